@@ -89,6 +89,9 @@ class CGeneriqueConteneurModifiable : public virtual CGeneriqueConteneur {
   virtual u32 veTrieElementCle_USC(bool, int, u32, CVM*, CXError*) { return kNON_OFFERT; }
   virtual u32 veTrieMembre_USC(const wchar_t*, u32, CVM*, CXError*) { return kNON_OFFERT; }
   virtual u32 veTrieProcedure_USC(CObjetProcedure*, CVM*, CXError*) { return kNON_OFFERT; }
+  // The columns sorted by criteria (a text of criteria, the comparison
+  // flags): offered only by the containers of component objects.
+  virtual u32 veTrieColonne_USC(const wchar_t*, u32, CVM*, CXError*) { return kNON_OFFERT; }
   // Removes the rows that repeat the value of a column / of a member.
   virtual u32 veSupprimeDoublonColonne_USC(int, CVM*, CXError*) { return kNON_OFFERT; }
   virtual u32 veSupprimeDoublonMembre_USC(const wchar_t*, CVM*, CXError*) { return kNON_OFFERT; }

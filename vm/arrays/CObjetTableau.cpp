@@ -53,7 +53,7 @@ class CLigneTemporaire {
 
 // The sections an array's access takes on this thread (bVerifieAcces /
 // FinAcces).
-thread_local std::vector<std::recursive_mutex*> tls_tabSection;
+thread_local std::vector<CReleasableWaitableRefMutex*> tls_tabSection;
 
 }  // namespace
 
@@ -319,7 +319,7 @@ bool CObjetTableau::bVerifieAcces(int nMode, CVM*, CXError* pclErreur) {
 
 void CObjetTableau::FinAcces() {
   if (tls_tabSection.empty()) return;
-  std::recursive_mutex* p = tls_tabSection.back();
+  CReleasableWaitableRefMutex* p = tls_tabSection.back();
   tls_tabSection.pop_back();
   if (p != nullptr) p->unlock();
 }

@@ -29,6 +29,7 @@
 #include <type_traits>
 
 #include "vm/arrays/CReleasableWaitableRefMutex.h"
+#include "vm/arrays/IContexteRechercheTableau.h"
 #include <vector>
 
 #include "include/IKLTableau.h"
@@ -70,12 +71,6 @@ class CObjetProcedure;
 class CDelegue;
 class CParametreTriElement;
 
-// The state a caller keeps between searches of one array: the second word
-// is the last row found (-1 none). The linear searches write it.
-struct STRechercheParcours {
-  i32 nReserve = 0;
-  i32 nDernier = -1;
-};
 
 // Holds the sections that an access check entered; leaves them when
 // destroyed or refilled.

@@ -5,30 +5,40 @@
 // stays a valid lock until that thread leaves it, even when the value it
 // guards ends meanwhile. The last release deletes it. Counts change
 // atomically.
+//
+// It is the machine's waitable mutex (CWaitableRefMutex: a recursive
+// pthread mutex a language thread can wait on through its thread's wait,
+// vWaitTimeout in short slices) that can also be released through the
+// section interface components hold (ISectionCritiqueRelease::vRelease).
+// lock and unlock are the plain forms the value objects use.
+//
+// Results of vWait, vWaitTimeout and vRelease: 0 done, 1 time-out, 2
+// failure; a time-out of 0xFFFFFFFF (or any negative one) waits without
+// limit.
 #pragma once
 
-#include <atomic>
-#include <mutex>
+#include "include/ISectionCritiqueRelease.h"
+#include "vm/startup/CWaitableObject.h"
 
 namespace vj {
 
-class CReleasableWaitableRefMutex : public std::recursive_mutex {
+class CReleasableWaitableRefMutex final : public CWaitableRefMutex, public ISectionCritiqueRelease {
  public:
   // Count 1 for the creator.
   static CReleasableWaitableRefMutex* s_pclCree() { return new CReleasableWaitableRefMutex(); }
   CReleasableWaitableRefMutex(const CReleasableWaitableRefMutex&) = delete;
   CReleasableWaitableRefMutex& operator=(const CReleasableWaitableRefMutex&) = delete;
 
-  void AddRef() noexcept { m_nRef.fetch_add(1, std::memory_order_relaxed); }
-  void Release() noexcept {
-    if (m_nRef.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
-  }
-  int nGetRef() const noexcept { return m_nRef.load(std::memory_order_acquire); }
+  // Leaves the section once (the owner took it as often as it leaves it).
+  void vRelease() override { Leave(); }
+  void lock() noexcept { vWait(); }
+  void unlock() noexcept { Leave(); }
+  bool try_lock() noexcept { return vWaitTimeout(0) == ATTENTE_OBTENU; }
+  int nGetRef() const noexcept { return nGetCompteur(); }
 
  private:
   CReleasableWaitableRefMutex() = default;
-  ~CReleasableWaitableRefMutex() = default;
-  std::atomic<int> m_nRef{1};
+  ~CReleasableWaitableRefMutex() override = default;
 };
 
 }  // namespace vj

@@ -78,6 +78,11 @@ const STMethodeIntegree* CTableMethodesIntegrees::s_pstCherche(const char* pszNo
         MethodesComposant(),
         MethodesFin(),
         MethodesConstruit(),
+        MethodesThread(),
+        MethodesSynchro(),
+        MethodesConteneur(),
+        MethodesReflexion(),
+        MethodesEnumeration(),
     };
     for (std::span<const STMethodeIntegree> famille : tabFamille) {
       for (const STMethodeIntegree& st : famille) t.emplace(st.pszNom, &st);

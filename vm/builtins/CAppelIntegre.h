@@ -126,5 +126,10 @@ std::span<const STMethodeIntegree> MethodesCode();
 std::span<const STMethodeIntegree> MethodesComposant();
 std::span<const STMethodeIntegree> MethodesFin();
 std::span<const STMethodeIntegree> MethodesConstruit();
+std::span<const STMethodeIntegree> MethodesThread();
+std::span<const STMethodeIntegree> MethodesSynchro();
+std::span<const STMethodeIntegree> MethodesConteneur();
+std::span<const STMethodeIntegree> MethodesReflexion();
+std::span<const STMethodeIntegree> MethodesEnumeration();
 
 }  // namespace vj

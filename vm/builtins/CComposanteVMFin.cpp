@@ -141,7 +141,7 @@ void CComposanteVM::FichierVersMemoire(CSLevel* pclValeur, const wchar_t* pszFic
     return;
   }
   // The copy runs in the value's own section, else in the language's.
-  const int eSection = __eDebutSectionCritiqueKL(clConstructeur.clGetSection().pclGetSection(0) != nullptr, pclVM);
+  const int eSection = __eDebutSectionCritiqueKL(clConstructeur.clGetSection().pclGetSection(0) != nullptr);
   if (eSection == 0) return;
   COperationMappingObjet clOperation(pclContexte, pclVM, pclGetError());
   clOperation.m_pclDestination = clConstructeur.pclGetObjet();

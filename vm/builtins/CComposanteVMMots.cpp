@@ -121,19 +121,6 @@ i32 CComposanteVM::MotOccurrence(const CXYString<wchar_t>& strTexte) {
   return cl.nGetNombre();
 }
 
-int CComposanteVM::__eDebutSectionCritiqueKL(bool bSectionConteneurTenue, CVM* pclVM) {
-  if (bSectionConteneurTenue) return 1;
-  if (pclVM == nullptr || pclVM->bDebutSectionCritiqueKL()) return 2;
-  // Refused only to a thread being stopped: the machine says why, and the
-  // built-in fails with the machine's error.
-  CXError* pclErreurVM = pclVM->pclGetErreur();
-  if (pclErreurVM->eGetErrorLevel() == CXError::ERRORLEVEL_NONE) {
-    pclErreurVM->SetUserError(&gstMyModuleInfo0, ERR_VM_INTERNE);
-  }
-  pclGetError()->Copy(pclErreurVM);
-  return 0;
-}
-
 void CComposanteVM::MotVersTableau(const CXYString<wchar_t>& strTexte, CObjetTableau* pclTableau) {
   CVM* pclVM = __pclVMAppel();
   CXError* pclErreur = pclGetError();
@@ -147,7 +134,7 @@ void CComposanteVM::MotVersTableau(const CXYString<wchar_t>& strTexte, CObjetTab
     pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_TABLEAU_FIXE_AJOUT);
     return;
   }
-  const int eSection = __eDebutSectionCritiqueKL(clSection.pclGetSection(0) != nullptr, pclVM);
+  const int eSection = __eDebutSectionCritiqueKL(clSection.pclGetSection(0) != nullptr);
   if (eSection == 0) return;
   if (pclTableau->bSupprimeTout_USC(0, pclVM, pclErreur)) {
     CMotVersTableau clDecoupe(pclTableau, pclVM, pclErreur);

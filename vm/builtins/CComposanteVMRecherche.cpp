@@ -116,14 +116,22 @@ int nTailleCommune(const STTexte<T>& a, const STTexte<T>& b, int nOptions) {
 CComposanteVM::~CComposanteVM() = default;
 
 bool CComposanteVM::bFinInit() {
-  std::lock_guard<std::mutex> verrou(m_mutexParcoursChaine);
-  for (STParcoursChaine& st : m_tabParcoursChaine) st = STParcoursChaine{};
+  {
+    std::lock_guard<std::mutex> verrou(m_mutexParcoursChaine);
+    for (STParcoursChaine& st : m_tabParcoursChaine) st = STParcoursChaine{};
+  }
+  std::lock_guard<std::mutex> verrou(m_mutexRechercheTableau);
+  for (STRechercheParcours& st : m_tabRechercheTableau) st = STRechercheParcours{};
   return true;
 }
 
 void CComposanteVM::TermCompo() {
-  std::lock_guard<std::mutex> verrou(m_mutexParcoursChaine);
-  m_pclParcoursChaineSuite.reset();
+  {
+    std::lock_guard<std::mutex> verrou(m_mutexParcoursChaine);
+    m_pclParcoursChaineSuite.reset();
+  }
+  std::lock_guard<std::mutex> verrou(m_mutexRechercheTableau);
+  m_pclRechercheTableauSuite.reset();
 }
 
 STParcoursChaine* CComposanteVM::__pstChercheContexteParcoursChaine(u32 nCle) {

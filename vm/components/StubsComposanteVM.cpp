@@ -478,6 +478,74 @@ VJ_STUB_NOMME(KLL_ChaineConstruit_0, 81, 0)
 VJ_STUB_NOMME(KLL_ChaineFormate_0, 80, 0)
 VJ_STUB_NOMME(KLL_ChaineFormate_1, 80, 1)
 VJ_STUB_NOMME(KLL_ChaineRecupere_0, 83, 0)
+// The two stubs the component's description names as examples.
+VJ_STUB_NOMME(KLL_ChronoDebut_0, 117, 0)
+VJ_STUB_NOMME(KLL_LigneCommande_3, 6, 3)
+// The language's threads, their synchronisation objects and Ajoute.
+VJ_STUB_NOMME(KLL_ThreadExecute_0, 49, 0)
+VJ_STUB_NOMME(KLL_ThreadAttend_0, 50, 0)
+VJ_STUB_NOMME(KLL_ThreadAttend_1, 50, 1)
+VJ_STUB_NOMME(KLL_ThreadArrete_0, 51, 0)
+VJ_STUB_NOMME(KLL_ThreadArrete_1, 51, 1)
+VJ_STUB_NOMME(KLL_ThreadArrete_2, 51, 2)
+VJ_STUB_NOMME(KLL_ThreadAttendSignal_0, 52, 0)
+VJ_STUB_NOMME(KLL_ThreadAttendSignal_1, 52, 1)
+VJ_STUB_NOMME(KLL_ThreadEnvoieSignal_0, 53, 0)
+VJ_STUB_NOMME(KLL_ThreadSuspend_0, 54, 0)
+VJ_STUB_NOMME(KLL_ThreadReprend_0, 55, 0)
+VJ_STUB_NOMME(KLL_ThreadPriorite_0, 56, 0)
+VJ_STUB_NOMME(KLL_ThreadPriorite_1, 56, 1)
+VJ_STUB_NOMME(KLL_ThreadEtat_0, 57, 0)
+VJ_STUB_NOMME(KLL_ThreadMode_0, 58, 0)
+VJ_STUB_NOMME(KLL_ThreadMode_1, 58, 1)
+VJ_STUB_NOMME(KLL_SectionCritiqueDebut_0, 59, 0)
+VJ_STUB_NOMME(KLL_SectionCritiqueDebut_1, 59, 1)
+VJ_STUB_NOMME(KLL_SectionCritiqueFin_0, 60, 0)
+VJ_STUB_NOMME(KLL_SectionCritiqueFin_1, 60, 1)
+VJ_STUB_NOMME(KLL_SemaphoreCree_0, 68, 0)
+VJ_STUB_NOMME(KLL_SemaphoreCree_1, 68, 1)
+VJ_STUB_NOMME(KLL_SemaphoreCree_2, 68, 2)
+VJ_STUB_NOMME(KLL_SemaphoreCree_3, 68, 3)
+VJ_STUB_NOMME(KLL_SemaphoreDetruit_0, 69, 0)
+VJ_STUB_NOMME(KLL_SemaphoreDebut_0, 70, 0)
+VJ_STUB_NOMME(KLL_SemaphoreDebut_1, 70, 1)
+VJ_STUB_NOMME(KLL_SemaphoreFin_0, 71, 0)
+VJ_STUB_NOMME(KLL_SemaphoreFin_1, 71, 1)
+VJ_STUB_NOMME(KLL_SignalCree_0, 72, 0)
+VJ_STUB_NOMME(KLL_SignalCree_1, 72, 1)
+VJ_STUB_NOMME(KLL_SignalCree_2, 72, 2)
+VJ_STUB_NOMME(KLL_SignalCree_3, 72, 3)
+VJ_STUB_NOMME(KLL_SignalDetruit_0, 73, 0)
+VJ_STUB_NOMME(KLL_SignalAttend_0, 74, 0)
+VJ_STUB_NOMME(KLL_SignalAttend_1, 74, 1)
+VJ_STUB_NOMME(KLL_SignalAttend_2, 74, 2)
+VJ_STUB_NOMME(KLL_SignalAttend_3, 74, 3)
+VJ_STUB_NOMME(KLL_SignalAttend_4, 74, 4)
+VJ_STUB_NOMME(KLL_SignalAttend_5, 74, 5)
+VJ_STUB_NOMME(KLL_SignalModifie_0, 75, 0)
+VJ_STUB_NOMME(KLL_SignalModifie_1, 75, 1)
+VJ_STUB_NOMME(KLL__SignalAttendPlusieurs_0, 76, 0)
+VJ_STUB_NOMME(KLL_ThreadPause_0, 142, 0)
+VJ_STUB_NOMME(KLL_MutexCree_0, 234, 0)
+VJ_STUB_NOMME(KLL_MutexCree_1, 234, 1)
+VJ_STUB_NOMME(KLL_MutexCree_2, 234, 2)
+VJ_STUB_NOMME(KLL_MutexDebut_0, 235, 0)
+VJ_STUB_NOMME(KLL_MutexDebut_1, 235, 1)
+VJ_STUB_NOMME(KLL_MutexFin_0, 236, 0)
+VJ_STUB_NOMME(KLL_MutexDetruit_0, 237, 0)
+VJ_STUB_NOMME(KLL_ThreadCourant_0, 252, 0)
+VJ_STUB_NOMME(KLL_ThreadFin_0, 321, 0)
+VJ_STUB_NOMME(KLL_____ThreadDemandeArret_____0, 333, 0)
+VJ_STUB_NOMME(KLL_____ThreadArretDemande_____0, 334, 0)
+VJ_STUB_NOMME(KLL_SignalOuvre_0, 335, 0)
+VJ_STUB_NOMME(KLL_SignalOuvre_1, 335, 1)
+VJ_STUB_NOMME(KLL_SignalOuvre_2, 335, 2)
+VJ_STUB_NOMME(KLL_SignalFerme_0, 336, 0)
+VJ_STUB_NOMME(KLL_SignalFerme_1, 336, 1)
+VJ_STUB_NOMME(KLL_SignalFerme_2, 336, 2)
+VJ_STUB_NOMME(KLL_TacheParalleleAnnule_0, 337, 0)
+VJ_STUB_NOMME(KLL_Ajoute_0, 191, 0)
+VJ_STUB_NOMME(KLL_Ajoute_1, 191, 1)
 #undef VJ_STUB_NOMME
 }
 
@@ -619,6 +687,73 @@ constexpr STStubNomme gtabStubNomme[] = {
     {80, 0, &KLL_ChaineFormate_0},
     {80, 1, &KLL_ChaineFormate_1},
     {83, 0, &KLL_ChaineRecupere_0},
+    {117, 0, &KLL_ChronoDebut_0},
+    {6, 3, &KLL_LigneCommande_3},
+    // The language's threads, their synchronisation objects and Ajoute.
+    {49, 0, &KLL_ThreadExecute_0},
+    {50, 0, &KLL_ThreadAttend_0},
+    {50, 1, &KLL_ThreadAttend_1},
+    {51, 0, &KLL_ThreadArrete_0},
+    {51, 1, &KLL_ThreadArrete_1},
+    {51, 2, &KLL_ThreadArrete_2},
+    {52, 0, &KLL_ThreadAttendSignal_0},
+    {52, 1, &KLL_ThreadAttendSignal_1},
+    {53, 0, &KLL_ThreadEnvoieSignal_0},
+    {54, 0, &KLL_ThreadSuspend_0},
+    {55, 0, &KLL_ThreadReprend_0},
+    {56, 0, &KLL_ThreadPriorite_0},
+    {56, 1, &KLL_ThreadPriorite_1},
+    {57, 0, &KLL_ThreadEtat_0},
+    {58, 0, &KLL_ThreadMode_0},
+    {58, 1, &KLL_ThreadMode_1},
+    {59, 0, &KLL_SectionCritiqueDebut_0},
+    {59, 1, &KLL_SectionCritiqueDebut_1},
+    {60, 0, &KLL_SectionCritiqueFin_0},
+    {60, 1, &KLL_SectionCritiqueFin_1},
+    {68, 0, &KLL_SemaphoreCree_0},
+    {68, 1, &KLL_SemaphoreCree_1},
+    {68, 2, &KLL_SemaphoreCree_2},
+    {68, 3, &KLL_SemaphoreCree_3},
+    {69, 0, &KLL_SemaphoreDetruit_0},
+    {70, 0, &KLL_SemaphoreDebut_0},
+    {70, 1, &KLL_SemaphoreDebut_1},
+    {71, 0, &KLL_SemaphoreFin_0},
+    {71, 1, &KLL_SemaphoreFin_1},
+    {72, 0, &KLL_SignalCree_0},
+    {72, 1, &KLL_SignalCree_1},
+    {72, 2, &KLL_SignalCree_2},
+    {72, 3, &KLL_SignalCree_3},
+    {73, 0, &KLL_SignalDetruit_0},
+    {74, 0, &KLL_SignalAttend_0},
+    {74, 1, &KLL_SignalAttend_1},
+    {74, 2, &KLL_SignalAttend_2},
+    {74, 3, &KLL_SignalAttend_3},
+    {74, 4, &KLL_SignalAttend_4},
+    {74, 5, &KLL_SignalAttend_5},
+    {75, 0, &KLL_SignalModifie_0},
+    {75, 1, &KLL_SignalModifie_1},
+    {76, 0, &KLL__SignalAttendPlusieurs_0},
+    {142, 0, &KLL_ThreadPause_0},
+    {234, 0, &KLL_MutexCree_0},
+    {234, 1, &KLL_MutexCree_1},
+    {234, 2, &KLL_MutexCree_2},
+    {235, 0, &KLL_MutexDebut_0},
+    {235, 1, &KLL_MutexDebut_1},
+    {236, 0, &KLL_MutexFin_0},
+    {237, 0, &KLL_MutexDetruit_0},
+    {252, 0, &KLL_ThreadCourant_0},
+    {321, 0, &KLL_ThreadFin_0},
+    {333, 0, &KLL_____ThreadDemandeArret_____0},
+    {334, 0, &KLL_____ThreadArretDemande_____0},
+    {335, 0, &KLL_SignalOuvre_0},
+    {335, 1, &KLL_SignalOuvre_1},
+    {335, 2, &KLL_SignalOuvre_2},
+    {336, 0, &KLL_SignalFerme_0},
+    {336, 1, &KLL_SignalFerme_1},
+    {336, 2, &KLL_SignalFerme_2},
+    {337, 0, &KLL_TacheParalleleAnnule_0},
+    {191, 0, &KLL_Ajoute_0},
+    {191, 1, &KLL_Ajoute_1},
 };
 
 }  // namespace

@@ -108,13 +108,6 @@ bool CComposanteVM::EvalueExpression(const wchar_t* pszExpression, STKLAppel* ps
   return pcl != nullptr && pcl->bEvalueExpressionDynamique(pszExpression, pstAppel, pclVM, pclErreur);
 }
 
-void CComposanteVM::vChaineVersTableau(const CXYString<wchar_t>&, void*, const CXYString<wchar_t>&,
-                                       const CXYString<wchar_t>&) {}
-
-CXYString<wchar_t> CComposanteVM::vTableauVersChaine(void*, const CXYString<wchar_t>&, const CXYString<wchar_t>&) {
-  return CXYString<wchar_t>();
-}
-
 void CComposanteVM::ChaineVersTableau(const CXYString<wchar_t>& strTexte, void* pTableau) {
   const CXYString<wchar_t> strLigne(kSEPARATEUR_LIGNE), strColonne(kSEPARATEUR_COLONNE);
   vChaineVersTableau(strTexte, pTableau, strLigne, strColonne);

@@ -35,8 +35,10 @@
 #include "include/STManipAUB.h"
 #include "util/module/CKLLibrary.h"
 #include "util/platform/VJTypes.h"
+#include "util/strings/CKLBIN.h"
 #include "util/strings/CXYString.h"
 #include "vm/Source/CPourToutChaine.h"
+#include "vm/arrays/IContexteRechercheTableau.h"
 #include "vm/builtins/CTableauChrono.h"
 #include "vm/components/StubsComposanteVM.h"
 
@@ -70,18 +72,28 @@ class IAppelMethode;
 class IKLTableau;
 class CObjetTableau;
 class CTableauDeBuffer;
+class CObjetSignal;
+class CObjetCombinaison;
+class CCombinaisonExecCommun;
+struct STTabAny;
+class CValeurEnumerationExec;
+class CEnumerationExecCommun;
+class CEnumerationElementInterne;
+class CObjetTableau;
+class CThread;
 
 // The library's objects other than its component object, by number.
 void* KLL_pQueryOtherProxy(int nObjet);
 
-class CComposanteVM : public CKLLibrary, public IMethodesComposanteVM {
+class CComposanteVM : public CKLLibrary, public IMethodesComposanteVM, public ITableContexteRecherche {
  public:
   CComposanteVM();
   ~CComposanteVM() override;
 
-  // Empties the five string walk records; true.
+  // Empties the five string walk records and the five array search
+  // records; true.
   bool bFinInit() override;
-  // Frees the overflow table of walk records.
+  // Frees the overflow tables of walk and search records.
   void TermCompo() override;
 
   // ---- The component object (slots of the component interface).
@@ -109,8 +121,8 @@ class CComposanteVM : public CKLLibrary, public IMethodesComposanteVM {
   bool EvalueExpression(const wchar_t* pszExpression, STKLAppel* pstAppel, CVM* pclVM, CXError* pclErreur);
 
   // Text to array and back with the separators given (the built-in
-  // functions' full forms; not held yet: they do nothing and answer an
-  // empty text).
+  // functions' full forms): a fixed array raises 2326, one of more than two
+  // dimensions 2310; a failed conversion answers no text.
   virtual void vChaineVersTableau(const CXYString<wchar_t>& strTexte, void* pTableau,
                                   const CXYString<wchar_t>& strLigne, const CXYString<wchar_t>& strColonne);
   virtual CXYString<wchar_t> vTableauVersChaine(void* pTableau, const CXYString<wchar_t>& strLigne,
@@ -349,6 +361,208 @@ class CComposanteVM : public CKLLibrary, public IMethodesComposanteVM {
   static u32 s_nCleParcoursChaine(const wchar_t* psz, int n);
   static u32 s_nCleParcoursChaine(const char* psz, int n);
   static constexpr int kNB_PARCOURS_CHAINE_FIXES = 5;
+
+  // ---- Search contexts of the array searches
+  // (vm/builtins/CComposanteVMContexteRecherche.cpp): five records in the
+  // object, more in an overflow table made on first need (growth 10,
+  // threshold 30). Every step that finds, makes, changes or frees a record
+  // runs under one lock of the store, since the searches run concurrently.
+  STRechercheParcours vstLitContexteRechercheTableau(const void* pCle) override;
+  void vEcritContexteRechercheTableau(const STRechercheParcours& st) override;
+  // The four steps below REQUIRE mutexRechercheTableau() held; a record
+  // pointer is valid until the next one.
+  // Null for a null key; else the key's record, made (no row found) when
+  // absent; null when it cannot be stored.
+  STRechercheParcours* pstGetContexteRechercheTableau(const void* pCle);
+  // Stores (key, words) in the first free record of the object, else at
+  // the end of the overflow table; null when that cannot grow.
+  STRechercheParcours* __pstNouveauContexteRechercheTableau(const void* pCle, i32 nDernier, i32 nReserve);
+  STRechercheParcours* __pstChercheContexteRechercheTableau(const void* pCle);
+  // A record of the object is emptied; one of the overflow table is taken
+  // out (the records behind it move up).
+  void __LibereContexteRechercheTableau(STRechercheParcours* pst);
+  std::mutex& mutexRechercheTableau() { return m_mutexRechercheTableau; }
+  static constexpr int kNB_RECHERCHE_TABLEAU_FIXES = 5;
+  // How many records the overflow table holds (0 before it is made).
+  int nGetNbContexteRechercheSuite();
+
+  // ---- Container built-ins (vm/builtins/CComposanteVMConteneur.cpp): the
+  // container argument is a stack slot; an array answers itself, any other
+  // container through one of its generic views. Each operation runs under
+  // the container's own critical section when it has one, else under the
+  // global language section taken around that one operation. A container
+  // that offers no suitable view or operation raises 1162 with its type
+  // name unless an error is already set; the result stays as it started
+  // (an empty value, 0).
+  void AjouteElement(CSLevel* pclConteneur, CSLevel* pclValeur, CAny& clResultat);
+  void AjouteLigne(CSLevel* pclConteneur, CAny& clResultat);  // the values follow the container
+  void AjouteColonne(CSLevel* pclConteneur, CAny& clResultat);
+  void InsereElement(CSLevel* pclConteneur, CSLevel* pclIndice, CSLevel* pclValeur);
+  void InsereLigne(CSLevel* pclConteneur, CSLevel* pclIndice);  // the values follow the index
+  void InsereColonne(CSLevel* pclConteneur, CSLevel* pclIndice);
+  i32 SupprimeElement(CSLevel* pclConteneur, CSLevel* pclIndice);
+  void SupprimeLigne(CSLevel* pclConteneur, CSLevel* pclIndice);
+  void SupprimeColonne(CSLevel* pclConteneur, CSLevel* pclIndice);
+  void SupprimeTout(CSLevel* pclConteneur);
+  // Mode 0x80000000 exchanges the two, any other moves the first to the
+  // place of the second.
+  void DeplaceElement(CSLevel* pclConteneur, CSLevel* pclDe, CSLevel* pclVers, int nMode);
+  void DeplaceLigne(CSLevel* pclConteneur, CSLevel* pclDe, CSLevel* pclVers, int nMode);
+  void DeplaceColonne(CSLevel* pclConteneur, CSLevel* pclDe, CSLevel* pclVers, int nMode);
+  i32 OccurrenceElement(CSLevel* pclConteneur);  // 0 for a freed or invalid array, without error
+  // Option bits 0-3 the mode, 0x8000 the keys, 0x19F0000 the comparison
+  // flags (0x1170000 for the duplicates); the search values follow.
+  void ChercheElement(CSLevel* pclConteneur, int nOption, CAny& clResultat);
+  // Modes 0 and 1 ascending, 2 descending, others 2313.
+  void TrieElement(CSLevel* pclConteneur, int nOption, int nColonne);
+  // Mode 3 rows by column criteria, 4 members, 5 a procedure, 6 columns;
+  // others, and bit 15, 2314.
+  void TrieElement(CSLevel* pclConteneur, int nOption, const wchar_t* pszCritere);
+  void SupprimeDoublon(CSLevel* pclConteneur, int nOption, int nColonne);
+  void SupprimeDoublon(CSLevel* pclConteneur, int nOption, const wchar_t* pszCritere);
+  void TableauMelange(CSLevel* pclConteneur);
+  // The 1-based place of the value inserted in the sorted array; -1.
+  i32 TableauAjouteTrie(CObjetTableau* pclTableau, CSLevel* pclValeur);
+  void Enfile(CSLevel* pclFile, CSLevel* pclValeur);
+  void EmpileElement(CSLevel* pclPile, CSLevel* pclValeur);
+  // Bit 0 of the option waits up to the limit for an element; a target
+  // that is not an object reference answers false at once.
+  bool Defile(CSLevel* pclFile, CSLevel* pclCible, int nOption, int nAttente);
+  bool DepileElement(CSLevel* pclPile, CSLevel* pclCible, int nOption, int nAttente);
+  void InfoConteneur(CSLevel* pclConteneur, int nInfo, CAny& clResultat);
+  // Column -1 (or 1) sums a one-dimensional array.
+  void Somme(CObjetTableau* pclTableau, int nColonne, CAny& clResultat);
+  void Somme(CObjetTableau* pclTableau, const wchar_t* pszMembre, CAny& clResultat);
+  void Moyenne(CObjetTableau* pclTableau, int nColonne, CAny& clResultat);
+  void Moyenne(CObjetTableau* pclTableau, const wchar_t* pszMembre, CAny& clResultat);
+  void Moyenne(CAny& clResultat);  // of the call's own parameters
+  void CSVVersTableau(const CXYString<wchar_t>& strTexte, void* pTableau, const CXYString<wchar_t>& strColonne);
+  // The list's values assigned from the first element (the container's
+  // veModifieContenuCompat12_USC).
+  void TableauAffecteMultiple(CSLevel* pclConteneur, const STTabAny* pstValeurs);
+  // The integer the calling machine writes for the call (0 when none).
+  i32 Dimension();
+  // The array built-ins of an array view: an associative array is left
+  // as it is by TableauInverse; TableauInfo answers from the empty text of
+  // the calling machine's character mode.
+  void TableauInverse(STManipTableau* pstTableau);
+  void TableauInfo(STManipTableau* pstTableau, int nInfo, int nExtra, CAny& clResultat);
+  // Copies nNombre elements (-1: to the end) of the source from the 1-based
+  // start into the array variable of the destination slot (2323 when it is
+  // none; 2343 for a range outside the source); a missing destination
+  // array becomes a new dynamic array of the source's element type. The
+  // two arrays' own sections are taken together, the lower address first.
+  void TableauCopie(STManipTableau* pstSource, CSLevel* pclDestination, int nDebut, int nNombre);
+  // The information of the running project, from the empty text of the
+  // calling machine's character mode.
+  void ProjetInfo(int nInfo, CAny& clResultat);
+  CXYString<wchar_t> TableauVersCSV(void* pTableau, const CXYString<wchar_t>& strColonne);
+
+  // ---- Reflection, variables and controls (vm/builtins/CComposanteVMReflexion.cpp).
+  // The language's type number of a machine type code (0 for a code the
+  // correspondence table leaves out, and above 152).
+  static i32 s_nTypeVariable(int nType);
+  // The machine's type code as TypeVar reports it: texts become 19 in the
+  // 8-bit character mode (110 only with the module options 0x89082).
+  static i32 s_nTypeVar(int nType, bool bCaractere8Bits, u32 nOptionsModule);
+  i32 TypeVariable();  // of the parameter on top of the calling machine's stack
+  i32 TypeVar();
+  CKLBIN Convert();
+  bool VariantConvertit(int nType);
+  // Redirected to the component that serves the object's family (level
+  // 0x40000010 with the component and function in the call record);
+  // nothing for a family no component serves.
+  void ChampSupprime();
+  void ChampClone();
+  // The redirection of a family: false (nothing written) for a family that
+  // no component serves.
+  static bool s_bRedirigeChamp(int nFamille, bool bSupprime, STKLAppel* pstAppel, CXError* pclErreur);
+  bool ChampExiste(const wchar_t* pszNom);
+  bool ChampSansEspace(int nIndice);
+
+  // ---- Enumerations, combinations and the element walk
+  // (vm/builtins/CComposanteVMEnumeration.cpp).
+  // The item whose associated value equals the value; none: the default
+  // when given, else 1196 (the enumeration's name).
+  CValeurEnumerationExec* EnumerationDepuisValeur(CEnumerationExecCommun* pclType, const CAny* pclValeur,
+                                                  CValeurEnumerationExec* pclDefaut, bool bDefaut);
+  CValeurEnumerationExec* EnumerationDepuisNom(CEnumerationExecCommun* pclType, const wchar_t* pszNom,
+                                               CValeurEnumerationExec* pclDefaut);
+  // 1196 lowered to level 2 when no item matches.
+  bool EnumerationVerifieValeur(CEnumerationExecCommun* pclType, const CAny* pclValeur);
+  bool EnumerationVerifieNom(CEnumerationExecCommun* pclType, const wchar_t* pszNom);
+  // A walk started (first: the kind filter made from nGenre, the elements
+  // of the calling context or of the component named) or continued; the
+  // text at the walk's position, empty past the end.
+  CXYString<wchar_t> __pszGetElement(bool bPremier, int nGenre, const wchar_t* pszNom);
+  // -130 becomes 0x77E; 0 stays; a kind without any of the bits 0x7FE gets
+  // 0x77E added.
+  static int s_nFiltreEnumereElement(int nGenre);
+  // A combination from its value or its option names (owned by the
+  // caller); the check answers false with level 2 for a wrong name.
+  CObjetCombinaison* CombinaisonDepuisValeur(CCombinaisonExecCommun* pclType, const CAny* pclValeur);
+  CObjetCombinaison* CombinaisonDepuisNom(CCombinaisonExecCommun* pclType, const wchar_t* pszNoms, int nOption);
+  bool CombinaisonVerifieNom(CCombinaisonExecCommun* pclType, const wchar_t* pszNoms);
+
+  // ---- Language threads (vm/builtins/CComposanteVMThread.cpp). Time-outs
+  // and durations in hundredths of a second, -1 without limit; a time-out
+  // below -1 raises 2920 and answers false without waiting. Names compare
+  // in upper case without accents; "" is the calling thread, "." the main
+  // one. Every function but ThreadCourant, ThreadFin and the inert ones
+  // sets the multithread flag; the waiting ones give the global language
+  // critical section up for the rest of the call before they wait.
+  void ThreadExecute(const wchar_t* pszNom, int nMode, const wchar_t* pszProcedure);
+  bool ThreadAttend(const wchar_t* pszNom, int nTimeout);
+  bool ThreadArrete(const wchar_t* pszNom, int nTimeout);
+  bool ThreadAttendSignal(int nTimeout);
+  void ThreadEnvoieSignal(const wchar_t* pszNom);
+  void ThreadPause(int nDuree);  // 2921 for a negative duration
+  i32 ThreadEtat(const wchar_t* pszNom);  // -1 for an unknown name
+  // The mode word before the call: (1 free mode clear, 2 set) + (4 bit 1
+  // clear, 8 set); mode 1 clears the free mode, 2 sets it.
+  i32 ThreadMode();
+  i32 ThreadMode(int nMode);
+  CXYString<wchar_t> ThreadCourant();
+  void ThreadFin();  // also TacheParalleleAnnule
+  // Entries that change nothing on this platform.
+  void ThreadSuspend(const wchar_t*) {}
+  void ThreadReprend(const wchar_t*) {}
+  i32 ThreadPriorite(const wchar_t*) { return 0; }
+  i32 ThreadPriorite(const wchar_t*, int) { return 0; }
+  void ThreadDemandeArret(const wchar_t*) {}
+  bool ThreadArretDemande() { return false; }
+  i32 SignalAttendPlusieurs() { return 0; }
+
+  // ---- Named signals, mutexes, semaphores and critical sections
+  // (vm/builtins/CComposanteVMSynchro.cpp): the main machine's registries,
+  // an object made on demand when a wait, open, close or release names it
+  // first. The waits on signals, mutexes and semaphores give the global
+  // language section up first; the critical sections do not.
+  void SignalCree(const wchar_t* pszNom, int nMode, int nEtat, int nOptions);
+  void SignalDetruit(const wchar_t* pszNom);
+  // State 0 opens, 1 closes, 2 raises 2927, any other changes nothing.
+  void SignalModifie(const wchar_t* pszNom, int nEtat);
+  void SignalOuvre(const wchar_t* pszNom);
+  void SignalOuvre(CObjetSignal* pclSignal);
+  void SignalFerme(const wchar_t* pszNom);
+  void SignalFerme(CObjetSignal* pclSignal);
+  // 1 when the signal came, 0 when the time-out expired.
+  i32 SignalAttend(const wchar_t* pszNom, int nTimeout);
+  bool SignalAttend(CObjetSignal* pclSignal, int nTimeout);
+  void MutexCree(const wchar_t* pszNom, signed char nGenre, int nOption);
+  bool MutexDebut(const wchar_t* pszNom, int nTimeout);
+  void MutexFin(const wchar_t* pszNom);
+  void MutexDetruit(const wchar_t* pszNom);
+  void SemaphoreCree(const wchar_t* pszNom, int nMaximum, int nPris, int nOptions);
+  bool SemaphoreDebut(const wchar_t* pszNom, int nTimeout);
+  // The free places before the call; 2919 when every place is free.
+  i32 SemaphoreFin(const wchar_t* pszNom, int nNombre);
+  void SemaphoreDetruit(const wchar_t* pszNom);
+  // Null: the program's anonymous section; else the argument's slot
+  // (CSLevel): a text names a section, an object uses its own, any other
+  // value raises 1208.
+  void SectionCritiqueDebut(void* pclNiveau);
+  void SectionCritiqueFin(void* pclNiveau);
 
   // ---- Execution modes and version (vm/builtins/CComposanteVMModes.cpp).
   // Each answers from the current state of the launch, the module options
@@ -632,18 +846,45 @@ class CComposanteVM : public CKLLibrary, public IMethodesComposanteVM {
   // without one) and its log and audit writer.
   CContexteGlobalClient* __pclContexteGlobalClient() const;
   CLogAudit* __pclLogAudit() const;
-  // The lock of a container change: 1 when the container's own section is
-  // held (nothing taken); 2 when the calling machine's language section was
-  // entered (the caller leaves it, CVM::FinSectionCritiqueKL); 0 when it
-  // could not be (the thread is being stopped): the machine's error is then
-  // in the library's error.
-  int __eDebutSectionCritiqueKL(bool bSectionConteneurTenue, CVM* pclVM);
+  // The thread and synchronisation built-ins' common steps: a time-out
+  // below -1 raises 2920 (false); the global language section given up for
+  // the rest of the call; the calling machine's thread (the current thread
+  // without a machine).
+  bool __bVerifieTimeout(int nTimeout);
+  void __LibereSectionCritiqueAppel();
+  CThread* __pclThreadAppel() const;
+  // The trailing values of a call from its 1-based parameter p on: each
+  // slot prepared (multi-type values and object references resolved);
+  // false at the first failure. Without any, the count is 0.
+  bool __bPrepareObjetOuValeur(int nPremier, CSLevel*& pclPremier, int& nNb);
+  // The lock around one container operation: 1 nothing taken (the
+  // container's own section is held, or one thread runs), 2 the global
+  // language section entered (the caller leaves it), 0 entering failed
+  // (the machine's error raised).
+  int __eDebutSectionCritiqueKL(bool bSectionPropre);
+  // Sum or average of an array's column (pszMembre null) or member.
+  void __SommeMoyenne(CAny& clResultat, CObjetTableau* pclTableau, int nColonne, const wchar_t* pszMembre,
+                      bool bMoyenne);
+  // One operation under the lock __eDebutSectionCritiqueKL gives; 0x80000003
+  // when it could not be had.
+  template <class F>
+  u32 __eSousSection(bool bSectionPropre, F&& f);
+  // Defile and Depile.
+  bool __bRetireElement(CSLevel* pclConteneur, CSLevel* pclCible, int nOption, int nAttente, bool bFile);
 
   i32 m_nVariable = 0;  // the cell of variable 0
   STParcoursChaine m_tabParcoursChaine[kNB_PARCOURS_CHAINE_FIXES];
   std::unique_ptr<CTableauDeBuffer> m_pclParcoursChaineSuite;  // further records (growth 10, threshold 30)
   std::mutex m_mutexParcoursChaine;  // one walk step at a time
+  STRechercheParcours m_tabRechercheTableau[kNB_RECHERCHE_TABLEAU_FIXES];
+  std::unique_ptr<CTableauDeBuffer> m_pclRechercheTableauSuite;  // further records (growth 10, threshold 30)
+  std::mutex m_mutexRechercheTableau;  // one store step at a time
   CTableauChrono m_tabChrono;  // the stopwatches
+  // The texts of EnumereElement, made on first need.
+  struct CSupprimeEnumerationElement {
+    void operator()(CEnumerationElementInterne* p) const;
+  };
+  std::unique_ptr<CEnumerationElementInterne, CSupprimeEnumerationElement> m_pclEnumerationElement;
   // The call's native description made from the built-in's arguments.
   CAny __AppelAPI(CObjetAPI& clAPI, void* pInterface, int nPremier);
 };

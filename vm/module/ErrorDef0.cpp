@@ -383,6 +383,12 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {2426, 42426, 2426, 3},  // an instance given to a reference that owns its object
     {2430, 42430, 2430, 3},  // no associated object
     {2431, 42431, 2431, 3},  // more than one associated object where one is asked
+    {2330, 42330, 2330, 3},  // a row or column operation on an array that does not have two dimensions
+    {2313, 42313, 2313, 3},  // a sort or duplicate removal mode that the number form does not take
+    {2314, 42314, 2314, 3},  // a sort or duplicate removal mode that the criteria form does not take, or the key option with criteria
+    {2323, 42323, 2323, 3},  // a copy destination that is not an array variable of a suitable type
+    {2344, 42344, 2344, 3},  // a change refused on an array of that kind
+    {1196, 41196, 1196, 3},  // no item of the enumeration has that value (the enumeration)
 };
 
 }  // namespace vj

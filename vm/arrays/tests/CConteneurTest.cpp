@@ -8,7 +8,6 @@
 #include <thread>
 #include <vector>
 
-#include "tests/support/FakeContexteRecherche.h"
 #include "tests/support/FakeSerialiseConteneur.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeValeursMachine.h"
@@ -338,22 +337,6 @@ TEST_F(CConteneurTest, DumpMemoireDUneFileEtDUneListe) {
   }
   l->vRelease();
   f->vRelease();
-}
-
-// The table of search contexts: one context per container, found again
-// by its key with its last position; none for a null key.
-TEST_F(CConteneurTest, UnContexteDeRechercheParConteneur) {
-  test::CFakeContexteRecherche clTable;
-  ITableContexteRecherche& i = clTable;
-  auto* l = pclNouveau<CKLListe, CKLListeCommun>();
-  EXPECT_EQ(i.pstGetContexteRechercheTableau(nullptr), nullptr);
-  STContexteRechercheTableau* pst = i.pstGetContexteRechercheTableau(l);
-  ASSERT_NE(pst, nullptr);
-  EXPECT_EQ(pst->nPosition, -1);
-  pst->nPosition = 4;
-  EXPECT_EQ(i.pstGetContexteRechercheTableau(l)->nPosition, 4);
-  EXPECT_EQ(clTable.m_nCrees, 1);
-  l->vRelease();
 }
 
 // The last release without a machine ends the values: the strings a list

@@ -392,7 +392,7 @@ TEST_F(CObjetTableauTest, AccesApresLiberationEtDeuxTableaux) {
   (void)pclBas;
   EXPECT_NE(clDouble.pclGetSection(0), nullptr);
   EXPECT_NE(clDouble.pclGetSection(1), nullptr);
-  std::recursive_mutex* p0 = clDouble.pclGetSection(0);
+  CReleasableWaitableRefMutex* p0 = clDouble.pclGetSection(0);
   clDouble.Libere();
   EXPECT_EQ(CObjetTableau::s_eValideAcces(a.p, 4, b.p, 4, clDouble, nullptr, &m_clErreur), 3);
   EXPECT_EQ(clDouble.pclGetSection(0), p0);
