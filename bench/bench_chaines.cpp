@@ -38,7 +38,11 @@ namespace {
 
 constexpr int kTOURS = 3;
 constexpr int kCHAMPS = 100000;  // "abcdefghi;" ten characters a field
-constexpr int kAPPELS = 10;      // calls per timed run
+// Calls per timed run: enough that a call outweighs the noise of building
+// the texts (Position and the rank read little of the text).
+constexpr int kAPPELS_POSITION = 1000;
+constexpr int kAPPELS_RANG = 100;
+constexpr int kAPPELS = 10;
 
 constexpr const char* kLUA = R"(
 local s = string.rep("abcdefghi;", 100000)
@@ -151,11 +155,11 @@ double dAppel(const std::string& sProgramme, CVM* pclVM, int n, u16 wTypeResulta
 // The five cases on texts of one width: the times, seconds.
 void Mesure(bool bUnicode, CVM* pclVM, double tabTemps[kNB_CAS]) {
   const u16 wChaine = bUnicode ? 16 : 19;
-  tabTemps[0] = dAppel(sProgramme(bUnicode, kFOIN, kPOSITION, "I4"), pclVM, kAPPELS, 8);
+  tabTemps[0] = dAppel(sProgramme(bUnicode, kFOIN, kPOSITION, "I4"), pclVM, kAPPELS_POSITION, 8);
   tabTemps[1] = dAppel(sAvecOperande(sProgramme(bUnicode, kCHAMPS_TEXTE, kREMPLACE, nullptr), "a"), pclVM, kAPPELS,
                        wChaine);
-  tabTemps[2] = dAppel(sAvecOperande(sProgramme(bUnicode, kCHAMPS_TEXTE, kEXTRAIT, nullptr), ";"), pclVM, kAPPELS,
-                       wChaine);
+  tabTemps[2] = dAppel(sAvecOperande(sProgramme(bUnicode, kCHAMPS_TEXTE, kEXTRAIT, nullptr), ";"), pclVM,
+                       kAPPELS_RANG, wChaine);
   // The walk: every field, then the end marker; one run is the whole walk.
   tabTemps[3] = dAppel(sAvecOperande(sProgramme(bUnicode, kCHAMPS_TEXTE, kPARCOURS, nullptr), ";"), pclVM,
                        kCHAMPS + 2, wChaine) *

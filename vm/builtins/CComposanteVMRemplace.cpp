@@ -33,6 +33,7 @@ void Rend(CResultatStub& cl, const Tampon<T>& s) {
 template <typename T>
 void __Remplace(const STTexte<T>& t, const STTexte<T>& c, const STTexte<T>& r, u32 nOptions, CResultatStub& cl) {
   Tampon<T> s;
+  s.reserve(static_cast<std::size_t>(t.n));  // the result is rarely shorter: one allocation for the usual case
   int nDebut = 1;
   for (;;) {
     const int p = c.n > 0 ? nPositionSousChaine(t.p, t.n, c.p, c.n, nDebut, nOptions) : 0;
@@ -50,6 +51,7 @@ void __Remplace(const STTexte<T>& t, const STTexte<T>& c, const STTexte<T>& r, u
 template <typename T>
 void __RemplaceListe(const STTexte<T>& t, const STListe<T>& l, const STTexte<T>* r, u32 nOptions, CResultatStub& cl) {
   Tampon<T> s;
+  s.reserve(static_cast<std::size_t>(t.n));
   int nDebut = 1;
   while (nDebut <= t.n && l.nGetNombre() > 0) {
     int k = -1;
