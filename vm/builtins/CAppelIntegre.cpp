@@ -78,6 +78,7 @@ const STMethodeIntegree* CTableMethodesIntegrees::s_pstCherche(const char* pszNo
         MethodesComposant(),
         MethodesFin(),
         MethodesConstruit(),
+        MethodesSerialise(),
     };
     for (std::span<const STMethodeIntegree> famille : tabFamille) {
       for (const STMethodeIntegree& st : famille) t.emplace(st.pszNom, &st);

@@ -126,5 +126,6 @@ std::span<const STMethodeIntegree> MethodesCode();
 std::span<const STMethodeIntegree> MethodesComposant();
 std::span<const STMethodeIntegree> MethodesFin();
 std::span<const STMethodeIntegree> MethodesConstruit();
+std::span<const STMethodeIntegree> MethodesSerialise();
 
 }  // namespace vj

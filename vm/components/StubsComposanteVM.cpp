@@ -476,6 +476,12 @@ VJ_STUB_NOMME(KLL_ChaineConstruit_0, 81, 0)
 VJ_STUB_NOMME(KLL_ChaineFormate_0, 80, 0)
 VJ_STUB_NOMME(KLL_ChaineFormate_1, 80, 1)
 VJ_STUB_NOMME(KLL_ChaineRecupere_0, 83, 0)
+// Serialisation and JSON.
+VJ_STUB_NOMME(KLL_Serialise_0, 123, 0)
+VJ_STUB_NOMME(KLL_Serialise_1, 123, 1)
+VJ_STUB_NOMME(KLL_Deserialise_0, 124, 0)
+VJ_STUB_NOMME(KLL_VariantVersJSON_0, 324, 0)
+VJ_STUB_NOMME(KLL_JSONVersVariant_0, 325, 0)
 #undef VJ_STUB_NOMME
 }
 
@@ -616,6 +622,11 @@ constexpr STStubNomme gtabStubNomme[] = {
     {80, 0, &KLL_ChaineFormate_0},
     {80, 1, &KLL_ChaineFormate_1},
     {83, 0, &KLL_ChaineRecupere_0},
+    {123, 0, &KLL_Serialise_0},
+    {123, 1, &KLL_Serialise_1},
+    {124, 0, &KLL_Deserialise_0},
+    {324, 0, &KLL_VariantVersJSON_0},
+    {325, 0, &KLL_JSONVersVariant_0},
 };
 
 }  // namespace
