@@ -1,20 +1,48 @@
-// The XML document manager of another run-time component (object 10 of
+// The XML document manager of the XML and JSON component (object 10 of
 // component 4, "GestionnaireXML"), asked for through the library shop on
 // the first XML reading and kept for the process until the XML
-// serialisation ends (CSerialiseXML::s_Term). Only its reference count is
-// declared here; the reader's document operations join this face with it.
+// serialisation ends (CSerialiseXML::s_Term).
+//
+// It parses a whole document held in memory into a tree of nodes
+// (INoeudXML). It never loads a DTD, an external entity or anything from
+// the network: a document that asks for one is read without it.
+//
+// Slot order is fixed (components built apart call through it); slot 0 is
+// a version query, the reserved slots do nothing.
 #pragma once
 
 namespace vj {
+
+class CXError;
+class INoeudXML;
 
 class IGestionnaireXML {
  public:
   static constexpr int kOBJET = 10;
   static constexpr int kCOMPOSANTE = 4;
   static constexpr const wchar_t* kNOM = L"GestionnaireXML";
+  static constexpr int kVERSION = 1;
 
-  virtual void vAddRef() = 0;
-  virtual void vRelease() = 0;
+  virtual int vnGetVersionIGestionnaireXML() { return kVERSION; }  // 0
+  virtual void vAddRef() = 0;                                        // 1
+  virtual void vRelease() = 0;                                       // 2
+  virtual void vReserve3() {}
+  virtual void vReserve4() {}
+  virtual void vReserve5() {}
+  virtual void vReserve6() {}
+  virtual void vReserve7() {}
+  virtual void vReserve8() {}
+  virtual void vReserve9() {}
+  virtual void vReserve10() {}
+  virtual void vReserve11() {}
+  virtual void vReserve12() {}
+  virtual void vReserve13() {}
+  virtual void vReserve14() {}
+  // 15: parses nLongueur bytes of 8-bit text (UTF-8 unless the declaration
+  // names another encoding); nOptions must be 0. The document node with
+  // one reference, or null with the error filled (user error of the
+  // component, level 2).
+  virtual INoeudXML* vpiChargeDocument(const char* pszTexte, int nLongueur, int nOptions, CXError* pclErreur) = 0;
 
  protected:
   ~IGestionnaireXML() = default;

@@ -83,6 +83,7 @@ const STMethodeIntegree* CTableMethodesIntegrees::s_pstCherche(const char* pszNo
         MethodesConteneur(),
         MethodesReflexion(),
         MethodesEnumeration(),
+        MethodesSerialise(),
     };
     for (std::span<const STMethodeIntegree> famille : tabFamille) {
       for (const STMethodeIntegree& st : famille) t.emplace(st.pszNom, &st);

@@ -131,5 +131,6 @@ std::span<const STMethodeIntegree> MethodesSynchro();
 std::span<const STMethodeIntegree> MethodesConteneur();
 std::span<const STMethodeIntegree> MethodesReflexion();
 std::span<const STMethodeIntegree> MethodesEnumeration();
+std::span<const STMethodeIntegree> MethodesSerialise();
 
 }  // namespace vj

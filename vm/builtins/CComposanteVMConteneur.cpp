@@ -35,6 +35,7 @@
 #include "vm/context/CContexteExecution.h"
 #include "vm/module/CComposanteVM.h"
 #include "vm/module/CXErrorModule0.h"
+#include "vm/module/ErrorDef0.h"
 #include "vm/objects/CGeneriqueObjet.h"
 #include "vm/types/CMemoireKL.h"
 #include "vm/types/CompteMT.h"

@@ -546,6 +546,12 @@ VJ_STUB_NOMME(KLL_SignalFerme_2, 336, 2)
 VJ_STUB_NOMME(KLL_TacheParalleleAnnule_0, 337, 0)
 VJ_STUB_NOMME(KLL_Ajoute_0, 191, 0)
 VJ_STUB_NOMME(KLL_Ajoute_1, 191, 1)
+// Serialisation and JSON.
+VJ_STUB_NOMME(KLL_Serialise_0, 123, 0)
+VJ_STUB_NOMME(KLL_Serialise_1, 123, 1)
+VJ_STUB_NOMME(KLL_Deserialise_0, 124, 0)
+VJ_STUB_NOMME(KLL_VariantVersJSON_0, 324, 0)
+VJ_STUB_NOMME(KLL_JSONVersVariant_0, 325, 0)
 #undef VJ_STUB_NOMME
 }
 
@@ -754,6 +760,11 @@ constexpr STStubNomme gtabStubNomme[] = {
     {337, 0, &KLL_TacheParalleleAnnule_0},
     {191, 0, &KLL_Ajoute_0},
     {191, 1, &KLL_Ajoute_1},
+    {123, 0, &KLL_Serialise_0},
+    {123, 1, &KLL_Serialise_1},
+    {124, 0, &KLL_Deserialise_0},
+    {324, 0, &KLL_VariantVersJSON_0},
+    {325, 0, &KLL_JSONVersVariant_0},
 };
 
 }  // namespace

@@ -44,6 +44,8 @@
 
 namespace vj {
 
+class CGeneriqueObjet;
+
 class IObjetBase;
 
 struct STKLProprieteVM {
@@ -838,6 +840,16 @@ class CComposanteVM : public CKLLibrary, public IMethodesComposanteVM, public IT
   // for a name that is no data file, 1162 for a value that takes no record.
   void FichierVersMemoire(CSLevel* pclValeur, const wchar_t* pszFichier, const wchar_t* pszOption);
   void MemoireVersFichier(CSLevel* pclValeur, const wchar_t* pszFichier);
+
+  // ---- Serialisation and JSON (vm/builtins/CComposanteVMSerialise.cpp):
+  // the value into the destination in the format of the options (0x100
+  // binary, 0x200 XML, 0x400 JSON; the name: the XML direct form's root
+  // element) / the source read back into the value (1 read, 0 failure);
+  // a dynamic value as a JSON text and a JSON text as a variant.
+  void Serialise(const CSLevel* pclValeur, CGeneriqueObjet* pclDestination, int nOptions, const wchar_t* pszNom);
+  i32 Deserialise(const CSLevel* pclValeur, CGeneriqueObjet* pclSource, int nOptions);
+  CXYString<char> VariantVersJSON(const CAny& clValeur);
+  CAny JSONVersVariant(const char* pszTexte);
 
  private:
   // The calling thread's machine (word 1 of its current call); null.

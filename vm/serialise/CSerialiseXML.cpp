@@ -242,7 +242,6 @@ CSerialiseXML::CSerialiseXML(int nOptions, const wchar_t* pszNom, CVM* pclVM, CX
   if (bDirect() && pszNom != nullptr && pszNom[0] != 0) m_sNomRacine = sUTF8(pszNom);
 }
 
-CSerialiseXML::~CSerialiseXML() = default;
 
 void CSerialiseXML::__Ajoute(const char* p, std::size_t n) {
   if (m_bEchecAjout) return;

@@ -36,7 +36,37 @@ namespace vj {
 
 class CKLCommunArray;
 class CObjetTableau;
+class CSerialiseXML;
+class IAttributXML;
 class IGestionnaireXML;
+class INoeudXML;
+
+// The cursor a queue, stack or list reads its elements through: the child
+// elements of the container's element, in document order.
+class CDeserialiseConteneurXML final : public IDeserialiseConteneur {
+ public:
+  // The cursor starts on the first child element of pi (none: empty).
+  CDeserialiseConteneurXML(CSerialiseXML& clSerialise, INoeudXML* pi);
+  ~CDeserialiseConteneurXML();
+  CDeserialiseConteneurXML(const CDeserialiseConteneurXML&) = delete;
+  CDeserialiseConteneurXML& operator=(const CDeserialiseConteneurXML&) = delete;
+  bool vbElementConteneurPremier() const { return m_piCurseur != nullptr && !m_bFin; }
+  bool vbElementConteneurSuivant();
+  bool vbDeserialiseElementConteneur(unsigned char* pbyValeur, const CTypeCommun& clType);
+  // IDeserialiseConteneur.
+  bool vbElementSuivant() override { return vbElementConteneurPremier(); }
+  bool vbLitElement(unsigned char* pbyValeur, const CTypeCommun& clType) override {
+    return vbDeserialiseElementConteneur(pbyValeur, clType);
+  }
+  void vPasse() override {
+    if (!vbElementConteneurSuivant()) m_bFin = true;
+  }
+
+ private:
+  CSerialiseXML& m_clSerialise;
+  INoeudXML* m_piCurseur = nullptr;
+  bool m_bFin = false;
+};
 
 // The XML type names by language type code (flag 0x100 cleared); an empty
 // row writes no type attribute.
@@ -89,7 +119,8 @@ class CSerialiseXML : public CSerialise, public ISerialiseConteneur, public ISer
   // ISerialiseObjetComposante.
   int vnGetVersionISerialiseObjetComposante() override { return kVERSION; }
   void vSerialiseComposante(const CSimpleBuffer* pclBuffer) override;
-  void vDeserialiseComposante(CSimpleBuffer*) override {}
+  // Reading: the bytes the current element holds (Base64).
+  void vDeserialiseComposante(CSimpleBuffer* pclBuffer) override;
   IObjetBase* vpiGetGenerateurJSON() override { return nullptr; }
   IObjetBase* vpiGetObjetJSON() override { return nullptr; }
   CVM* vpiGetVM() override { return m_pclVM; }
@@ -103,6 +134,37 @@ class CSerialiseXML : public CSerialise, public ISerialiseConteneur, public ISer
   bool __bSerialiseAttribut(const char* pszNom, const unsigned char* pby, const CTypeCommun& clType);
   // Escapes UTF-8 text; false with 2609 for a control code.
   bool __bEncode_UTF8_XML(std::string& sCible, const char* p, std::size_t n);
+
+  // ---- Reading (CSerialiseXMLLecture.cpp).
+  // Strict (the default): a document that does not parse is a fatal error;
+  // cleared by option 0x40000 of Deserialise.
+  void SetStrict(bool b) noexcept { m_bStrict = b; }
+  bool vbRenseigne(CGeneriqueObjet* pclSource, CVM* pclVM, CXError* pclErreur) override;
+  bool vbAvantDeserialiseClasse(CKLClass* pclClasse) override;
+  bool vbDeserialiseClasseBase(int nBase, CKLClass* pclBase, unsigned char* pbyBase,
+                               ISourceAssociation* piSource) override;
+  bool vbDeserialiseMembre(int nMembre, unsigned char* pbyMembre, ISourceAssociation* piSource) override;
+  bool vbApresDeserialiseInstance() override;
+  int veGetClasseInstanceSuivante(CKLClass*& pclClasse, int nNumero, CKLClass* pclAttendue) override;
+  int veLitEnteteStructureInstanceSuivante(int nNumero) override;
+  bool _vbDeserialiseInstance() override;
+  bool vbDeserialiseTableau_USC(CObjetTableau* pclTableau) override;
+  bool vbDeserialiseTableauAssociatif(CObjetAssociatif* pclTableau) override;
+  bool vbDeserialiseConteneur(CObjetConteneur* pclConteneur) override;
+  // A component object that reads itself from the current element.
+  bool vbDeserialiseSpecifique(CObjetDINO* pclObjet);
+  // One value of a type held by an element / an attribute: 2 read, 1 not
+  // a kind read from there (left as it was), 0 failure. Options: 0x2
+  // refuses component objects, 0x20 stores a decimal by pointer.
+  int __eDeserialiseBalise(INoeudXML* pi, unsigned char* pby, const CTypeCommun& clType, int nOptions,
+                           ISourceAssociation* piSource);
+  int __eDeserialiseAttribut(IAttributXML* pi, unsigned char* pby, const CTypeCommun& clType);
+  // The first child element of the current element of that name (one
+  // reference), null when none.
+  INoeudXML* __piGetElement(const char* pszNom);
+  // The bytes of a text made valid UTF-8 as the loading makes them: each
+  // byte that begins no valid sequence becomes "_".
+  static void s_RepareUTF8(char* p, std::size_t n);
 
   // The XML document manager of the reading side.
   static IGestionnaireXML* s_piGetGestionnaireXML(CXError* pclErreur);
@@ -163,6 +225,39 @@ class CSerialiseXML : public CSerialise, public ISerialiseConteneur, public ISer
   bool m_bNomUTF8 = true;
   bool m_bEchecAjout = false;                           // an append failed: the document is cut
   std::vector<const unsigned char*> m_tabDirectEnCours;  // instances being written inline
+
+  // ---- Reading.
+  bool __bDeserialiseVariant(INoeudXML* pi, unsigned char* pby);
+  bool __bDeserialisePoint(INoeudXML* pi, unsigned char* pby, int nNombre);
+  bool __bDeserialiseBIN(const char* psz, unsigned char* pby, const CTypeCommun& clType);
+  bool __bDeserialiseTableau(INoeudXML* pi, CObjetTableau* pclTableau);
+  bool __bDeserialiseElementTableauFixe(const CKLCommunArray& clDescription, unsigned char* pby);
+  bool __bDeserialiseTableauFixe(INoeudXML* pi, const CKLCommunArray& clDescription, unsigned char* pby);
+  bool __bDeserialiseTableauAssociatif(INoeudXML* pi, CObjetAssociatif* pclTableau);
+  bool __bDeserialiseConteneur(INoeudXML* pi, CObjetConteneur* pclConteneur);
+  bool __bDeserialiseInstanceStructure(INoeudXML* pi, unsigned char* pby, const CTypeCommun& clType,
+                                       signed char bDynamique);
+  bool __bDeserialiseInstanceClasse(INoeudXML* pi, unsigned char* pby, CKLClass* pclClasse,
+                                    ISourceAssociation* piSource);
+  bool __bDeserialiseInstanceDINO(INoeudXML* pi, unsigned char* pby, int nOptions);
+  // "href" (#idN): N, kREFERENCE_AUCUNE or kREFERENCE_INVALIDE; "id"
+  // (idN): N or kREFERENCE_INVALIDE.
+  static constexpr u32 kREFERENCE_AUCUNE = 0xFFFFFFFEu;
+  static constexpr u32 kREFERENCE_INVALIDE = 0xFFFFFFFFu;
+  u32 __dwGetReferenceInstance(INoeudXML* pi);
+  u32 __dwGetIdentifiantInstance(INoeudXML* pi);
+  // The current element replaced by pi (a reference taken) for a nested
+  // read; the previous one comes back with __Restaure.
+  INoeudXML* __piEchange(INoeudXML* pi);
+  void __Restaure(INoeudXML* piAncien);
+  // The current element moves to its next sibling element.
+  void __AvanceCourant();
+  bool __bErreurInterne();
+
+  INoeudXML* m_piDocument = nullptr;
+  INoeudXML* m_piCourant = nullptr;
+  bool m_bStrict = true;
+  bool m_bAvanceConteneur = true;  // arrays and containers move the current element on
 };
 
 }  // namespace vj

@@ -537,6 +537,7 @@ class CHasardTest final : public IHasard, public IGestionnaireXML {
   void vAddRef() override { ++m_nRef; }
   void vRelease() override { --m_nRef; }
   int vnTire(int nMin, int) override { return nMin; }
+  INoeudXML* vpiChargeDocument(const char*, int, int, CXError*) override { return nullptr; }
   int m_nRef = 1;
 };
 

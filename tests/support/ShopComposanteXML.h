@@ -1,0 +1,74 @@
+// CShopComposanteXML: a library shop for a test's scope that serves the
+// XML and JSON component's objects as the real library gives them (object
+// 10 the XML document manager, object 563 a new JSON content object each
+// time), from the component's code linked into the test (vj210c04_core)
+// rather than loaded, so that its strings share the test's allocator. It
+// is installed as the running library's shop (CInformationDLL::
+// ms_piLibShop) and the previous one comes back at the end. Only the test
+// executables that link the component's code include it.
+#pragma once
+
+#include <string>
+
+#include "include/IContenuJSON.h"
+#include "include/IGestionnaireXML.h"
+#include "include/ILibShop.h"
+#include "util/errors/ModuleInfo.h"
+#include "vm/serialise/CSerialiseXML.h"
+#include "xml/document/DocumentXML.h"
+#include "xml/json/CContenuJSON.h"
+
+namespace vj::test {
+
+class CShopComposanteXML final : public ILibShop {
+ public:
+  CShopComposanteXML() : m_piAvant(CInformationDLL::ms_piLibShop) {
+    CSerialiseXML::s_Term();
+    CInformationDLL::ms_piLibShop = this;
+  }
+  ~CShopComposanteXML() {
+    CSerialiseXML::s_Term();
+    CInformationDLL::ms_piLibShop = m_piAvant;
+  }
+  CShopComposanteXML(const CShopComposanteXML&) = delete;
+  CShopComposanteXML& operator=(const CShopComposanteXML&) = delete;
+
+  // Without the component: every request answers none.
+  bool bAbsente = false;
+  int m_nDemandes = 0;
+  std::wstring m_sDernierNom;
+
+  int nGetVersion() override { return 12; }
+  int nGetCompatSince() override { return 3; }
+  int nGetDllNum() override { return 0; }
+  void Release_DEPRECATED() override {}
+  void* pGetInterface1(int nObjet, int nLibrairie, const wchar_t* pszNom, CXError*) override {
+    ++m_nDemandes;
+    m_sDernierNom = pszNom != nullptr ? pszNom : L"";
+    if (bAbsente || nLibrairie != IContenuJSON::kCOMPOSANTE) return nullptr;
+    if (nObjet == IGestionnaireXML::kOBJET) return static_cast<IGestionnaireXML*>(CGestionnaireXML::s_pclGet());
+    if (nObjet == IContenuJSON::kOBJET) return static_cast<IContenuJSON*>(new CContenuJSON());
+    return nullptr;
+  }
+  void* pGetInterface2(int nObjet, int nLibrairie, int, bool, const wchar_t* pszNom, CXError* e) override {
+    return pGetInterface1(nObjet, nLibrairie, pszNom, e);
+  }
+  void* pGetInterface3(void* p, int, int, bool, const wchar_t*, CXError*) override { return p; }
+  bool bAddDllListFromReg_1_OBSOLETE() override { return false; }
+  HINSTANCE__* hGetDllInstance(int, CXError*) override { return nullptr; }
+  bool bGetNomDLL(int, wchar_t*, CXError*) override { return false; }
+  void* pGetInterface4(int nObjet, int nLibrairie, int, bool, const wchar_t* pszNom, int, CXError* e) override {
+    return pGetInterface1(nObjet, nLibrairie, pszNom, e);
+  }
+  IKLLibrary* piGetLib(int, bool, int, CXError*) override { return nullptr; }
+  bool bDLLDisponible(int nLibrairie, unsigned int) override { return nLibrairie == IContenuJSON::kCOMPOSANTE; }
+  bool bAddDllListFromReg_2_OBSOLETE() override { return false; }
+  HINSTANCE__* hGetDllInstanceSansChargement(int) override { return nullptr; }
+  bool bGetEmplacementDLL(int, wchar_t*, CXError*) override { return false; }
+  int veGetProduitVersionSpeciale() override { return 0; }
+
+ private:
+  ILibShop* m_piAvant;
+};
+
+}  // namespace vj::test

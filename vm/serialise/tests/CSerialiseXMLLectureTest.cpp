@@ -1,0 +1,271 @@
+// The XML reader: documents the writer produced read back in both forms;
+// the root element; the repair of bytes that are not UTF-8 (and the
+// Windows-1252 names it leaves); variants by their type attribute; arrays
+// from their arrayType (never past their count), associative arrays and
+// the errors of what does not fit.
+#include "vm/serialise/CSerialiseXML.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/support/FakeClassesSerialisation.h"
+#include "tests/support/MachineCalculTest.h"
+#include "tests/support/FakeValeursMachine.h"
+#include "tests/support/ShopComposanteXML.h"
+#include "vm/objects/CServicesValeurVM.h"
+#include "util/any/CAny.h"
+#include "util/errors/CXError.h"
+#include "util/strings/CXYString.h"
+#include "util/strings/StrBlock.h"
+#include "vm/arrays/CObjetAssociatif.h"
+#include "vm/arrays/CObjetTableau.h"
+#include "vm/objects/CFaceTableauVariant.h"
+#include "vm/objects/CObjetAny.h"
+#include "vm/types/CMemoireKL.h"
+#include "vm/variables/CInstanceClasse.h"
+#include "vm/variables/CVariable.h"
+
+namespace vj {
+
+extern const _stMyModuleInfo gstMyModuleInfo0;
+
+namespace {
+
+using test::CClasseMembres;
+
+i32 nLit(const unsigned char* p) {
+  i32 n;
+  std::memcpy(&n, p, 4);
+  return n;
+}
+void SetEntier(unsigned char* p, i32 n) { std::memcpy(p, &n, 4); }
+const wchar_t* pszChaine(const unsigned char* p) {
+  const auto* psz = static_cast<const wchar_t*>(CMemoireKL::s_pLitPointeur(p));
+  return psz != nullptr ? psz : L"";
+}
+void SetChaine(unsigned char* p, const wchar_t* psz) {
+  CXYString<wchar_t> s(psz);
+  void* pCaracteres = s.pszGetBuffer();
+  strblock::Partage(pCaracteres);
+  CMemoireKL::s_EcritPointeur(p, pCaracteres);
+}
+
+class CSerialiseXMLLectureTest : public test::CTestMachineCalcul {
+ protected:
+  void TearDown() override {
+    for (CClasseMembres* pcl : m_tabClasses) pcl->Termine();
+    for (CClasseMembres* pcl : m_tabClasses) pcl->Release();
+    test::CTestMachineCalcul::TearDown();
+  }
+  CClasseMembres* pclClasse(const wchar_t* pszNom) {
+    auto* pcl = new CClasseMembres(pszNom);
+    pcl->AddRef();
+    m_tabClasses.push_back(pcl);
+    return pcl;
+  }
+  struct STSlot {
+    alignas(8) unsigned char aby[32] = {};
+  };
+  // A new instance of the class designated by the slot (the slot holds it).
+  void Nouvelle(CClasseMembres* pcl, STSlot& st) {
+    CInstanceClasse* pclInstance = pcl->pclInitInstance(1, L"", nullptr, &m_clErreur);
+    ASSERT_NE(pclInstance, nullptr);
+    CSerialiseInstance::s_ReferenceDirecte(st.aby, pclInstance, nullptr, nullptr);
+    CKLClass::s_bLibereInstance(pclInstance, 0, nullptr);
+  }
+  CTypeCommun clTypeClasse(CClasseMembres* pcl) {
+    CTypeCommun cl(37);
+    cl.SetTypeStructure(pcl);
+    return cl;
+  }
+  std::string sEcrit(const CTypeCommun& clType, unsigned char* pby, int nOptions) {
+    CVariable* pclVariable = CVariable::s_pclCreeVarTemp(clType, pby, nullptr, nullptr, 0);
+    CXYString<char> sSortie;
+    CVariable* pclSortie = CVariable::s_pclCreeVarTemp(CTypeCommun(19), reinterpret_cast<unsigned char*>(&sSortie),
+                                                       nullptr, nullptr, 0);
+    CSerialiseXML cl(nOptions, nullptr, nullptr, &m_clErreur);
+    cl.InitGeneration();
+    const bool b = cl.bSerialise(pclVariable) && cl.vbRecupere(pclSortie, nullptr, &m_clErreur);
+    EXPECT_TRUE(cl.bTermine());
+    pclVariable->vRelease();
+    pclSortie->vRelease();
+    return b ? std::string(sSortie.pszGet(), static_cast<std::size_t>(sSortie.nGetLongueur())) : std::string("ECHEC");
+  }
+  bool bLit(const std::string& sTexte, const CTypeCommun& clType, unsigned char* pby, int nOptions = 0,
+            bool bUTF8 = true) {
+    CXYString<char> s(sTexte.c_str(), static_cast<int>(sTexte.size()));
+    CVariable* pclSource = CVariable::s_pclCreeVarTemp(CTypeCommun(19), reinterpret_cast<unsigned char*>(&s),
+                                                       nullptr, nullptr, 0);
+    CVariable* pclVariable = CVariable::s_pclCreeVarTemp(clType, pby, nullptr, nullptr, 0);
+    CSerialiseXML cl(nOptions | 0x40000000, nullptr, nullptr, &m_clErreur);
+    cl.SetEncodageNomUTF8(bUTF8);
+    const bool b = cl.vbRenseigne(pclSource, nullptr, &m_clErreur) && cl.bDeserialise(pclVariable);
+    pclVariable->vRelease();
+    pclSource->vRelease();
+    return b;
+  }
+  CInstanceClasse* pclInstanceDe(const STSlot& st) {
+    return static_cast<CInstanceClasse*>(CMemoireKL::s_pLitPointeur(st.aby));
+  }
+
+  test::CShopComposanteXML m_clShop;
+  test::CInstalleServicesValeur m_clServices{&gclServicesValeurVM};
+  std::vector<CClasseMembres*> m_tabClasses;
+  CXError m_clErreur{&gstMyModuleInfo0};
+};
+
+TEST_F(CSerialiseXMLLectureTest, WrittenDocumentsReadBackInBothForms) {
+  CClasseMembres* pclBase = pclClasse(L"Base");
+  pclBase->AjouteMembre(L"b", CTypeCommun(8));
+  CClasseMembres* pcl = pclClasse(L"Client");
+  pcl->AjouteBase(pclBase);
+  pcl->AjouteMembre(L"code", CTypeCommun(8));
+  pcl->AjouteMembre(L"nom", CTypeCommun(16));
+  pcl->AjouteMembreClasse(L"suivant", 37, pcl);
+  CInstanceClasse* pclA = pcl->pclInitInstance(1, L"", nullptr, &m_clErreur);
+  CInstanceClasse* pclB = pcl->pclInitInstance(1, L"", nullptr, &m_clErreur);
+  SetEntier(pclA->pbyGetMembres(), 3);
+  SetEntier(pcl->pbyMembre(pclA->pbyGetMembres(), 0), 7);
+  SetChaine(pcl->pbyMembre(pclA->pbyGetMembres(), 1), L"Ann <&> \u00e9t\u00e9");
+  SetEntier(pcl->pbyMembre(pclB->pbyGetMembres(), 0), 8);
+  CSerialiseInstance::s_ReferenceDirecte(pcl->pbyMembre(pclA->pbyGetMembres(), 2), pclB, nullptr, nullptr);
+  STSlot st;
+  CSerialiseInstance::s_ReferenceDirecte(st.aby, pclA, nullptr, nullptr);
+  for (int nOptions : {0, static_cast<int>(CSerialiseXML::kOPTION_DIRECT)}) {
+    SCOPED_TRACE(nOptions);
+    const std::string s = sEcrit(clTypeClasse(pcl), st.aby, nOptions);
+    ASSERT_NE(s, "ECHEC");
+    STSlot stLu;
+    Nouvelle(pcl, stLu);
+    ASSERT_TRUE(bLit(s, clTypeClasse(pcl), stLu.aby, nOptions))
+        << s << m_clErreur.pszGetUserMessage() << m_clErreur.nGetUserErrorCode() << m_clErreur.pszGetDebugMessage();
+    CInstanceClasse* pclLu = pclInstanceDe(stLu);
+    ASSERT_NE(pclLu, nullptr);
+    EXPECT_EQ(nLit(pclLu->pbyGetMembres()), 3);
+    EXPECT_EQ(nLit(pcl->pbyMembre(pclLu->pbyGetMembres(), 0)), 7);
+    EXPECT_STREQ(pszChaine(pcl->pbyMembre(pclLu->pbyGetMembres(), 1)), L"Ann <&> \u00e9t\u00e9");
+    auto* pclSuivant = static_cast<CInstanceClasse*>(CMemoireKL::s_pLitPointeur(pcl->pbyMembre(pclLu->pbyGetMembres(), 2)));
+    ASSERT_NE(pclSuivant, nullptr) << s;
+    EXPECT_EQ(nLit(pcl->pbyMembre(pclSuivant->pbyGetMembres(), 0)), 8);
+    CSerialiseInstance::s_VideReference(pcl->pbyMembre(pclLu->pbyGetMembres(), 2), 37, nullptr, nullptr);
+    CSerialiseInstance::s_VideReference(stLu.aby, 37, nullptr, nullptr);
+  }
+  CSerialiseInstance::s_VideReference(pcl->pbyMembre(pclA->pbyGetMembres(), 2), 37, nullptr, nullptr);
+  CSerialiseInstance::s_VideReference(st.aby, 37, nullptr, nullptr);
+  CKLClass::s_bLibereInstance(pclA, 0, nullptr);
+  CKLClass::s_bLibereInstance(pclB, 0, nullptr);
+}
+
+TEST_F(CSerialiseXMLLectureTest, TheRootTheRepairAndTheWindows1252Names) {
+  CClasseMembres* pcl = pclClasse(L"R");
+  pcl->AjouteMembre(L"n", CTypeCommun(8));
+  pcl->AjouteMembre(L"\u00e9t\u00e9", CTypeCommun(16));
+  CInstanceClasse* pclInstance = pcl->pclInitInstance(1, L"", nullptr, &m_clErreur);
+  STSlot st;
+  CSerialiseInstance::s_ReferenceDirecte(st.aby, pclInstance, nullptr, nullptr);
+  // A root not named DOCUMENT is the value itself; a member without an
+  // element keeps its value.
+  SetEntier(pcl->pbyMembre(pclInstance->pbyGetMembres(), 0), 99);
+  ASSERT_TRUE(bLit("<R><\xc3\xa9t\xc3\xa9>a\xff" "b</\xc3\xa9t\xc3\xa9></R>", clTypeClasse(pcl), st.aby));
+  EXPECT_EQ(nLit(pcl->pbyMembre(pclInstance->pbyGetMembres(), 0)), 99);
+  // The byte that is not UTF-8 reads as "_".
+  EXPECT_STREQ(pszChaine(pcl->pbyMembre(pclInstance->pbyGetMembres(), 1)), L"a_b");
+  // A document written with Windows-1252 names: the name's bytes are
+  // repaired like the document's, and found again.
+  const std::string s1252 = "<R><n>5</n><\xe9t\xe9>x</\xe9t\xe9></R>";
+  ASSERT_TRUE(bLit(s1252, clTypeClasse(pcl), st.aby));
+  EXPECT_EQ(nLit(pcl->pbyMembre(pclInstance->pbyGetMembres(), 0)), 5);
+  EXPECT_STREQ(pszChaine(pcl->pbyMembre(pclInstance->pbyGetMembres(), 1)), L"x");
+  ASSERT_TRUE(bLit("<R><\xe9t\xe9>y</\xe9t\xe9></R>", clTypeClasse(pcl), st.aby, 0, false));
+  EXPECT_STREQ(pszChaine(pcl->pbyMembre(pclInstance->pbyGetMembres(), 1)), L"y");
+  // Not a document: the component's error, fatal unless tolerated.
+  m_clErreur.RAZ();
+  EXPECT_FALSE(bLit("<R>", clTypeClasse(pcl), st.aby));
+  EXPECT_EQ(m_clErreur.eGetErrorLevel(), CXError::ERRORLEVEL_3);
+  CSerialiseInstance::s_VideReference(st.aby, 37, nullptr, nullptr);
+  CKLClass::s_bLibereInstance(pclInstance, 0, nullptr);
+}
+
+TEST_F(CSerialiseXMLLectureTest, VariantsByTheirTypeAttribute) {
+  CClasseMembres* pcl = pclClasse(L"V");
+  pcl->AjouteMembre(L"v", CTypeCommun(31));
+  STSlot st;
+  Nouvelle(pcl, st);
+  ASSERT_TRUE(bLit("<V><v>12</v></V>", clTypeClasse(pcl), st.aby));
+  const CAny* pclV = reinterpret_cast<const CAny*>(pcl->pbyMembre(pclInstanceDe(st)->pbyGetMembres(), 0));
+  EXPECT_EQ(pclV->nGetTypeCode(), 16);
+  ASSERT_TRUE(bLit("<V><v type=\"int\">12</v></V>", clTypeClasse(pcl), st.aby));
+  int n = 0;
+  EXPECT_EQ(pclV->nGetINT(&n), 0);
+  EXPECT_EQ(n, 12);
+  // Typed without text: an empty text cast to the type.
+  ASSERT_TRUE(bLit("<V><v type=\"int\"/></V>", clTypeClasse(pcl), st.aby));
+  EXPECT_EQ(pclV->nGetTypeCode(), 8);
+  // An array of three integers.
+  ASSERT_TRUE(bLit("<V><v type=\"tlm:array\" SOAP_ENC:arrayType=\"int[3]\"><item>4</item><item>5</item>"
+                   "<item>6</item></v></V>",
+                   clTypeClasse(pcl), st.aby))
+      << m_clErreur.pszGetUserMessage();
+  ASSERT_EQ(pclV->nGetTypeCode(), 108);
+  IObjetBase* pi = *static_cast<IObjetBase* const*>(pclV->pGetValeur());
+  CObjetTableau* pclTableau = pi->vpclGetCObjetTableau();
+  ASSERT_NE(pclTableau, nullptr);
+  ASSERT_EQ(pclTableau->nGetNbElement(), 3);
+  EXPECT_EQ(nLit(pclTableau->pbyGetStockage() + 8), 6);
+  CSerialiseInstance::s_VideReference(st.aby, 37, nullptr, nullptr);
+}
+
+TEST_F(CSerialiseXMLLectureTest, ArraysFollowTheirArrayTypeAndNeverPassTheirCount) {
+  auto* pclTableau = new CObjetTableau();
+  pclTableau->AddRef();
+  pclTableau->SetTypeElement(CTypeCommun(8));
+  alignas(8) unsigned char aby[8];
+  CMemoireKL::s_EcritPointeur(aby, pclTableau);
+  const CTypeCommun clType(CTypeCommun::kTYPE_TABLEAU_DYN);
+  // name[2,3]: two dimensions filled in storage order.
+  std::string s = "<DOCUMENT><t SOAP_ENC:arrayType=\"int[2,3]\">";
+  for (int i = 1; i <= 6; ++i) s += "<item>" + std::to_string(i) + "</item>";
+  s += "</t></DOCUMENT>";
+  ASSERT_TRUE(bLit(s, clType, aby)) << m_clErreur.pszGetUserMessage();
+  ASSERT_EQ(pclTableau->nGetNbDim(), 2);
+  EXPECT_EQ(pclTableau->nGetDim(0), 2);
+  EXPECT_EQ(pclTableau->nGetDim(1), 3);
+  EXPECT_EQ(nLit(pclTableau->pbyGetStockage() + 20), 6);
+  // Without the attribute: as many as there are child elements.
+  ASSERT_TRUE(bLit("<DOCUMENT><t><a>1</a><b>2</b></t></DOCUMENT>", clType, aby));
+  EXPECT_EQ(pclTableau->nGetNbElement(), 2);
+  // More items than the declared count: refused, nothing stored past it.
+  m_clErreur.RAZ();
+  EXPECT_FALSE(bLit("<DOCUMENT><t SOAP_ENC:arrayType=\"int[1]\"><i>1</i><i>2</i></t></DOCUMENT>", clType, aby));
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), CSerialiseXML::kERREUR_INTERNE);
+  // A size out of range.
+  m_clErreur.RAZ();
+  EXPECT_FALSE(bLit("<DOCUMENT><t SOAP_ENC:arrayType=\"int[-1]\"/></DOCUMENT>", clType, aby));
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), CSerialiseXML::kERREUR_INTERNE);
+  pclTableau->vRelease();
+}
+
+TEST_F(CSerialiseXMLLectureTest, AssociativeArraysReadTheirItems) {
+  CAssociatifCommun clDescription;
+  clDescription.SetTypeElement(CTypeCommun(8));
+  clDescription.SetTypeCle(8);
+  CObjetAssociatif* pclAssociatif = CObjetAssociatif::s_pclAlloueTableauAssociatif(&clDescription, &m_clErreur);
+  ASSERT_NE(pclAssociatif, nullptr);
+  alignas(8) unsigned char aby[8];
+  CMemoireKL::s_EcritPointeur(aby, pclAssociatif);
+  const std::string s =
+      "<DOCUMENT><a><item><key type=\"int\">1</key><value>10</value></item><item><key type=\"int\">2</key></item>"
+      "</a></DOCUMENT>";
+  ASSERT_TRUE(bLit(s, CTypeCommun(62), aby)) << m_clErreur.pszGetUserMessage();
+  EXPECT_EQ(pclAssociatif->nGetNbElement(), 2);
+  m_clErreur.RAZ();
+  EXPECT_FALSE(bLit("<DOCUMENT><a><other/></a></DOCUMENT>", CTypeCommun(62), aby));
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), CSerialiseXML::kERREUR_INTERNE);
+  pclAssociatif->vRelease();
+}
+
+}  // namespace
+}  // namespace vj

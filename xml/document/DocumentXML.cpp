@@ -1,0 +1,242 @@
+#include "xml/document/DocumentXML.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <vector>
+
+#include "util/buffers/CSimpleBuffer.h"
+#include "util/errors/CXError.h"
+#include "util/strings/CXYStringConversion.h"
+#include "util/strings/TransferEncodings.h"
+#include "xml/module/ErrorDef4.h"
+
+namespace vj {
+
+extern const _stMyModuleInfo gstMyModuleInfo4;
+
+namespace {
+
+bool bGenre(const xmlNode* p, int nGenre) {
+  if (nGenre == INoeudXML::kELEMENT) return p->type == XML_ELEMENT_NODE;
+  if (nGenre == INoeudXML::kTEXTE) return p->type == XML_TEXT_NODE || p->type == XML_CDATA_SECTION_NODE;
+  return false;
+}
+
+// The name as written: the prefix, ":", the local name.
+std::string sNomQualifie(const xmlChar* pszNom, const xmlNs* pNs) {
+  std::string s;
+  if (pNs != nullptr && pNs->prefix != nullptr) {
+    s = reinterpret_cast<const char*>(pNs->prefix);
+    s += ':';
+  }
+  if (pszNom != nullptr) s += reinterpret_cast<const char*>(pszNom);
+  return s;
+}
+
+void InitParseur() {
+  static std::once_flag s_cl;
+  std::call_once(s_cl, [] { xmlInitParser(); });
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- document
+
+CDocumentXML::~CDocumentXML() { xmlFreeDoc(m_pDoc); }
+
+void CDocumentXML::Release() {
+  if (m_nRef.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+}
+
+// ---------------------------------------------------------------- nodes
+
+CNoeudXML::CNoeudXML(CDocumentXML* pclDocument, _xmlNode* pNoeud) : m_pclDocument(pclDocument), m_pNoeud(pNoeud) {
+  m_pclDocument->AddRef();
+}
+CNoeudXML::~CNoeudXML() { m_pclDocument->Release(); }
+
+void CNoeudXML::vRelease() {
+  if (m_nRef.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+}
+
+const char* CNoeudXML::__pszGarde(std::string&& s) { return m_tabTexte.emplace_back(std::move(s)).c_str(); }
+
+INoeudXML* CNoeudXML::vpiGetRacine(int) {
+  if (m_pNoeud != nullptr) return nullptr;
+  xmlNode* p = xmlDocGetRootElement(m_pclDocument->pGetDoc());
+  return p != nullptr ? new (std::nothrow) CNoeudXML(m_pclDocument, p) : nullptr;
+}
+
+const char* CNoeudXML::vpszGetNom() {
+  if (m_pNoeud == nullptr || m_pNoeud->type != XML_ELEMENT_NODE) return "";
+  if (m_pNoeud->ns == nullptr || m_pNoeud->ns->prefix == nullptr) {
+    return m_pNoeud->name != nullptr ? reinterpret_cast<const char*>(m_pNoeud->name) : "";
+  }
+  return __pszGarde(sNomQualifie(m_pNoeud->name, m_pNoeud->ns));
+}
+
+std::string CNoeudXML::sTexteUTF8() const {
+  std::string s;
+  const xmlNode* pDepart = m_pNoeud != nullptr ? m_pNoeud : reinterpret_cast<const xmlNode*>(m_pclDocument->pGetDoc());
+  if (pDepart->type == XML_TEXT_NODE || pDepart->type == XML_CDATA_SECTION_NODE) {
+    if (pDepart->content != nullptr) s = reinterpret_cast<const char*>(pDepart->content);
+    return s;
+  }
+  // Depth-first over the descendants without recursion; entity references
+  // are not entered.
+  const xmlNode* p = pDepart->children;
+  while (p != nullptr) {
+    if ((p->type == XML_TEXT_NODE || p->type == XML_CDATA_SECTION_NODE) && p->content != nullptr) {
+      s += reinterpret_cast<const char*>(p->content);
+    }
+    if (p->type == XML_ELEMENT_NODE && p->children != nullptr) {
+      p = p->children;
+      continue;
+    }
+    while (p != nullptr && p->next == nullptr) {
+      p = p->parent;
+      if (p == pDepart) p = nullptr;
+    }
+    if (p != nullptr) p = p->next;
+  }
+  return s;
+}
+
+CXYString<wchar_t> CNoeudXML::sGetTexte() {
+  const std::string s = sTexteUTF8();
+  return UTF8_To_CWString(s.data(), static_cast<int>(s.size()));
+}
+
+CXYString<wchar_t> CNoeudXML::sGetTexteComplet(int) { return sGetTexte(); }
+
+const char* CNoeudXML::vpszGetValeur() {
+  if (m_pNoeud == nullptr || !bGenre(m_pNoeud, kTEXTE) || m_pNoeud->content == nullptr) return "";
+  return reinterpret_cast<const char*>(m_pNoeud->content);
+}
+
+bool CNoeudXML::__bAttribut(const char* pszNom, std::string& s) const {
+  if (m_pNoeud == nullptr || m_pNoeud->type != XML_ELEMENT_NODE || pszNom == nullptr) return false;
+  for (const xmlAttr* pa = m_pNoeud->properties; pa != nullptr; pa = pa->next) {
+    if (sNomQualifie(pa->name, pa->ns) != pszNom) continue;
+    s.clear();
+    for (const xmlNode* p = pa->children; p != nullptr; p = p->next) {
+      if (p->type == XML_TEXT_NODE && p->content != nullptr) s += reinterpret_cast<const char*>(p->content);
+    }
+    return true;
+  }
+  return false;
+}
+
+const char* CNoeudXML::vpszGetAttribut(const char* pszNom) {
+  std::string s;
+  if (!__bAttribut(pszNom, s)) return nullptr;
+  return __pszGarde(std::move(s));
+}
+
+IAttributXML* CNoeudXML::vpiGetAttributXML(const char* pszNom) {
+  std::string s;
+  if (!__bAttribut(pszNom, s)) return nullptr;
+  return new (std::nothrow) CAttributXML(m_pclDocument, std::move(s));
+}
+
+INoeudXML* CNoeudXML::vpiGetFils(int nIndice, int nGenre) {
+  if (nIndice < 0) return nullptr;
+  xmlNode* p = m_pNoeud != nullptr ? m_pNoeud->children : m_pclDocument->pGetDoc()->children;
+  for (; p != nullptr; p = p->next) {
+    if (!bGenre(p, nGenre)) continue;
+    if (nIndice-- == 0) return new (std::nothrow) CNoeudXML(m_pclDocument, p);
+  }
+  return nullptr;
+}
+
+bool CNoeudXML::vbSuivant(int nGenre, int) {
+  if (m_pNoeud == nullptr) return false;
+  for (xmlNode* p = m_pNoeud->next; p != nullptr; p = p->next) {
+    if (bGenre(p, nGenre)) {
+      m_pNoeud = p;
+      return true;
+    }
+  }
+  return false;
+}
+
+void CNoeudXML::vLitComposante(CSimpleBuffer* pclBuffer) {
+  if (pclBuffer == nullptr) return;
+  std::string s = sTexteUTF8();
+  if (s.size() > 0x7FFFFFF0u) s.clear();
+  std::vector<char> tab(static_cast<std::size_t>(nMaxDecoded64(static_cast<int>(s.size()))) + 1);
+  int n = 0;
+  TransferDecode(s.data(), static_cast<int>(s.size()), tab.data(), &n);
+  pclBuffer->CopyBuffer(tab.data(), static_cast<unsigned long>(n));
+}
+
+// ---------------------------------------------------------------- attributes
+
+CAttributXML::CAttributXML(CDocumentXML* pclDocument, std::string sValeur)
+    : m_pclDocument(pclDocument), m_sValeur(std::move(sValeur)) {
+  m_pclDocument->AddRef();
+}
+CAttributXML::~CAttributXML() { m_pclDocument->Release(); }
+void CAttributXML::vRelease() {
+  if (m_nRef.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+}
+CXYString<wchar_t> CAttributXML::sGetValeur() {
+  return UTF8_To_CWString(m_sValeur.data(), static_cast<int>(m_sValeur.size()));
+}
+
+// ---------------------------------------------------------------- manager
+
+CGestionnaireXML* CGestionnaireXML::s_pclGet() {
+  static CGestionnaireXML s_cl;
+  return &s_cl;
+}
+
+INoeudXML* CGestionnaireXML::vpiChargeDocument(const char* pszTexte, int nLongueur, int, CXError* pclErreur) {
+  InitParseur();
+  if (pszTexte == nullptr || nLongueur < 0) nLongueur = 0;
+  xmlParserCtxt* pCtxt = xmlNewParserCtxt();
+  if (pCtxt == nullptr) {
+    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo4, ERR_XML_MEMOIRE);
+    return nullptr;
+  }
+  // No entity substitution, no DTD loading, no network, nothing printed.
+  const int nOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA;
+  xmlDoc* pDoc = xmlCtxtReadMemory(pCtxt, nLongueur > 0 ? pszTexte : "", nLongueur, nullptr, nullptr, nOptions);
+  if (pDoc == nullptr || pCtxt->wellFormed == 0) {
+    if (pclErreur != nullptr) {
+      const xmlError* pe = xmlCtxtGetLastError(pCtxt);
+      std::wstring sRaison;
+      if (pe != nullptr && pe->message != nullptr) {
+        const CXYString<wchar_t> s = UTF8_To_CWString(pe->message);
+        sRaison = s.pszGet();
+        if (s.bEstVide()) {
+          for (const char* p = pe->message; *p != '\0'; ++p) sRaison.push_back(static_cast<unsigned char>(*p));
+        }
+        while (!sRaison.empty() && (sRaison.back() == L'\n' || sRaison.back() == L' ')) sRaison.pop_back();
+      } else {
+        sRaison = L"empty document";
+      }
+      pclErreur->SetUserError(&gstMyModuleInfo4, ERR_XML_INVALIDE, pe != nullptr ? pe->line : 0,
+                              pe != nullptr ? pe->int2 : 0, sRaison.c_str());
+    }
+    if (pDoc != nullptr) xmlFreeDoc(pDoc);
+    xmlFreeParserCtxt(pCtxt);
+    return nullptr;
+  }
+  xmlFreeParserCtxt(pCtxt);
+  auto* pclDocument = new (std::nothrow) CDocumentXML(pDoc);
+  if (pclDocument == nullptr) {
+    xmlFreeDoc(pDoc);
+    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo4, ERR_XML_MEMOIRE);
+    return nullptr;
+  }
+  auto* pi = new (std::nothrow) CNoeudXML(pclDocument, nullptr);
+  pclDocument->Release();
+  return pi;
+}
+
+}  // namespace vj

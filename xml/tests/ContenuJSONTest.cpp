@@ -1,0 +1,254 @@
+// The JSON content object: parsing into elements and views (member order and
+// duplicates kept, nesting bounded, errors with their offset), visitors, and
+// the generator (shapes, scalar forms, misuse marking the document failed).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "include/IElementJSON.h"
+#include "include/IGenerateurJSON.h"
+#include "include/IObjetJSON.h"
+#include "include/ITableauJSON.h"
+#include "include/IVisiteurJSON.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/ValeursAny.h"
+#include "util/errors/CXError.h"
+#include "util/values/CDateTimeBase.h"
+#include "util/values/CNomStandardStatique.h"
+#include "xml/json/CContenuJSON.h"
+#include "xml/module/ErrorDef4.h"
+
+namespace vj {
+extern const _stMyModuleInfo gstMyModuleInfo4;
+namespace {
+
+class ContenuJSON : public test::CTestAllocateurCompte {
+ protected:
+  void SetUp() override { m_pi = new CContenuJSON(); }
+  void TearDown() override {
+    m_pi->vRelease();
+    test::CTestAllocateurCompte::TearDown();
+  }
+  // The document that a generator filled by f gives.
+  template <typename F>
+  std::string sEcrit(F f) {
+    IGenerateurJSON* pi = m_pi->vpiCreeGenerateur(&m_clErreur);
+    f(*pi);
+    const CXYString<char> s = pi->sGetDocument();
+    pi->vRelease();
+    return std::string(s.pszGet(), static_cast<std::size_t>(s.nGetLongueur()));
+  }
+  CXError m_clErreur{&gstMyModuleInfo4};
+  CContenuJSON* m_pi = nullptr;
+};
+
+// Writes back what it visits, to show the traversal's order.
+class CTrace final : public IVisiteurJSON {
+ public:
+  std::string s;
+  int veVisiteValeur(CAny& cl) override {
+    long long n = 0;
+    if (cl.nGetINT_64(&n) == 0) {
+      s += std::to_string(n);
+    } else if (cl.nGetTypeCode() == 16) {
+      for (const wchar_t* p = test::ChaineW(cl).pszGet(); *p != 0; ++p) s.push_back(static_cast<char>(*p));
+    } else {
+      s += "?";
+    }
+    return kSUCCES;
+  }
+  int veVisiteObjet(IObjetJSON& cl) override {
+    s += "{";
+    const int e = cl.veParcourtMembre(*this);
+    s += "}";
+    return e;
+  }
+  int veVisiteMembre(const CNomStandard& clNom, IElementJSON& cl) override {
+    for (const wchar_t* p = clNom.pszGetNom(); *p != 0; ++p) s.push_back(static_cast<char>(*p));
+    s += ":";
+    const int e = cl.veAccepte(*this);
+    s += ",";
+    return e;
+  }
+  int veVisiteTableau(ITableauJSON& cl) override {
+    s += "[";
+    const int e = cl.veParcourtElement(*this);
+    s += "]";
+    return e;
+  }
+  int veVisiteElement(IElementJSON& cl) override {
+    const int e = cl.veAccepte(*this);
+    s += ";";
+    return e;
+  }
+};
+
+TEST_F(ContenuJSON, MembersKeepDocumentOrderAndDuplicates) {
+  IElementJSON* pi = m_pi->vpiAnalyse(R"({"b":1,"a":[1,2],"a":"x"})", &m_clErreur);
+  ASSERT_NE(pi, nullptr);
+  IObjetJSON* piObjet = pi->vpiGetObjet();
+  ASSERT_NE(piObjet, nullptr);
+  ASSERT_EQ(piObjet->vnGetNbMembre(), 3);
+  EXPECT_STREQ(piObjet->vpszGetNomMembre(0), L"b");
+  EXPECT_STREQ(piObjet->vpszGetNomMembre(1), L"a");
+  EXPECT_STREQ(piObjet->vpszGetNomMembre(2), L"a");
+  EXPECT_EQ(piObjet->vpszGetNomMembre(3), nullptr);
+  // By name: the first one.
+  IElementJSON* piA = piObjet->vpiGetMembreNom(CNomStandardStatique(L"a", L"A"));
+  ASSERT_NE(piA, nullptr);
+  ITableauJSON* piTableau = piA->vpiGetTableau();
+  ASSERT_NE(piTableau, nullptr);
+  EXPECT_EQ(piTableau->vnGetNbElement(), 2);
+  piTableau->vRelease();
+  piA->vRelease();
+  EXPECT_EQ(piObjet->vpiGetMembreNom(CNomStandardStatique(L"z", L"Z")), nullptr);
+  // The views outlive the root element.
+  pi->vRelease();
+  CTrace cl;
+  EXPECT_EQ(piObjet->veParcourtMembre(cl), IVisiteurJSON::kSUCCES);
+  EXPECT_EQ(cl.s, "b:1,a:[1;2;],a:x,");
+  piObjet->vRelease();
+}
+
+TEST_F(ContenuJSON, ScalarsReadAsDynamicValuesOfTheirKind) {
+  struct Cas {
+    const char* pszTexte;
+    u16 nType;
+  };
+  const Cas tab[] = {{"12", 8},     {"-3000000000", 9}, {"18446744073709551615", 5}, {"1.5", 12},
+                     {"true", 1},   {"\"\\u00e9t\\u00e9\"", 16}, {"null", 0}};
+  for (const Cas& c : tab) {
+    IElementJSON* pi = m_pi->vpiAnalyse(c.pszTexte, &m_clErreur);
+    ASSERT_NE(pi, nullptr) << c.pszTexte;
+    ASSERT_NE(pi->vpclGetValeur(), nullptr);
+    EXPECT_EQ(pi->vpclGetValeur()->nGetType(), c.nType) << c.pszTexte;
+    EXPECT_EQ(pi->vbEstNull(), c.nType == 0);
+    EXPECT_EQ(pi->vpiGetObjet(), nullptr);
+    EXPECT_EQ(pi->vpiGetTableau(), nullptr);
+    pi->vRelease();
+  }
+  IElementJSON* pi = m_pi->vpiAnalyse("\"\\u00e9t\\u00e9\"", &m_clErreur);
+  EXPECT_EQ(std::wstring(test::ChaineW(*pi->vpclGetValeur()).pszGet()), L"\u00e9t\u00e9");
+  pi->vRelease();
+}
+
+TEST_F(ContenuJSON, TextThatDoesNotParseGivesTheOffsetAndReason) {
+  struct Cas {
+    const char* pszTexte;
+    unsigned int nOffset;
+  };
+  const Cas tab[] = {{"", 0}, {"{\"a\":}", 5}, {"[1,2", 4}, {"1 2", 2}, {"\"\xff\"", 1}};
+  for (const Cas& c : tab) {
+    m_clErreur.RAZ();
+    EXPECT_EQ(m_pi->vpiAnalyse(c.pszTexte, &m_clErreur), nullptr) << c.pszTexte;
+    EXPECT_EQ(m_clErreur.nGetUserErrorCode(), ERR_JSON_INVALIDE) << c.pszTexte;
+    EXPECT_EQ(m_clErreur.eGetErrorLevel(), CXError::ERRORLEVEL_2);
+    EXPECT_NE(std::wstring(m_clErreur.pszGetUserMessage()).find(std::to_wstring(c.nOffset)), std::wstring::npos)
+        << c.pszTexte;
+  }
+  m_clErreur.RAZ();
+  EXPECT_EQ(m_pi->vpiAnalyse(nullptr, &m_clErreur), nullptr);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), ERR_JSON_INVALIDE);
+}
+
+TEST_F(ContenuJSON, NestingIsBounded) {
+  const std::string sOk = std::string(IContenuJSON::kPROFONDEUR_MAX, '[') + std::string(IContenuJSON::kPROFONDEUR_MAX, ']');
+  IElementJSON* pi = m_pi->vpiAnalyse(sOk.c_str(), &m_clErreur);
+  ASSERT_NE(pi, nullptr);
+  pi->vRelease();
+  const std::string sTrop = "[" + sOk + "]";
+  EXPECT_EQ(m_pi->vpiAnalyse(sTrop.c_str(), &m_clErreur), nullptr);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), ERR_JSON_INVALIDE);
+  // Far deeper input fails the same way, without recursion.
+  const std::string sProfond(200000, '[');
+  EXPECT_EQ(m_pi->vpiAnalyse(sProfond.c_str(), &m_clErreur), nullptr);
+}
+
+TEST_F(ContenuJSON, TheGeneratorWritesTheShapesItIsGiven) {
+  const std::string s = sEcrit([](IGenerateurJSON& g) {
+    const int n = g.vnDebutObjet();
+    g.vEcritNomMembre(L"a");
+    const int t = g.vnDebutTableau();
+    g.vElementSuivant();
+    g.vEcritEntier(1);
+    g.vElementSuivant();
+    const CAny a = test::AnyTexte(CXYString<wchar_t>(L"\u00e9\"\n"));
+    g.vbEcritValeur(&a);
+    g.vElementSuivant();
+    g.vbEcritValeur(nullptr);
+    g.vFinTableau(t);
+    g.vEcritNomMembre(CXYString<wchar_t>(L"b"));
+    const CAny r = test::AnyEntier(12, 0x3FF8000000000000ull);  // 1.5
+    g.vbEcritValeur(&r);
+    g.vFinObjet(n);
+  });
+  EXPECT_EQ(s, "{\"a\":[1,\"\xc3\xa9\\\"\\n\",null],\"b\":1.5}");
+  EXPECT_EQ(sEcrit([](IGenerateurJSON& g) { g.vEcritEntier(-7); }), "-7");
+}
+
+TEST_F(ContenuJSON, DatesAndTimesAreWrittenInTheirXMLSchemaForms) {
+  CDateTimeBase dt;
+  dt.Set(2024, 3, 5, 13, 4, 5, 120);
+  const CAny tab[] = {test::AnyNatif(24, L"20240305"), test::AnyNatif(25, L"130405120"), test::AnyNatif(26, &dt),
+                      test::AnyEntier(27, 1500), test::AnyNatif(128, "20240305"), test::AnyEntier(8, 42)};
+  const std::string s = sEcrit([&](IGenerateurJSON& g) {
+    const int t = g.vnDebutTableau();
+    for (const CAny& a : tab) {
+      g.vElementSuivant();
+      EXPECT_TRUE(g.vbEcritValeur(&a)) << a.nGetType();
+    }
+    g.vFinTableau(t);
+  });
+  EXPECT_EQ(s, R"(["2024-03-05","13:04:05.12","2024-03-05T13:04:05.12",1500,"2024-03-05",42])");
+}
+
+TEST_F(ContenuJSON, CallsOutOfPlaceFailTheDocument) {
+  // A value without a member name, a second root, a wrong token, an
+  // unfinished document.
+  EXPECT_EQ(sEcrit([](IGenerateurJSON& g) {
+              const int n = g.vnDebutObjet();
+              g.vEcritEntier(1);
+              g.vFinObjet(n);
+            }),
+            "");
+  EXPECT_EQ(sEcrit([](IGenerateurJSON& g) {
+              g.vEcritEntier(1);
+              g.vEcritEntier(2);
+            }),
+            "");
+  EXPECT_EQ(sEcrit([](IGenerateurJSON& g) {
+              const int n = g.vnDebutTableau();
+              g.vFinObjet(n);
+            }),
+            "");
+  EXPECT_EQ(sEcrit([](IGenerateurJSON& g) { g.vnDebutTableau(); }), "");
+  EXPECT_EQ(sEcrit([](IGenerateurJSON& g) { g.vEcritNomMembre(L"x"); }), "");
+  // A kind without a JSON form is refused, the document can go on.
+  EXPECT_EQ(sEcrit([](IGenerateurJSON& g) {
+              const CAny b = test::AnyBinaire(CKLBIN());
+              EXPECT_FALSE(g.vbEcritValeur(&b));
+              g.vEcritEntier(3);
+            }),
+            "3");
+}
+
+TEST_F(ContenuJSON, WhatTheGeneratorWritesParsesBack) {
+  const std::string s = sEcrit([](IGenerateurJSON& g) {
+    const int n = g.vnDebutObjet();
+    g.vEcritNomMembre(L"x");
+    g.vEcritEntier(1);
+    g.vEcritNomMembre(L"x");
+    g.vEcritEntier(2);
+    g.vFinObjet(n);
+  });
+  IElementJSON* pi = m_pi->vpiAnalyse(s.c_str(), &m_clErreur);
+  ASSERT_NE(pi, nullptr);
+  CTrace cl;
+  EXPECT_EQ(pi->veAccepte(cl), IVisiteurJSON::kSUCCES);
+  EXPECT_EQ(cl.s, "{x:1,x:2,}");
+  pi->vRelease();
+}
+
+}  // namespace
+}  // namespace vj

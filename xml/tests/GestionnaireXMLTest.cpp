@@ -1,0 +1,128 @@
+// The XML document manager: loading, the root, names, texts, attributes,
+// child cursors, the bytes of a component object, errors with their place,
+// and documents that ask for a DTD or entities (never loaded, never
+// expanded).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "include/IAttributXML.h"
+#include "include/INoeudXML.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "util/buffers/CSimpleBuffer.h"
+#include "util/errors/CXError.h"
+#include "xml/document/DocumentXML.h"
+#include "xml/module/ErrorDef4.h"
+
+namespace vj {
+extern const _stMyModuleInfo gstMyModuleInfo4;
+namespace {
+
+class GestionnaireXML : public test::CTestAllocateurCompte {
+ protected:
+  INoeudXML* piCharge(const std::string& s) {
+    return CGestionnaireXML::s_pclGet()->vpiChargeDocument(s.data(), static_cast<int>(s.size()), 0, &m_clErreur);
+  }
+  // The root element of a document.
+  INoeudXML* piRacine(const std::string& s) {
+    INoeudXML* piDocument = piCharge(s);
+    if (piDocument == nullptr) return nullptr;
+    INoeudXML* pi = piDocument->vpiGetRacine(0);
+    piDocument->vRelease();
+    return pi;
+  }
+  CXError m_clErreur{&gstMyModuleInfo4};
+};
+
+std::wstring W(const CXYString<wchar_t>& s) { return s.pszGet(); }
+
+TEST_F(GestionnaireXML, ElementsTextsAndAttributes) {
+  INoeudXML* pi = piRacine(
+      "<?xml version=\"1.0\"?>\r\n<DOCUMENT xmlns:SOAP-ENC=\"urn:x\">\r\n\t<a type=\"int\">12</a>\r\n"
+      "\t<b SOAP-ENC:arrayType=\"int[3]\"><![CDATA[x<y]]> &amp; \xc3\xa9</b>\r\n\t<a>second</a>\r\n</DOCUMENT>\r\n");
+  ASSERT_NE(pi, nullptr);
+  EXPECT_STREQ(pi->vpszGetNom(), "DOCUMENT");
+  INoeudXML* piFils = pi->vpiGetFils(0, INoeudXML::kELEMENT);
+  ASSERT_NE(piFils, nullptr);
+  EXPECT_STREQ(piFils->vpszGetNom(), "a");
+  EXPECT_STREQ(piFils->vpszGetAttribut("type"), "int");
+  EXPECT_EQ(piFils->vpszGetAttribut("absent"), nullptr);
+  EXPECT_EQ(W(piFils->sGetTexte()), L"12");
+  INoeudXML* piTexte = piFils->vpiGetFils(0, INoeudXML::kTEXTE);
+  ASSERT_NE(piTexte, nullptr);
+  EXPECT_STREQ(piTexte->vpszGetValeur(), "12");
+  piTexte->vRelease();
+  // The cursor moves along the element siblings only.
+  ASSERT_TRUE(piFils->vbSuivant(INoeudXML::kELEMENT, 0));
+  EXPECT_STREQ(piFils->vpszGetNom(), "b");
+  EXPECT_STREQ(piFils->vpszGetAttribut("SOAP-ENC:arrayType"), "int[3]");
+  IAttributXML* piAttribut = piFils->vpiGetAttributXML("SOAP-ENC:arrayType");
+  ASSERT_NE(piAttribut, nullptr);
+  EXPECT_EQ(W(piAttribut->sGetValeur()), L"int[3]");
+  EXPECT_STREQ(piAttribut->vpszGetValeur(), "int[3]");
+  piAttribut->vRelease();
+  EXPECT_EQ(W(piFils->sGetTexteComplet(1)), L"x<y & \u00e9");
+  ASSERT_TRUE(piFils->vbSuivant(INoeudXML::kELEMENT, 0));
+  EXPECT_EQ(W(piFils->sGetTexte()), L"second");
+  EXPECT_FALSE(piFils->vbSuivant(INoeudXML::kELEMENT, 0));
+  EXPECT_EQ(W(piFils->sGetTexte()), L"second");
+  piFils->vRelease();
+  EXPECT_EQ(pi->vpiGetFils(3, INoeudXML::kELEMENT), nullptr);
+  // The node outlives the document node it came from.
+  pi->vRelease();
+}
+
+TEST_F(GestionnaireXML, AnUndeclaredPrefixKeepsTheNameAsWritten) {
+  INoeudXML* pi = piRacine("<r><tlm:x SOAP_ENC:arrayType=\"int[2]\"/></r>");
+  ASSERT_NE(pi, nullptr);
+  INoeudXML* piFils = pi->vpiGetFils(0, INoeudXML::kELEMENT);
+  ASSERT_NE(piFils, nullptr);
+  EXPECT_STREQ(piFils->vpszGetNom(), "tlm:x");
+  EXPECT_STREQ(piFils->vpszGetAttribut("SOAP_ENC:arrayType"), "int[2]");
+  piFils->vRelease();
+  pi->vRelease();
+}
+
+TEST_F(GestionnaireXML, AComponentObjectsBytesComeFromBase64) {
+  INoeudXML* pi = piRacine("<o>AQID\r\nBA==</o>");
+  ASSERT_NE(pi, nullptr);
+  CSimpleBuffer cl;
+  pi->vLitComposante(&cl);
+  ASSERT_EQ(cl.nGetSize(), 4u);
+  EXPECT_EQ(std::string(static_cast<const char*>(cl.pGetData()), 4), std::string("\x01\x02\x03\x04", 4));
+  pi->vRelease();
+}
+
+TEST_F(GestionnaireXML, ADocumentThatDoesNotParseSaysWhere) {
+  const std::string tab[] = {"", "<a>", "<a></b>", "<a>\n<b x=1/></a>", "\xff"};
+  for (const std::string& s : tab) {
+    m_clErreur.RAZ();
+    EXPECT_EQ(piCharge(s), nullptr) << s;
+    EXPECT_EQ(m_clErreur.nGetUserErrorCode(), ERR_XML_INVALIDE) << s;
+    EXPECT_EQ(m_clErreur.eGetErrorLevel(), CXError::ERRORLEVEL_2);
+  }
+  m_clErreur.RAZ();
+  EXPECT_EQ(piCharge("<a>\n<b x=1/></a>"), nullptr);
+  EXPECT_NE(std::wstring(m_clErreur.pszGetUserMessage()).find(L"line 2"), std::wstring::npos)
+      << m_clErreur.pszGetUserMessage();
+}
+
+TEST_F(GestionnaireXML, EntitiesAreNeverExpandedNorLoaded) {
+  // An external entity (a file of this machine) and an internal one that
+  // would grow the text: neither is read.
+  const std::string s =
+      "<?xml version=\"1.0\"?>\n<!DOCTYPE r [\n<!ENTITY ext SYSTEM \"file:///etc/passwd\">\n"
+      "<!ENTITY a \"aaaaaaaaaa\">\n<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">\n]>\n<r>x&ext;&b;y</r>";
+  INoeudXML* pi = piRacine(s);
+  ASSERT_NE(pi, nullptr);
+  EXPECT_EQ(W(pi->sGetTexte()), L"xy");
+  pi->vRelease();
+  // A DTD given by address is not fetched either.
+  INoeudXML* pi2 = piRacine("<!DOCTYPE r SYSTEM \"http://127.0.0.1:9/r.dtd\"><r>t</r>");
+  ASSERT_NE(pi2, nullptr);
+  EXPECT_EQ(W(pi2->sGetTexte()), L"t");
+  pi2->vRelease();
+}
+
+}  // namespace
+}  // namespace vj
