@@ -96,12 +96,12 @@ void CVM::Inst_POOPushVarLoc() {
   if (!pcl->vbCreeInstance(m_clManipuleInstance, this, &m_clErreur)) __bErreurExecution(&m_clErreur);
 }
 
-void CVM::Inst_POOPushThis() { m_clManipuleInstance.Copie(m_pclCodeExec->m_clInstance); }
+void CVM::Inst_POOPushThis() { m_clManipuleInstance = m_pclCodeExec->m_clInstance; }
 
 // ---- Base classes ------------------------------------------------------------------
 
 void CVM::__POOPushBaseClass(const wchar_t* pszClasse, int nOption) {
-  if ((nOption & 1) != 0) m_clManipuleInstance.Copie(m_pclCodeExec->m_clInstance);
+  if ((nOption & 1) != 0) m_clManipuleInstance = m_pclCodeExec->m_clInstance;
   if (pszClasse == nullptr || pszClasse[0] == L'\0') {
     m_clManipuleInstance.MoveToAncestor();
     return;
@@ -129,7 +129,7 @@ void CVM::Inst_C16_POOPushBaseClassThis() {
     bSignaleCodeEndommage(this, kLIEU_PILE_OBJET);
     return;
   }
-  m_clManipuleInstance.Copie(m_pclCodeExec->m_clInstance);
+  m_clManipuleInstance = m_pclCodeExec->m_clInstance;
   CXYString<wchar_t> strNom;
   if ((m_pclSommetPile - 1)->eGetStringAU(strNom, &m_clErreur) == 0) {
     m_clManipuleInstance.bMoveToBaseClass(strNom.pszGet());
@@ -139,7 +139,7 @@ void CVM::Inst_C16_POOPushBaseClassThis() {
 
 // The frame's own instance, moved to its ancestor.
 void CVM::Inst_C07_POOPushAncestor() {
-  m_clManipuleInstance.Copie(m_pclCodeExec->m_clInstance);
+  m_clManipuleInstance = m_pclCodeExec->m_clInstance;
   m_clManipuleInstance.MoveToAncestor();
 }
 

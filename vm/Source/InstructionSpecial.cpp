@@ -310,7 +310,7 @@ constexpr u16 kTYPE_BOOLEEN = 1;
 // refused with a clear error instead of an empty report).
 CLinkType* pclLienType(CCodeExec* pclFrame, u32 nLien, CXError* pclErreur) {
   CElementExecution* pclElement =
-      pclFrame != nullptr && pclFrame->m_pclTraitement != nullptr ? pclFrame->m_pclTraitement->pclGetElementExecution()
+      pclFrame != nullptr && pclFrame->m_pclTraitement != nullptr ? pclFrame->m_pclTraitement->clGetElementExecution()
                                                                   : nullptr;
   CDynamicLinker* pclLinker = pclElement != nullptr ? pclElement->pclGetDynamicLinker() : nullptr;
   CLinkBase* pclLien = pclLinker != nullptr ? pclLinker->__pclGetLink(static_cast<int>(nLien), pclErreur) : nullptr;

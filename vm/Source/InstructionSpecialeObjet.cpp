@@ -238,7 +238,7 @@ bool CVM::__bInstructionSpecialeObjet(u8 s) {
         pclFrame->m_clInstance.EmpileObjetAssocieTableau(pcl, this);
       } else if (s == 0x54) {
         pclFrame->m_clInstance.EmpileObjetAssocieOccurrence(pcl);
-      } else if (!pclFrame->m_clInstance.bEmpileObjetAssocie(0, 1, pcl, &m_clErreur)) {
+      } else if (!pclFrame->m_clInstance.bEmpileObjetAssocie(0, ObjetAssocie::UNICITE_SEUL, pcl, &m_clErreur)) {
         pcl->SetTypeSimple(0, false);
         __bErreurExecution(&m_clErreur);
       }
@@ -254,7 +254,7 @@ bool CVM::__bInstructionSpecialeObjet(u8 s) {
       }
       const i32 n = pcl->Lit<i32>();
       pcl->__Vide();
-      if (pclFrame == nullptr || !pclFrame->m_clInstance.bEmpileObjetAssocie(n - 1, 0, pcl, &m_clErreur)) {
+      if (pclFrame == nullptr || !pclFrame->m_clInstance.bEmpileObjetAssocie(n - 1, ObjetAssocie::UNICITE_AUCUNE, pcl, &m_clErreur)) {
         pcl->SetTypeSimple(0, false);
         if (m_clErreur.nGetUserErrorCode() == 0) m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_SANS_OBJET_ASSOCIE);
         __bErreurExecution(&m_clErreur);

@@ -31,6 +31,7 @@
 #include "vm/code/CCodeTraitement.h"
 #include "util/buffers/CVJBufferMark.h"
 #include "vm/classes/CKLClass.h"
+#include "vm/classes/CKLStructure.h"
 #include "vm/classes/CManipuleInstance.h"
 #include "vm/context/CElementExecution.h"
 #include "vm/objects/CObjetStructureDynamique.h"
@@ -373,28 +374,15 @@ void CVM::Inst_C07_NewStruct() {
   const u32 nLongueur = nLitDMot(m_pclCodeExec);
   const u8* pby = pbyLitOctets(m_pclCodeExec, nLongueur);
   CElementExecution* pclElement =
-      m_pclCodeExec->m_pclTraitement != nullptr ? m_pclCodeExec->m_pclTraitement->pclGetElementExecution() : nullptr;
-  CKLClass* pclClasse = pclElement != nullptr ? dynamic_cast<CKLClass*>(pclElement->vpclNewKLStruct()) : nullptr;
-  bool bCharge = false;
-  if (pclClasse != nullptr) {
-    CVJBufferMark clBuffer;
-    clBuffer.Set(pby, static_cast<unsigned long>(nLongueur));
-    clBuffer.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
-    try {
-      bCharge = pclClasse->bDeserialise(clBuffer, kOPTIONS_STRUCTURE_7, pclElement);
-    } catch (const CXError&) {
-      bCharge = false;
-    }
-  }
-  if (!bCharge) {
+      m_pclCodeExec->m_pclTraitement != nullptr ? m_pclCodeExec->m_pclTraitement->clGetElementExecution() : nullptr;
+  CKLStructure* pclClasse =
+      CKLStructure::s_pclLitDescriptionCode(pclElement, pby, nLongueur, kOPTIONS_STRUCTURE_7, &m_clErreur);
+  if (pclClasse == nullptr) {
     if (m_clErreur.nGetUserErrorCode() == 0) {
       m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);
       m_clErreur.AddDebugMessageNoFormat(L"structure description");
     }
-    if (!__bSignaleErreurNiveau3()) {
-      if (pclClasse != nullptr) pclClasse->Release();
-      return;
-    }
+    if (!__bSignaleErreurNiveau3()) return;
   }
   // The allocation is tried even after a reported description.
   CObjetStructureDynamique* pclStructure =

@@ -595,6 +595,7 @@ bool CSLevel::ConvertTypeKLT_OBJET_BASE(const void* pSource, const CTypeCommun*,
       // instance (one reference of its own).
       if (CObjetClasse* pclObjetClasse = pi->vpclGetCObjetClasse(); pclObjetClasse != nullptr) {
         EmpileObjetUtilisateur(pclObjetClasse->clGetInstance());
+        pclObjetClasse->vRelease();
         return true;
       }
       CGeneriqueObjet* pcl = pi->vpclGetCGeneriqueObjet();

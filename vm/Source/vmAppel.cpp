@@ -162,7 +162,7 @@ bool CVM::__bChercheTraitement(CChercheTraitementInterne* pclRecherche, CXError*
       strClasse.Set(pclCourante->pclGetInstance()->pclGetClasse()->clGetNom().pszGet());
       if (!bDouble) {
         nForme = 1;
-        pclRecherche->m_clInstance.Copie(*pclCourante);
+        pclRecherche->m_clInstance = *pclCourante;
       }
     } else if (!bDouble) {
       if (pclErreur != nullptr) {
@@ -359,7 +359,7 @@ int CVM::__eChercheProcedure(CChercheTraitementInterne& clRecherche, CXError* pc
     if (!__bChercheTraitement(&clComplet, pclErreur)) return RESULTATCODE_INTROUVABLE;
     clRecherche.m_pclResultat = clComplet.m_pclResultat;
     clRecherche.m_pclContexteResultat = clComplet.m_pclContexteResultat;
-    clRecherche.m_clInstance.Copie(clComplet.m_clInstance);
+    clRecherche.m_clInstance = clComplet.m_clInstance;
     const CElementExecution* pclProprietaire =
         clComplet.m_pclResultat != nullptr ? clComplet.m_pclResultat->m_pclElement : nullptr;
     const u32 nGenre = pclProprietaire != nullptr ? pclProprietaire->m_dwTypeCode : 0;

@@ -14,6 +14,7 @@
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
 #include "vm/classes/CKLClass.h"
+#include "vm/classes/CKLStructure.h"
 #include "vm/classes/CManipuleInstance.h"
 #include "vm/code/CCodeInfo.h"
 #include "vm/code/CCodeTraitement.h"
@@ -313,11 +314,26 @@ void CVM::__CreeInstanceDynamiqueStructure(CKLCommunClass* pclClasse) {
 }
 
 void CVM::__CreeInstanceDynamiqueStructure() {
+  // The description inline in the code, read into a new structure of the
+  // running treatment's element with the options of the code's version.
   const u32 n = instruction::nLitDMot(m_pclCodeExec);
-  instruction::pbyLitOctets(m_pclCodeExec, n);
-  // A structure described inline is read by the class model's structure
-  // reader, which the machine does not have yet.
-  __InstructionIndisponible("dynamic structure");
+  const u8* pby = instruction::pbyLitOctets(m_pclCodeExec, n);
+  CCodeTraitement* pclTraitement = m_pclCodeExec->m_pclTraitement;
+  CElementExecution* pclElement = pclTraitement != nullptr ? pclTraitement->clGetElementExecution() : nullptr;
+  const u32 nVersion = pclTraitement != nullptr ? pclTraitement->nGetVersionCode() : 0;
+  CKLStructure* pclStructure = CKLStructure::s_pclLitDescriptionCode(
+      pclElement, pby, n, CKLStructure::s_nOptionsDescriptionCode(nVersion), &m_clErreur);
+  if (pclStructure == nullptr) {
+    if (m_clErreur.nGetUserErrorCode() == 0) {
+      m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);
+      m_clErreur.AddDebugMessageNoFormat(L"structure description");
+    }
+    __bSignaleErreurNiveau3();
+    return;
+  }
+  __CreeInstanceDynamiqueStructure(pclStructure);
+  // The dynamic structure holds its own reference on its class.
+  pclStructure->Release();
 }
 
 void CVM::__CreeInstanceDynamiquePile() {

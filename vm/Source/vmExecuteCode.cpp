@@ -908,7 +908,7 @@ bool CVM::bExecuteThreadPrincipal(const wchar_t* pszNom, int nNbParam, CXError* 
     m_pclContexteComposant = pclComposantAvant;
     if (e != RESULTATCODE_EXECUTE) return false;
     clRequete.m_pclInfo = clRecherche.m_pclResultat;
-    clRequete.m_clInstance.Copie(clRecherche.m_clInstance);
+    clRequete.m_clInstance = clRecherche.m_clInstance;
     pclCible = clRecherche.m_pclVMResultat != nullptr ? clRecherche.m_pclVMResultat : this;
   } else {
     clRequete.m_pclInfo = pclDelegue->m_pclInfo;

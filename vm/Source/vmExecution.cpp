@@ -191,7 +191,7 @@ bool CVM::__bBeforeRun(const CManipuleInstance* pclInstance, CCodeExec* pclFrame
   // 2. The instance whose method runs; a class instance with a database
   // context of its own runs with it (the machine's comes back after).
   if (pclInstance != nullptr && pclInstance->bDesigne()) {
-    pclFrame->m_clInstance.Copie(*pclInstance);
+    pclFrame->m_clInstance = *pclInstance;
     CContexteQB* pclQB = pclInstance->bInstanceVivante() ? pclInstance->pclGetInstance()->pclGetContexteQB() : nullptr;
     if (pclQB != nullptr) {
       CThread* pclProprietaire = pclQB->vpclGetThread();

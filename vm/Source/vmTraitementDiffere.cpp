@@ -241,7 +241,7 @@ int CVM::__nAppelProcedureDifferee(CManipuleInstance* pclInstance, const CCodeIn
     CSLevel* pclParam = m_pclSommetPile - 1 - nNbParam;
     CExecuteCrossThread clRequete(pclParam, nNbParam, pclParam - 1, &m_clErreur);
     clRequete.m_pclInfo = const_cast<CCodeInfo*>(pclInfo);
-    if (pclInstance != nullptr) clRequete.m_clInstance.Copie(*pclInstance);
+    if (pclInstance != nullptr) clRequete.m_clInstance = *pclInstance;
     CVM* pclAutre = nullptr;
     if (m_piObjetAPCodeOrigine != nullptr) pclAutre = static_cast<CVM*>(m_piObjetAPCodeOrigine->vpiGetVM());
     if (pclAutre == nullptr && m_piObjetElement != nullptr) pclAutre = static_cast<CVM*>(m_piObjetElement->vpiGetVM());

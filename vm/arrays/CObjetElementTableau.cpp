@@ -11,7 +11,7 @@
 #include "vm/classes/CKLClass.h"
 #include "vm/components/CObjetDINO.h"
 #include "vm/objects/CFaceTableauVariant.h"
-#include "vm/objects/CObjetInstanceBase.h"
+#include "vm/classes/CObjetClasse.h"
 #include "vm/objects/CObjetStructureDynamique.h"
 #include "vm/types/CMemoireKL.h"
 #include "vm/utilities/CRecyclageThread.h"
@@ -370,14 +370,6 @@ template IObjetBase* CObjetTableau::__pclGetAccesseurElement_USC<IObjetBase>(uns
 
 namespace {
 
-// A class instance held as a counted value object (its holder takes a
-// reference on the instance).
-class CObjetManipuleInstance final : public CObjetInstanceBase {
- public:
-  int eGetType() override { return TYPE_CLASSE; }
-  unsigned short vwGetFullType(CVM*) override { return 37; }
-};
-
 CGeneriqueObjet* pclGetObjet(unsigned char* pbyMemoire, CInfoEx* pclInfoEx, const CTypeCommun& clType,
                              const CListeAttributCommun* pclAttributs, CGeneriqueObjet* pclExistant) {
   const u16 w = clType.wGetTypeMasque();
@@ -394,7 +386,7 @@ CGeneriqueObjet* pclGetObjet(unsigned char* pbyMemoire, CInfoEx* pclInfoEx, cons
       if (pclInstance == nullptr) return nullptr;
       CKLManipClass* pclManipulateur = nullptr;
       std::memcpy(&pclManipulateur, pbyMemoire + sizeof(void*), sizeof pclManipulateur);
-      auto* pcl = new CObjetManipuleInstance();
+      auto* pcl = new CObjetClasse();
       pcl->_SetInstanceClasse(pclInstance, pclManipulateur, CManipuleInstance::kREFERENCE_FORTE);
       return pcl;
     }

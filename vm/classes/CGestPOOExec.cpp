@@ -396,7 +396,7 @@ bool CGestPOOExec::bExecuteTerminaisonClasse(CFichierVJLContexte* pclVJL, CVM* p
 void CGestPOOExec::TermineClasse(CFichierVJLContexte* pclVJL) {
   if (pclVJL == nullptr) {
     for (CKLClass* p : m_tabClasseInitialisee) {
-      p->TermineClasseStatique();
+      p->TermineClasse();
       p->CKLCommunClass::Termine();
     }
     m_tabClasseInitialisee.clear();
@@ -407,7 +407,7 @@ void CGestPOOExec::TermineClasse(CFichierVJLContexte* pclVJL) {
   for (CKLClass* p : m_tabClasseInitialisee) (s_bDeLaBibliotheque(p, pclVJL) ? tabFin : tabGarde).push_back(p);
   m_tabClasseInitialisee.swap(tabGarde);
   for (CKLClass* p : tabFin) {
-    p->TermineClasseStatique();
+    p->TermineClasse();
     p->CKLCommunClass::Termine();
     auto it = std::find(m_tabClasse.begin(), m_tabClasse.end(), p);
     if (it != m_tabClasse.end()) {

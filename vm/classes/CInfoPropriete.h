@@ -6,8 +6,10 @@
 //
 // CAccesPropriete: a property of one class as an instance reaches it: the
 // description, the class and the manipulator node that define it, and the
-// getter and setter treatments once found (the class's own code gives them
-// by identifier).
+// execution information of its read and write accessors once found: the
+// execution context of the defining class answers it for the property's
+// code identifier and the accessor's kind (a class may also give an
+// accessor's code itself by the accessor's own identifier).
 #pragma once
 
 #include "util/platform/VJTypes.h"
@@ -17,6 +19,7 @@
 
 namespace vj {
 
+class CCodeInfo;
 class CCodeTraitement;
 class CKLClass;
 class CKLManipClass;
@@ -56,16 +59,22 @@ class CAccesPropriete {
   const CInfoPropriete* pclGetDescription() const noexcept { return m_pclDescription; }
   CKLClass* pclGetClasse() const noexcept { return m_pclClasse; }
   CKLManipClass* pclGetNoeud() const noexcept { return m_pclNoeud; }
-  // The getter (kGENRE_TRAITEMENT_GETTER) or setter of the property, looked
-  // up in the class's code on first use and kept; null when it has none.
-  CCodeTraitement* pclGetTraitement(u32 nGenre);
+  // The execution information of the read accessor (kind
+  // kGENRE_TRAITEMENT_GETTER, the first slot) or of the write accessor
+  // (any other kind, the second slot), found on first use (under the
+  // class's cache lock) and kept; null when the property has none.
+  CCodeInfo* pclGetTraitement(u32 nGenre);
+  // The same lookup, nothing kept: the execution context of the class for
+  // the property's code identifier and the kind, else the code the class
+  // gives itself for the accessor's own identifier. The dispatch never
+  // frees what it answers.
+  static CCodeInfo* s_pclChercheTraitement(CKLClass* pclClasse, const CInfoPropriete* pclDescription, u32 nGenre);
 
  private:
   const CInfoPropriete* m_pclDescription = nullptr;
   CKLClass* m_pclClasse = nullptr;
   CKLManipClass* m_pclNoeud = nullptr;
-  CCodeTraitement* m_pclGetter = nullptr;
-  CCodeTraitement* m_pclSetter = nullptr;
+  CCodeInfo* m_apclTraitement[2] = {};  // read, write
 };
 
 }  // namespace vj

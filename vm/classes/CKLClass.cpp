@@ -5,6 +5,7 @@
 #include "vm/Source/CVM.h"
 #include "vm/classes/CInfoPropriete.h"
 #include "vm/code/CCodeInfo.h"
+#include "vm/code/CCodeTraitement.h"
 #include "vm/context/CContexteExecution.h"
 #include "vm/startup/CDumpBuffer.h"
 #include "vm/types/CMemoireKL.h"
@@ -102,12 +103,26 @@ CCodeInfo* CKLClass::pclGetInfoConstructorExecMulti(unsigned int nSyntaxe, CVM* 
   return pcl;
 }
 
-CCodeTraitement* CAccesPropriete::pclGetTraitement(u32 nGenre) {
-  CCodeTraitement*& pcl = nGenre == kGENRE_TRAITEMENT_GETTER ? m_pclGetter : m_pclSetter;
-  if (pcl == nullptr && m_pclClasse != nullptr && m_pclDescription != nullptr) {
-    const u32 nId = m_pclDescription->nGetIdTraitement(nGenre);
-    if (nId != 0) pcl = m_pclClasse->vpclGetTraitement(nId, nGenre);
+CCodeInfo* CAccesPropriete::s_pclChercheTraitement(CKLClass* pclClasse, const CInfoPropriete* pclDescription,
+                                                   u32 nGenre) {
+  if (pclClasse == nullptr || pclDescription == nullptr) return nullptr;
+  if (CContexteExecution* pclContexte = pclClasse->vpclGetContexteExecution()) {
+    CInfoProchainAppel clInfo;
+    if (CCodeInfo* pcl = pclContexte->vpclGetInfoTraitementMono(pclDescription->nIdCode, nGenre, clInfo, nullptr,
+                                                                 nullptr)) {
+      return pcl;
+    }
   }
+  const u32 nId = pclDescription->nGetIdTraitement(nGenre);
+  CCodeTraitement* pcl = nId != 0 ? pclClasse->vpclGetTraitement(nId, nGenre) : nullptr;
+  return pcl != nullptr ? pcl->pclGetDescription() : nullptr;
+}
+
+CCodeInfo* CAccesPropriete::pclGetTraitement(u32 nGenre) {
+  CCodeInfo*& pcl = m_apclTraitement[nGenre == kGENRE_TRAITEMENT_GETTER ? 0 : 1];
+  if (pcl != nullptr || m_pclClasse == nullptr) return pcl;
+  CVerrouCacheClasse clVerrou(*m_pclClasse);
+  if (pcl == nullptr) pcl = s_pclChercheTraitement(m_pclClasse, m_pclDescription, nGenre);
   return pcl;
 }
 

@@ -158,7 +158,7 @@ class CKLClass : public CKLCommunClass, public CInfoSerialisation {
   virtual bool bInitStatique(CVM* pclVM);
   virtual bool bTermStatique(CVM* pclVM);
   // Frees the static block (no code of the application runs).
-  void TermineClasseStatique();
+  void TermineClasse();
   unsigned char* pbyGetMemoireStatique() const noexcept { return m_pbyStatique; }
   // Runs one treatment of the class's own code (0x20000 initialisation,
   // 0x20002 termination) on the machine, calling object cleared; true when
@@ -167,6 +167,13 @@ class CKLClass : public CKLCommunClass, public CInfoSerialisation {
   // The class's serialisation-name attribute when it holds a text, else its
   // name as declared.
   const wchar_t* pszGetNomSerialisation() const { return pszNomSerialisation(m_clAttributs, m_clNom); }
+  // The full name, built on the first request and kept: the logical full
+  // name of the component context that declares the class, ".", the class
+  // name; the class name alone outside a component.
+  const wchar_t* pszGetNomComplet();
+  // Whether the context that declares the class orders class
+  // initialisation by dependency (on without a context).
+  bool bDependanceInitialisation() const;
   // The instances of the class in the global list (changed with it, under
   // its lock when several threads run).
   i32 nGetNbInstance() const noexcept { return m_nNbInstance; }
@@ -462,6 +469,8 @@ class CKLClass : public CKLCommunClass, public CInfoSerialisation {
   std::unordered_map<std::wstring, CElementClasse*> m_tabCachePropriete;
   std::unordered_map<std::wstring, CElementClasse*> m_tabCacheMethode;
   CCodeInfo* m_pclInfoDestructeur = nullptr;
+  std::once_flag m_clNomCompletConstruit;
+  CTString m_clNomComplet;  // built once (pszGetNomComplet)
   i32 m_nNbInstance = 0;
   CGestPOO* m_pclGestPOO = nullptr;          // not owned
   CElementExecution* m_pclElement = nullptr;  // not owned

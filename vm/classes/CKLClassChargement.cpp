@@ -39,7 +39,25 @@ bool bTypeRequete(u16 w) { return w == 20 || w == 134; }
 
 CKLClass::~CKLClass() {
   __LibereCaches();
-  TermineClasseStatique();
+  TermineClasse();
+}
+
+const wchar_t* CKLClass::pszGetNomComplet() {
+  std::call_once(m_clNomCompletConstruit, [this] {
+    CContexteExecution* pclContexte = vpclGetContexteExecution();
+    const wchar_t* pszComposant = pclContexte != nullptr ? pclContexte->vpszGetNomLogiqueComplet() : nullptr;
+    if (pszComposant != nullptr && pszComposant[0] != L'\0') {
+      m_clNomComplet = CTString(pszComposant, L".", clGetNom().pszGet());
+    } else {
+      m_clNomComplet = clGetNom().pszGet();
+    }
+  });
+  return m_clNomComplet.pszGet();
+}
+
+bool CKLClass::bDependanceInitialisation() const {
+  const CContexteExecution* pclContexte = vpclGetContexteExecution();
+  return pclContexte == nullptr || pclContexte->bDependanceInitialisationClasse();
 }
 
 void CKLClass::InitChargement(CGestPOO* pclGestPOO, CElementExecution* pclElement, CVJLIndex* pclIndex,
@@ -83,8 +101,8 @@ bool CKLClass::bExecuteInitClass(CVM* pclVM) {
     return true;
   }
   m_bEnInitialisation = true;
-  // Dependency ordering (on for every context): the bases first.
-  {
+  // With dependency ordering, the bases first.
+  if (bDependanceInitialisation()) {
     for (int i = 0; i < vnGetNbClasseBase(); ++i) {
       CKLClass* pclBase = vpclGetClasseBase(i);
       if (pclBase != nullptr && !pclBase->bExecuteInitClass(pclVM)) {
@@ -158,7 +176,7 @@ bool CKLClass::bTermStatique(CVM* pclVM) {
   return true;
 }
 
-void CKLClass::TermineClasseStatique() {
+void CKLClass::TermineClasse() {
   std::free(m_pbyStatique);
   m_pbyStatique = nullptr;
   m_tabSectionStatique.clear();

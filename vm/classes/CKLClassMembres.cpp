@@ -114,7 +114,7 @@ CInfoEx* CKLClass::s_pclGetSectionInstance(CInstanceClasse* pclInstance, i32 nIn
 
 CInstanceClasse* CKLClass::pclInitInstance(int nCompte, const wchar_t* pszNom, CVM* pclVM, CXError* pclErreur) {
   // 1. With dependency ordering, the class is initialised first.
-  if (!m_bInitialisee && m_pclGestPOO != nullptr && !bExecuteInitClass(pclVM)) {
+  if (!m_bInitialisee && m_pclGestPOO != nullptr && bDependanceInitialisation() && !bExecuteInitClass(pclVM)) {
     if (pclErreur != nullptr && pclVM != nullptr && pclErreur != pclVM->pclGetErreur()) {
       pclErreur->Copy(pclVM->pclGetErreur());
     }

@@ -18,10 +18,24 @@
 
 namespace vj {
 
+class CElementExecution;
+class CXError;
+
 class CKLStructure : public CKLClass {
  public:
   CKLStructure();
   ~CKLStructure() override;
+
+  // The options of a structure description in compiled code of a version:
+  // bit 1 below 200, bit 9 below 510.
+  static unsigned int s_nOptionsDescriptionCode(u32 nVersionCode) noexcept;
+  // A structure described inline in compiled code: a new structure on the
+  // element's class manager and the element, its description read from the
+  // n bytes at pby with those options. One reference for the caller; null
+  // when there is no element or the description cannot be read (the
+  // reader's error, else the element's, in pclErreur).
+  static CKLStructure* s_pclLitDescriptionCode(CElementExecution* pclElement, const u8* pby, u32 n,
+                                              unsigned int nOptions, CXError* pclErreur);
 
   // The name the structure was declared under (empty: the class name).
   const CTString& clGetNomDeclare() const noexcept { return m_clNomDeclare; }

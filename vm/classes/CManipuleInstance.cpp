@@ -116,8 +116,8 @@ void CManipuleInstance::SetObjetStructureDynamique(CObjetStructureDynamique* pcl
   m_pclClasse = pclStructure != nullptr ? pclStructure->pclGetClasse() : nullptr;
 }
 
-void CManipuleInstance::Copie(const CManipuleInstance& clSource) {
-  if (&clSource == this) return;
+CManipuleInstance& CManipuleInstance::operator=(const CManipuleInstance& clSource) {
+  if (&clSource == this) return *this;
   switch (clSource.m_eGenre) {
     case GENRE_INSTANCE:
       _SetInstanceClasse(clSource.m_pclInstance, clSource.m_pclManipulateur, kREFERENCE_FORTE);
@@ -138,6 +138,7 @@ void CManipuleInstance::Copie(const CManipuleInstance& clSource) {
       bLibereReferenceInstance(nullptr);
       break;
   }
+  return *this;
 }
 
 void CManipuleInstance::Prend(CManipuleInstance& clSource) noexcept {

@@ -29,6 +29,14 @@ class CSLevel;
 class CVM;
 class CXError;
 
+namespace ObjetAssocie {
+// Whether the associated object asked for must be the instance's only one.
+enum EUnicite : signed char {
+  UNICITE_AUCUNE = 0,  // any of them, by index
+  UNICITE_SEUL = 1,    // the only one: more than one gives 2431
+};
+}  // namespace ObjetAssocie
+
 class CManipuleInstance {
  public:
   enum EGenre : int {
@@ -50,7 +58,10 @@ class CManipuleInstance {
 
   CManipuleInstance() = default;
   CManipuleInstance(const CManipuleInstance&) = delete;
-  CManipuleInstance& operator=(const CManipuleInstance&) = delete;
+  // Holds what the other holder holds, at its current node: an instance,
+  // a dynamic structure or a component object with a reference of its own
+  // (an instance: an owning one); what this one held is let go.
+  CManipuleInstance& operator=(const CManipuleInstance& clSource);
   ~CManipuleInstance();
 
   // Designates a class instance through the node given (null: its class's
@@ -74,9 +85,6 @@ class CManipuleInstance {
   void SetObjetDINO(CObjetDINO* pclObjet);
   // Gives back what the holder holds; it designates nothing afterwards.
   bool bLibereReferenceInstance(CVM* pclVM);
-  // Designates what the source designates, holding a class instance or a
-  // dynamic structure by a reference of its own.
-  void Copie(const CManipuleInstance& clSource);
   // Takes over what the source designates with its reference; the source
   // designates nothing afterwards.
   void Prend(CManipuleInstance& clSource) noexcept;
@@ -178,8 +186,8 @@ class CManipuleInstance {
   // Their number as a 32-bit integer (0 without).
   void EmpileObjetAssocieOccurrence(CSLevel* pclNiveau);
   // One of them by index (0-based): 2430 without any, 2304 out of range,
-  // 2431 with bUnique and more than one.
-  bool bEmpileObjetAssocie(int nIndice, signed char bUnique, CSLevel* pclNiveau, CXError* pclErreur);
+  // 2431 when it must be the only one and there are more.
+  bool bEmpileObjetAssocie(int nIndice, ObjetAssocie::EUnicite eUnicite, CSLevel* pclNiveau, CXError* pclErreur);
   // A new dynamic array of class references holding them in order (each
   // with a reference of its own).
   void EmpileObjetAssocieTableau(CSLevel* pclNiveau, CVM* pclVM);

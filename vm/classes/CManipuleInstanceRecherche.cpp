@@ -279,8 +279,7 @@ const CCodeInfo* CManipuleInstance::pclPrepareAppelPropriete(const CNomStandard&
     }
     return nullptr;
   }
-  CCodeTraitement* pclTraitement = pclAcces->pclGetTraitement(nGenre);
-  const CCodeInfo* pclInfo = pclTraitement != nullptr ? pclTraitement->pclGetDescription() : nullptr;
+  const CCodeInfo* pclInfo = pclAcces->pclGetTraitement(nGenre);
   if (pclInfo == nullptr && pclErreur != nullptr) {
     pclErreur->SetUserError(&gstMyModuleInfo0,
                             nGenre == kGENRE_TRAITEMENT_GETTER ? ERR_VM_GETTER_SANS_CODE : ERR_VM_SETTER_SANS_CODE,
@@ -416,7 +415,8 @@ void CManipuleInstance::EmpileObjetAssocieOccurrence(CSLevel* pclNiveau) {
   pclNiveau->Ecrit<i32>(ptab != nullptr ? ptab->nGetNbElement() : 0);
 }
 
-bool CManipuleInstance::bEmpileObjetAssocie(int nIndice, signed char bUnique, CSLevel* pclNiveau, CXError* pclErreur) {
+bool CManipuleInstance::bEmpileObjetAssocie(int nIndice, ObjetAssocie::EUnicite eUnicite, CSLevel* pclNiveau,
+                                            CXError* pclErreur) {
   CTableauObjetAssocie* ptab = m_eGenre == GENRE_INSTANCE ? ptabAssocies(m_pclInstance) : nullptr;
   const int nNb = ptab != nullptr ? ptab->nGetNbElement() : 0;
   if (nNb == 0) {
@@ -427,7 +427,7 @@ bool CManipuleInstance::bEmpileObjetAssocie(int nIndice, signed char bUnique, CS
     if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_TABLEAU_INDICE, 1, nNb, nIndice);
     return false;
   }
-  if (bUnique == 1 && nNb > 1) {
+  if (eUnicite == ObjetAssocie::UNICITE_SEUL && nNb > 1) {
     if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_OBJET_ASSOCIE_MULTIPLE);
     return false;
   }

@@ -1,6 +1,7 @@
 // The debug dump record of a frame (layout in CCodeExec.h).
 #include "vm/Source/CDebogageErreur.h"
 #include "vm/code/CCodeExec.h"
+#include "vm/code/CCodeInfo.h"
 #include "vm/code/CCodeTraitement.h"
 #include "vm/context/CElementExecution.h"
 #include "vm/startup/CDumpBuffer.h"
@@ -17,7 +18,9 @@ CTString strTexte(const wchar_t* psz) {
 
 int CCodeExec::eSauveDumpDebogage(CDumpBuffer& clBuffer) {
   vLoadDebugInfo();
-  CElementExecution* pclElement = m_pclTraitement != nullptr ? m_pclTraitement->pclGetElementExecution() : nullptr;
+  // Code without a description (compiled at run time) has no element here.
+  CCodeInfo* pclDescription = m_pclTraitement != nullptr ? m_pclTraitement->pclGetDescription() : nullptr;
+  CElementExecution* pclElement = pclDescription != nullptr ? pclDescription->m_pclElement : nullptr;
   // The element word and the project debug identifier, both only for an
   // element that has a GUID.
   u32 dwMot = 0;

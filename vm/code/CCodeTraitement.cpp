@@ -79,14 +79,15 @@ void CCodeTraitement::Release() {
   if (nRetireCompteMT(m_nRef) == 0) delete this;
 }
 
-CElementExecution* CCodeTraitement::pclGetElementExecution() const {
-  return m_pclDescription != nullptr ? m_pclDescription->m_pclElement : nullptr;
+CElementExecution* CCodeTraitement::clGetElementExecution() const {
+  if (m_pclDescription != nullptr) return m_pclDescription->m_pclElement;
+  return gpclMainVM != nullptr ? gpclMainVM->pclGetElementVMProjet() : nullptr;
 }
 
 bool CCodeTraitement::bGetRessource(CGetRessource& clRecepteur, int nNumero, bool, eLANGUE eLangue,
                                     CXError* pclErreur) {
   if (m_pclGestRessource == nullptr) {
-    CElementExecution* pclElement = pclGetElementExecution();
+    CElementExecution* pclElement = clGetElementExecution();
     CContexteExecution* pclContexte = pclElement != nullptr ? pclElement->m_pclContexte : nullptr;
     if (pclContexte != nullptr) m_pclGestRessource = pclContexte->pclGetGestRessourceML(m_qwIdRessource, nullptr);
   }
@@ -95,7 +96,8 @@ bool CCodeTraitement::bGetRessource(CGetRessource& clRecepteur, int nNumero, boo
 }
 
 u32 CCodeTraitement::dwGetTypeCode() const {
-  CElementExecution* pcl = pclGetElementExecution();
+  // 0 without a description (not the default element's kind).
+  CElementExecution* pcl = m_pclDescription != nullptr ? m_pclDescription->m_pclElement : nullptr;
   return pcl != nullptr ? pcl->m_dwTypeCode : 0;
 }
 
@@ -742,11 +744,11 @@ CCodeInfo* CCodeTraitement::pclGetProcedureInterne(u32 n, CXError* pclErreur) {
   const u32 nDistance = nLit32(m_pbyEntete + nRecord);
   const u64 nCode = u64{nRecord} + nDistance;
   if (nCode >= m_nTaille) return refuse();
-  auto pclInfo = std::make_unique<CCodeInfo>(pclGetElementExecution());
+  auto pclInfo = std::make_unique<CCodeInfo>(clGetElementExecution());
   auto* pclTraitement = new CCodeTraitement(~u64{0}, ~u32{0});
   pclTraitement->m_pclDescription = pclInfo.get();
   pclTraitement->m_nLigneDefaut = static_cast<int>(nLit32(m_pbyEntete + nRecord + 8));
-  CElementExecution* pclElement = pclGetElementExecution();
+  CElementExecution* pclElement = clGetElementExecution();
   const CCompatAnsiUnicode clCompat = pclElement != nullptr ? pclElement->m_clCompat : m_clCompat;
   if (!pclTraitement->bInit(m_pbyEntete + nCode, static_cast<u32>(m_nTaille - nCode), INIT_PREMIERE, clCompat,
                             pclErreur)) {

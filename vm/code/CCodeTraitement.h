@@ -136,7 +136,9 @@ class CCodeTraitement {
   // ---- Description.
   CCodeInfo* pclGetDescription() const { return m_pclDescription; }
   void SetDescription(CCodeInfo* pcl) { m_pclDescription = pcl; }
-  CElementExecution* pclGetElementExecution() const;
+  // The element of the treatment's description; without a description the
+  // main machine's default element (that of its project machine).
+  CElementExecution* clGetElementExecution() const;
   // Gives the text of the treatment's resource nNumero (counted from its
   // resource block's first number) in a language to the receiver: through
   // the resource manager of its element's resource identifier, found on

@@ -69,6 +69,10 @@ CContexteExecution::~CContexteExecution() {
 }
 
 const wchar_t* CContexteExecution::vpszGetNomLogiqueComplet() { return L""; }
+CElementExecution* CContexteExecution::pclGetElementVMProjet() const {
+  CContexteElement* pcl = m_pclVMProjet != nullptr ? m_pclVMProjet->pGetContexteVM() : nullptr;
+  return pcl != nullptr ? pcl->m_pclElementExecution : nullptr;
+}
 const wchar_t* CContexteExecution::vpszGetDateFixe() { return nullptr; }
 const wchar_t* CContexteExecution::vpszGetHeureFixe() { return nullptr; }
 IInfoLangue* CContexteExecution::vpiGetInfoLangue(eLANGUE) { return nullptr; }
@@ -425,6 +429,9 @@ CEnsembleBase* CContexteExecution::pclChercheEnsembleVisible(const CInfoEnsemble
 bool CContexteExecution::_bDeclareClasseCollectionVJL(const std::vector<CEnsembleBase*>& tabEnsemble,
                                                       CEnsembleBase* pclEnsemblePropre, CFichierVJLContexte* pclFichier,
                                                       CEnsembleBase* pclEnsemble, CVM* pclVM, CXError* pclErreur) {
+  if (pclFichier != nullptr && pclFichier->pclGetFichier() != nullptr) {
+    m_bDependanceInitialisationClasse = pclFichier->pclGetFichier()->vbDependanceInitialisationClasseActif();
+  }
   CChargeClasseCollection clCharge;
   for (CEnsembleBase* p : tabEnsemble) {
     if (!p->vbChargeClasseVJL(pclFichier, clCharge.pclGetEnsemble(p, true), pclVM, pclErreur)) return false;

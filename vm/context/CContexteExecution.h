@@ -128,6 +128,9 @@ class CContexteExecution : public CContexteClient {
   // The context's project machine (the machine of its project element).
   CVM* pclGetVMProjet() const { return m_pclVMProjet; }
   void SetVMProjet(CVM* pclVM) { m_pclVMProjet = pclVM; }
+  // The element of the project machine (null before the machine exists):
+  // the default element of code that has no element of its own.
+  CElementExecution* pclGetElementVMProjet() const;
   // The context's information slots.
   CStockage& clGetStockage() { return m_clStockage; }
   // Finds a treatment by the lookup's name and element part in the
@@ -421,6 +424,12 @@ class CContexteExecution : public CContexteClient {
   // The context's class manager (not owned here; its owner sets it).
   CGestPOO* pclGetGestPOO() const { return m_pclGestPOO; }
   void SetGestPOO(CGestPOO* pclGestPOO) { m_pclGestPOO = pclGestPOO; }
+  // Dependency ordering of class initialisation (a class's bases, and a
+  // class before its first instance, are initialised first): on by
+  // default; a library file's context takes it from the file while the
+  // file's classes are declared.
+  bool bDependanceInitialisationClasse() const noexcept { return m_bDependanceInitialisationClasse; }
+  void SetDependanceInitialisationClasse(bool b) noexcept { m_bDependanceInitialisationClasse = b; }
   // The link table of code that comes from no library file.
   CDynamicLinker& clGetDynamicLinker() { return m_clLinker; }
   // Collection descriptions: made for an element (owned by the context),
@@ -972,6 +981,7 @@ class CContexteExecution : public CContexteClient {
   std::vector<std::unique_ptr<STInfoElementExecution>> m_tabCacheFichier;  // element files read
   std::vector<CTString> m_tabVJLExterne;  // external library names
   CTString m_sNomListeVJLExterne;        // the name given with their list
+  bool m_bDependanceInitialisationClasse = true;
 };
 
 }  // namespace vj

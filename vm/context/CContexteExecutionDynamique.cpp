@@ -133,7 +133,7 @@ bool CContexteExecution::bExecuteCodeDynamique(const wchar_t* pszCode, const wch
   // 2.
   CCodeExec* pclFrame = pclVM->pclGetCodeExec();
   CElementExecution* pclElement =
-      pclFrame != nullptr && pclFrame->m_pclTraitement != nullptr ? pclFrame->m_pclTraitement->pclGetElementExecution()
+      pclFrame != nullptr && pclFrame->m_pclTraitement != nullptr ? pclFrame->m_pclTraitement->clGetElementExecution()
                                                                   : nullptr;
   CCompatAnsiUnicode clCompat;
   pclVM->vGetCompatAnsiUnicode(clCompat);

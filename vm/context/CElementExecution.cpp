@@ -9,6 +9,7 @@
 #include "util/strings/StringMap.h"
 #include "vm/classes/CGestPOO.h"
 #include "vm/classes/CKLCommunClass.h"
+#include "vm/classes/CKLStructure.h"
 #include "vm/startup/CMainVM.h"
 #include "vm/types/CCombinaisonExec.h"
 #include "vm/types/CEnumerationCombinaisonExec.h"
@@ -58,6 +59,12 @@ CKLCommunClass* pclClasseStandard(const CContexteExecution* pclContexte, const w
 
 CBaseTypeStructure* CElementExecution::vpclCreeTableau(signed char bDynamique) {
   return new CObjetTableau(bDynamique ? CObjetTableau::ARRAY_EXPLICITE : CObjetTableau::ARRAY_FIXE);
+}
+
+CKLCommunClass* CElementExecution::vpclCreeStructure() {
+  auto* pcl = new CKLStructure();
+  pcl->InitChargement(pclGestPOO(m_pclContexte), this, nullptr, 0);
+  return pcl;
 }
 
 CKLCommunClass* CElementExecution::vpclGetKLClass(const wchar_t* pszNom) {

@@ -2,9 +2,9 @@
 // runs. It is the type manager (IGestType) through which the readers of its
 // compiled code resolve the types they meet: classes and structures by name
 // in the context's class manager, enumerations and combinations by link
-// number through its dynamic linker. Descriptions the class manager cannot
-// make here (arrays, new structures, .NET classes, debugger forms) answer
-// none. What the enumerations and combinations it declares need of it: the
+// number through its dynamic linker; a new structure is made on the
+// context's class manager and this element. Descriptions it cannot make
+// here (.NET classes, debugger forms) answer none. What the enumerations and combinations it declares need of it: the
 // type that link number n of its dynamic linker gives (an extended type, the
 // type of an alias, the type of an included option). The element's own home
 // builds the rest (its type management, resources, identity) on this class.
@@ -51,7 +51,9 @@ class CElementExecution : public IGestType {
   // ---- The type manager, in its slot order.
   CBaseTypeStructure* vpclCreeTableau(signed char bDynamique) override;
   CKLCommunClass* vpclGetKLClass(const wchar_t* pszNom) override;
-  CKLCommunClass* vpclCreeStructure() override { return nullptr; }
+  // A new structure (count 0) on the context's class manager and this
+  // element, its description still to read (vbLoad).
+  CKLCommunClass* vpclCreeStructure() override;
   CKLCommunClass* vpclChercheClasseCompilationDynamique(const wchar_t* pszNom) override;
   CBaseTypeStructure* vpclGetNETClass(const wchar_t*) override { return nullptr; }
   // False, the report of code compiled by a more recent version in the

@@ -90,7 +90,7 @@ int CComposanteVM::__Compile(const wchar_t* pszNom, const wchar_t* pszCode, CTSt
   pclVM->vGetCompatAnsiUnicode(clCompat);
   CCodeExec* pclFrame = pclVM->pclGetCodeExec();
   CElementExecution* pclElement =
-      pclFrame != nullptr && pclFrame->m_pclTraitement != nullptr ? pclFrame->m_pclTraitement->pclGetElementExecution()
+      pclFrame != nullptr && pclFrame->m_pclTraitement != nullptr ? pclFrame->m_pclTraitement->clGetElementExecution()
                                                                   : nullptr;
   return pcl->nCompilationDynamique(pszNom, pszCode, strMessage, clCompat, pclElement, ppclProcedure, pclVM,
                                     pclErreur);

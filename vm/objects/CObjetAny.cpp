@@ -472,7 +472,9 @@ int CObjetAny::s_eParcourt(const CAny& clValeur, CVisiteurAny& clVisiteur) {
       case kFAMILLE_CLASSE: {
         CObjetClasse* pclClasse = pi->vpclGetCObjetClasse();
         if (pclClasse != nullptr) {
-          return nReponsePliee(clVisiteur.veVisiteClasse(pclClasse->clGetInstance().pclGetInstance()));
+          const int n = clVisiteur.veVisiteClasse(pclClasse->pclGetInstance());
+          pclClasse->vRelease();
+          return nReponsePliee(n);
         }
         break;
       }

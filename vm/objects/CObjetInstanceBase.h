@@ -3,6 +3,15 @@
 // Destroying it first gives back the holder's reference on the instance,
 // then ends the holder. Classes built on it say their kind and type.
 //
+// What every such object answers: a copy, the generic object and the
+// object-base face are the object itself with one reference more; its
+// class name is the held class's ("" without one); it equals another
+// object whose class object holds the same instance; it pushes as a user
+// object of the slot (the holder stored, with a reference of the slot's
+// own); an instance made from it is a copy of the holder (an owning
+// reference); a property path starts from the held class once the held
+// instance is found usable.
+//
 // Components reach it through IObjetBase, a direct base. Both roots name
 // their counting vAddRef / vRelease (returning the count there, nothing on
 // the value object), so the object-base side goes through
@@ -48,6 +57,17 @@ class CObjetInstanceBase : public CObjetAddRefRelease, public CManipuleInstance,
     CObjetAddRefRelease::vAddRef();
     return this;
   }
+  CGeneriqueObjet* vpiCopie() override {
+    CObjetAddRefRelease::vAddRef();
+    return this;
+  }
+  const wchar_t* vpszGetNomClasse() override;
+  bool vbEgaliteObjet(IObjetBase* piAutre) override;
+  bool vbEmpile(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, int nFlags) override;
+  bool vbEmpileDirect(CSLevel* pclNiveau) override;
+  bool vbCreeInstance(CManipuleInstance& clInstance, CVM* pclVM, CXError* pclErreur) override;
+  CGeneriqueAccesPropriete* vpclConstruitPropriete(const CNomStandard& clNom, EOperateurPropriete eOperateur,
+                                                   CVM* pclVM, CXError* pclErreur) override;
 
  protected:
   CObjetInstanceBase() = default;

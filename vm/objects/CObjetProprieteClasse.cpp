@@ -49,7 +49,7 @@ CGeneriqueObjet* CObjetProprieteBase::vpclCreeProprieteGenerique(STProprieteGene
 }
 
 bool CObjetProprieteBase::_s_bAppelleGetter(const wchar_t* pszNom, CManipuleInstance* pclInstance,
-                                            CCodeTraitement* pclGetter, CSLevel* pclNiveau, CVM* pclVM,
+                                            CCodeInfo* pclGetter, CSLevel* pclNiveau, CVM* pclVM,
                                             CXError* pclErreur) {
   if (pclGetter == nullptr) {
     // A property without reading code.
@@ -63,7 +63,7 @@ bool CObjetProprieteBase::_s_bAppelleGetter(const wchar_t* pszNom, CManipuleInst
     return false;
   }
   const int nAvant = pclVM->nGetNbNiveaux();
-  const bool b = pclVM->bAppelGetter(pszNom, pclInstance, nullptr, pclGetter->pclGetDescription(), kAPPEL_GETTER);
+  const bool b = pclVM->bAppelGetter(pszNom, pclInstance, nullptr, pclGetter, kAPPEL_GETTER);
   // The result, when the call left one, goes to the slot; the stack is
   // brought back to where it was.
   if (b && pclVM->nGetNbNiveaux() > nAvant) pclNiveau->Take(pclVM->pclGetNiveau(1));
@@ -73,7 +73,7 @@ bool CObjetProprieteBase::_s_bAppelleGetter(const wchar_t* pszNom, CManipuleInst
 }
 
 bool CObjetProprieteBase::_s_bAppelleSetter(const wchar_t* pszNom, CManipuleInstance* pclInstance,
-                                            CCodeTraitement* pclSetter, CSLevel* pclNiveau, CVM* pclVM,
+                                            CCodeInfo* pclSetter, CSLevel* pclNiveau, CVM* pclVM,
                                             CXError* pclErreur) {
   if (pclSetter == nullptr) {
     // A property without assignment code (a getter alone).
@@ -93,7 +93,7 @@ bool CObjetProprieteBase::_s_bAppelleSetter(const wchar_t* pszNom, CManipuleInst
     return false;
   }
   pclArgument->Take(pclNiveau);
-  const bool b = pclVM->bAppelSetter(pszNom, pclInstance, nullptr, pclSetter->pclGetDescription(), 0);
+  const bool b = pclVM->bAppelSetter(pszNom, pclInstance, nullptr, pclSetter, 0);
   if (pclVM->nGetNbNiveaux() > nAvant) pclVM->DepileVersNiveau(nAvant);
   if (!b) CopieErreur(pclVM, pclErreur);
   return b;
@@ -113,12 +113,9 @@ CObjetProprieteClasse::~CObjetProprieteClasse() {
 unsigned short CObjetProprieteClasse::vwGetFullType(CVM*) { return m_pclDescription->clType.wGetTypeMasque(); }
 void CObjetProprieteClasse::vRemplitType(CTypeCommun& clType, CVM*) { clType.Copy(m_pclDescription->clType); }
 
-CCodeTraitement* CObjetProprieteClasse::__pclGetTraitement(u32 nGenre) {
-  CCodeTraitement*& pcl = nGenre == kGENRE_TRAITEMENT_GETTER ? m_pclGetter : m_pclSetter;
-  if (pcl == nullptr && m_pclClasse != nullptr) {
-    const u32 nId = m_pclDescription->nGetIdTraitement(nGenre);
-    if (nId != 0) pcl = m_pclClasse->vpclGetTraitement(nId, nGenre);
-  }
+CCodeInfo* CObjetProprieteClasse::__pclGetTraitement(u32 nGenre) {
+  CCodeInfo*& pcl = nGenre == kGENRE_TRAITEMENT_GETTER ? m_pclGetter : m_pclSetter;
+  if (pcl == nullptr) pcl = CAccesPropriete::s_pclChercheTraitement(m_pclClasse, m_pclDescription, nGenre);
   return pcl;
 }
 
@@ -162,13 +159,13 @@ void CObjetProprieteInstance::vRemplitType(CTypeCommun& clType, CVM*) {
 }
 
 bool CObjetProprieteInstance::vbEmpile(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, int) {
-  CCodeTraitement* pcl = m_clAcces.pclGetTraitement(kGENRE_TRAITEMENT_GETTER);
+  CCodeInfo* pcl = m_clAcces.pclGetTraitement(kGENRE_TRAITEMENT_GETTER);
   const wchar_t* pszNom = m_clAcces.pclGetDescription() != nullptr ? m_clAcces.pclGetDescription()->clNom.pszGet() : L"";
   return _s_bAppelleGetter(pszNom, &m_clInstance, pcl, pclNiveau, pclVM, pclErreur);
 }
 
 bool CObjetProprieteInstance::vbAffecte(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, int) {
-  CCodeTraitement* pcl = m_clAcces.pclGetTraitement(kGENRE_TRAITEMENT_SETTER);
+  CCodeInfo* pcl = m_clAcces.pclGetTraitement(kGENRE_TRAITEMENT_SETTER);
   const wchar_t* pszNom = m_clAcces.pclGetDescription() != nullptr ? m_clAcces.pclGetDescription()->clNom.pszGet() : L"";
   return _s_bAppelleSetter(pszNom, &m_clInstance, pcl, pclNiveau, pclVM, pclErreur);
 }

@@ -37,9 +37,9 @@ class CObjetProprieteBase : public CObjetBase {
  protected:
   CObjetProprieteBase() = default;
   // Runs the getter into the slot / the setter with the slot's value.
-  static bool _s_bAppelleGetter(const wchar_t* pszNom, CManipuleInstance* pclInstance, CCodeTraitement* pclGetter,
+  static bool _s_bAppelleGetter(const wchar_t* pszNom, CManipuleInstance* pclInstance, CCodeInfo* pclGetter,
                                 CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
-  static bool _s_bAppelleSetter(const wchar_t* pszNom, CManipuleInstance* pclInstance, CCodeTraitement* pclSetter,
+  static bool _s_bAppelleSetter(const wchar_t* pszNom, CManipuleInstance* pclInstance, CCodeInfo* pclSetter,
                                 CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
 };
 
@@ -60,12 +60,12 @@ class CObjetProprieteClasse : public CObjetProprieteBase {
   ~CObjetProprieteClasse() override;
 
  private:
-  CCodeTraitement* __pclGetTraitement(u32 nGenre);
+  CCodeInfo* __pclGetTraitement(u32 nGenre);
 
   CKLClass* m_pclClasse;
   const CInfoPropriete* m_pclDescription;
-  CCodeTraitement* m_pclGetter = nullptr;
-  CCodeTraitement* m_pclSetter = nullptr;
+  CCodeInfo* m_pclGetter = nullptr;
+  CCodeInfo* m_pclSetter = nullptr;
 };
 
 class CObjetProprieteInstance : public CObjetProprieteBase {

@@ -6,6 +6,7 @@
 
 #include "util/errors/CXError.h"
 #include "util/strings/CTStringAnsi.h"
+#include "vm/code/CCodeInfo.h"
 #include "vm/code/CCodeTraitement.h"
 #include "vm/context/CContexteExecution.h"
 #include "vm/context/CElementExecution.h"
@@ -189,7 +190,8 @@ void CLogExecution::AjouteTraitement(const CCodeTraitement* pclTraitement, const
   const u32 dwMarque = s_dwMarqueTraitement(m_nGenre);
   if ((std::atomic_ref<u32>(pcl->m_dwFlagsLog).fetch_or(dwMarque) & dwMarque) != 0) return;
   pcl->LoadDebugInfo();
-  const CElementExecution* pclElement = pcl->pclGetElementExecution();
+  const CCodeInfo* pclDescription = pcl->pclGetDescription();
+  const CElementExecution* pclElement = pclDescription != nullptr ? pclDescription->m_pclElement : nullptr;
   CKLBIN clRecord;
   formatlog::Traitement(clRecord, m_pclProprietaire, pclContexte != nullptr ? pclContexte->vwGetLogID() : 0,
                         pcl->qwGetIdObjet(), pcl->dwGetIdCode(), pcl->pszGetNomParent(), pcl->pszGetNomInterne(),

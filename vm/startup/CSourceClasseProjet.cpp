@@ -34,6 +34,9 @@ CKLClass* CSourceClasseProjet::vpclCreeClasse(const wchar_t* pszNom, CSimpleBuff
   st.pclBuffer = &clDescription;
   CXError clRecherche(&gstMyModuleInfo0);
   const int e = m_pclMain->eGetExecInterne(&st, nullptr, &clRecherche);
+  // An entry without code (a class without methods) loads no element of
+  // its own: its types resolve through the project's element.
+  if (e == 0 && st.pclElement == nullptr) st.pclElement = m_pclMain->pclGetElementVMProjet();
   if (e != 0 || st.pclElement == nullptr) {
     if (pclErreur != nullptr) {
       if (e == 2) {

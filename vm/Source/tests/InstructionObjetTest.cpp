@@ -15,6 +15,7 @@
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeValeursMachine.h"
 #include "tests/support/assembleur/Assembleur.h"
+#include "tests/support/assembleur/EnregistrementClasse.h"
 #include "util/buffers/CVJBufferMark.h"
 #include "vm/Source/CIndiceSubElem.h"
 #include "vm/Source/InstructionOutils.h"
@@ -25,6 +26,7 @@
 #include "vm/code/CCodeBlocExec.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/objects/CObjetStructureDynamique.h"
 #include "vm/objects/CServicesValeurVM.h"
 #include "vm/variables/CInstanceClasse.h"
 #include "vm/variables/CVariable.h"
@@ -496,6 +498,56 @@ TEST_F(InstructionObjet, ExtractingFromAnArrayGivesItsElementAboveIt) {
   CProgrammeAsm q(sTableau + " ExtraitMultiValeur b:3\n PushInt 1\n Return");
   clExecute(q);
   EXPECT_NE(clErreur().nGetUserErrorCode(), 0u);
+  EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN);
+  RAZ();
+}
+
+// The record of a structure S of two integers A (offset 0) and B (offset
+// 4), as .octets text, and its length.
+std::string sStructureAB(u16 nVersion, u64* pnTaille) {
+  asm_::STClasse st;
+  st.sNom = L"S";
+  for (u32& n : st.anTaille) n = 8;
+  st.tabMembre.push_back({L"A", 2, 8, {}, -1});
+  st.tabMembre.push_back({L"B", 2, 8, {}, -1});
+  for (u32& n : st.tabMembre[1].anOffset) n = 4;
+  CVJBufferMark b;
+  asm_::EcritClasse(b, st, nVersion);
+  std::string sOctets;
+  for (u64 i = 0; i < b.dwGetSize(); ++i) {
+    char sz[4];
+    std::snprintf(sz, sizeof sz, "%02X ", b.pGetBuffer()[i]);
+    sOctets += sz;
+  }
+  *pnTaille = b.dwGetSize();
+  return sOctets;
+}
+
+TEST_F(InstructionObjet, AStructureDescribedInTheCodeIsMadeAndPushedAsADynamicStructure) {
+  u64 nTaille = 0;
+  const std::string sOctets = sStructureAB(96, &nTaille);
+  CProgrammeAsm p(" InstanceDynamiqueStd w:36 d:" + std::to_string(nTaille) + "\n .octets " + sOctets + "\n Return");
+  CSLevel& cl = clExecute(p);
+  ASSERT_EQ(cl.wGetTypeMasque(), CTypeCommun::kTYPE_STRUCTURE_DYN) << sDebug();
+  EXPECT_TRUE(cl.bProprietaire());
+  auto* pclStructure = static_cast<CObjetStructureDynamique*>(cl.pGetPointeur());
+  ASSERT_NE(pclStructure, nullptr);
+  CKLClass* pclClasse = pclStructure->pclGetClasse();
+  ASSERT_NE(pclClasse, nullptr);
+  EXPECT_STREQ(pclClasse->clGetNom().pszGet(), L"S");
+  EXPECT_EQ(pclClasse->nGetTailleEntete(), 0u);  // a structure has no instance header
+  EXPECT_EQ(pclClasse->nGetNbMembre(), 2);
+  // Its members start at zero.
+  const std::vector<u8> tabZero(8, 0);
+  EXPECT_EQ(std::memcmp(pclStructure->pbyGetMemoire(), tabZero.data(), 8), 0);
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+
+  // A description that cannot be read (here empty) stops the statement
+  // and pushes nothing.
+  CProgrammeAsm q(" InstanceDynamiqueStd w:36 d:0\n PushInt 1\n Return");
+  clExecute(q);
+  EXPECT_NE(clErreur().nGetUserErrorCode(), 0u);
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
   EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN);
   RAZ();
 }

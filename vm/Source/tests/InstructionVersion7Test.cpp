@@ -3,11 +3,13 @@
 // 102 and below, run from assembled code.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/assembleur/EnregistrementClasse.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
 #include "vm/Source/tests/ProgrammeAsm.h"
@@ -16,6 +18,8 @@
 #include "vm/code/CCodeExec.h"
 #include "vm/types/CTypeCommun.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/classes/CKLClass.h"
+#include "vm/objects/CObjetStructureDynamique.h"
 #include "vm/startup/CMainVM.h"
 #include "vm/startup/CThread.h"
 
@@ -233,9 +237,37 @@ TEST_F(InstructionCible, AnOldArrayTakesItsSizeFromTheStackAndFillingTheLastSlot
   }
 }
 
+TEST_F(InstructionCible, AnOldStructureIsReadFromItsDescriptionAndPushedOwned) {
+  // A record of the oldest layout (these code versions are below 200).
+  asm_::STClasse st;
+  st.sNom = L"Point";
+  for (u32& n : st.anTaille) n = 8;
+  st.tabMembre.push_back({L"X", 2, 8, {}, -1});
+  st.tabMembre.push_back({L"Y", 2, 8, {}, -1});
+  for (u32& n : st.tabMembre[1].anOffset) n = 4;
+  CVJBufferMark b;
+  asm_::EcritClasse(b, st, 81);
+  std::string sOctets;
+  for (u64 i = 0; i < b.dwGetSize(); ++i) {
+    char sz[4];
+    std::snprintf(sz, sizeof sz, "%02X ", b.pGetBuffer()[i]);
+    sOctets += sz;
+  }
+  CProgrammeAsm p(" C07_NewStruct d:" + std::to_string(b.dwGetSize()) + "\n .octets " + sOctets + "\n Return", 102);
+  CSLevel& cl = clExecute(p);
+  ASSERT_EQ(cl.wGetTypeMasque(), CTypeCommun::kTYPE_STRUCTURE_DYN) << sDebug();
+  EXPECT_TRUE(cl.bProprietaire());
+  auto* pclStructure = static_cast<CObjetStructureDynamique*>(cl.pGetPointeur());
+  ASSERT_NE(pclStructure, nullptr);
+  ASSERT_NE(pclStructure->pclGetClasse(), nullptr);
+  EXPECT_STREQ(pclStructure->pclGetClasse()->clGetNom().pszGet(), L"Point");
+  EXPECT_EQ(pclStructure->pclGetClasse()->nGetNbMembre(), 2);
+  EXPECT_EQ(clErreur().nGetUserErrorCode(), 0u) << sDebug();
+}
+
 TEST_F(InstructionCible, AnOldStructureWhoseDescriptionCannotBeLoadedPushesNothing) {
-  // The running element gives no structure class to read the description
-  // into: reported, and the allocation that follows has nothing to make.
+  // Two bytes are no description: reported, and the allocation that
+  // follows has nothing to make.
   CProgrammeAsm p(" PushInt 4\n C07_NewStruct d:2\n .octets 01 02\n Return", 102);
   EXPECT_EQ(clExecute(p).Lit<i32>(), 0);
   EXPECT_EQ(clErreur().nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_MODULE_INVALIDE));

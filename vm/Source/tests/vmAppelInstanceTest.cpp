@@ -180,14 +180,14 @@ TEST_F(vmAppelInstance, TheInstanceOfADerivedClassRunsItsRedefinition) {
   CChercheTraitementInterne cl(m_vm.pcl(), L"m");
   cl.m_pszNomElement = L"Alpha";
   cl.m_nFormeMethode = 0;
-  cl.m_clInstance.Copie(clBeta);
+  cl.m_clInstance = clBeta;
   ASSERT_TRUE(m_vm->__bChercheMethode(&cl, nullptr));
   EXPECT_EQ(cl.m_pclResultat, m_pclBetaM);
   // With "::" the class named is asked, never the instance.
   CChercheTraitementInterne clG(m_vm.pcl(), L"g");
   clG.m_pszNomElement = L"Alpha";
   clG.m_nFormeMethode = 2;
-  clG.m_clInstance.Copie(clBeta);
+  clG.m_clInstance = clBeta;
   ASSERT_TRUE(m_vm->__bChercheMethode(&clG, nullptr));
   EXPECT_EQ(clG.m_pclResultat, m_pclAlphaG);
   // Without instance a method that is not global needs one.

@@ -459,7 +459,7 @@ TEST_F(CHierarchieExecution, LesObjetsAssociesDUneInstance) {
   EXPECT_EQ(cl.Lit<i32>(), 0);
   {
     CXError clErreur(&gstMyModuleInfo0);
-    EXPECT_FALSE(clHolder.bEmpileObjetAssocie(0, 1, &cl, &clErreur));
+    EXPECT_FALSE(clHolder.bEmpileObjetAssocie(0, ObjetAssocie::UNICITE_SEUL, &cl, &clErreur));
     EXPECT_EQ(clErreur.nGetUserErrorCode(), 2430u);
   }
   ASSERT_TRUE(pclInstance->bAjouteObjetAssocie(pclPremier, nullptr));
@@ -470,20 +470,20 @@ TEST_F(CHierarchieExecution, LesObjetsAssociesDUneInstance) {
   struct STCas {
     const char* pszCas;
     int nIndice;
-    signed char bUnique;
+    ObjetAssocie::EUnicite eUnicite;
     unsigned int nErreur;
     CInstanceClasse* pclAttendu;
   };
   const STCas tab[] = {
-      {"pas unique", 0, 1, 2431, nullptr},
-      {"hors limites", 2, 0, 2304, nullptr},
-      {"le second", 1, 0, 0, pclSecond},
+      {"pas unique", 0, ObjetAssocie::UNICITE_SEUL, 2431, nullptr},
+      {"hors limites", 2, ObjetAssocie::UNICITE_AUCUNE, 2304, nullptr},
+      {"le second", 1, ObjetAssocie::UNICITE_AUCUNE, 0, pclSecond},
   };
   for (const STCas& st : tab) {
     SCOPED_TRACE(st.pszCas);
     CSLevel clObjet;
     CXError clErreur(&gstMyModuleInfo0);
-    EXPECT_EQ(clHolder.bEmpileObjetAssocie(st.nIndice, st.bUnique, &clObjet, &clErreur), st.nErreur == 0);
+    EXPECT_EQ(clHolder.bEmpileObjetAssocie(st.nIndice, st.eUnicite, &clObjet, &clErreur), st.nErreur == 0);
     EXPECT_EQ(clErreur.nGetUserErrorCode(), st.nErreur);
     if (st.pclAttendu != nullptr) {
       EXPECT_EQ(clObjet.pGetPointeur(), st.pclAttendu);

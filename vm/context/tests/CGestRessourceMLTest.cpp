@@ -239,7 +239,7 @@ class RessourceVM : public ::testing::Test {
 TEST_F(RessourceVM, TheResourceInstructionPushesTheTreatmentsAndAnElementsTexts) {
   test::CProgrammeAsm p(" InstructionRessource b:0 d:3\n Return", 600, "ressource=0x55");
   ASSERT_EQ(p.sErreur(), "");
-  p.pclTraitement()->pclGetElementExecution()->m_pclContexte = &m_env.m_clContexte;
+  p.pclTraitement()->clGetElementExecution()->m_pclContexte = &m_env.m_clContexte;
   ASSERT_TRUE(p.bExecute(m_vm.pcl()));
   EXPECT_EQ(sChaine(p.clResultat()), L"code 3");
   test::CProgrammeAsm g(" InstructionRessource b:1 q:0 d:500\n Return");
@@ -256,7 +256,7 @@ TEST_F(RessourceVM, TheResourceInstructionPushesTheTreatmentsAndAnElementsTexts)
 
 TEST_F(RessourceVM, MessTraduitTakes1To500FromTheProjectAndTheRestFromTheCode) {
   test::CProgrammeAsm p(" Return", 600, "ressource=0x55");
-  p.pclTraitement()->pclGetElementExecution()->m_pclContexte = &m_env.m_clContexte;
+  p.pclTraitement()->clGetElementExecution()->m_pclContexte = &m_env.m_clContexte;
   auto* pclFrame = new CCodeExec(p.pclTraitement());
   CRecepteur r;
   // No current frame: the local lookup fails.

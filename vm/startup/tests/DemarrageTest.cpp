@@ -727,8 +727,9 @@ std::string sUTF8(const std::wstring& s) {
 // execution part) starts: the run-time class is made from the record, and
 // the closing code makes an instance, sets its member and gives it back as
 // the exit code.
-// Disabled: start-up still fails with 2411 <CCompte>, the class element is not found by the project's element search.
-TEST_F(Demarrage, DISABLED_AProjectDeclaringAClassStartsAndItsCodeUsesAnInstance) {
+// The class's entry holds no code (the class has no method): its types
+// resolve through the project's element.
+TEST_F(Demarrage, AProjectDeclaringAClassStartsAndItsCodeUsesAnInstance) {
   asm_::STClasse stClasse;
   stClasse.sNom = L"CCompte";
   for (u32& n : stClasse.anTaille) n = 4;
