@@ -10,6 +10,18 @@ class CAny;
 
 class IDumpMemoire {
  public:
+  // Kinds of the zones a dump stores (its numbers).
+  enum ETypeZoneMemoire : int {
+    ZONE_PROJET = 2,
+    ZONE_COMPOSANTE = 4,
+    ZONE_VALEUR = 11,
+    ZONE_VARIABLES_LOCALES = 12,
+    ZONE_INSTANCE = 15,
+    ZONE_CONTENEUR = 16,
+    ZONE_CLASSE = 27,  // a class object and its static members
+    ZONE_COLLECTION = 28,
+  };
+
   // 1.
   virtual int vnGetVersionIDumpMemoire() = 0;
   // A block with extra value 0; the second name is not used.

@@ -22,8 +22,53 @@ class CFakeKLTableau final : public IKLTableau {
   void vRelease(IVM* vm) override;
   bool vbAlloue(int type, int count, IVM* vm, CXError* error) override;
   bool vbCopie(IKLTableau* other, IVM* vm, CXError* error) override;
-  int vnGetNbElementObjetComposante(ITypeDescription*, IVM*, CXError*) override { return -1; }
-  IObjetComposante* vpiGetElementObjetComposante(int) override { return nullptr; }
+  // The element, size and collection operations the libraries' tests do
+  // not reach: refused.
+  bool vbLitChaine(int, const int*, CXYString<wchar_t>&, CXError*) override { return false; }
+  bool vbLitChaine(int, CXYString<wchar_t>&, CXError*) override { return false; }
+  bool vbEcritChaine(int, const int*, const CXYString<wchar_t>&, CXError*) override { return false; }
+  bool vbEcritChaine(int, const CXYString<wchar_t>&, CXError*) override { return false; }
+  bool vbEcritChaine(int, const int*, const wchar_t*, CXError*) override { return false; }
+  bool vbEcritChaine(int, const wchar_t*, CXError*) override { return false; }
+  bool vbLitReel(int, const int*, double&, CXError*) override { return false; }
+  bool vbLitReel(int, double&, CXError*) override { return false; }
+  bool vbEcritReel(int, const int*, double, CXError*) override { return false; }
+  bool vbEcritReel(int, double, CXError*) override { return false; }
+  bool vbLitEntier(int, const int*, int&, CXError*) override { return false; }
+  bool vbLitEntier(int, int&, CXError*) override { return false; }
+  bool vbEcritEntier(int, const int*, int, CXError*) override { return false; }
+  bool vbEcritEntier(int, int, CXError*) override { return false; }
+  bool vbLitBooleen(int, const int*, bool&, CXError*) override { return false; }
+  bool vbLitBooleen(int, bool&, CXError*) override { return false; }
+  bool vbEcritBooleen(int, const int*, bool, CXError*) override { return false; }
+  bool vbEcritBooleen(int, bool, CXError*) override { return false; }
+  bool vbLitAny(int, const int*, CAny&, CXError*) override { return false; }
+  bool vbLitAny(int, CAny&, CXError*) override { return false; }
+  bool vbEcritAny(int, const int*, const CAny&, CXError*) override { return false; }
+  bool vbEcritAny(int, const CAny&, CXError*) override { return false; }
+  bool vbLitObjetComposante(int, const int*, IObjetComposante*&, CXError*) override { return false; }
+  bool vbLitObjetComposante(int, IObjetComposante*&, CXError*) override { return false; }
+  bool vbEcritObjetComposante(int, const int*, IObjetComposante*, CXError*) override { return false; }
+  bool vbEcritObjetComposante(int, IObjetComposante*, CXError*) override { return false; }
+  bool vbAlloue(int, int, int*, IVM*, CXError*) override { return false; }
+  bool vbAlloueObjetComposante(ITypeDescription*, signed char, int, int*, IVM*, CXError*) override { return false; }
+  int vnGetType() override { return m_nType < 0 ? 0 : m_nType; }
+  int vnGetNbDimension() override { return 1; }
+  int vnGetNbElement() override { return static_cast<int>(m_tabElements.size()); }
+  int vnGetNbElement(int) override { return static_cast<int>(m_tabElements.size()); }
+  bool vbAgrandit(int*, IVM*, CXError*) override { return false; }
+  bool vbAgrandit(int, IVM*, CXError*) override { return false; }
+  bool vbSupprime(int, IVM*, CXError*) override { return false; }
+  bool vbSupprimeTout(IVM*, CXError*) override { return false; }
+  void* vpGetAdresse_OSBOLETE(int, int*, CXError*) override { return nullptr; }
+  void* vpGetAdresse_OSBOLETE(int, CXError*) override { return nullptr; }
+  bool vbCollection(CXError*) override { return true; }
+  int vnPrepareCollection(int, CXError*) override { return -1; }
+  int vnPrepareCollectionObjetComposante(ITypeDescription*, CXError*) override { return -1; }
+  int vnGetNbElementCollection(CCtxInfo*, CXError*) override { return static_cast<int>(m_tabElements.size()); }
+  IObjetBase* vpiGetElementCollection(int, CCtxInfo*, CXError*) override { return nullptr; }
+  IObjetComposante* vpiGetObjetComposante(int) override { return nullptr; }
+  void* vpGetElementCollection_OBSOLETE(int) override { return nullptr; }
 
   int m_nRef = 1;
   int m_nType = -1;

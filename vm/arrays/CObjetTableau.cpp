@@ -27,6 +27,8 @@ namespace {
 
 constexpr int kTAILLE_LIGNE_PILE = 16384;
 constexpr int kUEL_TYPE_ELEMENT = 87;
+// The internal error of an element of a shared array pushed.
+constexpr int kIE_EMPILE_PARTAGE = 172;
 
 template <typename... T>
 bool bErreur(CXError* pclErreur, unsigned int nErreur, T... args) {
@@ -112,14 +114,6 @@ i32 CObjetTableau::LibereReference(CVM* pclVM) {
 
 void CObjetTableau::vRelease(IVM* piVM) { LibereReference(dynamic_cast<CVM*>(piVM)); }
 
-bool CObjetTableau::vbAlloue(int nType, int nNb, IVM* piVM, CXError* pclErreur) {
-  CVM* pclVM = dynamic_cast<CVM*>(piVM);
-  if (nNb < 0) return bErreur(pclErreur, ERR_VM_DIMENSION_NEGATIVE);
-  LibereTout_USC(pclVM);
-  vSetType(nType);
-  return bAllocDynamique(1, &nNb, m_eGenre == ARRAY_FIXE ? ARRAY_EXPLICITE : m_eGenre, nullptr, 1, pclVM, pclErreur);
-}
-
 bool CObjetTableau::vbCopie(IKLTableau* piAutre, IVM* piVM, CXError* pclErreur) {
   CVM* pclVM = dynamic_cast<CVM*>(piVM);
   CObjetTableau* pclSource = dynamic_cast<CObjetTableau*>(piAutre);
@@ -139,34 +133,6 @@ bool CObjetTableau::vbCopie(IKLTableau* piAutre, IVM* piVM, CXError* pclErreur) 
   if (m_nNbElement == 0) return true;
   return CMemoireKL::bCopieMemoireVierge(m_pbyStockage, pclSource->m_pbyStockage, clGetTypeElement(), L"",
                                          &pclSource->clGetAttributs(), m_nNbElement, pclVM, pclErreur);
-}
-
-namespace {
-constexpr u16 kTYPE_OBJET_COMPOSANTE = 111;  // an element holds a component object's language face
-}  // namespace
-
-IObjetComposante* CObjetTableau::vpiGetElementObjetComposante(int i) {
-  if (m_wEtat != kETAT_VALIDE || i < 0 || i >= m_nNbElement || m_pbyStockage == nullptr) return nullptr;
-  if (clGetTypeElement().wGetTypeMasque() != kTYPE_OBJET_COMPOSANTE) return nullptr;
-  auto* pclObjet = static_cast<CObjetDINO*>(CMemoireKL::s_pLitPointeur(pbyGetAdresseStructure(i)));
-  return pclObjet != nullptr ? pclObjet->vpiGetObjetComposante() : nullptr;
-}
-
-int CObjetTableau::vnGetNbElementObjetComposante(ITypeDescription* piType, IVM* piVM, CXError* pclErreur) {
-  XISectionCritiqueRelease clSection;
-  if (s_eValideAcces(this, kDEMANDE_ERREUR, clSection, dynamic_cast<CVM*>(piVM), pclErreur) != 0) return -1;
-  if (clGetTypeElement().wGetTypeMasque() != kTYPE_OBJET_COMPOSANTE) {
-    bErreur(pclErreur, ERR_VM_TABLEAU_TYPE_ELEMENT);
-    return -1;
-  }
-  for (int i = 0; i < m_nNbElement; ++i) {
-    IObjetComposante* pi = vpiGetElementObjetComposante(i);
-    if (pi == nullptr || (piType != nullptr && pi->vpiGetTypeReel() != piType)) {
-      bErreur(pclErreur, ERR_VM_TABLEAU_TYPE_ELEMENT);
-      return -1;
-    }
-  }
-  return m_nNbElement;
 }
 
 void CObjetTableau::__LibereElements(CVM* pclVM) {
@@ -760,6 +726,12 @@ bool CObjetTableau::bVerifieDescription(const CKLCommunArray& clDescription, CXE
 }
 
 bool CObjetTableau::bEmpileElement_USC(unsigned char* pbyBase, int n, CSLevel* pclNiveau, CVM*, CXError* pclErreur) {
+  // A shared array's element is never pushed over its memory: another
+  // thread may move the storage under the slot.
+  if ((m_nFlags & kFLAG_PARTAGE) != 0) {
+    RemplitErreurInterne(pclErreur, kIE_EMPILE_PARTAGE, 0);
+    return false;
+  }
   const i64 nTotal = static_cast<i64>(nGetNbLigne()) * nGetNbParLigne();
   unsigned char* pby = pbyBase != nullptr ? pbyBase : m_pbyStockage;
   if (pby == nullptr || n < 0 || n >= nTotal) {

@@ -42,6 +42,8 @@
 namespace vj {
 
 class CAny;
+class CCtxInfo;
+class IObjetComposante;
 class CKLANYArray;
 class CKLINTArray;
 class CSLevel;
@@ -177,21 +179,79 @@ class CObjetTableau : public CKLCommunArray, public IKLTableau {
   static CKLINTArray* s_pclINTArray(const CAny* tab, int nNb, CVM* pclVM, CXError* pclErreur);
   static CKLANYArray* s_pclANYArray(const CAny* tab, int nNb);
 
-  // ---- IKLTableau.
+  // ---- IKLTableau (CObjetTableauComposante.cpp; indexes from 0).
   void vRelease(IVM* piVM) override;
-  // One dimension of `count` elements of the language type, initialised;
-  // what the array held is ended first. False with the error filled.
+  bool vbLitChaine(int nNbIndice, const int* pnIndice, CXYString<wchar_t>& clValeur, CXError* pclErreur) override;
+  bool vbLitChaine(int nIndice, CXYString<wchar_t>& clValeur, CXError* pclErreur) override;
+  bool vbEcritChaine(int nNbIndice, const int* pnIndice, const CXYString<wchar_t>& clValeur,
+                     CXError* pclErreur) override;
+  bool vbEcritChaine(int nIndice, const CXYString<wchar_t>& clValeur, CXError* pclErreur) override;
+  bool vbEcritChaine(int nNbIndice, const int* pnIndice, const wchar_t* pszValeur, CXError* pclErreur) override;
+  bool vbEcritChaine(int nIndice, const wchar_t* pszValeur, CXError* pclErreur) override;
+  bool vbLitReel(int nNbIndice, const int* pnIndice, double& dValeur, CXError* pclErreur) override;
+  bool vbLitReel(int nIndice, double& dValeur, CXError* pclErreur) override;
+  bool vbEcritReel(int nNbIndice, const int* pnIndice, double dValeur, CXError* pclErreur) override;
+  bool vbEcritReel(int nIndice, double dValeur, CXError* pclErreur) override;
+  bool vbLitEntier(int nNbIndice, const int* pnIndice, int& nValeur, CXError* pclErreur) override;
+  bool vbLitEntier(int nIndice, int& nValeur, CXError* pclErreur) override;
+  bool vbEcritEntier(int nNbIndice, const int* pnIndice, int nValeur, CXError* pclErreur) override;
+  bool vbEcritEntier(int nIndice, int nValeur, CXError* pclErreur) override;
+  bool vbLitBooleen(int nNbIndice, const int* pnIndice, bool& bValeur, CXError* pclErreur) override;
+  bool vbLitBooleen(int nIndice, bool& bValeur, CXError* pclErreur) override;
+  bool vbEcritBooleen(int nNbIndice, const int* pnIndice, bool bValeur, CXError* pclErreur) override;
+  bool vbEcritBooleen(int nIndice, bool bValeur, CXError* pclErreur) override;
+  bool vbLitAny(int nNbIndice, const int* pnIndice, CAny& clValeur, CXError* pclErreur) override;
+  bool vbLitAny(int nIndice, CAny& clValeur, CXError* pclErreur) override;
+  bool vbEcritAny(int nNbIndice, const int* pnIndice, const CAny& clValeur, CXError* pclErreur) override;
+  bool vbEcritAny(int nIndice, const CAny& clValeur, CXError* pclErreur) override;
+  bool vbLitObjetComposante(int nNbIndice, const int* pnIndice, IObjetComposante*& piValeur,
+                            CXError* pclErreur) override;
+  bool vbLitObjetComposante(int nIndice, IObjetComposante*& piValeur, CXError* pclErreur) override;
+  bool vbEcritObjetComposante(int nNbIndice, const int* pnIndice, IObjetComposante* piValeur,
+                              CXError* pclErreur) override;
+  bool vbEcritObjetComposante(int nIndice, IObjetComposante* piValeur, CXError* pclErreur) override;
+  // A type word given (non-zero) becomes the element type (extra 0); what
+  // the array held is ended first; the elements are initialised. A fixed
+  // array's object becomes an explicit one, the other kinds stay.
+  bool vbAlloue(int nType, int nNbDim, int* pnDim, IVM* piVM, CXError* pclErreur) override;
   bool vbAlloue(int nType, int nNb, IVM* piVM, CXError* pclErreur) override;
+  // An array of component objects (kind 2) of the sizes given (one
+  // dimension of 0 without sizes), its elements empty.
+  bool vbAlloueObjetComposante(ITypeDescription* piType, signed char bOption, int nNbDim, int* pnDim, IVM* piVM,
+                               CXError* pclErreur) override;
+  int vnGetType() override;
+  int vnGetNbDimension() override;
+  int vnGetNbElement() override;
+  int vnGetNbElement(int nDim) override;
+  bool vbAgrandit(int* pnDim, IVM* piVM, CXError* pclErreur) override;
+  bool vbAgrandit(int nNb, IVM* piVM, CXError* pclErreur) override;
+  bool vbSupprime(int nLigne, IVM* piVM, CXError* pclErreur) override;
+  bool vbSupprimeTout(IVM* piVM, CXError* pclErreur) override;
   // The other array's element type, dimensions and elements (copied as
   // their type says); false with the error filled (2301 when the other is
   // not an array of the machine).
   bool vbCopie(IKLTableau* piAutre, IVM* piVM, CXError* pclErreur) override;
-  // Elements of type 111 (component objects), each checked against the
-  // type (its vpiGetTypeReel) when one is given: their number, or -1 with
-  // user error 2301 (not an array of objects) or the invalid-conversion
-  // error (an empty element or one of another type).
-  int vnGetNbElementObjetComposante(ITypeDescription* piType, IVM* piVM, CXError* pclErreur) override;
-  IObjetComposante* vpiGetElementObjetComposante(int i) override;
+  void* vpGetAdresse_OSBOLETE(int nNbIndice, int* pnIndice, CXError* pclErreur) override;
+  void* vpGetAdresse_OSBOLETE(int nIndice, CXError* pclErreur) override;
+  bool vbCollection(CXError* pclErreur) override;
+  int vnPrepareCollection(int nType, CXError* pclErreur) override;
+  int vnPrepareCollectionObjetComposante(ITypeDescription* piType, CXError* pclErreur) override;
+  int vnGetNbElementCollection(CCtxInfo* pclCtx, CXError* pclErreur) override;
+  IObjetBase* vpiGetElementCollection(int n, CCtxInfo* pclCtx, CXError* pclErreur) override;
+  IObjetComposante* vpiGetObjetComposante(int n) override;
+  void* vpGetElementCollection_OBSOLETE(int n) override;
+  // ---- The table face for components: rows and columns of a
+  // two-dimension array (user error 2303 with 2 as the expected count for
+  // another, and -1); the element at 0-based row and column as a view (one
+  // reference for the caller).
+  int vnGetNbLigneTableau(CCtxInfo* pclCtx, CXError* pclErreur);
+  int vnGetNbColonneTableau(CCtxInfo* pclCtx, CXError* pclErreur);
+  IObjetBase* vpiGetElementTableau(int nLigne, int nColonne, CCtxInfo* pclCtx, CXError* pclErreur);
+  // Whether the elements are of a type passed by reference.
+  bool vbReferenceElementCollection();
+  bool vbReferenceElementTableau();
+  // One or two dimensions, else user error 2310.
+  bool vbUneOuDeuxDimensions_USC(CXError* pclErreur);
   // The array object in which a face lies (null for null).
   static CObjetTableau* s_pclDepuisInterface(IKLTableau* pi) noexcept { return static_cast<CObjetTableau*>(pi); }
   // ---- The array as a whole (CObjetTableauObjet.cpp).
@@ -201,10 +261,6 @@ class CObjetTableau : public CKLCommunArray, public IKLTableau {
   // or the allocation fails (the error filled).
   CObjetTableau* pclAlloueTableauAutomatique(const CListeAttributCommun* pclAttributs, CVM* pclVM,
                                              CXError* pclErreur) const;
-  // An array of component objects (kind 2) of the sizes given (one
-  // dimension of 0 without sizes), its elements empty.
-  bool vbAlloueObjetComposante(ITypeDescription* piType, signed char bOption, int nNbDim, int* pnDim, IVM* piVM,
-                               CXError* pclErreur);
   // The collection view of a one-dimension array (one reference for the
   // caller); null for other arrays.
   CObjetTableau* pclGetCGeneriqueCollection();
@@ -284,7 +340,11 @@ class CObjetTableau : public CKLCommunArray, public IKLTableau {
   // without them) or over a dynamic array. One reference for the caller.
   static CGeneriquePourTout* pclCreePourToutFixe(const CKLCommunArray* pclDescription, unsigned char* pbyMemoire,
                                                  STInfoInitParcours& stInfo, CVM* pclVM, CXError* pclErreur);
-  static CGeneriquePourTout* s_pclCreePourTout(CObjetTableau* pclTableau, STInfoInitParcours& stInfo, CVM* pclVM);
+  // The dynamic form checks the array (request 1): null with 2301 or 2302;
+  // the section the check entered stays held by the iterator until it is
+  // destroyed.
+  static CGeneriquePourTout* s_pclCreePourTout(CObjetTableau* pclTableau, STInfoInitParcours& stInfo, CVM* pclVM,
+                                               CXError* pclErreur = nullptr);
   // The inline elements of a fixed array of that description initialised
   // (each element's type, attributes and name). False with the error.
   static bool bInitStatique(const CTypeCommun& clType, unsigned char* pbyMemoire, const wchar_t* pszNom,
@@ -404,7 +464,9 @@ class CObjetTableau : public CKLCommunArray, public IKLTableau {
   // element an access record designates (row, column from 1, a member by
   // name) in a description's storage written from / read into a dynamic
   // value, or read as a string or a double for charts. False with the
-  // error; a null record is false with none.
+  // error. A null record designates no element: nothing is written, the
+  // Variant is empty, the string empty, the double the quiet NaN with the
+  // sign bit set; true.
   static bool bAffecteValeur_USC(const CKLCommunArray& clDescription, unsigned char* pbyStockage,
                                    const CAny& clValeur, STAccesIndice* pst, CXError* pclErreur);
   static bool bRecupereValeur_USC(const CKLCommunArray& clDescription, unsigned char* pbyStockage, CAny& clValeur,

@@ -158,8 +158,19 @@ CGeneriquePourTout* CObjetTableau::pclCreePourToutFixe(const CKLCommunArray* pcl
 }
 
 CGeneriquePourTout* CObjetTableau::s_pclCreePourTout(CObjetTableau* pclTableau, STInfoInitParcours& stInfo,
-                                                     CVM* pclVM) {
-  return new CPourToutTableau(pclVM, stInfo, pclTableau);
+                                                     CVM* pclVM, CXError* pclErreur) {
+  if (pclTableau == nullptr) {
+    bErreur(pclErreur, kERREUR_PAS_TABLEAU);
+    return nullptr;
+  }
+  // The check's section (when it takes one) stays with the iterator for
+  // the whole loop.
+  auto* pcl = new CPourToutTableau(pclVM, stInfo, pclTableau);
+  if (s_eValideAcces(pclTableau, kDEMANDE_ERREUR, pcl->clGetSection(), pclVM, pclErreur) != 0) {
+    delete pcl;
+    return nullptr;
+  }
+  return pcl;
 }
 
 // ---- Inline fixed arrays ------------------------------------------------------------------------------

@@ -4,6 +4,8 @@
 // by name when the record names one (the element must then be a structure
 // or a class instance). The record's member cache is not needed here: the
 // member is found by name through the element's class at each access.
+#include <limits>
+
 #include "include/STAccesIndice.h"
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
@@ -78,18 +80,27 @@ bool bSurElement(const CKLCommunArray& clDescription, unsigned char* pbyStockage
 
 bool CObjetTableau::bAffecteValeur_USC(const CKLCommunArray& clDescription, unsigned char* pbyStockage,
                                          const CAny& clValeur, STAccesIndice* pst, CXError* pclErreur) {
+  if (pst == nullptr) return true;  // no element designated: nothing to write
   return bSurElement(clDescription, pbyStockage, pst, pclErreur,
                      [&](CGeneriqueObjet* pcl) { return pcl->vbAffecteAny(clValeur, nullptr, pclErreur); });
 }
 
 bool CObjetTableau::bRecupereValeur_USC(const CKLCommunArray& clDescription, unsigned char* pbyStockage,
                                           CAny& clValeur, STAccesIndice* pst, CXError* pclErreur) {
+  if (pst == nullptr) {  // no element designated: the empty Variant
+    clValeur = CAny();
+    return true;
+  }
   return bSurElement(clDescription, pbyStockage, pst, pclErreur,
                      [&](CGeneriqueObjet* pcl) { return pcl->vbEmpileAny(clValeur, 0, nullptr, pclErreur); });
 }
 
 bool CObjetTableau::bRecupereChaineGRF_USC(const CKLCommunArray& clDescription, unsigned char* pbyStockage,
                                              CXYString<wchar_t>* pclValeur, STAccesIndice* pst, CXError* pclErreur) {
+  if (pst == nullptr) {  // no element designated: the string released, empty
+    if (pclValeur != nullptr) *pclValeur = CXYString<wchar_t>();
+    return true;
+  }
   return bSurElement(clDescription, pbyStockage, pst, pclErreur, [&](CGeneriqueObjet* pcl) {
     return pcl->vbRecupereChaineGRF(pclValeur, nullptr, nullptr, pclErreur);
   });
@@ -97,6 +108,10 @@ bool CObjetTableau::bRecupereChaineGRF_USC(const CKLCommunArray& clDescription, 
 
 bool CObjetTableau::bRecupereDoubleGRF_USC(const CKLCommunArray& clDescription, unsigned char* pbyStockage,
                                              double* pdValeur, STAccesIndice* pst, CXError* pclErreur) {
+  if (pst == nullptr) {  // no element designated: the quiet NaN with the sign bit set
+    if (pdValeur != nullptr) *pdValeur = -std::numeric_limits<double>::quiet_NaN();
+    return true;
+  }
   return bSurElement(clDescription, pbyStockage, pst, pclErreur, [&](CGeneriqueObjet* pcl) {
     return pcl->vbRecupereDoubleGRF(pdValeur, nullptr, nullptr, pclErreur);
   });

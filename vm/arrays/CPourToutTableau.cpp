@@ -5,75 +5,96 @@
 
 namespace vj {
 
-CPourToutTableau::CPourToutTableau(CVM* pclVM, const STInfoInitParcours& stInfo, const CKLCommunArray* pclDescription,
-                                   unsigned char* pbyMemoire)
-    : CPourToutTableauBase(pclVM, stInfo), m_pclDescription(pclDescription), m_pclTableau(nullptr),
-      m_pbyMemoire(pbyMemoire) {}
+namespace {
 
-CPourToutTableau::CPourToutTableau(CVM* pclVM, const STInfoInitParcours& stInfo, CObjetTableau* pclTableau)
-    : CPourToutTableauBase(pclVM, stInfo), m_pclDescription(pclTableau), m_pclTableau(pclTableau),
-      m_pbyMemoire(nullptr) {
-  m_pclTableau->vAddRef();
+// The element count of a fixed array: the product of its sizes.
+int nNbElementFixe(const CKLCommunArray& cl) {
+  i64 n = 1;
+  for (int i = 0; i < cl.nGetNbDim(); ++i) n *= cl.nGetDim(i) < 0 ? 0 : cl.nGetDim(i);
+  return n > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(n);
 }
 
-CPourToutTableau::~CPourToutTableau() {
-  Designe(nullptr);
-  if (m_pclTableau != nullptr) m_pclTableau->LibereReference(nullptr);
-}
+}  // namespace
 
-// Points the current view at the element of rank nRang (0-based); the end
-// when it lies outside the elements.
-int CPourToutTableau::__ePlace(int nRang, CVM* pclVM, CXError* pclErreur) {
-  unsigned char* pbyStockage = m_pbyMemoire;
-  i64 nNb = 0;
-  if (m_pclTableau != nullptr) {
-    XISectionCritiqueRelease clSection;
-    if (CObjetTableau::s_eValideAcces(m_pclTableau, CObjetTableau::kDEMANDE_ERREUR, clSection, pclVM, pclErreur) != 0) {
-      m_nCourant = -1;
-      Designe(nullptr);
-      return PARCOURS_ERREUR;
-    }
-    pbyStockage = m_pclTableau->pbyGetStockage();
-    nNb = m_pclTableau->nGetNbElement();
-  } else {
-    nNb = 1;
-    for (int i = 0; i < m_pclDescription->nGetNbDim(); ++i) nNb *= m_pclDescription->nGetDim(i) < 0 ? 0 : m_pclDescription->nGetDim(i);
+// ---- The common walk ------------------------------------------------------------------------------
+
+int CPourToutTableauCommun::_ePrepareElement(unsigned char* pbyStockage) {
+  if (m_nCourant < 0 || m_nCourant >= __vnGetNbElement() || pbyStockage == nullptr) {
+    Designe(nullptr);
+    return PARCOURS_ERREUR;
   }
-  if (nRang < 0 || nRang >= nNb || pbyStockage == nullptr) {
+  Designe(pbyStockage + static_cast<i64>(m_nCourant) * m_pclDescription->nGetTailleElement());
+  return PARCOURS_ELEMENT;
+}
+
+int CPourToutTableauCommun::vePremier(CVM*, CXError*) {
+  if (m_pclDescription == nullptr) return PARCOURS_FIN;  // the array was already released
+  SetTypeElement(m_pclDescription->clGetTypeElement());
+  const int nNb = __vnGetNbElement();
+  if (nNb <= 0) {
     m_nCourant = -1;
     Designe(nullptr);
     return PARCOURS_FIN;
   }
-  m_nCourant = nRang;
-  Designe(pbyStockage + static_cast<i64>(nRang) * m_pclDescription->nGetTailleElement());
-  return PARCOURS_ELEMENT;
+  m_nCourant = _bAvant() ? 0 : nNb - 1;
+  return __vePrepareElement();
 }
 
-int CPourToutTableau::vePremier(CVM* pclVM, CXError* pclErreur) {
-  SetTypeElement(m_pclDescription->clGetTypeElement());
-  if ((nGetOptions() & 0x1) != 0) return __ePlace(0, pclVM, pclErreur);
-  // From the last element.
-  int nNb = 0;
-  if (m_pclTableau != nullptr) {
-    nNb = m_pclTableau->nGetNbElement();
-  } else {
-    i64 n = 1;
-    for (int i = 0; i < m_pclDescription->nGetNbDim(); ++i) n *= m_pclDescription->nGetDim(i) < 0 ? 0 : m_pclDescription->nGetDim(i);
-    nNb = static_cast<int>(n);
-  }
-  return __ePlace(nNb - 1, pclVM, pclErreur);
-}
-
-int CPourToutTableau::veSuivant(CVM* pclVM, CXError* pclErreur) {
+int CPourToutTableauCommun::veSuivant(CVM*, CXError*) {
   if (m_nCourant < 0) return PARCOURS_FIN;
-  return __ePlace((nGetOptions() & 0x1) != 0 ? m_nCourant + 1 : m_nCourant - 1, pclVM, pclErreur);
+  const int n = _bAvant() ? m_nCourant + 1 : m_nCourant - 1;
+  if (n < 0 || n >= __vnGetNbElement()) {
+    m_nCourant = -1;
+    Designe(nullptr);
+    return PARCOURS_FIN;
+  }
+  m_nCourant = n;
+  return __vePrepareElement();
 }
 
-bool CPourToutTableau::vbEmpileCleCourant(int, CSLevel* pclNiveau, CVM*, CXError*) {
+bool CPourToutTableauCommun::vbEmpileCleCourant(int, CSLevel* pclNiveau, CVM*, CXError*) {
   if (m_nCourant < 0) return false;
   pclNiveau->SetTypeSimple(8, false);
   pclNiveau->Ecrit<i32>(m_nCourant + 1);
   return true;
 }
+
+// ---- Dynamic arrays ------------------------------------------------------------------------------
+
+CPourToutTableau::CPourToutTableau(CVM* pclVM, const STInfoInitParcours& stInfo, CObjetTableau* pclTableau)
+    : CPourToutTableauCommun(pclVM, stInfo, pclTableau), m_pclTableau(pclTableau) {
+  m_pclTableau->vAddRef();
+}
+
+CPourToutTableau::~CPourToutTableau() {
+  Designe(nullptr);
+  m_clSection.Libere();
+  if (m_pclTableau != nullptr) m_pclTableau->LibereReference(nullptr);
+}
+
+bool CPourToutTableau::_vbAvantLiberation(CVM* pclVM) {
+  Designe(nullptr);
+  m_nCourant = -1;
+  CObjetTableau* pcl = m_pclTableau;
+  m_pclTableau = nullptr;
+  m_pclDescription = nullptr;
+  if (pcl != nullptr) pcl->LibereReference(pclVM);
+  return true;
+}
+
+int CPourToutTableau::__vnGetNbElement() const {
+  // A freed or emptied array has no element (and no storage); neither has
+  // an iterator whose array was already released.
+  if (m_pclTableau == nullptr) return 0;
+  return m_pclTableau->wGetEtat() == CObjetTableau::kETAT_VALIDE ? m_pclTableau->nGetNbElement() : 0;
+}
+
+int CPourToutTableau::__vePrepareElement() {
+  return _ePrepareElement(m_pclTableau != nullptr ? m_pclTableau->pbyGetStockage() : nullptr);
+}
+
+// ---- Fixed arrays --------------------------------------------------------------------------------
+
+int CPourToutTableauFixe::__vnGetNbElement() const { return nNbElementFixe(*m_pclDescription); }
 
 }  // namespace vj

@@ -1,15 +1,29 @@
-// CPourToutTableau: the FOR EACH iterator over an array, fixed (its
-// elements in its owner's memory, described by the type) or dynamic (the
-// array object, one reference held). It walks the elements in storage
-// order, ascending when option bit 0x1 is set (as the associative arrays),
-// else from the last; the key of the current element is its rank from 1.
-// A dynamic array is looked at again at every step (its storage moves when
-// it grows, its count changes when the loop body removes elements), under
-// its own access check.
+// The FOR EACH iterators over arrays.
+//
+// CPourToutTableauCommun walks the elements by linear position (row-major
+// order over all dimensions), forward from the first when option bit 0x1
+// of the loop is set, else backward from the last; the key of the current
+// element is its position + 1. The position is an index, not a pointer:
+// each step reads the element count again and __vePrepareElement finds the
+// element's address from the current storage, so a loop survives the
+// storage moving, elements appended during a forward loop are visited, and
+// deleting elements shortens the loop. The loop takes no copy. Assignment
+// through the loop variable writes into the element itself.
+//
+// CPourToutTableau (a dynamic array, one reference held) keeps the array's
+// section that its creation's access check entered until it is destroyed:
+// for a shared array, or when the check took the section, other threads
+// wait for the loop to end while the looping thread may still change it.
+// CPourToutTableauFixe walks a fixed array: elements in its owner's memory
+// (a variable or a slot, which outlives the loop), described by the
+// array's type.
+//
+// Both come from per-thread recycling pools (TRecyclage).
 #pragma once
 
 #include <cstddef>
 
+#include "vm/arrays/CObjetTableau.h"
 #include "vm/objects/CPourToutConteneurBase.h"
 #include "vm/utilities/CRecyclageThread.h"
 #include "vm/utilities/PoolsRecyclage.h"
@@ -17,16 +31,50 @@
 namespace vj {
 
 class CKLCommunArray;
-class CObjetTableau;
 
-class CPourToutTableau : public CPourToutTableauBase {
+class CPourToutTableauCommun : public CPourToutTableauBase {
+ public:
+  // Both views take the element type; no element: 1 (the loop ends at
+  // once); else the position at one end and the element prepared.
+  int vePremier(CVM* pclVM, CXError* pclErreur) override;
+  // The next position (forward or backward); outside 0 .. count - 1 the
+  // position becomes -1 and the result is 1 (end).
+  int veSuivant(CVM* pclVM, CXError* pclErreur) override;
+  // Position + 1 as a signed 32-bit integer (type 8).
+  bool vbEmpileCleCourant(int n, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) override;
+
+ protected:
+  CPourToutTableauCommun(CVM* pclVM, const STInfoInitParcours& stInfo, const CKLCommunArray* pclDescription)
+      : CPourToutTableauBase(pclVM, stInfo), m_pclDescription(pclDescription) {}
+  // The element count now.
+  virtual int __vnGetNbElement() const = 0;
+  // Points the current element variable at the element of the current
+  // position: 0; 2 for a position outside 0 .. count - 1 or no storage.
+  virtual int __vePrepareElement() = 0;
+  // The shared step of the two kinds: the address storage + position ×
+  // element size.
+  int _ePrepareElement(unsigned char* pbyStockage);
+  bool _bAvant() const noexcept { return (nGetOptions() & 0x1) != 0; }
+
+  const CKLCommunArray* m_pclDescription;
+};
+
+class CPourToutTableau final : public CPourToutTableauCommun {
  public:
   // A dynamic array (one reference taken).
   CPourToutTableau(CVM* pclVM, const STInfoInitParcours& stInfo, CObjetTableau* pclTableau);
+  // Releases the held section first, then the array (destroyed at its
+  // last reference).
   ~CPourToutTableau() override;
+  // The holder the creation's access check fills.
+  XISectionCritiqueRelease& clGetSection() noexcept { return m_clSection; }
+  // Before the iterator goes back to its pool: the array released with the
+  // machine (its elements ended at its last reference). The section stays
+  // held until destruction.
+  bool _vbAvantLiberation(CVM* pclVM) override;
 
   // Per-thread recycling of the iterators' memory (TRecyclage,
-  // CRecyclageThread.h); a derived class has its own pool.
+  // CRecyclageThread.h).
   static constexpr int kPOOL = recyclage::POOL_POUR_TOUT_TABLEAU;
   static void InitRecyclage(unsigned int nPool, unsigned int nCleThread, int nMaximum) {
     TRecyclage<CPourToutTableau>::InitRecyclage(nPool, nCleThread, nMaximum);
@@ -35,31 +83,21 @@ class CPourToutTableau : public CPourToutTableauBase {
   static void* operator new(std::size_t n) { return TRecyclage<CPourToutTableau>::pAlloue(n); }
   static void operator delete(void* p, std::size_t n) noexcept { TRecyclage<CPourToutTableau>::Libere(p, n); }
 
-  int vePremier(CVM* pclVM, CXError* pclErreur) override;
-  int veSuivant(CVM* pclVM, CXError* pclErreur) override;
-  bool vbEmpileCleCourant(int n, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) override;
-
  protected:
-  // A fixed array: its description and memory (CPourToutTableauFixe).
-  CPourToutTableau(CVM* pclVM, const STInfoInitParcours& stInfo, const CKLCommunArray* pclDescription,
-                   unsigned char* pbyMemoire);
+  int __vnGetNbElement() const override;
+  int __vePrepareElement() override;
 
  private:
-  int __ePlace(int nRang, CVM* pclVM, CXError* pclErreur);
-
-  const CKLCommunArray* m_pclDescription;
   CObjetTableau* m_pclTableau;
-  unsigned char* m_pbyMemoire;
+  XISectionCritiqueRelease m_clSection;
 };
 
-// The iterator over a fixed array: its elements lie in the memory of their
-// owner (a variable or a slot, which outlives the loop), described by the
-// array's type; no reference is held.
-class CPourToutTableauFixe final : public CPourToutTableau {
+class CPourToutTableauFixe final : public CPourToutTableauCommun {
  public:
   CPourToutTableauFixe(CVM* pclVM, const STInfoInitParcours& stInfo, const CKLCommunArray* pclDescription,
                        unsigned char* pbyMemoire)
-      : CPourToutTableau(pclVM, stInfo, pclDescription, pbyMemoire) {}
+      : CPourToutTableauCommun(pclVM, stInfo, pclDescription), m_pbyMemoire(pbyMemoire) {}
+  ~CPourToutTableauFixe() override { Designe(nullptr); }
 
   static constexpr int kPOOL = recyclage::POOL_POUR_TOUT_TABLEAU_FIXE;
   static void InitRecyclage(unsigned int nPool, unsigned int nCleThread, int nMaximum) {
@@ -68,6 +106,13 @@ class CPourToutTableauFixe final : public CPourToutTableau {
   static void TermRecyclage(signed char b) { TRecyclage<CPourToutTableauFixe>::TermRecyclage(b); }
   static void* operator new(std::size_t n) { return TRecyclage<CPourToutTableauFixe>::pAlloue(n); }
   static void operator delete(void* p, std::size_t n) noexcept { TRecyclage<CPourToutTableauFixe>::Libere(p, n); }
+
+ protected:
+  int __vnGetNbElement() const override;
+  int __vePrepareElement() override { return _ePrepareElement(m_pbyMemoire); }
+
+ private:
+  unsigned char* m_pbyMemoire;
 };
 
 }  // namespace vj

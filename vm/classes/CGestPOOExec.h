@@ -105,6 +105,15 @@ class CGestPOOExec : public CGestPOO {
   // The initialised classes, most recently initialised first.
   const std::vector<CKLClass*>& tabGetClasseInitialisee() const noexcept { return m_tabClasseInitialisee; }
   void _AjouteClasseInitialisee(CKLClass* pclClasse) override;
+  // The classes in a debugger dump: a section holding an empty section,
+  // the number of classes and, per class in list order, a section { string
+  // name, the class object's declaration, the class's static record }; the
+  // first class whose record fails ends the list (its section closed) with
+  // that status (CKLClassSerialise.cpp).
+  int eSauveDumpDebogage(CDumpBuffer& clDump) override;
+  // Each class's static block declared to a memory dump, used by the
+  // class's execution context.
+  void DumpMemoireClasse(CDumpMemoire& clDump) override;
 
   // ---- Structures.
   // Declares a structure of an element with its description (the bytes

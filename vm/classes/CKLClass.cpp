@@ -13,51 +13,6 @@
 
 namespace vj {
 
-namespace {
-
-// One level of a class's walk in a debugger dump: its bases, its members,
-// the closing section.
-int nSauveDumpNiveau(const CKLCommunClass& clClasse, CDumpBuffer& cl, const unsigned char* pby, IGestType* piGestType) {
-  const int nNbBase = clClasse.nGetNbBase();
-  cl << static_cast<u32>(nNbBase);
-  int nResultat = 0;
-  for (int i = 0; i < nNbBase && nResultat == 0; ++i) {
-    const CInfoBase* pclBase = clClasse.pclGetBase(i);
-    const unsigned int nDebut = cl.nDebutSection();
-    const CKLCommunClass* pclClasseBase = pclBase != nullptr ? pclBase->pclGetClass() : nullptr;
-    cl.SetString(pclClasseBase != nullptr ? pclClasseBase->clGetNom().pszGet() : L"");
-    if (pclClasseBase != nullptr) {
-      nResultat = nSauveDumpNiveau(*pclClasseBase, cl, pby + pclBase->nOffset, piGestType);
-    } else {
-      cl << static_cast<u32>(0);
-      cl.SectionValeurVide();
-    }
-    cl.FinSectionValeur(nDebut);
-  }
-  for (int i = 0; i < clClasse.nGetNbMembre() && nResultat == 0; ++i) {
-    const CInfoMembre* pclMembre = clClasse.pclGetMembreIndice(i);
-    if (pclMembre == nullptr || pclMembre->bGlobal()) continue;  // static members live in the class's block
-    const unsigned int nDebut = cl.nDebutSection();
-    cl.SetString(pclMembre->clNomStandard.pszGet());
-    // The class's own part follows its bases.
-    nResultat = CMemoireKL::eSauveDumpDebogageValeur(cl, pby + clClasse.nGetTailleBase() + pclMembre->nOffset,
-                                                     pclMembre->clType, piGestType);
-    cl.FinSectionValeur(nDebut);
-  }
-  cl.SectionValeurVide();
-  return nResultat;
-}
-
-}  // namespace
-
-int CKLClass::veSauveDumpDebogageMembre(CDumpBuffer& cl, const unsigned char* pbyMembres, IGestType* piGestType) {
-  const unsigned int nDebut = cl.nDebutSection();
-  cl.SetString(clGetNom().pszGet());
-  const int nResultat = pbyMembres != nullptr ? nSauveDumpNiveau(*this, cl, pbyMembres, piGestType) : 0;
-  cl.FinSectionValeur(nDebut);
-  return nResultat;
-}
-
 CCodeTraitement* CKLClass::vpclGetTraitement(u32, u32) { return nullptr; }
 
 CKLClass* CKLClass::vpclGetClasseBase(int i) const {

@@ -49,6 +49,11 @@ class CVJLIndex;
 
 class CCodeTraitement;
 class CDumpBuffer;
+class CDefinitionTypeClasse;
+class ICDefinitionType;
+class ISerialiseClasse;
+class CSerialise;
+class CInfoMembre;
 class CDumpMemoire;
 class IGestType;
 class CGeneriqueAccesPropriete;
@@ -453,7 +458,59 @@ class CKLClass : public CKLCommunClass, public CInfoSerialisation {
   // answers found.
   void SetMapping(const wchar_t* pszFichier, const wchar_t* pszCleUnique);
 
+  // ---- Reflection (CKLClassDescription.cpp).
+  // The class's type definition as reflection lists it, made on the first
+  // request and kept by the class (CDefinitionTypeClasse.h).
+  CDefinitionTypeClasse* pclGetDefinitionType();
+  // Fills a type definition with the class's members, properties, methods
+  // and bases (the definition of this class: __RemplitDescriptionRec with
+  // the class as root, its instance header size as memory offset, 0 and not
+  // inherited).
+  void __vRemplitDescription(ICDefinitionType& clDefinition);
+  // One level of that walk: the class's own members (static ones only when
+  // not inherited; a name met again is listed masked), properties and
+  // methods (the first description of a name wins; constructors and
+  // destructors are not listed), then its bases, each filled in turn with
+  // the offsets of its entry added and marked inherited; at the top level
+  // each base's definition object is added as a base.
+  static void __RemplitDescriptionRec(CKLClass* pclClasse, CKLClass* pclRacine, ICDefinitionType& clDefinition,
+                                      u32 nOffsetMemoire, i32 nOffsetSection, bool bHerite);
+
+  // ---- Serialisation walk and dumps (CKLClassSerialise.cpp).
+  // Writing: the hooks' vbAvantSerialiseInstance, the walk over the member
+  // memory (pby + the instance header size), vApresSerialiseInstance.
+  bool bFonctionSerialise(ISerialiseClasse& clHooks, const unsigned char* pby, unsigned int nMode);
+  // One class level over the memory of its part: vbAvantSerialiseHeritage,
+  // each direct base (vbSerialiseClasseBase with its part), then
+  // vbAvantSerialiseMembre, each member that takes part under the mode
+  // (vbSerialiseMembre with its index in the full member list and its
+  // memory), vApresSerialiseClasse. The first false stops with false.
+  bool bSerialiseRec(ISerialiseClasse& clHooks, const unsigned char* pby, unsigned int nMode);
+  // Reading, in the same order (options 0 decide which members take part).
+  bool bFonctionDeserialise(CSerialise& clSerialise, unsigned char* pby, ISourceAssociation* piSource);
+  bool bDeserialiseRec(CSerialise& clSerialise, unsigned char* pby, ISourceAssociation* piSource);
+  // The member a serialised name designates: the class's own members by
+  // their serialisation name in standard form, then each base in order;
+  // nOffset receives where the member's class part starts (the class's
+  // member-area offset, plus the base entry's part offset for a base's
+  // member). Null when none.
+  CInfoMembre* pclGetMembreDeserialisation(const CNomStandard& clNom, u32& nOffset) const;
+  // The class's static record of a debugger dump (its static members, a
+  // count reserved then filled); 0 or the failing status.
+  int eSauveDumpDebogageClasse(CDumpBuffer& clBuffer);
+  // Declares the static block to a memory dump: one zone (kind 27) for the
+  // class object, named after the class, used by the execution context,
+  // and each static member's memory used by that zone. Nothing without a
+  // static block.
+  void DumpMemoireMembreStatique(CDumpMemoire& clDump, CContexteExecution* pclContexte);
+
  private:
+  struct SDefinitionLibere {
+    void operator()(CDefinitionTypeClasse* p) const noexcept;
+  };
+  std::mutex m_mtxDefinition;
+  std::unique_ptr<CDefinitionTypeClasse, SDefinitionLibere> m_pclDefinition;  // made on first request
+
   std::mutex m_mtxMapping;
   CTString m_clFichierMapping;  // the answers found
   CTString m_clCleUniqueMapping;

@@ -395,12 +395,4 @@ CGeneriqueObjet* CKLClass::pclGetMembre(unsigned char* pbyMembres, const wchar_t
   return pcl;
 }
 
-CGeneriqueAccesPropriete* CKLClass::pclConstruitPropriete(const CNomStandard& clNom, EOperateurPropriete, CVM*,
-                                                          CXError* pclErreur) {
-  if (pclErreur != nullptr) {
-    pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_PROPRIETE_INCONNUE, clGetNom().pszGet(), clNom.pszGetNom());
-  }
-  return nullptr;
-}
-
 }  // namespace vj

@@ -392,25 +392,8 @@ bool CSerialise::s_bFonctionSerialise(CKLClass* pclClasse, ISerialiseClasse& clH
 
 bool CSerialise::s_bSerialiseRec(CKLClass* pclClasse, ISerialiseClasse& clHooks, const unsigned char* pby,
                                  unsigned int nMode) {
-  if (!clHooks.vbAvantSerialiseHeritage(pclClasse)) return false;
-  for (int i = 0; i < pclClasse->nGetNbBase(); ++i) {
-    const CInfoBase* pclBase = pclClasse->pclGetBase(i);
-    auto* pclClasseBase = pclBase != nullptr ? dynamic_cast<CKLClass*>(pclBase->pclClasse) : nullptr;
-    if (pclClasseBase == nullptr) continue;
-    if (!clHooks.vbSerialiseClasseBase(pclClasseBase, pby != nullptr ? pby + pclBase->nOffset : nullptr, nMode)) {
-      return false;
-    }
-  }
-  if (!clHooks.vbAvantSerialiseMembre(pclClasse)) return false;
-  for (int i = 0; i < pclClasse->nGetNbMembre(); ++i) {
-    const CInfoMembre* pclMembre = pclClasse->pclGetMembreIndice(i);
-    if (!CSerialiseClasse::s_bSerialiseMembre(pclMembre, nMode)) continue;
-    const unsigned char* pbyMembre =
-        pby != nullptr ? pby + pclClasse->nGetTailleBase() + pclMembre->nOffset : nullptr;
-    if (!clHooks.vbSerialiseMembre(pclClasse, i, pbyMembre)) return false;
-  }
-  clHooks.vApresSerialiseClasse(pclClasse);
-  return true;
+  // The walk is the class's own.
+  return pclClasse != nullptr && pclClasse->bSerialiseRec(clHooks, pby, nMode);
 }
 
 bool CSerialise::s_bFonctionDeserialise(CKLClass* pclClasse, CSerialise& clSerialise, unsigned char* pby,
@@ -420,23 +403,7 @@ bool CSerialise::s_bFonctionDeserialise(CKLClass* pclClasse, CSerialise& clSeria
 
 bool CSerialise::s_bDeserialiseRec(CKLClass* pclClasse, CSerialise& clSerialise, unsigned char* pby,
                                    ISourceAssociation* piSource) {
-  if (pclClasse == nullptr || pby == nullptr) return false;
-  if (!clSerialise.vbAvantDeserialiseClasse(pclClasse)) return false;
-  for (int i = 0; i < pclClasse->nGetNbBase(); ++i) {
-    const CInfoBase* pclBase = pclClasse->pclGetBase(i);
-    auto* pclClasseBase = pclBase != nullptr ? dynamic_cast<CKLClass*>(pclBase->pclClasse) : nullptr;
-    if (pclClasseBase == nullptr) continue;
-    if (!clSerialise.vbDeserialiseClasseBase(i, pclClasseBase, pby + pclBase->nOffset, piSource)) return false;
-  }
-  if (!clSerialise.vbAvantDeserialiseMembre()) return false;
-  for (int i = 0; i < pclClasse->nGetNbMembre(); ++i) {
-    const CInfoMembre* pclMembre = pclClasse->pclGetMembreIndice(i);
-    if (!CSerialiseClasse::s_bSerialiseMembre(pclMembre, CSerialiseClasse::kMODE_TOUS)) continue;
-    if (!clSerialise.vbDeserialiseMembre(i, pby + pclClasse->nGetTailleBase() + pclMembre->nOffset, piSource)) {
-      return false;
-    }
-  }
-  return true;
+  return pclClasse != nullptr && pclClasse->bDeserialiseRec(clSerialise, pby, piSource);
 }
 
 // ---- The instance loop of reading ---------------------------------------------------------------------------

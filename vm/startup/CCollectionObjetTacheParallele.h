@@ -4,7 +4,7 @@
 // CKLCollectionObjetComposante: the array's element count and the array;
 // element i is the array's element i as a component object (borrowed). The
 // count is set by nInitialise, which asks the array to check every element
-// against a type (IKLTableau::vnGetNbElementObjetComposante): the count, or
+// against a type (IKLTableau::vnPrepareCollectionObjetComposante): the count, or
 // a negative number with the error filled. The view lives on its user's
 // stack: vRelease does nothing, and the array must outlive it.
 //
@@ -34,16 +34,16 @@ class IVM;
 
 class CKLCollectionObjetComposante final : public ITTableau<IObjetComposante*> {
  public:
-  int nInitialise(IKLTableau* piTableau, ITypeDescription* piType, IVM* piVM, CXError* pclErreur) {
+  int nInitialise(IKLTableau* piTableau, ITypeDescription* piType, IVM* /*piVM*/, CXError* pclErreur) {
     m_piTableau = piTableau;
-    m_nNbElement = piTableau != nullptr ? piTableau->vnGetNbElementObjetComposante(piType, piVM, pclErreur) : -1;
+    m_nNbElement = piTableau != nullptr ? piTableau->vnPrepareCollectionObjetComposante(piType, pclErreur) : -1;
     return m_nNbElement;
   }
   int vnGetVersionITTableau() override { return 1; }
   void vRelease() override {}
   int vnGetNbElement() override { return m_nNbElement; }
   IObjetComposante* vGetElement(int i) override {
-    return m_piTableau != nullptr && i >= 0 && i < m_nNbElement ? m_piTableau->vpiGetElementObjetComposante(i)
+    return m_piTableau != nullptr && i >= 0 && i < m_nNbElement ? m_piTableau->vpiGetObjetComposante(i)
                                                                 : nullptr;
   }
 

@@ -1,0 +1,166 @@
+// FOR EACH over arrays: the walk by position (backward from the last, keys
+// from 1), elements appended during a forward loop visited, a fixed array
+// walked in its owner's memory, and the array kept by the iterator until it
+// is released.
+#include "vm/arrays/CPourToutTableau.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "util/errors/CXError.h"
+#include "vm/Source/VMstack.h"
+#include "vm/arrays/CArrayConteneurFixe.h"
+#include "vm/arrays/CObjetTableau.h"
+#include "vm/arrays/tests/TableauxTest.h"
+#include "vm/objects/CGeneriqueObjet.h"
+#include "vm/module/CXErrorModule0.h"
+#include "vm/module/ErrorDef0.h"
+
+namespace vj {
+namespace {
+
+using test::CTableauTest;
+
+class CPourToutTableauTest : public ::testing::Test {
+ protected:
+  // The (key, value) pairs a loop visits; bAjout: 10 appended at the
+  // first step.
+  std::vector<std::pair<i32, i32>> Parcours(CGeneriquePourTout* pcl, CObjetTableau* pclAjout = nullptr) {
+    std::vector<std::pair<i32, i32>> tab;
+    for (int e = pcl->vePremier(nullptr, &m_clErreur); e == CGeneriquePourTout::PARCOURS_ELEMENT;
+         e = pcl->veSuivant(nullptr, &m_clErreur)) {
+      CSLevel clCle, clValeur;
+      EXPECT_TRUE(pcl->vbEmpileCleCourant(0, &clCle, nullptr, &m_clErreur));
+      EXPECT_TRUE(pcl->vbEmpileValeurCourant(&clValeur, nullptr, &m_clErreur));
+      tab.emplace_back(clCle.Lit<i32>(), clValeur.Lit<i32>());
+      if (pclAjout != nullptr && tab.size() == 1) {
+        unsigned char* pby = pclAjout->__pbyInsereElements_USC(-1, 1, nullptr, &m_clErreur);
+        EXPECT_NE(pby, nullptr);
+        const i32 n = 10;
+        if (pby != nullptr) std::memcpy(pby, &n, sizeof n);
+      }
+      if (tab.size() > 20) break;
+    }
+    return tab;
+  }
+  CXError m_clErreur{&gstMyModuleInfo0};
+};
+
+TEST_F(CPourToutTableauTest, ABackwardLoopGivesTheLastFirstWithKeysFromOne) {
+  CTableauTest t({3});
+  ASSERT_TRUE(t.ok);
+  t.Remplit({1, 2, 3});
+  STInfoInitParcours st;  // option bit 0 clear: from the last element
+  CGeneriquePourTout* pcl = CObjetTableau::s_pclCreePourTout(t.p, st, nullptr, &m_clErreur);
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(Parcours(pcl), (std::vector<std::pair<i32, i32>>{{3, 3}, {2, 2}, {1, 1}}));
+  delete pcl;
+}
+
+TEST_F(CPourToutTableauTest, AnElementAppendedDuringAForwardLoopIsVisited) {
+  CTableauTest t({3});
+  ASSERT_TRUE(t.ok);
+  t.Remplit({1, 2, 3});
+  STInfoInitParcours st;
+  st.nOptions = 0x1;
+  CGeneriquePourTout* pcl = CObjetTableau::s_pclCreePourTout(t.p, st, nullptr, &m_clErreur);
+  ASSERT_NE(pcl, nullptr);
+  // The storage moves when the element is appended: the loop follows.
+  EXPECT_EQ(Parcours(pcl, t.p), (std::vector<std::pair<i32, i32>>{{1, 1}, {2, 2}, {3, 3}, {4, 10}}));
+  delete pcl;
+}
+
+// Row-major order over a 2 x 2 array; an empty array ends at once.
+TEST_F(CPourToutTableauTest, TwoDimensionsAreWalkedRowAfterRowAndAnEmptyArrayEndsAtOnce) {
+  CTableauTest t({2, 2});
+  ASSERT_TRUE(t.ok);
+  t.Remplit({11, 12, 21, 22});
+  STInfoInitParcours st;
+  st.nOptions = 0x1;
+  CGeneriquePourTout* pcl = CObjetTableau::s_pclCreePourTout(t.p, st, nullptr, &m_clErreur);
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(Parcours(pcl), (std::vector<std::pair<i32, i32>>{{1, 11}, {2, 12}, {3, 21}, {4, 22}}));
+  delete pcl;
+
+  CTableauTest tVide({0});
+  ASSERT_TRUE(tVide.ok);
+  pcl = CObjetTableau::s_pclCreePourTout(tVide.p, st, nullptr, &m_clErreur);
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(pcl->vePremier(nullptr, &m_clErreur), CGeneriquePourTout::PARCOURS_FIN);
+  delete pcl;
+}
+
+// The iterator holds the array: released by the caller first, the array
+// lives until the iterator goes back to its pool.
+TEST_F(CPourToutTableauTest, TheIteratorKeepsItsArrayUntilReleased) {
+  auto* pclTableau = new CObjetTableau();
+  pclTableau->AddRef();
+  pclTableau->vSetType(8);
+  const int anDim[1] = {2};
+  ASSERT_TRUE(pclTableau->bAllocDynamique(1, anDim, CObjetTableau::ARRAY_EXPLICITE, nullptr, 1, nullptr, nullptr));
+  STInfoInitParcours st;
+  st.nOptions = 0x1;
+  CGeneriquePourTout* pcl = CObjetTableau::s_pclCreePourTout(pclTableau, st, nullptr, &m_clErreur);
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(pclTableau->LibereReference(nullptr), 1);  // the iterator's
+  EXPECT_EQ(Parcours(pcl).size(), 2u);
+  EXPECT_TRUE(pcl->_vbAvantLiberation(nullptr));  // the array goes here
+  EXPECT_EQ(pcl->vePremier(nullptr, &m_clErreur), CGeneriquePourTout::PARCOURS_FIN);
+  delete pcl;
+  // No array: null with 2301.
+  EXPECT_EQ(CObjetTableau::s_pclCreePourTout(nullptr, st, nullptr, &m_clErreur), nullptr);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), CObjetTableau::kERREUR_PAS_TABLEAU);
+}
+
+// A fixed array is walked in its owner's memory.
+TEST_F(CPourToutTableauTest, AFixedArrayIsWalkedInItsOwnersMemory) {
+  auto* pclDescription = new CObjetTableau(CObjetTableau::ARRAY_FIXE);
+  pclDescription->AddRef();
+  pclDescription->vSetType(8);
+  const int anDim[1] = {3};
+  pclDescription->SetDim(1, anDim);
+  i32 anMemoire[3] = {7, 8, 9};
+  STInfoInitParcours st;
+  CGeneriquePourTout* pcl = CObjetTableau::pclCreePourToutFixe(
+      pclDescription, reinterpret_cast<unsigned char*>(anMemoire), st, nullptr, &m_clErreur);
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(Parcours(pcl), (std::vector<std::pair<i32, i32>>{{3, 9}, {2, 8}, {1, 7}}));
+  delete pcl;
+  pclDescription->LibereReference(nullptr);
+}
+
+// The container face of a fixed array: its count is the first size, its
+// elements are its owner's memory, and it neither sorts nor empties (2326).
+TEST_F(CPourToutTableauTest, AFixedArrayContainerRefusesSortsWith2326) {
+  auto* pclDescription = new CObjetTableau(CObjetTableau::ARRAY_FIXE);
+  pclDescription->AddRef();
+  pclDescription->vSetType(8);
+  const int anDim[1] = {3};
+  pclDescription->SetDim(1, anDim);
+  i32 anMemoire[3] = {7, 8, 9};
+  auto* pcl = new CArrayConteneurFixe(pclDescription, reinterpret_cast<unsigned char*>(anMemoire));
+  EXPECT_EQ(pclDescription->LibereReference(nullptr), 1);  // the container's
+  EXPECT_EQ(pcl->vnGetNbElement_USC(), 3);
+  EXPECT_EQ(pcl->vclGetTypeElement_USC().wGetTypeMasque(), 8);
+  CGeneriqueObjet* pclElement = pcl->vpclGetElement_USC(2, nullptr, &m_clErreur);
+  ASSERT_NE(pclElement, nullptr);
+  CSLevel cl;
+  ASSERT_TRUE(pclElement->vbEmpile(&cl, nullptr, &m_clErreur, 0));
+  EXPECT_EQ(cl.Lit<i32>(), 9);
+  pclElement->vRelease();
+  EXPECT_EQ(pcl->vpclGetElement_USC(3, nullptr, &m_clErreur), nullptr);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), static_cast<u32>(ERR_VM_TABLEAU_INDICE));
+  m_clErreur.RAZ();
+  EXPECT_EQ(pcl->veTrieElementValeur_USC(true, 0, 0, nullptr, &m_clErreur), CArrayConteneurFixe::kVE_ECHEC);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 2326u);
+  m_clErreur.RAZ();
+  EXPECT_EQ(pcl->veSupprimeTout_USC(nullptr, &m_clErreur), CArrayConteneurFixe::kVE_ECHEC);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 2326u);
+  EXPECT_EQ((std::vector<i32>{anMemoire[0], anMemoire[1], anMemoire[2]}), (std::vector<i32>{7, 8, 9}));
+  pcl->vRelease();  // the description goes with it
+}
+
+}  // namespace
+}  // namespace vj
