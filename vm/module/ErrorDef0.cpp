@@ -389,6 +389,15 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {2323, 42323, 2323, 3},  // a copy destination that is not an array variable of a suitable type
     {2344, 42344, 2344, 3},  // a change refused on an array of that kind
     {1196, 41196, 1196, 3},  // no item of the enumeration has that value (the enumeration)
+    {2427, 42427, 2427, 3},  // a member description used on an object of another class
+    {2428, 42428, 2428, 3},  // a property description used on an object of another class
+    {2429, 42429, 2429, 3},  // a method description used on an object of another class
+    {2610, 42610, 2610, 3},  // JSON: a base class part read apart (the class)
+    {2611, 42611, 2611, 3},  // JSON: an array of more than one dimension
+    {2612, 42612, 2612, 3},  // JSON: a value kind JSON does not carry (the type)
+    {2613, 42613, 2613, 3},  // JSON: a scalar read from an object or an array
+    {2614, 42614, 2614, 3},  // JSON: an object read from what is not one
+    {2615, 42615, 2615, 3},  // JSON: an array read from what is not one
 };
 
 }  // namespace vj

@@ -1,5 +1,4 @@
 #include "vm/serialise/CSerialiseJSON.h"
-#include "vm/serialise/ErreursJSON.h"
 
 #include <cstring>
 #include <string>
@@ -118,7 +117,7 @@ void CSerialiseJSON::__SetElementCourant(IElementJSON* pi) {
 }
 
 bool CSerialiseJSON::__bErreur(unsigned int nErreur) {
-  if (m_pclErreur != nullptr) m_pclErreur->SetUserError(&gstMyModuleInfoJSON0, nErreur);
+  if (m_pclErreur != nullptr) m_pclErreur->SetUserError(&gstMyModuleInfo0, nErreur);
   return false;
 }
 
@@ -126,7 +125,7 @@ bool CSerialiseJSON::__bErreurType(const CTypeCommun& clType, const void* pValeu
   if (m_pclErreur != nullptr) {
     CXYString<wchar_t> sNom;
     RemplitNomTypeKL(&sNom, clType, pValeur, LANGUE_AUCUNE, NCAU_AUCUN);
-    m_pclErreur->SetUserError(&gstMyModuleInfoJSON0, kERREUR_TYPE, sNom.pszGet());
+    m_pclErreur->SetUserError(&gstMyModuleInfo0, kERREUR_TYPE, sNom.pszGet());
   }
   return false;
 }
@@ -385,7 +384,7 @@ void CSerialiseJSON::vVisiteSousElement(const wchar_t* pszNom, IObjetBase* piEle
 
 bool CSerialiseJSON::vbDeserialiseClasseBase(int, CKLClass* pclBase, unsigned char*, ISourceAssociation*) {
   if (m_pclErreur != nullptr) {
-    m_pclErreur->SetUserError(&gstMyModuleInfoJSON0, kERREUR_CLASSE_BASE,
+    m_pclErreur->SetUserError(&gstMyModuleInfo0, kERREUR_CLASSE_BASE,
                               pclBase != nullptr ? pclBase->clGetNom().pszGet() : L"");
   }
   return false;

@@ -74,13 +74,7 @@ class CKLClassDescriptionTest : public ::testing::Test {
   test::CContexteCodeTest m_clCode;
   CClasseTest* m_pclA = nullptr;
   CClasseTest* m_pclB = nullptr;
-  // The error n was raised: its code, or, while the module's table does not
-  // define it yet, the debug note that names it.
-  bool bErreur(unsigned int n) const {
-    if (m_clErreur.nGetUserErrorCode() == n) return true;
-    const wchar_t* psz = m_clErreur.pszGetDebugMessage();
-    return psz != nullptr && std::wstring(psz).find(std::to_wstring(n)) != std::wstring::npos;
-  }
+  bool bErreur(unsigned int n) const { return m_clErreur.nGetUserErrorCode() == n; }
   CXError m_clErreur{&gstMyModuleInfo0};
 };
 
