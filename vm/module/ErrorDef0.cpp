@@ -271,7 +271,7 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {2327, 42327, 2327, 3},  // a checked binary search in rows that are not sorted (the value)
     {2331, 42331, 2331, 3},  // two arrays, or a list and an array, of other dimension counts (the counts)
     {2335, 42335, 2335, 3},  // a sorted insertion without a remembered sort, or with rows out of order
-    {2336, 42336, 2336, 3},  // an element type without a text form in an array-to-text conversion
+    {2336, 42336, 2336, 3},  // an element or member type without a text form (array or member text)
     {2340, 42340, 2340, 3},  // an instance search with a structure value that is not a dynamic structure
     {2343, 42343, 2343, 3},  // a copy range outside the source
     {2010, 42010, 2010, 3},  // an embedding operation this machine cannot do (its name)
@@ -383,6 +383,7 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {2426, 42426, 2426, 3},  // an instance given to a reference that owns its object
     {2430, 42430, 2430, 3},  // no associated object
     {2431, 42431, 2431, 3},  // more than one associated object where one is asked
+    {2417, 42417, 2417, 3},  // a static member where instance members are asked (class, member)
 };
 
 }  // namespace vj
