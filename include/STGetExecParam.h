@@ -19,14 +19,16 @@
 //   9 object answer    out  the answer of operation 7 of the element object found
 //  10 library path     in   path of the external library file
 //  11 language         in   0: the caller's
-//  12 result           out  for an external library file: the element's number
-//  13 result kind      out  11 external library file, 12 module resources
-//  14 result           out
+//  12 result           out  the language of the part read; for an external
+//                           library file: the element's number
+//  13 result kind      out  the source kind (10, 13, 20, 23); 11 external
+//                           library file, 12 module resources
+//  14 result           out  the string compatibility of the library file
 //  15 resource         in   module resource description, or null
-//  16 search field     in/out
-//  17 result           out
-//  18 search field     in
-//  19 result           out
+//  16 search field     in/out  the element-file cache entry (STInfoElementExecution*)
+//  17 result           out  the part number read
+//  18 search field     in   the library file the search is restricted to
+//  19 result           out  the set that owns the element when not the caller's
 //  20-22 reserved, zero
 // The size tests of the callers are the end offsets of the fields: an
 // external library file is used only by a record that reaches the end of

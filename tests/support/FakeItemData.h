@@ -12,6 +12,7 @@
 //   test::CFakeContexteItems ctx;  ctx.Ajoute(L"CLIENT", L"DUREE", &rub);
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -32,7 +33,7 @@ class CFakeItemData final : public IQBItemData {
   bool bGetValue(CAny* pclValeur, int nIndice, CXError*) override {
     if (m_bRefuse) return false;
     ++m_nLectures;
-    *pclValeur = m_tabValeurs[nIndice < 0 ? 0 : nIndice];
+    *pclValeur = m_fnValeur ? m_fnValeur() : m_tabValeurs[nIndice < 0 ? 0 : nIndice];
     return true;
   }
   bool bSetValue(const CAny* pclValeur, int nIndice, CXError*) override {
@@ -60,7 +61,7 @@ class CFakeItemData final : public IQBItemData {
   bool bKL_GetValue(CINiveauPileBase* pclNiveau, int nIndice, CXError*) override {
     if (m_bRefuse) return false;
     ++m_nLectures;
-    return pclNiveau->vbSetAny(m_tabValeurs[nIndice < 0 ? 0 : nIndice]);
+    return pclNiveau->vbSetAny(m_fnValeur ? m_fnValeur() : m_tabValeurs[nIndice < 0 ? 0 : nIndice]);
   }
   bool bKL_SetValue(CINiveauPileBase* pclNiveau, int nIndice, CXError*) override {
     if (m_bRefuse) return false;
@@ -89,6 +90,9 @@ class CFakeItemData final : public IQBItemData {
   int m_nEffacements = 0;
   std::map<int, CAny> m_tabValeurs;
   std::map<int, CAny> m_tabProprietes;
+  // When set, what every read gives (a value that follows the file's
+  // current record, say) instead of the stored elements.
+  std::function<CAny()> m_fnValeur;
 };
 
 class CFakeContexteItems final : public CContexteQB {

@@ -517,6 +517,9 @@ class CVM : public IVM,
   bool bVMSpeciale() const { return m_bVMSpeciale != 0; }
   bool bExecutionInterdite() const { return m_bExecutionInterdite != 0; }
   u64 nGetInfoElement() const { return m_nInfoElement; }
+  // The two words pending for the next element context (a search that
+  // finds an element takes them and clears them here).
+  void SetInfoElement(u64 n) { m_nInfoElement = n; }
   u8 bGetOptionGlobale() const { return m_bOptionGlobale; }
   const STCallbackExterne& stGetCallbackExterne() const { return m_stCallbackExterne; }
   const CCompatAnsiUnicode& clGetCompatAppelant() const { return m_clCompatAnsiUnicodeAppelant; }

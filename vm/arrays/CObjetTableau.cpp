@@ -13,8 +13,10 @@
 #include "vm/Source/CConversionInvalide.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
+#include "vm/classes/CKLClass.h"
 #include "vm/components/CObjetDINO.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/objects/CObjetStructureDynamique.h"
 #include "vm/types/CMemoireKL.h"
 #include "vm/types/CompteMT.h"
 #include "vm/variables/CVariable.h"
@@ -647,13 +649,37 @@ bool CObjetTableau::__bChaineVersTableau_USC(const wchar_t* pszTexte, const wcha
   int anDim[2] = {nLignes, nColonnes};
   if (!__bRedimensionne_USC(nNbDim, anDim, pclVM, pclErreur)) return false;
   const CMemoireKL::EConvertibleChaine e = CMemoireKL::eTypeConvertibleChaine(clGetTypeElement());
+  const std::wstring sTexte = pszTexte != nullptr ? pszTexte : L"";
+  const std::wstring sLigne = pszSepLigne != nullptr ? pszSepLigne : L"";
+  const std::wstring sColonne = pszSepColonne != nullptr ? pszSepColonne : L"";
+  if (e == CMemoireKL::ECC_STRUCTURE) {
+    // Each line goes to one structure, its fields to the members in order.
+    if (nNbDim != 1) return bErreur(pclErreur, ERR_VM_TABLEAU_CHAINE_STRUCTURE);
+    auto* pclClasse = dynamic_cast<CKLClass*>(clGetTypeElement().pclGetTypeStructure());
+    if (pclClasse == nullptr) {
+      CConversionInvalide(static_cast<u16>(16), clGetTypeElement()).RemplitErreur(pclErreur, kUEL_TYPE_ELEMENT);
+      return false;
+    }
+    size_t nPos = 0;
+    for (int r = 0; r < nLignes; ++r) {
+      size_t nFinLigne = r == nLignes - 1 || sLigne.empty() ? std::wstring::npos : sTexte.find(sLigne, nPos);
+      if (nFinLigne == std::wstring::npos) nFinLigne = sTexte.size();
+      const size_t nDebutLigne = std::min(nPos, sTexte.size());
+      const std::wstring sLue = sTexte.substr(nDebutLigne, nFinLigne - nDebutLigne);
+      unsigned char* pbyMembres = s_pbyMembresStructure(clGetTypeElement(), pbyGetAdresseStructure(r));
+      if (pbyMembres != nullptr &&
+          !pclClasse->bConvertitChaineEnMembresClasse(pbyMembres, sLue.c_str(), sColonne.c_str(), nColonnes, pclVM,
+                                                      pclErreur)) {
+        return false;
+      }
+      nPos = nFinLigne + sLigne.size();
+    }
+    return true;
+  }
   if (static_cast<int>(e) != 0 && static_cast<int>(e) != 1) {
     CConversionInvalide(static_cast<u16>(16), clGetTypeElement()).RemplitErreur(pclErreur, kUEL_TYPE_ELEMENT);
     return false;
   }
-  const std::wstring sTexte = pszTexte != nullptr ? pszTexte : L"";
-  const std::wstring sLigne = pszSepLigne != nullptr ? pszSepLigne : L"";
-  const std::wstring sColonne = pszSepColonne != nullptr ? pszSepColonne : L"";
   const int nCols = nNbDim == 2 ? nColonnes : 1;
   size_t nPos = 0;
   for (int r = 0; r < nLignes; ++r) {
@@ -723,6 +749,12 @@ bool CObjetTableau::bVerifieDescription(const CKLCommunArray& clDescription, CXE
     return false;
   }
   return s_bDimensionsCompatibles(clDescription, *this, pclErreur);
+}
+
+unsigned char* CObjetTableau::s_pbyMembresStructure(const CTypeCommun& clType, unsigned char* pbyElement) {
+  if (pbyElement == nullptr || (clType.wGetTypeMasque() & 0x1000) == 0) return pbyElement;
+  auto* pcl = static_cast<CObjetStructureDynamique*>(CMemoireKL::s_pLitPointeur(pbyElement));
+  return pcl != nullptr ? pcl->pbyGetMemoire() : nullptr;
 }
 
 bool CObjetTableau::bEmpileElement_USC(unsigned char* pbyBase, int n, CSLevel* pclNiveau, CVM*, CXError* pclErreur) {

@@ -72,6 +72,7 @@ struct STTabAny;
 class CObjetProcedure;
 class CDelegue;
 class CParametreTriElement;
+class CParametreRechercheElement;
 
 
 // Holds the sections that an access check entered; leaves them when
@@ -548,7 +549,10 @@ class CObjetTableau : public CKLCommunArray, public IKLTableau {
   u32 veAjouteElement_USC(CSLevel* pclValeur, CAny* pclResultat, CVM* pclVM, CXError* pclErreur);
   // An empty element appended: the new element count into the result; a
   // view holder (may be null) receives a view on the new element, the view
-  // it held released.
+  // it held released. With kAJOUTE_VIDE_INSTANCE and elements that are
+  // dynamic class instances (0x1025), the element receives a new instance
+  // of its class (its constructor run).
+  static constexpr int kAJOUTE_VIDE_INSTANCE = 0x1;
   u32 veAjouteElementVide_USC(CGeneriqueObjet** ppclVue, CAny* pclResultat, int nOptions, CVM* pclVM,
                               CXError* pclErreur);
   u32 veInsereElement_USC(CSLevel* pclValeur, CSLevel* pclPosition, CVM* pclVM, CXError* pclErreur);
@@ -592,6 +596,10 @@ class CObjetTableau : public CKLCommunArray, public IKLTableau {
   // The sum of one column (1-based; -1 or 1 for one dimension): 2315
   // outside, 2310 for another dimension count.
   u32 veSommeColonne_USC(CAny& clResultat, int nColonne, int& nNb, CVM* pclVM, CXError* pclErreur);
+  // The members' memory of a structure element: the element itself, or
+  // for a dynamic one (type flag 0x1000) the data of the structure it
+  // refers to (null when it refers to none).
+  static unsigned char* s_pbyMembresStructure(const CTypeCommun& clType, unsigned char* pbyElement);
   // The text cut by lines (rows) and columns into the array.
   bool bChaineVersTableau_USC(const CXYString<wchar_t>& clTexte, const CXYString<wchar_t>& clSepLigne,
                               const CXYString<wchar_t>& clSepColonne, CVM* pclVM, CXError* pclErreur);
@@ -600,6 +608,17 @@ class CObjetTableau : public CKLCommunArray, public IKLTableau {
   // members for structures and classes, one dimension only: 2311).
   bool bTableauVersChaine_USC(CXYString<wchar_t>& clResultat, const CXYString<wchar_t>& clSepLigne,
                               const CXYString<wchar_t>& clSepColonne, CVM* pclVM, CXError* pclErreur);
+
+  // ---- A data file into the array (CObjetTableauFichier.cpp). For
+  // elements that are structures, class instances or native objects (36,
+  // 37, 4132, 4133, 111, 4207): the array emptied keeping its columns, then
+  // one row appended per record of the file (first to last), its object
+  // taking the record's items by the object mapping. Any other element
+  // type: nothing done, true. False with the error at the first row that
+  // cannot be appended, made or mapped (the rows before it stay).
+  bool bFichierVersTableau_USC(const wchar_t* pszFichier, CVM* pclVM, CXError* pclErreur);
+  // The same under the array's access: kVE_FAIT or kVE_ECHEC.
+  u32 veFichierVersTableau_USC(const wchar_t* pszFichier, CVM* pclVM, CXError* pclErreur);
 
   // ---- Copies (CObjetTableauOperations.cpp).
   // Rows nDebut .. nDebut + nNb - 1 of the source (nNb -1 or -2: to its
@@ -737,6 +756,13 @@ class CObjetTableau : public CKLCommunArray, public IKLTableau {
   bool __bTableauChercheMembre_USC(const wchar_t* pszCritere, int nMode, CSLevel* pclValeurs, int nNbValeur,
                                    STRechercheParcours& stParcours, int& nResultat, u32 nOptions, CVM* pclVM,
                                    CXError* pclErreur);
+  // The modes run over general element criteria already read (member
+  // paths, native objects): the start position and the values are the
+  // parameter's. Binary modes halve with the element criteria's sort order
+  // as the check.
+  bool __bTableauChercheParametre_USC(CParametreRechercheElement& clParametre, int nMode,
+                                      STRechercheParcours& stParcours, int& nResultat, u32 nOptions,
+                                      CXError* pclErreur);
   bool __bTableauChercheInstance_USC(CSLevel* pclValeur, CSLevel* pclDebut, int& nResultat, u32 nOptions, CVM* pclVM,
                                      CXError* pclErreur);
   // Linear search from nDebut (0 .. row count - 1, else 2304), forward or

@@ -18,6 +18,7 @@
 #include "vm/Source/VMstack.h"
 #include "vm/arrays/CGetMembre.h"
 #include "vm/arrays/CObjetTableau.h"
+#include "vm/classes/CKLClass.h"
 #include "vm/module/CComposanteVM.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CGeneriqueObjet.h"
@@ -31,6 +32,7 @@ extern const _stMyModuleInfo gstMyModuleInfo0;
 namespace {
 
 constexpr u16 kTYPE_TABLEAU = 34;
+constexpr u16 kTYPE_CLASSE_DYNAMIQUE = 0x1025;
 constexpr u16 kTYPE_CHAINE_UNICODE = 16;
 constexpr int kUEL_TYPE_ELEMENT = 87;
 
@@ -223,13 +225,23 @@ u32 CObjetTableau::veAjouteElement_USC(CSLevel* pclValeur, CAny* pclResultat, CV
   return kVE_FAIT;
 }
 
-u32 CObjetTableau::veAjouteElementVide_USC(CGeneriqueObjet** ppclVue, CAny* pclResultat, int, CVM* pclVM,
+u32 CObjetTableau::veAjouteElementVide_USC(CGeneriqueObjet** ppclVue, CAny* pclResultat, int nOptions, CVM* pclVM,
                                            CXError* pclErreur) {
   s_PoseEntier(pclResultat, 0);
   XISectionCritiqueRelease clSection;
   if (nAccesEcriture(this, clSection, pclVM, pclErreur) != 0) return kVE_ECHEC;
   int nPosition = -1;
-  if (pbyInsereElement_USC(nPosition, nullptr, pclVM, pclErreur) == nullptr) return kVE_ECHEC;
+  unsigned char* pby = pbyInsereElement_USC(nPosition, nullptr, pclVM, pclErreur);
+  if (pby == nullptr) return kVE_ECHEC;
+  if ((nOptions & kAJOUTE_VIDE_INSTANCE) != 0 && clGetTypeElement().wGetTypeMasque() == kTYPE_CLASSE_DYNAMIQUE) {
+    // The new element receives a new instance of its class.
+    auto* pclClasse = dynamic_cast<CKLClass*>(clGetTypeElement().pclGetTypeStructure());
+    if (pclClasse != nullptr && !pclClasse->bInitialiseInstance(pby, 1, L"", &clGetAttributs(), nullptr, pclVM, pclErreur)) {
+      // The element stays, empty, as an append without the option leaves it.
+      s_PoseEntier(pclResultat, nPosition);
+      return kVE_ECHEC;
+    }
+  }
   s_PoseEntier(pclResultat, nPosition);
   if (ppclVue != nullptr) {
     CGeneriqueObjet* pclVue = __pclGetAccesseurElement_USC<CGeneriqueObjet>(nullptr, 1, 1, &nPosition, pclVM, pclErreur);
@@ -413,10 +425,25 @@ bool CObjetTableau::bTableauVersChaine_USC(CXYString<wchar_t>& clResultat, const
                                            const CXYString<wchar_t>& clSepColonne, CVM* pclVM, CXError* pclErreur) {
   const CMemoireKL::EConvertibleChaine e = CMemoireKL::eTypeConvertibleChaine(clGetTypeElement());
   if (e == CMemoireKL::ECC_STRUCTURE) {
-    // Structures and classes are written member by member by their class;
-    // that conversion belongs to the class side.
+    // Structures are written member by member by their class: one line per
+    // element, the column separator between members.
     if (nGetNbDim() != 1) return bErreur(pclErreur, ERR_VM_TABLEAU_CHAINE_STRUCTURE);
-    return bErreur(pclErreur, ERR_VM_TABLEAU_SANS_TEXTE);
+    auto* pclClasse = dynamic_cast<CKLClass*>(clGetTypeElement().pclGetTypeStructure());
+    if (pclClasse == nullptr) {
+      CConversionInvalide(clGetTypeElement(), kTYPE_CHAINE_UNICODE).RemplitErreur(pclErreur, kUEL_TYPE_ELEMENT);
+      return bErreur(pclErreur, ERR_VM_TABLEAU_SANS_TEXTE);
+    }
+    const wchar_t* pszSepColonne = clSepColonne.pszGet() != nullptr ? clSepColonne.pszGet() : L"";
+    for (int i = 0; i < m_nNbElement; ++i) {
+      if (i > 0) clResultat.nConcat(clSepLigne);
+      // A dynamic element that refers to no structure gives an empty line.
+      unsigned char* pbyMembres = s_pbyMembresStructure(clGetTypeElement(), pbyGetAdresseStructure(i));
+      if (pbyMembres != nullptr &&
+          !pclClasse->bConvertitMembresClasseEnChaine(pbyMembres, clResultat, pszSepColonne, pclVM, pclErreur)) {
+        return false;
+      }
+    }
+    return true;
   }
   if (e != CMemoireKL::ECC_DIRECT && e != CMemoireKL::ECC_TEMPORAIRE) {
     CConversionInvalide(clGetTypeElement(), kTYPE_CHAINE_UNICODE).RemplitErreur(pclErreur, kUEL_TYPE_ELEMENT);

@@ -18,6 +18,7 @@
 #include "vm/classes/CKLClass.h"
 #include "vm/code/CDelegue.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/types/CParametreRechercheElement.h"
 #include "vm/variables/CInstanceClasse.h"
 
 namespace vj {
@@ -105,6 +106,26 @@ bool bLitDebut(CSLevel* pclDebut, int& nDebut, CVM* pclVM, CXError* pclErreur) {
     return bErreur(pclErreur, ERR_VM_DEBUT_RECHERCHE);
   }
   nDebut = pclDebut->Lit<i32>() - 1;
+  return true;
+}
+
+// The first row and the step (1 forward, -1 backward, 0 for a mode that
+// is not linear) of a linear mode, from the start when one is given, else
+// from the last row found. False with 2304 for a start outside the rows (a
+// backward search never starts at the row count).
+bool bDebutLineaire(int nMode, bool bDebut, int nDebut, int nDernier, int nLignes, int& nPremier, int& nPas,
+                    CXError* pclErreur) {
+  nPas = 1;
+  switch (nMode) {
+    case CObjetTableau::RECHERCHE_AVANT_DEBUT: nPremier = bDebut ? nDebut : 0; break;
+    case CObjetTableau::RECHERCHE_AVANT_SUIVANT: nPremier = bDebut ? nDebut : (nDernier >= 0 ? nDernier + 1 : nLignes); break;
+    case CObjetTableau::RECHERCHE_ARRIERE_PRECEDENT: nPas = -1; nPremier = bDebut ? nDebut : nDernier - 1; break;
+    case CObjetTableau::RECHERCHE_ARRIERE_FIN: nPas = -1; nPremier = bDebut ? nDebut : nLignes - 1; break;
+    default: nPas = 0; return true;
+  }
+  if (nPremier > nLignes || (nPas < 0 && nPremier == nLignes && nLignes > 0) || (bDebut && nPremier < 0)) {
+    return bErreur(pclErreur, ERR_VM_TABLEAU_INDICE, 1, nLignes, nPremier + 1);
+  }
   return true;
 }
 
@@ -456,10 +477,20 @@ bool CObjetTableau::__bTableauChercheMembre_USC(const wchar_t* pszCritere, int n
   const u16 w = clGetTypeElement().wGetTypeMasque();
   const bool bSimple = std::wcspbrk(pszCritere, L".:[") == nullptr &&
                        (w == kTYPE_STRUCTURE || w == kTYPE_CLASSE || w == kTYPE_STRUCTURE_DYN || w == kTYPE_CLASSE_DYN);
-  if (!bSimple || pclVM == nullptr) {
-    // Paths and component objects are searched through the general element
-    // criteria, which this machine does not read yet.
-    return bErreur(pclErreur, ERR_VM_VALEUR_RECHERCHE);
+  if (pclVM == nullptr) return bErreur(pclErreur, ERR_VM_VALEUR_RECHERCHE);
+  if (!bSimple) {
+    // Paths and native objects: the general element criteria read the text
+    // and convert the values.
+    CParametreRechercheElement clParametre(&clGetTypeElement(), pclVM, pclErreur);
+    if (!clParametre.bAnalyseCritere(pszCritere, pclValeurs, nNbValeur,
+                                     static_cast<signed char>(s_bOrdreBinaire(pclVM) ? 1 : 0),
+                                     static_cast<int>(nOptions))) {
+      if (pclErreur != nullptr && pclErreur->eGetErrorLevel() == CXError::ERRORLEVEL_NONE) {
+        bErreur(pclErreur, ERR_VM_VALEUR_RECHERCHE);
+      }
+      return false;
+    }
+    return __bTableauChercheParametre_USC(clParametre, nMode, stParcours, nResultat, nOptions, pclErreur);
   }
   // The criteria cut, then read against the class with the values.
   const std::size_t n = std::wcslen(pszCritere);
@@ -506,20 +537,69 @@ bool CObjetTableau::__bTableauChercheMembre_USC(const wchar_t* pszCritere, int n
   if (w == kTYPE_STRUCTURE_DYN) pfn = &CComparaison::s_nChercheMembresDynStruct;
   const int nLignes = nGetNbLigne();
   int nPremier = -1;
-  int nPas = 1;
-  switch (nMode) {
-    case RECHERCHE_AVANT_DEBUT: nPremier = bDebut ? nDebut : 0; break;
-    case RECHERCHE_AVANT_SUIVANT: nPremier = bDebut ? nDebut : (stParcours.nDernier >= 0 ? stParcours.nDernier + 1 : nLignes); break;
-    case RECHERCHE_ARRIERE_PRECEDENT: nPas = -1; nPremier = bDebut ? nDebut : stParcours.nDernier - 1; break;
-    case RECHERCHE_ARRIERE_FIN: nPas = -1; nPremier = bDebut ? nDebut : nLignes - 1; break;
-    default: return true;
-  }
-  if (nPremier > nLignes || (nPas < 0 && nPremier == nLignes && nLignes > 0) || (bDebut && nPremier < 0)) {
-    return bErreur(pclErreur, ERR_VM_TABLEAU_INDICE, 1, nLignes, nPremier + 1);
-  }
+  int nPas = 0;
+  if (!bDebutLineaire(nMode, bDebut, nDebut, stParcours.nDernier, nLignes, nPremier, nPas, pclErreur)) return false;
+  if (nPas == 0) return true;
   const i64 nTaille = nGetTailleElement();
   for (int i = nPremier; i >= 0 && i < nLignes; i += nPas) {
     if (pfn(tabCle.data(), m_pbyStockage + i * nTaille, st) == 0) {
+      nResultat = i;
+      break;
+    }
+  }
+  stParcours.nDernier = nResultat;
+  return true;
+}
+
+bool CObjetTableau::__bTableauChercheParametre_USC(CParametreRechercheElement& clParametre, int nMode,
+                                                   STRechercheParcours& stParcours, int& nResultat, u32 nOptions,
+                                                   CXError* pclErreur) {
+  nResultat = -1;
+  // The element's criteria comparisons: against the searched values, and
+  // between two elements for the order check.
+  const u16 w = clGetTypeElement().wGetTypeMasque();
+  PFN_Compare pfnCherche = &CComparaison::s_nChercheClasseCritere;
+  PFN_Compare pfnTri = &CComparaison::s_nCompareClasseCritere;
+  if (w == 111 || w == 4207) {
+    pfnCherche = &CComparaison::s_nChercheDINOCritere;
+    pfnTri = &CComparaison::s_nCompareDINOCritere;
+  } else if (w == kTYPE_STRUCTURE) {
+    pfnCherche = &CComparaison::s_nChercheStructCritere;
+    pfnTri = &CComparaison::s_nCompareStructCritere;
+  } else if (w == kTYPE_STRUCTURE_DYN) {
+    pfnCherche = &CComparaison::s_nChercheDynStructCritere;
+    pfnTri = &CComparaison::s_nCompareDynStructCritere;
+  }
+  CParametre st;
+  st.nOffset = reinterpret_cast<std::uintptr_t>(static_cast<CParametreTri*>(&clParametre));
+  st.pclType = &clGetTypeElement();
+  st.bCompatAnsi = s_bOrdreBinaire(clParametre.pclGetVM());
+  st.nOption = nOptions;
+  const int nLignes = nGetNbDim() == 0 ? 0 : nGetNbLigne();
+  const int nLargeur = static_cast<int>(static_cast<i64>(nGetNbParLigne()) * nGetTailleElement());
+  if (nMode == RECHERCHE_DICHO_VERIFIEE || nMode == RECHERCHE_DICHO) {
+    int nVerifie = nMode == RECHERCHE_DICHO_VERIFIEE ? 1 : 0;
+    const unsigned char* pby =
+        __s_pbyChercheDicho_USC(nVerifie, nullptr, m_pbyStockage, nLignes, nLargeur, pfnCherche, pfnTri, st);
+    if (nVerifie != 0) {
+      CXYString<wchar_t> cl;
+      CSLevel* pclValeurs = clParametre.pclGetValeurs();
+      return bErreur(pclErreur, ERR_VM_RECHERCHE_DESORDRE,
+                     pclValeurs != nullptr ? pszTexteValeur(pclValeurs, cl) : L"");
+    }
+    if (pby != nullptr && nLargeur > 0) nResultat = static_cast<int>((pby - m_pbyStockage) / nLargeur);
+    return true;
+  }
+  const bool bDebut = clParametre.nGetDebut() >= 0;
+  int nPremier = -1;
+  int nPas = 0;
+  if (!bDebutLineaire(nMode, bDebut, clParametre.nGetDebut(), stParcours.nDernier, nLignes, nPremier, nPas,
+                      pclErreur)) {
+    return false;
+  }
+  if (nPas == 0) return true;
+  for (int i = nPremier; i >= 0 && i < nLignes; i += nPas) {
+    if (pfnCherche(nullptr, m_pbyStockage + static_cast<i64>(i) * nLargeur, st) == 0) {
       nResultat = i;
       break;
     }

@@ -30,7 +30,7 @@ constexpr int kSTATUT_ECHEC = 99;  // a conversion status above is a failure
 void ErreurConversion(const CInfoMembre& clMembre, int nLieu, CVM* pclVM, CXError* pclErreur) {
   if (pclVM == nullptr || pclErreur == nullptr) return;
   CConversionInvalide(clMembre.clType)
-      .RemplitErreur(pclErreur, static_cast<EUEL>(nLieu), static_cast<unsigned int>(ERR_VM_CONVERSION_MEMBRE));
+      .RemplitErreur(pclErreur, static_cast<EUEL>(nLieu), static_cast<unsigned int>(ERR_VM_TABLEAU_SANS_TEXTE));
 }
 
 // One member's text appended.

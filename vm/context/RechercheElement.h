@@ -19,6 +19,8 @@ class CElementExecution;
 class CEnsembleBase;
 class CFichierVJLContexte;
 class CSimpleBuffer;
+class CTString;
+class CVM;
 class CVJLIndex;
 class IGestionComposantGlobal;
 
@@ -60,7 +62,12 @@ struct STRechercheInterne {
   u32 nType = 0;   // element kind wanted; 0 any
   u32 nFlags = 0;
   u32 nModePartie = 0;
-  u32 nMotAppelant1[3] = {};
+  // The caller's words (the search neither reads nor writes them): the
+  // interpreter that asks (its pending element words go to the element
+  // context found) and the text handed to the search.
+  CVM* pclVM = nullptr;
+  CTString* pstrTexte = nullptr;
+  u32 nMotAppelant1 = 0;
   CContexteElement* pclContexteElement = nullptr;  // out
   CElementExecution* pclElement = nullptr;         // out
   wchar_t* pszNomTrouve = nullptr;  // when set: receives (at most 260 characters) where it was found

@@ -271,7 +271,7 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {2327, 42327, 2327, 3},  // a checked binary search in rows that are not sorted (the value)
     {2331, 42331, 2331, 3},  // two arrays, or a list and an array, of other dimension counts (the counts)
     {2335, 42335, 2335, 3},  // a sorted insertion without a remembered sort, or with rows out of order
-    {2336, 42336, 2336, 3},  // an element type without a text form in an array-to-text conversion
+    {2336, 42336, 2336, 3},  // an element or member type without a text form (array or member text)
     {2340, 42340, 2340, 3},  // an instance search with a structure value that is not a dynamic structure
     {2343, 42343, 2343, 3},  // a copy range outside the source
     {2010, 42010, 2010, 3},  // an embedding operation this machine cannot do (its name)
@@ -398,6 +398,7 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {2613, 42613, 2613, 3},  // JSON: a scalar read from an object or an array
     {2614, 42614, 2614, 3},  // JSON: an object read from what is not one
     {2615, 42615, 2615, 3},  // JSON: an array read from what is not one
+    {2417, 42417, 2417, 3},  // a static member where instance members are asked (class, member)
 };
 
 }  // namespace vj

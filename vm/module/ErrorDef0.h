@@ -9,7 +9,7 @@
 
 namespace vj {
 
-inline constexpr std::size_t kNB_ERRORDEF0 = 379;
+inline constexpr std::size_t kNB_ERRORDEF0 = 380;
 extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0];
 
 // The numbers the value model and the machine record.
@@ -237,7 +237,7 @@ enum eERREUR_VM : unsigned int {
   ERR_VM_RECHERCHE_DESORDRE = 2327,  // a checked binary search in rows that are not sorted (the value)
   ERR_VM_COPIE_DIMENSIONS = 2331,  // two arrays, or a list and an array, of other dimension counts (the counts)
   ERR_VM_AJOUT_TRIE = 2335,  // a sorted insertion without a remembered sort, or with rows out of order
-  ERR_VM_TABLEAU_SANS_TEXTE = 2336,  // (type name): an element type without a text form in an array-to-text conversion
+  ERR_VM_TABLEAU_SANS_TEXTE = 2336,  // (type name): an element or member type without a text form (array or member text)
   ERR_VM_RECHERCHE_STRUCTURE = 2340,  // an instance search with a structure value that is not a dynamic structure
   ERR_VM_COPIE_HORS_SOURCE = 2343,  // a copy range outside the source
   // Overloaded event code and parallel tasks.
@@ -326,7 +326,6 @@ enum eERREUR_VM : unsigned int {
   ERR_VM_OBJET_DINO_NON_ALLOUE = 3301,  // the same row: a component object never allocated (the variable's full name)
   ERR_VM_COMPILATION_DYNAMIQUE = 1054,  // code given by a host does not compile (the compiler's message)
   ERR_VM_WARNING_INIT_CLASSE = 6004,  // (class): a class asked for while its own initialisation runs
-  ERR_VM_CONVERSION_MEMBRE = 2336,  // (type name): a member type without text form
   ERR_VM_MEMBRE_STATIQUE = 2417,  // (class, member): a static member where instance members are asked
   ERR_VM_REFERENCE_PROPRIETAIRE = 2426,  // an instance given to a reference that owns its object
   ERR_VM_SANS_OBJET_ASSOCIE = 2430,  // no associated object

@@ -5,10 +5,12 @@
 #include <cwchar>
 #include <string>
 
+#include "include/STGetExecParam.h"
 #include "util/buffers/CSimpleBuffer.h"
 #include "util/errors/CXError.h"
 #include "util/strings/StringCompare.h"
 #include "vm/Source/CVM.h"
+#include "vm/context/CContexteElement.h"
 #include "vm/context/CContexteExecution.h"
 #include "vm/context/CEnsembleBase.h"
 #include "vm/context/RechercheElement.h"
@@ -46,6 +48,25 @@ const wchar_t* const* pFamille(const std::wstring& sNom) {
 
 // ---- Element requests ------------------------------------------------------------------------
 
+namespace {
+
+// The search's results into the request: 12 the language of the part
+// read, 13 the source kind, 14 the string compatibility of its library
+// file, 16 the element-file cache entry used, 17 the part number, 19 the
+// set that owns the element when it is not the caller's.
+void CopieResultats(const STRechercheInterne& st, STGetExecParam* pst) {
+  pst->nNumero = static_cast<int>(st.eLangueTrouvee);
+  pst->nGenreResultat = static_cast<int>(st.nSource);
+  pst->nResultat14 = static_cast<int>(st.nCompat);
+  pst->nChamp16 = reinterpret_cast<std::intptr_t>(st.pstCache);
+  pst->nResultat17 = st.nPartie;
+  pst->nResultat19 = reinterpret_cast<std::intptr_t>(st.pclEnsembleTrouve);
+  // No element object answers for the element found here.
+  if (pst->ppObjet != nullptr) *pst->ppObjet = nullptr;
+}
+
+}  // namespace
+
 int CMainVM::eGetExecInterne(STRechercheInterne* pst, CEnsembleBase* pclEnsemble, CXError* pclErreur) {
   if (pst == nullptr) return 2;
   // 1.
@@ -66,6 +87,18 @@ int CMainVM::eGetExecInterne(STRechercheInterne* pst, CEnsembleBase* pclEnsemble
   st.pszNomLogique = pszNomLogique;
   st.pszNomPhysique = pszNomPhysique;
   st.pszNomFichierPhysique = pst->pszNomFichierPhysique;
+  // 4. An element of the caller's own execution context is not one of
+  // another set.
+  if (e == 0 && st.pclContexteAppelant != nullptr && st.pclContexteElement != nullptr &&
+      st.pclContexteElement->m_pclContexteExecution == st.pclContexteAppelant->m_pclContexteExecution) {
+    st.pclEnsembleTrouve = nullptr;
+  }
+  // 5. The results back; the interpreter's pending element words go to the
+  // element context found and are cleared in the interpreter.
+  if (e == 0 && st.pclVM != nullptr && st.pclContexteElement != nullptr) {
+    st.pclContexteElement->m_nInfoElement = st.pclVM->nGetInfoElement();
+    st.pclVM->SetInfoElement(0);
+  }
   *pst = st;
   if (e == 2) {
     if (pclErreur != nullptr) pclErreur->Copy(clErreur);
@@ -121,7 +154,14 @@ CXError* CMainVM::pclGetExecContexte(STGetExecParam* pst, eLANGUE eLangue, CVM* 
   st.nType = pst->nGenre;
   st.nFlags = (pst->nFlags & STGetExecParam::kFLAG_LECTEUR) >> 8;
   st.pclContexteAppelant = pst->pclContexteAppelant;
+  st.pclVM = pclVM;
+  st.pstrTexte = pst->pstrTexte;
+  // The request's search fields: 16 the element-file cache entry (given
+  // back), 18 the library file the search is restricted to.
+  st.pstCache = reinterpret_cast<STInfoElementExecution*>(pst->nChamp16);
+  st.pclRestriction = reinterpret_cast<CFichierVJLContexte*>(pst->nChamp18);
   if (eGetExecInterne(&st, nullptr, pclErreur) != 0) return pclErreur;
+  CopieResultats(st, pst);
   if (pst->ppclContexte != nullptr) *pst->ppclContexte = st.pclContexteElement;
   return nullptr;
 }
@@ -182,7 +222,9 @@ CXError* CMainVM::pclGetExecRessource(STGetExecParam* pst, eLANGUE eLangue, CVM*
     return pclErreur;
   }
   if (n != 0) return Introuvable(L"Chargement de la partie execution d'un objet dans les ressources d'une DLL");
+  pst->nNumero = static_cast<int>(st.eLangueTrouvee);
   pst->nGenreResultat = STGetExecParam::kRESULTAT_RESSOURCE;
+  pst->nResultat19 = reinterpret_cast<std::intptr_t>(st.pclEnsembleTrouve);
   if (pst->ppclContexte != nullptr) *pst->ppclContexte = st.pclContexteElement;
   return nullptr;
 }

@@ -412,13 +412,13 @@ int CComparaison::s_nCompareEntierOffsetDec(const void* p1, const void* p2, cons
 int CComparaison::s_nCompareDecimalOffset_PSB_PSB(const void* p1, const void* p2, const CParametre& st) {
   return nDecimalInline(pbyA(p1, st.nOffset), pbyA(p2, st.nOffset), st);
 }
-int CComparaison::s_nCompareDecimalOffset_PSB_PSBDec(const void* p1, const void* p2, const CParametre& st) {
+int CComparaison::s_nCompareDecimalOffsetDec_PSB_PSB(const void* p1, const void* p2, const CParametre& st) {
   return s_nCompareDecimalOffset_PSB_PSB(p2, p1, st);
 }
 int CComparaison::s_nCompareDecimalOffset_PTR_PTR(const void* p1, const void* p2, const CParametre&) {
   return nDecimalReference(p1, p2);
 }
-int CComparaison::s_nCompareDecimalOffset_PTR_PTRDec(const void* p1, const void* p2, const CParametre& st) {
+int CComparaison::s_nCompareDecimalOffsetDec_PTR_PTR(const void* p1, const void* p2, const CParametre& st) {
   return s_nCompareDecimalOffset_PTR_PTR(p2, p1, st);
 }
 template <typename T>
@@ -811,9 +811,9 @@ CComparaison::PFN_Compare CComparaison::s_pfnGetComparaison(const CTypeCommun& c
       return bDec ? &s_nCompareEntierOffsetDec : &s_nCompareEntierOffset;
     case 13:
       if ((nFlags & kDECIMAL_REFERENCE) != 0) {
-        return bDec ? &s_nCompareDecimalOffset_PTR_PTRDec : &s_nCompareDecimalOffset_PTR_PTR;
+        return bDec ? &s_nCompareDecimalOffsetDec_PTR_PTR : &s_nCompareDecimalOffset_PTR_PTR;
       }
-      return bDec ? &s_nCompareDecimalOffset_PSB_PSBDec : &s_nCompareDecimalOffset_PSB_PSB;
+      return bDec ? &s_nCompareDecimalOffsetDec_PSB_PSB : &s_nCompareDecimalOffset_PSB_PSB;
     case 16:
       if (dw == 0) return bDec ? &s_nCompareChaineOffsetDec<wchar_t> : &s_nCompareChaineOffset<wchar_t>;
       return bDec ? &s_nCompareChaineXOffsetDec : &s_nCompareChaineXOffset;

@@ -117,10 +117,12 @@ class CComparaison {
   // ---- Offset shape.
   static int s_nCompareEntierOffset(const void* p1, const void* p2, const CParametre& st);
   static int s_nCompareEntierOffsetDec(const void* p1, const void* p2, const CParametre& st);
+  // Decimal twins carry Dec before the storage forms of their operands
+  // (PSB inline, PTR by reference).
   static int s_nCompareDecimalOffset_PSB_PSB(const void* p1, const void* p2, const CParametre& st);
-  static int s_nCompareDecimalOffset_PSB_PSBDec(const void* p1, const void* p2, const CParametre& st);
+  static int s_nCompareDecimalOffsetDec_PSB_PSB(const void* p1, const void* p2, const CParametre& st);
   static int s_nCompareDecimalOffset_PTR_PTR(const void* p1, const void* p2, const CParametre& st);
-  static int s_nCompareDecimalOffset_PTR_PTRDec(const void* p1, const void* p2, const CParametre& st);
+  static int s_nCompareDecimalOffsetDec_PTR_PTR(const void* p1, const void* p2, const CParametre& st);
   template <typename T>
   static int s_nCompareChaineOffset(const void* p1, const void* p2, const CParametre& st);
   template <typename T>

@@ -11,6 +11,7 @@
 #include "tests/support/DossierTemporaire.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/assembleur/FichierBibliotheque.h"
+#include "include/STGetExecParam.h"
 #include "util/buffers/CSimpleBuffer.h"
 #include "util/buffers/CVJBuffer.h"
 #include "util/files/CEltProjetFile.h"
@@ -165,6 +166,56 @@ TEST_F(MainVMRecherche, ElementsIntegratedInTheCallersFile) {
   EXPECT_EQ(1, m_cl.__eGetElementIntegre(&st, nullptr, sConteneur.c_str(), kTYPE_CONTENEUR, CMainVM::kFLAGS_INTEGRE,
                                          &clErreur));
   EXPECT_EQ(0u, clErreur.nGetUserErrorCode());
+}
+
+// A request answered by the search gets the search's results in its
+// numbered words: 12 the language of the part read, 13 the source kind, 16
+// the cache entry given back, 19 no other set (the caller's own); word 9
+// receives no element object.
+TEST_F(MainVMRecherche, ARequestReceivesTheResultsOfTheSearch) {
+  constexpr u32 kTYPE_PROJET = 4097;
+  const std::wstring sSous = m_clDossier.W(L"projet.elt");
+  EcritElement(sSous, kTYPE_PROJET, 1, "execution");
+  const std::string sOctets = Lit(m_clDossier.A("projet.elt"));
+  ASSERT_FALSE(sOctets.empty());
+  const std::wstring sConteneur = m_clDossier.W(L"hote.elt");
+  {
+    CEltProjetFile cl(kTYPE_CONTENEUR);
+    cl.SetNbPartie(1);
+    cl.xOpen(sConteneur.c_str(), CVJFile::FORMAT_AUCUN, IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN,
+             IXStream::CREATE_CREE, IXStream::FLAG_AUCUN);
+    cl.xInitPartie(0, 1, 0, 0, 0);
+    CVJBuffer b;
+    b.SetAll("x", 1);
+    cl.xAddPartie(0, &b, 0);
+    cl.SetNbSousElt(1);
+    IXStream* pi = cl.xpiAddSousElt(0, L"PROJ");
+    ASSERT_NE(pi, nullptr);
+    u32 nEcrit = 0;
+    pi->bWrite(0, sOctets.data(), static_cast<u32>(sOctets.size()), &nEcrit);
+    cl.xTermAddSousElt(0, pi);
+    cl.Close();
+  }
+  CContexteElement clAppelant;
+  clAppelant.m_strFichierPhysique = sConteneur.c_str();
+  clAppelant.m_nType = kTYPE_CONTENEUR;
+  CSimpleBuffer clBuffer;
+  STInfoElementExecution stCache;
+  void* pObjet = &stCache;
+  STGetExecParam st;
+  st.pszNomLogique = L"PROJ";
+  st.nGenre = kTYPE_PROJET;
+  st.pclBuffer = &clBuffer;
+  st.pclContexteAppelant = &clAppelant;
+  st.ppObjet = &pObjet;
+  st.nChamp16 = reinterpret_cast<std::intptr_t>(&stCache);
+  st.nResultat19 = 0x55;
+  ASSERT_EQ(nullptr, m_cl.pclGetExecContexte(&st, static_cast<eLANGUE>(0), nullptr));
+  EXPECT_EQ(std::string(static_cast<const char*>(clBuffer.pGetData()), clBuffer.nGetSize()), "execution");
+  EXPECT_EQ(static_cast<int>(STRechercheInterne::kSOURCE_FICHIER), st.nGenreResultat);
+  EXPECT_EQ(reinterpret_cast<std::intptr_t>(&stCache), st.nChamp16);
+  EXPECT_EQ(0, st.nResultat19);
+  EXPECT_EQ(nullptr, pObjet);
 }
 
 TEST_F(MainVMRecherche, ALibraryFileOutsideTheProjectThatCannotBeOpened) {
