@@ -109,7 +109,7 @@ inline const STKLOAccesseur gtabAccesseurArchive[] = {
      STKLOAccesseur::kSERIALISE, {}},
 };
 
-inline const STKLOPropriete gtabProprieteCompteur[] = {
+inline const STKLOPropriete gtabProprieteCompteurTST[] = {
     {{"Valeur", "Value", nullptr}, 13, 0, 0, 8, reinterpret_cast<void*>(&GetTST<4>), nullptr,
      reinterpret_cast<void*>(&SetTST<4>), 2, STKLOPropriete::kDEFAUT, {}},
 };
@@ -136,10 +136,10 @@ inline const STKLOClasse gstDossier =
 inline const STKLOClasse gstCopie = FakeClasseDINO("Copie", "+:013:3:TST:Copie", gtabProprieteCopie, 3, nullptr, 0);
 inline const STKLOClasse gstArchive =
     FakeClasseDINO("Archive", "+:013:4:TST:Archive", gtabProprieteDossier, 1, gtabAccesseurArchive, 1);
-inline const STKLOClasse gstCompteur =
-    FakeClasseDINO("Compteur", "+:013:5:TST:Compteur", gtabProprieteCompteur, 1, nullptr, 0);
+inline const STKLOClasse gstCompteurTST =
+    FakeClasseDINO("Compteur", "+:013:5:TST:Compteur", gtabProprieteCompteurTST, 1, nullptr, 0);
 inline const STKLOClasse* const gtabClasseTST[] = {&gstBoite, &gstGrille2D, &gstDossier,
-                                                   &gstCopie, &gstArchive, &gstCompteur};
+                                                   &gstCopie, &gstArchive, &gstCompteurTST};
 inline const char* const gtabTypeRefTST[] = {"+:013:0:TST:Boite"};
 
 inline void* InfoComposanteTST(unsigned int nCode, int) {

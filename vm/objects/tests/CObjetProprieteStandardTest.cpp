@@ -12,6 +12,7 @@
 #include "tests/support/FakeClasses.h"
 #include "tests/support/MachineCalculTest.h"
 #include "util/errors/CXError.h"
+#include "vm/code/CCodeInfo.h"
 #include "util/strings/CXYString.h"
 #include "util/values/CDateTimeBase.h"
 #include "util/values/CDureeBase.h"
@@ -210,6 +211,11 @@ TEST_F(CObjetProprieteStandardTest, ClassPropertiesRunTheirAccessorsAndLeaveTheS
   u8 abyCode[1] = {};
   CCodeTraitement clGetter(1, abyCode, 1);
   CCodeTraitement clSetter(1, abyCode, 1);
+  // The accessors are reached through their code's description.
+  CCodeInfo clInfoGetter(nullptr);
+  CCodeInfo clInfoSetter(nullptr);
+  clGetter.SetDescription(&clInfoGetter);
+  clSetter.SetDescription(&clInfoSetter);
   pclClasse->m_tabTraitements[7 | kGENRE_TRAITEMENT_GETTER] = &clGetter;
   pclClasse->m_tabTraitements[8 | kGENRE_TRAITEMENT_SETTER] = &clSetter;
   CInfoPropriete clDescription;

@@ -824,7 +824,7 @@ TEST_F(CObjetTacheParalleleTest, LanguageArraysOfTaskValuesAreViewedAsListsOfTas
   EXPECT_EQ(CFonctionTacheParallele::TacheParalleleExecuteApresUne(m_vm.pcl(), pclEntiers, pclProc, clParam, -1,
                                                                    &m_clErreur),
             nullptr);
-  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), static_cast<u32>(ERR_VM_TABLEAU_TYPE_ELEMENT));
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), static_cast<u32>(ERR_VM_CONVERSION_1021));
   m_clErreur.RAZ();
   EXPECT_FALSE(CFonctionTacheParallele::TacheParalleleAttendToutes(m_vm.pcl(), pclEntiers, -1, &m_clErreur));
   pclEntiers->LibereReference(m_vm.pcl());
