@@ -16,11 +16,11 @@
 
 #include "fuzz/FuzzVerifie.h"
 #include "include/IElementJSON.h"
-#include "include/ILibShop.h"
 #include "include/IGenerateurJSON.h"
 #include "include/IObjetJSON.h"
 #include "include/ITableauJSON.h"
 #include "tests/support/FakeClassesSerialisation.h"
+#include "tests/support/ShopComposanteXML.h"
 #include "util/errors/CXError.h"
 #include "util/errors/ModuleInfo.h"
 #include "vm/arrays/CObjetTableau.h"
@@ -90,39 +90,13 @@ void Forme(IElementJSON* pi, std::string& s, int nProfondeur, bool bMembre = fal
   }
 }
 
-// Holds the shop of the machine's serialisers: the component's objects.
-class CShop final : public ILibShop {
- public:
-  int nGetVersion() override { return 12; }
-  int nGetCompatSince() override { return 3; }
-  int nGetDllNum() override { return 0; }
-  void Release_DEPRECATED() override {}
-  void* pGetInterface1(int nObjet, int nLibrairie, const wchar_t*, CXError*) override {
-    return nObjet == 563 && nLibrairie == 4 ? static_cast<IContenuJSON*>(new CContenuJSON()) : nullptr;
-  }
-  void* pGetInterface2(int n, int l, int, bool, const wchar_t* p, CXError* e) override { return pGetInterface1(n, l, p, e); }
-  void* pGetInterface3(void* p, int, int, bool, const wchar_t*, CXError*) override { return p; }
-  bool bAddDllListFromReg_1_OBSOLETE() override { return false; }
-  HINSTANCE__* hGetDllInstance(int, CXError*) override { return nullptr; }
-  bool bGetNomDLL(int, wchar_t*, CXError*) override { return false; }
-  void* pGetInterface4(int n, int l, int, bool, const wchar_t* p, int, CXError* e) override {
-    return pGetInterface1(n, l, p, e);
-  }
-  IKLLibrary* piGetLib(int, bool, int, CXError*) override { return nullptr; }
-  bool bDLLDisponible(int, unsigned int) override { return true; }
-  bool bAddDllListFromReg_2_OBSOLETE() override { return false; }
-  HINSTANCE__* hGetDllInstanceSansChargement(int) override { return nullptr; }
-  bool bGetEmplacementDLL(int, wchar_t*, CXError*) override { return false; }
-  int veGetProduitVersionSpeciale() override { return 0; }
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
   fuzz::InstalleAllocateurChaines();
   gpclServicesValeur = &gclServicesValeurVM;
-  static CShop s_clShop;
-  CInformationDLL::ms_piLibShop = &s_clShop;
+  // The component's objects, served from its code linked into the target.
+  static test::CShopComposanteXML s_clShop;
   const std::string sTexte(reinterpret_cast<const char*>(pData), nTaille);
   CXError clErreur(&gstMyModuleInfo0);
   CContenuJSON* pclContenu = new CContenuJSON();

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "fuzz/FuzzVerifie.h"
-#include "include/ILibShop.h"
 #include "tests/support/FakeClassesSerialisation.h"
+#include "tests/support/ShopComposanteXML.h"
 #include "util/errors/CXError.h"
 #include "util/errors/ModuleInfo.h"
 #include "vm/arrays/CObjetTableau.h"
@@ -48,31 +48,6 @@ test::CClasseMembres* pclClasseNoeud() {
   return s_pcl;
 }
 
-class CShop final : public ILibShop {
- public:
-  int nGetVersion() override { return 12; }
-  int nGetCompatSince() override { return 3; }
-  int nGetDllNum() override { return 0; }
-  void Release_DEPRECATED() override {}
-  void* pGetInterface1(int nObjet, int nLibrairie, const wchar_t*, CXError*) override {
-    return nObjet == 10 && nLibrairie == 4 ? static_cast<IGestionnaireXML*>(CGestionnaireXML::s_pclGet()) : nullptr;
-  }
-  void* pGetInterface2(int n, int l, int, bool, const wchar_t* p, CXError* e) override { return pGetInterface1(n, l, p, e); }
-  void* pGetInterface3(void* p, int, int, bool, const wchar_t*, CXError*) override { return p; }
-  bool bAddDllListFromReg_1_OBSOLETE() override { return false; }
-  HINSTANCE__* hGetDllInstance(int, CXError*) override { return nullptr; }
-  bool bGetNomDLL(int, wchar_t*, CXError*) override { return false; }
-  void* pGetInterface4(int n, int l, int, bool, const wchar_t* p, int, CXError* e) override {
-    return pGetInterface1(n, l, p, e);
-  }
-  IKLLibrary* piGetLib(int, bool, int, CXError*) override { return nullptr; }
-  bool bDLLDisponible(int, unsigned int) override { return true; }
-  bool bAddDllListFromReg_2_OBSOLETE() override { return false; }
-  HINSTANCE__* hGetDllInstanceSansChargement(int) override { return nullptr; }
-  bool bGetEmplacementDLL(int, wchar_t*, CXError*) override { return false; }
-  int veGetProduitVersionSpeciale() override { return 0; }
-};
-
 // Lets go of a chain of instances the read made.
 void Libere(unsigned char* pbySlot, test::CClasseMembres* pclClasse) {
   for (int nGarde = 0; nGarde < 100000; ++nGarde) {
@@ -94,8 +69,8 @@ void Libere(unsigned char* pbySlot, test::CClasseMembres* pclClasse) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
   fuzz::InstalleAllocateurChaines();
   gpclServicesValeur = &gclServicesValeurVM;
-  static CShop s_clShop;
-  CInformationDLL::ms_piLibShop = &s_clShop;
+  // The component's objects, served from its code linked into the target.
+  static test::CShopComposanteXML s_clShop;
   CXError clErreur(&gstMyModuleInfo0);
   CXYString<char> sSource(reinterpret_cast<const char*>(pData), static_cast<int>(nTaille));
   CVariable* pclSource =
