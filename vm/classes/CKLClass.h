@@ -55,6 +55,8 @@ class CGeneriqueAccesPropriete;
 class CInstanceClasse;
 class CKLClass;
 class CContexteExecution;
+class CSerialise;
+class ISerialiseClasse;
 class CNomStandard;
 class CInfoVariable;
 class CVM;
@@ -445,6 +447,20 @@ class CKLClass : public CKLCommunClass, public CInfoSerialisation {
   // Declares the class's mapping (its data file and unique key) as the
   // answers found.
   void SetMapping(const wchar_t* pszFichier, const wchar_t* pszCleUnique);
+  // ---- Serialisation walks (CKLClassSerialise.cpp; the hooks in
+  // vm/serialise/CSerialise.h). An instance: vbAvantSerialiseInstance (false
+  // abandons it), its level (bSerialiseRec), vApresSerialiseInstance. A
+  // level: vbAvantSerialiseHeritage, vbSerialiseClasseBase per direct base
+  // (the base part's memory; the format recurses), vbAvantSerialiseMembre,
+  // vbSerialiseMembre per member taking part under the mode,
+  // vApresSerialiseClasse. Any false answer stops with false.
+  bool bFonctionSerialise(ISerialiseClasse* piSerialise, const unsigned char* pbyMembres, unsigned int nMode);
+  bool bSerialiseRec(ISerialiseClasse* piSerialise, const unsigned char* pby, unsigned int nMode);
+  // Reading: vbAvantDeserialiseClasse, vbDeserialiseClasseBase per base,
+  // vbAvantDeserialiseMembre, vbDeserialiseMembre per member taking part
+  // with mode 0; false at the first false answer.
+  bool bFonctionDeserialise(CSerialise* pclSerialise, unsigned char* pbyMembres, ISourceAssociation* piSource);
+  bool bDeserialiseRec(CSerialise* pclSerialise, unsigned char* pby, ISourceAssociation* piSource);
 
  private:
   std::mutex m_mtxMapping;

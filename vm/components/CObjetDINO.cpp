@@ -401,9 +401,9 @@ const wchar_t* CObjetDINO::vpszGetNomClasse() {
   return m_pclClasse != nullptr ? m_pclClasse->vpszGetNom() : L"";
 }
 
-bool CObjetDINO::bSerialisationSpecifique(int eFormat) {
+bool CObjetDINO::bSerialisationSpecifique(ISerialiseObjetComposante::EFormat eFormat) {
   IObjetComposante* pi = m_piComposante;
-  return pi != nullptr && pi->vbSerialisationSpecifique(static_cast<ISerialiseObjetComposante::EFormat>(eFormat));
+  return pi != nullptr && pi->vbSerialisationSpecifique(eFormat);
 }
 
 IObjetBase* CObjetDINO::vpiGetObjetBaseNatif() { return m_piComposante != nullptr ? m_piComposante->vpiGetObjetBase() : nullptr; }
@@ -571,10 +571,10 @@ int CObjetDINO::veSerialise_USC(CSerialise* pclSerialise, int nOptions) {
 }
 
 int CObjetDINO::veDeserialise_USC(CSerialise* pclSerialise) {
-  if (bSerialisationSpecifique(pclSerialise->veFormat())) {
-    return pclSerialise->veSerialiseSpecifique(this, 0) == 0 ? 0 : static_cast<int>(kVE_ECHEC);
+  if (bSerialisationSpecifique(static_cast<ISerialiseObjetComposante::EFormat>(pclSerialise->veGetFormat()))) {
+    return pclSerialise->vbDeserialiseSpecifique(this) ? 0 : static_cast<int>(kVE_ECHEC);
   }
-  CManipuleInstance* pcl = pclSerialise->pclDeserialiseInstance(-1, kGENRE_INSTANCE_DINO, m_pclClasse);
+  CManipuleInstance* pcl = pclSerialise->pclDeserialiseInstance(0, kGENRE_INSTANCE_DINO, m_pclClasse);
   if (pcl == nullptr) return static_cast<int>(kVE_ECHEC);
   pcl->SetObjetDINO(this);
   return 0;

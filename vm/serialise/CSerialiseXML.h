@@ -37,6 +37,9 @@ namespace vj {
 class CKLCommunArray;
 class CObjetTableau;
 class IGestionnaireXML;
+template <typename T>
+class CXYString;
+class IObjetBase;
 
 // The XML type names by language type code (flag 0x100 cleared); an empty
 // row writes no type attribute.
@@ -76,6 +79,21 @@ class CSerialiseXML : public CSerialise, public ISerialiseConteneur, public ISer
   bool __vbSerialiseInstance() override;
   bool _vbSerialiseInstance(CKLClass* pclClasse, const unsigned char* pby) override;
 
+  // Component objects (CSerialiseXMLComposante.cpp).
+  // The object writes its own text (IObjetComposante::vbSerialise through
+  // this writer's ISerialiseObjetComposante face): 0 done, 2 failed.
+  int veSerialiseSpecifique(CObjetDINO* pclObjet) override;
+  // The class level element ("<Class>", or with the record's id under mode
+  // 4; none under mode 2), then the class's description made current.
+  bool vbAvantSerialiseMembreDINO(CClasseDINOExec* pclClasse, CSerialiseClasse*& pclSauve, int nMode) override;
+  void vApresSerialiseClasseDINO(CClasseDINOExec* pclClasse, CSerialiseClasse* pclSauve, int nMode) override;
+  // One property: an element named by its tag name (typed when the
+  // property's declared type is the dynamic value).
+  bool __vbSerialiseProprieteDINO(const CInfoProprieteDINO* pclPropriete, CSLevel& clNiveau) override;
+  // One accessor of kind 4, 8, 13, 14, 16, 17, 20 or 21: its items, each
+  // a class level element with its properties; "<name/>" when it has none.
+  bool vbSerialiseAccesseurDINO(CClasseDINOExec* pclClasse, int nAccesseur, CObjetDINO* pclObjet) override;
+
   // ISerialiseClasse.
   bool vbAvantSerialiseHeritage(CKLClass* pclClasse) override;
   bool vbSerialiseClasseBase(CKLClass* pclBase, const unsigned char* pbyBase, unsigned int nMode) override;
@@ -84,7 +102,7 @@ class CSerialiseXML : public CSerialise, public ISerialiseConteneur, public ISer
   void vApresSerialiseClasse(CKLClass* pclClasse) override;
 
   // ISerialiseConteneur: one element of a queue, stack or list.
-  bool vbEcritElement(const unsigned char* pbyValeur, const CTypeCommun& clType) override;
+  bool vbSerialiseElementConteneur(const unsigned char* pbyValeur, const CTypeCommun& clType) override;
 
   // ISerialiseObjetComposante.
   int vnGetVersionISerialiseObjetComposante() override { return kVERSION; }
@@ -140,6 +158,9 @@ class CSerialiseXML : public CSerialise, public ISerialiseConteneur, public ISer
   bool __bTexteSimple(std::string& s, const unsigned char* pby, const CTypeCommun& clType);
   bool __bSerialiseUn(const char* pszNom, const unsigned char* pby, const CTypeCommun& clType, int nFlags);
   bool __bSerialiseAny(const char* pszNom, const unsigned char* pby, int nFlags);
+  // The text of an enumeration (its value's name) or a combination (its
+  // options' names joined by "+").
+  static void __TexteEnumerationCombinaison(const unsigned char* pby, u16 wType, CXYString<wchar_t>& clTexte);
 
   // ---- Composite values.
   bool __bSerialiseTableau(const char* pszNom, const CKLCommunArray& clDescription, const unsigned char* pbyElements,
@@ -150,6 +171,17 @@ class CSerialiseXML : public CSerialise, public ISerialiseConteneur, public ISer
   bool __bSerialiseStructureDynamique(const char* pszNom, const unsigned char* pby, int nFlags);
   bool __bSerialiseInstanceClasse(const char* pszNom, CInstanceClasse* pclInstance, int nFlags);
   bool __bSerialiseClasseStructureDirect(const char* pszNom, const unsigned char* pby, CKLClass* pclClasse);
+  // A component object: "<name/>" for none; inline with flag 2 or in the
+  // direct form; its own text when it writes itself in XML; else
+  // registered and referred to by its number.
+  bool __bSerialiseInstanceDINO(const char* pszNom, CObjetDINO* pclObjet, int nFlags);
+  bool __bSerialiseInstanceDINODirect(const char* pszNom, CClasseDINOExec* pclClasse, CObjetDINO* pclObjet, int nFlags);
+  // One item of a component collection.
+  bool __bSerialiseSousElement(IObjetBase* piElement);
+  // The component walk of an object written inline (a cycle: 2601).
+  bool __bParcoursDINO(CClasseDINOExec* pclClasse, CObjetDINO* pclObjet, int nMode);
+  // A component class level's name in the machine's internal language.
+  static const char* __pszNomClasseDINO(CClasseDINOExec* pclClasse);
   // The element name of an item in the direct form (its class's
   // serialisation name, else "item").
   std::string __sNomItem(const CTypeCommun& clType) const;
@@ -162,7 +194,7 @@ class CSerialiseXML : public CSerialise, public ISerialiseConteneur, public ISer
   int m_nProfondeur = 0;
   bool m_bNomUTF8 = true;
   bool m_bEchecAjout = false;                           // an append failed: the document is cut
-  std::vector<const unsigned char*> m_tabDirectEnCours;  // instances being written inline
+  std::vector<const void*> m_tabDirectEnCours;  // instances being written inline
 };
 
 }  // namespace vj
