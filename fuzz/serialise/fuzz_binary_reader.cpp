@@ -2,9 +2,9 @@
 // container leaves nothing loaded and reports 2605), then, once accepted,
 // the read into a class instance whose class has members of many kinds (a
 // reference to its own class among them, so records, shared instances and
-// cycles are met) and into an array object. Every read stays inside the
-// data block; an accepted instance written again reads back to the same
-// bytes.
+// cycles are met, and a dynamic value), into an array object and into an
+// associative array. Every read stays inside the data block; an accepted
+// instance written again reads back to the same bytes.
 //
 // Seeds: containers written by the writer (fuzz/corpus/fuzz_binary_reader).
 #include <cstddef>
@@ -16,7 +16,9 @@
 #include "tests/support/FakeClassesSerialisation.h"
 #include "util/errors/CXError.h"
 #include "util/errors/ModuleInfo.h"
+#include "vm/arrays/CObjetAssociatif.h"
 #include "vm/arrays/CObjetTableau.h"
+#include "vm/types/CAssociatifCommun.h"
 #include "vm/objects/CServicesValeurVM.h"
 #include "vm/serialise/CSerialiseBIN.h"
 #include "vm/types/CMemoireKL.h"
@@ -32,7 +34,7 @@ extern const _stMyModuleInfo gstMyModuleInfo0;
 namespace {
 
 // The class read into: Noeud {n I4, r R8, s string, suivant Noeud, d
-// decimal(10, 2), a fixed string}.
+// decimal(10, 2), a fixed string, v a dynamic value}.
 test::CClasseMembres* pclClasseNoeud() {
   static test::CClasseMembres* s_pcl = [] {
     auto* pcl = new test::CClasseMembres(L"Noeud");
@@ -43,6 +45,7 @@ test::CClasseMembres* pclClasseNoeud() {
     pcl->AjouteMembreClasse(L"suivant", 37, pcl);
     pcl->AjouteMembre(L"d", CTypeCommun(13, (10u << 8) | 2u));
     pcl->AjouteMembre(L"f", CTypeCommun(19, 5));
+    pcl->AjouteMembre(L"v", CTypeCommun(31));
     return pcl;
   }();
   return s_pcl;
@@ -145,5 +148,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
     if (cl.bRenseigne(pData, static_cast<unsigned long>(nTaille), &clErreur)) cl.vbDeserialiseTableau_USC(pclTableau);
   }
   pclTableau->vRelease();
+
+  // Into an associative array of integers by integer key.
+  CAssociatifCommun clDescription;
+  clDescription.SetTypeElement(CTypeCommun(8));
+  clDescription.SetTypeCle(8);
+  if (CObjetAssociatif* pclAssociatif = CObjetAssociatif::s_pclAlloueTableauAssociatif(&clDescription, &clErreur)) {
+    {
+      CSerialiseBIN cl(0, nullptr, &clErreur);
+      if (cl.bRenseigne(pData, static_cast<unsigned long>(nTaille), &clErreur)) {
+        cl.vbDeserialiseTableauAssociatif(pclAssociatif);
+      }
+    }
+    pclAssociatif->vRelease();
+  }
   return 0;
 }

@@ -35,6 +35,7 @@
 #include "vm/context/CContexteExecution.h"
 #include "vm/context/CContexteQB.h"
 #include "vm/components/CClasseDINO.h"
+#include "vm/components/CObjetDINO.h"
 #include "vm/serialise/CSerialise.h"
 #include "vm/types/CAttributCommun.h"
 #include "vm/types/CMemoireKL.h"
@@ -246,42 +247,52 @@ class CFakeSerialise : public CSerialise {
   bool m_bEchec = false;
   int m_nDernierGenre = 0;
 
-  // Native component objects: every operation is journaled ("classe",
-  // "membres", "p Nom", "fin p", "a Nom", "fin membres 7", "fin classe";
-  // reading: "lit classe", "lit membres", "lit p Nom", "lit a Nom", "lit
-  // fin"); the member named m_sRefus is refused.
-  int veFormat() const override { return m_eFormat; }
-  int veSerialiseSpecifique(IObjetDINO*, int) override {
+  // Component objects: every hook is journaled ("classe", "membres", "p
+  // Nom", "fin p", "a Nom", "fin membres 7", "fin classe"; reading: "lit
+  // classe", "lit membres", "lit p Nom", "lit a Nom", "lit fin"); the hook
+  // whose line is m_sRefus is refused. The saved description handed back
+  // must be the one given.
+  int veGetFormat() const override { return m_eFormat; }
+  int veSerialiseSpecifique(CObjetDINO*) override {
     m_tabJournal.push_back(L"specifique");
     return m_nReponseSpecifique;
   }
-  bool vbDebutClasseDINO(CClasseDINOExec&, IObjetDINO*) override { return Note(L"classe"); }
-  bool vbDebutMembresDINO(void*& pCookie) override {
-    pCookie = &m_nReponseSpecifique;
+  bool vbAvantSerialiseInstanceDINO(CClasseDINOExec*) override { return Note(L"classe"); }
+  bool vbAvantSerialiseMembreDINO(CClasseDINOExec*, CSerialiseClasse*& pcl, int) override {
+    pcl = pclCookie();
     return Note(L"membres");
   }
-  bool vbEcritProprieteDINO(const STElementDINO& cl, IObjetDINO*) override { return Note(L"p " + cl.sNom); }
-  void vFinProprietesDINO() override { Note(L"fin p"); }
-  bool vbEcritAccesseurDINO(const STElementDINO& cl, IObjetDINO*) override { return Note(L"a " + cl.sNom); }
-  void vFinMembresDINO(void* pCookie, int nMode) override {
-    Note(pCookie == &m_nReponseSpecifique ? L"fin membres " + std::to_wstring(nMode) : L"fin membres ?");
+  bool vbSerialiseProprieteDINO(CClasseDINOExec* pcl, int n, CObjetDINO*) override {
+    return Note(L"p " + pcl->pclGetProprieteSerialisee(n)->sNom);
   }
-  void vFinClasseDINO() override { Note(L"fin classe"); }
-  bool vbDebutLectureClasseDINO(CClasseDINOExec&, IObjetDINO*, void*& pCookie) override {
-    pCookie = &m_nReponseSpecifique;
+  void vApresSerialiseMembreDINO(CClasseDINOExec*) override { Note(L"fin p"); }
+  bool vbSerialiseAccesseurDINO(CClasseDINOExec* pcl, int n, CObjetDINO*) override {
+    return Note(L"a " + pcl->pclGetAccesseurSerialise(n)->sNom);
+  }
+  void vApresSerialiseClasseDINO(CClasseDINOExec*, CSerialiseClasse* pcl, int nMode) override {
+    Note(pcl == pclCookie() ? L"fin membres " + std::to_wstring(nMode) : L"fin membres ?");
+  }
+  void vApresSerialiseInstanceDINO(CClasseDINOExec*) override { Note(L"fin classe"); }
+  bool vbAvantDeserialiseClasseDINO(CClasseDINOExec*, CSerialiseClasse*& pcl) override {
+    pcl = pclCookie();
     return Note(L"lit classe");
   }
-  bool vbDebutLectureMembresDINO() override { return Note(L"lit membres"); }
-  bool vbLitProprieteDINO(const STElementDINO& cl, IObjetDINO*) override { return Note(L"lit p " + cl.sNom); }
-  bool vbLitAccesseurDINO(const STElementDINO& cl, IObjetDINO*) override { return Note(L"lit a " + cl.sNom); }
-  void vFinLectureClasseDINO(void* pCookie) override {
-    Note(pCookie == &m_nReponseSpecifique ? L"lit fin" : L"lit fin ?");
+  bool vbAvantDeserialiseMembreDINO() override { return Note(L"lit membres"); }
+  bool vbDeserialiseProprieteDINO(int n, CObjetDINO* pcl) override {
+    return Note(L"lit p " + pcl->vpclGetClasseDINO()->pclGetProprieteSerialisee(n)->sNom);
   }
+  bool vbDeserialiseAccesseurDINO(int n, CObjetDINO* pcl) override {
+    return Note(L"lit a " + pcl->vpclGetClasseDINO()->pclGetAccesseurSerialise(n)->sNom);
+  }
+  void vApresDeserialiseClasseDINO(CSerialiseClasse* pcl) override {
+    Note(pcl == pclCookie() ? L"lit fin" : L"lit fin ?");
+  }
+  CSerialiseClasse* pclCookie() { return reinterpret_cast<CSerialiseClasse*>(&m_nReponseSpecifique); }
   bool Note(const std::wstring& s) {
     m_tabJournal.push_back(s);
     return s != m_sRefus;
   }
-  int m_eFormat = FORMAT_BINAIRE;
+  int m_eFormat = kFORMAT_BINAIRE;
   int m_nReponseSpecifique = 1;
   std::wstring m_sRefus;
   std::vector<std::wstring> m_tabJournal;

@@ -10,6 +10,9 @@
 #include "include/IKLObjetComposante.h"
 #include "include/IObjetBase.h"
 #include "include/IObjetComposante.h"
+#include "util/buffers/CSimpleBuffer.h"
+
+#include <string>
 #include "vm/components/CClasseDINO.h"
 #include "vm/components/CGestComposante.h"
 #include "vm/components/CObjetDINO.h"
@@ -73,6 +76,24 @@ class CFakeObjetComposanteDINO final : public IObjetComposante, public IObjetBas
   // one reference for the caller.
   CGeneriqueObjet* vpclGetCGeneriqueObjet() override { return CObjetDINO::s_pclGetKLObjetDINO(this, 1); }
 
+  // A component object that writes and reads itself in one format: its
+  // bytes (m_sOctets) go out through the serialiser's face and come back
+  // into m_sLu; m_bRefus makes both refuse.
+  bool vbSerialisationSpecifique(ISerialiseObjetComposante::EFormat e) override { return e == m_eFormatPropre; }
+  bool vbSerialise(ISerialiseObjetComposante* pi, CXError*) override {
+    if (m_bRefus || pi == nullptr) return false;
+    CSimpleBuffer cl(m_sOctets.data(), static_cast<unsigned long>(m_sOctets.size()));
+    pi->vSerialiseComposante(&cl);
+    return true;
+  }
+  bool vbDeserialise(ISerialiseObjetComposante* pi, CXError*) override {
+    if (m_bRefus || pi == nullptr) return false;
+    CSimpleBuffer cl;
+    pi->vDeserialiseComposante(&cl);
+    m_sLu.assign(static_cast<const char*>(cl.pGetData()), static_cast<std::size_t>(cl.nGetSize()));
+    return true;
+  }
+
   // The component object ends: its wrapper is told.
   void Termine() {
     IKLObjetComposante* pi = m_piLien;
@@ -92,6 +113,10 @@ class CFakeObjetComposanteDINO final : public IObjetComposante, public IObjetBas
   int m_nReleaseContexte = 0;
   int m_nLiberationExplicite = 0;
   int m_nAdoption = 0;
+  int m_eFormatPropre = -1;  // none
+  bool m_bRefus = false;
+  std::string m_sOctets;
+  std::string m_sLu;
 };
 
 }  // namespace vj::test

@@ -57,19 +57,22 @@ class CFakeSerialiseConteneur final : public CSerialise, public ISerialiseConten
     return true;
   }
 
-  bool vbEcritElement(const unsigned char* pby, const CTypeCommun&) override {
+  bool vbSerialiseElementConteneur(const unsigned char* pby, const CTypeCommun&) override {
     if (m_nRefus >= 0 && static_cast<int>(m_tab.size()) == m_nRefus) return false;
     i32 n = 0;
     std::memcpy(&n, pby, sizeof n);
     m_tab.push_back(n);
     return true;
   }
-  bool vbElementSuivant() override { return m_nLu < m_tab.size(); }
-  bool vbLitElement(unsigned char* pby, const CTypeCommun&) override {
+  bool vbElementConteneurPremier() override {
+    m_nLu = 0;
+    return m_nLu < m_tab.size();
+  }
+  bool vbElementConteneurSuivant() override { return ++m_nLu < m_tab.size(); }
+  bool vbDeserialiseElementConteneur(unsigned char* pby, const CTypeCommun&) override {
     std::memcpy(pby, &m_tab[m_nLu], sizeof(i32));
     return true;
   }
-  void vPasse() override { ++m_nLu; }
 
   std::vector<i32> m_tab;
   std::vector<std::pair<i32, i32>> m_tabPaires;

@@ -253,7 +253,7 @@ bool CKLFilePile::vbSetPropriete(int nPropriete, CSLevel* pclNiveau, CVM* pclVM,
 bool CKLFilePile::vbSerialiseElement(ISerialiseConteneur& clEcrivain) {
   std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
   for (CKLNoeudFilePile* p = m_pclTete; p != nullptr; p = p->pclSuivant) {
-    if (!clEcrivain.vbEcritElement(p->pbyValeur(), clGetTypeElement())) return false;
+    if (!clEcrivain.vbSerialiseElementConteneur(p->pbyValeur(), clGetTypeElement())) return false;
   }
   return true;
 }
@@ -263,7 +263,8 @@ bool CKLFilePile::vbDeserialiseElement(IDeserialiseConteneur& clLecteur, CVM* pc
   CKLNoeudFilePile* pclDernier = nullptr;
   for (CKLNoeudFilePile* p = m_pclTete; p != nullptr; p = p->pclSuivant) pclDernier = p;
   bool b = true;
-  for (; b && clLecteur.vbElementSuivant(); clLecteur.vPasse()) {
+  for (bool bElement = clLecteur.vbElementConteneurPremier(); b && bElement;
+       bElement = b && clLecteur.vbElementConteneurSuivant()) {
     CKLNoeudFilePile* pcl = _pclNouveauNoeud();
     if (pcl == nullptr || !_bInitElement(pcl->pbyValeur(), nullptr, pclVM, pclErreur)) {
       std::free(pcl);
@@ -276,7 +277,7 @@ bool CKLFilePile::vbDeserialiseElement(IDeserialiseConteneur& clLecteur, CVM* pc
     pclDernier = pcl;
     ++m_nNbElement;
     m_clEvenement.Signal();
-    b = clLecteur.vbLitElement(pcl->pbyValeur(), clGetTypeElement());
+    b = clLecteur.vbDeserialiseElementConteneur(pcl->pbyValeur(), clGetTypeElement());
   }
   if (pclDernier != nullptr) __vSetQueue(pclDernier);
   return b;

@@ -311,18 +311,19 @@ CObjetConteneur* CKLListe::__vpclClone(CVM* pclVM, CXError* pclErreur) {
 bool CKLListe::vbSerialiseElement(ISerialiseConteneur& clEcrivain) {
   std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
   for (CKLNoeudListe* p = m_pclTete; p != nullptr; p = p->pclSuivant) {
-    if (!clEcrivain.vbEcritElement(p->pbyValeur(), clGetTypeElement())) return false;
+    if (!clEcrivain.vbSerialiseElementConteneur(p->pbyValeur(), clGetTypeElement())) return false;
   }
   return true;
 }
 
 bool CKLListe::vbDeserialiseElement(IDeserialiseConteneur& clLecteur, CVM* pclVM, CXError* pclErreur) {
   std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
-  for (; clLecteur.vbElementSuivant(); clLecteur.vPasse()) {
+  for (bool bElement = clLecteur.vbElementConteneurPremier(); bElement;
+       bElement = clLecteur.vbElementConteneurSuivant()) {
     CKLNoeudListe* pcl = __pclNouveauNoeud(nullptr, pclVM, pclErreur);
     if (pcl == nullptr) return false;
     __Insere(pcl, pcl, 1, kPOSITION_FIN, nullptr);
-    if (!clLecteur.vbLitElement(pcl->pbyValeur(), clGetTypeElement())) return false;
+    if (!clLecteur.vbDeserialiseElementConteneur(pcl->pbyValeur(), clGetTypeElement())) return false;
   }
   return true;
 }

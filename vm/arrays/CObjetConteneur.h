@@ -37,20 +37,27 @@ class CSerialise;
 class CSLevel;
 struct STTabAny;
 
-// What a serialiser hands a container to write or read its elements.
+// What a serialiser hands a container to write or read its elements; the
+// container holds its own lock while it uses them.
 class ISerialiseConteneur {
  public:
-  virtual bool vbEcritElement(const unsigned char* pbyValeur, const CTypeCommun& clType) = 0;
+  // One element (its memory, the container's element type), in container
+  // order; false makes the container stop and answer false.
+  virtual bool vbSerialiseElementConteneur(const unsigned char* pbyValeur, const CTypeCommun& clType) = 0;
 
  protected:
   ~ISerialiseConteneur() = default;
 };
 class IDeserialiseConteneur {
  public:
-  // Whether an element follows; reads it into initialised memory; moves on.
-  virtual bool vbElementSuivant() = 0;
-  virtual bool vbLitElement(unsigned char* pbyValeur, const CTypeCommun& clType) = 0;
-  virtual void vPasse() = 0;
+  // True when the input holds a first / a further element (positioned on
+  // it). The container asks for the first, then for each element makes a
+  // new initialised element at its end, reads it, and asks for the next.
+  virtual bool vbElementConteneurPremier() = 0;
+  virtual bool vbElementConteneurSuivant() = 0;
+  // Reads the current element into the new element's memory; false makes
+  // the container stop and answer false.
+  virtual bool vbDeserialiseElementConteneur(unsigned char* pbyValeur, const CTypeCommun& clType) = 0;
 
  protected:
   ~IDeserialiseConteneur() = default;

@@ -19,10 +19,7 @@ class CSerialiseConteneurDumpDebogage final : public ISerialiseConteneur {
 
   // Writes one element; true when its record's result is 0 (the result is
   // kept, the first failure first).
-  bool vbSerialiseElementConteneur(const unsigned char* pbyValeur, const CTypeCommun& clType);
-  bool vbEcritElement(const unsigned char* pbyValeur, const CTypeCommun& clType) override {
-    return vbSerialiseElementConteneur(pbyValeur, clType);
-  }
+  bool vbSerialiseElementConteneur(const unsigned char* pbyValeur, const CTypeCommun& clType) override;
   int nGetResultat() const noexcept { return m_nResultat; }
 
  private:

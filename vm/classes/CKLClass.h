@@ -60,6 +60,8 @@ class CGeneriqueAccesPropriete;
 class CInstanceClasse;
 class CKLClass;
 class CContexteExecution;
+class CSerialise;
+class ISerialiseClasse;
 class CNomStandard;
 class CInfoVariable;
 class CVM;
@@ -457,6 +459,20 @@ class CKLClass : public CKLCommunClass, public CInfoSerialisation {
   // Declares the class's mapping (its data file and unique key) as the
   // answers found.
   void SetMapping(const wchar_t* pszFichier, const wchar_t* pszCleUnique);
+  // ---- Serialisation walks (CKLClassSerialise.cpp; the hooks in
+  // vm/serialise/CSerialise.h). An instance: vbAvantSerialiseInstance (false
+  // abandons it), its level (bSerialiseRec), vApresSerialiseInstance. A
+  // level: vbAvantSerialiseHeritage, vbSerialiseClasseBase per direct base
+  // (the base part's memory; the format recurses), vbAvantSerialiseMembre,
+  // vbSerialiseMembre per member taking part under the mode,
+  // vApresSerialiseClasse. Any false answer stops with false.
+  bool bFonctionSerialise(ISerialiseClasse* piSerialise, const unsigned char* pbyMembres, unsigned int nMode);
+  bool bSerialiseRec(ISerialiseClasse* piSerialise, const unsigned char* pby, unsigned int nMode);
+  // Reading: vbAvantDeserialiseClasse, vbDeserialiseClasseBase per base,
+  // vbAvantDeserialiseMembre, vbDeserialiseMembre per member taking part
+  // with mode 0; false at the first false answer.
+  bool bFonctionDeserialise(CSerialise* pclSerialise, unsigned char* pbyMembres, ISourceAssociation* piSource);
+  bool bDeserialiseRec(CSerialise* pclSerialise, unsigned char* pby, ISourceAssociation* piSource);
 
   // ---- Reflection (CKLClassDescription.cpp).
   // The class's type definition as reflection lists it, made on the first
@@ -476,19 +492,7 @@ class CKLClass : public CKLCommunClass, public CInfoSerialisation {
   static void __RemplitDescriptionRec(CKLClass* pclClasse, CKLClass* pclRacine, ICDefinitionType& clDefinition,
                                       u32 nOffsetMemoire, i32 nOffsetSection, bool bHerite);
 
-  // ---- Serialisation walk and dumps (CKLClassSerialise.cpp).
-  // Writing: the hooks' vbAvantSerialiseInstance, the walk over the member
-  // memory (pby + the instance header size), vApresSerialiseInstance.
-  bool bFonctionSerialise(ISerialiseClasse& clHooks, const unsigned char* pby, unsigned int nMode);
-  // One class level over the memory of its part: vbAvantSerialiseHeritage,
-  // each direct base (vbSerialiseClasseBase with its part), then
-  // vbAvantSerialiseMembre, each member that takes part under the mode
-  // (vbSerialiseMembre with its index in the full member list and its
-  // memory), vApresSerialiseClasse. The first false stops with false.
-  bool bSerialiseRec(ISerialiseClasse& clHooks, const unsigned char* pby, unsigned int nMode);
-  // Reading, in the same order (options 0 decide which members take part).
-  bool bFonctionDeserialise(CSerialise& clSerialise, unsigned char* pby, ISourceAssociation* piSource);
-  bool bDeserialiseRec(CSerialise& clSerialise, unsigned char* pby, ISourceAssociation* piSource);
+  // ---- Readers' member lookup and dumps (CKLClassSerialise.cpp).
   // The member a serialised name designates: the class's own members by
   // their serialisation name in standard form, then each base in order;
   // nOffset receives where the member's class part starts (the class's

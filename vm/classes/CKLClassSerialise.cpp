@@ -36,53 +36,53 @@ int eSectionRecord(CDumpBuffer& cl, F&& f) {
 
 // ---- Serialisation walk -------------------------------------------------------------------------
 
-bool CKLClass::bFonctionSerialise(ISerialiseClasse& clHooks, const unsigned char* pby, unsigned int nMode) {
-  if (!clHooks.vbAvantSerialiseInstance(this)) return false;
-  if (!bSerialiseRec(clHooks, pby != nullptr ? pby + nGetTailleEntete() : nullptr, nMode)) return false;
-  clHooks.vApresSerialiseInstance(this);
+bool CKLClass::bFonctionSerialise(ISerialiseClasse* piSerialise, const unsigned char* pbyMembres, unsigned int nMode) {
+  if (piSerialise == nullptr) return false;
+  if (!piSerialise->vbAvantSerialiseInstance(this)) return false;
+  if (!bSerialiseRec(piSerialise, pbyMembres, nMode)) return false;
+  piSerialise->vApresSerialiseInstance(this);
   return true;
 }
 
-bool CKLClass::bSerialiseRec(ISerialiseClasse& clHooks, const unsigned char* pby, unsigned int nMode) {
-  if (!clHooks.vbAvantSerialiseHeritage(this)) return false;
+bool CKLClass::bSerialiseRec(ISerialiseClasse* piSerialise, const unsigned char* pby, unsigned int nMode) {
+  if (!piSerialise->vbAvantSerialiseHeritage(this)) return false;
   for (int i = 0; i < nGetNbBase(); ++i) {
     const CInfoBase* pclBase = pclGetBase(i);
     auto* pclClasseBase = pclBase != nullptr ? dynamic_cast<CKLClass*>(pclBase->pclClasse) : nullptr;
     if (pclClasseBase == nullptr) continue;
-    if (!clHooks.vbSerialiseClasseBase(pclClasseBase, pby != nullptr ? pby + pclBase->nOffset : nullptr, nMode)) {
+    if (!piSerialise->vbSerialiseClasseBase(pclClasseBase, pby != nullptr ? pby + pclBase->nOffset : nullptr, nMode)) {
       return false;
     }
   }
-  if (!clHooks.vbAvantSerialiseMembre(this)) return false;
+  if (!piSerialise->vbAvantSerialiseMembre(this)) return false;
   for (int i = 0; i < nGetNbMembre(); ++i) {
     const CInfoMembre* pclMembre = pclGetMembreIndice(i);
     if (!CSerialiseClasse::s_bSerialiseMembre(pclMembre, nMode)) continue;
     const unsigned char* pbyMembre = pby != nullptr ? pby + nGetTailleBase() + pclMembre->nOffset : nullptr;
-    if (!clHooks.vbSerialiseMembre(this, i, pbyMembre)) return false;
+    if (!piSerialise->vbSerialiseMembre(this, i, pbyMembre)) return false;
   }
-  clHooks.vApresSerialiseClasse(this);
+  piSerialise->vApresSerialiseClasse(this);
   return true;
 }
 
-bool CKLClass::bFonctionDeserialise(CSerialise& clSerialise, unsigned char* pby, ISourceAssociation* piSource) {
-  return bDeserialiseRec(clSerialise, pby != nullptr ? pby + nGetTailleEntete() : nullptr, piSource);
+bool CKLClass::bFonctionDeserialise(CSerialise* pclSerialise, unsigned char* pbyMembres, ISourceAssociation* piSource) {
+  return bDeserialiseRec(pclSerialise, pbyMembres, piSource);
 }
 
-bool CKLClass::bDeserialiseRec(CSerialise& clSerialise, unsigned char* pby, ISourceAssociation* piSource) {
-  if (pby == nullptr) return false;
-  if (!clSerialise.vbAvantDeserialiseClasse(this)) return false;
+bool CKLClass::bDeserialiseRec(CSerialise* pclSerialise, unsigned char* pby, ISourceAssociation* piSource) {
+  if (pclSerialise == nullptr || pby == nullptr) return false;
+  if (!pclSerialise->vbAvantDeserialiseClasse(this)) return false;
   for (int i = 0; i < nGetNbBase(); ++i) {
     const CInfoBase* pclBase = pclGetBase(i);
     auto* pclClasseBase = pclBase != nullptr ? dynamic_cast<CKLClass*>(pclBase->pclClasse) : nullptr;
     if (pclClasseBase == nullptr) continue;
-    if (!clSerialise.vbDeserialiseClasseBase(i, pclClasseBase, pby + pclBase->nOffset, piSource)) return false;
+    if (!pclSerialise->vbDeserialiseClasseBase(i, pclClasseBase, pby + pclBase->nOffset, piSource)) return false;
   }
-  if (!clSerialise.vbAvantDeserialiseMembre()) return false;
+  if (!pclSerialise->vbAvantDeserialiseMembre()) return false;
   for (int i = 0; i < nGetNbMembre(); ++i) {
     const CInfoMembre* pclMembre = pclGetMembreIndice(i);
-    // Reading always selects with options 0.
     if (!CSerialiseClasse::s_bSerialiseMembre(pclMembre, CSerialiseClasse::kMODE_TOUS)) continue;
-    if (!clSerialise.vbDeserialiseMembre(i, pby + nGetTailleBase() + pclMembre->nOffset, piSource)) return false;
+    if (!pclSerialise->vbDeserialiseMembre(i, pby + nGetTailleBase() + pclMembre->nOffset, piSource)) return false;
   }
   return true;
 }
@@ -128,7 +128,7 @@ bool CSerialiseMembreClasse::vbSerialiseClasseBase(CKLClass* pclBase, const unsi
                                                    unsigned int nMode) {
   const unsigned int nDebut = m_clBuffer.nDebutSection();
   m_clBuffer.SetString(pclBase->clGetNom().pszGet());
-  const bool b = pclBase->bSerialiseRec(*this, pbyBase, nMode);
+  const bool b = pclBase->bSerialiseRec(this, pbyBase, nMode);
   m_clBuffer.FinSectionValeur(nDebut);
   return b;
 }
@@ -151,7 +151,7 @@ int CKLClass::veSauveDumpDebogageMembre(CDumpBuffer& cl, const unsigned char* pb
   int nResultat = 0;
   if (pbyMembres != nullptr) {
     CSerialiseMembreClasse clEcrivain(cl, piGestType);
-    bSerialiseRec(clEcrivain, pbyMembres, CSerialiseClasse::kMODE_TOUS);
+    bSerialiseRec(&clEcrivain, pbyMembres, CSerialiseClasse::kMODE_TOUS);
     nResultat = clEcrivain.eGetResultat();
   }
   cl.FinSectionValeur(nDebut);

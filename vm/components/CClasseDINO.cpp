@@ -18,7 +18,10 @@
 #include "vm/components/IObjetDINO.h"
 #include "vm/components/ITypeManager.h"
 #include "vm/components/IVisiteurElementKL.h"
+#include "include/ISerialiseObjetComposante.h"
+#include "vm/components/CObjetDINO.h"
 #include "vm/serialise/CSerialise.h"
+#include "vm/serialise/ISerialiseDINO.h"
 #include "vm/types/CompteMT.h"
 
 namespace vj {
@@ -493,63 +496,88 @@ IObjetDINO* CClasseDINOExec::pclGetObjetGlobal(void* pContexte, CXError* pclErre
   return pclObjet;
 }
 
-const STElementDINO* CClasseDINOExec::__pclMembreSerialise(bool bAccesseur, std::size_t i, int eFormat) const {
-  if (eFormat == CSerialise::FORMAT_JSON) return nullptr;
-  const bool bSerialise = bAccesseur ? (m_pstClasse->ptabAccesseur[i].nOptions & STKLOAccesseur::kSERIALISE) != 0
-                                     : (m_pstClasse->ptabPropriete[i].nOptions & STKLOPropriete::kSERIALISE) != 0;
-  if (!bSerialise) return nullptr;
-  const std::vector<STElementDINO*>& tab = bAccesseur ? m_tabAccesseur[0] : m_tabPropriete[0];
+int CClasseDINOExec::s_nLangueSerialisation() {
+  switch (CInformationDLL::ms_nLangueInterne) {
+    case 4: return 2;
+    case 12: return 0;
+    default: return 1;
+  }
+}
+
+const STElementDINO* CClasseDINOExec::__pclMembreSerialise(bool bAccesseur, std::size_t i) {
+  ConstruitDescription();
+  const std::vector<STElementDINO*>& tab = bAccesseur ? m_tabAccesseur[s_nLangueSerialisation()]
+                                                      : m_tabPropriete[s_nLangueSerialisation()];
   const STElementDINO* pcl = i < tab.size() ? tab[i] : nullptr;
   if (pcl == nullptr || (pcl->nAcces & kACCES_64) != 0) return nullptr;
   return pcl;
 }
 
-bool CClasseDINOExec::bFonctionSerialise(CSerialise& clSerialise, IObjetDINO* pObjet, int nMode) {
-  const int eFormat = clSerialise.veFormat();
-  if (pObjet != nullptr && pObjet->vbSerialisationSpecifique(eFormat)) {
-    switch (clSerialise.veSerialiseSpecifique(pObjet, nMode)) {
+const STElementDINO* CClasseDINOExec::pclGetProprieteSerialisee(int nPropriete) {
+  if (m_pstClasse == nullptr || nPropriete < 0 || static_cast<std::size_t>(nPropriete) >= m_pstClasse->nNbPropriete ||
+      (m_pstClasse->ptabPropriete[nPropriete].nOptions & STKLOPropriete::kSERIALISE) == 0) {
+    return nullptr;
+  }
+  return __pclMembreSerialise(false, static_cast<std::size_t>(nPropriete));
+}
+
+const STElementDINO* CClasseDINOExec::pclGetAccesseurSerialise(int nAccesseur) {
+  if (m_pstClasse == nullptr || nAccesseur < 0 || static_cast<std::size_t>(nAccesseur) >= m_pstClasse->nNbAccesseur ||
+      (m_pstClasse->ptabAccesseur[nAccesseur].nOptions & STKLOAccesseur::kSERIALISE) == 0) {
+    return nullptr;
+  }
+  return __pclMembreSerialise(true, static_cast<std::size_t>(nAccesseur));
+}
+
+bool CClasseDINOExec::bFonctionSerialise(ISerialiseDINO* piSerialise, CObjetDINO* pclObjet, int nMode) {
+  if (piSerialise == nullptr) return false;
+  if (pclObjet != nullptr &&
+      pclObjet->bSerialisationSpecifique(static_cast<ISerialiseObjetComposante::EFormat>(piSerialise->veGetFormat()))) {
+    switch (piSerialise->veSerialiseSpecifique(pclObjet)) {
       case 2: return false;
       case 0: return true;
       default: break;
     }
   }
   ConstruitDescription();
-  if (!clSerialise.vbDebutClasseDINO(*this, pObjet)) return false;
-  void* pCookie = nullptr;
-  if (!clSerialise.vbDebutMembresDINO(pCookie)) return false;
-  const std::size_t nProprietes = m_pstClasse != nullptr ? m_tabPropriete[0].size() : 0;
-  const std::size_t nAccesseurs = m_pstClasse != nullptr ? m_tabAccesseur[0].size() : 0;
+  if (!piSerialise->vbAvantSerialiseInstanceDINO(this)) return false;
+  CSerialiseClasse* pclSauve = nullptr;
+  if (!piSerialise->vbAvantSerialiseMembreDINO(this, pclSauve, nMode)) return false;
+  const std::size_t nProprietes = m_pstClasse != nullptr && m_pstClasse->ptabPropriete != nullptr ? m_pstClasse->nNbPropriete : 0;
+  const std::size_t nAccesseurs = m_pstClasse != nullptr && m_pstClasse->ptabAccesseur != nullptr ? m_pstClasse->nNbAccesseur : 0;
   for (std::size_t i = 0; i < nProprietes; ++i) {
-    const STElementDINO* pcl = __pclMembreSerialise(false, i, eFormat);
-    if (pcl != nullptr && !clSerialise.vbEcritProprieteDINO(*pcl, pObjet)) return false;
+    if (!piSerialise->vbSerialisationProprieteDINO(this, &m_pstClasse->ptabPropriete[i])) continue;
+    if (__pclMembreSerialise(false, i) == nullptr) continue;
+    if (!piSerialise->vbSerialiseProprieteDINO(this, static_cast<int>(i), pclObjet)) return false;
   }
-  clSerialise.vFinProprietesDINO();
+  piSerialise->vApresSerialiseMembreDINO(this);
   for (std::size_t i = 0; i < nAccesseurs; ++i) {
-    const STElementDINO* pcl = __pclMembreSerialise(true, i, eFormat);
-    if (pcl != nullptr && !clSerialise.vbEcritAccesseurDINO(*pcl, pObjet)) return false;
+    if (!piSerialise->vbSerialisationAccesseurDINO(this, &m_pstClasse->ptabAccesseur[i])) continue;
+    if (__pclMembreSerialise(true, i) == nullptr) continue;
+    if (!piSerialise->vbSerialiseAccesseurDINO(this, static_cast<int>(i), pclObjet)) return false;
   }
-  clSerialise.vFinMembresDINO(pCookie, nMode);
-  clSerialise.vFinClasseDINO();
+  piSerialise->vApresSerialiseClasseDINO(this, pclSauve, nMode);
+  piSerialise->vApresSerialiseInstanceDINO(this);
   return true;
 }
 
-bool CClasseDINOExec::bFonctionDeserialise(CSerialise& clSerialise, IObjetDINO* pObjet, int /*nMode*/) {
+bool CClasseDINOExec::bFonctionDeserialise(CSerialise* pclSerialise, CObjetDINO* pclObjet, int /*nMode*/) {
+  if (pclSerialise == nullptr) return false;
   ConstruitDescription();
-  void* pCookie = nullptr;
-  if (!clSerialise.vbDebutLectureClasseDINO(*this, pObjet, pCookie)) return false;
-  if (!clSerialise.vbDebutLectureMembresDINO()) return false;
-  const int eFormat = clSerialise.veFormat();
-  const std::size_t nProprietes = m_pstClasse != nullptr ? m_tabPropriete[0].size() : 0;
-  const std::size_t nAccesseurs = m_pstClasse != nullptr ? m_tabAccesseur[0].size() : 0;
+  CSerialiseClasse* pclSauve = nullptr;
+  if (!pclSerialise->vbAvantDeserialiseClasseDINO(this, pclSauve)) return false;
+  if (!pclSerialise->vbAvantDeserialiseMembreDINO()) return false;
+  const std::size_t nProprietes = m_pstClasse != nullptr && m_pstClasse->ptabPropriete != nullptr ? m_pstClasse->nNbPropriete : 0;
+  const std::size_t nAccesseurs = m_pstClasse != nullptr && m_pstClasse->ptabAccesseur != nullptr ? m_pstClasse->nNbAccesseur : 0;
   for (std::size_t i = 0; i < nProprietes; ++i) {
-    const STElementDINO* pcl = __pclMembreSerialise(false, i, eFormat);
-    if (pcl != nullptr && !clSerialise.vbLitProprieteDINO(*pcl, pObjet)) return false;
+    if (pclGetProprieteSerialisee(static_cast<int>(i)) == nullptr) continue;
+    if (!pclSerialise->vbDeserialiseProprieteDINO(static_cast<int>(i), pclObjet)) return false;
   }
   for (std::size_t i = 0; i < nAccesseurs; ++i) {
-    const STElementDINO* pcl = __pclMembreSerialise(true, i, eFormat);
-    if (pcl != nullptr && !clSerialise.vbLitAccesseurDINO(*pcl, pObjet)) return false;
+    if (pclGetAccesseurSerialise(static_cast<int>(i)) == nullptr) continue;
+    if (!pclSerialise->vbDeserialiseAccesseurDINO(static_cast<int>(i), pclObjet)) return false;
   }
-  clSerialise.vFinLectureClasseDINO(pCookie);
+  pclSerialise->vApresDeserialiseClasseDINO(pclSauve);
   return true;
 }
 

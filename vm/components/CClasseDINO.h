@@ -58,6 +58,7 @@ class CInfoComposante;
 class CObjetDINO;
 class CNomStandard;
 class CSerialise;
+class ISerialiseDINO;
 class CVM;
 enum class EOperateurPropriete : int;
 class CXError;
@@ -83,6 +84,9 @@ struct STElementDINO {
   std::wstring sNom;
   std::string sBaliseXML;  // the name without accents, UTF-8
   CTypeCommun clType;
+
+  // The element's XML tag name: its name without accents, in UTF-8.
+  const char* _pszGetNomBaliseXML() const { return sBaliseXML.c_str(); }
 
   // Visible: flags 1 bit 0 clear (and for an accessor a kind other than 6,
   // 7, 10, 11 and 12).
@@ -237,16 +241,26 @@ class CClasseDINOExec final : public CClasseDINO, public CDefinitionTypeComplexe
   // the returned reference released. Null when the record has no such
   // function or the object gives none or cannot be wrapped.
   IObjetDINO* pclGetObjetGlobal(void* pContexte, CXError* pclErreur);
-  // Generic serialisation of an object member by member: an object that
-  // serialises itself in the serialiser's format does so (its answer: 2
-  // failed, 0 done, 1 go on here); then the class, each property whose
-  // record is serialised (byte 41 bit 1), whose French element exists and
-  // whose access lacks 64, then each such accessor (byte 34 bit 1). The
-  // JSON serialiser takes no native member. False as soon as the serialiser
-  // refuses; what was written stays.
-  bool bFonctionSerialise(CSerialise& clSerialise, IObjetDINO* pObjet, int nMode);
-  // The same members read back.
-  bool bFonctionDeserialise(CSerialise& clSerialise, IObjetDINO* pObjet, int nMode);
+  // The component walk of one object through the hooks of ISerialiseDINO
+  // (order in vm/serialise/ISerialiseDINO.h): an object that writes itself
+  // in the hooks' format does so (2 failed, 0 done, else go on); then each
+  // property that the filter accepts and whose entry in the serialisation
+  // language exists and is not hidden (access 64), then each such
+  // accessor. False at the first refusal; what was written stays.
+  bool bFonctionSerialise(ISerialiseDINO* piSerialise, CObjetDINO* pclObjet, int nMode);
+  // The reading walk: vbAvantDeserialiseClasseDINO, vbAvantDeserialiseMembreDINO,
+  // each serialisable property (vbDeserialiseProprieteDINO), each
+  // serialisable accessor (vbDeserialiseAccesseurDINO),
+  // vApresDeserialiseClasseDINO; false at the first false answer.
+  bool bFonctionDeserialise(CSerialise* pclSerialise, CObjetDINO* pclObjet, int nMode);
+  // The entry of a property / accessor record in the serialisation
+  // language when the record is marked serialisable (flag 0x02), the entry
+  // exists and is not hidden; null otherwise.
+  const STElementDINO* pclGetProprieteSerialisee(int nPropriete);
+  const STElementDINO* pclGetAccesseurSerialise(int nAccesseur);
+  // The name language of serialisation: 2 when the machine's internal
+  // language is 4, 0 when it is 12, 1 otherwise.
+  static int s_nLangueSerialisation();
 
   // ---- property paths on the class's objects (CAccesProprieteDINO.h)
   // The first step for a name and its operator, or null with the error:
@@ -270,20 +284,15 @@ class CClasseDINOExec final : public CClasseDINO, public CDefinitionTypeComplexe
   // or an element's dump fails (the error filled by the callee).
   bool bDumpMemoireMembre(CDumpMemoire& clDump, CObjetDINO& clObjet, const void* pEnregistrement, CVM* pclVM,
                           CXError* pclErreur);
-  // The member walk of an object's record in a debugger dump (the layout
-  // in CObjetDINO::s_eSauveDumpDebogage): the serialised properties that
-  // can be read, then the component objects of the serialised accessors.
-  // Reads that fail are skipped, their errors left in the dump's error.
-  void SauveDumpDebogageMembre(CDumpBuffer& clBuffer, CObjetDINO& clObjet);
 
  private:
   void __ConstruitElements(ITypeManager* piTypeManager, bool bChargeTout, CInfoComposante* pclInfo);
   void __Ajoute(bool bAccesseur, const void* pEntree, int nIndice, ITypeManager* piTypeManager, bool bChargeTout,
                 CInfoComposante* pclInfo);
   const STElementDINO* __pclPremierAccesseur(std::initializer_list<int> tabGenre, bool bEcriturePreferee);
-  // The French element of a record that the serialiser's format writes;
-  // null otherwise.
-  const STElementDINO* __pclMembreSerialise(bool bAccesseur, std::size_t i, int eFormat) const;
+  // The entry of a record in the serialisation language, unless hidden
+  // (access 64); null otherwise.
+  const STElementDINO* __pclMembreSerialise(bool bAccesseur, std::size_t i);
 
   void DimensionInterdite(CVM* pclVM, CXError* pclErreur);
 

@@ -14,11 +14,12 @@
 #include "include/CCtxInfo.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
+#include "include/STKLFonction.h"
 #include "vm/components/CClasseDINO.h"
+#include "vm/components/CDumpMembreDINO.h"
 #include "vm/components/CManipObjetEnumerateurSimple.h"
 #include "vm/components/CObjetDINO.h"
 #include "vm/context/CContexteQB.h"
-#include "vm/serialise/CSerialise.h"
 #include "vm/startup/CDumpBuffer.h"
 #include "vm/startup/CDumpMemoire.h"
 
@@ -39,7 +40,7 @@ bool CClasseDINOExec::bDumpMemoireMembre(CDumpMemoire& clDump, CObjetDINO& clObj
   ConstruitDescription();
   if (m_pstClasse == nullptr) return true;
   for (std::size_t i = 0; i < m_tabPropriete[0].size(); ++i) {
-    const STElementDINO* pcl = __pclMembreSerialise(false, i, CSerialise::FORMAT_BINAIRE);
+    const STElementDINO* pcl = pclGetProprieteSerialisee(static_cast<int>(i));
     if (pcl == nullptr) continue;
     CSLevel clNiveau;
     const bool bOk = clObjet.vbEmpilePropriete(*pcl, &clNiveau, pclVM, pclErreur);
@@ -55,7 +56,7 @@ bool CClasseDINOExec::bDumpMemoireMembre(CDumpMemoire& clDump, CObjetDINO& clObj
     if (!bOk) return false;
   }
   for (std::size_t i = 0; i < m_tabAccesseur[0].size(); ++i) {
-    const STElementDINO* pcl = __pclMembreSerialise(true, i, CSerialise::FORMAT_BINAIRE);
+    const STElementDINO* pcl = pclGetAccesseurSerialise(static_cast<int>(i));
     if (pcl == nullptr) continue;
     IObjetBase* piAccesseur = clObjet.vpiGetAccesseurIndice(pcl->nIndice, pclVM, pclErreur);
     if (piAccesseur == nullptr) continue;
@@ -121,9 +122,11 @@ CXYString<wchar_t> s_sTableSource(IObjetComposante* piComposante) {
   return s;
 }
 
-// The record of the component object behind an element, when it is one:
-// true when one was written.
-bool bSauveElementComposante(CDumpBuffer& cl, IObjetBase* piElement) {
+}  // namespace
+
+// ---- The member visitor of the debugger dump ----------------------------------------------------------------
+
+bool CDumpMembreDINO::s_bSauveElementComposante(CDumpBuffer& cl, IObjetBase* piElement) {
   IObjetComposante* piComposante = piElement != nullptr ? piElement->vpiGetIObjetComposante() : nullptr;
   if (piComposante == nullptr) return false;
   auto* pclEnveloppe = dynamic_cast<CObjetDINO*>(IObjetDINO::s_pclGetKLObjetDINO(piComposante, 1));
@@ -133,85 +136,93 @@ bool bSauveElementComposante(CDumpBuffer& cl, IObjetBase* piElement) {
   return true;
 }
 
-// The sub-elements of an accessor: a section per sub-element, the
-// component objects counted.
-class CDumpSousElement final : public IObjetSousElement::IVisiteurSousElement {
- public:
-  explicit CDumpSousElement(CDumpBuffer& cl) : m_cl(cl) {}
-  unsigned int veVisite(const wchar_t* pszNom, IObjetBase* piElement) override {
-    const unsigned int nDebut = m_cl.nDebutSection();
-    m_cl.SetString(pszNom != nullptr ? pszNom : L"");
-    if (bSauveElementComposante(m_cl, piElement)) ++m_nNombre;
-    m_cl.FinSectionValeur(nDebut);
-    return 0;
+unsigned int CDumpMembreDINO::CDumpSousElement::veVisite(const wchar_t* pszNom, IObjetBase* piElement) {
+  const unsigned int nDebut = m_clBuffer.nDebutSection();
+  m_clBuffer.SetString(pszNom != nullptr ? pszNom : L"");
+  if (s_bSauveElementComposante(m_clBuffer, piElement)) ++m_nNombre;
+  m_clBuffer.FinSectionValeur(nDebut);
+  return 0;
+}
+
+bool CDumpMembreDINO::vbSerialisationProprieteDINO(CClasseDINOExec*, const STKLOPropriete* pst) {
+  return pst != nullptr && (pst->nOptions & STKLOPropriete::kSERIALISE) != 0;
+}
+
+bool CDumpMembreDINO::vbSerialisationAccesseurDINO(CClasseDINOExec*, const STKLOAccesseur* pst) {
+  return pst != nullptr && (pst->nOptions & STKLOAccesseur::kSERIALISE) != 0;
+}
+
+bool CDumpMembreDINO::vbAvantSerialiseMembreDINO(CClasseDINOExec* pclClasse, CSerialiseClasse*&, int) {
+  const STKLOClasse* pst = pclClasse != nullptr ? pclClasse->pstGetClasse() : nullptr;
+  m_clBuffer << static_cast<u32>(pst != nullptr && pst->ptabPropriete != nullptr ? pst->nNbPropriete : 0);
+  return true;
+}
+
+bool CDumpMembreDINO::vbSerialiseProprieteDINO(CClasseDINOExec* pclClasse, int nPropriete, CObjetDINO* pclObjet) {
+  const STElementDINO* pcl = pclClasse->pclGetProprieteSerialisee(nPropriete);
+  if (pcl == nullptr || pclObjet == nullptr) return true;
+  CVM* pclVM = m_clBuffer.pclGetVM();
+  CXError* pclErreur = &m_clBuffer.clGetErreur();
+  CSLevel clNiveau;
+  CAny clValeur;
+  // A property that cannot be read writes nothing.
+  if (pclObjet->vbEmpilePropriete(*pcl, &clNiveau, pclVM, pclErreur) &&
+      clNiveau.bGetObjetOuValeurAny(clValeur, 0, pclVM, pclErreur)) {
+    const unsigned int nDebut = m_clBuffer.nDebutSection();
+    m_clBuffer << static_cast<u32>(nPropriete);
+    m_clBuffer.SauveCAny(clValeur);
+    m_clBuffer.FinSectionValeur(nDebut);
   }
-  u32 nGetNombre() const noexcept { return m_nNombre; }
+  clNiveau.Purge(pclVM);
+  return true;
+}
 
- private:
-  CDumpBuffer& m_cl;
-  u32 m_nNombre = 0;
-};
+void CDumpMembreDINO::vApresSerialiseMembreDINO(CClasseDINOExec* pclClasse) {
+  m_clBuffer.SectionValeurVide();
+  const STKLOClasse* pst = pclClasse != nullptr ? pclClasse->pstGetClasse() : nullptr;
+  m_clBuffer << static_cast<u32>(pst != nullptr && pst->ptabAccesseur != nullptr ? pst->nNbAccesseur : 0);
+}
 
-}  // namespace
-
-void CClasseDINOExec::SauveDumpDebogageMembre(CDumpBuffer& cl, CObjetDINO& clObjet) {
-  ConstruitDescription();
-  CVM* pclVM = cl.pclGetVM();
-  CXError* pclErreur = &cl.clGetErreur();
-  const std::size_t nProprietes = m_pstClasse != nullptr ? m_tabPropriete[0].size() : 0;
-  const std::size_t nAccesseurs = m_pstClasse != nullptr ? m_tabAccesseur[0].size() : 0;
-  cl << static_cast<u32>(nProprietes);
-  for (std::size_t i = 0; i < nProprietes; ++i) {
-    const STElementDINO* pcl = __pclMembreSerialise(false, i, CSerialise::FORMAT_BINAIRE);
-    if (pcl == nullptr) continue;
-    CSLevel clNiveau;
-    CAny clValeur;
-    // A property that cannot be read writes nothing.
-    if (clObjet.vbEmpilePropriete(*pcl, &clNiveau, pclVM, pclErreur) &&
-        clNiveau.bGetObjetOuValeurAny(clValeur, 0, pclVM, pclErreur)) {
-      const unsigned int nDebut = cl.nDebutSection();
-      cl << static_cast<u32>(pcl->nIndice);
-      cl.SauveCAny(clValeur);
-      cl.FinSectionValeur(nDebut);
+bool CDumpMembreDINO::vbSerialiseAccesseurDINO(CClasseDINOExec* pclClasse, int nAccesseur, CObjetDINO* pclObjet) {
+  const STElementDINO* pcl = pclClasse->pclGetAccesseurSerialise(nAccesseur);
+  if (pcl == nullptr || pclObjet == nullptr) return true;
+  const bool bCollection = bAccesseurCollection(pcl->nGenre);
+  if (!bCollection && pcl->nGenre != kGENRE_SOUS_ELEMENT) return true;
+  CVM* pclVM = m_clBuffer.pclGetVM();
+  CXError* pclErreur = &m_clBuffer.clGetErreur();
+  IObjetBase* piAccesseur = pclObjet->vpiGetAccesseurIndice(pcl->nIndice, pclVM, pclErreur);
+  if (piAccesseur == nullptr) return true;
+  CDumpBuffer& cl = m_clBuffer;
+  const unsigned int nDebut = cl.nDebutSection();
+  cl << static_cast<u32>(pcl->nIndice) << static_cast<u32>(pcl->nGenre);
+  const unsigned long nCompte = cl.dwReserveNombreElement();
+  u32 nNombre = 0;
+  if (bCollection) {
+    CManipObjetEnumerateurSimple clEnumerateur(piAccesseur);
+    CCtxInfo clCtx(pclVM);
+    clCtx.m_nOptions = kOPTION_PARCOURS;
+    for (int e = clEnumerateur.bEnumerateur() ? clEnumerateur.veGetPremier(&clCtx, pclErreur)
+                                             : CManipObjetEnumerateurSimple::kFIN;
+         e == CManipObjetEnumerateurSimple::kELEMENT; e = clEnumerateur.veGetSuivant(&clCtx, pclErreur)) {
+      IObjetBase* piElement = clEnumerateur.vpiGetCourant(&clCtx, pclErreur);
+      if (piElement == nullptr) continue;
+      if (s_bSauveElementComposante(cl, piElement)) ++nNombre;
+      piElement->vRelease();
     }
-    clNiveau.Purge(pclVM);
+  } else if (IObjetSousElement* piSous = piAccesseur->vpiGetIObjetSousElement()) {
+    // (a view of the accessor object: no reference of its own)
+    CDumpSousElement clVisiteur(cl);
+    piSous->veParcourtSousElement(&clVisiteur);
+    nNombre = clVisiteur.nGetNombre();
   }
-  cl.SectionValeurVide();
-  cl << static_cast<u32>(nAccesseurs);
-  for (std::size_t i = 0; i < nAccesseurs; ++i) {
-    const STElementDINO* pcl = __pclMembreSerialise(true, i, CSerialise::FORMAT_BINAIRE);
-    if (pcl == nullptr) continue;
-    const bool bCollection = bAccesseurCollection(pcl->nGenre);
-    if (!bCollection && pcl->nGenre != kGENRE_SOUS_ELEMENT) continue;
-    IObjetBase* piAccesseur = clObjet.vpiGetAccesseurIndice(pcl->nIndice, pclVM, pclErreur);
-    if (piAccesseur == nullptr) continue;
-    const unsigned int nDebut = cl.nDebutSection();
-    cl << static_cast<u32>(pcl->nIndice) << static_cast<u32>(pcl->nGenre);
-    const unsigned long nCompte = cl.dwReserveNombreElement();
-    u32 nNombre = 0;
-    if (bCollection) {
-      CManipObjetEnumerateurSimple clEnumerateur(piAccesseur);
-      CCtxInfo clCtx(pclVM);
-      clCtx.m_nOptions = kOPTION_PARCOURS;
-      for (int e = clEnumerateur.bEnumerateur() ? clEnumerateur.veGetPremier(&clCtx, pclErreur)
-                                               : CManipObjetEnumerateurSimple::kFIN;
-           e == CManipObjetEnumerateurSimple::kELEMENT; e = clEnumerateur.veGetSuivant(&clCtx, pclErreur)) {
-        IObjetBase* piElement = clEnumerateur.vpiGetCourant(&clCtx, pclErreur);
-        if (piElement == nullptr) continue;
-        if (bSauveElementComposante(cl, piElement)) ++nNombre;
-        piElement->vRelease();
-      }
-    } else if (IObjetSousElement* piSous = piAccesseur->vpiGetIObjetSousElement()) {
-      // (a view of the accessor object: no reference of its own)
-      CDumpSousElement clVisiteur(cl);
-      piSous->veParcourtSousElement(&clVisiteur);
-      nNombre = clVisiteur.nGetNombre();
-    }
-    cl.SetNombreElement(nCompte, nNombre);
-    cl.FinSectionValeur(nDebut);
-    piAccesseur->vRelease();
-  }
-  cl.SectionValeurVide();
+  cl.SetNombreElement(nCompte, nNombre);
+  cl.FinSectionValeur(nDebut);
+  piAccesseur->vRelease();
+  return true;
+}
+
+void CDumpMembreDINO::vApresSerialiseClasseDINO(CClasseDINOExec*, CSerialiseClasse*, int) {
+  m_clBuffer.SectionValeurVide();
 }
 
 int CObjetDINO::s_eSauveDumpDebogage(CDumpBuffer& cl, CObjetDINO* pcl) {
@@ -237,7 +248,8 @@ int CObjetDINO::s_eSauveDumpDebogage(CDumpBuffer& cl, CObjetDINO* pcl) {
       cl.FinSectionValeur(nEnregistrement);
     }
     cl.FinSectionValeur(nEntete);
-    pclClasse->SauveDumpDebogageMembre(cl, *pcl);
+    CDumpMembreDINO clVisiteur(cl);
+    pclClasse->bFonctionSerialise(&clVisiteur, pcl, 0);
   }
   cl.FinSectionValeur(nDebut);
   return 0;

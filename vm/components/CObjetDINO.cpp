@@ -3,8 +3,10 @@
 // operations and the FOR EACH walk over the object's elements.
 #include "vm/components/CObjetDINO.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <mutex>
+#include <vector>
 
 #include "include/CCtxInfo.h"
 #include "include/CNomStandard.h"
@@ -33,6 +35,7 @@
 #include "vm/types/CEnumerationExec.h"
 #include "vm/variables/CInfoVariable.h"
 #include "vm/serialise/CSerialise.h"
+#include "vm/startup/CDumpMemoire.h"
 #include "vm/startup/CMainVM.h"
 #include "vm/types/CompteMT.h"
 #include "vm/objects/CObjetAny.h"
@@ -400,9 +403,9 @@ const wchar_t* CObjetDINO::vpszGetNomClasse() {
   return m_pclClasse != nullptr ? m_pclClasse->vpszGetNom() : L"";
 }
 
-bool CObjetDINO::bSerialisationSpecifique(int eFormat) {
+bool CObjetDINO::bSerialisationSpecifique(ISerialiseObjetComposante::EFormat eFormat) {
   IObjetComposante* pi = m_piComposante;
-  return pi != nullptr && pi->vbSerialisationSpecifique(static_cast<ISerialiseObjetComposante::EFormat>(eFormat));
+  return pi != nullptr && pi->vbSerialisationSpecifique(eFormat);
 }
 
 IObjetBase* CObjetDINO::vpiGetObjetBaseNatif() { return m_piComposante != nullptr ? m_piComposante->vpiGetObjetBase() : nullptr; }
@@ -555,9 +558,23 @@ CGeneriqueConteneur* CObjetDINO::pclCreeConteneur(const CInfoAccesseurDINO* pclA
   return CManipuleAccesseur::s_pclCree(this, pclAccesseur, pclVM, pclErreur);
 }
 
-bool CObjetDINO::vbDumpMemoire(const wchar_t*, IDumpMemoire&, void*& pEnregistrement, CVM*, CXError*) {
-  pEnregistrement = nullptr;
-  return true;
+bool CObjetDINO::vbDumpMemoire(const wchar_t* pszNom, IDumpMemoire& clDump, void*& pEnregistrement, CVM* pclVM,
+                              CXError* pclErreur) {
+  // The object's block (a value zone of one pointer, type 111 as extra
+  // value), then its serialised members and the elements of its collection
+  // accessors through its class, each element under "name[n]" used by the
+  // object's block.
+  pEnregistrement = clDump.vpDeclareMemoireEx(this, IDumpMemoire::ZONE_VALEUR, sizeof(void*), pszNom, 111);
+  auto* pclDump = dynamic_cast<CDumpMemoire*>(&clDump);
+  if (pclDump == nullptr || m_pclClasse == nullptr) return true;
+  // An object reached again through its own elements is declared once and
+  // not walked again (its block is written once per dump).
+  thread_local std::vector<const CObjetDINO*> tl_tabEnCours;
+  if (std::find(tl_tabEnCours.begin(), tl_tabEnCours.end(), this) != tl_tabEnCours.end()) return true;
+  tl_tabEnCours.push_back(this);
+  const bool b = m_pclClasse->bDumpMemoireMembre(*pclDump, *this, pEnregistrement, pclVM, pclErreur);
+  tl_tabEnCours.pop_back();
+  return b;
 }
 
 // ---- Serialisation ---------------------------------------------------------------------
@@ -570,10 +587,10 @@ int CObjetDINO::veSerialise_USC(CSerialise* pclSerialise, int nOptions) {
 }
 
 int CObjetDINO::veDeserialise_USC(CSerialise* pclSerialise) {
-  if (bSerialisationSpecifique(pclSerialise->veFormat())) {
-    return pclSerialise->veSerialiseSpecifique(this, 0) == 0 ? 0 : static_cast<int>(kVE_ECHEC);
+  if (bSerialisationSpecifique(static_cast<ISerialiseObjetComposante::EFormat>(pclSerialise->veGetFormat()))) {
+    return pclSerialise->vbDeserialiseSpecifique(this) ? 0 : static_cast<int>(kVE_ECHEC);
   }
-  CManipuleInstance* pcl = pclSerialise->pclDeserialiseInstance(-1, kGENRE_INSTANCE_DINO, m_pclClasse);
+  CManipuleInstance* pcl = pclSerialise->pclDeserialiseInstance(0, kGENRE_INSTANCE_DINO, m_pclClasse);
   if (pcl == nullptr) return static_cast<int>(kVE_ECHEC);
   pcl->SetObjetDINO(this);
   return 0;

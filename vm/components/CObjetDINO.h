@@ -34,6 +34,7 @@
 #include <atomic>
 
 #include "include/IKLObjetComposante.h"
+#include "include/ISerialiseObjetComposante.h"
 #include "vm/components/IObjetDINO.h"
 #include "vm/objects/CGeneriqueAccesDonnee.h"
 #include "vm/objects/CGeneriqueObjet.h"
@@ -197,8 +198,12 @@ class CObjetDINO : public CGeneriqueObjet,
   // 3 for a usable object; anything else leaves it unused (the error
   // filled).
   virtual int veVerifieValidite(CXError* pclErreur) { return s_eVerifieValidite(this, nullptr, pclErreur, 0); }
-  bool vbSerialisationSpecifique(int eFormat) override { return bSerialisationSpecifique(eFormat); }
-  bool bSerialisationSpecifique(int eFormat);
+  // Whether the object's component writes and reads the object itself in
+  // a format (ISerialiseObjetComposante::EFormat: 1 XML, 2 binary, 3 JSON).
+  bool vbSerialisationSpecifique(int eFormat) override {
+    return bSerialisationSpecifique(static_cast<ISerialiseObjetComposante::EFormat>(eFormat));
+  }
+  bool bSerialisationSpecifique(ISerialiseObjetComposante::EFormat eFormat);
   // A property of the object: its getter pushes into the slot, its setter
   // takes the slot (the machine's property calls).
   virtual bool vbEmpilePropriete(const STElementDINO& clPropriete, CSLevel* pclNiveau, CVM* pclVM,

@@ -767,6 +767,15 @@ const STSignatureVM gtabSignatureVM[] = {
     {"ChaineFormate", 0, {16, 77}},
     {"ChaineFormate", 1, {16, 77, 8}},
     {"ChaineRecupere", 0, {16, 14, 8}},
+    // Serialisation: the value's slot, the slot of the variable that
+    // receives (or gives) the serialised form, the options word, the root
+    // element's name; the JSON built-ins: a dynamic value in, an 8-bit
+    // text out, and back.
+    {"Serialise", 0, {0, kPILE, kPILE, 8}},
+    {"Serialise", 1, {0, kPILE, kPILE, 8, 110}},
+    {"Deserialise", 0, {8, kPILE, kPILE, 8}},
+    {"VariantVersJSON", 0, {19, 31}},
+    {"JSONVersVariant", 0, {31, 19}},
 };
 constexpr std::string_view gtabModeSansParametre[] = {
     "EnModeTest", "EnModeTestAutomatique", "EnModeService", "EnModeProcedureStockee", "EnModeTabulex",

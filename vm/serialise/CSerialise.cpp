@@ -10,6 +10,8 @@
 #include "vm/arrays/CObjetConteneur.h"
 #include "vm/arrays/CObjetTableau.h"
 #include "vm/classes/CKLClass.h"
+#include "include/STKLFonction.h"
+#include "vm/components/CClasseDINO.h"
 #include "vm/components/CObjetDINO.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/objects/CGeneriqueObjet.h"
@@ -371,39 +373,23 @@ bool CSerialise::__bSerialiseInstance(CSerialiseInstance* pcl) {
       if (pclInstance == nullptr) return true;
       return _vbSerialiseInstance(pclInstance->pclGetClasse(), pclInstance->pbyGetMembres());
     }
+    case CSerialiseInstance::INSTANCE_DINO: {
+      CObjetDINO* pclObjet = pcl->pclGetObjetDINO();
+      if (pclObjet == nullptr) return true;
+      return _vbSerialiseInstance(pclObjet->vpclGetClasseDINO(), pclObjet);
+    }
     default: return true;
   }
 }
 
 bool CSerialise::_vbSerialiseInstance(CKLClass* pclClasse, const unsigned char* pby) {
   if (pclClasse == nullptr) return false;
-  return s_bFonctionSerialise(pclClasse, *this, pby, CSerialiseClasse::kMODE_TOUS);
+  return pclClasse->bFonctionSerialise(this, pby, CSerialiseClasse::kMODE_TOUS);
 }
 
-// ---- Class walks --------------------------------------------------------------------------------------------
-
-bool CSerialise::s_bFonctionSerialise(CKLClass* pclClasse, ISerialiseClasse& clHooks, const unsigned char* pby,
-                                      unsigned int nMode) {
-  if (!clHooks.vbAvantSerialiseInstance(pclClasse)) return false;
-  if (!s_bSerialiseRec(pclClasse, clHooks, pby, nMode)) return false;
-  clHooks.vApresSerialiseInstance(pclClasse);
-  return true;
-}
-
-bool CSerialise::s_bSerialiseRec(CKLClass* pclClasse, ISerialiseClasse& clHooks, const unsigned char* pby,
-                                 unsigned int nMode) {
-  // The walk is the class's own.
-  return pclClasse != nullptr && pclClasse->bSerialiseRec(clHooks, pby, nMode);
-}
-
-bool CSerialise::s_bFonctionDeserialise(CKLClass* pclClasse, CSerialise& clSerialise, unsigned char* pby,
-                                        ISourceAssociation* piSource) {
-  return s_bDeserialiseRec(pclClasse, clSerialise, pby, piSource);
-}
-
-bool CSerialise::s_bDeserialiseRec(CKLClass* pclClasse, CSerialise& clSerialise, unsigned char* pby,
-                                   ISourceAssociation* piSource) {
-  return pclClasse != nullptr && pclClasse->bDeserialiseRec(clSerialise, pby, piSource);
+bool CSerialise::_vbSerialiseInstance(CClasseDINOExec* pclClasse, CObjetDINO* pclObjet) {
+  if (pclClasse == nullptr) return false;
+  return pclClasse->bFonctionSerialise(this, pclObjet, kMODE_INSTANCE_DINO);
 }
 
 // ---- The instance loop of reading ---------------------------------------------------------------------------
@@ -422,9 +408,17 @@ bool CSerialise::_vbDeserialiseInstance() {
         if (!pcl->bDesigne() && !pcl->bAlloueInstanceClasse(pclClasse, m_pclVM, m_pclErreur)) return false;
         CInstanceClasse* pclInstance = pcl->pclGetInstance();
         if (pclInstance == nullptr) return false;
-        if (!s_bFonctionDeserialise(pclInstance->pclGetClasse(), *this, pclInstance->pbyGetMembres(), pclInstance)) {
+        if (!pclInstance->pclGetClasse()->bFonctionDeserialise(this, pclInstance->pbyGetMembres(), pclInstance)) {
           return false;
         }
+        break;
+      }
+      case CSerialiseInstance::INSTANCE_DINO: {
+        CClasseDINOExec* pclClasse = nullptr;
+        e = veGetClasseDINOInstanceSuivante(pclClasse, nNumero);
+        if (e != 2) break;
+        if (pcl->pclGetObjetDINO() == nullptr && !pcl->bAlloueObjetDINO(pclClasse, m_pclVM, m_pclErreur)) return false;
+        if (pclClasse == nullptr || !pclClasse->bFonctionDeserialise(this, pcl->pclGetObjetDINO(), 0)) return false;
         break;
       }
       case CSerialiseInstance::INSTANCE_STRUCTURE_STATIQUE:
@@ -437,9 +431,8 @@ bool CSerialise::_vbDeserialiseInstance() {
         }
         auto* pbyMemoire = static_cast<unsigned char*>(
             pcl->pclGetStructure() != nullptr ? pcl->pclGetStructure()->pbyGetMemoire() : pcl->pGetMemoire());
-        if (!s_bFonctionDeserialise(pclClasseKL(pcl->pclGetClasseInstance()), *this, pbyMemoire, nullptr)) {
-          return false;
-        }
+        CKLClass* pclClasse = pclClasseKL(pcl->pclGetClasseInstance());
+        if (pclClasse == nullptr || !pclClasse->bFonctionDeserialise(this, pbyMemoire, nullptr)) return false;
         break;
       }
       default: return false;
@@ -495,6 +488,81 @@ CSerialiseClasse* CSerialise::_pclGetClasse(const CKLCommunClass* pclClasse, con
   }
   return nullptr;
 }
+
+bool CSerialise::_bConstruitDescriptionClasseDINO(CClasseDINOExec* pclClasse) {
+  if (pclClasse == nullptr) return false;
+  if (CSerialiseClasse* pcl = _pclGetClasse(pclClasse, nullptr)) {
+    m_pclClasseCourante = pcl;
+    return true;
+  }
+  auto pcl = std::make_unique<CSerialiseClasse>(pclClasse, m_nClasseSuivante++, CClasseDINOExec::s_nLangueSerialisation());
+  m_pclClasseCourante = pcl.get();
+  m_tabIndexClasse.emplace(pclClasse, m_tabClasse.size());
+  m_tabIndexNumeroClasse.emplace(pcl->nGetNumero(), m_tabClasse.size());
+  m_tabClasse.push_back(std::move(pcl));
+  return true;
+}
+
+bool CSerialise::_bConstruitDescriptionDeserialisationClasseDINO(CClasseDINOExec* pclClasse) {
+  CSerialiseClasse* pcl = pclClasse != nullptr ? _pclGetClasse(pclClasse, pclClasse->vpszGetNom()) : nullptr;
+  m_pclClasseCourante = pcl;
+  if (pcl == nullptr) return false;
+  if (!pcl->bLiee()) {
+    pcl->LieClasseDINO(pclClasse);
+    for (std::size_t i = 0; i < m_tabClasse.size(); ++i) {
+      if (m_tabClasse[i].get() == pcl) m_tabIndexClasse.emplace(pclClasse, i);
+    }
+  }
+  return pcl->pclGetClasseDINO() == pclClasse;
+}
+
+bool CSerialise::bVerifieCompatibilite(const CInfoMembre*, const CMembreBuffer&) { return true; }
+bool CSerialise::bVerifieCompatibilite(const CInfoAccesseurDINO*, const CElementBufferBase&) { return true; }
+bool CSerialise::bVerifieCompatibilite(const CKLClass*, const CElementBufferBase&) { return true; }
+bool CSerialise::bVerifieCompatibilite(const CInfoProprieteDINO*, const CProprieteBuffer&) { return true; }
+bool CSerialise::bVerifieType(const CTypeCommun&, const CTypeCommun&) { return true; }
+
+// ---- Component objects ----------------------------------------------------------------------------------------
+
+bool CSerialise::vbAvantSerialiseMembreDINO(CClasseDINOExec*, CSerialiseClasse*& pclSauve, int) {
+  pclSauve = m_pclClasseCourante;
+  return true;
+}
+
+void CSerialise::vApresSerialiseClasseDINO(CClasseDINOExec*, CSerialiseClasse* pclSauve, int) {
+  m_pclClasseCourante = pclSauve;
+}
+
+bool CSerialise::vbSerialisationProprieteDINO(CClasseDINOExec*, const STKLOPropriete* pst) {
+  return pst != nullptr && (pst->nOptions & STKLOPropriete::kSERIALISE) != 0;
+}
+
+bool CSerialise::vbSerialisationAccesseurDINO(CClasseDINOExec*, const STKLOAccesseur* pst) {
+  return pst != nullptr && (pst->nOptions & STKLOAccesseur::kSERIALISE) != 0;
+}
+
+bool CSerialise::vbSerialiseProprieteDINO(CClasseDINOExec* pclClasse, int nPropriete, CObjetDINO* pclObjet) {
+  // The property's entry in the current description (made current by the
+  // format before the properties).
+  CSerialiseClasse* pclDescription = m_pclClasseCourante;
+  const auto* pst = pclDescription != nullptr ? pclDescription->m_clProprietes.pstGetReel(nPropriete) : nullptr;
+  const CInfoProprieteDINO* pclPropriete =
+      pst != nullptr ? pst->pclReel : (pclClasse != nullptr ? pclClasse->pclGetProprieteSerialisee(nPropriete) : nullptr);
+  if (pclPropriete == nullptr || pclObjet == nullptr) return pclPropriete == nullptr;
+  CSLevel clNiveau;
+  const bool bLu = pclObjet->vbEmpilePropriete(*pclPropriete, &clNiveau, m_pclVM, m_pclErreur);
+  bool b = false;
+  if (bLu) b = __vbSerialiseProprieteDINO(pclPropriete, clNiveau);
+  clNiveau.Purge(m_pclVM);
+  return b;
+}
+
+bool CSerialise::vbAvantDeserialiseClasseDINO(CClasseDINOExec*, CSerialiseClasse*& pclSauve) {
+  pclSauve = m_pclClasseCourante;
+  return true;
+}
+
+void CSerialise::vApresDeserialiseClasseDINO(CSerialiseClasse* pclSauve) { m_pclClasseCourante = pclSauve; }
 
 void CSerialise::_AjouteClasse(std::unique_ptr<CSerialiseClasse> pcl) {
   // The first description of a number wins.

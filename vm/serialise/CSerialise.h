@@ -11,9 +11,10 @@
 //   number while reading), the numbering stays the table's order;
 // - it keeps the class description table (CSerialiseClasse), numbered in the
 //   order of first use;
-// - it walks the classes of the instances and calls the format's hooks
-//   (ISerialiseClasse) in a fixed order, and lets the format read its input
-//   back in the same order;
+// - it walks the classes of the instances (CKLClass::bFonctionSerialise)
+//   and the component objects (CClasseDINOExec::bFonctionSerialise) and
+//   calls the format's hooks (ISerialiseClasse, ISerialiseDINO) in a fixed
+//   order, and lets the format read its input back in the same order;
 // - reading, it creates the instances in table order and fills every
 //   reference read before its instance existed.
 //
@@ -37,6 +38,7 @@
 #include "vm/arrays/CGeneriqueConteneur.h"
 #include "vm/serialise/CSerialiseClasse.h"
 #include "vm/serialise/CSerialiseInstance.h"
+#include "vm/serialise/ISerialiseDINO.h"
 
 namespace vj {
 
@@ -55,12 +57,13 @@ class CObjetTableau;
 class CSLevel;
 class CVM;
 class CXError;
-class IObjetDINO;
 class ISourceAssociation;
 struct STElementDINO;
+using CInfoProprieteDINO = STElementDINO;
+using CInfoAccesseurDINO = STElementDINO;
 
-// The hooks of one class walk (CSerialise::s_bFonctionSerialise), in slot
-// order. False stops the walk.
+// The hooks of one class walk (CKLClass::bFonctionSerialise and
+// bSerialiseRec), in slot order. False stops the walk.
 class ISerialiseClasse {
  public:
   // Before an instance of the class; false abandons it.
@@ -69,7 +72,7 @@ class ISerialiseClasse {
   // At each class level, before its bases.
   virtual bool vbAvantSerialiseHeritage(CKLClass* pclClasse) = 0;
   // Each direct base part, in declaration order (the format recurses with
-  // s_bSerialiseRec).
+  // CKLClass::bSerialiseRec).
   virtual bool vbSerialiseClasseBase(CKLClass* pclBase, const unsigned char* pbyBase, unsigned int nMode) = 0;
   // After the bases, before the members of the level.
   virtual bool vbAvantSerialiseMembre(CKLClass* pclClasse) = 0;
@@ -82,22 +85,22 @@ class ISerialiseClasse {
   ~ISerialiseClasse() = default;
 };
 
-class CSerialise : public CConstructeurGenerique, public ISerialiseClasse {
+class CSerialise : public CConstructeurGenerique, public ISerialiseClasse, public ISerialiseDINO {
  public:
   // Kinds of instances read back (CSerialiseInstance::ETypeInstance).
   static constexpr int kGENRE_STRUCTURE_STATIQUE = 11;
   static constexpr int kGENRE_STRUCTURE = 12;
   static constexpr int kGENRE_CLASSE = 21;
   static constexpr int kGENRE_DINO = 31;
-  // The format of a serialiser as the values ask it (veFormat).
-  enum eFORMAT : int { FORMAT_BINAIRE = 0, FORMAT_XML = 1, FORMAT_JSON = 2, FORMAT_DUMP = 3 };
-  // The format numbers of the walk's own hooks (veGetFormat).
+  // The format numbers (veGetFormat; ISerialiseObjetComposante::EFormat).
   static constexpr int kFORMAT_XML = 1;
   static constexpr int kFORMAT_BINAIRE = 2;
   static constexpr int kFORMAT_JSON = 3;
   // Options read by the walker.
   static constexpr unsigned int kOPTION_RACINE = 16;           // veSerialise_USC: the root value
   static constexpr unsigned int kOPTION_LECTURE = 0x40000000;  // added when reading
+  // Mode of the component walk of an instance record.
+  static constexpr int kMODE_INSTANCE_DINO = 4;
   // Results of the value side.
   static constexpr u32 kVE_FAIT = 0;
   static constexpr u32 kVE_ECHEC = 0x80000001u;
@@ -157,7 +160,16 @@ class CSerialise : public CConstructeurGenerique, public ISerialiseClasse {
   // ---- The class description table (writing: built from the class;
   // reading: bound to it). Each makes the description found current.
   bool _bConstruitDescriptionClasse(CKLClass* pclClasse);
+  bool _bConstruitDescriptionClasseDINO(CClasseDINOExec* pclClasse);
   bool _bConstruitDescriptionDeserialisationClasse(CKLClass* pclClasse);
+  bool _bConstruitDescriptionDeserialisationClasseDINO(CClasseDINOExec* pclClasse);
+  // Compatibility of a real element with its stream element: every pair is
+  // accepted (the reader converts the values).
+  static bool bVerifieCompatibilite(const CInfoMembre* pclReel, const CMembreBuffer& clFlux);
+  static bool bVerifieCompatibilite(const CInfoAccesseurDINO* pclReel, const CElementBufferBase& clFlux);
+  static bool bVerifieCompatibilite(const CKLClass* pclReel, const CElementBufferBase& clFlux);
+  static bool bVerifieCompatibilite(const CInfoProprieteDINO* pclReel, const CProprieteBuffer& clFlux);
+  static bool bVerifieType(const CTypeCommun& clReel, const CTypeCommun& clFlux);
   // The description of a number / of a class, else of that short name
   // (case and accents ignored); null when none.
   CSerialiseClasse* _pclGetClasse(u32 nNumero);
@@ -173,26 +185,15 @@ class CSerialise : public CConstructeurGenerique, public ISerialiseClasse {
   int nGetNbInstance() const noexcept { return static_cast<int>(m_tabInstance.size()); }
   CSerialiseInstance* pclGetInstanceIndice(int i) const { return m_tabInstance[static_cast<std::size_t>(i)].get(); }
   int nGetInstanceCourante() const noexcept { return m_nInstanceCourante; }
+  // Reading: the record of a number; null when none.
+  CSerialiseInstance* pclGetInstanceNumero(u32 nNumero) const {
+    auto it = m_tabIndexNumero.find(nNumero);
+    return it != m_tabIndexNumero.end() ? m_tabInstance[it->second].get() : nullptr;
+  }
   // Every record in table order (the table may grow meanwhile) / the first
   // one when it is the root.
   bool _bSerialiseTouteInstance();
   bool _bSerialiseInstanceRacine();
-
-  // ---- Class walks over the class descriptions (members of a level lie
-  // after its bases' parts). Writing: vbAvantSerialiseInstance, the level,
-  // vApresSerialiseInstance; a level: vbAvantSerialiseHeritage, each base
-  // (vbSerialiseClasseBase), vbAvantSerialiseMembre, each member taking
-  // part under the mode (vbSerialiseMembre), vApresSerialiseClasse.
-  static bool s_bFonctionSerialise(CKLClass* pclClasse, ISerialiseClasse& clHooks, const unsigned char* pby,
-                                   unsigned int nMode);
-  static bool s_bSerialiseRec(CKLClass* pclClasse, ISerialiseClasse& clHooks, const unsigned char* pby,
-                              unsigned int nMode);
-  // Reading: vbAvantDeserialiseClasse, each base (vbDeserialiseClasseBase),
-  // vbAvantDeserialiseMembre, each member taking part (vbDeserialiseMembre).
-  static bool s_bFonctionDeserialise(CKLClass* pclClasse, CSerialise& clSerialise, unsigned char* pby,
-                                     ISourceAssociation* piSource);
-  static bool s_bDeserialiseRec(CKLClass* pclClasse, CSerialise& clSerialise, unsigned char* pby,
-                                ISourceAssociation* piSource);
 
   // ---- Value visits (CConstructeurGenerique): each captures the value.
   int veTableau(CObjetTableau* pcl) override;
@@ -213,14 +214,17 @@ class CSerialise : public CConstructeurGenerique, public ISerialiseClasse {
   virtual bool vbRecupere(CGeneriqueObjet*, CVM*, CXError*) { return false; }
   virtual bool vbRenseigne(CGeneriqueObjet*, CVM*, CXError*) { return false; }
   // Format number of the walk's hooks: 1 XML, 2 binary, 3 JSON.
-  virtual int veGetFormat() const { return 0; }
+  int veGetFormat() const override { return 0; }
   // An instance already registered is met again: false makes
   // pclSerialiseInstance answer none.
   virtual bool __vbReutiliseInstance() { return true; }
   // Writing the instances once the root was handed over.
   virtual bool __vbSerialiseInstance() { return _bSerialiseTouteInstance(); }
-  // One structure or class instance (its members at pby).
+  // One structure or class instance (its members at pby): the class walk
+  // with mode 0.
   virtual bool _vbSerialiseInstance(CKLClass* pclClasse, const unsigned char* pby);
+  // One component object: the component walk with mode 4.
+  virtual bool _vbSerialiseInstance(CClasseDINOExec* pclClasse, CObjetDINO* pclObjet);
   // The instance loop of reading.
   virtual bool _vbDeserialiseInstance();
 
@@ -246,6 +250,10 @@ class CSerialise : public CConstructeurGenerique, public ISerialiseClasse {
     return 0;
   }
   virtual int veLitEnteteStructureInstanceSuivante(int /*nNumero*/) { return 0; }
+  virtual int veGetClasseDINOInstanceSuivante(CClasseDINOExec*& pclClasse, int /*nNumero*/) {
+    pclClasse = nullptr;
+    return 0;
+  }
 
   // ---- Arrays, associative arrays, queues, stacks and lists (the value
   // side calls these through veSerialise_USC / veDeserialise_USC).
@@ -259,27 +267,32 @@ class CSerialise : public CConstructeurGenerique, public ISerialiseClasse {
   virtual bool vbDeserialiseTableauAssociatif(CObjetAssociatif*) { return false; }
   virtual bool vbDeserialiseConteneur(CObjetConteneur*) { return false; }
 
-  // ---- Component objects, as their class walks them
-  // (CClasseDINOExec::bFonctionSerialise): a serialiser that does not write
-  // them keeps the refusals.
-  virtual int veFormat() const { return FORMAT_BINAIRE; }
-  // The object's own serialisation: 0 done, 1 to be written member by
-  // member, 2 failed.
-  virtual int veSerialiseSpecifique(IObjetDINO* /*pObjet*/, int /*nMode*/) { return 1; }
-  virtual bool vbDebutClasseDINO(CClasseDINOExec& /*clClasse*/, IObjetDINO* /*pObjet*/) { return false; }
-  virtual bool vbDebutMembresDINO(void*& /*pCookie*/) { return false; }
-  virtual bool vbEcritProprieteDINO(const STElementDINO& /*clElement*/, IObjetDINO* /*pObjet*/) { return false; }
-  virtual void vFinProprietesDINO() {}
-  virtual bool vbEcritAccesseurDINO(const STElementDINO& /*clElement*/, IObjetDINO* /*pObjet*/) { return false; }
-  virtual void vFinMembresDINO(void* /*pCookie*/, int /*nMode*/) {}
-  virtual void vFinClasseDINO() {}
-  virtual bool vbDebutLectureClasseDINO(CClasseDINOExec& /*clClasse*/, IObjetDINO* /*pObjet*/, void*& /*pCookie*/) {
-    return false;
-  }
-  virtual bool vbDebutLectureMembresDINO() { return false; }
-  virtual bool vbLitProprieteDINO(const STElementDINO& /*clElement*/, IObjetDINO* /*pObjet*/) { return false; }
-  virtual bool vbLitAccesseurDINO(const STElementDINO& /*clElement*/, IObjetDINO* /*pObjet*/) { return false; }
-  virtual void vFinLectureClasseDINO(void* /*pCookie*/) {}
+  // ---- Component objects (ISerialiseDINO; the order in ISerialiseDINO.h).
+  int veSerialiseSpecifique(CObjetDINO*) override { return 1; }
+  bool vbAvantSerialiseInstanceDINO(CClasseDINOExec*) override { return true; }
+  // Saves the current class description into the argument.
+  bool vbAvantSerialiseMembreDINO(CClasseDINOExec* pclClasse, CSerialiseClasse*& pclSauve, int nMode) override;
+  // Reads the property's value through its getter (the type adapted to
+  // ANSI strings in compatibility mode 1 or 2) and hands the slot to
+  // __vbSerialiseProprieteDINO; a getter that fails fails.
+  bool vbSerialiseProprieteDINO(CClasseDINOExec* pclClasse, int nPropriete, CObjetDINO* pclObjet) override;
+  void vApresSerialiseMembreDINO(CClasseDINOExec*) override {}
+  bool vbSerialiseAccesseurDINO(CClasseDINOExec*, int, CObjetDINO*) override { return false; }
+  // Restores the current class description from the argument.
+  void vApresSerialiseClasseDINO(CClasseDINOExec* pclClasse, CSerialiseClasse* pclSauve, int nMode) override;
+  void vApresSerialiseInstanceDINO(CClasseDINOExec*) override {}
+  // The serialisable flag (0x02) of the description.
+  bool vbSerialisationProprieteDINO(CClasseDINOExec* pclClasse, const STKLOPropriete* pstPropriete) override;
+  bool vbSerialisationAccesseurDINO(CClasseDINOExec* pclClasse, const STKLOAccesseur* pstAccesseur) override;
+  // Writes one property value read by vbSerialiseProprieteDINO.
+  virtual bool __vbSerialiseProprieteDINO(const CInfoProprieteDINO*, CSLevel&) { return false; }
+  // Reading.
+  virtual bool vbDeserialiseSpecifique(CObjetDINO*) { return false; }
+  virtual bool vbAvantDeserialiseClasseDINO(CClasseDINOExec* pclClasse, CSerialiseClasse*& pclSauve);
+  virtual bool vbAvantDeserialiseMembreDINO() { return true; }
+  virtual void vApresDeserialiseClasseDINO(CSerialiseClasse* pclSauve);
+  virtual bool vbDeserialiseProprieteDINO(int, CObjetDINO*) { return false; }
+  virtual bool vbDeserialiseAccesseurDINO(int, CObjetDINO*) { return false; }
 
   int nGetOptions() const noexcept { return m_nOptions; }
   CVM* pclGetVM() const noexcept { return m_pclVM; }

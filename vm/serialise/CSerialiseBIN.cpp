@@ -6,16 +6,22 @@
 
 #include "include/IDecimal.h"
 #include "util/errors/CXError.h"
+#include "util/strings/CXYString.h"
 #include "util/strings/StrBlock.h"
+#include "util/values/CKLMemoImage.h"
 #include "vm/arrays/CObjetAssociatif.h"
 #include "vm/arrays/CObjetConteneur.h"
 #include "vm/arrays/CObjetTableau.h"
 #include "vm/classes/CKLClass.h"
 #include "vm/components/CClasseDINO.h"
+#include "vm/components/CObjetDINO.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/objects/CGeneriqueObjet.h"
 #include "vm/objects/CObjetStructureDynamique.h"
 #include "vm/serialise/FormatBIN.h"
+#include "vm/types/CCombinaisonExec.h"
+#include "vm/utilities/CNomStandardPile.h"
+#include "vm/types/CEnumerationExec.h"
 #include "vm/types/CKLCommunArray.h"
 #include "vm/types/CMemoireKL.h"
 #include "vm/variables/CInstanceClasse.h"
@@ -24,7 +30,6 @@ namespace vj {
 
 namespace fb = formatbin;
 
-CSerialiseBIN::PFN_pclCree CSerialiseBIN::ms_pfnCree = nullptr;
 
 namespace {
 
@@ -56,7 +61,6 @@ CSerialiseBIN::CSerialiseBIN(int nOptions, CVM* pclVM, CXError* pclErreur) : CSe
 CSerialiseBIN::~CSerialiseBIN() = default;
 
 std::unique_ptr<CSerialiseBIN> CSerialiseBIN::s_pclCree(unsigned int nOptions, CVM* pclVM, CXError* pclErreur) {
-  if (ms_pfnCree != nullptr) return std::unique_ptr<CSerialiseBIN>(ms_pfnCree(nOptions, pclVM, pclErreur));
   return std::make_unique<CSerialiseBIN>(static_cast<int>(nOptions), pclVM, pclErreur);
 }
 
@@ -96,17 +100,27 @@ void CSerialiseBIN::__SerialiseDescriptionClasse(CVJBuffer& clBloc) {
       __EcritChaineCompatibleAlgo16(clBloc, st.pclReel != nullptr ? st.pclReel->clGetNom().pszGet() : L"");
       clBloc.SetTaillePartie(nBase);
     }
+    // Properties: each by its standard name and type word; one that does
+    // not take part with an empty name and type 0.
     clBloc << static_cast<u32>(cl.m_clProprietes.nGetNbReel());
     for (const auto& st : cl.m_clProprietes.tabReel) {
       const unsigned int nPropriete = clBloc.nReserveTaillePartie();
-      __EcritChaineCompatibleAlgo16(clBloc, st.pclReel != nullptr ? st.pclReel->sNom.c_str() : L"");
-      clBloc << static_cast<u16>(st.pclReel != nullptr ? st.pclReel->clType.wGetTypeMasque() : 0);
+      const CNomStandardPile clNom(st.pclReel != nullptr ? st.pclReel->sNom.c_str() : L"");
+      __EcritChaineCompatibleAlgo16(clBloc, clNom.pszGetNomStandard());
+      u16 w = st.pclReel != nullptr ? st.pclReel->clType.wGetTypeMasque() : 0;
+      if (m_bCompatible16) w = fb::wTypeEcrit16(w);
+      clBloc << w;
       clBloc.SetTaillePartie(nPropriete);
     }
+    // Accessors: a collection (kinds 4, 8, 16, 17) by its standard name, any
+    // other with an empty name.
     clBloc << static_cast<u32>(cl.m_clAccesseurs.nGetNbReel());
     for (const auto& st : cl.m_clAccesseurs.tabReel) {
       const unsigned int nAccesseur = clBloc.nReserveTaillePartie();
-      __EcritChaineCompatibleAlgo16(clBloc, st.pclReel != nullptr ? st.pclReel->sNom.c_str() : L"");
+      const bool bEcrit = st.pclReel != nullptr && (st.pclReel->nGenre == 4 || st.pclReel->nGenre == 8 ||
+                                                    st.pclReel->nGenre == 16 || st.pclReel->nGenre == 17);
+      const CNomStandardPile clNom(bEcrit ? st.pclReel->sNom.c_str() : L"");
+      __EcritChaineCompatibleAlgo16(clBloc, clNom.pszGetNomStandard());
       clBloc.SetTaillePartie(nAccesseur);
     }
     __EcritChaineCompatibleAlgo16(clBloc, cl.pszGetNomComplet());
@@ -152,7 +166,7 @@ bool CSerialiseBIN::vbSerialiseClasseBase(CKLClass* pclBase, const unsigned char
   if (!_bConstruitDescriptionClasse(pclBase)) return false;
   m_clDonnees << fb::kCLB1;
   const unsigned int nLongueur = m_clDonnees.nReserveTaillePartie();
-  if (!s_bSerialiseRec(pclBase, *this, pbyBase, nMode)) return false;
+  if (!pclBase->bSerialiseRec(this, pbyBase, nMode)) return false;
   m_clDonnees.SetTaillePartie(nLongueur);
   m_clDonnees << fb::kCLB2;
   SetClasseCourante(pclCourante);
@@ -247,17 +261,17 @@ bool CSerialiseBIN::__bSerialise(const unsigned char* pby, const CTypeCommun& cl
       return __SerialiseTableau(static_cast<CObjetTableau*>(CMemoireKL::s_pLitPointeur(pby)));
     case CTypeCommun::kTYPE_STRUCTURE_DYN:
       for (int i = 0; i < nNombre; ++i, pby += nTaille) {
-        auto* pcl = static_cast<CObjetStructureDynamique*>(CMemoireKL::s_pLitPointeur(pby));
-        CSerialiseInstance* pclInstance = pcl != nullptr ? _pclSerialiseStructureDynamique(pcl) : nullptr;
-        if (pcl != nullptr && pclInstance == nullptr) return false;
-        cl << (pclInstance != nullptr ? pclInstance->nGetNumero() : fb::kREFERENCE_NULLE);
+        if (!__SerialiseStructureDynamique(pby)) return false;
       }
       return true;
     case CTypeCommun::kTYPE_INSTANCE_DYN:
     case CTypeCommun::kTYPE_INSTANCE_PTR:
       break;
     case 0x106F:
-      return false;  // component objects: see below
+      for (int i = 0; i < nNombre; ++i, pby += nTaille) {
+        if (!__bSerialiseObjetDINO(static_cast<CObjetDINO*>(CMemoireKL::s_pLitPointeur(pby)))) return false;
+      }
+      return true;
     default:
       if ((w & CTypeCommun::kFLAG_DYNAMIQUE) != 0) {
         // Another value held through a counted object: no encoding.
@@ -267,34 +281,15 @@ bool CSerialiseBIN::__bSerialise(const unsigned char* pby, const CTypeCommun& cl
       break;
   }
   switch (w & 0xFF) {
-    case 1:
-      for (int i = 0; i < nNombre; ++i, pby += nTaille) {
-        u32 n;
-        std::memcpy(&n, pby, 4);
-        cl << static_cast<u8>(n != 0 ? 1 : 0);
-      }
+    case 1: case 2: case 6: case 3: case 7: case 4: case 8: case 11: case 5: case 9: case 12: case 26: case 27:
+    case 10: case 14: case 150:
+      __SerialiseNumerique(pby, static_cast<u16>(w & 0xFF), nNombre, nTaille);
       return true;
-    case 2: case 6: case 3: case 7: case 4: case 8: case 11: case 5: case 9: case 12: case 26: case 27: case 10:
-    case 128: case 129: case 150: case 151: {
-      static constexpr int kTaille[152] = {0, 0, 1, 2, 4, 8, 1, 2, 4, 8, 10, 4, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                           0, 0, 0, 0, 8, 8};
-      int n;
-      switch (w & 0xFF) {
-        case 128: n = 9; break;
-        case 129: n = 10; break;
-        case 150: n = 8; break;
-        case 151: n = 16; break;
-        default: n = kTaille[w & 0xFF]; break;
-      }
-      for (int i = 0; i < nNombre; ++i, pby += nTaille) cl.Set(pby, static_cast<unsigned long>(n));
+    case 128: case 129:
+      __SerialiseDateTimeA(pby, static_cast<u16>(w & 0xFF), nNombre, nTaille);
       return true;
-    }
-    case 14:
-      for (int i = 0; i < nNombre; ++i, pby += nTaille) {
-        u64 n;
-        std::memcpy(&n, pby, 8);
-        cl << n;
-      }
+    case 151:
+      for (int i = 0; i < nNombre; ++i, pby += nTaille) __bSerialiseRectangle(pby);
       return true;
     case 13: {
       const u32 nPrecision = (dwExtra >> 8) & 0xFF;
@@ -353,18 +348,12 @@ bool CSerialiseBIN::__bSerialise(const unsigned char* pby, const CTypeCommun& cl
         if (n != 0) cl.Set(p, static_cast<unsigned long>(n));
       }
       return true;
-    case 24: case 25: {
-      const std::size_t n = (w & 0xFF) == 24 ? 9 : 10;
-      for (int i = 0; i < nNombre; ++i, pby += nTaille) {
-        const auto* psz = reinterpret_cast<const wchar_t*>(pby);
-        for (std::size_t j = 0; j < n; ++j) {
-          wchar_t c;
-          std::memcpy(&c, psz + j, sizeof c);
-          cl << static_cast<u8>(c & 0xFF);
-        }
-      }
+    case 24:
+      __SerialiseDateW(pby, nNombre, nTaille);
       return true;
-    }
+    case 25:
+      __SerialiseTimeW(pby, nNombre, nTaille);
+      return true;
     case 28:
       for (int i = 0; i < nNombre; ++i, pby += nTaille) {
         if (dwExtra == 0) {
@@ -386,27 +375,12 @@ bool CSerialiseBIN::__bSerialise(const unsigned char* pby, const CTypeCommun& cl
       }
       return true;
     }
-    case 36: {
-      auto* pclClasse = dynamic_cast<CKLClass*>(clType.pclGetTypeStructure());
-      for (int i = 0; i < nNombre; ++i, pby += nTaille) {
-        CSerialiseInstance* pcl = pclClasse != nullptr ? _pclSerialiseStructureStatique(pby, pclClasse) : nullptr;
-        // A structure that cannot be registered writes nothing.
-        if (pcl != nullptr) cl << pcl->nGetNumero();
-      }
+    case 36:
+      for (int i = 0; i < nNombre; ++i, pby += nTaille) __SerialiseStructureStatique(pby, clType);
       return true;
-    }
     case 37:
       for (int i = 0; i < nNombre; ++i, pby += nTaille) {
-        auto* pclInstance = static_cast<CInstanceClasse*>(CMemoireKL::s_pLitPointeur(pby));
-        if (pclInstance == nullptr || pclInstance->pclGetClasse() == nullptr ||
-            (pclInstance->dwGetEtat() & (CInstanceClasse::kETAT_DETRUIT | CInstanceClasse::kETAT_ERREUR)) != 0) {
-          cl << fb::kREFERENCE_NULLE;
-          continue;
-        }
-        CSerialiseInstance* pcl = _pclSerialiseInstance(pclInstance, pclInstance->pclGetClasse(), 0);
-        if (pcl == nullptr) return false;
-        if (!pcl->bDesigne()) pcl->SetInstanceClasse(pclInstance, CManipuleInstance::kREFERENCE_FORTE);
-        cl << pcl->nGetNumero();
+        if (!__SerialiseInstanceClasse(static_cast<CInstanceClasse*>(CMemoireKL::s_pLitPointeur(pby)))) return false;
       }
       return true;
     case 31:
@@ -419,15 +393,162 @@ bool CSerialiseBIN::__bSerialise(const unsigned char* pby, const CTypeCommun& cl
     case 113:
       return __SerialiseConteneur(static_cast<CObjetConteneur*>(CMemoireKL::s_pLitPointeur(pby)));
     case 111: case 133:
-    case 30: case 135: case 136:
-      // Values this writer does not encode yet: the walk fails rather than
-      // lose them.
-      return false;
+      for (int i = 0; i < nNombre; ++i, pby += nTaille) {
+        if (!__bSerialiseObjetDINO(static_cast<CObjetDINO*>(CMemoireKL::s_pLitPointeur(pby)))) return false;
+      }
+      return true;
+    case 30:
+      for (int i = 0; i < nNombre; ++i, pby += nTaille) __SerialiseMemoImage(pby);
+      return true;
+    case 135: case 136:
+      for (int i = 0; i < nNombre; ++i, pby += nTaille) {
+        __bSerialiseEnumerationCombinaison(pby, static_cast<u16>(w & 0xFF));
+      }
+      return true;
     default:
       // No encoding: an empty sized block for readers of version 6.
       if (!m_bCompatible16) cl << static_cast<u32>(0);
       return true;
   }
+}
+
+// ---- Encoders by kind -------------------------------------------------------------------------------------
+
+void CSerialiseBIN::__SerialiseNumerique(const unsigned char* pby, u16 wType, int nNombre, unsigned long nTaille) {
+  CVJBuffer& cl = m_clDonnees;
+  switch (wType) {
+    case 1:
+      // A boolean is held in 4 bytes, written as one.
+      for (int i = 0; i < nNombre; ++i, pby += nTaille) {
+        u32 n;
+        std::memcpy(&n, pby, 4);
+        cl << static_cast<u8>(n != 0 ? 1 : 0);
+      }
+      return;
+    case 14:
+      // Pointer-sized: all 64 bits into the i64.
+      for (int i = 0; i < nNombre; ++i, pby += nTaille) {
+        u64 n;
+        std::memcpy(&n, pby, 8);
+        cl << n;
+      }
+      return;
+    default: {
+      unsigned long n = 0;
+      switch (wType) {
+        case 2: case 6: n = 1; break;
+        case 3: case 7: n = 2; break;
+        case 4: case 8: case 11: n = 4; break;
+        case 10: n = 10; break;
+        default: n = 8; break;  // 5, 9, 12, 26, 27, 150
+      }
+      for (int i = 0; i < nNombre; ++i, pby += nTaille) cl.Set(pby, n);
+      return;
+    }
+  }
+}
+
+void CSerialiseBIN::__SerialiseDateW(const unsigned char* pby, int nNombre, unsigned long nTaille) {
+  // 9 wide characters (with the terminator): their low bytes.
+  for (int i = 0; i < nNombre; ++i, pby += nTaille) {
+    for (std::size_t j = 0; j < 9; ++j) {
+      wchar_t c;
+      std::memcpy(&c, pby + j * sizeof(wchar_t), sizeof c);
+      m_clDonnees << static_cast<u8>(c & 0xFF);
+    }
+  }
+}
+
+void CSerialiseBIN::__SerialiseTimeW(const unsigned char* pby, int nNombre, unsigned long nTaille) {
+  for (int i = 0; i < nNombre; ++i, pby += nTaille) {
+    for (std::size_t j = 0; j < 10; ++j) {
+      wchar_t c;
+      std::memcpy(&c, pby + j * sizeof(wchar_t), sizeof c);
+      m_clDonnees << static_cast<u8>(c & 0xFF);
+    }
+  }
+}
+
+void CSerialiseBIN::__SerialiseDateTimeA(const unsigned char* pby, u16 wType, int nNombre, unsigned long nTaille) {
+  const unsigned long n = wType == 128 ? 9 : 10;
+  for (int i = 0; i < nNombre; ++i, pby += nTaille) m_clDonnees.Set(pby, n);
+}
+
+bool CSerialiseBIN::__bSerialiseRectangle(const unsigned char* pby) {
+  m_clDonnees.Set(pby, 16);
+  return true;
+}
+
+void CSerialiseBIN::__SerialiseChaineUnicodeVariant(const wchar_t* psz, unsigned long n) {
+  std::u16string s;
+  for (unsigned long i = 0; psz != nullptr && i < n; ++i) AjouteUTF16(s, psz[i]);
+  m_clDonnees << static_cast<u32>(s.size() * 2);
+  if (!s.empty()) m_clDonnees.Set(s.data(), static_cast<unsigned long>(s.size() * 2));
+}
+
+bool CSerialiseBIN::__bSerialiseEnumerationCombinaison(const unsigned char* pby, u16 wType) {
+  CXYString<wchar_t> clTexte;
+  if (wType == 135) {
+    CEnumerationExecCommun::s_ConstruitChaine(pby, clTexte, nullptr);
+  } else {
+    CCombinaisonExecCommun::__s_ConstruitChaine(static_cast<const CObjetCombinaison*>(CMemoireKL::s_pLitPointeur(pby)),
+                                                clTexte, L"+", L"");
+  }
+  // u32 L, u32 n, n wide characters of 4 bytes.
+  const u32 n = static_cast<u32>(clTexte.nGetLongueur());
+  m_clDonnees << static_cast<u32>(4 + 4 * n) << n;
+  for (u32 i = 0; i < n; ++i) m_clDonnees << static_cast<u32>(clTexte.pszGet()[i]);
+  return true;
+}
+
+void CSerialiseBIN::__SerialiseMemoImage(const unsigned char* pby) {
+  const auto* pclMemo = static_cast<const CKLMemoImage*>(CMemoireKL::s_pLitPointeur(pby));
+  CVJBuffer& cl = m_clDonnees;
+  const unsigned int nLongueur = cl.nReserveTaillePartie();
+  const wchar_t* pszNom = pclMemo != nullptr ? pclMemo->pszGetNomImage() : nullptr;
+  if (pszNom != nullptr) {
+    std::u16string s;
+    for (const wchar_t* p = pszNom; *p != 0; ++p) AjouteUTF16(s, *p);
+    cl << static_cast<u16>(fb::kMEMO_IMAGE_NOM) << fb::kMARQUEUR_UNICODE << static_cast<u32>(s.size());
+    if (!s.empty()) cl.Set(s.data(), static_cast<unsigned long>(s.size() * 2));
+  } else if (pclMemo != nullptr &&
+             (!pclMemo->clGetBinData().bEstVide() || (pclMemo->dwGetEtat() & CKLMemoImage::kETAT_BINDATA) != 0)) {
+    const CKLBIN& clDonnees = pclMemo->clGetBinData();
+    cl << static_cast<u16>(fb::kMEMO_IMAGE_DONNEES);
+    if (clDonnees.nGetTaille() != 0) cl.Set(clDonnees.pbyGet(), static_cast<unsigned long>(clDonnees.nGetTaille()));
+  } else {
+    cl << static_cast<u16>(fb::kMEMO_IMAGE_VIDE);
+  }
+  cl.SetTaillePartie(nLongueur);
+}
+
+bool CSerialiseBIN::__SerialiseInstanceClasse(CInstanceClasse* pclInstance) {
+  if (pclInstance == nullptr || pclInstance->pclGetClasse() == nullptr ||
+      (pclInstance->dwGetEtat() & (CInstanceClasse::kETAT_DETRUIT | CInstanceClasse::kETAT_ERREUR)) != 0) {
+    m_clDonnees << fb::kREFERENCE_NULLE;
+    return true;
+  }
+  CSerialiseInstance* pcl = _pclSerialiseInstance(pclInstance, pclInstance->pclGetClasse(), 0);
+  if (pcl == nullptr) return false;
+  if (!pcl->bDesigne()) pcl->SetInstanceClasse(pclInstance, CManipuleInstance::kREFERENCE_FORTE);
+  m_clDonnees << pcl->nGetNumero();
+  return true;
+}
+
+bool CSerialiseBIN::__SerialiseStructureDynamique(const unsigned char* pby) {
+  auto* pcl = static_cast<CObjetStructureDynamique*>(CMemoireKL::s_pLitPointeur(pby));
+  CSerialiseInstance* pclInstance = pcl != nullptr ? _pclSerialiseStructureDynamique(pcl) : nullptr;
+  if (pcl != nullptr && pclInstance == nullptr) return false;
+  m_clDonnees << (pclInstance != nullptr ? pclInstance->nGetNumero() : fb::kREFERENCE_NULLE);
+  return true;
+}
+
+bool CSerialiseBIN::__SerialiseStructureStatique(const unsigned char* pby, const CTypeCommun& clType) {
+  auto* pclClasse = dynamic_cast<CKLClass*>(clType.pclGetTypeStructure());
+  CSerialiseInstance* pcl = pclClasse != nullptr ? _pclSerialiseStructureStatique(pby, pclClasse) : nullptr;
+  // A structure that cannot be registered writes nothing.
+  if (pcl != nullptr) m_clDonnees << pcl->nGetNumero();
+  return true;
 }
 
 }  // namespace vj

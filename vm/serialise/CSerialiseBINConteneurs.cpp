@@ -10,7 +10,16 @@
 #include "util/strings/StrBlock.h"
 #include "vm/arrays/CObjetAssociatif.h"
 #include "vm/arrays/CObjetConteneur.h"
+#include "vm/arrays/CObjetTableau.h"
+#include "vm/objects/CFaceTableauVariant.h"
+#include "vm/variables/CInstanceClasse.h"
+#include "include/IObjetBase.h"
+#include "include/IObjetComposante.h"
+#include "vm/Source/VMstack.h"
 #include "vm/classes/CKLClass.h"
+#include "vm/classes/CObjetClasse.h"
+#include "vm/components/CObjetDINO.h"
+#include "vm/objects/CGeneriqueObjet.h"
 #include "vm/serialise/CSerialiseBIN.h"
 #include "vm/serialise/FormatBIN.h"
 #include "vm/types/CMemoireKL.h"
@@ -20,16 +29,6 @@ namespace vj {
 namespace fb = formatbin;
 
 namespace {
-
-void AjouteUTF16(std::u16string& s, wchar_t c) {
-  const auto n = static_cast<u32>(c);
-  if (n >= 0x10000 && n <= 0x10FFFF) {
-    s += static_cast<char16_t>(0xD800 + ((n - 0x10000) >> 10));
-    s += static_cast<char16_t>(0xDC00 + ((n - 0x10000) & 0x3FF));
-  } else {
-    s += static_cast<char16_t>(n);
-  }
-}
 
 // The kinds whose useful data a variant carries as they are.
 bool bDonneesUtiles(u16 w) {
@@ -63,12 +62,8 @@ bool CSerialiseBIN::__bSerialiseVariant(const unsigned char* pby) {
   } else if (w == 16 || w == 110 || w == 81) {
     const wchar_t* psz = nullptr;
     unsigned long n = 0;
-    std::u16string s;
-    if (pclKind->nGetPCWSTR(&psz) == 0 && psz != nullptr && pclKind->nGetSTRLEN(&n) == 0) {
-      for (unsigned long i = 0; i < n; ++i) AjouteUTF16(s, psz[i]);
-    }
-    cl << static_cast<u32>(s.size() * 2);
-    if (!s.empty()) cl.Set(s.data(), static_cast<unsigned long>(s.size() * 2));
+    if (pclKind->nGetPCWSTR(&psz) != 0 || psz == nullptr || pclKind->nGetSTRLEN(&n) != 0) n = 0;
+    __SerialiseChaineUnicodeVariant(psz, n);
   } else if (w == 13) {
     unsigned char abyPSB[fb::kTAILLE_DECIMAL_PSB] = {};
     pclKind->nFillDataBuffer(abyPSB);
@@ -92,14 +87,104 @@ bool CSerialiseBIN::__bSerialiseVariant(const unsigned char* pby) {
       if (psz != nullptr) std::memcpy(&c, psz + i, sizeof c);
       cl << static_cast<u8>(c & 0xFF);
     }
+  } else if (w == 108) {
+    // An object held: its value, when it can push itself onto a slot.
+    void* p = nullptr;
+    auto* piObjet = pclKind->nFillBuffer(&p) == 0 ? static_cast<IObjetBase*>(p) : nullptr;
+    CObjetClasse* pclObjetClasse = piObjet != nullptr ? piObjet->vpclGetCObjetClasse() : nullptr;
+    CGeneriqueObjet* pclObjet =
+        piObjet != nullptr && pclObjetClasse == nullptr ? piObjet->vpclGetCGeneriqueObjet() : nullptr;
+    if (pclObjetClasse != nullptr) {
+      // A class instance: its reference, as a value of type 37 (the class
+      // object came with a reference of its own).
+      cl << fb::kBAE1;
+      const unsigned int nBloc = cl.nReserveTaillePartie();
+      cl << static_cast<u16>(37);
+      const bool bInstance = __SerialiseInstanceClasse(pclObjetClasse->clGetInstance().pclGetInstance());
+      pclObjetClasse->vRelease();
+      if (!bInstance) return false;
+      cl.SetTaillePartie(nBloc);
+      cl << fb::kBAE2;
+    } else if (pclObjet != nullptr) {
+      CSLevel clNiveau;
+      if (pclObjet->vbEmpileDirect(&clNiveau)) {
+        const CTypeCommun& clType = clNiveau.clGetType();
+        cl << fb::kBAE1;
+        const unsigned int nBloc = cl.nReserveTaillePartie();
+        __SerialiseType(clType);
+        const bool b = __bSerialise(clNiveau.pbyGetValeur(), clType, 1, static_cast<unsigned long>(clType.nGetSize()));
+        clNiveau.Purge(m_pclVM);
+        if (!b) {
+          pclObjet->vRelease();
+          return false;
+        }
+        cl.SetTaillePartie(nBloc);
+        cl << fb::kBAE2;
+      }
+      pclObjet->vRelease();  // the reference the object gave
+    }
   } else if (w == 111) {
-    // A component object: not carried by this writer.
-    return false;
+    // A component object: its reference.
+    void* p = nullptr;
+    auto* piComposante = pclKind->nFillBuffer(&p) == 0 ? static_cast<IObjetComposante*>(p) : nullptr;
+    CObjetDINO* pclObjet = piComposante != nullptr ? CObjetDINO::s_pclGetKLObjetDINO(piComposante, 1) : nullptr;
+    const bool b = __bSerialiseObjetDINO(pclObjet);
+    if (pclObjet != nullptr) pclObjet->vRelease();
+    if (!b) return false;
   }
   // Any other kind (an object held, among others): no payload.
   cl.SetTaillePartie(nLongueur);
   cl << fb::kVAR2;
   return true;
+}
+
+bool CSerialiseBIN::__bDeserialiseObjetVariant(u64& nPosition, u64 nFin, CAny& clValeur) {
+  // "BAE1" u32 B, u16 inner type, the value, "BAE2" 8 + B bytes after "BAE1".
+  const u64 nDebut = nPosition;
+  u32 nBloc = 0;
+  u16 wType = 0;
+  if (!__bVerifieMarque(nPosition, fb::kBAE1) || !__bLitU32(nPosition, nBloc) || nBloc > nFin - nPosition) return false;
+  const u64 nFinBloc = nDebut + 8 + nBloc;
+  if (!__bLitU16(nPosition, wType)) return false;
+  if ((wType & 0xFF) == 37) {
+    u32 nNumero = 0;
+    if (!__bLitU32(nPosition, nNumero)) return false;
+    if (nNumero != fb::kREFERENCE_NULLE) {
+      CSerialiseInstance* pcl =
+          pclDeserialiseInstanceDynamique(reinterpret_cast<unsigned char*>(&clValeur), STAdresseInstance::ADRESSE_ANY,
+                                          nNumero, CSerialiseInstance::INSTANCE_CLASSE, nullptr, nullptr);
+      if (pcl == nullptr) return false;
+      // The instance exists already: the value holds it now.
+      if (CInstanceClasse* pclInstance = pcl->pclGetInstance()) CSerialiseInstance::s_SetAnyInstance(clValeur, pclInstance);
+    }
+  } else if (wType == CTypeCommun::kTYPE_TABLEAU_DYN) {
+    auto* pclTableau = new CObjetTableau(CObjetTableau::ARRAY_EXPLICITE);
+    pclTableau->vAddRef();
+    const bool b = __bDeserialiseTableauObjet(nPosition, pclTableau);
+    if (b) {
+      // The face takes over the reference; the value takes its own on it.
+      auto* piFace = new CFaceTableauVariant(pclTableau);
+      clValeur.__SetType(108);
+      clValeur.pclGetKind()->SetValue(static_cast<IObjetBase*>(piFace));
+      clValeur.SetFlags(0);
+      piFace->vRelease();
+    } else {
+      pclTableau->LibereReference(m_pclVM);
+    }
+    if (!b || nPosition != nFinBloc) return false;
+  }
+  nPosition = nFinBloc;
+  return __bVerifieMarque(nPosition, fb::kBAE2);
+}
+
+void CSerialiseBIN::__CompleteVariantDINO(u32 nNumero, CAny& clValeur) {
+  // A component object already read: the value holds it at once.
+  CSerialiseInstance* pcl = nNumero != fb::kREFERENCE_NULLE ? pclGetInstanceNumero(nNumero) : nullptr;
+  CObjetDINO* pclObjet = pcl != nullptr ? pcl->pclGetObjetDINO() : nullptr;
+  if (pclObjet == nullptr) return;
+  clValeur.__SetType(111);
+  clValeur.pclGetKind()->SetValue(static_cast<const void*>(pclObjet->vpiGetObjetComposante()));
+  clValeur.SetFlags(0);
 }
 
 bool CSerialiseBIN::__bDeserialiseVariant(u64& nPosition, unsigned char* pby) {
@@ -138,6 +223,40 @@ bool CSerialiseBIN::__bDeserialiseVariant(u64& nPosition, unsigned char* pby) {
     }
     if (!s.empty()) pclValeur->pclGetKind()->SetValue(s.c_str(), static_cast<unsigned long>(s.size() * sizeof(wchar_t)));
     pclValeur->SetFlags(0);
+  } else if (w == 24 || w == 25) {
+    // 8 (date) or 9 (time) bytes widened to characters.
+    u32 n = 0;
+    if (!__bLitU32(nPosition, n) || n > nFin - nPosition || n > 9) return false;
+    wchar_t sz[10] = {};
+    for (u32 i = 0; i < n; ++i) sz[i] = static_cast<wchar_t>(m_pbyDonnees[nPosition + i]);
+    pclValeur->pclGetKind()->SetValue(sz);
+    pclValeur->SetFlags(0);
+  } else if (w == 13) {
+    // Precision, scale, mantissa: a decimal of precision 38.
+    u8 nPrecision = 0, nEchelle = 0;
+    if (!__bLit(nPosition, &nPrecision, 1) || !__bLit(nPosition, &nEchelle, 1) || nPrecision > fb::kPRECISION_MAX) {
+      return false;
+    }
+    const u64 n = __s_nGetTailleNumerique(nPrecision) - 2;
+    unsigned char aby[fb::kTAILLE_DECIMAL_PSB] = {};
+    if (n > nFin - nPosition || !__bLit(nPosition, aby, n)) return false;
+    CDecimal clDecimal(CDecimal::kPRECISION_MAX, 0);
+    clDecimal.FromMemory(aby, nPrecision, nEchelle);
+    unsigned char abyPSB[fb::kTAILLE_DECIMAL_PSB] = {};
+    clDecimal.GetPSB(abyPSB);
+    pclValeur->pclGetKind()->SetValue(abyPSB, sizeof abyPSB);
+    pclValeur->SetFlags(0);
+  } else if (w == 108) {
+    if (!__bDeserialiseObjetVariant(nPosition, nFin, *pclValeur)) return false;
+  } else if (w == 111) {
+    u32 nNumero = 0;
+    if (!__bLitU32(nPosition, nNumero) || nPosition > nFin) return false;
+    if (nNumero != fb::kREFERENCE_NULLE &&
+        pclDeserialiseInstanceDynamique(pby, STAdresseInstance::ADRESSE_ANY, nNumero, CSerialiseInstance::INSTANCE_DINO,
+                                        nullptr, nullptr) == nullptr) {
+      return false;
+    }
+    __CompleteVariantDINO(nNumero, *pclValeur);
   }
   // Other kinds stay empty of that kind; the block's end is taken.
   nPosition = nFin;
@@ -182,8 +301,14 @@ bool CSerialiseBIN::__bDeserialiseTypeComplet(u64& nPosition, CTypeCommun& clTyp
   const u64 nFin = nPosition + nLongueur;
   if (!__bLit(nPosition, &nVersion, 1) || !__bLitU16(nPosition, w) || nPosition > nFin) return false;
   // The values are read with the destination's own type: the stream's word
-  // says how they were written; a named class is not needed for that.
+  // says how they were written. A structure or class type names its class
+  // in UTF-8; the name must lie inside the type.
   clType = CTypeCommun(w);
+  if ((w & 0xFF) == 36 || (w & 0xFF) == 37) {
+    std::wstring sNom;
+    u64 nLu = 0;
+    if (!__s_ReadStringUTF8(m_pbyDonnees + nPosition, nFin - nPosition, sNom, nLu)) return false;
+  }
   nPosition = nFin;
   return true;
 }
@@ -275,13 +400,13 @@ bool CSerialiseBIN::__bDeserialiseTableauAssociatif(u64& nPosition, CObjetAssoci
 
 // ---- Queues, stacks and lists ---------------------------------------------------------------------------------------
 
-bool CSerialiseConteneurBIN::vbEcritElement(const unsigned char* pbyValeur, const CTypeCommun& clType) {
+bool CSerialiseConteneurBIN::vbSerialiseElementConteneur(const unsigned char* pbyValeur, const CTypeCommun& clType) {
   if (!m_clSerialise.__bSerialise(pbyValeur, clType, 1, static_cast<unsigned long>(clType.nGetSize()))) return false;
   ++m_nNombre;
   return true;
 }
 
-bool CSerialiseConteneurBIN::vbLitElement(unsigned char* pbyValeur, const CTypeCommun& clType) {
+bool CSerialiseConteneurBIN::vbDeserialiseElementConteneur(unsigned char* pbyValeur, const CTypeCommun& clType) {
   // The element's stream type is taken to be the container's element type.
   return m_clSerialise.__eDeserialiseUn(m_nPosition, clType, pbyValeur, clType, nullptr) != CSerialiseBIN::LECTURE_ECHEC;
 }

@@ -13,6 +13,7 @@
 #include "util/strings/StrBlock.h"
 #include "util/strings/StringCompare.h"
 #include "util/values/CDecimal.h"
+#include "util/values/CKLMemoImage.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/Conversion.h"
 #include "vm/arrays/CObjetAssociatif.h"
@@ -22,8 +23,12 @@
 #include "vm/context/CContexteExecution.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/objects/CGeneriqueObjet.h"
+#include "vm/serialise/CMemoireSerialisation.h"
 #include "vm/serialise/CSerialiseBIN.h"
 #include "vm/serialise/FormatBIN.h"
+#include "vm/components/CClasseDINO.h"
+#include "vm/types/CCombinaisonExec.h"
+#include "vm/types/CEnumerationExec.h"
 #include "vm/types/CKLCommunArray.h"
 #include "vm/types/CMemoireKL.h"
 
@@ -39,28 +44,12 @@ u32 nLitU32(const unsigned char* p) {
   return n;
 }
 
-// A stream value decoded into the raw form the conversion routine takes.
-struct STValeurBrute {
-  alignas(16) unsigned char aby[64] = {};
-  u16 wType = 0;
-  CXYString<wchar_t> clTexte;
-  CXYString<char> clTexteA;
-  CKLBIN clOctets;
-  CDecimal clDecimal{38, 0};
-  IDecimal* piDecimal = nullptr;
-  const void* p = nullptr;  // the raw value
-};
-
-// Stores a shared block (string or bytes) into memory holding one: the
-// memory takes one holder, what it held loses one.
-void RangeBloc(unsigned char* pby, void* pBloc) {
-  void* pAncien = CMemoireKL::s_pLitPointeur(pby);
-  strblock::Partage(pBloc);
-  CMemoireKL::s_EcritPointeur(pby, pBloc);
-  strblock::Libere(pAncien);
-}
-
 }  // namespace
+
+u64 CSerialiseBIN::__s_nGetTailleNumerique(u8 nPrecision) {
+  return 2 + (nPrecision == 0 || nPrecision > fb::kPRECISION_MAX ? fb::kTAILLE_DECIMAL_PSB
+                                                                 : static_cast<u64>(IDecimal::mg_PToN[nPrecision]));
+}
 
 // ---- Bounded reads ------------------------------------------------------------------------------------------
 
@@ -86,6 +75,16 @@ bool CSerialiseBIN::vbRenseigne(CGeneriqueObjet* pclSource, CVM* pclVM, CXError*
   return bRenseigne(pby, n, pclErreur);
 }
 
+bool CSerialiseBIN::__bLitEntete(const unsigned char*& pby, unsigned long nTaille) {
+  if (pby == nullptr || nTaille < fb::kTAILLE_ENTETE || std::memcmp(pby, fb::kSIGNATURE, 4) != 0) return false;
+  const u32 nVersion = nLitU32(pby + fb::kOFFSET_VERSION);
+  const u32 nVersion2 = nLitU32(pby + fb::kOFFSET_VERSION2);
+  if (nVersion == 0 || nVersion2 >= fb::kVERSION2_LIMITE) return false;
+  m_nVersion = nVersion;
+  pby += fb::kTAILLE_ENTETE;
+  return true;
+}
+
 bool CSerialiseBIN::bRenseigne(const unsigned char* pby, unsigned long nTaille, CXError* pclErreur) {
   const auto Invalide = [pclErreur] {
     if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, kERREUR_INVALIDE);
@@ -95,89 +94,105 @@ bool CSerialiseBIN::bRenseigne(const unsigned char* pby, unsigned long nTaille, 
   m_nTailleDonnees = 0;
   m_nCurseur = 0;
   m_bLocalise = false;
-  if (pby == nullptr || nTaille < fb::kTAILLE_ENTETE || std::memcmp(pby, fb::kSIGNATURE, 4) != 0) return Invalide();
-  const u32 nVersion = nLitU32(pby + fb::kOFFSET_VERSION);
-  const u32 nVersion2 = nLitU32(pby + fb::kOFFSET_VERSION2);
-  if (nVersion == 0 || nVersion2 >= fb::kVERSION2_LIMITE) return Invalide();
+  const unsigned char* pbyBloc = pby;
+  if (!__bLitEntete(pbyBloc, nTaille)) return Invalide();
   const u64 nClasses = nLitU32(pby + fb::kOFFSET_TAILLE_CLASSES);
   const u64 nDonnees = nLitU32(pby + fb::kOFFSET_TAILLE_DONNEES);
   // Added in 64 bits: the parts must add up to the length exactly.
   if (fb::kTAILLE_ENTETE + nClasses + nDonnees != static_cast<u64>(nTaille)) return Invalide();
-  m_nVersion = nVersion;
-  if (!__bDeserialiseDescriptionClasse(pby + fb::kTAILLE_ENTETE, static_cast<u32>(nClasses))) return Invalide();
-  m_pbyDonnees = pby + fb::kTAILLE_ENTETE + nClasses;
+  if (!__bDeserialiseDescriptionClasse(pbyBloc, static_cast<u32>(nClasses))) return Invalide();
+  m_pbyDonnees = pbyBloc + nClasses;
   m_nTailleDonnees = nDonnees;
   return true;
 }
 
 bool CSerialiseBIN::__bDeserialiseDescriptionClasse(const unsigned char* pby, u32 nTaille) {
   if (nTaille == 0) return true;
-  CVJBuffer cl;
+  CVJBufferMark cl;
   cl.SetAll(pby, nTaille);
   cl.SetModeDeserialTString(CVJBuffer::MTS_LECTURE);
-  // A u32 / a section's end inside the block.
-  const auto bLitU32 = [&cl](u32& n) { return cl.Get(&n, 4); };
-  const auto bSection = [&cl](u64& nFin) {
-    u32 n = 0;
-    if (!cl.Get(&n, 4) || n > cl.dwGetReste()) return false;
-    nFin = cl.dwGetOffset() + n;
-    return true;
-  };
-  const auto bNom = [&cl](CTString& s, u64 nFin) {
-    return cl.dwGetOffset() < nFin && cl.bReadString(s, CVJBuffer::MTS_LECTURE, 1252) && cl.dwGetOffset() <= nFin;
-  };
+  return __bDeserialiseDescriptionClasse(cl);
+}
+
+namespace {
+
+// A section's end inside the block: its u32 length, then its bytes.
+bool bSectionDescription(CVJBuffer& cl, u64& nFin) {
+  u32 n = 0;
+  if (!cl.Get(&n, 4) || n > cl.dwGetReste()) return false;
+  nFin = cl.dwGetOffset() + n;
+  return true;
+}
+
+// A name of a description, inside its section.
+bool bNomDescription(CVJBuffer& cl, CTString& s, u64 nFin) {
+  return cl.dwGetOffset() < nFin && cl.bReadString(s, CVJBuffer::MTS_LECTURE, 1252) && cl.dwGetOffset() <= nFin;
+}
+
+// One list of a description: a count that the section can hold, then one
+// section per element (a name, and a type word for members and properties;
+// the rest of an element's section is ignored).
+template <class TFlux>
+bool bListeDescription(CVJBuffer& cl, TFlux& tabFlux, bool bType, u64 nFin) {
+  u32 n = 0;
+  if (!cl.Get(&n, 4) || cl.dwGetOffset() > nFin || n > (nFin - cl.dwGetOffset()) / 4) return false;
+  tabFlux.SetNombre(static_cast<int>(n));
+  for (u32 j = 0; j < n; ++j) {
+    u64 nFinElement = 0;
+    if (!bSectionDescription(cl, nFinElement) || nFinElement > nFin) return false;
+    auto& clElement = tabFlux[static_cast<int>(j)];
+    if (nFinElement > cl.dwGetOffset() && !bNomDescription(cl, clElement.clNom, nFinElement)) return false;
+    if constexpr (requires { clElement.clType; }) {
+      if (bType) {
+        u16 w = 0;
+        if (nFinElement - cl.dwGetOffset() < 2 || !cl.Get(&w, 2)) return false;
+        clElement.clType = CTypeCommun(fb::wTypeDescriptionLu(w));
+      }
+    }
+    cl.Seek(static_cast<long>(nFinElement), CVJBuffer::BUFFER_SEEK_DEBUT);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CSerialiseBIN::__bDeserialiseDescriptionClasse(CVJBufferMark& cl) {
   u32 nNombre = 0;
-  if (!bLitU32(nNombre) || nNombre > cl.dwGetReste() / 4) return false;
+  if (!cl.Get(&nNombre, 4) || nNombre > cl.dwGetReste() / 4) return false;
   // A damaged block loads no description at all.
   std::vector<std::unique_ptr<CSerialiseClasse>> tabClasses;
   for (u32 i = 0; i < nNombre; ++i) {
-    u64 nFin = 0;
-    if (!bSection(nFin)) return false;
     auto pclClasse = std::make_unique<CSerialiseClasse>();
-    u32 nNumero = 0;
-    CTString clNom;
-    if (!bLitU32(nNumero) || !bNom(clNom, nFin)) return false;
-    pclClasse->SetNumero(nNumero);
-    pclClasse->SetNomComplet(clNom.pszGet());
-    // Each list: a count that the section can hold, then one section per
-    // element (the rest of an element's section is ignored).
-    const auto bListe = [&](auto& tabFlux, bool bType) {
-      u32 n = 0;
-      // The count must lie inside the section, each element's length too.
-      if (!bLitU32(n) || cl.dwGetOffset() > nFin || n > (nFin - cl.dwGetOffset()) / 4) return false;
-      tabFlux.SetNombre(static_cast<int>(n));
-      for (u32 j = 0; j < n; ++j) {
-        u64 nFinElement = 0;
-        if (!bSection(nFinElement) || nFinElement > nFin) return false;
-        auto& clElement = tabFlux[static_cast<int>(j)];
-        if (nFinElement > cl.dwGetOffset() && !bNom(clElement.clNom, nFinElement)) return false;
-        if constexpr (requires { clElement.clType; }) {
-          if (bType) {
-            u16 w = 0;
-            if (nFinElement - cl.dwGetOffset() < 2 || !cl.Get(&w, 2)) return false;
-            clElement.clType = CTypeCommun(fb::wTypeDescriptionLu(w));
-          }
-        }
-        cl.Seek(static_cast<long>(nFinElement), CVJBuffer::BUFFER_SEEK_DEBUT);
-      }
-      return true;
-    };
-    if (!bListe(pclClasse->m_clMembres.tabFlux, true)) return false;
-    if (m_nVersion >= fb::kVERSION_BASES && !bListe(pclClasse->m_clBases.tabFlux, false)) return false;
-    if (m_nVersion >= fb::kVERSION_PROPRIETES) {
-      if (!bListe(pclClasse->m_clProprietes.tabFlux, true) || !bListe(pclClasse->m_clAccesseurs.tabFlux, false)) {
-        return false;
-      }
-    }
-    if (m_nVersion >= fb::kVERSION_NOM_COMPLET) {
-      CTString clComplet;
-      if (!bNom(clComplet, nFin)) return false;
-      pclClasse->SetNomComplet(clComplet.pszGet());
-    }
+    if (!__bDeserialiseDescriptionClasse(pclClasse.get(), cl)) return false;
     tabClasses.push_back(std::move(pclClasse));
-    cl.Seek(static_cast<long>(nFin), CVJBuffer::BUFFER_SEEK_DEBUT);
   }
   for (auto& pcl : tabClasses) _AjouteClasse(std::move(pcl));
+  return true;
+}
+
+bool CSerialiseBIN::__bDeserialiseDescriptionClasse(CSerialiseClasse* pclClasse, CVJBufferMark& cl) {
+  u64 nFin = 0;
+  if (!bSectionDescription(cl, nFin)) return false;
+  u32 nNumero = 0;
+  CTString clNom;
+  if (!cl.Get(&nNumero, 4) || !bNomDescription(cl, clNom, nFin)) return false;
+  pclClasse->SetNumero(nNumero);
+  pclClasse->SetNomComplet(clNom.pszGet());
+  if (!bListeDescription(cl, pclClasse->m_clMembres.tabFlux, true, nFin)) return false;
+  if (m_nVersion >= fb::kVERSION_BASES && !bListeDescription(cl, pclClasse->m_clBases.tabFlux, false, nFin)) return false;
+  if (m_nVersion >= fb::kVERSION_PROPRIETES) {
+    if (!bListeDescription(cl, pclClasse->m_clProprietes.tabFlux, true, nFin) ||
+        !bListeDescription(cl, pclClasse->m_clAccesseurs.tabFlux, false, nFin)) {
+      return false;
+    }
+  }
+  if (m_nVersion >= fb::kVERSION_NOM_COMPLET) {
+    CTString clComplet;
+    if (!bNomDescription(cl, clComplet, nFin)) return false;
+    pclClasse->SetNomComplet(clComplet.pszGet());
+  }
+  // The section ends where its length says, whatever was read inside it.
+  cl.Seek(static_cast<long>(nFin), CVJBuffer::BUFFER_SEEK_DEBUT);
   return true;
 }
 
@@ -252,6 +267,11 @@ bool CSerialiseBIN::__bDecale(u64& nPosition, const CTypeCommun& clType) const {
 }
 
 bool CSerialiseBIN::__bDecalePointeurDonnees(const CTypeCommun& clType) { return __bDecale(m_nCurseur, clType); }
+bool CSerialiseBIN::__bDecaleTableau() { return __bDecaleBloc(m_nCurseur, fb::kTAB1, fb::kTAB2); }
+bool CSerialiseBIN::__bDecaleTableauAssociatif() { return __bDecaleBloc(m_nCurseur, fb::kASS1, fb::kASS2); }
+bool CSerialiseBIN::__bDecaleConteneur() { return __bDecaleBloc(m_nCurseur, fb::kC001, fb::kC002); }
+bool CSerialiseBIN::__bDecaleVariant() { return __bDecaleBloc(m_nCurseur, fb::kVAR1, fb::kVAR2); }
+bool CSerialiseBIN::__bDecaleDINO() { return __bDecale(m_nCurseur, CTypeCommun(111)); }
 
 bool CSerialiseBIN::__bDecaleNiveau(u64& nPosition, const CSerialiseClasse& clClasse) const {
   for (int i = 0; i < clClasse.m_clBases.tabFlux.nGetNombre(); ++i) {
@@ -369,7 +389,7 @@ bool CSerialiseBIN::vbDeserialiseClasseBase(int nBase, CKLClass* pclBase, unsign
   if (pclFlux == nullptr) return true;
   const u64 nCurseur = m_nCurseur;
   m_nCurseur = pclFlux->nPosition;
-  const bool b = s_bDeserialiseRec(pclBase, *this, pbyBase, piSource);
+  const bool b = pclBase->bDeserialiseRec(this, pbyBase, piSource);
   m_nCurseur = nCurseur;
   SetClasseCourante(pcl);
   return b;
@@ -425,30 +445,19 @@ CSerialiseBIN::EDeserialise CSerialiseBIN::__eDeserialiseUn(u64& nPosition, cons
     case CTypeCommun::kTYPE_INSTANCE_DYN:
     case CTypeCommun::kTYPE_INSTANCE_PTR:
     case 37: {
-      u32 n = 0;
-      if ((wS & 0xFF) != 37 || !__bLitU32(nPosition, n)) return LECTURE_ECHEC;
-      if (n == fb::kREFERENCE_NULLE) {
-        CSerialiseInstance::s_VideReference(pby, 37, piSource, m_pclVM);
-        return LECTURE_FAITE;
-      }
+      if ((wS & 0xFF) != 37) return LECTURE_ECHEC;
+      const u64 nDebut = nPosition;
+      if (!__bDecale(nPosition, clSource)) return LECTURE_ECHEC;
       auto* pclClasse = dynamic_cast<CKLClass*>(clDestination.pclGetTypeStructure());
-      return _bDeserialiseInstanceClasse(n, pby, pclClasse, piSource) ? LECTURE_FAITE : LECTURE_ECHEC;
+      return __bDeserialiseInstanceClasse(pby, nDebut, pclClasse, piSource) ? LECTURE_FAITE : LECTURE_ECHEC;
     }
-    case CTypeCommun::kTYPE_STRUCTURE_DYN: {
-      u32 n = 0;
-      if (wS != CTypeCommun::kTYPE_STRUCTURE_DYN || !__bLitU32(nPosition, n)) return LECTURE_ECHEC;
-      if (n == fb::kREFERENCE_NULLE) {
-        CSerialiseInstance::s_VideReference(pby, wD, piSource, m_pclVM);
-        return LECTURE_FAITE;
-      }
-      auto* pclClasse = dynamic_cast<CKLClass*>(clDestination.pclGetTypeStructure());
-      return _bDeserialiseInstanceStructure(n, pby, 1, pclClasse) ? LECTURE_FAITE : LECTURE_ECHEC;
-    }
+    case CTypeCommun::kTYPE_STRUCTURE_DYN:
     case 36: {
-      u32 n = 0;
-      if (wS != 36 || !__bLitU32(nPosition, n) || n == fb::kREFERENCE_NULLE) return LECTURE_ECHEC;
-      auto* pclClasse = dynamic_cast<CKLClass*>(clDestination.pclGetTypeStructure());
-      return _bDeserialiseInstanceStructure(n, pby, 0, pclClasse) ? LECTURE_FAITE : LECTURE_ECHEC;
+      if (wS != wD) return LECTURE_ECHEC;
+      const u64 nDebut = nPosition;
+      if (!__bDecale(nPosition, clSource)) return LECTURE_ECHEC;
+      return __bDeserialiseInstanceStructure(pby, nDebut, clDestination, wD == 36 ? 0 : 1) ? LECTURE_FAITE
+                                                                                            : LECTURE_ECHEC;
     }
     case 34:
       return __bDeserialiseTableauFixe(nPosition, pby, clDestination) ? LECTURE_FAITE : LECTURE_ECHEC;
@@ -474,8 +483,22 @@ CSerialiseBIN::EDeserialise CSerialiseBIN::__eDeserialiseUn(u64& nPosition, cons
       return __bDeserialiseConteneur(nPosition, pclConteneur) ? LECTURE_FAITE : LECTURE_ECHEC;
     }
     case 151:
-      if (wS != 151) return LECTURE_ECHEC;
-      return __bLit(nPosition, pby, 16) ? LECTURE_FAITE : LECTURE_ECHEC;
+      return __bDeserialiseRectangle(nPosition, wS, pby) ? LECTURE_FAITE : LECTURE_ECHEC;
+    case 0x106F:
+    case 111:
+    case 133: {
+      if ((wS & 0xFF) != 111 && (wS & 0xFF) != 133) return LECTURE_ECHEC;
+      const u64 nDebut = nPosition;
+      if (!__bDecale(nPosition, clSource)) return LECTURE_ECHEC;
+      auto* pclClasse = dynamic_cast<CClasseDINOExec*>(clDestination.pclGetTypeStructure());
+      return __bDeserialiseInstanceDINO(pby, nDebut, pclClasse) ? LECTURE_FAITE : LECTURE_ECHEC;
+    }
+    case 30:
+      if (wS != 30) return __bDecale(nPosition, clSource) ? LECTURE_NON_TRAITEE : LECTURE_ECHEC;
+      return __bDeserialiseMemoImage(nPosition, pby) ? LECTURE_FAITE : LECTURE_ECHEC;
+    case 135:
+    case 136:
+      return __bDeserialiseEnumerationCombinaison(nPosition, wS, pby, clDestination) ? LECTURE_FAITE : LECTURE_ECHEC;
     default:
       break;
   }
@@ -490,175 +513,213 @@ CSerialiseBIN::EDeserialise CSerialiseBIN::__eDeserialiseUn(u64& nPosition, cons
   }
 }
 
+bool CSerialiseBIN::s_bFormeMemoire(u16 wType) {
+  switch (wType & 0xFF) {
+    case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 10: case 11: case 12: case 13:
+    case 14: case 16: case 17: case 19: case 21: case 22: case 23: case 24: case 25: case 26: case 27: case 28:
+    case 30: case 81: case 128: case 129: case 150:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool CSerialiseBIN::__bDeserialiseTypeSimple(STDeserialise& st) {
+  const u16 w = static_cast<u16>(st.pclTypeSource->wGetTypeMasque() & 0xFF);
+  switch (w) {
+    case 24: case 25: return __bDeserialiseDateTimeW(st, w == 24 ? 9 : 10);
+    case 128: case 129: return __bDeserialiseDateTimeA(st, w == 128 ? 9 : 10);
+    default: break;
+  }
+  u64 nPosition = st.nSource;
+  unsigned char* pby = st.pbyDestination;
+  for (int i = 0; i < st.nNombre; ++i, pby += st.nTailleDestination) {
+    if (w == 1) {
+      // A boolean byte becomes 0 or 1 in 4 bytes.
+      u8 n = 0;
+      if (!__bLit(nPosition, &n, 1)) return false;
+      const u32 b = n != 0 ? 1 : 0;
+      std::memcpy(pby, &b, 4);
+      continue;
+    }
+    const u64 n = static_cast<u64>(st.pclTypeDestination->nGetSize());
+    // 14: all 8 bytes of the i64 (8 in memory too).
+    if (!__bLit(nPosition, pby, n)) return false;
+  }
+  st.nTailleSource = st.nNombre > 0 ? static_cast<int>((nPosition - st.nSource) / static_cast<u64>(st.nNombre)) : 0;
+  st.nSuivant = nPosition;
+  return true;
+}
+
+bool CSerialiseBIN::__bDeserialiseDateTimeW(STDeserialise& st, int nCaracteres) {
+  // One byte per wide character, widened (sign-extended).
+  u64 nPosition = st.nSource;
+  unsigned char* pby = st.pbyDestination;
+  for (int i = 0; i < st.nNombre; ++i, pby += st.nTailleDestination) {
+    unsigned char aby[10];
+    if (!__bLit(nPosition, aby, static_cast<u64>(nCaracteres))) return false;
+    for (int j = 0; j < nCaracteres; ++j) {
+      const wchar_t c = static_cast<wchar_t>(static_cast<signed char>(aby[j]));
+      std::memcpy(pby + j * sizeof(wchar_t), &c, sizeof c);
+    }
+  }
+  st.nTailleSource = nCaracteres;
+  st.nSuivant = nPosition;
+  return true;
+}
+
+bool CSerialiseBIN::__bDeserialiseDateTimeA(STDeserialise& st, int nOctets) {
+  u64 nPosition = st.nSource;
+  unsigned char* pby = st.pbyDestination;
+  for (int i = 0; i < st.nNombre; ++i, pby += st.nTailleDestination) {
+    if (!__bLit(nPosition, pby, static_cast<u64>(nOctets))) return false;
+  }
+  st.nTailleSource = nOctets;
+  st.nSuivant = nPosition;
+  return true;
+}
+
+bool CSerialiseBIN::__bDeserialiseGenerique(STDeserialise& st) {
+  u64 nPosition = st.nSource;
+  unsigned char* pby = st.pbyDestination;
+  for (int i = 0; i < st.nNombre; ++i, pby += st.nTailleDestination) {
+    if (nPosition > m_nTailleDonnees) return false;
+    CMemoireSerialisation cl;
+    const i64 n = cl.nLitDepuis(m_pbyDonnees + nPosition, *st.pclTypeSource, m_nTailleDonnees - nPosition);
+    if (n < 0) return false;
+    if (n == 0) {
+      // No memory form: the element is passed over, the destination kept.
+      if (!__bDecale(nPosition, *st.pclTypeSource)) return false;
+      continue;
+    }
+    nPosition += static_cast<u64>(n);
+    if (!cl.bEcritVers(pby, *st.pclTypeDestination, 0, m_pclVM, m_pclErreur)) return false;
+  }
+  st.nSuivant = nPosition;
+  return true;
+}
+
 CSerialiseBIN::EDeserialise CSerialiseBIN::__eDeserialiseGenerique(u64& nPosition, const CTypeCommun& clSource,
                                                                    unsigned char* pby,
                                                                    const CTypeCommun& clDestination) {
-  const u16 wS = clSource.wGetTypeMasque() & 0xFF;
-  const u16 wD = clDestination.wGetTypeMasque() & 0xFF;
-  const u32 dwExtraD = clDestination.dwGetExtra();
-  STValeurBrute v;
-  v.wType = wS;
-  v.p = v.aby;
-  // Decode the stream value.
-  switch (wS) {
-    case 1: {
-      u8 n = 0;
-      if (!__bLit(nPosition, &n, 1)) return LECTURE_ECHEC;
-      const u32 b = n != 0 ? 1 : 0;
-      std::memcpy(v.aby, &b, 4);
-      break;
-    }
-    case 2: case 6: if (!__bLit(nPosition, v.aby, 1)) return LECTURE_ECHEC; break;
-    case 3: case 7: if (!__bLit(nPosition, v.aby, 2)) return LECTURE_ECHEC; break;
-    case 4: case 8: case 11: if (!__bLit(nPosition, v.aby, 4)) return LECTURE_ECHEC; break;
-    case 5: case 9: case 12: case 14: case 26: case 27: case 150:
-      if (!__bLit(nPosition, v.aby, 8)) return LECTURE_ECHEC;
-      break;
-    case 10: if (!__bLit(nPosition, v.aby, 10)) return LECTURE_ECHEC; break;
-    case 128: if (!__bLit(nPosition, v.aby, 9)) return LECTURE_ECHEC; break;
-    case 129: if (!__bLit(nPosition, v.aby, 10)) return LECTURE_ECHEC; break;
-    case 24: case 25: {
-      // Written as the low byte of each wide character.
-      const int n = wS == 24 ? 9 : 10;
-      unsigned char aby[10];
-      if (!__bLit(nPosition, aby, static_cast<u64>(n))) return LECTURE_ECHEC;
-      for (int i = 0; i < n; ++i) {
-        const wchar_t c = static_cast<wchar_t>(static_cast<signed char>(aby[i]));
-        std::memcpy(v.aby + i * sizeof(wchar_t), &c, sizeof c);
-      }
-      break;
-    }
-    case 13: {
-      u8 nPrecision = 0, nEchelle = 0;
-      if (!__bLit(nPosition, &nPrecision, 1) || !__bLit(nPosition, &nEchelle, 1)) return LECTURE_ECHEC;
-      if (nPrecision > fb::kPRECISION_MAX) return LECTURE_ECHEC;  // a damaged decimal
-      const u64 n = nPrecision == 0 ? fb::kTAILLE_DECIMAL_PSB : IDecimal::mg_PToN[nPrecision];
-      unsigned char aby[fb::kTAILLE_DECIMAL_PSB] = {};
-      if (!__bLit(nPosition, aby, n)) return LECTURE_ECHEC;
-      if (wD == 13 && ((dwExtraD >> 8) & 0xFF) == nPrecision && (dwExtraD & 0xFF) == nEchelle) {
-        std::memcpy(pby, aby, static_cast<std::size_t>(n));  // the same decimal type
-        return LECTURE_FAITE;
-      }
-      v.clDecimal.FromMemory(aby, nPrecision, nEchelle);
-      v.piDecimal = &v.clDecimal;
-      v.p = &v.piDecimal;
-      break;
-    }
-    case 16: case 17: case 19: case 21: case 22: case 23: case 81: {
-      u32 nMarqueur = 0, n = 0;
-      if (!__bLitU32(nPosition, nMarqueur) || !__bLitU32(nPosition, n)) return LECTURE_ECHEC;
-      if ((nMarqueur & fb::kMARQUEUR_UNICODE) != 0) {
-        if (static_cast<u64>(n) * 2 > m_nTailleDonnees - nPosition) return LECTURE_ECHEC;
-        std::wstring s;
-        s.reserve(n);
-        const unsigned char* p = m_pbyDonnees + nPosition;
-        for (u32 i = 0; i < n; ++i) {
-          u32 c = static_cast<u32>(p[2 * i]) | (static_cast<u32>(p[2 * i + 1]) << 8);
-          if (c >= 0xD800 && c < 0xDC00 && i + 1 < n) {
-            const u32 c2 = static_cast<u32>(p[2 * i + 2]) | (static_cast<u32>(p[2 * i + 3]) << 8);
-            if (c2 >= 0xDC00 && c2 < 0xE000) {
-              c = 0x10000 + ((c - 0xD800) << 10) + (c2 - 0xDC00);
-              ++i;
-            }
-          }
-          s += static_cast<wchar_t>(c);
-        }
-        nPosition += static_cast<u64>(n) * 2;
-        if (!s.empty() && v.clTexte.nAffecteConversion(s.c_str(), static_cast<int>(s.size())) != 0) {
-          return LECTURE_ECHEC;
-        }
-        v.wType = 16;
-        CMemoireKL::s_EcritPointeur(v.aby, v.clTexte.pszGetBuffer());
-      } else {
-        if (n > m_nTailleDonnees - nPosition) return LECTURE_ECHEC;
-        if (n != 0 &&
-            v.clTexteA.nAffecteConversion(reinterpret_cast<const char*>(m_pbyDonnees + nPosition), static_cast<int>(n)) !=
-                0) {
-          return LECTURE_ECHEC;
-        }
-        nPosition += n;
-        v.wType = 19;
-        CMemoireKL::s_EcritPointeur(v.aby, v.clTexteA.pszGetBuffer());
-      }
-      break;
-    }
-    case 28: {
-      u32 n = 0;
-      if (!__bLitU32(nPosition, n) || n > m_nTailleDonnees - nPosition) return LECTURE_ECHEC;
-      if (n != 0) v.clOctets = CKLBIN(m_pbyDonnees + nPosition, static_cast<int>(n));
-      nPosition += n;
-      CMemoireKL::s_EcritPointeur(v.aby, v.clOctets.pbyGet());
-      break;
-    }
-    default:
-      // No memory form here: nothing for this value.
-      return __bDecale(nPosition, clSource) ? LECTURE_NON_TRAITEE : LECTURE_ECHEC;
+  if (!s_bFormeMemoire(clSource.wGetTypeMasque())) {
+    // No memory form here: nothing for this value.
+    return __bDecale(nPosition, clSource) ? LECTURE_NON_TRAITEE : LECTURE_ECHEC;
   }
-  // Plain copies of the same type.
-  if (wS == wD && wD != 13 && wD != 16 && wD != 17 && wD != 19 && wD != 21 && wD != 22 && wD != 23 && wD != 28 &&
-      wD != 81) {
-    std::memcpy(pby, v.p, static_cast<std::size_t>(clDestination.nGetSize()));
-    return LECTURE_FAITE;
-  }
-  // Into the destination type.
-  const CTypeCommun clTypeSource(v.wType);
+  STDeserialise st;
+  st.nSource = nPosition;
+  st.pclTypeSource = &clSource;
+  st.pbyDestination = pby;
+  st.pclTypeDestination = &clDestination;
+  st.nTailleDestination = clDestination.nGetSize();
+  st.nNombre = 1;
+  const u16 wS = static_cast<u16>(clSource.wGetTypeMasque() & 0xFF);
+  const u16 wD = static_cast<u16>(clDestination.wGetTypeMasque() & 0xFF);
+  bool b;
   switch (wD) {
-    case 16:
-    case 19:
-    case 28:
-      if (dwExtraD == 0 && v.wType == wD) {
-        RangeBloc(pby, CMemoireKL::s_pLitPointeur(v.aby));
-        return LECTURE_FAITE;
-      }
-      [[fallthrough]];
-    case 17: case 21: case 22: case 23: case 81: case 13: {
-      int n = 0;
-      switch (wD) {
-        case 16:
-          n = CMemoireKL::nAffecteDSTRW(v.p, clTypeSource, pby, clDestination, 0, nullptr, m_pclVM, m_pclErreur);
-          break;
-        case 19:
-          n = CMemoireKL::nAffecteDSTRA(v.p, clTypeSource, pby, clDestination, 0, nullptr, m_pclVM, m_pclErreur);
-          break;
-        case 28:
-          n = CMemoireKL::nAffecteBIN(v.p, clTypeSource, pby, clDestination, 0, nullptr, m_pclVM, m_pclErreur);
-          break;
-        case 21:
-          n = CMemoireKL::nAffectePASCAL(v.p, clTypeSource, pby, clDestination, 0, nullptr, m_pclVM, m_pclErreur);
-          break;
-        case 22:
-          n = CMemoireKL::nAffecteFIXE(v.p, clTypeSource, pby, clDestination, 0, nullptr, m_pclVM, m_pclErreur);
-          break;
-        case 23: {
-          const int nCapacite = static_cast<int>(dwExtraD) - 1;
-          n = CMemoireKL::nAffecteDSTRA(v.p, clTypeSource, pby, nCapacite > 0 ? nCapacite : 0, 0, nullptr, m_pclVM,
-                                        m_pclErreur);
-          break;
-        }
-        case 17:
-          n = CMemoireKL::bAffecteCARA(v.p, clTypeSource, pby, 0, nullptr, m_pclVM, m_pclErreur) ? 0 : 104;
-          break;
-        case 81:
-          n = CMemoireKL::bAffecteCARW(v.p, clTypeSource, pby, 0, nullptr, m_pclVM, m_pclErreur) ? 0 : 104;
-          break;
-        default:
-          n = CMemoireKL::bAffecteDECIMAL(v.p, clTypeSource, pby, clDestination, 0, nullptr, m_pclVM, m_pclErreur)
-                  ? 0
-                  : 104;
-          break;
-      }
-      return n < 100 ? LECTURE_FAITE : LECTURE_ECHEC;
+    case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 10: case 11: case 12: case 14:
+    case 24: case 25: case 26: case 27: case 128: case 129: case 150:
+      b = wS == wD ? __bDeserialiseTypeSimple(st) : __bDeserialiseGenerique(st);
+      break;
+    default:
+      b = __bDeserialiseGenerique(st);
+      break;
+  }
+  if (!b) return LECTURE_ECHEC;
+  nPosition = st.nSuivant;
+  return LECTURE_FAITE;
+}
+
+bool CSerialiseBIN::__bDeserialiseMemoImage(u64& nPosition, unsigned char* pby) {
+  u32 nLongueur = 0;
+  u16 wGenre = 0;
+  if (!__bLitU32(nPosition, nLongueur) || nLongueur > m_nTailleDonnees - nPosition || nLongueur < 2) return false;
+  const u64 nFin = nPosition + nLongueur;
+  if (!__bLitU16(nPosition, wGenre)) return false;
+  auto* pclMemo = new CKLMemoImage();
+  pclMemo->dwAddRef();
+  bool b = true;
+  if (wGenre == fb::kMEMO_IMAGE_NOM) {
+    u32 nMarqueur = 0, n = 0;
+    b = __bLitU32(nPosition, nMarqueur) && __bLitU32(nPosition, n) && (nMarqueur & fb::kMARQUEUR_UNICODE) != 0 &&
+        static_cast<u64>(n) * 2 <= nFin - nPosition;
+    if (b) {
+      std::wstring s;
+      const unsigned char* p = m_pbyDonnees + nPosition;
+      for (u32 i = 0; i < n; ++i) s += static_cast<wchar_t>(static_cast<u32>(p[2 * i]) | (static_cast<u32>(p[2 * i + 1]) << 8));
+      pclMemo->SetNomImage(s.c_str());
     }
-    default: {
-      // The machine's conversion with overflow check.
-      alignas(16) unsigned char abyCible[64] = {};
-      const int n = nConversionDepassementEx(v.p, v.wType, abyCible, wD, 0);
-      if (n >= 100) return LECTURE_ECHEC;
-      std::memcpy(pby, abyCible, static_cast<std::size_t>(clDestination.nGetSize()));
-      FinConversion(abyCible, wD);
-      return LECTURE_FAITE;
+  } else if (wGenre == fb::kMEMO_IMAGE_DONNEES) {
+    pclMemo->SetBinData(CKLBIN(m_pbyDonnees + nPosition, static_cast<int>(nFin - nPosition)));
+  }
+  if (b) {
+    auto* pclAncien = static_cast<CKLMemoImage*>(CMemoireKL::s_pLitPointeur(pby));
+    pclMemo->dwAddRef();
+    CMemoireKL::s_EcritPointeur(pby, pclMemo);
+    if (pclAncien != nullptr) pclAncien->dwRelease();
+  }
+  pclMemo->dwRelease();
+  nPosition = nFin;
+  return b;
+}
+
+bool CSerialiseBIN::__bDeserialiseInstanceClasse(unsigned char* pby, u64 nPosition, CKLClass* pclClasse,
+                                                 ISourceAssociation* piSource) {
+  u32 n = 0;
+  if (!__bLitU32(nPosition, n)) return false;
+  if (n == fb::kREFERENCE_NULLE) {
+    // The null reference empties the slot (what it held released).
+    CSerialiseInstance::s_VideReference(pby, 37, piSource, m_pclVM);
+    return true;
+  }
+  return _bDeserialiseInstanceClasse(n, pby, pclClasse, piSource);
+}
+
+bool CSerialiseBIN::__bDeserialiseInstanceStructure(unsigned char* pby, u64 nPosition, const CTypeCommun& clType,
+                                                     signed char bDynamique) {
+  u32 n = 0;
+  if (!__bLitU32(nPosition, n)) return false;
+  auto* pclClasse = dynamic_cast<CKLClass*>(clType.pclGetTypeStructure());
+  if (n == fb::kREFERENCE_NULLE) {
+    // A static structure cannot be null; a dynamic one's slot is emptied.
+    if (bDynamique == 0) return false;
+    CSerialiseInstance::s_VideReference(pby, CTypeCommun::kTYPE_STRUCTURE_DYN, nullptr, m_pclVM);
+    return true;
+  }
+  return _bDeserialiseInstanceStructure(n, pby, bDynamique, pclClasse);
+}
+
+bool CSerialiseBIN::__bDeserialiseRectangle(u64& nPosition, u16 wSource, unsigned char* pby) {
+  if (wSource != 151) return false;
+  return __bLit(nPosition, pby, 16);
+}
+
+bool CSerialiseBIN::__bDeserialiseEnumerationCombinaison(u64& nPosition, u16 wSource, unsigned char* pby,
+                                                         const CTypeCommun& clDestination) {
+  u32 nLongueur = 0;
+  if (!__bLitU32(nPosition, nLongueur) || nLongueur > m_nTailleDonnees - nPosition) return false;
+  const u64 nFin = nPosition + nLongueur;
+  std::wstring s;
+  const u16 wDestination = clDestination.wGetTypeMasque();
+  if (wSource == wDestination) {
+    u32 n = 0;
+    if (!__bLitU32(nPosition, n) || n > (nFin - nPosition) / 4) return false;
+    s.reserve(n);
+    for (u32 i = 0; i < n; ++i) {
+      u32 c = 0;
+      if (!__bLitU32(nPosition, c)) return false;
+      s += static_cast<wchar_t>(c);
     }
   }
+  nPosition = nFin;
+  // Another stream type: the value is set from no text.
+  const auto* pclType = static_cast<const CEnumerationCombinaisonExec*>(clDestination.pGetExtra());
+  if (wDestination == 135) {
+    const auto* pcl = dynamic_cast<const CEnumerationExecCommun*>(pclType);
+    return pcl != nullptr && pcl->bAffecteChaineGenerique(pby, s.c_str(), 0, m_pclErreur);
+  }
+  const auto* pcl = dynamic_cast<const CCombinaisonExecCommun*>(pclType);
+  return pcl != nullptr && pcl->bAffecteChaineGenerique(pby, s.c_str(), 0, m_pclErreur);
 }
 
 // ---- Arrays ---------------------------------------------------------------------------------------------------
@@ -677,19 +738,50 @@ bool CSerialiseBIN::__bDeserialiseTableauFixe(u64& nPosition, unsigned char* pby
     if (!__bLitU32(nPosition, n) || n != static_cast<u32>(pclDescription->nGetDim(static_cast<int>(i)))) return false;
     nNombre *= n;
   }
-  u16 w = 0;
-  if (!__bLitU16(nPosition, w)) return false;
-  const CTypeCommun clSource(w);
+  CTypeCommun clSource;
+  if (!__bDeserialiseType(nPosition, clSource, false)) return false;
   const int nTaille = pclDescription->nGetTailleElement();
   for (i64 i = 0; i < nNombre; ++i) {
     if (nPosition > nFin) return false;
-    if (__eDeserialiseUn(nPosition, clSource, pby + i * nTaille, pclDescription->clGetTypeElement(), nullptr) ==
-        LECTURE_ECHEC) {
+    if (!__bDeserialiseElementTableauFixe(nPosition, clSource, pby + i * nTaille, pclDescription->clGetTypeElement())) {
       return false;
     }
   }
   if (nPosition != nFin) return false;
   return __bVerifieMarque(nPosition, fb::kTAB2);
+}
+
+bool CSerialiseBIN::__bDeserialiseElementTableauFixe(u64& nPosition, const CTypeCommun& clSource, unsigned char* pby,
+                                                     const CTypeCommun& clDestination) {
+  return __eDeserialiseUn(nPosition, clSource, pby, clDestination, nullptr) != LECTURE_ECHEC;
+}
+
+bool CSerialiseBIN::__bDeserialiseType(u64& nPosition, CTypeCommun& clType, bool bDescription) const {
+  u16 w = 0;
+  if (!__bLitU16(nPosition, w)) return false;
+  clType = CTypeCommun(bDescription ? fb::wTypeDescriptionLu(w) : w);
+  return true;
+}
+
+bool CSerialiseBIN::__s_ReadStringUTF8(const unsigned char* pby, u64 nReste, std::wstring& s, u64& nLu) {
+  // u32 byte count, then the UTF-8 bytes.
+  if (nReste < 4) return false;
+  u32 n = 0;
+  std::memcpy(&n, pby, 4);
+  if (n > nReste - 4) return false;
+  s.clear();
+  const unsigned char* p = pby + 4;
+  for (u32 i = 0; i < n;) {
+    u32 c = p[i];
+    int nSuite = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
+    if (c >= 0x80) c &= nSuite == 1 ? 0x1F : nSuite == 2 ? 0x0F : 0x07;
+    if (static_cast<u64>(i) + static_cast<u64>(nSuite) >= n) return false;  // a sequence cut short
+    for (int j = 1; j <= nSuite; ++j) c = (c << 6) | (p[i + static_cast<u32>(j)] & 0x3F);
+    s += static_cast<wchar_t>(c);
+    i += 1 + static_cast<u32>(nSuite);
+  }
+  nLu = 4 + static_cast<u64>(n);
+  return true;
 }
 
 bool CSerialiseBIN::__bDeserialiseTableauObjet(u64& nPosition, CObjetTableau* pclTableau) {
@@ -711,9 +803,8 @@ bool CSerialiseBIN::__bDeserialiseTableauObjet(u64& nPosition, CObjetTableau* pc
     if (n != 0) nProduitNonNul *= n;
     if (nNombre > nLongueur || nProduitNonNul > nLongueur) return false;
   }
-  u16 w = 0;
-  if (!__bLitU16(nPosition, w)) return false;
-  const CTypeCommun clSource(w);
+  CTypeCommun clSource;
+  if (!__bDeserialiseType(nPosition, clSource, false)) return false;
   if (pclTableau->clGetTypeElement().wGetType() != 0) {
     pclTableau->LibereTout_USC(m_pclVM);
   } else {

@@ -2,6 +2,7 @@
 
 #include <cwchar>
 
+#include "include/STKLFonction.h"
 #include "vm/classes/CClassElem.h"
 #include "vm/classes/CKLClass.h"
 #include "vm/components/CClasseDINO.h"
@@ -36,6 +37,21 @@ CSerialiseClasse::CSerialiseClasse(CKLClass* pclClasse, u32 nNumero) : m_nNumero
 CSerialiseClasse::CSerialiseClasse(CClasseDINOExec* pclClasse, u32 nNumero, int nLangue)
     : m_nNumero(nNumero), m_pclClasseDINO(pclClasse), m_nLangue(nLangue) {
   SetNomComplet(pclClasse->vpszGetNom());
+  __ConstruitElementsDINO(pclClasse);
+}
+
+void CSerialiseClasse::__ConstruitElementsDINO(CClasseDINOExec* pclClasse) {
+  const STKLOClasse* pst = pclClasse->pstGetClasse();
+  const int nProprietes = pst != nullptr && pst->ptabPropriete != nullptr ? static_cast<int>(pst->nNbPropriete) : 0;
+  const int nAccesseurs = pst != nullptr && pst->ptabAccesseur != nullptr ? static_cast<int>(pst->nNbAccesseur) : 0;
+  m_clProprietes.tabReel.assign(static_cast<std::size_t>(nProprietes), {});
+  for (int i = 0; i < nProprietes; ++i) {
+    m_clProprietes.tabReel[static_cast<std::size_t>(i)].pclReel = pclClasse->pclGetProprieteSerialisee(i);
+  }
+  m_clAccesseurs.tabReel.assign(static_cast<std::size_t>(nAccesseurs), {});
+  for (int i = 0; i < nAccesseurs; ++i) {
+    m_clAccesseurs.tabReel[static_cast<std::size_t>(i)].pclReel = pclClasse->pclGetAccesseurSerialise(i);
+  }
 }
 
 void CSerialiseClasse::SetNom(const wchar_t* pszNom, const wchar_t* pszPrefixe) {
@@ -109,6 +125,17 @@ void CSerialiseClasse::LieClasse(CKLClass* pclClasse) {
 
 void CSerialiseClasse::LieClasseDINO(CClasseDINOExec* pclClasse) {
   if (bLiee() || pclClasse == nullptr) return;
+  // By position: a property added at the end reads an older stream, one
+  // inserted in the middle shifts the positions.
+  __ConstruitElementsDINO(pclClasse);
+  for (int i = 0; i < m_clProprietes.nGetNbReel(); ++i) {
+    auto& st = m_clProprietes.tabReel[static_cast<std::size_t>(i)];
+    if (st.pclReel != nullptr && i < m_clProprietes.tabFlux.nGetNombre()) st.nIndiceFlux = i;
+  }
+  for (int i = 0; i < m_clAccesseurs.nGetNbReel(); ++i) {
+    auto& st = m_clAccesseurs.tabReel[static_cast<std::size_t>(i)];
+    if (st.pclReel != nullptr && i < m_clAccesseurs.tabFlux.nGetNombre()) st.nIndiceFlux = i;
+  }
   m_pclClasseDINO = pclClasse;
 }
 

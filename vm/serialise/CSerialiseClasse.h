@@ -146,6 +146,9 @@ class CSerialiseClasse {
 
  private:
   void __CalculeNomCourt();
+  // The real sides of a component class: one pair per property and
+  // accessor record, the entry set when it takes part.
+  void __ConstruitElementsDINO(CClasseDINOExec* pclClasse);
 
   u32 m_nNumero = 0;
   CTString m_clNomComplet;

@@ -4,6 +4,8 @@
 #include "vm/Source/CVM.h"
 #include "vm/classes/CKLClass.h"
 #include "vm/classes/CObjetClasse.h"
+#include "vm/components/CObjetDINO.h"
+#include "util/errors/CXError.h"
 #include "vm/objects/CObjetStructureDynamique.h"
 #include "vm/types/CMemoireKL.h"
 #include "vm/types/CTypeCommun.h"
@@ -61,6 +63,17 @@ void CSerialiseInstance::s_VideReference(unsigned char* pbySlot, u16 wType, ISou
   if (pclAncienne != nullptr) CKLClass::s_bLibereReferenceInstance(pclAncienne, 0, piSource, pclVM);
 }
 
+void CSerialiseInstance::s_SetAnyInstance(CAny& clValeur, CInstanceClasse* pclInstance) {
+  CKLClass* pclClasse = pclInstance->pclGetClasse();
+  auto* pclObjet = new CObjetClasse();
+  pclObjet->clGetInstance()._SetInstanceClasse(pclInstance, pclClasse != nullptr ? pclClasse->pclGetManipulateur() : nullptr,
+                                               kREFERENCE_FORTE);
+  clValeur.__SetType(108);
+  clValeur.pclGetKind()->SetValue(static_cast<IObjetBase*>(pclObjet));
+  clValeur.SetFlags(0);
+  pclObjet->vRelease();  // the value holds its own reference
+}
+
 bool CSerialiseInstance::bAlloueInstanceClasse(CKLClass* pclClasse, CVM* pclVM, CXError* pclErreur) {
   if (pclClasse == nullptr) return false;
   CInstanceClasse* pclInstance = pclVM != nullptr ? pclVM->pclAlloueInstanceClasse(pclClasse)
@@ -75,15 +88,35 @@ bool CSerialiseInstance::bAlloueInstanceClasse(CKLClass* pclClasse, CVM* pclVM, 
     if (st.eType == STAdresseInstance::ADRESSE_REFERENCE) {
       s_ReferenceDirecte(st.pbyAdresse, pclInstance, st.piSource, pclVM);
     } else if (st.eType == STAdresseInstance::ADRESSE_ANY) {
-      auto* pclObjet = new CObjetClasse();
-      pclObjet->clGetInstance()._SetInstanceClasse(pclInstance, pclClasse->pclGetManipulateur(), kREFERENCE_FORTE);
-      auto* pclValeur = reinterpret_cast<CAny*>(st.pbyAdresse);
-      pclValeur->__SetType(108);
-      pclValeur->pclGetKind()->SetValue(static_cast<IObjetBase*>(pclObjet));
-      pclValeur->SetFlags(0);
-      pclObjet->vRelease();
+      s_SetAnyInstance(*reinterpret_cast<CAny*>(st.pbyAdresse), pclInstance);
     }
   }
+  return true;
+}
+
+bool CSerialiseInstance::bAlloueObjetDINO(CClasseDINOExec* pclClasse, CVM* pclVM, CXError* pclErreur) {
+  if (pclClasse == nullptr || pclVM == nullptr) return false;
+  CObjetDINO* pcl = pclVM->pclAlloueObjetDINO(pclClasse, nullptr);
+  if (pcl == nullptr) {
+    if (pclErreur != nullptr) pclErreur->Copy(*pclVM->pclGetErreur());
+    return false;
+  }
+  SetObjetDINO(pcl);
+  for (const STAdresseInstance& st : m_tabAdresse) {
+    if (st.eType == STAdresseInstance::ADRESSE_REFERENCE) {
+      auto* pclAncien = static_cast<CObjetDINO*>(CMemoireKL::s_pLitPointeur(st.pbyAdresse));
+      pcl->vAddRef();
+      CMemoireKL::s_EcritPointeur(st.pbyAdresse, pcl);
+      if (pclAncien != nullptr) pclAncien->LibereReference(pclVM);
+    } else if (st.eType == STAdresseInstance::ADRESSE_ANY) {
+      // A dynamic value of type 111 holds the component object itself.
+      auto* pclValeur = reinterpret_cast<CAny*>(st.pbyAdresse);
+      pclValeur->__SetType(111);
+      pclValeur->pclGetKind()->SetValue(static_cast<const void*>(pcl->vpiGetObjetComposante()));
+      pclValeur->SetFlags(0);
+    }
+  }
+  pcl->LibereReference(pclVM);  // the allocation's own reference
   return true;
 }
 

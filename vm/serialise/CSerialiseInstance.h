@@ -19,7 +19,9 @@
 
 namespace vj {
 
+class CAny;
 class CBaseTypeStructure;
+class CClasseDINOExec;
 class CKLClass;
 class CVM;
 class CXError;
@@ -71,6 +73,9 @@ class CSerialiseInstance : public CManipuleInstance {
   // counts, a dynamic value a class object holding one). False with the
   // error of a failed allocation or of a refused reference.
   bool bAlloueInstanceClasse(CKLClass* pclClasse, CVM* pclVM, CXError* pclErreur);
+  // The same for a component object of the class (a dynamic value waiting
+  // for it becomes a value of type 111).
+  bool bAlloueObjetDINO(CClasseDINOExec* pclClasse, CVM* pclVM, CXError* pclErreur);
   // The same for a dynamic structure of the record's class.
   bool bAlloueObjetStructureDynamique(CVM* pclVM, CXError* pclErreur);
 
@@ -78,6 +83,9 @@ class CSerialiseInstance : public CManipuleInstance {
   // reference on the instance; what it held before is given back.
   static void s_ReferenceDirecte(unsigned char* pbySlot, CInstanceClasse* pclInstance, ISourceAssociation* piSource,
                                  CVM* pclVM);
+  // A dynamic value becomes an object of type 108 holding the instance (a
+  // class object with one reference on it).
+  static void s_SetAnyInstance(CAny& clValeur, CInstanceClasse* pclInstance);
   // A reference slot gives back what it holds and designates nothing.
   static void s_VideReference(unsigned char* pbySlot, u16 wType, ISourceAssociation* piSource, CVM* pclVM);
 

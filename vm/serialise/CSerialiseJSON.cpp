@@ -202,7 +202,7 @@ bool CSerialiseJSON::vbRenseigne(CGeneriqueObjet* pclSource, CVM* pclVM, CXError
 bool CSerialiseJSON::__bSerialiseObjetClasse(CKLClass* pclClasse, const unsigned char* pby) {
   if (pclClasse == nullptr || m_piGenerateur == nullptr) return false;
   const int nJeton = m_piGenerateur->vnDebutObjet();
-  if (!s_bFonctionSerialise(pclClasse, *this, pby, CSerialiseClasse::kMODE_TOUS)) return false;
+  if (!pclClasse->bFonctionSerialise(this, pby, CSerialiseClasse::kMODE_TOUS)) return false;
   m_piGenerateur->vFinObjet(nJeton);
   return true;
 }
@@ -212,7 +212,7 @@ bool CSerialiseJSON::_vbSerialiseInstance(CKLClass* pclClasse, const unsigned ch
 }
 
 bool CSerialiseJSON::vbSerialiseClasseBase(CKLClass* pclBase, const unsigned char* pbyBase, unsigned int nMode) {
-  return s_bSerialiseRec(pclBase, *this, pbyBase, nMode);
+  return pclBase != nullptr && pclBase->bSerialiseRec(this, pbyBase, nMode);
 }
 
 bool CSerialiseJSON::vbSerialiseMembre(CKLClass* pclClasse, int nMembre, const unsigned char* pbyMembre) {
@@ -358,6 +358,10 @@ bool CSerialiseJSON::__bSerialiseDINO(CObjetDINO* pclObjet) {
   m_piGenerateur->vFinObjet(nJeton);
   return b;
 }
+
+bool CSerialiseJSON::_vbSerialiseInstance(CClasseDINOExec*, CObjetDINO* pclObjet) { return __bSerialiseDINO(pclObjet); }
+
+bool CSerialiseJSON::vbAvantSerialiseInstanceDINO(CClasseDINOExec*) { return __bErreurType(CTypeCommun(111)); }
 
 unsigned int CSerialiseJSON::veVisite(const wchar_t* pszNom, IObjetBase* piElement) {
   vVisiteSousElement(pszNom, piElement);

@@ -71,7 +71,6 @@ class CSerialiseJSON : public CSerialise,
 
   // ---- Format operations of the walker.
   int veGetFormat() const override { return kFORMAT_JSON; }
-  int veFormat() const override { return CSerialise::FORMAT_JSON; }
   bool vbRecupere(CGeneriqueObjet* pclDestination, CVM* pclVM, CXError* pclErreur) override;
   bool vbRenseigne(CGeneriqueObjet* pclSource, CVM* pclVM, CXError* pclErreur) override;
   bool __vbReutiliseInstance() override { return false; }
@@ -84,7 +83,20 @@ class CSerialiseJSON : public CSerialise,
   bool vbDeserialiseTableau_USC(CObjetTableau* pclTableau) override;
   bool vbDeserialiseTableauAssociatif(CObjetAssociatif* pclTableau) override;
   bool vbDeserialiseConteneur(CObjetConteneur* pclConteneur) override;
-  int veSerialiseSpecifique(IObjetDINO*, int) override { return 1; }
+  // A component object as root record: written only when it writes itself
+  // in JSON (__bSerialiseDINO).
+  bool _vbSerialiseInstance(CClasseDINOExec* pclClasse, CObjetDINO* pclObjet) override;
+
+  // ISerialiseDINO: JSON writes no component object member by member. The
+  // walk is refused at its start (2612 with the class's type name) and
+  // every member hook refuses.
+  bool vbAvantSerialiseInstanceDINO(CClasseDINOExec* pclClasse) override;
+  bool vbAvantSerialiseMembreDINO(CClasseDINOExec*, CSerialiseClasse*&, int) override { return false; }
+  bool vbSerialiseAccesseurDINO(CClasseDINOExec*, int, CObjetDINO*) override { return false; }
+  void vApresSerialiseClasseDINO(CClasseDINOExec*, CSerialiseClasse*, int) override {}
+  bool vbSerialisationProprieteDINO(CClasseDINOExec*, const STKLOPropriete*) override { return false; }
+  bool vbSerialisationAccesseurDINO(CClasseDINOExec*, const STKLOAccesseur*) override { return false; }
+  bool __vbSerialiseProprieteDINO(const CInfoProprieteDINO*, CSLevel&) override { return false; }
 
   // ISerialiseClasse.
   bool vbSerialiseClasseBase(CKLClass* pclBase, const unsigned char* pbyBase, unsigned int nMode) override;
@@ -94,7 +106,7 @@ class CSerialiseJSON : public CSerialise,
   bool vbDeserialiseMembre(int, unsigned char*, ISourceAssociation*) override { return false; }
 
   // ISerialiseConteneur: never reached (containers are refused).
-  bool vbEcritElement(const unsigned char*, const CTypeCommun&) override { return false; }
+  bool vbSerialiseElementConteneur(const unsigned char*, const CTypeCommun&) override { return false; }
 
   // ISerialiseObjetComposante: a component object that writes or reads
   // itself reaches the generator or the current object view.
@@ -122,7 +134,7 @@ class CSerialiseJSON : public CSerialise,
   bool __bDeserialiseObjet(unsigned char* pby, CKLClass* pclClasse);
   // A component object that writes itself in JSON.
   bool __bSerialiseDINO(CObjetDINO* pclObjet);
-  bool vbDeserialiseSpecifique(CObjetDINO* pclObjet);
+  bool vbDeserialiseSpecifique(CObjetDINO* pclObjet) override;
 
  private:
   bool __bSerialiseVariant(const unsigned char* pby);

@@ -17,16 +17,27 @@
 #include "util/buffers/CSimpleBuffer.h"
 #include "util/strings/StrBlock.h"
 #include "util/values/CDateTimeBase.h"
+#include "util/values/CDecimal.h"
 #include "util/values/CMoney.h"
+#include "include/IObjetBase.h"
+#include "include/IObjetComposante.h"
+#include "vm/Source/VMstack.h"
+#include "vm/components/CObjetDINO.h"
 #include "vm/arrays/CObjetAssociatif.h"
 #include "vm/arrays/CObjetTableau.h"
 #include "vm/classes/CInfoSerialisation.h"
 #include "vm/classes/CKLClass.h"
+#include "vm/classes/CObjetClasse.h"
 #include "vm/context/CContexteExecution.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/objects/CGeneriqueObjet.h"
 #include "vm/objects/CObjetStructureDynamique.h"
 #include "vm/startup/CMainVM.h"
+#include "util/strings/CTStringFormatA.h"
+#include "util/strings/CXYString.h"
+#include "util/values/CKLMemoImage.h"
+#include "vm/types/CCombinaisonExec.h"
+#include "vm/types/CEnumerationExec.h"
 #include "vm/types/CKLCommunArray.h"
 #include "vm/types/CMemoireKL.h"
 #include "vm/variables/CInstanceClasse.h"
@@ -587,10 +598,9 @@ bool CSerialiseXML::__bSerialiseBalise(const char* pszNom, const unsigned char* 
         __FinLigne();
         continue;
       case 111: case 133: case 0x106F:
-        // A component object: written by its own walk, which this writer
-        // does not hold; none is written as an empty element.
-        if (CMemoireKL::s_pLitPointeur(pby) != nullptr) return false;
-        __BaliseVideTab(pszNom);
+        if (!__bSerialiseInstanceDINO(pszNom, static_cast<CObjetDINO*>(CMemoireKL::s_pLitPointeur(pby)), nFlags)) {
+          return false;
+        }
         __FinLigne();
         continue;
       default:
@@ -660,13 +670,31 @@ bool CSerialiseXML::__bSerialiseUn(const char* pszNom, const unsigned char* pby,
     }
     case 31:
       return __bSerialiseAny(pszNom, pby, nFlags);
+    case 30: {
+      // An image memo: its image name; without one only the line end.
+      const auto* pclMemo = static_cast<const CKLMemoImage*>(CMemoireKL::s_pLitPointeur(pby));
+      const wchar_t* pszImage = pclMemo != nullptr ? pclMemo->pszGetNomImage() : nullptr;
+      if (pszImage != nullptr && !__bSerialiseChaineUNICODE(pszNom, pszImage, std::wcslen(pszImage), nFlags)) return false;
+      __FinLigne();
+      return true;
+    }
+    case 135: case 136: {
+      // The value's name(s) as a Unicode string, with no line end after.
+      CXYString<wchar_t> clTexte;
+      __TexteEnumerationCombinaison(pby, static_cast<u16>(w & 0xFF), clTexte);
+      return __bSerialiseChaineUNICODE(pszNom, clTexte.pszGet(), static_cast<std::size_t>(clTexte.nGetLongueur()), nFlags);
+    }
     case 150: case 151: {
       __AjouteTabulation();
       __Ajoute("<");
       __Ajoute(pszNom);
-      const char* apszNoms[4] = {"x", "y", "w", "h"};
-      for (int i = 0; i < ((w & 0xFF) == 150 ? 2 : 4); ++i) {
-        __Ajoute(std::string(" ") + apszNoms[i] + "=\"" + std::to_string(tLit<i32>(pby + 4 * i)) + "\"");
+      if ((w & 0xFF) == 150) {
+        const CTStringFormatA cl(" x=\"%d\" y=\"%d\"", tLit<i32>(pby), tLit<i32>(pby + 4));
+        __Ajoute(cl.pszGet());
+      } else {
+        const CTStringFormatA cl(" x=\"%d\" y=\"%d\" w=\"%d\" h=\"%d\"", tLit<i32>(pby), tLit<i32>(pby + 4),
+                                 tLit<i32>(pby + 8), tLit<i32>(pby + 12));
+        __Ajoute(cl.pszGet());
       }
       __Ajoute("/>");
       __FinLigne();
@@ -686,6 +714,15 @@ bool CSerialiseXML::__bSerialiseUn(const char* pszNom, const unsigned char* pby,
   }
 }
 
+void CSerialiseXML::__TexteEnumerationCombinaison(const unsigned char* pby, u16 wType, CXYString<wchar_t>& clTexte) {
+  if (wType == 135) {
+    CEnumerationExecCommun::s_ConstruitChaine(pby, clTexte, nullptr);
+  } else {
+    CCombinaisonExecCommun::__s_ConstruitChaine(static_cast<const CObjetCombinaison*>(CMemoireKL::s_pLitPointeur(pby)),
+                                                clTexte, L"+", L"");
+  }
+}
+
 bool CSerialiseXML::__bSerialiseAny(const char* pszNom, const unsigned char* pby, int nFlags) {
   const auto* pclValeur = reinterpret_cast<const CAny*>(pby);
   const u16 w = pclValeur->nGetType();
@@ -694,15 +731,70 @@ bool CSerialiseXML::__bSerialiseAny(const char* pszNom, const unsigned char* pby
     __FinLigne();
     return true;
   }
+  (void)nFlags;
+  const int nFlagsType = bDirect() ? 0 : kFLAG_TYPE;
+  if (w == 108) {
+    // An object: the value it pushes onto a slot, when it can.
+    void* p = nullptr;
+    auto* piObjet = pclValeur->pclGetKind()->nFillBuffer(&p) == 0 ? static_cast<IObjetBase*>(p) : nullptr;
+    if (CObjetClasse* pclObjetClasse = piObjet != nullptr ? piObjet->vpclGetCObjetClasse() : nullptr) {
+      // A class instance: as a member holding it (the class object came
+      // with a reference of its own).
+      const bool bInstance =
+          __bSerialiseInstanceClasse(pszNom, pclObjetClasse->clGetInstance().pclGetInstance(), nFlagsType);
+      pclObjetClasse->vRelease();
+      if (!bInstance) return false;
+      __FinLigne();
+      return true;
+    }
+    CGeneriqueObjet* pclObjet = piObjet != nullptr ? piObjet->vpclGetCGeneriqueObjet() : nullptr;
+    if (pclObjet == nullptr) return true;
+    CSLevel clNiveau;
+    bool b = true;
+    if (pclObjet->vbEmpileDirect(&clNiveau)) {
+      const CTypeCommun& clType = clNiveau.clGetType();
+      b = __bSerialiseBalise(pszNom, clNiveau.pbyGetValeur(), clType, 1, clType.nGetSize(), nFlagsType);
+      clNiveau.Purge(m_pclVM);
+    }
+    pclObjet->vRelease();
+    return b;
+  }
+  if (w == 111 || w == (111 | CTypeCommun::kFLAG_NULL)) {
+    // A component object: its language object written as such.
+    void* p = nullptr;
+    auto* piComposante = pclValeur->pclGetKind()->nFillBuffer(&p) == 0 ? static_cast<IObjetComposante*>(p) : nullptr;
+    if (piComposante == nullptr) {
+      __BaliseVideTab(pszNom);
+      __FinLigne();
+      return true;
+    }
+    CObjetDINO* pclObjet = CObjetDINO::s_pclGetKLObjetDINO(piComposante, 1);
+    if (pclObjet == nullptr) return false;
+    const bool b = __bSerialiseInstanceDINO(pszNom, pclObjet, nFlagsType);
+    pclObjet->vRelease();
+    if (b) __FinLigne();
+    return b;
+  }
   // The null mark is not written: the value is written as its type's.
   const u16 wType = static_cast<u16>(w & ~CTypeCommun::kFLAG_NULL);
-  if ((wType & 0x400) != 0 || wType == 108 || wType == 111) return true;
-  const int nFlagsValeur = kFLAG_ANY | (bDirect() ? 0 : kFLAG_TYPE);
-  (void)nFlags;
+  if ((wType & 0x400) != 0 || wType == 108) return true;
+  const int nFlagsValeur = kFLAG_ANY | nFlagsType;
   const CTypeCommun clType(wType);
   const auto* pbyValeur = static_cast<const unsigned char*>(pclValeur->pGetValeur());
   if ((wType & 0xFF) == 13) {
-    // A decimal held by pointer: its text from the decimal itself.
+    // A decimal of the dynamic value: its fixed-point text, one element.
+    unsigned char abyPSB[18] = {};
+    pclValeur->pclGetKind()->nFillDataBuffer(abyPSB);
+    CDecimal clDecimal(CDecimal::kPRECISION_MAX, 0);
+    clDecimal.SetPSB(abyPSB);
+    wchar_t sz[CMemoireKL::kTAILLE_TEXTE_DECIMAL] = {};
+    const int n = clDecimal.nConvertChaine(sz, 1, L'f', 0, -1, CMemoireKL::kTAILLE_TEXTE_DECIMAL - 1);
+    if (n != 0 && n != 1) return true;
+    __AjouteTabulation();
+    __BaliseDebut(pszNom, (nFlagsValeur & kFLAG_TYPE) != 0 ? 13 : -1, true);
+    __Ajoute(sUTF8(sz));
+    __BaliseFin(pszNom);
+    __FinLigne();
     return true;
   }
   return __bSerialiseBalise(pszNom, pbyValeur, clType, 1, clType.nGetSize(), nFlagsValeur);
@@ -760,6 +852,11 @@ bool CSerialiseXML::__bSerialiseAttribut(const char* pszNom, const unsigned char
       if ((wValeur & 0xFF) == 0 || (wValeur & 0xFF) == 31 || (wValeur & 0xFF) == 13) return true;
       return __bSerialiseAttribut(pszNom, static_cast<const unsigned char*>(pclValeur->pGetValeur()),
                                   CTypeCommun(wValeur));
+    }
+    case 135: case 136: {
+      CXYString<wchar_t> clTexte;
+      __TexteEnumerationCombinaison(pby, static_cast<u16>(w & 0xFF), clTexte);
+      return __bSerialiseAttributChaineUNICODE(pszNom, clTexte.pszGet(), static_cast<std::size_t>(clTexte.nGetLongueur()));
     }
     default: {
       std::string s;
@@ -889,7 +986,7 @@ bool CSerialiseXML::vbSerialiseConteneur(CObjetConteneur* pclConteneur, int) {
   return __bSerialiseConteneur(__pszNomRacine(), pclConteneur, 0);
 }
 
-bool CSerialiseXML::vbEcritElement(const unsigned char* pbyValeur, const CTypeCommun& clType) {
+bool CSerialiseXML::vbSerialiseElementConteneur(const unsigned char* pbyValeur, const CTypeCommun& clType) {
   const std::string sNom = bDirect() ? __sNomItem(clType) : std::string("value");
   return __bSerialiseBalise(sNom.c_str(), pbyValeur, clType, 1, clType.nGetSize(), 0);
 }
@@ -949,11 +1046,11 @@ bool CSerialiseXML::__bSerialiseClasseStructureDirect(const char* pszNom, const 
   CSerialiseClasse* pclCourante = pclGetClasseCourante();
   m_tabDirectEnCours.push_back(pby);
   __BaliseDebutTab(pszNom, -1, false);
-  bool b = s_bFonctionSerialise(pclClasse, *this, pby, CSerialiseClasse::kMODE_ATTRIBUT_XML);
+  bool b = pclClasse->bFonctionSerialise(this, pby, CSerialiseClasse::kMODE_ATTRIBUT_XML);
   if (b) {
     __Ajoute(">");
     __FinLigne();
-    b = s_bFonctionSerialise(pclClasse, *this, pby, CSerialiseClasse::kMODE_SANS_ATTRIBUT_XML);
+    b = pclClasse->bFonctionSerialise(this, pby, CSerialiseClasse::kMODE_SANS_ATTRIBUT_XML);
   }
   m_tabDirectEnCours.pop_back();
   if (!b) return false;
@@ -968,7 +1065,7 @@ bool CSerialiseXML::__vbSerialiseInstance() {
 
 bool CSerialiseXML::_vbSerialiseInstance(CKLClass* pclClasse, const unsigned char* pby) {
   if (pclClasse == nullptr) return false;
-  if (!bDirect()) return s_bFonctionSerialise(pclClasse, *this, pby, CSerialiseClasse::kMODE_TOUS);
+  if (!bDirect()) return pclClasse->bFonctionSerialise(this, pby, CSerialiseClasse::kMODE_TOUS);
   if (m_sNomRacine.empty()) m_sNomRacine = sUTF8(pclClasse->pszGetNomSerialisation());
   if (!__bSerialiseClasseStructureDirect(m_sNomRacine.c_str(), pby, pclClasse)) return false;
   __FinLigne();
@@ -993,7 +1090,7 @@ bool CSerialiseXML::vbAvantSerialiseHeritage(CKLClass* pclClasse) {
 }
 
 bool CSerialiseXML::vbSerialiseClasseBase(CKLClass* pclBase, const unsigned char* pbyBase, unsigned int nMode) {
-  return s_bSerialiseRec(pclBase, *this, pbyBase, nMode);
+  return pclBase->bSerialiseRec(this, pbyBase, nMode);
 }
 
 bool CSerialiseXML::vbAvantSerialiseMembre(CKLClass* pclClasse) { return _bConstruitDescriptionClasse(pclClasse); }

@@ -34,12 +34,17 @@
 
 namespace vj {
 
+class CGeneriqueCollectionModifiable;
 class CKLCommunArray;
 class CObjetTableau;
+struct STElementDINO;
 class CSerialiseXML;
 class IAttributXML;
 class IGestionnaireXML;
 class INoeudXML;
+class IObjetBase;
+template <typename T>
+class CXYString;
 
 // The cursor a queue, stack or list reads its elements through: the child
 // elements of the container's element, in document order.
@@ -50,22 +55,14 @@ class CDeserialiseConteneurXML final : public IDeserialiseConteneur {
   ~CDeserialiseConteneurXML();
   CDeserialiseConteneurXML(const CDeserialiseConteneurXML&) = delete;
   CDeserialiseConteneurXML& operator=(const CDeserialiseConteneurXML&) = delete;
-  bool vbElementConteneurPremier() const { return m_piCurseur != nullptr && !m_bFin; }
-  bool vbElementConteneurSuivant();
-  bool vbDeserialiseElementConteneur(unsigned char* pbyValeur, const CTypeCommun& clType);
   // IDeserialiseConteneur.
-  bool vbElementSuivant() override { return vbElementConteneurPremier(); }
-  bool vbLitElement(unsigned char* pbyValeur, const CTypeCommun& clType) override {
-    return vbDeserialiseElementConteneur(pbyValeur, clType);
-  }
-  void vPasse() override {
-    if (!vbElementConteneurSuivant()) m_bFin = true;
-  }
+  bool vbElementConteneurPremier() override { return m_piCurseur != nullptr; }
+  bool vbElementConteneurSuivant() override;
+  bool vbDeserialiseElementConteneur(unsigned char* pbyValeur, const CTypeCommun& clType) override;
 
  private:
   CSerialiseXML& m_clSerialise;
   INoeudXML* m_piCurseur = nullptr;
-  bool m_bFin = false;
 };
 
 // The XML type names by language type code (flag 0x100 cleared); an empty
@@ -106,6 +103,21 @@ class CSerialiseXML : public CSerialise, public ISerialiseConteneur, public ISer
   bool __vbSerialiseInstance() override;
   bool _vbSerialiseInstance(CKLClass* pclClasse, const unsigned char* pby) override;
 
+  // Component objects (CSerialiseXMLComposante.cpp).
+  // The object writes its own text (IObjetComposante::vbSerialise through
+  // this writer's ISerialiseObjetComposante face): 0 done, 2 failed.
+  int veSerialiseSpecifique(CObjetDINO* pclObjet) override;
+  // The class level element ("<Class>", or with the record's id under mode
+  // 4; none under mode 2), then the class's description made current.
+  bool vbAvantSerialiseMembreDINO(CClasseDINOExec* pclClasse, CSerialiseClasse*& pclSauve, int nMode) override;
+  void vApresSerialiseClasseDINO(CClasseDINOExec* pclClasse, CSerialiseClasse* pclSauve, int nMode) override;
+  // One property: an element named by its tag name (typed when the
+  // property's declared type is the dynamic value).
+  bool __vbSerialiseProprieteDINO(const CInfoProprieteDINO* pclPropriete, CSLevel& clNiveau) override;
+  // One accessor of kind 4, 8, 13, 14, 16, 17, 20 or 21: its items, each
+  // a class level element with its properties; "<name/>" when it has none.
+  bool vbSerialiseAccesseurDINO(CClasseDINOExec* pclClasse, int nAccesseur, CObjetDINO* pclObjet) override;
+
   // ISerialiseClasse.
   bool vbAvantSerialiseHeritage(CKLClass* pclClasse) override;
   bool vbSerialiseClasseBase(CKLClass* pclBase, const unsigned char* pbyBase, unsigned int nMode) override;
@@ -114,7 +126,7 @@ class CSerialiseXML : public CSerialise, public ISerialiseConteneur, public ISer
   void vApresSerialiseClasse(CKLClass* pclClasse) override;
 
   // ISerialiseConteneur: one element of a queue, stack or list.
-  bool vbEcritElement(const unsigned char* pbyValeur, const CTypeCommun& clType) override;
+  bool vbSerialiseElementConteneur(const unsigned char* pbyValeur, const CTypeCommun& clType) override;
 
   // ISerialiseObjetComposante.
   int vnGetVersionISerialiseObjetComposante() override { return kVERSION; }
@@ -152,7 +164,17 @@ class CSerialiseXML : public CSerialise, public ISerialiseConteneur, public ISer
   bool vbDeserialiseTableauAssociatif(CObjetAssociatif* pclTableau) override;
   bool vbDeserialiseConteneur(CObjetConteneur* pclConteneur) override;
   // A component object that reads itself from the current element.
-  bool vbDeserialiseSpecifique(CObjetDINO* pclObjet);
+  bool vbDeserialiseSpecifique(CObjetDINO* pclObjet) override;
+  // Component objects read back (CSerialiseXMLComposante.cpp): the
+  // description of the class made current; one property or collection
+  // accessor found by its tag name (language 0, then 1, then 2) among the
+  // current element's children (none: left as it is); the class of the
+  // instance element at hand (its name through the main machine's
+  // component classes, else the record's own object's class of that name).
+  bool vbAvantDeserialiseClasseDINO(CClasseDINOExec* pclClasse, CSerialiseClasse*& pclSauve) override;
+  bool vbDeserialiseProprieteDINO(int nPropriete, CObjetDINO* pclObjet) override;
+  bool vbDeserialiseAccesseurDINO(int nAccesseur, CObjetDINO* pclObjet) override;
+  int veGetClasseDINOInstanceSuivante(CClasseDINOExec*& pclClasse, int nNumero) override;
   // One value of a type held by an element / an attribute: 2 read, 1 not
   // a kind read from there (left as it was), 0 failure. Options: 0x2
   // refuses component objects, 0x20 stores a decimal by pointer.
@@ -202,6 +224,9 @@ class CSerialiseXML : public CSerialise, public ISerialiseConteneur, public ISer
   bool __bTexteSimple(std::string& s, const unsigned char* pby, const CTypeCommun& clType);
   bool __bSerialiseUn(const char* pszNom, const unsigned char* pby, const CTypeCommun& clType, int nFlags);
   bool __bSerialiseAny(const char* pszNom, const unsigned char* pby, int nFlags);
+  // The text of an enumeration (its value's name) or a combination (its
+  // options' names joined by "+").
+  static void __TexteEnumerationCombinaison(const unsigned char* pby, u16 wType, CXYString<wchar_t>& clTexte);
 
   // ---- Composite values.
   bool __bSerialiseTableau(const char* pszNom, const CKLCommunArray& clDescription, const unsigned char* pbyElements,
@@ -212,6 +237,17 @@ class CSerialiseXML : public CSerialise, public ISerialiseConteneur, public ISer
   bool __bSerialiseStructureDynamique(const char* pszNom, const unsigned char* pby, int nFlags);
   bool __bSerialiseInstanceClasse(const char* pszNom, CInstanceClasse* pclInstance, int nFlags);
   bool __bSerialiseClasseStructureDirect(const char* pszNom, const unsigned char* pby, CKLClass* pclClasse);
+  // A component object: "<name/>" for none; inline with flag 2 or in the
+  // direct form; its own text when it writes itself in XML; else
+  // registered and referred to by its number.
+  bool __bSerialiseInstanceDINO(const char* pszNom, CObjetDINO* pclObjet, int nFlags);
+  bool __bSerialiseInstanceDINODirect(const char* pszNom, CClasseDINOExec* pclClasse, CObjetDINO* pclObjet, int nFlags);
+  // One item of a component collection.
+  bool __bSerialiseSousElement(IObjetBase* piElement);
+  // The component walk of an object written inline (a cycle: 2601).
+  bool __bParcoursDINO(CClasseDINOExec* pclClasse, CObjetDINO* pclObjet, int nMode);
+  // A component class level's name in the machine's internal language.
+  static const char* __pszNomClasseDINO(CClasseDINOExec* pclClasse);
   // The element name of an item in the direct form (its class's
   // serialisation name, else "item").
   std::string __sNomItem(const CTypeCommun& clType) const;
@@ -224,7 +260,7 @@ class CSerialiseXML : public CSerialise, public ISerialiseConteneur, public ISer
   int m_nProfondeur = 0;
   bool m_bNomUTF8 = true;
   bool m_bEchecAjout = false;                           // an append failed: the document is cut
-  std::vector<const unsigned char*> m_tabDirectEnCours;  // instances being written inline
+  std::vector<const void*> m_tabDirectEnCours;        // instances being written inline
 
   // ---- Reading.
   bool __bDeserialiseVariant(INoeudXML* pi, unsigned char* pby);
@@ -239,7 +275,28 @@ class CSerialiseXML : public CSerialise, public ISerialiseConteneur, public ISer
                                        signed char bDynamique);
   bool __bDeserialiseInstanceClasse(INoeudXML* pi, unsigned char* pby, CKLClass* pclClasse,
                                     ISourceAssociation* piSource);
-  bool __bDeserialiseInstanceDINO(INoeudXML* pi, unsigned char* pby, int nOptions);
+  // A component object slot (the declared component class, when known):
+  // "href" registers the reference; without it, an object that writes
+  // itself in XML reads its own text in place when the element has
+  // content, any other object is let go.
+  bool __bDeserialiseInstanceDINO(INoeudXML* pi, unsigned char* pby, CClasseDINOExec* pclClasse, int nOptions);
+  // The object a property gives, filled from its element: a reference
+  // makes it the instance of that number (filled by the instance section);
+  // without one it reads its own text, or its properties and accessors
+  // from the element. No object: false.
+  bool __bDeserialiseObjetDINOPorte(INoeudXML* pi, CObjetDINO* pclObjet);
+  // The element of a property / accessor of the current component class.
+  INoeudXML* __piGetElementDINO(int nIndice, bool bAccesseur, const STElementDINO* pclElement);
+  // One new element added to the collection per child element of the
+  // current element, each read from its child by its class.
+  bool __bDeserialiseCollection(CGeneriqueCollectionModifiable* pclCollection);
+  // The component object of a value read from the current element by its
+  // class; none: false.
+  bool __bDeserialiseSousElement(CGeneriqueObjet* pclValeur);
+  // The image memo named by the element's text.
+  bool __bDeserialiseImage(INoeudXML* pi, unsigned char* pby);
+  // Enumerations (135) and combinations (136) assigned by name.
+  int __eDeserialiseEnumeration(const CXYString<wchar_t>& s, unsigned char* pby, const CTypeCommun& clType);
   // "href" (#idN): N, kREFERENCE_AUCUNE or kREFERENCE_INVALIDE; "id"
   // (idN): N or kREFERENCE_INVALIDE.
   static constexpr u32 kREFERENCE_AUCUNE = 0xFFFFFFFEu;

@@ -22,6 +22,7 @@
 #include "util/strings/CXYStringConversion.h"
 #include "util/strings/TransferEncodings.h"
 #include "util/strings/UnicodeForms.h"
+#include "util/values/CKLMemoImage.h"
 #include "util/values/CNomStandardStatique.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
@@ -29,6 +30,7 @@
 #include "vm/arrays/CObjetTableau.h"
 #include "vm/classes/CInfoSerialisation.h"
 #include "vm/classes/CKLClass.h"
+#include "vm/components/CClasseDINO.h"
 #include "vm/components/CObjetDINO.h"
 #include "vm/context/CContexteExecution.h"
 #include "vm/module/CXErrorModule0.h"
@@ -37,6 +39,8 @@
 #include "vm/objects/CObjetAny.h"
 #include "vm/objects/CObjetStructureDynamique.h"
 #include "vm/serialise/CSerialiseXML.h"
+#include "vm/types/CCombinaisonExec.h"
+#include "vm/types/CEnumerationExec.h"
 #include "vm/types/CMemoireKL.h"
 #include "vm/types/XMLDateHeure.h"
 #include "vm/utilities/CSTRStandard.h"
@@ -256,7 +260,23 @@ bool CSerialiseXML::__bDeserialiseVariant(INoeudXML* pi, unsigned char* pby) {
   auto* pclValeur = reinterpret_cast<CAny*>(pby);
   *pclValeur = CAny();
   const int nType = nTypeDeNom(pi->vpszGetAttribut("type"));
-  if (nType == 111) return true;  // a component object's reference: nothing to hold it here
+  if (nType == 111) {
+    // A component object's reference: the value receives the object once
+    // its record is read.
+    const u32 n = __dwGetReferenceInstance(pi);
+    if (n == kREFERENCE_AUCUNE) return true;
+    if (n == kREFERENCE_INVALIDE) return false;
+    CSerialiseInstance* pcl = pclDeserialiseInstanceDynamique(pby, STAdresseInstance::ADRESSE_ANY, n,
+                                                              CSerialiseInstance::INSTANCE_DINO, nullptr, nullptr);
+    if (pcl == nullptr) return false;
+    // Read already: the value holds it at once.
+    if (CObjetDINO* pclObjet = pcl->pclGetObjetDINO()) {
+      pclValeur->__SetType(111);
+      pclValeur->pclGetKind()->SetValue(static_cast<const void*>(pclObjet->vpiGetObjetComposante()));
+      pclValeur->SetFlags(0);
+    }
+    return true;
+  }
   if (nType == 34) {
     const char* pszType = pi->vpszGetAttribut("arrayType");
     if (pszType == nullptr || pszType[0] == '\0') pszType = pi->vpszGetAttribut("SOAP_ENC:arrayType");
@@ -351,7 +371,10 @@ int CSerialiseXML::__eDeserialiseBalise(INoeudXML* pi, unsigned char* pby, const
     case 111:
     case 133:
     case 4207:
-      return __bDeserialiseInstanceDINO(pi, pby, nOptions) ? 2 : 0;
+      return __bDeserialiseInstanceDINO(pi, pby, dynamic_cast<CClasseDINOExec*>(clType.pclGetTypeStructure()),
+                                        nOptions)
+                 ? 2
+                 : 0;
     default:
       break;
   }
@@ -411,8 +434,13 @@ int CSerialiseXML::__eDeserialiseBalise(INoeudXML* pi, unsigned char* pby, const
       if (st.pi != nullptr) __bDeserialiseBIN(st.pi->vpszGetValeur(), pby, clType);
       return 2;
     }
+    case 30:
+      return __bDeserialiseImage(pi, pby) ? 2 : 0;
     case 31:
       return __bDeserialiseVariant(pi, pby) ? 2 : 0;
+    case 135:
+    case 136:
+      return __eDeserialiseEnumeration(pi->sGetTexte(), pby, clType);
     case 150:
       return __bDeserialisePoint(pi, pby, 2) ? 2 : 0;
     case 151:
@@ -455,6 +483,7 @@ int CSerialiseXML::__eDeserialiseAttribut(IAttributXML* pi, unsigned char* pby, 
     case 26: return bConv_XML_DATEHEURE(pi->vpszGetValeur(), reinterpret_cast<CDateTimeBase*>(pby)) ? 2 : 0;
     case 27: return bConv_XML_DUREE(pi->vpszGetValeur(), reinterpret_cast<CDureeBase*>(pby)) ? 2 : 0;
     case 28: return __bDeserialiseBIN(pi->vpszGetValeur(), pby, clType) ? 2 : 0;
+    case 135: case 136: return __eDeserialiseEnumeration(pi->sGetValeur(), pby, clType);
     default: return 1;
   }
 }
@@ -513,11 +542,11 @@ bool CSerialiseXML::vbDeserialiseClasseBase(int, CKLClass* pclBase, unsigned cha
   bool b;
   if (pi != nullptr) {
     INoeudXML* piAncien = __piEchange(pi);
-    b = s_bDeserialiseRec(pclBase, *this, pbyBase, piSource);
+    b = pclBase != nullptr && pclBase->bDeserialiseRec(this, pbyBase, piSource);
     __Restaure(piAncien);
     pi->vRelease();
   } else {
-    b = s_bDeserialiseRec(pclBase, *this, pbyBase, piSource);
+    b = pclBase != nullptr && pclBase->bDeserialiseRec(this, pbyBase, piSource);
   }
   SetClasseCourante(pclCourante);
   return b;
@@ -726,7 +755,7 @@ bool CSerialiseXML::__bDeserialiseInstanceStructure(INoeudXML* pi, unsigned char
   }
   CSerialiseClasse* pclCourante = pclGetClasseCourante();
   INoeudXML* piAncien = __piEchange(pi);
-  const bool b = s_bFonctionDeserialise(pclClasse, *this, pbyDonnees, nullptr);
+  const bool b = pclClasse->bFonctionDeserialise(this, pbyDonnees, nullptr);
   __Restaure(piAncien);
   SetClasseCourante(pclCourante);
   return b;
@@ -756,25 +785,61 @@ bool CSerialiseXML::__bDeserialiseInstanceClasse(INoeudXML* pi, unsigned char* p
   }
   CSerialiseClasse* pclCourante = pclGetClasseCourante();
   INoeudXML* piAncien = __piEchange(pi);
-  const bool b = s_bFonctionDeserialise(pclInstance->pclGetClasse(), *this, pclInstance->pbyGetMembres(), piSource);
+  CKLClass* pclReelle = pclInstance->pclGetClasse();
+  const bool b = pclReelle != nullptr && pclReelle->bFonctionDeserialise(this, pclInstance->pbyGetMembres(), piSource);
   __Restaure(piAncien);
   SetClasseCourante(pclCourante);
   return b;
 }
 
-bool CSerialiseXML::__bDeserialiseInstanceDINO(INoeudXML* pi, unsigned char* pby, int nOptions) {
+bool CSerialiseXML::__bDeserialiseInstanceDINO(INoeudXML* pi, unsigned char* pby, CClasseDINOExec* pclClasse,
+                                               int nOptions) {
   if ((nOptions & kOPTION_SANS_DINO) != 0) return false;
   const u32 n = __dwGetReferenceInstance(pi);
   if (n == kREFERENCE_INVALIDE) return __bErreurInterne();
+  auto* pcl = static_cast<CObjetDINO*>(CMemoireKL::s_pLitPointeur(pby));
   if (n == kREFERENCE_AUCUNE) {
-    // No reference: the object the variable held is let go.
-    auto* pcl = static_cast<CObjetDINO*>(CMemoireKL::s_pLitPointeur(pby));
+    // An object that wrote its own text inside the element reads it back
+    // in place; otherwise the object the variable held is let go.
+    if (pcl != nullptr && pcl->bSerialisationSpecifique(ISerialiseObjetComposante::FORMAT_XML)) {
+      STNoeud stElement(pi->vpiGetFils(0, INoeudXML::kELEMENT));
+      STNoeud stTexte(pi->vpiGetFils(0, INoeudXML::kTEXTE));
+      if (stElement.pi != nullptr || stTexte.pi != nullptr) {
+        INoeudXML* piAncien = __piEchange(pi);
+        const bool b = vbDeserialiseSpecifique(pcl);
+        __Restaure(piAncien);
+        return b;
+      }
+    }
     CMemoireKL::s_EcritPointeur(pby, nullptr);
     if (pcl != nullptr) pcl->LibereReference(m_pclVM);
     return true;
   }
+  if (pclClasse == nullptr && pcl != nullptr) pclClasse = pcl->vpclGetClasseDINO();
   return pclDeserialiseInstanceDynamique(pby, STAdresseInstance::ADRESSE_REFERENCE, n,
-                                         CSerialiseInstance::INSTANCE_DINO, nullptr, nullptr) != nullptr;
+                                         CSerialiseInstance::INSTANCE_DINO, pclClasse, nullptr) != nullptr;
+}
+
+bool CSerialiseXML::__bDeserialiseImage(INoeudXML* pi, unsigned char* pby) {
+  auto* pclMemo = new CKLMemoImage();
+  pclMemo->dwAddRef();
+  const CXYString<wchar_t> s = pi->sGetTexte();
+  pclMemo->SetNomImage(s.pszGet());
+  auto* pclAncien = static_cast<CKLMemoImage*>(CMemoireKL::s_pLitPointeur(pby));
+  CMemoireKL::s_EcritPointeur(pby, pclMemo);  // the memory takes the reference
+  if (pclAncien != nullptr) pclAncien->dwRelease();
+  return true;
+}
+
+int CSerialiseXML::__eDeserialiseEnumeration(const CXYString<wchar_t>& s, unsigned char* pby,
+                                             const CTypeCommun& clType) {
+  const auto* pclType = static_cast<const CEnumerationCombinaisonExec*>(clType.pGetExtra());
+  if ((clType.wGetTypeMasque() & 0xFF) == 135) {
+    const auto* pcl = dynamic_cast<const CEnumerationExecCommun*>(pclType);
+    return pcl != nullptr && pcl->bAffecteChaineGenerique(pby, s.pszGet(), 0, m_pclErreur) ? 2 : 0;
+  }
+  const auto* pcl = dynamic_cast<const CCombinaisonExecCommun*>(pclType);
+  return pcl != nullptr && pcl->bAffecteChaineGenerique(pby, s.pszGet(), 1, m_pclErreur) ? 2 : 0;
 }
 
 void CSerialiseXML::vDeserialiseComposante(CSimpleBuffer* pclBuffer) {
@@ -807,11 +872,20 @@ int CSerialiseXML::veGetClasseInstanceSuivante(CKLClass*& pclClasse, int nNumero
   if (n != kREFERENCE_INVALIDE && n != static_cast<u32>(nNumero)) return 1;
   CContexteExecution* pclContexte = pclAttendue != nullptr ? pclAttendue->vpclGetContexteExecution() : nullptr;
   const char* pszNom = m_piCourant->vpszGetNom();
-  if (pclContexte != nullptr && m_pclVM != nullptr) {
+  if (pclContexte != nullptr) {
     const CXYString<wchar_t> sUTF8 = UTF8_To_CWString(pszNom);
     const CXYString<wchar_t> s1252 = PCASTR_To_CWString(pszNom, 1252);
-    for (const CXYString<wchar_t>* ps : {&sUTF8, &s1252}) {
-      CKLCommunClass* pcl = pclContexte->pclGetClasse(ps->pszGet(), m_pclVM, m_pclErreur);
+    // The names as they stand, then qualified by the "ctx" attribute (the
+    // logical name of the code that owns the class).
+    std::vector<std::wstring> tabNom = {sUTF8.pszGet(), s1252.pszGet()};
+    const char* pszCtx = m_piCourant->vpszGetAttribut("ctx");
+    if (pszCtx != nullptr && pszCtx[0] != '\0') {
+      const CXYString<wchar_t> sCtx = UTF8_To_CWString(pszCtx);
+      tabNom.push_back(std::wstring(sCtx.pszGet()) + L"." + sUTF8.pszGet());
+      tabNom.push_back(std::wstring(sCtx.pszGet()) + L"." + s1252.pszGet());
+    }
+    for (const std::wstring& sNom : tabNom) {
+      CKLCommunClass* pcl = pclContexte->pclGetClasse(sNom.c_str(), m_pclVM, m_pclErreur);
       if (auto* pclKL = dynamic_cast<CKLClass*>(pcl)) {
         if (m_pclErreur != nullptr) m_pclErreur->RAZ();
         pclClasse = pclKL;

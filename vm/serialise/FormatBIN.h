@@ -59,6 +59,9 @@
 //                      n elements, "C002"
 //   111, 133, 4207     u32 instance number, 0xFFFFFFFF none, 0xFFFFFFFE
 //                      then "D102" u32 L and the object's own bytes
+//   30                 u32 L, then u16 0 and the image name (u32
+//                      0x80000000, u32 n, n UTF-16 units), or u16 2 and
+//                      the data bytes, or u16 1 (nothing)
 //   135, 136           u32 L, u32 n, n wide characters (4 bytes each)
 //   150 / 151          8 / 16 bytes as held
 //   any other          u32 0 (nothing in compatibility-16 mode)
@@ -119,6 +122,10 @@ inline constexpr u32 kREFERENCE_NULLE = 0xFFFFFFFFu;
 inline constexpr u32 kREFERENCE_SPECIFIQUE = 0xFFFFFFFEu;  // a component object's own block follows
 inline constexpr u32 kMARQUEUR_UNICODE = 0x80000000u;      // a string of UTF-16 units
 inline constexpr u32 kPRECISION_MAX = 38;
+// The kinds of an image memo's content.
+inline constexpr u16 kMEMO_IMAGE_NOM = 0;
+inline constexpr u16 kMEMO_IMAGE_VIDE = 1;
+inline constexpr u16 kMEMO_IMAGE_DONNEES = 2;
 inline constexpr u32 kTAILLE_DECIMAL_PSB = 18;  // memory of a decimal of precision 0
 
 // The date and time codes as older readers know them.

@@ -200,7 +200,7 @@ class CEnregistreur final : public ISerialiseClasse {
   bool vbAvantSerialiseHeritage(CKLClass* p) override { return Note(L"bases " + Nom(p)); }
   bool vbSerialiseClasseBase(CKLClass* p, const unsigned char* pby, unsigned int n) override {
     Note(L"base " + Nom(p));
-    return p->bSerialiseRec(*this, pby, n);
+    return p->bSerialiseRec(this, pby, n);
   }
   bool vbAvantSerialiseMembre(CKLClass* p) override { return Note(L"members " + Nom(p)); }
   bool vbSerialiseMembre(CKLClass* p, int i, const unsigned char*) override {
@@ -220,7 +220,7 @@ class CEnregistreur final : public ISerialiseClasse {
 TEST_F(CKLClassDescriptionTest, TheWalkVisitsBasesThenMembersThatTakePart) {
   CEnregistreur cl;
   unsigned char aby[64] = {};
-  ASSERT_TRUE(m_pclB->bSerialiseRec(cl, aby, 0));
+  ASSERT_TRUE(m_pclB->bSerialiseRec(&cl, aby, 0));
   // Personne's static S (index 1) takes no part.
   EXPECT_EQ(cl.tab, (std::vector<std::wstring>{L"bases Client", L"base Personne", L"bases Personne",
                                                L"members Personne", L"member Personne 0", L"/class Personne",

@@ -29,12 +29,6 @@ class DumpMembresDINO : public ::testing::Test {
     ASSERT_TRUE(m_clRegistre.bChargeComposante(13, &test::InfoComposanteTST, true));
     m_pclBoite = m_clRegistre.pclGetInfoComposante(13)->pclGetClasse(0);
   }
-  // The object declared under its name (zone 11, 8 bytes, extra 111),
-  // then its members through its class.
-  bool bDump(CObjetDINO* pcl, const wchar_t* pszNom, CDumpMemoire& clDump, void*& pEnregistrement) {
-    pEnregistrement = clDump.pDeclareMemoire(pcl, CDumpMemoire::kZONE_VALEUR, 8, pszNom, 111);
-    return m_pclBoite->bDumpMemoireMembre(clDump, *pcl, pEnregistrement, nullptr, &m_clErreur);
-  }
   CGestComposante m_clRegistre;
   CClasseDINOExec* m_pclBoite = nullptr;
   CXError m_clErreur{&gstMyModuleInfo0};
@@ -51,21 +45,26 @@ TEST_F(DumpMembresDINO, CollectionElementsAreNamedByPositionAfterTheProperties) 
   CDumpMemoire clDump(clEmpreinte, CDumpMemoire::MODE_COMPLET, nullptr);
   clDump.EcritEntete();
   void* pEnregistrement = nullptr;
-  ASSERT_TRUE(bDump(pclBoite, L"Boite", clDump, pEnregistrement));
+  ASSERT_TRUE(pclBoite->bDumpMemoire(L"Boite", clDump, pEnregistrement, nullptr, &m_clErreur));
   EXPECT_EQ(pEnregistrement, pclBoite);
   // The serialised properties first (Couleur is not), then the accessors
   // (Liste has no object here; Grille is not serialised).
   EXPECT_EQ(clBoite.m_tabJournal, (std::vector<std::wstring>{L"get Nom", L"get Taille", L"accesseur 0", L"accesseur 2"}));
-  // The object's block comes first; each element then declares itself
-  // through its own wrapper (the memory dump of component objects).
+  // The object's block, then one block per element with an object, named
+  // by its position, each used by the object's block.
   std::vector<test::STEnregistrementMemoire> tab;
   ASSERT_TRUE(test::bLitDumpMemoire(clDump.clGetBuffer(), tab));
   std::vector<std::wstring> tabNoms;
+  int nReferences = 0;
   for (const auto& st : tab) {
     if (st.nTag == CDumpMemoire::kTAG_BLOC) tabNoms.push_back(st.sNom);
+    if (st.nTag == CDumpMemoire::kTAG_REFERENCE) {
+      EXPECT_EQ(st.nAdresse, reinterpret_cast<std::uintptr_t>(pclBoite));
+      ++nReferences;
+    }
   }
-  ASSERT_FALSE(tabNoms.empty());
-  EXPECT_EQ(tabNoms.front(), L"Boite");
+  EXPECT_EQ(tabNoms, (std::vector<std::wstring>{L"Boite", L"Elements[1]", L"Elements[2]", L"Elements[3]"}));
+  EXPECT_EQ(nReferences, 3);
   for (CObjetDINO* pcl : tabFils) {
     EXPECT_EQ(pcl->nGetCompteur(), 1);
     pcl->vRelease();
@@ -79,13 +78,15 @@ TEST_F(DumpMembresDINO, AFailingGetterFailsTheDump) {
   clBoite.m_tabFils = {&clFils};
   CObjetDINO* pclBoite = clBoite.pclDINO();
   CObjetDINO* pclFils = clFils.pclDINO();
-  for (CObjetTST* pclEchec : {&clBoite}) {
+  // The object's own getter, or an element's: either fails the object's
+  // dump.
+  for (CObjetTST* pclEchec : {&clBoite, &clFils}) {
     pclEchec->m_sEchec = L"Taille";
     CEmpreinteMemoire clEmpreinte;
     CDumpMemoire clDump(clEmpreinte, CDumpMemoire::MODE_COMPLET, nullptr);
     void* p = nullptr;
     m_clErreur.RAZ();
-    EXPECT_FALSE(bDump(pclBoite, L"Boite", clDump, p));
+    EXPECT_FALSE(pclBoite->bDumpMemoire(L"Boite", clDump, p, nullptr, &m_clErreur));
     EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1150u);
     pclEchec->m_sEchec.clear();
   }

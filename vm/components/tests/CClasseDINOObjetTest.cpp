@@ -123,56 +123,65 @@ TEST_F(ObjetsDINO, TheGlobalObjectIsWrappedAndItsReferenceReleased) {
 using Journal = std::vector<std::wstring>;
 using test::CFakeSerialise;
 
+// A wrapper of the class over a component object of the test.
+struct STObjet {
+  explicit STObjet(CClasseDINOExec* pclClasse) : clComposante(nullptr) {
+    pclObjet = CObjetDINO::s_pclAlloue(pclClasse, static_cast<IObjetComposante*>(&clComposante));
+  }
+  ~STObjet() { pclObjet->vRelease(); }
+  test::CFakeObjetComposanteDINO clComposante;
+  CObjetDINO* pclObjet;
+};
+
 TEST_F(ObjetsDINO, ObjectsAreWrittenMemberByMemberByTheirSerialisedRecords) {
-  CObjetDINOTest clObjet;
-  for (int eFormat : {CSerialise::FORMAT_BINAIRE, CSerialise::FORMAT_XML, CSerialise::FORMAT_DUMP}) {
+  STObjet st(m_pclClasse);
+  for (int eFormat : {0, CSerialise::kFORMAT_BINAIRE, CSerialise::kFORMAT_XML, CSerialise::kFORMAT_JSON}) {
     CFakeSerialise cl;
     cl.m_eFormat = eFormat;
-    EXPECT_TRUE(m_pclClasse->bFonctionSerialise(cl, &clObjet, 7));
+    EXPECT_TRUE(m_pclClasse->bFonctionSerialise(&cl, st.pclObjet, 7));
     const Journal tabAttendu = {L"classe", L"membres", L"p Nom", L"p Taille", L"fin p",
                                 L"a Liste", L"fin membres 7", L"fin classe"};
     EXPECT_EQ(cl.m_tabJournal, tabAttendu) << eFormat;
   }
-  // JSON writes no native member.
-  CFakeSerialise clJSON;
-  clJSON.m_eFormat = CSerialise::FORMAT_JSON;
-  EXPECT_TRUE(m_pclClasse->bFonctionSerialise(clJSON, &clObjet, 0));
-  EXPECT_EQ(clJSON.m_tabJournal, (Journal{L"classe", L"membres", L"fin p", L"fin membres 0", L"fin classe"}));
   // A refusal stops at once; what was written stays.
   CFakeSerialise clRefus;
   clRefus.m_sRefus = L"p Taille";
-  EXPECT_FALSE(m_pclClasse->bFonctionSerialise(clRefus, &clObjet, 0));
+  EXPECT_FALSE(m_pclClasse->bFonctionSerialise(&clRefus, st.pclObjet, 0));
   EXPECT_EQ(clRefus.m_tabJournal, (Journal{L"classe", L"membres", L"p Nom", L"p Taille"}));
-  // An object that writes itself in the format: its answer decides.
-  clObjet.m_eFormatPropre = CSerialise::FORMAT_XML;
+  // An object that writes itself in the format (1 XML, 2 binary, 3 JSON,
+  // the numbers the component is asked with): its answer decides.
+  st.clComposante.m_eFormatPropre = ISerialiseObjetComposante::FORMAT_XML;
   struct STCas {
     int nReponse;
     bool bResultat;
     std::size_t nLignes;
   };
-  for (const STCas& st : {STCas{0, true, 1}, STCas{2, false, 1}, STCas{1, true, 9}}) {
+  for (const STCas& stCas : {STCas{0, true, 1}, STCas{2, false, 1}, STCas{1, true, 9}}) {
     CFakeSerialise cl;
-    cl.m_eFormat = CSerialise::FORMAT_XML;
-    cl.m_nReponseSpecifique = st.nReponse;
-    EXPECT_EQ(m_pclClasse->bFonctionSerialise(cl, &clObjet, 0), st.bResultat) << st.nReponse;
-    ASSERT_EQ(cl.m_tabJournal.size(), st.nLignes) << st.nReponse;
+    cl.m_eFormat = CSerialise::kFORMAT_XML;
+    cl.m_nReponseSpecifique = stCas.nReponse;
+    EXPECT_EQ(m_pclClasse->bFonctionSerialise(&cl, st.pclObjet, 0), stCas.bResultat) << stCas.nReponse;
+    ASSERT_EQ(cl.m_tabJournal.size(), stCas.nLignes) << stCas.nReponse;
     EXPECT_EQ(cl.m_tabJournal[0], L"specifique");
   }
   // In another format it does not.
   CFakeSerialise clBinaire;
-  EXPECT_TRUE(m_pclClasse->bFonctionSerialise(clBinaire, &clObjet, 0));
+  EXPECT_TRUE(m_pclClasse->bFonctionSerialise(&clBinaire, st.pclObjet, 0));
   EXPECT_EQ(clBinaire.m_tabJournal.front(), L"classe");
+  st.clComposante.m_eFormatPropre = ISerialiseObjetComposante::FORMAT_BINAIRE;
+  EXPECT_TRUE(st.pclObjet->bSerialisationSpecifique(ISerialiseObjetComposante::FORMAT_BINAIRE));
+  EXPECT_FALSE(st.pclObjet->bSerialisationSpecifique(ISerialiseObjetComposante::FORMAT_XML));
 }
 
 TEST_F(ObjetsDINO, ObjectsAreReadBackByTheSameMembers) {
-  CObjetDINOTest clObjet;
+  STObjet st(m_pclClasse);
   CFakeSerialise cl;
-  EXPECT_TRUE(m_pclClasse->bFonctionDeserialise(cl, &clObjet, 0));
+  EXPECT_TRUE(m_pclClasse->bFonctionDeserialise(&cl, st.pclObjet, 0));
   EXPECT_EQ(cl.m_tabJournal,
             (Journal{L"lit classe", L"lit membres", L"lit p Nom", L"lit p Taille", L"lit a Liste", L"lit fin"}));
   CFakeSerialise clRefus;
   clRefus.m_sRefus = L"lit membres";
-  EXPECT_FALSE(m_pclClasse->bFonctionDeserialise(clRefus, &clObjet, 0));
+  EXPECT_FALSE(m_pclClasse->bFonctionDeserialise(&clRefus, st.pclObjet, 0));
   EXPECT_EQ(clRefus.m_tabJournal, (Journal{L"lit classe", L"lit membres"}));
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <set>
 
 #include "include/IKLLibrary.h"
@@ -79,6 +81,23 @@ TEST(TablesComposanteVM, FunctionEntriesSyntaxesAndFlags) {
   EXPECT_EQ(pnSig[0], 31u);
   EXPECT_EQ(pnSig[1], 0x404Au);
   EXPECT_EQ(pnSig[2], 0x1006Fu);
+  // Serialise, Deserialise and the JSON built-ins: result code, then one
+  // code per parameter, then a zero.
+  struct STSignature {
+    int nPosition, nSyntaxe;
+    std::vector<std::uint32_t> tab;
+  };
+  for (const STSignature& st : {STSignature{123, 0, {0, 0x404A, 0x404A, 8, 0}},
+                                STSignature{123, 1, {0, 0x404A, 0x404A, 8, 110, 0}},
+                                STSignature{124, 0, {8, 0x404A, 0x404A, 8, 0}}, STSignature{324, 0, {19, 31, 0}},
+                                STSignature{325, 0, {31, 19, 0}}}) {
+    ASSERT_LT(st.nSyntaxe, ptab[st.nPosition].nNbSyntaxe) << st.nPosition;
+    const STKLSyntaxe& stSyntaxe = ptab[st.nPosition].ptabSyntaxe[st.nSyntaxe];
+    EXPECT_EQ(stSyntaxe.nNbParametre, st.tab.size() - 2) << st.nPosition;
+    const auto* pn = static_cast<const std::uint32_t*>(stSyntaxe.ptabType);
+    ASSERT_NE(pn, nullptr) << st.nPosition;
+    EXPECT_EQ(std::vector<std::uint32_t>(pn, pn + st.tab.size()), st.tab) << st.nPosition << " " << st.nSyntaxe;
+  }
   // Timer runs under the language's section.
   EXPECT_EQ(ptab[1].nFlags, 0x00000081C3228418ull);
   EXPECT_EQ(ptab[1].ptabSyntaxe[2].nNbParametre, 3);

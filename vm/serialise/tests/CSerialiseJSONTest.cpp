@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "include/IGenerateurJSON.h"
+#include "tests/support/FakeClasseDINO.h"
 #include "tests/support/FakeClassesSerialisation.h"
+#include "tests/support/FakeObjetComposanteDINO.h"
 #include "tests/support/MachineCalculTest.h"
 #include "tests/support/FakeValeursMachine.h"
 #include "tests/support/ShopComposanteXML.h"
@@ -22,6 +24,9 @@
 #include "util/errors/CXError.h"
 #include "util/strings/CXYString.h"
 #include "vm/arrays/CObjetTableau.h"
+#include "vm/components/CClasseDINO.h"
+#include "vm/components/CGestComposante.h"
+#include "vm/components/CObjetDINO.h"
 #include "vm/types/CMemoireKL.h"
 #include "vm/variables/CInstanceClasse.h"
 #include "vm/variables/CVariable.h"
@@ -243,6 +248,43 @@ TEST_F(CSerialiseJSONTest, AScalarFromAnObjectAndAnObjectFromAScalarAreRefused) 
   m_clErreur.RAZ();
   EXPECT_FALSE(bLit("", clTypeClasse(pcl), st.aby));
   EXPECT_NE(m_clErreur.eGetErrorLevel(), CXError::ERRORLEVEL_NONE);
+}
+
+TEST_F(CSerialiseJSONTest, OnlyAComponentObjectThatWritesItselfInJSONIsWritten) {
+  CGestComposante clRegistre;
+  ASSERT_TRUE(clRegistre.bChargeComposante(13, &test::InfoComposanteTST, true));
+  CClasseDINOExec* pclBoite = clRegistre.pclGetInfoComposante(13)->pclGetClasse(0);
+  ASSERT_NE(pclBoite, nullptr);
+  test::CFakeObjetComposanteDINO clComposante(nullptr);
+  CObjetDINO* pclObjet = CObjetDINO::s_pclAlloue(pclBoite, static_cast<IObjetComposante*>(&clComposante));
+  const auto Ecrit = [&]() {
+    CSerialiseJSON cl(0x400, nullptr, &m_clErreur);
+    EXPECT_TRUE(cl.bInit(&m_clErreur));
+    std::string s = "ECHEC";
+    if (cl.bSerialise(static_cast<CGeneriqueObjet*>(pclObjet))) {
+      const CXYString<char> sDocument = cl.piGetGenerateur()->sGetDocument();
+      s.assign(sDocument.pszGet(), static_cast<std::size_t>(sDocument.nGetLongueur()));
+    }
+    cl.bTermine();
+    return s;
+  };
+  // Written member by member: refused with 2612, no member asked.
+  m_clErreur.RAZ();
+  EXPECT_EQ(Ecrit(), "ECHEC");
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), CSerialiseJSON::kERREUR_TYPE);
+  // The component walk itself is refused at its start: JSON accepts no
+  // native member.
+  {
+    CSerialiseJSON cl(0x400, nullptr, &m_clErreur);
+    EXPECT_FALSE(cl.vbSerialisationProprieteDINO(pclBoite, pclBoite->pstGetClasse()->ptabPropriete));
+    m_clErreur.RAZ();
+    EXPECT_FALSE(pclBoite->bFonctionSerialise(&cl, pclObjet, 0));
+    EXPECT_EQ(m_clErreur.nGetUserErrorCode(), CSerialiseJSON::kERREUR_TYPE);
+  }
+  // An object that writes itself in JSON: one object, its own members.
+  clComposante.m_eFormatPropre = ISerialiseObjetComposante::FORMAT_JSON;
+  EXPECT_EQ(Ecrit(), "{}");
+  pclObjet->vRelease();
 }
 
 }  // namespace

@@ -11,7 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ClassesExecution.h"
+#include "tests/support/FakeClasseDINO.h"
 #include "tests/support/FakeClassesSerialisation.h"
+#include "tests/support/FakeObjetComposanteDINO.h"
 #include "tests/support/MachineCalculTest.h"
 #include "tests/support/FakeValeursMachine.h"
 #include "tests/support/ShopComposanteXML.h"
@@ -20,8 +23,12 @@
 #include "util/errors/CXError.h"
 #include "util/strings/CXYString.h"
 #include "util/strings/StrBlock.h"
+#include "util/values/CKLMemoImage.h"
 #include "vm/arrays/CObjetAssociatif.h"
 #include "vm/arrays/CObjetTableau.h"
+#include "vm/components/CGestComposante.h"
+#include "vm/components/CObjetDINO.h"
+#include "vm/context/CContexteExecution.h"
 #include "vm/objects/CFaceTableauVariant.h"
 #include "vm/objects/CObjetAny.h"
 #include "vm/types/CMemoireKL.h"
@@ -265,6 +272,93 @@ TEST_F(CSerialiseXMLLectureTest, AssociativeArraysReadTheirItems) {
   EXPECT_FALSE(bLit("<DOCUMENT><a><other/></a></DOCUMENT>", CTypeCommun(62), aby));
   EXPECT_EQ(m_clErreur.nGetUserErrorCode(), CSerialiseXML::kERREUR_INTERNE);
   pclAssociatif->vRelease();
+}
+
+// A context whose classes are found only under one qualified name; the
+// names asked are kept.
+class CContexteQualifie final : public test::CContexteCodeTest {
+ public:
+  CKLCommunClass* pclGetClasse(const wchar_t* pszNom, CVM*, CXError* pclErreur) override {
+    m_tabNoms.emplace_back(pszNom);
+    if (m_pclClasse != nullptr && m_sNom == pszNom) return m_pclClasse;
+    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, 2411, pszNom);
+    return nullptr;
+  }
+  std::wstring m_sNom;
+  CKLCommunClass* m_pclClasse = nullptr;
+  std::vector<std::wstring> m_tabNoms;
+};
+
+TEST_F(CSerialiseXMLLectureTest, AnInstanceElementsClassIsFoundThroughItsCtxQualification) {
+  CContexteQualifie clContexte;
+  test::CClasseTest* pclDeclaree = test::CClasseTest::s_pclCree(L"Base", &clContexte);
+  test::CClasseTest* pclLib = test::CClasseTest::s_pclCree(L"Client", &clContexte);
+  clContexte.m_sNom = L"Lib.Client";
+  clContexte.m_pclClasse = pclLib;
+  const auto Classe = [&](const std::string& sTexte, int nNumero, CKLClass*& pclTrouvee) {
+    CXYString<char> s(sTexte.c_str(), static_cast<int>(sTexte.size()));
+    CVariable* pclSource = CVariable::s_pclCreeVarTemp(CTypeCommun(19), reinterpret_cast<unsigned char*>(&s),
+                                                       nullptr, nullptr, 0);
+    CSerialiseXML cl(0x40000000, nullptr, nullptr, &m_clErreur);
+    int e = -1;
+    if (cl.vbRenseigne(pclSource, nullptr, &m_clErreur)) e = cl.veGetClasseInstanceSuivante(pclTrouvee, nNumero, pclDeclaree);
+    pclSource->vRelease();
+    return e;
+  };
+  // The element's name as it stands, then qualified by "ctx": the class
+  // found there wins and the lookups' error is cleared.
+  CKLClass* pclTrouvee = nullptr;
+  m_clErreur.RAZ();
+  EXPECT_EQ(Classe("<DOCUMENT><Client id=\"id0\" ctx=\"Lib\"><n>5</n></Client></DOCUMENT>", 0, pclTrouvee), 2);
+  EXPECT_EQ(pclTrouvee, pclLib);
+  EXPECT_EQ(clContexte.m_tabNoms, (std::vector<std::wstring>{L"Client", L"Client", L"Lib.Client"}));
+  EXPECT_EQ(m_clErreur.eGetErrorLevel(), CXError::ERRORLEVEL_NONE);
+  // Without "ctx": the record's declared class.
+  clContexte.m_tabNoms.clear();
+  EXPECT_EQ(Classe("<DOCUMENT><Client id=\"id0\"/></DOCUMENT>", 0, pclTrouvee), 2);
+  EXPECT_EQ(pclTrouvee, pclDeclaree);
+  EXPECT_EQ(clContexte.m_tabNoms, (std::vector<std::wstring>{L"Client", L"Client"}));
+  // The element of another record is left for it.
+  EXPECT_EQ(Classe("<DOCUMENT><Client id=\"id3\" ctx=\"Lib\"/></DOCUMENT>", 0, pclTrouvee), 1);
+  pclLib->Release();
+  pclDeclaree->Release();
+}
+
+TEST_F(CSerialiseXMLLectureTest, ImagesAndComponentObjectsThatWriteThemselvesReadInPlace) {
+  CGestComposante clRegistre;
+  ASSERT_TRUE(clRegistre.bChargeComposante(13, &test::InfoComposanteTST, true));
+  CClasseDINOExec* pclBoite = clRegistre.pclGetInfoComposante(13)->pclGetClasse(0);
+  ASSERT_NE(pclBoite, nullptr);
+  test::CFakeObjetComposanteDINO clComposante(nullptr);
+  clComposante.m_eFormatPropre = ISerialiseObjetComposante::FORMAT_XML;
+  CClasseMembres* pcl = pclClasse(L"C");
+  CTypeCommun clTypeObjet(111);
+  clTypeObjet.SetTypeStructure(pclBoite);
+  pcl->AjouteMembre(L"o", clTypeObjet);
+  pcl->AjouteMembre(L"i", CTypeCommun(30));
+  STSlot st;
+  Nouvelle(pcl, st);
+  unsigned char* pbyObjet = pcl->pbyMembre(pclInstanceDe(st)->pbyGetMembres(), 0);
+  // The member holds the wrapper's first reference.
+  CObjetDINO* pclObjet = CObjetDINO::s_pclAlloue(pclBoite, static_cast<IObjetComposante*>(&clComposante));
+  CMemoireKL::s_EcritPointeur(pbyObjet, pclObjet);
+  // The object's own data (the element's text, Base64) read into the
+  // object present; an image memo named by its element's text.
+  ASSERT_TRUE(bLit("<C><o>YWJj</o><i>photo.png</i></C>", clTypeClasse(pcl), st.aby)) << m_clErreur.pszGetUserMessage();
+  EXPECT_EQ(clComposante.m_sLu, "abc");
+  EXPECT_EQ(CMemoireKL::s_pLitPointeur(pbyObjet), pclObjet);
+  const auto* pclMemo =
+      static_cast<const CKLMemoImage*>(CMemoireKL::s_pLitPointeur(pcl->pbyMembre(pclInstanceDe(st)->pbyGetMembres(), 1)));
+  ASSERT_NE(pclMemo, nullptr);
+  EXPECT_STREQ(pclMemo->pszGetNomImage(), L"photo.png");
+  // A reference that does not begin with "#id": 2601.
+  m_clErreur.RAZ();
+  EXPECT_FALSE(bLit("<C><o href=\"x1\"/></C>", clTypeClasse(pcl), st.aby));
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), CSerialiseXML::kERREUR_INTERNE);
+  // An element without reference or content lets the object go.
+  ASSERT_TRUE(bLit("<C><o/></C>", clTypeClasse(pcl), st.aby));
+  EXPECT_EQ(CMemoireKL::s_pLitPointeur(pbyObjet), nullptr);
+  CSerialiseInstance::s_VideReference(st.aby, 37, nullptr, nullptr);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The serialised value of a variable: the known bytes of its header, round
 // trips of a simple value (form -1) and of a binary one (form 1), and the
 // refusals: another type (3, unchanged), a newer compatible version or a
-// short block (2), a damaged or cut binary part (0 with 2605).
+// short block (2), a damaged or cut binary part (0 with 2605), a fixed array
+// as such (0, the output unchanged).
 #include "vm/variables/ValeurSerialisee.h"
 
 #include <gtest/gtest.h>
@@ -10,13 +11,15 @@
 #include <vector>
 
 #include "tests/support/FakeClasses.h"
-#include "tests/support/FakeSerialiseBIN.h"
 #include "tests/support/MachineCalculTest.h"
+#include "tests/support/FakeValeursMachine.h"
 #include "tests/support/Octets.h"
 #include "util/buffers/CSimpleBuffer.h"
 #include "util/buffers/CVJBuffer.h"
 #include "util/errors/CXError.h"
 #include "vm/module/CXErrorModule0.h"
+#include "vm/arrays/CObjetTableau.h"
+#include "vm/objects/CServicesValeurVM.h"
 #include "vm/variables/CVariable.h"
 
 namespace vj {
@@ -120,33 +123,50 @@ TEST_F(ValeurSerialiseeTest, RefusedHeaders) {
 }
 
 TEST_F(ValeurSerialiseeTest, ABinaryValueRoundTripsAndADamagedOneIsRefused) {
-  test::CInstalleSerialiseBIN clInstalle;
-  test::CFakeSerialiseBIN::st().tabCharge = {1, 2, 3, 4, 5};
-  unsigned char abyTableau[16] = {};
-  CVariable* pcl = CVariable::s_pclCreeVarTemp(CTypeCommun(34), abyTableau, nullptr, nullptr, 0);
+  // A dynamic array of three 32-bit integers, through the binary format
+  // (the machine's value services visit it).
+  test::CInstalleServicesValeur clServices{&gclServicesValeurVM};
+  auto* pclTableau = new CObjetTableau();
+  pclTableau->AddRef();
+  pclTableau->vSetType(8);
+  const int anDim[1] = {3};
+  ASSERT_TRUE(pclTableau->bAllocDynamique(1, anDim, CObjetTableau::ARRAY_EXPLICITE, nullptr, 1, nullptr, nullptr));
+  const i32 anValeurs[3] = {7, -1, 300};
+  std::memcpy(pclTableau->pbyGetStockage(), anValeurs, sizeof anValeurs);
+  void* pMemoire = pclTableau;
+  CVariable* pcl = CVariable::s_pclCreeVarTemp(CTypeCommun(CTypeCommun::kTYPE_TABLEAU_DYN), &pMemoire, nullptr, nullptr, 0);
   CSimpleBuffer clBloc;
   int nForme = 0;
   ASSERT_EQ(pcl->vnSerialiseValeur(&clBloc, 0, &m_vm, &m_clErreur, &nForme), 1);
   EXPECT_EQ(nForme, 1);
   std::vector<unsigned char> tab = tabDecode(clBloc);
-  ASSERT_EQ(tab.size(), 18u + 4 + 24 + 5);
-  EXPECT_EQ(test::Hex(tab.data() + 12, 10), "22 00 25 00 00 00 1D 00 00 00");
+  // Header, type 0x1022, the section, the binary length, then the container
+  // ("TLM", versions 6 and 5) holding no class and the array block.
+  ASSERT_GT(tab.size(), 22u + 24);
+  EXPECT_EQ(test::Hex(tab.data() + 12, 2), "22 10");
+  u32 nBinaire = 0;
+  std::memcpy(&nBinaire, tab.data() + 18, 4);
+  EXPECT_EQ(tab.size(), 22u + nBinaire);
+  EXPECT_EQ(test::Hex(tab.data() + 22, 12), "54 4C 4D 00 06 00 00 00 05 00 00 00");
+  EXPECT_NE(test::Hex(tab.data() + 22, nBinaire).find("54 41 42 31"), std::string::npos);
 
+  // Read back into another array: the three values.
+  std::memset(pclTableau->pbyGetStockage(), 0, sizeof anValeurs);
   nForme = 0;
   EXPECT_EQ(pcl->vnDeserialiseValeur(&clBloc, 0, &m_vm, &m_clErreur, &nForme), 1);
   EXPECT_EQ(nForme, 1);
-  EXPECT_EQ(test::CFakeSerialiseBIN::st().tabLu, (std::vector<unsigned char>{1, 2, 3, 4, 5}));
-  EXPECT_EQ(test::CFakeSerialiseBIN::st().pclLu, pcl);
+  auto* pclLu = static_cast<CObjetTableau*>(pMemoire);
+  ASSERT_EQ(pclLu->nGetNbElement(), 3);
+  EXPECT_EQ(std::memcmp(pclLu->pbyGetStockage(), anValeurs, sizeof anValeurs), 0);
 
   // The binary part damaged: 0 with 2605.
-  test::CFakeSerialiseBIN::st().pclLu = nullptr;
   std::vector<unsigned char> tabAbime = tab;
   tabAbime[22] ^= 0xFF;
   CSimpleBuffer clAbime;
   Bloc(clAbime, tabAbime);
+  m_clErreur.SetUserErrorCode(0);
   EXPECT_EQ(pcl->vnDeserialiseValeur(&clAbime, 0, &m_vm, &m_clErreur, nullptr), 0);
   EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 2605u);
-  EXPECT_EQ(test::CFakeSerialiseBIN::st().pclLu, nullptr);
 
   // The binary length reaching past the section: 0 with 2605.
   std::vector<unsigned char> tabLong = tab;
@@ -155,13 +175,17 @@ TEST_F(ValeurSerialiseeTest, ABinaryValueRoundTripsAndADamagedOneIsRefused) {
   Bloc(clAbime, tabLong);
   EXPECT_EQ(pcl->vnDeserialiseValeur(&clAbime, 0, &m_vm, &m_clErreur, nullptr), 0);
   EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 2605u);
-
-  // A failed walk leaves the output as it was.
-  test::CFakeSerialiseBIN::st().bEchecSerialise = true;
-  const u64 nAvant = clBloc.nGetSize();
-  EXPECT_EQ(pcl->vnSerialiseValeur(&clBloc, 0, &m_vm, &m_clErreur, &nForme), 0);
-  EXPECT_EQ(clBloc.nGetSize(), nAvant);
   pcl->vRelease();
+  pclLu->vRelease();
+
+  // A fixed array as such is refused by the walker (2326): the output is
+  // left as it was.
+  unsigned char abyFixe[16] = {};
+  CVariable* pclFixe = CVariable::s_pclCreeVarTemp(CTypeCommun(34), abyFixe, nullptr, nullptr, 0);
+  const u64 nAvant = clBloc.nGetSize();
+  EXPECT_EQ(pclFixe->vnSerialiseValeur(&clBloc, 0, &m_vm, &m_clErreur, &nForme), 0);
+  EXPECT_EQ(clBloc.nGetSize(), nAvant);
+  pclFixe->vRelease();
 }
 
 }  // namespace
