@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/FakeClasseDINO.h"
 #include "tests/support/FakeClassesSerialisation.h"
 #include "tests/support/FakeEnumerations.h"
+#include "tests/support/FakeObjetComposanteDINO.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeValeursMachine.h"
 #include "tests/support/MachineCalculTest.h"
@@ -20,6 +22,8 @@
 #include "util/values/CDecimal.h"
 #include "util/values/CKLMemoImage.h"
 #include "vm/classes/CObjetClasse.h"
+#include "vm/components/CGestComposante.h"
+#include "vm/components/CObjetDINO.h"
 #include "vm/objects/CServicesValeurVM.h"
 #include "vm/serialise/CSerialiseBIN.h"
 #include "vm/serialise/CSerialiseXML.h"
@@ -293,6 +297,59 @@ TEST_F(CSerialiseDecimalAnyTest, ADynamicValueHoldingADecimalKeepsItsDigits) {
   CSerialiseXML clXML(0, nullptr, nullptr, &clErreur);
   ASSERT_TRUE(clXML.__bSerialiseBalise("d", reinterpret_cast<const unsigned char*>(&clValeur), clType, 1, 0, 0));
   EXPECT_EQ(clXML.sGetTexte(), "<d type=\"tlm:decimal\">12.5</d>\r\n");
+}
+
+TEST_F(CSerialiseValeursTest, AComponentObjectThatWritesItselfIsReadInPlaceAndTheReaderKeepsItsPlace) {
+  CGestComposante clRegistre;
+  ASSERT_TRUE(clRegistre.bChargeComposante(13, &test::InfoComposanteTST, true));
+  CClasseDINOExec* pclBoite = clRegistre.pclGetInfoComposante(13)->pclGetClasse(0);
+  ASSERT_NE(pclBoite, nullptr);
+  CTypeCommun clTypeObjet(111);
+  clTypeObjet.SetTypeStructure(pclBoite);
+  // o: an object that writes itself; n: none; k after both.
+  CClasseMembres* pcl = pclClasse(L"Porte");
+  pcl->AjouteMembre(L"o", clTypeObjet);
+  pcl->AjouteMembre(L"n", clTypeObjet);
+  pcl->AjouteMembre(L"k", CTypeCommun(8));
+  test::CFakeObjetComposanteDINO clEcrit(nullptr), clLu(nullptr);
+  for (test::CFakeObjetComposanteDINO* p : {&clEcrit, &clLu}) {
+    p->m_eFormatPropre = ISerialiseObjetComposante::FORMAT_BINAIRE;
+  }
+  clEcrit.m_sOctets = "abc";
+  const auto Instance = [&](test::CFakeObjetComposanteDINO& clComposante, unsigned char* pbySlot) {
+    CInstanceClasse* pclInstance = pcl->pclInitInstance(1, L"", nullptr, &m_clErreur);
+    CMemoireKL::s_EcritPointeur(pcl->pbyMembre(pclInstance->pbyGetMembres(), 0),
+                                CObjetDINO::s_pclAlloue(pclBoite, static_cast<IObjetComposante*>(&clComposante)));
+    CSerialiseInstance::s_ReferenceDirecte(pbySlot, pclInstance, nullptr, nullptr);
+    CKLClass::s_bLibereInstance(pclInstance, 0, nullptr);
+    return pclInstance;
+  };
+  alignas(8) unsigned char abySlot[32] = {};
+  CInstanceClasse* pclEcrite = Instance(clEcrit, abySlot);
+  const i32 nK = 7;
+  std::memcpy(pcl->pbyMembre(pclEcrite->pbyGetMembres(), 2), &nK, 4);
+  const std::vector<unsigned char> tab = tabEcrit(pcl, abySlot);
+  ASSERT_FALSE(tab.empty());
+  // o: FE FF FF FF, "D102", L = 24 + 3, the two headers, "abc"; n:
+  // FF FF FF FF; k: 7.
+  const std::string sD = test::Hex(tabDonnees(tab).data(), tabDonnees(tab).size());
+  EXPECT_NE(sD.find("FE FF FF FF 44 31 30 32 1B 00 00 00 0C 00 00 00 01 00 00 00 01 00 00 00 0C 00 00 00 01 00 00 00 "
+                    "01 00 00 00 61 62 63 FF FF FF FF 07 00 00 00"),
+            std::string::npos)
+      << sD;
+  // Read into an instance whose o holds an object of its own: that object
+  // reads its block, and the members after it are found.
+  alignas(8) unsigned char abyLu[32] = {};
+  CInstanceClasse* pclLue = Instance(clLu, abyLu);
+  ASSERT_TRUE(bLit(pcl, abyLu, tab)) << m_clErreur.nGetUserErrorCode();
+  EXPECT_EQ(clLu.m_sLu, "abc");
+  EXPECT_NE(CMemoireKL::s_pLitPointeur(pcl->pbyMembre(pclLue->pbyGetMembres(), 0)), nullptr);
+  EXPECT_EQ(CMemoireKL::s_pLitPointeur(pcl->pbyMembre(pclLue->pbyGetMembres(), 1)), nullptr);
+  i32 nLu = 0;
+  std::memcpy(&nLu, pcl->pbyMembre(pclLue->pbyGetMembres(), 2), 4);
+  EXPECT_EQ(nLu, 7);
+  CSerialiseInstance::s_VideReference(abySlot, 37, nullptr, nullptr);
+  CSerialiseInstance::s_VideReference(abyLu, 37, nullptr, nullptr);
 }
 
 }  // namespace
