@@ -236,9 +236,32 @@ class CObjetDINO : public CGeneriqueObjet,
   // The object pushes itself (type 111, one reference for the slot).
   bool vbEmpile(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, int nFlags) override;
   bool vbEmpileDirect(CSLevel* pclNiveau) override;
-  // An assignment of the object itself changes nothing, any other takes the
-  // root behaviour.
+  // ---- Assignment and copies (CObjetDINOAffecte.cpp).
+  // s_bAffecte with no variable storage, no attributes and the caller's
+  // flags; vbForceCopie with flags 1.
   bool vbAffecte(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, int nFlags) override;
+  bool vbForceCopie(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) override;
+  // The slot's value assigned to the object, read in this order: the
+  // variant of the variant member class; another component object (an
+  // orphan of the same class is adopted by the variable whose memory
+  // pbyVariable is, when given; else copied by the machine; 2420 for none);
+  // a data-file name for the engine's record class; the default property
+  // for plain values; the member-by-member mapping (3303 with the class
+  // name when nothing fits).
+  static bool s_bAffecte(CObjetDINO* pclDestination, unsigned char* pbyVariable,
+                         const CListeAttributCommun* pclAttributs, CSLevel* pclNiveau, CVM* pclVM,
+                         CXError* pclErreur, unsigned int nFlags);
+  // Typed memory holding a wrapper pointer takes the wrapper by reference
+  // (the one held loses a reference, the new one gains one); always true.
+  static bool s_bCopieReferenceInstance(unsigned char* pbyMemoire, CObjetDINO* pcl, CVM* pclVM);
+  // Copy by value into typed memory: an unusable source empties the memory;
+  // else the usable wrapper held there receives the source's contents
+  // (false, no error, when there is none).
+  static bool s_bCopieInstance(unsigned char* pbyMemoire, CObjetDINO* pcl, CVM* pclVM, CXError* pclErreur);
+  // On the default property, inside the object's section (3304 without a
+  // machine).
+  bool vbIncremente(CVM* pclVM, CXError* pclErreur) override;
+  bool vbDecremente(CVM* pclVM, CXError* pclErreur) override;
   // Through the machine's reset of native objects.
   bool vbRAZMemoire(int nOptions, CVM* pclVM, CXError* pclErreur) override;
   bool vbCreeInstance(CManipuleInstance& clInstance, CVM* pclVM, CXError* pclErreur) override;
@@ -289,7 +312,14 @@ class CObjetDINO : public CGeneriqueObjet,
   CGeneriqueObjet* __pclCreeProprieteOuAccesseurHash(unsigned int nHash, CVM* pclVM, CXError* pclErreur);
 
   // ---- FOR EACH over the object's elements.
-  virtual CGeneriquePourTout* pclCreePourTout(STInfoInitParcours& stInfo, CVM* pclVM, CXError* pclErreur);
+  // A new iterator over the accessor given, else the class's implicit
+  // loop accessor for the loop variable's type (the variant member class
+  // asks its variant); the loop's filters are applied first
+  // (CObjetDINOPourTout.cpp). Null with the error: 3306 (class) when the
+  // class has no loop accessor, 3307 (type, class) with a typed loop
+  // variable.
+  CGeneriquePourTout* pclCreePourTout(STInfoInitParcours& stInfo, const CInfoAccesseurDINO* pclAccesseur, CVM* pclVM,
+                                      CXError* pclErreur);
 
   // ---- Collection and container views (adapters, released with
   // CManipuleAccesseur::s_Libere). The accessor given, else the class's
@@ -318,6 +348,7 @@ class CObjetDINO : public CGeneriqueObjet,
   void _Lie(IObjetComposante* piObjet);
   // Ends the component side (the caller holds the general section).
   void _TermineComposante(CVM* pclVM);
+  bool __bIncrementeDefaut(bool bIncremente, CVM* pclVM, CXError* pclErreur);
 
  private:
   CClasseDINOExec* m_pclClasse;             // not owned

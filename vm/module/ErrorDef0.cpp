@@ -383,6 +383,9 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {2426, 42426, 2426, 3},  // an instance given to a reference that owns its object
     {2430, 42430, 2430, 3},  // no associated object
     {2431, 42431, 2431, 3},  // more than one associated object where one is asked
+    {3305, 43305, 3305, 3},  // a next or previous search without search context (class.accessor)
+    {3306, 43306, 3306, 3},  // FOR EACH over a class with no loop accessor (the class)
+    {3307, 43307, 3307, 3},  // FOR EACH with no loop accessor for the variable's type (the type, the class)
 };
 
 }  // namespace vj
