@@ -16,6 +16,7 @@ class CCtxInfo;
 class CXError;
 class INiveauPile;
 class IObjetBase;
+class IObjetEnumerateur;
 
 class IObjetDictionnaire : public IInterfaceObjetBase {
  public:
@@ -29,7 +30,8 @@ class IObjetDictionnaire : public IInterfaceObjetBase {
   virtual unsigned int veLitCle(const CAny& /*clCle*/, INiveauPile* /*piNiveau*/, CCtxInfo*, CXError*) {  // 9
     return kNON_OFFERT;
   }
-  virtual IObjetBase* vpiGetEnumerateur(CCtxInfo*, CXError*) { return nullptr; }     // 10
+  // The enumerator of a FOR EACH, one reference for the caller; null for none.
+  virtual IObjetEnumerateur* vpiGetEnumerateur(CCtxInfo*, CXError*) { return nullptr; }  // 10
   virtual unsigned int veEcritCle(const CAny& /*clCle*/, INiveauPile* /*piNiveau*/, CCtxInfo*, CXError*) {  // 11
     return kNON_OFFERT;
   }

@@ -21,7 +21,7 @@
 //   "Boite"'s are copied between them).
 // - 4 "Archive": property Nom; accessor Contenu (kind 6, serialised:
 //   m_tabSousElement).
-// - 5 "Compteur": property Valeur, the default property.
+// - 5 "Compteur": property Valeur, the default property; a copy function.
 //
 // Use: CGestComposante::bChargeComposante(13, &InfoComposanteTST, true).
 #pragma once
@@ -136,8 +136,15 @@ inline const STKLOClasse gstDossier =
 inline const STKLOClasse gstCopie = FakeClasseDINO("Copie", "+:013:3:TST:Copie", gtabProprieteCopie, 3, nullptr, 0);
 inline const STKLOClasse gstArchive =
     FakeClasseDINO("Archive", "+:013:4:TST:Archive", gtabProprieteDossier, 1, gtabAccesseurArchive, 1);
-inline const STKLOClasse gstCompteurTST =
-    FakeClasseDINO("Compteur", "+:013:5:TST:Compteur", gtabProprieteCompteurTST, 1, nullptr, 0);
+// The copy of "Compteur": the properties of the source (journaled "copie"
+// on the destination).
+void CopieTST(void* pDestination, void* pSource, CCtxInfo* pclCtx, CXError* pclErreur);
+inline STKLOClasse ClasseCompteurTST() {
+  STKLOClasse st = FakeClasseDINO("Compteur", "+:013:5:TST:Compteur", gtabProprieteCompteurTST, 1, nullptr, 0);
+  st.pfnCopie = reinterpret_cast<void*>(&CopieTST);
+  return st;
+}
+inline const STKLOClasse gstCompteurTST = ClasseCompteurTST();
 inline const STKLOClasse* const gtabClasseTST[] = {&gstBoite, &gstGrille2D, &gstDossier,
                                                    &gstCopie, &gstArchive, &gstCompteurTST};
 inline const char* const gtabTypeRefTST[] = {"+:013:0:TST:Boite"};
@@ -224,6 +231,11 @@ int GetTST(void* p, CCtxInfo* pclCtx, CXError* pclErreur) {
   pclCtx->m_pclRetour->SetTypeSimple(8, false);
   pclCtx->m_pclRetour->Ecrit<i32>(pcl->m_tabPropriete[sNom]);
   return 0;
+}
+inline void CopieTST(void* pDestination, void* pSource, CCtxInfo*, CXError*) {
+  if (pDestination == nullptr || pSource == nullptr) return;
+  ObjetTST(pDestination)->m_tabJournal.push_back(L"copie");
+  ObjetTST(pDestination)->m_tabPropriete = ObjetTST(pSource)->m_tabPropriete;
 }
 template <int N>
 void SetTST(void* p, void** pp, CCtxInfo*, CXError*) {

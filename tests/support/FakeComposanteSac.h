@@ -4,7 +4,8 @@
 // properties, accessors, sub-elements and collection adapters:
 //   properties  Poids (integer, read and write), Texte (type 58, indexed)
 //   accessors   Liste (kind 4: a collection of Boite objects of the TST
-//               component), Dico (kind 13), DicoRW (kind 14), Cache (kind
+//               component), Dico (kind 13), DicoRW (kind 14) (both over
+//               one dictionary with a FOR EACH enumerator), Cache (kind
 //               4, hidden), Fils (kind 6, sub-elements by name), Grille
 //               (kind 5: an array of n rows and m columns)
 // The collection's interface version, auto-growth answer, add-empty
@@ -22,6 +23,7 @@
 #include "include/INiveauPile.h"
 #include "include/IObjetCollection.h"
 #include "include/IObjetDictionnaire.h"
+#include "include/IObjetEnumerateur.h"
 #include "include/IObjetSousElement.h"
 #include "include/IObjetTableau.h"
 #include "include/STKLFonction.h"
@@ -93,7 +95,46 @@ class CFakeListeSac final : public IObjetBase, public IObjetCollectionModifiable
   unsigned int m_eEchange = kVE_FAIT;
 };
 
-// The dictionary behind "Dico" and "DicoRW": integers by integer key.
+// The enumerator of a dictionary's FOR EACH: its pairs in key order; it
+// pushes the value and the key, and assigns the value.
+class CFakeEnumerateurSac final : public IObjetEnumerateur {
+ public:
+  explicit CFakeEnumerateurSac(std::map<int, int>& tab) : m_tab(tab), m_it(tab.end()) {}
+  int vAddRef() override { return ++m_nRef; }
+  int vRelease() override {
+    const int n = --m_nRef;
+    if (n == 0) delete this;
+    return n;
+  }
+  int vePremier(CCtxInfo*, CXError*) override {
+    m_it = m_tab.begin();
+    return m_it != m_tab.end() ? kELEMENT : kFIN;
+  }
+  int veSuivant(CCtxInfo*, CXError*) override {
+    if (m_it != m_tab.end()) ++m_it;
+    return m_it != m_tab.end() ? kELEMENT : kFIN;
+  }
+  unsigned int veEmpileValeur(INiveauPile* pi, CCtxInfo*, CXError*) override {
+    pi->EmpileEntier(m_it->second);
+    return 0;
+  }
+  unsigned int veEmpileCle(INiveauPile* pi, CCtxInfo*, CXError*) override {
+    pi->EmpileEntier(m_it->first);
+    return 0;
+  }
+  unsigned int veAffecte(const CAny& clValeur, CCtxInfo*, CXError*) override {
+    int n = 0;
+    clValeur.nGetINT(&n);
+    m_it->second = n;
+    return 0;
+  }
+  std::map<int, int>& m_tab;
+  std::map<int, int>::iterator m_it;
+  int m_nRef = 1;
+};
+
+// The dictionary behind "Dico" and "DicoRW": integers by integer key; its
+// FOR EACH enumerator walks the pairs in key order.
 class CFakeDicoSac final : public IObjetBase, public IObjetDictionnaire {
  public:
   int vAddRef() override { return ++m_nRef; }
@@ -127,6 +168,7 @@ class CFakeDicoSac final : public IObjetBase, public IObjetDictionnaire {
   unsigned int veSupprimeCle(const CAny& clCle, CCtxInfo*, CXError*) override {
     return m_tab.erase(s(clCle)) != 0 ? 0 : 0x80000001u;
   }
+  IObjetEnumerateur* vpiGetEnumerateur(CCtxInfo*, CXError*) override { return new CFakeEnumerateurSac(m_tab); }
   std::map<int, int> m_tab;
   int m_nRef = 1;
 };

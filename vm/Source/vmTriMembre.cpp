@@ -65,8 +65,15 @@ int CVM::ePrepareTriMembre(const CTypeCommun& clTypeElement, const wchar_t* pszC
   if (bStructureOuClasse || w == kTYPE_DINO || w == kTYPE_DINO_DYN) {
     const int nCompat = veGetCompatAnsiUnicode();
     const signed char bAnsi = nCompat == 1 || nCompat == 2 ? 1 : 0;
-    return clParametre.bAnalyseCritere(pszTexte, static_cast<signed char>(bAnsi), nOption) ? TRI_MEMBRE_GENERAL
-                                                                                         : TRI_MEMBRE_REFUSE;
+    const bool bErreurAvant = pclErreur != nullptr && pclErreur->eGetErrorLevel() != CXError::ERRORLEVEL_NONE;
+    const unsigned int nErreurAvant = pclErreur != nullptr ? pclErreur->nGetUserErrorCode() : 0;
+    if (clParametre.bAnalyseCritere(pszTexte, static_cast<signed char>(bAnsi), nOption)) return TRI_MEMBRE_GENERAL;
+    // A criterion refused with an error of its own (a member not there,
+    // 2318) fails the sort; one refused without is a sort this parameter
+    // cannot make.
+    const bool bErreur = pclErreur != nullptr && pclErreur->eGetErrorLevel() != CXError::ERRORLEVEL_NONE &&
+                         (!bErreurAvant || pclErreur->nGetUserErrorCode() != nErreurAvant);
+    return bErreur ? TRI_MEMBRE_ECHEC : TRI_MEMBRE_REFUSE;
   }
   if (pclErreur != nullptr) {
     pclErreur->SetUserError(&gstMyModuleInfo0, w == kTYPE_CLASSE_POINTEUR ? ERR_VM_TRI_POINTEUR : ERR_VM_TRI_SANS_MEMBRE);

@@ -43,7 +43,7 @@ class CArrayConteneurFixe final : public CGeneriqueConteneurModifiable, public C
   u32 veTrieMembre_USC(const wchar_t*, u32, CVM*, CXError* pclErreur) override;
   u32 veTrieProcedure_USC(CObjetProcedure*, CVM*, CXError* pclErreur) override;
   // Row sorts by criteria text (refused the same way).
-  u32 veTrieLigne_USC(const wchar_t*, u32, CVM*, CXError* pclErreur);
+  u32 veTrieLigne_USC(const wchar_t*, u32, CVM*, CXError* pclErreur) override;
   // No value object stands behind the face.
   CGeneriqueObjet* vpclGetObjetVue() override { return nullptr; }
 

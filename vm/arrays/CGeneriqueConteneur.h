@@ -41,6 +41,7 @@ class CObjetProcedure;
 class CSLevel;
 class CVM;
 class CXError;
+class ITableContexteRecherche;
 struct STTabAny;
 
 class CGeneriqueConteneur {
@@ -53,9 +54,13 @@ class CGeneriqueConteneur {
   virtual u32 veChercheElementProcedure_USC(CAny&, CObjetProcedure*, CVM*, CXError*) { return kNON_OFFERT; }
   virtual int vbUneOuDeuxDimensions_USC() { return 1; }
   virtual u32 veSommeColonne_USC(CAny&, int, CVM*, CXError*) { return kNON_OFFERT; }
-  // A search by value (mode, value slot, 1-based start): the 1-based
-  // position (or key) found into the result.
-  virtual u32 veChercheElement_USC(CAny&, int, CSLevel*, int, CVM*, CXError*) { return kNON_OFFERT; }
+  // A search (mode, the criteria slot followed by the searched values and
+  // an optional 1-based start, their count, the language component's
+  // search contexts, the comparison options): the 1-based position (or
+  // key) found into the result, -1 when none.
+  virtual u32 veChercheElement_USC(CAny&, int, CSLevel*, int, ITableContexteRecherche*, int, CVM*, CXError*) {
+    return kNON_OFFERT;
+  }
   // The value object behind the view (for its reference).
   virtual CGeneriqueObjet* vpclGetObjetVue() = 0;
 
@@ -89,9 +94,9 @@ class CGeneriqueConteneurModifiable : public virtual CGeneriqueConteneur {
   virtual u32 veTrieElementCle_USC(bool, int, u32, CVM*, CXError*) { return kNON_OFFERT; }
   virtual u32 veTrieMembre_USC(const wchar_t*, u32, CVM*, CXError*) { return kNON_OFFERT; }
   virtual u32 veTrieProcedure_USC(CObjetProcedure*, CVM*, CXError*) { return kNON_OFFERT; }
-  // The columns sorted by criteria (a text of criteria, the comparison
-  // flags): offered only by the containers of component objects.
-  virtual u32 veTrieColonne_USC(const wchar_t*, u32, CVM*, CXError*) { return kNON_OFFERT; }
+  // The rows sorted by column criteria (a text of criteria, the comparison
+  // flags): offered only by the keyed arrays of component objects.
+  virtual u32 veTrieLigne_USC(const wchar_t*, u32, CVM*, CXError*) { return kNON_OFFERT; }
   // Removes the rows that repeat the value of a column / of a member.
   virtual u32 veSupprimeDoublonColonne_USC(int, CVM*, CXError*) { return kNON_OFFERT; }
   virtual u32 veSupprimeDoublonMembre_USC(const wchar_t*, CVM*, CXError*) { return kNON_OFFERT; }

@@ -441,4 +441,9 @@ IObjetBase* gpclGet<IObjetBase>(unsigned char* pbyMemoire, CInfoEx* pclInfoEx, c
   return pi;
 }
 
+CGeneriqueObjet* CObjetTableau::vpclGetElement_USC(int n, CVM* pclVM, CXError* pclErreur) {
+  const int nIndice = n + 1;
+  return __pclGetAccesseurElement_USC<CGeneriqueObjet>(nullptr, 1, 1, &nIndice, pclVM, pclErreur);
+}
+
 }  // namespace vj

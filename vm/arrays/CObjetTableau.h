@@ -570,6 +570,11 @@ class CObjetTableau : public CKLCommunArray, public IKLTableau {
   // generic container functions.
   int vnGetNbElement_USC() const { return nGetNbDim() == 0 ? -1 : nGetDim(0); }
   const CTypeCommun& vclGetTypeElement_USC() const { return clGetTypeElement(); }
+  // A view on element n (0-based) of a one-dimension array, which follows
+  // its index (CObjetElementTableau; one reference for the caller); null
+  // with the error of the element's address (2303 for another dimension
+  // count, 2304 outside).
+  CGeneriqueObjet* vpclGetElement_USC(int n, CVM* pclVM, CXError* pclErreur);
   // A list of values written into the array, the values it does not reach
   // kept; the list must have as many levels as the array has dimensions
   // (2331 with both counts).

@@ -579,7 +579,8 @@ void CComposanteVM::ChercheElement(CSLevel* pclConteneur, int nOption, CAny& clR
         return eRecherche;
       }
       CGeneriqueConteneur* pcl = cl.pclGetVue();
-      return pcl != nullptr ? pcl->veChercheElement_USC(clResultat, nMode, pclValeurs, nNb, pclVM, pclErreur)
+      return pcl != nullptr ? pcl->veChercheElement_USC(clResultat, nMode, pclValeurs, nNb, this,
+                                                            nOption & kMASQUE_COMPARAISON, pclVM, pclErreur)
                             : kNON_OFFERT;
     });
   }
@@ -645,7 +646,7 @@ void CComposanteVM::TrieElement(CSLevel* pclConteneur, int nOption, const wchar_
                                 : kNON_OFFERT;
         case kMODE_COLONNE:
           // The language's arrays do not sort their columns (1162).
-          return pcl != nullptr ? pcl->veTrieColonne_USC(psz, static_cast<u32>(nComparaison), pclVM, pclErreur)
+          return pcl != nullptr ? pcl->veTrieLigne_USC(psz, static_cast<u32>(nComparaison), pclVM, pclErreur)
                                 : kNON_OFFERT;
         case kMODE_PROCEDURE:
           return kNON_OFFERT;

@@ -125,13 +125,6 @@ CTypeCommun CManipuleCollectionBase::vclGetTypeElement_USC() {
   return cl;
 }
 
-CManipuleCollectionBase* CManipuleAccesseur::__s_pclLignes(CObjetDINO* pclObjet, CVM* pclVM, CXError* pclErreur) {
-  CClasseDINOExec* pclClasse = pclObjet->vpclGetClasseDINO();
-  const STElementDINO* pcl = pclClasse != nullptr ? pclClasse->pclGetAccesseurUneDimensionImplicite(false) : nullptr;
-  if (pcl == nullptr || !bGenre(pcl->nGenre, {4, 16, 8, 17})) return nullptr;
-  return dynamic_cast<CManipuleCollectionBase*>(s_pclCree(pclObjet, pcl, pclVM, pclErreur));
-}
-
 void CManipuleAccesseur::s_Libere(CGeneriqueConteneur* pcl) {
   if (pcl == nullptr) return;
   if (auto* p = dynamic_cast<CManipuleCollectionBase*>(pcl); p != nullptr) {
@@ -148,57 +141,16 @@ void CManipuleAccesseur::s_Libere(CGeneriqueConteneur* pcl) {
 CGeneriqueConteneur* CManipuleAccesseur::s_pclCree(CObjetDINO* pclObjet, const CInfoAccesseurDINO* pclAccesseur,
                                                    CVM* pclVM, CXError* pclErreur) {
   if (pclObjet == nullptr || pclAccesseur == nullptr) return nullptr;
-  IObjetBase* pi = CVM::s_piGetInterfaceAccesseur(pclVM, pclObjet, pclAccesseur->nIndice, pclErreur);
-  if (pi == nullptr) return nullptr;
-  CGeneriqueConteneur* pcl = nullptr;
   const int nGenre = pclAccesseur->nGenre;
-  if (bGenre(nGenre, {4, 16})) {
-    if (IObjetCollection* piC = pi->vpiGetIObjetCollection(); piC != nullptr) {
-      if (IObjetCollectionModifiable* piM = piC->vpiGetIObjetCollectionModifiable(); piM != nullptr) {
-        pcl = static_cast<CManipuleCollection*>(new CManipuleCollectionModifiable(pclAccesseur, piM));
-        piM->vRelease();
-      } else {
-        pcl = new CManipuleCollection(pclAccesseur, piC);
-      }
-    }
-  } else if (bGenre(nGenre, {8, 17})) {
-    if (IObjetCollectionCle* piC = pi->vpiGetIObjetCollectionCle(); piC != nullptr) {
-      if (IObjetCollectionCleModifiable* piM = piC->vpiGetIObjetCollectionCleModifiable(); piM != nullptr) {
-        pcl = static_cast<CManipuleCollectionCle*>(new CManipuleCollectionCleModifiable(pclAccesseur, piC, piM));
-        piM->vRelease();
-      } else {
-        pcl = new CManipuleCollectionCle(pclAccesseur, piC);
-      }
-    }
-  } else if (bGenre(nGenre, {5, 18})) {
-    if (IObjetTableau* piT = pi->vpiGetIObjetTableau(); piT != nullptr) {
-      CManipuleCollectionBase* pclLignes = __s_pclLignes(pclObjet, pclVM, pclErreur);
-      auto* piM = static_cast<IObjetTableauModifiable*>(piT->vpiGetIObjetTableauModifiable());
-      if (piM != nullptr) {
-        pcl = static_cast<CManipuleTableau*>(new CManipuleTableauModifiable(pclAccesseur, piT, piM, pclLignes));
-        piM->vRelease();
-      } else {
-        pcl = new CManipuleTableau(pclAccesseur, piT, pclLignes);
-      }
-    }
-  } else if (bGenre(nGenre, {9, 19})) {
-    if (IObjetTableauCle* piT = pi->vpiGetIObjetTableauCle(); piT != nullptr) {
-      CManipuleCollectionBase* pclLignes = __s_pclLignes(pclObjet, pclVM, pclErreur);
-      auto* piM = static_cast<IObjetTableauCleModifiable*>(piT->vpiGetIObjetTableauModifiable());
-      if (piM != nullptr) {
-        pcl = static_cast<CManipuleTableauCle*>(new CManipuleTableauCleModifiable(pclAccesseur, piT, piM, pclLignes));
-        piM->vRelease();
-      } else {
-        pcl = new CManipuleTableauCle(pclAccesseur, piT, pclLignes);
-      }
-    }
-  } else if (bGenre(nGenre, {14, 21})) {
-    if (IObjetDictionnaire* piD = pi->vpiGetIObjetDictionnaire(); piD != nullptr) {
-      pcl = static_cast<CGeneriqueConteneurModifiable*>(new CManipuleDictionnaireModifiable(pclAccesseur, piD));
-    }
+  if (bGenre(nGenre, {4, 16})) return pclObjet->__pclCreeCollection(pclAccesseur, pclVM, pclErreur);
+  if (bGenre(nGenre, {8, 17})) return pclObjet->__pclCreeCollectionCle(pclAccesseur, pclVM, pclErreur);
+  if (bGenre(nGenre, {5, 18})) return pclObjet->__pclCreeTableau(pclAccesseur, pclVM, pclErreur);
+  if (bGenre(nGenre, {9, 19})) return pclObjet->__pclCreeTableauCle(pclAccesseur, pclVM, pclErreur);
+  if (bGenre(nGenre, {14, 21})) {
+    return static_cast<CGeneriqueConteneurModifiable*>(
+        pclObjet->__pclCreeDictionnaireModifiable(pclAccesseur, pclVM, pclErreur));
   }
-  pi->vRelease();
-  return pcl;
+  return nullptr;
 }
 
 // ---- Plain collection ------------------------------------------------------------------

@@ -28,8 +28,10 @@
 #pragma once
 
 #include <initializer_list>
+#include <string>
 
 #include "util/any/CAny.h"
+#include "util/strings/CTString.h"
 #include "vm/arrays/CGeneriqueConteneur.h"
 #include "vm/types/CTypeCommun.h"
 
@@ -39,7 +41,9 @@ class CClasseDINOExec;
 class CCtxInfo;
 class CGeneriqueObjet;
 class CObjetDINO;
+class CObjetProcedure;
 class CSLevel;
+class ITableContexteRecherche;
 class CVM;
 class CXError;
 class IDescriptionTypeTableau;
@@ -62,11 +66,15 @@ class CManipuleAccesseur {
  public:
   explicit CManipuleAccesseur(const CInfoAccesseurDINO* pclAccesseur) : m_pclAccesseur(pclAccesseur) {}
   const CInfoAccesseurDINO* pclGetAccesseur() const { return m_pclAccesseur; }
+  // The name of the object's class, for the messages ("Class.accessor").
+  void SetNomClasse(const wchar_t* psz) { m_sNomClasse = psz != nullptr ? psz : L""; }
+  const std::wstring& sGetNomClasse() const { return m_sNomClasse; }
 
-  // The adapter of an accessor of a usable object (the modifiable one when
-  // the component's interface has a modifiable view); null with the error
-  // when the accessor gives no interface, 0x80000003 kinds give null
-  // without error.
+  // The adapter of an accessor of a usable object, by its kind (the
+  // object's makers, CObjetDINO::__pclCree...: the modifiable one when the
+  // component's interface has a modifiable view); null with the error
+  // when the accessor gives no interface, other kinds give null without
+  // error.
   static CGeneriqueConteneur* s_pclCree(CObjetDINO* pclObjet, const CInfoAccesseurDINO* pclAccesseur, CVM* pclVM,
                                         CXError* pclErreur);
   // Releases an adapter made by s_pclCree (null allowed).
@@ -95,11 +103,8 @@ class CManipuleAccesseur {
                                 CXError* pclErreur);
 
   const CInfoAccesseurDINO* m_pclAccesseur;  // not owned
+  std::wstring m_sNomClasse;
 
- private:
-  // The row collection adapter of an array: the class's implicit
-  // one-dimension accessor when it is a collection (4, 16, 8, 17).
-  static CManipuleCollectionBase* __s_pclLignes(CObjetDINO* pclObjet, CVM* pclVM, CXError* pclErreur);
 };
 
 // Shared by the plain and keyed collections.
@@ -110,6 +115,15 @@ class CManipuleCollectionBase : public CManipuleAccesseur, public CGeneriqueColl
   virtual ~CManipuleCollectionBase() = default;
   void* __vpGetIdentifiantParcours() override { return nullptr; }
   CTypeCommun vclGetTypeElement_USC() override;
+  // A search by member criteria (CTriCollection.h): the criteria slot, the
+  // searched values and an optional 1-based start; modes 1 and 6 halve,
+  // 2 to 5 walk. A collection keeps no search context: modes 3 and 4 give
+  // 3305 with "Class.accessor".
+  u32 veChercheElement_USC(CAny& clResultat, int nMode, CSLevel* pclValeurs, int nNbValeur,
+                           ITableContexteRecherche* piContextes, int nOptions, CVM* pclVM,
+                           CXError* pclErreur) override;
+  // "Class.accessor", the container's name in messages.
+  CTString clGetNomConteneur() const;
   u32 veSupprimeTout_USC(CVM*, CXError*) override { return kNON_OFFERT; }
   u32 veModifieContenuCompat12_USC(const STTabAny&, CVM*, CXError*) override { return kNON_OFFERT; }
   CGeneriqueObjet* vpclGetObjetVue() override { return nullptr; }
@@ -156,6 +170,11 @@ class CManipuleCollectionModifiable final : public CManipuleCollection,
   u32 veSupprimeTout_USC(CVM* pclVM, CXError* pclErreur) override;
   u32 veAjouteConteneur_USC(CSLevel* pclSource, CAny* pclResultat, CVM* pclVM, CXError* pclErreur) override;
   u32 veInsereConteneur_USC(CSLevel* pclSource, CSLevel* pclPosition, CVM* pclVM, CXError* pclErreur) override;
+  // Sorts by member criteria (elements of type 111 only, else 0x80000003)
+  // and by a comparison procedure; the component's exchange (or the
+  // objects' exchange in place) moves the elements.
+  u32 veTrieMembre_USC(const wchar_t* pszCritere, u32 nOptions, CVM* pclVM, CXError* pclErreur) override;
+  u32 veTrieProcedure_USC(CObjetProcedure* pclProcedure, CVM* pclVM, CXError* pclErreur) override;
 
  private:
   // Every element of a component collection from first to last (or last
@@ -275,6 +294,14 @@ class CManipuleTableauCle : public CManipuleAccesseur, public virtual CGenerique
   // The element of two keys (one reference); nothing is validated here.
   static IObjetBase* s_piGetSousElement(IObjetTableauCle* piTableau, const CAny& clLigne, const CAny& clColonne,
                                         CCtxInfo* pclCtx, CXError* pclErreur);
+  // A search by column criteria over the rows (needs the row collection
+  // adapter, else 0x80000003); the search context is keyed by the
+  // component's keyed array.
+  u32 veChercheElement_USC(CAny& clResultat, int nMode, CSLevel* pclValeurs, int nNbValeur,
+                           ITableContexteRecherche* piContextes, int nOptions, CVM* pclVM,
+                           CXError* pclErreur) override;
+  IObjetTableauCle* piGetTableau() const { return m_piTableau; }
+  CManipuleCollectionBase* pclGetLignes() const { return m_pclLignes; }
 
  protected:
   CManipuleCollectionBase* m_pclLignes;  // owned, may be null
@@ -304,6 +331,12 @@ class CManipuleTableauCleModifiable final : public CManipuleTableauCle,
   u32 veDeplaceLigne_USC(CSLevel* pclDe, CSLevel* pclVers, int nMode, CVM* pclVM, CXError* pclErreur) override;
   u32 veDeplaceColonne_USC(CSLevel* pclDe, CSLevel* pclVers, int nMode, CVM* pclVM, CXError* pclErreur) override;
   u32 veSupprimeTout_USC(CVM* pclVM, CXError* pclErreur) override;
+  // The rows sorted by one column's value, by column criteria, or by a
+  // procedure (which needs the row collection adapter, else 0x80000003);
+  // the component's row exchange moves them.
+  u32 veTrieElementValeur_USC(bool bCroissant, int nColonne, u32 nOptions, CVM* pclVM, CXError* pclErreur) override;
+  u32 veTrieLigne_USC(const wchar_t* pszCritere, u32 nOptions, CVM* pclVM, CXError* pclErreur) override;
+  u32 veTrieProcedure_USC(CObjetProcedure* pclProcedure, CVM* pclVM, CXError* pclErreur) override;
 
  private:
   u32 __eAjouteVide(bool bLigne, const CAny* pclCle, bool bInsere, CVM* pclVM, CXError* pclErreur);

@@ -80,7 +80,7 @@ CGeneriqueObjet* CObjetAccesseurDINO::vpclGetSousElementIndice(CIndiceSubElem& c
 }
 
 CGeneriquePourTout* CObjetAccesseurDINO::vpclCreePourTout(STInfoInitParcours& stInfo, CVM* pclVM, CXError* pclErreur) {
-  return m_pclObjet->pclCreePourTout(stInfo, pclVM, pclErreur);
+  return m_pclObjet->pclCreePourTout(stInfo, m_pclAccesseur, pclVM, pclErreur);
 }
 
 int CObjetAccesseurDINO::veConstruitGenerique(CConstructeurGenerique* pclConstructeur, CVM*, CXError*) {

@@ -105,57 +105,6 @@ IObjetBase* piAccesseurElements(CObjetDINO& clObjet, CVM* pclVM, CXError* pclErr
   return pi;
 }
 
-// The walk: the accessor's object seen as one simple enumeration; the
-// current element is pushed as the language object of its component
-// object (or its own value object when it is one of the machine's).
-class CPourToutObjetDINO final : public CGeneriquePourTout {
- public:
-  CPourToutObjetDINO(CVM* pclVM, const STInfoInitParcours& stInfo, IObjetBase* piAccesseur)
-      : CGeneriquePourTout(pclVM, stInfo), m_piAccesseur(piAccesseur), m_clEnumerateur(piAccesseur) {}
-  ~CPourToutObjetDINO() override {
-    if (m_piCourant != nullptr) m_piCourant->vRelease();
-    m_piAccesseur->vRelease();
-  }
-
-  int vePremier(CVM*, CXError* pclErreur) override { return __eVa(m_clEnumerateur.veGetPremier(nullptr, pclErreur), pclErreur); }
-  int veSuivant(CVM*, CXError* pclErreur) override { return __eVa(m_clEnumerateur.veGetSuivant(nullptr, pclErreur), pclErreur); }
-
-  bool vbEmpileValeurCourant(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) override {
-    if (m_piCourant == nullptr) return CGeneriquePourTout::vbEmpileValeurCourant(pclNiveau, pclVM, pclErreur);
-    if (IObjetComposante* pi = m_piCourant->vpiGetIObjetComposante(); pi != nullptr) {
-      pclNiveau->EmpileObjetComposante(pi);
-      if (pclNiveau->pGetPointeur() != nullptr) return true;
-    }
-    if (CGeneriqueObjet* pcl = m_piCourant->vpclGetCGeneriqueObjet(); pcl != nullptr) {
-      pclNiveau->SetTypeSimple(CSLevel::kTYPE_OBJET, true);
-      pclNiveau->SetPointeur(pcl);
-      return true;
-    }
-    pclNiveau->EmpileObjetDINO(nullptr);
-    return true;
-  }
-  CGeneriqueObjet* vpiGetElementCourant(CXError* pclErreur) override {
-    CGeneriqueObjet* pcl = m_piCourant != nullptr ? m_piCourant->vpclGetCGeneriqueObjet() : nullptr;
-    return pcl != nullptr ? pcl : CGeneriquePourTout::vpiGetElementCourant(pclErreur);
-  }
-
- private:
-  int __eVa(int e, CXError* pclErreur) {
-    if (m_piCourant != nullptr) {
-      m_piCourant->vRelease();
-      m_piCourant = nullptr;
-    }
-    if (e == CManipObjetEnumerateurSimple::kFIN) return PARCOURS_FIN;
-    if (e != CManipObjetEnumerateurSimple::kELEMENT) return PARCOURS_ERREUR;
-    m_piCourant = m_clEnumerateur.vpiGetCourant(nullptr, pclErreur);
-    return PARCOURS_ELEMENT;
-  }
-
-  IObjetBase* m_piAccesseur;  // one reference
-  CManipObjetEnumerateurSimple m_clEnumerateur;
-  IObjetBase* m_piCourant = nullptr;  // one reference, null before the first
-};
-
 // The kind of instance a serialiser registers for a component object.
 constexpr int kGENRE_INSTANCE_DINO = 31;
 
@@ -424,13 +373,6 @@ bool CObjetDINO::vbEmpileDirect(CSLevel* pclNiveau) {
   return true;
 }
 
-bool CObjetDINO::vbAffecte(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, int nFlags) {
-  if (pclNiveau->wGetTypeMasque() == 111 && pclNiveau->pGetPointeur() == static_cast<CObjetDINO*>(this)) {
-    return true;
-  }
-  return CGeneriqueObjet::vbAffecte(pclNiveau, pclVM, pclErreur, nFlags);
-}
-
 bool CObjetDINO::vbRAZMemoire(int, CVM* pclVM, CXError* pclErreur) {
   return CVM::s_bRAZObjetDINO(this, pclVM, pclErreur);
 }
@@ -509,53 +451,6 @@ int CObjetDINO::vnGetDimension(CVM* pclVM, CXError* pclErreur) {
   const int n = piCollection != nullptr ? piCollection->vnGetNbElementCollection() : 0;
   pi->vRelease();
   return n < 0 ? 0 : n;
-}
-
-CGeneriquePourTout* CObjetDINO::pclCreePourTout(STInfoInitParcours& stInfo, CVM* pclVM, CXError* pclErreur) {
-  IObjetBase* pi = piAccesseurElements(*this, pclVM, pclErreur);
-  if (pi != nullptr) {
-    auto* pcl = new CPourToutObjetDINO(pclVM, stInfo, pi);
-    if (CManipObjetEnumerateurSimple(pi).bEnumerateur()) return pcl;
-    delete pcl;
-  }
-  if (pclErreur != nullptr && pclErreur->eGetErrorLevel() == CXError::ERRORLEVEL_NONE) {
-    pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_POUR_TOUT);
-  }
-  return nullptr;
-}
-
-namespace {
-
-bool bGenreDe(const STElementDINO* pcl, std::initializer_list<int> tab) {
-  if (pcl == nullptr) return false;
-  for (int n : tab) {
-    if (pcl->nGenre == n) return true;
-  }
-  return false;
-}
-
-}  // namespace
-
-CGeneriqueCollection* CObjetDINO::pclCreeCollection(const CInfoAccesseurDINO* pclAccesseur, CVM* pclVM,
-                                                    CXError* pclErreur) {
-  if (pclAccesseur == nullptr && m_pclClasse != nullptr) {
-    pclAccesseur = m_pclClasse->pclGetAccesseurUneDimensionImplicite(false);
-  }
-  if (!bGenreDe(pclAccesseur, {4, 16, 8, 17})) return nullptr;
-  CGeneriqueConteneur* pcl = CManipuleAccesseur::s_pclCree(this, pclAccesseur, pclVM, pclErreur);
-  auto* pclCollection = dynamic_cast<CGeneriqueCollection*>(pcl);
-  if (pclCollection == nullptr) CManipuleAccesseur::s_Libere(pcl);
-  return pclCollection;
-}
-
-CGeneriqueConteneur* CObjetDINO::pclCreeConteneur(const CInfoAccesseurDINO* pclAccesseur, CVM* pclVM,
-                                                  CXError* pclErreur) {
-  if (pclAccesseur == nullptr && m_pclClasse != nullptr) {
-    pclAccesseur = m_pclClasse->pclGetAccesseurDeuxDimensionsImplicite();
-    if (pclAccesseur == nullptr) pclAccesseur = m_pclClasse->pclGetAccesseurUneDimensionImplicite(false);
-  }
-  if (!bGenreDe(pclAccesseur, {4, 16, 5, 18, 8, 17, 9, 19})) return nullptr;
-  return CManipuleAccesseur::s_pclCree(this, pclAccesseur, pclVM, pclErreur);
 }
 
 bool CObjetDINO::vbDumpMemoire(const wchar_t* pszNom, IDumpMemoire& clDump, void*& pEnregistrement, CVM* pclVM,

@@ -47,7 +47,20 @@ namespace vj {
 class CAny;
 class CClasseDINOExec;
 class CGeneriqueCollection;
+class CGeneriqueCollectionModifiable;
 class CGeneriqueConteneur;
+class CGeneriqueConteneurConcatenable;
+class CGeneriqueConteneurModifiable;
+class CGeneriqueTableau;
+class CManipuleCollection;
+class CManipuleCollectionCle;
+class CManipuleCollectionCleModifiable;
+class CManipuleCollectionModifiable;
+class CManipuleDictionnaireModifiable;
+class CManipuleTableau;
+class CManipuleTableauCle;
+class CManipuleTableauCleModifiable;
+class CManipuleTableauModifiable;
 class CGeneriquePourTout;
 class CDumpBuffer;
 class CIndiceSubElem;
@@ -241,9 +254,32 @@ class CObjetDINO : public CGeneriqueObjet,
   // The object pushes itself (type 111, one reference for the slot).
   bool vbEmpile(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, int nFlags) override;
   bool vbEmpileDirect(CSLevel* pclNiveau) override;
-  // An assignment of the object itself changes nothing, any other takes the
-  // root behaviour.
+  // ---- Assignment and copies (CObjetDINOAffecte.cpp).
+  // s_bAffecte with no variable storage, no attributes and the caller's
+  // flags; vbForceCopie with flags 1.
   bool vbAffecte(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, int nFlags) override;
+  bool vbForceCopie(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) override;
+  // The slot's value assigned to the object, read in this order: the
+  // variant of the variant member class; another component object (an
+  // orphan of the same class is adopted by the variable whose memory
+  // pbyVariable is, when given; else copied by the machine; 2420 for none);
+  // a data-file name for the engine's record class; the default property
+  // for plain values; the member-by-member mapping (3303 with the class
+  // name when nothing fits).
+  static bool s_bAffecte(CObjetDINO* pclDestination, unsigned char* pbyVariable,
+                         const CListeAttributCommun* pclAttributs, CSLevel* pclNiveau, CVM* pclVM,
+                         CXError* pclErreur, unsigned int nFlags);
+  // Typed memory holding a wrapper pointer takes the wrapper by reference
+  // (the one held loses a reference, the new one gains one); always true.
+  static bool s_bCopieReferenceInstance(unsigned char* pbyMemoire, CObjetDINO* pcl, CVM* pclVM);
+  // Copy by value into typed memory: an unusable source empties the memory;
+  // else the usable wrapper held there receives the source's contents
+  // (false, no error, when there is none).
+  static bool s_bCopieInstance(unsigned char* pbyMemoire, CObjetDINO* pcl, CVM* pclVM, CXError* pclErreur);
+  // On the default property, inside the object's section (3304 without a
+  // machine).
+  bool vbIncremente(CVM* pclVM, CXError* pclErreur) override;
+  bool vbDecremente(CVM* pclVM, CXError* pclErreur) override;
   // Through the machine's reset of native objects.
   bool vbRAZMemoire(int nOptions, CVM* pclVM, CXError* pclErreur) override;
   bool vbCreeInstance(CManipuleInstance& clInstance, CVM* pclVM, CXError* pclErreur) override;
@@ -294,15 +330,63 @@ class CObjetDINO : public CGeneriqueObjet,
   CGeneriqueObjet* __pclCreeProprieteOuAccesseurHash(unsigned int nHash, CVM* pclVM, CXError* pclErreur);
 
   // ---- FOR EACH over the object's elements.
-  virtual CGeneriquePourTout* pclCreePourTout(STInfoInitParcours& stInfo, CVM* pclVM, CXError* pclErreur);
+  // A new iterator over the accessor given, else the class's implicit
+  // loop accessor for the loop variable's type (the variant member class
+  // asks its variant); the loop's filters are applied first
+  // (CObjetDINOPourTout.cpp). Null with the error: 3306 (class) when the
+  // class has no loop accessor, 3307 (type, class) with a typed loop
+  // variable.
+  CGeneriquePourTout* pclCreePourTout(STInfoInitParcours& stInfo, const CInfoAccesseurDINO* pclAccesseur, CVM* pclVM,
+                                      CXError* pclErreur);
 
-  // ---- Collection and container views (adapters, released with
-  // CManipuleAccesseur::s_Libere). The accessor given, else the class's
-  // implicit one: one index for a collection (kinds 4, 16, 8, 17); two
-  // indices, else one, for a container (also 5, 18, 9, 19). Null when the
-  // accessor is of no such kind or gives no interface.
+  // ---- Collection, array and container views (CObjetDINOVue.cpp;
+  // adapters released with CManipuleAccesseur::s_Libere). The accessor
+  // given, else the class's implicit one; null when the accessor is of no
+  // kind the view takes, gives no interface (the machine's error stands)
+  // or, for the modifiable views, has no modifiable interface. The views
+  // report no error of their own: their callers report a missing view.
+  // Implicit one-index accessor: 4, 16 a collection; 8, 17 a keyed one.
   CGeneriqueCollection* pclCreeCollection(const CInfoAccesseurDINO* pclAccesseur, CVM* pclVM, CXError* pclErreur);
+  // Implicit two-index accessor: 5, 18 and 9, 19, modifiable only.
+  CGeneriqueTableau* pclCreeTableau(const CInfoAccesseurDINO* pclAccesseur, CVM* pclVM, CXError* pclErreur);
+  // Implicit one-index accessor: 4, 16, 8, 17 and the dictionaries 14, 21.
+  // The holder releases what it held and takes the new view (or null):
+  // 1 when it holds one, 0 when not, 2 when there is no accessor at all;
+  // for any other kind the holder is left alone (1 when it holds one).
+  int eCreeCollectionModifiable(CGeneriqueCollectionModifiable*& pclTenue, const CInfoAccesseurDINO* pclAccesseur,
+                                CVM* pclVM, CXError* pclErreur);
+  // Implicit two-index accessor, else the one-index one: 4, 16, 5, 18, 8,
+  // 17, 9, 19.
   CGeneriqueConteneur* pclCreeConteneur(const CInfoAccesseurDINO* pclAccesseur, CVM* pclVM, CXError* pclErreur);
+  // Implicit two-index accessor first; when that gives no modifiable view,
+  // the one-index one (also the dictionaries 14, 21).
+  CGeneriqueConteneurModifiable* pclCreeConteneurModifiable(const CInfoAccesseurDINO* pclAccesseur, CVM* pclVM,
+                                                            CXError* pclErreur);
+  // Only when the slot holds an accessor value of this same accessor
+  // (type 109): as the modifiable container.
+  CGeneriqueConteneurConcatenable* pclCreeConteneurConcatenable(const CInfoAccesseurDINO* pclAccesseur,
+                                                                CSLevel* pclSource, CVM* pclVM, CXError* pclErreur);
+
+  // The adapters of one accessor, by the component interface its kind
+  // gives (null when none). The plain makers give the modifiable adapter
+  // when the component offers a modifiable interface; the Modifiable ones
+  // give only that. Arrays get the row collection adapter of the class's
+  // implicit one-index accessor when it is a collection.
+  CManipuleCollection* __pclCreeCollection(const CInfoAccesseurDINO* pclAccesseur, CVM* pclVM, CXError* pclErreur);
+  CManipuleCollectionModifiable* __pclCreeCollectionModifiable(const CInfoAccesseurDINO* pclAccesseur, CVM* pclVM,
+                                                               CXError* pclErreur);
+  CManipuleCollectionCle* __pclCreeCollectionCle(const CInfoAccesseurDINO* pclAccesseur, CVM* pclVM,
+                                                 CXError* pclErreur);
+  CManipuleCollectionCleModifiable* __pclCreeCollectionCleModifiable(const CInfoAccesseurDINO* pclAccesseur,
+                                                                     CVM* pclVM, CXError* pclErreur);
+  CManipuleTableau* __pclCreeTableau(const CInfoAccesseurDINO* pclAccesseur, CVM* pclVM, CXError* pclErreur);
+  CManipuleTableauModifiable* __pclCreeTableauModifiable(const CInfoAccesseurDINO* pclAccesseur, CVM* pclVM,
+                                                         CXError* pclErreur);
+  CManipuleTableauCle* __pclCreeTableauCle(const CInfoAccesseurDINO* pclAccesseur, CVM* pclVM, CXError* pclErreur);
+  CManipuleTableauCleModifiable* __pclCreeTableauCleModifiable(const CInfoAccesseurDINO* pclAccesseur, CVM* pclVM,
+                                                               CXError* pclErreur);
+  CManipuleDictionnaireModifiable* __pclCreeDictionnaireModifiable(const CInfoAccesseurDINO* pclAccesseur,
+                                                                   CVM* pclVM, CXError* pclErreur);
 
   // ---- Serialisation: registers the object with the serialiser.
   int veSerialise_USC(CSerialise* pclSerialise, int nOptions) override;
@@ -323,6 +407,7 @@ class CObjetDINO : public CGeneriqueObjet,
   void _Lie(IObjetComposante* piObjet);
   // Ends the component side (the caller holds the general section).
   void _TermineComposante(CVM* pclVM);
+  bool __bIncrementeDefaut(bool bIncremente, CVM* pclVM, CXError* pclErreur);
 
  private:
   CClasseDINOExec* m_pclClasse;             // not owned

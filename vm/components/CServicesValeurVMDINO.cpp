@@ -76,6 +76,18 @@ void* CServicesValeurVM::vpGetObjetDINO(void* piComposante) {
       IObjetDINO::s_pclGetKLObjetDINO(static_cast<IObjetComposante*>(piComposante), 1));
 }
 
+bool CServicesValeurVM::vbAffecteObjetDINO(void* pObjet, unsigned char* pby, const CListeAttributCommun* pclAttributs,
+                                           CSLevel* pclNiveau, int nFlags, CVM* pclVM, CXError* pclErreur) {
+  return CObjetDINO::s_bAffecte(pclDINO(pObjet), pby, pclAttributs, pclNiveau, pclVM, pclErreur,
+                                static_cast<unsigned int>(nFlags));
+}
+
+bool CServicesValeurVM::vbCopieObjetDINO(void* pDestination, void* pSource, CVM* pclVM, CXError* pclErreur) {
+  if (pDestination == pSource) return true;
+  if (pDestination == nullptr || pSource == nullptr || pclVM == nullptr) return false;
+  return pclVM->bCopieObjetDINO(pclDINO(pDestination), pclDINO(pSource), pclErreur);
+}
+
 void* CServicesValeurVM::vpiGetIObjetCollection(void* pAccesseur) {
   return pAccesseur != nullptr ? static_cast<IObjetBase*>(pAccesseur)->vpiGetIObjetCollection() : nullptr;
 }
@@ -137,7 +149,7 @@ CGeneriqueObjet* CServicesValeurVM::vpclCreeProprieteGeneriqueObjet(u16 wType, v
 CGeneriquePourTout* CServicesValeurVM::s_pclCreePourToutDINO(void* pObjet, STInfoInitParcours& stInfo, CVM* pclVM,
                                                              CXError* pclErreur) {
   if (CObjetDINO::s_eVerifieValidite(pclDINO(pObjet), pclErreur) != CObjetDINO::kOBJET_VALIDE) return nullptr;
-  return pclDINO(pObjet)->pclCreePourTout(stInfo, pclVM, pclErreur);
+  return pclDINO(pObjet)->pclCreePourTout(stInfo, nullptr, pclVM, pclErreur);
 }
 
 const wchar_t* CServicesValeurVM::s_pszGetNomClasseDINO(void* pObjet) {

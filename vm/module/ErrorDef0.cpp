@@ -399,6 +399,9 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {2614, 42614, 2614, 3},  // JSON: an object read from what is not one
     {2615, 42615, 2615, 3},  // JSON: an array read from what is not one
     {2417, 42417, 2417, 3},  // a static member where instance members are asked (class, member)
+    {3305, 43305, 3305, 3},  // a next or previous search without search context (class.accessor)
+    {3306, 43306, 3306, 3},  // FOR EACH over a class with no loop accessor (the class)
+    {3307, 43307, 3307, 3},  // FOR EACH with no loop accessor for the variable's type (the type, the class)
 };
 
 }  // namespace vj

@@ -9,7 +9,7 @@
 
 namespace vj {
 
-inline constexpr std::size_t kNB_ERRORDEF0 = 380;
+inline constexpr std::size_t kNB_ERRORDEF0 = 383;
 extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0];
 
 // The numbers the value model and the machine record.
@@ -330,6 +330,9 @@ enum eERREUR_VM : unsigned int {
   ERR_VM_REFERENCE_PROPRIETAIRE = 2426,  // an instance given to a reference that owns its object
   ERR_VM_SANS_OBJET_ASSOCIE = 2430,  // no associated object
   ERR_VM_OBJET_ASSOCIE_MULTIPLE = 2431,  // more than one associated object where one is asked
+  ERR_VM_RECHERCHE_SANS_CONTEXTE = 3305,  // a next or previous search on a container without search context (class.accessor)
+  ERR_VM_POUR_TOUT_DINO = 3306,  // a component object's class with no loop accessor (the class)
+  ERR_VM_POUR_TOUT_DINO_TYPE = 3307,  // no loop accessor for the loop variable's type (the type, the class)
 };
 
 // The machine's message put in front of the errors of treatments 23 to 26.

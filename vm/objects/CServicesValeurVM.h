@@ -163,6 +163,11 @@ class CServicesValeurVM : public CServicesValeur {
   bool vbObjetDINOValide(void* pObjet) override;
   const CBaseTypeStructure* vpclGetClasseDINO(void* pObjet) override;
   void* vpGetObjetDINO(void* piComposante) override;
+  // Assignment and copy go to the wrapper (CObjetDINO::s_bAffecte, the
+  // machine's copy of component objects).
+  bool vbAffecteObjetDINO(void* pObjet, unsigned char* pby, const CListeAttributCommun* pclAttributs,
+                          CSLevel* pclNiveau, int nFlags, CVM* pclVM, CXError* pclErreur) override;
+  bool vbCopieObjetDINO(void* pDestination, void* pSource, CVM* pclVM, CXError* pclErreur) override;
   void* vpiGetIObjetCollection(void* pAccesseur) override;
   bool vbCreeInstanceDINO(CManipuleInstance& clInstance, void* pObjet, CVM* pclVM, CXError* pclErreur) override;
   // A native object as a dynamic value, shared: the variant object its

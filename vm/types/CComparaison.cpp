@@ -16,6 +16,8 @@
 #include "vm/Source/VMstack.h"
 #include "vm/classes/CKLClass.h"
 #include "vm/objects/CObjetStructureDynamique.h"
+#include "vm/arrays/CGeneriqueConteneur.h"
+#include "vm/types/CCritereTri.h"
 #include "vm/types/CEnumerationExec.h"
 #include "vm/types/CMemoireKL.h"
 #include "vm/types/CTypeCommun.h"
@@ -755,6 +757,69 @@ int CComparaison::s_nChercheDynStructCritere(const void*, const void* p, const C
 // ---- Criteria objects ----------------------------------------------------------------------------------------
 
 bool CParametreTri::_vbAjouteCritere(int, const wchar_t*, bool, bool, u32, CTypeCommun&) { return false; }
+
+CParametreTri::~CParametreTri() {
+  for (CGeneriqueCritereTri* pcl : m_tabCritere) delete pcl;
+}
+
+bool CParametreTri::bAjouteCritere(CGeneriqueCritereTri* pclCritere) {
+  if (pclCritere == nullptr) return false;
+  m_tabCritere.push_back(pclCritere);
+  return true;
+}
+
+int CParametreTri::nGetNbCritere() const { return static_cast<int>(m_tabCritere.size()); }
+
+bool CParametreTri::bCompareElement(CGeneriqueObjet* pcl1, CGeneriqueObjet* pcl2, int& nResultat) {
+  nResultat = 0;
+  for (CGeneriqueCritereTri* pcl : m_tabCritere) {
+    if (!pcl->vbCompareElement(pcl1, pcl2, nResultat, m_pclVM, m_pclErreur)) return false;
+    if (nResultat != 0) break;
+  }
+  return true;
+}
+
+bool CParametreTri::bCompareElement(CGeneriqueObjet* pclElement, int& nResultat) {
+  nResultat = 0;
+  for (std::size_t i = 0; i < m_tabCritere.size(); ++i) {
+    CSLevel* pclValeur = m_pclValeurs != nullptr ? m_pclValeurs + i : nullptr;
+    if (pclValeur == nullptr) return false;
+    if (!m_tabCritere[i]->vbCompareElement(pclElement, pclValeur, nResultat, m_pclVM, m_pclErreur)) return false;
+    if (nResultat != 0) break;
+  }
+  return true;
+}
+
+bool CParametreTri::bCompareIndice(int i, int j, int& nResultat) {
+  nResultat = 0;
+  for (CGeneriqueCritereTri* pcl : m_tabCritere) {
+    if (!pcl->vbCompareIndice(i, j, nResultat, m_pclVM, m_pclErreur)) return false;
+    if (nResultat != 0) break;
+  }
+  return true;
+}
+
+bool CParametreTri::bCompareIndice(int i, int& nResultat) {
+  nResultat = 0;
+  for (std::size_t k = 0; k < m_tabCritere.size(); ++k) {
+    CSLevel* pclValeur = m_pclValeurs != nullptr ? m_pclValeurs + k : nullptr;
+    if (pclValeur == nullptr) return false;
+    if (!m_tabCritere[k]->vbCompareIndice(i, pclValeur, nResultat, m_pclVM, m_pclErreur)) return false;
+    if (nResultat != 0) break;
+  }
+  return true;
+}
+
+bool CParametreTri::bCompareElementCollection(CGeneriqueCollection* pclCollection, int i, int j, int& nResultat) {
+  nResultat = 0;
+  if (pclCollection == nullptr) return false;
+  CGeneriqueObjet* pcl1 = pclCollection->vpclGetElement_USC(i, m_pclVM, m_pclErreur);
+  CGeneriqueObjet* pcl2 = pcl1 != nullptr ? pclCollection->vpclGetElement_USC(j, m_pclVM, m_pclErreur) : nullptr;
+  const bool b = pcl1 != nullptr && pcl2 != nullptr && bCompareElement(pcl1, pcl2, nResultat);
+  if (pcl1 != nullptr) pcl1->vRelease();
+  if (pcl2 != nullptr) pcl2->vRelease();
+  return b;
+}
 
 namespace {
 struct STLectureCritere {

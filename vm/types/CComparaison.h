@@ -24,6 +24,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "util/platform/VJTypes.h"
 
@@ -33,13 +34,42 @@ class CTypeCommun;
 class CVM;
 class CObjetProcedure;
 class CGeneriqueObjet;
+class CGeneriqueCollection;
+class CGeneriqueCritereTri;
+class CSLevel;
+class CXError;
 
-// A criteria object (a member list or a procedure of the application),
-// which compares whole objects itself; the sorting side implements it.
+// CParametreTri: the criteria of one sort or search over elements that
+// are objects (members of structures, classes and component objects,
+// columns of a component's keyed array): the machine and the error every
+// comparison uses, the criteria in the order of the text (owned), the
+// searched values (one slot per criterion, null for a sort) and the
+// element type. A criteria comparison runs the criteria in order while
+// the order is 0; the first non-zero order is the answer, a criterion that
+// fails ends it with false. No criterion: every pair is equal.
+//
+// The comparison functions below reach it through CParametre::nOffset;
+// the sorting side makes the criteria (_vbAjouteCritere of its derived
+// parameters). Lives on the stack of the operation that sorts or searches.
 class CParametreTri {
  public:
-  virtual bool bCompareElement(CGeneriqueObjet* pcl1, CGeneriqueObjet* pcl2, int& nResultat) = 0;
-  virtual bool bCompareElement(CGeneriqueObjet* pcl, int& nResultat) = 0;
+  CParametreTri() = default;
+  CParametreTri(CVM* pclVM, CXError* pclErreur, const CTypeCommun* pclTypeElement = nullptr)
+      : m_pclVM(pclVM), m_pclErreur(pclErreur), m_pclTypeElement(pclTypeElement) {}
+  CParametreTri(const CParametreTri&) = delete;
+  CParametreTri& operator=(const CParametreTri&) = delete;
+
+  // Two elements, and an element against the searched values.
+  virtual bool bCompareElement(CGeneriqueObjet* pcl1, CGeneriqueObjet* pcl2, int& nResultat);
+  virtual bool bCompareElement(CGeneriqueObjet* pcl, int& nResultat);
+  // Two rows (0-based) of the criteria's own container, and a row
+  // against the searched values.
+  bool bCompareIndice(int i, int j, int& nResultat);
+  bool bCompareIndice(int i, int& nResultat);
+  // Elements i and j (0-based) of a collection fetched, compared, released;
+  // false when one is missing or a criterion fails.
+  bool bCompareElementCollection(CGeneriqueCollection* pclCollection, int i, int j, int& nResultat);
+
   // One criterion of a list read: its 0-based index, name, direction,
   // binary-order flag, options and the member's type. The base makes none
   // (false); the member and search forms of the sorting side make theirs.
@@ -66,8 +96,27 @@ class CParametreTri {
   // handed to _vbAjouteCritere; the count is not used.
   bool bAnalyseCritere(const wchar_t* pszListe, int nNbCritere, signed char bOrdreBinaire, int nOptions);
 
+  // A criterion appended (owned from now on, also when false).
+  bool bAjouteCritere(CGeneriqueCritereTri* pclCritere);
+  int nGetNbCritere() const;
+  CVM* pclGetVM() const { return m_pclVM; }
+  CXError* pclGetErreur() const { return m_pclErreur; }
+  const CTypeCommun* pclGetTypeElement() const { return m_pclTypeElement; }
+  // The searched values (null for a sort).
+  CSLevel* pclGetValeurs() const { return m_pclValeurs; }
+
  protected:
-  ~CParametreTri() = default;
+  ~CParametreTri();
+
+  CVM* m_pclVM = nullptr;
+  CXError* m_pclErreur = nullptr;
+  const CTypeCommun* m_pclTypeElement = nullptr;
+  CSLevel* m_pclValeurs = nullptr;
+
+ private:
+  // The criteria, owned (std::vector of owners: the criterion type is only
+  // declared here).
+  std::vector<CGeneriqueCritereTri*> m_tabCritere;
 };
 
 class CComparaison {

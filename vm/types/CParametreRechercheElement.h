@@ -32,13 +32,16 @@ class CParametreRechercheElement : public CParametreTriElement {
   bool _vbAjouteCritere(int nIndice, const wchar_t* pszNom, bool bCroissant, bool bOrdreBinaire, u32 nOptions,
                         CTypeCommun& clTypeMembre) override;
 
-  // The searched values (null before a reading) and the start position
-  // (0-based, -1 when none was given).
-  CSLevel* pclGetValeurs() const { return m_pclValeurs; }
+  // The start position (0-based, -1 when none was given).
   int nGetDebut() const { return m_nDebut; }
 
+ protected:
+  // The values and start position recorded and checked against the cut
+  // text's criteria; false with the error filled. For the searches whose
+  // criteria are not members (the columns of a keyed array).
+  bool _bPrepareValeurs(const wchar_t* pszCoupe, CSLevel* pclValeurs, int nNbValeur);
+
  private:
-  CSLevel* m_pclValeurs = nullptr;
   int m_nNbValeur = 0;
   int m_nDebut = -1;
 };

@@ -1,16 +1,21 @@
 // CParametreTriElement: the criteria of a sort or a search on members of
-// the elements of one type (structures, classes and native objects),
-// described by paths of members. It holds what every comparison uses: the
-// machine, its error object and the element type. The reading of a path
-// into an access chain is the sort subsystem's (_vbAjouteCritere of the
-// derived sorters); this base makes no criterion of its own.
+// the elements of one type (structures, classes and component objects),
+// each criterion a path of members ("Adresse.Ville").
+//
+// A criterion name is cut into its path; the first step is made by the
+// element class (structures and classes, 36, 37, 4132, 4133) or the native
+// class (component objects, 111, 4207), the rest chained to it; any other
+// element type makes no criterion (false, no error). The member reached
+// must be of a type a sort can compare (numbers, strings, characters,
+// dates, times, durations and the like: 1 to 31, 73, 81, 110, 128, 129,
+// 134), else user error 2318 with the element class name.
 #pragma once
 
 #include "vm/types/CComparaison.h"
 
 namespace vj {
 
-class CGeneriqueObjet;
+class CGeneriqueAccesPropriete;
 class CTypeCommun;
 class CVM;
 class CXError;
@@ -18,27 +23,21 @@ class CXError;
 class CParametreTriElement : public CParametreTri {
  public:
   CParametreTriElement(const CTypeCommun* pclTypeElement, CVM* pclVM, CXError* pclErreur)
-      : m_pclTypeElement(pclTypeElement), m_pclVM(pclVM), m_pclErreur(pclErreur) {}
+      : CParametreTri(pclVM, pclErreur, pclTypeElement) {}
   virtual ~CParametreTriElement() = default;
 
-  // No criterion: every pair is equal.
-  bool bCompareElement(CGeneriqueObjet*, CGeneriqueObjet*, int& nResultat) override {
-    nResultat = 0;
-    return true;
-  }
-  bool bCompareElement(CGeneriqueObjet*, int& nResultat) override {
-    nResultat = 0;
-    return true;
-  }
+  // A member criterion {direction, options, access chain} appended.
+  bool _vbAjouteCritere(int nIndice, const wchar_t* pszNom, bool bCroissant, bool bOrdreBinaire, u32 nOptions,
+                        CTypeCommun& clTypeMembre) override;
 
-  const CTypeCommun* pclGetTypeElement() const { return m_pclTypeElement; }
-  CVM* pclGetVM() const { return m_pclVM; }
-  CXError* pclGetErreur() const { return m_pclErreur; }
-
- private:
-  const CTypeCommun* m_pclTypeElement;
-  CVM* m_pclVM;
-  CXError* m_pclErreur;
+  // The access chain of a member path over elements of the type (one
+  // reference for the caller), its member type filled; null with false
+  // semantics as above (2318 reported here too).
+  static CGeneriqueAccesPropriete* s_pclConstruitChemin(const CTypeCommun& clTypeElement, const wchar_t* pszNom,
+                                                         bool bOrdreBinaire, CTypeCommun& clTypeMembre, CVM* pclVM,
+                                                         CXError* pclErreur);
+  // Whether a sort can compare a member of that type code.
+  static bool s_bTypeMembreTriable(u16 wType);
 };
 
 }  // namespace vj

@@ -176,7 +176,7 @@ class CVueNue final : public CGeneriqueConteneurModifiable {
 TEST(CGeneriqueConteneur, SearchesAndDuplicateRemovalsAreNotOfferedByDefault) {
   CVueNue cl;
   CAny a;
-  EXPECT_EQ(cl.veChercheElement_USC(a, 2, nullptr, 1, nullptr, nullptr), 0x80000003u);
+  EXPECT_EQ(cl.veChercheElement_USC(a, 2, nullptr, 1, nullptr, 0, nullptr, nullptr), 0x80000003u);
   EXPECT_EQ(cl.veSupprimeDoublonColonne_USC(1, nullptr, nullptr), 0x80000003u);
   EXPECT_EQ(cl.veSupprimeDoublonMembre_USC(L"m", nullptr, nullptr), 0x80000003u);
   EXPECT_EQ(cl.veTrieElementValeur_USC(true, 0, 0, nullptr, nullptr), 0x80000003u);

@@ -391,5 +391,20 @@ TEST_F(CObjetTableauStructuresTest, AnEmptyDynamicInstanceElementGetsAnInstanceO
   pclClasse->Release();
 }
 
+// ---- Element views -------------------------------------------------------------------------------
+
+TEST_F(CObjetTableauStructuresTest, AnElementOfAOneDimensionArrayIsSeenThroughAView) {
+  CObjetTableau* p = Tableau({{L"Ann", 30}, {L"Bob", 25}});
+  CGeneriqueObjet* pcl = p->vpclGetElement_USC(1, m_vm.pcl(), &m_clErreur);
+  ASSERT_NE(pcl, nullptr) << m_clErreur.nGetUserErrorCode();
+  pcl->vRelease();
+  EXPECT_EQ(p->vpclGetElement_USC(2, m_vm.pcl(), &m_clErreur), nullptr);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 2304u);
+  m_clErreur.RAZ();
+  CObjetTableau* q = Tableau(std::vector<int>{2, 2});
+  EXPECT_EQ(q->vpclGetElement_USC(0, m_vm.pcl(), &m_clErreur), nullptr);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 2303u);
+}
+
 }  // namespace
 }  // namespace vj

@@ -61,14 +61,17 @@ class CVariableObjetDINOTest : public test::CTestAllocateurCompte {
 };
 
 TEST_F(CVariableObjetDINOTest, ForEachWalksTheElementsOfTheObject) {
+  // "Liste" is the class's loop accessor.
   CObjetTST clBoite(m_tabClasse[0]), clA(m_tabClasse[0]), clB(m_tabClasse[0]);
-  clBoite.m_tabFils = {&clA, &clB};
+  clBoite.m_tabListe = {&clA, &clB};
+  clBoite.m_bListe = true;
   CObjetDINO* pclBoite = clBoite.pclDINO();
   CObjetDINO* pclA = clA.pclDINO();
   CObjetDINO* pclB = clB.pclDINO();
   CSLevel cl;
   Empile(cl, pclBoite);
   STInfoInitParcours st;
+  st.nOptions = 1;  // forward
   CGeneriquePourTout* pclIterateur = cl.pclCreePourTout(st, nullptr, &m_clErreur);
   ASSERT_NE(pclIterateur, nullptr) << m_clErreur.pszGetUserMessage();
   // Each element is pushed as the language object of its component object.
@@ -90,13 +93,14 @@ TEST_F(CVariableObjetDINOTest, ForEachWalksTheElementsOfTheObject) {
   EXPECT_EQ(pclB->nGetCompteur(), 1);
 
   // An object no longer valid, or a class without elements to walk: no
-  // iterator (1132 for the latter).
+  // iterator (3306 naming the class for the latter).
   CObjetTST clGrille(m_tabClasse[1]);
   CObjetDINO* pclGrille = clGrille.pclDINO();
   Empile(cl, pclGrille);
   m_clErreur.RAZ();
   EXPECT_EQ(cl.pclCreePourTout(st, nullptr, &m_clErreur), nullptr);
-  EXPECT_EQ(nErreur(), static_cast<unsigned int>(ERR_VM_POUR_TOUT));
+  EXPECT_EQ(nErreur(), static_cast<unsigned int>(ERR_VM_POUR_TOUT_DINO));
+  EXPECT_NE(std::wstring(m_clErreur.pszGetUserMessage()).find(L"Grille2D"), std::wstring::npos);
   cl.PurgeEtVide(nullptr);
   clBoite.Invalide(true);
   Empile(cl, pclBoite);

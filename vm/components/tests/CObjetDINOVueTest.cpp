@@ -1,0 +1,154 @@
+// The views of a component object (collection, array, modifiable and
+// concatenable containers) and the FOR EACH over a dictionary's
+// enumerator: which accessor each view takes, the read-only array that
+// gives way to the one-index accessor, the holder of a modifiable
+// collection, and the enumerator that pushes and assigns values and keys.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+#include "tests/support/FakeComposanteSac.h"
+#include "util/errors/CXError.h"
+#include "vm/Source/VMstack.h"
+#include "vm/components/CGestComposante.h"
+#include "vm/components/CManipuleCollection.h"
+#include "vm/components/CObjetDINO.h"
+#include "vm/components/CPourToutObjet.h"
+#include "vm/module/ErrorDef0.h"
+
+namespace vj {
+
+extern const _stMyModuleInfo gstMyModuleInfo0;
+
+namespace {
+
+using test::CFakeObjetComposanteDINO;
+
+class VueDINO : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_clRegistre.bChargeComposante(13, &test::InfoComposanteTST, true));
+    ASSERT_TRUE(m_clRegistre.bChargeComposante(14, &test::InfoComposanteSAC, true));
+    m_pclBoite = m_clRegistre.pclGetInfoComposante(13)->pclGetClasse(0);
+    m_pclSac = m_clRegistre.pclGetInfoComposante(14)->pclGetClasse(0);
+    ASSERT_NE(m_pclSac, nullptr);
+    CFakeObjetComposanteDINO::s_RemplitType(m_stTypeBoite, m_pclBoite);
+    CFakeObjetComposanteDINO::s_RemplitType(m_stTypeSac, m_pclSac);
+    m_stSac.clListe.m_piTypeElement = &m_stTypeBoite;
+    m_pclObjet = CObjetDINO::s_pclGetKLObjetDINO(&m_clComposante, 1);
+    ASSERT_NE(m_pclObjet, nullptr);
+  }
+  void TearDown() override {
+    if (m_pclObjet != nullptr) m_pclObjet->vRelease();
+  }
+  const STElementDINO* Accesseur(const wchar_t* psz) { return m_pclSac->pclGetAccesseur(psz); }
+
+  CGestComposante m_clRegistre;
+  CClasseDINOExec* m_pclBoite = nullptr;
+  CClasseDINOExec* m_pclSac = nullptr;
+  CGestComposante::STTypeDescription m_stTypeBoite;
+  CGestComposante::STTypeDescription m_stTypeSac;
+  test::STSac m_stSac;
+  CFakeObjetComposanteDINO m_clComposante{&m_stTypeSac, &m_stSac};
+  CObjetDINO* m_pclObjet = nullptr;
+  CXError m_clErreur{&gstMyModuleInfo0};
+};
+
+TEST_F(VueDINO, AReadOnlyArrayGivesNoArrayViewAndTheModifiableContainerFallsBackToTheCollection) {
+  // The implicit two-index accessor (Grille) is read-only.
+  EXPECT_EQ(m_pclObjet->pclCreeTableau(nullptr, nullptr, &m_clErreur), nullptr);
+  CGeneriqueConteneurModifiable* pcl = m_pclObjet->pclCreeConteneurModifiable(nullptr, nullptr, &m_clErreur);
+  ASSERT_NE(pcl, nullptr);
+  auto* pclCollection = dynamic_cast<CManipuleCollectionModifiable*>(pcl);
+  ASSERT_NE(pclCollection, nullptr);
+  EXPECT_EQ(pclCollection->pclGetAccesseur(), Accesseur(L"Liste"));
+  EXPECT_EQ(pclCollection->clGetNomConteneur(), CTString(L"Sac.Liste"));
+  CManipuleAccesseur::s_Libere(pcl);
+  // The plain container takes the array (read-only) all the same.
+  CGeneriqueConteneur* pclConteneur = m_pclObjet->pclCreeConteneur(nullptr, nullptr, &m_clErreur);
+  EXPECT_NE(dynamic_cast<CManipuleTableau*>(pclConteneur), nullptr);
+  CManipuleAccesseur::s_Libere(pclConteneur);
+  // A read-only collection gives its plain adapter, and no modifiable one.
+  m_stSac.clListe.m_bModifiable = false;
+  CGeneriqueCollection* pclLecture = m_pclObjet->pclCreeCollection(nullptr, nullptr, &m_clErreur);
+  ASSERT_NE(pclLecture, nullptr);
+  EXPECT_EQ(dynamic_cast<CManipuleCollectionModifiable*>(pclLecture), nullptr);
+  CManipuleAccesseur::s_Libere(pclLecture);
+  EXPECT_EQ(m_pclObjet->pclCreeConteneurModifiable(nullptr, nullptr, &m_clErreur), nullptr);
+  EXPECT_EQ(m_stSac.clGrille.m_nRef, 1);
+}
+
+TEST_F(VueDINO, TheModifiableCollectionHolderIsLeftAloneForAReadOnlyDictionary) {
+  CGeneriqueCollectionModifiable* pcl = nullptr;
+  // Kind 14: the dictionary adapter.
+  EXPECT_EQ(m_pclObjet->eCreeCollectionModifiable(pcl, Accesseur(L"DicoRW"), nullptr, &m_clErreur), 1);
+  ASSERT_NE(dynamic_cast<CManipuleDictionnaireModifiable*>(pcl), nullptr);
+  CGeneriqueCollectionModifiable* pclAvant = pcl;
+  // Kind 13: the holder keeps what it held.
+  EXPECT_EQ(m_pclObjet->eCreeCollectionModifiable(pcl, Accesseur(L"Dico"), nullptr, &m_clErreur), 1);
+  EXPECT_EQ(pcl, pclAvant);
+  // The implicit one-index accessor replaces it.
+  EXPECT_EQ(m_pclObjet->eCreeCollectionModifiable(pcl, nullptr, nullptr, &m_clErreur), 1);
+  EXPECT_NE(dynamic_cast<CManipuleCollectionModifiable*>(pcl), nullptr);
+  CManipuleAccesseur::s_Libere(pcl);
+  // A class without one-index accessor: 2.
+  CGestComposante::STTypeDescription stType;
+  CFakeObjetComposanteDINO::s_RemplitType(stType, m_clRegistre.pclGetInfoComposante(13)->pclGetClasse(5));
+  CFakeObjetComposanteDINO clCompteur(&stType, nullptr);
+  CObjetDINO* pclCompteur = CObjetDINO::s_pclGetKLObjetDINO(&clCompteur, 1);
+  CGeneriqueCollectionModifiable* pclAucun = nullptr;
+  EXPECT_EQ(pclCompteur->eCreeCollectionModifiable(pclAucun, nullptr, nullptr, &m_clErreur), 2);
+  pclCompteur->vRelease();
+  clCompteur.Termine();
+  EXPECT_EQ(m_stSac.clDico.m_nRef, 1);
+}
+
+TEST_F(VueDINO, ConcatenationTakesOnlyAnAccessorValueOfTheSameAccessor) {
+  CSLevel cl;
+  cl.SetTypeSimple(8, false);
+  cl.Ecrit<i32>(1);
+  EXPECT_EQ(m_pclObjet->pclCreeConteneurConcatenable(nullptr, &cl, nullptr, &m_clErreur), nullptr);
+  // An accessor value of the Liste accessor: the collection's interface.
+  cl.SetTypeSimple(109, false);
+  cl.SetPointeur(static_cast<IObjetBase*>(&m_stSac.clListe));
+  CGeneriqueConteneurConcatenable* pcl = m_pclObjet->pclCreeConteneurConcatenable(nullptr, &cl, nullptr, &m_clErreur);
+  ASSERT_NE(pcl, nullptr);
+  CManipuleAccesseur::s_Libere(pcl);
+  // Of another accessor (the grid): refused.
+  cl.SetPointeur(static_cast<IObjetBase*>(&m_stSac.clGrille));
+  EXPECT_EQ(m_pclObjet->pclCreeConteneurConcatenable(nullptr, &cl, nullptr, &m_clErreur), nullptr);
+  cl.__Vide();
+}
+
+TEST_F(VueDINO, ADictionaryIsWalkedThroughItsEnumeratorWhichPushesAndAssigns) {
+  m_stSac.clDico.m_tab = {{1, 10}, {2, 20}, {5, 50}};
+  STInfoInitParcours st;
+  st.nOptions = 1;
+  CGeneriquePourTout* pcl = m_pclObjet->pclCreePourTout(st, Accesseur(L"Dico"), nullptr, &m_clErreur);
+  ASSERT_NE(dynamic_cast<CPourToutObjetEnumerateur*>(pcl), nullptr) << m_clErreur.nGetUserErrorCode();
+  std::vector<int> tabCle, tabValeur;
+  for (int e = pcl->vePremier(nullptr, &m_clErreur); e == CGeneriquePourTout::PARCOURS_ELEMENT;
+       e = pcl->veSuivant(nullptr, &m_clErreur)) {
+    CSLevel clCle, clValeur;
+    ASSERT_TRUE(pcl->vbEmpileCleCourant(0, &clCle, nullptr, &m_clErreur));
+    ASSERT_TRUE(pcl->vbEmpileValeurCourant(&clValeur, nullptr, &m_clErreur));
+    tabCle.push_back(clCle.Lit<i32>());
+    tabValeur.push_back(clValeur.Lit<i32>());
+    // Assigning the loop variable writes into the dictionary.
+    CSLevel clNouveau;
+    clNouveau.SetTypeSimple(8, false);
+    clNouveau.Ecrit<i32>(clValeur.Lit<i32>() + 1);
+    ASSERT_TRUE(pcl->vbAffecteElementCourant(&clNouveau, nullptr, &m_clErreur));
+  }
+  EXPECT_EQ(tabCle, (std::vector<int>{1, 2, 5}));
+  EXPECT_EQ(tabValeur, (std::vector<int>{10, 20, 50}));
+  EXPECT_EQ(m_stSac.clDico.m_tab, (std::map<int, int>{{1, 11}, {2, 21}, {5, 51}}));
+  // No current element object, no condition.
+  EXPECT_FALSE(pcl->vbAutoriseCondition());
+  delete pcl;
+  EXPECT_EQ(m_stSac.clDico.m_nRef, 1);
+}
+
+}  // namespace
+}  // namespace vj

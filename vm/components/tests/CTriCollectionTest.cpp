@@ -1,0 +1,269 @@
+// Sorts and searches of the collections of component objects: member
+// criteria read from the text ("-Nom;+Taille", signs, empty pieces), the
+// component's exchange moving the elements, a member that cannot be read
+// stopping the sort, the halving and linear searches with their start
+// positions, and the modes that need a search context a collection does
+// not have.
+#include "vm/components/CTriCollection.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "include/IObjetCollection.h"
+#include "tests/support/EnvironnementVM.h"
+#include "tests/support/FakeClasseDINO.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/FakeValeursMachine.h"
+#include "util/any/CAny.h"
+#include "util/errors/CXError.h"
+#include "vm/Source/CVM.h"
+#include "vm/Source/VMstack.h"
+#include "vm/components/CManipuleCollection.h"
+#include "vm/module/ErrorDef0.h"
+#include "vm/objects/CServicesValeurVM.h"
+#include "vm/types/CCritereTri.h"
+
+namespace vj {
+
+extern const _stMyModuleInfo gstMyModuleInfo0;
+
+namespace {
+
+using test::CObjetTST;
+
+// A modifiable collection over a list of objects; exchanges are journaled
+// and may be left to the machine (not implemented).
+class CCollectionTri final : public IObjetBase, public IObjetCollectionModifiable {
+ public:
+  explicit CCollectionTri(std::vector<CObjetTST*>& tab) : m_tab(tab) {}
+  int vAddRef() override { return ++m_nRef; }
+  int vRelease() override { return --m_nRef; }  // the test owns it
+  IObjetBase* vpiGetObjetBase() override {
+    vAddRef();
+    return this;
+  }
+  IObjetCollection* vpiGetIObjetCollection() override { return this; }
+  int vnGetNbElementCollection() override { return m_bCompteEchoue ? -1 : Nb(); }
+  IObjetBase* vpiGetElementCollection(int n) override {
+    if (n < 0 || n >= Nb()) return nullptr;
+    return test::ElementTST(m_tab[static_cast<std::size_t>(n)]);
+  }
+  IObjetCollectionModifiable* vpiGetIObjetCollectionModifiable() override {
+    vAddRef();
+    return this;
+  }
+  unsigned int veEchangeElementCollection(int a, int b) override {
+    ++m_nEchanges;
+    std::swap(m_tab[static_cast<std::size_t>(a)], m_tab[static_cast<std::size_t>(b)]);
+    return kVE_FAIT;
+  }
+  int Nb() const { return static_cast<int>(m_tab.size()); }
+  std::vector<CObjetTST*>& m_tab;
+  int m_nRef = 1;
+  int m_nEchanges = 0;
+  bool m_bCompteEchoue = false;
+};
+
+class CTriCollectionTest : public ::testing::Test {
+ protected:
+  CTriCollectionTest() {
+    const STElementDINO* pcl = m_clTST.pclClasse(0)->pclGetAccesseur(L"Elements");
+    m_stAccesseur = *pcl;
+    m_stAccesseur.nGenre = 4;  // a plain collection of "Boite"
+    m_stAccesseurEntiers = *m_clTST.pclClasse(0)->pclGetAccesseur(L"Liste");
+  }
+  ~CTriCollectionTest() override {
+    for (CObjetTST* pcl : m_tabObjet) delete pcl;
+  }
+  // Objects of "Boite" with (Nom, Taille).
+  void Remplit(std::initializer_list<std::pair<int, int>> tab) {
+    for (auto [nNom, nTaille] : tab) {
+      auto* pcl = new CObjetTST(m_clTST.pclClasse(0));
+      pcl->m_tabPropriete[L"Nom"] = nNom;
+      pcl->m_tabPropriete[L"Taille"] = nTaille;
+      m_tabObjet.push_back(pcl);
+      m_tab.push_back(pcl);
+    }
+  }
+  std::vector<std::pair<int, int>> Ordre() {
+    std::vector<std::pair<int, int>> tab;
+    for (CObjetTST* pcl : m_tab) tab.emplace_back(pcl->m_tabPropriete[L"Nom"], pcl->m_tabPropriete[L"Taille"]);
+    return tab;
+  }
+  CXError* pclErreur() { return m_vm->pclGetErreur(); }
+  unsigned int nErreur() { return pclErreur()->nGetUserErrorCode(); }
+  // A search: the criteria text, the values, the result.
+  u32 Cherche(CManipuleCollectionBase& cl, int nMode, const wchar_t* pszCritere, std::initializer_list<int> tabValeur,
+              int& nResultat) {
+    std::vector<CSLevel> tab(tabValeur.size() + 1);
+    CAny clTexte;
+    clTexte.__nSetString(pszCritere, -1, nullptr);
+    tab[0].bConvertTypeANY(&clTexte, nullptr);
+    std::size_t i = 1;
+    for (int n : tabValeur) {
+      tab[i].SetTypeSimple(8, false);
+      tab[i++].Ecrit<i32>(n);
+    }
+    CAny clResultat;
+    const u32 e = cl.veChercheElement_USC(clResultat, nMode, tab.data(), static_cast<int>(tab.size()), nullptr, 0,
+                                          m_vm.pcl(), pclErreur());
+    nResultat = 0;
+    clResultat.nGetINT(&nResultat);
+    for (CSLevel& c : tab) c.PurgeEtVide(m_vm.pcl());
+    return e;
+  }
+
+  test::CFakeStrMemAlloc m_clAllocateur;
+  test::CInstalleStrMemAlloc m_clInstalle{&m_clAllocateur};
+  test::CInstalleServicesValeur m_clServices{&gclServicesValeurVM};
+  test::CEnvironnementVM m_env;
+  test::CVMTenue m_vm{m_env.pclCreeProjet()};
+  test::CComposanteTST m_clTST;
+  STElementDINO m_stAccesseur;
+  STElementDINO m_stAccesseurEntiers;
+  std::vector<CObjetTST*> m_tabObjet;
+  std::vector<CObjetTST*> m_tab;
+};
+
+TEST_F(CTriCollectionTest, CriteriaTextsSortByMembersInOrderAndDirection) {
+  struct {
+    const wchar_t* psz;
+    std::vector<std::pair<int, int>> tabAttendu;
+  } const tabCas[] = {
+      // Descending by Nom, then ascending by Taille.
+      {L"-Nom;+Taille", {{3, 1}, {2, 1}, {2, 5}, {1, 9}}},
+      // The last sign counts: ascending.
+      {L"--+Nom", {{1, 9}, {2, 1}, {2, 5}, {3, 1}}},
+      // Two separators are one.
+      {L"Taille;;-Nom", {{3, 1}, {2, 1}, {2, 5}, {1, 9}}},
+      // A text that begins with ';' sorts nothing.
+      {L";Nom", {{2, 5}, {1, 9}, {3, 1}, {2, 1}}},
+  };
+  for (const auto& cas : tabCas) {
+    m_tab.clear();
+    for (CObjetTST* pcl : m_tabObjet) delete pcl;
+    m_tabObjet.clear();
+    Remplit({{2, 5}, {1, 9}, {3, 1}, {2, 1}});
+    CCollectionTri clCollection(m_tab);
+    CManipuleCollectionModifiable cl(&m_stAccesseur, &clCollection);
+    EXPECT_EQ(cl.veTrieMembre_USC(cas.psz, 0, m_vm.pcl(), pclErreur()), 0u) << nErreur();
+    EXPECT_EQ(Ordre(), cas.tabAttendu) << cas.psz;
+  }
+}
+
+TEST_F(CTriCollectionTest, ASortOfNonObjectsOrOfAnUnsortableMemberIsRefused) {
+  Remplit({{2, 5}, {1, 9}});
+  CCollectionTri clCollection(m_tab);
+  // Elements that are integers: not offered.
+  CManipuleCollectionModifiable clEntiers(&m_stAccesseurEntiers, &clCollection);
+  EXPECT_EQ(clEntiers.veTrieMembre_USC(L"Nom", 0, m_vm.pcl(), pclErreur()), 0x80000003u);
+  // A member that is not there fails with the class's error.
+  CManipuleCollectionModifiable cl(&m_stAccesseur, &clCollection);
+  EXPECT_EQ(cl.veTrieMembre_USC(L"Inconnu", 0, m_vm.pcl(), pclErreur()), 0x80000001u);
+  EXPECT_NE(nErreur(), 0u);
+  // An unreadable member stops the sort with its error, the order kept.
+  pclErreur()->RAZ();
+  m_tabObjet[1]->m_sEchec = L"Taille";
+  EXPECT_EQ(cl.veTrieMembre_USC(L"Taille", 0, m_vm.pcl(), pclErreur()), 0x80000001u);
+  EXPECT_EQ(nErreur(), 1150u);
+  EXPECT_EQ(Ordre(), (std::vector<std::pair<int, int>>{{2, 5}, {1, 9}}));
+}
+
+TEST_F(CTriCollectionTest, AMemberOfATypeThatCannotBeSortedGives2318WithTheClass) {
+  CTypeCommun clType;
+  clType.Copy(m_stAccesseur.clType);
+  CParametreTriElement cl(&clType, m_vm.pcl(), pclErreur());
+  // "Elements" is an accessor: an object, not a sortable value.
+  EXPECT_FALSE(cl.bAnalyseCritere(L"Elements", 0, 0));
+  EXPECT_EQ(nErreur(), static_cast<unsigned>(ERR_VM_TRI_TYPE_MEMBRE));
+  EXPECT_NE(std::wstring(pclErreur()->pszGetUserMessage()).find(L"Boite"), std::wstring::npos);
+  // Other element types make no criterion and report nothing.
+  pclErreur()->RAZ();
+  const CTypeCommun clEntier(static_cast<u16>(8));
+  CParametreTriElement clEntiers(&clEntier, m_vm.pcl(), pclErreur());
+  EXPECT_FALSE(clEntiers.bAnalyseCritere(L"Nom", 0, 0));
+  EXPECT_EQ(nErreur(), 0u);
+}
+
+TEST_F(CTriCollectionTest, SearchesHalveOrWalkFromTheirStart) {
+  Remplit({{1, 0}, {2, 0}, {2, 1}, {3, 0}, {5, 0}});
+  CCollectionTri clCollection(m_tab);
+  CManipuleCollectionModifiable cl(&m_stAccesseur, &clCollection);
+  int n = 0;
+  // Halving: an equal element.
+  EXPECT_EQ(Cherche(cl, 1, L"Nom", {3}, n), 0u) << nErreur();
+  EXPECT_EQ(n, 4);
+  EXPECT_EQ(Cherche(cl, 6, L"Nom", {4}, n), 0u);
+  EXPECT_EQ(n, -1);
+  // Two criteria and a third value: the 1-based start.
+  EXPECT_EQ(Cherche(cl, 2, L"Nom;Taille", {2, 1}, n), 0u) << nErreur();
+  EXPECT_EQ(n, 3);
+  EXPECT_EQ(Cherche(cl, 2, L"Nom", {2, 3}, n), 0u);
+  EXPECT_EQ(n, 3);
+  EXPECT_EQ(Cherche(cl, 2, L"Nom", {2, 4}, n), 0u);
+  EXPECT_EQ(n, -1);
+  // Backward from the last element, or from the start.
+  EXPECT_EQ(Cherche(cl, 5, L"Nom", {2}, n), 0u);
+  EXPECT_EQ(n, 3);
+  EXPECT_EQ(Cherche(cl, 5, L"Nom", {2, 2}, n), 0u);
+  EXPECT_EQ(n, 2);
+  // Values that do not match the criteria: 2320.
+  EXPECT_EQ(Cherche(cl, 2, L"Nom", {}, n), 0x80000001u);
+  EXPECT_EQ(nErreur(), static_cast<unsigned>(ERR_VM_PARAMETRE_RECHERCHE));
+}
+
+TEST_F(CTriCollectionTest, AHalvingSearchOverElementsOutOfOrderGives2327) {
+  Remplit({{5, 0}, {2, 0}, {1, 0}});
+  CCollectionTri clCollection(m_tab);
+  CManipuleCollection cl(&m_stAccesseur, &clCollection);
+  int n = 0;
+  EXPECT_EQ(Cherche(cl, 1, L"Nom", {2}, n), 0x80000001u);
+  EXPECT_EQ(nErreur(), static_cast<unsigned>(ERR_VM_RECHERCHE_DESORDRE));
+}
+
+TEST_F(CTriCollectionTest, NextAndPreviousSearchesNeedAContextACollectionHasNot) {
+  Remplit({{1, 0}});
+  CCollectionTri clCollection(m_tab);
+  CManipuleCollection cl(&m_stAccesseur, &clCollection);
+  cl.SetNomClasse(L"Boite");
+  int n = 0;
+  for (int nMode : {3, 4}) {
+    pclErreur()->RAZ();
+    EXPECT_EQ(Cherche(cl, nMode, L"Nom", {1}, n), 0x80000001u);
+    EXPECT_EQ(nErreur(), static_cast<unsigned>(ERR_VM_RECHERCHE_SANS_CONTEXTE));
+    EXPECT_NE(std::wstring(pclErreur()->pszGetUserMessage()).find(L"Boite.Elements"), std::wstring::npos);
+  }
+  // A criteria argument that is missing: 2322.
+  pclErreur()->RAZ();
+  CAny clResultat;
+  EXPECT_EQ(cl.veChercheElement_USC(clResultat, 2, nullptr, 0, nullptr, 0, m_vm.pcl(), pclErreur()), 0x80000001u);
+  EXPECT_EQ(nErreur(), static_cast<unsigned>(ERR_VM_VALEUR_RECHERCHE));
+}
+
+TEST_F(CTriCollectionTest, ABackwardSearchOfAnEmptyCollectionFindsNothingAndSucceeds) {
+  CCollectionTri clCollection(m_tab);
+  CManipuleCollection cl(&m_stAccesseur, &clCollection);
+  int n = 0;
+  EXPECT_EQ(Cherche(cl, 5, L"Nom", {1}, n), 0u) << nErreur();
+  EXPECT_EQ(n, -1);
+  // A count the component cannot give fails.
+  clCollection.m_bCompteEchoue = true;
+  EXPECT_EQ(Cherche(cl, 5, L"Nom", {1}, n), 0x80000001u);
+}
+
+TEST_F(CTriCollectionTest, AColumnCriterionKeepsItsNumberOrItsName) {
+  CCritereTriColonne clNumero(nullptr, 3, false, 0);
+  EXPECT_EQ(clNumero.clGetColonne().wGetTypeMasque(), 8);
+  EXPECT_EQ(clNumero.clGetColonne().Lit<i32>(), 3);
+  CCritereTriColonne clNom(nullptr, static_cast<const wchar_t*>(nullptr), true, 0);
+  EXPECT_EQ(clNom.clGetColonne().wGetTypeMasque(), 16);
+  // No keyed array: no cell, the comparison fails.
+  int n = 0;
+  EXPECT_FALSE(clNom.vbCompareIndice(0, 1, n, m_vm.pcl(), pclErreur()));
+}
+
+}  // namespace
+}  // namespace vj
