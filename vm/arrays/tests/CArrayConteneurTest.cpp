@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "tests/support/FakeValeursMachine.h"
+#include "tests/support/ValeursAny.h"
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
+#include "util/strings/STTabAny.h"
 #include "vm/Source/VMstack.h"
 #include "vm/arrays/CArrayConteneurFixe.h"
 #include "vm/arrays/CObjetTableau.h"
@@ -223,6 +225,21 @@ TEST_F(CArrayConteneurTest, AFixedArrayGivesAFaceOverItsOwnersMemory) {
   CConstructeurGeneriqueConteneurModifiable clModifiable(nullptr, &m_clErreur);
   EXPECT_EQ(clModifiable.veTableauFixe(pclDescription, pbyMemoire), CConstructeurGenerique::VUE_NON_PRISE);
   EXPECT_EQ((std::vector<i32>{anMemoire[0], anMemoire[1], anMemoire[2]}), (std::vector<i32>{3, 1, 2}));
+  {
+    // A list into the owner's memory: the elements it reaches take its
+    // values, the others keep theirs; a longer list is refused whole.
+    CConstructeurGeneriqueConteneur cl(nullptr, &m_clErreur);
+    ASSERT_EQ(cl.veTableauFixe(pclDescription, pbyMemoire), CConstructeurGenerique::VUE_FAITE);
+    CAny tab[4] = {test::AnyEntier(8, 7), test::AnyEntier(8, 8), test::AnyEntier(8, 9), test::AnyEntier(8, 10)};
+    EXPECT_EQ(cl.pclGetVue()->veModifieContenuCompat12_USC(STTabAny{tab, 2}, nullptr, &m_clErreur),
+              CArrayConteneurFixe::kVE_FAIT)
+        << m_clErreur.pszGetUserMessage();
+    EXPECT_EQ((std::vector<i32>{anMemoire[0], anMemoire[1], anMemoire[2]}), (std::vector<i32>{7, 8, 2}));
+    EXPECT_EQ(cl.pclGetVue()->veModifieContenuCompat12_USC(STTabAny{tab, 4}, nullptr, &m_clErreur),
+              CArrayConteneurFixe::kVE_ECHEC);
+    EXPECT_EQ(m_clErreur.nGetUserErrorCode(), static_cast<u32>(ERR_VM_TABLEAU_INDICE));
+    EXPECT_EQ((std::vector<i32>{anMemoire[0], anMemoire[1], anMemoire[2]}), (std::vector<i32>{7, 8, 2}));
+  }
   // Each face gave its reference back.
   EXPECT_EQ(pclDescription->LibereReference(nullptr), 0);
 }

@@ -194,6 +194,48 @@ TEST_F(CKLClassDescriptionTest, APathStartsWithThePropertyOrTheMemberOfThatName)
   EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 2405u);
 }
 
+// Through an association member (a class instance member carrying
+// attribute kind 32), a name of the associated class gives a chain: the
+// association member's step, then the associated class's member or
+// property.
+TEST_F(CKLClassDescriptionTest, AnAssociationMemberGivesAChainToTheAssociatedElement) {
+  CClasseTest* pclAdresse = CClasseTest::s_pclCree(L"Adresse", &m_clCode);
+  pclAdresse->AjouteMembre(L"Ville", kEntier);
+  pclAdresse->AjoutePropriete(L"Code", 0x300, kEntier);
+  CClasseTest* pclClient = CClasseTest::s_pclCree(L"Fiche", &m_clCode);
+  pclClient->AjouteMembre(L"Numero", kEntier);
+  CTypeCommun clInstance(static_cast<u16>(37));
+  clInstance.SetTypeStructure(pclAdresse);
+  CInfoMembre* pclAssociation = pclClient->AjouteMembre(L"Adr", clInstance);
+  pclAssociation->clAttributs.AjouteAttributBooleen(static_cast<IAttributExtension::ETypeAttribut>(32));
+  for (const wchar_t* psz : {L"ville", L"code"}) {
+    CGeneriqueAccesPropriete* pcl =
+        pclClient->pclConstruitPropriete(CNomStandardPile(psz), EOperateurPropriete::PROPRIETE, nullptr, &m_clErreur);
+    auto* pclPremier = dynamic_cast<CAccesProprieteMembrePOO*>(pcl);
+    ASSERT_NE(pclPremier, nullptr) << psz;
+    EXPECT_EQ(pclPremier->pclGetMembre(), pclAssociation);
+    CGeneriqueAccesPropriete* pclSuivant = pcl->pclGetSuivant();
+    ASSERT_NE(pclSuivant, nullptr);
+    if (std::wstring(psz) == L"ville") {
+      auto* pclVille = dynamic_cast<CAccesProprieteMembrePOO*>(pclSuivant);
+      ASSERT_NE(pclVille, nullptr);
+      EXPECT_EQ(pclVille->pclGetMembre()->pclProprietaire, pclAdresse);
+    } else {
+      EXPECT_NE(dynamic_cast<CAccesProprieteProprietePOO*>(pclSuivant), nullptr);
+    }
+    EXPECT_EQ(pclSuivant->pclGetSuivant(), nullptr);
+    pcl->Release();
+  }
+  // The class's own member is one step.
+  CGeneriqueAccesPropriete* pcl =
+      pclClient->pclConstruitPropriete(CNomStandardPile(L"numero"), EOperateurPropriete::PROPRIETE, nullptr, &m_clErreur);
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(pcl->pclGetSuivant(), nullptr);
+  pcl->Release();
+  pclClient->Release();
+  pclAdresse->Release();
+}
+
 // The walk's hooks in order, with the member indexes of the full list.
 class CEnregistreur final : public ISerialiseClasse {
  public:
