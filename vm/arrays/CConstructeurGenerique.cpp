@@ -39,8 +39,9 @@ void CConstructeurGenerique::__LibereVue() noexcept {
 }
 
 int CConstructeurGenerique::_eGarde(CGeneriqueConteneur* pclVue) {
+  if (pclVue == m_pclVue) return VUE_FAITE;  // held already
   if (CGeneriqueObjet* pclObjet = pclVue->vpclGetObjetVue(); pclObjet != nullptr) pclObjet->vAddRef();
-  if (m_pclVue != pclVue) __LibereVue();
+  __LibereVue();
   m_pclVue = pclVue;
   return VUE_FAITE;
 }
