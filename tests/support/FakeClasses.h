@@ -158,7 +158,7 @@ class CFakeKLClass : public CKLClass {
     ++m_nDestructeurs;
     TermStructure(pclInstance->pbyGetMembres(), pclVM);
   }
-  void DumpMemoireMembre(CDumpMemoire&, const unsigned char*) override { ++m_nDumpMembres; }
+  void DumpMemoireMembre(CDumpMemoire&, const unsigned char*, const void*) override { ++m_nDumpMembres; }
   bool bVariableComposeeTypeSimple() const override { return m_bMembresSimples; }
   // Methods a test declares by name.
   const STInfoMethode* _pclGetInfoMethode(const wchar_t* pszNom) const override {

@@ -598,6 +598,14 @@ bool CSLevel::ConvertTypeKLT_OBJET_BASE(const void* pSource, const CTypeCommun*,
         pclObjetClasse->vRelease();
         return true;
       }
+      // An array held as an object (its face in a variant): the slot
+      // designates the array (one reference of its own).
+      if (void* pTableau = pi->vpclGetCObjetTableau(); pTableau != nullptr) {
+        gpclServicesValeur->vAjouteReference(CTypeCommun::kTYPE_TABLEAU_DYN, pTableau);
+        SetTypeSimple(CTypeCommun::kTYPE_TABLEAU_DYN, true);
+        SetPointeur(pTableau);
+        return true;
+      }
       CGeneriqueObjet* pcl = pi->vpclGetCGeneriqueObjet();
       if (pcl == nullptr) {
         SetTypeSimple(0, false);

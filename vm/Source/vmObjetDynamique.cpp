@@ -113,7 +113,7 @@ int CVM::veAjouteElementVide(IObjetBase* piCollection, IObjetBase** ppiElement, 
   CGeneriqueObjet* pclObjet = piCollection != nullptr ? piCollection->vpclGetCGeneriqueObjet() : nullptr;
   if (pclObjet == nullptr) return static_cast<int>(CGeneriqueConteneur::kNON_OFFERT);
   // The object's own collection that grows.
-  CConstructeurGeneriqueCollectionModifiable clConstructeur;
+  CConstructeurGeneriqueCollectionModifiable clConstructeur(this, pclErreur);
   const int e = pclObjet->veConstruitGenerique(&clConstructeur, this, pclErreur);
   CGeneriqueCollectionModifiable* pclVue = clConstructeur.pclGetVueCollection();
   int nResultat = 0;
@@ -161,11 +161,27 @@ bool CVM::bCopieMembreAMembre(CAny& clCible, const CAny& clSource, CXError* pclE
   if (!clNiveauCible.bConvertTypeANY(&clCible, pclErreur) || !clNiveauSource.bConvertTypeANY(&clSource, pclErreur)) {
     return false;
   }
-  // Each side as a mapping element.
-  CConstruitElementMappingObjet clCibleElement(this, pclErreur, 0);
-  CConstruitElementMappingObjet clSourceElement(this, pclErreur, 0);
-  if (clNiveauCible.eConstruitGenerique(&clCibleElement, this, pclErreur) != CConstructeurGenerique::VUE_FAITE ||
-      clNiveauSource.eConstruitGenerique(&clSourceElement, this, pclErreur) != CConstructeurGenerique::VUE_FAITE ||
+  // Each side as a mapping element, or as a collection when it is an array.
+  CConstruitElementMappingObjetDestination clCibleElement(this, pclErreur, 0);
+  CConstruitElementMappingObjetSource clSourceElement(this, pclErreur, 0);
+  const int eCible = clNiveauCible.eConstruitGenerique(&clCibleElement, this, pclErreur);
+  const int eSource = eCible == CConstructeurGenerique::VUE_FAITE
+                          ? clNiveauSource.eConstruitGenerique(&clSourceElement, this, pclErreur)
+                          : CConstructeurGenerique::VUE_REFUSEE;
+  if (eCible == CConstructeurGenerique::VUE_FAITE && eSource == CConstructeurGenerique::VUE_FAITE &&
+      clCibleElement.pclGetCollection() != nullptr && clSourceElement.pclGetCollection() != nullptr) {
+    // An array into an array: element by element, the target remade.
+    COperationMappingObjet clOperation(nullptr, this, pclErreur);
+    if (clOperation.eTransfertCollection(*clCibleElement.pclGetCollection(), *clSourceElement.pclGetCollection()) ==
+        CMembreMappingObjet::kFAIT) {
+      return true;
+    }
+    if (pclErreur != nullptr && pclErreur->eGetErrorLevel() == CXError::ERRORLEVEL_NONE) {
+      pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_AFFECTATION_IMPOSSIBLE);
+    }
+    return false;
+  }
+  if (eCible != CConstructeurGenerique::VUE_FAITE || eSource != CConstructeurGenerique::VUE_FAITE ||
       clCibleElement.pclGetElement() == nullptr || clSourceElement.pclGetElement() == nullptr) {
     if (pclErreur != nullptr && pclErreur->eGetErrorLevel() == CXError::ERRORLEVEL_NONE) {
       pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_AFFECTATION_IMPOSSIBLE);

@@ -44,8 +44,10 @@ class CArrayConteneurFixe final : public CGeneriqueConteneurModifiable, public C
   u32 veTrieProcedure_USC(CObjetProcedure*, CVM*, CXError* pclErreur) override;
   // Row sorts by criteria text (refused the same way).
   u32 veTrieLigne_USC(const wchar_t*, u32, CVM*, CXError* pclErreur) override;
-  // No value object stands behind the face.
+  // No value object stands behind the face: the constructor that made it
+  // owns it.
   CGeneriqueObjet* vpclGetObjetVue() override { return nullptr; }
+  void vLibereVue() override { vRelease(); }
 
   CObjetTableau* pclGetDescription() const noexcept { return m_pclDescription; }
   unsigned char* pbyGetMemoire() const noexcept { return m_pbyMemoire; }

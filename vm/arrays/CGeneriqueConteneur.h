@@ -16,6 +16,22 @@
 // constructor does not take that kind. The view of an associative array
 // comes with the array's lock (entered whenever several threads run), held
 // by the constructor's guard until the constructor is destroyed.
+//
+// The language's arrays (veTableau, veTableauFixe): the kinds below that
+// take them check the array with their request into the constructor's
+// guard (request 5: report; 7: report and write; the section stays held
+// while the constructor lives), then keep the array's container face
+// (CArrayConteneur, one reference on the array; a fixed array's face
+// CArrayConteneurFixe over its owner's memory):
+//   Conteneur, ConteneurSansErreur   5 (SansErreur: no report, and an
+//                                    invalid array is taken with no view)
+//   ConteneurModifiable              7
+//   ConteneurConcatenable            7, only when the value to add is an
+//                                    array (else 2)
+//   CollectionModifiable             7, one dimension (else 2309)
+// The collection and table constructors of CConstructeurGeneriqueDINO.h
+// take arrays the same way (5, one dimension; 7, two dimensions: 2330).
+// Only Conteneur and Collection take a fixed array.
 #pragma once
 
 #include "util/platform/VJTypes.h"
@@ -26,6 +42,8 @@ namespace vj {
 class CObjetAny;
 
 class CAny;
+class CArrayConteneur;
+class CArrayConteneurFixe;
 class CBaseTypeStructure;
 class CInstanceClasse;
 class CObjetAny;
@@ -61,8 +79,11 @@ class CGeneriqueConteneur {
   virtual u32 veChercheElement_USC(CAny&, int, CSLevel*, int, ITableContexteRecherche*, int, CVM*, CXError*) {
     return kNON_OFFERT;
   }
-  // The value object behind the view (for its reference).
+  // The value object behind the view (for its reference); null for a view
+  // that is an object of its own (the container face of an array), which
+  // the constructor that made it owns and ends with vLibereVue.
   virtual CGeneriqueObjet* vpclGetObjetVue() = 0;
+  virtual void vLibereVue() {}
 
  protected:
   ~CGeneriqueConteneur() = default;
@@ -204,42 +225,84 @@ class CConstructeurGenerique {
   XISectionCritiqueRelease& clGetSection() { return m_clSection; }
   CGeneriqueConteneur* pclGetVue() const { return m_pclVue; }
 
+  // Request bits of the array check, and the dimension conditions.
+  static constexpr unsigned int kDEMANDE_LECTURE = 5;
+  static constexpr unsigned int kDEMANDE_MODIFICATION = 7;
+  enum EDimensionVue : int { DIMENSION_TOUTE = 0, DIMENSION_UNE = 1, DIMENSION_DEUX = 2 };
+
  protected:
-  // Keeps the view (one reference on its object), releasing the one held.
+  // Keeps the view (one reference on its object, or the view itself when
+  // it is an object of its own), releasing the one held.
   int _eGarde(CGeneriqueConteneur* pclVue);
+  // The array checked with the request into the guard (pclErreur null: no
+  // report) and the dimension condition; then its container face kept and
+  // given in pclFace. VUE_FAITE or VUE_REFUSEE with the error.
+  int _eVueTableau(CObjetTableau* pcl, unsigned int nDemande, EDimensionVue eDimension, CVM* pclVM,
+                   CXError* pclErreur, CArrayConteneur*& pclFace);
+  // A fixed array's face over its owner's memory kept (the description
+  // must be an array object): VUE_FAITE, else VUE_REFUSEE.
+  int _eVueTableauFixe(const CKLCommunArray* pcl, unsigned char* pbyMemoire, CArrayConteneurFixe*& pclFace);
 
  private:
+  void __LibereVue() noexcept;
+
   XISectionCritiqueRelease m_clSection;
   CGeneriqueConteneur* m_pclVue = nullptr;
 };
 
 class CConstructeurGeneriqueConteneur : public CConstructeurGenerique {
  public:
+  explicit CConstructeurGeneriqueConteneur(CVM* pclVM = nullptr, CXError* pclErreur = nullptr)
+      : m_pclVMTableau(pclVM), m_pclErreurTableau(pclErreur) {}
   int veTableauAssociatif(CObjetAssociatif* pcl) override;
   int veFile(CKLFile* pcl) override;
   int vePile(CKLPile* pcl) override;
   int veListe(CKLListe* pcl) override;
+  int veTableau(CObjetTableau* pcl) override;
+  int veTableauFixe(const CKLCommunArray* pcl, unsigned char* pbyMemoire) override;
+
+ protected:
+  CVM* m_pclVMTableau;
+  CXError* m_pclErreurTableau;
+};
+
+// The same without report: an invalid array is taken (1) with no view.
+class CConstructeurGeneriqueConteneurSansErreur final : public CConstructeurGeneriqueConteneur {
+ public:
+  explicit CConstructeurGeneriqueConteneurSansErreur(CVM* pclVM = nullptr)
+      : CConstructeurGeneriqueConteneur(pclVM, nullptr) {}
+  int veTableau(CObjetTableau* pcl) override;
 };
 
 class CConstructeurGeneriqueConteneurModifiable : public CConstructeurGenerique {
  public:
+  explicit CConstructeurGeneriqueConteneurModifiable(CVM* pclVM = nullptr, CXError* pclErreur = nullptr)
+      : m_pclVMTableau(pclVM), m_pclErreurTableau(pclErreur) {}
   int veTableauAssociatif(CObjetAssociatif* pcl) override;
   int veFile(CKLFile* pcl) override;
   int vePile(CKLPile* pcl) override;
   int veListe(CKLListe* pcl) override;
+  int veTableau(CObjetTableau* pcl) override;
   CGeneriqueConteneurModifiable* pclGetVueModifiable() const { return m_pcl; }
 
  private:
+  CVM* m_pclVMTableau;
+  CXError* m_pclErreurTableau;
   CGeneriqueConteneurModifiable* m_pcl = nullptr;
 };
 
 class CConstructeurGeneriqueCollectionModifiable : public CConstructeurGenerique {
  public:
+  explicit CConstructeurGeneriqueCollectionModifiable(CVM* pclVM = nullptr, CXError* pclErreur = nullptr)
+      : m_pclVMTableau(pclVM), m_pclErreurTableau(pclErreur) {}
   int veTableauAssociatif(CObjetAssociatif* pcl) override;
   int veListe(CKLListe* pcl) override;
+  int veTableau(CObjetTableau* pcl) override;
   CGeneriqueCollectionModifiable* pclGetVueCollection() const { return m_pcl; }
 
- private:
+ protected:
+  CVM* m_pclVMTableau;
+  CXError* m_pclErreurTableau;
   CGeneriqueCollectionModifiable* m_pcl = nullptr;
 };
 
@@ -253,17 +316,20 @@ class CConstructeurGeneriqueFilePile : public CConstructeurGenerique {
   CGeneriqueFilePile* m_pcl = nullptr;
 };
 
-// Takes only a list, and only when the source slot holds a container of an
-// identical description.
+// Takes a list when the source slot holds a container of an identical
+// description, and an array when the source slot holds an array.
 class CConstructeurGeneriqueConteneurConcatenable : public CConstructeurGenerique {
  public:
-  CConstructeurGeneriqueConteneurConcatenable(CSLevel* pclSource, CVM* pclVM) : m_pclSource(pclSource), m_pclVM(pclVM) {}
+  CConstructeurGeneriqueConteneurConcatenable(CSLevel* pclSource, CVM* pclVM, CXError* pclErreur = nullptr)
+      : m_pclSource(pclSource), m_pclVM(pclVM), m_pclErreurTableau(pclErreur) {}
   int veListe(CKLListe* pcl) override;
+  int veTableau(CObjetTableau* pcl) override;
   CGeneriqueConteneurConcatenable* pclGetVueConcatenable() const { return m_pcl; }
 
  private:
   CSLevel* m_pclSource;
   CVM* m_pclVM;
+  CXError* m_pclErreurTableau;
   CGeneriqueConteneurConcatenable* m_pcl = nullptr;
 };
 

@@ -148,7 +148,12 @@ bool CObjetTableau::vbEcritChaine(int n, const CXYString<wchar_t>& clValeur, CXE
   return vbEcritChaine(1, &n, clValeur, pclErreur);
 }
 bool CObjetTableau::vbEcritChaine(int nNb, const int* pn, const wchar_t* psz, CXError* pclErreur) {
-  const CXYString<wchar_t> cl(psz != nullptr ? psz : L"");
+  // A text that cannot be made is refused: the element keeps its value
+  // rather than becoming empty.
+  CXYString<wchar_t> cl;
+  if (psz != nullptr && psz[0] != L'\0' && cl.nAffecteConversion(psz, -1) != 0) {
+    return bErreur(pclErreur, ERR_VM_MEMOIRE_OPERATION);
+  }
   return vbEcritChaine(nNb, pn, cl, pclErreur);
 }
 bool CObjetTableau::vbEcritChaine(int n, const wchar_t* psz, CXError* pclErreur) {

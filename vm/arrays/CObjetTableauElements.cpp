@@ -154,6 +154,11 @@ CGeneriquePourTout* CObjetTableau::pclCreePourToutFixe(const CKLCommunArray* pcl
     bErreur(pclErreur, ERR_VM_POUR_TOUT);
     return nullptr;
   }
+  // A loop variable of its own type must take the elements.
+  if (stInfo.pclTypeVariable != nullptr &&
+      !CVM::s_bTypeCompatibleParcours(pclDescription->clGetTypeElement(), *stInfo.pclTypeVariable, pclErreur)) {
+    return nullptr;
+  }
   return new CPourToutTableauFixe(pclVM, stInfo, pclDescription, pbyMemoire);
 }
 
@@ -167,6 +172,13 @@ CGeneriquePourTout* CObjetTableau::s_pclCreePourTout(CObjetTableau* pclTableau, 
   // the whole loop.
   auto* pcl = new CPourToutTableau(pclVM, stInfo, pclTableau);
   if (s_eValideAcces(pclTableau, kDEMANDE_ERREUR, pcl->clGetSection(), pclVM, pclErreur) != 0) {
+    delete pcl;
+    return nullptr;
+  }
+  // A loop variable of its own type must take the elements (the section
+  // goes with the iterator).
+  if (stInfo.pclTypeVariable != nullptr &&
+      !CVM::s_bTypeCompatibleParcours(pclTableau->clGetTypeElement(), *stInfo.pclTypeVariable, pclErreur)) {
     delete pcl;
     return nullptr;
   }

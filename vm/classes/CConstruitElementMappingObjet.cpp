@@ -1,5 +1,7 @@
 #include "vm/classes/CConstruitElementMappingObjet.h"
 
+#include "vm/arrays/CArrayConteneur.h"
+
 #include "vm/classes/CElementConstructionMappingObjetClasse.h"
 #include "vm/classes/CKLClass.h"
 #include "vm/objects/CObjetStructureDynamique.h"
@@ -62,6 +64,24 @@ int CConstruitElementMappingObjet::veSourceDeDonnees(CElementQB* pclSource) {
   m_pclElement = new CElementConstructionMappingObjetFichier(pclSource->pclGetContexte(), pclSource->pszGetNom(),
                                                              nullptr, m_pclVM, m_pclErreur);
   return VUE_FAITE;
+}
+
+// ---- The two sides of a copy ----------------------------------------------------------------------
+
+int CConstruitElementMappingObjetSource::veTableau(CObjetTableau* pcl) {
+  CArrayConteneur* pclFace = nullptr;
+  return _eVueTableau(pcl, kDEMANDE_LECTURE, DIMENSION_TOUTE, _pclGetVM(), _pclGetErreur(), pclFace);
+}
+
+CGeneriqueCollection* CConstruitElementMappingObjetSource::pclGetCollection() const {
+  return dynamic_cast<CGeneriqueCollection*>(pclGetVue());
+}
+
+int CConstruitElementMappingObjetDestination::veTableau(CObjetTableau* pcl) {
+  CArrayConteneur* pclFace = nullptr;
+  const int e = _eVueTableau(pcl, kDEMANDE_MODIFICATION, DIMENSION_TOUTE, _pclGetVM(), _pclGetErreur(), pclFace);
+  m_pclCollection = pclFace;
+  return e;
 }
 
 }  // namespace vj

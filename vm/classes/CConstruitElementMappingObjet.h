@@ -14,6 +14,16 @@
 //                      constructor.
 //
 // The constructor owns the element it made; it dies with it.
+//
+// Its two sides for a copy (CVM::bCopieMembreAMembre), which also take the
+// language's arrays: a value that is an array gives its collection (the
+// array checked into the constructor's guard, CGeneriqueConteneur.h) and
+// is handed to the collection transfers instead of the member mapping:
+//   CConstruitElementMappingObjetSource       request 5, the array's
+//                                             collection; every variant is
+//                                             taken as an object (4)
+//   CConstruitElementMappingObjetDestination  request 7, the array's
+//                                             collection that grows
 #pragma once
 
 #include <memory>
@@ -27,7 +37,7 @@ class CElementConstructionMappingObjetDINO;
 class CElementConstructionMappingObjetClasse;
 class CKLClass;
 
-class CConstruitElementMappingObjet final : public CConstructeurGenerique {
+class CConstruitElementMappingObjet : public CConstructeurGenerique {
  public:
   // nOption: bit 1 of the caller's flags, kept for the visited values.
   CConstruitElementMappingObjet(CVM* pclVM, CXError* pclErreur, unsigned int nOption);
@@ -50,6 +60,10 @@ class CConstruitElementMappingObjet final : public CConstructeurGenerique {
   int _veObjetStructureDynamique(CObjetStructureDynamique* pclObjet) override;
   int veSourceDeDonnees(CElementQB* pclSource) override;
 
+ protected:
+  CVM* _pclGetVM() const { return m_pclVM; }
+  CXError* _pclGetErreur() const { return m_pclErreur; }
+
  private:
   void __Libere();
 
@@ -62,6 +76,26 @@ class CConstruitElementMappingObjet final : public CConstructeurGenerique {
   int __eClasse(CKLClass* pclClasse, unsigned char* pbyMemoire);
   CGeneriqueObjet* m_pclObjet = nullptr;
   unsigned char* m_pbyMemoire = nullptr;
+};
+
+class CConstruitElementMappingObjetSource final : public CConstruitElementMappingObjet {
+ public:
+  using CConstruitElementMappingObjet::CConstruitElementMappingObjet;
+  int veTableau(CObjetTableau* pcl) override;
+  int _vePrepareObjetAny(CObjetAny*) override { return ANY_OBJET; }
+  // The array's collection (null when the value was no array).
+  CGeneriqueCollection* pclGetCollection() const;
+};
+
+class CConstruitElementMappingObjetDestination final : public CConstruitElementMappingObjet {
+ public:
+  using CConstruitElementMappingObjet::CConstruitElementMappingObjet;
+  int veTableau(CObjetTableau* pcl) override;
+  // The array's collection that grows (null when the value was no array).
+  CGeneriqueCollectionModifiable* pclGetCollection() const { return m_pclCollection; }
+
+ private:
+  CGeneriqueCollectionModifiable* m_pclCollection = nullptr;
 };
 
 }  // namespace vj

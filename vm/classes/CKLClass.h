@@ -275,9 +275,11 @@ class CKLClass : public CKLCommunClass, public CInfoSerialisation {
   // destructor code, then the end of the member memory with the instance as
   // association source, then its critical sections.
   virtual void vTermineInstance(CInstanceClasse* pclInstance, CVM* pclVM);
-  // Declares the members of an instance to a memory dump (after the
-  // instance's own block). Nothing by default.
-  virtual void DumpMemoireMembre(CDumpMemoire& clDump, const unsigned char* pbyMembres);
+  // Declares the members at pbyMembres (an instance's member area or a
+  // structure held in place) to a memory dump: the bases' parts first (each
+  // at its part offset, recursively), then each instance member's memory
+  // (its type, its name), each used by the owner's block.
+  virtual void DumpMemoireMembre(CDumpMemoire& clDump, const unsigned char* pbyMembres, const void* pProprietaire);
   // Writes the members at pbyMembres (an instance's member area or a
   // structure held in place) into a debugger dump, as one section:
   //   string  the class name

@@ -18,6 +18,7 @@
 #include "vm/classes/CElementClasse.h"
 #include "vm/classes/CKLClass.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/startup/CDumpMemoire.h"
 #include "vm/types/CAttributCommun.h"
 #include "vm/types/CMemoireKL.h"
 #include "vm/utilities/CNomStandardPile.h"
@@ -162,7 +163,21 @@ void CKLClass::vTermineInstance(CInstanceClasse* pclInstance, CVM* pclVM) {
   }
 }
 
-void CKLClass::DumpMemoireMembre(CDumpMemoire&, const unsigned char*) {}
+void CKLClass::DumpMemoireMembre(CDumpMemoire& clDump, const unsigned char* pbyMembres, const void* pProprietaire) {
+  if (pbyMembres == nullptr) return;
+  for (int i = 0; i < nGetNbBase(); ++i) {
+    const CInfoBase* pclBase = pclGetBase(i);
+    if (CKLClass* pcl = pclClasseBase(pclBase); pcl != nullptr) {
+      pcl->DumpMemoireMembre(clDump, pbyMembres + pclBase->nOffset, pProprietaire);
+    }
+  }
+  for (const auto& p : m_tabMembre) {
+    if (p->bGlobal()) continue;
+    const std::size_t n = static_cast<std::size_t>(m_nTailleBase + p->nOffset);
+    const void* pMembre = clDump.pDeclareMemoire(pbyMembres + n, p->clType, p->clNom.pszGet());
+    clDump.DeclareUtilisation(pProprietaire, pMembre, 0);
+  }
+}
 
 // ---- Member memory ---------------------------------------------------------------------------
 

@@ -3,6 +3,7 @@
 #include "vm/Source/VMstack.h"
 #include "vm/arrays/CGeneriqueConteneur.h"
 #include "vm/components/CConstructeurGeneriqueDINO.h"
+#include "vm/types/CMemoireKL.h"
 #include "vm/variables/CVariable.h"
 
 namespace vj {
@@ -63,8 +64,13 @@ int CMembreMappingObjetClasse_Simple::veAffecteDestination(COperationMappingObje
   return e;
 }
 
+bool CMembreMappingObjetClasse_Tableau::_vbSansTableau(const unsigned char* pbyMemoire) const {
+  return pbyMemoire != nullptr && CMemoireKL::s_pLitPointeur(pbyMemoire + nGetOffset()) == nullptr;
+}
+
 int CMembreMappingObjetClasse_Tableau::veConstruitGeneriqueSource(COperationMappingObjet& clOperation,
                                                                   CConstructeurGenerique* pclConstructeur) {
+  if (_vbSansTableau(clOperation.m_pbySource)) return kGENERIQUE_NON_CONTENEUR;
   CVariableSpecial* pcl = _pclPlace(clOperation.m_pbySource);
   if (pcl == nullptr || pclConstructeur == nullptr) return kGENERIQUE_ECHEC;
   const int e = pcl->veConstruitGenerique(pclConstructeur, clOperation.m_pclVM, clOperation.m_pclErreur);
@@ -74,10 +80,11 @@ int CMembreMappingObjetClasse_Tableau::veConstruitGeneriqueSource(COperationMapp
 
 int CMembreMappingObjetClasse_Tableau::veAffecteDestination(COperationMappingObjet& clOperation,
                                                             CMembreMappingObjet& clSource) {
+  if (_vbSansTableau(clOperation.m_pbyDestination)) return kABSENT;
   CVariableSpecial* pcl = _pclPlace(clOperation.m_pbyDestination);
   if (pcl == nullptr) return kECHEC;
   // The array as a collection that grows.
-  CConstructeurGeneriqueCollectionModifiable clConstructeur;
+  CConstructeurGeneriqueCollectionModifiable clConstructeur(clOperation.m_pclVM, clOperation.m_pclErreur);
   const int e = pcl->veConstruitGenerique(&clConstructeur, clOperation.m_pclVM, clOperation.m_pclErreur);
   if (e == CConstructeurGenerique::VUE_REFUSEE) return kECHEC;
   CGeneriqueCollectionModifiable* pclVue = clConstructeur.pclGetVueCollection();

@@ -86,12 +86,21 @@ class CMembreMappingObjetClasse_Tableau : public CMembreMappingObjetClasse {
   // container, 2 when it is none.
   int veConstruitGeneriqueSource(COperationMappingObjet& clOperation, CConstructeurGenerique* pclConstructeur) override;
   int veAffecteDestination(COperationMappingObjet& clOperation, CMembreMappingObjet& clSource) override;
+
+ protected:
+  // Whether the member at that memory holds no array (a dynamic array's
+  // reference that is null): nothing to do (2).
+  virtual bool _vbSansTableau(const unsigned char* pbyMemoire) const;
 };
 
 class CMembreMappingObjetClasse_TableauFixe final : public CMembreMappingObjetClasse_Tableau {
  public:
   using CMembreMappingObjetClasse_Tableau::CMembreMappingObjetClasse_Tableau;
   int veAffecteDestination(COperationMappingObjet& clOperation, CMembreMappingObjet& clSource) override;
+
+ protected:
+  // The elements are the memory itself.
+  bool _vbSansTableau(const unsigned char*) const override { return false; }
 };
 
 }  // namespace vj

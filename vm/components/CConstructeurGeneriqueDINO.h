@@ -57,6 +57,11 @@ class CConstructeurGeneriqueCollection final : public CConstructeurGeneriqueDINO
  public:
   using CConstructeurGeneriqueDINO::CConstructeurGeneriqueDINO;
   int _veObjetDINO(CObjetDINO* pcl) override;
+  // The language's arrays (CGeneriqueConteneur.h): a one-dimension array
+  // checked with request 5 (else 2309), a fixed array over its owner's
+  // memory; their container face kept.
+  int veTableau(CObjetTableau* pcl) override;
+  int veTableauFixe(const CKLCommunArray* pcl, unsigned char* pbyMemoire) override;
   // A collection that a mapped member hands over as itself (not owned: the
   // member outlives the constructor): 1, or 0 for none.
   int eCollectionMembre(CGeneriqueCollection* pcl) {
@@ -73,6 +78,9 @@ class CConstructeurGeneriqueTableauModifiable final : public CConstructeurGeneri
  public:
   using CConstructeurGeneriqueDINO::CConstructeurGeneriqueDINO;
   int _veObjetDINO(CObjetDINO* pcl) override;
+  // A two-dimension array checked with request 7 (else 2330); its
+  // container face kept.
+  int veTableau(CObjetTableau* pcl) override;
 };
 
 }  // namespace vj

@@ -150,7 +150,7 @@ void* CDumpMemoire::pDeclareMemoire(const void* p, const CTypeCommun& clType, co
     }
     case 36: {
       if (auto* pclClasse = dynamic_cast<CKLClass*>(clType.pclGetTypeStructure()); pclClasse != nullptr) {
-        pclClasse->DumpMemoireMembre(*this, pby);
+        pclClasse->DumpMemoireMembre(*this, pby, p);
       }
       return pDeclareMemoire(p, kZONE_VALEUR, 0, pszNom, 36);
     }

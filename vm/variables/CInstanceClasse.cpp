@@ -160,7 +160,7 @@ void CInstanceClasse::s_DumpMemoire(CDumpMemoire& clDump) {
     if ((p->dwGetEtat() & (kETAT_DETRUIT | kETAT_ERREUR)) != 0 || p->m_pclClasse == nullptr) continue;
     clDump.pDeclareMemoire(p, kZONE_DUMP_INSTANCE, static_cast<int>(kTAILLE_ENTETE) + p->m_pclClasse->vnGetSize(),
                            p->m_pclClasse->clGetNom().pszGet(), 0);
-    p->m_pclClasse->DumpMemoireMembre(clDump, p->pbyGetMembres());
+    p->m_pclClasse->DumpMemoireMembre(clDump, p->pbyGetMembres(), p);
   }
 }
 

@@ -3,18 +3,23 @@
 // and the context line the topology collector reads.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "include/IObjetBase.h"
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/FakeValeursMachine.h"
 #include "tests/support/ValeursAny.h"
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
 #include "util/strings/CXYString.h"
 #include "vm/Source/CVM.h"
+#include "vm/arrays/CObjetTableau.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/objects/CServicesValeurVM.h"
 
 namespace vj {
 namespace {
@@ -81,6 +86,45 @@ TEST_F(ObjetDynamique, SimpleValuesHaveNoMembersToCopy) {
   EXPECT_FALSE(m_vm->bCopieMembreAMembre(clCible, clSource, &m_clErreur));
   EXPECT_EQ(m_clErreur.nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_AFFECTATION_IMPOSSIBLE));
   EXPECT_EQ(test::Lit<i32>(clCible), 1);
+}
+
+// Two arrays copy element by element: the target is remade with the
+// source's elements, the source unchanged.
+TEST_F(ObjetDynamique, AnArrayCopiedMemberToMemberTakesTheSourcesElements) {
+  test::CInstalleServicesValeur clServices{&gclServicesValeurVM};  // values visit as what they hold
+  auto Tableau = [&](CAny& clValeur, std::vector<i32> tab) -> CObjetTableau* {
+    IVM::STAlloueObjetDynamique st;
+    st.pclResultat = &clValeur;
+    st.nType = 8;
+    st.nFlags = 1;
+    EXPECT_TRUE(m_vm->bAlloueObjetDynamique(st, &m_clErreur)) << m_clErreur.pszGetUserMessage();
+    IObjetBase* pi = test::Lit<IObjetBase*>(clValeur);
+    CObjetTableau* pcl = pi != nullptr ? pi->vpclGetCObjetTableau() : nullptr;
+    if (pcl == nullptr) return nullptr;
+    for (i32 n : tab) {
+      unsigned char* pby = pcl->__pbyInsereElements_USC(-1, 1, m_vm.pcl(), &m_clErreur);
+      if (pby != nullptr) std::memcpy(pby, &n, sizeof n);
+    }
+    return pcl;
+  };
+  auto Entiers = [](CObjetTableau* pcl) {
+    std::vector<i32> tab(static_cast<std::size_t>(pcl->nGetNbElement()));
+    for (std::size_t i = 0; i < tab.size(); ++i) std::memcpy(&tab[i], pcl->pbyGetAdresseStructure(static_cast<int>(i)), 4);
+    return tab;
+  };
+  CAny clSource;
+  CAny clCible;
+  CObjetTableau* pclSource = Tableau(clSource, {4, 5, 6});
+  CObjetTableau* pclCible = Tableau(clCible, {9});
+  ASSERT_TRUE(pclSource != nullptr && pclCible != nullptr);
+  ASSERT_TRUE(m_vm->bCopieMembreAMembre(clCible, clSource, &m_clErreur)) << m_clErreur.pszGetUserMessage();
+  EXPECT_EQ(Entiers(pclCible), (std::vector<i32>{4, 5, 6}));
+  EXPECT_EQ(Entiers(pclSource), (std::vector<i32>{4, 5, 6}));
+  // An array and a simple value: nothing to map (1047), the array kept.
+  const CAny clEntier = test::AnyEntier(8, 2);
+  EXPECT_FALSE(m_vm->bCopieMembreAMembre(clCible, clEntier, &m_clErreur));
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_AFFECTATION_IMPOSSIBLE));
+  EXPECT_EQ(Entiers(pclCible), (std::vector<i32>{4, 5, 6}));
 }
 
 TEST_F(ObjetDynamique, TheContextLineWithoutFrameIsItsSeparators) {

@@ -397,6 +397,14 @@ TEST_F(CConteneurTest, VuesGeneriques) {
   }
   EXPECT_EQ(f->nGetCompteur(), 1);
   {
+    // The same value visited twice: the constructor holds it once.
+    CConstructeurGeneriqueFilePile c;
+    ASSERT_EQ(f->veConstruitGenerique(&c, nullptr, &m_clErreur), CConstructeurGenerique::VUE_FAITE);
+    ASSERT_EQ(f->veConstruitGenerique(&c, nullptr, &m_clErreur), CConstructeurGenerique::VUE_FAITE);
+    EXPECT_EQ(f->nGetCompteur(), 2);
+  }
+  EXPECT_EQ(f->nGetCompteur(), 1);
+  {
     // A queue is not concatenable; a list is, with a source of its own
     // description only.
     CSLevel clSource;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "include/IKLTableau.h"
+#include "tests/support/FakeStrMemAlloc.h"
 #include "include/IObjetBase.h"
 #include "include/STAccesIndice.h"
 #include "util/any/CAny.h"
@@ -28,6 +29,9 @@ using test::CTableauTest;
 
 class CObjetTableauComposanteTest : public ::testing::Test {
  protected:
+  // Texts need the machine's string allocator (it refuses on demand).
+  test::CFakeStrMemAlloc m_clAllocateur;
+  test::CInstalleStrMemAlloc m_clInstalle{&m_clAllocateur};
   u32 nErreur() const { return m_clErreur.nGetUserErrorCode(); }
   std::wstring Debug() const {
     const wchar_t* psz = m_clErreur.pszGetDebugMessage();
@@ -64,8 +68,9 @@ TEST_F(CObjetTableauComposanteTest, AStringReadOfIntegersFailsWhileTheVariantRea
 }
 
 // Each typed pair round-trips through the element, with both index forms.
-// Disabled: a string written through vbEcritChaine reads back empty (to be found).
-TEST_F(CObjetTableauComposanteTest, DISABLED_TypedWritesAndReadsRoundTrip) {
+// A text that cannot be made is refused (1063), the element kept, never
+// written empty.
+TEST_F(CObjetTableauComposanteTest, TypedWritesAndReadsRoundTrip) {
   CTableauTest tChaines({2, 2}, 16);
   ASSERT_TRUE(tChaines.ok);
   IKLTableau* pi = tChaines.p;
@@ -78,6 +83,18 @@ TEST_F(CObjetTableauComposanteTest, DISABLED_TypedWritesAndReadsRoundTrip) {
   ASSERT_TRUE(pi->vbLitChaine(2, an, s, &m_clErreur));
   EXPECT_EQ(s.nGetLongueur(), 0);
   EXPECT_EQ(tChaines.Textes(), (std::vector<std::wstring>{L"", L"", L"", L""}));
+  ASSERT_TRUE(pi->vbEcritChaine(2, an, L"abc", &m_clErreur));
+  m_clAllocateur.nAccordees = 0;
+  EXPECT_FALSE(pi->vbEcritChaine(2, an, L"xyz", &m_clErreur));
+  EXPECT_EQ(nErreur(), static_cast<u32>(ERR_VM_MEMOIRE_OPERATION));
+  m_clAllocateur.nAccordees = -1;
+  m_clErreur.RAZ();
+  EXPECT_EQ(tChaines.Textes(), (std::vector<std::wstring>{L"", L"", L"abc", L""}));
+  // The shared form writes the text itself.
+  const CXYString<wchar_t> clPartage(L"def");
+  ASSERT_TRUE(pi->vbEcritChaine(2, an, clPartage, &m_clErreur));
+  ASSERT_TRUE(pi->vbLitChaine(2, an, s, &m_clErreur));
+  EXPECT_EQ(s.pszGet(), clPartage.pszGet());
   // The one-index form needs one dimension.
   EXPECT_FALSE(pi->vbLitChaine(0, s, &m_clErreur));
   EXPECT_EQ(nErreur(), static_cast<u32>(ERR_VM_TABLEAU_NB_INDICE));

@@ -131,6 +131,44 @@ TEST_F(CPourToutTableauTest, AFixedArrayIsWalkedInItsOwnersMemory) {
   pclDescription->LibereReference(nullptr);
 }
 
+// A loop variable of its own type must take the elements: a text
+// variable refuses to walk integers (2 arrays: dynamic and fixed), an
+// integer one walks them.
+TEST_F(CPourToutTableauTest, ALoopVariableOfAnotherTypeRefusesToStart) {
+  CTableauTest t({2});
+  ASSERT_TRUE(t.ok);
+  t.Remplit({5, 6});
+  auto* pclDescription = new CObjetTableau(CObjetTableau::ARRAY_FIXE);
+  pclDescription->AddRef();
+  pclDescription->vSetType(8);
+  const int anDim[1] = {2};
+  pclDescription->SetDim(1, anDim);
+  i32 anMemoire[2] = {7, 8};
+  const CTypeCommun clTexte(static_cast<u16>(16));
+  const CTypeCommun clEntier(static_cast<u16>(8));
+  STInfoInitParcours st;
+  st.nOptions = 1;
+  st.pclTypeVariable = &clTexte;
+  EXPECT_EQ(CObjetTableau::s_pclCreePourTout(t.p, st, nullptr, &m_clErreur), nullptr);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), static_cast<u32>(ERR_VM_VARIABLE_PARCOURS));
+  m_clErreur.RAZ();
+  EXPECT_EQ(CObjetTableau::pclCreePourToutFixe(pclDescription, reinterpret_cast<unsigned char*>(anMemoire), st, nullptr,
+                                              &m_clErreur),
+            nullptr);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), static_cast<u32>(ERR_VM_VARIABLE_PARCOURS));
+  st.pclTypeVariable = &clEntier;
+  CGeneriquePourTout* pcl = CObjetTableau::s_pclCreePourTout(t.p, st, nullptr, &m_clErreur);
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(Parcours(pcl), (std::vector<std::pair<i32, i32>>{{1, 5}, {2, 6}}));
+  delete pcl;
+  pcl = CObjetTableau::pclCreePourToutFixe(pclDescription, reinterpret_cast<unsigned char*>(anMemoire), st, nullptr,
+                                           &m_clErreur);
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(Parcours(pcl), (std::vector<std::pair<i32, i32>>{{1, 7}, {2, 8}}));
+  delete pcl;
+  pclDescription->LibereReference(nullptr);
+}
+
 // The container face of a fixed array: its count is the first size, its
 // elements are its owner's memory, and it neither sorts nor empties (2326).
 TEST_F(CPourToutTableauTest, AFixedArrayContainerRefusesSortsWith2326) {

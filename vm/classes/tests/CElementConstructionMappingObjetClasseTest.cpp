@@ -23,6 +23,8 @@
 #include "util/buffers/CVJBufferMark.h"
 #include "util/errors/CXError.h"
 #include "vm/Source/VMstack.h"
+#include "vm/arrays/CObjetTableau.h"
+#include "vm/arrays/tests/TableauxTest.h"
 #include "vm/classes/CClassElem.h"
 #include "vm/classes/CMappingObjet.h"
 #include "vm/classes/CMembreMappingObjetClasse.h"
@@ -330,6 +332,83 @@ TEST_F(MappingClasseElement, ClassToClassTheMappingClassDrivesAndTwoOfThemAre245
   EXPECT_EQ(Manager().eConstruitOperation(clRefus, clD, clC), CElementConstructionMappingObjet::kDESCRIPTION_ECHEC);
   EXPECT_EQ(m_clErreur.nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_MAPPING_DEUX_CLASSES));
   EXPECT_EQ(Manager().nGetNb(), n);
+}
+
+// A class member that is a fixed array of 3 and an array item of 5: into
+// the item, elements 0 to 2 are copied and the item's elements 3 and 4
+// stay; into the class array, its 3 elements take the item's first 3. A
+// dynamic array member is remade with the item's 5 elements and gives them
+// back.
+TEST_F(MappingClasseElement, AClassArrayOfThreeAndAnArrayItemOfFiveCopyAsFarAsBothGo) {
+  test::CFakeItemData clCinq{8, 0, 5};
+  m_qb.m_tabRubriques[L"CLIENT.Notes"] = &clCinq;
+  for (int i = 1; i <= 5; ++i) clCinq.m_tabValeurs[i] = test::AnyEntier(8, static_cast<u64>(10 * i));
+  auto clFichier = Fichier();
+  CMembreMappingObjet* pclRubrique = nullptr;
+  ASSERT_EQ(clFichier.veGetMembreMapping(L"Notes", pclRubrique, nullptr), CElementConstructionMappingObjet::kMEMBRE_TROUVE);
+  // The fixed array of three integers at offset 4 of the members.
+  auto* pclDescription = new CObjetTableau(CObjetTableau::ARRAY_FIXE);
+  pclDescription->AddRef();
+  pclDescription->vSetType(8);
+  const int anDim[1] = {3};
+  pclDescription->SetDim(1, anDim);
+  CTypeCommun clType(CMembreMappingObjetClasse::kTYPE_TABLEAU_FIXE);
+  clType.SetTypeStructure(pclDescription);
+  pclDescription->LibereReference(nullptr);  // the type's own reference stays
+  CMembreMappingObjetClasse* pclFixe = CMembreMappingObjetClasse::s_pclCree(4, -1, clType, L"");
+  ASSERT_NE(dynamic_cast<CMembreMappingObjetClasse_TableauFixe*>(pclFixe), nullptr);
+  unsigned char aby[16] = {};
+  Ecrit(aby, 0, 99);
+  Ecrit(aby, 4, 1);
+  Ecrit(aby, 8, 2);
+  Ecrit(aby, 12, 3);
+  COperationMappingObjet clOperation(m_pclQB, m_vm.pcl(), &m_clErreur);
+  clOperation.m_pbySource = aby;
+  clOperation.m_pbyDestination = aby;
+  ASSERT_TRUE(pclRubrique->vbReinitialise(clOperation));
+  ASSERT_TRUE(pclFixe->vbReinitialise(clOperation));
+  // The class array into the item.
+  EXPECT_EQ(pclRubrique->veAffecteDestination(clOperation, *pclFixe), CMembreMappingObjet::kFAIT)
+      << m_clErreur.pszGetUserMessage();
+  const i32 tabItem[] = {1, 2, 3, 40, 50};
+  for (int i = 1; i <= 5; ++i) EXPECT_EQ(test::Lit<i32>(clCinq.m_tabValeurs[i]), tabItem[i - 1]) << i;
+  // The item into the class array: three elements, the member before it
+  // untouched.
+  for (int i = 1; i <= 5; ++i) clCinq.m_tabValeurs[i] = test::AnyEntier(8, static_cast<u64>(100 + i));
+  EXPECT_EQ(pclFixe->veAffecteDestination(clOperation, *pclRubrique), CMembreMappingObjet::kFAIT)
+      << m_clErreur.pszGetUserMessage();
+  EXPECT_EQ(nLit(aby, 0), 99);
+  EXPECT_EQ(nLit(aby, 4), 101);
+  EXPECT_EQ(nLit(aby, 8), 102);
+  EXPECT_EQ(nLit(aby, 12), 103);
+
+  // A dynamic array member (its reference at offset 0): emptied and given
+  // the item's five elements, then handing them back.
+  test::CTableauTest t({1});
+  ASSERT_TRUE(t.ok);
+  CTypeCommun clTypeDynamique(CMembreMappingObjetClasse::kTYPE_TABLEAU);
+  CMembreMappingObjetClasse* pclDynamique = CMembreMappingObjetClasse::s_pclCree(0, -1, clTypeDynamique, L"");
+  unsigned char abyDynamique[8];
+  CObjetTableau* pclTableau = t.p;
+  std::memcpy(abyDynamique, &pclTableau, sizeof pclTableau);
+  COperationMappingObjet clDynamique(m_pclQB, m_vm.pcl(), &m_clErreur);
+  clDynamique.m_pbySource = abyDynamique;
+  clDynamique.m_pbyDestination = abyDynamique;
+  ASSERT_TRUE(pclRubrique->vbReinitialise(clDynamique));
+  EXPECT_EQ(pclDynamique->veAffecteDestination(clDynamique, *pclRubrique), CMembreMappingObjet::kFAIT)
+      << m_clErreur.pszGetUserMessage();
+  EXPECT_EQ(t.Entiers(), (std::vector<i32>{101, 102, 103, 104, 105}));
+  t.Remplit({5, 4, 3, 2, 1});
+  EXPECT_EQ(pclRubrique->veAffecteDestination(clDynamique, *pclDynamique), CMembreMappingObjet::kFAIT)
+      << m_clErreur.pszGetUserMessage();
+  for (int i = 1; i <= 5; ++i) EXPECT_EQ(test::Lit<i32>(clCinq.m_tabValeurs[i]), 6 - i) << i;
+  // No array held: nothing to do either way.
+  std::memset(abyDynamique, 0, sizeof abyDynamique);
+  EXPECT_EQ(pclRubrique->veAffecteDestination(clDynamique, *pclDynamique), CMembreMappingObjet::kABSENT);
+  EXPECT_EQ(pclDynamique->veAffecteDestination(clDynamique, *pclRubrique), CMembreMappingObjet::kABSENT);
+  pclDynamique->Release();
+  pclFixe->Release();
+  pclRubrique->Release();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "tests/support/ClassesExecution.h"
 #include "tests/support/FakeClasses.h"
+#include "tests/support/LecteurDumpMemoire.h"
 #include "tests/support/Octets.h"
 #include "util/errors/CXError.h"
 #include "vm/Source/VMstack.h"
@@ -21,6 +22,7 @@
 #include "vm/module/CXErrorModule0.h"
 #include "vm/objects/CObjetDescription.h"
 #include "vm/startup/CDumpBuffer.h"
+#include "vm/startup/CDumpMemoire.h"
 #include "vm/variables/CInstanceClasse.h"
 
 namespace vj {
@@ -192,6 +194,48 @@ TEST_F(CKLClassDescriptionTest, APathStartsWithThePropertyOrTheMemberOfThatName)
   EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 2405u);
 }
 
+// Through an association member (a class instance member carrying
+// attribute kind 32), a name of the associated class gives a chain: the
+// association member's step, then the associated class's member or
+// property.
+TEST_F(CKLClassDescriptionTest, AnAssociationMemberGivesAChainToTheAssociatedElement) {
+  CClasseTest* pclAdresse = CClasseTest::s_pclCree(L"Adresse", &m_clCode);
+  pclAdresse->AjouteMembre(L"Ville", kEntier);
+  pclAdresse->AjoutePropriete(L"Code", 0x300, kEntier);
+  CClasseTest* pclClient = CClasseTest::s_pclCree(L"Fiche", &m_clCode);
+  pclClient->AjouteMembre(L"Numero", kEntier);
+  CTypeCommun clInstance(static_cast<u16>(37));
+  clInstance.SetTypeStructure(pclAdresse);
+  CInfoMembre* pclAssociation = pclClient->AjouteMembre(L"Adr", clInstance);
+  pclAssociation->clAttributs.AjouteAttributBooleen(static_cast<IAttributExtension::ETypeAttribut>(32));
+  for (const wchar_t* psz : {L"ville", L"code"}) {
+    CGeneriqueAccesPropriete* pcl =
+        pclClient->pclConstruitPropriete(CNomStandardPile(psz), EOperateurPropriete::PROPRIETE, nullptr, &m_clErreur);
+    auto* pclPremier = dynamic_cast<CAccesProprieteMembrePOO*>(pcl);
+    ASSERT_NE(pclPremier, nullptr) << psz;
+    EXPECT_EQ(pclPremier->pclGetMembre(), pclAssociation);
+    CGeneriqueAccesPropriete* pclSuivant = pcl->pclGetSuivant();
+    ASSERT_NE(pclSuivant, nullptr);
+    if (std::wstring(psz) == L"ville") {
+      auto* pclVille = dynamic_cast<CAccesProprieteMembrePOO*>(pclSuivant);
+      ASSERT_NE(pclVille, nullptr);
+      EXPECT_EQ(pclVille->pclGetMembre()->pclProprietaire, pclAdresse);
+    } else {
+      EXPECT_NE(dynamic_cast<CAccesProprieteProprietePOO*>(pclSuivant), nullptr);
+    }
+    EXPECT_EQ(pclSuivant->pclGetSuivant(), nullptr);
+    pcl->Release();
+  }
+  // The class's own member is one step.
+  CGeneriqueAccesPropriete* pcl =
+      pclClient->pclConstruitPropriete(CNomStandardPile(L"numero"), EOperateurPropriete::PROPRIETE, nullptr, &m_clErreur);
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(pcl->pclGetSuivant(), nullptr);
+  pcl->Release();
+  pclClient->Release();
+  pclAdresse->Release();
+}
+
 // The walk's hooks in order, with the member indexes of the full list.
 class CEnregistreur final : public ISerialiseClasse {
  public:
@@ -271,7 +315,44 @@ TEST_F(CKLClassDescriptionTest, AClassWithTwoBasesWritesTwoNestedSections) {
   pclX->Release();
 }
 
-// A class without static memory writes a count of 0.
+// The members of an instance declared to a memory dump: the bases' parts
+// first, each at its part offset, then the own members, each named, typed
+// and used by the owner's block; a static member is none of the
+// instance's.
+TEST_F(CKLClassDescriptionTest, AnInstancesMembersAreDeclaredBasesFirstAndUsedByTheirOwner) {
+  CClasseTest* pclX = CClasseTest::s_pclCree(L"X", &m_clCode);
+  pclX->AjouteMembre(L"a", kEntier);
+  CClasseTest* pclY = CClasseTest::s_pclCree(L"Y", &m_clCode);
+  pclY->AjouteMembre(L"b", kEntier);
+  CClasseTest* pclZ = CClasseTest::s_pclCree(L"Z", &m_clCode);
+  pclZ->AjouteBase(pclX);
+  pclZ->AjouteBase(pclY);
+  pclZ->AjouteMembre(L"s", kEntier, accespoo::kPUBLIC | CClasseTest::kSTATIQUE);
+  pclZ->AjouteMembre(L"c", kEntier);
+  const i32 an[3] = {1, 2, 3};
+  const int nProprietaire = 0;
+  CEmpreinteMemoire clEmpreinte;
+  CDumpMemoire clDump(clEmpreinte, CDumpMemoire::MODE_COMPLET, nullptr);
+  clDump.EcritEntete();
+  pclZ->DumpMemoireMembre(clDump, reinterpret_cast<const unsigned char*>(an), &nProprietaire);
+  std::vector<test::STEnregistrementMemoire> tab;
+  ASSERT_TRUE(test::bLitDumpMemoire(clDump.clGetBuffer(), tab));
+  auto nAdr = [](const void* p) { return static_cast<u64>(reinterpret_cast<std::uintptr_t>(p)); };
+  // Integers hold no memory of their own: each member's address is used
+  // by the owner, in the order of the walk (X's a, Y's b, then c).
+  std::vector<u64> tabUtilise;
+  for (const auto& st : tab) {
+    EXPECT_EQ(st.nTag, CDumpMemoire::kTAG_REFERENCE);
+    EXPECT_EQ(st.nAdresse, nAdr(&nProprietaire));
+    tabUtilise.push_back(st.nVers);
+  }
+  EXPECT_EQ(tabUtilise, (std::vector<u64>{nAdr(&an[0]), nAdr(&an[1]), nAdr(&an[2])}));
+  pclZ->Release();
+  pclY->Release();
+  pclX->Release();
+}
+
+// A class without static memory writes a count of 0 and declares nothing.
 TEST_F(CKLClassDescriptionTest, AClassWithoutStaticMemoryWritesACountOfZero) {
   CDumpBuffer clBuffer(nullptr);
   ASSERT_EQ(m_pclB->eSauveDumpDebogageClasse(clBuffer), 0);
@@ -281,6 +362,12 @@ TEST_F(CKLClassDescriptionTest, AClassWithoutStaticMemoryWritesACountOfZero) {
   clAttendu << static_cast<u32>(0);
   clAttendu.FinSection(n);
   EXPECT_EQ(Octets(clBuffer), Octets(clAttendu));
+  // Nor does it declare anything to a memory dump.
+  CEmpreinteMemoire clEmpreinte;
+  CDumpMemoire clDump(clEmpreinte, CDumpMemoire::MODE_COMPLET, nullptr);
+  m_pclB->DumpMemoireMembreStatique(clDump, nullptr);
+  EXPECT_EQ(clDump.clGetBuffer().dwGetSize(), 0u);
+  EXPECT_EQ(clDump.nGetTotal(), 0u);
 }
 
 }  // namespace
