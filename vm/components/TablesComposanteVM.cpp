@@ -767,6 +767,15 @@ const STSignatureVM gtabSignatureVM[] = {
     {"ChaineFormate", 0, {16, 77}},
     {"ChaineFormate", 1, {16, 77, 8}},
     {"ChaineRecupere", 0, {16, 14, 8}},
+    {"ProprieteExiste", 0, {1, kPILE, 110}},
+    {"RecupereDefinition", 0, {111, kPILE}},
+    {"RecupereDefinitionType", 0, {111, 110}},
+    {"VariableRAZ", 0, {0, kPILE}},
+    {"PoliceCree", 0, {65, 110}},
+    {"PoliceCree", 1, {65, 110, 8}},
+    {"PoliceCree", 2, {65, 110, 8, 8}},
+    {"PoliceCree", 3, {65, 110, 8, 8, 8}},
+    {"PoliceCree", 4, {65, 110, 8, 8, 8, 8}},
 };
 constexpr std::string_view gtabModeSansParametre[] = {
     "EnModeTest", "EnModeTestAutomatique", "EnModeService", "EnModeProcedureStockee", "EnModeTabulex",
