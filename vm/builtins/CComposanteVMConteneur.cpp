@@ -32,6 +32,9 @@
 #include "util/strings/STTabAny.h"
 #include "vm/builtins/CAppelIntegre.h"
 #include "vm/builtins/STManipTableau.h"
+#include "vm/code/CCacheTraitement.h"
+#include "vm/code/CDelegue.h"
+#include "vm/code/CObjetProcedure.h"
 #include "vm/context/CContexteExecution.h"
 #include "vm/module/CComposanteVM.h"
 #include "vm/module/CXErrorModule0.h"
@@ -46,6 +49,8 @@ namespace vj {
 namespace {
 
 constexpr u32 kFAIT = 0;
+constexpr u32 kECHEC_ERREUR = 0x80000001u;
+constexpr int kGENRE_DELEGUE = 1;
 constexpr u32 kNON_APPLICABLE = 0x80000002u;
 constexpr u32 kNON_OFFERT = 0x80000003u;
 constexpr unsigned int kERR_PAS_CONTENEUR = 1162;
@@ -156,6 +161,33 @@ class CSortieSection {
 };
 
 bool bEchec(u32 e) { return e == kNON_APPLICABLE || e == kNON_OFFERT; }
+
+// The procedure that a sort or a duplicate removal of mode 5 names, as a
+// procedure value of that one treatment; given back when the holder goes,
+// once the section taken for the container has been left.
+class CProcedureNommee {
+ public:
+  explicit CProcedureNommee(CVM* pclVM) : m_pclVM(pclVM) {}
+  ~CProcedureNommee() {
+    if (m_pclProcedure != nullptr) m_pclProcedure->LibereReference(m_pclVM);
+  }
+  CProcedureNommee(const CProcedureNommee&) = delete;
+  CProcedureNommee& operator=(const CProcedureNommee&) = delete;
+  // False, with the lookup's error, when no procedure has that name.
+  bool bCherche(CComposanteVM& clComposante, const wchar_t* pszNom) {
+    CDelegue* pclDelegue = clComposante.__pclChercheDelegue(pszNom);
+    if (pclDelegue == nullptr) return false;
+    m_pclProcedure = new CObjetProcedure(0);
+    m_pclProcedure->SetTraitement(pclDelegue, m_pclVM);
+    pclDelegue->Release();
+    return true;
+  }
+  CObjetProcedure* pcl() const { return m_pclProcedure; }
+
+ private:
+  CVM* m_pclVM;
+  CObjetProcedure* m_pclProcedure = nullptr;
+};
 
 }  // namespace
 
@@ -587,6 +619,41 @@ void CComposanteVM::ChercheElement(CSLevel* pclConteneur, int nOption, CAny& clR
   VJ_NON_OFFERT(e, pclConteneur);
 }
 
+void CComposanteVM::ChercheElementProcedure(CSLevel* pclConteneur, const wchar_t* pszProcedure, int nOption,
+                                            int nDebut, CAny& clResultat) {
+  CVM* pclVM = __pclVMAppel();
+  CXError* pclErreur = pclGetError();
+  CSLevel* pclValeurs = nullptr;
+  int nNb = 0;
+  if (pclConteneur == nullptr || pclVM == nullptr || !__bPrepareObjetOuValeur(5, pclValeurs, nNb)) return;
+  u32 e = kNON_OFFERT;
+  CDelegue* pclDelegue = nullptr;
+  CConstructeurLecture cl(pclVM, pclErreur, DIM_TOUTE, false);
+  if (pclConteneur->eConstruitGenerique(&cl, pclVM, pclErreur) == CConstructeurGenerique::VUE_FAITE) {
+    e = __eSousSection(cl.bSectionPropre(), [&]() -> u32 {
+      pclDelegue = __pclChercheDelegue(pszProcedure);
+      if (pclDelegue == nullptr) return kECHEC_ERREUR;  // the lookup set the error
+      CObjetTableau* pcl = cl.pclTableau();
+      if (pcl == nullptr) return kNON_OFFERT;
+      // The procedure search reads the position kept for this array.
+      STRechercheParcours stParcours = vstLitContexteRechercheTableau(pcl);
+      return pcl->veChercheElementProcedure_USC(clResultat, pclDelegue, nOption & kMASQUE_MODE, nDebut, pclValeurs,
+                                                nNb, stParcours, pclVM, pclErreur);
+    });
+  }
+  // The delegate goes once the section is left.
+  if (pclDelegue != nullptr) pclDelegue->Release();
+  VJ_NON_OFFERT(e, pclConteneur);
+}
+
+CDelegue* CComposanteVM::__pclChercheDelegue(const wchar_t* pszProcedure) {
+  CVM* pclVM = __pclVMAppel();
+  if (pclVM == nullptr) return nullptr;
+  STChercheTraitement st;
+  st.pszNom = pszProcedure != nullptr ? pszProcedure : L"";
+  return pclVM->pclChercheDelegue(&st, kGENRE_DELEGUE, pclGetError());
+}
+
 void CComposanteVM::TrieElement(CSLevel* pclConteneur, int nOption, int nColonne) {
   CVM* pclVM = __pclVMAppel();
   CXError* pclErreur = pclGetError();
@@ -630,6 +697,7 @@ void CComposanteVM::TrieElement(CSLevel* pclConteneur, int nOption, const wchar_
   const int nComparaison = nOption & kMASQUE_COMPARAISON;
   u32 e = kNON_OFFERT;
   bool bModeRefuse = false;
+  CProcedureNommee clProcedure(pclVM);
   CConstructeurModifiable cl(pclVM, pclErreur, DIM_TOUTE, true);
   if (pclConteneur->eConstruitGenerique(&cl, pclVM, pclErreur) == CConstructeurGenerique::VUE_FAITE) {
     // The section taken here is left on every path, the refused mode's too.
@@ -649,7 +717,9 @@ void CComposanteVM::TrieElement(CSLevel* pclConteneur, int nOption, const wchar_
           return pcl != nullptr ? pcl->veTrieLigne_USC(psz, static_cast<u32>(nComparaison), pclVM, pclErreur)
                                 : kNON_OFFERT;
         case kMODE_PROCEDURE:
-          return kNON_OFFERT;
+          if (!clProcedure.bCherche(*this, psz)) return kECHEC_ERREUR;
+          if (pclTableau != nullptr) return pclTableau->veTrieProcedure_USC(clProcedure.pcl(), pclVM, pclErreur);
+          return pcl != nullptr ? pcl->veTrieProcedure_USC(clProcedure.pcl(), pclVM, pclErreur) : kNON_OFFERT;
         default:
           bModeRefuse = true;
           return kFAIT;
@@ -712,6 +782,7 @@ void CComposanteVM::SupprimeDoublon(CSLevel* pclConteneur, int nOption, const wc
   const int nComparaison = nOption & kMASQUE_DOUBLON;
   u32 e = kNON_OFFERT;
   bool bModeRefuse = false;
+  CProcedureNommee clProcedure(pclVM);
   CConstructeurModifiable cl(pclVM, pclErreur, DIM_TOUTE, true);
   if (pclConteneur->eConstruitGenerique(&cl, pclVM, pclErreur) == CConstructeurGenerique::VUE_FAITE) {
     e = __eSousSection(cl.bSectionPropre(), [&]() -> u32 {
@@ -725,6 +796,9 @@ void CComposanteVM::SupprimeDoublon(CSLevel* pclConteneur, int nOption, const wc
           if (pclTableau != nullptr) return pclTableau->veSupprimeDoublonMembre_USC(psz, nComparaison, pclVM, pclErreur);
           return pcl != nullptr ? pcl->veSupprimeDoublonMembre_USC(psz, pclVM, pclErreur) : kNON_OFFERT;
         case kMODE_PROCEDURE:
+          if (!clProcedure.bCherche(*this, psz)) return kECHEC_ERREUR;
+          return pclTableau != nullptr ? pclTableau->veSupprimeDoublonProcedure_USC(clProcedure.pcl(), pclVM, pclErreur)
+                                       : kNON_OFFERT;
         case kMODE_COLONNE:
           return kNON_OFFERT;
         default:
@@ -1062,10 +1136,8 @@ void CComposanteVM::TableauCopie(STManipTableau* pstSource, CSLevel* pclDestinat
   CVM* pclVM = __pclVMAppel();
   CXError* pclErreur = pclGetError();
   // The destination must be a variable.
-  auto* pclVariable = pclDestination != nullptr && pclDestination->wGetType() == CSLevel::kTYPE_OBJET
-                          ? static_cast<CGeneriqueObjet*>(pclDestination->pGetPointeur())
-                          : nullptr;
-  if (pclVariable == nullptr || pclVariable->eGetType() != CGeneriqueObjet::TYPE_VARIABLE || pstSource == nullptr) {
+  CGeneriqueObjet* pclVariable = __pclGetVariable(pclDestination);
+  if (pclVariable == nullptr || pstSource == nullptr) {
     RaiseError(&gstMyModuleInfo0, kERR_DESTINATION_COPIE);
     return;
   }
@@ -1179,6 +1251,11 @@ const STMethodeIntegree gtabConteneur[] = {
     {"ChercheElement",
      [](CAppelIntegre& cl) {
        cl.clComposante().ChercheElement(cl.pclNiveau(0), cl.nEntier(1), cl.clResultat().clSetAny());
+     }},
+    {"ChercheElementProcedure",
+     [](CAppelIntegre& cl) {
+       cl.clComposante().ChercheElementProcedure(cl.pclNiveau(0), cl.pszTexte(1), cl.nEntier(2), cl.nEntier(3),
+                                                 cl.clResultat().clSetAny());
      }},
     // Syntax 3 of the sort and of the duplicate removal takes criteria.
     {"TrieElement",

@@ -5,7 +5,9 @@
 // global language critical section, which also protects the walk's texts.
 #include <new>
 
+#include "include/IObjetAPCode.h"
 #include "util/any/CAny.h"
+#include "util/errors/ModuleInfo.h"
 #include "util/errors/CXError.h"
 #include "util/strings/CWStringCollection.h"
 #include "vm/Source/CVM.h"
@@ -54,6 +56,8 @@ namespace {
 
 constexpr unsigned int kERR_VALEUR_INCONNUE = 1196;
 constexpr int kGENRE_TOUT = -130;
+constexpr int kFAMILLE_COMPOSANTE_21 = 2;
+constexpr int kPRODUIT_WEB = 30;
 constexpr int kMASQUE_GENRES = 0x7FE;
 constexpr int kGENRES_DEFAUT = 0x77E;
 constexpr u32 kCODE_ENUMERATION = 262276;  // 0x40084: an enumeration value, not owned by the slot
@@ -148,6 +152,23 @@ bool CComposanteVM::CombinaisonVerifieNom(CCombinaisonExecCommun* pclType, const
   return true;
 }
 
+void CComposanteVM::EnumereChamp(IObjetAPCode* piElement) {
+  STKLAppel* pst = pstGetAppelCourant();
+  if (pst == nullptr) return;
+  const int nFamille = piElement != nullptr ? static_cast<int>(piElement->veGetFamille()) : 0;
+  if (nFamille == kFAMILLE_COMPOSANTE_21) {
+    pst->nComposante = 21;
+    pst->nFonction = 17;
+  } else if (nFamille == 1 || (nFamille != 0 && CInformationDLL::ms_nCodeProduitExecution == kPRODUIT_WEB)) {
+    pst->nComposante = 31;
+    pst->nFonction = 53;
+  } else {
+    pst->nComposante = 1;
+    pst->nFonction = 117;
+  }
+  pclGetError()->SetErrorLevel(static_cast<CXError::eERRORLEVEL>(CVM::kNIVEAU_SANS_RESULTAT));
+}
+
 namespace {
 
 constexpr u32 kCODE_COMBINAISON = 327812;  // 0x50084: a combination value, owned by the slot
@@ -197,6 +218,12 @@ const STMethodeIntegree gtabEnumeration[] = {
      [](CAppelIntegre& cl) {
        cl.SetBooleen(cl.clComposante().CombinaisonVerifieNom(static_cast<CCombinaisonExecCommun*>(cl.pPointeur(0)),
                                                              cl.pszTexte(1)));
+     }},
+    // Its own answer, the empty text, gives way to the redirected function's.
+    {"EnumereChamp",
+     [](CAppelIntegre& cl) {
+       cl.clComposante().EnumereChamp(static_cast<IObjetAPCode*>(cl.pPointeur(0)));
+       cl.SetChaine(CXYString<wchar_t>());
      }},
     // Without a kind the walk goes on; with one it starts again.
     {"EnumereElement",

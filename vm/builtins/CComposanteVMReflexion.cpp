@@ -1,17 +1,33 @@
 // Reflection, variable and control built-ins: the type number of a value
 // as the language numbers it (TypeVariable) or as the machine does
-// (TypeVar), the binary content of a value, the conversion of a variant in
-// place, and the control functions that the components serving controls
-// implement: ChampSupprime and ChampClone are redirected to the component
-// of the control's family with the same arguments.
+// (TypeVar), whether an object has a property, the type definition object
+// of a value or of a class named, the binary content of a value, the
+// conversion of a variant in place, the reset of a variable, new font
+// descriptions, and the control functions that the components serving
+// controls implement: ChampSupprime and ChampClone are redirected to the
+// component of the control's family with the same arguments.
 #include <array>
+#include <cstdint>
+#include <new>
 
+#include "include/IObjetComposante.h"
 #include "util/errors/CXError.h"
 #include "util/errors/ModuleInfo.h"
 #include "util/strings/CKLBIN.h"
 #include "vm/Source/CVM.h"
+#include "vm/Source/VMstack.h"
 #include "vm/builtins/CAppelIntegre.h"
+#include "vm/classes/CDefinitionTypeClasse.h"
+#include "vm/classes/CGestPOO.h"
+#include "vm/classes/CKLClass.h"
+#include "vm/context/CContexteExecution.h"
 #include "vm/module/CComposanteVM.h"
+#include "vm/module/CXErrorModule0.h"
+#include "vm/module/ErrorDef0.h"
+#include "vm/objects/CGeneriqueObjet.h"
+#include "vm/objects/CObjetDefinitionType.h"
+#include "vm/objects/COperationReflexion.h"
+#include "vm/utilities/CDescPolice.h"
 
 namespace vj {
 
@@ -132,6 +148,64 @@ bool CComposanteVM::s_bRedirigeChamp(int nFamille, bool bSupprime, STKLAppel* ps
   return false;
 }
 
+// ---- Properties, definitions, variables, fonts ----------------------------------------------
+
+CGeneriqueObjet* CComposanteVM::__pclGetVariable(CSLevel* pclNiveau) {
+  if (pclNiveau == nullptr || pclNiveau->wGetTypeMasque() != CSLevel::kTYPE_OBJET) return nullptr;
+  auto* pcl = static_cast<CGeneriqueObjet*>(pclNiveau->pGetPointeur());
+  return pcl != nullptr && pcl->eGetType() == CGeneriqueObjet::TYPE_VARIABLE ? pcl : nullptr;
+}
+
+bool CComposanteVM::ProprieteExiste(CSLevel* pclObjet, const wchar_t* pszNom) {
+  if (pclObjet == nullptr) return false;
+  CProprieteExiste cl(__pclVMAppel(), pclGetError(), pszNom != nullptr ? pszNom : L"");
+  pclObjet->OperationReflexion(cl);
+  return cl.dwGetReponse() != 0;
+}
+
+CObjetDefinitionType* CComposanteVM::RecupereDefinition(CSLevel* pclValeur) {
+  CConstructeurDefinitionType cl(__pclVMAppel(), pclGetError());
+  if (pclValeur != nullptr) pclValeur->OperationReflexion(cl);
+  return cl.pclGetDefinition(CConstructeurDefinitionType::AVEC_REFERENCE, CConstructeurDefinitionType::GARDE_ERREUR);
+}
+
+CObjetDefinitionType* CComposanteVM::RecupereDefinitionType(const wchar_t* pszNom) {
+  CVM* pclVM = __pclVMAppel();
+  CContexteExecution* pclContexte = pclVM != nullptr ? pclVM->pclGetContexteExecution() : nullptr;
+  if (pclContexte == nullptr) return nullptr;
+  const wchar_t* psz = pszNom != nullptr ? pszNom : L"";
+  CKLClass* pclClasse = dynamic_cast<CKLClass*>(pclContexte->pclGetClasse(psz, pclVM, pclGetError()));
+  if (pclClasse == nullptr) {
+    CGestPOO* pclGest = pclContexte->pclGetGestPOO();
+    pclClasse = pclGest != nullptr ? dynamic_cast<CKLClass*>(pclGest->pclChargeStructure(psz)) : nullptr;
+    if (pclClasse == nullptr) return nullptr;  // the class lookup's error stays
+  }
+  RAZError();
+  CDefinitionTypeClasse* pclDefinition = pclClasse->pclGetDefinitionType();
+  CConstructeurDefinitionType cl(pclVM, pclGetError());
+  cl.SetDefinition(pclDefinition != nullptr ? pclDefinition->pclGetObjetDefinition() : nullptr);
+  return cl.pclGetDefinition(CConstructeurDefinitionType::AVEC_REFERENCE, CConstructeurDefinitionType::GARDE_ERREUR);
+}
+
+void CComposanteVM::VariableRAZ(CSLevel* pclVariable) {
+  constexpr int kRAZ_VARIABLE = 2;
+  if (CGeneriqueObjet* pcl = __pclGetVariable(pclVariable)) pcl->vbRAZMemoire(kRAZ_VARIABLE, __pclVMAppel(), pclGetError());
+}
+
+CDescPolice* CComposanteVM::PoliceCree(const wchar_t* pszNom, int nTaille, int nStyle, int nCouleur, int nAngle) {
+  auto* pcl = new (std::nothrow) CDescPolice();
+  if (pcl == nullptr) {
+    RaiseError(&gstMyModuleInfo0, ERR_VM_MEMOIRE_OPERATION);
+    return nullptr;
+  }
+  pcl->SetNom(pszNom);
+  pcl->SetTaille(nTaille);
+  pcl->SetAttributs(static_cast<u32>(nStyle));
+  pcl->SetCouleur(nCouleur);
+  pcl->SetAngle(nAngle);
+  return pcl;
+}
+
 namespace {
 
 // The call is made again as the function of the control's family with the
@@ -150,6 +224,15 @@ void CComposanteVM::ChampClone() { Redirige(__pclVMAppel(), pstGetAppelCourant()
 
 namespace {
 
+constexpr u32 kCODE_DEFINITION = 111;  // a component object
+constexpr u32 kCODE_POLICE = 65;
+
+void Definition(CAppelIntegre& cl, CObjetDefinitionType* pcl) {
+  IObjetComposante* pi = pcl != nullptr ? pcl->vpiGetObjetComposante() : nullptr;
+  if (pi == nullptr && pcl != nullptr) pcl->vRelease();
+  cl.clResultat().SetObjet(pi, kCODE_DEFINITION, [](void* p) { static_cast<IObjetComposante*>(p)->vRelease(); });
+}
+
 const STMethodeIntegree gtabReflexion[] = {
     {"TypeVariable", [](CAppelIntegre& cl) { cl.SetEntier(cl.clComposante().TypeVariable()); }},
     {"TypeVar", [](CAppelIntegre& cl) { cl.SetEntier(cl.clComposante().TypeVar()); }},
@@ -160,6 +243,20 @@ const STMethodeIntegree gtabReflexion[] = {
     {"ChampSansEspace", [](CAppelIntegre& cl) { cl.SetBooleen(cl.clComposante().ChampSansEspace(cl.nEntier(0))); }},
     {"ChampSupprime", [](CAppelIntegre& cl) { cl.clComposante().ChampSupprime(); }},
     {"ChampClone", [](CAppelIntegre& cl) { cl.clComposante().ChampClone(); }},
+    {"ProprieteExiste",
+     [](CAppelIntegre& cl) { cl.SetBooleen(cl.clComposante().ProprieteExiste(cl.pclNiveau(0), cl.pszTexte(1))); }},
+    // The definition goes to the machine as the component object it is.
+    {"RecupereDefinition", [](CAppelIntegre& cl) { Definition(cl, cl.clComposante().RecupereDefinition(cl.pclNiveau(0))); }},
+    {"RecupereDefinitionType",
+     [](CAppelIntegre& cl) { Definition(cl, cl.clComposante().RecupereDefinitionType(cl.pszTexte(0))); }},
+    {"VariableRAZ", [](CAppelIntegre& cl) { cl.clComposante().VariableRAZ(cl.pclNiveau(0)); }},
+    {"PoliceCree",
+     [](CAppelIntegre& cl) {
+       CDescPolice* pcl = cl.clComposante().PoliceCree(cl.pszTexte(0), cl.nEntier(1), cl.nEntier(2), cl.nEntier(3),
+                                                        cl.nEntier(4));
+       if (pcl != nullptr) pcl->dwAddRef();
+       cl.clResultat().SetObjet(pcl, kCODE_POLICE, [](void* p) { static_cast<CDescPolice*>(p)->dwRelease(); });
+     }},
 };
 
 }  // namespace

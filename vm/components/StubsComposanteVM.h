@@ -25,6 +25,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,13 @@ class CResultatStub {
     m_nCode = 31;
     return m_clAny;
   }
+  // A counted object handed over by its address: the machine's slot takes
+  // a reference of its own; the result holds the method's one until it
+  // goes (pfnLibere gives it back), so an object no machine takes ends.
+  void SetObjet(void* p, u32 nCode, void (*pfnLibere)(void*)) {
+    SetScalaire(reinterpret_cast<std::uintptr_t>(p), nCode);
+    m_pObjet = p != nullptr && pfnLibere != nullptr ? std::shared_ptr<void>(p, pfnLibere) : nullptr;
+  }
   // What the machine receives for this result (RetourFonctionComposante's
   // value address); null for AUCUN.
   void* pValeurRetour();
@@ -102,6 +110,7 @@ class CResultatStub {
   CKLBIN m_clBinaire;
   const void* m_pTexte = nullptr;
   CAny m_clAny;
+  std::shared_ptr<void> m_pObjet;  // the reference of SetObjet
 };
 
 // The component object's side: runs a method by name; false when the

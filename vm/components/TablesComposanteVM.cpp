@@ -776,6 +776,15 @@ const STSignatureVM gtabSignatureVM[] = {
     {"Deserialise", 0, {8, kPILE, kPILE, 8}},
     {"VariantVersJSON", 0, {19, 31}},
     {"JSONVersVariant", 0, {31, 19}},
+    {"ProprieteExiste", 0, {1, kPILE, 110}},
+    {"RecupereDefinition", 0, {111, kPILE}},
+    {"RecupereDefinitionType", 0, {111, 110}},
+    {"VariableRAZ", 0, {0, kPILE}},
+    {"PoliceCree", 0, {65, 110}},
+    {"PoliceCree", 1, {65, 110, 8}},
+    {"PoliceCree", 2, {65, 110, 8, 8}},
+    {"PoliceCree", 3, {65, 110, 8, 8, 8}},
+    {"PoliceCree", 4, {65, 110, 8, 8, 8, 8}},
 };
 constexpr std::string_view gtabModeSansParametre[] = {
     "EnModeTest", "EnModeTestAutomatique", "EnModeService", "EnModeProcedureStockee", "EnModeTabulex",

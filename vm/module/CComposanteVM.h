@@ -75,6 +75,10 @@ class IKLTableau;
 class CObjetTableau;
 class CTableauDeBuffer;
 class CObjetSignal;
+class IObjetAPCode;
+class CDescPolice;
+class CObjetDefinitionType;
+class CDelegue;
 class CObjetCombinaison;
 class CCombinaisonExecCommun;
 struct STTabAny;
@@ -415,6 +419,15 @@ class CComposanteVM : public CKLLibrary, public IMethodesComposanteVM, public IT
   // Option bits 0-3 the mode, 0x8000 the keys, 0x19F0000 the comparison
   // flags (0x1170000 for the duplicates); the search values follow.
   void ChercheElement(CSLevel* pclConteneur, int nOption, CAny& clResultat);
+  // A search whose comparison is the procedure named (found as a delegate
+  // of the calling machine; none: its lookup's error and no search) from
+  // the 1-based start; the search values follow the start.
+  void ChercheElementProcedure(CSLevel* pclConteneur, const wchar_t* pszProcedure, int nOption, int nDebut,
+                               CAny& clResultat);
+  // The procedure of that name as the calling machine finds it (a search
+  // record of the name, kind 1), one reference; null with the lookup's
+  // error.
+  CDelegue* __pclChercheDelegue(const wchar_t* pszProcedure);
   // Modes 0 and 1 ascending, 2 descending, others 2313.
   void TrieElement(CSLevel* pclConteneur, int nOption, int nColonne);
   // Mode 3 rows by column criteria, 4 members, 5 a procedure, 6 columns;
@@ -481,6 +494,26 @@ class CComposanteVM : public CKLLibrary, public IMethodesComposanteVM, public IT
   static bool s_bRedirigeChamp(int nFamille, bool bSupprime, STKLAppel* pstAppel, CXError* pclErreur);
   bool ChampExiste(const wchar_t* pszNom);
   bool ChampSansEspace(int nIndice);
+  // Whether the object of the slot has a property of that name (a class's
+  // non-global one, a control's common one).
+  bool ProprieteExiste(CSLevel* pclObjet, const wchar_t* pszNom);
+  // The type definition object of the slot's value, one reference for the
+  // caller; null with the reflection's error when it gives none.
+  CObjetDefinitionType* RecupereDefinition(CSLevel* pclValeur);
+  // The definition kept by the class of that name of the calling context,
+  // else by the structure its class manager loads by name (the class
+  // lookup's error cleared), one reference for the caller; null, the class
+  // lookup's error kept, when neither exists.
+  CObjetDefinitionType* RecupereDefinitionType(const wchar_t* pszNom);
+  // Resets the variable of the slot (its value object's reset, code 2);
+  // a slot that holds no variable is left as it is.
+  void VariableRAZ(CSLevel* pclVariable);
+  // A new font description: the face name, size in points, style bits,
+  // colour and angle in degrees; no reference for the caller yet (count 0).
+  CDescPolice* PoliceCree(const wchar_t* pszNom, int nTaille, int nStyle, int nCouleur, int nAngle);
+  // The variable object a slot holds: an object reference (0xFE00, the
+  // null bit masked) whose object is a variable; null otherwise. Borrowed.
+  static CGeneriqueObjet* __pclGetVariable(CSLevel* pclNiveau);
 
   // ---- Enumerations, combinations and the element walk
   // (vm/builtins/CComposanteVMEnumeration.cpp).
@@ -500,6 +533,10 @@ class CComposanteVM : public CKLLibrary, public IMethodesComposanteVM, public IT
   // -130 becomes 0x77E; 0 stays; a kind without any of the bits 0x7FE gets
   // 0x77E added.
   static int s_nFiltreEnumereElement(int nGenre);
+  // Redirected to the component serving the element's controls: family 2
+  // to (21, 17); family 1, or any non-zero family for a web product (30),
+  // to (31, 53); any other to (1, 117). Its own answer is the empty text.
+  void EnumereChamp(IObjetAPCode* piElement);
   // A combination from its value or its option names (owned by the
   // caller); the check answers false with level 2 for a wrong name.
   CObjetCombinaison* CombinaisonDepuisValeur(CCombinaisonExecCommun* pclType, const CAny* pclValeur);

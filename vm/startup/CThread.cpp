@@ -3,10 +3,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 
 #include "util/platform/WinTime.h"
 #include "vm/Source/CVM.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/startup/CCompteThreadSysteme.h"
 #include "vm/startup/CGlobalInfo.h"
 #include "vm/startup/CMainVM.h"
 #include "vm/startup/CObjetSynchroKL.h"
@@ -45,7 +48,45 @@ std::mutex& __clMutexDemarrage() {
 
 void __RoutineThread(CVJThread* pclThread) { CThread::__nStartThread(pclThread->pGetParametre()); }
 
+// The count of the running system threads and what its waiters sleep on.
+struct STCompteThread {
+  std::mutex clMutex;
+  std::condition_variable clFin;
+  int nActif = 0;
+};
+STCompteThread& __stCompteThread() {
+  static STCompteThread st;
+  return st;
+}
+
 }  // namespace
+
+// ---- The running system threads ------------------------------------------------------
+
+void CCompteThreadSysteme::s_Debut() {
+  STCompteThread& st = __stCompteThread();
+  std::lock_guard<std::mutex> clVerrou(st.clMutex);
+  ++st.nActif;
+}
+
+void CCompteThreadSysteme::s_Fin() {
+  STCompteThread& st = __stCompteThread();
+  std::lock_guard<std::mutex> clVerrou(st.clMutex);
+  if (--st.nActif == 0) st.clFin.notify_all();
+}
+
+int CCompteThreadSysteme::s_nGetNbActif() {
+  STCompteThread& st = __stCompteThread();
+  std::lock_guard<std::mutex> clVerrou(st.clMutex);
+  return st.nActif;
+}
+
+bool CCompteThreadSysteme::s_bAttendFin(int nMillisecondes) {
+  STCompteThread& st = __stCompteThread();
+  std::unique_lock<std::mutex> clVerrou(st.clMutex);
+  return st.clFin.wait_for(clVerrou, std::chrono::milliseconds(nMillisecondes < 0 ? 0 : nMillisecondes),
+                           [&st] { return st.nActif == 0; });
+}
 
 // ---- Construction --------------------------------------------------------------------
 
@@ -199,8 +240,10 @@ bool CThread::bStartThread(CXError* pclErreur) {
   // wait for that thread.
   pclSysteme->Detache();
   m_pclThreadSysteme = std::move(pclSysteme);
+  CCompteThreadSysteme::s_Debut();
   if (m_pclThreadSysteme->eStart(&__RoutineThread, this, 0, 0) == CVJThread::START_ECHEC) {
     const int nErreur = errno;
+    CCompteThreadSysteme::s_Fin();
     if (pclErreur != nullptr) {
       pclErreur->SetUserError(&gstMyModuleInfo0, kERR_CREATION_THREAD);
       pclErreur->SetSystemErrorParam(static_cast<unsigned int>(nErreur));
@@ -232,6 +275,7 @@ void* CThread::__nStartThread(void* pRecord) {
   // The record may be gone from here.
   CMainVM::s_TermThread();
   s_SetThreadCourant(nullptr);
+  CCompteThreadSysteme::s_Fin();
   return nullptr;
 }
 

@@ -17,6 +17,7 @@
 #include "vm/Source/CActionErreur.h"
 #include "vm/Source/CCodeAExecuter.h"
 #include "vm/Source/CVM.h"
+#include "vm/startup/CCompteThreadSysteme.h"
 #include "vm/Source/VMstack.h"
 #include "vm/Source/tests/ProgrammeAsm.h"
 #include "vm/code/CCacheTraitement.h"
@@ -222,7 +223,7 @@ TEST_F(vmAppelInstance, AThreadRunningAMethodBelongsToItsInstanceUntilItEnds) {
   EXPECT_TRUE(m_vm->bArreteThread(L"methode", 500, bFini, m_vm->pclGetErreur()));
   EXPECT_TRUE(bFini);
   EXPECT_EQ(pclEnsemble->nGetNbElement(), 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the system thread leaves
+  EXPECT_TRUE(CCompteThreadSysteme::s_bAttendFin(60000));  // the system thread leaves
 }
 
 TEST_F(vmAppelInstance, AnInstanceBeingDestroyedRunsNothingAndGives2416WithItsClass) {

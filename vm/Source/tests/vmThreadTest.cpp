@@ -16,6 +16,7 @@
 #include "vm/code/CCodeInfo.h"
 #include "vm/context/CContexteExecution.h"
 #include "vm/context/CContexteQB.h"
+#include "vm/startup/CCompteThreadSysteme.h"
 #include "vm/startup/CMainVM.h"
 #include "vm/classes/CKLClass.h"
 #include "vm/classes/CManipuleInstance.h"
@@ -29,11 +30,15 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// A bound on the waits, never reached unless a thread fails to end.
+constexpr int kATTENTE_MS = 60000;
+
 class vmThread : public ::testing::Test {
  protected:
   // The system threads end a little after their records (their per-thread
-  // pools go last): let them go before the next test runs single-threaded.
-  void TearDown() override { std::this_thread::sleep_for(50ms); }
+  // pools go last): every one has left before the next test runs
+  // single-threaded, and before the process ends.
+  void TearDown() override { EXPECT_TRUE(CCompteThreadSysteme::s_bAttendFin(kATTENTE_MS)); }
   // A treatment bound to a description, as a procedure found by name.
   void Lie(test::CProgrammeAsm& p, const wchar_t* pszNom) {
     ASSERT_EQ("", p.sErreur());
@@ -55,10 +60,11 @@ TEST_F(vmThread, AProcedureRunsInAThreadThatIsWaitedFor) {
   ASSERT_TRUE(m_vm->__bThreadExecute(nullptr, m_clCode, L"Fil", nullptr, 0, 4, m_vm.pcl(), nullptr))
       << m_vm->pclGetErreur()->pszGetUserMessage();
   bool bFini = false;
-  EXPECT_TRUE(m_vm->bThreadAttend(L"FIL", 500, bFini, m_vm->pclGetErreur()));
+  EXPECT_TRUE(m_vm->bThreadAttend(L"FIL", kATTENTE_MS / 10, bFini, m_vm->pclGetErreur()));
   EXPECT_TRUE(bFini);
-  // Gone from the registry and from the machine's set.
-  for (int i = 0; i < 200 && m_env.m_clMain.nGetNbThread() != 0; ++i) std::this_thread::sleep_for(5ms);
+  // Gone from the registry and from the machine's set (before its end was
+  // signalled).
+  ASSERT_TRUE(CCompteThreadSysteme::s_bAttendFin(kATTENTE_MS));
   EXPECT_EQ(0, m_env.m_clMain.nGetNbThread());
   EXPECT_EQ(0, m_vm->tabGetThread().nGetNbElement());
   EXPECT_EQ(0, m_env.m_clThread.nGetNbFils());
@@ -79,9 +85,9 @@ TEST_F(vmThread, ARunningThreadIsStoppedByNameAndItsNameIsInUseMeanwhile) {
   EXPECT_EQ(2918u, m_vm->pclGetErreur()->nGetUserErrorCode());
   m_env.m_clMain.nModeThread(2);
   bool bFini = false;
-  EXPECT_TRUE(m_vm->bArreteThread(L"tourne", 500, bFini, m_vm->pclGetErreur()));
+  EXPECT_TRUE(m_vm->bArreteThread(L"tourne", kATTENTE_MS / 10, bFini, m_vm->pclGetErreur()));
   EXPECT_TRUE(bFini);
-  for (int i = 0; i < 200 && m_env.m_clMain.nGetNbThread() != 0; ++i) std::this_thread::sleep_for(5ms);
+  ASSERT_TRUE(CCompteThreadSysteme::s_bAttendFin(kATTENTE_MS));
   EXPECT_EQ(0, m_env.m_clMain.nGetNbThread());
 }
 
@@ -115,9 +121,9 @@ TEST_F(vmThread, AMethodRunInAThreadKeepsItsInstanceUntilTheThreadEnds) {
     EXPECT_EQ(1, pclInstance->pclGetEnsembleThread()->nGetNbElement());
     EXPECT_GT(pclInstance->nGetCompteTotal(), nTotal);
     bool bFini = false;
-    EXPECT_TRUE(m_vm->bArreteThread(L"Methode", 500, bFini, m_vm->pclGetErreur()));
+    EXPECT_TRUE(m_vm->bArreteThread(L"Methode", kATTENTE_MS / 10, bFini, m_vm->pclGetErreur()));
     EXPECT_TRUE(bFini);
-    for (int i = 0; i < 200 && m_env.m_clMain.nGetNbThread() != 0; ++i) std::this_thread::sleep_for(5ms);
+    ASSERT_TRUE(CCompteThreadSysteme::s_bAttendFin(kATTENTE_MS));
     EXPECT_EQ(0, pclInstance->pclGetEnsembleThread()->nGetNbElement());
     EXPECT_EQ(nTotal, pclInstance->nGetCompteTotal());
   }
@@ -133,7 +139,7 @@ TEST_F(vmThread, StoppingEveryThreadOfASetSparesTheCaller) {
   ASSERT_TRUE(m_vm->__bThreadExecute(nullptr, m_clCode, L"Deux", nullptr, 0, 4, m_vm.pcl(), nullptr));
   m_vm->tabGetThread().xAjoute(&m_env.m_clThread);  // the caller itself
   CVM::ArreteToutThread(&m_vm->tabGetThread());
-  for (int i = 0; i < 200 && m_env.m_clMain.nGetNbThread() != 0; ++i) std::this_thread::sleep_for(5ms);
+  ASSERT_TRUE(CCompteThreadSysteme::s_bAttendFin(kATTENTE_MS));
   EXPECT_EQ(0, m_env.m_clMain.nGetNbThread());
   ASSERT_EQ(1, m_vm->tabGetThread().nGetNbElement());
   EXPECT_EQ(&m_env.m_clThread, m_vm->tabGetThread()[0]);
@@ -155,7 +161,7 @@ TEST_F(vmThread, TheExecutionContextKnowsAThreadUntilItEnds) {
     EXPECT_NE(nullptr, pclContexte->__pclChercheContexteThread_SansSC(pclThread));
   }
   bool bFini = false;
-  EXPECT_TRUE(m_vm->bArreteThread(L"suivi", 500, bFini, m_vm->pclGetErreur()));
+  EXPECT_TRUE(m_vm->bArreteThread(L"suivi", kATTENTE_MS / 10, bFini, m_vm->pclGetErreur()));
   EXPECT_TRUE(bFini);
   CSectionSiMT clSection(CMainVM::ms_stSectionCritiqueThread);
   EXPECT_EQ(nullptr, pclContexte->__pclChercheContexteThread_SansSC(pclThread));  // compared only
@@ -173,9 +179,9 @@ TEST_F(vmThread, AGlobalProcedureStartedFromAnotherMachineBelongsToTheProjectsMa
   EXPECT_EQ(1, m_vm->tabGetThread().nGetNbElement());
   EXPECT_EQ(0, appelant->tabGetThread().nGetNbElement());
   bool bFini = false;
-  EXPECT_TRUE(appelant->bArreteThread(L"global", 500, bFini, appelant->pclGetErreur()));
+  EXPECT_TRUE(appelant->bArreteThread(L"global", kATTENTE_MS / 10, bFini, appelant->pclGetErreur()));
   EXPECT_TRUE(bFini);
-  for (int i = 0; i < 200 && m_env.m_clMain.nGetNbThread() != 0; ++i) std::this_thread::sleep_for(5ms);
+  ASSERT_TRUE(CCompteThreadSysteme::s_bAttendFin(kATTENTE_MS));
   EXPECT_EQ(0, m_vm->tabGetThread().nGetNbElement());
 }
 
@@ -213,7 +219,7 @@ TEST_F(vmThread, WithoutACopyAskedTheThreadStartsWithoutADatabaseContext) {
   CThread* pclThread = m_vm->tabGetThread()[0];
   EXPECT_EQ(1, pclThread->m_nModeCopieQB);
   bool bFini = false;
-  EXPECT_TRUE(m_vm->bArreteThread(L"sansqb", 500, bFini, m_vm->pclGetErreur()));
+  EXPECT_TRUE(m_vm->bArreteThread(L"sansqb", kATTENTE_MS / 10, bFini, m_vm->pclGetErreur()));
   EXPECT_TRUE(bFini);
 }
 

@@ -3,10 +3,12 @@
 // not offer, row deletion on three dimensions, a value that is no
 // container, the number and criteria forms of the sort, the search that
 // goes on where the last one stopped, the store of search contexts (five
-// in the object, then the overflow table; concurrent use), queues and
-// stacks, sums, and texts cut into arrays and joined back.
+// in the object, then the overflow table; concurrent use), searches,
+// sorts and duplicate removals by a procedure of the application, queues
+// and stacks, sums, and texts cut into arrays and joined back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <utility>
@@ -16,6 +18,8 @@
 
 #include "tests/support/FakeValeursMachine.h"
 #include "tests/support/PlusieursThreads.h"
+#include "tests/support/assembleur/Assembleur.h"
+#include "util/buffers/CVJBufferMark.h"
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
 #include "vm/arrays/CKLFilePile.h"
@@ -23,6 +27,9 @@
 #include "vm/builtins/STManipTableau.h"
 #include "vm/variables/CVariable.h"
 #include "vm/builtins/tests/ComposanteVMTest.h"
+#include "vm/code/CCodeBlocExec.h"
+#include "vm/context/CElementExecution.h"
+#include "vm/types/CComparaison.h"
 #include "vm/objects/CServicesValeurVM.h"
 #include "vm/types/CConteneurCommun.h"
 
@@ -293,6 +300,125 @@ TEST_F(ConteneurVM, ConcurrentSearchesShareTheStoreSafely) {
   for (int& n : tabCle) nTotal += m_pcl->vstLitContexteRechercheTableau(&n).nDernier;
   EXPECT_EQ(nTotal, kNB_THREADS * kNB_TOURS);
   EXPECT_EQ(m_pcl->nGetNbContexteRechercheSuite(), kNB_CLES - 5);
+}
+
+// ---- By a procedure of the application ------------------------------------------------------
+
+// ECART(element, value) answers value - element: 0 where they are equal,
+// its sign orders the value against the element. DECROISSANT(a, b)
+// answers b - a: a decreasing order.
+class ProcedureVM : public ConteneurVM {
+ protected:
+  void SetUp() override {
+    ConteneurVM::SetUp();
+    // Sorts call the application's procedure through the machine, as the
+    // library's start installs it.
+    m_pfnComparaisonAvant = CComparaison::ms_pfnAppelleComparaison;
+    CVM::s_Init();
+    std::vector<u8> v;
+    assembleur::STErreurAsm err;
+    ASSERT_TRUE(assembleur::bAssembleBloc(".traitement ECART objet=0xA10 code=0x20011\n"
+                                          ".parametre e I4\n.parametre v I4\n"
+                                          "    PushVarLoc v\n    PushVarLoc e\n    Sub\n    Return\n"
+                                          ".traitement DECROISSANT objet=0xA11 code=0x20012\n"
+                                          ".parametre a I4\n.parametre b I4\n"
+                                          "    PushVarLoc b\n    PushVarLoc a\n    Sub\n    Return\n",
+                                          v, &err))
+        << err.nLigne << ": " << err.sMessage;
+    CVJBufferMark b;
+    b.Set(v.data(), static_cast<unsigned long>(v.size()));
+    ASSERT_TRUE(m_env.m_clContexte.pclGetBlocCode()->bChargeElement(b, &m_clElement, false));
+    m_vm = std::make_unique<test::CVMTenue>(m_env.pclCreeProjet());
+  }
+  void TearDown() override {
+    (*m_vm)->RAZ();
+    m_vm.reset();
+    CComparaison::ms_pfnAppelleComparaison = m_pfnComparaisonAvant;
+    ConteneurVM::TearDown();
+  }
+  // TableauChercheParProcedure(t, name, mode, start, value): the answer.
+  i32 nCherche(CSLevel* pclTableau, const wchar_t* pszNom, int nMode, int nDebut, i32 nValeur) {
+    const wchar_t* psz = pszNom;
+    return nAny(AppelleSurPile("ChercheElementProcedure",
+                               {stElement(&psz), stConstante(nMode), stConstante(nDebut)}, {0, nMode, nDebut, nValeur},
+                               pclTableau)
+                    .m_clAny);
+  }
+  // The sort or duplicate removal of the text form (syntax 3).
+  void AppelleCritere(const char* pszMethode, CSLevel* pclTableau, int nOption, const wchar_t* pszCritere) {
+    STKLAppel st;
+    st.nSyntaxe = 3;
+    st.piVM = m_vm->pcl();
+    const wchar_t* psz = pszCritere;
+    std::vector<STArgumentStub> tab = {stElement(pclTableau), stConstante(nOption), stElement(&psz)};
+    AppelleAvec(pszMethode, tab, &st);
+  }
+  CElementExecution m_clElement;
+  CComparaison::PFN_nAppelleComparaison m_pfnComparaisonAvant = nullptr;
+};
+
+TEST_F(ProcedureVM, ASearchByProcedureFromTheStartOrWhereTheLastSearchStopped) {
+  CTableauTest t({6});
+  t.Remplit({1, 7, 3, 7, 5, 7});
+  CNiveauTableau s(t.p);
+  // Mode 2 from the start (a start below 1 is the first element).
+  EXPECT_EQ(nCherche(&s.cl, L"ECART", 2, 0, 7), 2);
+  EXPECT_EQ(nCherche(&s.cl, L"ECART", 2, 3, 7), 4);
+  EXPECT_EQ(nErreur(), 0u);
+  // Mode 3 goes on after the position kept for the array, which a value
+  // search leaves and a procedure search only reads.
+  EXPECT_EQ(nAny(AppelleSurPile("ChercheElement", {stConstante(2)}, {2, 3}, &s.cl).m_clAny), 3);
+  EXPECT_EQ(nCherche(&s.cl, L"ECART", 3, 0, 7), 4);
+  EXPECT_EQ(nCherche(&s.cl, L"ECART", 3, 0, 7), 4);
+  // Mode 4 backward from before it, mode 5 from the last element.
+  EXPECT_EQ(nCherche(&s.cl, L"ECART", 4, 0, 7), 2);
+  EXPECT_EQ(nCherche(&s.cl, L"ECART", 5, 0, 7), 6);
+  EXPECT_EQ(nCherche(&s.cl, L"ECART", 5, 0, 9), -1);
+  EXPECT_EQ(nErreur(), 0u);
+  // Binary search of a sorted array with the procedure as comparison.
+  CTableauTest u({7});
+  u.Remplit({1, 3, 5, 7, 9, 11, 13});
+  CNiveauTableau su(u.p);
+  for (auto [nValeur, nAttendu] : {std::pair{11, 6}, std::pair{1, 1}, std::pair{13, 7}, std::pair{4, -1}}) {
+    EXPECT_EQ(nCherche(&su.cl, L"ECART", 1, 0, nValeur), nAttendu) << nValeur;
+  }
+  EXPECT_EQ(nErreur(), 0u);
+}
+
+TEST_F(ProcedureVM, AProcedureThatDoesNotExistLeavesTheLookupsErrorAndAnEmptyResult) {
+  CTableauTest t({3});
+  t.Remplit({1, 2, 3});
+  CNiveauTableau s(t.p);
+  const wchar_t* psz = L"INCONNUE";
+  const CResultatStub cl = AppelleSurPile("ChercheElementProcedure", {stElement(&psz), stConstante(2), stConstante(0)},
+                                          {0, 2, 0, 2}, &s.cl);
+  EXPECT_NE(nErreur(), 0u);
+  EXPECT_NE(nErreur(), 1162u);
+  EXPECT_EQ(cl.m_clAny.nGetTypeCode(), CAny().nGetTypeCode());  // still the empty value
+  // The sort by that name does not run either.
+  m_pcl->RAZError();
+  t.Remplit({2, 3, 1});
+  AppelleCritere("TrieElement", &s.cl, 5, L"INCONNUE");
+  EXPECT_NE(nErreur(), 0u);
+  EXPECT_EQ(t.Entiers(), (std::vector<i32>{2, 3, 1}));
+}
+
+TEST_F(ProcedureVM, SortAndDuplicateRemovalByAProcedureNamedInTheText) {
+  CTableauTest t({5});
+  t.Remplit({2, 9, 4, 9, 1});
+  CNiveauTableau s(t.p);
+  AppelleCritere("TrieElement", &s.cl, 5, L"DECROISSANT");
+  EXPECT_EQ(nErreur(), 0u);
+  EXPECT_EQ(t.Entiers(), (std::vector<i32>{9, 9, 4, 2, 1}));
+  t.Remplit({2, 9, 4, 9, 2});
+  AppelleCritere("SupprimeDoublon", &s.cl, 5, L"DECROISSANT");
+  EXPECT_EQ(nErreur(), 0u);
+  std::vector<i32> tab = t.Entiers();
+  std::sort(tab.begin(), tab.end());
+  EXPECT_EQ(tab, (std::vector<i32>{2, 4, 9}));
+  // A mode the text form does not know: 2314, the section left.
+  AppelleCritere("SupprimeDoublon", &s.cl, 7, L"DECROISSANT");
+  EXPECT_EQ(nErreur(), 2314u);
 }
 
 // ---- Queues, stacks, sums -------------------------------------------------------------------

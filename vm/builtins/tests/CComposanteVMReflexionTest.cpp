@@ -1,19 +1,31 @@
 // Reflection, enumeration and element-walk built-ins: the language's type
 // numbers (the correspondence table and the slot on top of a machine's
-// stack), TypeVar's text codes, the redirection of the control functions,
-// an enumeration value from an unknown associated value, and the kind
-// filter and positions of the element walk.
+// stack), TypeVar's text codes, the redirection of the control functions
+// and of the control walk, property existence, the definition objects of a
+// value and of a class or structure named, the reset of a variable, font
+// descriptions, an enumeration value from an unknown associated value, and
+// the kind filter and positions of the element walk.
 #include <gtest/gtest.h>
 
+#include <cwchar>
+#include <map>
 #include <memory>
+#include <string>
 
+#include "include/IObjetComposante.h"
+#include "tests/support/FakeClasses.h"
 #include "tests/support/FakeEnumerations.h"
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
 #include "vm/builtins/tests/ComposanteVMTest.h"
+#include "vm/classes/CDefinitionTypeClasse.h"
 #include "vm/module/CXErrorModule0.h"
+#include "vm/objects/COperationReflexion.h"
+#include "vm/types/CDefinitionTypeNatif.h"
+#include "vm/types/CMemoireKL.h"
+#include "vm/utilities/CDescPolice.h"
 
 namespace vj {
 namespace {
@@ -80,6 +92,242 @@ TEST_F(ReflexionVM, ControlFunctionsGoToTheComponentOfTheFamily) {
   EXPECT_FALSE(CComposanteVM::s_bRedirigeChamp(5, true, &stAppel, &clErreur));
   EXPECT_EQ(clErreur.eGetErrorLevel(), CXError::ERRORLEVEL_NONE);
   EXPECT_EQ(stAppel.nFonction, 0);
+}
+
+// An element of the family asked.
+class CElementFamille final : public test::CFakeObjetAPCode {
+ public:
+  explicit CElementFamille(int nFamille) : CFakeObjetAPCode(L"E", nullptr), m_nFamille(nFamille) {}
+  EFamilleObjAPCode veGetFamille() override { return static_cast<EFamilleObjAPCode>(m_nFamille); }
+  int m_nFamille;
+};
+
+TEST_F(ReflexionVM, TheControlWalkGoesToTheComponentOfTheElementsFamily) {
+  struct STCas {
+    int nFamille;  // -1: no element
+    int nProduit;
+    i32 nComposante;
+    i32 nFonction;
+  };
+  for (const STCas& c : {STCas{-1, 0, 1, 117}, STCas{0, 0, 1, 117}, STCas{2, 0, 21, 17}, STCas{1, 0, 31, 53},
+                         STCas{3, 0, 1, 117}, STCas{3, 30, 31, 53}, STCas{0, 30, 1, 117}, STCas{2, 30, 21, 17}}) {
+    m_pcl->RAZError();
+    CInformationDLL::ms_nCodeProduitExecution = c.nProduit;
+    CElementFamille clElement(c.nFamille);
+    IObjetAPCode* pi = c.nFamille >= 0 ? &clElement : nullptr;
+    STKLAppel stAppel;
+    std::vector<STArgumentStub> tab = {stElement(&pi), stConstante(0), stConstante(0)};
+    const CResultatStub cl = AppelleAvec("EnumereChamp", tab, &stAppel);
+    EXPECT_EQ(static_cast<int>(m_pcl->pclGetError()->eGetErrorLevel()), 0x40000010) << c.nFamille;
+    EXPECT_EQ(stAppel.nComposante, c.nComposante) << c.nFamille << " " << c.nProduit;
+    EXPECT_EQ(stAppel.nFonction, c.nFonction) << c.nFamille << " " << c.nProduit;
+    // Its own answer, the empty text, gives way to the redirected one's.
+    EXPECT_EQ(cl.m_nCode, 121u);
+    EXPECT_EQ(cl.m_strChaine.nGetLongueur(), 0);
+  }
+}
+
+// ---- Properties, definitions, variables, fonts -----------------------------------------------
+
+// A value object that answers the property-existence operation for the
+// names it has, and records the names asked.
+class CObjetProprietes final : public CObjetBase {
+ public:
+  int eGetType() override { return TYPE_VALEUR_ANY; }
+  unsigned short vwGetFullType(CVM*) override { return 37; }
+  void vOperationReflexion(COperationReflexion& clOperation) override {
+    auto* pcl = dynamic_cast<CProprieteExiste*>(&clOperation);
+    if (pcl == nullptr) return;
+    m_tabDemande.emplace_back(pcl->clGetNom().pszGetNom());
+    if (std::wcscmp(pcl->clGetNom().pszGetNom(), L"Largeur") == 0) pcl->SetReponse(8);
+  }
+  std::vector<std::wstring> m_tabDemande;
+
+ protected:
+  ~CObjetProprietes() override = default;
+};
+
+TEST_F(ReflexionVM, PropertyExistenceRunsTheReflectionOperationOnTheSlot) {
+  auto* pclObjet = new CObjetProprietes();
+  CSLevel clObjet;
+  clObjet.SetTypeSimple(CSLevel::kTYPE_OBJET, false);
+  clObjet.SetPointeur(static_cast<CGeneriqueObjet*>(pclObjet));
+  for (auto [psz, nAttendu] : {std::pair{L"Largeur", 1u}, std::pair{L"Hauteur", 0u}}) {
+    const wchar_t* pszNom = psz;
+    std::vector<STArgumentStub> tab = {stElement(&clObjet), stElement(&pszNom)};
+    const CResultatStub cl = AppelleAvec("ProprieteExiste", tab);
+    EXPECT_EQ(cl.m_nScalaire, nAttendu) << psz;
+    EXPECT_EQ(cl.m_nCode, 1u);
+  }
+  EXPECT_EQ(pclObjet->m_tabDemande, (std::vector<std::wstring>{L"Largeur", L"Hauteur"}));
+  // A simple value has no property.
+  CSLevel clEntier;
+  clEntier.SetTypeSimple(8, false);
+  clEntier.Ecrit<i32>(3);
+  EXPECT_FALSE(m_pcl->ProprieteExiste(&clEntier, L"Largeur"));
+  EXPECT_EQ(nErreur(), 0u);
+  pclObjet->vRelease();
+}
+
+class DefinitionVM : public ReflexionVM {
+ protected:
+  void TearDown() override {
+    CMemoireKL::LibereTout();
+    EXPECT_EQ(test::CFakeObjetDefinitionType::nVivants(), 0);
+    ReflexionVM::TearDown();
+  }
+  static test::CFakeObjetDefinitionType* pclFake(std::uint64_t n) {
+    return static_cast<test::CFakeObjetDefinitionType*>(reinterpret_cast<IObjetComposante*>(n));
+  }
+  test::CInstalleDefinitionType m_installe;
+};
+
+TEST_F(DefinitionVM, TheDefinitionOfAValueGoesToTheMachineAsAComponentObject) {
+  CSLevel clEntier;
+  clEntier.SetTypeSimple(8, false);
+  clEntier.Ecrit<i32>(3);
+  {
+    std::vector<STArgumentStub> tab = {stElement(&clEntier)};
+    const CResultatStub cl = AppelleAvec("RecupereDefinition", tab);
+    EXPECT_EQ(cl.m_nCode, 111u);
+    ASSERT_NE(cl.m_nScalaire, 0u);
+    auto* pclDefinition = static_cast<CDefinitionTypeNatif*>(pclFake(cl.m_nScalaire)->m_pclDefinition);
+    ASSERT_NE(pclDefinition, nullptr);
+    EXPECT_EQ(pclDefinition->nGetCode(), 8);
+    EXPECT_EQ(nErreur(), 0u);
+    // The cache's reference and the result's.
+    EXPECT_EQ(pclFake(cl.m_nScalaire)->m_nRef.load(), 2);
+  }
+  // A type without a definition: 3310, and an empty definition all the same.
+  CSLevel clSans;
+  clSans.SetTypeSimple(18, false);
+  CObjetDefinitionType* pcl = m_pcl->RecupereDefinition(&clSans);
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(nErreur(), 3310u);
+  EXPECT_EQ(static_cast<test::CFakeObjetDefinitionType*>(pcl)->m_pclDefinition, nullptr);
+  pcl->vRelease();
+}
+
+// A class manager whose structures are the test's.
+class CGestStructures final : public test::CFakeGestPOO {
+ public:
+  CBaseTypeStructure* pclChargeStructure(const wchar_t* pszNom) override {
+    auto it = m_tab.find(pszNom);
+    return it != m_tab.end() ? it->second : nullptr;
+  }
+  std::map<std::wstring, CKLClass*> m_tab;
+};
+
+TEST_F(DefinitionVM, TheDefinitionOfAClassOrAStructureNamed) {
+  test::CFakeKLClass clClasse(L"Client");
+  test::CFakeKLClass clStructure(L"Point");
+  CGestStructures clGest;
+  clGest.m_tab[L"Point"] = &clStructure;
+  m_env.m_clContexte.m_tabClasses[L"Client"] = &clClasse;
+  m_env.m_clContexte.SetGestPOO(&clGest);
+  test::CVMTenue vm(m_env.pclCreeProjet());
+  STKLAppel stAppel;
+  stAppel.piVM = vm.pcl();
+  STKLAppel* pstAvant = m_pcl->ChangeContexteAppel(&stAppel);
+  // The class's own definition object, kept by it: the same each time.
+  CObjetDefinitionType* pcl1 = m_pcl->RecupereDefinitionType(L"Client");
+  CObjetDefinitionType* pcl2 = m_pcl->RecupereDefinitionType(L"Client");
+  ASSERT_NE(pcl1, nullptr);
+  EXPECT_EQ(pcl1, pcl2);
+  EXPECT_EQ(pcl1, clClasse.pclGetDefinitionType()->pclGetObjetDefinition());
+  // A structure: the class lookup's error is cleared.
+  m_pcl->pclGetError()->SetUserError(&gstMyModuleInfo0, 1162, L"test");
+  CObjetDefinitionType* pcl3 = m_pcl->RecupereDefinitionType(L"Point");
+  ASSERT_NE(pcl3, nullptr);
+  EXPECT_EQ(pcl3, clStructure.pclGetDefinitionType()->pclGetObjetDefinition());
+  EXPECT_EQ(nErreur(), 0u);
+  // Neither: none.
+  EXPECT_EQ(m_pcl->RecupereDefinitionType(L"Absent"), nullptr);
+  m_pcl->ChangeContexteAppel(pstAvant);
+  for (CObjetDefinitionType* pcl : {pcl1, pcl2, pcl3}) pcl->vRelease();
+  m_env.m_clContexte.SetGestPOO(nullptr);
+  m_env.m_clContexte.m_tabClasses.clear();
+  vm->RAZ();
+}
+
+// A variable that records the code its reset is given.
+class CVariableRAZ final : public test::CVariableTest {
+ public:
+  bool vbRAZMemoire(int nOptions, CVM* pclVM, CXError* pclErreur) override {
+    m_nOptions = nOptions;
+    return CVariableTest::vbRAZMemoire(nOptions, pclVM, pclErreur);
+  }
+  int m_nOptions = -1;
+};
+
+TEST_F(ReflexionVM, VariableResetCallsTheResetOfTheVariablesObject) {
+  auto* pclVariable = new CVariableRAZ();
+  CSLevel cl;
+  cl.SetTypeSimple(CSLevel::kTYPE_OBJET, false);
+  cl.SetPointeur(static_cast<CGeneriqueObjet*>(pclVariable));
+  std::vector<STArgumentStub> tab = {stElement(&cl)};
+  AppelleAvec("VariableRAZ", tab);
+  EXPECT_EQ(pclVariable->m_nRAZ, 1);
+  EXPECT_EQ(pclVariable->m_nOptions, 2);
+  EXPECT_EQ(CComposanteVM::__pclGetVariable(&cl), pclVariable);
+  // A failing reset leaves its error.
+  pclVariable->m_bEchecRAZ = true;
+  AppelleAvec("VariableRAZ", tab);
+  EXPECT_EQ(nErreur(), 1162u);
+  // A slot that holds no variable: nothing.
+  m_pcl->RAZError();
+  auto* pclAutre = new CObjetProprietes();
+  CSLevel clAutre;
+  clAutre.SetTypeSimple(CSLevel::kTYPE_OBJET, false);
+  clAutre.SetPointeur(static_cast<CGeneriqueObjet*>(pclAutre));
+  CSLevel clEntier;
+  clEntier.SetTypeSimple(8, false);
+  for (CSLevel* pcl : {&clAutre, &clEntier}) {
+    EXPECT_EQ(CComposanteVM::__pclGetVariable(pcl), nullptr);
+    m_pcl->VariableRAZ(pcl);
+  }
+  EXPECT_EQ(nErreur(), 0u);
+  EXPECT_EQ(pclVariable->m_nRAZ, 2);
+  pclAutre->vRelease();
+  pclVariable->vRelease();
+}
+
+TEST_F(ReflexionVM, AFontWithANameOnlyTakesTheDefaults) {
+  const wchar_t* psz = L"Courier";
+  // The first syntax supplies size 12, style 1, colour -3 and angle 0.
+  STKLAppel st;
+  st.nSyntaxe = 0;
+  std::vector<STArgumentStub> tab = {stElement(&psz), stConstante(12), stConstante(1), stConstante(-3), stConstante(0)};
+  const CResultatStub cl = AppelleAvec("PoliceCree", tab, &st);
+  EXPECT_EQ(cl.m_nCode, 65u);
+  auto* pcl = reinterpret_cast<CDescPolice*>(cl.m_nScalaire);
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_STREQ(pcl->pszGetNom(), L"Courier");
+  EXPECT_EQ(pcl->nGetTaille(), 12);
+  EXPECT_EQ(pcl->nGetAttributs(), 1u);
+  EXPECT_EQ(pcl->nGetCouleur(), -3);
+  EXPECT_EQ(pcl->nGetAngle(), 0);
+  EXPECT_EQ(pcl->nGetCharSet(), 1u);
+  // Every value given; a name past 31 characters is cut.
+  const std::wstring sLong(40, L'x');
+  psz = sLong.c_str();
+  tab = {stElement(&psz), stConstante(20), stConstante(8 | 4), stConstante(0xFF), stConstante(45)};
+  const CResultatStub cl2 = AppelleAvec("PoliceCree", tab, &st);
+  auto* pcl2 = reinterpret_cast<CDescPolice*>(cl2.m_nScalaire);
+  ASSERT_NE(pcl2, nullptr);
+  EXPECT_EQ(std::wcslen(pcl2->pszGetNom()), 31u);
+  EXPECT_EQ(pcl2->nGetTaille(), 20);
+  EXPECT_EQ(pcl2->nGetAttributs(), 12u);
+  EXPECT_EQ(pcl2->nGetCouleur(), 0xFF);
+  EXPECT_EQ(pcl2->nGetAngle(), 45);
+  // A system font made from it turns by ten times the angle.
+  LOGFONTW stLog;
+  pcl2->DescPoliceToLogFont(&stLog, 72);
+  EXPECT_EQ(stLog.lfEscapement, 450);
+  EXPECT_EQ(stLog.lfOrientation, 450);
+  // The result holds the only reference: the descriptions end with it.
+  EXPECT_EQ(pcl2->dwGetRefCount(), 1u);
+  EXPECT_EQ(nErreur(), 0u);
 }
 
 TEST_F(ReflexionVM, AnUnknownAssociatedValueAnswersTheDefaultWithoutError) {

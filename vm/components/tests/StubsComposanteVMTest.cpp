@@ -234,7 +234,7 @@ TEST_F(Stubs, MethodsNotHeldYetCallNothingElse) {
   // The machine's own component object holds none yet.
   auto* pcl = new CComposanteVM();
   CResultatStub clResultat;
-  EXPECT_FALSE(pcl->vbAppelleMethode("PoliceCree", nullptr, 0, clResultat, nullptr));
+  EXPECT_FALSE(pcl->vbAppelleMethode("PoliceSelect", nullptr, 0, clResultat, nullptr));
   pcl->Release();
 }
 

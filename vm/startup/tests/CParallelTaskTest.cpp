@@ -1064,7 +1064,7 @@ TEST_F(MethodesTacheTest, ArraysOfTasksAndTheSchedulersParameter) {
   EXPECT_EQ(m_clResultat.m_clAny.nGetType(), 16);
   // A method of another family is not the tasks'.
   EXPECT_FALSE(bAppelle("TacheParalleleInconnue", [] {}));
-  EXPECT_FALSE(bAppelle("PoliceCree", [] {}));
+  EXPECT_FALSE(bAppelle("PoliceSelect", [] {}));
   Libere(pclSuite);
   pclVide->LibereReference(m_vm.pcl());
   pclTableau->LibereReference(m_vm.pcl());
