@@ -3,6 +3,8 @@
 // element operations.
 #include "vm/arrays/CObjetAssociatif.h"
 
+#include <sys/mman.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -112,6 +114,46 @@ void OctetsCle(const CAny& cl, STOctetsCle& st) {
     st.p = st.tab.data();
   }
   st.n = n;
+}
+
+// The entry block. A large block is pages of its own, so that growing it
+// moves the pages instead of copying the entries and faulting in a second
+// block, and so that it is backed by large pages where the system offers
+// them; a small one comes from the heap. The size (capacity times entry
+// size) tells which. Both are zero-filled.
+constexpr std::size_t kBLOC_PAGES = std::size_t{1} << 21;
+
+unsigned char* pbyNouveauBloc(std::size_t n) {
+  if (n < kBLOC_PAGES) return static_cast<unsigned char*>(std::calloc(n, 1));
+  void* p = mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) return nullptr;
+  // The whole mapping (one area, which growing keeps as one).
+  madvise(p, n, MADV_HUGEPAGE);
+  return static_cast<unsigned char*>(p);
+}
+
+void LibereBloc(unsigned char* p, std::size_t n) {
+  if (p == nullptr) return;
+  if (n < kBLOC_PAGES) {
+    std::free(p);
+  } else {
+    munmap(p, n);
+  }
+}
+
+// The block of nAncien bytes grown to n, its entries kept and the rest
+// zero; null (the block left as it was) when memory is short.
+unsigned char* pbyAgranditBloc(unsigned char* p, std::size_t nAncien, std::size_t n) {
+  if (nAncien >= kBLOC_PAGES) {
+    void* q = mremap(p, nAncien, n, MREMAP_MAYMOVE);
+    if (q == MAP_FAILED) return nullptr;
+    return static_cast<unsigned char*>(q);
+  }
+  unsigned char* q = pbyNouveauBloc(n);
+  if (q == nullptr) return nullptr;
+  std::memcpy(q, p, nAncien);
+  LibereBloc(p, nAncien);
+  return q;
 }
 
 u32 nPremierAuMoins(u64 nMin, u32& nIndice) {
@@ -354,10 +396,11 @@ bool CObjetAssociatif::__bInit(int nCapacite) {
   if (nCapacite < kCAPACITE_MIN) nCapacite = kCAPACITE_MIN;
   u32 nIndice = 0;
   const u32 nAlveoles = nPremierAuMoins(2ull * static_cast<u64>(nCapacite), nIndice);
-  auto* pby = static_cast<unsigned char*>(std::calloc(static_cast<std::size_t>(nCapacite), m_nTailleEntree));
+  const std::size_t nTaille = static_cast<std::size_t>(nCapacite) * m_nTailleEntree;
+  unsigned char* pby = pbyNouveauBloc(nTaille);
   auto* pn = static_cast<u32*>(std::calloc(nAlveoles, sizeof(u32)));
   if (pby == nullptr || pn == nullptr) {
-    std::free(pby);
+    LibereBloc(pby, nTaille);
     std::free(pn);
     return false;
   }
@@ -392,7 +435,7 @@ void CObjetAssociatif::__LibereBlocs(unsigned char* pby, int nCapacite, u32* pnA
       pst->clCle.~CAny();
     }
   }
-  std::free(pby);
+  LibereBloc(pby, static_cast<std::size_t>(nCapacite) * m_nTailleEntree);
   std::free(pnAlveoles);
 }
 
@@ -401,25 +444,35 @@ void CObjetAssociatif::__AgranditTableau() {
   const u32 nIndice = m_nIndicePremier + 1;
   const u32 nAlveoles = CHashSizes::g__ToutPretToutChaud[nIndice];
   const int nCapacite = static_cast<int>(nAlveoles / 2);
-  auto* pn = static_cast<u32*>(std::calloc(nAlveoles, sizeof(u32)));
-  auto* pby = static_cast<unsigned char*>(std::calloc(static_cast<std::size_t>(nCapacite), m_nTailleEntree));
-  if (pn == nullptr || pby == nullptr) {
-    std::free(pn);
-    std::free(pby);
-    throw std::bad_alloc();
-  }
-  unsigned char* pbyAncien = m_pbyElements;
   const std::size_t nTailleAncien = static_cast<std::size_t>(m_nCapacite) * m_nTailleEntree;
+  const std::size_t nTaille = static_cast<std::size_t>(nCapacite) * m_nTailleEntree;
+  // The chains are rebuilt below: the new buckets need no copy.
+  auto* pn = static_cast<u32*>(std::calloc(nAlveoles, sizeof(u32)));
+  if (pn == nullptr) throw std::bad_alloc();
+  unsigned char* pby = nullptr;
   if (clGetTypeElement().wGetTypeMasque() == 36) {
+    // Structures whose references point into the block: the references
+    // follow the move, computed while the old block still stands.
+    pby = pbyNouveauBloc(nTaille);
+    if (pby == nullptr) {
+      std::free(pn);
+      throw std::bad_alloc();
+    }
     STMAJReferenceStruct st;
-    st.pDebut = pbyAncien;
-    st.pFin = pbyAncien + nTailleAncien;
-    st.nDistance = reinterpret_cast<std::intptr_t>(pby) - reinterpret_cast<std::intptr_t>(pbyAncien);
+    st.pDebut = m_pbyElements;
+    st.pFin = m_pbyElements + nTailleAncien;
+    st.nDistance = reinterpret_cast<std::intptr_t>(pby) - reinterpret_cast<std::intptr_t>(m_pbyElements);
     CObjetStructureDynamique::s_MAJReferenceStructure(st);
+    std::memcpy(pby, m_pbyElements, nTailleAncien);
+    LibereBloc(m_pbyElements, nTailleAncien);
+  } else {
+    // The entries and their dynamic values move byte for byte.
+    pby = pbyAgranditBloc(m_pbyElements, nTailleAncien, nTaille);
+    if (pby == nullptr) {
+      std::free(pn);
+      throw std::bad_alloc();
+    }
   }
-  // The entries and their dynamic values move byte for byte.
-  std::memcpy(pby, pbyAncien, nTailleAncien);
-  std::free(pbyAncien);
   std::free(m_pnAlveoles);
   const int nAncien = m_nCapacite;
   m_pbyElements = pby;
@@ -459,7 +512,16 @@ void CObjetAssociatif::__ChaineElement(int n) {
 
 void CObjetAssociatif::__RehashElement() {
   std::memset(m_pnAlveoles, 0, static_cast<std::size_t>(m_nNbAlveole) * sizeof(u32));
-  for (int n = m_nPremier; n >= 0; n = static_cast<int>(__pstEntete(n)->nSuivantOrdre) - 1) __ChaineElement(n);
+  if (bDoublons()) {
+    // The occurrences of a key keep the order of the array in their chain.
+    for (int n = m_nPremier; n >= 0; n = static_cast<int>(__pstEntete(n)->nSuivantOrdre) - 1) __ChaineElement(n);
+    return;
+  }
+  // One entry a key: the order within a chain tells nothing, and the block
+  // read from end to end is read at the memory's pace.
+  for (int n = 0; n < m_nCapacite; ++n) {
+    if (__pstEntete(n)->nPrecedentChaine != kLIBRE) __ChaineElement(n);
+  }
 }
 
 unsigned char* CObjetAssociatif::_pbyAjouteElement(const CAny& clCle, const CAny& clCleOrigine) {
@@ -591,10 +653,11 @@ bool CObjetAssociatif::bCopie(const CObjetAssociatif* pclSource, const wchar_t* 
     return false;
   }
   SupprimeTout(pclVM);
-  auto* pby = static_cast<unsigned char*>(std::calloc(static_cast<std::size_t>(pclSource->m_nCapacite), m_nTailleEntree));
+  const std::size_t nTaille = static_cast<std::size_t>(pclSource->m_nCapacite) * m_nTailleEntree;
+  unsigned char* pby = pbyNouveauBloc(nTaille);
   auto* pn = static_cast<u32*>(std::malloc(static_cast<std::size_t>(pclSource->m_nNbAlveole) * sizeof(u32)));
   if (pby == nullptr || pn == nullptr) {
-    std::free(pby);
+    LibereBloc(pby, nTaille);
     std::free(pn);
     if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_MEMOIRE_OPERATION);
     return false;
