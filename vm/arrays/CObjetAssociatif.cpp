@@ -371,11 +371,14 @@ bool CObjetAssociatif::__bCleEgale(const CAny& a, const CAny& b) const {
   return __s_bCleEgale(a, b);
 }
 
-u32 CObjetAssociatif::__nCalculeCleHash(const CAny& clCle) const {
+namespace {
+// The whole hash of a prepared key; its bucket is the hash modulo the
+// bucket count.
+u32 nHashCle(const CAny& clCle, u32 nOptions) {
   const unsigned char* p = nullptr;
   unsigned long n = 0;
   STOctetsCle st;
-  if (!bOctetsDirects(clCle, clCle.nGetType(), nGetOptions(), p, n)) {
+  if (!bOctetsDirects(clCle, clCle.nGetType(), nOptions, p, n)) {
     OctetsCle(clCle, st);
     p = st.p;
     n = st.n;
@@ -383,8 +386,11 @@ u32 CObjetAssociatif::__nCalculeCleHash(const CAny& clCle) const {
   const u32 nType = clCle.nGetTypeCode() & 0xFFu;
   u32 h = 0;
   for (unsigned long i = n; i > 0; --i) h = h * 0x1003Fu + nType + p[i - 1];
-  return h % m_nNbAlveole;
+  return h;
 }
+}  // namespace
+
+u32 CObjetAssociatif::__nCalculeCleHash(const CAny& clCle) const { return nHashCle(clCle, nGetOptions()) % m_nNbAlveole; }
 
 void CObjetAssociatif::__RecopieCle(CAny& clCible, const CAny& clSource) {
   if (&clCible != &clSource) clCible = clSource;
@@ -392,13 +398,16 @@ void CObjetAssociatif::__RecopieCle(CAny& clCible, const CAny& clSource) {
 
 // ---- Blocks ----------------------------------------------------------------------------------
 
+// The bucket array is followed by one word per entry: the whole hash of the
+// entry's prepared key, set when the entry is added, so that rebuilding the
+// chains (growth, a new order) reads no key.
 bool CObjetAssociatif::__bInit(int nCapacite) {
   if (nCapacite < kCAPACITE_MIN) nCapacite = kCAPACITE_MIN;
   u32 nIndice = 0;
   const u32 nAlveoles = nPremierAuMoins(2ull * static_cast<u64>(nCapacite), nIndice);
   const std::size_t nTaille = static_cast<std::size_t>(nCapacite) * m_nTailleEntree;
   unsigned char* pby = pbyNouveauBloc(nTaille);
-  auto* pn = static_cast<u32*>(std::calloc(nAlveoles, sizeof(u32)));
+  auto* pn = static_cast<u32*>(std::calloc(static_cast<std::size_t>(nAlveoles) + static_cast<std::size_t>(nCapacite), sizeof(u32)));
   if (pby == nullptr || pn == nullptr) {
     LibereBloc(pby, nTaille);
     std::free(pn);
@@ -446,9 +455,11 @@ void CObjetAssociatif::__AgranditTableau() {
   const int nCapacite = static_cast<int>(nAlveoles / 2);
   const std::size_t nTailleAncien = static_cast<std::size_t>(m_nCapacite) * m_nTailleEntree;
   const std::size_t nTaille = static_cast<std::size_t>(nCapacite) * m_nTailleEntree;
-  // The chains are rebuilt below: the new buckets need no copy.
-  auto* pn = static_cast<u32*>(std::calloc(nAlveoles, sizeof(u32)));
+  // The chains are rebuilt below: of the old buckets only the entries'
+  // hashes are kept.
+  auto* pn = static_cast<u32*>(std::calloc(static_cast<std::size_t>(nAlveoles) + static_cast<std::size_t>(nCapacite), sizeof(u32)));
   if (pn == nullptr) throw std::bad_alloc();
+  std::memcpy(pn + nAlveoles, m_pnAlveoles + m_nNbAlveole, static_cast<std::size_t>(m_nCapacite) * sizeof(u32));
   unsigned char* pby = nullptr;
   if (clGetTypeElement().wGetTypeMasque() == 36) {
     // Structures whose references point into the block: the references
@@ -495,7 +506,7 @@ void CObjetAssociatif::__AgranditTableau() {
 
 void CObjetAssociatif::__ChaineElement(int n) {
   STEnteteElement* pst = __pstEntete(n);
-  const u32 nAlveole = __nCalculeCleHash(pst->clCle);
+  const u32 nAlveole = m_pnAlveoles[m_nNbAlveole + static_cast<u32>(n)] % m_nNbAlveole;
   pst->nSuivantChaine = 0;
   u32& nTete = m_pnAlveoles[nAlveole];
   if (nTete == 0) {
@@ -531,6 +542,7 @@ unsigned char* CObjetAssociatif::_pbyAjouteElement(const CAny& clCle, const CAny
   m_nTeteLibre = pst->nSuivantChaine;
   __RecopieCle(pst->clCle, clCle);
   __RecopieCle(pst->clCleOrigine, clCleOrigine);
+  m_pnAlveoles[m_nNbAlveole + static_cast<u32>(n)] = nHashCle(pst->clCle, nGetOptions());
   __ChaineElement(n);
   pst->nSuivantOrdre = 0;
   pst->nPrecedentOrdre = m_nDernier >= 0 ? static_cast<u32>(m_nDernier + 1) : 0;
@@ -546,7 +558,7 @@ unsigned char* CObjetAssociatif::_pbyAjouteElement(const CAny& clCle, const CAny
 void CObjetAssociatif::__SupprimeElement(int n) {
   STEnteteElement* pst = __pstEntete(n);
   const u32 nLien = static_cast<u32>(n + 1);
-  const u32 nAlveole = __nCalculeCleHash(pst->clCle);
+  const u32 nAlveole = m_pnAlveoles[m_nNbAlveole + static_cast<u32>(n)] % m_nNbAlveole;
   u32& nTete = m_pnAlveoles[nAlveole];
   if (pst->nPrecedentChaine == nLien) {
     nTete = 0;  // alone in its chain
@@ -655,7 +667,8 @@ bool CObjetAssociatif::bCopie(const CObjetAssociatif* pclSource, const wchar_t* 
   SupprimeTout(pclVM);
   const std::size_t nTaille = static_cast<std::size_t>(pclSource->m_nCapacite) * m_nTailleEntree;
   unsigned char* pby = pbyNouveauBloc(nTaille);
-  auto* pn = static_cast<u32*>(std::malloc(static_cast<std::size_t>(pclSource->m_nNbAlveole) * sizeof(u32)));
+  const std::size_t nMots = static_cast<std::size_t>(pclSource->m_nNbAlveole) + static_cast<std::size_t>(pclSource->m_nCapacite);
+  auto* pn = static_cast<u32*>(std::malloc(nMots * sizeof(u32)));
   if (pby == nullptr || pn == nullptr) {
     LibereBloc(pby, nTaille);
     std::free(pn);
@@ -665,7 +678,7 @@ bool CObjetAssociatif::bCopie(const CObjetAssociatif* pclSource, const wchar_t* 
   __LibereBlocs(m_pbyElements, m_nCapacite, m_pnAlveoles, pclVM, false);
   m_pbyElements = pby;
   m_pnAlveoles = pn;
-  std::memcpy(pn, pclSource->m_pnAlveoles, static_cast<std::size_t>(pclSource->m_nNbAlveole) * sizeof(u32));
+  std::memcpy(pn, pclSource->m_pnAlveoles, nMots * sizeof(u32));
   m_nCapacite = pclSource->m_nCapacite;
   m_nNbAlveole = pclSource->m_nNbAlveole;
   m_nIndicePremier = pclSource->m_nIndicePremier;
@@ -772,6 +785,19 @@ namespace {
 CVariable* pclVariable(CObjetAssociatif* pcl, int n) {
   return CVariable::s_pclCreeVarTemp(pcl->clGetTypeElement(), pcl->pbyGetValeur(n), nullptr, &pcl->clGetAttributs(), 0);
 }
+// Pushes the value of entry n as a temporary variable over it would: a value
+// of a plain type (a variable of no owner, no property) is filled into the
+// slot directly, without making the variable.
+bool bEmpileValeur(CObjetAssociatif* pcl, int n, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) {
+  const CTypeCommun& clType = pcl->clGetTypeElement();
+  if (!CVariable::s_bTypeSpecial(clType.wGetTypeMasque())) {
+    return pclNiveau->bFill(pcl->pbyGetValeur(n), clType.wGetTypeMasque(), &clType, pclErreur);
+  }
+  CVariable* pclVar = pclVariable(pcl, n);
+  const bool b = pclVar->vbEmpile(pclNiveau, pclVM, pclErreur, 0);
+  pclVar->vRelease();
+  return b;
+}
 void Erreur(CXError* pclErreur, unsigned int n) {
   if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, n);
 }
@@ -869,10 +895,7 @@ bool CObjetAssociatifSansDoublon::vbEmpileElement(CSLevel* pclNiveau, const CAny
     }
     return pclNiveau->bConvertTypeANY(&clGetValeurDefaut(), pclErreur);
   }
-  CVariable* pcl = pclVariable(this, n);
-  const bool b = pcl->vbEmpile(pclNiveau, pclVM, pclErreur, 0);
-  pcl->vRelease();
-  return b;
+  return bEmpileValeur(this, n, pclNiveau, pclVM, pclErreur);
 }
 
 int CObjetAssociatifSansDoublon::vnGetOccurrence(const CAny& clCle, CVM*) {
