@@ -167,6 +167,24 @@ u32 nPremierAuMoins(u64 nMin, u32& nIndice) {
   return CHashSizes::g__ToutPretToutChaud[CHashSizes::kIndexMax];
 }
 
+// The bucket array and the entries' hashes, nMots zeroed 32-bit words,
+// allocated as the entry block is; the word before them (64 bits) keeps
+// their count for the release.
+u32* pnNouveauxMots(std::size_t nMots) {
+  unsigned char* p = pbyNouveauBloc(sizeof(u64) + nMots * sizeof(u32));
+  if (p == nullptr) return nullptr;
+  const u64 n = nMots;
+  std::memcpy(p, &n, sizeof n);
+  return reinterpret_cast<u32*>(p + sizeof(u64));
+}
+void LibereMots(u32* pn) {
+  if (pn == nullptr) return;
+  unsigned char* p = reinterpret_cast<unsigned char*>(pn) - sizeof(u64);
+  u64 n = 0;
+  std::memcpy(&n, p, sizeof n);
+  LibereBloc(p, sizeof(u64) + static_cast<std::size_t>(n) * sizeof(u32));
+}
+
 }  // namespace
 
 // ---- Allocation and life ---------------------------------------------------------------------
@@ -407,10 +425,11 @@ bool CObjetAssociatif::__bInit(int nCapacite) {
   const u32 nAlveoles = nPremierAuMoins(2ull * static_cast<u64>(nCapacite), nIndice);
   const std::size_t nTaille = static_cast<std::size_t>(nCapacite) * m_nTailleEntree;
   unsigned char* pby = pbyNouveauBloc(nTaille);
-  auto* pn = static_cast<u32*>(std::calloc(static_cast<std::size_t>(nAlveoles) + static_cast<std::size_t>(nCapacite), sizeof(u32)));
+  const std::size_t nMots = static_cast<std::size_t>(nAlveoles) + static_cast<std::size_t>(nCapacite);
+  u32* pn = pnNouveauxMots(nMots);
   if (pby == nullptr || pn == nullptr) {
     LibereBloc(pby, nTaille);
-    std::free(pn);
+    LibereMots(pn);
     return false;
   }
   m_pbyElements = pby;
@@ -445,7 +464,7 @@ void CObjetAssociatif::__LibereBlocs(unsigned char* pby, int nCapacite, u32* pnA
     }
   }
   LibereBloc(pby, static_cast<std::size_t>(nCapacite) * m_nTailleEntree);
-  std::free(pnAlveoles);
+  LibereMots(pnAlveoles);
 }
 
 void CObjetAssociatif::__AgranditTableau() {
@@ -457,7 +476,8 @@ void CObjetAssociatif::__AgranditTableau() {
   const std::size_t nTaille = static_cast<std::size_t>(nCapacite) * m_nTailleEntree;
   // The chains are rebuilt below: of the old buckets only the entries'
   // hashes are kept.
-  auto* pn = static_cast<u32*>(std::calloc(static_cast<std::size_t>(nAlveoles) + static_cast<std::size_t>(nCapacite), sizeof(u32)));
+  const std::size_t nMots = static_cast<std::size_t>(nAlveoles) + static_cast<std::size_t>(nCapacite);
+  u32* pn = pnNouveauxMots(nMots);
   if (pn == nullptr) throw std::bad_alloc();
   std::memcpy(pn + nAlveoles, m_pnAlveoles + m_nNbAlveole, static_cast<std::size_t>(m_nCapacite) * sizeof(u32));
   unsigned char* pby = nullptr;
@@ -466,7 +486,7 @@ void CObjetAssociatif::__AgranditTableau() {
     // follow the move, computed while the old block still stands.
     pby = pbyNouveauBloc(nTaille);
     if (pby == nullptr) {
-      std::free(pn);
+      LibereMots(pn);
       throw std::bad_alloc();
     }
     STMAJReferenceStruct st;
@@ -480,11 +500,11 @@ void CObjetAssociatif::__AgranditTableau() {
     // The entries and their dynamic values move byte for byte.
     pby = pbyAgranditBloc(m_pbyElements, nTailleAncien, nTaille);
     if (pby == nullptr) {
-      std::free(pn);
+      LibereMots(pn);
       throw std::bad_alloc();
     }
   }
-  std::free(m_pnAlveoles);
+  LibereMots(m_pnAlveoles);
   const int nAncien = m_nCapacite;
   m_pbyElements = pby;
   m_pnAlveoles = pn;
@@ -668,10 +688,10 @@ bool CObjetAssociatif::bCopie(const CObjetAssociatif* pclSource, const wchar_t* 
   const std::size_t nTaille = static_cast<std::size_t>(pclSource->m_nCapacite) * m_nTailleEntree;
   unsigned char* pby = pbyNouveauBloc(nTaille);
   const std::size_t nMots = static_cast<std::size_t>(pclSource->m_nNbAlveole) + static_cast<std::size_t>(pclSource->m_nCapacite);
-  auto* pn = static_cast<u32*>(std::malloc(nMots * sizeof(u32)));
+  u32* pn = pnNouveauxMots(nMots);
   if (pby == nullptr || pn == nullptr) {
     LibereBloc(pby, nTaille);
-    std::free(pn);
+    LibereMots(pn);
     if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_MEMOIRE_OPERATION);
     return false;
   }
