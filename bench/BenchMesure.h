@@ -6,6 +6,8 @@
 // alternate so that both sides see the same machine state.
 #pragma once
 
+#include <time.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +31,21 @@ double dDuree(F&& f) {
   const CHorloge::time_point t0 = CHorloge::now();
   f();
   return std::chrono::duration<double>(CHorloge::now() - t0).count();
+}
+
+// Processor seconds (user and system, the whole process) taken by one call
+// of f: what Lua's os.clock measures, so that a side timed against a Lua
+// anchor is measured the same way whatever the load of the machine.
+template <class F>
+double dDureeProcesseur(F&& f) {
+  auto Maintenant = [] {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
+  };
+  const double t0 = Maintenant();
+  f();
+  return Maintenant() - t0;
 }
 
 struct CDuel {

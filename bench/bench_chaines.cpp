@@ -11,15 +11,19 @@
 // program builds its texts with Repete, then calls the built-in n times;
 // the time of one call is (time with n calls - time with none) / n, so the
 // building of the texts is not counted. Lua runs in `lua5.4` as a process
-// and times itself with os.clock; best of three rounds each side.
+// and times itself with os.clock (processor time, as our side is timed);
+// best of three rounds each side.
 //
 //   cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DVJ_BENCH=ON
 //   cmake --build build/rel --target bench_chaines
 //   taskset -c 2 build/rel/bench/bench_chaines
+// VJ_BENCH_CAS=digits (0 to 4) measures only those cases, without Lua: for a
+// profiler.
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -126,7 +130,7 @@ std::string sAvecOperande(std::string sProgramme, const char* pszOperande) {
 double dMeilleur(test::CProgrammeAsm& p, CVM* pclVM, int n) {
   double d = std::numeric_limits<double>::infinity();
   for (int i = 0; i < kTOURS; ++i) {
-    const double t = dDuree([&] { p.bExecute(pclVM, {n}); });
+    const double t = dDureeProcesseur([&] { p.bExecute(pclVM, {n}); });
     if (pclVM->pclGetErreur()->eGetErrorLevel() != CXError::ERRORLEVEL_NONE) {
       std::fprintf(stderr, "run failed: %ls\n", pclVM->pclGetErreur()->pszGetUserMessage());
       std::exit(1);
@@ -152,19 +156,26 @@ double dAppel(const std::string& sProgramme, CVM* pclVM, int n, u16 wTypeResulta
   return (dPlein - dVide) / n;
 }
 
+// The cases asked by VJ_BENCH_CAS (all when it is not set).
+bool bCas(int n) {
+  const char* psz = std::getenv("VJ_BENCH_CAS");
+  return psz == nullptr || std::strchr(psz, '0' + n) != nullptr;
+}
+
 // The five cases on texts of one width: the times, seconds.
 void Mesure(bool bUnicode, CVM* pclVM, double tabTemps[kNB_CAS]) {
   const u16 wChaine = bUnicode ? 16 : 19;
-  tabTemps[0] = dAppel(sProgramme(bUnicode, kFOIN, kPOSITION, "I4"), pclVM, kAPPELS_POSITION, 8);
-  tabTemps[1] = dAppel(sAvecOperande(sProgramme(bUnicode, kCHAMPS_TEXTE, kREMPLACE, nullptr), "a"), pclVM, kAPPELS,
+  for (int i = 0; i < kNB_CAS; ++i) tabTemps[i] = 0;
+  if (bCas(0)) tabTemps[0] = dAppel(sProgramme(bUnicode, kFOIN, kPOSITION, "I4"), pclVM, kAPPELS_POSITION, 8);
+  if (bCas(1)) tabTemps[1] = dAppel(sAvecOperande(sProgramme(bUnicode, kCHAMPS_TEXTE, kREMPLACE, nullptr), "a"), pclVM, kAPPELS,
                        wChaine);
-  tabTemps[2] = dAppel(sAvecOperande(sProgramme(bUnicode, kCHAMPS_TEXTE, kEXTRAIT, nullptr), ";"), pclVM,
+  if (bCas(2)) tabTemps[2] = dAppel(sAvecOperande(sProgramme(bUnicode, kCHAMPS_TEXTE, kEXTRAIT, nullptr), ";"), pclVM,
                        kAPPELS_RANG, wChaine);
   // The walk: every field, then the end marker; one run is the whole walk.
-  tabTemps[3] = dAppel(sAvecOperande(sProgramme(bUnicode, kCHAMPS_TEXTE, kPARCOURS, nullptr), ";"), pclVM,
+  if (bCas(3)) tabTemps[3] = dAppel(sAvecOperande(sProgramme(bUnicode, kCHAMPS_TEXTE, kPARCOURS, nullptr), ";"), pclVM,
                        kCHAMPS + 2, wChaine) *
                 (kCHAMPS + 2);
-  tabTemps[4] = dAppel(sProgramme(bUnicode, kCHAMPS_TEXTE, kMAJUSCULE, nullptr), pclVM, kAPPELS, wChaine);
+  if (bCas(4)) tabTemps[4] = dAppel(sProgramme(bUnicode, kCHAMPS_TEXTE, kMAJUSCULE, nullptr), pclVM, kAPPELS, wChaine);
 }
 
 }  // namespace
@@ -173,7 +184,7 @@ int main() {
   test::CFakeStrMemAlloc clAllocateur;
   test::CInstalleStrMemAlloc clInstalle{&clAllocateur};
   double tabLua[kNB_CAS] = {};
-  const bool bAvecLua = bLua(tabLua);
+  const bool bAvecLua = std::getenv("VJ_BENCH_CAS") == nullptr && bLua(tabLua);
   if (!bAvecLua) std::printf("lua5.4 could not be run (apt-get install lua5.4): built-in times only\n");
   double tabA[kNB_CAS], tabW[kNB_CAS];
   {

@@ -9,12 +9,15 @@
 //   for an assignment / the push of an element).
 // Lua (`lua5.4`, run as a process) does the same with a table: t[#t + 1],
 // t[i], table.sort, t[k] = v and t[k]; it times itself with os.clock, so
-// process start-up is not counted. Best of three rounds each side; one line
+// process start-up is not counted. Our side is timed in processor time too
+// (dDureeProcesseur), so that a loaded machine does not tilt the ratios. Best of three rounds each side; one line
 // per case with the ratio (ours / Lua: at most 1 is the goal).
 //
 //   cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVJ_BENCH=ON
 //   cmake --build build/release --target bench_tableaux
 //   taskset -c 2 build/release/bench/bench_tableaux
+// VJ_BENCH_CAS=digits (0 to 6) measures only those cases, without Lua: for a
+// profiler.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -110,6 +113,12 @@ print(meilleure_duree(cherche(texte)))
 // The Lua times, seconds; false when lua5.4 cannot be run.
 bool bLua(double tabTemps[kNB_CAS]) { return bTempsLua(kLUA, tabTemps, kNB_CAS); }
 
+// The cases asked by VJ_BENCH_CAS (all when it is not set).
+bool bCas(int n) {
+  const char* psz = std::getenv("VJ_BENCH_CAS");
+  return psz == nullptr || std::strchr(psz, '0' + n) != nullptr;
+}
+
 template <class F>
 double dMeilleur(F&& f) {
   double d = std::numeric_limits<double>::infinity();
@@ -177,7 +186,7 @@ int main() {
   test::CFakeStrMemAlloc clAllocateur;
   test::CInstalleStrMemAlloc clInstalle{&clAllocateur};
   double tabLua[kNB_CAS] = {};
-  const bool bAvecLua = bLua(tabLua);
+  const bool bAvecLua = std::getenv("VJ_BENCH_CAS") == nullptr && bLua(tabLua);
   if (!bAvecLua) std::printf("lua5.4 could not be run (apt-get install lua5.4): our times only\n");
   CXError clErreur(&gstMyModuleInfo0);
   double tabNous[kNB_CAS] = {};
@@ -188,13 +197,14 @@ int main() {
 
   // Appends, then random reads of the last array appended.
   CObjetTableau* pclDernier = nullptr;
+  if (bCas(0) || bCas(1)) {
   tabNous[0] = dMeilleur([&] {
     if (pclDernier != nullptr) pclDernier->LibereReference(nullptr);
     pclDernier = pclTableauEntiers();
     CSLevel cl;
     cl.SetTypeSimple(8, false);
     CAny clResultat;
-    return dDuree([&] {
+    return dDureeProcesseur([&] {
       for (int i = 1; i <= kN; ++i) {
         cl.Ecrit<i32>(i);
         if (pclDernier->veAjouteElement_USC(&cl, &clResultat, nullptr, &clErreur) != CObjetTableau::kVE_FAIT) std::exit(1);
@@ -203,7 +213,7 @@ int main() {
   });
   tabNous[1] = dMeilleur([&] {
     i64 nSomme = 0;
-    const double d = dDuree([&] {
+    const double d = dDureeProcesseur([&] {
       for (int i = 0; i < kN; ++i) {
         const unsigned char* pby =
             pclDernier->__pbyGetAdresseElement_USC(nullptr, 1, 1, &tabIndice[static_cast<std::size_t>(i)], 1, nullptr,
@@ -217,9 +227,10 @@ int main() {
     return d;
   });
   pclDernier->LibereReference(nullptr);
+  }
 
   // The sort of random integers (the fill is not timed).
-  tabNous[2] = dMeilleur([&] {
+  if (bCas(2)) tabNous[2] = dMeilleur([&] {
     CObjetTableau* p = pclTableauEntiers();
     const int n = kN;
     if (!p->bChangeDimensionTableau_USC(1, &n, nullptr, &clErreur)) std::exit(1);
@@ -227,7 +238,7 @@ int main() {
       const i32 v = static_cast<i32>(g() & 0x3FFFFFFF);
       std::memcpy(p->pbyGetAdresseStructure(i), &v, sizeof v);
     }
-    const double d = dDuree([&] {
+    const double d = dDureeProcesseur([&] {
       if (p->veTrieElementValeur_USC(1, 1, 0, nullptr, &clErreur) != CObjetTableau::kVE_FAIT) std::exit(1);
     });
     p->LibereReference(nullptr);
@@ -251,17 +262,17 @@ int main() {
   for (int k = 0; k < 2; ++k) {
     const std::vector<CAny>& tabCle = k == 0 ? tabCleEntier : tabCleTexte;
     const u32 nTypeCle = k == 0 ? 8 : 16;
-    tabNous[3 + 2 * k] = dMeilleur([&] {
+    if (bCas(3 + 2 * k)) tabNous[3 + 2 * k] = dMeilleur([&] {
       CObjetAssociatif* p = pclAssociatif(nTypeCle);
-      const double d = dDuree([&] { Insere(p, tabCle, clErreur); });
+      const double d = dDureeProcesseur([&] { Insere(p, tabCle, clErreur); });
       p->vRelease();
       return d;
     });
-    tabNous[4 + 2 * k] = dMeilleur([&] {
+    if (bCas(4 + 2 * k)) tabNous[4 + 2 * k] = dMeilleur([&] {
       CObjetAssociatif* p = pclAssociatif(nTypeCle);
       Insere(p, tabCle, clErreur);
       i64 nSomme = 0;
-      const double d = dDuree([&] { nSomme = nCherche(p, tabCle, clErreur); });
+      const double d = dDureeProcesseur([&] { nSomme = nCherche(p, tabCle, clErreur); });
       Garde(nSomme);
       p->vRelease();
       return d;

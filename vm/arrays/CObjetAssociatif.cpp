@@ -3,6 +3,8 @@
 // element operations.
 #include "vm/arrays/CObjetAssociatif.h"
 
+#include <sys/mman.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -114,6 +116,46 @@ void OctetsCle(const CAny& cl, STOctetsCle& st) {
   st.n = n;
 }
 
+// The entry block. A large block is pages of its own, so that growing it
+// moves the pages instead of copying the entries and faulting in a second
+// block, and so that it is backed by large pages where the system offers
+// them; a small one comes from the heap. The size (capacity times entry
+// size) tells which. Both are zero-filled.
+constexpr std::size_t kBLOC_PAGES = std::size_t{1} << 21;
+
+unsigned char* pbyNouveauBloc(std::size_t n) {
+  if (n < kBLOC_PAGES) return static_cast<unsigned char*>(std::calloc(n, 1));
+  void* p = mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) return nullptr;
+  // The whole mapping (one area, which growing keeps as one).
+  madvise(p, n, MADV_HUGEPAGE);
+  return static_cast<unsigned char*>(p);
+}
+
+void LibereBloc(unsigned char* p, std::size_t n) {
+  if (p == nullptr) return;
+  if (n < kBLOC_PAGES) {
+    std::free(p);
+  } else {
+    munmap(p, n);
+  }
+}
+
+// The block of nAncien bytes grown to n, its entries kept and the rest
+// zero; null (the block left as it was) when memory is short.
+unsigned char* pbyAgranditBloc(unsigned char* p, std::size_t nAncien, std::size_t n) {
+  if (nAncien >= kBLOC_PAGES) {
+    void* q = mremap(p, nAncien, n, MREMAP_MAYMOVE);
+    if (q == MAP_FAILED) return nullptr;
+    return static_cast<unsigned char*>(q);
+  }
+  unsigned char* q = pbyNouveauBloc(n);
+  if (q == nullptr) return nullptr;
+  std::memcpy(q, p, nAncien);
+  LibereBloc(p, nAncien);
+  return q;
+}
+
 u32 nPremierAuMoins(u64 nMin, u32& nIndice) {
   for (int i = CObjetAssociatif::kINDICE_PREMIER_PREMIER; i < CHashSizes::kNbTailles; ++i) {
     if (CHashSizes::g__ToutPretToutChaud[i] >= nMin) {
@@ -123,6 +165,24 @@ u32 nPremierAuMoins(u64 nMin, u32& nIndice) {
   }
   nIndice = CHashSizes::kIndexMax;
   return CHashSizes::g__ToutPretToutChaud[CHashSizes::kIndexMax];
+}
+
+// The bucket array and the entries' hashes, nMots zeroed 32-bit words,
+// allocated as the entry block is; the word before them (64 bits) keeps
+// their count for the release.
+u32* pnNouveauxMots(std::size_t nMots) {
+  unsigned char* p = pbyNouveauBloc(sizeof(u64) + nMots * sizeof(u32));
+  if (p == nullptr) return nullptr;
+  const u64 n = nMots;
+  std::memcpy(p, &n, sizeof n);
+  return reinterpret_cast<u32*>(p + sizeof(u64));
+}
+void LibereMots(u32* pn) {
+  if (pn == nullptr) return;
+  unsigned char* p = reinterpret_cast<unsigned char*>(pn) - sizeof(u64);
+  u64 n = 0;
+  std::memcpy(&n, p, sizeof n);
+  LibereBloc(p, sizeof(u64) + static_cast<std::size_t>(n) * sizeof(u32));
 }
 
 }  // namespace
@@ -329,11 +389,14 @@ bool CObjetAssociatif::__bCleEgale(const CAny& a, const CAny& b) const {
   return __s_bCleEgale(a, b);
 }
 
-u32 CObjetAssociatif::__nCalculeCleHash(const CAny& clCle) const {
+namespace {
+// The whole hash of a prepared key; its bucket is the hash modulo the
+// bucket count.
+u32 nHashCle(const CAny& clCle, u32 nOptions) {
   const unsigned char* p = nullptr;
   unsigned long n = 0;
   STOctetsCle st;
-  if (!bOctetsDirects(clCle, clCle.nGetType(), nGetOptions(), p, n)) {
+  if (!bOctetsDirects(clCle, clCle.nGetType(), nOptions, p, n)) {
     OctetsCle(clCle, st);
     p = st.p;
     n = st.n;
@@ -341,8 +404,11 @@ u32 CObjetAssociatif::__nCalculeCleHash(const CAny& clCle) const {
   const u32 nType = clCle.nGetTypeCode() & 0xFFu;
   u32 h = 0;
   for (unsigned long i = n; i > 0; --i) h = h * 0x1003Fu + nType + p[i - 1];
-  return h % m_nNbAlveole;
+  return h;
 }
+}  // namespace
+
+u32 CObjetAssociatif::__nCalculeCleHash(const CAny& clCle) const { return nHashCle(clCle, nGetOptions()) % m_nNbAlveole; }
 
 void CObjetAssociatif::__RecopieCle(CAny& clCible, const CAny& clSource) {
   if (&clCible != &clSource) clCible = clSource;
@@ -350,15 +416,20 @@ void CObjetAssociatif::__RecopieCle(CAny& clCible, const CAny& clSource) {
 
 // ---- Blocks ----------------------------------------------------------------------------------
 
+// The bucket array is followed by one word per entry: the whole hash of the
+// entry's prepared key, set when the entry is added, so that rebuilding the
+// chains (growth, a new order) reads no key.
 bool CObjetAssociatif::__bInit(int nCapacite) {
   if (nCapacite < kCAPACITE_MIN) nCapacite = kCAPACITE_MIN;
   u32 nIndice = 0;
   const u32 nAlveoles = nPremierAuMoins(2ull * static_cast<u64>(nCapacite), nIndice);
-  auto* pby = static_cast<unsigned char*>(std::calloc(static_cast<std::size_t>(nCapacite), m_nTailleEntree));
-  auto* pn = static_cast<u32*>(std::calloc(nAlveoles, sizeof(u32)));
+  const std::size_t nTaille = static_cast<std::size_t>(nCapacite) * m_nTailleEntree;
+  unsigned char* pby = pbyNouveauBloc(nTaille);
+  const std::size_t nMots = static_cast<std::size_t>(nAlveoles) + static_cast<std::size_t>(nCapacite);
+  u32* pn = pnNouveauxMots(nMots);
   if (pby == nullptr || pn == nullptr) {
-    std::free(pby);
-    std::free(pn);
+    LibereBloc(pby, nTaille);
+    LibereMots(pn);
     return false;
   }
   m_pbyElements = pby;
@@ -392,8 +463,8 @@ void CObjetAssociatif::__LibereBlocs(unsigned char* pby, int nCapacite, u32* pnA
       pst->clCle.~CAny();
     }
   }
-  std::free(pby);
-  std::free(pnAlveoles);
+  LibereBloc(pby, static_cast<std::size_t>(nCapacite) * m_nTailleEntree);
+  LibereMots(pnAlveoles);
 }
 
 void CObjetAssociatif::__AgranditTableau() {
@@ -401,26 +472,39 @@ void CObjetAssociatif::__AgranditTableau() {
   const u32 nIndice = m_nIndicePremier + 1;
   const u32 nAlveoles = CHashSizes::g__ToutPretToutChaud[nIndice];
   const int nCapacite = static_cast<int>(nAlveoles / 2);
-  auto* pn = static_cast<u32*>(std::calloc(nAlveoles, sizeof(u32)));
-  auto* pby = static_cast<unsigned char*>(std::calloc(static_cast<std::size_t>(nCapacite), m_nTailleEntree));
-  if (pn == nullptr || pby == nullptr) {
-    std::free(pn);
-    std::free(pby);
-    throw std::bad_alloc();
-  }
-  unsigned char* pbyAncien = m_pbyElements;
   const std::size_t nTailleAncien = static_cast<std::size_t>(m_nCapacite) * m_nTailleEntree;
+  const std::size_t nTaille = static_cast<std::size_t>(nCapacite) * m_nTailleEntree;
+  // The chains are rebuilt below: of the old buckets only the entries'
+  // hashes are kept.
+  const std::size_t nMots = static_cast<std::size_t>(nAlveoles) + static_cast<std::size_t>(nCapacite);
+  u32* pn = pnNouveauxMots(nMots);
+  if (pn == nullptr) throw std::bad_alloc();
+  std::memcpy(pn + nAlveoles, m_pnAlveoles + m_nNbAlveole, static_cast<std::size_t>(m_nCapacite) * sizeof(u32));
+  unsigned char* pby = nullptr;
   if (clGetTypeElement().wGetTypeMasque() == 36) {
+    // Structures whose references point into the block: the references
+    // follow the move, computed while the old block still stands.
+    pby = pbyNouveauBloc(nTaille);
+    if (pby == nullptr) {
+      LibereMots(pn);
+      throw std::bad_alloc();
+    }
     STMAJReferenceStruct st;
-    st.pDebut = pbyAncien;
-    st.pFin = pbyAncien + nTailleAncien;
-    st.nDistance = reinterpret_cast<std::intptr_t>(pby) - reinterpret_cast<std::intptr_t>(pbyAncien);
+    st.pDebut = m_pbyElements;
+    st.pFin = m_pbyElements + nTailleAncien;
+    st.nDistance = reinterpret_cast<std::intptr_t>(pby) - reinterpret_cast<std::intptr_t>(m_pbyElements);
     CObjetStructureDynamique::s_MAJReferenceStructure(st);
+    std::memcpy(pby, m_pbyElements, nTailleAncien);
+    LibereBloc(m_pbyElements, nTailleAncien);
+  } else {
+    // The entries and their dynamic values move byte for byte.
+    pby = pbyAgranditBloc(m_pbyElements, nTailleAncien, nTaille);
+    if (pby == nullptr) {
+      LibereMots(pn);
+      throw std::bad_alloc();
+    }
   }
-  // The entries and their dynamic values move byte for byte.
-  std::memcpy(pby, pbyAncien, nTailleAncien);
-  std::free(pbyAncien);
-  std::free(m_pnAlveoles);
+  LibereMots(m_pnAlveoles);
   const int nAncien = m_nCapacite;
   m_pbyElements = pby;
   m_pnAlveoles = pn;
@@ -442,7 +526,7 @@ void CObjetAssociatif::__AgranditTableau() {
 
 void CObjetAssociatif::__ChaineElement(int n) {
   STEnteteElement* pst = __pstEntete(n);
-  const u32 nAlveole = __nCalculeCleHash(pst->clCle);
+  const u32 nAlveole = m_pnAlveoles[m_nNbAlveole + static_cast<u32>(n)] % m_nNbAlveole;
   pst->nSuivantChaine = 0;
   u32& nTete = m_pnAlveoles[nAlveole];
   if (nTete == 0) {
@@ -459,7 +543,16 @@ void CObjetAssociatif::__ChaineElement(int n) {
 
 void CObjetAssociatif::__RehashElement() {
   std::memset(m_pnAlveoles, 0, static_cast<std::size_t>(m_nNbAlveole) * sizeof(u32));
-  for (int n = m_nPremier; n >= 0; n = static_cast<int>(__pstEntete(n)->nSuivantOrdre) - 1) __ChaineElement(n);
+  if (bDoublons()) {
+    // The occurrences of a key keep the order of the array in their chain.
+    for (int n = m_nPremier; n >= 0; n = static_cast<int>(__pstEntete(n)->nSuivantOrdre) - 1) __ChaineElement(n);
+    return;
+  }
+  // One entry a key: the order within a chain tells nothing, and the block
+  // read from end to end is read at the memory's pace.
+  for (int n = 0; n < m_nCapacite; ++n) {
+    if (__pstEntete(n)->nPrecedentChaine != kLIBRE) __ChaineElement(n);
+  }
 }
 
 unsigned char* CObjetAssociatif::_pbyAjouteElement(const CAny& clCle, const CAny& clCleOrigine) {
@@ -469,6 +562,7 @@ unsigned char* CObjetAssociatif::_pbyAjouteElement(const CAny& clCle, const CAny
   m_nTeteLibre = pst->nSuivantChaine;
   __RecopieCle(pst->clCle, clCle);
   __RecopieCle(pst->clCleOrigine, clCleOrigine);
+  m_pnAlveoles[m_nNbAlveole + static_cast<u32>(n)] = nHashCle(pst->clCle, nGetOptions());
   __ChaineElement(n);
   pst->nSuivantOrdre = 0;
   pst->nPrecedentOrdre = m_nDernier >= 0 ? static_cast<u32>(m_nDernier + 1) : 0;
@@ -484,7 +578,7 @@ unsigned char* CObjetAssociatif::_pbyAjouteElement(const CAny& clCle, const CAny
 void CObjetAssociatif::__SupprimeElement(int n) {
   STEnteteElement* pst = __pstEntete(n);
   const u32 nLien = static_cast<u32>(n + 1);
-  const u32 nAlveole = __nCalculeCleHash(pst->clCle);
+  const u32 nAlveole = m_pnAlveoles[m_nNbAlveole + static_cast<u32>(n)] % m_nNbAlveole;
   u32& nTete = m_pnAlveoles[nAlveole];
   if (pst->nPrecedentChaine == nLien) {
     nTete = 0;  // alone in its chain
@@ -591,18 +685,20 @@ bool CObjetAssociatif::bCopie(const CObjetAssociatif* pclSource, const wchar_t* 
     return false;
   }
   SupprimeTout(pclVM);
-  auto* pby = static_cast<unsigned char*>(std::calloc(static_cast<std::size_t>(pclSource->m_nCapacite), m_nTailleEntree));
-  auto* pn = static_cast<u32*>(std::malloc(static_cast<std::size_t>(pclSource->m_nNbAlveole) * sizeof(u32)));
+  const std::size_t nTaille = static_cast<std::size_t>(pclSource->m_nCapacite) * m_nTailleEntree;
+  unsigned char* pby = pbyNouveauBloc(nTaille);
+  const std::size_t nMots = static_cast<std::size_t>(pclSource->m_nNbAlveole) + static_cast<std::size_t>(pclSource->m_nCapacite);
+  u32* pn = pnNouveauxMots(nMots);
   if (pby == nullptr || pn == nullptr) {
-    std::free(pby);
-    std::free(pn);
+    LibereBloc(pby, nTaille);
+    LibereMots(pn);
     if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_MEMOIRE_OPERATION);
     return false;
   }
   __LibereBlocs(m_pbyElements, m_nCapacite, m_pnAlveoles, pclVM, false);
   m_pbyElements = pby;
   m_pnAlveoles = pn;
-  std::memcpy(pn, pclSource->m_pnAlveoles, static_cast<std::size_t>(pclSource->m_nNbAlveole) * sizeof(u32));
+  std::memcpy(pn, pclSource->m_pnAlveoles, nMots * sizeof(u32));
   m_nCapacite = pclSource->m_nCapacite;
   m_nNbAlveole = pclSource->m_nNbAlveole;
   m_nIndicePremier = pclSource->m_nIndicePremier;
@@ -709,6 +805,19 @@ namespace {
 CVariable* pclVariable(CObjetAssociatif* pcl, int n) {
   return CVariable::s_pclCreeVarTemp(pcl->clGetTypeElement(), pcl->pbyGetValeur(n), nullptr, &pcl->clGetAttributs(), 0);
 }
+// Pushes the value of entry n as a temporary variable over it would: a value
+// of a plain type (a variable of no owner, no property) is filled into the
+// slot directly, without making the variable.
+bool bEmpileValeur(CObjetAssociatif* pcl, int n, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) {
+  const CTypeCommun& clType = pcl->clGetTypeElement();
+  if (!CVariable::s_bTypeSpecial(clType.wGetTypeMasque())) {
+    return pclNiveau->bFill(pcl->pbyGetValeur(n), clType.wGetTypeMasque(), &clType, pclErreur);
+  }
+  CVariable* pclVar = pclVariable(pcl, n);
+  const bool b = pclVar->vbEmpile(pclNiveau, pclVM, pclErreur, 0);
+  pclVar->vRelease();
+  return b;
+}
 void Erreur(CXError* pclErreur, unsigned int n) {
   if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, n);
 }
@@ -806,10 +915,7 @@ bool CObjetAssociatifSansDoublon::vbEmpileElement(CSLevel* pclNiveau, const CAny
     }
     return pclNiveau->bConvertTypeANY(&clGetValeurDefaut(), pclErreur);
   }
-  CVariable* pcl = pclVariable(this, n);
-  const bool b = pcl->vbEmpile(pclNiveau, pclVM, pclErreur, 0);
-  pcl->vRelease();
-  return b;
+  return bEmpileValeur(this, n, pclNiveau, pclVM, pclErreur);
 }
 
 int CObjetAssociatifSansDoublon::vnGetOccurrence(const CAny& clCle, CVM*) {

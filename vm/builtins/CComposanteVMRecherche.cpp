@@ -189,7 +189,9 @@ constexpr int kNB_CLES_MEMORISEES = 4;
 thread_local STCleMemorisee gtabCle[kNB_CLES_MEMORISEES];
 thread_local int gnProchaineCle = 0;
 
-// A sample of at most 96 units: the first and last 16 and 64 spread evenly.
+// A sample of at most 48 units: the first and last 16 and 16 spread
+// evenly (each spread unit is a memory line of its own: a step of a walk
+// reads a few lines of its text, not the whole of it).
 template <typename T>
 u64 nEchantillon(const T* p, int n) {
   u64 h = 1469598103934665603ull;
@@ -197,7 +199,7 @@ u64 nEchantillon(const T* p, int n) {
   for (int i = 0; i < n && i < 16; ++i) Ajoute(i);
   for (int i = n - 16 > 16 ? n - 16 : 16; i < n; ++i) Ajoute(i);
   if (n > 64) {
-    for (int k = 0; k < 64; ++k) Ajoute(static_cast<int>(static_cast<i64>(n) * k / 64));
+    for (int k = 1; k < 17; ++k) Ajoute(static_cast<int>(static_cast<i64>(n) * k / 17));
   }
   return h;
 }

@@ -101,6 +101,65 @@ TEST_F(CObjetAssociatifTest, UnNouveauTableauTientHuitEntreesPuisGrandit) {
   }
 }
 
+// A large table (its entry block beyond the heap's small blocks) keeps its
+// entries through growth, deletions and reuse of freed entries, keeps the
+// order of addition, and copies; with duplicates each key's occurrences
+// keep their order of addition after every growth.
+TEST_F(CObjetAssociatifTest, UnGrandTableauGardeEntreesOrdreEtOccurrencesEnGrandissant) {
+  constexpr int kN = 40000;
+  CTableau t;
+  ASSERT_NE(t.p, nullptr);
+  for (int i = 0; i < kN; ++i) t.Ecrit(i * 7, i);
+  int nNb = 0;
+  for (int i = 0; i < kN; i += 3) {
+    const CAny c = AnyEntier(8, static_cast<u64>(i * 7));
+    t.p->__SupprimeElement(c, nNb, nullptr);
+  }
+  for (int i = kN; i < kN + kN / 2; ++i) t.Ecrit(i * 7, i);
+  const int nTotal = kN + kN / 2;
+  EXPECT_GT(t.p->nGetCapaciteTable(), 40000);
+  std::vector<i32> tabAttendu;
+  for (int i = 0; i < nTotal; ++i) {
+    if (i < kN && i % 3 == 0) continue;
+    tabAttendu.push_back(i);
+  }
+  EXPECT_EQ(t.p->nGetNbElement(), static_cast<int>(tabAttendu.size()));
+  // The order of addition: the entries that took freed places come last.
+  EXPECT_EQ(t.Ordre(CObjetAssociatif::kPARCOURS_CROISSANT), tabAttendu);
+  auto Verifie = [&](CObjetAssociatif* p) {
+    for (int i = 0; i < nTotal; ++i) {
+      const CAny c = AnyEntier(8, static_cast<u64>(i * 7));
+      const int n = p->_nChercheElement(c, 0, nullptr);
+      if (i < kN && i % 3 == 0) {
+        EXPECT_EQ(n, -1) << i;
+        continue;
+      }
+      ASSERT_GE(n, 0) << i;
+      i32 v;
+      std::memcpy(&v, p->pbyGetValeur(n), sizeof v);
+      EXPECT_EQ(v, i);
+    }
+  };
+  Verifie(t.p);
+  CTableau copie;
+  ASSERT_TRUE(copie.p->bCopie(t.p, L"T", nullptr, &m_clErreur));
+  Verifie(copie.p);
+
+  CTableau d(8, 8, CObjetAssociatif::kOPT_DOUBLONS);
+  for (int i = 0; i < 30000; ++i) d.Ecrit(i % 1000, i);
+  for (int k : {0, 1, 517, 999}) {
+    const CAny c = AnyEntier(8, static_cast<u64>(k));
+    EXPECT_EQ(d.p->_nCompteElement(c), 30);
+    for (int o = 0; o < 30; ++o) {
+      const int n = d.p->_nChercheElement(c, o, nullptr);
+      ASSERT_GE(n, 0);
+      i32 v;
+      std::memcpy(&v, d.p->pbyGetValeur(n), sizeof v);
+      EXPECT_EQ(v, k + 1000 * o) << k << " " << o;
+    }
+  }
+}
+
 TEST_F(CObjetAssociatifTest, TypesDeCleRefusesALInitialisation) {
   for (u32 w : {1u, 28u, 36u}) {
     CAssociatifCommun d;
