@@ -16,7 +16,10 @@
 //   6 calling element  in
 //   7 element context  out  receives the found element context
 //   8 out text         in   handed to the search
-//   9 object answer    out  the answer of operation 7 of the element object found
+//   9 element          out  the execution element found (CElementExecution*,
+//                           borrowed: it lives as long as its execution
+//                           context); null when the search found an element
+//                           without code (only its context or a part)
 //  10 library path     in   path of the external library file
 //  11 language         in   0: the caller's
 //  12 result           out  the language of the part read; for an external
@@ -100,7 +103,7 @@ struct STGetElementVJL {
   CTString* pstrTexte = nullptr;                    // 7, a local text when null
   std::intptr_t nChamp8 = 0;                        // 8
   std::intptr_t nChamp9 = 0;                        // 9
-  void** ppObjet = nullptr;                         // 10, the operation-7 answer
+  void** ppObjet = nullptr;                         // 10, the execution element found (as word 9 above)
   IXVJLElement** ppiElement = nullptr;              // 11, the element's interface
   int nVersion = 0;                                 // 12
   int nCompatibilite = 0;                           // 13

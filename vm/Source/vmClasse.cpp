@@ -13,11 +13,17 @@
 #include "vm/types/CTypeCommun.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
+#include "vm/classes/CDefinitionTypeClasse.h"
 #include "vm/classes/CKLClass.h"
 #include "vm/classes/CKLStructure.h"
 #include "vm/classes/CManipuleInstance.h"
 #include "vm/code/CCodeInfo.h"
 #include "vm/code/CCodeTraitement.h"
+#include "vm/components/CObjetDINO.h"
+#include "vm/module/CXErrorModule0.h"
+#include "vm/objects/CObjetDefinitionType.h"
+#include "vm/objects/ICDefinitionType.h"
+#include "include/IObjetComposante.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/startup/CThread.h"
 #include "vm/types/CServicesValeur.h"
@@ -336,6 +342,36 @@ void CVM::__CreeInstanceDynamiqueStructure() {
   pclStructure->Release();
 }
 
+namespace {
+
+// The class or structure a type definition on the stack describes (one
+// reference for the caller); null when the slot holds no usable definition
+// of a class or a structure.
+CKLClass* pclClasseDefinitionPile(CSLevel* pcl, bool& bStructure, CVM* pclVM) {
+  bStructure = false;
+  CObjetDINO* pclObjet = pcl->pclGetObjetDINO(pclVM, nullptr);
+  if (pclObjet == nullptr) return nullptr;
+  CKLClass* pclClasse = nullptr;
+  _CXErrorModule0 clErreur;  // an unusable object is only no definition
+  IObjetComposante* piComposante =
+      pclObjet->veVerifieValidite(&clErreur) == CObjetDINO::kOBJET_VALIDE ? pclObjet->vpiGetObjetComposante() : nullptr;
+  auto* pclDefinitionObjet = dynamic_cast<CObjetDefinitionType*>(piComposante);
+  ICDefinitionType* piDefinition = pclDefinitionObjet != nullptr ? pclDefinitionObjet->vpiGetDefinition() : nullptr;
+  if (piDefinition != nullptr) {
+    const int eGenre = piDefinition->veGetType();
+    if (eGenre == CDefinitionTypeClasse::kGENRE_CLASSE || eGenre == CDefinitionTypeClasse::kGENRE_STRUCTURE) {
+      pclClasse = piDefinition->vpclGetCKLClass();
+      bStructure = eGenre == CDefinitionTypeClasse::kGENRE_STRUCTURE;
+    }
+    if (pclClasse != nullptr) pclClasse->AddRef();  // it outlives the slot that shows it
+    piDefinition->vReleaseType();
+  }
+  pclObjet->LibereReference(pclVM);
+  return pclClasse;
+}
+
+}  // namespace
+
 void CVM::__CreeInstanceDynamiquePile() {
   if (nGetNbNiveaux() < 1) {
     m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);
@@ -344,9 +380,21 @@ void CVM::__CreeInstanceDynamiquePile() {
   }
   CSLevel* pcl = m_pclSommetPile - 1;
   if (pcl->wGetTypeMasque() == 111) {
-    // Type definitions of classes and structures come from reflection.
-    __InstructionIndisponible("dynamic instance of a type definition");
-    return;
+    // A type definition (reflection) of a class or a structure: an
+    // instance of what it describes. Other component objects are taken
+    // as the name of a class, below.
+    bool bStructure = false;
+    CKLClass* pclClasse = pclClasseDefinitionPile(pcl, bStructure, this);
+    if (pclClasse != nullptr) {
+      bDepileNiveau(1);
+      if (bStructure) {
+        __CreeInstanceDynamiqueStructure(pclClasse);
+      } else {
+        __CreeInstanceDynamiqueClasse(pclClasse->clGetNom().pszGet(), pclClasse, 0xFFFFFFFFu);
+      }
+      pclClasse->Release();
+      return;
+    }
   }
   CXYString<wchar_t> sNom;
   if (pcl->eGetStringAU(sNom, &m_clErreur) != 0) {

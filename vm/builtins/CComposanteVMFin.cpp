@@ -10,6 +10,7 @@
 #include "include/IObjetBase.h"
 #include "include/IObjetComposante.h"
 #include "vm/Source/VMstack.h"
+#include "vm/arrays/CObjetTableau.h"
 #include "vm/classes/CConstruitElementMappingObjet.h"
 #include "vm/classes/CMappingObjet.h"
 #include "vm/components/CObjetDINO.h"
@@ -107,6 +108,13 @@ CExecContexteQB* pclVerifieFichier(CVM* pclVM, const wchar_t* pszFichier, CXErro
   return pcl;
 }
 
+// 1162 with the type name of a value that cannot receive a record.
+void ErreurValeur(CComposanteVM& clComposante, CSLevel* pclValeur) {
+  CXYString<wchar_t> sType;
+  RemplitNomTypeKL(&sType, pclValeur->wGetTypeMasque(), NCAU_UNICODE);
+  clComposante.RaiseError(&gstMyModuleInfo0, kERR_VALEUR_FICHIER, sType.pszGet() != nullptr ? sType.pszGet() : L"");
+}
+
 }  // namespace
 
 void CComposanteVM::FichierVersMemoire(CSLevel* pclValeur, const wchar_t* pszFichier, const wchar_t* pszOption) {
@@ -126,6 +134,16 @@ void CComposanteVM::FichierVersMemoire(CSLevel* pclValeur, const wchar_t* pszFic
       return;
     }
   }
+  // An array takes one row per record of the file (its own access held
+  // for the copy); an array that cannot take records is refused with 1162.
+  if (STObjetDerriere<CObjetTableau> st = pclValeur->pclAsCObjetTableau(pclVM, pclGetError()); st.pclObjet != nullptr) {
+    const u32 e = st.pclObjet->veFichierVersTableau_USC(pszFichier, pclVM, pclGetError());
+    if ((e == CGeneriqueObjet::kVE_NON_OFFERT || e == CGeneriqueObjet::kVE_NON_TRAITE) &&
+        pclGetError()->eGetErrorLevel() == CXError::ERRORLEVEL_NONE) {
+      ErreurValeur(*this, pclValeur);
+    }
+    return;
+  }
   // A structure or a class instance takes the record by object mapping:
   // the file's element is the source, the value's the destination.
   CElementConstructionMappingObjetFichier clFichier(pclContexte, pszFichier, pszOption, pclVM, pclGetError());
@@ -133,11 +151,7 @@ void CComposanteVM::FichierVersMemoire(CSLevel* pclValeur, const wchar_t* pszFic
   if (pclValeur->eConstruitGenerique(&clConstructeur, pclVM, pclGetError()) != CConstructeurGenerique::VUE_FAITE ||
       clConstructeur.pclGetElement() == nullptr) {
     // Any other value cannot receive the record.
-    if (pclGetError()->eGetErrorLevel() == CXError::ERRORLEVEL_NONE) {
-      CXYString<wchar_t> sType;
-      RemplitNomTypeKL(&sType, pclValeur->wGetTypeMasque(), NCAU_UNICODE);
-      RaiseError(&gstMyModuleInfo0, kERR_VALEUR_FICHIER, sType.pszGet() != nullptr ? sType.pszGet() : L"");
-    }
+    if (pclGetError()->eGetErrorLevel() == CXError::ERRORLEVEL_NONE) ErreurValeur(*this, pclValeur);
     return;
   }
   // The copy runs in the value's own section, else in the language's.

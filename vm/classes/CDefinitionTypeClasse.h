@@ -18,13 +18,16 @@ class CObjetDefinitionType;
 class CDefinitionTypeClasse final : public CDefinitionTypeComplexe {
  public:
   static constexpr int kTYPE_CLASSE = 37;
+  static constexpr int kTYPE_STRUCTURE = 36;
+  static constexpr int kGENRE_CLASSE = 3;
+  static constexpr int kGENRE_STRUCTURE = 4;
 
   explicit CDefinitionTypeClasse(CKLClass* pclClasse) noexcept : m_pclClasse(pclClasse) {}
   ~CDefinitionTypeClasse() override;
 
   const wchar_t* vpszGetNom() const override;
-  int veGetType() const override { return 1; }
-  int vnGetTypeKelvish(signed char /*bUnicode*/) const override { return kTYPE_CLASSE; }
+  int veGetType() const override { return bStructure() ? kGENRE_STRUCTURE : kGENRE_CLASSE; }
+  int vnGetTypeKelvish(signed char /*bUnicode*/) const override { return bStructure() ? kTYPE_STRUCTURE : kTYPE_CLASSE; }
   CKLClass* vpclGetCKLClass() override { return m_pclClasse; }
   bool vbCompareNom(const wchar_t* pszNom) const override;
   // The reflection object's base face (no reference added; null until
@@ -37,6 +40,9 @@ class CDefinitionTypeClasse final : public CDefinitionTypeComplexe {
   CObjetDefinitionType* pclGetObjetDefinition();
 
  private:
+  // Whether the class described is a structure.
+  bool bStructure() const;
+
   CKLClass* m_pclClasse;
   std::atomic<CObjetDefinitionType*> m_pclObjetDefinition{nullptr};
 };

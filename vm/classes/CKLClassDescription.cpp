@@ -13,6 +13,7 @@
 #include "vm/classes/CDescriptionElementClasse.h"
 #include "vm/classes/CInfoPropriete.h"
 #include "vm/classes/CKLClass.h"
+#include "vm/classes/CKLStructure.h"
 #include "vm/classes/CManipuleInstance.h"
 #include "vm/code/CCodeExec.h"
 #include "vm/code/CCodeInfo.h"
@@ -76,10 +77,20 @@ CDefinitionTypeClasse::~CDefinitionTypeClasse() {
   }
 }
 
-const wchar_t* CDefinitionTypeClasse::vpszGetNom() const { return m_pclClasse->clGetNom().pszGet(); }
+bool CDefinitionTypeClasse::bStructure() const { return dynamic_cast<const CKLStructure*>(m_pclClasse) != nullptr; }
+
+const wchar_t* CDefinitionTypeClasse::vpszGetNom() const {
+  // A structure goes by the name it was declared under, when it has one.
+  if (const auto* pclStructure = dynamic_cast<const CKLStructure*>(m_pclClasse);
+      pclStructure != nullptr && !pclStructure->clGetNomDeclare().bEstVide()) {
+    return pclStructure->clGetNomDeclare().pszGet();
+  }
+  return m_pclClasse->clGetNom().pszGet();
+}
 
 bool CDefinitionTypeClasse::vbCompareNom(const wchar_t* pszNom) const {
-  return pszNom != nullptr && STR_nCompareW(m_pclClasse->clGetNom().pszGet(), pszNom, 3) == 0;
+  const wchar_t* pszPropre = vpszGetNom();
+  return pszNom != nullptr && pszPropre != nullptr && STR_nCompareW(pszPropre, pszNom, 3) == 0;
 }
 
 CObjetDefinitionType* CDefinitionTypeClasse::pclGetObjetDefinition() {

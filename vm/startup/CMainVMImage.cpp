@@ -53,7 +53,8 @@ namespace {
 // The search's results into the request: 12 the language of the part
 // read, 13 the source kind, 14 the string compatibility of its library
 // file, 16 the element-file cache entry used, 17 the part number, 19 the
-// set that owns the element when it is not the caller's.
+// set that owns the element when it is not the caller's; 9 the execution
+// element found.
 void CopieResultats(const STRechercheInterne& st, STGetExecParam* pst) {
   pst->nNumero = static_cast<int>(st.eLangueTrouvee);
   pst->nGenreResultat = static_cast<int>(st.nSource);
@@ -61,8 +62,7 @@ void CopieResultats(const STRechercheInterne& st, STGetExecParam* pst) {
   pst->nChamp16 = reinterpret_cast<std::intptr_t>(st.pstCache);
   pst->nResultat17 = st.nPartie;
   pst->nResultat19 = reinterpret_cast<std::intptr_t>(st.pclEnsembleTrouve);
-  // No element object answers for the element found here.
-  if (pst->ppObjet != nullptr) *pst->ppObjet = nullptr;
+  if (pst->ppObjet != nullptr) *pst->ppObjet = st.pclElement;
 }
 
 }  // namespace
@@ -269,6 +269,7 @@ int CMainVM::eGetElement(STGetElementVJL* pst, CXError* pclErreur) {
   // 3. What was found.
   if (pst->ppiElement != nullptr) *pst->ppiElement = nullptr;  // library files give no element interface here
   if (pst->ppclEnsemble != nullptr) *pst->ppclEnsemble = st.pclEnsembleTrouve;
+  if (pst->ppObjet != nullptr) *pst->ppObjet = st.pclElement;
   if (pst->ppclContexte != nullptr) *pst->ppclContexte = st.pclContexteElement;
   return 0;
 }

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "tests/support/EnvironnementVM.h"
+#include "tests/support/FakeClasseDINO.h"
 #include "tests/support/FakeClasses.h"
+#include "tests/support/FakeObjetComposanteDINO.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeValeursMachine.h"
 #include "tests/support/assembleur/Assembleur.h"
@@ -23,9 +25,12 @@
 #include "vm/Source/VMstack.h"
 #include "vm/Source/tests/ProgrammeAsm.h"
 #include "vm/arrays/CObjetTableau.h"
+#include "vm/classes/CDefinitionTypeClasse.h"
+#include "vm/classes/CKLStructure.h"
 #include "vm/code/CCodeBlocExec.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/objects/CObjetDefinitionTypeKL.h"
 #include "vm/objects/CObjetStructureDynamique.h"
 #include "vm/objects/CServicesValeurVM.h"
 #include "vm/variables/CInstanceClasse.h"
@@ -68,6 +73,15 @@ class InstructionObjet : public ::testing::Test {
     m_vm->RAZ();
     m_env.m_clThread.m_clErreur.RAZ();
     m_env.m_clThread.m_nEtatException = 0;
+  }
+  // The reflection object of a class or structure pushed before the run.
+  void EmpileDefinition(CDefinitionTypeClasse* pclDefinition) {
+    CObjetDefinitionType* pclObjet = pclDefinition->pclGetObjetDefinition();
+    ASSERT_NE(pclObjet, nullptr);
+    CSLevel* pclNiveau = m_vm->pclEmpileNiveau();
+    pclNiveau->__Vide();
+    pclNiveau->EmpileObjetComposante(pclObjet->vpiGetObjetComposante());
+    ASSERT_NE(pclNiveau->pGetPointeur(), nullptr);
   }
   // A new instance of a class (one reference, the test's).
   CInstanceClasse* pclInstance(test::CFakeKLClass* pclClasse) { return m_vm->pclAlloueInstanceClasse(pclClasse); }
@@ -565,6 +579,58 @@ TEST_F(InstructionObjet, AClassInstanceByNameAndAnUnknownTypeWord) {
   CProgrammeAsm t(" InstanceDynamiqueStd w:99\n PushInt 1\n Return");
   clExecute(t);
   EXPECT_NE(sDebug().find(L"UEL = 15"), std::wstring::npos) << sDebug();
+}
+
+// Type word 74 with a type definition on the stack (a component object of
+// reflection): the definition of a class makes an instance of that class,
+// the definition of a structure a dynamic structure of it. The definitions
+// say what they describe: kind 3 and type 37 for a class, kind 4 and type
+// 36 for a structure.
+TEST_F(InstructionObjet, ATypeDefinitionOnTheStackMakesAnInstanceOfWhatItDescribes) {
+  // Definition objects reach the stack wrapped as component objects of a
+  // declared class: a test component's class stands for the machine's.
+  test::CComposanteTST clTST;
+  CGestComposante::STTypeDescription stType;
+  test::CFakeObjetComposanteDINO::s_RemplitType(stType, clTST.pclClasse(5));
+  struct SRestaure {
+    ITypeDescription* piAvant = CObjetDefinitionTypeKL::ms_piType;
+    ~SRestaure() { CObjetDefinitionTypeKL::ms_piType = piAvant; }
+  } clRestaure;
+  CObjetDefinitionTypeKL::ms_piType = &stType;
+  // The definition of a class: an instance of it.
+  EmpileDefinition(m_pclD->pclGetDefinitionType());
+  CProgrammeAsm p(" InstanceDynamiqueStd w:74\n POOOperateurIsStd w:37 a:\"D\" a:\"D\"\n Return");
+  EXPECT_EQ(clExecute(p).Lit<i32>(), 1) << sDebug();
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+  EXPECT_EQ(m_pclD->nGetNbInstance(), 0);  // the slot was its only holder
+  EXPECT_EQ(m_pclD->pclGetDefinitionType()->veGetType(), 3);
+  EXPECT_EQ(m_pclD->pclGetDefinitionType()->vnGetTypeKelvish(3), 37);
+  RAZ();
+
+  // A structure made from its description gives its class.
+  u64 nTaille = 0;
+  const std::string sOctets = sStructureAB(96, &nTaille);
+  CProgrammeAsm q(" InstanceDynamiqueStd w:36 d:" + std::to_string(nTaille) + "\n .octets " + sOctets + "\n Return");
+  CSLevel& clStructure = clExecute(q);
+  ASSERT_EQ(clStructure.wGetTypeMasque(), CTypeCommun::kTYPE_STRUCTURE_DYN) << sDebug();
+  auto* pclS = dynamic_cast<CKLStructure*>(static_cast<CObjetStructureDynamique*>(clStructure.pGetPointeur())->pclGetClasse());
+  ASSERT_NE(pclS, nullptr);
+  pclS->AddRef();
+  clStructure.PurgeEtVide(m_vm.pcl());
+  CDefinitionTypeClasse* pclDefinition = pclS->pclGetDefinitionType();
+  EXPECT_EQ(pclDefinition->veGetType(), 4);
+  EXPECT_EQ(pclDefinition->vnGetTypeKelvish(3), 36);
+  EmpileDefinition(pclDefinition);
+  CProgrammeAsm r(" InstanceDynamiqueStd w:74\n Return");
+  CSLevel& cl = clExecute(r);
+  ASSERT_EQ(cl.wGetTypeMasque(), CTypeCommun::kTYPE_STRUCTURE_DYN) << sDebug();
+  EXPECT_TRUE(cl.bProprietaire());
+  auto* pclNouvelle = static_cast<CObjetStructureDynamique*>(cl.pGetPointeur());
+  ASSERT_NE(pclNouvelle, nullptr);
+  EXPECT_EQ(pclNouvelle->pclGetClasse(), pclS);
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+  cl.PurgeEtVide(m_vm.pcl());
+  pclS->Release();
 }
 
 // ---- Look-ups ------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/FakeValeursMachine.h"
 #include "tests/support/assembleur/EnregistrementClasse.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
@@ -20,6 +21,7 @@
 #include "vm/module/ErrorDef0.h"
 #include "vm/classes/CKLClass.h"
 #include "vm/objects/CObjetStructureDynamique.h"
+#include "vm/objects/CServicesValeurVM.h"
 #include "vm/startup/CMainVM.h"
 #include "vm/startup/CThread.h"
 
@@ -49,6 +51,9 @@ class InstructionCible : public ::testing::Test {
 
   test::CFakeStrMemAlloc m_clAllocateur;
   test::CInstalleStrMemAlloc m_clInstalle{&m_clAllocateur};
+  // The machine's value services: without them a slot holding a dynamic
+  // structure, an instance or a native object releases nothing.
+  test::CInstalleServicesValeur m_clInstalleServices{&gclServicesValeurVM};
   test::CEnvironnementVM m_env;
   CVMTenue m_vm{m_env.pclCreeProjet()};
 };
@@ -237,10 +242,9 @@ TEST_F(InstructionCible, AnOldArrayTakesItsSizeFromTheStackAndFillingTheLastSlot
   }
 }
 
-// Disabled: the structure pushed owned is not released with the program's
-// result (the leak checker reports it); the release of an owned dynamic
-// structure left as a result is still to be found.
-TEST_F(InstructionCible, DISABLED_AnOldStructureIsReadFromItsDescriptionAndPushedOwned) {
+// The structure is the result's own: releasing the result frees it (and
+// its class with it).
+TEST_F(InstructionCible, AnOldStructureIsReadFromItsDescriptionAndPushedOwned) {
   // A record of the oldest layout (these code versions are below 200).
   asm_::STClasse st;
   st.sNom = L"Point";

@@ -22,6 +22,8 @@
 #include "util/buffers/CVJBufferMark.h"
 #include "vm/arrays/CKLFilePile.h"
 #include "vm/arrays/CObjetAssociatif.h"
+#include "vm/arrays/CObjetTableau.h"
+#include "vm/types/CComparaison.h"
 #include "vm/classes/CInfoPropriete.h"
 #include "vm/code/CCodeBlocExec.h"
 #include "vm/code/CObjetProcedure.h"
@@ -165,7 +167,8 @@ TEST(CParametreTriCoupe, CompteEtCoupeUnTexteDeCriteres) {
 // ---- By a procedure of the application --------------------------------------------------------
 
 // Cmp(value 1, key 1, value 2, key 2) answers value 2 - value 1: the values
-// in decreasing order. Keys give nothing to the order.
+// in decreasing order. Keys give nothing to the order. CmpBool4 and
+// CmpBool2 answer a boolean.
 class CTriProcedureTest : public ::testing::Test {
  protected:
   CTriProcedureTest() {
@@ -173,7 +176,14 @@ class CTriProcedureTest : public ::testing::Test {
     assembleur::STErreurAsm err;
     EXPECT_TRUE(assembleur::bAssembleBloc(".traitement CMP objet=0xA00 code=0x20001\n"
                                           ".parametre v1 I4\n.parametre k1 I4\n.parametre v2 I4\n.parametre k2 I4\n"
-                                          "    PushVarLoc v2\n    PushVarLoc v1\n    Sub\n    Return\n",
+                                          "    PushVarLoc v2\n    PushVarLoc v1\n    Sub\n    Return\n"
+                                          // Two orders that answer a boolean: no order at all.
+                                          ".traitement CMPBOOL4 objet=0xA01 code=0x20002\n"
+                                          ".parametre v1 I4\n.parametre k1 I4\n.parametre v2 I4\n.parametre k2 I4\n"
+                                          ".locale b BOOL\n    PushVarLoc b\n    Return\n"
+                                          ".traitement CMPBOOL2 objet=0xA02 code=0x20003\n"
+                                          ".parametre a I4\n.parametre b I4\n"
+                                          ".locale r BOOL\n    PushVarLoc r\n    Return\n",
                                           v, &err))
         << err.nLigne << ": " << err.sMessage;
     CVJBufferMark b;
@@ -229,6 +239,51 @@ TEST_F(CTriProcedureTest, LaProcedureDonneLOrdre) {
       << clErreur.nGetUserErrorCode();
   EXPECT_EQ(Valeurs(), (std::vector<i32>{9, 7, 5, 1}));
   pclProcedure->LibereReference(m_vm.pcl());
+}
+
+// A comparison procedure must answer an integer: one that answers a
+// boolean makes the sort fail with 2319 naming it, for an associative
+// array and for an array alike.
+TEST_F(CTriProcedureTest, AProcedureAnsweringABooleanFailsTheSortWith2319) {
+  ASSERT_NE(m_p, nullptr);
+  Ajoute(1, 5);
+  Ajoute(2, 9);
+  auto Procedure = [this](const wchar_t* pszNom) {
+    auto* pcl = new CObjetProcedure(0);
+    CSLevel clNom;
+    clNom.Push_CodePage(pszNom, false, 1252);
+    _CXErrorModule0 clErreur;
+    EXPECT_TRUE(pcl->bAjouteTraitement(&clNom, m_vm.pcl(), &clErreur)) << clErreur.nGetUserErrorCode();
+    clNom.PurgeEtVide(nullptr);
+    return pcl;
+  };
+  {
+    CObjetProcedure* pclProcedure = Procedure(L"CMPBOOL4");
+    _CXErrorModule0 clErreur;
+    EXPECT_EQ(m_p->veTrieProcedure_USC(pclProcedure, m_vm.pcl(), &clErreur), CGeneriqueObjet::kVE_ECHEC);
+    EXPECT_EQ(clErreur.nGetUserErrorCode(), 2319u);
+    EXPECT_NE(std::wstring(clErreur.pszGetUserMessage()).find(L"CMPBOOL4"), std::wstring::npos)
+        << clErreur.pszGetUserMessage();
+    pclProcedure->LibereReference(m_vm.pcl());
+  }
+  m_vm->pclGetErreur()->RAZ();
+  {
+    // Sorts of arrays call the procedure through the machine's hook.
+    const CComparaison::PFN_nAppelleComparaison pfnAvant = CComparaison::ms_pfnAppelleComparaison;
+    CVM::s_Init();
+    int anDim[1] = {3};
+    auto* pclTableau = dynamic_cast<CObjetTableau*>(m_vm->vpclGetKLArray(8, 1, anDim));
+    ASSERT_NE(pclTableau, nullptr);
+    CObjetProcedure* pclProcedure = Procedure(L"CMPBOOL2");
+    _CXErrorModule0 clErreur;
+    EXPECT_EQ(pclTableau->veTrieProcedure_USC(pclProcedure, m_vm.pcl(), &clErreur), CGeneriqueObjet::kVE_ECHEC);
+    EXPECT_EQ(clErreur.nGetUserErrorCode(), 2319u);
+    EXPECT_NE(std::wstring(clErreur.pszGetUserMessage()).find(L"CMPBOOL2"), std::wstring::npos)
+        << clErreur.pszGetUserMessage();
+    pclProcedure->LibereReference(m_vm.pcl());
+    pclTableau->LibereReference(m_vm.pcl());
+    CComparaison::ms_pfnAppelleComparaison = pfnAvant;
+  }
 }
 
 // ---- A taker of a machine whose thread is asked to stop ----------------------------------------

@@ -14,10 +14,12 @@
 #include "tests/support/ValeursAny.h"
 #include "util/errors/CXError.h"
 #include "vm/Source/VMstack.h"
+#include "vm/arrays/CObjetTableau.h"
 #include "vm/builtins/tests/ComposanteVMTest.h"
 #include "vm/context/CContexteQB.h"
 #include "vm/objects/CObjetStructureDynamique.h"
 #include "vm/objects/CServicesValeurVM.h"
+#include "vm/types/CMemoireKL.h"
 
 namespace vj {
 
@@ -96,6 +98,54 @@ TEST_F(FinVM, TheRecordGoesIntoAStructureMemberByMappedName) {
   EXPECT_EQ(CVM::ms_clFileSectionCritiqueKL.nGetProprietaire(), static_cast<pthread_t>(0));
   m_clValeur.Purge(m_vm->pcl());
   pcl->vRelease();
+  pclClient->Release();
+}
+
+// An array of structures takes one row per record of the file, in the
+// file's order, each row's members from the items of their names; what it
+// held goes. An array whose elements cannot take a record is kept as it is.
+TEST_F(FinVM, TheRecordsGoIntoAnArrayOneRowEach) {
+  test::CInstalleServicesValeur clServices{&gclServicesValeurVM};
+  m_qb.m_tabRubriques[L"Client.Nom"] = &m_rubNom;
+  m_qb.m_tabRubriques[L"Client.Couleur"] = &m_rubCouleur;
+  m_qb.m_tabListeRubriques[L"Client"] = L"Nom\r\nCouleur";
+  m_rubNom.m_fnValeur = [this]() { return test::AnyEntier(8, static_cast<u64>(10 * m_qb.nCleCourante(L"Client"))); };
+  m_rubCouleur.m_fnValeur = [this]() { return test::AnyEntier(8, static_cast<u64>(100 + m_qb.nCleCourante(L"Client"))); };
+  test::CClasseTest* pclClient = test::CClasseTest::s_pclCree(L"Client");
+  pclClient->AjouteMembre(L"Couleur", CTypeCommun(static_cast<u16>(8)));
+  pclClient->AjouteMembre(L"Nom", CTypeCommun(static_cast<u16>(8)));
+  CTypeCommun clType(CTypeCommun::kTYPE_STRUCTURE_DYN);
+  clType.SetTypeStructure(pclClient);
+  int nDim = 3;
+  CObjetTableau* pclTableau = m_vm->pcl()->__pclConstruitTableauDynamique(1, &nDim, clType, &m_clValeur);
+  ASSERT_NE(pclTableau, nullptr);
+  const wchar_t* pszFichier = L"Client";
+  std::vector<STArgumentStub> tab = {stElement(&m_clValeur), stElement(&pszFichier), stConstante(0)};
+  m_pcl->RAZError();
+  AppelleAvec("FichierVersMemoire", tab, &m_st);
+  EXPECT_EQ(m_pcl->pclGetError()->eGetErrorLevel(), CXError::ERRORLEVEL_NONE) << m_pcl->pclGetError()->pszGetUserMessage();
+  ASSERT_EQ(pclTableau->nGetNbElement(), 2);
+  for (int i = 0; i < 2; ++i) {
+    auto* pclLigne = static_cast<CObjetStructureDynamique*>(CMemoireKL::s_pLitPointeur(pclTableau->pbyGetAdresseStructure(i)));
+    ASSERT_NE(pclLigne, nullptr) << i;
+    i32 tabMembre[2] = {};
+    std::memcpy(tabMembre, pclLigne->pbyGetMemoire(), sizeof tabMembre);
+    EXPECT_EQ(tabMembre[0], 101 + i) << i;
+    EXPECT_EQ(tabMembre[1], 10 * (i + 1)) << i;
+  }
+  EXPECT_EQ(CVM::ms_clFileSectionCritiqueKL.nGetProprietaire(), static_cast<pthread_t>(0));
+  m_clValeur.Purge(m_vm->pcl());
+  m_clValeur.__Vide();
+
+  // Integers take no record: the array is kept, no error.
+  pclTableau = m_vm->pcl()->__pclConstruitTableauDynamique(1, &nDim, CTypeCommun(8), &m_clValeur);
+  ASSERT_NE(pclTableau, nullptr);
+  m_pcl->RAZError();
+  AppelleAvec("FichierVersMemoire", tab, &m_st);
+  EXPECT_EQ(m_pcl->pclGetError()->eGetErrorLevel(), CXError::ERRORLEVEL_NONE);
+  EXPECT_EQ(pclTableau->nGetNbElement(), 3);
+  m_clValeur.Purge(m_vm->pcl());
+  m_clValeur.__Vide();
   pclClient->Release();
 }
 
