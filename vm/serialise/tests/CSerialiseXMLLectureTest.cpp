@@ -14,6 +14,7 @@
 #include "tests/support/ClassesExecution.h"
 #include "tests/support/FakeClasseDINO.h"
 #include "tests/support/FakeClassesSerialisation.h"
+#include "tests/support/FakeEnumerations.h"
 #include "tests/support/FakeObjetComposanteDINO.h"
 #include "tests/support/MachineCalculTest.h"
 #include "tests/support/FakeValeursMachine.h"
@@ -31,7 +32,9 @@
 #include "vm/context/CContexteExecution.h"
 #include "vm/objects/CFaceTableauVariant.h"
 #include "vm/objects/CObjetAny.h"
+#include "vm/types/CEnumerationExec.h"
 #include "vm/types/CMemoireKL.h"
+#include "vm/types/CTypeExterne.h"
 #include "vm/variables/CInstanceClasse.h"
 #include "vm/variables/CVariable.h"
 
@@ -65,6 +68,7 @@ class CSerialiseXMLLectureTest : public test::CTestMachineCalcul {
   void TearDown() override {
     for (CClasseMembres* pcl : m_tabClasses) pcl->Termine();
     for (CClasseMembres* pcl : m_tabClasses) pcl->Release();
+    if (m_pclEnumeration != nullptr) m_pclEnumeration->vRelease();  // after the classes whose types name it
     test::CTestMachineCalcul::TearDown();
   }
   CClasseMembres* pclClasse(const wchar_t* pszNom) {
@@ -121,6 +125,7 @@ class CSerialiseXMLLectureTest : public test::CTestMachineCalcul {
   test::CShopComposanteXML m_clShop;
   test::CInstalleServicesValeur m_clServices{&gclServicesValeurVM};
   std::vector<CClasseMembres*> m_tabClasses;
+  CEnumerationExterne* m_pclEnumeration = nullptr;
   CXError m_clErreur{&gstMyModuleInfo0};
 };
 
@@ -358,6 +363,37 @@ TEST_F(CSerialiseXMLLectureTest, ImagesAndComponentObjectsThatWriteThemselvesRea
   // An element without reference or content lets the object go.
   ASSERT_TRUE(bLit("<C><o/></C>", clTypeClasse(pcl), st.aby));
   EXPECT_EQ(CMemoireKL::s_pLitPointeur(pbyObjet), nullptr);
+  CSerialiseInstance::s_VideReference(st.aby, 37, nullptr, nullptr);
+}
+
+TEST_F(CSerialiseXMLLectureTest, AnEnumerationIsReadByNameAndAnUnknownNameFails) {
+  m_pclEnumeration = new CEnumerationExterne(L"Couleur");
+  m_pclEnumeration->vAddRef();
+  CEnumerationExterne* pclEnumeration = m_pclEnumeration;
+  int i = 0;
+  for (const wchar_t* psz : {L"Rouge", L"Vert", L"Bleu"}) {
+    pclEnumeration->DeclareMembre(test::Valeur(psz, test::STRef{-1, i++}));
+  }
+  ASSERT_TRUE(pclEnumeration->bConstruitValeurReelle());
+  CTypeCommun clType(135);
+  clType.SetExtraPointeur(static_cast<CEnumerationCombinaisonExec*>(pclEnumeration));
+  CClasseMembres* pcl = pclClasse(L"Feu");
+  pcl->AjouteMembre(L"c", clType);
+  STSlot st;
+  Nouvelle(pcl, st);
+  unsigned char* pbyC = pcl->pbyMembre(pclInstanceDe(st)->pbyGetMembres(), 0);
+  ASSERT_TRUE(pclEnumeration->bAffecteChaineGenerique(pbyC, L"Bleu", 0, &m_clErreur));
+  ASSERT_TRUE(bLit("<Feu><c>Vert</c></Feu>", clTypeClasse(pcl), st.aby)) << m_clErreur.pszGetUserMessage();
+  CXYString<wchar_t> s;
+  CEnumerationExecCommun::s_ConstruitChaine(pbyC, s, nullptr);
+  EXPECT_STREQ(s.pszGet(), L"Vert");
+  // A name that is no value of the enumeration: the read fails, the value
+  // stays.
+  m_clErreur.RAZ();
+  EXPECT_FALSE(bLit("<Feu><c>Violet</c></Feu>", clTypeClasse(pcl), st.aby));
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1187u);
+  CEnumerationExecCommun::s_ConstruitChaine(pbyC, s, nullptr);
+  EXPECT_STREQ(s.pszGet(), L"Vert");
   CSerialiseInstance::s_VideReference(st.aby, 37, nullptr, nullptr);
 }
 
