@@ -21,10 +21,13 @@
 #include "util/errors/CXError.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
+#include "vm/arrays/CObjetTableau.h"
+#include "vm/arrays/IContexteRechercheTableau.h"
 #include "vm/components/CManipuleCollection.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CServicesValeurVM.h"
 #include "vm/types/CCritereTri.h"
+#include "vm/types/CMemoireKL.h"
 
 namespace vj {
 
@@ -263,6 +266,58 @@ TEST_F(CTriCollectionTest, AColumnCriterionKeepsItsNumberOrItsName) {
   // No keyed array: no cell, the comparison fails.
   int n = 0;
   EXPECT_FALSE(clNom.vbCompareIndice(0, 1, n, m_vm.pcl(), pclErreur()));
+}
+
+TEST_F(CTriCollectionTest, AnArrayOfComponentObjectsIsSearchedAndSortedByMemberPaths) {
+  // Boxes whose first child carries the name the path reaches.
+  Remplit({{5, 0}, {7, 0}, {9, 0}, {0, 0}, {0, 0}, {0, 0}});
+  for (int i = 0; i < 3; ++i) m_tabObjet[static_cast<std::size_t>(i + 3)]->m_tabFils = {m_tabObjet[static_cast<std::size_t>(i)]};
+  auto* p = new CObjetTableau();
+  p->AddRef();
+  CTypeCommun clType;
+  clType.SetType(111);
+  clType.SetTypeStructure(m_clTST.pclClasse(0));
+  p->SetTypeElement(clType);
+  const int nDim = 3;
+  // Not initialised: the test writes every element.
+  ASSERT_TRUE(p->bAllocDynamique(1, &nDim, CObjetTableau::ARRAY_AUTOMATIQUE, nullptr, 0, m_vm.pcl(), pclErreur()))
+      << nErreur();
+  for (int i = 0; i < 3; ++i) {
+    CMemoireKL::s_EcritPointeur(p->pbyGetAdresseStructure(i), m_tabObjet[static_cast<std::size_t>(i + 3)]->pclDINO());
+  }
+  auto nom = [&](int i) {
+    auto* pcl = static_cast<CObjetDINO*>(CMemoireKL::s_pLitPointeur(p->pbyGetAdresseStructure(i)));
+    for (CObjetTST* pclObjet : m_tabObjet) {
+      if (pclObjet->pclLie() == pcl) return pclObjet->m_tabFils.front()->m_tabPropriete[L"Nom"];
+    }
+    return -1;
+  };
+  // The criteria text, then the value searched.
+  std::vector<CSLevel> tab(2);
+  CAny clTexte;
+  clTexte.__nSetString(L"Elements[1].Nom", -1, nullptr);
+  tab[0].bConvertTypeANY(&clTexte, nullptr);
+  tab[1].SetTypeSimple(8, false);
+  tab[1].Ecrit<i32>(7);
+  STRechercheParcours st;
+  int nResultat = -9;
+  ASSERT_TRUE(p->__bTableauCherche_USC(CObjetTableau::RECHERCHE_AVANT_DEBUT, tab.data(), 2, st, nResultat, 0,
+                                       m_vm.pcl(), pclErreur()))
+      << nErreur();
+  EXPECT_EQ(nResultat, 1);
+  // Descending by the same path.
+  ASSERT_EQ(p->veTrieMembre_USC(L"-Elements[1].Nom", 0, m_vm.pcl(), pclErreur()), CObjetTableau::kVE_FAIT)
+      << nErreur();
+  EXPECT_EQ(nom(0), 9);
+  EXPECT_EQ(nom(2), 5);
+  // The halving search now finds nothing in descending rows that it
+  // checks as ascending: 2327.
+  tab[1].Ecrit<i32>(5);
+  EXPECT_FALSE(p->__bTableauCherche_USC(CObjetTableau::RECHERCHE_DICHO_VERIFIEE, tab.data(), 2, st, nResultat, 0,
+                                        m_vm.pcl(), pclErreur()));
+  EXPECT_EQ(nErreur(), static_cast<unsigned>(ERR_VM_RECHERCHE_DESORDRE));
+  for (CSLevel& c : tab) c.PurgeEtVide(m_vm.pcl());
+  p->LibereReference(m_vm.pcl());
 }
 
 }  // namespace
