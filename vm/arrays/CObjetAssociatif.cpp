@@ -519,7 +519,14 @@ void CObjetAssociatif::__AgranditTableau() {
     pst->nPrecedentChaine = kLIBRE;
   }
   m_nTeteLibre = nAncien < nCapacite ? static_cast<u32>(nAncien + 1) : 0;
-  __RehashElement();
+  if (m_nNbElement != nAncien || bDoublons()) {
+    __RehashElement();
+    return;
+  }
+  // A full table of single keys (growth comes when no entry is free): its
+  // entries are the first nAncien of the block, chained into the new, empty
+  // buckets in block order; the new free entries are not read again.
+  for (int n = 0; n < nAncien; ++n) __ChaineElement(n);
 }
 
 // ---- Chains and order ------------------------------------------------------------------------
