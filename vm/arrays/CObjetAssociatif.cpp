@@ -3,7 +3,9 @@
 // element operations.
 #include "vm/arrays/CObjetAssociatif.h"
 
+#if defined(__linux__)
 #include <sys/mman.h>
+#endif
 
 #include <cstdlib>
 #include <cstring>
@@ -119,17 +121,26 @@ void OctetsCle(const CAny& cl, STOctetsCle& st) {
 // The entry block. A large block is pages of its own, so that growing it
 // moves the pages instead of copying the entries and faulting in a second
 // block, and so that it is backed by large pages where the system offers
-// them; a small one comes from the heap. The size (capacity times entry
-// size) tells which. Both are zero-filled.
+// them; a small one (any block where pages cannot be moved) comes from the
+// heap. The size (capacity times entry size) tells which. Both are
+// zero-filled.
+#if defined(__linux__)
 constexpr std::size_t kBLOC_PAGES = std::size_t{1} << 21;
+#else
+constexpr std::size_t kBLOC_PAGES = ~std::size_t{0};
+#endif
 
 unsigned char* pbyNouveauBloc(std::size_t n) {
   if (n < kBLOC_PAGES) return static_cast<unsigned char*>(std::calloc(n, 1));
+#if defined(__linux__)
   void* p = mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (p == MAP_FAILED) return nullptr;
   // The whole mapping (one area, which growing keeps as one).
   madvise(p, n, MADV_HUGEPAGE);
   return static_cast<unsigned char*>(p);
+#else
+  return nullptr;
+#endif
 }
 
 void LibereBloc(unsigned char* p, std::size_t n) {
@@ -137,18 +148,22 @@ void LibereBloc(unsigned char* p, std::size_t n) {
   if (n < kBLOC_PAGES) {
     std::free(p);
   } else {
+#if defined(__linux__)
     munmap(p, n);
+#endif
   }
 }
 
 // The block of nAncien bytes grown to n, its entries kept and the rest
 // zero; null (the block left as it was) when memory is short.
 unsigned char* pbyAgranditBloc(unsigned char* p, std::size_t nAncien, std::size_t n) {
+#if defined(__linux__)
   if (nAncien >= kBLOC_PAGES) {
     void* q = mremap(p, nAncien, n, MREMAP_MAYMOVE);
     if (q == MAP_FAILED) return nullptr;
     return static_cast<unsigned char*>(q);
   }
+#endif
   unsigned char* q = pbyNouveauBloc(n);
   if (q == nullptr) return nullptr;
   std::memcpy(q, p, nAncien);
@@ -519,7 +534,14 @@ void CObjetAssociatif::__AgranditTableau() {
     pst->nPrecedentChaine = kLIBRE;
   }
   m_nTeteLibre = nAncien < nCapacite ? static_cast<u32>(nAncien + 1) : 0;
-  __RehashElement();
+  if (m_nNbElement != nAncien || bDoublons()) {
+    __RehashElement();
+    return;
+  }
+  // A full table of single keys (growth comes when no entry is free): its
+  // entries are the first nAncien of the block, chained into the new, empty
+  // buckets in block order; the new free entries are not read again.
+  for (int n = 0; n < nAncien; ++n) __ChaineElement(n);
 }
 
 // ---- Chains and order ------------------------------------------------------------------------

@@ -92,6 +92,30 @@ std::basic_string<T> __ConversionCasse(const STTexte<T>& t, unsigned int nFlags,
   return s;
 }
 
+// The mapping of the whole text into the result's own block, for a mapping
+// that keeps the text's length (case): as __ConversionCasse without
+// bLongueurMappee, without the copies.
+template <typename T>
+void RendConversionCasse(CResultatStub& cl, const STTexte<T>& t, unsigned int nFlags) {
+  SetTexteEcrit<T>(cl, t.n, [&](T* pDest) {
+    int i = 0;
+    while (i < t.n) {
+      int j = i;
+      while (j < t.n && t.p[j] != 0) ++j;
+      if (j > i) {
+        // Room for the run and its terminator: the run's own place, then the
+        // next unit's (a code 0 written again below, or the block's end).
+        const int n = STR_nMapStringEx(nFlags, pDest + i, static_cast<unsigned long>(j - i + 1), t.p + i, j - i);
+        const int nFait = n < 0 ? 0 : n > j - i ? j - i : n;
+        // A shorter mapping keeps the text's length: the rest as it was.
+        std::char_traits<T>::copy(pDest + i + nFait, t.p + i + nFait, static_cast<std::size_t>(j - i - nFait));
+      }
+      if (j < t.n) pDest[j] = T(0);
+      i = j + 1;
+    }
+  });
+}
+
 template <typename T>
 std::basic_string<T> __ConversionCasse(const STTexte<T>& t, const unsigned char* pTable) {
   std::basic_string<T> s(t.p, static_cast<std::size_t>(t.n));
@@ -136,7 +160,7 @@ void ConvertitCasse(CVM* pclVM, const STManipAUB* pstTexte, unsigned int nFlags,
   if (nType == kUNICODE) {
     const STTexte<wchar_t> t = stTexte<wchar_t>(pstTexte->pValeur);
     if (!bCompatible) {
-      Rend<wchar_t>(clResultat, __ConversionCasse(t, nFlags));
+      RendConversionCasse(clResultat, t, nFlags);
     } else if (!pclVM->vbCompatibleAnsi16()) {
       Rend<wchar_t>(clResultat, __ConversionCasse(t, pTable));
     } else {
@@ -147,7 +171,11 @@ void ConvertitCasse(CVM* pclVM, const STManipAUB* pstTexte, unsigned int nFlags,
     }
   } else if (nType == kANSI) {
     const STTexte<char> t = stTexte<char>(pstTexte->pValeur);
-    Rend<char>(clResultat, bCompatible ? __ConversionCasse(t, pTable) : __ConversionCasse(t, nFlags));
+    if (bCompatible) {
+      Rend<char>(clResultat, __ConversionCasse(t, pTable));
+    } else {
+      RendConversionCasse(clResultat, t, nFlags);
+    }
   } else {
     SetVide(clResultat, kUNICODE);
   }

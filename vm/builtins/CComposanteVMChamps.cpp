@@ -179,7 +179,14 @@ void PasParcoursChamp(CComposanteVM& cl, u32 nCle, int nRang, const void* const&
       CComposanteVM::s_nExtraitChaineSuivantTab(*pst, str, tab.data(), nb, strChamp, nDebut);
     }
   }
-  SetTexte(clResultat, nTypeDe<T>(), strChamp.pszGet(), strChamp.bEstVide() ? 0 : strChamp.nGetLongueur());
+  // The field's own text is the result (shared, not copied).
+  if (strChamp.bEstVide()) {
+    SetVide(clResultat, nTypeDe<T>());
+  } else if constexpr (std::is_same_v<T, wchar_t>) {
+    clResultat.SetChaine(strChamp, kUNICODE);
+  } else {
+    clResultat.SetChaineA(strChamp, kANSI);
+  }
 }
 
 template <typename T>

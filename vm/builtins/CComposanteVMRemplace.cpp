@@ -8,6 +8,7 @@
 // text: its index to the text's length, a negative length counts as 0, and
 // the count stops at the end of the text.
 #include <string>
+#include <vector>
 
 #include "vm/Source/CPourToutChaine.h"
 #include "vm/Source/CVM.h"
@@ -21,49 +22,59 @@ using namespace chaine;
 
 namespace {
 
+// The result of replacing, at each 0-based place tabPlace[i] of t, the
+// tabLongueur[i] units found there by the units of r (none when r is
+// null), written once into the result's own block.
 template <typename T>
-using Tampon = std::basic_string<T>;
-
-template <typename T>
-void Rend(CResultatStub& cl, const Tampon<T>& s) {
-  SetTexte(cl, nTypeDe<T>(), s.data(), static_cast<int>(s.size()));
+void RendRemplacement(CResultatStub& cl, const STTexte<T>& t, const std::vector<int>& tabPlace,
+                      const std::vector<int>& tabLongueur, const STTexte<T>* r) {
+  const i64 nR = r != nullptr ? r->n : 0;
+  i64 n = t.n;
+  for (std::size_t i = 0; i < tabPlace.size(); ++i) n += nR - tabLongueur[i];
+  SetTexteEcrit<T>(cl, n, [&](T* pDest) {
+    int d = 0;
+    for (std::size_t i = 0; i < tabPlace.size(); ++i) {
+      std::char_traits<T>::copy(pDest, t.p + d, static_cast<std::size_t>(tabPlace[i] - d));
+      pDest += tabPlace[i] - d;
+      if (nR > 0) std::char_traits<T>::copy(pDest, r->p, static_cast<std::size_t>(nR));
+      pDest += nR;
+      d = tabPlace[i] + tabLongueur[i];
+    }
+    std::char_traits<T>::copy(pDest, t.p + d, static_cast<std::size_t>(t.n - d));
+  });
 }
 
 // Every occurrence of one searched text replaced.
 template <typename T>
 void __Remplace(const STTexte<T>& t, const STTexte<T>& c, const STTexte<T>& r, u32 nOptions, CResultatStub& cl) {
-  Tampon<T> s;
-  s.reserve(static_cast<std::size_t>(t.n));  // the result is rarely shorter: one allocation for the usual case
+  std::vector<int> tabPlace;
   int nDebut = 1;
   for (;;) {
     const int p = c.n > 0 ? nPositionSousChaine(t.p, t.n, c.p, c.n, nDebut, nOptions) : 0;
     if (p == 0) break;
-    s.append(t.p + nDebut - 1, static_cast<std::size_t>(p - nDebut));
-    s.append(r.p, static_cast<std::size_t>(r.n));
+    tabPlace.push_back(p - 1);
     nDebut = p + c.n;
   }
-  if (nDebut <= t.n) s.append(t.p + nDebut - 1, static_cast<std::size_t>(t.n - nDebut + 1));
-  Rend<T>(cl, s);
+  RendRemplacement(cl, t, tabPlace, std::vector<int>(tabPlace.size(), c.n), &r);
 }
 
 // Every occurrence of any text of a list replaced (the longest at one
 // place); without a replacement (r null) deleted.
 template <typename T>
 void __RemplaceListe(const STTexte<T>& t, const STListe<T>& l, const STTexte<T>* r, u32 nOptions, CResultatStub& cl) {
-  Tampon<T> s;
-  s.reserve(static_cast<std::size_t>(t.n));
+  std::vector<int> tabPlace;
+  std::vector<int> tabLongueur;
   int nDebut = 1;
   while (nDebut <= t.n && l.nGetNombre() > 0) {
     int k = -1;
     const int p = CVM::__s_nPositionTabOptimise(t.p, t.n, l.tabTexte.data(), l.tabLongueur.data(), l.nGetNombre(),
                                                 nDebut, nOptions, k);
     if (p == 0) break;
-    s.append(t.p + nDebut - 1, static_cast<std::size_t>(p - nDebut));
-    if (r != nullptr) s.append(r->p, static_cast<std::size_t>(r->n));
+    tabPlace.push_back(p - 1);
+    tabLongueur.push_back(l.tabLongueur[static_cast<std::size_t>(k)]);
     nDebut = p + l.tabLongueur[static_cast<std::size_t>(k)];
   }
-  if (nDebut <= t.n) s.append(t.p + nDebut - 1, static_cast<std::size_t>(t.n - nDebut + 1));
-  Rend<T>(cl, s);
+  RendRemplacement(cl, t, tabPlace, tabLongueur, r);
 }
 
 template <typename T>
@@ -79,12 +90,7 @@ void __ChaineSupprime(const STTexte<T>& t, const STListe<T>& l, u32 nOptions, CR
 // A range replaced: nIndice and nNombre already within the text.
 template <typename T>
 void __Remplace(const STTexte<T>& t, int nIndice, int nNombre, const STTexte<T>& r, CResultatStub& cl) {
-  Tampon<T> s;
-  s.reserve(static_cast<std::size_t>(t.n - nNombre + r.n));
-  s.append(t.p, static_cast<std::size_t>(nIndice));
-  s.append(r.p, static_cast<std::size_t>(r.n));
-  s.append(t.p + nIndice + nNombre, static_cast<std::size_t>(t.n - nIndice - nNombre));
-  Rend<T>(cl, s);
+  RendRemplacement(cl, t, std::vector<int>{nIndice}, std::vector<int>{nNombre}, &r);
 }
 
 // The count of a range from nIndice within a text of n units.

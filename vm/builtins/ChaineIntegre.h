@@ -136,4 +136,23 @@ constexpr u16 nTypeDe() {
   return std::is_same_v<T, wchar_t> ? kUNICODE : kANSI;
 }
 
+// A text result of the width of T and exactly n units, written in place by
+// fEcrit(T* p) into the result's own block (no copy); the empty text of the
+// kind when n is 0 or when the block cannot be had.
+template <typename T, typename F>
+void SetTexteEcrit(CResultatStub& cl, i64 n, F&& fEcrit) {
+  CXYString<T> str;
+  if (n <= 0 || n > 0x7FFFFFFF || str.__nAlloueBloc(static_cast<int>(n), 0) != 0) {
+    SetVide(cl, nTypeDe<T>());
+    return;
+  }
+  fEcrit(str.pszGetBuffer());
+  str.__FixeLongueur(static_cast<int>(n));
+  if constexpr (std::is_same_v<T, wchar_t>) {
+    cl.SetChaine(str, kUNICODE);
+  } else {
+    cl.SetChaineA(str, kANSI);
+  }
+}
+
 }  // namespace vj::chaine

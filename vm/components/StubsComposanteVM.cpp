@@ -4,8 +4,10 @@
 #include <array>
 #include <cstdlib>
 #include <map>
+#include <span>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "vm/Source/CVM.h"
 #include "vm/components/TablesComposanteVM.h"
@@ -885,16 +887,31 @@ int CStubsComposanteVM::s_nExecute(int n, STKLAppel* pstAppel, void* pComposante
   // one each): further values of a call (Trace's) stay on the stack, where
   // the method reads them.
   int nNbParametre = pstAppel != nullptr ? pstAppel->nNbParametre : 0;
-  std::vector<STArgumentStub> tabArgument;
+  // The arguments of a call: on the stack up to kNB_ARGUMENTS_LOCAUX, as
+  // calls have; on the heap beyond.
+  constexpr std::size_t kNB_ARGUMENTS_LOCAUX = 16;
+  STArgumentStub tabLocal[kNB_ARGUMENTS_LOCAUX];
+  std::vector<STArgumentStub> tabGrand;
+  std::span<STArgumentStub> tabArgument;
+  auto Prepare = [&](std::size_t n) {
+    if (n > kNB_ARGUMENTS_LOCAUX) {
+      tabGrand.resize(n);
+      tabArgument = std::span<STArgumentStub>(tabGrand);
+    } else {
+      tabArgument = std::span<STArgumentStub>(tabLocal, n);
+    }
+  };
   if (st.bRecette) {
-    tabArgument = st.tabRecette;
+    Prepare(st.tabRecette.size());
+    std::copy(st.tabRecette.begin(), st.tabRecette.end(), tabArgument.begin());
   } else {
     nNbParametre = std::min(nNbParametre, s_nNbCellule(st));
+    Prepare(static_cast<std::size_t>(nNbParametre > 0 ? nNbParametre : 0));
     for (int i = 1; i <= nNbParametre; ++i) {
-      STArgumentStub stArg;
+      STArgumentStub& stArg = tabArgument[static_cast<std::size_t>(i - 1)];
+      stArg = STArgumentStub{};
       stArg.e = STArgumentStub::ELEMENT;
       stArg.nParametre = i;
-      tabArgument.push_back(stArg);
     }
   }
   for (STArgumentStub& stArg : tabArgument) {
@@ -907,7 +924,7 @@ int CStubsComposanteVM::s_nExecute(int n, STKLAppel* pstAppel, void* pComposante
   auto* piLib = static_cast<IKLLibrary*>(pComposante);
   auto* piMethodes = piLib != nullptr ? dynamic_cast<IMethodesComposanteVM*>(piLib) : nullptr;
   CResultatStub clResultat;  // its string or dynamic value goes with it, also when the hand-over throws
-  if (piMethodes == nullptr || !piMethodes->vbAppelleMethode(st.sMethode.c_str(), tabArgument.data(),
+  if (piMethodes == nullptr || !piMethodes->vbAppelleMethode(st.sMethode.c_str(), tabArgument.empty() ? nullptr : tabArgument.data(),
                                                               static_cast<int>(tabArgument.size()), clResultat,
                                                               pstAppel)) {
     if (pstAppel != nullptr && pstAppel->piVM != nullptr) {

@@ -56,6 +56,24 @@ TEST_F(Texte, CaseWithTheLocaleMappingAndWithTheCompatibilityTables) {
   m_pcl->ChangeContexteAppel(pstAvant);
 }
 
+// Each run up to a character of code 0 is converted on its own and the
+// zeros stay: the result keeps the text's length, in both widths.
+TEST_F(Texte, CaseKeepsTheCharactersOfCodeZero) {
+  CResultatStub cl;
+  using namespace std::string_literals;
+  m_pcl->Majuscule(v.W(L"ab\0c\u00e9\0"s), cl);
+  EXPECT_EQ(cl.m_nCode, 16u);
+  EXPECT_EQ(sTexte(cl), L"AB\0C\u00c9\0"s);
+  m_pcl->Minuscule(v.W(L"\0X"s), cl);
+  EXPECT_EQ(sTexte(cl), L"\0x"s);
+  m_pcl->Majuscule(v.A("ab\0c\xE9"s), cl);
+  EXPECT_EQ(cl.m_nCode, 19u);
+  EXPECT_EQ(sTexte(cl), L"AB\0C\u00c9"s);
+  m_pcl->Majuscule(v.W(L""), cl);
+  EXPECT_EQ(cl.m_nCode, 16u);
+  EXPECT_TRUE(cl.m_strChaine.bEstVide());
+}
+
 TEST_F(Texte, CharacterTypesWordsAndLines) {
   struct STCas {
     wchar_t c;

@@ -25,6 +25,15 @@ class CVuesTexte {
     m_tabA.emplace_back(psz);
     return Vue(m_tabA.back().pszGetBuffer(), STManipAUB::kAnsi, nExtra);
   }
+  // Texts of a given length, characters of code 0 included.
+  const STManipAUB* W(const std::wstring& s) {
+    m_tabW.emplace_back(s.data(), static_cast<int>(s.size()));
+    return Vue(m_tabW.back().pszGetBuffer(), STManipAUB::kUnicode, 0);
+  }
+  const STManipAUB* A(const std::string& s) {
+    m_tabA.emplace_back(s.data(), static_cast<int>(s.size()));
+    return Vue(m_tabA.back().pszGetBuffer(), STManipAUB::kAnsi, 0);
+  }
   const STManipAUB* B(const std::string& s) {
     m_tabB.emplace_back(reinterpret_cast<const unsigned char*>(s.data()), static_cast<int>(s.size()));
     return Vue(m_tabB.back().pbyGetBuffer(), STManipAUB::kBinaire, 0);
