@@ -26,10 +26,12 @@
 //                           library file: the element's number
 //  13 result kind      out  the source kind (10, 13, 20, 23); 11 external
 //                           library file, 12 module resources
-//  14 result           out  the string compatibility of the library file
+//  14 result           out  the string compatibility of the library file (0
+//                           for an element read from an element file)
 //  15 resource         in   module resource description, or null
 //  16 search field     in/out  the element-file cache entry (STInfoElementExecution*)
-//  17 result           out  the part number read
+//  17 result           out  the part number the search read by number; -1
+//                           when it read the part of the kind asked
 //  18 search field     in   the library file the search is restricted to
 //  19 result           out  the set that owns the element when not the caller's
 //  20-22 reserved, zero

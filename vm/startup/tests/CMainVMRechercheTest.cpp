@@ -18,6 +18,7 @@
 #include "util/files/IXStream.h"
 #include "util/platform/WinUtf8.h"
 #include "vm/context/CContexteElement.h"
+#include "vm/context/CElementExecution.h"
 #include "vm/context/CEnsembleComposant.h"
 #include "vm/context/CFichierVJLPhysique.h"
 #include "vm/context/RechercheElement.h"
@@ -25,6 +26,7 @@
 #include "vm/project/CInfoElementEnsemble.h"
 #include "vm/project/CInfoProjet.h"
 #include "vm/startup/CMainVM.h"
+#include "vm/Source/CVM.h"
 
 namespace vj {
 namespace {
@@ -168,34 +170,43 @@ TEST_F(MainVMRecherche, ElementsIntegratedInTheCallersFile) {
   EXPECT_EQ(0u, clErreur.nGetUserErrorCode());
 }
 
-// A request answered by the search gets the search's results in its
-// numbered words: 12 the language of the part read, 13 the source kind, 16
-// the cache entry given back, 19 no other set (the caller's own); word 9
-// receives no element object.
-TEST_F(MainVMRecherche, ARequestReceivesTheResultsOfTheSearch) {
-  constexpr u32 kTYPE_PROJET = 4097;
-  const std::wstring sSous = m_clDossier.W(L"projet.elt");
-  EcritElement(sSous, kTYPE_PROJET, 1, "execution");
-  const std::string sOctets = Lit(m_clDossier.A("projet.elt"));
-  ASSERT_FALSE(sOctets.empty());
-  const std::wstring sConteneur = m_clDossier.W(L"hote.elt");
-  {
-    CEltProjetFile cl(kTYPE_CONTENEUR);
-    cl.SetNbPartie(1);
-    cl.xOpen(sConteneur.c_str(), CVJFile::FORMAT_AUCUN, IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN,
-             IXStream::CREATE_CREE, IXStream::FLAG_AUCUN);
-    cl.xInitPartie(0, 1, 0, 0, 0);
-    CVJBuffer b;
-    b.SetAll("x", 1);
-    cl.xAddPartie(0, &b, 0);
-    cl.SetNbSousElt(1);
-    IXStream* pi = cl.xpiAddSousElt(0, L"PROJ");
-    ASSERT_NE(pi, nullptr);
+// A container element file "hote.elt" holding the element "PROJ" of that
+// kind whose one part reads "execution"; its path.
+std::wstring EcritConteneurProjet(test::CDossierTemporaire& clDossier, u32 nType = 4097) {
+  const std::wstring sSous = clDossier.W(L"projet.elt");
+  EcritElement(sSous, nType, 1, "execution");
+  const std::string sOctets = Lit(clDossier.A("projet.elt"));
+  EXPECT_FALSE(sOctets.empty());
+  const std::wstring sConteneur = clDossier.W(L"hote.elt");
+  CEltProjetFile cl(kTYPE_CONTENEUR);
+  cl.SetNbPartie(1);
+  cl.xOpen(sConteneur.c_str(), CVJFile::FORMAT_AUCUN, IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN,
+           IXStream::CREATE_CREE, IXStream::FLAG_AUCUN);
+  cl.xInitPartie(0, 1, 0, 0, 0);
+  CVJBuffer b;
+  b.SetAll("x", 1);
+  cl.xAddPartie(0, &b, 0);
+  cl.SetNbSousElt(1);
+  IXStream* pi = cl.xpiAddSousElt(0, L"PROJ");
+  EXPECT_NE(pi, nullptr);
+  if (pi != nullptr) {
     u32 nEcrit = 0;
     pi->bWrite(0, sOctets.data(), static_cast<u32>(sOctets.size()), &nEcrit);
     cl.xTermAddSousElt(0, pi);
-    cl.Close();
   }
+  cl.Close();
+  return sConteneur;
+}
+
+// A request answered by the search gets the search's results in its
+// numbered words: 12 the language of the part read, 13 the source kind, 14
+// the string setting of a library file (none here), 16 the cache entry
+// given back, 17 the part asked by number (none: by its kind), 19 no other
+// set (the caller's own); word 9 no execution element (the project is read,
+// not loaded).
+TEST_F(MainVMRecherche, ARequestReceivesTheResultsOfTheSearch) {
+  constexpr u32 kTYPE_PROJET = 4097;
+  const std::wstring sConteneur = EcritConteneurProjet(m_clDossier);
   CContexteElement clAppelant;
   clAppelant.m_strFichierPhysique = sConteneur.c_str();
   clAppelant.m_nType = kTYPE_CONTENEUR;
@@ -209,13 +220,60 @@ TEST_F(MainVMRecherche, ARequestReceivesTheResultsOfTheSearch) {
   st.pclContexteAppelant = &clAppelant;
   st.ppObjet = &pObjet;
   st.nChamp16 = reinterpret_cast<std::intptr_t>(&stCache);
+  st.nNumero = -7;
+  st.nResultat14 = -7;
+  st.nResultat17 = -7;
   st.nResultat19 = 0x55;
   ASSERT_EQ(nullptr, m_cl.pclGetExecContexte(&st, static_cast<eLANGUE>(0), nullptr));
   EXPECT_EQ(std::string(static_cast<const char*>(clBuffer.pGetData()), clBuffer.nGetSize()), "execution");
+  EXPECT_EQ(0, st.nNumero);       // the part has no language of its own
+  EXPECT_EQ(0, st.nResultat14);   // an element file, not a library file
+  EXPECT_EQ(-1, st.nResultat17);  // the execution part, asked by its kind
   EXPECT_EQ(static_cast<int>(STRechercheInterne::kSOURCE_FICHIER), st.nGenreResultat);
   EXPECT_EQ(reinterpret_cast<std::intptr_t>(&stCache), st.nChamp16);
   EXPECT_EQ(0, st.nResultat19);
   EXPECT_EQ(nullptr, pObjet);
+}
+
+// A search asked by an interpreter hands the interpreter's two pending
+// element words to the element context it finds and clears them in the
+// interpreter; a search that finds nothing leaves them. The request gets
+// the execution element found in word 9 (here the one the element file's
+// cache entry already holds).
+TEST_F(MainVMRecherche, TheInterpretersPendingWordsMoveToTheElementContextFound) {
+  constexpr u64 kMOTS = (u64{7} << 32) | 0x1234u;
+  const std::wstring sFichier = m_clDossier.W(L"sous.elt");
+  EcritElement(sFichier, kTYPE_SOUS, 1, "execution");
+  CVM* pclVM = CVM::s_pclCreeVM_Projet(new CContexteElement());  // the machine owns its context
+  ASSERT_NE(pclVM, nullptr);
+  pclVM->SetInfoElement(kMOTS);
+  // The element file's code is already loaded: its cache entry holds it.
+  CElementExecution clElement;
+  STInfoElementExecution stCache;
+  stCache.nCptEnreg = CEltProjetFile::s_dwGetCptEnreg(sFichier.c_str());
+  stCache.pclElement = &clElement;
+  CSimpleBuffer clBuffer;
+  CContexteElement* pclTrouve = nullptr;
+  void* pObjet = nullptr;
+  STGetExecParam st;
+  const std::wstring sAbsent = m_clDossier.W(L"absent.elt");
+  st.pszNomPhysique = sAbsent.c_str();
+  st.nGenre = kTYPE_SOUS;
+  st.pclBuffer = &clBuffer;
+  st.ppclContexte = &pclTrouve;
+  st.ppObjet = &pObjet;
+  st.nChamp16 = reinterpret_cast<std::intptr_t>(&stCache);
+  EXPECT_NE(nullptr, m_cl.pclGetExecContexte(&st, static_cast<eLANGUE>(0), pclVM));
+  EXPECT_EQ(kMOTS, pclVM->nGetInfoElement());
+  EXPECT_EQ(nullptr, pObjet);
+  st.pszNomPhysique = sFichier.c_str();
+  CXError* pclErreur = m_cl.pclGetExecContexte(&st, static_cast<eLANGUE>(0), pclVM);
+  ASSERT_EQ(nullptr, pclErreur) << pclErreur->pszGetUserMessage();
+  ASSERT_NE(nullptr, pclTrouve);
+  EXPECT_EQ(kMOTS, pclTrouve->m_nInfoElement);
+  EXPECT_EQ(0u, pclVM->nGetInfoElement());
+  EXPECT_EQ(static_cast<void*>(&clElement), pObjet);
+  pclVM->Release();
 }
 
 TEST_F(MainVMRecherche, ALibraryFileOutsideTheProjectThatCannotBeOpened) {
