@@ -153,7 +153,9 @@ STKLAppel* CKLLibrary::ChangeContexteAppel(STKLAppel* pstAppel) {
     pstAvant = pst->pstAppel;
     pst->pstAppel = pstAppel;
   }
-  m_nThreadAppel = nThreadCourant();
+  // Every calling thread writes it: an atomic store (the word is naturally
+  // aligned), so that concurrent calls do not race on it.
+  std::atomic_ref<unsigned long>(m_nThreadAppel).store(nThreadCourant(), std::memory_order_relaxed);
   return pstAvant;
 }
 

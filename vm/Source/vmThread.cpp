@@ -238,10 +238,17 @@ void CVM::ArreteToutThread(CEnsembleThread* pclEnsemble) {
   }
   CThread* pclCourant = CThread::s_pclGetThreadCourant();
   std::vector<CMainVM::STArreteThread> tabArret;
-  CThreadQueue::s_BloqueFile();
-  if (pclCourant != nullptr) pclCourant->vDebloqueSignalSynchro(0);
-  gpclMainVM->StopToutThread(*pclEnsemble, tabArret);
-  CThreadQueue::s_DebloqueFile();
+  {
+    // The three locks in the one order every path takes them: thread
+    // creation, the thread registry, the waiting queues (the stop of each
+    // thread takes the last two again).
+    CSectionSiMT clCreation(CMainVM::ms_stSectionCritiqueCreationThread);
+    CSectionSiMT clRegistre(CMainVM::ms_stSectionCritiqueThread);
+    CThreadQueue::s_BloqueFile();
+    if (pclCourant != nullptr) pclCourant->vDebloqueSignalSynchro(0);
+    gpclMainVM->StopToutThread(*pclEnsemble, tabArret);
+    CThreadQueue::s_DebloqueFile();
+  }
   CVM* pclVM = pclCourant != nullptr ? pclCourant->m_pclVMCourante : nullptr;
   for (CMainVM::STArreteThread& st : tabArret) {
     if (pclCourant != nullptr) {

@@ -113,7 +113,9 @@ CKLSectionCritique::CKLSectionCritique(const wchar_t* pszNom, const wchar_t* psz
     : m_strNom(pszNomRecherche), m_strNomAffiche(pszNom) {}
 
 bool CKLSectionCritique::bSort_SC(CXError* pclErreur) {
-  if (m_nNbEntree == 0) {
+  // The count holds the waiters too: a thread that does not hold the
+  // section is refused by the section itself, and counts nothing off.
+  if (m_nNbEntree == 0 || CVJMutexNoInit::Leave() != 0) {
     if (pclErreur != nullptr) {
       const CTString& strNom = m_strNom.pszGet()[0] != 0 ? m_strNom : m_strNomAffiche;
       pclErreur->SetUserError(&gstMyModuleInfo0, kERR_SECTION_NON_COMMENCEE, strNom.pszGet());
@@ -121,7 +123,6 @@ bool CKLSectionCritique::bSort_SC(CXError* pclErreur) {
     return false;
   }
   --m_nNbEntree;
-  CVJMutexNoInit::Leave();
   return true;
 }
 

@@ -1,9 +1,36 @@
 #include "vm/utilities/CVJSynchro.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <ctime>
 
+// ThreadSanitizer does not follow pthread_mutex_clocklock: under it the
+// timed lock tells the sanitizer itself what it did.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define VJ_SOUS_TSAN 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__) && !defined(VJ_SOUS_TSAN)
+#define VJ_SOUS_TSAN 1
+#endif
+#ifdef VJ_SOUS_TSAN
+#include <sanitizer/tsan_interface.h>
+#endif
+
 namespace vj {
+
+namespace {
+
+// Whether the calling thread holds the mutex: its holder's kernel thread
+// id, as the C library keeps it in the mutex (0 when free).
+bool bTenuParAppelant(const pthread_mutex_t& mtx) {
+  const int nProprietaire = __atomic_load_n(&mtx.__data.__owner, __ATOMIC_RELAXED);
+  return nProprietaire != 0 && nProprietaire == static_cast<int>(gettid());
+}
+
+}  // namespace
 
 timespec tsEcheanceMonotone(unsigned int nMs) {
   timespec ts{};
@@ -30,7 +57,13 @@ int CVJMutexNoInit::Init(signed char /*bInutilise*/) {
 }
 
 CVJMutexNoInit::~CVJMutexNoInit() {
-  if (m_bInit) pthread_mutex_destroy(&m_mtx);
+  if (!m_bInit) return;
+  // A holder that lets go of the last reference gives the mutex back
+  // (every level of it) before it is destroyed.
+  while (bTenuParAppelant(m_mtx)) {
+    if (pthread_mutex_unlock(&m_mtx) != 0) break;
+  }
+  pthread_mutex_destroy(&m_mtx);
 }
 
 int CVJMutexNoInit::Wait() { return pthread_mutex_lock(&m_mtx) == 0 ? WAIT_OK : WAIT_ECHEC; }
@@ -38,12 +71,26 @@ int CVJMutexNoInit::Wait() { return pthread_mutex_lock(&m_mtx) == 0 ? WAIT_OK : 
 int CVJMutexNoInit::WaitTimeout(unsigned int nMs) {
   if (nMs == kINFINI) return Wait();
   const timespec ts = tsEcheanceMonotone(nMs);
+#ifdef VJ_SOUS_TSAN
+  __tsan_mutex_pre_lock(&m_mtx, __tsan_mutex_try_lock);
+#endif
   const int n = pthread_mutex_clocklock(&m_mtx, CLOCK_MONOTONIC, &ts);
+#ifdef VJ_SOUS_TSAN
+  __tsan_mutex_post_lock(&m_mtx, n == 0 ? __tsan_mutex_try_lock : __tsan_mutex_try_lock | __tsan_mutex_try_lock_failed, 0);
+#endif
   if (n == 0) return WAIT_OK;
   return n == ETIMEDOUT ? WAIT_TIMEOUT : WAIT_ECHEC;
 }
 
-int CVJMutexNoInit::Leave() { return pthread_mutex_unlock(&m_mtx) == 0 ? WAIT_OK : WAIT_ECHEC; }
+int CVJMutexNoInit::Leave() {
+  // Only its holder gives it back: another thread is refused as the system
+  // would refuse it (EPERM), without the call.
+  if (!bTenuParAppelant(m_mtx)) {
+    errno = EPERM;
+    return WAIT_ECHEC;
+  }
+  return pthread_mutex_unlock(&m_mtx) == 0 ? WAIT_OK : WAIT_ECHEC;
+}
 
 int CVJEventNoInit::Init(signed char bManual, signed char bInitial) {
   m_bInit = false;

@@ -161,6 +161,26 @@ TEST_F(MainVMSynchro, UserSectionsCountTheirEntries) {
   EXPECT_EQ(2910u, clErreur3.nGetUserErrorCode());
 }
 
+// Leaving a section that another thread holds is refused (2910) and takes
+// nothing from the holder, who leaves it as usual.
+TEST_F(MainVMSynchro, ASectionHeldByAnotherThreadCannotBeLeftForIt) {
+  auto pclA = Record(L"a");
+  auto pclB = Record(L"b");
+  _CXErrorModule0 clErreur;
+  ASSERT_TRUE(m_cl.__bDebutSectionCritiqueUtilisateur(pclA.get(), L"Partagee", &clErreur));
+  std::thread t([&] {
+    pclB->SetThreadSystemeCourant();
+    _CXErrorModule0 clErreurB;
+    EXPECT_FALSE(m_cl.__bFinSectionCritiqueUtilisateur(pclB.get(), L"Partagee", &clErreurB));
+    EXPECT_EQ(2910u, clErreurB.nGetUserErrorCode());
+  });
+  t.join();
+  EXPECT_TRUE(m_cl.__bFinSectionCritiqueUtilisateur(pclA.get(), L"Partagee", &clErreur));
+  _CXErrorModule0 clErreur2;
+  EXPECT_FALSE(m_cl.__bFinSectionCritiqueUtilisateur(pclA.get(), L"Partagee", &clErreur2));
+  EXPECT_EQ(2910u, clErreur2.nGetUserErrorCode());
+}
+
 TEST_F(MainVMSynchro, The8BitFormNamesASectionInWindows1252) {
   auto pcl = Record(L"a");
   _CXErrorModule0 clErreur;
