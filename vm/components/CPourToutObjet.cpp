@@ -51,6 +51,16 @@ bool CPourToutObjetBase::_bPrendElement(IObjetBase* piElement) {
   return pcl != nullptr;
 }
 
+int CPourToutObjetBase::_ePrendEnumere(int e, IObjetBase* piElement) {
+  if (e != kELEMENT) {
+    if (piElement != nullptr) piElement->vRelease();
+    return e == kFIN ? kFIN : kECHEC;
+  }
+  if (!_bPrendElement(piElement)) return kECHEC;
+  ++m_nCompteur;
+  return kELEMENT;
+}
+
 CGeneriqueObjet* CPourToutObjetBase::vpiGetElementCourant(CXError*) {
   if (m_pclCourant != nullptr) m_pclCourant->vAddRef();
   return m_pclCourant;
@@ -238,27 +248,17 @@ CPourToutObjetEnumerateurSimple::CPourToutObjetEnumerateurSimple(CVM* pclVM, STI
 CPourToutObjetEnumerateurSimple::~CPourToutObjetEnumerateurSimple() {
   if (m_piEnumerateur != nullptr) m_piEnumerateur->vRelease();
 }
-int CPourToutObjetEnumerateurSimple::__ePrend(int e, IObjetBase* piElement) {
-  if (e != kELEMENT) {
-    if (piElement != nullptr) piElement->vRelease();
-    return e == kFIN ? kFIN : kECHEC;
-  }
-  // An element announced but not given fails the loop.
-  if (!_bPrendElement(piElement)) return kECHEC;
-  ++m_nCompteur;
-  return kELEMENT;
-}
 int CPourToutObjetEnumerateurSimple::vePremier(CVM* pclVM, CXError* pclErreur) {
   if (m_piEnumerateur == nullptr) return kFIN;
   CCtxInfo clCtx(pclVM);
   IObjetBase* pi = nullptr;
-  return __ePrend(m_piEnumerateur->veGetPremier(&pi, &clCtx, pclErreur), pi);
+  return _ePrendEnumere(m_piEnumerateur->veGetPremier(&pi, &clCtx, pclErreur), pi);
 }
 int CPourToutObjetEnumerateurSimple::veSuivant(CVM* pclVM, CXError* pclErreur) {
   if (m_piEnumerateur == nullptr) return kFIN;
   CCtxInfo clCtx(pclVM);
   IObjetBase* pi = nullptr;
-  return __ePrend(m_piEnumerateur->veGetSuivant(&pi, &clCtx, pclErreur), pi);
+  return _ePrendEnumere(m_piEnumerateur->veGetSuivant(&pi, &clCtx, pclErreur), pi);
 }
 
 CPourToutObjetEnumerateurDouble::CPourToutObjetEnumerateurDouble(CVM* pclVM, STInfoInitParcours& stInfo,
@@ -269,22 +269,13 @@ CPourToutObjetEnumerateurDouble::CPourToutObjetEnumerateurDouble(CVM* pclVM, STI
 CPourToutObjetEnumerateurDouble::~CPourToutObjetEnumerateurDouble() {
   if (m_piEnumerateur != nullptr) m_piEnumerateur->vRelease();
 }
-int CPourToutObjetEnumerateurDouble::__ePrend(int e, IObjetBase* piElement) {
-  if (e != kELEMENT) {
-    if (piElement != nullptr) piElement->vRelease();
-    return e == kFIN ? kFIN : kECHEC;
-  }
-  if (!_bPrendElement(piElement)) return kECHEC;
-  ++m_nCompteur;
-  return kELEMENT;
-}
 int CPourToutObjetEnumerateurDouble::vePremier(CVM* pclVM, CXError* pclErreur) {
   if (m_piEnumerateur == nullptr) return kFIN;
   CCtxInfo clCtx(pclVM);
   IObjetBase* pi = nullptr;
   const int e = bForward() ? m_piEnumerateur->veGetPremier(&pi, &clCtx, pclErreur)
                            : m_piEnumerateur->veGetDernier(&pi, &clCtx, pclErreur);
-  return __ePrend(e, pi);
+  return _ePrendEnumere(e, pi);
 }
 int CPourToutObjetEnumerateurDouble::veSuivant(CVM* pclVM, CXError* pclErreur) {
   if (m_piEnumerateur == nullptr) return kFIN;
@@ -292,7 +283,7 @@ int CPourToutObjetEnumerateurDouble::veSuivant(CVM* pclVM, CXError* pclErreur) {
   IObjetBase* pi = nullptr;
   const int e = bForward() ? m_piEnumerateur->veGetSuivant(&pi, &clCtx, pclErreur)
                            : m_piEnumerateur->veGetPrecedent(&pi, &clCtx, pclErreur);
-  return __ePrend(e, pi);
+  return _ePrendEnumere(e, pi);
 }
 
 // ---- A dictionary's enumerator ---------------------------------------------------------

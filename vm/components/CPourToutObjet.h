@@ -57,6 +57,11 @@ class CPourToutObjetBase : public CGeneriquePourTout {
   // The element given by the component becomes current (its reference is
   // released); false when it has no language object.
   bool _bPrendElement(IObjetBase* piElement);
+  // An enumerator's answer (kELEMENT, kFIN or a failure) with the element
+  // it gave: the element becomes current and is counted; anything it gave
+  // with another answer is released. An element announced but not given
+  // fails the loop.
+  int _ePrendEnumere(int e, IObjetBase* piElement);
 
   CGeneriqueObjet* m_pclCourant = nullptr;  // one reference
   CGeneriqueObjet* m_pclValide = nullptr;   // one reference
@@ -151,7 +156,6 @@ class CPourToutObjetEnumerateurSimple final : public CPourToutObjetBase {
   int veSuivant(CVM* pclVM, CXError* pclErreur) override;
 
  private:
-  int __ePrend(int e, IObjetBase* piElement);
   IObjetEnumerateurSimple* m_piEnumerateur;  // one reference
 };
 
@@ -163,7 +167,6 @@ class CPourToutObjetEnumerateurDouble final : public CPourToutObjetBase {
   int veSuivant(CVM* pclVM, CXError* pclErreur) override;
 
  private:
-  int __ePrend(int e, IObjetBase* piElement);
   IObjetEnumerateurDouble* m_piEnumerateur;  // one reference
 };
 

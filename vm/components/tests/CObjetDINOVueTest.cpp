@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/support/FakeComposanteSac.h"
+#include "vm/components/tests/ObjetSacDINO.h"
 #include "util/errors/CXError.h"
 #include "vm/Source/VMstack.h"
 #include "vm/components/CGestComposante.h"
@@ -25,35 +26,7 @@ namespace {
 
 using test::CFakeObjetComposanteDINO;
 
-class VueDINO : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(m_clRegistre.bChargeComposante(13, &test::InfoComposanteTST, true));
-    ASSERT_TRUE(m_clRegistre.bChargeComposante(14, &test::InfoComposanteSAC, true));
-    m_pclBoite = m_clRegistre.pclGetInfoComposante(13)->pclGetClasse(0);
-    m_pclSac = m_clRegistre.pclGetInfoComposante(14)->pclGetClasse(0);
-    ASSERT_NE(m_pclSac, nullptr);
-    CFakeObjetComposanteDINO::s_RemplitType(m_stTypeBoite, m_pclBoite);
-    CFakeObjetComposanteDINO::s_RemplitType(m_stTypeSac, m_pclSac);
-    m_stSac.clListe.m_piTypeElement = &m_stTypeBoite;
-    m_pclObjet = CObjetDINO::s_pclGetKLObjetDINO(&m_clComposante, 1);
-    ASSERT_NE(m_pclObjet, nullptr);
-  }
-  void TearDown() override {
-    if (m_pclObjet != nullptr) m_pclObjet->vRelease();
-  }
-  const STElementDINO* Accesseur(const wchar_t* psz) { return m_pclSac->pclGetAccesseur(psz); }
-
-  CGestComposante m_clRegistre;
-  CClasseDINOExec* m_pclBoite = nullptr;
-  CClasseDINOExec* m_pclSac = nullptr;
-  CGestComposante::STTypeDescription m_stTypeBoite;
-  CGestComposante::STTypeDescription m_stTypeSac;
-  test::STSac m_stSac;
-  CFakeObjetComposanteDINO m_clComposante{&m_stTypeSac, &m_stSac};
-  CObjetDINO* m_pclObjet = nullptr;
-  CXError m_clErreur{&gstMyModuleInfo0};
-};
+class VueDINO : public test::ObjetSacDINO {};
 
 TEST_F(VueDINO, AReadOnlyArrayGivesNoArrayViewAndTheModifiableContainerFallsBackToTheCollection) {
   // The implicit two-index accessor (Grille) is read-only.
