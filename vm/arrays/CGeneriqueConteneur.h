@@ -298,6 +298,11 @@ class CConstructeurGeneriqueCollectionModifiable : public CConstructeurGenerique
   int veTableauAssociatif(CObjetAssociatif* pcl) override;
   int veListe(CKLListe* pcl) override;
   int veTableau(CObjetTableau* pcl) override;
+  // A component object: the modifiable collection of its class's implicit
+  // one-index accessor (kinds 4, 16, 8, 17, 14, 21), kept by the guard;
+  // 1 when one is held, 0 when it cannot be had, 2 when the class has no
+  // such accessor.
+  int _veObjetDINO(CObjetDINO* pcl) override;
   CGeneriqueCollectionModifiable* pclGetVueCollection() const { return m_pcl; }
 
  protected:

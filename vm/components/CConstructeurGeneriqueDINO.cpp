@@ -115,4 +115,16 @@ int CConstructeurGeneriqueTableauModifiable::_veObjetDINO(CObjetDINO* pcl) {
   return _eGardeAdaptateur(pclVue);
 }
 
+// The machine's modifiable-collection constructor meets a component object:
+// the object's own holder rule (CObjetDINO::eCreeCollectionModifiable)
+// decides, and the adapter it makes is kept by the guard, which ends it.
+int CConstructeurGeneriqueCollectionModifiable::_veObjetDINO(CObjetDINO* pcl) {
+  if (pcl == nullptr) return VUE_REFUSEE;
+  CGeneriqueCollectionModifiable* pclNouvelle = nullptr;
+  const int e = pcl->eCreeCollectionModifiable(pclNouvelle, nullptr, m_pclVMTableau, m_pclErreurTableau);
+  if (pclNouvelle == nullptr) return e == VUE_NON_PRISE ? VUE_NON_PRISE : VUE_REFUSEE;
+  m_pcl = pclNouvelle;
+  return _eGarde(pclNouvelle);
+}
+
 }  // namespace vj
