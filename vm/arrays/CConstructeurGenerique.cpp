@@ -46,6 +46,14 @@ int CConstructeurGenerique::_eGarde(CGeneriqueConteneur* pclVue) {
   return VUE_FAITE;
 }
 
+int CConstructeurGenerique::_eGardeSiPresente(CGeneriqueConteneur* pclVue) {
+  if (pclVue == nullptr) {
+    __LibereVue();
+    return VUE_REFUSEE;
+  }
+  return _eGarde(pclVue);
+}
+
 int CConstructeurGenerique::_eVueTableau(CObjetTableau* pcl, unsigned int nDemande, EDimensionVue eDimension,
                                          CVM* pclVM, CXError* pclErreur, CArrayConteneur*& pclFace) {
   pclFace = nullptr;

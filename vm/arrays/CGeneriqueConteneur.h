@@ -48,6 +48,7 @@ class CBaseTypeStructure;
 class CInstanceClasse;
 class CObjetAny;
 class CObjetDINO;
+class CObjetAccesseurDINO;
 class CElementQB;
 class CObjetStructureDynamique;
 class CGeneriqueObjet;
@@ -214,7 +215,9 @@ class CConstructeurGenerique {
   // The variant: taken (1), go on with its value (2), not of the kind
   // looked for (3), or as any other native object (4, the default).
   virtual int _vePrepareObjetAny(CObjetAny*) { return ANY_OBJET; }
-  virtual int veAccesseurObjetDINO(void*) { return VUE_NON_PRISE; }
+  // An accessor value of a component object (a.Elements): the constructors
+  // that take one build their view through that accessor.
+  virtual int veAccesseurObjetDINO(CObjetAccesseurDINO*) { return VUE_NON_PRISE; }
   virtual int eObjetStructureDynamique(CObjetStructureDynamique* pcl) {
     return pcl != nullptr ? _veObjetStructureDynamique(pcl) : VUE_NON_PRISE;
   }
@@ -234,6 +237,9 @@ class CConstructeurGenerique {
   // Keeps the view (one reference on its object, or the view itself when
   // it is an object of its own), releasing the one held.
   int _eGarde(CGeneriqueConteneur* pclVue);
+  // The same for a view that may be missing: none releases the view held
+  // and answers VUE_REFUSEE.
+  int _eGardeSiPresente(CGeneriqueConteneur* pclVue);
   // The array checked with the request into the guard (pclErreur null: no
   // report) and the dimension condition; then its container face kept and
   // given in pclFace. VUE_FAITE or VUE_REFUSEE with the error.
@@ -260,6 +266,8 @@ class CConstructeurGeneriqueConteneur : public CConstructeurGenerique {
   int veListe(CKLListe* pcl) override;
   int veTableau(CObjetTableau* pcl) override;
   int veTableauFixe(const CKLCommunArray* pcl, unsigned char* pbyMemoire) override;
+  // The container view of the component object through that accessor.
+  int veAccesseurObjetDINO(CObjetAccesseurDINO* pcl) override;
 
  protected:
   CVM* m_pclVMTableau;
@@ -283,6 +291,9 @@ class CConstructeurGeneriqueConteneurModifiable : public CConstructeurGenerique 
   int vePile(CKLPile* pcl) override;
   int veListe(CKLListe* pcl) override;
   int veTableau(CObjetTableau* pcl) override;
+  // The modifiable container view of the component object through that
+  // accessor.
+  int veAccesseurObjetDINO(CObjetAccesseurDINO* pcl) override;
   CGeneriqueConteneurModifiable* pclGetVueModifiable() const { return m_pcl; }
 
  private:
@@ -298,6 +309,13 @@ class CConstructeurGeneriqueCollectionModifiable : public CConstructeurGenerique
   int veTableauAssociatif(CObjetAssociatif* pcl) override;
   int veListe(CKLListe* pcl) override;
   int veTableau(CObjetTableau* pcl) override;
+  // A component object: the modifiable collection of its class's implicit
+  // one-index accessor (kinds 4, 16, 8, 17, 14, 21), kept by the guard;
+  // 1 when one is held, 0 when it cannot be had, 2 when the class has no
+  // such accessor.
+  int _veObjetDINO(CObjetDINO* pcl) override;
+  // The same through the accessor of an accessor value.
+  int veAccesseurObjetDINO(CObjetAccesseurDINO* pcl) override;
   CGeneriqueCollectionModifiable* pclGetVueCollection() const { return m_pcl; }
 
  protected:
@@ -324,6 +342,9 @@ class CConstructeurGeneriqueConteneurConcatenable : public CConstructeurGeneriqu
       : m_pclSource(pclSource), m_pclVM(pclVM), m_pclErreurTableau(pclErreur) {}
   int veListe(CKLListe* pcl) override;
   int veTableau(CObjetTableau* pcl) override;
+  // The concatenable view of the component object through that accessor,
+  // given the source slot (only an accessor value of the same accessor).
+  int veAccesseurObjetDINO(CObjetAccesseurDINO* pcl) override;
   CGeneriqueConteneurConcatenable* pclGetVueConcatenable() const { return m_pcl; }
 
  private:

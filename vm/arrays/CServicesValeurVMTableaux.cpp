@@ -14,6 +14,7 @@
 // with the remaining indices.
 #include <cstring>
 
+#include "include/IObjetBase.h"
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
 #include "util/strings/STTabAny.h"
@@ -453,8 +454,15 @@ int CServicesValeurVM::veConstruitGeneriqueValeur(u16 wType, void* pObjet, unsig
     case 62:
       return pObjet != nullptr ? pclConstructeur->veTableauAssociatif(static_cast<CObjetAssociatif*>(pObjet))
                                : CConstructeurGenerique::VUE_REFUSEE;
-    case 109:
-      return pclConstructeur->veAccesseurObjetDINO(pObjet);
+    case 109: {
+      // An accessor value: the slot holds its object's IObjetBase face; the
+      // object hands itself to the constructor.
+      CGeneriqueObjet* pcl = pObjet != nullptr ? static_cast<IObjetBase*>(pObjet)->vpclGetCGeneriqueObjet() : nullptr;
+      if (pcl == nullptr) return CConstructeurGenerique::VUE_REFUSEE;
+      const int e = pcl->veConstruitGenerique(pclConstructeur, pclVM, pclErreur);
+      pcl->vRelease();
+      return e;
+    }
     case 111:
     case 0x106F:
       return pclConstructeur->eObjetDINO(static_cast<CObjetDINO*>(pObjet));

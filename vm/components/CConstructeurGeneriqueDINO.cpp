@@ -2,6 +2,7 @@
 
 #include "vm/components/CClasseDINO.h"
 #include "vm/components/CManipuleCollection.h"
+#include "vm/components/CObjetAccesseurDINO.h"
 #include "vm/components/CObjetDINO.h"
 #include "include/IObjetBase.h"
 #include "include/IObjetComposante.h"
@@ -113,6 +114,75 @@ int CConstructeurGeneriqueTableauModifiable::_veObjetDINO(CObjetDINO* pcl) {
     pclVue = nullptr;
   }
   return _eGardeAdaptateur(pclVue);
+}
+
+// ---- The machine's constructors over component objects and accessor values ----
+// Each view is made by the component object (CObjetDINOVue.cpp) for the
+// accessor the value carries; the adapter goes to the constructor's guard,
+// which ends it (the view held before released).
+
+int CConstructeurGeneriqueCollection::veAccesseurObjetDINO(CObjetAccesseurDINO* pcl) {
+  if (pcl == nullptr || pcl->pclGetObjet() == nullptr) return VUE_REFUSEE;
+  return _eGardeAdaptateur(pcl->pclGetObjet()->pclCreeCollection(pcl->pclGetAccesseur(), m_pclVM, m_pclErreur));
+}
+
+int CConstructeurGeneriqueTableauModifiable::veAccesseurObjetDINO(CObjetAccesseurDINO* pcl) {
+  if (pcl == nullptr || pcl->pclGetObjet() == nullptr) return VUE_REFUSEE;
+  return _eGardeAdaptateur(pcl->pclGetObjet()->pclCreeTableau(pcl->pclGetAccesseur(), m_pclVM, m_pclErreur));
+}
+
+int CConstructeurGeneriqueConteneur::veAccesseurObjetDINO(CObjetAccesseurDINO* pcl) {
+  if (pcl == nullptr || pcl->pclGetObjet() == nullptr) return VUE_REFUSEE;
+  return _eGardeSiPresente(
+      pcl->pclGetObjet()->pclCreeConteneur(pcl->pclGetAccesseur(), m_pclVMTableau, m_pclErreurTableau));
+}
+
+int CConstructeurGeneriqueConteneurModifiable::veAccesseurObjetDINO(CObjetAccesseurDINO* pcl) {
+  if (pcl == nullptr || pcl->pclGetObjet() == nullptr) return VUE_REFUSEE;
+  m_pcl = pcl->pclGetObjet()->pclCreeConteneurModifiable(pcl->pclGetAccesseur(), m_pclVMTableau, m_pclErreurTableau);
+  return _eGardeSiPresente(m_pcl);
+}
+
+int CConstructeurGeneriqueConteneurConcatenable::veAccesseurObjetDINO(CObjetAccesseurDINO* pcl) {
+  if (pcl == nullptr || pcl->pclGetObjet() == nullptr) return VUE_REFUSEE;
+  m_pcl = pcl->pclGetObjet()->pclCreeConteneurConcatenable(pcl->pclGetAccesseur(), m_pclSource, m_pclVM,
+                                                            m_pclErreurTableau);
+  return _eGardeSiPresente(m_pcl);
+}
+
+namespace {
+
+// The modifiable collection of one accessor (null: the class's implicit
+// one) by the object's holder rule, kept in the constructor's guard: 1 when
+// one is held, 2 when there is no accessor at all, else 0.
+int eCollectionModifiable(CObjetDINO* pcl, const CInfoAccesseurDINO* pclAccesseur, CVM* pclVM, CXError* pclErreur,
+                          CGeneriqueCollectionModifiable*& pclNouvelle) {
+  pclNouvelle = nullptr;
+  if (pcl == nullptr) return CConstructeurGenerique::VUE_REFUSEE;
+  const int e = pcl->eCreeCollectionModifiable(pclNouvelle, pclAccesseur, pclVM, pclErreur);
+  if (pclNouvelle != nullptr) return CConstructeurGenerique::VUE_FAITE;
+  return e == CConstructeurGenerique::VUE_NON_PRISE ? CConstructeurGenerique::VUE_NON_PRISE
+                                                     : CConstructeurGenerique::VUE_REFUSEE;
+}
+
+}  // namespace
+
+int CConstructeurGeneriqueCollectionModifiable::_veObjetDINO(CObjetDINO* pcl) {
+  CGeneriqueCollectionModifiable* pclNouvelle = nullptr;
+  const int e = eCollectionModifiable(pcl, nullptr, m_pclVMTableau, m_pclErreurTableau, pclNouvelle);
+  if (pclNouvelle == nullptr) return e;
+  m_pcl = pclNouvelle;
+  return _eGarde(pclNouvelle);
+}
+
+int CConstructeurGeneriqueCollectionModifiable::veAccesseurObjetDINO(CObjetAccesseurDINO* pcl) {
+  if (pcl == nullptr) return VUE_REFUSEE;
+  CGeneriqueCollectionModifiable* pclNouvelle = nullptr;
+  const int e =
+      eCollectionModifiable(pcl->pclGetObjet(), pcl->pclGetAccesseur(), m_pclVMTableau, m_pclErreurTableau, pclNouvelle);
+  if (pclNouvelle == nullptr) return e;
+  m_pcl = pclNouvelle;
+  return _eGarde(pclNouvelle);
 }
 
 }  // namespace vj

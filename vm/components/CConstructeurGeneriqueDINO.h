@@ -62,6 +62,8 @@ class CConstructeurGeneriqueCollection final : public CConstructeurGeneriqueDINO
   // memory; their container face kept.
   int veTableau(CObjetTableau* pcl) override;
   int veTableauFixe(const CKLCommunArray* pcl, unsigned char* pbyMemoire) override;
+  // An accessor value: the collection view through its accessor.
+  int veAccesseurObjetDINO(CObjetAccesseurDINO* pcl) override;
   // A collection that a mapped member hands over as itself (not owned: the
   // member outlives the constructor): 1, or 0 for none.
   int eCollectionMembre(CGeneriqueCollection* pcl) {
@@ -81,6 +83,8 @@ class CConstructeurGeneriqueTableauModifiable final : public CConstructeurGeneri
   // A two-dimension array checked with request 7 (else 2330); its
   // container face kept.
   int veTableau(CObjetTableau* pcl) override;
+  // An accessor value: the modifiable array view through its accessor.
+  int veAccesseurObjetDINO(CObjetAccesseurDINO* pcl) override;
 };
 
 }  // namespace vj

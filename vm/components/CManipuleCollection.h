@@ -127,6 +127,8 @@ class CManipuleCollectionBase : public CManipuleAccesseur, public CGeneriqueColl
   u32 veSupprimeTout_USC(CVM*, CXError*) override { return kNON_OFFERT; }
   u32 veModifieContenuCompat12_USC(const STTabAny&, CVM*, CXError*) override { return kNON_OFFERT; }
   CGeneriqueObjet* vpclGetObjetVue() override { return nullptr; }
+  // A generic constructor's guard that keeps the adapter ends it.
+  void vLibereVue() override { vRelease(); }
 };
 
 class CManipuleCollection : public CManipuleCollectionBase {
@@ -229,6 +231,8 @@ class CManipuleTableau : public CManipuleAccesseur, public virtual CGeneriqueCon
   u32 veSupprimeTout_USC(CVM*, CXError*) override { return kNON_OFFERT; }
   u32 veModifieContenuCompat12_USC(const STTabAny&, CVM*, CXError*) override { return kNON_OFFERT; }
   CGeneriqueObjet* vpclGetObjetVue() override { return nullptr; }
+  // A generic constructor's guard that keeps the adapter ends it.
+  void vLibereVue() override { vRelease(); }
 
   // 1-based rows and columns of an array: 1154 / 1156 below 1; accepted
   // when the array extends itself (version 2 or more); 1155 / 1157 (r, n)
@@ -291,6 +295,8 @@ class CManipuleTableauCle : public CManipuleAccesseur, public virtual CGenerique
   u32 veSupprimeTout_USC(CVM*, CXError*) override { return kNON_OFFERT; }
   u32 veModifieContenuCompat12_USC(const STTabAny&, CVM*, CXError*) override { return kNON_OFFERT; }
   CGeneriqueObjet* vpclGetObjetVue() override { return nullptr; }
+  // A generic constructor's guard that keeps the adapter ends it.
+  void vLibereVue() override { vRelease(); }
   // The element of two keys (one reference); nothing is validated here.
   static IObjetBase* s_piGetSousElement(IObjetTableauCle* piTableau, const CAny& clLigne, const CAny& clColonne,
                                         CCtxInfo* pclCtx, CXError* pclErreur);
@@ -357,6 +363,8 @@ class CManipuleDictionnaireModifiable final : public CManipuleAccesseur,
   int vnGetNbElement_USC() const override { return -1; }
   u32 veModifieContenuCompat12_USC(const STTabAny&, CVM*, CXError*) override { return kNON_OFFERT; }
   CGeneriqueObjet* vpclGetObjetVue() override { return nullptr; }
+  // A generic constructor's guard that keeps the adapter ends it.
+  void vLibereVue() override { vRelease(); }
   u32 veSupprimeTout_USC(CVM* pclVM, CXError* pclErreur) override;
   // Sets the value of the key.
   u32 veInsereElement_USC(CSLevel* pclValeur, CSLevel* pclCle, CVM* pclVM, CXError* pclErreur) override;

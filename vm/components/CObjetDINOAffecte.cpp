@@ -3,14 +3,17 @@
 // order: the variant member class's own variant, another component object
 // (shared when it is an orphan of the same class, else copied by the
 // machine), a data-file name for the engine's record class, the object's
-// default property for plain values, and last the member-by-member mapping
-// of structures, class instances and other objects. Increments and
+// default property for plain values, and last the generic reading: a
+// collection copied element by element into the object's own modifiable
+// collection, anything else mapped member by member (structures, class
+// instances and other objects). Increments and
 // decrements go to the default property, inside the object's section.
 #include "include/IObjetBase.h"
 #include "include/IObjetComposante.h"
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
 #include "util/strings/CXYString.h"
+#include "vm/arrays/CGeneriqueConteneur.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
 #include "vm/classes/CConstruitElementMappingObjet.h"
@@ -87,15 +90,37 @@ bool bFichierVersEnregistrement(CObjetDINO* pclDestination, const wchar_t* pszFi
   return b;
 }
 
-// The generic reading: the value's mapping element copied member by member
-// onto the destination's class.
+// A collection assigned to the object: the object's modifiable collection
+// is emptied and takes the source's elements one by one.
+bool bTransfertCollection(CObjetDINO* pclDestination, CGeneriqueCollection& clSource, CVM* pclVM,
+                          CXError* pclErreur, bool bRapporte) {
+  auto echec = [&]() { return bRapporte ? bEchecRapporte(pclDestination, pclErreur) : false; };
+  CConstructeurGeneriqueCollectionModifiable clDestination(pclVM, pclErreur);
+  // No collection to take the elements: the component's own error stands,
+  // else the class's refusal (3303) says why.
+  const int e = pclDestination->veConstruitGenerique(&clDestination, pclVM, pclErreur);
+  if (e != CConstructeurGenerique::VUE_FAITE || clDestination.pclGetVueCollection() == nullptr) return echec();
+  COperationMappingObjet clOperation(pclVM, pclErreur, nullptr, pclDestination);
+  switch (clOperation.eTransfertCollection(*clDestination.pclGetVueCollection(), clSource)) {
+    case CMembreMappingObjet::kFAIT: return true;
+    case CMembreMappingObjet::kECHEC: return false;
+    default: return echec();
+  }
+}
+
+// The generic reading: a collection goes to the object's own collection;
+// any other value's mapping element is copied member by member onto the
+// destination's class.
 bool bAffecteGenerique(CObjetDINO* pclDestination, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur,
                        unsigned int nFlags, bool bRapporte) {
   auto echec = [&]() { return bRapporte ? bEchecRapporte(pclDestination, pclErreur) : false; };
   if (pclVM == nullptr || pclDestination->vpclGetClasseDINO() == nullptr) return echec();
-  CConstruitElementMappingObjet clSource(pclVM, pclErreur, nFlags & 0x2u);
+  CConstruitElementMappingObjetSource clSource(pclVM, pclErreur, nFlags & 0x2u);
   const int e = pclNiveau->eConstruitGenerique(&clSource, pclVM, pclErreur);
   if (e == CConstructeurGenerique::VUE_REFUSEE) return false;
+  if (e == CConstructeurGenerique::VUE_FAITE && clSource.pclGetCollection() != nullptr) {
+    return bTransfertCollection(pclDestination, *clSource.pclGetCollection(), pclVM, pclErreur, bRapporte);
+  }
   if (e != CConstructeurGenerique::VUE_FAITE || clSource.pclGetElement() == nullptr) return echec();
   CElementConstructionMappingObjetDINO clDestination(pclDestination->vpclGetClasseDINO());
   COperationMappingObjet clOperation(pclVM, pclErreur, clSource.pclGetObjet(), pclDestination);

@@ -16,6 +16,7 @@
 #include "vm/Source/VMstack.h"
 #include "vm/components/CClasseDINO.h"
 #include "vm/components/CManipuleCollection.h"
+#include "vm/components/CObjetAccesseurDINO.h"
 #include "vm/components/CObjetDINO.h"
 
 namespace vj {
@@ -270,11 +271,15 @@ CGeneriqueConteneurConcatenable* CObjetDINO::pclCreeConteneurConcatenable(const 
     pclAccesseur = m_pclClasse->pclGetAccesseurUneDimensionImplicite(false);
   }
   if (!bGenre(pclAccesseur, {4, 16, 5, 18, 8, 17, 9, 19}) || pclSource == nullptr) return nullptr;
-  // Only from an accessor value of this same accessor.
+  // Only from an accessor value (the slot holds its IObjetBase face) of
+  // this same accessor.
   if (pclSource->wGetTypeMasque() != kTYPE_ACCESSEUR || pclSource->pGetPointeur() == nullptr) return nullptr;
   {
-    CInterfaceAccesseur cl(this, pclAccesseur, pclVM, pclErreur);
-    if (cl.pi() == nullptr || static_cast<void*>(cl.pi()) != pclSource->pGetPointeur()) return nullptr;
+    CGeneriqueObjet* pclValeur = static_cast<IObjetBase*>(pclSource->pGetPointeur())->vpclGetCGeneriqueObjet();
+    auto* pclAccesseurSource = dynamic_cast<CObjetAccesseurDINO*>(pclValeur);
+    const bool bMeme = pclAccesseurSource != nullptr && pclAccesseurSource->pclGetAccesseur() == pclAccesseur;
+    if (pclValeur != nullptr) pclValeur->vRelease();
+    if (!bMeme) return nullptr;
   }
   CGeneriqueConteneurModifiable* pcl = pclConteneurModifiable(this, pclAccesseur, pclVM, pclErreur);
   auto* pclConcatenable = dynamic_cast<CGeneriqueConteneurConcatenable*>(pcl);

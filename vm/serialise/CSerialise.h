@@ -200,7 +200,7 @@ class CSerialise : public CConstructeurGenerique, public ISerialiseClasse, publi
   int veTableauFixe(const CKLCommunArray* pcl, unsigned char* pby) override;
   int veTableauAssociatif(CObjetAssociatif* pcl) override;
   int veObjetStructureStatique(unsigned char* pby, CBaseTypeStructure* pclClasse) override;
-  int veAccesseurObjetDINO(void*) override { return VUE_NON_PRISE; }
+  int veAccesseurObjetDINO(CObjetAccesseurDINO*) override { return VUE_NON_PRISE; }
   int veFile(CKLFile* pcl) override;
   int vePile(CKLPile* pcl) override;
   int veListe(CKLListe* pcl) override;

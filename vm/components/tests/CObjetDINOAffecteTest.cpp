@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/support/EnvironnementVM.h"
+#include "tests/support/FakeComposanteSac.h"
 #include "tests/support/FakeClasseDINO.h"
 #include "tests/support/FakeObjetComposanteDINO.h"
 #include "tests/support/FakeQBContextExtended.h"
@@ -19,11 +20,14 @@
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
 #include "vm/components/CGestComposante.h"
+#include "vm/arrays/CObjetTableau.h"
 #include "vm/components/CObjetDINO.h"
 #include "vm/context/CContexteQB.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/objects/CObjetAny.h"
 #include "vm/objects/CServicesValeurVM.h"
 #include "vm/types/CMemoireKL.h"
+#include "vm/types/CTypeCommun.h"
 
 namespace vj {
 
@@ -207,6 +211,54 @@ TEST_F(CObjetDINOAffecteTest, ADataFileNameFillsTheEnginesRecordObject) {
   m_vm->SetContexteQB(nullptr);
   pclQB->LibereReference_PourMacro(nullptr);
   pclEnregistrement->Release();
+}
+
+TEST_F(CObjetDINOAffecteTest, AnArrayGoesIntoTheObjectsOwnCollectionElementByElement) {
+  // "Sac" has a modifiable one-index accessor (Liste) of "Boite" objects.
+  ASSERT_TRUE(m_clTST.m_clRegistre.bChargeComposante(14, &test::InfoComposanteSAC, true));
+  CClasseDINOExec* pclSac = m_clTST.m_clRegistre.pclGetInfoComposante(14)->pclGetClasse(0);
+  ASSERT_NE(pclSac, nullptr);
+  CGestComposante::STTypeDescription stTypeBoite, stTypeSac;
+  test::CFakeObjetComposanteDINO::s_RemplitType(stTypeBoite, m_clTST.pclClasse(kBOITE));
+  test::CFakeObjetComposanteDINO::s_RemplitType(stTypeSac, pclSac);
+  test::STSac stSac;
+  stSac.clListe.m_piTypeElement = &stTypeBoite;
+  stSac.clListe.m_tab = {stSac.clListe.pclNouveau(), stSac.clListe.pclNouveau()};
+  test::CFakeObjetComposanteDINO clSac(&stTypeSac, &stSac);
+  CObjetDINO* pclObjet = CObjetDINO::s_pclGetKLObjetDINO(&clSac, 1);
+  ASSERT_NE(pclObjet, nullptr);
+  CSLevel cl;
+  // An empty array empties the collection (no member mapping, no 3303).
+  CObjetTableau* pclVide = CObjetAny::s_pclCreeTableau(0, m_vm.pcl(), pclErreur());
+  ASSERT_NE(pclVide, nullptr);
+  cl.SetTypeSimple(CTypeCommun::kTYPE_TABLEAU_DYN, false);
+  cl.SetPointeur(pclVide);
+  ASSERT_TRUE(CObjetDINO::s_bAffecte(pclObjet, nullptr, nullptr, &cl, m_vm.pcl(), pclErreur(), 0)) << nErreur();
+  EXPECT_TRUE(stSac.clListe.m_tab.empty());
+  EXPECT_EQ(stSac.clListe.m_nRef, 1);
+  // Elements the collection's objects cannot take: a new element is made
+  // for the first, which refuses the value with its own error.
+  CObjetTableau* pclDeux = CObjetAny::s_pclCreeTableau(2, m_vm.pcl(), pclErreur());
+  ASSERT_NE(pclDeux, nullptr);
+  cl.SetPointeur(pclDeux);
+  pclErreur()->RAZ();
+  EXPECT_FALSE(CObjetDINO::s_bAffecte(pclObjet, nullptr, nullptr, &cl, m_vm.pcl(), pclErreur(), 0));
+  EXPECT_EQ(nErreur(), static_cast<unsigned>(ERR_VM_PROPRIETE_DEFAUT_DINO));
+  EXPECT_EQ(stSac.clListe.m_tab.size(), 1u);
+  EXPECT_EQ(stSac.clListe.m_nRef, 1);
+  // A class without a modifiable one-index collection takes no array: 3303.
+  CObjetTST clBoite(m_clTST.pclClasse(kBOITE));
+  CObjetDINO* pclBoite = clBoite.pclDINO();
+  cl.SetPointeur(pclVide);
+  pclErreur()->RAZ();
+  EXPECT_FALSE(CObjetDINO::s_bAffecte(pclBoite, nullptr, nullptr, &cl, m_vm.pcl(), pclErreur(), 0));
+  EXPECT_EQ(nErreur(), static_cast<unsigned>(ERR_VM_CLASSE_DINO));
+  pclBoite->vRelease();
+  cl.SetPointeur(nullptr);
+  pclVide->vRelease();
+  pclDeux->vRelease();
+  pclObjet->vRelease();
+  clSac.Termine();
 }
 
 }  // namespace

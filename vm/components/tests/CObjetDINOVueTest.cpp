@@ -9,14 +9,18 @@
 #include <vector>
 
 #include "tests/support/FakeComposanteSac.h"
+#include "tests/support/FakeValeursMachine.h"
 #include "vm/components/tests/ObjetSacDINO.h"
 #include "util/errors/CXError.h"
 #include "vm/Source/VMstack.h"
 #include "vm/components/CGestComposante.h"
+#include "vm/arrays/CGeneriqueConteneur.h"
 #include "vm/components/CManipuleCollection.h"
+#include "vm/components/CObjetAccesseurDINO.h"
 #include "vm/components/CObjetDINO.h"
 #include "vm/components/CPourToutObjet.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/objects/CServicesValeurVM.h"
 
 namespace vj {
 
@@ -26,7 +30,13 @@ namespace {
 
 using test::CFakeObjetComposanteDINO;
 
-class VueDINO : public test::ObjetSacDINO {};
+// The machine's value services read and release the slots: installed
+// before the bag object is made, removed after it is gone.
+struct ServicesValeurInstalles {
+  test::CInstalleServicesValeur m_clServices{&gclServicesValeurVM};
+};
+
+class VueDINO : protected ServicesValeurInstalles, public test::ObjetSacDINO {};
 
 TEST_F(VueDINO, AReadOnlyArrayGivesNoArrayViewAndTheModifiableContainerFallsBackToTheCollection) {
   // The implicit two-index accessor (Grille) is read-only.
@@ -82,16 +92,69 @@ TEST_F(VueDINO, ConcatenationTakesOnlyAnAccessorValueOfTheSameAccessor) {
   cl.SetTypeSimple(8, false);
   cl.Ecrit<i32>(1);
   EXPECT_EQ(m_pclObjet->pclCreeConteneurConcatenable(nullptr, &cl, nullptr, &m_clErreur), nullptr);
-  // An accessor value of the Liste accessor: the collection's interface.
-  cl.SetTypeSimple(109, false);
-  cl.SetPointeur(static_cast<IObjetBase*>(&m_stSac.clListe));
+  // An accessor value of the Liste accessor, as the language pushes it.
+  CObjetAccesseurDINO* pclListe = m_pclObjet->piGetAccesseurIndice(Accesseur(L"Liste")->nIndice, nullptr, &m_clErreur);
+  ASSERT_NE(pclListe, nullptr);
+  ASSERT_TRUE(pclListe->vbEmpile(&cl, nullptr, &m_clErreur, 0));
+  EXPECT_EQ(cl.wGetTypeMasque(), 109);
   CGeneriqueConteneurConcatenable* pcl = m_pclObjet->pclCreeConteneurConcatenable(nullptr, &cl, nullptr, &m_clErreur);
   ASSERT_NE(pcl, nullptr);
   CManipuleAccesseur::s_Libere(pcl);
+  // The concatenable constructor over that same value.
+  {
+    CConstructeurGeneriqueConteneurConcatenable clConstructeur(&cl, nullptr, &m_clErreur);
+    EXPECT_EQ(cl.eConstruitGenerique(&clConstructeur, nullptr, &m_clErreur), CConstructeurGenerique::VUE_FAITE);
+    EXPECT_NE(dynamic_cast<CManipuleCollectionModifiable*>(clConstructeur.pclGetVueConcatenable()), nullptr);
+  }
+  cl.Purge(nullptr);
   // Of another accessor (the grid): refused.
-  cl.SetPointeur(static_cast<IObjetBase*>(&m_stSac.clGrille));
+  CObjetAccesseurDINO* pclGrille = m_pclObjet->piGetAccesseurIndice(Accesseur(L"Grille")->nIndice, nullptr, &m_clErreur);
+  ASSERT_NE(pclGrille, nullptr);
+  ASSERT_TRUE(pclGrille->vbEmpile(&cl, nullptr, &m_clErreur, 0));
   EXPECT_EQ(m_pclObjet->pclCreeConteneurConcatenable(nullptr, &cl, nullptr, &m_clErreur), nullptr);
-  cl.__Vide();
+  cl.Purge(nullptr);
+  pclListe->vRelease();
+  pclGrille->vRelease();
+  EXPECT_EQ(m_stSac.clListe.m_nRef, 1);
+  EXPECT_EQ(m_stSac.clGrille.m_nRef, 1);
+}
+
+TEST_F(VueDINO, AnAccessorValueGivesTheViewsOfItsOwnAccessor) {
+  // Dico (kind 13) is no collection; DicoRW (kind 14) gives the dictionary
+  // adapter; Liste its collection, whatever the class's implicit accessor.
+  struct STCas {
+    const wchar_t* pszAccesseur;
+    int eCollectionModifiable;
+    int eConteneur;
+  };
+  const STCas tabCas[] = {
+      {L"Liste", CConstructeurGenerique::VUE_FAITE, CConstructeurGenerique::VUE_FAITE},
+      {L"DicoRW", CConstructeurGenerique::VUE_FAITE, CConstructeurGenerique::VUE_REFUSEE},
+      {L"Dico", CConstructeurGenerique::VUE_REFUSEE, CConstructeurGenerique::VUE_REFUSEE},
+      {L"Grille", CConstructeurGenerique::VUE_REFUSEE, CConstructeurGenerique::VUE_FAITE},
+  };
+  for (const STCas& st : tabCas) {
+    SCOPED_TRACE(testing::Message() << st.pszAccesseur);
+    CObjetAccesseurDINO* pcl = m_pclObjet->piGetAccesseurIndice(Accesseur(st.pszAccesseur)->nIndice, nullptr, &m_clErreur);
+    ASSERT_NE(pcl, nullptr);
+    CSLevel cl;
+    ASSERT_TRUE(pcl->vbEmpile(&cl, nullptr, &m_clErreur, 0));
+    {
+      CConstructeurGeneriqueCollectionModifiable clConstructeur(nullptr, &m_clErreur);
+      EXPECT_EQ(cl.eConstruitGenerique(&clConstructeur, nullptr, &m_clErreur), st.eCollectionModifiable);
+      EXPECT_EQ(clConstructeur.pclGetVueCollection() != nullptr,
+                st.eCollectionModifiable == CConstructeurGenerique::VUE_FAITE);
+    }
+    {
+      CConstructeurGeneriqueConteneur clConstructeur(nullptr, &m_clErreur);
+      EXPECT_EQ(cl.eConstruitGenerique(&clConstructeur, nullptr, &m_clErreur), st.eConteneur);
+    }
+    cl.Purge(nullptr);
+    pcl->vRelease();
+  }
+  EXPECT_EQ(m_stSac.clListe.m_nRef, 1);
+  EXPECT_EQ(m_stSac.clDico.m_nRef, 1);
+  EXPECT_EQ(m_stSac.clGrille.m_nRef, 1);
 }
 
 TEST_F(VueDINO, ADictionaryIsWalkedThroughItsEnumeratorWhichPushesAndAssigns) {
