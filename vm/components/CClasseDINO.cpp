@@ -185,15 +185,7 @@ CClasseDINOExec::~CClasseDINOExec() {
 }
 
 CObjetDefinitionType* CClasseDINOExec::pclGetObjetDefinition() {
-  CObjetDefinitionType* pcl = m_pclObjetDefinition.load(std::memory_order_acquire);
-  if (pcl != nullptr) return pcl;
-  // Two threads may make one each at the same moment: the first kept stays.
-  CObjetDefinitionType* pclNouveau = CObjetDefinitionType::s_pclCree(this);
-  if (pclNouveau == nullptr) return nullptr;
-  if (m_pclObjetDefinition.compare_exchange_strong(pcl, pclNouveau, std::memory_order_acq_rel)) return pclNouveau;
-  pclNouveau->vDetache();
-  pclNouveau->vRelease();
-  return pcl;
+  return CObjetDefinitionType::s_pclGetOuCree(m_pclObjetDefinition, this);
 }
 
 IObjetBase* CClasseDINOExec::vpiGetObjetDefinition() {

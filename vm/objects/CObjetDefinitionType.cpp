@@ -25,6 +25,18 @@ CObjetDefinitionType* CObjetDefinitionType::s_pclCree(ICDefinitionType* pclDefin
   return new CObjetDefinitionTypeKL(pclDefinition);
 }
 
+CObjetDefinitionType* CObjetDefinitionType::s_pclGetOuCree(std::atomic<CObjetDefinitionType*>& rclGarde,
+                                                           ICDefinitionType* pclDefinition) {
+  CObjetDefinitionType* pcl = rclGarde.load(std::memory_order_acquire);
+  if (pcl != nullptr) return pcl;
+  CObjetDefinitionType* pclNouveau = s_pclCree(pclDefinition);
+  if (pclNouveau == nullptr) return nullptr;
+  if (rclGarde.compare_exchange_strong(pcl, pclNouveau, std::memory_order_acq_rel)) return pclNouveau;
+  pclNouveau->vDetache();
+  pclNouveau->vRelease();
+  return pcl;
+}
+
 CObjetDefinitionType* CObjetDefinitionType::s_pclCreeObjet(CCtxInfo*, CXError*) { return s_pclCree(nullptr); }
 
 bool CObjetDefinitionType::s_bMemeDefinition(CObjetDefinitionType* pcl1, CObjetDefinitionType* pcl2) {

@@ -20,6 +20,8 @@
 // another factory (ms_pfnCree); without one s_pclCree makes this object.
 #pragma once
 
+#include <atomic>
+
 #include "util/strings/CXYString.h"
 #include "util/platform/VJTypes.h"
 #include "vm/objects/CObjetNom.h"
@@ -45,6 +47,12 @@ class CObjetDefinitionType : public CObjetNom {
   // A new object for a definition (null: an empty one), count 1 for the
   // caller.
   static CObjetDefinitionType* s_pclCree(ICDefinitionType* pclDefinition);
+  // The object a type keeps in rclGarde, made on first request (the
+  // type's reference; null when it cannot be made). Two threads may make
+  // one each at the same moment: the first kept stays, the other is
+  // detached and dropped.
+  static CObjetDefinitionType* s_pclGetOuCree(std::atomic<CObjetDefinitionType*>& rclGarde,
+                                              ICDefinitionType* pclDefinition);
   // The language's constructor: an empty definition object.
   static CObjetDefinitionType* s_pclCreeObjet(CCtxInfo* pclCtx, CXError* pclErreur);
 

@@ -27,19 +27,8 @@ IObjetBase* CEnumerationCombinaisonExec::vpiGetObjetDefinition() {
 }
 
 IObjetComposante* CEnumerationCombinaisonExec::pclAlloueDefinitionType() {
-  CObjetDefinitionType* pcl = m_pclDefinition.load(std::memory_order_acquire);
-  if (pcl == nullptr) {
-    // Two threads may make one each at the same moment: the first kept
-    // stays, the other is dropped.
-    CObjetDefinitionType* pclNouveau = CObjetDefinitionType::s_pclCree(this);
-    if (pclNouveau == nullptr) return nullptr;
-    if (m_pclDefinition.compare_exchange_strong(pcl, pclNouveau, std::memory_order_acq_rel)) {
-      pcl = pclNouveau;
-    } else {
-      pclNouveau->vDetache();
-      pclNouveau->vRelease();
-    }
-  }
+  CObjetDefinitionType* pcl = CObjetDefinitionType::s_pclGetOuCree(m_pclDefinition, this);
+  if (pcl == nullptr) return nullptr;
   pcl->vAddRef();
   return pcl->vpiGetObjetComposante();
 }
