@@ -2,6 +2,7 @@
 // numbered markers stand for the call's further values, built by the
 // calling machine), ChaineFormate (the preparation of the text
 // comparisons) and ChaineRecupere (a zero-terminated text at an address).
+#include <algorithm>
 #include <cwchar>
 #include <cstring>
 #include <vector>
@@ -45,17 +46,52 @@ int nPrepare(int nOptions, const T* p, int n, T* pDest, int nDest) {
   }
 }
 
+constexpr int kFORMATE_SANS_PONCTUATION = 0x2;
+constexpr int kFORMATE_SANS_CASSE = 0x10;
+constexpr int kFORMATE_MINUSCULE = 0x40;
+constexpr int kFORMATE_SANS_BLANC = 0x100;
+
+// The text prepared into pDest (room for n + 1 units); the prepared length.
+// Bit 16 has no effect; the blanks (bit 0x100) go from 8-bit text only.
+// The 8-bit mapping cannot remove them and map to lower case at once: with
+// lower case they are removed here, after the mapping.
+template <typename T>
+int nPrepareFormate(int nOptions, const T* p, int n, T* pDest) {
+  int nPreparation = nOptions & ~kFORMATE_SANS_CASSE;
+  if constexpr (std::is_same_v<T, wchar_t>) nPreparation &= ~kFORMATE_SANS_BLANC;
+  const bool bBlancsApres = (nPreparation & kFORMATE_SANS_BLANC) != 0 &&
+                            (nPreparation & kFORMATE_SANS_PONCTUATION) == 0 &&
+                            (nPreparation & kFORMATE_MINUSCULE) != 0;
+  if (bBlancsApres) nPreparation &= ~kFORMATE_SANS_BLANC;
+  int r = nPrepare<T>(nPreparation, p, n, pDest, n + 1);
+  r = r < 0 ? 0 : r > n ? n : r;
+  if (bBlancsApres) {
+    // Tab, line feed, carriage return, space and the non-breaking space.
+    auto bBlanc = [](T c) {
+      const auto u = static_cast<unsigned char>(c);
+      return u == 9 || u == 10 || u == 13 || u == 32 || u == 0xA0;
+    };
+    r = static_cast<int>(std::remove_if(pDest, pDest + r, bBlanc) - pDest);
+  }
+  return r;
+}
+
 }  // namespace
 
 void CComposanteVM::ChaineFormate(const STManipAUB* pstTexte, int nOptions, CResultatStub& clResultat) {
-  const int nPreparation = nOptions & ~0x10;
   if (!Selon(
           nTypeVue(pstTexte) == kBINAIRE ? 0 : nTypeVue(pstTexte),
           [&]<typename T>() {
             const STTexte<T> t = stTexte<T>(pstTexte->pValeur);
-            std::vector<T> tab(static_cast<std::size_t>(t.n) + 1);
-            const int n = t.n == 0 ? 0 : nPrepare<T>(nPreparation, t.p, t.n, tab.data(), t.n + 1);
-            SetTexte(clResultat, nTypeDe<T>(), tab.data(), n < 0 ? 0 : n > t.n ? t.n : n);
+            // The work area of length + 1 units: on the stack up to 16 KB.
+            constexpr std::size_t kPILE = 0x4000 / sizeof(T);
+            T tabPile[kPILE];
+            std::vector<T> tabTas;
+            const std::size_t nTravail = static_cast<std::size_t>(t.n) + 1;
+            if (nTravail > kPILE) tabTas.resize(nTravail);
+            T* pTravail = nTravail > kPILE ? tabTas.data() : tabPile;
+            const int n = t.n == 0 ? 0 : nPrepareFormate<T>(nOptions, t.p, t.n, pTravail);
+            SetTexte(clResultat, nTypeDe<T>(), pTravail, n);
             return true;
           },
           false)) {
@@ -91,10 +127,7 @@ const STMethodeIntegree gtabConstruit[] = {
     {"ChaineRecupere",
      [](CAppelIntegre& cl) {
        // A pointer-sized address: the argument's cell holds it whole.
-       const void* p = cl.pElement(0);
-       std::intptr_t nAdresse = 0;
-       if (p != nullptr) std::memcpy(&nAdresse, p, sizeof nAdresse);
-       cl.clComposante().ChaineRecupere(nAdresse, cl.nEntier(1), cl.clResultat());
+       cl.clComposante().ChaineRecupere(cl.nSysteme(0), cl.nEntier(1), cl.clResultat());
      }},
 };
 

@@ -48,9 +48,11 @@ void __Complete(const STTexte<T>& t, int nLongueur, const STTexte<T>* pRemplissa
     return;
   }
   const T c = pRemplissage == nullptr ? static_cast<T>(' ') : pRemplissage->n == 0 ? T(0) : pRemplissage->p[0];
-  std::basic_string<T> s(t.p, static_cast<std::size_t>(t.n));
-  s.resize(static_cast<std::size_t>(nLongueur), c);
-  Rend<T>(cl, s);
+  // The result's block at its final length: the text, then the fill.
+  SetTexteEcrit<T>(cl, nLongueur, [&](T* p) {
+    std::char_traits<T>::copy(p, t.p, static_cast<std::size_t>(t.n));
+    std::char_traits<T>::assign(p + t.n, static_cast<std::size_t>(nLongueur - t.n), c);
+  });
 }
 
 // ---- Removing characters -----------------------------------------------------------------

@@ -178,8 +178,10 @@ void CComposanteVM::ChaineSupprime(const STManipAUB* pstTexte, int nPosition, in
   if (nIndice < 0) return;
   STHarmonise st;
   Harmonise(st, pstTexte, nullptr);
+  // Alone, a buffer keeps its kind: its bytes are cut as ANSI text, as
+  // with a replacement.
   if (!Selon(
-          st.nType,
+          st.nType == kBINAIRE ? kANSI : st.nType,
           [&]<typename T>() {
             const STTexte<T> t = stTexte<T>(st.pGet(0));
             const int i = nIndice < t.n ? nIndice : t.n;

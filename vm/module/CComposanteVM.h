@@ -273,6 +273,7 @@ class CComposanteVM : public CKLLibrary, public IMethodesComposanteVM, public IT
                 CResultatStub& clResultat);
   void ChaineSupprime(const STManipAUB* pstTexte, STManipAUB* const* ppstListe, int nOptions,
                       CResultatStub& clResultat);
+  // A buffer alone is cut as ANSI text.
   void ChaineSupprime(const STManipAUB* pstTexte, int nPosition, int nLongueur, CResultatStub& clResultat);
   void ChaineInsere(const STManipAUB* pstTexte, const STManipAUB* pstInsere, int nPosition, CResultatStub& clResultat);
 
@@ -298,7 +299,8 @@ class CComposanteVM : public CKLLibrary, public IMethodesComposanteVM, public IT
 
   // ---- Building, preparing and fetching text (vm/builtins/CComposanteVMConstruit.cpp).
   // The model's %1, %2 ... stand for the call's further values (the calling
-  // machine builds the text); ChaineFormate prepares as the comparisons do;
+  // machine builds the text); ChaineFormate prepares as the comparisons do
+  // (bit 0x100 removes the blanks of 8-bit text only, with lower case too);
   // ChaineRecupere copies the zero-terminated text at an address (type 0
   // 8-bit, 1 and 2 wide; another type gives the end-of-text marker).
   void ChaineConstruit(const STManipAUB* pstModele, CResultatStub& clResultat);

@@ -265,6 +265,12 @@ TEST_F(Boucle, TheExtractionStepsCutExactlyInBothWidthsAndDirections) {
   EXPECT_EQ(Morceaux(",a", ",", false), (A{{"a", 1}, {"", 0}}));
   EXPECT_EQ(Morceaux("A,a", "a", true), (A{{"A,", 0}, {"", 3}}));  // exact comparison
   EXPECT_EQ(Morceaux(L"abc", L"", true), (W{{L"abc", 0}}));
+  // Backwards at a separator that overlaps itself: a separator is taken
+  // only when it ends at or before the walk's position, so that no piece
+  // has a negative length.
+  EXPECT_EQ(Morceaux(L"aaa", L"aa", false), (W{{L"", 3}, {L"a", 0}}));
+  EXPECT_EQ(Morceaux("a;;;b", ";;", false), (A{{"b", 4}, {"a;", 0}}));
+  EXPECT_EQ(Morceaux("a;;;b", ";;", true), (A{{"a", 0}, {";b", 3}}));
   // Several separators: at one place the longest cuts.
   const CXYString<char> tabSep[] = {CXYString<char>(","), CXYString<char>(",,")};
   const CXYString<char> str("a,,b");

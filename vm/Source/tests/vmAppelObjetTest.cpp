@@ -561,6 +561,16 @@ TEST_F(vmParametreChaine, AFormatTakesTheParametersItsMarkersNumber) {
     EXPECT_EQ(std::wstring(cl.pszGet() != nullptr ? cl.pszGet() : L""), st.pszAttendu) << st.pszFormat;
     m_vm->DepileVersNiveau(0);
   }
+  // All the digits after a marker make its number: with twelve values, %12
+  // is the twelfth, %0 and %13 are none.
+  for (int i = 1; i <= 12; ++i) m_vm->__bPushStr((L"v" + std::to_wstring(i)).c_str());
+  {
+    CXYString<wchar_t> cl;
+    _CXErrorModule0 clErreur;
+    ASSERT_TRUE(m_vm->vbParametreConstruitChaineW(1, 12, cl, L"%12|%1|%0|%13|%2", &clErreur));
+    EXPECT_EQ(std::wstring(cl.pszGet() != nullptr ? cl.pszGet() : L""), L"v12|v1|||v2");
+  }
+  m_vm->DepileVersNiveau(0);
   // The 8-bit form knows "%" only.
   m_vm->__bPushStr(L"x");
   CXYString<char> clA;

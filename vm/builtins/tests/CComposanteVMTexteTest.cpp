@@ -2,10 +2,14 @@
 // Val and the text encodings.
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/DossierTemporaire.h"
 #include "util/any/CAny.h"
 #include "util/any/LiaisonVM.h"
 #include "vm/Source/CVM.h"
@@ -35,9 +39,17 @@ TEST_F(Texte, CaseWithTheLocaleMappingAndWithTheCompatibilityTables) {
   EXPECT_EQ(sTexte(cl), L"Ete");
   m_pcl->SansAccent(v.B("x"), cl);
   EXPECT_EQ(cl.m_nCode, 16u);
-  m_pcl->Majuscule(v.B("x"), cl);
-  EXPECT_EQ(cl.m_nCode, 16u);
-  EXPECT_TRUE(cl.m_strChaine.bEstVide());
+  // A buffer, and an empty text, of each function.
+  for (int n = 0; n < 3; ++n) {
+    for (const STManipAUB* pst : {v.B("x"), v.W(L""), v.A("")}) {
+      CResultatStub clVide;
+      if (n == 0) m_pcl->Majuscule(pst, clVide);
+      if (n == 1) m_pcl->Minuscule(pst, clVide);
+      if (n == 2) m_pcl->SansAccent(pst, clVide);
+      EXPECT_EQ(clVide.m_nCode, pst->nType == 28 ? 16u : pst->nType) << n;
+      EXPECT_EQ(sTexte(clVide), L"") << n;
+    }
+  }
   // Code of the 16 compatibility modes: the fixed tables.
   test::CVMTenue vm(m_env.pclCreeProjet());
   STKLAppel st;
@@ -198,6 +210,59 @@ TEST_F(Texte, ValTypesAndValues) {
   CAny clO;
   m_pcl->Val(v.A("777"), L"o", clO);
   EXPECT_EQ(Entier(clO), 511);
+  // Any other format, an empty one or none reads as base 10; a buffer
+  // leaves the value empty.
+  for (const wchar_t* pszFormat : {L"d", L"", static_cast<const wchar_t*>(nullptr)}) {
+    CAny cl;
+    m_pcl->Val(v.W(L"077"), pszFormat, cl);
+    EXPECT_EQ(cl.nGetTypeCode(), 9);
+    EXPECT_EQ(Entier(cl), 77);
+  }
+  CAny clB;
+  m_pcl->Val(v.B("12"), 10, clB);
+  EXPECT_EQ(clB.nGetTypeCode(), 0);
+}
+
+// The real of a text is read with a decimal point whatever the locale of
+// the process: here one whose numbers take a decimal comma, made for the
+// test (skipped where the locale compiler is missing).
+TEST_F(Texte, ValReadsRealsWhateverTheProcessLocale) {
+  test::CDossierTemporaire clDossier;
+  ASSERT_TRUE(clDossier.bCree());
+  {
+    std::ofstream f(clDossier.A("virgule.def"));
+    f << "LC_NUMERIC\ndecimal_point \"<U002C>\"\nthousands_sep \"<U002E>\"\ngrouping 3;3\nEND LC_NUMERIC\n";
+  }
+  const std::string sCommande = "localedef -c -f ANSI_X3.4-1968 -i " + clDossier.A("virgule.def") + " " +
+                                clDossier.A("xx_VIRGULE") + " >/dev/null 2>&1";
+  [[maybe_unused]] const int nRetour = std::system(sCommande.c_str());
+  const char* pszAvant = std::getenv("LOCPATH");
+  const std::string sAvant = pszAvant != nullptr ? pszAvant : "";
+  ::setenv("LOCPATH", clDossier.sChemin().c_str(), 1);
+  const std::string sLocaleAvant = std::setlocale(LC_NUMERIC, nullptr);
+  const bool bVirgule = std::setlocale(LC_NUMERIC, "xx_VIRGULE") != nullptr && std::strtod("2,5", nullptr) == 2.5;
+  if (bVirgule) {
+    struct STReel {
+      const STManipAUB* pst;
+      double d;
+    };
+    for (const STReel& c : {STReel{v.W(L"12.5"), 12.5}, STReel{v.A("12.5"), 12.5}, STReel{v.A("-0.25"), -0.25},
+                            STReel{v.W(L"1.5d2"), 150.0}, STReel{v.A("12,5"), 12.0}}) {
+      CAny cl;
+      m_pcl->Val(c.pst, 10, cl);
+      EXPECT_EQ(cl.nGetTypeCode(), 12);
+      double d = -1;
+      EXPECT_EQ(cl.nGetREAL(&d), 0);
+      EXPECT_EQ(d, c.d);
+    }
+  }
+  std::setlocale(LC_NUMERIC, sLocaleAvant.c_str());
+  if (pszAvant != nullptr) {
+    ::setenv("LOCPATH", sAvant.c_str(), 1);
+  } else {
+    ::unsetenv("LOCPATH");
+  }
+  if (!bVirgule) GTEST_SKIP() << "no locale with a decimal comma could be made";
 }
 
 TEST_F(Texte, Encodings) {
@@ -229,6 +294,47 @@ TEST_F(Texte, Encodings) {
   m_pcl->UTF8VersChaine(v.B(sEacute), 255, cl);  // no calling machine: Unicode
   EXPECT_EQ(cl.m_nCode, 16u);
   EXPECT_EQ(sTexte(cl), L"\u00e9");
+  m_pcl->UTF8VersChaine(v.W(L"x"), 255, cl);
+  EXPECT_EQ(cl.m_nCode, 16u);
+  EXPECT_EQ(sTexte(cl), kEOT);
+  // A buffer taken as wide characters (the bytes past the last whole one
+  // dropped), and the kinds each conversion refuses.
+  m_pcl->UnicodeVersAnsi(v.B(std::string("\xE9\0\0\0A\0\0\0z", 9)), 0, nullptr, 0, cl);
+  EXPECT_EQ(cl.m_nCode, 19u);
+  EXPECT_EQ(sTexte(cl), L"\u00e9A");
+  m_pcl->UnicodeVersAnsi(v.A("a"), 0, nullptr, 0, cl);
+  EXPECT_EQ(sTexte(cl), kEOT);
+  m_pcl->AnsiVersUnicode(v.B("\xE9"), 0, 0, cl);
+  EXPECT_EQ(cl.m_nCode, 16u);
+  EXPECT_EQ(sTexte(cl), L"\u00e9");
+  m_pcl->AnsiVersUnicode(v.W(L"a"), 0, 0, cl);
+  EXPECT_EQ(cl.m_nCode, 16u);
+  EXPECT_EQ(sTexte(cl), kEOT);
+  m_pcl->UTF8VersAnsi(v.W(L"a"), 0, cl);
+  EXPECT_EQ(cl.m_nCode, 19u);
+  EXPECT_EQ(sTexte(cl), kEOT);
+  m_pcl->UTF8VersAnsi(v.B("\xD0\x96"), 204, cl);  // the Cyrillic capital zhe in Windows-1251
+  EXPECT_EQ(sTexte(cl), L"\u00c6");
+  // Code of an 8-bit character mode: ANSI text in the alphabet's code page,
+  // or in the code page of the character set given.
+  {
+    test::CVMTenue vm(m_env.pclCreeProjet());
+    STKLAppel st;
+    st.piVM = vm.operator->();
+    STKLAppel* pstAvant = m_pcl->ChangeContexteAppel(&st);
+    vm->vSetCompatAnsiUnicode(CCompatAnsiUnicode::Compat16);
+    m_pcl->UTF8VersChaine(v.B(sEacute), 255, cl);
+    EXPECT_EQ(cl.m_nCode, 19u);
+    EXPECT_EQ(sTexte(cl), L"\u00e9");
+    m_pcl->UTF8VersChaine(v.A("\xD0\x96"), 204, cl);
+    EXPECT_EQ(cl.m_nCode, 19u);
+    EXPECT_EQ(sTexte(cl), L"\u00c6");
+    m_pcl->UTF8VersChaine(v.W(L"x"), 255, cl);
+    EXPECT_EQ(cl.m_nCode, 19u);
+    EXPECT_EQ(sTexte(cl), kEOT);
+    vm->vSetCompatAnsiUnicode(CCompatAnsiUnicode::Unicode);
+    m_pcl->ChangeContexteAppel(pstAvant);
+  }
   EXPECT_STREQ(m_pcl->OemVersAnsi("a\xE9").pszGet(), "a\xE9");
   EXPECT_TRUE(m_pcl->AnsiVersOem("").bEstVide());
   EXPECT_EQ(CComposanteVM::__s_AdapteCodePage(0, 0), 1252u);
@@ -248,7 +354,40 @@ TEST_F(Texte, PreparingAndFetchingText) {
   EXPECT_EQ(sTexte(cl), L"x y");
   m_pcl->ChaineFormate(v.B("x"), 0, cl);
   EXPECT_EQ(cl.m_nCode, 16u);
-  const wchar_t szW[] = L"abc";
+  // Case, accents and punctuation as the comparisons prepare them; bit 16
+  // has no effect; lower case wins over upper case.
+  struct STFormate {
+    const wchar_t* psz;
+    int nOptions;
+    const wchar_t* pszAttendu;
+  };
+  for (const STFormate& c : {STFormate{L"\u00e9t\u00e9", 32, L"\u00c9T\u00c9"},
+                             STFormate{L"\u00c9T\u00c9", 64, L"\u00e9t\u00e9"},
+                             STFormate{L"\u00c9t\u00e9", 96, L"\u00e9t\u00e9"},
+                             STFormate{L"\u00c9t\u00e9", 4, L"Ete"},
+                             STFormate{L"\u00c9t\u00e9", 16, L"\u00c9t\u00e9"},
+                             STFormate{L" a, b! ", 3, L"ab"}}) {
+    CResultatStub clW;
+    m_pcl->ChaineFormate(v.W(c.psz), c.nOptions, clW);
+    EXPECT_EQ(clW.m_nCode, 16u) << c.nOptions;
+    EXPECT_EQ(sTexte(clW), c.pszAttendu) << c.nOptions;
+  }
+  m_pcl->ChaineFormate(v.A("\xE9t\xE9"), 32, cl);
+  EXPECT_EQ(cl.m_nCode, 19u);
+  EXPECT_EQ(sTexte(cl), L"\u00c9T\u00c9");
+  // 8-bit text: bit 0x100 removes the blanks, also with lower case.
+  m_pcl->ChaineFormate(v.A(" A\tB\xA0"), 0x140, cl);
+  EXPECT_EQ(sTexte(cl), L"ab");
+  m_pcl->ChaineFormate(v.A(" A\tB "), 0x100, cl);
+  EXPECT_EQ(sTexte(cl), L"AB");
+  m_pcl->ChaineFormate(v.W(L"a b"), 0x100, cl);
+  EXPECT_EQ(sTexte(cl), L"a b");
+  // A text longer than the work area on the stack.
+  const std::wstring sLong(20000, L'x');
+  m_pcl->ChaineFormate(v.W(L"  " + sLong + L"  "), 1, cl);
+  EXPECT_EQ(sTexte(cl), sLong);
+  const std::vector<wchar_t> tabW{L'a', L'b', L'c', 0};  // on the heap: an address beyond 32 bits
+  const wchar_t* szW = tabW.data();
   const char szA[] = "de";
   m_pcl->ChaineRecupere(reinterpret_cast<std::intptr_t>(szW), 1, cl);
   EXPECT_EQ(cl.m_nCode, 16u);
@@ -262,6 +401,16 @@ TEST_F(Texte, PreparingAndFetchingText) {
   m_pcl->ChaineRecupere(0, 5, clMarqueur);
   EXPECT_EQ(clMarqueur.m_nCode, 110u);
   EXPECT_EQ(sTexte(clMarqueur), kEOT);
+  // By name, as the stub calls it: the address is the whole pointer-sized
+  // cell (here beyond 32 bits), the type a 32-bit cell.
+  static_assert(sizeof(std::intptr_t) == 8);
+  std::intptr_t nAdresse = reinterpret_cast<std::intptr_t>(szW);
+  ASSERT_GT(static_cast<std::uintptr_t>(nAdresse), std::uintptr_t{0xFFFFFFFF});
+  i32 nType = 2;
+  std::vector<STArgumentStub> tabArg{stElement(&nAdresse), stElement(&nType)};
+  const CResultatStub clNom = AppelleAvec("ChaineRecupere", tabArg);
+  EXPECT_EQ(clNom.m_nCode, 16u);
+  EXPECT_EQ(sTexte(clNom), L"abc");
 }
 
 }  // namespace

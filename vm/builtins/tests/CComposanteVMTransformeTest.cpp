@@ -80,6 +80,13 @@ TEST_F(Transforme, Fields) {
       {"ExtraitLigne rank 2", [&](CResultatStub& c) { m_pcl->ExtraitLigne(v.W(L"l1\r\nl2"), 2, c); }, L"l2", 16},
       {"ExtraitLigne rank 3", [&](CResultatStub& c) { m_pcl->ExtraitLigne(v.A("l1\r\nl2"), 3, c); }, kEOT, 19},
       {"ExtraitLigne: a lone LF", [&](CResultatStub& c) { m_pcl->ExtraitLigne(v.W(L"a\nb"), 1, c); }, L"a\nb", 16},
+      {"ExtraitLigne does not walk: a special rank is a rank below 1",
+       [&](CResultatStub& c) { m_pcl->ExtraitLigne(v.W(L"l1\r\nl2"), kPREMIER, c); }, kEOT, 16},
+      {"tabulation by default, a buffer counts as ANSI",
+       [&](CResultatStub& c) { m_pcl->ExtraitChaine(v.B("a\tb"), 2, c); }, L"b", 19},
+      {"not a text", [&](CResultatStub& c) { m_pcl->ExtraitChaine(v.Autre(), 1, c); }, L"", 16},
+      {"list form, nothing of a text: the wide marker",
+       [&](CResultatStub& c) { m_pcl->ExtraitChaine(v.Autre(), 1, v.Liste({}), 0, c); }, kEOT, 110},
   });
   EXPECT_EQ(nErreur(), 0u);
   // The list form checks its rank against the text.
@@ -144,6 +151,43 @@ TEST_F(Transforme, FieldWalks) {
   EXPECT_EQ(nErreur(), 0u);
 }
 
+// A backward walk at a separator that can overlap itself: each field is a
+// text of its own (none has a negative length), given once, then the
+// marker; a list holding that separator walks the same way.
+TEST_F(Transforme, BackwardFieldWalksNeverGiveAFieldOfNegativeLength) {
+  struct STCas {
+    const wchar_t* psz;
+    const wchar_t* pszSeparateur;
+    std::vector<std::wstring> tabAttendu;
+  };
+  const STCas tab[] = {
+      {L"aaa", L"aa", {L"", L"a"}},
+      {L"a;;;b", L";;", {L"b", L"a;"}},
+      {L";;;", L";;", {L"", L";"}},
+      {L"x;;", L";;", {L"", L"x"}},
+      {L"a;b", L";", {L"b", L"a"}},
+  };
+  for (const STCas& c : tab) {
+    for (const bool bListe : {false, true}) {
+      const STManipAUB* t = v.W(c.psz);
+      std::vector<std::wstring> tabChamp;
+      for (int r = kDERNIER; tabChamp.size() < 8; r = kPRECEDENT) {
+        CResultatStub cl;
+        if (bListe) {
+          m_pcl->ExtraitChaine(t, r, v.Liste({v.W(c.pszSeparateur)}), 0, cl);
+        } else {
+          m_pcl->ExtraitChaine(t, r, v.W(c.pszSeparateur), 0, cl);
+        }
+        const std::wstring s = sTexte(cl);
+        if (s == kEOT) break;
+        tabChamp.push_back(s);
+      }
+      EXPECT_EQ(tabChamp, c.tabAttendu) << static_cast<const void*>(c.psz) << (bListe ? " list" : "");
+    }
+  }
+  EXPECT_EQ(nErreur(), 0u);
+}
+
 TEST_F(Transforme, ReplaceDeleteInsert) {
   Verifie({
       {"b by xy in abcabc",
@@ -183,12 +227,41 @@ TEST_F(Transforme, ReplaceDeleteInsert) {
       {"insert at 99 appends", [&](CResultatStub& c) { m_pcl->ChaineInsere(v.W(L"abc"), v.W(L"X"), 99, c); }, L"abcX",
        16},
       {"insert at 3", [&](CResultatStub& c) { m_pcl->ChaineInsere(v.A("abc"), v.A("X"), 3, c); }, L"abXc", 19},
+      {"insert an ANSI text into a Unicode one",
+       [&](CResultatStub& c) { m_pcl->ChaineInsere(v.W(L"\u00e9t\u00e9"), v.A("-"), 2, c); }, L"\u00e9-t\u00e9", 16},
+      {"whole words", [&](CResultatStub& c) { m_pcl->Remplace(v.W(L"an banana an"), v.W(L"an"), v.W(L"X"), 2, c); },
+       L"X banana X", 16},
+      {"a list, from the end is ignored",
+       [&](CResultatStub& c) { m_pcl->Remplace(v.W(L"abab"), v.Liste({v.W(L"b")}), v.W(L"x"), 1, c); }, L"axax", 16},
+      {"delete, from the end is ignored",
+       [&](CResultatStub& c) { m_pcl->ChaineSupprime(v.W(L"a-b-c"), v.Liste({v.W(L"-")}), 1, c); }, L"abc", 16},
+      {"delete whole words",
+       [&](CResultatStub& c) { m_pcl->ChaineSupprime(v.W(L"an banana an"), v.Liste({v.W(L"an")}), 2, c); },
+       L" banana ", 16},
+      {"delete softly",
+       [&](CResultatStub& c) { m_pcl->ChaineSupprime(v.W(L"\u00c9t\u00e9"), v.Liste({v.W(L"e")}), 4, c); }, L"t",
+       16},
+      {"delete the longest entry at one place",
+       [&](CResultatStub& c) { m_pcl->ChaineSupprime(v.A("a;;b;c"), v.Liste({v.A(";"), v.A(";;")}), 0, c); },
+       L"abc", 19},
+      {"delete from 0 length 1", [&](CResultatStub& c) { m_pcl->ChaineSupprime(v.W(L"abc"), 0, 1, c); }, L"bc", 16},
+      {"delete a negative length: nothing", [&](CResultatStub& c) { m_pcl->ChaineSupprime(v.W(L"abc"), 2, -3, c); },
+       L"abc", 16},
+      {"delete from a buffer: ANSI", [&](CResultatStub& c) { m_pcl->ChaineSupprime(v.B("abc"), 2, 1, c); }, L"ac", 19},
+      {"replace, not a text", [&](CResultatStub& c) { m_pcl->Remplace(v.Autre(), 1, 1, v.Autre(), c); }, L"", 16},
   });
   EXPECT_EQ(nErreur(), 0u);
   CResultatStub cl;
   m_pcl->Remplace(v.W(L"abc"), -1, 1, v.W(L"X"), cl);
   EXPECT_EQ(nErreur(), 1101u);
   EXPECT_EQ(cl.m_nCode, 110u);
+  m_pcl->RAZError();
+  CResultatStub clSupprime;
+  m_pcl->ChaineSupprime(v.A("abc"), -2, 1, clSupprime);
+  EXPECT_EQ(nErreur(), 1101u);
+  EXPECT_EQ(clSupprime.m_nCode, 18u);
+  EXPECT_EQ(sTexte(clSupprime), kEOT);
+  m_pcl->RAZError();
 }
 
 TEST_F(Transforme, Shape) {
@@ -239,9 +312,39 @@ TEST_F(Transforme, Shape) {
        L"/tmp/data/", 16},
       {"DecompleteRep /", [&](CResultatStub& c) { m_pcl->DecompleteRep(v.W(L"/"), c); }, L"", 16},
       {"DecompleteRep keeps tabs", [&](CResultatStub& c) { m_pcl->DecompleteRep(v.W(L"\t/a/"), c); }, L"\t/a", 16},
+      {"CompleteRep /tmp/data", [&](CResultatStub& c) { m_pcl->CompleteRep(v.W(L"/tmp/data"), c); }, L"/tmp/data/", 16},
+      {"CompleteRep of an empty text", [&](CResultatStub& c) { m_pcl->CompleteRep(v.A(""), c); }, L"", 19},
+      {"CompleteRep of a buffer", [&](CResultatStub& c) { m_pcl->CompleteRep(v.B("/a"), c); }, L"", 16},
+      {"DecompleteRep /tmp/data/", [&](CResultatStub& c) { m_pcl->DecompleteRep(v.A("/tmp/data/"), c); }, L"/tmp/data",
+       19},
+      {"DecompleteRep /tmp/data", [&](CResultatStub& c) { m_pcl->DecompleteRep(v.W(L"/tmp/data"), c); }, L"/tmp/data",
+       16},
+      {"DecompleteRep C:\\dir\\", [&](CResultatStub& c) { m_pcl->DecompleteRep(v.W(L"C:\\dir\\"), c); },
+       L"C:\\dir", 16},
+      {"SansCaractereGauche stops at a code 0",
+       [&](CResultatStub& c) { m_pcl->SansCaractereGauche(v.W(std::wstring(L"xa\0b", 4)), v.W(L"x"), c); }, L"a", 16},
+      {"SansCaractereDroite stops at a code 0",
+       [&](CResultatStub& c) { m_pcl->SansCaractereDroite(v.A(std::string("ab\0cy", 5)), v.A("y"), c); }, L"ab", 19},
+      {"SansCaractereDroite, nothing left", [&](CResultatStub& c) { m_pcl->SansCaractereDroite(v.A("yy"), v.A("y"), c); },
+       L"", 16},
+      {"SansCaractere of the middle only",
+       [&](CResultatStub& c) { m_pcl->SansCaractere(v.W(L"-a-b-"), v.W(L"-"), 4, c); }, L"-ab-", 16},
+      {"Complete a buffer with an ANSI fill", [&](CResultatStub& c) { m_pcl->Complete(v.B("a"), 3, v.A("."), c); },
+       L"a..", 19},
+      {"Complete of a buffer without fill", [&](CResultatStub& c) { m_pcl->Complete(v.B("a"), 3, nullptr, c); }, L"",
+       16},
+      {"Repete an empty text", [&](CResultatStub& c) { m_pcl->Repete(v.A(""), 3, c); }, L"", 19},
+      {"ChaineInverse of an empty text", [&](CResultatStub& c) { m_pcl->ChaineInverse(v.W(L""), c); }, L"", 16},
+      {"ChaineInverse ANSI", [&](CResultatStub& c) { m_pcl->ChaineInverse(v.A("ab\xE9"), c); }, L"\u00e9ba", 19},
   });
   // Inverse twice gives the value back, in every kind.
   for (const STManipAUB* pst : {v.W(L"\u00e9t\u00e9"), v.A("\x01\x7F"), v.B("xyz")}) {
+    CResultatStub clOrigine;
+    clOrigine.SetChaine(CXYString<wchar_t>(), 16);
+    if (pst->nType == 16) clOrigine.SetChaine(CXYString<wchar_t>(static_cast<const wchar_t*>(pst->pValeur)), 16);
+    if (pst->nType != 16) {
+      clOrigine.SetChaineA(CXYString<char>(static_cast<const char*>(pst->pValeur), pst->nGetLongueur()), 19);
+    }
     CResultatStub cl1;
     m_pcl->Inverse(pst, cl1);
     const std::wstring s1 = sTexte(cl1);
@@ -259,6 +362,8 @@ TEST_F(Transforme, Shape) {
     }
     EXPECT_EQ(cl1.m_nCode, pst->nType);
     EXPECT_EQ(sTexte(cl2).size(), static_cast<std::size_t>(pst->nGetLongueur()));
+    EXPECT_EQ(sTexte(cl2), sTexte(clOrigine));
+    EXPECT_NE(sTexte(cl1), sTexte(clOrigine));
   }
 }
 
