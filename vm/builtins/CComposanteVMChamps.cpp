@@ -282,7 +282,9 @@ void CComposanteVM::ExtraitLigne(const STManipAUB* pstTexte, int nRang, CResulta
   const CXYString<wchar_t> strW(L"\r\n");
   const CXYString<char> strA("\r\n");
   STManipAUB stSeparateur;
-  const bool bAnsi = nTypeVue(pstTexte) == kANSI;
+  // A buffer is cut as ANSI text (its bytes taken as wide characters would
+  // give no lines).
+  const bool bAnsi = nTypeVue(pstTexte) == kANSI || nTypeVue(pstTexte) == kBINAIRE;
   stSeparateur.pValeur = bAnsi ? static_cast<const void*>(strA.pszGet()) : strW.pszGet();
   stSeparateur.nType = bAnsi ? kANSI : kUNICODE;
   STHarmonise st;

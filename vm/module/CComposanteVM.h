@@ -259,7 +259,7 @@ class CComposanteVM : public CKLLibrary, public IMethodesComposanteVM, public IT
                      CResultatStub& clResultat);
   void ExtraitChaine(const STManipAUB* pstTexte, int nRang, STManipAUB* const* ppstListe, int nDirection,
                      CResultatStub& clResultat);
-  // The line of rank nRang (CR LF ends a line).
+  // The line of rank nRang (CR LF ends a line; a buffer is ANSI text).
   void ExtraitLigne(const STManipAUB* pstTexte, int nRang, CResultatStub& clResultat);
 
   // ---- Replacing, deleting and inserting (vm/builtins/CComposanteVMRemplace.cpp).

@@ -343,6 +343,34 @@ TEST_F(Texte, Encodings) {
   EXPECT_EQ(CComposanteVM::__s_AdapteCodePage(65001, 0), 65001u);
 }
 
+// The model's markers stand for the call's further values on the calling
+// machine's stack; the result has the model's width.
+TEST_F(Texte, ChaineConstruitBuildsInTheModelsWidth) {
+  test::CVMTenue vm(m_env.pclCreeProjet());
+  vm->__bPushStr(L"(the model)");
+  vm->__bPushStr(L"x");
+  vm->__bPushStr(L"3");
+  STKLAppel st;
+  st.piVM = vm.operator->();
+  st.nNbParametre = 3;
+  STKLAppel* pstAvant = m_pcl->ChangeContexteAppel(&st);
+  struct STCas {
+    const STManipAUB* pstModele;
+    u32 nCode;
+    const wchar_t* pszAttendu;
+  };
+  for (const STCas& c : {STCas{v.W(L"%1 is %2"), 16, L"x is 3"}, STCas{v.A("%2%%%1"), 19, L"3%x"},
+                         STCas{v.W(L"\uff052-%3"), 16, L"3-"}, STCas{v.B("%1"), 16, L""}}) {
+    CResultatStub cl;
+    m_pcl->ChaineConstruit(c.pstModele, cl);
+    EXPECT_EQ(cl.m_nCode, c.nCode) << c.nCode;
+    EXPECT_EQ(sTexte(cl), c.pszAttendu) << c.nCode;
+  }
+  EXPECT_EQ(m_pcl->pclGetError()->eGetErrorLevel(), CXError::ERRORLEVEL_NONE);
+  m_pcl->ChangeContexteAppel(pstAvant);
+  vm->DepileVersNiveau(0);
+}
+
 TEST_F(Texte, PreparingAndFetchingText) {
   CResultatStub cl;
   m_pcl->ChaineFormate(v.W(L"  a\t"), 1, cl);

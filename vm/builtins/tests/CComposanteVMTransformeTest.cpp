@@ -80,6 +80,8 @@ TEST_F(Transforme, Fields) {
       {"ExtraitLigne rank 2", [&](CResultatStub& c) { m_pcl->ExtraitLigne(v.W(L"l1\r\nl2"), 2, c); }, L"l2", 16},
       {"ExtraitLigne rank 3", [&](CResultatStub& c) { m_pcl->ExtraitLigne(v.A("l1\r\nl2"), 3, c); }, kEOT, 19},
       {"ExtraitLigne: a lone LF", [&](CResultatStub& c) { m_pcl->ExtraitLigne(v.W(L"a\nb"), 1, c); }, L"a\nb", 16},
+      {"ExtraitLigne of a buffer: its lines as ANSI text",
+       [&](CResultatStub& c) { m_pcl->ExtraitLigne(v.B("l1\r\nl2"), 2, c); }, L"l2", 19},
       {"ExtraitLigne does not walk: a special rank is a rank below 1",
        [&](CResultatStub& c) { m_pcl->ExtraitLigne(v.W(L"l1\r\nl2"), kPREMIER, c); }, kEOT, 16},
       {"tabulation by default, a buffer counts as ANSI",
@@ -123,6 +125,9 @@ TEST_F(Transforme, FieldWalks) {
   const STManipAUB* vide = v.W(L"");
   EXPECT_EQ(Pas(vide, kPREMIER), L"");
   EXPECT_EQ(Pas(vide, kSUIVANT), kEOT);
+  EXPECT_EQ(Pas(vide, kDERNIER), L"");
+  EXPECT_EQ(Pas(vide, kPRECEDENT), kEOT);
+  EXPECT_EQ(nErreur(), 0u);
   // A list walk.
   CResultatStub cl;
   STManipAUB* const* ppListe = v.Liste({v.W(L";"), v.W(L";;")});
