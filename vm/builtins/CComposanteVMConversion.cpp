@@ -288,6 +288,20 @@ const char* pszTexteA(const CAppelIntegre& cl, int i) {
   return pst != nullptr && (pst->nType == kANSI || pst->nType == kBINAIRE) ? pst->pszGetStringA() : nullptr;
 }
 
+// The 8-bit text that an OEM conversion receives: an ANSI text or a
+// buffer as it is, a Unicode text in the current code page.
+CXYString<char> sTexteOem(const CAppelIntegre& cl, int i) {
+  const STManipAUB* pst = cl.pstVue(i);
+  CXYString<char> s;
+  if (nTypeVue(pst) == kUNICODE) {
+    const STTexte<wchar_t> t = stTexte<wchar_t>(pst->pValeur);
+    if (t.n > 0) s.__nConversion(t.p, t.n, 0, static_cast<int>(nGetCodePageCourant()), 0, nullptr);
+  } else if (const char* psz = pszTexteA(cl, i); psz != nullptr) {
+    s = CXYString<char>(psz);
+  }
+  return s;
+}
+
 const STMethodeIntegree gtabConversion[] = {
     {"Val",
      [](CAppelIntegre& cl) {
@@ -314,8 +328,10 @@ const STMethodeIntegree gtabConversion[] = {
      [](CAppelIntegre& cl) {
        cl.clComposante().AnsiVersUnicode(cl.pstVue(0), nOuDefaut(cl, 1, 255), nOuDefaut(cl, 2, 0), cl.clResultat());
      }},
-    {"OemVersAnsi", [](CAppelIntegre& cl) { cl.clResultat().SetChaineA(cl.clComposante().OemVersAnsi(pszTexteA(cl, 0))); }},
-    {"AnsiVersOem", [](CAppelIntegre& cl) { cl.clResultat().SetChaineA(cl.clComposante().AnsiVersOem(pszTexteA(cl, 0))); }},
+    {"OemVersAnsi",
+     [](CAppelIntegre& cl) { cl.clResultat().SetChaineA(cl.clComposante().OemVersAnsi(sTexteOem(cl, 0).pszGet())); }},
+    {"AnsiVersOem",
+     [](CAppelIntegre& cl) { cl.clResultat().SetChaineA(cl.clComposante().AnsiVersOem(sTexteOem(cl, 0).pszGet())); }},
 };
 
 }  // namespace

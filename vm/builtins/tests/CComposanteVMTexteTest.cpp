@@ -337,6 +337,21 @@ TEST_F(Texte, Encodings) {
   }
   EXPECT_STREQ(m_pcl->OemVersAnsi("a\xE9").pszGet(), "a\xE9");
   EXPECT_TRUE(m_pcl->AnsiVersOem("").bEstVide());
+  // By name, as the stub calls them: every kind of text comes back as its
+  // 8-bit text, up to its first byte of code 0.
+  for (const char* pszMethode : {"OemVersAnsi", "AnsiVersOem"}) {
+    struct STCas {
+      const STManipAUB* pst;
+      const wchar_t* pszAttendu;
+    };
+    for (const STCas& c : {STCas{v.A("a\xE9"), L"a\u00e9"}, STCas{v.W(L"a\u00e9"), L"a\u00e9"},
+                           STCas{v.B(std::string("ab\0c", 4)), L"ab"}, STCas{v.W(L""), L""}}) {
+      std::vector<STArgumentStub> tabArg{stElement(const_cast<STManipAUB*>(c.pst))};
+      const CResultatStub clNom = AppelleAvec(pszMethode, tabArg);
+      EXPECT_EQ(clNom.m_nCode, 19u) << pszMethode;
+      EXPECT_EQ(sTexte(clNom), c.pszAttendu) << pszMethode << " " << c.pst->nType;
+    }
+  }
   EXPECT_EQ(CComposanteVM::__s_AdapteCodePage(0, 0), 1252u);
   EXPECT_EQ(CComposanteVM::__s_AdapteCodePage(255, 0), CComposanteVM::__s_AdapteCodePage(3, 0));
   EXPECT_EQ(CComposanteVM::__s_AdapteCodePage(127, 0), 1252u);
