@@ -121,6 +121,20 @@ TEST_F(Transforme, FieldWalks) {
   EXPECT_EQ(Pas(ab, kPRECEDENT), kEOT);
   EXPECT_EQ(nErreur(), 1115u);
   m_pcl->RAZError();
+  // A step of the other direction than the walk's: the marker and its error.
+  EXPECT_EQ(Pas(ab, kDERNIER), L"b");
+  EXPECT_EQ(Pas(ab, kSUIVANT), kEOT);
+  EXPECT_EQ(nErreur(), 1113u);
+  m_pcl->RAZError();
+  EXPECT_EQ(Pas(ab, kPREMIER), L"a");
+  EXPECT_EQ(Pas(ab, kPRECEDENT), kEOT);
+  EXPECT_EQ(nErreur(), 1115u);
+  m_pcl->RAZError();
+  EXPECT_EQ(Pas(ab, kSUIVANT), L"b");  // the forward walk goes on
+  EXPECT_EQ(Pas(ab, kSUIVANT), kEOT);
+  EXPECT_EQ(Pas(ab, kSUIVANT), kEOT);
+  EXPECT_EQ(nErreur(), 1113u);
+  m_pcl->RAZError();
   // An empty text has one empty field.
   const STManipAUB* vide = v.W(L"");
   EXPECT_EQ(Pas(vide, kPREMIER), L"");
