@@ -5,7 +5,7 @@
 // accepted (the collection extends itself), the modifiable view, a
 // reserved slot, whether adds return a position, whether elements are
 // references, what one past the end does (1 grow by one empty element, 2
-// accept), then the filters.
+// accept), then the filters (the enumerator filter, the key filter).
 //
 // IObjetCollectionModifiable adds the changes: add an object, add an empty
 // element, add from the call's parameters, the same three inserts at a
@@ -20,6 +20,7 @@
 
 namespace vj {
 
+class CAny;
 class CCtxInfo;
 class CXError;
 class IObjetBase;
@@ -34,6 +35,8 @@ class IObjetCollection : public IInterfaceObjetBase {
   // Answers of veCollectionAutoAgrandissement.
   static constexpr int kAGRANDIT_VIDE = 1;
   static constexpr int kAGRANDIT_ACCEPTE = 2;
+  // The first version that may be asked for a key filter.
+  static constexpr int kVERSION_FILTRE_CLE = 7;
 
   virtual int vnGetVersionIObjetCollection() { return 1; }
   virtual int vnGetNbElementCollection() = 0;
@@ -49,8 +52,13 @@ class IObjetCollection : public IInterfaceObjetBase {
   virtual int veCollectionAutoAgrandissement(CCtxInfo* /*pclCtx*/, CXError* /*pclErreur*/) { return kAGRANDIT_VIDE; }
   virtual int vnGetFiltreAutorise() { return 0; }
   virtual void* vpiPoseFiltre(void* /*pFiltre*/) { return nullptr; }
+  // The key filter of a FOR EACH (from version 7): whether the collection
+  // takes one, and the object that walks what the filter value selects
+  // (one reference for the caller; null with the error when refused).
   virtual bool vbAutoriseFiltreCle() { return false; }
-  virtual void* vpiPoseFiltreCle(void* /*pFiltre*/) { return nullptr; }
+  virtual IObjetBase* vpiPoseFiltreCle(const CAny* /*pclFiltre*/, CCtxInfo* /*pclCtx*/, CXError* /*pclErreur*/) {
+    return nullptr;
+  }
 
  protected:
   ~IObjetCollection() = default;

@@ -173,6 +173,19 @@ class CComposanteTST {
   CGestComposante m_clRegistre;
 };
 
+// The key filter that the collections of an object answer for a FOR EACH
+// (off by default): the interface version they give, whether they take a
+// key filter, and the object the filter gives: a collection of the kind
+// asked (4 or 16 a plain one, 8 or 17 a keyed one) over tabFiltre, or none
+// (kind 0: refused with 1150). The filter values asked are kept.
+struct STFiltreCleTST {
+  int nVersion = 1;
+  bool bAutorise = false;
+  int nGenre = 0;
+  std::vector<CObjetTST*> tabFiltre;
+  std::vector<i32> tabDemande;
+};
+
 // The native object of a TST class and its component object: the
 // machine's wrapper of that component object (pclDINO) is the language
 // value. It lives where the test puts it; its end tells the wrapper, as a
@@ -214,6 +227,7 @@ class CObjetTST {
   std::map<std::wstring, CObjetTST*> m_tabSousElement;  // kind 6 by name; null: no component object
   bool m_bAttributs = false;                            // kind 11 offered
   IObjetBase* m_piTableau = nullptr;                    // "Lignes" (one reference per request)
+  STFiltreCleTST m_stFiltre;                            // what "Liste" and "Elements" answer to a key filter
   std::vector<std::wstring> m_tabJournal;
 };
 
@@ -263,10 +277,14 @@ inline IObjetBase* ElementTST(CObjetTST* pcl) {
 }
 
 // A collection over one of the object's lists of children; also keyed by
-// the 1-based position (its keyed elements are lent, not counted).
+// the 1-based position (its keyed elements are lent, not counted). The
+// object's key filter settings, when given, say its version and what a
+// key filter gives; the filtered collection has the kind asked and takes
+// no filter itself.
 class CCollectionTST final : public IObjetBase, public IObjetCollection, public IObjetCollectionCle {
  public:
-  explicit CCollectionTST(std::vector<CObjetTST*>& tab) : m_tab(tab) {}
+  explicit CCollectionTST(std::vector<CObjetTST*>& tab, STFiltreCleTST* pstFiltre = nullptr)
+      : m_tab(tab), m_pstFiltre(pstFiltre) {}
   int vAddRef() override { return ++m_nRef; }
   int vRelease() override {
     const int n = --m_nRef;
@@ -277,13 +295,16 @@ class CCollectionTST final : public IObjetBase, public IObjetCollection, public 
     vAddRef();
     return this;
   }
+  int vnGetTypeAccesseur() override { return m_nGenre; }
   IObjetCollection* vpiGetIObjetCollection() override { return this; }
+  int vnGetVersionIObjetCollection() override { return m_pstFiltre != nullptr ? m_pstFiltre->nVersion : 1; }
   int vnGetNbElementCollection() override { return static_cast<int>(m_tab.size()); }
   IObjetBase* vpiGetElementCollection(int n) override {
     if (n < 0 || n >= vnGetNbElementCollection()) return nullptr;
     return ElementTST(m_tab[static_cast<std::size_t>(n)]);
   }
   IObjetCollectionCle* vpiGetIObjetCollectionCle() override { return this; }
+  int vnGetVersionIObjetCollectionCle() override { return vnGetVersionIObjetCollection(); }
   int vnGetNbElementCollectionCle(CCtxInfo*, CXError*) override { return vnGetNbElementCollection(); }
   IObjetBase* vpiGetElementCollectionCle(int n, CCtxInfo*, CXError*) override {
     if (n < 0 || n >= vnGetNbElementCollection() || m_tab[static_cast<std::size_t>(n)] == nullptr) return nullptr;
@@ -299,7 +320,24 @@ class CCollectionTST final : public IObjetBase, public IObjetCollection, public 
     clCle.nGetINT(&n);
     return vpiGetElementCollectionCle(n - 1, pclCtx, pclErreur);
   }
+  // The key filter of both faces.
+  bool vbAutoriseFiltreCle() override { return m_pstFiltre != nullptr && m_pstFiltre->bAutorise; }
+  IObjetBase* vpiPoseFiltreCle(const CAny* pclFiltre, CCtxInfo*, CXError* pclErreur) override {
+    if (m_pstFiltre == nullptr) return nullptr;
+    int n = 0;
+    if (pclFiltre != nullptr) pclFiltre->nGetINT(&n);
+    m_pstFiltre->tabDemande.push_back(n);
+    if (m_pstFiltre->nGenre == 0) {
+      if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, 1150);
+      return nullptr;
+    }
+    auto* pcl = new CCollectionTST(m_pstFiltre->tabFiltre);
+    pcl->m_nGenre = m_pstFiltre->nGenre;
+    return pcl;
+  }
   std::vector<CObjetTST*>& m_tab;
+  STFiltreCleTST* m_pstFiltre;
+  int m_nGenre = 0;
   int m_nRef = 1;
 };
 
@@ -372,9 +410,9 @@ void* AccesseurTST(void* p, CCtxInfo*, CXError*) {
   IObjetBase* pi = nullptr;
   switch (E) {
     case EFaceTST::LISTE:
-      if (pcl->m_bListe) pi = new CCollectionTST(pcl->m_tabListe);
+      if (pcl->m_bListe) pi = new CCollectionTST(pcl->m_tabListe, &pcl->m_stFiltre);
       break;
-    case EFaceTST::FILS: pi = new CCollectionTST(pcl->m_tabFils); break;
+    case EFaceTST::FILS: pi = new CCollectionTST(pcl->m_tabFils, &pcl->m_stFiltre); break;
     case EFaceTST::SOUS_ELEMENTS: pi = new CSousElementsTST(pcl); break;
     case EFaceTST::ATTRIBUTS:
       if (pcl->m_bAttributs) pi = new CAttributsTST(pcl);

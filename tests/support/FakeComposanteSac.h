@@ -10,12 +10,16 @@
 //               (kind 5: an array of n rows and m columns)
 // The collection's interface version, auto-growth answer, add-empty
 // answer, exchange and move answers are settable.
+// CFakeTableauCleSac, for the adapters' sorts and searches: a modifiable
+// keyed array of integer cells that is also the modifiable collection of
+// its rows (each row seen as its first cell).
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "include/CCtxInfo.h"
@@ -26,11 +30,15 @@
 #include "include/IObjetEnumerateur.h"
 #include "include/IObjetSousElement.h"
 #include "include/IObjetTableau.h"
+#include "include/IObjetTableauCle.h"
+#include "include/IObjetTableauModifiable.h"
 #include "include/STKLFonction.h"
 #include "tests/support/FakeClasseDINO.h"
 #include "tests/support/FakeObjetComposanteDINO.h"
 #include "util/any/CAny.h"
+#include "util/strings/CXYString.h"
 #include "vm/Source/VMstack.h"
+#include "vm/variables/CVariable.h"
 
 namespace vj::test {
 
@@ -194,6 +202,92 @@ class CFakeGrilleSac final : public IObjetBase, public IObjetTableau {
   int m_nLu = -1;
   CFakeObjetComposanteDINO* m_pclElement = nullptr;
   int m_nRef = 1;
+};
+
+// A modifiable keyed array of integer cells: rows designated by their
+// 1-based number, columns by their name (m_tabColonnes) or 1-based number.
+// A cell is handed as a temporary variable over the array's own memory
+// (its object-base face, one reference), so the language reads the
+// integer. The rows are also a modifiable collection: element i is the
+// first cell of row i. Row exchanges (through either face) are counted;
+// the collection's exchange may be left unimplemented.
+class CFakeTableauCleSac final : public IObjetBase,
+                                 public IObjetTableauCle,
+                                 public IObjetTableauCleModifiable,
+                                 public IObjetCollectionModifiable {
+ public:
+  int vAddRef() override { return ++m_nRef; }
+  int vRelease() override { return --m_nRef; }
+  IObjetBase* vpiGetObjetBase() override {
+    ++m_nRef;
+    return static_cast<IObjetBase*>(this);
+  }
+  IObjetTableauCle* vpiGetIObjetTableauCle() override { return this; }
+  IObjetCollection* vpiGetIObjetCollection() override { return this; }
+  int vnGetNbLigneTableau() override { return static_cast<int>(m_tabLignes.size()); }
+  int vnGetNbColonneTableau() override { return static_cast<int>(m_tabColonnes.size()); }
+  IObjetBase* vpiGetElementTableau(int l, int c) override { return piCellule(l, c); }
+  void* vpiGetIObjetTableauModifiable() override {
+    ++m_nRef;
+    return static_cast<IObjetTableauCleModifiable*>(this);
+  }
+  IObjetBase* vpiGetElementTableauCle(const CAny& clLigne, const CAny& clColonne, CCtxInfo*, CXError*) override {
+    int l = 0;
+    clLigne.nGetINT(&l);
+    return piCellule(l - 1, nColonne(clColonne));
+  }
+  unsigned int veEchangeLigne(const CAny& clA, const CAny& clB, CCtxInfo*, CXError*) override {
+    int a = 0, b = 0;
+    clA.nGetINT(&a);
+    clB.nGetINT(&b);
+    return Echange(a - 1, b - 1);
+  }
+  int vnGetNbElementCollection() override { return m_bCompteEchoue ? -1 : vnGetNbLigneTableau(); }
+  IObjetBase* vpiGetElementCollection(int n) override { return piCellule(n, 0); }
+  IObjetCollectionModifiable* vpiGetIObjetCollectionModifiable() override {
+    ++m_nRef;
+    return this;
+  }
+  unsigned int veEchangeElementCollection(int a, int b) override { return Echange(a, b); }
+
+  unsigned int Echange(int a, int b) {
+    if (a < 0 || b < 0 || a >= vnGetNbLigneTableau() || b >= vnGetNbLigneTableau()) return 0x80000001u;
+    std::swap(m_tabLignes[static_cast<std::size_t>(a)], m_tabLignes[static_cast<std::size_t>(b)]);
+    ++m_nEchanges;
+    return 0;
+  }
+  // A column by its name or its 1-based number; -1 when none.
+  int nColonne(const CAny& cl) const {
+    int n = 0;
+    if (cl.nGetTypeCode() == 8 && cl.nGetINT(&n) == 0) return n - 1;
+    CXYString<wchar_t> s;
+    if (cl.__nFillString(&s, nullptr) != 0 || s.pszGet() == nullptr) return -1;
+    for (std::size_t i = 0; i < m_tabColonnes.size(); ++i) {
+      if (m_tabColonnes[i] == s.pszGet()) return static_cast<int>(i);
+    }
+    return -1;
+  }
+  IObjetBase* piCellule(int l, int c) {
+    if (l < 0 || c < 0 || l >= vnGetNbLigneTableau() || c >= vnGetNbColonneTableau()) return nullptr;
+    CVariable* pcl = CVariable::s_pclCreeVarTemp(CTypeCommun(static_cast<u16>(8)),
+                                                 &m_tabLignes[static_cast<std::size_t>(l)][static_cast<std::size_t>(c)],
+                                                 nullptr, nullptr, 0);
+    IObjetBase* pi = pcl->vpiGetObjetBase();
+    pcl->vRelease();
+    return pi;
+  }
+  // The first cells of the rows, in order.
+  std::vector<i32> Premiers() const {
+    std::vector<i32> tab;
+    for (const auto& tabLigne : m_tabLignes) tab.push_back(tabLigne.front());
+    return tab;
+  }
+
+  std::vector<std::wstring> m_tabColonnes;
+  std::vector<std::vector<i32>> m_tabLignes;
+  int m_nRef = 1;
+  int m_nEchanges = 0;
+  bool m_bCompteEchoue = false;
 };
 
 // The sub-elements behind "Fils".

@@ -197,6 +197,10 @@ int CObjetAssociatif::veConstruitGenerique(CConstructeurGenerique* pclConstructe
   return pclConstructeur->veTableauAssociatif(this);
 }
 
+int CObjetTableau::veConstruitGenerique(CConstructeurGenerique* pclConstructeur) {
+  return pclConstructeur->veTableau(this);
+}
+
 int CKLFile::veConstruitGenerique(CConstructeurGenerique* pclConstructeur, CVM*, CXError*) {
   return pclConstructeur->veFile(this);
 }

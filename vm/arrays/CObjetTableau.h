@@ -62,6 +62,7 @@ struct STAccesIndice;
 class ITypeDescription;
 class CSerialise;
 class CDumpMemoire;
+class CConstructeurGenerique;
 class CGeneriquePourTout;
 struct STInfoInitParcours;
 class CListeAttributCommun;
@@ -346,6 +347,10 @@ class CObjetTableau : public CKLCommunArray, public IKLTableau {
   // destroyed.
   static CGeneriquePourTout* s_pclCreePourTout(CObjetTableau* pclTableau, STInfoInitParcours& stInfo, CVM* pclVM,
                                                CXError* pclErreur = nullptr);
+  // The array handed to a generic constructor (its veTableau, which checks
+  // the array with its own request and keeps the view it asks for); the
+  // constructor's answer.
+  int veConstruitGenerique(CConstructeurGenerique* pclConstructeur);
   // The inline elements of a fixed array of that description initialised
   // (each element's type, attributes and name). False with the error.
   static bool bInitStatique(const CTypeCommun& clType, unsigned char* pbyMemoire, const wchar_t* pszNom,

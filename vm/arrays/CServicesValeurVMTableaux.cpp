@@ -471,7 +471,9 @@ int CServicesValeurVM::veConstruitGeneriqueValeur(u16 wType, void* pObjet, unsig
                  ? static_cast<CObjetConteneur*>(pObjet)->veConstruitGenerique(pclConstructeur, pclVM, pclErreur)
                  : CConstructeurGenerique::VUE_REFUSEE;
     case kTABLEAU_DYN:
-      return pclConstructeur->veTableau(static_cast<CObjetTableau*>(pObjet));
+      // No array: the constructor's own check reports it.
+      return pObjet != nullptr ? static_cast<CObjetTableau*>(pObjet)->veConstruitGenerique(pclConstructeur)
+                               : pclConstructeur->veTableau(nullptr);
     case CTypeCommun::kTYPE_STRUCTURE_DYN:
       return pclConstructeur->eObjetStructureDynamique(static_cast<CObjetStructureDynamique*>(pObjet));
     default:

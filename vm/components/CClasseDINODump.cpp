@@ -233,16 +233,21 @@ int CObjetDINO::s_eSauveDumpDebogage(CDumpBuffer& cl, CObjetDINO* pcl) {
     const unsigned int nEntete = cl.nDebutSection();
     if (pclClasse->nGetComposante() == kCOMPOSANTE_QB && pclClasse->nGetClasse() == kCLASSE_ENREGISTREMENT) {
       const unsigned int nEnregistrement = cl.nDebutSection();
+      // Without the machine's database context the record says nothing:
+      // an empty table name, no item, an empty list.
       int nNombre = 0;
       CTString sListe;
+      CXYString<wchar_t> sTable;
       CVM* pclVM = cl.pclGetVM();
       CExecContexteQB* pclContexte = pclVM != nullptr ? pclVM->pclGetContexteQB() : nullptr;
-      if (pclContexte == nullptr ||
-          !pclContexte->bHListeRubriqueDebogueur(pcl, nNombre, sListe, &cl.clGetErreur())) {
-        nNombre = 0;
-        sListe.Set(L"");
+      if (pclContexte != nullptr) {
+        sTable = s_sTableSource(pcl->vpiGetObjetComposante());
+        if (!pclContexte->bHListeRubriqueDebogueur(pcl, nNombre, sListe, &cl.clGetErreur())) {
+          nNombre = 0;
+          sListe.Set(L"");
+        }
       }
-      cl.SetString(s_sTableSource(pcl->vpiGetObjetComposante()).pszGet());
+      cl.SetString(sTable.pszGet() != nullptr ? sTable.pszGet() : L"");
       cl << static_cast<u32>(nNombre);
       cl.SetString(sListe.pszGet());
       cl.FinSectionValeur(nEnregistrement);

@@ -22,11 +22,10 @@ IObjetEnumerateurDoubleID* CManipObjetEnumerateurDoubleID::piInitialise(IObjetCo
   return m_piEnumerateur;
 }
 
-IObjetEnumerateurDoubleID* CManipObjetEnumerateurDoubleID::piInitialise(IObjetCollectionCle* piCollectionCle,
-                                                                      IObjetBase* piProprietaire) {
+IObjetEnumerateurDoubleID* CManipObjetEnumerateurDoubleID::piInitialise(IObjetCollectionCle* piCollectionCle) {
   m_piEnumerateur = nullptr;
   if (piCollectionCle == nullptr) return nullptr;
-  m_clPourCollectionCle.Initialise(piCollectionCle, piProprietaire);
+  m_clPourCollectionCle.Initialise(piCollectionCle);
   m_piEnumerateur = &m_clPourCollectionCle;
   return m_piEnumerateur;
 }
@@ -118,14 +117,13 @@ IObjetBase* CManipObjetEnumerateurDoubleID::CManipObjetEnumerateurDoubleIDPourCo
 
 CManipObjetEnumerateurDoubleID::CManipObjetEnumerateurDoubleIDPourCollectionCle::
     ~CManipObjetEnumerateurDoubleIDPourCollectionCle() {
-  if (m_piProprietaire != nullptr) m_piProprietaire->vRelease();
+  if (m_piCollectionCle != nullptr) m_piCollectionCle->vRelease();
 }
 
 void CManipObjetEnumerateurDoubleID::CManipObjetEnumerateurDoubleIDPourCollectionCle::Initialise(
-    IObjetCollectionCle* pi, IObjetBase* piProprietaire) {
-  if (piProprietaire != nullptr) piProprietaire->vAddRef();
-  if (m_piProprietaire != nullptr) m_piProprietaire->vRelease();
-  m_piProprietaire = piProprietaire;
+    IObjetCollectionCle* pi) {
+  if (pi != nullptr) pi->vAddRef();
+  if (m_piCollectionCle != nullptr) m_piCollectionCle->vRelease();
   m_piCollectionCle = pi;
   m_nPosition = -1;
 }

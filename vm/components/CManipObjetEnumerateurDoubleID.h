@@ -26,9 +26,7 @@ class CManipObjetEnumerateurDoubleID {
   // One reference taken on the interface, which becomes the active
   // enumerator's; null (no active enumerator) for none.
   IObjetEnumerateurDoubleID* piInitialise(IObjetCollection* piCollection);
-  // A keyed collection is not counted itself: the object that offers it
-  // (when given) is held instead.
-  IObjetEnumerateurDoubleID* piInitialise(IObjetCollectionCle* piCollectionCle, IObjetBase* piProprietaire = nullptr);
+  IObjetEnumerateurDoubleID* piInitialise(IObjetCollectionCle* piCollectionCle);
   IObjetEnumerateurDoubleID* piGetEnumerateur() const { return m_piEnumerateur; }
 
   // The positional walk shared by both embedded enumerators.
@@ -64,9 +62,8 @@ class CManipObjetEnumerateurDoubleID {
   class CManipObjetEnumerateurDoubleIDPourCollectionCle final : public CEnumerateurPosition {
    public:
     ~CManipObjetEnumerateurDoubleIDPourCollectionCle();
-    void Initialise(IObjetCollectionCle* pi, IObjetBase* piProprietaire);
-    IObjetCollectionCle* m_piCollectionCle = nullptr;
-    IObjetBase* m_piProprietaire = nullptr;  // one reference, or null
+    void Initialise(IObjetCollectionCle* pi);
+    IObjetCollectionCle* m_piCollectionCle = nullptr;  // one reference
 
    private:
     int _vnGetNb(CCtxInfo* pclCtx, CXError* pclErreur) override;

@@ -395,9 +395,11 @@ u32 CManipuleCollectionModifiable::veInsereConteneur_USC(CSLevel* pclSource, CSL
 // ---- Keyed collection ------------------------------------------------------------------
 
 CManipuleCollectionCle::CManipuleCollectionCle(const CInfoAccesseurDINO* pclAccesseur, IObjetCollectionCle* piCollection)
-    : CManipuleCollectionBase(pclAccesseur), m_piCollection(piCollection) {}
+    : CManipuleCollectionBase(pclAccesseur), m_piCollection(piCollection) {
+  m_piCollection->vAddRef();
+}
 
-CManipuleCollectionCle::~CManipuleCollectionCle() = default;
+CManipuleCollectionCle::~CManipuleCollectionCle() { m_piCollection->vRelease(); }
 
 int CManipuleCollectionCle::vnGetNbElement_USC() const {
   CCtxInfo clCtx(nullptr);

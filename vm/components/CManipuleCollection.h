@@ -188,13 +188,14 @@ class CManipuleCollectionModifiable final : public CManipuleCollection,
 
 class CManipuleCollectionCle : public CManipuleCollectionBase {
  public:
+  // One reference taken on the interface.
   CManipuleCollectionCle(const CInfoAccesseurDINO* pclAccesseur, IObjetCollectionCle* piCollection);
   ~CManipuleCollectionCle() override;
   int vnGetNbElement_USC() const override;
   CGeneriqueObjet* vpclGetElement_USC(int nIndice, CVM* pclVM, CXError* pclErreur) override;
 
  protected:
-  IObjetCollectionCle* m_piCollection;  // not counted by its interface
+  IObjetCollectionCle* m_piCollection;  // one reference
 };
 
 class CManipuleCollectionCleModifiable final : public CManipuleCollectionCle,

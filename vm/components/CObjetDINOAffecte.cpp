@@ -3,10 +3,12 @@
 // order: the variant member class's own variant, another component object
 // (shared when it is an orphan of the same class, else copied by the
 // machine), a data-file name for the engine's record class, the object's
-// default property for plain values, and last the generic reading: a
-// collection copied element by element into the object's own modifiable
-// collection, anything else mapped member by member (structures, class
-// instances and other objects). Increments and
+// default property for plain values, and last the generic reading: an
+// array (the one collection that reading takes) copied element by element
+// into the object's own modifiable collection, anything else mapped member
+// by member (structures, class instances and other objects); a value of no
+// kind the reading maps (a list, an associative array, a queue) is refused
+// with 3303. Increments and
 // decrements go to the default property, inside the object's section.
 #include "include/IObjetBase.h"
 #include "include/IObjetComposante.h"

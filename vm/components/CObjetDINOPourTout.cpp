@@ -25,12 +25,17 @@ extern const _stMyModuleInfo gstMyModuleInfo0;
 
 namespace {
 
-bool bGenre(const STElementDINO* pcl, std::initializer_list<int> tab) {
-  for (int n : tab) {
-    if (pcl->nGenre == n) return true;
+bool bDans(int n, std::initializer_list<int> tab) {
+  for (int m : tab) {
+    if (n == m) return true;
   }
   return false;
 }
+
+bool bGenre(const STElementDINO* pcl, std::initializer_list<int> tab) { return bDans(pcl->nGenre, tab); }
+
+// The accessor kind of a filtered object the component gave.
+bool bGenreFiltre(IObjetBase* pi, std::initializer_list<int> tab) { return bDans(pi->vnGetTypeAccesseur(), tab); }
 
 // The machine's variant member class (component 0, class 9).
 bool bClasseVariant(CClasseDINOExec* pcl) {
@@ -106,7 +111,7 @@ CGeneriquePourTout* CObjetDINO::pclCreePourTout(STInfoInitParcours& stInfo, cons
       IObjetBase* piFiltre = pi->vpiPoseFiltre(nFiltre, &clCtx, pclErreur);
       if (piFiltre == nullptr) return nullptr;
       stInfo.nCapacites = 0;
-      if (piFiltre->vnGetTypeAccesseur() == 1 && piFiltre->vpiGetIObjetEnumerateurSimple() != nullptr) {
+      if (bGenreFiltre(piFiltre, {1}) && piFiltre->vpiGetIObjetEnumerateurSimple() != nullptr) {
         clInterface.Remplace(piFiltre);
         pi = clInterface.pi()->vpiGetIObjetEnumerateurSimple();
       } else {
@@ -123,8 +128,7 @@ CGeneriquePourTout* CObjetDINO::pclCreePourTout(STInfoInitParcours& stInfo, cons
       IObjetBase* piFiltre = pi->vpiPoseFiltre(nFiltre, &clCtx, pclErreur);
       if (piFiltre == nullptr) return nullptr;
       stInfo.nCapacites = 0;
-      const int nGenre = piFiltre->vnGetTypeAccesseur();
-      if ((nGenre == 2 || nGenre == 15) && piFiltre->vpiGetIObjetEnumerateurDouble() != nullptr) {
+      if (bGenreFiltre(piFiltre, {2, 15}) && piFiltre->vpiGetIObjetEnumerateurDouble() != nullptr) {
         clInterface.Remplace(piFiltre);
         pi = clInterface.pi()->vpiGetIObjetEnumerateurDouble();
       } else {
@@ -136,11 +140,11 @@ CGeneriquePourTout* CObjetDINO::pclCreePourTout(STInfoInitParcours& stInfo, cons
   if (bGenre(pclAccesseur, {4, 16})) {
     IObjetCollection* pi = clInterface.pi()->vpiGetIObjetCollection();
     if (pi == nullptr) return nullptr;
-    if (stInfo.pclCle != nullptr && pi->vnGetVersionIObjetCollection() > 6 && pi->vbAutoriseFiltreCle()) {
-      auto* piFiltre = static_cast<IObjetBase*>(pi->vpiPoseFiltreCle(stInfo.pclCle));
+    if (stInfo.pclCle != nullptr && pi->vnGetVersionIObjetCollection() >= IObjetCollection::kVERSION_FILTRE_CLE &&
+        pi->vbAutoriseFiltreCle()) {
+      IObjetBase* piFiltre = pi->vpiPoseFiltreCle(stInfo.pclCle, &clCtx, pclErreur);
       if (piFiltre == nullptr) return nullptr;
-      const int nGenre = piFiltre->vnGetTypeAccesseur();
-      if ((nGenre == 4 || nGenre == 16) && piFiltre->vpiGetIObjetCollection() != nullptr) {
+      if (bGenreFiltre(piFiltre, {4, 16}) && piFiltre->vpiGetIObjetCollection() != nullptr) {
         clInterface.Remplace(piFiltre);
         pi = clInterface.pi()->vpiGetIObjetCollection();
       } else {
@@ -152,10 +156,27 @@ CGeneriquePourTout* CObjetDINO::pclCreePourTout(STInfoInitParcours& stInfo, cons
   if (bGenre(pclAccesseur, {8, 17})) {
     IObjetCollectionCle* pi = clInterface.pi()->vpiGetIObjetCollectionCle();
     if (pi == nullptr) return nullptr;
-    if (stInfo.bSecondeVariableNumerique) {
-      return new CPourToutObjetCollectionCleEntier(pclVM, stInfo, pi, clInterface.pi());
+    if (stInfo.pclCle != nullptr &&
+        pi->vnGetVersionIObjetCollectionCle() >= IObjetCollectionCle::kVERSION_FILTRE_CLE &&
+        pi->vbAutoriseFiltreCle()) {
+      IObjetBase* piFiltre = pi->vpiPoseFiltreCle(stInfo.pclCle, &clCtx, pclErreur);
+      if (piFiltre == nullptr) return nullptr;
+      if (bGenreFiltre(piFiltre, {4, 16}) && piFiltre->vpiGetIObjetCollection() != nullptr) {
+        // The filter selected a plain collection: walked as one.
+        clInterface.Remplace(piFiltre);
+        return new CPourToutObjetCollection(pclVM, stInfo, clInterface.pi()->vpiGetIObjetCollection());
+      }
+      if (bGenreFiltre(piFiltre, {8, 17}) && piFiltre->vpiGetIObjetCollectionCle() != nullptr) {
+        clInterface.Remplace(piFiltre);
+        pi = clInterface.pi()->vpiGetIObjetCollectionCle();
+      } else {
+        piFiltre->vRelease();
+      }
     }
-    return new CPourToutObjetCollectionCle(pclVM, stInfo, pi, clInterface.pi());
+    if (stInfo.bSecondeVariableNumerique) {
+      return new CPourToutObjetCollectionCleEntier(pclVM, stInfo, pi);
+    }
+    return new CPourToutObjetCollectionCle(pclVM, stInfo, pi);
   }
   if (bGenre(pclAccesseur, {5, 18})) {
     IObjetTableau* pi = clInterface.pi()->vpiGetIObjetTableau();

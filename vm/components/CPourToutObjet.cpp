@@ -142,10 +142,9 @@ bool CPourToutObjetCollection::vbEmpileCleCourant(int, CSLevel* pclNiveau, CVM*,
 }
 
 CPourToutObjetCollectionCle::CPourToutObjetCollectionCle(CVM* pclVM, STInfoInitParcours& stInfo,
-                                                         IObjetCollectionCle* piCollectionCle,
-                                                         IObjetBase* piProprietaire)
+                                                         IObjetCollectionCle* piCollectionCle)
     : CPourToutObjetCollectionBase(pclVM, stInfo), m_piCollectionCle(piCollectionCle) {
-  piInitialise(piCollectionCle, piProprietaire);
+  piInitialise(piCollectionCle);
 }
 
 bool CPourToutObjetCollectionCle::vbEmpileCleCourant(int, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) {

@@ -89,9 +89,7 @@ class CPourToutObjetCollection final : public CPourToutObjetCollectionBase {
 
 class CPourToutObjetCollectionCle : public CPourToutObjetCollectionBase {
  public:
-  // The object that offers the keyed collection is held with it.
-  CPourToutObjetCollectionCle(CVM* pclVM, STInfoInitParcours& stInfo, IObjetCollectionCle* piCollectionCle,
-                              IObjetBase* piProprietaire = nullptr);
+  CPourToutObjetCollectionCle(CVM* pclVM, STInfoInitParcours& stInfo, IObjetCollectionCle* piCollectionCle);
   bool vbEmpileCleCourant(int n, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) override;
 
  protected:

@@ -40,7 +40,9 @@ class CObjetCollectionNom : public CTTableauPtr_vRelease<CObjetNom>, public CAdd
   // The first element whose name equals the text in standard form; null.
   CObjetNom* pclGetElement(const wchar_t* pszNom);
 
-  // The keyed collection face.
+  // The keyed collection face; its references are the collection's.
+  int vAddRef() override { return AddRef(); }
+  int vRelease() override { return Release(); }
   int vnGetNbElementCollectionCle(CCtxInfo* pclCtx, CXError* pclErreur) override;
   IObjetBase* vpiGetElementCollectionCle(int nPosition, CCtxInfo* pclCtx, CXError* pclErreur) override;
   bool vbRemplitCleElementCollectionCle(int nPosition, CAny* pclCle, CCtxInfo* pclCtx, CXError* pclErreur) override;

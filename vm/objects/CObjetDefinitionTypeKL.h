@@ -55,8 +55,7 @@ class CObjetDefinitionTypeKL final : public CObjetDefinitionType,
   IObjetBase* vpiGetElementCollectionCle(int, CCtxInfo*, CXError*) override { return nullptr; }
   bool vbRemplitCleElementCollectionCle(int, CAny*, CCtxInfo*, CXError*) override { return false; }
   IObjetBase* vpiGetElementCollectionCle(const CAny&, CCtxInfo*, CXError*) override { return nullptr; }
-  IObjetBase* vpiPoseFiltreCle(const wchar_t*) { return nullptr; }
-  int vnGetVersionIObjetCollectionCle() { return kVERSION_COLLECTION_CLE; }
+  int vnGetVersionIObjetCollectionCle() override { return kVERSION_COLLECTION_CLE; }
   IObjetCollectionCle* vpiGetIObjetCollectionCle() override { return this; }
 
   // ---- Identity.

@@ -1,9 +1,9 @@
-// The language's arrays handed to the generic constructors: each kind
-// checks the array with its request and dimension condition and keeps the
-// array's container face (one reference on the array until the constructor
-// dies), a fixed array's face over its owner's memory, the concatenation
-// only of an array, and the quiet form that takes an invalid array without
-// a view.
+// The language's arrays handed to the generic constructors (directly, or
+// by the array's own visit): each kind checks the array with its request
+// and dimension condition and keeps the array's container face (one
+// reference on the array until the constructor dies), a fixed array's face
+// over its owner's memory, the concatenation only of an array, and the
+// quiet form that takes an invalid array without a view.
 #include "vm/arrays/CArrayConteneur.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +137,18 @@ TEST_F(CArrayConteneurTest, CollectionsTakeOneDimensionAndTablesTwo) {
     } else {
       CConstructeurGeneriqueCollection cl(nullptr, &m_clErreur);
       EXPECT_EQ(cl.veTableau(c.p), c.eAttendu);
+      EXPECT_EQ(dynamic_cast<CGeneriqueCollection*>(cl.pclGetVue()) != nullptr, c.nErreur == 0);
+    }
+    EXPECT_EQ(m_clErreur.nGetUserErrorCode(), c.nErreur);
+    // The array's own visit hands it to the same operation.
+    m_clErreur.RAZ();
+    if (c.bTable) {
+      CConstructeurGeneriqueTableauModifiable cl(nullptr, &m_clErreur);
+      EXPECT_EQ(c.p->veConstruitGenerique(&cl), c.eAttendu);
+      EXPECT_EQ(dynamic_cast<CGeneriqueTableau*>(cl.pclGetVue()) != nullptr, c.nErreur == 0);
+    } else {
+      CConstructeurGeneriqueCollection cl(nullptr, &m_clErreur);
+      EXPECT_EQ(c.p->veConstruitGenerique(&cl), c.eAttendu);
       EXPECT_EQ(dynamic_cast<CGeneriqueCollection*>(cl.pclGetVue()) != nullptr, c.nErreur == 0);
     }
     EXPECT_EQ(m_clErreur.nGetUserErrorCode(), c.nErreur);

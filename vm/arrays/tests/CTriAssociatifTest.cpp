@@ -18,8 +18,7 @@
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeValeursMachine.h"
 #include "tests/support/ValeursAny.h"
-#include "tests/support/assembleur/Assembleur.h"
-#include "util/buffers/CVJBufferMark.h"
+#include "tests/support/assembleur/TraitementsCharges.h"
 #include "vm/arrays/CKLFilePile.h"
 #include "vm/arrays/CObjetAssociatif.h"
 #include "vm/arrays/CObjetTableau.h"
@@ -172,23 +171,17 @@ TEST(CParametreTriCoupe, CompteEtCoupeUnTexteDeCriteres) {
 class CTriProcedureTest : public ::testing::Test {
  protected:
   CTriProcedureTest() {
-    std::vector<u8> v;
-    assembleur::STErreurAsm err;
-    EXPECT_TRUE(assembleur::bAssembleBloc(".traitement CMP objet=0xA00 code=0x20001\n"
-                                          ".parametre v1 I4\n.parametre k1 I4\n.parametre v2 I4\n.parametre k2 I4\n"
-                                          "    PushVarLoc v2\n    PushVarLoc v1\n    Sub\n    Return\n"
-                                          // Two orders that answer a boolean: no order at all.
-                                          ".traitement CMPBOOL4 objet=0xA01 code=0x20002\n"
-                                          ".parametre v1 I4\n.parametre k1 I4\n.parametre v2 I4\n.parametre k2 I4\n"
-                                          ".locale b BOOL\n    PushVarLoc b\n    Return\n"
-                                          ".traitement CMPBOOL2 objet=0xA02 code=0x20003\n"
-                                          ".parametre a I4\n.parametre b I4\n"
-                                          ".locale r BOOL\n    PushVarLoc r\n    Return\n",
-                                          v, &err))
-        << err.nLigne << ": " << err.sMessage;
-    CVJBufferMark b;
-    b.Set(v.data(), static_cast<unsigned long>(v.size()));
-    EXPECT_TRUE(m_env.m_clContexte.pclGetBlocCode()->bChargeElement(b, &m_clElement, false));
+    EXPECT_TRUE(test::bChargeTraitements(m_env, m_clElement,
+                                         ".traitement CMP objet=0xA00 code=0x20001\n"
+                                         ".parametre v1 I4\n.parametre k1 I4\n.parametre v2 I4\n.parametre k2 I4\n"
+                                         "    PushVarLoc v2\n    PushVarLoc v1\n    Sub\n    Return\n"
+                                         // Two orders that answer a boolean: no order at all.
+                                         ".traitement CMPBOOL4 objet=0xA01 code=0x20002\n"
+                                         ".parametre v1 I4\n.parametre k1 I4\n.parametre v2 I4\n.parametre k2 I4\n"
+                                         ".locale b BOOL\n    PushVarLoc b\n    Return\n"
+                                         ".traitement CMPBOOL2 objet=0xA02 code=0x20003\n"
+                                         ".parametre a I4\n.parametre b I4\n"
+                                         ".locale r BOOL\n    PushVarLoc r\n    Return\n"));
     CAssociatifCommun d;
     d.SetTypeElement(CTypeCommun(8));
     d.SetTypeCle(8);
@@ -229,12 +222,8 @@ TEST_F(CTriProcedureTest, LaProcedureDonneLOrdre) {
   Ajoute(2, 9);
   Ajoute(3, 1);
   Ajoute(4, 7);
-  auto* pclProcedure = new CObjetProcedure(0);
-  CSLevel clNom;
-  clNom.Push_CodePage(L"CMP", false, 1252);
+  CObjetProcedure* pclProcedure = test::pclProcedureNommee(L"CMP", m_vm.pcl());
   _CXErrorModule0 clErreur;
-  ASSERT_TRUE(pclProcedure->bAjouteTraitement(&clNom, m_vm.pcl(), &clErreur)) << clErreur.nGetUserErrorCode();
-  clNom.PurgeEtVide(nullptr);
   ASSERT_EQ(m_p->veTrieProcedure_USC(pclProcedure, m_vm.pcl(), &clErreur), CGeneriqueObjet::kVE_FAIT)
       << clErreur.nGetUserErrorCode();
   EXPECT_EQ(Valeurs(), (std::vector<i32>{9, 7, 5, 1}));
@@ -248,15 +237,7 @@ TEST_F(CTriProcedureTest, AProcedureAnsweringABooleanFailsTheSortWith2319) {
   ASSERT_NE(m_p, nullptr);
   Ajoute(1, 5);
   Ajoute(2, 9);
-  auto Procedure = [this](const wchar_t* pszNom) {
-    auto* pcl = new CObjetProcedure(0);
-    CSLevel clNom;
-    clNom.Push_CodePage(pszNom, false, 1252);
-    _CXErrorModule0 clErreur;
-    EXPECT_TRUE(pcl->bAjouteTraitement(&clNom, m_vm.pcl(), &clErreur)) << clErreur.nGetUserErrorCode();
-    clNom.PurgeEtVide(nullptr);
-    return pcl;
-  };
+  auto Procedure = [this](const wchar_t* pszNom) { return test::pclProcedureNommee(pszNom, m_vm.pcl()); };
   {
     CObjetProcedure* pclProcedure = Procedure(L"CMPBOOL4");
     _CXErrorModule0 clErreur;

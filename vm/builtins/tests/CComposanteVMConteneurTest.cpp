@@ -18,8 +18,7 @@
 
 #include "tests/support/FakeValeursMachine.h"
 #include "tests/support/PlusieursThreads.h"
-#include "tests/support/assembleur/Assembleur.h"
-#include "util/buffers/CVJBufferMark.h"
+#include "tests/support/assembleur/TraitementsCharges.h"
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
 #include "vm/arrays/CKLFilePile.h"
@@ -315,19 +314,13 @@ class ProcedureVM : public ConteneurVM {
     // library's start installs it.
     m_pfnComparaisonAvant = CComparaison::ms_pfnAppelleComparaison;
     CVM::s_Init();
-    std::vector<u8> v;
-    assembleur::STErreurAsm err;
-    ASSERT_TRUE(assembleur::bAssembleBloc(".traitement ECART objet=0xA10 code=0x20011\n"
-                                          ".parametre e I4\n.parametre v I4\n"
-                                          "    PushVarLoc v\n    PushVarLoc e\n    Sub\n    Return\n"
-                                          ".traitement DECROISSANT objet=0xA11 code=0x20012\n"
-                                          ".parametre a I4\n.parametre b I4\n"
-                                          "    PushVarLoc b\n    PushVarLoc a\n    Sub\n    Return\n",
-                                          v, &err))
-        << err.nLigne << ": " << err.sMessage;
-    CVJBufferMark b;
-    b.Set(v.data(), static_cast<unsigned long>(v.size()));
-    ASSERT_TRUE(m_env.m_clContexte.pclGetBlocCode()->bChargeElement(b, &m_clElement, false));
+    ASSERT_TRUE(test::bChargeTraitements(m_env, m_clElement,
+                                         ".traitement ECART objet=0xA10 code=0x20011\n"
+                                         ".parametre e I4\n.parametre v I4\n"
+                                         "    PushVarLoc v\n    PushVarLoc e\n    Sub\n    Return\n"
+                                         ".traitement DECROISSANT objet=0xA11 code=0x20012\n"
+                                         ".parametre a I4\n.parametre b I4\n"
+                                         "    PushVarLoc b\n    PushVarLoc a\n    Sub\n    Return\n"));
     m_vm = std::make_unique<test::CVMTenue>(m_env.pclCreeProjet());
   }
   void TearDown() override {

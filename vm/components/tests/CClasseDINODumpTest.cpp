@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeClasseDINO.h"
+#include "tests/support/FakeQBContextExtended.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/LecteurDumpMemoire.h"
 #include "tests/support/Octets.h"
@@ -17,6 +19,8 @@
 #include "include/IKLRecord.h"
 #include "vm/objects/CObjetComposante.h"
 #include "vm/components/CGestComposante.h"
+#include "vm/context/CContexteQB.h"
+#include "vm/Source/CVM.h"
 
 namespace vj {
 namespace {
@@ -228,6 +232,9 @@ class CEnregistrementTest final : public CObjetComposante, public IKLRecord {
   ~CEnregistrementTest() override = default;
 };
 
+// The record's header of the engine's record class: its table and items
+// come from the dumping machine's database context; without one the record
+// says an empty table name, no item and an empty list.
 TEST_F(DumpMembresDINO, TheEngineRecordClassHeadsItsRecordWithItsTableAndItems) {
   test::CFakeStrMemAlloc clAllocateur;  // the record's name is a shared string
   test::CInstalleStrMemAlloc clInstalle{&clAllocateur};
@@ -237,14 +244,38 @@ TEST_F(DumpMembresDINO, TheEngineRecordClassHeadsItsRecordWithItsTableAndItems) 
   auto* pclComposante = new CEnregistrementTest();
   pclComposante->vAddRef();  // the wrapper's
   CObjetDINO* pcl = CObjetDINO::s_pclAlloue(pclClasse, pclComposante);
-  CDumpBuffer clBuffer(nullptr);
-  EXPECT_EQ(CObjetDINO::s_eSauveDumpDebogage(clBuffer, pcl), 0);
-  // Without a machine there is no database context: no items.
-  COctetsDump clEntete;
-  clEntete.Section(COctetsDump().Texte(L"CLIENT").U32(0).Texte(L""));
-  COctetsDump cl;
-  cl.Texte(L"+:007:7:QB:Enregistrement").Section(clEntete).U32(0).Section().U32(0).Section();
-  EXPECT_EQ(test::Hex(clBuffer.pGetBuffer(), clBuffer.dwGetSize()), COctetsDump().Section(cl).sHex());
+  auto attendu = [](const wchar_t* pszTable, u32 nNombre, const wchar_t* pszListe) {
+    COctetsDump clEntete;
+    clEntete.Section(COctetsDump().Texte(pszTable).U32(nNombre).Texte(pszListe));
+    COctetsDump cl;
+    cl.Texte(L"+:007:7:QB:Enregistrement").Section(clEntete).U32(0).Section().U32(0).Section();
+    return COctetsDump().Section(cl).sHex();
+  };
+  {
+    // No machine, so no database context.
+    CDumpBuffer clBuffer(nullptr);
+    EXPECT_EQ(CObjetDINO::s_eSauveDumpDebogage(clBuffer, pcl), 0);
+    EXPECT_EQ(test::Hex(clBuffer.pGetBuffer(), clBuffer.dwGetSize()), attendu(L"", 0, L""));
+  }
+  {
+    // A machine without a database context says the same.
+    test::CEnvironnementVM env;
+    test::CVMTenue vm{env.pclCreeProjet()};
+    CDumpBuffer clBuffer(vm.pcl());
+    EXPECT_EQ(CObjetDINO::s_eSauveDumpDebogage(clBuffer, pcl), 0);
+    EXPECT_EQ(test::Hex(clBuffer.pGetBuffer(), clBuffer.dwGetSize()), attendu(L"", 0, L""));
+    // With one: the record's table and the items the engine lists.
+    test::CFakeQBContextExtended clQB{&gstMyModuleInfo0};
+    clQB.m_sListeRubriquesDino = L"CHAMP\tA\tB\tC\t2";
+    CExecContexteQB* pclQB = CExecContexteQB::s_pclGetContexteQB(&clQB);
+    vm->SetContexteQB(pclQB);
+    CDumpBuffer clAvecContexte(vm.pcl());
+    EXPECT_EQ(CObjetDINO::s_eSauveDumpDebogage(clAvecContexte, pcl), 0);
+    EXPECT_EQ(test::Hex(clAvecContexte.pGetBuffer(), clAvecContexte.dwGetSize()),
+              attendu(L"CLIENT", 2, L"CHAMP[1]\r\nCHAMP[2]"));
+    vm->SetContexteQB(nullptr);
+    pclQB->LibereReference_PourMacro(nullptr);
+  }
   EXPECT_EQ(pclComposante->nGetCompteur(), 2);  // the references taken are given back
   pcl->vRelease();
   pclComposante->vRelease();

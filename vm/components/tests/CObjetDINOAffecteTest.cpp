@@ -20,6 +20,8 @@
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
 #include "vm/components/CGestComposante.h"
+#include "vm/arrays/CKLListe.h"
+#include "vm/arrays/CObjetAssociatif.h"
 #include "vm/arrays/CObjetTableau.h"
 #include "vm/components/CObjetDINO.h"
 #include "vm/context/CContexteQB.h"
@@ -213,20 +215,36 @@ TEST_F(CObjetDINOAffecteTest, ADataFileNameFillsTheEnginesRecordObject) {
   pclEnregistrement->Release();
 }
 
-TEST_F(CObjetDINOAffecteTest, AnArrayGoesIntoTheObjectsOwnCollectionElementByElement) {
-  // "Sac" has a modifiable one-index accessor (Liste) of "Boite" objects.
-  ASSERT_TRUE(m_clTST.m_clRegistre.bChargeComposante(14, &test::InfoComposanteSAC, true));
-  CClasseDINOExec* pclSac = m_clTST.m_clRegistre.pclGetInfoComposante(14)->pclGetClasse(0);
-  ASSERT_NE(pclSac, nullptr);
-  CGestComposante::STTypeDescription stTypeBoite, stTypeSac;
-  test::CFakeObjetComposanteDINO::s_RemplitType(stTypeBoite, m_clTST.pclClasse(kBOITE));
-  test::CFakeObjetComposanteDINO::s_RemplitType(stTypeSac, pclSac);
+// A bag ("Sac", component 14), whose modifiable one-index accessor (Liste)
+// holds two "Boite" objects, and its wrapper (released with the bag).
+struct STSacAffecte {
+  explicit STSacAffecte(test::CComposanteTST& clTST) {
+    if (!clTST.m_clRegistre.bChargeComposante(14, &test::InfoComposanteSAC, true)) return;
+    CClasseDINOExec* pclSac = clTST.m_clRegistre.pclGetInfoComposante(14)->pclGetClasse(0);
+    test::CFakeObjetComposanteDINO::s_RemplitType(stTypeBoite, clTST.pclClasse(0));
+    test::CFakeObjetComposanteDINO::s_RemplitType(stTypeSac, pclSac);
+    stSac.clListe.m_piTypeElement = &stTypeBoite;
+    stSac.clListe.m_tab = {stSac.clListe.pclNouveau(), stSac.clListe.pclNouveau()};
+    pclObjet = CObjetDINO::s_pclGetKLObjetDINO(&clSac, 1);
+  }
+  ~STSacAffecte() {
+    if (pclObjet != nullptr) pclObjet->vRelease();
+    clSac.Termine();
+  }
+  STSacAffecte(const STSacAffecte&) = delete;
+  STSacAffecte& operator=(const STSacAffecte&) = delete;
+  CGestComposante::STTypeDescription stTypeBoite;
+  CGestComposante::STTypeDescription stTypeSac;
   test::STSac stSac;
-  stSac.clListe.m_piTypeElement = &stTypeBoite;
-  stSac.clListe.m_tab = {stSac.clListe.pclNouveau(), stSac.clListe.pclNouveau()};
-  test::CFakeObjetComposanteDINO clSac(&stTypeSac, &stSac);
-  CObjetDINO* pclObjet = CObjetDINO::s_pclGetKLObjetDINO(&clSac, 1);
-  ASSERT_NE(pclObjet, nullptr);
+  test::CFakeObjetComposanteDINO clSac{&stTypeSac, &stSac};
+  CObjetDINO* pclObjet = nullptr;
+};
+
+TEST_F(CObjetDINOAffecteTest, AnArrayGoesIntoTheObjectsOwnCollectionElementByElement) {
+  STSacAffecte stBag(m_clTST);
+  ASSERT_NE(stBag.pclObjet, nullptr);
+  test::STSac& stSac = stBag.stSac;
+  CObjetDINO* pclObjet = stBag.pclObjet;
   CSLevel cl;
   // An empty array empties the collection (no member mapping, no 3303).
   CObjetTableau* pclVide = CObjetAny::s_pclCreeTableau(0, m_vm.pcl(), pclErreur());
@@ -257,8 +275,46 @@ TEST_F(CObjetDINOAffecteTest, AnArrayGoesIntoTheObjectsOwnCollectionElementByEle
   cl.SetPointeur(nullptr);
   pclVide->vRelease();
   pclDeux->vRelease();
-  pclObjet->vRelease();
-  clSac.Termine();
+}
+
+// Only an array is a collection source of the generic reading: a list or
+// an associative array is of no kind the reading maps, so the assignment
+// is refused with 3303 and the object's collection is left as it was.
+TEST_F(CObjetDINOAffecteTest, AListOrAnAssociativeArrayIsRefusedWith3303AndTheCollectionKept) {
+  STSacAffecte stBag(m_clTST);
+  ASSERT_NE(stBag.pclObjet, nullptr);
+  test::STSac& stSac = stBag.stSac;
+  CObjetDINO* pclObjet = stBag.pclObjet;
+
+  CKLListeCommun dListe;
+  dListe.SetTypeElement(CTypeCommun(static_cast<u16>(8)));
+  auto* pclListe = new CKLListe(dListe);
+  CSLevel clUn;
+  Entier(clUn, 1);
+  ASSERT_TRUE(pclListe->__vbAjouteElement(&clUn, m_vm.pcl(), pclErreur()));
+  CAssociatifCommun dAssociatif;
+  dAssociatif.SetTypeElement(CTypeCommun(static_cast<u16>(8)));
+  dAssociatif.SetTypeCle(8);
+  CObjetAssociatif* pclAssociatif = CObjetAssociatif::s_pclAlloueTableauAssociatif(&dAssociatif, pclErreur());
+  ASSERT_NE(pclAssociatif, nullptr);
+  struct {
+    u16 wType;
+    void* p;
+  } const tabCas[] = {{113, static_cast<CObjetConteneur*>(pclListe)}, {62, pclAssociatif}};
+  for (const auto& cas : tabCas) {
+    CSLevel cl;
+    cl.SetTypeSimple(cas.wType, false);
+    cl.SetPointeur(cas.p);
+    pclErreur()->RAZ();
+    EXPECT_FALSE(CObjetDINO::s_bAffecte(pclObjet, nullptr, nullptr, &cl, m_vm.pcl(), pclErreur(), 0)) << cas.wType;
+    EXPECT_EQ(nErreur(), static_cast<unsigned>(ERR_VM_CLASSE_DINO)) << cas.wType;
+    EXPECT_NE(std::wstring(pclErreur()->pszGetUserMessage()).find(L"Sac"), std::wstring::npos);
+    EXPECT_EQ(stSac.clListe.m_tab.size(), 2u) << cas.wType;
+    cl.SetPointeur(nullptr);
+  }
+  EXPECT_EQ(stSac.clListe.m_nRef, 1);
+  pclAssociatif->LibereReference(m_vm.pcl());
+  pclListe->vLibereReference(m_vm.pcl());
 }
 
 }  // namespace

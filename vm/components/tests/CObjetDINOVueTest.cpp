@@ -186,5 +186,29 @@ TEST_F(VueDINO, ADictionaryIsWalkedThroughItsEnumeratorWhichPushesAndAssigns) {
   EXPECT_EQ(m_stSac.clDico.m_nRef, 1);
 }
 
+// A box's keyed collection (Elements, kind 8) is read-only and made anew
+// by each call of its accessor: its view holds the collection it was made
+// over, so the view reads it after the maker has given back its own
+// reference.
+TEST_F(VueDINO, AReadOnlyKeyedCollectionViewHoldsTheCollectionItWasMadeOver) {
+  test::CObjetTST clBoite(m_pclBoite), clA(m_pclBoite), clB(m_pclBoite);
+  clBoite.m_tabFils = {&clA, &clB};
+  CObjetDINO* pclBoite = clBoite.pclDINO();
+  CObjetDINO* pclB = clB.pclDINO();
+  const STElementDINO* pclElements = m_pclBoite->pclGetAccesseur(L"Elements");
+  ASSERT_NE(pclElements, nullptr);
+  CGeneriqueCollection* pcl = pclBoite->pclCreeCollection(pclElements, nullptr, &m_clErreur);
+  ASSERT_NE(dynamic_cast<CManipuleCollectionCle*>(pcl), nullptr);
+  EXPECT_EQ(dynamic_cast<CManipuleCollectionCleModifiable*>(pcl), nullptr);
+  EXPECT_EQ(pcl->vnGetNbElement_USC(), 2);
+  CGeneriqueObjet* pclElement = pcl->vpclGetElement_USC(1, nullptr, &m_clErreur);
+  EXPECT_EQ(pclElement, static_cast<CGeneriqueObjet*>(pclB));
+  if (pclElement != nullptr) pclElement->vRelease();
+  CManipuleAccesseur::s_Libere(pcl);
+  EXPECT_EQ(clB.m_clComposante.nReferences(), 1);
+  pclB->vRelease();
+  pclBoite->vRelease();
+}
+
 }  // namespace
 }  // namespace vj

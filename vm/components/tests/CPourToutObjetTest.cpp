@@ -12,6 +12,8 @@
 #include "include/IObjetEnumerateurDouble.h"
 #include "include/IObjetTableau.h"
 #include "tests/support/FakeClasseDINO.h"
+#include "tests/support/ValeursAny.h"
+#include "util/any/CAny.h"
 #include "util/errors/CXError.h"
 #include "vm/Source/VMstack.h"
 #include "vm/components/CManipObjetEnumerateurSimple.h"
@@ -196,6 +198,88 @@ TEST_F(PourToutObjet, AKeyedCollectionGivesTheComponentsKeysOrIndexesWhenAsked) 
   EXPECT_EQ(Cles(pcl), (std::vector<int>{2, 1}));
   delete pcl;
   EXPECT_EQ(clA.m_clComposante.nReferences(), 0);
+  pclBoite->vRelease();
+}
+
+// A loop's key filter is asked of a keyed collection of version 4 or more
+// (of a plain one from version 7) that takes key filters; what the filter
+// gives replaces the collection when it is of a collection kind: a plain
+// collection is walked as one, a keyed one as keyed. A refused filter
+// fails the loop with the component's error; an object of another kind is
+// given back and the whole collection walked.
+TEST_F(PourToutObjet, AKeyFilterIsAskedOfACollectionThatTakesOneAndWhatItGivesIsWalked) {
+  CObjetTST clBoite(m_clTST.pclClasse(0)), clA(m_clTST.pclClasse(0)), clB(m_clTST.pclClasse(0)),
+      clC(m_clTST.pclClasse(0));
+  clBoite.m_tabFils = {&clA, &clB, &clC};
+  clBoite.m_tabListe = {&clA, &clB};
+  clBoite.m_bListe = true;
+  clBoite.m_stFiltre.tabFiltre = {&clC};
+  CObjetDINO* pclBoite = clBoite.pclDINO();
+  CObjetDINO* pclA = clA.pclDINO();
+  CObjetDINO* pclC = clC.pclDINO();
+  const STElementDINO* pclElements = m_clTST.pclClasse(0)->pclGetAccesseur(L"Elements");
+  const STElementDINO* pclListe = m_clTST.pclClasse(0)->pclGetAccesseur(L"Liste");
+  ASSERT_NE(pclElements, nullptr);
+  ASSERT_NE(pclListe, nullptr);
+  enum EIterateur { CLE, COLLECTION, AUCUN };
+  struct {
+    const STElementDINO* pclAccesseur;
+    int nVersion;
+    bool bAutorise;
+    int nGenre;
+    bool bFiltre;  // the loop has a key filter
+    bool bDemande;
+    EIterateur eIterateur;
+    CGeneriqueObjet* pclPremier;
+    std::size_t nElements;
+  } const tabCas[] = {
+      // Keyed: from version 4, when allowed.
+      {pclElements, 3, true, 17, true, false, CLE, pclA, 3},
+      {pclElements, 4, false, 17, true, false, CLE, pclA, 3},
+      {pclElements, 4, true, 17, false, false, CLE, pclA, 3},
+      {pclElements, 4, true, 17, true, true, CLE, pclC, 1},
+      {pclElements, 4, true, 8, true, true, CLE, pclC, 1},
+      {pclElements, 4, true, 4, true, true, COLLECTION, pclC, 1},
+      {pclElements, 4, true, 9, true, true, CLE, pclA, 3},
+      {pclElements, 4, true, 0, true, true, AUCUN, nullptr, 0},
+      // Plain: from version 7; a keyed object is no plain collection.
+      {pclListe, 6, true, 16, true, false, COLLECTION, pclA, 2},
+      {pclListe, 7, true, 16, true, true, COLLECTION, pclC, 1},
+      {pclListe, 7, true, 8, true, true, COLLECTION, pclA, 2},
+      {pclListe, 7, true, 0, true, true, AUCUN, nullptr, 0},
+  };
+  CAny clFiltre = test::AnyEntier(8, 42);
+  for (const auto& cas : tabCas) {
+    const std::wstring sCas = std::wstring(cas.pclAccesseur->sNom) + L" v" + std::to_wstring(cas.nVersion) +
+                              L" genre " + std::to_wstring(cas.nGenre);
+    clBoite.m_stFiltre.nVersion = cas.nVersion;
+    clBoite.m_stFiltre.bAutorise = cas.bAutorise;
+    clBoite.m_stFiltre.nGenre = cas.nGenre;
+    clBoite.m_stFiltre.tabDemande.clear();
+    m_clErreur.RAZ();
+    STInfoInitParcours st = Info(kAVANT);
+    st.pclCle = cas.bFiltre ? &clFiltre : nullptr;
+    CGeneriquePourTout* pcl = pclBoite->pclCreePourTout(st, cas.pclAccesseur, nullptr, &m_clErreur);
+    EXPECT_EQ(clBoite.m_stFiltre.tabDemande, cas.bDemande ? std::vector<i32>{42} : std::vector<i32>{}) << sCas;
+    if (cas.eIterateur == AUCUN) {
+      EXPECT_EQ(pcl, nullptr) << sCas;
+      EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1150u) << sCas;
+      continue;
+    }
+    ASSERT_NE(pcl, nullptr) << sCas << ": " << m_clErreur.pszGetUserMessage();
+    EXPECT_EQ(dynamic_cast<CPourToutObjetCollectionCle*>(pcl) != nullptr, cas.eIterateur == CLE) << sCas;
+    EXPECT_EQ(dynamic_cast<CPourToutObjetCollection*>(pcl) != nullptr, cas.eIterateur == COLLECTION) << sCas;
+    std::vector<CGeneriqueObjet*> tabElement;
+    Cles(pcl, &tabElement);
+    ASSERT_EQ(tabElement.size(), cas.nElements) << sCas;
+    EXPECT_EQ(tabElement.front(), cas.pclPremier) << sCas;
+    delete pcl;
+  }
+  // Every reference the walks and the filters took was given back.
+  EXPECT_EQ(pclC->nGetCompteur(), 1);
+  EXPECT_EQ(clC.m_clComposante.nReferences(), 1);
+  pclA->vRelease();
+  pclC->vRelease();
   pclBoite->vRelease();
 }
 

@@ -15,8 +15,10 @@
 #include "include/IObjetCollection.h"
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeClasseDINO.h"
+#include "tests/support/FakeComposanteSac.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeValeursMachine.h"
+#include "tests/support/assembleur/TraitementsCharges.h"
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
 #include "vm/Source/CVM.h"
@@ -77,6 +79,29 @@ class CTriCollectionTest : public ::testing::Test {
     m_stAccesseur = *pcl;
     m_stAccesseur.nGenre = 4;  // a plain collection of "Boite"
     m_stAccesseurEntiers = *m_clTST.pclClasse(0)->pclGetAccesseur(L"Liste");
+    m_stAccesseurTableau = *pcl;
+    m_stAccesseurTableau.nGenre = 9;  // a keyed array of "Boite"
+    // The comparison procedures of two elements: CROISSANT answers
+    // a - b, DECROISSANT b - a.
+    EXPECT_TRUE(test::bChargeTraitements(m_env, m_clElement,
+                                         ".traitement CROISSANT objet=0xB00 code=0x21001\n"
+                                         ".parametre a I4\n.parametre b I4\n"
+                                         "    PushVarLoc a\n    PushVarLoc b\n    Sub\n    Return\n"
+                                         ".traitement DECROISSANT objet=0xB01 code=0x21002\n"
+                                         ".parametre a I4\n.parametre b I4\n"
+                                         "    PushVarLoc b\n    PushVarLoc a\n    Sub\n    Return\n"));
+  }
+  CObjetProcedure* pclProcedure(const wchar_t* pszNom) { return test::pclProcedureNommee(pszNom, m_vm.pcl()); }
+  // A keyed array of integer rows under columns A, B.
+  void RemplitTableau(std::initializer_list<std::pair<i32, i32>> tab) {
+    m_clTableau.m_tabColonnes = {L"A", L"B"};
+    m_clTableau.m_tabLignes.clear();
+    for (auto [a, b] : tab) m_clTableau.m_tabLignes.push_back({a, b});
+  }
+  std::vector<std::pair<i32, i32>> Lignes() const {
+    std::vector<std::pair<i32, i32>> tab;
+    for (const auto& l : m_clTableau.m_tabLignes) tab.emplace_back(l[0], l[1]);
+    return tab;
   }
   ~CTriCollectionTest() override {
     for (CObjetTST* pcl : m_tabObjet) delete pcl;
@@ -99,7 +124,7 @@ class CTriCollectionTest : public ::testing::Test {
   CXError* pclErreur() { return m_vm->pclGetErreur(); }
   unsigned int nErreur() { return pclErreur()->nGetUserErrorCode(); }
   // A search: the criteria text, the values, the result.
-  u32 Cherche(CManipuleCollectionBase& cl, int nMode, const wchar_t* pszCritere, std::initializer_list<int> tabValeur,
+  u32 Cherche(CGeneriqueConteneur& cl, int nMode, const wchar_t* pszCritere, std::initializer_list<int> tabValeur,
               int& nResultat) {
     std::vector<CSLevel> tab(tabValeur.size() + 1);
     CAny clTexte;
@@ -123,10 +148,13 @@ class CTriCollectionTest : public ::testing::Test {
   test::CInstalleStrMemAlloc m_clInstalle{&m_clAllocateur};
   test::CInstalleServicesValeur m_clServices{&gclServicesValeurVM};
   test::CEnvironnementVM m_env;
+  CElementExecution m_clElement;
   test::CVMTenue m_vm{m_env.pclCreeProjet()};
   test::CComposanteTST m_clTST;
   STElementDINO m_stAccesseur;
   STElementDINO m_stAccesseurEntiers;
+  STElementDINO m_stAccesseurTableau;
+  test::CFakeTableauCleSac m_clTableau;
   std::vector<CObjetTST*> m_tabObjet;
   std::vector<CObjetTST*> m_tab;
 };
@@ -318,6 +346,119 @@ TEST_F(CTriCollectionTest, AnArrayOfComponentObjectsIsSearchedAndSortedByMemberP
   EXPECT_EQ(nErreur(), static_cast<unsigned>(ERR_VM_RECHERCHE_DESORDRE));
   for (CSLevel& c : tab) c.PurgeEtVide(m_vm.pcl());
   p->LibereReference(m_vm.pcl());
+}
+
+// The rows of a modifiable keyed array sorted by one column's value, by
+// column criteria read from the text, and by a procedure over the rows of
+// its row collection; the component's row exchange moves them.
+TEST_F(CTriCollectionTest, AKeyedArraysRowsAreSortedByAColumnByColumnCriteriaAndByAProcedure) {
+  using V = std::vector<std::pair<i32, i32>>;
+  const V tabDepart = {{2, 5}, {1, 9}, {3, 1}, {2, 1}};
+  // One column's value: ascending or descending by its number.
+  struct {
+    bool bCroissant;
+    int nColonne;
+  } const tabValeur[] = {{true, 1}, {false, 2}};
+  for (const auto& cas : tabValeur) {
+    RemplitTableau({{2, 5}, {1, 9}, {3, 1}, {2, 1}});
+    CManipuleTableauCleModifiable cl(&m_stAccesseurTableau, &m_clTableau, &m_clTableau);
+    EXPECT_EQ(cl.veTrieElementValeur_USC(cas.bCroissant, cas.nColonne, 0, m_vm.pcl(), pclErreur()), 0u)
+        << nErreur();
+    const V tab = Lignes();
+    // The column sorted is in order; ties keep no promised order.
+    for (std::size_t i = 1; i < tab.size(); ++i) {
+      const i32 nAvant = cas.nColonne == 1 ? tab[i - 1].first : tab[i - 1].second;
+      const i32 nApres = cas.nColonne == 1 ? tab[i].first : tab[i].second;
+      EXPECT_TRUE(cas.bCroissant ? nAvant <= nApres : nAvant >= nApres) << cas.nColonne;
+    }
+    if (cas.nColonne == 2) EXPECT_EQ(tab.front(), (std::pair<i32, i32>{1, 9}));
+  }
+  // Column criteria by name, in order and direction.
+  struct {
+    const wchar_t* psz;
+    V tabAttendu;
+  } const tabCritere[] = {
+      {L"-A;+B", {{3, 1}, {2, 1}, {2, 5}, {1, 9}}},
+      {L"B;;-A", {{3, 1}, {2, 1}, {2, 5}, {1, 9}}},
+      {L";A", tabDepart},
+  };
+  for (const auto& cas : tabCritere) {
+    RemplitTableau({{2, 5}, {1, 9}, {3, 1}, {2, 1}});
+    CManipuleTableauCleModifiable cl(&m_stAccesseurTableau, &m_clTableau, &m_clTableau);
+    EXPECT_EQ(cl.veTrieLigne_USC(cas.psz, 0, m_vm.pcl(), pclErreur()), 0u) << cas.psz << " " << nErreur();
+    EXPECT_EQ(Lignes(), cas.tabAttendu) << cas.psz;
+  }
+  // A column the component does not have: the cell is missing, the sort
+  // fails and keeps the order reached.
+  RemplitTableau({{2, 5}, {1, 9}});
+  {
+    CManipuleTableauCleModifiable cl(&m_stAccesseurTableau, &m_clTableau, &m_clTableau);
+    EXPECT_EQ(cl.veTrieLigne_USC(L"Z", 0, m_vm.pcl(), pclErreur()), 0x80000001u);
+    EXPECT_EQ(Lignes(), (V{{2, 5}, {1, 9}}));
+  }
+  // By a procedure over the rows of the row collection (each row its first
+  // cell); without a row collection the sort is not offered.
+  RemplitTableau({{2, 5}, {1, 9}, {3, 1}, {2, 1}});
+  CObjetProcedure* pclDecroissant = pclProcedure(L"DECROISSANT");
+  {
+    CManipuleTableauCleModifiable clSans(&m_stAccesseurTableau, &m_clTableau, &m_clTableau);
+    EXPECT_EQ(clSans.veTrieProcedure_USC(pclDecroissant, m_vm.pcl(), pclErreur()), 0x80000003u);
+    CManipuleTableauCleModifiable cl(&m_stAccesseurTableau, &m_clTableau, &m_clTableau,
+                                     new CManipuleCollection(&m_stAccesseurEntiers, &m_clTableau));
+    EXPECT_EQ(cl.veTrieProcedure_USC(pclDecroissant, m_vm.pcl(), pclErreur()), 0u) << nErreur();
+    const V tab = Lignes();
+    ASSERT_EQ(tab.size(), 4u);
+    EXPECT_EQ(tab[0], (std::pair<i32, i32>{3, 1}));
+    EXPECT_EQ(tab[3], (std::pair<i32, i32>{1, 9}));
+  }
+  pclDecroissant->LibereReference(m_vm.pcl());
+  EXPECT_GT(m_clTableau.m_nEchanges, 0);
+  EXPECT_EQ(m_clTableau.m_nRef, 1);
+}
+
+// A modifiable collection sorted by a procedure: any element type (no
+// check), the procedure's integer answer is the order; the component's
+// exchange moves the elements. A procedure that gives no integer fails.
+TEST_F(CTriCollectionTest, ACollectionIsSortedByAProcedureWhoseIntegerIsTheOrder) {
+  RemplitTableau({{5, 0}, {2, 0}, {9, 0}, {1, 0}});
+  CObjetProcedure* pclCroissant = pclProcedure(L"CROISSANT");
+  CObjetProcedure* pclDecroissant = pclProcedure(L"DECROISSANT");
+  {
+    CManipuleCollectionModifiable cl(&m_stAccesseurEntiers, &m_clTableau);
+    EXPECT_EQ(cl.veTrieProcedure_USC(pclCroissant, m_vm.pcl(), pclErreur()), 0u) << nErreur();
+    EXPECT_EQ(m_clTableau.Premiers(), (std::vector<i32>{1, 2, 5, 9}));
+    EXPECT_EQ(cl.veTrieProcedure_USC(pclDecroissant, m_vm.pcl(), pclErreur()), 0u) << nErreur();
+    EXPECT_EQ(m_clTableau.Premiers(), (std::vector<i32>{9, 5, 2, 1}));
+    // No procedure: failure.
+    EXPECT_EQ(cl.veTrieProcedure_USC(nullptr, m_vm.pcl(), pclErreur()), 0x80000001u);
+  }
+  pclCroissant->LibereReference(m_vm.pcl());
+  pclDecroissant->LibereReference(m_vm.pcl());
+  EXPECT_EQ(m_clTableau.m_nRef, 1);
+}
+
+// A keyed array searched by column criteria over its rows: the element
+// type must be a component object and the row collection there, else not
+// offered; linear and halving searches give the 1-based row.
+TEST_F(CTriCollectionTest, AKeyedArrayIsSearchedByColumns) {
+  RemplitTableau({{1, 7}, {2, 5}, {3, 5}, {4, 9}});
+  int n = 0;
+  CManipuleTableauCle clSans(&m_stAccesseurTableau, &m_clTableau);
+  EXPECT_EQ(Cherche(clSans, 2, L"B", {5}, n), 0x80000003u);
+  CManipuleTableauCle cl(&m_stAccesseurTableau, &m_clTableau, new CManipuleCollection(&m_stAccesseurEntiers, &m_clTableau));
+  // Forward from the first row, backward from the last.
+  EXPECT_EQ(Cherche(cl, 2, L"B", {5}, n), 0u) << nErreur();
+  EXPECT_EQ(n, 2);
+  EXPECT_EQ(Cherche(cl, 5, L"B", {5}, n), 0u) << nErreur();
+  EXPECT_EQ(n, 3);
+  // Column A is in order: halved.
+  EXPECT_EQ(Cherche(cl, 1, L"A", {4}, n), 0u) << nErreur();
+  EXPECT_EQ(n, 4);
+  // The order check looks at the ends of the range: with the last row's B
+  // below the first's it fails.
+  m_clTableau.m_tabLignes[3][1] = 1;
+  EXPECT_EQ(Cherche(cl, 1, L"B", {5}, n), 0x80000001u);
+  EXPECT_EQ(nErreur(), static_cast<unsigned>(ERR_VM_RECHERCHE_DESORDRE));
 }
 
 }  // namespace
