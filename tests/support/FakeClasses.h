@@ -154,9 +154,10 @@ class CFakeKLClass : public CKLClass {
                                    pclErreur) &&
            pclDestination->bCopieExtensionInstance(pclSource, pclVM, pclErreur);
   }
-  void vTermineInstance(CInstanceClasse* pclInstance, CVM* pclVM) override {
+  bool vbTermineInstance(CInstanceClasse* pclInstance, CVM* pclVM) override {
     ++m_nDestructeurs;
     TermStructure(pclInstance->pbyGetMembres(), pclVM);
+    return true;
   }
   void DumpMemoireMembre(CDumpMemoire&, const unsigned char*, const void*) override { ++m_nDumpMembres; }
   bool bVariableComposeeTypeSimple() const override { return m_bMembresSimples; }

@@ -55,8 +55,9 @@ class CClasseMembres : public CFakeClasseExecution<CKLClass> {
     return InitMembres(static_cast<unsigned char*>(p), pclVM, pclErreur);
   }
   void TermStructure(void* p, CVM* pclVM) override { TermineMembres(static_cast<unsigned char*>(p), pclVM); }
-  void vTermineInstance(CInstanceClasse* pclInstance, CVM* pclVM) override {
+  bool vbTermineInstance(CInstanceClasse* pclInstance, CVM* pclVM) override {
     TermineMembres(pclInstance->pbyGetMembres(), pclVM);
+    return true;
   }
 
  private:

@@ -171,7 +171,8 @@ TEST_F(CInstanceClasseTest, TheLanguageEndRunsOnceAndTheBlockGoesWithTheLastRefe
   EXPECT_EQ(strblock::Count(s.pszGetBuffer()).load(), 1);  // members ended
   ASSERT_TRUE(CKLClass::s_bLibereInstance(p, CKLClass::kLIBERE_TOTAL_SEUL, &m_vm));
   EXPECT_EQ(m_pclA->nGetNbInstance(), 0);
-  EXPECT_FALSE(CKLClass::s_bLibereInstance(nullptr, 0, &m_vm));
+  // Nothing to let go: done.
+  EXPECT_TRUE(CKLClass::s_bLibereInstance(nullptr, 0, &m_vm));
 }
 
 TEST_F(CInstanceClasseTest, AssociationsWithElementsAndObjects) {
