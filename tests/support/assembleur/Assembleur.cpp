@@ -848,6 +848,16 @@ bool CLecteur::bMethode(const std::vector<STJeton>& v, const wchar_t* pszNom, u3
     } else if (sCle == "acces") {
       if (!bEntier(sValeur, 0, 255, &n, "method access")) return false;
       m.nAcces = static_cast<u8>((m.nAcces & 0xC0) | n);
+    } else if (sCle == "surcharge") {
+      // One overload: OBJECT:CODE.
+      const std::size_t nDeux = sValeur.find(':');
+      i64 nObjet = 0;
+      if (nDeux == std::string::npos) return bEchec("surcharge= is OBJECT:CODE");
+      if (!bEntier(sValeur.substr(0, nDeux), 0, -1, &nObjet, "overload object") ||
+          !bEntier(sValeur.substr(nDeux + 1), 0, UINT32_MAX, &n, "overload code")) {
+        return false;
+      }
+      m.tabSurcharge.emplace_back(static_cast<u64>(nObjet), static_cast<u32>(n));
     } else {
       return bEchec("unknown key \"" + sCle + "\" of " + m_sDirective);
     }
