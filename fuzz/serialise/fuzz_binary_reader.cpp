@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "fuzz/FuzzVerifie.h"
-#include "tests/support/FakeClassesSerialisation.h"
+#include "tests/support/ClassesSerialisation.h"
 #include "util/errors/CXError.h"
 #include "util/errors/ModuleInfo.h"
 #include "vm/arrays/CObjetAssociatif.h"

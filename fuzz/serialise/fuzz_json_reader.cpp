@@ -19,7 +19,7 @@
 #include "include/IGenerateurJSON.h"
 #include "include/IObjetJSON.h"
 #include "include/ITableauJSON.h"
-#include "tests/support/FakeClassesSerialisation.h"
+#include "tests/support/ClassesSerialisation.h"
 #include "tests/support/ShopComposanteXML.h"
 #include "util/errors/CXError.h"
 #include "util/errors/ModuleInfo.h"

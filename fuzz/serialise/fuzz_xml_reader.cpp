@@ -12,7 +12,7 @@
 #include <string>
 
 #include "fuzz/FuzzVerifie.h"
-#include "tests/support/FakeClassesSerialisation.h"
+#include "tests/support/ClassesSerialisation.h"
 #include "tests/support/ShopComposanteXML.h"
 #include "util/errors/CXError.h"
 #include "util/errors/ModuleInfo.h"

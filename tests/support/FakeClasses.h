@@ -1,7 +1,7 @@
-// Fakes of what the classes, the machine's contexts, the serialisers, the
-// dumps and the user-interface component give the value model: a class
-// whose members are a shared wide string (offset 0) and a 32-bit integer
-// (offset 8), a database context that copies itself, a serialiser that
+// Fakes of what the machine's contexts, the serialisers, the dumps and the
+// user-interface component give the value model (the class of two members
+// they use is a real one, ClassesExecution.h): a database context that
+// copies itself, a serialiser that
 // keeps one holder per instance, a memory dump that records what is
 // declared, an interface object with a parent, and a machine whose warnings
 // and string mode are set by the test (its thread, execution context and
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "include/IObjetAPCode.h"
+#include "tests/support/ClassesExecution.h"
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeTypes.h"
 #include "tests/support/FakeValeursMachine.h"
@@ -39,158 +40,10 @@
 #include "vm/serialise/CSerialise.h"
 #include "vm/types/CAttributCommun.h"
 #include "vm/types/CMemoireKL.h"
+#include "vm/utilities/CNomStandardPile.h"
 #include "vm/variables/CInstanceClasse.h"
 
 namespace vj::test {
-
-// A class of two members: a shared wide string (offset 0) and an integer
-// (offset 8).
-class CFakeKLClass : public CKLClass {
- public:
-  static constexpr int kTAILLE = 16;
-  static constexpr int kOFFSET_ENTIER = 8;
-
-  explicit CFakeKLClass(const wchar_t* pszNom) {
-    SetNom(pszNom);
-    ++nDescriptionsVivantes();
-  }
-  ~CFakeKLClass() override { --nDescriptionsVivantes(); }
-
-  static void* pChaine(const void* pby) {
-    void* p;
-    std::memcpy(&p, pby, sizeof p);
-    return p;
-  }
-  static i32 nEntier(const void* pby) {
-    i32 n;
-    std::memcpy(&n, static_cast<const unsigned char*>(pby) + kOFFSET_ENTIER, sizeof n);
-    return n;
-  }
-  // Members set by a test (the string shared).
-  static void SetMembres(void* pby, const CXYString<wchar_t>& s, i32 n) {
-    void* pAncien = pChaine(pby);
-    void* p = const_cast<wchar_t*>(s.bEstVide() ? nullptr : s.pszGet());
-    strblock::Partage(p);
-    std::memcpy(pby, &p, sizeof p);
-    strblock::Libere(pAncien);
-    std::memcpy(static_cast<unsigned char*>(pby) + kOFFSET_ENTIER, &n, sizeof n);
-  }
-
-  int vnGetSize() const override { return kTAILLE; }
-  int vnGetTailleType(eTYPEPLATEFORMEEXEC, signed char) const override { return kTAILLE; }
-  // The two members' value records.
-  int veSauveDumpDebogageMembre(CDumpBuffer& clBuffer, const unsigned char* pby, IGestType* piGestType) override {
-    const int n = CMemoireKL::eSauveDumpDebogageValeur(clBuffer, pby, CTypeCommun(static_cast<u16>(16)), piGestType);
-    if (n != 0) return n;
-    return CMemoireKL::eSauveDumpDebogageValeur(clBuffer, pby + kOFFSET_ENTIER, CTypeCommun(static_cast<u16>(8)),
-                                                piGestType);
-  }
-  void vSave(CVJBufferMark&, unsigned int, IGestType*) const override {}
-  bool vbLoad(CVJBufferMark&, unsigned int, IGestType*) override { return false; }
-  bool vbTypeEtendu(unsigned short, unsigned int) const override { return false; }
-  void Termine() override {}
-  const wchar_t* vpszGetTypeIDComplet() const override { return L""; }
-  const wchar_t* vpszGetNomLangue(eLANGUE) const override { return m_clNom.pszGet(); }
-  bool vbDescriptionIdentique(const CKLCommunClass& autre) const override { return m_clNom == autre.clGetNom(); }
-
-  bool bInitStructure(void* p, const wchar_t*, CVM*, CXError* pclErreur) override {
-    ++m_nInit;
-    if (m_bEchecInit) {
-      if (pclErreur != nullptr) pclErreur->SetUserError(m_pstModule, 1149);
-      return false;
-    }
-    std::memset(p, 0, kTAILLE);
-    return true;
-  }
-  // An instance's members: as a structure's.
-  bool __bInitMemory(unsigned char* p, const wchar_t* pszNom, ISourceAssociation*, int, CVM* pclVM,
-                     CXError* pclErreur) override {
-    return bInitStructure(p, pszNom, pclVM, pclErreur);
-  }
-  void TermStructure(void* p, CVM*) override {
-    ++m_nTerm;
-    void* pChaineMembre = pChaine(p);
-    std::memset(p, 0, sizeof(void*));
-    strblock::Libere(pChaineMembre);
-  }
-  bool __bCopieMemoireInstance(unsigned char* pbyDestination, unsigned char* pbySource, ISourceAssociation*, CVM*,
-                               CXError*) override {
-    ++m_nCopies;
-    if (pbyDestination == pbySource) return true;
-    void* pAncien = pChaine(pbyDestination);
-    void* p = pChaine(pbySource);
-    strblock::Partage(p);
-    std::memcpy(pbyDestination, pbySource, kTAILLE);
-    strblock::Libere(pAncien);
-    return true;
-  }
-  bool __bCopieValeur(unsigned char* pby, const STTabAny& tab, CInstanceClasse*, CVM*, CXError*) override {
-    // The second value into the integer when it is one.
-    i32 n = 0;
-    if (tab.nNb >= 2 && tab.pclTab[1].nGetINT(&n) == 0) {
-      std::memcpy(pby + kOFFSET_ENTIER, &n, sizeof n);
-      return true;
-    }
-    return false;
-  }
-  CGeneriqueAccesPropriete* pclConstruitPropriete(const CNomStandard&, EOperateurPropriete, CVM*, CXError*) override {
-    return nullptr;
-  }
-  // Member "N": an object holding the integer's value.
-  CGeneriqueObjet* pclGetMembre(unsigned char* pby, const wchar_t* pszNom, CVM*, CXError* pclErreur) override {
-    if (std::wstring(pszNom) != L"N") {
-      if (pclErreur != nullptr) pclErreur->SetUserError(m_pstModule, 1068, pszNom, L"", 0);
-      return nullptr;
-    }
-    auto* pcl = new CObjetTest();
-    pcl->m_clValeur.SetTypeSimple(8, false);
-    pcl->m_clValeur.Ecrit<i32>(nEntier(pby));
-    return pcl;
-  }
-  bool bCopieInstanceClasse(CInstanceClasse* pclDestination, CKLManipClass*, CInstanceClasse* pclSource,
-                            CKLManipClass*, CVM* pclVM, CXError* pclErreur) override {
-    if (m_bEchecCopie) return false;
-    return __bCopieMemoireInstance(pclDestination->pbyGetMembres(), pclSource->pbyGetMembres(), nullptr, pclVM,
-                                   pclErreur) &&
-           pclDestination->bCopieExtensionInstance(pclSource, pclVM, pclErreur);
-  }
-  void vTermineInstance(CInstanceClasse* pclInstance, CVM* pclVM) override {
-    ++m_nDestructeurs;
-    TermStructure(pclInstance->pbyGetMembres(), pclVM);
-  }
-  void DumpMemoireMembre(CDumpMemoire&, const unsigned char*, const void*) override { ++m_nDumpMembres; }
-  bool bVariableComposeeTypeSimple() const override { return m_bMembresSimples; }
-  // Methods a test declares by name.
-  const STInfoMethode* _pclGetInfoMethode(const wchar_t* pszNom) const override {
-    auto it = m_tabMethodes.find(pszNom);
-    return it != m_tabMethodes.end() ? &it->second : nullptr;
-  }
-  std::map<std::wstring, STInfoMethode> m_tabMethodes;
-  // The classes the test makes it derive from, with their distance.
-  int nEstAncetre(const CKLCommunClass* pclAncetre) const override {
-    auto it = m_tabAncetres.find(pclAncetre);
-    return it != m_tabAncetres.end() ? it->second : 0;
-  }
-  std::map<const CKLCommunClass*, int> m_tabAncetres;
-  // The attributes a test declares on the class.
-  const CListeAttributCommun* vpclGetAttributs() const override { return m_pclAttributs.get(); }
-  std::unique_ptr<CListeAttributCommun> m_pclAttributs;
-  CCodeTraitement* vpclGetTraitement(u32 nId, u32 nGenre) override {
-    auto it = m_tabTraitements.find(nId | nGenre);
-    return it != m_tabTraitements.end() ? it->second : nullptr;
-  }
-
-  const _stMyModuleInfo* m_pstModule = nullptr;
-  int m_nInit = 0;
-  int m_nTerm = 0;
-  int m_nCopies = 0;
-  int m_nDestructeurs = 0;
-  int m_nDumpMembres = 0;
-  bool m_bEchecInit = false;
-  bool m_bEchecCopie = false;
-  bool m_bMembresSimples = true;
-  std::map<u32, CCodeTraitement*> m_tabTraitements;  // by identifier | kind
-};
 
 // A database context: a copy is a new context (or fails on demand); each
 // release is counted.

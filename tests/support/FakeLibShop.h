@@ -1,19 +1,26 @@
 // A library shop that serves the objects a test registers by (object,
 // component), with a module handle and a library path per component, and
-// counts what it is asked. Nothing is loaded.
+// counts what it is asked. Nothing is loaded. "Hasard", the random-number
+// object of component 8, is served on request as a seeded stand-in
+// (FakeHasard.h) that the shop owns.
 //
 //   test::CFakeLibShop shop;
 //   shop.Sert(18, 1, &passerelle);        // object 18 of component 1
+//   shop.ServeHasard(56);                 // "Hasard", seed 56
 //   OBJ_bInit(&shop, &err);
 #pragma once
 
 #include <cstdint>
 #include <cwchar>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "include/IHasard.h"
 #include "include/ILibShop.h"
+#include "tests/support/FakeHasard.h"
 
 namespace vj::test {
 
@@ -22,6 +29,11 @@ class CFakeLibShop final : public ILibShop {
   void Sert(int nObjet, int nComposante, void* p) { m_tabObjets[{nObjet, nComposante}] = p; }
   void Retire(int nObjet, int nComposante) { m_tabObjets.erase({nObjet, nComposante}); }
   void SetChemin(int nComposante, const std::wstring& s) { m_tabChemins[nComposante] = s; }
+  // "Hasard" with that seed (or with those draws), owned by the shop.
+  CFakeHasard& ServeHasard(unsigned int nGraine) { return __ServeHasard(std::make_unique<CFakeHasard>(nGraine)); }
+  CFakeHasard& ServeHasard(std::vector<int> tabTirages) {
+    return __ServeHasard(std::make_unique<CFakeHasard>(std::move(tabTirages)));
+  }
 
   int nGetVersion() override { return 12; }
   int nGetCompatSince() override { return 3; }
@@ -64,6 +76,12 @@ class CFakeLibShop final : public ILibShop {
   std::wstring m_sDernierNom;
 
  private:
+  CFakeHasard& __ServeHasard(std::unique_ptr<CFakeHasard> p) {
+    Sert(IHasard::kOBJET, IHasard::kCOMPOSANTE, static_cast<IHasard*>(p.get()));
+    m_pclHasard = std::move(p);
+    return *m_pclHasard;
+  }
+  std::unique_ptr<CFakeHasard> m_pclHasard;
   std::map<std::pair<int, int>, void*> m_tabObjets;
   std::map<int, std::wstring> m_tabChemins;
 };

@@ -7,7 +7,9 @@
 //                                             as the code part of element NAME
 //   vjasm --projet NAME PROGRAM.txt -o APP.VJL  an application: a library file whose
 //                                             project element NAME holds the block
-//                                             and a headless project description
+//                                             and a headless project description,
+//                                             and one class element (kind 4) per
+//                                             class of the text, holding its record
 //
 // A refused text is reported as "PROGRAM.txt:LINE: message" and the exit
 // status is 1; nothing is written then.
@@ -70,8 +72,9 @@ int main(int argc, char** argv) {
   const std::string sTexte = ss.str();
 
   std::vector<vj::u8> vOctets;
+  std::vector<vj::assembleur::STClasseAssemblee> vClasses;
   vj::assembleur::STErreurAsm stErreur;
-  const bool bOk = nTraitement < 0 ? vj::assembleur::bAssembleBloc(sTexte, vOctets, &stErreur)
+  const bool bOk = nTraitement < 0 ? vj::assembleur::bAssembleClasses(sTexte, vOctets, vClasses, &stErreur)
                                    : vj::assembleur::bAssembleTraitement(sTexte, vOctets, &stErreur, nTraitement);
   if (!bOk) {
     std::fprintf(stderr, "%s:%d: %s\n", sEntree.c_str(), stErreur.nLigne, stErreur.sMessage.c_str());
@@ -91,6 +94,8 @@ int main(int argc, char** argv) {
     vj::test::STApplicationEcrite st;
     st.sNom = std::wstring(sProjet.begin(), sProjet.end());
     st.sBloc = sFichier;
+    // The classes' code is the project's: their elements hold their records.
+    for (const auto& c : vClasses) st.tabAutres.push_back({.sNomLogique = c.sNom, .nType = 4, .tabLangues = {{1, c.sRecord}}});
     sFichier = vj::test::sBibliothequeApplication(st);
   }
   std::ofstream fSortie(sSortie, std::ios::binary | std::ios::trunc);

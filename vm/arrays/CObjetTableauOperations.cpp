@@ -327,7 +327,13 @@ u32 CObjetTableau::veMelange_USC(CVM* pclVM, CXError* pclErreur) {
   XISectionCritiqueRelease clSection;
   if (nAccesEcriture(this, clSection, pclVM, pclErreur) != 0) return kVE_ECHEC;
   IHasard* piHasard = CComposanteVM::spiGetHasard(pclErreur);
-  if (piHasard == nullptr) return kVE_ECHEC;
+  if (piHasard == nullptr) {
+    // A shop that says nothing of its failure: the object is named.
+    if (pclErreur != nullptr && pclErreur->nGetUserErrorCode() == 0) {
+      pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_COMPOSANT_INTROUVABLE, IHasard::kNOM);
+    }
+    return kVE_ECHEC;
+  }
   const int n = m_nNbElement;
   const int nTaille = nGetTailleElement();
   for (int i = 0; i < n - 1; ++i) {

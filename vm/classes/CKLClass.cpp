@@ -109,18 +109,22 @@ bool CKLClass::s_bCaste(CInstanceClasse* pclInstance, CKLManipClass* pclManipula
 }
 
 bool CKLClass::s_bLibereInstance(CInstanceClasse* pclInstance, int nFlags, CVM* pclVM) {
-  if (pclInstance == nullptr) return false;
-  if ((nFlags & kLIBERE_TOTAL_SEUL) == 0 &&
-      (pclInstance->nRetireReferenceLangage() == 0 || (nFlags & kLIBERE_FORCE) != 0)) {
-    // The last language reference: the instance ends for the language while
-    // the reference being given back still holds its block.
+  if (pclInstance == nullptr) return true;
+  const bool bDerniere = (nFlags & kLIBERE_TOTAL_SEUL) == 0 && pclInstance->nRetireReferenceLangage() == 0;
+  bool b = true;
+  if (bDerniere || (nFlags & kLIBERE_FORCE) != 0) {
+    // The last language reference, or an explicit release: the instance
+    // ends for the language while the reference being given back still
+    // holds its block.
+    constexpr u32 kFINIE =
+        CInstanceClasse::kETAT_DESTRUCTEUR | CInstanceClasse::kETAT_DETRUIT | CInstanceClasse::kETAT_ERREUR;
     CKLClass* pclClasse = pclInstance->pclGetClasse();
-    if (pclClasse != nullptr && (pclInstance->dwGetEtat() & CInstanceClasse::kETAT_DESTRUCTEUR) == 0) {
-      FinInstanceLangage(pclInstance, pclClasse, pclVM);
+    if (pclClasse != nullptr && (pclInstance->dwGetEtat() & kFINIE) == 0) {
+      b = bFinInstanceLangage(pclInstance, pclClasse, pclVM);
     }
   }
   pclInstance->LibereReferenceFaible();
-  return true;
+  return b;
 }
 
 }  // namespace vj

@@ -229,6 +229,11 @@ class CKLClass : public CKLCommunClass, public CInfoSerialisation {
   CGeneriqueObjet* vpclGetMembreStatique(const CNomStandard& clNom, CVM* pclVM, CXError* pclErreur) override;
   // The instance critical section of that index, or null.
   static CInfoEx* s_pclGetSectionInstance(CInstanceClasse* pclInstance, i32 nIndice);
+  // The options of CMemoireKL::bInitElement for a member of that type word
+  // (null flag off): the dynamic and associative arrays are allocated now
+  // from their description, a container by its type; any other type takes
+  // the allocation argument given.
+  static int s_nOptionInitElement(u16 wType, int nOption);
   // Size of the block of an instance after the header object: the 24-byte
   // area, the member memory, and with critical sections the rounding to 8
   // and their mutexes.
@@ -255,7 +260,8 @@ class CKLClass : public CKLCommunClass, public CInfoSerialisation {
   enum ECopieInstance : int { COPIE_FAITE = 0, COPIE_INCOMPATIBLE = 1, COPIE_ECHEC = 2 };
   // A checked copy of a class instance into another: the part of the
   // declared class when both designations are of one class (the same
-  // object, or the same name ignoring case and accents), else the whole
+  // object, or the same name ignoring case and accents from the same
+  // physical library file), else the whole
   // instance when both instances are of one class; otherwise nothing is
   // copied (1): pszIncompatible, when given, receives the source's class
   // name and no error is set, else the error gets 2406 (source class,
@@ -273,8 +279,10 @@ class CKLClass : public CKLCommunClass, public CInfoSerialisation {
   // The language's end of an instance whose language count reached 0 (between
   // AvantDestructeur and ApresDestructeur, which the releases run): the
   // destructor code, then the end of the member memory with the instance as
-  // association source, then its critical sections.
-  virtual void vTermineInstance(CInstanceClasse* pclInstance, CVM* pclVM);
+  // association source, then its critical sections. The result is the
+  // destructor code's (false with the machine's error); the rest runs
+  // whatever it answers.
+  virtual bool vbTermineInstance(CInstanceClasse* pclInstance, CVM* pclVM);
   // Declares the members at pbyMembres (an instance's member area or a
   // structure held in place) to a memory dump: the bases' parts first (each
   // at its part offset, recursively), then each instance member's memory
@@ -366,8 +374,10 @@ class CKLClass : public CKLCommunClass, public CInfoSerialisation {
   // Releases one reference of an instance: with kLIBERE_TOTAL_SEUL only the
   // total count (a weak reference); otherwise both, and when the language
   // count reaches 0 the instance is ended for the language (flag 1, threads
-  // and associated objects released, vTermineInstance, flag 2). The block
-  // goes with the last total reference. False for a null instance.
+  // and associated objects released, vbTermineInstance, flag 2). With
+  // kLIBERE_FORCE an instance not yet ended is ended now, whatever the
+  // counts. The block goes with the last total reference. The result is
+  // the destructor's when one ran, else true (also for a null instance).
   static bool s_bLibereInstance(CInstanceClasse* pclInstance, int nFlags, CVM* pclVM);
   // Options of a reference on an instance.
   static constexpr unsigned int kREFERENCE_DYNAMIQUE = 0x1;     // holds the total count only
@@ -378,7 +388,8 @@ class CKLClass : public CKLCommunClass, public CInfoSerialisation {
   // association with the holder (option bit 2, else bit 3) is undone;
   // unless dynamic, the language count drops, and at 0 (or for an owning
   // reference) an instance not yet ended is ended; then the total count
-  // drops (the block goes at 0). True (also for a null instance).
+  // drops (the block goes at 0). The result is the destructor's when one
+  // ran, else true (also for a null instance).
   static bool s_bLibereReferenceInstance(CInstanceClasse* pclInstance, unsigned int nOptions,
                                          ISourceAssociation* piSource, CVM* pclVM);
 

@@ -144,7 +144,7 @@ bool CKLClass::bInitStatique(CVM* pclVM) {
     const u16 wType = static_cast<u16>(p->clType.wGetType() & ~0x0100u);
     std::wstring sNom;
     if (bTypeRequete(wType)) sNom = std::wstring(clGetNom().pszGet()) + L"##" + p->clNom.pszGet();
-    const int nOption = wType == 37 || wType == 111 ? 1 : 0;
+    const int nOption = s_nOptionInitElement(wType, wType == 37 || wType == 111 ? 1 : 0);
     if (!CMemoireKL::bInitMemoire(pby, p->clType, pclVM, pclErreur) ||
         !CMemoireKL::bInitElement(pby, p->clType, sNom.empty() ? nullptr : sNom.c_str(), &p->clAttributs, nullptr,
                                   nullptr, nOption, pclVM, pclErreur)) {

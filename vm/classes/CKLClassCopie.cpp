@@ -4,6 +4,8 @@
 #include "util/errors/CXError.h"
 #include "util/strings/StringCompare.h"
 #include "vm/classes/CKLClass.h"
+#include "vm/context/CElementExecution.h"
+#include "vm/context/CFichierVJLPhysique.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/variables/CInstanceClasse.h"
 
@@ -12,13 +14,22 @@ namespace vj {
 extern const _stMyModuleInfo gstMyModuleInfo0;
 
 namespace {
+// The physical library file the class's element comes from (none outside
+// a library file).
+const CFichierVJLPhysique* pclFichierPhysique(const CKLClass* pcl) {
+  const CElementExecution* pclElement = pcl->pclGetElement();
+  const CFichierVJLContexte* pclVJL = pclElement != nullptr ? pclElement->m_pclFichierVJL : nullptr;
+  return pclVJL != nullptr ? pclVJL->pclGetFichier() : nullptr;
+}
 // One class for copies: the same description, or a copy loaded in another
-// context (the same name, ignoring case and accents).
+// context (the same name, ignoring case and accents, from the same physical
+// library file; two classes from no library file are from the same one).
 bool bMemeClasse(const CKLClass* a, const CKLClass* b) {
   if (a == nullptr || b == nullptr) return false;
   if (a == b) return true;
   constexpr unsigned int kSANS_CASSE_NI_ACCENT = 3;
-  return STR_nCompareW(a->clGetNom().pszGet(), b->clGetNom().pszGet(), kSANS_CASSE_NI_ACCENT) == 0;
+  return STR_nCompareW(a->clGetNom().pszGet(), b->clGetNom().pszGet(), kSANS_CASSE_NI_ACCENT) == 0 &&
+         pclFichierPhysique(a) == pclFichierPhysique(b);
 }
 const wchar_t* pszNom(const CKLClass* pcl) {
   return pcl != nullptr && pcl->clGetNom().pszGet() != nullptr ? pcl->clGetNom().pszGet() : L"";

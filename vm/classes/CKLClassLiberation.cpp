@@ -2,7 +2,7 @@
 // reference made with its holder goes first, then the counts drop as the
 // reference's options say (a dynamic reference holds the total count only;
 // a reference that owns its object ends the instance whatever other
-// references remain).
+// references remain). The result is the destructor's when one ran.
 #include "vm/classes/CKLClass.h"
 #include "vm/classes/FinInstanceLangage.h"
 #include "vm/variables/CInstanceClasse.h"
@@ -17,6 +17,7 @@ bool CKLClass::s_bLibereReferenceInstance(CInstanceClasse* pclInstance, unsigned
   } else if ((nOptions & kREFERENCE_ASSOCIEE_IHM) != 0) {
     pclInstance->DissocieElementIHM(piSource);
   }
+  bool b = true;
   if ((nOptions & kREFERENCE_DYNAMIQUE) == 0) {
     const bool bDernier = pclInstance->nRetireReferenceLangage() == 0;
     constexpr u32 kFINIE =
@@ -24,11 +25,11 @@ bool CKLClass::s_bLibereReferenceInstance(CInstanceClasse* pclInstance, unsigned
     CKLClass* pclClasse = pclInstance->pclGetClasse();
     if ((bDernier || (nOptions & kREFERENCE_PROPRIETAIRE) != 0) && pclClasse != nullptr &&
         (pclInstance->dwGetEtat() & kFINIE) == 0) {
-      FinInstanceLangage(pclInstance, pclClasse, pclVM);
+      b = bFinInstanceLangage(pclInstance, pclClasse, pclVM);
     }
   }
   pclInstance->LibereReferenceFaible();
-  return true;
+  return b;
 }
 
 }  // namespace vj

@@ -50,9 +50,27 @@ bool bAttribut(const CListeAttributCommun& cl, unsigned int nGenre) {
   return cl.pclCherche(static_cast<IAttributExtension::ETypeAttribut>(nGenre)) != nullptr;
 }
 
-// The options of bInitElement for a member's type: the arrays and
-// containers are allocated now; others take the allocation argument.
-int nOptionElement(u16 wType, int nOption) {
+bool bInitMembre(unsigned char* pby, const CInfoMembre& clMembre, const wchar_t* pszNom,
+                 ISourceAssociation* piSource, int nOption, CVM* pclVM, CXError* pclErreur) {
+  const u16 w = clMembre.clType.wGetTypeMasque();
+  std::wstring sNom;
+  if (w == kTYPE_REQUETE || w == kTYPE_REQUETE_ANSI || w == kTYPE_CONNEXION) {
+    sNom = std::wstring(pszNom != nullptr ? pszNom : L"") + L"#" + clMembre.clNom.pszGet();
+  }
+  return CMemoireKL::bInitMemoire(pby, clMembre.clType, pclVM, pclErreur) &&
+         CMemoireKL::bInitElement(pby, clMembre.clType, sNom.empty() ? nullptr : sNom.c_str(), &clMembre.clAttributs,
+                                  nullptr, piSource, CKLClass::s_nOptionInitElement(w, nOption), pclVM, pclErreur);
+}
+
+CKLClass* pclClasseBase(const CInfoBase* pclBase) {
+  return pclBase != nullptr ? dynamic_cast<CKLClass*>(pclBase->pclGetClass()) : nullptr;
+}
+
+std::size_t nArrondi(std::size_t n, std::size_t nAlignement) { return (n + nAlignement - 1) / nAlignement * nAlignement; }
+
+}  // namespace
+
+int CKLClass::s_nOptionInitElement(u16 wType, int nOption) {
   switch (wType) {
     case kTYPE_ASSOCIATIF:
     case CTypeCommun::kTYPE_TABLEAU_DYN:
@@ -63,26 +81,6 @@ int nOptionElement(u16 wType, int nOption) {
       return nOption;
   }
 }
-
-bool bInitMembre(unsigned char* pby, const CInfoMembre& clMembre, const wchar_t* pszNom,
-                 ISourceAssociation* piSource, int nOption, CVM* pclVM, CXError* pclErreur) {
-  const u16 w = clMembre.clType.wGetTypeMasque();
-  std::wstring sNom;
-  if (w == kTYPE_REQUETE || w == kTYPE_REQUETE_ANSI || w == kTYPE_CONNEXION) {
-    sNom = std::wstring(pszNom != nullptr ? pszNom : L"") + L"#" + clMembre.clNom.pszGet();
-  }
-  return CMemoireKL::bInitMemoire(pby, clMembre.clType, pclVM, pclErreur) &&
-         CMemoireKL::bInitElement(pby, clMembre.clType, sNom.empty() ? nullptr : sNom.c_str(), &clMembre.clAttributs,
-                                  nullptr, piSource, nOptionElement(w, nOption), pclVM, pclErreur);
-}
-
-CKLClass* pclClasseBase(const CInfoBase* pclBase) {
-  return pclBase != nullptr ? dynamic_cast<CKLClass*>(pclBase->pclGetClass()) : nullptr;
-}
-
-std::size_t nArrondi(std::size_t n, std::size_t nAlignement) { return (n + nAlignement - 1) / nAlignement * nAlignement; }
-
-}  // namespace
 
 // ---- The block of an instance ----------------------------------------------------------------
 
@@ -151,9 +149,9 @@ CInstanceClasse* CKLClass::pclInitInstance(int nCompte, const wchar_t* pszNom, C
   return pcl;
 }
 
-void CKLClass::vTermineInstance(CInstanceClasse* pclInstance, CVM* pclVM) {
+bool CKLClass::vbTermineInstance(CInstanceClasse* pclInstance, CVM* pclVM) {
   // 2. The destructor code (its result does not stop the end).
-  if (pclVM != nullptr) pclVM->bExecuteDestructeur(pclInstance);
+  const bool b = pclVM == nullptr || pclVM->bExecuteDestructeur(pclInstance);
   // 3. The member memory, the instance as association source.
   __TermMemory(pclInstance->pbyGetMembres(), pclInstance, pclVM);
   // 4. The critical sections.
@@ -161,6 +159,7 @@ void CKLClass::vTermineInstance(CInstanceClasse* pclInstance, CVM* pclVM) {
     for (int i = 0; i < m_nNbSection; ++i) tab[i].~CInfoEx();
     pclInstance->SetSectionsCritiques(nullptr);
   }
+  return b;
 }
 
 void CKLClass::DumpMemoireMembre(CDumpMemoire& clDump, const unsigned char* pbyMembres, const void* pProprietaire) {

@@ -38,13 +38,14 @@ bool CManipuleInstance::bLibereReferenceInstance(CVM* pclVM) {
     CThread* pclThread = CThread::s_pclGetThreadCourant();
     if (pclThread != nullptr) pclVM = pclThread->m_pclVMCourante;
   }
-  if (pclInstance != nullptr && nReference == REFERENCE_PROPRIETAIRE) CKLClass::s_bLibereInstance(pclInstance, 0, pclVM);
+  bool b = true;
+  if (pclInstance != nullptr && nReference == REFERENCE_PROPRIETAIRE) b = CKLClass::s_bLibereInstance(pclInstance, 0, pclVM);
   if (pclInstance != nullptr && nReference == REFERENCE_DYNAMIQUE) {
-    CKLClass::s_bLibereInstance(pclInstance, CKLClass::kLIBERE_TOTAL_SEUL, pclVM);
+    b = CKLClass::s_bLibereInstance(pclInstance, CKLClass::kLIBERE_TOTAL_SEUL, pclVM);
   }
   if (pclStructure != nullptr) pclStructure->LibereReferenceStructure(pclVM);
   if (pclObjetDINO != nullptr) pclObjetDINO->vRelease();
-  return true;
+  return b;
 }
 
 void CManipuleInstance::SetInstanceClasse(CInstanceClasse* pclInstance, int nReference) {

@@ -84,6 +84,8 @@ class CManipuleInstance {
   // A native object, one reference taken on it.
   void SetObjetDINO(CObjetDINO* pclObjet);
   // Gives back what the holder holds; it designates nothing afterwards.
+  // False when the class instance it let go of ran a destructor that
+  // failed (the machine's error says why).
   bool bLibereReferenceInstance(CVM* pclVM);
   // Takes over what the source designates with its reference; the source
   // designates nothing afterwards.

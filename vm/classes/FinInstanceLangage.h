@@ -2,6 +2,7 @@
 // go of an instance's reference run it: marked as in its destructor, the
 // destructor walk of its class between the instance's before and after
 // steps. The reference being given back still holds the instance's block.
+// The result is the destructor's (the end is complete either way).
 #pragma once
 
 #include "vm/classes/CKLClass.h"
@@ -9,11 +10,12 @@
 
 namespace vj {
 
-inline void FinInstanceLangage(CInstanceClasse* pclInstance, CKLClass* pclClasse, CVM* pclVM) {
+inline bool bFinInstanceLangage(CInstanceClasse* pclInstance, CKLClass* pclClasse, CVM* pclVM) {
   pclInstance->SetEtat(CInstanceClasse::kETAT_DESTRUCTEUR);
   pclInstance->AvantDestructeur(pclVM);
-  pclClasse->vTermineInstance(pclInstance, pclVM);
+  const bool b = pclClasse->vbTermineInstance(pclInstance, pclVM);
   pclInstance->ApresDestructeur(pclVM);
+  return b;
 }
 
 }  // namespace vj

@@ -68,7 +68,10 @@ CKLCommunClass* CElementExecution::vpclCreeStructure() {
 }
 
 CKLCommunClass* CElementExecution::vpclGetKLClass(const wchar_t* pszNom) {
-  return pclClasseStandard(m_pclContexte, pszNom);
+  // Through the context's loader, which loads a class not loaded yet (a
+  // base or a member's class declared after the class being read).
+  CGestPOO* pcl = pclGestPOO(m_pclContexte);
+  return pcl != nullptr && pszNom != nullptr ? pcl->vpclGetKLClass(pszNom) : nullptr;
 }
 
 CKLCommunClass* CElementExecution::vpclChercheClasseCompilationDynamique(const wchar_t* pszNom) {

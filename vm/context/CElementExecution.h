@@ -50,6 +50,9 @@ class CElementExecution : public IGestType {
   void GetGUID(CTString& sSortie) const;
   // ---- The type manager, in its slot order.
   CBaseTypeStructure* vpclCreeTableau(signed char bDynamique) override;
+  // The class of that name through the context's class loader, loaded when
+  // it is not yet (a description names its bases and its members' classes
+  // before they are loaded).
   CKLCommunClass* vpclGetKLClass(const wchar_t* pszNom) override;
   // A new structure (count 0) on the context's class manager and this
   // element, its description still to read (vbLoad).

@@ -374,8 +374,27 @@ bool CMemoireKL::bInitMemoireTableau(unsigned char* pby, const CTypeCommun& clTy
 
 // ---- Bytewise copies ----------------------------------------------------------------------------
 
+namespace {
+// The kinds whose memory a bytewise copy shares by reference (a shared
+// string or buffer, or one of the counted objects below): a pointer.
+bool bPointeurCopie(u16 w, u32 nExtra) {
+  if (bBlocPartage(w, nExtra)) return true;
+  switch (w) {
+    case 30: case 65:
+    case CTypeCommun::kTYPE_TABLEAU_DYN: case CTypeCommun::kTYPE_STRUCTURE_DYN:
+    case 53: case 54: case 55: case 61: case 70: case 136: case 138:
+      return true;
+    default:
+      return false;
+  }
+}
+}  // namespace
+
 void CMemoireKL::AvantCopieMemoire(unsigned char* pby, const CTypeCommun& clType, CVM* pclVM) {
   const u16 w = clType.wGetTypeMasque();
+  // Only the kinds below hold a pointer: a smaller value (an integer at the
+  // end of an instance) is never read as one.
+  if (!bPointeurCopie(w, clType.dwGetExtra())) return;
   void* p = CMemoireKL::s_pLitPointeur(pby);
   if (bBlocPartage(w, clType.dwGetExtra())) {
     strblock::Libere(p);
@@ -399,6 +418,7 @@ void CMemoireKL::AvantCopieMemoire(unsigned char* pby, const CTypeCommun& clType
 
 void CMemoireKL::ApresCopieMemoire(unsigned char* pby, const CTypeCommun& clType) {
   const u16 w = clType.wGetTypeMasque();
+  if (!bPointeurCopie(w, clType.dwGetExtra())) return;
   void* p = CMemoireKL::s_pLitPointeur(pby);
   if (bBlocPartage(w, clType.dwGetExtra())) {
     strblock::Partage(p);

@@ -1,6 +1,9 @@
 #include "tests/support/assembleur/Assembleur.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cwctype>
+#include <optional>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +11,7 @@
 #include <utility>
 
 #include "tests/support/assembleur/SignaturesAsm.h"
+#include "util/buffers/CVJBufferMark.h"
 #include "vm/Source/TabInst.h"
 #include "vm/components/TablesComposanteVM.h"
 #include "vm/code/FormatCode.h"
@@ -62,6 +66,19 @@ class CLecteur {
   bool bOctets(const std::vector<STJeton>& v);
   bool bAppel(const std::vector<STJeton>& v);
   bool bReference(const std::vector<STJeton>& v);
+  bool bClasse(const std::vector<STJeton>& v);
+  bool bBase(const std::vector<STJeton>& v);
+  bool bMembre(const std::vector<STJeton>& v);
+  bool bMethode(const std::vector<STJeton>& v, const wchar_t* pszNom, u32 nGenreImpose);
+  bool bPropriete(const std::vector<STJeton>& v);
+  bool bNomDirective(const std::vector<STJeton>& v, std::size_t i, std::wstring& s);
+  STClasseAsm* pclClasseCourante() {
+    if (m_st.vClasses.empty()) {
+      bEchec(m_sDirective + " describes a class: begin one with .classe");
+      return nullptr;
+    }
+    return &m_st.vClasses.back();
+  }
   bool bInstruction(const std::vector<STJeton>& v);
   bool bFonctionMachine(const std::vector<STJeton>& v);
   bool bOperande(const STJeton& j, char cGenre, const std::string& sValeur, STOperandeAsm& st);
@@ -81,6 +98,7 @@ class CLecteur {
   int m_nLigne = 0;
   bool m_bBlocLu = false;
   bool m_bDansInterne = false;  // the lines go to the last internal procedure
+  std::string m_sDirective;     // the directive being read
 };
 
 std::string sEnUtf8(const std::wstring& s) {
@@ -319,6 +337,14 @@ bool CLecteur::bDirective(const std::vector<STJeton>& v) {
   if (s == ".octets") return bOctets(v);
   if (s == ".appel") return bAppel(v);
   if (s == ".direct") return bReference(v);
+  m_sDirective = s;
+  if (s == ".classe") return bClasse(v);
+  if (s == ".base") return bBase(v);
+  if (s == ".membre") return bMembre(v);
+  if (s == ".methode") return bMethode(v, nullptr, 0);
+  if (s == ".constructeur") return bMethode(v, L"Constructeur", 0x90000);
+  if (s == ".destructeur") return bMethode(v, L"Destructeur", 0xA0000);
+  if (s == ".propriete") return bPropriete(v);
   return bEchec("unknown directive \"" + s + "\"");
 }
 
@@ -634,6 +660,249 @@ bool CLecteur::bFonctionMachine(const std::vector<STJeton>& v) {
   return bInstruction(vLibCall);
 }
 
+// ---- Classes ---------------------------------------------------------------------------------
+//
+// A class's record is laid out as the class loader reads it: the bases'
+// parts first, in order, then the class's own instance members, each on
+// the boundary of its size (8 at most); an instance's member memory is
+// rounded up to 8 bytes. Static members follow each other in the static
+// block, as the loader sums them.
+
+namespace {
+u32 nAlignement(int nTaille) { return nTaille >= 8 ? 8u : nTaille >= 4 ? 4u : nTaille >= 2 ? 2u : 1u; }
+u32 nArrondi(u32 n, u32 nPas) { return (n + nPas - 1) / nPas * nPas; }
+bool bMemeNomClasse(const std::wstring& a, const std::wstring& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::towupper(a[i]) != std::towupper(b[i])) return false;
+  }
+  return true;
+}
+}  // namespace
+
+bool CLecteur::bNomDirective(const std::vector<STJeton>& v, std::size_t i, std::wstring& s) {
+  if (v.size() <= i) return bEchec(m_sDirective + " needs a name");
+  if (v[i].bTexte) {
+    if (!v[i].sTete.empty()) return bEchec("the name of " + m_sDirective + " is a word or a text");
+    s = v[i].sTexte;
+  } else {
+    if (!bIdentifiant(v[i].sTete)) return bEchec("\"" + v[i].sTete + "\" is not a name");
+    s.assign(v[i].sTete.begin(), v[i].sTete.end());
+  }
+  return true;
+}
+
+bool CLecteur::bClasse(const std::vector<STJeton>& v) {
+  STClasseAsm st;
+  st.nLigne = m_nLigne;
+  if (!bNomDirective(v, 1, st.st.sNom)) return false;
+  for (const STClasseAsm& autre : m_st.vClasses) {
+    if (bMemeNomClasse(autre.st.sNom, st.st.sNom)) {
+      return bEchec("class \"" + sEnUtf8(st.st.sNom) + "\" declared twice");
+    }
+  }
+  for (std::size_t i = 2; i < v.size(); ++i) {
+    std::string sCle, sValeur;
+    if (!bCleValeur(v[i], &sCle, &sValeur)) return bEchec("expected key=value, not \"" + v[i].sTete + "\"");
+    i64 n = 0;
+    if (sCle == "code") {
+      if (!bEntier(sValeur, 0, -1, &n, "class code identifier")) return false;
+      st.st.nIdCode = static_cast<u64>(n);
+    } else if (sCle == "version") {
+      if (!bEntier(sValeur, 81, 96, &n, "class record version")) return false;
+      st.nVersion = static_cast<u16>(n);
+    } else {
+      return bEchec("unknown key \"" + sCle + "\" of .classe");
+    }
+  }
+  m_st.vClasses.push_back(std::move(st));
+  return true;
+}
+
+bool CLecteur::bBase(const std::vector<STJeton>& v) {
+  STClasseAsm* p = pclClasseCourante();
+  if (p == nullptr) return false;
+  std::wstring sNom;
+  if (!bNomDirective(v, 1, sNom)) return false;
+  u8 nAcces = 2;
+  for (std::size_t i = 2; i < v.size(); ++i) {
+    std::string sCle, sValeur;
+    i64 n = 0;
+    if (!bCleValeur(v[i], &sCle, &sValeur) || sCle != "acces") return bEchec(".base takes acces=N only");
+    if (!bEntier(sValeur, 0, 255, &n, "inheritance access")) return false;
+    nAcces = static_cast<u8>(n);
+  }
+  if (p->nFinPropre != 0) return bEchec("the bases of a class come before its instance members");
+  const STClasseAsm* pclBase = nullptr;
+  for (const STClasseAsm& c : m_st.vClasses) {
+    if (&c != p && bMemeNomClasse(c.st.sNom, sNom)) pclBase = &c;
+  }
+  if (pclBase == nullptr) return bEchec("base class \"" + sEnUtf8(sNom) + "\" is not declared before");
+  for (int i = 0; i < 8; ++i) {
+    p->st.anBase[i] += pclBase->st.anTaille[i];
+    p->st.anTaille[i] = p->st.anBase[i];
+  }
+  p->st.tabBase.emplace_back(sNom, nAcces);
+  return true;
+}
+
+bool CLecteur::bMembre(const std::vector<STJeton>& v) {
+  STClasseAsm* p = pclClasseCourante();
+  if (p == nullptr) return false;
+  asm_::STMembreClasse m;
+  if (!bNomDirective(v, 1, m.sNom)) return false;
+  if (v.size() < 3 || v[2].bTexte) return bEchec(".membre needs a name and a type");
+  u32 nExtra = 0;
+  if (!bType(v[2].sTete, &m.wType, &nExtra)) return false;
+  if (nExtra != 0) return bEchec("a member's type is written without an extra word");
+  std::optional<u32> nOffset;
+  for (std::size_t i = 3; i < v.size(); ++i) {
+    if (!v[i].bTexte && v[i].sTete == "statique") {
+      m.nAcces |= 0x40;
+      continue;
+    }
+    if (!v[i].bTexte && v[i].sTete == "section") {
+      m.bAttributSection = true;
+      continue;
+    }
+    std::string sCle, sValeur;
+    if (!bCleValeur(v[i], &sCle, &sValeur)) {
+      return bEchec("expected key=value, statique or section, not \"" + v[i].sTete + "\"");
+    }
+    i64 n = 0;
+    if (sCle == "acces") {
+      if (!bEntier(sValeur, 0, 255, &n, "member access")) return false;
+      m.nAcces = static_cast<u8>((m.nAcces & 0x40) | n);
+    } else if (sCle == "offset") {
+      if (!bEntier(sValeur, 0, INT32_MAX, &n, "member offset")) return false;
+      nOffset = static_cast<u32>(n);
+    } else if (sCle == "classe") {
+      if (m.wType != 37 && m.wType != 0x1025) {
+        return bEchec("classe= names the class of a class-typed member (types 37 and 0x1025)");
+      }
+      m.sClasse.assign(sValeur.begin(), sValeur.end());
+    } else if (sCle == "attribut") {
+      if (!bEntier(sValeur, 0, 0xFFFF, &n, "attribute kind")) return false;
+      m.tabAttributs.push_back(static_cast<u32>(n));
+    } else {
+      return bEchec("unknown key \"" + sCle + "\" of .membre");
+    }
+  }
+  const int nTaille = CTypeCommun(m.wType).nGetSize();
+  if (nTaille <= 0) return bEchec("a member of type " + v[2].sTete + " has no size of its own");
+  const bool bStatique = (m.nAcces & 0x40) != 0;
+  // The critical sections are numbered in the class's own part (or in its
+  // static block).
+  if (m.bAttributSection) {
+    int nSections = 0;
+    for (const asm_::STMembreClasse& autre : p->st.tabMembre) {
+      if (autre.bAttributSection && ((autre.nAcces & 0x40) != 0) == bStatique) ++nSections;
+    }
+    m.nSection = nSections;
+  }
+  u32 nPosition = 0;
+  if (bStatique) {
+    nPosition = nOffset.value_or(p->nTailleStatique);
+    p->nTailleStatique = std::max(p->nTailleStatique, nPosition + static_cast<u32>(nTaille));
+  } else {
+    nPosition = nOffset.value_or(nArrondi(p->nFinPropre, nAlignement(nTaille)));
+    p->nFinPropre = std::max(p->nFinPropre, nPosition + static_cast<u32>(nTaille));
+    for (int i = 0; i < 8; ++i) p->st.anTaille[i] = p->st.anBase[i] + nArrondi(p->nFinPropre, 8);
+  }
+  for (u32& n : m.anOffset) n = nPosition;
+  p->st.tabMembre.push_back(std::move(m));
+  return true;
+}
+
+bool CLecteur::bMethode(const std::vector<STJeton>& v, const wchar_t* pszNom, u32 nGenreImpose) {
+  STClasseAsm* p = pclClasseCourante();
+  if (p == nullptr) return false;
+  asm_::STMethodeClasse m;
+  std::size_t i = 1;
+  if (pszNom != nullptr) {
+    m.sNom = pszNom;
+    m.nGenre = nGenreImpose;
+  } else {
+    if (!bNomDirective(v, 1, m.sNom)) return false;
+    i = 2;
+  }
+  m.nIdCode = p->st.nIdCode;
+  bool bCode = pszNom != nullptr;
+  for (; i < v.size(); ++i) {
+    if (!v[i].bTexte && (v[i].sTete == "virtuelle" || v[i].sTete == "statique")) {
+      m.nAcces |= v[i].sTete == "virtuelle" ? 0x80 : 0x40;
+      continue;
+    }
+    std::string sCle, sValeur;
+    if (!bCleValeur(v[i], &sCle, &sValeur)) {
+      return bEchec("expected key=value, virtuelle or statique, not \"" + v[i].sTete + "\"");
+    }
+    i64 n = 0;
+    if (sCle == "code") {
+      if (!bEntier(sValeur, 0, UINT32_MAX, &n, "method code")) return false;
+      m.nGenre = static_cast<u32>(n);
+      bCode = true;
+    } else if (sCle == "objet") {
+      if (!bEntier(sValeur, 0, -1, &n, "object identifier")) return false;
+      m.nIdCode = static_cast<u64>(n);
+    } else if (sCle == "acces") {
+      if (!bEntier(sValeur, 0, 255, &n, "method access")) return false;
+      m.nAcces = static_cast<u8>((m.nAcces & 0xC0) | n);
+    } else if (sCle == "surcharge") {
+      // One overload: OBJECT:CODE.
+      const std::size_t nDeux = sValeur.find(':');
+      i64 nObjet = 0;
+      if (nDeux == std::string::npos) return bEchec("surcharge= is OBJECT:CODE");
+      if (!bEntier(sValeur.substr(0, nDeux), 0, -1, &nObjet, "overload object") ||
+          !bEntier(sValeur.substr(nDeux + 1), 0, UINT32_MAX, &n, "overload code")) {
+        return false;
+      }
+      m.tabSurcharge.emplace_back(static_cast<u64>(nObjet), static_cast<u32>(n));
+    } else {
+      return bEchec("unknown key \"" + sCle + "\" of " + m_sDirective);
+    }
+  }
+  if (!bCode) return bEchec(".methode needs code=, the code of its treatment");
+  if (nGenreImpose != 0 && (m.nGenre & 0xFFFF0000u) != nGenreImpose) {
+    return bEchec(m_sDirective + " takes a code whose high word is " + std::to_string(nGenreImpose >> 16));
+  }
+  if (m.nIdCode == ~u64{0}) return bEchec(m_sDirective + " needs objet= in a class without code=");
+  p->st.tabMethode.push_back(std::move(m));
+  return true;
+}
+
+bool CLecteur::bPropriete(const std::vector<STJeton>& v) {
+  STClasseAsm* p = pclClasseCourante();
+  if (p == nullptr) return false;
+  asm_::STProprieteClasse m;
+  if (!bNomDirective(v, 1, m.sNom)) return false;
+  if (v.size() < 3 || v[2].bTexte) return bEchec(".propriete needs a name and a type");
+  u32 nExtra = 0;
+  if (!bType(v[2].sTete, &m.wType, &nExtra)) return false;
+  if (nExtra != 0) return bEchec("a property's type is written without an extra word");
+  m.nIdCode = p->st.nIdCode;
+  for (std::size_t i = 3; i < v.size(); ++i) {
+    std::string sCle, sValeur;
+    if (!bCleValeur(v[i], &sCle, &sValeur)) return bEchec("expected key=value, not \"" + v[i].sTete + "\"");
+    i64 n = 0;
+    if (sCle == "objet") {
+      if (!bEntier(sValeur, 0, -1, &n, "object identifier")) return false;
+      m.nIdCode = static_cast<u64>(n);
+    } else if (sCle == "lecture" || sCle == "ecriture") {
+      if (!bEntier(sValeur, 0, 255, &n, "accessor access")) return false;
+      (sCle == "lecture" ? m.nLecture : m.nEcriture) = static_cast<u8>(n);
+    } else if (sCle == "drapeaux") {
+      if (!bEntier(sValeur, 0, UINT32_MAX, &n, "procedure flags")) return false;
+      m.nFlags = static_cast<u32>(n);
+    } else {
+      return bEchec("unknown key \"" + sCle + "\" of .propriete");
+    }
+  }
+  if (m.nIdCode == ~u64{0}) return bEchec(".propriete needs objet= in a class without code=");
+  p->st.tabPropriete.push_back(std::move(m));
+  return true;
+}
+
 bool CLecteur::bInstruction(const std::vector<STJeton>& v) {
   STTraitementAsm* p = pclCourant();
   if (p == nullptr) return false;
@@ -701,6 +970,19 @@ bool bLitTexteAsm(std::string_view sTexte, STBlocAsm& st, STErreurAsm* pErreur) 
 bool bAssembleBloc(std::string_view sTexte, std::vector<u8>& vOctets, STErreurAsm* pErreur) {
   STBlocAsm st;
   return bLitTexteAsm(sTexte, st, pErreur) && bEcritBloc(st, vOctets, pErreur);
+}
+
+bool bAssembleClasses(std::string_view sTexte, std::vector<u8>& vBloc, std::vector<STClasseAssemblee>& vClasses,
+                      STErreurAsm* pErreur) {
+  STBlocAsm st;
+  vClasses.clear();
+  if (!bLitTexteAsm(sTexte, st, pErreur) || !bEcritBloc(st, vBloc, pErreur)) return false;
+  for (const STClasseAsm& c : st.vClasses) {
+    CVJBufferMark b;
+    asm_::EcritClasse(b, c.st, c.nVersion);
+    vClasses.push_back({c.st.sNom, std::string(reinterpret_cast<const char*>(b.pGetBuffer()), b.dwGetSize())});
+  }
+  return true;
 }
 
 bool bAssembleTraitement(std::string_view sTexte, std::vector<u8>& vOctets, STErreurAsm* pErreur, int n) {

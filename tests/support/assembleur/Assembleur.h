@@ -13,6 +13,7 @@
 // label, a variable or instruction outside a treatment.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -27,6 +28,18 @@ bool bLitTexteAsm(std::string_view sTexte, STBlocAsm& st, STErreurAsm* pErreur);
 
 // The text into a code block of all its treatments.
 bool bAssembleBloc(std::string_view sTexte, std::vector<u8>& vOctets, STErreurAsm* pErreur);
+
+// A class of the text (.classe) as its class record: its name and the
+// record's bytes, as a library file's class element holds them.
+struct STClasseAssemblee {
+  std::wstring sNom;
+  std::string sRecord;
+};
+
+// The text into a code block of all its treatments and the records of its
+// classes, in the order of the text.
+bool bAssembleClasses(std::string_view sTexte, std::vector<u8>& vBloc, std::vector<STClasseAssemblee>& vClasses,
+                      STErreurAsm* pErreur);
 
 // The text into the code of its treatment number n (0 the first) alone, as
 // the code block's code area holds it.

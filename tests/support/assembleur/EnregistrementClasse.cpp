@@ -19,13 +19,19 @@ class CEcrivain {
     if (n != ~0u) CVJBufferMark::s_WriteEndMark(&m_b, n);
   }
   void Chaine(const std::wstring& s) { m_b.SetString(s.c_str()); }
-  void Attributs(bool bSection = false) {
+  void Attributs(bool bSection = false, const std::vector<u32>& tabAutres = {}) {
     if (V < 90) return;
     CListeAttributCommun cl;
     if (bSection) cl.AjouteAttributBooleen(static_cast<IAttributExtension::ETypeAttribut>(36));
+    for (u32 n : tabAutres) cl.AjouteAttributBooleen(static_cast<IAttributExtension::ETypeAttribut>(n));
     cl.Serialise(m_b);
   }
   void Type(u16 w) { CTypeCommun(w).SerialiseTypeElement(m_b, 0, nullptr, nullptr); }
+  // A class-typed member's type element: the word, then the class's name.
+  void TypeClasse(u16 w, const std::wstring& sClasse) {
+    m_b << w;
+    m_b.SaveString(sClasse.c_str(), CVJBuffer::MTS_UTF8_MARQUE, 1252);
+  }
   void Mots(std::initializer_list<u32> l, bool bMarque) {
     const unsigned int n = bMarque ? nOuvre(true) : ~0u;
     for (u32 x : l) m_b << x;
@@ -92,7 +98,11 @@ class CEcrivain {
       Chaine(m.sNom);
       if (V < 91) m_b << O[1];
       m_b << m.nAcces;
-      Type(m.wType);
+      if (!m.sClasse.empty() && (m.wType == 37 || m.wType == 0x1025)) {
+        TypeClasse(m.wType, m.sClasse);
+      } else {
+        Type(m.wType);
+      }
       if (V < 91) {
         if (V >= 83) m_b << O[0];
         if (V >= 84) m_b << O[3] << u32{0};
@@ -102,7 +112,7 @@ class CEcrivain {
       } else {
         Mots({V >= 95 ? O[0] : 0, O[1], V >= 96 ? static_cast<u32>(m.nSection) : 0, O[3], 0, 0, O[6], O[7]}, true);
       }
-      Attributs(m.bAttributSection);
+      Attributs(m.bAttributSection, m.tabAttributs);
       Ferme(n);
     }
     // Methods.

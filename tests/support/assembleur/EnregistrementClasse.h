@@ -33,6 +33,10 @@ struct STMembreClasse {
   u32 anOffset[8] = {};  // by platform
   i32 nSection = -1;     // written from version 96
   bool bAttributSection = false;  // carries the critical-section attribute (kind 36), from version 90
+  std::vector<u32> tabAttributs{};  // further boolean attributes of these kinds, from version 90
+  // The class a class-typed member (type words 37 and 0x1025) designates,
+  // written by name in its type element.
+  std::wstring sClasse{};
 };
 
 struct STMethodeClasse {

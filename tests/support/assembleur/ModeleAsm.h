@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/assembleur/EnregistrementClasse.h"
 #include "util/platform/VJTypes.h"
 
 namespace vj::assembleur {
@@ -100,10 +101,21 @@ struct STTraitementAsm {
   std::vector<STTraitementAsm> vInternes;
 };
 
+// A class of the text (.classe and the lines that describe it): its record
+// as the class loader reads it, in the record version given.
+struct STClasseAsm {
+  int nLigne = 0;
+  u16 nVersion = 96;
+  asm_::STClasse st;
+  u32 nFinPropre = 0;       // the end of the class's own instance members laid out so far
+  u32 nTailleStatique = 0;  // the static members laid out so far
+};
+
 struct STBlocAsm {
   u16 nVersion = 8;
   u32 nMotElement = 0;
   std::vector<STTraitementAsm> vTraitements;
+  std::vector<STClasseAsm> vClasses;
 };
 
 }  // namespace vj::assembleur

@@ -632,10 +632,10 @@ namespace {
 
 TEST_F(InstructionCode, AMultipleParameterCarriesAStaticStructureAsItsDynamicReference) {
   test::CInstalleServicesValeur clServices{&gclServicesValeurVM};
-  auto* pclClasse = new test::CFakeKLClass(L"Point");
+  auto* pclClasse = new test::CClasseDeuxMembres(L"Point");
   pclClasse->m_pstModule = &gstMyModuleInfo0;
   pclClasse->AddRef();
-  alignas(8) unsigned char aby[test::CFakeKLClass::kTAILLE] = {};
+  alignas(8) unsigned char aby[test::CClasseDeuxMembres::kTAILLE] = {};
   {
     CVM* pcl = m_vm.pcl();
     CSLevel* pclNiveau = pcl->pclEmpileNiveau();

@@ -48,13 +48,11 @@ using test::CVMTenue;
 class InstructionObjet : public ::testing::Test {
  protected:
   InstructionObjet() {
-    m_pclB = new test::CFakeKLClass(L"B");
-    m_pclC = new test::CFakeKLClass(L"C");
-    m_pclD = new test::CFakeKLClass(L"D");
-    for (test::CFakeKLClass* pcl : {m_pclB, m_pclC, m_pclD}) pcl->AddRef();
     // D derives from C, C from B.
-    m_pclC->m_tabAncetres = {{m_pclB, 2}};
-    m_pclD->m_tabAncetres = {{m_pclC, 2}, {m_pclB, 3}};
+    m_pclB = new test::CClasseDeuxMembres(L"B");
+    m_pclC = new test::CClasseDeuxMembres(L"C", m_pclB);
+    m_pclD = new test::CClasseDeuxMembres(L"D", m_pclC);
+    for (test::CClasseDeuxMembres* pcl : {m_pclB, m_pclC, m_pclD}) pcl->AddRef();
     m_env.m_clContexte.m_tabClasses[L"B"] = m_pclB;
     m_env.m_clContexte.m_tabClasses[L"C"] = m_pclC;
     m_env.m_clContexte.m_tabClasses[L"D"] = m_pclD;
@@ -62,7 +60,7 @@ class InstructionObjet : public ::testing::Test {
   ~InstructionObjet() override {
     m_vm->RAZ();
     m_vm.Libere();
-    for (test::CFakeKLClass* pcl : {m_pclD, m_pclC, m_pclB}) pcl->Release();
+    for (test::CClasseDeuxMembres* pcl : {m_pclD, m_pclC, m_pclB}) pcl->Release();
   }
   CXError& clErreur() {
     CXError& clThread = m_env.m_clThread.m_clErreur;
@@ -84,7 +82,7 @@ class InstructionObjet : public ::testing::Test {
     ASSERT_NE(pclNiveau->pGetPointeur(), nullptr);
   }
   // A new instance of a class (one reference, the test's).
-  CInstanceClasse* pclInstance(test::CFakeKLClass* pclClasse) { return m_vm->pclAlloueInstanceClasse(pclClasse); }
+  CInstanceClasse* pclInstance(test::CClasseDeuxMembres* pclClasse) { return m_vm->pclAlloueInstanceClasse(pclClasse); }
   // The instance pushed as a user object before the run (the code finds it
   // on top of the stack).
   void EmpileInstance(CInstanceClasse* pcl) {
@@ -103,9 +101,9 @@ class InstructionObjet : public ::testing::Test {
   test::CInstalleServicesValeur m_clInstalleServices{&gclServicesValeurVM};
   test::CEnvironnementVM m_env;
   CVMTenue m_vm{m_env.pclCreeProjet()};
-  test::CFakeKLClass* m_pclB;
-  test::CFakeKLClass* m_pclC;
-  test::CFakeKLClass* m_pclD;
+  test::CClasseDeuxMembres* m_pclB;
+  test::CClasseDeuxMembres* m_pclC;
+  test::CClasseDeuxMembres* m_pclD;
 };
 
 // ---- IS --------------------------------------------------------------------------------
@@ -191,7 +189,7 @@ TEST_F(InstructionObjet, TheRegisterIsPushedBackAsAUserObjectAndEmptied) {
 // ancestor without a name; a name that is no base is 2419 with the class
 // and the name, and the register stays where it was.
 TEST_F(InstructionObjet, TheRegisterMovesToABaseClass) {
-  auto* pclE = new test::CFakeKLClass(L"E");
+  auto* pclE = new test::CClasseDeuxMembres(L"E");
   pclE->AddRef();
   pclE->_vpclAddBaseClass(m_pclC, 0, 0, 0);  // E derives from C, C from B
   m_pclC->_vpclAddBaseClass(m_pclB, 0, 0, 0);
@@ -233,7 +231,7 @@ TEST_F(InstructionObjet, TheRegisterMovesToABaseClass) {
 TEST_F(InstructionObjet, MembersByNameInEveryForm) {
   CInstanceClasse* pcl = pclInstance(m_pclC);
   const i32 n = 42;
-  std::memcpy(pcl->pbyGetMembres() + test::CFakeKLClass::kOFFSET_ENTIER, &n, sizeof n);
+  std::memcpy(pcl->pbyGetMembres() + test::CClasseDeuxMembres::kOFFSET_ENTIER, &n, sizeof n);
   struct {
     const char* pszCode;
     int nVersion;
@@ -275,7 +273,7 @@ TEST_F(InstructionObjet, ATypedStoreAndPushReachTheMemberAtItsOffset) {
   CProgrammeAsm p(" POOPushVar\n PushInt 42\n StoMembreInstance_TD_MP " + sListe(8) +
                   " t:I4 d:0\n PushInt 1\n Return");
   EXPECT_EQ(clExecute(p).Lit<i32>(), 1) << sDebug();
-  EXPECT_EQ(test::CFakeKLClass::nEntier(pcl->pbyGetMembres()), 42);
+  EXPECT_EQ(test::CClasseDeuxMembres::nEntier(pcl->pbyGetMembres()), 42);
   EmpileInstance(pcl);
   CProgrammeAsm q(" POOPushVar\n PushMembreInstance_TD_MP " + sListe(8) + " t:I4 d:0\n Return");
   CSLevel& cl = clExecute(q);

@@ -138,9 +138,9 @@ TEST_F(InstructionSpecialeObjet, TheUserAreaOfAHolderByWhatItDesignates) {
   EXPECT_FALSE(clVide.bInstanceUtilisateurAlloue(&clErreurLocale));
   EXPECT_EQ(clErreurLocale.nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_INSTANCE_INUTILISABLE));
   // A static structure: its memory, always usable.
-  auto* pclClasse = new test::CFakeKLClass(L"Point");
+  auto* pclClasse = new test::CClasseDeuxMembres(L"Point");
   pclClasse->AddRef();
-  alignas(8) unsigned char aby[test::CFakeKLClass::kTAILLE] = {};
+  alignas(8) unsigned char aby[test::CClasseDeuxMembres::kTAILLE] = {};
   CManipuleInstance clStructure;
   clStructure.SetInstanceStructureStatique(aby, pclClasse);
   EXPECT_EQ(clStructure.pbyGetInstanceUtilisateur(), aby);
@@ -163,8 +163,8 @@ TEST_F(InstructionSpecialeObjet, TheUserAreaOfAHolderByWhatItDesignates) {
 }
 
 TEST_F(InstructionSpecialeObjet, InstancesOfUnrelatedClassesAreNotCopied) {
-  auto* pclA = new test::CFakeKLClass(L"Alpha");
-  auto* pclB = new test::CFakeKLClass(L"Beta");
+  auto* pclA = new test::CClasseDeuxMembres(L"Alpha");
+  auto* pclB = new test::CClasseDeuxMembres(L"Beta");
   pclA->AddRef();
   pclB->AddRef();
   CInstanceClasse* pclIA = m_vm->pclAlloueInstanceClasse(pclA);

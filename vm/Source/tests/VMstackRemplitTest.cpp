@@ -192,7 +192,7 @@ TEST_F(VMstackRemplitTest, DynamicValuesAndDecimals) {
 }
 
 TEST_F(VMstackRemplitTest, InstancesStructuresAndObjects) {
-  auto* pclClasse = new test::CFakeKLClass(L"Client");
+  auto* pclClasse = new test::CClasseDeuxMembres(L"Client");
   pclClasse->AddRef();
   test::CFakeMachineContexte vm;
   CInstanceClasse* pclInstance = vm.pclAlloueInstanceClasse(pclClasse);
@@ -255,7 +255,7 @@ TEST_F(VMstackRemplitTest, InstancesStructuresAndObjects) {
   cl.PurgeEtVide(nullptr);
   pclStructure->vRelease();
   // A static structure's slot holds its memory.
-  unsigned char abyStructure[test::CFakeKLClass::kTAILLE] = {};
+  unsigned char abyStructure[test::CClasseDeuxMembres::kTAILLE] = {};
   CTypeCommun clStatique(36);
   clStatique.SetTypeStructure(pclClasse);
   ASSERT_TRUE(cl.bFill(abyStructure, 36, &clStatique, nullptr));
@@ -477,7 +477,7 @@ class CObjetInstanceTest final : public CObjetInstanceBase {
 };
 
 TEST_F(VMstackRemplitTest, AnInstanceObjectGivesBackWhatItHolds) {
-  auto* pclClasse = new test::CFakeKLClass(L"Client");
+  auto* pclClasse = new test::CClasseDeuxMembres(L"Client");
   pclClasse->AddRef();
   CObjetStructureDynamique* pclStructure =
       CObjetStructureDynamique::s_pclAlloueStructureDynamique(pclClasse, nullptr, nullptr);

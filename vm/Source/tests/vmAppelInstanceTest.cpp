@@ -40,7 +40,7 @@ extern const _stMyModuleInfo gstMyModuleInfo0;
 
 namespace {
 
-using test::CFakeKLClass;
+using test::CClasseDeuxMembres;
 using test::CVMTenue;
 
 constexpr u64 kID_ALPHA = 0x500;
@@ -52,13 +52,11 @@ class vmAppelInstance : public ::testing::Test {
  protected:
   vmAppelInstance() : m_vm(m_env.pclCreeProjet()) {
     m_pclAlpha = Classe(L"Alpha");
-    m_pclBeta = Classe(L"Beta");
-    m_pclAlpha->m_tabMethodes[L"m"] = {false, kID_ALPHA, kMETHODE_M};
-    m_pclAlpha->m_tabMethodes[L"g"] = {true, kID_ALPHA, kMETHODE_G};
-    // Beta derives from Alpha and redefines m (its description answers for
-    // what it inherits).
-    m_pclBeta->m_tabMethodes[L"m"] = {false, kID_BETA, kMETHODE_M};
-    m_pclBeta->m_tabMethodes[L"g"] = {true, kID_ALPHA, kMETHODE_G};
+    m_pclAlpha->AjouteMethodeCode(L"m", kID_ALPHA, kMETHODE_M);
+    m_pclAlpha->AjouteMethodeCode(L"g", kID_ALPHA, kMETHODE_G, true);
+    // Beta derives from Alpha and redefines m (it inherits g).
+    m_pclBeta = Classe(L"Beta", m_pclAlpha);
+    m_pclBeta->AjouteMethodeCode(L"m", kID_BETA, kMETHODE_M);
     m_env.m_clContexte.m_tabClasses[L"Alpha"] = m_pclAlpha;
     m_env.m_clContexte.m_tabClasses[L"Beta"] = m_pclBeta;
     m_pclAlphaM = m_clBloc.pclCreeTraitement(kID_ALPHA, kMETHODE_M, L"m", L"Alpha", nullptr);
@@ -73,14 +71,14 @@ class vmAppelInstance : public ::testing::Test {
   }
   void TearDown() override { EXPECT_EQ(test::CFrameTest::nVivants(), 0); }
 
-  static CFakeKLClass* Classe(const wchar_t* pszNom) {
-    auto* pcl = new CFakeKLClass(pszNom);
+  static CClasseDeuxMembres* Classe(const wchar_t* pszNom, CKLClass* pclBase = nullptr) {
+    auto* pcl = new CClasseDeuxMembres(pszNom, pclBase);
     pcl->m_pstModule = &gstMyModuleInfo0;
     pcl->AddRef();
     return pcl;
   }
   // A holder on a new instance of the class (the holder's reference only).
-  void Instance(CFakeKLClass* pclClasse, CManipuleInstance& clInstance) {
+  void Instance(CClasseDeuxMembres* pclClasse, CManipuleInstance& clInstance) {
     CInstanceClasse* p = m_vm->pclAlloueInstanceClasse(pclClasse);
     ASSERT_NE(p, nullptr);
     clInstance._SetInstanceClasse(p, pclClasse->pclGetManipulateur(), CManipuleInstance::kREFERENCE_FORTE);
@@ -119,8 +117,8 @@ class vmAppelInstance : public ::testing::Test {
   CCodeBlocExec& m_clBloc = *m_env.m_clContexte.pclGetBlocCode();
   CElementExecution m_clElement;
   CVMTenue m_vm;
-  CFakeKLClass* m_pclAlpha = nullptr;
-  CFakeKLClass* m_pclBeta = nullptr;
+  CClasseDeuxMembres* m_pclAlpha = nullptr;
+  CClasseDeuxMembres* m_pclBeta = nullptr;
   CCodeInfo* m_pclAlphaM = nullptr;
   CCodeInfo* m_pclAlphaG = nullptr;
   CCodeInfo* m_pclBetaM = nullptr;
@@ -275,13 +273,12 @@ TEST_F(vmAppelInstance, TheDatabaseContextOfAnInstanceIsMadeOnlyWhenItsClassAsks
   Instance(m_pclAlpha, clInstance);
   EXPECT_TRUE(m_vm->__bInitInstance(&clInstance));
   EXPECT_TRUE(m_vm->__bInitInstance(nullptr));
-  m_pclAlpha->m_pclAttributs = std::make_unique<CListeAttributCommun>();
-  m_pclAlpha->m_pclAttributs->AjouteAttributBooleen(static_cast<IAttributExtension::ETypeAttribut>(4));
+  m_pclAlpha->clAttributs().AjouteAttributBooleen(static_cast<IAttributExtension::ETypeAttribut>(4));
   // The machine may not have a database context here (none can be made).
   EXPECT_FALSE(m_vm->__bInitInstance(&clInstance));
   EXPECT_EQ(nErreur(), ERR_VM_CONTEXTE_QB);
   m_vm->pclGetErreur()->RAZ();
-  m_pclAlpha->m_pclAttributs.reset();
+  m_pclAlpha->clAttributs().Libere();
 }
 
 TEST_F(vmAppelInstance, AutomaticProceduresAreHandedToTheDeferredCalls) {

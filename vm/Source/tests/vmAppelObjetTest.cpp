@@ -40,36 +40,33 @@ extern const _stMyModuleInfo gstMyModuleInfo0;
 
 namespace {
 
-using test::CFakeKLClass;
+using test::CClasseDeuxMembres;
 using test::CVMTenue;
 
 class vmAppelObjet : public ::testing::Test {
  protected:
   vmAppelObjet() : m_vm(m_env.pclCreeProjet()) {
-    m_pclAlpha = Classe(L"Alpha");
-    m_pclBeta = Classe(L"Beta");
-    m_pclGamma = Classe(L"Gamma");
-    m_pclAutre = Classe(L"Autre");
     // Beta derives from Alpha, Gamma from Beta.
-    m_pclBeta->m_tabAncetres[m_pclAlpha] = 1;
-    m_pclGamma->m_tabAncetres[m_pclAlpha] = 2;
-    m_pclGamma->m_tabAncetres[m_pclBeta] = 1;
+    m_pclAlpha = Classe(L"Alpha");
+    m_pclBeta = Classe(L"Beta", m_pclAlpha);
+    m_pclGamma = Classe(L"Gamma", m_pclBeta);
+    m_pclAutre = Classe(L"Autre");
     m_env.m_clContexte.m_tabClasses[L"Alpha"] = m_pclAlpha;
   }
   ~vmAppelObjet() override {
     m_vm->RAZ();
     CInstanceClasse::s_PurgeInstance();
-    for (CFakeKLClass* p : {m_pclAlpha, m_pclBeta, m_pclGamma, m_pclAutre}) p->Release();
+    for (CClasseDeuxMembres* p : {m_pclAlpha, m_pclBeta, m_pclGamma, m_pclAutre}) p->Release();
   }
   void TearDown() override { EXPECT_EQ(test::CFrameTest::nVivants(), 0); }
 
-  static CFakeKLClass* Classe(const wchar_t* pszNom) {
-    auto* pcl = new CFakeKLClass(pszNom);
+  static CClasseDeuxMembres* Classe(const wchar_t* pszNom, CKLClass* pclBase = nullptr) {
+    auto* pcl = new CClasseDeuxMembres(pszNom, pclBase);
     pcl->m_pstModule = &gstMyModuleInfo0;
     pcl->AddRef();
     return pcl;
   }
-  void Instance(CFakeKLClass* pclClasse, CManipuleInstance& clInstance) {
+  void Instance(CClasseDeuxMembres* pclClasse, CManipuleInstance& clInstance) {
     CInstanceClasse* p = m_vm->pclAlloueInstanceClasse(pclClasse);
     ASSERT_NE(p, nullptr);
     clInstance._SetInstanceClasse(p, pclClasse->pclGetManipulateur(), CManipuleInstance::kREFERENCE_FORTE);
@@ -104,7 +101,7 @@ class vmAppelObjet : public ::testing::Test {
     ASSERT_TRUE(m_clBloc.bChargeElement(b, pclElement, false));
   }
   // The declared type of parameter i of a loaded treatment made a class.
-  void DeclareClasse(u64 nId, u32 nCode, int i, CFakeKLClass* pclClasse) {
+  void DeclareClasse(u64 nId, u32 nCode, int i, CClasseDeuxMembres* pclClasse) {
     CCodeTraitement* pcl = nullptr;
     _CXErrorModule0 clErreur;
     ASSERT_EQ(m_clBloc.eGetCodeTraitement(m_clBloc.__pclGetTraitementRapide(nId, nCode), pcl, true, &clErreur),
@@ -121,10 +118,10 @@ class vmAppelObjet : public ::testing::Test {
   CCodeBlocExec& m_clBloc = *m_env.m_clContexte.pclGetBlocCode();
   std::vector<std::unique_ptr<CElementExecution>> m_tabElements;
   CVMTenue m_vm;
-  CFakeKLClass* m_pclAlpha = nullptr;
-  CFakeKLClass* m_pclBeta = nullptr;
-  CFakeKLClass* m_pclGamma = nullptr;
-  CFakeKLClass* m_pclAutre = nullptr;
+  CClasseDeuxMembres* m_pclAlpha = nullptr;
+  CClasseDeuxMembres* m_pclBeta = nullptr;
+  CClasseDeuxMembres* m_pclGamma = nullptr;
+  CClasseDeuxMembres* m_pclAutre = nullptr;
 };
 
 // ---- Compatibility of class instances, combinations and structures ----------------------
@@ -151,8 +148,10 @@ TEST_F(vmAppelObjet, AClassParameterTakesItsClassDerivedClassesAndMissingInstanc
     int nDistance;
   } const tabCas[] = {
       {&clAlphaDecl, &clAlpha, CVM::COMPATIBLE_EXACT, 0},
-      {&clAlphaDecl, &clBeta, CVM::COMPATIBLE_DERIVE, 1},
-      {&clAlphaDecl, &clGamma, CVM::COMPATIBLE_DERIVE, 2},
+      // The generation distance of the class's description: a direct base
+      // 2, a base of a base 3.
+      {&clAlphaDecl, &clBeta, CVM::COMPATIBLE_DERIVE, 2},
+      {&clAlphaDecl, &clGamma, CVM::COMPATIBLE_DERIVE, 3},
       {&clAlphaDecl, &clAutre, CVM::COMPATIBLE_NON, 0},
       {&clAlphaDecl, nullptr, CVM::COMPATIBLE_EXACT, 0},
       {&clAlphaDecl, &clDetruite, CVM::COMPATIBLE_EXACT, 0},
@@ -294,7 +293,7 @@ TEST_F(vmAppelObjet, ASyntaxListIsWalkedInItsOrderAndCachesWhatItFinds) {
 
 TEST_F(vmAppelObjet, AGenericMethodCallRunsTheInstancesMethodOrRefusesAValueWithoutOne) {
   Charge(".traitement m objet=0x500 code=0x70001\n PushInt 42\n Return\n");
-  m_pclAlpha->m_tabMethodes[L"m"] = {false, 0x500, 0x70001};
+  m_pclAlpha->AjouteMethodeCode(L"m", 0x500, 0x70001);
   CManipuleInstance clAlpha;
   Instance(m_pclAlpha, clAlpha);
   EmpileAppel(0);

@@ -1,7 +1,8 @@
-// The machine's side of classes: the constructors of a class level (its
-// own, a base's, a syntax given or chosen from the stack), the walk of
-// destructors over a class and its bases, and the accessors of a class's
-// properties.
+// The machine's side of classes, on classes written for the fixture
+// assembler and loaded by the machine's class loader: the constructors of a
+// class level (its own, a base's, a syntax given or chosen from the stack),
+// the walk of destructors over a class, its members and its bases, and the
+// accessors of a class's properties.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,7 +10,8 @@
 #include <vector>
 
 #include "tests/support/EnvironnementVM.h"
-#include "tests/support/FakeClasses.h"
+#include "tests/support/ClassesAssemblees.h"
+#include "tests/support/FakeValeursMachine.h"
 #include "tests/support/assembleur/Assembleur.h"
 #include "util/buffers/CSimpleBuffer.h"
 #include "vm/Source/CInfoProchainAppel.h"
@@ -24,6 +26,7 @@
 #include "vm/code/CCodeTraitement.h"
 #include "vm/context/CContexteExecution.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/objects/CServicesValeurVM.h"
 #include "vm/objects/CTNomStandard.h"
 #include "vm/variables/CInstanceClasse.h"
 
@@ -33,96 +36,7 @@ extern const _stMyModuleInfo gstMyModuleInfo0;
 
 namespace {
 
-// A class level that records the end of its members, with its destructor
-// (none when null) and its direct bases.
-class CClasseJournal final : public test::CFakeKLClass {
- public:
-  CClasseJournal(const wchar_t* pszNom, std::vector<std::wstring>& tabJournal)
-      : test::CFakeKLClass(pszNom), m_tabJournal(tabJournal) {
-    m_pstModule = &gstMyModuleInfo0;
-  }
-  CCodeInfo* vpclGetInfoDestructeur() const override { return m_pclDestructeur; }
-  int vnGetNbClasseBase() const override { return static_cast<int>(m_tabBases.size()); }
-  CKLClass* vpclGetClasseBase(int i) const override { return m_tabBases[static_cast<std::size_t>(i)]; }
-  bool vbDetruireMembre(CInstanceClasse*, CVM*) override {
-    m_tabJournal.push_back(L"membres " + std::wstring(clGetNom().pszGet()));
-    return true;
-  }
-  CCodeInfo* m_pclDestructeur = nullptr;
-  std::vector<CKLClass*> m_tabBases;
-
- private:
-  std::vector<std::wstring>& m_tabJournal;
-};
-
-class Classe : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::vector<u8> vBloc;
-    assembleur::STErreurAsm stErreur;
-    ASSERT_TRUE(assembleur::bAssembleBloc(
-        ".bloc version=8\n"
-        ".traitement D objet=0x90 code=1\n    Leave\n"
-        ".traitement B1 objet=0x91 code=1\n    Leave\n"
-        ".traitement A objet=0x92 code=1\n    Leave\n"
-        ".traitement B2 objet=0x93 code=1\n    Leave\n"
-        ".traitement Lire objet=0x94 code=1966080\n    PushInt 7\n    Return\n"
-        // Constructors: each records its mark (opcode 0x4C in the test).
-        ".traitement D1 objet=0x95 code=0x90000\n.parametre a I4\n    PushVarLocI4 a\n    .octets 4C\n    Leave\n"
-        ".traitement D2 objet=0x95 code=0x90001\n.parametre a I4\n.parametre b I4\n"
-        "    PushVarLocI4 a\n    PushVarLocI4 b\n    AddI4\n    .octets 4C\n    Leave\n"
-        ".traitement B objet=0x96 code=0x90000\n    PushInt 1000\n    .octets 4C\n    Leave\n",
-        vBloc, &stErreur))
-        << stErreur.sMessage;
-    CSimpleBuffer b;
-    b.CopyBuffer(vBloc.data(), static_cast<unsigned long>(vBloc.size()));
-    ASSERT_NE(m_env.m_clContexte.__pclChargeElement(&b, L"CLASSES", nullptr, false, nullptr), nullptr);
-  }
-  CCodeInfo* pclInfo(u64 nId, u32 nTraitement) {
-    CInfoProchainAppel clInfo;
-    return m_env.m_clContexte.vpclGetInfoTraitementMono(nId, nTraitement, clInfo, nullptr, nullptr);
-  }
-  test::CEnvironnementVM m_env;
-  test::CVMTenue m_vm{m_env.pclCreeProjet()};
-  std::vector<std::wstring> m_tabJournal;
-};
-
-TEST_F(Classe, DestructorsRunDerivedItsMembersThenTheBasesDepthFirst) {
-  auto* pclA = new CClasseJournal(L"A", m_tabJournal);
-  auto* pclB1 = new CClasseJournal(L"B1", m_tabJournal);
-  auto* pclB2 = new CClasseJournal(L"B2", m_tabJournal);
-  auto* pclD = new CClasseJournal(L"D", m_tabJournal);
-  auto* pclSans = new CClasseJournal(L"SansDestructeur", m_tabJournal);
-  for (CClasseJournal* p : {pclA, pclB1, pclB2, pclD, pclSans}) p->AddRef();
-  pclD->m_pclDestructeur = pclInfo(0x90, 1);
-  pclB1->m_pclDestructeur = pclInfo(0x91, 1);
-  pclA->m_pclDestructeur = pclInfo(0x92, 1);
-  pclB2->m_pclDestructeur = pclInfo(0x93, 1);
-  ASSERT_NE(pclD->m_pclDestructeur, nullptr);
-  pclD->m_tabBases = {pclB1, pclB2};
-  pclB1->m_tabBases = {pclA};
-  // A level without destructor ends its branch: neither its members nor
-  // its bases.
-  pclB2->m_tabBases = {pclSans};
-  pclSans->m_tabBases = {pclA};
-  auto* pclInstance = new (test::CFakeKLClass::kTAILLE) CInstanceClasse(pclD, 1);
-  std::memset(pclInstance->pbyGetMembres(), 0, test::CFakeKLClass::kTAILLE);
-  const int nNiveaux = m_vm->nGetNbNiveaux();
-  EXPECT_TRUE(m_vm->bExecuteDestructeur(pclInstance)) << m_vm->pclGetErreur()->pszGetDebugMessage();
-  EXPECT_EQ(m_tabJournal,
-            (std::vector<std::wstring>{L"membres D", L"membres B1", L"membres A", L"membres B2"}));
-  EXPECT_EQ(m_vm->nGetNbNiveaux(), nNiveaux);
-  // A stopping mode: nothing runs.
-  m_tabJournal.clear();
-  m_vm->SetModeExecution(MODEEXEC_FIN, false);
-  EXPECT_TRUE(m_vm->bExecuteDestructeur(pclInstance));
-  EXPECT_TRUE(m_tabJournal.empty());
-  m_vm->SetModeExecution(MODEEXEC_EXECUTION, true);
-  pclInstance->LibereReferenceFaible();
-  for (CClasseJournal* p : {pclA, pclB1, pclB2, pclD, pclSans}) p->Release();
-}
-
-// What the constructors ran, in order (opcode 0x4C: the top slot's
+// What the classes' code ran, in order (opcode 0x4C: the top slot's
 // integer, popped).
 std::vector<i64> gtabMarques;
 void Marque(CVM* pclVM) {
@@ -131,29 +45,193 @@ void Marque(CVM* pclVM) {
   pclVM->bDepileNiveau(1);
 }
 
+// The classes of these tests, written for the fixture assembler:
+// - for destructors: Dd : B1, B2; B1 : A; B2 : SansDestructeur; and
+//   SansDestructeur : A2. Each level but SansDestructeur has a destructor
+//   marking its number (Dd 1, B1 2, A 3, B2 4, A2 5) and a member T of a
+//   witness class whose destructor marks its own (11 to 14, 15 for A2);
+// - for constructors: D : Sans, B; D's constructor has two syntaxes (one
+//   parameter marked, or two marked summed), B's marks 1000, Sans has none.
+// Lire (object 0x94) is a read accessor that answers 7.
+constexpr const char* kCLASSES = R"(
+.bloc version=8
+.classe TD code=0xC1
+.destructeur
+.classe TB1 code=0xC2
+.destructeur
+.classe TA code=0xC3
+.destructeur
+.classe TB2 code=0xC4
+.destructeur
+.classe TA2 code=0xC5
+.destructeur
+.classe A code=0x92
+.membre T 37 classe=TA
+.destructeur
+.classe A2 code=0x98
+.membre T 37 classe=TA2
+.destructeur
+.classe SansDestructeur code=0x97
+.base A2
+.classe B1 code=0x91
+.base A
+.membre T 37 classe=TB1
+.destructeur
+.classe B2 code=0x93
+.base SansDestructeur
+.membre T 37 classe=TB2
+.destructeur
+.classe Dd code=0x90
+.base B1
+.base B2
+.membre T 37 classe=TD
+.destructeur
+.classe Sans code=0x99
+.membre N I4
+.classe B code=0x96
+.membre N I4
+.constructeur
+.classe D code=0x95
+.base Sans
+.base B
+.constructeur surcharge=0x95:0x90000 surcharge=0x95:0x90001
+.traitement DetruitDd objet=0x90 code=0xA0000
+    PushInt 1
+    .octets 4C
+    Leave
+.traitement DetruitB1 objet=0x91 code=0xA0000
+    PushInt 2
+    .octets 4C
+    Leave
+.traitement DetruitA objet=0x92 code=0xA0000
+    PushInt 3
+    .octets 4C
+    Leave
+.traitement DetruitB2 objet=0x93 code=0xA0000
+    PushInt 4
+    .octets 4C
+    Leave
+.traitement DetruitA2 objet=0x98 code=0xA0000
+    PushInt 5
+    .octets 4C
+    Leave
+.traitement DetruitTD objet=0xC1 code=0xA0000
+    PushInt 11
+    .octets 4C
+    Leave
+.traitement DetruitTB1 objet=0xC2 code=0xA0000
+    PushInt 12
+    .octets 4C
+    Leave
+.traitement DetruitTA objet=0xC3 code=0xA0000
+    PushInt 13
+    .octets 4C
+    Leave
+.traitement DetruitTB2 objet=0xC4 code=0xA0000
+    PushInt 14
+    .octets 4C
+    Leave
+.traitement DetruitTA2 objet=0xC5 code=0xA0000
+    PushInt 15
+    .octets 4C
+    Leave
+.traitement Lire objet=0x94 code=1966080
+    PushInt 7
+    Return
+.traitement D1 objet=0x95 code=0x90000
+.parametre a I4
+    PushVarLocI4 a
+    .octets 4C
+    Leave
+.traitement D2 objet=0x95 code=0x90001
+.parametre a I4
+.parametre b I4
+    PushVarLocI4 a
+    PushVarLocI4 b
+    AddI4
+    .octets 4C
+    Leave
+.traitement B objet=0x96 code=0x90000
+    PushInt 1000
+    .octets 4C
+    Leave
+)";
+
+class Classe : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gtabMarques.clear();
+    ASSERT_TRUE(m_clClasses.bCharge(kCLASSES, m_vm.pcl())) << m_clClasses.sErreur();
+  }
+  CKLClass* pclClasse(const wchar_t* pszNom) {
+    CKLClass* pcl = m_clClasses.pclClasse(pszNom);
+    EXPECT_NE(pcl, nullptr) << pszNom;
+    return pcl;
+  }
+  CCodeInfo* pclInfo(u64 nId, u32 nTraitement) {
+    CInfoProchainAppel clInfo;
+    return m_env.m_clContexte.vpclGetInfoTraitementMono(nId, nTraitement, clInfo, nullptr, nullptr);
+  }
+  // The machine's value services: class-typed members hold references.
+  test::CInstalleServicesValeur m_clServices{&gclServicesValeurVM};
+  test::CEnvironnementVM m_env;
+  test::CVMTenue m_vm{m_env.pclCreeProjet()};
+  test::CEntreeRemplacee m_clMarque{gpTabInst_17_N, 0x4C, &Marque};
+  test::CClassesAssemblees m_clClasses{m_env.m_clContexte};
+};
+
+TEST_F(Classe, DestructorsRunDerivedItsMembersThenTheBasesDepthFirst) {
+  CKLClass* pclD = pclClasse(L"Dd");
+  CInstanceClasse* pclInstance = pclD->pclInitInstance(1, L"d", m_vm.pcl(), nullptr);
+  ASSERT_NE(pclInstance, nullptr);
+  // Each level's member T holds a witness: Dd's at 96 (after B1's 48 and
+  // B2's 48), B1's at 24 (after A's), A's at 0, B2's at 72, A2's at 48.
+  const struct {
+    const wchar_t* pszTemoin;
+    u32 nOffset;
+  } tabTemoins[] = {{L"TD", 96}, {L"TB1", 24}, {L"TA", 0}, {L"TB2", 72}, {L"TA2", 48}};
+  ASSERT_EQ(pclD->nGetTailleInstance(), 120);
+  for (const auto& st : tabTemoins) {
+    CKLClass* pclTemoin = pclClasse(st.pszTemoin);
+    CInstanceClasse* pcl = pclTemoin->pclInitInstance(1, L"t", m_vm.pcl(), nullptr);
+    ASSERT_TRUE(CKLClass::s_bReferenceInstanceAvecType(pclInstance->pbyGetMembres() + st.nOffset, pclTemoin,
+                                                       pclInstance, pcl, nullptr, m_vm.pcl(), nullptr));
+    CKLClass::s_bLibereInstance(pcl, 0, m_vm.pcl());  // the member's reference alone holds it
+  }
+  const int nNiveaux = m_vm->nGetNbNiveaux();
+  EXPECT_TRUE(m_vm->bExecuteDestructeur(pclInstance)) << m_vm->pclGetErreur()->pszGetDebugMessage();
+  // A level without destructor ends its branch: neither its members nor
+  // its bases (A2 and its witness stay).
+  EXPECT_EQ(gtabMarques, (std::vector<i64>{1, 11, 2, 12, 3, 13, 4, 14}));
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), nNiveaux);
+  // A stopping mode: nothing runs.
+  gtabMarques.clear();
+  m_vm->SetModeExecution(MODEEXEC_FIN, false);
+  EXPECT_TRUE(m_vm->bExecuteDestructeur(pclInstance));
+  EXPECT_TRUE(gtabMarques.empty());
+  m_vm->SetModeExecution(MODEEXEC_EXECUTION, true);
+  // The end of the instance runs its destructors again, and the end of its
+  // member memory lets go of A2's witness.
+  CKLClass::s_bLibereInstance(pclInstance, 0, m_vm.pcl());
+  EXPECT_EQ(gtabMarques, (std::vector<i64>{1, 2, 3, 4, 15}));
+  EXPECT_EQ(pclD->nGetNbInstance(), 0);
+}
+
 class Constructeur : public Classe {
  protected:
   void SetUp() override {
     Classe::SetUp();
+    m_pclD = pclClasse(L"D");
+    m_pclB = pclClasse(L"B");
+    m_pclSans = pclClasse(L"Sans");
+    ASSERT_NE(m_pclD->pclGetConstructeur(), nullptr);
+    ASSERT_NE(m_pclD->pclGetConstructeur()->pclTabSyntaxe, nullptr);
+    m_pclInstance = m_pclD->pclInitInstance(1, L"d", m_vm.pcl(), nullptr);
+    ASSERT_NE(m_pclInstance, nullptr);
     gtabMarques.clear();
-    m_pclD = new CClasseJournal(L"D", m_tabJournal);
-    m_pclB = new CClasseJournal(L"B", m_tabJournal);
-    m_pclSans = new CClasseJournal(L"Sans", m_tabJournal);
-    for (CClasseJournal* p : {m_pclD, m_pclB, m_pclSans}) p->AddRef();
-    m_pclD->m_tabBases = {m_pclSans, m_pclB};
-    m_pclD->_pclAddMethode(CNomStandardVariant(L"Constructeur", nullptr), 0, 0x95, CInfoMethode::kGENRE_CONSTRUCTEUR);
-    // The overload table of D's constructor: its two syntaxes.
-    CTableauSyntaxeMultiple tab;
-    tab.tabEntree.emplace_back(0x95, 0x90000);
-    tab.tabEntree.emplace_back(0x95, 0x90001);
-    m_pclD->pclGetConstructeur()->SetTableauSyntaxe(tab);
-    m_pclB->_pclAddMethode(CNomStandardVariant(L"Constructeur", nullptr), 0, 0x96, CInfoMethode::kGENRE_CONSTRUCTEUR);
-    m_pclInstance = new (test::CFakeKLClass::kTAILLE) CInstanceClasse(m_pclD, 1);
-    std::memset(m_pclInstance->pbyGetMembres(), 0, test::CFakeKLClass::kTAILLE);
   }
   void TearDown() override {
-    m_pclInstance->LibereReferenceFaible();
-    for (CClasseJournal* p : {m_pclD, m_pclB, m_pclSans}) p->Release();
+    if (m_pclInstance != nullptr) CKLClass::s_bLibereInstance(m_pclInstance, 0, m_vm.pcl());
   }
   // The call block: an empty return slot, the integers, their count.
   void Bloc(std::initializer_list<i32> tabParam) {
@@ -172,10 +250,9 @@ class Constructeur : public Classe {
     cl._SetInstanceClasse(m_pclInstance, m_pclD->pclGetManipulateur(), CManipuleInstance::kREFERENCE_AUCUNE);
     return m_vm->__bAppelConstructeur(&cl, nClasseBase, nSyntaxe);
   }
-  test::CEntreeRemplacee m_clMarque{gpTabInst_17_N, 0x4C, &Marque};
-  CClasseJournal* m_pclD = nullptr;
-  CClasseJournal* m_pclB = nullptr;
-  CClasseJournal* m_pclSans = nullptr;
+  CKLClass* m_pclD = nullptr;
+  CKLClass* m_pclB = nullptr;
+  CKLClass* m_pclSans = nullptr;
   CInstanceClasse* m_pclInstance = nullptr;
 };
 

@@ -279,18 +279,21 @@ TEST_F(ComposantTableau, ADynamicArrayIsCopiedIntoATypedSlotOnlyWhenItMatchesThe
 }
 
 TEST_F(ComposantTableau, AnInstanceIsCastToAClassOfItsHierarchyOrRefused) {
-  auto* pclB = new test::CFakeKLClass(L"B");
-  auto* pclC = new test::CFakeKLClass(L"C");
-  auto* pclX = new test::CFakeKLClass(L"X");
+  auto* pclB = new test::CClasseDeuxMembres(L"B");
+  auto* pclC = new test::CClasseDeuxMembres(L"C", pclB);
+  auto* pclX = new test::CClasseDeuxMembres(L"X");
   for (auto* p : {pclB, pclC, pclX}) p->AddRef();
-  pclC->m_tabAncetres = {{pclB, 1}};
   CInstanceClasse* pclInstance = m_vm->pclAlloueInstanceClasse(pclC);
   // The cast itself.
   CInstanceClasse* pclResultat = nullptr;
   CKLManipClass* pclManip = nullptr;
   ASSERT_TRUE(CKLClass::s_bCaste(pclInstance, pclC->pclGetManipulateur(), pclB, pclResultat, pclManip));
   EXPECT_EQ(pclResultat, pclInstance);
-  EXPECT_EQ(pclManip, pclB->pclGetManipulateur());
+  // The node of B in the tree of C's instances.
+  CKLManipClass* pclNoeudB = pclC->pclGetManipulateur()->pclGetManipClasseBase(pclB);
+  ASSERT_NE(pclNoeudB, nullptr);
+  EXPECT_NE(pclNoeudB, pclC->pclGetManipulateur());
+  EXPECT_EQ(pclManip, pclNoeudB);
   EXPECT_FALSE(CKLClass::s_bCaste(pclInstance, pclC->pclGetManipulateur(), pclX, pclResultat, pclManip));
   EXPECT_EQ(pclResultat, nullptr);
   // Through a typed slot conversion.
@@ -302,7 +305,7 @@ TEST_F(ComposantTableau, AnInstanceIsCastToAClassOfItsHierarchyOrRefused) {
   _CXErrorModule0 e;
   ASSERT_TRUE(CVM::s_bConvertirNiveauPile(pclSource, &clCible, clB, 0, nullptr, m_vm.pcl(), &e));
   EXPECT_EQ(clCible.pGetPointeur(), pclInstance);
-  EXPECT_EQ(clCible.Lit<CKLManipClass*>(CSLevel::kOFFSET_MOT1), pclB->pclGetManipulateur());
+  EXPECT_EQ(clCible.Lit<CKLManipClass*>(CSLevel::kOFFSET_MOT1), pclNoeudB);
   clCible.Purge(m_vm.pcl());
   CTypeCommun clX(37);
   clX.SetTypeStructure(pclX);

@@ -349,10 +349,10 @@ TEST_F(vmExecuteCode, AClassNameTwoColonsAndAMethod) {
   Charge(m_clBloc, m_clElement,
          ".traitement Globale parent=Cls objet=0x500 code=0x30001\n"
          "    .octets FE\n");
-  test::CFakeKLClass clClasse(L"Cls");
-  clClasse.m_tabMethodes[L"Globale"] = {true, 0x500, 0x30001};
-  clClasse.m_tabMethodes[L"DeLInstance"] = {false, 0x500, 0x30002};
-  clClasse.m_tabMethodes[L"SansCode"] = {true, 0x501, 0x30003};
+  test::CClasseDeuxMembres clClasse(L"Cls");
+  clClasse.AjouteMethodeCode(L"Globale", 0x500, 0x30001, true);
+  clClasse.AjouteMethodeCode(L"DeLInstance", 0x500, 0x30002);
+  clClasse.AjouteMethodeCode(L"SansCode", 0x501, 0x30003, true);
   m_env.m_clContexte.m_tabClasses[L"Cls"] = &clClasse;
   CChercheTraitementInterne clTrouve(m_vm.pcl(), L"Cls::Globale");
   ASSERT_TRUE(m_vm->__bChercheTraitement(&clTrouve, nullptr));

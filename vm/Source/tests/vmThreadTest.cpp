@@ -104,7 +104,7 @@ TEST_F(vmThread, AProcedureWithoutCodeReportsSuccessWithoutAThread) {
 // A method run in a thread is in its instance's set, which keeps the
 // instance's block, until the thread ends.
 TEST_F(vmThread, AMethodRunInAThreadKeepsItsInstanceUntilTheThreadEnds) {
-  auto* pclClasse = new test::CFakeKLClass(L"Alpha");
+  auto* pclClasse = new test::CClasseDeuxMembres(L"Alpha");
   pclClasse->m_pstModule = &gstMyModuleInfo0;
   pclClasse->AddRef();
   {

@@ -47,7 +47,7 @@ void Texte(CSLevel* pcl, const wchar_t* psz) {
 class vmTriMembre : public ::testing::Test {
  protected:
   vmTriMembre() {
-    m_pclClasse = new test::CFakeKLClass(L"Personne");
+    m_pclClasse = new test::CClasseDeuxMembres(L"Personne");
     m_pclClasse->AddRef();
     // Nom (string, offset 0), Age (integer, offset 8), Photo (an
     // associative array: not comparable).
@@ -83,7 +83,7 @@ class vmTriMembre : public ::testing::Test {
   test::CInstalleServicesValeur m_clInstalleServices{&gclServicesValeurVM};
   test::CEnvironnementVM m_env;
   CVMTenue m_vm{m_env.pclCreeProjet()};
-  test::CFakeKLClass* m_pclClasse;
+  test::CClasseDeuxMembres* m_pclClasse;
 };
 
 // ---- Member criteria ------------------------------------------------------------------------

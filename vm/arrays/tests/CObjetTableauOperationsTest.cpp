@@ -10,11 +10,14 @@
 
 #include "include/IHasard.h"
 #include "tests/support/EnvironnementVM.h"
+#include "tests/support/FakeHasard.h"
+#include "tests/support/FakeLibShop.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "util/any/CAnyKinds.h"
 #include "util/strings/CTString.h"
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
+#include "util/errors/ModuleInfo.h"
 #include "util/strings/CXYString.h"
 #include "vm/arrays/CObjetTableau.h"
 #include "vm/arrays/tests/TableauxTest.h"
@@ -143,33 +146,68 @@ TEST_F(CObjetTableauOperationsTest, ReversalExchangesRowsAroundTheMiddle) {
   EXPECT_EQ(t.Entiers(), (std::vector<i32>{5, 6, 3, 4, 1, 2}));
 }
 
-// The random draws of a shuffle, from a fixed list.
-class CHasardSuite final : public IHasard {
+// The shop serves "Hasard" for the time of a test; the machine's component
+// forgets it at the end.
+class CHasardDuMagasin {
  public:
-  void vAddRef() override {}
-  void vRelease() override {}
-  int vnTire(int nMin, int nMax) override {
-    const int n = m_tab[m_i++ % m_tab.size()];
-    return std::clamp(n, nMin, nMax);
+  CHasardDuMagasin() : m_piAvant(CInformationDLL::ms_piLibShop) {
+    CComposanteVM::ReleaseHasard();
+    CInformationDLL::ms_piLibShop = &m_clShop;
   }
-  std::vector<int> m_tab{4, 1, 4, 3};
-  std::size_t m_i = 0;
+  ~CHasardDuMagasin() {
+    CComposanteVM::ReleaseHasard();
+    CInformationDLL::ms_piLibShop = m_piAvant;
+  }
+  test::CFakeLibShop m_clShop;
+
+ private:
+  ILibShop* m_piAvant;
 };
 
 TEST_F(CObjetTableauOperationsTest, ShuffleExchangesEachPositionWithADrawFromItOn) {
-  CHasardSuite clHasard;
-  IHasard* const piAvant = CComposanteVM::ms_piHasard;
-  CComposanteVM::ms_piHasard = &clHasard;
+  CHasardDuMagasin clMagasin;
+  test::CFakeHasard& clHasard = clMagasin.m_clShop.ServeHasard(std::vector<int>{4, 1, 4, 3});
   CTableauTest t({5});
   t.Remplit({10, 11, 12, 13, 14});
   EXPECT_EQ(t.p->veMelange_USC(nullptr, &m_clErreur), CObjetTableau::kVE_FAIT);
   // i=0 with 4, i=1 with 1, i=2 with 4, i=3 with 3.
   EXPECT_EQ(t.Entiers(), (std::vector<i32>{14, 11, 10, 13, 12}));
+  EXPECT_EQ(clHasard.m_nTirages, 4);
+  // One element: nothing drawn, nothing moved.
   CTableauTest un({1});
   un.Remplit({3});
   EXPECT_EQ(un.p->veMelange_USC(nullptr, &m_clErreur), CObjetTableau::kVE_FAIT);
   EXPECT_EQ(un.Entiers(), (std::vector<i32>{3}));
-  CComposanteVM::ms_piHasard = piAvant;
+  EXPECT_EQ(clHasard.m_nTirages, 4);
+}
+
+TEST_F(CObjetTableauOperationsTest, ASeededShuffleRepeatsAndKeepsEveryElement) {
+  const std::vector<i32> tabDepart{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  std::vector<std::vector<i32>> tabOrdres;
+  for (int nEssai = 0; nEssai < 2; ++nEssai) {
+    CHasardDuMagasin clMagasin;
+    clMagasin.m_clShop.ServeHasard(56u);
+    CTableauTest t({12});
+    t.Remplit(tabDepart);
+    ASSERT_EQ(t.p->veMelange_USC(nullptr, &m_clErreur), CObjetTableau::kVE_FAIT);
+    tabOrdres.push_back(t.Entiers());
+  }
+  // The same seed, the same order; a permutation of the elements that moved
+  // some of them.
+  EXPECT_EQ(tabOrdres[0], tabOrdres[1]);
+  std::vector<i32> tabTrie = tabOrdres[0];
+  std::sort(tabTrie.begin(), tabTrie.end());
+  EXPECT_EQ(tabTrie, tabDepart);
+  EXPECT_NE(tabOrdres[0], tabDepart);
+}
+
+TEST_F(CObjetTableauOperationsTest, WithoutTheRandomObjectAShuffleFailsAndMovesNothing) {
+  CHasardDuMagasin clMagasin;  // a shop that serves no "Hasard"
+  CTableauTest t({3});
+  t.Remplit({1, 2, 3});
+  EXPECT_EQ(t.p->veMelange_USC(nullptr, &m_clErreur), CObjetTableau::kVE_ECHEC);
+  EXPECT_NE(m_clErreur.nGetUserErrorCode(), 0u);
+  EXPECT_EQ(t.Entiers(), (std::vector<i32>{1, 2, 3}));
 }
 
 TEST_F(CObjetTableauOperationsTest, CopiesOfRowsAndTheirRange) {

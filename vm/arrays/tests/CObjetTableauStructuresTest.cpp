@@ -40,11 +40,12 @@ using Personne = std::pair<std::wstring, i32>;
 class CObjetTableauStructuresTest : public ::testing::Test {
  protected:
   CObjetTableauStructuresTest() {
-    m_pclClasse = new test::CFakeKLClass(L"Personne");
-    m_pclClasse->AddRef();
-    // Nom (string, offset 0), Age (integer, offset 8).
-    m_pclClasse->_pclCreeMembre(CNomStandardPile(L"Nom"), accespoo::kPUBLIC, 0, -1, CTypeCommun(16), 0);
-    m_pclClasse->_pclCreeMembre(CNomStandardPile(L"Age"), accespoo::kPUBLIC, 8, -1, CTypeCommun(8), 0);
+    // Nom (string, offset 0), Age (integer, offset 8): the layout of the
+    // two-member class.
+    m_pclClasse = test::CClasseTest::s_pclCree(L"Personne");
+    m_pclClasse->AjouteMembre(L"Nom", CTypeCommun(static_cast<u16>(16)));
+    m_pclClasse->AjouteMembre(L"Age", CTypeCommun(static_cast<u16>(8)));
+    m_pclClasse->SetTailleInstance(test::CClasseDeuxMembres::kTAILLE);
   }
   ~CObjetTableauStructuresTest() override {
     for (CObjetTableau* p : m_tabTableaux) p->LibereReference(m_vm.pcl());
@@ -71,7 +72,7 @@ class CObjetTableauStructuresTest : public ::testing::Test {
   CObjetTableau* Tableau(const std::vector<Personne>& tab) {
     CObjetTableau* p = Tableau(std::vector<int>{static_cast<int>(tab.size())});
     for (std::size_t i = 0; i < tab.size(); ++i) {
-      test::CFakeKLClass::SetMembres(p->pbyGetAdresseStructure(static_cast<int>(i)),
+      test::CClasseDeuxMembres::SetMembres(p->pbyGetAdresseStructure(static_cast<int>(i)),
                                      CXYString<wchar_t>(tab[i].first.c_str()), tab[i].second);
     }
     return p;
@@ -80,10 +81,10 @@ class CObjetTableauStructuresTest : public ::testing::Test {
     std::vector<Personne> tab;
     for (int i = 0; i < p->nGetNbElement(); ++i) {
       const unsigned char* pby = p->pbyGetAdresseStructure(i);
-      const auto* psz = static_cast<const wchar_t*>(test::CFakeKLClass::pChaine(pby));
+      const auto* psz = static_cast<const wchar_t*>(test::CClasseDeuxMembres::pChaine(pby));
       tab.emplace_back(psz != nullptr ? std::wstring(psz, strblock::Header(psz)->nLength / sizeof(wchar_t))
                                       : std::wstring(),
-                       test::CFakeKLClass::nEntier(pby));
+                       test::CClasseDeuxMembres::nEntier(pby));
     }
     return tab;
   }
@@ -137,7 +138,7 @@ class CObjetTableauStructuresTest : public ::testing::Test {
   test::CVMTenue m_vm{m_env.pclCreeProjet()};
   test::CFakeQBContextExtended m_qb{&gstMyModuleInfo0};
   CExecContexteQB* m_pclQB = nullptr;
-  test::CFakeKLClass* m_pclClasse;
+  test::CClasseTest* m_pclClasse;
   std::vector<CObjetTableau*> m_tabTableaux;
   STRechercheParcours m_stParcours;
   CXError m_clErreur{&gstMyModuleInfo0};
@@ -268,7 +269,7 @@ class CRechercheAge final : public CParametreRechercheElement {
  private:
   static i32 nAge(CGeneriqueObjet* pcl) {
     auto* pclStructure = dynamic_cast<CObjetStructureDynamique*>(pcl);
-    return pclStructure != nullptr ? test::CFakeKLClass::nEntier(pclStructure->pbyGetMemoire()) : -1;
+    return pclStructure != nullptr ? test::CClasseDeuxMembres::nEntier(pclStructure->pbyGetMemoire()) : -1;
   }
 };
 

@@ -173,6 +173,12 @@ TEST_F(CObjetTableauTriTest, RowsAreDuplicatesByTheirCriteria) {
   t.Remplit({1, 7, 2, 7, 1, 8, 3, 9});
   EXPECT_EQ(t.p->veSupprimeDoublonLigne_USC(L"1", 0, nullptr, &m_clErreur), CObjetTableau::kVE_FAIT);
   EXPECT_EQ(Lignes(t), (std::vector<std::vector<i32>>{{1, 7}, {2, 7}, {3, 9}}));
+  // A text beginning with ';' reads no criterion: no row is a duplicate of
+  // another, nothing goes.
+  CTableauTest u({3, 2});
+  u.Remplit({1, 7, 1, 7, 2, 8});
+  EXPECT_EQ(u.p->veSupprimeDoublonLigne_USC(L";1", 0, nullptr, &m_clErreur), CObjetTableau::kVE_FAIT);
+  EXPECT_EQ(Lignes(u), (std::vector<std::vector<i32>>{{1, 7}, {1, 7}, {2, 8}}));
   CTableauTest sans({2, 0});
   EXPECT_EQ(sans.p->veSupprimeDoublon_USC(0, nullptr, &m_clErreur), CObjetTableau::kVE_ECHEC);
   EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 2315u);

@@ -39,7 +39,7 @@ namespace {
 class CTriAssociatifTest : public ::testing::Test {
  protected:
   CTriAssociatifTest() {
-    m_pclClasse = new test::CFakeKLClass(L"Personne");
+    m_pclClasse = new test::CClasseDeuxMembres(L"Personne");
     m_pclClasse->AddRef();
     // Nom (string, offset 0), Age (integer, offset 8).
     m_pclClasse->_pclCreeMembre(CNomStandardPile(L"Nom"), accespoo::kPUBLIC, 0, -1, CTypeCommun(16), 0);
@@ -65,7 +65,7 @@ class CTriAssociatifTest : public ::testing::Test {
     ASSERT_TRUE(m_p->bPrepareCle(cPrepare, m_vm->pclGetErreur()));
     CVariable* v = m_p->vpclGetElementAffectation(cPrepare, c, m_vm.pcl(), m_vm->pclGetErreur());
     ASSERT_NE(v, nullptr);
-    std::memcpy(v->pbyGetMemoire() + test::CFakeKLClass::kOFFSET_ENTIER, &nAge, sizeof nAge);
+    std::memcpy(v->pbyGetMemoire() + test::CClasseDeuxMembres::kOFFSET_ENTIER, &nAge, sizeof nAge);
     v->vRelease();
   }
   // (key, Age) in order.
@@ -77,7 +77,7 @@ class CTriAssociatifTest : public ::testing::Test {
          m = CObjetAssociatif::kPARCOURS_CROISSANT) {
       EXPECT_TRUE(m_p->bParcoursElement(m, nCurseur, nullptr, nCourant, pby, nullptr, nullptr, nullptr));
       if (pby == nullptr) break;
-      tab.emplace_back(test::Lit<i32>(*m_p->pclGetCle(nCourant)), test::CFakeKLClass::nEntier(pby));
+      tab.emplace_back(test::Lit<i32>(*m_p->pclGetCle(nCourant)), test::CClasseDeuxMembres::nEntier(pby));
     }
     return tab;
   }
@@ -87,7 +87,7 @@ class CTriAssociatifTest : public ::testing::Test {
   test::CInstalleServicesValeur m_clInstalleServices{&gclServicesValeurVM};
   test::CEnvironnementVM m_env;
   test::CVMTenue m_vm{m_env.pclCreeProjet()};
-  test::CFakeKLClass* m_pclClasse;
+  test::CClasseDeuxMembres* m_pclClasse;
   CObjetAssociatif* m_p = nullptr;
 };
 

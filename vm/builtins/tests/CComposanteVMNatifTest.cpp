@@ -37,21 +37,12 @@ const std::wstring ksBibliotheque = [] {
   return std::wstring(s.begin(), s.end());
 }();
 
-// A structure of three 32-bit integers (12 bytes), without members to end.
-class CTriple final : public test::CFakeKLClass {
+// A structure of three 32-bit integers (12 bytes).
+class CTriple final : public test::CClasseTest {
  public:
-  CTriple() : CFakeKLClass(L"Triple") { m_pstModule = &gstMyModuleInfo0; }
-  int vnGetSize() const override { return 12; }
-  int vnGetTailleType(eTYPEPLATEFORMEEXEC, signed char) const override { return 12; }
-  bool bInitStructure(void* p, const wchar_t*, CVM*, CXError*) override {
-    std::memset(p, 0, 12);
-    return true;
-  }
-  void TermStructure(void*, CVM*) override {}
-  bool __bCopieMemoireInstance(unsigned char* pbyD, unsigned char* pbyS, ISourceAssociation*, CVM*,
-                               CXError*) override {
-    std::memmove(pbyD, pbyS, 12);
-    return true;
+  CTriple() {
+    SetNom(L"Triple");
+    for (const wchar_t* psz : {L"A", L"B", L"C"}) AjouteMembre(psz, CTypeCommun(static_cast<u16>(8)));
   }
 };
 

@@ -219,8 +219,8 @@ class CGestStructures final : public test::CFakeGestPOO {
 };
 
 TEST_F(DefinitionVM, TheDefinitionOfAClassOrAStructureNamed) {
-  test::CFakeKLClass clClasse(L"Client");
-  test::CFakeKLClass clStructure(L"Point");
+  test::CClasseDeuxMembres clClasse(L"Client");
+  test::CClasseDeuxMembres clStructure(L"Point");
   CGestStructures clGest;
   clGest.m_tab[L"Point"] = &clStructure;
   m_env.m_clContexte.m_tabClasses[L"Client"] = &clClasse;

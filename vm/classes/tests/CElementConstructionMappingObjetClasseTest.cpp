@@ -52,7 +52,8 @@ class CGestStructures final : public test::CFakeGestType {
     return it != m_tab.end() ? it->second : nullptr;
   }
   CKLClass* pclLit(const STClasse& st) {
-    auto* pcl = new test::CFakeKLClass(st.sNom.c_str());
+    auto* pcl = new CKLClass();
+    pcl->SetNom(st.sNom.c_str());
     pcl->AddRef();
     m_tab[st.sNom] = pcl;
     CVJBufferMark b;
@@ -60,7 +61,7 @@ class CGestStructures final : public test::CFakeGestType {
     b.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
     return pcl->bDeserialise(b, 0, this) ? pcl : nullptr;
   }
-  std::map<std::wstring, test::CFakeKLClass*> m_tab;
+  std::map<std::wstring, CKLClass*> m_tab;
 };
 
 STMembreClasse Membre(const wchar_t* pszNom, u32 nOffset) {

@@ -39,7 +39,7 @@ class CSource : public CGestPOOExec::ISource, public test::CFakeGestType {
     clDescription.SetSize(static_cast<unsigned long>(b.dwGetSize()));
     std::memcpy(clDescription.pGetData(), b.pGetBuffer(), b.dwGetSize());
     piGestType = this;
-    auto* pcl = new test::CFakeKLClass(L"");
+    auto* pcl = new test::CClasseDeuxMembres(L"");
     pcl->AddRef();
     return pcl;
   }

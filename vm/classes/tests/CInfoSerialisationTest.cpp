@@ -66,9 +66,9 @@ TEST_F(CInfoSerialisationTest, ThreadsThatAskTogetherShareOneCache) {
 }
 
 TEST_F(CInfoSerialisationTest, AClassIsNamedInXmlByItsOwnName) {
-  test::CFakeKLClass clClasse(L"");
+  test::CClasseDeuxMembres clClasse(L"");
   EXPECT_STREQ(CInfoSerialisation::s_pszGetNomXML(clClasse, CInfoSerialisation::ENCODAGE_UTF8), "");
-  test::CFakeKLClass clNommee(L"Commande");
+  test::CClasseDeuxMembres clNommee(L"Commande");
   clNommee.clGetAttributsClasse().AjouteAttributChaine(kNOM_SERIALISATION, L"order");
   EXPECT_STREQ(clNommee.pszGetNomSerialisation(), L"order");
   EXPECT_STREQ(CInfoSerialisation::s_pszGetNomXML(clNommee, CInfoSerialisation::ENCODAGE_1252), "Commande");

@@ -11,6 +11,7 @@
 
 #include "tests/support/ClassesExecution.h"
 #include "tests/support/FakeClasses.h"
+#include "tests/support/FakeValeursMachine.h"
 #include "tests/support/LecteurDumpMemoire.h"
 #include "tests/support/Octets.h"
 #include "util/errors/CXError.h"
@@ -21,6 +22,7 @@
 #include "vm/classes/CSerialiseMembreClasse.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/objects/CObjetDescription.h"
+#include "vm/objects/CServicesValeurVM.h"
 #include "vm/startup/CDumpBuffer.h"
 #include "vm/startup/CDumpMemoire.h"
 #include "vm/variables/CInstanceClasse.h"
@@ -123,6 +125,8 @@ TEST_F(CKLClassDescriptionTest, MemberOffsetsCountTheBaseParts) {
 // A description used on an object of another class: 2427, 2428, 2429 with
 // that class and the element; a method is no value (1059).
 TEST_F(CKLClassDescriptionTest, DescriptionsRefuseObjectsOfAnotherClass) {
+  // The machine's value services: the slot gives its reference back.
+  test::CInstalleServicesValeur clServices(&gclServicesValeurVM);
   // An instance of a class K { N } without constructor or destructor.
   CClasseTest* pclK = CClasseTest::s_pclCree(L"K", &m_clCode);
   pclK->AjouteMembre(L"N", kEntier);

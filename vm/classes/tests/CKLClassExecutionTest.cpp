@@ -5,12 +5,15 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "include/CNomStandard.h"
 #include "tests/support/ClassesExecution.h"
 #include "tests/support/FakeClasses.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/ValeursAny.h"
+#include "tests/support/FakeValeursMachine.h"
+#include "vm/objects/CServicesValeurVM.h"
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
 #include "util/strings/CXYString.h"
@@ -21,6 +24,10 @@
 #include "vm/classes/CElementClasse.h"
 #include "vm/classes/CKLClass.h"
 #include "vm/classes/CManipuleInstance.h"
+#include "vm/code/CTableauSyntaxeMultiple.h"
+#include "vm/library/CVJLIndex.h"
+#include "vm/context/CElementExecution.h"
+#include "vm/context/CFichierVJLPhysique.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/utilities/CNomStandardPile.h"
 #include "vm/variables/CInfoEx.h"
@@ -144,6 +151,52 @@ TEST(CKLClassExecution, UnMembreStatiqueSeLitParSonNomDansLaClasseEtSesBases) {
   clBase->bTermStatique(nullptr);
 }
 
+// A dynamic array of one open dimension of integers (the type holds the
+// description's reference).
+CTypeCommun TypeTableauEntiers() {
+  auto* pcl = new CObjetTableau();
+  pcl->SetTypeElement(kENTIER);
+  pcl->SetNbDim(1);
+  pcl->SetDim(0, 0);
+  CTypeCommun cl(CTypeCommun::kTYPE_TABLEAU_DYN);
+  cl.SetTypeStructure(pcl);
+  return cl;
+}
+
+TEST(CKLClassExecution, UnTableauStatiqueEstAlloueUnMembreStatiqueQuiNeSInitialisePasDonne7913) {
+  CInstalleServicesValeur clServices(&gclServicesValeurVM);
+  CFakeMachineContexte clVM;
+  {
+    CClasseTenue cl(CClasseTest::s_pclCree(L"Cl"));
+    cl->AjouteMembre(L"T", TypeTableauEntiers(), accespoo::kPUBLIC | CClasseTest::kSTATIQUE);
+    ASSERT_TRUE(cl->bInitStatique(&clVM)) << clVM.pclGetErreur()->nGetUserErrorCode();
+    auto* pclTableau = static_cast<CObjetTableau*>(CMemoireKL::s_pLitPointeur(cl->pbyGetMemoireStatique()));
+    ASSERT_NE(pclTableau, nullptr);
+    EXPECT_EQ(pclTableau->nGetNbDim(), 1);
+    EXPECT_EQ(pclTableau->nGetNbElement(), 0);
+    // An instance member of that type is allocated the same way.
+    cl->AjouteMembre(L"U", TypeTableauEntiers());
+    CInstanceClasse* pcl = cl->pclInitInstance(1, L"i", &clVM, clVM.pclGetErreur());
+    ASSERT_NE(pcl, nullptr);
+    EXPECT_NE(CMemoireKL::s_pLitPointeur(pcl->pbyGetMembres()), nullptr);
+    CKLClass::s_bLibereInstance(pcl, 0, nullptr);
+    EXPECT_TRUE(cl->bTermStatique(&clVM));
+    EXPECT_EQ(cl->pbyGetMemoireStatique(), nullptr);
+  }
+  // A dynamic array without description cannot be made: 7913 in front of
+  // the reason, no static block.
+  CClasseTenue cl(CClasseTest::s_pclCree(L"Deux"));
+  cl->AjouteMembre(L"N", kENTIER, accespoo::kPUBLIC | CClasseTest::kSTATIQUE);
+  cl->AjouteMembre(L"Sans", CTypeCommun(CTypeCommun::kTYPE_TABLEAU_DYN), accespoo::kPUBLIC | CClasseTest::kSTATIQUE);
+  EXPECT_FALSE(cl->bInitStatique(&clVM));
+  const std::wstring sMessage =
+      clVM.pclGetErreur()->pszGetUserMessage() != nullptr ? clVM.pclGetErreur()->pszGetUserMessage() : L"";
+  EXPECT_EQ(sMessage.rfind(L"The static member <Sans> of the class <Deux>", 0), 0u) << sMessage;
+  EXPECT_EQ(cl->pbyGetMemoireStatique(), nullptr);
+  EXPECT_FALSE(cl->bExecuteInitClass(&clVM));
+  EXPECT_FALSE(cl->bInitialisee());
+}
+
 // ---- Class initialisation ----------------------------------------------------------------------
 
 class CClasseInitCompte : public CClasseTest {
@@ -229,6 +282,9 @@ struct CHierarchieExecution : ::testing::Test {
     pclA->CKLCommunClass::Termine();
     pclA->Release();
   }
+  // The machine's value services end what typed memory holds (the class
+  // references of an array of associated objects).
+  CInstalleServicesValeur clServices{&gclServicesValeurVM};
   CContexteCodeTest clCode;
   CClasseTest* pclA = nullptr;
   CClasseTest* pclB = nullptr;
@@ -305,6 +361,33 @@ TEST_F(CHierarchieExecution, LesNomsInconnusDonnentLeurErreur) {
   }
 }
 
+TEST_F(CHierarchieExecution, UnMembreStatiqueHorsDesMembresStatiquesDonne2417EtUnDetenteurVide2418) {
+  pclA->AjouteMembre(L"Compte", kENTIER, accespoo::kPUBLIC | CClasseTest::kSTATIQUE);
+  ASSERT_TRUE(pclA->bInitStatique(nullptr));
+  {
+    CXError clErreur(&gstMyModuleInfo0);
+    EXPECT_EQ(clHolder.pclGetMembre(CNomStandardPile(L"compte"), &clErreur, 0), nullptr);
+    EXPECT_EQ(clErreur.nGetUserErrorCode(), 2417u);
+  }
+  {
+    // Static access allowed: the static block, through the derived class.
+    CXError clErreur(&gstMyModuleInfo0);
+    CGeneriqueObjet* pcl = clHolder.pclGetMembre(CNomStandardPile(L"compte"), &clErreur, 1);
+    ASSERT_NE(pcl, nullptr) << clErreur.nGetUserErrorCode();
+    CAny clValeur = AnyEntier(8, 9);
+    EXPECT_TRUE(pcl->vbAffecteAny(clValeur, nullptr, &clErreur));
+    pcl->vRelease();
+    EXPECT_EQ(nLitEntier(pclA->pbyGetMemoireStatique()), 9);
+  }
+  pclA->bTermStatique(nullptr);
+  // A holder of nothing has no memory to use; a class instance has.
+  CManipuleInstance clVide;
+  CXError clErreur(&gstMyModuleInfo0);
+  EXPECT_FALSE(clVide.bInstanceUtilisateurAlloue(&clErreur));
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), 2418u);
+  EXPECT_TRUE(clHolder.bInstanceUtilisateurAlloue(&clErreur));
+}
+
 TEST_F(CHierarchieExecution, DansSonAccesseurLeNomDUneProprieteEstLeMembre) {
   CXError clErreur(&gstMyModuleInfo0);
   CGeneriqueObjet* pcl = clHolder.pclConstruitPropriete(CNomStandardPile(L"P"), ~u64{0}, &clErreur);
@@ -337,6 +420,179 @@ TEST_F(CHierarchieExecution, LOffsetDUnePartieDeBase) {
   EXPECT_FALSE(pclA->__bGetOffsetBaseClass(pclB, n));
 }
 
+// A class loaded by two contexts from one library index entry is one class
+// for the tree: an instance casts to either.
+TEST(CKLClassExecution, UneClasseChargeeParDeuxContextesSeReconnaitParSonEntreeDIndex) {
+  CVJLIndex clIndex(nullptr, false);
+  CClasseTenue clA1(CClasseTest::s_pclCree(L"A"));
+  CClasseTenue clA2(CClasseTest::s_pclCree(L"A"));
+  CClasseTenue clAutre(CClasseTest::s_pclCree(L"A"));  // the same name, no entry
+  clA1->InitChargement(nullptr, nullptr, &clIndex, 24);
+  clA2->InitChargement(nullptr, nullptr, &clIndex, 24);
+  CClasseTenue clB(CClasseTest::s_pclCree(L"B"));
+  clB->AjouteBase(clA1.pcl);
+  for (CClasseTest* pcl : {clA1.pcl, clA2.pcl, clAutre.pcl, clB.pcl}) pcl->InitManipClass();
+  CInstanceClasse* pcl = clB->pclInitInstance(1, L"b", nullptr, nullptr);
+  CInstanceClasse* pclResultat = nullptr;
+  CKLManipClass* pclNoeud = nullptr;
+  ASSERT_TRUE(CKLClass::s_bCaste(pcl, clB->pclGetManipulateur(), clA2.pcl, pclResultat, pclNoeud));
+  EXPECT_EQ(pclResultat, pcl);
+  EXPECT_EQ(pclNoeud, clB->pclGetManipulateur()->pclGetManipClasseBase(clA1.pcl));
+  EXPECT_FALSE(CKLClass::s_bCaste(pcl, clB->pclGetManipulateur(), clAutre.pcl, pclResultat, pclNoeud));
+  // A destroyed instance casts to null with success.
+  pcl->AjouteReferenceFaible();  // keeps the block
+  CKLClass::s_bLibereInstance(pcl, CKLClass::kLIBERE_FORCE, nullptr);
+  ASSERT_TRUE(CKLClass::s_bCaste(pcl, clB->pclGetManipulateur(), clA2.pcl, pclResultat, pclNoeud));
+  EXPECT_EQ(pclResultat, nullptr);
+  CKLClass::s_bLibereInstance(pcl, CKLClass::kLIBERE_TOTAL_SEUL, nullptr);
+}
+
+// The constructor's code is kept for the syntax asked last; another syntax
+// replaces it, and asking the first again finds the first again.
+TEST(CKLClassExecution, UnConstructeurDemandePourUneAutreSyntaxeRemplaceLaReponseGardee) {
+  CContexteCodeTest clCode;
+  CClasseTenue cl(CClasseTest::s_pclCree(L"C", &clCode));
+  CInfoMethode* pclConstructeur = cl->AjouteMethode(L"Constructeur", CInfoMethode::kGENRE_CONSTRUCTEUR);
+  ASSERT_EQ(cl->pclGetConstructeur(), pclConstructeur);
+  CTableauSyntaxeMultiple clTable;
+  clTable.tabEntree.emplace_back(0x501, CInfoMethode::kGENRE_CONSTRUCTEUR);
+  clTable.tabEntree.emplace_back(0x502, CInfoMethode::kGENRE_CONSTRUCTEUR);
+  pclConstructeur->SetTableauSyntaxe(clTable);
+  CCodeInfo* pcl0 = cl->pclGetInfoConstructorExecMulti(0, nullptr);
+  EXPECT_EQ(pcl0, clCode.pclInfo(0x501, CInfoMethode::kGENRE_CONSTRUCTEUR));
+  const int nDemandes = clCode.m_nDemandes;
+  EXPECT_EQ(cl->pclGetInfoConstructorExecMulti(0, nullptr), pcl0);
+  EXPECT_EQ(clCode.m_nDemandes, nDemandes);  // kept
+  EXPECT_EQ(cl->pclGetInfoConstructorExecMulti(1, nullptr), clCode.pclInfo(0x502, CInfoMethode::kGENRE_CONSTRUCTEUR));
+  EXPECT_EQ(cl->pclGetInfoConstructorExecMulti(0, nullptr), pcl0);
+  // A class without a constructor: none.
+  CClasseTenue clSans(CClasseTest::s_pclCree(L"Sans", &clCode));
+  EXPECT_EQ(clSans->pclGetInfoConstructorExecMulti(0, nullptr), nullptr);
+}
+
+// ---- Association members -------------------------------------------------------------------------
+
+// Q answers m; P holds an association member (class type, attribute kind
+// 32) of class Q; R derives from P. S defines m itself; Q2 is another
+// class answering m.
+struct CAssociationExecution : ::testing::Test {
+  static CTypeCommun TypeClasse(CKLClass* pcl) {
+    CTypeCommun cl(static_cast<u16>(37));
+    cl.SetTypeStructure(pcl);
+    return cl;
+  }
+  static void Associe(CInfoMembre* p) {
+    p->clAttributs.AjouteAttributBooleen(static_cast<IAttributExtension::ETypeAttribut>(32));
+  }
+  CClasseTest* pclCree(const wchar_t* psz, u64 nIdCode) {
+    CClasseTest* pcl = CClasseTest::s_pclCree(psz, &clCode);
+    pcl->m_nIdCode = nIdCode;
+    tabClasses.push_back(pcl);
+    return pcl;
+  }
+  void SetUp() override {
+    pclQ = pclCree(L"Q", 0x51);
+    pclQ->AjouteMembre(L"V", kENTIER);
+    pclQ->AjouteMethode(L"m", kM);
+    pclQ2 = pclCree(L"Q2", 0x52);
+    pclQ2->AjouteMethode(L"m", kM);
+    pclP = pclCree(L"P", 0x50);
+    Associe(pclP->AjouteMembre(L"Lien", TypeClasse(pclQ)));
+    pclS = pclCree(L"S", 0x53);
+    pclS->AjouteMethode(L"m", kM);
+  }
+  void TearDown() override {
+    for (auto it = tabClasses.rbegin(); it != tabClasses.rend(); ++it) {
+      (*it)->CKLCommunClass::Termine();
+      (*it)->Release();
+    }
+  }
+  CInstalleServicesValeur clServices{&gclServicesValeurVM};
+  CContexteCodeTest clCode;
+  std::vector<CClasseTest*> tabClasses;
+  CClasseTest* pclQ = nullptr;
+  CClasseTest* pclQ2 = nullptr;
+  CClasseTest* pclP = nullptr;
+  CClasseTest* pclS = nullptr;
+};
+
+TEST_F(CAssociationExecution, UneMethodeParLAssociationDUneBaseNeSertQuEnDernier) {
+  struct STCas {
+    const char* pszCas;
+    bool bBaseS;        // R derives from S too (after P)
+    bool bAssociationR; // R has its own association member of class Q2
+    CElementClasse::EGenre eGenre;
+    CClasseTest* CAssociationExecution::*pclClasseCode;  // whose class answers
+  };
+  const STCas tab[] = {
+      {"seule l'association de la base", false, false, CElementClasse::ASSOCIATION, &CAssociationExecution::pclQ},
+      {"une base la definit", true, false, CElementClasse::METHODE_INSTANCE, &CAssociationExecution::pclS},
+      {"une association propre", false, true, CElementClasse::ASSOCIATION, &CAssociationExecution::pclQ2},
+  };
+  for (const STCas& st : tab) {
+    SCOPED_TRACE(st.pszCas);
+    CClasseTest* pclR = pclCree(L"R", 0x54);
+    pclR->AjouteBase(pclP);
+    if (st.bBaseS) pclR->AjouteBase(pclS);
+    if (st.bAssociationR) Associe(pclR->AjouteMembre(L"Autre", TypeClasse(pclQ2)));
+    CElementClasse* p = pclR->pclChercheMethode(CNomStandardPile(L"m"));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->veGetType(), st.eGenre);
+    CElementClasse* pclFinal = p->veGetType() == CElementClasse::ASSOCIATION ? p->vpclGetElementAssocie() : p;
+    ASSERT_NE(pclFinal, nullptr);
+    auto* pclMethode = static_cast<CMethodeClasseInstance*>(pclFinal);
+    EXPECT_EQ(pclMethode->pclGetInfoMethode()->pclProprietaire, this->*st.pclClasseCode);
+    // The second lookup answers the same element.
+    EXPECT_EQ(pclR->pclChercheMethode(CNomStandardPile(L"M")), p);
+  }
+}
+
+// A method found through an association member: the holder moves to the
+// associated instance (with an owning reference) and the method runs there.
+TEST_F(CAssociationExecution, UneMethodeParUneAssociationReCibleLeDetenteur) {
+  CClasseTest* pclR = pclCree(L"R", 0x54);
+  pclR->AjouteBase(pclP);
+  for (CClasseTest* pcl : tabClasses) pcl->InitManipClass();
+  CInstanceClasse* pclInstanceQ = pclQ->pclInitInstance(1, L"q", nullptr, nullptr);
+  CInstanceClasse* pclInstanceR = pclR->pclInitInstance(1, L"r", nullptr, nullptr);
+  ASSERT_NE(pclInstanceR, nullptr);
+  // P's association member is the first thing of R's member memory.
+  ASSERT_TRUE(CKLClass::s_bReferenceInstanceAvecType(pclInstanceR->pbyGetMembres(), pclQ, pclInstanceR, pclInstanceQ,
+                                                     nullptr, nullptr, nullptr));
+  EcritEntier(pclInstanceQ->pbyGetMembres(), 77);
+  CManipuleInstance clHolder;
+  clHolder._SetInstanceClasse(pclInstanceR, nullptr, CManipuleInstance::REFERENCE_AUCUNE);
+  // A member of the associated class is reached through the association.
+  {
+    CXError clErreur(&gstMyModuleInfo0);
+    CGeneriqueObjet* pcl = clHolder.pclGetMembre(CNomStandardPile(L"v"), &clErreur, 0);
+    ASSERT_NE(pcl, nullptr) << clErreur.nGetUserErrorCode();
+    pcl->vRelease();
+  }
+  const i32 nCompte = pclInstanceQ->nGetCompteLangage();
+  CXError clErreur(&gstMyModuleInfo0);
+  CCodeInfo* pclCode = clHolder.pclPrepareAppelMethodeGenerique(CNomStandardPile(L"m"), 0, &clErreur);
+  EXPECT_EQ(pclCode, clCode.pclInfo(0x51, kM)) << clErreur.nGetUserErrorCode();
+  EXPECT_EQ(clHolder.pclGetInstance(), pclInstanceQ);
+  EXPECT_EQ(clHolder.pclGetManipulateur(), pclQ->pclGetManipulateur());
+  EXPECT_EQ(pclInstanceQ->nGetCompteLangage(), nCompte + 1);
+  EXPECT_TRUE(clHolder.bLibereReferenceInstance(nullptr));
+  EXPECT_EQ(pclInstanceQ->nGetCompteLangage(), nCompte);
+  // Without an associated instance the method cannot be reached.
+  CKLClass::s_bReferenceInstanceAvecType(pclInstanceR->pbyGetMembres(), pclQ, pclInstanceR, nullptr, nullptr, nullptr,
+                                         nullptr);
+  CManipuleInstance clVide;
+  clVide._SetInstanceClasse(pclInstanceR, nullptr, CManipuleInstance::REFERENCE_AUCUNE);
+  CXError clSans(&gstMyModuleInfo0);
+  EXPECT_EQ(clVide.pclPrepareAppelMethodeGenerique(CNomStandardPile(L"m"), 0, &clSans), nullptr);
+  EXPECT_NE(clSans.nGetUserErrorCode(), 0u);
+  CKLClass::s_bLibereInstance(pclInstanceR, 0, nullptr);
+  EXPECT_EQ(pclR->nGetNbInstance(), 0);
+  EXPECT_EQ(pclInstanceQ->nGetCompteLangage(), 1);
+  CKLClass::s_bLibereInstance(pclInstanceQ, 0, nullptr);
+  EXPECT_EQ(pclQ->nGetNbInstance(), 0);
+}
+
 // ---- Copies ------------------------------------------------------------------------------------
 
 TEST(CKLClassExecution, CopieDInstances) {
@@ -364,6 +620,79 @@ TEST(CKLClassExecution, CopieDInstances) {
             CKLClass::COPIE_INCOMPATIBLE);
   EXPECT_EQ(clErreur.nGetUserErrorCode(), 2406u);
   for (CInstanceClasse* p : {a, b, c}) CKLClass::s_bLibereInstance(p, 0, nullptr);
+}
+
+// One class loaded by two contexts copies into itself; the same name from
+// another library file is another class.
+TEST(CKLClassExecution, UneCopieEntreContextesDemandeLeMemeFichierBibliotheque) {
+  CFichierVJLPhysique clFichier1(0, nullptr);
+  CFichierVJLPhysique clFichier2(0, nullptr);
+  CFichierVJLContexte clVJL1(&clFichier1, CFichierVJLContexte::VJL_NOMMEE, nullptr);
+  CFichierVJLContexte clVJL1Bis(&clFichier1, CFichierVJLContexte::VJL_NOMMEE, nullptr);
+  CFichierVJLContexte clVJL2(&clFichier2, CFichierVJLContexte::VJL_NOMMEE, nullptr);
+  CElementExecution clElement1, clElement1Bis, clElement2;
+  clElement1.m_pclFichierVJL = &clVJL1;
+  clElement1Bis.m_pclFichierVJL = &clVJL1Bis;
+  clElement2.m_pclFichierVJL = &clVJL2;
+  struct STCas {
+    const char* pszCas;
+    CElementExecution* pclElement;
+    const wchar_t* pszNom;
+    int eAttendu;
+  };
+  const STCas tab[] = {
+      {"meme fichier, autre contexte", &clElement1Bis, L"COMPTE", CKLClass::COPIE_FAITE},
+      {"autre fichier", &clElement2, L"Compte", CKLClass::COPIE_INCOMPATIBLE},
+      {"sans fichier", nullptr, L"Compte", CKLClass::COPIE_INCOMPATIBLE},
+  };
+  CClasseTenue cl(CClasseTest::s_pclCree(L"Compte"));
+  cl->AjouteMembre(L"N", kENTIER);
+  cl->InitChargement(nullptr, &clElement1, nullptr, 24);
+  cl->InitManipClass();
+  CInstanceClasse* pclSource = cl->pclInitInstance(1, L"s", nullptr, nullptr);
+  EcritEntier(pclSource->pbyGetMembres(), 31);
+  for (const STCas& st : tab) {
+    SCOPED_TRACE(st.pszCas);
+    CClasseTenue clAutre(CClasseTest::s_pclCree(st.pszNom));
+    clAutre->AjouteMembre(L"N", kENTIER);
+    clAutre->InitChargement(nullptr, st.pclElement, nullptr, 24);
+    clAutre->InitManipClass();
+    CInstanceClasse* pcl = clAutre->pclInitInstance(1, L"d", nullptr, nullptr);
+    const wchar_t* pszIncompatible = nullptr;
+    EXPECT_EQ(CKLClass::s_eVerifieCopieInstanceClasse(pcl, clAutre->pclGetManipulateur(), pclSource,
+                                                      cl->pclGetManipulateur(), nullptr, nullptr, &pszIncompatible),
+              st.eAttendu);
+    if (st.eAttendu == CKLClass::COPIE_FAITE) {
+      EXPECT_EQ(nLitEntier(pcl->pbyGetMembres()), 31);
+    } else {
+      // Refused with the out text: the source's name, nothing copied.
+      ASSERT_NE(pszIncompatible, nullptr);
+      EXPECT_STREQ(pszIncompatible, L"Compte");
+      EXPECT_EQ(nLitEntier(pcl->pbyGetMembres()), 0);
+    }
+    CKLClass::s_bLibereInstance(pcl, 0, nullptr);
+  }
+  CKLClass::s_bLibereInstance(pclSource, 0, nullptr);
+}
+
+// Through a reference declared with the base both sides copy the base's
+// part only; two instances of the derived class seen whole copy whole.
+TEST_F(CHierarchieExecution, UneReferenceDeLaBaseNeCopieQueLaPartieDeLaBase) {
+  CInstanceClasse* pclAutre = pclB->pclInitInstance(1, L"autre", nullptr, nullptr);
+  EcritEntier(pclInstance->pbyGetMembres(), 1);       // NA
+  EcritEntier(pclInstance->pbyGetMembres() + 4, 2);   // X
+  CKLManipClass* pclNoeudAutre = pclB->pclGetManipulateur()->pclGetManipClasseBase(pclA);
+  CXError clErreur(&gstMyModuleInfo0);
+  EXPECT_EQ(CKLClass::s_eVerifieCopieInstanceClasse(pclAutre, pclNoeudAutre, pclInstance, pclNoeudA, nullptr,
+                                                    &clErreur, nullptr),
+            CKLClass::COPIE_FAITE);
+  EXPECT_EQ(nLitEntier(pclAutre->pbyGetMembres()), 1);
+  EXPECT_EQ(nLitEntier(pclAutre->pbyGetMembres() + 4), 0);
+  EXPECT_EQ(CKLClass::s_eVerifieCopieInstanceClasse(pclAutre, pclB->pclGetManipulateur(), pclInstance,
+                                                    pclB->pclGetManipulateur(), nullptr, &clErreur, nullptr),
+            CKLClass::COPIE_FAITE);
+  EXPECT_EQ(nLitEntier(pclAutre->pbyGetMembres() + 4), 2);
+  CKLClass::s_bLibereInstance(pclAutre, 0, nullptr);
 }
 
 TEST(CKLClassExecution, LesValeursVontAuxMembresParPositionSansLeStatique) {
@@ -399,6 +728,20 @@ TEST(CKLClassExecution, UneStructureEstSimpleSansChaineDynamiqueNiDecimal) {
     cl->AjouteMembre(L"N", kENTIER);
     cl->AjouteMembre(L"V", st.clType);
     EXPECT_EQ(cl->bVariableComposeeTypeSimple(), st.bSimple);
+  }
+  // A structure member is judged by its own members; a dynamic string
+  // after it still counts.
+  CClasseTenue clInterne(CClasseTest::s_pclCree(L"Interne"));
+  clInterne->AjouteMembre(L"C", CTypeCommun(static_cast<u16>(16), 8));
+  for (bool bChaine : {false, true}) {
+    SCOPED_TRACE(bChaine ? "structure puis chaine dynamique" : "structure simple");
+    CClasseTenue cl(CClasseTest::s_pclCree(L"Externe"));
+    cl->AjouteMembre(L"N", kENTIER);
+    CTypeCommun clStructure(static_cast<u16>(36));
+    clStructure.SetTypeStructure(clInterne.pcl);
+    cl->AjouteMembre(L"S", clStructure);
+    if (bChaine) cl->AjouteMembre(L"T", kCHAINE);
+    EXPECT_EQ(cl->bVariableComposeeTypeSimple(), !bChaine);
   }
 }
 
@@ -504,6 +847,7 @@ TEST_F(CHierarchieExecution, LesObjetsAssociesDUneInstance) {
   pclInstance->SupprimeObjetAssocie(pclSecond);
   CKLClass::s_bLibereInstance(pclPremier, 0, nullptr);
   CKLClass::s_bLibereInstance(pclSecond, 0, nullptr);
+  EXPECT_EQ(pclA->nGetNbInstance(), 0);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ namespace {
 class KLClassLiberation : public ::testing::Test {
  protected:
   KLClassLiberation() {
-    m_pclClasse = new test::CFakeKLClass(L"Alpha");
+    m_pclClasse = new test::CClasseDeuxMembres(L"Alpha");
     m_pclClasse->m_pstModule = &gstMyModuleInfo0;
     m_pclClasse->AddRef();
   }
@@ -29,7 +29,7 @@ class KLClassLiberation : public ::testing::Test {
   }
   test::CEnvironnementVM m_env;
   test::CVMTenue m_vm{m_env.pclCreeProjet()};
-  test::CFakeKLClass* m_pclClasse;
+  test::CClasseDeuxMembres* m_pclClasse;
 };
 
 TEST_F(KLClassLiberation, EachKindOfReferenceLetsGoItsOwnCounts) {
@@ -41,7 +41,7 @@ TEST_F(KLClassLiberation, EachKindOfReferenceLetsGoItsOwnCounts) {
   p->AjouteReference();       // 2, 2
   p->AjouteReferenceFaible();  // 3, 2
   p->AjouteReferenceFaible();  // 4, 2
-  const int nTermAvant = m_pclClasse->m_nTerm;
+  const int nTermAvant = m_pclClasse->m_nDestructeurs;
   // Dynamic: the total count only.
   EXPECT_TRUE(CKLClass::s_bLibereReferenceInstance(p, CKLClass::kREFERENCE_DYNAMIQUE, nullptr, m_vm.pcl()));
   EXPECT_EQ(p->nGetCompteTotal(), 3);
@@ -52,11 +52,11 @@ TEST_F(KLClassLiberation, EachKindOfReferenceLetsGoItsOwnCounts) {
   EXPECT_EQ(p->nGetCompteTotal(), 2);
   EXPECT_EQ(p->nGetCompteLangage(), 1);
   EXPECT_NE(p->dwGetEtat() & CInstanceClasse::kETAT_DETRUIT, 0u);
-  EXPECT_EQ(m_pclClasse->m_nTerm, nTermAvant + 1);
+  EXPECT_EQ(m_pclClasse->m_nDestructeurs, nTermAvant + 1);
   // Plain, the last language reference: an ended instance is not ended
   // again; the block stays for the dynamic reference left.
   EXPECT_TRUE(CKLClass::s_bLibereReferenceInstance(p, 0, nullptr, m_vm.pcl()));
-  EXPECT_EQ(m_pclClasse->m_nTerm, nTermAvant + 1);
+  EXPECT_EQ(m_pclClasse->m_nDestructeurs, nTermAvant + 1);
   EXPECT_EQ(p->nGetCompteTotal(), 1);
   EXPECT_TRUE(CKLClass::s_bLibereReferenceInstance(p, CKLClass::kREFERENCE_DYNAMIQUE, nullptr, m_vm.pcl()));
 }
@@ -65,9 +65,9 @@ TEST_F(KLClassLiberation, TheLastPlainReferenceEndsTheInstance) {
   CInstanceClasse* p = m_vm->pclAlloueInstanceClasse(m_pclClasse);
   ASSERT_NE(p, nullptr);
   p->AjouteReferenceFaible();  // 2, 1
-  const int nTermAvant = m_pclClasse->m_nTerm;
+  const int nTermAvant = m_pclClasse->m_nDestructeurs;
   EXPECT_TRUE(CKLClass::s_bLibereReferenceInstance(p, 0, nullptr, m_vm.pcl()));
-  EXPECT_EQ(m_pclClasse->m_nTerm, nTermAvant + 1);
+  EXPECT_EQ(m_pclClasse->m_nDestructeurs, nTermAvant + 1);
   EXPECT_NE(p->dwGetEtat() & CInstanceClasse::kETAT_DETRUIT, 0u);
   EXPECT_EQ(p->nGetCompteTotal(), 1);
   CKLClass::s_bLibereReferenceInstance(p, CKLClass::kREFERENCE_DYNAMIQUE, nullptr, m_vm.pcl());

@@ -31,11 +31,13 @@ class CClasseFin : public CClasseTest {
     pcl->InitManipClass();
     return pcl;
   }
-  void vTermineInstance(CInstanceClasse* pclInstance, CVM* pclVM) override {
+  bool vbTermineInstance(CInstanceClasse* pclInstance, CVM* pclVM) override {
     ++m_nFins;
-    CKLClass::vTermineInstance(pclInstance, pclVM);
+    const bool b = CKLClass::vbTermineInstance(pclInstance, pclVM);
+    return b && !m_bDestructeurEchoue;
   }
   int m_nFins = 0;
+  bool m_bDestructeurEchoue = false;  // the destructor code fails
 };
 
 struct CReferenceInstanceTest : ::testing::Test {
@@ -74,6 +76,55 @@ TEST_F(CReferenceInstanceTest, LeDestructeurALaSecondeReferenceProprietaireLeBlo
   EXPECT_TRUE(CKLClass::s_bLibereReferenceInstance(pcl, CKLClass::kREFERENCE_DYNAMIQUE, nullptr, nullptr));
   EXPECT_EQ(pclA->nGetNbInstance(), 0);
   EXPECT_EQ(pclA->m_nFins, 1);
+}
+
+// A destructor that fails: every way of letting go answers its failure, and
+// the instance is ended all the same.
+TEST_F(CReferenceInstanceTest, UnDestructeurQuiEchoueFaitEchouerLaLiberation) {
+  pclA->m_bDestructeurEchoue = true;
+  struct STCas {
+    const char* pszCas;
+    int nVoie;  // 0 the last reference, 1 an owning reference, 2 an explicit release, 3 a holder
+  };
+  for (const STCas& st : {STCas{"derniere reference", 0}, STCas{"reference proprietaire", 1},
+                          STCas{"liberation explicite", 2}, STCas{"detenteur", 3}}) {
+    SCOPED_TRACE(st.pszCas);
+    const int nFins = pclA->m_nFins;
+    CInstanceClasse* pcl = pclA->pclInitInstance(1, L"i", nullptr, nullptr);
+    ASSERT_NE(pcl, nullptr);
+    pcl->AjouteReferenceFaible();  // keeps the block to look at it
+    bool b = true;
+    switch (st.nVoie) {
+      case 0:
+        b = CKLClass::s_bLibereReferenceInstance(pcl, 0, nullptr, nullptr);
+        break;
+      case 1:
+        pcl->AjouteReference();
+        b = CKLClass::s_bLibereReferenceInstance(pcl, CKLClass::kREFERENCE_PROPRIETAIRE, nullptr, nullptr);
+        CKLClass::s_bLibereInstance(pcl, 0, nullptr);  // the other one: nothing more to end
+        break;
+      case 2:
+        b = CKLClass::s_bLibereInstance(pcl, CKLClass::kLIBERE_FORCE, nullptr);
+        break;
+      default: {
+        CManipuleInstance cl;
+        cl._SetInstanceClasse(pcl, nullptr, CManipuleInstance::REFERENCE_PROPRIETAIRE);
+        CKLClass::s_bLibereInstance(pcl, 0, nullptr);  // the creation's reference
+        b = cl.bLibereReferenceInstance(nullptr);
+        break;
+      }
+    }
+    EXPECT_FALSE(b);
+    EXPECT_EQ(pclA->m_nFins, nFins + 1);
+    EXPECT_NE(pcl->dwGetEtat() & CInstanceClasse::kETAT_DETRUIT, 0u);
+    // Ended once: letting go of the last reference runs nothing more.
+    EXPECT_TRUE(CKLClass::s_bLibereInstance(pcl, CKLClass::kLIBERE_TOTAL_SEUL, nullptr));
+    EXPECT_EQ(pclA->m_nFins, nFins + 1);
+  }
+  EXPECT_EQ(pclA->nGetNbInstance(), 0);
+  // Nothing to let go of: done.
+  EXPECT_TRUE(CKLClass::s_bLibereInstance(nullptr, CKLClass::kLIBERE_FORCE, nullptr));
+  EXPECT_TRUE(CKLClass::s_bLibereReferenceInstance(nullptr, 0, nullptr, nullptr));
 }
 
 TEST_F(CReferenceInstanceTest, UneInstanceSansRapportLaisseUnRemplacantQuiSignale2406) {

@@ -88,7 +88,7 @@ TEST_F(VerifieMapping, ADerivedMemberWinsOverItsBasesAndOtherDoublesAreRefused) 
 }
 
 TEST(MappingClasse, TheClassNamesItsDataFileOnceFound) {
-  test::CFakeKLClass cl(L"Client");
+  test::CClasseDeuxMembres cl(L"Client");
   EXPECT_EQ(cl.pszGetFichierMapping(), nullptr);
   EXPECT_EQ(cl.pszGetCleUniqueMapping(), nullptr);
   EXPECT_FALSE(cl.__bPossedeMapping());

@@ -171,16 +171,16 @@ TEST_F(CCodeExecNom, APropertyOfTheBoundInstanceComesBeforeItsMemberAndRunsItsGe
     _CXErrorModule0 clErreur;
     ASSERT_EQ(m_env.m_clContexte.pclGetBlocCode()->eGetCodeTraitement(pclInfo, pclGetter, false, &clErreur), 0);
   }
-  auto* pclClasse = new test::CFakeKLClass(L"Article");
+  auto* pclClasse = new test::CClasseDeuxMembres(L"Article");
   pclClasse->AddRef();
   CInfoPropriete* pclPropriete =
       pclClasse->_pclAddPropriete(CNomStandardPile(L"Prix"), 0x94, CTypeCommun(static_cast<u16>(8)));
   ASSERT_NE(pclPropriete, nullptr);
   pclPropriete->nIdGetter = 0x94;
   pclClasse->m_tabTraitements[0x94 | 0x1E0000] = pclGetter;
-  auto* pclInstance = new (test::CFakeKLClass::kTAILLE) CInstanceClasse(pclClasse, 1);
-  std::memset(pclInstance->pbyGetMembres(), 0, test::CFakeKLClass::kTAILLE);
-  test::CFakeKLClass::SetMembres(pclInstance->pbyGetMembres(), CXYString<wchar_t>(), 41);
+  auto* pclInstance = new (test::CClasseDeuxMembres::kTAILLE) CInstanceClasse(pclClasse, 1);
+  std::memset(pclInstance->pbyGetMembres(), 0, test::CClasseDeuxMembres::kTAILLE);
+  test::CClasseDeuxMembres::SetMembres(pclInstance->pbyGetMembres(), CXYString<wchar_t>(), 41);
 
   CFrameNomme* pcl = pclFrame(L"");
   pcl->m_clInstance._SetInstanceClasse(pclInstance, pclClasse->pclGetManipulateur(),
@@ -210,7 +210,7 @@ TEST_F(CCodeExecNom, APropertyOfTheBoundInstanceComesBeforeItsMemberAndRunsItsGe
   EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), 0u);
   pcl->m_clInstance.bLibereReferenceInstance(m_vm.pcl());
   pcl->Release();
-  test::CFakeKLClass::SetMembres(pclInstance->pbyGetMembres(), CXYString<wchar_t>(), 0);
+  test::CClasseDeuxMembres::SetMembres(pclInstance->pbyGetMembres(), CXYString<wchar_t>(), 0);
   pclInstance->LibereReferenceFaible();
   pclClasse->Release();
 }

@@ -123,9 +123,9 @@ class CEtapeMembre : public CGeneriqueAccesPropriete {
   std::wstring m_sNom;
 };
 
-class CClasseMembres : public test::CFakeKLClass {
+class CClasseMembres : public test::CClasseDeuxMembres {
  public:
-  using CFakeKLClass::CFakeKLClass;
+  using CClasseDeuxMembres::CClasseDeuxMembres;
   CGeneriqueAccesPropriete* pclConstruitPropriete(const CNomStandard& clNom, EOperateurPropriete, CVM*,
                                                   CXError*) override {
     return new CEtapeMembre(clNom.pszGetNom());

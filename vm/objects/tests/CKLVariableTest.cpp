@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ClassesExecution.h"
 #include "tests/support/FakeClasses.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeValeursMachine.h"
@@ -180,13 +181,15 @@ TEST_F(CKLVariableTest, NamesAndTheCutOffView) {
 // ---- Members of a structure ---------------------------------------------------------------------------------
 
 // A class of three members, the second global (flag 0x40).
-class CClasseMembres : public test::CFakeKLClass {
+class CClasseMembres : public test::CClasseTest {
  public:
-  CClasseMembres() : CFakeKLClass(L"Client") {
+  CClasseMembres() {
+    SetNom(L"Client");
     _pclCreeMembre(CNomStandardPile(L"Nom"), accespoo::kPUBLIC, 0, -1, CTypeCommun(static_cast<u16>(16)), 0);
     _pclCreeMembre(CNomStandardPile(L"Compteur"), accespoo::kPUBLIC | accespoo::kGLOBAL, 0, -1,
                    CTypeCommun(static_cast<u16>(8)), 0);
     _pclCreeMembre(CNomStandardPile(L"Age"), accespoo::kPUBLIC, 8, -1, CTypeCommun(static_cast<u16>(8)), 0);
+    SetTailleInstance(16);
   }
 };
 

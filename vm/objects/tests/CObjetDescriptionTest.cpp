@@ -310,9 +310,9 @@ TEST_F(CObjetDescriptionTest, TheValuesOfAMultiValueSlotAreHandedOverOnce) {
 
 
 // A class with a property and a global one.
-class CClasseProprietes : public test::CFakeKLClass {
+class CClasseProprietes : public test::CClasseDeuxMembres {
  public:
-  CClasseProprietes() : CFakeKLClass(L"Client") {
+  CClasseProprietes() : CClasseDeuxMembres(L"Client") {
     _pclAddPropriete(CNomStandardPile(L"Age"), 1, CTypeCommun(static_cast<u16>(8)));
     CInfoPropriete* pcl = _pclAddPropriete(CNomStandardPile(L"Total"), 2, CTypeCommun(static_cast<u16>(8)));
     if (pcl != nullptr) pcl->nAcces |= accespoo::kGLOBAL;

@@ -206,7 +206,7 @@ class CMachineAccesseurs : public test::CFakeMachineContexte {
 
 TEST_F(CObjetProprieteStandardTest, ClassPropertiesRunTheirAccessorsAndLeaveTheStackAsItWas) {
   CMachineAccesseurs clVM;
-  auto* pclClasse = new test::CFakeKLClass(L"C");
+  auto* pclClasse = new test::CClasseDeuxMembres(L"C");
   pclClasse->AddRef();
   u8 abyCode[1] = {};
   CCodeTraitement clGetter(1, abyCode, 1);

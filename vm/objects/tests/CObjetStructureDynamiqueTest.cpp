@@ -29,12 +29,12 @@ extern const _stMyModuleInfo gstMyModuleInfo0;
 
 namespace {
 
-using test::CFakeKLClass;
+using test::CClasseDeuxMembres;
 
 class CObjetStructureDynamiqueTest : public test::CTestAllocateurCompte {
  protected:
   void SetUp() override {
-    m_pclClasse = new CFakeKLClass(L"Point");
+    m_pclClasse = new CClasseDeuxMembres(L"Point");
     m_pclClasse->m_pstModule = &gstMyModuleInfo0;
     m_pclClasse->AddRef();
   }
@@ -47,10 +47,10 @@ class CObjetStructureDynamiqueTest : public test::CTestAllocateurCompte {
   }
   // A static block of the class, initialised.
   struct STBloc {
-    alignas(8) unsigned char aby[CFakeKLClass::kTAILLE] = {};
+    alignas(8) unsigned char aby[CClasseDeuxMembres::kTAILLE] = {};
   };
 
-  CFakeKLClass* m_pclClasse = nullptr;
+  CClasseDeuxMembres* m_pclClasse = nullptr;
   CXError m_clErreur{&gstMyModuleInfo0};
   test::CInstalleServicesValeur m_installe{&gclServicesValeurVM};
 };
@@ -130,7 +130,7 @@ TEST_F(CObjetStructureDynamiqueTest, OneReferenceObjectPerStaticBlock) {
 TEST_F(CObjetStructureDynamiqueTest, EndingAStaticStructureHandsItsBlockToItsReference) {
   STBloc b;
   CXYString<wchar_t> s(L"valeur");
-  CFakeKLClass::SetMembres(b.aby, s, 12);
+  CClasseDeuxMembres::SetMembres(b.aby, s, 12);
   CObjetStructureDynamique* r = CObjetStructureDynamique::s_pclReferenceStructureStatique(b.aby, m_pclClasse);
 
   // The static storage ends (through typed memory, as a variable's end does).
@@ -147,15 +147,15 @@ TEST_F(CObjetStructureDynamiqueTest, EndingAStaticStructureHandsItsBlockToItsRef
   EXPECT_EQ(CObjetStructureDynamique::s_nGetNbReference(), 0);
   ASSERT_NE(r->pbyGetMemoire(), nullptr);
   EXPECT_NE(r->pbyGetMemoire(), b.aby);
-  EXPECT_EQ(CFakeKLClass::nEntier(r->pbyGetMemoire()), 12);  // reads what it had
-  EXPECT_EQ(CFakeKLClass::pChaine(r->pbyGetMemoire()), s.pszGet());
+  EXPECT_EQ(CClasseDeuxMembres::nEntier(r->pbyGetMemoire()), 12);  // reads what it had
+  EXPECT_EQ(CClasseDeuxMembres::pChaine(r->pbyGetMemoire()), s.pszGet());
   r->vRelease();  // ends the copy's members
   EXPECT_EQ(m_pclClasse->m_nTerm, 1);
   EXPECT_EQ(strblock::Count(s.pszGetBuffer()).load(), 1);
 
   // Without a reference the members are ended in place.
   std::memset(b.aby, 0, sizeof b.aby);
-  CFakeKLClass::SetMembres(b.aby, s, 1);
+  CClasseDeuxMembres::SetMembres(b.aby, s, 1);
   CMemoireKL::TermMemoire(b.aby, clType, nullptr, 1, 0, nullptr);
   EXPECT_EQ(m_pclClasse->m_nTerm, 2);
   EXPECT_EQ(strblock::Count(s.pszGetBuffer()).load(), 1);
@@ -182,7 +182,7 @@ TEST_F(CObjetStructureDynamiqueTest, AssignmentBySourceType) {
   CObjetStructureDynamique* pclSource =
       CObjetStructureDynamique::s_pclAlloueStructureDynamique(m_pclClasse, nullptr, nullptr);
   CXYString<wchar_t> s(L"x");
-  CFakeKLClass::SetMembres(pclSource->pbyGetMemoire(), s, 5);
+  CClasseDeuxMembres::SetMembres(pclSource->pbyGetMemoire(), s, 5);
 
   CSLevel cl;
   ASSERT_TRUE(pclSource->vbEmpile(&cl, nullptr, nullptr, 0));
@@ -190,7 +190,7 @@ TEST_F(CObjetStructureDynamiqueTest, AssignmentBySourceType) {
   EXPECT_TRUE(cl.bProprietaire());
   EXPECT_EQ(pclSource->nGetCompteur(), 2);
   ASSERT_TRUE(pcl->vbAffecte(&cl, nullptr, &m_clErreur, 0));
-  EXPECT_EQ(CFakeKLClass::nEntier(pcl->pbyGetMemoire()), 5);
+  EXPECT_EQ(CClasseDeuxMembres::nEntier(pcl->pbyGetMemoire()), 5);
   const int nCopies = m_pclClasse->m_nCopies;
   ASSERT_TRUE(pclSource->vbAffecte(&cl, nullptr, &m_clErreur, 0));  // itself: no copy
   EXPECT_EQ(m_pclClasse->m_nCopies, nCopies);
@@ -198,10 +198,10 @@ TEST_F(CObjetStructureDynamiqueTest, AssignmentBySourceType) {
 
   // A static structure of the same class.
   STBloc b;
-  CFakeKLClass::SetMembres(b.aby, s, 9);
+  CClasseDeuxMembres::SetMembres(b.aby, s, 9);
   cl.EmpileObjetStructure(b.aby, m_pclClasse);
   ASSERT_TRUE(pcl->vbAffecte(&cl, nullptr, &m_clErreur, 0));
-  EXPECT_EQ(CFakeKLClass::nEntier(pcl->pbyGetMemoire()), 9);
+  EXPECT_EQ(CClasseDeuxMembres::nEntier(pcl->pbyGetMemoire()), 9);
   cl.PurgeEtVide(nullptr);
   m_pclClasse->TermStructure(b.aby, nullptr);
 
@@ -213,7 +213,7 @@ TEST_F(CObjetStructureDynamiqueTest, AssignmentBySourceType) {
   cl.SetTypeSimple(8, false);
   EXPECT_FALSE(pcl->vbAffecte(&cl, nullptr, &m_clErreur, CObjetStructureDynamique::kAFFECTE_MAPPING));
   EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1047u);
-  auto* pclAutre = new CFakeKLClass(L"Autre");
+  auto* pclAutre = new CClasseDeuxMembres(L"Autre");
   pclAutre->AddRef();
   STBloc bAutre;
   cl.EmpileObjetStructure(bAutre.aby, pclAutre);
@@ -229,7 +229,7 @@ TEST_F(CObjetStructureDynamiqueTest, AssignmentBySourceType) {
   tab[1].pclGetKind()->SetValue(&n);
   cl.CopieTableauValeur(STTabAny{tab, 2});
   ASSERT_TRUE(pcl->vbAffecte(&cl, nullptr, &m_clErreur, 0));
-  EXPECT_EQ(CFakeKLClass::nEntier(pcl->pbyGetMemoire()), 77);
+  EXPECT_EQ(CClasseDeuxMembres::nEntier(pcl->pbyGetMemoire()), 77);
   cl.PurgeEtVide(nullptr);
 
   pcl->vRelease();
@@ -238,7 +238,7 @@ TEST_F(CObjetStructureDynamiqueTest, AssignmentBySourceType) {
 
 TEST_F(CObjetStructureDynamiqueTest, CloneIntoADynamicValueSharesOnlyALoneStructure) {
   CObjetStructureDynamique* pcl = CObjetStructureDynamique::s_pclAlloueStructureDynamique(m_pclClasse, nullptr, nullptr);
-  CFakeKLClass::SetMembres(pcl->pbyGetMemoire(), CXYString<wchar_t>(), 3);
+  CClasseDeuxMembres::SetMembres(pcl->pbyGetMemoire(), CXYString<wchar_t>(), 3);
   {
     CAny clValeur;
     ASSERT_TRUE(CObjetStructureDynamique::s_bCloneVersVariant(pcl, clValeur, true, nullptr, nullptr));
@@ -261,15 +261,21 @@ TEST_F(CObjetStructureDynamiqueTest, CloneIntoADynamicValueSharesOnlyALoneStruct
 
 TEST_F(CObjetStructureDynamiqueTest, MembersByNameAndSerialisation) {
   CObjetStructureDynamique* pcl = CObjetStructureDynamique::s_pclAlloueStructureDynamique(m_pclClasse, nullptr, nullptr);
-  CFakeKLClass::SetMembres(pcl->pbyGetMemoire(), CXYString<wchar_t>(), 31);
+  CClasseDeuxMembres::SetMembres(pcl->pbyGetMemoire(), CXYString<wchar_t>(), 31);
   CGeneriqueObjet* pclMembre =
       CObjetStructureDynamique::s_pclCreeSousElementNomme(pcl, L"N", nullptr, &m_clErreur, L"S");
   ASSERT_NE(pclMembre, nullptr);
-  EXPECT_EQ(static_cast<test::CObjetTest*>(pclMembre)->m_clValeur.Lit<i32>(), 31);
+  {
+    // A variable over the member.
+    CSLevel cl;
+    ASSERT_TRUE(pclMembre->vbEmpile(&cl, nullptr, &m_clErreur, 0));
+    EXPECT_EQ(cl.Lit<i32>(), 31);
+  }
   pclMembre->vRelease();
   EXPECT_EQ(pcl->nGetCompteur(), 1);  // the temporary holder let go
+  // An unknown member names itself and the class: 2405.
   EXPECT_EQ(CObjetStructureDynamique::s_pclCreeSousElementNomme(pcl, L"Z", nullptr, &m_clErreur, L"S"), nullptr);
-  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1068u);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 2405u);
   EXPECT_EQ(CObjetStructureDynamique::s_pclCreeSousElementNomme(nullptr, L"N", nullptr, &m_clErreur, L"S.T"), nullptr);
   EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 2401u);
 

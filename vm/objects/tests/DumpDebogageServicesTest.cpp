@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "tests/support/ClassesExecution.h"
 #include "tests/support/FakeClasses.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeValeursMachine.h"
@@ -100,14 +101,19 @@ TEST_F(DumpDebogageServices, AnAssociativeArrayGivesItsDescriptionThenItsEntries
 }
 
 TEST_F(DumpDebogageServices, AStructureHeldInPlaceGivesItsMembersAndAnInstanceIsWrittenOnce) {
-  auto* pclClasse = new test::CFakeKLClass(L"Client");
+  auto* pclClasse = new test::CClasseDeuxMembres(L"Client");
   pclClasse->m_pstModule = &gstMyModuleInfo0;
   pclClasse->AddRef();
   // The structure: its members in place (an empty string, then 42).
-  unsigned char abyMembres[test::CFakeKLClass::kTAILLE] = {};
+  unsigned char abyMembres[test::CClasseDeuxMembres::kTAILLE] = {};
   const i32 n = 42;
-  std::memcpy(abyMembres + test::CFakeKLClass::kOFFSET_ENTIER, &n, sizeof n);
-  const std::string sMembres = "0C 00 00 00 10 00 00 00 00 00 00 80 00 00 00 00 08 00 00 00 08 00 00 00 2A 00 00 00";
+  std::memcpy(abyMembres + test::CClasseDeuxMembres::kOFFSET_ENTIER, &n, sizeof n);
+  // What the class writes of these members (its own record): the services
+  // hand the memory to it.
+  CDumpBuffer clClasse(nullptr);
+  ASSERT_EQ(pclClasse->veSauveDumpDebogageMembre(clClasse, abyMembres, nullptr), 0);
+  const std::string sMembres = Octets(clClasse);
+  EXPECT_NE(sMembres.find("2A 00 00 00"), std::string::npos);  // N's 42
   CTypeCommun clStructure(static_cast<u16>(36));
   clStructure.SetTypeStructure(pclClasse);
   EXPECT_EQ(Record(abyMembres, clStructure),
@@ -116,7 +122,7 @@ TEST_F(DumpDebogageServices, AStructureHeldInPlaceGivesItsMembersAndAnInstanceIs
 
   // An instance: its class's type element, then its members; met again in
   // the same dump, an empty section.
-  auto* pclInstance = new (test::CFakeKLClass::kTAILLE) CInstanceClasse(pclClasse, 1);
+  auto* pclInstance = new (test::CClasseDeuxMembres::kTAILLE) CInstanceClasse(pclClasse, 1);
   std::memcpy(pclInstance->pbyGetMembres(), abyMembres, sizeof abyMembres);
   const STPointeur st(pclInstance);
   CDumpBuffer clBuffer(nullptr);
@@ -154,13 +160,11 @@ TEST_F(DumpDebogageServices, ANativeObjectWritesItsOwnRecordAndItsResultIsReturn
   EXPECT_EQ(Record(stNul.aby, CTypeCommun(static_cast<u16>(0x106F))), "08 00 00 00 6F 10 00 00 00 00 00 00");
 }
 
-// A class whose members are declared: the class's own writer walks them.
-class CClasseDeclaree final : public test::CFakeKLClass {
+// A class whose members are declared one by one: the class's own writer
+// walks them.
+class CClasseDeclaree final : public test::CClasseTest {
  public:
-  using test::CFakeKLClass::CFakeKLClass;
-  int veSauveDumpDebogageMembre(CDumpBuffer& cl, const unsigned char* pby, IGestType* piGestType) override {
-    return CKLClass::veSauveDumpDebogageMembre(cl, pby, piGestType);
-  }
+  explicit CClasseDeclaree(const wchar_t* pszNom) { SetNom(pszNom); }
 };
 
 std::string Texte(const wchar_t* psz) {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/FakeClassesSerialisation.h"
+#include "tests/support/ClassesSerialisation.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeValeursMachine.h"
 #include "tests/support/Octets.h"

@@ -14,7 +14,7 @@
 
 #include "include/IGenerateurJSON.h"
 #include "tests/support/FakeClasseDINO.h"
-#include "tests/support/FakeClassesSerialisation.h"
+#include "tests/support/ClassesSerialisation.h"
 #include "tests/support/FakeObjetComposanteDINO.h"
 #include "tests/support/MachineCalculTest.h"
 #include "tests/support/FakeValeursMachine.h"

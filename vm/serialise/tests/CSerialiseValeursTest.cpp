@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "tests/support/FakeClasseDINO.h"
-#include "tests/support/FakeClassesSerialisation.h"
+#include "tests/support/ClassesSerialisation.h"
 #include "tests/support/FakeEnumerations.h"
 #include "tests/support/FakeObjetComposanteDINO.h"
 #include "tests/support/FakeStrMemAlloc.h"

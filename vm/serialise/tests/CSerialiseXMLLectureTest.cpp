@@ -13,7 +13,7 @@
 
 #include "tests/support/ClassesExecution.h"
 #include "tests/support/FakeClasseDINO.h"
-#include "tests/support/FakeClassesSerialisation.h"
+#include "tests/support/ClassesSerialisation.h"
 #include "tests/support/FakeEnumerations.h"
 #include "tests/support/FakeObjetComposanteDINO.h"
 #include "tests/support/MachineCalculTest.h"

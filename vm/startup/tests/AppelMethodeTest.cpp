@@ -32,7 +32,7 @@ using AppelMethode = test::CMachineDemarree<CMainVM>;
 TEST_F(AppelMethode, TheEndOfTheCallsReleasesInstancesAndThePurgeDropsTheEntries) {
   test::CInstalleServicesValeur clInstalle(&gclServicesValeurVM);
   test::CFakeMachineContexte clVM;
-  auto* pclClasse = new test::CFakeKLClass(L"K");
+  auto* pclClasse = new test::CClasseDeuxMembres(L"K");
   pclClasse->AddRef();
   CInstanceClasse* pclInstance = clVM.pclAlloueInstanceClasse(pclClasse);
 

@@ -530,28 +530,28 @@ TEST_F(Demarrage, PrintingEndsOnlyWhenThePrintingComponentWasLoaded) {
   m_pclMain->TermLibshop(true);
 }
 
-// The random-number object and the XML manager of other components: kept
-// for the process, released by the internal termination.
-class CHasardTest final : public IHasard, public IGestionnaireXML {
+// The XML manager of another component, its references counted.
+class CGestionnaireXMLTest final : public IGestionnaireXML {
  public:
   void vAddRef() override { ++m_nRef; }
   void vRelease() override { --m_nRef; }
-  int vnTire(int nMin, int) override { return nMin; }
   INoeudXML* vpiChargeDocument(const char*, int, int, CXError*) override { return nullptr; }
   int m_nRef = 1;
 };
 
+// The random-number object and the XML manager of other components: kept
+// for the process, released by the internal termination.
 TEST_F(Demarrage, TheInternalTerminationReleasesTheRandomGeneratorAndTheXMLManager) {
   test::CFakeLibShop clShop;
-  CHasardTest clHasard, clXML;
-  clShop.Sert(IHasard::kOBJET, IHasard::kCOMPOSANTE, static_cast<IHasard*>(&clHasard));
+  test::CFakeHasard& clHasard = clShop.ServeHasard(1u);
+  CGestionnaireXMLTest clXML;
   clShop.Sert(IGestionnaireXML::kOBJET, IGestionnaireXML::kCOMPOSANTE, static_cast<IGestionnaireXML*>(&clXML));
   ILibShop* piAvant = CInformationDLL::ms_piLibShop;
   CInformationDLL::ms_piLibShop = &clShop;
   _CXErrorModule0 clErreur;
   // Asked once, then kept.
-  EXPECT_EQ(CComposanteVM::spiGetHasard(&clErreur), &clHasard);
-  EXPECT_EQ(CComposanteVM::spiGetHasard(&clErreur), &clHasard);
+  EXPECT_EQ(CComposanteVM::spiGetHasard(&clErreur), static_cast<IHasard*>(&clHasard));
+  EXPECT_EQ(CComposanteVM::spiGetHasard(&clErreur), static_cast<IHasard*>(&clHasard));
   EXPECT_EQ(clShop.m_sDernierNom, L"Hasard");
   EXPECT_EQ(CSerialiseXML::s_piGetGestionnaireXML(&clErreur), &clXML);
   EXPECT_EQ(clShop.m_sDernierNom, L"GestionnaireXML");
@@ -565,7 +565,7 @@ TEST_F(Demarrage, TheInternalTerminationReleasesTheRandomGeneratorAndTheXMLManag
   m_pclMain->TerminaisonInterne();
   EXPECT_EQ(clHasard.m_nRef, 0);
   clHasard.m_nRef = 1;
-  EXPECT_EQ(CComposanteVM::spiGetHasard(&clErreur), &clHasard);
+  EXPECT_EQ(CComposanteVM::spiGetHasard(&clErreur), static_cast<IHasard*>(&clHasard));
   EXPECT_EQ(clShop.m_nDemandes, 3);
   CComposanteVM::ReleaseHasard();
   // Without the object the shop's answer is none.

@@ -75,19 +75,19 @@ TEST_F(CComparaisonTest, InlineFormsOfNothingEqualTheEmptyString) {
 }
 
 TEST_F(CComparaisonTest, EmptyInstancesLastAscendingFirstDescending) {
-  auto* pclClasse = new test::CFakeKLClass(L"Point");
+  auto* pclClasse = new test::CClasseDeuxMembres(L"Point");
   pclClasse->AddRef();
   std::vector<CInstanceClasse*> tabInstances;
   for (i32 n : {30, 10, 20}) {
-    auto* p = new (std::size_t{test::CFakeKLClass::kTAILLE}) CInstanceClasse(pclClasse, 1);
-    std::memcpy(CInstanceClasse::s_byOperateurAdresse(p) + test::CFakeKLClass::kOFFSET_ENTIER, &n, sizeof n);
+    auto* p = new (std::size_t{test::CClasseDeuxMembres::kTAILLE}) CInstanceClasse(pclClasse, 1);
+    std::memcpy(CInstanceClasse::s_byOperateurAdresse(p) + test::CClasseDeuxMembres::kOFFSET_ENTIER, &n, sizeof n);
     tabInstances.push_back(p);
   }
   tabInstances[2]->SetEtat(CInstanceClasse::kETAT_DETRUIT);  // a freed instance is empty
   std::vector<CInstanceClasse*> tab = {tabInstances[0], nullptr, tabInstances[1], tabInstances[2]};
   CTypeCommun clEntier(8);
   C::STCritereTri stCritere;
-  stCritere.nOffset = test::CFakeKLClass::kOFFSET_ENTIER;
+  stCritere.nOffset = test::CClasseDeuxMembres::kOFFSET_ENTIER;
   stCritere.pclType = &clEntier;
   C::STInfoTri stInfo;
   stInfo.nNbCritere = 1;
@@ -95,7 +95,7 @@ TEST_F(CComparaisonTest, EmptyInstancesLastAscendingFirstDescending) {
   C::CParametre st;
   const C::PFN_Compare pfn = C::s_pfnGetComparaisonMembre(37, stInfo, st);
   EXPECT_EQ(pfn, &C::s_nCompareEntierClasse);
-  EXPECT_EQ(st.nOffset, static_cast<std::uintptr_t>(test::CFakeKLClass::kOFFSET_ENTIER));
+  EXPECT_EQ(st.nOffset, static_cast<std::uintptr_t>(test::CClasseDeuxMembres::kOFFSET_ENTIER));
   std::stable_sort(tab.begin(), tab.end(), [&](CInstanceClasse* const& a, CInstanceClasse* const& b) {
     return pfn(&a, &b, st) < 0;
   });
@@ -212,14 +212,14 @@ TEST_F(CComparaisonRechercheTest, OneMemberSearchesOrderTheKeyAgainstTheMember) 
 }
 
 TEST_F(CComparaisonRechercheTest, ClassAndDynamicStructureSearchesGiveMinusOneForEmptyElements) {
-  auto* pclClasse = new test::CFakeKLClass(L"Point");
+  auto* pclClasse = new test::CClasseDeuxMembres(L"Point");
   pclClasse->AddRef();
   i32 n = 20;
-  auto* p = new (std::size_t{test::CFakeKLClass::kTAILLE}) CInstanceClasse(pclClasse, 1);
-  std::memcpy(CInstanceClasse::s_byOperateurAdresse(p) + test::CFakeKLClass::kOFFSET_ENTIER, &n, sizeof n);
+  auto* p = new (std::size_t{test::CClasseDeuxMembres::kTAILLE}) CInstanceClasse(pclClasse, 1);
+  std::memcpy(CInstanceClasse::s_byOperateurAdresse(p) + test::CClasseDeuxMembres::kOFFSET_ENTIER, &n, sizeof n);
   CTypeCommun clEntier(8);
   C::CParametre st;
-  st.nOffset = test::CFakeKLClass::kOFFSET_ENTIER;
+  st.nOffset = test::CClasseDeuxMembres::kOFFSET_ENTIER;
   st.pclType = &clEntier;
   const i32 nCle = 10;
   CInstanceClasse* pNul = nullptr;
@@ -228,7 +228,7 @@ TEST_F(CComparaisonRechercheTest, ClassAndDynamicStructureSearchesGiveMinusOneFo
   EXPECT_EQ(C::s_nChercheEntierClasseDec(&nCle, &pNul, st), -1);
   // Several members: the key is one reference per criterion.
   C::STCritereTri stCritere;
-  stCritere.nOffset = test::CFakeKLClass::kOFFSET_ENTIER;
+  stCritere.nOffset = test::CClasseDeuxMembres::kOFFSET_ENTIER;
   stCritere.pclType = &clEntier;
   stCritere.bCroissant = 0;
   C::STInfoTri stInfo;
@@ -320,9 +320,9 @@ class CParametreTriTest final : public CParametreTri {
 };
 
 TEST_F(CComparaisonRechercheTest, ClassInstancesAreHandedToTheCriteriaObjectAsValues) {
-  auto* pclClasse = new test::CFakeKLClass(L"Point");
+  auto* pclClasse = new test::CClasseDeuxMembres(L"Point");
   pclClasse->AddRef();
-  auto* p = new (std::size_t{test::CFakeKLClass::kTAILLE}) CInstanceClasse(pclClasse, 1);
+  auto* p = new (std::size_t{test::CClasseDeuxMembres::kTAILLE}) CInstanceClasse(pclClasse, 1);
   CTypeCommun clType(static_cast<u16>(37));
   CParametreTriTest clCritere;
   C::CParametre st;

@@ -145,9 +145,9 @@ TEST_F(CDefinitionTypeNatifTest, TimeTextsAsHundredths) {
 }
 
 // A class declared by another project context than the machine's.
-class CClasseAutreContexte : public test::CFakeKLClass {
+class CClasseAutreContexte : public test::CClasseDeuxMembres {
  public:
-  using CFakeKLClass::CFakeKLClass;
+  using CClasseDeuxMembres::CClasseDeuxMembres;
   CContexteExecution* vpclGetContexteExecution() const override {
     return reinterpret_cast<CContexteExecution*>(const_cast<CClasseAutreContexte*>(this));
   }

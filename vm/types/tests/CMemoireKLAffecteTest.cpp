@@ -346,7 +346,7 @@ TEST_F(CMemoireKLAffecteTest, MemoryReadAsADynamicValue) {
 
 TEST_F(CMemoireKLAffecteTest, ObjectsReadAsADynamicValueThroughTheirHome) {
   test::CInstalleServicesValeur clServices(&gclServicesValeurVM);
-  auto* pclClasse = new test::CFakeKLClass(L"C");
+  auto* pclClasse = new test::CClasseDeuxMembres(L"C");
   pclClasse->AddRef();
   test::CFakeMachineContexte vm;
   CInstanceClasse* pclInstance = vm.pclAlloueInstanceClasse(pclClasse);
@@ -360,7 +360,7 @@ TEST_F(CMemoireKLAffecteTest, ObjectsReadAsADynamicValueThroughTheirHome) {
   EXPECT_EQ(pclInstance->nGetCompteTotal(), 1);
 
   // A static structure: the value refers to it through its reference.
-  unsigned char abyStructure[test::CFakeKLClass::kTAILLE] = {};
+  unsigned char abyStructure[test::CClasseDeuxMembres::kTAILLE] = {};
   CTypeCommun clStructure(36);
   clStructure.SetTypeStructure(pclClasse);
   ASSERT_EQ(CMemoireKL::eConvToAny(abyStructure, clStructure, clValeur, 0, nullptr), CMemoireKL::ECA_FAIT);

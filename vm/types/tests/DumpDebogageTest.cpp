@@ -150,21 +150,26 @@ TEST_F(DumpDebogageTest, UnCycleParUnTableauSArrete) {
 }
 
 TEST_F(DumpDebogageTest, UneInstanceEcriteUneFois) {
-  auto* pclClasse = new test::CFakeKLClass(L"Client");
+  auto* pclClasse = new test::CClasseDeuxMembres(L"Client");
   pclClasse->m_pstModule = &gstMyModuleInfo0;
   pclClasse->AddRef();
-  auto* pclInstance = new (test::CFakeKLClass::kTAILLE) CInstanceClasse(pclClasse, 1);
-  std::memset(pclInstance->pbyGetMembres(), 0, test::CFakeKLClass::kTAILLE);
+  auto* pclInstance = new (test::CClasseDeuxMembres::kTAILLE) CInstanceClasse(pclClasse, 1);
+  std::memset(pclInstance->pbyGetMembres(), 0, test::CClasseDeuxMembres::kTAILLE);
   const i32 n = 42;
-  std::memcpy(pclInstance->pbyGetMembres() + test::CFakeKLClass::kOFFSET_ENTIER, &n, sizeof n);
+  std::memcpy(pclInstance->pbyGetMembres() + test::CClasseDeuxMembres::kOFFSET_ENTIER, &n, sizeof n);
 
   CDumpBuffer clBuffer(nullptr);
   ASSERT_EQ(CMemoireKL::s_eSauveDumpInstance(clBuffer, pclInstance, nullptr), 0);
   const std::string sPremier = Octets(clBuffer);
   EXPECT_EQ(pclInstance->dwGetEtat() & CInstanceClasse::kETAT_MARQUE, CInstanceClasse::kETAT_MARQUE);
-  // The members close the section: an empty string, then 42.
-  EXPECT_EQ(sPremier.substr(sPremier.size() - 83),
-            "0C 00 00 00 10 00 00 00 00 00 00 80 00 00 00 00 08 00 00 00 08 00 00 00 2A 00 00 00");
+  // The members close the section, as the class writes them: an empty
+  // string, then 42.
+  CDumpBuffer clClasse(nullptr);
+  ASSERT_EQ(pclClasse->veSauveDumpDebogageMembre(clClasse, pclInstance->pbyGetMembres(), nullptr), 0);
+  const std::string sMembres = Octets(clClasse);
+  EXPECT_NE(sMembres.find("2A 00 00 00"), std::string::npos);
+  ASSERT_GE(sPremier.size(), sMembres.size());
+  EXPECT_EQ(sPremier.substr(sPremier.size() - sMembres.size()), sMembres);
   CDumpBuffer clSecond(nullptr);
   ASSERT_EQ(CMemoireKL::s_eSauveDumpInstance(clSecond, pclInstance, nullptr), 0);
   EXPECT_EQ(Octets(clSecond), "00 00 00 00");

@@ -32,7 +32,7 @@ extern const _stMyModuleInfo gstMyModuleInfo0;
 namespace {
 
 using test::CFakeContexteQB;
-using test::CFakeKLClass;
+using test::CClasseDeuxMembres;
 
 class CInstanceClasseTest : public test::CTestAllocateurCompte {
  protected:
@@ -50,22 +50,22 @@ class CInstanceClasseTest : public test::CTestAllocateurCompte {
     EXPECT_EQ(test::CObjetTest::nVivants(), 0);
     CTestAllocateurCompte::TearDown();
   }
-  static CFakeKLClass* Classe(const wchar_t* pszNom) {
-    auto* pcl = new CFakeKLClass(pszNom);
+  static CClasseDeuxMembres* Classe(const wchar_t* pszNom) {
+    auto* pcl = new CClasseDeuxMembres(pszNom);
     pcl->m_pstModule = &gstMyModuleInfo0;
     pcl->AddRef();
     return pcl;
   }
   // A new instance in the list, one reference.
-  CInstanceClasse* Instance(CFakeKLClass* pcl) {
+  CInstanceClasse* Instance(CClasseDeuxMembres* pcl) {
     CInstanceClasse* p = m_vm.pclAlloueInstanceClasse(pcl);
     EXPECT_NE(p, nullptr);
     return p;
   }
 
   test::CFakeMachineContexte m_vm;
-  CFakeKLClass* m_pclA = nullptr;
-  CFakeKLClass* m_pclB = nullptr;
+  CClasseDeuxMembres* m_pclA = nullptr;
+  CClasseDeuxMembres* m_pclB = nullptr;
   CXError m_clErreur{&gstMyModuleInfo0};
 };
 
@@ -146,8 +146,13 @@ TEST_F(CInstanceClasseTest, TheListCountsAndNamesTheInstancesOfEachClass) {
   CInstanceClasse::s_DumpMemoire(clDump);
   std::vector<test::STEnregistrementMemoire> tabZones;
   ASSERT_TRUE(test::bLitDumpMemoire(clDump.clGetBuffer(), tabZones));
-  ASSERT_EQ(tabZones.size(), 3u);
+  // Each usable instance's block (zone 15), then what its class declares
+  // of its members.
+  ASSERT_FALSE(tabZones.empty());
   EXPECT_EQ(tabZones[0].nZone, 15u);
+  int nInstances = 0;
+  for (const auto& st : tabZones) nInstances += st.nTag == tabZones[0].nTag && st.nZone == 15u ? 1 : 0;
+  EXPECT_EQ(nInstances, 3);
   EXPECT_EQ(m_pclA->m_nDumpMembres + m_pclB->m_nDumpMembres, 3);
 
   // The last weak reference unlinks the instance and counts it out.
@@ -163,7 +168,7 @@ TEST_F(CInstanceClasseTest, TheLanguageEndRunsOnceAndTheBlockGoesWithTheLastRefe
   CInstanceClasse* p = Instance(m_pclA);
   p->AjouteReferenceFaible();  // a weak holder
   CXYString<wchar_t> s(L"membre");
-  CFakeKLClass::SetMembres(p->pbyGetMembres(), s, 7);
+  CClasseDeuxMembres::SetMembres(p->pbyGetMembres(), s, 7);
   ASSERT_TRUE(CKLClass::s_bLibereInstance(p, 0, &m_vm));
   EXPECT_EQ(m_pclA->m_nDestructeurs, 1);
   EXPECT_EQ(CInstanceClasse::s_eGetEtat(p), CInstanceClasse::ETAT_DETRUIT);
@@ -171,7 +176,8 @@ TEST_F(CInstanceClasseTest, TheLanguageEndRunsOnceAndTheBlockGoesWithTheLastRefe
   EXPECT_EQ(strblock::Count(s.pszGetBuffer()).load(), 1);  // members ended
   ASSERT_TRUE(CKLClass::s_bLibereInstance(p, CKLClass::kLIBERE_TOTAL_SEUL, &m_vm));
   EXPECT_EQ(m_pclA->nGetNbInstance(), 0);
-  EXPECT_FALSE(CKLClass::s_bLibereInstance(nullptr, 0, &m_vm));
+  // Nothing to let go: done.
+  EXPECT_TRUE(CKLClass::s_bLibereInstance(nullptr, 0, &m_vm));
 }
 
 TEST_F(CInstanceClasseTest, AssociationsWithElementsAndObjects) {
@@ -294,7 +300,7 @@ TEST_F(CInstanceClasseTest, ExtensionsAreMadeOnceAndFoundNearestTheHead) {
 TEST_F(CInstanceClasseTest, CloneIntoADynamicValueSharesOnlyALoneInstance) {
   CInstanceClasse* p = Instance(m_pclA);
   CXYString<wchar_t> s(L"m");
-  CFakeKLClass::SetMembres(p->pbyGetMembres(), s, 41);
+  CClasseDeuxMembres::SetMembres(p->pbyGetMembres(), s, 41);
   {
     CAny clValeur;
     ASSERT_TRUE(CInstanceClasse::s_bCloneVersVariant(p, m_pclA->pclGetManipulateur(), clValeur, 1, &m_vm,
@@ -354,8 +360,8 @@ TEST_F(CInstanceClasseTest, WalksAreSafeWhileOtherThreadsChangeTheList) {
   for (int t = 0; t < 2; ++t) {
     tabThreads.emplace_back([&] {
       for (int i = 0; i < 2000; ++i) {
-        auto* pcl = new (CFakeKLClass::kTAILLE) CInstanceClasse(m_pclA, 1);
-        std::memset(pcl->pbyGetMembres(), 0, CFakeKLClass::kTAILLE);
+        auto* pcl = new (CClasseDeuxMembres::kTAILLE) CInstanceClasse(m_pclA, 1);
+        std::memset(pcl->pbyGetMembres(), 0, CClasseDeuxMembres::kTAILLE);
         CInstanceClasse::s_AddInstanceClasse(pcl);
         pcl->LibereReferenceFaible();
       }

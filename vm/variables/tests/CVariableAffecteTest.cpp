@@ -333,18 +333,21 @@ struct CConversionBIN {
 };
 
 // A class of open size.
-class CClasseOuverte : public test::CFakeKLClass {
+class CClasseOuverte : public test::CClasseDeuxMembres {
  public:
-  using CFakeKLClass::CFakeKLClass;
+  using CClasseDeuxMembres::CClasseDeuxMembres;
   int vnGetSize() const override { return -1; }
 };
 
 TEST_F(CVariableAffecteTest, CompositesTakeTheBytesOfTheValue) {
   CConversionBIN clConversion;
-  auto* pclClasse = new test::CFakeKLClass(L"Compo");
+  // Four integers: every member simple.
+  test::CClasseTest* pclClasse = test::CClasseTest::s_pclCree(L"Compo");
+  for (const wchar_t* psz : {L"A", L"B", L"C", L"D"}) pclClasse->AjouteMembre(psz, CTypeCommun(static_cast<u16>(8)));
   CTypeCommun clType(35);
   clType.SetTypeStructure(pclClasse);
-  unsigned char aby[test::CFakeKLClass::kTAILLE + 4];
+  pclClasse->Release();  // the type's reference keeps it
+  unsigned char aby[test::CClasseDeuxMembres::kTAILLE + 4];
   std::memset(aby, 0xEE, sizeof aby);
   CVariableSpecial* pcl = pclSpeciale(clType, aby);
   CSLevel cl;
@@ -364,11 +367,16 @@ TEST_F(CVariableAffecteTest, CompositesTakeTheBytesOfTheValue) {
   ASSERT_TRUE(pcl->vbAffecte(&cl, &m_vm, &m_clErreur, 0));
   const std::vector<unsigned char> attendu = {9, 8, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   EXPECT_EQ(std::vector<unsigned char>(aby, aby + 16), attendu);
-  // A class whose members are not all simple.
-  pclClasse->m_bMembresSimples = false;
-  EXPECT_FALSE(pcl->vbAffecte(&cl, &m_vm, &m_clErreur, 0));
-  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 2421u);
-  pclClasse->m_bMembresSimples = true;
+  // A class whose members are not all simple (a dynamic string).
+  {
+    CTypeCommun clTypeChaine(35);
+    clTypeChaine.SetTypeStructure(new test::CClasseDeuxMembres(L"AvecChaine"));
+    unsigned char abyChaine[test::CClasseDeuxMembres::kTAILLE] = {};
+    CVariableSpecial* pclChaine = pclSpeciale(clTypeChaine, abyChaine);
+    EXPECT_FALSE(pclChaine->vbAffecte(&cl, &m_vm, &m_clErreur, 0));
+    EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 2421u);
+    pclChaine->vRelease();
+  }
   // A value that is no block: the conversion towards BIN at place 81.
   cl.PurgeEtVide(nullptr);
   cl.SetTypeSimple(150, false);
@@ -391,7 +399,7 @@ TEST_F(CVariableAffecteTest, CompositesTakeTheBytesOfTheValue) {
 }
 
 TEST_F(CVariableAffecteTest, DynamicStructuresShareOrRefuse) {
-  auto* pclClasse = new test::CFakeKLClass(L"S");
+  auto* pclClasse = new test::CClasseDeuxMembres(L"S");
   pclClasse->AddRef();
   CTypeCommun clType(CTypeCommun::kTYPE_STRUCTURE_DYN);
   clType.SetTypeStructure(pclClasse);
@@ -405,7 +413,7 @@ TEST_F(CVariableAffecteTest, DynamicStructuresShareOrRefuse) {
   EXPECT_EQ(pMemoire, pclStructure);
   EXPECT_EQ(pclStructure->nGetCompteur(), 2);
   // Another class: 1047, and the variable left empty.
-  auto* pclAutre = new test::CFakeKLClass(L"T");
+  auto* pclAutre = new test::CClasseDeuxMembres(L"T");
   pclAutre->AddRef();
   CObjetStructureDynamique* pclStructureAutre =
       CObjetStructureDynamique::s_pclAlloueStructureDynamique(pclAutre, &m_vm, nullptr);
@@ -426,12 +434,12 @@ TEST_F(CVariableAffecteTest, DynamicStructuresShareOrRefuse) {
 }
 
 TEST_F(CVariableAffecteTest, ClassInstancesAndReferences) {
-  auto* pclClasse = new test::CFakeKLClass(L"K");
+  auto* pclClasse = new test::CClasseDeuxMembres(L"K");
   pclClasse->AddRef();
   test::CInstalleServicesValeur clInstalle(&gclServicesValeurVM);
   CInstanceClasse* pclDestination = m_vm.pclAlloueInstanceClasse(pclClasse);
   CInstanceClasse* pclSource = m_vm.pclAlloueInstanceClasse(pclClasse);
-  test::CFakeKLClass::SetMembres(pclSource->pbyGetMembres(), CXYString<wchar_t>(L"nom"), 12);
+  test::CClasseDeuxMembres::SetMembres(pclSource->pbyGetMembres(), CXYString<wchar_t>(L"nom"), 12);
   unsigned char aby[24] = {};
   std::memcpy(aby, &pclDestination, sizeof pclDestination);
   CTypeCommun clType(37);
@@ -440,12 +448,12 @@ TEST_F(CVariableAffecteTest, ClassInstancesAndReferences) {
   CSLevel cl;
   cl.EmpileObjetUtilisateur(pclSource, pclClasse->pclGetManipulateur());
   ASSERT_TRUE(pcl->vbAffecte(&cl, &m_vm, &m_clErreur, 0));
-  EXPECT_EQ(test::CFakeKLClass::nEntier(pclDestination->pbyGetMembres()), 12);
+  EXPECT_EQ(test::CClasseDeuxMembres::nEntier(pclDestination->pbyGetMembres()), 12);
   cl.PurgeEtVide(&m_vm);
   // A value list fills the members in order.
   Liste(cl, {Entier(0), Entier(44)});
   ASSERT_TRUE(pcl->vbAffecte(&cl, &m_vm, &m_clErreur, 0));
-  EXPECT_EQ(test::CFakeKLClass::nEntier(pclDestination->pbyGetMembres()), 44);
+  EXPECT_EQ(test::CClasseDeuxMembres::nEntier(pclDestination->pbyGetMembres()), 44);
   // Anything else is no instance (2407).
   cl.PurgeEtVide(nullptr);
   cl.SetTypeSimple(8, false);

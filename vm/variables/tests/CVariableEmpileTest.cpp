@@ -91,9 +91,9 @@ TEST_F(CVariableEmpileTest, AppendingKeepsTheCapacityOfAnInlineText) {
 }
 
 // A class of open size.
-class CClasseOuverte : public test::CFakeKLClass {
+class CClasseOuverte : public test::CClasseDeuxMembres {
  public:
-  using CFakeKLClass::CFakeKLClass;
+  using CClasseDeuxMembres::CClasseDeuxMembres;
   int vnGetSize() const override { return -1; }
 };
 
@@ -119,7 +119,7 @@ TEST_F(CVariableEmpileTest, CompositesAsTextInAnsiModeAndAsBytesOtherwise) {
   cl.PurgeEtVide(nullptr);
   pcl->vRelease();
   // A fixed size keeps every byte.
-  auto* pclFixe = new test::CFakeKLClass(L"Fixe");
+  auto* pclFixe = new test::CClasseDeuxMembres(L"Fixe");
   CTypeCommun clTypeFixe(35);
   clTypeFixe.SetTypeStructure(pclFixe);
   pcl = pclSpeciale(clTypeFixe, aby);
@@ -195,7 +195,7 @@ TEST_F(CVariableEmpileTest, WhatIsSharedAndWhatIsCopied) {
   pcl->vRelease();
 
   // A class instance with no memory: 2414 with the class name.
-  auto* pclClasse = new test::CFakeKLClass(L"Client");
+  auto* pclClasse = new test::CClasseDeuxMembres(L"Client");
   CTypeCommun clInstance(37);
   clInstance.SetTypeStructure(pclClasse);
   pcl = pclSpeciale(clInstance, nullptr);
@@ -207,7 +207,7 @@ TEST_F(CVariableEmpileTest, WhatIsSharedAndWhatIsCopied) {
 
 TEST_F(CVariableEmpileTest, DynamicStructuresWithAndWithoutData) {
   test::CInstalleServicesValeur clInstalle(&gclServicesValeurVM);
-  auto* pclClasse = new test::CFakeKLClass(L"S");
+  auto* pclClasse = new test::CClasseDeuxMembres(L"S");
   pclClasse->AddRef();
   CTypeCommun clType(CTypeCommun::kTYPE_STRUCTURE_DYN);
   clType.SetTypeStructure(pclClasse);

@@ -51,7 +51,7 @@ extern const _stMyModuleInfo gstMyModuleInfo0;
 
 namespace {
 
-using test::CFakeKLClass;
+using test::CClasseDeuxMembres;
 
 // A list of integers as dynamic values, and the same list as one value
 // (type 83) for a list of lists.
@@ -79,7 +79,7 @@ struct STListe {
 class CVariableServicesMachineTest : public test::CTestAllocateurCompte {
  protected:
   void SetUp() override {
-    m_pclClasse = new CFakeKLClass(L"Alpha");
+    m_pclClasse = new CClasseDeuxMembres(L"Alpha");
     m_pclClasse->m_pstModule = &gstMyModuleInfo0;
     m_pclClasse->AddRef();
   }
@@ -101,7 +101,7 @@ class CVariableServicesMachineTest : public test::CTestAllocateurCompte {
   // A new instance of the class whose words the memory takes.
   CInstanceClasse* Instance(i32 n) {
     CInstanceClasse* p = m_vm.pclAlloueInstanceClasse(m_pclClasse);
-    CFakeKLClass::SetMembres(p->pbyGetMembres(), CXYString<wchar_t>(), n);
+    CClasseDeuxMembres::SetMembres(p->pbyGetMembres(), CXYString<wchar_t>(), n);
     void* tab[3] = {p, m_pclClasse->pclGetManipulateur(), nullptr};
     std::memcpy(m_aby, tab, sizeof tab);
     return p;
@@ -110,13 +110,13 @@ class CVariableServicesMachineTest : public test::CTestAllocateurCompte {
 
   test::CInstalleServicesValeur m_clServices{&gclServicesValeurVM};
   test::CFakeMachineContexte m_vm;
-  CFakeKLClass* m_pclClasse = nullptr;
+  CClasseDeuxMembres* m_pclClasse = nullptr;
   alignas(8) unsigned char m_aby[32] = {};
   CXError m_clErreur{&gstMyModuleInfo0};
 };
 
 TEST_F(CVariableServicesMachineTest, MembersByNameOfStructuresAndInstances) {
-  CFakeKLClass::SetMembres(m_aby, CXYString<wchar_t>(), 12);
+  CClasseDeuxMembres::SetMembres(m_aby, CXYString<wchar_t>(), 12);
   CNomStandardPile clN(L"N");
   CNomStandardPile clX(L"X");
   // A structure held in place.
@@ -127,8 +127,9 @@ TEST_F(CVariableServicesMachineTest, MembersByNameOfStructuresAndInstances) {
   ASSERT_TRUE(pclMembre->vbEmpile(&cl, nullptr, &m_clErreur, 0));
   EXPECT_EQ(cl.Lit<i32>(), 12);
   pclMembre->vRelease();
+  // An unknown member: the class's lookup names it with the class (2405).
   EXPECT_EQ(pclStructure->vpclGetSousElementNom(clX, nullptr, &m_clErreur), nullptr);
-  EXPECT_EQ(nErreur(), static_cast<unsigned int>(ERR_VM_MEMBRE));
+  EXPECT_EQ(nErreur(), static_cast<unsigned int>(ERR_VM_MEMBRE_COMPOSEE));
   pclStructure->vRelease();
   // A composed variable names the member and the class: 2405.
   CVariableSpecial* pclComposee = pclVariable(35);
@@ -154,7 +155,7 @@ TEST_F(CVariableServicesMachineTest, MembersByNameOfStructuresAndInstances) {
 }
 
 TEST_F(CVariableServicesMachineTest, AStaticStructureIsCopiedIntoADynamicValueAsANewDynamicStructure) {
-  CFakeKLClass::SetMembres(m_aby, CXYString<wchar_t>(), 21);
+  CClasseDeuxMembres::SetMembres(m_aby, CXYString<wchar_t>(), 21);
   CSLevel cl;
   cl.EmpileObjetStructure(m_aby, m_pclClasse);
   CAny clValeur;
@@ -165,8 +166,8 @@ TEST_F(CVariableServicesMachineTest, AStaticStructureIsCopiedIntoADynamicValueAs
   CObjetStructureDynamique* pclCopie = pi->vpclGetCObjetStructureDynamique();
   ASSERT_NE(pclCopie, nullptr);
   // A copy: the structure changes, the copy keeps what it was given.
-  CFakeKLClass::SetMembres(m_aby, CXYString<wchar_t>(), 22);
-  EXPECT_EQ(CFakeKLClass::nEntier(pclCopie->pbyGetMemoire()), 21);
+  CClasseDeuxMembres::SetMembres(m_aby, CXYString<wchar_t>(), 22);
+  EXPECT_EQ(CClasseDeuxMembres::nEntier(pclCopie->pbyGetMemoire()), 21);
   pclCopie->vRelease();
   cl.PurgeEtVide(nullptr);
   // Its named member through the structure's class.
@@ -221,7 +222,7 @@ TEST_F(CVariableServicesMachineTest, AccessRecordsReachAMemberOfAStructureOrAnIn
   st.pszMembre = L"N";
   CAny clValeur;
   // A structure: the member's value; an unknown member fails.
-  CFakeKLClass::SetMembres(m_aby, CXYString<wchar_t>(), 5);
+  CClasseDeuxMembres::SetMembres(m_aby, CXYString<wchar_t>(), 5);
   CVariableSpecial* pclStructure = pclVariable(36);
   ASSERT_TRUE(pclStructure->vbRecupereValeurAny(clValeur, &st, nullptr, &m_clErreur)) << m_clErreur.pszGetUserMessage();
   i32 n = 0;
@@ -230,7 +231,7 @@ TEST_F(CVariableServicesMachineTest, AccessRecordsReachAMemberOfAStructureOrAnIn
   STAccesIndice stInconnu;
   stInconnu.pszMembre = L"X";
   EXPECT_FALSE(pclStructure->vbRecupereValeurAny(clValeur, &stInconnu, nullptr, &m_clErreur));
-  EXPECT_EQ(nErreur(), static_cast<unsigned int>(ERR_VM_MEMBRE));
+  EXPECT_EQ(nErreur(), static_cast<unsigned int>(ERR_VM_MEMBRE_COMPOSEE));
   // The write reaches the member's value object (which takes the value).
   const CAny clNouvelle = test::AnyEntier(8, 8);
   EXPECT_TRUE(pclStructure->vbAffecteValeurAny(clNouvelle, &st, nullptr, &m_clErreur)) << m_clErreur.pszGetUserMessage();
@@ -266,7 +267,7 @@ TEST_F(CVariableServicesMachineTest, ClassNameSizeAndReleaseOfAnInstanceVariable
   cl.PurgeEtVide(nullptr);
   pclObjet->vAnnulePropriete();
   // The size its class records.
-  EXPECT_EQ(pclObjet->vnGetSize(nullptr, &m_clErreur), CFakeKLClass::kTAILLE);
+  EXPECT_EQ(pclObjet->vnGetSize(nullptr, &m_clErreur), CClasseDeuxMembres::kTAILLE);
   // The language's free: the destructor runs, the memory forgets the
   // instance; the size is then 0.
   pclInstance->AjouteReferenceFaible();  // keeps the block to look at it
@@ -400,7 +401,7 @@ TEST_F(CVariableServicesMachineTest, DynamicValuesReachTheVariantHome) {
 TEST_F(CVariableServicesMachineTest, AnAttributeOfAVariantHoldingAnInstance) {
   CInstanceClasse* pclInstance = m_vm.pclAlloueInstanceClasse(m_pclClasse);
   ASSERT_NE(pclInstance, nullptr);
-  CFakeKLClass::SetMembres(pclInstance->pbyGetMembres(), CXYString<wchar_t>(), 41);
+  CClasseDeuxMembres::SetMembres(pclInstance->pbyGetMembres(), CXYString<wchar_t>(), 41);
   auto* pclObjet = new CObjetClasse();
   pclObjet->clGetInstance()._SetInstanceClasse(pclInstance, m_pclClasse->pclGetManipulateur(),
                                                CManipuleInstance::kREFERENCE_FORTE);

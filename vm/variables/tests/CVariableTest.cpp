@@ -473,7 +473,7 @@ TEST_F(CVariableTest, TheTypeOfASelectedProperty) {
 
 TEST_F(CVariableTest, ObjectsArraysAndControlsBehindTheValue) {
   test::CInstalleServicesValeur clInstalle(&gclServicesValeurVM);
-  auto* pclClasse = new test::CFakeKLClass(L"K");
+  auto* pclClasse = new test::CClasseDeuxMembres(L"K");
   pclClasse->AddRef();
   CInstanceClasse* pclInstance = m_vm.pclAlloueInstanceClasse(pclClasse);
   unsigned char aby[24] = {};

@@ -1,0 +1,274 @@
+// Classes written in the fixture assembler's text and run by the machine:
+// their initialisation and termination code through the class loader, a
+// virtual method through a reference typed by the base, a property's read
+// accessor, the constructors and destructors of an instance and its base,
+// and the end of a library whose class still has an instance (1139).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "include/CNomStandard.h"
+#include "tests/support/ClassesAssemblees.h"
+#include "tests/support/EnvironnementVM.h"
+#include "util/errors/CXError.h"
+#include "vm/Source/CVM.h"
+#include "vm/Source/TabInst.h"
+#include "vm/Source/VMstack.h"
+#include "vm/classes/CInfoPropriete.h"
+#include "vm/classes/CKLClass.h"
+#include "vm/classes/CManipuleInstance.h"
+#include "vm/code/CCodeInfo.h"
+#include "vm/context/CElementExecution.h"
+#include "vm/context/CFichierVJLPhysique.h"
+#include "vm/module/ErrorDef0.h"
+#include "vm/types/CMemoireKL.h"
+#include "vm/utilities/CNomStandardPile.h"
+#include "vm/variables/CInstanceClasse.h"
+
+namespace vj {
+extern const _stMyModuleInfo gstMyModuleInfo0;
+}
+
+namespace vj::test {
+namespace {
+
+// What the classes' code ran, in order (opcode 0x4C: the top slot's
+// integer, popped).
+std::vector<i32> gtabMarques;
+void Marque(CVM* pclVM) {
+  gtabMarques.push_back(pclVM->pclGetNiveau(1)->Lit<i32>());
+  pclVM->bDepileNiveau(1);
+}
+
+// Vehicule { Roues; virtual Parle(); Genre(); property Double (read only);
+// constructor; destructor }, Velo : Vehicule { Selle; Parle(); Genre();
+// constructor (which runs the base's first, as compiled code does);
+// destructor }. Each piece of code marks its number.
+constexpr const char* kTEXTE = R"(
+.bloc version=8
+.classe Vehicule code=0x500
+.membre Roues I4
+.methode Parle code=0x10 virtuelle
+.methode Genre code=0x11
+.propriete Double I4 objet=0x510
+.constructeur
+.destructeur
+.classe Velo code=0x600
+.base Vehicule
+.membre Selle I4
+.methode Parle code=0x10
+.methode Genre code=0x11
+.constructeur
+.destructeur
+.traitement InitVehicule objet=0x500 code=0x20000
+    PushInt 1
+    .octets 4C
+    Leave
+.traitement InitVelo objet=0x600 code=0x20000
+    PushInt 2
+    .octets 4C
+    Leave
+.traitement TermVehicule objet=0x500 code=0x20002
+    PushInt 91
+    .octets 4C
+    Leave
+.traitement TermVelo objet=0x600 code=0x20002
+    PushInt 92
+    .octets 4C
+    Leave
+.traitement ParleVehicule objet=0x500 code=0x10
+    PushInt 100
+    Return
+.traitement GenreVehicule objet=0x500 code=0x11
+    PushInt 101
+    Return
+.traitement ParleVelo objet=0x600 code=0x10
+    PushInt 200
+    Return
+.traitement GenreVelo objet=0x600 code=0x11
+    PushInt 201
+    Return
+.traitement LireDouble objet=0x510 code=0x1E0000
+    PushInt 77
+    Return
+.traitement ConstruitVehicule objet=0x500 code=0x90000
+    PushInt 10
+    .octets 4C
+    Leave
+.traitement ConstruitVelo objet=0x600 code=0x90000
+    POOPushThis
+    PushVoid
+    PushInt 0
+    Constructor d:0
+    PushInt 20
+    .octets 4C
+    Leave
+.traitement DetruitVehicule objet=0x500 code=0xA0000
+    PushInt 30
+    .octets 4C
+    Leave
+.traitement DetruitVelo objet=0x600 code=0xA0000
+    PushInt 40
+    .octets 4C
+    Leave
+)";
+
+class CKLClassAssemblee : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gtabMarques.clear();
+    ASSERT_TRUE(m_clClasses.bCharge(kTEXTE, m_vm.pcl())) << m_clClasses.sErreur();
+    m_pclVehicule = m_clClasses.pclClasse(L"Vehicule");
+    m_pclVelo = m_clClasses.pclClasse(L"Velo");
+    ASSERT_NE(m_pclVehicule, nullptr);
+    ASSERT_NE(m_pclVelo, nullptr);
+  }
+  // A method called by name through the holder, its integer result.
+  i32 nAppelle(CManipuleInstance& cl, const wchar_t* pszMethode) {
+    const int nNiveaux = m_vm->nGetNbNiveaux();
+    m_vm->pclEmpileNiveau()->SetTypeSimple(0, false);
+    CSLevel* pcl = m_vm->pclEmpileNiveau();
+    pcl->SetTypeSimple(8, false);
+    pcl->Ecrit<i32>(0);
+    if (!m_vm->__bGenericCallMeth(&cl, pszMethode, 0, CVM::kAPPEL_EXPRESSION)) return -1;
+    const i32 n = m_vm->nGetNbNiveaux() > nNiveaux ? m_vm->pclGetNiveau(1)->Lit<i32>() : -2;
+    m_vm->DepileVersNiveau(nNiveaux);
+    return n;
+  }
+  test::CEnvironnementVM m_env;
+  test::CVMTenue m_vm{m_env.pclCreeProjet()};
+  test::CEntreeRemplacee m_clMarque{gpTabInst_17_N, 0x4C, &Marque};
+  test::CClassesAssemblees m_clClasses{m_env.m_clContexte};
+  CKLClass* m_pclVehicule = nullptr;
+  CKLClass* m_pclVelo = nullptr;
+};
+
+TEST_F(CKLClassAssemblee, LesClassesDemarrentLaBaseDAbordEtFinissentALEnvers) {
+  // Started by the loader's batch: the base first (dependency ordering).
+  EXPECT_EQ(gtabMarques, (std::vector<i32>{1, 2}));
+  EXPECT_TRUE(m_pclVehicule->bInitialisee() && m_pclVelo->bInitialisee());
+  // Asked again: nothing runs.
+  EXPECT_TRUE(m_pclVelo->bExecuteInitClass(m_vm.pcl()));
+  EXPECT_EQ(gtabMarques, (std::vector<i32>{1, 2}));
+  // The end: in the reverse order of the start, once.
+  gtabMarques.clear();
+  ASSERT_TRUE(m_clClasses.bTermine(m_vm.pcl()));
+  ASSERT_TRUE(m_clClasses.bTermine(m_vm.pcl()));
+  EXPECT_EQ(gtabMarques, (std::vector<i32>{92, 91}));
+  EXPECT_TRUE(m_pclVelo->bTerminee());
+}
+
+TEST_F(CKLClassAssemblee, UneInstanceSeConstruitBaseDAbordEtSeDetruitDeriveeDAbord) {
+  gtabMarques.clear();
+  unsigned char abyReference[24] = {};
+  CXError clErreur(&gstMyModuleInfo0);
+  ASSERT_TRUE(m_pclVelo->bInitialiseInstance(abyReference, 1, L"v", nullptr, nullptr, m_vm.pcl(), &clErreur))
+      << clErreur.nGetUserErrorCode();
+  EXPECT_EQ(gtabMarques, (std::vector<i32>{10, 20}));
+  auto* pcl = static_cast<CInstanceClasse*>(CMemoireKL::s_pLitPointeur(abyReference));
+  ASSERT_NE(pcl, nullptr);
+  // The block: the header, 24 bytes, the members of both levels.
+  EXPECT_EQ(m_pclVelo->nGetTailleInstance(), 16);
+  EXPECT_EQ(m_pclVelo->nGetTailleAllocation(), 24u + 16u);
+  gtabMarques.clear();
+  EXPECT_TRUE(CKLClass::s_bLibereReferenceInstance(pcl, CKLClass::s_nGetOptionsReference(abyReference), nullptr,
+                                                   m_vm.pcl()));
+  EXPECT_EQ(gtabMarques, (std::vector<i32>{40, 30}));
+  EXPECT_EQ(m_pclVelo->nGetNbInstance(), 0);
+}
+
+TEST_F(CKLClassAssemblee, ParUneReferenceDeLaBaseLAppelVirtuelVaAuPlusDerive) {
+  CInstanceClasse* pcl = m_pclVelo->pclInitInstance(1, L"v", m_vm.pcl(), nullptr);
+  ASSERT_NE(pcl, nullptr);
+  CManipuleInstance clBase;
+  clBase._SetInstanceClasse(pcl, m_pclVelo->pclGetManipulateur()->pclGetManipClasseBase(m_pclVehicule),
+                            CManipuleInstance::REFERENCE_AUCUNE);
+  EXPECT_EQ(nAppelle(clBase, L"Parle"), 200) << m_vm->pclGetErreur()->pszGetDebugMessage();
+  CManipuleInstance clBase2;
+  clBase2._SetInstanceClasse(pcl, m_pclVelo->pclGetManipulateur()->pclGetManipClasseBase(m_pclVehicule),
+                             CManipuleInstance::REFERENCE_AUCUNE);
+  EXPECT_EQ(nAppelle(clBase2, L"Genre"), 101) << m_vm->pclGetErreur()->pszGetDebugMessage();
+  // The code the dispatch chooses, by the tree.
+  CXError clErreur(&gstMyModuleInfo0);
+  CManipuleInstance clNoeud;
+  clNoeud._SetInstanceClasse(pcl, m_pclVelo->pclGetManipulateur()->pclGetManipClasseBase(m_pclVehicule),
+                             CManipuleInstance::REFERENCE_AUCUNE);
+  CCodeInfo* pclParle = clNoeud.pclPrepareAppelMethodeGenerique(CNomStandardPile(L"Parle"), 0, &clErreur);
+  ASSERT_NE(pclParle, nullptr);
+  EXPECT_EQ(pclParle->m_qwIdObjet, 0x600u);
+  EXPECT_EQ(clNoeud.pclGetManipulateur(), m_pclVelo->pclGetManipulateur());
+  CManipuleInstance clNoeud2;
+  clNoeud2._SetInstanceClasse(pcl, m_pclVelo->pclGetManipulateur()->pclGetManipClasseBase(m_pclVehicule),
+                              CManipuleInstance::REFERENCE_AUCUNE);
+  CCodeInfo* pclGenre = clNoeud2.pclPrepareAppelMethodeGenerique(CNomStandardPile(L"Genre"), 0, &clErreur);
+  ASSERT_NE(pclGenre, nullptr);
+  EXPECT_EQ(pclGenre->m_qwIdObjet, 0x500u);
+  CKLClass::s_bLibereInstance(pcl, 0, m_vm.pcl());
+}
+
+TEST_F(CKLClassAssemblee, LaLecturePasseParLAccesseurDeLaPropriete) {
+  CInstanceClasse* pcl = m_pclVelo->pclInitInstance(1, L"v", m_vm.pcl(), nullptr);
+  ASSERT_NE(pcl, nullptr);
+  CManipuleInstance cl;
+  cl._SetInstanceClasse(pcl, nullptr, CManipuleInstance::REFERENCE_AUCUNE);
+  CXError clErreur(&gstMyModuleInfo0);
+  const CCodeInfo* pclLire =
+      cl.pclPrepareAppelPropriete(CNomStandardPile(L"double"), kGENRE_TRAITEMENT_GETTER, 0, &clErreur);
+  ASSERT_NE(pclLire, nullptr) << clErreur.nGetUserErrorCode();
+  const int nNiveaux = m_vm->nGetNbNiveaux();
+  ASSERT_TRUE(m_vm->bAppelGetter(L"Double", &cl, nullptr, pclLire, 0)) << m_vm->pclGetErreur()->pszGetDebugMessage();
+  ASSERT_GT(m_vm->nGetNbNiveaux(), nNiveaux);
+  EXPECT_EQ(m_vm->pclGetNiveau(1)->Lit<i32>(), 77);
+  m_vm->DepileVersNiveau(nNiveaux);
+  // No write accessor: 2424 names the property.
+  EXPECT_EQ(cl.pclPrepareAppelPropriete(CNomStandardPile(L"Double"), kGENRE_TRAITEMENT_SETTER, 0, &clErreur),
+            nullptr);
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_SETTER_SANS_CODE));
+  cl.bLibereReferenceInstance(m_vm.pcl());
+  CKLClass::s_bLibereInstance(pcl, 0, m_vm.pcl());
+}
+
+
+// The classes of one library file do not end while one of them has a live
+// instance: 1139 and no termination code; once it is gone they end.
+TEST_F(CKLClassAssemblee, UneBibliothequeDontUneClasseAUneInstanceVivanteFinitAvec1139) {
+  CFichierVJLPhysique clFichier(0, nullptr);
+  CFichierVJLContexte clVJL(&clFichier, CFichierVJLContexte::VJL_NOMMEE, nullptr);
+  m_clClasses.pclGetElement()->m_pclFichierVJL = &clVJL;
+  CInstanceClasse* pcl = m_pclVehicule->pclInitInstance(1, L"v", m_vm.pcl(), nullptr);
+  ASSERT_NE(pcl, nullptr);
+  gtabMarques.clear();
+  CXError clErreur(&gstMyModuleInfo0);
+  EXPECT_FALSE(m_clClasses.clGest().bExecuteTerminaisonClasse(&clVJL, m_vm.pcl(), &clErreur));
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), 1139u);
+  // Velo, started last, was walked first and has no instance: its end ran;
+  // Vehicule's did not.
+  EXPECT_EQ(gtabMarques, (std::vector<i32>{92}));
+  EXPECT_FALSE(m_pclVehicule->bTerminee());
+  CKLClass::s_bLibereInstance(pcl, 0, m_vm.pcl());  // its destructor: 30
+  EXPECT_TRUE(m_clClasses.clGest().bExecuteTerminaisonClasse(&clVJL, m_vm.pcl(), &clErreur));
+  EXPECT_EQ(gtabMarques, (std::vector<i32>{92, 30, 91}));
+  m_clClasses.pclGetElement()->m_pclFichierVJL = nullptr;
+}
+
+
+// A class whose member is of a class declared after it: the member's class
+// is loaded when the description names it.
+TEST(CKLClassAssembleeOrdre, UnMembreDUneClasseDeclareeApresLaChargeAuBesoin) {
+  test::CEnvironnementVM env;
+  test::CVMTenue vm{env.pclCreeProjet()};
+  test::CClassesAssemblees cl(env.m_clContexte);
+  ASSERT_TRUE(cl.bCharge(".classe Garage code=0x700\n.membre Voiture 37 classe=Auto\n"
+                         ".classe Auto code=0x710\n.membre Roues I4\n",
+                         nullptr))
+      << cl.sErreur();
+  CKLClass* pclGarage = cl.pclClasse(L"Garage");
+  CKLClass* pclAuto = cl.pclClasse(L"Auto");
+  ASSERT_NE(pclGarage, nullptr);
+  ASSERT_NE(pclAuto, nullptr);
+  EXPECT_EQ(pclGarage->pclGetMembreIndice(0)->clType.pclGetTypeStructure(), pclAuto);
+}
+
+}  // namespace
+}  // namespace vj::test
