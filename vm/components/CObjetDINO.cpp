@@ -449,6 +449,7 @@ int CObjetDINO::vnGetDimension(CVM* pclVM, CXError* pclErreur) {
   if (pi == nullptr) return 0;
   IObjetCollection* piCollection = pi->vpiGetIObjetCollection();
   const int n = piCollection != nullptr ? piCollection->vnGetNbElementCollection() : 0;
+  if (piCollection != nullptr) piCollection->vRelease();
   pi->vRelease();
   return n < 0 ? 0 : n;
 }

@@ -174,6 +174,7 @@ TEST_F(CObjetDescriptionTest, ADefinitionObjectComparesWithItsNameAndRefusesOthe
   EXPECT_EQ(piCle->vpiGetElementCollectionCle(clUn, nullptr, nullptr), nullptr);
   CAny clCle;
   EXPECT_FALSE(piCle->vbRemplitCleElementCollectionCle(0, &clCle, nullptr, nullptr));
+  piCle->vRelease();
   // Its definition face (version 1): neither an enumeration nor a
   // combination.
   IObjetDefinitionType* piDefinition = pcl;
