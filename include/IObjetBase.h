@@ -103,6 +103,8 @@ class IObjetBase : public IInterfaceObjetBase {
   virtual IPeriodiciteDino* vpiGetIPeriodiciteDino() { return nullptr; }
   virtual IKLCertificat* vpiGetIKLCertificat() { return nullptr; }
   virtual IPlanningRessources* vpiGetIPlanningRessources() { return nullptr; }
+  // The object's type definition, one reference for the caller (given
+  // back with its vReleaseType); null.
   virtual ICDefinitionType* vpiGetICDefinitionType() { return nullptr; }
   virtual ICDescriptionElement* vpiGetICDescriptionElement() { return nullptr; }
   virtual IAutomDriver* vpiGetIAutomDriver() { return nullptr; }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/support/FakeComposanteSac.h"
+#include "tests/support/FakeEnumerations.h"
 #include "tests/support/FakeValeursMachine.h"
 #include "vm/components/tests/ObjetSacDINO.h"
 #include "util/errors/CXError.h"
@@ -436,6 +437,28 @@ TEST_F(VueDINO, EveryCallerGivesBackTheViewsItTook) {
     EXPECT_EQ(m_stSac.clGrille.m_nRef, 1);
     EXPECT_EQ(m_stSac.clFils.m_nRef, 1);
   }
+}
+
+// The object's type definition, asked for its size, comes with a reference
+// that the dimension gives back, as it gives back the base object.
+TEST_F(VueDINO, TheDimensionGivesBackTheTypeDefinitionItAskedFor) {
+  class CBaseDefinie final : public IObjetBase {
+   public:
+    int vAddRef() override { return ++m_nRef; }
+    int vRelease() override { return --m_nRef; }
+    ICDefinitionType* vpiGetICDefinitionType() override {
+      m_clDefinition.vAddRefType();
+      return &m_clDefinition;
+    }
+    int m_nRef = 1;
+    test::CFakeDefinitionClient m_clDefinition;
+  } clBase;
+  m_clComposante.m_piObjetBase = &clBase;
+  // A definition of no concrete kind: the size of a component object.
+  EXPECT_EQ(CObjetDINO::s_nGetDimension(m_pclObjet), klTabSizeType[111]);
+  EXPECT_EQ(clBase.m_clDefinition.m_nRef, 1);
+  EXPECT_EQ(clBase.m_nRef, 1);
+  m_clComposante.m_piObjetBase = nullptr;
 }
 
 }  // namespace
