@@ -59,6 +59,12 @@ class CDinoMarqueur;
 class IDinoAdresse;
 class IDocumentXLS;
 
+// The getters of the interfaces that an accessor of a native class gives
+// by kind (enumerators, collections, arrays, sub-elements, extractor,
+// values, attributes, keyed collections and arrays, dictionary) answer the
+// interface with one reference for the caller, or null: the object may
+// make a new one on each call, so the caller gives it back with its
+// vRelease once done, or keeps it as its own reference.
 class IObjetBase : public IInterfaceObjetBase {
  public:
   // The object itself, with one reference taken.
@@ -97,6 +103,8 @@ class IObjetBase : public IInterfaceObjetBase {
   virtual IPeriodiciteDino* vpiGetIPeriodiciteDino() { return nullptr; }
   virtual IKLCertificat* vpiGetIKLCertificat() { return nullptr; }
   virtual IPlanningRessources* vpiGetIPlanningRessources() { return nullptr; }
+  // The object's type definition, one reference for the caller (given
+  // back with its vReleaseType); null.
   virtual ICDefinitionType* vpiGetICDefinitionType() { return nullptr; }
   virtual ICDescriptionElement* vpiGetICDescriptionElement() { return nullptr; }
   virtual IAutomDriver* vpiGetIAutomDriver() { return nullptr; }

@@ -296,14 +296,20 @@ class CCollectionTST final : public IObjetBase, public IObjetCollection, public 
     return this;
   }
   int vnGetTypeAccesseur() override { return m_nGenre; }
-  IObjetCollection* vpiGetIObjetCollection() override { return this; }
+  IObjetCollection* vpiGetIObjetCollection() override {
+    vAddRef();
+    return this;
+  }
   int vnGetVersionIObjetCollection() override { return m_pstFiltre != nullptr ? m_pstFiltre->nVersion : 1; }
   int vnGetNbElementCollection() override { return static_cast<int>(m_tab.size()); }
   IObjetBase* vpiGetElementCollection(int n) override {
     if (n < 0 || n >= vnGetNbElementCollection()) return nullptr;
     return ElementTST(m_tab[static_cast<std::size_t>(n)]);
   }
-  IObjetCollectionCle* vpiGetIObjetCollectionCle() override { return this; }
+  IObjetCollectionCle* vpiGetIObjetCollectionCle() override {
+    vAddRef();
+    return this;
+  }
   int vnGetVersionIObjetCollectionCle() override { return vnGetVersionIObjetCollection(); }
   int vnGetNbElementCollectionCle(CCtxInfo*, CXError*) override { return vnGetNbElementCollection(); }
   IObjetBase* vpiGetElementCollectionCle(int n, CCtxInfo*, CXError*) override {
@@ -356,7 +362,10 @@ class CSousElementsTST final : public IObjetBase, public IObjetSousElement {
     vAddRef();
     return this;
   }
-  IObjetSousElement* vpiGetIObjetSousElement() override { return this; }
+  IObjetSousElement* vpiGetIObjetSousElement() override {
+    vAddRef();
+    return this;
+  }
   IObjetBase* vpiGetSousElement(const CNomStandard& clNom, int nMode, CCtxInfo*, CXError*) override {
     m_pclObjet->m_tabJournal.push_back(std::wstring(L"sous-element ") + clNom.pszGetNom() + L" mode " +
                                        std::to_wstring(nMode));
@@ -392,7 +401,10 @@ class CAttributsTST final : public IObjetBase, public IObjetAttribut {
     if (n == 0) delete this;
     return n;
   }
-  IObjetAttribut* vpiGetIObjetAttribut() override { return this; }
+  IObjetAttribut* vpiGetIObjetAttribut() override {
+    vAddRef();
+    return this;
+  }
   IObjetBase* vpiGetAttribut(const CNomStandard& clNom, int, CCtxInfo*, CXError*) override {
     m_pclObjet->m_tabJournal.push_back(std::wstring(L"attribut ") + clNom.pszGetNom());
     return nullptr;

@@ -8,14 +8,20 @@
 //               one dictionary with a FOR EACH enumerator), Cache (kind
 //               4, hidden), Fils (kind 6, sub-elements by name), Grille
 //               (kind 5: an array of n rows and m columns)
+//   and        Neuve (kind 4), NeuveCle (kind 8), NeufEnum (kind 1): a
+//               fresh walk over the same elements, made anew by each
+//               request (CFakeNeufSac)
 // The collection's interface version, auto-growth answer, add-empty
-// answer, exchange and move answers are settable.
+// answer, exchange and move answers are settable. The shared accessor
+// objects count the views of a kind they hand out (m_nVues), each with
+// one reference for the caller.
 // CFakeTableauCleSac, for the adapters' sorts and searches: a modifiable
 // keyed array of integer cells that is also the modifiable collection of
 // its rows (each row seen as its first cell).
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -26,8 +32,10 @@
 #include "include/CNomStandard.h"
 #include "include/INiveauPile.h"
 #include "include/IObjetCollection.h"
+#include "include/IObjetCollectionCle.h"
 #include "include/IObjetDictionnaire.h"
 #include "include/IObjetEnumerateur.h"
+#include "include/IObjetEnumerateurSimple.h"
 #include "include/IObjetSousElement.h"
 #include "include/IObjetTableau.h"
 #include "include/IObjetTableauCle.h"
@@ -51,7 +59,11 @@ class CFakeListeSac final : public IObjetBase, public IObjetCollectionModifiable
     ++m_nRef;
     return static_cast<IObjetBase*>(this);
   }
-  IObjetCollection* vpiGetIObjetCollection() override { return this; }
+  IObjetCollection* vpiGetIObjetCollection() override {
+    ++m_nVues;
+    vAddRef();
+    return this;
+  }
   int vnGetVersionIObjetCollection() override { return m_nVersion; }
   int vnGetNbElementCollection() override { return static_cast<int>(m_tab.size()); }
   IObjetBase* vpiGetElementCollection(int n) override {
@@ -59,8 +71,9 @@ class CFakeListeSac final : public IObjetBase, public IObjetCollectionModifiable
     return m_tab[static_cast<std::size_t>(n)]->vpiGetObjetBase();
   }
   IObjetCollectionModifiable* vpiGetIObjetCollectionModifiable() override {
+    if (!m_bModifiable) return nullptr;
     ++m_nRef;
-    return m_bModifiable ? this : nullptr;
+    return this;
   }
   int veCollectionAutoAgrandissement(CCtxInfo*, CXError*) override { return m_nAgrandissement; }
   unsigned int veAjouteElementCollectionVide(int* pn) override {
@@ -95,6 +108,7 @@ class CFakeListeSac final : public IObjetBase, public IObjetCollectionModifiable
   std::vector<CFakeObjetComposanteDINO*> m_tabAjoute;  // added as objects
   std::vector<std::unique_ptr<CFakeObjetComposanteDINO>> m_tabPossede;
   int m_nRef = 1;
+  int m_nVues = 0;  // views of a kind handed out
   int m_nVersion = 1;
   int m_nAgrandissement = 0;
   bool m_bModifiable = true;
@@ -151,7 +165,11 @@ class CFakeDicoSac final : public IObjetBase, public IObjetDictionnaire {
     ++m_nRef;
     return static_cast<IObjetBase*>(this);
   }
-  IObjetDictionnaire* vpiGetIObjetDictionnaire() override { return this; }
+  IObjetDictionnaire* vpiGetIObjetDictionnaire() override {
+    ++m_nVues;
+    vAddRef();
+    return this;
+  }
   static int s(const CAny& cl) {
     int n = -1;
     cl.nGetINT(&n);
@@ -179,6 +197,7 @@ class CFakeDicoSac final : public IObjetBase, public IObjetDictionnaire {
   IObjetEnumerateur* vpiGetEnumerateur(CCtxInfo*, CXError*) override { return new CFakeEnumerateurSac(m_tab); }
   std::map<int, int> m_tab;
   int m_nRef = 1;
+  int m_nVues = 0;  // views of a kind handed out
 };
 
 // The array behind "Grille": n rows, m columns of one element each.
@@ -190,7 +209,11 @@ class CFakeGrilleSac final : public IObjetBase, public IObjetTableau {
     ++m_nRef;
     return static_cast<IObjetBase*>(this);
   }
-  IObjetTableau* vpiGetIObjetTableau() override { return this; }
+  IObjetTableau* vpiGetIObjetTableau() override {
+    ++m_nVues;
+    vAddRef();
+    return this;
+  }
   int vnGetNbLigneTableau() override { return m_nLignes; }
   int vnGetNbColonneTableau() override { return m_nColonnes; }
   IObjetBase* vpiGetElementTableau(int l, int c) override {
@@ -202,6 +225,7 @@ class CFakeGrilleSac final : public IObjetBase, public IObjetTableau {
   int m_nLu = -1;
   CFakeObjetComposanteDINO* m_pclElement = nullptr;
   int m_nRef = 1;
+  int m_nVues = 0;  // views of a kind handed out
 };
 
 // A modifiable keyed array of integer cells: rows designated by their
@@ -222,8 +246,14 @@ class CFakeTableauCleSac final : public IObjetBase,
     ++m_nRef;
     return static_cast<IObjetBase*>(this);
   }
-  IObjetTableauCle* vpiGetIObjetTableauCle() override { return this; }
-  IObjetCollection* vpiGetIObjetCollection() override { return this; }
+  IObjetTableauCle* vpiGetIObjetTableauCle() override {
+    vAddRef();
+    return this;
+  }
+  IObjetCollection* vpiGetIObjetCollection() override {
+    vAddRef();
+    return this;
+  }
   int vnGetNbLigneTableau() override { return static_cast<int>(m_tabLignes.size()); }
   int vnGetNbColonneTableau() override { return static_cast<int>(m_tabColonnes.size()); }
   IObjetBase* vpiGetElementTableau(int l, int c) override { return piCellule(l, c); }
@@ -299,7 +329,11 @@ class CFakeFilsSac final : public IObjetBase, public IObjetSousElement {
     ++m_nRef;
     return static_cast<IObjetBase*>(this);
   }
-  IObjetSousElement* vpiGetIObjetSousElement() override { return this; }
+  IObjetSousElement* vpiGetIObjetSousElement() override {
+    ++m_nVues;
+    vAddRef();
+    return this;
+  }
   IObjetBase* vpiGetSousElement(const CNomStandard& clNom, int, CCtxInfo*, CXError*) override {
     auto it = m_tab.find(clNom.pszGetNom());
     return it != m_tab.end() ? it->second->vpiGetObjetBase() : nullptr;
@@ -311,6 +345,95 @@ class CFakeFilsSac final : public IObjetBase, public IObjetSousElement {
   unsigned int veParcourtSousElement(IVisiteurSousElement*) override { return 0; }
   std::map<std::wstring, CFakeObjetComposanteDINO*> m_tab;
   int m_nRef = 1;
+  int m_nVues = 0;  // views of a kind handed out
+};
+
+// The tally of the fresh walk: its elements and the objects it made.
+struct STNeufSac {
+  std::vector<CFakeObjetComposanteDINO*> tab;  // the elements, not owned
+  int nFaits = 0;                              // objects made
+  int nVivants = 0;                            // objects alive
+};
+
+// The fresh walk: every request makes a new object, owned by the one who
+// asked (count 1), which is deleted by its last release and counts itself
+// in the tally while it lives. The accessor functions hand one; its
+// collection, keyed collection (elements keyed by their 1-based position
+// and lent, as keyed collections lend them) and simple enumerator faces
+// are each another new one over the same elements. A caller that keeps a
+// view without its reference reads freed memory; one that never gives a
+// view back leaves it alive.
+class CFakeNeufSac final : public IObjetBase,
+                           public IObjetCollection,
+                           public IObjetCollectionCle,
+                           public IObjetEnumerateurSimple {
+ public:
+  explicit CFakeNeufSac(STNeufSac& st) : m_st(st) {
+    ++m_st.nFaits;
+    ++m_st.nVivants;
+  }
+  CFakeNeufSac(const CFakeNeufSac&) = delete;
+  CFakeNeufSac& operator=(const CFakeNeufSac&) = delete;
+  static IObjetBase* s_piCree(STNeufSac& st) { return new CFakeNeufSac(st); }
+
+  int vAddRef() override { return ++m_nRef; }
+  int vRelease() override {
+    const int n = --m_nRef;
+    if (n == 0) delete this;
+    return n;
+  }
+  IObjetBase* vpiGetObjetBase() override {
+    vAddRef();
+    return static_cast<IObjetBase*>(this);
+  }
+  IObjetCollection* vpiGetIObjetCollection() override { return new CFakeNeufSac(m_st); }
+  IObjetCollectionCle* vpiGetIObjetCollectionCle() override { return new CFakeNeufSac(m_st); }
+  IObjetEnumerateurSimple* vpiGetIObjetEnumerateurSimple() override { return new CFakeNeufSac(m_st); }
+
+  int vnGetNbElementCollection() override { return nNb(); }
+  IObjetBase* vpiGetElementCollection(int n) override {
+    return bDans(n) ? m_st.tab[Indice(n)]->vpiGetObjetBase() : nullptr;
+  }
+
+  int vnGetNbElementCollectionCle(CCtxInfo*, CXError*) override { return nNb(); }
+  IObjetBase* vpiGetElementCollectionCle(int n, CCtxInfo*, CXError*) override {
+    return bDans(n) ? static_cast<IObjetBase*>(m_st.tab[Indice(n)]) : nullptr;
+  }
+  bool vbRemplitCleElementCollectionCle(int n, CAny* pclCle, CCtxInfo*, CXError*) override {
+    if (!bDans(n) || pclCle == nullptr) return false;
+    *pclCle = AnyEntier(8, static_cast<u64>(n + 1));
+    return true;
+  }
+  IObjetBase* vpiGetElementCollectionCle(const CAny& clCle, CCtxInfo* pclCtx, CXError* pclErreur) override {
+    int n = 0;
+    clCle.nGetINT(&n);
+    return vpiGetElementCollectionCle(n - 1, pclCtx, pclErreur);
+  }
+
+  int veGetPremier(IObjetBase** ppi, CCtxInfo* pclCtx, CXError* pclErreur) override {
+    m_nPosition = 0;
+    return veGetCourant(ppi, pclCtx, pclErreur);
+  }
+  int veGetSuivant(IObjetBase** ppi, CCtxInfo* pclCtx, CXError* pclErreur) override {
+    if (m_nPosition >= 0) ++m_nPosition;
+    return veGetCourant(ppi, pclCtx, pclErreur);
+  }
+  int veGetCourant(IObjetBase** ppi, CCtxInfo*, CXError*) override {
+    *ppi = nullptr;
+    if (!bDans(m_nPosition)) return kFIN;
+    *ppi = vpiGetElementCollection(m_nPosition);
+    return kELEMENT;
+  }
+
+ private:
+  ~CFakeNeufSac() { --m_st.nVivants; }
+  int nNb() const { return static_cast<int>(m_st.tab.size()); }
+  bool bDans(int n) const { return n >= 0 && n < nNb(); }
+  static std::size_t Indice(int n) { return static_cast<std::size_t>(n); }
+
+  STNeufSac& m_st;
+  int m_nRef = 1;
+  int m_nPosition = -1;
 };
 
 // The native object of a "Sac".
@@ -320,6 +443,7 @@ struct STSac {
   CFakeDicoSac clDico;
   CFakeGrilleSac clGrille;
   CFakeFilsSac clFils;
+  STNeufSac stNeuf;
 };
 
 inline STSac* Sac(void* p) { return static_cast<STSac*>(p); }
@@ -333,6 +457,7 @@ inline void* SacListe(void* p, CCtxInfo*, CXError*) { return Sac(p)->clListe.vpi
 inline void* SacDico(void* p, CCtxInfo*, CXError*) { return Sac(p)->clDico.vpiGetObjetBase(); }
 inline void* SacGrille(void* p, CCtxInfo*, CXError*) { return Sac(p)->clGrille.vpiGetObjetBase(); }
 inline void* SacFils(void* p, CCtxInfo*, CXError*) { return Sac(p)->clFils.vpiGetObjetBase(); }
+inline void* SacNeuf(void* p, CCtxInfo*, CXError*) { return CFakeNeufSac::s_piCree(Sac(p)->stNeuf); }
 
 inline const STKLOPropriete gtabProprieteSac[] = {
     {{"Poids", "Weight", nullptr}, 21, 0, 0, 8, reinterpret_cast<void*>(&SacGetPoids), nullptr,
@@ -347,8 +472,12 @@ inline const STKLOAccesseur gtabAccesseurSac[] = {
     {{"Cache", "Hidden", nullptr}, 34, 1, 0, 8, reinterpret_cast<void*>(&SacListe), 4, 2, 0, {}},
     {{"Fils", "Children", nullptr}, 35, 0, 0, 8, reinterpret_cast<void*>(&SacFils), 6, 2, 0, {}},
     {{"Grille", "Grid", nullptr}, 36, 0, 0, 8, reinterpret_cast<void*>(&SacGrille), 5, 2, 0, {}},
+    {{"Neuve", "Fresh", nullptr}, 37, 0, 0, kTYPE_BOITE, reinterpret_cast<void*>(&SacNeuf), 4, 2, 0, {}},
+    {{"NeuveCle", "FreshKeyed", nullptr}, 38, 0, 0, kTYPE_BOITE, reinterpret_cast<void*>(&SacNeuf), 8, 2, 0, {}},
+    {{"NeufEnum", "FreshEnum", nullptr}, 39, 0, 0, kTYPE_BOITE, reinterpret_cast<void*>(&SacNeuf), 1, 2, 0, {}},
 };
-inline const STKLOClasse gstSac = FakeClasseDINO("Sac", "+:014:0:SAC:Sac", gtabProprieteSac, 2, gtabAccesseurSac, 6);
+inline const STKLOClasse gstSac = FakeClasseDINO("Sac", "+:014:0:SAC:Sac", gtabProprieteSac, 2, gtabAccesseurSac,
+                                                 static_cast<int>(std::size(gtabAccesseurSac)));
 inline const STKLOClasse* const gtabClasseSAC[] = {&gstSac};
 inline const char* const gtabTypeRefSAC[] = {"+:013:0:TST:Boite"};
 

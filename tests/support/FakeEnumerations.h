@@ -2,8 +2,8 @@
 // owners land: the class loader (CGestPOO), the external type manager's
 // services, the reflection object's factory; an element of compiled code
 // with its dynamic linker, whose links are written as the link block
-// reader would leave them; and builders of members. Header-only: only the
-// machine's tests use them.
+// reader would leave them; builders of members; a counted definition.
+// Header-only: only the machine's tests use them.
 #pragma once
 
 #include <atomic>
@@ -27,6 +27,7 @@
 #include "vm/context/CElementExecution.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CObjetDefinitionType.h"
+#include "vm/objects/ICDefinitionType.h"
 #include "vm/types/CCombinaisonExec.h"
 #include "vm/types/CEnumerationExec.h"
 #include "vm/types/CLinkEnumerationCombinaison.h"
@@ -287,6 +288,21 @@ class CFakeManagerTypeExterne final : public CManagerTypeExterne::IServices {
 };
 
 // ---- The reflection object -------------------------------------------------------------------
+
+// A definition named "Client" whose type word is 16 in mode 3, 19 else; it
+// counts its references (1, the test's own) and is of no concrete kind.
+class CFakeDefinitionClient final : public ICDefinitionType {
+ public:
+  void vAddRefType() override { ++m_nRef; }
+  void vReleaseType() override { --m_nRef; }
+  const wchar_t* vpszGetNom() const override { return L"Client"; }
+  int veGetType() const override { return 2; }
+  int vnGetTypeKelvish(signed char e) const override { return e == 3 ? 16 : 19; }
+  bool vbCompareNom(const wchar_t* psz) const override { return psz != nullptr && std::wstring(psz) == L"Client"; }
+  IObjetBase* vpiGetObjetDefinition() override { return nullptr; }
+  void _vRemplitCollection() override {}
+  int m_nRef = 1;
+};
 
 class CFakeObjetDefinitionType final : public CObjetDefinitionType, public CObjetComposanteBase {
  public:

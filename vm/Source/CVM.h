@@ -110,6 +110,7 @@ class ISectionCritiqueRelease;
 struct STProprieteGenerique;
 class IObjetSousElement;
 class IObjetAttribut;
+class IObjetTableau;
 class IObjetTableauCle;
 class IObjetCollectionCle;
 class CBlocMemoire;
@@ -3221,14 +3222,14 @@ class CVM : public IVM,
     RESULTAT_OPERATION_LIGNE = 0x80000006u,    // bad row
     RESULTAT_OPERATION_COLONNE = 0x80000007u,  // bad column
   };
-  // The indices popped and the accessor of the object (one reference, its
-  // array face present); false with the error filled.
-  bool __bPrepareOperationProprieteElementTableau(int nAccesseur, IObjetBase*& piAccesseur, int& nLigne,
+  // The indices popped and the array face of the object's accessor (one
+  // reference); false with the error filled.
+  bool __bPrepareOperationProprieteElementTableau(int nAccesseur, IObjetTableau*& piTableau, int& nLigne,
                                                   int& nColonne, signed char bInstanceCourante);
   // True for a done operation; else the error of the answer filled (the
   // row or column check for a bad index, 1056 without detail). Releases
-  // the accessor.
-  bool __TermineOperationProprieteElementTableau(EResultatOperation eResultat, IObjetBase* piAccesseur, int nLigne,
+  // the array face.
+  bool __TermineOperationProprieteElementTableau(EResultatOperation eResultat, IObjetTableau* piTableau, int nLigne,
                                                  int nColonne);
 
   // ---- The rest of the machine interface (vmInterface.cpp): the slots that

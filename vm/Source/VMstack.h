@@ -330,6 +330,8 @@ class CSLevel {
   // The control with one count more; a null slot: null and true.
   bool bGetObjetIHM(CAccesObjetIHM*& pclObjet);
   CObjetProcedure* pclCreeProcedure(CVM* pclVM, CXError* pclErreur);
+  // The collection of the accessor value the slot holds (type 109), one
+  // reference for the caller; null for any other slot.
   void* piGetIObjetCollection();
   IObjetBase* piGetIObjetBase(CVM* pclVM, CXError* pclErreur);
   CGeneriqueObjet* pclCreeObjet();

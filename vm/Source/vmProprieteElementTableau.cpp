@@ -28,9 +28,10 @@ bool bLitIndice(CSLevel* pcl, int& n, CVM* pclVM, CXError* pclErreur) {
 }
 }  // namespace
 
-bool CVM::__bPrepareOperationProprieteElementTableau(int nAccesseur, IObjetBase*& piAccesseur, int& nLigne,
+bool CVM::__bPrepareOperationProprieteElementTableau(int nAccesseur, IObjetTableau*& piTableau, int& nLigne,
                                                       int& nColonne, signed char bInstanceCourante) {
-  piAccesseur = nullptr;
+  piTableau = nullptr;
+  IObjetBase* piAccesseur = nullptr;
   const int nSlots = bInstanceCourante ? 2 : 3;
   if (nGetNbNiveaux() < nSlots) {
     m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);
@@ -55,19 +56,19 @@ bool CVM::__bPrepareOperationProprieteElementTableau(int nAccesseur, IObjetBase*
     }
     bDepileNiveau(1);
   }
-  if (piAccesseur != nullptr && piAccesseur->vpiGetIObjetTableau() == nullptr) {
+  // The array face comes with its own reference; the accessor's goes.
+  if (piAccesseur != nullptr) {
+    piTableau = piAccesseur->vpiGetIObjetTableau();
     piAccesseur->vRelease();
-    piAccesseur = nullptr;
   }
-  if (piAccesseur == nullptr && m_clErreur.nGetUserErrorCode() == 0) {
+  if (piTableau == nullptr && m_clErreur.nGetUserErrorCode() == 0) {
     m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_PROPRIETE);
   }
-  return piAccesseur != nullptr;
+  return piTableau != nullptr;
 }
 
-bool CVM::__TermineOperationProprieteElementTableau(EResultatOperation eResultat, IObjetBase* piAccesseur, int nLigne,
+bool CVM::__TermineOperationProprieteElementTableau(EResultatOperation eResultat, IObjetTableau* piTableau, int nLigne,
                                                     int nColonne) {
-  IObjetTableau* piTableau = piAccesseur != nullptr ? piAccesseur->vpiGetIObjetTableau() : nullptr;
   bool b = false;
   switch (eResultat) {
     case RESULTAT_OPERATION_FAIT: b = true; break;
@@ -84,44 +85,44 @@ bool CVM::__TermineOperationProprieteElementTableau(EResultatOperation eResultat
       break;
     default: m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_PROPRIETE); break;
   }
-  if (piAccesseur != nullptr) piAccesseur->vRelease();
+  if (piTableau != nullptr) piTableau->vRelease();
   return b;
 }
 
 bool CVM::__EmpileProprieteElementTableau(int nAccesseur, int nPropriete, int bInstanceCourante) {
-  IObjetBase* piAccesseur = nullptr;
+  IObjetTableau* piTableau = nullptr;
   int nLigne = 0, nColonne = 0;
-  if (!__bPrepareOperationProprieteElementTableau(nAccesseur, piAccesseur, nLigne, nColonne,
+  if (!__bPrepareOperationProprieteElementTableau(nAccesseur, piTableau, nLigne, nColonne,
                                                   static_cast<signed char>(bInstanceCourante))) {
     return false;
   }
   CAny clValeur;
   auto eResultat = static_cast<EResultatOperation>(
-      piAccesseur->vpiGetIObjetTableau()->veGetProprieteElementTableau(nLigne - 1, nColonne - 1, nPropriete, clValeur));
+      piTableau->veGetProprieteElementTableau(nLigne - 1, nColonne - 1, nPropriete, clValeur));
   CSLevel* pcl = pclEmpileNiveau();
   pcl->__Vide();
   if (eResultat == RESULTAT_OPERATION_FAIT && !pcl->bConvertTypeANY(&clValeur, &m_clErreur)) {
     eResultat = RESULTAT_OPERATION_ECHEC;
   }
-  return __TermineOperationProprieteElementTableau(eResultat, piAccesseur, nLigne, nColonne);
+  return __TermineOperationProprieteElementTableau(eResultat, piTableau, nLigne, nColonne);
 }
 
 bool CVM::__AffecteProprieteElementTableau(int nAccesseur, int nPropriete, u32 nType, int bInstanceCourante) {
-  IObjetBase* piAccesseur = nullptr;
+  IObjetTableau* piTableau = nullptr;
   int nLigne = 0, nColonne = 0;
   // The value lies below the indices and the object: taken after them.
   EResultatOperation eResultat = RESULTAT_OPERATION_ECHEC;
-  if (__bPrepareOperationProprieteElementTableau(nAccesseur, piAccesseur, nLigne, nColonne,
+  if (__bPrepareOperationProprieteElementTableau(nAccesseur, piTableau, nLigne, nColonne,
                                                  static_cast<signed char>(bInstanceCourante))) {
     CAny clValeur;
     if (nGetNbNiveaux() >= 1 &&
         (m_pclSommetPile - 1)->bGetValeurProprieteAny(clValeur, static_cast<u16>(nType), this, &m_clErreur)) {
-      eResultat = static_cast<EResultatOperation>(piAccesseur->vpiGetIObjetTableau()->veSetProprieteElementTableau(
-          nLigne - 1, nColonne - 1, nPropriete, clValeur));
+      eResultat = static_cast<EResultatOperation>(
+          piTableau->veSetProprieteElementTableau(nLigne - 1, nColonne - 1, nPropriete, clValeur));
     }
   }
   if (nGetNbNiveaux() >= 1) bDepileNiveau(1);
-  return __TermineOperationProprieteElementTableau(eResultat, piAccesseur, nLigne, nColonne);
+  return __TermineOperationProprieteElementTableau(eResultat, piTableau, nLigne, nColonne);
 }
 
 }  // namespace vj

@@ -188,11 +188,11 @@ CGeneriqueObjet* CAccesProprieteAccesseurSousElement::__vpiGetObjet(CGeneriqueOb
   if (clDINO.p == nullptr || pclGetAccesseur() == nullptr) return nullptr;
   STTenu<IObjetBase> clInterface{clDINO.p->vpiGetAccesseurIndice(pclGetAccesseur()->nIndice, pclVM, pclErreur)};
   if (clInterface.p == nullptr) return nullptr;
-  IObjetSousElement* piSousElement = clInterface.p->vpiGetIObjetSousElement();
-  if (piSousElement == nullptr) return nullptr;
+  STTenu<IObjetSousElement> clSousElement{clInterface.p->vpiGetIObjetSousElement()};
+  if (clSousElement.p == nullptr) return nullptr;
   CCtxInfo clCtx(pclVM);
   STTenu<IObjetBase> clElement{
-      piSousElement->vpiGetSousElement(_clNomGarde(), IObjetSousElement::MODE_CREE, &clCtx, pclErreur)};
+      clSousElement.p->vpiGetSousElement(_clNomGarde(), IObjetSousElement::MODE_CREE, &clCtx, pclErreur)};
   if (clElement.p == nullptr) return nullptr;
   return CVM::s_pclGetCGeneriqueObjetPourIObjetBase(clElement.p);
 }

@@ -210,10 +210,10 @@ bool CDumpMembreDINO::vbSerialiseAccesseurDINO(CClasseDINOExec* pclClasse, int n
       piElement->vRelease();
     }
   } else if (IObjetSousElement* piSous = piAccesseur->vpiGetIObjetSousElement()) {
-    // (a view of the accessor object: no reference of its own)
     CDumpSousElement clVisiteur(cl);
     piSous->veParcourtSousElement(&clVisiteur);
     nNombre = clVisiteur.nGetNombre();
+    piSous->vRelease();
   }
   cl.SetNombreElement(nCompte, nNombre);
   cl.FinSectionValeur(nDebut);

@@ -9,8 +9,10 @@ namespace vj {
 
 CManipObjetEnumerateurSimple::CManipObjetEnumerateurSimple(IObjetBase* piObjet) {
   if (piObjet == nullptr) return;
+  // Each getter gives its interface with a reference, kept until the end.
   if (IObjetEnumerateurSimple* pi = piObjet->vpiGetIObjetEnumerateurSimple(); pi != nullptr) {
     m_piEnumerateur = pi;
+    m_piDirect = pi;
   } else if (IObjetEnumerateurDouble* piD = piObjet->vpiGetIObjetEnumerateurDouble(); piD != nullptr) {
     m_clPourEnumerateurDouble.m_pi = piD;
     m_piEnumerateur = &m_clPourEnumerateurDouble;
@@ -24,14 +26,14 @@ CManipObjetEnumerateurSimple::CManipObjetEnumerateurSimple(IObjetBase* piObjet) 
     m_clPourCollectionCle.m_pi = piK;
     m_piEnumerateur = &m_clPourCollectionCle;
   }
-  if (m_piEnumerateur != nullptr) {
-    piObjet->vAddRef();
-    m_piObjet = piObjet;
-  }
 }
 
 CManipObjetEnumerateurSimple::~CManipObjetEnumerateurSimple() {
-  if (m_piObjet != nullptr) m_piObjet->vRelease();
+  if (m_piDirect != nullptr) m_piDirect->vRelease();
+  if (m_clPourEnumerateurDouble.m_pi != nullptr) m_clPourEnumerateurDouble.m_pi->vRelease();
+  if (m_clPourEnumerateurDoubleID.m_pi != nullptr) m_clPourEnumerateurDoubleID.m_pi->vRelease();
+  if (m_clPourCollection.m_pi != nullptr) m_clPourCollection.m_pi->vRelease();
+  if (m_clPourCollectionCle.m_pi != nullptr) m_clPourCollectionCle.m_pi->vRelease();
 }
 
 int CManipObjetEnumerateurSimple::__eVa(bool bPremier, CCtxInfo* pclCtx, CXError* pclErreur) {

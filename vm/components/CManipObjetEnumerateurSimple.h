@@ -16,9 +16,9 @@
 // for the caller), 1 end, 2 failure. A walk over a collection reads the
 // count at every step and stays at the end once it passed it.
 //
-// The object is held with one reference while the adapter lives (its
-// interfaces are views of it); the embedded adapters' own counts do
-// nothing. One thread at a time.
+// The interface found is held with the reference its getter gave until the
+// adapter ends; the embedded adapters' own counts do nothing. One thread at
+// a time.
 #pragma once
 
 #include "include/IObjetEnumerateurSimple.h"
@@ -69,14 +69,14 @@ class CManipObjetEnumerateurSimple {
     int veGetPremier(IObjetBase** ppi, CCtxInfo* pclCtx, CXError* pclErreur) override;
     int veGetSuivant(IObjetBase** ppi, CCtxInfo* pclCtx, CXError* pclErreur) override;
     int veGetCourant(IObjetBase** ppi, CCtxInfo* pclCtx, CXError* pclErreur) override;
-    IObjetEnumerateurDouble* m_pi = nullptr;
+    IObjetEnumerateurDouble* m_pi = nullptr;  // one reference, given back by the owner
   };
   class CManipObjetEnumerateurSimplePourEnumerateurDoubleID final : public CEnumerateurEmbarque {
    public:
     int veGetPremier(IObjetBase** ppi, CCtxInfo* pclCtx, CXError* pclErreur) override;
     int veGetSuivant(IObjetBase** ppi, CCtxInfo* pclCtx, CXError* pclErreur) override;
     int veGetCourant(IObjetBase** ppi, CCtxInfo* pclCtx, CXError* pclErreur) override;
-    IObjetEnumerateurDoubleID* m_pi = nullptr;
+    IObjetEnumerateurDoubleID* m_pi = nullptr;  // one reference, given back by the owner
   };
   // The position walk of both collection adapters.
   class CEnumerateurPosition : public CEnumerateurEmbarque {
@@ -94,7 +94,7 @@ class CManipObjetEnumerateurSimple {
   };
   class CManipObjetEnumerateurSimplePourCollection final : public CEnumerateurPosition {
    public:
-    IObjetCollection* m_pi = nullptr;
+    IObjetCollection* m_pi = nullptr;  // one reference, given back by the owner
 
    private:
     int _vnGetNb(CCtxInfo* pclCtx, CXError* pclErreur) override;
@@ -102,7 +102,7 @@ class CManipObjetEnumerateurSimple {
   };
   class CManipObjetEnumerateurSimplePourCollectionCle final : public CEnumerateurPosition {
    public:
-    IObjetCollectionCle* m_pi = nullptr;
+    IObjetCollectionCle* m_pi = nullptr;  // one reference, given back by the owner
 
    private:
     int _vnGetNb(CCtxInfo* pclCtx, CXError* pclErreur) override;
@@ -114,7 +114,7 @@ class CManipObjetEnumerateurSimple {
   int __eVa(bool bPremier, CCtxInfo* pclCtx, CXError* pclErreur);
 
   IObjetEnumerateurSimple* m_piEnumerateur = nullptr;  // the active one, or null
-  IObjetBase* m_piObjet = nullptr;                     // one reference while an enumerator is active
+  IObjetEnumerateurSimple* m_piDirect = nullptr;       // the object's own simple enumerator (one reference)
   CManipObjetEnumerateurSimplePourEnumerateurDouble m_clPourEnumerateurDouble;
   CManipObjetEnumerateurSimplePourEnumerateurDoubleID m_clPourEnumerateurDoubleID;
   CManipObjetEnumerateurSimplePourCollection m_clPourCollection;

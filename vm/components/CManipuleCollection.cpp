@@ -11,6 +11,7 @@
 #include "include/IObjetTableau.h"
 #include "include/IObjetTableauCle.h"
 #include "include/IObjetTableauModifiable.h"
+#include "util/containers/CXPtr_vRelease.h"
 #include "util/errors/CXError.h"
 #include "vm/Source/CConversionInvalide.h"
 #include "vm/Source/CVM.h"
@@ -348,7 +349,9 @@ u32 CManipuleCollectionModifiable::veDeplaceElement_USC(CSLevel* pclDe, CSLevel*
 }
 
 u32 CManipuleCollectionModifiable::__eTransfere(CSLevel* pclSource, int nPosition, CVM* pclVM, CXError* pclErreur) {
-  auto* piSource = static_cast<IObjetCollection*>(pclSource != nullptr ? pclSource->piGetIObjetCollection() : nullptr);
+  CXPtr_vRelease<IObjetCollection> clSource(
+      static_cast<IObjetCollection*>(pclSource != nullptr ? pclSource->piGetIObjetCollection() : nullptr));
+  IObjetCollection* piSource = clSource.pGet();
   if (piSource == nullptr) return kNON_OFFERT;
   const int n = piSource->vnGetNbElementCollection();
   if (n == -1) return kECHEC;

@@ -103,11 +103,12 @@ int eGetElementAccesseur(const STElementDINO& clAccesseur, const CNomStandard& c
   if (clObjet.p == nullptr) return CMembreMappingObjet::kECHEC;
   STTenu<IObjetBase> clInterface{
       clObjet.p->vpiGetAccesseurIndice(clAccesseur.nIndice, clOperation.m_pclVM, clOperation.m_pclErreur)};
-  IObjetSousElement* pi = clInterface.p != nullptr ? clInterface.p->vpiGetIObjetSousElement() : nullptr;
-  if (pi == nullptr) return CMembreMappingObjet::kECHEC;
+  STTenu<IObjetSousElement> clSousElement{clInterface.p != nullptr ? clInterface.p->vpiGetIObjetSousElement()
+                                                                     : nullptr};
+  if (clSousElement.p == nullptr) return CMembreMappingObjet::kECHEC;
   CXError clErreur(&gstMyModuleInfo0);
   CCtxInfo clCtx(clOperation.m_pclVM);
-  STTenu<IObjetBase> clElement{pi->vpiGetSousElement(clNom, nMode, &clCtx, &clErreur)};
+  STTenu<IObjetBase> clElement{clSousElement.p->vpiGetSousElement(clNom, nMode, &clCtx, &clErreur)};
   if (clErreur.eGetErrorLevel() == CXError::ERRORLEVEL_NONE && clElement.p != nullptr) {
     pclSortie = CVM::s_pclGetCGeneriqueObjetPourIObjetBase(clElement.p);
     return pclSortie != nullptr ? CMembreMappingObjet::kFAIT : CMembreMappingObjet::kECHEC;

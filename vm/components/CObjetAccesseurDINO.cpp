@@ -93,27 +93,21 @@ CGeneriqueAccesPropriete* CObjetAccesseurDINO::vpclConstruitPropriete(const CNom
   return CGeneriqueAccesPropriete::s_pclConstruitPropriete(m_pclAccesseur->clType, clNom, eOperateur, pclVM, pclErreur);
 }
 
-IObjetBase* CObjetAccesseurDINO::piInterfaceSiGenre(std::initializer_list<int> tabGenre) {
+IObjetBase* CObjetAccesseurDINO::piInterfaceSiGenre(std::initializer_list<int> tabGenre) const {
   if (m_piInterface == nullptr) return nullptr;
   for (int n : tabGenre) {
-    if (n == m_pclAccesseur->nGenre) {
-      m_piInterface->vAddRef();
-      return m_piInterface;
-    }
+    if (n == m_pclAccesseur->nGenre) return m_piInterface;
   }
   return nullptr;
 }
 
 namespace {
 
-// The held interface's view of a kind, with the reference piInterfaceSiGenre
-// took; null (and the reference given back) when the interface has none.
+// The held interface's view of a kind: the reference its getter gives is
+// the caller's. Null when the accessor is not of the kind.
 template <class I, class F>
 I* pi(IObjetBase* piBase, F f) {
-  if (piBase == nullptr) return nullptr;
-  I* piVue = f(piBase);
-  if (piVue == nullptr) piBase->vRelease();
-  return piVue;
+  return piBase != nullptr ? f(piBase) : nullptr;
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // (a.Elements): it holds the accessor's interface (obtained at
 // initialisation through the machine's accessor call) and one language
 // reference on the wrapper. Its IObjetBase face (a member counting on the
-// object) hands the held interface out by kind; standard properties 23
+// object) hands the held interface's view of a kind out when the accessor
+// is of that kind (one reference for the caller); standard properties 23
 // (count) and 24 (empty) read its container view.
 //
 // CObjetElementDictionnaireL: one key of a dictionary accessor (kinds 13,
@@ -80,9 +81,9 @@ class CObjetAccesseurDINO final : public CObjetAvecProprieteStandard, public CGe
   const CInfoAccesseurDINO* pclGetAccesseur() const { return m_pclAccesseur; }
   // The held interface (no reference added).
   IObjetBase* piGetInterface() const { return m_piInterface; }
-  // The held interface with one reference when the accessor's kind belongs
-  // to one of the kinds given, else null.
-  IObjetBase* piInterfaceSiGenre(std::initializer_list<int> tabGenre);
+  // The held interface (no reference added) when the accessor's kind
+  // belongs to one of the kinds given, else null.
+  IObjetBase* piInterfaceSiGenre(std::initializer_list<int> tabGenre) const;
 
  protected:
   ~CObjetAccesseurDINO() override;

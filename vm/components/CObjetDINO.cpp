@@ -437,6 +437,7 @@ int CObjetDINO::s_nGetDimension(CObjetDINO* pcl) {
       if (CClasseDINOExec* pclC = piDefinition->vpclGetCClasseDINOExec(); pclC != nullptr) n = pclC->vnGetTaille();
       if (CEnumerationExec* pclE = piDefinition->vpclGetCEnumerationExec(); pclE != nullptr) n = pclE->vnGetTaille();
       if (CCombinaisonExec* pclK = piDefinition->vpclGetCCombinaisonExec(); pclK != nullptr) n = pclK->vnGetTaille();
+      piDefinition->vReleaseType();  // the reference the object gave
     }
     pi->vRelease();
     if (n >= 0) return n;
@@ -449,6 +450,7 @@ int CObjetDINO::vnGetDimension(CVM* pclVM, CXError* pclErreur) {
   if (pi == nullptr) return 0;
   IObjetCollection* piCollection = pi->vpiGetIObjetCollection();
   const int n = piCollection != nullptr ? piCollection->vnGetNbElementCollection() : 0;
+  if (piCollection != nullptr) piCollection->vRelease();
   pi->vRelease();
   return n < 0 ? 0 : n;
 }

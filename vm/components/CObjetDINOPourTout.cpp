@@ -11,6 +11,7 @@
 #include "include/IObjetEnumerateurSimple.h"
 #include "include/IObjetTableau.h"
 #include "include/IObjetTableauCle.h"
+#include "util/containers/CXPtr_vRelease.h"
 #include "util/errors/CXError.h"
 #include "vm/Source/CVM.h"
 #include "vm/components/CClasseDINO.h"
@@ -42,25 +43,12 @@ bool bClasseVariant(CClasseDINOExec* pcl) {
   return pcl != nullptr && pcl->nGetComposante() == 0 && pcl->nGetClasse() == 9;
 }
 
-// Holds the component interface of the walk (one reference) and the
-// filtered objects that replace it.
-class CInterfaceTenue {
- public:
-  explicit CInterfaceTenue(IObjetBase* pi) : m_pi(pi) {}
-  ~CInterfaceTenue() {
-    if (m_pi != nullptr) m_pi->vRelease();
-  }
-  CInterfaceTenue(const CInterfaceTenue&) = delete;
-  CInterfaceTenue& operator=(const CInterfaceTenue&) = delete;
-  IObjetBase* pi() const { return m_pi; }
-  void Remplace(IObjetBase* pi) {
-    if (m_pi != nullptr) m_pi->vRelease();
-    m_pi = pi;
-  }
-
- private:
-  IObjetBase* m_pi;
-};
+// The filtered object's view of a kind when its accessor kind is one of
+// those given (one reference for the caller), else null.
+template <class I, class F>
+I* piVueFiltre(IObjetBase* piFiltre, std::initializer_list<int> tab, F f) {
+  return bGenreFiltre(piFiltre, tab) ? f(piFiltre) : nullptr;
+}
 
 }  // namespace
 
@@ -99,102 +87,90 @@ CGeneriquePourTout* CObjetDINO::pclCreePourTout(STInfoInitParcours& stInfo, cons
       !CVM::s_bTypeCompatibleParcours(pclAccesseur->clType, *stInfo.pclTypeVariable, pclErreur)) {
     return nullptr;
   }
-  // 4. The accessor's interface, then the iterator of its kind.
-  CInterfaceTenue clInterface(CVM::s_piGetInterfaceAccesseur(pclVM, this, pclAccesseur->nIndice, pclErreur));
-  if (clInterface.pi() == nullptr) return nullptr;
+  // 4. The accessor's interface, then the iterator of its kind. Every
+  // interface asked for comes with a reference of its own, given back here
+  // once the iterator holds its own; a filtered object's view replaces the
+  // first one.
+  CXPtr_vRelease<IObjetBase> clInterface(CVM::s_piGetInterfaceAccesseur(pclVM, this, pclAccesseur->nIndice, pclErreur));
+  if (!clInterface) return nullptr;
   CCtxAppel clCtx(pclVM);
   if (bGenre(pclAccesseur, {1})) {
-    IObjetEnumerateurSimple* pi = clInterface.pi()->vpiGetIObjetEnumerateurSimple();
-    if (pi == nullptr) return nullptr;
+    CXPtr_vRelease<IObjetEnumerateurSimple> cl(clInterface->vpiGetIObjetEnumerateurSimple());
+    if (!cl) return nullptr;
     const unsigned int nFiltre = stInfo.nCapacites;
-    if (nFiltre != 0 && (pi->vnGetFiltreAutorise() & nFiltre) == nFiltre) {
-      IObjetBase* piFiltre = pi->vpiPoseFiltre(nFiltre, &clCtx, pclErreur);
-      if (piFiltre == nullptr) return nullptr;
+    if (nFiltre != 0 && (cl->vnGetFiltreAutorise() & nFiltre) == nFiltre) {
+      CXPtr_vRelease<IObjetBase> clFiltre(cl->vpiPoseFiltre(nFiltre, &clCtx, pclErreur));
+      if (!clFiltre) return nullptr;
       stInfo.nCapacites = 0;
-      if (bGenreFiltre(piFiltre, {1}) && piFiltre->vpiGetIObjetEnumerateurSimple() != nullptr) {
-        clInterface.Remplace(piFiltre);
-        pi = clInterface.pi()->vpiGetIObjetEnumerateurSimple();
-      } else {
-        piFiltre->vRelease();
-      }
+      IObjetEnumerateurSimple* pi = piVueFiltre<IObjetEnumerateurSimple>(
+          clFiltre.pGet(), {1}, [](IObjetBase* p) { return p->vpiGetIObjetEnumerateurSimple(); });
+      if (pi != nullptr) cl.Set(pi);
     }
-    return new CPourToutObjetEnumerateurSimple(pclVM, stInfo, pi);
+    return new CPourToutObjetEnumerateurSimple(pclVM, stInfo, cl.pGet());
   }
   if (bGenre(pclAccesseur, {2, 15})) {
-    IObjetEnumerateurDouble* pi = clInterface.pi()->vpiGetIObjetEnumerateurDouble();
-    if (pi == nullptr) return nullptr;
+    CXPtr_vRelease<IObjetEnumerateurDouble> cl(clInterface->vpiGetIObjetEnumerateurDouble());
+    if (!cl) return nullptr;
     const unsigned int nFiltre = stInfo.nCapacites;
-    if (nFiltre != 0 && (pi->vnGetFiltreAutorise() & nFiltre) == nFiltre) {
-      IObjetBase* piFiltre = pi->vpiPoseFiltre(nFiltre, &clCtx, pclErreur);
-      if (piFiltre == nullptr) return nullptr;
+    if (nFiltre != 0 && (cl->vnGetFiltreAutorise() & nFiltre) == nFiltre) {
+      CXPtr_vRelease<IObjetBase> clFiltre(cl->vpiPoseFiltre(nFiltre, &clCtx, pclErreur));
+      if (!clFiltre) return nullptr;
       stInfo.nCapacites = 0;
-      if (bGenreFiltre(piFiltre, {2, 15}) && piFiltre->vpiGetIObjetEnumerateurDouble() != nullptr) {
-        clInterface.Remplace(piFiltre);
-        pi = clInterface.pi()->vpiGetIObjetEnumerateurDouble();
-      } else {
-        piFiltre->vRelease();
-      }
+      IObjetEnumerateurDouble* pi = piVueFiltre<IObjetEnumerateurDouble>(
+          clFiltre.pGet(), {2, 15}, [](IObjetBase* p) { return p->vpiGetIObjetEnumerateurDouble(); });
+      if (pi != nullptr) cl.Set(pi);
     }
-    return new CPourToutObjetEnumerateurDouble(pclVM, stInfo, pi);
+    return new CPourToutObjetEnumerateurDouble(pclVM, stInfo, cl.pGet());
   }
   if (bGenre(pclAccesseur, {4, 16})) {
-    IObjetCollection* pi = clInterface.pi()->vpiGetIObjetCollection();
-    if (pi == nullptr) return nullptr;
-    if (stInfo.pclCle != nullptr && pi->vnGetVersionIObjetCollection() >= IObjetCollection::kVERSION_FILTRE_CLE &&
-        pi->vbAutoriseFiltreCle()) {
-      IObjetBase* piFiltre = pi->vpiPoseFiltreCle(stInfo.pclCle, &clCtx, pclErreur);
-      if (piFiltre == nullptr) return nullptr;
-      if (bGenreFiltre(piFiltre, {4, 16}) && piFiltre->vpiGetIObjetCollection() != nullptr) {
-        clInterface.Remplace(piFiltre);
-        pi = clInterface.pi()->vpiGetIObjetCollection();
-      } else {
-        piFiltre->vRelease();
-      }
+    CXPtr_vRelease<IObjetCollection> cl(clInterface->vpiGetIObjetCollection());
+    if (!cl) return nullptr;
+    if (stInfo.pclCle != nullptr && cl->vnGetVersionIObjetCollection() >= IObjetCollection::kVERSION_FILTRE_CLE &&
+        cl->vbAutoriseFiltreCle()) {
+      CXPtr_vRelease<IObjetBase> clFiltre(cl->vpiPoseFiltreCle(stInfo.pclCle, &clCtx, pclErreur));
+      if (!clFiltre) return nullptr;
+      IObjetCollection* pi = piVueFiltre<IObjetCollection>(clFiltre.pGet(), {4, 16},
+                                                           [](IObjetBase* p) { return p->vpiGetIObjetCollection(); });
+      if (pi != nullptr) cl.Set(pi);
     }
-    return new CPourToutObjetCollection(pclVM, stInfo, pi);
+    return new CPourToutObjetCollection(pclVM, stInfo, cl.pGet());
   }
   if (bGenre(pclAccesseur, {8, 17})) {
-    IObjetCollectionCle* pi = clInterface.pi()->vpiGetIObjetCollectionCle();
-    if (pi == nullptr) return nullptr;
+    CXPtr_vRelease<IObjetCollectionCle> cl(clInterface->vpiGetIObjetCollectionCle());
+    if (!cl) return nullptr;
     if (stInfo.pclCle != nullptr &&
-        pi->vnGetVersionIObjetCollectionCle() >= IObjetCollectionCle::kVERSION_FILTRE_CLE &&
-        pi->vbAutoriseFiltreCle()) {
-      IObjetBase* piFiltre = pi->vpiPoseFiltreCle(stInfo.pclCle, &clCtx, pclErreur);
-      if (piFiltre == nullptr) return nullptr;
-      if (bGenreFiltre(piFiltre, {4, 16}) && piFiltre->vpiGetIObjetCollection() != nullptr) {
-        // The filter selected a plain collection: walked as one.
-        clInterface.Remplace(piFiltre);
-        return new CPourToutObjetCollection(pclVM, stInfo, clInterface.pi()->vpiGetIObjetCollection());
-      }
-      if (bGenreFiltre(piFiltre, {8, 17}) && piFiltre->vpiGetIObjetCollectionCle() != nullptr) {
-        clInterface.Remplace(piFiltre);
-        pi = clInterface.pi()->vpiGetIObjetCollectionCle();
-      } else {
-        piFiltre->vRelease();
-      }
+        cl->vnGetVersionIObjetCollectionCle() >= IObjetCollectionCle::kVERSION_FILTRE_CLE &&
+        cl->vbAutoriseFiltreCle()) {
+      CXPtr_vRelease<IObjetBase> clFiltre(cl->vpiPoseFiltreCle(stInfo.pclCle, &clCtx, pclErreur));
+      if (!clFiltre) return nullptr;
+      // The filter selected a plain collection: walked as one.
+      CXPtr_vRelease<IObjetCollection> clPlate(piVueFiltre<IObjetCollection>(
+          clFiltre.pGet(), {4, 16}, [](IObjetBase* p) { return p->vpiGetIObjetCollection(); }));
+      if (clPlate) return new CPourToutObjetCollection(pclVM, stInfo, clPlate.pGet());
+      IObjetCollectionCle* pi = piVueFiltre<IObjetCollectionCle>(
+          clFiltre.pGet(), {8, 17}, [](IObjetBase* p) { return p->vpiGetIObjetCollectionCle(); });
+      if (pi != nullptr) cl.Set(pi);
     }
     if (stInfo.bSecondeVariableNumerique) {
-      return new CPourToutObjetCollectionCleEntier(pclVM, stInfo, pi);
+      return new CPourToutObjetCollectionCleEntier(pclVM, stInfo, cl.pGet());
     }
-    return new CPourToutObjetCollectionCle(pclVM, stInfo, pi);
+    return new CPourToutObjetCollectionCle(pclVM, stInfo, cl.pGet());
   }
   if (bGenre(pclAccesseur, {5, 18})) {
-    IObjetTableau* pi = clInterface.pi()->vpiGetIObjetTableau();
-    return pi != nullptr ? new CPourToutObjetTableau(pclVM, stInfo, pi) : nullptr;
+    CXPtr_vRelease<IObjetTableau> cl(clInterface->vpiGetIObjetTableau());
+    return cl ? new CPourToutObjetTableau(pclVM, stInfo, cl.pGet()) : nullptr;
   }
   if (bGenre(pclAccesseur, {9, 19})) {
-    IObjetTableauCle* pi = clInterface.pi()->vpiGetIObjetTableauCle();
-    return pi != nullptr ? new CPourToutObjetTableauCle(pclVM, stInfo, pi) : nullptr;
+    CXPtr_vRelease<IObjetTableauCle> cl(clInterface->vpiGetIObjetTableauCle());
+    return cl ? new CPourToutObjetTableauCle(pclVM, stInfo, cl.pGet()) : nullptr;
   }
   if (bGenre(pclAccesseur, {13, 14, 20, 21})) {
-    IObjetDictionnaire* pi = clInterface.pi()->vpiGetIObjetDictionnaire();
-    if (pi == nullptr) return nullptr;
+    CXPtr_vRelease<IObjetDictionnaire> cl(clInterface->vpiGetIObjetDictionnaire());
+    if (!cl) return nullptr;
     CCtxInfo clCtxInfo(pclVM);
-    IObjetEnumerateur* piEnumerateur = pi->vpiGetEnumerateur(&clCtxInfo, pclErreur);
-    if (piEnumerateur == nullptr) return nullptr;
-    auto* pcl = new CPourToutObjetEnumerateur(pclVM, stInfo, piEnumerateur);
-    piEnumerateur->vRelease();  // the iterator holds its own
-    return pcl;
+    CXPtr_vRelease<IObjetEnumerateur> clEnumerateur(cl->vpiGetEnumerateur(&clCtxInfo, pclErreur));
+    if (!clEnumerateur) return nullptr;
+    return new CPourToutObjetEnumerateur(pclVM, stInfo, clEnumerateur.pGet());  // the iterator holds its own
   }
   return echec();
 }

@@ -13,8 +13,10 @@
 #include "include/IObjetDictionnaire.h"
 #include "include/IObjetSousElement.h"
 #include "include/IObjetTableau.h"
+#include "include/IObjetTableauCle.h"
 #include "include/IObjetValeur.h"
 #include "include/STKLFonction.h"
+#include "util/containers/CXPtr_vRelease.h"
 #include "util/errors/CXError.h"
 #include "vm/Source/CIndiceSubElem.h"
 #include "vm/Source/CVM.h"
@@ -192,11 +194,10 @@ CGeneriqueObjet* CObjetDINO::vpclGetSousElementNom(const CNomStandard& clNom, CV
   if (const STElementDINO* pclSous = vpclGetClasseDINO()->pclGetAccesseurTypeImplicite(kSOUS_ELEMENTS); pclSous != nullptr) {
     IObjetBase* piAccesseur = CVM::s_piGetInterfaceAccesseur(pclVM, this, pclSous->nIndice, pclErreur);
     if (piAccesseur == nullptr) return nullptr;
-    IObjetSousElement* piSous = piAccesseur->vpiGetIObjetSousElement();
     IObjetBase* piElement = nullptr;
-    if (piSous != nullptr) {
+    if (CXPtr_vRelease<IObjetSousElement> clSous(piAccesseur->vpiGetIObjetSousElement()); clSous) {
       CCtxInfo clCtx(pclVM);
-      piElement = piSous->vpiGetSousElement(clNom, IObjetSousElement::MODE_NUL, &clCtx, pclErreur);
+      piElement = clSous->vpiGetSousElement(clNom, IObjetSousElement::MODE_NUL, &clCtx, pclErreur);
     }
     piAccesseur->vRelease();
     if (piElement != nullptr) return pclObjetLangage(piElement);
@@ -208,8 +209,8 @@ CGeneriqueObjet* CObjetDINO::vpclGetSousElementNom(const CNomStandard& clNom, CV
   // 3. The class's value accessor.
   if (const STElementDINO* pclValeur = vpclGetClasseDINO()->pclGetAccesseurTypeImplicite(kVALEURS); pclValeur != nullptr) {
     IObjetBase* pi = CVM::s_piGetInterfaceAccesseur(pclVM, this, pclValeur->nIndice, pclErreurSuite);
-    IObjetValeur* piValeur = pi != nullptr ? pi->vpiGetIObjetValeur() : nullptr;
-    CGeneriqueObjet* pcl = piValeur != nullptr ? new CObjetAccesseurValeur(piValeur, clNom.pszGetNom()) : nullptr;
+    CXPtr_vRelease<IObjetValeur> clValeur(pi != nullptr ? pi->vpiGetIObjetValeur() : nullptr);
+    CGeneriqueObjet* pcl = clValeur ? new CObjetAccesseurValeur(clValeur.pGet(), clNom.pszGetNom()) : nullptr;
     if (pi != nullptr) pi->vRelease();
     return pcl;
   }
@@ -231,11 +232,11 @@ CGeneriqueObjet* CObjetDINO::pclGetAttribut(const CNomStandard& clNom, CVM* pclV
   }
   IObjetBase* pi = CVM::s_piGetInterfaceAccesseur(pclVM, this, pclAttribut->nIndice, pclErreur);
   if (pi == nullptr) return nullptr;
-  IObjetAttribut* piAttribut = pi->vpiGetIObjetAttribut();
   IObjetBase* piElement = nullptr;
-  if (piAttribut != nullptr) {
+  if (CXPtr_vRelease<IObjetAttribut> clAttribut(pi->vpiGetIObjetAttribut()); clAttribut) {
     CCtxInfo clCtx(pclVM);
-    piElement = piAttribut->vpiGetAttribut(clNom, IObjetSousElement::MODE_NUL, &clCtx, pclVM != nullptr ? pclVM->pclGetErreur() : nullptr);
+    piElement = clAttribut->vpiGetAttribut(clNom, IObjetSousElement::MODE_NUL, &clCtx,
+                                           pclVM != nullptr ? pclVM->pclGetErreur() : nullptr);
   }
   pi->vRelease();
   return pclObjetLangage(piElement);
@@ -328,9 +329,9 @@ CGeneriqueObjet* CObjetDINO::piGetSubElem(CIndiceSubElem& clIndices, const CInfo
       int n = 0;
       if (!clIndices.bGetIndiceEntier(0, n, pclVM, pclErreur)) return nullptr;
       IObjetBase* pi = CVM::s_piGetInterfaceAccesseur(pclVM, this, pcl->nIndice, pclErreur);
-      IObjetCollection* piCollection = pi != nullptr ? pi->vpiGetIObjetCollection() : nullptr;
-      if (piCollection != nullptr) {
-        CManipuleCollection clAdaptateur(pcl, piCollection);
+      if (CXPtr_vRelease<IObjetCollection> clCollection(pi != nullptr ? pi->vpiGetIObjetCollection() : nullptr);
+          clCollection) {
+        CManipuleCollection clAdaptateur(pcl, clCollection.pGet());
         piElement = clAdaptateur.piGetSousElement(n, pclVM, pclErreur);
       }
       if (pi != nullptr) pi->vRelease();
@@ -340,20 +341,19 @@ CGeneriqueObjet* CObjetDINO::piGetSubElem(CIndiceSubElem& clIndices, const CInfo
       CAny clCle;
       if (!clIndices.bGetIndiceAny(clCle, pclVM, pclErreur)) return nullptr;
       IObjetBase* pi = CVM::s_piGetInterfaceAccesseur(pclVM, this, pcl->nIndice, pclErreur);
-      IObjetCollectionCle* piCle = pi != nullptr ? pi->vpiGetIObjetCollectionCle() : nullptr;
-      if (piCle != nullptr) {
+      if (CXPtr_vRelease<IObjetCollectionCle> clVue(pi != nullptr ? pi->vpiGetIObjetCollectionCle() : nullptr); clVue) {
         CCtxInfo clCtx(pclVM);
-        piElement = piCle->vpiGetElementCollectionCle(clCle, &clCtx, pclErreur);
+        piElement = clVue->vpiGetElementCollectionCle(clCle, &clCtx, pclErreur);
         if (piElement != nullptr) piElement->vAddRef();
       }
       if (pi != nullptr) pi->vRelease();
     } else if (pcl != nullptr && bGenre(pcl->nGenre, {13, 20, 14, 21})) {
       IObjetBase* pi = CVM::s_piGetInterfaceAccesseur(pclVM, this, pcl->nIndice, pclErreur);
-      IObjetDictionnaire* piDictionnaire = pi != nullptr ? pi->vpiGetIObjetDictionnaire() : nullptr;
       CObjetElementDictionnaireL* pclElement = nullptr;
-      if (piDictionnaire != nullptr) {
-        pclElement = bGenre(pcl->nGenre, {14, 21}) ? new CObjetElementDictionnaireLE(pcl, piDictionnaire)
-                                                   : new CObjetElementDictionnaireL(pcl, piDictionnaire);
+      if (CXPtr_vRelease<IObjetDictionnaire> clVue(pi != nullptr ? pi->vpiGetIObjetDictionnaire() : nullptr); clVue) {
+        // The element takes its own reference on the dictionary.
+        pclElement = bGenre(pcl->nGenre, {14, 21}) ? new CObjetElementDictionnaireLE(pcl, clVue.pGet())
+                                                   : new CObjetElementDictionnaireL(pcl, clVue.pGet());
       }
       if (pi != nullptr) pi->vRelease();
       if (pclElement == nullptr) return nullptr;
@@ -370,8 +370,9 @@ CGeneriqueObjet* CObjetDINO::piGetSubElem(CIndiceSubElem& clIndices, const CInfo
       const int* pn = nullptr;
       if (clIndices.eGetTabIndiceEntier(2, pn, pclVM, pclErreur) != CIndiceSubElem::INDICES_EGAL) return nullptr;
       IObjetBase* pi = CVM::s_piGetInterfaceAccesseur(pclVM, this, pcl->nIndice, pclErreur);
-      IObjetTableau* piTableau = pi != nullptr ? pi->vpiGetIObjetTableau() : nullptr;
-      if (piTableau != nullptr) piElement = CManipuleTableau::s_piGetSousElement(piTableau, pn[0], pn[1], pclVM, pclErreur);
+      if (CXPtr_vRelease<IObjetTableau> clVue(pi != nullptr ? pi->vpiGetIObjetTableau() : nullptr); clVue) {
+        piElement = CManipuleTableau::s_piGetSousElement(clVue.pGet(), pn[0], pn[1], pclVM, pclErreur);
+      }
       if (pi != nullptr) pi->vRelease();
     } else if (pcl != nullptr && bGenre(pcl->nGenre, {9, 19})) {
       bTraite = true;
@@ -387,10 +388,9 @@ CGeneriqueObjet* CObjetDINO::piGetSubElem(CIndiceSubElem& clIndices, const CInfo
         return nullptr;
       }
       IObjetBase* pi = CVM::s_piGetInterfaceAccesseur(pclVM, this, pcl->nIndice, pclErreur);
-      IObjetTableauCle* piCle = pi != nullptr ? pi->vpiGetIObjetTableauCle() : nullptr;
-      if (piCle != nullptr) {
+      if (CXPtr_vRelease<IObjetTableauCle> clVue(pi != nullptr ? pi->vpiGetIObjetTableauCle() : nullptr); clVue) {
         CCtxInfo clCtx(pclVM);
-        piElement = CManipuleTableauCle::s_piGetSousElement(piCle, clLigne, clColonne, &clCtx, pclErreur);
+        piElement = CManipuleTableauCle::s_piGetSousElement(clVue.pGet(), clLigne, clColonne, &clCtx, pclErreur);
       }
       if (pi != nullptr) pi->vRelease();
     }

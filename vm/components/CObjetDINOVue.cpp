@@ -12,6 +12,7 @@
 #include "include/IObjetTableau.h"
 #include "include/IObjetTableauCle.h"
 #include "include/IObjetTableauModifiable.h"
+#include "util/containers/CXPtr_vRelease.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
 #include "vm/components/CClasseDINO.h"
@@ -34,7 +35,10 @@ bool bGenre(const STElementDINO* pcl, std::initializer_list<int> tab) {
   return false;
 }
 
-// The accessor's interface (one reference) for the time of a making.
+// The accessor's interface (one reference) for the time of a making. The
+// view of its kind that the making asks of it comes with a reference of
+// its own, given back once the adapter holds its own (the adapters take
+// their own references on what they keep).
 class CInterfaceAccesseur {
  public:
   CInterfaceAccesseur(CObjetDINO* pclObjet, const CInfoAccesseurDINO* pclAccesseur, CVM* pclVM, CXError* pclErreur)
@@ -64,49 +68,42 @@ T* pclNomme(T* pcl, CObjetDINO* pclObjet) {
 CManipuleCollection* CObjetDINO::__pclCreeCollection(const CInfoAccesseurDINO* pclAccesseur, CVM* pclVM,
                                                      CXError* pclErreur) {
   CInterfaceAccesseur cl(this, pclAccesseur, pclVM, pclErreur);
-  IObjetCollection* pi = cl.pi() != nullptr ? cl.pi()->vpiGetIObjetCollection() : nullptr;
-  if (pi == nullptr) return nullptr;
-  if (IObjetCollectionModifiable* piM = pi->vpiGetIObjetCollectionModifiable(); piM != nullptr) {
-    auto* pcl = new CManipuleCollectionModifiable(pclAccesseur, piM);
-    piM->vRelease();
-    return pclNomme<CManipuleCollection>(pcl, this);
+  CXPtr_vRelease<IObjetCollection> clVue(cl.pi() != nullptr ? cl.pi()->vpiGetIObjetCollection() : nullptr);
+  if (!clVue) return nullptr;
+  if (CXPtr_vRelease<IObjetCollectionModifiable> clM(clVue->vpiGetIObjetCollectionModifiable()); clM) {
+    return pclNomme<CManipuleCollection>(new CManipuleCollectionModifiable(pclAccesseur, clM.pGet()), this);
   }
-  return pclNomme(new CManipuleCollection(pclAccesseur, pi), this);
+  return pclNomme(new CManipuleCollection(pclAccesseur, clVue.pGet()), this);
 }
 
 CManipuleCollectionModifiable* CObjetDINO::__pclCreeCollectionModifiable(const CInfoAccesseurDINO* pclAccesseur,
                                                                          CVM* pclVM, CXError* pclErreur) {
   CInterfaceAccesseur cl(this, pclAccesseur, pclVM, pclErreur);
-  IObjetCollection* pi = cl.pi() != nullptr ? cl.pi()->vpiGetIObjetCollection() : nullptr;
-  IObjetCollectionModifiable* piM = pi != nullptr ? pi->vpiGetIObjetCollectionModifiable() : nullptr;
-  if (piM == nullptr) return nullptr;
-  auto* pcl = new CManipuleCollectionModifiable(pclAccesseur, piM);
-  piM->vRelease();
-  return pclNomme(pcl, this);
+  CXPtr_vRelease<IObjetCollection> clVue(cl.pi() != nullptr ? cl.pi()->vpiGetIObjetCollection() : nullptr);
+  CXPtr_vRelease<IObjetCollectionModifiable> clM(clVue ? clVue->vpiGetIObjetCollectionModifiable() : nullptr);
+  if (!clM) return nullptr;
+  return pclNomme(new CManipuleCollectionModifiable(pclAccesseur, clM.pGet()), this);
 }
 
 CManipuleCollectionCle* CObjetDINO::__pclCreeCollectionCle(const CInfoAccesseurDINO* pclAccesseur, CVM* pclVM,
                                                            CXError* pclErreur) {
   CInterfaceAccesseur cl(this, pclAccesseur, pclVM, pclErreur);
-  IObjetCollectionCle* pi = cl.pi() != nullptr ? cl.pi()->vpiGetIObjetCollectionCle() : nullptr;
-  if (pi == nullptr) return nullptr;
-  if (IObjetCollectionCleModifiable* piM = pi->vpiGetIObjetCollectionCleModifiable(); piM != nullptr) {
-    auto* pcl = new CManipuleCollectionCleModifiable(pclAccesseur, pi, piM);
-    piM->vRelease();
-    return pclNomme<CManipuleCollectionCle>(pcl, this);
+  CXPtr_vRelease<IObjetCollectionCle> clVue(cl.pi() != nullptr ? cl.pi()->vpiGetIObjetCollectionCle() : nullptr);
+  if (!clVue) return nullptr;
+  if (CXPtr_vRelease<IObjetCollectionCleModifiable> clM(clVue->vpiGetIObjetCollectionCleModifiable()); clM) {
+    return pclNomme<CManipuleCollectionCle>(
+        new CManipuleCollectionCleModifiable(pclAccesseur, clVue.pGet(), clM.pGet()), this);
   }
-  return pclNomme(new CManipuleCollectionCle(pclAccesseur, pi), this);
+  return pclNomme(new CManipuleCollectionCle(pclAccesseur, clVue.pGet()), this);
 }
 
 CManipuleCollectionCleModifiable* CObjetDINO::__pclCreeCollectionCleModifiable(const CInfoAccesseurDINO* pclAccesseur,
                                                                                CVM* pclVM, CXError* pclErreur) {
   CInterfaceAccesseur cl(this, pclAccesseur, pclVM, pclErreur);
-  IObjetCollectionCle* pi = cl.pi() != nullptr ? cl.pi()->vpiGetIObjetCollectionCle() : nullptr;
-  IObjetCollectionCleModifiable* piM = pi != nullptr ? pi->vpiGetIObjetCollectionCleModifiable() : nullptr;
-  if (piM == nullptr) return nullptr;
-  auto* pcl = new CManipuleCollectionCleModifiable(pclAccesseur, pi, piM);
-  piM->vRelease();
-  return pclNomme(pcl, this);
+  CXPtr_vRelease<IObjetCollectionCle> clVue(cl.pi() != nullptr ? cl.pi()->vpiGetIObjetCollectionCle() : nullptr);
+  CXPtr_vRelease<IObjetCollectionCleModifiable> clM(clVue ? clVue->vpiGetIObjetCollectionCleModifiable() : nullptr);
+  if (!clM) return nullptr;
+  return pclNomme(new CManipuleCollectionCleModifiable(pclAccesseur, clVue.pGet(), clM.pGet()), this);
 }
 
 // The row collection adapter of the arrays: the class's implicit one-index
@@ -122,59 +119,62 @@ static CManipuleCollectionBase* pclLignes(CObjetDINO* pclObjet, CVM* pclVM, CXEr
 CManipuleTableau* CObjetDINO::__pclCreeTableau(const CInfoAccesseurDINO* pclAccesseur, CVM* pclVM,
                                                CXError* pclErreur) {
   CInterfaceAccesseur cl(this, pclAccesseur, pclVM, pclErreur);
-  IObjetTableau* pi = cl.pi() != nullptr ? cl.pi()->vpiGetIObjetTableau() : nullptr;
-  if (pi == nullptr) return nullptr;
-  auto* piM = static_cast<IObjetTableauModifiable*>(pi->vpiGetIObjetTableauModifiable());
-  if (piM != nullptr) {
-    auto* pcl = new CManipuleTableauModifiable(pclAccesseur, pi, piM, pclLignes(this, pclVM, pclErreur));
-    piM->vRelease();
-    return pclNomme<CManipuleTableau>(pcl, this);
+  CXPtr_vRelease<IObjetTableau> clVue(cl.pi() != nullptr ? cl.pi()->vpiGetIObjetTableau() : nullptr);
+  if (!clVue) return nullptr;
+  CXPtr_vRelease<IObjetTableauModifiable> clM(
+      static_cast<IObjetTableauModifiable*>(clVue->vpiGetIObjetTableauModifiable()));
+  if (clM) {
+    return pclNomme<CManipuleTableau>(
+        new CManipuleTableauModifiable(pclAccesseur, clVue.pGet(), clM.pGet(), pclLignes(this, pclVM, pclErreur)),
+        this);
   }
-  return pclNomme(new CManipuleTableau(pclAccesseur, pi, pclLignes(this, pclVM, pclErreur)), this);
+  return pclNomme(new CManipuleTableau(pclAccesseur, clVue.pGet(), pclLignes(this, pclVM, pclErreur)), this);
 }
 
 CManipuleTableauModifiable* CObjetDINO::__pclCreeTableauModifiable(const CInfoAccesseurDINO* pclAccesseur, CVM* pclVM,
                                                                    CXError* pclErreur) {
   CInterfaceAccesseur cl(this, pclAccesseur, pclVM, pclErreur);
-  IObjetTableau* pi = cl.pi() != nullptr ? cl.pi()->vpiGetIObjetTableau() : nullptr;
-  auto* piM = pi != nullptr ? static_cast<IObjetTableauModifiable*>(pi->vpiGetIObjetTableauModifiable()) : nullptr;
-  if (piM == nullptr) return nullptr;
-  auto* pcl = new CManipuleTableauModifiable(pclAccesseur, pi, piM, pclLignes(this, pclVM, pclErreur));
-  piM->vRelease();
-  return pclNomme(pcl, this);
+  CXPtr_vRelease<IObjetTableau> clVue(cl.pi() != nullptr ? cl.pi()->vpiGetIObjetTableau() : nullptr);
+  CXPtr_vRelease<IObjetTableauModifiable> clM(
+      clVue ? static_cast<IObjetTableauModifiable*>(clVue->vpiGetIObjetTableauModifiable()) : nullptr);
+  if (!clM) return nullptr;
+  return pclNomme(
+      new CManipuleTableauModifiable(pclAccesseur, clVue.pGet(), clM.pGet(), pclLignes(this, pclVM, pclErreur)), this);
 }
 
 CManipuleTableauCle* CObjetDINO::__pclCreeTableauCle(const CInfoAccesseurDINO* pclAccesseur, CVM* pclVM,
                                                      CXError* pclErreur) {
   CInterfaceAccesseur cl(this, pclAccesseur, pclVM, pclErreur);
-  IObjetTableauCle* pi = cl.pi() != nullptr ? cl.pi()->vpiGetIObjetTableauCle() : nullptr;
-  if (pi == nullptr) return nullptr;
-  auto* piM = static_cast<IObjetTableauCleModifiable*>(pi->vpiGetIObjetTableauModifiable());
-  if (piM != nullptr) {
-    auto* pcl = new CManipuleTableauCleModifiable(pclAccesseur, pi, piM, pclLignes(this, pclVM, pclErreur));
-    piM->vRelease();
-    return pclNomme<CManipuleTableauCle>(pcl, this);
+  CXPtr_vRelease<IObjetTableauCle> clVue(cl.pi() != nullptr ? cl.pi()->vpiGetIObjetTableauCle() : nullptr);
+  if (!clVue) return nullptr;
+  CXPtr_vRelease<IObjetTableauCleModifiable> clM(
+      static_cast<IObjetTableauCleModifiable*>(clVue->vpiGetIObjetTableauModifiable()));
+  if (clM) {
+    return pclNomme<CManipuleTableauCle>(
+        new CManipuleTableauCleModifiable(pclAccesseur, clVue.pGet(), clM.pGet(), pclLignes(this, pclVM, pclErreur)),
+        this);
   }
-  return pclNomme(new CManipuleTableauCle(pclAccesseur, pi, pclLignes(this, pclVM, pclErreur)), this);
+  return pclNomme(new CManipuleTableauCle(pclAccesseur, clVue.pGet(), pclLignes(this, pclVM, pclErreur)), this);
 }
 
 CManipuleTableauCleModifiable* CObjetDINO::__pclCreeTableauCleModifiable(const CInfoAccesseurDINO* pclAccesseur,
                                                                          CVM* pclVM, CXError* pclErreur) {
   CInterfaceAccesseur cl(this, pclAccesseur, pclVM, pclErreur);
-  IObjetTableauCle* pi = cl.pi() != nullptr ? cl.pi()->vpiGetIObjetTableauCle() : nullptr;
-  auto* piM = pi != nullptr ? static_cast<IObjetTableauCleModifiable*>(pi->vpiGetIObjetTableauModifiable()) : nullptr;
-  if (piM == nullptr) return nullptr;
-  auto* pcl = new CManipuleTableauCleModifiable(pclAccesseur, pi, piM, pclLignes(this, pclVM, pclErreur));
-  piM->vRelease();
-  return pclNomme(pcl, this);
+  CXPtr_vRelease<IObjetTableauCle> clVue(cl.pi() != nullptr ? cl.pi()->vpiGetIObjetTableauCle() : nullptr);
+  CXPtr_vRelease<IObjetTableauCleModifiable> clM(
+      clVue ? static_cast<IObjetTableauCleModifiable*>(clVue->vpiGetIObjetTableauModifiable()) : nullptr);
+  if (!clM) return nullptr;
+  return pclNomme(
+      new CManipuleTableauCleModifiable(pclAccesseur, clVue.pGet(), clM.pGet(), pclLignes(this, pclVM, pclErreur)),
+      this);
 }
 
 CManipuleDictionnaireModifiable* CObjetDINO::__pclCreeDictionnaireModifiable(const CInfoAccesseurDINO* pclAccesseur,
                                                                              CVM* pclVM, CXError* pclErreur) {
   CInterfaceAccesseur cl(this, pclAccesseur, pclVM, pclErreur);
-  IObjetDictionnaire* pi = cl.pi() != nullptr ? cl.pi()->vpiGetIObjetDictionnaire() : nullptr;
-  if (pi == nullptr) return nullptr;
-  return pclNomme(new CManipuleDictionnaireModifiable(pclAccesseur, pi), this);
+  CXPtr_vRelease<IObjetDictionnaire> clVue(cl.pi() != nullptr ? cl.pi()->vpiGetIObjetDictionnaire() : nullptr);
+  if (!clVue) return nullptr;
+  return pclNomme(new CManipuleDictionnaireModifiable(pclAccesseur, clVue.pGet()), this);
 }
 
 // ---- The views -------------------------------------------------------------------------

@@ -56,7 +56,11 @@ class CObjetDefinitionTypeKL final : public CObjetDefinitionType,
   bool vbRemplitCleElementCollectionCle(int, CAny*, CCtxInfo*, CXError*) override { return false; }
   IObjetBase* vpiGetElementCollectionCle(const CAny&, CCtxInfo*, CXError*) override { return nullptr; }
   int vnGetVersionIObjetCollectionCle() override { return kVERSION_COLLECTION_CLE; }
-  IObjetCollectionCle* vpiGetIObjetCollectionCle() override { return this; }
+  // The keyed-collection face, one reference for the caller.
+  IObjetCollectionCle* vpiGetIObjetCollectionCle() override {
+    vAddRef();
+    return this;
+  }
 
   // ---- Identity.
   int veGetFamille() override { return kFAMILLE; }

@@ -216,7 +216,8 @@ class CServicesValeur {
   // A new procedure value over the procedure an object stands for (its
   // method-call interface), one count; null.
   virtual void* vpCreeProcedureObjet(IObjetBase* piObjet);
-  // The collection interface of a native-object accessor (109); null.
+  // The collection interface of a native-object accessor (109), one
+  // reference for the caller; null.
   virtual void* vpiGetIObjetCollection(void* pAccesseur);
   // The component object / the value object over typed memory, one
   // reference; null when that home is not there.

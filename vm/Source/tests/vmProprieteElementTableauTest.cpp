@@ -41,7 +41,10 @@ class CTableauTest final : public IObjetBase, public IObjetTableau {
     vAddRef();
     return this;
   }
-  IObjetTableau* vpiGetIObjetTableau() override { return this; }
+  IObjetTableau* vpiGetIObjetTableau() override {
+    vAddRef();
+    return this;
+  }
   int vnGetNbLigneTableau() override { return 2; }
   int vnGetNbColonneTableau() override { return 3; }
   unsigned int veGetProprieteElementTableau(int l, int c, int p, CAny& cl) override {

@@ -3,24 +3,32 @@
 // enumerator: which accessor each view takes, the read-only array that
 // gives way to the one-index accessor, the holder of a modifiable
 // collection, and the enumerator that pushes and assigns values and keys.
+// The interfaces an accessor gives by kind come with a reference for the
+// one who asked: every walk, view and element access gives back what it
+// took, also when the component makes a new object for each request.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <vector>
 
 #include "tests/support/FakeComposanteSac.h"
+#include "tests/support/FakeEnumerations.h"
 #include "tests/support/FakeValeursMachine.h"
 #include "vm/components/tests/ObjetSacDINO.h"
 #include "util/errors/CXError.h"
 #include "vm/Source/VMstack.h"
 #include "vm/components/CGestComposante.h"
+#include "vm/Source/CIndiceSubElem.h"
 #include "vm/arrays/CGeneriqueConteneur.h"
+#include "vm/components/CManipObjetEnumerateurSimple.h"
 #include "vm/components/CManipuleCollection.h"
 #include "vm/components/CObjetAccesseurDINO.h"
 #include "vm/components/CObjetDINO.h"
 #include "vm/components/CPourToutObjet.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CServicesValeurVM.h"
+#include "vm/utilities/CNomStandardPile.h"
 
 namespace vj {
 
@@ -208,6 +216,249 @@ TEST_F(VueDINO, AReadOnlyKeyedCollectionViewHoldsTheCollectionItWasMadeOver) {
   EXPECT_EQ(clB.m_clComposante.nReferences(), 1);
   pclB->vRelease();
   pclBoite->vRelease();
+}
+
+// The component objects behind the language objects a walk or a view
+// handed out, in order.
+std::vector<IObjetComposante*> Composantes(const std::vector<CGeneriqueObjet*>& tab) {
+  std::vector<IObjetComposante*> tabComposante;
+  for (CGeneriqueObjet* pcl : tab) {
+    CObjetDINO* pclDINO = pcl != nullptr ? pcl->vpclAsCObjetDINO(nullptr, nullptr) : nullptr;
+    tabComposante.push_back(pclDINO != nullptr ? pclDINO->vpiGetObjetComposante() : nullptr);
+  }
+  return tabComposante;
+}
+
+// Neuve (kind 4), NeuveCle (kind 8) and NeufEnum (kind 1) make a new
+// object for every request, the accessor's interface and each view of it:
+// whoever asks owns it. Under the address sanitizer a view kept without
+// its reference is read after it is freed, and one never given back is a
+// leak; the tally tells how many were made and how many still live.
+TEST_F(VueDINO, FreshInterfacesOfEachRequestAreWalkedAndViewedAndAllGivenBack) {
+  CFakeObjetComposanteDINO* pclA = m_stSac.clListe.pclNouveau();
+  CFakeObjetComposanteDINO* pclB = m_stSac.clListe.pclNouveau();
+  test::STNeufSac& st = m_stSac.stNeuf;
+  st.tab = {pclA, pclB};
+  const std::vector<IObjetComposante*> tabAttendu = {pclA, pclB};
+  // FOR EACH: the accessor's interface and its view are made, the
+  // iterator alone keeps the view.
+  for (const wchar_t* psz : {L"Neuve", L"NeuveCle", L"NeufEnum"}) {
+    SCOPED_TRACE(testing::Message() << "FOR EACH " << psz);
+    const int nFaits = st.nFaits;
+    STInfoInitParcours stInfo;
+    stInfo.nOptions = 1;
+    CGeneriquePourTout* pcl = m_pclObjet->pclCreePourTout(stInfo, Accesseur(psz), nullptr, &m_clErreur);
+    ASSERT_NE(pcl, nullptr) << m_clErreur.nGetUserErrorCode();
+    EXPECT_EQ(st.nFaits - nFaits, 2);
+    EXPECT_EQ(st.nVivants, 1);
+    std::vector<CGeneriqueObjet*> tab;
+    for (int e = pcl->vePremier(nullptr, &m_clErreur); e == CGeneriquePourTout::PARCOURS_ELEMENT;
+         e = pcl->veSuivant(nullptr, &m_clErreur)) {
+      tab.push_back(pcl->vpiGetElementCourant(&m_clErreur));
+    }
+    EXPECT_EQ(Composantes(tab), tabAttendu);
+    for (CGeneriqueObjet* pclElement : tab) {
+      if (pclElement != nullptr) pclElement->vRelease();
+    }
+    delete pcl;
+    EXPECT_EQ(st.nVivants, 0);
+  }
+  // The collection views: the adapter alone keeps the collection it was
+  // made over, and reads it after its maker has given everything back.
+  for (const wchar_t* psz : {L"Neuve", L"NeuveCle"}) {
+    SCOPED_TRACE(testing::Message() << "view " << psz);
+    CGeneriqueCollection* pcl = m_pclObjet->pclCreeCollection(Accesseur(psz), nullptr, &m_clErreur);
+    ASSERT_NE(pcl, nullptr);
+    EXPECT_EQ(st.nVivants, 1);
+    EXPECT_EQ(pcl->vnGetNbElement_USC(), 2);
+    std::vector<CGeneriqueObjet*> tab = {pcl->vpclGetElement_USC(0, nullptr, &m_clErreur),
+                                         pcl->vpclGetElement_USC(1, nullptr, &m_clErreur)};
+    EXPECT_EQ(Composantes(tab), tabAttendu);
+    for (CGeneriqueObjet* pclElement : tab) {
+      if (pclElement != nullptr) pclElement->vRelease();
+    }
+    CManipuleAccesseur::s_Libere(pcl);
+    EXPECT_EQ(st.nVivants, 0);
+  }
+  // An element by index, and by key.
+  for (const wchar_t* psz : {L"Neuve", L"NeuveCle"}) {
+    SCOPED_TRACE(testing::Message() << "element " << psz);
+    CIndiceSubElem clDeux(2);
+    CGeneriqueObjet* pcl = m_pclObjet->piGetSubElem(clDeux, Accesseur(psz), nullptr, &m_clErreur);
+    EXPECT_EQ(Composantes({pcl}), std::vector<IObjetComposante*>{pclB});
+    if (pcl != nullptr) pcl->vRelease();
+    EXPECT_EQ(st.nVivants, 0);
+  }
+  // The accessor value holds the accessor's interface; its face hands out
+  // a view of its own kind only, each with the caller's reference; its
+  // count reads a container view.
+  CObjetAccesseurDINO* pclAccesseur = m_pclObjet->piGetAccesseurIndice(Accesseur(L"Neuve")->nIndice, nullptr, &m_clErreur);
+  ASSERT_NE(pclAccesseur, nullptr);
+  EXPECT_EQ(st.nVivants, 1);
+  IObjetBase* piFace = pclAccesseur->vpiGetObjetBase();
+  IObjetCollection* piCollection = piFace->vpiGetIObjetCollection();
+  ASSERT_NE(piCollection, nullptr);
+  EXPECT_EQ(st.nVivants, 2);
+  EXPECT_EQ(piCollection->vnGetNbElementCollection(), 2);
+  piCollection->vRelease();
+  EXPECT_EQ(piFace->vpiGetIObjetEnumerateurSimple(), nullptr);
+  EXPECT_EQ(piFace->vpiGetIObjetCollectionCle(), nullptr);
+  piFace->vRelease();
+  ASSERT_TRUE(pclAccesseur->vbSetProperty(CObjetAccesseurDINO::kPROPRIETE_OCCURRENCE, &m_clErreur));
+  CSLevel clNiveau;
+  ASSERT_TRUE(pclAccesseur->vbEmpile(&clNiveau, nullptr, &m_clErreur, 0));
+  EXPECT_EQ(clNiveau.Lit<i32>(), 2);
+  EXPECT_EQ(st.nVivants, 1);
+  pclAccesseur->vRelease();
+  EXPECT_EQ(st.nVivants, 0);
+  // The simple walk of an object (serialisation, dumps) keeps the
+  // enumerator it was given after the object itself is gone.
+  {
+    IObjetBase* pi = test::CFakeNeufSac::s_piCree(st);
+    CManipObjetEnumerateurSimple clEnumerateur(pi);
+    pi->vRelease();
+    EXPECT_EQ(st.nVivants, 1);
+    std::vector<IObjetComposante*> tab;
+    for (int e = clEnumerateur.veGetPremier(nullptr, &m_clErreur); e == CManipObjetEnumerateurSimple::kELEMENT;
+         e = clEnumerateur.veGetSuivant(nullptr, &m_clErreur)) {
+      IObjetBase* piElement = clEnumerateur.vpiGetCourant(nullptr, &m_clErreur);
+      ASSERT_NE(piElement, nullptr);
+      tab.push_back(piElement->vpiGetIObjetComposante());
+      piElement->vRelease();
+    }
+    EXPECT_EQ(tab, tabAttendu);
+  }
+  EXPECT_EQ(st.nVivants, 0);
+}
+
+// The bag's own accessor objects live on (the test owns them) and count
+// the references they hand out: after each operation that asked them for
+// a view of their kind, every reference taken has been given back.
+TEST_F(VueDINO, EveryCallerGivesBackTheViewsItTook) {
+  CFakeObjetComposanteDINO* pclA = m_stSac.clListe.pclNouveau();
+  m_stSac.clListe.m_tab = {pclA, m_stSac.clListe.pclNouveau()};
+  m_stSac.clDico.m_tab = {{1, 10}, {2, 20}};
+  m_stSac.clGrille.m_pclElement = pclA;
+  CFakeObjetComposanteDINO clFils(&m_stTypeBoite);
+  m_stSac.clFils.m_tab[L"premier"] = &clFils;
+  auto pourTout = [this](const wchar_t* psz) {
+    STInfoInitParcours stInfo;
+    stInfo.nOptions = 1;
+    CGeneriquePourTout* pcl = m_pclObjet->pclCreePourTout(stInfo, psz != nullptr ? Accesseur(psz) : nullptr, nullptr,
+                                                          &m_clErreur);
+    ASSERT_NE(pcl, nullptr);
+    int n = 0;
+    for (int e = pcl->vePremier(nullptr, &m_clErreur); e == CGeneriquePourTout::PARCOURS_ELEMENT;
+         e = pcl->veSuivant(nullptr, &m_clErreur)) {
+      ++n;
+    }
+    EXPECT_GT(n, 0);
+    delete pcl;
+  };
+  auto element = [this](CIndiceSubElem& clIndices, const wchar_t* psz) {
+    CGeneriqueObjet* pcl = m_pclObjet->piGetSubElem(clIndices, Accesseur(psz), nullptr, &m_clErreur);
+    ASSERT_NE(pcl, nullptr) << m_clErreur.nGetUserErrorCode();
+    pcl->vRelease();
+  };
+  struct STCas {
+    const char* pszNom;
+    std::function<void()> fn;
+  };
+  const STCas tabCas[] = {
+      {"FOR EACH over the implicit collection", [&] { pourTout(nullptr); }},
+      {"FOR EACH over the array", [&] { pourTout(L"Grille"); }},
+      {"FOR EACH over the dictionary", [&] { pourTout(L"Dico"); }},
+      {"collection view",
+       [&] { CManipuleAccesseur::s_Libere(m_pclObjet->pclCreeCollection(nullptr, nullptr, &m_clErreur)); }},
+      {"container view of the array",
+       [&] { CManipuleAccesseur::s_Libere(m_pclObjet->pclCreeConteneur(Accesseur(L"Grille"), nullptr, &m_clErreur)); }},
+      {"modifiable container",
+       [&] { CManipuleAccesseur::s_Libere(m_pclObjet->pclCreeConteneurModifiable(nullptr, nullptr, &m_clErreur)); }},
+      {"modifiable dictionary",
+       [&] {
+         CGeneriqueCollectionModifiable* pcl = nullptr;
+         EXPECT_EQ(m_pclObjet->eCreeCollectionModifiable(pcl, Accesseur(L"DicoRW"), nullptr, &m_clErreur), 1);
+         CManipuleAccesseur::s_Libere(pcl);
+       }},
+      {"element by index",
+       [&] {
+         CIndiceSubElem cl(1);
+         element(cl, L"Liste");
+       }},
+      {"element by row and column",
+       [&] {
+         const int tabIndice[] = {1, 2};
+         CIndiceSubElem cl(tabIndice, 2);
+         element(cl, L"Grille");
+       }},
+      {"dictionary element",
+       [&] {
+         CIndiceSubElem cl(2);
+         element(cl, L"Dico");
+       }},
+      {"sub-element by name",
+       [&] {
+         CGeneriqueObjet* pcl = m_pclObjet->vpclGetSousElementNom(CNomStandardPile(L"premier"), nullptr, &m_clErreur);
+         ASSERT_NE(pcl, nullptr);
+         pcl->vRelease();
+       }},
+      {"dimension", [&] { EXPECT_EQ(m_pclObjet->vnGetDimension(nullptr, &m_clErreur), 2); }},
+      {"accessor value's face",
+       [&] {
+         for (const wchar_t* psz : {L"Liste", L"Dico", L"Grille", L"Fils"}) {
+           CObjetAccesseurDINO* pcl = m_pclObjet->piGetAccesseurIndice(Accesseur(psz)->nIndice, nullptr, &m_clErreur);
+           ASSERT_NE(pcl, nullptr);
+           IObjetBase* pi = pcl->vpiGetObjetBase();
+           IInterfaceObjetBase* tabVue[] = {pi->vpiGetIObjetCollection(), pi->vpiGetIObjetDictionnaire(),
+                                            pi->vpiGetIObjetTableau(), pi->vpiGetIObjetSousElement()};
+           int nVues = 0;
+           for (IInterfaceObjetBase* piVue : tabVue) {
+             if (piVue == nullptr) continue;
+             ++nVues;
+             piVue->vRelease();
+           }
+           EXPECT_EQ(nVues, 1) << psz;
+           pi->vRelease();
+           pcl->vRelease();
+         }
+       }},
+  };
+  auto nVues = [this] {
+    return m_stSac.clListe.m_nVues + m_stSac.clDico.m_nVues + m_stSac.clGrille.m_nVues + m_stSac.clFils.m_nVues;
+  };
+  for (const STCas& stCas : tabCas) {
+    SCOPED_TRACE(stCas.pszNom);
+    const int nAvant = nVues();
+    m_clErreur.RAZ();
+    stCas.fn();
+    EXPECT_GT(nVues(), nAvant);
+    EXPECT_EQ(m_stSac.clListe.m_nRef, 1);
+    EXPECT_EQ(m_stSac.clDico.m_nRef, 1);
+    EXPECT_EQ(m_stSac.clGrille.m_nRef, 1);
+    EXPECT_EQ(m_stSac.clFils.m_nRef, 1);
+  }
+}
+
+// The object's type definition, asked for its size, comes with a reference
+// that the dimension gives back, as it gives back the base object.
+TEST_F(VueDINO, TheDimensionGivesBackTheTypeDefinitionItAskedFor) {
+  class CBaseDefinie final : public IObjetBase {
+   public:
+    int vAddRef() override { return ++m_nRef; }
+    int vRelease() override { return --m_nRef; }
+    ICDefinitionType* vpiGetICDefinitionType() override {
+      m_clDefinition.vAddRefType();
+      return &m_clDefinition;
+    }
+    int m_nRef = 1;
+    test::CFakeDefinitionClient m_clDefinition;
+  } clBase;
+  m_clComposante.m_piObjetBase = &clBase;
+  // A definition of no concrete kind: the size of a component object.
+  EXPECT_EQ(CObjetDINO::s_nGetDimension(m_pclObjet), klTabSizeType[111]);
+  EXPECT_EQ(clBase.m_clDefinition.m_nRef, 1);
+  EXPECT_EQ(clBase.m_nRef, 1);
+  m_clComposante.m_piObjetBase = nullptr;
 }
 
 }  // namespace

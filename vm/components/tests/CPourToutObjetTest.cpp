@@ -37,7 +37,10 @@ class CGrilleTest final : public IObjetBase, public IObjetTableau {
  public:
   int vAddRef() override { return ++m_nRef; }
   int vRelease() override { return --m_nRef; }  // the test owns it
-  IObjetTableau* vpiGetIObjetTableau() override { return this; }
+  IObjetTableau* vpiGetIObjetTableau() override {
+    vAddRef();
+    return this;
+  }
   int vnGetNbLigneTableau() override { return m_nLignes; }
   int vnGetNbColonneTableau() override { return m_nColonnes; }
   IObjetBase* vpiGetElementTableau(int l, int c) override {
@@ -125,7 +128,10 @@ class CCollectionSansCompte final : public IObjetBase, public IObjetCollection {
  public:
   int vAddRef() override { return ++m_nRef; }
   int vRelease() override { return --m_nRef; }
-  IObjetCollection* vpiGetIObjetCollection() override { return this; }
+  IObjetCollection* vpiGetIObjetCollection() override {
+    vAddRef();
+    return this;
+  }
   int vnGetNbElementCollection() override { return m_nNb; }
   IObjetBase* vpiGetElementCollection(int) override { return nullptr; }
   int m_nRef = 1;
@@ -298,7 +304,10 @@ class CEnumerateurDoubleTest final : public IObjetBase, public IObjetEnumerateur
  public:
   int vAddRef() override { return ++m_nRef; }
   int vRelease() override { return --m_nRef; }
-  IObjetEnumerateurDouble* vpiGetIObjetEnumerateurDouble() override { return this; }
+  IObjetEnumerateurDouble* vpiGetIObjetEnumerateurDouble() override {
+    vAddRef();
+    return this;
+  }
   int veGetPremier(IObjetBase** ppi, CCtxInfo*, CXError*) override { return Va(0, ppi); }
   int veGetSuivant(IObjetBase** ppi, CCtxInfo*, CXError*) override { return Va(m_n + 1, ppi); }
   int veGetDernier(IObjetBase** ppi, CCtxInfo*, CXError*) override {

@@ -50,7 +50,10 @@ class CCollectionTri final : public IObjetBase, public IObjetCollectionModifiabl
     vAddRef();
     return this;
   }
-  IObjetCollection* vpiGetIObjetCollection() override { return this; }
+  IObjetCollection* vpiGetIObjetCollection() override {
+    vAddRef();
+    return this;
+  }
   int vnGetNbElementCollection() override { return m_bCompteEchoue ? -1 : Nb(); }
   IObjetBase* vpiGetElementCollection(int n) override {
     if (n < 0 || n >= Nb()) return nullptr;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/support/FakeClasses.h"
+#include "tests/support/FakeEnumerations.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/ValeursAny.h"
 #include "util/any/CAny.h"
@@ -34,19 +35,7 @@
 namespace vj {
 namespace {
 
-// A definition named "Client" whose type word is 16 in mode 3, 19 else.
-class CDefinitionTest final : public ICDefinitionType {
- public:
-  void vAddRefType() override { ++m_nRef; }
-  void vReleaseType() override { --m_nRef; }
-  const wchar_t* vpszGetNom() const override { return L"Client"; }
-  int veGetType() const override { return 2; }
-  int vnGetTypeKelvish(signed char e) const override { return e == 3 ? 16 : 19; }
-  bool vbCompareNom(const wchar_t* psz) const override { return psz != nullptr && std::wstring(psz) == L"Client"; }
-  IObjetBase* vpiGetObjetDefinition() override { return nullptr; }
-  void _vRemplitCollection() override {}
-  int m_nRef = 1;
-};
+using CDefinitionTest = test::CFakeDefinitionClient;
 
 // A property description declared by a definition object, of no type of
 // its own unless one is given.
@@ -166,14 +155,22 @@ TEST_F(CObjetDescriptionTest, ADefinitionObjectComparesWithItsNameAndRefusesOthe
   EXPECT_EQ(bEgal, 1);
   EXPECT_EQ(pcl->vnGetVersionIObjetCollectionCle(), 4);
   EXPECT_EQ(pcl->veGetFamille(), 5);
-  // Its keyed-collection face holds nothing.
+  // Its keyed-collection face holds nothing; it and the definition face
+  // come with a reference for the caller.
   IObjetCollectionCle* piCle = pcl->vpiGetIObjetCollectionCle();
   ASSERT_NE(piCle, nullptr);
+  EXPECT_EQ(pcl->nGetCompteur(), 2);
+  ICDefinitionType* piType = pcl->vpiGetICDefinitionType();
+  EXPECT_EQ(piType, static_cast<ICDefinitionType*>(&clDefinition));
+  EXPECT_EQ(clDefinition.m_nRef, 2);
+  piType->vReleaseType();
   EXPECT_EQ(piCle->vnGetNbElementCollectionCle(nullptr, nullptr), 0);
   EXPECT_EQ(piCle->vpiGetElementCollectionCle(0, nullptr, nullptr), nullptr);
   EXPECT_EQ(piCle->vpiGetElementCollectionCle(clUn, nullptr, nullptr), nullptr);
   CAny clCle;
   EXPECT_FALSE(piCle->vbRemplitCleElementCollectionCle(0, &clCle, nullptr, nullptr));
+  piCle->vRelease();
+  EXPECT_EQ(pcl->nGetCompteur(), 1);
   // Its definition face (version 1): neither an enumeration nor a
   // combination.
   IObjetDefinitionType* piDefinition = pcl;
