@@ -184,8 +184,9 @@ int main() {
   test::CFakeStrMemAlloc clAllocateur;
   test::CInstalleStrMemAlloc clInstalle{&clAllocateur};
   double tabLua[kNB_CAS] = {};
-  const bool bAvecLua = std::getenv("VJ_BENCH_CAS") == nullptr && bLua(tabLua);
-  if (!bAvecLua) std::printf("lua5.4 could not be run (apt-get install lua5.4): built-in times only\n");
+  const bool bTousLesCas = std::getenv("VJ_BENCH_CAS") == nullptr;
+  const bool bAvecLua = bTousLesCas && bLua(tabLua);
+  if (bTousLesCas && !bAvecLua) std::printf("lua5.4 could not be run (apt-get install lua5.4): built-in times only\n");
   double tabA[kNB_CAS], tabW[kNB_CAS];
   {
     test::CEnvironnementVM env;
@@ -206,8 +207,8 @@ int main() {
   const double dNaN = std::numeric_limits<double>::quiet_NaN();
   for (int i = 0; i < kNB_CAS; ++i) {
     const double dLua = bAvecLua ? tabLua[i] : dNaN;
-    std::printf("%-30s 8-bit %9.4f s  Unicode %9.4f s  lua5.4 %9.4f s  ratios %6.2f %6.2f\n", tabCas[i], tabA[i],
-                tabW[i], dLua, tabA[i] / dLua, tabW[i] / dLua);
+    std::printf("%-30s 8-bit %10.1f us  Unicode %10.1f us  lua5.4 %10.1f us  ratios %6.2f %6.2f\n", tabCas[i],
+                1e6 * tabA[i], 1e6 * tabW[i], 1e6 * dLua, tabA[i] / dLua, tabW[i] / dLua);
   }
   return 0;
 }
