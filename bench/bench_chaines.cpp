@@ -47,6 +47,7 @@ constexpr int kCHAMPS = 100000;  // "abcdefghi;" ten characters a field
 constexpr int kAPPELS_POSITION = 1000;
 constexpr int kAPPELS_RANG = 100;
 constexpr int kAPPELS = 10;
+constexpr int kAPPELS_MAJUSCULE = 100;  // a call takes about a tenth of the building of the text
 
 constexpr const char* kLUA = R"(
 local s = string.rep("abcdefghi;", 100000)
@@ -175,7 +176,9 @@ void Mesure(bool bUnicode, CVM* pclVM, double tabTemps[kNB_CAS]) {
   if (bCas(3)) tabTemps[3] = dAppel(sAvecOperande(sProgramme(bUnicode, kCHAMPS_TEXTE, kPARCOURS, nullptr), ";"), pclVM,
                        kCHAMPS + 2, wChaine) *
                 (kCHAMPS + 2);
-  if (bCas(4)) tabTemps[4] = dAppel(sProgramme(bUnicode, kCHAMPS_TEXTE, kMAJUSCULE, nullptr), pclVM, kAPPELS, wChaine);
+  if (bCas(4)) {
+    tabTemps[4] = dAppel(sProgramme(bUnicode, kCHAMPS_TEXTE, kMAJUSCULE, nullptr), pclVM, kAPPELS_MAJUSCULE, wChaine);
+  }
 }
 
 }  // namespace

@@ -176,10 +176,9 @@ bool bMappe(T c, unsigned int nFlags, T& cSortie) {
   return true;
 }
 
-// What every character that is its own byte becomes under one flags word
-// (bMappe), for the long texts: such a character then costs a look-up.
-// They are all 8-bit characters, and the wide characters 0 to 0x7F and
-// 0xA0 to 0xFF.
+// What every character below 256 becomes under one flags word (bMappe),
+// for the long texts: such a character then costs a look-up. (A wide
+// character of 0x80 to 0x9F is none of the tables' and stays as it is.)
 // REQUIRES: flags that drop no character.
 template <class T>
 struct STTableMappe {
@@ -190,10 +189,7 @@ struct STTableMappe {
       bMappe(c, nFlags, cSortie[i]);
     }
   }
-  static bool bSonOctet(T c) {
-    const auto u = static_cast<std::make_unsigned_t<T>>(c);
-    return sizeof(T) == 1 || u < 0x80 || (u >= 0xA0 && u <= 0xFF);
-  }
+  static bool bDansTable(T c) { return static_cast<std::make_unsigned_t<T>>(c) < 0x100; }
 };
 constexpr long kLONGUEUR_TABLE = 256;  // from this length on, the table is made
 
@@ -209,7 +205,7 @@ int nMap(unsigned int nFlags, T* pDest, unsigned long nSize, const T* pSrc, long
     const long n = static_cast<unsigned long>(nSrc) < nSize ? nSrc : static_cast<long>(nSize - 1);
     for (long i = 0; i < n; ++i) {
       const T c = pSrc[i];
-      if (STTableMappe<T>::bSonOctet(c)) {
+      if (STTableMappe<T>::bDansTable(c)) {
         pDest[i] = st.cSortie[static_cast<unsigned char>(c)];
       } else {
         bMappe(c, nFlags, pDest[i]);
