@@ -332,14 +332,20 @@ constexpr std::array<void*, sizeof...(N)> TabStub(std::index_sequence<N...>) {
 const std::array<void*, CStubsComposanteVM::kNB_STUBS> gtabStub =
     TabStub(std::make_index_sequence<CStubsComposanteVM::kNB_STUBS>{});
 
-// The methods' face of the component object that a stub is given. The
-// machine's own object is known by its exact type at once (a look at its
-// type, no search of its bases); another one (a test's object derived
-// from it) is asked for the face.
-IMethodesComposanteVM* piMethodesDe(IKLLibrary* piLib) {
-  if (piLib == nullptr) return nullptr;
-  if (typeid(*piLib) == typeid(CComposanteVM)) return static_cast<CComposanteVM*>(piLib);
-  return dynamic_cast<IMethodesComposanteVM*>(piLib);
+// Runs the method of binding n on the component object that a stub is
+// given; false when the object holds none. The machine's own object is
+// known by its exact type at once (a look at its type, no search of its
+// bases) and called directly; another one (a test's object derived from
+// it) is asked for its methods' face.
+bool bAppelleLiaison(IKLLibrary* piLib, int n, const STArgumentStub* ptabArgument, int nNbArgument,
+                     CResultatStub& clResultat, STKLAppel* pstAppel) {
+  if (piLib == nullptr) return false;
+  if (typeid(*piLib) == typeid(CComposanteVM)) {
+    return static_cast<CComposanteVM*>(piLib)->CComposanteVM::vbAppelleLiaison(n, ptabArgument, nNbArgument,
+                                                                                 clResultat, pstAppel);
+  }
+  auto* piMethodes = dynamic_cast<IMethodesComposanteVM*>(piLib);
+  return piMethodes != nullptr && piMethodes->vbAppelleLiaison(n, ptabArgument, nNbArgument, clResultat, pstAppel);
 }
 
 }  // namespace
@@ -911,7 +917,7 @@ int CStubsComposanteVM::s_nExecute(int n, STKLAppel* pstAppel, void* pComposante
     ptabArgument = tabGrand.data();
   }
   for (std::size_t i = 0; i < nNbArgument; ++i) {
-    STArgumentStub stArg;
+    STArgumentStub& stArg = ptabArgument[i];  // made empty above
     if (st.bRecette) {
       stArg = st.tabRecette[i];
     } else {
@@ -923,15 +929,12 @@ int CStubsComposanteVM::s_nExecute(int n, STKLAppel* pstAppel, void* pComposante
                            ? ppParametre[stArg.nParametre - 1]
                            : nullptr;
     }
-    ptabArgument[i] = stArg;
   }
   // The method; one the machine does not hold yet is unavailable (5005).
   auto* piLib = static_cast<IKLLibrary*>(pComposante);
-  IMethodesComposanteVM* piMethodes = piMethodesDe(piLib);
   CResultatStub clResultat;  // its string or dynamic value goes with it, also when the hand-over throws
-  if (piMethodes == nullptr ||
-      !piMethodes->vbAppelleLiaison(n, nNbArgument == 0 ? nullptr : ptabArgument, static_cast<int>(nNbArgument),
-                                    clResultat, pstAppel)) {
+  if (!bAppelleLiaison(piLib, n, nNbArgument == 0 ? nullptr : ptabArgument, static_cast<int>(nNbArgument), clResultat,
+                       pstAppel)) {
     if (pstAppel != nullptr && pstAppel->piVM != nullptr) {
       auto* pclVM = static_cast<CVM*>(pstAppel->piVM);
       pclVM->__RemplitErreurFonctionInterdite(0, st.nPosition);
