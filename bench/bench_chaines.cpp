@@ -44,7 +44,7 @@ constexpr int kTOURS = 3;
 constexpr int kCHAMPS = 100000;  // "abcdefghi;" ten characters a field
 // Calls per timed run: enough that a call outweighs the noise of building
 // the texts (Position and the rank read little of the text).
-constexpr int kAPPELS_POSITION = 1000;
+constexpr int kAPPELS_POSITION = 5000;
 constexpr int kAPPELS_RANG = 100;
 constexpr int kAPPELS = 10;
 constexpr int kAPPELS_MAJUSCULE = 100;  // a call takes about a tenth of the building of the text
