@@ -234,6 +234,19 @@ TEST_F(Chaine, BrowsingGivesEachOccurrenceThenZeroTwiceThen1113) {
   EXPECT_EQ(m_pcl->PositionOccurrence(banana, a, static_cast<int>(0x80000004u), 0), 0);
 }
 
+TEST_F(Chaine, AWalkOfAnEmptyTextFindsNothing) {
+  // Its key is the one of the empty text; its record goes as any other.
+  const STManipAUB* vide = v.W(L"");
+  EXPECT_EQ(m_pcl->PositionOccurrence(vide, v.W(L"a"), kPREMIER, 0), 0);
+  EXPECT_EQ(m_pcl->PositionOccurrence(vide, v.W(L"a"), kSUIVANT, 0), 0);  // frees the record
+  EXPECT_EQ(nErreur(), 0u);
+  EXPECT_EQ(m_pcl->PositionOccurrence(vide, v.W(L"a"), kSUIVANT, 0), 0);
+  EXPECT_EQ(nErreur(), 1113u);
+  m_pcl->RAZError();
+  EXPECT_EQ(m_pcl->PositionOccurrence(v.A(""), v.A("a"), kDERNIER, 0), 0);
+  EXPECT_EQ(nErreur(), 0u);
+}
+
 TEST_F(Chaine, WalksOfTextsWithOneKeyShareARecordAndMoreThanFiveOverflow) {
   // The view's extra word is the key when the machine sets it.
   const STManipAUB* t1 = v.W(L"banana", 42);
