@@ -44,9 +44,10 @@ constexpr int kTOURS = 3;
 constexpr int kCHAMPS = 100000;  // "abcdefghi;" ten characters a field
 // Calls per timed run: enough that a call outweighs the noise of building
 // the texts (Position and the rank read little of the text).
-constexpr int kAPPELS_POSITION = 1000;
+constexpr int kAPPELS_POSITION = 5000;
 constexpr int kAPPELS_RANG = 100;
 constexpr int kAPPELS = 10;
+constexpr int kAPPELS_MAJUSCULE = 100;  // a call takes about a tenth of the building of the text
 
 constexpr const char* kLUA = R"(
 local s = string.rep("abcdefghi;", 100000)
@@ -175,7 +176,9 @@ void Mesure(bool bUnicode, CVM* pclVM, double tabTemps[kNB_CAS]) {
   if (bCas(3)) tabTemps[3] = dAppel(sAvecOperande(sProgramme(bUnicode, kCHAMPS_TEXTE, kPARCOURS, nullptr), ";"), pclVM,
                        kCHAMPS + 2, wChaine) *
                 (kCHAMPS + 2);
-  if (bCas(4)) tabTemps[4] = dAppel(sProgramme(bUnicode, kCHAMPS_TEXTE, kMAJUSCULE, nullptr), pclVM, kAPPELS, wChaine);
+  if (bCas(4)) {
+    tabTemps[4] = dAppel(sProgramme(bUnicode, kCHAMPS_TEXTE, kMAJUSCULE, nullptr), pclVM, kAPPELS_MAJUSCULE, wChaine);
+  }
 }
 
 }  // namespace
@@ -184,8 +187,9 @@ int main() {
   test::CFakeStrMemAlloc clAllocateur;
   test::CInstalleStrMemAlloc clInstalle{&clAllocateur};
   double tabLua[kNB_CAS] = {};
-  const bool bAvecLua = std::getenv("VJ_BENCH_CAS") == nullptr && bLua(tabLua);
-  if (!bAvecLua) std::printf("lua5.4 could not be run (apt-get install lua5.4): built-in times only\n");
+  const bool bTousLesCas = std::getenv("VJ_BENCH_CAS") == nullptr;
+  const bool bAvecLua = bTousLesCas && bLua(tabLua);
+  if (bTousLesCas && !bAvecLua) std::printf("lua5.4 could not be run (apt-get install lua5.4): built-in times only\n");
   double tabA[kNB_CAS], tabW[kNB_CAS];
   {
     test::CEnvironnementVM env;
@@ -206,8 +210,8 @@ int main() {
   const double dNaN = std::numeric_limits<double>::quiet_NaN();
   for (int i = 0; i < kNB_CAS; ++i) {
     const double dLua = bAvecLua ? tabLua[i] : dNaN;
-    std::printf("%-30s 8-bit %9.4f s  Unicode %9.4f s  lua5.4 %9.4f s  ratios %6.2f %6.2f\n", tabCas[i], tabA[i],
-                tabW[i], dLua, tabA[i] / dLua, tabW[i] / dLua);
+    std::printf("%-30s 8-bit %10.1f us  Unicode %10.1f us  lua5.4 %10.1f us  ratios %6.2f %6.2f\n", tabCas[i],
+                1e6 * tabA[i], 1e6 * tabW[i], 1e6 * dLua, tabA[i] / dLua, tabW[i] / dLua);
   }
   return 0;
 }

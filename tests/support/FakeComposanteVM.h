@@ -52,6 +52,11 @@ class CFakeComposanteVM final : public CComposanteVM {
     if (it != m_tabResultat.end()) it->second(clResultat);
     return !m_bRefuse;
   }
+  bool vbAppelleLiaison(int nLiaison, const STArgumentStub* ptab, int n, CResultatStub& clResultat,
+                        STKLAppel* pstAppel) override {
+    return vbAppelleMethode(CStubsComposanteVM::s_clGet().tabLiaison()[static_cast<std::size_t>(nLiaison)].sMethode.c_str(),
+                            ptab, n, clResultat, pstAppel);
+  }
   void vChaineVersTableau(const CXYString<wchar_t>& strTexte, void*, const CXYString<wchar_t>& strLigne,
                           const CXYString<wchar_t>& strColonne) override {
     m_tabSeparateurs.push_back({strTexte.pszGet(), strLigne.pszGet(), strColonne.pszGet()});

@@ -1,5 +1,7 @@
 #include "util/strings/InfoLocaleDefaut.h"
 
+#include <type_traits>
+
 #include "util/strings/TablesLatin1.h"
 #include "util/strings/Windows1252.h"
 
@@ -148,26 +150,74 @@ int nCompare(unsigned int nFlags, const T* p1, long n1, const T* p2, long n2) {
   return n;
 }
 
+// The mapping of one character of the tables by its byte b: false when
+// the flags drop it, else b becomes its mapped byte.
+bool bMappeOctet(unsigned char& b, unsigned int nFlags) {
+  if ((nFlags & kMapNoSymbol) && !gstTablesLatin1.bAlnum[b]) return false;
+  if ((nFlags & kMapNoSpace) && bBlanc(b)) return false;
+  if (nFlags & kMapNoAccent) b = gstTablesLatin1.bySansAccent[b];
+  if (nFlags & kMapUpper) {
+    b = gstTablesLatin1.byMaj[b];
+  } else if (nFlags & kMapLower) {
+    b = gstTablesLatin1.byMin[b];
+  }
+  return true;
+}
+
+// What a character becomes: false when dropped.
+template <class T>
+bool bMappe(T c, unsigned int nFlags, T& cSortie) {
+  const STCar car = Lit(c);
+  cSortie = c;
+  if (!car.bTable) return true;
+  unsigned char b = car.by;
+  if (!bMappeOctet(b, nFlags)) return false;
+  if (b != car.by) cSortie = Ecrit(T(), b);
+  return true;
+}
+
+// What every character below 256 becomes under one flags word (bMappe),
+// for the long texts: such a character then costs a look-up. (A wide
+// character of 0x80 to 0x9F is none of the tables' and stays as it is.)
+// REQUIRES: flags that drop no character.
+template <class T>
+struct STTableMappe {
+  T cSortie[256];
+  explicit STTableMappe(unsigned int nFlags) {
+    for (int i = 0; i < 256; ++i) {
+      const T c = sizeof(T) == 1 ? static_cast<T>(static_cast<unsigned char>(i)) : static_cast<T>(i);
+      bMappe(c, nFlags, cSortie[i]);
+    }
+  }
+  static bool bDansTable(T c) { return static_cast<std::make_unsigned_t<T>>(c) < 0x100; }
+};
+constexpr long kLONGUEUR_TABLE = 256;  // from this length on, the table is made
+
 template <class T>
 int nMap(unsigned int nFlags, T* pDest, unsigned long nSize, const T* pSrc, long nSrc) {
   nSrc = nLongueur(pSrc, nSrc);
   const bool bMesure = pDest == nullptr || nSize == 0;
+  if (nSrc >= kLONGUEUR_TABLE && (nFlags & (kMapNoSymbol | kMapNoSpace)) == 0) {
+    // Every character is kept: the mapping is one character for one, up
+    // to the room of the destination.
+    if (bMesure) return static_cast<int>(nSrc + (sizeof(T) == 1 ? 1 : 0));
+    const STTableMappe<T> st(nFlags);
+    const long n = static_cast<unsigned long>(nSrc) < nSize ? nSrc : static_cast<long>(nSize - 1);
+    for (long i = 0; i < n; ++i) {
+      const T c = pSrc[i];
+      if (STTableMappe<T>::bDansTable(c)) {
+        pDest[i] = st.cSortie[static_cast<unsigned char>(c)];
+      } else {
+        bMappe(c, nFlags, pDest[i]);
+      }
+    }
+    pDest[n] = 0;
+    return static_cast<int>(n);
+  }
   long nCompte = 0;
   for (long i = 0; i < nSrc; ++i) {
-    const STCar c = Lit(pSrc[i]);
-    T cSortie = pSrc[i];
-    if (c.bTable) {
-      unsigned char b = c.by;
-      if ((nFlags & kMapNoSymbol) && !gstTablesLatin1.bAlnum[b]) continue;
-      if ((nFlags & kMapNoSpace) && bBlanc(b)) continue;
-      if (nFlags & kMapNoAccent) b = gstTablesLatin1.bySansAccent[b];
-      if (nFlags & kMapUpper) {
-        b = gstTablesLatin1.byMaj[b];
-      } else if (nFlags & kMapLower) {
-        b = gstTablesLatin1.byMin[b];
-      }
-      if (b != c.by) cSortie = Ecrit(T(), b);
-    }
+    T cSortie;
+    if (!bMappe(pSrc[i], nFlags, cSortie)) continue;
     if (!bMesure) {
       if (static_cast<unsigned long>(nCompte) + 1 >= nSize) break;
       pDest[nCompte] = cSortie;

@@ -93,7 +93,11 @@ int nPositionSousChaine(const T* psz, int nLg, const T* pszCherche, int nLgCherc
   }
   int i = nDebut - 1;
   if (i > nLg - nLgCherche) i = nLg - nLgCherche;
+  const bool bExact = (nOptions & kPOSITION_SOUPLE) == 0;
+  const T cPremier = pszCherche[0];
   for (; i >= 0; --i) {
+    // Exact: only where the first character is.
+    if (bExact && psz[i] != cPremier) continue;
     if (bOccurrenceEn(psz, nLg, i, pszCherche, nLgCherche, nOptions)) return i + 1;
   }
   return 0;

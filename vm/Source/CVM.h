@@ -1496,9 +1496,12 @@ class CVM : public IVM,
   // One parameter by value: its type adapted to the code's string form,
   // the slot converted in place when it differs (a failure at level 3 puts
   // message 1190 with the number first and fails; a lower one becomes the
-  // non-fatal error), then the native value's address.
+  // non-fatal error), then the native value's address. nOptionCompatible
+  // is the machine's compatibility option for the conversions, read into
+  // it on first need when it is below 0 (once for all parameters of a
+  // call).
   bool __bParametreValeur(CSLevel* pclNiveau, int nNumero, CTypeCommun& clType, unsigned int nNatif,
-                          unsigned char*& pbyValeur, bool bAnsi, unsigned int nCodePage);
+                          unsigned char*& pbyValeur, int& nOptionCompatible);
   // The machine type word of a declared component type word.
   static unsigned int s_nTypeParametreExecution(unsigned int nDeclare);
   // The global language critical section around native calls

@@ -51,6 +51,23 @@ constexpr u32 kMASQUE_INTERDIT_TACHE = 0x80200002u;
 constexpr int kSYNTAXE_A_CHOISIR = 255;
 constexpr u32 kOPTION_ERREUR_DONNEE = 0x80000000u;
 constexpr u32 kPAR_ADRESSE = 0x4000;
+// The text parameter of the string built-ins (a view of a text or buffer).
+constexpr unsigned int kTEXTE_INTEGRE = 77;
+
+// A declared type by value that the call's type (__bConstruitTypeFonctionKL),
+// the native string forms (s_wTypeChaineNatif) and the native forms of
+// __pbPrepareParametre leave as it is: a slot of that type is passed as its
+// value.
+constexpr bool bTypeSimple(unsigned int nType) {
+  if (nType == 0 || nType >= 0x100) return false;
+  switch (nType) {
+    case 18: case 31: case 34: case 73: case 76: case 89: case 110: case 111: case 112: case 122: case 123:
+    case 124: case 127: case 131: case 132: case 133: case 141:
+      return false;
+    default:
+      return true;
+  }
+}
 constexpr int kLIEU_SECTION_KL = 160;
 // HPasse of the database engine runs on the machine's database context.
 constexpr int kFONCTION_HPASSE = 65;
@@ -238,16 +255,31 @@ bool CVM::__bPrepareParametreFonctionKL(CSLevel* pclPremier, const STKLSyntaxe* 
                                         unsigned char** tabParam, int nDebut) {
   const int nDeclare = pstSyntaxe->nNbParametre & STKLSyntaxe::kPARAMETRES;
   const auto* tabType = static_cast<const unsigned int*>(pstSyntaxe->ptabType);
+  int nOptionCompatible = -1;  // read once, by the first parameter that converts
   for (int i = nDebut; i < nDeclare; ++i) {
     CSLevel* pclNiveau = &pclPremier[i];
     // 1.
     const unsigned int nType = s_nTypeParametreExecution(tabType != nullptr ? tabType[i + 1] : 31);
+    // The common cases that need nothing of the steps below but the
+    // slot's value: a text or a buffer given to a string built-in, made a
+    // view in place (as its conversion does), and a value of the declared
+    // simple type.
+    const u16 w = pclNiveau->wGetTypeMasque();
+    if (nType == kTEXTE_INTEGRE && (w == 16 || w == 19 || w == 28)) {
+      s_eMarqueAUB(pclNiveau, 0);
+      tabParam[i] = pclNiveau->pbyGetValeur();
+      continue;
+    }
+    if (nType == w && bTypeSimple(nType)) {
+      tabParam[i] = pclNiveau->pbyGetValeur();
+      continue;
+    }
     CTypeCommun clType;
     __bConstruitTypeFonctionKL(clType, nType, nComposante);
     unsigned char* pby = nullptr;
     if ((nType & kPAR_ADRESSE) == 0) {
       // 2. By value.
-      if (!__bParametreValeur(pclNiveau, i + 1, clType, nType, pby, __bModeAnsi(), 0)) return false;
+      if (!__bParametreValeur(pclNiveau, i + 1, clType, nType, pby, nOptionCompatible)) return false;
     } else if ((nType & 0xFF) == 74) {
       // 3.
       pby = reinterpret_cast<unsigned char*>(pclNiveau);
@@ -266,14 +298,15 @@ bool CVM::__bPrepareParametreFonctionKL(CSLevel* pclPremier, const STKLSyntaxe* 
 }
 
 bool CVM::__bParametreValeur(CSLevel* pclNiveau, int nNumero, CTypeCommun& clType, unsigned int nNatif,
-                             unsigned char*& pbyValeur, bool, unsigned int) {
+                             unsigned char*& pbyValeur, int& nOptionCompatible) {
   pbyValeur = nullptr;
   // 1. Native C strings are the stack's string of the code's mode.
   clType.SetType(s_wTypeChaineNatif(clType.wGetTypeMasque()));
   const u16 wCible = clType.wGetTypeMasque();
   // 2.
   if (wCible != 0 && wCible != 50 && pclNiveau->wGetTypeMasque() != wCible) {
-    if (eConvStackLevel(pclNiveau, clType, nNatif, static_cast<unsigned int>(vnGetOptionCompatible()), nullptr) ==
+    if (nOptionCompatible < 0) nOptionCompatible = vnGetOptionCompatible();
+    if (eConvStackLevel(pclNiveau, clType, nNatif, static_cast<unsigned int>(nOptionCompatible), nullptr) ==
         CONVNIVEAU_ECHEC) {
       if (m_clErreur.eGetErrorLevel() == CXError::ERRORLEVEL_3) {
         m_clErreur.AddUserMessageFirst(&gstMyModuleInfo0, kMSG_PARAMETRE_DECLARATION, nNumero);

@@ -12,31 +12,6 @@ CVM* CAppelIntegre::pclVM() const {
   return m_pstAppel != nullptr ? static_cast<CVM*>(m_pstAppel->piVM) : nullptr;
 }
 
-i32 CAppelIntegre::nEntier(int i) const {
-  if (i < 0 || i >= m_nNbArgument || m_ptabArgument == nullptr) return 0;
-  const STArgumentStub& st = m_ptabArgument[i];
-  switch (st.e) {
-    case STArgumentStub::CONSTANTE:
-      return static_cast<i32>(st.nConstante);
-    case STArgumentStub::VALEUR:
-    case STArgumentStub::ELEMENT:
-      return st.pElement != nullptr ? *static_cast<const i32*>(st.pElement) : 0;
-    case STArgumentStub::VALEUR_OCTET:
-      return st.pElement != nullptr ? *static_cast<const signed char*>(st.pElement) : 0;
-    case STArgumentStub::TEXTE_VIDE:
-      return 0;
-  }
-  return 0;
-}
-
-void* CAppelIntegre::pElement(int i) const {
-  if (i < 0 || i >= m_nNbArgument || m_ptabArgument == nullptr) return nullptr;
-  const STArgumentStub& st = m_ptabArgument[i];
-  return st.e == STArgumentStub::VALEUR || st.e == STArgumentStub::ELEMENT || st.e == STArgumentStub::VALEUR_OCTET
-             ? st.pElement
-             : nullptr;
-}
-
 std::intptr_t CAppelIntegre::nSysteme(int i) const {
   if (i < 0 || i >= m_nNbArgument || m_ptabArgument == nullptr) return 0;
   const STArgumentStub& st = m_ptabArgument[i];

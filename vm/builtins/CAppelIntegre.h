@@ -47,11 +47,32 @@ class CAppelIntegre {
 
   // Argument i (0-based) as a 32-bit integer: a constant, or the value
   // that its parameter cell holds; 0 for an argument that is missing.
-  i32 nEntier(int i) const;
+  i32 nEntier(int i) const {
+    if (i < 0 || i >= m_nNbArgument || m_ptabArgument == nullptr) return 0;
+    const STArgumentStub& st = m_ptabArgument[i];
+    switch (st.e) {
+      case STArgumentStub::CONSTANTE:
+        return static_cast<i32>(st.nConstante);
+      case STArgumentStub::VALEUR:
+      case STArgumentStub::ELEMENT:
+        return st.pElement != nullptr ? *static_cast<const i32*>(st.pElement) : 0;
+      case STArgumentStub::VALEUR_OCTET:
+        return st.pElement != nullptr ? *static_cast<const signed char*>(st.pElement) : 0;
+      case STArgumentStub::TEXTE_VIDE:
+        return 0;
+    }
+    return 0;
+  }
   // The element of argument i as the machine prepared it (a parameter
   // cell, a text view, a dynamic value, a slot); null for a constant or a
   // missing argument.
-  void* pElement(int i) const;
+  void* pElement(int i) const {
+    if (i < 0 || i >= m_nNbArgument || m_ptabArgument == nullptr) return nullptr;
+    const STArgumentStub& st = m_ptabArgument[i];
+    return st.e == STArgumentStub::VALEUR || st.e == STArgumentStub::ELEMENT || st.e == STArgumentStub::VALEUR_OCTET
+               ? st.pElement
+               : nullptr;
+  }
   // Argument i as a text converted for the call (its cell holds a pointer
   // to a zero-terminated wide string): null for a constant or a missing
   // argument, an empty text for the stub's empty text.

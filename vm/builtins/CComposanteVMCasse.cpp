@@ -100,8 +100,8 @@ void RendConversionCasse(CResultatStub& cl, const STTexte<T>& t, unsigned int nF
   SetTexteEcrit<T>(cl, t.n, [&](T* pDest) {
     int i = 0;
     while (i < t.n) {
-      int j = i;
-      while (j < t.n && t.p[j] != 0) ++j;
+      const T* pZero = std::char_traits<T>::find(t.p + i, static_cast<std::size_t>(t.n - i), T(0));
+      const int j = pZero != nullptr ? static_cast<int>(pZero - t.p) : t.n;
       if (j > i) {
         // Room for the run and its terminator: the run's own place, then the
         // next unit's (a code 0 written again below, or the block's end).

@@ -8,6 +8,7 @@
 // the component's walk records (CComposanteVMRecherche.cpp) and the step
 // functions that FOR EACH over fields also uses (s_nExtraitChaine...).
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "util/errors/CXError.h"
@@ -183,15 +184,15 @@ void PasParcoursChamp(CComposanteVM& cl, u32 nCle, int nRang, const void* const&
   if (strChamp.bEstVide()) {
     SetVide(clResultat, nTypeDe<T>());
   } else if constexpr (std::is_same_v<T, wchar_t>) {
-    clResultat.SetChaine(strChamp, kUNICODE);
+    clResultat.SetChaine(std::move(strChamp), kUNICODE);
   } else {
-    clResultat.SetChaineA(strChamp, kANSI);
+    clResultat.SetChaineA(std::move(strChamp), kANSI);
   }
 }
 
 template <typename T>
-u32 nCleChamp(const STManipAUB* pstTexte, const void* pTexte) {
-  return nCleParcoursTexte(pstTexte, pTexte, nTypeDe<T>());
+u32 nCleChamp(CComposanteVM& cl, const STManipAUB* pstTexte, const void* pTexte) {
+  return cl.__nCleParcoursTexte(pstTexte, pTexte, nTypeDe<T>());
 }
 
 }  // namespace
@@ -207,7 +208,7 @@ void CComposanteVM::ExtraitChaine(const STManipAUB* pstTexte, int nRang, const S
         const void* pSeparateur = st.pGet(1);
         if (bRangSpecial(nRang)) {
           std::lock_guard<std::mutex> verrou(m_mutexParcoursChaine);
-          PasParcoursChamp<T>(*this, nCleChamp<T>(pstTexte, pTexte), nRang, pTexte, &pSeparateur, nullptr, clResultat);
+          PasParcoursChamp<T>(*this, nCleChamp<T>(*this, pstTexte, pTexte), nRang, pTexte, &pSeparateur, nullptr, clResultat);
           return true;
         }
         const STTexte<T> t = stTexte<T>(pTexte);
@@ -234,7 +235,7 @@ void __ExtraitChaineTab(CComposanteVM& cl, const STManipAUB* pstTexte, int nRang
   }
   if (bRangSpecial(nRang)) {
     std::lock_guard<std::mutex> verrou(mutexParcours);
-    PasParcoursChamp<T>(cl, nCleChamp<T>(pstTexte, pTexte), nRang, pTexte, nullptr, &st.tabListe, clResultat);
+    PasParcoursChamp<T>(cl, nCleChamp<T>(cl, pstTexte, pTexte), nRang, pTexte, nullptr, &st.tabListe, clResultat);
     return;
   }
   if (nRang < 1 || nRang > t.n) {

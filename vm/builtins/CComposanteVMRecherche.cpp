@@ -42,6 +42,9 @@ enum ePas { PAS_PREMIER = 0, PAS_SUIVANT = 1, PAS_PRECEDENT = 2, PAS_DERNIER = 3
 bool bRangSpecial(int nRang) { return nRang < -0x7FFFFFFC; }
 ePas ePasDuRang(int nRang) { return static_cast<ePas>(static_cast<u32>(nRang) & 0x3u); }
 
+// Texts from this length on have their walk key remembered.
+constexpr int kLONGUEUR_CLE_MEMORISEE = 256;
+
 // Comparison options that can change the prepared length of a text.
 constexpr int kOPTIONS_LONGUEUR_VARIABLE = 0x1 | 0x2 | 0x100;
 // Search options that TailleCommune drops for a buffer.
@@ -113,12 +116,17 @@ int nTailleCommune(const STTexte<T>& a, const STTexte<T>& b, int nOptions) {
 
 // ---- Walk records --------------------------------------------------------------------------
 
-CComposanteVM::~CComposanteVM() = default;
+CComposanteVM::~CComposanteVM() {
+  // The shares of remembered texts go with the object.
+  std::lock_guard<std::mutex> verrou(m_mutexParcoursChaine);
+  __OublieCleTexte(0, true);
+}
 
 bool CComposanteVM::bFinInit() {
   {
     std::lock_guard<std::mutex> verrou(m_mutexParcoursChaine);
     for (STParcoursChaine& st : m_tabParcoursChaine) st = STParcoursChaine{};
+    __OublieCleTexte(0, true);
   }
   std::lock_guard<std::mutex> verrou(m_mutexRechercheTableau);
   for (STRechercheParcours& st : m_tabRechercheTableau) st = STRechercheParcours{};
@@ -129,6 +137,7 @@ void CComposanteVM::TermCompo() {
   {
     std::lock_guard<std::mutex> verrou(m_mutexParcoursChaine);
     m_pclParcoursChaineSuite.reset();
+    __OublieCleTexte(0, true);
   }
   std::lock_guard<std::mutex> verrou(m_mutexRechercheTableau);
   m_pclRechercheTableauSuite.reset();
@@ -165,6 +174,8 @@ STParcoursChaine* CComposanteVM::__pstNouveauContexteParcoursChaine(u32 nCle, i3
 
 void CComposanteVM::__LibereContexteParcoursChaine(STParcoursChaine* pst) {
   if (pst == nullptr) return;
+  // The walk has ended: its text need not be remembered.
+  __OublieCleTexte(pst->nCle, false);
   if (pst >= m_tabParcoursChaine && pst < m_tabParcoursChaine + kNB_PARCOURS_CHAINE_FIXES) {
     *pst = STParcoursChaine{};
     return;
@@ -175,59 +186,46 @@ void CComposanteVM::__LibereContexteParcoursChaine(STParcoursChaine* pst) {
   if (i >= 0 && i < m_pclParcoursChaineSuite->nGetNbElement()) m_pclParcoursChaineSuite->Supprime(static_cast<int>(i), 1);
 }
 
-namespace {
-
-// The calling thread's last hashed texts (see nCleParcoursTexte).
-struct STCleMemorisee {
-  const void* p = nullptr;
-  int n = -1;
-  int nType = 0;
-  u64 nEchantillon = 0;
-  u32 nCle = 0;
-};
-constexpr int kNB_CLES_MEMORISEES = 4;
-thread_local STCleMemorisee gtabCle[kNB_CLES_MEMORISEES];
-thread_local int gnProchaineCle = 0;
-
-// A sample of at most 48 units: the first and last 16 and 16 spread
-// evenly (each spread unit is a memory line of its own: a step of a walk
-// reads a few lines of its text, not the whole of it).
-template <typename T>
-u64 nEchantillon(const T* p, int n) {
-  u64 h = 1469598103934665603ull;
-  auto Ajoute = [&](int i) { h = (h ^ static_cast<u64>(static_cast<u32>(p[i]))) * 1099511628211ull; };
-  for (int i = 0; i < n && i < 16; ++i) Ajoute(i);
-  for (int i = n - 16 > 16 ? n - 16 : 16; i < n; ++i) Ajoute(i);
-  if (n > 64) {
-    for (int k = 1; k < 17; ++k) Ajoute(static_cast<int>(static_cast<i64>(n) * k / 17));
-  }
-  return h;
-}
-
-}  // namespace
-
-namespace chaine {
-
-u32 nCleParcoursTexte(const STManipAUB* pstVue, const void* pTexte, int nType) {
+u32 CComposanteVM::__nCleParcoursTexte(const STManipAUB* pstVue, const void* pTexte, int nType) {
   const u32 nExtra = nExtraVue(pstVue);
   if (nExtra != 0) return nExtra;
   auto Calcule = [&]<typename T>() -> u32 {
     const STTexte<T> t = stTexte<T>(pTexte);
-    // Short texts are hashed at once; long ones are remembered.
-    if (t.n < 256) return CComposanteVM::s_nCleParcoursChaine(t.p, t.n);
-    const u64 nEch = nEchantillon(t.p, t.n);
-    for (const STCleMemorisee& st : gtabCle) {
-      if (st.p == pTexte && st.n == t.n && st.nType == nType && st.nEchantillon == nEch) return st.nCle;
+    // Short texts are hashed at once, and so is a copy that the
+    // harmoniser made for this call; the view's own long text is
+    // remembered.
+    if (t.n < kLONGUEUR_CLE_MEMORISEE || pTexte != pValeurVue(pstVue)) return s_nCleParcoursChaine(t.p, t.n);
+    for (const STCleTexte& st : m_tabCleTexte) {
+      if (st.pBloc == pTexte && st.nType == nType) return st.nCle;
     }
-    const u32 nCle = CComposanteVM::s_nCleParcoursChaine(t.p, t.n);
-    gtabCle[gnProchaineCle] = {pTexte, t.n, nType, nEch, nCle};
-    gnProchaineCle = (gnProchaineCle + 1) % kNB_CLES_MEMORISEES;
+    const u32 nCle = s_nCleParcoursChaine(t.p, t.n);
+    // A free entry or one whose walk has ended (a free one has key 0,
+    // which no record has), else the next in turn.
+    STCleTexte* pst = nullptr;
+    for (int i = 0; pst == nullptr && i < kNB_CLES_TEXTE; ++i) {
+      if (__pstChercheContexteParcoursChaine(m_tabCleTexte[i].nCle) == nullptr) pst = &m_tabCleTexte[i];
+    }
+    if (pst == nullptr) {
+      pst = &m_tabCleTexte[m_nProchaineCleTexte];
+      m_nProchaineCleTexte = (m_nProchaineCleTexte + 1) % kNB_CLES_TEXTE;
+    }
+    strblock::Libere(pst->pBloc);
+    // The share that keeps the block's characters as they were hashed.
+    void* pBloc = const_cast<void*>(pTexte);
+    strblock::Partage(pBloc);
+    *pst = STCleTexte{pBloc, nType, nCle};
     return nCle;
   };
   return Selon(nType, Calcule, 5381u);
 }
 
-}  // namespace chaine
+void CComposanteVM::__OublieCleTexte(u32 nCle, bool bToutes) {
+  for (STCleTexte& st : m_tabCleTexte) {
+    if (st.pBloc == nullptr || (!bToutes && st.nCle != nCle)) continue;
+    strblock::Libere(st.pBloc);
+    st = STCleTexte{};
+  }
+}
 
 u32 CComposanteVM::s_nCleParcoursChaine(const wchar_t* psz, int n) {
   u32 h = 5381;
@@ -302,8 +300,8 @@ int nPasParcours(CComposanteVM& cl, u32 nCle, ePas ePas, const STTexte<T>& t, co
 }
 
 template <typename T>
-u32 nCleParcours(const STManipAUB* pstTexte, const STTexte<T>& t) {
-  return nCleParcoursTexte(pstTexte, t.p, nTypeDe<T>());
+u32 nCleParcours(CComposanteVM& cl, const STManipAUB* pstTexte, const STTexte<T>& t) {
+  return cl.__nCleParcoursTexte(pstTexte, t.n > 0 ? t.p : nullptr, nTypeDe<T>());
 }
 
 
@@ -375,7 +373,7 @@ i32 CComposanteVM::PositionOccurrence(const STManipAUB* pstTexte, const STManipA
         const STTexte<T> c = stTexte<T>(st.clHarmonise.pGetParametre(1));
         if (bRangSpecial(nRang)) {
           std::lock_guard<std::mutex> verrou(m_mutexParcoursChaine);
-          return nPasParcours<T>(*this, nCleParcours(pstTexte, t), ePasDuRang(nRang), t, &c, nullptr,
+          return nPasParcours<T>(*this, nCleParcours(*this, pstTexte, t), ePasDuRang(nRang), t, &c, nullptr,
                                  static_cast<u32>(nOptions));
         }
         if (nRang < 1) return 0;
@@ -405,7 +403,7 @@ i32 CComposanteVM::PositionOccurrence(const STManipAUB* pstTexte, STManipAUB* co
         if (t.n == 0 || l.nGetNombre() == 0) return 0;
         if (bRangSpecial(nRang)) {
           std::lock_guard<std::mutex> verrou(m_mutexParcoursChaine);
-          const int r = nPasParcours<T>(*this, nCleParcours(pstTexte, t), ePasDuRang(nRang), t, nullptr, &l,
+          const int r = nPasParcours<T>(*this, nCleParcours(*this, pstTexte, t), ePasDuRang(nRang), t, nullptr, &l,
                                         static_cast<u32>(nOptions));
           return r >= 1 && r <= t.n ? r : 0;
         }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "include/STManipAUB.h"
@@ -52,14 +53,6 @@ inline u16 nTypeVue(const STManipAUB* pst) { return pst != nullptr ? pst->nType 
 inline const void* pValeurVue(const STManipAUB* pst) { return pst != nullptr ? pst->pValeur : nullptr; }
 // The extra word that the machine put in the view (0 unless set).
 inline u32 nExtraVue(const STManipAUB* pst) { return pst != nullptr ? static_cast<u32>(pst->qwReserve) : 0; }
-
-// The key of the walk of a text: the view's extra word when the machine set
-// one, else the djb2 hash of the harmonised text pTexte of kind nType (16 or
-// 19; CComposanteVM::s_nCleParcoursChaine). The hash of the last texts
-// walked by the calling thread is remembered by the text's block, length and
-// a sample of its characters, so that a walk of a long text does not hash it
-// again at each step.
-u32 nCleParcoursTexte(const STManipAUB* pstVue, const void* pTexte, int nType);
 
 // Whether bit 0x1 of the main machine's execution mode word is set.
 bool bModeTolerant();
@@ -149,9 +142,9 @@ void SetTexteEcrit(CResultatStub& cl, i64 n, F&& fEcrit) {
   fEcrit(str.pszGetBuffer());
   str.__FixeLongueur(static_cast<int>(n));
   if constexpr (std::is_same_v<T, wchar_t>) {
-    cl.SetChaine(str, kUNICODE);
+    cl.SetChaine(std::move(str), kUNICODE);
   } else {
-    cl.SetChaineA(str, kANSI);
+    cl.SetChaineA(std::move(str), kANSI);
   }
 }
 

@@ -4,8 +4,8 @@
 #include <array>
 #include <cstdlib>
 #include <map>
-#include <span>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -331,6 +331,22 @@ constexpr std::array<void*, sizeof...(N)> TabStub(std::index_sequence<N...>) {
 }
 const std::array<void*, CStubsComposanteVM::kNB_STUBS> gtabStub =
     TabStub(std::make_index_sequence<CStubsComposanteVM::kNB_STUBS>{});
+
+// Runs the method of binding n on the component object that a stub is
+// given; false when the object holds none. The machine's own object is
+// known by its exact type at once (a look at its type, no search of its
+// bases) and called directly; another one (a test's object derived from
+// it) is asked for its methods' face.
+bool bAppelleLiaison(IKLLibrary* piLib, int n, const STArgumentStub* ptabArgument, int nNbArgument,
+                     CResultatStub& clResultat, STKLAppel* pstAppel) {
+  if (piLib == nullptr) return false;
+  if (typeid(*piLib) == typeid(CComposanteVM)) {
+    return static_cast<CComposanteVM*>(piLib)->CComposanteVM::vbAppelleLiaison(n, ptabArgument, nNbArgument,
+                                                                                 clResultat, pstAppel);
+  }
+  auto* piMethodes = dynamic_cast<IMethodesComposanteVM*>(piLib);
+  return piMethodes != nullptr && piMethodes->vbAppelleLiaison(n, ptabArgument, nNbArgument, clResultat, pstAppel);
+}
 
 }  // namespace
 
@@ -887,46 +903,38 @@ int CStubsComposanteVM::s_nExecute(int n, STKLAppel* pstAppel, void* pComposante
   // one each): further values of a call (Trace's) stay on the stack, where
   // the method reads them.
   int nNbParametre = pstAppel != nullptr ? pstAppel->nNbParametre : 0;
-  // The arguments of a call: on the stack up to kNB_ARGUMENTS_LOCAUX, as
-  // calls have; on the heap beyond.
+  if (!st.bRecette) nNbParametre = std::min(nNbParametre, s_nNbCellule(st));
+  const std::size_t nNbArgument =
+      st.bRecette ? st.tabRecette.size() : static_cast<std::size_t>(nNbParametre > 0 ? nNbParametre : 0);
+  // On the stack up to kNB_ARGUMENTS_LOCAUX, as calls have; on the heap
+  // beyond.
   constexpr std::size_t kNB_ARGUMENTS_LOCAUX = 16;
   STArgumentStub tabLocal[kNB_ARGUMENTS_LOCAUX];
   std::vector<STArgumentStub> tabGrand;
-  std::span<STArgumentStub> tabArgument;
-  auto Prepare = [&](std::size_t n) {
-    if (n > kNB_ARGUMENTS_LOCAUX) {
-      tabGrand.resize(n);
-      tabArgument = std::span<STArgumentStub>(tabGrand);
-    } else {
-      tabArgument = std::span<STArgumentStub>(tabLocal, n);
-    }
-  };
-  if (st.bRecette) {
-    Prepare(st.tabRecette.size());
-    std::copy(st.tabRecette.begin(), st.tabRecette.end(), tabArgument.begin());
-  } else {
-    nNbParametre = std::min(nNbParametre, s_nNbCellule(st));
-    Prepare(static_cast<std::size_t>(nNbParametre > 0 ? nNbParametre : 0));
-    for (int i = 1; i <= nNbParametre; ++i) {
-      STArgumentStub& stArg = tabArgument[static_cast<std::size_t>(i - 1)];
-      stArg = STArgumentStub{};
-      stArg.e = STArgumentStub::ELEMENT;
-      stArg.nParametre = i;
-    }
+  STArgumentStub* ptabArgument = tabLocal;
+  if (nNbArgument > kNB_ARGUMENTS_LOCAUX) {
+    tabGrand.resize(nNbArgument);
+    ptabArgument = tabGrand.data();
   }
-  for (STArgumentStub& stArg : tabArgument) {
-    if (stArg.e == STArgumentStub::CONSTANTE || stArg.e == STArgumentStub::TEXTE_VIDE) continue;
-    stArg.pElement = ppParametre != nullptr && stArg.nParametre >= 1 && stArg.nParametre <= nNbParametre
-                         ? ppParametre[stArg.nParametre - 1]
-                         : nullptr;
+  for (std::size_t i = 0; i < nNbArgument; ++i) {
+    STArgumentStub& stArg = ptabArgument[i];  // made empty above
+    if (st.bRecette) {
+      stArg = st.tabRecette[i];
+    } else {
+      stArg.e = STArgumentStub::ELEMENT;
+      stArg.nParametre = static_cast<int>(i) + 1;
+    }
+    if (stArg.e != STArgumentStub::CONSTANTE && stArg.e != STArgumentStub::TEXTE_VIDE) {
+      stArg.pElement = ppParametre != nullptr && stArg.nParametre >= 1 && stArg.nParametre <= nNbParametre
+                           ? ppParametre[stArg.nParametre - 1]
+                           : nullptr;
+    }
   }
   // The method; one the machine does not hold yet is unavailable (5005).
   auto* piLib = static_cast<IKLLibrary*>(pComposante);
-  auto* piMethodes = piLib != nullptr ? dynamic_cast<IMethodesComposanteVM*>(piLib) : nullptr;
   CResultatStub clResultat;  // its string or dynamic value goes with it, also when the hand-over throws
-  if (piMethodes == nullptr || !piMethodes->vbAppelleMethode(st.sMethode.c_str(), tabArgument.empty() ? nullptr : tabArgument.data(),
-                                                              static_cast<int>(tabArgument.size()), clResultat,
-                                                              pstAppel)) {
+  if (!bAppelleLiaison(piLib, n, nNbArgument == 0 ? nullptr : ptabArgument, static_cast<int>(nNbArgument), clResultat,
+                       pstAppel)) {
     if (pstAppel != nullptr && pstAppel->piVM != nullptr) {
       auto* pclVM = static_cast<CVM*>(pstAppel->piVM);
       pclVM->__RemplitErreurFonctionInterdite(0, st.nPosition);

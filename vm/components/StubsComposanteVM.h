@@ -14,12 +14,12 @@
 // method that the function shares (EchangeLigne -> DeplaceLigne).
 //
 // A stub builds the arguments, asks the component object to run the method
-// (IMethodesComposanteVM; a method not built yet answers false and the
-// stub reports 5005 on the calling machine), then hands the method's result
-// to the calling machine with RetourFonctionComposante (the result code of
-// the binding when it gives one, else the method's). A shared string or
-// dynamic value result is released after the hand-over, also when the
-// hand-over throws. EnModeJava, EnModeEmulateurAndroid and
+// of its binding (IMethodesComposanteVM; a method not built yet answers
+// false and the stub reports 5005 on the calling machine), then hands the
+// method's result to the calling machine with RetourFonctionComposante (the
+// result code of the binding when it gives one, else the method's). A
+// shared string or dynamic value result is released after the hand-over,
+// also when the hand-over throws. EnModeJava, EnModeEmulateurAndroid and
 // EnModeEmulateurWindowsPhone hand false without a call; the free slot
 // returns at once. Every stub returns 0.
 #pragma once
@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "include/IKLLibrary.h"
@@ -66,19 +67,23 @@ class CResultatStub {
     m_nScalaire = n;
     m_nCode = nCode;
   }
-  void SetChaine(const CXYString<wchar_t>& str, u32 nCode) {
+  // A string or buffer given as a temporary is taken over, not shared.
+  void SetChaine(const CXYString<wchar_t>& str, u32 nCode) { SetChaine(CXYString<wchar_t>(str), nCode); }
+  void SetChaine(CXYString<wchar_t>&& str, u32 nCode) {
     m_eGenre = CHAINE;
-    m_strChaine = str;
+    m_strChaine = std::move(str);
     m_nCode = nCode;
   }
-  void SetChaineA(const CXYString<char>& str, u32 nCode = 19) {
+  void SetChaineA(const CXYString<char>& str, u32 nCode = 19) { SetChaineA(CXYString<char>(str), nCode); }
+  void SetChaineA(CXYString<char>&& str, u32 nCode = 19) {
     m_eGenre = CHAINE_A;
-    m_strChaineA = str;
+    m_strChaineA = std::move(str);
     m_nCode = nCode;
   }
-  void SetBinaire(const CKLBIN& cl) {
+  void SetBinaire(const CKLBIN& cl) { SetBinaire(CKLBIN(cl)); }
+  void SetBinaire(CKLBIN&& cl) {
     m_eGenre = BINAIRE;
-    m_clBinaire = cl;
+    m_clBinaire = std::move(cl);
     m_nCode = 28;
   }
   // REQUIRES: pTexte outlives the hand-over (a constant).
@@ -118,6 +123,11 @@ class CResultatStub {
 class IMethodesComposanteVM {
  public:
   virtual bool vbAppelleMethode(const char* pszMethode, const STArgumentStub* ptabArgument, int nNbArgument,
+                                CResultatStub& clResultat, STKLAppel* pstAppel) = 0;
+  // The method of binding nLiaison of the stubs' table (its sMethode), as
+  // vbAppelleMethode runs it: the stubs' way, which lets the object find
+  // a binding's method once for every call.
+  virtual bool vbAppelleLiaison(int nLiaison, const STArgumentStub* ptabArgument, int nNbArgument,
                                 CResultatStub& clResultat, STKLAppel* pstAppel) = 0;
 
  protected:

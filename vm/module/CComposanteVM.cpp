@@ -1,6 +1,7 @@
 #include "vm/module/CComposanteVM.h"
 
 #include <array>
+#include <vector>
 
 #include "util/buffers/CVJBufferMark.h"
 #include "util/strings/CTString.h"
@@ -56,6 +57,30 @@ bool CComposanteVM::vbAppelleMethode(const char* pszMethode, const STArgumentStu
   if (pst == nullptr) {
     // The task functions read their syntax from the call's values.
     return CFonctionTacheParallele::s_bAppelleMethode(pszMethode, pstAppel, clResultat, pclGetError());
+  }
+  CAppelIntegre clAppel(*this, ptabArgument, nNbArgument, clResultat, pstAppel);
+  pst->pfnMethode(clAppel);
+  return true;
+}
+
+bool CComposanteVM::vbAppelleLiaison(int nLiaison, const STArgumentStub* ptabArgument, int nNbArgument,
+                                     CResultatStub& clResultat, STKLAppel* pstAppel) {
+  const std::vector<CStubsComposanteVM::STLiaison>& tabLiaison = CStubsComposanteVM::s_clGet().tabLiaison();
+  // The body of each binding, found once by its method's name (none for a
+  // name that the families do not hold).
+  static const std::vector<const STMethodeIntegree*> tabCorps = [&] {
+    std::vector<const STMethodeIntegree*> tab;
+    tab.reserve(tabLiaison.size());
+    for (const CStubsComposanteVM::STLiaison& st : tabLiaison) {
+      tab.push_back(CTableMethodesIntegrees::s_pstCherche(st.sMethode.c_str()));
+    }
+    return tab;
+  }();
+  if (nLiaison < 0 || static_cast<std::size_t>(nLiaison) >= tabCorps.size()) return false;
+  const STMethodeIntegree* pst = tabCorps[static_cast<std::size_t>(nLiaison)];
+  if (pst == nullptr) {
+    return vbAppelleMethode(tabLiaison[static_cast<std::size_t>(nLiaison)].sMethode.c_str(), ptabArgument, nNbArgument,
+                            clResultat, pstAppel);
   }
   CAppelIntegre clAppel(*this, ptabArgument, nNbArgument, clResultat, pstAppel);
   pst->pfnMethode(clAppel);

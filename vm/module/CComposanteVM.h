@@ -113,6 +113,11 @@ class CComposanteVM : public CKLLibrary, public IMethodesComposanteVM, public IT
 
   bool vbAppelleMethode(const char* pszMethode, const STArgumentStub* ptabArgument, int nNbArgument,
                         CResultatStub& clResultat, STKLAppel* pstAppel) override;
+  // The binding's method found once by name (vbAppelleMethode for the
+  // names that no family holds). A derived object that runs methods its
+  // own way overrides both.
+  bool vbAppelleLiaison(int nLiaison, const STArgumentStub* ptabArgument, int nNbArgument, CResultatStub& clResultat,
+                        STKLAppel* pstAppel) override;
 
   // ---- Code compiled while the application runs (the calling machine's
   // context does the work, CContexteExecutionDynamique.cpp).
@@ -368,6 +373,13 @@ class CComposanteVM : public CKLLibrary, public IMethodesComposanteVM, public IT
   // characters (wide ones as 32-bit codes, 8-bit ones as signed bytes).
   static u32 s_nCleParcoursChaine(const wchar_t* psz, int n);
   static u32 s_nCleParcoursChaine(const char* psz, int n);
+  // The key of the walk of a text: the view's extra word when the machine
+  // set one, else s_nCleParcoursChaine of the harmonised characters pTexte
+  // (a shared block's, or null) of kind nType (16 or 19). The key of a
+  // long text is remembered with its block, which the object then shares
+  // (see m_tabCleTexte), so that a walk does not hash its text at every
+  // step. REQUIRES: mutexParcoursChaine().
+  u32 __nCleParcoursTexte(const STManipAUB* pstVue, const void* pTexte, int nType);
   static constexpr int kNB_PARCOURS_CHAINE_FIXES = 5;
 
   // ---- Search contexts of the array searches
@@ -927,6 +939,23 @@ class CComposanteVM : public CKLLibrary, public IMethodesComposanteVM, public IT
   STParcoursChaine m_tabParcoursChaine[kNB_PARCOURS_CHAINE_FIXES];
   std::unique_ptr<CTableauDeBuffer> m_pclParcoursChaineSuite;  // further records (growth 10, threshold 30)
   std::mutex m_mutexParcoursChaine;  // one walk step at a time
+  // The remembered keys of long walked texts (__nCleParcoursTexte), under
+  // m_mutexParcoursChaine. Each entry holds one share of its text's block:
+  // a holder writes only into a private block, so a shared block keeps the
+  // characters its key was made from, and a text changed since is another
+  // block, whose key is made afresh. An entry goes with the record of its
+  // key, when a newer text needs its place, and with the object's records.
+  struct STCleTexte {
+    void* pBloc = nullptr;  // one share; null: a free entry
+    int nType = 0;
+    u32 nCle = 0;
+  };
+  static constexpr int kNB_CLES_TEXTE = 8;
+  STCleTexte m_tabCleTexte[kNB_CLES_TEXTE];
+  int m_nProchaineCleTexte = 0;  // the entry a new key takes when none is free
+  // Gives up the entries of key nCle, or every entry. REQUIRES: the walk
+  // lock.
+  void __OublieCleTexte(u32 nCle, bool bToutes);
   STRechercheParcours m_tabRechercheTableau[kNB_RECHERCHE_TABLEAU_FIXES];
   std::unique_ptr<CTableauDeBuffer> m_pclRechercheTableauSuite;  // further records (growth 10, threshold 30)
   std::mutex m_mutexRechercheTableau;  // one store step at a time

@@ -98,14 +98,27 @@ enum class eEcarte { RIEN, PONCTUATION, BLANC };
 int nMappeAnsi(const stCHARTAB& st, unsigned int nMode, bool bMinuscule, eEcarte e, char* pDest,
                unsigned long nSize, const char* pSrc, long nSrc) {
   if (nSize == 0) return 0;
+  auto byMappe = [&](u8 b) {
+    if (nMode & INFOLOC_IGNORE_ACCENT) b = st.bySansAccent[b];
+    if (nMode & INFOLOC_IGNORE_CASSE) b = bMinuscule ? st.byMinuscule[b] : st.byMajuscule[b];
+    return b;
+  };
+  if (e == eEcarte::RIEN && nSrc >= 256) {
+    // Nothing is dropped: byte for byte through the composed table, up to
+    // the room of the destination.
+    u8 tabOctet[256];
+    for (int i = 0; i < 256; ++i) tabOctet[i] = byMappe(static_cast<u8>(i));
+    const unsigned long n = static_cast<unsigned long>(nSrc) < nSize ? static_cast<unsigned long>(nSrc) : nSize - 1;
+    for (unsigned long i = 0; i < n; ++i) pDest[i] = static_cast<char>(tabOctet[static_cast<u8>(pSrc[i])]);
+    pDest[n] = 0;
+    return static_cast<int>(n);
+  }
   unsigned long k = 0;
   for (long i = 0; i < nSrc && k + 1 < nSize; ++i) {
     u8 b = static_cast<u8>(pSrc[i]);
     if (e == eEcarte::PONCTUATION && (st.byType[b] & TYPECAR_PONCTUATION) != 0) continue;
     if (e == eEcarte::BLANC && pbyCharType_Latin1[b] >= TYPECAR_BLANC) continue;
-    if (nMode & INFOLOC_IGNORE_ACCENT) b = st.bySansAccent[b];
-    if (nMode & INFOLOC_IGNORE_CASSE) b = bMinuscule ? st.byMinuscule[b] : st.byMajuscule[b];
-    pDest[k++] = static_cast<char>(b);
+    pDest[k++] = static_cast<char>(byMappe(b));
   }
   pDest[k] = 0;
   return static_cast<int>(k);

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <type_traits>
 #include <initializer_list>
 #include <string>
 
@@ -136,6 +139,52 @@ TEST(CInfoLocaleDefaut, MapWideCutsAndMeasures) {
   EXPECT_EQ(loc.vnMapString(1024, 1, static_cast<wchar_t*>(nullptr), 0, L"\x00E9t\x00E9s", -1), 4);
   EXPECT_EQ(loc.vnMapString(1024, 3, out, 4, L"\x0161\x03B1", 2), 2);  // š -> S; α left alone
   EXPECT_STREQ(out, L"S\x03B1");
+}
+
+// The text mapped by pieces short enough to be mapped one character at a
+// time, put end to end.
+template <class T>
+std::basic_string<T> sParMorceaux(CInfoLocaleDefaut& loc, unsigned int nFlags, const std::basic_string<T>& s) {
+  std::basic_string<T> r;
+  for (std::size_t i = 0; i < s.size(); i += 100) {
+    const std::size_t n = std::min<std::size_t>(100, s.size() - i);
+    T tab[101];
+    const int nMappe = loc.vnMapString(1036, nFlags, tab, 101, s.data() + i, static_cast<long>(n));
+    r.append(tab, static_cast<std::size_t>(nMappe));
+  }
+  return r;
+}
+
+TEST(CInfoLocaleDefaut, LongTextsMapAsTheirShortPiecesDo) {
+  // Long texts map through a table of every byte's mapping; the characters
+  // that are not their own byte go the general way.
+  CInfoLocaleDefaut loc;
+  const wchar_t tabW[] = {L'a',   L'Z',   L'5',   L' ',   L'\t',  L',',   0xA0,   0xE9,    0xC9, 0xFF, 0xDF,
+                          0xB5,   0xD7,   0x20AC, 0x0160, 0x0153, 0x0178, 0x0081, 0x03B1, 0x4E2D, 0,
+                          static_cast<wchar_t>(-5)};
+  std::wstring sW;
+  std::string sA;
+  for (int i = 0; i < 1000; ++i) sW += tabW[(i * 7) % std::size(tabW)];
+  for (int i = 0; i < 1000; ++i) sA += static_cast<char>((i * 37) & 0xFF);
+  for (unsigned int nFlags : {0u, 1u, 2u, 3u, 0x100u, 0x102u, 4u, 0x800u, 0x801u}) {
+    auto Verifie = [&](const auto& s) {
+      using T = typename std::decay_t<decltype(s)>::value_type;
+      const std::basic_string<T> sAttendu = sParMorceaux(loc, nFlags, s);
+      std::basic_string<T> sTout(s.size() + 1, T('?'));
+      const int n = loc.vnMapString(1036, nFlags, sTout.data(), static_cast<unsigned long>(sTout.size()), s.data(),
+                                    static_cast<long>(s.size()));
+      EXPECT_EQ(sTout.substr(0, static_cast<std::size_t>(n)), sAttendu) << std::hex << nFlags;
+      EXPECT_EQ(sTout[static_cast<std::size_t>(n)], T(0));
+      // Measured, and cut to a smaller destination.
+      EXPECT_EQ(loc.vnMapString(1036, nFlags, static_cast<T*>(nullptr), 0, s.data(), static_cast<long>(s.size())),
+                n + (sizeof(T) == 1 ? 1 : 0));
+      T tabCourt[301];
+      const int nCourt = loc.vnMapString(1036, nFlags, tabCourt, 301, s.data(), static_cast<long>(s.size()));
+      EXPECT_EQ(std::basic_string<T>(tabCourt, static_cast<std::size_t>(nCourt)), sAttendu.substr(0, 300));
+    };
+    Verifie(sW);
+    Verifie(sA);
+  }
 }
 
 TEST(CInfoLocaleDefaut, SortKeyOneWeightPerCharacterThenZeros) {

@@ -3,15 +3,19 @@
 // comparisons, and extraction by position with its errors and markers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "util/errors/CXError.h"
+#include "util/strings/StringChar.h"
+#include "util/strings/StringCompare.h"
 #include "vm/builtins/tests/ComposanteVMTest.h"
 #include "vm/builtins/tests/VuesTexte.h"
 #include "vm/startup/CMainVM.h"
@@ -104,6 +108,82 @@ TEST_F(Chaine, SearchTable) {
   EXPECT_EQ(nErreur(), 0u);
 }
 
+// The one-text search as its rule says, candidate by candidate: the start
+// (0: the direction's default, clamped from the end), exact or soft
+// characters, whole words between white space or punctuation.
+template <typename T>
+int nPositionReference(const std::basic_string<T>& t, const std::basic_string<T>& c, int nDebut, u32 nOptions) {
+  const int n = static_cast<int>(t.size());
+  const int m = static_cast<int>(c.size());
+  if (m == 0 || n < m) return 0;
+  auto bEgal = [&](T a, T b) {
+    if (a == b) return true;
+    if ((nOptions & 4) == 0) return false;
+    if constexpr (std::is_same_v<T, wchar_t>) {
+      return STR_nCompareCharSoupleW(a, b) == 0;
+    } else {
+      return STR_nCompareCharSoupleA(a, b) == 0;
+    }
+  };
+  auto bBord = [&](int i) {
+    if (i < 0 || i >= n) return true;
+    if constexpr (std::is_same_v<T, wchar_t>) {
+      return STR_bWhiteCharOrPunctW(t[static_cast<std::size_t>(i)]);
+    } else {
+      return STR_bWhiteCharOrPunctA(t[static_cast<std::size_t>(i)]);
+    }
+  };
+  auto bEn = [&](int i) {
+    for (int k = 0; k < m; ++k) {
+      if (!bEgal(t[static_cast<std::size_t>(i + k)], c[static_cast<std::size_t>(k)])) return false;
+    }
+    return (nOptions & 2) == 0 || (bBord(i - 1) && bBord(i + m));
+  };
+  if ((nOptions & 1) == 0) {
+    for (int i = nDebut < 1 ? 0 : nDebut - 1; i + m <= n; ++i) {
+      if (bEn(i)) return i + 1;
+    }
+    return 0;
+  }
+  for (int i = std::min(nDebut == 0 ? n - 1 : nDebut - 1, n - m); i >= 0; --i) {
+    if (bEn(i)) return i + 1;
+  }
+  return 0;
+}
+
+TEST_F(Chaine, PositionOfOneTextAsItsRuleSaysWithEveryOption) {
+  // Texts with repeats, accents, capitals, words, non-Latin characters,
+  // and the empty text; every option word, every start.
+  const std::vector<std::wstring> tabTexte = {L"",
+                                              L"banana",
+                                              L"un D\u00e9ux deux, DEUX.deux",
+                                              L"\u03b1\u03b2\u03b1 \u03b1\u03b2 x\u4e2d\u03b1\u03b2",
+                                              L"aaaa aa a",
+                                              L"\u00e9t\u00e9 ETE \u00c9t\u00e9-ete"};
+  const std::vector<std::wstring> tabCherche = {L"",   L"a",     L"an",   L"deux", L"\u03b1\u03b2",
+                                                L"aa", L"ete", L"ETE", L"x",    L"banana!"};
+  for (const std::wstring& sTexte : tabTexte) {
+    for (const std::wstring& sCherche : tabCherche) {
+      for (u32 nOptions = 0; nOptions < 8; ++nOptions) {
+        for (int nDebut = 0; nDebut <= static_cast<int>(sTexte.size()) + 2; ++nDebut) {
+          EXPECT_EQ(m_pcl->Position(v.W(sTexte), v.W(sCherche), nDebut, static_cast<int>(nOptions)),
+                    nPositionReference(sTexte, sCherche, nDebut, nOptions))
+              << sTexte.size() << " " << sCherche.size() << " options " << nOptions << " start " << nDebut;
+          // The same in 8 bits, for the texts that have them.
+          bool bLatin = true;
+          for (wchar_t c : sTexte + sCherche) bLatin = bLatin && c < 0x100;
+          if (!bLatin) continue;
+          const std::string aTexte(sTexte.begin(), sTexte.end());
+          const std::string aCherche(sCherche.begin(), sCherche.end());
+          EXPECT_EQ(m_pcl->Position(v.A(aTexte), v.A(aCherche), nDebut, static_cast<int>(nOptions)),
+                    nPositionReference(aTexte, aCherche, nDebut, nOptions))
+              << aTexte << " / " << aCherche << " options " << nOptions << " start " << nDebut;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(Chaine, NegativeStartsAndRanksRaise1101) {
   const STManipAUB* banana = v.W(L"banana");
   EXPECT_EQ(m_pcl->Position(banana, v.W(L"a"), -1, 0), 0);
@@ -152,6 +232,19 @@ TEST_F(Chaine, BrowsingGivesEachOccurrenceThenZeroTwiceThen1113) {
   EXPECT_EQ(tab, (std::vector<i32>{1, 3, 0}));
   // Only the four ranks below -0x7FFFFFFC are steps: 0x80000004 is a count.
   EXPECT_EQ(m_pcl->PositionOccurrence(banana, a, static_cast<int>(0x80000004u), 0), 0);
+}
+
+TEST_F(Chaine, AWalkOfAnEmptyTextFindsNothing) {
+  // Its key is the one of the empty text; its record goes as any other.
+  const STManipAUB* vide = v.W(L"");
+  EXPECT_EQ(m_pcl->PositionOccurrence(vide, v.W(L"a"), kPREMIER, 0), 0);
+  EXPECT_EQ(m_pcl->PositionOccurrence(vide, v.W(L"a"), kSUIVANT, 0), 0);  // frees the record
+  EXPECT_EQ(nErreur(), 0u);
+  EXPECT_EQ(m_pcl->PositionOccurrence(vide, v.W(L"a"), kSUIVANT, 0), 0);
+  EXPECT_EQ(nErreur(), 1113u);
+  m_pcl->RAZError();
+  EXPECT_EQ(m_pcl->PositionOccurrence(v.A(""), v.A("a"), kDERNIER, 0), 0);
+  EXPECT_EQ(nErreur(), 0u);
 }
 
 TEST_F(Chaine, WalksOfTextsWithOneKeyShareARecordAndMoreThanFiveOverflow) {

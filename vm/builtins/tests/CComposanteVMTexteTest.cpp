@@ -86,6 +86,34 @@ TEST_F(Texte, CaseKeepsTheCharactersOfCodeZero) {
   EXPECT_TRUE(cl.m_strChaine.bEstVide());
 }
 
+TEST_F(Texte, CaseOfALongTextIsTheCaseOfItsPieces) {
+  // A long text, mostly ASCII, with accents, Windows-1252 letters, other
+  // scripts and zeros: converted whole as its short pieces are, in both
+  // widths and both directions.
+  using namespace std::string_literals;
+  const std::wstring sMotif = L"abc XYZ 09,;\u00e9\u00c9\u00ff\u00df\u0153\u0160\u03b1\u0391\u4e2d\0z"s;
+  std::wstring sW;
+  while (sW.size() < 2000) sW += sMotif;
+  std::string sA;
+  for (int i = 0; i < 2000; ++i) sA += static_cast<char>((i * 37) & 0xFF);
+  for (bool bMajuscule : {true, false}) {
+    auto Convertit = [&](const STManipAUB* pst) {
+      CResultatStub cl;
+      if (bMajuscule) {
+        m_pcl->Majuscule(pst, cl);
+      } else {
+        m_pcl->Minuscule(pst, cl);
+      }
+      return sTexte(cl);
+    };
+    std::wstring sAttenduW, sAttenduA;
+    for (std::size_t i = 0; i < sW.size(); i += 50) sAttenduW += Convertit(v.W(sW.substr(i, 50)));
+    for (std::size_t i = 0; i < sA.size(); i += 50) sAttenduA += Convertit(v.A(sA.substr(i, 50)));
+    EXPECT_EQ(Convertit(v.W(sW)), sAttenduW) << bMajuscule;
+    EXPECT_EQ(Convertit(v.A(sA)), sAttenduA) << bMajuscule;
+  }
+}
+
 TEST_F(Texte, CharacterTypesWordsAndLines) {
   struct STCas {
     wchar_t c;

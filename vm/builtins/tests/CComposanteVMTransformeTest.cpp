@@ -207,6 +207,52 @@ TEST_F(Transforme, BackwardFieldWalksNeverGiveAFieldOfNegativeLength) {
   EXPECT_EQ(nErreur(), 0u);
 }
 
+TEST_F(Transforme, ALongWalkedTextChangedSinceIsAnotherTextForItsWalks) {
+  // A long text, walked field by field and occurrence by occurrence, then
+  // changed as its holder changes a text (made private, then written) at
+  // places that no sample of a few characters would read: its walks do not
+  // go on over the changed text; a walk of the changed text starts afresh.
+  std::wstring s;
+  for (int i = 0; i < 400; ++i) s += L"ab;";
+  CXYString<wchar_t> str(s.c_str());
+  STManipAUB stTexte{str.pszGetBuffer(), STManipAUB::kUnicode, 0};
+  const STManipAUB* pv = v.W(L";");
+  const STManipAUB* b = v.W(L"b");
+  auto Champ = [&](int r) {
+    CResultatStub cl;
+    m_pcl->ExtraitChaine(&stTexte, r, pv, 0, cl);
+    return sTexte(cl);
+  };
+  auto Occurrence = [&](int r) { return m_pcl->PositionOccurrence(&stTexte, b, r, 0); };
+  EXPECT_EQ(Champ(kPREMIER), L"ab");
+  EXPECT_EQ(Champ(kSUIVANT), L"ab");
+  EXPECT_EQ(Occurrence(kPREMIER), 2);
+  EXPECT_EQ(Occurrence(kSUIVANT), 5);
+  // The fields 100 and 101 become aX and Xb.
+  ASSERT_EQ(str.__nPrepareModification(str.nGetLongueur(), 0), 0);
+  str.pszGetBuffer()[301] = L'X';
+  str.pszGetBuffer()[303] = L'X';
+  stTexte.pValeur = str.pszGetBuffer();
+  EXPECT_EQ(Champ(kSUIVANT), kEOT);
+  EXPECT_EQ(nErreur(), 1113u);
+  m_pcl->RAZError();
+  EXPECT_EQ(Occurrence(kSUIVANT), 0);
+  EXPECT_EQ(nErreur(), 1113u);
+  m_pcl->RAZError();
+  std::vector<std::wstring> tabChamp;
+  for (int r = kPREMIER; tabChamp.empty() || tabChamp.back() != kEOT; r = kSUIVANT) tabChamp.push_back(Champ(r));
+  ASSERT_EQ(tabChamp.size(), 402u);  // 401 fields, the last one empty, then the marker
+  EXPECT_EQ(tabChamp[99], L"ab");
+  EXPECT_EQ(tabChamp[100], L"aX");
+  EXPECT_EQ(tabChamp[101], L"Xb");
+  EXPECT_EQ(tabChamp[400], L"");
+  std::vector<i32> tabPosition{Occurrence(kPREMIER)};
+  while (tabPosition.back() != 0) tabPosition.push_back(Occurrence(kSUIVANT));
+  EXPECT_EQ(tabPosition.size(), 400u);  // one b less, then 0
+  EXPECT_EQ(tabPosition[100], 305);
+  EXPECT_EQ(nErreur(), 0u);
+}
+
 TEST_F(Transforme, ReplaceDeleteInsert) {
   Verifie({
       {"b by xy in abcabc",

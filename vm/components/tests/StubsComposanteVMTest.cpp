@@ -12,6 +12,7 @@
 #include "include/STKLFonction.h"
 #include "tests/support/FakeComposanteVM.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "vm/builtins/CAppelIntegre.h"
 #include "vm/components/InfoComposanteVM.h"
 #include "vm/components/TablesComposanteVM.h"
 
@@ -235,6 +236,38 @@ TEST_F(Stubs, MethodsNotHeldYetCallNothingElse) {
   auto* pcl = new CComposanteVM();
   CResultatStub clResultat;
   EXPECT_FALSE(pcl->vbAppelleMethode("PoliceSelect", nullptr, 0, clResultat, nullptr));
+  pcl->Release();
+}
+
+TEST_F(Stubs, TheMachinesObjectRunsTheMethodOfEachBinding) {
+  // The stub of Taille given the machine's own object runs the method of
+  // its binding; a binding whose method the object does not hold answers
+  // false, as its name does.
+  auto* pcl = new CComposanteVM();
+  const std::vector<CStubsComposanteVM::STLiaison>& tab = CStubsComposanteVM::s_clGet().tabLiaison();
+  CXYString<wchar_t> str(L"abc");
+  STManipAUB stVue{str.pszGetBuffer(), STManipAUB::kUnicode, 0};
+  void* tabParametre[] = {&stVue};
+  STKLAppel st;
+  st.nNbParametre = 1;
+  auto pfn = reinterpret_cast<Stub>(CStubsComposanteVM::s_clGet().pfnStub(nPosition("Taille"), 0));
+  ASSERT_NE(pfn, nullptr);
+  EXPECT_EQ(pfn(&st, static_cast<IKLLibrary*>(pcl), tabParametre), 0);
+  ASSERT_EQ(gtabRetour.size(), 1u);
+  EXPECT_EQ(gtabRetour[0].nCode, 8u);
+  EXPECT_EQ(gtabRetour[0].nValeur, 3u);
+  CResultatStub clResultat;
+  int nSansMethode = -1;
+  for (std::size_t i = 0; i < tab.size() && nSansMethode < 0; ++i) {
+    const std::string& s = tab[i].sMethode;
+    if (CTableMethodesIntegrees::s_pstCherche(s.c_str()) == nullptr && !s.starts_with("TacheParallele")) {
+      nSansMethode = static_cast<int>(i);
+    }
+  }
+  ASSERT_GE(nSansMethode, 0);
+  EXPECT_FALSE(pcl->vbAppelleLiaison(nSansMethode, nullptr, 0, clResultat, nullptr));
+  EXPECT_FALSE(pcl->vbAppelleLiaison(static_cast<int>(tab.size()), nullptr, 0, clResultat, nullptr));
+  EXPECT_EQ(clResultat.m_eGenre, CResultatStub::AUCUN);
   pcl->Release();
 }
 

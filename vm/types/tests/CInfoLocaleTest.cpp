@@ -220,6 +220,31 @@ TEST(CInfoLocaleTest, MapAnsiLimitsAndSizes) {
   EXPECT_EQ(cl.vnMapString(1u, static_cast<char*>(nullptr), 0, "abc", 2), 3);  // the current LCID's form
 }
 
+TEST(CInfoLocaleTest, LongAnsiTextsMapAsTheirShortPiecesDo) {
+  // A long text that drops nothing maps through one table of the bytes'
+  // mappings: as its short pieces, mapped byte by byte, put end to end.
+  // (The 8-bit mapping stops at a byte of code 0: there is none.)
+  CInfoLocale cl;
+  std::string s;
+  for (int i = 0; i < 1000; ++i) s += static_cast<char>((i * 37) % 255 + 1);
+  for (unsigned int nFlags : {0u, 1u, 2u, 3u, 0x100u, 0x102u, 4u, 0x800u, 0x801u}) {
+    std::string sAttendu;
+    for (std::size_t i = 0; i < s.size(); i += 100) {
+      char sz[101];
+      const int n = cl.vnMapString(1036, nFlags, sz, sizeof(sz), s.data() + i, 100);
+      sAttendu.append(sz, static_cast<std::size_t>(n));
+    }
+    std::string sTout(s.size() + 1, '?');
+    const int n = cl.vnMapString(1036, nFlags, sTout.data(), static_cast<unsigned long>(sTout.size()), s.data(),
+                                 static_cast<long>(s.size()));
+    EXPECT_EQ(sTout.substr(0, static_cast<std::size_t>(n)), sAttendu) << std::hex << nFlags;
+    EXPECT_EQ(sTout[static_cast<std::size_t>(n)], 0);
+    char szCourt[301];
+    const int nCourt = cl.vnMapString(1036, nFlags, szCourt, sizeof(szCourt), s.data(), static_cast<long>(s.size()));
+    EXPECT_EQ(std::string(szCourt, static_cast<std::size_t>(nCourt)), sAttendu.substr(0, 300)) << std::hex << nFlags;
+  }
+}
+
 // ---- wide texts without the Unicode library
 
 TEST(CInfoLocaleTest, WideCompareWithoutManagerFollowsTheLatinRules) {
