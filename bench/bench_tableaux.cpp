@@ -11,7 +11,10 @@
 // t[i], table.sort, t[k] = v and t[k]; it times itself with os.clock, so
 // process start-up is not counted. Our side is timed in processor time too
 // (dDureeProcesseur), so that a loaded machine does not tilt the ratios. Best of three rounds each side; one line
-// per case with the ratio (ours / Lua: at most 1 is the goal).
+// per case with the ratio (ours / Lua: at most 1 is the goal). Our thread has
+// the recycling pools that the library's start gives the thread that runs
+// the language (the temporary variables of the element accesses come from
+// them).
 //
 //   cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVJ_BENCH=ON
 //   cmake --build build/release --target bench_tableaux
@@ -35,6 +38,7 @@
 #include "vm/arrays/CObjetAssociatif.h"
 #include "vm/arrays/CObjetTableau.h"
 #include "vm/module/CXErrorModule0.h"
+#include "vm/startup/CMainVM.h"
 #include "vm/types/CAssociatifCommun.h"
 #include "vm/variables/CVariable.h"
 
@@ -153,12 +157,21 @@ CAny Entier(i32 n) {
   return a;
 }
 
-// Inserts the keys (each prepared, then its element taken for assignment).
-void Insere(CObjetAssociatif* p, const std::vector<CAny>& tabCle, CXError& clErreur) {
-  for (std::size_t i = 0; i < tabCle.size(); ++i) {
-    CAny c(tabCle[i]);
+// The keys of the associative cases, by rank from 0: an integer key is made
+// at each access from its integer (i * 7, as the Lua side computes it and as
+// the interpreter reads an integer index into a dynamic value); a string key
+// is read from a table made beforehand (as the Lua side does).
+CAny CleEntiere(int i) { return Entier((i + 1) * 7); }
+
+// Inserts the keys (each copied as the given key, prepared, then its element
+// taken for assignment).
+template <class FCle>
+void Insere(CObjetAssociatif* p, FCle&& fCle, CXError& clErreur) {
+  for (int i = 0; i < kN; ++i) {
+    const CAny& clDonnee = fCle(i);
+    CAny c(clDonnee);
     if (!p->bPrepareCle(c, &clErreur)) std::exit(1);
-    CVariable* v = p->vpclGetElementAffectation(c, tabCle[i], nullptr, &clErreur);
+    CVariable* v = p->vpclGetElementAffectation(c, clDonnee, nullptr, &clErreur);
     if (v == nullptr) std::exit(1);
     const i32 n = static_cast<i32>(i + 1);
     std::memcpy(v->pbyGetMemoire(), &n, sizeof n);
@@ -166,11 +179,14 @@ void Insere(CObjetAssociatif* p, const std::vector<CAny>& tabCle, CXError& clErr
   }
 }
 
-// Looks every key up (prepared, then its element pushed); the sum read.
-i64 nCherche(CObjetAssociatif* p, const std::vector<CAny>& tabCle, CXError& clErreur) {
+// Looks every key up (copied as the interpreter keeps the given key,
+// prepared, then its element pushed); the sum read.
+template <class FCle>
+i64 nCherche(CObjetAssociatif* p, FCle&& fCle, CXError& clErreur) {
   i64 nSomme = 0;
-  for (const CAny& clCle : tabCle) {
-    CAny c(clCle);
+  for (int i = 0; i < kN; ++i) {
+    const CAny& clDonnee = fCle(i);
+    CAny c(clDonnee);
     if (!p->bPrepareCle(c, &clErreur)) std::exit(1);
     CSLevel cl;
     if (!p->vbEmpileElement(&cl, c, nullptr, &clErreur)) std::exit(1);
@@ -180,11 +196,33 @@ i64 nCherche(CObjetAssociatif* p, const std::vector<CAny>& tabCle, CXError& clEr
   return nSomme;
 }
 
+// The inserts into a new array, then the lookups of every key, for one kind
+// of key.
+template <class FCle>
+void CasAssociatifs(int nCas, u32 nTypeCle, FCle fCle, double tabNous[], CXError& clErreur) {
+  if (bCas(nCas)) tabNous[nCas] = dMeilleur([&] {
+    CObjetAssociatif* p = pclAssociatif(nTypeCle);
+    const double d = dDureeProcesseur([&] { Insere(p, fCle, clErreur); });
+    p->vRelease();
+    return d;
+  });
+  if (bCas(nCas + 1)) tabNous[nCas + 1] = dMeilleur([&] {
+    CObjetAssociatif* p = pclAssociatif(nTypeCle);
+    Insere(p, fCle, clErreur);
+    i64 nSomme = 0;
+    const double d = dDureeProcesseur([&] { nSomme = nCherche(p, fCle, clErreur); });
+    Garde(nSomme);
+    p->vRelease();
+    return d;
+  });
+}
+
 }  // namespace
 
 int main() {
   test::CFakeStrMemAlloc clAllocateur;
   test::CInstalleStrMemAlloc clInstalle{&clAllocateur};
+  CMainVM::s_InitThread();
   double tabLua[kNB_CAS] = {};
   const bool bAvecLua = std::getenv("VJ_BENCH_CAS") == nullptr && bLua(tabLua);
   if (!bAvecLua) std::printf("lua5.4 could not be run (apt-get install lua5.4): our times only\n");
@@ -247,36 +285,21 @@ int main() {
 
   // Associative arrays: inserts into a new array, then lookups of every
   // key, with integer keys and with string keys.
-  std::vector<CAny> tabCleEntier;
-  std::vector<CAny> tabCleTexte;
-  for (int i = 1; i <= kN; ++i) {
-    tabCleEntier.push_back(Entier(i * 7));
-    const std::wstring s = L"cle" + std::to_wstring(i);
-    const CXYString<wchar_t> cl(s.c_str());
-    CAny a;
-    a.__SetType(16);
-    a.pclGetKind()->SetValue(&cl);
-    a.SetFlags(0);
-    tabCleTexte.push_back(a);
-  }
-  for (int k = 0; k < 2; ++k) {
-    const std::vector<CAny>& tabCle = k == 0 ? tabCleEntier : tabCleTexte;
-    const u32 nTypeCle = k == 0 ? 8 : 16;
-    if (bCas(3 + 2 * k)) tabNous[3 + 2 * k] = dMeilleur([&] {
-      CObjetAssociatif* p = pclAssociatif(nTypeCle);
-      const double d = dDureeProcesseur([&] { Insere(p, tabCle, clErreur); });
-      p->vRelease();
-      return d;
-    });
-    if (bCas(4 + 2 * k)) tabNous[4 + 2 * k] = dMeilleur([&] {
-      CObjetAssociatif* p = pclAssociatif(nTypeCle);
-      Insere(p, tabCle, clErreur);
-      i64 nSomme = 0;
-      const double d = dDureeProcesseur([&] { nSomme = nCherche(p, tabCle, clErreur); });
-      Garde(nSomme);
-      p->vRelease();
-      return d;
-    });
+  CasAssociatifs(3, 8, CleEntiere, tabNous, clErreur);
+  {
+    std::vector<CAny> tabCleTexte;
+    tabCleTexte.reserve(kN);
+    for (int i = 1; i <= kN; ++i) {
+      const std::wstring s = L"cle" + std::to_wstring(i);
+      const CXYString<wchar_t> cl(s.c_str());
+      CAny a;
+      a.__SetType(16);
+      a.pclGetKind()->SetValue(&cl);
+      a.SetFlags(0);
+      tabCleTexte.push_back(a);
+    }
+    CasAssociatifs(5, 16, [&](int i) -> const CAny& { return tabCleTexte[static_cast<std::size_t>(i)]; }, tabNous,
+                   clErreur);
   }
 
   const char* tabCas[kNB_CAS] = {"1,000,000 appends",
@@ -290,5 +313,7 @@ int main() {
     const double dLua = bAvecLua ? tabLua[i] : std::numeric_limits<double>::quiet_NaN();
     std::printf("%-42s ours %8.3f s   lua5.4 %8.3f s   ratio %6.2f\n", tabCas[i], tabNous[i], dLua, tabNous[i] / dLua);
   }
+  CMainVM::s_TermThread();
+  CMainVM::s_RecyclageTermProcess();
   return 0;
 }

@@ -131,7 +131,31 @@ bool __bLiberePeutDetruireDesValeurs(u16 nCode) {
 
 }  // namespace
 
+void CAny::__ConstruitKind(u16 nCode) noexcept { __nConstruitKind(m_abyKind, nCode); }
+
+// A shared string (16, 148 and 149 copy as 16) over a destination that
+// releases nothing (__bCopieFixe).
+bool CAny::__bCopieTexte(const CAny& other) noexcept {
+  const u16 nDest = nGetTypeCode();
+  if (nDest != 0 && nTailleKindFixe(nDest) == 0) return false;
+  u16 nCode = other.nGetTypeCode();
+  if (nCode == 148 || nCode == 149) nCode = 16;
+  else if (nCode != 16 && nCode != 19) return false;
+  __ConstruitKind(nCode);
+  CAny_Intern* pclKind = pclGetKind();
+  unsigned char* p = pclKind->pbyGetValeur();
+  std::memset(p, 0, CAny_Intern::kTAILLE_VALEUR);
+  if (nCode == 16) {
+    ::new (p) CXYString<wchar_t>(*static_cast<const CXYString<wchar_t>*>(other.pGetValeur()));
+  } else {
+    ::new (p) CXYString<char>(*static_cast<const CXYString<char>*>(other.pGetValeur()));
+  }
+  pclKind->__SetTypeWord(static_cast<u16>(nCode | other.nGetFlags()));
+  return true;
+}
+
 void CAny::__Copie(const CAny& other) {
+  if (__bCopieTexte(other)) return;
   if (__bLiberePeutDetruireDesValeurs(nGetTypeCode())) {
     // The source may be one of this value's own elements, or be kept by the
     // object it holds, and go with the kind: copy it aside first.
@@ -150,7 +174,9 @@ void CAny::__Copie(const CAny& other) {
 
 int CAny::__SetType(unsigned short nType, signed char bSansInit) {
   if (nType == nGetType()) return 0;
-  pclGetKind()->~CAny_Intern();
+  // The empty kind and the fixed ones release nothing: only the others end.
+  const u16 nAncien = nGetTypeCode();
+  if (nAncien != 0 && nTailleKindFixe(nAncien) == 0) pclGetKind()->~CAny_Intern();
   const u16 nCode = __nConstruitKind(m_abyKind, static_cast<u16>(nType & 0xFF));
   CAny_Intern* pclKind = pclGetKind();
   pclKind->__SetTypeWord(nCode);

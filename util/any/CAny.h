@@ -31,6 +31,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <new>
 
 #include "include/STManipAUB.h"
@@ -55,9 +56,11 @@ class CAny {
 
   // Empty kind, type word 0, holder count 0.
   CAny() noexcept { ::new (static_cast<void*>(m_abyKind)) CAny_Intern(); }
-  CAny(const CAny& other) : CAny() { __Copie(other); }
+  CAny(const CAny& other) : CAny() {
+    if (!__bCopieFixe(other)) __Copie(other);
+  }
   CAny& operator=(const CAny& other) {
-    if (this != &other) __Copie(other);
+    if (this != &other && !__bCopieFixe(other)) __Copie(other);
     return *this;
   }
   // Releases what the value holds.
@@ -168,6 +171,35 @@ class CAny {
  private:
   // Copy of another value (other != this).
   void __Copie(const CAny& other);
+  // The course of a copy that the kinds' Duplique would take, without them,
+  // over a destination whose kind releases nothing (empty or of fixed
+  // size): the source's code and flags, and its fixed-size value,
+  // respectively its shared string (one more share); the rest of the
+  // storage zero. False, nothing done, for any other pair.
+  bool __bCopieFixe(const CAny& other) noexcept {
+    const u16 nSource = other.nGetTypeCode();
+    const std::size_t n = nTailleKindFixe(nSource);
+    if (n == 0) return false;
+    const u16 nDest = nGetTypeCode();
+    if (nDest != nSource) {
+      if (nDest != 0 && nTailleKindFixe(nDest) == 0) return false;
+      __ConstruitKind(nSource);
+    }
+    // The n bytes (n <= 16) as two masked words, then zeros.
+    u64 an[5];
+    std::memcpy(an, other.pclGetKind()->pbyGetValeur(), 2 * sizeof(u64));
+    an[0] &= n >= 8 ? ~u64{0} : (u64{1} << (8 * n)) - 1;
+    an[1] &= n >= 16 ? ~u64{0} : n > 8 ? (u64{1} << (8 * (n - 8))) - 1 : 0;
+    an[2] = an[3] = an[4] = 0;
+    static_assert(sizeof an == CAny_Intern::kTAILLE_VALEUR);
+    std::memcpy(pclGetKind()->pbyGetValeur(), an, sizeof an);
+    pclGetKind()->__SetTypeWord(static_cast<u16>(nSource | other.nGetFlags()));
+    return true;
+  }
+  bool __bCopieTexte(const CAny& other) noexcept;
+  // Builds the kind of a type code over the present one, which releases
+  // nothing (the storage left as it is).
+  void __ConstruitKind(u16 nCode) noexcept;
 
   u32 m_nDetenteurs = 0;
   alignas(8) unsigned char m_abyKind[sizeof(CAny_Intern)];

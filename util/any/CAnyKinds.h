@@ -75,6 +75,7 @@ class IObjetProcedure : public IObjetMachine {
 // ---- Fixed-size numbers, dates and durations: the native form is the data.
 // Sizes n / n / n; nGetAdr, nFillBuffer, SetValue(p) the native form; the
 // text setters are the base ones.
+// Their sizes by type code are nTailleKindFixe (CAny_Intern.h).
 #define VJ_ANY_KIND_FIXE \
   VJ_ANY_KIND_VALEUR;    \
   using CAny_Intern::SetValue

@@ -28,8 +28,9 @@ static_assert(sizeof(CDateTimeBase) == 8 && sizeof(CDureeBase) == 8 && sizeof(ST
 
 // The native form is the data: both are the sizeof(T) bytes at the start of
 // the storage. Duplique types the destination with this value's code and
-// copies the bytes.
-#define VJ_ANY_FIXE(Classe, T)                                                         \
+// copies the bytes. The size is the one the value copies by (CAnyKinds.h).
+#define VJ_ANY_FIXE(Classe, T, nCode)                                                  \
+  static_assert(nTailleKindFixe(nCode) == sizeof(T));                                  \
   int Classe::Duplique(CAny* pclDest) const {                                          \
     const int n = pclDest->__SetType(nGetTypeCode(), 0);                               \
     if (n != 0) return n;                                                              \
@@ -48,23 +49,23 @@ static_assert(sizeof(CDateTimeBase) == 8 && sizeof(CDureeBase) == 8 && sizeof(ST
     return 0;                                                                          \
   }
 
-VJ_ANY_FIXE(CAny_KLBOOL, i32)
-VJ_ANY_FIXE(CAny_KLUI1, u8)
-VJ_ANY_FIXE(CAny_KLUI2, u16)
-VJ_ANY_FIXE(CAny_KLUI4, u32)
-VJ_ANY_FIXE(CAny_KLUI8, u64)
-VJ_ANY_FIXE(CAny_KLI1, i8)
-VJ_ANY_FIXE(CAny_KLI2, i16)
-VJ_ANY_FIXE(CAny_KLI4, i32)
-VJ_ANY_FIXE(CAny_KLI8, i64)
-VJ_ANY_FIXE(CAny_KLUIX, u64)
-VJ_ANY_FIXE(CAny_KLCY, CMoney)
-VJ_ANY_FIXE(CAny_KLR4, float)
-VJ_ANY_FIXE(CAny_KLR8, double)
-VJ_ANY_FIXE(CAny_KLDATETIME, CDateTimeBase)
-VJ_ANY_FIXE(CAny_KLDUREE, CDureeBase)
-VJ_ANY_FIXE(CAny_KLPOINT, STPoint)
-VJ_ANY_FIXE(CAny_KLRECTANGLE, STRectangle)
+VJ_ANY_FIXE(CAny_KLBOOL, i32, 1)
+VJ_ANY_FIXE(CAny_KLUI1, u8, 2)
+VJ_ANY_FIXE(CAny_KLUI2, u16, 3)
+VJ_ANY_FIXE(CAny_KLUI4, u32, 4)
+VJ_ANY_FIXE(CAny_KLUI8, u64, 5)
+VJ_ANY_FIXE(CAny_KLI1, i8, 6)
+VJ_ANY_FIXE(CAny_KLI2, i16, 7)
+VJ_ANY_FIXE(CAny_KLI4, i32, 8)
+VJ_ANY_FIXE(CAny_KLI8, i64, 9)
+VJ_ANY_FIXE(CAny_KLUIX, u64, 14)
+VJ_ANY_FIXE(CAny_KLCY, CMoney, 10)
+VJ_ANY_FIXE(CAny_KLR4, float, 11)
+VJ_ANY_FIXE(CAny_KLR8, double, 12)
+VJ_ANY_FIXE(CAny_KLDATETIME, CDateTimeBase, 26)
+VJ_ANY_FIXE(CAny_KLDUREE, CDureeBase, 27)
+VJ_ANY_FIXE(CAny_KLPOINT, STPoint, 150)
+VJ_ANY_FIXE(CAny_KLRECTANGLE, STRectangle, 151)
 
 #undef VJ_ANY_FIXE
 

@@ -137,4 +137,27 @@ class CAny_Intern {
 };
 static_assert(sizeof(CAny_Intern) == 56, "table pointer, type word, 40 bytes of storage");
 
+// The size n of the native form of the kinds of fixed size (declared with
+// VJ_ANY_KIND_FIXE, CAnyKinds.h), by type code (the low byte of the word); 0
+// for every other code, the empty kind included. Such a value owns nothing,
+// its destruction releases nothing, and its copy is its n bytes with the
+// rest of the storage zero.
+namespace any_detail {
+struct STTaillesFixes {
+  u8 an[256] = {};
+  constexpr STTaillesFixes() {
+    an[2] = an[6] = 1;
+    an[3] = an[7] = 2;
+    an[1] = an[4] = an[8] = an[11] = 4;
+    an[5] = an[9] = an[12] = an[14] = an[26] = an[27] = an[150] = 8;
+    an[10] = 10;
+    an[151] = 16;
+  }
+};
+inline constexpr STTaillesFixes kTaillesFixes{};
+}  // namespace any_detail
+constexpr std::size_t nTailleKindFixe(u16 nCode) noexcept {
+  return nCode < 256 ? any_detail::kTaillesFixes.an[nCode] : 0;
+}
+
 }  // namespace vj

@@ -44,6 +44,14 @@ class CHashSizes {
     while (index <= kIndexMax && nSlots(index) < nCount) ++index;
     return index <= kIndexMax ? index : -1;
   }
+  // The remainder of h by a bucket count d without a division: r = h % d
+  // for every 32-bit h and every d > 1, through nInverse(d), computed once
+  // per bucket count.
+  static u64 nInverse(u32 d) { return ~u64{0} / d + 1; }
+  static u32 nModulo(u32 h, u32 d, u64 nInverseD) {
+    const u64 nFraction = nInverseD * h;
+    return static_cast<u32>((static_cast<unsigned __int128>(nFraction) * d) >> 64);
+  }
   // A cleared bucket array (malloc) for size index `index`, or null.
   static u32* pNouveauxBuckets(int index) {
     const unsigned long nOctets = static_cast<unsigned long>(nBuckets(index)) * sizeof(u32);

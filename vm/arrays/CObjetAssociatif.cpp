@@ -228,6 +228,9 @@ CObjetAssociatif* CObjetAssociatif::s_pclAlloueTableauAssociatif(const CAssociat
 bool CObjetAssociatif::bInit(CXError* pclErreur) {
   const int n = clGetTypeElement().nGetSize();
   m_nTailleValeur = n > 0 ? static_cast<u32>(n) : 0;
+  m_bInitValeur = m_nTailleValeur > 0 &&
+                  (CMemoireKL::s_nGetOperationType(clGetTypeElement().wGetTypeMasque()) & CMemoireKL::kOP_INIT) != 0;
+  m_bValeurSimple = !CVariable::s_bTypeSpecial(clGetTypeElement().wGetTypeMasque());
   // The value area in whole 8-byte words (at least one): typed memory
   // reads pointer-wide words.
   m_nTailleEntree = sizeof(STEnteteElement) + (m_nTailleValeur == 0 ? 8u : ((m_nTailleValeur + 7u) & ~7u));
@@ -282,17 +285,18 @@ i32 CObjetAssociatif::LibereReference(CVM* pclVM) {
   const i32 n = _nRetireReference();
   if (n == 0) {
     // The values are finalised before the blocks go.
-    __LibereBlocs(m_pbyElements, m_nCapacite, m_pnAlveoles, pclVM, true);
+    __LibereBlocs(m_pbyElements, m_nCapacite, m_nNbPret, m_pnAlveoles, pclVM, true);
     m_pbyElements = nullptr;
     m_pnAlveoles = nullptr;
     m_nCapacite = 0;
+    m_nNbPret = 0;
     delete this;
   }
   return n;
 }
 
 CObjetAssociatif::~CObjetAssociatif() {
-  __LibereBlocs(m_pbyElements, m_nCapacite, m_pnAlveoles, nullptr, false);
+  __LibereBlocs(m_pbyElements, m_nCapacite, m_nNbPret, m_pnAlveoles, nullptr, false);
   m_pclSection->Release();
 }
 
@@ -349,7 +353,7 @@ int CObjetAssociatif::s_eValideAcces(const CObjetAssociatif* pcl1, unsigned int 
 
 // ---- Keys ------------------------------------------------------------------------------------
 
-bool CObjetAssociatif::bPrepareCle(CAny& clCle, CXError* pclErreur) const {
+bool CObjetAssociatif::__bPrepareCle(CAny& clCle, CXError* pclErreur) const {
   const u16 wCle = static_cast<u16>(nGetTypeCle());
   if (clCle.nGetTypeCode() != wCle) {
     alignas(8) unsigned char aby[40] = {};
@@ -391,23 +395,64 @@ bool CObjetAssociatif::__s_bCleEgale(const CAny& a, const CAny& b) {
          bEgal != 0;
 }
 
-bool CObjetAssociatif::__bCleEgale(const CAny& a, const CAny& b) const {
+namespace {
+// The integer key types, by whole type word (a null key is not one of
+// them): the bytes of their value, 0 for any other word.
+inline unsigned int nOctetsEntier(u16 w) {
+  switch (w) {
+    case 4: case 8: return 4;
+    case 5: case 9: return 8;
+    default: return 0;
+  }
+}
+template <typename T>
+inline T LitCle(const CAny& cl) {
+  T v;
+  std::memcpy(&v, cl.pGetValeur(), sizeof v);
+  return v;
+}
+
+// The hash of n bytes, read from the last to the first: h = h * M + type +
+// byte, M = 0x1003F, in 32-bit arithmetic. Four bytes at a time it is
+// h * M^4 + (type + b0) + (type + b1) * M + (type + b2) * M^2 + (type + b3) * M^3,
+// the same value with a quarter of the chain of products.
+inline u32 nHashOctets(const unsigned char* p, unsigned long n, u32 nType) {
+  constexpr u32 kM = 0x1003Fu;
+  constexpr u32 kM2 = kM * kM;
+  constexpr u32 kM3 = kM2 * kM;
+  constexpr u32 kM4 = kM3 * kM;
+  u32 h = 0;
+  unsigned long i = n;
+  for (; i >= 4; i -= 4) {
+    const unsigned char* q = p + i - 4;
+    h = h * kM4 + (nType + q[0]) + (nType + q[1]) * kM + (nType + q[2]) * kM2 + (nType + q[3]) * kM3;
+  }
+  for (; i > 0; --i) h = h * kM + nType + p[i - 1];
+  return h;
+}
+template <unsigned long N>
+inline u32 nHashFixe(const unsigned char* p, u32 nType) {
+  return nHashOctets(p, N, nType);
+}
+}  // namespace
+
+namespace {
+// The general course of the two below: strings by their characters (without
+// text options), the rest by the language's equality, respectively by the
+// bytes the dynamic value gives. Kept out of line, so that the integer
+// course stays small enough to be inlined where keys are looked up.
+[[gnu::noinline]] bool bCleEgaleGenerale(const CAny& a, const CAny& b, u32 nOptions) {
   const u16 w = a.nGetType();
-  if (w != b.nGetType()) return false;
   const unsigned char* pa = nullptr;
   const unsigned char* pb = nullptr;
   unsigned long na = 0;
   unsigned long nb = 0;
-  if (bOctetsDirects(a, w, nGetOptions(), pa, na) && bOctetsDirects(b, w, nGetOptions(), pb, nb)) {
+  if (bOctetsDirects(a, w, nOptions, pa, na) && bOctetsDirects(b, w, nOptions, pb, nb)) {
     return na == nb && (na == 0 || std::memcmp(pa, pb, na) == 0);
   }
-  return __s_bCleEgale(a, b);
+  return CObjetAssociatif::__s_bCleEgale(a, b);
 }
-
-namespace {
-// The whole hash of a prepared key; its bucket is the hash modulo the
-// bucket count.
-u32 nHashCle(const CAny& clCle, u32 nOptions) {
+[[gnu::noinline]] u32 nHashCleGeneral(const CAny& clCle, u32 nOptions) {
   const unsigned char* p = nullptr;
   unsigned long n = 0;
   STOctetsCle st;
@@ -416,14 +461,36 @@ u32 nHashCle(const CAny& clCle, u32 nOptions) {
     p = st.p;
     n = st.n;
   }
-  const u32 nType = clCle.nGetTypeCode() & 0xFFu;
-  u32 h = 0;
-  for (unsigned long i = n; i > 0; --i) h = h * 0x1003Fu + nType + p[i - 1];
-  return h;
+  return nHashOctets(p, n, clCle.nGetTypeCode() & 0xFFu);
 }
 }  // namespace
 
-u32 CObjetAssociatif::__nCalculeCleHash(const CAny& clCle) const { return nHashCle(clCle, nGetOptions()) % m_nNbAlveole; }
+bool CObjetAssociatif::__bCleEgale(const CAny& a, const CAny& b) const {
+  const u16 w = a.nGetType();
+  if (w != b.nGetType()) return false;
+  // Integers: equal values are equal bytes.
+  switch (nOctetsEntier(w)) {
+    case 4: return LitCle<u32>(a) == LitCle<u32>(b);
+    case 8: return LitCle<u64>(a) == LitCle<u64>(b);
+    default: return bCleEgaleGenerale(a, b, nGetOptions());
+  }
+}
+
+u32 CObjetAssociatif::__nHashCle(const CAny& clCle) const {
+  const u16 w = clCle.nGetType();
+  const unsigned char* p = static_cast<const unsigned char*>(clCle.pGetValeur());
+  switch (nOctetsEntier(w)) {
+    case 4: return nHashFixe<4>(p, w);
+    case 8: return nHashFixe<8>(p, w);
+    default: return nHashCleGeneral(clCle, nGetOptions());
+  }
+}
+
+void CObjetAssociatif::__FixeAlveoles(u32 nNb, u32 nIndicePremier) {
+  m_nNbAlveole = nNb;
+  m_nInverseAlveole = CHashSizes::nInverse(nNb);
+  m_nIndicePremier = nIndicePremier;
+}
 
 void CObjetAssociatif::__RecopieCle(CAny& clCible, const CAny& clSource) {
   if (&clCible != &clSource) clCible = clSource;
@@ -450,25 +517,28 @@ bool CObjetAssociatif::__bInit(int nCapacite) {
   m_pbyElements = pby;
   m_pnAlveoles = pn;
   m_nCapacite = nCapacite;
-  m_nNbAlveole = nAlveoles;
-  m_nIndicePremier = nIndice;
+  __FixeAlveoles(nAlveoles, nIndice);
   m_nNbElement = 0;
   m_nPremier = -1;
   m_nDernier = -1;
-  for (int i = 0; i < nCapacite; ++i) {
-    STEnteteElement* pst = __pstEntete(i);
-    ::new (&pst->clCleOrigine) CAny();
-    ::new (&pst->clCle) CAny();
-    pst->nSuivantChaine = i + 1 < nCapacite ? static_cast<u32>(i + 2) : 0;
-    pst->nPrecedentChaine = kLIBRE;
-  }
+  // Every entry free, in index order, none built yet.
+  m_nNbPret = 0;
   m_nTeteLibre = 1;
   return true;
 }
 
-void CObjetAssociatif::__LibereBlocs(unsigned char* pby, int nCapacite, u32* pnAlveoles, CVM* pclVM, bool bValeurs) {
+void CObjetAssociatif::__ConstruitEntree(int n) {
+  STEnteteElement* pst = __pstEntete(n);
+  ::new (&pst->clCleOrigine) CAny();
+  ::new (&pst->clCle) CAny();
+  pst->nSuivantChaine = n + 1 < m_nCapacite ? static_cast<u32>(n + 2) : 0;
+  pst->nPrecedentChaine = kLIBRE;
+}
+
+void CObjetAssociatif::__LibereBlocs(unsigned char* pby, int nCapacite, int nPret, u32* pnAlveoles, CVM* pclVM,
+                                     bool bValeurs) {
   if (pby != nullptr) {
-    for (int i = 0; i < nCapacite; ++i) {
+    for (int i = 0; i < nPret; ++i) {
       auto* pst = reinterpret_cast<STEnteteElement*>(pby + static_cast<std::size_t>(i) * m_nTailleEntree);
       if (bValeurs && pst->nPrecedentChaine != kLIBRE && m_nTailleValeur > 0) {
         CMemoireKL::TermMemoire(reinterpret_cast<unsigned char*>(pst) + sizeof(STEnteteElement), clGetTypeElement(),
@@ -523,16 +593,10 @@ void CObjetAssociatif::__AgranditTableau() {
   const int nAncien = m_nCapacite;
   m_pbyElements = pby;
   m_pnAlveoles = pn;
-  m_nNbAlveole = nAlveoles;
-  m_nIndicePremier = nIndice;
+  __FixeAlveoles(nAlveoles, nIndice);
   m_nCapacite = nCapacite;
-  for (int i = nAncien; i < nCapacite; ++i) {
-    STEnteteElement* pst = __pstEntete(i);
-    ::new (&pst->clCleOrigine) CAny();
-    ::new (&pst->clCle) CAny();
-    pst->nSuivantChaine = i + 1 < nCapacite ? static_cast<u32>(i + 2) : 0;
-    pst->nPrecedentChaine = kLIBRE;
-  }
+  // The new entries are the free list, in index order; each is built when
+  // first taken.
   m_nTeteLibre = nAncien < nCapacite ? static_cast<u32>(nAncien + 1) : 0;
   if (m_nNbElement != nAncien || bDoublons()) {
     __RehashElement();
@@ -548,7 +612,7 @@ void CObjetAssociatif::__AgranditTableau() {
 
 void CObjetAssociatif::__ChaineElement(int n) {
   STEnteteElement* pst = __pstEntete(n);
-  const u32 nAlveole = m_pnAlveoles[m_nNbAlveole + static_cast<u32>(n)] % m_nNbAlveole;
+  const u32 nAlveole = __nAlveole(m_pnAlveoles[m_nNbAlveole + static_cast<u32>(n)]);
   pst->nSuivantChaine = 0;
   u32& nTete = m_pnAlveoles[nAlveole];
   if (nTete == 0) {
@@ -572,19 +636,28 @@ void CObjetAssociatif::__RehashElement() {
   }
   // One entry a key: the order within a chain tells nothing, and the block
   // read from end to end is read at the memory's pace.
-  for (int n = 0; n < m_nCapacite; ++n) {
+  for (int n = 0; n < m_nNbPret; ++n) {
     if (__pstEntete(n)->nPrecedentChaine != kLIBRE) __ChaineElement(n);
   }
 }
 
 unsigned char* CObjetAssociatif::_pbyAjouteElement(const CAny& clCle, const CAny& clCleOrigine) {
+  return __pbyAjouteElement(clCle, clCleOrigine, __nHashCle(clCle));
+}
+
+unsigned char* CObjetAssociatif::__pbyAjouteElement(const CAny& clCle, const CAny& clCleOrigine, u32 nHash) {
   if (m_nTeteLibre == 0) __AgranditTableau();
   const int n = static_cast<int>(m_nTeteLibre - 1);
   STEnteteElement* pst = __pstEntete(n);
+  if (n >= m_nNbPret) {
+    // The first entry never taken (the free list ends with them all).
+    __ConstruitEntree(n);
+    m_nNbPret = n + 1;
+  }
   m_nTeteLibre = pst->nSuivantChaine;
   __RecopieCle(pst->clCle, clCle);
   __RecopieCle(pst->clCleOrigine, clCleOrigine);
-  m_pnAlveoles[m_nNbAlveole + static_cast<u32>(n)] = nHashCle(pst->clCle, nGetOptions());
+  m_pnAlveoles[m_nNbAlveole + static_cast<u32>(n)] = nHash;
   __ChaineElement(n);
   pst->nSuivantOrdre = 0;
   pst->nPrecedentOrdre = m_nDernier >= 0 ? static_cast<u32>(m_nDernier + 1) : 0;
@@ -593,14 +666,20 @@ unsigned char* CObjetAssociatif::_pbyAjouteElement(const CAny& clCle, const CAny
   m_nDernier = n;
   ++m_nNbElement;
   unsigned char* pby = pbyGetValeur(n);
-  std::memset(pby, 0, m_nTailleValeur);
+  if (m_nTailleValeur <= sizeof(u64)) {
+    // The value area's first word (it has at least one) holds the value.
+    const u64 nZero = 0;
+    std::memcpy(pby, &nZero, sizeof nZero);
+  } else {
+    std::memset(pby, 0, m_nTailleValeur);
+  }
   return pby;
 }
 
 void CObjetAssociatif::__SupprimeElement(int n) {
   STEnteteElement* pst = __pstEntete(n);
   const u32 nLien = static_cast<u32>(n + 1);
-  const u32 nAlveole = m_pnAlveoles[m_nNbAlveole + static_cast<u32>(n)] % m_nNbAlveole;
+  const u32 nAlveole = __nAlveole(m_pnAlveoles[m_nNbAlveole + static_cast<u32>(n)]);
   u32& nTete = m_pnAlveoles[nAlveole];
   if (pst->nPrecedentChaine == nLien) {
     nTete = 0;  // alone in its chain
@@ -652,8 +731,12 @@ void CObjetAssociatif::__SupprimeElement(const CAny& clCle, int& nNb, CVM* pclVM
 }
 
 int CObjetAssociatif::_nChercheElement(const CAny& clCle, int n, int* pnTrouve) const {
+  return __nChercheElement(clCle, __nHashCle(clCle), n, pnTrouve);
+}
+
+int CObjetAssociatif::__nChercheElement(const CAny& clCle, u32 nHash, int n, int* pnTrouve) const {
   int nTrouve = 0;
-  for (u32 nLien = m_pnAlveoles[__nCalculeCleHash(clCle)]; nLien != 0;) {
+  for (u32 nLien = m_pnAlveoles[__nAlveole(nHash)]; nLien != 0;) {
     const STEnteteElement* pst = __pstEntete(static_cast<int>(nLien - 1));
     if (__bCleEgale(pst->clCle, clCle)) {
       if (nTrouve == n) return static_cast<int>(nLien - 1);
@@ -688,15 +771,17 @@ void CObjetAssociatif::SupprimeTout(CVM* pclVM) {
   unsigned char* pby = m_pbyElements;
   u32* pn = m_pnAlveoles;
   const int nCapacite = m_nCapacite;
+  const int nPret = m_nNbPret;
   m_pbyElements = nullptr;
   m_pnAlveoles = nullptr;
   if (m_nTailleEntree != 0 && !__bInit(static_cast<int>(nGetCapacite()))) {
     m_nCapacite = 0;
+    m_nNbPret = 0;
     m_nNbElement = 0;
     m_nPremier = m_nDernier = -1;
     m_nTeteLibre = 0;
   }
-  __LibereBlocs(pby, nCapacite, pn, pclVM, true);
+  __LibereBlocs(pby, nCapacite, nPret, pn, pclVM, true);
 }
 
 bool CObjetAssociatif::bCopie(const CObjetAssociatif* pclSource, const wchar_t* pszNom, CVM* pclVM,
@@ -717,19 +802,19 @@ bool CObjetAssociatif::bCopie(const CObjetAssociatif* pclSource, const wchar_t* 
     if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_MEMOIRE_OPERATION);
     return false;
   }
-  __LibereBlocs(m_pbyElements, m_nCapacite, m_pnAlveoles, pclVM, false);
+  __LibereBlocs(m_pbyElements, m_nCapacite, m_nNbPret, m_pnAlveoles, pclVM, false);
   m_pbyElements = pby;
   m_pnAlveoles = pn;
   std::memcpy(pn, pclSource->m_pnAlveoles, nMots * sizeof(u32));
   m_nCapacite = pclSource->m_nCapacite;
-  m_nNbAlveole = pclSource->m_nNbAlveole;
-  m_nIndicePremier = pclSource->m_nIndicePremier;
+  m_nNbPret = pclSource->m_nNbPret;
+  __FixeAlveoles(pclSource->m_nNbAlveole, pclSource->m_nIndicePremier);
   m_nTeteLibre = pclSource->m_nTeteLibre;
   m_nPremier = pclSource->m_nPremier;
   m_nDernier = pclSource->m_nDernier;
   m_nNbElement = pclSource->m_nNbElement;
   bool bOk = true;
-  for (int i = 0; i < m_nCapacite; ++i) {
+  for (int i = 0; i < m_nNbPret; ++i) {
     STEnteteElement* pst = __pstEntete(i);
     const STEnteteElement* pstSource = pclSource->__pstEntete(i);
     ::new (&pst->clCleOrigine) CAny();
@@ -755,6 +840,7 @@ bool CObjetAssociatif::PrepareTableauDeserialisation(int n) {
   unsigned char* pby = m_pbyElements;
   u32* pn = m_pnAlveoles;
   const int nCapacite = m_nCapacite;
+  const int nPret = m_nNbPret;
   u32 nIndice = 0;
   const u32 nAlveoles = nPremierAuMoins(2ull * static_cast<u64>(n < 0 ? 0 : n), nIndice);
   const int nPremier = m_nPremier;
@@ -766,7 +852,7 @@ bool CObjetAssociatif::PrepareTableauDeserialisation(int n) {
   m_nPremier = nPremier;
   m_nDernier = nDernier;
   m_nNbElement = nNb;
-  __LibereBlocs(pby, nCapacite, pn, nullptr, true);
+  __LibereBlocs(pby, nCapacite, nPret, pn, nullptr, true);
   return b;
 }
 
@@ -827,35 +913,39 @@ namespace {
 CVariable* pclVariable(CObjetAssociatif* pcl, int n) {
   return CVariable::s_pclCreeVarTemp(pcl->clGetTypeElement(), pcl->pbyGetValeur(n), nullptr, &pcl->clGetAttributs(), 0);
 }
-// Pushes the value of entry n as a temporary variable over it would: a value
-// of a plain type (a variable of no owner, no property) is filled into the
-// slot directly, without making the variable.
-bool bEmpileValeur(CObjetAssociatif* pcl, int n, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) {
-  const CTypeCommun& clType = pcl->clGetTypeElement();
-  if (!CVariable::s_bTypeSpecial(clType.wGetTypeMasque())) {
-    return pclNiveau->bFill(pcl->pbyGetValeur(n), clType.wGetTypeMasque(), &clType, pclErreur);
-  }
-  CVariable* pclVar = pclVariable(pcl, n);
-  const bool b = pclVar->vbEmpile(pclNiveau, pclVM, pclErreur, 0);
-  pclVar->vRelease();
-  return b;
-}
 void Erreur(CXError* pclErreur, unsigned int n) {
   if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, n);
 }
 }  // namespace
 
+// A value of a plain type (a variable of no owner, no property) is filled
+// into the slot directly, as a temporary variable over it would push it.
+bool CObjetAssociatif::__bEmpileValeur(int n, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) {
+  const CTypeCommun& clType = clGetTypeElement();
+  if (m_bValeurSimple) return pclNiveau->bFill(pbyGetValeur(n), clType.wGetTypeMasque(), &clType, pclErreur);
+  CVariable* pclVar = pclVariable(this, n);
+  const bool b = pclVar->vbEmpile(pclNiveau, pclVM, pclErreur, 0);
+  pclVar->vRelease();
+  return b;
+}
+
 bool CObjetAssociatif::vbInsereElement(CVariable** ppclVariable, const CAny& clCle, const CAny& clCleOrigine, int,
                                        CVM* pclVM, CXError* pclErreur) {
+  return __bAjouteElement(ppclVariable, clCle, clCleOrigine, __nHashCle(clCle), pclVM, pclErreur);
+}
+
+bool CObjetAssociatif::__bAjouteElement(CVariable** ppclVariable, const CAny& clCle, const CAny& clCleOrigine,
+                                        u32 nHash, CVM* pclVM, CXError* pclErreur) {
   unsigned char* pby = nullptr;
   try {
-    pby = _pbyAjouteElement(clCle, clCleOrigine);
+    pby = __pbyAjouteElement(clCle, clCleOrigine, nHash);
   } catch (const std::bad_alloc&) {
     Erreur(pclErreur, ERR_VM_MEMOIRE_OPERATION);
     return false;
   }
   const int n = m_nDernier;
-  if (m_nTailleValeur > 0 &&
+  // A value of a type without initialisation is the zeros it was given.
+  if (m_bInitValeur &&
       !CMemoireKL::bInitMemoireTableau(pby, clGetTypeElement(), nullptr, &clGetAttributs(), 1, 1, 0, pclVM, pclErreur)) {
     __SupprimeElement(n);
     return false;
@@ -874,14 +964,15 @@ bool CObjetAssociatif::vbEmpileElement(CSLevel* pclNiveau, const CAny& clCle, in
 
 CVariable* CObjetAssociatifSansDoublon::vpclGetElement(const CAny& clCle, const CAny& clCleOrigine, CVM* pclVM,
                                                        CXError* pclErreur) {
-  const int n = _nChercheElement(clCle, 0, nullptr);
+  const u32 nHash = __nHashCle(clCle);
+  const int n = __nChercheElement(clCle, nHash, 0, nullptr);
   if (n >= 0) return pclVariable(this, n);
   if (pclVM == nullptr) {
     Erreur(pclErreur, ERR_VM_ASSOCIATIF_CLE_ABSENTE);
     return nullptr;
   }
   CVariable* pcl = nullptr;
-  return CObjetAssociatif::vbInsereElement(&pcl, clCle, clCleOrigine, 0, pclVM, pclErreur) ? pcl : nullptr;
+  return __bAjouteElement(&pcl, clCle, clCleOrigine, nHash, pclVM, pclErreur) ? pcl : nullptr;
 }
 
 CVariable* CObjetAssociatifSansDoublon::vpclGetElementIndice(const CAny& clCle, int n, CXError* pclErreur) {
@@ -899,13 +990,14 @@ CVariable* CObjetAssociatifSansDoublon::vpclGetElementIndice(const CAny& clCle, 
 
 CVariable* CObjetAssociatifSansDoublon::vpclGetElementAffectation(const CAny& clCle, const CAny& clCleOrigine,
                                                                   CVM* pclVM, CXError* pclErreur) {
-  const int n = _nChercheElement(clCle, 0, nullptr);
+  const u32 nHash = __nHashCle(clCle);
+  const int n = __nChercheElement(clCle, nHash, 0, nullptr);
   if (n >= 0) {
     __RecopieCle(__pstEntete(n)->clCleOrigine, clCleOrigine);
     return pclVariable(this, n);
   }
   CVariable* pcl = nullptr;
-  return CObjetAssociatif::vbInsereElement(&pcl, clCle, clCleOrigine, 0, pclVM, pclErreur) ? pcl : nullptr;
+  return __bAjouteElement(&pcl, clCle, clCleOrigine, nHash, pclVM, pclErreur) ? pcl : nullptr;
 }
 
 CVariable* CObjetAssociatifSansDoublon::vpclGetElementAffectationIndice(const CAny& clCle, int n, CVM*,
@@ -916,14 +1008,15 @@ CVariable* CObjetAssociatifSansDoublon::vpclGetElementAffectationIndice(const CA
 bool CObjetAssociatifSansDoublon::vbInsereElement(CVariable** ppclVariable, const CAny& clCle,
                                                   const CAny& clCleOrigine, int nMode, CVM* pclVM,
                                                   CXError* pclErreur) {
-  if (_nChercheElement(clCle, 0, nullptr) >= 0) {
+  const u32 nHash = __nHashCle(clCle);
+  if (__nChercheElement(clCle, nHash, 0, nullptr) >= 0) {
     if (nMode == 1) {
       Erreur(pclErreur, ERR_VM_ASSOCIATIF_CLE_EXISTE);
       return false;
     }
     return true;
   }
-  return CObjetAssociatif::vbInsereElement(ppclVariable, clCle, clCleOrigine, nMode, pclVM, pclErreur);
+  return __bAjouteElement(ppclVariable, clCle, clCleOrigine, nHash, pclVM, pclErreur);
 }
 
 bool CObjetAssociatifSansDoublon::vbEmpileElement(CSLevel* pclNiveau, const CAny& clCle, CVM* pclVM,
@@ -937,7 +1030,7 @@ bool CObjetAssociatifSansDoublon::vbEmpileElement(CSLevel* pclNiveau, const CAny
     }
     return pclNiveau->bConvertTypeANY(&clGetValeurDefaut(), pclErreur);
   }
-  return bEmpileValeur(this, n, pclNiveau, pclVM, pclErreur);
+  return __bEmpileValeur(n, pclNiveau, pclVM, pclErreur);
 }
 
 int CObjetAssociatifSansDoublon::vnGetOccurrence(const CAny& clCle, CVM*) {

@@ -24,7 +24,9 @@
 // A new array holds 8 entries in 193 buckets; growth takes the next prime
 // and half of it as the new capacity (194 with 389, 384 with 769, ...). The
 // free list reuses the most recently freed entry first. Entries never move
-// inside the block, except when it grows (copied byte for byte).
+// inside the block, except when it grows (copied byte for byte). An entry is
+// built when it is first taken: the entries never taken, at the end of the
+// block, end the free list in index order and are not touched before.
 //
 // Keys: every key that enters the array is prepared (bPrepareCle): converted
 // to the key type, then, for text keys with options & 0x117, prepared by the
@@ -50,6 +52,7 @@
 #include "vm/arrays/CReleasableWaitableRefMutex.h"
 
 #include "util/any/CAny.h"
+#include "util/containers/HashPrimes.h"
 #include "util/platform/VJTypes.h"
 #include "vm/arrays/CGeneriqueConteneur.h"
 #include "vm/arrays/CObjetTableau.h"
@@ -147,7 +150,12 @@ class CObjetAssociatif : public CAssociatifCommun,
   // ---- Table primitives (the caller holds the access).
   // Converts the key in place to the key type and prepares its text; false
   // with the invalid conversion error (the key may then be changed).
-  bool bPrepareCle(CAny& clCle, CXError* pclErreur) const;
+  bool bPrepareCle(CAny& clCle, CXError* pclErreur) const {
+    // A key of the key type that no text option rewrites is prepared as it is.
+    const u32 wCle = nGetTypeCle();
+    if (clCle.nGetTypeCode() == wCle && ((nGetOptions() & kOPT_TEXTE) == 0 || (wCle != 16 && wCle != 19))) return true;
+    return __bPrepareCle(clCle, pclErreur);
+  }
   // A new entry for the keys (copied); the address of its value, zeroed,
   // which the caller initialises.
   unsigned char* _pbyAjouteElement(const CAny& clCle, const CAny& clCleOrigine);
@@ -160,7 +168,7 @@ class CObjetAssociatif : public CAssociatifCommun,
   // of equal entries met when asked.
   int _nChercheElement(const CAny& clCle, int n, int* pnTrouve) const;
   int _nCompteElement(const CAny& clCle) const;
-  u32 __nCalculeCleHash(const CAny& clCle) const;
+  u32 __nCalculeCleHash(const CAny& clCle) const { return __nAlveole(__nHashCle(clCle)); }
   // Rebuilds every chain walking the order.
   void __RehashElement();
   // The entries take the order of the table (nCompte entries in use).
@@ -327,28 +335,55 @@ class CObjetAssociatif : public CAssociatifCommun,
   int nGetTailleValeur() const { return m_nTailleValeur; }
   CReleasableWaitableRefMutex* pclGetSection() { return m_pclSection; }
   // An entry in use (not free).
-  bool bEntreeUtilisee(int n) const { return n >= 0 && n < m_nCapacite && __pstEntete(n)->nPrecedentChaine != kLIBRE; }
+  bool bEntreeUtilisee(int n) const { return n >= 0 && n < m_nNbPret && __pstEntete(n)->nPrecedentChaine != kLIBRE; }
 
  protected:
   CObjetAssociatif() = default;
   ~CObjetAssociatif() override;
 
+  // The whole hash of a prepared key; its bucket.
+  u32 __nHashCle(const CAny& clCle) const;
+  u32 __nAlveole(u32 nHash) const { return CHashSizes::nModulo(nHash, m_nNbAlveole, m_nInverseAlveole); }
+  // _nChercheElement for a key whose whole hash is known.
+  int __nChercheElement(const CAny& clCle, u32 nHash, int n, int* pnTrouve) const;
+  // The insertion of the base (vbInsereElement) for a key whose whole hash
+  // is known.
+  bool __bAjouteElement(CVariable** ppclVariable, const CAny& clCle, const CAny& clCleOrigine, u32 nHash, CVM* pclVM,
+                        CXError* pclErreur);
+  // Pushes the value of entry n as a temporary variable over it would.
+  bool __bEmpileValeur(int n, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
+
  private:
   bool __bInit(int nCapacite);
   void __AgranditTableau();
   void __ChaineElement(int n);
-  void __LibereBlocs(unsigned char* pby, int nCapacite, u32* pnAlveoles, CVM* pclVM, bool bValeurs);
+  // Frees a block of nCapacite entries, nPret of them built, and its
+  // bucket words; the values in use finalised when bValeurs.
+  void __LibereBlocs(unsigned char* pby, int nCapacite, int nPret, u32* pnAlveoles, CVM* pclVM, bool bValeurs);
+  // Entry n, never taken before, built as a free entry: empty keys, the
+  // free list's link to the next index.
+  void __ConstruitEntree(int n);
   bool __bCleEgale(const CAny& a, const CAny& b) const;
+  bool __bPrepareCle(CAny& clCle, CXError* pclErreur) const;
+  unsigned char* __pbyAjouteElement(const CAny& clCle, const CAny& clCleOrigine, u32 nHash);
+  void __FixeAlveoles(u32 nNb, u32 nIndicePremier);
   void __NormaliseValeurDefaut();
 
   CReleasableWaitableRefMutex* m_pclSection = CReleasableWaitableRefMutex::s_pclCree();  // one reference
   unsigned char* m_pbyElements = nullptr;
   i32 m_nCapacite = 0;
+  // Entries built (links and keys set), from the first one: those after
+  // them are free, their bytes untouched, and end the free list in index
+  // order, so that each is built when first taken.
+  i32 m_nNbPret = 0;
   i32 m_nNbElement = 0;
   u32 m_nTailleValeur = 0;
+  bool m_bInitValeur = false;   // a new value needs more than the zeros it starts with
+  bool m_bValeurSimple = false;  // a value pushes without a variable over it
   std::size_t m_nTailleEntree = 0;
   u32* m_pnAlveoles = nullptr;
   u32 m_nNbAlveole = 0;
+  u64 m_nInverseAlveole = 0;  // of the bucket count, for the remainder (CHashSizes::nModulo)
   u32 m_nIndicePremier = 0;
   u32 m_nTeteLibre = 0;
   i32 m_nPremier = -1;

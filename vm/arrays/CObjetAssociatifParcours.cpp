@@ -18,7 +18,7 @@ bool CObjetAssociatif::bParcoursElement(int nMode, int& nCurseur, const CAny* pc
   switch (nMode & 0xFF) {
     case kPARCOURS_BLOC:
       if (pclFiltre != nullptr) break;
-      for (int n = bDebut ? 0 : nCurseur; n >= 0 && n < m_nCapacite; ++n) {
+      for (int n = bDebut ? 0 : nCurseur; n >= 0 && n < m_nNbPret; ++n) {
         if (__pstEntete(n)->nPrecedentChaine != kLIBRE) {
           nTrouve = n;
           nCurseur = n + 1;
@@ -29,13 +29,13 @@ bool CObjetAssociatif::bParcoursElement(int nMode, int& nCurseur, const CAny* pc
     case kPARCOURS_CROISSANT:
       if (pclFiltre == nullptr) {
         const int n = bDebut ? m_nPremier : nCurseur;
-        if (n >= 0 && n < m_nCapacite) {
+        if (n >= 0 && n < m_nNbPret) {
           nTrouve = n;
           nCurseur = static_cast<int>(__pstEntete(n)->nSuivantOrdre) - 1;
         }
       } else {
         int n = bDebut ? static_cast<int>(m_pnAlveoles[__nCalculeCleHash(*pclFiltre)]) - 1 : nCurseur;
-        while (n >= 0 && n < m_nCapacite) {
+        while (n >= 0 && n < m_nNbPret) {
           const STEnteteElement* pst = __pstEntete(n);
           const int nSuivant = static_cast<int>(pst->nSuivantChaine) - 1;
           if (pst->nPrecedentChaine != kLIBRE && __bCleEgale(pst->clCle, *pclFiltre)) {
@@ -50,14 +50,14 @@ bool CObjetAssociatif::bParcoursElement(int nMode, int& nCurseur, const CAny* pc
     case kPARCOURS_DECROISSANT:
       if (pclFiltre == nullptr) {
         const int n = bDebut ? m_nDernier : nCurseur;
-        if (n >= 0 && n < m_nCapacite) {
+        if (n >= 0 && n < m_nNbPret) {
           nTrouve = n;
           nCurseur = static_cast<int>(__pstEntete(n)->nPrecedentOrdre) - 1;
         }
       } else {
         const int nTete = static_cast<int>(m_pnAlveoles[__nCalculeCleHash(*pclFiltre)]) - 1;
         int n = bDebut ? (nTete >= 0 ? static_cast<int>(__pstEntete(nTete)->nPrecedentChaine) - 1 : -1) : nCurseur;
-        while (n >= 0 && n < m_nCapacite) {
+        while (n >= 0 && n < m_nNbPret) {
           const STEnteteElement* pst = __pstEntete(n);
           // Walking back: the chain's first entry holds the last, so the
           // walk stops after the first.

@@ -42,7 +42,7 @@ void* CObjetAssociatif::pDumpMemoire_USC(const wchar_t* pszNom, CDumpMemoire& cl
   void* pZone = clDump.pDeclareMemoire(this, kZONE_CONTENEUR,
                                        static_cast<u64>(m_nTailleValeur) * static_cast<u64>(m_nNbElement), pszNom, 0);
   int i = 0;
-  for (int n = 0; n < m_nCapacite; ++n) {
+  for (int n = 0; n < m_nNbPret; ++n) {
     if (__pstEntete(n)->nPrecedentChaine == kLIBRE) continue;
     DeclareElement(clDump, this, pbyGetValeur(n), clGetTypeElement(), pszNom, ++i);
   }

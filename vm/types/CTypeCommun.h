@@ -62,10 +62,21 @@ class CTypeCommun {
   // A plain descriptor. REQUIRES: the word owns no extra information, or
   // dwExtra is 0.
   explicit constexpr CTypeCommun(u16 wType, u32 dwExtra = 0) noexcept : m_wType(wType), m_nExtra(dwExtra) {}
-  CTypeCommun(const CTypeCommun& autre) { Copy(autre); }
+  // Without extra information there is nothing to share or duplicate: the
+  // word alone is copied (what Copy does then).
+  CTypeCommun(const CTypeCommun& autre) {
+    if (autre.m_nExtra == 0) m_wType = autre.m_wType;
+    else Copy(autre);
+  }
   CTypeCommun(CTypeCommun&& autre) noexcept : m_wType(autre.m_wType), m_nExtra(autre.m_nExtra) { autre.__Oublie(); }
   CTypeCommun& operator=(const CTypeCommun& autre) {
-    if (this != &autre) Copy(autre);
+    if (this == &autre) return *this;
+    if (autre.m_nExtra == 0) {
+      Init();
+      m_wType = autre.m_wType;
+    } else {
+      Copy(autre);
+    }
     return *this;
   }
   CTypeCommun& operator=(CTypeCommun&& autre) noexcept {

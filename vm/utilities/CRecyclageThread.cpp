@@ -5,8 +5,6 @@
 #include <array>
 #include <atomic>
 
-#include "vm/types/CompteMT.h"
-
 namespace vj {
 
 STRecycleur* gpstTabRecycleur = nullptr;
@@ -25,12 +23,6 @@ STRecycleur* CRecyclageThread::s_pstGetRecycleurThread() noexcept {
 bool CRecyclageThread::s_bSetRecycleurThread(STRecycleur* pst) noexcept {
   if (ms_nCle == kCLE_AUCUNE) return false;
   return pthread_setspecific(static_cast<pthread_key_t>(ms_nCle), pst) == 0;
-}
-
-STPoolRecyclage* CRecyclageThread::s_pstGetPool(unsigned int nPool) {
-  if (nPool >= static_cast<unsigned int>(kNB_POOLS)) return nullptr;
-  STRecycleur* pst = bMTEnCours() ? s_pstGetRecycleurThread() : gpstTabRecycleur;
-  return pst != nullptr ? &pst->tabPool[nPool] : nullptr;
 }
 
 void CRecyclageThread::s_SetMaximum(unsigned int nPool, int nMax) {

@@ -25,6 +25,7 @@
 #include <new>
 
 #include "util/platform/VJTypes.h"
+#include "vm/types/CompteMT.h"
 
 namespace vj {
 
@@ -59,8 +60,13 @@ class CRecyclageThread {
   static STRecycleur* s_pstGetRecycleurThread() noexcept;
   static bool s_bSetRecycleurThread(STRecycleur* pst) noexcept;
   // The record of a pool in the block in use (the first block while one
-  // thread runs); null when there is none.
-  static STPoolRecyclage* s_pstGetPool(unsigned int nPool);
+  // thread runs); null when there is none. Inline: every pooled object made
+  // or released asks for it.
+  static STPoolRecyclage* s_pstGetPool(unsigned int nPool) {
+    if (nPool >= static_cast<unsigned int>(kNB_POOLS)) return nullptr;
+    STRecycleur* pst = bMTEnCours() ? s_pstGetRecycleurThread() : gpstTabRecycleur;
+    return pst != nullptr ? &pst->tabPool[nPool] : nullptr;
+  }
   // Records a pool's maximum for the blocks installed from now on, and
   // gives a new block those maxima.
   static void s_SetMaximum(unsigned int nPool, int nMax);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "tests/support/ValeursAny.h"
 #include "util/any/CAnyKinds.h"
@@ -193,6 +194,55 @@ TEST_F(AnyValeur, CopiesCarryTheFlags) {
   vide.SetNull(true);
   CAny c(vide);
   EXPECT_EQ(c.nGetType(), 0x0100);
+}
+
+// A copy of a fixed-size value or of a shared string leaves what the source
+// kind's Duplique leaves, byte for byte: the native bytes, zeros after them
+// (also when the source's storage holds older bytes there), the code and the
+// flags; whatever the destination held before.
+TEST_F(AnyValeur, CopiesOfPlainKindsAreWhatTheKindsDuplicateGives) {
+  std::vector<CAny> tabSource;
+  unsigned char abyVieux[16];
+  std::memset(abyVieux, 0xA5, sizeof abyVieux);
+  const unsigned char abyValeur[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+  for (u16 n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 26, 27, 150, 151}) {
+    // Older bytes left in the storage past the value's own.
+    CAny a = AnyNatif(151, abyVieux);
+    a.__SetType(n, 1);
+    a.pclGetKind()->SetValue(abyValeur);
+    tabSource.push_back(a);
+    a.SetFlags(CAny::kFLAGS);
+    tabSource.push_back(a);
+  }
+  const CXYString<wchar_t> w(L"wide");
+  const CXYString<char> s("narrow");
+  for (u16 n : {16, 148, 149}) tabSource.push_back(AnyNatif(n, &w));
+  tabSource.push_back(AnyNatif(19, &s));
+  tabSource.back().SetNull(true);
+
+  std::vector<CAny> tabCible;
+  tabCible.emplace_back();
+  tabCible.push_back(AnyEntier(8, 7));
+  tabCible.push_back(AnyNatif(151, abyValeur));
+  tabCible.push_back(AnyNatif(16, &w));
+  for (const CAny& clSource : tabSource) {
+    for (const CAny& clAvant : tabCible) {
+      CAny clAttendu(clAvant);
+      clSource.pclGetKind()->Duplique(&clAttendu);
+      CAny clCopie(clAvant);
+      clCopie = clSource;
+      EXPECT_EQ(clCopie.nGetType(), clAttendu.nGetType()) << clSource.nGetType() << " over " << clAvant.nGetType();
+      EXPECT_EQ(std::memcmp(clCopie.pGetValeur(), clAttendu.pGetValeur(), CAny_Intern::kTAILLE_VALEUR), 0)
+          << clSource.nGetType() << " over " << clAvant.nGetType();
+      const CAny clConstruite(clSource);
+      EXPECT_EQ(clConstruite.nGetType(), clAttendu.nGetType()) << clSource.nGetType();
+      EXPECT_EQ(std::memcmp(clConstruite.pGetValeur(), clAttendu.pGetValeur(), CAny_Intern::kTAILLE_VALEUR), 0)
+          << clSource.nGetType();
+    }
+  }
+  // Each copy shared the string and gave its share back: w, three sources
+  // and one former destination hold it.
+  EXPECT_EQ(w.nGetCompteur(), 5);
 }
 
 TEST_F(AnyValeur, ViewsOfStringsAndBuffers) {

@@ -91,6 +91,24 @@ TEST(HashSizes, PrimeStepsAndThresholds) {
   EXPECT_EQ(CHashSizes::nIndexPour(0, 2147483646u), -1);
 }
 
+// The remainder without a division is the remainder, for every prime of the
+// table and the hashes at the edges of each (0, around multiples, the top).
+TEST(HashSizes, ModuloWithoutDivisionIsTheRemainder) {
+  std::mt19937 g(7);
+  for (int i = 0; i < CHashSizes::kNbTailles; ++i) {
+    const u32 d = CHashSizes::g__ToutPretToutChaud[i];
+    const u64 nInverse = CHashSizes::nInverse(d);
+    std::vector<u32> tabH = {0, 1, d - 1, d, d + 1, 0xFFFFFFFFu, 0xFFFFFFFEu, 0x80000000u};
+    for (u32 k : {2u, 3u, 1000u}) {
+      const u64 m = static_cast<u64>(d) * k;
+      if (m <= 0xFFFFFFFFull) tabH.insert(tabH.end(), {static_cast<u32>(m - 1), static_cast<u32>(m)});
+    }
+    tabH.push_back(static_cast<u32>(0xFFFFFFFFull / d * d));
+    for (int n = 0; n < 2000; ++n) tabH.push_back(static_cast<u32>(g()));
+    for (u32 h : tabH) ASSERT_EQ(CHashSizes::nModulo(h, d, nInverse), h % d) << h << " % " << d;
+  }
+}
+
 TEST(CTemplateHashTable, GrowsAtNinthAndTwentySeventhInsertion) {
   CTableInt t;
   EXPECT_EQ(t.nGetNbBuckets(), 17u);

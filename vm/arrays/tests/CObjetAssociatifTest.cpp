@@ -523,6 +523,155 @@ TEST_F(CObjetAssociatifTest, LeCheminDirectDesClesDonneLesMemesReponses) {
   }
 }
 
+// The bucket of a prepared key is its hash modulo the bucket count: the type
+// byte and the key's bytes from the last to the first, h = h * 0x1003F +
+// type + byte, at every size the table takes while it grows.
+TEST_F(CObjetAssociatifTest, LAlveoleDUneCleSuitLeHachageAChaqueTaille) {
+  auto nAlveole = [](const CAny& c, const void* pOctets, std::size_t n, u32 nAlveoles) {
+    const auto* p = static_cast<const unsigned char*>(pOctets);
+    u32 h = 0;
+    for (std::size_t i = n; i > 0; --i) h = h * 0x1003Fu + (c.nGetTypeCode() & 0xFFu) + p[i - 1];
+    return h % nAlveoles;
+  };
+  struct Cas {
+    u32 nTypeCle;
+    u32 nOptions;
+  };
+  for (const Cas& cas : {Cas{4, 0}, Cas{5, 0}, Cas{8, 0}, Cas{9, 0}, Cas{10, 0}, Cas{12, 0}, Cas{16, 0}, Cas{16, 0x1},
+                         Cas{19, 0}, Cas{19, 0x1}}) {
+    CTableau t(8, cas.nTypeCle, cas.nOptions);
+    ASSERT_NE(t.p, nullptr);
+    std::vector<u32> tabTailles;
+    for (int i = 0; i < 3200; ++i) {
+      CAny c;
+      const double d = i * 0.37;
+      switch (cas.nTypeCle) {
+        case 16: c = AnyTexte(CXYString<wchar_t>((L" cle" + std::to_wstring(i * 7919)).c_str())); break;
+        case 19: c = AnyTexte(CXYString<char>((" c" + std::to_string(i * 7919)).c_str())); break;
+        case 12: c = test::AnyNatif(12, &d); break;
+        case 10: c = AnyEntier(9, static_cast<u64>(i) * 7919); break;
+        case 5: case 9: c = AnyEntier(static_cast<u16>(cas.nTypeCle), (static_cast<u64>(i) * 0x9E3779B97F4A7C15ull) >> 1); break;
+        default: c = AnyEntier(static_cast<u16>(cas.nTypeCle), static_cast<u64>(i) * 7919); break;
+      }
+      ASSERT_TRUE(t.p->bPrepareCle(c, &m_clErreur));
+      if (i % 97 == 0 || i == 8 || i == 9) {
+        const u32 nAlveoles = t.p->nGetNbAlveole();
+        if (tabTailles.empty() || tabTailles.back() != nAlveoles) tabTailles.push_back(nAlveoles);
+        u32 nAttendu = 0;
+        if (c.nGetTypeCode() == 16) {
+          const auto& s = *static_cast<const CXYString<wchar_t>*>(c.pGetValeur());
+          nAttendu = nAlveole(c, s.pszGet(), s.dwGetTailleOctets(), nAlveoles);
+        } else if (c.nGetTypeCode() == 19) {
+          const auto& s = *static_cast<const CXYString<char>*>(c.pGetValeur());
+          nAttendu = nAlveole(c, s.pszGet(), s.dwGetTailleOctets(), nAlveoles);
+        } else {
+          unsigned long n = 0;
+          ASSERT_LT(c.pclGetKind()->nGetUtilDataSize(&n), 100);
+          nAttendu = nAlveole(c, c.pGetValeur(), n, nAlveoles);
+        }
+        EXPECT_EQ(t.p->__nCalculeCleHash(c), nAttendu) << cas.nTypeCle << " " << i;
+      }
+      CAny clDonnee(c);
+      CVariable* v = t.p->vpclGetElementAffectation(c, clDonnee, nullptr, &m_clErreur);
+      ASSERT_NE(v, nullptr);
+      v->vRelease();
+    }
+    EXPECT_EQ(tabTailles, (std::vector<u32>{193, 389, 769, 1543, 3079, 6151, 12289})) << cas.nTypeCle;
+  }
+}
+
+// Integer keys are compared on their bytes only within one whole type word:
+// a null key and the key 0 are two keys, a key of the same bytes under
+// another type word is not found, and 64-bit keys differing in their high
+// half only are two keys. Keys given under other integer types are the
+// same key once prepared.
+TEST_F(CObjetAssociatifTest, LesClesEntieresSeComparentSurTouteLeurValeurEtLeurType) {
+  CTableau t(8, 9);
+  CAny nul = AnyEntier(9, 0);
+  nul.SetNull(true);
+  t.Ecrit(nul, 1);
+  t.Ecrit(AnyEntier(9, 0), 2);
+  t.Ecrit(AnyEntier(9, u64{1} << 32), 3);
+  t.Ecrit(AnyEntier(9, ~u64{0}), 4);             // -1
+  t.Ecrit(AnyEntier(4, 0xFFFFFFFFull), 5);       // 4294967295
+  t.Ecrit(AnyEntier(8, 0xFFFFFFFFull), 6);       // -1 again
+  EXPECT_EQ(t.p->nGetNbElement(), 5);
+  EXPECT_EQ(t.Ordre(1), (std::vector<i32>{1, 2, 3, 6, 5}));
+  // The given key last assigned is the one kept.
+  EXPECT_EQ(t.p->pclGetCleOrigine(3)->nGetType(), 8);
+  // The bytes of the key 0 under the word of a null key, or of the key -1
+  // under another integer type, are not those keys.
+  CAny autreType = AnyEntier(5, ~u64{0});
+  EXPECT_EQ(t.p->_nChercheElement(autreType, 0, nullptr), -1);
+  CAny nulSansPreparation = AnyEntier(9, 0);
+  nulSansPreparation.SetNull(true);
+  EXPECT_EQ(t.p->_nChercheElement(nulSansPreparation, 0, nullptr), 0);
+  CAny zero = AnyEntier(9, 0);
+  EXPECT_EQ(t.p->_nChercheElement(zero, 0, nullptr), 1);
+
+  // 32-bit keys: the whole 4 bytes, and nothing after them.
+  CTableau u(8, 4);
+  u.Ecrit(AnyEntier(4, 0x80000000ull), 1);
+  u.Ecrit(AnyEntier(4, 0x00000080ull), 2);
+  CAny c = AnyEntier(4, 0x80000000ull);
+  EXPECT_EQ(u.p->_nCompteElement(c), 1);
+  EXPECT_EQ(u.p->nGetNbElement(), 2);
+}
+
+// The entries never taken end the free list in index order: they are taken
+// after the entries freed, one after the other, and are not in use for the
+// walks, the copy or the clearing.
+TEST_F(CObjetAssociatifTest, LesEntreesJamaisPrisesFinissentLaListeLibreDansLOrdre) {
+  CTableau t;
+  for (int i = 1; i <= 9; ++i) t.Ecrit(i, i);
+  ASSERT_EQ(t.p->nGetCapaciteTable(), 194);
+  EXPECT_EQ(t.p->nGetTeteLibre(), 10u);
+  for (int n = 0; n < 194; ++n) EXPECT_EQ(t.p->bEntreeUtilisee(n), n < 9) << n;
+  int nNb = 0;
+  const CAny c4 = AnyEntier(8, 4);
+  t.p->__SupprimeElement(c4, nNb, nullptr);
+  EXPECT_EQ(t.p->nGetTeteLibre(), 4u);
+  t.Ecrit(10, 10);
+  EXPECT_EQ(t.p->nGetDernier(), 3);  // the entry freed
+  t.Ecrit(11, 11);
+  EXPECT_EQ(t.p->nGetDernier(), 9);  // then the first never taken
+  EXPECT_EQ(t.p->nGetTeteLibre(), 11u);
+  // The walk in block order sees the entries in use only.
+  std::vector<int> tabBloc;
+  int nCurseur = 0, nCourant = -1;
+  unsigned char* pby = nullptr;
+  for (int m = CObjetAssociatif::kPARCOURS_BLOC | CObjetAssociatif::kPARCOURS_DEBUT;; m = CObjetAssociatif::kPARCOURS_BLOC) {
+    ASSERT_TRUE(t.p->bParcoursElement(m, nCurseur, nullptr, nCourant, pby, nullptr, nullptr, &m_clErreur));
+    if (pby == nullptr) break;
+    tabBloc.push_back(nCourant);
+  }
+  EXPECT_EQ(tabBloc, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  // A copy takes the same places, then the same next ones.
+  CTableau copie;
+  ASSERT_TRUE(copie.p->bCopie(t.p, L"T", nullptr, &m_clErreur));
+  EXPECT_EQ(copie.p->nGetTeteLibre(), 11u);
+  t.Ecrit(12, 12);
+  copie.Ecrit(12, 12);
+  EXPECT_EQ(t.p->nGetDernier(), 10);
+  EXPECT_EQ(copie.p->nGetDernier(), 10);
+  EXPECT_EQ(copie.Ordre(1), t.Ordre(1));
+  // Filling every place left, then one more, grows the table.
+  for (int i = 13; i < 13 + 194 - 11; ++i) t.Ecrit(i, i);
+  EXPECT_EQ(t.p->nGetNbElement(), 194);
+  EXPECT_EQ(t.p->nGetTeteLibre(), 0u);
+  t.Ecrit(1000, 1000);
+  EXPECT_EQ(t.p->nGetCapaciteTable(), 384);
+  EXPECT_EQ(t.p->nGetDernier(), 194);
+  EXPECT_EQ(t.p->nGetTeteLibre(), 196u);
+  // Clearing gives back the first size, every entry free and none taken.
+  t.p->SupprimeTout(nullptr);
+  EXPECT_EQ(t.p->nGetCapaciteTable(), 8);
+  EXPECT_EQ(t.p->nGetTeteLibre(), 1u);
+  EXPECT_FALSE(t.p->bEntreeUtilisee(0));
+  t.Ecrit(5, 5);
+  EXPECT_EQ(t.p->nGetDernier(), 0);
+}
+
 TEST_F(CObjetAssociatifTest, InformationsDefinitionEtAttributs) {
   CTableau t;
   auto* pclAttribut = new CAttributCommunEntier(IAttributExtension::ETypeAttribut{2}, 42);

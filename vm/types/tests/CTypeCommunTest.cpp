@@ -194,6 +194,35 @@ TEST_F(CTypeCommunReferences, NamedTypesCopyTheirNames) {
   EXPECT_EQ(m_alloc.nBlocsVivants(), 1);
 }
 
+// A copy made by construction or assignment is the one Copy makes, with or
+// without extra information: plain words, a shared description, a
+// duplicated name; what the assigned descriptor held is released.
+TEST_F(CTypeCommunReferences, CopiesByConstructionAndAssignmentAreCopy) {
+  auto* pcl = new CFakeClasse(L"Client");
+  CTypeCommun nomme;
+  nomme.SetTypeNomme(107, L"MonType");
+  const CTypeCommun tabSource[] = {CTypeCommun(8), CTypeCommun(16, 40), CTypeCommun(36), Lie(36, pcl), nomme,
+                                   CTypeCommun(107)};
+  for (const CTypeCommun& a : tabSource) {
+    CTypeCommun attendu;
+    attendu.Copy(a);
+    const int nCompteur = pcl->nGetCompteur();
+    const CTypeCommun construit(a);
+    CTypeCommun affecte = Lie(36, new CFakeClasse(L"Ancien"));
+    const int nVivantes = nDescriptionsVivantes();
+    affecte = a;
+    EXPECT_EQ(nDescriptionsVivantes(), nVivantes - 1) << a.wGetType();  // the former description released
+    for (const CTypeCommun* p : {&construit, static_cast<const CTypeCommun*>(&affecte)}) {
+      EXPECT_EQ(p->wGetType(), attendu.wGetType()) << a.wGetType();
+      EXPECT_EQ(p->dwGetExtra() != 0, attendu.dwGetExtra() != 0) << a.wGetType();
+      EXPECT_EQ(p->pclGetTypeStructure(), attendu.pclGetTypeStructure()) << a.wGetType();
+      EXPECT_STREQ(p->pszGetNom(), attendu.pszGetNom()) << a.wGetType();
+      if (a.wGetType() == 16) EXPECT_EQ(p->dwGetExtra(), 40u);
+    }
+    EXPECT_EQ(pcl->nGetCompteur(), a.pclGetTypeStructure() != nullptr ? nCompteur + 2 : nCompteur) << a.wGetType();
+  }
+}
+
 TEST_F(CTypeCommunReferences, SetTypeStructureReplacesAndAcceptsItsOwnDescription) {
   auto* p1 = new CFakeDescription(1);
   auto* p2 = new CFakeDescription(2);
