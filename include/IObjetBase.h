@@ -78,6 +78,7 @@ class IObjetBase : public IInterfaceObjetBase {
   virtual IObjetAPCodePage* vpiGetIObjetAPCodePage() { return nullptr; }
   virtual IObjetAPCodeETA* vpiGetIObjetAPCodeETA() { return nullptr; }
   virtual IObjetAPCodeGRF* vpiGetIObjetAPCodeGRF() { return nullptr; }
+  // The component-object face, one reference for the caller; null.
   virtual IObjetComposante* vpiGetIObjetComposante() { return nullptr; }
   virtual IObjetEnumerateurSimple* vpiGetIObjetEnumerateurSimple() { return nullptr; }
   virtual IObjetEnumerateurDouble* vpiGetIObjetEnumerateurDouble() { return nullptr; }

@@ -321,11 +321,18 @@ class CFakeObjetDefinitionType final : public CObjetDefinitionType, public CObje
     if (n == 0) delete this;
     return n;
   }
-  IObjetBase* vpiGetObjetBase() override { return static_cast<IObjetBase*>(static_cast<CObjetComposanteBase*>(this)); }
+  // The base and component faces, one reference for the caller each.
+  IObjetBase* vpiGetObjetBase() override {
+    vAddRef();
+    return static_cast<IObjetBase*>(static_cast<CObjetComposanteBase*>(this));
+  }
   IObjetComposante* vpiGetObjetComposante() override { return static_cast<IObjetComposante*>(this); }
   void vDetache() override { m_pclDefinition = nullptr; }
 
-  IObjetComposante* vpiGetIObjetComposante() override { return static_cast<IObjetComposante*>(this); }
+  IObjetComposante* vpiGetIObjetComposante() override {
+    vAddRef();
+    return static_cast<IObjetComposante*>(this);
+  }
   void* vpGetObjetC() override { return this; }
   ITypeDescription* vpiGetTypeReel() override { return nullptr; }
   void vCopie(CCtxInfo*, CXError*, IObjetComposante*) override {}

@@ -11,7 +11,11 @@ CObjetComposanteBase::~CObjetComposanteBase() {
 }
 
 bool CObjetComposanteBase::vbEgaliteObjet(IObjetBase* piAutre) {
-  return piAutre != nullptr && piAutre->vpiGetIObjetComposante() == static_cast<IObjetComposante*>(this);
+  IObjetComposante* pi = piAutre != nullptr ? piAutre->vpiGetIObjetComposante() : nullptr;
+  if (pi == nullptr) return false;
+  const bool b = pi == static_cast<IObjetComposante*>(this);
+  pi->vRelease();
+  return b;
 }
 
 bool CObjetComposanteBase::vbEgaliteObjet(IObjetComposante* piAutre) {

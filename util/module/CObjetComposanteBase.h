@@ -11,7 +11,8 @@
 //
 // A derived object implements the reference count (vAddRef, vRelease), its
 // native object and type (vpGetObjetC, vpiGetTypeReel), vpiGetIObjetComposante
-// (its IObjetComposante part), vCopie and __vnGetTailleTotale.
+// (its IObjetComposante part, with one reference for the caller, as
+// vpiGetObjetBase gives its IObjetBase part), vCopie and __vnGetTailleTotale.
 //
 // CClasseVideInterface is the empty first base that gives the object its
 // virtual destructor.
@@ -40,7 +41,8 @@ class CObjetComposanteBase : public CClasseVideInterface, public IObjetBase, pub
   int veGetFamille() override { return kFAMILLE_OBJET_COMPOSANTE; }
   int vnGetTypeAccesseur() override { return 0; }
   IObjetComposante* vpiGetIObjetComposante() override = 0;
-  // True when the other object's component part is this object's.
+  // True when the other object's component part is this object's (the
+  // reference that part comes with is given back).
   bool vbEgaliteObjet(IObjetBase* piAutre) override;
   bool vbEgaliteObjet(IObjetComposante* piAutre) override;
   IKLObjetComposante* vpiGetKLObjetComposante() override { return m_piKL; }

@@ -2417,8 +2417,10 @@ class CVM : public IVM,
   // A new chart element over the chart of a chart code object; null when
   // the code object has no chart.
   static CGeneriqueObjet* s_piCreateVariableFromObjetAPCodeGRF(IObjetAPCode* piObjet);
-  // The value object (one reference) behind a component object: a window
-  // control's access or a report object's; null for other kinds.
+  // The value object (one reference) behind a base object: a component
+  // object's language object (made when it has none yet), the value object
+  // the object gives itself, a window control's access or a report
+  // object's; null for other kinds.
   static CGeneriqueObjet* s_pclGetCGeneriqueObjetPourIObjetBase(IObjetBase* piObjet);
 
   // ---- Names resolved at run time (vmChercheElement.cpp). Every lookup

@@ -9,9 +9,11 @@
 #include "include/IObjetBase.h"
 #include "include/IInterfaceObjetIHM.h"
 #include "util/any/CAny.h"
+#include "util/module/CObjetComposanteBase.h"
 #include "vm/Source/CVM.h"
 #include "vm/code/CCodeExec.h"
 #include "vm/code/CCodeTraitement.h"
+#include "vm/components/CObjetDINO.h"
 #include "vm/context/CContexteElement.h"
 #include "vm/objects/CAccesEtat.h"
 #include "vm/objects/CAccesFenetre.h"
@@ -135,6 +137,10 @@ int CVM::veAppelleGetterProprieteChampDirect(CProprieteChampDirect& clAppel) {
 
 CGeneriqueObjet* CVM::s_pclGetCGeneriqueObjetPourIObjetBase(IObjetBase* piObjet) {
   if (piObjet == nullptr) return nullptr;
+  // A component object: its language object, made when it has none yet.
+  if (piObjet->veGetFamille() == kFAMILLE_OBJET_COMPOSANTE) {
+    if (CObjetDINO* pcl = CObjetDINO::s_pclGetKLObjetDINO(piObjet)) return pcl;
+  }
   if (CGeneriqueObjet* pcl = piObjet->vpclGetCGeneriqueObjet()) return pcl;
   if (IObjetAPCodeOBJ* pi = piObjet->vpiGetIObjetAPCodeOBJ()) return CAccesCommunFenetre::s_pclCreeObjetFenetreSansAddRef(pi);
   if (IObjetAPCodeETA* pi = piObjet->vpiGetIObjetAPCodeETA()) return CAccesCommunEtat::s_pclCreeObjetEtatSansAddRef(pi);

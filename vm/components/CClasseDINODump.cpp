@@ -81,6 +81,7 @@ bool CClasseDINOExec::bDumpMemoireMembre(CDumpMemoire& clDump, CObjetDINO& clObj
           continue;
         }
         auto* pclEnveloppe = dynamic_cast<CObjetDINO*>(IObjetDINO::s_pclGetKLObjetDINO(piComposante, 1));
+        piComposante->vRelease();  // the wrapper holds its own
         if (pclEnveloppe == nullptr) {
           piElement->vRelease();
           bOk = false;
@@ -130,6 +131,7 @@ bool CDumpMembreDINO::s_bSauveElementComposante(CDumpBuffer& cl, IObjetBase* piE
   IObjetComposante* piComposante = piElement != nullptr ? piElement->vpiGetIObjetComposante() : nullptr;
   if (piComposante == nullptr) return false;
   auto* pclEnveloppe = dynamic_cast<CObjetDINO*>(IObjetDINO::s_pclGetKLObjetDINO(piComposante, 1));
+  piComposante->vRelease();  // the wrapper holds its own
   if (pclEnveloppe == nullptr) return false;
   CObjetDINO::s_eSauveDumpDebogage(cl, pclEnveloppe);
   pclEnveloppe->vRelease();

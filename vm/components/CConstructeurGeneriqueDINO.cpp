@@ -63,6 +63,7 @@ int CConstructeurGeneriqueDINO::eObjetDINO(CObjetDINO* pcl) {
         case ANY_OBJET: bObjet = true; break;
         default: break;
       }
+      pclVariant->vRelease();
     }
     if (piBase != nullptr) piBase->vRelease();
     if (!bObjet) return eResultat;

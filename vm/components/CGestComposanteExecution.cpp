@@ -24,11 +24,23 @@ bool CGestComposanteExecution::vbChargeComposante(CDllDesc* pclDesc, bool bNomsM
   return false;
 }
 
+CGestComposanteExecution::~CGestComposanteExecution() {
+  std::lock_guard<std::mutex> clVerrou(m_mtxTypesDonnes);
+  for (const auto& [ppiStatique, piType] : m_tabTypesDonnes) {
+    if (*ppiStatique == piType) *ppiStatique = nullptr;
+  }
+}
+
 CGestComposante::STTypeDescription* CGestComposanteExecution::vpclAjouteClasseComposante(const STKLOClasse* pst,
                                                                                          CInfoComposante& clLecteur,
                                                                                          bool bNomsMaintenant) {
   STTypeDescription* pstType = CGestComposante::vpclAjouteClasseComposante(pst, clLecteur, bNomsMaintenant);
-  if (pstType != nullptr && pst->pfnType != nullptr) reinterpret_cast<PFN_TypeClasse>(pst->pfnType)(pstType);
+  if (pstType == nullptr || pst->pfnType == nullptr) return pstType;
+  ITypeDescription** ppiStatique = reinterpret_cast<PFN_TypeClasse>(pst->pfnType)(pstType);
+  if (ppiStatique != nullptr) {
+    std::lock_guard<std::mutex> clVerrou(m_mtxTypesDonnes);
+    m_tabTypesDonnes.emplace_back(ppiStatique, pstType);
+  }
   return pstType;
 }
 

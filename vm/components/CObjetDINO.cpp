@@ -357,7 +357,12 @@ bool CObjetDINO::bSerialisationSpecifique(ISerialiseObjetComposante::EFormat eFo
   return pi != nullptr && pi->vbSerialisationSpecifique(eFormat);
 }
 
-IObjetBase* CObjetDINO::vpiGetObjetBaseNatif() { return m_piComposante != nullptr ? m_piComposante->vpiGetObjetBase() : nullptr; }
+IObjetBase* CObjetDINO::vpiGetObjetBaseNatif() {
+  IObjetComposante* piComposante = vpiGetObjetComposante();
+  IObjetBase* pi = piComposante != nullptr ? piComposante->vpiGetObjetBase() : nullptr;
+  if (pi != nullptr) pi->vRelease();  // the face is the component object's own
+  return pi;
+}
 
 // ---- Value operations ------------------------------------------------------------------
 
@@ -519,15 +524,17 @@ bool CObjetDINO::s_bCloneVersVariant(CObjetDINO* pcl, CAny& clValeur, signed cha
   }
   IObjetBase* piBase = piComposante->vpiGetObjetBase();
   CObjetAny* pclVariant = piBase != nullptr ? piBase->vpclGetCObjetAny() : nullptr;
+  if (piBase != nullptr) piBase->vRelease();
   if (pclVariant != nullptr) {
+    // Shared when nobody but its holder has it: the count less the
+    // reference taken here is 1.
     CObjetAny* pclValeur = nullptr;
-    if (bPartage != 0 && pclVariant->nGetCompteur() == 1) {
-      pclVariant->vAddRef();
+    if (bPartage != 0 && pclVariant->nGetCompteur() == 2) {
       pclValeur = pclVariant;
     } else {
       pclValeur = CObjetAny::s_pclCloneObjet(pclVariant, nullptr, pclErreur);
+      pclVariant->vRelease();
     }
-    piBase->vRelease();
     if (pclValeur == nullptr) return false;
     clValeur.__SetType(CObjetAny::kTYPE_VARIANT);
     // The value takes its own reference; the one taken here goes.
@@ -536,7 +543,6 @@ bool CObjetDINO::s_bCloneVersVariant(CObjetDINO* pcl, CAny& clValeur, signed cha
     pclValeur->vRelease();
     return true;
   }
-  if (piBase != nullptr) piBase->vRelease();
   // Any other component: the machine clones the object.
   CObjetDINO* pclClone = pclVM != nullptr ? pclVM->pclCloneObjetDINO(pcl, pclErreur) : nullptr;
   if (pclClone == nullptr) return false;

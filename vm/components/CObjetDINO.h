@@ -242,7 +242,8 @@ class CObjetDINO : public CGeneriqueObjet,
   }
   // What a native function receives for the object when its parameter
   // names a class: the native object, whether it is in error, its base
-  // interface (declared type 133).
+  // interface (declared type 133; lent, as the native object is: the
+  // component object the language object holds keeps it).
   virtual void* vpGetAdresseNative() { return m_pObjetC; }
   virtual bool vbErreur() { return m_pclErreur != nullptr; }
   virtual IObjetBase* vpiGetObjetBaseNatif();

@@ -176,8 +176,10 @@ bool CServicesValeurVM::vbObjetDINOVersAny(void* pObjet, CAny& clValeur) {
   IObjetBase* piBase = piComposante != nullptr ? piComposante->vpiGetObjetBase() : nullptr;
   CObjetAny* pclVariant = piBase != nullptr ? piBase->vpclGetCObjetAny() : nullptr;
   if (pclVariant != nullptr) {
+    // The value takes its own reference; the one taken here goes.
     clValeur.__SetType(CObjetAny::kTYPE_VARIANT);
     clValeur.pclGetKind()->SetValue(static_cast<IObjetBase*>(pclVariant));
+    pclVariant->vRelease();
   } else {
     clValeur.__SetType(111);
     clValeur.pclGetKind()->SetValue(static_cast<const void*>(piComposante));

@@ -43,7 +43,7 @@
 namespace vj {
 
 template <class T, class I>
-class CTObjetCollectionBase : public CTTableauPtr_vRelease<T>, public I {
+class CTObjetCollectionBase : public CTTableauPtr_vRelease<T>, public I, public IObjetBase {
  public:
   static constexpr int kPAS_AGRANDISSEMENT = 20;
   static constexpr int kSEUIL_REDUCTION = 30;
@@ -57,6 +57,15 @@ class CTObjetCollectionBase : public CTTableauPtr_vRelease<T>, public I {
     const int n = m_nRef.fetch_sub(1, std::memory_order_acq_rel) - 1;
     if (n == 0) delete this;
     return n;
+  }
+  // The object face and the collection it gives, one reference each.
+  IObjetBase* vpiGetObjetBase() override {
+    vAddRef();
+    return static_cast<IObjetBase*>(this);
+  }
+  IObjetCollection* vpiGetIObjetCollection() override {
+    vAddRef();
+    return static_cast<I*>(this);
   }
   int vnGetNbElementCollection() override { return nGetNbElement(); }
   // The entry's object-base face with one reference; null outside the list.
@@ -172,12 +181,16 @@ class CTObjetCollectionDINO : public CTObjetCollectionModifiable<T> {
     return IObjetCollection::kVE_FAIT;
   }
 
-  // The object of class T behind an element (no reference taken); null
-  // when it is none, or while the class is not declared (no type).
+  // The object of class T behind an element (no reference taken: the
+  // caller's element keeps it); null when it is none, or while the class is
+  // not declared (no type).
   static T* s_pclElement(IObjetBase* piElement) {
     if (piElement == nullptr || T::ms_piType == nullptr) return nullptr;
     IObjetComposante* pi = piElement->vpiGetIObjetComposante();
-    return pi != nullptr ? static_cast<T*>(pi->vpGetSafeObjetC(T::ms_piType)) : nullptr;
+    if (pi == nullptr) return nullptr;
+    T* pcl = static_cast<T*>(pi->vpGetSafeObjetC(T::ms_piType));
+    pi->vRelease();
+    return pcl;
   }
 
  protected:

@@ -380,6 +380,7 @@ bool CVM::__bEmpileDefinitionType(const wchar_t* pszIdType) {
   auto* pclClasse = pclType != nullptr ? dynamic_cast<CClasseDINOExec*>(pclType->pclGetTypeStructure()) : nullptr;
   IObjetBase* piDefinition = pclClasse != nullptr ? pclClasse->vpiGetObjetDefinition() : nullptr;
   CObjetDINO* pclObjet = piDefinition != nullptr ? CObjetDINO::s_pclGetKLObjetDINO(piDefinition) : nullptr;
+  if (piDefinition != nullptr) piDefinition->vRelease();  // the language object holds its own
   if (pclObjet == nullptr) {
     if (m_clErreur.eGetErrorLevel() == CXError::ERRORLEVEL_NONE) {
       m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_CLASSE_INCONNUE, pszIdType != nullptr ? pszIdType : L"");

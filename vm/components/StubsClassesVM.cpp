@@ -14,6 +14,7 @@
 #include "vm/code/CObjetProcedure.h"
 #include "vm/objects/CObjetAny.h"
 #include "vm/objects/CObjetCadre.h"
+#include "vm/objects/CObjetCollectionNom.h"
 #include "vm/objects/CObjetDefinitionTypeKL.h"
 #include "vm/objects/CObjetDescription.h"
 #include "vm/objects/CObjetDescriptionTacheParallele.h"
@@ -180,7 +181,10 @@ void KLL_CObjetAPI_S_TypeRetour(void* p, void** pp, CCtxInfo* c, CXError* e) {
   Api(p)->SetTypeRetour(c, e, cl);
 }
 
-// The parameter list: its collection, one reference for the caller.
+// The accessor functions answer the object face (IObjetBase) of what they
+// open, one reference for the caller; the machine asks that face for the
+// interface of the accessor's kind.
+// The parameter list: its object face, which gives its collection.
 void* KLL_CObjetAPI_A_TabParametre(void* p, CCtxInfo*, CXError*) { return Api(p)->piGetTabParametre(); }
 // The description called as a function: the result as a dynamic value.
 int KLL_CObjetAPI_F_0(void* p, void**, CCtxInfo* c, CXError* e) {
@@ -266,8 +270,10 @@ int KLL_CObjetAny_G_Occurrence(void* p, CCtxInfo* c, CXError*) {
   Retour<i32>(c, CObjetAny::s_nGetNbElement(Variant(p)->GetValeur()), 8);
   return 0;
 }
-void* KLL_CObjetAny_A_Membre(void* p, CCtxInfo*, CXError*) { return Variant(p)->vpiGetIObjetCollection(); }
-void* KLL_CObjetAny_A_MembreParNom(void* p, CCtxInfo*, CXError*) { return Variant(p)->vpiGetIObjetSousElement(); }
+// The members, by position and by name: the variant's own object face,
+// which gives its collection and its sub-elements.
+void* KLL_CObjetAny_A_Membre(void* p, CCtxInfo*, CXError*) { return Variant(p)->vpiGetObjetBase(); }
+void* KLL_CObjetAny_A_MembreParNom(void* p, CCtxInfo*, CXError*) { return Variant(p)->vpiGetObjetBase(); }
 
 const STStubsProprieteVM gtabProprieteVariant[] = {
     {P(&KLL_CObjetAny_G_Nom), P(&KLL_CObjetAny_S_Nom)},
@@ -390,22 +396,21 @@ int KLL_CObjetDefinitionType_G_Type(void* p, CCtxInfo* c, CXError* e) {
   Retour<i32>(c, pcl != nullptr ? pcl->GetType(c, e) : 0, 8);
   return 0;
 }
-// A collection of the wrapped definition, with the one reference the
-// definition hands the caller. An object that wraps no definition is its
-// own (empty) collection: it takes a reference on itself for the caller.
+// The object face of a collection of the wrapped definition, with the one
+// reference the definition hands the caller. An object that wraps no
+// definition is its own (empty) keyed collection: it hands its own object
+// face, a reference taken on itself for the caller.
 template <CObjetCollectionNom* (ICDefinitionType::*pfn)()>
 void* CollectionDefinition(void* p, CCtxInfo*, CXError*) {
   CObjetDefinitionType* pclObjet = Definition(p);
   ICDefinitionType* pi = pclObjet->vpiGetDefinition();
   if (pi == nullptr) {
     auto* pclVide = dynamic_cast<CObjetDefinitionTypeKL*>(pclObjet);
-    if (pclVide == nullptr) return nullptr;
-    pclVide->vAddRef();
-    return static_cast<void*>(static_cast<IObjetCollectionCle*>(pclVide));
+    return pclVide != nullptr ? pclVide->vpiGetObjetBase() : nullptr;
   }
   CObjetCollectionNom* pclCollection = (pi->*pfn)();
   pi->vReleaseType();
-  return pclCollection != nullptr ? static_cast<void*>(pclCollection->piGetCollectionCle()) : nullptr;
+  return pclCollection != nullptr ? static_cast<IObjetBase*>(pclCollection) : nullptr;
 }
 void* KLL_CObjetDefinitionType_A_Variable(void* p, CCtxInfo* c, CXError* e) {
   return CollectionDefinition<&ICDefinitionType::vpiGetCollectionMembre>(p, c, e);

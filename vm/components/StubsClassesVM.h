@@ -13,8 +13,9 @@
 //          machine with its result code
 //   _S_<property> (object, parameters, context, error): sets it from the
 //          value that parameter 0 points to
-//   _A_<accessor> (object, context, error) -> the collection interface,
-//          holding a new reference
+//   _A_<accessor> (object, context, error) -> the object face (IObjetBase)
+//          of what the accessor opens, holding a new reference; the
+//          machine asks it for the interface of the accessor's kind
 //   _CLO   (object, context, error) -> the clone's component-object face
 //   _F_0   (object, parameters, context, error): the object called as a
 //          function; hands its result to the calling machine as a dynamic

@@ -175,11 +175,9 @@ class CObjetAPI final : public CObjetComposante {
   }
   CTableauAPIParametre& clGetParametres() noexcept { return *m_pclTabParametre; }
   const CTableauAPIParametre& clGetParametres() const noexcept { return *m_pclTabParametre; }
-  // The parameter list as the language's collection, one reference taken.
-  IObjetCollection* piGetTabParametre() {
-    m_pclTabParametre->vAddRef();
-    return m_pclTabParametre;
-  }
+  // The parameter list's object face, which gives its collection; one
+  // reference taken.
+  IObjetBase* piGetTabParametre() { return m_pclTabParametre->vpiGetObjetBase(); }
 
   // Names released, address 0, ordinal -1, convention 0, return type 0,
   // options the current process-wide ones, parameters released.

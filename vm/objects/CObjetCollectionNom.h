@@ -4,7 +4,9 @@
 // array of CObjetNom pointers (growth step 20, shrink threshold 30) that
 // releases each element with its vRelease when it goes, with a reference
 // count (1 at creation, changed atomically; the release that reaches 0
-// deletes it) and, not public, the keyed collection face.
+// deletes it) and, not public, the keyed collection face. Its object face
+// (IObjetBase) is what the accessors of a type definition hand the machine:
+// it gives the keyed collection, one reference each time.
 //
 // By key: an integer is a 1-based position (outside 1 .. count: the calling
 // machine's invalid-index error with (key, count), null); another key is
@@ -21,7 +23,10 @@
 
 namespace vj {
 
-class CObjetCollectionNom : public CTTableauPtr_vRelease<CObjetNom>, public CAddRefRelease, IObjetCollectionCle {
+class CObjetCollectionNom : public CTTableauPtr_vRelease<CObjetNom>,
+                            public CAddRefRelease,
+                            IObjetCollectionCle,
+                            public IObjetBase {
  public:
   static constexpr int kPAS = 20;
   static constexpr int kSEUIL = 30;
@@ -40,9 +45,18 @@ class CObjetCollectionNom : public CTTableauPtr_vRelease<CObjetNom>, public CAdd
   // The first element whose name equals the text in standard form; null.
   CObjetNom* pclGetElement(const wchar_t* pszNom);
 
-  // The keyed collection face; its references are the collection's.
+  // The keyed collection and object faces; their references are the
+  // collection's.
   int vAddRef() override { return AddRef(); }
   int vRelease() override { return Release(); }
+  IObjetBase* vpiGetObjetBase() override {
+    AddRef();
+    return static_cast<IObjetBase*>(this);
+  }
+  IObjetCollectionCle* vpiGetIObjetCollectionCle() override {
+    AddRef();
+    return this;
+  }
   int vnGetNbElementCollectionCle(CCtxInfo* pclCtx, CXError* pclErreur) override;
   IObjetBase* vpiGetElementCollectionCle(int nPosition, CCtxInfo* pclCtx, CXError* pclErreur) override;
   bool vbRemplitCleElementCollectionCle(int nPosition, CAny* pclCle, CCtxInfo* pclCtx, CXError* pclErreur) override;

@@ -20,8 +20,11 @@ class CObjetComposante : public CObjetComposanteBase {
     if (n == 0) delete this;
     return n;
   }
-  // Without a reference, as the component protocol asks it.
-  IObjetComposante* vpiGetIObjetComposante() override { return this; }
+  // The component-object face, one reference for the caller.
+  IObjetComposante* vpiGetIObjetComposante() override {
+    vAddRef();
+    return this;
+  }
   int nGetCompteur() const noexcept { return m_nRef.load(std::memory_order_relaxed); }
 
  protected:

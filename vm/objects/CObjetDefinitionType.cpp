@@ -124,9 +124,12 @@ ICombinaisonVM* CObjetDefinitionTypeKL::vpiAlloueCombinaison() {
 }
 
 bool CObjetDefinitionTypeKL::vbEgaliteObjet(IObjetBase* piAutre) {
-  if (piAutre == nullptr) return false;
-  auto* pclAutre = dynamic_cast<CObjetDefinitionType*>(piAutre->vpiGetIObjetComposante());
-  return pclAutre != nullptr && s_bMemeDefinition(this, pclAutre);
+  IObjetComposante* pi = piAutre != nullptr ? piAutre->vpiGetIObjetComposante() : nullptr;
+  if (pi == nullptr) return false;
+  auto* pclAutre = dynamic_cast<CObjetDefinitionType*>(pi);
+  const bool b = pclAutre != nullptr && s_bMemeDefinition(this, pclAutre);
+  pi->vRelease();
+  return b;
 }
 
 }  // namespace vj

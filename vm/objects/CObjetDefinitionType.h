@@ -59,8 +59,9 @@ class CObjetDefinitionType : public CObjetNom {
   // The object's count (the same on every face of the object).
   int vAddRef() override = 0;
   int vRelease() override = 0;
-  // The object's interfaces (no reference taken).
+  // The object's base face, one reference for the caller.
   IObjetBase* vpiGetObjetBase() override = 0;
+  // The object's component face, no reference taken.
   virtual IObjetComposante* vpiGetObjetComposante() = 0;
   // Forgets the definition: the type it described is ending.
   virtual void vDetache() = 0;

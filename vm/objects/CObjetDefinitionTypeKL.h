@@ -26,7 +26,10 @@ class CObjetDefinitionTypeKL final : public CObjetDefinitionType,
 
   int vAddRef() override { return CObjetComposante::vAddRef(); }
   int vRelease() override { return CObjetComposante::vRelease(); }
-  IObjetBase* vpiGetObjetBase() override { return static_cast<IObjetBase*>(static_cast<CObjetComposante*>(this)); }
+  IObjetBase* vpiGetObjetBase() override {
+    vAddRef();
+    return static_cast<IObjetBase*>(static_cast<CObjetComposante*>(this));
+  }
   IObjetComposante* vpiGetObjetComposante() override { return static_cast<IObjetComposante*>(this); }
   IObjetComposante* vpiGetIObjetComposante() override { return CObjetComposante::vpiGetIObjetComposante(); }
   void vDetache() override;

@@ -48,8 +48,9 @@ class ICDefinitionType {
   virtual CEnumerationExec* vpclGetCEnumerationExec() { return nullptr; }
   virtual CCombinaisonExec* vpclGetCCombinaisonExec() { return nullptr; }
   // Slots 14 to 16, given by each kind: a comparison with a name (case and
-  // accents ignored), the reflection object kept for the definition (null
-  // until made), and the filling of the four collections.
+  // accents ignored), the reflection object kept for the definition (its
+  // base face with one reference for the caller; null until made), and the
+  // filling of the four collections.
   virtual bool vbCompareNom(const wchar_t* pszNom) const = 0;
   virtual IObjetBase* vpiGetObjetDefinition() = 0;
   virtual void _vRemplitCollection() = 0;

@@ -20,7 +20,10 @@ class CObjetTest : public CObjetComposanteBase {
  public:
   int vAddRef() override { return ++m_nRef; }
   int vRelease() override { return --m_nRef; }
-  IObjetComposante* vpiGetIObjetComposante() override { return this; }
+  IObjetComposante* vpiGetIObjetComposante() override {
+    vAddRef();
+    return this;
+  }
   void* vpGetObjetC() override { return &m_nDonnee; }
   ITypeDescription* vpiGetTypeReel() override { return kTYPE_PROPRE; }
   void vCopie(CCtxInfo*, CXError*, IObjetComposante*) override {}
@@ -116,6 +119,9 @@ TEST_F(ObjetComposante, EqualityIsTheComponentPart) {
   EXPECT_FALSE(cl1.vbEgaliteObjet(static_cast<IObjetBase*>(nullptr)));
   EXPECT_TRUE(cl1.vbEgaliteObjet(static_cast<IObjetComposante*>(&cl1)));
   EXPECT_FALSE(cl1.vbEgaliteObjet(static_cast<IObjetComposante*>(&cl2)));
+  // The component part each object hands with a reference was given back.
+  EXPECT_EQ(cl1.m_nRef, 1);
+  EXPECT_EQ(cl2.m_nRef, 1);
 }
 
 TEST_F(ObjetComposante, NativeObjectByType) {

@@ -145,19 +145,27 @@ TEST_F(InstructionSpecialeObjet, TheUserAreaOfAHolderByWhatItDesignates) {
   clStructure.SetInstanceStructureStatique(aby, pclClasse);
   EXPECT_EQ(clStructure.pbyGetInstanceUtilisateur(), aby);
   EXPECT_TRUE(clStructure.bInstanceUtilisateurAlloue(nullptr));
-  // A class instance: its member area after the header; a destroyed one is
-  // not usable.
+  // A class instance: its member area after the header; once the language
+  // has freed it, it is not usable (the holder keeps only its block).
   CInstanceClasse* pclInstance = m_vm->pclAlloueInstanceClasse(pclClasse);
   ASSERT_NE(pclInstance, nullptr);
   CManipuleInstance clInstance;
-  clInstance.SetInstanceClasse(pclInstance, CManipuleInstance::kREFERENCE_AUCUNE);
+  clInstance.SetInstanceClasse(pclInstance, CManipuleInstance::REFERENCE_DYNAMIQUE);
   EXPECT_EQ(clInstance.pbyGetInstanceUtilisateur(), pclInstance->pbyGetMembres());
   EXPECT_TRUE(clInstance.bInstanceUtilisateurAlloue(nullptr));
-  pclInstance->SetEtat(CInstanceClasse::kETAT_DETRUIT);
+  EXPECT_TRUE(CKLClass::s_bLibereInstance(pclInstance, CKLClass::kLIBERE_FORCE, m_vm.pcl()));
+  EXPECT_NE(pclInstance->dwGetEtat() & CInstanceClasse::kETAT_DETRUIT, 0u);
   CXError clErreurDetruit(nullptr);
   EXPECT_FALSE(clInstance.bInstanceUtilisateurAlloue(&clErreurDetruit));
   EXPECT_NE(clErreurDetruit.nGetUserErrorCode(), 0u);
+  // The holder's release takes the block away: no instance is left behind
+  // to outlive its class.
   clInstance.bLibereReferenceInstance(m_vm.pcl());
+  bool bDansListe = false;
+  for (CInstanceClasse* p = CInstanceClasse::s_pclGetListeInstance(); p != nullptr; p = p->pclGetSuivant()) {
+    bDansListe = bDansListe || p == pclInstance;
+  }
+  EXPECT_FALSE(bDansListe);
   clStructure.bLibereReferenceInstance(m_vm.pcl());
   pclClasse->Release();
 }

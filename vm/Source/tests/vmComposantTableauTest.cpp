@@ -504,6 +504,27 @@ TEST_F(ComposantTableau, TheArrayInterfaceOfANativeObjectGivesTheValuesOfTypes0x
   m_vm->DepileVersNiveau(0);
 }
 
+// A parameter declared as a base object (type 133) receives the component
+// object's base interface, lent as the native object is: however often it
+// is prepared, the interface's count ends where it began.
+TEST_F(ComposantTableau, ABaseObjectParameterIsLentLikeTheNativeObject) {
+  CBaseComposante clBase;
+  CComposanteAvecBase clComposante;
+  clComposante.m_pclBase = &clBase;
+  CObjetNatif clObjet(nullptr);
+  clObjet.m_piComposante = &clComposante;
+  CSLevel* pcl = m_vm->pclEmpileNiveau();
+  pcl->SetTypeSimple(111, false);
+  pcl->SetPointeur(&clObjet);
+  for (int i = 0; i < 3; ++i) {
+    unsigned char* pby = m_vm->__pbPrepareParametre(133, pcl);
+    ASSERT_NE(pby, nullptr) << i;
+    EXPECT_EQ(*reinterpret_cast<IObjetBase**>(pby), static_cast<IObjetBase*>(&clBase)) << i;
+  }
+  EXPECT_EQ(clBase.m_nRef, 0);
+  m_vm->DepileVersNiveau(0);
+}
+
 // ---- A string variable by reference -----------------------------------------------------------------
 
 TEST_F(ComposantTableau, AStringVariableGivesItsInterfaceAndForAWideOneTheAddressOfItsStorage) {

@@ -327,6 +327,7 @@ TEST_F(VueDINO, FreshInterfacesOfEachRequestAreWalkedAndViewedAndAllGivenBack) {
       piElement->vRelease();
     }
     EXPECT_EQ(tab, tabAttendu);
+    for (IObjetComposante* piComposante : tab) piComposante->vRelease();
   }
   EXPECT_EQ(st.nVivants, 0);
 }

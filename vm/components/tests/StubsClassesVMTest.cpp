@@ -138,11 +138,16 @@ TEST_F(ClassesVM, TheParameterListOfAnAPIDescriptionIsItsCollection) {
   CObjetAPI* pcl = CObjetAPI::s_pclCreeObjet();
   EXPECT_EQ(pcl->vpiGetTypeReel(), &stTypeAPI);
   using Accesseur = void* (*)(void*, CCtxInfo*, CXError*);
-  auto* pi = static_cast<IObjetCollection*>(reinterpret_cast<Accesseur>(ptabA[0].pfnAccesseur)(pcl, nullptr, nullptr));
-  ASSERT_NE(pi, nullptr);
+  // The accessor answers the list's object face (one reference), which
+  // gives the collection (one more).
+  CTableauAPIParametre& clListe = pcl->clGetParametres();
+  auto* piFace = static_cast<IObjetBase*>(reinterpret_cast<Accesseur>(ptabA[0].pfnAccesseur)(pcl, nullptr, nullptr));
+  ASSERT_EQ(piFace, static_cast<IObjetBase*>(&clListe));
+  IObjetCollection* pi = piFace->vpiGetIObjetCollection();
+  ASSERT_EQ(pi, static_cast<IObjetCollection*>(&clListe));
+  piFace->vRelease();
   IObjetCollectionModifiable* piModifiable = pi->vpiGetIObjetCollectionModifiable();
   ASSERT_NE(piModifiable, nullptr);
-  CTableauAPIParametre& clListe = pcl->clGetParametres();
   EXPECT_TRUE(clListe.vbElementAutoExtensible());
   int n = -1;
   EXPECT_EQ(clListe.veAjouteElementCollectionVide(&n), IObjetCollection::kVE_FAIT);
@@ -300,8 +305,9 @@ TEST_F(ClassesVM, ATaskObjectWithoutTaskAndATaskDescription) {
 }
 
 // A type definition object that wraps no definition answers its four
-// accessors (members, properties, methods, bases) with its own empty
-// collection, a reference taken on itself for the caller.
+// accessors (members, properties, methods, bases) with its own object face,
+// a reference taken on itself for the caller; that face gives its own
+// empty keyed collection.
 TEST_F(ClassesVM, ADefinitionOfNothingIsItsOwnEmptyCollection) {
   using Accesseur = void* (*)(void*, CCtxInfo*, CXError*);
   int nTrouve = 0;
@@ -318,10 +324,16 @@ TEST_F(ClassesVM, ADefinitionOfNothingIsItsOwnEmptyCollection) {
       for (std::uint32_t i = 0; i < st.nNbAccesseur; ++i) {
         void* p =
             reinterpret_cast<Accesseur>(st.ptabAccesseur[i].pfnAccesseur)(piObjet->vpGetObjetC(), nullptr, nullptr);
-        ASSERT_EQ(p, static_cast<void*>(static_cast<IObjetCollectionCle*>(pclObjet))) << i;
-        EXPECT_EQ(static_cast<IObjetCollectionCle*>(p)->vnGetNbElementCollectionCle(nullptr, nullptr), 0) << i;
+        auto* piFace = static_cast<IObjetBase*>(p);
+        ASSERT_EQ(piFace, static_cast<IObjetBase*>(static_cast<CObjetComposante*>(pclObjet))) << i;
         EXPECT_EQ(pclObjet->nGetCompteur(), 2) << i;
-        pclObjet->vRelease();
+        IObjetCollectionCle* piCle = piFace->vpiGetIObjetCollectionCle();
+        ASSERT_EQ(piCle, static_cast<IObjetCollectionCle*>(pclObjet)) << i;
+        EXPECT_EQ(piCle->vnGetNbElementCollectionCle(nullptr, nullptr), 0) << i;
+        EXPECT_EQ(pclObjet->nGetCompteur(), 3) << i;
+        piCle->vRelease();
+        piFace->vRelease();
+        EXPECT_EQ(pclObjet->nGetCompteur(), 1) << i;
       }
     }
     piObjet->vRelease();

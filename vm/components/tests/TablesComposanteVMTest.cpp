@@ -242,6 +242,29 @@ TEST(TablesComposanteVM, TheRunTimeRegistryHandsEachClassItsType) {
   CObjetCadre::ms_piType = nullptr;
 }
 
+// The types a registry gives the classes live in it: when it ends, the
+// statics that still hold them are cleared, those a later registry filled
+// are left to it, and nothing points into a registry that is gone.
+TEST(TablesComposanteVM, TheTypesARegistryGaveTheClassesGoWithIt) {
+  auto* pclPremier = new CGestComposanteExecution();
+  ASSERT_TRUE(pclPremier->bChargeComposante(0, &InfoComposanteVM, false));
+  ITypeDescription* piPremier = CObjetAny::ms_piType;
+  ASSERT_NE(piPremier, nullptr);
+  auto* pclSecond = new CGestComposanteExecution();
+  ASSERT_TRUE(pclSecond->bChargeComposante(0, &InfoComposanteVM, false));
+  ITypeDescription* piSecond = CObjetAny::ms_piType;
+  ITypeDescription* piAPISecond = CObjetAPI::ms_piType;
+  EXPECT_NE(piSecond, piPremier);
+  delete pclPremier;
+  EXPECT_EQ(CObjetAny::ms_piType, piSecond);
+  EXPECT_EQ(CObjetAPI::ms_piType, piAPISecond);
+  delete pclSecond;
+  for (int c = 0; c < CTablesComposanteVM::kNB_CLASSES; ++c) {
+    ITypeDescription** pp = CStubsClassesVM::s_stStubs(c).ppiType;
+    if (pp != nullptr) EXPECT_EQ(*pp, nullptr) << c;
+  }
+}
+
 // The signals' constructors: without argument the signal is closed, with
 // one integer open when it is 0; a copy is refused with 1046.
 TEST(TablesComposanteVM, SignalValuesAreMadeClosedOrAsTheirIntegerSaysAndAreNeverCopied) {

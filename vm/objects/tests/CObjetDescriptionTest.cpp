@@ -185,7 +185,13 @@ TEST_F(CObjetDescriptionTest, ADefinitionObjectComparesWithItsNameAndRefusesOthe
   pclCopie->CopieObjet(nullptr, nullptr, pcl);
   EXPECT_EQ(clDefinition.m_nRef, 2);
   EXPECT_TRUE(CObjetDefinitionType::s_bMemeDefinition(pcl, pclCopie));
-  EXPECT_TRUE(pclCopie->vbEgaliteObjet(pcl->vpiGetObjetBase()));
+  // The comparison gives back the component face it asks for: the counts
+  // end where they began.
+  IObjetBase* piBase = pcl->vpiGetObjetBase();
+  const int nAvant = pcl->nGetCompteur();
+  EXPECT_TRUE(pclCopie->vbEgaliteObjet(piBase));
+  EXPECT_EQ(pcl->nGetCompteur(), nAvant);
+  piBase->vRelease();
   pclCopie->RAZObjet(nullptr, nullptr);
   EXPECT_EQ(clDefinition.m_nRef, 1);
   pclCopie->vRelease();
@@ -345,7 +351,11 @@ TEST_F(CObjetDescriptionTest, ANativeClassKeepsOneDefinitionObject) {
     EXPECT_EQ(a.eGetResultat(), COperationReflexion::DEFINITION);
     EXPECT_EQ(pclA, b.pclGetDefinition(CConstructeurDefinitionType::SANS_REFERENCE,
                                        CConstructeurDefinitionType::GARDE_ERREUR));
-    EXPECT_EQ(pclClasse->vpiGetObjetDefinition(), pclA->vpiGetObjetBase());
+    IObjetBase* piDefinition = pclClasse->vpiGetObjetDefinition();
+    IObjetBase* piBase = pclA->vpiGetObjetBase();
+    EXPECT_EQ(piDefinition, piBase);
+    piDefinition->vRelease();
+    piBase->vRelease();
   }
 }
 

@@ -399,7 +399,13 @@ TEST_F(TypeExterneTest, ReflectionObjectMadeOnceAndDetached) {
   auto* pclObjet = static_cast<test::CFakeObjetDefinitionType*>(pi);
   EXPECT_EQ(pclObjet->m_nRef, 3);  // the type's and two callers'
   EXPECT_EQ(pclObjet->m_pclDefinition, static_cast<ICDefinitionType*>(c.p));
-  EXPECT_EQ(c->vpiGetObjetDefinition(), pclObjet->vpiGetObjetBase());
+  // The kept object's base face, one reference for each who asks.
+  IObjetBase* piDefinition = c->vpiGetObjetDefinition();
+  IObjetBase* piBase = pclObjet->vpiGetObjetBase();
+  EXPECT_EQ(piDefinition, piBase);
+  EXPECT_EQ(pclObjet->m_nRef, 5);
+  piDefinition->vRelease();
+  piBase->vRelease();
   pclObjet->vRelease();
   c->vTermine();
   EXPECT_EQ(pclObjet->m_pclDefinition, nullptr);
