@@ -28,6 +28,7 @@
 
 #include "bench/BenchMesure.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "util/strings/CStrMemAlloc.h"
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
 #include "util/strings/CXYString.h"
@@ -183,8 +184,9 @@ i64 nCherche(CObjetAssociatif* p, const std::vector<CAny>& tabCle, CXError& clEr
 }  // namespace
 
 int main() {
-  test::CFakeStrMemAlloc clAllocateur;
-  test::CInstalleStrMemAlloc clInstalle{&clAllocateur};
+  // The string allocator of a real run: the process's own, which the
+  // machine library's start installs.
+  test::CInstalleStrMemAlloc clInstalle{CStrMemAlloc::s_pclInit()};
   double tabLua[kNB_CAS] = {};
   const bool bAvecLua = std::getenv("VJ_BENCH_CAS") == nullptr && bLua(tabLua);
   if (!bAvecLua) std::printf("lua5.4 could not be run (apt-get install lua5.4): our times only\n");
