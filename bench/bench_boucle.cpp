@@ -9,6 +9,7 @@
 #include "bench/BenchMesure.h"
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "util/strings/CStrMemAlloc.h"
 #include "vm/Source/tests/ProgrammeAsm.h"
 
 using namespace vj;
@@ -23,8 +24,9 @@ constexpr int kInstructionsTour = 5;
 }  // namespace
 
 int main() {
-  test::CFakeStrMemAlloc clAllocateur;
-  test::CInstalleStrMemAlloc clInstalle{&clAllocateur};
+  // The string allocator of a real run: the process's own, which the
+  // machine library's start installs.
+  test::CInstalleStrMemAlloc clInstalle{CStrMemAlloc::s_pclInit()};
   test::CEnvironnementVM env;
   test::CVMTenue vm{env.pclCreeProjet()};
   const std::string s = ".locale i I4\n.locale s I4\n PushInt 0\n StoVarLoc s\n PushInt 1\n PushInt " +

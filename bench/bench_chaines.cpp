@@ -33,6 +33,7 @@
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/ShopComposantesTest.h"
 #include "util/errors/CXError.h"
+#include "util/strings/CStrMemAlloc.h"
 #include "vm/Source/tests/ProgrammeAsm.h"
 
 using namespace vj;
@@ -184,8 +185,9 @@ void Mesure(bool bUnicode, CVM* pclVM, double tabTemps[kNB_CAS]) {
 }  // namespace
 
 int main() {
-  test::CFakeStrMemAlloc clAllocateur;
-  test::CInstalleStrMemAlloc clInstalle{&clAllocateur};
+  // The string allocator of a real run: the process's own, which the
+  // machine library's start installs.
+  test::CInstalleStrMemAlloc clInstalle{CStrMemAlloc::s_pclInit()};
   double tabLua[kNB_CAS] = {};
   const bool bTousLesCas = std::getenv("VJ_BENCH_CAS") == nullptr;
   const bool bAvecLua = bTousLesCas && bLua(tabLua);

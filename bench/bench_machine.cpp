@@ -12,8 +12,11 @@
 //   cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVJ_BENCH=ON
 //   cmake --build build/release --target bench_machine
 //   taskset -c 2 build/release/bench/bench_machine
+// VJ_BENCH_CAS=digits (0 to 2) runs only those programs, without Lua: for a
+// profiler.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -21,6 +24,7 @@
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/assembleur/ProgrammeFibonacci.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "util/strings/CStrMemAlloc.h"
 #include "util/strings/StrBlock.h"
 #include "vm/Source/tests/ProgrammeAsm.h"
 #include "vm/utilities/CRecyclageThread.h"
@@ -105,6 +109,12 @@ double dMachine(const char* pszProgramme, const std::vector<i32>& tabParam, CVM*
   return dMeilleur;
 }
 
+// The cases asked by VJ_BENCH_CAS (all when it is not set).
+bool bCas(int n) {
+  const char* psz = std::getenv("VJ_BENCH_CAS");
+  return psz == nullptr || std::strchr(psz, '0' + n) != nullptr;
+}
+
 void Ligne(const char* pszCas, double dNous, double dLua) {
   std::printf("%-36s machine %9.3f s   lua5.4 %9.3f s   ratio %6.2f\n", pszCas, dNous, dLua, dNous / dLua);
   std::fflush(stdout);
@@ -113,28 +123,30 @@ void Ligne(const char* pszCas, double dNous, double dLua) {
 }  // namespace
 
 int main() {
-  test::CFakeStrMemAlloc clAllocateur;
-  test::CInstalleStrMemAlloc clInstalle{&clAllocateur};
+  // The string allocator of a real run: the process's own, which the
+  // machine library's start installs.
+  test::CInstalleStrMemAlloc clInstalle{CStrMemAlloc::s_pclInit()};
   double tabLua[3] = {};
-  const bool bAvecLua = bLua(tabLua);
-  if (!bAvecLua) std::printf("lua5.4 could not be run (apt-get install lua5.4): machine times only\n");
+  const bool bTousLesCas = std::getenv("VJ_BENCH_CAS") == nullptr;
+  const bool bAvecLua = bTousLesCas && bLua(tabLua);
+  if (bTousLesCas && !bAvecLua) std::printf("lua5.4 could not be run (apt-get install lua5.4): machine times only\n");
   // The per-thread recycling pools of frames and variables, as the
   // library's start sets them up (VJ_SANS_POOL set: without them, to
   // compare).
   if (std::getenv("VJ_SANS_POOL") == nullptr) CCodeExec::InitRecyclage(CCodeExec::kPOOL, CRecyclageThread::s_nGetCle(), 64);
   if (std::getenv("VJ_SANS_POOL") == nullptr) CVariable::InitRecyclage(CVariable::kPOOL, CRecyclageThread::s_nGetCle(), 256);
-  double tabNous[3];
+  double tabNous[3] = {};
   {
     test::CEnvironnementVM env;
     test::CVMTenue vm{env.pclCreeProjet()};
-    tabNous[0] = dMachine(kFIB, {30}, vm.pcl(), [](const CSLevel& cl) {
+    if (bCas(0)) tabNous[0] = dMachine(kFIB, {30}, vm.pcl(), [](const CSLevel& cl) {
       const i64 n = cl.wGetTypeMasque() == 9 ? cl.Lit<i64>() : cl.Lit<i32>();
       return n == 832040;
     });
-    tabNous[1] = dMachine(kBOUCLE, {}, vm.pcl(), [](const CSLevel& cl) {
+    if (bCas(1)) tabNous[1] = dMachine(kBOUCLE, {}, vm.pcl(), [](const CSLevel& cl) {
       return cl.wGetTypeMasque() == 9 && cl.Lit<i64>() == 50000005000000LL;
     });
-    tabNous[2] = dMachine(kCHAINE, {}, vm.pcl(), [](const CSLevel& cl) {
+    if (bCas(2)) tabNous[2] = dMachine(kCHAINE, {}, vm.pcl(), [](const CSLevel& cl) {
       const void* p = cl.pGetPointeur();
       return cl.wGetTypeMasque() == 16 && p != nullptr &&
              strblock::Header(p)->nLength == 1000000 * sizeof(wchar_t);

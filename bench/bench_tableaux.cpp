@@ -33,6 +33,7 @@
 #include "tests/support/FakeStrMemAlloc.h"
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
+#include "util/strings/CStrMemAlloc.h"
 #include "util/strings/CXYString.h"
 #include "vm/Source/VMstack.h"
 #include "vm/arrays/CObjetAssociatif.h"
@@ -220,8 +221,9 @@ void CasAssociatifs(int nCas, u32 nTypeCle, FCle fCle, double tabNous[], CXError
 }  // namespace
 
 int main() {
-  test::CFakeStrMemAlloc clAllocateur;
-  test::CInstalleStrMemAlloc clInstalle{&clAllocateur};
+  // The string allocator of a real run: the process's own, which the
+  // machine library's start installs.
+  test::CInstalleStrMemAlloc clInstalle{CStrMemAlloc::s_pclInit()};
   CMainVM::s_InitThread();
   double tabLua[kNB_CAS] = {};
   const bool bAvecLua = std::getenv("VJ_BENCH_CAS") == nullptr && bLua(tabLua);

@@ -15,6 +15,7 @@
 #include "bench/BenchMesure.h"
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "util/strings/CStrMemAlloc.h"
 #include "tests/support/assembleur/Assembleur.h"
 #include "util/buffers/CVJBufferMark.h"
 #include "vm/Source/CVM.h"
@@ -79,8 +80,9 @@ class CPoolSimple {
 }  // namespace
 
 int main() {
-  test::CFakeStrMemAlloc clAllocateur;
-  test::CInstalleStrMemAlloc clInstalle{&clAllocateur};
+  // The string allocator of a real run: the process's own, which the
+  // machine library's start installs.
+  test::CInstalleStrMemAlloc clInstalle{CStrMemAlloc::s_pclInit()};
   test::CEnvironnementVM env;
   test::CVMTenue vm{env.pclCreeProjet()};
   std::vector<u8> v;

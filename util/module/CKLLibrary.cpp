@@ -71,8 +71,7 @@ thread_local CSlotsThread gtlsSlots;
 
 }  // namespace
 
-STParThread* CKLLibrary::__pstParThread(bool bCree) const {
-  if (std::this_thread::get_id() == m_idCreateur) return nullptr;
+STParThread* CKLLibrary::__pstParThreadAutre(bool bCree) const {
   std::vector<STParThread>& tab = gtlsSlots.tab;
   for (STParThread& st : tab) {
     if (st.nSerie == m_nSerie) return &st;

@@ -138,7 +138,12 @@ class CKLLibrary : public IKLLibrary {
   unsigned long __dwActionTraitement(IVM* piVM, unsigned long nItem) const;
   // The calling thread's slot of this object (made on its first use), or
   // null for the thread that made the object, which uses the fields below.
-  struct STParThread* __pstParThread(bool bCree) const;
+  struct STParThread* __pstParThread(bool bCree) const {
+    if (std::this_thread::get_id() == m_idCreateur) return nullptr;
+    return __pstParThreadAutre(bCree);
+  }
+  // The same for a thread other than the one that made the object.
+  struct STParThread* __pstParThreadAutre(bool bCree) const;
 
   STKLAppel* m_pstAppel = nullptr;  // the creating thread's current call
   CXError* m_pclErreur = nullptr;   // the creating thread's error

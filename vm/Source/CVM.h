@@ -2833,8 +2833,11 @@ class CVM : public IVM,
   // (user error 1053 with the slot's type name); not reported.
   void __RemplitErreurPasReference(const CSLevel* pclNiveau);
   // Local variable i of the current frame; null (the damaged-code error
-  // reported) when the frame has no such local.
-  CGeneriqueObjet* __pclGetVariableLocale(unsigned int i);
+  // reported) when the frame has no such local. Inline in
+  // InstructionOutils.h: a declared local is read at once, anything else
+  // (an added variable, a bad index) by __pclGetVariableLocaleAutre.
+  inline CGeneriqueObjet* __pclGetVariableLocale(unsigned int i);
+  CGeneriqueObjet* __pclGetVariableLocaleAutre(unsigned int i);
   // ---- Objects, members, method calls and dynamic instances
   // (InstructionObjet.cpp, InstructionMethode.cpp, InstructionInstance.cpp).
   // The instance register: what the last object instruction designated,

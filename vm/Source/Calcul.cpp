@@ -94,6 +94,22 @@ class COperande {
   bool m_bConverti = false;
 };
 
+// Both operands of a 64-bit integer cell read at once when each is a 32- or
+// 64-bit integer: what their preparation gives (the flag of a widened
+// operand set, status 0) without the conversion routine. False, nothing
+// read or set, for any other operands.
+bool bEntiers64(const STInfoOperation& st, const void* pG, u16 wTypeG, const void* pD, u16 wTypeD,
+                signed char* pbFlags, i64& g, i64& d) {
+  if (st.nMethode != MC_I8 || st.nTypeG != KLT_I8 || st.nTypeD != KLT_I8) return false;
+  const u16 nG = static_cast<u16>(wTypeG & 0xFF), nD = static_cast<u16>(wTypeD & 0xFF);
+  if ((nG != KLT_I4 && nG != KLT_I8) || (nD != KLT_I4 && nD != KLT_I8)) return false;
+  g = nG == KLT_I8 ? Lit<i64>(pG) : Lit<i32>(pG);
+  d = nD == KLT_I8 ? Lit<i64>(pD) : Lit<i32>(pD);
+  if (nG == KLT_I4) Drapeau(pbFlags, 0, 1);
+  if (nD == KLT_I4) Drapeau(pbFlags, 0, 2);
+  return true;
+}
+
 // Prepares both operands for a cell; the running status (the higher
 // notice) or a failure.
 int nPrepareDeux(const STInfoOperation& st, const void* pG, u16 wTypeG, const void* pD, u16 wTypeD, u32 nOptions,
@@ -638,6 +654,10 @@ int nAdditionEx(const void* pG, u16 wTypeG, const void* pD, u16 wTypeD, void* pR
   if (pG == nullptr || pD == nullptr || pResultat == nullptr || pwTypeResultat == nullptr) return CALC_ERR_NON_CALCULE;
   const STInfoOperation& st = stInfoOperation(gstTabInfoAddition, wTypeG, wTypeD);
   if (st.nMethode < MC_BOOL) return CALC_ERR_IMPOSSIBLE;
+  if (i64 a, b; bEntiers64(st, pG, wTypeG, pD, wTypeD, pbFlags, a, b)) {
+    EcritEntier(pResultat, pwTypeResultat, nAddition64(a, b));
+    return CALC_OK;
+  }
   COperande g, d;
   const int nStatut = nPrepareDeux(st, pG, wTypeG, pD, wTypeD, nOptions, pbFlags, g, d);
   if (nStatut >= 100) return nStatut;
@@ -680,6 +700,10 @@ int nSoustractionEx(const void* pG, u16 wTypeG, const void* pD, u16 wTypeD, void
   if (pG == nullptr || pD == nullptr || pResultat == nullptr || pwTypeResultat == nullptr) return CALC_ERR_NON_CALCULE;
   const STInfoOperation& st = stInfoOperation(gstTabInfoSoustraction, wTypeG, wTypeD);
   if (st.nMethode < MC_BOOL) return CALC_ERR_IMPOSSIBLE;
+  if (i64 a, b; bEntiers64(st, pG, wTypeG, pD, wTypeD, pbFlags, a, b)) {
+    EcritEntier(pResultat, pwTypeResultat, nSoustraction64(a, b));
+    return CALC_OK;
+  }
   COperande g, d;
   const int nStatut = nPrepareDeux(st, pG, wTypeG, pD, wTypeD, nOptions, pbFlags, g, d);
   if (nStatut >= 100) return nStatut;
@@ -726,6 +750,10 @@ int nMultiplicationEx(const void* pG, u16 wTypeG, const void* pD, u16 wTypeD, vo
   if (pG == nullptr || pD == nullptr || pResultat == nullptr || pwTypeResultat == nullptr) return CALC_ERR_NON_CALCULE;
   const STInfoOperation& st = stInfoOperation(gstTabInfoMultiplication, wTypeG, wTypeD);
   if (st.nMethode < MC_BOOL) return CALC_ERR_IMPOSSIBLE;
+  if (i64 a, b; bEntiers64(st, pG, wTypeG, pD, wTypeD, pbFlags, a, b)) {
+    EcritEntier(pResultat, pwTypeResultat, nProduit64(a, b));
+    return CALC_OK;
+  }
   COperande g, d;
   const int nStatut = nPrepareDeux(st, pG, wTypeG, pD, wTypeD, nOptions, pbFlags, g, d);
   if (nStatut >= 100) return nStatut;

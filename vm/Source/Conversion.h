@@ -48,6 +48,8 @@
 // strings, buffers and memos change only through their atomic counts).
 #pragma once
 
+#include <cstring>
+
 #include "include/STOCAW.h"
 #include "util/platform/VJTypes.h"
 
@@ -79,6 +81,39 @@ int nConversionDepassementInterne(const void* pSource, u16 nTypeSource, void* pC
 inline int nConversionDepassementEx(const void* pSource, u16 nTypeSource, void* pCible, u16 nTypeCible,
                                     u32 nOptions) {
   return nConversionDepassementInterne(pSource, nTypeSource, pCible, nTypeCible, nOptions, nullptr);
+}
+// The types whose conversion into themselves copies the raw value as it
+// stands and answers 0: the size of that value; 0 for every other type (a
+// boolean is made 0 or 1, UIX keeps 32 bits, texts and objects are shared
+// or built). A caller that holds such a value of the target's own type may
+// copy it without the routine.
+constexpr int nTailleIdentite(u16 nType) {
+  switch (nType) {
+    case 2: case 6: return 1;                     // UI1, I1
+    case 3: case 7: return 2;                     // UI2, I2
+    case 4: case 8: case 11: return 4;            // UI4, I4, R4
+    case 5: case 9: case 12: return 8;            // UI8, I8, R8
+    case 10: return 10;                           // CY
+    default: return 0;
+  }
+}
+// The conversions that need nothing of the routine, as it does them: a
+// number into its own type (nTailleIdentite) and a 32-bit integer into a
+// 64-bit one, which answer 0 whatever the value. True with the value written
+// at pCible; false, nothing written, for any other pair of types.
+inline bool bConversionImmediate(const void* pSource, u16 nTypeSource, void* pCible, u16 nTypeCible) {
+  if (nTypeSource == nTypeCible) {
+    const int n = nTailleIdentite(nTypeSource);
+    if (n == 0) return false;
+    std::memcpy(pCible, pSource, static_cast<std::size_t>(n));
+    return true;
+  }
+  if (nTypeSource != 8 || nTypeCible != 9) return false;
+  i32 n;
+  std::memcpy(&n, pSource, sizeof n);
+  const i64 v = n;
+  std::memcpy(pCible, &v, sizeof v);
+  return true;
 }
 // Releases what a conversion result owns (by type): a decimal goes back to
 // the value factory, a shared string or buffer (16, 19, 20, 28, 134, 148,

@@ -8,11 +8,16 @@
 // throws XCodeHorsLimite (user error 1004, the damaged code); the run loop
 // catches it and reports it, so the handler never goes on with an operand
 // it did not read. The run loop checks the opcode byte itself.
+//
+// Also the access to a local by its index (CVM::__pclGetVariableLocale),
+// which nearly every instruction on variables makes: a declared local is
+// read from the frame's table in place.
 #pragma once
 
 #include <cstddef>
 #include <cstring>
 
+#include "vm/Source/CVM.h"
 #include "vm/Source/TabInst.h"
 #include "vm/code/CCodeExec.h"
 #include "vm/code/CCodeTraitement.h"
@@ -70,4 +75,12 @@ inline const void* pLitCellule(CCodeExec* pclFrame) {
 }
 
 }  // namespace instruction
+
+inline CGeneriqueObjet* CVM::__pclGetVariableLocale(unsigned int i) {
+  if (m_pclCodeExec != nullptr) [[likely]] {
+    if (CGeneriqueObjet* pcl = m_pclCodeExec->pclGetVariableDeclaree(i)) [[likely]] return pcl;
+  }
+  return __pclGetVariableLocaleAutre(i);
+}
+
 }  // namespace vj

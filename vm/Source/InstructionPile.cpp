@@ -67,7 +67,7 @@ void CVM::__RemplitErreurPasReference(const CSLevel* pclNiveau) {
   m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_NON_CONVERTIBLE, clNom.pszGet());
 }
 
-CGeneriqueObjet* CVM::__pclGetVariableLocale(unsigned int i) {
+CGeneriqueObjet* CVM::__pclGetVariableLocaleAutre(unsigned int i) {
   // The index comes from the code: a local the frame does not have is a
   // damaged code, never a read outside the table.
   if (m_pclCodeExec == nullptr || i >= static_cast<unsigned int>(m_pclCodeExec->nGetNbVariableLocale()) ||

@@ -34,6 +34,7 @@
 
 #include "include/IObjetBase.h"
 #include "util/platform/VJTypes.h"
+#include "util/strings/StrBlock.h"
 #include "vm/types/CTypeCommun.h"
 
 namespace vj {
@@ -196,6 +197,29 @@ class CSLevel {
   // Runs the entry of the word's low byte (an empty entry: false); the null
   // flag of the word passes to the slot.
   bool bFill(const void* pSource, u16 wType, const CTypeCommun* pclType, CXError* pclErreur);
+  // What the entries of the commonest values make, for a caller that knows
+  // the value's type and skips the table:
+  // a 32-bit integer (the entry of I1, I2, I4, UI1, UI2): type 8, owner 0,
+  // word 0 holding it and nothing else;
+  void RemplitEntier(i32 n) noexcept {
+    SetTypeSimple(8, false);
+    Ecrit<u64>(0);
+    Ecrit<i32>(n);
+  }
+  // n bytes held in place as type w (the entries of I8, UI8, R4, R8, CY...),
+  // the rest of the value area zero, owner 0;
+  void RemplitEnPlace(u16 w, const void* pSource, int n) noexcept {
+    SetTypeSimple(w, false);
+    std::memset(m_abyValeur, 0, sizeof m_abyValeur);
+    std::memcpy(m_abyValeur, pSource, static_cast<std::size_t>(n));
+  }
+  // a shared string or block (the entries of the shared forms of 16, 19,
+  // 28, ...) as type w, owner 1, one holder more on it (none: null).
+  void RemplitPartage(u16 w, void* pBloc) noexcept {
+    strblock::Partage(pBloc);
+    SetTypeSimple(w, true);
+    SetPointeur(pBloc);
+  }
   // A combination (136): the object whose address pSource holds, one
   // reference more (its row of the fill table; the slot conversion stores
   // a converted combination with it).

@@ -118,17 +118,13 @@ template <typename T>
 bool CSLevel::ConvertTypeKLT_Entier(const void* pSource, const CTypeCommun*, CXError*) {
   T v;
   std::memcpy(&v, pSource, sizeof v);
-  SetTypeSimple(8, false);
-  Ecrit<u64>(0);
-  Ecrit<i32>(static_cast<i32>(v));
+  RemplitEntier(static_cast<i32>(v));
   return true;
 }
 
 template <u16 W, int N>
 bool CSLevel::ConvertTypeKLT_EnPlace(const void* pSource, const CTypeCommun*, CXError*) {
-  SetTypeSimple(W, false);
-  std::memset(m_abyValeur, 0, sizeof m_abyValeur);
-  std::memcpy(m_abyValeur, pSource, N);
+  RemplitEnPlace(W, pSource, N);
   return true;
 }
 
@@ -177,10 +173,7 @@ bool CSLevel::ConvertTypeKLT_DSTRW(const void* pSource, const CTypeCommun* pclTy
     __SetChaineW(psz, static_cast<int>(wcsnlen(psz, pclType->dwGetExtra())));
     return true;
   }
-  void* p = CMemoireKL::s_pLitPointeur(pSource);
-  strblock::Partage(p);
-  SetTypeSimple(16, true);
-  SetPointeur(p);
+  RemplitPartage(16, CMemoireKL::s_pLitPointeur(pSource));
   return true;
 }
 
@@ -190,10 +183,7 @@ bool CSLevel::ConvertTypeKLT_DSTRA(const void* pSource, const CTypeCommun* pclTy
     __SetChaineA(psz, static_cast<int>(strnlen(psz, pclType->dwGetExtra())));
     return true;
   }
-  void* p = CMemoireKL::s_pLitPointeur(pSource);
-  strblock::Partage(p);
-  SetTypeSimple(19, true);
-  SetPointeur(p);
+  RemplitPartage(19, CMemoireKL::s_pLitPointeur(pSource));
   return true;
 }
 

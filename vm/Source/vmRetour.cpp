@@ -60,9 +60,14 @@ void CVM::RetourComposante(CSLevel* pclNiveau, void* pValeur, unsigned int nType
     case 110:
       Texte(static_cast<const wchar_t*>(pValeur), false);
       return;
-    case 16: case 19: case 28: case 18:
-      // The value is the shared string or block itself (its characters), or
-      // the characters to copy for 18: the fill reads it from memory.
+    case 16: case 19:
+      // The value is the shared string itself (its characters), which the
+      // slot shares as its fill does.
+      pclNiveau->RemplitPartage(static_cast<u16>(nType), pValeur);
+      return;
+    case 28: case 18:
+      // The shared block itself, or the characters to copy for 18: the fill
+      // reads it from memory.
       pclNiveau->bFill(&pValeur, static_cast<u16>(nType), nullptr, nullptr);
       return;
     case 121: case 126: case 130:

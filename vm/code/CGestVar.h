@@ -132,6 +132,11 @@ class CGestVar {
     const auto n = static_cast<std::size_t>(i - m_nNbVariable);
     return i >= m_nNbVariable && n < m_tabAjoute.size() ? m_tabAjoute[n] : nullptr;
   }
+  // Declared variable i (null outside them): the interpreter's access to a
+  // local, the added ones left to pclGetVariable.
+  CGeneriqueObjet* pclGetVariableDeclaree(unsigned int i) const {
+    return i < static_cast<unsigned int>(m_nNbVariable) ? m_ppclVariable[i] : nullptr;
+  }
   // Adds a variable after the declared ones, taking a reference on it.
   void AjouteVariable(CGeneriqueObjet* pclVariable);
   // The flag word of declared variable i (0 out of range).

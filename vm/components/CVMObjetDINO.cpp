@@ -26,6 +26,7 @@
 #include "util/errors/CXError.h"
 #include "vm/Source/CDetermineSyntaxeConstructeur.h"
 #include "vm/Source/CVM.h"
+#include "vm/Source/InstructionOutils.h"
 #include "vm/Source/VMstack.h"
 #include "vm/classes/CSectionCritiqueDINO.h"
 #include "vm/components/CClasseDINO.h"

@@ -4,7 +4,9 @@
 #include <array>
 #include <cstdlib>
 #include <map>
+#include <new>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -353,9 +355,10 @@ bool bAppelleLiaison(IKLLibrary* piLib, int n, const STArgumentStub* ptabArgumen
 // The stubs the machine names in its own descriptions and diagnostics; the
 // others are the table's numbered ones.
 extern "C" {
-#define VJ_STUB_NOMME(Nom, nPosition, nSyntaxe)                            \
-  int Nom(STKLAppel* pstAppel, void* pComposante, void** ppParametre) {    \
-    return CStubsComposanteVM::s_nExecuteSyntaxe(nPosition, nSyntaxe, pstAppel, pComposante, ppParametre); \
+#define VJ_STUB_NOMME(Nom, nPosition, nSyntaxe)                                                 \
+  int Nom(STKLAppel* pstAppel, void* pComposante, void** ppParametre) {                         \
+    static const int s_nLiaison = CStubsComposanteVM::s_nIndiceLiaison(nPosition, nSyntaxe);   \
+    return CStubsComposanteVM::s_nExecute(s_nLiaison, pstAppel, pComposante, ppParametre);     \
   }
 VJ_STUB_NOMME(KLL_ExecuteTraitement_0, 0, 0)
 VJ_STUB_NOMME(KLL_Timer_1, 1, 1)
@@ -787,12 +790,16 @@ constexpr STStubNomme gtabStubNomme[] = {
 
 }  // namespace
 
-int CStubsComposanteVM::s_nExecuteSyntaxe(int nPosition, int nSyntaxe, STKLAppel* pstAppel, void* pComposante,
-                                          void** ppParametre) {
+int CStubsComposanteVM::s_nIndiceLiaison(int nPosition, int nSyntaxe) {
   const CStubsComposanteVM& cl = s_clGet();
   const STLiaison* pst = cl.pstGetLiaison(nPosition, nSyntaxe);
-  if (pst == nullptr) return 0;
-  return s_nExecute(static_cast<int>(pst - cl.m_tabLiaison.data()), pstAppel, pComposante, ppParametre);
+  return pst != nullptr ? static_cast<int>(pst - cl.m_tabLiaison.data()) : -1;
+}
+
+int CStubsComposanteVM::s_nExecuteSyntaxe(int nPosition, int nSyntaxe, STKLAppel* pstAppel, void* pComposante,
+                                          void** ppParametre) {
+  const int n = s_nIndiceLiaison(nPosition, nSyntaxe);
+  return n >= 0 ? s_nExecute(n, pstAppel, pComposante, ppParametre) : 0;
 }
 
 void* CResultatStub::pValeurRetour() {
@@ -907,17 +914,21 @@ int CStubsComposanteVM::s_nExecute(int n, STKLAppel* pstAppel, void* pComposante
   const std::size_t nNbArgument =
       st.bRecette ? st.tabRecette.size() : static_cast<std::size_t>(nNbParametre > 0 ? nNbParametre : 0);
   // On the stack up to kNB_ARGUMENTS_LOCAUX, as calls have; on the heap
-  // beyond.
+  // beyond. Only the arguments of the call are made (each below).
   constexpr std::size_t kNB_ARGUMENTS_LOCAUX = 16;
-  STArgumentStub tabLocal[kNB_ARGUMENTS_LOCAUX];
+  union UArguments {
+    UArguments() {}
+    STArgumentStub tab[kNB_ARGUMENTS_LOCAUX];
+  } uLocal;
+  static_assert(std::is_trivially_destructible_v<STArgumentStub>);
   std::vector<STArgumentStub> tabGrand;
-  STArgumentStub* ptabArgument = tabLocal;
+  STArgumentStub* ptabArgument = uLocal.tab;
   if (nNbArgument > kNB_ARGUMENTS_LOCAUX) {
     tabGrand.resize(nNbArgument);
     ptabArgument = tabGrand.data();
   }
   for (std::size_t i = 0; i < nNbArgument; ++i) {
-    STArgumentStub& stArg = ptabArgument[i];  // made empty above
+    STArgumentStub& stArg = *::new (&ptabArgument[i]) STArgumentStub;
     if (st.bRecette) {
       stArg = st.tabRecette[i];
     } else {

@@ -162,6 +162,10 @@ class CStubsComposanteVM {
   static int s_nExecuteSyntaxe(int nPosition, int nSyntaxe, STKLAppel* pstAppel, void* pComposante,
                                void** ppParametre);
   const STLiaison* pstGetLiaison(int nPosition, int nSyntaxe) const;
+  // The index of the binding of (function position, syntax) in the table;
+  // -1 for none (s_nExecute then returns at once). A named stub finds it
+  // once.
+  static int s_nIndiceLiaison(int nPosition, int nSyntaxe);
   const std::vector<STLiaison>& tabLiaison() const { return m_tabLiaison; }
 
   // Runs binding n of the table (the stubs' common body).

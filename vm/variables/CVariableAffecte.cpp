@@ -17,6 +17,7 @@
 #include "util/strings/StrBlock.h"
 #include "vm/Source/CConversionInvalide.h"
 #include "vm/Source/CVM.h"
+#include "vm/Source/Conversion.h"
 #include "vm/Source/VMstack.h"
 #include "vm/classes/CKLClass.h"
 #include "vm/module/ErrorDef0.h"
@@ -82,6 +83,14 @@ bool bPrendObjet(u16 w) {
     default:
       return false;
   }
+}
+
+// A number of the variable's own type, or a 32-bit integer into a 64-bit
+// variable, into its memory: what the conversion gives, without the
+// routine; false for any other value.
+bool bAffecteImmediat(const CSLevel* pclNiveau, unsigned char* pbyMemoire, const CTypeCommun& clType) {
+  return bConversionImmediate(pclNiveau->pbyGetValeur(), pclNiveau->wGetTypeMasque(), pbyMemoire,
+                              clType.wGetTypeMasque());
 }
 
 const wchar_t* pszNomClasse(const CBaseTypeStructure* pcl) {
@@ -191,6 +200,7 @@ bool CVariable::vbAffecte(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, in
   const CVerrouInfoEx clVerrou(m_pclInfoEx);
   if (!__bSansPropriete()) return __bSetPropriete(pclNiveau, pclVM, pclErreur);
   if (m_pbyMemoire == nullptr) return bErreur(pclErreur, ERR_VM_AFFECTATION);
+  if (bAffecteImmediat(pclNiveau, m_pbyMemoire, m_clType)) return true;
   if (pclNiveau->wGetType() == CTypeCommun::kTYPE_OBJET && pclNiveau->ePrepareValeur(0, pclVM, pclErreur) == 0) {
     return false;
   }
@@ -322,6 +332,7 @@ bool CVariableSpecial::bAffecteDirect(CSLevel* pclNiveau, CVM* pclVM, CXError* p
     case CTypeCommun::kTYPE_INSTANCE_PTR:
       return __bAffecteObjetDynamique(pclNiveau, pclVM, pclErreur);
     default:
+      if (bAffecteImmediat(pclNiveau, pby, m_clType)) return true;
       return CVM::s_nConvertirDepassement(pclNiveau->pbyGetValeur(), pclNiveau->clGetType(), pby, m_clType, 1,
                                           pstOptions, pclVM, pclErreur) < 100;
   }

@@ -57,7 +57,22 @@ bool CVariable::vbEmpile(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, int
   const CVerrouInfoEx clVerrou(m_pclInfoEx);
   if (!__bSansPropriete()) return __bGetPropriete(pclNiveau, pclVM, pclErreur);
   if (m_pbyMemoire == nullptr) return bErreurEmpile(pclErreur);
-  return pclNiveau->bFill(m_pbyMemoire, m_clType.wGetTypeMasque(), &m_clType, pclErreur);
+  const u16 w = m_clType.wGetTypeMasque();
+  // The commonest numbers as their entries of the fill table make them,
+  // without the table.
+  switch (w) {
+    case 8: {
+      i32 n;
+      std::memcpy(&n, m_pbyMemoire, sizeof n);
+      pclNiveau->RemplitEntier(n);
+      return true;
+    }
+    case 9: case 12:
+      pclNiveau->RemplitEnPlace(w, m_pbyMemoire, 8);
+      return true;
+    default:
+      return pclNiveau->bFill(m_pbyMemoire, w, &m_clType, pclErreur);
+  }
 }
 
 bool CVariable::__bEmpileDECIMAL(CSLevel* pclNiveau) {
@@ -153,6 +168,12 @@ bool CVariableSpecial::vbEmpile(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErre
       return false;
     }
     return bErreurEmpile(pclErreur);
+  }
+  // A shared string as its entry of the fill table makes it, without the
+  // table.
+  if ((w == 16 || w == 19) && m_clType.dwGetExtra() == 0) {
+    pclNiveau->RemplitPartage(w, CMemoireKL::s_pLitPointeur(m_pbyMemoire));
+    return true;
   }
   CServicesValeur& s = *gpclServicesValeur;
   // The object of the types held by pointer (read only for them: the

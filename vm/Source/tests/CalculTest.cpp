@@ -89,6 +89,33 @@ TEST_F(Calcul, IntegerArithmeticWrapsAndNarrows) {
   EXPECT_EQ(r.Lit<i32>(), -5);
 }
 
+// An operand converted to the cell's type sets its flag (1 left, 2 right);
+// one already of that type sets none: 32- and 64-bit integers, which are
+// read at once, as the other integers.
+TEST_F(Calcul, AConvertedOperandSetsItsFlag) {
+  const struct {
+    u16 wG;
+    u16 wD;
+    signed char nFlags;
+  } aCas[] = {
+      {KLT_I4, KLT_I4, 3}, {KLT_I4, KLT_I8, 1}, {KLT_I8, KLT_I4, 2},
+      {KLT_I8, KLT_I8, 0}, {KLT_UI1, KLT_I8, 1}, {KLT_I2, KLT_I4, 3},
+  };
+  const i64 nG = 6, nD = -4;
+  for (const PFN_Operation pfn : {nAdditionEx, nSoustractionEx, nMultiplicationEx}) {
+    for (const auto& c : aCas) {
+      SCOPED_TRACE(testing::Message() << c.wG << " op " << c.wD);
+      STResultat r;
+      signed char abFlags[2] = {};
+      ASSERT_EQ(pfn(&nG, c.wG, &nD, c.wD, r.ab, &r.wType, 0, abFlags), 0);
+      EXPECT_EQ(abFlags[0], c.nFlags);
+      EXPECT_EQ(abFlags[1], 0);
+      EXPECT_EQ(r.wType, KLT_I4);
+      EXPECT_EQ(r.Lit<i32>(), pfn == nAdditionEx ? 2 : pfn == nSoustractionEx ? 10 : -24);
+    }
+  }
+}
+
 TEST_F(Calcul, DivisionModuloAndTheirZeros) {
   const i32 n7 = 7, n2 = 2, n0 = 0;
   const double d79 = 7.9;

@@ -113,6 +113,70 @@ TEST_F(CVariableAffecteTest, APlainVariableConvertsTheValue) {
   pcl->vRelease();
 }
 
+// Every value given to a number variable, plain or special, leaves its
+// memory and answer as the general conversion does: a value of the
+// variable's own type (which is copied at once), with the null flag or
+// without, and values that convert, overflow, are made 0 or 1 or lose bits.
+TEST_F(CVariableAffecteTest, ANumberVariableEndsAsTheConversionLeavesIt) {
+  struct STCas {
+    u16 wVariable;
+    u16 wValeur;
+    u64 nOctets;  // the slot's value area (a text case: the text below)
+    const wchar_t* pszTexte;
+  };
+  const STCas tabCas[] = {
+      {8, 8, 123, nullptr},                            // I4, its own type
+      {8, 8 | CTypeCommun::kFLAG_NULL, 7, nullptr},    // null flag
+      {8, 8, 0xFFFFFFFFull, nullptr},                  // -1
+      {8, 9, 5000000000ull, nullptr},                  // an I8 that overflows
+      {8, 12, 0x4044D9999999999Aull, nullptr},         // 41.7
+      {8, 16, 0, L"12"},                               // a text
+      {6, 6, 0xFB, nullptr},                           // I1 -5
+      {6, 8, 300, nullptr},                            // I1 from 300
+      {2, 2, 200, nullptr},                            // UI1
+      {3, 3, 0xFFFF, nullptr},                         // UI2
+      {7, 7, 0x8000, nullptr},                         // I2
+      {4, 4, 0xFFFFFFFFull, nullptr},                  // UI4
+      {5, 5, ~0ull, nullptr},                          // UI8
+      {9, 9, 0x8000000000000000ull, nullptr},          // I8 minimum
+      {9, 8, 0xFFFFFFFFull, nullptr},                  // I8 from I4 -1
+      {12, 12, 0x7FF4000000000001ull, nullptr},        // R8, a signalling NaN's bits
+      {12, 12, 0x8000000000000000ull, nullptr},        // -0.0
+      {12, 8, 42, nullptr},                            // R8 from I4
+      {11, 11, 0x3FC00000ull, nullptr},                // R4 1.5
+      {11, 12, 0x7E37E43C8800759Cull, nullptr},        // R4 from 1e300
+      {10, 10, 0x0000123456789ABCull, nullptr},        // CY
+      {1, 1, 5, nullptr},                              // BOOL: made 1
+      {14, 14, 0x100000005ull, nullptr},               // UIX: 32 bits kept
+      {12, 16, 0, L"2.5"},                             // R8 from a text
+  };
+  for (const STCas& c : tabCas) {
+    for (const bool bSpeciale : {false, true}) {
+      SCOPED_TRACE(std::to_string(c.wVariable) + " <- " + std::to_string(c.wValeur) + (bSpeciale ? " special" : ""));
+      CSLevel cl;
+      CXYString<wchar_t> sTexte(c.pszTexte != nullptr ? c.pszTexte : L"");
+      if (c.pszTexte != nullptr) {
+        ASSERT_TRUE(cl.bFill(&sTexte, c.wValeur, nullptr, nullptr));
+      } else {
+        cl.SetTypeSimple(c.wValeur, false);
+        cl.Ecrit<u64>(c.nOctets);
+      }
+      const CTypeCommun clType(c.wVariable);
+      unsigned char abyVariable[16], abyAttendu[16];
+      std::memset(abyVariable, 0xAB, sizeof abyVariable);
+      std::memset(abyAttendu, 0xAB, sizeof abyAttendu);
+      CXError clErreurAttendue(&gstMyModuleInfo0);
+      const bool bAttendu = CVM::s_nConvertirDepassement(cl.pbyGetValeur(), cl.clGetType(), abyAttendu, clType, 1,
+                                                         nullptr, &m_vm, &clErreurAttendue) < 100;
+      CVariable* pcl = bSpeciale ? pclSpeciale(clType, abyVariable) : pclVariable(clType, abyVariable);
+      EXPECT_EQ(pcl->vbAffecte(&cl, &m_vm, &m_clErreur, 0), bAttendu);
+      EXPECT_EQ(std::memcmp(abyVariable, abyAttendu, sizeof abyVariable), 0);
+      pcl->vRelease();
+      cl.PurgeEtVide(nullptr);
+    }
+  }
+}
+
 TEST_F(CVariableAffecteTest, AConstantVariableRefusesEveryWrite) {
   i32 n = 3;
   CVariable* pcl = CVariable::s_pclCreeVarTemp(CTypeCommun::TypeI4, &n, nullptr, nullptr, CVariable::kTEMP_CONSTANTE);

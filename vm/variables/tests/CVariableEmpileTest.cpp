@@ -205,6 +205,78 @@ TEST_F(CVariableEmpileTest, WhatIsSharedAndWhatIsCopied) {
   pcl->vRelease();
 }
 
+// Every variable pushes the slot that the fill table makes of its memory:
+// the numbers and shared strings that are pushed without the table, and the
+// others beside them (a boolean made 0 or 1, a small integer widened, texts
+// held inline).
+TEST_F(CVariableEmpileTest, APushGivesTheSlotThatTheFillTableMakes) {
+  CXYString<wchar_t> sW(L"abc");
+  CXYString<char> sA("xyz");
+  CXYString<wchar_t> sVide;
+  wchar_t szW[9] = L"de";
+  char szA[9] = "fg";
+  struct STCas {
+    CTypeCommun clType;
+    u64 nMemoire;          // the memory of a number
+    void* pMemoire;        // else this memory
+  };
+  const STCas tabCas[] = {
+      {CTypeCommun(8), 0xFFFFFF85ull, nullptr},
+      {CTypeCommun(8 | CTypeCommun::kFLAG_NULL), 3, nullptr},
+      {CTypeCommun(9), 0x8000000000000001ull, nullptr},
+      {CTypeCommun(12), 0x7FF4000000000001ull, nullptr},
+      {CTypeCommun(12), 0x8000000000000000ull, nullptr},
+      {CTypeCommun(2), 200, nullptr},
+      {CTypeCommun(6), 0x80, nullptr},
+      {CTypeCommun(1), 5, nullptr},
+      {CTypeCommun(11), 0x3FC00000ull, nullptr},
+      {CTypeCommun(10), 0x123456789ABCull, nullptr},
+      {CTypeCommun(16), 0, &sW},
+      {CTypeCommun(16), 0, &sVide},
+      {CTypeCommun(19), 0, &sA},
+      {CTypeCommun(16, 8), 0, szW},
+      {CTypeCommun(19, 8), 0, szA},
+  };
+  for (const STCas& c : tabCas) {
+    for (const bool bSpeciale : {false, true}) {
+      SCOPED_TRACE(std::to_string(c.clType.wGetType()) + "/" + std::to_string(c.clType.dwGetExtra()) +
+                   (bSpeciale ? " special" : ""));
+      u64 nMemoire = c.nMemoire;
+      void* pMemoire = c.pMemoire != nullptr ? c.pMemoire : &nMemoire;
+      if (c.pMemoire != nullptr && !bSpeciale) continue;  // strings live in special variables
+      CVariable* pcl = bSpeciale ? pclSpeciale(c.clType, pMemoire)
+                                 : CVariable::s_pclCreeVarTemp(c.clType, pMemoire, nullptr, nullptr, 0);
+      CSLevel clPoussee, clAttendue;
+      ASSERT_TRUE(pcl->vbEmpile(&clPoussee, &m_vm, &m_clErreur, 0));
+      ASSERT_TRUE(clAttendue.bFill(pMemoire, c.clType.wGetTypeMasque(), &c.clType, nullptr));
+      EXPECT_EQ(clPoussee.wGetType(), clAttendue.wGetType());
+      EXPECT_EQ(clPoussee.clGetType().dwGetExtra(), clAttendue.clGetType().dwGetExtra());
+      EXPECT_EQ(clPoussee.bProprietaire(), clAttendue.bProprietaire());
+      if (clAttendue.bProprietaire()) {
+        // The same shared string, or two copies of one text.
+        const void* p = clPoussee.pGetPointeur();
+        const void* q = clAttendue.pGetPointeur();
+        if (c.clType.dwGetExtra() == 0) {
+          EXPECT_EQ(p, q);
+          if (p != nullptr) EXPECT_EQ(strblock::Header(p)->nCount, 3);  // the variable's and both slots'
+        } else {
+          ASSERT_NE(p, nullptr);
+          ASSERT_NE(q, nullptr);
+          EXPECT_EQ(strblock::Header(p)->nLength, strblock::Header(q)->nLength);
+          EXPECT_EQ(std::memcmp(p, q, strblock::Header(q)->nLength), 0);
+        }
+      } else {
+        EXPECT_EQ(std::memcmp(clPoussee.pbyGetValeur(), clAttendue.pbyGetValeur(), CSLevel::kTAILLE_VALEUR), 0);
+      }
+      clPoussee.PurgeEtVide(nullptr);
+      clAttendue.PurgeEtVide(nullptr);
+      pcl->vRelease();
+    }
+  }
+  EXPECT_EQ(strblock::Header(sW.pszGet())->nCount, 1);
+  EXPECT_EQ(strblock::Header(sA.pszGet())->nCount, 1);
+}
+
 TEST_F(CVariableEmpileTest, DynamicStructuresWithAndWithoutData) {
   test::CInstalleServicesValeur clInstalle(&gclServicesValeurVM);
   auto* pclClasse = new test::CClasseDeuxMembres(L"S");
