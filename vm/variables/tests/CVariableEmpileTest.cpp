@@ -241,8 +241,8 @@ TEST_F(CVariableEmpileTest, APushGivesTheSlotThatTheFillTableMakes) {
     for (const bool bSpeciale : {false, true}) {
       SCOPED_TRACE(std::to_string(c.clType.wGetType()) + "/" + std::to_string(c.clType.dwGetExtra()) +
                    (bSpeciale ? " special" : ""));
-      u64 nMemoire = c.nMemoire;
-      void* pMemoire = c.pMemoire != nullptr ? c.pMemoire : &nMemoire;
+      u64 tabMemoire[2] = {c.nMemoire, 0};  // a currency is 10 bytes
+      void* pMemoire = c.pMemoire != nullptr ? c.pMemoire : tabMemoire;
       if (c.pMemoire != nullptr && !bSpeciale) continue;  // strings live in special variables
       CVariable* pcl = bSpeciale ? pclSpeciale(c.clType, pMemoire)
                                  : CVariable::s_pclCreeVarTemp(c.clType, pMemoire, nullptr, nullptr, 0);
