@@ -441,8 +441,21 @@ namespace {
 // text options), the rest by the language's equality, respectively by the
 // bytes the dynamic value gives. Kept out of line, so that the integer
 // course stays small enough to be inlined where keys are looked up.
+// A real key is one value: the language's equality of reals allows a
+// tolerance, which a hash cannot follow (two near keys would be one key or
+// two by the bucket they fall in), so keys of reals are equal only by value
+// and +0 and -0, equal values, hash alike. False for any other key.
+bool bCleReelle(const CAny& cl, u16 w, double& d) {
+  switch (w) {
+    case 11: d = LitCle<float>(cl); return true;
+    case 12: d = LitCle<double>(cl); return true;
+    default: return false;
+  }
+}
+
 [[gnu::noinline]] bool bCleEgaleGenerale(const CAny& a, const CAny& b, u32 nOptions) {
   const u16 w = a.nGetType();
+  if (double da, db; bCleReelle(a, w, da) && bCleReelle(b, w, db)) return da == db;
   const unsigned char* pa = nullptr;
   const unsigned char* pb = nullptr;
   unsigned long na = 0;
@@ -456,6 +469,10 @@ namespace {
   const unsigned char* p = nullptr;
   unsigned long n = 0;
   STOctetsCle st;
+  if (double d; bCleReelle(clCle, clCle.nGetType(), d) && d == 0.0) {
+    static constexpr unsigned char kZero[8] = {};
+    return nHashOctets(kZero, clCle.nGetType() == 11 ? 4 : 8, clCle.nGetTypeCode() & 0xFFu);
+  }
   if (!bOctetsDirects(clCle, clCle.nGetType(), nOptions, p, n)) {
     OctetsCle(clCle, st);
     p = st.p;

@@ -285,6 +285,26 @@ TEST_F(CObjetAssociatifTest, CleConvertieAuTypeDeCle) {
   EXPECT_EQ(t.p->_nCompteElement(c), 1);
 }
 
+// Real keys are equal by value alone, whatever bucket they fall in: +0 and
+// -0 are one key, two near reals two keys (the language's tolerant
+// equality would make them one or two by their buckets).
+TEST_F(CObjetAssociatifTest, RealKeysAreEqualByValue) {
+  auto Reel = [](double d) { return test::AnyNatif(12, &d); };
+  CTableau t(8, 12);
+  t.Ecrit(Reel(0.0), 1);
+  t.Ecrit(Reel(-0.0), 2);
+  EXPECT_EQ(t.p->nGetNbElement(), 1);
+  CAny c = Reel(-0.0);
+  ASSERT_TRUE(t.p->bPrepareCle(c, &m_clErreur));
+  EXPECT_EQ(t.p->_nCompteElement(c), 1);
+  for (int i = 0; i < 2000; ++i) t.Ecrit(Reel(1.0 + i), 3);
+  t.Ecrit(Reel(1.0000005), 4);
+  EXPECT_EQ(t.p->nGetNbElement(), 2002);
+  c = Reel(1.0000005);
+  ASSERT_TRUE(t.p->bPrepareCle(c, &m_clErreur));
+  EXPECT_EQ(t.p->_nCompteElement(c), 1);
+}
+
 // ---- FOR EACH ----------------------------------------------------------------------------
 
 struct CParcours {
