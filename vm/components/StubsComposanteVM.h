@@ -147,7 +147,7 @@ class CStubsComposanteVM {
     std::vector<STArgumentStub> tabRecette;
     bool bRecette = false;  // false: the parameters as they come
     u32 nCodeResultat = 0;  // 0: the method's
-    eFamille eFamille = FAMILLE_METHODE;
+    enum eFamille eFamille = FAMILLE_METHODE;
   };
 
   static const CStubsComposanteVM& s_clGet();
