@@ -1,5 +1,7 @@
 #include "xml/json/DocumentJSON.h"
 
+#include <cmath>
+#include <cstring>
 #include <cwctype>
 #include <limits>
 #include <new>
@@ -70,7 +72,15 @@ class CConstructeur {
     }
     return __bEntier(5, &n);
   }
-  bool Double(double d) { return __bEntier(12, &d); }
+  // A number beyond the reals (the reader makes it infinite) is refused:
+  // JSON has no infinity, and no writer could give it back.
+  bool Double(double d) {
+    if (!std::isfinite(d)) {
+      m_bNombreTropGrand = true;
+      return false;
+    }
+    return __bEntier(12, &d);
+  }
   bool RawNumber(const char*, rapidjson::SizeType, bool) { return false; }
   bool String(const char* p, rapidjson::SizeType n, bool) {
     CAny a;
@@ -96,6 +106,7 @@ class CConstructeur {
     return true;
   }
   bool bTropProfond() const { return m_bTropProfond; }
+  bool bNombreTropGrand() const { return m_bNombreTropGrand; }
 
  private:
   bool __bEntier(unsigned short nType, const void* p) {
@@ -135,6 +146,7 @@ class CConstructeur {
   STNoeudJSON*& m_pstRacine;
   std::vector<STNoeudJSON*> m_tabPile;
   bool m_bTropProfond = false;
+  bool m_bNombreTropGrand = false;
 };
 
 }  // namespace
@@ -154,7 +166,10 @@ CDocumentJSON* CDocumentJSON::s_pclAnalyse(const char* pszTexte, CXError* pclErr
   const char* psz = pszTexte != nullptr ? pszTexte : "";
   CConstructeur clConstructeur(*pcl, pcl->m_pstRacine);
   rapidjson::Reader clLecteur;
-  rapidjson::StringStream clFlux(psz);
+  // Bounded by the text's length: the encoding check takes the whole tail of
+  // a multi-byte character at once, so a text ending inside one would be
+  // read past its terminator by a stream that only stops at a zero byte.
+  rapidjson::MemoryStream clFlux(psz, std::strlen(psz));
   rapidjson::ParseResult r;
   try {
     r = clLecteur.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag>(clFlux,
@@ -167,7 +182,10 @@ CDocumentJSON* CDocumentJSON::s_pclAnalyse(const char* pszTexte, CXError* pclErr
     const wchar_t* pszRaison = clConstructeur.bTropProfond() ? L"too deeply nested" : nullptr;
     std::wstring sRaison;
     if (pszRaison == nullptr) {
-      const char* pszAnglais = rapidjson::GetParseError_En(r.IsError() ? r.Code() : rapidjson::kParseErrorDocumentEmpty);
+      const rapidjson::ParseErrorCode e = clConstructeur.bNombreTropGrand() ? rapidjson::kParseErrorNumberTooBig
+                                          : r.IsError()                      ? r.Code()
+                                                                             : rapidjson::kParseErrorDocumentEmpty;
+      const char* pszAnglais = rapidjson::GetParseError_En(e);
       for (const char* p = pszAnglais; *p != '\0'; ++p) sRaison.push_back(static_cast<wchar_t>(*p));
       pszRaison = sRaison.c_str();
     }

@@ -14,6 +14,7 @@
 #define RAPIDJSON_NOEXCEPT_ASSERT(x) ((void)0)
 
 #include <rapidjson/error/en.h>
+#include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>

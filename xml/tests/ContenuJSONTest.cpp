@@ -3,6 +3,8 @@
 // the generator (shapes, scalar forms, misuse marking the document failed).
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -138,7 +140,8 @@ TEST_F(ContenuJSON, TextThatDoesNotParseGivesTheOffsetAndReason) {
     const char* pszTexte;
     unsigned int nOffset;
   };
-  const Cas tab[] = {{"", 0}, {"{\"a\":}", 5}, {"[1,2", 4}, {"1 2", 2}, {"\"\xff\"", 1}};
+  const Cas tab[] = {{"", 0}, {"{\"a\":}", 5}, {"[1,2", 4}, {"1 2", 2}, {"\"\xff\"", 1},
+                     {"[1,18446740.5e305]", 3}, {"-1e400", 0}};  // numbers beyond the reals
   for (const Cas& c : tab) {
     m_clErreur.RAZ();
     EXPECT_EQ(m_pi->vpiAnalyse(c.pszTexte, &m_clErreur), nullptr) << c.pszTexte;
@@ -147,9 +150,27 @@ TEST_F(ContenuJSON, TextThatDoesNotParseGivesTheOffsetAndReason) {
     EXPECT_NE(std::wstring(m_clErreur.pszGetUserMessage()).find(std::to_wstring(c.nOffset)), std::wstring::npos)
         << c.pszTexte;
   }
+  // The reader makes this one infinite; it is refused for what it is.
+  m_clErreur.RAZ();
+  EXPECT_EQ(m_pi->vpiAnalyse("[1,18446740.5e305]", &m_clErreur), nullptr);
+  EXPECT_NE(std::wstring(m_clErreur.pszGetUserMessage()).find(L"at byte 3: Number too big"), std::wstring::npos);
   m_clErreur.RAZ();
   EXPECT_EQ(m_pi->vpiAnalyse(nullptr, &m_clErreur), nullptr);
   EXPECT_EQ(m_clErreur.nGetUserErrorCode(), ERR_JSON_INVALIDE);
+}
+
+// A text that ends inside a multi-byte character (lead bytes of 2, 3 and 4
+// bytes, in a string and as a member name) is refused as badly encoded,
+// without reading past its end: each sits in a block of its exact size.
+TEST_F(ContenuJSON, ATextEndingInsideACharacterIsRefused) {
+  for (const char* psz : {"\"\xC3", "\"\xE2\x82", "\"\xF0", "\"\xF0\x9F\x98", "{\"\xF0"}) {
+    const std::size_t n = std::strlen(psz) + 1;
+    auto pBloc = std::make_unique<char[]>(n);
+    std::memcpy(pBloc.get(), psz, n);
+    m_clErreur.RAZ();
+    EXPECT_EQ(m_pi->vpiAnalyse(pBloc.get(), &m_clErreur), nullptr) << psz;
+    EXPECT_EQ(m_clErreur.nGetUserErrorCode(), ERR_JSON_INVALIDE) << psz;
+  }
 }
 
 TEST_F(ContenuJSON, NestingIsBounded) {
