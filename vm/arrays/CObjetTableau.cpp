@@ -371,37 +371,35 @@ unsigned char* CObjetTableau::__pbyInsereElements_USC(int nPosition, int nNb, CV
   const i64 nDebut = nPosition * nParLigne * nTaille;
   const i64 nOuverture = static_cast<i64>(nNb) * nParLigne * nTaille;
   const i64 nFin = static_cast<i64>(m_nNbElement) * nTaille;
-  unsigned char* pbyNouveau = m_pbyStockage;
-  i64 nCapacite = m_nCapacite;
   if (nBesoin > m_nCapacite) {
-    nCapacite = __nCapacite(nBesoin, m_nNbElement);
-    pbyNouveau = nCapacite < 0 ? nullptr
-                               : static_cast<unsigned char*>(std::calloc(static_cast<size_t>(std::max<i64>(nCapacite, 1)),
-                                                                         static_cast<size_t>(std::max<i64>(nTaille, 1))));
+    // The storage grows in place where it can (a large block is remapped,
+    // not copied: the small growth factor would otherwise copy and touch
+    // the whole array again at every step); what lies past the elements is
+    // zero, as in a new block. The elements are unchanged, so a failure
+    // below leaves the array as it was, with its larger capacity.
+    const i64 nCapacite = __nCapacite(nBesoin, m_nNbElement);
+    const i64 nOctets = nCapacite < 0 ? -1 : std::max<i64>(nCapacite, 1) * std::max<i64>(nTaille, 1);
+    auto* pbyNouveau =
+        nOctets < 0 ? nullptr : static_cast<unsigned char*>(std::realloc(m_pbyStockage, static_cast<size_t>(nOctets)));
     if (pbyNouveau == nullptr) {
       bErreur(pclErreur, ERR_VM_MEMOIRE_OPERATION);
       return nullptr;
     }
-    if (nDebut > 0) std::memcpy(pbyNouveau, m_pbyStockage, static_cast<size_t>(nDebut));
-    if (nFin > nDebut) std::memcpy(pbyNouveau + nDebut + nOuverture, m_pbyStockage + nDebut, static_cast<size_t>(nFin - nDebut));
-  } else if (nFin > nDebut) {
+    std::memset(pbyNouveau + nFin, 0, static_cast<size_t>(nOctets - nFin));
+    m_pbyStockage = pbyNouveau;
+    m_nCapacite = static_cast<i32>(nCapacite);
+  }
+  if (nFin > nDebut) {
     std::memmove(m_pbyStockage + nDebut + nOuverture, m_pbyStockage + nDebut, static_cast<size_t>(nFin - nDebut));
   }
-  std::memset(pbyNouveau + nDebut, 0, static_cast<size_t>(nOuverture));
-  if (nNb > 0 && !CMemoireKL::bInitMemoireTableau(pbyNouveau + nDebut, clGetTypeElement(), L"", &clGetAttributs(),
+  std::memset(m_pbyStockage + nDebut, 0, static_cast<size_t>(nOuverture));
+  if (nNb > 0 && !CMemoireKL::bInitMemoireTableau(m_pbyStockage + nDebut, clGetTypeElement(), L"", &clGetAttributs(),
                                                   static_cast<int>(nParLigne), 0, 0, pclVM, pclErreur)) {
     // Back as it was.
-    if (pbyNouveau != m_pbyStockage) {
-      std::free(pbyNouveau);
-    } else if (nFin > nDebut) {
+    if (nFin > nDebut) {
       std::memmove(m_pbyStockage + nDebut, m_pbyStockage + nDebut + nOuverture, static_cast<size_t>(nFin - nDebut));
     }
     return nullptr;
-  }
-  if (pbyNouveau != m_pbyStockage) {
-    std::free(m_pbyStockage);
-    m_pbyStockage = pbyNouveau;
-    m_nCapacite = static_cast<i32>(nCapacite);
   }
   SetDim(0, static_cast<int>(nLignes + nNb));
   m_nNbElement = static_cast<i32>(nBesoin);
