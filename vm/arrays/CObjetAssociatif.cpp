@@ -466,14 +466,17 @@ bool bCleReelle(const CAny& cl, u16 w, double& d) {
   return CObjetAssociatif::__s_bCleEgale(a, b);
 }
 [[gnu::noinline]] u32 nHashCleGeneral(const CAny& clCle, u32 nOptions) {
+  const u16 w = clCle.nGetType();
+  if (double d; bCleReelle(clCle, w, d)) {
+    // The bytes of the value, both zeros as +0.
+    static constexpr unsigned char kZero[8] = {};
+    const auto* pReel = d == 0.0 ? kZero : static_cast<const unsigned char*>(clCle.pGetValeur());
+    return nHashOctets(pReel, w == 11 ? 4 : 8, w);
+  }
   const unsigned char* p = nullptr;
   unsigned long n = 0;
   STOctetsCle st;
-  if (double d; bCleReelle(clCle, clCle.nGetType(), d) && d == 0.0) {
-    static constexpr unsigned char kZero[8] = {};
-    return nHashOctets(kZero, clCle.nGetType() == 11 ? 4 : 8, clCle.nGetTypeCode() & 0xFFu);
-  }
-  if (!bOctetsDirects(clCle, clCle.nGetType(), nOptions, p, n)) {
+  if (!bOctetsDirects(clCle, w, nOptions, p, n)) {
     OctetsCle(clCle, st);
     p = st.p;
     n = st.n;
