@@ -43,6 +43,7 @@ function(vj_add_test_executable name folder)
     return()
   endif()
   add_executable(${name} ${_tests})
+  set_property(GLOBAL APPEND PROPERTY VJ_UNITY_TARGETS ${name})
   # Every test includes GoogleTest, whose headers cost about as much to
   # compile, instrumented, as the test itself: parse them once per executable.
   target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
@@ -81,6 +82,14 @@ endfunction()
 function(vj_add_deliverable target folder)
   vj_collect_sources(_src ${folder})
   add_library(${target}_core STATIC ${_src})
+  # Fuzz targets give the module record without its messages: the record
+  # stays a member of the archive of its own (out of the unity batches).
+  set(_module ${_src})
+  list(FILTER _module INCLUDE REGEX "/module/ModuleInfo[0-9]+\\.cpp$")
+  if(_module)
+    set_source_files_properties(${_module} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endif()
+  set_property(GLOBAL APPEND PROPERTY VJ_UNITY_TARGETS ${target}_core)
   target_link_libraries(${target}_core PUBLIC vjutil)
   set(_anchor ${CMAKE_CURRENT_BINARY_DIR}/${target}_anchor.cpp)
   if(NOT EXISTS ${_anchor})
@@ -122,4 +131,58 @@ function(vj_add_resources target)
   else()
     target_sources(${target} PRIVATE ${_out})
   endif()
+endfunction()
+
+# vj_unity(<target>...): compiles each target's C++ sources in unity batches
+# of VJ_UNITY_BATCH (CMakeLists.txt), chosen by cmake/vj_unity_groups.py so
+# that no batch joins two sources keeping the same file-local name. Sources
+# with options of their own (include folders, definitions) stand alone, as
+# CMake leaves them out of every batch, and so do those marked
+# SKIP_UNITY_BUILD_INCLUSION (a definition that an executable may give
+# instead, which a static library's member must keep to itself). The batches are computed at
+# configure time: after an edit that gives a source a file-local name another
+# source of its batch keeps, running cmake again separates them.
+function(vj_unity)
+  if(NOT VJ_UNITY OR NOT VJ_UNITY_TOOLS)
+    return()
+  endif()
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+               ${PROJECT_SOURCE_DIR}/cmake/vj_unity_groups.py)
+  foreach(_cible ${ARGN})
+    get_target_property(_src ${_cible} SOURCES)
+    get_target_property(_dossier ${_cible} SOURCE_DIR)
+    set(_liste)
+    foreach(_f ${_src})
+      if(_f MATCHES "\\.(cpp|cxx|cc)$")
+        if(NOT IS_ABSOLUTE ${_f})
+          set(_f ${_dossier}/${_f})
+        endif()
+        get_property(_seul SOURCE ${_f} TARGET_DIRECTORY ${_cible} PROPERTY SKIP_UNITY_BUILD_INCLUSION)
+        if(NOT _seul)
+          list(APPEND _liste ${_f})
+        endif()
+      endif()
+    endforeach()
+    if(NOT _liste)
+      continue()
+    endif()
+    set(_fichier ${CMAKE_BINARY_DIR}/unity/${_cible}.sources)
+    list(JOIN _liste "\n" _texte)
+    file(WRITE ${_fichier} "${_texte}\n")
+    execute_process(COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/vj_unity_groups.py
+                            --list ${_fichier} --batch ${VJ_UNITY_BATCH}
+                    OUTPUT_VARIABLE _groupes RESULT_VARIABLE _rc)
+    if(NOT _rc EQUAL 0)
+      message(WARNING "unity batches of ${_cible} could not be computed: its sources compile one by one")
+      continue()
+    endif()
+    string(REPLACE "\n" ";" _groupes "${_groupes}")
+    foreach(_ligne ${_groupes})
+      if(_ligne MATCHES "^([0-9]+) (.*)$")
+        set_property(SOURCE ${CMAKE_MATCH_2} TARGET_DIRECTORY ${_cible}
+                     PROPERTY UNITY_GROUP "${_cible}_${CMAKE_MATCH_1}")
+      endif()
+    endforeach()
+    set_target_properties(${_cible} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  endforeach()
 endfunction()

@@ -11,7 +11,7 @@ constexpr u64 kK = 0x9E3779B97F4A7BB9ull;
 constexpr int kROTATION_BANDE[4] = {29, 31, 33, 35};
 constexpr int kROTATION_FIN = 29;
 constexpr int kTAILLE_BANDE = 32;
-constexpr int kTAILLE_MOT = 8;
+constexpr int kTAILLE_MOT_HASH = 8;
 
 u64 nLitMot(const unsigned char* p) {
   u64 n;
@@ -22,7 +22,7 @@ u64 nLitMot(const unsigned char* p) {
 void Pas(u64& nVoie, int nRotation, u64 nMot) { nVoie = (std::rotl(nVoie, nRotation) + nVoie) * kK + nMot; }
 
 void Bande(u64 (&anVoie)[4], const unsigned char* p) {
-  for (int i = 0; i < 4; ++i) Pas(anVoie[i], kROTATION_BANDE[i], nLitMot(p + i * kTAILLE_MOT));
+  for (int i = 0; i < 4; ++i) Pas(anVoie[i], kROTATION_BANDE[i], nLitMot(p + i * kTAILLE_MOT_HASH));
 }
 
 u64 fmix64(u64 k) {
@@ -67,12 +67,12 @@ void Hash256_Add(stHash256State& st, const void* pData, int nLongueur) {
 void Hash256_Final(const stHash256State& st, unsigned long long* pnResultat) {
   u64 v[4] = {st.anVoie[0], st.anVoie[1], st.anVoie[2], st.anVoie[3]};
   const int n = st.nAttente;
-  const int f = n & ~(kTAILLE_MOT - 1);
+  const int f = n & ~(kTAILLE_MOT_HASH - 1);
   int nPos = 0;
   // Whole words go to lanes 0, 1, 2 in turn (at most three: n < 32).
-  for (int i = 0; nPos < f; ++i, nPos += kTAILLE_MOT) Pas(v[i], kROTATION_FIN, nLitMot(st.abyAttente + nPos));
+  for (int i = 0; nPos < f; ++i, nPos += kTAILLE_MOT_HASH) Pas(v[i], kROTATION_FIN, nLitMot(st.abyAttente + nPos));
   if (nPos < n) {
-    unsigned char aby[kTAILLE_MOT] = {};
+    unsigned char aby[kTAILLE_MOT_HASH] = {};
     std::memcpy(aby, st.abyAttente + nPos, static_cast<std::size_t>(n - nPos));
     Pas(v[3], kROTATION_FIN, nLitMot(aby));
   }

@@ -8,7 +8,7 @@
 #include "util/any/CAny.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
-#include "vm/arrays/CManipuleTableau.h"
+#include "vm/components/CManipuleCollection.h"
 #include "vm/classes/CManipuleInstance.h"
 #include "vm/components/CObjetDINO.h"
 #include "vm/module/ErrorDef0.h"

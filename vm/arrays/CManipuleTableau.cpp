@@ -1,4 +1,4 @@
-#include "vm/arrays/CManipuleTableau.h"
+#include "vm/components/CManipuleCollection.h"
 
 #include "include/IObjetTableau.h"
 #include "util/errors/CXError.h"

@@ -240,6 +240,12 @@ class CManipuleTableau : public CManipuleAccesseur, public virtual CGeneriqueCon
   // past the count; a count of -1 fails with the component's error.
   static bool s_bVerifieIndiceLigne(IObjetTableau* piTableau, int nLigne, CVM* pclVM, CXError* pclErreur);
   static bool s_bVerifieIndiceColonne(IObjetTableau* piTableau, int nColonne, CVM* pclVM, CXError* pclErreur);
+  // The checks of a property access to an element (the language counts from
+  // 1): true when row nLigne / column nColonne lies within the array's rows
+  // / columns; else false with user error 2304 (dimension 1 or 2, the count,
+  // the index). vm/arrays/CManipuleTableau.cpp.
+  static bool s_bVerifieIndiceLigne(IObjetTableau* piTableau, int nLigne, CXError* pclErreur);
+  static bool s_bVerifieIndiceColonne(IObjetTableau* piTableau, int nColonne, CXError* pclErreur);
   // The element at the 1-based row and column (one reference).
   static IObjetBase* s_piGetSousElement(IObjetTableau* piTableau, int nLigne, int nColonne, CVM* pclVM,
                                         CXError* pclErreur);

@@ -145,8 +145,8 @@ class CEnsembleComposantExterneBase : public CEnsembleBase, public CFaceComposan
                                            int nType);
 
  private:
-  u32 m_nMot1 = 0;
-  u32 m_nMot2 = 0;
+  [[maybe_unused]] u32 m_nMot1 = 0;  // the record's two leading words, kept in its layout
+  [[maybe_unused]] u32 m_nMot2 = 0;
   CFichierVJLContexte* m_pclVJL;  // not owned
 };
 

@@ -15,13 +15,13 @@
 #include "vm/startup/CAssistanceErreur.h"
 #include "vm/startup/CMainVM.h"
 #include "vm/startup/CThread.h"
+#include "vm/utilities/PasserelleObjet.h"
 
 namespace vj {
 
 namespace {
 
 constexpr unsigned int kMSG_MODE_TEST = 6459;
-constexpr int kCOMPOSANTE_IHM = 1;
 constexpr int kCOMPOSANTE_ETAT = 21;         // the report component
 constexpr int kFONCTION_TABLE_AJOUTE = 20;   // of the user-interface component
 constexpr int kFONCTION_LISTE_AJOUTE = 8;

@@ -151,7 +151,7 @@ class CTableVornix {
   i32 m_nNbColonne = 0;
   bool m_bOrdreAffichage = false;
   bool m_bPasserelleDemarree = false;
-  bool m_bReserve = false;
+  [[maybe_unused]] bool m_bReserve = false;
 };
 
 }  // namespace vj

@@ -542,11 +542,11 @@ struct RC5Reference {
 TEST(CVJBuffer, TheRC5ReferenceGivesThePublishedVectors) {
   for (const test::STVecteurRC5& c : test::kVecteursRC5_32_12_16) {
     u8 cle[16];
-    const Octets v = test::Octets(c.pszCle);
+    const Octets v = test::OctetsHex(c.pszCle);
     std::memcpy(cle, v.data(), 16);
-    Octets bloc = test::Octets(c.pszClair);
+    Octets bloc = test::OctetsHex(c.pszClair);
     RC5Reference(cle, 12).Bloc(bloc.data());
-    EXPECT_EQ(bloc, test::Octets(c.pszChiffre)) << c.pszCle;
+    EXPECT_EQ(bloc, test::OctetsHex(c.pszChiffre)) << c.pszCle;
   }
 }
 
@@ -568,7 +568,7 @@ TEST(CVJBuffer, EncipheredBytesOfEachMethod) {
   EXPECT_EQ(Code(CVJBuffer::BUFFER_CRYPT_RC5_12), RC5Reference(cle, 12).Chaine(clair));
   EXPECT_EQ(Code(CVJBuffer::BUFFER_CRYPT_RC5_16), RC5Reference(cle, 16).Chaine(clair));
   EXPECT_NE(RC5Reference(cle, 12).Chaine(clair), RC5Reference(cle, 16).Chaine(clair));
-  EXPECT_EQ(Code(CVJBuffer::BUFFER_CRYPT_HOMEMADE), test::Octets("52dd24d7f5d69236b59f155aca0a2dc97c0603c5a8d568cb"));
+  EXPECT_EQ(Code(CVJBuffer::BUFFER_CRYPT_HOMEMADE), test::OctetsHex("52dd24d7f5d69236b59f155aca0a2dc97c0603c5a8d568cb"));
 }
 
 TEST(CVJBuffer, CipherKeysAndTheDefaultPassword) {

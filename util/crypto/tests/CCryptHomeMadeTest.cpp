@@ -12,8 +12,9 @@
 namespace vj {
 namespace {
 
-using test::Hex;
-using test::Octets;
+using test::HexDigest;
+using test::OctetsHex;
+using test::OctetsTexte;
 
 using Cle = unsigned char[16];
 
@@ -42,7 +43,7 @@ TEST(CCryptHomeMade, KnownAnswers) {
     for (size_t i = 0; i < c.n; ++i) v.push_back(static_cast<unsigned char>(0x41 + i));
     const std::vector<unsigned char> vClair = v;
     ASSERT_TRUE(cl.Crypt(v.data(), v.size()));
-    EXPECT_EQ(Hex(v), c.psz) << c.n;
+    EXPECT_EQ(HexDigest(v), c.psz) << c.n;
     ASSERT_TRUE(cl.Uncrypt(v.data(), v.size()));
     EXPECT_EQ(v, vClair);
   }
@@ -80,12 +81,12 @@ TEST(CCryptHomeMade, KeyGivenToCryptServesOneCall) {
   CleSuite(cle);
   CCryptHomeMade cl;
   ASSERT_TRUE(cl.bSetPasswordAnsi("password"));
-  const std::string sCleObjet = Hex(cl.pbyGetCle(), 16);
-  std::vector<unsigned char> vAvecCle = Octets("ABCDE", 5);
+  const std::string sCleObjet = HexDigest(cl.pbyGetCle(), 16);
+  std::vector<unsigned char> vAvecCle = OctetsTexte("ABCDE", 5);
   ASSERT_TRUE(cl.Crypt(vAvecCle.data(), 5, &cle));
-  EXPECT_EQ(Hex(vAvecCle), "8e38f33a04");
-  EXPECT_EQ(Hex(cl.pbyGetCle(), 16), sCleObjet);
-  std::vector<unsigned char> vSansCle = Octets("ABCDE", 5);
+  EXPECT_EQ(HexDigest(vAvecCle), "8e38f33a04");
+  EXPECT_EQ(HexDigest(cl.pbyGetCle(), 16), sCleObjet);
+  std::vector<unsigned char> vSansCle = OctetsTexte("ABCDE", 5);
   ASSERT_TRUE(cl.Crypt(vSansCle.data(), 5));
   EXPECT_NE(vSansCle, vAvecCle);
 }
@@ -96,31 +97,31 @@ TEST(CCryptHomeMade, KeyFromBytesKnownAnswers) {
   struct Cas { std::vector<unsigned char> v; const char* psz; };
   const Cas cas[] = {
       {{}, "0c906a71d5482f33a5c31b9e6e5d03de"},  // the starting key itself
-      {Octets("password", 8), "0f0bc4e700fb94e8c25cb1c095af7ff2"},
+      {OctetsTexte("password", 8), "0f0bc4e700fb94e8c25cb1c095af7ff2"},
       {v20, "31bc247375ca52590f9395e7b22d9da2"},  // longer than 16: folded n times
   };
   CCryptHomeMade cl;
   for (const Cas& c : cas) {
     Cle cle;
     cl.BuildCryptKeyBinary(&cle, c.v.data(), c.v.size());
-    EXPECT_EQ(Hex(cle, 16), c.psz) << c.v.size();
+    EXPECT_EQ(HexDigest(cle, 16), c.psz) << c.v.size();
   }
   // The own-key flag scrambles the bytes under the starting key instead.
   CCryptHomeMade clPropre(true);
   Cle cle;
   clPropre.BuildCryptKeyBinary(&cle, "password", 8);
-  EXPECT_EQ(Hex(cle, 16), "5158835532f3a4320469704e47a78f1e");
+  EXPECT_EQ(HexDigest(cle, 16), "5158835532f3a4320469704e47a78f1e");
 }
 
 TEST(CCryptHomeMade, PasswordKeys) {
   CCryptHomeMade clLarge, clAnsi;
   ASSERT_TRUE(clLarge.bSetPassword(L"Cr\u00e8me br\u00fbl\u00e9e \u20ac"));
   ASSERT_TRUE(clAnsi.bSetPasswordAnsi("Cr\xe8me br\xfbl\xe9" "e \x80"));
-  EXPECT_EQ(Hex(clLarge.pbyGetCle(), 16), "27d005b432e58d3f7f43f9df90f9958d");
-  EXPECT_EQ(Hex(clAnsi.pbyGetCle(), 16), Hex(clLarge.pbyGetCle(), 16));
+  EXPECT_EQ(HexDigest(clLarge.pbyGetCle(), 16), "27d005b432e58d3f7f43f9df90f9958d");
+  EXPECT_EQ(HexDigest(clAnsi.pbyGetCle(), 16), HexDigest(clLarge.pbyGetCle(), 16));
 
   // Round trip between the two objects keyed from the two forms.
-  std::vector<unsigned char> v = Octets("scrambled with a shared password", 32);
+  std::vector<unsigned char> v = OctetsTexte("scrambled with a shared password", 32);
   const std::vector<unsigned char> vClair = v;
   ASSERT_TRUE(clLarge.Crypt(v.data(), v.size()));
   EXPECT_NE(v, vClair);
@@ -129,7 +130,7 @@ TEST(CCryptHomeMade, PasswordKeys) {
 
   CCryptHomeMade clNull;
   ASSERT_TRUE(clNull.bSetPassword(nullptr));
-  EXPECT_EQ(Hex(clNull.pbyGetCle(), 16), "0c906a71d5482f33a5c31b9e6e5d03de");
+  EXPECT_EQ(HexDigest(clNull.pbyGetCle(), 16), "0c906a71d5482f33a5c31b9e6e5d03de");
 }
 
 }  // namespace

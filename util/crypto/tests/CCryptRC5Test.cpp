@@ -11,8 +11,9 @@
 namespace vj {
 namespace {
 
-using test::Hex;
-using test::Octets;
+using test::HexDigest;
+using test::OctetsHex;
+using test::OctetsTexte;
 
 using Cle = unsigned char[16];
 
@@ -36,13 +37,13 @@ std::vector<unsigned char> Croise(const std::vector<unsigned char>& v) {
 TEST(CCryptRC5, PublishedRc5_32_12_16VectorsWithHalvesSwapped) {
   for (const test::STVecteurRC5& c : test::kVecteursRC5_32_12_16) {
     CCryptRC5 cl(12);
-    const std::vector<unsigned char> vCle = Octets(c.pszCle);
+    const std::vector<unsigned char> vCle = OctetsHex(c.pszCle);
     ASSERT_TRUE(cl.bSetCryptKey(vCle.data(), 16));
-    std::vector<unsigned char> v = Croise(Octets(c.pszClair));
+    std::vector<unsigned char> v = Croise(OctetsHex(c.pszClair));
     ASSERT_TRUE(cl.Crypt(v.data(), 8));
-    EXPECT_EQ(Hex(Croise(v)), c.pszChiffre) << c.pszCle;
+    EXPECT_EQ(HexDigest(Croise(v)), c.pszChiffre) << c.pszCle;
     ASSERT_TRUE(cl.Uncrypt(v.data(), 8));
-    EXPECT_EQ(Hex(Croise(v)), c.pszClair);
+    EXPECT_EQ(HexDigest(Croise(v)), c.pszClair);
   }
 }
 
@@ -82,7 +83,7 @@ TEST(CCryptRC5, KnownAnswersOfBlocksAndTail) {
     Cle cle;
     CleSuite(cle);
     ASSERT_TRUE(cl.bSetCryptKey(&cle));
-    EXPECT_EQ(Hex(Chiffre(cl, Octets(c.sClair.data(), c.sClair.size()))), c.psz);
+    EXPECT_EQ(HexDigest(Chiffre(cl, OctetsTexte(c.sClair.data(), c.sClair.size()))), c.psz);
   }
 }
 
@@ -91,9 +92,9 @@ TEST(CCryptRC5, EqualBlocksDifferAndEachCallStartsAfresh) {
   Cle cle;
   CleSuite(cle);
   ASSERT_TRUE(cl.bSetCryptKey(&cle));
-  const std::vector<unsigned char> vClair = Octets("ABCDEFGHABCDEFGH", 16);
+  const std::vector<unsigned char> vClair = OctetsTexte("ABCDEFGHABCDEFGH", 16);
   const std::vector<unsigned char> v1 = Chiffre(cl, vClair);
-  EXPECT_EQ(Hex(v1), "62a33de3fa6b3b9857d72c2cfb1e173c");
+  EXPECT_EQ(HexDigest(v1), "62a33de3fa6b3b9857d72c2cfb1e173c");
   EXPECT_NE(std::vector<unsigned char>(v1.begin(), v1.begin() + 8), std::vector<unsigned char>(v1.begin() + 8, v1.end()));
   EXPECT_EQ(Chiffre(cl, vClair), v1);
 }
@@ -103,7 +104,7 @@ TEST(CCryptRC5, KeyGivenToCryptIsKept) {
   CleSuite(cle);
   CCryptRC5 cl(16);
   EXPECT_FALSE(cl.bAUneTable());
-  std::vector<unsigned char> v = Octets("some secret text", 16);
+  std::vector<unsigned char> v = OctetsTexte("some secret text", 16);
   const std::vector<unsigned char> vClair = v;
   ASSERT_TRUE(cl.Crypt(v.data(), v.size(), &cle));
   EXPECT_EQ(std::memcmp(cl.pbyGetCle(), cle, 16), 0);
@@ -112,7 +113,7 @@ TEST(CCryptRC5, KeyGivenToCryptIsKept) {
 }
 
 TEST(CCryptRC5, RefusesToRunWithoutKeyTable) {
-  std::vector<unsigned char> v = Octets("plain text", 10);
+  std::vector<unsigned char> v = OctetsTexte("plain text", 10);
   const std::vector<unsigned char> vClair = v;
   CCryptRC5 clSansCle(12);
   EXPECT_FALSE(clSansCle.Crypt(v.data(), v.size()));
@@ -147,7 +148,7 @@ TEST(CCryptRC5, ShortKeyIsZeroFilled) {
 std::string CleDe(CCryptRC5& cl, const std::vector<unsigned char>& v) {
   Cle cle;
   cl.BuildCryptKeyBinary(&cle, v.data(), v.size());
-  return Hex(cle, 16);
+  return HexDigest(cle, 16);
 }
 
 TEST(CCryptRC5, KeyFromBytesKnownAnswers) {
@@ -158,7 +159,7 @@ TEST(CCryptRC5, KeyFromBytesKnownAnswers) {
   struct Cas { std::vector<unsigned char> v; const char* psz; };
   const Cas cas[] = {
       {{}, "43e586e76b1784b1ccf51d08e0233ada"},
-      {Octets("password", 8), "3f8f7c51d251458c92849af92f826dfb"},
+      {OctetsTexte("password", 8), "3f8f7c51d251458c92849af92f826dfb"},
       {v60, "41b944d72fd00798ef8a3d1e7fb711b1"},   // the length overwrites the 0x01
       {v61, "17cdd9fd47988171e8a7d7b19e1a1fc5"},   // two blocks, variables carried
       {v200, "d42303dc839d7803057db1becf282a5d"},  // four blocks
@@ -167,7 +168,7 @@ TEST(CCryptRC5, KeyFromBytesKnownAnswers) {
   for (const Cas& c : cas) EXPECT_EQ(CleDe(cl, c.v), c.psz) << c.v.size();
   Cle cle;
   cl.BuildCryptKeyBinary(&cle, nullptr, 0);
-  EXPECT_EQ(Hex(cle, 16), "43e586e76b1784b1ccf51d08e0233ada");
+  EXPECT_EQ(HexDigest(cle, 16), "43e586e76b1784b1ccf51d08e0233ada");
 }
 
 TEST(CCryptRC5, PasswordKeys) {
@@ -176,8 +177,8 @@ TEST(CCryptRC5, PasswordKeys) {
   // Only Windows-1252 characters: the wide and the 8-bit form agree.
   cl.BuildCryptKey(&cleLarge, L"Cr\u00e8me br\u00fbl\u00e9e \u20ac");
   cl.BuildCryptKeyAnsi(&cleAnsi, "Cr\xe8me br\xfbl\xe9" "e \x80");
-  EXPECT_EQ(Hex(cleLarge, 16), "ec0f6660b60f234c5e4f17f299b8c7d4");
-  EXPECT_EQ(Hex(cleAnsi, 16), "ec0f6660b60f234c5e4f17f299b8c7d4");
+  EXPECT_EQ(HexDigest(cleLarge, 16), "ec0f6660b60f234c5e4f17f299b8c7d4");
+  EXPECT_EQ(HexDigest(cleAnsi, 16), "ec0f6660b60f234c5e4f17f299b8c7d4");
 
   // Outside Windows-1252: the UTF-16 units of all characters but the last.
   Cle cle1, cle2, cleOctets;
@@ -185,34 +186,34 @@ TEST(CCryptRC5, PasswordKeys) {
   cl.BuildCryptKey(&cle2, L"\u03a9megb");
   const unsigned char abyUnites[] = {0xa9, 0x03, 'm', 0, 'e', 0, 'g', 0};
   cl.BuildCryptKeyBinary(&cleOctets, abyUnites, sizeof(abyUnites));
-  EXPECT_EQ(Hex(cle1, 16), "34ed7ce94ca52096142a0686a4e2a6fe");
-  EXPECT_EQ(Hex(cle2, 16), Hex(cle1, 16));
-  EXPECT_EQ(Hex(cleOctets, 16), Hex(cle1, 16));
+  EXPECT_EQ(HexDigest(cle1, 16), "34ed7ce94ca52096142a0686a4e2a6fe");
+  EXPECT_EQ(HexDigest(cle2, 16), HexDigest(cle1, 16));
+  EXPECT_EQ(HexDigest(cleOctets, 16), HexDigest(cle1, 16));
 
   // Null passwords count as empty.
   Cle cleVide, cleNull, cleNullAnsi;
   cl.BuildCryptKey(&cleVide, L"");
   cl.BuildCryptKey(&cleNull, nullptr);
   cl.BuildCryptKeyAnsi(&cleNullAnsi, nullptr);
-  EXPECT_EQ(Hex(cleVide, 16), "43e586e76b1784b1ccf51d08e0233ada");
-  EXPECT_EQ(Hex(cleNull, 16), Hex(cleVide, 16));
-  EXPECT_EQ(Hex(cleNullAnsi, 16), Hex(cleVide, 16));
+  EXPECT_EQ(HexDigest(cleVide, 16), "43e586e76b1784b1ccf51d08e0233ada");
+  EXPECT_EQ(HexDigest(cleNull, 16), HexDigest(cleVide, 16));
+  EXPECT_EQ(HexDigest(cleNullAnsi, 16), HexDigest(cleVide, 16));
 
   // The five unassigned positions of Windows-1252 are outside it.
   Cle cleTrou, cleTrouUnites;
   cl.BuildCryptKey(&cleTrou, L"a\u0081b");
   const unsigned char abyTrou[] = {'a', 0, 0x81, 0};
   cl.BuildCryptKeyBinary(&cleTrouUnites, abyTrou, sizeof(abyTrou));
-  EXPECT_EQ(Hex(cleTrou, 16), Hex(cleTrouUnites, 16));
+  EXPECT_EQ(HexDigest(cleTrou, 16), HexDigest(cleTrouUnites, 16));
 }
 
 TEST(CCryptRC5, SetPasswordTakesTheDerivedKey) {
   CCryptRC5 clLarge(12), clAnsi(12);
   ASSERT_TRUE(clLarge.bSetPassword(L"password"));
   ASSERT_TRUE(clAnsi.bSetPasswordAnsi("password"));
-  EXPECT_EQ(Hex(clLarge.pbyGetCle(), 16), "3f8f7c51d251458c92849af92f826dfb");
-  EXPECT_EQ(Hex(clAnsi.pbyGetCle(), 16), "3f8f7c51d251458c92849af92f826dfb");
-  std::vector<unsigned char> v = Octets("round trip", 10);
+  EXPECT_EQ(HexDigest(clLarge.pbyGetCle(), 16), "3f8f7c51d251458c92849af92f826dfb");
+  EXPECT_EQ(HexDigest(clAnsi.pbyGetCle(), 16), "3f8f7c51d251458c92849af92f826dfb");
+  std::vector<unsigned char> v = OctetsTexte("round trip", 10);
   const std::vector<unsigned char> vClair = v;
   ASSERT_TRUE(clLarge.Crypt(v.data(), v.size()));
   ASSERT_TRUE(clAnsi.Uncrypt(v.data(), v.size()));

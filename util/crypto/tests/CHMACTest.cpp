@@ -11,14 +11,14 @@
 namespace vj {
 namespace {
 
-using test::Hex;
+using test::HexDigest;
 
 std::string Mac(CHMAC& cl, const std::vector<unsigned char>& vCle, const std::string& s) {
   cl.SetKey(vCle.data(), static_cast<unsigned>(vCle.size()));
   cl.AddData(reinterpret_cast<const unsigned char*>(s.data()), static_cast<unsigned>(s.size()));
   std::vector<unsigned char> v(cl.dwGetDigestSize());
   cl.FinalDigest(v.data());
-  return Hex(v);
+  return HexDigest(v);
 }
 
 struct CasRFC {
@@ -132,14 +132,14 @@ TEST(CHMAC, NextMessageStartsAfreshWithTheSameKey) {
     cl.AddData(reinterpret_cast<const unsigned char*>(c.sDonnees.data()) + 10,
                static_cast<unsigned>(c.sDonnees.size() - 10));
     cl.FinalDigest(v.data());
-    EXPECT_EQ(Hex(v), c.pszSha256);
+    EXPECT_EQ(HexDigest(v), c.pszSha256);
   }
   // A Reset in the middle of a message drops what was fed.
   cl.AddData(reinterpret_cast<const unsigned char*>("garbage"), 7);
   cl.Reset();
   cl.AddData(reinterpret_cast<const unsigned char*>(c.sDonnees.data()), static_cast<unsigned>(c.sDonnees.size()));
   cl.FinalDigest(v.data());
-  EXPECT_EQ(Hex(v), c.pszSha256);
+  EXPECT_EQ(HexDigest(v), c.pszSha256);
 }
 
 TEST(CHMAC, WithoutKeyIsTheEmptyKey) {
@@ -150,10 +150,10 @@ TEST(CHMAC, WithoutKeyIsTheEmptyKey) {
   cl.AddData(reinterpret_cast<const unsigned char*>("abc"), 3);
   cl.FinalDigest(v.data());
   // HMAC-SHA-256 with an empty key of "abc".
-  EXPECT_EQ(Hex(v), "fd7adb152c05ef80dccf50a1fa4c05d5a3ec6da95575fc312ae7c5d091836351");
+  EXPECT_EQ(HexDigest(v), "fd7adb152c05ef80dccf50a1fa4c05d5a3ec6da95575fc312ae7c5d091836351");
   // No data at all: the MAC of the empty message.
   cl.FinalDigest(v.data());
-  EXPECT_EQ(Hex(v), "b613679a0814d9ec772f95d778c35fc5ff1697c493715653c6c712144292c5ad");
+  EXPECT_EQ(HexDigest(v), "b613679a0814d9ec772f95d778c35fc5ff1697c493715653c6c712144292c5ad");
 }
 
 TEST(CHMAC, ReferenceCountReleasesItAndItsDigest) {

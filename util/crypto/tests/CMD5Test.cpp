@@ -18,7 +18,7 @@ std::string Md5(const std::string& s) {
   cl.AddData(reinterpret_cast<const unsigned char*>(s.data()), static_cast<unsigned>(s.size()));
   unsigned char aby[16];
   cl.FinalDigest(aby);
-  return test::Hex(aby, 16);
+  return test::HexDigest(aby, 16);
 }
 
 TEST(CMD5, KnownAnswersOfTheStandard) {
@@ -51,11 +51,11 @@ TEST(CMD5, ChunksGiveTheWholeAndFinalResets) {
     EXPECT_TRUE(cl.bDonneesAjoutees());
     unsigned char aby[16];
     cl.FinalDigest(aby);
-    EXPECT_EQ(test::Hex(aby, 16), sAttendu) << nMorceau;
+    EXPECT_EQ(test::HexDigest(aby, 16), sAttendu) << nMorceau;
     EXPECT_FALSE(cl.bDonneesAjoutees());
     cl.AddData(reinterpret_cast<const unsigned char*>("abc"), 3);  // a fresh message
     cl.FinalDigest(aby);
-    EXPECT_EQ(test::Hex(aby, 16), "900150983cd24fb0d6963f7d28e17f72");
+    EXPECT_EQ(test::HexDigest(aby, 16), "900150983cd24fb0d6963f7d28e17f72");
   }
   CMD5 cl;
   EXPECT_EQ(cl.dwGetDigestSize(), 16u);
@@ -85,7 +85,7 @@ TEST(CMD5, ThroughTheInterface) {
   pi->AddData(reinterpret_cast<const unsigned char*>("a"), 1);
   unsigned char aby[16];
   pi->FinalDigest(aby);
-  EXPECT_EQ(test::Hex(aby, 16), "0cc175b9c0f1b6a831c399e269772661");
+  EXPECT_EQ(test::HexDigest(aby, 16), "0cc175b9c0f1b6a831c399e269772661");
   EXPECT_EQ(pi->Release(), 0u);
 }
 

@@ -14,7 +14,7 @@
 namespace vj {
 namespace {
 
-using test::Hex;
+using test::HexDigest;
 
 const char kAbc[] = "abc";
 // FIPS 180-2's two-block messages for the 64-byte and the 128-byte blocks.
@@ -26,7 +26,7 @@ std::string Digest(IMessageDigest& cl, const std::string& s) {
   std::vector<unsigned char> v(cl.dwGetDigestSize());
   cl.AddData(reinterpret_cast<const unsigned char*>(s.data()), static_cast<unsigned>(s.size()));
   cl.FinalDigest(v.data());
-  return Hex(v);
+  return HexDigest(v);
 }
 
 struct CasSHA {
@@ -83,7 +83,7 @@ TEST(CSHA, ChunksGiveTheWholeAndFinalResets) {
       cl.AddData(nullptr, 0);
     }
     cl.FinalDigest(v.data());
-    EXPECT_EQ(Hex(v), c.pszAttendu);
+    EXPECT_EQ(HexDigest(v), c.pszAttendu);
     // FinalDigest left the digest ready for the next message.
     EXPECT_EQ(Digest(cl, c.sMessage), c.pszAttendu);
   }
@@ -101,7 +101,7 @@ TEST(CSHA, MillionA) {
     for (int i = 0; i < 1000; ++i) cl.AddData(reinterpret_cast<const unsigned char*>(sBloc.data()), 1000);
     std::vector<unsigned char> v(cl.dwGetDigestSize());
     cl.FinalDigest(v.data());
-    EXPECT_EQ(Hex(v), c.psz);
+    EXPECT_EQ(HexDigest(v), c.psz);
   }
 }
 
@@ -129,14 +129,14 @@ TEST(CSHA, PortableCodeGivesTheSameAnswers) {
     std::vector<unsigned char> v(cl.dwGetDigestSize());
     for (char ch : c.sMessage) cl.AddData(reinterpret_cast<const unsigned char*>(&ch), 1);
     cl.FinalDigest(v.data());
-    EXPECT_EQ(Hex(v), c.pszAttendu);
+    EXPECT_EQ(HexDigest(v), c.pszAttendu);
   }
   CSHA cl(SHA_METHOD_SHA256);
   const std::string sBloc(1000, 'a');
   for (int i = 0; i < 1000; ++i) cl.AddData(reinterpret_cast<const unsigned char*>(sBloc.data()), 1000);
   std::vector<unsigned char> v(32);
   cl.FinalDigest(v.data());
-  EXPECT_EQ(Hex(v), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
+  EXPECT_EQ(HexDigest(v), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
 }
 
 // Both paths agree on messages of every length around the block boundaries,
@@ -160,7 +160,7 @@ TEST(CSHA, LibcryptoAndPortableAgree) {
         pclPortable->AddData(reinterpret_cast<const unsigned char*>(s.data() + k), static_cast<unsigned>(std::min<size_t>(7, s.size() - k)));
       }
       pclPortable->FinalDigest(v.data());
-      ASSERT_EQ(sLib, Hex(v)) << n << " " << nLong;
+      ASSERT_EQ(sLib, HexDigest(v)) << n << " " << nLong;
     }
   }
 }
@@ -226,7 +226,7 @@ TEST(CSHA160, ChunksGiveTheWhole) {
   const std::string s(k448);
   for (char ch : s) cl.AddData(reinterpret_cast<const unsigned char*>(&ch), 1);
   cl.FinalDigest(v.data());
-  EXPECT_EQ(Hex(v), "9a0047045f12294e79b9665ccb6a1f158b9ac848");
+  EXPECT_EQ(HexDigest(v), "9a0047045f12294e79b9665ccb6a1f158b9ac848");
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ class CVJRandomEssai {
 
 namespace {
 
-using test::Hex;
+using test::HexDigest;
 
 TEST(CVJRandom, SeedingRekeysTheCipher) {
   CCryptRC5 clRC5(16);
@@ -90,8 +90,8 @@ TEST(CVJRandom, OneStepIsTheX917Sequence) {
   for (int i = 0; i < 8; ++i) V[i] = static_cast<u8>(T[i] ^ R[i]);
   ASSERT_TRUE(clMain.Crypt(V, 8));
 
-  EXPECT_EQ(Hex(CVJRandomEssai::Sortie(cl)), Hex(R, 8));
-  EXPECT_EQ(Hex(CVJRandomEssai::Graine(cl)), Hex(V, 8));
+  EXPECT_EQ(HexDigest(CVJRandomEssai::Sortie(cl)), HexDigest(R, 8));
+  EXPECT_EQ(HexDigest(CVJRandomEssai::Graine(cl)), HexDigest(V, 8));
 }
 
 TEST(CVJRandom, KernelSourceFillsBuffers) {
@@ -123,7 +123,7 @@ TEST(CVJRandom, XorBuf) {
   u8 a[4] = {0xff, 0x00, 0x0f, 0xaa};
   const u8 b[4] = {0x0f, 0x0f, 0x0f, 0x55};
   CVJRandom::__xorbuf(a, b, 4);
-  EXPECT_EQ(Hex(a, 4), "f00f00ff");
+  EXPECT_EQ(HexDigest(a, 4), "f00f00ff");
 }
 
 TEST(CVJRandom, ReferenceCounted) {

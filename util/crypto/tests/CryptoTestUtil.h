@@ -1,4 +1,5 @@
-// Hex helpers for the digest and cipher tests.
+// Hex helpers for the digest and cipher tests: lower-case hexadecimal
+// without separators, as published vectors print bytes.
 #pragma once
 
 #include <string>
@@ -6,7 +7,7 @@
 
 namespace vj::test {
 
-inline std::string Hex(const unsigned char* p, size_t n) {
+inline std::string HexDigest(const unsigned char* p, size_t n) {
   static const char kChiffres[] = "0123456789abcdef";
   std::string s;
   for (size_t i = 0; i < n; ++i) {
@@ -16,9 +17,9 @@ inline std::string Hex(const unsigned char* p, size_t n) {
   return s;
 }
 
-inline std::string Hex(const std::vector<unsigned char>& v) { return Hex(v.data(), v.size()); }
+inline std::string HexDigest(const std::vector<unsigned char>& v) { return HexDigest(v.data(), v.size()); }
 
-inline std::vector<unsigned char> Octets(const std::string& sHex) {
+inline std::vector<unsigned char> OctetsHex(const std::string& sHex) {
   std::vector<unsigned char> v;
   for (size_t i = 0; i + 1 < sHex.size(); i += 2) v.push_back(static_cast<unsigned char>(std::stoi(sHex.substr(i, 2), nullptr, 16)));
   return v;
@@ -39,7 +40,8 @@ inline constexpr STVecteurRC5 kVecteursRC5_32_12_16[] = {
     {"5269f149d41ba0152497574d7f153125", "65c178b284d197cc", "eb44e415da319824"},
 };
 
-inline std::vector<unsigned char> Octets(const char* psz, size_t n) {
+// The n bytes of a text as they stand.
+inline std::vector<unsigned char> OctetsTexte(const char* psz, size_t n) {
   return std::vector<unsigned char>(reinterpret_cast<const unsigned char*>(psz), reinterpret_cast<const unsigned char*>(psz) + n);
 }
 
