@@ -171,6 +171,7 @@ function(vj_unity)
     file(WRITE ${_fichier} "${_texte}\n")
     execute_process(COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/vj_unity_groups.py
                             --list ${_fichier} --batch ${VJ_UNITY_BATCH}
+                            --root ${PROJECT_SOURCE_DIR}
                     OUTPUT_VARIABLE _groupes RESULT_VARIABLE _rc)
     if(NOT _rc EQUAL 0)
       message(WARNING "unity batches of ${_cible} could not be computed: its sources compile one by one")

@@ -12,11 +12,11 @@ so that a batch keeps to neighbouring folders).
 
 The file-local names come from universal-ctags (tools/install-packages).
 
-A name that a source keeps and a header another source of its batch
-includes defines too is not seen here: the compiler tells it, and the
-source's name is changed.
+A source also clashes with another that includes (directly or not) a project
+header defining, other than as a function, a name the source keeps.
 
-Input:  --list FILE, one source path a line, in build order; --batch N.
+Input:  --list FILE, one source path a line, in build order; --batch N;
+        --root DIR, the tree whose headers are read.
 Output: one line a source, "<batch number> <path>", on standard output.
 """
 import argparse
@@ -76,10 +76,76 @@ def noms_locaux(sources):
     return locaux, macros
 
 
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
+GENRES_ENTETE = ("variable", "class", "struct", "union", "enum", "typedef", "enumerator")
+
+
+class CEntetes:
+    """The project's headers: what each includes, and the names other than
+    functions that each defines at namespace scope (functions only overload
+    a source's own)."""
+
+    def __init__(self, racine):
+        self.racine = racine
+        entetes = []
+        for dossier, sous, fichiers in os.walk(racine):
+            sous[:] = [d for d in sous if not d.startswith((".", "build"))]
+            entetes += [os.path.join(dossier, f) for f in fichiers if f.endswith(".h")]
+        self.noms = collections.defaultdict(set)
+        sortie = subprocess.run(
+            ["ctags", "--language-force=c++", "--fields=+sKZ", "--output-format=json", "-f", "-", "-L", "-"],
+            input="\n".join(entetes), capture_output=True, text=True, check=True).stdout
+        for ligne in sortie.splitlines():
+            try:
+                tag = json.loads(ligne)
+            except ValueError:
+                continue
+            if tag.get("_type") != "tag" or "__anon" in tag.get("scope", ""):
+                continue
+            if tag.get("kind") in GENRES_ENTETE and tag.get("scopeKind") in (None, "namespace", "enum"):
+                self.noms[tag["path"]].add(tag["name"])
+        self.inclus = {}
+        self.atteints = {}
+
+    def _inclus(self, chemin, texte=None):
+        if chemin not in self.inclus:
+            if texte is None:
+                try:
+                    with open(chemin, encoding="utf-8", errors="replace") as f:
+                        texte = f.read()
+                except OSError:
+                    texte = ""
+            trouves = []
+            for nom in INCLUDE.findall(texte):
+                for base in (self.racine, os.path.dirname(chemin)):
+                    candidat = os.path.normpath(os.path.join(base, nom))
+                    if os.path.isfile(candidat):
+                        trouves.append(candidat)
+                        break
+            self.inclus[chemin] = trouves
+        return self.inclus[chemin]
+
+    def noms_atteints(self, source, texte):
+        """The names that the headers a source includes, directly or not, define."""
+        vus = set()
+        pile = list(self._inclus(source, texte))
+        while pile:
+            h = pile.pop()
+            if h in vus:
+                continue
+            vus.add(h)
+            pile.extend(self._inclus(h))
+        noms = set()
+        for h in vus:
+            noms |= self.noms.get(h, set())
+        return noms
+
+
 def main():
     args = argparse.ArgumentParser()
     args.add_argument("--list", required=True)
     args.add_argument("--batch", type=int, required=True)
+    args.add_argument("--root", required=True)
     opts = args.parse_args()
     with open(opts.list, encoding="utf-8") as f:
         sources = [l.strip() for l in f if l.strip()]
@@ -103,8 +169,15 @@ def main():
     for s in sources:
         mots[s] = toutes_macros.intersection(MOT.findall(textes[s])) if toutes_macros else set()
 
+    # A name a source keeps that a header another source includes defines
+    # too is ambiguous once both share a batch.
+    entetes = CEntetes(os.path.abspath(opts.root))
+    des_entetes = {s: entetes.noms_atteints(os.path.abspath(s), textes[s]) for s in sources}
+
     def heurte(a, b):
-        return bool(locaux[a] & locaux[b]) or bool(restantes[a] & mots[b]) or bool(restantes[b] & mots[a])
+        return (bool(locaux[a] & locaux[b]) or bool(restantes[a] & mots[b]) or bool(restantes[b] & mots[a])
+                or bool((locaux[a] & des_entetes[b]) - des_entetes[a])
+                or bool((locaux[b] & des_entetes[a]) - des_entetes[b]))
 
     # Only the last few batches take a source, so that a batch keeps to
     # neighbouring folders, whose sources share most headers.
