@@ -7,7 +7,7 @@ using-declarations, the macros it leaves defined) meets the next sources of the 
 that keep the same name, or one that leaves a macro defined and another that
 uses the word, must not share a batch: this script puts each source in the
 first batch, in the order given (sources of one folder stay together), that
-has room and holds no source it clashes with (of the last four batches,
+has room and holds no source it clashes with (of the last eight batches,
 so that a batch keeps to neighbouring folders).
 
 The file-local names come from universal-ctags (tools/install-packages).
@@ -34,7 +34,7 @@ MACROS_DE_TEST = re.compile(
     r"REGISTER_TYPED_TEST_SUITE_P|INSTANTIATE_TEST_SUITE_P|INSTANTIATE_TYPED_TEST_SUITE_P|"
     r"MATCHER|MATCHER_P|MATCHER_P2|ACTION|ACTION_P)$")
 MOT = re.compile(r"[A-Za-z_][A-Za-z0-9_]*")
-UTILISE = re.compile(r"^\s*using\s+(?!namespace\b)[A-Za-z_][A-Za-z0-9_:]*::([A-Za-z_][A-Za-z0-9_]*)\s*;", re.M)
+UTILISE = re.compile(r"^\s*using\s+(?!namespace\b)((?:[A-Za-z_][A-Za-z0-9_]*::)+([A-Za-z_][A-Za-z0-9_]*))\s*;", re.M)
 
 
 def noms_locaux(sources):
@@ -157,9 +157,11 @@ def main():
     for s in sources:
         with open(s, encoding="utf-8", errors="replace") as f:
             textes[s] = f.read()
-        # A using-declaration ("using test::Octets;") takes its name into the
-        # source's namespace as well.
-        locaux[s].update(UTILISE.findall(textes[s]))
+    # A using-declaration ("using test::Octets;") takes its name into the
+    # source's namespace as well; two of one entity may meet.
+    utilises = {s: {nom: cible for cible, nom in UTILISE.findall(textes[s])} for s in sources}
+    for s in sources:
+        locaux[s].update(utilises[s])
     # A macro left defined (no #undef in its source) reaches every later
     # source of its batch: it clashes with any source using the word.
     restantes = {s: {m for m in macros[s] if not re.search(r"#\s*undef\s+" + m + r"\b", textes[s])}
@@ -174,8 +176,11 @@ def main():
     entetes = CEntetes(os.path.abspath(opts.root))
     des_entetes = {s: entetes.noms_atteints(os.path.abspath(s), textes[s]) for s in sources}
 
+    def communs(a, b):
+        return any(not (n in utilises[a] and utilises[a][n] == utilises[b].get(n)) for n in locaux[a] & locaux[b])
+
     def heurte(a, b):
-        return (bool(locaux[a] & locaux[b]) or bool(restantes[a] & mots[b]) or bool(restantes[b] & mots[a])
+        return (communs(a, b) or bool(restantes[a] & mots[b]) or bool(restantes[b] & mots[a])
                 or bool((locaux[a] & des_entetes[b]) - des_entetes[a])
                 or bool((locaux[b] & des_entetes[a]) - des_entetes[b]))
 
@@ -183,7 +188,7 @@ def main():
     # neighbouring folders, whose sources share most headers.
     lots = []  # [[source, ...], ...]
     for s in sources:
-        for lot in lots[-4:]:
+        for lot in lots[-8:]:
             if len(lot) < opts.batch and not any(heurte(s, autre) for autre in lot):
                 lot.append(s)
                 break
