@@ -13,7 +13,7 @@ so that a batch keeps to neighbouring folders).
 The file-local names come from universal-ctags (tools/install-packages).
 
 A source also clashes with another that includes (directly or not) a project
-header defining, other than as a function, a name the source keeps.
+header defining a name the source keeps.
 
 Input:  --list FILE, one source path a line, in build order; --batch N;
         --root DIR, the tree whose headers are read.
@@ -77,13 +77,13 @@ def noms_locaux(sources):
 
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
-GENRES_ENTETE = ("variable", "class", "struct", "union", "enum", "typedef", "enumerator")
+GENRES_ENTETE = ("function", "variable", "class", "struct", "union", "enum", "typedef", "enumerator")
 
 
 class CEntetes:
-    """The project's headers: what each includes, and the names other than
-    functions that each defines at namespace scope (functions only overload
-    a source's own)."""
+    """The project's headers: what each includes, and the names each defines
+    at namespace scope (a function too: one of the same parameters makes a
+    call ambiguous)."""
 
     def __init__(self, racine):
         self.racine = racine
