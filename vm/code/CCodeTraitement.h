@@ -323,7 +323,7 @@ class CCodeTraitement {
 
   // Sections: offsets from the header, 0 when absent.
   u32 m_nOffsetChaine = 0, m_nOffsetFinChaine = 0, m_nOffsetDebug = 0, m_nOffsetType = 0;
-  u32 m_nOffsetCache = 0, m_nOffsetProcedure = 0, m_nOffsetProcedureInterne = 0, m_nOffsetDescripteur = 0;
+  u32 m_nOffsetProcedure = 0, m_nOffsetProcedureInterne = 0, m_nOffsetDescripteur = 0;
   int m_nNbCacheDirect = 0;
   u32 m_nOffsetCacheDirect = 0;  // the direct-cache section (0: none)
   u32 m_nNbEntreeProcedure = 0;
