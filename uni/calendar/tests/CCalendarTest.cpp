@@ -14,10 +14,10 @@ extern const _stMyModuleInfo gstMyModuleInfo59;
 
 namespace {
 
-struct STLibere {
+struct STLibereCalendrier {
   void operator()(ICalendar* p) const { p->Release(); }
 };
-using PCalendrier = std::unique_ptr<ICalendar, STLibere>;
+using PCalendrier = std::unique_ptr<ICalendar, STLibereCalendrier>;
 
 CDateTime clDate(int nAnnee, int nMois, int nJour, int nHeure, int nMinute, int nSeconde = 0, int nMilli = 0) {
   CDateTime cl;

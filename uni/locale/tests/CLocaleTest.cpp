@@ -18,12 +18,12 @@ namespace {
 
 using U16 = std::u16string;
 
-const unsigned short* pU(const U16& s) { return reinterpret_cast<const unsigned short*>(s.c_str()); }
+const unsigned short* pULocale(const U16& s) { return reinterpret_cast<const unsigned short*>(s.c_str()); }
 
-struct STLibere {
+struct STLibereLocale {
   void operator()(ILocale* p) const { p->Release(); }
 };
-using PLocale = std::unique_ptr<ILocale, STLibere>;
+using PLocale = std::unique_ptr<ILocale, STLibereLocale>;
 
 PLocale pLocale(const char* pszNom) { return PLocale(CLocale::pclCreate(icu::Locale(pszNom), nullptr)); }
 
@@ -40,10 +40,10 @@ TEST(LocaleCollation, APrefixBeforeFFFFSortsAboveEveryTextItStarts) {
       {u"a", ILocale::RC_SUPERIEUR},
   };
   for (const auto& st : tab) {
-    EXPECT_EQ(pl->eCompareQBUTF16(pU(sCle), pU(st.s), -1), st.e) << std::string(st.s.begin(), st.s.end());
+    EXPECT_EQ(pl->eCompareQBUTF16(pULocale(sCle), pULocale(st.s), -1), st.e) << std::string(st.s.begin(), st.s.end());
     // And the other way round.
-    EXPECT_EQ(pl->eCompareQBUTF16(pU(st.s), pU(sCle), -1), -st.e);
-    EXPECT_EQ(pl->eCompareQBUTF16Len(pU(sCle), 3, pU(st.s), static_cast<int>(st.s.size())), st.e);
+    EXPECT_EQ(pl->eCompareQBUTF16(pULocale(st.s), pULocale(sCle), -1), -st.e);
+    EXPECT_EQ(pl->eCompareQBUTF16Len(pULocale(sCle), 3, pULocale(st.s), static_cast<int>(st.s.size())), st.e);
   }
   const std::wstring sCleW = L"ab\xFFFF";
   EXPECT_EQ(pl->eCompareQBWide(sCleW.c_str(), L"abz", -1), ILocale::RC_SUPERIEUR);
@@ -53,17 +53,17 @@ TEST(LocaleCollation, APrefixBeforeFFFFSortsAboveEveryTextItStarts) {
 
 TEST(LocaleCollation, OfTwoPrefixesTheShorterIsTheGreater) {
   PLocale pl = pLocale("fr");
-  EXPECT_EQ(pl->eCompareQBUTF16(pU(u"a\xFFFF"), pU(u"ab\xFFFF"), -1), ILocale::RC_SUPERIEUR);
-  EXPECT_EQ(pl->eCompareQBUTF16(pU(u"ab\xFFFF"), pU(u"a\xFFFF"), -1), ILocale::RC_INFERIEUR);
-  EXPECT_EQ(pl->eCompareQBUTF16(pU(u"ab\xFFFF"), pU(u"ab\xFFFF"), -1), ILocale::RC_EGAL);
-  EXPECT_EQ(pl->eCompareQBUTF16(pU(u"b\xFFFF"), pU(u"ab\xFFFF"), -1), ILocale::RC_SUPERIEUR);
+  EXPECT_EQ(pl->eCompareQBUTF16(pULocale(u"a\xFFFF"), pULocale(u"ab\xFFFF"), -1), ILocale::RC_SUPERIEUR);
+  EXPECT_EQ(pl->eCompareQBUTF16(pULocale(u"ab\xFFFF"), pULocale(u"a\xFFFF"), -1), ILocale::RC_INFERIEUR);
+  EXPECT_EQ(pl->eCompareQBUTF16(pULocale(u"ab\xFFFF"), pULocale(u"ab\xFFFF"), -1), ILocale::RC_EGAL);
+  EXPECT_EQ(pl->eCompareQBUTF16(pULocale(u"b\xFFFF"), pULocale(u"ab\xFFFF"), -1), ILocale::RC_SUPERIEUR);
   // The length bounds the measure: within two units neither is a prefix.
-  EXPECT_EQ(pl->eCompareQBUTF16(pU(u"ab\xFFFF"), pU(u"ab"), 2), ILocale::RC_EGAL);
+  EXPECT_EQ(pl->eCompareQBUTF16(pULocale(u"ab\xFFFF"), pULocale(u"ab"), 2), ILocale::RC_EGAL);
   // Each within its own length: compared as they are.
-  EXPECT_EQ(pl->eCompareQBUTF16Len(pU(u"a\xFFFF"), 2, pU(u"ab\xFFFF"), 3), ILocale::RC_INFERIEUR);
+  EXPECT_EQ(pl->eCompareQBUTF16Len(pULocale(u"a\xFFFF"), 2, pULocale(u"ab\xFFFF"), 3), ILocale::RC_INFERIEUR);
   // Null texts are empty.
   EXPECT_EQ(pl->eCompareQBUTF16(nullptr, nullptr, -1), ILocale::RC_EGAL);
-  EXPECT_EQ(pl->eCompareQBUTF16(pU(u"a"), nullptr, -1), ILocale::RC_SUPERIEUR);
+  EXPECT_EQ(pl->eCompareQBUTF16(pULocale(u"a"), nullptr, -1), ILocale::RC_SUPERIEUR);
   EXPECT_EQ(pl->eCompareQBWide(nullptr, L"a", -1), ILocale::RC_INFERIEUR);
 }
 
@@ -86,7 +86,7 @@ TEST(LocaleCollation, TheStrengthTable) {
     pl->SetParamsComparaison(st.bCasse, st.bAccent, st.bTroisieme);
     const std::string sCas = std::to_string(st.bCasse) + std::to_string(st.bAccent) + std::to_string(st.bTroisieme);
     EXPECT_EQ(pl->eCompareWide(L"a", L"A", -1), st.eCasse) << sCas;
-    EXPECT_EQ(pl->eCompareUTF16(pU(u"a"), pU(u"à"), -1), st.eAccent) << sCas;
+    EXPECT_EQ(pl->eCompareUTF16(pULocale(u"a"), pULocale(u"à"), -1), st.eAccent) << sCas;
   }
   auto* pcl = static_cast<CLocale*>(pl.get());
   pl->SetParamsComparaison(false, true, false);
@@ -99,7 +99,7 @@ TEST(LocaleCollation, ComparisonsWithALength) {
   PLocale pl = pLocale("en");
   EXPECT_EQ(pl->eCompareWide(L"abcX", L"abcY", 3), ILocale::RC_EGAL);
   EXPECT_EQ(pl->eCompareWide(L"abcX", L"abcY", -1), ILocale::RC_INFERIEUR);
-  EXPECT_EQ(pl->eCompareUTF16(pU(u"abcX"), pU(u"abcY"), 3), ILocale::RC_EGAL);
+  EXPECT_EQ(pl->eCompareUTF16(pULocale(u"abcX"), pULocale(u"abcY"), 3), ILocale::RC_EGAL);
   EXPECT_EQ(pl->eCompareWide(L"ab", L"abc", 10), ILocale::RC_INFERIEUR);
   EXPECT_EQ(pl->eCompareWide(nullptr, nullptr, -1), ILocale::RC_EGAL);
 }
@@ -109,8 +109,8 @@ TEST(LocaleCollation, EqualTextsHashEqual) {
   pl->SetParamsComparaison(true, true, false);
   ASSERT_EQ(pl->eCompareWide(L"Élève", L"eleve", -1), ILocale::RC_EGAL);
   EXPECT_EQ(pl->dwHashWide(L"Élève"), pl->dwHashWide(L"eleve"));
-  EXPECT_EQ(pl->dwHash(pU(u"Élève"), -1), pl->dwHashWide(L"eleve"));
-  EXPECT_EQ(pl->dwHash(pU(u"elevexyz"), 5), pl->dwHashWide(L"eleve"));
+  EXPECT_EQ(pl->dwHash(pULocale(u"Élève"), -1), pl->dwHashWide(L"eleve"));
+  EXPECT_EQ(pl->dwHash(pULocale(u"elevexyz"), 5), pl->dwHashWide(L"eleve"));
   EXPECT_NE(pl->dwHashWide(L"eleve"), pl->dwHashWide(L"elevf"));
   EXPECT_EQ(pl->dwHash(nullptr, -1), pl->dwHashWide(L""));
 }

@@ -16,13 +16,13 @@ namespace {
 using U16 = std::u16string;
 constexpr unsigned int kTOUT = UINT_MAX;  // -1: up to the terminator
 
-const unsigned short* pU(const U16& s) { return reinterpret_cast<const unsigned short*>(s.c_str()); }
+const unsigned short* pUManager(const U16& s) { return reinterpret_cast<const unsigned short*>(s.c_str()); }
 
 U16 sMap2(const U16& s, unsigned int nCapacite, bool bPonct, bool bAccent, IUnicodeManager::eCASE e,
           unsigned int nLongueur = kTOUT) {
   CUnicodeManager cl;
   std::vector<unsigned short> tab(nCapacite + 2, 0x2A);
-  cl.MapString2(tab.data(), nCapacite, pU(s), nLongueur, bPonct, bAccent, e);
+  cl.MapString2(tab.data(), nCapacite, pUManager(s), nLongueur, bPonct, bAccent, e);
   if (nCapacite == 0) {
     EXPECT_EQ(tab[0], 0x2A);
     return u"<untouched>";
@@ -72,10 +72,10 @@ TEST(MapString2, TheLengthCutsTheTextAndANullTextIsEmpty) {
   unsigned short tab[4] = {0x2A, 0x2A, 0x2A, 0x2A};
   cl.MapString2(tab, 4, nullptr, kTOUT, true, true, IUnicodeManager::CASE_MAJUSCULE);
   EXPECT_EQ(tab[0], 0);
-  cl.MapString2(nullptr, 4, pU(u"abc"), kTOUT, true, true, IUnicodeManager::CASE_MAJUSCULE);
+  cl.MapString2(nullptr, 4, pUManager(u"abc"), kTOUT, true, true, IUnicodeManager::CASE_MAJUSCULE);
   // In place.
   U16 s = u"Été";
-  cl.MapString2(reinterpret_cast<unsigned short*>(s.data()), 4, pU(s), kTOUT, false, true,
+  cl.MapString2(reinterpret_cast<unsigned short*>(s.data()), 4, pUManager(s), kTOUT, false, true,
                 IUnicodeManager::CASE_MAJUSCULE);
   EXPECT_EQ(U16(s.c_str()), u"ETE");
 }

@@ -14,10 +14,10 @@ extern const _stMyModuleInfo gstMyModuleInfo59;
 
 namespace {
 
-struct STLibere {
+struct STLibereRegExp {
   void operator()(IRegExp* p) const { p->Release(); }
 };
-using PRegExp = std::unique_ptr<IRegExp, STLibere>;
+using PRegExp = std::unique_ptr<IRegExp, STLibereRegExp>;
 
 TEST(RegExp, TheDotMatchesALineFeedAndAMatchAnywhereCounts) {
   PRegExp p(CRegExpICU::pclCreate(nullptr));

@@ -14,10 +14,10 @@ namespace {
 
 using S = ILocalizedSymbols;
 
-struct STLibere {
+struct STLibereSymboles {
   void operator()(ILocalizedSymbols* p) const { p->Release(); }
 };
-using PSymboles = std::unique_ptr<ILocalizedSymbols, STLibere>;
+using PSymboles = std::unique_ptr<ILocalizedSymbols, STLibereSymboles>;
 
 class Symboles : public test::CTestAllocateurCompte {
  protected:
