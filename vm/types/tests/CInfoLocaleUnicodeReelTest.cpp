@@ -4,6 +4,7 @@
 
 #include <cwchar>
 
+#include "include/ILibShop.h"
 #include "include/ILocale.h"
 #include "tests/support/FakeInfoLocale.h"
 #include "tests/support/UnicodeReel.h"
@@ -67,6 +68,43 @@ TEST_F(InfoLocaleUnicodeReel, TheLatinVariantIsNotNeededWithACollator) {
   test::CInfoLocaleScope clScope(&m_cl);
   EXPECT_FALSE(CInfoLocale::s_CompareStringLogiqueCompatLatinNecessaire());
   EXPECT_EQ(STR_nCompareW(L"\xE9l\xE8ve", L"ELEVE", STRCMP_STANDARD), 0);
+}
+
+// The shop of the machine's global information for a test's scope.
+class CShopGlobalScope {
+ public:
+  explicit CShopGlobalScope(ILibShop* pi) : m_piAvant(CInformationDLL::ms_piLibShop) {
+    CInformationDLL::ms_piLibShop = pi;
+  }
+  ~CShopGlobalScope() { CInformationDLL::ms_piLibShop = m_piAvant; }
+  CShopGlobalScope(const CShopGlobalScope&) = delete;
+  CShopGlobalScope& operator=(const CShopGlobalScope&) = delete;
+
+ private:
+  ILibShop* m_piAvant;
+};
+
+TEST(InfoLocaleShop, TheStartAsksTheShopForTheUnicodeLibrarysManager) {
+  test::CUnicodeReel clUnicode(VJ_UNI_DIR);
+  CShopGlobalScope clScope(clUnicode.pclGetShop());
+  CInfoLocale cl;
+  cl.InitInfoLocale();
+  ASSERT_NE(cl.piGetUnicodeManager(), nullptr);
+  EXPECT_EQ(cl.piGetUnicodeManager(), clUnicode.piGetManager());
+  for (int i = 0; i < 8; ++i) EXPECT_NE(cl.piGetLocalePrereglee(i), nullptr) << i;
+  cl.vSetCurrentLocale(0, 0x041D);
+  EXPECT_EQ(cl.vnCompareString(0x041D, 0, L"\xE4" L"a", -1, L"za", -1), 1);
+  cl.TermInfoLocale();
+  EXPECT_EQ(cl.piGetUnicodeManager(), nullptr);
+}
+
+TEST(InfoLocaleShop, WithoutTheLibraryTheLatinRulesStay) {
+  test::CUnicodeReel clUnicode(L"/nulle/part");
+  CShopGlobalScope clScope(clUnicode.pclGetShop());
+  CInfoLocale cl;
+  cl.InitInfoLocale();
+  EXPECT_EQ(cl.piGetUnicodeManager(), nullptr);
+  EXPECT_EQ(cl.vnCompareString(0x040C, INFOLOC_IGNORE_CASSE | INFOLOC_IGNORE_ACCENT, L"\xE9t\xE9", -1, L"ETE", -1), 0);
 }
 
 }  // namespace
