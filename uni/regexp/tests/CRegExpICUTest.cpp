@@ -76,6 +76,13 @@ TEST(RegExp, CompileErrorsByKind) {
     EXPECT_EQ(clErreur.nGetUserErrorCode(), st.nErreur) << st.pszPattern;
     EXPECT_NE(std::wstring(clErreur.pszGetUserMessage()).find(st.pszPattern), std::wstring::npos);
   }
+  // The line and the offset where ICU stopped are in the message.
+  PRegExp p(CRegExpICU::pclCreate(nullptr));
+  CXError clErreur(&gstMyModuleInfo59);
+  EXPECT_FALSE(p->vbCompile(L"abc)", &clErreur));
+  ASSERT_EQ(clErreur.nGetUserErrorCode(), ERRUNI_REGEXP_POSITION);
+  EXPECT_NE(std::wstring(clErreur.pszGetUserMessage()).find(L"line 1, character 4"), std::wstring::npos)
+      << clErreur.pszGetUserMessage();
 }
 
 TEST(RegExp, AnErrorWithoutAPositionIsUserErrorSeven) {
@@ -93,6 +100,11 @@ TEST(RegExp, AnErrorWithoutAPositionIsUserErrorSeven) {
   EXPECT_NE(s.find(L"line 2"), std::wstring::npos) << s;
   EXPECT_NE(s.find(L"character 5"), std::wstring::npos) << s;
   CRegExpICU::sUErrorCode2CXError(L"x", U_REGEX_INTERNAL_ERROR, st, nullptr);
+  // A malformed set wins over the position.
+  for (UErrorCode e : {U_MALFORMED_SET, U_REGEX_INVALID_RANGE, U_REGEX_PROPERTY_SYNTAX}) {
+    CRegExpICU::sUErrorCode2CXError(L"[", e, st, &clErreur);
+    EXPECT_EQ(clErreur.nGetUserErrorCode(), ERRUNI_REGEXP_ENSEMBLE);
+  }
 }
 
 }  // namespace
