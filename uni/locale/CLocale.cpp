@@ -120,10 +120,11 @@ ILocale::eResultatComparaison CLocale::eCompareQBWide(const wchar_t* psz1, const
 
 ILocale::eResultatComparaison CLocale::eCompareUTF16(const unsigned short* psz1, const unsigned short* psz2,
                                                      int nLongueur) {
+  // Each text within the length and no further than its 0, which the
+  // collation ignores anyway: a length longer than a text never reads past it.
   const UChar* p1 = pU16Locale(psz1);
   const UChar* p2 = pU16Locale(psz2);
-  if (nLongueur < 0) return __eCompare(p1, -1, p2, -1);
-  return __eCompare(p1, nLongueur, p2, nLongueur);
+  return __eCompare(p1, nLongueurComparee(p1, nLongueur), p2, nLongueurComparee(p2, nLongueur));
 }
 
 ILocale::eResultatComparaison CLocale::eCompareWide(const wchar_t* psz1, const wchar_t* psz2, int nLongueur) {

@@ -102,6 +102,9 @@ TEST(LocaleCollation, ComparisonsWithALength) {
   EXPECT_EQ(pl->eCompareUTF16(pULocale(u"abcX"), pULocale(u"abcY"), 3), ILocale::RC_EGAL);
   EXPECT_EQ(pl->eCompareWide(L"ab", L"abc", 10), ILocale::RC_INFERIEUR);
   EXPECT_EQ(pl->eCompareWide(nullptr, nullptr, -1), ILocale::RC_EGAL);
+  // A length beyond a text stops at its end.
+  EXPECT_EQ(pl->eCompareUTF16(pULocale(u"ab"), pULocale(u"abc"), 50), ILocale::RC_INFERIEUR);
+  EXPECT_EQ(pl->eCompareUTF16(pULocale(u"ab"), pULocale(u"ab"), 50), ILocale::RC_EGAL);
 }
 
 TEST(LocaleCollation, EqualTextsHashEqual) {
