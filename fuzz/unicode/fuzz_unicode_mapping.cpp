@@ -100,12 +100,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
   {
     vj::CUnicodeRenderer clRenderer;
     vj::CXYString<wchar_t> cl;
-    const auto eDirection = (byOptions & 1) != 0 ? vj::IUnicodeRenderer::TD_DROITE_GAUCHE
-                                                 : vj::IUnicodeRenderer::TD_GAUCHE_DROITE;
+    const auto eDirection =
+        (byOptions & 1) != 0 ? vj::IUnicodeRenderer::TD_DROITE_GAUCHE : vj::IUnicodeRenderer::TD_GAUCHE_DROITE;
     const bool bFaconne = (byOptions & 2) != 0;
     if (clRenderer.bReorderText(tabWide.data(), &cl, eDirection, bFaconne ? 1 : 0, nullptr) && !bFaconne) {
       std::vector<wchar_t> tabAvant;
-      for (unsigned int i = 0; i < nWide && tabWide[i] != 0; ++i) tabAvant.push_back(static_cast<wchar_t>(vj::nPointCode(tabWide[i])));
+      for (unsigned int i = 0; i < nWide && tabWide[i] != 0; ++i)
+        tabAvant.push_back(static_cast<wchar_t>(vj::nPointCode(tabWide[i])));
       std::vector<wchar_t> tabApres(cl.pszGet(), cl.pszGet() + cl.nGetLongueur());
       std::sort(tabAvant.begin(), tabAvant.end());
       std::sort(tabApres.begin(), tabApres.end());

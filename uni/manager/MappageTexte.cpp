@@ -19,8 +19,10 @@ constexpr UChar32 kMARQUE_DERNIERE = 0x036F;
 
 UChar32 nCasseMappage(UChar32 c, IUnicodeManager::eCASE eCasse) {
   UChar32 n = c;
-  if (eCasse == IUnicodeManager::CASE_MAJUSCULE) n = u_toupper(c);
-  else if (eCasse == IUnicodeManager::CASE_MINUSCULE) n = u_tolower(c);
+  if (eCasse == IUnicodeManager::CASE_MAJUSCULE)
+    n = u_toupper(c);
+  else if (eCasse == IUnicodeManager::CASE_MINUSCULE)
+    n = u_tolower(c);
   return U16_LENGTH(n) == U16_LENGTH(c) ? n : c;
 }
 
@@ -169,7 +171,8 @@ void MapperUTF8(CKLBIN* pclDest, const char* pSrc, long nOctets, bool bIgnoreAcc
   }
   std::string s;
   clCasse.toUTF8String(s);
-  if (s.empty() || pclDest->nAssign(reinterpret_cast<const unsigned char*>(s.data()), static_cast<int>(s.size()), 0) != 0) {
+  if (s.empty() ||
+      pclDest->nAssign(reinterpret_cast<const unsigned char*>(s.data()), static_cast<int>(s.size()), 0) != 0) {
     pclDest->Vide();
   }
 }

@@ -5,9 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "include/ICalendar.h"
 #include "include/ILocale.h"
+#include "include/ILocalizedSymbols.h"
+#include "include/IRegExp.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "uni/manager/CUnicodeManager.h"
+#include "uni/module/ErrorDef59.h"
+#include "util/errors/CXError.h"
 #include "util/strings/CKLBIN.h"
 
 namespace vj {
@@ -54,7 +59,11 @@ TEST(MapString2, SortAndSearchForms) {
       // A decomposed accent goes as well.
       {u"e\u0301t\u0301e", 8, false, true, IUnicodeManager::CASE_AUCUNE, u"ete"},
       // An unpaired surrogate is kept as it is, a pair is never split.
-      {u"a\xD800" u"b", 8, false, false, IUnicodeManager::CASE_MAJUSCULE, u"A\xD800" u"B"},
+      {u"a\xD800"
+       u"b",
+       8, false, false, IUnicodeManager::CASE_MAJUSCULE,
+       u"A\xD800"
+       u"B"},
       {u"a\U0001F600", 3, false, true, IUnicodeManager::CASE_AUCUNE, u"a"},
       {u"a\U0001F600", 3, false, false, IUnicodeManager::CASE_AUCUNE, u"a"},
       {u"\U00010428", 3, false, false, IUnicodeManager::CASE_MAJUSCULE, u"\U00010400"},
@@ -132,11 +141,21 @@ TEST_F(ManagerAvecAllocateur, UTF8FormsReplaceWhatIsMalformed) {
   m_cl.MapStringUTF8(&cl, "\xC3\xA9t\xC3\xA9", kTOUT, false, true);
   EXPECT_EQ(sOctets(cl), "\xC3\x89T\xC3\x89");
   // No case, no accents: the bytes as they are, malformed or not.
-  m_cl.MapStringUTF8(&cl, "a\xFF" "b", 3, false, false);
-  EXPECT_EQ(sOctets(cl), "a\xFF" "b");
+  m_cl.MapStringUTF8(&cl,
+                     "a\xFF"
+                     "b",
+                     3, false, false);
+  EXPECT_EQ(sOctets(cl),
+            "a\xFF"
+            "b");
   // Otherwise a malformed sequence becomes U+FFFD, and a 0 ends the text.
-  m_cl.MapStringUTF8Case(&cl, "a\xFF" "b\xE2\x82", 5, false, IUnicodeManager::CASE_MAJUSCULE);
-  EXPECT_EQ(sOctets(cl), "A\xEF\xBF\xBD" "B\xEF\xBF\xBD");
+  m_cl.MapStringUTF8Case(&cl,
+                         "a\xFF"
+                         "b\xE2\x82",
+                         5, false, IUnicodeManager::CASE_MAJUSCULE);
+  EXPECT_EQ(sOctets(cl),
+            "A\xEF\xBF\xBD"
+            "B\xEF\xBF\xBD");
   m_cl.MapStringUTF8Case(&cl, "ab\0cd", 5, false, IUnicodeManager::CASE_MAJUSCULE);
   EXPECT_EQ(sOctets(cl), "AB");
   // An encoded surrogate is malformed too.
@@ -152,8 +171,8 @@ TEST(UnicodeManager, SpacePunctuationControlOrSymbol) {
   for (wchar_t c : {L' ', L'\t', L'\x1F', L'\x85', L'\u20AC', L',', L'\u00A0', L'\u2028', L'\u200B', L'+', L'$'}) {
     EXPECT_TRUE(cl.bIsSpaceOrPunctuationOrControlOrSymbol(c)) << static_cast<int>(c);
   }
-  for (wchar_t c : {L'a', L'Z', L'é', L'0', L'9', L'\u05D0', static_cast<wchar_t>(0x110000),
-                    static_cast<wchar_t>(-5)}) {
+  for (wchar_t c :
+       {L'a', L'Z', L'é', L'0', L'9', L'\u05D0', static_cast<wchar_t>(0x110000), static_cast<wchar_t>(-5)}) {
     EXPECT_FALSE(cl.bIsSpaceOrPunctuationOrControlOrSymbol(c)) << static_cast<int>(c);
   }
 }
@@ -199,6 +218,56 @@ TEST(UnicodeManager, LocalesByNameAndByLCID) {
   ASSERT_NE(pi, nullptr);
   EXPECT_EQ(pi->eCompareWide(L"a", L"A", -1), ILocale::RC_INFERIEUR);
   pi->Release();
+}
+
+TEST_F(ManagerAvecAllocateur, EveryEntryIsSafeOnBadInput) {
+  // Null names are the root locale; an overlong one is refused with user
+  // error 1, or served: never a crash.
+  for (ILocale* pi :
+       {m_cl.piGetLocale(nullptr, nullptr, 0, 0), m_cl.piGetLocale(nullptr, nullptr, nullptr, nullptr, 0, 1),
+        m_cl.piGetLocale("\t\t\t\t", nullptr, 0, 0), m_cl.piGetLocale("zz\tZZ\tQQQ", nullptr, 0, 0)}) {
+    ASSERT_NE(pi, nullptr);
+    EXPECT_EQ(pi->eCompareWide(L"a", L"b", -1), ILocale::RC_INFERIEUR);
+    pi->Release();
+  }
+  const std::string sLong(5000, 'x');
+  CXError clErreur(nullptr);
+  if (ILocale* pi = m_cl.piGetLocale(sLong.c_str(), &clErreur, 0, 0))
+    pi->Release();
+  else
+    EXPECT_EQ(clErreur.nGetUserErrorCode(), ERRUNI_LOCALE);
+  for (ILocalizedSymbols* pi : {m_cl.piGetLocalizedSymbols(nullptr, nullptr), m_cl.piGetLocalizedSymbols(0u, nullptr),
+                                m_cl.piGetLocalizedSymbols(0x040Cu, nullptr)}) {
+    ASSERT_NE(pi, nullptr);
+    pi->getWeekday(1, ILocalizedSymbols::SF_COMPLET, ILocalizedSymbols::SC_LOCALE);
+    pi->getMaxSizeOfMonth(nullptr, nullptr, nullptr, nullptr);
+    pi->Release();
+  }
+  EXPECT_EQ(m_cl.GetLCIDFromISO(nullptr, nullptr, nullptr), 0u);
+  EXPECT_EQ(m_cl.GetLocaleNameFromEnglishCountry(nullptr), nullptr);
+  ICalendar* piCalendrier = m_cl.piGetCalendar(nullptr);
+  ASSERT_NE(piCalendrier, nullptr);
+  EXPECT_EQ(piCalendrier->Release(), 0);
+  IRegExp* piRegExp = m_cl.piGetRegExp(nullptr);
+  ASSERT_NE(piRegExp, nullptr);
+  EXPECT_FALSE(piRegExp->vbCompile(nullptr, nullptr) && piRegExp->vbMatch(nullptr, nullptr));
+  EXPECT_EQ(piRegExp->Release(), 0);
+  // Empty outputs are not written, lengths of -1 read up to the 0.
+  wchar_t szW[2] = {L'#', L'#'};
+  m_cl.MapStringW(szW, 0, L"abc", kTOUT, true, true, IUnicodeManager::CASE_MAJUSCULE);
+  EXPECT_EQ(szW[0], L'#');
+  m_cl.MapStringW(szW, 1, L"abc", kTOUT, true, true, IUnicodeManager::CASE_MAJUSCULE);
+  EXPECT_EQ(szW[0], 0);
+  EXPECT_EQ(szW[1], L'#');
+  m_cl.MapStringW(szW, 2, nullptr, kTOUT, false, false, IUnicodeManager::CASE_AUCUNE);
+  EXPECT_EQ(szW[0], 0);
+  unsigned short tab[2] = {0x2A, 0x2A};
+  m_cl.MapStringWU2(tab, 1, L"abc", kTOUT, false, false, IUnicodeManager::CASE_AUCUNE);
+  EXPECT_EQ(tab[0], 0);
+  EXPECT_EQ(tab[1], 0x2A);
+  m_cl.MapString(tab, 0, pUManager(u"abc"), kTOUT, false, false);
+  m_cl.MapStringWU(nullptr, 5, L"abc", kTOUT, false, false);
+  EXPECT_EQ(m_cl.nMapStringSizeW(L"abc", 0, false, false, IUnicodeManager::CASE_AUCUNE), 0);
 }
 
 }  // namespace
