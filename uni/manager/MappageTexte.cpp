@@ -1,6 +1,6 @@
 #include "uni/manager/MappageTexte.h"
 
-#include <unicode/normalizer2.h>
+#include <unicode/unorm2.h>
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
 
@@ -47,33 +47,74 @@ int32_t nEcritMappe(UChar* pDest, int32_t nMax, const UChar* p, int32_t n, bool 
 
 bool bEstPonctuationUni(UChar32 c) { return u_isUWhiteSpace(c) || u_ispunct(c); }
 
-bool bFormeSansAccents(const icu::UnicodeString& clSource, bool bIgnorePonctuation, icu::UnicodeString& clSortie) {
+namespace {
+
+// The normalisation of n units into a buffer reserved for it: measured
+// first when the buffer in place is too small. The units written, -1 when
+// ICU fails.
+template <typename TTampon>
+int32_t nNormalise(const UNormalizer2* pForme, const UChar* p, int32_t n, TTampon& clTampon, int32_t nPlace) {
   UErrorCode nStatut = U_ZERO_ERROR;
-  const icu::Normalizer2* pNFD = icu::Normalizer2::getNFDInstance(nStatut);
-  const icu::Normalizer2* pNFC = icu::Normalizer2::getNFCInstance(nStatut);
-  if (U_FAILURE(nStatut)) {
-    clSortie.setToBogus();
+  int32_t nEcrit = unorm2_normalize(pForme, p, n, clTampon.p(), nPlace, &nStatut);
+  if (nStatut == U_BUFFER_OVERFLOW_ERROR || nStatut == U_STRING_NOT_TERMINATED_WARNING) {
+    if (nEcrit < 0 || !clTampon.bReserve(static_cast<std::size_t>(nEcrit) + 1)) return -1;
+    nStatut = U_ZERO_ERROR;
+    nPlace = nEcrit + 1;
+    nEcrit = unorm2_normalize(pForme, p, n, clTampon.p(), nPlace, &nStatut);
+  }
+  if (U_FAILURE(nStatut) || nEcrit < 0 || nEcrit >= nPlace) return -1;
+  return nEcrit;
+}
+
+// The decomposition's scratch room: 2,048 bytes in place.
+constexpr std::size_t kUNITES_DECOMPOSITION = 1024;
+
+}  // namespace
+
+bool bFormeSansAccents(const UChar* p, int32_t n, bool bIgnorePonctuation, CTexteUTF16& clSortie) {
+  UErrorCode nStatut = U_ZERO_ERROR;
+  const UNormalizer2* pNFD = unorm2_getNFDInstance(&nStatut);
+  const UNormalizer2* pNFC = unorm2_getNFCInstance(&nStatut);
+  if (U_FAILURE(nStatut) || n < 0) {
+    clSortie.bReserve(0);
     return false;
   }
-  const icu::UnicodeString clDecompose = pNFD->normalize(clSource, nStatut);
-  if (U_FAILURE(nStatut)) {
-    clSortie.setToBogus();
+  CTamponPile<UChar, kUNITES_DECOMPOSITION> clDecompose;
+  const int32_t nDecompose = nNormalise(pNFD, p, n, clDecompose, static_cast<int32_t>(kUNITES_DECOMPOSITION));
+  if (nDecompose < 0) {
+    clSortie.bReserve(0);
     return false;
   }
-  icu::UnicodeString clGarde;
-  for (int32_t i = 0; i < clDecompose.length();) {
-    const UChar32 c = clDecompose.char32At(i);
-    i += U16_LENGTH(c);
+  // The marks (and the punctuation) are dropped in place.
+  UChar* pGarde = clDecompose.p();
+  int32_t nGarde = 0;
+  for (int32_t i = 0; i < nDecompose;) {
+    UChar32 c;
+    U16_NEXT(pGarde, i, nDecompose, c);
     if (c >= kMARQUE_PREMIERE && c <= kMARQUE_DERNIERE) continue;
     if (bIgnorePonctuation && bEstPonctuationUni(c)) continue;
-    clGarde.append(c);
+    U16_APPEND_UNSAFE(pGarde, nGarde, c);
   }
-  clSortie = pNFC->normalize(clGarde, nStatut);
-  if (U_FAILURE(nStatut) || clSortie.isBogus()) {
+  // Recomposing never lengthens a decomposed text: the room of the kept
+  // units is enough, which the measure checks all the same.
+  if (!clSortie.bReserve(nGarde)) return false;
+  const int32_t nCompose = nNormalise(pNFC, pGarde, nGarde, clSortie, nGarde + 1);
+  if (nCompose < 0) {
+    clSortie.bReserve(0);
+    return false;
+  }
+  clSortie.SetLongueur(nCompose);
+  return true;
+}
+
+bool bFormeSansAccents(const icu::UnicodeString& clSource, bool bIgnorePonctuation, icu::UnicodeString& clSortie) {
+  CTexteUTF16 clForme;
+  if (clSource.isBogus() || !bFormeSansAccents(clSource.getBuffer(), clSource.length(), bIgnorePonctuation, clForme)) {
     clSortie.setToBogus();
     return false;
   }
-  return true;
+  clSortie.setTo(clForme.p(), clForme.nLongueur());
+  return !clSortie.isBogus();
 }
 
 void MapperUTF16(UChar* pDest, unsigned int nCapacite, const UChar* pSrc, long nLongueur, bool bIgnorePonctuation,
@@ -93,13 +134,13 @@ void MapperUTF16(UChar* pDest, unsigned int nCapacite, const UChar* pSrc, long n
     pDest[nEcritMappe(pDest, nMax, pSrc, static_cast<int32_t>(nSource), bIgnorePonctuation, eCasse)] = 0;
     return;
   }
-  // The form is made aside (a copy of the source).
-  icu::UnicodeString clForme;
-  if (!bFormeSansAccents(icu::UnicodeString(pSrc, static_cast<int32_t>(nSource)), bIgnorePonctuation, clForme)) {
+  // The form is made aside: the source may be the output itself.
+  CTexteUTF16 clForme;
+  if (!bFormeSansAccents(pSrc, static_cast<int32_t>(nSource), bIgnorePonctuation, clForme)) {
     pDest[0] = 0;
     return;
   }
-  pDest[nEcritMappe(pDest, nMax, clForme.getBuffer(), clForme.length(), false, eCasse)] = 0;
+  pDest[nEcritMappe(pDest, nMax, clForme.p(), clForme.nLongueur(), false, eCasse)] = 0;
 }
 
 void MapperWideVersUTF16(UChar* pDest, unsigned int nCapacite, const wchar_t* pSrc, long nLongueur,
@@ -129,9 +170,13 @@ int nTailleMappageWide(const wchar_t* pSrc, long nLongueur, bool bIgnorePonctuat
   const long nCar = nLongueurWide(pSrc, nLongueur);
   if (nCar == 0 || nCar > kUNI_LONGUEUR_MAX) return 0;
   if (bIgnoreAccent) {
-    icu::UnicodeString clForme;
-    if (!bFormeSansAccents(clDepuisWide(pSrc, nCar), bIgnorePonctuation, clForme)) return 0;
-    return clForme.length();
+    CTexteUTF16 clSource;
+    CTexteUTF16 clForme;
+    if (!clSource.bDepuisWide(pSrc, nCar) ||
+        !bFormeSansAccents(clSource.p(), clSource.nLongueur(), bIgnorePonctuation, clForme)) {
+      return 0;
+    }
+    return clForme.nLongueur();
   }
   if (!bIgnorePonctuation) return static_cast<int>(nCar);
   int n = 0;

@@ -18,6 +18,7 @@
 namespace vj {
 
 class CKLBIN;
+class CTexteUTF16;
 
 // The length given by a caller: UINT32_MAX (-1) for no limit.
 inline long nLongueurAppelant(unsigned int n) { return n == 0xFFFFFFFFu ? -1 : static_cast<long>(n); }
@@ -25,9 +26,12 @@ inline long nLongueurAppelant(unsigned int n) { return n == 0xFFFFFFFFu ? -1 : s
 // Unicode white space or punctuation.
 bool bEstPonctuationUni(UChar32 c);
 
-// The accent path's form of a text: decomposed, stripped of combining marks
-// (and with bIgnorePonctuation of white space and punctuation), recomposed.
-// False (out bogus) when ICU fails.
+// The accent path's form of n units: decomposed (in a scratch buffer of
+// 2,048 bytes on the stack, the heap beyond), stripped of combining marks
+// (and with bIgnorePonctuation of white space and punctuation), recomposed
+// into clSortie. False (out empty) when ICU fails.
+bool bFormeSansAccents(const UChar* p, int32_t n, bool bIgnorePonctuation, CTexteUTF16& clSortie);
+// The same on ICU strings (out bogus on failure).
 bool bFormeSansAccents(const icu::UnicodeString& clSource, bool bIgnorePonctuation, icu::UnicodeString& clSortie);
 
 void MapperUTF16(UChar* pDest, unsigned int nCapacite, const UChar* pSrc, long nLongueur, bool bIgnorePonctuation,
