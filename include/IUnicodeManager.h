@@ -60,7 +60,10 @@ class IUnicodeManager {
   // A new locale of a Windows locale identifier; null with the error
   // filled (when one is given) on failure.
   virtual ILocale* piGetLocaleFromLCID(unsigned int nLCID, CXError* pclErreur) = 0;
-  // The characters MapStringW would write, terminator excluded.
+  // The size of the form, terminator excluded: without accent removal the
+  // characters MapStringW writes (white space and punctuation told by each
+  // character's full value); with it the UTF-16 units of the form, never
+  // fewer than the characters MapStringW writes.
   virtual int nMapStringSizeW(const wchar_t* pSrc, unsigned int nLongueur, bool bIgnorePonctuation,
                               bool bIgnoreAccent, eCASE eCasse) = 0;
   virtual unsigned int GetLCIDFromISO(const char* pszLangue, const char* pszPays, const char* pszVariante) = 0;

@@ -1,5 +1,8 @@
-// A Unicode manager over ICU for tests, standing in for the Unicode
-// library's until that library is built.
+// A Unicode manager over ICU for the tests that must count or refuse the
+// locale objects a manager makes (pooling, lending and releases of the
+// machine's locale information), which the Unicode library's own manager
+// cannot show; every other test of the machine's locale information loads
+// that library (UnicodeReel.h).
 //
 // Served with ICU as the Unicode library does it:
 // - piGetLocaleFromLCID: a locale whose collator is ICU's for the LCID (the

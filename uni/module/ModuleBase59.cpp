@@ -2,14 +2,11 @@
 
 namespace vj {
 
+// A plain module base: the common execution object, no start or end of its
+// own (the library's bInitLibrary and TermLibrary are its own, Exports59.cpp)
+// and no proxy tables (the library answers no DeclareProxy).
 extern const STModuleBase gstModuleBase59 = {
-    nullptr,  // execution object: the module base's
-    nullptr,  // own start and end: none yet
-    nullptr,
-    nullptr,  // proxy tables: none yet
-    0,
-    nullptr,
-    0,
+    nullptr, nullptr, nullptr, nullptr, 0, nullptr, 0,
 };
 
 }  // namespace vj

@@ -1,4 +1,7 @@
 // The module information record of vj210uni (component 59).
+#include <iterator>
+
+#include "uni/module/ErrorDef59.h"
 #include "uni/module/ModuleBase59.h"
 #include "uni/module/Ressources59.h"
 #include "util/errors/ModuleCourant.h"
@@ -8,11 +11,11 @@
 namespace vj {
 
 extern const _stMyModuleInfo gstMyModuleInfo59 = {
-    nullptr,            // error table: none yet
-    0,                  // rows
+    gstErrorDef59,
+    std::size(gstErrorDef59),
     59,  // component number
     L"vj210uni.dylib",
-    L"21.0.124.5",
+    L"21.0.4.0",
     &bGetResAnsi59,
     &exports::bInitLibrary,
     &exports::TermLibrary,

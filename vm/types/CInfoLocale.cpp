@@ -4,6 +4,7 @@
 #include <cwchar>
 #include <new>
 
+#include "include/ILibShop.h"
 #include "include/ILocale.h"
 #include "include/IUnicodeManager.h"
 #include "util/errors/ModuleInfo.h"
@@ -280,9 +281,15 @@ void CInfoLocale::SetUnicodeManager(IUnicodeManager* piManager) {
 
 void CInfoLocale::InitInfoLocale() {
   std::lock_guard<std::recursive_mutex> verrou(m_clMutex);
-  // The library shop hands the manager over (SetUnicodeManager) when it
-  // loads the Unicode library; without it there is nothing to prepare.
+  // Without a manager handed over (SetUnicodeManager), the shop of the
+  // machine's global information is asked for the Unicode library's; when
+  // that library is not there, there is nothing to prepare.
   IUnicodeManager* piManager = m_piUnicodeManager.load(std::memory_order_relaxed);
+  if (piManager == nullptr && CInformationDLL::ms_piLibShop != nullptr) {
+    piManager = static_cast<IUnicodeManager*>(CInformationDLL::ms_piLibShop->pGetInterface1(
+        kOBJET_UNICODE_MANAGER, kCOMPOSANTE_UNICODE, kNOM_UNICODE_MANAGER, nullptr));
+    m_piUnicodeManager.store(piManager, std::memory_order_release);
+  }
   if (piManager == nullptr) return;
   for (unsigned int i = 0; i < 8; ++i) {
     if (m_tabLocale[i].load(std::memory_order_relaxed) != nullptr) continue;

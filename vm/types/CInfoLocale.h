@@ -6,8 +6,8 @@
 // and weighs 8-bit texts with the machine's character tables
 // (TableCaracteres.h: the LCID's table, the Latin one when it has none) and
 // wide texts with the locale objects of the Unicode library's manager.
-// Until the manager is handed over (SetUnicodeManager, by the library shop
-// that loads the Unicode library) wide texts compare and map by the default
+// Until there is a manager (handed over by SetUnicodeManager, or asked of
+// the library shop by InitInfoLocale) wide texts compare and map by the default
 // Latin rules (CInfoLocaleDefaut, the rules the string library uses while no
 // locale information is published): a comparison that asks to ignore case,
 // accents or punctuation keeps doing so without the Unicode library, and
@@ -88,12 +88,14 @@ class CInfoLocale : public IInfoLocale {
   CInfoLocale(const CInfoLocale&) = delete;
   CInfoLocale& operator=(const CInfoLocale&) = delete;
 
-  // The Unicode library's manager (object 76 of component 59), handed over
-  // by the library shop when it loads that library; not owned. Null forgets
-  // it (TermInfoLocale first when locale objects exist).
+  // The Unicode library's manager (object 76 of component 59); not owned.
+  // Null forgets it (TermInfoLocale first when locale objects exist).
   void SetUnicodeManager(IUnicodeManager* piManager);
   IUnicodeManager* piGetUnicodeManager() const { return m_piUnicodeManager.load(std::memory_order_acquire); }
-  // With a manager, makes the presets that are missing; without, nothing.
+  // Without a manager, asks the library shop of the machine's global
+  // information (CInformationDLL::ms_piLibShop) for it, which loads the
+  // Unicode library; with one, makes the presets that are missing; without,
+  // nothing.
   void InitInfoLocale();
   // Releases the pooled, lent and preset locale objects and forgets the
   // manager. REQUIRES: no comparison of this object runs.

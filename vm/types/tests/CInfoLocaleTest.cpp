@@ -455,15 +455,7 @@ TEST(CInfoLocaleTest, CreationPublishesTheObject) {
   EXPECT_EQ(CInformationDLL::ms_piInfoLocale, nullptr);
 }
 
-TEST(CInfoLocaleTest, LatinVariantIsNotNeededWithACollator) {
-  CFakeUnicodeManager clManager;
-  CInfoLocale cl;
-  cl.SetUnicodeManager(&clManager);
-  cl.InitInfoLocale();
-  CInfoLocaleScope clScope(&cl);
-  EXPECT_FALSE(CInfoLocale::s_CompareStringLogiqueCompatLatinNecessaire());
-  EXPECT_EQ(STR_nCompareW(L"\xE9l\xE8ve", L"ELEVE", STRCMP_STANDARD), 0);
-}
+// With a collator: CInfoLocaleUnicodeReelTest.cpp, over the Unicode library.
 
 TEST(CInfoLocaleTest, LatinVariantComparesAsTheBase) {
   CInfoLocale clBase;
