@@ -360,6 +360,7 @@ void CFileFic::__xReadInfoZone() {
 
 void CFileFic::xReadHeader(i64* pnOffset) {
   CTableDesc* pclAttendue = m_pclDesc;  // the one the application expects, put aside
+  CTableDesc* const pclOriginale = m_pclDesc;
   m_pclDesc = nullptr;
   try {
     CQBFile::xReadHeader(pnOffset);
@@ -456,10 +457,11 @@ void CFileFic::xReadHeader(i64* pnOffset) {
     }
     *pnOffset = m_oR1;
   } catch (...) {
-    if (pclAttendue != nullptr) {
+    // The description read goes; the one put aside is the file's again.
+    if (m_pclDesc != pclOriginale) {
       if (m_pclDesc != nullptr) m_pclDesc->dwRelease();
-      m_pclDesc = pclAttendue;
-      m_nS = m_pclDesc->nGetRecordSizeOnDisk();
+      m_pclDesc = pclOriginale;
+      if (m_pclDesc != nullptr) m_nS = m_pclDesc->nGetRecordSizeOnDisk();
     }
     throw;
   }
