@@ -4,12 +4,17 @@
 #include <cstring>
 #include <cwchar>
 
+#include "db/access/CDataAccessParameters.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "util/errors/ModuleInfo.h"
 #include "util/files/CDiskFile.h"
+#include "include/IVM.h"
+#include "include/IXVJLElement.h"
+#include "include/STGetExecParam.h"
 #include "util/files/CFSPath.h"
+#include "util/files/CIXVJLElement.h"
 #include "util/strings/Windows1252.h"
 
 namespace vj {
@@ -322,6 +327,61 @@ void CQBFile::xChangeGUID(const wchar_t* pszAnalysisGUID, const wchar_t* pszTabl
   __CopieGUID(m_szGUIDTable, pszTableGUID);
   __GUIDVersBloc();
   __xEcritBlocCommun();
+}
+
+// ---- files inside a library file ----------------------------------------------------------
+
+IXStream* CQBFile::xpiGetVJLElement(CDataAccessParameters* pclParametres, const wchar_t* pszPath, u32 nFileKind,
+                                    IVM* piVM, u64* pnLibrary, bool bTestOnly) {
+  if (piVM == nullptr || pclParametres == nullptr || pclParametres->eGetLocation() != kLOCATION_BIBLIOTHEQUE)
+    return nullptr;
+  IXVJLElement* piElement = nullptr;
+  STGetElementVJL st;
+  st.pszNomLogique = pszPath;
+  st.pszNomPhysique = pszPath;
+  st.nGenre = nFileKind;
+  st.nFlags = 1;
+  st.pclContexteAppelant = piVM->pGetContexteVM();
+  st.ppiElement = bTestOnly ? nullptr : &piElement;
+  st.nVersion = 1;
+  st.nCompatibilite = 1;
+  st.pszNomErreur = L"VJQB";
+  CEnsembleBase* pclBibliotheque = pnLibrary != nullptr ? reinterpret_cast<CEnsembleBase*>(*pnLibrary) : nullptr;
+  st.ppclEnsemble = &pclBibliotheque;
+  const u64 nDemande = pnLibrary != nullptr ? *pnLibrary : 0;
+  _CXErrorModule7 clErreur;
+  const int n = piVM->eGetElement(&st, &clErreur);
+  if (n == 0) {
+    if (pnLibrary != nullptr) *pnLibrary = reinterpret_cast<u64>(pclBibliotheque);
+    if (bTestOnly || piElement == nullptr) {
+      if (piElement != nullptr) piElement->Release();
+      return nullptr;
+    }
+    auto* pclFlux = new CIXVJLElement(piElement);
+    pclFlux->dwAddRef();
+    piElement->Release();  // the stream holds its own
+    return pclFlux;
+  }
+  if (n == 1 && nDemande != 0) {
+    unsigned int nCode = 0;
+    if (nFileKind == kTYPE_INDEX_TEXTE)
+      nCode = 71509;
+    else if (nFileKind == kTYPE_MEMO)
+      nCode = 71406;
+    else if (nFileKind == kTYPE_INDEX)
+      nCode = 71504;
+    if (nCode != 0) {
+      clErreur.RAZ();
+      clErreur.SetUserError(&gstMyModuleInfo7, nCode, pszPath);
+    }
+    QBAddReferenceIE(&clErreur, kQBFILE_SOURCE, 6);
+    throw clErreur;
+  }
+  if (n == 2) {
+    QBAddReferenceIE(&clErreur, kQBFILE_SOURCE, 4);
+    throw clErreur;
+  }
+  return nullptr;
 }
 
 }  // namespace vj

@@ -26,6 +26,9 @@
 
 namespace vj {
 
+class CDataAccessParameters;
+class IVM;
+
 class CQBFile : public CVJFile {
  public:
   static constexpr u32 kTAILLE_BLOC_COMMUN = 70;
@@ -95,6 +98,17 @@ class CQBFile : public CVJFile {
   // Sets a buffer to the file's cipher method, key and pack method, emptied.
   void xInitVJBuffer(CVJBuffer* pclBuffer) const;
   CVJBuffer* pclGetBuffer() const { return m_pclBuffer; }
+
+  // ---- Files inside a library file.
+  static constexpr int kLOCATION_BIBLIOTHEQUE = 1;
+  // The file's content as a stream (one reference, the caller's) when the
+  // table's location places it inside a library file; null for a disk file,
+  // and with bTestOnly. *pnLibrary: in, 0 for any library file or the one
+  // to look in; out, the one that held the element. A missing element of a
+  // named library raises 71509 (full-text index), 71406 (memo), 71504
+  // (index) or the machine's error (data file).
+  static IXStream* xpiGetVJLElement(CDataAccessParameters* pclParametres, const wchar_t* pszPath, u32 nFileKind,
+                                    IVM* piVM, u64* pnLibrary, bool bTestOnly);
 
   // ---- State.
   static bool _bCheckStructureVersion(u32 nMin, u32 nMax, u32 nVersion) {

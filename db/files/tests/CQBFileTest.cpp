@@ -1,8 +1,12 @@
 // The common file base: the common block on disk and its small edits, the
 // directory made for a new file, reopening decisions, emptying.
+#include <cwchar>
 #include <filesystem>
 
+#include "db/access/CDataAccessParameters.h"
 #include "db/files/tests/FichiersQBTest.h"
+#include "include/STGetExecParam.h"
+#include "tests/support/CVMSansEffet.h"
 
 namespace vj::test {
 
@@ -118,6 +122,68 @@ TEST_F(FichierCommun, EmptyingLeavesTheHeadersAlone) {
   EXPECT_EQ(pcl->stGetHeaderInfo().llActifs, 0);
   EXPECT_EQ(pcl->stGetHeaderInfo().llTeteChaine, -1);
   EXPECT_EQ(cl.xAjoute(&clAcces, "x", 1), 1);
+}
+
+// A machine whose element search answers as told and records the request.
+class CVMElements : public CVMSansEffet {
+ public:
+  int eGetElement(STGetElementVJL* pst, CXError* pclErreur) override {
+    m_nGenre = pst->nGenre;
+    m_sNom = pst->pszNomErreur != nullptr ? pst->pszNomErreur : L"";
+    m_bElementDemande = pst->ppiElement != nullptr;
+    if (m_nReponse == 0 && pst->ppclEnsemble != nullptr) *pst->ppclEnsemble = reinterpret_cast<CEnsembleBase*>(0x40);
+    if (m_nReponse != 0 && pclErreur != nullptr) pclErreur->SetUserErrorCode(1025);
+    return m_nReponse;
+  }
+  int m_nReponse = 1;
+  u32 m_nGenre = 0;
+  std::wstring m_sNom;
+  bool m_bElementDemande = false;
+};
+
+TEST_F(FichierCommun, ElementsInsideALibraryFile) {
+  CVMElements clVM;
+  CDataAccessParameters clParametres;
+  u64 nBibliotheque = 0;
+  // On disk: no question to the machine.
+  EXPECT_EQ(CQBFile::xpiGetVJLElement(&clParametres, L"a.ndx", CVJFile::kTYPE_INDEX, &clVM, &nBibliotheque, false),
+            nullptr);
+  EXPECT_EQ(clVM.m_nGenre, 0u);
+  clParametres.SetLocation(CQBFile::kLOCATION_BIBLIOTHEQUE);
+  // Not found in any library: nothing.
+  EXPECT_EQ(CQBFile::xpiGetVJLElement(&clParametres, L"a.ndx", CVJFile::kTYPE_INDEX, &clVM, &nBibliotheque, false),
+            nullptr);
+  EXPECT_EQ(clVM.m_nGenre, CVJFile::kTYPE_INDEX);
+  EXPECT_EQ(clVM.m_sNom, L"VJQB");
+  EXPECT_TRUE(clVM.m_bElementDemande);
+  // Not found in the data file's library: the file kind's error.
+  const struct {
+    u32 nGenre;
+    unsigned int nErreur;
+  } cas[] = {{CVJFile::kTYPE_INDEX, 71504}, {CVJFile::kTYPE_MEMO, 71406}, {CVJFile::kTYPE_INDEX_TEXTE, 71509},
+             {CVJFile::kTYPE_DONNEES, 1025}};
+  for (const auto& c : cas) {
+    nBibliotheque = 0x40;
+    try {
+      CQBFile::xpiGetVJLElement(&clParametres, L"a.x", c.nGenre, &clVM, &nBibliotheque, false);
+      ADD_FAILURE() << c.nGenre;
+    } catch (const CXError& e) {
+      EXPECT_EQ(e.nGetUserErrorCode(), c.nErreur);
+      EXPECT_NE(std::wcsstr(e.pszGetDebugMessage(), L"IEVJQB=9.6"), nullptr);
+    }
+  }
+  // Found: the library that held it comes back; a test asks no element.
+  clVM.m_nReponse = 0;
+  nBibliotheque = 0;
+  EXPECT_EQ(CQBFile::xpiGetVJLElement(&clParametres, L"a.fic", CVJFile::kTYPE_DONNEES, &clVM, &nBibliotheque, true),
+            nullptr);
+  EXPECT_FALSE(clVM.m_bElementDemande);
+  EXPECT_EQ(nBibliotheque, 0x40u);
+  clVM.m_nReponse = 2;
+  EXPECT_EQ(nErreurDe([&] {
+              CQBFile::xpiGetVJLElement(&clParametres, L"a.fic", CVJFile::kTYPE_DONNEES, &clVM, &nBibliotheque, false);
+            }),
+            1025u);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cwchar>
 
 #include "db/manager/CQBManager.h"
+#include "db/module/CXErrorModule7.h"
 #include "util/errors/CXError.h"
 
 namespace vj {
@@ -51,6 +52,23 @@ TEST(QBManager, ObjectIdsAreCheckedByKind) {
     EXPECT_NE(std::wcsstr(e.pszGetDebugMessage(), L"IEVJQB=10.7"), nullptr);
     EXPECT_NE(std::wcsstr(e.pszGetDebugMessage(), L"##InternalError##"), nullptr);
   }
+}
+
+TEST(QBManager, TheMachineReachesItThroughItsInterface) {
+  class CVMDataTest final : public IVMData {
+   public:
+    int nOperationThread(unsigned int) override { return 0; }
+  } clVMData;
+  CQBManager cl;
+  IQBManager* pi = &cl;
+  pi->SetVMData(&clVMData);
+  EXPECT_EQ(cl.piGetVMData(), &clVMData);
+  EXPECT_EQ(pi->nGetDllNum(), 7);
+  CXError e(&gstMyModuleInfo7);
+  EXPECT_EQ(pi->piGetCopyOfContext(nullptr, 0, &e), nullptr);
+  EXPECT_EQ(e.nGetUserErrorCode(), 70199u);
+  pi->SetVMData(nullptr);
+  EXPECT_EQ(cl.piGetVMData(), nullptr);
 }
 
 TEST(QBManager, WaitBeforeRetryLockSleepsOneToAHundredAndOneMilliseconds) {
