@@ -164,6 +164,16 @@ class CFileFic : public CQBFile {
   // under the header write lock.
   void xGetNextIdAutoBounds(CDataAccess* pclAccess, i64 n, i64* pllPremier, i64* pllDernier);
   i64 xllGetNextIdAuto();
+  // Option bits of the automatic identifier of a write.
+  static constexpr u64 kOPT_ID_GARDE = 0x100;
+  static constexpr u64 kOPT_ID_FORCE = 0x200;
+  static constexpr u64 kOPT_ID_AUCUN = 0x400;
+  // A new identifier stored into the item of the record (8 bytes for
+  // analysis type 24, else 4).
+  void __xSetIdAuto(const CItem* pclItem, CRecordQB* pcl);
+  // The record's own identifier raises the highest one given.
+  void SetMaxIdAuto(const CItem* pclItem, CRecordQB* pcl);
+  void __xHModifeHEcrit_SetIdAuto(const CItem* pclItem, CRecordQB* pcl, u64 nOptions);
 
   // ---- Header locks (the header-info zone): 4 read, 6 write.
   void __xLockHeader(CDataAccess* pclAccess, unsigned int nCtx, int eType);
@@ -207,6 +217,24 @@ class CFileFic : public CQBFile {
   void xUncross(CDataAccess* pclAccess, CRecordQB* pcl);
   void xDelete(CDataAccess* pclAccess, CRecordQB* pcl, bool bEntier);
   void xFreeTransactionRecord(CDataAccess* pclAccess, CRecordQB* pcl);
+  // Clears the transaction flags an interrupted transaction left, from the
+  // last record down (records held by a live transaction are skipped).
+  void xFreeAllTransactionRecord(CDataAccess* pclAccess);
+  // Crossed-out records become deleted ones, chained.
+  void xFreeAllCrossedRecord(CDataAccess* pclAccess);
+  // Puts back a record image as a whole (without the on-disk record: at
+  // its number, growing the file), counters and chain following its state.
+  void xReplaceRecord(CDataAccess* pclAccess, CRecordQB* pclDisque, CRecordQB* pclNouveau);
+  // Reads record n (mode not 0) or, when it lies beyond the end, grows the
+  // file to it (*pbGrown); a new record object unless pcl is given.
+  CRecordQB* xpclGetRecord(CDataAccess* pclAccess, i64 n, int nMode, bool* pbGrown, const CItem* pclIdAuto,
+                           CRecordQB* pcl, u64 nOptions, i64 llTaille, const u32* pnTemps);
+  bool xbIsActiveRecord(i64 n, CRecordQB* pcl);
+  bool xbIsActiveRecordAndNotInTransaction(CRecordQB* pcl, i64 n);
+  bool __xbGetActiveRecNumNotInTransaction(CRecordQB* pcl, i64* pn);
+  // Version, time and flags of record n (mode 0 or 2: as they were); with
+  // mode above 0 the given version and time are written.
+  void xHRecordInfo(i64 n, u16* pnVersion, u32* pnTemps, u8* pnFlags, int nMode);
   i64 _xllGetFreeRecNum(u16* pnVersion, u32* pnTemps);
   void _xExtractRecordFromDeletedRecordList(CDataAccess* pclAccess, i64 n);
   void _xCompleteFileWithDeletedRecord(CDataAccess* pclAccess, i64 nCount);

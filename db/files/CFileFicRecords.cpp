@@ -544,4 +544,228 @@ int CFileFic::eGetLockTypeOnRecord(CDataAccess* pclAccess, i64 n, int nMode) con
   return m_clLocks.eGetLockTypeOnZone(RecContexte(pclAccess), nullptr, _oRecordNumber2RecordOffset(n), m_nS, nMode);
 }
 
+// ---- transactions left and crossed-out records ---------------------------------------------
+
+void CFileFic::xFreeAllTransactionRecord(CDataAccess* pclAccess) {
+  const unsigned int nCtx = RecContexte(pclAccess);
+  CRecordQB cl(m_nS, static_cast<u32>(m_pclDesc->nGetNumItemPhysicallyInFic()));
+  for (i64 n = xllGetRecordCountInFile(); n >= 1; --n) {
+    const i64 o = _oRecordNumber2RecordOffset(n);
+    bool bEnCours = false;
+    for (int nPassage = 0;; ++nPassage) {
+      try {
+        __xReadRecordHeader(&cl, o);
+      } catch (const CXError&) {
+        bEnCours = true;
+        break;
+      }
+      if (!cl.bIsInTransaction() || __bRecordInTransactionByTableAccess(pclAccess, n)) {
+        bEnCours = true;
+        break;
+      }
+      // Held by a live transaction of another context or process.
+      if (m_clLocks.bZoneLockedTRS(nCtx, o, m_nS)) {
+        bEnCours = true;
+        break;
+      }
+      if (nPassage >= 2) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (bEnCours) continue;
+    RecAvecNumero(n, [&] {
+      __xReadRecordAsDeleted(&cl, o);
+      cl.UnsetAsInTransaction();
+      if (!cl.bIsDeleted()) {
+        __xWriteRecordHeaderNoVersion(&cl);
+        return;
+      }
+      __xLockAndReadHeader(pclAccess, nCtx, CLocksE::LT_DIRECT);
+      try {
+        cl.SetLink(m_stInfo.llTeteChaine);
+        __xWriteRecordAsDeleted(&cl);
+        ++m_stInfo.llSupprimes;
+        m_stInfo.llTeteChaine = n;
+        m_bInfoChangee = true;
+        __xWriteHeaderInfo(pclAccess);
+      } catch (...) {
+        __xUnlockHeader(pclAccess, nCtx, CLocksE::LT_DIRECT);
+        throw;
+      }
+      __xUnlockHeader(pclAccess, nCtx, CLocksE::LT_DIRECT);
+    });
+  }
+  xFlush();
+}
+
+void CFileFic::xFreeAllCrossedRecord(CDataAccess* pclAccess) {
+  const i64 nTotal = m_stInfo.llActifs + m_stInfo.llSupprimes + m_stInfo.llBarres;
+  const i64 nFichier = xllGetRecordCountInFile();
+  CRecordQB cl(m_nS, static_cast<u32>(m_pclDesc->nGetNumItemPhysicallyInFic()));
+  for (i64 n = 1; n <= nTotal && n <= nFichier && m_stInfo.llBarres > 0; ++n) {
+    __xReadRecordHeader(&cl, _oRecordNumber2RecordOffset(n));
+    if (!cl.bIsCrossed()) continue;
+    RecAvecNumero(n, [&] {
+      const u8 byFlags = cl.byGetFlags();
+      const u16 nVersion = cl.wGetVersion();
+      const u32 nTemps = cl.dwGetTime();
+      cl.InitFresh();
+      cl.SetFlags(byFlags);
+      cl.SetVersion(nVersion);
+      cl.SetTime(nTemps);
+      cl.m_llNumero = n;
+      SetRecordOffset(&cl);
+      cl.SetLink(m_stInfo.llTeteChaine);
+      __xWriteRecordAsDeleted(&cl);
+      ++m_stInfo.llSupprimes;
+      --m_stInfo.llBarres;
+      m_stInfo.llTeteChaine = n;
+      m_bInfoChangee = true;
+      if (pclAccess != nullptr && pclAccess->vnGetSecurityStatus() >= CDataAccess::kSECURITE_FLUSH)
+        __xWriteHeaderInfo(pclAccess);
+    });
+  }
+  m_bInfoChangee = true;
+  __xWriteHeaderInfo(pclAccess);
+}
+
+void CFileFic::xReplaceRecord(CDataAccess* pclAccess, CRecordQB* pclDisque, CRecordQB* pclNouveau) {
+  const i64 n = pclNouveau->m_llNumero;
+  CRecordQB clDisque(m_nS, static_cast<u32>(m_pclDesc->nGetNumItemPhysicallyInFic()));
+  if (pclDisque == nullptr) {
+    const i64 llTaille = xoGetSize();
+    if (_oRecordNumber2RecordOffset(n) + static_cast<i64>(m_nS) > llTaille) {
+      _xpclGrowFileAndGetRecord(pclAccess, n, pclNouveau, 0, llTaille, nullptr);
+      return;
+    }
+    // The record is there: the image put back replaces it, read apart so
+    // that the new image is not overwritten by the read.
+    __xReadRecord(pclAccess, n, &clDisque, kOPT_SANS_ATTENTE_TRS);
+    clDisque.m_llNumero = n;
+    pclDisque = &clDisque;
+  }
+  RecAvecNumero(n, [&] {
+    pclNouveau->m_oOffset = pclDisque->m_oOffset;
+    pclNouveau->m_llNumero = pclDisque->m_llNumero;
+    const bool bDisqueChaine = pclDisque->bIsDeleted() && !pclDisque->bIsInTransaction();
+    if (pclNouveau->bIsActive() && !pclDisque->bIsActive()) {
+      if (bDisqueChaine)
+        _xExtractRecordFromDeletedRecordList(pclAccess, n);
+      else if (pclDisque->bIsCrossed() && m_stInfo.llBarres > 0)
+        --m_stInfo.llBarres;
+      ++m_stInfo.llActifs;
+    } else if (pclNouveau->bIsDeleted() && !pclDisque->bIsDeleted()) {
+      if (pclDisque->bIsActive()) {
+        if (m_stInfo.llActifs > 0) --m_stInfo.llActifs;
+      } else if (m_stInfo.llBarres > 0) {
+        --m_stInfo.llBarres;
+      }
+      pclNouveau->SetLink(m_stInfo.llTeteChaine);
+      m_stInfo.llTeteChaine = n;
+      ++m_stInfo.llSupprimes;
+    } else if (pclNouveau->bIsCrossed() && !pclDisque->bIsCrossed()) {
+      if (pclDisque->bIsActive()) {
+        if (m_stInfo.llActifs > 0) --m_stInfo.llActifs;
+      } else if (bDisqueChaine) {
+        _xExtractRecordFromDeletedRecordList(pclAccess, n);
+      }
+      ++m_stInfo.llBarres;
+    }
+    m_bInfoChangee = true;
+    __xWriteRecordWhole(pclNouveau);
+    __xFlushSecurite(pclAccess);
+    __xWriteHeaderInfo(pclAccess);
+  });
+}
+
+CRecordQB* CFileFic::xpclGetRecord(CDataAccess* pclAccess, i64 n, int nMode, bool* pbGrown, const CItem* pclIdAuto,
+                                   CRecordQB* pcl, u64 nOptions, i64 llTaille, const u32* pnTemps) {
+  if (pbGrown != nullptr) *pbGrown = false;
+  if (nMode != 0) return __xReadRecord(pclAccess, n, pcl, nOptions);
+  CRecordQB* pclEnr = pcl != nullptr ? pcl : xpclCreateDefaultRecord();
+  try {
+    if (pcl == nullptr) pclEnr->SetAsActive();
+    const i64 oFin = _oRecordNumber2RecordOffset(n) + static_cast<i64>(m_nS);
+    if (oFin > llTaille && pclIdAuto != nullptr) __xHModifeHEcrit_SetIdAuto(pclIdAuto, pclEnr, nOptions);
+    const bool b = _xpclGrowFileAndGetRecord(pclAccess, n, pclEnr, nOptions, llTaille, pnTemps);
+    if (pbGrown != nullptr) *pbGrown = b;
+  } catch (...) {
+    if (pcl == nullptr) pclEnr->dwRelease();
+    throw;
+  }
+  return pclEnr;
+}
+
+bool CFileFic::xbIsActiveRecord(i64 n, CRecordQB* pcl) { return xeGetRecordState(n, pcl) == CRecordQB::ETAT_ACTIF; }
+
+bool CFileFic::xbIsActiveRecordAndNotInTransaction(CRecordQB* pcl, i64 n) {
+  CRecordQB clTemp(m_nS, static_cast<u32>(m_pclDesc->nGetNumItemPhysicallyInFic()));
+  CRecordQB* p = pcl != nullptr ? pcl : &clTemp;
+  return xeGetRecordState(n, p) == CRecordQB::ETAT_ACTIF && !p->bIsInTransaction();
+}
+
+bool CFileFic::__xbGetActiveRecNumNotInTransaction(CRecordQB* pcl, i64* pn) {
+  const i64 nMax = xllGetRecordCountInFile();
+  for (i64 n = *pn < nMax ? *pn : nMax; n >= 1; --n) {
+    if (xbIsActiveRecordAndNotInTransaction(pcl, n)) {
+      *pn = n;
+      return true;
+    }
+  }
+  return false;
+}
+
+void CFileFic::xHRecordInfo(i64 n, u16* pnVersion, u32* pnTemps, u8* pnFlags, int nMode) {
+  if (pnVersion == nullptr && pnTemps == nullptr) return;
+  xValidRecordNumber(n);
+  CRecordQB cl(m_nS, static_cast<u32>(m_pclDesc->nGetNumItemPhysicallyInFic()));
+  __xReadRecordHeader(&cl, _oRecordNumber2RecordOffset(n));
+  const u16 nVersion = cl.wGetVersion();
+  const u32 nTemps = cl.dwGetTime();
+  const u8 nFlags = cl.byGetFlags();
+  if (nMode > 0) {
+    if (pnVersion != nullptr) cl.SetVersion(*pnVersion);
+    if (pnTemps != nullptr) cl.SetTime(*pnTemps);
+    RecAvecNumero(n, [&] { __xWriteRecordHeaderNoVersion(&cl); });
+  }
+  if (nMode == 0 || nMode == 2) {
+    if (pnVersion != nullptr) *pnVersion = nVersion;
+    if (pnTemps != nullptr) *pnTemps = nTemps;
+    if (pnFlags != nullptr) *pnFlags = nFlags;
+  }
+}
+
+// ---- automatic identifiers of records ------------------------------------------------------
+
+void CFileFic::__xSetIdAuto(const CItem* pclItem, CRecordQB* pcl) {
+  const i64 n = xllGetNextIdAuto();
+  if (pclItem->m_nTypeAnalyse == CItem::kANALYSE_IDAUTO_8) {
+    std::memcpy((*pcl)[pclItem->m_nOffset], &n, 8);
+  } else {
+    const i32 n32 = static_cast<i32>(n);
+    std::memcpy((*pcl)[pclItem->m_nOffset], &n32, 4);
+  }
+}
+
+void CFileFic::SetMaxIdAuto(const CItem* pclItem, CRecordQB* pcl) {
+  i64 n;
+  if (pclItem->m_nTypeAnalyse == CItem::kANALYSE_IDAUTO_8) {
+    std::memcpy(&n, (*pcl)[pclItem->m_nOffset], 8);
+  } else {
+    i32 n32;
+    std::memcpy(&n32, (*pcl)[pclItem->m_nOffset], 4);
+    n = n32;
+  }
+  if (n > m_stInfo.llMaxIdAuto) {
+    m_stInfo.llMaxIdAuto = n;
+    m_bInfoChangee = true;
+  }
+}
+
+void CFileFic::__xHModifeHEcrit_SetIdAuto(const CItem* pclItem, CRecordQB* pcl, u64 nOptions) {
+  if ((nOptions & (kOPT_ID_GARDE | kOPT_ID_AUCUN)) == 0 || (nOptions & kOPT_ID_FORCE) != 0)
+    __xSetIdAuto(pclItem, pcl);
+  else if ((nOptions & kOPT_ID_GARDE) != 0)
+    SetMaxIdAuto(pclItem, pcl);
+}
+
 }  // namespace vj

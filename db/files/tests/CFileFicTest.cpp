@@ -386,6 +386,97 @@ TEST_F(FichiersQBEnregistrements, ReservedIdentifierBlocksNeverOverlap) {
   EXPECT_EQ(a, 19);
 }
 
+TEST_F(FichiersQBEnregistrements, RecordDeletedInATransactionJoinsTheChainAtItsEnd) {
+  for (u32 i = 1; i <= 3; ++i) Ajoute(i);
+  CRecordQB* pcl = m_pclTable->xpclLit(&m_clAcces, 2);
+  pcl->SetAsInTransaction();
+  Fic()->xPrepareForDeleting(&m_clAcces, 2, 1);
+  Fic()->xDelete(&m_clAcces, pcl, true);
+  Fic()->xEndDeleting(&m_clAcces, 2, 1, 1, 0);
+  EXPECT_EQ(Fic()->stGetHeaderInfo().llSupprimes, 0);
+  EXPECT_EQ(Fic()->stGetHeaderInfo().llTeteChaine, -1);
+  EXPECT_EQ(Fic()->stGetHeaderInfo().llActifs, 2);
+  // The flag left by an interrupted transaction is cleared; the record joins.
+  Fic()->xFreeAllTransactionRecord(&m_clAcces);
+  EXPECT_EQ(Fic()->stGetHeaderInfo().llSupprimes, 1);
+  EXPECT_EQ(Fic()->stGetHeaderInfo().llTeteChaine, 2);
+  u8 nFlags = 0;
+  u16 nVersion = 0;
+  Fic()->xHRecordInfo(2, &nVersion, nullptr, &nFlags, 0);
+  EXPECT_EQ(nFlags & CRecordQB::kFLAG_TRANSACTION, 0);
+  EXPECT_NE(nFlags & CRecordQB::kFLAG_SUPPRIME, 0);
+  pcl->dwRelease();
+  EXPECT_EQ(Ajoute(22), 2);
+}
+
+TEST_F(FichiersQBEnregistrements, CrossedRecordsBecomeDeletedOnes) {
+  for (u32 i = 1; i <= 4; ++i) Ajoute(i);
+  for (i64 n : {2, 4}) {
+    CRecordQB* pcl = m_pclTable->xpclLit(&m_clAcces, n);
+    Fic()->xCross(&m_clAcces, pcl);
+    pcl->dwRelease();
+  }
+  EXPECT_EQ(Fic()->xllGetClosestActiveRecNum(4), 3);
+  Fic()->xFreeAllCrossedRecord(&m_clAcces);
+  EXPECT_EQ(Fic()->stGetHeaderInfo().llBarres, 0);
+  EXPECT_EQ(Fic()->stGetHeaderInfo().llSupprimes, 2);
+  EXPECT_EQ(Fic()->stGetHeaderInfo().llTeteChaine, 4);
+  EXPECT_EQ(nLien(4), 2);
+  EXPECT_EQ(nLien(2), -1);
+  EXPECT_NO_THROW(Fic()->xCheckDeletedRecordLinks(&m_clAcces));
+}
+
+TEST_F(FichiersQBEnregistrements, RecordPutBackWhole) {
+  for (u32 i = 1; i <= 3; ++i) Ajoute(i);
+  CRecordQB* pcl = Fic()->xpclCreateNewRecord();
+  const u32 v = 77;
+  std::memcpy((*pcl)[0], &v, 4);
+  pcl->m_llNumero = 2;
+  Fic()->xReplaceRecord(&m_clAcces, nullptr, pcl);
+  EXPECT_EQ(nValeur(2), 77u);
+  pcl->SetAsDeleted();
+  Fic()->xReplaceRecord(&m_clAcces, nullptr, pcl);
+  EXPECT_EQ(Fic()->stGetHeaderInfo().llTeteChaine, 2);
+  EXPECT_EQ(Fic()->stGetHeaderInfo().llActifs, 2);
+  pcl->SetAsActive();
+  std::memcpy((*pcl)[0], &v, 4);  // the link of the deleted image went there
+  std::memset((*pcl)[4], 0, 4);
+  Fic()->xReplaceRecord(&m_clAcces, nullptr, pcl);
+  EXPECT_EQ(nValeur(2), 77u);
+  EXPECT_EQ(Fic()->stGetHeaderInfo().llTeteChaine, -1);
+  EXPECT_EQ(Fic()->stGetHeaderInfo().llActifs, 3);
+  pcl->m_llNumero = 6;  // beyond the end: the file grows
+  Fic()->xReplaceRecord(&m_clAcces, nullptr, pcl);
+  EXPECT_EQ(Fic()->stGetHeaderInfo().llTeteChaine, 4);
+  EXPECT_EQ(nValeur(6), 77u);
+  pcl->dwRelease();
+}
+
+TEST_F(FichiersQBEnregistrements, AutomaticIdentifiersByOptions) {
+  CItem clId(L"ID", 5, 8);
+  clId.m_nTypeAnalyse = CItem::kANALYSE_IDAUTO_8;
+  clId.m_nOffset = 4;
+  CRecordQB* pcl = Fic()->xpclCreateNewRecord();
+  const auto nId = [&] {
+    i64 n;
+    std::memcpy(&n, (*pcl)[4], 8);
+    return n;
+  };
+  Fic()->__xHModifeHEcrit_SetIdAuto(&clId, pcl, 0);
+  EXPECT_EQ(nId(), 1);
+  const i64 n40 = 40;
+  std::memcpy((*pcl)[4], &n40, 8);
+  Fic()->__xHModifeHEcrit_SetIdAuto(&clId, pcl, CFileFic::kOPT_ID_GARDE);
+  EXPECT_EQ(nId(), 40);
+  EXPECT_EQ(Fic()->llGetMaxIdAuto(), 40);
+  Fic()->__xHModifeHEcrit_SetIdAuto(&clId, pcl, CFileFic::kOPT_ID_GARDE | CFileFic::kOPT_ID_FORCE);
+  EXPECT_EQ(nId(), 41);
+  Fic()->__xHModifeHEcrit_SetIdAuto(&clId, pcl, CFileFic::kOPT_ID_AUCUN);
+  EXPECT_EQ(nId(), 41);
+  EXPECT_EQ(Fic()->llGetMaxIdAuto(), 41);
+  pcl->dwRelease();
+}
+
 }  // namespace
 
 }  // namespace vj::test
