@@ -128,7 +128,8 @@ CRecordQB* CFileFic::__xReadRecord(CDataAccess* pclAccess, i64 n, CRecordQB* pcl
         !__bRecordInTransactionByTableAccess(pclAccess, n)) {
       // A flagged record nobody holds: its transaction may be ending.
       for (int nAttentes = 0;; ++nAttentes) {
-        if (m_clLocks.bZoneLocked(RecContexte(pclAccess), o, m_nS, 1)) break;
+        // The owner may be another process, or another context of this one.
+        if (m_clLocks.bZoneLocked(RecContexte(pclAccess), o, m_nS, 1) || m_clLocks.bZoneHeldInProcess(o, m_nS)) break;
         CRecordQB clEntete(m_nS, static_cast<u32>(m_pclDesc->nGetNumItemPhysicallyInFic()));
         __xReadRecordHeader(&clEntete, o);
         if (!clEntete.bIsInTransaction()) {

@@ -881,6 +881,12 @@ bool CLocks::bZoneLocked(unsigned int nCtx, i64 nOffset, u64 nSize, int nFlag) c
   return __bTenuAilleurs(nOffset + 1, 1);
 }
 
+bool CLocks::bZoneHeldInProcess(i64 nOffset, u64 nSize) const {
+  CLockDesc clCle(nullptr, 0, nOffset, nSize, 0, 0);
+  clCle.m_byCompare = CLockDesc::COMPARE_ZONE;
+  return m_clTable.pclFind(clCle) != nullptr || m_clTrs.pclFind(clCle) != nullptr;
+}
+
 bool CLocks::bZoneLockedTRS(unsigned int nCtx, i64 nOffset, u64 nSize) const {
   if (m_pclW == nullptr && m_pclRW == nullptr && !m_bMonoUser) return bZoneLocked(nCtx, nOffset, nSize, 1);
   CLockDesc clCle(nullptr, nCtx, nOffset, nSize, 0, 0);

@@ -189,6 +189,8 @@ class CLocks : public CLocksE {
   void xRemoveTRSLockOnFileLocked(CDataAccess* pclAccess, unsigned int nCtx, i64 nOffset, u64 nSize);
   bool bZoneLocked(unsigned int nCtx, i64 nOffset, u64 nSize, int nFlag) const;
   bool bZoneLockedTRS(unsigned int nCtx, i64 nOffset, u64 nSize) const;
+  // Whether any context of this process records a lock on the zone.
+  bool bZoneHeldInProcess(i64 nOffset, u64 nSize) const;
   int eGetLockTypeOnZone(unsigned int nCtx, const CDataAccess* pclAccess, i64 nOffset, u64 nSize, int eKind) const;
 
   // ---- Release and rebinding.

@@ -1,6 +1,7 @@
 // The data file: its header byte for byte, the structure versions, the
 // description block and its checksum, the key check, the records with the
 // deleted-record chain, and the reservation of automatic identifiers.
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -474,6 +475,52 @@ TEST_F(FichiersQBEnregistrements, AutomaticIdentifiersByOptions) {
   Fic()->__xHModifeHEcrit_SetIdAuto(&clId, pcl, CFileFic::kOPT_ID_AUCUN);
   EXPECT_EQ(nId(), 41);
   EXPECT_EQ(Fic()->llGetMaxIdAuto(), 41);
+  pcl->dwRelease();
+}
+
+TEST_F(FichiersQBEnregistrements, BoundsOfAutomaticIdentifiers) {
+  Fic()->xSetIdAutoBounds(&m_clAcces, 5, 100, 0);
+  i64 nBas = 0;
+  i64 nHaut = 0;
+  Fic()->xGetIdAutoBounds(&nBas, &nHaut);
+  EXPECT_EQ(nBas, 5);
+  EXPECT_EQ(nHaut, 100);
+  EXPECT_EQ(Fic()->llGetMaxIdAuto(), 4);
+  m_pclTable->Ferme();
+  m_pclTable->xOuvre(W(L"enr.fic").c_str(), false);
+  Fic()->xGetIdAutoBounds(&nBas, &nHaut);
+  EXPECT_EQ(nBas, 5);
+  EXPECT_EQ(nHaut, 100);
+  EXPECT_EQ(Fic()->llGetMaxIdAuto(), 4);
+  // A high bound of 0 reads as the whole range.
+  Fic()->xSetIdAutoBounds(&m_clAcces, 5, 0, 0);
+  m_pclTable->Ferme();
+  m_pclTable->xOuvre(W(L"enr.fic").c_str(), false);
+  Fic()->xGetIdAutoBounds(&nBas, &nHaut);
+  EXPECT_EQ(nBas, 1);
+  EXPECT_EQ(nHaut, 0x7FFFFFFFFFFFFFFFLL);
+}
+
+TEST_F(FichiersQBEnregistrements, RecordLeftInATransactionWithoutItsLock) {
+  for (u32 i = 1; i <= 2; ++i) Ajoute(i);
+  CRecordQB* pcl = m_pclTable->xpclLit(&m_clAcces, 2);
+  pcl->SetAsInTransaction();
+  pcl->xWriteHeader();
+  pcl->dwRelease();
+  // Held by the transaction's owner (another context): read at once, flag set.
+  CDataAccess clProprietaire(5);
+  Fic()->xeLockRecord(&clProprietaire, 2, CLocksE::LT_W, 0);
+  pcl = m_pclTable->xpclLit(&m_clAcces, 2);
+  EXPECT_TRUE(pcl->bIsInTransaction());
+  pcl->dwRelease();
+  Fic()->xUnlockRecord(&clProprietaire, 2, CLocksE::DELETE_USER | CLocksE::DELETE_TRS);
+  // Nobody holds it: after 20 waits of 100 ms, 72502.
+  const auto t0 = std::chrono::steady_clock::now();
+  EXPECT_EQ(nErreurDe([&] { m_pclTable->xpclLit(&m_clAcces, 2)->dwRelease(); }), 72502u);
+  EXPECT_GE(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(2000));
+  // Asked without the wait, it comes as it is.
+  pcl = Fic()->__xReadRecord(&m_clAcces, 2, nullptr, CFileFic::kOPT_SANS_ATTENTE_TRS);
+  EXPECT_TRUE(pcl->bIsInTransaction());
   pcl->dwRelease();
 }
 

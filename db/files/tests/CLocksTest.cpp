@@ -225,6 +225,86 @@ TEST_F(Verrous, HeaderReaderWaitFailsWhileAnotherProcessReads) {
   EXPECT_EQ(nErreurDe([&] { L->xeLockFile(&m_clA, 1, CLocksE::LT_W); }), 0u);
 }
 
+TEST_F(Verrous, TurnByteOfLockMethod1021WithOneRetry) {
+  CQBManager clManager;
+  gpclQBManager = &clManager;
+  clManager.SetHNbEssais(1);
+  L->SetLockMethod(CLocksE::LOCKMETHOD_TOUR);
+  // An exclusive lock holds the turn byte besides its bytes.
+  L->xLockZone(1, X, N, CLocksE::LT_EXCLUSIF, 0);
+  EXPECT_EQ(nVerifieOctets(Chemin(), {{X + B + 1, 1, true}, {X + 1, 1, true}}), 0);
+  L->xUnlockZone(1, X, N, CLocksE::LT_EXCLUSIF);
+  EXPECT_EQ(nVerifieOctets(Chemin(), {{X + B + 1, 1, false}}), 0);
+  // Another process holding the turn byte stops a share lock after its
+  // one probe.
+  const std::string sChemin = Chemin();
+  const i64 nTour = X + B + 1;
+  CProcessusEnfant cl([&] {
+    const int fd = ::open(sChemin.c_str(), O_RDWR);
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = nTour;
+    fl.l_len = 1;
+    if (::fcntl(fd, F_OFD_SETLK, &fl) != 0) return 1;
+    CProcessusEnfant::Rapporte(1);
+    ::sleep(30);
+    return 0;
+  });
+  ASSERT_TRUE(cl.bAttendRapports(1, 10000));
+  EXPECT_EQ(nErreurDe([&] { L->xLockZone(1, X, N, CLocksE::LT_PARTAGE, 0); }), 71311u);
+  EXPECT_EQ(nErreurDe([&] { L->xeUserLockZone(&m_clA, 1, X, N, CLocksE::LT_W, 0); }), 71311u);
+  // Under lock method 1020 the turn byte does not matter.
+  L->SetLockMethod(CLocksE::LOCKMETHOD_DIRECT);
+  EXPECT_EQ(nErreurDe([&] { L->xLockZone(1, X, N, CLocksE::LT_PARTAGE, 0); }), 0u);
+  L->xUnlockZone(1, X, N, CLocksE::LT_PARTAGE);
+  cl.Tue();
+  gpclQBManager = nullptr;
+}
+
+TEST_F(Verrous, TransactionLocksWaitForTheFileLockToGo) {
+  L->xeLockFile(&m_clA, 1, CLocksE::LT_W);
+  // Covered by the W file lock: the transaction lock waits, no byte taken.
+  EXPECT_EQ(L->xeUserLockZone(&m_clA, 1, X, N, CLocksE::LT_W, CLocksE::LT_W), CLocksE::LT_NONE);
+  EXPECT_EQ(L->nGetNbTrsLocks(), 1u);
+  EXPECT_EQ(L->nGetNbZoneLocks(), 0u);
+  EXPECT_TRUE(L->bZoneLockedTRS(1, X, N));
+  EXPECT_EQ(nVerifieOctets(Chemin(), {{X + B + 2, 1, false}}), 0);
+  L->xUnlockFile(1, CLocksE::LT_NONE, 0);
+  // Taken when the file lock goes.
+  EXPECT_EQ(L->nGetNbTrsLocks(), 0u);
+  EXPECT_EQ(L->eGetLockTypeOnZone(1, nullptr, X, N, CLocksE::GETLOCK_TRS), CLocksE::LT_W);
+  EXPECT_EQ(nVerifieOctets(Chemin(), {{X + B + 2, 1, true}}), 0);
+  // Dropping the user part keeps the transaction lock.
+  L->xeUserLockZone(&m_clA, 1, X, N, CLocksE::LT_RW, 0);
+  L->xUserUnlockZone(1, X, N, CLocksE::DELETE_USER);
+  EXPECT_EQ(L->eGetLockTypeOnZone(1, nullptr, X, N, CLocksE::GETLOCK_EFFECTIF), CLocksE::LT_W);
+  EXPECT_EQ(nVerifieOctets(Chemin(), {{X + B + 2, 1, true}, {X + 1, 1, false}, {X + B + 3, 1, false}}), 0);
+  L->xUserUnlockZone(1, X, N, CLocksE::DELETE_USER | CLocksE::DELETE_TRS);
+  EXPECT_EQ(L->nGetNbZoneLocks(), 0u);
+  EXPECT_EQ(nVerifieOctets(Chemin(), {{X + B + 2, 1, false}}), 0);
+}
+
+TEST_F(Verrous, LocksAreTakenAgainAfterAReopening) {
+  L->xeLockFile(nullptr, 1, CLocksE::LT_DIRECT);
+  EXPECT_TRUE(L->bMonoUser());
+  EXPECT_EQ(nVerifieOctets(Chemin(), {{0, 1, true}, {2 * B, 1, true}, {Z + B + 3, 1, false}}), 0);
+  CFileFic* pclFic = m_pclTable->pclGetFic();
+  pclFic->xReopen(1, false, IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
+                  IXStream::FLAG_AUCUN);
+  EXPECT_EQ(nVerifieOctets(Chemin(), {{0, 1, true}, {2 * B, 1, true}}), 0);
+  L->xUnlockFile(1, CLocksE::LT_DIRECT, 0);
+  EXPECT_FALSE(L->bMonoUser());
+  EXPECT_EQ(nVerifieOctets(Chemin(), {{0, 2 * B + 1, false}}), 0);
+  // A zone lock recorded comes back too.
+  L->xeUserLockZone(&m_clA, 1, X, N, CLocksE::LT_W, 0);
+  pclFic->xReopen(1, false, IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
+                  IXStream::FLAG_AUCUN);
+  EXPECT_EQ(nVerifieOctets(Chemin(), {{X + B + 2, 1, true}}), 0);
+  L->xDeleteAllLocks();
+  EXPECT_EQ(nVerifieOctets(Chemin(), {{X + B + 2, 1, false}}), 0);
+}
+
 }  // namespace
 
 }  // namespace vj::test
