@@ -8,6 +8,8 @@
 #include "db/manager/CQBManager.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
+#include "db/table/CUpgrade.h"
+#include "db/tables/CTableDesc.h"
 #include "util/errors/ModuleInfo.h"
 #include "util/files/CDiskFile.h"
 #include "include/IVM.h"
@@ -202,6 +204,55 @@ void CQBFile::xOpen(const wchar_t* pszPath, const wchar_t* pszAnalysisGUID, cons
   m_eShare = eShare;
   if (eCreate == IXStream::CREATE_CREE) __xEcritBlocCommun();
   xInit();
+}
+
+void CQBFile::xOpenIndexBeforeReindex(const wchar_t* pszPath, const wchar_t* pszAnalysisGUID,
+                                      const wchar_t* pszTableGUID, bool bHuge, int eCryptMethod, int ePackMethod,
+                                      eFORMAT eFormat, IXStream::eACCESS eAccess, IXStream::eSHARE eShare,
+                                      IXStream::eCREATE eCreate, IXStream::eFLAG eFlag) {
+  m_eCrypt = eCryptMethod;
+  m_ePack = ePackMethod;
+  m_bHuge = bHuge;
+  __CopieGUID(m_szGUIDAnalyse, pszAnalysisGUID);
+  __CopieGUID(m_szGUIDTable, pszTableGUID);
+  if (bHuge && !CDiskFile::bSystemSupportHugeFile(nullptr))
+    xThrowError(CXError::EIT_PATHFIC, static_cast<const void*>(pszPath), kQBFILE_SOURCE, 5, kERR_HUGE, pszPath);
+  ReinitHeader();
+  try {
+    CVJFile::xOpenEx(pszPath, eFormat, eAccess, eShare, eCreate, eFlag, 1);
+  } catch (const CXError& clErreur) {
+    if (clErreur.dwGetSystemErrorCode() == kSYS_CONFLIT_OUVERTURE && clErreur.nGetUserErrorCode() == 0) {
+      _CXErrorModule7 cl;
+      cl.Copy(clErreur);
+      cl.SetUserError(&gstMyModuleInfo7, kERR_OUVERTURE_VERROU, pszPath);
+      cl.AddInfo(CXError::EIT_PATHFIC, pszPath);
+      throw cl;
+    }
+    throw;
+  }
+  m_eAccess = eAccess;
+  m_eShare = eShare;
+  __xEcritBlocCommun();
+  xInit();
+}
+
+void CQBFile::xUpgradeMmoQBFileHeader(const CUpgrade* pclUpgrade, const CTableDesc* pclDesc, bool bKeepCipher) {
+  if (pclUpgrade != nullptr && pclUpgrade->bForceAnalysisGUID()) __CopieGUID(m_szGUIDAnalyse, pclDesc->pszGetAnalysisGUID());
+  if (pclUpgrade != nullptr && pclUpgrade->bForceTableGUID()) __CopieGUID(m_szGUIDTable, pclDesc->pszGetTableGUID());
+  __GUIDVersBloc();
+  m_abyBloc[kOFFSET_REINDEXATION] = 0;
+  u8 byFlags = 0;
+  if (pclDesc->bGetHugeFile()) byFlags |= kFLAG_HUGE;
+  if (pclDesc->bGetFileReplicated()) {
+    byFlags |= kFLAG_REPLIQUE;
+    if (m_eReplicat == HREPLICAT_2051) byFlags |= kFLAG_REPLICAT_2051;
+    if (m_eReplicat == HREPLICAT_2052) byFlags |= kFLAG_REPLICAT_2052;
+  }
+  m_abyBloc[kOFFSET_FLAGS] = byFlags;
+  const bool bVariante = (pclDesc->m_nFlags & CTableDesc::kFLAG_VARIANTE_MEMO) != 0;
+  m_abyBloc[kOFFSET_CRYPT] = bVariante && pclDesc->m_nCryptMemo == 3 && !bKeepCipher ? 0 : pclDesc->m_nCryptMemo;
+  m_abyBloc[kOFFSET_PACK] = pclDesc->m_nPackMemo;
+  __xEcritBlocCommun();
 }
 
 void CQBFile::xReopen(unsigned int nCtx, bool bFlushCache, IXStream::eACCESS eAccess, IXStream::eSHARE eShare,

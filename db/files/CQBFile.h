@@ -27,6 +27,8 @@
 namespace vj {
 
 class CDataAccessParameters;
+class CTableDesc;
+class CUpgrade;
 class IVM;
 
 class CQBFile : public CVJFile {
@@ -59,6 +61,14 @@ class CQBFile : public CVJFile {
   void xOpen(const wchar_t* pszPath, const wchar_t* pszAnalysisGUID, const wchar_t* pszTableGUID, bool bHuge,
              int eCryptMethod, int ePackMethod, eFORMAT eFormat, IXStream::eACCESS eAccess, IXStream::eSHARE eShare,
              IXStream::eCREATE eCreate, IXStream::eFLAG eFlag, int volatile* pnReserved, u64 nOptions);
+  // Opens an index file to rebuild it: its header is always written fresh.
+  void xOpenIndexBeforeReindex(const wchar_t* pszPath, const wchar_t* pszAnalysisGUID, const wchar_t* pszTableGUID,
+                               bool bHuge, int eCryptMethod, int ePackMethod, eFORMAT eFormat,
+                               IXStream::eACCESS eAccess, IXStream::eSHARE eShare, IXStream::eCREATE eCreate,
+                               IXStream::eFLAG eFlag);
+  // The common block of a memo file given to a table by a structure
+  // upgrade: GUIDs the upgrade forces, flags and methods of the description.
+  void xUpgradeMmoQBFileHeader(const CUpgrade* pclUpgrade, const CTableDesc* pclDesc, bool bKeepCipher);
   // Reopens with other modes; every recorded lock is taken again for ctx.
   void xReopen(unsigned int nCtx, bool bFlushCache, IXStream::eACCESS eAccess, IXStream::eSHARE eShare,
                IXStream::eCREATE eCreate, IXStream::eFLAG eFlag);

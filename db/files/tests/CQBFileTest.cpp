@@ -5,6 +5,7 @@
 
 #include "db/access/CDataAccessParameters.h"
 #include "db/files/tests/FichiersQBTest.h"
+#include "db/table/CUpgrade.h"
 #include "include/STGetExecParam.h"
 #include "tests/support/CVMSansEffet.h"
 
@@ -184,6 +185,40 @@ TEST_F(FichierCommun, ElementsInsideALibraryFile) {
               CQBFile::xpiGetVJLElement(&clParametres, L"a.fic", CVJFile::kTYPE_DONNEES, &clVM, &nBibliotheque, false);
             }),
             1025u);
+}
+
+TEST_F(FichierCommun, IndexOpenedForARebuildAndMemoHeaderUpgraded) {
+  {
+    CFileFic cl(pclDescriptionTest());
+    Ouvre(cl, W(L"index.fic"), IXStream::CREATE_CREE);
+    cl.xSetReindexationInProgress(9);
+  }
+  // The header is written fresh over what the file held.
+  CFileFic cl(pclDescriptionTest());
+  cl.xOpenIndexBeforeReindex(W(L"index.fic").c_str(), L"NEW", L"T2", false, 0, 0, CVJFile::FORMAT_AUCUN,
+                             IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
+                             IXStream::FLAG_AUCUN);
+  std::vector<u8> tab = tabLit(A("index.fic"));
+  EXPECT_EQ(tab[kBLOC], 'N');
+  EXPECT_EQ(tab[kBLOC + 66], 0);
+  // A memo header takes the description's memo methods and forced GUIDs.
+  auto* pclDesc = pclDescriptionTest();
+  pclDesc->m_sGUIDAnalyse = L"ANALYSE";
+  pclDesc->m_sGUIDTable = L"TABLE";
+  pclDesc->m_nCryptMemo = 3;
+  pclDesc->m_nPackMemo = 1;
+  pclDesc->m_nFlags |= CTableDesc::kFLAG_VARIANTE_MEMO;
+  pclDesc->dwAddRef();
+  const CUpgrade clUpgrade(CUpgrade::kOPTION_GUID_TABLE);
+  cl.xUpgradeMmoQBFileHeader(&clUpgrade, pclDesc, false);
+  tab = tabLit(A("index.fic"));
+  EXPECT_EQ(tab[kBLOC], 'N');
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&tab[kBLOC + 33])), "TABLE");
+  EXPECT_EQ(tab[kBLOC + 68], 0);  // variant 3 without a password
+  EXPECT_EQ(tab[kBLOC + 69], 1);
+  cl.xUpgradeMmoQBFileHeader(&clUpgrade, pclDesc, true);
+  EXPECT_EQ(tabLit(A("index.fic"))[kBLOC + 68], 3);
+  pclDesc->dwRelease();
 }
 
 }  // namespace
