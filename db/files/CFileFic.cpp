@@ -640,8 +640,15 @@ void CFileFic::__xUnlockHeader(CDataAccess* pclAccess, unsigned int nCtx, int eT
     if (m_nVerrousEcriture == 0) return;
     if (--m_nVerrousEcriture == 0) {
       m_clLocks.xUnlockFileZoneW(pclAccess, nCtx, eType);
-      // The read locks still counted keep their zone lock.
-      if (m_nVerrousLecture > 0) m_clLocks.xLockFileZoneW(pclAccess, nCtx, CLocksE::LT_PARTAGE);
+      // The read locks still counted keep their zone lock; when it cannot be
+      // had again, the next read lock asks for it.
+      if (m_nVerrousLecture > 0) {
+        try {
+          m_clLocks.xLockFileZoneW(pclAccess, nCtx, CLocksE::LT_PARTAGE);
+        } catch (const CXError&) {
+          m_nVerrousLecture = 0;
+        }
+      }
     }
   }
 }

@@ -345,8 +345,10 @@ bool CFileFic::_xpclGrowFileAndGetRecord(CDataAccess* pclAccess, i64 n, CRecordQ
     __xReadRecord(pclAccess, n, pcl, 0);
     return false;
   }
-  const i64 nManquants = (_oRecordNumber2RecordOffset(n) - (llTaille < m_oR1 ? m_oR1 : llTaille)) / static_cast<i64>(m_nS);
-  _xCompleteFileWithDeletedRecord(pclAccess, nManquants);
+  // Counted from the last whole record: a record cut short by a crash at the
+  // end of the file is written over like the others.
+  const i64 nEntiers = llTaille <= m_oR1 ? 0 : (llTaille - m_oR1) / static_cast<i64>(m_nS);
+  _xCompleteFileWithDeletedRecord(pclAccess, n - 1 - nEntiers);
   pcl->SetFile(this, m_pclBuffer);
   pcl->m_llNumero = n;
   SetRecordOffset(pcl);

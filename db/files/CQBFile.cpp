@@ -183,7 +183,6 @@ void CQBFile::xOpen(const wchar_t* pszPath, const wchar_t* pszAnalysisGUID, cons
     } catch (const CXError&) {
       const bool bCreation = eCreate == IXStream::CREATE_CREE || eCreate == IXStream::CREATE_OUVRE_OU_CREE;
       if ((nOptions & kOPTION_CREE_REPERTOIRE) == 0 || !bCreation || pszPath == nullptr) throw;
-      CFSPath clChemin(pszPath);
       const std::wstring sChemin(pszPath);
       const std::size_t nSep = sChemin.find_last_of(L'/');
       if (nSep == std::wstring::npos || nSep == 0) throw;

@@ -524,6 +524,26 @@ TEST_F(FichiersQBEnregistrements, RecordLeftInATransactionWithoutItsLock) {
   pcl->dwRelease();
 }
 
+TEST_F(FichiersQBEnregistrements, RecordCutShortAtTheEndIsWrittenOver) {
+  for (u32 i = 1; i <= 3; ++i) Ajoute(i);
+  // A crash left half of record 4.
+  const i64 nMoitie = Fic()->oGetR1() + 3 * Fic()->_nRecordSizeOnDisk() + Fic()->_nRecordSizeOnDisk() / 2;
+  Fic()->xSetSize(nMoitie, IXStream::GROW_TAILLE);
+  EXPECT_EQ(Fic()->xllGetRecordCountInFile(), 3);
+  EXPECT_THROW(m_pclTable->xpclLit(&m_clAcces, 4), CXException_EOF);
+  CRecordQB* pcl = Fic()->xpclCreateDefaultRecord();
+  const u32 v = 8;
+  std::memcpy((*pcl)[0], &v, 4);
+  Fic()->xPrepareForAdding(&m_clAcces);
+  EXPECT_TRUE(Fic()->_xpclGrowFileAndGetRecord(&m_clAcces, 8, pcl, 0, Fic()->xoGetSize(), nullptr));
+  Fic()->xEndAdding(&m_clAcces);
+  pcl->dwRelease();
+  for (i64 n = 4; n <= 7; ++n) EXPECT_EQ(Fic()->xeGetRecordState(n, nullptr), CRecordQB::ETAT_SUPPRIME) << n;
+  EXPECT_EQ(nValeur(8), 8u);
+  EXPECT_NO_THROW(Fic()->xCheckDeletedRecordLinks(&m_clAcces));
+  EXPECT_EQ(Ajoute(44), 4);
+}
+
 }  // namespace
 
 }  // namespace vj::test
