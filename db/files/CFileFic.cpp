@@ -16,11 +16,11 @@ namespace vj {
 namespace {
 
 constexpr unsigned int kFIC_SOURCE = 5;  // internal references 5.<point>
-constexpr unsigned int kERR_VERSION_ANCIENNE = 70414;
-constexpr unsigned int kERR_VERSION_RECENTE = 70401;
-constexpr unsigned int kERR_CHECKSUM = 70404;
-constexpr unsigned int kERR_DESCRIPTION = 72109;
-constexpr unsigned int kERR_CONFLIT = 71311;
+constexpr unsigned int kFIC_ERR_VERSION_ANCIENNE = 70414;
+constexpr unsigned int kFIC_ERR_VERSION_RECENTE = 70401;
+constexpr unsigned int kFIC_ERR_CHECKSUM = 70404;
+constexpr unsigned int kFIC_ERR_DESCRIPTION = 72109;
+constexpr unsigned int kFIC_ERR_CONFLIT = 71311;
 
 // The header pass phrase: 67 characters, four of them replaced per file.
 constexpr wchar_t kFIC_PHRASE[] = L"Tide tables hang by the harbour door; gulls argue over every net.!!";
@@ -191,9 +191,9 @@ u32 CFileFic::__dwGetFicVersion() const {
 
 void CFileFic::_xCheckStructureVersion(u32 nVersion) const {
   const u32 nMajeur = nVersion >> 16;
-  if (nMajeur < kMAJEURE_MIN) __xErreur(kFIC_SOURCE, 5, kERR_VERSION_ANCIENNE);
-  if (nMajeur > kMAJEURE_MAX) __xErreur(kFIC_SOURCE, 2, kERR_VERSION_RECENTE);
-  if ((nVersion & 0xFFFF) <= 2) __xErreur(kFIC_SOURCE, 9, kERR_VERSION_ANCIENNE);
+  if (nMajeur < kMAJEURE_MIN) __xErreur(kFIC_SOURCE, 5, kFIC_ERR_VERSION_ANCIENNE);
+  if (nMajeur > kMAJEURE_MAX) __xErreur(kFIC_SOURCE, 2, kFIC_ERR_VERSION_RECENTE);
+  if ((nVersion & 0xFFFF) <= 2) __xErreur(kFIC_SOURCE, 9, kFIC_ERR_VERSION_ANCIENNE);
 }
 
 // ---- header key, checksum and key check ---------------------------------------------------
@@ -343,10 +343,10 @@ void CFileFic::_xReadHeaderFromBuffer(CVJBuffer* pclBuffer, u32 nVersion) {
   u16 wSomme = 0;
   *pclBuffer >> wSomme;  // decodes the whole block
   const u64 n = pclBuffer->dwGetSize();
-  if (n < kOFFSET_DESCRIPTION) __xErreur(kFIC_SOURCE, 3, kERR_CHECKSUM);
+  if (n < kOFFSET_DESCRIPTION) __xErreur(kFIC_SOURCE, 3, kFIC_ERR_CHECKSUM);
   pclBuffer->Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
   const u8* p = pclBuffer->xpbyLit(n);
-  if (wSomme != s_wChecksum(p + 2, n - 2)) __xErreur(kFIC_SOURCE, 3, kERR_CHECKSUM);
+  if (wSomme != s_wChecksum(p + 2, n - 2)) __xErreur(kFIC_SOURCE, 3, kFIC_ERR_CHECKSUM);
   std::memcpy(m_abyVerifCle, p + kOFFSET_VERIF_CLE, kTAILLE_VERIF_CLE);
   pclBuffer->Seek(kOFFSET_DESCRIPTION, CVJBuffer::BUFFER_SEEK_DEBUT);
   _xInitTableDesc(pclBuffer, nVersion);
@@ -379,7 +379,7 @@ void CFileFic::xReadHeader(i64* pnOffset) {
     // A damaged first block cannot send the reads past the file.
     if (m_nD < kOFFSET_DESCRIPTION || m_nA < m_nD ||
         static_cast<i64>(m_nA) > nTaille - nH - static_cast<i64>(kTAILLE_PREMIER_BLOC))
-      __xErreur(kFIC_SOURCE, 3, kERR_CHECKSUM);
+      __xErreur(kFIC_SOURCE, 3, kFIC_ERR_CHECKSUM);
     {
       CVJBuffer cl(CVJBuffer::BUFFER_CRYPT_HOMEMADE, CVJBuffer::BUFFER_PACK_1, 0, 1024);
       __SetHeaderKeyBuffer(&cl, nH);
@@ -391,7 +391,7 @@ void CFileFic::xReadHeader(i64* pnOffset) {
       } catch (const CXError& clErreur) {
         // The buffer could not decode or ended early: a damaged description.
         _CXErrorModule7 clDesc;
-        clDesc.SetUserError(&gstMyModuleInfo7, kERR_CHECKSUM, pszGetNomFichier());
+        clDesc.SetUserError(&gstMyModuleInfo7, kFIC_ERR_CHECKSUM, pszGetNomFichier());
         QBAddReferenceIE(&clDesc, kFIC_SOURCE, 3);
         clDesc.AddInfo(CXError::EIT_PATHFIC, pszGetNomFichier());
         clDesc.AddSubErrorNoUserMessage(const_cast<CXError*>(&clErreur));
@@ -424,7 +424,7 @@ void CFileFic::xReadHeader(i64* pnOffset) {
       _CXErrorModule7 clDiff;
       if (!pclAttendue->bHasSameDescriptionAs(m_pclDesc, 0, &clDiff)) {
         _CXErrorModule7 cl;
-        cl.SetUserError(&gstMyModuleInfo7, kERR_DESCRIPTION, pclAttendue->pszGetLogicalName());
+        cl.SetUserError(&gstMyModuleInfo7, kFIC_ERR_DESCRIPTION, pclAttendue->pszGetLogicalName());
         QBAddReferenceIE(&cl, kFIC_SOURCE, 4);
         cl.AddInfo(CXError::EIT_LOGICALTABLENAME, pclAttendue->pszGetLogicalName());
         cl.AddInfo(CXError::EIT_PATHFIC, pszGetNomFichier());
@@ -703,7 +703,7 @@ bool CFileFic::__bCheckLockError(CXError& clErreur, bool* pbTestFait, i64 nOffse
     bConflit = true;
   }
   if (!bConflit) return false;
-  clErreur.SetUserError(&gstMyModuleInfo7, kERR_CONFLIT, pszGetNomFichier());
+  clErreur.SetUserError(&gstMyModuleInfo7, kFIC_ERR_CONFLIT, pszGetNomFichier());
   clErreur.SetErrorLevel(CXError::ERRORLEVEL_2);
   return true;
 }

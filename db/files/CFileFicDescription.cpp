@@ -54,8 +54,8 @@ constexpr u32 kDESC_OPTION_TIMESTAMP_1 = 0x08000000;
 constexpr u32 kDESC_OPTION_TIMESTAMP_2 = 0x04000000;
 constexpr const wchar_t* kDESC_BINAIRE = L"##BINARY##\t\t";
 constexpr const wchar_t* kDESC_RAPIDE = L"##FASTSORT##\t\t";
-constexpr unsigned int kERR_DESCRIPTION_ABIMEE = 70404;
-constexpr unsigned int kERR_VOLATILE = 72354;
+constexpr unsigned int kDESC_ERR_DESCRIPTION_ABIMEE = 70404;
+constexpr unsigned int kDESC_ERR_VOLATILE = 72354;
 
 enum eDescForme { DESC_NOM, DESC_CHEMIN, DESC_OPTIONNEL };
 
@@ -64,7 +64,7 @@ u32 DescMineure(u32 nVersion) { return nVersion & 0xFFFF; }
 
 [[noreturn]] void DescAbimee() {
   _CXErrorModule7 cl;
-  cl.SetUserError(&gstMyModuleInfo7, kERR_DESCRIPTION_ABIMEE);
+  cl.SetUserError(&gstMyModuleInfo7, kDESC_ERR_DESCRIPTION_ABIMEE);
   QBAddReferenceIE(&cl, 5, 3);
   throw cl;
 }
@@ -482,7 +482,7 @@ void CFileFic::_GetFileFicHeader(CVJBuffer* p, u32 nVersion) {
   const CTableDesc* pclLog = pclDesc->pclGetLogTable();
   if (pclDesc->bHasComputedColumnVolatileNatif() || (pclLog != nullptr && pclLog->bHasComputedColumnVolatileNatif())) {
     _CXErrorModule7 cl;
-    cl.SetUserError(&gstMyModuleInfo7, kERR_VOLATILE);
+    cl.SetUserError(&gstMyModuleInfo7, kDESC_ERR_VOLATILE);
     QBAddReferenceIE(&cl, 5, 13);
     cl.AddDebugMessageNoFormat(kQB_INTERNAL_ERROR);
     throw cl;

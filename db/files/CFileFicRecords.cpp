@@ -19,9 +19,9 @@ namespace vj {
 namespace {
 
 constexpr unsigned int kREC_SOURCE = 5;
-constexpr unsigned int kERR_CHAINE = 70413;
-constexpr unsigned int kERR_LIMITE = 70601;
-constexpr unsigned int kERR_TRANSACTION = 72502;
+constexpr unsigned int kREC_ERR_CHAINE = 70413;
+constexpr unsigned int kREC_ERR_LIMITE = 70601;
+constexpr unsigned int kREC_ERR_TRANSACTION = 72502;
 constexpr int kREC_ATTENTES_TRANSACTION = 20;
 
 unsigned int RecContexte(const CDataAccess* pcl) { return pcl != nullptr ? pcl->nGetContextID() : 0; }
@@ -140,7 +140,7 @@ CRecordQB* CFileFic::__xReadRecord(CDataAccess* pclAccess, i64 n, CRecordQB* pcl
         }
         if (nAttentes >= kREC_ATTENTES_TRANSACTION) {
           _CXErrorModule7 cl;
-          cl.SetUserError(&gstMyModuleInfo7, kERR_TRANSACTION, m_pclDesc->pszGetLogicalName());
+          cl.SetUserError(&gstMyModuleInfo7, kREC_ERR_TRANSACTION, m_pclDesc->pszGetLogicalName());
           QBAddReferenceIE(&cl, kREC_SOURCE, 7);
           cl.AddInfo(CXError::EIT_LOGICALTABLENAME, m_pclDesc->pszGetLogicalName());
           cl.AddInfo(CXError::EIT_RECNUM, &n);
@@ -196,7 +196,7 @@ i64 CFileFic::_xllGetFreeRecNum(u16* pnVersion, u32* pnTemps) {
   const i64 nTaille = xoGetSize();
   if (m_stInfo.llTeteChaine == -1) {
     const i64 nLimite = m_bHuge ? kLIMITE_HUGE : kLIMITE_NORMALE;
-    if (nTaille + static_cast<i64>(m_nS) > nLimite) __xErreur(kREC_SOURCE, 8, kERR_LIMITE);
+    if (nTaille + static_cast<i64>(m_nS) > nLimite) __xErreur(kREC_SOURCE, 8, kREC_ERR_LIMITE);
     *pnVersion = 0;
     *pnTemps = 0;
     return nTaille <= m_oR1 ? 1 : (nTaille - m_oR1) / static_cast<i64>(m_nS) + 1;
@@ -233,7 +233,7 @@ void CFileFic::_xExtractRecordFromDeletedRecordList(CDataAccess* pclAccess, i64 
   for (i64 nPas = 0; nCour != -1 && nCour != n; ++nPas) {
     if (nPas > nNombre || nCour < 1 || nCour > nNombre) {
       _CXErrorModule7 cl;
-      cl.SetUserError(&gstMyModuleInfo7, kERR_CHAINE, m_pclDesc->pszGetLogicalName());
+      cl.SetUserError(&gstMyModuleInfo7, kREC_ERR_CHAINE, m_pclDesc->pszGetLogicalName());
       QBAddReferenceIE(&cl, kREC_SOURCE, 12);
       cl.AddInfo(CXError::EIT_PATHFIC, pszGetNomFichier());
       throw cl;
@@ -264,7 +264,7 @@ void CFileFic::xCheckDeletedRecordLinks(CDataAccess* pclAccess) {
   for (i64 nPas = 0; n != -1; ++nPas) {
     if (n < 1 || n > nNombre || nPas > nNombre) {
       _CXErrorModule7 clErr;
-      clErr.SetUserError(&gstMyModuleInfo7, kERR_CHAINE, pclAccess != nullptr ? pclAccess->pszGetName() : L"");
+      clErr.SetUserError(&gstMyModuleInfo7, kREC_ERR_CHAINE, pclAccess != nullptr ? pclAccess->pszGetName() : L"");
       QBAddReferenceIE(&clErr, kREC_SOURCE, 12);
       clErr.AddInfo(CXError::EIT_PATHFIC, pszGetNomFichier());
       clErr.AddInfo(CXError::EIT_LOGICALTABLENAME, m_pclDesc->pszGetLogicalName());
@@ -313,7 +313,7 @@ void CFileFic::xAdd(CDataAccess* pclAccess, CRecordQB* pcl, u64 nOptions, u16* p
     if (clErreur.nGetUserErrorCode() != 0 || clErreur.dwGetSystemErrorCode() != 0) throw;
     // A damaged deleted-record chain.
     _CXErrorModule7 cl;
-    cl.SetUserError(&gstMyModuleInfo7, kERR_CHAINE, m_pclDesc->pszGetLogicalName());
+    cl.SetUserError(&gstMyModuleInfo7, kREC_ERR_CHAINE, m_pclDesc->pszGetLogicalName());
     QBAddReferenceIE(&cl, kREC_SOURCE, 12);
     cl.AddInfo(CXError::EIT_LOGICALTABLENAME, m_pclDesc->pszGetLogicalName());
     cl.AddInfo(CXError::EIT_PATHFIC, pszGetNomFichier());

@@ -14,18 +14,18 @@ namespace vj {
 namespace {
 
 constexpr unsigned int kLOCKS_SOURCE = 16;  // internal references 16.<point>
-constexpr unsigned int kERR_RW_CONTEXTE = 71301;
-constexpr unsigned int kERR_W_CONTEXTE = 71302;
-constexpr unsigned int kERR_RW_PROCESSUS = 71304;
-constexpr unsigned int kERR_W_PROCESSUS = 71305;
-constexpr unsigned int kERR_RW_VERS_W = 71306;
-constexpr unsigned int kERR_W_VERS_RW = 71307;
-constexpr unsigned int kERR_ZONE_RW_VERS_W = 71308;
-constexpr unsigned int kERR_ZONE_W_PLUS = 71309;
-constexpr unsigned int kERR_VERROU = 71310;
-constexpr unsigned int kERR_CONFLIT = 71311;
-constexpr unsigned int kERR_DEVERROU = 71312;
-constexpr unsigned int kERR_ZONE_CONTEXTE = 71313;
+constexpr unsigned int kLOCKS_ERR_RW_CONTEXTE = 71301;
+constexpr unsigned int kLOCKS_ERR_W_CONTEXTE = 71302;
+constexpr unsigned int kLOCKS_ERR_RW_PROCESSUS = 71304;
+constexpr unsigned int kLOCKS_ERR_W_PROCESSUS = 71305;
+constexpr unsigned int kLOCKS_ERR_RW_VERS_W = 71306;
+constexpr unsigned int kLOCKS_ERR_W_VERS_RW = 71307;
+constexpr unsigned int kLOCKS_ERR_ZONE_RW_VERS_W = 71308;
+constexpr unsigned int kLOCKS_ERR_ZONE_W_PLUS = 71309;
+constexpr unsigned int kLOCKS_ERR_VERROU = 71310;
+constexpr unsigned int kLOCKS_ERR_CONFLIT = 71311;
+constexpr unsigned int kLOCKS_ERR_DEVERROU = 71312;
+constexpr unsigned int kLOCKS_ERR_ZONE_CONTEXTE = 71313;
 
 }  // namespace
 
@@ -346,14 +346,14 @@ bool CLocks::bAnotherProcessLockFile(int eType) const {
 void CLocks::__xLockFileW(unsigned int /*nCtx*/) {
   const int T = __nT();
   if (!__bLockEssais(__nRegion3(), __nRegion3Taille(), T)) {
-    __xErreur(bAnotherProcessLockFile(LT_RW) ? kERR_RW_PROCESSUS : kERR_VERROU,
+    __xErreur(bAnotherProcessLockFile(LT_RW) ? kLOCKS_ERR_RW_PROCESSUS : kLOCKS_ERR_VERROU,
               bAnotherProcessLockFile(LT_RW) ? 7 : 8, fichiers::kViolationPartage);
   }
   if (!__bLockEssais(__nRegion2(), 1, T)) {
     __bUnlock(__nRegion3(), __nRegion3Taille());
     __RelockTable();
     const bool bW = bAnotherProcessLockFile(LT_W);
-    __xErreur(bW ? kERR_W_PROCESSUS : kERR_VERROU, bW ? 9 : 10, fichiers::kViolationPartage);
+    __xErreur(bW ? kLOCKS_ERR_W_PROCESSUS : kLOCKS_ERR_VERROU, bW ? 9 : 10, fichiers::kViolationPartage);
   }
   __bUnlock(__nRegion3(), __nRegion3Taille());
   // Freeing region 3 freed the bytes of the zones this process holds.
@@ -364,30 +364,30 @@ void CLocks::__xLockFileMONOUSER(unsigned int /*nCtx*/) {
   const int T = __nT();
   if (!__bLockEssais(__nRegion3(), __nRegion3Taille(), T)) {
     const bool bRW = bAnotherProcessLockFile(LT_RW);
-    __xErreur(bRW ? kERR_RW_PROCESSUS : kERR_VERROU, bRW ? 11 : 12, fichiers::kViolationPartage);
+    __xErreur(bRW ? kLOCKS_ERR_RW_PROCESSUS : kLOCKS_ERR_VERROU, bRW ? 11 : 12, fichiers::kViolationPartage);
   }
   if (!__bLockEssais(__nRegion2(), 1, T)) {
     __bUnlock(__nRegion3(), __nRegion3Taille());
     __RelockTable();
     const bool bW = bAnotherProcessLockFile(LT_W);
-    __xErreur(bW ? kERR_W_PROCESSUS : kERR_VERROU, bW ? 13 : 14, fichiers::kViolationPartage);
+    __xErreur(bW ? kLOCKS_ERR_W_PROCESSUS : kLOCKS_ERR_VERROU, bW ? 13 : 14, fichiers::kViolationPartage);
   }
   if (!__bLockEssais(0, static_cast<u64>(__nRegion1Taille()), T)) {
     __bUnlock(__nRegion2(), 1);
     __bUnlock(__nRegion3(), __nRegion3Taille());
     __RelockTable();
-    __xErreur(kERR_VERROU, 15, fichiers::kViolationPartage);
+    __xErreur(kLOCKS_ERR_VERROU, 15, fichiers::kViolationPartage);
   }
 }
 
 void CLocks::_xLockFileWToRW(CDataAccess* pclAccess, unsigned int nCtx) {
   if (!m_bMonoUser) {
     const int T = __nT();
-    if (!__bLockEssais(__nRegion3(), __nRegion3Taille(), T)) __xErreur(kERR_W_VERS_RW, 5, fichiers::kViolationPartage);
+    if (!__bLockEssais(__nRegion3(), __nRegion3Taille(), T)) __xErreur(kLOCKS_ERR_W_VERS_RW, 5, fichiers::kViolationPartage);
     if (!__bLockEssais(0, static_cast<u64>(__nRegion1Taille()), T)) {
       __bUnlock(__nRegion3(), __nRegion3Taille());
       __RelockTable();
-      __xErreur(kERR_W_VERS_RW, 6, fichiers::kViolationPartage);
+      __xErreur(kLOCKS_ERR_W_VERS_RW, 6, fichiers::kViolationPartage);
     }
   }
   m_pclRW = m_pclW;
@@ -401,10 +401,10 @@ void CLocks::_xLockFileWToRW(CDataAccess* pclAccess, unsigned int nCtx) {
 
 void CLocks::_xLockFileRWToW(CDataAccess* pclAccess, unsigned int nCtx) {
   if (!m_bMonoUser) {
-    if (!__bUnlock(__nRegion3(), __nRegion3Taille())) __xErreur(kERR_RW_VERS_W, 3, fichiers::kViolationPartage);
+    if (!__bUnlock(__nRegion3(), __nRegion3Taille())) __xErreur(kLOCKS_ERR_RW_VERS_W, 3, fichiers::kViolationPartage);
     if (!__bUnlock(0, static_cast<u64>(__nRegion1Taille()))) {
       __bLockEssais(__nRegion3(), __nRegion3Taille(), __nT());
-      __xErreur(kERR_RW_VERS_W, 4, fichiers::kViolationPartage);
+      __xErreur(kLOCKS_ERR_RW_VERS_W, 4, fichiers::kViolationPartage);
     }
     __RelockTable();
   }
@@ -418,11 +418,11 @@ void CLocks::_xLockFileRWToW(CDataAccess* pclAccess, unsigned int nCtx) {
 }
 
 void CLocks::_xUnlockFileW(unsigned int /*nCtx*/) {
-  if (!__bUnlock(__nRegion2(), 1)) __xErreur(kERR_DEVERROU, 2, fichiers::kViolationPartage);
+  if (!__bUnlock(__nRegion2(), 1)) __xErreur(kLOCKS_ERR_DEVERROU, 2, fichiers::kViolationPartage);
 }
 
 void CLocks::_xUnlockFileRW(unsigned int /*nCtx*/) {
-  if (!__bUnlock(__nRegion3(), __nRegion3Taille())) __xErreur(kERR_DEVERROU, 1, fichiers::kViolationPartage);
+  if (!__bUnlock(__nRegion3(), __nRegion3Taille())) __xErreur(kLOCKS_ERR_DEVERROU, 1, fichiers::kViolationPartage);
   __bUnlock(__nRegion2(), 1);
   __bUnlock(0, static_cast<u64>(__nRegion1Taille()));
   __RelockTable();
@@ -431,17 +431,17 @@ void CLocks::_xUnlockFileRW(unsigned int /*nCtx*/) {
 bool CLocks::_xbFileLockedByContext(unsigned int nCtx, i64 nOffset, u64 nSize, int /*eType*/) {
   if (m_bMonoUser && m_pclW == nullptr && m_pclRW == nullptr) return true;
   if (m_pclRW != nullptr) {
-    if (m_pclRW->m_nContextID != nCtx) __xErreur(kERR_RW_CONTEXTE, 18, 0, m_pclRW->m_nContextID);
+    if (m_pclRW->m_nContextID != nCtx) __xErreur(kLOCKS_ERR_RW_CONTEXTE, 18, 0, m_pclRW->m_nContextID);
     return true;
   }
   if (m_pclW != nullptr) {
-    if (m_pclW->m_nContextID != nCtx) __xErreur(kERR_W_CONTEXTE, 19, 0, m_pclW->m_nContextID);
+    if (m_pclW->m_nContextID != nCtx) __xErreur(kLOCKS_ERR_W_CONTEXTE, 19, 0, m_pclW->m_nContextID);
     return true;
   }
   CLockDesc clCle(nullptr, nCtx, nOffset, nSize, 0, 0);
   clCle.m_byCompare = CLockDesc::COMPARE_CONTEXTE;
   const CLockDesc* pcl = m_clTable.pclFind(clCle);
-  if (pcl != nullptr && pcl->nGetUserType() == LT_PARTAGE) __xErreur(kERR_CONFLIT, 28, 0);
+  if (pcl != nullptr && pcl->nGetUserType() == LT_PARTAGE) __xErreur(kLOCKS_ERR_CONFLIT, 28, 0);
   return false;
 }
 
@@ -482,7 +482,7 @@ int CLocks::xeLockFile(CDataAccess* pclAccess, unsigned int nCtx, int eType) {
   const i64 nEssais = static_cast<i64>(n < 0 ? 0 : n) + 1;
   for (i64 i = 0;; ++i) {
     if (!__bTenuAilleurs(m_nZ + m_nB + 3, m_nS - 2)) break;
-    if (i + 1 >= nEssais) __xErreur(kERR_CONFLIT, 30, fichiers::kViolationPartage);
+    if (i + 1 >= nEssais) __xErreur(kLOCKS_ERR_CONFLIT, 30, fichiers::kViolationPartage);
     __Attente();
   }
   if (eType == LT_DIRECT) {
@@ -579,7 +579,7 @@ void CLocks::xUserLockFileZoneW(CDataAccess* pclAccess, unsigned int nCtx, int e
   if (pclTenu != nullptr && pclTenu->nGetUserType() != LT_NONE) return;
   if (eGetLockTypeOnFile(nCtx) != 0) return;
   __SetProbe(pclAccess, nCtx, m_nZ, m_nS, eType, 0);
-  if (bAnotherProcessLockFile(LT_W) || bAnotherProcessLockFile(LT_RW)) __xErreur(kERR_VERROU, 29, 0);
+  if (bAnotherProcessLockFile(LT_W) || bAnotherProcessLockFile(LT_RW)) __xErreur(kLOCKS_ERR_VERROU, 29, 0);
   if (!_xbCheckContextLockZone(0)) __xLockZonePhysique(eType);
   auto* pcl = new CLockDesc(m_clProbe);
   pcl->m_byCompare = CLockDesc::COMPARE_ACCES;
@@ -613,7 +613,7 @@ void CLocks::__xLockZonePhysique(int eEffectif) {
     case LT_PARTAGE: bOk = __bWParProcessus() || _bSetShareLock(); break;
     default: bOk = false; break;
   }
-  if (!bOk) __xErreur(kERR_CONFLIT, 17, fichiers::kViolationPartage);
+  if (!bOk) __xErreur(kLOCKS_ERR_CONFLIT, 17, fichiers::kViolationPartage);
 }
 
 void CLocks::__UnlockZoneParType(int eType) {
@@ -642,7 +642,7 @@ bool CLocks::_xbCheckContextLockZone(int eTrsType) {
     return true;
   }
   if (pcl->nGetEffectiveType() == LT_W && m_clProbe.nGetUserType() == LT_PARTAGE) return false;
-  __xErreur(kERR_ZONE_CONTEXTE, 20, 0, pcl->m_nContextID);
+  __xErreur(kLOCKS_ERR_ZONE_CONTEXTE, 20, 0, pcl->m_nContextID);
 }
 
 void CLocks::xLockZone(unsigned int nCtx, i64 nOffset, u64 nSize, int eType, int eTrsType) {
@@ -696,17 +696,17 @@ void CLocks::_xChangeWLockZone(CLockDesc* pclHeld, int nBudget) {
     const bool bTour = m_nMethode == LOCKMETHOD_TOUR;
     if (bTour) {
       while (!__bLock(nTour, 1))
-        if (--nBudget <= 0) __xErreur(kERR_ZONE_W_PLUS, 23, fichiers::kViolationPartage);
+        if (--nBudget <= 0) __xErreur(kLOCKS_ERR_ZONE_W_PLUS, 23, fichiers::kViolationPartage);
     }
     while (!__bLock(X + 1, 1)) {
       if (--nBudget <= 0) {
         if (bTour) __bUnlock(nTour, 1);
-        __xErreur(kERR_ZONE_W_PLUS, 27, fichiers::kViolationPartage);
+        __xErreur(kLOCKS_ERR_ZONE_W_PLUS, 27, fichiers::kViolationPartage);
       }
     }
     if (!__bUnlock(X + m_nB + 2, 1)) {
       __bUnlock(X + 1, 1);
-      __xErreur(kERR_ZONE_W_PLUS, 24, fichiers::kViolationPartage);
+      __xErreur(kLOCKS_ERR_ZONE_W_PLUS, 24, fichiers::kViolationPartage);
     }
     while (!__bLock(X + m_nB + 2, N - 1)) {
       if (--nBudget <= 0) {
@@ -714,7 +714,7 @@ void CLocks::_xChangeWLockZone(CLockDesc* pclHeld, int nBudget) {
         __bLockEssais(X + m_nB + 2, 1, 11);
         __bUnlock(X + 1, 1);
         if (bTour) __bUnlock(nTour, 1);
-        __xErreur(kERR_ZONE_W_PLUS, 25, fichiers::kViolationPartage);
+        __xErreur(kLOCKS_ERR_ZONE_W_PLUS, 25, fichiers::kViolationPartage);
       }
       __Attente();
     }
@@ -743,11 +743,11 @@ void CLocks::_xChangeRWLockZone(CLockDesc* pclHeld) {
     return;
   }
   if (m_pclRW == nullptr && !m_bMonoUser) {
-    if (!__bUnlock(X + m_nB + 2, N - 1)) __xErreur(kERR_ZONE_RW_VERS_W, 21, fichiers::kViolationPartage);
+    if (!__bUnlock(X + m_nB + 2, N - 1)) __xErreur(kLOCKS_ERR_ZONE_RW_VERS_W, 21, fichiers::kViolationPartage);
     bool bEcriture = false;
     for (int i = 0; i < 102 && !bEcriture; ++i) bEcriture = __bLock(X + m_nB + 2, 1);
-    if (!bEcriture) __xErreur(kERR_ZONE_RW_VERS_W, 22, fichiers::kViolationPartage);
-    if (!__bUnlock(X + 1, 1)) __xErreur(kERR_ZONE_RW_VERS_W, 31, fichiers::kViolationPartage);
+    if (!bEcriture) __xErreur(kLOCKS_ERR_ZONE_RW_VERS_W, 22, fichiers::kViolationPartage);
+    if (!__bUnlock(X + 1, 1)) __xErreur(kLOCKS_ERR_ZONE_RW_VERS_W, 31, fichiers::kViolationPartage);
     if (m_nMethode == LOCKMETHOD_TOUR) __bUnlock(X + m_nB + 1, 1);
   }
   pclHeld->m_byTypes = m_clProbe.m_byTypes;
@@ -789,7 +789,7 @@ int CLocks::xeUserLockZone(CDataAccess* pclAccess, unsigned int nCtx, i64 nOffse
   if (!m_bMonoUser) {
     if (m_pclW == nullptr && !(m_bZoneFichier && m_pclAccesZoneFichier == pclAccess && pclAccess != nullptr) &&
         bAnotherProcessLockFile(LT_W))
-      __xErreur(kERR_CONFLIT, 26, fichiers::kViolationPartage);
+      __xErreur(kLOCKS_ERR_CONFLIT, 26, fichiers::kViolationPartage);
     bool bOk;
     if (eEffectif == LT_W)
       bOk = _bSetReadLock();
@@ -797,7 +797,7 @@ int CLocks::xeUserLockZone(CDataAccess* pclAccess, unsigned int nCtx, i64 nOffse
       bOk = _bSetExclusiveLock();
     else
       bOk = false;
-    if (!bOk) __xErreur(kERR_CONFLIT, 16, fichiers::kViolationPartage);
+    if (!bOk) __xErreur(kLOCKS_ERR_CONFLIT, 16, fichiers::kViolationPartage);
   }
   auto* pcl = new CLockDesc(m_clProbe);
   pcl->m_byCompare = CLockDesc::COMPARE_ACCES;

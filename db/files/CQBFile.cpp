@@ -24,18 +24,18 @@ namespace vj {
 namespace {
 
 constexpr unsigned int kQBFILE_SOURCE = 9;  // internal references 9.<point>
-constexpr unsigned int kERR_HUGE = 70602;
-constexpr unsigned int kERR_NON_REPLIQUE = 70603;
-constexpr unsigned int kERR_OUVERTURE_VERROU = 71303;
-constexpr unsigned int kERR_CONFLIT = 71311;
-constexpr int kPRODUIT_MULTI = 30;
-constexpr u32 kTAILLE_TYPEE = CVJFile::kTAILLE_ENTETE;
+constexpr unsigned int kQBF_ERR_HUGE = 70602;
+constexpr unsigned int kQBF_ERR_NON_REPLIQUE = 70603;
+constexpr unsigned int kQBF_ERR_OUVERTURE_VERROU = 71303;
+constexpr unsigned int kQBF_ERR_CONFLIT = 71311;
+constexpr int kQBF_PRODUIT_MULTI = 30;
+constexpr u32 kQBF_TAILLE_TYPEE = CVJFile::kTAILLE_ENTETE;
 
 }  // namespace
 
 CQBFile::CQBFile(u32 nType)
     : CVJFile(nType),
-      m_eMode(CInformationDLL::ms_nCodeProduitExecution == kPRODUIT_MULTI ? HMODE_MULTI : HMODE_MONO),
+      m_eMode(CInformationDLL::ms_nCodeProduitExecution == kQBF_PRODUIT_MULTI ? HMODE_MULTI : HMODE_MONO),
       m_clLocks(this) {
   m_pclBuffer = new CVJBuffer(CVJBuffer::BUFFER_PACK_AUCUN, 0, 100);
   m_pclBuffer->dwAddRef();
@@ -130,7 +130,7 @@ void CQBFile::xReadHeader(i64* pnOffset) {
   m_oBloc = *pnOffset;
   const u8 byFlags = m_abyBloc[kOFFSET_FLAGS];
   if ((byFlags & kFLAG_HUGE) != 0 && !CDiskFile::bSystemSupportHugeFile(nullptr))
-    xThrowError(CXError::EIT_PATHFIC, static_cast<const void*>(pszGetNomFichier()), kQBFILE_SOURCE, 2, kERR_HUGE, pszGetNomFichier());
+    xThrowError(CXError::EIT_PATHFIC, static_cast<const void*>(pszGetNomFichier()), kQBFILE_SOURCE, 2, kQBF_ERR_HUGE, pszGetNomFichier());
   m_bHuge = (byFlags & kFLAG_HUGE) != 0;
   m_bReplique = (byFlags & kFLAG_REPLIQUE) != 0;
   m_eReplicat = !m_bReplique                          ? HREPLICAT_AUCUN
@@ -175,7 +175,7 @@ void CQBFile::xOpen(const wchar_t* pszPath, const wchar_t* pszAnalysisGUID, cons
     std::wmemcpy(m_pszChemin, pszPath, n + 1);
   }
   if (bHuge && !CDiskFile::bSystemSupportHugeFile(nullptr))
-    xThrowError(CXError::EIT_PATHFIC, static_cast<const void*>(pszPath), kQBFILE_SOURCE, 1, kERR_HUGE, pszPath);
+    xThrowError(CXError::EIT_PATHFIC, static_cast<const void*>(pszPath), kQBFILE_SOURCE, 1, kQBF_ERR_HUGE, pszPath);
   if (eCreate == IXStream::CREATE_CREE) ReinitHeader();
   try {
     try {
@@ -193,7 +193,7 @@ void CQBFile::xOpen(const wchar_t* pszPath, const wchar_t* pszAnalysisGUID, cons
     if (clErreur.dwGetSystemErrorCode() == kSYS_CONFLIT_OUVERTURE && clErreur.nGetUserErrorCode() == 0) {
       _CXErrorModule7 cl;
       cl.Copy(clErreur);
-      cl.SetUserError(&gstMyModuleInfo7, kERR_OUVERTURE_VERROU, pszPath);
+      cl.SetUserError(&gstMyModuleInfo7, kQBF_ERR_OUVERTURE_VERROU, pszPath);
       cl.AddInfo(CXError::EIT_PATHFIC, pszPath);
       throw cl;
     }
@@ -215,7 +215,7 @@ void CQBFile::xOpenIndexBeforeReindex(const wchar_t* pszPath, const wchar_t* psz
   __CopieGUID(m_szGUIDAnalyse, pszAnalysisGUID);
   __CopieGUID(m_szGUIDTable, pszTableGUID);
   if (bHuge && !CDiskFile::bSystemSupportHugeFile(nullptr))
-    xThrowError(CXError::EIT_PATHFIC, static_cast<const void*>(pszPath), kQBFILE_SOURCE, 5, kERR_HUGE, pszPath);
+    xThrowError(CXError::EIT_PATHFIC, static_cast<const void*>(pszPath), kQBFILE_SOURCE, 5, kQBF_ERR_HUGE, pszPath);
   ReinitHeader();
   try {
     CVJFile::xOpenEx(pszPath, eFormat, eAccess, eShare, eCreate, eFlag, 1);
@@ -223,7 +223,7 @@ void CQBFile::xOpenIndexBeforeReindex(const wchar_t* pszPath, const wchar_t* psz
     if (clErreur.dwGetSystemErrorCode() == kSYS_CONFLIT_OUVERTURE && clErreur.nGetUserErrorCode() == 0) {
       _CXErrorModule7 cl;
       cl.Copy(clErreur);
-      cl.SetUserError(&gstMyModuleInfo7, kERR_OUVERTURE_VERROU, pszPath);
+      cl.SetUserError(&gstMyModuleInfo7, kQBF_ERR_OUVERTURE_VERROU, pszPath);
       cl.AddInfo(CXError::EIT_PATHFIC, pszPath);
       throw cl;
     }
@@ -305,7 +305,7 @@ void CQBFile::Close() {
 }
 
 void CQBFile::xHDeleteAll() {
-  xSetSize(kTAILLE_TYPEE, IXStream::GROW_TAILLE);
+  xSetSize(kQBF_TAILLE_TYPEE, IXStream::GROW_TAILLE);
   ReinitHeader();
   i64 nOffset = 0;
   try {
@@ -352,7 +352,7 @@ int CQBFile::xnGetReindexationInProgress() {
         if (!bConflit) throw;
         _CXErrorModule7 cl;
       cl.Copy(clErreur);
-        cl.SetUserError(&gstMyModuleInfo7, kERR_CONFLIT, pszGetNomFichier());
+        cl.SetUserError(&gstMyModuleInfo7, kQBF_ERR_CONFLIT, pszGetNomFichier());
         cl.SetErrorLevel(CXError::ERRORLEVEL_2);
         throw cl;
       }
@@ -363,7 +363,7 @@ int CQBFile::xnGetReindexationInProgress() {
 
 void CQBFile::xSetTypeOfReplicat(int eKind) {
   if (!m_bReplique)
-    xThrowError(CXError::EIT_PATHFIC, static_cast<const void*>(pszGetNomFichier()), kQBFILE_SOURCE, 3, kERR_NON_REPLIQUE, pszGetNomFichier());
+    xThrowError(CXError::EIT_PATHFIC, static_cast<const void*>(pszGetNomFichier()), kQBFILE_SOURCE, 3, kQBF_ERR_NON_REPLIQUE, pszGetNomFichier());
   u8& byFlags = m_abyBloc[kOFFSET_FLAGS];
   byFlags &= static_cast<u8>(~kMASQUE_REPLICAT);
   if (eKind == HREPLICAT_2051) byFlags |= kFLAG_REPLICAT_2051;

@@ -6,7 +6,7 @@ namespace vj {
 
 namespace {
 
-constexpr unsigned int kERR_DESCRIPTION_DIFFERENTE = 72109;
+constexpr unsigned int kTDESC_ERR_DESCRIPTION_DIFFERENTE = 72109;
 
 }  // namespace
 
@@ -80,7 +80,7 @@ bool CTableDesc::bHasComputedColumnVolatileNatif() const {
 bool CTableDesc::bHasSameDescriptionAs(const CTableDesc* pclAutre, int /*nFlags*/, CXError* pclErreur) const {
   const auto bDifferent = [&](const wchar_t* pszQuoi) {
     if (pclErreur != nullptr) {
-      pclErreur->SetUserError(&gstMyModuleInfo7, kERR_DESCRIPTION_DIFFERENTE, m_sNomLogique.c_str());
+      pclErreur->SetUserError(&gstMyModuleInfo7, kTDESC_ERR_DESCRIPTION_DIFFERENTE, m_sNomLogique.c_str());
       pclErreur->AddDebugMessagePrintf(L"##(CTableDesc)-different=<%ls>##", pszQuoi);
     }
     return false;
