@@ -544,6 +544,62 @@ TEST_F(FichiersQBEnregistrements, RecordCutShortAtTheEndIsWrittenOver) {
   EXPECT_EQ(Ajoute(44), 4);
 }
 
+TEST_F(FichiersQB, CaptionsAreReadFromMinorVersion16) {
+  auto* pclDesc = pclDescriptionTest();
+  pclDesc->pclGetItem(0)->m_sLegende = L"Nom du client";
+  // A key neither primary nor unique nor ascending.
+  pclDesc->pclGetItem(0)->m_wCle = CItem::kCLE_IGNORE_CASSE;
+  u32 nVersion = 0;
+  {
+    CTableFichierTest cl(pclDesc);
+    Cree(cl, L"legendes.fic");
+    nVersion = cl.pclGetFic()->dwGetStructureVersion();
+  }
+  for (u32 nMineure : {15u, 16u, 26u}) {
+    {
+      CFileFic clEcrit(nullptr);
+      clEcrit.xOpen(W(L"legendes.fic").c_str(), L"", L"", false, 0, 0, CVJFile::FORMAT_AUCUN,
+                    IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
+                    IXStream::FLAG_AUCUN, nullptr, 0);
+      EcritPremierBloc(&clEcrit, (nVersion & 0xFFFF0000u) | nMineure, clEcrit.nGetD());
+    }
+    CFileFic cl(nullptr);
+    cl.xOpen(W(L"legendes.fic").c_str(), L"", L"", false, 0, 0, CVJFile::FORMAT_AUCUN, IXStream::ACCESS_LECTURE,
+             IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr, 0);
+    const CItem* pclCle = cl.pclGetTableDesc()->pclGetItem(0);
+    EXPECT_EQ(pclCle->m_sLegende, nMineure >= 16 ? L"Nom du client" : L"") << nMineure;
+    EXPECT_TRUE(pclCle->m_bCle);
+    EXPECT_EQ(pclCle->m_wCle, CItem::kCLE_DESCENDANT | CItem::kCLE_IGNORE_CASSE);
+    EXPECT_EQ(pclCle->m_nTailleCle, nMineure >= 18 ? 10u : 0u);
+  }
+}
+
+TEST_F(FichiersQB, LogTableTravelsInTheSameBlock) {
+  auto* pclDesc = pclDescriptionTest();
+  auto* pclLog = new CTableDesc();
+  pclLog->m_sNomLogique = L"CLIENT_JNL";
+  pclLog->pclAddItem(new CItem(L"OPERATION", 4, 4));
+  pclLog->pclAddItem(new CItem(L"MEMO", CItem::TYPE_MEMO_TEXTE, 8))->m_sLegende = L"texte";
+  pclLog->m_sOperations = L"/ops";
+  pclDesc->SetLogTable(pclLog);
+  {
+    CTableFichierTest cl(pclDesc);
+    Cree(cl, L"journal.fic");
+  }
+  CFileFic cl(nullptr);
+  cl.xOpen(W(L"journal.fic").c_str(), L"", L"", false, 0, 0, CVJFile::FORMAT_AUCUN, IXStream::ACCESS_LECTURE,
+           IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr, 0);
+  const CTableDesc* pclLu = cl.pclGetTableDesc()->pclGetLogTable();
+  ASSERT_NE(pclLu, nullptr);
+  EXPECT_TRUE(pclLu->m_bLog);
+  EXPECT_EQ(pclLu->m_sNomLogique, L"CLIENT_JNL");
+  EXPECT_EQ(pclLu->m_sOperations, L"/ops");
+  ASSERT_EQ(pclLu->nGetNumItems(), 2);
+  EXPECT_EQ(pclLu->pclGetItem(1)->m_sLegende, L"texte");
+  EXPECT_EQ(pclLu->m_tabDefaut.size(), pclLu->nGetRecordSizeOnDisk());
+  EXPECT_EQ(cl.pclGetTableDesc()->nGetNumItems(), 3);
+}
+
 }  // namespace
 
 }  // namespace vj::test
