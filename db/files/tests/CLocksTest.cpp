@@ -305,6 +305,28 @@ TEST_F(Verrous, LocksAreTakenAgainAfterAReopening) {
   EXPECT_EQ(nVerifieOctets(Chemin(), {{X + B + 2, 1, false}}), 0);
 }
 
+TEST_F(Verrous, HugeFileUsesTheHugeBase) {
+  auto* pclDesc = pclDescriptionTest();
+  pclDesc->m_bHuge = true;
+  CTableFichierTest cl(pclDesc);
+  cl.pclGetFic()->SetCryptKey(kCLE_TEST);
+  cl.xOuvre(W(L"huge.fic").c_str(), true);
+  CLocks* pcl = cl.pclGetFic()->pclGetLocks();
+  const i64 nB = pcl->nGetBase();
+  EXPECT_EQ(nB, 0x3FFFFFFFFFFFFFFFLL);
+  const i64 nX = cl.pclGetFic()->_oRecordNumber2RecordOffset(1);
+  pcl->xLockZone(1, nX, N, CLocksE::LT_EXCLUSIF, 0);
+  EXPECT_EQ(nVerifieOctets(A("huge.fic"), {{nX + 1, 1, true}, {nX + nB + 2, static_cast<i64>(N) - 1, true},
+                                           {nX + nB + 1, 1, false}}),
+            0);
+  pcl->xUnlockZone(1, nX, N, CLocksE::LT_EXCLUSIF);
+  // The whole-file lock reaches byte 2B.
+  pcl->xeLockFile(nullptr, 1, CLocksE::LT_RW);
+  EXPECT_EQ(nVerifieOctets(A("huge.fic"), {{2 * nB, 1, true}, {0, 1, true}}), 0);
+  pcl->xUnlockFile(1, CLocksE::LT_NONE, 0);
+  EXPECT_EQ(nVerifieOctets(A("huge.fic"), {{0, 2 * nB + 1, false}}), 0);
+}
+
 }  // namespace
 
 }  // namespace vj::test
