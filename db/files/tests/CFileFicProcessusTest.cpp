@@ -175,6 +175,48 @@ TEST_F(Processus, KilledWritersLoseNoAcknowledgedRecord) {
   }
 }
 
+TEST_F(Processus, KilledWhileCreatingOrEmptyingTheFile) {
+  const std::wstring sChemin = Chemin();
+  for (int nTour = 0; nTour < 4; ++nTour) {
+    CProcessusEnfant clEnfant([&sChemin, nTour] {
+      for (int i = 0;; ++i) {
+        CTableFichierTest cl(pclDescriptionTest(2));
+        cl.pclGetFic()->SetCryptKey(kCLE_TEST);
+        cl.xOuvre(sChemin.c_str(), true);
+        CDataAccess clAcces(1);
+        for (u32 k = 0; k < 3; ++k) cl.xAjoute(&clAcces, &k, 4);
+        if ((i + nTour) % 2 == 0) cl.pclGetFic()->xHDeleteAll();
+        CProcessusEnfant::Rapporte(i);
+      }
+      return 0;
+    });
+    ASSERT_TRUE(clEnfant.bAttendRapports(static_cast<std::size_t>(3 + nTour * 5), 20000));
+    clEnfant.Tue();
+    // Whatever the moment: the file opens, or its damage is reported.
+    CTableFichierTest cl(pclDescriptionTest(2));
+    cl.pclGetFic()->SetCryptKey(kCLE_TEST);
+    bool bOuvert = false;
+    try {
+      cl.xOuvre(sChemin.c_str(), false);
+      bOuvert = true;
+    } catch (const CXError& e) {
+      // A header cut short is the read error of the file layer (28003), or an engine error.
+      EXPECT_TRUE(e.nGetUserErrorCode() != 0 || e.nNumErrorId() != 0) << e.nGetUserErrorCode();
+    }
+    if (!bOuvert) continue;
+    CDataAccess clAcces(1);
+    const i64 nNombre = cl.pclGetFic()->xllGetRecordCountInFile();
+    EXPECT_LE(nNombre, 3);
+    for (i64 n = 1; n <= nNombre; ++n) {
+      CRecordQB* pcl = cl.xpclLit(&clAcces, n);
+      u32 v;
+      std::memcpy(&v, (*pcl)[0], 4);
+      EXPECT_EQ(v, static_cast<u32>(n - 1));
+      pcl->dwRelease();
+    }
+  }
+}
+
 }  // namespace
 
 }  // namespace vj::test
