@@ -60,7 +60,7 @@ int main() {
 
   // ---- additions
   auto* pclTable = new test::CTableFichierTest(BenchDescription());
-  pclTable->dwAddRef();
+
   sqlite3* pDb = nullptr;
   const bench::CDuel dAjout = bench::Duel(
       3,
@@ -142,7 +142,7 @@ int main() {
       });
   bench::Affiche("change a record in place", dModif, kN, "record");
 
-  pclTable->dwRelease();
+  delete pclTable;
   sqlite3_close(pDb);
   std::remove(sFic.c_str());
   std::remove(sSql.c_str());

@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstring>
-#include <mutex>
 
 #include "db/access/CDataAccess.h"
 #include "db/files/CFileFic.h"
@@ -17,26 +16,34 @@ namespace vj::test {
 
 class CTableFichierTest : public CTable {
  public:
-  explicit CTableFichierTest(CTableDesc* pclDesc) : CTable(L"TEST", pclDesc), m_clFic(pclDesc) {}
+  explicit CTableFichierTest(CTableDesc* pclDesc) : CTable(L"TEST", kDATATYPE_NON_ENREGISTRE), m_clFic(pclDesc) {
+    xInit(pclDesc);
+  }
+
+  bool bIsOpen(CDataAccess* /*pclAccess*/) override { return m_clFic.bIsOpen(); }
+  void xDeleteAllLocks(CDataAccess* pclAccess, int nMode) override {
+    CSectionTable cs(this);
+    m_clFic.pclGetLocks()->xDeleteAllLocksSetByDataAccess(pclAccess, nMode);
+  }
 
   CFileFic* pclGetFic() { return &m_clFic; }
 
   // Creates the file (create 1536) or opens it (0), read-write, multi-user.
   void xOuvre(const wchar_t* pszChemin, bool bCree) {
-    std::lock_guard<std::recursive_mutex> verrou(GetCriticalSection());
+    CSectionTable cs(this);
     m_clFic.SetMode(CQBFile::HMODE_MULTI);
     m_clFic.xOpen(pszChemin, L"", L"", false, pclGetTableDesc()->m_nCryptDonnees, 0, CVJFile::FORMAT_AUCUN,
                   IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN,
                   bCree ? IXStream::CREATE_CREE : IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr, 0);
   }
   void Ferme() {
-    std::lock_guard<std::recursive_mutex> verrou(GetCriticalSection());
+    CSectionTable cs(this);
     m_clFic.Close();
   }
 
   // Adds a record whose data begins with the n bytes given; its number.
   i64 xAjoute(CDataAccess* pclAccess, const void* pDonnees, u32 n) {
-    std::lock_guard<std::recursive_mutex> verrou(GetCriticalSection());
+    CSectionTable cs(this);
     CRecordQB* pcl = m_clFic.xpclCreateDefaultRecord();
     if (n != 0) std::memcpy((*pcl)[0], pDonnees, n);
     m_clFic.xPrepareForAdding(pclAccess);
@@ -55,7 +62,7 @@ class CTableFichierTest : public CTable {
 
   // Record n under its share lock (one reference, the caller's).
   CRecordQB* xpclLit(CDataAccess* pclAccess, i64 n) {
-    std::lock_guard<std::recursive_mutex> verrou(GetCriticalSection());
+    CSectionTable cs(this);
     m_clFic.xValidRecordNumber(n);
     m_clFic.xPrepareForReading(pclAccess, n);
     CRecordQB* pcl = nullptr;
@@ -73,7 +80,7 @@ class CTableFichierTest : public CTable {
   // eDemande is the lock the caller asks (1: none lasting).
   template <typename F>
   void xModifie(CDataAccess* pclAccess, i64 n, int eDemande, F&& f) {
-    std::lock_guard<std::recursive_mutex> verrou(GetCriticalSection());
+    CSectionTable cs(this);
     const int eAvant = m_clFic.eGetLockTypeOnRecord(pclAccess, n, CLocksE::GETLOCK_USER);
     m_clFic.xPrepareForModifying(pclAccess, n, eDemande);
     CRecordQB* pclDisque = nullptr;
@@ -96,7 +103,7 @@ class CTableFichierTest : public CTable {
   }
 
   void xSupprime(CDataAccess* pclAccess, i64 n) {
-    std::lock_guard<std::recursive_mutex> verrou(GetCriticalSection());
+    CSectionTable cs(this);
     const int eAvant = m_clFic.eGetLockTypeOnRecord(pclAccess, n, CLocksE::GETLOCK_USER);
     m_clFic.xPrepareForDeleting(pclAccess, n, CLocksE::LT_NONE);
     CRecordQB* pcl = nullptr;

@@ -234,10 +234,9 @@ class FichiersQBEnregistrements : public FichiersQB {
   void SetUp() override {
     FichiersQB::SetUp();
     m_pclTable = new CTableFichierTest(pclDescriptionTest(2));
-    m_pclTable->dwAddRef();
     Cree(*m_pclTable, L"enr.fic");
   }
-  void TearDown() override { m_pclTable->dwRelease(); }
+  void TearDown() override { delete m_pclTable; }
 
   CFileFic* Fic() { return m_pclTable->pclGetFic(); }
   i64 Ajoute(u32 n) { return m_pclTable->xAjoute(&m_clAcces, &n, 4); }

@@ -49,7 +49,6 @@ class Verrous : public FichiersQB {
   void SetUp() override {
     FichiersQB::SetUp();
     m_pclTable = new CTableFichierTest(pclDescriptionTest());
-    m_pclTable->dwAddRef();
     Cree(*m_pclTable, L"verrous.fic");
     CDataAccess clAcces(1);
     for (u32 i = 0; i < 3; ++i) m_pclTable->xAjoute(&clAcces, &i, 4);
@@ -60,7 +59,7 @@ class Verrous : public FichiersQB {
     X = m_pclTable->pclGetFic()->_oRecordNumber2RecordOffset(2);
     N = m_pclTable->pclGetFic()->_nRecordSizeOnDisk();
   }
-  void TearDown() override { m_pclTable->dwRelease(); }
+  void TearDown() override { delete m_pclTable; }
 
   std::string Chemin() const { return A("verrous.fic"); }
 
