@@ -738,8 +738,8 @@ void CLocks::_xChangeRWLockZone(CLockDesc* pclHeld) {
   }
   if (d != LT_W) return;
   if (__bWParProcessus()) {
-    m_clTable.bRemove(pclHeld);
-    pclHeld->dwRelease();
+    // The W file lock covers the zone's write: its locks go with it.
+    __bUserUnlockDesc(pclHeld, DELETE_USER | DELETE_TRS);
     return;
   }
   if (m_pclRW == nullptr && !m_bMonoUser) {
@@ -842,8 +842,11 @@ bool CLocks::__bUserUnlockDesc(CLockDesc* pcl, int nMode) {
       throw;
     }
   }
+  // The zones of the lock table hold their bytes also under a W file lock
+  // (taken again after region 3): only an RW or mono-user lock, which covers
+  // them, keeps them.
   const int eEffectif = pcl->nGetEffectiveType();
-  if (eEffectif == LT_W && m_pclRW == nullptr && m_pclW == nullptr && !m_bMonoUser)
+  if (eEffectif == LT_W && m_pclRW == nullptr && !m_bMonoUser)
     _DeleteReadLock();
   else if (eEffectif == LT_RW && m_pclRW == nullptr && !m_bMonoUser)
     _bDeleteExclusiveLock();

@@ -326,6 +326,44 @@ TEST_F(Verrous, HugeFileUsesTheHugeBase) {
   EXPECT_EQ(nVerifieOctets(A("huge.fic"), {{0, 2 * nB + 1, false}}), 0);
 }
 
+TEST_F(Verrous, ReadWriteFileLockLetsOthersReadTheHeaderOnly) {
+  L->xeLockFile(&m_clA, 1, CLocksE::LT_RW);
+  const std::wstring sChemin = W(L"verrous.fic");
+  CProcessusEnfant cl([&] {
+    CTableFichierTest clAutre(pclDescriptionTest());
+    clAutre.pclGetFic()->SetCryptKey(kCLE_TEST);
+    clAutre.xOuvre(sChemin.c_str(), false);
+    CLocks* pcl = clAutre.pclGetFic()->pclGetLocks();
+    CDataAccess clAcces(7);
+    if (!pcl->bAnotherProcessLockFile(CLocksE::LT_RW)) return 1;
+    if (clAutre.pclGetFic()->xllGetNumActiveRecord(&clAcces, 7, true) != 3) return 2;
+    if (nErreurDe([&] { pcl->xeUserLockZone(&clAcces, 7, X, N, CLocksE::LT_W, 0); }) != 71311) return 3;
+    if (nErreurDe([&] { pcl->xeLockFile(&clAcces, 7, CLocksE::LT_W); }) != 71304) return 4;
+    return 0;
+  });
+  EXPECT_EQ(cl.nAttend(), 0);
+  // The context asks for W while it holds RW: regions 1 and 3 go.
+  EXPECT_EQ(L->xeLockFile(&m_clA, 1, CLocksE::LT_W), CLocksE::LT_RW);
+  EXPECT_EQ(L->eGetLockTypeOnFile(1), CLocksE::LT_W);
+  EXPECT_EQ(nVerifieOctets(Chemin(), {{Z + B + 2, 1, true}, {0, 1, false}, {Z + B + S + 1, 1, false}}), 0);
+  L->xUnlockFile(1, CLocksE::LT_NONE, 0);
+}
+
+TEST_F(Verrous, EveryLockOfAnAccessGoesWithIt) {
+  L->xeUserLockZone(&m_clA, 1, X, N, CLocksE::LT_W, 0);
+  L->xeUserLockZone(&m_clB, 2, X + static_cast<i64>(N), N, CLocksE::LT_RW, 0);
+  L->xeLockFile(&m_clA, 1, CLocksE::LT_W);
+  L->xDeleteAllLocksSetByDataAccess(&m_clA, CLocksE::DELETE_USER | CLocksE::DELETE_TRS);
+  EXPECT_EQ(L->eGetLockTypeOnFile(1), 0);
+  EXPECT_EQ(L->nGetNbZoneLocks(), 1u);
+  EXPECT_EQ(nVerifieOctets(Chemin(), {{X + B + 2, 1, false}, {Z + B + 2, 1, false},
+                                      {X + static_cast<i64>(N) + B + 2, 1, true}}),
+            0);
+  m_pclTable->xDeleteAllLocks(&m_clB, CLocksE::DELETE_USER | CLocksE::DELETE_TRS);
+  EXPECT_FALSE(L->bLockSetByProcess());
+  EXPECT_EQ(nVerifieOctets(Chemin(), {{0, 2 * B + 1, false}}), 0);
+}
+
 }  // namespace
 
 }  // namespace vj::test
