@@ -641,7 +641,10 @@ bool CLocks::_xbCheckContextLockZone(int eTrsType) {
     _xChangeLockType(pcl, __nR());
     return true;
   }
-  if (pcl->nGetEffectiveType() == LT_W && m_clProbe.nGetUserType() == LT_PARTAGE) return false;
+  // Reading meets a W lock or another reading of another context without
+  // conflict.
+  const int eTenu = pcl->nGetEffectiveType();
+  if ((eTenu == LT_W || eTenu == LT_PARTAGE) && m_clProbe.nGetUserType() == LT_PARTAGE) return false;
   __xErreur(kLOCKS_ERR_ZONE_CONTEXTE, 20, 0, pcl->m_nContextID);
 }
 

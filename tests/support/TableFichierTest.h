@@ -46,7 +46,12 @@ class CTableFichierTest : public CTable {
     CSectionTable cs(this);
     CRecordQB* pcl = m_clFic.xpclCreateDefaultRecord();
     if (n != 0) std::memcpy((*pcl)[0], pDonnees, n);
-    m_clFic.xPrepareForAdding(pclAccess);
+    try {
+      m_clFic.xPrepareForAdding(pclAccess);
+    } catch (...) {
+      pcl->dwRelease();
+      throw;
+    }
     try {
       m_clFic.xAdd(pclAccess, pcl, 0, nullptr, nullptr);
     } catch (...) {

@@ -364,6 +364,33 @@ TEST_F(Verrous, EveryLockOfAnAccessGoesWithIt) {
   EXPECT_EQ(nVerifieOctets(Chemin(), {{0, 2 * B + 1, false}}), 0);
 }
 
+TEST_F(Verrous, ForbiddenModificationsHoldTheHeaderZone) {
+  CFileFic* pclFic = m_pclTable->pclGetFic();
+  L->xUserLockFileZoneW(&m_clA, 1, CLocksE::LT_PARTAGE);
+  EXPECT_TRUE(pclFic->bHInterditModifActive(&m_clA));
+  EXPECT_FALSE(pclFic->bHInterditModifActive(&m_clB));
+  // Another context of the process cannot add; reading stays possible.
+  const u32 v = 5;
+  EXPECT_EQ(nErreurDe([&] { m_pclTable->xAjoute(&m_clB, &v, 4); }), 71313u);
+  EXPECT_EQ(pclFic->xllGetNumActiveRecord(&m_clB, 2, true), 3);
+  // Nor can another process, which sees a reader of the header.
+  const std::wstring sChemin = W(L"verrous.fic");
+  CProcessusEnfant cl([&] {
+    CTableFichierTest clAutre(pclDescriptionTest());
+    clAutre.pclGetFic()->SetCryptKey(kCLE_TEST);
+    clAutre.xOuvre(sChemin.c_str(), false);
+    CDataAccess clAcces(7);
+    if (!clAutre.pclGetFic()->bZoneLockedByReindexation(7)) return 1;
+    if (nErreurDe([&] { clAutre.xAjoute(&clAcces, &v, 4); }) != 71311) return 2;
+    return 0;
+  });
+  EXPECT_EQ(cl.nAttend(), 0);
+  L->xUserUnlockFileZoneW(&m_clA, 1, CLocksE::LT_PARTAGE);
+  EXPECT_FALSE(pclFic->bHInterditModifActive(&m_clA));
+  EXPECT_EQ(m_pclTable->xAjoute(&m_clB, &v, 4), 4);
+  EXPECT_EQ(nVerifieOctets(Chemin(), {{Z + B + 1, S, false}}), 0);
+}
+
 }  // namespace
 
 }  // namespace vj::test
