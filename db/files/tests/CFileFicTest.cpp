@@ -599,6 +599,23 @@ TEST_F(FichiersQB, LogTableTravelsInTheSameBlock) {
   EXPECT_EQ(cl.pclGetTableDesc()->nGetNumItems(), 3);
 }
 
+TEST_F(FichiersQBEnregistrements, OnlyTheDataOfARecordIsEnciphered) {
+  const u32 v = 0x11223344;
+  EXPECT_EQ(Ajoute(v), 1);
+  m_pclTable->Ferme();
+  const std::vector<u8> tab = tabLit(A("enr.fic"));
+  const i64 o = Fic()->oGetR1();
+  ASSERT_EQ(tab.size(), static_cast<std::size_t>(o + Fic()->_nRecordSizeOnDisk()));
+  EXPECT_EQ(tab[static_cast<std::size_t>(o)], 0);            // flags: active
+  EXPECT_EQ(tab[static_cast<std::size_t>(o) + 1], 1);        // version 1
+  EXPECT_EQ(tab[static_cast<std::size_t>(o) + 8], 0xE0);     // three items present
+  u32 nDisque;
+  std::memcpy(&nDisque, &tab[static_cast<std::size_t>(o) + 9], 4);
+  EXPECT_NE(nDisque, v);
+  m_pclTable->xOuvre(W(L"enr.fic").c_str(), false);
+  EXPECT_EQ(nValeur(1), v);
+}
+
 }  // namespace
 
 }  // namespace vj::test
