@@ -1,7 +1,8 @@
 // CDataAccessParameters: the parameters with which a table is opened in an
 // engine context (password, open mode, lock method...). So far only the
-// password, which the transaction helper hands to the transaction component;
-// the rest comes with the data access of the engine.
+// password, which the transaction helper hands to the transaction component,
+// and the location kind of the table's files (1: inside a library file); the
+// rest comes with the data access of the engine.
 #pragma once
 
 #include <string>
@@ -18,7 +19,12 @@ class CDataAccessParameters {
     m_sPassword = pszPassword != nullptr ? pszPassword : L"";
   }
 
+  // Where the table's files lie: 0 on disk, 1 inside a library file.
+  int eGetLocation() const { return m_eLocation; }
+  void SetLocation(int e) { m_eLocation = e; }
+
  private:
+  int m_eLocation = 0;
   std::wstring m_sPassword;
   bool m_bPassword = false;
 };

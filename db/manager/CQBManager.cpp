@@ -2,12 +2,19 @@
 
 #include "db/context/CContext.h"
 #include "db/module/CXErrorModule7.h"
+#include "db/module/ErreursQB.h"
+#include "db/module/ModuleBase7.h"
+
+#include <chrono>
+#include <random>
+#include <thread>
 
 namespace vj {
 
 namespace {
 
 constexpr unsigned int kERREUR_MANAGER_NON_DEMARRE = 72330;
+constexpr unsigned int kERREUR_ID_OBJET = 72357;
 
 }  // namespace
 
@@ -53,6 +60,63 @@ void CQBManager::__LibereContextes() {
   std::lock_guard<std::mutex> verrou(m_mutexContextes);
   for (CContext* pcl : m_tabContextes) delete pcl;
   m_tabContextes.clear();
+}
+
+IQBContextExtended* CQBManager::piGetCopyOfContext(IQBContext* /*piContexte*/, int /*nOptions*/,
+                                                   CXError* pclErreur) {
+  bSetGPFForKL_And_RetFALSE(10, 9, pclErreur);
+  return nullptr;
+}
+
+unsigned int CQBManager::dwGetIdFromObject(const void* p, unsigned char byKind) {
+  if (p == nullptr) return 0;
+  std::lock_guard<std::mutex> verrou(m_mutexIds);
+  for (;;) {
+    const unsigned int nId = m_nProchainId;
+    m_nProchainId = m_nProchainId == 0xFFFFFFFFu ? 1 : m_nProchainId + 1;
+    if (m_tabIds.find(nId) != m_tabIds.end()) continue;
+    m_tabIds.emplace(nId, STObjetId{p, byKind});
+    return nId;
+  }
+}
+
+void* CQBManager::xpGetObjectFromId(unsigned int nId, unsigned char byKind) const {
+  if (nId == 0) return nullptr;
+  unsigned int nPoint;
+  {
+    std::lock_guard<std::mutex> verrou(m_mutexIds);
+    const auto it = m_tabIds.find(nId);
+    if (it != m_tabIds.end() && it->second.byKind == byKind) return const_cast<void*>(it->second.p);
+    nPoint = it == m_tabIds.end() ? 7 : 8;
+  }
+  _CXErrorModule7 cl;
+  cl.SetUserError(&gstMyModuleInfo7, kERREUR_ID_OBJET);
+  QBAddReferenceIE(&cl, 10, nPoint);
+  cl.AddDebugMessageNoFormat(kQB_INTERNAL_ERROR);
+  throw cl;
+}
+
+void CQBManager::RemoveId(unsigned int nId) {
+  std::lock_guard<std::mutex> verrou(m_mutexIds);
+  m_tabIds.erase(nId);
+}
+
+int QBGetHNbEssais() {
+  return gpclQBManager != nullptr ? gpclQBManager->nGetHNbEssais() : CQBManager::kNB_ESSAIS_DEFAUT;
+}
+
+int QBGetHNbEssaisLecture() {
+  return gpclQBManager != nullptr ? gpclQBManager->nGetHNbEssaisLecture() : CQBManager::kNB_ESSAIS_DEFAUT;
+}
+
+void WaitBeforeRetryLock() {
+  // (random value in 0..32767) / 32767 x 100 + 1 milliseconds, truncated.
+  thread_local std::minstd_rand s_clHasard(static_cast<unsigned int>(
+      std::hash<std::thread::id>{}(std::this_thread::get_id()) ^
+      static_cast<std::size_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
+  const unsigned int nAlea = static_cast<unsigned int>(s_clHasard() % 32768u);
+  const unsigned int nMs = nAlea * 100u / 32767u + 1u;
+  std::this_thread::sleep_for(std::chrono::milliseconds(nMs));
 }
 
 }  // namespace vj

@@ -6,23 +6,30 @@
 // So far it carries what the module base and the thread layer ask of it:
 // start and end, the second-stage start of the machine's start-up
 // notification, the language and dump notifications, the machine's data
-// interface, and the registry of engine contexts (each one made by
+// interface (the machine reaches it as object 76 through IQBManager), the
+// retry counts, the registry of objects by id, and the registry of engine contexts (each one made by
 // xpclGetContext with the manager's next number, owned by the manager until
 // Term). The registries and caches come with the engine manager itself.
 //
-// Threads: the registry of contexts is guarded by the manager's mutex.
+// Threads: the registry of contexts is guarded by the manager's mutex, the
+// object registry by its own; the retry counts are atomic.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
+
+#include "include/IQBManager.h"
+#include "include/IVMData.h"
 
 namespace vj {
 
 class CContext;
 class IDumpMemoire;
-class IVMData;
 
-class CQBManager {
+class CQBManager : public IQBManager {
  public:
   CQBManager() = default;
   virtual ~CQBManager();
@@ -31,7 +38,10 @@ class CQBManager {
 
   // The machine's data interface handed to the engine; null when none.
   IVMData* piGetVMData() const { return m_piVMData; }
-  void SetVMData(IVMData* piVMData) { m_piVMData = piVMData; }
+  void SetVMData(IVMData* piVMData) override { m_piVMData = piVMData; }
+  // Copies of contexts for other threads come with the engine context: null
+  // and an internal error for now.
+  IQBContextExtended* piGetCopyOfContext(IQBContext* piContexte, int nOptions, CXError* pclErreur) override;
 
   // Starts the manager; true at once when already started.
   bool bInit();
@@ -51,6 +61,25 @@ class CQBManager {
   // Contexts registered now.
   std::size_t nGetNbContextes() const;
 
+  // ---- Retry settings: attempts of a lock, and of a read of a locked
+  // record or header, before failing (50 each). -1 stands for 2,100,000,000.
+  static constexpr int kNB_ESSAIS_DEFAUT = 50;
+  static constexpr int kNB_ESSAIS_SANS_LIMITE = 2100000000;
+  void SetHNbEssais(int n) { m_nNbEssais.store(n == -1 ? kNB_ESSAIS_SANS_LIMITE : n); }
+  void SetHNbEssaisLecture(int n) { m_nNbEssaisLecture.store(n == -1 ? kNB_ESSAIS_SANS_LIMITE : n); }
+  int nGetHNbEssais() const { return m_nNbEssais.load(); }
+  int nGetHNbEssaisLecture() const { return m_nNbEssaisLecture.load(); }
+
+  // ---- Object ids: engine objects named by 32-bit ids across calls, each
+  // registered with a kind checked on every lookup.
+  // A new id for the object (0 for null); every call registers a new one.
+  unsigned int dwGetIdFromObject(const void* p, unsigned char byKind);
+  // The object of an id (null for 0); an unknown id or one of another kind
+  // throws 72357.
+  void* xpGetObjectFromId(unsigned int nId, unsigned char byKind) const;
+  // Forgets an id; unknown ids are ignored.
+  void RemoveId(unsigned int nId);
+
   // Times Init2, CharsetChanged and DumpMemoire ran (what the notifications reached).
   int nGetNbInit2() const { return m_nNbInit2; }
   int nGetNbCharsetChanged() const { return m_nNbCharsetChanged; }
@@ -67,6 +96,24 @@ class CQBManager {
   int m_nNbInit2 = 0;
   int m_nNbCharsetChanged = 0;
   int m_nNbDumpMemoire = 0;
+  std::atomic<int> m_nNbEssais{kNB_ESSAIS_DEFAUT};
+  std::atomic<int> m_nNbEssaisLecture{kNB_ESSAIS_DEFAUT};
+  struct STObjetId {
+    const void* p;
+    unsigned char byKind;
+  };
+  mutable std::mutex m_mutexIds;
+  std::unordered_map<unsigned int, STObjetId> m_tabIds;  // guarded by m_mutexIds
+  unsigned int m_nProchainId = 1;
 };
+
+// The retry counts of the running engine manager (gpclQBManager), the
+// defaults when there is none.
+int QBGetHNbEssais();
+int QBGetHNbEssaisLecture();
+
+// Sleeps a random whole number of milliseconds from 1 to 101, between two
+// attempts of a lock, so that competing processes do not retry in step.
+void WaitBeforeRetryLock();
 
 }  // namespace vj

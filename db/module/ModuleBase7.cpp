@@ -128,7 +128,7 @@ void* KLL_pQueryOtherProxy(int nObjet) {
     case OBJETQB_ITEM:
       return new (std::nothrow) CItem();
     case OBJETQB_MANAGER:
-      return gpclQBManager;
+      return static_cast<IQBManager*>(gpclQBManager);
     case OBJETQB_LINK:
       return new (std::nothrow) CLink();
     case OBJETQB_TRANSACTION:

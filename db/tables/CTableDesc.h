@@ -1,14 +1,120 @@
-// CTableDesc: the description of a table (its items, keys and links). An
-// empty one is object 74 of the engine's pQueryProxy. Its content comes with
-// the table descriptions of the engine.
+// CTableDesc: the description of a table: its names and paths, flags,
+// cipher methods, items (owned), full-text indexes (owned), the description
+// of its log table (owned), its default record and the sizes the files
+// derive from it. An empty one is object 74 of the engine's pQueryProxy.
+// Reference counted: the data file holds one reference. Structure changes,
+// comparison with an analysis and the language's view of it come with the
+// table descriptions of the engine; this is what the files need.
 #pragma once
+
+#include <string>
+#include <vector>
+
+#include "db/items/CItem.h"
+#include "db/tables/CFTDesc.h"
+#include "util/buffers/CVJUnknown.h"
+#include "util/platform/VJTypes.h"
 
 namespace vj {
 
-class CTableDesc {
+class CXError;
+
+class CTableDesc : public CVJUnknown {
  public:
+  // Flag word bits: composed Unicode keys need no new structure version
+  // (0x4); the method-3 variant of the data, index and memo ciphers.
+  static constexpr u32 kFLAG_COMPOSEE_UNICODE_ANCIENNE = 0x4;
+  static constexpr u32 kFLAG_VARIANTE_DONNEES = 0x08;
+  static constexpr u32 kFLAG_VARIANTE_INDEX = 0x10;
+  static constexpr u32 kFLAG_VARIANTE_MEMO = 0x20;
+
   CTableDesc() = default;
-  virtual ~CTableDesc() = default;
+  ~CTableDesc() override;
+  CTableDesc(const CTableDesc&) = delete;
+  CTableDesc& operator=(const CTableDesc&) = delete;
+
+  // ---- Items: the description owns them; physical indexes follow the order.
+  CItem* pclAddItem(CItem* pcl);
+  int nGetNumItems() const { return static_cast<int>(m_tabItems.size()); }
+  CItem* pclGetItem(int n) const { return m_tabItems[static_cast<std::size_t>(n)]; }
+  const std::vector<CItem*>& tabGetItems() const { return m_tabItems; }
+  int nGetNumKeys() const;
+  int nGetNumMemos() const;
+  int nGetNumItemPhysicallyInFic() const;
+  // Offsets, null indexes and key indexes of the items, and the disk record
+  // size (the stored items' bytes).
+  void ReComputeRecordSize();
+  u32 nGetDiskRecordSize() const { return m_nTailleDisque; }
+  // Header (8), null bitmap and data (at least 8 bytes): the record on disk.
+  u32 nGetRecordSizeOnDisk() const;
+
+  // ---- Full-text indexes (owned).
+  void AddFTIndex(CFTDesc* pcl) { m_tabFT.push_back(pcl); }
+  int nGetNumFTIndex() const { return static_cast<int>(m_tabFT.size()); }
+  CFTDesc* pclGetFTIndex(int n) const { return m_tabFT[static_cast<std::size_t>(n)]; }
+
+  // ---- The log table (owned, may be null).
+  CTableDesc* pclGetLogTable() const { return m_pclLog; }
+  void SetLogTable(CTableDesc* pcl);
+
+  // ---- Checks.
+  bool bHasComputedColumnVolatileNatif() const;
+  // Same items (names, types, sizes, dimensions, keys) and same table flags;
+  // false with the difference in the error.
+  bool bHasSameDescriptionAs(const CTableDesc* pclAutre, int nFlags, CXError* pclErreur) const;
+  bool bGetNullSupported() const { return m_bNull; }
+  bool bGetHugeFile() const { return m_bHuge; }
+  bool bGetFileReplicated() const { return m_bReplique; }
+  const wchar_t* pszGetLogicalName() const { return m_sNomLogique.c_str(); }
+  const wchar_t* pszGetTableGUID() const { return m_sGUIDTable.c_str(); }
+  const wchar_t* pszGetAnalysisGUID() const { return m_sGUIDAnalyse.c_str(); }
+
+  // ---- Names and paths.
+  std::wstring m_sNomLogique;
+  std::wstring m_sNomPhysique;
+  std::wstring m_sExtension = L".fic";
+  std::wstring m_sRepertoire;
+  std::wstring m_sSauvegarde;      // save table path
+  std::wstring m_sOperations;      // operation table path
+  std::wstring m_sReplication;     // replication path
+  std::wstring m_sSauvegardeLog;   // log backup path
+  std::wstring m_sLegende;         // caption
+  std::wstring m_sLocaleCreation;
+  std::wstring m_sGUIDAnalyse;     // text
+  std::wstring m_sGUIDTable;       // text
+  u8 m_abyIdentifiant[16] = {};    // the table's binary GUID
+  // ---- Flags.
+  bool m_bTransaction = false;
+  bool m_bEspace55 = false;
+  bool m_bLog = false;             // this is a log table
+  bool m_bHuge = false;
+  bool m_bSecure = false;
+  bool m_bMotDePasse = false;      // the data file is password protected
+  bool m_bNull = false;
+  bool m_bFlag7 = false;           // kept as read
+  bool m_bReplique = false;
+  bool m_bLectureSeule = false;
+  u32 m_nFlags = 0;                // flag word
+  // ---- Methods.
+  u8 m_nCryptDonnees = 0;          // 0 to 3 each
+  u8 m_nCryptIndex = 0;
+  u8 m_nCryptMemo = 0;
+  u8 m_nPackMemo = 0;
+  u8 m_nMethodeLog = 0;
+  u8 m_nFormat = 0;                // file format 100 (0) or 101 (1)
+  u32 m_nCharset = 0;
+  i64 m_nUpgrade = -1;             // seconds since 1970 of the last upgrade
+  u32 m_nGeneration = 0;           // generation version
+  // The default record image (header, bitmap, data); empty: a fresh image.
+  std::vector<u8> m_tabDefaut;
+  // The serialised enumeration and combination types, as stored.
+  std::vector<u8> m_tabEnumerations;
+
+ private:
+  std::vector<CItem*> m_tabItems;
+  std::vector<CFTDesc*> m_tabFT;
+  CTableDesc* m_pclLog = nullptr;
+  u32 m_nTailleDisque = 0;
 };
 
 }  // namespace vj

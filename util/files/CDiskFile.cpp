@@ -461,6 +461,24 @@ bool CDiskFile::bLockShare(u64 offset, u64 length) const {
   return false;
 }
 
+bool CDiskFile::bTestLock(u64 offset, u64 length, bool bWrite, bool* pbHeldElsewhere) const {
+  const int fd = __nDescripteurVerrou();
+  if (fd < 0) return false;
+  if (offset > static_cast<u64>(INT64_MAX) || length > static_cast<u64>(INT64_MAX)) {
+    errno = EINVAL;
+    return false;
+  }
+  struct flock fl {};
+  fl.l_type = bWrite ? F_WRLCK : F_RDLCK;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = static_cast<off_t>(offset);
+  fl.l_len = static_cast<off_t>(length);
+  fl.l_pid = 0;
+  if (::fcntl(fd, F_OFD_GETLK, &fl) != 0) return false;
+  if (pbHeldElsewhere != nullptr) *pbHeldElsewhere = fl.l_type != F_UNLCK;
+  return true;
+}
+
 bool CDiskFile::bUnlock(u64 offset, u64 length) const {
   if (__bVerrou(F_UNLCK, offset, length, false)) return true;
   errno = static_cast<int>(kViolationPartage);

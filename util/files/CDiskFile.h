@@ -134,6 +134,12 @@ class CDiskFile : public IXStream,
                              eFLAG flag, signed char* created);
   // A read lock whatever the access.
   bool bLockShare(u64 offset, u64 length) const;
+  // The lock test (F_OFD_GETLK on the process's lock descriptor): whether
+  // another process holds a lock on a byte of the range that would keep a
+  // write lock (bWrite) or a read lock of it out. Takes and frees nothing,
+  // so the locks this process holds stay as they are. False with errno when
+  // the test cannot be made.
+  bool bTestLock(u64 offset, u64 length, bool bWrite, bool* pbHeldElsewhere) const;
   // The open file's times in local time (null pointers skipped).
   bool bGetTime(_stXFILETIME* creation, _stXFILETIME* access, _stXFILETIME* write) const;
   // The access and write times (the creation time cannot be set; a missing

@@ -307,6 +307,30 @@ TEST_F(DiskFile, ByteRangeLocksBetweenProcesses) {
             0);
 }
 
+TEST_F(DiskFile, LockTestSeesOtherProcessesAndFreesNothing) {
+  const std::wstring sNom = W(L"test-verrou.dat");
+  Ecrit(A("test-verrou.dat"), std::string(10, 't'));
+  CFichier cl;
+  cl.xOpen(sNom.c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
+           IXStream::FLAG_AUCUN, nullptr);
+  ASSERT_TRUE(cl.bLock(100, 4));
+  bool bTenu = true;
+  // This process's own locks are no conflict for it, and the test keeps them.
+  ASSERT_TRUE(cl.bTestLock(100, 4, true, &bTenu));
+  EXPECT_FALSE(bTenu);
+  EXPECT_EQ(nDansUnAutreProcessus([&] {
+              CFichier clAutre;
+              clAutre.xOpen(sNom.c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN,
+                            IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr);
+              bool bA = false;
+              bool bB = true;
+              if (!clAutre.bTestLock(102, 1, true, &bA) || !clAutre.bTestLock(104, 10, true, &bB)) return 2;
+              return bA && !bB ? 0 : 1;
+            }),
+            0);
+  cl.xUnlockFile(100, 4);
+}
+
 TEST_F(DiskFile, BlockingLockOfTheFirstTwoBytes) {
   const std::wstring sNom = W(L"ex.dat");
   Ecrit(A("ex.dat"), "ab");

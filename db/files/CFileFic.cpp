@@ -1,0 +1,711 @@
+#include "db/files/CFileFic.h"
+
+#include <cstring>
+#include <cwchar>
+
+#include "db/access/CDataAccess.h"
+#include "db/manager/CQBManager.h"
+#include "db/module/CXErrorModule7.h"
+#include "db/module/ErreursQB.h"
+#include "util/crypto/CCryptHomeMade.h"
+#include "util/files/ErreurFichier.h"
+#include "util/strings/Windows1252.h"
+
+namespace vj {
+
+namespace {
+
+constexpr unsigned int kFIC_SOURCE = 5;  // internal references 5.<point>
+constexpr unsigned int kFIC_ERR_VERSION_ANCIENNE = 70414;
+constexpr unsigned int kFIC_ERR_VERSION_RECENTE = 70401;
+constexpr unsigned int kFIC_ERR_CHECKSUM = 70404;
+constexpr unsigned int kFIC_ERR_DESCRIPTION = 72109;
+constexpr unsigned int kFIC_ERR_CONFLIT = 71311;
+
+// The header pass phrase: 67 characters, four of them replaced per file.
+constexpr wchar_t kFIC_PHRASE[] = L"Tide tables hang by the harbour door; gulls argue over every net.!!";
+static_assert(sizeof(kFIC_PHRASE) / sizeof(wchar_t) == 68, "the pass phrase is 67 characters");
+constexpr int kFIC_POS_FIXE_1 = 4;
+constexpr int kFIC_POS_FIXE_2 = 29;
+constexpr int kFIC_POS_H_1 = 13;
+constexpr int kFIC_POS_H_2 = 51;
+constexpr wchar_t kFIC_CAR_FIXE_1 = L'k';
+constexpr wchar_t kFIC_CAR_FIXE_2 = L'%';
+constexpr unsigned int kFIC_AJOUT_1 = 0x35;
+constexpr unsigned int kFIC_AJOUT_2 = 0x6B;
+// The fixed value of the key check of a secure table.
+constexpr u8 kFIC_VERIF[16] = {0x5A, 0x13, 0xC7, 0x88, 0x21, 0x9E, 0x40, 0xF3,
+                               0x6D, 0x0B, 0xB4, 0x57, 0xE2, 0x39, 0x94, 0x1C};
+
+template <typename T>
+T FicLit(const u8* p) {
+  T v;
+  std::memcpy(&v, p, sizeof(T));
+  return v;
+}
+
+template <typename T>
+void FicEcrit(u8* p, T v) {
+  std::memcpy(p, &v, sizeof(T));
+}
+
+}  // namespace
+
+// ---- the header-info zone -----------------------------------------------------------------
+
+void CFileFic::STHeaderInfo::EncodeTo(u8 (&aby)[kTAILLE_INFO]) const {
+  FicEcrit(aby + 0, nCompteur);
+  FicEcrit(aby + 4, llActifs);
+  FicEcrit(aby + 12, llSupprimes);
+  FicEcrit(aby + 20, llBarres);
+  FicEcrit(aby + 28, llMaxIdAuto);
+  FicEcrit(aby + 36, llTeteChaine);
+}
+
+void CFileFic::STHeaderInfo::DecodeFrom(const u8 (&aby)[kTAILLE_INFO]) {
+  nCompteur = FicLit<u32>(aby + 0);
+  llActifs = FicLit<i64>(aby + 4);
+  llSupprimes = FicLit<i64>(aby + 12);
+  llBarres = FicLit<i64>(aby + 20);
+  llMaxIdAuto = FicLit<i64>(aby + 28);
+  llTeteChaine = FicLit<i64>(aby + 36);
+}
+
+// ---- construction -------------------------------------------------------------------------
+
+CFileFic::CFileFic(CTableDesc* pclDesc) : CQBFile(kTYPE_DONNEES) {
+  ReinitHeader();
+  __SetTableDesc(pclDesc);
+}
+
+CFileFic::~CFileFic() {
+  if (m_pclDesc != nullptr) m_pclDesc->dwRelease();
+}
+
+void CFileFic::__SetTableDesc(CTableDesc* pclDesc) {
+  if (pclDesc != nullptr) pclDesc->dwAddRef();
+  if (m_pclDesc != nullptr) m_pclDesc->dwRelease();
+  m_pclDesc = pclDesc;
+  if (pclDesc == nullptr) return;
+  m_nGeneration = pclDesc->m_nGeneration;
+  pclDesc->ReComputeRecordSize();
+  m_nS = pclDesc->nGetRecordSizeOnDisk();
+}
+
+void CFileFic::__FixTableDesc(CTableDesc* pclDesc) {
+  m_pclDesc = pclDesc;
+  if (pclDesc == nullptr) return;
+  pclDesc->ReComputeRecordSize();
+  m_nS = pclDesc->nGetRecordSizeOnDisk();
+}
+
+void CFileFic::ReinitHeader() {
+  m_stInfo = STHeaderInfo{};
+  m_bInfoChangee = true;
+}
+
+void CFileFic::__xErreur(unsigned int a, unsigned int b, unsigned int nCode) const {
+  xThrowError(CXError::EIT_PATHFIC, static_cast<const void*>(pszGetNomFichier()), a, b, nCode, pszGetNomFichier());
+}
+
+// ---- versions -----------------------------------------------------------------------------
+
+bool CFileFic::__bNeedNameUnicode(const wchar_t* psz) { return psz != nullptr && *psz != 0 && !STR_bIsCp1252(psz); }
+
+bool CFileFic::__bNeedNameUnicode(const CTableDesc* pclDesc) {
+  if (pclDesc == nullptr) return false;
+  const std::wstring* apsz[] = {&pclDesc->m_sNomLogique, &pclDesc->m_sNomPhysique, &pclDesc->m_sExtension,
+                                &pclDesc->m_sRepertoire, &pclDesc->m_sSauvegarde, &pclDesc->m_sOperations,
+                                &pclDesc->m_sReplication, &pclDesc->m_sSauvegardeLog, &pclDesc->m_sLegende};
+  for (const std::wstring* ps : apsz)
+    if (__bNeedNameUnicode(ps->c_str())) return true;
+  for (const CItem* pcl : pclDesc->tabGetItems())
+    if (__bNeedNameUnicode(pcl->m_sNom.c_str()) || __bNeedNameUnicode(pcl->m_sLegende.c_str())) return true;
+  for (int i = 0; i < pclDesc->nGetNumFTIndex(); ++i)
+    if (__bNeedNameUnicode(pclDesc->pclGetFTIndex(i)->pszGetName())) return true;
+  return false;
+}
+
+bool CFileFic::__bNeedNameUnicode() const {
+  return __bNeedNameUnicode(m_pclDesc) || (m_pclDesc != nullptr && __bNeedNameUnicode(m_pclDesc->pclGetLogTable()));
+}
+
+u32 CFileFic::__dwGetFicVersion() const {
+  u32 nMajeur = 5;
+  const auto Monte = [&nMajeur](u32 n) { nMajeur = n > nMajeur ? n : nMajeur; };
+  const CTableDesc& clDesc = *m_pclDesc;
+  if (clDesc.nGetNumFTIndex() > 0) Monte(7);
+  bool bArret11 = false;
+  for (const CItem* pcl : clDesc.tabGetItems()) {
+    const u16 t = pcl->m_nType;
+    if (t == CItem::TYPE_UNICODE || t == CItem::TYPE_MEMO_UNICODE || t == CItem::TYPE_DECIMAL) Monte(6);
+    if (clDesc.bGetNullSupported() && pcl->bNullRefuse() && pcl->m_nDimension <= 1 && !pcl->bIsIdAuto() &&
+        !pcl->bComposedKey())
+      Monte(8);
+    bool bUnicodeComposante = false;
+    bool bRapideComposante = false;
+    if (pcl->bComposedKey()) {
+      for (const CItem::STComposante& st : pcl->m_tabComposantes) {
+        if (st.nIndicePhysique >= clDesc.tabGetItems().size()) continue;
+        const CItem* pclC = clDesc.pclGetItem(st.nIndicePhysique);
+        if (!pclC->bIsUnicode()) continue;
+        bUnicodeComposante = true;
+        if ((st.wFlags & (CItem::kCLE_TRI_RAPIDE | CItem::kCLE_TRI_BINAIRE)) != 0 ||
+            (pclC->m_wCle & (CItem::kCLE_TRI_RAPIDE | CItem::kCLE_TRI_BINAIRE)) != 0)
+          bRapideComposante = true;
+      }
+    }
+    if (bUnicodeComposante && (clDesc.m_nFlags & CTableDesc::kFLAG_COMPOSEE_UNICODE_ANCIENNE) == 0) Monte(9);
+    if ((pcl->bIsUnicode() && (pcl->m_wCle & (CItem::kCLE_TRI_RAPIDE | CItem::kCLE_TRI_BINAIRE)) != 0) ||
+        bRapideComposante) {
+      Monte(11);
+      bArret11 = true;
+      break;
+    }
+    if (t == CItem::TYPE_ENUMERATION || t == CItem::TYPE_COMBINAISON) Monte(14);
+    bool bExpression = false;
+    for (const CItem::STDefautExpression& st : pcl->m_tabDefauts) bExpression = bExpression || st.bPresente;
+    if (pcl->bIsComputed() || bExpression) Monte(15);
+    if (pcl->m_nTimestamp == 1 || pcl->m_nTimestamp == 2) Monte(16);
+  }
+  (void)bArret11;
+  for (int i = 0; i < clDesc.nGetNumFTIndex(); ++i) {
+    const CFTDesc* pclFT = clDesc.pclGetFTIndex(i);
+    bool bArret = false;
+    for (const CFTDesc::STFiltre& st : pclFT->m_tabFiltres) {
+      if (st.nGenre == 5 || st.nGenre == 6 || st.nGenre == 7) {
+        Monte(12);
+        bArret = true;
+        break;
+      }
+    }
+    if (bArret) break;
+    if (pclFT->nGetVersionTokenizer() > 1) {
+      Monte(13);
+      break;
+    }
+  }
+  if (__bNeedNameUnicode()) Monte(10);
+  return (nMajeur << 16) | kVERSION_MINEURE;
+}
+
+void CFileFic::_xCheckStructureVersion(u32 nVersion) const {
+  const u32 nMajeur = nVersion >> 16;
+  if (nMajeur < kMAJEURE_MIN) __xErreur(kFIC_SOURCE, 5, kFIC_ERR_VERSION_ANCIENNE);
+  if (nMajeur > kMAJEURE_MAX) __xErreur(kFIC_SOURCE, 2, kFIC_ERR_VERSION_RECENTE);
+  if ((nVersion & 0xFFFF) <= 2) __xErreur(kFIC_SOURCE, 9, kFIC_ERR_VERSION_ANCIENNE);
+}
+
+// ---- header key, checksum and key check ---------------------------------------------------
+
+void CFileFic::s_PreparePassPhrase(i64 nH, wchar_t (&sz)[68]) {
+  std::wmemcpy(sz, kFIC_PHRASE, 68);
+  const unsigned int nOctet = static_cast<unsigned int>(nH) & 0xFF;
+  sz[kFIC_POS_FIXE_1] = kFIC_CAR_FIXE_1;
+  sz[kFIC_POS_FIXE_2] = kFIC_CAR_FIXE_2;
+  sz[kFIC_POS_H_1] = static_cast<wchar_t>(((nOctet + kFIC_AJOUT_1) & 0xFF) | 1);
+  sz[kFIC_POS_H_2] = static_cast<wchar_t>(((nOctet + kFIC_AJOUT_2) & 0xFF) | 1);
+}
+
+void CFileFic::__SetHeaderKeyBuffer(CVJBuffer* pclBuffer, i64 nH) const {
+  wchar_t sz[68];
+  s_PreparePassPhrase(nH, sz);
+  pclBuffer->SetCryptMethod(CVJBuffer::BUFFER_CRYPT_HOMEMADE);
+  pclBuffer->SetPassword(sz);
+}
+
+u16 CFileFic::s_wChecksum(const u8* p, u64 n) {
+  u32 s = 0;
+  u64 i = 0;
+  for (; i + 4 <= n; i += 4) s += FicLit<u32>(p + i);
+  for (; i < n; ++i) s += p[i];
+  return static_cast<u16>((s + (s >> 16)) & 0xFFFF);
+}
+
+void CFileFic::_CryptHeaderPrivateString(u8 (&abyOut)[16], const u8* pbyKey) const {
+  if (pbyKey == nullptr) {
+    std::memset(abyOut, 0, sizeof(abyOut));
+    return;
+  }
+  std::memcpy(abyOut, kFIC_VERIF, sizeof(abyOut));
+  CCryptHomeMade clCrypt;
+  const unsigned char(*pCle)[16] = reinterpret_cast<const unsigned char(*)[16]>(pbyKey);
+  clCrypt.Crypt(abyOut, sizeof(abyOut), pCle);
+}
+
+bool CFileFic::bGoodCryptKey(const u8* pbyKey) const {
+  u8 aby[16];
+  if (m_pclDesc != nullptr && m_pclDesc->m_bSecure)
+    _CryptHeaderPrivateString(aby, pbyKey);
+  else if (pbyKey != nullptr)
+    std::memcpy(aby, pbyKey, 16);
+  else
+    std::memset(aby, 0, 16);
+  return std::memcmp(aby, m_abyVerifCle, 16) == 0;
+}
+
+// ---- writing the header -------------------------------------------------------------------
+
+CVJBuffer* CFileFic::_xpclGetBufferWithTableDescription(i64* pnOffset, u32 nVersion) {
+  auto* pcl = new CVJBuffer(CVJBuffer::BUFFER_CRYPT_HOMEMADE, CVJBuffer::BUFFER_PACK_1, 0, 1024);
+  pcl->dwAddRef();
+  try {
+    __SetHeaderKeyBuffer(pcl, *pnOffset);
+    const u16 wZero = 0;
+    *pcl << wZero;
+    if (m_pclDesc->m_bSecure)
+      _CryptHeaderPrivateString(m_abyVerifCle, m_abyCle);
+    else
+      std::memcpy(m_abyVerifCle, m_abyCle, 16);
+    pcl->Set(m_abyVerifCle, 16);
+    _GetFileFicHeader(pcl, nVersion);
+    const u64 n = pcl->dwGetSize();
+    pcl->Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+    const u8* p = pcl->xpbyLit(n);
+    const u16 wSomme = s_wChecksum(p + 2, n - 2);
+    pcl->Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+    *pcl << wSomme;
+    pcl->Seek(0, CVJBuffer::BUFFER_SEEK_FIN);
+  } catch (...) {
+    pcl->dwRelease();
+    throw;
+  }
+  return pcl;
+}
+
+void CFileFic::__xWriteFirstHeader(CVJBuffer* /*pclBuffer*/, i64 nH, u32 nVersion) {
+  CVJBuffer cl(CVJBuffer::BUFFER_CRYPT_HOMEMADE, CVJBuffer::BUFFER_PACK_AUCUN, 0, 64);
+  __SetHeaderKeyBuffer(&cl, nH);
+  cl << nVersion << m_nGeneration << m_nGenerationNdx << m_nGenerationMmo << m_nA << m_nD;
+  cl.xToFile(this, nH, nullptr);
+}
+
+void CFileFic::__RegisterZone() {
+  m_clLocks.SetUserLockFileZoneW(m_oZ, kTAILLE_INFO);
+  m_clLocks.SetBase(m_bHuge ? CLocks::kBASE_HUGE : CLocks::kBASE_NORMALE);
+}
+
+void CFileFic::__RestoreRecordBuffer() {
+  int nMethode = m_pclDesc->m_nCryptDonnees;
+  if (nMethode == 3 && (m_pclDesc->m_nFlags & CTableDesc::kFLAG_VARIANTE_DONNEES) != 0 && !m_bMotDePasse)
+    nMethode = 0;
+  CVJBuffer* pcl = m_pclBuffer;
+  pcl->SetAll(m_abyCle, 0);
+  pcl->SetPackMethod(CVJBuffer::BUFFER_PACK_AUCUN);
+  pcl->SetCryptMethod(static_cast<CVJBuffer::eBUFFER_CRYPTMETHOD>(nMethode));
+  if (nMethode != 0) pcl->SetCryptKey(reinterpret_cast<const CVJBuffer::Cle*>(m_abyCle));
+  const u32 n = static_cast<u32>(m_pclDesc->nGetNumItemPhysicallyInFic());
+  pcl->DefineFirstCodedByte(CRecordQB::kTAILLE_ENTETE + CRecordQB::s_nTailleBitmap(n));
+}
+
+void CFileFic::xWriteHeader(i64* pnOffset) {
+  m_bReplique = m_pclDesc->m_bReplique;
+  m_bHuge = m_pclDesc->m_bHuge;
+  m_bMotDePasse = m_pclDesc->m_bMotDePasse;
+  CQBFile::xWriteHeader(pnOffset);
+  const i64 nH = *pnOffset;
+  m_nVersion = __dwGetFicVersion();
+  m_pclDesc->ReComputeRecordSize();
+  m_nS = m_pclDesc->nGetRecordSizeOnDisk();
+  CVJBuffer* pcl = _xpclGetBufferWithTableDescription(pnOffset, m_nVersion);
+  try {
+    unsigned int nEcrit = 0;
+    pcl->xToFile(this, nH + kTAILLE_PREMIER_BLOC, &nEcrit);
+    m_nD = nEcrit;
+  } catch (...) {
+    pcl->dwRelease();
+    throw;
+  }
+  pcl->dwRelease();
+  m_nA = m_nD + kMARGE_DESCRIPTION;
+  __xWriteFirstHeader(nullptr, nH, m_nVersion);
+  m_oZ = nH + kTAILLE_PREMIER_BLOC + m_nA;
+  __RegisterZone();
+  m_bInfoChangee = true;
+  __xWriteHeaderInfo(nullptr);
+  // The default record, whole under the header key.
+  CRecordQB clDefaut(m_nS, static_cast<u32>(m_pclDesc->nGetNumItemPhysicallyInFic()));
+  if (m_pclDesc->m_tabDefaut.size() == m_nS) std::memcpy(clDefaut.pbyGetImage(), m_pclDesc->m_tabDefaut.data(), m_nS);
+  CVJBuffer clCle(CVJBuffer::BUFFER_CRYPT_HOMEMADE, CVJBuffer::BUFFER_PACK_AUCUN, 0, 256);
+  __SetHeaderKeyBuffer(&clCle, nH);
+  clCle.SetAll(clDefaut.pbyGetImage(), m_nS);
+  clCle.DefineFirstCodedByte(0);
+  clCle.xToFile(this, m_oZ + kTAILLE_INFO, nullptr);
+  m_oR1 = m_oZ + kTAILLE_INFO + m_nS;
+  __RestoreRecordBuffer();
+  *pnOffset = m_oR1;
+}
+
+// ---- reading the header -------------------------------------------------------------------
+
+void CFileFic::_xReadHeaderFromBuffer(CVJBuffer* pclBuffer, u32 nVersion) {
+  pclBuffer->Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  u16 wSomme = 0;
+  *pclBuffer >> wSomme;  // decodes the whole block
+  const u64 n = pclBuffer->dwGetSize();
+  if (n < kOFFSET_DESCRIPTION) __xErreur(kFIC_SOURCE, 3, kFIC_ERR_CHECKSUM);
+  pclBuffer->Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  const u8* p = pclBuffer->xpbyLit(n);
+  if (wSomme != s_wChecksum(p + 2, n - 2)) __xErreur(kFIC_SOURCE, 3, kFIC_ERR_CHECKSUM);
+  std::memcpy(m_abyVerifCle, p + kOFFSET_VERIF_CLE, kTAILLE_VERIF_CLE);
+  pclBuffer->Seek(kOFFSET_DESCRIPTION, CVJBuffer::BUFFER_SEEK_DEBUT);
+  _xInitTableDesc(pclBuffer, nVersion);
+}
+
+void CFileFic::__xReadInfoZone() {
+  u8 aby[kTAILLE_INFO];
+  __xReessaie([&] { xRead(m_oZ, aby, kTAILLE_INFO, nullptr); }, QBGetHNbEssaisLecture(), m_oZ, kTAILLE_INFO);
+  m_stInfo.DecodeFrom(aby);
+}
+
+void CFileFic::xReadHeader(i64* pnOffset) {
+  CTableDesc* pclAttendue = m_pclDesc;  // the one the application expects, put aside
+  CTableDesc* const pclOriginale = m_pclDesc;
+  m_pclDesc = nullptr;
+  try {
+    CQBFile::xReadHeader(pnOffset);
+    const i64 nH = *pnOffset;
+    const i64 nTaille = xoGetSize();
+    {
+      CVJBuffer cl(CVJBuffer::BUFFER_CRYPT_HOMEMADE, CVJBuffer::BUFFER_PACK_AUCUN, 0, 64);
+      __SetHeaderKeyBuffer(&cl, nH);
+      cl.xSetAllFromFile(this, kTAILLE_PREMIER_BLOC, nH, nullptr);
+      u32 nVersion = 0;
+      cl >> nVersion;
+      _xCheckStructureVersion(nVersion);
+      cl >> m_nGeneration >> m_nGenerationNdx >> m_nGenerationMmo >> m_nA >> m_nD;
+      m_nVersion = nVersion;
+    }
+    // A damaged first block cannot send the reads past the file.
+    if (m_nD < kOFFSET_DESCRIPTION || m_nA < m_nD ||
+        static_cast<i64>(m_nA) > nTaille - nH - static_cast<i64>(kTAILLE_PREMIER_BLOC))
+      __xErreur(kFIC_SOURCE, 3, kFIC_ERR_CHECKSUM);
+    {
+      CVJBuffer cl(CVJBuffer::BUFFER_CRYPT_HOMEMADE, CVJBuffer::BUFFER_PACK_1, 0, 1024);
+      __SetHeaderKeyBuffer(&cl, nH);
+      cl.xSetAllFromFile(this, m_nD, nH + kTAILLE_PREMIER_BLOC, nullptr);
+      try {
+        _xReadHeaderFromBuffer(&cl, m_nVersion);
+      } catch (const _CXErrorModule7&) {
+        throw;
+      } catch (const CXError& clErreur) {
+        // The buffer could not decode or ended early: a damaged description.
+        _CXErrorModule7 clDesc;
+        clDesc.SetUserError(&gstMyModuleInfo7, kFIC_ERR_CHECKSUM, pszGetNomFichier());
+        QBAddReferenceIE(&clDesc, kFIC_SOURCE, 3);
+        clDesc.AddInfo(CXError::EIT_PATHFIC, pszGetNomFichier());
+        clDesc.AddSubErrorNoUserMessage(const_cast<CXError*>(&clErreur));
+        throw clDesc;
+      }
+    }
+    m_oZ = nH + kTAILLE_PREMIER_BLOC + m_nA;
+    __RegisterZone();
+    __xReadInfoZone();
+    m_nS = m_pclDesc->nGetRecordSizeOnDisk();
+    {
+      CRecordQB clDefaut(m_nS, static_cast<u32>(m_pclDesc->nGetNumItemPhysicallyInFic()));
+      CVJBuffer cl(CVJBuffer::BUFFER_CRYPT_HOMEMADE, CVJBuffer::BUFFER_PACK_AUCUN, 0, 256);
+      __SetHeaderKeyBuffer(&cl, nH);
+      cl.DefineFirstCodedByte(0);
+      unsigned int nLu = 0;
+      __xReessaie([&] { cl.xSetAllFromFile(this, m_nS, m_oZ + kTAILLE_INFO, &nLu); }, QBGetHNbEssaisLecture(),
+                  m_oZ + kTAILLE_INFO, m_nS);
+      if (nLu == m_nS) {
+        cl.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+        cl.Get(clDefaut.pbyGetImage(), m_nS);
+      }
+      if (!m_pclDesc->bGetNullSupported()) clDefaut.SetAllPresent();
+      m_pclDesc->m_tabDefaut.assign(clDefaut.pbyGetImage(), clDefaut.pbyGetImage() + m_nS);
+    }
+    m_oR1 = m_oZ + kTAILLE_INFO + m_nS;
+    m_bMotDePasse = m_pclDesc->m_bMotDePasse;
+    if (pclAttendue != nullptr) {
+      std::memcpy(pclAttendue->m_abyIdentifiant, m_pclDesc->m_abyIdentifiant, 16);
+      _CXErrorModule7 clDiff;
+      if (!pclAttendue->bHasSameDescriptionAs(m_pclDesc, 0, &clDiff)) {
+        _CXErrorModule7 cl;
+        cl.SetUserError(&gstMyModuleInfo7, kFIC_ERR_DESCRIPTION, pclAttendue->pszGetLogicalName());
+        QBAddReferenceIE(&cl, kFIC_SOURCE, 4);
+        cl.AddInfo(CXError::EIT_LOGICALTABLENAME, pclAttendue->pszGetLogicalName());
+        cl.AddInfo(CXError::EIT_PATHFIC, pszGetNomFichier());
+        cl.AddDebugMessageNoFormat(clDiff.pszGetDebugMessage());
+        throw cl;
+      }
+      pclAttendue->m_tabDefaut = m_pclDesc->m_tabDefaut;
+      m_pclDesc->dwRelease();
+      m_pclDesc = pclAttendue;
+      pclAttendue = nullptr;
+      m_pclDesc->ReComputeRecordSize();
+      m_nS = m_pclDesc->nGetRecordSizeOnDisk();
+    }
+    m_pclDesc->m_nGeneration = m_nGeneration;
+    __RestoreRecordBuffer();
+    // The bounds of automatic identifiers.
+    m_llReserve = 0;
+    m_llBas = 1;
+    m_llHaut = 0x7FFFFFFFFFFFFFFFLL;
+    if (m_nA - m_nD >= kTAILLE_BORNES) {
+      u8 aby[kTAILLE_BORNES];
+      xRead(m_oZ - kTAILLE_BORNES, aby, kTAILLE_BORNES, nullptr);
+      m_llReserve = FicLit<i64>(aby);
+      const i64 llBas = FicLit<i64>(aby + 8);
+      const i64 llHaut = FicLit<i64>(aby + 16);
+      if (llHaut != 0 && llBas < llHaut) {
+        m_llBas = llBas;
+        m_llHaut = llHaut;
+      }
+    }
+    *pnOffset = m_oR1;
+  } catch (...) {
+    // The description read goes; the one put aside is the file's again.
+    if (m_pclDesc != pclOriginale) {
+      if (m_pclDesc != nullptr) m_pclDesc->dwRelease();
+      m_pclDesc = pclOriginale;
+      if (m_pclDesc != nullptr) m_nS = m_pclDesc->nGetRecordSizeOnDisk();
+    }
+    throw;
+  }
+}
+
+// ---- the header-info zone -----------------------------------------------------------------
+
+void CFileFic::__xWriteInfoZone44() {
+  u8 aby[kTAILLE_INFO];
+  m_stInfo.EncodeTo(aby);
+  __xReessaie([&] { xWrite(m_oZ, aby, kTAILLE_INFO, nullptr); }, QBGetHNbEssais(), m_oZ, kTAILLE_INFO);
+}
+
+void CFileFic::__xWriteHeaderInfo(CDataAccess* pclAccess) {
+  ++m_stInfo.nCompteur;
+  if (!m_bInfoChangee) {
+    u8 aby[4];
+    FicEcrit(aby, m_stInfo.nCompteur);
+    __xReessaie([&] { xWrite(m_oZ, aby, 4, nullptr); }, QBGetHNbEssais(), m_oZ, kTAILLE_INFO);
+    return;
+  }
+  __xWriteInfoZone44();
+  m_bInfoChangee = false;
+  if (pclAccess != nullptr && pclAccess->vnGetSecurityStatus() >= CDataAccess::kSECURITE_FLUSH) xFlush();
+}
+
+void CFileFic::xHDeleteAll() {
+  xSetSize(m_oR1, IXStream::GROW_TAILLE);
+  ReinitHeader();
+  __xWriteHeaderInfo(nullptr);
+  xFlush();
+}
+
+i64 CFileFic::xllGetNumActiveRecord(CDataAccess* pclAccess, unsigned int nCtx, bool bRelire) {
+  if (bRelire && bIsOpen()) __xReadHeaderWithLocks(pclAccess, nCtx);
+  return m_stInfo.llActifs;
+}
+
+i64 CFileFic::xllGetNumDeletedRecord(CDataAccess* pclAccess, unsigned int nCtx, bool bRelire) {
+  if (bRelire) __xReadHeaderWithLocks(pclAccess, nCtx);
+  return m_stInfo.llSupprimes;
+}
+
+i64 CFileFic::xllGetNumCrossedRecord(CDataAccess* pclAccess, unsigned int nCtx, bool bRelire) {
+  if (bRelire) __xReadHeaderWithLocks(pclAccess, nCtx);
+  return m_stInfo.llBarres;
+}
+
+u32 CFileFic::xnHVersion(CDataAccess* pclAccess, unsigned int nCtx) {
+  __xReadHeaderWithLocks(pclAccess, nCtx);
+  return m_stInfo.nCompteur;
+}
+
+u32 CFileFic::xnHVersionWithoutLocks() {
+  __xReadInfoZone();
+  return m_stInfo.nCompteur;
+}
+
+void CFileFic::SetNumRecord(CDataAccess* pclAccess, i64 llActifs, i64 llSupprimes, i64 llBarres) {
+  m_stInfo.llActifs = llActifs;
+  m_stInfo.llSupprimes = llSupprimes;
+  m_stInfo.llBarres = llBarres;
+  m_bInfoChangee = true;
+  __xWriteHeaderInfo(pclAccess);
+}
+
+void CFileFic::ForceMaxIdAuto(i64 n) {
+  m_stInfo.llMaxIdAuto = n;
+  __xWriteInfoZone44();
+}
+
+// ---- automatic identifiers ----------------------------------------------------------------
+
+void CFileFic::xSetIdAutoBounds(CDataAccess* pclAccess, i64 llBas, i64 llHaut, i64 llDernier) {
+  if (m_nA - m_nD < kTAILLE_BORNES) return;
+  if (llDernier != 0) {
+    u8 aby[kTAILLE_BORNES];
+    FicEcrit(aby, llDernier);
+    FicEcrit(aby + 8, llBas);
+    FicEcrit(aby + 16, llHaut);
+    xWrite(m_oZ - kTAILLE_BORNES, aby, kTAILLE_BORNES, nullptr);
+    m_llReserve = llDernier;
+  } else {
+    u8 aby[16];
+    FicEcrit(aby, llBas);
+    FicEcrit(aby + 8, llHaut);
+    xWrite(m_oZ - 16, aby, 16, nullptr);
+  }
+  xFlush();
+  if (llBas >= llHaut || llHaut == 0 || llBas < 0 || llHaut < 0) {
+    m_llBas = 0;
+    m_llHaut = 0;
+    return;
+  }
+  m_llBas = llBas;
+  m_llHaut = llHaut;
+  const unsigned int nCtx = pclAccess != nullptr ? pclAccess->nGetContextID() : 0;
+  __xLockAndReadHeader(pclAccess, nCtx, CLocksE::LT_DIRECT);
+  try {
+    if (m_stInfo.llMaxIdAuto < llBas) {
+      m_stInfo.llMaxIdAuto = llBas - 1;
+      m_bInfoChangee = true;
+      __xWriteHeaderInfo(pclAccess);
+    }
+  } catch (...) {
+    __xUnlockHeader(pclAccess, nCtx, CLocksE::LT_DIRECT);
+    throw;
+  }
+  __xUnlockHeader(pclAccess, nCtx, CLocksE::LT_DIRECT);
+}
+
+void CFileFic::xGetNextIdAutoBounds(CDataAccess* pclAccess, i64 n, i64* pllPremier, i64* pllDernier) {
+  *pllPremier = 0;
+  *pllDernier = 0;
+  if (n < 1) return;
+  const unsigned int nCtx = pclAccess != nullptr ? pclAccess->nGetContextID() : 0;
+  // Under the header write lock, the bounds read again: two reservations of
+  // the file never hand out the same identifiers.
+  __xLockAndReadHeader(pclAccess, nCtx, CLocksE::LT_DIRECT);
+  try {
+    i64 L = 0;
+    const bool bBornes = m_nA - m_nD >= kTAILLE_BORNES;
+    if (bBornes) {
+      u8 aby[kTAILLE_BORNES];
+      xRead(m_oZ - kTAILLE_BORNES, aby, kTAILLE_BORNES, nullptr);
+      L = FicLit<i64>(aby);
+      m_llReserve = L;
+    } else {
+      L = m_llReserve;
+    }
+    if (L < 0 || L > INT64_MAX - n) L = 0;
+    if (bBornes) {
+      u8 aby[kTAILLE_BORNES];
+      FicEcrit(aby, L + n);
+      FicEcrit(aby + 8, m_llBas);
+      FicEcrit(aby + 16, m_llHaut);
+      xWrite(m_oZ - kTAILLE_BORNES, aby, kTAILLE_BORNES, nullptr);
+      xFlush();
+    }
+    m_llReserve = L + n;
+    *pllPremier = L + 1;
+    *pllDernier = L + n;
+  } catch (...) {
+    __xUnlockHeader(pclAccess, nCtx, CLocksE::LT_DIRECT);
+    throw;
+  }
+  __xUnlockHeader(pclAccess, nCtx, CLocksE::LT_DIRECT);
+}
+
+i64 CFileFic::xllGetNextIdAuto() {
+  const i64 llSuivant = m_stInfo.llMaxIdAuto + 1;
+  if (m_bReplique && m_llHaut != 0 && m_llHaut != 0x7FFFFFFFFFFFFFFFLL && llSuivant > m_llHaut)
+    __xErreur(kFIC_SOURCE, 11, 70405);
+  m_stInfo.llMaxIdAuto = llSuivant;
+  m_bInfoChangee = true;
+  return llSuivant;
+}
+
+// ---- header locks -------------------------------------------------------------------------
+
+void CFileFic::__xLockHeader(CDataAccess* pclAccess, unsigned int nCtx, int eType) {
+  if (eType == CLocksE::LT_PARTAGE) {
+    if (m_nVerrousLecture == 0 && m_nVerrousEcriture == 0) m_clLocks.xLockFileZoneW(pclAccess, nCtx, eType);
+    ++m_nVerrousLecture;
+  } else if (eType == CLocksE::LT_DIRECT) {
+    if (m_nVerrousEcriture == 0) m_clLocks.xLockFileZoneW(pclAccess, nCtx, eType);
+    ++m_nVerrousEcriture;
+  }
+}
+
+void CFileFic::__xUnlockHeader(CDataAccess* pclAccess, unsigned int nCtx, int eType) {
+  if (eType == CLocksE::LT_PARTAGE) {
+    if (m_nVerrousLecture == 0) return;
+    if (--m_nVerrousLecture == 0 && m_nVerrousEcriture == 0) m_clLocks.xUnlockFileZoneW(pclAccess, nCtx, eType);
+  } else if (eType == CLocksE::LT_DIRECT) {
+    if (m_nVerrousEcriture == 0) return;
+    if (--m_nVerrousEcriture == 0) {
+      m_clLocks.xUnlockFileZoneW(pclAccess, nCtx, eType);
+      // The read locks still counted keep their zone lock; when it cannot be
+      // had again, the next read lock asks for it.
+      if (m_nVerrousLecture > 0) {
+        try {
+          m_clLocks.xLockFileZoneW(pclAccess, nCtx, CLocksE::LT_PARTAGE);
+        } catch (const CXError&) {
+          m_nVerrousLecture = 0;
+        }
+      }
+    }
+  }
+}
+
+void CFileFic::__xLockAndReadHeader(CDataAccess* pclAccess, unsigned int nCtx, int eType) {
+  __xLockHeader(pclAccess, nCtx, eType);
+  try {
+    __xReadInfoZone();
+  } catch (...) {
+    __xUnlockHeader(pclAccess, nCtx, eType);
+    throw;
+  }
+}
+
+void CFileFic::__xReadHeaderWithLocks(CDataAccess* pclAccess, unsigned int nCtx) {
+  __xLockAndReadHeader(pclAccess, nCtx, CLocksE::LT_PARTAGE);
+  __xUnlockHeader(pclAccess, nCtx, CLocksE::LT_PARTAGE);
+}
+
+void CFileFic::xPrepareForAdding(CDataAccess* pclAccess) {
+  __xLockAndReadHeader(pclAccess, pclAccess != nullptr ? pclAccess->nGetContextID() : 0, CLocksE::LT_DIRECT);
+}
+
+void CFileFic::xEndAdding(CDataAccess* pclAccess) {
+  __xUnlockHeader(pclAccess, pclAccess != nullptr ? pclAccess->nGetContextID() : 0, CLocksE::LT_DIRECT);
+}
+
+bool CFileFic::bHInterditModifActive(CDataAccess* pclAccess) const {
+  const unsigned int nCtx = pclAccess != nullptr ? pclAccess->nGetContextID() : 0;
+  return m_clLocks.eGetLockTypeOnZone(nCtx, nullptr, m_oZ, kTAILLE_INFO, CLocksE::GETLOCK_USER) ==
+         CLocksE::LT_PARTAGE;
+}
+
+bool CFileFic::bZoneLockedByReindexation(unsigned int /*nCtx*/) const {
+  return m_clLocks.bAnotherProcessLockFile(CLocksE::LT_PARTAGE);
+}
+
+// ---- lock conflicts -----------------------------------------------------------------------
+
+bool CFileFic::__bCheckLockError(CXError& clErreur, bool* pbTestFait, i64 nOffset, u64 nSize) {
+  const u32 nSys = clErreur.dwGetSystemErrorCode();
+  bool bConflit = false;
+  if (nSys >= 0x80000000u && nSys <= 0x80000002u) {
+    bConflit = true;
+  } else if (nSys == EACCES) {
+    if (!*pbTestFait && bLockRange(static_cast<u64>(nOffset), nSize)) {
+      bUnlockRange(static_cast<u64>(nOffset), nSize);
+      *pbTestFait = true;
+      return true;  // retried without change
+    }
+    *pbTestFait = true;
+    bConflit = true;
+  }
+  if (!bConflit) return false;
+  clErreur.SetUserError(&gstMyModuleInfo7, kFIC_ERR_CONFLIT, pszGetNomFichier());
+  clErreur.SetErrorLevel(CXError::ERRORLEVEL_2);
+  return true;
+}
+
+}  // namespace vj

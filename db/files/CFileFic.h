@@ -1,0 +1,321 @@
+// CFileFic: the data file of a table (".fic"), one object per physical file
+// and process, shared by every context that uses the table and called under
+// the table's critical section. It owns the header behind the common block
+// (CQBFile), the table description it carries, and the records.
+//
+// File layout (little-endian):
+//   0            typed header (CVJFile), then the 70-byte common block;
+//                its end is the header offset H
+//   H            24   first block, enciphered with the header key:
+//                     u32 structure version (major << 16 | minor), u32
+//                     generation of the data file, u32 generation the index
+//                     file is compatible with, u32 the same for the memo
+//                     file, u32 A (size of the description area), u32 D
+//                     (size of the description block as stored)
+//   H + 24       A    description area: the description block (D bytes,
+//                     packed and enciphered with the header key), free
+//                     space, and in its last 24 bytes the bounds of
+//                     automatic identifiers: i64 last reserved, i64 low,
+//                     i64 high (only when A - D >= 24)
+//   Z = H+24+A   44   header-info zone, in clear: u32 modification counter,
+//                     i64 active, i64 deleted, i64 crossed-out records, i64
+//                     highest automatic identifier, i64 head of the
+//                     deleted-record chain (-1 empty)
+//   Z + 44       S    default record, enciphered whole with the header key
+//   R1 = Z+44+S  S    records 1, 2, 3 ... (CRecordQB.h gives the image)
+// The description block, deciphered and unpacked: u16 checksum of every
+// following byte, 16 bytes of key check, then the table description
+// (CFileFicDescription.cpp). A file is written with A = D + 1024.
+//
+// The header key: a pass phrase of 67 characters of which four are
+// replaced for each file, two by fixed characters and two by the low byte
+// of H plus a fixed addend (lowest bit forced to 1).
+//
+// Key check: for a table marked secure, a fixed 16-byte value enciphered by
+// the system's own scrambler under the file's key; for any other table the
+// file's 16-byte key itself, as readers of the format expect (only tables
+// marked secure keep their key out of the file).
+//
+// Errors are the engine's (x functions throw), each with the file name as
+// information of kind 8; lock conflicts are retried after a random pause
+// up to the manager's retry counts, then raised as 71311 at level 2.
+#pragma once
+
+#include <cstdint>
+
+#include "db/files/CQBFile.h"
+#include "db/items/CRecordQB.h"
+#include "db/tables/CTableDesc.h"
+#include "util/errors/CXError.h"
+
+namespace vj {
+
+class CDataAccess;
+
+class CFileFic : public CQBFile {
+ public:
+  // ---- Layout constants.
+  static constexpr u32 kTAILLE_PREMIER_BLOC = 24;
+  static constexpr u32 kTAILLE_INFO = 44;
+  static constexpr u32 kMARGE_DESCRIPTION = 1024;
+  static constexpr u32 kTAILLE_BORNES = 24;
+  static constexpr u32 kTAILLE_VERIF_CLE = 16;
+  static constexpr u32 kOFFSET_VERIF_CLE = 2;
+  static constexpr u32 kOFFSET_DESCRIPTION = 18;
+  static constexpr u32 kVERSION_MINEURE = 26;
+  static constexpr u32 kMAJEURE_MIN = 5;
+  static constexpr u32 kMAJEURE_MAX = 16;
+  static constexpr i64 kLIMITE_NORMALE = 0x7FFFFFFFLL;
+  static constexpr i64 kLIMITE_HUGE = 0x3FFFFFFFFFFFFFFFLL;
+  // Option bits of the record operations.
+  static constexpr u64 kOPT_SANS_ATTENTE_TRS = 0x10000000ull;
+  static constexpr u64 kOPT_GARDE_VERSION = 0x20000000000ull;
+  static constexpr u64 kOPT_VERSION_SLOT = 0x40000000000ull;
+  static constexpr u64 kOPT_GARDE_TEMPS = 0x80000000000ull;
+
+  // The header-info zone in memory.
+  struct STHeaderInfo {
+    u32 nCompteur = 0;
+    i64 llActifs = 0;
+    i64 llSupprimes = 0;
+    i64 llBarres = 0;
+    i64 llMaxIdAuto = 0;
+    i64 llTeteChaine = -1;
+    void EncodeTo(u8 (&aby)[kTAILLE_INFO]) const;
+    void DecodeFrom(const u8 (&aby)[kTAILLE_INFO]);
+  };
+
+  explicit CFileFic(CTableDesc* pclDesc);
+  ~CFileFic() override;
+
+  // ---- Description and versions.
+  void SetTableDesc(CTableDesc* pclDesc) { __SetTableDesc(pclDesc); }
+  CTableDesc* pclGetTableDesc() const { return m_pclDesc; }
+  u32 dwGetGenerationVersion() const override { return m_nGeneration; }
+  void SetGenerationVersion(u32 n) override { m_nGeneration = n; }
+  u32 dwGetNdxGenerationVersion() const { return m_nGenerationNdx; }
+  u32 dwGetMmoGenerationVersion() const { return m_nGenerationMmo; }
+  void SetNdxCompatibleVersion() { m_nGenerationNdx = m_nGeneration; }
+  void SetMmoCompatibleVersion() { m_nGenerationMmo = m_nGeneration; }
+  void SetNdxVersion(u32 n) { m_nGenerationNdx = n < m_nGeneration ? n : m_nGeneration; }
+  void SetMmoVersion(u32 n) { m_nGenerationMmo = n < m_nGeneration ? n : m_nGeneration; }
+  u32 dwGetStructureVersion() const { return m_nVersion; }
+  bool bPasswordProtected() const { return m_bMotDePasse; }
+  void SetPasswordProtected(bool b) { m_bMotDePasse = b; }
+
+  // ---- Header.
+  void xWriteHeader(i64* pnOffset) override;
+  void xReadHeader(i64* pnOffset) override;
+  // The version a new header is written with.
+  u32 __dwGetFicVersion() const;
+  static bool __bNeedNameUnicode(const wchar_t* psz);
+  static bool __bNeedNameUnicode(const CTableDesc* pclDesc);
+  bool __bNeedNameUnicode() const;
+  // Raises 70414 or 70401 for a major version outside 5..16, 70414 for a
+  // minor of 2 or less.
+  void _xCheckStructureVersion(u32 nVersion) const;
+  // A new buffer (one reference, the caller's) holding the uncoded
+  // description block; the key check is computed into the object.
+  CVJBuffer* _xpclGetBufferWithTableDescription(i64* pnOffset, u32 nVersion);
+  // Checks the checksum, takes the key check and reads the description
+  // (a new one, one reference held by the file).
+  void _xReadHeaderFromBuffer(CVJBuffer* pclBuffer, u32 nVersion);
+  // The header pass phrase for the header offset H.
+  static void s_PreparePassPhrase(i64 nH, wchar_t (&sz)[68]);
+  static u16 s_wChecksum(const u8* p, u64 n);
+  i64 oGetZ() const { return m_oZ; }
+  i64 oGetR1() const { return m_oR1; }
+  u32 nGetA() const { return m_nA; }
+  u32 nGetD() const { return m_nD; }
+  u32 _nRecordSizeOnDisk() const { return m_nS; }
+
+  // ---- Description block (CFileFicDescription.cpp).
+  void _GetFileFicHeader(CVJBuffer* pclBuffer, u32 nVersion);
+  void _xInitTableDesc(CVJBuffer* pclBuffer, u32 nVersion);
+
+  // ---- Key check.
+  void _CryptHeaderPrivateString(u8 (&abyOut)[16], const u8* pbyKey) const;
+  bool bGoodCryptKey(const u8* pbyKey) const;
+  const u8* pbyGetKeyCheck() const { return m_abyVerifCle; }
+
+  // ---- Header-info zone and counters.
+  void __xWriteHeaderInfo(CDataAccess* pclAccess);
+  void ReinitHeader() override;
+  void xHDeleteAll() override;
+  const STHeaderInfo& stGetHeaderInfo() const { return m_stInfo; }
+  i64 xllGetNumActiveRecord(CDataAccess* pclAccess, unsigned int nCtx, bool bRelire);
+  i64 xllGetNumDeletedRecord(CDataAccess* pclAccess, unsigned int nCtx, bool bRelire);
+  i64 xllGetNumCrossedRecord(CDataAccess* pclAccess, unsigned int nCtx, bool bRelire);
+  u32 xnHVersion(CDataAccess* pclAccess, unsigned int nCtx);
+  u32 xnHVersionWithoutLocks();
+  void SetNumRecord(CDataAccess* pclAccess, i64 llActifs, i64 llSupprimes, i64 llBarres);
+  i64 llGetMaxIdAuto() const { return m_stInfo.llMaxIdAuto; }
+  void ForceMaxIdAuto(i64 n);
+
+  // ---- Automatic identifier bounds.
+  void xGetIdAutoBounds(i64* pllBas, i64* pllHaut) const {
+    *pllBas = m_llBas;
+    *pllHaut = m_llHaut;
+  }
+  i64 llGetLastReservedIdAuto() const { return m_llReserve; }
+  void xSetIdAutoBounds(CDataAccess* pclAccess, i64 llBas, i64 llHaut, i64 llDernier);
+  // Reserves n identifiers that no other reservation of the file hands
+  // out: first..last = L + 1 .. L + n, L the last reserved one read again
+  // under the header write lock.
+  void xGetNextIdAutoBounds(CDataAccess* pclAccess, i64 n, i64* pllPremier, i64* pllDernier);
+  i64 xllGetNextIdAuto();
+  // Option bits of the automatic identifier of a write.
+  static constexpr u64 kOPT_ID_GARDE = 0x100;
+  static constexpr u64 kOPT_ID_FORCE = 0x200;
+  static constexpr u64 kOPT_ID_AUCUN = 0x400;
+  // A new identifier stored into the item of the record (8 bytes for
+  // analysis type 24, else 4).
+  void __xSetIdAuto(const CItem* pclItem, CRecordQB* pcl);
+  // The record's own identifier raises the highest one given.
+  void SetMaxIdAuto(const CItem* pclItem, CRecordQB* pcl);
+  void __xHModifeHEcrit_SetIdAuto(const CItem* pclItem, CRecordQB* pcl, u64 nOptions);
+
+  // ---- Header locks (the header-info zone): 4 read, 6 write.
+  void __xLockHeader(CDataAccess* pclAccess, unsigned int nCtx, int eType);
+  void __xUnlockHeader(CDataAccess* pclAccess, unsigned int nCtx, int eType);
+  void __xLockAndReadHeader(CDataAccess* pclAccess, unsigned int nCtx, int eType);
+  void __xReadHeaderWithLocks(CDataAccess* pclAccess, unsigned int nCtx);
+  void xPrepareForAdding(CDataAccess* pclAccess);
+  void xEndAdding(CDataAccess* pclAccess);
+  bool bHInterditModifActive(CDataAccess* pclAccess) const;
+  bool bZoneLockedByReindexation(unsigned int nCtx) const;
+
+  // ---- Records (CFileFicRecords.cpp).
+  i64 _oRecordNumber2RecordOffset(i64 n) const { return n == -1 ? -1 : m_oR1 + (n - 1) * static_cast<i64>(m_nS); }
+  i64 _llRecordOffset2RecordNumber(i64 o) const { return o == -1 ? -1 : (o - m_oR1) / static_cast<i64>(m_nS) + 1; }
+  void SetRecordOffset(CRecordQB* pcl) const { pcl->m_oOffset = _oRecordNumber2RecordOffset(pcl->m_llNumero); }
+  void SetRecordNumber(CRecordQB* pcl) const { pcl->m_llNumero = _llRecordOffset2RecordNumber(pcl->m_oOffset); }
+  // Records the file holds (one past the last is this + 1).
+  i64 xllGetRecordCountInFile();
+  void xValidRecordNumber(i64 n);
+  // A new record (one reference, the caller's) bound to this file.
+  CRecordQB* xpclCreateNewRecord();
+  CRecordQB* xpclCreateDefaultRecord();
+  // Reads record n (into pcl, else into a new record that the caller
+  // releases).
+  CRecordQB* __xReadRecord(CDataAccess* pclAccess, i64 n, CRecordQB* pcl, u64 nOptions);
+  void xGetRecord(CDataAccess* pclAccess, CRecordQB* pcl, i64 n, u64 nOptions) {
+    __xReadRecord(pclAccess, n, pcl, nOptions);
+  }
+  void __xReadRecordHeader(CRecordQB* pcl, i64 o);
+  void __xReadRecordAsDeleted(CRecordQB* pcl, i64 o);
+  i64 _xoGetNextFreeRecNum(i64 n, CRecordQB* pcl);
+  int xeGetRecordState(i64 n, CRecordQB* pcl);
+  i64 xllGetClosestActiveRecNum(i64 n);
+  // Writes record n (growing the file with deleted records up to n - 1
+  // when it lies beyond the end); true when the file grew.
+  bool _xpclGrowFileAndGetRecord(CDataAccess* pclAccess, i64 n, CRecordQB* pcl, u64 nOptions, i64 llTaille,
+                                 const u32* pnTemps);
+  void xAdd(CDataAccess* pclAccess, CRecordQB* pcl, u64 nOptions, u16* pnVersion, u32* pnTemps);
+  void xModify(CDataAccess* pclAccess, CRecordQB* pclDisque, CRecordQB* pclNouveau);
+  void xCross(CDataAccess* pclAccess, CRecordQB* pcl);
+  void xUncross(CDataAccess* pclAccess, CRecordQB* pcl);
+  void xDelete(CDataAccess* pclAccess, CRecordQB* pcl, bool bEntier);
+  void xFreeTransactionRecord(CDataAccess* pclAccess, CRecordQB* pcl);
+  // Clears the transaction flags an interrupted transaction left, from the
+  // last record down (records held by a live transaction are skipped).
+  void xFreeAllTransactionRecord(CDataAccess* pclAccess);
+  // Crossed-out records become deleted ones, chained.
+  void xFreeAllCrossedRecord(CDataAccess* pclAccess);
+  // Puts back a record image as a whole (without the on-disk record: at
+  // its number, growing the file), counters and chain following its state.
+  void xReplaceRecord(CDataAccess* pclAccess, CRecordQB* pclDisque, CRecordQB* pclNouveau);
+  // Reads record n (mode not 0) or, when it lies beyond the end, grows the
+  // file to it (*pbGrown); a new record object unless pcl is given.
+  CRecordQB* xpclGetRecord(CDataAccess* pclAccess, i64 n, int nMode, bool* pbGrown, const CItem* pclIdAuto,
+                           CRecordQB* pcl, u64 nOptions, i64 llTaille, const u32* pnTemps);
+  bool xbIsActiveRecord(i64 n, CRecordQB* pcl);
+  bool xbIsActiveRecordAndNotInTransaction(CRecordQB* pcl, i64 n);
+  bool __xbGetActiveRecNumNotInTransaction(CRecordQB* pcl, i64* pn);
+  // Version, time and flags of record n (mode 0 or 2: as they were); with
+  // mode above 0 the given version and time are written.
+  void xHRecordInfo(i64 n, u16* pnVersion, u32* pnTemps, u8* pnFlags, int nMode);
+  i64 _xllGetFreeRecNum(u16* pnVersion, u32* pnTemps);
+  void _xExtractRecordFromDeletedRecordList(CDataAccess* pclAccess, i64 n);
+  void _xCompleteFileWithDeletedRecord(CDataAccess* pclAccess, i64 nCount);
+  i64 xllGetRecNumUsedForNextAdd();
+  void xCheckDeletedRecordLinks(CDataAccess* pclAccess);
+
+  // ---- Record locks.
+  void xPrepareForReading(CDataAccess* pclAccess, i64 n);
+  void xEndReading(CDataAccess* pclAccess, i64 n);
+  void xPrepareForModifying(CDataAccess* pclAccess, i64 n, int eDemande);
+  void xPrepareForDeleting(CDataAccess* pclAccess, i64 n, int eDemande) { xPrepareForModifying(pclAccess, n, eDemande); }
+  void xPrepareForCrossing(CDataAccess* pclAccess, i64 n, int eDemande) { xPrepareForModifying(pclAccess, n, eDemande); }
+  void xEndModifying(CDataAccess* pclAccess, i64 n, int eDemande, int eAvant, int eGarde);
+  void xEndCrossing(CDataAccess* pclAccess, i64 n, int eDemande, int eAvant, int eGarde) {
+    xEndModifying(pclAccess, n, eDemande, eAvant, eGarde);
+  }
+  void xEndDeleting(CDataAccess* pclAccess, i64 n, int eDemande, int eAvant, int eGarde);
+  int xeLockRecord(CDataAccess* pclAccess, i64 n, int eType, int eTrsType);
+  void xUnlockRecord(CDataAccess* pclAccess, i64 n, int nMode);
+  int eGetLockTypeOnRecord(CDataAccess* pclAccess, i64 n, int nMode) const;
+  bool __bRecordInTransactionByTableAccess(CDataAccess* pclAccess, i64 n) const;
+
+ private:
+  void __SetTableDesc(CTableDesc* pclDesc);
+  void __FixTableDesc(CTableDesc* pclDesc);
+  void __xWriteFirstHeader(CVJBuffer* pclBuffer, i64 nH, u32 nVersion);
+  void __RestoreRecordBuffer();
+  void __SetHeaderKeyBuffer(CVJBuffer* pclBuffer, i64 nH) const;
+  void __xReadInfoZone();
+  void __xWriteInfoZone44();
+  void __RegisterZone();
+  // Whether the failure is a lock conflict (the error becomes 71311 at
+  // level 2); otherwise it is not one.
+  bool __bCheckLockError(CXError& clErreur, bool* pbTestFait, i64 nOffset, u64 nSize);
+  // Runs f, retrying lock conflicts up to nEssais times.
+  template <typename F>
+  void __xReessaie(F&& f, int nEssais, i64 nOffset, u64 nSize);
+  void __xWriteRecordWhole(CRecordQB* pcl);
+  void __xWriteRecordAsDeleted(CRecordQB* pcl);
+  void __xWriteRecordHeaderNoVersion(CRecordQB* pcl);
+  void __xFlushSecurite(CDataAccess* pclAccess);
+  [[noreturn]] void __xErreur(unsigned int a, unsigned int b, unsigned int nCode) const;
+  // The description block's sections.
+  void __xEcritTable(CVJBuffer* pclBuffer, u32 nVersion, const CTableDesc* pclDesc) const;
+  void __xLitTable(CVJBuffer* pclBuffer, u32 nVersion, CTableDesc* pclDesc, int* pnItems);
+
+  CTableDesc* m_pclDesc = nullptr;  // one reference
+  u32 m_nVersion = 0;
+  u32 m_nGeneration = 0;
+  u32 m_nGenerationNdx = 0;
+  u32 m_nGenerationMmo = 0;
+  u32 m_nD = 0;
+  u32 m_nA = 0;
+  i64 m_oZ = -1;
+  i64 m_oR1 = -1;
+  u32 m_nS = 0;
+  STHeaderInfo m_stInfo;
+  bool m_bInfoChangee = true;
+  u8 m_abyVerifCle[kTAILLE_VERIF_CLE] = {};
+  bool m_bMotDePasse = false;
+  i64 m_llBas = 1;
+  i64 m_llHaut = 0x7FFFFFFFFFFFFFFFLL;
+  i64 m_llReserve = 0;
+  int m_nVerrousLecture = 0;
+  int m_nVerrousEcriture = 0;
+};
+
+void WaitBeforeRetryLock();
+
+template <typename F>
+inline void CFileFic::__xReessaie(F&& f, int nEssais, i64 nOffset, u64 nSize) {
+  bool bTestFait = false;
+  for (int i = 0;; ++i) {
+    try {
+      f();
+      return;
+    } catch (CXError& clErreur) {
+      if (!__bCheckLockError(clErreur, &bTestFait, nOffset, nSize) || i + 1 >= nEssais) throw;
+    }
+    WaitBeforeRetryLock();
+  }
+}
+
+}  // namespace vj

@@ -1,0 +1,774 @@
+// The records of the data file: numbering, reads, the deleted-record chain,
+// additions, changes and deletions with their counters in the header-info
+// zone, and the locks around them. Every change runs under the header write
+// lock, so the counters and the chain head it reads are those it writes.
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <thread>
+
+#include "db/access/CDataAccess.h"
+#include "db/files/CFileFic.h"
+#include "db/manager/CQBManager.h"
+#include "db/module/CXErrorModule7.h"
+#include "db/module/ErreursQB.h"
+#include "util/files/CXException_EOF.h"
+
+namespace vj {
+
+namespace {
+
+constexpr unsigned int kREC_SOURCE = 5;
+constexpr unsigned int kREC_ERR_CHAINE = 70413;
+constexpr unsigned int kREC_ERR_LIMITE = 70601;
+constexpr unsigned int kREC_ERR_TRANSACTION = 72502;
+constexpr int kREC_ATTENTES_TRANSACTION = 20;
+
+unsigned int RecContexte(const CDataAccess* pcl) { return pcl != nullptr ? pcl->nGetContextID() : 0; }
+
+[[noreturn]] void RecFinFichier() { throw CXException_EOF(&gstMyModuleInfo7); }
+
+// Adds the record number (information 12) to an error passing by.
+template <typename F>
+void RecAvecNumero(i64 n, F&& f) {
+  try {
+    f();
+  } catch (CXError& cl) {
+    if (!cl.bHasInfo(CXError::EIT_RECNUM)) cl.AddInfo(CXError::EIT_RECNUM, &n);
+    throw;
+  }
+}
+
+}  // namespace
+
+// ---- numbering and objects ----------------------------------------------------------------
+
+i64 CFileFic::xllGetRecordCountInFile() {
+  const i64 nTaille = xoGetSize();
+  if (nTaille <= m_oR1) return 0;
+  return (nTaille - m_oR1) / static_cast<i64>(m_nS);
+}
+
+void CFileFic::xValidRecordNumber(i64 n) {
+  if (n < 1 || n > xllGetRecordCountInFile()) RecFinFichier();
+}
+
+CRecordQB* CFileFic::xpclCreateNewRecord() {
+  auto* pcl = new CRecordQB(m_nS, static_cast<u32>(m_pclDesc->nGetNumItemPhysicallyInFic()));
+  pcl->dwAddRef();
+  pcl->SetFile(this, m_pclBuffer);
+  return pcl;
+}
+
+CRecordQB* CFileFic::xpclCreateDefaultRecord() {
+  CRecordQB* pcl = xpclCreateNewRecord();
+  if (m_pclDesc->m_tabDefaut.size() == m_nS) std::memcpy(pcl->pbyGetImage(), m_pclDesc->m_tabDefaut.data(), m_nS);
+  return pcl;
+}
+
+void CFileFic::__xFlushSecurite(CDataAccess* pclAccess) {
+  if (pclAccess != nullptr && pclAccess->vnGetSecurityStatus() >= CDataAccess::kSECURITE_FLUSH) xFlush();
+}
+
+// ---- low-level reads and writes -----------------------------------------------------------
+
+void CFileFic::__xReadRecordHeader(CRecordQB* pcl, i64 o) {
+  pcl->SetFile(this, m_pclBuffer);
+  pcl->m_oOffset = o;
+  SetRecordNumber(pcl);
+  u32 nLu = 0;
+  __xReessaie([&] { pcl->xReadHeader(&nLu); }, QBGetHNbEssais(), o, m_nS);
+  if (nLu < pcl->nGetFirstCodedByte()) RecFinFichier();
+  if (!m_pclDesc->bGetNullSupported()) pcl->SetAllPresent();
+}
+
+void CFileFic::__xReadRecordAsDeleted(CRecordQB* pcl, i64 o) {
+  pcl->SetFile(this, m_pclBuffer);
+  pcl->m_oOffset = o;
+  SetRecordNumber(pcl);
+  u32 nLu = 0;
+  __xReessaie([&] { pcl->xRead(&nLu); }, QBGetHNbEssais(), o, m_nS);
+  if (nLu < m_nS) RecFinFichier();
+}
+
+void CFileFic::__xWriteRecordWhole(CRecordQB* pcl) {
+  pcl->SetFile(this, m_pclBuffer);
+  __xReessaie([&] { pcl->xWrite(); }, QBGetHNbEssais(), pcl->m_oOffset, m_nS);
+}
+
+void CFileFic::__xWriteRecordAsDeleted(CRecordQB* pcl) {
+  pcl->SetAsDeleted();
+  __xWriteRecordWhole(pcl);
+}
+
+void CFileFic::__xWriteRecordHeaderNoVersion(CRecordQB* pcl) {
+  pcl->SetFile(this, m_pclBuffer);
+  __xReessaie([&] { pcl->xWriteHeader(); }, QBGetHNbEssais(), pcl->m_oOffset, m_nS);
+}
+
+i64 CFileFic::_xoGetNextFreeRecNum(i64 n, CRecordQB* pcl) {
+  __xReadRecordAsDeleted(pcl, _oRecordNumber2RecordOffset(n));
+  return pcl->llGetLink();
+}
+
+// ---- reading ------------------------------------------------------------------------------
+
+CRecordQB* CFileFic::__xReadRecord(CDataAccess* pclAccess, i64 n, CRecordQB* pcl, u64 nOptions) {
+  if (n < 1) RecFinFichier();
+  CRecordQB* pclLu = pcl != nullptr ? pcl : xpclCreateNewRecord();
+  try {
+    const i64 o = _oRecordNumber2RecordOffset(n);
+    pclLu->SetFile(this, m_pclBuffer);
+    pclLu->m_oOffset = o;
+    u32 nLu = 0;
+    RecAvecNumero(n, [&] { __xReessaie([&] { pclLu->xRead(&nLu); }, QBGetHNbEssais(), o, m_nS); });
+    if (nLu < m_nS) RecFinFichier();
+    if (!m_pclDesc->bGetNullSupported()) pclLu->SetAllPresent();
+    if (pclLu->bIsInTransaction() && (nOptions & kOPT_SANS_ATTENTE_TRS) == 0 &&
+        !__bRecordInTransactionByTableAccess(pclAccess, n)) {
+      // A flagged record nobody holds: its transaction may be ending.
+      for (int nAttentes = 0;; ++nAttentes) {
+        // The owner may be another process, or another context of this one.
+        if (m_clLocks.bZoneLocked(RecContexte(pclAccess), o, m_nS, 1) || m_clLocks.bZoneHeldInProcess(o, m_nS)) break;
+        CRecordQB clEntete(m_nS, static_cast<u32>(m_pclDesc->nGetNumItemPhysicallyInFic()));
+        __xReadRecordHeader(&clEntete, o);
+        if (!clEntete.bIsInTransaction()) {
+          u32 nRelu = 0;
+          pclLu->xRead(&nRelu);
+          if (nRelu < m_nS) RecFinFichier();
+          break;
+        }
+        if (nAttentes >= kREC_ATTENTES_TRANSACTION) {
+          _CXErrorModule7 cl;
+          cl.SetUserError(&gstMyModuleInfo7, kREC_ERR_TRANSACTION, m_pclDesc->pszGetLogicalName());
+          QBAddReferenceIE(&cl, kREC_SOURCE, 7);
+          cl.AddInfo(CXError::EIT_LOGICALTABLENAME, m_pclDesc->pszGetLogicalName());
+          cl.AddInfo(CXError::EIT_RECNUM, &n);
+          cl.AddInfo(CXError::EIT_PATHFIC, pszGetNomFichier());
+          throw cl;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+    }
+    pclLu->m_llNumero = n;
+  } catch (...) {
+    if (pcl == nullptr) pclLu->dwRelease();
+    throw;
+  }
+  return pclLu;
+}
+
+int CFileFic::xeGetRecordState(i64 n, CRecordQB* pcl) {
+  CRecordQB clTemp(m_nS, static_cast<u32>(m_pclDesc->nGetNumItemPhysicallyInFic()));
+  CRecordQB* p = pcl != nullptr ? pcl : &clTemp;
+  xValidRecordNumber(n);
+  __xReadRecordHeader(p, _oRecordNumber2RecordOffset(n));
+  return p->eGetState();
+}
+
+i64 CFileFic::xllGetClosestActiveRecNum(i64 n) {
+  const i64 c = xllGetRecordCountInFile();
+  if (c == 0) return -1;
+  CRecordQB cl(m_nS, static_cast<u32>(m_pclDesc->nGetNumItemPhysicallyInFic()));
+  const i64 nDebut = n < c ? n : c;
+  for (i64 i = nDebut < 1 ? 1 : nDebut; i <= c; ++i) {
+    __xReadRecordHeader(&cl, _oRecordNumber2RecordOffset(i));
+    if (cl.bIsActive()) return i;
+  }
+  for (i64 i = nDebut - 1; i >= 1; --i) {
+    __xReadRecordHeader(&cl, _oRecordNumber2RecordOffset(i));
+    if (cl.bIsActive()) return i;
+  }
+  return -1;
+}
+
+bool CFileFic::__bRecordInTransactionByTableAccess(CDataAccess* pclAccess, i64 n) const {
+  if (pclAccess == nullptr || !pclAccess->vbTransactionParticipation()) return false;
+  if (m_pclDesc->m_bTransaction || m_pclDesc->m_bLog) return false;
+  if (!pclAccess->vbContextTransactionOpen()) return false;
+  return m_clLocks.eGetLockTypeOnZone(pclAccess->nGetContextID(), nullptr, _oRecordNumber2RecordOffset(n), m_nS,
+                                      CLocksE::GETLOCK_EFFECTIF) != CLocksE::LT_NONE;
+}
+
+// ---- the deleted-record chain -------------------------------------------------------------
+
+i64 CFileFic::_xllGetFreeRecNum(u16* pnVersion, u32* pnTemps) {
+  const i64 nTaille = xoGetSize();
+  if (m_stInfo.llTeteChaine == -1) {
+    const i64 nLimite = m_bHuge ? kLIMITE_HUGE : kLIMITE_NORMALE;
+    if (nTaille + static_cast<i64>(m_nS) > nLimite) __xErreur(kREC_SOURCE, 8, kREC_ERR_LIMITE);
+    *pnVersion = 0;
+    *pnTemps = 0;
+    return nTaille <= m_oR1 ? 1 : (nTaille - m_oR1) / static_cast<i64>(m_nS) + 1;
+  }
+  const i64 nTete = m_stInfo.llTeteChaine;
+  const i64 nNombre = nTaille <= m_oR1 ? 0 : (nTaille - m_oR1) / static_cast<i64>(m_nS);
+  // A head outside the file, a head that is no deleted record or a link
+  // outside the file is a damaged chain: its record must not be taken.
+  if (nTete < 1 || nTete > nNombre) RecFinFichier();
+  CRecordQB cl(m_nS, static_cast<u32>(m_pclDesc->nGetNumItemPhysicallyInFic()));
+  const i64 nLien = _xoGetNextFreeRecNum(nTete, &cl);
+  if (!cl.bIsDeleted() || (nLien != -1 && (nLien < 1 || nLien > nNombre)) || nLien == nTete) RecFinFichier();
+  m_stInfo.llTeteChaine = nLien;
+  if (m_stInfo.llSupprimes > 0) --m_stInfo.llSupprimes;
+  m_bInfoChangee = true;
+  *pnVersion = cl.wGetVersion();
+  *pnTemps = cl.dwGetTime();
+  return nTete;
+}
+
+i64 CFileFic::xllGetRecNumUsedForNextAdd() {
+  if (m_stInfo.llTeteChaine != -1) return m_stInfo.llTeteChaine;
+  const i64 nTaille = oGetSize();
+  if (nTaille < 0) return -1;
+  return nTaille <= m_oR1 ? 1 : (nTaille - m_oR1) / static_cast<i64>(m_nS) + 1;
+}
+
+void CFileFic::_xExtractRecordFromDeletedRecordList(CDataAccess* pclAccess, i64 n) {
+  const i64 nNombre = xllGetRecordCountInFile();
+  CRecordQB clPrec(m_nS, static_cast<u32>(m_pclDesc->nGetNumItemPhysicallyInFic()));
+  CRecordQB clCour(m_nS, static_cast<u32>(m_pclDesc->nGetNumItemPhysicallyInFic()));
+  i64 nPrec = -1;
+  i64 nCour = m_stInfo.llTeteChaine;
+  for (i64 nPas = 0; nCour != -1 && nCour != n; ++nPas) {
+    if (nPas > nNombre || nCour < 1 || nCour > nNombre) {
+      _CXErrorModule7 cl;
+      cl.SetUserError(&gstMyModuleInfo7, kREC_ERR_CHAINE, m_pclDesc->pszGetLogicalName());
+      QBAddReferenceIE(&cl, kREC_SOURCE, 12);
+      cl.AddInfo(CXError::EIT_PATHFIC, pszGetNomFichier());
+      throw cl;
+    }
+    nPrec = nCour;
+    nCour = _xoGetNextFreeRecNum(nCour, &clPrec);
+  }
+  if (nCour == -1) return;
+  const i64 nLien = _xoGetNextFreeRecNum(n, &clCour);
+  if (nPrec == -1) {
+    m_stInfo.llTeteChaine = nLien;
+  } else {
+    __xReadRecordAsDeleted(&clPrec, _oRecordNumber2RecordOffset(nPrec));
+    clPrec.SetLink(nLien);
+    __xWriteRecordAsDeleted(&clPrec);
+    __xFlushSecurite(pclAccess);
+  }
+  if (m_stInfo.llSupprimes > 0) --m_stInfo.llSupprimes;
+  m_bInfoChangee = true;
+  __xWriteHeaderInfo(pclAccess);
+}
+
+void CFileFic::xCheckDeletedRecordLinks(CDataAccess* pclAccess) {
+  const i64 nNombre = xllGetRecordCountInFile();
+  CRecordQB cl(m_nS, static_cast<u32>(m_pclDesc->nGetNumItemPhysicallyInFic()));
+  i64 n = m_stInfo.llTeteChaine;
+  // A chain longer than the file loops.
+  for (i64 nPas = 0; n != -1; ++nPas) {
+    if (n < 1 || n > nNombre || nPas > nNombre) {
+      _CXErrorModule7 clErr;
+      clErr.SetUserError(&gstMyModuleInfo7, kREC_ERR_CHAINE, pclAccess != nullptr ? pclAccess->pszGetName() : L"");
+      QBAddReferenceIE(&clErr, kREC_SOURCE, 12);
+      clErr.AddInfo(CXError::EIT_PATHFIC, pszGetNomFichier());
+      clErr.AddInfo(CXError::EIT_LOGICALTABLENAME, m_pclDesc->pszGetLogicalName());
+      if (pclAccess != nullptr) pclAccess->AddInfoToError(&clErr);
+      throw clErr;
+    }
+    n = _xoGetNextFreeRecNum(n, &cl);
+  }
+}
+
+void CFileFic::_xCompleteFileWithDeletedRecord(CDataAccess* pclAccess, i64 nCount) {
+  if (nCount <= 0) return;
+  CRecordQB cl(m_nS, static_cast<u32>(m_pclDesc->nGetNumItemPhysicallyInFic()));
+  cl.SetFile(this, m_pclBuffer);
+  cl.SetAsDeleted();
+  cl.InitTime();
+  for (const CItem* pclItem : m_pclDesc->tabGetItems()) {
+    const bool bMemo = pclItem->m_nType == CItem::TYPE_MEMO_TEXTE || pclItem->m_nType == CItem::TYPE_MEMO_BINAIRE ||
+                       pclItem->m_nType == CItem::TYPE_MEMO_UNICODE;
+    if (bMemo && pclItem->bStocke()) std::memset(cl[pclItem->m_nOffset], 0xFF, pclItem->nGetTailleDisque());
+  }
+  const i64 nPremier = xllGetRecordCountInFile() + 1;
+  for (i64 i = 0; i < nCount; ++i) {
+    const i64 n = nPremier + i;
+    cl.m_llNumero = n;
+    SetRecordOffset(&cl);
+    cl.SetLink(i + 1 < nCount ? n + 1 : m_stInfo.llTeteChaine);
+    __xWriteRecordAsDeleted(&cl);
+  }
+  m_stInfo.llSupprimes += nCount;
+  __xFlushSecurite(pclAccess);
+  m_stInfo.llTeteChaine = nPremier;
+  m_bInfoChangee = true;
+}
+
+// ---- changing -----------------------------------------------------------------------------
+
+void CFileFic::xAdd(CDataAccess* pclAccess, CRecordQB* pcl, u64 nOptions, u16* pnVersion, u32* pnTemps) {
+  pcl->SetAsActive();
+  u16 nVersionSlot = 0;
+  u32 nTempsSlot = 0;
+  i64 n;
+  try {
+    n = _xllGetFreeRecNum(&nVersionSlot, &nTempsSlot);
+  } catch (const CXError& clErreur) {
+    if (clErreur.nGetUserErrorCode() != 0 || clErreur.dwGetSystemErrorCode() != 0) throw;
+    // A damaged deleted-record chain.
+    _CXErrorModule7 cl;
+    cl.SetUserError(&gstMyModuleInfo7, kREC_ERR_CHAINE, m_pclDesc->pszGetLogicalName());
+    QBAddReferenceIE(&cl, kREC_SOURCE, 12);
+    cl.AddInfo(CXError::EIT_LOGICALTABLENAME, m_pclDesc->pszGetLogicalName());
+    cl.AddInfo(CXError::EIT_PATHFIC, pszGetNomFichier());
+    if (pclAccess != nullptr) pclAccess->AddInfoToError(&cl);
+    throw cl;
+  }
+  pcl->m_llNumero = n;
+  if ((nOptions & kOPT_VERSION_SLOT) != 0) {
+    pcl->SetVersion(nVersionSlot);
+    pcl->SetTime(nTempsSlot);
+  } else if ((nOptions & kOPT_GARDE_VERSION) == 0) {
+    pcl->SetVersion(static_cast<u16>(nVersionSlot + 1));
+    if ((nOptions & kOPT_GARDE_TEMPS) == 0) pcl->InitTime();
+  }
+  if (pnVersion != nullptr) *pnVersion = pcl->wGetVersion();
+  if (pnTemps != nullptr) *pnTemps = pcl->dwGetTime();
+  SetRecordOffset(pcl);
+  ++m_stInfo.llActifs;
+  m_bInfoChangee = true;
+  __xWriteHeaderInfo(pclAccess);
+  RecAvecNumero(n, [&] { __xWriteRecordWhole(pcl); });
+  __xFlushSecurite(pclAccess);
+}
+
+bool CFileFic::_xpclGrowFileAndGetRecord(CDataAccess* pclAccess, i64 n, CRecordQB* pcl, u64 /*nOptions*/,
+                                         i64 llTaille, const u32* pnTemps) {
+  const i64 oFin = _oRecordNumber2RecordOffset(n) + static_cast<i64>(m_nS);
+  if (oFin <= llTaille) {
+    __xReadRecord(pclAccess, n, pcl, 0);
+    return false;
+  }
+  // Counted from the last whole record: a record cut short by a crash at the
+  // end of the file is written over like the others.
+  const i64 nEntiers = llTaille <= m_oR1 ? 0 : (llTaille - m_oR1) / static_cast<i64>(m_nS);
+  _xCompleteFileWithDeletedRecord(pclAccess, n - 1 - nEntiers);
+  pcl->SetFile(this, m_pclBuffer);
+  pcl->m_llNumero = n;
+  SetRecordOffset(pcl);
+  pcl->SetVersion(1);
+  if (pnTemps != nullptr)
+    pcl->SetTime(*pnTemps);
+  else
+    pcl->InitTime();
+  if (pcl->bIsDeleted()) pcl->SetLink(m_stInfo.llTeteChaine);
+  RecAvecNumero(n, [&] { __xWriteRecordWhole(pcl); });
+  __xFlushSecurite(pclAccess);
+  if (pcl->bIsDeleted()) {
+    m_stInfo.llTeteChaine = n;
+    ++m_stInfo.llSupprimes;
+  } else if (pcl->bIsCrossed()) {
+    ++m_stInfo.llBarres;
+  } else {
+    ++m_stInfo.llActifs;
+  }
+  m_bInfoChangee = true;
+  __xWriteHeaderInfo(pclAccess);
+  return true;
+}
+
+void CFileFic::xModify(CDataAccess* pclAccess, CRecordQB* pclDisque, CRecordQB* pclNouveau) {
+  const i64 n = pclDisque->m_llNumero;
+  RecAvecNumero(n, [&] {
+    if (pclDisque->bIsDeleted() && !pclDisque->bIsInTransaction()) _xExtractRecordFromDeletedRecordList(pclAccess, n);
+    if (pclDisque->bIsCrossed()) {
+      if (m_stInfo.llBarres > 0) --m_stInfo.llBarres;
+      m_bInfoChangee = true;
+    }
+    if (!pclDisque->bIsActive()) {
+      ++m_stInfo.llActifs;
+      m_bInfoChangee = true;
+    }
+    pclNouveau->SetAsActive();
+    pclNouveau->m_llNumero = n;
+    pclNouveau->m_oOffset = pclDisque->m_oOffset;
+    pclNouveau->SetVersion(static_cast<u16>(pclDisque->wGetVersion() + 1));
+    pclNouveau->InitTime();
+    __xWriteRecordWhole(pclNouveau);
+    __xFlushSecurite(pclAccess);
+    __xWriteHeaderInfo(pclAccess);
+  });
+}
+
+void CFileFic::xCross(CDataAccess* pclAccess, CRecordQB* pcl) {
+  RecAvecNumero(pcl->m_llNumero, [&] {
+    pcl->SetAsCrossed(true);
+    __xWriteRecordHeaderNoVersion(pcl);
+    __xFlushSecurite(pclAccess);
+    ++m_stInfo.llBarres;
+    if (m_stInfo.llActifs > 0) --m_stInfo.llActifs;
+    m_bInfoChangee = true;
+    __xWriteHeaderInfo(pclAccess);
+  });
+}
+
+void CFileFic::xUncross(CDataAccess* pclAccess, CRecordQB* pcl) {
+  if (!pcl->bIsCrossed()) return;
+  RecAvecNumero(pcl->m_llNumero, [&] {
+    pcl->SetAsCrossed(false);
+    __xWriteRecordHeaderNoVersion(pcl);
+    __xFlushSecurite(pclAccess);
+    if (m_stInfo.llBarres > 0) --m_stInfo.llBarres;
+    ++m_stInfo.llActifs;
+    m_bInfoChangee = true;
+    __xWriteHeaderInfo(pclAccess);
+  });
+}
+
+void CFileFic::xDelete(CDataAccess* pclAccess, CRecordQB* pcl, bool /*bEntier*/) {
+  RecAvecNumero(pcl->m_llNumero, [&] {
+    if (pcl->bIsActive()) {
+      if (m_stInfo.llActifs > 0) --m_stInfo.llActifs;
+    } else if (pcl->bIsCrossed()) {
+      if (m_stInfo.llBarres > 0) --m_stInfo.llBarres;
+      pcl->SetAsCrossed(false);
+    }
+    CRecordQB clTravail(m_nS, static_cast<u32>(m_pclDesc->nGetNumItemPhysicallyInFic()));
+    clTravail.CopyFrom(*pcl);
+    clTravail.m_llNumero = pcl->m_llNumero;
+    clTravail.m_oOffset = pcl->m_oOffset;
+    clTravail.SetLink(m_stInfo.llTeteChaine);
+    __xWriteRecordAsDeleted(&clTravail);
+    __xFlushSecurite(pclAccess);
+    pcl->SetAsDeleted();
+    if (!pcl->bIsInTransaction()) {
+      ++m_stInfo.llSupprimes;
+      m_stInfo.llTeteChaine = pcl->m_llNumero;
+    }
+    m_bInfoChangee = true;
+    __xWriteHeaderInfo(pclAccess);
+  });
+}
+
+void CFileFic::xFreeTransactionRecord(CDataAccess* pclAccess, CRecordQB* pcl) {
+  pcl->UnsetAsInTransaction();
+  if (pcl->bIsDeleted()) {
+    pcl->SetLink(m_stInfo.llTeteChaine);
+    __xWriteRecordAsDeleted(pcl);
+    ++m_stInfo.llSupprimes;
+    m_stInfo.llTeteChaine = pcl->m_llNumero;
+    m_bInfoChangee = true;
+    __xWriteHeaderInfo(pclAccess);
+    return;
+  }
+  __xWriteRecordHeaderNoVersion(pcl);
+  __xFlushSecurite(pclAccess);
+}
+
+// ---- record locks -------------------------------------------------------------------------
+
+void CFileFic::xPrepareForReading(CDataAccess* pclAccess, i64 n) {
+  RecAvecNumero(n, [&] {
+    m_clLocks.xLockZone(RecContexte(pclAccess), _oRecordNumber2RecordOffset(n), m_nS, CLocksE::LT_PARTAGE, 0);
+  });
+}
+
+void CFileFic::xEndReading(CDataAccess* pclAccess, i64 n) {
+  m_clLocks.xUnlockZone(RecContexte(pclAccess), _oRecordNumber2RecordOffset(n), m_nS, CLocksE::LT_PARTAGE);
+}
+
+void CFileFic::xPrepareForModifying(CDataAccess* pclAccess, i64 n, int eDemande) {
+  const unsigned int nCtx = RecContexte(pclAccess);
+  __xLockAndReadHeader(pclAccess, nCtx, CLocksE::LT_DIRECT);
+  try {
+    RecAvecNumero(n, [&] {
+      const i64 o = _oRecordNumber2RecordOffset(n);
+      if (eDemande > CLocksE::LT_NONE)
+        m_clLocks.xeUserLockZone(pclAccess, nCtx, o, m_nS, CLocksE::LT_RW, 0);
+      else
+        m_clLocks.xLockZone(nCtx, o, m_nS, CLocksE::LT_EXCLUSIF, 0);
+    });
+  } catch (...) {
+    __xUnlockHeader(pclAccess, nCtx, CLocksE::LT_DIRECT);
+    throw;
+  }
+}
+
+void CFileFic::xEndModifying(CDataAccess* pclAccess, i64 n, int eDemande, int eAvant, int eGarde) {
+  const unsigned int nCtx = RecContexte(pclAccess);
+  const i64 o = _oRecordNumber2RecordOffset(n);
+  try {
+    if (eDemande < CLocksE::LT_W && eGarde == 0) {
+      if (eAvant != CLocksE::LT_W && eAvant != CLocksE::LT_RW)
+        m_clLocks.xUnlockZone(nCtx, o, m_nS, CLocksE::LT_EXCLUSIF);
+      else
+        m_clLocks.xUserUnlockZone(nCtx, o, m_nS, CLocksE::DELETE_USER);
+    } else if (eDemande == CLocksE::LT_W || eGarde != 0) {
+      m_clLocks.xeUserLockZone(pclAccess, nCtx, o, m_nS, eDemande, eGarde);
+    }
+  } catch (...) {
+    __xUnlockHeader(pclAccess, nCtx, CLocksE::LT_DIRECT);
+    throw;
+  }
+  __xUnlockHeader(pclAccess, nCtx, CLocksE::LT_DIRECT);
+}
+
+void CFileFic::xEndDeleting(CDataAccess* pclAccess, i64 n, int eDemande, int eAvant, int eGarde) {
+  const unsigned int nCtx = RecContexte(pclAccess);
+  const i64 o = _oRecordNumber2RecordOffset(n);
+  try {
+    if (eDemande < CLocksE::LT_W && eGarde == 0) {
+      if (eAvant != CLocksE::LT_W && eAvant != CLocksE::LT_RW)
+        m_clLocks.xUnlockZone(nCtx, o, m_nS, CLocksE::LT_EXCLUSIF);
+      else
+        m_clLocks.xUserUnlockZone(nCtx, o, m_nS, CLocksE::DELETE_USER);
+    } else if (eGarde != 0) {
+      m_clLocks.xeUserLockZone(pclAccess, nCtx, o, m_nS, eDemande, eGarde);
+    }
+  } catch (...) {
+    __xUnlockHeader(pclAccess, nCtx, CLocksE::LT_DIRECT);
+    throw;
+  }
+  __xUnlockHeader(pclAccess, nCtx, CLocksE::LT_DIRECT);
+}
+
+int CFileFic::xeLockRecord(CDataAccess* pclAccess, i64 n, int eType, int eTrsType) {
+  int nAvant = CLocksE::LT_NONE;
+  RecAvecNumero(n, [&] {
+    nAvant = m_clLocks.xeUserLockZone(pclAccess, RecContexte(pclAccess), _oRecordNumber2RecordOffset(n), m_nS, eType,
+                                      eTrsType);
+  });
+  return nAvant;
+}
+
+void CFileFic::xUnlockRecord(CDataAccess* pclAccess, i64 n, int nMode) {
+  RecAvecNumero(n, [&] {
+    m_clLocks.xUserUnlockZone(RecContexte(pclAccess), _oRecordNumber2RecordOffset(n), m_nS, nMode);
+  });
+}
+
+int CFileFic::eGetLockTypeOnRecord(CDataAccess* pclAccess, i64 n, int nMode) const {
+  return m_clLocks.eGetLockTypeOnZone(RecContexte(pclAccess), nullptr, _oRecordNumber2RecordOffset(n), m_nS, nMode);
+}
+
+// ---- transactions left and crossed-out records ---------------------------------------------
+
+void CFileFic::xFreeAllTransactionRecord(CDataAccess* pclAccess) {
+  const unsigned int nCtx = RecContexte(pclAccess);
+  CRecordQB cl(m_nS, static_cast<u32>(m_pclDesc->nGetNumItemPhysicallyInFic()));
+  for (i64 n = xllGetRecordCountInFile(); n >= 1; --n) {
+    const i64 o = _oRecordNumber2RecordOffset(n);
+    bool bEnCours = false;
+    for (int nPassage = 0;; ++nPassage) {
+      try {
+        __xReadRecordHeader(&cl, o);
+      } catch (const CXError&) {
+        bEnCours = true;
+        break;
+      }
+      if (!cl.bIsInTransaction() || __bRecordInTransactionByTableAccess(pclAccess, n)) {
+        bEnCours = true;
+        break;
+      }
+      // Held by a live transaction of another context or process.
+      if (m_clLocks.bZoneLockedTRS(nCtx, o, m_nS)) {
+        bEnCours = true;
+        break;
+      }
+      if (nPassage >= 2) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (bEnCours) continue;
+    RecAvecNumero(n, [&] {
+      __xReadRecordAsDeleted(&cl, o);
+      cl.UnsetAsInTransaction();
+      if (!cl.bIsDeleted()) {
+        __xWriteRecordHeaderNoVersion(&cl);
+        return;
+      }
+      __xLockAndReadHeader(pclAccess, nCtx, CLocksE::LT_DIRECT);
+      try {
+        cl.SetLink(m_stInfo.llTeteChaine);
+        __xWriteRecordAsDeleted(&cl);
+        ++m_stInfo.llSupprimes;
+        m_stInfo.llTeteChaine = n;
+        m_bInfoChangee = true;
+        __xWriteHeaderInfo(pclAccess);
+      } catch (...) {
+        __xUnlockHeader(pclAccess, nCtx, CLocksE::LT_DIRECT);
+        throw;
+      }
+      __xUnlockHeader(pclAccess, nCtx, CLocksE::LT_DIRECT);
+    });
+  }
+  xFlush();
+}
+
+void CFileFic::xFreeAllCrossedRecord(CDataAccess* pclAccess) {
+  const i64 nTotal = m_stInfo.llActifs + m_stInfo.llSupprimes + m_stInfo.llBarres;
+  const i64 nFichier = xllGetRecordCountInFile();
+  CRecordQB cl(m_nS, static_cast<u32>(m_pclDesc->nGetNumItemPhysicallyInFic()));
+  for (i64 n = 1; n <= nTotal && n <= nFichier && m_stInfo.llBarres > 0; ++n) {
+    __xReadRecordHeader(&cl, _oRecordNumber2RecordOffset(n));
+    if (!cl.bIsCrossed()) continue;
+    RecAvecNumero(n, [&] {
+      const u8 byFlags = cl.byGetFlags();
+      const u16 nVersion = cl.wGetVersion();
+      const u32 nTemps = cl.dwGetTime();
+      cl.InitFresh();
+      cl.SetFlags(byFlags);
+      cl.SetVersion(nVersion);
+      cl.SetTime(nTemps);
+      cl.m_llNumero = n;
+      SetRecordOffset(&cl);
+      cl.SetLink(m_stInfo.llTeteChaine);
+      __xWriteRecordAsDeleted(&cl);
+      ++m_stInfo.llSupprimes;
+      --m_stInfo.llBarres;
+      m_stInfo.llTeteChaine = n;
+      m_bInfoChangee = true;
+      if (pclAccess != nullptr && pclAccess->vnGetSecurityStatus() >= CDataAccess::kSECURITE_FLUSH)
+        __xWriteHeaderInfo(pclAccess);
+    });
+  }
+  m_bInfoChangee = true;
+  __xWriteHeaderInfo(pclAccess);
+}
+
+void CFileFic::xReplaceRecord(CDataAccess* pclAccess, CRecordQB* pclDisque, CRecordQB* pclNouveau) {
+  const i64 n = pclNouveau->m_llNumero;
+  CRecordQB clDisque(m_nS, static_cast<u32>(m_pclDesc->nGetNumItemPhysicallyInFic()));
+  if (pclDisque == nullptr) {
+    const i64 llTaille = xoGetSize();
+    if (_oRecordNumber2RecordOffset(n) + static_cast<i64>(m_nS) > llTaille) {
+      _xpclGrowFileAndGetRecord(pclAccess, n, pclNouveau, 0, llTaille, nullptr);
+      return;
+    }
+    // The record is there: the image put back replaces it, read apart so
+    // that the new image is not overwritten by the read.
+    __xReadRecord(pclAccess, n, &clDisque, kOPT_SANS_ATTENTE_TRS);
+    clDisque.m_llNumero = n;
+    pclDisque = &clDisque;
+  }
+  RecAvecNumero(n, [&] {
+    pclNouveau->m_oOffset = pclDisque->m_oOffset;
+    pclNouveau->m_llNumero = pclDisque->m_llNumero;
+    const bool bDisqueChaine = pclDisque->bIsDeleted() && !pclDisque->bIsInTransaction();
+    if (pclNouveau->bIsActive() && !pclDisque->bIsActive()) {
+      if (bDisqueChaine)
+        _xExtractRecordFromDeletedRecordList(pclAccess, n);
+      else if (pclDisque->bIsCrossed() && m_stInfo.llBarres > 0)
+        --m_stInfo.llBarres;
+      ++m_stInfo.llActifs;
+    } else if (pclNouveau->bIsDeleted() && !pclDisque->bIsDeleted()) {
+      if (pclDisque->bIsActive()) {
+        if (m_stInfo.llActifs > 0) --m_stInfo.llActifs;
+      } else if (m_stInfo.llBarres > 0) {
+        --m_stInfo.llBarres;
+      }
+      pclNouveau->SetLink(m_stInfo.llTeteChaine);
+      m_stInfo.llTeteChaine = n;
+      ++m_stInfo.llSupprimes;
+    } else if (pclNouveau->bIsCrossed() && !pclDisque->bIsCrossed()) {
+      if (pclDisque->bIsActive()) {
+        if (m_stInfo.llActifs > 0) --m_stInfo.llActifs;
+      } else if (bDisqueChaine) {
+        _xExtractRecordFromDeletedRecordList(pclAccess, n);
+      }
+      ++m_stInfo.llBarres;
+    }
+    m_bInfoChangee = true;
+    __xWriteRecordWhole(pclNouveau);
+    __xFlushSecurite(pclAccess);
+    __xWriteHeaderInfo(pclAccess);
+  });
+}
+
+CRecordQB* CFileFic::xpclGetRecord(CDataAccess* pclAccess, i64 n, int nMode, bool* pbGrown, const CItem* pclIdAuto,
+                                   CRecordQB* pcl, u64 nOptions, i64 llTaille, const u32* pnTemps) {
+  if (pbGrown != nullptr) *pbGrown = false;
+  if (nMode != 0) return __xReadRecord(pclAccess, n, pcl, nOptions);
+  CRecordQB* pclEnr = pcl != nullptr ? pcl : xpclCreateDefaultRecord();
+  try {
+    if (pcl == nullptr) pclEnr->SetAsActive();
+    const i64 oFin = _oRecordNumber2RecordOffset(n) + static_cast<i64>(m_nS);
+    if (oFin > llTaille && pclIdAuto != nullptr) __xHModifeHEcrit_SetIdAuto(pclIdAuto, pclEnr, nOptions);
+    const bool b = _xpclGrowFileAndGetRecord(pclAccess, n, pclEnr, nOptions, llTaille, pnTemps);
+    if (pbGrown != nullptr) *pbGrown = b;
+  } catch (...) {
+    if (pcl == nullptr) pclEnr->dwRelease();
+    throw;
+  }
+  return pclEnr;
+}
+
+bool CFileFic::xbIsActiveRecord(i64 n, CRecordQB* pcl) { return xeGetRecordState(n, pcl) == CRecordQB::ETAT_ACTIF; }
+
+bool CFileFic::xbIsActiveRecordAndNotInTransaction(CRecordQB* pcl, i64 n) {
+  CRecordQB clTemp(m_nS, static_cast<u32>(m_pclDesc->nGetNumItemPhysicallyInFic()));
+  CRecordQB* p = pcl != nullptr ? pcl : &clTemp;
+  return xeGetRecordState(n, p) == CRecordQB::ETAT_ACTIF && !p->bIsInTransaction();
+}
+
+bool CFileFic::__xbGetActiveRecNumNotInTransaction(CRecordQB* pcl, i64* pn) {
+  const i64 nMax = xllGetRecordCountInFile();
+  for (i64 n = *pn < nMax ? *pn : nMax; n >= 1; --n) {
+    if (xbIsActiveRecordAndNotInTransaction(pcl, n)) {
+      *pn = n;
+      return true;
+    }
+  }
+  return false;
+}
+
+void CFileFic::xHRecordInfo(i64 n, u16* pnVersion, u32* pnTemps, u8* pnFlags, int nMode) {
+  if (pnVersion == nullptr && pnTemps == nullptr) return;
+  xValidRecordNumber(n);
+  CRecordQB cl(m_nS, static_cast<u32>(m_pclDesc->nGetNumItemPhysicallyInFic()));
+  __xReadRecordHeader(&cl, _oRecordNumber2RecordOffset(n));
+  const u16 nVersion = cl.wGetVersion();
+  const u32 nTemps = cl.dwGetTime();
+  const u8 nFlags = cl.byGetFlags();
+  if (nMode > 0) {
+    if (pnVersion != nullptr) cl.SetVersion(*pnVersion);
+    if (pnTemps != nullptr) cl.SetTime(*pnTemps);
+    RecAvecNumero(n, [&] { __xWriteRecordHeaderNoVersion(&cl); });
+  }
+  if (nMode == 0 || nMode == 2) {
+    if (pnVersion != nullptr) *pnVersion = nVersion;
+    if (pnTemps != nullptr) *pnTemps = nTemps;
+    if (pnFlags != nullptr) *pnFlags = nFlags;
+  }
+}
+
+// ---- automatic identifiers of records ------------------------------------------------------
+
+void CFileFic::__xSetIdAuto(const CItem* pclItem, CRecordQB* pcl) {
+  const i64 n = xllGetNextIdAuto();
+  if (pclItem->m_nTypeAnalyse == CItem::kANALYSE_IDAUTO_8) {
+    std::memcpy((*pcl)[pclItem->m_nOffset], &n, 8);
+  } else {
+    const i32 n32 = static_cast<i32>(n);
+    std::memcpy((*pcl)[pclItem->m_nOffset], &n32, 4);
+  }
+}
+
+void CFileFic::SetMaxIdAuto(const CItem* pclItem, CRecordQB* pcl) {
+  i64 n;
+  if (pclItem->m_nTypeAnalyse == CItem::kANALYSE_IDAUTO_8) {
+    std::memcpy(&n, (*pcl)[pclItem->m_nOffset], 8);
+  } else {
+    i32 n32;
+    std::memcpy(&n32, (*pcl)[pclItem->m_nOffset], 4);
+    n = n32;
+  }
+  if (n > m_stInfo.llMaxIdAuto) {
+    m_stInfo.llMaxIdAuto = n;
+    m_bInfoChangee = true;
+  }
+}
+
+void CFileFic::__xHModifeHEcrit_SetIdAuto(const CItem* pclItem, CRecordQB* pcl, u64 nOptions) {
+  if ((nOptions & (kOPT_ID_GARDE | kOPT_ID_AUCUN)) == 0 || (nOptions & kOPT_ID_FORCE) != 0)
+    __xSetIdAuto(pclItem, pcl);
+  else if ((nOptions & kOPT_ID_GARDE) != 0)
+    SetMaxIdAuto(pclItem, pcl);
+}
+
+}  // namespace vj

@@ -1,0 +1,291 @@
+// CLocks: the lock manager of one physical data, index or memo file. It maps
+// every lock the engine needs (whole-file locks, the lock of the file's
+// header zone, the lock of one record or node) onto non-blocking byte-range
+// locks of the operating system, taken in a lock space far beyond the real
+// end of the file, and keeps which context of this process holds which
+// lasting lock, since the system only tells processes apart.
+//
+// The byte layout is the protocol between processes that open the same
+// files. With B the base (0x7fffffff, or 0x3fffffffffffffff for a huge
+// file), a zone [X, X + N) of the real file uses:
+//   X + 1                 intent byte: an exclusive zone lock for its life;
+//                         a write zone lock while it takes its write byte
+//   X + B + 1             turn byte (lock method 1021 only)
+//   X + B + 2             write byte: a write zone lock; an exclusive one
+//   X + B + 3 .. X + B + N  share bytes: a share lock holds one of them, an
+//                         exclusive lock holds them all
+// Whole-file locks use three regions built from the header zone [Z, Z + S):
+//   region 1  [0, Z + B + 1)                    everything below its mirror
+//   region 2  [Z + B + 2, 1 byte)               its write byte
+//   region 3  [Z + B + S + 1, up to byte 2B]    everything above its mirror
+// The header zone's turn and share bytes belong to no region, so a file
+// lock still lets other processes read the header. A W file lock holds
+// region 2; an RW or mono-user lock holds the three.
+//
+// Probes that ask whether another process holds bytes use the file layer's
+// lock test: they take and free nothing, so they never drop a byte that
+// another context of this process holds. Taking a W lock frees region 3
+// again once region 2 is held; the zones recorded in the lock table are then
+// taken again, since freeing region 3 freed their bytes for the process.
+//
+// Errors are user errors of the engine with the file name as argument and
+// information (kind 8), the internal reference 16.<point>, the system error
+// of the failed call and the debug text
+// "##(CLocks)- CtxId=<%u>, LockType=<%d>, Offset=<%d>, Size=<%d>##".
+//
+// Threads: no lock of its own; the table that owns the file serialises the
+// calls. Descriptions are reference counted with atomic counts.
+#pragma once
+
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+#include "util/buffers/CVJUnknown.h"
+#include "util/platform/VJTypes.h"
+
+namespace vj {
+
+class CDataAccess;
+class CQBFile;
+
+class CLocksE {
+ public:
+  enum eLOCKTYPE : int {
+    LT_AUCUN = 0,      // none; as a transaction type: no transaction lock
+    LT_NONE = 1,       // asks which lock is held; stored: no lock
+    LT_W = 2,          // others may read but neither lock nor modify
+    LT_RW = 3,         // others may neither read nor lock nor modify
+    LT_PARTAGE = 4,    // short lock while one record or header is read
+    LT_EXCLUSIF = 5,   // short lock while one record is written
+    LT_DIRECT = 6,     // direct exclusive lock of a zone; of a file, mono-user
+  };
+  enum eLOCKMETHOD : int { LOCKMETHOD_DIRECT = 1020, LOCKMETHOD_TOUR = 1021 };
+  // Bits of the deletion modes.
+  enum eDELETE_LOCKS_MODE : int {
+    DELETE_USER = 1,        // drop the user lock
+    DELETE_TRS = 2,         // drop the transaction lock
+    DELETE_GARDE_ACCES = 4, // keep the access on a description left with its transaction lock
+    DELETE_GARDE_TRS = 8,   // keep transaction locks for later
+  };
+  enum eGETLOCKTYPE : int { GETLOCK_USER = 0, GETLOCK_TRS = 1, GETLOCK_EFFECTIF = 2 };
+
+  virtual ~CLocksE() = default;
+};
+
+// One lock held in this process.
+class CLockDesc : public CVJUnknown {
+ public:
+  // Compare modes of a description used as a search key.
+  enum : u8 {
+    COMPARE_ACCES = 1,     // context, access, effective type, zone
+    COMPARE_CONTEXTE_TYPE = 2,  // context, effective type, zone
+    COMPARE_TYPE = 3,      // effective type, zone
+    COMPARE_CONTEXTE = 4,  // context, zone
+    COMPARE_ZONE = 5,      // zone
+  };
+
+  CLockDesc() = default;
+  CLockDesc(CDataAccess* pclAccess, unsigned int nCtx, i64 nOffset, u64 nSize, int nUser, int nTrs)
+      : m_nOffset(nOffset), m_nSize(nSize), m_pclAccess(pclAccess), m_nContextID(nCtx) {
+    SetTypes(nUser, nTrs);
+  }
+
+  int nGetUserType() const { return m_byTypes & 0x0F; }
+  int nGetTrsType() const { return m_byTypes >> 4; }
+  int nGetEffectiveType() const { return nGetUserType() > nGetTrsType() ? nGetUserType() : nGetTrsType(); }
+  void SetTypes(int nUser, int nTrs) { m_byTypes = static_cast<u8>((nUser & 0x0F) | ((nTrs & 0x0F) << 4)); }
+  // Whether stored matches this description used as a key.
+  bool operator==(const CLockDesc& clStored) const;
+
+  i64 m_nOffset = 0;
+  u64 m_nSize = 0;
+  CDataAccess* m_pclAccess = nullptr;
+  unsigned int m_nContextID = 0;
+  u8 m_byCompare = COMPARE_ACCES;
+  u8 m_byTypes = 0;  // low nibble user type, high nibble transaction type
+};
+
+// The descriptions of a lock table, by offset + size; one reference held on
+// each.
+class CHashTableLocks {
+ public:
+  CHashTableLocks() = default;
+  ~CHashTableLocks() { RemoveAll(); }
+  CHashTableLocks(const CHashTableLocks&) = delete;
+  CHashTableLocks& operator=(const CHashTableLocks&) = delete;
+
+  bool bEmpty() const { return m_tab.empty(); }
+  std::size_t nSize() const { return m_tab.size(); }
+  // The first stored description that the key matches; null when none.
+  CLockDesc* pclFind(const CLockDesc& clKey) const;
+  // Adds a reference on pcl.
+  void Add(CLockDesc* pcl);
+  // Takes the stored pcl out (its reference goes to the caller); false when
+  // it is not there.
+  bool bRemove(CLockDesc* pcl);
+  // Every description, in no order (references stay with the table).
+  std::vector<CLockDesc*> tabAll() const;
+  // Releases every description.
+  void RemoveAll();
+
+ private:
+  static u32 s_nHash(i64 nOffset, u64 nSize) { return static_cast<u32>(static_cast<u64>(nOffset) + nSize); }
+  std::unordered_multimap<u32, CLockDesc*> m_tab;
+};
+
+class CLocks : public CLocksE {
+ public:
+  static constexpr i64 kBASE_NORMALE = 0x7FFFFFFFLL;
+  static constexpr i64 kBASE_HUGE = 0x3FFFFFFFFFFFFFFFLL;
+
+  explicit CLocks(CQBFile* pclFile);
+  ~CLocks() override;
+  CLocks(const CLocks&) = delete;
+  CLocks& operator=(const CLocks&) = delete;
+
+  // ---- Set-up and state.
+  void SetUserLockFileZoneW(i64 nOffset, u64 nSize) {
+    m_nZ = nOffset;
+    m_nS = nSize;
+  }
+  void SetBase(i64 nBase) { m_nB = nBase; }
+  i64 nGetBase() const { return m_nB; }
+  i64 nGetZ() const { return m_nZ; }
+  u64 nGetS() const { return m_nS; }
+  void SetLockMethod(int n) { m_nMethode = n; }
+  int nGetLockMethod() const { return m_nMethode; }
+  bool bLockSetByProcess() const;
+  // 2 when ctx holds the W file lock, 3 the RW one, else 0.
+  int eGetLockTypeOnFile(unsigned int nCtx) const;
+  bool bMonoUser() const { return m_bMonoUser; }
+  // Forgets every description without unlocking (the file is closed).
+  void ReinitLocks();
+
+  // ---- Whole-file locks.
+  // The type ctx held before (2, 3 or 0); type 1 only asks; 2, 3, 6 lock.
+  int xeLockFile(CDataAccess* pclAccess, unsigned int nCtx, int eType);
+  // Type 6 releases the mono-user lock, type 1 the context's W or RW lock;
+  // then, unless mode has bit 8, takes the waiting transaction locks.
+  void xUnlockFile(unsigned int nCtx, int eType, int nMode);
+  // Whether another process holds a file lock of the type (2 W, 3 RW or
+  // mono-user, 4 the header zone).
+  bool bAnotherProcessLockFile(int eType) const;
+
+  // ---- The header zone.
+  void xLockFileZoneW(CDataAccess* pclAccess, unsigned int nCtx, int eType);
+  void xUnlockFileZoneW(CDataAccess* pclAccess, unsigned int nCtx, int eType);
+  void xUserLockFileZoneW(CDataAccess* pclAccess, unsigned int nCtx, int eType);
+  void xUserUnlockFileZoneW(CDataAccess* pclAccess, unsigned int nCtx, int eType);
+
+  // ---- Zones (records, nodes).
+  // Short locks: 4 to read, 5 to write, 6.
+  void xLockZone(unsigned int nCtx, i64 nOffset, u64 nSize, int eType, int eTrsType);
+  void xUnlockZone(unsigned int nCtx, i64 nOffset, u64 nSize, int eType);
+  // The user type ctx held before (1 when none); type 1 only asks, or sets
+  // the transaction type alone.
+  int xeUserLockZone(CDataAccess* pclAccess, unsigned int nCtx, i64 nOffset, u64 nSize, int eType, int eTrsType);
+  void xUserUnlockZone(unsigned int nCtx, i64 nOffset, u64 nSize, int nMode);
+  void xRemoveTRSLockOnFileLocked(CDataAccess* pclAccess, unsigned int nCtx, i64 nOffset, u64 nSize);
+  bool bZoneLocked(unsigned int nCtx, i64 nOffset, u64 nSize, int nFlag) const;
+  bool bZoneLockedTRS(unsigned int nCtx, i64 nOffset, u64 nSize) const;
+  // Whether any context of this process records a lock on the zone.
+  bool bZoneHeldInProcess(i64 nOffset, u64 nSize) const;
+  int eGetLockTypeOnZone(unsigned int nCtx, const CDataAccess* pclAccess, i64 nOffset, u64 nSize, int eKind) const;
+
+  // ---- Release and rebinding.
+  void xDeleteAllLocksSetByDataAccess(CDataAccess* pclAccess, int nMode);
+  void xDeleteAllLocksSetByContext(unsigned int nCtx);
+  void xDeleteAllLocks();
+  // Takes again every recorded lock after the file was reopened.
+  void xReLockAll(unsigned int nCtx);
+
+  // Descriptions recorded (tests and dumps).
+  std::size_t nGetNbZoneLocks() const { return m_clTable.nSize(); }
+  std::size_t nGetNbTrsLocks() const { return m_clTrs.nSize(); }
+
+ private:
+  // Attempts of the primitives and their wait.
+  static int __nT();
+  static int __nR();
+  static void __Attente();
+
+  // ---- Physical bytes.
+  bool __bLock(i64 nOffset, u64 nSize) const;
+  bool __bUnlock(i64 nOffset, u64 nSize) const;
+  // Whether another process holds a byte of the range (the lock test).
+  bool __bTenuAilleurs(i64 nOffset, u64 nSize) const;
+  bool __bLockEssais(i64 nOffset, u64 nSize, int nEssais) const;
+
+  // ---- Zone primitives on the probe's zone.
+  bool _bSetShareLock();
+  bool _bSetReadLock();
+  bool _bSetExclusiveLock();
+  bool _bSetDirectExclusiveLock();
+  void _DeleteShareLock();
+  void _DeleteReadLock() { __bUnlock(m_clProbe.m_nOffset + m_nB + 2, 1); }
+  void _bDeleteExclusiveLock();
+  void _DeleteDirectExclusiveLock();
+  bool __bTourPossible(int* pnEssais);
+  // The physical lock of a stored description's effective type (results
+  // ignored), after the process freed its bytes.
+  void __RelockDesc(CLockDesc* pcl);
+  void __RelockTable();
+
+  // ---- Whole-file helpers.
+  i64 __nRegion1Taille() const { return m_nZ + m_nB + 1; }
+  i64 __nRegion2() const { return m_nZ + m_nB + 2; }
+  i64 __nRegion3() const { return m_nZ + m_nB + static_cast<i64>(m_nS) + 1; }
+  u64 __nRegion3Taille() const { return static_cast<u64>(m_nB - m_nZ) - m_nS; }
+  void __xLockFileW(unsigned int nCtx);
+  void __xLockFileMONOUSER(unsigned int nCtx);
+  void _xLockFileWToRW(CDataAccess* pclAccess, unsigned int nCtx);
+  void _xLockFileRWToW(CDataAccess* pclAccess, unsigned int nCtx);
+  void _xUnlockFileW(unsigned int nCtx);
+  void _xUnlockFileRW(unsigned int nCtx);
+  void _xUserUnlockFile(unsigned int nCtx);
+  bool _xbFileLockedByContext(unsigned int nCtx, i64 nOffset, u64 nSize, int eType);
+  void _xCheckContextLockFile(CDataAccess* pclAccess, unsigned int nCtx, int eType);
+  void __SetTRSLocksOnFileUnlock();
+  void __ReleaseDesc(CLockDesc** ppcl);
+
+  // ---- Zone helpers.
+  // Step 3 of the short zone lock: true when the table held the zone and
+  // the call is done.
+  bool _xbCheckContextLockZone(int eTrsType);
+  void _xChangeLockType(CLockDesc* pclHeld, int nBudget);
+  void _xChangeWLockZone(CLockDesc* pclHeld, int nBudget);
+  void _xChangeRWLockZone(CLockDesc* pclHeld);
+  void __xLockZonePhysique(int eEffectif);
+  void __UnlockZoneParType(int eType);
+  // The work of xUserUnlockZone on a stored description; true when it went
+  // (removed from the table and released).
+  bool __bUserUnlockDesc(CLockDesc* pcl, int nMode);
+  bool __bWParProcessus() const { return m_pclW != nullptr; }
+  void __SetProbe(CDataAccess* pclAccess, unsigned int nCtx, i64 nOffset, u64 nSize, int nUser, int nTrs);
+
+  [[noreturn]] void __xErreur(unsigned int nCode, unsigned int nPoint, u32 nSysteme, unsigned int nAutreCtx = 0) const;
+
+  CQBFile* m_pclFile;
+  CHashTableLocks m_clTable;  // lasting zone locks of every context
+  CHashTableLocks m_clTrs;    // transaction locks waiting for a file lock to go
+  CLockDesc m_clProbe;        // the current operation's description
+  bool m_bMonoUser = false;
+  CLockDesc* m_pclRW = nullptr;  // one reference
+  CLockDesc* m_pclW = nullptr;   // one reference
+  int m_nMethode = LOCKMETHOD_DIRECT;
+  i64 m_nZ = -1;
+  u64 m_nS = 0;
+  bool m_bZoneFichier = false;  // the header zone is locked through xLockFileZoneW
+  CDataAccess* m_pclAccesZoneFichier = nullptr;
+  i64 m_nB = 0;
+  // The share byte each share-locked zone holds, with the number of short
+  // share locks of the process on it: the byte goes with the last one.
+  struct STPartage {
+    i64 nOctet;
+    int nNombre;
+  };
+  std::map<std::pair<i64, u64>, STPartage> m_tabPartages;
+};
+
+}  // namespace vj

@@ -1,0 +1,182 @@
+// CQBFile: the common base of the data, index and memo files. It adds to the
+// typed file (CVJFile) the 70-byte common block that each of the three
+// files carries right after the typed header, the file's cipher buffer and
+// 16-byte cipher key, its lock manager (CLocks), the open mode of the table
+// and its change count; it opens (creating a missing directory when asked),
+// reopens, closes and empties the file. The file kinds add their own headers
+// after the common block (their xWriteHeader and xReadHeader call these
+// first).
+//
+// The common block, 70 bytes at the end of the typed header:
+//   offset 0   33  analysis GUID, Windows-1252, NUL-terminated, NUL-padded
+//   offset 33  33  table GUID, same form
+//   offset 66  1   reindexing in progress: 0 none
+//   offset 67  1   flags: 0x80 huge file; 0x40 replicated; 0x30 the replica
+//                  kind (0x20 kind 2051, 0x10 kind 2052)
+//   offset 68  1   cipher method of the content (0 none)
+//   offset 69  1   pack method of the content (0 none)
+//
+// Errors are the engine's (CXErrorModule7) or the stream's, passed on. One
+// thread at a time: the table that owns the file serialises its use.
+#pragma once
+
+#include "db/files/CLocks.h"
+#include "util/buffers/CVJBuffer.h"
+#include "util/files/CVJFile.h"
+
+namespace vj {
+
+class CDataAccessParameters;
+class CTableDesc;
+class CUpgrade;
+class IVM;
+
+class CQBFile : public CVJFile {
+ public:
+  static constexpr u32 kTAILLE_BLOC_COMMUN = 70;
+  static constexpr u32 kOFFSET_GUID_ANALYSE = 0;
+  static constexpr u32 kOFFSET_GUID_TABLE = 33;
+  static constexpr u32 kTAILLE_GUID = 33;
+  static constexpr u32 kOFFSET_REINDEXATION = 66;
+  static constexpr u32 kOFFSET_FLAGS = 67;
+  static constexpr u32 kOFFSET_CRYPT = 68;
+  static constexpr u32 kOFFSET_PACK = 69;
+  static constexpr u8 kFLAG_HUGE = 0x80;
+  static constexpr u8 kFLAG_REPLIQUE = 0x40;
+  static constexpr u8 kFLAG_REPLICAT_2051 = 0x20;
+  static constexpr u8 kFLAG_REPLICAT_2052 = 0x10;
+  static constexpr u8 kMASQUE_REPLICAT = 0x30;
+
+  enum _eHMODE : int { HMODE_MONO = 1030, HMODE_MULTI = 1031 };
+  enum _eHREPLICAT : int { HREPLICAT_AUCUN = 2050, HREPLICAT_2051 = 2051, HREPLICAT_2052 = 2052 };
+  // Options of xOpen.
+  static constexpr u64 kOPTION_CREE_REPERTOIRE = 0x100000000ull;
+  // The system error of a lock conflict reported by an open.
+  static constexpr u32 kSYS_CONFLIT_OUVERTURE = 0x80000002u;
+
+  explicit CQBFile(u32 nType);
+  ~CQBFile() override;
+
+  // ---- Opening and closing.
+  void xOpen(const wchar_t* pszPath, const wchar_t* pszAnalysisGUID, const wchar_t* pszTableGUID, bool bHuge,
+             int eCryptMethod, int ePackMethod, eFORMAT eFormat, IXStream::eACCESS eAccess, IXStream::eSHARE eShare,
+             IXStream::eCREATE eCreate, IXStream::eFLAG eFlag, int volatile* pnReserved, u64 nOptions);
+  // Opens an index file to rebuild it: its header is always written fresh.
+  void xOpenIndexBeforeReindex(const wchar_t* pszPath, const wchar_t* pszAnalysisGUID, const wchar_t* pszTableGUID,
+                               bool bHuge, int eCryptMethod, int ePackMethod, eFORMAT eFormat,
+                               IXStream::eACCESS eAccess, IXStream::eSHARE eShare, IXStream::eCREATE eCreate,
+                               IXStream::eFLAG eFlag);
+  // The common block of a memo file given to a table by a structure
+  // upgrade: GUIDs the upgrade forces, flags and methods of the description.
+  void xUpgradeMmoQBFileHeader(const CUpgrade* pclUpgrade, const CTableDesc* pclDesc, bool bKeepCipher);
+  // Reopens with other modes; every recorded lock is taken again for ctx.
+  void xReopen(unsigned int nCtx, bool bFlushCache, IXStream::eACCESS eAccess, IXStream::eSHARE eShare,
+               IXStream::eCREATE eCreate, IXStream::eFLAG eFlag);
+  void xReopenSharedFile(unsigned int nCtx, IXStream::eACCESS eAccess, IXStream::eSHARE eShare,
+                         IXStream::eCREATE eCreate);
+  bool _bNewAccessNeedsReopen(IXStream::eACCESS* peAccess) const;
+  bool _bNewShareNeedsReopen(IXStream::eSHARE* /*peShare*/) const { return false; }
+  void Close() override;
+  using CVJFile::xOpen;
+  using CVJFile::xReopen;
+
+  // ---- Header: the typed header, then the common block; the offset
+  // advances past the block.
+  void xReadHeader(i64* pnOffset) override;
+  void xWriteHeader(i64* pnOffset) override;
+
+  // ---- Slots of the file kinds.
+  // Cuts the file to its typed header and writes the headers again.
+  virtual void xHDeleteAll();
+  virtual void SetGenerationVersion(u32 /*n*/) {}
+  virtual u32 dwGetGenerationVersion() const { return 0; }
+  // The file kind initialises its state from its header after an open.
+  virtual void xInit() {}
+  // The file kind forgets its header state.
+  virtual void ReinitHeader() {}
+
+  // ---- The common block's small edits.
+  void xSetReindexationInProgress(int nValue);
+  int xnGetReindexationInProgress();
+  void xSetTypeOfReplicat(int eKind);
+  void xChangeGUID(const wchar_t* pszAnalysisGUID, const wchar_t* pszTableGUID);
+
+  // ---- Cipher.
+  // The 16-byte key (null: all zero), handed to the cipher buffer.
+  void SetCryptKey(const unsigned char* pbyKey);
+  const unsigned char* pbyGetCryptKey() const { return m_abyCle; }
+  // Sets a buffer to the file's cipher method, key and pack method, emptied.
+  void xInitVJBuffer(CVJBuffer* pclBuffer) const;
+  CVJBuffer* pclGetBuffer() const { return m_pclBuffer; }
+
+  // ---- Files inside a library file.
+  static constexpr int kLOCATION_BIBLIOTHEQUE = 1;
+  // The file's content as a stream (one reference, the caller's) when the
+  // table's location places it inside a library file; null for a disk file,
+  // and with bTestOnly. *pnLibrary: in, 0 for any library file or the one
+  // to look in; out, the one that held the element. A missing element of a
+  // named library raises 71509 (full-text index), 71406 (memo), 71504
+  // (index) or the machine's error (data file).
+  static IXStream* xpiGetVJLElement(CDataAccessParameters* pclParametres, const wchar_t* pszPath, u32 nFileKind,
+                                    IVM* piVM, u64* pnLibrary, bool bTestOnly);
+
+  // ---- State.
+  static bool _bCheckStructureVersion(u32 nMin, u32 nMax, u32 nVersion) {
+    const u32 nMajor = (nVersion >> 16) & 0xFFFF;
+    return nMajor >= nMin && nMajor <= nMax;
+  }
+  CLocks* pclGetLocks() { return &m_clLocks; }
+  bool bGetHuge() const { return m_bHuge; }
+  void SetHuge(bool b) { m_bHuge = b; }
+  int eGetCryptMethod() const { return m_eCrypt; }
+  int eGetPackMethod() const { return m_ePack; }
+  bool bGetReplicated() const { return m_bReplique; }
+  void SetReplicated(bool b) { m_bReplique = b; }
+  int eGetReplicat() const { return m_eReplicat; }
+  const wchar_t* pszGetAnalysisGUID() const { return m_szGUIDAnalyse; }
+  const wchar_t* pszGetTableGUID() const { return m_szGUIDTable; }
+  const u8* pbyGetBlocCommun() const { return m_abyBloc; }
+  i64 oGetBlocCommun() const { return m_oBloc; }
+  int eGetMode() const { return m_eMode; }
+  void SetMode(int e) {
+    m_eMode = e;
+    ++m_nChangementsMode;
+  }
+  u16 wGetModeChangeCount() const { return m_nChangementsMode; }
+  IXStream::eACCESS eGetAccess() const { return m_eAccess; }
+
+  // ---- Byte-range locks for CLocks.
+  bool bLockRange(u64 nOffset, u64 nSize) { return bLock(nOffset, nSize); }
+  bool bUnlockRange(u64 nOffset, u64 nSize) { return bUnlock(nOffset, nSize); }
+  // Whether another process holds a byte of the range (the file layer's
+  // lock test; a file of another kind of stream answers no).
+  bool bHeldByAnotherProcess(u64 nOffset, u64 nSize) const;
+  // The file name messages show (the path given to the open when closed).
+  const wchar_t* pszGetNomFichier() const;
+
+ protected:
+  // Writes the 70 bytes at the block's offset.
+  void __xEcritBlocCommun();
+  void __CopieGUID(wchar_t* pszCible, const wchar_t* pszSource);
+  void __GUIDVersBloc();
+
+  u8 m_abyBloc[kTAILLE_BLOC_COMMUN] = {};
+  i64 m_oBloc = -1;
+  CVJBuffer* m_pclBuffer = nullptr;  // one reference
+  bool m_bHuge = false;
+  int m_eCrypt = 0;
+  int m_ePack = 0;
+  wchar_t m_szGUIDAnalyse[kTAILLE_GUID + 1] = {};
+  wchar_t m_szGUIDTable[kTAILLE_GUID + 1] = {};
+  unsigned char m_abyCle[16] = {};
+  IXStream::eACCESS m_eAccess = IXStream::ACCESS_AUCUN;
+  IXStream::eSHARE m_eShare = IXStream::SHARE_AUCUN;
+  int m_eMode;
+  CLocks m_clLocks;
+  u16 m_nChangementsMode = 0;
+  bool m_bReplique = false;
+  int m_eReplicat = HREPLICAT_AUCUN;
+  wchar_t* m_pszChemin = nullptr;  // the path of the last open, owned
+};
+
+}  // namespace vj

@@ -1,0 +1,222 @@
+// Several real processes on one data file: additions and updates of one
+// record under record locks lose nothing; children killed in the middle of
+// their writes leave every acknowledged record readable and the damage, if
+// any, detected.
+#include <set>
+#include <utility>
+
+#include "db/files/tests/FichiersQBTest.h"
+#include "db/module/ErreursQB.h"
+#include "tests/support/ProcessusTest.h"
+#include "util/files/CXException_EOF.h"
+
+namespace vj::test {
+
+namespace {
+
+constexpr int kPROC_ENFANTS = 4;
+constexpr int kPROC_OPERATIONS = 20;
+
+// The record data of the tests: the child, a sequence number.
+struct STDonnees {
+  u32 nEnfant;
+  u32 nSequence;
+};
+
+// Runs f again while it fails on a lock (the engine's lock errors).
+template <typename F>
+auto ProcReessaie(F&& f) {
+  for (int i = 0;; ++i) {
+    try {
+      return f();
+    } catch (const CXError& cl) {
+      if (!bLockErrorCode(cl.nGetUserErrorCode()) || i > 2000) throw;
+    }
+  }
+}
+
+class Processus : public FichiersQB {
+ protected:
+  std::wstring Chemin() const { return W(L"partage.fic"); }
+
+  // Creates the file with record 1, the shared counter at 0.
+  void CreeFichier() {
+    CTableFichierTest cl(pclDescriptionTest(2));
+    Cree(cl, L"partage.fic");
+    const STDonnees st{0, 0};
+    CDataAccess clAcces(1);
+    ASSERT_EQ(cl.xAjoute(&clAcces, &st, sizeof(st)), 1);
+  }
+};
+
+TEST_F(Processus, AdditionsAndUpdatesOfSeveralProcessesLoseNothing) {
+  CreeFichier();
+  const std::wstring sChemin = Chemin();
+  std::vector<std::unique_ptr<CProcessusEnfant>> tabEnfants;
+  for (int e = 1; e <= kPROC_ENFANTS; ++e) {
+    tabEnfants.push_back(std::make_unique<CProcessusEnfant>([&sChemin, e] {
+      CTableFichierTest cl(pclDescriptionTest(2));
+      cl.pclGetFic()->SetCryptKey(kCLE_TEST);
+      cl.xOuvre(sChemin.c_str(), false);
+      CDataAccess clAcces(static_cast<unsigned int>(e));
+      CFileFic* pclFic = cl.pclGetFic();
+      for (u32 i = 0; i < static_cast<u32>(kPROC_OPERATIONS); ++i) {
+        const STDonnees st{static_cast<u32>(e), i};
+        const i64 n = ProcReessaie([&] { return cl.xAjoute(&clAcces, &st, sizeof(st)); });
+        CProcessusEnfant::Rapporte(n);
+        // The counter of record 1, read and written under its lock.
+        ProcReessaie([&] { return pclFic->xeLockRecord(&clAcces, 1, CLocksE::LT_RW, 0); });
+        ProcReessaie([&] {
+          cl.xModifie(&clAcces, 1, CLocksE::LT_RW, [](u8* p) {
+            u32 v;
+            std::memcpy(&v, p + 4, 4);
+            ++v;
+            std::memcpy(p + 4, &v, 4);
+          });
+          return 0;
+        });
+        pclFic->xUnlockRecord(&clAcces, 1, CLocksE::DELETE_USER | CLocksE::DELETE_TRS);
+      }
+      return 0;
+    }));
+  }
+  for (auto& pcl : tabEnfants) EXPECT_EQ(pcl->nAttend(), 0);
+  CTableFichierTest cl(pclDescriptionTest(2));
+  cl.pclGetFic()->SetCryptKey(kCLE_TEST);
+  cl.xOuvre(sChemin.c_str(), false);
+  CDataAccess clAcces(1);
+  const i64 nTotal = 1 + kPROC_ENFANTS * kPROC_OPERATIONS;
+  EXPECT_EQ(cl.pclGetFic()->xllGetNumActiveRecord(&clAcces, 1, true), nTotal);
+  EXPECT_EQ(cl.pclGetFic()->xllGetRecordCountInFile(), nTotal);
+  CRecordQB* pcl = cl.xpclLit(&clAcces, 1);
+  STDonnees stCompteur;
+  std::memcpy(&stCompteur, (*pcl)[0], sizeof(stCompteur));
+  pcl->dwRelease();
+  EXPECT_EQ(stCompteur.nSequence, static_cast<u32>(kPROC_ENFANTS * kPROC_OPERATIONS));
+  // Every addition is there once, at the number its process was given.
+  std::set<std::pair<u32, u32>> ensemble;
+  for (std::size_t e = 0; e < tabEnfants.size(); ++e) {
+    ASSERT_EQ(tabEnfants[e]->tabRapports().size(), static_cast<std::size_t>(kPROC_OPERATIONS));
+    for (std::size_t i = 0; i < tabEnfants[e]->tabRapports().size(); ++i) {
+      CRecordQB* pclEnr = cl.xpclLit(&clAcces, tabEnfants[e]->tabRapports()[i]);
+      STDonnees st;
+      std::memcpy(&st, (*pclEnr)[0], sizeof(st));
+      pclEnr->dwRelease();
+      EXPECT_EQ(st.nEnfant, e + 1);
+      EXPECT_EQ(st.nSequence, i);
+      EXPECT_TRUE(ensemble.insert({st.nEnfant, st.nSequence}).second);
+    }
+  }
+}
+
+TEST_F(Processus, KilledWritersLoseNoAcknowledgedRecord) {
+  CreeFichier();
+  const std::wstring sChemin = Chemin();
+  for (int nTour = 0; nTour < 3; ++nTour) {
+    std::vector<std::unique_ptr<CProcessusEnfant>> tabEnfants;
+    for (int e = 1; e <= 3; ++e) {
+      tabEnfants.push_back(std::make_unique<CProcessusEnfant>([&sChemin, e, nTour] {
+        CTableFichierTest cl(pclDescriptionTest(2));
+        cl.pclGetFic()->SetCryptKey(kCLE_TEST);
+        cl.xOuvre(sChemin.c_str(), false);
+        CDataAccess clAcces(static_cast<unsigned int>(e));
+        for (u32 i = 0;; ++i) {
+          const STDonnees st{static_cast<u32>(e + 10 * nTour), i};
+          const i64 n = ProcReessaie([&] { return cl.xAjoute(&clAcces, &st, sizeof(st)); });
+          CProcessusEnfant::Rapporte(n);
+          // Some deletions, so that the chain is in use when the kill comes.
+          // (told before it is made: a kill may come in its middle).
+          if (i % 5 == 4) {
+            CProcessusEnfant::Rapporte(-n);
+            ProcReessaie([&] {
+              cl.xSupprime(&clAcces, n);
+              return 0;
+            });
+          }
+        }
+        return 0;
+      }));
+    }
+    for (auto& pcl : tabEnfants) ASSERT_TRUE(pcl->bAttendRapports(static_cast<std::size_t>(10 + 7 * nTour), 20000));
+    for (auto& pcl : tabEnfants) pcl->Tue();
+    // Reopened: every acknowledged record holds what its process wrote, the
+    // deleted ones are deleted; the chain is sound or reported damaged.
+    CTableFichierTest cl(pclDescriptionTest(2));
+    cl.pclGetFic()->SetCryptKey(kCLE_TEST);
+    ASSERT_EQ(nErreurDe([&] { cl.xOuvre(sChemin.c_str(), false); }), 0u);
+    CDataAccess clAcces(1);
+    CFileFic* pclFic = cl.pclGetFic();
+    std::set<i64> supprimes;
+    for (const auto& pcl : tabEnfants)
+      for (i64 n : pcl->tabRapports())
+        if (n < 0) supprimes.insert(-n);
+    for (std::size_t e = 0; e < tabEnfants.size(); ++e) {
+      u32 nSequence = 0;
+      for (i64 n : tabEnfants[e]->tabRapports()) {
+        if (n < 0) continue;
+        const u32 i = nSequence++;
+        // A deleted number may have been taken again by any process.
+        if (supprimes.count(n) != 0) continue;
+        CRecordQB* pcl = cl.xpclLit(&clAcces, n);
+        STDonnees st;
+        std::memcpy(&st, (*pcl)[0], sizeof(st));
+        EXPECT_TRUE(pcl->bIsActive());
+        pcl->dwRelease();
+        EXPECT_EQ(st.nEnfant, static_cast<u32>(e + 1 + 10 * nTour));
+        EXPECT_EQ(st.nSequence, i);
+      }
+    }
+    const unsigned int nChaine = nErreurDe([&] { pclFic->xCheckDeletedRecordLinks(&clAcces); });
+    EXPECT_TRUE(nChaine == 0 || nChaine == 70413u) << nChaine;
+    // The file keeps taking records.
+    const STDonnees st{99, 99};
+    const unsigned int nAjout = nErreurDe([&] { cl.xAjoute(&clAcces, &st, sizeof(st)); });
+    EXPECT_TRUE(nAjout == 0 || nAjout == 70413u) << nAjout;
+  }
+}
+
+TEST_F(Processus, KilledWhileCreatingOrEmptyingTheFile) {
+  const std::wstring sChemin = Chemin();
+  for (int nTour = 0; nTour < 4; ++nTour) {
+    CProcessusEnfant clEnfant([&sChemin, nTour] {
+      for (int i = 0;; ++i) {
+        CTableFichierTest cl(pclDescriptionTest(2));
+        cl.pclGetFic()->SetCryptKey(kCLE_TEST);
+        cl.xOuvre(sChemin.c_str(), true);
+        CDataAccess clAcces(1);
+        for (u32 k = 0; k < 3; ++k) cl.xAjoute(&clAcces, &k, 4);
+        if ((i + nTour) % 2 == 0) cl.pclGetFic()->xHDeleteAll();
+        CProcessusEnfant::Rapporte(i);
+      }
+      return 0;
+    });
+    ASSERT_TRUE(clEnfant.bAttendRapports(static_cast<std::size_t>(3 + nTour * 5), 20000));
+    clEnfant.Tue();
+    // Whatever the moment: the file opens, or its damage is reported.
+    CTableFichierTest cl(pclDescriptionTest(2));
+    cl.pclGetFic()->SetCryptKey(kCLE_TEST);
+    bool bOuvert = false;
+    try {
+      cl.xOuvre(sChemin.c_str(), false);
+      bOuvert = true;
+    } catch (const CXError& e) {
+      // A header cut short is the read error of the file layer (28003), or an engine error.
+      EXPECT_TRUE(e.nGetUserErrorCode() != 0 || e.nNumErrorId() != 0) << e.nGetUserErrorCode();
+    }
+    if (!bOuvert) continue;
+    CDataAccess clAcces(1);
+    const i64 nNombre = cl.pclGetFic()->xllGetRecordCountInFile();
+    EXPECT_LE(nNombre, 3);
+    for (i64 n = 1; n <= nNombre; ++n) {
+      CRecordQB* pcl = cl.xpclLit(&clAcces, n);
+      u32 v;
+      std::memcpy(&v, (*pcl)[0], 4);
+      EXPECT_EQ(v, static_cast<u32>(n - 1));
+      pcl->dwRelease();
+    }
+  }
+}
+
+}  // namespace
+
+}  // namespace vj::test

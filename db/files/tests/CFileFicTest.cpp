@@ -1,0 +1,621 @@
+// The data file: its header byte for byte, the structure versions, the
+// description block and its checksum, the key check, the records with the
+// deleted-record chain, and the reservation of automatic identifiers.
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "db/files/tests/FichiersQBTest.h"
+#include "util/files/CXException_EOF.h"
+
+namespace vj::test {
+
+namespace {
+
+// The bytes as hex, runs of 8 zeros or more as [n].
+std::string sCompacte(const std::vector<u8>& tab) {
+  std::string s;
+  char sz[8];
+  for (std::size_t i = 0; i < tab.size();) {
+    std::size_t j = i;
+    while (j < tab.size() && tab[j] == 0) ++j;
+    if (j - i >= 8) {
+      std::snprintf(sz, sizeof(sz), "[%zu]", j - i);
+      s += sz;
+      i = j;
+      continue;
+    }
+    std::snprintf(sz, sizeof(sz), "%02x", tab[i]);
+    s += sz;
+    ++i;
+  }
+  return s;
+}
+
+// The data file's header offset H: typed header and common block.
+constexpr i64 kH = 20 + 70;
+
+// Writes the first block again, enciphered, with the version and D given.
+void EcritPremierBloc(CFileFic* pcl, u32 nVersion, u32 nD) {
+  wchar_t sz[68];
+  CFileFic::s_PreparePassPhrase(kH, sz);
+  CVJBuffer cl(CVJBuffer::BUFFER_CRYPT_HOMEMADE, CVJBuffer::BUFFER_PACK_AUCUN, 0, 64, sz);
+  cl << nVersion << pcl->dwGetGenerationVersion() << pcl->dwGetNdxGenerationVersion()
+     << pcl->dwGetMmoGenerationVersion() << pcl->nGetA() << nD;
+  cl.xToFile(pcl, kH, nullptr);
+}
+
+TEST_F(FichiersQB, NewDataFileLayoutAndGoldenBytes) {
+  CTableFichierTest cl(pclDescriptionTest());
+  Cree(cl, L"client.fic");
+  CFileFic* pclFic = cl.pclGetFic();
+  const u32 S = pclFic->_nRecordSizeOnDisk();
+  EXPECT_EQ(S, 8u + 1u + 22u);  // header, bitmap of 3 items, 10 + 4 + 8 bytes of data
+  EXPECT_EQ(pclFic->nGetA(), pclFic->nGetD() + 1024);
+  EXPECT_EQ(pclFic->oGetZ(), kH + 24 + pclFic->nGetA());
+  EXPECT_EQ(pclFic->oGetR1(), pclFic->oGetZ() + 44 + S);
+  EXPECT_EQ(pclFic->dwGetStructureVersion(), (5u << 16) | 26u);
+  EXPECT_EQ(pclFic->stGetHeaderInfo().llTeteChaine, -1);
+  cl.Ferme();
+  const std::vector<u8> tab = tabLit(A("client.fic"));
+  ASSERT_EQ(tab.size(), static_cast<std::size_t>(pclFic->oGetR1()));
+  // The typed header, the common block of a data file without GUIDs, the
+  // header-info zone (counter 1, chain head -1) and the default record
+  // under the header key, as this engine writes them.
+  const std::string sAttendu =
+      "544c4d001400000001000700000015[75]941719b2be5c01ef61fa40d0d195d270550072e647b44289cac1d098b78665"
+      "670030d08a3731b4e529dafee4b599df13fc7a57e436e8f8156283d9426acfc7331a11d688839c23eede91245f72d12b"
+      "a35e02384504100912ab42b7895b499130419d17032377442e3124b9c3490ecb303c913f8b4a4e6e19c84e157193cdb3"
+      "0d870eecae1a674e2796af6e7335455d8fc0497bce1d5bbe47b7b2d9853330d9d102829d2ddf55811fda6c50eadaf606"
+      "cdbd8c2c8548f30387572e97[1024]01[35]ffffffffffffffff8d6812703f1e4454d83fb2f5fc2423466829b296eeb8"
+      "247eb7196b8955c546";
+  EXPECT_EQ(sCompacte(tab), sAttendu);
+}
+
+TEST_F(FichiersQB, ReadsBackTheDescription) {
+  auto* pclDesc = pclDescriptionTest(3);
+  pclDesc->m_sExtension = L"";  // stored empty, read as ".fic"
+  pclDesc->pclGetItem(1)->m_sLegende = L"Compteur";
+  pclDesc->m_sLegende = L"Les clients";
+  pclDesc->m_nCharset = 1252;
+  {
+    CTableFichierTest cl(pclDesc);
+    Cree(cl, L"desc.fic");
+  }
+  CFileFic clFic(nullptr);
+  clFic.SetCryptKey(kCLE_TEST);
+  clFic.xOpen(W(L"desc.fic").c_str(), L"", L"", false, 3, 0, CVJFile::FORMAT_AUCUN, IXStream::ACCESS_LECTURE,
+              IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr, 0);
+  const CTableDesc* pcl = clFic.pclGetTableDesc();
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(pcl->m_sNomLogique, L"CLIENT");
+  EXPECT_EQ(pcl->m_sExtension, L".fic");
+  EXPECT_EQ(pcl->m_sLegende, L"Les clients");
+  EXPECT_EQ(pcl->m_nCharset, 1252u);
+  EXPECT_EQ(pcl->m_nCryptDonnees, 3);
+  ASSERT_EQ(pcl->nGetNumItems(), 3);
+  EXPECT_EQ(pcl->pclGetItem(0)->m_sNom, L"NOM");
+  EXPECT_TRUE(pcl->pclGetItem(0)->m_bCle);
+  EXPECT_TRUE(pcl->pclGetItem(0)->bAscendant());
+  EXPECT_EQ(pcl->pclGetItem(0)->m_sGUID, "0123456789ABCDEF0123456789ABCDEF");
+  EXPECT_EQ(pcl->pclGetItem(0)->m_nTailleCle, 10u);
+  EXPECT_EQ(pcl->pclGetItem(1)->m_sLegende, L"Compteur");
+  EXPECT_EQ(pcl->pclGetItem(2)->m_nTaille, 8);
+  EXPECT_EQ(pcl->pclGetItem(2)->m_nOffset, 14u);
+  EXPECT_TRUE(pcl->m_bLectureSeule);
+  // Not secure: the key check is the key itself.
+  EXPECT_EQ(std::memcmp(clFic.pbyGetKeyCheck(), kCLE_TEST, 16), 0);
+  EXPECT_TRUE(clFic.bGoodCryptKey(kCLE_TEST));
+  const u8 abyAutre[16] = {};
+  EXPECT_FALSE(clFic.bGoodCryptKey(abyAutre));
+}
+
+TEST_F(FichiersQB, SecureTableKeepsItsKeyOutOfTheFile) {
+  auto* pclDesc = pclDescriptionTest(3);
+  pclDesc->m_bSecure = true;
+  CTableFichierTest cl(pclDesc);
+  Cree(cl, L"secure.fic");
+  CFileFic* pclFic = cl.pclGetFic();
+  EXPECT_NE(std::memcmp(pclFic->pbyGetKeyCheck(), kCLE_TEST, 16), 0);
+  EXPECT_TRUE(pclFic->bGoodCryptKey(kCLE_TEST));
+  const u8 abyAutre[16] = {9};
+  EXPECT_FALSE(pclFic->bGoodCryptKey(abyAutre));
+  // The key appears nowhere in the file.
+  cl.Ferme();
+  const std::vector<u8> tab = tabLit(A("secure.fic"));
+  const std::string s(tab.begin(), tab.end());
+  EXPECT_EQ(s.find(std::string(reinterpret_cast<const char*>(kCLE_TEST), 16)), std::string::npos);
+}
+
+TEST_F(FichiersQB, StructureVersionsOutsideTheRangeAreRefused) {
+  const struct {
+    u32 nVersion;
+    unsigned int nErreur;
+  } cas[] = {{(4u << 16) | 26, 70414}, {(17u << 16) | 26, 70401}, {(5u << 16) | 2, 70414},
+             {(5u << 16) | 3, 0},      {(16u << 16) | 26, 0},     {0x00100003u, 0}, {0x00110000u, 70401}};
+  CFileFic clVersions(nullptr);
+  for (const auto& c : cas) {
+    EXPECT_EQ(nErreurDe([&] { clVersions._xCheckStructureVersion(c.nVersion); }), c.nErreur) << std::hex << c.nVersion;
+    if (c.nErreur == 0) continue;
+    {
+      CTableFichierTest cl(pclDescriptionTest());
+      Cree(cl, L"version.fic");
+      EcritPremierBloc(cl.pclGetFic(), c.nVersion, cl.pclGetFic()->nGetD());
+    }
+    CTableFichierTest cl(pclDescriptionTest());
+    cl.pclGetFic()->SetCryptKey(kCLE_TEST);
+    EXPECT_EQ(nErreurDe([&] { cl.xOuvre(W(L"version.fic").c_str(), false); }), c.nErreur) << std::hex << c.nVersion;
+  }
+  EXPECT_TRUE(CQBFile::_bCheckStructureVersion(5, 16, 0x00100003u));
+  EXPECT_FALSE(CQBFile::_bCheckStructureVersion(5, 16, 0x00110000u));
+}
+
+TEST_F(FichiersQB, ChangedDescriptionByteFailsTheChecksum) {
+  u32 nD = 0;
+  {
+    CTableFichierTest cl(pclDescriptionTest());
+    Cree(cl, L"somme.fic");
+    CFileFic* pcl = cl.pclGetFic();
+    wchar_t sz[68];
+    CFileFic::s_PreparePassPhrase(kH, sz);
+    CVJBuffer clBloc(CVJBuffer::BUFFER_CRYPT_HOMEMADE, CVJBuffer::BUFFER_PACK_1, 0, 1024, sz);
+    clBloc.xSetAllFromFile(pcl, pcl->nGetD(), kH + 24, nullptr);
+    clBloc.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+    u16 wSomme = 0;
+    clBloc >> wSomme;  // decoded
+    clBloc.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+    u8* p = clBloc.xpbyLit(clBloc.dwGetSize());
+    p[20] ^= 0x01;  // a byte of the table description
+    clBloc.Seek(0, CVJBuffer::BUFFER_SEEK_FIN);
+    unsigned int nEcrit = 0;
+    clBloc.xToFile(pcl, kH + 24, &nEcrit);
+    nD = nEcrit;
+    EcritPremierBloc(pcl, pcl->dwGetStructureVersion(), nD);
+  }
+  CTableFichierTest cl(pclDescriptionTest());
+  cl.pclGetFic()->SetCryptKey(kCLE_TEST);
+  EXPECT_EQ(nErreurDe([&] { cl.xOuvre(W(L"somme.fic").c_str(), false); }), 70404u);
+}
+
+TEST_F(FichiersQB, VersionOfTheDescription) {
+  auto* pclDesc = pclDescriptionTest();
+  CTableFichierTest cl(pclDesc);
+  CFileFic* pclFic = cl.pclGetFic();
+  EXPECT_EQ(pclFic->__dwGetFicVersion() >> 16, 5u);
+  auto* pclU = pclDesc->pclAddItem(new CItem(L"NOMU", CItem::TYPE_UNICODE, 20));
+  EXPECT_EQ(pclFic->__dwGetFicVersion() >> 16, 6u);
+  // A fast-sort Unicode key stops the scan: the enumeration after it adds
+  // nothing.
+  pclU->m_bCle = true;
+  pclU->m_wCle = CItem::kCLE_DOUBLONS | CItem::kCLE_TRI_RAPIDE;
+  pclDesc->pclAddItem(new CItem(L"ETAT", CItem::TYPE_ENUMERATION, 4));
+  EXPECT_EQ(pclFic->__dwGetFicVersion(), (11u << 16) | 26u);
+  pclU->m_wCle = CItem::kCLE_DOUBLONS;
+  EXPECT_EQ(pclFic->__dwGetFicVersion() >> 16, 14u);
+  pclDesc->m_sNomLogique = L"CLIENT\u4E2D";
+  EXPECT_EQ(pclFic->__dwGetFicVersion() >> 16, 14u);
+  pclDesc->pclAddItem(new CItem(L"T", 4, 4))->m_nTimestamp = 1;
+  EXPECT_EQ(pclFic->__dwGetFicVersion() >> 16, 16u);
+}
+
+TEST_F(FichiersQB, UnicodeNamesAreStoredInUtf8) {
+  auto* pclDesc = pclDescriptionTest();
+  pclDesc->m_sNomLogique = L"CLIENT\u4E2D";
+  pclDesc->pclGetItem(1)->m_sNom = L"\u0421\u0427\u0401\u0422";
+  {
+    CTableFichierTest cl(pclDesc);
+    Cree(cl, L"unicode.fic");
+    EXPECT_EQ(cl.pclGetFic()->dwGetStructureVersion() >> 16, 10u);
+  }
+  CFileFic clFic(nullptr);
+  clFic.xOpen(W(L"unicode.fic").c_str(), L"", L"", false, 0, 0, CVJFile::FORMAT_AUCUN, IXStream::ACCESS_LECTURE,
+              IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr, 0);
+  EXPECT_EQ(clFic.pclGetTableDesc()->m_sNomLogique, L"CLIENT\u4E2D");
+  EXPECT_EQ(clFic.pclGetTableDesc()->pclGetItem(1)->m_sNom, L"\u0421\u0427\u0401\u0422");
+}
+
+TEST_F(FichiersQB, AnotherDescriptionThanTheExpectedOne) {
+  {
+    CTableFichierTest cl(pclDescriptionTest());
+    Cree(cl, L"autre.fic");
+  }
+  auto* pclDesc = pclDescriptionTest();
+  pclDesc->pclGetItem(2)->m_nTaille = 4;
+  CTableFichierTest cl(pclDesc);
+  cl.pclGetFic()->SetCryptKey(kCLE_TEST);
+  EXPECT_EQ(nErreurDe([&] { cl.xOuvre(W(L"autre.fic").c_str(), false); }), 72109u);
+  EXPECT_EQ(cl.pclGetFic()->pclGetTableDesc(), pclDesc);
+}
+
+// ---- records ---------------------------------------------------------------------------------
+
+class FichiersQBEnregistrements : public FichiersQB {
+ protected:
+  void SetUp() override {
+    FichiersQB::SetUp();
+    m_pclTable = new CTableFichierTest(pclDescriptionTest(2));
+    Cree(*m_pclTable, L"enr.fic");
+  }
+  void TearDown() override { delete m_pclTable; }
+
+  CFileFic* Fic() { return m_pclTable->pclGetFic(); }
+  i64 Ajoute(u32 n) { return m_pclTable->xAjoute(&m_clAcces, &n, 4); }
+  u32 nValeur(i64 n) {
+    CRecordQB* pcl = m_pclTable->xpclLit(&m_clAcces, n);
+    u32 v;
+    std::memcpy(&v, (*pcl)[0], 4);
+    pcl->dwRelease();
+    return v;
+  }
+  u16 nVersion(i64 n) {
+    CRecordQB* pcl = m_pclTable->xpclLit(&m_clAcces, n);
+    const u16 v = pcl->wGetVersion();
+    pcl->dwRelease();
+    return v;
+  }
+  i64 nLien(i64 n) {
+    CRecordQB cl(Fic()->_nRecordSizeOnDisk(), 3);
+    return Fic()->_xoGetNextFreeRecNum(n, &cl);
+  }
+
+  CTableFichierTest* m_pclTable = nullptr;
+  CDataAccess m_clAcces{1};
+};
+
+TEST_F(FichiersQBEnregistrements, DeletedNumbersAreReusedLastFirst) {
+  for (u32 i = 1; i <= 5; ++i) EXPECT_EQ(Ajoute(100 + i), static_cast<i64>(i));
+  m_pclTable->xModifie(&m_clAcces, 5, 1, [](u8* p) { p[0] = 7; });  // record 5 at version 2
+  m_pclTable->xSupprime(&m_clAcces, 3);
+  m_pclTable->xSupprime(&m_clAcces, 5);
+  EXPECT_EQ(Fic()->stGetHeaderInfo().llTeteChaine, 5);
+  EXPECT_EQ(nLien(5), 3);
+  EXPECT_EQ(nLien(3), -1);
+  EXPECT_EQ(Fic()->stGetHeaderInfo().llActifs, 3);
+  EXPECT_EQ(Fic()->stGetHeaderInfo().llSupprimes, 2);
+  EXPECT_EQ(Fic()->xeGetRecordState(3, nullptr), CRecordQB::ETAT_SUPPRIME);
+  EXPECT_EQ(Fic()->xllGetRecNumUsedForNextAdd(), 5);
+  EXPECT_EQ(Ajoute(205), 5);
+  EXPECT_EQ(nVersion(5), 3);
+  EXPECT_EQ(Ajoute(203), 3);
+  EXPECT_EQ(nVersion(3), 2);
+  EXPECT_EQ(Ajoute(206), 6);
+  EXPECT_EQ(nVersion(6), 1);
+  EXPECT_EQ(nValeur(5), 205u);
+  EXPECT_EQ(Fic()->stGetHeaderInfo().llActifs, 6);
+  EXPECT_EQ(Fic()->stGetHeaderInfo().llSupprimes, 0);
+  EXPECT_EQ(Fic()->stGetHeaderInfo().llTeteChaine, -1);
+  EXPECT_THROW(m_pclTable->xpclLit(&m_clAcces, 7), CXException_EOF);
+  EXPECT_THROW(m_pclTable->xpclLit(&m_clAcces, 0), CXException_EOF);
+}
+
+TEST_F(FichiersQBEnregistrements, WritingBeyondTheEndChainsTheGap) {
+  for (u32 i = 1; i <= 4; ++i) Ajoute(i);
+  m_pclTable->xSupprime(&m_clAcces, 2);  // the old head
+  CRecordQB* pcl = Fic()->xpclCreateDefaultRecord();
+  const u32 v = 1010;
+  std::memcpy((*pcl)[0], &v, 4);
+  Fic()->xPrepareForAdding(&m_clAcces);
+  EXPECT_TRUE(Fic()->_xpclGrowFileAndGetRecord(&m_clAcces, 10, pcl, 0, Fic()->xoGetSize(), nullptr));
+  Fic()->xEndAdding(&m_clAcces);
+  pcl->dwRelease();
+  EXPECT_EQ(Fic()->stGetHeaderInfo().llTeteChaine, 5);
+  for (i64 n = 5; n < 9; ++n) EXPECT_EQ(nLien(n), n + 1);
+  EXPECT_EQ(nLien(9), 2);
+  EXPECT_EQ(nLien(2), -1);
+  EXPECT_EQ(nVersion(10), 1);
+  EXPECT_EQ(nValeur(10), 1010u);
+  EXPECT_EQ(Fic()->stGetHeaderInfo().llSupprimes, 6);
+  EXPECT_EQ(Fic()->stGetHeaderInfo().llActifs, 4);
+  EXPECT_NO_THROW(Fic()->xCheckDeletedRecordLinks(&m_clAcces));
+  EXPECT_EQ(Fic()->xllGetClosestActiveRecNum(7), 10);
+  EXPECT_EQ(Fic()->xllGetClosestActiveRecNum(1), 1);
+}
+
+TEST_F(FichiersQBEnregistrements, LoopingChainIsADamagedChain) {
+  for (u32 i = 1; i <= 4; ++i) Ajoute(i);
+  m_pclTable->xSupprime(&m_clAcces, 2);
+  m_pclTable->xSupprime(&m_clAcces, 3);  // 3 -> 2 -> -1
+  // Record 2 now links back to 3.
+  CRecordQB cl(Fic()->_nRecordSizeOnDisk(), 3);
+  Fic()->_xoGetNextFreeRecNum(2, &cl);
+  cl.SetLink(3);
+  cl.xWrite();
+  EXPECT_EQ(nErreurDe([&] { Fic()->xCheckDeletedRecordLinks(&m_clAcces); }), 70413u);
+  EXPECT_EQ(nErreurDe([&] {
+              Fic()->xPrepareForAdding(&m_clAcces);
+              try {
+                Fic()->_xExtractRecordFromDeletedRecordList(&m_clAcces, 4);
+              } catch (...) {
+                Fic()->xEndAdding(&m_clAcces);
+                throw;
+              }
+              Fic()->xEndAdding(&m_clAcces);
+            }),
+            70413u);
+  // A head that links to itself is never handed out twice.
+  cl.SetLink(2);
+  cl.xWrite();
+  m_pclTable->xSupprime(&m_clAcces, 1);  // 1 -> 3 -> 2 -> 2
+  EXPECT_EQ(Ajoute(11), 1);
+  EXPECT_EQ(Ajoute(13), 3);
+  EXPECT_EQ(nErreurDe([&] { Ajoute(12); }), 70413u);
+  EXPECT_EQ(nValeur(3), 13u);
+}
+
+TEST_F(FichiersQBEnregistrements, CrossedRecordsAndCounters) {
+  for (u32 i = 1; i <= 4; ++i) Ajoute(i);
+  CRecordQB* pcl = m_pclTable->xpclLit(&m_clAcces, 4);
+  Fic()->xPrepareForCrossing(&m_clAcces, 4, 1);
+  Fic()->xCross(&m_clAcces, pcl);
+  Fic()->xEndCrossing(&m_clAcces, 4, 1, 1, 0);
+  pcl->dwRelease();
+  m_pclTable->xSupprime(&m_clAcces, 2);
+  m_pclTable->xSupprime(&m_clAcces, 3);
+  EXPECT_EQ(Fic()->xeGetRecordState(4, nullptr), CRecordQB::ETAT_BARRE);
+  EXPECT_EQ(Fic()->xllGetClosestActiveRecNum(3), 1);
+  EXPECT_EQ(Fic()->stGetHeaderInfo().llBarres, 1);
+  EXPECT_EQ(Fic()->stGetHeaderInfo().llActifs, 1);
+  // Counters survive a reopening, read from the zone.
+  m_pclTable->Ferme();
+  m_pclTable->xOuvre(W(L"enr.fic").c_str(), false);
+  EXPECT_EQ(Fic()->xllGetNumCrossedRecord(&m_clAcces, 1, true), 1);
+  EXPECT_EQ(Fic()->xllGetNumDeletedRecord(&m_clAcces, 1, true), 2);
+  EXPECT_EQ(Fic()->xllGetNumActiveRecord(&m_clAcces, 1, true), 1);
+}
+
+TEST_F(FichiersQBEnregistrements, ReservedIdentifierBlocksNeverOverlap) {
+  i64 a = 0;
+  i64 b = 0;
+  Fic()->xGetNextIdAutoBounds(&m_clAcces, 10, &a, &b);
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(b, 10);
+  Fic()->xGetNextIdAutoBounds(&m_clAcces, 5, &a, &b);
+  EXPECT_EQ(a, 11);
+  EXPECT_EQ(b, 15);
+  Fic()->xGetNextIdAutoBounds(&m_clAcces, 0, &a, &b);
+  EXPECT_EQ(a, 0);
+  // Another object of the file (another process) reads the stored value.
+  CTableFichierTest clAutre(pclDescriptionTest(2));
+  clAutre.pclGetFic()->SetCryptKey(kCLE_TEST);
+  clAutre.xOuvre(W(L"enr.fic").c_str(), false);
+  EXPECT_EQ(clAutre.pclGetFic()->llGetLastReservedIdAuto(), 15);
+  clAutre.pclGetFic()->xGetNextIdAutoBounds(&m_clAcces, 3, &a, &b);
+  EXPECT_EQ(a, 16);
+  EXPECT_EQ(b, 18);
+  Fic()->xGetNextIdAutoBounds(&m_clAcces, 2, &a, &b);
+  EXPECT_EQ(a, 19);
+}
+
+TEST_F(FichiersQBEnregistrements, RecordDeletedInATransactionJoinsTheChainAtItsEnd) {
+  for (u32 i = 1; i <= 3; ++i) Ajoute(i);
+  CRecordQB* pcl = m_pclTable->xpclLit(&m_clAcces, 2);
+  pcl->SetAsInTransaction();
+  Fic()->xPrepareForDeleting(&m_clAcces, 2, 1);
+  Fic()->xDelete(&m_clAcces, pcl, true);
+  Fic()->xEndDeleting(&m_clAcces, 2, 1, 1, 0);
+  EXPECT_EQ(Fic()->stGetHeaderInfo().llSupprimes, 0);
+  EXPECT_EQ(Fic()->stGetHeaderInfo().llTeteChaine, -1);
+  EXPECT_EQ(Fic()->stGetHeaderInfo().llActifs, 2);
+  // The flag left by an interrupted transaction is cleared; the record joins.
+  Fic()->xFreeAllTransactionRecord(&m_clAcces);
+  EXPECT_EQ(Fic()->stGetHeaderInfo().llSupprimes, 1);
+  EXPECT_EQ(Fic()->stGetHeaderInfo().llTeteChaine, 2);
+  u8 nFlags = 0;
+  u16 nVersion = 0;
+  Fic()->xHRecordInfo(2, &nVersion, nullptr, &nFlags, 0);
+  EXPECT_EQ(nFlags & CRecordQB::kFLAG_TRANSACTION, 0);
+  EXPECT_NE(nFlags & CRecordQB::kFLAG_SUPPRIME, 0);
+  pcl->dwRelease();
+  EXPECT_EQ(Ajoute(22), 2);
+}
+
+TEST_F(FichiersQBEnregistrements, CrossedRecordsBecomeDeletedOnes) {
+  for (u32 i = 1; i <= 4; ++i) Ajoute(i);
+  for (i64 n : {2, 4}) {
+    CRecordQB* pcl = m_pclTable->xpclLit(&m_clAcces, n);
+    Fic()->xCross(&m_clAcces, pcl);
+    pcl->dwRelease();
+  }
+  EXPECT_EQ(Fic()->xllGetClosestActiveRecNum(4), 3);
+  Fic()->xFreeAllCrossedRecord(&m_clAcces);
+  EXPECT_EQ(Fic()->stGetHeaderInfo().llBarres, 0);
+  EXPECT_EQ(Fic()->stGetHeaderInfo().llSupprimes, 2);
+  EXPECT_EQ(Fic()->stGetHeaderInfo().llTeteChaine, 4);
+  EXPECT_EQ(nLien(4), 2);
+  EXPECT_EQ(nLien(2), -1);
+  EXPECT_NO_THROW(Fic()->xCheckDeletedRecordLinks(&m_clAcces));
+}
+
+TEST_F(FichiersQBEnregistrements, RecordPutBackWhole) {
+  for (u32 i = 1; i <= 3; ++i) Ajoute(i);
+  CRecordQB* pcl = Fic()->xpclCreateNewRecord();
+  const u32 v = 77;
+  std::memcpy((*pcl)[0], &v, 4);
+  pcl->m_llNumero = 2;
+  Fic()->xReplaceRecord(&m_clAcces, nullptr, pcl);
+  EXPECT_EQ(nValeur(2), 77u);
+  pcl->SetAsDeleted();
+  Fic()->xReplaceRecord(&m_clAcces, nullptr, pcl);
+  EXPECT_EQ(Fic()->stGetHeaderInfo().llTeteChaine, 2);
+  EXPECT_EQ(Fic()->stGetHeaderInfo().llActifs, 2);
+  pcl->SetAsActive();
+  std::memcpy((*pcl)[0], &v, 4);  // the link of the deleted image went there
+  std::memset((*pcl)[4], 0, 4);
+  Fic()->xReplaceRecord(&m_clAcces, nullptr, pcl);
+  EXPECT_EQ(nValeur(2), 77u);
+  EXPECT_EQ(Fic()->stGetHeaderInfo().llTeteChaine, -1);
+  EXPECT_EQ(Fic()->stGetHeaderInfo().llActifs, 3);
+  pcl->m_llNumero = 6;  // beyond the end: the file grows
+  Fic()->xReplaceRecord(&m_clAcces, nullptr, pcl);
+  EXPECT_EQ(Fic()->stGetHeaderInfo().llTeteChaine, 4);
+  EXPECT_EQ(nValeur(6), 77u);
+  pcl->dwRelease();
+}
+
+TEST_F(FichiersQBEnregistrements, AutomaticIdentifiersByOptions) {
+  CItem clId(L"ID", 5, 8);
+  clId.m_nTypeAnalyse = CItem::kANALYSE_IDAUTO_8;
+  clId.m_nOffset = 4;
+  CRecordQB* pcl = Fic()->xpclCreateNewRecord();
+  const auto nId = [&] {
+    i64 n;
+    std::memcpy(&n, (*pcl)[4], 8);
+    return n;
+  };
+  Fic()->__xHModifeHEcrit_SetIdAuto(&clId, pcl, 0);
+  EXPECT_EQ(nId(), 1);
+  const i64 n40 = 40;
+  std::memcpy((*pcl)[4], &n40, 8);
+  Fic()->__xHModifeHEcrit_SetIdAuto(&clId, pcl, CFileFic::kOPT_ID_GARDE);
+  EXPECT_EQ(nId(), 40);
+  EXPECT_EQ(Fic()->llGetMaxIdAuto(), 40);
+  Fic()->__xHModifeHEcrit_SetIdAuto(&clId, pcl, CFileFic::kOPT_ID_GARDE | CFileFic::kOPT_ID_FORCE);
+  EXPECT_EQ(nId(), 41);
+  Fic()->__xHModifeHEcrit_SetIdAuto(&clId, pcl, CFileFic::kOPT_ID_AUCUN);
+  EXPECT_EQ(nId(), 41);
+  EXPECT_EQ(Fic()->llGetMaxIdAuto(), 41);
+  pcl->dwRelease();
+}
+
+TEST_F(FichiersQBEnregistrements, BoundsOfAutomaticIdentifiers) {
+  Fic()->xSetIdAutoBounds(&m_clAcces, 5, 100, 0);
+  i64 nBas = 0;
+  i64 nHaut = 0;
+  Fic()->xGetIdAutoBounds(&nBas, &nHaut);
+  EXPECT_EQ(nBas, 5);
+  EXPECT_EQ(nHaut, 100);
+  EXPECT_EQ(Fic()->llGetMaxIdAuto(), 4);
+  m_pclTable->Ferme();
+  m_pclTable->xOuvre(W(L"enr.fic").c_str(), false);
+  Fic()->xGetIdAutoBounds(&nBas, &nHaut);
+  EXPECT_EQ(nBas, 5);
+  EXPECT_EQ(nHaut, 100);
+  EXPECT_EQ(Fic()->llGetMaxIdAuto(), 4);
+  // A high bound of 0 reads as the whole range.
+  Fic()->xSetIdAutoBounds(&m_clAcces, 5, 0, 0);
+  m_pclTable->Ferme();
+  m_pclTable->xOuvre(W(L"enr.fic").c_str(), false);
+  Fic()->xGetIdAutoBounds(&nBas, &nHaut);
+  EXPECT_EQ(nBas, 1);
+  EXPECT_EQ(nHaut, 0x7FFFFFFFFFFFFFFFLL);
+}
+
+TEST_F(FichiersQBEnregistrements, RecordLeftInATransactionWithoutItsLock) {
+  for (u32 i = 1; i <= 2; ++i) Ajoute(i);
+  CRecordQB* pcl = m_pclTable->xpclLit(&m_clAcces, 2);
+  pcl->SetAsInTransaction();
+  pcl->xWriteHeader();
+  pcl->dwRelease();
+  // Held by the transaction's owner (another context): read at once, flag set.
+  CDataAccess clProprietaire(5);
+  Fic()->xeLockRecord(&clProprietaire, 2, CLocksE::LT_W, 0);
+  pcl = m_pclTable->xpclLit(&m_clAcces, 2);
+  EXPECT_TRUE(pcl->bIsInTransaction());
+  pcl->dwRelease();
+  Fic()->xUnlockRecord(&clProprietaire, 2, CLocksE::DELETE_USER | CLocksE::DELETE_TRS);
+  // Nobody holds it: after 20 waits of 100 ms, 72502.
+  const auto t0 = std::chrono::steady_clock::now();
+  EXPECT_EQ(nErreurDe([&] { m_pclTable->xpclLit(&m_clAcces, 2)->dwRelease(); }), 72502u);
+  EXPECT_GE(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(2000));
+  // Asked without the wait, it comes as it is.
+  pcl = Fic()->__xReadRecord(&m_clAcces, 2, nullptr, CFileFic::kOPT_SANS_ATTENTE_TRS);
+  EXPECT_TRUE(pcl->bIsInTransaction());
+  pcl->dwRelease();
+}
+
+TEST_F(FichiersQBEnregistrements, RecordCutShortAtTheEndIsWrittenOver) {
+  for (u32 i = 1; i <= 3; ++i) Ajoute(i);
+  // A crash left half of record 4.
+  const i64 nMoitie = Fic()->oGetR1() + 3 * Fic()->_nRecordSizeOnDisk() + Fic()->_nRecordSizeOnDisk() / 2;
+  Fic()->xSetSize(nMoitie, IXStream::GROW_TAILLE);
+  EXPECT_EQ(Fic()->xllGetRecordCountInFile(), 3);
+  EXPECT_THROW(m_pclTable->xpclLit(&m_clAcces, 4), CXException_EOF);
+  CRecordQB* pcl = Fic()->xpclCreateDefaultRecord();
+  const u32 v = 8;
+  std::memcpy((*pcl)[0], &v, 4);
+  Fic()->xPrepareForAdding(&m_clAcces);
+  EXPECT_TRUE(Fic()->_xpclGrowFileAndGetRecord(&m_clAcces, 8, pcl, 0, Fic()->xoGetSize(), nullptr));
+  Fic()->xEndAdding(&m_clAcces);
+  pcl->dwRelease();
+  for (i64 n = 4; n <= 7; ++n) EXPECT_EQ(Fic()->xeGetRecordState(n, nullptr), CRecordQB::ETAT_SUPPRIME) << n;
+  EXPECT_EQ(nValeur(8), 8u);
+  EXPECT_NO_THROW(Fic()->xCheckDeletedRecordLinks(&m_clAcces));
+  EXPECT_EQ(Ajoute(44), 4);
+}
+
+TEST_F(FichiersQB, CaptionsAreReadFromMinorVersion16) {
+  auto* pclDesc = pclDescriptionTest();
+  pclDesc->pclGetItem(0)->m_sLegende = L"Nom du client";
+  // A key neither primary nor unique nor ascending.
+  pclDesc->pclGetItem(0)->m_wCle = CItem::kCLE_IGNORE_CASSE;
+  u32 nVersion = 0;
+  {
+    CTableFichierTest cl(pclDesc);
+    Cree(cl, L"legendes.fic");
+    nVersion = cl.pclGetFic()->dwGetStructureVersion();
+  }
+  for (u32 nMineure : {15u, 16u, 26u}) {
+    {
+      CFileFic clEcrit(nullptr);
+      clEcrit.xOpen(W(L"legendes.fic").c_str(), L"", L"", false, 0, 0, CVJFile::FORMAT_AUCUN,
+                    IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
+                    IXStream::FLAG_AUCUN, nullptr, 0);
+      EcritPremierBloc(&clEcrit, (nVersion & 0xFFFF0000u) | nMineure, clEcrit.nGetD());
+    }
+    CFileFic cl(nullptr);
+    cl.xOpen(W(L"legendes.fic").c_str(), L"", L"", false, 0, 0, CVJFile::FORMAT_AUCUN, IXStream::ACCESS_LECTURE,
+             IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr, 0);
+    const CItem* pclCle = cl.pclGetTableDesc()->pclGetItem(0);
+    EXPECT_EQ(pclCle->m_sLegende, nMineure >= 16 ? L"Nom du client" : L"") << nMineure;
+    EXPECT_TRUE(pclCle->m_bCle);
+    EXPECT_EQ(pclCle->m_wCle, CItem::kCLE_DESCENDANT | CItem::kCLE_IGNORE_CASSE);
+    EXPECT_EQ(pclCle->m_nTailleCle, nMineure >= 18 ? 10u : 0u);
+  }
+}
+
+TEST_F(FichiersQB, LogTableTravelsInTheSameBlock) {
+  auto* pclDesc = pclDescriptionTest();
+  auto* pclLog = new CTableDesc();
+  pclLog->m_sNomLogique = L"CLIENT_JNL";
+  pclLog->pclAddItem(new CItem(L"OPERATION", 4, 4));
+  pclLog->pclAddItem(new CItem(L"MEMO", CItem::TYPE_MEMO_TEXTE, 8))->m_sLegende = L"texte";
+  pclLog->m_sOperations = L"/ops";
+  pclDesc->SetLogTable(pclLog);
+  {
+    CTableFichierTest cl(pclDesc);
+    Cree(cl, L"journal.fic");
+  }
+  CFileFic cl(nullptr);
+  cl.xOpen(W(L"journal.fic").c_str(), L"", L"", false, 0, 0, CVJFile::FORMAT_AUCUN, IXStream::ACCESS_LECTURE,
+           IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr, 0);
+  const CTableDesc* pclLu = cl.pclGetTableDesc()->pclGetLogTable();
+  ASSERT_NE(pclLu, nullptr);
+  EXPECT_TRUE(pclLu->m_bLog);
+  EXPECT_EQ(pclLu->m_sNomLogique, L"CLIENT_JNL");
+  EXPECT_EQ(pclLu->m_sOperations, L"/ops");
+  ASSERT_EQ(pclLu->nGetNumItems(), 2);
+  EXPECT_EQ(pclLu->pclGetItem(1)->m_sLegende, L"texte");
+  EXPECT_EQ(pclLu->m_tabDefaut.size(), pclLu->nGetRecordSizeOnDisk());
+  EXPECT_EQ(cl.pclGetTableDesc()->nGetNumItems(), 3);
+}
+
+TEST_F(FichiersQBEnregistrements, OnlyTheDataOfARecordIsEnciphered) {
+  const u32 v = 0x11223344;
+  EXPECT_EQ(Ajoute(v), 1);
+  m_pclTable->Ferme();
+  const std::vector<u8> tab = tabLit(A("enr.fic"));
+  const i64 o = Fic()->oGetR1();
+  ASSERT_EQ(tab.size(), static_cast<std::size_t>(o + Fic()->_nRecordSizeOnDisk()));
+  EXPECT_EQ(tab[static_cast<std::size_t>(o)], 0);            // flags: active
+  EXPECT_EQ(tab[static_cast<std::size_t>(o) + 1], 1);        // version 1
+  EXPECT_EQ(tab[static_cast<std::size_t>(o) + 8], 0xE0);     // three items present
+  u32 nDisque;
+  std::memcpy(&nDisque, &tab[static_cast<std::size_t>(o) + 9], 4);
+  EXPECT_NE(nDisque, v);
+  m_pclTable->xOuvre(W(L"enr.fic").c_str(), false);
+  EXPECT_EQ(nValeur(1), v);
+}
+
+}  // namespace
+
+}  // namespace vj::test

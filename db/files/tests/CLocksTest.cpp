@@ -1,0 +1,396 @@
+// The lock manager of a file: the bytes its locks hold, read with the lock
+// test from another process; whole-file and zone locks between processes
+// and between the contexts of one process; probes that free nothing.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "db/files/tests/FichiersQBTest.h"
+#include "tests/support/ProcessusTest.h"
+#include "db/manager/CQBManager.h"
+#include "db/module/ModuleBase7.h"
+
+namespace vj::test {
+
+namespace {
+
+// From another process: whether some process holds a byte of the range.
+bool bTenu(const std::string& sChemin, i64 nOffset, i64 nTaille) {
+  const int fd = ::open(sChemin.c_str(), O_RDWR);
+  if (fd < 0) return false;
+  struct flock fl {};
+  fl.l_type = F_WRLCK;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = nOffset;
+  fl.l_len = nTaille;
+  const bool b = ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+  ::close(fd);
+  return b;
+}
+
+// The bytes expected held (true) or free (false), checked from a child:
+// the index of the first wrong one + 1, 0 when all are right.
+struct STOctets {
+  i64 nOffset;
+  i64 nTaille;
+  bool bTenu;
+};
+
+int nVerifieOctets(const std::string& sChemin, std::vector<STOctets> tab) {
+  CProcessusEnfant cl([&] {
+    for (std::size_t i = 0; i < tab.size(); ++i)
+      if (bTenu(sChemin, tab[i].nOffset, tab[i].nTaille) != tab[i].bTenu) return static_cast<int>(i + 1);
+    return 0;
+  });
+  return cl.nAttend();
+}
+
+class Verrous : public FichiersQB {
+ protected:
+  void SetUp() override {
+    FichiersQB::SetUp();
+    m_pclTable = new CTableFichierTest(pclDescriptionTest());
+    Cree(*m_pclTable, L"verrous.fic");
+    CDataAccess clAcces(1);
+    for (u32 i = 0; i < 3; ++i) m_pclTable->xAjoute(&clAcces, &i, 4);
+    L = m_pclTable->pclGetFic()->pclGetLocks();
+    B = L->nGetBase();
+    Z = L->nGetZ();
+    S = static_cast<i64>(L->nGetS());
+    X = m_pclTable->pclGetFic()->_oRecordNumber2RecordOffset(2);
+    N = m_pclTable->pclGetFic()->_nRecordSizeOnDisk();
+  }
+  void TearDown() override { delete m_pclTable; }
+
+  std::string Chemin() const { return A("verrous.fic"); }
+
+  CTableFichierTest* m_pclTable = nullptr;
+  CLocks* L = nullptr;
+  i64 B = 0;
+  i64 Z = 0;
+  i64 S = 0;
+  i64 X = 0;
+  u64 N = 0;
+  CDataAccess m_clA{1};
+  CDataAccess m_clB{2};
+};
+
+TEST_F(Verrous, ExclusiveZoneLockHoldsItsIntentWriteAndShareBytes) {
+  EXPECT_EQ(B, 0x7FFFFFFF);
+  EXPECT_EQ(S, 44);
+  L->xLockZone(1, X, N, CLocksE::LT_EXCLUSIF, 0);
+  const i64 n = static_cast<i64>(N);
+  EXPECT_EQ(nVerifieOctets(Chemin(), {{X + 1, 1, true},
+                                      {X, 1, false},
+                                      {X + 2, 1, false},
+                                      {X + B + 1, 1, false},
+                                      {X + B + 2, 1, true},
+                                      {X + B + n, 1, true},
+                                      {X + B + n + 1, 1, false}}),
+            0);
+  L->xUnlockZone(1, X, N, CLocksE::LT_EXCLUSIF);
+  EXPECT_EQ(nVerifieOctets(Chemin(), {{X + 1, 1, false}, {X + B + 2, n - 1, false}}), 0);
+  // A share lock holds one share byte alone.
+  L->xLockZone(1, X, N, CLocksE::LT_PARTAGE, 0);
+  EXPECT_EQ(nVerifieOctets(Chemin(), {{X + B + 3, 1, true}, {X + B + 2, 1, false}, {X + B + 4, n - 3, false}}), 0);
+  L->xUnlockZone(1, X, N, CLocksE::LT_PARTAGE);
+  EXPECT_EQ(nVerifieOctets(Chemin(), {{X + B + 3, 1, false}}), 0);
+}
+
+TEST_F(Verrous, WriteFileLockHoldsTheHeaderWriteByteAlone) {
+  EXPECT_EQ(L->xeLockFile(&m_clA, 1, CLocksE::LT_W), 0);
+  EXPECT_EQ(L->xeLockFile(&m_clA, 1, CLocksE::LT_NONE), CLocksE::LT_W);
+  EXPECT_EQ(nVerifieOctets(Chemin(), {{Z + B + 2, 1, true},
+                                      {Z + B + 1, 1, false},
+                                      {Z + B + 3, S - 2, false},
+                                      {Z + B + S + 1, B - Z - S, false},
+                                      {0, Z + B + 1, false}}),
+            0);
+  // Read-write: regions 1, 2 and 3, the header's share bytes free.
+  EXPECT_EQ(L->xeLockFile(&m_clA, 1, CLocksE::LT_RW), CLocksE::LT_W);
+  EXPECT_EQ(nVerifieOctets(Chemin(), {{0, 1, true},
+                                      {Z + B, 1, true},
+                                      {Z + B + 2, 1, true},
+                                      {Z + B + S + 1, 1, true},
+                                      {2 * B, 1, true},
+                                      {Z + B + 1, 1, false},
+                                      {Z + B + 3, S - 2, false}}),
+            0);
+  L->xUnlockFile(1, CLocksE::LT_NONE, 0);
+  EXPECT_EQ(nVerifieOctets(Chemin(), {{0, 2 * B + 1, false}}), 0);
+}
+
+TEST_F(Verrous, AnotherProcessAgainstAWriteFileLock) {
+  L->xeLockFile(&m_clA, 1, CLocksE::LT_W);
+  const std::wstring sChemin = W(L"verrous.fic");
+  CProcessusEnfant cl([&] {
+    CTableFichierTest clAutre(pclDescriptionTest());
+    clAutre.pclGetFic()->SetCryptKey(kCLE_TEST);
+    clAutre.xOuvre(sChemin.c_str(), false);
+    CLocks* pcl = clAutre.pclGetFic()->pclGetLocks();
+    CDataAccess clAcces(7);
+    if (!pcl->bAnotherProcessLockFile(CLocksE::LT_W)) return 1;
+    // Reading stays possible.
+    if (nErreurDe([&] { pcl->xLockZone(7, X, N, CLocksE::LT_PARTAGE, 0); }) != 0) return 2;
+    pcl->xUnlockZone(7, X, N, CLocksE::LT_PARTAGE);
+    CRecordQB* pclEnr = clAutre.xpclLit(&clAcces, 2);
+    pclEnr->dwRelease();
+    if (nErreurDe([&] { pcl->xeUserLockZone(&clAcces, 7, X, N, CLocksE::LT_W, 0); }) != 71311) return 3;
+    if (nErreurDe([&] { pcl->xeLockFile(&clAcces, 7, CLocksE::LT_W); }) != 71305) return 4;
+    return 0;
+  });
+  EXPECT_EQ(cl.nAttend(), 0);
+}
+
+TEST_F(Verrous, ContextsOfOneProcess) {
+  L->xeLockFile(&m_clA, 1, CLocksE::LT_RW);
+  EXPECT_EQ(nErreurDe([&] { L->xeLockFile(&m_clB, 2, CLocksE::LT_W); }), 71301u);
+  EXPECT_EQ(nErreurDe([&] { L->xeUserLockZone(&m_clB, 2, X, N, CLocksE::LT_W, 0); }), 71301u);
+  L->xUnlockFile(1, CLocksE::LT_NONE, 0);
+  L->xeLockFile(&m_clA, 1, CLocksE::LT_W);
+  EXPECT_EQ(nErreurDe([&] { L->xeLockFile(&m_clB, 2, CLocksE::LT_RW); }), 71302u);
+  L->xUnlockFile(1, CLocksE::LT_NONE, 0);
+  EXPECT_FALSE(L->bLockSetByProcess());
+  // A zone held W by the first context: the second may read it, not write it.
+  EXPECT_EQ(L->xeUserLockZone(&m_clA, 1, X, N, CLocksE::LT_W, 0), CLocksE::LT_NONE);
+  EXPECT_EQ(L->xeUserLockZone(&m_clA, 1, X, N, CLocksE::LT_NONE, 0), CLocksE::LT_W);
+  EXPECT_EQ(L->eGetLockTypeOnZone(1, nullptr, X, N, CLocksE::GETLOCK_EFFECTIF), CLocksE::LT_W);
+  EXPECT_EQ(nErreurDe([&] { L->xLockZone(2, X, N, CLocksE::LT_EXCLUSIF, 0); }), 71313u);
+  EXPECT_EQ(nErreurDe([&] { L->xeUserLockZone(&m_clB, 2, X, N, CLocksE::LT_W, 0); }), 71313u);
+  EXPECT_EQ(nErreurDe([&] { L->xLockZone(2, X, N, CLocksE::LT_PARTAGE, 0); }), 0u);
+  L->xUnlockZone(2, X, N, CLocksE::LT_PARTAGE);
+  // The share probe and its release left the first context's write byte.
+  EXPECT_EQ(nVerifieOctets(Chemin(), {{X + B + 2, 1, true}}), 0);
+  // Turned into read-write for a write, and back.
+  EXPECT_EQ(L->xeUserLockZone(&m_clA, 1, X, N, CLocksE::LT_RW, 0), CLocksE::LT_W);
+  EXPECT_EQ(nVerifieOctets(Chemin(), {{X + 1, 1, true}, {X + B + 2, static_cast<i64>(N) - 1, true}}), 0);
+  EXPECT_EQ(L->xeUserLockZone(&m_clA, 1, X, N, CLocksE::LT_W, 0), CLocksE::LT_RW);
+  EXPECT_EQ(nVerifieOctets(Chemin(), {{X + 1, 1, false}, {X + B + 2, 1, true}, {X + B + 3, 1, false}}), 0);
+  L->xUserUnlockZone(1, X, N, CLocksE::DELETE_USER | CLocksE::DELETE_TRS);
+  EXPECT_EQ(nVerifieOctets(Chemin(), {{X + B + 2, 1, false}}), 0);
+  EXPECT_EQ(L->nGetNbZoneLocks(), 0u);
+}
+
+TEST_F(Verrous, ProbesAndFileLocksKeepTheOtherContextsBytes) {
+  // Context 1 holds record 2 (W) and reads the header (share byte).
+  L->xeUserLockZone(&m_clA, 1, X, N, CLocksE::LT_W, 0);
+  L->xLockFileZoneW(&m_clA, 1, CLocksE::LT_PARTAGE);
+  // Context 2 probes, then takes and gives back the W file lock.
+  EXPECT_FALSE(L->bAnotherProcessLockFile(CLocksE::LT_W));
+  EXPECT_FALSE(L->bAnotherProcessLockFile(CLocksE::LT_RW));
+  EXPECT_FALSE(L->bAnotherProcessLockFile(CLocksE::LT_PARTAGE));
+  EXPECT_FALSE(L->bZoneLocked(2, X, N, 1));
+  EXPECT_TRUE(L->bZoneLocked(1, X, N, 1));
+  EXPECT_EQ(nErreurDe([&] { L->xeLockFile(&m_clB, 2, CLocksE::LT_W); }), 0u);
+  EXPECT_EQ(nVerifieOctets(Chemin(), {{X + B + 2, 1, true}, {Z + B + 3, 1, true}, {Z + B + 2, 1, true}}), 0);
+  L->xUnlockFile(2, CLocksE::LT_NONE, 0);
+  EXPECT_EQ(nVerifieOctets(Chemin(), {{X + B + 2, 1, true}, {Z + B + 3, 1, true}, {Z + B + 2, 1, false}}), 0);
+  // And from another process, the zone is seen locked.
+  const std::wstring sChemin = W(L"verrous.fic");
+  CProcessusEnfant cl([&] {
+    CTableFichierTest clAutre(pclDescriptionTest());
+    clAutre.pclGetFic()->SetCryptKey(kCLE_TEST);
+    clAutre.xOuvre(sChemin.c_str(), false);
+    CLocks* pcl = clAutre.pclGetFic()->pclGetLocks();
+    if (!pcl->bZoneLocked(9, X, N, 1)) return 1;
+    if (pcl->bZoneLocked(9, X + static_cast<i64>(N), N, 1)) return 2;
+    if (!pcl->bAnotherProcessLockFile(CLocksE::LT_PARTAGE)) return 3;
+    return 0;
+  });
+  EXPECT_EQ(cl.nAttend(), 0);
+  L->xUnlockFileZoneW(&m_clA, 1, CLocksE::LT_PARTAGE);
+  L->xDeleteAllLocksSetByContext(1);
+  EXPECT_EQ(nVerifieOctets(Chemin(), {{0, 2 * B + 1, false}}), 0);
+}
+
+TEST_F(Verrous, HeaderReaderWaitFailsWhileAnotherProcessReads) {
+  const std::wstring sChemin = W(L"verrous.fic");
+  CProcessusEnfant cl([&] {
+    CTableFichierTest clAutre(pclDescriptionTest());
+    clAutre.pclGetFic()->SetCryptKey(kCLE_TEST);
+    clAutre.xOuvre(sChemin.c_str(), false);
+    CDataAccess clAcces(7);
+    clAutre.pclGetFic()->pclGetLocks()->xLockFileZoneW(&clAcces, 7, CLocksE::LT_PARTAGE);
+    CProcessusEnfant::Rapporte(1);
+    ::sleep(30);
+    return 0;
+  });
+  ASSERT_TRUE(cl.bAttendRapports(1, 10000));
+  CQBManager clManager;
+  gpclQBManager = &clManager;
+  clManager.SetHNbEssais(0);  // the probe once
+  EXPECT_EQ(nErreurDe([&] { L->xeLockFile(&m_clA, 1, CLocksE::LT_W); }), 71311u);
+  gpclQBManager = nullptr;
+  cl.Tue();
+  EXPECT_EQ(nErreurDe([&] { L->xeLockFile(&m_clA, 1, CLocksE::LT_W); }), 0u);
+}
+
+TEST_F(Verrous, TurnByteOfLockMethod1021WithOneRetry) {
+  CQBManager clManager;
+  gpclQBManager = &clManager;
+  clManager.SetHNbEssais(1);
+  L->SetLockMethod(CLocksE::LOCKMETHOD_TOUR);
+  // An exclusive lock holds the turn byte besides its bytes.
+  L->xLockZone(1, X, N, CLocksE::LT_EXCLUSIF, 0);
+  EXPECT_EQ(nVerifieOctets(Chemin(), {{X + B + 1, 1, true}, {X + 1, 1, true}}), 0);
+  L->xUnlockZone(1, X, N, CLocksE::LT_EXCLUSIF);
+  EXPECT_EQ(nVerifieOctets(Chemin(), {{X + B + 1, 1, false}}), 0);
+  // Another process holding the turn byte stops a share lock after its
+  // one probe.
+  const std::string sChemin = Chemin();
+  const i64 nTour = X + B + 1;
+  CProcessusEnfant cl([&] {
+    const int fd = ::open(sChemin.c_str(), O_RDWR);
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = nTour;
+    fl.l_len = 1;
+    if (::fcntl(fd, F_OFD_SETLK, &fl) != 0) return 1;
+    CProcessusEnfant::Rapporte(1);
+    ::sleep(30);
+    return 0;
+  });
+  ASSERT_TRUE(cl.bAttendRapports(1, 10000));
+  EXPECT_EQ(nErreurDe([&] { L->xLockZone(1, X, N, CLocksE::LT_PARTAGE, 0); }), 71311u);
+  EXPECT_EQ(nErreurDe([&] { L->xeUserLockZone(&m_clA, 1, X, N, CLocksE::LT_W, 0); }), 71311u);
+  // Under lock method 1020 the turn byte does not matter.
+  L->SetLockMethod(CLocksE::LOCKMETHOD_DIRECT);
+  EXPECT_EQ(nErreurDe([&] { L->xLockZone(1, X, N, CLocksE::LT_PARTAGE, 0); }), 0u);
+  L->xUnlockZone(1, X, N, CLocksE::LT_PARTAGE);
+  cl.Tue();
+  gpclQBManager = nullptr;
+}
+
+TEST_F(Verrous, TransactionLocksWaitForTheFileLockToGo) {
+  L->xeLockFile(&m_clA, 1, CLocksE::LT_W);
+  // Covered by the W file lock: the transaction lock waits, no byte taken.
+  EXPECT_EQ(L->xeUserLockZone(&m_clA, 1, X, N, CLocksE::LT_W, CLocksE::LT_W), CLocksE::LT_NONE);
+  EXPECT_EQ(L->nGetNbTrsLocks(), 1u);
+  EXPECT_EQ(L->nGetNbZoneLocks(), 0u);
+  EXPECT_TRUE(L->bZoneLockedTRS(1, X, N));
+  EXPECT_EQ(nVerifieOctets(Chemin(), {{X + B + 2, 1, false}}), 0);
+  L->xUnlockFile(1, CLocksE::LT_NONE, 0);
+  // Taken when the file lock goes.
+  EXPECT_EQ(L->nGetNbTrsLocks(), 0u);
+  EXPECT_EQ(L->eGetLockTypeOnZone(1, nullptr, X, N, CLocksE::GETLOCK_TRS), CLocksE::LT_W);
+  EXPECT_EQ(nVerifieOctets(Chemin(), {{X + B + 2, 1, true}}), 0);
+  // Dropping the user part keeps the transaction lock.
+  L->xeUserLockZone(&m_clA, 1, X, N, CLocksE::LT_RW, 0);
+  L->xUserUnlockZone(1, X, N, CLocksE::DELETE_USER);
+  EXPECT_EQ(L->eGetLockTypeOnZone(1, nullptr, X, N, CLocksE::GETLOCK_EFFECTIF), CLocksE::LT_W);
+  EXPECT_EQ(nVerifieOctets(Chemin(), {{X + B + 2, 1, true}, {X + 1, 1, false}, {X + B + 3, 1, false}}), 0);
+  L->xUserUnlockZone(1, X, N, CLocksE::DELETE_USER | CLocksE::DELETE_TRS);
+  EXPECT_EQ(L->nGetNbZoneLocks(), 0u);
+  EXPECT_EQ(nVerifieOctets(Chemin(), {{X + B + 2, 1, false}}), 0);
+}
+
+TEST_F(Verrous, LocksAreTakenAgainAfterAReopening) {
+  L->xeLockFile(nullptr, 1, CLocksE::LT_DIRECT);
+  EXPECT_TRUE(L->bMonoUser());
+  EXPECT_EQ(nVerifieOctets(Chemin(), {{0, 1, true}, {2 * B, 1, true}, {Z + B + 3, 1, false}}), 0);
+  CFileFic* pclFic = m_pclTable->pclGetFic();
+  pclFic->xReopen(1, false, IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
+                  IXStream::FLAG_AUCUN);
+  EXPECT_EQ(nVerifieOctets(Chemin(), {{0, 1, true}, {2 * B, 1, true}}), 0);
+  L->xUnlockFile(1, CLocksE::LT_DIRECT, 0);
+  EXPECT_FALSE(L->bMonoUser());
+  EXPECT_EQ(nVerifieOctets(Chemin(), {{0, 2 * B + 1, false}}), 0);
+  // A zone lock recorded comes back too.
+  L->xeUserLockZone(&m_clA, 1, X, N, CLocksE::LT_W, 0);
+  pclFic->xReopen(1, false, IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
+                  IXStream::FLAG_AUCUN);
+  EXPECT_EQ(nVerifieOctets(Chemin(), {{X + B + 2, 1, true}}), 0);
+  L->xDeleteAllLocks();
+  EXPECT_EQ(nVerifieOctets(Chemin(), {{X + B + 2, 1, false}}), 0);
+}
+
+TEST_F(Verrous, HugeFileUsesTheHugeBase) {
+  auto* pclDesc = pclDescriptionTest();
+  pclDesc->m_bHuge = true;
+  CTableFichierTest cl(pclDesc);
+  cl.pclGetFic()->SetCryptKey(kCLE_TEST);
+  cl.xOuvre(W(L"huge.fic").c_str(), true);
+  CLocks* pcl = cl.pclGetFic()->pclGetLocks();
+  const i64 nB = pcl->nGetBase();
+  EXPECT_EQ(nB, 0x3FFFFFFFFFFFFFFFLL);
+  const i64 nX = cl.pclGetFic()->_oRecordNumber2RecordOffset(1);
+  pcl->xLockZone(1, nX, N, CLocksE::LT_EXCLUSIF, 0);
+  EXPECT_EQ(nVerifieOctets(A("huge.fic"), {{nX + 1, 1, true}, {nX + nB + 2, static_cast<i64>(N) - 1, true},
+                                           {nX + nB + 1, 1, false}}),
+            0);
+  pcl->xUnlockZone(1, nX, N, CLocksE::LT_EXCLUSIF);
+  // The whole-file lock reaches byte 2B.
+  pcl->xeLockFile(nullptr, 1, CLocksE::LT_RW);
+  EXPECT_EQ(nVerifieOctets(A("huge.fic"), {{2 * nB, 1, true}, {0, 1, true}}), 0);
+  pcl->xUnlockFile(1, CLocksE::LT_NONE, 0);
+  EXPECT_EQ(nVerifieOctets(A("huge.fic"), {{0, 2 * nB + 1, false}}), 0);
+}
+
+TEST_F(Verrous, ReadWriteFileLockLetsOthersReadTheHeaderOnly) {
+  L->xeLockFile(&m_clA, 1, CLocksE::LT_RW);
+  const std::wstring sChemin = W(L"verrous.fic");
+  CProcessusEnfant cl([&] {
+    CTableFichierTest clAutre(pclDescriptionTest());
+    clAutre.pclGetFic()->SetCryptKey(kCLE_TEST);
+    clAutre.xOuvre(sChemin.c_str(), false);
+    CLocks* pcl = clAutre.pclGetFic()->pclGetLocks();
+    CDataAccess clAcces(7);
+    if (!pcl->bAnotherProcessLockFile(CLocksE::LT_RW)) return 1;
+    if (clAutre.pclGetFic()->xllGetNumActiveRecord(&clAcces, 7, true) != 3) return 2;
+    if (nErreurDe([&] { pcl->xeUserLockZone(&clAcces, 7, X, N, CLocksE::LT_W, 0); }) != 71311) return 3;
+    if (nErreurDe([&] { pcl->xeLockFile(&clAcces, 7, CLocksE::LT_W); }) != 71304) return 4;
+    return 0;
+  });
+  EXPECT_EQ(cl.nAttend(), 0);
+  // The context asks for W while it holds RW: regions 1 and 3 go.
+  EXPECT_EQ(L->xeLockFile(&m_clA, 1, CLocksE::LT_W), CLocksE::LT_RW);
+  EXPECT_EQ(L->eGetLockTypeOnFile(1), CLocksE::LT_W);
+  EXPECT_EQ(nVerifieOctets(Chemin(), {{Z + B + 2, 1, true}, {0, 1, false}, {Z + B + S + 1, 1, false}}), 0);
+  L->xUnlockFile(1, CLocksE::LT_NONE, 0);
+}
+
+TEST_F(Verrous, EveryLockOfAnAccessGoesWithIt) {
+  L->xeUserLockZone(&m_clA, 1, X, N, CLocksE::LT_W, 0);
+  L->xeUserLockZone(&m_clB, 2, X + static_cast<i64>(N), N, CLocksE::LT_RW, 0);
+  L->xeLockFile(&m_clA, 1, CLocksE::LT_W);
+  L->xDeleteAllLocksSetByDataAccess(&m_clA, CLocksE::DELETE_USER | CLocksE::DELETE_TRS);
+  EXPECT_EQ(L->eGetLockTypeOnFile(1), 0);
+  EXPECT_EQ(L->nGetNbZoneLocks(), 1u);
+  EXPECT_EQ(nVerifieOctets(Chemin(), {{X + B + 2, 1, false}, {Z + B + 2, 1, false},
+                                      {X + static_cast<i64>(N) + B + 2, 1, true}}),
+            0);
+  m_pclTable->xDeleteAllLocks(&m_clB, CLocksE::DELETE_USER | CLocksE::DELETE_TRS);
+  EXPECT_FALSE(L->bLockSetByProcess());
+  EXPECT_EQ(nVerifieOctets(Chemin(), {{0, 2 * B + 1, false}}), 0);
+}
+
+TEST_F(Verrous, ForbiddenModificationsHoldTheHeaderZone) {
+  CFileFic* pclFic = m_pclTable->pclGetFic();
+  L->xUserLockFileZoneW(&m_clA, 1, CLocksE::LT_PARTAGE);
+  EXPECT_TRUE(pclFic->bHInterditModifActive(&m_clA));
+  EXPECT_FALSE(pclFic->bHInterditModifActive(&m_clB));
+  // Another context of the process cannot add; reading stays possible.
+  const u32 v = 5;
+  EXPECT_EQ(nErreurDe([&] { m_pclTable->xAjoute(&m_clB, &v, 4); }), 71313u);
+  EXPECT_EQ(pclFic->xllGetNumActiveRecord(&m_clB, 2, true), 3);
+  // Nor can another process, which sees a reader of the header.
+  const std::wstring sChemin = W(L"verrous.fic");
+  CProcessusEnfant cl([&] {
+    CTableFichierTest clAutre(pclDescriptionTest());
+    clAutre.pclGetFic()->SetCryptKey(kCLE_TEST);
+    clAutre.xOuvre(sChemin.c_str(), false);
+    CDataAccess clAcces(7);
+    if (!clAutre.pclGetFic()->bZoneLockedByReindexation(7)) return 1;
+    if (nErreurDe([&] { clAutre.xAjoute(&clAcces, &v, 4); }) != 71311) return 2;
+    return 0;
+  });
+  EXPECT_EQ(cl.nAttend(), 0);
+  L->xUserUnlockFileZoneW(&m_clA, 1, CLocksE::LT_PARTAGE);
+  EXPECT_FALSE(pclFic->bHInterditModifActive(&m_clA));
+  EXPECT_EQ(m_pclTable->xAjoute(&m_clB, &v, 4), 4);
+  EXPECT_EQ(nVerifieOctets(Chemin(), {{Z + B + 1, S, false}}), 0);
+}
+
+}  // namespace
+
+}  // namespace vj::test

@@ -1,0 +1,77 @@
+// What the tests of the engine's files share: a private folder, a small
+// table description, the key its files are enciphered with, and a data
+// access of a context.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "db/access/CDataAccess.h"
+#include "db/files/CFileFic.h"
+#include "db/tables/CTableDesc.h"
+#include "tests/support/DossierTemporaire.h"
+#include "tests/support/TableFichierTest.h"
+
+namespace vj::test {
+
+inline constexpr u8 kCLE_TEST[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+
+// A table of three items: a text key of 10 bytes, a 4-byte counter and an
+// 8-byte value; data cipher method as given.
+inline CTableDesc* pclDescriptionTest(u8 nCrypt = 0) {
+  auto* pcl = new CTableDesc();
+  pcl->m_sNomLogique = L"CLIENT";
+  pcl->m_sNomPhysique = L"client";
+  pcl->m_nCryptDonnees = nCrypt;
+  auto* pclNom = pcl->pclAddItem(new CItem(L"NOM", CItem::TYPE_TEXTE, 10));
+  pclNom->m_bCle = true;
+  pclNom->m_wCle = CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT;
+  pclNom->m_nTailleCle = 10;
+  pclNom->m_sGUID = "0123456789ABCDEF0123456789ABCDEF";
+  pcl->pclAddItem(new CItem(L"COMPTEUR", 4, 4));
+  pcl->pclAddItem(new CItem(L"VALEUR", 5, 8));
+  pcl->ReComputeRecordSize();
+  return pcl;
+}
+
+class FichiersQB : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(m_clDossier.bCree()); }
+
+  std::wstring W(const wchar_t* psz) const { return m_clDossier.W(psz); }
+  std::string A(const char* psz) const { return m_clDossier.A(psz); }
+
+  // A data file created from a fresh test description, open in pcl.
+  void Cree(CTableFichierTest& cl, const wchar_t* pszNom) {
+    cl.pclGetFic()->SetCryptKey(kCLE_TEST);
+    cl.xOuvre(W(pszNom).c_str(), true);
+  }
+
+  static std::vector<u8> tabLit(const std::string& sChemin) {
+    std::vector<u8> tab;
+    FILE* f = std::fopen(sChemin.c_str(), "rb");
+    if (f == nullptr) return tab;
+    int c;
+    while ((c = std::fgetc(f)) != EOF) tab.push_back(static_cast<u8>(c));
+    std::fclose(f);
+    return tab;
+  }
+
+  CDossierTemporaire m_clDossier;
+};
+
+// The number of an engine error, 0 when it threw none.
+template <typename F>
+unsigned int nErreurDe(F&& f) {
+  try {
+    f();
+  } catch (const CXError& cl) {
+    return cl.nGetUserErrorCode();
+  }
+  return 0;
+}
+
+}  // namespace vj::test

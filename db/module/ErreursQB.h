@@ -1,0 +1,87 @@
+// The engine's error helpers: raising the engine's error object with its
+// internal reference, filling a caller's error object for the b functions
+// of the language layer, translating the engine's internal numbers into
+// the numbers the language sees, and classifying numbers.
+//
+// The internal reference is the debug text
+//   "IE<short name>=<a>.<b>\r\nModule=<<short name>>\r\nVersion=<<version>>"
+// of the running library ("VJQB", "21.0.124.5"); a.b names the place that
+// raised the error.
+//
+// Translation: number 0 is a failure of the system, translated by its
+// system error; every other engine number goes through one table of
+// (internal range -> user number); numbers absent from it become 70199. An
+// error of another module keeps its number unless it is one of the foreign
+// numbers the engine translates (28000001, 28000002, 28000004, 56000001).
+#pragma once
+
+#include "db/module/CXErrorModule7.h"
+
+namespace vj {
+
+// Marker debug texts.
+inline constexpr const wchar_t* kQB_INTERNAL_ERROR = L"##InternalError##";
+inline constexpr const wchar_t* kQB_MEMORY_EXCEPTION = L"##MemoryException##";
+// The user error of an unexpected failure.
+inline constexpr unsigned int kQB_ERREUR_GPF = 72326;
+// Where a number is not in the translation table.
+inline constexpr unsigned int kQB_ERREUR_INCONNUE = 70199;
+
+// Appends the internal reference a.b to the error's debug text.
+void QBAddReferenceIE(CXError* pclError, unsigned int a, unsigned int b);
+
+// ---- Raising: each throws _CXErrorModule7 (level 1 unless copied).
+// A copy of the given error.
+[[noreturn]] void xThrowError(CXError* pclError, signed char bUnused);
+// User error nCode with its arguments, debug text the internal reference a.b.
+[[noreturn]] void xThrowError(unsigned int a, unsigned int b, unsigned int nCode, ...);
+// The same with one typed information item.
+[[noreturn]] void xThrowError(int nInfoKind, const void* pInfo, unsigned int a, unsigned int b, unsigned int nCode,
+                              ...);
+// User error nCode with the given debug text.
+[[noreturn]] void xThrowError(const wchar_t* pszDebug, unsigned int nCode, ...);
+// The same, and user message nMessage of the engine's resources.
+[[noreturn]] void xThrowError(unsigned int nMessage, const wchar_t* pszDebug, unsigned int nCode, ...);
+// User error nCode with the reference a.b; the cause (without its
+// sub-errors) and then each of its sub-errors become sub-errors without
+// user message.
+[[noreturn]] void xThrowError(unsigned int a, unsigned int b, const CXError* pclCause, unsigned int nCode, ...);
+
+// ---- Filling the caller's error: each answers false, and does nothing
+// else without an error object.
+bool bSetErrorForKL_And_RetFALSE(CXError* pclError, unsigned int a, unsigned int b, unsigned int nCode, ...);
+bool bSetErrorForKL_And_RetFALSE(CXError* pclSource, CXError* pclTarget);
+bool bSetGPFForKL_And_RetFALSE(unsigned int a, unsigned int b, CXError* pclError);
+
+// ---- Translation.
+unsigned int __nGetUserErrorCodeFromInternalUserErrorCode(unsigned int nCode, unsigned int nSystemError);
+unsigned int __nGetUserErrorCodeFromInternalUserErrorCode(const CXError* pclError);
+unsigned int __nTransformSystemErrorCodeForUser(unsigned int nSystemError);
+// The number the language sees, the error unchanged.
+unsigned int __nGetUserErrorCodeForUser(const CXError* pclError);
+// The same, written back as the user number (and its legacy number, minus
+// 70000); answers it.
+unsigned int __nTransformUserErrorCodeForUser(CXError* pclError);
+
+// ---- Predicates on numbers as the language sees them, but the two lock
+// predicates (internal numbers) and __bIsFileNotFound (system errors).
+bool __bIntegrityError(unsigned int n);
+bool __bDuplicatesError(unsigned int n);
+bool __bLockError(unsigned int n);
+bool __bDatabaseLockError(unsigned int n);
+bool __bDeconnectQBSQLError(unsigned int n);
+bool __bDeconnectNAError(unsigned int n);
+bool __bDescriptionChangedError(unsigned int n);
+bool __bPasswordError(unsigned int n);
+bool __bReindexeError(unsigned int n);
+bool __bNeedItemValueError(unsigned int n);
+bool __bAnalysisPasswordError(unsigned int n);
+bool __bModificationError(unsigned int n);
+bool __bErrorNotTested(unsigned int n);
+bool __bErrorNeedIndexing(unsigned int n);
+bool bLockErrorCode(unsigned int n);
+bool bLockRecordErrorCode(unsigned int n);
+bool __bErrorManagedByQB(unsigned int n);
+bool __bIsFileNotFound(unsigned int nSystemError);
+
+}  // namespace vj

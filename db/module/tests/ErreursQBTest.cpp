@@ -1,0 +1,125 @@
+// The engine's error helpers: translation of numbers, predicates, raising
+// with the internal reference and filling the caller's error.
+#include <gtest/gtest.h>
+
+#include <cwchar>
+
+#include "db/module/CXErrorModule7.h"
+#include "db/module/ErreursQB.h"
+
+namespace vj {
+
+namespace {
+
+TEST(ErreursQB, TranslatesSystemFailuresBySystemError) {
+  const struct {
+    unsigned int nSysteme;
+    unsigned int nAttendu;
+  } cas[] = {{2, 70003}, {20, 70003}, {23, 70009}, {24, 70009}, {28, 70009}, {13, 70152},
+             {30, 70152}, {12, 70151}, {99, 70150}, {0, 70150}};
+  for (const auto& c : cas) {
+    EXPECT_EQ(__nGetUserErrorCodeFromInternalUserErrorCode(0, c.nSysteme), c.nAttendu) << c.nSysteme;
+    EXPECT_EQ(__nTransformSystemErrorCodeForUser(c.nSysteme), c.nAttendu) << c.nSysteme;
+  }
+}
+
+TEST(ErreursQB, TranslatesInternalNumbersWhateverTheSystemError) {
+  const struct {
+    unsigned int nInterne;
+    unsigned int nAttendu;
+  } cas[] = {{70406, 70003}, {71305, 70100}, {72330, 70204}, {12345, 70199}, {70001, 70450}, {70003, 70450},
+             {71301, 70100}, {71313, 70100}, {71314, 70199}, {71102, 70029}, {71104, 70029}, {71105, 70199},
+             {28000002, 70208}, {28000001, 70350}, {56000001, 70209}, {76007, 70199}, {73519, 76007},
+             {74402, 70500}, {70401, 70300}, {70414, 70300}, {70404, 70301}, {70413, 70303}, {71504, 70302},
+             {71406, 70312}, {71509, 70314}, {70111, 71038}, {71038, 73050}};
+  for (const auto& c : cas) {
+    EXPECT_EQ(__nGetUserErrorCodeFromInternalUserErrorCode(c.nInterne, 0), c.nAttendu) << c.nInterne;
+    EXPECT_EQ(__nGetUserErrorCodeFromInternalUserErrorCode(c.nInterne, 2), c.nAttendu) << c.nInterne;
+  }
+}
+
+TEST(ErreursQB, ForeignErrorsKeepTheirNumberButTheManagedOnes) {
+  CXError e(&gstMyModuleInfo7);
+  e.InitModName(L"vj210sql.dylib");
+  e.SetUserErrorCode(28000002);
+  EXPECT_EQ(__nGetUserErrorCodeForUser(&e), 70208u);
+  e.SetUserErrorCode(28000003);
+  EXPECT_EQ(__nGetUserErrorCodeForUser(&e), 28000003u);
+  EXPECT_EQ(__nTransformUserErrorCodeForUser(&e), 28000003u);
+  // The engine's own name, in any case, translates.
+  e.InitModName(L"VJ210QB.DYLIB");
+  e.SetUserErrorCode(71311);
+  EXPECT_EQ(__nTransformUserErrorCodeForUser(&e), 70100u);
+  EXPECT_EQ(e.nGetUserErrorCode(), 70100u);
+  EXPECT_EQ(e.nGetUserErrorCode55(), 100);
+}
+
+TEST(ErreursQB, Predicates) {
+  EXPECT_FALSE(bLockRecordErrorCode(71310));
+  EXPECT_TRUE(bLockErrorCode(71310));
+  EXPECT_TRUE(bLockRecordErrorCode(71311));
+  EXPECT_TRUE(bLockErrorCode(70909));
+  EXPECT_FALSE(bLockErrorCode(71314));
+  EXPECT_TRUE(__bErrorNotTested(70803));
+  EXPECT_FALSE(__bErrorNotTested(70804));
+  EXPECT_TRUE(__bErrorNeedIndexing(70314));
+  EXPECT_TRUE(__bErrorManagedByQB(0));
+  EXPECT_FALSE(__bErrorManagedByQB(28000003));
+  EXPECT_TRUE(__bIsFileNotFound(20));
+  EXPECT_FALSE(__bIsFileNotFound(13));
+  EXPECT_TRUE(__bLockError(70100));
+  EXPECT_TRUE(__bIntegrityError(70015));
+  EXPECT_TRUE(__bDuplicatesError(70010));
+}
+
+TEST(ErreursQB, RaisesWithTheInternalReference) {
+  try {
+    xThrowError(5u, 12u, 70413u);
+    FAIL();
+  } catch (const _CXErrorModule7& e) {
+    EXPECT_EQ(e.nGetUserErrorCode(), 70413u);
+    ASSERT_NE(e.pszGetDebugMessage(), nullptr);
+    EXPECT_NE(std::wcsstr(e.pszGetDebugMessage(), L"IEVJQB=5.12\r\nModule=<VJQB>\r\nVersion=<21.0.124.5>"), nullptr);
+  }
+  try {
+    xThrowError(CXError::EIT_PATHFIC, static_cast<const void*>(L"/tmp/a.fic"), 16u, 18u, 71301u);
+    FAIL();
+  } catch (const _CXErrorModule7& e) {
+    const void* p = nullptr;
+    ASSERT_TRUE(e.bGetInfo(CXError::EIT_PATHFIC, &p));
+    EXPECT_STREQ(static_cast<const wchar_t*>(p), L"/tmp/a.fic");
+  }
+  _CXErrorModule7 clCause(71311u);
+  _CXErrorModule7 clSous(70003u);
+  clCause.AddSubError(&clSous);
+  try {
+    xThrowError(5u, 7u, &clCause, 72502u);
+    FAIL();
+  } catch (const _CXErrorModule7& e) {
+    EXPECT_EQ(e.nGetUserErrorCode(), 72502u);
+    ASSERT_EQ(e.nGetNbSubError(), 2);
+    EXPECT_EQ(e.pclGetSubError(0)->nGetUserErrorCode(), 71311u);
+    EXPECT_EQ(e.pclGetSubError(0)->nGetNbSubError(), 0);
+    EXPECT_EQ(e.pclGetSubError(1)->nGetUserErrorCode(), 70003u);
+  }
+}
+
+TEST(ErreursQB, FillsTheCallersErrorAndAnswersFalse) {
+  EXPECT_FALSE(bSetErrorForKL_And_RetFALSE(nullptr, 5u, 2u, 70401u));
+  _CXErrorModule7 e;
+  EXPECT_FALSE(bSetErrorForKL_And_RetFALSE(&e, 5u, 2u, 70401u));
+  EXPECT_EQ(e.nGetUserErrorCode(), 70300u);
+  EXPECT_NE(std::wcsstr(e.pszGetDebugMessage(), L"IEVJQB=5.2"), nullptr);
+  _CXErrorModule7 f;
+  EXPECT_FALSE(bSetGPFForKL_And_RetFALSE(10u, 1u, &f));
+  EXPECT_EQ(f.nGetUserErrorCode(), 70199u);  // 72326 is in no row of the table
+  EXPECT_NE(std::wcsstr(f.pszGetDebugMessage(), L"##InternalError##"), nullptr);
+  _CXErrorModule7 src(72330u);
+  _CXErrorModule7 dst;
+  EXPECT_FALSE(bSetErrorForKL_And_RetFALSE(&src, &dst));
+  EXPECT_EQ(dst.nGetUserErrorCode(), 70204u);
+}
+
+}  // namespace
+
+}  // namespace vj

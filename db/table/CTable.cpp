@@ -1,0 +1,73 @@
+#include "db/table/CTable.h"
+
+#include <cwchar>
+
+namespace vj {
+
+CTable::CTable(const wchar_t* pszNom, int eDataType) : m_eDataType(eDataType) {
+  if (pszNom != nullptr) std::wcsncpy(m_szNom, pszNom, kTAILLE_NOM - 1);
+  m_szNom[kTAILLE_NOM - 1] = 0;
+  const wchar_t* pszSep = std::wcsrchr(m_szNom, L'/');
+  if (pszSep != nullptr) std::wmemcpy(m_szRepertoire, m_szNom, static_cast<std::size_t>(pszSep - m_szNom + 1));
+}
+
+CTable::~CTable() {
+  if (m_pclDesc != nullptr) m_pclDesc->dwRelease();
+  delete[] m_pszIdentification;
+}
+
+int CTable::dwReleaseQBManager(int /*nCacheMode*/) {
+  if (--m_nRef > 0) return m_nRef;
+  delete this;
+  return 0;
+}
+
+void CTable::_IncreaseCritical() {
+  m_mutex.lock();
+  ++m_nProfondeur;
+}
+
+void CTable::_DecreaseCritical() {
+  --m_nProfondeur;
+  m_mutex.unlock();
+}
+
+int CTable::nLeaveCritical() {
+  const int n = m_nProfondeur;
+  for (int i = 0; i < n; ++i) _DecreaseCritical();
+  return n;
+}
+
+void CTable::EnterCriticalTurn(int nProfondeur) {
+  for (int i = 0; i < nProfondeur; ++i) _IncreaseCritical();
+}
+
+bool CTable::bJournal() {
+  CSectionTable cs(this);
+  return m_pclDesc != nullptr && (m_pclDesc->m_nMethodeLog & 0x3) != 0;
+}
+
+u32 CTable::nGetLEnr() {
+  CSectionTable cs(this);
+  return m_pclDesc != nullptr ? m_pclDesc->nGetDiskRecordSize() : 0;
+}
+
+void CTable::xInit(CTableDesc* pclDesc) {
+  CSectionTable cs(this);
+  if (pclDesc != nullptr) pclDesc->dwAddRef();
+  if (m_pclDesc != nullptr) m_pclDesc->dwRelease();
+  m_pclDesc = pclDesc;
+}
+
+CRecordQB* CTable::xpclNewRecordQB(const CTableDesc* pclDesc) {
+  auto* pcl = new CRecordQB(pclDesc->nGetRecordSizeOnDisk(), static_cast<u32>(pclDesc->nGetNumItemPhysicallyInFic()));
+  pcl->dwAddRef();
+  return pcl;
+}
+
+const wchar_t* CTable::vpszGetDBName() {
+  CSectionTable cs(this);
+  return m_pclDesc != nullptr ? m_pclDesc->m_sNomPhysique.c_str() : L"";
+}
+
+}  // namespace vj

@@ -1,0 +1,102 @@
+// CTable: the base of every table kind of the engine (local data files,
+// memory tables, native tables). One object stands for one physical table in
+// the whole process: every context that opens the table shares it, and its
+// files are called under its critical section. So far what the files ask of
+// it: its name and directory, its description, its critical section, its
+// count of references, and the record objects it makes; the table kinds and
+// the common table interface come with the local, memory and native table
+// kinds of the engine.
+#pragma once
+
+#include <cstddef>
+#include <mutex>
+
+#include "db/items/CRecordQB.h"
+#include "db/tables/CTableDesc.h"
+#include "util/files/IXStream.h"
+
+namespace vj {
+
+class CDataAccess;
+
+class CTableE {
+ public:
+  virtual ~CTableE() = default;
+};
+
+class CTable : public CTableE {
+ public:
+  static constexpr std::size_t kTAILLE_NOM = 261;  // 260 characters and the terminator
+  // Data type of a table never registered.
+  static constexpr int kDATATYPE_NON_ENREGISTRE = 10;
+
+  // The name: the physical path without extension (at most 260 characters).
+  CTable(const wchar_t* pszNom, int eDataType);
+  ~CTable() override;
+  CTable(const CTable&) = delete;
+  CTable& operator=(const CTable&) = delete;
+
+  const wchar_t* pszGetName() const { return m_szNom; }
+  const wchar_t* pszGetDirectory() const { return m_szRepertoire; }
+  CTableDesc* pclGetTableDesc() const { return m_pclDesc; }
+  int eGetDataType() const { return m_eDataType; }
+  // The access mode the files are open in (-1 before the first open).
+  IXStream::eACCESS eGetAccess() const { return m_eAcces; }
+  void SetAccess(IXStream::eACCESS e) { m_eAcces = e; }
+  // The 16-byte table GUID of the description; null without description.
+  const u8* pstGetGUID() const { return m_pclDesc != nullptr ? m_pclDesc->m_abyIdentifiant : nullptr; }
+  // The engine manager's count: one reference more, one less (the table is
+  // destroyed at 0, which answers 0).
+  void _AddRefQBManager() { ++m_nRef; }
+  int dwReleaseQBManager(int nCacheMode);
+
+  // ---- The critical section: recursive, with the owner's depth.
+  void _IncreaseCritical();
+  void _DecreaseCritical();
+  void EnterCritical() { _IncreaseCritical(); }
+  // Leaves the section entirely; the depth it had, for EnterCriticalTurn.
+  int nLeaveCritical();
+  void EnterCriticalTurn(int nProfondeur);
+
+  // The description's journal method has bit 0 or 1.
+  bool bJournal();
+  // The description's physical record size.
+  u32 nGetLEnr();
+  // Stores the description and takes a reference on it.
+  void xInit(CTableDesc* pclDesc);
+  // A new record object sized for the description (one reference).
+  static CRecordQB* xpclNewRecordQB(const CTableDesc* pclDesc);
+
+  // ---- Operations of the table kinds.
+  virtual int vnSizeOf() { return 0; }
+  virtual bool bIsQueryNative() const { return false; }
+  virtual const wchar_t* vpszGetDBName();
+  virtual bool bIsOpen(CDataAccess* pclAccess) = 0;
+  virtual int xeSetMode(unsigned int /*nCtx*/, int /*eMode*/, int /*eLockMethod*/) { return 1031; }
+  virtual void xDeleteAllLocks(CDataAccess* pclAccess, int nMode) = 0;
+
+ private:
+  wchar_t m_szNom[kTAILLE_NOM] = {};
+  wchar_t m_szRepertoire[kTAILLE_NOM] = {};
+  CTableDesc* m_pclDesc = nullptr;  // one reference from xInit
+  int m_eDataType;
+  IXStream::eACCESS m_eAcces = IXStream::ACCESS_AUCUN;
+  wchar_t* m_pszIdentification = nullptr;  // owned
+  std::recursive_mutex m_mutex;
+  int m_nProfondeur = 0;
+  int m_nRef = 0;
+};
+
+// Holds a table's critical section for a scope.
+class CSectionTable {
+ public:
+  explicit CSectionTable(CTable* pcl) : m_pcl(pcl) { m_pcl->_IncreaseCritical(); }
+  ~CSectionTable() { m_pcl->_DecreaseCritical(); }
+  CSectionTable(const CSectionTable&) = delete;
+  CSectionTable& operator=(const CSectionTable&) = delete;
+
+ private:
+  CTable* m_pcl;
+};
+
+}  // namespace vj

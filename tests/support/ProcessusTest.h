@@ -1,0 +1,126 @@
+// The process harness of the tests that need several real processes: a
+// child forked from the test runs a function that opens its files itself
+// (no descriptor, lock or object is shared with the parent but what fork
+// copies) and reports each finished operation on a pipe, so that the parent
+// knows what was acknowledged before it kills the child or reads its files.
+//
+// The child ends with _exit and the function's result (99 when it threw):
+// no atexit handler and no test framework code of the parent runs in it.
+#pragma once
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+namespace vj::test {
+
+class CProcessusEnfant {
+ public:
+  template <typename F>
+  explicit CProcessusEnfant(F&& f) {
+    int afd[2];
+    if (::pipe(afd) != 0) return;
+    std::fflush(nullptr);
+    m_pid = ::fork();
+    if (m_pid == 0) {
+      ::close(afd[0]);
+      s_nFdRapport() = afd[1];
+      int n = 99;
+      try {
+        n = f();
+      } catch (...) {
+        n = 99;
+      }
+      ::_exit(n);
+    }
+    ::close(afd[1]);
+    m_fd = afd[0];
+    if (m_pid < 0) {
+      ::close(m_fd);
+      m_fd = -1;
+    }
+  }
+  ~CProcessusEnfant() {
+    if (m_pid > 0 && !m_bFini) Tue();
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  CProcessusEnfant(const CProcessusEnfant&) = delete;
+  CProcessusEnfant& operator=(const CProcessusEnfant&) = delete;
+
+  bool bLance() const { return m_pid > 0; }
+
+  // In the child: one finished operation, with a value of its own.
+  static void Rapporte(std::int64_t n) {
+    const ssize_t r = ::write(s_nFdRapport(), &n, sizeof(n));
+    (void)r;
+  }
+
+  // Reads reports until n have come, the child closed the pipe, or nMs
+  // milliseconds passed; true when n came.
+  bool bAttendRapports(std::size_t n, int nMs) {
+    const auto tFin = std::chrono::steady_clock::now() + std::chrono::milliseconds(nMs);
+    while (m_tabRapports.size() < n) {
+      const auto nReste =
+          std::chrono::duration_cast<std::chrono::milliseconds>(tFin - std::chrono::steady_clock::now()).count();
+      if (nReste <= 0 || !__bLitUn(static_cast<int>(nReste))) break;
+    }
+    return m_tabRapports.size() >= n;
+  }
+  const std::vector<std::int64_t>& tabRapports() const { return m_tabRapports; }
+
+  // SIGKILL, then the reports already written are read.
+  void Tue() {
+    if (m_pid <= 0 || m_bFini) return;
+    ::kill(m_pid, SIGKILL);
+    int nStatut = 0;
+    ::waitpid(m_pid, &nStatut, 0);
+    m_bFini = true;
+    while (__bLitUn(0)) {
+    }
+  }
+  // Waits for the end: the exit code, or -signal.
+  int nAttend() {
+    if (m_pid <= 0) return -1000;
+    while (__bLitUn(-1)) {
+    }
+    int nStatut = 0;
+    if (!m_bFini) ::waitpid(m_pid, &nStatut, 0);
+    m_bFini = true;
+    return WIFEXITED(nStatut) ? WEXITSTATUS(nStatut) : WIFSIGNALED(nStatut) ? -WTERMSIG(nStatut) : -1001;
+  }
+
+ private:
+  static int& s_nFdRapport() {
+    static int s_fd = -1;
+    return s_fd;
+  }
+  // One report (true), or none within nMs (-1: no limit) or at the end.
+  bool __bLitUn(int nMs) {
+    if (m_fd < 0) return false;
+    pollfd st{m_fd, POLLIN, 0};
+    if (::poll(&st, 1, nMs) <= 0) return false;
+    std::int64_t n = 0;
+    std::size_t nLu = 0;
+    while (nLu < sizeof(n)) {
+      const ssize_t r = ::read(m_fd, reinterpret_cast<char*>(&n) + nLu, sizeof(n) - nLu);
+      if (r <= 0) return false;
+      nLu += static_cast<std::size_t>(r);
+    }
+    m_tabRapports.push_back(n);
+    return true;
+  }
+
+  pid_t m_pid = -1;
+  int m_fd = -1;
+  bool m_bFini = false;
+  std::vector<std::int64_t> m_tabRapports;
+};
+
+}  // namespace vj::test
