@@ -169,9 +169,16 @@ function(vj_unity)
     set(_fichier ${CMAKE_BINARY_DIR}/unity/${_cible}.sources)
     list(JOIN _liste "\n" _texte)
     file(WRITE ${_fichier} "${_texte}\n")
+    get_target_property(_pch ${_cible} VJ_PCH)
+    set(_options_pch)
+    if(_pch)
+      foreach(_h ${_pch})
+        list(APPEND _options_pch --pch ${_h})
+      endforeach()
+    endif()
     execute_process(COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/vj_unity_groups.py
                             --list ${_fichier} --batch ${VJ_UNITY_BATCH}
-                            --root ${PROJECT_SOURCE_DIR}
+                            --root ${PROJECT_SOURCE_DIR} ${_options_pch}
                     OUTPUT_VARIABLE _groupes RESULT_VARIABLE _rc)
     if(NOT _rc EQUAL 0)
       message(WARNING "unity batches of ${_cible} could not be computed: its sources compile one by one")
@@ -186,4 +193,17 @@ function(vj_unity)
     endforeach()
     set_target_properties(${_cible} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
   endforeach()
+endfunction()
+
+# vj_precompile(<target> <header>...): the project headers that almost every
+# source of <target> includes, parsed once per target instead of once per
+# unity batch (paths from the repository root). The unity batches know that
+# every source then sees their names.
+function(vj_precompile target)
+  set(_chemins)
+  foreach(_h ${ARGN})
+    list(APPEND _chemins ${PROJECT_SOURCE_DIR}/${_h})
+  endforeach()
+  target_precompile_headers(${target} PRIVATE ${_chemins})
+  set_property(TARGET ${target} APPEND PROPERTY VJ_PCH ${_chemins})
 endfunction()

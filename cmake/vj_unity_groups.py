@@ -16,7 +16,8 @@ A source also clashes with another that includes (directly or not) a project
 header defining a name the source keeps.
 
 Input:  --list FILE, one source path a line, in build order; --batch N;
-        --root DIR, the tree whose headers are read.
+        --root DIR, the tree whose headers are read; --pch HEADER (any
+        number), the target's precompiled headers, which every source sees.
 Output: one line a source, "<batch number> <path>", on standard output.
 """
 import argparse
@@ -146,6 +147,7 @@ def main():
     args.add_argument("--list", required=True)
     args.add_argument("--batch", type=int, required=True)
     args.add_argument("--root", required=True)
+    args.add_argument("--pch", action="append", default=[])
     opts = args.parse_args()
     with open(opts.list, encoding="utf-8") as f:
         sources = [l.strip() for l in f if l.strip()]
@@ -174,7 +176,11 @@ def main():
     # A name a source keeps that a header another source includes defines
     # too is ambiguous once both share a batch.
     entetes = CEntetes(os.path.abspath(opts.root))
-    des_entetes = {s: entetes.noms_atteints(os.path.abspath(s), textes[s]) for s in sources}
+    # The precompiled headers reach every source.
+    communs_pch = set()
+    for h in opts.pch:
+        communs_pch |= entetes.noms_atteints(h, '#include "%s"\n' % h)
+    des_entetes = {s: entetes.noms_atteints(os.path.abspath(s), textes[s]) | communs_pch for s in sources}
 
     def communs(a, b):
         return any(not (n in utilises[a] and utilises[a][n] == utilises[b].get(n)) for n in locaux[a] & locaux[b])
