@@ -148,6 +148,8 @@ function(vj_unity)
   endif()
   set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
                ${PROJECT_SOURCE_DIR}/cmake/vj_unity_groups.py)
+  # One run of the script for every target: the headers are read once.
+  set(_arguments)
   foreach(_cible ${ARGN})
     get_target_property(_src ${_cible} SOURCES)
     get_target_property(_dossier ${_cible} SOURCE_DIR)
@@ -169,21 +171,46 @@ function(vj_unity)
     set(_fichier ${CMAKE_BINARY_DIR}/unity/${_cible}.sources)
     list(JOIN _liste "\n" _texte)
     file(WRITE ${_fichier} "${_texte}\n")
-    execute_process(COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/vj_unity_groups.py
-                            --list ${_fichier} --batch ${VJ_UNITY_BATCH}
-                            --root ${PROJECT_SOURCE_DIR}
-                    OUTPUT_VARIABLE _groupes RESULT_VARIABLE _rc)
-    if(NOT _rc EQUAL 0)
-      message(WARNING "unity batches of ${_cible} could not be computed: its sources compile one by one")
-      continue()
+    get_target_property(_pch ${_cible} VJ_PCH)
+    set(_argument "${_cible}=${_fichier}")
+    if(_pch)
+      foreach(_h ${_pch})
+        string(APPEND _argument ",${_h}")
+      endforeach()
     endif()
-    string(REPLACE "\n" ";" _groupes "${_groupes}")
-    foreach(_ligne ${_groupes})
-      if(_ligne MATCHES "^([0-9]+) (.*)$")
-        set_property(SOURCE ${CMAKE_MATCH_2} TARGET_DIRECTORY ${_cible}
-                     PROPERTY UNITY_GROUP "${_cible}_${CMAKE_MATCH_1}")
-      endif()
-    endforeach()
+    list(APPEND _arguments ${_argument})
+  endforeach()
+  execute_process(COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/vj_unity_groups.py
+                          --batch ${VJ_UNITY_BATCH} --root ${PROJECT_SOURCE_DIR} ${_arguments}
+                  OUTPUT_VARIABLE _groupes RESULT_VARIABLE _rc)
+  if(NOT _rc EQUAL 0)
+    message(WARNING "the unity batches could not be computed: every source compiles alone")
+    return()
+  endif()
+  string(REPLACE "\n" ";" _groupes "${_groupes}")
+  set(_cibles_unity)
+  foreach(_ligne ${_groupes})
+    if(_ligne MATCHES "^([^ ]+) ([0-9]+) (.*)$")
+      set_property(SOURCE ${CMAKE_MATCH_3} TARGET_DIRECTORY ${CMAKE_MATCH_1}
+                   PROPERTY UNITY_GROUP "${CMAKE_MATCH_1}_${CMAKE_MATCH_2}")
+      list(APPEND _cibles_unity ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES _cibles_unity)
+  foreach(_cible ${_cibles_unity})
     set_target_properties(${_cible} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
   endforeach()
+endfunction()
+
+# vj_precompile(<target> <header>...): the project headers that almost every
+# source of <target> includes, parsed once per target instead of once per
+# unity batch (paths from the repository root). The unity batches know that
+# every source then sees their names.
+function(vj_precompile target)
+  set(_chemins)
+  foreach(_h ${ARGN})
+    list(APPEND _chemins ${PROJECT_SOURCE_DIR}/${_h})
+  endforeach()
+  target_precompile_headers(${target} PRIVATE ${_chemins})
+  set_property(TARGET ${target} APPEND PROPERTY VJ_PCH ${_chemins})
 endfunction()

@@ -148,7 +148,7 @@ namespace {
 bool bLitEtendu(CTypeCommun& cl, CVJBufferMark& buffer, unsigned int nOptions, IGestType* piGestType) {
   u32 nFin = 0;
   u32 nLongueur = 0;
-  if (!bOuvreSection(buffer, kTAILLE_MOT, nFin, nLongueur)) return false;
+  if (!bOuvreSection(buffer, kTAILLE_MOT_TYPE, nFin, nLongueur)) return false;
   u16 w2 = 0;
   bLitMot(buffer, w2);
   cl.SetType(w2);
@@ -352,7 +352,7 @@ bool CTypeMultiple::bDeserialiseMultiple(CVJBufferMark& buffer, unsigned int nOp
   Prepare(1);
   u32 nFin = 0;
   u32 nLongueur = 0;
-  if (!bOuvreSection(buffer, kTAILLE_NOMBRE + kTAILLE_MOT, nFin, nLongueur)) return false;
+  if (!bOuvreSection(buffer, kTAILLE_NOMBRE + kTAILLE_MOT_TYPE, nFin, nLongueur)) return false;
   const auto Fin = [&](bool b) {
     CVJBufferMark::s_ReadEndMark(&buffer, nFin);
     return b;
@@ -367,7 +367,7 @@ bool CTypeMultiple::bDeserialiseMultiple(CVJBufferMark& buffer, unsigned int nOp
   if (n < 1) return Fin(true);
   // Every element needs at least its word inside the section.
   const u64 nReste = nFin > buffer.dwGetOffset() ? nFin - buffer.dwGetOffset() : 0;
-  if (static_cast<u64>(n) > nReste / kTAILLE_MOT) return Fin(false);
+  if (static_cast<u64>(n) > nReste / kTAILLE_MOT_TYPE) return Fin(false);
   if (n == 1) {
     // A list of one is that single type.
     Prepare(1);

@@ -61,7 +61,7 @@ inline constexpr u16 kMOT_STRUCTURE_LUE = 0x1124;  // the dynamic structure bein
 inline constexpr u16 kMOT_SANS_DESCRIPTION = 50;   // a complex type without its description
 inline constexpr u16 kMOT_DEBOGAGE = 47;        // accepted with option 4
 
-inline constexpr u32 kTAILLE_MOT = 2;
+inline constexpr u32 kTAILLE_MOT_TYPE = 2;     // a type word
 inline constexpr u32 kTAILLE_NOMBRE = 4;
 inline constexpr u32 kVERSION_MULTIPLE = 1;     // written at the start of the result form
 inline constexpr u32 kCONTENU_PROCEDURE = 1;    // the u32 in the section of 61
