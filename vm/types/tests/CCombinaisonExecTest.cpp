@@ -14,6 +14,7 @@
 #include "tests/support/ValeursAny.h"
 #include "util/strings/CXYString.h"
 #include "vm/Source/VMstack.h"
+#include "vm/objects/CServicesValeurVM.h"
 #include "vm/types/CMemoireKL.h"
 #include "vm/types/CObjetCombinaison.h"
 #include "vm/types/CTypeCommun.h"
@@ -326,8 +327,8 @@ TEST_F(CombinaisonTest, AssociatedValueSums) {
 }
 
 TEST_F(CombinaisonTest, TypedMemory) {
-  test::CFakeServicesValeur services;
-  test::CInstalleServicesValeur installe(&services);
+  // The value services' own answers for combinations.
+  test::CInstalleServicesValeur installe(&gclServicesValeurVM);
   CCombinaisonExec* c = pclABC();
   CTypeCommun clType(136);
   unsigned char aby[8];
