@@ -17,6 +17,7 @@
 #include "vm/context/CElementExecution.h"
 #include "vm/types/CEnumerationExec.h"
 #include "vm/types/CServicesValeur.h"
+#include "vm/variables/CVariable.h"
 
 namespace vj {
 namespace {
@@ -214,6 +215,17 @@ TEST_F(vmOperateur, ValuesOfOneEnumerationAreEqualAndOrderedByDeclaration) {
   EXPECT_EQ(gpclServicesValeur->vnTexteEnumeration(E[L"C"], &clTexte), 0);
   EXPECT_STREQ(clTexte.pszGet(), L"C");
   EXPECT_EQ(gpclServicesValeur->vnTexteEnumeration(nullptr, &clTexte), 105);
+  // A variable's property Nom (9) reads the name of the value it holds.
+  alignas(8) unsigned char abyValeur[8] = {};
+  CValeurEnumerationExec::s_EcritMemoire(abyValeur, E[L"B"]);
+  auto* pclVariable = new CVariableSpecial(CVariable::kETAT_INITIALISE | CVariable::kETAT_DISPONIBLE,
+                                           CTypeCommun(KLT_ENUMERATION), abyValeur, nullptr, nullptr);
+  ASSERT_TRUE(pclVariable->vbSetProperty(9, e()));
+  CSLevel clNom;
+  ASSERT_TRUE(pclVariable->vbEmpile(&clNom, m_pclVM, e(), 0));
+  EXPECT_EQ(sTexte(clNom), L"B");
+  clNom.PurgeEtVide(m_pclVM);
+  pclVariable->vRelease();
   m_clG.SetTypeSimple(0, false);
   m_clD.SetTypeSimple(0, false);
 }
