@@ -128,6 +128,9 @@ class IKLTableau {
   // elements), without check or lock; null for a shared array.
   virtual void* vpGetElementCollection_OBSOLETE(int n) = 0;
 
+  // The version of this interface (8).
+  virtual int vnGetVersionIKLTableau() = 0;
+
  protected:
   ~IKLTableau() = default;
 };

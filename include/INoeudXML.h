@@ -94,7 +94,9 @@ class INoeudXML {
   virtual void vReserve54() {}
   virtual void vReserve55() {}
   // 56: the bytes that a component object serialised itself into: the
-  // buffer receives the element's text decoded from Base64.
+  // buffer receives the element's content as it was written (its children
+  // as markup), without the line end after the opening tag and the line
+  // end and indentation before the closing one.
   virtual void vLitComposante(CSimpleBuffer* pclBuffer) = 0;
   // 57: an attribute by name with one reference; null when absent.
   virtual IAttributXML* vpiGetAttributXML(const char* pszNom) = 0;

@@ -69,6 +69,7 @@ class CFakeKLTableau final : public IKLTableau {
   IObjetBase* vpiGetElementCollection(int, CCtxInfo*, CXError*) override { return nullptr; }
   IObjetComposante* vpiGetObjetComposante(int) override { return nullptr; }
   void* vpGetElementCollection_OBSOLETE(int) override { return nullptr; }
+  int vnGetVersionIKLTableau() override { return 8; }
 
   int m_nRef = 1;
   int m_nType = -1;

@@ -29,10 +29,13 @@
 #include "vm/context/CContexteGlobalClient.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/objects/CObjetBase.h"
+#include "vm/objects/CServicesValeurVM.h"
+#include "vm/project/CInfoProjet.h"
 #include "vm/startup/CGlobalInfo.h"
 #include "vm/startup/CMainVM.h"
 #include "vm/startup/CThread.h"
 #include "vm/variables/CInstanceElement.h"
+#include "vm/variables/CVariable.h"
 
 namespace vj::test {
 
@@ -157,7 +160,7 @@ class CFakeContexteExecution : public CContexteExecution {
     *pnType = 65538;
     return true;
   }
-  IInfoProjet* vpclGetInfoProjet() override { return reinterpret_cast<IInfoProjet*>(&m_nInfoProjet); }
+  IInfoProjet* vpclGetInfoProjet() override { return &m_clInfoProjet; }
   STParamProjet* vpstGetParamProjet() override { return reinterpret_cast<STParamProjet*>(&m_nParamProjet); }
   // The components and classes a test declares, and the machine that runs
   // the context's code (the project machine when none is set).
@@ -180,7 +183,7 @@ class CFakeContexteExecution : public CContexteExecution {
   std::map<int, CFakeInfoLangue> m_tabLangues;
   std::vector<eLANGUE> m_tabLanguesDemandees;
   std::vector<eLANGUE> m_tabElementsMultiples;
-  int m_nInfoProjet = 0;
+  CInfoProjet m_clInfoProjet{0, nullptr};  // an empty project description
   int m_nParamProjet = 0;
   std::map<std::wstring, CContexteExecution*> m_tabComposants;
   std::map<std::wstring, CKLCommunClass*> m_tabClasses;
@@ -218,6 +221,47 @@ class CVariableTest : public CObjetBase {
 
  protected:
   ~CVariableTest() override { --nVivants(); }
+};
+
+// A real variable of type 37 over its own three words, whose instance word
+// holds a witness: ending it (CVariable::TermVar) hands the witness to the
+// value services' release of instances, which this object (installed as the
+// machine's services while it lives; the machine's own answers otherwise)
+// records with the mode of the machine at that time.
+class CVariableInstanceTemoin final : public CServicesValeurVM {
+ public:
+  CVariableInstanceTemoin() : m_pclAvant(gpclServicesValeur) {
+    gpclServicesValeur = this;
+    void* p = &m_nTemoin;
+    std::memcpy(m_aby, &p, sizeof p);
+    m_pclVariable = new CVariableSpecial(CVariable::kETAT_INITIALISE | CVariable::kETAT_DISPONIBLE, CTypeCommun(37),
+                                         m_aby, nullptr, nullptr);
+  }
+  ~CVariableInstanceTemoin() override {
+    m_pclVariable->vRelease();
+    gpclServicesValeur = m_pclAvant;
+  }
+  CVariableInstanceTemoin(const CVariableInstanceTemoin&) = delete;
+  CVariableInstanceTemoin& operator=(const CVariableInstanceTemoin&) = delete;
+
+  CVariable* pcl() const { return m_pclVariable; }
+  void vLibereReferenceInstance(void* pInstance, ISourceAssociation* piSource, CVM* pclVM) override {
+    if (pInstance != &m_nTemoin) {
+      CServicesValeurVM::vLibereReferenceInstance(pInstance, piSource, pclVM);
+      return;
+    }
+    ++m_nFin;
+    m_eModeFin = pclVM != nullptr ? pclVM->eGetModeExecution() : MODEEXEC_AUCUN;
+  }
+
+  int m_nFin = 0;
+  eMODEEXEC m_eModeFin = MODEEXEC_AUCUN;
+
+ private:
+  CServicesValeur* m_pclAvant;
+  int m_nTemoin = 0;
+  alignas(8) unsigned char m_aby[24] = {};
+  CVariable* m_pclVariable;
 };
 
 // A frame whose declaration fails when asked, whose generic information is

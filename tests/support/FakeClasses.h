@@ -183,7 +183,6 @@ class CFakeMachineContexte : public CVM {
   void SignaleWarningExecutionCodeCourant(CXError* pclErreur) override {
     m_tabWarnings.push_back(pclErreur != nullptr ? pclErreur->nGetUserErrorCode() : 0);
   }
-  int vnGetModeChaine() override { return m_nModeChaine; }
   // The object whose code runs and the run's origin object.
   void SetObjets(IObjetAPCode* piObjet, IObjetAPCode* piOrigine) {
     m_piObjetAPCode = piObjet;
@@ -206,7 +205,6 @@ class CFakeMachineContexte : public CVM {
   int m_nReponseDiffere = 2;
   bool m_bWarning = false;
   std::vector<unsigned int> m_tabWarnings;
-  int m_nModeChaine = 0;
 };
 
 }  // namespace vj::test

@@ -1,6 +1,6 @@
 // Fakes of what enumerations and combinations reach beside them until their
-// owners land: the class loader (CGestPOO), the external type manager's
-// services, the reflection object's factory; an element of compiled code
+// owners land: the class loader (CGestPOO), the reflection object's factory;
+// a spy over the external type manager's services; an element of compiled code
 // with its dynamic linker, whose links are written as the link block
 // reader would leave them; builders of members; a counted definition.
 // Header-only: only the machine's tests use them.
@@ -206,85 +206,38 @@ class CElementTest {
 
 // ---- The external type manager -------------------------------------------------------------
 
-// Installs itself for its scope. Relations are built once per pair of types
-// and kept (both orders served by one record) until one of the types ends;
-// external forms are made once per compiled type.
-class CFakeManagerTypeExterne final : public CManagerTypeExterne::IServices {
+// Counts what the external type manager is asked while it is installed (for
+// its scope); every request goes on to the manager's own services.
+class CEspionManagerTypeExterne final : public CManagerTypeExterne::IServices {
  public:
-  CFakeManagerTypeExterne() : m_piAncien(CManagerTypeExterne::ms_piServices) {
+  CEspionManagerTypeExterne() : m_piReel(CManagerTypeExterne::ms_piServices) {
     CManagerTypeExterne::ms_piServices = this;
   }
-  ~CFakeManagerTypeExterne() { CManagerTypeExterne::ms_piServices = m_piAncien; }
-  CFakeManagerTypeExterne(const CFakeManagerTypeExterne&) = delete;
-  CFakeManagerTypeExterne& operator=(const CFakeManagerTypeExterne&) = delete;
-
-  static const wchar_t* s_pszNomCourt(const wchar_t* psz) {
-    const wchar_t* p = std::wcsrchr(psz, L'.');
-    return p != nullptr ? p + 1 : psz;
-  }
+  ~CEspionManagerTypeExterne() { CManagerTypeExterne::ms_piServices = m_piReel; }
+  CEspionManagerTypeExterne(const CEspionManagerTypeExterne&) = delete;
+  CEspionManagerTypeExterne& operator=(const CEspionManagerTypeExterne&) = delete;
 
   int veGetOperation(CEnumerationCombinaisonExec& a, CEnumerationCombinaisonExec& b, CTypeOperation& op,
                      unsigned int nOptions, CXError* pclErreur) override {
     ++m_nOperations;
-    op = CTypeOperation{};
-    if ((nOptions & CManagerTypeExterne::kOPT_SANS_NOM) == 0 &&
-        STR_nCompareW(s_pszNomCourt(a.vpszGetNom()), s_pszNomCourt(b.vpszGetNom()), STRCMP_STANDARD) != 0) {
-      if (pclErreur != nullptr) {
-        pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_CONVERSION_1021, a.vpszGetNom(), b.vpszGetNom(), 138);
-      }
-      return CManagerTypeExterne::kOPERATION_AUCUNE;
-    }
-    CMappingEnumerationCombinaison* pst = nullptr;
-    for (auto& p : m_tabMapping) {
-      if ((p->pclSource == &a && p->pclCible == &b) || (p->pclSource == &b && p->pclCible == &a)) pst = p.get();
-    }
-    if (pst == nullptr) {
-      m_tabMapping.emplace_back(a.pclConstruitMapping(b));
-      pst = m_tabMapping.back().get();
-    }
-    const bool bDroit = pst->pclSource == &a;
-    const auto& tabA = bDroit ? pst->tabSourceVersCible : pst->tabCibleVersSource;
-    const auto& tabB = bDroit ? pst->tabCibleVersSource : pst->tabSourceVersCible;
-    op = CTypeOperation{&a, &b, tabA.data(), tabB.data(), static_cast<int>(tabA.size()), static_cast<int>(tabB.size())};
-    return pst->bConflit ? CManagerTypeExterne::kOPERATION_CONFLIT : CManagerTypeExterne::kOPERATION_EXACTE;
+    return m_piReel->veGetOperation(a, b, op, nOptions, pclErreur);
   }
-
   CCombinaisonExterne* vpclGetCombinaisonExterne(CCombinaisonExecCommun* pcl) override {
-    auto*& p = m_tabCombinaison[pcl];
-    if (p == nullptr) {
-      p = new CCombinaisonExterne(s_pszNomCourt(pcl->vpszGetNom()));
-      pcl->DupliqueDescriptionExterne(*p);
-    }
-    p->vAddRef();
-    return p;
+    return m_piReel->vpclGetCombinaisonExterne(pcl);
   }
   CEnumerationExterne* vpclGetEnumerationExterne(CEnumerationExecCommun* pcl) override {
-    auto*& p = m_tabEnumeration[pcl];
-    if (p == nullptr) {
-      p = new CEnumerationExterne(s_pszNomCourt(pcl->vpszGetNom()));
-      pcl->DupliqueDescriptionExterne(*p);
-    }
-    p->vAddRef();
-    return p;
+    return m_piReel->vpclGetEnumerationExterne(pcl);
   }
   void vSupprimeType(CTypeExterne* pcl) override {
     ++m_nSupprimes;
-    auto* pclType = dynamic_cast<CEnumerationCombinaisonExec*>(pcl);
-    std::erase_if(m_tabMapping, [&](const std::unique_ptr<CMappingEnumerationCombinaison>& p) {
-      return p->pclSource == pclType || p->pclCible == pclType;
-    });
-    std::erase_if(m_tabCombinaison, [&](const auto& e) { return static_cast<CTypeExterne*>(e.second) == pcl; });
-    std::erase_if(m_tabEnumeration, [&](const auto& e) { return static_cast<CTypeExterne*>(e.second) == pcl; });
+    m_piReel->vSupprimeType(pcl);
   }
 
-  std::vector<std::unique_ptr<CMappingEnumerationCombinaison>> m_tabMapping;
-  std::map<CCombinaisonExecCommun*, CCombinaisonExterne*> m_tabCombinaison;
-  std::map<CEnumerationExecCommun*, CEnumerationExterne*> m_tabEnumeration;
   int m_nOperations = 0;
   int m_nSupprimes = 0;
 
  private:
-  CManagerTypeExterne::IServices* m_piAncien;
+  CManagerTypeExterne::IServices* m_piReel;
 };
 
 // ---- The reflection object -------------------------------------------------------------------

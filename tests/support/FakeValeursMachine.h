@@ -1,6 +1,6 @@
 // Fakes of what the machine's value model reaches above or beside it: the
 // value services (counted objects of every kind, with their validity and a
-// few answers), the value factory (decimals), a machine whose execution
+// few answers), the installation of a value factory, a machine whose execution
 // context has a fixed date and time, and a value object whose push and
 // assignment are scripted. Header-only: only the machine's tests use them.
 //
@@ -198,24 +198,7 @@ class CInstalleServicesValeur {
   CServicesValeur* m_pclAncien;
 };
 
-// The value factory: decimals on the heap, counted.
-class CFakeVMFactory final : public IVMFactory {
- public:
-  IDecimal* piCreeDecimal(const IDecimal* piModele) override {
-    auto* pcl = new CDecimal(CDecimal::kPRECISION_MAX, 0);
-    if (piModele != nullptr) pcl->Set(piModele);
-    ++m_nVivants;
-    return pcl;
-  }
-  void LibereDecimal(IDecimal* pi) override {
-    if (pi == nullptr) return;
-    --m_nVivants;
-    delete static_cast<CDecimal*>(pi);
-  }
-  int nGetVersion() override { return 1; }
-  int m_nVivants = 0;
-};
-
+// Installs a value factory for a scope.
 class CInstalleVMFactory {
  public:
   explicit CInstalleVMFactory(IVMFactory* pi) : m_piAncien(gpiVMFactory) { gpiVMFactory = pi; }

@@ -21,6 +21,7 @@
 #include "vm/Source/Conversion.h"
 #include "vm/Source/CVisiteurOperationContexte.h"
 #include "vm/Source/VMstack.h"
+#include "vm/arrays/CObjetTableau.h"
 #include "vm/classes/CKLClass.h"
 #include "vm/classes/CMappingObjet.h"
 #include "vm/code/CCodeExec.h"
@@ -213,6 +214,7 @@ CVM::~CVM() {
   }
   // 3.
   m_clGestVar.Libere();
+  if (m_pclContexteQBElement != nullptr) m_pclContexteQBElement->LibereReference_PourMacro(nullptr);
   m_pclContexteQBElement = nullptr;
   if (m_pclContexteQBAppel != nullptr) m_pclContexteQBAppel->LibereReference_PourMacro(nullptr);
   m_pclContexteQBAppel = nullptr;
@@ -591,7 +593,12 @@ bool CVM::__bVerifieContexteQB(signed char bErreur) {
   return false;
 }
 
-IKLTableau* CVM::piCreeTableau(EModeAgrandissement) { return nullptr; }
+IKLTableau* CVM::piCreeTableau(EModeAgrandissement eMode) {
+  auto* pcl = new CObjetTableau(CObjetTableau::ARRAY_EXPLICITE);
+  pcl->SetModeAgrandissement(static_cast<int>(eMode));
+  pcl->vAddRef();
+  return pcl;
+}
 
 // ---- What the values ask of their machine -------------------------------------
 
@@ -700,7 +707,7 @@ int CVM::s_nConvertirValeurAssociee(const void* pSource, const CTypeCommun& clSo
   return nCode;
 }
 
-int CVM::vnGetModeChaine() { return 0; }
+int CVM::vnGetModeChaine() { return veGetCompatAnsiUnicode(); }
 
 void CVM::s_RemplitErreurObjetDynamique(CXError* pclErreur, int nErreur, const wchar_t* pszTexte) {
   if (pclErreur == nullptr) return;

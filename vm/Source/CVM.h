@@ -36,10 +36,6 @@
 // and the run flag are atomic: other threads' machines stop a machine by
 // writing its mode, which it reads at its next instruction. Everything else
 // belongs to the machine's thread.
-//
-// Neighbours not built yet (frames and treatments, contexts, threads, the
-// main machine) are reached through their classes as far as they exist;
-// what they add comes with them.
 #pragma once
 
 #include <atomic>
@@ -53,6 +49,7 @@
 
 #include "include/IVM.h"
 #include "include/IVMExterne.h"
+#include "include/IInfoCtxCollecteur.h"
 #include "include/IVMFactory.h"
 #include "include/eLANGUE.h"
 #include "util/buffers/CVJBufferMark.h"
@@ -75,6 +72,7 @@
 #include "vm/types/CComparaison.h"
 #include "vm/context/CGetRessource.h"
 #include "vm/startup/CGlobalInfo.h"
+#include "vm/startup/CIVMData.h"
 #include "vm/startup/CThread.h"
 #include "vm/startup/CThreadQueue.h"
 
@@ -278,6 +276,7 @@ class CVM : public IVM,
             public IVMExterne,
             public CListeVMElement,
             public CListeVMFille,
+            public IInfoCtxCollecteur,
             public CGetRessource,
             protected STContexteVM {
  public:
@@ -307,7 +306,7 @@ class CVM : public IVM,
   virtual void vSetFacteurDPI(EFacteurDPIImage eFacteur);
   virtual EFacteurDPIImage veGetFacteurDPI();
   // 318: the topology collector's context text (the project's name).
-  virtual void vRemplitContexte(CXYString<wchar_t>& strContexte);
+  void vRemplitContexte(CXYString<wchar_t>& strContexte) override;
   // 319 to 325: the arrays, slots and factory external code reaches
   // (IVMExterne). A slot outside the stack, and its end.
   CKLCommunArray* vpclGetKLArray(unsigned short nType, int nNbDim, int* pnDim) override;
@@ -2142,9 +2141,8 @@ class CVM : public IVM,
   // type, with overflow detection: 0 exact, 1 to 5 success with a notice (2
   // truncation), 100 and above failure with the error filled and the
   // destination unchanged. Pointer-held results (13, 16, 19, 28, 148, 149)
-  // hold one reference for the caller. Until the conversion matrix lands:
-  // the conversion routine bound for dynamic values (LiaisonVM.h); unbound,
-  // every conversion fails.
+  // hold one reference for the caller. The conversion matrix does the
+  // work; the machine's compatibility options are added to nOptions.
   static int s_nConvertirDepassement(const void* pSource, const CTypeCommun& clSource, void* pDestination,
                                      const CTypeCommun& clDestination, unsigned int nOptions,
                                      const STOCAW* pstOptions, CVM* pclVM, CXError* pclErreur);
@@ -2210,8 +2208,8 @@ class CVM : public IVM,
   // resources, an empty one the local lookup.
   bool bMessTraduit(CGetRessource& clRecepteur, int nRessource, CXError* pclErreur);
   bool bMessTraduit(CGetRessource& clRecepteur, const wchar_t* pszNom, int nRessource, CXError* pclErreur);
-  // The string mode of the code being run: the first word of the
-  // calculation options in force (0 until they are built); 1 and 2 are the
+  // The string mode of the code being run: the first word of the current
+  // text compatibility descriptor (vGetCompatAnsiUnicode); 1 and 2 are the
   // ANSI modes.
   virtual int vnGetModeChaine();
   static bool s_bModeAnsi(const CVM* pclVM) {
@@ -3372,6 +3370,7 @@ class CVM : public IVM,
   int nOuvreFenetreFilleEx(const wchar_t*, _stINFORESOURCE*, signed char, HWND__*, int, IQBContextExtended*, CXError*) override;
   ITestVM* piSetTestEnCours(ITest*) override;
   IInfoCtxCollecteur* piGetIInfoCtxCollecteur() override;
+  IImageLoader* vpiAsImageLoader() override;
   IThreadVM* piGetThreadCourant() override;
   bool vbParametreConstruitChaineW(const CXYString<wchar_t>&, int, int, CXYString<wchar_t>&, CXError*) override;
   bool bPushGenerique(void*, unsigned int, CXError*) override;
@@ -3516,7 +3515,21 @@ class CVM : public IVM,
   CListeTimer m_clListeTimer;
   CThread* m_pclThread = nullptr;           // the thread that runs the machine
   CEnsembleThread m_tabThread;              // the threads the machine started
-  CExecContexteQB* m_pclContexteQBElement = nullptr;  // the associated database context
+  CExecContexteQB* m_pclContexteQBElement = nullptr;  // the associated database context (one reference)
+  // The machine's image-loader face: images through the machine, its
+  // density factor.
+  class CChargeurImageVM final : public CIImageLoader {
+   public:
+    explicit CChargeurImageVM(CVM& clVM) noexcept : m_clVM(clVM) {}
+    bool vbLoadBufferImage(const wchar_t* pszNom, CSimpleBuffer* pclBuffer, int* peFacteur,
+                           CXError* pclErreur) override;
+    void vSetFacteurDPI(int nFacteur) override;
+    int veGetFacteurDPI() override;
+
+   private:
+    CVM& m_clVM;
+  };
+  CChargeurImageVM m_clChargeurImage{*this};
   u32 m_nOptionDeclaration = 0;             // bit 1: option of variable declaration
   CInstanceElement* m_pclInstanceElement = nullptr;
   std::uintptr_t m_nInfoElement2 = 0;       // the context element's last word

@@ -495,7 +495,7 @@ void CVM::Inst_InitVar() {
 }
 
 void CVM::Inst_TermVar() {
-  if (CGeneriqueObjet* pcl = __pclGetVariableLocale(nLitMot(m_pclCodeExec))) CGestVar::s_TermVar(pcl, this);
+  if (CGeneriqueObjet* pcl = __pclGetVariableLocale(nLitMot(m_pclCodeExec))) CVariable::s_TermVar(pcl, this);
 }
 
 // ---- Constants and moves of slots ----------------------------------------

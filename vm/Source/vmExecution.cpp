@@ -16,6 +16,7 @@
 #include "vm/context/CContexteElement.h"
 #include "vm/context/CContexteQB.h"
 #include "vm/variables/CInstanceClasse.h"
+#include "vm/variables/CVariable.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CGeneriqueObjet.h"
 #include "vm/startup/CMainVM.h"
@@ -367,7 +368,7 @@ bool CVM::bKLEExecute(CCodeExec* pclFrame, IObjetAPCode* piObjet, CSLevel* pclRe
     for (int n = pclFrame->m_nNbBoucle; n > 0 && pclFrame->m_nNbBoucle > 0; --n) __bTermineUneBoucle(false);
     for (int i = 0; i < pclFrame->nGetNbVariableLocale(); ++i) {
       CGeneriqueObjet* pclVariable = pclFrame->pclGetVariableLocale(i);
-      if ((pclVariable->vwGetFullType(this) & 0xFEFF) == kTYPE_INSTANCE_CLASSE) CGestVar::s_TermVar(pclVariable, this);
+      if ((pclVariable->vwGetFullType(this) & 0xFEFF) == kTYPE_INSTANCE_CLASSE) CVariable::s_TermVar(pclVariable, this);
     }
     DepileVersNiveau(nNiveauAvant);
     pclFrame->Release();

@@ -9,6 +9,10 @@
 #include "vm/Source/CVM.h"
 #include "vm/Source/CEnumerationElementExterne.h"
 #include "vm/context/CContexteExecution.h"
+#include "vm/context/CContexteQB.h"
+#include "vm/context/CContexteSecondaire.h"
+#include "vm/context/CEnsembleBase.h"
+#include "vm/types/CAlphabet.h"
 #include "include/IObjetAPCode.h"
 #include "vm/startup/CGlobalInfo.h"
 #include "vm/startup/CMainVM.h"
@@ -25,6 +29,7 @@ namespace vj {
 
 namespace {
 constexpr u32 kTRAITEMENT_FIN_SESSION = 0x3000B;  // the end-of-session treatment of element 0
+constexpr int kPRODUIT_SITE = 30;                  // the product code of web sites
 }  // namespace
 
 void CVM::RemplitIndisponible(CXError* pclErreur) {
@@ -63,7 +68,7 @@ bool CVM::bOBJ_ExecuteFinSession() {
 // 73
 // 74
 // 75
-int CVM::eGetMode() { return 0; }
+int CVM::eGetMode() { return static_cast<int>(eGetModeExecution()); }
 // 79
 void CVM::SetCode(int) {}
 // 80
@@ -130,9 +135,18 @@ unsigned long CVM::dwGetInfoMCU(int, unsigned int) { return 0; }
 unsigned long CVM::SetInfoMCU(int, unsigned long, unsigned int) { return 0; }
 // 120
 // 121
-bool CVM::bOperationContexteQB(IQBContextExtended*, CXError* a1, unsigned int) { RemplitIndisponible(a1); return false; }
+// The execution context settles the engine context's own context (project
+// description, database start, data directory).
+bool CVM::bOperationContexteQB(IQBContextExtended* piContexte, CXError* pclErreur, unsigned int nOption) {
+  if (nOption != 0) return false;
+  CContexteExecution* pclContexte = pclGetContexteExecution();
+  CExecContexteQB* pclExec = CExecContexteQB::s_pclGetContexteQB(piContexte);
+  const bool b = pclContexte != nullptr && pclExec != nullptr && pclContexte->vbOperationContexteQB(pclExec, pclErreur);
+  if (pclExec != nullptr) pclExec->LibereReference_PourMacro(this);
+  return b;
+}
 // 122
-void CVM::SetModeSpecial(unsigned int) {}
+void CVM::SetModeSpecial(unsigned int n) { m_nOptionGenerique = n; }
 // 125
 IQBContextExtended* CVM::piGetContexteQB_OBSOLETE() { return piGetContexteQB(&m_clErreur); }
 // 128
@@ -239,11 +253,16 @@ void CVM::SetContexteVMServeurQB(IContexteVMServeurQB*) {}
 // 188
 // 190
 // 191
-IQBContextExtended* CVM::piGetContexteQB(CXError* a0) { RemplitIndisponible(a0); return nullptr; }
+IQBContextExtended* CVM::piGetContexteQB(CXError* pclErreur) {
+  CExecContexteQB* pcl = pclCreeContexteQB(pclErreur);
+  return pcl != nullptr ? pcl->piGetIQBContextExtended() : nullptr;
+}
 // 192
-IQBContextExtended* CVM::piGetContexteQBDirect() { return nullptr; }
+IQBContextExtended* CVM::piGetContexteQBDirect() {
+  return m_pclContexteQB != nullptr ? m_pclContexteQB->piGetIQBContextExtended() : nullptr;
+}
 // 194
-bool CVM::bCLED_DEPRECATED() { return false; }
+bool CVM::bCLED_DEPRECATED() { return (m_stCallbackExterne.nFlags & 1u) != 0; }
 // 196
 IKLTableau* CVM::piCreeTableauSansAgrandissement() { return piCreeTableau(static_cast<EModeAgrandissement>(0)); }
 // 197
@@ -262,7 +281,9 @@ bool CVM::bTermineListeTest(IListeTestVM*, CXError*) { return true; }
 // 212
 ITestVM* CVM::piSetTestEnCours(ITest*) { return nullptr; }
 // 213
-IInfoCtxCollecteur* CVM::piGetIInfoCtxCollecteur() { return nullptr; }
+IInfoCtxCollecteur* CVM::piGetIInfoCtxCollecteur() { return this; }
+// 24
+IImageLoader* CVM::vpiAsImageLoader() { return &m_clChargeurImage; }
 // 214
 IThreadVM* CVM::piGetThreadCourant() {
   // Only the thread that runs the machine gets its record's face.
@@ -296,7 +317,18 @@ bool CVM::vbParametreConstruitChaineA(const CXYString<char>& a0, int a1, int a2,
 // 258
 // 259, 260: vmThread.cpp
 // 261
-bool CVM::vbChargeToutComposantTKX(CXError* a0) { RemplitIndisponible(a0); return false; }
+// The user-rights component of the machine's context (a visible set, or the
+// running component's own) loads every component its context describes.
+bool CVM::vbChargeToutComposantTKX(CXError* pclErreur) {
+  const wchar_t* pszNom = CContexteSecondaire::s_nCodeProduit() == kPRODUIT_SITE ? L"VJTKX_WB" : L"VJTKX";
+  CContexteExecution* pclContexte = pclGetContexteExecution();
+  CEnsembleBase* pclEnsemble = pclContexte != nullptr ? pclContexte->pclChercheEnsemble(pszNom) : nullptr;
+  if (pclEnsemble == nullptr || pclEnsemble->pclGetContexte() == nullptr) {
+    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_COMPOSANT_INTROUVABLE, pszNom);
+    return false;
+  }
+  return pclEnsemble->pclGetContexte()->bChargeToutComposant(0, this, pclErreur);
+}
 // 264
 bool CVM::bEnumereElement(IEnumerationElement* piEnumeration, const wchar_t* pszNom, int nFiltre) {
   // The project context's walk (the machine's context, else the main
@@ -322,7 +354,11 @@ void CVM::vSetValeurRetourMultiType(void* a0, int a1, void* a2, unsigned int a3)
 unsigned short CVM::vwGetTypeParametre(int a0, int a1, unsigned int a2) { (void)a2; return vwGetTypeParametre(a0, a1); }
 // 280
 // 281
-void CVM::vFinImpression() {}
+// The end of printing drops the nation context the printing used.
+void CVM::vFinImpression() {
+  if (m_pclContexteNation != nullptr) m_pclContexteNation->vRelease();
+  m_pclContexteNation = nullptr;
+}
 bool CVM::bFirstWindow(const wchar_t* pszNom, const wchar_t* pszParametre, CXError* pclErreur) {
   m_nInfoElement = (m_nInfoElement & ~u64{0xFFFFFFFFu}) | 2u;
   IInterfaceObjetIHM* piIHM = gpclMainVM != nullptr ? gpclMainVM->m_piObjetIHM : nullptr;
@@ -365,7 +401,17 @@ bool CVM::vbVerifieParametreFonctionKL(int, int, int, CAny*, int* pnSyntaxe, CXE
 // 299
 // 300
 // 301
-void CVM::vSetContexteQBObjetAssocie(IQBContextExtended*) {}
+// The machine-side object of the engine context becomes the machine's
+// database context; the machine keeps one reference on it as the
+// associated one (given back at the next association and at the end).
+void CVM::vSetContexteQBObjetAssocie(IQBContextExtended* piContexte) {
+  CExecContexteQB* pcl = CExecContexteQB::s_pclGetContexteQB(piContexte);
+  CExecContexteQB* pclAvant = m_pclContexteQBElement;
+  m_pclContexteQBElement = pcl;
+  // The current context never outlives the association that made it.
+  if (pcl != nullptr || m_pclContexteQB == pclAvant) m_pclContexteQB = pcl;
+  if (pclAvant != nullptr) pclAvant->LibereReference_PourMacro(this);
+}
 // 302
 bool CVM::vbTelemetrieActive() { return false; }
 // 303
@@ -375,7 +421,10 @@ void CVM::vAjouteTempsExecutionTraitement_OBSOLETE(IObjetAPCode*, unsigned int, 
 // 305
 void CVM::vAjouteTempsUtilisation_OBSOLETE(u64, u64) {}
 // 306
-const wchar_t* CVM::vpszGetNomProjet() { return nullptr; }
+const wchar_t* CVM::vpszGetNomProjet() {
+  CContexteExecution* pcl = pclGetContexteExecution();
+  return pcl != nullptr && pcl->vpclGetInfoProjet() != nullptr ? pcl->vpszGetNomLogique() : nullptr;
+}
 // 307
 const wchar_t* CVM::vpszGetNomConfiguration() { return nullptr; }
 // 308
@@ -400,5 +449,18 @@ bool CVM::vbLoadBufferImage(const wchar_t* pszNom, CSimpleBuffer& clBuffer, EFac
   eFacteur = static_cast<EFacteurDPIImage>(nFacteur);
   return b;
 }
+
+// The image-loader face: the machine loads (through the main machine, in
+// its language) and keeps the density factor.
+bool CVM::CChargeurImageVM::vbLoadBufferImage(const wchar_t* pszNom, CSimpleBuffer* pclBuffer, int* peFacteur,
+                                               CXError* pclErreur) {
+  if (pclBuffer == nullptr) return false;
+  EFacteurDPIImage e = static_cast<EFacteurDPIImage>(peFacteur != nullptr ? *peFacteur : 0);
+  const bool b = m_clVM.vbLoadBufferImage(pszNom, *pclBuffer, e, pclErreur);
+  if (peFacteur != nullptr) *peFacteur = static_cast<int>(e);
+  return b;
+}
+void CVM::CChargeurImageVM::vSetFacteurDPI(int nFacteur) { m_clVM.vSetFacteurDPI(static_cast<EFacteurDPIImage>(nFacteur)); }
+int CVM::CChargeurImageVM::veGetFacteurDPI() { return static_cast<int>(m_clVM.veGetFacteurDPI()); }
 
 }  // namespace vj

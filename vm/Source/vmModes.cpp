@@ -19,6 +19,7 @@
 #include "vm/startup/CThread.h"
 #include "vm/types/CompteMT.h"
 #include "vm/variables/CInstanceElement.h"
+#include "vm/variables/CVariable.h"
 
 namespace vj {
 
@@ -251,7 +252,7 @@ void CVM::TermineVariable(CVM* pclVM) {
   if (m_nNbUtilisateurGestVar.fetch_sub(1, std::memory_order_acq_rel) - 1 != 0) return;
   for (int i = 0; i < m_clGestVar.nGetNbVariable(); ++i) {
     CGeneriqueObjet* pclVariable = m_clGestVar.pclGetVariable(i);
-    if (bInstanceClasse(pclVariable, pclVM)) CGestVar::s_TermVar(pclVariable, pclVM);
+    if (bInstanceClasse(pclVariable, pclVM)) CVariable::s_TermVar(pclVariable, pclVM);
   }
   m_clGestVar.Termine(pclVM);
 }
@@ -259,7 +260,7 @@ void CVM::TermineVariable(CVM* pclVM) {
 bool CVM::bLibereVariable(CGestVar* pclGestVar) {
   for (int i = 0; i < pclGestVar->nGetNbVariable(); ++i) {
     CGeneriqueObjet* pclVariable = pclGestVar->pclGetVariable(i);
-    if (bInstanceClasse(pclVariable, this)) CGestVar::s_TermVar(pclVariable, this);
+    if (bInstanceClasse(pclVariable, this)) CVariable::s_TermVar(pclVariable, this);
   }
   return true;
 }

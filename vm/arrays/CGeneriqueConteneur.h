@@ -119,6 +119,10 @@ class CGeneriqueConteneurModifiable : public virtual CGeneriqueConteneur {
   // The rows sorted by column criteria (a text of criteria, the comparison
   // flags): offered only by the keyed arrays of component objects.
   virtual u32 veTrieLigne_USC(const wchar_t*, u32, CVM*, CXError*) { return kNON_OFFERT; }
+  // The columns sorted by criteria on rows (a text of criteria, the
+  // comparison flags): a container of component objects offers it when its
+  // component can; none here.
+  virtual u32 veTrieColonne_USC(const wchar_t*, u32, CVM*, CXError*) { return kNON_OFFERT; }
   // Removes the rows that repeat the value of a column / of a member.
   virtual u32 veSupprimeDoublonColonne_USC(int, CVM*, CXError*) { return kNON_OFFERT; }
   virtual u32 veSupprimeDoublonMembre_USC(const wchar_t*, CVM*, CXError*) { return kNON_OFFERT; }

@@ -242,6 +242,8 @@ class CObjetTableau : public CKLCommunArray, public IKLTableau {
   IObjetBase* vpiGetElementCollection(int n, CCtxInfo* pclCtx, CXError* pclErreur) override;
   IObjetComposante* vpiGetObjetComposante(int n) override;
   void* vpGetElementCollection_OBSOLETE(int n) override;
+  static constexpr int kVERSION_IKLTABLEAU = 8;
+  int vnGetVersionIKLTableau() override { return kVERSION_IKLTABLEAU; }
   // ---- The table face for components: rows and columns of a
   // two-dimension array (user error 2303 with 2 as the expected count for
   // another, and -1); the element at 0-based row and column as a view (one

@@ -168,6 +168,23 @@ bool CServicesValeurVM::vbCopieSurAffectation(const CTypeCommun& clType) {
 
 // The source's elements into the destination, which takes the source's
 // sizes; the element types must be the same (2333).
+bool CServicesValeurVM::vbCopieTableauHeterogene(void* pDestination, void* pSource, const wchar_t* pszNom,
+                                                 CVM* pclVM, CXError* pclErreur) {
+  CObjetTableau* pclD = pclTableau(pDestination);
+  CObjetTableau* pclS = pclTableau(pSource);
+  if (pclD == nullptr || pclS == nullptr) {
+    return CServicesValeur::vbCopieTableauHeterogene(pDestination, pSource, pszNom, pclVM, pclErreur);
+  }
+  return pclD == pclS || pclD->bCopieHeterogene_USC(pclS, pclVM, pclErreur);
+}
+
+void* CServicesValeurVM::vpGetObjetTableau(void* piTableau) {
+  if (piTableau == nullptr) return nullptr;
+  CObjetTableau* pcl = CObjetTableau::s_pclDepuisInterface(static_cast<IKLTableau*>(piTableau));
+  pcl->vAddRef();
+  return pcl;
+}
+
 bool CServicesValeurVM::vbCopieTableau(void* pDestination, void* pSource, const wchar_t* pszNom, CVM* pclVM,
                                        CXError* pclErreur) {
   CObjetTableau* pclD = pclTableau(pDestination);

@@ -714,7 +714,7 @@ void CComposanteVM::TrieElement(CSLevel* pclConteneur, int nOption, const wchar_
                                 : kNON_OFFERT;
         case kMODE_COLONNE:
           // The language's arrays do not sort their columns (1162).
-          return pcl != nullptr ? pcl->veTrieLigne_USC(psz, static_cast<u32>(nComparaison), pclVM, pclErreur)
+          return pcl != nullptr ? pcl->veTrieColonne_USC(psz, static_cast<u32>(nComparaison), pclVM, pclErreur)
                                 : kNON_OFFERT;
         case kMODE_PROCEDURE:
           if (!clProcedure.bCherche(*this, psz)) return kECHEC_ERREUR;

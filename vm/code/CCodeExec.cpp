@@ -493,6 +493,10 @@ void CCodeExec::TermineCacheDirect() {
   m_tabCacheDirect.shrink_to_fit();
 }
 
+CElementExecution* CCodeExec::vclGetElementExecution() {
+  return m_pclTraitement != nullptr ? m_pclTraitement->clGetElementExecution() : nullptr;
+}
+
 u64 CCodeExec::vqwGetIdObjet() { return m_pclTraitement != nullptr ? m_pclTraitement->qwGetIdObjetDebug() : ~u64{0}; }
 
 const u64* CCodeExec::vpqwGetIdObjet() {

@@ -32,6 +32,7 @@
 #include <new>
 #include <vector>
 
+#include "include/ITraitementTestVM.h"
 #include "include/eLANGUE.h"
 #include "util/platform/VJTypes.h"
 #include "vm/code/CCacheTraitement.h"
@@ -46,6 +47,7 @@ namespace vj {
 class CActionErreur;
 class CCodeTraitement;
 class CContexteElement;
+class CElementExecution;
 class CExecContexteQB;
 class CGeneriqueObjet;
 class IAppelant;
@@ -57,7 +59,7 @@ class CVM;
 class CXError;
 class IObjetAPCode;
 
-class CCodeExec : public CGestVar, public CCacheTraitement {
+class CCodeExec : public CGestVar, public CCacheTraitement, public ITraitementTestVM {
  public:
   // The code pointer at the start of the treatment's code.
   explicit CCodeExec(CCodeTraitement* pclTraitement);
@@ -315,6 +317,9 @@ class CCodeExec : public CGestVar, public CCacheTraitement {
   int nGetNbCacheDirect() const { return static_cast<int>(m_tabCacheDirect.size()); }
 
   // ---- Identity, for the debugger, the logs and ITraitementTestVM users.
+  // The treatment's element (the main machine's default element for a
+  // treatment without description); null without treatment.
+  virtual CElementExecution* vclGetElementExecution();
   // The treatment's debug identifiers (-1 / 0 without treatment).
   virtual u64 vqwGetIdObjet();
   virtual const u64* vpqwGetIdObjet();
@@ -326,9 +331,13 @@ class CCodeExec : public CGestVar, public CCacheTraitement {
   virtual void vLoadDebugInfo();
   // The line of the instruction pointer (minus one byte when bAvant).
   virtual int vnGetLigneCourante(bool bAvant);
-  virtual CCodeExec* vpclGetCCodeExec() { return this; }
+  CCodeExec* vpclGetCCodeExec() override { return this; }
   virtual void vForceByteCodeFromNatif() {}
-  virtual int vnGetVersionITraitementTestVM() { return 1; }
+  int vnGetVersionITraitementTestVM() override { return 1; }
+  // The machine's frames hold no test blocks: none for any window, none to
+  // take off.
+  int veGetBlocSurFenetre(const wchar_t*, void**) override { return 1; }
+  void* vpiDepileBlocSur() override { return nullptr; }
   // After loading the debug information: 1 label, 2 display name, 3 current
   // line (the byte before the pointer), 4 internal name, 5 file kind, 6 code
   // identifier, 7 address of the object identifier, 8 1 for code older than

@@ -35,6 +35,17 @@ std::vector<CCodeInfo*>::const_iterator itBorne(const std::vector<CCodeInfo*>& t
 
 void Marque(CCodeInfo* pcl) { pcl->m_dwFlagsInfo |= formatcode::kINFO_REMPLACE; }
 
+// The syntaxes of one object follow each other in the sorted table: each
+// entry links the next one of its object. Linked whenever the table
+// changes, so that the lookups, which may run on several threads at once,
+// only read the links.
+void ChaineSyntaxesIndex(const std::vector<CCodeInfo*>& tab) {
+  for (std::size_t i = 0; i < tab.size(); ++i) {
+    const bool bSuite = i + 1 < tab.size() && tab[i + 1]->m_qwIdObjet == tab[i]->m_qwIdObjet;
+    tab[i]->m_pclSyntaxeSuivante = bSuite ? tab[i + 1] : nullptr;
+  }
+}
+
 }  // namespace
 
 // ---- CCodeIndex.
@@ -67,6 +78,7 @@ void CCodeIndex::SupprimeTraitement(CCodeInfo* pclInfo) {
     if (m_tabInfo[i] == pclInfo) {
       delete m_tabInfo[i];
       m_tabInfo.erase(m_tabInfo.begin() + static_cast<std::ptrdiff_t>(i));
+      ChaineSyntaxesIndex(m_tabInfo);
       return;
     }
   }
@@ -78,7 +90,10 @@ void CCodeIndex::SupprimeTout() {
   for (CCodeInfo* pcl : tab) delete pcl;
 }
 
-void CCodeIndex::Trie() { std::stable_sort(m_tabInfo.begin(), m_tabInfo.end(), bInferieur); }
+void CCodeIndex::Trie() {
+  std::stable_sort(m_tabInfo.begin(), m_tabInfo.end(), bInferieur);
+  ChaineSyntaxesIndex(m_tabInfo);
+}
 
 // ---- CIndexCodeInfo.
 
@@ -171,14 +186,7 @@ CCodeInfo* CCodeIndexExec::__pclPremiereSyntaxe(u64 qwIdObjet) {
     return CCodeInfo::s_nChercheCodeInfoObjet(q, a) > 0;
   });
   if (it == m_tabInfo.end() || (*it)->m_qwIdObjet != qwIdObjet) return nullptr;
-  CCodeInfo* pclPremier = *it;
-  for (; it != m_tabInfo.end(); ++it) {
-    auto itSuivant = it + 1;
-    const bool bSuite = itSuivant != m_tabInfo.end() && (*itSuivant)->m_qwIdObjet == qwIdObjet;
-    (*it)->m_pclSyntaxeSuivante = bSuite ? *itSuivant : nullptr;
-    if (!bSuite) break;
-  }
-  return pclPremier;
+  return *it;  // its next syntaxes are linked (ChaineSyntaxesIndex)
 }
 
 CCodeInfo* CCodeIndexExec::pclGetInfoTraitementMulti(u64 qwIdObjet, u32 dwIdCode) {
@@ -248,11 +256,15 @@ bool CCodeIndexExec::bSupprimeTraitement(int nBloc) {
       continue;
     }
     CCodeTraitement* pclTraitement = pcl->pclGetTraitement();
-    if (pclTraitement != nullptr && pclTraitement->nGetRef() != 1) return false;
+    if (pclTraitement != nullptr && pclTraitement->nGetRef() != 1) {
+      ChaineSyntaxesIndex(m_tabInfo);
+      return false;
+    }
     __RetireDuNom(pcl);
     delete pcl;
     m_tabInfo.erase(m_tabInfo.begin() + static_cast<std::ptrdiff_t>(i));
   }
+  ChaineSyntaxesIndex(m_tabInfo);
   return true;
 }
 

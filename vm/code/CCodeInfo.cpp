@@ -25,8 +25,7 @@ CCodeInfo::CCodeInfo(CElementExecution* pclElement) : m_pclElement(pclElement) {
 CCodeInfo::~CCodeInfo() { Delie(); }
 
 void CCodeInfo::Delie() {
-  CCodeTraitement* pcl = m_pclTraitement;
-  m_pclTraitement = nullptr;
+  CCodeTraitement* pcl = m_pclTraitement.exchange(nullptr, std::memory_order_acq_rel);
   if (pcl != nullptr) pcl->Release();
 }
 
@@ -116,10 +115,13 @@ bool CCodeInfo::bDeterministe() const {
 }
 
 void CCodeInfo::SetNumTimer(int n) {
-  if (m_pclTraitement != nullptr) m_pclTraitement->m_nNumTimer = n;
+  if (CCodeTraitement* pcl = pclGetTraitement()) pcl->m_nNumTimer = n;
 }
 
-int CCodeInfo::nGetNumTimer() const { return m_pclTraitement != nullptr ? m_pclTraitement->m_nNumTimer : -1; }
+int CCodeInfo::nGetNumTimer() const {
+  const CCodeTraitement* pcl = pclGetTraitement();
+  return pcl != nullptr ? pcl->m_nNumTimer : -1;
+}
 
 bool CCodeInfo::bSansCode() const { return (m_dwFlagsInfo & kINFO_SANS_CODE) != 0; }
 bool CCodeInfo::bRemplace() const { return (m_dwFlagsInfo & kINFO_REMPLACE) != 0; }

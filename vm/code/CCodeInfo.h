@@ -9,6 +9,7 @@
 // store changes under its locks.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -54,8 +55,10 @@ class CCodeInfo : public CParametrageProcedure {
   static int s_nChercheCodeInfoObjet(u64 qwIdObjet, const CCodeInfo* b);
 
   // The treatment link: Lie takes the caller's reference; Delie releases it.
-  CCodeTraitement* pclGetTraitement() const { return m_pclTraitement; }
-  void Lie(CCodeTraitement* pcl) { m_pclTraitement = pcl; }
+  // The link is made under the code store's lock and read without it by
+  // the machines of every thread.
+  CCodeTraitement* pclGetTraitement() const { return m_pclTraitement.load(std::memory_order_acquire); }
+  void Lie(CCodeTraitement* pcl) { m_pclTraitement.store(pcl, std::memory_order_release); }
   void Delie();
 
   bool bSansCode() const;
@@ -80,7 +83,7 @@ class CCodeInfo : public CParametrageProcedure {
   u16 m_wMotFinal = 0;
 
  private:
-  CCodeTraitement* m_pclTraitement = nullptr;
+  std::atomic<CCodeTraitement*> m_pclTraitement{nullptr};
 };
 
 }  // namespace vj

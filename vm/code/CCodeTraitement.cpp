@@ -780,10 +780,11 @@ CCodeTraitement* CCodeTraitement::s_pclConstruitEtInit(u64 qwIdObjet, u32 dwIdCo
   return pcl;
 }
 
-int CCodeTraitement::nGetTailleParametreCallback() const {
+int CCodeTraitement::nGetTailleParametreCallback(int n) const {
   constexpr u16 kTYPE_SANS_TAILLE = 50;  // a parameter without a declared type: one 4-byte cell
   int nTaille = 0;
-  for (int i = 0; i < m_nNbParamMax; ++i) {
+  const int nFin = n < m_nNbParamMax ? n : m_nNbParamMax;
+  for (int i = 0; i < nFin; ++i) {
     const CDescVariable* pcl = pclGetDescParametre(i);
     const u16 wType = pcl != nullptr ? static_cast<u16>(pcl->m_wType & CTypeCommun::kMASQUE_NULL) : kTYPE_SANS_TAILLE;
     nTaille += wType == kTYPE_SANS_TAILLE ? 4 : CTypeCommun::s_nGetTailleTable(wType);

@@ -161,8 +161,10 @@ class CCodeTraitement {
   int nGetNbParamOptionnel() const { return m_nNbParamMax - m_nNbParamMin; }
   // The total C size of the declared parameters of a native callback: each
   // by its type's size in the 32-bit layout of compiled code, type 50
-  // counting 4.
-  int nGetTailleParametreCallback() const;
+  // counting 4. The second form sums the first n parameters only (n
+  // bounded by the declared ones).
+  int nGetTailleParametreCallback() const { return nGetTailleParametreCallback(m_nNbParamMax); }
+  int nGetTailleParametreCallback(int n) const;
   u8 byGetFlagsTraitement() const { return m_byFlagsTraitement; }
   u32 nGetTailleLocale() const { return m_nTailleLocale; }
   u32 nGetTailleGlobale() const { return m_nTailleGlobale; }

@@ -1271,6 +1271,5 @@ int CGestVar::eSauveDumpDebogage(CDumpBuffer& clBuffer, IGestType*) {
   return e;
 }
 
-void CGestVar::s_TermVar(CGeneriqueObjet* pclVariable, CVM* pclVM) { pclVariable->vbLibereDynamique(pclVM, nullptr); }
 
 }  // namespace vj

@@ -248,11 +248,6 @@ class CGestVar {
   // The variables into a debugger dump: 0 or the first error met.
   int eSauveDumpDebogage(CDumpBuffer& clBuffer, IGestType* piGestType);
 
-  // Ends the value of a variable (its TermVar: a class instance runs its
-  // destructor). Until variables are built, the value object frees what it
-  // holds (vbLibereDynamique).
-  static void s_TermVar(CGeneriqueObjet* pclVariable, CVM* pclVM);
-
  private:
   void __SetNom(int i, const CDescVariable* pclDesc);
   // The next variable object of the block (special or not), constructed in

@@ -18,7 +18,8 @@ namespace {
 constexpr int kOPERATION_THREAD_DEBUT = 1;
 constexpr int kOPERATION_THREAD_FIN = 2;
 
-// The machine's own answer for sub-codes whose owners are not built yet.
+// An answer of Execution 3053 that is a pointer, as the integer the call
+// gives back.
 template <typename T>
 std::intptr_t nPointeur(T* p) {
   return reinterpret_cast<std::intptr_t>(p);

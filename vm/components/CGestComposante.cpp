@@ -1,5 +1,7 @@
 #include "vm/components/CGestComposante.h"
 
+#include <atomic>
+
 #include "vm/components/CLibShop.h"
 
 #include "include/CNomStandard.h"
@@ -37,9 +39,18 @@ CGestComposante::~CGestComposante() {
   SupprimeTout();
 }
 
+namespace {
+std::atomic<CGestComposante*> gpclRegistreInstalle{nullptr};
+}  // namespace
+
 CGestComposante& CGestComposante::s_clGet() {
+  if (CGestComposante* p = gpclRegistreInstalle.load(std::memory_order_acquire)) return *p;
   static CGestComposante s_cl;
   return s_cl;
+}
+
+CGestComposante* CGestComposante::s_pclInstalle(CGestComposante* pclRegistre) noexcept {
+  return gpclRegistreInstalle.exchange(pclRegistre, std::memory_order_acq_rel);
 }
 
 int CGestComposante::s_nFamilleComposante(int nComposante) noexcept {

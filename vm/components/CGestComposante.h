@@ -107,8 +107,13 @@ class CGestComposante : public IKLComposante,
   CGestComposante& operator=(const CGestComposante&) = delete;
   ~CGestComposante();
 
-  // The process's registry (made on first use).
+  // The process's registry: the one installed (the registry the component
+  // shop feeds, from the machine's start), else one made on first use.
   static CGestComposante& s_clGet();
+  // Makes a registry the process's (null: back to the one made on first
+  // use); the one installed before, null for that one. The registry must
+  // outlive its installation.
+  static CGestComposante* s_pclInstalle(CGestComposante* pclRegistre) noexcept;
   // The property family of a component; -1 for a component without one.
   static int s_nFamilleComposante(int nComposante) noexcept;
 

@@ -28,13 +28,6 @@ class CGestComposanteExecution final : public CGestComposante {
   CGestComposanteExecution& operator=(const CGestComposanteExecution&) = delete;
   ~CGestComposanteExecution();
 
-  // The component registry of execution as the running code's elements
-  // reach it; none set: the process's registry (s_pclGetComposante).
-  static inline CGestComposante* ms_pclComposante = nullptr;
-  static CGestComposante* s_pclGetComposante() {
-    return ms_pclComposante != nullptr ? ms_pclComposante : &CGestComposante::s_clGet();
-  }
-
   // The type-description function of a record: (the class's type
   // description) -> the address of the class's static that keeps it.
   using PFN_TypeClasse = ITypeDescription** (*)(ITypeDescription* piType);

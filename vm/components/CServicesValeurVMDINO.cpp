@@ -88,6 +88,21 @@ bool CServicesValeurVM::vbCopieObjetDINO(void* pDestination, void* pSource, CVM*
   return pclVM->bCopieObjetDINO(pclDINO(pDestination), pclDINO(pSource), pclErreur);
 }
 
+void* CServicesValeurVM::vpCreeObjetDINO(const CBaseTypeStructure* pclClasse, const CListeAttributCommun* pclAttributs,
+                                         CVM* pclVM, CXError* pclErreur) {
+  auto* pcl = dynamic_cast<CClasseDINOExec*>(const_cast<CBaseTypeStructure*>(pclClasse));
+  if (pcl == nullptr || pclVM == nullptr) {
+    return CServicesValeur::vpCreeObjetDINO(pclClasse, pclAttributs, pclVM, pclErreur);
+  }
+  CObjetDINO* p = pclVM->pclAlloueObjetDINO(pcl, pclAttributs);
+  if (p == nullptr && pclErreur != nullptr && pclErreur != pclVM->pclGetErreur()) pclErreur->Copy(pclVM->pclGetErreur());
+  return p;
+}
+
+bool CServicesValeurVM::vbRAZObjetDINO(void* pObjet, CVM* pclVM, CXError* pclErreur) {
+  return CVM::s_bRAZObjetDINO(pclDINO(pObjet), pclVM, pclErreur);
+}
+
 void* CServicesValeurVM::vpiGetIObjetCollection(void* pAccesseur) {
   return pAccesseur != nullptr ? static_cast<IObjetBase*>(pAccesseur)->vpiGetIObjetCollection() : nullptr;
 }

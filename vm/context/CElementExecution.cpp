@@ -155,7 +155,7 @@ int CElementExecution::eSauveDumpDebogageTrame(CDumpBuffer& clDump) {
 CBaseTypeStructure* CElementExecution::vpclCreeAssociatif() { return new CAssociatifCommun(); }
 
 bool CElementExecution::vbRemplitTypeComposanteRef(CTypeCommun& clType, int nComposante, int nType) {
-  return CGestComposanteExecution::s_pclGetComposante()->vbRemplitTypeComposanteRef(clType, nComposante,
+  return CGestComposante::s_clGet().vbRemplitTypeComposanteRef(clType, nComposante,
                                                                                  static_cast<std::uint32_t>(nType));
 }
 

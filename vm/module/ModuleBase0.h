@@ -26,9 +26,9 @@ void ApresTermLibrary0();
 // library's own by its first bInitLibrary (when none is installed yet) and
 // handed to the others.
 
-// The answer to Execution 3053 for a sub-code (ModuleInfo.h): the string
-// allocator for INFOVM_STR_MEM_ALLOC; 0 for the sub-codes whose owners are
-// not built yet.
+// The answer to Execution 3053 for a sub-code (ModuleInfo.h) that this
+// library answers before the loader's own table is reached: the string
+// allocator for INFOVM_STR_MEM_ALLOC; 0 for any other sub-code.
 std::intptr_t nInformationVM(std::intptr_t nSousCode);
 
 }  // namespace vj

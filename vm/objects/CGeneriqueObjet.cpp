@@ -27,7 +27,6 @@ namespace {
 constexpr int kLIEU_AFFECTE_ANY = 99;
 constexpr int kLIEU_BINAIRE = 100;
 constexpr int kLIEU_MEMBRE = 58;
-constexpr int kLIEU_COMBINAISON = 126;
 constexpr unsigned int kOPTION_PERMISSIVE = 1;
 
 bool bErreur(CXError* pclErreur, unsigned int nErreur) {
@@ -138,13 +137,15 @@ bool CGeneriqueObjet::vbAffecteValeurAny(const CAny& clValeur, STAccesIndice*, C
   return vbAffecteAny(clValeur, pclVM, pclErreur);
 }
 
-bool CGeneriqueObjet::vbModifieCombinaison(CModifieCombinaison&, CVM* pclVM, CXError* pclErreur) {
-  // The slot's combination rule applies to a combination value (136); it
-  // comes with the combinations. Any other value is not a combination.
+bool CGeneriqueObjet::vbModifieCombinaison(CModifieCombinaison& clModification, CVM* pclVM, CXError* pclErreur) {
+  // The value goes through a slot: the slot's combination rule changes it
+  // (a shared combination is copied first, so the object's own value is
+  // untouched until the slot is assigned back); any other value is not a
+  // combination.
   STNiveauTemporaire t(pclVM);
   if (!vbEmpile(&t.cl, pclVM, pclErreur, 0)) return false;
-  CConversionInvalide(t.cl.clGetType(), CTypeCommun::TypeCOMBINAISON).RemplitErreur(pclErreur, kLIEU_COMBINAISON);
-  return false;
+  if (!t.cl.bModifieCombinaison(clModification, pclVM, pclErreur)) return false;
+  return vbAffecte(&t.cl, pclVM, pclErreur, 0);
 }
 
 bool CGeneriqueObjet::vbEmpileAny(CAny& clValeur, int nMode, CVM* pclVM, CXError* pclErreur) {

@@ -187,6 +187,11 @@ bool CServicesValeurVM::vbOperationProcedure(void* pProcedure, int nLien, int nO
   }
 }
 
+bool CServicesValeurVM::vbAffecteProcedure(void* pProcedure, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) {
+  if (pProcedure == nullptr) return CServicesValeur::vbAffecteProcedure(pProcedure, pclNiveau, pclVM, pclErreur);
+  return static_cast<CObjetProcedure*>(pProcedure)->bAffecteTraitement(pclNiveau, pclVM, pclErreur);
+}
+
 bool CServicesValeurVM::vbGetObjetBase(const unsigned char* pbyValeur, const CTypeCommun& clType,
                                        IObjetBase*& piObjet) {
   piObjet = nullptr;

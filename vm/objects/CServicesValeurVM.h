@@ -33,6 +33,8 @@ class CServicesValeurVM : public CServicesValeur {
   // made when absent: the slot's procedures assigned, added or removed.
   bool vbOperationProcedure(void* pProcedure, int nLien, int nOperation, CSLevel* pclNiveau, CVM* pclVM,
                             CXError* pclErreur) override;
+  // A procedure value takes the slot's procedures (its own assignment).
+  bool vbAffecteProcedure(void* pProcedure, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) override;
   bool vbEmpileChamp(void* pChamp, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) override;
   IObjetAPCode* vpiGetObjetAPCodeChamp(void* pChamp) override;
   void* vpCreeAccesChamp(IObjetAPCode* piObjet) override;
@@ -108,6 +110,12 @@ class CServicesValeurVM : public CServicesValeur {
   void vTermTableauFixe(unsigned char* pby, const CTypeCommun& clType, CVM* pclVM) override;
   bool vbCopieTableauFixe(unsigned char* pbyDestination, unsigned char* pbySource, const CTypeCommun& clType,
                           const wchar_t* pszNom, CVM* pclVM, CXError* pclErreur) override;
+  // The destination remade with the source's sizes, each element converted
+  // by the language's assignment (CObjetTableau::bCopieHeterogene_USC).
+  bool vbCopieTableauHeterogene(void* pDestination, void* pSource, const wchar_t* pszNom, CVM* pclVM,
+                                CXError* pclErreur) override;
+  // The array object behind an array interface (IKLTableau), one count.
+  void* vpGetObjetTableau(void* piTableau) override;
   CGeneriquePourTout* vpclCreePourToutTableauFixe(unsigned char* pbyMemoire, const CTypeCommun& clType,
                                                   STInfoInitParcours& stInfo, CVM* pclVM,
                                                   CXError* pclErreur) override;
@@ -168,6 +176,12 @@ class CServicesValeurVM : public CServicesValeur {
   bool vbAffecteObjetDINO(void* pObjet, unsigned char* pby, const CListeAttributCommun* pclAttributs,
                           CSLevel* pclNiveau, int nFlags, CVM* pclVM, CXError* pclErreur) override;
   bool vbCopieObjetDINO(void* pDestination, void* pSource, CVM* pclVM, CXError* pclErreur) override;
+  // A new object of a native class through its default constructor (the
+  // machine's, CVM::pclAlloueObjetDINO), one reference; null with the error.
+  void* vpCreeObjetDINO(const CBaseTypeStructure* pclClasse, const CListeAttributCommun* pclAttributs, CVM* pclVM,
+                        CXError* pclErreur) override;
+  // The object made again (CVM::s_bRAZObjetDINO).
+  bool vbRAZObjetDINO(void* pObjet, CVM* pclVM, CXError* pclErreur) override;
   void* vpiGetIObjetCollection(void* pAccesseur) override;
   bool vbCreeInstanceDINO(CManipuleInstance& clInstance, void* pObjet, CVM* pclVM, CXError* pclErreur) override;
   // A native object as a dynamic value, shared: the variant object its

@@ -879,7 +879,9 @@ class CMainVM : public CIVMData,
   // in slot order; every pooled class empties the calling thread's list.
   static void s_InitRecyclagePools();
   static void s_TermRecyclagePools();
-  static inline u32 ms_dwIndexTlsTabRecycleur = kCLE_RECYCLEUR_AUCUNE;
+  // Atomic: threads that start at once may both prepare the recycling; the
+  // key is made once, under the recycler lock.
+  static inline std::atomic<u32> ms_dwIndexTlsTabRecycleur{kCLE_RECYCLEUR_AUCUNE};
   // Taken alone, only around the list of blocks.
   static inline std::recursive_mutex ms_stSectionCritiqueRecycleur;
   // The blocks of every thread (owned); null before the process's start.

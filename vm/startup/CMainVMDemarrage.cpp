@@ -96,7 +96,8 @@ void CheminExecutable(CTString& str) {
 namespace {
 
 // The system's own machine registry, which the shop feeds with what the
-// components declare. One per process, made with the shop.
+// components declare and every lookup of the process reads. One per
+// process, made with the shop.
 CGestComposanteExecution* gpclRegistreExecution = nullptr;
 
 }  // namespace
@@ -134,7 +135,10 @@ bool CMainVM::__bPrepareApplication(const wchar_t* pszProgramme, CLigneCommande*
 bool CMainVM::bInitLibshop(const wchar_t* pszRepertoire, const void* pListe, std::size_t nTailleListe,
                            int nModeCreation) {
   if (m_pclLibShop != nullptr) return true;
-  if (gpclRegistreExecution == nullptr) gpclRegistreExecution = new CGestComposanteExecution();
+  if (gpclRegistreExecution == nullptr) {
+    gpclRegistreExecution = new CGestComposanteExecution();
+    CGestComposante::s_pclInstalle(gpclRegistreExecution);
+  }
   CLibShop* pclShop = CLibShop::s_pclConstruitLibShopExecution(nModeCreation, m_nCodeProduitExecution,
                                                                gpclRegistreExecution);
   m_pclLibShop = pclShop;

@@ -96,23 +96,24 @@ void FinThreadRecycleur(void* p) {
 }  // namespace
 
 u32 CMainVM::s_dwRecyclageInitProcess() {
-  if (ms_dwIndexTlsTabRecycleur != kCLE_RECYCLEUR_AUCUNE) {
-    // Already prepared: only the calling thread's block.
-    if (CRecyclageThread::s_pstGetRecycleurThread() == nullptr && !s_bRecyclageInitThread()) return kCLE_RECYCLEUR_AUCUNE;
-    return ms_dwIndexTlsTabRecycleur;
-  }
-  {
+  u32 nCle = ms_dwIndexTlsTabRecycleur.load(std::memory_order_acquire);
+  if (nCle == kCLE_RECYCLEUR_AUCUNE) {
+    // The key is made once: a thread that starts meanwhile waits for it
+    // here and finds it made.
     std::lock_guard<std::recursive_mutex> verrou(ms_stSectionCritiqueRecycleur);
-    if (ms_pclTabRecycleur == nullptr) ms_pclTabRecycleur = new std::vector<STRecycleur*>();
+    nCle = ms_dwIndexTlsTabRecycleur.load(std::memory_order_acquire);
+    if (nCle == kCLE_RECYCLEUR_AUCUNE) {
+      if (ms_pclTabRecycleur == nullptr) ms_pclTabRecycleur = new std::vector<STRecycleur*>();
+      pthread_key_t clCle;
+      if (pthread_key_create(&clCle, &FinThreadRecycleur) != 0) return kCLE_RECYCLEUR_AUCUNE;
+      nCle = static_cast<u32>(clCle);
+      CRecyclageThread::s_SetCle(nCle);
+      ms_dwIndexTlsTabRecycleur.store(nCle, std::memory_order_release);
+    }
   }
-  pthread_key_t nCle;
-  if (pthread_key_create(&nCle, &FinThreadRecycleur) != 0) {
-    ms_dwIndexTlsTabRecycleur = kCLE_RECYCLEUR_AUCUNE;
-    return kCLE_RECYCLEUR_AUCUNE;
-  }
-  ms_dwIndexTlsTabRecycleur = static_cast<u32>(nCle);
-  CRecyclageThread::s_SetCle(ms_dwIndexTlsTabRecycleur);
-  return s_bRecyclageInitThread() ? ms_dwIndexTlsTabRecycleur : kCLE_RECYCLEUR_AUCUNE;
+  // The calling thread's own block, when it has none yet.
+  if (CRecyclageThread::s_pstGetRecycleurThread() == nullptr && !s_bRecyclageInitThread()) return kCLE_RECYCLEUR_AUCUNE;
+  return nCle;
 }
 
 bool CMainVM::s_bRecyclageInitThread() {
@@ -169,7 +170,7 @@ void CMainVM::s_RecyclageTermProcess() {
   if (ms_dwIndexTlsTabRecycleur != kCLE_RECYCLEUR_AUCUNE) {
     // The calling thread's entry first: a key deleted keeps no value.
     CRecyclageThread::s_bSetRecycleurThread(nullptr);
-    pthread_key_delete(static_cast<pthread_key_t>(ms_dwIndexTlsTabRecycleur));
+    pthread_key_delete(static_cast<pthread_key_t>(ms_dwIndexTlsTabRecycleur.load()));
   }
   __s_SupprimeToutRecycleur();
   {
@@ -187,7 +188,7 @@ void CMainVM::s_InitRecyclagePools() {
     CRecyclageThread::s_SetMaximum(static_cast<unsigned int>(i), recyclage::kMAX_PAR_THREAD);
   }
   for (const STPoolClasse& st : gtabPool) {
-    st.pfnInit(static_cast<unsigned int>(st.nPool), ms_dwIndexTlsTabRecycleur, recyclage::kMAX_PAR_THREAD);
+    st.pfnInit(static_cast<unsigned int>(st.nPool), ms_dwIndexTlsTabRecycleur.load(), recyclage::kMAX_PAR_THREAD);
   }
   // The calling thread's own block takes the limits too (while one thread
   // runs the classes reach the first block only).

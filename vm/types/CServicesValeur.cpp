@@ -4,6 +4,8 @@
 
 #include "util/errors/CXError.h"
 #include "vm/module/ErrorDef0.h"
+#include "util/strings/CXYString.h"
+#include "vm/types/CCombinaisonExec.h"
 #include "vm/types/CEnumerationExec.h"
 #include "vm/types/CObjetCombinaison.h"
 #include "vm/types/CTypeCommun.h"
@@ -149,13 +151,59 @@ bool CServicesValeur::vbCreeInstanceDINO(CManipuleInstance&, void*, CVM*, CXErro
   return false;
 }
 
-int CServicesValeur::vnTexteEnumeration(const void*, CXYString<wchar_t>*) { return 105; }
-int CServicesValeur::vnTexteCombinaison(const void*, CXYString<wchar_t>*) { return 0; }
-bool CServicesValeur::vbEgaliteEnumeration(const void*, const void*, bool&) { return false; }
-bool CServicesValeur::vbCompareEnumeration(const void*, const void*, int&) { return false; }
-bool CServicesValeur::vbEgaliteCombinaison(const void* p1, const void* p2) { return p1 == p2; }
-bool CServicesValeur::vbAjouteCombinaison(void*&, const void*) { return false; }
-bool CServicesValeur::vbEnumerationAccepteNull(const void*) { return false; }
+int CServicesValeur::vnTexteEnumeration(const void* pValeur, CXYString<wchar_t>* pclTexte) {
+  const auto* pcl = static_cast<const CValeurEnumerationExec*>(pValeur);
+  if (pcl == nullptr || pclTexte == nullptr) return 105;
+  return pclTexte->nAffecteConversion(pcl->pszGetNom(), -1);
+}
+int CServicesValeur::vnTexteCombinaison(const void* pCombinaison, CXYString<wchar_t>* pclTexte) {
+  if (pclTexte == nullptr) return 0;
+  CCombinaisonExecCommun::__s_ConstruitChaine(static_cast<const CObjetCombinaison*>(pCombinaison), *pclTexte, L"+",
+                                              L"");
+  return 0;
+}
+bool CServicesValeur::vbEgaliteEnumeration(const void* pValeur1, const void* pValeur2, bool& bDifferent) {
+  int n = 0;
+  if (!CValeurEnumerationExec::s_bEgalite(static_cast<const CValeurEnumerationExec*>(pValeur1),
+                                          static_cast<const CValeurEnumerationExec*>(pValeur2), n)) {
+    return false;
+  }
+  bDifferent = n != 0;
+  return true;
+}
+bool CServicesValeur::vbCompareEnumeration(const void* pValeur1, const void* pValeur2, int& nOrdre) {
+  int n = 0;
+  if (!CValeurEnumerationExec::s_bCompare(static_cast<const CValeurEnumerationExec*>(pValeur1),
+                                         static_cast<const CValeurEnumerationExec*>(pValeur2), n)) {
+    return false;
+  }
+  nOrdre = n < 0 ? -1 : n > 0 ? 1 : 0;
+  return true;
+}
+bool CServicesValeur::vbEgaliteCombinaison(const void* p1, const void* p2) {
+  auto* pcl1 = static_cast<CObjetCombinaison*>(const_cast<void*>(p1));
+  auto* pcl2 = static_cast<CObjetCombinaison*>(const_cast<void*>(p2));
+  if (pcl1 != nullptr) pcl1->vAddRef();
+  if (pcl2 != nullptr) pcl2->vAddRef();
+  const CManipuleCombinaison a(pcl1), b(pcl2);
+  return CManipuleCombinaison::s_bEgalite(a, b);
+}
+bool CServicesValeur::vbAjouteCombinaison(void*& pGauche, const void* pDroite) {
+  // The left's reference is the caller's: the handle takes it over and
+  // gives back the value that holds the union (a private copy when the
+  // left was shared). Without a type nothing is refused.
+  CManipuleCombinaison clGauche(static_cast<CObjetCombinaison*>(pGauche));
+  auto* pclDroite = static_cast<CObjetCombinaison*>(const_cast<void*>(pDroite));
+  if (pclDroite != nullptr) pclDroite->vAddRef();
+  CManipuleCombinaison clDroite(pclDroite);
+  const bool b = clGauche.bAjoute(clDroite, nullptr, nullptr);
+  pGauche = clGauche.pclDonne();
+  return b;
+}
+bool CServicesValeur::vbEnumerationAccepteNull(const void* pValeur) {
+  const auto* pcl = static_cast<const CValeurEnumerationExec*>(pValeur);
+  return pcl != nullptr && pcl->clGetEnumeration().bNullAutorise();
+}
 bool CServicesValeur::vbEgaliteObjet(u16, void* p1, void* p2) { return p1 != nullptr && p1 == p2; }
 bool CServicesValeur::vbLitMemoEnregistrement(void*, const wchar_t*, const wchar_t*, long long, CAny*) {
   return false;
@@ -185,6 +233,16 @@ bool CServicesValeur::vbAffecteEnumeration(unsigned char* pby, const CTypeCommun
     const auto* pcl = dynamic_cast<const CEnumerationExecCommun*>(
         static_cast<const CEnumerationCombinaisonExec*>(clType.pGetExtra()));
     if (pcl != nullptr) return pcl->bAffecteValeur(pby, pclNiveau, pclErreur);
+  }
+  // A combination takes the slot's value brought into its declared type;
+  // the memory's reference passes through the handle and back.
+  if (clType.wGetTypeMasque() == CObjetCombinaison::kTYPE && pclNiveau != nullptr) {
+    const auto* pclDeclare = dynamic_cast<const CCombinaisonExecCommun*>(
+        static_cast<const CEnumerationCombinaisonExec*>(clType.pGetExtra()));
+    CManipuleCombinaison clValeur(CObjetCombinaison::s_pclLitMemoire(pby));
+    const bool b = CCombinaisonExecCommun::s_bAffecteValeur(clValeur, pclDeclare, pclNiveau, pclErreur);
+    CObjetCombinaison::s_EcritMemoire(pby, clValeur.pclDonne());
+    return b;
   }
   return bHomeAbsent(pclErreur, 6);
 }

@@ -16,13 +16,15 @@ std::array<std::atomic<u32>, CRecyclageThread::kNB_POOLS> gtabMaximum{};
 }  // namespace
 
 STRecycleur* CRecyclageThread::s_pstGetRecycleurThread() noexcept {
-  if (ms_nCle == kCLE_AUCUNE) return nullptr;
-  return static_cast<STRecycleur*>(pthread_getspecific(static_cast<pthread_key_t>(ms_nCle)));
+  const u32 nCle = s_nGetCle();
+  if (nCle == kCLE_AUCUNE) return nullptr;
+  return static_cast<STRecycleur*>(pthread_getspecific(static_cast<pthread_key_t>(nCle)));
 }
 
 bool CRecyclageThread::s_bSetRecycleurThread(STRecycleur* pst) noexcept {
-  if (ms_nCle == kCLE_AUCUNE) return false;
-  return pthread_setspecific(static_cast<pthread_key_t>(ms_nCle), pst) == 0;
+  const u32 nCle = s_nGetCle();
+  if (nCle == kCLE_AUCUNE) return false;
+  return pthread_setspecific(static_cast<pthread_key_t>(nCle), pst) == 0;
 }
 
 void CRecyclageThread::s_SetMaximum(unsigned int nPool, int nMax) {

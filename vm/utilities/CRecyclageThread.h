@@ -21,6 +21,7 @@
 // heap), InitRecyclage and TermRecyclage.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <new>
 
@@ -53,8 +54,8 @@ class CRecyclageThread {
   CRecyclageThread() = delete;
 
   // The process's thread key of the blocks (kCLE_AUCUNE when none).
-  static void s_SetCle(u32 nCle) noexcept { ms_nCle = nCle; }
-  static u32 s_nGetCle() noexcept { return ms_nCle; }
+  static void s_SetCle(u32 nCle) noexcept { ms_nCle.store(nCle, std::memory_order_release); }
+  static u32 s_nGetCle() noexcept { return ms_nCle.load(std::memory_order_acquire); }
   // The calling thread's own block (null when it has none or there is no
   // key); installs one for the calling thread (false without key).
   static STRecycleur* s_pstGetRecycleurThread() noexcept;
@@ -76,7 +77,9 @@ class CRecyclageThread {
   static void s_VideRecycleur(STRecycleur* pst);
 
  private:
-  static inline u32 ms_nCle = kCLE_AUCUNE;
+  // Read by every thread, written by the process's start (atomic: threads
+  // that start at once may both reach the start).
+  static inline std::atomic<u32> ms_nCle{kCLE_AUCUNE};
 };
 
 template <class T>
@@ -85,8 +88,8 @@ class TRecyclage {
   // Records the pool number and key; in the calling thread's block the
   // pool is emptied and takes the maximum.
   static void InitRecyclage(unsigned int nPool, unsigned int nCle, int nMax) {
-    ms_nPool = nPool;
-    ms_nCle = nCle;
+    ms_nPool.store(nPool, std::memory_order_relaxed);
+    ms_nCle.store(nCle, std::memory_order_relaxed);
     CRecyclageThread::s_SetMaximum(nPool, nMax);
     if (STPoolRecyclage* pst = CRecyclageThread::s_pstGetPool(nPool)) {
       CRecyclageThread::s_VidePool(pst);
@@ -94,10 +97,10 @@ class TRecyclage {
     }
   }
   static void TermRecyclage(signed char) {
-    if (STPoolRecyclage* pst = CRecyclageThread::s_pstGetPool(ms_nPool)) CRecyclageThread::s_VidePool(pst);
+    if (STPoolRecyclage* pst = CRecyclageThread::s_pstGetPool(nGetPool())) CRecyclageThread::s_VidePool(pst);
   }
   static void* pAlloue(std::size_t n) {
-    STPoolRecyclage* pst = n == sizeof(T) ? CRecyclageThread::s_pstGetPool(ms_nPool) : nullptr;
+    STPoolRecyclage* pst = n == sizeof(T) ? CRecyclageThread::s_pstGetPool(nGetPool()) : nullptr;
     if (pst != nullptr && pst->pTete != nullptr) {
       void* p = pst->pTete;
       pst->pTete = *static_cast<void**>(p);
@@ -108,7 +111,7 @@ class TRecyclage {
   }
   static void Libere(void* p, std::size_t n) noexcept {
     if (p == nullptr) return;
-    STPoolRecyclage* pst = n == sizeof(T) ? CRecyclageThread::s_pstGetPool(ms_nPool) : nullptr;
+    STPoolRecyclage* pst = n == sizeof(T) ? CRecyclageThread::s_pstGetPool(nGetPool()) : nullptr;
     if (pst == nullptr || pst->nNb >= pst->nMax) {
       ::operator delete(p);
       return;
@@ -117,12 +120,13 @@ class TRecyclage {
     pst->pTete = p;
     ++pst->nNb;
   }
-  static unsigned int nGetPool() noexcept { return ms_nPool; }
-  static unsigned int nGetCle() noexcept { return ms_nCle; }
+  static unsigned int nGetPool() noexcept { return ms_nPool.load(std::memory_order_relaxed); }
+  static unsigned int nGetCle() noexcept { return ms_nCle.load(std::memory_order_relaxed); }
 
  private:
-  static inline unsigned int ms_nPool = 0;
-  static inline unsigned int ms_nCle = CRecyclageThread::kCLE_AUCUNE;
+  // Written by every thread's start with the same values.
+  static inline std::atomic<unsigned int> ms_nPool{0};
+  static inline std::atomic<unsigned int> ms_nCle{CRecyclageThread::kCLE_AUCUNE};
 };
 
 }  // namespace vj

@@ -632,6 +632,8 @@ bool CTableVornix::bGetOperationAutomatique(IObjetAPCode* piColonne, int nOperat
   return pi != nullptr && pi->vbOperationAutomatique(nOperation);
 }
 
+void* CTableVornix::piGetGestionEuro(IObjetAPCode*) { return nullptr; }
+
 int CTableVornix::eGetTypeCalculAutomatiqueLigneCourante(CXError*) {
   if (!m_bDansTotal || !__bAvecTotal()) return 0;
   IChampTable* piTable = __piTable();

@@ -119,6 +119,10 @@ class CTableVornix {
   bool bGetNomCompletTable(CTString* pclNom);
   // The control with one more reference.
   IObjetAPCode* piGetObjetAPCode();
+  // The currency-conversion object of a column's associated object (no
+  // reference for the caller): the user-interface component's interfaces
+  // give none, so none for any column.
+  void* piGetGestionEuro(IObjetAPCode* piColonne);
 
  private:
   bool __bCompteLignes(CXError* pclErreur);

@@ -204,6 +204,10 @@ void CVariable::TermVar(CVM* pclVM) {
   m_dwFlags &= ~(kETAT_INITIALISE | kETAT_DISPONIBLE);
 }
 
+void CVariable::s_TermVar(CGeneriqueObjet* pclVariable, CVM* pclVM) {
+  if (auto* pcl = dynamic_cast<CVariable*>(pclVariable)) pcl->TermVar(pclVM);
+}
+
 bool CVariable::bManipulePile(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) {
   if (!pclNiveau->bPrepareObjetOuValeur(pclVM, pclErreur, 0, nullptr)) return false;
   m_pbyMemoire = pclNiveau->pbyGetValeur();

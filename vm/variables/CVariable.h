@@ -137,6 +137,9 @@ class CVariable : public CObjetAvecProprieteStandard {
   // Ends the variable: bindings removed, the write-back slot filled, the
   // component view cut, the value ended once, flags 0x1 and 0x80 cleared.
   void TermVar(CVM* pclVM);
+  // TermVar of a variable the frame or manager hands out as a value
+  // object; an object that is not a variable is left alone.
+  static void s_TermVar(CGeneriqueObjet* pclVariable, CVM* pclVM);
   // A declared array variable (4130, 62, 34) allocated from the n
   // dimension slots (the array home does it, CServicesValeur); any other
   // type is code newer than the machine (feature 145). False with the

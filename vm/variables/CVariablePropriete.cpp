@@ -268,7 +268,7 @@ bool CVariable::__bGetNom(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) {
   }
   if (wType == 135 || wType == 136) {
     CXYString<wchar_t> clTexte;
-    if (wType == 135) gpclServicesValeur->vnTexteEnumeration(m_pbyMemoire, &clTexte);
+    if (wType == 135) gpclServicesValeur->vnTexteEnumeration(CMemoireKL::s_pLitPointeur(m_pbyMemoire), &clTexte);
     else gpclServicesValeur->vnTexteCombinaison(CMemoireKL::s_pLitPointeur(m_pbyMemoire), &clTexte);
     pclNiveau->Push_CodePage(clTexte.pszGet(), bAnsi, kCodePageWindows1252);
     return true;

@@ -6,12 +6,10 @@
 #include <cstring>
 #include <mutex>
 #include <new>
-#include <vector>
 
 #include "util/buffers/CSimpleBuffer.h"
 #include "util/errors/CXError.h"
 #include "util/strings/CXYStringConversion.h"
-#include "util/strings/TransferEncodings.h"
 #include "xml/module/ErrorDef4.h"
 
 namespace vj {
@@ -164,14 +162,36 @@ bool CNoeudXML::vbSuivant(int nGenre, int) {
   return false;
 }
 
+// The machine's writer puts a component object's own text inside the
+// element unchanged, between a line end after the opening tag and a line end
+// and indentation before the closing one: the content is given back as it
+// was written (its children as markup), without that frame.
 void CNoeudXML::vLitComposante(CSimpleBuffer* pclBuffer) {
   if (pclBuffer == nullptr) return;
-  std::string s = sTexteUTF8();
-  if (s.size() > 0x7FFFFFF0u) s.clear();
-  std::vector<char> tab(static_cast<std::size_t>(nMaxDecoded64(static_cast<int>(s.size()))) + 1);
-  int n = 0;
-  TransferDecode(s.data(), static_cast<int>(s.size()), tab.data(), &n);
-  pclBuffer->CopyBuffer(tab.data(), static_cast<unsigned long>(n));
+  std::string s;
+  if (m_pNoeud != nullptr) {
+    xmlBufferPtr pBuffer = xmlBufferCreate();
+    if (pBuffer != nullptr) {
+      for (xmlNodePtr p = m_pNoeud->children; p != nullptr; p = p->next) {
+        xmlNodeDump(pBuffer, m_pNoeud->doc, p, 0, 0);
+      }
+      s.assign(reinterpret_cast<const char*>(xmlBufferContent(pBuffer)), static_cast<std::size_t>(xmlBufferLength(pBuffer)));
+      xmlBufferFree(pBuffer);
+    }
+  }
+  std::size_t nDebut = 0;
+  if (s.compare(0, 2, "\r\n") == 0) nDebut = 2;
+  else if (s.compare(0, 1, "\n") == 0) nDebut = 1;
+  std::size_t nFin = s.size();
+  while (nFin > nDebut && s[nFin - 1] == '\t') --nFin;
+  if (nFin > nDebut && s[nFin - 1] == '\n') {
+    --nFin;
+    if (nFin > nDebut && s[nFin - 1] == '\r') --nFin;
+  } else {
+    nFin = s.size();
+  }
+  if (nFin - nDebut > 0x7FFFFFF0u) nFin = nDebut;
+  pclBuffer->CopyBuffer(s.data() + nDebut, static_cast<unsigned long>(nFin - nDebut));
 }
 
 // ---------------------------------------------------------------- attributes

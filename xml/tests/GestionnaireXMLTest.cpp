@@ -83,14 +83,25 @@ TEST_F(GestionnaireXML, AnUndeclaredPrefixKeepsTheNameAsWritten) {
   pi->vRelease();
 }
 
-TEST_F(GestionnaireXML, AComponentObjectsBytesComeFromBase64) {
-  INoeudXML* pi = piRacine("<o>AQID\r\nBA==</o>");
-  ASSERT_NE(pi, nullptr);
-  CSimpleBuffer cl;
-  pi->vLitComposante(&cl);
-  ASSERT_EQ(cl.nGetSize(), 4u);
-  EXPECT_EQ(std::string(static_cast<const char*>(cl.pGetData()), 4), std::string("\x01\x02\x03\x04", 4));
-  pi->vRelease();
+TEST_F(GestionnaireXML, AComponentObjectsTextComesBackAsItWasWritten) {
+  const struct {
+    const char* pszDocument;
+    std::string sAttendu;
+  } tabCas[] = {
+      {"<o>\r\n<x a=\"1\"/>\r\n\t</o>", "<x a=\"1\"/>"},
+      {"<o>\nabc &amp; d\n\t\t</o>", "abc &amp; d"},
+      {"<o>abc</o>", "abc"},
+      {"<o/>", ""},
+      {"<o>\n<p>1</p><q/>\n</o>", "<p>1</p><q/>"},
+  };
+  for (const auto& c : tabCas) {
+    INoeudXML* pi = piRacine(c.pszDocument);
+    ASSERT_NE(pi, nullptr) << c.pszDocument;
+    CSimpleBuffer cl;
+    pi->vLitComposante(&cl);
+    EXPECT_EQ(std::string(static_cast<const char*>(cl.pGetData()), cl.nGetSize()), c.sAttendu) << c.pszDocument;
+    pi->vRelease();
+  }
 }
 
 TEST_F(GestionnaireXML, ADocumentThatDoesNotParseSaysWhere) {

@@ -10,6 +10,7 @@
 #include "vm/Source/CVersionCLR.h"
 #include "vm/Source/CVisiteurOperationContexte.h"
 #include "vm/Source/VMstack.h"
+#include "vm/arrays/CObjetTableau.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/types/CAlphabet.h"
 #include "vm/variables/CInstanceElement.h"
@@ -242,6 +243,7 @@ TEST_F(CVMTest, ThePendingCallbackGoesToOneMachineOfTheKindsThatTakeIt) {
   EXPECT_EQ(st.tabMot[2], 13u);
   EXPECT_EQ(st.tabMot[3], 77u);  // the last word defaults to the global default
   EXPECT_EQ(st.nFlags & 0x1, 0x1u);
+  EXPECT_TRUE(static_cast<IVM*>(vm.pcl())->bCLED_DEPRECATED());
   EXPECT_EQ(st.tabValeur[0], 5u);
   EXPECT_EQ(st.tabValeur[1], 6u);
   EXPECT_EQ(st.tabValeur[2], 77u);
@@ -251,6 +253,7 @@ TEST_F(CVMTest, ThePendingCallbackGoesToOneMachineOfTheKindsThatTakeIt) {
   CVMTenue vmSuivante(vm->piNewVMContexte(nullptr, static_cast<eTYPEVM>(8), m_env.pclNouveauContexte()));
   EXPECT_EQ(vmSuivante->stGetCallbackExterne().tabMot[0], 11u);
   EXPECT_EQ(vmSuivante->stGetCallbackExterne().nFlags & 0x1, 0u);
+  EXPECT_FALSE(static_cast<IVM*>(vmSuivante.pcl())->bCLED_DEPRECATED());
   EXPECT_EQ(vmSuivante->stGetCallbackExterne().tabValeur[2], 0u);
 }
 
@@ -347,7 +350,46 @@ TEST_F(CVMTest, Accessors) {
   EXPECT_TRUE(projet->bMemeComposant(vmThread.pcl()));
   CVMTenue vmQB(CVM::s_pclCreeVM_ThreadQB(&clThread));
   EXPECT_FALSE(projet->bMemeComposant(vmQB.pcl()));
-  EXPECT_EQ(projet->piCreeTableau(IVM::EModeAgrandissement{}), nullptr);
+}
+
+TEST_F(CVMTest, ANewArrayOfTheLanguageTakesItsGrowthModeAndOneReference) {
+  CVMTenue projet(m_env.pclCreeProjet());
+  const struct {
+    int nMode;
+    u32 nFlags;
+  } tabCas[] = {{0, 0}, {1, CObjetTableau::kFLAG_AGRANDISSEMENT_1}, {2, CObjetTableau::kFLAG_AGRANDISSEMENT_2}};
+  for (const auto& c : tabCas) {
+    IKLTableau* pi = c.nMode == 0 ? projet->piCreeTableauSansAgrandissement()
+                                  : projet->piCreeTableau(static_cast<IVM::EModeAgrandissement>(c.nMode));
+    ASSERT_NE(pi, nullptr);
+    CObjetTableau* pcl = CObjetTableau::s_pclDepuisInterface(pi);
+    EXPECT_EQ(pcl->nGetCompteur(), 1);
+    EXPECT_EQ(pcl->nGetFlags() & (CObjetTableau::kFLAG_AGRANDISSEMENT_1 | CObjetTableau::kFLAG_AGRANDISSEMENT_2),
+              c.nFlags);
+    EXPECT_EQ(pcl->eGetGenre(), CObjetTableau::ARRAY_EXPLICITE);
+    EXPECT_EQ(pi->vnGetVersionIKLTableau(), 8);
+    // Usable through its interface: 3 integers.
+    ASSERT_TRUE(pi->vbAlloue(8, 3, projet.pcl(), projet->pclGetErreur()));
+    EXPECT_EQ(pi->vnGetNbElement(), 3);
+    pcl->LibereReference(projet.pcl());
+  }
+}
+
+TEST_F(CVMTest, TheStringModeIsTheFirstWordOfTheTextCompatibility) {
+  CVMTenue projet(m_env.pclCreeProjet());
+  // Unicode when nothing is set.
+  EXPECT_EQ(projet->vnGetModeChaine(), 3);
+  EXPECT_FALSE(CVM::s_bModeAnsi(projet.pcl()));
+  for (u32 n : {1u, 2u}) {
+    projet->vSetCompatAnsiUnicode(CCompatAnsiUnicode(n, 16));
+    EXPECT_EQ(projet->vnGetModeChaine(), static_cast<int>(n));
+    EXPECT_TRUE(CVM::s_bModeAnsi(projet.pcl()));
+  }
+  // The setting of the first place wins over the default one.
+  projet->SetCompatAnsiUnicodeForce(CCompatAnsiUnicode::Unicode);
+  EXPECT_EQ(projet->vnGetModeChaine(), 3);
+  EXPECT_FALSE(CVM::s_bModeAnsi(projet.pcl()));
+  EXPECT_FALSE(CVM::s_bModeAnsi(nullptr));
 }
 
 TEST_F(CVMTest, NoDatabaseContextGivesError1023WhenAsked) {

@@ -20,6 +20,7 @@
 #include "vm/objects/CObjetInstanceBase.h"
 #include "vm/objects/CObjetStructureDynamique.h"
 #include "vm/objects/CServicesValeurVM.h"
+#include "util/values/CVMFactory.h"
 
 namespace vj {
 
@@ -30,7 +31,7 @@ namespace {
 class VMstackRemplitTest : public test::CTestAllocateurCompte {
  protected:
   void TearDown() override {
-    EXPECT_EQ(m_fabrique.m_nVivants, 0);
+    EXPECT_EQ(m_fabrique.nNbDecimauxUtilises(), 0);
     EXPECT_EQ(test::CObjetTest::nVivants(), 0);
     EXPECT_EQ(test::nDescriptionsVivantes(), 0);
     CTestAllocateurCompte::TearDown();
@@ -39,7 +40,7 @@ class VMstackRemplitTest : public test::CTestAllocateurCompte {
     return {cl.pbyGetValeur(), cl.pbyGetValeur() + n};
   }
 
-  test::CFakeVMFactory m_fabrique;
+  CVMFactory m_fabrique;
   test::CInstalleVMFactory m_installeFabrique{&m_fabrique};
   test::CInstalleServicesValeur m_installe{&gclServicesValeurVM};
   CXError m_clErreur{&gstMyModuleInfo0};
@@ -181,7 +182,7 @@ TEST_F(VMstackRemplitTest, DynamicValuesAndDecimals) {
   IDecimal* pi = m_fabrique.piCreeDecimal(nullptr);
   ASSERT_TRUE(cl.bFill(&pi, 13, nullptr, nullptr));
   EXPECT_NE(cl.pGetPointeur(), pi);
-  EXPECT_EQ(m_fabrique.m_nVivants, 2);
+  EXPECT_EQ(m_fabrique.nNbDecimauxUtilises(), 2);
   cl.PurgeEtVide(nullptr);
   m_fabrique.LibereDecimal(pi);
   const unsigned char abyPacked[4] = {0x39, 0x30, 0, 0};  // 12345 at scale 2: 123.45

@@ -12,6 +12,7 @@
 #include "util/any/CAny.h"
 #include "util/strings/CXYString.h"
 #include "util/strings/STTabAny.h"
+#include "util/values/CVMFactory.h"
 
 namespace vj {
 namespace {
@@ -24,7 +25,7 @@ class VMstackTest : public test::CTestAllocateurCompte {
  protected:
   void TearDown() override {
     EXPECT_EQ(STObjetFaux::nVivants(), 0);
-    EXPECT_EQ(m_fabrique.m_nVivants, 0);
+    EXPECT_EQ(m_fabrique.nNbDecimauxUtilises(), 0);
     EXPECT_EQ(CObjetTest::nVivants(), 0);
     EXPECT_EQ(test::nDescriptionsVivantes(), 0);
     CTestAllocateurCompte::TearDown();
@@ -43,7 +44,7 @@ class VMstackTest : public test::CTestAllocateurCompte {
 
   CFakeServicesValeur m_services;
   test::CInstalleServicesValeur m_installe{&m_services};
-  test::CFakeVMFactory m_fabrique;
+  CVMFactory m_fabrique;
   test::CInstalleVMFactory m_installeFabrique{&m_fabrique};
 };
 
@@ -107,7 +108,7 @@ TEST_F(VMstackTest, CopiesOfStructuresObjectsAndDecimals) {
   d1.SetPointeur(m_fabrique.piCreeDecimal(nullptr));
   d2.Copie(&d1);
   EXPECT_NE(d2.pGetPointeur(), d1.pGetPointeur());
-  EXPECT_EQ(m_fabrique.m_nVivants, 2);
+  EXPECT_EQ(m_fabrique.nNbDecimauxUtilises(), 2);
   d1.PurgeEtVide(nullptr);
   d2.PurgeEtVide(nullptr);
 

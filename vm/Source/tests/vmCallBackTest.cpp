@@ -76,6 +76,13 @@ TEST_F(vmCallBack, TheCallingConventionGivesTheExitRecord) {
   CCodeCallBack* pcl = m_vm->__nCreeCallBack(L"SOMME");
   ASSERT_NE(pcl, nullptr) << m_vm->pclGetErreur()->pszGetUserMessage();
   EXPECT_EQ(pcl->pclGetTraitement()->nGetTailleParametreCallback(), 8);
+  // The first n parameters only (no more than are declared).
+  const struct {
+    int n, nTaille;
+  } tabPremiers[] = {{0, 0}, {1, 4}, {2, 8}, {5, 8}, {-1, 0}};
+  for (const auto& c : tabPremiers) {
+    EXPECT_EQ(pcl->pclGetTraitement()->nGetTailleParametreCallback(c.n), c.nTaille) << c.n;
+  }
   const std::vector<u8> vRetire(pcl->pbyGetCodeSortie(), pcl->pbyGetCodeSortie() + pcl->nGetTailleCodeSortie());
   EXPECT_EQ(vRetire, (std::vector<u8>{0x5F, 0x5E, 0x5B, 0x8B, 0xE5, 0x5D, 0xC2, 0x08, 0x00}));
   EXPECT_EQ(pcl->nGetTailleRetiree(), 8);

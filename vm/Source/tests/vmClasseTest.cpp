@@ -28,7 +28,9 @@
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CServicesValeurVM.h"
 #include "vm/objects/CTNomStandard.h"
+#include "vm/types/CMemoireKL.h"
 #include "vm/variables/CInstanceClasse.h"
+#include "vm/variables/CVariable.h"
 
 namespace vj {
 
@@ -215,6 +217,40 @@ TEST_F(Classe, DestructorsRunDerivedItsMembersThenTheBasesDepthFirst) {
   CKLClass::s_bLibereInstance(pclInstance, 0, m_vm.pcl());
   EXPECT_EQ(gtabMarques, (std::vector<i64>{1, 2, 3, 4, 15}));
   EXPECT_EQ(pclD->nGetNbInstance(), 0);
+}
+
+// A procedure's end ends its local class variables (CVariable::TermVar):
+// the local's reference goes, and an instance that is held elsewhere lives
+// on; the last reference then runs its destructor.
+TEST_F(Classe, AProcedureEndReleasesItsLocalInstanceWithoutDestroyingItWhileItIsHeldElsewhere) {
+  CKLClass* pclTA = pclClasse(L"TA");
+  CInstanceClasse* pclInstance = pclTA->pclInitInstance(1, L"t", m_vm.pcl(), nullptr);
+  ASSERT_NE(pclInstance, nullptr);
+  alignas(8) unsigned char abyLocale[24] = {};
+  alignas(8) unsigned char abyAilleurs[24] = {};
+  for (unsigned char* pby : {abyLocale, abyAilleurs}) {
+    ASSERT_TRUE(CKLClass::s_bReferenceInstanceAvecType(pby, pclTA, nullptr, pclInstance, nullptr, m_vm.pcl(), nullptr));
+  }
+  CKLClass::s_bLibereInstance(pclInstance, 0, m_vm.pcl());  // the two references alone hold it
+  CTypeCommun clType(37);
+  clType.SetTypeStructure(pclTA);
+  CVariable* pclLocale = new CVariableSpecial(CVariable::kETAT_INITIALISE | CVariable::kETAT_DISPONIBLE, clType,
+                                              abyLocale, nullptr, nullptr);
+  test::CTraitementTest clCode(600, {0x00});  // Leave
+  test::CFrameTest* pclFrame = clCode.pclFrame();
+  pclFrame->AjouteVariableLocale(pclLocale, false);
+  CSLevel clResultat;
+  EXPECT_TRUE(m_vm->bKLEExecute(pclFrame, nullptr, &clResultat, 0)) << m_vm->pclGetErreur()->pszGetDebugMessage();
+  EXPECT_NE(pclLocale->dwGetFlags() & CVariable::kETAT_TERMINE, 0u);
+  EXPECT_EQ(CMemoireKL::s_pLitPointeur(abyLocale), nullptr);
+  EXPECT_TRUE(gtabMarques.empty());
+  EXPECT_EQ(pclTA->nGetNbInstance(), 1);
+  EXPECT_EQ(CMemoireKL::s_pLitPointeur(abyAilleurs), pclInstance);
+  // The last holder lets go: the destructor runs, the instance goes.
+  CMemoireKL::TermMemoire(abyAilleurs, clType, nullptr, 1, 0, m_vm.pcl());
+  EXPECT_EQ(gtabMarques, (std::vector<i64>{13}));
+  EXPECT_EQ(pclTA->nGetNbInstance(), 0);
+  pclLocale->vRelease();
 }
 
 class Constructeur : public Classe {

@@ -457,16 +457,18 @@ TEST_F(vmExecution, TheEmbeddingLoopCopiesTheResultAndPutsTheMachineBack) {
 
 TEST_F(vmExecution, TheEmbeddingLoopEndsClassInstancesOfItsLocals) {
   CVMTenue vm(m_env.pclCreeProjet());
-  auto* pclInstance = new test::CVariableTest(37);
+  test::CVariableInstanceTemoin clInstance;
   auto* pclEntier = new test::CVariableTest(8);
   test::CFrameTest* pclFrame = clCode(nCode({OP_RETOUR})).pclFrame();
-  pclFrame->AjouteVariableLocale(pclInstance, false);
+  pclFrame->AjouteVariableLocale(clInstance.pcl(), false);
   pclFrame->AjouteVariableLocale(pclEntier, false);
   CSLevel clResultat;
   EXPECT_TRUE(vm->bKLEExecute(pclFrame, nullptr, &clResultat, 0));
-  EXPECT_EQ(pclInstance->m_nFin, 1);
+  // The variable is ended (its reference to the instance released, once),
+  // the integer left alone.
+  EXPECT_EQ(clInstance.m_nFin, 1);
+  EXPECT_NE(clInstance.pcl()->dwGetFlags() & CVariable::kETAT_TERMINE, 0u);
   EXPECT_EQ(pclEntier->m_nFin, 0);
-  pclInstance->vRelease();
   pclEntier->vRelease();
 }
 

@@ -14,6 +14,7 @@
 #include "include/IThreadVM.h"
 #include "include/IVM.h"
 #include "tests/support/EnvironnementVM.h"
+#include "tests/support/FakeQBContextExtended.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
 #include "vm/classes/CMappingObjet.h"
@@ -21,6 +22,8 @@
 #include "vm/objects/CInfoKLAppel.h"
 #include "vm/startup/CThread.h"
 #include "vm/components/CInfoAnalyseAppel.h"
+#include "vm/context/CContexteQB.h"
+#include "vm/types/CAlphabet.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"
 
@@ -240,13 +243,83 @@ TEST_F(vmInterface, OperationsNotBuiltYetFailAndSaySo) {
   IVM* pi = vm.pcl();
   _CXErrorModule0 clErreur;
   // (Windows open through the user-interface component: vmFenetreTest.)
+  // A context without the user-rights component: nothing to load, the
+  // component named.
   EXPECT_FALSE(pi->vbChargeToutComposantTKX(&clErreur));
-  EXPECT_EQ(clErreur.nGetUserErrorCode(), ERR_VM_ACTION_PRODUIT);
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), ERR_VM_COMPOSANT_INTROUVABLE);
+  EXPECT_NE(std::wstring(clErreur.pszGetUserMessage()).find(L"VJTKX"), std::wstring::npos);
   clErreur.RAZ();
   EXPECT_EQ(pi->piGetVariable(L"X", 0, &clErreur), nullptr);
   EXPECT_EQ(clErreur.nGetUserErrorCode(), ERR_VM_ELEMENT_INCONNU) << "an unknown variable";
   // Without an error object the answer alone says it.
   EXPECT_FALSE(pi->bPushVariant(nullptr, nullptr));
+}
+
+TEST_F(vmInterface, TheModeSlotsReadAndSetTheMachinesWords) {
+  CVMTenue vm(m_env.pclCreeProjet());
+  IVM* pi = vm.pcl();
+  for (eMODEEXEC e : {MODEEXEC_EXECUTION, MODEEXEC_FIN, MODEEXEC_AUCUN}) {
+    vm->SetModeExecution(e, false);
+    EXPECT_EQ(pi->eGetMode(), static_cast<int>(e));
+  }
+  vm->SetModeExecution(MODEEXEC_EXECUTION, true);
+  EXPECT_EQ(pi->eGetMode(), 10);
+  pi->SetModeSpecial(0x16);
+  EXPECT_EQ(vm->nGetOptionGenerique(), 0x16u);
+  // (The external callback's flag: CVMTest, the pending callback.)
+  EXPECT_FALSE(pi->bCLED_DEPRECATED());
+}
+
+TEST_F(vmInterface, TheEndOfPrintingDropsTheNationContext) {
+  CVMTenue vm(m_env.pclCreeProjet());
+  vm->ChangeNationContexte(LANGUE_RUSSE, nullptr);
+  ASSERT_NE(vm->pclGetContexteNation(), nullptr);
+  static_cast<IVM*>(vm.pcl())->vFinImpression();
+  EXPECT_EQ(vm->pclGetContexteNation(), nullptr);
+  static_cast<IVM*>(vm.pcl())->vFinImpression();  // none: nothing
+}
+
+TEST_F(vmInterface, TheEngineContextSlotsReachTheDatabaseContextTheMachineHolds) {
+  test::CFakeQBContextExtended clMoteur{&gstMyModuleInfo0};
+  {
+    CVMTenue vm(m_env.pclCreeProjet());
+    IVM* pi = vm.pcl();
+    EXPECT_EQ(pi->piGetContexteQBDirect(), nullptr);
+    // The associated engine context becomes the machine's database
+    // context, held once.
+    pi->vSetContexteQBObjetAssocie(&clMoteur);
+    EXPECT_EQ(clMoteur.m_nRefExterne, 2);
+    EXPECT_EQ(pi->piGetContexteQBDirect(), &clMoteur);
+    _CXErrorModule0 clErreur;
+    EXPECT_EQ(pi->piGetContexteQB(&clErreur), &clMoteur);
+    ASSERT_NE(vm->pclGetContexteQB(), nullptr);
+    EXPECT_EQ(vm->pclGetContexteQB()->piGetIQBContextExtended(), &clMoteur);
+    // The same again: still one machine-side object.
+    CExecContexteQB* pclExec = vm->pclGetContexteQB();
+    pi->vSetContexteQBObjetAssocie(&clMoteur);
+    EXPECT_EQ(vm->pclGetContexteQB(), pclExec);
+    EXPECT_EQ(pclExec->nGetRef(), 1);
+    // An operation with a non-zero last word is refused at once; the
+    // execution context settles the engine context otherwise.
+    EXPECT_FALSE(pi->bOperationContexteQB(&clMoteur, &clErreur, 1));
+    EXPECT_TRUE(pi->bOperationContexteQB(&clMoteur, &clErreur, 0)) << clErreur.pszGetUserMessage();
+    EXPECT_EQ(pclExec->nGetRef(), 1);
+    // No association: no current context either.
+    pi->vSetContexteQBObjetAssocie(nullptr);
+    EXPECT_EQ(pi->piGetContexteQBDirect(), nullptr);
+    EXPECT_EQ(clMoteur.m_nRefExterne, 1);
+    pi->vSetContexteQBObjetAssocie(&clMoteur);
+  }
+  // The machine's end gives the association back.
+  EXPECT_EQ(clMoteur.m_nRefExterne, 1);
+}
+
+TEST_F(vmInterface, TheProjectsNameIsItsContextsLogicalName) {
+  CVMTenue vm(m_env.pclCreeProjet());
+  IVM* pi = vm.pcl();
+  const wchar_t* psz = pi->vpszGetNomProjet();
+  ASSERT_NE(psz, nullptr);
+  EXPECT_STREQ(psz, vm->pclGetContexteExecution()->vpszGetNomLogique());
 }
 
 TEST_F(vmInterface, ObsoleteFormsForwardToTheirSuccessors) {

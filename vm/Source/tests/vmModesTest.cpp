@@ -192,9 +192,9 @@ TEST_F(vmModes, TermineKLEndsTheLanguageSide) {
   vm->clGetListeTimer().Ajoute(3);
   CObjetAttacheTest clObjet;
   vm->pclGetInstanceElement()->clGetListeObjetAttache().Ajoute(&clObjet);
-  auto* pclInstance = new test::CVariableTest(37);
+  test::CVariableInstanceTemoin clInstance;
   auto* pclEntier = new test::CVariableTest(8);
-  vm->clGetGestVarPropre().AjouteVariable(pclInstance);
+  vm->clGetGestVarPropre().AjouteVariable(clInstance.pcl());
   vm->clGetGestVarPropre().AjouteVariable(pclEntier);
   auto* piElement = reinterpret_cast<IObjetAPCode*>(0x80);
   vm->SetObjetElement(piElement);
@@ -212,8 +212,8 @@ TEST_F(vmModes, TermineKLEndsTheLanguageSide) {
   EXPECT_EQ(clObjet.m_nRefPendantFin, 2);
   EXPECT_EQ(clObjet.m_nRef, 1);
   // The instance ended in mode 10, and the machine is back in mode 13.
-  EXPECT_EQ(pclInstance->m_nFin, 1);
-  EXPECT_EQ(pclInstance->m_eModeFin, MODEEXEC_EXECUTION);
+  EXPECT_EQ(clInstance.m_nFin, 1);
+  EXPECT_EQ(clInstance.m_eModeFin, MODEEXEC_EXECUTION);
   EXPECT_EQ(pclEntier->m_nFin, 0);
   EXPECT_TRUE(vm->clGetGestVarPropre().bTermine());
   EXPECT_EQ(vm->eGetModeExecution(), MODEEXEC_ARRET_THREAD);
@@ -221,26 +221,24 @@ TEST_F(vmModes, TermineKLEndsTheLanguageSide) {
   EXPECT_EQ(vm->piGetObjetAPCode(), piElement);
   EXPECT_EQ(vm->piGetObjetAPCodeOrigine(), piElement);
   clObjet.Detache();
-  pclInstance->vRelease();
   pclEntier->vRelease();
   filleExterne.Libere();
 }
 
 TEST_F(vmModes, VariablesSharedWithATaskEndWithTheirLastUser) {
   CVMTenue vm(m_env.pclCreeProjet());
-  auto* pclInstance = new test::CVariableTest(37);
-  vm->clGetGestVarPropre().AjouteVariable(pclInstance);
+  test::CVariableInstanceTemoin clInstance;
+  vm->clGetGestVarPropre().AjouteVariable(clInstance.pcl());
   CVMTenue tache(CVM::s_pclCreeVM_TacheParallele(vm->pclGetInstanceElement()));
   // The task counts itself among the users when it is prepared.
   vm->AjouteUtilisateurGestVar();
   ASSERT_EQ(vm->nGetNbUtilisateurGestVar(), 2);
   vm->TermineVariable(tache.pcl());
   EXPECT_FALSE(vm->clGetGestVarPropre().bTermine());
-  EXPECT_EQ(pclInstance->m_nFin, 0);
+  EXPECT_EQ(clInstance.m_nFin, 0);
   vm->TermineVariable(vm.pcl());
   EXPECT_TRUE(vm->clGetGestVarPropre().bTermine());
-  EXPECT_EQ(pclInstance->m_nFin, 1);
-  pclInstance->vRelease();
+  EXPECT_EQ(clInstance.m_nFin, 1);
 }
 
 TEST_F(vmModes, FinInitialisationCallsThePilotingCallbackOnTheMainThread) {

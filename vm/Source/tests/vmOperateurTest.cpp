@@ -14,20 +14,15 @@
 #include "vm/Source/TabCalcul.h"
 #include "vm/Source/VMstack.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/context/CElementExecution.h"
+#include "vm/types/CEnumerationExec.h"
 #include "vm/types/CServicesValeur.h"
+#include "vm/variables/CVariable.h"
 
 namespace vj {
 namespace {
 
 using test::CVMTenue;
-
-// Enumerations: a value at the address of bAccepteNull accepts the null
-// value.
-class CServicesEnum final : public CServicesValeur {
- public:
-  int nAccepteNull = 0;
-  bool vbEnumerationAccepteNull(const void* p) override { return p == &nAccepteNull; }
-};
 
 class vmOperateur : public test::CTestAllocateurCompte {
  protected:
@@ -142,10 +137,35 @@ TEST_F(vmOperateur, SpecialEqualities) {
   m_clD.SetTypeSimple(0, false);
 }
 
+// An enumeration of its own element: A, B, then C standing for A.
+class EnumerationOperee {
+ public:
+  explicit EnumerationOperee(bool bNull) : m_pcl(new CEnumerationExec(L"E", m_clElement)) {
+    using STRef = CMembreEnumerationCombinaisonBase::STRef;
+    m_pcl->vAddRef();
+    m_pcl->SetNullAutorise(bNull);
+    m_pcl->DeclareMembre(new CValeurEnumerationUnique(L"A", CAny(), STRef{0, 0}));
+    auto* pclC = new CValeurEnumerationUnique(L"C", CAny(), STRef{0, 2});
+    pclC->SetAlias(STRef{0, 0});
+    m_pcl->DeclareMembre(pclC);
+    m_pcl->DeclareMembre(new CValeurEnumerationUnique(L"B", CAny(), STRef{0, 1}));
+    EXPECT_TRUE(m_pcl->bConstruitValeurReelle());
+  }
+  ~EnumerationOperee() {
+    m_pcl->vTermine();
+    m_pcl->vRelease();
+  }
+  EnumerationOperee(const EnumerationOperee&) = delete;
+  EnumerationOperee& operator=(const EnumerationOperee&) = delete;
+  CValeurEnumerationExec* operator[](const wchar_t* pszNom) const { return m_pcl->pclGetValeur(pszNom, 0); }
+
+ private:
+  CElementExecution m_clElement;
+  CEnumerationExec* m_pcl;
+};
+
 TEST_F(vmOperateur, EnumerationsAgainstZero) {
-  CServicesEnum clServices;
-  CServicesValeur* pclAvant = gpclServicesValeur;
-  gpclServicesValeur = &clServices;
+  EnumerationOperee E(true);
   signed char b = 9;
   Entier(m_clD, 0);
   // An absent value equals 0.
@@ -154,7 +174,7 @@ TEST_F(vmOperateur, EnumerationsAgainstZero) {
   ASSERT_TRUE(m_pclVM->__bEgalite(&m_clG, &m_clD, &b, L"=", nullptr, e()));
   EXPECT_EQ(b, 1);
   // A value whose type accepts null is not 0 and is greater than 0.
-  m_clG.SetPointeur(&clServices.nAccepteNull);
+  m_clG.SetPointeur(E[L"A"]);
   ASSERT_TRUE(m_pclVM->__bEgalite(&m_clG, &m_clD, &b, L"=", nullptr, e()));
   EXPECT_EQ(b, 0);
   ASSERT_TRUE(m_pclVM->__bSuperieur(&m_clG, &m_clD, &b, L">", nullptr, e()));
@@ -163,7 +183,51 @@ TEST_F(vmOperateur, EnumerationsAgainstZero) {
   ASSERT_TRUE(m_pclVM->bCompare(&m_clD, &m_clG, &nOrdre, nullptr, 0, e()));
   EXPECT_EQ(nOrdre, -1);
   m_clG.SetTypeSimple(0, false);
-  gpclServicesValeur = pclAvant;
+}
+
+TEST_F(vmOperateur, ValuesOfOneEnumerationAreEqualAndOrderedByDeclaration) {
+  EnumerationOperee E(false);
+  const auto Valeur = [](CSLevel& cl, CValeurEnumerationExec* p) {
+    cl.SetTypeSimple(KLT_ENUMERATION, false);
+    cl.SetPointeur(p);
+  };
+  const struct {
+    const wchar_t* pszG;
+    const wchar_t* pszD;
+    int nEgal, nInferieur, nOrdre;
+  } tabCas[] = {
+      {L"A", L"A", 1, 0, 0}, {L"A", L"B", 0, 1, -1}, {L"B", L"A", 0, 0, 1}, {L"C", L"A", 1, 0, 0}, {L"C", L"B", 0, 1, -1},
+  };
+  for (const auto& c : tabCas) {
+    Valeur(m_clG, E[c.pszG]);
+    Valeur(m_clD, E[c.pszD]);
+    signed char b = 9;
+    ASSERT_TRUE(m_pclVM->__bEgalite(&m_clG, &m_clD, &b, L"=", nullptr, e())) << m_pclVM->pclGetErreur()->nGetUserErrorCode();
+    EXPECT_EQ(b, c.nEgal) << c.pszG << c.pszD;
+    ASSERT_TRUE(m_pclVM->__bInferieur(&m_clG, &m_clD, &b, L"<", nullptr, e()));
+    EXPECT_EQ(b, c.nInferieur) << c.pszG << c.pszD;
+    int nOrdre = 9;
+    ASSERT_TRUE(m_pclVM->bCompare(&m_clG, &m_clD, &nOrdre, nullptr, 0, e()));
+    EXPECT_EQ(nOrdre, c.nOrdre) << c.pszG << c.pszD;
+  }
+  // The name of a value is its text.
+  CXYString<wchar_t> clTexte;
+  EXPECT_EQ(gpclServicesValeur->vnTexteEnumeration(E[L"C"], &clTexte), 0);
+  EXPECT_STREQ(clTexte.pszGet(), L"C");
+  EXPECT_EQ(gpclServicesValeur->vnTexteEnumeration(nullptr, &clTexte), 105);
+  // A variable's property Nom (9) reads the name of the value it holds.
+  alignas(8) unsigned char abyValeur[8] = {};
+  CValeurEnumerationExec::s_EcritMemoire(abyValeur, E[L"B"]);
+  auto* pclVariable = new CVariableSpecial(CVariable::kETAT_INITIALISE | CVariable::kETAT_DISPONIBLE,
+                                           CTypeCommun(KLT_ENUMERATION), abyValeur, nullptr, nullptr);
+  ASSERT_TRUE(pclVariable->vbSetProperty(9, e()));
+  CSLevel clNom;
+  ASSERT_TRUE(pclVariable->vbEmpile(&clNom, m_pclVM, e(), 0));
+  EXPECT_EQ(sTexte(clNom), L"B");
+  clNom.PurgeEtVide(m_pclVM);
+  pclVariable->vRelease();
+  m_clG.SetTypeSimple(0, false);
+  m_clD.SetTypeSimple(0, false);
 }
 
 TEST_F(vmOperateur, NullRulesOfTheLogicalOperators) {

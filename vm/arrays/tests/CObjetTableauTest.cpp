@@ -17,6 +17,7 @@
 #include "vm/Source/VMstack.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/objects/CServicesValeurVM.h"
 #include "vm/startup/CDumpMemoire.h"
 #include "vm/types/CompteMT.h"
 
@@ -401,6 +402,32 @@ TEST_F(CObjetTableauTest, AccesApresLiberationEtDeuxTableaux) {
 }
 
 // Element n in storage order goes into a slot; outside the elements, 2304.
+// Through the machine's value services: an array into one of another
+// element type, element by element, with the source's sizes; the array
+// object behind its interface.
+TEST_F(CObjetTableauTest, TheServicesCopyAnArrayOfAnotherElementTypeAndFindItBehindItsInterface) {
+  CTableau tEntiers({3});
+  tEntiers.Ecrit({1}, 1);
+  tEntiers.Ecrit({2}, -2);
+  tEntiers.Ecrit({3}, 30);
+  CTableau tReels({1}, 12);
+  CServicesValeur& s = gclServicesValeurVM;
+  ASSERT_TRUE(s.vbCopieTableauHeterogene(tReels.p, tEntiers.p, L"t", nullptr, &m_clErreur))
+      << m_clErreur.pszGetUserMessage();
+  ASSERT_EQ(tReels.Dims(), (std::vector<int>{3}));
+  std::vector<double> tab(3);
+  for (int i = 0; i < 3; ++i) std::memcpy(&tab[static_cast<std::size_t>(i)], tReels.p->pbyGetAdresseStructure(i), 8);
+  EXPECT_EQ(tab, (std::vector<double>{1.0, -2.0, 30.0}));
+  EXPECT_TRUE(s.vbCopieTableauHeterogene(tEntiers.p, tEntiers.p, L"t", nullptr, &m_clErreur));
+  EXPECT_EQ(tEntiers.Lit({2}), -2);
+  // The interface gives its array, one count more.
+  const i32 nAvant = tEntiers.p->nGetCompteur();
+  EXPECT_EQ(s.vpGetObjetTableau(static_cast<IKLTableau*>(tEntiers.p)), tEntiers.p);
+  EXPECT_EQ(tEntiers.p->nGetCompteur(), nAvant + 1);
+  tEntiers.p->LibereReference(nullptr);
+  EXPECT_EQ(s.vpGetObjetTableau(nullptr), nullptr);
+}
+
 TEST_F(CObjetTableauTest, AnElementIsPushedByItsPositionInTheStorage) {
   CTableau t({2, 3});
   ASSERT_TRUE(t.ok);

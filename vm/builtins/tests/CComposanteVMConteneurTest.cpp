@@ -412,6 +412,13 @@ TEST_F(ProcedureVM, SortAndDuplicateRemovalByAProcedureNamedInTheText) {
   // A mode the text form does not know: 2314, the section left.
   AppelleCritere("SupprimeDoublon", &s.cl, 7, L"DECROISSANT");
   EXPECT_EQ(nErreur(), 2314u);
+  // Mode 6 sorts columns, which the language's arrays do not offer: 1162,
+  // the elements as they were.
+  m_pcl->RAZError();
+  t.Remplit({9, 2, 4});
+  AppelleCritere("TrieElement", &s.cl, 6, L"1");
+  EXPECT_EQ(nErreur(), 1162u);
+  EXPECT_EQ(t.Entiers(), (std::vector<i32>{9, 2, 4}));
 }
 
 // ---- Queues, stacks, sums -------------------------------------------------------------------

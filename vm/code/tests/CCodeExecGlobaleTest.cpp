@@ -3,9 +3,14 @@
 // treatment's procedure collection found through the client context.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "tests/support/EnvironnementVM.h"
-#include "tests/support/FakeContexteClient.h"
+#include "util/strings/StringMap.h"
 #include "vm/Source/tests/ProgrammeAsm.h"
+#include "vm/code/CContexteCollectionProcedure.h"
+#include "vm/context/CContexteClient.h"
+#include "vm/context/CElementExecution.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/utilities/CNomStandardPile.h"
 
@@ -16,7 +21,7 @@ class CCodeExecGlobale : public ::testing::Test {
  protected:
   CCodeExecGlobale() { m_vm->pGetContexteVM()->m_piContexteClient = &m_clClient; }
   test::CEnvironnementVM m_env;
-  test::CFakeContexteClient m_clClient;
+  CContexteClient m_clClient;
   test::CVMTenue m_vm{m_env.pclCreeProjet()};
 };
 
@@ -55,8 +60,6 @@ TEST_F(CCodeExecGlobale, TheGlobalsOfADynamicModuleAreADynamicBlockOfTheGlobals)
 }
 
 TEST_F(CCodeExecGlobale, TheProcedureCollectionIsFoundByTheParentNameElse1193) {
-  CGestVar clCollection;
-  ASSERT_TRUE(clCollection.bStartDeclare(0, 0, 0, 0, 0, m_vm.pcl()));
   test::CProgrammeAsm p(" Return");
   ASSERT_EQ(p.sErreur(), "");
   auto* pclFrame = new CCodeExec(p.pclTraitement());
@@ -64,11 +67,20 @@ TEST_F(CCodeExecGlobale, TheProcedureCollectionIsFoundByTheParentNameElse1193) {
   _CXErrorModule0 clErreur;
   EXPECT_EQ(pclFrame->vpclGetGestVarCol(&clErreur), nullptr);
   EXPECT_EQ(clErreur.nGetUserErrorCode(), ERR_VM_COLLECTION_ABSENTE);
+  // A collection of the client context whose element is named as the
+  // treatment's parent (in any form).
   const std::wstring sParent = pclFrame->vpszGetNomParent();
-  EXPECT_EQ(m_clClient.m_tabDemandes.back(), sParent);
-  m_clClient.m_mapCollections[sParent] = &clCollection;
-  EXPECT_EQ(pclFrame->vpclGetGestVarCol(nullptr), &clCollection);
+  CElementExecution clElement;
+  wchar_t* pszStandard = STR_pszCreateStandard(sParent.c_str());
+  clElement.m_clNomLogiqueStandard = pszStandard != nullptr ? pszStandard : L"";
+  std::free(pszStandard);
+  CDescriptionCollectionProcedure stDescription{&clElement};
+  auto* pclCollection = new CContexteCollectionProcedure(&stDescription, m_vm.pcl());
+  ASSERT_TRUE(pclCollection->bStartDeclare(0, 0, 0, 0, 0, m_vm.pcl()));
+  m_clClient.AjouteCollection(pclCollection);
+  EXPECT_EQ(pclFrame->vpclGetGestVarCol(nullptr), pclCollection);
   m_vm->__AfterRun();
+  m_clClient.TermineCollection(nullptr, m_vm.pcl());
 }
 
 }  // namespace

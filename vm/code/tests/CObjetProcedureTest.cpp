@@ -23,6 +23,7 @@
 #include "vm/context/CElementExecution.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/objects/CServicesValeurVM.h"
 
 namespace vj {
 namespace {
@@ -148,6 +149,10 @@ TEST_F(CObjetProcedureTest, PartsRunBeforeAndAfterAndAssignmentReplacesThemAll) 
   SlotProcedure(cl, pclUn);
   ASSERT_TRUE(pcl->bAffecteTraitement(&cl, m_vm.pcl(), &clErreur));
   EXPECT_EQ(Execute(pcl), (std::vector<u64>{0xA00}));
+  // The machine's value services assign a procedure variable the same way.
+  SlotProcedure(cl, pclAutre);
+  ASSERT_TRUE(gclServicesValeurVM.vbAffecteProcedure(pcl, &cl, m_vm.pcl(), &clErreur)) << clErreur.pszGetUserMessage();
+  EXPECT_EQ(Execute(pcl), (std::vector<u64>{0xC00}));
   for (CObjetProcedure* p : {pcl, pclAutre, pclUn}) p->LibereReference(m_vm.pcl());
 }
 

@@ -453,6 +453,17 @@ TEST_F(CodeAssembleurFrame, GenericInformationComesFromTheTreatmentsDebugInforma
     EXPECT_EQ(pcl->dwGetInfoGenerique(99), 0u);
     EXPECT_STREQ(pcl->vpszGetNomParent(), L"Maths");
     EXPECT_EQ(pcl->vpclGetCCodeExec(), pcl);
+    // The test runner's face: version 1, no test blocks, the frame; the
+    // element is the treatment's.
+    ITraitementTestVM* pi = pcl;
+    EXPECT_EQ(pi->vnGetVersionITraitementTestVM(), 1);
+    void* pBloc = &pBloc;
+    EXPECT_EQ(pi->veGetBlocSurFenetre(L"FEN_Test", &pBloc), 1);
+    EXPECT_EQ(pBloc, &pBloc);
+    EXPECT_EQ(pi->vpiDepileBlocSur(), nullptr);
+    EXPECT_EQ(pi->vpclGetCCodeExec(), pcl);
+    EXPECT_EQ(pcl->vclGetElementExecution(), pcl->m_pclTraitement->clGetElementExecution());
+    EXPECT_NE(pcl->vclGetElementExecution(), nullptr);
     pcl->Release();
   }
 }

@@ -398,6 +398,9 @@ TEST_F(CTriCollectionTest, AKeyedArraysRowsAreSortedByAColumnByColumnCriteriaAnd
     CManipuleTableauCleModifiable cl(&m_stAccesseurTableau, &m_clTableau, &m_clTableau);
     EXPECT_EQ(cl.veTrieLigne_USC(L"Z", 0, m_vm.pcl(), pclErreur()), 0x80000001u);
     EXPECT_EQ(Lignes(), (V{{2, 5}, {1, 9}}));
+    // Its columns are not sorted: the rows stay as they are.
+    EXPECT_EQ(cl.veTrieColonne_USC(L"A", 0, m_vm.pcl(), pclErreur()), 0x80000003u);
+    EXPECT_EQ(Lignes(), (V{{2, 5}, {1, 9}}));
   }
   // By a procedure over the rows of the row collection (each row its first
   // cell); without a row collection the sort is not offered.

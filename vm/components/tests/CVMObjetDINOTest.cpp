@@ -21,7 +21,9 @@
 #include "vm/components/CInfoAnalyseAppel.h"
 #include "vm/classes/CManipuleInstance.h"
 #include "vm/components/CObjetDINO.h"
+#include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/objects/CServicesValeurVM.h"
 #include "vm/types/CTypeCommun.h"
 
 namespace vj {
@@ -94,6 +96,28 @@ TEST_F(ObjetsNatifs, TheConstructorIsChosenByTheParametersAndTheBlockGoes) {
   pclDefaut->vRelease();
   pclCinq->vRelease();
   pclExplicite->vRelease();
+}
+
+// The value services make a native object through its default constructor
+// and make one again through the class's reset; a class without instances
+// gives none with the machine's error.
+TEST_F(ObjetsNatifs, TheValueServicesCreateAndResetNativeObjects) {
+  CServicesValeur& s = gclServicesValeurVM;
+  _CXErrorModule0 clErreur;
+  auto* pcl = static_cast<CObjetDINO*>(s.vpCreeObjetDINO(m_pclCompteur, nullptr, m_vm.pcl(), &clErreur));
+  ASSERT_NE(pcl, nullptr) << clErreur.pszGetUserMessage();
+  EXPECT_EQ(pcl->vpclGetClasseDINO(), m_pclCompteur);
+  EXPECT_EQ(gtabJournalNatif, (Journal{"constructeur 0 n=0"}));
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+  CObjetNatif::s_p(pcl->pGetObjetC())->m_nValeur = 4;
+  gtabJournalNatif.clear();
+  EXPECT_TRUE(s.vbRAZObjetDINO(pcl, m_vm.pcl(), &clErreur));
+  EXPECT_EQ(nValeur(pcl), 0);
+  EXPECT_EQ(gtabJournalNatif, Journal{"raz"});
+  pcl->vRelease();
+  EXPECT_EQ(s.vpCreeObjetDINO(m_pclAbstrait, nullptr, m_vm.pcl(), &clErreur), nullptr);
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), 3309u);
+  EXPECT_EQ(s.vpCreeObjetDINO(nullptr, nullptr, m_vm.pcl(), &clErreur), nullptr);
 }
 
 TEST_F(ObjetsNatifs, AClassWithoutInstancesAndAFailedConstructorGiveNoObject) {

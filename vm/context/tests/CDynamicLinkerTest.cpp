@@ -240,10 +240,9 @@ TEST(ElementExecution, WithoutLibraryTheUnicodeSettingAndTheContextsGUID) {
   // A new associative array description each time.
   std::unique_ptr<CBaseTypeStructure> pclAssociatif(clElement.vpclCreeAssociatif());
   ASSERT_NE(dynamic_cast<CAssociatifCommun*>(pclAssociatif.get()), nullptr);
-  // A component type reference goes to the registry of execution: a
+  // A component type reference goes to the process's registry: a
   // component it does not know fills nothing.
   CTypeCommun clType;
-  EXPECT_EQ(CGestComposanteExecution::s_pclGetComposante(), &CGestComposante::s_clGet());
   EXPECT_FALSE(clElement.vbRemplitTypeComposanteRef(clType, 250, 0x10000 | 111));
 }
 

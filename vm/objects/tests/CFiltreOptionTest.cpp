@@ -13,6 +13,9 @@
 #include "tests/support/FakeValeursMachine.h"
 #include "util/strings/CXYString.h"
 #include "vm/Source/VMstack.h"
+#include "vm/types/CMemoireKL.h"
+#include "vm/types/CObjetCombinaison.h"
+#include "vm/variables/CVariable.h"
 #include "vm/utilities/CRecyclageThread.h"
 
 namespace vj {
@@ -20,20 +23,6 @@ namespace {
 
 using test::Option;
 using test::STRef;
-
-// A combination variable: its value is a 136 slot; a modification applies
-// to it.
-class CVariableCombinaison final : public test::CObjetTest {
- public:
-  bool vbModifieCombinaison(CModifieCombinaison& cl, CVM*, CXError*) override {
-    auto* p = static_cast<CObjetCombinaison*>(m_clValeur.pGetPointeur());
-    CManipuleCombinaison clValeur(p);
-    m_clValeur.SetPointeur(nullptr);
-    const bool b = cl.bApplique(clValeur);
-    m_clValeur.SetPointeur(clValeur.pclDonne());
-    return b;
-  }
-};
 
 class FiltreOptionTest : public test::CTestAllocateurCompte {
  protected:
@@ -45,9 +34,9 @@ class FiltreOptionTest : public test::CTestAllocateurCompte {
     ASSERT_TRUE(m_pclType->bConstruitOptionReelle());
   }
   void TearDown() override {
+    Vide();
     m_pclElement.reset();
     m_pclGest.reset();
-    EXPECT_EQ(test::CObjetTest::nVivants(), 0);
     CTestAllocateurCompte::TearDown();
   }
   // A slot holding the combination of the names (owned).
@@ -55,16 +44,26 @@ class FiltreOptionTest : public test::CTestAllocateurCompte {
     cl.SetTypeSimple(136, true);
     cl.SetPointeur(m_pclType->pclDepuisChaine(CXYString<wchar_t>(psz), 0, nullptr));
   }
-  static std::wstring Texte(const CSLevel& cl) {
+  // A combination variable over the fixture's memory (one reference, for
+  // the filter that takes it); its value ended by Vide.
+  CVariable* pclVariable() {
+    return new CVariableSpecial(CVariable::kETAT_INITIALISE | CVariable::kETAT_DISPONIBLE, CTypeCommun(136), m_abyValeur,
+                                nullptr, nullptr);
+  }
+  void Vide() { CMemoireKL::TermMemoire(m_abyValeur, CTypeCommun(136), nullptr, 1, 0, nullptr); }
+  std::wstring TexteVariable() const {
     CXYString<wchar_t> s;
-    CCombinaisonExecCommun::__s_ConstruitChaine(static_cast<CObjetCombinaison*>(cl.pGetPointeur()), s, L"+", L"");
+    CCombinaisonExecCommun::__s_ConstruitChaine(CObjetCombinaison::s_pclLitMemoire(m_abyValeur), s, L"+", L"");
     return s.pszGet();
   }
   // A filter over a variable holding the names, indexed by other names.
-  CFiltreOption* pclFiltre(CVariableCombinaison*& pclVariable, const wchar_t* pszValeur, const wchar_t* pszIndice) {
-    pclVariable = new CVariableCombinaison();
-    if (pszValeur != nullptr) Combinaison(pclVariable->m_clValeur, pszValeur);
-    auto* pcl = new CFiltreOption(pclVariable);
+  CFiltreOption* pclFiltre(const wchar_t* pszValeur, const wchar_t* pszIndice) {
+    Vide();
+    if (pszValeur != nullptr) {
+      CObjetCombinaison::s_EcritMemoire(m_abyValeur,
+                                        m_pclType->pclDepuisChaine(CXYString<wchar_t>(pszValeur), 0, nullptr));
+    }
+    auto* pcl = new CFiltreOption(pclVariable());
     CSLevel cl;
     Combinaison(cl, pszIndice);
     EXPECT_TRUE(pcl->bPrepareCombinaison(&cl, &m_clErreur));
@@ -83,6 +82,7 @@ class FiltreOptionTest : public test::CTestAllocateurCompte {
   std::unique_ptr<test::CElementTest> m_pclElement = std::make_unique<test::CElementTest>(m_pclGest.get());
   CCombinaisonExec* m_pclType = nullptr;
   CXError m_clErreur{&gstMyModuleInfo0};
+  alignas(8) unsigned char m_abyValeur[8] = {};
 };
 
 TEST_F(FiltreOptionTest, ReadsWhetherTheOptionsAreHeld) {
@@ -95,8 +95,7 @@ TEST_F(FiltreOptionTest, ReadsWhetherTheOptionsAreHeld) {
       {L"", L"A", false},   {nullptr, L"A", false}, {L"A", L"", false},
   };
   for (const auto& k : cas) {
-    CVariableCombinaison* pclVariable = nullptr;
-    CFiltreOption* pcl = pclFiltre(pclVariable, k.pszValeur, k.pszIndice);
+    CFiltreOption* pcl = pclFiltre(k.pszValeur, k.pszIndice);
     EXPECT_EQ(pcl->eGetType(), CGeneriqueObjet::TYPE_FILTRE_OPTION);
     EXPECT_EQ(pcl->vwGetFullType(nullptr), 1);
     EXPECT_EQ(bLit(pcl), k.bAttendu) << (k.pszValeur != nullptr ? k.pszValeur : L"(none)") << " / " << k.pszIndice;
@@ -105,14 +104,13 @@ TEST_F(FiltreOptionTest, ReadsWhetherTheOptionsAreHeld) {
 }
 
 TEST_F(FiltreOptionTest, AssigningAddsOrRemoves) {
-  CVariableCombinaison* pclVariable = nullptr;
-  CFiltreOption* pcl = pclFiltre(pclVariable, L"A", L"B+C");
+  CFiltreOption* pcl = pclFiltre(L"A", L"B+C");
   CSLevel clVrai;
   clVrai.SetTypeSimple(1, false);
   clVrai.Ecrit<i32>(1);
-  ASSERT_TRUE(pcl->vbAffecte(&clVrai, nullptr, &m_clErreur, 0));
+  ASSERT_TRUE(pcl->vbAffecte(&clVrai, nullptr, &m_clErreur, 0)) << m_clErreur.pszGetUserMessage() << m_clErreur.pszGetDebugMessage();
   EXPECT_EQ(pcl->eGetMode(), CModifieCombinaison::MODE_AJOUTE);
-  EXPECT_EQ(Texte(pclVariable->m_clValeur), L"A+B+C");
+  EXPECT_EQ(TexteVariable(), L"A+B+C");
   EXPECT_TRUE(bLit(pcl));
   // Setting it to false removes its options.
   CSLevel clFaux;
@@ -120,7 +118,7 @@ TEST_F(FiltreOptionTest, AssigningAddsOrRemoves) {
   clFaux.Ecrit<i32>(0);
   ASSERT_TRUE(pcl->vbAffecte(&clFaux, nullptr, &m_clErreur, 0));
   EXPECT_EQ(pcl->eGetMode(), CModifieCombinaison::MODE_SUPPRIME);
-  EXPECT_EQ(Texte(pclVariable->m_clValeur), L"A");
+  EXPECT_EQ(TexteVariable(), L"A");
   EXPECT_FALSE(bLit(pcl));
   // The copy shares the target and the options, not the mode.
   auto* pclCopie = static_cast<CFiltreOption*>(pcl->vpiCopie());
@@ -132,8 +130,7 @@ TEST_F(FiltreOptionTest, AssigningAddsOrRemoves) {
 }
 
 TEST_F(FiltreOptionTest, PreparationErrors) {
-  CVariableCombinaison* pclVariable = new CVariableCombinaison();
-  auto* pcl = new CFiltreOption(pclVariable);
+  auto* pcl = new CFiltreOption(pclVariable());
   CSLevel cl;
   cl.SetTypeSimple(8, false);
   cl.Ecrit<i32>(3);
@@ -155,13 +152,11 @@ TEST_F(FiltreOptionTest, RecycledPerThread) {
   CMainVM::s_InitThread();  // the thread's table of pools
   CFiltreOption::TermRecyclage(0);
   CFiltreOption::InitRecyclage(7, CRecyclageThread::s_nGetCle(), 2);
-  CVariableCombinaison* pclVariable = new CVariableCombinaison();
-  auto* pcl = new CFiltreOption(pclVariable);
+  auto* pcl = new CFiltreOption(pclVariable());
   void* p = pcl;
   pcl->vRelease();
   EXPECT_EQ(CFiltreOption::s_nGetNbRecycle(), 1);
-  pclVariable = new CVariableCombinaison();
-  pcl = new CFiltreOption(pclVariable);
+  pcl = new CFiltreOption(pclVariable());
   EXPECT_EQ(static_cast<void*>(pcl), p);
   EXPECT_EQ(CFiltreOption::s_nGetNbRecycle(), 0);
   pcl->vRelease();

@@ -272,7 +272,7 @@ TEST_F(CObjetProprieteStandardTest, TypesOfTheMachinesPropertiesAndResultCodes) 
     unsigned short w;
   } cas[] = {{-1, 0, 0}, {0, 0, 0}, {39, 0, 0}, {9, 0, 16}, {9, 1, 19}, {9, 2, 19}, {21, 3, 16}, {99, 0, 0}};
   for (const auto& c : cas) {
-    m_vm.m_nModeChaine = c.nModeChaine;
+    m_vm.vSetCompatAnsiUnicode(CCompatAnsiUnicode(static_cast<u32>(c.nModeChaine), 0));
     EXPECT_EQ(CObjetAvecProprieteStandard::_s_wGetTypeProprieteStandard(FAMILLEPROP_VM, c.nPropriete, &m_vm), c.w)
         << c.nPropriete << " " << c.nModeChaine;
   }

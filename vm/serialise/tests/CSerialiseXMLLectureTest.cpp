@@ -347,9 +347,13 @@ TEST_F(CSerialiseXMLLectureTest, ImagesAndComponentObjectsThatWriteThemselvesRea
   // The member holds the wrapper's first reference.
   CObjetDINO* pclObjet = CObjetDINO::s_pclAlloue(pclBoite, static_cast<IObjetComposante*>(&clComposante));
   CMemoireKL::s_EcritPointeur(pbyObjet, pclObjet);
-  // The object's own data (the element's text, Base64) read into the
-  // object present; an image memo named by its element's text.
-  ASSERT_TRUE(bLit("<C><o>YWJj</o><i>photo.png</i></C>", clTypeClasse(pcl), st.aby)) << m_clErreur.pszGetUserMessage();
+  // The object's own data (the element's content as the writer put it,
+  // framed by a line end and the indentation) read into the object
+  // present; an image memo named by its element's text.
+  ASSERT_TRUE(bLit("<C><o>\r\n<x a=\"1\"/>\r\n\t</o><i>photo.png</i></C>", clTypeClasse(pcl), st.aby))
+      << m_clErreur.pszGetUserMessage();
+  EXPECT_EQ(clComposante.m_sLu, "<x a=\"1\"/>");
+  ASSERT_TRUE(bLit("<C><o>abc</o><i>photo.png</i></C>", clTypeClasse(pcl), st.aby)) << m_clErreur.pszGetUserMessage();
   EXPECT_EQ(clComposante.m_sLu, "abc");
   EXPECT_EQ(CMemoireKL::s_pLitPointeur(pbyObjet), pclObjet);
   const auto* pclMemo =

@@ -44,6 +44,7 @@
 #include "vm/code/CChargeurFichierVJL.h"
 #include "vm/components/CChargeurDLL.h"
 #include "vm/startup/CLogAudit.h"
+#include "vm/components/CGestComposante.h"
 #include "vm/components/CLibShop.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"
@@ -652,6 +653,17 @@ std::string sBloc(const std::string& sTexte) {
   assembleur::STErreurAsm stErreur;
   EXPECT_TRUE(assembleur::bAssembleBloc(sTexte, tab, &stErreur)) << stErreur.sMessage;
   return std::string(tab.begin(), tab.end());
+}
+
+// The registry the shop feeds is the one every lookup of the process reads:
+// a type declared by a component the shop loaded is found by its
+// identifier.
+TEST_F(Demarrage, ATypeOfAComponentTheShopLoadedIsFoundByItsIdentifier) {
+  ASSERT_TRUE(m_pclMain->bInitLibshop(nullptr, nullptr, 0, 3));
+  _CXErrorModule0 clErreur;
+  const CTypeCommun* pcl = m_pclMain->pclGetTypeParIDComplet(L"+:000:3:VM:API", &clErreur);
+  ASSERT_NE(pcl, nullptr) << clErreur.pszGetUserMessage();
+  EXPECT_EQ(CGestComposante::s_clGet().vpclGetTypeParIDComplet(L"+:000:3:VM:API"), pcl);
 }
 
 TEST_F(Demarrage, TheFirstWindowOpensThroughTheProjectMachineAndAFailureNamesIt) {

@@ -29,7 +29,7 @@ bool bSurLaListe(STRecycleur* pst) {
 TEST(Recyclage, TheProcessKeyGivesEachThreadItsBlockOnTheList) {
   const u32 nCle = CMainVM::s_dwRecyclageInitProcess();
   ASSERT_NE(nCle, CMainVM::kCLE_RECYCLEUR_AUCUNE);
-  EXPECT_EQ(CMainVM::ms_dwIndexTlsTabRecycleur, nCle);
+  EXPECT_EQ(CMainVM::ms_dwIndexTlsTabRecycleur.load(), nCle);
   EXPECT_EQ(CRecyclageThread::s_nGetCle(), nCle);
   STRecycleur* pstMoi = CRecyclageThread::s_pstGetRecycleurThread();
   ASSERT_NE(pstMoi, nullptr);
@@ -90,7 +90,7 @@ TEST(Recyclage, TheProcessEndFreesEveryBlockAndTheKey) {
     CMainVM::s_InitThread();  // a block left on the list by a thread still counted
   }).join();
   CMainVM::s_RecyclageTermProcess();
-  EXPECT_EQ(CMainVM::ms_dwIndexTlsTabRecycleur, CMainVM::kCLE_RECYCLEUR_AUCUNE);
+  EXPECT_EQ(CMainVM::ms_dwIndexTlsTabRecycleur.load(), CMainVM::kCLE_RECYCLEUR_AUCUNE);
   EXPECT_EQ(CRecyclageThread::s_nGetCle(), CRecyclageThread::kCLE_AUCUNE);
   EXPECT_EQ(CMainVM::ms_pclTabRecycleur, nullptr);
   EXPECT_EQ(gpstTabRecycleur, nullptr);
@@ -99,7 +99,7 @@ TEST(Recyclage, TheProcessEndFreesEveryBlockAndTheKey) {
   (new CVariable(0u))->vRelease();  // without any block: the heap
   // A thread set up afterwards prepares the process again.
   CMainVM::s_InitThread();
-  EXPECT_NE(CMainVM::ms_dwIndexTlsTabRecycleur, CMainVM::kCLE_RECYCLEUR_AUCUNE);
+  EXPECT_NE(CMainVM::ms_dwIndexTlsTabRecycleur.load(), CMainVM::kCLE_RECYCLEUR_AUCUNE);
   ASSERT_NE(CRecyclageThread::s_pstGetRecycleurThread(), nullptr);
   EXPECT_EQ(gpstTabRecycleur, CRecyclageThread::s_pstGetRecycleurThread());
   EXPECT_EQ(CRecyclageThread::s_pstGetPool(CVariable::kPOOL)->nMax, 10u);

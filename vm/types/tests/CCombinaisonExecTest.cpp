@@ -14,6 +14,7 @@
 #include "tests/support/ValeursAny.h"
 #include "util/strings/CXYString.h"
 #include "vm/Source/VMstack.h"
+#include "vm/objects/CServicesValeurVM.h"
 #include "vm/types/CMemoireKL.h"
 #include "vm/types/CObjetCombinaison.h"
 #include "vm/types/CTypeCommun.h"
@@ -244,7 +245,7 @@ TEST_F(CombinaisonTest, Equality) {
   EXPECT_TRUE(CManipuleCombinaison::s_bEgalite(CManipuleCombinaison(), CManipuleCombinaison(new CObjetCombinaison())));
   EXPECT_FALSE(CManipuleCombinaison::s_bEgalite(ca, ca1));
   // Other types: equal by name when the relation is exact.
-  test::CFakeManagerTypeExterne manager;
+  test::CEspionManagerTypeExterne manager;
   EXPECT_TRUE(CManipuleCombinaison::s_bEgalite(ca, da));
   // E relates to C with a conflict-free but partial mapping: A matches A.
   EXPECT_TRUE(CManipuleCombinaison::s_bEgalite(ca1, ea));
@@ -275,7 +276,7 @@ TEST_F(CombinaisonTest, AssignmentOfSlots) {
   // onto the declared type (the same members here: the options of D).
   CManipuleCombinaison clAutre(d->pclDepuisChaine(CXYString<wchar_t>(L"B+C"), 0, nullptr));
   cl.SetPointeur(clAutre.pclGet());
-  test::CFakeManagerTypeExterne manager;
+  test::CEspionManagerTypeExterne manager;
   ASSERT_TRUE(CCombinaisonExecCommun::s_bAffecteValeur(clCible, c, &cl, &m_clErreur));
   ASSERT_NE(clCible.pclGet(), nullptr);
   EXPECT_EQ(&clCible.pclGet()->pclGetOption(0)->clGetCombinaison(), c);
@@ -300,7 +301,7 @@ TEST_F(CombinaisonTest, OptionsOfTypesNotRelatedExactlyAreDropped) {
   d->DeclareMembre(Option(L"a", STRef{0, 1}));
   d->DeclareMembre(Option(L"B", STRef{0, 2}));
   ASSERT_TRUE(d->bConstruitOptionReelle());
-  test::CFakeManagerTypeExterne manager;
+  test::CEspionManagerTypeExterne manager;
   CManipuleCombinaison clValeur(d->pclDepuisChaine(CXYString<wchar_t>(L"A+B"), 0, nullptr));
   // Every option of the pair is treated alike: all dropped.
   ASSERT_TRUE(c->__bVerifieAffectation(clValeur, &m_clErreur));
@@ -326,8 +327,8 @@ TEST_F(CombinaisonTest, AssociatedValueSums) {
 }
 
 TEST_F(CombinaisonTest, TypedMemory) {
-  test::CFakeServicesValeur services;
-  test::CInstalleServicesValeur installe(&services);
+  // The value services' own answers for combinations.
+  test::CInstalleServicesValeur installe(&gclServicesValeurVM);
   CCombinaisonExec* c = pclABC();
   CTypeCommun clType(136);
   unsigned char aby[8];

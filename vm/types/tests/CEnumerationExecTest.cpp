@@ -250,7 +250,7 @@ TEST_F(EnumerationTest, ValuesOfUnrelatedEnumerations) {
   g->DeclareMembre(Valeur(L"Haut", STRef{0, 0}));
   ASSERT_TRUE(e->bConstruitValeurReelle() && f->bConstruitValeurReelle() && g->bConstruitValeurReelle());
   CValeurEnumerationExec* t = nullptr;
-  test::CFakeManagerTypeExterne manager;
+  test::CEspionManagerTypeExterne manager;
   // The manager relates them by name.
   ASSERT_TRUE(f->bGetValeurDirect(e->pclGetValeurTable(0), t, &m_clErreur));
   EXPECT_EQ(t, f->pclGetValeurTable(1));

@@ -125,7 +125,7 @@ TEST_F(TypeExterneTest, CombinationItems) {
 }
 
 TEST_F(TypeExterneTest, CombinationItemsOfOtherTypesAndExclusions) {
-  test::CFakeManagerTypeExterne manager;
+  test::CEspionManagerTypeExterne manager;
   CTient<CCombinaisonExterne> c(pclCombinaison(L"Style", {L"A", L"B", L"C"}));
   CTient<CCombinaisonExterne> d(pclCombinaison(L"Style", {L"C", L"A"}));
   CManipuleCombinaison cl(d->pclDepuisChaine(CXYString<wchar_t>(L"C+A"), 0, nullptr));
@@ -148,7 +148,7 @@ TEST_F(TypeExterneTest, CombinationItemsOfOtherTypesAndExclusions) {
 }
 
 TEST_F(TypeExterneTest, ComparisonForAutomaticModification) {
-  test::CFakeManagerTypeExterne manager;
+  test::CEspionManagerTypeExterne manager;
   CTient<CCombinaisonExterne> c(pclCombinaison(L"Style", {L"A", L"B"}));
   CTient<CCombinaisonExterne> copie(pclCombinaison(L"Autre", {L"A", L"B"}));
   CTient<CCombinaisonExterne> insere(pclCombinaison(L"Style", {L"X", L"A", L"B"}));
@@ -174,7 +174,7 @@ TEST_F(TypeExterneTest, ComparisonForAutomaticModification) {
 }
 
 TEST_F(TypeExterneTest, EnumerationDatabaseValues) {
-  test::CFakeManagerTypeExterne manager;
+  test::CEspionManagerTypeExterne manager;
   CTient<CEnumerationExterne> e(pclEnumeration(L"Sens", {L"Haut", L"Bas", L"Gauche"}));
   e->DeclareMembre(Valeur(L"Dessous", STRef{-1, 3}, STRef{-1, 1}));
   unsigned int n = 99;
@@ -217,7 +217,7 @@ TEST_F(TypeExterneTest, EnumerationDatabaseValues) {
 }
 
 TEST_F(TypeExterneTest, CopiesOfCompiledTypes) {
-  test::CFakeManagerTypeExterne manager;
+  test::CEspionManagerTypeExterne manager;
   m_pclElement->nAjouteLienCombinaison(L"Projet.Style", {});
   m_pclElement->nAjouteLienCombinaison(L"Base", {});
   CCombinaisonExec* b = m_pclGest->pclAjoute(new CCombinaisonExec(L"Base", m_pclElement->clElement()));
@@ -380,7 +380,7 @@ TEST_F(TypeExterneTest, WalksForComponents) {
 }
 
 TEST_F(TypeExterneTest, LastReleaseLeavesTheManager) {
-  test::CFakeManagerTypeExterne manager;
+  test::CEspionManagerTypeExterne manager;
   auto* pcl = new CCombinaisonExterne(L"Seul");
   EXPECT_EQ(pcl->vAddRef(), 1);
   EXPECT_EQ(pcl->vAddRef(), 2);

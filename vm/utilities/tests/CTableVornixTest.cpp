@@ -357,6 +357,9 @@ TEST_F(TableVornixTest, TotalRows) {
     }
   } while (cl.bParcoursLigneSuivante());
   EXPECT_EQ(tab, (std::vector<std::wstring>{L"ligne", L"ligne", L"ligne", L"Total/1", L"Moyenne/2"}));
+  // No column hands a currency-conversion object.
+  EXPECT_EQ(cl.piGetGestionEuro(pclTable->m_tabColonnes[0]), nullptr);
+  EXPECT_EQ(cl.piGetGestionEuro(nullptr), nullptr);
 }
 
 TEST_F(TableVornixTest, RowsKnownOnlyByWalking) {

@@ -105,14 +105,14 @@ TEST_F(CVariableEmpileTest, CompositesAsTextInAnsiModeAndAsBytesOtherwise) {
   CVariableSpecial* pcl = pclSpeciale(clType, aby);
   CSLevel cl;
   // Open size in ANSI mode: cut at the first zero.
-  m_vm.m_nModeChaine = 1;
+  m_vm.vSetCompatAnsiUnicode(CCompatAnsiUnicode(1, 0));
   ASSERT_TRUE(pcl->vbEmpile(&cl, &m_vm, &m_clErreur, 0));
   EXPECT_EQ(cl.wGetType(), 19);
   EXPECT_TRUE(cl.bProprietaire());
   EXPECT_EQ(Octets(cl), "AB");
   cl.PurgeEtVide(nullptr);
   // Unicode mode: the bytes; an open size ends at the first zero there too.
-  m_vm.m_nModeChaine = 0;
+  m_vm.vSetCompatAnsiUnicode(CCompatAnsiUnicode(0, 0));
   ASSERT_TRUE(pcl->vbEmpile(&cl, &m_vm, &m_clErreur, 0));
   EXPECT_EQ(cl.wGetType(), 28);
   EXPECT_EQ(Octets(cl), "AB");
@@ -126,7 +126,7 @@ TEST_F(CVariableEmpileTest, CompositesAsTextInAnsiModeAndAsBytesOtherwise) {
   ASSERT_TRUE(pcl->vbEmpile(&cl, &m_vm, &m_clErreur, 0));
   EXPECT_EQ(Octets(cl), std::string(reinterpret_cast<const char*>(aby), 16));
   cl.PurgeEtVide(nullptr);
-  m_vm.m_nModeChaine = 2;
+  m_vm.vSetCompatAnsiUnicode(CCompatAnsiUnicode(2, 0));
   ASSERT_TRUE(pcl->vbEmpile(&cl, &m_vm, &m_clErreur, 0));
   EXPECT_EQ(cl.wGetType(), 19);
   EXPECT_EQ(Octets(cl).size(), 16u);

@@ -19,6 +19,7 @@
 #include "vm/module/ErrorDef0.h"
 #include "vm/utilities/CDescPolice.h"
 #include "vm/variables/CVariable.h"
+#include "util/values/CVMFactory.h"
 
 namespace vj {
 
@@ -31,7 +32,7 @@ std::wstring sDebug(const CXError& cl) { return cl.pszGetDebugMessage() != nullp
 class CVariableProprieteTest : public test::CTestAllocateurCompte {
  protected:
   void TearDown() override {
-    EXPECT_EQ(m_factory.m_nVivants, 0);
+    EXPECT_EQ(m_factory.nNbDecimauxUtilises(), 0);
     CTestAllocateurCompte::TearDown();
   }
   // A variable over memory with property n selected (one reference).
@@ -77,7 +78,7 @@ class CVariableProprieteTest : public test::CTestAllocateurCompte {
     return cl.Lit<i32>();
   }
 
-  test::CFakeVMFactory m_factory;
+  CVMFactory m_factory;
   test::CInstalleVMFactory m_installeFactory{&m_factory};
   test::CFakeServicesValeur m_services;
   test::CInstalleServicesValeur m_installe{&m_services};

@@ -450,7 +450,7 @@ TEST_F(CVariableTest, TheTypeOfASelectedProperty) {
     if (c.nPropriete >= 0) {
       ASSERT_TRUE(pcl->vbSetProperty(c.nPropriete, nullptr));
     }
-    m_vm.m_nModeChaine = c.nModeChaine;
+    m_vm.vSetCompatAnsiUnicode(CCompatAnsiUnicode(static_cast<u32>(c.nModeChaine), 0));
     EXPECT_EQ(pcl->vwGetFullType(&m_vm), c.wType) << c.nPropriete;
   }
   EXPECT_FALSE(pcl->vbSetProperty(3, &m_clErreur));  // one is selected
