@@ -188,6 +188,10 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
   const u8* ptabGenre = ptabGenreRapide != nullptr && m_pclCodeExec == pclFrame ? ptabGenreRapide : s_tabAucune;
   u8* pc = pclFrame->m_pbyCode;
   CSLevel* pSommet = m_pclSommetPile;
+  // The end of the frame's code, which only a handler may move. (While the
+  // kinds are in force the machine's table is pTabRapide: the entries are
+  // read there.)
+  const u8* pbyFin = pclFrame->m_pbyFinCode;
   u8 nOpcode = 0;
   unsigned int eGenre = RAPIDE_AUCUNE;
   u8* p = nullptr;
@@ -200,10 +204,10 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
     if (static_cast<std::size_t>(pc - pbyDebut) >= nTaille) [[unlikely]] goto lHorsLimite;              \
     nOpcode = *pc;                                                                                      \
     eGenre = ptabGenre[nOpcode];                                                                        \
-    if (m_pTabInst[nOpcode].load(std::memory_order_relaxed) != gtabInstructionRapide[eGenre].pfnEntree) \
+    if (pTabRapide[nOpcode].load(std::memory_order_relaxed) != gtabInstructionRapide[eGenre].pfnEntree) \
       goto lGeneral;                                                                                    \
     p = pc + 1;                                                                                         \
-    nReste = pclFrame->m_pbyFinCode - p;                                                                \
+    nReste = pbyFin - p;                                                                                \
     goto* s_tabEtiquette[eGenre];                                                                       \
   } while (false)
 #define VJ_DRAPEAU_SUIVANTE()                                        \
@@ -220,6 +224,7 @@ lHorsLimite:
   __CodeHorsLimite(pclFrame);
   pc = pclFrame->m_pbyCode;
   pSommet = m_pclSommetPile;
+  pbyFin = pclFrame->m_pbyFinCode;
   VJ_DRAPEAU_SUIVANTE();
 
 lGeneral : {
@@ -234,6 +239,7 @@ lGeneral : {
   }
   pc = pclFrame->m_pbyCode;
   pSommet = m_pclSommetPile;
+  pbyFin = pclFrame->m_pbyFinCode;
   ptabGenre = ptabGenreRapide != nullptr && m_pTabInst == pTabRapide && m_pclCodeExec == pclFrame ? ptabGenreRapide
                                                                                                    : s_tabAucune;
   VJ_DRAPEAU_SUIVANTE();
