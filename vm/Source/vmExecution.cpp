@@ -192,6 +192,11 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
   // kinds are in force the machine's table is pTabRapide: the entries are
   // read there.)
   const u8* pbyFin = pclFrame->m_pbyFinCode;
+  // Whether the frame's code ends where the treatment's does: then every
+  // byte before pbyFin is inside the code, and the loop may run a sequence
+  // of instructions as one step (each instruction of it being one that the
+  // loop runs itself, with its entry its handler's).
+  bool bSuite = pbyDebut + nTaille == pbyFin;
   u8 nOpcode = 0;
   unsigned int eGenre = RAPIDE_AUCUNE;
   u8* p = nullptr;
@@ -210,6 +215,10 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
     nReste = pbyFin - p;                                                                                \
     goto* s_tabEtiquette[eGenre];                                                                       \
   } while (false)
+// Whether the opcode at q (before pbyFin) is the loop's instruction K.
+#define VJ_EST(q, K)                                                                   \
+  (ptabGenre[*(q)] == (K) &&                                                           \
+   pTabRapide[*(q)].load(std::memory_order_relaxed) == gtabInstructionRapide[K].pfnEntree)
 #define VJ_DRAPEAU_SUIVANTE()                                        \
   do {                                                               \
     if (!m_bExecution.load(std::memory_order_relaxed)) goto lFin;    \
@@ -225,6 +234,7 @@ lHorsLimite:
   pc = pclFrame->m_pbyCode;
   pSommet = m_pclSommetPile;
   pbyFin = pclFrame->m_pbyFinCode;
+  bSuite = pbyDebut + nTaille == pbyFin;
   VJ_DRAPEAU_SUIVANTE();
 
 lGeneral : {
@@ -240,6 +250,7 @@ lGeneral : {
   pc = pclFrame->m_pbyCode;
   pSommet = m_pclSommetPile;
   pbyFin = pclFrame->m_pbyFinCode;
+  bSuite = pbyDebut + nTaille == pbyFin;
   ptabGenre = ptabGenreRapide != nullptr && m_pTabInst == pTabRapide && m_pclCodeExec == pclFrame ? ptabGenreRapide
                                                                                                    : s_tabAucune;
   VJ_DRAPEAU_SUIVANTE();
@@ -268,6 +279,29 @@ lPushVarLocI4 : {
   if (pclVariable == nullptr) goto lGeneral;
   i32 n;
   std::memcpy(&n, static_cast<CVariable*>(pclVariable)->pbyGetMemoire(), sizeof n);
+  // The test of a counted loop: PushVarLocI4, PushInt, a compare-and-branch
+  // of two I4, which both slots are; the slots it would push and pop are
+  // left as they were, above the top.
+  if (bSuite && nReste >= 12) {
+    u8* const q1 = p + 2;
+    u8* const q2 = q1 + 5;
+    const unsigned int eSaut = ptabGenre[*q2];
+    if (VJ_EST(q1, RAPIDE_PUSHINT) && eSaut >= RAPIDE_EQUI4_IF && eSaut <= RAPIDE_BEQUI4_IF &&
+        pTabRapide[*q2].load(std::memory_order_relaxed) == gtabInstructionRapide[eSaut].pfnEntree) {
+      const i32 r = static_cast<i32>(LitOperande<u32>(q1 + 1));
+      bool b = false;
+      switch (eSaut) {
+        case RAPIDE_EQUI4_IF: b = n == r; break;
+        case RAPIDE_NEQUI4_IF: b = n != r; break;
+        case RAPIDE_BELOWI4_IF: b = n < r; break;
+        case RAPIDE_AEQUI4_IF: b = n >= r; break;
+        case RAPIDE_ABOVEI4_IF: b = n > r; break;
+        default: b = n <= r; break;
+      }
+      pc = b ? q2 + 5 : q2 + 5 + LitOperande<i32>(q2 + 1);
+      VJ_DRAPEAU_SUIVANTE();
+    }
+  }
   CSLevel* pcl = pSommet++;
   pcl->SetTypeSimple(8, false);
   pcl->Ecrit<i32>(n);
@@ -287,6 +321,11 @@ lDecVarLocI4 : {
   n += eGenre == RAPIDE_INCVARLOCI4 ? 1u : 0xFFFFFFFFu;
   std::memcpy(pbyMemoire, &n, sizeof n);
   pc = p + 2;
+  // The end of a counted loop's body: the jump back in the same step.
+  if (bSuite && nReste >= 7 && VJ_EST(pc, RAPIDE_JUMP)) {
+    pc = pc + 5 + LitOperande<i32>(pc + 1);
+    VJ_DRAPEAU_SUIVANTE();
+  }
   VJ_SUIVANTE();
 }
 
@@ -297,6 +336,28 @@ lPushVarLoc : {
   auto* pclVariable = static_cast<CVariable*>(pclObjet);
   if (!pclVariable->bValeurDirecte()) goto lGeneral;
   const u16 w = pclVariable->clGetType().wGetTypeMasque();
+  // An I8 variable plus a 32-bit local into itself: PushVarLoc x,
+  // PushVarLocI4 y, Add, StoVarLoc x. The sum wraps on 64 bits and goes
+  // back into x whatever its width; the slots it would push and pop are
+  // left as they were, above the top.
+  if (w == 9 && bSuite && nReste >= 9) {
+    u8* const q1 = p + 2;
+    u8* const q2 = q1 + 3;
+    u8* const q3 = q2 + 1;
+    if (VJ_EST(q1, RAPIDE_PUSHVARLOCI4) && VJ_EST(q2, RAPIDE_ADD) && VJ_EST(q3, RAPIDE_STOVARLOC) &&
+        LitOperande<u16>(q3 + 1) == LitOperande<u16>(p)) {
+      if (CGeneriqueObjet* pclTerme = pclFrame->pclGetVariableDeclaree(LitOperande<u16>(q1 + 1))) {
+        i32 n;
+        std::memcpy(&n, static_cast<CVariable*>(pclTerme)->pbyGetMemoire(), sizeof n);
+        u64 v;
+        std::memcpy(&v, pclVariable->pbyGetMemoire(), sizeof v);
+        v += static_cast<u64>(static_cast<i64>(n));
+        std::memcpy(pclVariable->pbyGetMemoire(), &v, sizeof v);
+        pc = q3 + 3;
+        VJ_SUIVANTE();
+      }
+    }
+  }
   if (w == 8) {
     i32 n;
     std::memcpy(&n, pclVariable->pbyGetMemoire(), sizeof n);
@@ -406,6 +467,7 @@ lMul : {
 }
 
 #undef VJ_DRAPEAU_SUIVANTE
+#undef VJ_EST
 #undef VJ_SUIVANTE
 
 lFin:

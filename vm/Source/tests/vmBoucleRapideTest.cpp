@@ -90,11 +90,15 @@ TEST_F(BoucleRapide, LesComparaisonsSautentQuandLaRelationNeTientPas) {
   // Each relation on (l, r): the count of those that hold, as bits.
   const char* tabRelation[] = {"EquI4_If", "NequI4_If", "BelowI4_If", "AequI4_If", "AboveI4_If", "BequI4_If"};
   const std::pair<int, int> tabValeurs[] = {{1, 2}, {2, 2}, {3, 2}, {-2147483647 - 1, 2147483647}};
-  for (const auto& [l, r] : tabValeurs) {
-    std::string s = ".locale b I4\n    PushInt 0\n    StoVarLoc b\n";
+  // The left operand as a constant, and as a local (the test of a counted
+  // loop).
+  for (const auto& [l, r] : tabValeurs) for (const char* pszGauche : {"PushInt ", "PushVarLocI4 v"}) {
+    std::string s = ".locale b I4\n.locale v I4\n    PushInt 0\n    StoVarLoc b\n    PushInt " + std::to_string(l) +
+                    "\n    StoVarLoc v\n";
+    const std::string sGauche = pszGauche[4] == 'I' ? pszGauche + std::to_string(l) : std::string(pszGauche);
     for (int k = 0; k < 6; ++k) {
-      s += "    PushInt " + std::to_string(l) + "\n    PushInt " + std::to_string(r) + "\n    " + tabRelation[k] +
-           " s" + std::to_string(k) + "\n";
+      s += "    " + sGauche + "\n    PushInt " + std::to_string(r) + "\n    " + tabRelation[k] + " s" +
+           std::to_string(k) + "\n";
       s += "    PushVarLocI4 b\n    PushInt " + std::to_string(1 << k) + "\n    Add\n    StoVarLoc b\n";
       s += "s" + std::to_string(k) + ":\n";
     }
@@ -103,8 +107,30 @@ TEST_F(BoucleRapide, LesComparaisonsSautentQuandLaRelationNeTientPas) {
     CSLevel& cl = clExecute(p);
     const int nAttendu = (l == r ? 1 : 0) | (l != r ? 2 : 0) | (l < r ? 4 : 0) | (l >= r ? 8 : 0) | (l > r ? 16 : 0) |
                          (l <= r ? 32 : 0);
-    EXPECT_EQ(cl.Lit<i32>(), nAttendu) << l << " " << r;
+    EXPECT_EQ(cl.Lit<i32>(), nAttendu) << sGauche << " " << r;
   }
+}
+
+TEST_F(BoucleRapide, UneSommeDansUnI8BoucleSur64BitsEtUneSommeAilleursPasseParLAddition) {
+  // g = 2^62; g + g + g + g wraps to 0 and past; s = g + i goes to another
+  // local, t = t + i to an I4 one.
+  CProgrammeAsm p(
+      ".locale g I8\n.locale s I8\n.locale i I4\n.locale t I4\n"
+      "    PushInt 1073741824\n    PushInt 2\n    MulI4\n    StoVarLoc g\n"
+      "    PushVarLoc g\n    PushVarLoc g\n    Mul\n    StoVarLoc g\n"  // 2^62
+      "    PushInt -3\n    StoVarLoc i\n    PushInt 2147483647\n    StoVarLoc t\n"
+      "    PushVarLoc g\n    PushVarLocI4 i\n    Add\n    StoVarLoc s\n"
+      "    PushVarLoc t\n    PushVarLocI4 i\n    Add\n    StoVarLoc t\n"
+      "    PushInt 1073741824\n    StoVarLoc i\n"
+      "    PushVarLoc g\n    PushVarLocI4 i\n    Add\n    StoVarLoc g\n"
+      "    PushVarLoc g\n    PushVarLoc g\n    Add\n    StoVarLoc g\n"
+      "    PushVarLoc g\n    PushVarLoc g\n    Add\n    StoVarLoc g\n"  // 2^64 + 2^32: wraps to 2^32
+      "    PushVarLoc g\n    PushVarLoc s\n    Sub\n    PushVarLoc t\n    Add\n    Return\n");
+  CSLevel& cl = clExecute(p);
+  ASSERT_EQ(cl.wGetTypeMasque(), 9);
+  const i64 nS = (i64{1} << 62) - 3;
+  const i64 nG = static_cast<i64>((((u64{1} << 62) + (u64{1} << 30)) * 4));
+  EXPECT_EQ(cl.Lit<i64>(), static_cast<i64>(static_cast<u64>(nG) - static_cast<u64>(nS)) + (2147483647 - 3));
 }
 
 TEST_F(BoucleRapide, UneBoucleCompteeRendSaSommeEtSesCompteurs) {
