@@ -430,7 +430,12 @@ lSubI4:
 lMulI4 : {
   CSLevel* pclD = pSommet - 1;
   CSLevel* pclG = pclD - 1;
-  if (!bEntierI4(pclG->wGetType()) || !bEntierI4(pclD->wGetType())) goto lGeneral;
+  if (!bEntierI4(pclG->wGetType()) || !bEntierI4(pclD->wGetType())) {
+    // Outside the I4 class the handler runs the general operation, which
+    // the loop runs itself on two integers.
+    eGenre = eGenre == RAPIDE_ADDI4 ? RAPIDE_ADD : eGenre == RAPIDE_SUBI4 ? RAPIDE_SUB : RAPIDE_MUL;
+    goto lAdd;
+  }
   const i64 l = pclG->Lit<i32>(), r = pclD->Lit<i32>();
   const i64 n = eGenre == RAPIDE_ADDI4 ? l + r : eGenre == RAPIDE_SUBI4 ? l - r : l * r;
   pclG->SetTypeSimple(9, false);
