@@ -3456,12 +3456,9 @@ class CVM : public IVM,
   // The limit steps of a run that may not start.
   void __EtapesLimite();
   // The steps of a run: the instructions of the frame's code while the run
-  // flag is set (the code is [pbyDebut, pbyDebut + nTaille)).
+  // flag is set (the code is [pbyDebut, pbyDebut + nTaille)); the commonest
+  // ones run in the loop itself.
   void __BoucleRun(CCodeExec* pclFrame, const u8* pbyDebut, std::size_t nTaille);
-  // One of the commonest instructions run in place (eGenre: its kind in
-  // the loop's table), the opcode at pby; false, nothing done, when its
-  // handler must run.
-  bool __bInstructionRapide(unsigned int eGenre, CCodeExec* pclFrame, u8* pby);
   // The top error choice of a frame (none: no choice, action 2). The
   // frames do not carry their choices yet: none.
   CActionErreur* __pclGetActionErreurFrame(CCodeExec* pclFrame);
