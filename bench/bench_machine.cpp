@@ -1,8 +1,16 @@
-// The machine against Lua 5.4 on three small programs, in one run:
+// The machine against Lua 5.4 on small programs, in one run:
 //   fib(30) by recursive calls (an internal call of the running treatment),
 //   the sum of 1 .. 10,000,000 in a loop of jumps,
 //   a string of 1,000,000 pieces built by concatenation (the string being
-//   built stays on the stack, so each piece is appended in place).
+//   built stays on the stack, so each piece is appended in place),
+//   10,000,000 calls of a method of a class instance (a method of the class
+//   calling another one on its own instance, by name, with an argument and
+//   a result; Lua: a method of a table through its metatable),
+//   1,000,000 rounds of a comparison of two strings and of their
+//   concatenation into a variable,
+//   the sum of the 1,000,000 integers of an array (a dynamic array of I4
+//   made beforehand, received as an untyped parameter, which copies it,
+//   then read by index).
 // Each program is assembled by the fixture assembler and run by the
 // machine's run loop; the same programs run in `lua5.4` (the string there
 // with a table and table.concat, Lua's own linear way; `s = s .. "x"` is
@@ -12,7 +20,7 @@
 //   cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVJ_BENCH=ON
 //   cmake --build build/release --target bench_machine
 //   taskset -c 2 build/release/bench/bench_machine
-// VJ_BENCH_CAS=digits (0 to 2) runs only those programs, without Lua: for a
+// VJ_BENCH_CAS=digits (0 to 5) runs only those programs, without Lua: for a
 // profiler.
 #include <cstdio>
 #include <cstdlib>
@@ -21,12 +29,19 @@
 #include <string>
 
 #include "bench/BenchMesure.h"
+#include "tests/support/ClassesAssemblees.h"
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/assembleur/ProgrammeFibonacci.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/FakeValeursMachine.h"
 #include "util/strings/CStrMemAlloc.h"
 #include "util/strings/StrBlock.h"
 #include "vm/Source/tests/ProgrammeAsm.h"
+#include "vm/arrays/CObjetTableau.h"
+#include "vm/classes/CKLClass.h"
+#include "vm/classes/CManipuleInstance.h"
+#include "vm/objects/CServicesValeurVM.h"
+#include "vm/variables/CInstanceClasse.h"
 #include "vm/utilities/CRecyclageThread.h"
 #include "vm/variables/CVariable.h"
 
@@ -76,18 +91,232 @@ constexpr const char* kCHAINE =
     "    IncVarLocI4 i\n"
     "    Jump boucle\n";
 
+// Method Boucle of an instance calls method Un of the same instance
+// 10,000,000 times, keeping the last result.
+constexpr const char* kMETHODE =
+    ".classe Compteur code=0x500\n"
+    ".methode Boucle code=0x10\n"
+    ".methode Un code=0x11\n"
+    ".traitement Boucle objet=0x500 code=0x10\n"
+    ".locale i I4\n"
+    ".locale s I4\n"
+    "    PushInt 0\n"
+    "    StoVarLoc s\n"
+    "    PushInt 1\n"
+    "    StoVarLoc i\n"
+    "boucle:\n"
+    "    PushVarLocI4 i\n"
+    "    PushInt 10000000\n"
+    "    AboveI4_If corps\n"
+    "    PushVarLoc s\n"
+    "    Return\n"
+    "corps:\n"
+    "    PushVoid\n"
+    "    PushVarLocI4 i\n"
+    "    PushInt 1\n"
+    "    POOPushThis\n"
+    "    GenericCallMeth a:\"Un\" d:0 d:2\n"
+    "    StoVarLoc s\n"
+    "    IncVarLocI4 i\n"
+    "    Jump boucle\n"
+    ".traitement Un objet=0x500 code=0x11\n"
+    ".parametre n I4\n"
+    "    PushVarLocI4 n\n"
+    "    PushInt 1\n"
+    "    AddI4\n"
+    "    Return\n";
+
+// 1,000,000 rounds: a < b counted, a + b into r.
+constexpr const char* kCOMPARAISON =
+    ".locale i I4\n"
+    ".locale n I4\n"
+    ".locale a DSTRW\n"
+    ".locale b DSTRW\n"
+    ".locale r DSTRW\n"
+    "    PushStrW \"abcdef\"\n"
+    "    StoVarLoc a\n"
+    "    PushStrW \"abcdeg\"\n"
+    "    StoVarLoc b\n"
+    "    PushInt 0\n"
+    "    StoVarLoc n\n"
+    "    PushInt 1\n"
+    "    StoVarLoc i\n"
+    "boucle:\n"
+    "    PushVarLocI4 i\n"
+    "    PushInt 1000000\n"
+    "    AboveI4_If corps\n"
+    "    PushVarLocI4 n\n"
+    "    Return\n"
+    "corps:\n"
+    "    PushVarLocSTRW a\n"
+    "    PushVarLocSTRW b\n"
+    "    BelowSTRAW_If suite\n"
+    "    IncVarLocI4 n\n"
+    "suite:\n"
+    "    PushVarLocSTRW a\n"
+    "    PushVarLocSTRW b\n"
+    "    AddSTRAW\n"
+    "    StoVarLoc r\n"
+    "    IncVarLocI4 i\n"
+    "    Jump boucle\n";
+
+// The sum of the elements of the array t, of 1 to its size n.
+constexpr const char* kTABLEAU =
+    ".parametre t PARAM\n"
+    ".parametre n I4\n"
+    ".locale i I4\n"
+    ".locale s I8\n"
+    "    PushInt 0\n"
+    "    StoVarLoc s\n"
+    "    PushInt 1\n"
+    "    StoVarLoc i\n"
+    "boucle:\n"
+    "    PushVarLocI4 i\n"
+    "    PushVarLocI4 n\n"
+    "    AboveI4_If corps\n"
+    "    PushVarLoc s\n"
+    "    Return\n"
+    "corps:\n"
+    "    PushVarLoc s\n"
+    "    PushVarLoc t\n"
+    "    PushVarLocI4 i\n"
+    "    PushSubElem b:1\n"
+    "    Add\n"
+    "    StoVarLoc s\n"
+    "    IncVarLocI4 i\n"
+    "    Jump boucle\n";
+constexpr int kTAILLE_TABLEAU = 1000000;
+
 constexpr const char* kLUA = R"(
 local function fib(n) if n < 2 then return n end return fib(n - 1) + fib(n - 2) end
 local function boucle() local s = 0 for i = 1, 10000000 do s = s + i end return s end
 local function chaine() local t = {} for i = 1, 1000000 do t[i] = "x" end return table.concat(t) end
+local Compteur = {}
+Compteur.__index = Compteur
+function Compteur:un(n) return n + 1 end
+function Compteur:boucle() local s = 0 for i = 1, 10000000 do s = self:un(i) end return s end
+local objet = setmetatable({}, Compteur)
+local function methode() return objet:boucle() end
+local function comparaison()
+  local a, b, n, r = "abcdef", "abcdeg", 0, nil
+  for i = 1, 1000000 do
+    if a < b then n = n + 1 end
+    r = a .. b
+  end
+  assert(#r == 12)
+  return n
+end
 assert(fib(30) == 832040 and boucle() == 50000005000000 and #chaine() == 1000000)
+local t = {}
+for i = 1, 1000000 do t[i] = i end
+local function tableau() local s = 0 for i = 1, #t do s = s + t[i] end return s end
+assert(methode() == 10000001 and comparaison() == 1000000 and tableau() == 500000500000)
 print(meilleur(function() return fib(30) end))
 print(meilleur(boucle))
 print(meilleur(chaine))
+print(meilleur(methode))
+print(meilleur(comparaison))
+print(meilleur(tableau))
 )";
 
-// The three Lua times, seconds; false when lua5.4 cannot be run.
-bool bLua(double tabTemps[3]) { return bTempsLua(kLUA, tabTemps, 3); }
+constexpr int kNB_CAS = 6;
+
+// The Lua times, seconds; false when lua5.4 cannot be run.
+bool bLua(double tabTemps[kNB_CAS]) { return bTempsLua(kLUA, tabTemps, kNB_CAS); }
+
+// The best of kTOURS runs of method Boucle of a new instance of the class
+// Compteur of kMETHODE, called by name as compiled code calls a method; its
+// result checked.
+double dMethode(test::CEnvironnementVM& env, CVM* pclVM) {
+  test::CClassesAssemblees clClasses(env.m_clContexte);
+  if (!clClasses.bCharge(kMETHODE, pclVM)) {
+    std::fprintf(stderr, "classes: %s\n", clClasses.sErreur().c_str());
+    std::exit(1);
+  }
+  CKLClass* pclClasse = clClasses.pclClasse(L"Compteur");
+  CInstanceClasse* pclInstance = pclClasse != nullptr ? pclClasse->pclInitInstance(1, L"o", pclVM, nullptr) : nullptr;
+  if (pclInstance == nullptr) {
+    std::fprintf(stderr, "no instance\n");
+    std::exit(1);
+  }
+  double dMeilleur = std::numeric_limits<double>::infinity();
+  for (int i = 0; i < kTOURS; ++i) {
+    const int nNiveaux = pclVM->nGetNbNiveaux();
+    CManipuleInstance clInstance;
+    clInstance._SetInstanceClasse(pclInstance, pclClasse->pclGetManipulateur(), CManipuleInstance::REFERENCE_AUCUNE);
+    pclVM->pclEmpileNiveau()->SetTypeSimple(0, false);
+    pclVM->pclEmpileNiveau()->RemplitEntier(0);
+    bool b = false;
+    const double d = dDuree([&] { b = pclVM->__bGenericCallMeth(&clInstance, L"Boucle", 0, CVM::kAPPEL_EXPRESSION); });
+    const CSLevel* pclResultat = pclVM->nGetNbNiveaux() > nNiveaux ? pclVM->pclGetNiveau(1) : nullptr;
+    const i64 n = pclResultat == nullptr           ? 0
+                  : pclResultat->wGetTypeMasque() == 9 ? pclResultat->Lit<i64>()
+                                                       : pclResultat->Lit<i32>();
+    if (!b || n != 10000001) {
+      std::fprintf(stderr, "wrong result\n");
+      std::exit(1);
+    }
+    pclVM->DepileVersNiveau(nNiveaux);
+    if (d < dMeilleur) dMeilleur = d;
+  }
+  CKLClass::s_bLibereInstance(pclInstance, 0, pclVM);
+  clClasses.bTermine(pclVM);
+  return dMeilleur;
+}
+
+// The best of kTOURS runs of kTABLEAU over a dynamic array of the integers 1
+// to kTAILLE_TABLEAU, passed as the machine passes an array value.
+double dTableau(CVM* pclVM) {
+  test::CProgrammeAsm p(kTABLEAU);
+  if (!p.sErreur().empty()) {
+    std::fprintf(stderr, "assembly: %s\n", p.sErreur().c_str());
+    std::exit(1);
+  }
+  auto* pclTableau = new CObjetTableau();
+  pclTableau->AddRef();
+  pclTableau->vSetType(8);
+  const int nTaille = kTAILLE_TABLEAU;
+  if (!pclTableau->bAllocDynamique(1, &nTaille, CObjetTableau::ARRAY_AUTOMATIQUE, nullptr, 1, nullptr, nullptr)) {
+    std::exit(1);
+  }
+  for (int i = 0; i < kTAILLE_TABLEAU; ++i) {
+    int nIndice = i + 1;
+    void* pby = pclTableau->__pbyGetAdresseElement_USC(nullptr, 1, 1, &nIndice, 1, nullptr, nullptr);
+    if (pby == nullptr) std::exit(1);
+    const i32 n = i + 1;
+    std::memcpy(pby, &n, sizeof n);
+  }
+  double dMeilleur = std::numeric_limits<double>::infinity();
+  for (int i = 0; i < kTOURS; ++i) {
+    CSLevel clResultat;
+    const int nNiveau = pclVM->nGetNbNiveaux();
+    CSLevel* pcl = pclVM->pclEmpileNiveau();
+    pclTableau->AddRef();
+    pcl->SetTypeSimple(CTypeCommun::kTYPE_TABLEAU_DYN, true);
+    pcl->clGetType().SetTypeStructure(pclTableau);
+    pcl->SetPointeur(pclTableau);
+    pclVM->pclEmpileNiveau()->RemplitEntier(kTAILLE_TABLEAU);
+    pclVM->pclEmpileNiveau()->RemplitEntier(2);
+    auto* pclFrame = new CCodeExec(p.pclTraitement());
+    const double d = dDuree([&] {
+      if (pclVM->__bBeforeRun(nullptr, pclFrame, 2, 0)) {
+        pclVM->SetValeurRetour(&clResultat);
+        pclVM->__MainRun(nullptr, nullptr, nullptr);
+      }
+      pclVM->__AfterRun();
+    });
+    pclVM->DepileVersNiveau(nNiveau);
+    const bool bJuste = clResultat.wGetTypeMasque() == 9 && clResultat.Lit<i64>() == 500000500000LL;
+    if (clResultat.bProprietaire()) clResultat.Purge(pclVM);
+    if (!bJuste) {
+      std::fprintf(stderr, "wrong result\n");
+      std::exit(1);
+    }
+    if (d < dMeilleur) dMeilleur = d;
+  }
+  pclTableau->Release();
+  return dMeilleur;
+}
 
 // The best of kTOURS runs of one program; the check of its result.
 template <class FVerifie>
@@ -126,7 +355,10 @@ int main() {
   // The string allocator of a real run: the process's own, which the
   // machine library's start installs.
   test::CInstalleStrMemAlloc clInstalle{CStrMemAlloc::s_pclInit()};
-  double tabLua[3] = {};
+  // The machine's value services, as the library's start installs them (an
+  // array value is copied and read through them).
+  test::CInstalleServicesValeur clServices{&gclServicesValeurVM};
+  double tabLua[kNB_CAS] = {};
   const bool bTousLesCas = std::getenv("VJ_BENCH_CAS") == nullptr;
   const bool bAvecLua = bTousLesCas && bLua(tabLua);
   if (bTousLesCas && !bAvecLua) std::printf("lua5.4 could not be run (apt-get install lua5.4): machine times only\n");
@@ -135,7 +367,7 @@ int main() {
   // compare).
   if (std::getenv("VJ_SANS_POOL") == nullptr) CCodeExec::InitRecyclage(CCodeExec::kPOOL, CRecyclageThread::s_nGetCle(), 64);
   if (std::getenv("VJ_SANS_POOL") == nullptr) CVariable::InitRecyclage(CVariable::kPOOL, CRecyclageThread::s_nGetCle(), 256);
-  double tabNous[3] = {};
+  double tabNous[kNB_CAS] = {};
   {
     test::CEnvironnementVM env;
     test::CVMTenue vm{env.pclCreeProjet()};
@@ -151,10 +383,17 @@ int main() {
       return cl.wGetTypeMasque() == 16 && p != nullptr &&
              strblock::Header(p)->nLength == 1000000 * sizeof(wchar_t);
     });
+    if (bCas(3)) tabNous[3] = dMethode(env, vm.pcl());
+    if (bCas(4)) tabNous[4] = dMachine(kCOMPARAISON, {}, vm.pcl(), [](const CSLevel& cl) {
+      return cl.wGetTypeMasque() == 8 && cl.Lit<i32>() == 1000000;
+    });
+    if (bCas(5)) tabNous[5] = dTableau(vm.pcl());
   }
   CCodeExec::TermRecyclage(0);
   CVariable::TermRecyclage(0);
-  const char* tabCas[3] = {"fib(30), recursive calls", "sum 1..10,000,000, loop", "1,000,000-piece string"};
-  for (int i = 0; i < 3; ++i) Ligne(tabCas[i], tabNous[i], bAvecLua ? tabLua[i] : std::numeric_limits<double>::quiet_NaN());
+  const char* tabCas[kNB_CAS] = {"fib(30), recursive calls", "sum 1..10,000,000, loop", "1,000,000-piece string",
+                                 "10,000,000 method calls", "string compare + concat, 1M",
+                                 "sum of an array of 1M integers"};
+  for (int i = 0; i < kNB_CAS; ++i) Ligne(tabCas[i], tabNous[i], bAvecLua ? tabLua[i] : std::numeric_limits<double>::quiet_NaN());
   return 0;
 }

@@ -3,7 +3,12 @@
 // small jobs (the same addition) on a plain std::thread pool with the same
 // number of workers. What it watches: the cost per task of building it (its
 // machine, its parameters), handing it to a worker, running it in its own
-// machine and waking its waiter.
+// machine and waking its waiter. Both sides have as many workers as the
+// process may use cores; run it on 4 cores:
+//
+//   taskset -c 0-3 build/release/bench/bench_taches
+#include <sched.h>
+
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
@@ -77,6 +82,15 @@ class CPoolSimple {
   bool m_bFin = false;
 };
 
+// The cores the process may run on (its affinity), at least 1.
+int nCoeurs() {
+  cpu_set_t st;
+  CPU_ZERO(&st);
+  if (sched_getaffinity(0, sizeof st, &st) != 0) return 1;
+  const int n = CPU_COUNT(&st);
+  return n > 0 ? n : 1;
+}
+
 }  // namespace
 
 int main() {
@@ -103,6 +117,8 @@ int main() {
   CDelegue* pclDelegue = vm->pclChercheDelegue(&st, 1, &clErreur);
   if (pclDelegue == nullptr) return 1;
   CParallelTaskScheduler* pclScheduler = CParallelTaskScheduler::s_Demarre();
+  // One worker per core on both sides: more would only take turns.
+  pclScheduler->SetMaximum(nCoeurs());
   const int nWorkers = pclScheduler->nGetMaximum();
   CSLevel tabParam[2];
   for (CSLevel& cl : tabParam) {

@@ -3454,6 +3454,10 @@ class CVM : public IVM,
   CBlocMemoire& __clGetBlocMemoire();
   // The limit steps of a run that may not start.
   void __EtapesLimite();
+  // The steps of a run: the instructions of the frame's code while the run
+  // flag is set (the code is [pbyDebut, pbyDebut + nTaille)); the commonest
+  // ones run in the loop itself.
+  void __BoucleRun(CCodeExec* pclFrame, const u8* pbyDebut, std::size_t nTaille);
   // The top error choice of a frame (none: no choice, action 2). The
   // frames do not carry their choices yet: none.
   CActionErreur* __pclGetActionErreurFrame(CCodeExec* pclFrame);

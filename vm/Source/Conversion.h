@@ -49,6 +49,7 @@
 #pragma once
 
 #include <cstring>
+#include <limits>
 
 #include "include/STOCAW.h"
 #include "util/platform/VJTypes.h"
@@ -99,13 +100,23 @@ constexpr int nTailleIdentite(u16 nType) {
 }
 // The conversions that need nothing of the routine, as it does them: a
 // number into its own type (nTailleIdentite) and a 32-bit integer into a
-// 64-bit one, which answer 0 whatever the value. True with the value written
-// at pCible; false, nothing written, for any other pair of types.
+// 64-bit one, which answer 0 whatever the value, and a 64-bit integer that
+// fits into a 32-bit one (which answers 0 too; one that does not fit is an
+// overflow, left to the routine). True with the value written at pCible;
+// false, nothing written, for any other pair of types or value.
 inline bool bConversionImmediate(const void* pSource, u16 nTypeSource, void* pCible, u16 nTypeCible) {
   if (nTypeSource == nTypeCible) {
     const int n = nTailleIdentite(nTypeSource);
     if (n == 0) return false;
     std::memcpy(pCible, pSource, static_cast<std::size_t>(n));
+    return true;
+  }
+  if (nTypeSource == 9 && nTypeCible == 8) {
+    i64 v;
+    std::memcpy(&v, pSource, sizeof v);
+    if (v < std::numeric_limits<i32>::min() || v > std::numeric_limits<i32>::max()) return false;
+    const i32 n = static_cast<i32>(v);
+    std::memcpy(pCible, &n, sizeof n);
     return true;
   }
   if (nTypeSource != 8 || nTypeCible != 9) return false;

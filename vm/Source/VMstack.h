@@ -89,7 +89,7 @@ class CSLevel {
   static constexpr u16 kTYPE_TABLEAU_ANY = 83;
 
   // An empty slot: type 0, owner 0, value area zero.
-  CSLevel() noexcept { std::memset(m_abyValeur, 0, sizeof m_abyValeur); }
+  CSLevel() noexcept { __ZeroValeur(); }
   CSLevel(const CSLevel&) = delete;
   CSLevel& operator=(const CSLevel&) = delete;
   // Releases nothing: a slot is ended explicitly (Purge) by its owner; the
@@ -210,7 +210,7 @@ class CSLevel {
   // the rest of the value area zero, owner 0;
   void RemplitEnPlace(u16 w, const void* pSource, int n) noexcept {
     SetTypeSimple(w, false);
-    std::memset(m_abyValeur, 0, sizeof m_abyValeur);
+    __ZeroValeur();
     std::memcpy(m_abyValeur, pSource, static_cast<std::size_t>(n));
   }
   // a shared string or block (the entries of the shared forms of 16, 19,
@@ -479,6 +479,13 @@ class CSLevel {
   // A new shared string of n characters (null for none), owned.
   void __SetChaineW(const wchar_t* psz, int n);
   void __SetChaineA(const char* psz, int n);
+
+  // The value area zeroed by words: some compilers make a string
+  // instruction of a memset of it, which costs more than the five stores.
+  void __ZeroValeur() noexcept {
+    static_assert(kTAILLE_VALEUR % 8 == 0);
+    for (int n = 0; n < kTAILLE_VALEUR; n += 8) Ecrit<u64>(0, n);
+  }
 
   // The array of slots of word 0 (count in word 1).
   CSLevel* __pclTableau() const noexcept { return static_cast<CSLevel*>(pGetPointeur()); }

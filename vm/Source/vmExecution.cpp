@@ -2,10 +2,15 @@
 // instruction, with the three limits of nested runs; the preparation and the
 // end of a run; the loop of the embedding interface; the report of opcodes
 // that this machine does not know; the switch to the traced library calls.
+#include <array>
+#include <cstring>
+#include <limits>
 #include <new>
+#include <typeinfo>
 
 #include "util/strings/CTString.h"
 #include "vm/Source/CActionErreur.h"
+#include "vm/Source/Conversion.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/InstructionOutils.h"
 #include "vm/Source/VMstack.h"
@@ -32,6 +37,448 @@ constexpr int kETAT_EXCEPTION_EN_COURS = 2;
 constexpr u32 kFLAGS_EXCEPTION_FIN_RUN = CActionErreur::kFLAG_EXCEPTION_10 | CActionErreur::kFLAG_EXCEPTION_100;
 constexpr int kNUMERO_NOUVELLE_INSTRUCTION = 32;
 }  // namespace
+
+// ---- The loop of a run --------------------------------------------------------------
+
+namespace {
+
+// The instructions the loop runs itself, without the call of their entry,
+// when their entry is the one the table was built with: what they do is
+// what their handlers do, on the operands and values they handle in place;
+// for anything else (another type, an operand past the code, a local
+// absent) the handler runs as usual.
+enum eRAPIDE : u8 {
+  RAPIDE_AUCUNE = 0,
+  RAPIDE_PUSHINT,
+  RAPIDE_PUSHVOID,
+  RAPIDE_PUSHVARLOCI4,
+  RAPIDE_INCVARLOCI4,
+  RAPIDE_DECVARLOCI4,
+  RAPIDE_PUSHVARLOC,
+  RAPIDE_STOVARLOC,
+  RAPIDE_JUMP,
+  RAPIDE_EQUI4_IF,
+  RAPIDE_NEQUI4_IF,
+  RAPIDE_BELOWI4_IF,
+  RAPIDE_AEQUI4_IF,
+  RAPIDE_ABOVEI4_IF,
+  RAPIDE_BEQUI4_IF,
+  RAPIDE_ADDI4,
+  RAPIDE_SUBI4,
+  RAPIDE_MULI4,
+  RAPIDE_ADD,
+  RAPIDE_SUB,
+  RAPIDE_MUL,
+  RAPIDE_NB,
+};
+
+struct STInstructionRapide {
+  const char* pszNom;
+  PFNINST pfnEntree;
+};
+
+const STInstructionRapide gtabInstructionRapide[RAPIDE_NB] = {
+    {nullptr, nullptr},
+    {"Inst_PushInt", &AppelleInstruction<&CVM::Inst_PushInt>},
+    {"Inst_PushVoid", &AppelleInstruction<&CVM::Inst_PushVoid>},
+    {"Inst_PushVarLocI4", &AppelleInstruction<&CVM::Inst_PushVarLocI4>},
+    {"Inst_IncVarLocI4", &AppelleInstruction<&CVM::Inst_IncVarLocI4>},
+    {"Inst_DecVarLocI4", &AppelleInstruction<&CVM::Inst_DecVarLocI4>},
+    {"Inst_PushVarLoc", &AppelleInstruction<&CVM::Inst_PushVarLoc>},
+    {"Inst_StoVarLoc", &AppelleInstruction<&CVM::Inst_StoVarLoc>},
+    {"Inst_Jump", &AppelleInstruction<&CVM::Inst_Jump>},
+    {"Inst_EquI4_If", &AppelleInstruction<&CVM::Inst_EquI4_If>},
+    {"Inst_NequI4_If", &AppelleInstruction<&CVM::Inst_NequI4_If>},
+    {"Inst_BelowI4_If", &AppelleInstruction<&CVM::Inst_BelowI4_If>},
+    {"Inst_AequI4_If", &AppelleInstruction<&CVM::Inst_AequI4_If>},
+    {"Inst_AboveI4_If", &AppelleInstruction<&CVM::Inst_AboveI4_If>},
+    {"Inst_BequI4_If", &AppelleInstruction<&CVM::Inst_BequI4_If>},
+    {"Inst_AddI4", &AppelleInstruction<&CVM::Inst_AddI4>},
+    {"Inst_SubI4", &AppelleInstruction<&CVM::Inst_SubI4>},
+    {"Inst_MulI4", &AppelleInstruction<&CVM::Inst_MulI4>},
+    {"Inst_Add", &AppelleInstruction<&CVM::Inst_Add>},
+    {"Inst_Sub", &AppelleInstruction<&CVM::Inst_Sub>},
+    {"Inst_Mul", &AppelleInstruction<&CVM::Inst_Mul>},
+};
+
+using TabGenreRapide = std::array<std::array<u8, kNB_OPCODE>, 3>;
+
+// For each generation and opcode, the instruction the loop may run itself
+// (by the handler names of the generation).
+const TabGenreRapide& tabGenreRapide() {
+  static const TabGenreRapide s_tab = [] {
+    TabGenreRapide tab{};
+    for (int g = GENERATION_7; g <= GENERATION_17_N; ++g) {
+      for (int n = 0; n < kNB_OPCODE; ++n) {
+        const char* pszNom = pszNomInstruction(static_cast<eGENERATION>(g), static_cast<u8>(n));
+        for (int k = 1; k < RAPIDE_NB && pszNom != nullptr; ++k) {
+          if (std::strcmp(pszNom, gtabInstructionRapide[k].pszNom) == 0) {
+            tab[static_cast<std::size_t>(g)][static_cast<std::size_t>(n)] = static_cast<u8>(k);
+            break;
+          }
+        }
+      }
+    }
+    return tab;
+  }();
+  return s_tab;
+}
+
+const u8* pbyGenreRapide(const EntreeInst* pTab) {
+  const TabGenreRapide& tab = tabGenreRapide();
+  if (pTab == gpTabInst_17_N) return tab[GENERATION_17_N].data();
+  if (pTab == gpTabInst_8_16) return tab[GENERATION_8_16].data();
+  if (pTab == gpTabInst_7) return tab[GENERATION_7].data();
+  return nullptr;
+}
+
+// A plain variable, whose push and assignment are CVariable's own. The
+// descriptions of the two classes are compared by address: one that is not
+// the same object (a class of another library) only costs the handler.
+bool bVariableSimple(CGeneriqueObjet* pcl) {
+  const std::type_info* p = &typeid(*pcl);
+  return p == &typeid(CVariableMem) || p == &typeid(CVariable);
+}
+
+bool bEntierI4(u16 w) { return (w & CTypeCommun::kMASQUE_NULL) == 8 || (w & CTypeCommun::kMASQUE_NULL) == 14; }
+
+// A slot holding a 32- or 64-bit integer and nothing to release or forget.
+bool bEntierSimple(const CSLevel* pcl) {
+  const u16 w = pcl->wGetType();
+  return (w == 8 || w == 9) && !pcl->bProprietaire() && pcl->clGetType().pGetExtra() == nullptr;
+}
+i64 nEntierSimple(const CSLevel* pcl) { return pcl->wGetType() == 9 ? pcl->Lit<i64>() : pcl->Lit<i32>(); }
+
+// The value area of a slot zeroed by words (a call of memset costs more than
+// the five stores).
+void ZeroValeur(CSLevel* pcl) {
+  static_assert(CSLevel::kTAILLE_VALEUR == 40);
+  for (int n = 0; n < CSLevel::kTAILLE_VALEUR; n += 8) pcl->Ecrit<u64>(0, n);
+}
+
+template <typename T>
+T LitOperande(const u8* pby) {
+  T v;
+  std::memcpy(&v, pby, sizeof v);
+  return v;
+}
+
+}  // namespace
+
+// The loop keeps the code pointer and the stack top in registers while it
+// runs the instructions it knows, and gives them back to the frame and the
+// machine before anything else runs (a handler, the report of damaged
+// code, the end of the loop): what they see is what the handlers left. Each
+// instruction it runs itself ends with the choice of the next one (threaded
+// dispatch). The run flag is read before the first instruction, after
+// every handler and at every jump: the only places where the code can loop
+// or the flag change on this thread.
+void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const std::size_t nTaille) {
+  static constexpr u8 s_tabAucune[kNB_OPCODE] = {};
+  static void* const s_tabEtiquette[RAPIDE_NB] = {
+      &&lGeneral,    &&lPushInt,    &&lPushVoid,   &&lPushVarLocI4, &&lIncVarLocI4, &&lDecVarLocI4,
+      &&lPushVarLoc, &&lStoVarLoc,  &&lJump,       &&lEquI4If,      &&lNequI4If,    &&lBelowI4If,
+      &&lAequI4If,   &&lAboveI4If,  &&lBequI4If,   &&lAddI4,        &&lSubI4,       &&lMulI4,
+      &&lAdd,        &&lSub,        &&lMul,
+  };
+  EntreeInst* const pTabRapide = m_pTabInst;
+  const u8* const ptabGenreRapide = pbyGenreRapide(pTabRapide);
+  // The kinds in force: none while another table or another frame is the
+  // machine's current one (read again after every handler).
+  const u8* ptabGenre = ptabGenreRapide != nullptr && m_pclCodeExec == pclFrame ? ptabGenreRapide : s_tabAucune;
+  u8* pc = pclFrame->m_pbyCode;
+  CSLevel* pSommet = m_pclSommetPile;
+  // The end of the frame's code, which only a handler may move. (While the
+  // kinds are in force the machine's table is pTabRapide: the entries are
+  // read there.)
+  const u8* pbyFin = pclFrame->m_pbyFinCode;
+  // Whether the frame's code ends where the treatment's does: then every
+  // byte before pbyFin is inside the code, and the loop may run a sequence
+  // of instructions as one step (each instruction of it being one that the
+  // loop runs itself, with its entry its handler's).
+  bool bSuite = pbyDebut + nTaille == pbyFin;
+  u8 nOpcode = 0;
+  unsigned int eGenre = RAPIDE_AUCUNE;
+  u8* p = nullptr;
+  std::ptrdiff_t nReste = 0;
+
+// The next instruction: the opcode at pc, inside the code; its own code
+// when the loop knows it and its entry is its handler's, else the handler.
+#define VJ_SUIVANTE()                                                                                   \
+  do {                                                                                                  \
+    if (static_cast<std::size_t>(pc - pbyDebut) >= nTaille) [[unlikely]] goto lHorsLimite;              \
+    nOpcode = *pc;                                                                                      \
+    eGenre = ptabGenre[nOpcode];                                                                        \
+    if (pTabRapide[nOpcode].load(std::memory_order_relaxed) != gtabInstructionRapide[eGenre].pfnEntree) \
+      goto lGeneral;                                                                                    \
+    p = pc + 1;                                                                                         \
+    nReste = pbyFin - p;                                                                                \
+    goto* s_tabEtiquette[eGenre];                                                                       \
+  } while (false)
+// Whether the opcode at q (before pbyFin) is the loop's instruction K.
+#define VJ_EST(q, K)                                                                   \
+  (ptabGenre[*(q)] == (K) &&                                                           \
+   pTabRapide[*(q)].load(std::memory_order_relaxed) == gtabInstructionRapide[K].pfnEntree)
+#define VJ_DRAPEAU_SUIVANTE()                                        \
+  do {                                                               \
+    if (!m_bExecution.load(std::memory_order_relaxed)) goto lFin;    \
+    VJ_SUIVANTE();                                                   \
+  } while (false)
+
+  VJ_DRAPEAU_SUIVANTE();
+
+lHorsLimite:
+  pclFrame->m_pbyCode = pc;
+  m_pclSommetPile = pSommet;
+  __CodeHorsLimite(pclFrame);
+  pc = pclFrame->m_pbyCode;
+  pSommet = m_pclSommetPile;
+  pbyFin = pclFrame->m_pbyFinCode;
+  bSuite = pbyDebut + nTaille == pbyFin;
+  VJ_DRAPEAU_SUIVANTE();
+
+lGeneral : {
+  // The handler, on the frame and the machine as the loop leaves them.
+  pclFrame->m_pbyCode = pc + 1;
+  m_pclSommetPile = pSommet;
+  const PFNINST pfn = m_pTabInst[nOpcode].load(std::memory_order_relaxed);
+  try {
+    pfn(this);
+  } catch (CXError& clErreur) {
+    __bErreurExecution(&clErreur);
+  }
+  pc = pclFrame->m_pbyCode;
+  pSommet = m_pclSommetPile;
+  pbyFin = pclFrame->m_pbyFinCode;
+  bSuite = pbyDebut + nTaille == pbyFin;
+  ptabGenre = ptabGenreRapide != nullptr && m_pTabInst == pTabRapide && m_pclCodeExec == pclFrame ? ptabGenreRapide
+                                                                                                   : s_tabAucune;
+  VJ_DRAPEAU_SUIVANTE();
+}
+
+lPushInt : {
+  if (nReste < 4) goto lGeneral;
+  CSLevel* pcl = pSommet++;
+  pcl->SetTypeSimple(8, false);
+  pcl->Ecrit<u32>(LitOperande<u32>(p));
+  pc = p + 4;
+  VJ_SUIVANTE();
+}
+
+lPushVoid : {
+  CSLevel* pcl = pSommet++;
+  pcl->clGetType().__Oublie();
+  pcl->SetProprietaire(false);
+  pc = p;
+  VJ_SUIVANTE();
+}
+
+lPushVarLocI4 : {
+  if (nReste < 2) goto lGeneral;
+  CGeneriqueObjet* pclVariable = pclFrame->pclGetVariableDeclaree(LitOperande<u16>(p));
+  if (pclVariable == nullptr) goto lGeneral;
+  i32 n;
+  std::memcpy(&n, static_cast<CVariable*>(pclVariable)->pbyGetMemoire(), sizeof n);
+  // The test of a counted loop: PushVarLocI4, PushInt, a compare-and-branch
+  // of two I4, which both slots are; the slots it would push and pop are
+  // left as they were, above the top.
+  if (bSuite && nReste >= 12) {
+    u8* const q1 = p + 2;
+    u8* const q2 = q1 + 5;
+    const unsigned int eSaut = ptabGenre[*q2];
+    if (VJ_EST(q1, RAPIDE_PUSHINT) && eSaut >= RAPIDE_EQUI4_IF && eSaut <= RAPIDE_BEQUI4_IF &&
+        pTabRapide[*q2].load(std::memory_order_relaxed) == gtabInstructionRapide[eSaut].pfnEntree) {
+      const i32 r = static_cast<i32>(LitOperande<u32>(q1 + 1));
+      bool b = false;
+      switch (eSaut) {
+        case RAPIDE_EQUI4_IF: b = n == r; break;
+        case RAPIDE_NEQUI4_IF: b = n != r; break;
+        case RAPIDE_BELOWI4_IF: b = n < r; break;
+        case RAPIDE_AEQUI4_IF: b = n >= r; break;
+        case RAPIDE_ABOVEI4_IF: b = n > r; break;
+        default: b = n <= r; break;
+      }
+      pc = b ? q2 + 5 : q2 + 5 + LitOperande<i32>(q2 + 1);
+      VJ_DRAPEAU_SUIVANTE();
+    }
+  }
+  CSLevel* pcl = pSommet++;
+  pcl->SetTypeSimple(8, false);
+  pcl->Ecrit<i32>(n);
+  pc = p + 2;
+  VJ_SUIVANTE();
+}
+
+lIncVarLocI4:
+lDecVarLocI4 : {
+  if (nReste < 2) goto lGeneral;
+  CGeneriqueObjet* pclVariable = pclFrame->pclGetVariableDeclaree(LitOperande<u16>(p));
+  if (pclVariable == nullptr) goto lGeneral;
+  unsigned char* pbyMemoire = static_cast<CVariable*>(pclVariable)->pbyGetMemoire();
+  u32 n;
+  std::memcpy(&n, pbyMemoire, sizeof n);
+  // Wraps on 32 bits, as the handlers do.
+  n += eGenre == RAPIDE_INCVARLOCI4 ? 1u : 0xFFFFFFFFu;
+  std::memcpy(pbyMemoire, &n, sizeof n);
+  pc = p + 2;
+  // The end of a counted loop's body: the jump back in the same step.
+  if (bSuite && nReste >= 7 && VJ_EST(pc, RAPIDE_JUMP)) {
+    pc = pc + 5 + LitOperande<i32>(pc + 1);
+    VJ_DRAPEAU_SUIVANTE();
+  }
+  VJ_SUIVANTE();
+}
+
+lPushVarLoc : {
+  if (nReste < 2) goto lGeneral;
+  CGeneriqueObjet* pclObjet = pclFrame->pclGetVariableDeclaree(LitOperande<u16>(p));
+  if (pclObjet == nullptr || !bVariableSimple(pclObjet)) goto lGeneral;
+  auto* pclVariable = static_cast<CVariable*>(pclObjet);
+  if (!pclVariable->bValeurDirecte()) goto lGeneral;
+  const u16 w = pclVariable->clGetType().wGetTypeMasque();
+  // An I8 variable plus a 32-bit local into itself: PushVarLoc x,
+  // PushVarLocI4 y, Add, StoVarLoc x. The sum wraps on 64 bits and goes
+  // back into x whatever its width; the slots it would push and pop are
+  // left as they were, above the top.
+  if (w == 9 && bSuite && nReste >= 9) {
+    u8* const q1 = p + 2;
+    u8* const q2 = q1 + 3;
+    u8* const q3 = q2 + 1;
+    if (VJ_EST(q1, RAPIDE_PUSHVARLOCI4) && VJ_EST(q2, RAPIDE_ADD) && VJ_EST(q3, RAPIDE_STOVARLOC) &&
+        LitOperande<u16>(q3 + 1) == LitOperande<u16>(p)) {
+      if (CGeneriqueObjet* pclTerme = pclFrame->pclGetVariableDeclaree(LitOperande<u16>(q1 + 1))) {
+        i32 n;
+        std::memcpy(&n, static_cast<CVariable*>(pclTerme)->pbyGetMemoire(), sizeof n);
+        u64 v;
+        std::memcpy(&v, pclVariable->pbyGetMemoire(), sizeof v);
+        v += static_cast<u64>(static_cast<i64>(n));
+        std::memcpy(pclVariable->pbyGetMemoire(), &v, sizeof v);
+        pc = q3 + 3;
+        VJ_SUIVANTE();
+      }
+    }
+  }
+  if (w == 8) {
+    i32 n;
+    std::memcpy(&n, pclVariable->pbyGetMemoire(), sizeof n);
+    pSommet->RemplitEntier(n);
+  } else if (w == 9 || w == 12) {
+    // As the fill of an in-place number makes it.
+    u64 n;
+    std::memcpy(&n, pclVariable->pbyGetMemoire(), sizeof n);
+    pSommet->SetTypeSimple(w, false);
+    ZeroValeur(pSommet);
+    pSommet->Ecrit<u64>(n);
+  } else {
+    goto lGeneral;
+  }
+  ++pSommet;
+  pc = p + 2;
+  VJ_SUIVANTE();
+}
+
+lStoVarLoc : {
+  // A number assigned in place, and its slot, which holds nothing to
+  // release, popped.
+  if (nReste < 2 || pSommet <= m_pclDebutPile) goto lGeneral;
+  CGeneriqueObjet* pclObjet = pclFrame->pclGetVariableDeclaree(LitOperande<u16>(p));
+  if (pclObjet == nullptr || !bVariableSimple(pclObjet)) goto lGeneral;
+  auto* pclVariable = static_cast<CVariable*>(pclObjet);
+  CSLevel* pcl = pSommet - 1;
+  if (!pclVariable->bValeurDirecte() || pcl->bProprietaire() ||
+      !bConversionImmediate(pcl->pbyGetValeur(), pcl->wGetTypeMasque(), pclVariable->pbyGetMemoire(),
+                            pclVariable->clGetType().wGetTypeMasque())) {
+    goto lGeneral;
+  }
+  pcl->__Vide();
+  pSommet = pcl;
+  pc = p + 2;
+  VJ_SUIVANTE();
+}
+
+lJump:
+  if (nReste < 4) goto lGeneral;
+  pc = p + 4 + LitOperande<i32>(p);
+  VJ_DRAPEAU_SUIVANTE();
+
+lEquI4If:
+lNequI4If:
+lBelowI4If:
+lAequI4If:
+lAboveI4If:
+lBequI4If : {
+  CSLevel* pclD = pSommet - 1;
+  CSLevel* pclG = pclD - 1;
+  if (nReste < 4 || !bEntierI4(pclG->wGetType()) || !bEntierI4(pclD->wGetType())) goto lGeneral;
+  const i32 l = pclG->Lit<i32>(), r = pclD->Lit<i32>();
+  bool b = false;
+  switch (eGenre) {
+    case RAPIDE_EQUI4_IF: b = l == r; break;
+    case RAPIDE_NEQUI4_IF: b = l != r; break;
+    case RAPIDE_BELOWI4_IF: b = l < r; break;
+    case RAPIDE_AEQUI4_IF: b = l >= r; break;
+    case RAPIDE_ABOVEI4_IF: b = l > r; break;
+    default: b = l <= r; break;
+  }
+  pSommet = pclG;
+  pc = b ? p + 4 : p + 4 + LitOperande<i32>(p);
+  VJ_DRAPEAU_SUIVANTE();
+}
+
+lAddI4:
+lSubI4:
+lMulI4 : {
+  CSLevel* pclD = pSommet - 1;
+  CSLevel* pclG = pclD - 1;
+  if (!bEntierI4(pclG->wGetType()) || !bEntierI4(pclD->wGetType())) {
+    // Outside the I4 class the handler runs the general operation, which
+    // the loop runs itself on two integers.
+    eGenre = eGenre == RAPIDE_ADDI4 ? RAPIDE_ADD : eGenre == RAPIDE_SUBI4 ? RAPIDE_SUB : RAPIDE_MUL;
+    goto lAdd;
+  }
+  const i64 l = pclG->Lit<i32>(), r = pclD->Lit<i32>();
+  const i64 n = eGenre == RAPIDE_ADDI4 ? l + r : eGenre == RAPIDE_SUBI4 ? l - r : l * r;
+  pclG->SetTypeSimple(9, false);
+  pclG->Ecrit<i64>(n);
+  pSommet = pclD;
+  pc = p;
+  VJ_SUIVANTE();
+}
+
+lAdd:
+lSub:
+lMul : {
+  // Two integers of 32 or 64 bits: the 64-bit result that wraps, an I4 when
+  // it fits, as the general operation gives it.
+  CSLevel* pclD = pSommet - 1;
+  CSLevel* pclG = pclD - 1;
+  if (!bEntierSimple(pclG) || !bEntierSimple(pclD)) goto lGeneral;
+  const u64 a = static_cast<u64>(nEntierSimple(pclG)), b = static_cast<u64>(nEntierSimple(pclD));
+  const i64 n = static_cast<i64>(eGenre == RAPIDE_ADD ? a + b : eGenre == RAPIDE_SUB ? a - b : a * b);
+  pclD->__Vide();
+  pclG->clGetType().__Oublie();
+  ZeroValeur(pclG);
+  if (n >= std::numeric_limits<i32>::min() && n <= std::numeric_limits<i32>::max()) {
+    pclG->Ecrit<i32>(static_cast<i32>(n));
+    pclG->clGetType().SetType(8);
+  } else {
+    pclG->Ecrit<i64>(n);
+    pclG->clGetType().SetType(9);
+  }
+  pclG->SetProprietaire(false);
+  pSommet = pclD;
+  pc = p;
+  VJ_SUIVANTE();
+}
+
+#undef VJ_DRAPEAU_SUIVANTE
+#undef VJ_EST
+#undef VJ_SUIVANTE
+
+lFin:
+  pclFrame->m_pbyCode = pc;
+  m_pclSommetPile = pSommet;
+}
 
 // ---- __MainRun -------------------------------------------------------------------
 
@@ -120,21 +567,7 @@ void CVM::__MainRun(IObjetAPCode* piObjet, IObjetAPCode* piOrigine, CContexteExe
     // operand past its end (the readers throw XCodeHorsLimite).
     const u8* const pbyDebut = pclTraitement->pbyGetCode();
     const std::size_t nTaille = pclTraitement->nGetTailleCode();
-    // The loop: one byte, one entry, one call, while the run flag is set. The
-    // entry is read afresh at every step (a switch of the tables applies at
-    // once).
-    while (m_bExecution.load(std::memory_order_relaxed)) {
-      if (static_cast<std::size_t>(pclFrame->m_pbyCode - pbyDebut) >= nTaille) [[unlikely]] {
-        __CodeHorsLimite(pclFrame);
-        continue;
-      }
-      const u8 nOpcode = *pclFrame->m_pbyCode++;
-      try {
-        m_pTabInst[nOpcode].load(std::memory_order_relaxed)(this);
-      } catch (CXError& clErreur) {
-        __bErreurExecution(&clErreur);
-      }
-    }
+    __BoucleRun(pclFrame, pbyDebut, nTaille);
     // End step 1: the frame points at the instruction that ended it.
     --pclFrame->m_pbyCode;
   }

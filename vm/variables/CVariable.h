@@ -250,6 +250,12 @@ class CVariable : public CObjetAvecProprieteStandard {
   // pushed by value through the slot's fill table; the flags are not used.
   bool vbAffecte(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, int nFlags) override;
   bool vbEmpile(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, int nFlags) override;
+  // Whether both work on the memory alone: no mutex of its own, no property
+  // selected, memory present. The run loop then reads and writes the
+  // commonest numbers in place as they would.
+  bool bValeurDirecte() const noexcept {
+    return m_pclInfoEx == nullptr && __bSansPropriete() && m_pbyMemoire != nullptr;
+  }
   // The decimal held in memory into the slot; true.
   bool __bEmpileDECIMAL(CSLevel* pclNiveau);
   // Appends the slot's value to the variable's 8-bit (T = char, type 19) or
