@@ -17,8 +17,16 @@
 
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/FakeValeursMachine.h"
 #include "util/strings/CXYString.h"
+#include "tests/support/ValeursAny.h"
 #include "vm/Source/tests/ProgrammeAsm.h"
+#include "vm/arrays/CObjetAssociatif.h"
+#include "vm/arrays/CObjetTableau.h"
+#include "vm/module/CXErrorModule0.h"
+#include "vm/objects/CServicesValeurVM.h"
+#include "vm/types/CAssociatifCommun.h"
+#include "vm/variables/CVariable.h"
 #include "vm/module/ErrorDef0.h"
 
 namespace vj {
@@ -388,6 +396,100 @@ TEST_F(InstructionFamille, TypedPushesOfLocals) {
           {" PushInt 3\n StoVarLoc c\n PushVarLocCY c\n PushInt 2\n Mul\n PushInt 6\n Equ\n Return", "BOOL 1"},
       },
       ".locale w DSTRW\n.locale a DSTRA\n.locale c CY\n");
+}
+
+// ---- FOR EACH over real arrays ------------------------------------------------------
+
+class PourToutReel : public InstructionFamille {
+ protected:
+  test::CInstalleServicesValeur m_clServices{&gclServicesValeurVM};
+  // An array of one dimension of 4-byte integers (one reference, the test's).
+  CObjetTableau* pclTableau(std::initializer_list<i32> tab) {
+    auto* pcl = new CObjetTableau();
+    pcl->vAddRef();
+    _CXErrorModule0 e;
+    EXPECT_TRUE(pcl->vbAlloue(8, static_cast<int>(tab.size()), m_vm.pcl(), &e));
+    int i = 0;
+    for (i32 n : tab) *reinterpret_cast<i32*>(pcl->pbyGetAdresseStructure(i++)) = n;
+    return pcl;
+  }
+  std::vector<i32> tabValeurs(CObjetTableau* pcl, int n) {
+    std::vector<i32> tab;
+    for (int i = 0; i < n; ++i) tab.push_back(*reinterpret_cast<i32*>(pcl->pbyGetAdresseStructure(i)));
+    return tab;
+  }
+  // Runs the loop program over the walked value pushed as a slot of its
+  // type, an empty slot above it for the dynamic value.
+  std::string sExecute(const std::string& sCorps, u16 wType, void* pObjet) {
+    CProgrammeAsm p(sCorps);
+    EXPECT_EQ(p.sErreur(), "");
+    CSLevel* pcl = m_vm->pclEmpileNiveau();
+    pcl->SetTypeSimple(wType, false);
+    pcl->SetPointeur(pObjet);
+    m_vm->pclEmpileNiveau()->SetTypeSimple(0, false);
+    EXPECT_TRUE(p.bExecute(m_vm.pcl()));
+    std::string s = m_vm->eGetModeExecution() != MODEEXEC_EXECUTION
+                        ? "ERR " + std::to_string(clErreur().nGetUserErrorCode())
+                        : sTexte(p.clResultat());
+    m_vm->DepileVersNiveau(0);
+    RAZ();
+    return s;
+  }
+};
+
+// The body reads each element (as a value and as a reference), writes it
+// back ten times larger, and sums the values and the keys.
+TEST_F(PourToutReel, ForEachOverAnArrayReadsWritesAndNumbersItsElements) {
+  CObjetTableau* pcl = pclTableau({4, 5, 6});
+  const std::string sBoucle =
+      ".locale x I4\n.locale s I4\n PushInt 0\n StoVarLoc s\n"
+      " ParcoursPremier b:1 w:0x1 w:x w:0xFFFF q:0 q:0 q:0 j:fin\ncorps:\n"
+      " PushVarLocI4 s\n PushInt 10\n MulI4\n PushClePourTout d:0\n AddI4\n PushInt 10\n MulI4\n"
+      " PushElementPourTout d:0\n AddI4\n StoVarLoc s\n"
+      " PushElementPourTout d:0\n PushInt 10\n MulI4\n StoElementPourTout d:0\n"
+      " ParcoursSuivant b:1 j:corps\nfin:\n PushVarLocI4 s\n Return";
+  // (key, value) per turn: s = s * 100 + key * 10 + value.
+  EXPECT_EQ(sExecute(sBoucle, CTypeCommun::kTYPE_TABLEAU_DYN, pcl), "I4 142536");
+  EXPECT_EQ(tabValeurs(pcl, 3), (std::vector<i32>{40, 50, 60}));
+  // Through the element's reference.
+  const std::string sReference =
+      ".locale x I4\n ParcoursPremier b:1 w:0x1 w:x w:0xFFFF q:0 q:0 q:0 j:fin\ncorps:\n"
+      " PushInt 7\n FindElementPourTout d:0\n StoVar\n ParcoursSuivant b:1 j:corps\nfin:\n PushVarLocI4 x\n Return";
+  EXPECT_EQ(sExecute(sReference, CTypeCommun::kTYPE_TABLEAU_DYN, pcl), "I4 7");
+  EXPECT_EQ(tabValeurs(pcl, 3), (std::vector<i32>{7, 7, 7}));
+  // An empty array skips the body.
+  CObjetTableau* pclVide = pclTableau({});
+  const std::string sVide =
+      ".locale x I4\n PushInt 3\n StoVarLoc x\n ParcoursPremier b:1 w:0x1 w:x w:0xFFFF q:0 q:0 q:0 j:fin\ncorps:\n"
+      " PushInt 99\n StoVarLoc x\n ParcoursSuivant b:1 j:corps\nfin:\n PushVarLocI4 x\n Return";
+  EXPECT_EQ(sExecute(sVide, CTypeCommun::kTYPE_TABLEAU_DYN, pclVide), "I4 3");
+  pclVide->vRelease();
+  pcl->vRelease();
+}
+
+TEST_F(PourToutReel, ForEachOverAnAssociativeArrayCountsByKey) {
+  CAssociatifCommun d;
+  d.SetTypeElement(CTypeCommun(8));
+  d.SetTypeCle(16);
+  _CXErrorModule0 e;
+  CObjetAssociatif* pcl = CObjetAssociatif::s_pclAlloueTableauAssociatif(&d, &e);
+  ASSERT_NE(pcl, nullptr);
+  for (const auto& [pszCle, n] : {std::pair{L"un", 1}, std::pair{L"deux", 2}, std::pair{L"trois", 3}}) {
+    const CXYString<wchar_t> sCle(pszCle);
+    CAny c(test::AnyTexte(sCle));
+    ASSERT_TRUE(pcl->bPrepareCle(c, &e));
+    CVariable* v = pcl->vpclGetElementAffectation(c, test::AnyTexte(sCle), nullptr, &e);
+    ASSERT_NE(v, nullptr);
+    std::memcpy(v->pbyGetMemoire(), &n, sizeof n);
+    v->vRelease();
+  }
+  // The keys joined in the walk's order, then the sum of the values.
+  const std::string sCles =
+      ".locale x I4\n.locale t DSTRW\n ParcoursPremier b:1 w:0x1 w:x w:0xFFFF q:0 q:0 q:0 j:fin\ncorps:\n"
+      " PushVarLoc t\n PushClePourTout d:0\n AddSTRAW\n PushStrW \"=\"\n AddSTRAW\n PushElementPourTout d:0\n Add\n"
+      " PushStrW \";\"\n AddSTRAW\n StoVarLoc t\n ParcoursSuivant b:1 j:corps\nfin:\n PushVarLoc t\n Return";
+  EXPECT_EQ(sExecute(sCles, 62, pcl), "W un=1;deux=2;trois=3;");
+  pcl->vRelease();
 }
 
 }  // namespace
