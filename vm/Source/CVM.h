@@ -285,6 +285,7 @@ class CVM : public IVM,
   static constexpr u32 kMARQUE_TERMINEE = 0xBAADBAAD;
   static constexpr int kNB_THREAD_EXTERNE = 19;      // external thread identifiers 0 to 18
   static constexpr int kNB_NIVEAU_RESERVE = 50;      // slots beyond the stack limit
+  static constexpr int kNB_NIVEAU_GARDE = 16;        // empty slots below the base (damaged code reads them)
   static constexpr int kNB_APPEL_IMBRIQUE_MAX = 600;  // a run is refused when more are nested
   static constexpr std::uintptr_t kALLOCATION_PILE_UNIQUE = 16534;  // bytes the guard may drop once
   static constexpr int kNB_SAUVE_CONTEXTE_MAX = 400;
@@ -575,6 +576,10 @@ class CVM : public IVM,
   // test: the run loop and the calls test the limit, and the reserve takes
   // what a statement pushes beyond it. Pushes whose size the reserve does
   // not bound (moves and copies of blocks) test the room themselves.
+  // kNB_NIVEAU_GARDE empty slots lie below the base: damaged code that
+  // reads or pops a few slots more than the stack holds touches them, and
+  // the run loop reports a top below the base as damaged code
+  // (__PileSousLaBase).
   // Allocates the array and sets base, top and limit; throws std::bad_alloc.
   // Does nothing when the machine has a stack.
   void InitialisePileExecution();
@@ -2669,6 +2674,13 @@ class CVM : public IVM,
   // The frame's code pointer is outside its treatment's code: user error
   // 1004 reported; the run stops unless the report moved it back inside.
   void __CodeHorsLimite(CCodeExec* pclFrame);
+  // Damaged code took the top below the stack's base: the slots below the
+  // base are emptied again, the top goes back to the base, and user error
+  // 1004 is reported.
+  void __PileSousLaBase(CCodeExec* pclFrame);
+  // At the end of a run: damaged code that wrote below the base and left
+  // the top at it is reported the same way.
+  void __VerifieGardePile(CCodeExec* pclFrame);
   // The named-parameter sub-operations 0x57 to 0x5C of the special
   // instruction (InstructionSpecial.cpp); a pack or collection operand the
   // stack does not hold is damaged code (1004).

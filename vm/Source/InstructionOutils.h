@@ -30,7 +30,12 @@ namespace vj {
 class XCodeHorsLimite : public CXError {
  public:
   static constexpr int kLIEU_CODE_HORS_LIMITE = 0x1A03;
-  explicit XCodeHorsLimite(std::ptrdiff_t nOffset);
+  // Other damage, told by its place: a text cell into which the loader
+  // resolved no text of the width the instruction reads, the stack's top
+  // taken below its base.
+  static constexpr int kLIEU_CELLULE_SANS_TEXTE = 0x1A04;
+  static constexpr int kLIEU_PILE_SOUS_BASE = 0x1A05;
+  explicit XCodeHorsLimite(std::ptrdiff_t nOffset, int nLieu = kLIEU_CODE_HORS_LIMITE);
 };
 
 namespace instruction {
@@ -73,6 +78,11 @@ inline const void* pLitCellule(CCodeExec* pclFrame) {
   const u8* pby = pbyLitOctets(pclFrame, pclFrame->m_pclTraitement->nTailleCellule());
   return pclFrame->m_pclTraitement->pvGetCellule(pby);
 }
+
+// The text of the text cell at the code pointer, which moves past it: null
+// for an empty cell. A cell into which the loader resolved no text, or a
+// text of the other width, is damaged code (throws XCodeHorsLimite).
+const void* pLitTexteCellule(CCodeExec* pclFrame, bool bLarge);
 
 }  // namespace instruction
 

@@ -133,9 +133,11 @@ void CVM::__MainRun(IObjetAPCode* piObjet, IObjetAPCode* piOrigine, CContexteExe
       } catch (CXError& clErreur) {
         __bErreurExecution(&clErreur);
       }
+      if (m_pclSommetPile < m_pclDebutPile) [[unlikely]] __PileSousLaBase(pclFrame);
     }
     // End step 1: the frame points at the instruction that ended it.
     --pclFrame->m_pbyCode;
+    __VerifieGardePile(pclFrame);
   }
 
   // End steps. 2. A return ends only this run.
@@ -404,6 +406,7 @@ bool CVM::bKLEExecute(CCodeExec* pclFrame, IObjetAPCode* piObjet, CSLevel* pclRe
         } catch (XCodeHorsLimite& clErreur) {
           __bErreurExecution(&clErreur);
         }
+        if (m_pclSommetPile < m_pclDebutPile) [[unlikely]] __PileSousLaBase(pclCourant);
       }
       // 6.
       const eMODEEXEC eMode = eGetModeExecution();
@@ -434,9 +437,9 @@ void CVM::NouvelleInstruction() {
   __bErreurExecution(&m_clErreur);
 }
 
-XCodeHorsLimite::XCodeHorsLimite(std::ptrdiff_t nOffset) : CXError(&gstMyModuleInfo0) {
+XCodeHorsLimite::XCodeHorsLimite(std::ptrdiff_t nOffset, int nLieu) : CXError(&gstMyModuleInfo0) {
   SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);
-  AddDebugMessagePrintf(L"UEL = %d", kLIEU_CODE_HORS_LIMITE);
+  AddDebugMessagePrintf(L"UEL = %d", nLieu);
   AddDebugMessagePrintf(L"Offset : %td", nOffset);
   SetErrorLevel(ERRORLEVEL_3);
 }
