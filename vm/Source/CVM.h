@@ -2681,6 +2681,12 @@ class CVM : public IVM,
   // At the end of a run: damaged code that wrote below the base and left
   // the top at it is reported the same way.
   void __VerifieGardePile(CCodeExec* pclFrame);
+  // The general push of a local, for a typed push whose local is not of
+  // its type.
+  void __EmpileLocaleGenerale(CGeneriqueObjet* pcl);
+  // Throws the damaged-code error when the loop context holds no counted
+  // loop (integer or real) whose counter, limit and step a next turn reads.
+  void __VerifieBoucleComptee(bool bReel);
   // The named-parameter sub-operations 0x57 to 0x5C of the special
   // instruction (InstructionSpecial.cpp); a pack or collection operand the
   // stack does not hold is damaged code (1004).

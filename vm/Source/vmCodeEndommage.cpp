@@ -24,6 +24,13 @@ const void* instruction::pLitTexteCellule(CCodeExec* pclFrame, bool bLarge) {
   throw XCodeHorsLimite(pby - pclTraitement->pbyGetCode(), XCodeHorsLimite::kLIEU_CELLULE_SANS_TEXTE);
 }
 
+void instruction::VerifieNiveauxPile(const CVM* pclVM, u64 n) {
+  if (n <= static_cast<u64>(pclVM->nGetNbNiveaux())) [[likely]] return;
+  const CCodeExec* pclFrame = pclVM->pclGetCodeExec();
+  throw XCodeHorsLimite(pclFrame->m_pbyCode - pclFrame->m_pclTraitement->pbyGetCode(),
+                        XCodeHorsLimite::kLIEU_PILE_SOUS_BASE);
+}
+
 void CVM::__PileSousLaBase(CCodeExec* pclFrame) {
   for (CSLevel* pcl = m_pclDebutPile - kNB_NIVEAU_GARDE; pcl < m_pclDebutPile; ++pcl) {
     if (pcl->bProprietaire()) pcl->Purge(this);

@@ -155,9 +155,10 @@ void CVM::__MainRun(IObjetAPCode* piObjet, IObjetAPCode* piOrigine, CContexteExe
   m_nOptionAppelExterne = (m_nOptionAppelExterne & ~kAPPEL_EXTERNE_SANS_VALEUR) | clEntree.m_nSansValeur;
   // 5. The loops still open, innermost first.
   for (int n = pclFrame->m_nNbBoucle; n > 0 && pclFrame->m_nNbBoucle > 0; --n) __bTermineUneBoucle(false);
-  // 6., 7.
-  pclFrame->LibereVariableLocale(this);
+  // 6., 7. The slots first: a reference that damaged code left on the
+  // stack holds a local that the release of the locals frees.
   DepileVersNiveau(clEntree.m_nNiveauBase);
+  pclFrame->LibereVariableLocale(this);
   // 8.
   __ApresExecutionTraitement(&clAnalyse);
   // 9., 10. (11: the record goes with the scope.)

@@ -8,6 +8,7 @@
 
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "util/strings/CXYString.h"
 #include "vm/Source/InstructionOutils.h"
 #include "vm/Source/tests/ProgrammeAsm.h"
 #include "vm/module/ErrorDef0.h"
@@ -54,6 +55,22 @@ TEST_F(CodeEndommage, EndsWithTheErrorForDamagedCodeAndItsPlace) {
       {" PushInt 1\n NequR8\n PushInt 1\n Return", 0, 1036},
       {" IfNotBool j:0\n PushInt 1\n Return", XCodeHorsLimite::kLIEU_PILE_SOUS_BASE},
       {" PushStrW \"a\"\n PushStrW \"b\"\n AddSTRAW\n AddSTRAW\n PushInt 1\n Return", 0, 1036},
+      // Counts of slots taken from the code beyond what the stack holds.
+      {" PushInt 1\n Dans d:100000\n Return", XCodeHorsLimite::kLIEU_PILE_SOUS_BASE},
+      {" PushInt 1\n CompacteMultiValeur b:200\n Return", XCodeHorsLimite::kLIEU_PILE_SOUS_BASE},
+      {" JumpOut d:0x01000000 j:0\n PushInt 1\n Return", XCodeHorsLimite::kLIEU_PILE_SOUS_BASE},
+      // A WITH link that designates no slot of the stack.
+      {" PushInt 1\n PushValEx w:8 w:2 q:0x7FFF0000\n JumpOut d:0x00010000 j:0\n PushWith\n Return",
+       XCodeHorsLimite::kLIEU_AVEC_HORS_PILE},
+      // A next turn with no counted loop.
+      {" ForLocalIntNext j:0\n PushInt 1\n Return", XCodeHorsLimite::kLIEU_BOUCLE_ABSENTE},
+      {" ForLocalRealNext j:0\n PushInt 1\n Return", XCodeHorsLimite::kLIEU_BOUCLE_ABSENTE},
+      // A slot that must be a reference, and constants made of an address.
+      {" PushInt 7\n PushInt 8\n StoVar\n PushInt 1\n Return", XCodeHorsLimite::kLIEU_REFERENCE_ATTENDUE},
+      {" PushValEx w:0xFE00 w:2 q:0\n IncVar\n PushInt 1\n Return", XCodeHorsLimite::kLIEU_REFERENCE_ATTENDUE},
+      {" PushValEx w:0xFE00 w:2 q:0x1234\n PushVar\n Return", XCodeHorsLimite::kLIEU_CONSTANTE_ADRESSE},
+      {" PushValEx w:16 w:2 q:0x1234\n Return", XCodeHorsLimite::kLIEU_CONSTANTE_ADRESSE},
+      {" PushValEx w:0x1022 w:1 q:0x1234\n .octets 00 00\n Return", XCodeHorsLimite::kLIEU_CONSTANTE_ADRESSE},
   };
   for (const auto& cas : tabCas) {
     SCOPED_TRACE(cas.pszCorps);
@@ -68,6 +85,47 @@ TEST_F(CodeEndommage, EndsWithTheErrorForDamagedCodeAndItsPlace) {
     }
     EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
     EXPECT_EQ(p.clResultat().wGetType(), 0);
+    RAZ();
+  }
+}
+
+// Typed instructions on a local of another type take the general form
+// (the bytes of a string are no integer, and an integer is no string), and
+// a heap text a local owns is freed when it is replaced and at the end.
+TEST_F(CodeEndommage, TypedInstructionsOnALocalOfAnotherTypeTakeTheGeneralForm) {
+  const struct {
+    const char* pszCorps;
+    const char* pszAttendu;  // the type word and the value as text
+  } tabCas[] = {
+      // (A string variable does not count: its text stays.)
+      {" PushStrW \"41\"\n StoVarLoc s\n IncVarLocI4 s\n PushVarLoc s\n Return", "16 41"},
+      {" PushStrW \"41\"\n StoVarLoc s\n DecVarLocR8 s\n PushVarLocI4 s\n Return", "16 41"},
+      {" PushStrW \"7\"\n StoVarLoc s\n PushVarLocR8 s\n Return", "16 7"},
+      {" PushInt 12\n StoVarLoc n\n PushVarLocSTRW n\n Return", "8 12"},
+      {" PushInt 12\n StoVarLoc n\n PushVarLocSTRA n\n Return", "8 12"},
+      // The heap text of a PSTRA local: replaced, then freed at the end.
+      {" PushStrW \"abc\"\n StoVarLoc p\n PushStrW \"5\"\n StoVarLoc p\n PushVarLoc p\n Return", "19 5"},
+  };
+  for (const auto& cas : tabCas) {
+    SCOPED_TRACE(cas.pszCorps);
+    CProgrammeAsm p(std::string(".locale s DSTRW\n.locale n I4\n.locale p PSTRA\n") + cas.pszCorps);
+    ASSERT_EQ(p.sErreur(), "");
+    ASSERT_TRUE(p.bExecute(m_vm.pcl()));
+    EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_EXECUTION) << clErreur().nGetUserErrorCode();
+    const CSLevel& cl = p.clResultat();
+    std::string sValeur;
+    if (cl.wGetTypeMasque() == 16) {
+      for (const wchar_t* psz = reinterpret_cast<const CXYString<wchar_t>*>(cl.pbyGetValeur())->pszGet();
+           psz != nullptr && *psz != 0; ++psz) {
+        sValeur += static_cast<char>(*psz);
+      }
+    } else if (cl.wGetTypeMasque() == 19) {
+      const char* psz = reinterpret_cast<const CXYString<char>*>(cl.pbyGetValeur())->pszGet();
+      sValeur = psz != nullptr ? psz : "";
+    } else {
+      sValeur = std::to_string(cl.Lit<i32>());
+    }
+    EXPECT_EQ(std::to_string(cl.wGetType()) + " " + sValeur, cas.pszAttendu);
     RAZ();
   }
 }
