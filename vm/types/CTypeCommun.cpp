@@ -276,7 +276,8 @@ int CTypeCommun::nGetSize() const {
     }
     default:
       if (bTypePointeur(nBase)) return kTAILLE_POINTEUR;
-      return kTabSizeType[static_cast<std::size_t>(nBase)];
+      // A base type past the table (the low byte of any word) has no size.
+      return static_cast<std::size_t>(nBase) < kTabSizeType.size() ? kTabSizeType[static_cast<std::size_t>(nBase)] : 0;
   }
 }
 

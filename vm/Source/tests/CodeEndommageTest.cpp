@@ -12,6 +12,7 @@
 #include "vm/Source/InstructionOutils.h"
 #include "vm/Source/tests/ProgrammeAsm.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/types/CTypeCommun.h"
 
 namespace vj {
 namespace {
@@ -128,6 +129,17 @@ TEST_F(CodeEndommage, TypedInstructionsOnALocalOfAnotherTypeTakeTheGeneralForm) 
     EXPECT_EQ(std::to_string(cl.wGetType()) + " " + sValeur, cas.pszAttendu);
     RAZ();
   }
+}
+
+// A type word past every known type (damaged descriptors and slots) has no
+// size, rather than a read past the table of sizes; a treatment that
+// declares a local of such a type is refused.
+TEST_F(CodeEndommage, ATypeThatTheMachineDoesNotKnowHasNoSize) {
+  for (const u16 w : {167, 200, 255, 0x1A7}) {
+    EXPECT_EQ(CTypeCommun(w).nGetSize(), 0) << w;
+  }
+  CProgrammeAsm p(".locale x 167\n PushInt 5\n Return");
+  EXPECT_EQ(p.sErreur(), "code refused");
 }
 
 }  // namespace
