@@ -291,6 +291,7 @@ class CVM : public IVM,
   static constexpr int kNB_SAUVE_CONTEXTE_MAX = 400;
   static constexpr const wchar_t* kpszFICHIER_SOURCE = L"vm";  // named by the errors of a limit
   static constexpr int kLIGNE_LIMITE_EXECUTION = 1170;
+  static constexpr int kLIGNE_PILE_PLEINE = 1171;  // the top past the limit after an instruction
   static constexpr int kLIGNE_AGRANDIT_PILE = 15911;
   static constexpr u32 kOPTIONVM_PROFILER = 0x1;          // m_nOptionVM: the profiler may record
   static constexpr u32 kOPTIONVM_NOUVELLE_VM = 0x30;      // bits 4-5
@@ -2678,6 +2679,11 @@ class CVM : public IVM,
   // base are emptied again, the top goes back to the base, and user error
   // 1004 is reported.
   void __PileSousLaBase(CCodeExec* pclFrame);
+  // The top outside the base and the limit after an instruction: below the
+  // base as __PileSousLaBase; past the limit (code that pushes without end)
+  // the slots beyond the limit are released and the execution-limit error
+  // (1058) is reported.
+  void __PileHorsBornes(CCodeExec* pclFrame);
   // At the end of a run: damaged code that wrote below the base and left
   // the top at it is reported the same way.
   void __VerifieGardePile(CCodeExec* pclFrame);

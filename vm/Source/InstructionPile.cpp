@@ -757,7 +757,20 @@ void CVM::Inst_Duplique() {
   pcl->Copie(pclSource);
 }
 
-void CVM::Inst_ReservePile() { m_pclSommetPile += nLitOctet(m_pclCodeExec); }
+void CVM::Inst_ReservePile() {
+  const u8 n = nLitOctet(m_pclCodeExec);
+  // Room first: the reserve above the limit does not bound n. The slots are
+  // made empty, so that nothing they held before is taken for a value.
+  if (__bAgranditPileNiveau(n)) {
+    __bSignaleErreurNiveau3();
+    return;
+  }
+  for (u8 i = 0; i < n; ++i) {
+    CSLevel* pcl = m_pclSommetPile++;
+    pcl->clGetType().__Oublie();
+    pcl->SetProprietaire(false);
+  }
+}
 
 void CVM::Inst_DepileVersNiveau() {
   const u8 n = nLitOctet(m_pclCodeExec);

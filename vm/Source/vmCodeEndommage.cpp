@@ -7,8 +7,11 @@
 #include "vm/Source/VMstack.h"
 #include "vm/code/CCodeExec.h"
 #include "vm/code/CCodeTraitement.h"
+#include "vm/module/ErrorDef0.h"
 
 namespace vj {
+
+extern const _stMyModuleInfo gstMyModuleInfo0;
 
 const void* instruction::pLitTexteCellule(CCodeExec* pclFrame, bool bLarge) {
   CCodeTraitement* pclTraitement = pclFrame->m_pclTraitement;
@@ -41,6 +44,23 @@ void CVM::__PileSousLaBase(CCodeExec* pclFrame) {
                                  XCodeHorsLimite::kLIEU_PILE_SOUS_BASE);
   m_clErreur.Copy(&clErreur);
   __bErreurExecution(&m_clErreur);
+}
+
+void CVM::__PileHorsBornes(CCodeExec* pclFrame) {
+  if (m_pclSommetPile < m_pclDebutPile) {
+    __PileSousLaBase(pclFrame);
+    return;
+  }
+  // Past the limit: the slots beyond it go (the reserve above the limit
+  // took them), and the run ends on the execution-limit error.
+  while (m_pclSommetPile > m_pclLimitePile) {
+    CSLevel* pcl = --m_pclSommetPile;
+    if (pcl->bProprietaire()) pcl->Purge(this);
+    pcl->__Vide();
+  }
+  m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_LIMITE_EXECUTION);
+  m_clErreur.AddDebugMessagePrintf(L"%s, %d", kpszFICHIER_SOURCE, kLIGNE_PILE_PLEINE);
+  __bSignaleErreurNiveau3();
 }
 
 void CVM::__VerifieGardePile(CCodeExec* pclFrame) {

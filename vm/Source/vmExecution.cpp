@@ -119,6 +119,9 @@ void CVM::__MainRun(IObjetAPCode* piObjet, IObjetAPCode* piOrigine, CContexteExe
     // operand past its end (the readers throw XCodeHorsLimite).
     const u8* const pbyDebut = pclTraitement->pbyGetCode();
     const std::size_t nTaille = pclTraitement->nGetTailleCode();
+    // The top stays between the base and the limit: one unsigned test tells
+    // damaged code below the base and a loop that pushes without end.
+    const auto nNiveauxMax = static_cast<std::size_t>(m_pclLimitePile - m_pclDebutPile);
     // The loop: one byte, one entry, one call, while the run flag is set. The
     // entry is read afresh at every step (a switch of the tables applies at
     // once).
@@ -133,7 +136,9 @@ void CVM::__MainRun(IObjetAPCode* piObjet, IObjetAPCode* piOrigine, CContexteExe
       } catch (CXError& clErreur) {
         __bErreurExecution(&clErreur);
       }
-      if (m_pclSommetPile < m_pclDebutPile) [[unlikely]] __PileSousLaBase(pclFrame);
+      if (static_cast<std::size_t>(m_pclSommetPile - m_pclDebutPile) > nNiveauxMax) [[unlikely]] {
+        __PileHorsBornes(pclFrame);
+      }
     }
     // End step 1: the frame points at the instruction that ended it.
     --pclFrame->m_pbyCode;
@@ -407,7 +412,9 @@ bool CVM::bKLEExecute(CCodeExec* pclFrame, IObjetAPCode* piObjet, CSLevel* pclRe
         } catch (XCodeHorsLimite& clErreur) {
           __bErreurExecution(&clErreur);
         }
-        if (m_pclSommetPile < m_pclDebutPile) [[unlikely]] __PileSousLaBase(pclCourant);
+        if (m_pclSommetPile < m_pclDebutPile || m_pclSommetPile > m_pclLimitePile) [[unlikely]] {
+          __PileHorsBornes(pclCourant);
+        }
       }
       // 6.
       const eMODEEXEC eMode = eGetModeExecution();

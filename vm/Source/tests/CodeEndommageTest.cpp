@@ -60,6 +60,12 @@ TEST_F(CodeEndommage, EndsWithTheErrorForDamagedCodeAndItsPlace) {
       {" PushInt 1\n Dans d:100000\n Return", XCodeHorsLimite::kLIEU_PILE_SOUS_BASE},
       {" PushInt 1\n CompacteMultiValeur b:200\n Return", XCodeHorsLimite::kLIEU_PILE_SOUS_BASE},
       {" JumpOut d:0x01000000 j:0\n PushInt 1\n Return", XCodeHorsLimite::kLIEU_PILE_SOUS_BASE},
+      {" ParcoursAuto b:0 j:0\n PushInt 1\n Return", XCodeHorsLimite::kLIEU_PILE_SOUS_BASE},  // a file loop
+      {" PushInt 1\n ParcoursAuto b:6 j:0\n PushInt 1\n Return", XCodeHorsLimite::kLIEU_PILE_SOUS_BASE},
+      // Code that pushes without end, or reserves past the room: the
+      // execution-limit error, never a write past the stack.
+      {"boucle:\n PushInt 1\n Jump boucle", 0, 1058},
+      {"boucle:\n ReservePile b:255\n Jump boucle", 0, 1058},
       // A WITH link that designates no slot of the stack.
       {" PushInt 1\n PushValEx w:8 w:2 q:0x7FFF0000\n JumpOut d:0x00010000 j:0\n PushWith\n Return",
        XCodeHorsLimite::kLIEU_AVEC_HORS_PILE},
