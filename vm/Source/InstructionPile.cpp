@@ -751,6 +751,7 @@ void CVM::Inst_Pop() { bDepileNiveau(1); }
 
 void CVM::Inst_Duplique() {
   const u8 n = nLitOctet(m_pclCodeExec);
+  VerifieNiveauxPile(this, static_cast<u64>(n) + 1);
   CSLevel* pclSource = m_pclSommetPile - 1 - n;
   CSLevel* pcl = m_pclSommetPile++;
   pcl->clGetType().__Oublie();

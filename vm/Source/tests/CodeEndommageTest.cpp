@@ -59,6 +59,9 @@ TEST_F(CodeEndommage, EndsWithTheErrorForDamagedCodeAndItsPlace) {
       // Counts of slots taken from the code beyond what the stack holds.
       {" PushInt 1\n Dans d:100000\n Return", XCodeHorsLimite::kLIEU_PILE_SOUS_BASE},
       {" PushInt 1\n CompacteMultiValeur b:200\n Return", XCodeHorsLimite::kLIEU_PILE_SOUS_BASE},
+      {" PushInt 1\n Duplique b:100\n Return", XCodeHorsLimite::kLIEU_PILE_SOUS_BASE},
+      {" PushVoid\n PushInt 5000\n Fonction dbgSortieStandard 0\n Return", XCodeHorsLimite::kLIEU_PILE_SOUS_BASE},
+      {" PushVoid\n PushInt -3\n Fonction dbgSortieStandard 0\n Return", XCodeHorsLimite::kLIEU_PILE_SOUS_BASE},
       {" JumpOut d:0x01000000 j:0\n PushInt 1\n Return", XCodeHorsLimite::kLIEU_PILE_SOUS_BASE},
       {" ParcoursAuto b:0 j:0\n PushInt 1\n Return", XCodeHorsLimite::kLIEU_PILE_SOUS_BASE},  // a file loop
       {" PushInt 1\n ParcoursAuto b:6 j:0\n PushInt 1\n Return", XCodeHorsLimite::kLIEU_PILE_SOUS_BASE},

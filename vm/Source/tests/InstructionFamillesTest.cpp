@@ -398,6 +398,40 @@ TEST_F(InstructionFamille, TypedPushesOfLocals) {
       ".locale w DSTRW\n.locale a DSTRA\n.locale c CY\n");
 }
 
+// ---- Handlers that do nothing here, and those that need a context -------------
+
+TEST_F(InstructionFamille, HandlersThatDoNothingOrOnlyMove) {
+  Verifie({
+      {" NOP\n PushInt 1\n Return", "I4 1"},
+      {" INT3\n PushInt 2\n Return", "I4 2"},
+      {" DBGInst b:7\n PushInt 3\n Return", "I4 3"},
+      {" PushInt 4\n ReservePile b:2\n Pop\n Pop\n Return", "I4 4"},
+      {" InstructionBlocSur b:1 j:fin\n PushInt 0\n Return\nfin:\n PushInt 5\n Return", "I4 5"},
+      {" InstructionBlocSur b:4 j:fin\n PushInt 0\n Return\nfin:\n PushInt 5\n Return", "ERR 1050"},
+      {" PushInt 6\n PushInt 7\n PushInt 8\n CompacteMultiParam b:2\n Pop\n Return", "I4 6"},
+  });
+}
+
+// Handlers that look a name up in the window, the instance register or a
+// class of the running code: without them they stop with the error the
+// look-up gives, having read all their operands.
+TEST_F(InstructionFamille, HandlersWithoutTheirContextStopWithTheLookUpsError) {
+  Verifie(
+      {
+          {" POOPushVarLoc w:n\n PushInt 1\n Return", "ERR 2403"},  // an integer holds no instance
+          {" C17_FindVarFenInt a:\"X\"\n PushInt 1\n Return", "ERR 1004"},  // no window runs the code
+          {" FindVarFenIntStd a:\"X\" a:\"X\"\n PushInt 1\n Return", "ERR 1004"},
+          {" PushInt 1\n FindWinVarFen w:0\n PushInt 1\n Return", "ERR 0"},  // stops, nothing to report
+          {" C17_FindMembreStatique_ParNom a:\"C\" a:\"M\"\n PushInt 1\n Return", "ERR 2411"},  // no such class
+          {" C18_InstanceDynamique w:37 a:\"Absente\"\n PushInt 1\n Return", "ERR 2411"},
+          {" PushVoid\n PushInt 0\n C18_FirstCallMethInstance_MP q:7 d:1 a:\"C\" w:0 d:0\n PushInt 1\n Return", "ERR 2411"},
+          {" C20_PushMembreInstance_TD_MP w:0 t:8\n PushInt 1\n Return", "ERR 1004"},  // an empty member list
+          {" PushInt 2\n C20_StoMembreInstance_TD_MP w:0 t:8\n PushInt 1\n Return", "ERR 1004"},
+          {" PushInt 1\n FindGenericProp a:\"P\" b:0\n PushInt 1\n Return", "ERR 1180"},  // an integer has no property
+      },
+      ".locale n I4\n");
+}
+
 // ---- FOR EACH over real arrays ------------------------------------------------------
 
 class PourToutReel : public InstructionFamille {
