@@ -775,6 +775,7 @@ void CVM::Inst_ReservePile() {
 
 void CVM::Inst_DepileVersNiveau() {
   const u8 n = nLitOctet(m_pclCodeExec);
+  VerifieNiveauxPile(this, static_cast<u64>(n) + 1);
   CSLevel* pclSommet = m_pclSommetPile - 1;
   if (n != 0) {
     CSLevel* pclCible = pclSommet - n;
