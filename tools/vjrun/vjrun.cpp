@@ -10,7 +10,12 @@
 // Every failure before the run is one line on standard error and a
 // non-zero exit status: 2 for a wrong command line or a machine library
 // that cannot be loaded, 3 when the machine refuses the library file (it
-// says why) or cannot start the application.
+// says why) or cannot start the application. An application that ends on
+// an error the machine reports (an unhandled error of its code, damaged
+// code, the nesting limit...) keeps the machine's one line on standard
+// error and exits with 4 instead of the exit code its closing code gave:
+// the machine writes to standard error only to report such an error, so
+// the host relays what the machine writes there and notes it.
 //
 // The host is outside the run-time: it knows the library only through its
 // exported C entry points, declared here as the library exports them.
@@ -18,6 +23,9 @@
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <thread>
 
 #include <cstdint>
 #include <cstdio>
@@ -30,6 +38,58 @@ namespace {
 constexpr const char* kNOM_MACHINE = "vj210vm.dylib";
 constexpr int kSORTIE_USAGE = 2;
 constexpr int kSORTIE_REFUS = 3;
+constexpr int kSORTIE_ERREUR_EXECUTION = 4;
+
+// Standard error of the process, relayed through a pipe while the machine
+// runs: every byte reaches the real standard error at once, and the relay
+// notes that something was written.
+class CRelaisErreur {
+ public:
+  bool bDemarre() {
+    int anTube[2];
+    if (pipe(anTube) != 0) return false;
+    std::fflush(stderr);
+    m_nOriginal = dup(STDERR_FILENO);
+    if (m_nOriginal < 0 || dup2(anTube[1], STDERR_FILENO) < 0) {
+      close(anTube[0]);
+      close(anTube[1]);
+      return false;
+    }
+    close(anTube[1]);
+    m_nLecture = anTube[0];
+    m_clFil = std::thread([this] {
+      char sz[4096];
+      for (;;) {
+        const ssize_t n = read(m_nLecture, sz, sizeof sz);
+        if (n <= 0) break;
+        m_bEcrit.store(true);
+        for (ssize_t nFait = 0; nFait < n;) {
+          const ssize_t k = write(m_nOriginal, sz + nFait, static_cast<std::size_t>(n - nFait));
+          if (k <= 0) break;
+          nFait += k;
+        }
+      }
+    });
+    return true;
+  }
+  // Gives standard error back; true when the machine wrote to it.
+  bool bArrete() {
+    if (m_nOriginal < 0) return false;
+    std::fflush(stderr);
+    dup2(m_nOriginal, STDERR_FILENO);  // closes the pipe's last writer
+    if (m_clFil.joinable()) m_clFil.join();
+    close(m_nLecture);
+    close(m_nOriginal);
+    m_nOriginal = -1;
+    return m_bEcrit.load();
+  }
+
+ private:
+  int m_nOriginal = -1;
+  int m_nLecture = -1;
+  std::thread m_clFil;
+  std::atomic<bool> m_bEcrit{false};
+};
 
 // The command-line record of KL_Run_Res_Cmd_W.
 struct STLigneCommandeW {
@@ -159,13 +219,20 @@ int main(int argc, char** argv) {
   int nCodeSortie = 0;
   int nResultat = 0;
   // The machine shows its own error (one line) when it refuses.
-  if (!pfnCheminDLL(W(sRepertoire).c_str()) || !pfnDonneVJL(wApplication.c_str(), 0) ||
-      !pfnRun(1, wApplication.c_str(), &stLigne, &nCodeSortie)) {
+  if (!pfnCheminDLL(W(sRepertoire).c_str()) || !pfnDonneVJL(wApplication.c_str(), 0)) {
     nResultat = kSORTIE_REFUS;
   } else {
-    std::printf("exit code %d\n", nCodeSortie);
-    std::fflush(stdout);
-    nResultat = nCodeSortie & 0xFF;
+    CRelaisErreur clRelais;
+    const bool bRelais = clRelais.bDemarre();
+    const bool bLance = pfnRun(1, wApplication.c_str(), &stLigne, &nCodeSortie);
+    const bool bErreur = bRelais && clRelais.bArrete();
+    if (!bLance) {
+      nResultat = kSORTIE_REFUS;
+    } else {
+      std::printf("exit code %d\n", nCodeSortie);
+      std::fflush(stdout);
+      nResultat = bErreur ? kSORTIE_ERREUR_EXECUTION : nCodeSortie & 0xFF;
+    }
   }
   pfnTerm();
   // The library stays mapped until the process ends: some of its

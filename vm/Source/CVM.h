@@ -284,11 +284,13 @@ class CVM : public IVM,
   static constexpr u32 kMARQUE_TERMINEE = 0xBAADBAAD;
   static constexpr int kNB_THREAD_EXTERNE = 19;      // external thread identifiers 0 to 18
   static constexpr int kNB_NIVEAU_RESERVE = 50;      // slots beyond the stack limit
+  static constexpr int kNB_NIVEAU_GARDE = 16;        // empty slots below the base (damaged code reads them)
   static constexpr int kNB_APPEL_IMBRIQUE_MAX = 600;  // a run is refused when more are nested
   static constexpr std::uintptr_t kALLOCATION_PILE_UNIQUE = 16534;  // bytes the guard may drop once
   static constexpr int kNB_SAUVE_CONTEXTE_MAX = 400;
   static constexpr const wchar_t* kpszFICHIER_SOURCE = L"vm";  // named by the errors of a limit
   static constexpr int kLIGNE_LIMITE_EXECUTION = 1170;
+  static constexpr int kLIGNE_PILE_PLEINE = 1171;  // the top past the limit after an instruction
   static constexpr int kLIGNE_AGRANDIT_PILE = 15911;
   static constexpr u32 kOPTIONVM_PROFILER = 0x1;          // m_nOptionVM: the profiler may record
   static constexpr u32 kOPTIONVM_NOUVELLE_VM = 0x30;      // bits 4-5
@@ -574,6 +576,10 @@ class CVM : public IVM,
   // test: the run loop and the calls test the limit, and the reserve takes
   // what a statement pushes beyond it. Pushes whose size the reserve does
   // not bound (moves and copies of blocks) test the room themselves.
+  // kNB_NIVEAU_GARDE empty slots lie below the base: damaged code that
+  // reads or pops a few slots more than the stack holds touches them, and
+  // the run loop reports a top below the base as damaged code
+  // (__PileSousLaBase).
   // Allocates the array and sets base, top and limit; throws std::bad_alloc.
   // Does nothing when the machine has a stack.
   void InitialisePileExecution();
@@ -2667,6 +2673,24 @@ class CVM : public IVM,
   // The frame's code pointer is outside its treatment's code: user error
   // 1004 reported; the run stops unless the report moved it back inside.
   void __CodeHorsLimite(CCodeExec* pclFrame);
+  // Damaged code took the top below the stack's base: the slots below the
+  // base are emptied again, the top goes back to the base, and user error
+  // 1004 is reported.
+  void __PileSousLaBase(CCodeExec* pclFrame);
+  // The top outside the base and the limit after an instruction: below the
+  // base as __PileSousLaBase; past the limit (code that pushes without end)
+  // the slots beyond the limit are released and the execution-limit error
+  // (1058) is reported.
+  void __PileHorsBornes(CCodeExec* pclFrame);
+  // At the end of a run: damaged code that wrote below the base and left
+  // the top at it is reported the same way.
+  void __VerifieGardePile(CCodeExec* pclFrame);
+  // The general push of a local, for a typed push whose local is not of
+  // its type.
+  void __EmpileLocaleGenerale(CGeneriqueObjet* pcl);
+  // Throws the damaged-code error when the loop context holds no counted
+  // loop (integer or real) whose counter, limit and step a next turn reads.
+  void __VerifieBoucleComptee(bool bReel);
   // The named-parameter sub-operations 0x57 to 0x5C of the special
   // instruction (InstructionSpecial.cpp); a pack or collection operand the
   // stack does not hold is damaged code (1004).

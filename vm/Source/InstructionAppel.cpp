@@ -107,9 +107,12 @@ void EcritCache(u8* pbyCellule, CCodeInfo* pclInfo) {
 // ---- Calls of component functions ----------------------------------------------------------------
 
 void CVM::__LibCall(int nComposante, int nFonction, int nSyntaxe, bool bResultat, u32 nOptions, bool bTrace) {
-  // 2. The count slot.
+  // 2. The count slot. The parameters it counts and the result slot below
+  // them must be on the stack: a count past them is damaged code.
+  VerifieNiveauxPile(this, 1);
   int n = m_pclSommetPile[-1].Lit<i32>();
   bDepileNiveau(1);
+  VerifieNiveauxPile(this, n < 0 ? ~0ull : static_cast<u64>(n) + 1);
   // 3.
   const bool b = bTrace ? __bAppelleFonctionKL(nComposante, nFonction, nSyntaxe, n, nOptions, nullptr, nullptr)
                         : __bAppelleFonctionKLDirect(nComposante, nFonction, nSyntaxe, n, nOptions, nullptr);

@@ -495,6 +495,7 @@ void CVM::Inst_IsNotNull_If() { __TestNull(3); }
 
 void CVM::Inst_Dans() {
   const u32 n = nLitDMot(m_pclCodeExec);
+  VerifieNiveauxPile(this, static_cast<u64>(n) + 1);
   CSLevel* pclValeur = m_pclSommetPile - 1 - n;
   bool bTrouve = false;
   for (u32 i = 1; i <= n && !bTrouve; ++i) {

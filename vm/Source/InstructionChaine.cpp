@@ -31,9 +31,11 @@ void EmpileTexte(CSLevel* pcl, const T* psz, u16 wType) {
 }  // namespace
 
 void CVM::Inst_PushStrW() {
-  EmpileTexte(m_pclSommetPile++, static_cast<const wchar_t*>(pLitCellule(m_pclCodeExec)), 16);
+  EmpileTexte(m_pclSommetPile++, static_cast<const wchar_t*>(pLitTexteCellule(m_pclCodeExec, true)), 16);
 }
-void CVM::Inst_PushStrA() { EmpileTexte(m_pclSommetPile++, static_cast<const char*>(pLitCellule(m_pclCodeExec)), 19); }
+void CVM::Inst_PushStrA() {
+  EmpileTexte(m_pclSommetPile++, static_cast<const char*>(pLitTexteCellule(m_pclCodeExec, false)), 19);
+}
 void CVM::Inst_PushStrX() { Inst_PushStrA(); }
 
 void CVM::Inst_C10_PushStr32() {
@@ -47,7 +49,7 @@ void CVM::Inst_C10_PushStr32() {
 }
 
 void CVM::Inst_C16_PushStr() {
-  const auto* psz = static_cast<const wchar_t*>(pLitCellule(m_pclCodeExec));
+  const auto* psz = static_cast<const wchar_t*>(pLitTexteCellule(m_pclCodeExec, true));
   CXYString<wchar_t> clW;
   if (psz != nullptr && psz[0] != 0) clW.nAffecteConversion(psz, -1);
   CXYString<char> clA;

@@ -78,6 +78,22 @@ bool bRelationR8(eRELATION e, double l, double r) {
   }
 }
 
+// Whether the compare-and-branch form of a real relation jumps. It jumps on
+// the opposite comparison, so that a real that is not a number never jumps
+// for the orderings and "<>" (every comparison with it is false), and
+// always jumps for "=".
+bool bSautR8(eRELATION e, double l, double r) {
+  switch (e) {
+    case EGAL: return !bRelationR8(EGAL, l, r);
+    case DIFFERENT: { const double d = l - r; return -0.000001 < d && d < 0.000001; }
+    case INFERIEUR: return l >= r;
+    case SUPERIEUR_EGAL: return l < r;
+    case SUPERIEUR: return l <= r;
+    case INFERIEUR_EGAL: return l > r;
+    default: return false;
+  }
+}
+
 // The strings of two string slots, compared by the relation.
 template <typename T>
 const CXYString<T>& clChaine(const CSLevel* pcl) {
@@ -226,7 +242,7 @@ void CVM::__CompareSaut(int nRelation) {
     if (pclG->wGetTypeMasque() != 12 || pclD->wGetTypeMasque() != 12) return Inst_##Nom##_If(); \
     const i32 nSaut = nLitSaut(m_pclCodeExec);                                      \
     m_pclSommetPile -= 2;                                                           \
-    if (!bRelationR8(e, pclG->Lit<double>(), pclD->Lit<double>())) m_pclCodeExec->m_pbyCode += nSaut; \
+    if (bSautR8(e, pclG->Lit<double>(), pclD->Lit<double>())) m_pclCodeExec->m_pbyCode += nSaut;    \
   }
 
 VJ_COMPARAISON(Equ, EGAL)

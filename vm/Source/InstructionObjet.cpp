@@ -338,6 +338,10 @@ namespace {
 CTypeCommun clTypeBloc(u16 w, const unsigned char* pbyType) {
   u32 nExtra;
   std::memcpy(&nExtra, pbyType + 2, 4);
+  // The 4 bytes of the code hold no address: the extra of a type whose
+  // extra is a description or a name (owned and released with the type)
+  // is none here, whatever damaged code wrote.
+  if (CTypeCommun::s_bExtraDescription(w) || CTypeCommun::s_bExtraNom(w)) nExtra = 0;
   return CTypeCommun(w, nExtra);
 }
 }  // namespace

@@ -30,7 +30,20 @@ namespace vj {
 class XCodeHorsLimite : public CXError {
  public:
   static constexpr int kLIEU_CODE_HORS_LIMITE = 0x1A03;
-  explicit XCodeHorsLimite(std::ptrdiff_t nOffset);
+  // Other damage, told by its place: a text cell into which the loader
+  // resolved no text of the width the instruction reads, the stack's top
+  // taken below its base.
+  static constexpr int kLIEU_CELLULE_SANS_TEXTE = 0x1A04;
+  static constexpr int kLIEU_PILE_SOUS_BASE = 0x1A05;
+  // A slot that must hold a reference to a variable holds none; a constant
+  // whose bytes would be an address.
+  static constexpr int kLIEU_REFERENCE_ATTENDUE = 0x1A06;
+  static constexpr int kLIEU_CONSTANTE_ADRESSE = 0x1A07;
+  // The WITH link designates no slot of the stack.
+  static constexpr int kLIEU_AVEC_HORS_PILE = 0x1A08;
+  // A next turn of a counted loop with no such loop in the loop context.
+  static constexpr int kLIEU_BOUCLE_ABSENTE = 0x1A09;
+  explicit XCodeHorsLimite(std::ptrdiff_t nOffset, int nLieu = kLIEU_CODE_HORS_LIMITE);
 };
 
 namespace instruction {
@@ -73,6 +86,15 @@ inline const void* pLitCellule(CCodeExec* pclFrame) {
   const u8* pby = pbyLitOctets(pclFrame, pclFrame->m_pclTraitement->nTailleCellule());
   return pclFrame->m_pclTraitement->pvGetCellule(pby);
 }
+
+// A count of slots that the code gives: more slots than the stack holds
+// is damaged code (throws XCodeHorsLimite).
+void VerifieNiveauxPile(const CVM* pclVM, u64 n);
+
+// The text of the text cell at the code pointer, which moves past it: null
+// for an empty cell. A cell into which the loader resolved no text, or a
+// text of the other width, is damaged code (throws XCodeHorsLimite).
+const void* pLitTexteCellule(CCodeExec* pclFrame, bool bLarge);
 
 }  // namespace instruction
 

@@ -44,6 +44,7 @@ void CVM::Inst_SkipDefault() {
 // ---- Multiple values -----------------------------------------------------------
 
 void CVM::__CompacteMultiple(int n, u16 wType) {
+  VerifieNiveauxPile(this, static_cast<u64>(n));
   CSLevel* pclPremier = m_pclSommetPile - n;
   int nTotal = 0;
   for (int i = 0; i < n; ++i) {

@@ -45,7 +45,31 @@ bool bConvertitNiveauVers(CSLevel* pclSource, CSLevel* pclDestination, u16 wType
 constexpr int kLIEU_LOCALE_ABSENTE = 0x1A01;  // internal place: a local index outside the frame
 constexpr u16 kTYPE_REFERENCE = CTypeCommun::kTYPE_OBJET;
 
-CGeneriqueObjet* pclObjetReference(CSLevel* pcl) { return static_cast<CGeneriqueObjet*>(pcl->pGetPointeur()); }
+// The variable a reference slot designates. Damaged code may leave any
+// other slot there: that slot is emptied (its value released) and the
+// damage thrown (XCodeHorsLimite).
+CGeneriqueObjet* pclObjetReference(CSLevel* pcl, CVM* pclVM) {
+  if (pcl->wGetType() == kTYPE_REFERENCE && pcl->pGetPointeur() != nullptr) [[likely]] {
+    return static_cast<CGeneriqueObjet*>(pcl->pGetPointeur());
+  }
+  pcl->PurgeEtVide(pclVM);
+  const CCodeExec* pclFrame = pclVM->pclGetCodeExec();
+  throw XCodeHorsLimite(pclFrame->m_pbyCode - pclFrame->m_pclTraitement->pbyGetCode(),
+                        XCodeHorsLimite::kLIEU_REFERENCE_ATTENDUE);
+}
+
+// Whether a constant of this type may carry any bytes: the simple values,
+// whose value area holds no address. Another type's constant holds none
+// but the empty (null) one.
+bool bConstanteSimple(u16 wType) {
+  switch (wType & 0xFEFF) {
+    case 0: case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 10: case 11: case 12:
+    case 14: case 15: case 17: case 24: case 25: case 26: case 27: case 81: case 128: case 129: case 150: case 151:
+      return true;
+    default:
+      return false;
+  }
+}
 }  // namespace
 
 // ---- Shared by the instruction files ---------------------------------------
@@ -82,9 +106,35 @@ CGeneriqueObjet* CVM::__pclGetVariableLocaleAutre(unsigned int i) {
 }
 
 namespace {
-// The value memory of a typed local (the fast forms work on it in place).
-unsigned char* pbyMemoire(CGeneriqueObjet* pcl) { return static_cast<CVariable*>(pcl)->pbyGetMemoire(); }
+
+// The typed forms work on the value memory of a plain variable whose type
+// they know: a 4-byte integer, a real, a currency, a string. Any other
+// local (damaged code, or an object that stands for the local) takes the
+// general form instead: its bytes are no value of that type.
+enum ETypeLocale { LOCALE_ENTIER4, LOCALE_R8, LOCALE_CY, LOCALE_STRW, LOCALE_STRA };
+unsigned char* pbyMemoireTypee(CGeneriqueObjet* pcl, ETypeLocale e) {
+  if (pcl->eGetType() != CGeneriqueObjet::TYPE_VARIABLE) return nullptr;
+  auto* pclVariable = static_cast<CVariable*>(pcl);
+  const u16 w = pclVariable->clGetType().wGetTypeMasque();
+  bool b = false;
+  switch (e) {
+    case LOCALE_ENTIER4: b = w == 8 || w == 4 || w == 1; break;
+    case LOCALE_R8: b = w == 12; break;
+    case LOCALE_CY: b = w == 10; break;
+    case LOCALE_STRW: b = w == 16; break;
+    case LOCALE_STRA: b = w == 19; break;
+  }
+  return b ? pclVariable->pbyGetMemoire() : nullptr;
+}
 }  // namespace
+
+void CVM::__EmpileLocaleGenerale(CGeneriqueObjet* pcl) {
+  CSLevel* pclNiveau = m_pclSommetPile;
+  pclNiveau->SetTypeSimple(0, false);
+  const bool b = pcl->vbEmpile(pclNiveau, this, &m_clErreur, 0);
+  ++m_pclSommetPile;
+  if (!b) __bErreurExecution(&m_clErreur);
+}
 
 // ---- Locals by index ----------------------------------------------------------
 
@@ -148,8 +198,10 @@ void CVM::Inst_FindVarLoc() {
 void CVM::Inst_PushVarLocI4() {
   CGeneriqueObjet* pcl = __pclGetVariableLocale(nLitMot(m_pclCodeExec));
   if (pcl == nullptr) return;
+  const unsigned char* pby = pbyMemoireTypee(pcl, LOCALE_ENTIER4);
+  if (pby == nullptr) [[unlikely]] return __EmpileLocaleGenerale(pcl);
   i32 n;
-  std::memcpy(&n, pbyMemoire(pcl), sizeof n);
+  std::memcpy(&n, pby, sizeof n);
   CSLevel* pclNiveau = m_pclSommetPile++;
   pclNiveau->SetTypeSimple(8, false);
   pclNiveau->Ecrit<i32>(n);
@@ -158,8 +210,10 @@ void CVM::Inst_PushVarLocI4() {
 void CVM::Inst_PushVarLocR8() {
   CGeneriqueObjet* pcl = __pclGetVariableLocale(nLitMot(m_pclCodeExec));
   if (pcl == nullptr) return;
+  const unsigned char* pby = pbyMemoireTypee(pcl, LOCALE_R8);
+  if (pby == nullptr) [[unlikely]] return __EmpileLocaleGenerale(pcl);
   double r;
-  std::memcpy(&r, pbyMemoire(pcl), sizeof r);
+  std::memcpy(&r, pby, sizeof r);
   CSLevel* pclNiveau = m_pclSommetPile++;
   pclNiveau->SetTypeSimple(12, false);
   pclNiveau->Ecrit<double>(r);
@@ -168,9 +222,11 @@ void CVM::Inst_PushVarLocR8() {
 void CVM::Inst_PushVarLocCY() {
   CGeneriqueObjet* pcl = __pclGetVariableLocale(nLitMot(m_pclCodeExec));
   if (pcl == nullptr) return;
+  const unsigned char* pby = pbyMemoireTypee(pcl, LOCALE_CY);
+  if (pby == nullptr) [[unlikely]] return __EmpileLocaleGenerale(pcl);
   CSLevel* pclNiveau = m_pclSommetPile++;
   pclNiveau->SetTypeSimple(10, false);
-  std::memcpy(pclNiveau->pbyGetValeur(), pbyMemoire(pcl), 10);
+  std::memcpy(pclNiveau->pbyGetValeur(), pby, 10);
 }
 
 namespace {
@@ -189,27 +245,47 @@ void AjouteEnPlace(unsigned char* pby, T nDelta) {
 }  // namespace
 
 void CVM::Inst_IncVarLocI4() {
-  if (CGeneriqueObjet* pcl = __pclGetVariableLocale(nLitMot(m_pclCodeExec))) AjouteEnPlace<i32>(pbyMemoire(pcl), 1);
+  CGeneriqueObjet* pcl = __pclGetVariableLocale(nLitMot(m_pclCodeExec));
+  if (pcl == nullptr) return;
+  if (unsigned char* pby = pbyMemoireTypee(pcl, LOCALE_ENTIER4)) [[likely]] return AjouteEnPlace<i32>(pby, 1);
+  if (!pcl->vbIncremente(this, &m_clErreur)) __bErreurExecution(&m_clErreur);
 }
 void CVM::Inst_DecVarLocI4() {
-  if (CGeneriqueObjet* pcl = __pclGetVariableLocale(nLitMot(m_pclCodeExec))) AjouteEnPlace<i32>(pbyMemoire(pcl), -1);
+  CGeneriqueObjet* pcl = __pclGetVariableLocale(nLitMot(m_pclCodeExec));
+  if (pcl == nullptr) return;
+  if (unsigned char* pby = pbyMemoireTypee(pcl, LOCALE_ENTIER4)) [[likely]] return AjouteEnPlace<i32>(pby, -1);
+  if (!pcl->vbDecremente(this, &m_clErreur)) __bErreurExecution(&m_clErreur);
 }
 void CVM::Inst_IncVarLocR8() {
-  if (CGeneriqueObjet* pcl = __pclGetVariableLocale(nLitMot(m_pclCodeExec))) AjouteEnPlace<double>(pbyMemoire(pcl), 1.0);
+  CGeneriqueObjet* pcl = __pclGetVariableLocale(nLitMot(m_pclCodeExec));
+  if (pcl == nullptr) return;
+  if (unsigned char* pby = pbyMemoireTypee(pcl, LOCALE_R8)) [[likely]] return AjouteEnPlace<double>(pby, 1.0);
+  if (!pcl->vbIncremente(this, &m_clErreur)) __bErreurExecution(&m_clErreur);
 }
 void CVM::Inst_DecVarLocR8() {
-  if (CGeneriqueObjet* pcl = __pclGetVariableLocale(nLitMot(m_pclCodeExec))) AjouteEnPlace<double>(pbyMemoire(pcl), -1.0);
+  CGeneriqueObjet* pcl = __pclGetVariableLocale(nLitMot(m_pclCodeExec));
+  if (pcl == nullptr) return;
+  if (unsigned char* pby = pbyMemoireTypee(pcl, LOCALE_R8)) [[likely]] return AjouteEnPlace<double>(pby, -1.0);
+  if (!pcl->vbDecremente(this, &m_clErreur)) __bErreurExecution(&m_clErreur);
 }
 // One unit of currency; the result (an overflow) is not looked at.
 void CVM::Inst_IncVarLocCY() {
-  if (CGeneriqueObjet* pcl = __pclGetVariableLocale(nLitMot(m_pclCodeExec))) {
-    (void)bIncrementeMonetaire(reinterpret_cast<CMoney*>(pbyMemoire(pcl)));
+  CGeneriqueObjet* pcl = __pclGetVariableLocale(nLitMot(m_pclCodeExec));
+  if (pcl == nullptr) return;
+  if (unsigned char* pby = pbyMemoireTypee(pcl, LOCALE_CY)) [[likely]] {
+    (void)bIncrementeMonetaire(reinterpret_cast<CMoney*>(pby));
+    return;
   }
+  if (!pcl->vbIncremente(this, &m_clErreur)) __bErreurExecution(&m_clErreur);
 }
 void CVM::Inst_DecVarLocCY() {
-  if (CGeneriqueObjet* pcl = __pclGetVariableLocale(nLitMot(m_pclCodeExec))) {
-    (void)bDecrementeMonetaire(reinterpret_cast<CMoney*>(pbyMemoire(pcl)));
+  CGeneriqueObjet* pcl = __pclGetVariableLocale(nLitMot(m_pclCodeExec));
+  if (pcl == nullptr) return;
+  if (unsigned char* pby = pbyMemoireTypee(pcl, LOCALE_CY)) [[likely]] {
+    (void)bDecrementeMonetaire(reinterpret_cast<CMoney*>(pby));
+    return;
   }
+  if (!pcl->vbDecremente(this, &m_clErreur)) __bErreurExecution(&m_clErreur);
 }
 
 namespace {
@@ -239,14 +315,16 @@ void EmpileChaineLocale(CSLevel* pclNiveau, CGeneriqueObjet* pcl, u16 wType) {
 }  // namespace
 
 void CVM::Inst_PushVarLocSTRW() {
-  if (CGeneriqueObjet* pcl = __pclGetVariableLocale(nLitMot(m_pclCodeExec))) {
-    EmpileChaineLocale<wchar_t>(m_pclSommetPile++, pcl, 16);
-  }
+  CGeneriqueObjet* pcl = __pclGetVariableLocale(nLitMot(m_pclCodeExec));
+  if (pcl == nullptr) return;
+  if (pbyMemoireTypee(pcl, LOCALE_STRW) == nullptr) [[unlikely]] return __EmpileLocaleGenerale(pcl);
+  EmpileChaineLocale<wchar_t>(m_pclSommetPile++, pcl, 16);
 }
 void CVM::Inst_PushVarLocSTRA() {
-  if (CGeneriqueObjet* pcl = __pclGetVariableLocale(nLitMot(m_pclCodeExec))) {
-    EmpileChaineLocale<char>(m_pclSommetPile++, pcl, 19);
-  }
+  CGeneriqueObjet* pcl = __pclGetVariableLocale(nLitMot(m_pclCodeExec));
+  if (pcl == nullptr) return;
+  if (pbyMemoireTypee(pcl, LOCALE_STRA) == nullptr) [[unlikely]] return __EmpileLocaleGenerale(pcl);
+  EmpileChaineLocale<char>(m_pclSommetPile++, pcl, 19);
 }
 void CVM::Inst_PushVarLocSTRX() { Inst_PushVarLocSTRA(); }
 
@@ -254,7 +332,7 @@ void CVM::Inst_PushVarLocSTRX() { Inst_PushVarLocSTRA(); }
 
 void CVM::Inst_PushVar() {
   CSLevel* pclNiveau = m_pclSommetPile - 1;
-  CGeneriqueObjet* pcl = pclObjetReference(pclNiveau);
+  CGeneriqueObjet* pcl = pclObjetReference(pclNiveau, this);
   pclNiveau->__Vide();
   const bool b = pcl->vbEmpile(pclNiveau, this, &m_clErreur, 0);
   pcl->vRelease();
@@ -266,7 +344,7 @@ void CVM::Inst_PushVar() {
 
 void CVM::Inst_StoVar() {
   CSLevel* pclReference = --m_pclSommetPile;
-  CGeneriqueObjet* pcl = pclObjetReference(pclReference);
+  CGeneriqueObjet* pcl = pclObjetReference(pclReference, this);
   pclReference->__Vide();
   const bool b = pcl->vbAffecte(m_pclSommetPile - 1, this, &m_clErreur, 0);
   pcl->vRelease();
@@ -276,7 +354,7 @@ void CVM::Inst_StoVar() {
 
 void CVM::Inst_IncVar() {
   CSLevel* pclReference = --m_pclSommetPile;
-  CGeneriqueObjet* pcl = pclObjetReference(pclReference);
+  CGeneriqueObjet* pcl = pclObjetReference(pclReference, this);
   pclReference->__Vide();
   const bool b = pcl->vbIncremente(this, &m_clErreur);
   pcl->vRelease();
@@ -285,7 +363,7 @@ void CVM::Inst_IncVar() {
 
 void CVM::Inst_DecVar() {
   CSLevel* pclReference = --m_pclSommetPile;
-  CGeneriqueObjet* pcl = pclObjetReference(pclReference);
+  CGeneriqueObjet* pcl = pclObjetReference(pclReference, this);
   pclReference->__Vide();
   const bool b = pcl->vbDecremente(this, &m_clErreur);
   pcl->vRelease();
@@ -304,7 +382,7 @@ void CVM::__ModifieVarVal(int eOperation) {
     return;
   }
   --m_pclSommetPile;
-  CGeneriqueObjet* pcl = pclObjetReference(pclReference);
+  CGeneriqueObjet* pcl = pclObjetReference(pclReference, this);
   pclReference->__Vide();
   CSLevel* pclValeur = m_pclSommetPile - 1;
   bool b = true;
@@ -347,8 +425,8 @@ void CVM::Inst_Swap() {
     __bSignaleErreurNiveau3();
     return;
   }
-  auto* pclObjetA = pclObjetReference(pclA);
-  auto* pclObjetB = pclObjetReference(pclB);
+  auto* pclObjetA = pclObjetReference(pclA, this);
+  auto* pclObjetB = pclObjetReference(pclB, this);
   // Native objects, procedures and class instances held by plain variables
   // are exchanged directly; the references stay on the stack as they came.
   if (pclObjetA->eGetType() == CGeneriqueObjet::TYPE_VARIABLE && pclObjetB->eGetType() == CGeneriqueObjet::TYPE_VARIABLE) {
@@ -408,7 +486,7 @@ void CVM::Inst_GetAdr() {
     pby = CInstanceClasse::s_byOperateurAdresse(static_cast<CInstanceClasse*>(pcl->pGetPointeur()));
     b = true;
   } else if (pcl->wGetType() == kTYPE_REFERENCE) {
-    CGeneriqueObjet* pclObjet = pclObjetReference(pcl);
+    CGeneriqueObjet* pclObjet = pclObjetReference(pcl, this);
     b = pclObjet->vbGetAdresse(pby, this, &m_clErreur);
     pcl->__Vide();
     pclObjet->vRelease();
@@ -521,6 +599,19 @@ constexpr int kTAILLE_DECIMAL_PSB = 18;
 void CVM::Inst_PushValEx() {
   const u16 wType = nLitMot(m_pclCodeExec);
   const u16 nForme = nLitMot(m_pclCodeExec);
+  if (nForme == 1 || nForme == 2) {
+    // Damaged code must not make an address of its bytes.
+    const u8* pby = m_pclCodeExec->m_pbyCode;
+    const std::size_t n = nForme == 1 ? 10 : 8;
+    if (!bConstanteSimple(wType) && static_cast<std::ptrdiff_t>(n) <= m_pclCodeExec->m_pbyFinCode - pby) {
+      for (std::size_t i = 0; i < n; ++i) {
+        if (pby[i] != 0) {
+          throw XCodeHorsLimite(pby - m_pclCodeExec->m_pclTraitement->pbyGetCode(),
+                                XCodeHorsLimite::kLIEU_CONSTANTE_ADRESSE);
+        }
+      }
+    }
+  }
   switch (nForme) {
     case 1: {
       const u8* pby = pbyLitOctets(m_pclCodeExec, 10);
@@ -660,16 +751,31 @@ void CVM::Inst_Pop() { bDepileNiveau(1); }
 
 void CVM::Inst_Duplique() {
   const u8 n = nLitOctet(m_pclCodeExec);
+  VerifieNiveauxPile(this, static_cast<u64>(n) + 1);
   CSLevel* pclSource = m_pclSommetPile - 1 - n;
   CSLevel* pcl = m_pclSommetPile++;
   pcl->clGetType().__Oublie();
   pcl->Copie(pclSource);
 }
 
-void CVM::Inst_ReservePile() { m_pclSommetPile += nLitOctet(m_pclCodeExec); }
+void CVM::Inst_ReservePile() {
+  const u8 n = nLitOctet(m_pclCodeExec);
+  // Room first: the reserve above the limit does not bound n. The slots are
+  // made empty, so that nothing they held before is taken for a value.
+  if (__bAgranditPileNiveau(n)) {
+    __bSignaleErreurNiveau3();
+    return;
+  }
+  for (u8 i = 0; i < n; ++i) {
+    CSLevel* pcl = m_pclSommetPile++;
+    pcl->clGetType().__Oublie();
+    pcl->SetProprietaire(false);
+  }
+}
 
 void CVM::Inst_DepileVersNiveau() {
   const u8 n = nLitOctet(m_pclCodeExec);
+  VerifieNiveauxPile(this, static_cast<u64>(n) + 1);
   CSLevel* pclSommet = m_pclSommetPile - 1;
   if (n != 0) {
     CSLevel* pclCible = pclSommet - n;

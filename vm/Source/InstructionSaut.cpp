@@ -407,8 +407,20 @@ void CVM::Inst_AutreCas() {
   }
 }
 
+// A next turn whose loop context holds no counted loop of its kind is
+// damaged code.
+void CVM::__VerifieBoucleComptee(bool bReel) {
+  const CContexteBoucle& cl = m_clContexteBoucle;
+  const bool b = bReel ? cl.m_prCompteur != nullptr && cl.m_prPas != nullptr && cl.m_prLimite != nullptr
+                       : cl.m_pnCompteur != nullptr && cl.m_pnPas != nullptr && cl.m_pnLimite != nullptr;
+  if (b) [[likely]] return;
+  throw XCodeHorsLimite(m_pclCodeExec->m_pbyCode - m_pclCodeExec->m_pclTraitement->pbyGetCode(),
+                        XCodeHorsLimite::kLIEU_BOUCLE_ABSENTE);
+}
+
 void CVM::Inst_ForLocalIntNext() {
   const i32 nSaut = nLitSaut(m_pclCodeExec);
+  __VerifieBoucleComptee(false);
   CContexteBoucle& cl = m_clContexteBoucle;
   if (cl.bAvanceEntier()) {
     m_pclCodeExec->m_pbyCode += nSaut;
@@ -419,6 +431,7 @@ void CVM::Inst_ForLocalIntNext() {
 
 void CVM::Inst_ForLocalRealNext() {
   const i32 nSaut = nLitSaut(m_pclCodeExec);
+  __VerifieBoucleComptee(true);
   CContexteBoucle& cl = m_clContexteBoucle;
   *cl.m_prCompteur += *cl.m_prPas;
   if (cl.bContinueReel()) {
@@ -463,6 +476,7 @@ void CVM::Inst_JumpOut() {
   m_pclCodeExec->m_bExceptionEnAttente = 0;
   const u32 nCompte = nLitDMot(m_pclCodeExec);
   const i32 nSaut = nLitSaut(m_pclCodeExec);
+  VerifieNiveauxPile(this, 2ull * (nCompte >> 16));  // each WITH block holds two slots
   __bTerminePlusieursBoucles(nCompte);
   m_pclCodeExec->m_pbyCode += nSaut;
 }
@@ -478,7 +492,16 @@ void CVM::Inst_PushWith() {
   CSLevel* pcl = m_pclSommetPile++;
   pcl->clGetType().__Oublie();
   pcl->SetProprietaire(false);
-  if (m_pclCodeExec->m_pclAvec != nullptr) pcl->Copie(m_pclCodeExec->m_pclAvec);
+  CSLevel* pclAvec = m_pclCodeExec->m_pclAvec;
+  if (pclAvec == nullptr) return;
+  // The WITH object is a slot of the stack below this one; damaged code
+  // can leave the link designating anything else.
+  if (pclAvec < m_pclDebutPile || pclAvec >= pcl) {
+    --m_pclSommetPile;
+    throw XCodeHorsLimite(m_pclCodeExec->m_pbyCode - m_pclCodeExec->m_pclTraitement->pbyGetCode(),
+                          XCodeHorsLimite::kLIEU_AVEC_HORS_PILE);
+  }
+  pcl->Copie(pclAvec);
 }
 
 void CVM::Inst_TermWith() { __TermineBlocAvec(); }

@@ -211,6 +211,9 @@ bool CVM::bRecupereVariableParcours(int nIndice, const CTypeCommun& clElement, C
 
 CGeneriquePourTout* CVM::__pclCreePourToutElement(STInfoInitParcours& stInfo, signed char bCleSurPile) {
   CAny* pclCle = nullptr;
+  // The walked value and, on top, the key slot: code that left neither is
+  // damaged.
+  instruction::VerifieNiveauxPile(this, bCleSurPile ? 2 : 1);
   if (bCleSurPile) {
     CSLevel* pclNiveau = pclGetNiveau(1);
     if (pclNiveau->wGetTypeMasque() != 0) {

@@ -13,6 +13,7 @@
 #include "util/errors/CXError.h"
 #include "util/strings/CXYString.h"
 #include "vm/Source/CVM.h"
+#include "vm/Source/InstructionOutils.h"
 #include "vm/Source/VMstack.h"
 #include "vm/components/CExtensionLangage.h"
 #include "vm/components/CInfoAnalyseAppel.h"
@@ -20,6 +21,8 @@
 #include "vm/module/ErrorDef0.h"
 
 namespace vj {
+
+using instruction::VerifieNiveauxPile;
 
 extern const _stMyModuleInfo gstMyModuleInfo0;
 
@@ -264,6 +267,7 @@ bool CVM::__bParcoursQB_HFiltreBornePosition(signed char bCroissant, const wchar
 }
 
 bool CVM::__bParcoursQB_HLitPremier(signed char bCroissant, signed char* pbSaut) {
+  VerifieNiveauxPile(this, 2);  // the slots the loop reads
   *pbSaut = 1;
   CXYString<wchar_t> clFichier;
   CXYString<wchar_t> clRubrique;
@@ -275,6 +279,7 @@ bool CVM::__bParcoursQB_HLitPremier(signed char bCroissant, signed char* pbSaut)
 }
 
 bool CVM::__bParcoursQB_HLitRecherche(signed char bCroissant, signed char bOption, signed char* pbSaut) {
+  VerifieNiveauxPile(this, 3);  // the slots the loop reads
   *pbSaut = 1;
   CXYString<wchar_t> clFichier;
   CXYString<wchar_t> clRubrique;
@@ -300,6 +305,7 @@ bool CVM::__bParcoursQB_HLitRecherche(signed char bCroissant, signed char bOptio
 }
 
 bool CVM::__bParcoursQB_HFiltreCondition(signed char bCroissant, signed char* pbSaut) {
+  VerifieNiveauxPile(this, 2);  // the slots the loop reads
   *pbSaut = 1;
   CXYString<wchar_t> clFichier;
   STManipAUB stCondition;
@@ -314,6 +320,7 @@ bool CVM::__bParcoursQB_HFiltreCondition(signed char bCroissant, signed char* pb
 }
 
 bool CVM::__bParcoursQB_HFiltreConditionCle(signed char bCroissant, signed char* pbSaut) {
+  VerifieNiveauxPile(this, 3);  // the slots the loop reads
   *pbSaut = 1;
   CXYString<wchar_t> clFichier;
   CXYString<wchar_t> clRubrique;
@@ -334,6 +341,7 @@ namespace {
 bool bFiltreBornes(CVM* pclVM, signed char bCroissant, bool bMin, bool bMax, int nLieu, signed char* pbSaut) {
   *pbSaut = 1;
   const int nBornes = (bMin ? 1 : 0) + (bMax ? 1 : 0);
+  VerifieNiveauxPile(pclVM, 2ull + static_cast<u64>(nBornes));  // the slots the loop reads
   CXYString<wchar_t> clFichier;
   CXYString<wchar_t> clRubrique;
   if (!bLitFichier(pclVM, pclVM->pclGetNiveau(2 + nBornes), clFichier)) return false;

@@ -197,6 +197,11 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
   // of instructions as one step (each instruction of it being one that the
   // loop runs itself, with its entry its handler's).
   bool bSuite = pbyDebut + nTaille == pbyFin;
+  // The slots the stack may hold above its base; an instruction the loop
+  // runs itself pushes only below the limit (else the handler pushes, into
+  // the reserve, and the test after it ends the run).
+  const auto nNiveauxMax = static_cast<std::size_t>(m_pclLimitePile - m_pclDebutPile);
+  CSLevel* const pclLimite = m_pclLimitePile;
   u8 nOpcode = 0;
   unsigned int eGenre = RAPIDE_AUCUNE;
   u8* p = nullptr;
@@ -247,6 +252,11 @@ lGeneral : {
   } catch (CXError& clErreur) {
     __bErreurExecution(&clErreur);
   }
+  // The top stays between the base and the limit: one unsigned test tells
+  // damaged code below the base and a loop that pushes without end.
+  if (static_cast<std::size_t>(m_pclSommetPile - m_pclDebutPile) > nNiveauxMax) [[unlikely]] {
+    __PileHorsBornes(pclFrame);
+  }
   pc = pclFrame->m_pbyCode;
   pSommet = m_pclSommetPile;
   pbyFin = pclFrame->m_pbyFinCode;
@@ -257,7 +267,7 @@ lGeneral : {
 }
 
 lPushInt : {
-  if (nReste < 4) goto lGeneral;
+  if (nReste < 4 || pSommet >= pclLimite) goto lGeneral;
   CSLevel* pcl = pSommet++;
   pcl->SetTypeSimple(8, false);
   pcl->Ecrit<u32>(LitOperande<u32>(p));
@@ -266,6 +276,7 @@ lPushInt : {
 }
 
 lPushVoid : {
+  if (pSommet >= pclLimite) goto lGeneral;
   CSLevel* pcl = pSommet++;
   pcl->clGetType().__Oublie();
   pcl->SetProprietaire(false);
@@ -274,7 +285,7 @@ lPushVoid : {
 }
 
 lPushVarLocI4 : {
-  if (nReste < 2) goto lGeneral;
+  if (nReste < 2 || pSommet >= pclLimite) goto lGeneral;
   CGeneriqueObjet* pclVariable = pclFrame->pclGetVariableDeclaree(LitOperande<u16>(p));
   if (pclVariable == nullptr) goto lGeneral;
   i32 n;
@@ -330,7 +341,7 @@ lDecVarLocI4 : {
 }
 
 lPushVarLoc : {
-  if (nReste < 2) goto lGeneral;
+  if (nReste < 2 || pSommet >= pclLimite) goto lGeneral;
   CGeneriqueObjet* pclObjet = pclFrame->pclGetVariableDeclaree(LitOperande<u16>(p));
   if (pclObjet == nullptr || !bVariableSimple(pclObjet)) goto lGeneral;
   auto* pclVariable = static_cast<CVariable*>(pclObjet);
@@ -570,6 +581,7 @@ void CVM::__MainRun(IObjetAPCode* piObjet, IObjetAPCode* piOrigine, CContexteExe
     __BoucleRun(pclFrame, pbyDebut, nTaille);
     // End step 1: the frame points at the instruction that ended it.
     --pclFrame->m_pbyCode;
+    __VerifieGardePile(pclFrame);
   }
 
   // End steps. 2. A return ends only this run.
@@ -587,9 +599,10 @@ void CVM::__MainRun(IObjetAPCode* piObjet, IObjetAPCode* piOrigine, CContexteExe
   m_nOptionAppelExterne = (m_nOptionAppelExterne & ~kAPPEL_EXTERNE_SANS_VALEUR) | clEntree.m_nSansValeur;
   // 5. The loops still open, innermost first.
   for (int n = pclFrame->m_nNbBoucle; n > 0 && pclFrame->m_nNbBoucle > 0; --n) __bTermineUneBoucle(false);
-  // 6., 7.
-  pclFrame->LibereVariableLocale(this);
+  // 6., 7. The slots first: a reference that damaged code left on the
+  // stack holds a local that the release of the locals frees.
   DepileVersNiveau(clEntree.m_nNiveauBase);
+  pclFrame->LibereVariableLocale(this);
   // 8.
   __ApresExecutionTraitement(&clAnalyse);
   // 9., 10. (11: the record goes with the scope.)
@@ -838,6 +851,9 @@ bool CVM::bKLEExecute(CCodeExec* pclFrame, IObjetAPCode* piObjet, CSLevel* pclRe
         } catch (XCodeHorsLimite& clErreur) {
           __bErreurExecution(&clErreur);
         }
+        if (m_pclSommetPile < m_pclDebutPile || m_pclSommetPile > m_pclLimitePile) [[unlikely]] {
+          __PileHorsBornes(pclCourant);
+        }
       }
       // 6.
       const eMODEEXEC eMode = eGetModeExecution();
@@ -868,9 +884,9 @@ void CVM::NouvelleInstruction() {
   __bErreurExecution(&m_clErreur);
 }
 
-XCodeHorsLimite::XCodeHorsLimite(std::ptrdiff_t nOffset) : CXError(&gstMyModuleInfo0) {
+XCodeHorsLimite::XCodeHorsLimite(std::ptrdiff_t nOffset, int nLieu) : CXError(&gstMyModuleInfo0) {
   SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);
-  AddDebugMessagePrintf(L"UEL = %d", kLIEU_CODE_HORS_LIMITE);
+  AddDebugMessagePrintf(L"UEL = %d", nLieu);
   AddDebugMessagePrintf(L"Offset : %td", nOffset);
   SetErrorLevel(ERRORLEVEL_3);
 }

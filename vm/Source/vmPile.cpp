@@ -28,11 +28,13 @@ void STLiberePileVM::operator()(CSLevel* p) const {
 void CVM::InitialisePileExecution() {
   if (m_tabPile) return;
   const int n = ms_nNbNiveauPile > 0 ? ms_nNbNiveauPile : 1;
-  void* pBloc = XMALLOC_pNew_(sizeof(CSLevel) * static_cast<unsigned long>(n));
+  const int nTotal = n + kNB_NIVEAU_GARDE;
+  void* pBloc = XMALLOC_pNew_(sizeof(CSLevel) * static_cast<unsigned long>(nTotal));
   if (pBloc == nullptr) throw std::bad_alloc();
-  auto* p = static_cast<CSLevel*>(pBloc);
-  for (int i = 0; i < n; ++i) ::new (static_cast<void*>(p + i)) CSLevel();
-  m_tabPile = std::unique_ptr<CSLevel, STLiberePileVM>(p, STLiberePileVM{n});
+  auto* pBase = static_cast<CSLevel*>(pBloc);
+  for (int i = 0; i < nTotal; ++i) ::new (static_cast<void*>(pBase + i)) CSLevel();
+  m_tabPile = std::unique_ptr<CSLevel, STLiberePileVM>(pBase, STLiberePileVM{nTotal});
+  CSLevel* p = pBase + kNB_NIVEAU_GARDE;
   m_pclDebutPile = p;
   m_pclSommetPile = p;
   m_pclLimitePile = p + (n > kNB_NIVEAU_RESERVE ? n - kNB_NIVEAU_RESERVE : 0);

@@ -141,12 +141,33 @@ const void* CCodeTraitement::pvGetCellule(const u8* pbyCellule) const {
       static_cast<u32>(m_pbyEntete + m_nTaille - pbyCellule) < nTailleCellule()) {
     return nullptr;
   }
-  if (!m_bAncienFormat) {
-    u64 q = qwLit64(pbyCellule);
-    return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(q));
+  // Only what the loader wrote into the cell, and only a wide text (every
+  // reader takes it as one): the bytes of a cell that no chain reached are
+  // not an address, and an 8-bit text is read by bGetTexteCellule alone.
+  const auto nOffset = static_cast<u32>(pbyCellule - m_pbyEntete);
+  auto it = std::lower_bound(m_tabCellule.begin(), m_tabCellule.end(), nOffset,
+                             [](const STChaineResolue& a, u32 n) { return a.nOffsetCellule < n; });
+  return it != m_tabCellule.end() && it->nOffsetCellule == nOffset && it->bLarge ? it->pv : nullptr;
+}
+
+bool CCodeTraitement::bGetTexteCellule(const u8* pbyCellule, const void** ppv, bool* pbLarge, bool* pbVide) const {
+  *ppv = nullptr;
+  *pbLarge = false;
+  *pbVide = false;
+  if (pbyCellule < m_pbyEntete || pbyCellule > m_pbyEntete + m_nTaille ||
+      static_cast<u32>(m_pbyEntete + m_nTaille - pbyCellule) < nTailleCellule()) {
+    return false;
   }
-  const u32 n = nLit32(pbyCellule);
-  return n != 0 && n <= m_tabAdresse.size() ? m_tabAdresse[n - 1] : nullptr;
+  const auto nOffset = static_cast<u32>(pbyCellule - m_pbyEntete);
+  auto it = std::lower_bound(m_tabCellule.begin(), m_tabCellule.end(), nOffset,
+                             [](const STChaineResolue& a, u32 n) { return a.nOffsetCellule < n; });
+  if (it == m_tabCellule.end() || it->nOffsetCellule != nOffset) {
+    *pbVide = (m_bAncienFormat ? static_cast<u64>(nLit32(pbyCellule)) : qwLit64(pbyCellule)) == 0;
+    return false;
+  }
+  *ppv = it->pv;
+  *pbLarge = it->bLarge;
+  return true;
 }
 
 void CCodeTraitement::__EcritCellule(u8* pby, const void* pv) {

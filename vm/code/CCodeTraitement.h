@@ -118,10 +118,15 @@ class CCodeTraitement {
   void SetFlags(u32 n) { m_nFlags = n; }
   bool bAncienFormat() const { return m_bAncienFormat; }
   const CCompatAnsiUnicode& clGetCompat() const { return m_clCompat; }
-  // The address an address cell of the code designates (the new layout's
-  // 8-byte cell, or the old layout's index into the address table); null
-  // when the cell is outside the code or designates nothing.
+  // The wide text the loader resolved into a cell of the code (the new
+  // layout's 8-byte cell, or the old layout's index into the address
+  // table); null when the cell is outside the code, empty, or holds no wide
+  // text (damaged code).
   const void* pvGetCellule(const u8* pbyCellule) const;
+  // The text the loader resolved into a text cell of the code: its address
+  // and whether it is wide. False for a cell that holds none: an empty cell
+  // (*pbVide true) or one no text chain reached (damaged code).
+  bool bGetTexteCellule(const u8* pbyCellule, const void** ppv, bool* pbLarge, bool* pbVide) const;
   u32 nTailleCellule() const { return m_bAncienFormat ? 4 : 8; }
 
   // Whether the code declares the treatment a critical section: then each

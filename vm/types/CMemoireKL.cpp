@@ -7,6 +7,7 @@
 //   10 / 11, 12 / 13                  currency / real / packed decimal
 //   16, 19, 28 (extra 0), 20, 134     shared string or block      one reference
 //   16, 19, 28 (extra N)              characters inline           value
+//   18, 110                           heap text owned by the value freed at the end
 //   21, 22, 23                        8-bit characters inline     value
 //   24, 25 / 128, 129                 date and time texts         value
 //   26, 27, 29                        8 bytes                     value
@@ -28,6 +29,7 @@
 #include "util/strings/CTString.h"
 #include "util/strings/CXYString.h"
 #include "util/strings/StrBlock.h"
+#include "util/strings/StringCreate.h"
 #include "util/values/CDateTimeBase.h"
 #include "util/values/CDecimal.h"
 #include "vm/Source/CConversionInvalide.h"
@@ -681,6 +683,17 @@ void CMemoireKL::TermMemoire(unsigned char* pby, const CTypeCommun& clType, ISou
         strblock::Libere(p);
       }
       return;
+    case 18: case 110: {
+      // A heap text the value owns (PSTRA, PSTRW): freed with it.
+      void* p = pLit();
+      CMemoireKL::s_EcritPointeur(pby, nullptr);
+      if (w == 18) {
+        STR_DeleteA(static_cast<char*>(p));
+      } else {
+        STR_DeleteW(static_cast<wchar_t*>(p));
+      }
+      return;
+    }
     case 20: case 134: {
       void* p = pLit();
       if (!bGardeRequete && pclVM != nullptr && p != nullptr) {

@@ -45,11 +45,12 @@ const u16 (&klTabSizeType)[160] = *reinterpret_cast<const u16(*)[160]>(kTabSizeT
 namespace {
 
 // Types whose value is a pointer (or a pointer-sized integer) in memory: on
-// this build they take a native pointer instead of the table's 4 bytes.
+// this build they take a native pointer instead of the table's 4 bytes. The
+// heap texts a value owns (18 PSTRA, 110 PSTRW) are pointers too.
 constexpr bool bTypePointeur(int n) {
   switch (n) {
-    case 14: case 20: case 30: case 32: case 53: case 54: case 55: case 61: case 62: case 65: case 70:
-    case 72: case 111: case 113: case 134: case 135: case 136: case 137: case 138:
+    case 14: case 18: case 20: case 30: case 32: case 53: case 54: case 55: case 61: case 62: case 65: case 70:
+    case 72: case 110: case 111: case 113: case 134: case 135: case 136: case 137: case 138:
       return true;
     default:
       return false;
@@ -275,7 +276,8 @@ int CTypeCommun::nGetSize() const {
     }
     default:
       if (bTypePointeur(nBase)) return kTAILLE_POINTEUR;
-      return kTabSizeType[static_cast<std::size_t>(nBase)];
+      // A base type past the table (the low byte of any word) has no size.
+      return static_cast<std::size_t>(nBase) < kTabSizeType.size() ? kTabSizeType[static_cast<std::size_t>(nBase)] : 0;
   }
 }
 

@@ -5,6 +5,7 @@
 // controls, enumerations and database descriptions to the rules below,
 // whose kinds are reached through the value services. Every path answers
 // false with the error object filled; none throws.
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -204,8 +205,20 @@ bool CVariable::vbAffecte(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, in
   if (pclNiveau->wGetType() == CTypeCommun::kTYPE_OBJET && pclNiveau->ePrepareValeur(0, pclVM, pclErreur) == 0) {
     return false;
   }
-  return CVM::s_nConvertirDepassement(pclNiveau->pbyGetValeur(), pclNiveau->clGetType(), m_pbyMemoire, m_clType, 1,
-                                      nullptr, pclVM, pclErreur) < 100;
+  // A heap text the variable owns (PSTRA, PSTRW): the conversion makes a
+  // new one; the old one is freed once it succeeded, and kept otherwise.
+  const u16 w = m_clType.wGetTypeMasque();
+  void* pAncien = w == 18 || w == 110 ? CMemoireKL::s_pLitPointeur(m_pbyMemoire) : nullptr;
+  const bool b = CVM::s_nConvertirDepassement(pclNiveau->pbyGetValeur(), pclNiveau->clGetType(), m_pbyMemoire,
+                                              m_clType, 1, nullptr, pclVM, pclErreur) < 100;
+  if (pAncien != nullptr) {
+    if (!b) {
+      CMemoireKL::s_EcritPointeur(m_pbyMemoire, pAncien);
+    } else if (CMemoireKL::s_pLitPointeur(m_pbyMemoire) != pAncien) {
+      std::free(pAncien);
+    }
+  }
+  return b;
 }
 
 // ---- Constant variables ------------------------------------------------------------------------------

@@ -69,7 +69,7 @@ TEST_F(CIndiceSubElemTest, ASlotThatIsNoNumberFailsWithTheConversion) {
   CIndiceSubElem clIndices(&cl, 1);
   int n = 0;
   EXPECT_FALSE(clIndices.bGetIndiceEntier(0, n, nullptr, &m_clErreur));
-  EXPECT_NE(m_clErreur.nGetUserErrorCode(), 0u);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1019u);
   const int* pn = nullptr;
   EXPECT_EQ(clIndices.eGetTabIndiceEntier(1, pn, nullptr, nullptr), CIndiceSubElem::INDICES_ECHEC);
 }

@@ -174,7 +174,7 @@ TEST_F(InstructionAppel, ACallIndexOutsideTheTableIsADamagedModule) {
   ASSERT_TRUE(p.bExecute(m_vm.pcl()));
   CXError& clThread = m_env.m_clThread.m_clErreur;
   CXError& cl = clThread.nGetUserErrorCode() != 0 ? clThread : *m_vm->pclGetErreur();
-  EXPECT_NE(cl.nGetUserErrorCode(), 0u);
+  EXPECT_EQ(cl.nGetUserErrorCode(), 1004u);
   EXPECT_EQ(p.clResultat().wGetType(), 0);
   clThread.RAZ();
 }

@@ -469,10 +469,18 @@ TEST_F(InstructionObjet, TwoSizesOnTheStackMakeAThreeByFourArray) {
   // reported by the array.
   std::string sOnze;
   for (int i = 0; i < 11; ++i) sOnze += " PushInt 1\n";
-  for (const std::string& sCorps : {sOnze + " InstanceDynamiqueStd w:34 b:11", std::string(" PushInt -2\n InstanceDynamiqueStd w:34 b:1")}) {
+  const struct {
+    std::string sCorps;
+    unsigned nErreur;
+  } tabRefus[] = {
+      {sOnze + " InstanceDynamiqueStd w:34 b:11", 2303u},               // too many indexes
+      {std::string(" PushInt -2\n InstanceDynamiqueStd w:34 b:1"), 2329u},  // a dimension below 0
+  };
+  for (const auto& refus : tabRefus) {
+    const std::string& sCorps = refus.sCorps;
     CProgrammeAsm q(sCorps + " d:" + std::to_string(nTaille) + "\n .octets " + sOctets + "\n PushInt 1\n Return");
     clExecute(q);
-    EXPECT_NE(clErreur().nGetUserErrorCode(), 0u) << sCorps;
+    EXPECT_EQ(clErreur().nGetUserErrorCode(), refus.nErreur) << sCorps;
     EXPECT_EQ(m_vm->nGetNbNiveaux(), 0) << sCorps;
     EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN);
     RAZ();
@@ -509,7 +517,7 @@ TEST_F(InstructionObjet, ExtractingFromAnArrayGivesItsElementAboveIt) {
   // above the array.
   CProgrammeAsm q(sTableau + " ExtraitMultiValeur b:3\n PushInt 1\n Return");
   clExecute(q);
-  EXPECT_NE(clErreur().nGetUserErrorCode(), 0u);
+  EXPECT_EQ(clErreur().nGetUserErrorCode(), 2304u);
   EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN);
   RAZ();
 }
@@ -558,7 +566,7 @@ TEST_F(InstructionObjet, AStructureDescribedInTheCodeIsMadeAndPushedAsADynamicSt
   // and pushes nothing.
   CProgrammeAsm q(" InstanceDynamiqueStd w:36 d:0\n PushInt 1\n Return");
   clExecute(q);
-  EXPECT_NE(clErreur().nGetUserErrorCode(), 0u);
+  EXPECT_EQ(clErreur().nGetUserErrorCode(), 1004u);
   EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
   EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN);
   RAZ();

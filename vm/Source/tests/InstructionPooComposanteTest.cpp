@@ -60,10 +60,17 @@ TEST_F(InstructionPooComposante, AnAttributeListLongerThanTheCodeIsRefusedBefore
 TEST_F(InstructionPooComposante, AnAttributeListOfLengthZeroReadsNoBytes) {
   // The service is reached (and reports the unknown class), the length's
   // bytes are not taken from the code: an empty list is no damaged code.
-  for (const char* psz : {" PooComposante b:12 a:\"+:000:1:VM:Classe\" d:0\n PushInt 1\n Return",
-                          " PooComposante b:12 a:\"+:000:1:VM:Classe\" d:2 b:7 b:7\n PushInt 1\n Return"}) {
+  const struct {
+    const char* psz;
+    unsigned nErreur;
+  } tabCas[] = {
+      {" PooComposante b:12 a:\"+:000:1:VM:Classe\" d:0\n PushInt 1\n Return", 3005u},         // the unknown component
+      {" PooComposante b:12 a:\"+:000:1:VM:Classe\" d:2 b:7 b:7\n PushInt 1\n Return", 1050u},  // an attribute it does not know
+  };
+  for (const auto& cas : tabCas) {
+    const char* psz = cas.psz;
     Execute(psz);
-    EXPECT_NE(clErreur().nGetUserErrorCode(), 0u) << psz;
+    EXPECT_EQ(clErreur().nGetUserErrorCode(), cas.nErreur) << psz;
     EXPECT_NE(clErreur().nGetUserErrorCode(), 1004u) << psz;
     m_vm->RAZ();
     m_env.m_clThread.m_clErreur.RAZ();

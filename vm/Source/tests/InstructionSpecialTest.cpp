@@ -152,7 +152,7 @@ TEST_F(InstructionSpeciale, EnumerationLinksTheElementDoesNotHaveAndFiltersOverN
   for (const char* psz : {" EnumCombi b:0 d:3 d:1", " EnumCombi b:1 d:3 d:1", " EnumCombi b:5 d:3", " EnumCombi b:6 d:3"}) {
     CProgrammeAsm p(std::string(psz) + "\n PushInt 1\n Return");
     clExecute(p);
-    EXPECT_NE(clErreur().nGetUserErrorCode(), 0u) << psz;
+    EXPECT_EQ(clErreur().nGetUserErrorCode(), 1004u) << psz;
     RAZ();
   }
   // An option filter needs an object reference below the options.

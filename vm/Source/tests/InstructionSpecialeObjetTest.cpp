@@ -109,7 +109,7 @@ TEST_F(InstructionSpecialeObjet, TheTestFormOfAnAssertionBlockAlsoRunsUnderTests
 TEST_F(InstructionSpecialeObjet, ACallbackOfAnUnknownProcedureIsReported) {
   CProgrammeAsm p(" InstructionSpecial b:0x10 a:\"PROC_ABSENTE\"\n Return");
   clExecute(p);
-  EXPECT_NE(clErreur().nGetUserErrorCode(), 0u);
+  EXPECT_EQ(clErreur().nGetUserErrorCode(), 1027u);
   EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN);
 }
 
@@ -157,7 +157,7 @@ TEST_F(InstructionSpecialeObjet, TheUserAreaOfAHolderByWhatItDesignates) {
   EXPECT_NE(pclInstance->dwGetEtat() & CInstanceClasse::kETAT_DETRUIT, 0u);
   CXError clErreurDetruit(nullptr);
   EXPECT_FALSE(clInstance.bInstanceUtilisateurAlloue(&clErreurDetruit));
-  EXPECT_NE(clErreurDetruit.nGetUserErrorCode(), 0u);
+  EXPECT_EQ(clErreurDetruit.nGetUserErrorCode(), 2402u);
   // The holder's release takes the block away: no instance is left behind
   // to outlive its class.
   clInstance.bLibereReferenceInstance(m_vm.pcl());

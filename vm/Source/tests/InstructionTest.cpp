@@ -495,33 +495,34 @@ TEST_F(Instruction, StringOperatorCases) {
   struct {
     const char* pszCorps;
     i32 nAttendu;
+    u16 wType;  // 1: the boolean of a value form, 8: the integer the program pushes after a jump or not
   } const tabCas[] = {
-      {" PushStrA \"bonjour\"\n PushStrA \"jour\"\n StrOp b:56\n Return", 1},
-      {" PushStrA \"jo\"\n PushStrA \"jour\"\n StrOp b:56\n Return", 0},
-      {" PushStrA \"bonjour\"\n PushStrA \"\"\n StrOp b:56\n Return", 1},
-      {" PushStrW \"bonjour\"\n PushStrA \"njo\"\n StrOp b:56\n Return", 1},
-      {" PushStrA \"bonjour\"\n PushStrA \"jour\"\n StrOp b:71\n Return", 1},
-      {" PushStrA \"our\"\n PushStrA \"jour\"\n StrOp b:71\n Return", 0},
-      {" PushStrA \" Bonjour\"\n PushStrA \"bon\"\n StrOp b:6\n Return", 1},
-      {" PushStrW \"Bonjour\"\n PushStrW \"JOUR\"\n StrOp b:76\n Return", 1},
-      {" PushStrW \"Bonjour\"\n PushStrW \"NJ\"\n StrOp b:61\n Return", 1},
+      {" PushStrA \"bonjour\"\n PushStrA \"jour\"\n StrOp b:56\n Return", 1, 1},
+      {" PushStrA \"jo\"\n PushStrA \"jour\"\n StrOp b:56\n Return", 0, 1},
+      {" PushStrA \"bonjour\"\n PushStrA \"\"\n StrOp b:56\n Return", 1, 1},
+      {" PushStrW \"bonjour\"\n PushStrA \"njo\"\n StrOp b:56\n Return", 1, 1},
+      {" PushStrA \"bonjour\"\n PushStrA \"jour\"\n StrOp b:71\n Return", 1, 1},
+      {" PushStrA \"our\"\n PushStrA \"jour\"\n StrOp b:71\n Return", 0, 1},
+      {" PushStrA \" Bonjour\"\n PushStrA \"bon\"\n StrOp b:6\n Return", 1, 1},
+      {" PushStrW \"Bonjour\"\n PushStrW \"JOUR\"\n StrOp b:76\n Return", 1, 1},
+      {" PushStrW \"Bonjour\"\n PushStrW \"NJ\"\n StrOp b:61\n Return", 1, 1},
       // The compare-and-branch forms: b+2 jumps when the relation does not
       // hold, b+4 when it holds.
-      {" PushStrA \"bonjour\"\n PushStrA \"jour\"\n StrOp b:58 j:non\n PushInt 1\n Return\nnon:\n PushInt 0\n Return", 1},
-      {" PushStrA \"bonjour\"\n PushStrA \"xyz\"\n StrOp b:58 j:non\n PushInt 1\n Return\nnon:\n PushInt 0\n Return", 0},
-      {" PushStrA \"bonjour\"\n PushStrA \"jour\"\n StrOp b:57 j:non\n PushInt 1\n Return\nnon:\n PushInt 0\n Return", 1},
-      {" PushStrA \"bonjour\"\n PushStrA \"jour\"\n StrOp b:59 j:oui\n PushInt 0\n Return\noui:\n PushInt 1\n Return", 1},
-      {" PushStrA \"bonjour\"\n PushStrA \"jour\"\n StrOp b:74 j:oui\n PushInt 0\n Return\noui:\n PushInt 1\n Return", 1},
+      {" PushStrA \"bonjour\"\n PushStrA \"jour\"\n StrOp b:58 j:non\n PushInt 1\n Return\nnon:\n PushInt 0\n Return", 1, 8},
+      {" PushStrA \"bonjour\"\n PushStrA \"xyz\"\n StrOp b:58 j:non\n PushInt 1\n Return\nnon:\n PushInt 0\n Return", 0, 8},
+      {" PushStrA \"bonjour\"\n PushStrA \"jour\"\n StrOp b:57 j:non\n PushInt 1\n Return\nnon:\n PushInt 0\n Return", 1, 8},
+      {" PushStrA \"bonjour\"\n PushStrA \"jour\"\n StrOp b:59 j:oui\n PushInt 0\n Return\noui:\n PushInt 1\n Return", 1, 8},
+      {" PushStrA \"bonjour\"\n PushStrA \"jour\"\n StrOp b:74 j:oui\n PushInt 0\n Return\noui:\n PushInt 1\n Return", 1, 8},
       // A null-marked L goes on without jumping.
       {" PushValEx w:0x113 w:2 q:0\n PushStrA \"jour\"\n StrOp b:7 j:non\n PushInt 1\n Return\nnon:\n PushInt 0\n Return",
-       1},
+       1, 8},
       {" PushValEx w:0x113 w:2 q:0\n PushStrA \"jour\"\n StrOp b:9 j:oui\n PushInt 1\n Return\noui:\n PushInt 0\n Return",
-       1},
+       1, 8},
   };
   for (const auto& cas : tabCas) {
     CProgrammeAsm p(cas.pszCorps);
     CSLevel& cl = clExecute(p);
-    EXPECT_EQ(cl.wGetTypeMasque(), cas.nAttendu == 1 || cas.nAttendu == 0 ? cl.wGetTypeMasque() : 0) << cas.pszCorps;
+    EXPECT_EQ(cl.wGetType(), cas.wType) << cas.pszCorps;
     EXPECT_EQ(cl.Lit<i32>(), cas.nAttendu) << cas.pszCorps;
     EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_EXECUTION) << cas.pszCorps;
   }

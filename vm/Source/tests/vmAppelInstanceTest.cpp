@@ -639,7 +639,7 @@ TEST_F(vmAppelInstance, EventsOfControls) {
   m_vm->pclGetErreur()->RAZ();
   // A control that cannot be found by name.
   EXPECT_FALSE(m_vm->__bFonctionExecute(L"INCONNU", 0x10002, nullptr, 0, nullptr, 0));
-  EXPECT_NE(nErreur(), 0u);
+  EXPECT_EQ(nErreur(), 1017u);
   m_vm->pclGetErreur()->RAZ();
 }
 

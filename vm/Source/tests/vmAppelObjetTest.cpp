@@ -249,7 +249,7 @@ TEST_F(vmAppelObjet, NamedParametersAreLaidOutForEachSyntaxBeforeItIsWeighed) {
   auto* pclPackInconnu = new CParamNomPile(nullptr, 0, &clInconnu);
   m_vm->pclGetErreur()->RAZ();
   EXPECT_EQ(m_vm->__pclDetermineSyntaxe(pclPremier, 1, pclPackInconnu, &m_clBloc), nullptr);
-  EXPECT_NE(nErreur(), 0u);
+  EXPECT_EQ(nErreur(), 1202u);
   pclPack->Release(m_vm.pcl());
   pclPackInconnu->Release(m_vm.pcl());
 }
@@ -525,7 +525,7 @@ TEST_F(vmAppelObjet, AnInternalProcedureValueNeedsThatProcedure) {
   // The treatment declares no internal procedure: nothing is pushed.
   EXPECT_FALSE(m_vm->__bConstruitProcedureInterne(0));
   EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
-  EXPECT_NE(nErreur(), 0u);
+  EXPECT_EQ(nErreur(), 1004u);
   m_vm->__AfterRun();
 }
 

@@ -457,7 +457,7 @@ TEST_F(vmReferenceDirecte, IndicesAndChainsFromTheCodeAreChecked) {
   EXPECT_EQ(m_vm.__piGetElementDirect(0), nullptr);
   EXPECT_EQ(m_vm.pclGetErreur()->nGetUserErrorCode(), ERR_VM_MODULE_INVALIDE);
   EXPECT_EQ(m_vm.__piGetElementDirect(1), nullptr);
-  EXPECT_NE(m_vm.pclGetErreur()->nGetUserErrorCode(), 0u);
+  EXPECT_EQ(m_vm.pclGetErreur()->nGetUserErrorCode(), 1050u);
   EXPECT_EQ(m_vm.__piGetElementDirect(2), nullptr);
   EXPECT_EQ(m_vm.__piGetElementDirect(3), nullptr) << "past the table";
   EXPECT_EQ(m_vm.pclGetErreur()->nGetUserErrorCode(), ERR_VM_MODULE_INVALIDE);
@@ -518,7 +518,7 @@ TEST_F(vmMotSpecial, MyWindowFromACalledMachineFindsTheCallersWindow) {
 
 TEST_F(vmMotSpecial, AKindOfThirteenOrMoreIsCodeNewerThanTheMachine) {
   EXPECT_EQ(m_vm.__piGetSpecial(13), nullptr);
-  EXPECT_NE(m_vm.pclGetErreur()->nGetUserErrorCode(), 0u);
+  EXPECT_EQ(m_vm.pclGetErreur()->nGetUserErrorCode(), 1050u);
   EXPECT_NE(std::wstring(m_vm.pclGetErreur()->pszGetDebugMessage()).find(L"UEL = 23"), std::wstring::npos);
 }
 
@@ -729,7 +729,7 @@ TEST_F(vmInstructionRecherche, KeywordsIndirectionAndDirectReferences) {
   EXPECT_EQ(clExecute(" FindSpecial b:0\n PushVar").Lit<i32>(), 77);
   EXPECT_EQ(nErreur(), 0u) << m_vm.pclGetErreur()->pszGetDebugMessage();
   clExecute(" FindSpecial b:13\n PushVar");
-  EXPECT_NE(nErreur(), 0u) << "a keyword the machine does not know";
+  EXPECT_EQ(nErreur(), 1050u) << "a keyword the machine does not know";
   // The control by a name computed at run time (kind 1: controls).
   EXPECT_EQ(clExecute(" PushStrW \"SAI_Nom  \"\n PushInt 1\n FindIndirection\n PushVar").Lit<i32>(), 77);
   EXPECT_EQ(nErreur(), 0u) << m_vm.pclGetErreur()->pszGetDebugMessage();
@@ -758,7 +758,7 @@ TEST_F(vmInstructionRecherche, ADirectReferenceIsTakenByTheNextInstruction) {
 TEST_F(vmInstructionRecherche, ACallIntoAnUnknownComponentIsReported) {
   for (const char* psz : {" BeforeCompoCall a:\"Inconnue\"", " BeforeCompoCallElem a:\"Inconnue\" a:\"Fenetre\""}) {
     clExecute(std::string(psz) + "\n PushInt 3");
-    EXPECT_NE(nErreur(), 0u) << psz;
+    EXPECT_EQ(nErreur(), 3103u) << psz;
   }
 }
 

@@ -310,7 +310,7 @@ TEST_F(ComposantTableau, AnInstanceIsCastToAClassOfItsHierarchyOrRefused) {
   CTypeCommun clX(37);
   clX.SetTypeStructure(pclX);
   EXPECT_FALSE(CVM::s_bConvertirNiveauPile(pclSource, &clCible, clX, 0, nullptr, m_vm.pcl(), &e));
-  EXPECT_NE(e.nGetUserErrorCode(), 0u);
+  EXPECT_EQ(e.nGetUserErrorCode(), 1021u);
   m_vm->DepileVersNiveau(0);
   CKLClass::s_bLibereInstance(pclInstance, 0, m_vm.pcl());
   clB.Init();
@@ -388,7 +388,7 @@ TEST_F(ComposantTableau, ANativeObjectGivesTheInterfaceItsClassDeclaresThroughTh
   for (unsigned int n : {9u, 11u}) {
     CSLevel* pclAutre = Empile();
     EXPECT_EQ(m_vm->eConvStackLevel(pclAutre, CTypeCommun(124, n), (n << 16) | 124u, 0, nullptr), 2);
-    EXPECT_NE(m_vm->pclGetErreur()->nGetUserErrorCode(), 0u);
+    EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), 1021u);
     EXPECT_NE(std::wstring(m_vm->pclGetErreur()->pszGetDebugMessage()).find(L"UEL = 128"), std::wstring::npos);
     m_vm->pclGetErreur()->RAZ();
     m_vm->DepileVersNiveau(m_vm->nGetNbNiveaux() - 1);
@@ -589,7 +589,7 @@ TEST_F(ComposantTableau, AComponentByNumberComesThroughTheMachinesThread) {
   // The test's main machine loads nothing: the thread's user reports it.
   _CXErrorModule0 e;
   EXPECT_EQ(m_vm->piGetComposante(7, &e), nullptr);
-  EXPECT_NE(e.nGetUserErrorCode(), 0u);
+  EXPECT_EQ(e.nGetUserErrorCode(), 3005u);
   EXPECT_EQ(m_vm->piGetComposante_OBSOLETE(7), nullptr);
   // No external thread of that kind: none.
   EXPECT_EQ(m_vm->piGetComposanteThread(static_cast<eCTE>(3), 7, nullptr), nullptr);
@@ -603,7 +603,7 @@ TEST_F(ComposantTableau, AComponentThatIsNotFoundFillsTheRecordsErrorAndLeavesIt
   st.pclErreur = &e;
   st.pCode = &st;
   EXPECT_FALSE(m_vm->vbChargeComposant(st));
-  EXPECT_NE(e.nGetUserErrorCode(), 0u);
+  EXPECT_EQ(e.nGetUserErrorCode(), 3103u);
   EXPECT_EQ(st.pCode, nullptr);
   EXPECT_EQ(st.pVJLPrincipale, nullptr);
 }

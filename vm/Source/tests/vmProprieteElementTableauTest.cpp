@@ -154,7 +154,7 @@ TEST_F(vmProprieteElementTableau, TheArraysAnswersBecomeErrors) {
   PushI4(1);
   PushI4(1);
   EXPECT_FALSE(m_vm->__EmpileProprieteElementTableau(kACCESSEUR, 7, 0));
-  EXPECT_NE(nErreur(), 0u);
+  EXPECT_EQ(nErreur(), 1056u);
   EXPECT_EQ(m_clTableau.m_nRef, 1);
 }
 

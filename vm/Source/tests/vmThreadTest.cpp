@@ -197,7 +197,7 @@ TEST_F(vmThread, AStartWhoseDatabaseContextCopyFailsLeavesNoThread) {
   test::CProgrammeAsm p(" Return");
   Lie(p, L"Rapide");
   EXPECT_FALSE(m_vm->__bThreadExecute(nullptr, m_clCode, L"Copie", nullptr, 0, 4 | 1, m_vm.pcl(), nullptr));
-  EXPECT_NE(m_vm->pclGetErreur()->nGetUserErrorCode(), 0u);
+  EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), 3005u);
   ASSERT_EQ(manager.m_tabCopies.size(), 1u);
   EXPECT_EQ(manager.m_nDernieresOptions, IQBManager::kCOPIE);
   EXPECT_EQ(manager.m_tabCopies[0]->m_nRefExterne, 0);

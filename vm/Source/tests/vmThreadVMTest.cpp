@@ -87,9 +87,14 @@ TEST_F(vmThreadVM, TheAutomaticEndIsArmedAtThePresentCount) {
   EXPECT_EQ(m_vm->nGetNbReference(), 1);
 }
 
+// The test runs on the main thread, alone: the machine of the main thread
+// says so, and says that several threads run once a second one is counted.
 TEST_F(vmThreadVM, ThreadsAsTheMachineSeesThem) {
-  EXPECT_TRUE(m_vm->bThreadPrincipal() == m_env.m_clThread.bThreadPrincipal());
-  EXPECT_EQ(m_vm->bMTEnCours(), bMTEnCours());
+  gbMTEnCours = 0;
+  EXPECT_TRUE(m_vm->bThreadPrincipal());
+  EXPECT_FALSE(m_vm->bMTEnCours());
+  gbMTEnCours = 1;
+  EXPECT_TRUE(m_vm->bMTEnCours());
 }
 
 }  // namespace

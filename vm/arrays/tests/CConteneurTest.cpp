@@ -149,7 +149,7 @@ TEST_F(CConteneurTest, DescriptionsGenresEtInformations) {
   pcl->vRelease();
   m_clErreur.RAZ();
   EXPECT_EQ(CObjetConteneur::s_pclAlloueConteneur(CTypeCommun(113), nullptr, &m_clErreur), nullptr);
-  EXPECT_NE(m_clErreur.nGetUserErrorCode(), 0u);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1050u);
   f->vRelease();
 }
 
@@ -250,10 +250,10 @@ TEST_F(CConteneurTest, ProprietesDesConteneurs) {
   EXPECT_EQ(cl.Lit<u32>(), 1u);
   Entier(cl, 3);
   EXPECT_FALSE(l->vbSetPropriete(23, &cl, nullptr, &m_clErreur));
-  EXPECT_NE(m_clErreur.nGetUserErrorCode(), 0u);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1102u);
   m_clErreur.RAZ();
   EXPECT_FALSE(l->vbGetPropriete(34, &cl, nullptr, &m_clErreur));
-  EXPECT_NE(m_clErreur.nGetUserErrorCode(), 0u);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1102u);
   m_clErreur.RAZ();
   CIndiceSubElem clIndices(1);
   EXPECT_EQ(l->vpclGetSousElementIndice(clIndices, nullptr, &m_clErreur), nullptr);

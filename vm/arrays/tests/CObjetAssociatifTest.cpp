@@ -764,7 +764,7 @@ TEST_F(CObjetAssociatifTest, TriParProcedureSansTraitementEchoue) {
   t.Ecrit(1, 1);
   auto* pclProcedure = new CObjetProcedure(0);
   EXPECT_EQ(t.p->veTrieProcedure_USC(pclProcedure, nullptr, &m_clErreur), CGeneriqueObjet::kVE_ECHEC);
-  EXPECT_NE(m_clErreur.nGetUserErrorCode(), 0u);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1177u);
   EXPECT_EQ(t.Ordre(1), (std::vector<i32>{2, 1}));
   pclProcedure->LibereReference(nullptr);
 }

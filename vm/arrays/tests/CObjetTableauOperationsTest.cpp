@@ -206,7 +206,7 @@ TEST_F(CObjetTableauOperationsTest, WithoutTheRandomObjectAShuffleFailsAndMovesN
   CTableauTest t({3});
   t.Remplit({1, 2, 3});
   EXPECT_EQ(t.p->veMelange_USC(nullptr, &m_clErreur), CObjetTableau::kVE_ECHEC);
-  EXPECT_NE(m_clErreur.nGetUserErrorCode(), 0u);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 3103u);
   EXPECT_EQ(t.Entiers(), (std::vector<i32>{1, 2, 3}));
 }
 

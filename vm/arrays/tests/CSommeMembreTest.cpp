@@ -80,7 +80,7 @@ TEST_F(CSommeMembreTest, AStructureArraySumsTheMemberOfEveryRow) {
   // An unknown member: the member's error, nothing summed.
   CXError clInconnu(&gstMyModuleInfo0);
   EXPECT_EQ(p->veSommeMembre_USC(a, L"Taille", n, nullptr, &clInconnu), CObjetTableau::kSOMME_ECHEC);
-  EXPECT_NE(clInconnu.nGetUserErrorCode(), 0u);
+  EXPECT_EQ(clInconnu.nGetUserErrorCode(), 2405u);
   p->LibereReference(nullptr);
 }
 

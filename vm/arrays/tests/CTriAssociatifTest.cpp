@@ -109,7 +109,7 @@ TEST_F(CTriAssociatifTest, CriteresRefusesOuVides) {
   Ajoute(2, 1);
   // An unknown member: failure with the machine's error, nothing moved.
   EXPECT_EQ(m_p->veTrieMembre_USC(L"Taille", 0, m_vm.pcl(), m_vm->pclGetErreur()), CGeneriqueObjet::kVE_ECHEC);
-  EXPECT_NE(m_vm->pclGetErreur()->nGetUserErrorCode(), 0u);
+  EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), 2405u);
   // A text that holds no criterion sorts nothing and succeeds, whatever
   // follows its first ';'.
   for (const wchar_t* psz : {L";Age", L";;Age;Nom", L""}) {

@@ -385,14 +385,14 @@ TEST_F(ProcedureVM, AProcedureThatDoesNotExistLeavesTheLookupsErrorAndAnEmptyRes
   const wchar_t* psz = L"INCONNUE";
   const CResultatStub cl = AppelleSurPile("ChercheElementProcedure", {stElement(&psz), stConstante(2), stConstante(0)},
                                           {0, 2, 0, 2}, &s.cl);
-  EXPECT_NE(nErreur(), 0u);
+  EXPECT_EQ(nErreur(), 1027u);
   EXPECT_NE(nErreur(), 1162u);
   EXPECT_EQ(cl.m_clAny.nGetTypeCode(), CAny().nGetTypeCode());  // still the empty value
   // The sort by that name does not run either.
   m_pcl->RAZError();
   t.Remplit({2, 3, 1});
   AppelleCritere("TrieElement", &s.cl, 5, L"INCONNUE");
-  EXPECT_NE(nErreur(), 0u);
+  EXPECT_EQ(nErreur(), 1027u);
   EXPECT_EQ(t.Entiers(), (std::vector<i32>{2, 3, 1}));
 }
 

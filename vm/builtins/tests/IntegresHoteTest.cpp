@@ -126,6 +126,10 @@ TEST(IntegresHote, TraceWritesTheTextThenEachValueAfterABlank) {
   EXPECT_NE(sFichier.find("a 1 2"), std::string::npos) << sFichier;
 }
 
+#else
+
+TEST(IntegresHote, TheBuildGivesThePathOfTheHost) { FAIL() << "VJRUN_PATH not defined"; }
+
 #endif
 
 }  // namespace

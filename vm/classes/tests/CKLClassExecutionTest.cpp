@@ -585,7 +585,7 @@ TEST_F(CAssociationExecution, UneMethodeParUneAssociationReCibleLeDetenteur) {
   clVide._SetInstanceClasse(pclInstanceR, nullptr, CManipuleInstance::REFERENCE_AUCUNE);
   CXError clSans(&gstMyModuleInfo0);
   EXPECT_EQ(clVide.pclPrepareAppelMethodeGenerique(CNomStandardPile(L"m"), 0, &clSans), nullptr);
-  EXPECT_NE(clSans.nGetUserErrorCode(), 0u);
+  EXPECT_EQ(clSans.nGetUserErrorCode(), 2401u);
   CKLClass::s_bLibereInstance(pclInstanceR, 0, nullptr);
   EXPECT_EQ(pclR->nGetNbInstance(), 0);
   EXPECT_EQ(pclInstanceQ->nGetCompteLangage(), 1);

@@ -178,7 +178,7 @@ TEST_F(CObjetClasseTest, AClassObjectIsTheValueOfItsInstance) {
   CKLClass::s_bLibereInstance(pclAutreInstance, CKLClass::kLIBERE_FORCE, nullptr);
   CXError clDetruite(&gstMyModuleInfo0);
   EXPECT_FALSE(pclAutre->vbCreeInstance(clCopie, nullptr, &clDetruite));
-  EXPECT_NE(clDetruite.nGetUserErrorCode(), 0u);
+  EXPECT_EQ(clDetruite.nGetUserErrorCode(), 2402u);
   clCopie.bLibereReferenceInstance(nullptr);
   for (CObjetClasse* p : {pcl, pclMeme, pclAutre}) p->vRelease();
   CKLClass::s_bLibereInstance(pclInstance, 0, nullptr);

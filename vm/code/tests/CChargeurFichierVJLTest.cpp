@@ -329,7 +329,10 @@ TEST_F(Chargeur, ResourceBlocksByNameAndByIdentifier) {
   EXPECT_EQ(std::string(static_cast<const char*>(b.pGetData()), b.nGetSize()), "ressource de l'element");
   // The project element file opened on the entry is kept by it.
   CVJLIndex* pFichier = p->pclGetIndex(L"FICHIER", nullptr, nullptr);
-  EXPECT_EQ(p->pclOuvreEltProjetFile(pFichier, nullptr), p->pclOuvreEltProjetFile(pFichier, nullptr));
+  ASSERT_NE(pFichier, nullptr);
+  auto* pclOuvert = p->pclOuvreEltProjetFile(pFichier, nullptr);
+  ASSERT_NE(pclOuvert, nullptr);
+  EXPECT_EQ(p->pclOuvreEltProjetFile(pFichier, nullptr), pclOuvert);
   Ch().DechargeVJL(p);
 }
 

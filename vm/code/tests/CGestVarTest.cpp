@@ -278,7 +278,7 @@ TEST_F(CGestVarTest, AVariableByReferenceIsUsedCopiedOrRefusedByItsType) {
       case 2: EXPECT_TRUE(pcl != O) << c.wDeclare << " " << c.wVariable; break;
       default:
         EXPECT_FALSE(b) << c.wDeclare << " " << c.wVariable;
-        EXPECT_NE(m_vm->pclGetErreur()->nGetUserErrorCode(), 0u);
+        EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), 1021u);
         break;
     }
     m_vm->pclGetErreur()->RAZ();
@@ -626,7 +626,7 @@ TEST_F(CGestVarTest, AnIntegerIsTakenByAnEnumerationWhoseDescriptionHasItsIntege
       std::memcpy(&pValeur, pclVariable->pbyGetMemoire(), sizeof pValeur);
       EXPECT_EQ(pValeur, nullptr);
     } else {
-      EXPECT_NE(m_vm->pclGetErreur()->nGetUserErrorCode(), 0u);
+      EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), 1021u);
     }
     m_vm->pclGetErreur()->RAZ();
     clSlot.clGetType().Init();

@@ -248,7 +248,7 @@ TEST_F(CObjetProcedureTest, SlotsByType) {
     cl.Ecrit<i64>(0);
     clErreur.RAZ();
     EXPECT_FALSE(pcl->bAjouteTraitement(&cl, m_vm.pcl(), &clErreur)) << st.wType;
-    EXPECT_NE(clErreur.nGetUserErrorCode(), 0u) << st.wType;
+    EXPECT_EQ(clErreur.nGetUserErrorCode(), 1019u) << st.wType;
   }
   // An ANSI name (Windows-1252) is read as the wide name.
   CSLevel clA;

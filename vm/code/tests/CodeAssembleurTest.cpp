@@ -252,7 +252,23 @@ TEST(CodeAssembleur, StringConstantsOfTheThreeFormsReachEveryCellThatUsesThem) {
       EXPECT_EQ(sLarge(pcl->pvGetCellule(pby + 2 * nPas + 1)), L"cinq.");
     } else {
       EXPECT_EQ(sLarge(pv0), L"Été €");
-      EXPECT_EQ(sEtroit(pcl->pvGetCellule(pby + 2 * nPas + 1)), "cinq.");
+      // An 8-bit text: read as a text cell with its width, and never as a
+      // wide text.
+      const void* pv = nullptr;
+      bool bLarge = true, bVide = true;
+      EXPECT_TRUE(pcl->bGetTexteCellule(pby + 2 * nPas + 1, &pv, &bLarge, &bVide));
+      EXPECT_FALSE(bLarge);
+      EXPECT_FALSE(bVide);
+      EXPECT_EQ(sEtroit(pv), "cinq.");
+      EXPECT_EQ(pcl->pvGetCellule(pby + 2 * nPas + 1), nullptr);
+    }
+    // An empty cell is empty, not damaged.
+    {
+      const void* pv = &pv0;
+      bool bLarge = true, bVide = false;
+      EXPECT_FALSE(pcl->bGetTexteCellule(pby + 4 * nPas + 1, &pv, &bLarge, &bVide));
+      EXPECT_TRUE(bVide);
+      EXPECT_EQ(pv, nullptr);
     }
     EXPECT_EQ(sLarge(pcl->pvGetCellule(pby + nPas + 1)), L"x");
     EXPECT_EQ(pv3, pv0);

@@ -375,8 +375,10 @@ TEST_F(Registre, TheOtherLibrariesFaceNamesEachKindOfEntryInSlotOrder) {
   EXPECT_STREQ(pi->vpszGetNomAccesseurObjet(5, 0, 0, static_cast<ELangueKL>(0)), L"");
   EXPECT_STREQ(pi->vpszGetNomAccesseurObjet(7, 1, 40, ELANGUEKL_DEFAUT), L"");
   // The texts live as long as the registry: the same text again.
-  EXPECT_EQ(pi->vpszGetNomConstante(&gtabConstanteA[1], static_cast<ELangueKL>(0)),
-            pi->vpszGetNomConstante(&gtabConstanteA[1], static_cast<ELangueKL>(0)));
+  const wchar_t* pszPremier = pi->vpszGetNomConstante(&gtabConstanteA[1], static_cast<ELangueKL>(0));
+  ASSERT_NE(pszPremier, nullptr);
+  EXPECT_STREQ(pszPremier, L"ctDeux");
+  EXPECT_EQ(pi->vpszGetNomConstante(&gtabConstanteA[1], static_cast<ELangueKL>(0)), pszPremier);
 }
 
 

@@ -231,7 +231,7 @@ TEST_F(AccesseurDINO, ARefusedParameterGivesTheInvalidConversion) {
   clValeur.Ecrit<i32>(1);
   CAny clResultat;
   EXPECT_EQ(cl.veAjouteElement_USC(&clValeur, &clResultat, nullptr, &m_clErreur), 0x80000001u);
-  EXPECT_NE(m_clErreur.nGetUserErrorCode(), 0u);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1021u);
 }
 
 TEST_F(AccesseurDINO, AppendingEmptyGivesTheNewPosition) {

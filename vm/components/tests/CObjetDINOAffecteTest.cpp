@@ -126,7 +126,7 @@ TEST_F(CObjetDINOAffecteTest, ANumberGoesToTheDefaultPropertyAndWithoutOneGives3
   EXPECT_EQ(nErreur(), static_cast<unsigned>(ERR_VM_PROPRIETE_DEFAUT_DINO));
   pclErreur()->RAZ();
   EXPECT_FALSE(pclBoite->vbIncremente(m_vm.pcl(), pclErreur()));
-  EXPECT_NE(nErreur(), 0u);
+  EXPECT_EQ(nErreur(), 3304u);
   pclCompteur->vRelease();
   pclBoite->vRelease();
 }

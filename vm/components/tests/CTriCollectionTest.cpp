@@ -197,7 +197,7 @@ TEST_F(CTriCollectionTest, ASortOfNonObjectsOrOfAnUnsortableMemberIsRefused) {
   // A member that is not there fails with the class's error.
   CManipuleCollectionModifiable cl(&m_stAccesseur, &clCollection);
   EXPECT_EQ(cl.veTrieMembre_USC(L"Inconnu", 0, m_vm.pcl(), pclErreur()), 0x80000001u);
-  EXPECT_NE(nErreur(), 0u);
+  EXPECT_EQ(nErreur(), 1180u);
   // An unreadable member stops the sort with its error, the order kept.
   pclErreur()->RAZ();
   m_tabObjet[1]->m_sEchec = L"Taille";

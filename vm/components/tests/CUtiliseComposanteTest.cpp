@@ -106,7 +106,7 @@ TEST_F(UtiliseComposante, AComponentNotYetLoadedIsLoadedOnTheFirstRequest) {
   EXPECT_EQ(clUtilise.vpiGetComposante(kCOMPOSANTE, &m_clErreur), piLib);
   // An index no library answers fails with the loading's error.
   EXPECT_EQ(clUtilise.vpiGetComposante(40, &m_clErreur), nullptr);
-  EXPECT_NE(m_clErreur.nGetUserErrorCode(), 0u);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 3014u);
 }
 
 TEST_F(UtiliseComposante, FunctionsArePreparedByIndexAndANewOneGivesTheVersionError) {

@@ -371,7 +371,7 @@ TEST(ListeVJLExterne, TheNamesOfTheListJoinTheContext) {
   std::string sAbime = s.substr(0, s.size() / 2);
   b.CopyBuffer(sAbime.data(), static_cast<unsigned long>(sAbime.size()));
   EXPECT_FALSE(ctx2.__bInitVJLExterne(L"LISTE", &b, &e));
-  EXPECT_NE(e.nGetUserErrorCode(), 0u);
+  EXPECT_EQ(e.nGetUserErrorCode(), 1024u);
   ctx.__PurgeVJLExterne();
   EXPECT_EQ(ctx.nGetNbVJLExterne(), 0);
 }

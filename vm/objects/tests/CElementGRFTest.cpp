@@ -73,7 +73,7 @@ TEST_F(CElementGRFTest, SeriesEnDoubleEtProprietesDuGraphe) {
   // A value that is no number (an empty one) fails with the conversion's error.
   CSLevel clVide;
   EXPECT_FALSE(pclSerie->vbAffecte(&clVide, &m_vm, &m_clErreur, 0));
-  EXPECT_NE(m_clErreur.nGetUserErrorCode(), 0u);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1021u);
   // A series indexed again: nothing, no error.
   CXError clSans(&gstMyModuleInfo0);
   EXPECT_EQ(pclSerie->vpclGetSousElementIndice(clDeux, &m_vm, &clSans), nullptr);

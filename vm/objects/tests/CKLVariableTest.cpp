@@ -250,7 +250,7 @@ TEST_F(CKLVariableTest, AMemberOfAnArrayOfStructuresIsCheckedByName) {
   EXPECT_EQ(wType, 8);
   EXPECT_EQ(pclVue->nVerifieValiditeMembre(L"Nom", 0, &m_clErreur), 0);
   EXPECT_EQ(pclVue->nVerifieValiditeMembre(L"Absent", 0, &m_clErreur), 2);
-  EXPECT_NE(m_clErreur.nGetUserErrorCode(), 0u);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 2405u);
   pclVue->Release();
   pcl->vRelease();
   pclClasse->Release();

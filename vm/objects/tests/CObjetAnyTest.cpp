@@ -433,7 +433,7 @@ TEST_F(CObjetAnyTest, AnAttributeOfAPlainValueGives2403) {
   pclV->SetValeur(Entier(4));
   CNomStandardPile clNom(L"x");
   EXPECT_EQ(pclV->pclGetAttribut(clNom, nullptr, &m_clErreur), nullptr);
-  EXPECT_NE(m_clErreur.nGetUserErrorCode(), 0u);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 2403u);
   pclV->vRelease();
 }
 

@@ -85,7 +85,7 @@ TEST_F(CParametreAnyTest, UnTexteAffecteAUnEntierResteUnEntier) {
   // nothing marked.
   bModifie = 0;
   EXPECT_FALSE(pcl->vbAffecte(&cl, nullptr, &m_clErreur, 0));
-  EXPECT_NE(m_clErreur.nGetUserErrorCode(), 0u);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1021u);
   EXPECT_EQ(bModifie, 0);
   EXPECT_EQ(test::Lit<i32>(clValeur), 13);
 
@@ -257,7 +257,7 @@ TEST_F(CObjetAPITest, LaRemiseAZeroPrendLesOptionsDuProcessus) {
   ASSERT_TRUE(CObjetAPI::s_bSetOptionGlobal(CObjetAPI::kOPTION_2, AnyEntier(1, 0), &m_clErreur));
   EXPECT_EQ(CObjetAPI::ms_nOptionGlobal.load(), 4);
   EXPECT_FALSE(CObjetAPI::s_bSetOptionGlobal(CObjetAPI::kOPTION_1, CAny(), &m_clErreur));
-  EXPECT_NE(m_clErreur.nGetUserErrorCode(), 0u);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1021u);
   EXPECT_EQ(CObjetAPI::ms_nOptionGlobal.load(), 4);
 
   CObjetAPI* pcl = new CObjetAPI(2, L"libm.so.6", L"cos");

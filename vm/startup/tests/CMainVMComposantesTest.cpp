@@ -291,7 +291,7 @@ TEST_F(MainVMComposantesQB, AComponentThatDoesNotLoadLeavesNoContextAndTheNextRe
   // The manager is there; the library of component 7 is not.
   m_pclMain->InitQBManager(&m_clManager);
   EXPECT_EQ(m_pclMain->piChargeComposante(7, false), nullptr);
-  EXPECT_NE(m_pclMain->pclGetErreurPrincipale()->nGetUserErrorCode(), 0u);
+  EXPECT_EQ(m_pclMain->pclGetErreurPrincipale()->nGetUserErrorCode(), 72701u);
   EXPECT_EQ(m_pclMain->pclGetContexteQBPropre(), nullptr);
   EXPECT_FALSE(m_pclMain->__bCheckContexteQB());
   // Stored-procedure mode: the given context receives the library, the

@@ -426,7 +426,7 @@ TEST_F(MainVMErreur, TheReportToCorrectGoesToTheReportComponent) {
   EXPECT_FALSE(m_env.m_clThread.m_bAffichageFenetre);     // and lowered after
   const int nAvant = vm.pcl()->nGetNbNiveaux();
   EXPECT_FALSE(clPilote.__LanceTabulex());
-  EXPECT_NE(vm.pcl()->pclGetErreur()->nGetUserErrorCode(), 0u);
+  EXPECT_EQ(vm.pcl()->pclGetErreur()->nGetUserErrorCode(), 3005u);
   EXPECT_EQ(vm.pcl()->nGetNbNiveaux(), nAvant);
 }
 

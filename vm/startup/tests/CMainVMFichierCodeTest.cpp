@@ -97,7 +97,7 @@ TEST_F(FichierCode, AClassDescriptionIsItsDecodedBuffer) {
   std::vector<u8> vCourt(v.begin(), v.begin() + 24);
   _CXErrorModule0 clErreur3;
   EXPECT_FALSE(CMainVM::s_bChargeDescriptionClasse(Ecrit(L"court.vcd", vCourt).c_str(), &cl, &clErreur3));
-  EXPECT_NE(0u, clErreur3.nGetUserErrorCode());
+  EXPECT_EQ(clErreur3.nGetUserErrorCode(), 1024u);
 }
 
 TEST(NomFichierCode, TheCodeFileSitsNextToTheElement) {

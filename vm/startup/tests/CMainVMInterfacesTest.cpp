@@ -397,7 +397,7 @@ TEST(MainVMFactory, PublishedAndFillsErrors) {
     EXPECT_EQ(static_cast<unsigned int>(ERR_VM_MEMOIRE_OPERATION), e.nGetUserErrorCode());
     _CXErrorModule0 e2;
     EXPECT_FALSE(cl.vbRemplitErreur(&e2, 101, 8, -1));
-    EXPECT_NE(0u, e2.nGetUserErrorCode());
+    EXPECT_EQ(e2.nGetUserErrorCode(), 1035u);
   }
   EXPECT_EQ(nullptr, CInformationDLL::ms_piGlobalFactory);
 }

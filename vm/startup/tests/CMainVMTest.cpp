@@ -319,8 +319,14 @@ TEST_F(MainVMLog, StartUpActivationOfAnAudit) {
   EXPECT_FALSE(m_cl.__bInitAuditExecution((m_dossier.wChemin() + L"/none/a").c_str(), 0, &clErreur));
   CMainVM cl2;
   EXPECT_TRUE(cl2.__bInitAuditExecution((m_dossier.wChemin() + L"/b").c_str(), 0, nullptr));
-  EXPECT_EQ(formatlog::kTYPE_FICHIER_AUDIT, formatlog::kTYPE_FICHIER_AUDIT);
   EXPECT_STREQ((m_dossier.wChemin() + L"/b.vaudit").c_str(), cl2.clGetLogAudit().pclGetAudit()->pszGetNom());
+  cl2.clGetLogAudit().Termine();
+  // The file is an audit file: its typed header names the audit type.
+  std::ifstream f(m_dossier.A("b.vaudit"), std::ios::binary);
+  const std::vector<u8> tab((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  ASSERT_GE(tab.size(), 20u);
+  EXPECT_EQ(std::vector<u8>({'T', 'L', 'M', 0}), std::vector<u8>(tab.begin(), tab.begin() + 4));
+  EXPECT_EQ(std::vector<u8>({0x02, 0x00, 0x11, 0x00}), std::vector<u8>(tab.begin() + 8, tab.begin() + 12));
 }
 
 using test::CComposanteTest;
@@ -360,7 +366,7 @@ TEST_F(MainVMComposantes, TablesGrowByFiftyPastTheNumber) {
   EXPECT_EQ(170, m_nNb);
   EXPECT_NE(nullptr, m_pstTable[3].piLibrairie);  // kept through the growth
   EXPECT_FALSE(m_cl.bMAJTableauComposante(m_pstTable, m_nNb, 140, false, &e));
-  EXPECT_NE(0u, e.nGetUserErrorCode());
+  EXPECT_EQ(e.nGetUserErrorCode(), 3005u);
   EXPECT_EQ(nullptr, m_pstTable[140].piLibrairie);
   m_cl.LibereComposante(m_pstTable, m_nNb);
   EXPECT_EQ(nullptr, m_pstTable);
@@ -371,7 +377,7 @@ TEST_F(MainVMComposantes, ComponentOfATypeIdentifier) {
   _CXErrorModule0 e;
   EXPECT_EQ(3, m_cl.__nChargeComposanteType(L"XY003ABC", &e));
   EXPECT_EQ(-1, m_cl.__nChargeComposanteType(L"XY141ABC", &e));
-  EXPECT_NE(0u, e.nGetUserErrorCode());
+  EXPECT_EQ(e.nGetUserErrorCode(), 3005u);
   EXPECT_EQ(-1, m_cl.__nChargeComposanteType(L"XY1", &e));
 }
 
@@ -397,7 +403,7 @@ TEST_F(MainVMComposantes, NativeTypesLoadTheirComponent) {
   CTypeCommun clAbsent(111);
   clAbsent.SetTypeStructure(pclAbsente);
   EXPECT_FALSE(m_cl.bChargeComposanteType(clAbsent, &e2));
-  EXPECT_NE(0u, e2.nGetUserErrorCode());
+  EXPECT_EQ(e2.nGetUserErrorCode(), 3005u);
 }
 
 }  // namespace

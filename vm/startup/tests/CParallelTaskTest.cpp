@@ -582,7 +582,7 @@ TEST_F(CParallelTaskTest, AnEngineContextCopyGoesWithTheTask) {
   CDelegue* pclSomme = pclProcedure(L"SOMME");
   EXPECT_EQ(CParallelTask::s_pclConstruit(pclSomme, clSans, CParallelTask::kOPTION_COPIE_QB_2, m_vm.pcl(), &clErreur),
             nullptr);
-  EXPECT_NE(clErreur.nGetUserErrorCode(), 0u);
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), 1023u);
   pclSomme->Release();
   m_vm->SetContexteQB(nullptr);
   pclQB->LibereReference_PourMacro(nullptr);

@@ -959,24 +959,42 @@ TEST(Hote, BadInputIsOneLineOnStandardErrorAndANonZeroStatus) {
   const std::string sCourt = Ecrit("COURT.VJL", sExemple.substr(0, sExemple.size() / 2));
   const std::string sVide = sDossier + "/vide";
   ASSERT_EQ(mkdir(sVide.c_str(), 0700), 0);
-  const std::vector<std::vector<std::string>> tabCas = {
-      {},
-      {sDossier + "/ABSENT.VJL"},
-      {sTexte},
-      {sCourt},
-      {"--dll", sVide, VJ_EXEMPLE_PATH},
-      {sDossier},
+  // Each refusal: its status and what its one line says.
+  const struct {
+    std::vector<std::string> tabArguments;
+    int nStatut;
+    std::vector<std::string> tabTextes;  // pieces of the line, in order
+  } tabCas[] = {
+      {{}, 2, {"usage: vjrun [--dll DIRECTORY] APPLICATION.VJL"}},
+      {{sDossier + "/ABSENT.VJL"}, 2, {"vjrun: " + sDossier + "/ABSENT.VJL: no such file"}},
+      {{sTexte}, 3, {"Unable to reopen the library file <" + sTexte + ">", "not a file of this system",
+                     "User error number: 1029"}},
+      {{sCourt}, 3, {"Unable to reopen the library file <" + sCourt + ">", "Unable to read the file",
+                     "User error number: 1029"}},
+      {{"--dll", sVide, VJ_EXEMPLE_PATH}, 2, {"vjrun: cannot load the virtual machine " + sVide + "/vj210vm.dylib"}},
+      {{sDossier}, 2, {"vjrun: " + sDossier + ": not a library file"}},
   };
-  for (const auto& tabArguments : tabCas) {
-    const STSortie st = Lance(tabArguments, sVide);
-    SCOPED_TRACE(tabArguments.empty() ? std::string("(none)") : tabArguments.back());
-    EXPECT_NE(st.nStatut, 0);
-    EXPECT_NE(st.nStatut, -1);  // not killed by a signal
+  for (const auto& cas : tabCas) {
+    const STSortie st = Lance(cas.tabArguments, sVide);
+    SCOPED_TRACE(cas.tabArguments.empty() ? std::string("(none)") : cas.tabArguments.back());
+    EXPECT_EQ(st.nStatut, cas.nStatut);
     ASSERT_FALSE(st.sErreur.empty());
     EXPECT_EQ(st.sErreur.find('\n'), st.sErreur.size() - 1) << st.sErreur;
+    std::size_t nPosition = 0;
+    for (const std::string& sTexte : cas.tabTextes) {
+      const std::size_t n = st.sErreur.find(sTexte, nPosition);
+      EXPECT_NE(n, std::string::npos) << sTexte << " in " << st.sErreur;
+      if (n != std::string::npos) nPosition = n + sTexte.size();
+    }
     EXPECT_EQ(st.sSortie, "");
   }
 }
+
+#else
+
+// The host's tests are wired by the build (the host's path and the sample
+// application's): without that wiring they would vanish, so it fails.
+TEST(Hote, TheBuildGivesThePathsOfTheHostAndOfTheSample) { FAIL() << "VJRUN_PATH or VJ_EXEMPLE_PATH not defined"; }
 
 #endif
 

@@ -107,48 +107,52 @@ TEST_F(CVariableAffecteTest, APlainVariableConvertsTheValue) {
   cl.Ecrit<i32>(1, 0);
   cl.Ecrit<i32>(2, 4);
   EXPECT_FALSE(pcl->vbAffecte(&cl, &m_vm, &m_clErreur, 0));
-  EXPECT_NE(m_clErreur.nGetUserErrorCode(), 0u);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1021u);
   EXPECT_EQ(n, 41);
   cl.PurgeEtVide(nullptr);
   pcl->vRelease();
 }
 
-// Every value given to a number variable, plain or special, leaves its
-// memory and answer as the general conversion does: a value of the
-// variable's own type (which is copied at once), with the null flag or
-// without, and values that convert, overflow, are made 0 or 1 or lose bits.
+// Every value given to a number variable, plain or special, leaves the
+// variable's memory as the conversion rules give it: a value of the
+// variable's own type copied at once, with the null flag or without, and
+// values that convert, overflow (the low bits kept), are made 0 or 1,
+// are truncated toward zero or are narrowed. The bytes are the variable's
+// own; the memory past them is untouched.
 TEST_F(CVariableAffecteTest, ANumberVariableEndsAsTheConversionLeavesIt) {
   struct STCas {
     u16 wVariable;
     u16 wValeur;
     u64 nOctets;  // the slot's value area (a text case: the text below)
     const wchar_t* pszTexte;
+    std::vector<u8> tabAttendu;  // the variable's bytes after the assignment
   };
   const STCas tabCas[] = {
-      {8, 8, 123, nullptr},                            // I4, its own type
-      {8, 8 | CTypeCommun::kFLAG_NULL, 7, nullptr},    // null flag
-      {8, 8, 0xFFFFFFFFull, nullptr},                  // -1
-      {8, 9, 5000000000ull, nullptr},                  // an I8 that overflows
-      {8, 12, 0x4044D9999999999Aull, nullptr},         // 41.7
-      {8, 16, 0, L"12"},                               // a text
-      {6, 6, 0xFB, nullptr},                           // I1 -5
-      {6, 8, 300, nullptr},                            // I1 from 300
-      {2, 2, 200, nullptr},                            // UI1
-      {3, 3, 0xFFFF, nullptr},                         // UI2
-      {7, 7, 0x8000, nullptr},                         // I2
-      {4, 4, 0xFFFFFFFFull, nullptr},                  // UI4
-      {5, 5, ~0ull, nullptr},                          // UI8
-      {9, 9, 0x8000000000000000ull, nullptr},          // I8 minimum
-      {9, 8, 0xFFFFFFFFull, nullptr},                  // I8 from I4 -1
-      {12, 12, 0x7FF4000000000001ull, nullptr},        // R8, a signalling NaN's bits
-      {12, 12, 0x8000000000000000ull, nullptr},        // -0.0
-      {12, 8, 42, nullptr},                            // R8 from I4
-      {11, 11, 0x3FC00000ull, nullptr},                // R4 1.5
-      {11, 12, 0x7E37E43C8800759Cull, nullptr},        // R4 from 1e300
-      {10, 10, 0x0000123456789ABCull, nullptr},        // CY
-      {1, 1, 5, nullptr},                              // BOOL: made 1
-      {14, 14, 0x100000005ull, nullptr},               // UIX: 32 bits kept
-      {12, 16, 0, L"2.5"},                             // R8 from a text
+      {8, 8, 123, nullptr, {0x7B, 0, 0, 0}},                                   // I4, its own type
+      {8, 8 | CTypeCommun::kFLAG_NULL, 7, nullptr, {7, 0, 0, 0}},              // null flag
+      {8, 8, 0xFFFFFFFFull, nullptr, {0xFF, 0xFF, 0xFF, 0xFF}},                // -1
+      {8, 9, 5000000000ull, nullptr, {0x00, 0xF2, 0x05, 0x2A}},                // an I8 that overflows: low bits
+      {8, 12, 0x4044D9999999999Aull, nullptr, {41, 0, 0, 0}},                  // 41.7 truncated
+      {8, 16, 0, L"12", {12, 0, 0, 0}},                                        // a text
+      {6, 6, 0xFB, nullptr, {0xFB}},                                           // I1 -5
+      {6, 8, 300, nullptr, {0x2C}},                                            // I1 from 300: low byte 44
+      {2, 2, 200, nullptr, {200}},                                             // UI1
+      {3, 3, 0xFFFF, nullptr, {0xFF, 0xFF}},                                   // UI2
+      {7, 7, 0x8000, nullptr, {0x00, 0x80}},                                   // I2
+      {4, 4, 0xFFFFFFFFull, nullptr, {0xFF, 0xFF, 0xFF, 0xFF}},                // UI4
+      {5, 5, ~0ull, nullptr, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},  // UI8
+      {9, 9, 0x8000000000000000ull, nullptr, {0, 0, 0, 0, 0, 0, 0, 0x80}},     // I8 minimum
+      {9, 8, 0xFFFFFFFFull, nullptr, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},  // I8 from I4 -1
+      {12, 12, 0x7FF4000000000001ull, nullptr, {0x01, 0, 0, 0, 0, 0, 0xF4, 0x7F}},  // R8, a signalling NaN's bits
+      {12, 12, 0x8000000000000000ull, nullptr, {0, 0, 0, 0, 0, 0, 0, 0x80}},   // -0.0
+      {12, 8, 42, nullptr, {0, 0, 0, 0, 0, 0, 0x45, 0x40}},                    // R8 42.0 from I4
+      {11, 11, 0x3FC00000ull, nullptr, {0x00, 0x00, 0xC0, 0x3F}},              // R4 1.5
+      {11, 12, 0x7E37E43C8800759Cull, nullptr, {0x00, 0x00, 0x80, 0x7F}},      // R4 from 1e300: infinity
+      {10, 10, 0x0000123456789ABCull, nullptr, {0xBC, 0x9A, 0x78, 0x56, 0x34, 0x12, 0, 0, 0, 0}},  // CY
+      {1, 1, 5, nullptr, {1, 0, 0, 0}},                                        // BOOL: made 1
+      {1, 8, 2, nullptr, {1, 0, 0, 0}},                                        // BOOL from the integer 2
+      {14, 14, 0x100000005ull, nullptr, {5, 0, 0, 0, 0, 0, 0, 0}},             // UIX: 32 bits kept, in 8 bytes
+      {12, 16, 0, L"2.5", {0, 0, 0, 0, 0, 0, 0x04, 0x40}},                     // R8 from a text
   };
   for (const STCas& c : tabCas) {
     for (const bool bSpeciale : {false, true}) {
@@ -162,15 +166,13 @@ TEST_F(CVariableAffecteTest, ANumberVariableEndsAsTheConversionLeavesIt) {
         cl.Ecrit<u64>(c.nOctets);
       }
       const CTypeCommun clType(c.wVariable);
-      unsigned char abyVariable[16], abyAttendu[16];
+      unsigned char abyVariable[16];
       std::memset(abyVariable, 0xAB, sizeof abyVariable);
-      std::memset(abyAttendu, 0xAB, sizeof abyAttendu);
-      CXError clErreurAttendue(&gstMyModuleInfo0);
-      const bool bAttendu = CVM::s_nConvertirDepassement(cl.pbyGetValeur(), cl.clGetType(), abyAttendu, clType, 1,
-                                                         nullptr, &m_vm, &clErreurAttendue) < 100;
+      std::vector<u8> tabAttendu = c.tabAttendu;
+      tabAttendu.resize(sizeof abyVariable, 0xAB);
       CVariable* pcl = bSpeciale ? pclSpeciale(clType, abyVariable) : pclVariable(clType, abyVariable);
-      EXPECT_EQ(pcl->vbAffecte(&cl, &m_vm, &m_clErreur, 0), bAttendu);
-      EXPECT_EQ(std::memcmp(abyVariable, abyAttendu, sizeof abyVariable), 0);
+      EXPECT_TRUE(pcl->vbAffecte(&cl, &m_vm, &m_clErreur, 0));
+      EXPECT_EQ(std::vector<u8>(abyVariable, abyVariable + sizeof abyVariable), tabAttendu);
       pcl->vRelease();
       cl.PurgeEtVide(nullptr);
     }

@@ -111,7 +111,7 @@ TEST_F(CVariableObjetDINOTest, ForEachWalksTheElementsOfTheObject) {
   cl.EmpileObjetDINO(nullptr);
   m_clErreur.RAZ();
   EXPECT_EQ(cl.pclCreePourTout(st, nullptr, &m_clErreur), nullptr);
-  EXPECT_NE(nErreur(), 0u);
+  EXPECT_EQ(nErreur(), 1197u);
   pclGrille->vRelease();
   pclA->vRelease();
   pclB->vRelease();
@@ -311,7 +311,7 @@ TEST_F(CVariableObjetDINOTest, SizeHolderReleaseAndIncrementsOfANativeObjectVari
   EXPECT_EQ(pclVariable->vnGetSize(nullptr, &m_clErreur), 0);
   m_clErreur.RAZ();
   EXPECT_FALSE(pclVariable->vbIncremente(nullptr, &m_clErreur));
-  EXPECT_NE(nErreur(), 0u);
+  EXPECT_EQ(nErreur(), 2401u);
   pclVariable->vRelease();
   pclA->vRelease();
   pclBoite->vRelease();

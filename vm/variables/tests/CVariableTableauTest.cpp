@@ -321,7 +321,7 @@ TEST_F(CVariableTableauTest, SlotServicesForObjectsOnPlainValues) {
   STTabAny stListe;
   CXError clErreur{&gstMyModuleInfo0};
   EXPECT_EQ(cl.eCompareTableauValeur(stListe, nullptr, nullptr, &clErreur), 0);
-  EXPECT_NE(clErreur.nGetUserErrorCode(), 0u);
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), 1036u);
 }
 
 TEST_F(CVariableTableauTest, TheDateOfTheDefaultReadsAsAStandardPropertyOfASlot) {

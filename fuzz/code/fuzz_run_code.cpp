@@ -1,0 +1,106 @@
+// Runs any bytes as an element's code block through the machine's run loop:
+// the block is loaded as the code block store loads it, the treatment with
+// object 1 and code 1 is prepared, a frame made on it, and the frame run on
+// a project machine. Damaged code must end with the machine's error, never
+// with a crash or a sanitizer report; a run always gives its stack back to
+// the level it started from.
+//
+// Each run is bounded: every entry of the three opcode tables is replaced by
+// one that counts the instructions run and ends the run (as a fatal error
+// does) past a budget, then hands the opcode to the handler it replaced.
+// Memory is bounded by the fuzzer's own limits (-rss_limit_mb,
+// -malloc_limit_mb).
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "fuzz/FuzzVerifie.h"
+#include "tests/support/EnvironnementVM.h"
+#include "util/buffers/CVJBufferMark.h"
+#include "vm/Source/CVM.h"
+#include "vm/Source/TabInst.h"
+#include "vm/Source/VMstack.h"
+#include "vm/code/CCodeBlocExec.h"
+#include "vm/code/CCodeExec.h"
+#include "vm/code/CCodeInfo.h"
+#include "vm/code/CCodeTraitement.h"
+#include "vm/context/CElementExecution.h"
+#include "vm/module/CXErrorModule0.h"
+
+using namespace vj;
+
+namespace vj {
+extern const _stMyModuleInfo gstMyModuleInfo0;
+}
+
+namespace {
+
+constexpr long kBUDGET_INSTRUCTIONS = 20000;
+
+long gnInstructions = 0;
+PFNINST gtabAvant[3][kNB_OPCODE];
+
+template <int N>
+void InstComptee(CVM* pclVM) {
+  if (++gnInstructions > kBUDGET_INSTRUCTIONS) {
+    pclVM->SetModeExecution(MODEEXEC_FIN, false);
+    return;
+  }
+  const u8 nOpcode = pclVM->pclGetCodeExec()->m_pbyCode[-1];
+  gtabAvant[N][nOpcode](pclVM);
+}
+
+template <int N>
+void Remplace(EntreeInst* pTable) {
+  for (int i = 0; i < kNB_OPCODE; ++i) {
+    gtabAvant[N][i] = pTable[i].load();
+    pTable[i].store(&InstComptee<N>);
+  }
+}
+
+struct STMonde {
+  STMonde() {
+    fuzz::InstalleAllocateurChaines();
+    Remplace<0>(gpTabInst_17_N);
+    Remplace<1>(gpTabInst_8_16);
+    Remplace<2>(gpTabInst_7);
+  }
+  test::CEnvironnementVM m_env;
+  test::CVMTenue m_vm{m_env.pclCreeProjet()};
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
+  static STMonde* s_pst = new STMonde();
+  CVM* pclVM = s_pst->m_vm.pcl();
+  std::vector<u8> tabOctets(pData, pData + nTaille);
+  CVJBufferMark b;
+  b.Set(tabOctets.data(), static_cast<unsigned long>(tabOctets.size()));
+  CCodeBlocExec clBloc;
+  CElementExecution clElement;
+  if (!clBloc.bChargeElement(b, &clElement, false)) return 0;
+  CXError clErreur{&gstMyModuleInfo0};
+  CCodeTraitement* pclTraitement = nullptr;
+  CCodeInfo* pclDescription = clBloc.__pclGetTraitementRapide(1, 1);
+  if (pclDescription == nullptr ||
+      clBloc.eGetCodeTraitement(pclDescription, pclTraitement, true, &clErreur) != CCodeBlocExec::CODE_OK ||
+      pclTraitement == nullptr) {
+    return 0;
+  }
+  gnInstructions = 0;
+  const int nNiveau = pclVM->nGetNbNiveaux();
+  CSLevel clResultat;
+  auto* pclFrame = new CCodeExec(pclTraitement);
+  const bool bPret = pclVM->__bBeforeRun(nullptr, pclFrame, 0, 0);
+  pclVM->SetValeurRetour(&clResultat);
+  if (bPret) pclVM->__MainRun(nullptr, nullptr, nullptr);
+  pclVM->__AfterRun();
+  fuzz::Verifie(pclVM->nGetNbNiveaux() >= nNiveau);
+  pclVM->DepileVersNiveau(nNiveau);
+  if (clResultat.bProprietaire()) clResultat.Purge(pclVM);
+  pclVM->RAZ();
+  s_pst->m_env.m_clThread.m_clErreur.RAZ();
+  s_pst->m_env.m_clThread.m_nEtatException = 0;
+  return 0;
+}

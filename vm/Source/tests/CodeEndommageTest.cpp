@@ -1,0 +1,158 @@
+// Damaged code run by the machine: every case the damaged-code fuzz target
+// (fuzz/code/fuzz_run_code.cpp) found is a row here. Each ends the run with
+// the machine's error for damaged code (user error 1004) and the place that
+// tells the damage, never with a crash, and gives the stack back.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/EnvironnementVM.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "util/strings/CXYString.h"
+#include "vm/Source/InstructionOutils.h"
+#include "vm/Source/tests/ProgrammeAsm.h"
+#include "vm/module/ErrorDef0.h"
+#include "vm/types/CTypeCommun.h"
+
+namespace vj {
+namespace {
+
+using test::CProgrammeAsm;
+using test::CVMTenue;
+
+class CodeEndommage : public ::testing::Test {
+ protected:
+  CXError& clErreur() {
+    CXError& clThread = m_env.m_clThread.m_clErreur;
+    return clThread.nGetUserErrorCode() != 0 ? clThread : *m_vm->pclGetErreur();
+  }
+  void RAZ() {
+    m_vm->RAZ();
+    m_env.m_clThread.m_clErreur.RAZ();
+    m_env.m_clThread.m_nEtatException = 0;
+  }
+
+  test::CFakeStrMemAlloc m_clAllocateur;
+  test::CInstalleStrMemAlloc m_clInstalle{&m_clAllocateur};
+  test::CEnvironnementVM m_env;
+  CVMTenue m_vm{m_env.pclCreeProjet()};
+};
+
+TEST_F(CodeEndommage, EndsWithTheErrorForDamagedCodeAndItsPlace) {
+  const struct {
+    const char* pszCorps;
+    int nLieu;  // 0: the error below is not the damaged code's
+    unsigned nErreur = ERR_VM_MODULE_INVALIDE;
+  } tabCas[] = {
+      // A text cell that no text chain reaches: its bytes are no address.
+      {" .octets 09 41 41 41 41 41 41 41 41\n PushInt 1\n Return", XCodeHorsLimite::kLIEU_CELLULE_SANS_TEXTE},
+      {" .octets E0 00 00 00 04 00 00 00 00\n PushInt 1\n Return", XCodeHorsLimite::kLIEU_CELLULE_SANS_TEXTE},
+      // A text of the other width: a wide text read as 8-bit, and back.
+      {" PushStrA a:\"x\"\n Return", XCodeHorsLimite::kLIEU_CELLULE_SANS_TEXTE},
+      {" PushStrW c:\"x\"\n Return", XCodeHorsLimite::kLIEU_CELLULE_SANS_TEXTE},
+      // Instructions that read or pop more slots than the stack holds.
+      // (The general forms meet empty slots there: no operation on nothing.)
+      {" AddI4\n PushInt 1\n Return", 0, 1036},
+      {" PushInt 1\n NequR8\n PushInt 1\n Return", 0, 1036},
+      {" IfNotBool j:0\n PushInt 1\n Return", XCodeHorsLimite::kLIEU_PILE_SOUS_BASE},
+      {" PushStrW \"a\"\n PushStrW \"b\"\n AddSTRAW\n AddSTRAW\n PushInt 1\n Return", 0, 1036},
+      // Counts of slots taken from the code beyond what the stack holds.
+      {" PushInt 1\n Dans d:100000\n Return", XCodeHorsLimite::kLIEU_PILE_SOUS_BASE},
+      {" PushInt 1\n CompacteMultiValeur b:200\n Return", XCodeHorsLimite::kLIEU_PILE_SOUS_BASE},
+      {" PushInt 1\n Duplique b:100\n Return", XCodeHorsLimite::kLIEU_PILE_SOUS_BASE},
+      {" PushInt 1\n DepileVersNiveau b:100\n Return", XCodeHorsLimite::kLIEU_PILE_SOUS_BASE},
+      {" ParcoursPremier b:1 w:1 w:0xFFFF w:0xFFFF q:0 q:0 q:0 j:0\n PushInt 1\n Return",
+       XCodeHorsLimite::kLIEU_PILE_SOUS_BASE},  // a FOR EACH with no walked value
+      {" PushVoid\n PushInt 5000\n Fonction dbgSortieStandard 0\n Return", XCodeHorsLimite::kLIEU_PILE_SOUS_BASE},
+      {" PushVoid\n PushInt -3\n Fonction dbgSortieStandard 0\n Return", XCodeHorsLimite::kLIEU_PILE_SOUS_BASE},
+      {" JumpOut d:0x01000000 j:0\n PushInt 1\n Return", XCodeHorsLimite::kLIEU_PILE_SOUS_BASE},
+      {" ParcoursAuto b:0 j:0\n PushInt 1\n Return", XCodeHorsLimite::kLIEU_PILE_SOUS_BASE},  // a file loop
+      {" PushInt 1\n ParcoursAuto b:6 j:0\n PushInt 1\n Return", XCodeHorsLimite::kLIEU_PILE_SOUS_BASE},
+      // Code that pushes without end, or reserves past the room: the
+      // execution-limit error, never a write past the stack.
+      {"boucle:\n PushInt 1\n Jump boucle", 0, 1058},
+      {"boucle:\n ReservePile b:255\n Jump boucle", 0, 1058},
+      // A WITH link that designates no slot of the stack.
+      {" PushInt 1\n PushValEx w:8 w:2 q:0x7FFF0000\n JumpOut d:0x00010000 j:0\n PushWith\n Return",
+       XCodeHorsLimite::kLIEU_AVEC_HORS_PILE},
+      // A next turn with no counted loop.
+      {" ForLocalIntNext j:0\n PushInt 1\n Return", XCodeHorsLimite::kLIEU_BOUCLE_ABSENTE},
+      {" ForLocalRealNext j:0\n PushInt 1\n Return", XCodeHorsLimite::kLIEU_BOUCLE_ABSENTE},
+      // A slot that must be a reference, and constants made of an address.
+      {" PushInt 7\n PushInt 8\n StoVar\n PushInt 1\n Return", XCodeHorsLimite::kLIEU_REFERENCE_ATTENDUE},
+      {" PushValEx w:0xFE00 w:2 q:0\n IncVar\n PushInt 1\n Return", XCodeHorsLimite::kLIEU_REFERENCE_ATTENDUE},
+      {" PushValEx w:0xFE00 w:2 q:0x1234\n PushVar\n Return", XCodeHorsLimite::kLIEU_CONSTANTE_ADRESSE},
+      {" PushValEx w:16 w:2 q:0x1234\n Return", XCodeHorsLimite::kLIEU_CONSTANTE_ADRESSE},
+      {" PushValEx w:0x1022 w:1 q:0x1234\n .octets 00 00\n Return", XCodeHorsLimite::kLIEU_CONSTANTE_ADRESSE},
+  };
+  for (const auto& cas : tabCas) {
+    SCOPED_TRACE(cas.pszCorps);
+    CProgrammeAsm p(cas.pszCorps);
+    ASSERT_EQ(p.sErreur(), "");
+    ASSERT_TRUE(p.bExecute(m_vm.pcl()));
+    EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN);
+    EXPECT_EQ(clErreur().nGetUserErrorCode(), cas.nErreur);
+    const std::wstring s = clErreur().pszGetDebugMessage() != nullptr ? clErreur().pszGetDebugMessage() : L"";
+    if (cas.nLieu != 0) {
+      EXPECT_NE(s.find(L"UEL = " + std::to_wstring(cas.nLieu)), std::wstring::npos) << std::string(s.begin(), s.end());
+    }
+    EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+    EXPECT_EQ(p.clResultat().wGetType(), 0);
+    RAZ();
+  }
+}
+
+// Typed instructions on a local of another type take the general form
+// (the bytes of a string are no integer, and an integer is no string), and
+// a heap text a local owns is freed when it is replaced and at the end.
+TEST_F(CodeEndommage, TypedInstructionsOnALocalOfAnotherTypeTakeTheGeneralForm) {
+  const struct {
+    const char* pszCorps;
+    const char* pszAttendu;  // the type word and the value as text
+  } tabCas[] = {
+      // (A string variable does not count: its text stays.)
+      {" PushStrW \"41\"\n StoVarLoc s\n IncVarLocI4 s\n PushVarLoc s\n Return", "16 41"},
+      {" PushStrW \"41\"\n StoVarLoc s\n DecVarLocR8 s\n PushVarLocI4 s\n Return", "16 41"},
+      {" PushStrW \"7\"\n StoVarLoc s\n PushVarLocR8 s\n Return", "16 7"},
+      {" PushInt 12\n StoVarLoc n\n PushVarLocSTRW n\n Return", "8 12"},
+      {" PushInt 12\n StoVarLoc n\n PushVarLocSTRA n\n Return", "8 12"},
+      // The heap text of a PSTRA local: replaced, then freed at the end.
+      {" PushStrW \"abc\"\n StoVarLoc p\n PushStrW \"5\"\n StoVarLoc p\n PushVarLoc p\n Return", "19 5"},
+  };
+  for (const auto& cas : tabCas) {
+    SCOPED_TRACE(cas.pszCorps);
+    CProgrammeAsm p(std::string(".locale s DSTRW\n.locale n I4\n.locale p PSTRA\n") + cas.pszCorps);
+    ASSERT_EQ(p.sErreur(), "");
+    ASSERT_TRUE(p.bExecute(m_vm.pcl()));
+    EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_EXECUTION) << clErreur().nGetUserErrorCode();
+    const CSLevel& cl = p.clResultat();
+    std::string sValeur;
+    if (cl.wGetTypeMasque() == 16) {
+      for (const wchar_t* psz = reinterpret_cast<const CXYString<wchar_t>*>(cl.pbyGetValeur())->pszGet();
+           psz != nullptr && *psz != 0; ++psz) {
+        sValeur += static_cast<char>(*psz);
+      }
+    } else if (cl.wGetTypeMasque() == 19) {
+      const char* psz = reinterpret_cast<const CXYString<char>*>(cl.pbyGetValeur())->pszGet();
+      sValeur = psz != nullptr ? psz : "";
+    } else {
+      sValeur = std::to_string(cl.Lit<i32>());
+    }
+    EXPECT_EQ(std::to_string(cl.wGetType()) + " " + sValeur, cas.pszAttendu);
+    RAZ();
+  }
+}
+
+// A type word past every known type (damaged descriptors and slots) has no
+// size, rather than a read past the table of sizes; a treatment that
+// declares a local of such a type is refused.
+TEST_F(CodeEndommage, ATypeThatTheMachineDoesNotKnowHasNoSize) {
+  for (const u16 w : {167, 200, 255, 0x1A7}) {
+    EXPECT_EQ(CTypeCommun(w).nGetSize(), 0) << w;
+  }
+  CProgrammeAsm p(".locale x 167\n PushInt 5\n Return");
+  EXPECT_EQ(p.sErreur(), "code refused");
+}
+
+}  // namespace
+}  // namespace vj

@@ -1,0 +1,75 @@
+// Damaged code met while running: a text cell that holds no text, the
+// stack's top taken below its base. Both are the machine's error for
+// damaged code (user error 1004 with the place), never a read of memory the
+// code does not designate.
+#include "vm/Source/CVM.h"
+#include "vm/Source/InstructionOutils.h"
+#include "vm/Source/VMstack.h"
+#include "vm/code/CCodeExec.h"
+#include "vm/code/CCodeTraitement.h"
+#include "vm/module/ErrorDef0.h"
+
+namespace vj {
+
+extern const _stMyModuleInfo gstMyModuleInfo0;
+
+const void* instruction::pLitTexteCellule(CCodeExec* pclFrame, bool bLarge) {
+  CCodeTraitement* pclTraitement = pclFrame->m_pclTraitement;
+  const u8* pby = pbyLitOctets(pclFrame, pclTraitement->nTailleCellule());
+  const void* pv = nullptr;
+  bool bTexteLarge = false;
+  bool bVide = false;
+  if (pclTraitement->bGetTexteCellule(pby, &pv, &bTexteLarge, &bVide)) {
+    if (bTexteLarge == bLarge) return pv;
+  } else if (bVide) {
+    return nullptr;
+  }
+  throw XCodeHorsLimite(pby - pclTraitement->pbyGetCode(), XCodeHorsLimite::kLIEU_CELLULE_SANS_TEXTE);
+}
+
+void instruction::VerifieNiveauxPile(const CVM* pclVM, u64 n) {
+  if (n <= static_cast<u64>(pclVM->nGetNbNiveaux())) [[likely]] return;
+  const CCodeExec* pclFrame = pclVM->pclGetCodeExec();
+  throw XCodeHorsLimite(pclFrame->m_pbyCode - pclFrame->m_pclTraitement->pbyGetCode(),
+                        XCodeHorsLimite::kLIEU_PILE_SOUS_BASE);
+}
+
+void CVM::__PileSousLaBase(CCodeExec* pclFrame) {
+  for (CSLevel* pcl = m_pclDebutPile - kNB_NIVEAU_GARDE; pcl < m_pclDebutPile; ++pcl) {
+    if (pcl->bProprietaire()) pcl->Purge(this);
+    pcl->__Vide();
+  }
+  m_pclSommetPile = m_pclDebutPile;
+  const XCodeHorsLimite clErreur(pclFrame->m_pbyCode - pclFrame->m_pclTraitement->pbyGetCode(),
+                                 XCodeHorsLimite::kLIEU_PILE_SOUS_BASE);
+  m_clErreur.Copy(&clErreur);
+  __bErreurExecution(&m_clErreur);
+}
+
+void CVM::__PileHorsBornes(CCodeExec* pclFrame) {
+  if (m_pclSommetPile < m_pclDebutPile) {
+    __PileSousLaBase(pclFrame);
+    return;
+  }
+  // Past the limit: the slots beyond it go (the reserve above the limit
+  // took them), and the run ends on the execution-limit error.
+  while (m_pclSommetPile > m_pclLimitePile) {
+    CSLevel* pcl = --m_pclSommetPile;
+    if (pcl->bProprietaire()) pcl->Purge(this);
+    pcl->__Vide();
+  }
+  m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_LIMITE_EXECUTION);
+  m_clErreur.AddDebugMessagePrintf(L"%s, %d", kpszFICHIER_SOURCE, kLIGNE_PILE_PLEINE);
+  __bSignaleErreurNiveau3();
+}
+
+void CVM::__VerifieGardePile(CCodeExec* pclFrame) {
+  for (const CSLevel* pcl = m_pclDebutPile - kNB_NIVEAU_GARDE; pcl < m_pclDebutPile; ++pcl) {
+    if (pcl->wGetType() != 0 || pcl->bProprietaire()) {
+      __PileSousLaBase(pclFrame);
+      return;
+    }
+  }
+}
+
+}  // namespace vj

@@ -1,0 +1,124 @@
+// Methods called by name from assembled code on the instance in the
+// instance register: the call by name and the virtual call reach the most
+// derived override, through a holder placed on the base class; an unknown
+// method is refused.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/ClassesAssemblees.h"
+#include "tests/support/EnvironnementVM.h"
+#include "util/errors/CXError.h"
+#include "vm/Source/CVM.h"
+#include "vm/Source/VMstack.h"
+#include "vm/classes/CKLClass.h"
+#include "vm/classes/CManipuleInstance.h"
+#include "vm/module/ErrorDef0.h"
+#include "vm/variables/CInstanceClasse.h"
+
+namespace vj::test {
+namespace {
+
+// Animal { virtual Cri() = 1; Appelle(): this.Cri() by name; Virtuel():
+// the same through the virtual-call instruction; Inconnue(): an unknown
+// method }, Chien : Animal { Cri() = 2 }.
+constexpr const char* kTEXTE = R"(
+.bloc version=8
+.classe Animal code=0x500
+.membre Age I4
+.methode Cri code=0x10 virtuelle
+.methode Appelle code=0x11
+.methode Virtuel code=0x12
+.methode Inconnue code=0x13
+.classe Chien code=0x600
+.base Animal
+.methode Cri code=0x10
+.traitement CriAnimal objet=0x500 code=0x10
+    PushInt 1
+    Return
+.traitement CriChien objet=0x600 code=0x10
+    PushInt 2
+    Return
+.traitement Appelle objet=0x500 code=0x11
+    POOPushThis
+    PushVoid
+    PushInt 0
+    GenericCallMeth a:"Cri" d:0 d:2
+    PushInt 10
+    AddI4
+    Return
+.traitement Virtuel objet=0x500 code=0x12
+    POOPushThis
+    PushVoid
+    PushInt 0
+    FirstCallMethVirtuelle a:"Cri" q:0 q:0 q:0 d:0 d:2
+    PushInt 20
+    AddI4
+    Return
+.traitement Inconnue objet=0x500 code=0x13
+    POOPushThis
+    PushVoid
+    PushInt 0
+    GenericCallMeth a:"Aboie" d:0 d:2
+    Return
+)";
+
+class AppelMethodeAssemblee : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_clClasses.bCharge(kTEXTE, m_vm.pcl())) << m_clClasses.sErreur();
+    m_pclAnimal = m_clClasses.pclClasse(L"Animal");
+    m_pclChien = m_clClasses.pclClasse(L"Chien");
+    ASSERT_NE(m_pclAnimal, nullptr);
+    ASSERT_NE(m_pclChien, nullptr);
+  }
+  // The method called by name on the instance seen as an Animal: its
+  // integer result, -1 when the call fails.
+  i32 nAppelle(CInstanceClasse* pcl, CKLClass* pclClasse, const wchar_t* pszMethode) {
+    CManipuleInstance cl;
+    cl._SetInstanceClasse(pcl, pclClasse->pclGetManipulateur()->pclGetManipClasseBase(m_pclAnimal),
+                          CManipuleInstance::REFERENCE_AUCUNE);
+    const int nNiveaux = m_vm->nGetNbNiveaux();
+    m_vm->pclEmpileNiveau()->SetTypeSimple(0, false);
+    CSLevel* pclCompte = m_vm->pclEmpileNiveau();
+    pclCompte->SetTypeSimple(8, false);
+    pclCompte->Ecrit<i32>(0);
+    const bool b = m_vm->__bGenericCallMeth(&cl, pszMethode, 0, CVM::kAPPEL_EXPRESSION);
+    const i32 n = b && m_vm->nGetNbNiveaux() > nNiveaux && m_vm->eGetModeExecution() == MODEEXEC_EXECUTION
+                      ? m_vm->pclGetNiveau(1)->Lit<i32>()
+                      : -1;
+    m_vm->DepileVersNiveau(nNiveaux);
+    return n;
+  }
+  CXError& clErreur() {
+    CXError& clThread = m_env.m_clThread.m_clErreur;
+    return clThread.nGetUserErrorCode() != 0 ? clThread : *m_vm->pclGetErreur();
+  }
+
+  test::CEnvironnementVM m_env;
+  test::CVMTenue m_vm{m_env.pclCreeProjet()};
+  test::CClassesAssemblees m_clClasses{m_env.m_clContexte};
+  CKLClass* m_pclAnimal = nullptr;
+  CKLClass* m_pclChien = nullptr;
+};
+
+TEST_F(AppelMethodeAssemblee, ACallByNameAndAVirtualCallReachTheMostDerivedOverride) {
+  CInstanceClasse* pclChien = m_pclChien->pclInitInstance(1, L"c", m_vm.pcl(), nullptr);
+  CInstanceClasse* pclAnimal = m_pclAnimal->pclInitInstance(1, L"a", m_vm.pcl(), nullptr);
+  ASSERT_NE(pclChien, nullptr);
+  ASSERT_NE(pclAnimal, nullptr);
+  EXPECT_EQ(nAppelle(pclChien, m_pclChien, L"Appelle"), 12) << clErreur().nGetUserErrorCode();
+  EXPECT_EQ(nAppelle(pclChien, m_pclChien, L"Virtuel"), 22) << clErreur().nGetUserErrorCode();
+  EXPECT_EQ(nAppelle(pclAnimal, m_pclAnimal, L"Appelle"), 11) << clErreur().nGetUserErrorCode();
+  EXPECT_EQ(nAppelle(pclAnimal, m_pclAnimal, L"Virtuel"), 21) << clErreur().nGetUserErrorCode();
+  // A method the class does not have.
+  EXPECT_EQ(nAppelle(pclChien, m_pclChien, L"Inconnue"), -1);
+  EXPECT_EQ(clErreur().nGetUserErrorCode(), 2404u);
+  m_vm->RAZ();
+  m_env.m_clThread.m_clErreur.RAZ();
+  CKLClass::s_bLibereInstance(pclChien, 0, m_vm.pcl());
+  CKLClass::s_bLibereInstance(pclAnimal, 0, m_vm.pcl());
+}
+
+}  // namespace
+}  // namespace vj::test
