@@ -40,20 +40,26 @@ MOT = re.compile(r"[A-Za-z_][A-Za-z0-9_]*")
 UTILISE = re.compile(r"^\s*using\s+(?!namespace\b)((?:[A-Za-z_][A-Za-z0-9_]*::)+([A-Za-z_][A-Za-z0-9_]*))\s*;", re.M)
 
 
-def noms_locaux(sources):
-    """{source: (set of file-local names, set of macros left defined)}."""
-    locaux = {s: set() for s in sources}
-    macros = {s: set() for s in sources}
+def tags(fichiers, *options):
+    """The tags universal-ctags reads in the files, one dictionary each."""
     sortie = subprocess.run(
-        ["ctags", "--language-force=c++", "--kinds-c++=+pl-l", "--fields=+sKZE", "--extras=+q",
-         "--output-format=json", "-f", "-", "-L", "-"],
-        input="\n".join(sources), capture_output=True, text=True, check=True).stdout
+        ["ctags", "--language-force=c++", *options, "--output-format=json", "-f", "-", "-L", "-"],
+        input="\n".join(fichiers), capture_output=True, text=True, check=True).stdout
     for ligne in sortie.splitlines():
         try:
             tag = json.loads(ligne)
         except ValueError:
             continue
-        if tag.get("_type") != "tag" or tag.get("path") not in locaux:
+        if tag.get("_type") == "tag":
+            yield tag
+
+
+def noms_locaux(sources):
+    """{source: (set of file-local names, set of macros left defined)}."""
+    locaux = {s: set() for s in sources}
+    macros = {s: set() for s in sources}
+    for tag in tags(sources, "--kinds-c++=+pl-l", "--fields=+sKZE", "--extras=+q"):
+        if tag.get("path") not in locaux:
             continue
         nom = tag["name"]
         if "::" in nom or MACROS_DE_TEST.match(nom):
@@ -95,15 +101,8 @@ class CEntetes:
             sous[:] = [d for d in sous if not d.startswith((".", "build"))]
             entetes += [os.path.join(dossier, f) for f in fichiers if f.endswith(".h")]
         self.noms = collections.defaultdict(set)
-        sortie = subprocess.run(
-            ["ctags", "--language-force=c++", "--fields=+sKZ", "--output-format=json", "-f", "-", "-L", "-"],
-            input="\n".join(entetes), capture_output=True, text=True, check=True).stdout
-        for ligne in sortie.splitlines():
-            try:
-                tag = json.loads(ligne)
-            except ValueError:
-                continue
-            if tag.get("_type") != "tag" or "__anon" in tag.get("scope", ""):
+        for tag in tags(entetes, "--fields=+sKZ"):
+            if "__anon" in tag.get("scope", ""):
                 continue
             if tag.get("kind") in GENRES_ENTETE and tag.get("scopeKind") in (None, "namespace", "enum"):
                 self.noms[tag["path"]].add(tag["name"])
