@@ -140,6 +140,14 @@ bool bVariableSimple(CGeneriqueObjet* pcl) {
   return p == &typeid(CVariableMem) || p == &typeid(CVariable);
 }
 
+// A plain variable holding a 4-byte integer, the one local the I4 forms read
+// and write in place; any other takes its handler's general form.
+bool bLocaleEntier4(CGeneriqueObjet* pcl) {
+  if (!bVariableSimple(pcl)) return false;
+  const u16 w = static_cast<CVariable*>(pcl)->clGetType().wGetTypeMasque();
+  return w == 8 || w == 4 || w == 1;
+}
+
 bool bEntierI4(u16 w) { return (w & CTypeCommun::kMASQUE_NULL) == 8 || (w & CTypeCommun::kMASQUE_NULL) == 14; }
 
 // A slot holding a 32- or 64-bit integer and nothing to release or forget.
@@ -287,7 +295,7 @@ lPushVoid : {
 lPushVarLocI4 : {
   if (nReste < 2 || pSommet >= pclLimite) goto lGeneral;
   CGeneriqueObjet* pclVariable = pclFrame->pclGetVariableDeclaree(LitOperande<u16>(p));
-  if (pclVariable == nullptr) goto lGeneral;
+  if (pclVariable == nullptr || !bLocaleEntier4(pclVariable)) goto lGeneral;
   i32 n;
   std::memcpy(&n, static_cast<CVariable*>(pclVariable)->pbyGetMemoire(), sizeof n);
   // The test of a counted loop: PushVarLocI4, PushInt, a compare-and-branch
@@ -324,7 +332,7 @@ lIncVarLocI4:
 lDecVarLocI4 : {
   if (nReste < 2) goto lGeneral;
   CGeneriqueObjet* pclVariable = pclFrame->pclGetVariableDeclaree(LitOperande<u16>(p));
-  if (pclVariable == nullptr) goto lGeneral;
+  if (pclVariable == nullptr || !bLocaleEntier4(pclVariable)) goto lGeneral;
   unsigned char* pbyMemoire = static_cast<CVariable*>(pclVariable)->pbyGetMemoire();
   u32 n;
   std::memcpy(&n, pbyMemoire, sizeof n);
@@ -357,7 +365,8 @@ lPushVarLoc : {
     u8* const q3 = q2 + 1;
     if (VJ_EST(q1, RAPIDE_PUSHVARLOCI4) && VJ_EST(q2, RAPIDE_ADD) && VJ_EST(q3, RAPIDE_STOVARLOC) &&
         LitOperande<u16>(q3 + 1) == LitOperande<u16>(p)) {
-      if (CGeneriqueObjet* pclTerme = pclFrame->pclGetVariableDeclaree(LitOperande<u16>(q1 + 1))) {
+      CGeneriqueObjet* pclTerme = pclFrame->pclGetVariableDeclaree(LitOperande<u16>(q1 + 1));
+      if (pclTerme != nullptr && bLocaleEntier4(pclTerme)) {
         i32 n;
         std::memcpy(&n, static_cast<CVariable*>(pclTerme)->pbyGetMemoire(), sizeof n);
         u64 v;
