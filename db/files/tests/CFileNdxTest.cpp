@@ -9,6 +9,7 @@
 #include "db/files/CFileNdx.h"
 #include "db/files/tests/FichiersQBTest.h"
 #include "tests/support/Octets.h"
+#include "tests/support/ProcessusTest.h"
 
 namespace vj::test {
 
@@ -162,6 +163,40 @@ TEST_F(FichierIndex, ReindexProgressIsCapped) {
   cl.xSetReindexationInProgress(30, true);
   EXPECT_EQ(nErreurDe([&] { cl.xStartParsing(8); }), 0u);
   cl.xSetReindexationInProgress(0, true);
+}
+
+}  // namespace vj::test
+
+namespace vj::test {
+
+// A process killed in the middle of a change leaves the operation flag on
+// disk: the next process reads the index as damaged, never as sound.
+TEST_F(FichierIndex, ChangeKilledMidWayIsReportedDamaged) {
+  CreeIndex();
+  CProcessusEnfant clEnfant([&] {
+    CFileNdx cl(2);
+    Ouvre(cl, IXStream::CREATE_OUVRE);
+    CDataAccess clAcces(3);
+    cl.xLockHeader(&clAcces, 3, CFileNdx::kVERROU_ECRITURE);
+    cl.xStartParsing(1);
+    cl.xBeforeChange();
+    cl.SetChanged();
+    CProcessusEnfant::Rapporte(1);
+    for (;;) ::pause();
+    return 0;
+  });
+  ASSERT_TRUE(clEnfant.bLance());
+  ASSERT_TRUE(clEnfant.bAttendRapports(1, 20000));
+  clEnfant.Tue();
+  CFileNdx cl(2);
+  Ouvre(cl, IXStream::CREATE_OUVRE);
+  try {
+    cl.xStartParsing(8);
+    FAIL() << "no error";
+  } catch (const CXError& clErreur) {
+    EXPECT_EQ(clErreur.nGetUserErrorCode(), 71502u);
+    EXPECT_NE(std::wstring(clErreur.pszGetDebugMessage()).find(L"=7.2"), std::wstring::npos);
+  }
 }
 
 }  // namespace vj::test
