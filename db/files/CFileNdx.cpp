@@ -4,7 +4,7 @@
 #include <cstring>
 #include <thread>
 
-#include "db/files/CVJCache.h"
+#include "db/files/CNode.h"
 #include "db/module/ErreursQB.h"
 
 namespace vj {
@@ -231,6 +231,19 @@ void CFileNdx::xSetReindexationInProgress(int nPercent, bool bWrite) {
   m_abyEntete[kOFF_PROGRESSION] = static_cast<u8>(n > 100 ? 100 : n);
   m_bReindexeur = m_abyEntete[kOFF_PROGRESSION] != 0;
   if (bWrite) __xWriteNdxHeader(m_oH);
+}
+
+CVJBlock* CFileNdx::xpclCreateNewBlock(void* pParameter) {
+  const auto* p = static_cast<const STNodeParametres*>(pParameter);
+  auto* pcl = new CNode();
+  try {
+    pcl->xInit(this, pclGetBuffer(), p->nMaxKeys, p->nKeyLength, CNode::NODE_FEUILLE, p->bWithInfo);
+  } catch (...) {
+    delete pcl;
+    throw;
+  }
+  pcl->SetModified(false);
+  return pcl;
 }
 
 void CFileNdx::xThrowIndexError(unsigned int nSource, unsigned int nPoint, unsigned int nCode) const {

@@ -42,10 +42,19 @@
 #include <vector>
 
 #include "db/files/CQBFile.h"
+#include "db/files/CVJCache.h"
 
 namespace vj {
 
-class CFileNdx : public CQBFile {
+// What a node read through the cache is made with (the parameter of
+// xpclCreateNewBlock).
+struct STNodeParametres {
+  u32 nMaxKeys;
+  u32 nKeyLength;
+  bool bWithInfo;
+};
+
+class CFileNdx : public CQBFile, public CVJCacheAccess {
  public:
   static constexpr u32 kVERSION_STRUCTURE = 0x40001;
   static constexpr u32 kTAILLE_ENTETE_PARCOURS = 41;
@@ -111,6 +120,10 @@ class CFileNdx : public CQBFile {
   // ---- Rebuild progress.
   void xSetReindexationInProgress(int nPercent, bool bWrite);
   using CQBFile::xSetReindexationInProgress;
+
+  // ---- Nodes through the block cache: an empty node of the parameters'
+  // shape, on this file and its buffer.
+  CVJBlock* xpclCreateNewBlock(void* pParameter) override;
 
   // ---- What the nodes need.
   // The index's modification counter as last read: the index version.

@@ -123,6 +123,10 @@ void CNode::xRead(i64 oOffset) {
   m_oDroite = static_cast<i64>(NodeLitLE(p + 21, 8));
   if (m_nCles != 0 && !m_pclBuffer->Get(m_tabEntrees.data(), m_nTailleEntrees))
     m_pclNdx->xThrowIndexError(kSOURCE, 5, kNODE_ERR_ENDOMMAGE);
+  // As read, the node is current at the index's present count; the stamp
+  // of a new node (the count to come) would let the next change by another
+  // process pass as this node's own.
+  m_nTamponValidation = m_pclNdx->dwGetModificationCounter();
   SetModified(false);
 }
 

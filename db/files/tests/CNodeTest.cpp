@@ -275,3 +275,40 @@ TEST_F(NoeudsQB, FreeChain) {
 }
 
 }  // namespace vj::test
+
+namespace vj::test {
+
+// Nodes handed to the cache are written; read through it they come from
+// the file, and a copy changed on disk by another writer is read again.
+TEST_F(NoeudsQB, NodesThroughTheCache) {
+  m_clNdx.SetMode(CQBFile::HMODE_MULTI);
+  CVJCacheZone clZone(100000, 65000, 1000, CVJCacheZone::HASH_NDX);
+  CNode* pcl = pclNoeud(4096);
+  pcl->InsertLast(&kARBRE_MEMCMP, kCLE_A, 11);
+  clZone.xSet(pcl, false);
+  EXPECT_FALSE(pcl->bIsModified());
+  pcl->dwRelease();
+  clZone.Flush(&m_clNdx);
+  EXPECT_EQ(clZone.nGetBlockCount(), 0u);
+  STNodeParametres st = {5, 4, false};
+  CVJBlock* pclBloc = nullptr;
+  clZone.xGet(&m_clNdx, &m_clNdx, 4096, &pclBloc, &st);
+  auto* pclLu = static_cast<CNode*>(pclBloc);
+  ASSERT_EQ(pclLu->nGetKeyCount(), 1u);
+  EXPECT_EQ(pclLu->__oGetKeyOffset(0), 11);
+  // Another writer changes the node on disk and the index version moves.
+  CNode* pclAutre = pclNoeud(-1);
+  pclAutre->xRead(4096);
+  pclAutre->InsertLast(&kARBRE_MEMCMP, kCLE_B, 12);
+  pclAutre->xWrite();
+  pclAutre->dwRelease();
+  m_clNdx.SetModificationCounter(m_clNdx.dwGetModificationCounter() + 1);
+  CVJBlock* pclEncore = nullptr;
+  clZone.xGet(&m_clNdx, &m_clNdx, 4096, &pclEncore, &st);
+  EXPECT_EQ(pclEncore, pclBloc);
+  EXPECT_EQ(pclLu->nGetKeyCount(), 2u);
+  pclEncore->dwRelease();
+  pclBloc->dwRelease();
+}
+
+}  // namespace vj::test
