@@ -4,7 +4,9 @@
 #include <cstring>
 #include <thread>
 
+#include "db/files/CFileFic.h"
 #include "db/files/CNode.h"
+#include "db/tables/CTableDesc.h"
 #include "db/module/ErreursQB.h"
 
 namespace vj {
@@ -224,6 +226,39 @@ void CFileNdx::xUnlockHeader(CDataAccess* pclAccess, unsigned int nCtx, int eTyp
   } else if (eType == kVERROU_ECRITURE && m_nVerrousEcriture > 0) {
     if (--m_nVerrousEcriture == 0) pclGetLocks()->xUnlockFileZoneW(pclAccess, nCtx, 6);
   }
+}
+
+void CFileNdx::vxRedefineHeader(const CTableDesc* pclDesc) {
+  const u16 n = static_cast<u16>(pclDesc->nGetNumKeys());
+  std::memcpy(m_abyEntete + kOFF_NB_CLES, &n, 2);
+  __FreeTabBTree();
+  __xInitTabBTree();
+}
+
+void CFileNdx::__xInitTabBTree() { m_tabRacines.assign(nGetKeyCount(), -1); }
+
+void CFileNdx::xStartReindex(const wchar_t* pszName, const CTableDesc* pclDesc, const CFileFic* pclData) {
+  SetCryptKey(pclData->pbyGetCryptKey());
+  vxRedefineHeader(pclDesc);
+  SetGenerationVersion(pclData->dwGetGenerationVersion());
+  int eCrypt = pclDesc->m_nCryptIndex;
+  if (eCrypt == 3 && (pclDesc->m_nFlags & 0x10) != 0 && !pclData->bPasswordProtected()) eCrypt = 0;
+  xOpenIndexBeforeReindex(pszName, pclData->pszGetAnalysisGUID(), pclData->pszGetTableGUID(),
+                          pclDesc->bGetHugeFile(), eCrypt, 0, static_cast<eFORMAT>(pclDesc->m_nFormat),
+                          IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE_OU_CREE,
+                          IXStream::FLAG_AUCUN);
+  m_abyEntete[kOFF_OPERATION] = 1;
+  xSetSize(m_oH + 4, IXStream::GROW_TAILLE);
+  xSetReindexationInProgress(1, true);
+}
+
+void CFileNdx::xEndReindex() {
+  ++m_nVersionEcrite;
+  __Ecrit32(kOFF_VERSION, m_nVersionEcrite);
+  m_abyEntete[kOFF_OPERATION] = 0;
+  m_abyEntete[kOFF_PROGRESSION] = 0;
+  m_bReindexeur = false;
+  xWriteTabBTree();
 }
 
 void CFileNdx::xSetReindexationInProgress(int nPercent, bool bWrite) {

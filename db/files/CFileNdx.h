@@ -46,6 +46,9 @@
 
 namespace vj {
 
+class CFileFic;
+class CTableDesc;
+
 // What a node read through the cache is made with (the parameter of
 // xpclCreateNewBlock).
 struct STNodeParametres {
@@ -116,6 +119,18 @@ class CFileNdx : public CQBFile, public CVJCacheAccess {
   // ---- Header locks, counted in this object.
   void xLockHeader(CDataAccess* pclAccess, unsigned int nCtx, int eType);
   void xUnlockHeader(CDataAccess* pclAccess, unsigned int nCtx, int eType);
+
+  // ---- The table of roots.
+  // One entry per key of the description, all -1.
+  virtual void vxRedefineHeader(const CTableDesc* pclDesc);
+  void __xInitTabBTree();
+  void __FreeTabBTree() { m_tabRacines.clear(); m_tabRacines.shrink_to_fit(); }
+
+  // ---- Rebuild. Opens the file anew, empty, with the data file's key,
+  // GUIDs and generation; this object is the rebuilder until xEndReindex,
+  // which stores the next version and the table of roots.
+  void xStartReindex(const wchar_t* pszName, const CTableDesc* pclDesc, const CFileFic* pclData);
+  void xEndReindex();
 
   // ---- Rebuild progress.
   void xSetReindexationInProgress(int nPercent, bool bWrite);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "db/files/CFileNdx.h"
@@ -197,6 +198,45 @@ TEST_F(FichierIndex, ChangeKilledMidWayIsReportedDamaged) {
     EXPECT_EQ(clErreur.nGetUserErrorCode(), 71502u);
     EXPECT_NE(std::wstring(clErreur.pszGetDebugMessage()).find(L"=7.2"), std::wstring::npos);
   }
+}
+
+}  // namespace vj::test
+
+namespace vj::test {
+
+// A rebuild empties the index behind its header, announces itself, and at
+// its end stores the next version and the new table of roots; a rebuild
+// that fails leaves the index reported as damaged.
+TEST_F(FichierIndex, Rebuild) {
+  CreeIndex();
+  std::unique_ptr<CTableDesc> pclDesc(pclDescriptionTest());
+  CTableFichierTest clTable(pclDescriptionTest());
+  Cree(clTable, L"donnees.fic");
+  {
+    CFileNdx cl(2);
+    cl.xStartReindex(W(L"cles.ndx").c_str(), pclDesc.get(), clTable.pclGetFic());
+    EXPECT_EQ(cl.nGetKeyCount(), pclDesc->nGetNumKeys());
+    EXPECT_EQ(static_cast<i64>(tabFichier().size()), cl.oGetHeaderOffset() + 45);
+    EXPECT_EQ(tabFichier()[static_cast<size_t>(cl.oGetHeaderOffset() + 4 + 2)], 1);
+    const u32 nVersion = cl.dwGetIndexVersion();
+    cl.SetBTreeOffset(0, cl.xoGetSize());
+    cl.xEndReindex();
+    EXPECT_GT(cl.dwGetIndexVersion(), nVersion);
+    EXPECT_EQ(cl.pbyGetParseHeader()[2], 0);
+    EXPECT_EQ(cl.pbyGetParseHeader()[4], 0);
+  }
+  {
+    CFileNdx cl(pclDesc->nGetNumKeys());
+    Ouvre(cl, IXStream::CREATE_OUVRE);
+    EXPECT_EQ(nErreurDe([&] { cl.xStartParsing(8); }), 0u);
+    // A rebuild that fails: progress cleared, the flag kept.
+    cl.Close();
+    CFileNdx clEchec(2);
+    clEchec.xStartReindex(W(L"cles.ndx").c_str(), pclDesc.get(), clTable.pclGetFic());
+    clEchec.xSetReindexationInProgress(0, true);
+  }
+  CFileNdx cl(pclDesc->nGetNumKeys());
+  EXPECT_EQ(nErreurDe([&] { Ouvre(cl, IXStream::CREATE_OUVRE); }), 71502u);
 }
 
 }  // namespace vj::test
