@@ -47,6 +47,7 @@ class FichierIndex : public FichiersQB {
 TEST_F(FichierIndex, HeaderOnDisk) {
   CreeIndex();
   const std::vector<u8> tab = tabFichier();
+  EXPECT_EQ(m_oH, 20 + 70);  // behind the typed header and the common block
   ASSERT_GE(tab.size(), static_cast<size_t>(m_oH + 45 + 16));
   EXPECT_EQ(Hex(tab.data() + m_oH, 4), "01 00 04 00");
   const u8* p = tab.data() + m_oH + 4;
