@@ -1,11 +1,13 @@
 #include "db/manager/CQBManager.h"
 
+#include "db/files/CVJCache.h"
 #include "db/context/CContext.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "db/module/ModuleBase7.h"
 
 #include <chrono>
+#include <new>
 #include <random>
 #include <thread>
 
@@ -21,6 +23,13 @@ constexpr unsigned int kERREUR_ID_OBJET = 72357;
 CQBManager::~CQBManager() { __LibereContextes(); }
 
 bool CQBManager::bInit() {
+  if (CVJCacheAccess::mg_pclCache == nullptr) {
+    try {
+      CVJCacheAccess::mg_pclCache = new CVJCache(kTAILLE_CACHE_BLOCS, 1, 100, kTAILLE_MOYENNE_BLOC);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+  }
   m_bDemarre = true;
   return true;
 }
@@ -34,6 +43,8 @@ void CQBManager::DumpMemoire(IDumpMemoire* /*piDump*/) { ++m_nNbDumpMemoire; }
 void CQBManager::Term() {
   if (!m_bDemarre) return;
   __LibereContextes();
+  delete CVJCacheAccess::mg_pclCache;
+  CVJCacheAccess::mg_pclCache = nullptr;
   m_bDemarre = false;
 }
 

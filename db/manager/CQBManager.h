@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "include/IQBManager.h"
+#include "util/platform/VJTypes.h"
 #include "include/IVMData.h"
 
 namespace vj {
@@ -44,6 +45,11 @@ class CQBManager : public IQBManager {
   IQBContextExtended* piGetCopyOfContext(IQBContext* piContexte, int nOptions, CXError* pclErreur) override;
 
   // Starts the manager; true at once when already started.
+  // The block cache's total size and average block size.
+  static constexpr u64 kTAILLE_CACHE_BLOCS = 3145728;
+  static constexpr u64 kTAILLE_MOYENNE_BLOC = 4000;
+  // Starts the engine: makes the global block cache. False when memory
+  // runs out.
   bool bInit();
   bool bEstDemarre() const { return m_bDemarre; }
   // Second-stage start, when the machine's start-up notification arrives.

@@ -1,4 +1,5 @@
-// The data file beside SQLite: records of 32 bytes added one by one (each
+// The engine's benchmark beside SQLite, run through the thin table kind.
+// The data file: records of 32 bytes added one by one (each
 // addition takes the header write lock, reuses or appends a number and
 // writes the header-info zone), read back by number, and changed in place.
 // SQLite runs the same work on a rowid table with synchronous off and its

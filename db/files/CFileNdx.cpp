@@ -1,0 +1,289 @@
+#include "db/files/CFileNdx.h"
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "db/files/CFileFic.h"
+#include "db/files/CNode.h"
+#include "db/tables/CTableDesc.h"
+#include "db/module/ErreursQB.h"
+
+namespace vj {
+
+namespace {
+
+constexpr unsigned int kNDX_ERR_ENDOMMAGE = 71502;
+constexpr unsigned int kNDX_ERR_VERSION = 71501;
+constexpr unsigned int kNDX_ERR_REINDEXATION = 71506;
+constexpr unsigned int kNDX_ERR_CONFLIT = 71311;
+constexpr int kNDX_ESSAIS = 100000;
+
+}  // namespace
+
+CFileNdx::CFileNdx(int nKeyCount) : CQBFile(kTYPE_INDEX) {
+  const u16 n = static_cast<u16>(nKeyCount < 0 ? 0 : nKeyCount);
+  std::memcpy(m_abyEntete + kOFF_NB_CLES, &n, 2);
+  const i64 o = -1;
+  std::memcpy(m_abyEntete + kOFF_RACINES, &o, 8);
+  m_tabRacines.assign(n, -1);
+}
+
+CFileNdx::~CFileNdx() {
+  if (CVJCacheAccess::mg_pclCache != nullptr) CVJCacheAccess::mg_pclCache->Flush(this);
+}
+
+u32 CFileNdx::__nLit32(u32 nOff) const {
+  u32 v;
+  std::memcpy(&v, m_abyEntete + nOff, 4);
+  return v;
+}
+void CFileNdx::__Ecrit32(u32 nOff, u32 v) { std::memcpy(m_abyEntete + nOff, &v, 4); }
+
+u16 CFileNdx::nGetKeyCount() const {
+  u16 n;
+  std::memcpy(&n, m_abyEntete + kOFF_NB_CLES, 2);
+  return n;
+}
+u32 CFileNdx::dwGetIndexVersion() const { return __nLit32(kOFF_VERSION); }
+void CFileNdx::SetModificationCounter(u32 n) { __Ecrit32(kOFF_VERSION, n); }
+void CFileNdx::SetGenerationVersion(u32 n) { __Ecrit32(kOFF_GENERATION, n); }
+u32 CFileNdx::dwGetGenerationVersion() const { return __nLit32(kOFF_GENERATION); }
+
+void CFileNdx::ReinitHeader() {
+  m_abyEntete[kOFF_OPERATION] = 0;
+  const i64 o = -1;
+  std::memcpy(m_abyEntete + kOFF_RACINES, &o, 8);
+  __Ecrit32(kOFF_VERSION, dwGetIndexVersion() + 1);
+  m_nVersionEcrite = dwGetIndexVersion() + 1;
+}
+
+void CFileNdx::SetBTreeOffset(unsigned int nKey, i64 o) {
+  if (nKey < m_tabRacines.size()) m_tabRacines[nKey] = o;
+}
+i64 CFileNdx::oGetBTreeOffset(unsigned int nKey) const {
+  return nKey < m_tabRacines.size() ? m_tabRacines[nKey] : -1;
+}
+
+u16 CFileNdx::__wChecksum(const u8* p, u32 nDebut, u32 nFin) {
+  u32 s = 0;
+  u32 i = nDebut;
+  for (; i + 4 <= nFin; i += 4) {
+    u32 w;
+    std::memcpy(&w, p + i, 4);
+    s += w;
+  }
+  for (; i < nFin; ++i) s += p[i];
+  return static_cast<u16>(s + (s >> 16));
+}
+
+u16 CFileNdx::__wCalculateChecksum() const { return __wChecksum(m_abyEntete, 2, kTAILLE_ENTETE_PARCOURS); }
+u16 CFileNdx::__wCalculateTabBTreeChecksum() const {
+  return __wChecksum(reinterpret_cast<const u8*>(m_tabRacines.data()), 0,
+                     static_cast<u32>(m_tabRacines.size() * 8));
+}
+
+void CFileNdx::xInit() {
+  if (m_oH >= 0) pclGetLocks()->SetUserLockFileZoneW(m_oH + 4, kTAILLE_ENTETE_PARCOURS);
+  pclGetLocks()->SetBase(bGetHuge() ? CLocks::kBASE_HUGE : CLocks::kBASE_NORMALE);
+}
+
+void CFileNdx::__xCheckStructureVersion(u32 nVersion) const {
+  if ((nVersion >> 16) != 4) xThrowIndexError(kSOURCE, 1, kNDX_ERR_VERSION);
+}
+
+void CFileNdx::__xWriteNdxHeader(i64 oH) {
+  const u16 w = __wCalculateChecksum();
+  std::memcpy(m_abyEntete, &w, 2);
+  xWrite(oH + 4, m_abyEntete, kTAILLE_ENTETE_PARCOURS, nullptr);
+}
+
+void CFileNdx::xWriteHeader(i64* pnOffset) {
+  CQBFile::xWriteHeader(pnOffset);
+  const i64 oH = *pnOffset;
+  const u32 nVersion = kVERSION_STRUCTURE;
+  xWrite(oH, &nVersion, 4, nullptr);
+  __xWriteNdxHeader(oH);
+  if (m_oH == -1) m_oH = oH;
+  *pnOffset = oH + 4 + kTAILLE_ENTETE_PARCOURS;
+}
+
+void CFileNdx::xReadHeader(i64* pnOffset) {
+  CQBFile::xReadHeader(pnOffset);
+  m_oH = *pnOffset;
+  u32 nVersion = 0;
+  u32 nLu = 0;
+  xRead(m_oH, &nVersion, 4, &nLu);
+  if (nLu != 4) xThrowIndexError(kSOURCE, 1, kNDX_ERR_VERSION);
+  __xCheckStructureVersion(nVersion);
+  xInit();
+  __xReadNdxHeader(m_oH, true);
+  xReadTabBTree();
+  *pnOffset = m_oH + 4 + kTAILLE_ENTETE_PARCOURS;
+}
+
+void CFileNdx::__xReadNdxHeader(i64 oH, bool bWithoutChecks) {
+  u8 ab[kTAILLE_ENTETE_PARCOURS];
+  for (int nEssai = 0;; ++nEssai) {
+    u32 nLu = 0;
+    xRead(oH + 4, ab, kTAILLE_ENTETE_PARCOURS, &nLu);
+    if (nLu != kTAILLE_ENTETE_PARCOURS) xThrowIndexError(kSOURCE, 3, kNDX_ERR_ENDOMMAGE);
+    const bool bZoneTenue = bHeldByAnotherProcess(static_cast<u64>(oH + 4), kTAILLE_ENTETE_PARCOURS);
+    if (ab[kOFF_PROGRESSION] != 0 && !m_bReindexeur) {
+      if (bZoneTenue) xThrowIndexError(kSOURCE, 5, kNDX_ERR_REINDEXATION);
+      xThrowIndexError(kSOURCE, 6, kNDX_ERR_ENDOMMAGE);
+    }
+    if (bWithoutChecks) break;
+    u16 wStocke;
+    std::memcpy(&wStocke, ab, 2);
+    if (wStocke != __wChecksum(ab, 2, kTAILLE_ENTETE_PARCOURS)) xThrowIndexError(kSOURCE, 3, kNDX_ERR_ENDOMMAGE);
+    if (ab[kOFF_OPERATION] != 1 || m_nVerrousEcriture + m_nVerrousLecture > 1) break;
+    // A change in progress in another process holds the zone: wait for it.
+    if (!bZoneTenue) xThrowIndexError(kSOURCE, 2, kNDX_ERR_ENDOMMAGE);
+    if (nEssai >= kNDX_ESSAIS) xThrowIndexError(kSOURCE, 2, kNDX_ERR_CONFLIT);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  std::memcpy(m_abyEntete, ab, kTAILLE_ENTETE_PARCOURS);
+}
+
+void CFileNdx::xWriteTabBTree() {
+  const u16 w = __wCalculateTabBTreeChecksum();
+  std::memcpy(m_abyEntete + kOFF_CHECKSUM_RACINES, &w, 2);
+  const i64 o = xoGetSizeFast();
+  if (!m_tabRacines.empty()) xWrite(o, m_tabRacines.data(), static_cast<u32>(m_tabRacines.size() * 8), nullptr);
+  std::memcpy(m_abyEntete + kOFF_RACINES, &o, 8);
+  __xWriteNdxHeader(m_oH);
+}
+
+void CFileNdx::xReadTabBTree() {
+  i64 o;
+  std::memcpy(&o, m_abyEntete + kOFF_RACINES, 8);
+  const u16 n = nGetKeyCount();
+  if (o == -1 || n == 0 || n != m_tabRacines.size()) xThrowIndexError(kSOURCE, 7, kNDX_ERR_ENDOMMAGE);
+  u32 nLu = 0;
+  xRead(o, m_tabRacines.data(), static_cast<u32>(n) * 8, &nLu);
+  u16 w;
+  std::memcpy(&w, m_abyEntete + kOFF_CHECKSUM_RACINES, 2);
+  if (nLu != static_cast<u32>(n) * 8 || w != __wCalculateTabBTreeChecksum())
+    xThrowIndexError(kSOURCE, 4, kNDX_ERR_ENDOMMAGE);
+}
+
+void CFileNdx::xWriteNextVersion() {
+  __Ecrit32(kOFF_VERSION, m_nVersionEcrite);
+  xWriteTabBTree();
+}
+
+void CFileNdx::xStartParsing(int eOperation) {
+  if (m_nParcoursModif == 0) __xReadNdxHeader(m_oH, false);
+  if (eOperation == eOPERATION_LECTURE) {
+    if (m_nParcoursModif == 0) m_nVersionEcrite = dwGetIndexVersion();
+    return;
+  }
+  if (m_nParcoursModif == 0) {
+    m_bChange = false;
+    m_bEchec = false;
+    m_bDrapeauEcrit = false;
+    m_abyEntete[kOFF_OPERATION] = 1;
+    m_nVersionEcrite = dwGetIndexVersion() + 1;
+  }
+  ++m_nParcoursModif;
+}
+
+void CFileNdx::xBeforeChange() {
+  if (m_nParcoursModif == 0 || m_bDrapeauEcrit) return;
+  __xWriteNdxHeader(m_oH);
+  m_bDrapeauEcrit = true;
+}
+
+void CFileNdx::xEndParsing(int eOperation) {
+  if (eOperation == eOPERATION_LECTURE || m_nParcoursModif == 0) return;
+  if (--m_nParcoursModif != 0) return;
+  if (m_bChange || m_bDrapeauEcrit) {
+    if (!m_bEchec) m_abyEntete[kOFF_OPERATION] = 0;
+    if (m_bChange) __Ecrit32(kOFF_VERSION, m_nVersionEcrite);
+    m_bChange = false;
+    m_bDrapeauEcrit = false;
+    __xWriteNdxHeader(m_oH);
+  } else {
+    m_abyEntete[kOFF_OPERATION] = 0;
+    m_nVersionEcrite = dwGetIndexVersion();
+  }
+}
+
+void CFileNdx::xLockHeader(CDataAccess* pclAccess, unsigned int nCtx, int eType) {
+  if (eType == kVERROU_LECTURE) {
+    if (m_nVerrousLecture == 0 && m_nVerrousEcriture == 0) pclGetLocks()->xLockFileZoneW(pclAccess, nCtx, 4);
+    ++m_nVerrousLecture;
+  } else if (eType == kVERROU_ECRITURE) {
+    if (m_nVerrousEcriture == 0) pclGetLocks()->xLockFileZoneW(pclAccess, nCtx, 6);
+    ++m_nVerrousEcriture;
+  }
+}
+
+void CFileNdx::xUnlockHeader(CDataAccess* pclAccess, unsigned int nCtx, int eType) {
+  if (eType == kVERROU_LECTURE && m_nVerrousLecture > 0) {
+    if (--m_nVerrousLecture == 0 && m_nVerrousEcriture == 0) pclGetLocks()->xUnlockFileZoneW(pclAccess, nCtx, 4);
+  } else if (eType == kVERROU_ECRITURE && m_nVerrousEcriture > 0) {
+    if (--m_nVerrousEcriture == 0) pclGetLocks()->xUnlockFileZoneW(pclAccess, nCtx, 6);
+  }
+}
+
+void CFileNdx::vxRedefineHeader(const CTableDesc* pclDesc) {
+  const u16 n = static_cast<u16>(pclDesc->nGetNumKeys());
+  std::memcpy(m_abyEntete + kOFF_NB_CLES, &n, 2);
+  __FreeTabBTree();
+  __xInitTabBTree();
+}
+
+void CFileNdx::__xInitTabBTree() { m_tabRacines.assign(nGetKeyCount(), -1); }
+
+void CFileNdx::xStartReindex(const wchar_t* pszName, const CTableDesc* pclDesc, const CFileFic* pclData) {
+  SetCryptKey(pclData->pbyGetCryptKey());
+  vxRedefineHeader(pclDesc);
+  SetGenerationVersion(pclData->dwGetGenerationVersion());
+  int eCrypt = pclDesc->m_nCryptIndex;
+  if (eCrypt == 3 && (pclDesc->m_nFlags & 0x10) != 0 && !pclData->bPasswordProtected()) eCrypt = 0;
+  xOpenIndexBeforeReindex(pszName, pclData->pszGetAnalysisGUID(), pclData->pszGetTableGUID(),
+                          pclDesc->bGetHugeFile(), eCrypt, 0, static_cast<eFORMAT>(pclDesc->m_nFormat),
+                          IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE_OU_CREE,
+                          IXStream::FLAG_AUCUN);
+  m_abyEntete[kOFF_OPERATION] = 1;
+  xSetSize(m_oH + 4, IXStream::GROW_TAILLE);
+  xSetReindexationInProgress(1, true);
+}
+
+void CFileNdx::xEndReindex() {
+  ++m_nVersionEcrite;
+  __Ecrit32(kOFF_VERSION, m_nVersionEcrite);
+  m_abyEntete[kOFF_OPERATION] = 0;
+  m_abyEntete[kOFF_PROGRESSION] = 0;
+  m_bReindexeur = false;
+  xWriteTabBTree();
+}
+
+void CFileNdx::xSetReindexationInProgress(int nPercent, bool bWrite) {
+  const unsigned int n = static_cast<unsigned int>(nPercent);
+  m_abyEntete[kOFF_PROGRESSION] = static_cast<u8>(n > 100 ? 100 : n);
+  m_bReindexeur = m_abyEntete[kOFF_PROGRESSION] != 0;
+  if (bWrite) __xWriteNdxHeader(m_oH);
+}
+
+CVJBlock* CFileNdx::xpclCreateNewBlock(void* pParameter) {
+  const auto* p = static_cast<const STNodeParametres*>(pParameter);
+  auto* pcl = new CNode();
+  try {
+    pcl->xInit(this, pclGetBuffer(), p->nMaxKeys, p->nKeyLength, CNode::NODE_FEUILLE, p->bWithInfo);
+  } catch (...) {
+    delete pcl;
+    throw;
+  }
+  pcl->SetModified(false);
+  return pcl;
+}
+
+void CFileNdx::xThrowIndexError(unsigned int nSource, unsigned int nPoint, unsigned int nCode) const {
+  const wchar_t* psz = pszGetNomFichier() != nullptr ? pszGetNomFichier() : L"";
+  xThrowError(CXError::EIT_PATHNDX, static_cast<const void*>(psz), nSource, nPoint, nCode, psz);
+}
+
+}  // namespace vj

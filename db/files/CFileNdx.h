@@ -1,0 +1,170 @@
+// CFileNdx: the index file (.ndx) of a table, holding the B-trees of all
+// its keys. Behind the common block of CQBFile (its end is the header
+// offset H):
+//   H       4   structure version 0x40001 (major 4 accepted, any minor)
+//   H + 4   41  parse header
+//   H + 45      B-tree headers, nodes, statistics blocks and the saved
+//               copies of the table of roots, in the order appended
+//
+// The parse header (its 41 bytes are also the zone of the header locks):
+//   0   2  checksum of bytes 2 to 40
+//   2   1  rebuild progress in percent, 0 when no rebuild runs
+//   3   1  reserved
+//   4   1  operation flag: 1 while a change or a rebuild runs
+//   5   4  index version, raised once by each change that changed a tree
+//   9   4  generation version of the data file the index was built for
+//   13  2  number of keys (entries of the table of roots)
+//   15  2  checksum of the table of roots
+//   17  8  offset of the table of roots, -1 when none was saved
+//   25  16 reserved
+// Reserved bytes are written back as they were read.
+//
+// Checksums: the wrapping 32-bit sum of the little-endian words at 2, 6,
+// ... that fit, plus the remaining bytes one by one; the low 16 bits of
+// s + (s >> 16). The table of roots' checksum runs from offset 0 over the
+// whole table (keys x 8 bytes).
+//
+// The table of roots, one signed 64-bit B-tree header offset per key (-1
+// for none), is appended anew at each save and the parse header then
+// points to it: a copy is never overwritten in place.
+//
+// Parses bracket every use of the trees. The outermost parse reads the
+// parse header; a change parse that changed a tree raises the index
+// version by exactly one and writes the parse header once at its end. The
+// operation flag reaches the disk before the first write of a change
+// (xBeforeChange), and is cleared at the end only when no change failed:
+// a flag found set with the zone free is an interrupted change (71502).
+//
+// One object per index file and process, used under the table's critical
+// section: the object takes no lock of its own.
+#pragma once
+
+#include <vector>
+
+#include "db/files/CQBFile.h"
+#include "db/files/CVJCache.h"
+
+namespace vj {
+
+class CFileFic;
+class CTableDesc;
+
+// What a node read through the cache is made with (the parameter of
+// xpclCreateNewBlock).
+struct STNodeParametres {
+  u32 nMaxKeys;
+  u32 nKeyLength;
+  bool bWithInfo;
+};
+
+class CFileNdx : public CQBFile, public CVJCacheAccess {
+ public:
+  static constexpr u32 kVERSION_STRUCTURE = 0x40001;
+  static constexpr u32 kTAILLE_ENTETE_PARCOURS = 41;
+  static constexpr u32 kOFF_PROGRESSION = 2;
+  static constexpr u32 kOFF_OPERATION = 4;
+  static constexpr u32 kOFF_VERSION = 5;
+  static constexpr u32 kOFF_GENERATION = 9;
+  static constexpr u32 kOFF_NB_CLES = 13;
+  static constexpr u32 kOFF_CHECKSUM_RACINES = 15;
+  static constexpr u32 kOFF_RACINES = 17;
+  static constexpr unsigned int kSOURCE = 7;  // internal references 7.<site>
+  static constexpr int eOPERATION_LECTURE = 8;
+  static constexpr int kVERROU_LECTURE = 4;
+  static constexpr int kVERROU_ECRITURE = 6;
+
+  explicit CFileNdx(int nKeyCount = 0);
+  ~CFileNdx() override;
+
+  // ---- The header in memory.
+  void ReinitHeader() override;
+  void SetGenerationVersion(u32 n) override;
+  u32 dwGetGenerationVersion() const override;
+  void xInit() override;
+  virtual bool bFullText() const { return false; }
+  void SetBTreeOffset(unsigned int nKey, i64 o);
+  i64 oGetBTreeOffset(unsigned int nKey) const;
+  u16 nGetKeyCount() const;
+  u32 dwGetIndexVersion() const;
+  u32 dwGetVersionBeingWritten() const { return m_nVersionEcrite; }
+  const u8* pbyGetParseHeader() const { return m_abyEntete; }
+  i64 oGetHeaderOffset() const { return m_oH; }
+  u16 __wCalculateChecksum() const;
+  u16 __wCalculateTabBTreeChecksum() const;
+  static u16 __wChecksum(const u8* p, u32 nDebut, u32 nFin);
+
+  // ---- The file header.
+  void xWriteHeader(i64* pnOffset) override;
+  void xReadHeader(i64* pnOffset) override;
+  void __xCheckStructureVersion(u32 nVersion) const;
+  void __xWriteNdxHeader(i64 oH);
+  // Reads the parse header at H + 4; without checks, only the rebuild test.
+  void __xReadNdxHeader(i64 oH, bool bWithoutChecks);
+  void xWriteTabBTree();
+  void xReadTabBTree();
+  void xWriteNextVersion();
+
+  // ---- Parses.
+  void xStartParsing(int eOperation);
+  // A change parse about to write: the operation flag goes to disk once
+  // per outermost change parse.
+  void xBeforeChange();
+  // A tree changed during the current change parse.
+  void SetChanged() { m_bChange = true; }
+  // A change of the current parse failed: the flag stays set on disk.
+  void SetChangeFailed() { m_bEchec = true; }
+  void xEndParsing(int eOperation);
+  int nGetOpenChangeParses() const { return m_nParcoursModif; }
+
+  // ---- Header locks, counted in this object.
+  void xLockHeader(CDataAccess* pclAccess, unsigned int nCtx, int eType);
+  void xUnlockHeader(CDataAccess* pclAccess, unsigned int nCtx, int eType);
+
+  // ---- The table of roots.
+  // One entry per key of the description, all -1.
+  virtual void vxRedefineHeader(const CTableDesc* pclDesc);
+  void __xInitTabBTree();
+  void __FreeTabBTree() { m_tabRacines.clear(); m_tabRacines.shrink_to_fit(); }
+
+  // ---- Rebuild. Opens the file anew, empty, with the data file's key,
+  // GUIDs and generation; this object is the rebuilder until xEndReindex,
+  // which stores the next version and the table of roots.
+  void xStartReindex(const wchar_t* pszName, const CTableDesc* pclDesc, const CFileFic* pclData);
+  void xEndReindex();
+
+  // ---- Rebuild progress.
+  void xSetReindexationInProgress(int nPercent, bool bWrite);
+  using CQBFile::xSetReindexationInProgress;
+
+  // ---- Nodes through the block cache: an empty node of the parameters'
+  // shape, on this file and its buffer.
+  CVJBlock* xpclCreateNewBlock(void* pParameter) override;
+
+  // ---- What the nodes need.
+  // The index's modification counter as last read: the index version.
+  u32 dwGetModificationCounter() const { return dwGetIndexVersion(); }
+  void SetModificationCounter(u32 n);
+  u32 dwGetNewNodeStamp() const { return dwGetIndexVersion() + 1; }
+
+  // Raises nCode with the file's name as parameter and file information,
+  // internal reference <nSource>.<nPoint>.
+  [[noreturn]] void xThrowIndexError(unsigned int nSource, unsigned int nPoint, unsigned int nCode) const;
+
+ private:
+  u32 __nLit32(u32 nOff) const;
+  void __Ecrit32(u32 nOff, u32 v);
+
+  u8 m_abyEntete[kTAILLE_ENTETE_PARCOURS] = {};
+  i64 m_oH = -1;
+  u32 m_nVersionEcrite = 1;
+  std::vector<i64> m_tabRacines;
+  int m_nVerrousEcriture = 0;
+  int m_nVerrousLecture = 0;
+  int m_nParcoursModif = 0;
+  bool m_bReindexeur = false;
+  bool m_bChange = false;
+  bool m_bDrapeauEcrit = false;
+  bool m_bEchec = false;
+};
+
+}  // namespace vj

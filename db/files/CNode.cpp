@@ -1,0 +1,477 @@
+#include "db/files/CNode.h"
+
+#include <cstring>
+
+#include "db/files/CFileNdx.h"
+#include "db/files/CLocks.h"
+#include "db/module/ErreursQB.h"
+#include "util/buffers/CVJBuffer.h"
+
+namespace vj {
+
+namespace {
+
+constexpr unsigned int kNODE_ERR_ENDOMMAGE = 71502;
+constexpr unsigned int kNODE_ERR_VERSION = 71501;
+constexpr unsigned int kNODE_ERR_ABSENTE = 71604;
+
+void NodeEcritLE(u8* p, u64 v, int n) {
+  for (int i = 0; i < n; ++i) p[i] = static_cast<u8>(v >> (8 * i));
+}
+
+u64 NodeLitLE(const u8* p, int n) {
+  u64 v = 0;
+  for (int i = n - 1; i >= 0; --i) v = (v << 8) | p[i];
+  return v;
+}
+
+}  // namespace
+
+CNode::~CNode() {
+  if (m_pclBuffer != nullptr) m_pclBuffer->dwRelease();
+}
+
+void CNode::xInit(CFileNdx* pclFile, CVJBuffer* pclBuffer, u32 nMaxKeys, u32 nKeyLength, eNODETYPE eType,
+                  bool bWithInfo) {
+  m_pclNdx = pclFile;
+  m_pclFile = pclFile;
+  m_nTailleEntete = kTAILLE_ENTETE;
+  m_nCompteurEcriture = 0;
+  m_eType = eType;
+  m_nCles = 0;
+  m_oGauche = m_oDroite = -1;
+  m_bHuge = pclFile->bGetHuge();
+  m_nTailleOffset = __nGetSizeOfOffset(m_bHuge);
+  m_nTailleInfo = bWithInfo ? kTAILLE_INFO : 0;
+  m_nTamponValidation = pclFile->dwGetNewNodeStamp();
+  m_nLongueurCle = nKeyLength;
+  m_nMaxCles = nMaxKeys;
+  m_nDemiMaxCles = nMaxKeys / 2;
+  m_nTailleEntrees = nMaxKeys * nGetEntrySize();
+  m_tabEntrees.assign(static_cast<size_t>(nMaxKeys + 2) * nGetEntrySize(), 0);
+  m_oOffset = -1;
+  if (pclBuffer != m_pclBuffer) {
+    pclBuffer->dwAddRef();
+    if (m_pclBuffer != nullptr) m_pclBuffer->dwRelease();
+    m_pclBuffer = pclBuffer;
+  }
+  SetModified(true);
+}
+
+u16 CNode::__dwCalculateChecksum(const u8* pHeader, u16 nHeaderSize) {
+  if (nHeaderSize < 3) return 0;
+  u32 nSomme = 0;
+  u32 i = 2;
+  for (; i + 4 <= nHeaderSize; i += 4) nSomme += static_cast<u32>(NodeLitLE(pHeader + i, 4));
+  for (; i < nHeaderSize; ++i) nSomme += pHeader[i];
+  return static_cast<u16>((nSomme + nSomme / 65536) % 65536);
+}
+
+void CNode::__EcritEntete(u8* p) {
+  NodeEcritLE(p + 2, m_nTailleEntete, 2);
+  NodeEcritLE(p + 4, m_nCompteurEcriture, 4);
+  p[8] = m_eType;
+  NodeEcritLE(p + 9, m_nCles, 4);
+  NodeEcritLE(p + 13, static_cast<u64>(m_oGauche), 8);
+  NodeEcritLE(p + 21, static_cast<u64>(m_oDroite), 8);
+  m_nChecksum = __dwCalculateChecksum(p, kTAILLE_ENTETE);
+  NodeEcritLE(p, m_nChecksum, 2);
+}
+
+void CNode::xWrite() {
+  m_nTamponMode = m_pclNdx->wGetModeChangeCount();
+  ++m_nCompteurEcriture;
+  m_pclBuffer->SetSize(0);
+  m_pclBuffer->Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  u8 abyEntete[kTAILLE_ENTETE];
+  __EcritEntete(abyEntete);
+  m_pclBuffer->Set(abyEntete, kTAILLE_ENTETE);
+  if (m_nCles != 0) m_pclBuffer->Set(m_tabEntrees.data(), m_nTailleEntrees);
+  m_pclBuffer->DefineFirstCodedByte(kTAILLE_ENTETE);
+  unsigned int nEcrit = 0;
+  m_pclBuffer->xToFile(m_pclNdx, m_oOffset, &nEcrit);
+  SetModified(false);
+}
+
+void CNode::xRead(i64 oOffset) {
+  m_nTamponMode = m_pclNdx->wGetModeChangeCount();
+  if (oOffset != -1) m_oOffset = oOffset;
+  const u32 nTaille = kTAILLE_ENTETE + m_nTailleEntrees;
+  m_pclBuffer->SetSize(0);
+  m_pclBuffer->Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  m_pclBuffer->DefineFirstCodedByte(kTAILLE_ENTETE);
+  unsigned int nLu = 0;
+  m_pclBuffer->xSetAllFromFile(m_pclNdx, nTaille, m_oOffset, &nLu);
+  if (nLu < nTaille) m_pclNdx->xThrowIndexError(kSOURCE, 5, kNODE_ERR_ENDOMMAGE);  // the file ends first
+  m_pclBuffer->Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  u8 p[kTAILLE_ENTETE];
+  if (!m_pclBuffer->Get(p, kTAILLE_ENTETE)) m_pclNdx->xThrowIndexError(kSOURCE, 5, kNODE_ERR_ENDOMMAGE);
+  const u16 nStocke = static_cast<u16>(NodeLitLE(p, 2));
+  const u16 nTailleEntete = static_cast<u16>(NodeLitLE(p + 2, 2));
+  const u16 nCalcule = __dwCalculateChecksum(p, nTailleEntete < kTAILLE_ENTETE ? nTailleEntete : kTAILLE_ENTETE);
+  if (nCalcule != nStocke) m_pclNdx->xThrowIndexError(kSOURCE, 1, kNODE_ERR_ENDOMMAGE);
+  if (nTailleEntete > kTAILLE_ENTETE) m_pclNdx->xThrowIndexError(kSOURCE, 2, kNODE_ERR_VERSION);
+  const u32 nCles = static_cast<u32>(NodeLitLE(p + 9, 4));
+  if (nCles > m_nMaxCles) m_pclNdx->xThrowIndexError(kSOURCE, 6, kNODE_ERR_ENDOMMAGE);
+  if (nTailleEntete != kTAILLE_ENTETE) m_pclNdx->xThrowIndexError(kSOURCE, 1, kNODE_ERR_ENDOMMAGE);
+  m_nChecksum = nStocke;
+  m_nTailleEntete = nTailleEntete;
+  m_nCompteurEcriture = static_cast<u32>(NodeLitLE(p + 4, 4));
+  m_eType = p[8];
+  m_nCles = nCles;
+  m_oGauche = static_cast<i64>(NodeLitLE(p + 13, 8));
+  m_oDroite = static_cast<i64>(NodeLitLE(p + 21, 8));
+  if (m_nCles != 0 && !m_pclBuffer->Get(m_tabEntrees.data(), m_nTailleEntrees))
+    m_pclNdx->xThrowIndexError(kSOURCE, 5, kNODE_ERR_ENDOMMAGE);
+  // As read, the node is current at the index's present count; the stamp
+  // of a new node (the count to come) would let the next change by another
+  // process pass as this node's own.
+  m_nTamponValidation = m_pclNdx->dwGetModificationCounter();
+  SetModified(false);
+}
+
+bool CNode::xbObsolete() {
+  const u32 nCompteur = m_pclNdx->dwGetModificationCounter();
+  if (m_nTamponValidation == nCompteur) return false;
+  if (m_nTamponMode == m_pclNdx->wGetModeChangeCount() && m_pclNdx->eGetMode() == CQBFile::HMODE_MONO) return false;
+  u8 ab[4];
+  u32 nLu = 0;
+  m_pclNdx->xRead(m_oOffset + 4, ab, 4, &nLu);
+  if (nLu != 4 || static_cast<u32>(NodeLitLE(ab, 4)) != m_nCompteurEcriture) return true;
+  m_nTamponValidation = nCompteur;
+  return false;
+}
+
+CVJBlock* CNode::xpclGetSame() const {
+  auto* pcl = new CNode();
+  pcl->m_pclFile = m_pclFile;
+  pcl->m_oOffset = m_oOffset;
+  pcl->m_bModifie = m_bModifie;
+  pcl->m_pclNdx = m_pclNdx;
+  pcl->m_nTamponMode = m_nTamponMode;
+  pcl->m_nChecksum = m_nChecksum;
+  pcl->m_nTailleEntete = m_nTailleEntete;
+  pcl->m_nCompteurEcriture = m_nCompteurEcriture;
+  pcl->m_eType = m_eType;
+  pcl->m_nCles = m_nCles;
+  pcl->m_oGauche = m_oGauche;
+  pcl->m_oDroite = m_oDroite;
+  pcl->m_pclBuffer = m_pclBuffer;
+  if (m_pclBuffer != nullptr) m_pclBuffer->dwAddRef();
+  pcl->m_nLongueurCle = m_nLongueurCle;
+  pcl->m_nMaxCles = m_nMaxCles;
+  pcl->m_nDemiMaxCles = m_nDemiMaxCles;
+  pcl->m_tabEntrees = m_tabEntrees;
+  pcl->m_nTailleEntrees = m_nTailleEntrees;
+  pcl->m_nTamponValidation = m_nTamponValidation;
+  pcl->m_nTailleOffset = m_nTailleOffset;
+  pcl->m_nTailleInfo = m_nTailleInfo;
+  pcl->m_bHuge = m_bHuge;
+  return pcl;
+}
+
+// ---- Offsets and infos.
+
+void CNode::__EcritOffset(u8* p, i64 o) const { NodeEcritLE(p, static_cast<u64>(o), static_cast<int>(m_nTailleOffset)); }
+
+i64 CNode::__LitOffset(const u8* p) const {
+  const u64 v = NodeLitLE(p, static_cast<int>(m_nTailleOffset));
+  if (m_nTailleOffset == 4) return v == 0xFFFFFFFFu ? -1 : static_cast<i64>(v);
+  return static_cast<i64>(v);
+}
+
+i64 CNode::__oGetKeyOffset(int nIndex) const { return __LitOffset(pGetEntry(nIndex) + m_nLongueurCle); }
+void CNode::__SetKeyOffset(int nIndex, i64 o) {
+  __EcritOffset(pEntree(static_cast<u32>(nIndex)) + m_nLongueurCle, o);
+  SetModified(true);
+}
+double CNode::__oGetKeyInfo(int nIndex) const {
+  double d = 0;
+  if (m_nTailleInfo != 0) std::memcpy(&d, pGetEntry(nIndex) + m_nLongueurCle + m_nTailleOffset, sizeof d);
+  return d;
+}
+void CNode::__SetKeyInfo(int nIndex, double d) {
+  if (m_nTailleInfo == 0) return;
+  std::memcpy(pEntree(static_cast<u32>(nIndex)) + m_nLongueurCle + m_nTailleOffset, &d, sizeof d);
+  SetModified(true);
+}
+
+void CNode::SetFreeNode(i64 oNext) {
+  m_nCles = 0;
+  m_oGauche = oNext;
+  m_oDroite = -1;
+  SetModified(true);
+}
+
+// ---- Search.
+
+bool CNode::__bFind(const STComparaisonArbre* pTree, int* pnIndex, const u8* pKey, i64 oOffset, u32 nLength,
+                    bool bFirst, u32 nFlags) {
+  const u8* pCherche = pKey;
+  if (oOffset != -1) {
+    // The composite key goes into the last spare entry: a node holds at
+    // most max keys + 1 entries, so it is always free.
+    u8* p = pEntree(m_nMaxCles + 1);
+    std::memcpy(p, pKey, m_nLongueurCle);
+    __EcritOffset(p + m_nLongueurCle, oOffset);
+    pCherche = p;
+    nLength = m_nLongueurCle + m_nTailleOffset;
+  }
+  auto nCmp = [&](int i) { return pTree->pfCompare(pGetEntry(i), pCherche, nLength, pTree->nOption); };
+  int lo = 0;
+  int hi = static_cast<int>(m_nCles) - 1;
+  const int nDernier = static_cast<int>(m_nCles) - 1;
+  while (lo <= hi) {
+    int mid = (lo + hi) / 2;
+    const int r = nCmp(mid);
+    if (r < 0) {
+      lo = mid + 1;
+    } else if (r > 0) {
+      hi = mid - 1;
+    } else if (nFlags & 1) {
+      if (mid == nDernier) {
+        *pnIndex = mid;
+        return false;
+      }
+      lo = mid + 1;
+    } else if (nFlags & 2) {
+      hi = mid - 1;
+    } else {
+      if (oOffset == -1) {
+        if (bFirst) {
+          while (lo < mid) {
+            const int m = (lo + mid) / 2;
+            if (nCmp(m) == 0)
+              mid = m;
+            else
+              lo = m + 1;
+          }
+        } else {
+          while (mid < hi) {
+            const int m = (mid + hi + 1) / 2;
+            if (nCmp(m) == 0)
+              mid = m;
+            else
+              hi = m - 1;
+          }
+        }
+      }
+      if (bIsLeaf() && mid == nDernier && m_oDroite == -1) {
+        *pnIndex = mid - 1;
+        return false;
+      }
+      *pnIndex = mid;
+      return true;
+    }
+  }
+  *pnIndex = (bFirst || !bIsLeaf()) ? lo : hi;
+  return false;
+}
+
+bool CNode::bSearchExact(const STComparaisonArbre* pTree, i64* poOffset, int* pnIndex, const u8* pKey, i64 oOffset) {
+  const bool b = __bFind(pTree, pnIndex, pKey, oOffset, m_nLongueurCle, true, 0);
+  *poOffset = *pnIndex >= 0 && *pnIndex < static_cast<int>(m_nCles) ? __oGetKeyOffset(*pnIndex) : -1;
+  return b;
+}
+
+bool CNode::bSearch(const STComparaisonArbre* pTree, i64* poOffset, int* pnIndex, const u8* pKey, u32 nLength,
+                    bool bFirst, u32 nFlags) {
+  if (nLength == 0 && pKey != nullptr) nLength = m_nLongueurCle;
+  const bool b = __bFind(pTree, pnIndex, pKey, -1, nLength, bFirst, nFlags);
+  if (*pnIndex < 0 || *pnIndex >= static_cast<int>(m_nCles)) {
+    if (*pnIndex < 0) *pnIndex = -1;
+    *poOffset = -1;
+    return false;
+  }
+  const i64 o = __oGetKeyOffset(*pnIndex);
+  if (o == -1) {
+    *poOffset = -1;
+    *pnIndex = -1;
+    return false;
+  }
+  *poOffset = o;
+  return b;
+}
+
+bool CNode::bSearch(const STComparaisonArbre* pTree, i64* poOffset, const u8* pKey, u32 nLength, bool bFirst) {
+  int nIndex = -1;
+  return bSearch(pTree, poOffset, &nIndex, pKey, nLength, bFirst, 0);
+}
+
+bool CNode::bIsLargest(const STComparaisonArbre* pTree, const u8* pKey) {
+  if (m_nCles == 0) return false;
+  return pTree->pfCompare(pGetEntry(static_cast<int>(m_nCles) - 1), pKey, m_nLongueurCle, pTree->nOption) == 0;
+}
+
+i64 CNode::oParseNextDistinct(const STComparaisonArbre* pTree, const u8* pKey, u32 nLength, int* pnIndex,
+                              u32* pnCount) {
+  if (m_nCles == 0) return -1;
+  const u8* pCourant = pKey;
+  for (int i = *pnIndex < 0 ? 0 : *pnIndex; i < static_cast<int>(m_nCles); ++i) {
+    if (pTree->pfCompare(pGetEntry(i), pCourant, nLength, pTree->nOption) == 0) continue;
+    if (*pnCount <= 1) {
+      *pnCount = 0;
+      *pnIndex = i;
+      return __oGetKeyOffset(i);
+    }
+    --*pnCount;
+    pCourant = pGetEntry(i);
+  }
+  *pnIndex = static_cast<int>(m_nCles) - 1;
+  return __oGetKeyOffset(*pnIndex);
+}
+
+i64 CNode::oParsePreviousDistinct(const STComparaisonArbre* pTree, const u8* pKey, u32 nLength, int* pnIndex,
+                                  u32* pnCount) {
+  if (m_nCles == 0) return -1;
+  const u8* pCourant = pKey;
+  int i = *pnIndex >= static_cast<int>(m_nCles) ? static_cast<int>(m_nCles) - 1 : *pnIndex;
+  for (; i > 0; --i) {
+    if (pTree->pfCompare(pGetEntry(i), pCourant, nLength, pTree->nOption) == 0) continue;
+    if (*pnCount <= 1) {
+      *pnCount = 0;
+      *pnIndex = i;
+      return __oGetKeyOffset(i);
+    }
+    --*pnCount;
+    pCourant = pGetEntry(i);
+  }
+  *pnIndex = 0;
+  return __oGetKeyOffset(0);
+}
+
+// ---- Edits.
+
+void CNode::__InsereA(u32 nIndex, const u8* pKey, i64 oOffset, double dInfo) {
+  if (m_nCles >= m_nMaxCles + 1) m_pclNdx->xThrowIndexError(kSOURCE, 8, kNODE_ERR_ENDOMMAGE);
+  const u32 nEntree = nGetEntrySize();
+  std::memmove(pEntree(nIndex + 1), pEntree(nIndex), static_cast<size_t>(m_nCles - nIndex) * nEntree);
+  u8* p = pEntree(nIndex);
+  std::memcpy(p, pKey, m_nLongueurCle);
+  __EcritOffset(p + m_nLongueurCle, oOffset);
+  if (m_nTailleInfo != 0) std::memcpy(p + m_nLongueurCle + m_nTailleOffset, &dInfo, sizeof dInfo);
+  ++m_nCles;
+  SetModified(true);
+}
+
+void CNode::xInsert(const STComparaisonArbre* pTree, CDataAccess* /*pclAccess*/, int* pnIndex, const u8* pKey,
+                    i64 oOffset, double dInfo) {
+  if (__bFind(pTree, pnIndex, pKey, oOffset, m_nLongueurCle, true, 0) && __oGetKeyOffset(*pnIndex) == oOffset)
+    m_pclNdx->xThrowIndexError(kSOURCE, m_nTailleInfo != 0 ? 7 : 3, kNODE_ERR_ENDOMMAGE);
+  if (*pnIndex < 0) *pnIndex = 0;
+  __InsereA(static_cast<u32>(*pnIndex), pKey, oOffset, dInfo);
+}
+
+void CNode::xInsert(const STComparaisonArbre* pTree, CDataAccess* pclAccess, int* pnIndex, const u8* pKey,
+                    i64 oOffset) {
+  xInsert(pTree, pclAccess, pnIndex, pKey, oOffset, 0.0);
+}
+
+void CNode::xInsert(const STComparaisonArbre* pTree, CDataAccess* pclAccess, const u8* pKey, i64 oOffset) {
+  int nIndex = -1;
+  xInsert(pTree, pclAccess, &nIndex, pKey, oOffset, 0.0);
+}
+
+void CNode::xDelete(const STComparaisonArbre* pTree, int* pnIndex, const u8* pKey, i64 oOffset) {
+  if (!__bFind(pTree, pnIndex, pKey, oOffset, m_nLongueurCle, true, 0))
+    m_pclNdx->xThrowIndexError(kSOURCE, 4, kNODE_ERR_ABSENTE);
+  const u32 nIndex = static_cast<u32>(*pnIndex);
+  std::memmove(pEntree(nIndex), pEntree(nIndex + 1), static_cast<size_t>(m_nCles - nIndex - 1) * nGetEntrySize());
+  --m_nCles;
+  SetModified(true);
+}
+
+void CNode::xDelete(const STComparaisonArbre* pTree, const u8* pKey, i64 oOffset) {
+  int nIndex = -1;
+  xDelete(pTree, &nIndex, pKey, oOffset);
+}
+
+void CNode::xUpdate(const STComparaisonArbre* pTree, CDataAccess* pclAccess, const u8* pOldKey, const u8* pNewKey,
+                    i64 oOffset) {
+  if (pTree->pfCompare(pOldKey, pNewKey, m_nLongueurCle, pTree->nOption) == 0) return;
+  xDelete(pTree, pOldKey, oOffset);
+  xInsert(pTree, pclAccess, pNewKey, oOffset);
+}
+
+void CNode::InsertLast(const STComparaisonArbre* /*pTree*/, const u8* pKey, i64 oOffset, double dInfo) {
+  __InsereA(m_nCles, pKey, oOffset, dInfo);
+}
+
+void CNode::InsertLast(const STComparaisonArbre* pTree, const u8* pKey, i64 oOffset) {
+  InsertLast(pTree, pKey, oOffset, 0.0);
+}
+
+void CNode::__SetBuffer(const u8* pEntries, u32 nCount) {
+  if (nCount > m_nMaxCles + 2) nCount = m_nMaxCles + 2;
+  std::memcpy(m_tabEntrees.data(), pEntries, static_cast<size_t>(nCount) * nGetEntrySize());
+  m_nCles = nCount;
+  SetModified(true);
+}
+
+void CNode::Split(CNode* pclRight) {
+  const u32 nGarde = (m_nCles + 1) / 2;
+  pclRight->__SetBuffer(pGetEntry(static_cast<int>(nGarde)), m_nCles - nGarde);
+  pclRight->m_eType = m_eType;
+  pclRight->m_oGauche = m_oOffset;
+  pclRight->m_oDroite = m_oDroite;
+  m_oDroite = pclRight->m_oOffset;
+  m_nCles = nGarde;
+  SetModified(true);
+}
+
+void CNode::Merge(CNode* pclRight) {
+  u32 n = pclRight->m_nCles;
+  if (m_nCles + n > m_nMaxCles + 2) n = m_nMaxCles + 2 - m_nCles;
+  std::memcpy(pEntree(m_nCles), pclRight->pGetEntry(0), static_cast<size_t>(n) * nGetEntrySize());
+  m_nCles += n;
+  m_oDroite = pclRight->m_oDroite;
+  SetModified(true);
+}
+
+// ---- Sizes and free chains.
+
+u32 CNode::nGetSizeOnDisk(bool bHuge, u32 nMaxKeys, u32 nKeyLength, u32 nInfoSize, u32 nHeaderSize) {
+  if (nHeaderSize == 0) nHeaderSize = kTAILLE_ENTETE;
+  return nHeaderSize + nMaxKeys * (nKeyLength + __nGetSizeOfOffset(bHuge) + nInfoSize);
+}
+
+u32 CNode::nGetSizeOnDisk() const { return m_nTailleEntete + m_nTailleEntrees; }
+
+void CNode::xSetEmptyNodes(CFileNdx* pclFile, CVJBuffer* pclBuffer, i64* poOffset, u32* pnCount, u32 nNodeSize) {
+  const i64 oBase = pclFile->bGetHuge() ? CLocks::kBASE_HUGE : CLocks::kBASE_NORMALE;
+  const i64 oDebut = *poOffset;
+  u32 nEcrits = 0;
+  std::vector<u8> tabImage(nNodeSize, 0);
+  for (u32 i = 0; i < *pnCount; ++i) {
+    const i64 o = oDebut + static_cast<i64>(i) * nNodeSize;
+    if (o + static_cast<i64>(nNodeSize) > oBase) break;
+    const i64 oSuivant = o + nNodeSize;
+    const bool bSuivant = i + 1 < *pnCount && oSuivant + static_cast<i64>(nNodeSize) <= oBase;
+    u8* p = tabImage.data();
+    NodeEcritLE(p + 2, kTAILLE_ENTETE, 2);
+    NodeEcritLE(p + 4, 0, 4);
+    p[8] = NODE_INTERNE;
+    NodeEcritLE(p + 9, 0, 4);
+    NodeEcritLE(p + 13, static_cast<u64>(bSuivant ? oSuivant : -1), 8);
+    NodeEcritLE(p + 21, static_cast<u64>(-1), 8);
+    NodeEcritLE(p, __dwCalculateChecksum(p, kTAILLE_ENTETE), 2);
+    pclBuffer->SetSize(0);
+    pclBuffer->Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+    pclBuffer->Set(p, nNodeSize);
+    pclBuffer->DefineFirstCodedByte(kTAILLE_ENTETE);
+    unsigned int nEcrit = 0;
+    pclBuffer->xToFile(pclFile, o, &nEcrit);
+    ++nEcrits;
+  }
+  *pnCount = nEcrits;
+  if (nEcrits == 0) *poOffset = -1;
+}
+
+i64 CNode::xoAddEmptyNodes(u32 nCount) {
+  i64 o = m_pclNdx->xoGetSize();
+  const u32 nTaille = kTAILLE_ENTETE + m_nMaxCles * (m_nLongueurCle + m_nTailleOffset + kTAILLE_ENTETE);
+  xSetEmptyNodes(m_pclNdx, m_pclBuffer, &o, &nCount, nTaille);
+  return o;
+}
+
+}  // namespace vj

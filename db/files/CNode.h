@@ -1,0 +1,172 @@
+// CNode: one node of a key's B-tree in the index file, a block of the
+// engine's block cache.
+//
+// On disk (little-endian), at the node's offset:
+//   0   2  checksum of bytes 2 to 28
+//   2   2  header size: 29
+//   4   4  write counter, incremented by every write
+//   8   1  type: 1 root with children, 2 inner, 4 leaf, 7 root and only leaf
+//   9   4  key count
+//   13  8  left: previous node of the level, -1 none (a free node: the next
+//          free node)
+//   21  8  right: next node of the level, -1 none
+//   29     max keys entries, enciphered with the file's cipher
+// An entry: the key (key length bytes), the offset (4 bytes unsigned, or 8
+// signed in a huge file; all ones is -1: the record number in a leaf, the
+// child in an inner node), the 8-byte info in a full-text index only.
+// Entries with equal keys are ordered by the bytes of their offset. A node
+// without keys is written as its header alone.
+//
+// Checksum: the wrapping 32-bit sum of the little-endian words at 2, 6, ...
+// that fit before the header's end, plus the remaining bytes one by one;
+// (sum + sum / 65536) mod 65536. Header sizes below 3 give 0.
+//
+// A node has no lock of its own: the tree and the cache serialise its use.
+#pragma once
+
+#include <vector>
+
+#include "db/files/CVJBlock.h"
+
+namespace vj {
+
+class CDataAccess;
+class CFileNdx;
+class CVJBuffer;
+
+// The tree's comparison of a stored entry with a search key over n bytes:
+// negative, zero or positive.
+struct STComparaisonArbre {
+  int (*pfCompare)(const u8* pEntry, const u8* pKey, u32 n, int nOption);
+  int nOption;
+};
+
+class CNode : public CVJBlock {
+ public:
+  enum eNODETYPE : u8 { NODE_RACINE = 1, NODE_INTERNE = 2, NODE_FEUILLE = 4, NODE_RACINE_FEUILLE = 7 };
+  static constexpr u16 kTAILLE_ENTETE = 29;
+  static constexpr u32 kTAILLE_INFO = 8;
+  static constexpr u32 kPOIDS_FIXE = 144;
+  static constexpr unsigned int kSOURCE = 20;  // internal references 20.<point>
+
+  CNode() = default;
+  ~CNode() override;
+
+  void xInit(CFileNdx* pclFile, CVJBuffer* pclBuffer, u32 nMaxKeys, u32 nKeyLength, eNODETYPE eType,
+             bool bWithInfo);
+
+  // ---- Block.
+  void xRead(i64 oOffset) override;
+  void xWrite() override;
+  u32 dwSizeOf() const override { return m_nTailleEntrees + 2 * nGetEntrySize() + kPOIDS_FIXE; }
+  bool xbObsolete() override;
+  CVJBlock* xpclGetSame() const override;
+
+  // ---- Search.
+  bool bSearchExact(const STComparaisonArbre* pTree, i64* poOffset, int* pnIndex, const u8* pKey, i64 oOffset);
+  bool bSearch(const STComparaisonArbre* pTree, i64* poOffset, int* pnIndex, const u8* pKey, u32 nLength,
+               bool bFirst, u32 nFlags);
+  bool bSearch(const STComparaisonArbre* pTree, i64* poOffset, const u8* pKey, u32 nLength, bool bFirst);
+  bool bIsLargest(const STComparaisonArbre* pTree, const u8* pKey);
+
+  // ---- Distinct-key walks.
+  i64 oParseNextDistinct(const STComparaisonArbre* pTree, const u8* pKey, u32 nLength, int* pnIndex, u32* pnCount);
+  i64 oParsePreviousDistinct(const STComparaisonArbre* pTree, const u8* pKey, u32 nLength, int* pnIndex,
+                             u32* pnCount);
+
+  // ---- Edits.
+  void xInsert(const STComparaisonArbre* pTree, CDataAccess* pclAccess, int* pnIndex, const u8* pKey, i64 oOffset,
+               double dInfo);
+  void xInsert(const STComparaisonArbre* pTree, CDataAccess* pclAccess, int* pnIndex, const u8* pKey, i64 oOffset);
+  void xInsert(const STComparaisonArbre* pTree, CDataAccess* pclAccess, const u8* pKey, i64 oOffset);
+  void xDelete(const STComparaisonArbre* pTree, int* pnIndex, const u8* pKey, i64 oOffset);
+  void xDelete(const STComparaisonArbre* pTree, const u8* pKey, i64 oOffset);
+  void xUpdate(const STComparaisonArbre* pTree, CDataAccess* pclAccess, const u8* pOldKey, const u8* pNewKey,
+               i64 oOffset);
+  // REQUIRES: the key is not below the last entry; the node has room.
+  void InsertLast(const STComparaisonArbre* pTree, const u8* pKey, i64 oOffset, double dInfo);
+  void InsertLast(const STComparaisonArbre* pTree, const u8* pKey, i64 oOffset);
+  // This node keeps the first (count + 1) / 2 entries; the others go to
+  // pclRight, placed after it. The old right neighbour's left link is the
+  // tree's to mend.
+  void Split(CNode* pclRight);
+  // REQUIRES: the entries of both fit max keys + 2.
+  void Merge(CNode* pclRight);
+  void __SetBuffer(const u8* pEntries, u32 nCount);
+
+  // ---- Fields.
+  i64 __oGetKeyOffset(int nIndex) const;
+  void __SetKeyOffset(int nIndex, i64 o);
+  double __oGetKeyInfo(int nIndex) const;
+  void __SetKeyInfo(int nIndex, double d);
+  const u8* pGetEntry(int nIndex) const { return m_tabEntrees.data() + static_cast<size_t>(nIndex) * nGetEntrySize(); }
+  void SetType(eNODETYPE e) {
+    m_eType = e;
+    SetModified(true);
+  }
+  void SetFreeNode(i64 oNext);
+  void SetOffsetLeft(i64 o) {
+    m_oGauche = o;
+    SetModified(true);
+  }
+  void SetOffsetRight(i64 o) {
+    m_oDroite = o;
+    SetModified(true);
+  }
+  bool bCheckFree() const { return m_nCles == 0; }
+  bool bIsLeaf() const { return (m_eType & NODE_FEUILLE) != 0; }
+  u8 eGetType() const { return m_eType; }
+  u32 nGetKeyCount() const { return m_nCles; }
+  u32 nGetMaxKeys() const { return m_nMaxCles; }
+  u32 nGetKeyLength() const { return m_nLongueurCle; }
+  u32 nGetWriteCounter() const { return m_nCompteurEcriture; }
+  i64 oGetLeft() const { return m_oGauche; }
+  i64 oGetRight() const { return m_oDroite; }
+  u32 nGetEntrySize() const { return m_nLongueurCle + m_nTailleOffset + m_nTailleInfo; }
+  u32 dwGetValidationStamp() const { return m_nTamponValidation; }
+
+  // ---- Sizes.
+  static u32 nGetSizeOnDisk(bool bHuge, u32 nMaxKeys, u32 nKeyLength, u32 nInfoSize, u32 nHeaderSize);
+  u32 nGetSizeOnDisk() const;
+  static u32 __nGetSizeOfOffset(bool bHuge) { return bHuge ? 8 : 4; }
+  static u16 __dwCalculateChecksum(const u8* pHeader, u16 nHeaderSize);
+
+  // ---- Free chains. Writes *pnCount empty nodes from *poOffset, nNodeSize
+  // apart, linked by their left links, stopping before a node that would
+  // end past the file's lock base; *pnCount becomes the number written and
+  // *poOffset -1 when none was.
+  static void xSetEmptyNodes(CFileNdx* pclFile, CVJBuffer* pclBuffer, i64* poOffset, u32* pnCount, u32 nNodeSize);
+  i64 xoAddEmptyNodes(u32 nCount);
+
+ private:
+  bool __bFind(const STComparaisonArbre* pTree, int* pnIndex, const u8* pKey, i64 oOffset, u32 nLength, bool bFirst,
+               u32 nFlags);
+  void __EcritOffset(u8* p, i64 o) const;
+  i64 __LitOffset(const u8* p) const;
+  u8* pEntree(u32 n) { return m_tabEntrees.data() + static_cast<size_t>(n) * nGetEntrySize(); }
+  void __InsereA(u32 nIndex, const u8* pKey, i64 oOffset, double dInfo);
+  // The 29 header bytes as stored, checksum included.
+  void __EcritEntete(u8* p);
+
+  CFileNdx* m_pclNdx = nullptr;
+  u16 m_nTamponMode = 0;
+  u16 m_nChecksum = 0;
+  u16 m_nTailleEntete = kTAILLE_ENTETE;
+  u32 m_nCompteurEcriture = 0;
+  u8 m_eType = NODE_RACINE_FEUILLE;
+  u32 m_nCles = 0;
+  i64 m_oGauche = -1;
+  i64 m_oDroite = -1;
+  CVJBuffer* m_pclBuffer = nullptr;
+  u32 m_nLongueurCle = 0;
+  u32 m_nMaxCles = 0;
+  u32 m_nDemiMaxCles = 0;
+  std::vector<u8> m_tabEntrees;
+  u32 m_nTailleEntrees = 0;
+  u32 m_nTamponValidation = 0;
+  u32 m_nTailleOffset = 4;
+  u32 m_nTailleInfo = 0;
+  bool m_bHuge = false;
+};
+
+}  // namespace vj

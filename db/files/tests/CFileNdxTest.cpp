@@ -1,0 +1,243 @@
+// The index file's header: the parse header and the table of roots on
+// disk, the versions a change parse stores, the structure versions read,
+// the damaged headers and the interrupted change.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "db/files/CFileNdx.h"
+#include "db/files/tests/FichiersQBTest.h"
+#include "tests/support/Octets.h"
+#include "tests/support/ProcessusTest.h"
+
+namespace vj::test {
+
+namespace {
+
+class FichierIndex : public FichiersQB {
+ protected:
+  void Ouvre(CFileNdx& cl, IXStream::eCREATE eCreation) {
+    cl.xOpen(W(L"cles.ndx").c_str(), L"", L"", false, 0, 0, CVJFile::FORMAT_AUCUN,
+             IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, eCreation, IXStream::FLAG_AUCUN, nullptr, 0);
+  }
+  // A new index of two keys, its trees at 1000 and 2000, stored.
+  void CreeIndex() {
+    CFileNdx cl(2);
+    Ouvre(cl, IXStream::CREATE_CREE);
+    cl.SetBTreeOffset(0, 1000);
+    cl.SetBTreeOffset(1, 2000);
+    cl.xWriteNextVersion();
+    m_oH = cl.oGetHeaderOffset();
+    cl.Close();
+  }
+  std::vector<u8> tabFichier() { return tabLit(A("cles.ndx")); }
+  void Ecrit(i64 o, const void* p, size_t n) {
+    FILE* f = std::fopen(A("cles.ndx").c_str(), "r+b");
+    std::fseek(f, static_cast<long>(o), SEEK_SET);
+    std::fwrite(p, 1, n, f);
+    std::fclose(f);
+  }
+  i64 m_oH = -1;
+};
+
+}  // namespace
+
+TEST_F(FichierIndex, HeaderOnDisk) {
+  CreeIndex();
+  const std::vector<u8> tab = tabFichier();
+  EXPECT_EQ(m_oH, 20 + 70);  // behind the typed header and the common block
+  ASSERT_GE(tab.size(), static_cast<size_t>(m_oH + 45 + 16));
+  EXPECT_EQ(Hex(tab.data() + m_oH, 4), "01 00 04 00");
+  const u8* p = tab.data() + m_oH + 4;
+  // Progress 0, reserved, flag 0, version 2, generation 0, 2 keys.
+  EXPECT_EQ(Hex(p + 2, 13), "00 00 00 02 00 00 00 00 00 00 00 02 00");
+  i64 oRacines;
+  std::memcpy(&oRacines, p + 17, 8);
+  EXPECT_EQ(oRacines, m_oH + 45);
+  EXPECT_EQ(Hex(tab.data() + oRacines, 16), "E8 03 00 00 00 00 00 00 D0 07 00 00 00 00 00 00");
+  EXPECT_EQ(static_cast<u16>(p[0] | p[1] << 8), CFileNdx::__wChecksum(p, 2, 41));
+  EXPECT_EQ(static_cast<u16>(p[15] | p[16] << 8), CFileNdx::__wChecksum(tab.data() + oRacines, 0, 16));
+  // Read back.
+  CFileNdx cl(2);
+  Ouvre(cl, IXStream::CREATE_OUVRE);
+  EXPECT_EQ(cl.oGetBTreeOffset(1), 2000);
+  EXPECT_EQ(cl.dwGetIndexVersion(), 2u);
+  // A second save appends a second copy; the header points to it.
+  cl.SetBTreeOffset(0, 3000);
+  cl.xWriteTabBTree();
+  const std::vector<u8> tab2 = tabFichier();
+  EXPECT_EQ(tab2.size(), tab.size() + 16);
+  std::memcpy(&oRacines, tab2.data() + m_oH + 4 + 17, 8);
+  EXPECT_EQ(oRacines, static_cast<i64>(tab.size()));
+}
+
+TEST_F(FichierIndex, ChangeParsesStoreOneVersion) {
+  CreeIndex();
+  CFileNdx cl(2);
+  Ouvre(cl, IXStream::CREATE_OUVRE);
+  const std::vector<u8> tabAvant = tabFichier();
+  // A change that changes nothing leaves the file byte-identical.
+  cl.xStartParsing(1);
+  cl.xStartParsing(1);
+  cl.xEndParsing(1);
+  cl.xEndParsing(1);
+  EXPECT_EQ(tabFichier(), tabAvant);
+  EXPECT_EQ(cl.dwGetIndexVersion(), 2u);
+  // Nested changes that change trees raise the version by exactly one.
+  cl.xStartParsing(1);
+  cl.xBeforeChange();
+  // While it runs, the flag is on disk.
+  EXPECT_EQ(tabFichier()[static_cast<size_t>(m_oH + 4 + 4)], 1);
+  cl.xStartParsing(3);
+  cl.xBeforeChange();
+  cl.SetChanged();
+  cl.xEndParsing(3);
+  cl.SetChanged();
+  cl.xEndParsing(1);
+  EXPECT_EQ(cl.dwGetIndexVersion(), 3u);
+  const std::vector<u8> tab = tabFichier();
+  EXPECT_EQ(tab[static_cast<size_t>(m_oH + 4 + 4)], 0);
+  EXPECT_EQ(tab[static_cast<size_t>(m_oH + 4 + 5)], 3);
+}
+
+TEST_F(FichierIndex, FailedChangeLeavesTheFlagAndIsReportedDamaged) {
+  CreeIndex();
+  {
+    CFileNdx cl(2);
+    Ouvre(cl, IXStream::CREATE_OUVRE);
+    cl.xStartParsing(1);
+    cl.xBeforeChange();
+    cl.SetChanged();
+    cl.SetChangeFailed();
+    cl.xEndParsing(1);
+  }
+  CFileNdx cl(2);
+  Ouvre(cl, IXStream::CREATE_OUVRE);
+  try {
+    cl.xStartParsing(8);
+    FAIL() << "no error";
+  } catch (const CXError& clErreur) {
+    EXPECT_EQ(clErreur.nGetUserErrorCode(), 71502u);
+    EXPECT_NE(std::wstring(clErreur.pszGetDebugMessage()).find(L"=7.2"), std::wstring::npos);
+  }
+}
+
+TEST_F(FichierIndex, DamagedHeaders) {
+  struct STCas {
+    i64 nOffset;  // from H
+    u32 nValeur;
+    size_t nTaille;
+    unsigned int nErreur;
+  };
+  const STCas tabCas[] = {
+      {0, 0x30001, 4, 71501},  // structure versions
+      {0, 0x50001, 4, 71501},
+      {0, 0x40000, 4, 0},
+      {0, 0x4FFFF, 4, 0},
+      {4 + 13, 3, 2, 71502},  // 3 keys for an object of 2
+      {4 + 2, 30, 1, 71502},  // an interrupted rebuild
+  };
+  for (const STCas& st : tabCas) {
+    CreeIndex();
+    Ecrit(m_oH + st.nOffset, &st.nValeur, st.nTaille);
+    CFileNdx cl(2);
+    EXPECT_EQ(nErreurDe([&] { Ouvre(cl, IXStream::CREATE_OUVRE); }), st.nErreur) << st.nOffset << " " << st.nValeur;
+  }
+  // A changed byte of the parse header: found at the next parse.
+  CreeIndex();
+  const u8 b = 0x55;
+  Ecrit(m_oH + 4 + 30, &b, 1);
+  CFileNdx cl(2);
+  Ouvre(cl, IXStream::CREATE_OUVRE);
+  EXPECT_EQ(nErreurDe([&] { cl.xStartParsing(8); }), 71502u);
+}
+
+TEST_F(FichierIndex, ReindexProgressIsCapped) {
+  CFileNdx cl(1);
+  Ouvre(cl, IXStream::CREATE_CREE);
+  for (int n : {250, -1}) {
+    cl.xSetReindexationInProgress(n, false);
+    EXPECT_EQ(cl.pbyGetParseHeader()[2], 100);
+  }
+  // The rebuilder itself passes its own progress.
+  cl.xSetReindexationInProgress(30, true);
+  EXPECT_EQ(nErreurDe([&] { cl.xStartParsing(8); }), 0u);
+  cl.xSetReindexationInProgress(0, true);
+}
+
+}  // namespace vj::test
+
+namespace vj::test {
+
+// A process killed in the middle of a change leaves the operation flag on
+// disk: the next process reads the index as damaged, never as sound.
+TEST_F(FichierIndex, ChangeKilledMidWayIsReportedDamaged) {
+  CreeIndex();
+  CProcessusEnfant clEnfant([&] {
+    CFileNdx cl(2);
+    Ouvre(cl, IXStream::CREATE_OUVRE);
+    CDataAccess clAcces(3);
+    cl.xLockHeader(&clAcces, 3, CFileNdx::kVERROU_ECRITURE);
+    cl.xStartParsing(1);
+    cl.xBeforeChange();
+    cl.SetChanged();
+    CProcessusEnfant::Rapporte(1);
+    for (;;) ::pause();
+    return 0;
+  });
+  ASSERT_TRUE(clEnfant.bLance());
+  ASSERT_TRUE(clEnfant.bAttendRapports(1, 20000));
+  clEnfant.Tue();
+  CFileNdx cl(2);
+  Ouvre(cl, IXStream::CREATE_OUVRE);
+  try {
+    cl.xStartParsing(8);
+    FAIL() << "no error";
+  } catch (const CXError& clErreur) {
+    EXPECT_EQ(clErreur.nGetUserErrorCode(), 71502u);
+    EXPECT_NE(std::wstring(clErreur.pszGetDebugMessage()).find(L"=7.2"), std::wstring::npos);
+  }
+}
+
+}  // namespace vj::test
+
+namespace vj::test {
+
+// A rebuild empties the index behind its header, announces itself, and at
+// its end stores the next version and the new table of roots; a rebuild
+// that fails leaves the index reported as damaged.
+TEST_F(FichierIndex, Rebuild) {
+  CreeIndex();
+  std::unique_ptr<CTableDesc> pclDesc(pclDescriptionTest());
+  CTableFichierTest clTable(pclDescriptionTest());
+  Cree(clTable, L"donnees.fic");
+  {
+    CFileNdx cl(2);
+    cl.xStartReindex(W(L"cles.ndx").c_str(), pclDesc.get(), clTable.pclGetFic());
+    EXPECT_EQ(cl.nGetKeyCount(), pclDesc->nGetNumKeys());
+    EXPECT_EQ(static_cast<i64>(tabFichier().size()), cl.oGetHeaderOffset() + 45);
+    EXPECT_EQ(tabFichier()[static_cast<size_t>(cl.oGetHeaderOffset() + 4 + 2)], 1);
+    const u32 nVersion = cl.dwGetIndexVersion();
+    cl.SetBTreeOffset(0, cl.xoGetSize());
+    cl.xEndReindex();
+    EXPECT_GT(cl.dwGetIndexVersion(), nVersion);
+    EXPECT_EQ(cl.pbyGetParseHeader()[2], 0);
+    EXPECT_EQ(cl.pbyGetParseHeader()[4], 0);
+  }
+  {
+    CFileNdx cl(pclDesc->nGetNumKeys());
+    Ouvre(cl, IXStream::CREATE_OUVRE);
+    EXPECT_EQ(nErreurDe([&] { cl.xStartParsing(8); }), 0u);
+    // A rebuild that fails: progress cleared, the flag kept.
+    cl.Close();
+    CFileNdx clEchec(2);
+    clEchec.xStartReindex(W(L"cles.ndx").c_str(), pclDesc.get(), clTable.pclGetFic());
+    clEchec.xSetReindexationInProgress(0, true);
+  }
+  CFileNdx cl(pclDesc->nGetNumKeys());
+  EXPECT_EQ(nErreurDe([&] { Ouvre(cl, IXStream::CREATE_OUVRE); }), 71502u);
+}
+
+}  // namespace vj::test

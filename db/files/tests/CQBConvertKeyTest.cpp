@@ -1,0 +1,135 @@
+// Key bytes: the known forms of each type, their byte order following the
+// values' order, texts and binaries, and the frozen fast-sort weights.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "db/files/CQBConvertKey.h"
+#include "tests/support/Octets.h"
+
+namespace vj::test {
+
+namespace {
+
+std::string sCle(const void* pValeur, int nTaille, u16 nType, int nCle) {
+  std::vector<u8> v(static_cast<size_t>(nCle), 0xEE);
+  const int n = CQBConvertKey::__nConvertKey(v.data(), nCle, pValeur, nTaille, nType, 0, 0, 0, -1, 0);
+  return Hex(v.data(), static_cast<size_t>(n));
+}
+
+}  // namespace
+
+TEST(CQBConvertKey, KnownForms) {
+  const i32 a4[] = {-1, 0, 1};
+  EXPECT_EQ(sCle(&a4[0], 4, 4, 4), "7F FF FF FF");
+  EXPECT_EQ(sCle(&a4[1], 4, 4, 4), "80 00 00 00");
+  EXPECT_EQ(sCle(&a4[2], 4, 4, 4), "80 00 00 01");
+  const double dMoins = -1.0, dPlus = 1.0;
+  EXPECT_EQ(sCle(&dMoins, 8, 7, 8), "40 0F FF FF FF FF FF FF");
+  EXPECT_EQ(sCle(&dPlus, 8, 7, 8), "BF F0 00 00 00 00 00 00");
+  const i8 c = -2;
+  EXPECT_EQ(sCle(&c, 1, 2, 1), "7E");
+  const u16 w = 0x1234;
+  EXPECT_EQ(sCle(&w, 2, 9, 2), "12 34");
+  const i16 s = 0x1234;
+  EXPECT_EQ(sCle(&s, 2, 3, 2), "92 34");
+  const u64 q = 0x0102030405060708ull;
+  EXPECT_EQ(sCle(&q, 8, 11, 8), "01 02 03 04 05 06 07 08");
+  EXPECT_EQ(sCle(&q, 8, 5, 8), "81 02 03 04 05 06 07 08");
+  const u8 dt[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  EXPECT_EQ(sCle(dt, 8, 15, 8), "04 03 02 01 08 07 06 05");
+  const u8 cy[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0x8A};
+  EXPECT_EQ(sCle(cy, 10, 14, 10), "0A 09 08 07 06 05 04 03 02 01");
+  const u8 bin[2] = {0x0A, 0xFF};
+  char sz[6];
+  EXPECT_EQ(CQBConvertKey::__nConvertKey(sz, 6, bin, 2, 17, 0, 0, 0, -1, 0), 4);
+  EXPECT_EQ(std::string(sz, 6), "0aff00");
+  EXPECT_EQ(sCle(bin, 2, 99, 4), "");
+}
+
+TEST(CQBConvertKey, OrderOfValuesIsOrderOfBytes) {
+  const std::vector<double> tabR = {-1e300, -2.5, -1.0, -1e-300, 0.0, 1e-300, 1.0, 2.5, 1e300};
+  const std::vector<i64> tabI = {INT64_MIN, -70000, -1, 0, 1, 255, 256, INT64_MAX};
+  for (size_t i = 1; i < tabR.size(); ++i) {
+    u8 a[8], b[8];
+    CQBConvertKey::_R8_to_Key(a, tabR[i - 1]);
+    CQBConvertKey::_R8_to_Key(b, tabR[i]);
+    EXPECT_LT(std::memcmp(a, b, 8), 0) << tabR[i];
+    float fa = static_cast<float>(tabR[i - 1] / 1e270), fb = static_cast<float>(tabR[i] / 1e270);
+    if (fa < fb) {
+      CQBConvertKey::_R4_to_Key(a, fa);
+      CQBConvertKey::_R4_to_Key(b, fb);
+      EXPECT_LT(std::memcmp(a, b, 4), 0) << fb;
+    }
+  }
+  for (size_t i = 1; i < tabI.size(); ++i) {
+    u8 a[8], b[8];
+    CQBConvertKey::_I8_to_Key(a, tabI[i - 1]);
+    CQBConvertKey::_I8_to_Key(b, tabI[i]);
+    EXPECT_LT(std::memcmp(a, b, 8), 0) << tabI[i];
+  }
+}
+
+TEST(CQBConvertKey, Texts) {
+  char sz[5];
+  std::memset(sz, 0x55, sizeof sz);
+  EXPECT_EQ(CQBConvertKey::__nConvertKey(sz, 5, "AB", 2, 1, 0, 0, 0, -1, 0), 2);
+  EXPECT_EQ(Hex(sz, 5), "41 42 00 00 00");
+  EXPECT_EQ(CQBConvertKey::__nConvertKey(sz, 5, "", 0, 1, 0, 0, 0, -1, 0), 0);
+  // Cut to the key size, the last byte 0.
+  EXPECT_EQ(CQBConvertKey::__nConvertKey(sz, 5, "ABCDEFG", 7, 1, 0, 0, 0, -1, 0), 4);
+  EXPECT_EQ(Hex(sz, 5), "41 42 43 44 00");
+  // Case ignored goes through the locale's mapping.
+  EXPECT_EQ(CQBConvertKey::__nConvertKey(sz, 5, "ab", 2, 1, CQBConvertKey::kOPTION_IGNORE_CASSE, 0, 0, -1, 0), 2);
+  EXPECT_EQ(Hex(sz, 2), "41 42");
+  // A bound filled with 0xFF keeps 0xFF at its last significant byte.
+  const char szBorne[] = "A\xFF  ";
+  EXPECT_EQ(CQBConvertKey::__nConvertKey(sz, 5, szBorne, 4, 1, CQBConvertKey::kOPTION_IGNORE_CASSE, 0, 0, -1, 0) > 0,
+            true);
+  EXPECT_EQ(static_cast<u8>(sz[1]), 0xFF);
+}
+
+TEST(CQBConvertKey, Unicode) {
+  const char16_t sz[] = u"aB";
+  u8 a[8];
+  EXPECT_EQ(CQBConvertKey::__nConvertKey(a, 8, sz, 4, 20, 0, 0, 0, -1, 0), 4);
+  EXPECT_EQ(Hex(a, 8), "61 00 42 00 00 00 00 00");
+  EXPECT_EQ(CQBConvertKey::__nConvertKey(a, 8, sz, 4, 20, CQBConvertKey::kOPTION_TRI_BINAIRE, 0, 0, -1, 0), 4);
+  EXPECT_EQ(Hex(a, 8), "00 61 00 42 00 00 00 00");
+  const wchar_t szW[] = L"aB";
+  EXPECT_EQ(CQBConvertKey::__nConvertKey(a, 8, szW, 2 * sizeof(wchar_t), 20, CQBConvertKey::kOPTION_TRI_BINAIRE, 0,
+                                         0, -1, CQBConvertKey::kCONVERSION_WCHAR),
+            4);
+  EXPECT_EQ(Hex(a, 8), "00 61 00 42 00 00 00 00");
+  EXPECT_EQ(CQBConvertKey::__nConvertKey(a, 8, sz, 0, 20, 0, 0, 0, -1, 0), 0);
+}
+
+// Keys stored in index files were built with these weights: they are frozen.
+TEST(CQBConvertKey, FastSortWeightsAreFrozen) {
+  const u16* p = CQBConvertKey::tabUCS2FastSort;
+  for (u16 u = 0; u <= 8; ++u) EXPECT_EQ(p[u], static_cast<u16>(u << 8));
+  u64 h = 1469598103934665603ull;
+  for (u32 u = 0; u < 65536; ++u) h = (h ^ p[u]) * 1099511628211ull;
+  EXPECT_EQ(h, 8903890801029394307ull) << "digest of the table";
+  auto nPoids = [&](char16_t c) { return static_cast<u16>((p[c] << 8) | (p[c] >> 8)); };
+  EXPECT_LT(nPoids(u'a'), nPoids(u'A'));
+  EXPECT_LT(nPoids(u'A'), nPoids(u'b'));
+  EXPECT_LT(nPoids(u'Z'), nPoids(u'['));
+}
+
+TEST(CQBConvertKey, KeySizes) {
+  EXPECT_EQ(CQBConvertKey::nCalculateKeySize(1, 10), 11);
+  EXPECT_EQ(CQBConvertKey::nCalculateKeySize(17, 10), 20);
+  EXPECT_EQ(CQBConvertKey::nCalculateKeySize(20, 10), 22);
+  EXPECT_EQ(CQBConvertKey::nCalculateKeySize(22, 10), 32);
+  EXPECT_EQ(CQBConvertKey::nCalculateKeySize(4, 4), 4);
+  EXPECT_EQ(CQBConvertKey::nCalculateKeySizeAnalysis(13, 5), 32);
+  EXPECT_EQ(CQBConvertKey::nCalculateKeySizeAnalysis(110, 5), 12);
+  EXPECT_EQ(CQBConvertKey::nCalculateKeySizeAnalysis(129, 5), 6);
+  EXPECT_EQ(CQBConvertKey::nCalculateKeySizeAnalysis(28, 5), 10);
+  EXPECT_EQ(CQBConvertKey::nCalculateKeySizeAnalysis(7, 5), 5);
+}
+
+}  // namespace vj::test

@@ -1,0 +1,228 @@
+// The block cache: sizes of the engine's zone, admission and eviction by
+// age and by holders, modified blocks written before they go, obsolete
+// blocks read again in place, files flushed alone, and a zone of limit 0.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <vector>
+
+#include "db/files/CVJCache.h"
+#include "db/manager/CQBManager.h"
+
+namespace vj::test {
+
+namespace {
+
+struct STJournalBlocs {
+  int nLectures = 0;
+  int nEcritures = 0;
+  int nDetruits = 0;
+  bool bEchecLecture = false;
+};
+
+class CBlocTest : public CVJBlock {
+ public:
+  CBlocTest(STJournalBlocs* p, u32 nTaille) : m_p(p), m_nTaille(nTaille) {}
+  ~CBlocTest() override { ++m_p->nDetruits; }
+  void xRead(i64 oOffset) override {
+    if (m_p->bEchecLecture) throw std::runtime_error("read");
+    if (oOffset != -1) m_oOffset = oOffset;
+    ++m_p->nLectures;
+    m_bObsolete = false;
+  }
+  void xWrite() override {
+    ++m_p->nEcritures;
+    SetModified(false);
+  }
+  u32 dwSizeOf() const override { return m_nTaille; }
+  bool xbObsolete() override { return m_bObsolete; }
+  CVJBlock* xpclGetSame() const override {
+    auto* pcl = new CBlocTest(m_p, m_nTaille);
+    pcl->SetFile(m_pclFile);
+    pcl->SetOffset(m_oOffset);
+    return pcl;
+  }
+  bool m_bObsolete = false;
+
+ private:
+  STJournalBlocs* m_p;
+  u32 m_nTaille;
+};
+
+class CAccesTest : public CVJCacheAccess {
+ public:
+  CAccesTest(STJournalBlocs* p, u32 nTaille) : m_p(p), m_nTaille(nTaille) {}
+  CVJBlock* xpclCreateNewBlock(void* /*pParameter*/) override { return new CBlocTest(m_p, m_nTaille); }
+
+ private:
+  STJournalBlocs* m_p;
+  u32 m_nTaille;
+};
+
+CXFile* pclFichier(int n) {
+  static int s_a[4];
+  return reinterpret_cast<CXFile*>(&s_a[n]);
+}
+
+// The offsets of the age list, oldest first.
+std::vector<i64> tabAges(const CVJCacheZone& cl) {
+  std::vector<i64> tab;
+  for (CVJBlock* p = cl.pclGetOldest(); p != nullptr; p = p->m_pclPlusRecent) tab.push_back(p->oGetOffset());
+  return tab;
+}
+
+}  // namespace
+
+TEST(CVJCache, EngineZoneSizes) {
+  CVJCache cl(3145728, 1, 100, 4000);
+  EXPECT_EQ(cl.pclGetZone()->nGetLimit(), 3145700u);
+  EXPECT_EQ(cl.pclGetZone()->nGetBucketCount(), 263u);
+  EXPECT_EQ(cl.pclGetZone()->nGetLargestBlockSize(), 65000u);
+  CQBManager clManager;
+  ASSERT_TRUE(clManager.bInit());
+  ASSERT_NE(CVJCacheAccess::mg_pclCache, nullptr);
+  EXPECT_EQ(CVJCacheAccess::mg_pclCache->pclGetZone()->nGetLimit(), 3145700u);
+  clManager.Term();
+  EXPECT_EQ(CVJCacheAccess::mg_pclCache, nullptr);
+}
+
+TEST(CVJCache, LargestBlockIsNotCached) {
+  STJournalBlocs st;
+  CVJCacheZone cl(3145700, 65000, 4000, CVJCacheZone::HASH_NDX);
+  for (u32 nTaille : {65000u, 64999u}) {
+    CAccesTest clAcces(&st, nTaille);
+    CVJBlock* pcl = nullptr;
+    cl.xGet(&clAcces, pclFichier(0), nTaille, &pcl, nullptr);
+    ASSERT_NE(pcl, nullptr);
+    CVJBlock* pclTrouve = nullptr;
+    EXPECT_EQ(cl.xbFind(pclFichier(0), nTaille, &pclTrouve), nTaille == 64999u) << nTaille;
+    pcl->dwRelease();
+  }
+  EXPECT_EQ(cl.nGetUsedSize(), 64999u);
+  EXPECT_EQ(st.nDetruits, 1);
+}
+
+TEST(CVJCache, LimitZeroCachesNothing) {
+  STJournalBlocs st;
+  CVJCacheZone cl(0, 65000, 4000, CVJCacheZone::HASH_NDX);
+  EXPECT_FALSE(cl.bHasTable());
+  CAccesTest clAcces(&st, 100);
+  for (int i = 0; i < 2; ++i) {
+    CVJBlock* pcl = nullptr;
+    cl.xGet(&clAcces, pclFichier(0), 2048, &pcl, nullptr);
+    pcl->SetModified(true);
+    cl.xSet(pcl, false);
+    pcl->dwRelease();
+  }
+  CVJBlock* pcl = nullptr;
+  EXPECT_FALSE(cl.xbFind(pclFichier(0), 2048, &pcl));
+  EXPECT_EQ(st.nLectures, 2);
+  EXPECT_EQ(st.nEcritures, 2);
+  EXPECT_EQ(st.nDetruits, 2);
+}
+
+TEST(CVJCache, EvictsOldestFreeBlockAndWritesItFirst) {
+  STJournalBlocs st;
+  CVJCacheZone cl(300, 65000, 100, CVJCacheZone::HASH_NDX);
+  CAccesTest clAcces(&st, 100);
+  std::vector<CVJBlock*> tab(3);
+  for (int i = 0; i < 3; ++i) cl.xGet(&clAcces, pclFichier(0), i * 4096, &tab[i], nullptr);
+  EXPECT_EQ(cl.nGetUsedSize(), 300u);
+  // Every block held: a new one comes back uncached, the used size kept.
+  CVJBlock* pclNouveau = nullptr;
+  cl.xGet(&clAcces, pclFichier(0), 99 * 4096, &pclNouveau, nullptr);
+  ASSERT_NE(pclNouveau, nullptr);
+  EXPECT_EQ(pclNouveau->dwGetRefCount(), 1u);
+  EXPECT_EQ(cl.nGetUsedSize(), 300u);
+  EXPECT_EQ(cl.nGetBlockCount(), 3u);
+  pclNouveau->dwRelease();
+  // Block 1 freed and modified, block 0 still held: block 1 goes, written.
+  tab[1]->SetModified(true);
+  tab[1]->dwRelease();
+  CVJBlock* pclAutre = nullptr;
+  cl.xGet(&clAcces, pclFichier(0), 7 * 4096, &pclAutre, nullptr);
+  EXPECT_EQ(st.nEcritures, 1);
+  EXPECT_EQ(tabAges(cl), (std::vector<i64>{0, 2 * 4096, 7 * 4096}));
+  // Handing back moves a block to the newest end.
+  cl.xSet(tab[0], false);
+  EXPECT_EQ(tabAges(cl), (std::vector<i64>{2 * 4096, 7 * 4096, 0}));
+  tab[0]->dwRelease();
+  tab[2]->dwRelease();
+  pclAutre->dwRelease();
+}
+
+TEST(CVJCache, ObsoleteBlockIsReadAgainInPlace) {
+  STJournalBlocs st;
+  CVJCacheZone cl(1000, 65000, 100, CVJCacheZone::HASH_FIC);
+  CAccesTest clAcces(&st, 100);
+  CVJBlock* a = nullptr;
+  CVJBlock* b = nullptr;
+  cl.xGet(&clAcces, pclFichier(0), 10, &a, nullptr);
+  cl.xGet(&clAcces, pclFichier(0), 20, &b, nullptr);
+  static_cast<CBlocTest*>(a)->m_bObsolete = true;
+  CVJBlock* pcl = nullptr;
+  cl.xGet(&clAcces, pclFichier(0), 10, &pcl, nullptr);
+  EXPECT_EQ(pcl, a);
+  EXPECT_EQ(st.nLectures, 3);
+  EXPECT_EQ(tabAges(cl), (std::vector<i64>{10, 20}));
+  EXPECT_EQ(a->dwGetRefCount(), 3u);
+  pcl->dwRelease();
+  a->dwRelease();
+  b->dwRelease();
+}
+
+TEST(CVJCache, SetReplacesAnotherBlockOfTheSameKey) {
+  STJournalBlocs st;
+  CVJCacheZone cl(1000, 65000, 100, CVJCacheZone::HASH_GENERIQUE);
+  CAccesTest clAcces(&st, 100);
+  CVJBlock* a = nullptr;
+  cl.xGet(&clAcces, pclFichier(0), 10, &a, nullptr);
+  a->SetModified(true);
+  a->dwRelease();
+  auto* pclNouveau = new CBlocTest(&st, 150);
+  pclNouveau->dwAddRef();
+  pclNouveau->SetFile(pclFichier(0));
+  pclNouveau->SetOffset(10);
+  cl.xSet(pclNouveau, false);
+  EXPECT_EQ(st.nEcritures, 0);  // the replaced block is not written
+  EXPECT_EQ(st.nDetruits, 1);
+  EXPECT_EQ(cl.nGetUsedSize(), 150u);
+  CVJBlock* pcl = nullptr;
+  ASSERT_TRUE(cl.xbFind(pclFichier(0), 10, &pcl));
+  EXPECT_EQ(pcl, pclNouveau);
+  pclNouveau->dwRelease();
+}
+
+TEST(CVJCache, FlushDropsOneFileOnly) {
+  STJournalBlocs st;
+  CVJCacheZone cl(10000, 65000, 100, CVJCacheZone::HASH_NDX);
+  CAccesTest clPetit(&st, 100);
+  CAccesTest clGrand(&st, 300);
+  for (int i = 0; i < 4; ++i) {
+    CVJBlock* pcl = nullptr;
+    cl.xGet(i % 2 ? &clGrand : &clPetit, pclFichier(i % 2), i, &pcl, nullptr);
+    pcl->SetModified(true);
+    pcl->dwRelease();
+  }
+  cl.Flush(pclFichier(0));
+  EXPECT_EQ(tabAges(cl), (std::vector<i64>{1, 3}));
+  EXPECT_EQ(cl.nGetUsedSize(), 600u);
+  EXPECT_EQ(st.nEcritures, 0);
+  CVJBlock* pcl = nullptr;
+  EXPECT_FALSE(cl.xbFind(pclFichier(0), 0, &pcl));
+  EXPECT_TRUE(cl.xbFind(pclFichier(1), 3, &pcl));
+}
+
+TEST(CVJCache, FailedReadGivesNoBlock) {
+  STJournalBlocs st;
+  CVJCacheZone cl(1000, 65000, 100, CVJCacheZone::HASH_NDX);
+  CAccesTest clAcces(&st, 100);
+  st.bEchecLecture = true;
+  CVJBlock* pcl = nullptr;
+  EXPECT_THROW(cl.xGet(&clAcces, pclFichier(0), 0, &pcl, nullptr), std::runtime_error);
+  EXPECT_EQ(pcl, nullptr);
+  EXPECT_EQ(st.nDetruits, 1);
+  EXPECT_EQ(cl.nGetUsedSize(), 0u);
+}
+
+}  // namespace vj::test
