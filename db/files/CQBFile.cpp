@@ -190,19 +190,22 @@ void CQBFile::xOpen(const wchar_t* pszPath, const wchar_t* pszAnalysisGUID, cons
       CVJFile::xOpen(pszPath, eFormat, eAccess, eShare, eCreate, eFlag);
     }
   } catch (const CXError& clErreur) {
-    if (clErreur.dwGetSystemErrorCode() == kSYS_CONFLIT_OUVERTURE && clErreur.nGetUserErrorCode() == 0) {
-      _CXErrorModule7 cl;
-      cl.Copy(clErreur);
-      cl.SetUserError(&gstMyModuleInfo7, kQBF_ERR_OUVERTURE_VERROU, pszPath);
-      cl.AddInfo(CXError::EIT_PATHFIC, pszPath);
-      throw cl;
-    }
+    __xTraduitConflitOuverture(clErreur, pszPath);
     throw;
   }
   m_eAccess = eAccess;
   m_eShare = eShare;
   if (eCreate == IXStream::CREATE_CREE) __xEcritBlocCommun();
   xInit();
+}
+
+void CQBFile::__xTraduitConflitOuverture(const CXError& clErreur, const wchar_t* pszPath) {
+  if (clErreur.dwGetSystemErrorCode() != kSYS_CONFLIT_OUVERTURE || clErreur.nGetUserErrorCode() != 0) return;
+  _CXErrorModule7 cl;
+  cl.Copy(clErreur);
+  cl.SetUserError(&gstMyModuleInfo7, kQBF_ERR_OUVERTURE_VERROU, pszPath);
+  cl.AddInfo(CXError::EIT_PATHFIC, pszPath);
+  throw cl;
 }
 
 void CQBFile::xOpenIndexBeforeReindex(const wchar_t* pszPath, const wchar_t* pszAnalysisGUID,
@@ -220,13 +223,7 @@ void CQBFile::xOpenIndexBeforeReindex(const wchar_t* pszPath, const wchar_t* psz
   try {
     CVJFile::xOpenEx(pszPath, eFormat, eAccess, eShare, eCreate, eFlag, 1);
   } catch (const CXError& clErreur) {
-    if (clErreur.dwGetSystemErrorCode() == kSYS_CONFLIT_OUVERTURE && clErreur.nGetUserErrorCode() == 0) {
-      _CXErrorModule7 cl;
-      cl.Copy(clErreur);
-      cl.SetUserError(&gstMyModuleInfo7, kQBF_ERR_OUVERTURE_VERROU, pszPath);
-      cl.AddInfo(CXError::EIT_PATHFIC, pszPath);
-      throw cl;
-    }
+    __xTraduitConflitOuverture(clErreur, pszPath);
     throw;
   }
   m_eAccess = eAccess;

@@ -158,6 +158,10 @@ class CQBFile : public CVJFile {
   // Writes the 70 bytes at the block's offset.
   void __xEcritBlocCommun();
   void __CopieGUID(wchar_t* pszCible, const wchar_t* pszSource);
+  // An open refused by another opener's sharing (system 0x80000002 without
+  // a user error) becomes the engine's lock error on the path; any other
+  // error returns for the caller to throw on.
+  static void __xTraduitConflitOuverture(const CXError& clErreur, const wchar_t* pszPath);
   void __GUIDVersBloc();
 
   u8 m_abyBloc[kTAILLE_BLOC_COMMUN] = {};
