@@ -178,6 +178,10 @@ class CFileFic : public CQBFile {
   // ---- Header locks (the header-info zone): 4 read, 6 write.
   void __xLockHeader(CDataAccess* pclAccess, unsigned int nCtx, int eType);
   void __xUnlockHeader(CDataAccess* pclAccess, unsigned int nCtx, int eType);
+  // The end of a change or a deletion of record n: its zone lock given back
+  // or kept as asked; a W lock asked is taken again only for a change
+  // (bReprendW). The header lock goes in any case.
+  void __xFinEcriture(CDataAccess* pclAccess, i64 n, int eDemande, int eAvant, int eGarde, bool bReprendW);
   void __xLockAndReadHeader(CDataAccess* pclAccess, unsigned int nCtx, int eType);
   void __xReadHeaderWithLocks(CDataAccess* pclAccess, unsigned int nCtx);
   void xPrepareForAdding(CDataAccess* pclAccess);

@@ -491,25 +491,15 @@ void CFileFic::xPrepareForModifying(CDataAccess* pclAccess, i64 n, int eDemande)
 }
 
 void CFileFic::xEndModifying(CDataAccess* pclAccess, i64 n, int eDemande, int eAvant, int eGarde) {
-  const unsigned int nCtx = RecContexte(pclAccess);
-  const i64 o = _oRecordNumber2RecordOffset(n);
-  try {
-    if (eDemande < CLocksE::LT_W && eGarde == 0) {
-      if (eAvant != CLocksE::LT_W && eAvant != CLocksE::LT_RW)
-        m_clLocks.xUnlockZone(nCtx, o, m_nS, CLocksE::LT_EXCLUSIF);
-      else
-        m_clLocks.xUserUnlockZone(nCtx, o, m_nS, CLocksE::DELETE_USER);
-    } else if (eDemande == CLocksE::LT_W || eGarde != 0) {
-      m_clLocks.xeUserLockZone(pclAccess, nCtx, o, m_nS, eDemande, eGarde);
-    }
-  } catch (...) {
-    __xUnlockHeader(pclAccess, nCtx, CLocksE::LT_DIRECT);
-    throw;
-  }
-  __xUnlockHeader(pclAccess, nCtx, CLocksE::LT_DIRECT);
+  __xFinEcriture(pclAccess, n, eDemande, eAvant, eGarde, true);
 }
 
 void CFileFic::xEndDeleting(CDataAccess* pclAccess, i64 n, int eDemande, int eAvant, int eGarde) {
+  __xFinEcriture(pclAccess, n, eDemande, eAvant, eGarde, false);
+}
+
+void CFileFic::__xFinEcriture(CDataAccess* pclAccess, i64 n, int eDemande, int eAvant, int eGarde,
+                              bool bReprendW) {
   const unsigned int nCtx = RecContexte(pclAccess);
   const i64 o = _oRecordNumber2RecordOffset(n);
   try {
@@ -518,7 +508,7 @@ void CFileFic::xEndDeleting(CDataAccess* pclAccess, i64 n, int eDemande, int eAv
         m_clLocks.xUnlockZone(nCtx, o, m_nS, CLocksE::LT_EXCLUSIF);
       else
         m_clLocks.xUserUnlockZone(nCtx, o, m_nS, CLocksE::DELETE_USER);
-    } else if (eGarde != 0) {
+    } else if ((bReprendW && eDemande == CLocksE::LT_W) || eGarde != 0) {
       m_clLocks.xeUserLockZone(pclAccess, nCtx, o, m_nS, eDemande, eGarde);
     }
   } catch (...) {

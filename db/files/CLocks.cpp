@@ -916,50 +916,36 @@ int CLocks::eGetLockTypeOnZone(unsigned int nCtx, const CDataAccess* pclAccess, 
 
 // ---- release and rebinding ----------------------------------------------------------------
 
-void CLocks::xDeleteAllLocksSetByDataAccess(CDataAccess* pclAccess, int nMode) {
+template <class F>
+void CLocks::__xDeleteLocksWhere(F bConcerne, int nMode) {
   if (m_bMonoUser) {
     for (CLockDesc* pcl : m_clTable.tabAll()) {
-      if (pcl->m_pclAccess != pclAccess) continue;
+      if (!bConcerne(pcl)) continue;
       m_clTable.bRemove(pcl);
       pcl->dwRelease();
     }
-    if (m_pclW != nullptr && m_pclW->m_pclAccess == pclAccess) __ReleaseDesc(&m_pclW);
-    if (m_pclRW != nullptr && m_pclRW->m_pclAccess == pclAccess) __ReleaseDesc(&m_pclRW);
+    if (m_pclW != nullptr && bConcerne(m_pclW)) __ReleaseDesc(&m_pclW);
+    if (m_pclRW != nullptr && bConcerne(m_pclRW)) __ReleaseDesc(&m_pclRW);
     return;
   }
   for (CLockDesc* pcl : m_clTable.tabAll())
-    if (pcl->m_pclAccess == pclAccess) __bUserUnlockDesc(pcl, nMode);
-  if (m_pclW != nullptr && m_pclW->m_pclAccess == pclAccess) {
+    if (bConcerne(pcl)) __bUserUnlockDesc(pcl, nMode);
+  if (m_pclW != nullptr && bConcerne(m_pclW)) {
     _xUserUnlockFile(m_pclW->m_nContextID);
     __SetTRSLocksOnFileUnlock();
   }
-  if (m_pclRW != nullptr && m_pclRW->m_pclAccess == pclAccess) {
+  if (m_pclRW != nullptr && bConcerne(m_pclRW)) {
     _xUserUnlockFile(m_pclRW->m_nContextID);
     if ((nMode & DELETE_GARDE_TRS) == 0) __SetTRSLocksOnFileUnlock();
   }
 }
 
+void CLocks::xDeleteAllLocksSetByDataAccess(CDataAccess* pclAccess, int nMode) {
+  __xDeleteLocksWhere([pclAccess](const CLockDesc* pcl) { return pcl->m_pclAccess == pclAccess; }, nMode);
+}
+
 void CLocks::xDeleteAllLocksSetByContext(unsigned int nCtx) {
-  if (m_bMonoUser) {
-    for (CLockDesc* pcl : m_clTable.tabAll()) {
-      if (pcl->m_nContextID != nCtx) continue;
-      m_clTable.bRemove(pcl);
-      pcl->dwRelease();
-    }
-    if (m_pclW != nullptr && m_pclW->m_nContextID == nCtx) __ReleaseDesc(&m_pclW);
-    if (m_pclRW != nullptr && m_pclRW->m_nContextID == nCtx) __ReleaseDesc(&m_pclRW);
-    return;
-  }
-  for (CLockDesc* pcl : m_clTable.tabAll())
-    if (pcl->m_nContextID == nCtx) __bUserUnlockDesc(pcl, DELETE_USER | DELETE_TRS);
-  if (m_pclW != nullptr && m_pclW->m_nContextID == nCtx) {
-    _xUserUnlockFile(nCtx);
-    __SetTRSLocksOnFileUnlock();
-  }
-  if (m_pclRW != nullptr && m_pclRW->m_nContextID == nCtx) {
-    _xUserUnlockFile(nCtx);
-    __SetTRSLocksOnFileUnlock();
-  }
+  __xDeleteLocksWhere([nCtx](const CLockDesc* pcl) { return pcl->m_nContextID == nCtx; }, DELETE_USER | DELETE_TRS);
 }
 
 void CLocks::xDeleteAllLocks() {

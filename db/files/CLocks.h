@@ -248,6 +248,11 @@ class CLocks : public CLocksE {
   void _xCheckContextLockFile(CDataAccess* pclAccess, unsigned int nCtx, int eType);
   void __SetTRSLocksOnFileUnlock();
   void __ReleaseDesc(CLockDesc** ppcl);
+  // Releases the locks for which bConcerne(desc) holds: the zone locks with
+  // nMode, then the file locks (the transaction locks taken again unless
+  // nMode keeps them, DELETE_GARDE_TRS, after an RW lock).
+  template <class F>
+  void __xDeleteLocksWhere(F bConcerne, int nMode);
 
   // ---- Zone helpers.
   // Step 3 of the short zone lock: true when the table held the zone and
