@@ -242,7 +242,7 @@ bool CGestVar::bStartDeclare(int nNbVariable, int nNbSection, u32 nTailleZone, u
   const u64 nOffObjet = nArrondi(nOffCle + 8 * nV, kALIGNEMENT);
   const u64 nOffSection = nOffObjet + kTAILLE_OBJET * nV;
   const u64 nTaille = nOffSection + sizeof(CInfoEx) * static_cast<u64>(nNbSection);
-  m_piAllocateur = piAllocateur != nullptr ? piAllocateur : IAllocator::s_piGetAllocateurTas();
+  m_piAllocateur = piAllocateur != nullptr ? piAllocateur : IAllocator::s_piGetAllocateurRecycle();
   auto* pby = static_cast<u8*>(m_piAllocateur->vAllocate(static_cast<unsigned long>(nTaille)));
   if (pby == nullptr) {
     if (pclVM != nullptr) pclVM->pclGetErreur()->SetUserError(&gstMyModuleInfo0, ERR_VM_MEMOIRE_OPERATION);
@@ -847,6 +847,9 @@ int CGestVar::__eTypeParametreCompatiblePile(const CTypeCommun& clDeclare, bool 
   }
   const u16 d = static_cast<u16>(clDeclare.wGetType() & 0xFEFF);
   const u16 s = static_cast<u16>(pclLu->wGetType() & 0xFEFF);
+  // The commonest call: a simple base type below the dynamic value (none
+  // of the kinds below) given a simple value.
+  if (d >= 1 && d < kTYPE_ANY && bSimple(s)) return kOP_AFFECTE;
   const u16 sBase = static_cast<u16>(s & 0xFF);
   CBaseTypeStructure* pclD = clDeclare.pclGetTypeStructure();
   CBaseTypeStructure* pclS = pclLu->clGetType().pclGetTypeStructure();
@@ -1204,6 +1207,12 @@ void CGestVar::__Vide() {
 }
 
 void CGestVar::Libere() {
+  // A manager that holds nothing (as a frame's is once its run gave its
+  // variables back) has nothing to give back.
+  if (m_pbyBloc == nullptr && m_nEtat < ETAT_DECLARATION && m_nNbVariable == 0 && m_nNbParametre == 0 &&
+      m_tabAjoute.empty() && m_tabDynamique.empty() && m_pclDynamiqueEnCours == nullptr && m_pclHash == nullptr) {
+    return;
+  }
   if (m_nEtat >= ETAT_DECLARATION) Termine(nullptr);
   std::vector<CGeneriqueObjet*> tab;
   tab.swap(m_tabAjoute);

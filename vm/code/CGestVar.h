@@ -148,7 +148,8 @@ class CGestVar {
   bool bHashTable() const { return m_pclHash != nullptr; }
 
   // ---- Declaration.
-  // Lays out the single block from the allocator (null: the heap): the
+  // Lays out the single block from the allocator (null: the heap, through
+  // the calling thread's lists of blocks given back): the
   // zone of nTailleZone bytes whose first nDebutZone hold the packed
   // locals, the tables, nNbVariable variable objects and nNbSection
   // recursive mutexes. With no variable and no parameter nothing is
