@@ -744,12 +744,12 @@ CVariable* CGestVar::__pclInitParametreAvecType(const CDescVariable* pclDesc, CS
 
 int CGestVar::__eParametreNombre(const CDescVariable* pclDesc, CSLevel* pParam, CVM* pclVM, CVariable** ppclVariable) {
   // What the general path makes of it: the declared type accepts any simple
-  // value, the variable is a plain one (no special form, no attribute, its
-  // memory initialised to nothing), and the assignment copies the value as
-  // the conversion routine would.
+  // value, the variable is a plain one (no special form; its memory and its
+  // element need no initialisation, whatever its attributes), and the
+  // assignment copies the value as the conversion routine would.
   const u16 wDeclare = static_cast<u16>(pclDesc->m_wType & 0xFEFF);
   const int nTaille = nTailleIdentite(wDeclare);
-  if (nTaille == 0 || pclDesc->m_clType.wGetTypeMasque() != wDeclare || pclDesc->m_pclAttributs != nullptr ||
+  if (nTaille == 0 || pclDesc->m_clType.wGetTypeMasque() != wDeclare ||
       (pclDesc->m_dwFlags & (CDescVariable::kFLAG_SPECIAL | CDescVariable::kFLAG_INIT_MEMOIRE)) != 0) {
     return 0;
   }
@@ -763,7 +763,7 @@ int CGestVar::__eParametreNombre(const CDescVariable* pclDesc, CSLevel* pParam, 
     __bErreurCode(pclVM, kLIEU_ZONE_PARAMETRE);
     return -1;
   }
-  CVariable* pclVariable = __pclNouvelleVariable(false, pclDesc->m_clType, pMemoire, nullptr);
+  CVariable* pclVariable = __pclNouvelleVariable(false, pclDesc->m_clType, pMemoire, pclDesc->m_pclAttributs.get());
   if (pclVariable == nullptr) {
     __bErreurCode(pclVM, kLIEU_INDICE);
     return -1;

@@ -656,6 +656,8 @@ TEST_F(CGestVarTest, ANumberParameterTakesThePassedValueAsAnAssignmentGivesIt) {
     Desc(d, L"N", c.wDeclare, c.nTaille, 0);
     d.m_dwFlags = CDescVariable::kFLAG_PARAMETRE;
     d.m_wParametre = 0;
+    // (Loaded code gives every variable a list of attributes, empty here.)
+    d.m_pclAttributs = std::make_unique<CListeAttributCommun>();
     auto Slot = [&](CSLevel& cl) {
       cl.SetTypeSimple(c.wSlot, false);
       if (c.wSlot == 9) cl.Ecrit<i64>(c.nSlot);
@@ -688,6 +690,7 @@ TEST_F(CGestVarTest, ANumberParameterTakesThePassedValueAsAnAssignmentGivesIt) {
       EXPECT_EQ(pclVariable->dwGetFlags() & (nEtat | CVariable::kETAT_TERMINE), nEtat);
       EXPECT_EQ(cl.nGetFlags(0) & CGestVar::kFLAG_RECU, CGestVar::kFLAG_RECU);
       EXPECT_EQ(std::memcmp(pclVariable->pbyGetMemoire(), tabAttendu, c.nTaille), 0);
+      EXPECT_EQ(pclVariable->pclGetAttributs(), d.m_pclAttributs.get());
     }
     m_vm->pclGetErreur()->RAZ();
     cl.Termine(m_vm.pcl());
