@@ -110,6 +110,22 @@ void CVM::Inst_PushSubElem() {
   int n;
   if (!__bLitNbIndice(n, 1)) return;
   CSLevel* pclConteneur = m_pclSommetPile - n - 1;
+  // A dynamic array held by the slot, read at an integer index in its
+  // size, its elements of a simple type: the element straight into the
+  // container's slot, without an element view (the index slot needs no
+  // release). Anything else takes the general read.
+  if (n == 1 && pclConteneur->wGetType() != CTypeCommun::kTYPE_OBJET &&
+      pclConteneur->wGetTypeMasque() == CTypeCommun::kTYPE_TABLEAU_DYN && pclConteneur[1].wGetTypeMasque() == 8) {
+    CSLevel clConteneur;
+    clConteneur.Take(pclConteneur);
+    if (CObjetTableau::s_bEmpileElementSimple(static_cast<CObjetTableau*>(clConteneur.pGetPointeur()),
+                                              pclConteneur[1].Lit<i32>(), pclConteneur, this)) {
+      if (clConteneur.bProprietaire()) clConteneur.Purge(this);
+      --m_pclSommetPile;
+      return;
+    }
+    pclConteneur->Take(&clConteneur);
+  }
   CIndiceSubElem clIndices(pclConteneur + 1, n);
   if (!pclConteneur->bEmpileSousElement(clIndices, this, &m_clErreur)) {
     __bSignaleErreurNiveau3();

@@ -340,6 +340,14 @@ class CObjetTableau : public CKLCommunArray, public IKLTableau {
                                             CIndiceSubElem& clIndices, CVM* pclVM, CXError* pclErreur);
   static CGeneriqueObjet* s_pclGetSousElement(CObjetTableau* pclTableau, CIndiceSubElem& clIndices, CVM* pclVM,
                                               CXError* pclErreur);
+  // The read of element nIndice (1-based) of a dynamic array of one
+  // dimension whose elements are booleans, 4- or 8-byte integers or reals,
+  // as the element view would push it: the slot filled from the element's
+  // memory, under the array's access check. False, with nothing done nor
+  // reported, in every other case (not valid, another shape or element
+  // type, an index outside the size): the general read then answers, with
+  // its errors and the automatic growth of the array's mode.
+  static bool s_bEmpileElementSimple(CObjetTableau* pclTableau, i32 nIndice, CSLevel* pclNiveau, CVM* pclVM);
   // FOR EACH over a fixed array (its description and inline memory; 1132
   // without them) or over a dynamic array. One reference for the caller.
   static CGeneriquePourTout* pclCreePourToutFixe(const CKLCommunArray* pclDescription, unsigned char* pbyMemoire,
