@@ -79,6 +79,8 @@ STCar Lit(char c) {
 }
 
 STCar Lit(wchar_t c) {
+  // ASCII is its own byte of the tables (the look-up's first answer).
+  if (c >= 0 && c < 0x80) return {true, true, static_cast<unsigned char>(c), static_cast<long>(c)};
   STCar car{false, true, 0, static_cast<long>(c)};
   car.bTable = STR_bIsCp1252(c, car.by);
   return car;
@@ -127,9 +129,10 @@ template <class T>
 int nCompareNiveau(const T* p1, long n1, const T* p2, long n2, int nNiveau, unsigned int nFlags) {
   long i = 0;
   long j = 0;
+  const bool bSaute = (nFlags & kIgnoreSymbols) != 0;
   for (;;) {
-    while (i < n1 && bIgnore(Lit(p1[i]), nFlags)) ++i;
-    while (j < n2 && bIgnore(Lit(p2[j]), nFlags)) ++j;
+    while (bSaute && i < n1 && bIgnore(Lit(p1[i]), nFlags)) ++i;
+    while (bSaute && j < n2 && bIgnore(Lit(p2[j]), nFlags)) ++j;
     if (i >= n1 || j >= n2) return (i >= n1 ? 0 : 1) - (j >= n2 ? 0 : 1);
     const long a = nValeur(Lit(p1[i]), nNiveau, nFlags);
     const long b = nValeur(Lit(p2[j]), nNiveau, nFlags);
@@ -143,6 +146,16 @@ template <class T>
 int nCompare(unsigned int nFlags, const T* p1, long n1, const T* p2, long n2) {
   n1 = nLongueur(p1, n1);
   n2 = nLongueur(p2, n2);
+  // Each level compares the texts' kept characters by a value of the
+  // character alone: a common beginning, the same characters, weighs the
+  // same at every level and is left out (equal texts are equal at once).
+  long k = 0;
+  while (k < n1 && k < n2 && p1[k] == p2[k]) ++k;
+  if (k == n1 && k == n2) return 0;
+  p1 += k;
+  p2 += k;
+  n1 -= k;
+  n2 -= k;
   if ((nFlags & kLexical) == 0) return nCompareNiveau(p1, n1, p2, n2, 0, nFlags);
   int n = nCompareNiveau(p1, n1, p2, n2, 1, nFlags);
   if (n == 0 && (nFlags & kIgnoreAccents) == 0) n = nCompareNiveau(p1, n1, p2, n2, 2, nFlags);

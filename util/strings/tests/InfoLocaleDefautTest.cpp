@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 #include <iterator>
 #include <type_traits>
 #include <initializer_list>
@@ -107,6 +108,42 @@ TEST(CInfoLocaleDefaut, CompareWideAndLengths) {
   EXPECT_EQ(loc.vnCompareString(1036, 0, "abcX", 3, "abcY", 3), 0);
   EXPECT_EQ(loc.vnCompareString(1036, 0, L"ab", 2, L"abc", 3), -1);
   EXPECT_EQ(loc.vnCompareString(1036, 0, nullptr, 0, "", -1), 0);
+}
+
+// Texts that begin alike: the answer is the one of what follows, at every
+// level, with the characters the flags drop skipped on both sides.
+TEST(CInfoLocaleDefaut, TextsBeginningAlikeCompareByWhatFollows) {
+  CInfoLocaleDefaut loc;
+  struct Case { unsigned int flags; const wchar_t* a; const wchar_t* b; int expected; };
+  const Case cases[] = {
+      {0x20000000, L"abcdef", L"abcdeg", -1},
+      {0x20000000, L"abcdef", L"abcdef", 0},
+      {0x20000000, L"abcdef", L"abcde", 1},
+      {0x20000000, L"xx\x00E9t\x00E9", L"xxete", 1},    // accents break the tie
+      {0x20000000, L"xx\x00E9t\x00E9", L"xxetz", -1},
+      {0x20000002, L"xx\x00E9t\x00E9", L"xxete", 0},
+      {0x20000000, L"abcA", L"abca", 1},                 // then case: lower first
+      {0x20000001, L"abcA", L"abca", 0},
+      {0x20000000, L"abB", L"aba", 1},                    // weights: a before B
+      {0, L"abB", L"aba", -1},                            // code order
+      {0x20000004, L"ab-.c", L"ab.c", 0},                // symbols dropped on both sides
+      {0x20000004, L"a-b", L"a-", 1},
+      {4, L"ab--", L"ab", 0},
+      {4, L"ab-x", L"ab--y", -1},
+      {0x20000000, L"abc\x0160", L"abcT", -1},           // Š weighs as S
+      {0x20000000, L"abc\x03B1", L"abcz", 1},            // outside 1252: after
+      {0x20000000, L"a\x0080", L"a\x20AC", 1},           // a C1 control is none of the tables
+      {1, L"ab\x00E9", L"AB\x00C9", 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(loc.vnCompareString(1036, c.flags, c.a, -1, c.b, -1), c.expected)
+        << std::hex << c.flags << " " << static_cast<int>(c.a[std::wcslen(c.a) - 1]);
+    EXPECT_EQ(loc.vnCompareString(1036, c.flags, c.b, -1, c.a, -1), -c.expected) << std::hex << c.flags;
+  }
+  // The 8-bit texts the same, with their lengths given.
+  EXPECT_EQ(loc.vnCompareString(1036, 0x20000000, "xx\xE9t\xE9", 5, "xxete", 5), 1);
+  EXPECT_EQ(loc.vnCompareString(1036, 0x20000004, "ab-.cX", 5, "ab.cY", 4), 0);
+  EXPECT_EQ(loc.vnCompareString(1036, 0, "abcX", 4, "abcY", 3), 1);
 }
 
 TEST(CInfoLocaleDefaut, MapTable) {
