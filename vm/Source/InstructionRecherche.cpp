@@ -119,7 +119,7 @@ void CVM::Inst_PushSubElem() {
     CSLevel clConteneur;
     clConteneur.Take(pclConteneur);
     if (CObjetTableau::s_bEmpileElementSimple(static_cast<CObjetTableau*>(clConteneur.pGetPointeur()),
-                                              pclConteneur[1].Lit<i32>(), pclConteneur, this)) {
+                                              pclConteneur[1].Lit<i32>(), pclConteneur)) {
       if (clConteneur.bProprietaire()) clConteneur.Purge(this);
       --m_pclSommetPile;
       return;

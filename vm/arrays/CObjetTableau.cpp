@@ -336,6 +336,35 @@ unsigned char* CObjetTableau::__pbyGetAdresseElement_USC(unsigned char* pbyBase,
   }
 }
 
+bool CObjetTableau::s_bEmpileElementSimple(CObjetTableau* pclTableau, i32 nIndice, CSLevel* pclNiveau) {
+  // An array whose check would enter its section, or report, is left to
+  // the general read; for the others the check enters nothing.
+  if (pclTableau == nullptr || pclTableau->m_wEtat != kETAT_VALIDE || bBesoinSection(pclTableau, kDEMANDE_ERREUR)) {
+    return false;
+  }
+  if (pclTableau->nGetNbDim() != 1 || pclTableau->m_pbyStockage == nullptr) return false;
+  const i64 p = static_cast<i64>(nIndice) - 1;
+  if (p < 0 || p >= pclTableau->nGetDim(0)) return false;
+  const unsigned char* pby = pclTableau->m_pbyStockage + p * pclTableau->m_anPas[0] * pclTableau->nGetTailleElement();
+  // The slot filled as the fill table fills these types.
+  const CTypeCommun& clType = pclTableau->clGetTypeElement();
+  switch (clType.wGetTypeMasque()) {
+    case 1:
+      return pclNiveau->bFill(pby, 1, &clType, nullptr);
+    case 8: {
+      i32 n;
+      std::memcpy(&n, pby, sizeof n);
+      pclNiveau->RemplitEntier(n);
+      return true;
+    }
+    case 9: case 12:
+      pclNiveau->RemplitEnPlace(clType.wGetTypeMasque(), pby, 8);
+      return true;
+    default:
+      return false;
+  }
+}
+
 unsigned char* CObjetTableau::__pbyGetAdresseElementType_USC(unsigned char* pbyBase, int nNbIndice,
                                                              const int* pnIndice, int nBase, u16 wType, CVM* pclVM,
                                                              CXError* pclErreur) {

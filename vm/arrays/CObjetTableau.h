@@ -343,11 +343,11 @@ class CObjetTableau : public CKLCommunArray, public IKLTableau {
   // The read of element nIndice (1-based) of a dynamic array of one
   // dimension whose elements are booleans, 4- or 8-byte integers or reals,
   // as the element view would push it: the slot filled from the element's
-  // memory, under the array's access check. False, with nothing done nor
-  // reported, in every other case (not valid, another shape or element
-  // type, an index outside the size): the general read then answers, with
-  // its errors and the automatic growth of the array's mode.
-  static bool s_bEmpileElementSimple(CObjetTableau* pclTableau, i32 nIndice, CSLevel* pclNiveau, CVM* pclVM);
+  // memory. False, with nothing done nor reported, in every other case
+  // (not valid, a section to enter, another shape or element type, an
+  // index outside the size): the general read then answers, with its
+  // check and its errors.
+  static bool s_bEmpileElementSimple(CObjetTableau* pclTableau, i32 nIndice, CSLevel* pclNiveau);
   // FOR EACH over a fixed array (its description and inline memory; 1132
   // without them) or over a dynamic array. One reference for the caller.
   static CGeneriquePourTout* pclCreePourToutFixe(const CKLCommunArray* pclDescription, unsigned char* pbyMemoire,

@@ -146,19 +146,6 @@ CGeneriqueObjet* CObjetTableau::s_pclGetSousElement(CObjetTableau* pclTableau, C
   return e == 3 ? pclSousElementDuReste(pcl, clIndices, nDim, pclVM, pclErreur) : pcl;
 }
 
-bool CObjetTableau::s_bEmpileElementSimple(CObjetTableau* pclTableau, i32 nIndice, CSLevel* pclNiveau, CVM* pclVM) {
-  if (pclTableau == nullptr) return false;
-  const u16 w = pclTableau->clGetTypeElement().wGetTypeMasque();
-  if (w != 1 && w != 8 && w != 9 && w != 12) return false;
-  XISectionCritiqueRelease clSection;
-  if (s_eValideAcces(pclTableau, kDEMANDE_ERREUR, clSection, pclVM, nullptr) != 0) return false;
-  if (pclTableau->nGetNbDim() != 1 || pclTableau->m_pbyStockage == nullptr) return false;
-  const i64 p = static_cast<i64>(nIndice) - 1;
-  if (p < 0 || p >= pclTableau->nGetDim(0)) return false;
-  const unsigned char* pby = pclTableau->m_pbyStockage + p * pclTableau->m_anPas[0] * pclTableau->nGetTailleElement();
-  return pclNiveau->bFill(pby, w, &pclTableau->clGetTypeElement(), nullptr);
-}
-
 // ---- FOR EACH ---------------------------------------------------------------------------------------------
 
 CGeneriquePourTout* CObjetTableau::pclCreePourToutFixe(const CKLCommunArray* pclDescription, unsigned char* pbyMemoire,
