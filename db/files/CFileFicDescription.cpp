@@ -342,28 +342,6 @@ void DescLitCalcules(CVJBuffer* p, CTableDesc* pclDesc) {
   }
 }
 
-// The enumeration and combination types: a marked section, empty when the
-// table has none.
-void DescEcritEnumerations(CVJBuffer* p, const CTableDesc* pclDesc) {
-  if (pclDesc->m_tabEnumerations.empty()) {
-    *p << u32{4};
-    return;
-  }
-  p->Set(pclDesc->m_tabEnumerations.data(), static_cast<unsigned long>(pclDesc->m_tabEnumerations.size()));
-}
-
-void DescLitEnumerations(CVJBuffer* p, CTableDesc* pclDesc) {
-  u32 L;
-  *p >> L;
-  if (L < 4 || L - 4 > p->dwGetReste()) DescAbimee();
-  pclDesc->m_tabEnumerations.clear();
-  if (L == 4) return;
-  const u8* pby = p->xpbyLit(L - 4);
-  pclDesc->m_tabEnumerations.resize(L);
-  std::memcpy(pclDesc->m_tabEnumerations.data(), &L, 4);
-  std::memcpy(pclDesc->m_tabEnumerations.data() + 4, pby, L - 4);
-}
-
 }  // namespace
 
 // ---- table section and items --------------------------------------------------------------
@@ -527,7 +505,7 @@ void CFileFic::_GetFileFicHeader(CVJBuffer* p, u32 nVersion) {
   *p << static_cast<u8>(((pclDesc->m_nFlags & CTableDesc::kFLAG_VARIANTE_DONNEES) != 0 ? 1 : 0) |
                         ((pclDesc->m_nFlags & CTableDesc::kFLAG_VARIANTE_INDEX) != 0 ? 2 : 0) |
                         ((pclDesc->m_nFlags & CTableDesc::kFLAG_VARIANTE_MEMO) != 0 ? 4 : 0));
-  for (int t = 0; t < nTables; ++t) DescEcritEnumerations(p, apclTables[t]);
+  for (int t = 0; t < nTables; ++t) apclTables[t]->SerialiseEnumerationCombinationTypeFIC(p);
   for (int t = 0; t < nTables; ++t) DescEcritCalcules(p, apclTables[t]);
 }
 
@@ -613,7 +591,7 @@ void CFileFic::_xInitTableDesc(CVJBuffer* p, u32 nVersion) {
       if ((byVariantes & 4) != 0) pclDesc->m_nFlags |= CTableDesc::kFLAG_VARIANTE_MEMO;
     }
     if (nMineure >= 25 && DescReste(p))
-      for (int t = 0; t < nTables; ++t) DescLitEnumerations(p, const_cast<CTableDesc*>(apclTables[t]));
+      for (int t = 0; t < nTables; ++t) const_cast<CTableDesc*>(apclTables[t])->DeserialiseEnumerationCombinationTypeFIC(p);
     if (nMineure >= 26 && DescReste(p))
       for (int t = 0; t < nTables; ++t) DescLitCalcules(p, const_cast<CTableDesc*>(apclTables[t]));
     pclDesc->m_bLectureSeule = true;

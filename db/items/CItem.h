@@ -27,6 +27,9 @@ class CItem {
     TYPE_ENUMERATION = 23,
     TYPE_COMBINAISON = 24,
   };
+  // Engine types of the enumerations and combinations.
+  static constexpr u16 QBTYPE_ENUMERATION = 42;
+  static constexpr u16 QBTYPE_COMBINAISON = 43;
   // Analysis types of the automatic identifiers.
   static constexpr u16 kANALYSE_IDAUTO_8 = 24;
   static constexpr u16 kANALYSE_IDAUTO = 38;
@@ -107,6 +110,7 @@ class CItem {
   bool bStocke() const { return (m_wContenu & kCONTENU_NON_STOCKE) == 0; }
   bool bComposedKey() const { return (m_wCle & kCLE_COMPOSEE) != 0; }
   bool bIsUnicode() const { return m_nType == TYPE_UNICODE || m_nType == TYPE_MEMO_UNICODE; }
+  bool bEnumerationOrCombination() const { return m_nType == TYPE_ENUMERATION || m_nType == TYPE_COMBINAISON; }
   bool bIsIdAuto() const { return m_nTypeAnalyse == kANALYSE_IDAUTO_8 || m_nTypeAnalyse == kANALYSE_IDAUTO; }
   bool bIsComputed() const { return (m_byCalcule & kCALCULE) != 0; }
   bool bNullRefuse() const { return (m_nOptions & kOPTION_NULL_REFUSE) != 0; }

@@ -17,6 +17,7 @@
 
 namespace vj {
 
+class CVJBuffer;
 class CXError;
 
 class CTableDesc : public CVJUnknown {
@@ -107,8 +108,25 @@ class CTableDesc : public CVJUnknown {
   u32 m_nGeneration = 0;           // generation version
   // The default record image (header, bitmap, data); empty: a fresh image.
   std::vector<u8> m_tabDefaut;
-  // The serialised enumeration and combination types, as stored.
-  std::vector<u8> m_tabEnumerations;
+  // ---- Enumeration and combination types of the items. Until the items
+  // carry the machine's type objects, the description keeps them as the
+  // data file stores them: the machine's saved block of types (it begins
+  // with its own u32 length, which counts itself; empty: none) and, for each
+  // enumeration or combination item in item order, the index of its type in
+  // that block.
+  std::vector<u8> m_tabTypesEnumCombi;
+  std::vector<u32> m_tabIndicesEnumCombi;
+  // An item has engine type 42 or 43.
+  bool bHasEnumerationCombinaison() const;
+  // The data file's section, a marked section (u32 length counting itself):
+  //   empty (length 4) when no item has engine type 42 or 43; else the saved
+  //   block of types, then a u32 index per item of storage type 23 or 24.
+  // Writing throws 71050 with the name of an enumeration (reference 13.61)
+  // or combination item (13.62) whose type the description lacks. Reading
+  // takes the section whole (the cursor ends behind it) and throws 70404
+  // (5.3) when the section, the block or the indexes pass its end.
+  void SerialiseEnumerationCombinationTypeFIC(CVJBuffer* p) const;
+  void DeserialiseEnumerationCombinationTypeFIC(CVJBuffer* p);
 
  private:
   std::vector<CItem*> m_tabItems;

@@ -110,6 +110,42 @@ TEST_F(FichiersQB, ReadsBackTheDescription) {
   EXPECT_FALSE(clFic.bGoodCryptKey(abyAutre));
 }
 
+TEST_F(FichiersQB, EnumerationAndCombinationTypesTravelWithTheFile) {
+  // The machine's saved block (its own length, then its bytes) and one index
+  // per item; the log table keeps its own.
+  const std::vector<u8> tabBloc = {0x0A, 0, 0, 0, 0xE1, 0xE2, 0xE3, 0xE4, 0xE5, 0xE6};
+  auto* pclDesc = pclDescriptionTest();
+  pclDesc->pclAddItem(new CItem(L"ETAT", CItem::TYPE_ENUMERATION, 4))->m_nTypeAnalyse = CItem::QBTYPE_ENUMERATION;
+  pclDesc->pclAddItem(new CItem(L"DROITS", CItem::TYPE_COMBINAISON, 4))->m_nTypeAnalyse = CItem::QBTYPE_COMBINAISON;
+  pclDesc->ReComputeRecordSize();
+  pclDesc->m_tabTypesEnumCombi = tabBloc;
+  pclDesc->m_tabIndicesEnumCombi = {1, 0};
+  auto* pclLog = new CTableDesc();
+  pclLog->m_sNomLogique = L"CLIENT_JNL";
+  pclLog->pclAddItem(new CItem(L"ETAT", CItem::TYPE_ENUMERATION, 4))->m_nTypeAnalyse = CItem::QBTYPE_ENUMERATION;
+  pclLog->ReComputeRecordSize();
+  pclLog->m_tabTypesEnumCombi = {4, 0, 0, 0};
+  pclLog->m_tabIndicesEnumCombi = {7};
+  pclDesc->SetLogTable(pclLog);
+  {
+    CTableFichierTest cl(pclDesc);
+    Cree(cl, L"enum.fic");
+  }
+  CFileFic clFic(nullptr);
+  clFic.SetCryptKey(kCLE_TEST);
+  clFic.xOpen(W(L"enum.fic").c_str(), L"", L"", false, 0, 0, CVJFile::FORMAT_AUCUN, IXStream::ACCESS_LECTURE,
+              IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr, 0);
+  const CTableDesc* pcl = clFic.pclGetTableDesc();
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(pcl->m_tabTypesEnumCombi, tabBloc);
+  EXPECT_EQ(pcl->m_tabIndicesEnumCombi, (std::vector<u32>{1, 0}));
+  ASSERT_NE(pcl->pclGetLogTable(), nullptr);
+  EXPECT_EQ(pcl->pclGetLogTable()->m_tabTypesEnumCombi, (std::vector<u8>{4, 0, 0, 0}));
+  EXPECT_EQ(pcl->pclGetLogTable()->m_tabIndicesEnumCombi, (std::vector<u32>{7}));
+  // The computed-column section behind it was read in its place.
+  EXPECT_EQ(pcl->nGetNumItems(), 5);
+}
+
 TEST_F(FichiersQB, SecureTableKeepsItsKeyOutOfTheFile) {
   auto* pclDesc = pclDescriptionTest(3);
   pclDesc->m_bSecure = true;
