@@ -52,8 +52,6 @@ constexpr u16 kDESC_BITS_CONTENU = 0xD000;
 constexpr u32 kDESC_OPTION_THUMBNAILS = 0x40000000;
 constexpr u32 kDESC_OPTION_TIMESTAMP_1 = 0x08000000;
 constexpr u32 kDESC_OPTION_TIMESTAMP_2 = 0x04000000;
-constexpr const wchar_t* kDESC_BINAIRE = L"##BINARY##\t\t";
-constexpr const wchar_t* kDESC_RAPIDE = L"##FASTSORT##\t\t";
 constexpr unsigned int kDESC_ERR_DESCRIPTION_ABIMEE = 70404;
 constexpr unsigned int kDESC_ERR_VOLATILE = 72354;
 
@@ -193,9 +191,9 @@ void DescEcritUnicodeDecimal(CVJBuffer* p, const CTableDesc* pclDesc) {
     if (pcl->bIsUnicode()) {
       std::wstring s = pcl->m_sCollation;
       if ((pcl->m_wCle & CItem::kCLE_TRI_BINAIRE) != 0)
-        s = kDESC_BINAIRE;
+        s = CItem::kLOCALE_TRI_BINAIRE;
       else if ((pcl->m_wCle & CItem::kCLE_TRI_RAPIDE) != 0)
-        s = kDESC_RAPIDE;
+        s = CItem::kLOCALE_TRI_RAPIDE;
       DescEcritTexte(p, s);
     } else if (pcl->m_nType == CItem::TYPE_DECIMAL) {
       *p << pcl->m_nChiffresEntiers << pcl->m_nChiffresDecimaux;
@@ -207,11 +205,7 @@ void DescLitUnicodeDecimal(CVJBuffer* p, CTableDesc* pclDesc) {
   for (CItem* pcl : pclDesc->tabGetItems()) {
     if (pcl->bIsUnicode()) {
       pcl->m_sCollation = DescLitTexte(p);
-      pcl->m_wCle &= static_cast<u16>(~(CItem::kCLE_TRI_BINAIRE | CItem::kCLE_TRI_RAPIDE));
-      if (pcl->m_sCollation == kDESC_BINAIRE)
-        pcl->m_wCle |= CItem::kCLE_TRI_BINAIRE;
-      else if (pcl->m_sCollation == kDESC_RAPIDE)
-        pcl->m_wCle |= CItem::kCLE_TRI_RAPIDE;
+      pcl->SetUnicodeSortFromLocal(pcl->m_sCollation.c_str());
     } else if (pcl->m_nType == CItem::TYPE_DECIMAL) {
       *p >> pcl->m_nChiffresEntiers >> pcl->m_nChiffresDecimaux;
     }
@@ -290,8 +284,8 @@ void DescEcritCalcules(CVJBuffer* p, const CTableDesc* pclDesc) {
   *p << nCalcules;
   for (const CItem* pcl : pclDesc->tabGetItems()) {
     if (!pcl->bIsComputed()) continue;
-    const u8 byGenre = static_cast<u8>(((pcl->m_byCalcule & CItem::kCALCULE) != 0 ? 1 : 0) |
-                                       ((pcl->m_byCalcule & CItem::kCALCULE_STOCKE) != 0 ? 2 : 0));
+    const u8 byGenre = static_cast<u8>(((pcl->m_byCalcule & CItem::kETAT_EXPRESSION_UNICODE) != 0 ? 1 : 0) |
+                                       ((pcl->m_byCalcule & CItem::kETAT_PERSISTE) != 0 ? 2 : 0));
     *p << pcl->m_nIndicePhysique << byGenre;
     p->SaveStringUtf8NoMark(pcl->m_sExpression.c_str(), 65001);
   }
@@ -320,8 +314,8 @@ void DescLitCalcules(CVJBuffer* p, CTableDesc* pclDesc) {
     *p >> nIndice >> byGenre;
     if (nIndice >= nItems) DescAbimee();
     CItem* pcl = pclDesc->pclGetItem(nIndice);
-    pcl->m_byCalcule = static_cast<u8>(((byGenre & 1) != 0 ? CItem::kCALCULE : 0) |
-                                       ((byGenre & 2) != 0 ? CItem::kCALCULE_STOCKE : 0));
+    pcl->m_byCalcule = static_cast<u8>(((byGenre & 1) != 0 ? CItem::kETAT_EXPRESSION_UNICODE : 0) |
+                                       ((byGenre & 2) != 0 ? CItem::kETAT_PERSISTE : 0));
     pcl->m_sExpression = DescLitUtf8(p);
   }
   u16 nDefauts;
@@ -380,7 +374,10 @@ void CFileFic::__xEcritTable(CVJBuffer* p, u32 nVersion, const CTableDesc* pclDe
       if ((wCle & CItem::kCLE_PRIMAIRE) != 0) wCle &= static_cast<u16>(~CItem::kCLE_UNIQUE);
       if ((wCle & CItem::kCLE_ASCENDANT) == 0) wCle |= CItem::kCLE_DESCENDANT;
     }
-    *p << wCle << static_cast<u16>(pcl->m_wContenu & kDESC_BITS_CONTENU) << pcl->m_nDimension << pcl->m_nTaille
+    // Bit 12 says what the record holds: set for an item that is not stored.
+    const u16 wContenu = static_cast<u16>((pcl->m_wContenu & kDESC_BITS_CONTENU) |
+                                          (pcl->bStocke() ? 0 : CItem::kCONTENU_NON_STOCKE));
+    *p << wCle << wContenu << pcl->m_nDimension << pcl->m_nTaille
        << pcl->m_nIndiceLogique;
     for (u8 i = 0; i < pcl->m_nDimension; ++i) *p << kDESC_OCTET_ELEMENT;
     if (pcl->m_bCle && pcl->bComposedKey()) {
@@ -431,6 +428,7 @@ void CFileFic::__xLitTable(CVJBuffer* p, u32 nVersion, CTableDesc* pclDesc, int*
       case 32: pcl->m_nTypeAnalyse = 5; break;
       default: break;
     }
+    CItem::s_bTypesOfQBType(pcl->m_nTypeAnalyse, nullptr, &pcl->m_wTypeKL);
     const u8* pbyGUID = p->xpbyLit(kDESC_TAILLE_GUID);
     pcl->m_sGUID.assign(reinterpret_cast<const char*>(pbyGUID), strnlen(reinterpret_cast<const char*>(pbyGUID), kDESC_TAILLE_GUID - 1));
     u16 wCle;

@@ -2,8 +2,19 @@
 // size and dimension, its place in the record, its key options and
 // components, its options word, computed column and default expressions,
 // collation and locale, thumbnails. An empty one is object 75 of the
-// engine's pQueryProxy. The values and their conversions come with the
-// items and records of the engine; this is what the files store of it.
+// engine's pQueryProxy.
+//
+// Fields keep the order of the item description; what the engine does not
+// use yet (links, the upper-case name, source names, collators, the
+// machine's enumeration and combination objects) comes with the items and
+// records of the engine. A table description (CTableDesc) owns its items and
+// binds the components of its composed keys to its items (ReComputeRecordSize);
+// a copy of an item belongs to no description: its components are unbound.
+//
+// Types: the engine type (eQBTYPES, m_nTypeAnalyse) is what the analysis
+// and the data file name; the storage type (eITEMTYPE, m_nType) the in-record
+// representation; the machine value type (m_wTypeKL) what a value becomes
+// in the language.
 #pragma once
 
 #include <array>
@@ -16,9 +27,10 @@ namespace vj {
 
 class CItem {
  public:
-  // Item types.
+  // Storage types.
   enum eTYPE : u16 {
     TYPE_TEXTE = 1,
+    TYPE_BINAIRE = 17,
     TYPE_MEMO_TEXTE = 12,
     TYPE_MEMO_BINAIRE = 13,
     TYPE_UNICODE = 20,
@@ -45,21 +57,20 @@ class CItem {
   static constexpr u16 kCLE_IGNORE_ACCENTS = 0x0020;
   static constexpr u16 kCLE_TRI_RAPIDE = 0x0001;
   static constexpr u16 kCLE_TRI_BINAIRE = 0x0002;
+  // The locale texts that choose the two sorts of a Unicode key.
+  static constexpr const wchar_t* kLOCALE_TRI_BINAIRE = L"##BINARY##\t\t";
+  static constexpr const wchar_t* kLOCALE_TRI_RAPIDE = L"##FASTSORT##\t\t";
   // Content flags: bit 12, the item is not stored in the record.
   static constexpr u16 kCONTENU_NON_STOCKE = 0x1000;
-  // Options word.
+  // Properties word: null refused (bit 28); the bits the data file keeps.
   static constexpr u32 kOPTION_NULL_REFUSE = 0x10000000;
   static constexpr u32 kOPTIONS_GARDEES = 0x80000000 | 0x20000000 | 0x10000000 | 0x02000000;
-  // Computed-column flags.
-  static constexpr u8 kCALCULE = 0x08;
-  static constexpr u8 kCALCULE_STOCKE = 0x10;
+  // State bits of a computed column: its expression is Unicode, it is
+  // persisted (stored in the record), a native source gives its value.
+  static constexpr u8 kETAT_EXPRESSION_UNICODE = 0x08;
+  static constexpr u8 kETAT_PERSISTE = 0x10;
+  static constexpr u8 kETAT_NATIF_PRESENT = 0x20;
 
-  // One component of a composed key: the physical index of its item, and
-  // its own key flags.
-  struct STComposante {
-    u16 nIndicePhysique;
-    u16 wFlags;
-  };
   // One default value given by an expression, per array element.
   struct STDefautExpression {
     bool bPresente = false;
@@ -67,57 +78,131 @@ class CItem {
     std::wstring sExpression;
   };
   using STThumbnail = std::array<u16, 6>;  // _stTHUMBNAILTYPE
+  // One component of a composed key, in key order: its item (bound by the
+  // table description; null while only its physical index is known), its
+  // key size (0: the item's own), its key flags.
+  struct STComposante {
+    u16 nIndicePhysique = 0;
+    u16 wFlags = 0;
+    CItem* pclItem = nullptr;
+    u32 nTailleCle = 0;
+  };
 
   CItem() = default;
   CItem(const wchar_t* pszNom, u16 nType, u16 nTaille, u8 nDimension = 1)
-      : m_sNom(pszNom != nullptr ? pszNom : L""), m_nType(nType), m_nTaille(nTaille), m_nDimension(nDimension) {}
+      : m_sNom(pszNom != nullptr ? pszNom : L""), m_nType(nType), m_nDimension(nDimension), m_nTaille(nTaille) {}
+  // A copy belongs to no description: its components are unbound.
+  CItem(const CItem& cl);
+  CItem& operator=(const CItem&) = default;
   virtual ~CItem() = default;
 
-  // ---- Identity and storage.
+  // ---- Fields, in the item description's order.
+  std::vector<STDefautExpression> m_tabDefauts;  // one per element
+  std::vector<STThumbnail> m_tabThumbnails;
+  std::vector<STComposante> m_tabComposantes;
+  std::string m_sGUID;           // the item's identifier as text (32 characters)
   std::wstring m_sNom;
   std::wstring m_sLegende;       // caption
-  std::string m_sGUID;           // the item's identifier as text (32 characters)
-  u16 m_nTypeAnalyse = 0;
-  u16 m_nType = 0;
-  u16 m_nTaille = 0;             // one element; a composed key: the sum of its components
-  u8 m_nDimension = 1;
-  u16 m_nIndiceLogique = 0;
-  u16 m_nIndicePhysique = 0;     // position in the description
-  u32 m_nOffset = 0;             // in the record's data, when stored
-  int m_nIndiceNull = -1;        // index among the stored items; -1 when not stored
-  u16 m_wContenu = 0;            // content flags
-  // ---- Key.
-  bool m_bCle = false;
-  u16 m_wCle = 0;                // key flags word
-  int m_nIndiceCle = -1;
-  u32 m_nTailleCle = 0;
-  std::vector<STComposante> m_tabComposantes;
-  // ---- Options, computed columns, defaults.
-  u32 m_nOptions = 0;
-  int m_nTimestamp = 0;          // timestamp type 0, 1 or 2
-  std::vector<STThumbnail> m_tabThumbnails;
-  bool m_bGardeThumbnails = false;
-  u8 m_byCalcule = 0;
-  std::wstring m_sExpression;    // computed column
-  bool m_bVolatileNatif = false; // a computed column of the volatile native kind
-  std::vector<STDefautExpression> m_tabDefauts;
-  // ---- Unicode and decimal.
-  std::wstring m_sCollation;
-  std::wstring m_sLocaleDecrite;
+  std::wstring m_sExpression;    // computed column (value expression); empty: none
+  std::wstring m_sLocaleDecrite; // the locale as the description gave it
+  std::wstring m_sCollation;     // the Unicode locale the key collates by
   u32 m_nChiffresEntiers = 0;
   u32 m_nChiffresDecimaux = 0;
+  u16 m_nTypeAnalyse = 0;        // engine type
+  u16 m_nType = 0;               // storage type
+  u8 m_nDimension = 1;
+  u16 m_nTaille = 0;             // one element; a composed key: the sum of its components
+  u32 m_nTailleCle = 0;          // 0: computed on demand
+  u32 m_nOffset = 0;             // in the record's data, when stored
+  u16 m_nIndiceLogique = 0;
+  u16 m_nIndicePhysique = 0;     // position in the description
+  u16 m_wCle = 0;                // key flags word
+  u16 m_wContenu = 0;            // content flags
+  u32 m_nOptions = 0;            // properties word
+  int m_nIndiceCle = -1;
+  u16 m_wTypeKL = 0;             // machine value type
+  u8 m_byCalcule = 0;            // state bits of a computed column
+  // ---- What the engine derives or keeps beside them.
+  bool m_bCle = false;
+  int m_nIndiceNull = -1;        // index among the stored items; -1 when not stored
+  int m_nTimestamp = 0;          // timestamp type 0, 1 or 2
+  bool m_bGardeThumbnails = false;
+  bool m_bVolatileNatif = false; // a computed column of the volatile native kind
 
-  bool bStocke() const { return (m_wContenu & kCONTENU_NON_STOCKE) == 0; }
-  bool bComposedKey() const { return (m_wCle & kCLE_COMPOSEE) != 0; }
+  // ---- Types.
+  // The storage and machine value types of an engine type; false (-1 and 0)
+  // for an engine type without them.
+  static bool s_bTypesOfQBType(u16 eQBType, int* pnStockage, u16* pwTypeKL);
+  // Sets the engine type and the storage and machine value types it gives
+  // (an engine type without them leaves the storage type as it is).
+  void SetAnalysisType(u16 eQBType);
+  u16 wGetKLType() const { return m_wTypeKL; }
   bool bIsUnicode() const { return m_nType == TYPE_UNICODE || m_nType == TYPE_MEMO_UNICODE; }
   bool bEnumerationOrCombination() const { return m_nType == TYPE_ENUMERATION || m_nType == TYPE_COMBINAISON; }
   bool bIsIdAuto() const { return m_nTypeAnalyse == kANALYSE_IDAUTO_8 || m_nTypeAnalyse == kANALYSE_IDAUTO; }
-  bool bIsComputed() const { return (m_byCalcule & kCALCULE) != 0; }
-  bool bNullRefuse() const { return (m_nOptions & kOPTION_NULL_REFUSE) != 0; }
+  bool bMemo() const { return m_nType == TYPE_MEMO_TEXTE || m_nType == TYPE_MEMO_BINAIRE || m_nType == TYPE_MEMO_UNICODE; }
   // Bytes the item takes in the record.
   u32 nGetTailleDisque() const { return static_cast<u32>(m_nDimension) * m_nTaille; }
-  void SetAscendant(bool b) { m_wCle = b ? (m_wCle | kCLE_ASCENDANT) : (m_wCle & ~kCLE_ASCENDANT); }
+
+  // ---- Storage in the record: stored unless the content flags say not, or
+  // the item is a computed column that is neither persisted nor given by a
+  // native source.
+  bool bIsComputed() const { return !m_sExpression.empty(); }
+  bool bStocke() const {
+    return (m_wContenu & kCONTENU_NON_STOCKE) == 0 &&
+           (!bIsComputed() || (m_byCalcule & (kETAT_PERSISTE | kETAT_NATIF_PRESENT)) != 0);
+  }
+  bool bNullRefuse() const { return (m_nOptions & kOPTION_NULL_REFUSE) != 0; }
+  // False for an array, an automatic identifier and a composed key; else
+  // whether null is not refused.
+  bool bComputedNullAllowed() const { return m_nDimension < 2 && !bIsIdAuto() && !bComposedKey() && !bNullRefuse(); }
+
+  // ---- Key.
+  bool bComposedKey() const { return (m_wCle & kCLE_COMPOSEE) != 0; }
   bool bAscendant() const { return (m_wCle & kCLE_ASCENDANT) != 0; }
+  // The four setters change the item's flags (component -1) or those of a
+  // component (the list grows to hold it); on an item that is not a composed
+  // key and has at most one component, entry 0 then mirrors the item's flags.
+  // Ascending sets 0x0800 and clears 0x0400; descending the reverse.
+  void SetAscendant(bool bAscendant, int nComposante = -1);
+  void SetIgnoreCase(bool b, int nComposante = -1);
+  void SetIgnorePunctuation(bool b, int nComposante = -1);
+  void SetIgnoreAccent(bool b, int nComposante = -1);
+  // Entry nIndice (grown as needed) takes the item, key size 0 and the flags:
+  // those given when not 0, else the item's own key flags when it is a key
+  // (0x0800 when they are 0), else 0x0800.
+  void SetComponent(int nIndice, CItem* pclItem, u16 wFlags);
+  int nGetNumComponents() const { return static_cast<int>(m_tabComposantes.size()); }
+  // The cached key size when not 0; else a binary item's 2 x size - 4 (not
+  // cached), another simple item's size, a composed key's sum of its
+  // components' key sizes (cached).
+  u32 nGetKeySize();
+  void SetKeySize(u32 n) { m_nTailleCle = n; }
+  // A composed key with a Unicode component (storage 20 or 21); with the fast
+  // or binary sort; with neither (sorted by its locale).
+  bool bComposedWithUnicode_() const;
+  bool bComposedWithUnicodeFastBinary_() const;
+  bool bComposedWithUnicodeLinguistic_() const;
+  // The sort bits from a locale text: "##BINARY##" and two tabs the binary
+  // sort, "##FASTSORT##" and two tabs the fast sort, any other text neither.
+  void SetUnicodeSortFromLocal(const wchar_t* pszLocale);
+
+  // ---- Texts, timestamps, defaults, thumbnails.
+  // Copies the caption; null clears it.
+  void xSetCaption(const wchar_t* psz) { m_sLegende = psz != nullptr ? psz : L""; }
+  // Element i (grown as needed) takes the expression as its default.
+  void xSetDefaultExpression(int i, const wchar_t* pszExpression, bool bUnicode);
+  // 1 on insert, 2 on insert and update, 0 none; another value changes nothing.
+  void SetTimestampType(int n) {
+    if (n >= 0 && n <= 2) m_nTimestamp = n;
+  }
+  bool vbIsTimestamp() const { return m_nTimestamp != 0; }
+  void AddThumbnailType(const STThumbnail& st) { m_tabThumbnails.push_back(st); }
+  int nGetNumThumbnailType() const { return static_cast<int>(m_tabThumbnails.size()); }
+
+ private:
+  STComposante& __stComposante(int nComposante);
+  void __SetKeyBits(u16 wPose, u16 wOte, int nComposante);
 };
 
 }  // namespace vj

@@ -53,12 +53,14 @@ int CTableDesc::nGetNumKeys() const {
 
 int CTableDesc::nGetNumMemos() const {
   int n = 0;
-  for (const CItem* pcl : m_tabItems)
-    n += pcl->m_nType == CItem::TYPE_MEMO_TEXTE || pcl->m_nType == CItem::TYPE_MEMO_BINAIRE ||
-                 pcl->m_nType == CItem::TYPE_MEMO_UNICODE
-             ? 1
-             : 0;
+  for (const CItem* pcl : m_tabItems) n += pcl->bMemo() ? 1 : 0;
   return n;
+}
+
+bool CTableDesc::bHasMemoInFile() const {
+  for (const CItem* pcl : m_tabItems)
+    if (pcl->bMemo() && pcl->bStocke()) return true;
+  return false;
 }
 
 int CTableDesc::nGetNumItemPhysicallyInFic() const {
@@ -73,6 +75,9 @@ void CTableDesc::ReComputeRecordSize() {
   int nCle = 0;
   for (CItem* pcl : m_tabItems) {
     pcl->m_nIndiceCle = pcl->m_bCle ? nCle++ : -1;
+    if (pcl->bComposedKey())
+      for (CItem::STComposante& st : pcl->m_tabComposantes)
+        st.pclItem = st.nIndicePhysique < m_tabItems.size() ? m_tabItems[st.nIndicePhysique] : nullptr;
     if (!pcl->bStocke()) {
       pcl->m_nIndiceNull = -1;
       continue;

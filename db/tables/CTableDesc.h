@@ -42,8 +42,11 @@ class CTableDesc : public CVJUnknown {
   int nGetNumKeys() const;
   int nGetNumMemos() const;
   int nGetNumItemPhysicallyInFic() const;
+  // A memo item is stored in the record (its memo then lies in the memo file).
+  bool bHasMemoInFile() const;
   // Offsets, null indexes and key indexes of the items, and the disk record
-  // size (the stored items' bytes).
+  // size (the stored items' bytes); binds the components of composed keys
+  // to the items at their physical indexes.
   void ReComputeRecordSize();
   u32 nGetDiskRecordSize() const { return m_nTailleDisque; }
   // Header (8), null bitmap and data (at least 8 bytes): the record on disk.
@@ -64,11 +67,24 @@ class CTableDesc : public CVJUnknown {
   // false with the difference in the error.
   bool bHasSameDescriptionAs(const CTableDesc* pclAutre, int nFlags, CXError* pclErreur) const;
   bool bGetNullSupported() const { return m_bNull; }
+  bool bGetSpaceCompatible55() const { return m_bEspace55; }
   bool bGetHugeFile() const { return m_bHuge; }
   bool bGetFileReplicated() const { return m_bReplique; }
   const wchar_t* pszGetLogicalName() const { return m_sNomLogique.c_str(); }
   const wchar_t* pszGetTableGUID() const { return m_sGUIDTable.c_str(); }
   const wchar_t* pszGetAnalysisGUID() const { return m_sGUIDAnalyse.c_str(); }
+  // One path of the description each (null clears it): replication, the
+  // journal's operation table and save table, the journal backup (the flag
+  // is the journal backup's own, kept with it).
+  void xSetReplicationPath(const wchar_t* psz) { m_sReplication = psz != nullptr ? psz : L""; }
+  void xSetOperationTablePath(const wchar_t* psz) { m_sOperations = psz != nullptr ? psz : L""; }
+  void xSetSaveTablePath(const wchar_t* psz) { m_sSauvegarde = psz != nullptr ? psz : L""; }
+  void xSetLogBackupPath(const wchar_t* psz, bool bFlag) {
+    m_sSauvegardeLog = psz != nullptr ? psz : L"";
+    m_bSauvegardeLogFlag = bFlag;
+  }
+  // The internal count of CVJUnknown.
+  void AddRef() { dwAddRef(); }
 
   // ---- Names and paths.
   std::wstring m_sNomLogique;
@@ -95,6 +111,7 @@ class CTableDesc : public CVJUnknown {
   bool m_bFlag7 = false;           // kept as read
   bool m_bReplique = false;
   bool m_bLectureSeule = false;
+  bool m_bSauvegardeLogFlag = false;  // given with the journal backup path
   u32 m_nFlags = 0;                // flag word
   // ---- Methods.
   u8 m_nCryptDonnees = 0;          // 0 to 3 each

@@ -146,6 +146,37 @@ TEST_F(FichiersQB, EnumerationAndCombinationTypesTravelWithTheFile) {
   EXPECT_EQ(pcl->nGetNumItems(), 5);
 }
 
+TEST_F(FichiersQB, ComputedColumnsTravelWithTheFileWhateverTheirExpressionKind) {
+  // An 8-bit expression persisted in the record, a Unicode one computed on
+  // reading: both are computed columns, only the first takes record bytes.
+  auto* pclDesc = pclDescriptionTest();
+  auto* pclPersiste = pclDesc->pclAddItem(new CItem(L"DOUBLE", 4, 4));
+  pclPersiste->m_sExpression = L"COMPTEUR*2";
+  pclPersiste->m_byCalcule = CItem::kETAT_PERSISTE;
+  pclDesc->pclAddItem(new CItem(L"LIBELLE", 1, 21))->m_sExpression = L"NOM+\u00E9";
+  pclDesc->pclGetItem(4)->m_byCalcule = CItem::kETAT_EXPRESSION_UNICODE;
+  pclDesc->ReComputeRecordSize();
+  EXPECT_EQ(pclDesc->nGetDiskRecordSize(), 22u + 4u);
+  {
+    CTableFichierTest cl(pclDesc);
+    Cree(cl, L"calcul.fic");
+  }
+  CFileFic clFic(nullptr);
+  clFic.SetCryptKey(kCLE_TEST);
+  clFic.xOpen(W(L"calcul.fic").c_str(), L"", L"", false, 0, 0, CVJFile::FORMAT_AUCUN, IXStream::ACCESS_LECTURE,
+              IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr, 0);
+  const CTableDesc* pcl = clFic.pclGetTableDesc();
+  ASSERT_NE(pcl, nullptr);
+  ASSERT_EQ(pcl->nGetNumItems(), 5);
+  EXPECT_EQ(pcl->pclGetItem(3)->m_sExpression, L"COMPTEUR*2");
+  EXPECT_EQ(pcl->pclGetItem(3)->m_byCalcule, CItem::kETAT_PERSISTE);
+  EXPECT_TRUE(pcl->pclGetItem(3)->bStocke());
+  EXPECT_EQ(pcl->pclGetItem(4)->m_sExpression, L"NOM+\u00E9");
+  EXPECT_EQ(pcl->pclGetItem(4)->m_byCalcule, CItem::kETAT_EXPRESSION_UNICODE);
+  EXPECT_FALSE(pcl->pclGetItem(4)->bStocke());
+  EXPECT_EQ(pcl->nGetDiskRecordSize(), 26u);
+}
+
 TEST_F(FichiersQB, SecureTableKeepsItsKeyOutOfTheFile) {
   auto* pclDesc = pclDescriptionTest(3);
   pclDesc->m_bSecure = true;
