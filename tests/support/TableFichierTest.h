@@ -25,6 +25,10 @@ class CTableFichierTest : public CTable {
     CSectionTable cs(this);
     m_clFic.pclGetLocks()->xDeleteAllLocksSetByDataAccess(pclAccess, nMode);
   }
+  void xDeleteAllLocks(unsigned int nContextID) override {
+    CSectionTable cs(this);
+    m_clFic.pclGetLocks()->xDeleteAllLocksSetByContext(nContextID);
+  }
 
   CFileFic* pclGetFic() { return &m_clFic; }
 
