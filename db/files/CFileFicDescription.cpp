@@ -448,6 +448,20 @@ void CFileFic::__xLitTable(CVJBuffer* p, u32 nVersion, CTableDesc* pclDesc, int*
       }
     }
   }
+  // A composed key's size is the sum of its components' useful sizes (a
+  // text's without its terminator); a component beyond the items is damage.
+  for (CItem* pcl : pclDesc->tabGetItems()) {
+    if (!pcl->m_bCle || !pcl->bComposedKey()) continue;
+    u32 nTaille = 0;
+    for (const CItem::STComposante& st : pcl->m_tabComposantes) {
+      if (st.nIndicePhysique >= pclDesc->tabGetItems().size()) DescAbimee();
+      const CItem* pclC = pclDesc->pclGetItem(st.nIndicePhysique);
+      const u32 nFin = pclC->m_nType == CItem::TYPE_TEXTE ? 1 : pclC->m_nType == CItem::TYPE_UNICODE ? 2 : 0;
+      nTaille += pclC->m_nTaille > nFin ? pclC->m_nTaille - nFin : 0;
+    }
+    if (nTaille > 0xFFFF) DescAbimee();
+    pcl->m_nTaille = static_cast<u16>(nTaille);
+  }
   *pnItems = nItems;
 }
 
