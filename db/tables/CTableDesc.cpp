@@ -40,6 +40,15 @@ CItem* CTableDesc::pclAddItem(CItem* pcl) {
   return pcl;
 }
 
+u32 CTableDesc::nExternalRelease() {
+  u32 n = m_nRefExterne.load();
+  do {
+    if (n == 0) return 0;
+  } while (!m_nRefExterne.compare_exchange_weak(n, n - 1));
+  dwRelease();  // may end the description: n - 1 is kept aside
+  return n - 1;
+}
+
 void CTableDesc::SetLogTable(CTableDesc* pcl) {
   delete m_pclLog;
   m_pclLog = pcl;

@@ -7,6 +7,7 @@
 // table descriptions of the engine; this is what the files need.
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,15 @@ class CTableDesc : public CVJUnknown {
   }
   // The internal count of CVJUnknown.
   void AddRef() { dwAddRef(); }
+  // The external count (holders outside the engine: the language, native
+  // drivers). Each external reference also holds the description, so that
+  // it lives until both counts are 0. nExternalRelease answers the external
+  // count left, 0 (and nothing released) when there was none.
+  u32 ExternalAddRef() {
+    dwAddRef();
+    return m_nRefExterne.fetch_add(1) + 1;
+  }
+  u32 nExternalRelease();
 
   // ---- Names and paths.
   std::wstring m_sNomLogique;
@@ -150,6 +160,7 @@ class CTableDesc : public CVJUnknown {
   std::vector<CFTDesc*> m_tabFT;
   CTableDesc* m_pclLog = nullptr;
   u32 m_nTailleDisque = 0;
+  std::atomic<u32> m_nRefExterne{0};
 };
 
 }  // namespace vj

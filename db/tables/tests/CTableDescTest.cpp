@@ -124,6 +124,22 @@ TEST(TableDescEnumerations, DamagedSectionsAreRefused) {
   }
 }
 
+TEST(TableDescReferences, TheDescriptionLivesUntilBothCountsEnd) {
+  auto* pcl = new CTableDesc();
+  pcl->AddRef();
+  EXPECT_EQ(pcl->ExternalAddRef(), 1u);
+  EXPECT_EQ(pcl->ExternalAddRef(), 2u);
+  EXPECT_EQ(pcl->dwRelease(), 2u);  // the external holders keep it
+  EXPECT_EQ(pcl->nExternalRelease(), 1u);
+  EXPECT_EQ(pcl->dwGetRefCount(), 1u);
+  EXPECT_EQ(pcl->nExternalRelease(), 0u);  // ended (the sanitizer sees a leak otherwise)
+  auto* pclSeul = new CTableDesc();
+  pclSeul->AddRef();
+  EXPECT_EQ(pclSeul->nExternalRelease(), 0u);  // none held: nothing released
+  EXPECT_EQ(pclSeul->dwGetRefCount(), 1u);
+  pclSeul->dwRelease();
+}
+
 }  // namespace
 
 }  // namespace vj
