@@ -1,8 +1,86 @@
 #include "db/items/CItem.h"
 
 #include <cwchar>
+#include <string>
+
+#include "db/files/CQBConvertKey.h"
+#include "db/module/ErreursQB.h"
+#include "include/ILocale.h"
+#include "include/IUnicodeManager.h"
+#include "util/strings/UnicodeForms.h"
 
 namespace vj {
+
+namespace {
+
+constexpr u16 kITEM_IGNORE = CItem::kCLE_IGNORE_CASSE | CItem::kCLE_IGNORE_PONCTUATION | CItem::kCLE_IGNORE_ACCENTS;
+
+// A new locale of the text through the engine's Unicode manager, asked again
+// with an error object when the first request gives none.
+ILocale* ItemCreeCollateur(const std::wstring& sLocale, bool bIgnoreCasse) {
+  IUnicodeManager* pi = CQBConvertKey::piGetUnicodeManager();
+  std::string sNom(UTF8ByteLen(sLocale.c_str()) + 1, '\0');
+  WideToUTF8(sNom.data(), sLocale.c_str());
+  const signed char bCasse = bIgnoreCasse ? 1 : 0;
+  ILocale* piLocale = pi != nullptr ? pi->piGetLocale(sNom.c_str(), nullptr, 1, bCasse) : nullptr;
+  if (piLocale != nullptr) return piLocale;
+  _CXErrorModule7 clErreur;
+  if (pi != nullptr) piLocale = pi->piGetLocale(sNom.c_str(), &clErreur, 1, bCasse);
+  if (piLocale != nullptr) return piLocale;
+  xThrowError(13, 55, &clErreur, kQB_ERREUR_GPF);
+}
+
+// Only a Unicode item collates, and in the fast or binary sort only when it
+// ignores case, punctuation or accents.
+bool bItemACollateur(const CItem* pcl, u16 wCle) {
+  if (!pcl->bIsUnicode()) return false;
+  return (wCle & (CItem::kCLE_TRI_RAPIDE | CItem::kCLE_TRI_BINAIRE)) == 0 || (wCle & kITEM_IGNORE) != 0;
+}
+
+}  // namespace
+
+ILocale* CItem::CCollateur::piGarde(ILocale* pi) {
+  ILocale* piAttendu = nullptr;
+  if (m_pi.compare_exchange_strong(piAttendu, pi, std::memory_order_acq_rel)) return pi;
+  if (pi != nullptr) pi->Release();
+  return piAttendu;
+}
+
+void CItem::CCollateur::Libere() {
+  ILocale* pi = m_pi.exchange(nullptr, std::memory_order_acq_rel);
+  if (pi != nullptr) pi->Release();
+}
+
+ILocale* CItem::xpiGetCollator() {
+  if (!bItemACollateur(this, m_wCle)) return nullptr;
+  if (ILocale* pi = m_clCollateur.pi(); pi != nullptr) return pi;
+  return m_clCollateur.piGarde(ItemCreeCollateur(m_sCollation, (m_wCle & kCLE_IGNORE_CASSE) != 0));
+}
+
+ILocale* CItem::xpiGetCollator(int i) {
+  if (!bComposedKey() || m_tabComposantes.empty()) return nullptr;
+  STComposante& st =
+      m_tabComposantes[i >= 0 && static_cast<std::size_t>(i) < m_tabComposantes.size() ? static_cast<std::size_t>(i) : 0];
+  CItem* pclC = st.pclItem;
+  if (pclC == nullptr || !bItemACollateur(pclC, pclC->m_wCle)) return nullptr;
+  if (ILocale* pi = st.clCollateur.pi(); pi != nullptr) return pi;
+  const bool bCasse = (st.wFlags & kCLE_IGNORE_CASSE) != 0;
+  if (bCasse == ((pclC->m_wCle & kCLE_IGNORE_CASSE) != 0)) return pclC->xpiGetCollator();
+  return st.clCollateur.piGarde(ItemCreeCollateur(pclC->m_sCollation, bCasse));
+}
+
+void CItem::xLoadCollator() {
+  if (!bComposedKey()) {
+    xpiGetCollator();
+    return;
+  }
+  for (std::size_t i = 0; i < m_tabComposantes.size(); ++i) xpiGetCollator(static_cast<int>(i));
+}
+
+void CItem::FreeCollator() {
+  m_clCollateur.Libere();
+  for (STComposante& st : m_tabComposantes) st.clCollateur.Libere();
+}
 
 CItem::CItem(const CItem& cl) {
   *this = cl;

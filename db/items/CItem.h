@@ -18,6 +18,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,31 @@
 
 namespace vj {
 
+class ILocale;
+
 class CItem {
  public:
+  // A collator cached on an item or a component of a composed key: the first
+  // one stored is kept (a later one is released), it is released with its
+  // holder, and a copy starts without one: collators are never shared.
+  class CCollateur {
+   public:
+    CCollateur() = default;
+    CCollateur(const CCollateur&) {}
+    CCollateur& operator=(const CCollateur&) {
+      Libere();
+      return *this;
+    }
+    ~CCollateur() { Libere(); }
+    ILocale* pi() const { return m_pi.load(std::memory_order_acquire); }
+    // Keeps pi unless one is there; the one kept.
+    ILocale* piGarde(ILocale* pi);
+    void Libere();
+
+   private:
+    std::atomic<ILocale*> m_pi{nullptr};
+  };
+
   // Storage types.
   enum eTYPE : u16 {
     TYPE_TEXTE = 1,
@@ -80,11 +104,14 @@ class CItem {
   using STThumbnail = std::array<u16, 6>;  // _stTHUMBNAILTYPE
   // One component of a composed key, in key order: its item (bound by the
   // table description; null while only its physical index is known), its
-  // key size (0: the item's own), its key flags.
+  // collator when its case rule differs from its item's, its key size (0:
+  // the item's own), its key flags.
   struct STComposante {
+    STComposante(u16 n = 0, u16 w = 0) : nIndicePhysique(n), wFlags(w) {}
     u16 nIndicePhysique = 0;
     u16 wFlags = 0;
     CItem* pclItem = nullptr;
+    CCollateur clCollateur;
     u32 nTailleCle = 0;
   };
 
@@ -106,6 +133,7 @@ class CItem {
   std::wstring m_sExpression;    // computed column (value expression); empty: none
   std::wstring m_sLocaleDecrite; // the locale as the description gave it
   std::wstring m_sCollation;     // the Unicode locale the key collates by
+  CCollateur m_clCollateur;
   u32 m_nChiffresEntiers = 0;
   u32 m_nChiffresDecimaux = 0;
   u16 m_nTypeAnalyse = 0;        // engine type
@@ -186,6 +214,26 @@ class CItem {
   // The sort bits from a locale text: "##BINARY##" and two tabs the binary
   // sort, "##FASTSORT##" and two tabs the fast sort, any other text neither.
   void SetUnicodeSortFromLocal(const wchar_t* pszLocale);
+
+  // ---- Collation, through the engine's Unicode manager.
+  // The item's collator: null unless the item is Unicode (storage 20 or 21),
+  // and null in the fast or binary sort unless case, punctuation or accents
+  // are ignored; else made once from the Unicode locale (ignoring case with
+  // key flag 0x0080) and kept by the item (the caller does not release it).
+  // Throws 72326 (reference 13.55) with the manager's error when the
+  // manager gives no locale.
+  ILocale* xpiGetCollator();
+  // The collator of component i of a composed key (entry 0 when i is out of
+  // range); null for an item that is no composed key. The component item's
+  // own when the entry ignores case as that item does, else one made with
+  // the entry's rule and kept by the entry.
+  ILocale* xpiGetCollator(int i);
+  // Makes ahead of use the collator of a simple item, or of every component.
+  void xLoadCollator();
+  // Releases the item's and the components' collators.
+  // REQUIRES: no comparison uses them meanwhile (the description changes its
+  // Unicode language or prepares an upgrade).
+  void FreeCollator();
 
   // ---- Texts, timestamps, defaults, thumbnails.
   // Copies the caption; null clears it.

@@ -3,8 +3,13 @@
 // composed keys, storage of computed columns, null and timestamps.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "db/files/CQBConvertKey.h"
 #include "db/items/CItem.h"
 #include "db/tables/CTableDesc.h"
+#include "tests/support/FakeUnicodeManager.h"
+#include "util/errors/CXError.h"
 
 namespace vj {
 
@@ -159,6 +164,83 @@ TEST(Item, TheDescriptionBindsComponentsAndCountsStoredMemos) {
   pcl->pclGetItem(1)->m_byCalcule = CItem::kETAT_PERSISTE;
   EXPECT_TRUE(pcl->bHasMemoInFile());
   pcl->dwRelease();
+}
+
+// The engine's Unicode manager for a test's scope.
+class ItemCollation : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_piAvant = CQBConvertKey::piGetUnicodeManager();
+    CQBConvertKey::SetUnicodeManager(&m_clUnicode);
+  }
+  void TearDown() override { CQBConvertKey::SetUnicodeManager(m_piAvant); }
+
+  test::CFakeUnicodeManager m_clUnicode;
+  IUnicodeManager* m_piAvant = nullptr;
+};
+
+TEST_F(ItemCollation, OnlyUnicodeItemsThatNeedOneGetACollatorMadeOnce) {
+  const int nVivantes = test::CFakeUnicodeManager::s_nNbLocalesVivantes();
+  {
+    CItem clTexte(L"T", CItem::TYPE_TEXTE, 11);
+    EXPECT_EQ(clTexte.xpiGetCollator(), nullptr);
+    CItem clU(L"U", CItem::TYPE_UNICODE, 42);
+    clU.m_wCle = CItem::kCLE_DOUBLONS | CItem::kCLE_TRI_BINAIRE;
+    EXPECT_EQ(clU.xpiGetCollator(), nullptr);  // binary sort, nothing ignored
+    clU.SetIgnoreCase(true);
+    clU.m_sCollation = L"fr\tFR";
+    ILocale* pi = clU.xpiGetCollator();
+    ASSERT_NE(pi, nullptr);
+    EXPECT_STREQ(m_clUnicode.pszDernierNom(), "fr\tFR");
+    EXPECT_TRUE(m_clUnicode.bDerniereCasseIgnoree());
+    EXPECT_EQ(clU.xpiGetCollator(), pi);
+    EXPECT_EQ(m_clUnicode.nNbLocalesCreees(), 1);
+    // A copy starts without one; the release goes with the item.
+    CItem clCopie(clU);
+    EXPECT_NE(clCopie.xpiGetCollator(), pi);
+    EXPECT_EQ(m_clUnicode.nNbLocalesCreees(), 2);
+    clU.FreeCollator();
+    EXPECT_EQ(test::CFakeUnicodeManager::s_nNbLocalesVivantes(), nVivantes + 1);
+  }
+  EXPECT_EQ(test::CFakeUnicodeManager::s_nNbLocalesVivantes(), nVivantes);
+}
+
+TEST_F(ItemCollation, ComponentsShareTheirItemsCollatorUnlessTheirCaseRuleDiffers) {
+  CItem clU(L"U", CItem::TYPE_UNICODE, 42);
+  clU.m_sCollation = L"de";
+  CItem clI(L"I", 4, 4);
+  CItem clC(L"C", CItem::TYPE_BINAIRE, 44);
+  clC.m_wCle = CItem::kCLE_COMPOSEE | CItem::kCLE_DOUBLONS;
+  EXPECT_EQ(clU.xpiGetCollator(0), nullptr);  // not a composed key
+  clC.SetComponent(0, &clI, 0);
+  clC.SetComponent(1, &clU, CItem::kCLE_ASCENDANT);
+  EXPECT_EQ(clC.xpiGetCollator(0), nullptr);
+  ILocale* piItem = clC.xpiGetCollator(1);
+  ASSERT_NE(piItem, nullptr);
+  EXPECT_EQ(piItem, clU.xpiGetCollator());
+  EXPECT_EQ(clC.xpiGetCollator(7), nullptr);  // out of range: entry 0
+  clC.SetComponent(1, &clU, CItem::kCLE_ASCENDANT | CItem::kCLE_IGNORE_CASSE);
+  ILocale* piEntree = clC.xpiGetCollator(1);
+  ASSERT_NE(piEntree, nullptr);
+  EXPECT_NE(piEntree, piItem);
+  EXPECT_TRUE(m_clUnicode.bDerniereCasseIgnoree());
+  EXPECT_STREQ(m_clUnicode.pszDernierNom(), "de");
+  EXPECT_EQ(clC.xpiGetCollator(1), piEntree);
+  EXPECT_EQ(m_clUnicode.nNbLocalesCreees(), 2);
+}
+
+TEST_F(ItemCollation, NoLocaleIsAnInternalErrorAndNothingIsKept) {
+  m_clUnicode.SetRefuseLocales(true);
+  CItem clU(L"U", CItem::TYPE_UNICODE, 42);
+  try {
+    clU.xpiGetCollator();
+    ADD_FAILURE() << "a collator without locale";
+  } catch (const CXError& cl) {
+    EXPECT_EQ(cl.nGetUserErrorCode(), 72326u);
+    EXPECT_NE(std::wstring(cl.pszGetDebugMessage()).find(L"=13.55"), std::wstring::npos);
+  }
+  m_clUnicode.SetRefuseLocales(false);
+  EXPECT_NE(clU.xpiGetCollator(), nullptr);
 }
 
 }  // namespace
