@@ -220,6 +220,7 @@ i64 CFileMmo::xoUpdateMemo(i64 oMemo, CTable* /*pclTable*/) {
 void CFileMmo::xUpdateFreeBlockList(CDataAccess* /*pclAccess*/) {
   __xReadMemoHeader();
   const i64 S = xoGetSize();
+  const i64 llMax = llGetMaxBlocks();
   for (int c = CMemoBlock::MEMOBLOCK_MIN; c <= CMemoBlock::MEMOBLOCK_MAX; ++c) {
     const auto eClasse = static_cast<CMemoBlock::eMEMOBLOCKTYPE>(c);
     std::unordered_set<i64> ensEchantillons;
@@ -231,7 +232,9 @@ void CFileMmo::xUpdateFreeBlockList(CDataAccess* /*pclAccess*/) {
       ++nCompte;
       CMemoBlock cl(eClasse);
       cl.SetOffset(o);
-      bool bMauvais = o < 0 || o + (1ll << c) > S;
+      // A list longer than the file can hold loops: the sampling below
+      // would find it only after many turns.
+      bool bMauvais = o < 0 || o + (1ll << c) > S || static_cast<i64>(nCompte) > llMax;
       if (!bMauvais) {
         try {
           cl.xReadHeader(this);

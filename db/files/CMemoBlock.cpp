@@ -101,9 +101,18 @@ void CMemoBlock::__xCheckHeader(CFileMmo* pclFile, const u8 (&aby)[kTAILLE_ENTET
   DecodeFrom(aby);
 }
 
+u32 CMemoBlock::__nDisponible(CFileMmo* pclFile, u32 n) const {
+  const i64 nTaille = pclFile->xoGetSize();
+  if (m_oOffset < 0 || m_oOffset >= nTaille) return 0;
+  const i64 nReste = nTaille - m_oOffset;
+  return nReste < n ? static_cast<u32>(nReste) : n;
+}
+
 void CMemoBlock::xReadHeader(CFileMmo* pclFile, i64 llRecNum) {
   u8 aby[kTAILLE_ENTETE];
   u32 nLu = 0;
+  if (__nDisponible(pclFile, kTAILLE_ENTETE) != kTAILLE_ENTETE)
+    pclFile->xThrowMemoError(kSOURCE, 1, kMMB_ERR_ENDOMMAGE, llRecNum);
   pclFile->xRead(m_oOffset, aby, kTAILLE_ENTETE, &nLu);
   // A header cut by the end of the file is as damaged as a wrong checksum.
   if (nLu != kTAILLE_ENTETE) pclFile->xThrowMemoError(kSOURCE, 1, kMMB_ERR_ENDOMMAGE, llRecNum);
@@ -113,9 +122,12 @@ void CMemoBlock::xReadHeader(CFileMmo* pclFile, i64 llRecNum) {
 void CMemoBlock::xRead(CFileMmo* pclFile, eMEMOBLOCKTYPE eClasse, i64 llRecNum) {
   u8 aby[kTAILLE_ENTETE];
   if (s_bClasseValide(eClasse)) {
-    const u32 nTaille = dwGetSizeOnDisk(eClasse);
+    // A block of the chain's last unit may be cut by a crash: only what the
+    // file holds is read.
+    const u32 nTaille = __nDisponible(pclFile, dwGetSizeOnDisk(eClasse));
     std::vector<u8> tab(nTaille);
     u32 nLu = 0;
+    if (nTaille < kTAILLE_ENTETE) pclFile->xThrowMemoError(kSOURCE, 1, kMMB_ERR_ENDOMMAGE, llRecNum);
     pclFile->xRead(m_oOffset, tab.data(), nTaille, &nLu);
     if (nLu < kTAILLE_ENTETE) pclFile->xThrowMemoError(kSOURCE, 1, kMMB_ERR_ENDOMMAGE, llRecNum);
     std::memcpy(aby, tab.data(), kTAILLE_ENTETE);
@@ -127,10 +139,14 @@ void CMemoBlock::xRead(CFileMmo* pclFile, eMEMOBLOCKTYPE eClasse, i64 llRecNum) 
     return;
   }
   u32 nLu = 0;
+  if (__nDisponible(pclFile, kTAILLE_ENTETE) != kTAILLE_ENTETE)
+    pclFile->xThrowMemoError(kSOURCE, 1, kMMB_ERR_ENDOMMAGE, llRecNum);
   pclFile->xRead(m_oOffset, aby, kTAILLE_ENTETE, &nLu);
   if (nLu != kTAILLE_ENTETE) pclFile->xThrowMemoError(kSOURCE, 1, kMMB_ERR_ENDOMMAGE, llRecNum);
   __xCheckHeader(pclFile, aby, true, llRecNum);
   if (m_nStocke > dwGetUsefulSpace(m_eClasse) || m_nDonnees > m_nStocke)
+    pclFile->xThrowMemoError(kSOURCE, 3, kMMB_ERR_ENDOMMAGE, llRecNum);
+  if (__nDisponible(pclFile, kTAILLE_ENTETE + m_nStocke) != kTAILLE_ENTETE + m_nStocke)
     pclFile->xThrowMemoError(kSOURCE, 3, kMMB_ERR_ENDOMMAGE, llRecNum);
   m_tabDonnees.resize(m_nStocke);
   nLu = 0;
@@ -140,6 +156,8 @@ void CMemoBlock::xRead(CFileMmo* pclFile, eMEMOBLOCKTYPE eClasse, i64 llRecNum) 
 
 void CMemoBlock::xReadFirstData(CFileMmo* pclFile, void* p, u32 n) {
   u32 nLu = 0;
+  if (__nDisponible(pclFile, kTAILLE_ENTETE + n) != kTAILLE_ENTETE + n)
+    pclFile->xThrowMemoError(kSOURCE, 4, kMMB_ERR_ENDOMMAGE);
   pclFile->xRead(m_oOffset + kTAILLE_ENTETE, p, n, &nLu);
   if (nLu != n) pclFile->xThrowMemoError(kSOURCE, 4, kMMB_ERR_ENDOMMAGE);
 }

@@ -113,6 +113,8 @@ class CMemoBlock : public CVJUnknown {
  private:
   // Decodes and checks header bytes; 71404 (17.1) on a checksum mismatch,
   // (17.2) on a class outside 7..20 when bClasseTestee.
+  // Of n bytes at the block's offset, those the file holds.
+  u32 __nDisponible(CFileMmo* pclFile, u32 n) const;
   void __xCheckHeader(CFileMmo* pclFile, const u8 (&aby)[kTAILLE_ENTETE], bool bClasseTestee, i64 llRecNum);
 
   eMEMOBLOCKTYPE m_eClasse;
