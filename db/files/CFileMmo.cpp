@@ -115,7 +115,7 @@ CMemoBlock* CFileMmo::xpclGetFreeBlock(CMemoBlock::eMEMOBLOCKTYPE eClasse) {
   pcl->dwAddRef();
   try {
     pcl->SetOffset(oTete);
-    if (oTete < 0 || oTete + static_cast<i64>(CMemoBlock::dwGetSizeOnDisk(eClasse)) > xoGetSize())
+    if (oTete < 0 || oTete > xoGetSize() - static_cast<i64>(CMemoBlock::dwGetSizeOnDisk(eClasse)))
       xThrowMemoError(kSOURCE, 2, kMMO_ERR_ENDOMMAGE);
     pcl->xReadHeader(this);
     if (pcl->eGetType() != eClasse || pcl->byGetFlags() != 0) xThrowMemoError(kSOURCE, 2, kMMO_ERR_ENDOMMAGE);
@@ -183,7 +183,10 @@ i64 CFileMmo::xoUpdateMemo(i64 oMemo, CTable* /*pclTable*/) {
   i64 n = 0;
   while (o != -1) {
     bool bMauvais = ++n > llMax || o < 0;
-    if (!bMauvais) bMauvais = eAnnonce == 0 ? o + CMemoBlock::kTAILLE_ENTETE > S : o + (1ll << eAnnonce) > S;
+    // The class a block announces comes from the file: one outside 7..20
+    // makes the next block bad.
+    if (!bMauvais && eAnnonce != 0 && !CMemoBlock::s_bClasseValide(eAnnonce)) bMauvais = true;
+    if (!bMauvais) bMauvais = o > S - (eAnnonce == 0 ? i64{CMemoBlock::kTAILLE_ENTETE} : (1ll << eAnnonce));
     CMemoBlock cl(CMemoBlock::MEMOBLOCK_INCONNU);
     cl.SetOffset(o);
     if (!bMauvais) {
@@ -196,7 +199,7 @@ i64 CFileMmo::xoUpdateMemo(i64 oMemo, CTable* /*pclTable*/) {
     }
     if (!bMauvais) {
       const int c = cl.eGetType();
-      bMauvais = !CMemoBlock::s_bClasseValide(c) || o + (1ll << c) > S ||
+      bMauvais = !CMemoBlock::s_bClasseValide(c) || o > S - (1ll << c) ||
                  cl.dwGetDataLength() > CMemoBlock::dwGetUsefulSpace(c) || (eAnnonce != 0 && eAnnonce != c) ||
                  cl.byGetFlags() == 0;
     }
@@ -234,7 +237,7 @@ void CFileMmo::xUpdateFreeBlockList(CDataAccess* /*pclAccess*/) {
       cl.SetOffset(o);
       // A list longer than the file can hold loops: the sampling below
       // would find it only after many turns.
-      bool bMauvais = o < 0 || o + (1ll << c) > S || static_cast<i64>(nCompte) > llMax;
+      bool bMauvais = o < 0 || o > S - (1ll << c) || static_cast<i64>(nCompte) > llMax;
       if (!bMauvais) {
         try {
           cl.xReadHeader(this);
