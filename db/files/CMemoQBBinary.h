@@ -48,6 +48,7 @@ class CAny;
 class CItem;
 class CXFile;
 class IImagePnt;
+class IServeurMemos;
 
 struct STMemoBinEntete {
   static constexpr u32 kTAILLE = 27;
@@ -180,6 +181,9 @@ class CMemoQBBinary : public CMemoQB {
   bool bGetThumb(const wchar_t* pszNomAcces, int eWhat, u32 nIndice, CAny* pclOut, u32 nLargeur, u32 nHauteur,
                  int nMode) const;
   void xCopyThumb(const CMemoQBBinary* pclAutre);
+  // The thumbnails of a client memo, asked of its server once (message
+  // 4419 in their place when the server cannot give them).
+  void vxGetThumbFromServer(IServeurMemos* piServeur, i64 llRecNum);
   // The section checksum: the wrapping sum of the little-endian u32 words,
   // then the trailing bytes one by one.
   static u32 s_dwChecksumVignettes(const u8* p, u32 n);

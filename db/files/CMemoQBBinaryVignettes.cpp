@@ -18,6 +18,7 @@
 // message 4639 as wide characters with their terminator.
 #include <cstring>
 
+#include "db/clientserver/IServeurMemos.h"
 #include "db/files/CFileMmo.h"
 #include "db/files/CMemoQBBinary.h"
 #include "db/items/CItem.h"
@@ -27,6 +28,7 @@
 #include "util/any/CAny.h"
 #include "util/any/CAny_Intern.h"
 #include "util/errors/MessageResources.h"
+#include "util/strings/CXYStringConversion.h"
 #include "util/strings/Windows1252.h"
 
 namespace vj {
@@ -38,6 +40,7 @@ constexpr u32 kVIG_ENTETE = 9;
 constexpr u32 kVIG_MSG_ECHEC = 4639;
 constexpr u32 kVIG_MSG_TYPE = 4646;
 constexpr u32 kVIG_MSG_EXCEPTION = 886;
+constexpr u32 kVIG_MSG_SANS_SERVEUR = 4419;
 constexpr u16 kVIG_TYPE_IMAGE = 1;
 constexpr u16 kVIG_ANY_TEXTE = 16;
 constexpr u16 kVIG_ANY_ENTIER = 8;
@@ -292,6 +295,48 @@ void CMemoQBBinary::__xReadThumbnail(const wchar_t* pszNom, const u8* p, u32 n, 
 void CMemoQBBinary::xCopyThumb(const CMemoQBBinary* pclAutre) {
   m_clVignettes = pclAutre->m_clVignettes;
   m_bVignettesChargees = true;
+}
+
+namespace {
+
+// A kind-2 store: the kind byte and the text as wide characters with
+// their terminator.
+void VIG_StoreErreur(CKLBIN* pcl, const std::wstring& s) {
+  std::vector<u8> tab(1, CMemoQBBinary::kVIGNETTES_ERREUR);
+  const u8* pw = reinterpret_cast<const u8*>(s.c_str());
+  tab.insert(tab.end(), pw, pw + (s.size() + 1) * sizeof(wchar_t));
+  pcl->nAssign(tab.data(), static_cast<int>(tab.size()), 0);
+}
+
+}  // namespace
+
+void CMemoQBBinary::vxGetThumbFromServer(IServeurMemos* piServeur, i64 llRecNum) {
+  if (m_bVignettesChargees) return;
+  if (!piServeur->bIsFoncSupported(IFoncSupported::kFONC_VIGNETTES)) {
+    VIG_StoreErreur(&m_clVignettes, VIG_sMessage(kVIG_MSG_SANS_SERVEUR, piServeur->pszGetDefaultDatabase()));
+    m_bVignettesChargees = true;
+    return;
+  }
+  CKLBIN clStore;
+  _CXErrorModule7 clErreur;
+  const u32 r = piServeur->dwGetThumb(m_pclItem != nullptr ? m_pclItem->m_sNom.c_str() : L"", llRecNum, &clStore,
+                                      &clErreur);
+  if (r == IServeurMemos::kREPONSE_ERREUR) throw clErreur;
+  if (clStore.nGetTaille() > 1 && clStore.pbyGet()[0] == kVIGNETTES_ERREUR) {
+    // The server's text: UTF-8 when it speaks Unicode, else Windows-1252.
+    const char* psz = reinterpret_cast<const char*>(clStore.pbyGet() + 1);
+    int n = 0;
+    while (n + 1 < clStore.nGetTaille() && psz[n] != 0) ++n;
+    std::wstring s;
+    if (piServeur->bIsFoncSupported(IFoncSupported::kFONC_UNICODE)) {
+      s = UTF8_To_CWString(psz, n).pszGet();
+    } else {
+      for (int i = 0; i < n; ++i) s.push_back(STR_FromCP1252(psz[i]));
+    }
+    VIG_StoreErreur(&clStore, s);
+  }
+  m_clVignettes = clStore;
+  m_bVignettesChargees = r == IServeurMemos::kVIGNETTES_RECUES;
 }
 
 int CMemoQBBinary::s_nMeilleureVignette(const std::vector<std::pair<u32, u32>>& tab, u32 nLargeur, u32 nHauteur,

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "db/files/CFileMmo.h"
+#include "db/clientserver/IServeurMemos.h"
 #include "db/files/CMemoQBBinary.h"
+#include "db/module/CXErrorModule7.h"
 #include "db/files/tests/FichiersQBTest.h"
 #include "db/items/CItem.h"
 #include "util/any/CAny.h"
@@ -343,6 +345,72 @@ TEST(Vignettes, ChecksumIsWordsThenBytes) {
   EXPECT_EQ(CMemoQBBinary::s_dwChecksumVignettes(aby, 6), 1u + 5 + 6);
   const u8 abyHaut[4] = {0xFF, 0xFF, 0xFF, 0xFF};
   EXPECT_EQ(CMemoQBBinary::s_dwChecksumVignettes(abyHaut, 4), 0xFFFFFFFFu);
+}
+
+}  // namespace vj::test
+
+namespace vj::test {
+
+namespace {
+
+// A server connection that answers the thumbnails the test gives it.
+class CFakeServeurMemos : public IServeurMemos {
+ public:
+  bool bIsFoncSupported(int n) const override {
+    return (n == kFONC_VIGNETTES && m_bVignettes) || (n == kFONC_UNICODE && m_bUnicode);
+  }
+  const wchar_t* vpszGetPeerComputerName() const override { return L"serveur"; }
+  const wchar_t* pszGetDefaultDatabase() const override { return L"BASE_CLIENTS"; }
+  u32 dwGetThumb(const wchar_t*, i64, CKLBIN* pclStore, CXError* pclErreur) override {
+    ++m_nDemandes;
+    if (m_nReponse == kREPONSE_ERREUR) pclErreur->SetUserError(&gstMyModuleInfo7, 71404u, L"");
+    pclStore->nAssign(m_tabStore.data(), static_cast<int>(m_tabStore.size()), 0);
+    return m_nReponse;
+  }
+  bool m_bVignettes = true;
+  bool m_bUnicode = true;
+  u32 m_nReponse = kVIGNETTES_RECUES;
+  std::vector<u8> m_tabStore;
+  int m_nDemandes = 0;
+};
+
+class VignettesServeur : public CTestAllocateurCompte {};
+
+}  // namespace
+
+TEST_F(VignettesServeur, AServerWithoutThumbnailsIsAskedNothing) {
+  const CItem clItem = clItemVignettes({64});
+  CMemoQBBinary cl(&clItem);
+  CFakeServeurMemos clServeur;
+  clServeur.m_bVignettes = false;
+  cl.vxGetThumbFromServer(&clServeur, 3);
+  cl.vxGetThumbFromServer(&clServeur, 3);
+  EXPECT_EQ(clServeur.m_nDemandes, 0);
+  EXPECT_TRUE(cl.bThumbnailLoaded());
+  ASSERT_GT(cl.clGetThumbnails().nGetTaille(), 1);
+  EXPECT_EQ(cl.clGetThumbnails().pbyGet()[0], 2);
+  const std::wstring s(reinterpret_cast<const wchar_t*>(cl.clGetThumbnails().pbyGet() + 1));
+  EXPECT_NE(s.find(L"BASE_CLIENTS"), std::wstring::npos);
+}
+
+TEST_F(VignettesServeur, TheServersThumbnailsAndTexts) {
+  const CItem clItem = clItemVignettes({64});
+  CFakeServeurMemos clServeur;
+  clServeur.m_tabStore = {1, 2, 3};
+  CMemoQBBinary cl(&clItem);
+  cl.vxGetThumbFromServer(&clServeur, 3);
+  EXPECT_TRUE(cl.bThumbnailLoaded());
+  EXPECT_EQ(cl.clGetThumbnails().nGetTaille(), 3);
+  // An error text in UTF-8 becomes wide characters.
+  clServeur.m_tabStore = {2, 0xC3, 0xA9, 't', 0};
+  CMemoQBBinary clTexte(&clItem);
+  clTexte.vxGetThumbFromServer(&clServeur, 3);
+  EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(clTexte.clGetThumbnails().pbyGet() + 1)), L"\u00e9t");
+  // A reply that carries an error throws it.
+  clServeur.m_nReponse = IServeurMemos::kREPONSE_ERREUR;
+  CMemoQBBinary clErreur(&clItem);
+  EXPECT_EQ(nErreurDe([&] { clErreur.vxGetThumbFromServer(&clServeur, 3); }), 71404u);
+  EXPECT_FALSE(clErreur.bThumbnailLoaded());
 }
 
 }  // namespace vj::test
