@@ -174,6 +174,38 @@ void CMemoQBBinary::vxSetInfoAsAttachedFile(const wchar_t* pszNom, int eTypeUtil
   m_bEnteteInit = true;
 }
 
+bool CMemoQBBinary::_xbGetInfoFile(const wchar_t* pszNom, u32* pnTemps, u32* pnTaille) {
+  *pnTemps = 0;
+  *pnTaille = 0;
+  struct stat st {};
+  if (pszNom == nullptr || !CDiskFile::bGetFileStatus(pszNom, &st, nullptr)) return false;
+  if (static_cast<u64>(st.st_size) > kBIN_TAILLE_MAX) BIN_xErreurTaille(pszNom, 69);
+  *pnTemps = static_cast<u32>(st.st_mtime);
+  *pnTaille = static_cast<u32>(st.st_size);
+  return true;
+}
+
+void CMemoQBBinary::xSetMemoHeaderInfo(const wchar_t* pszNom, int eTypeUtilisateur, const wchar_t* pszInfo) {
+  const std::wstring sNom = pszNom != nullptr ? pszNom : m_sNom;
+  if (sNom.empty() || !CDiskFile::bIsAFile(sNom.c_str())) return;
+  const std::wstring sInfo = pszInfo != nullptr ? pszInfo : m_sInfo;
+  const bool bInfo = pszInfo != nullptr || m_bInfo;
+  u32 nTemps = 0;
+  u32 nTaille = 0;
+  _xbGetInfoFile(sNom.c_str(), &nTemps, &nTaille);
+  vxSetInfoAsAttachedFile(sNom.c_str(), eTypeUtilisateur, 0, nTaille, nTemps, bInfo ? sInfo.c_str() : nullptr);
+}
+
+void CMemoQBBinary::xSetMemoHeaderInfo(const wchar_t* pszNom, const wchar_t* pszGenre, const wchar_t* pszInfo) {
+  int eType = veGetUserType();
+  if (pszGenre != nullptr) {
+    std::wstring s(pszGenre);
+    for (wchar_t& c : s) c = static_cast<wchar_t>(std::towupper(c));
+    eType = s == L"IMG" ? USERMEMO_IMG : s == L"WAV" ? USERMEMO_WAV : s == L"OLE" ? USERMEMO_OLE : USERMEMO_BIN;
+  }
+  xSetMemoHeaderInfo(pszNom, eType, pszInfo);
+}
+
 // ---- attached files -----------------------------------------------------------------------
 
 void CMemoQBBinary::xAttachFileToMemo(const wchar_t* pszNom, int eTypeUtilisateur, u32 nTypeBinaire,
@@ -238,16 +270,8 @@ void CMemoQBBinary::vxSetData(const wchar_t* pszChemin, const wchar_t* pszGenre,
   if (static_cast<u64>(n) > kBIN_TAILLE_MAX) BIN_xErreurTaille(pszChemin, 1);
   __xReadFromFile(&cl, static_cast<u32>(n), 0, 1);
   cl.Close();
-  int eType = m_stInfo.eTypeUtilisateur;
-  if (pszGenre != nullptr) {
-    std::wstring s(pszGenre);
-    for (wchar_t& c : s) c = static_cast<wchar_t>(std::towupper(c));
-    eType = s == L"IMG" ? USERMEMO_IMG : s == L"WAV" ? USERMEMO_WAV : s == L"OLE" ? USERMEMO_OLE : USERMEMO_BIN;
-  }
-  struct stat st {};
-  const bool bStatut = CDiskFile::bGetFileStatus(pszChemin, &st, nullptr);
-  vxSetInfoAsAttachedFile(pszChemin, eType, 0, static_cast<u32>(n), bStatut ? static_cast<u32>(st.st_mtime) : 0,
-                          pszInfo != nullptr ? pszInfo : vpszGetUserInfo());
+  xSetMemoHeaderInfo(pszChemin, pszGenre, pszInfo);
+  m_stBin.stTexte.nTaille = static_cast<u32>(n);
   m_bAttache = m_bCharge = true;
   m_bVignettesChargees = false;
   m_clVignettes.Vide();

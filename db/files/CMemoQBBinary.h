@@ -114,6 +114,16 @@ class CMemoQBBinary : public CMemoQB {
   void vxSetInfoAsAttachedFile(const wchar_t* pszNom, int eTypeUtilisateur, u32 nTypeBinaire, u32 nTaille,
                                u32 nTemps, const wchar_t* pszInfo);
 
+  // Time (seconds since 1970) and size of a file; false with both 0 when
+  // its status cannot be read; 71401 above 4,294,967,295 bytes.
+  static bool _xbGetInfoFile(const wchar_t* pszNom, u32* pnTemps, u32* pnTaille);
+  // The header information from a file (null name: the memo's own; null
+  // user info: the current one); nothing when the name is no file.
+  void xSetMemoHeaderInfo(const wchar_t* pszNom, int eTypeUtilisateur, const wchar_t* pszInfo);
+  // The same with a kind text: "IMG", "WAV", "OLE" (any case), another
+  // text 3; null keeps the user type.
+  void xSetMemoHeaderInfo(const wchar_t* pszNom, const wchar_t* pszGenre, const wchar_t* pszInfo);
+
   // ---- Attached files.
   void xAttachFileToMemo(const wchar_t* pszNom, int eTypeUtilisateur, u32 nTypeBinaire, u32 nOptionOuverture);
   bool bAttachedFile() const { return m_bAttache; }

@@ -10,6 +10,8 @@
 
 #include "db/files/CFileMmo.h"
 #include "db/files/CMemoQBText.h"
+#include "db/manager/CQBManager.h"
+#include "db/module/ModuleBase7.h"
 #include "db/files/tests/FichiersQBTest.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/Octets.h"
@@ -399,6 +401,30 @@ TEST_F(MemoTexte, PartsAndDescriptions) {
   EXPECT_EQ(cl.vxdwGetSizeInHeader(), 5u);
   cl.vAddBlock(0, 0, 0, nullptr);
   EXPECT_EQ(cl.xdwGetSize(), 0u);
+}
+
+}  // namespace vj::test
+
+namespace vj::test {
+
+TEST(MemoRegistre, AMemoIsFoundByItsIdUntilItGoes) {
+  CFakeStrMemAlloc clAlloc;
+  CInstalleStrMemAlloc clInstalle(&clAlloc);
+  CQBManager clManager;
+  gpclQBManager = &clManager;
+  unsigned int nId = 0;
+  {
+    CMemoQBText cl;
+    nId = cl.dwGetIdFromObject();
+    EXPECT_NE(nId, 0u);
+    EXPECT_EQ(cl.dwGetIdFromObject(), nId);
+    EXPECT_EQ(IMemoContenu::xpclGetObjectFromIdIMemoContenu(nId), static_cast<IMemoContenu*>(&cl));
+    // Parts received through the id land in the memo.
+    IMemoContenu::xpclGetObjectFromIdIMemoContenu(nId)->vAddBlock(2, 0, 2, reinterpret_cast<const u8*>("ok"));
+    EXPECT_EQ(cl.xdwGetSize(), 2u);
+  }
+  EXPECT_EQ(nErreurDe([&] { IMemoContenu::xpclGetObjectFromIdIMemoContenu(nId); }), 72357u);
+  gpclQBManager = nullptr;
 }
 
 }  // namespace vj::test

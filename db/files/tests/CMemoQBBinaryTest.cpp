@@ -414,3 +414,28 @@ TEST_F(VignettesServeur, TheServersThumbnailsAndTexts) {
 }
 
 }  // namespace vj::test
+
+namespace vj::test {
+
+TEST_F(MemoBinaire, AFileLoadedIntoMemoryAndItsDescriptions) {
+  const std::wstring sChemin = sFichier(L"son.wav", "RIFF....");
+  CMemoQBBinary cl;
+  cl.vxSetData(sChemin.c_str(), L"wav", L"une note");
+  EXPECT_EQ(sContenu(cl), "RIFF....");
+  EXPECT_EQ(cl.veGetUserType(), CMemoE::USERMEMO_WAV);
+  EXPECT_TRUE(cl.bAttachedFile() && cl.bAttachedFileLoaded());
+  EXPECT_NE(cl.vlGetFileTime(), 0u);
+  const std::wstring sLong(cl.xcsInfoLong().pszGet());
+  EXPECT_EQ(sLong.rfind(L"WAV\t" + sChemin + L"\t8\t", 0), 0u) << sLong;
+  EXPECT_EQ(sLong.substr(sLong.size() - 9), L"\tune note");
+  EXPECT_EQ(std::wstring(cl.xcsInfoShort().pszGet()), L"BIN\t\t8\t\t\t");
+  u32 nTemps = 1;
+  u32 nTaille = 1;
+  EXPECT_FALSE(CMemoQBBinary::_xbGetInfoFile(W(L"absent").c_str(), &nTemps, &nTaille));
+  EXPECT_EQ(nTemps + nTaille, 0u);
+  CMemoQBBinary clSansNom;
+  clSansNom.SetData(reinterpret_cast<const u8*>("abcd"), 4);
+  EXPECT_EQ(std::wstring(clSansNom.xcsInfoLong().pszGet()), L"BIN\t\t4\t\t\t");
+}
+
+}  // namespace vj::test
