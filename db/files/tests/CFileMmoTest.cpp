@@ -14,6 +14,7 @@
 #include "db/module/ModuleBase7.h"
 #include "db/files/tests/FichiersQBTest.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "util/buffers/CSimpleBuffer.h"
 #include "tests/support/Octets.h"
 
 namespace vj::test {
@@ -105,6 +106,10 @@ TEST_F(FichierMemo, HeaderOfANewFile) {
   }
   const std::vector<u8> tab = tabFichier();
   ASSERT_EQ(tab.size(), 210u);
+  // The typed header of a memo file and a common block without GUIDs, as
+  // this engine writes them.
+  EXPECT_EQ(Hex(tab.data(), 20, ""), "544C4D0014000000030007000000150000000000");
+  EXPECT_EQ(Hex(tab.data() + 20, 70, ""), std::string(140, '0'));
   EXPECT_EQ(Hex(tab.data() + 90, 8), "01 00 02 00 07 00 00 00");
   for (int c = 0; c < 14; ++c) EXPECT_EQ(Hex(tab.data() + 98 + 8 * c, 8), "FF FF FF FF FF FF FF FF") << c;
 }
@@ -396,6 +401,12 @@ TEST_F(MemoTexte, PartsAndDescriptions) {
   u32 n = 10;
   cl.GetData(aby, &n);
   EXPECT_EQ(n, 6u);
+  // A part asked past the content gives what there is, or nothing.
+  CSimpleBuffer clPart;
+  cl.vxGetBlock(4, 10, &clPart);
+  EXPECT_EQ(clPart.nGetSize(), 2u);
+  cl.vxGetBlock(0xFFFFFFF0u, 10, &clPart);
+  EXPECT_EQ(clPart.nGetSize(), 0u);
   cl.vAddBlock(5, 0, 5, reinterpret_cast<const u8*>("12345"));
   EXPECT_EQ(std::wstring(cl.xcsInfoShort().pszGet()), L"TXT\t\t5\t\t\t");
   EXPECT_EQ(cl.vxdwGetSizeInHeader(), 5u);
