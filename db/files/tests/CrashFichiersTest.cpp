@@ -17,7 +17,7 @@
 
 #include "db/files/CFileFic.h"
 #include "db/files/CFileMmo.h"
-#include "db/files/CMemoQBText.h"
+#include "db/files/CMemoQBBinary.h"
 #include "db/files/tests/FichiersQBTest.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/ProcessusTest.h"
@@ -48,6 +48,41 @@ std::vector<u8> tabCrashMemo(u64 nId, u32 v) {
   return tab;
 }
 
+// Odd keys carry binary memos (a memo chain and an info chain), even ones
+// text memos.
+bool bCrashBinaire(u64 nId) { return nId % 2 == 1; }
+
+// Writes the memo of (nId, v); its offset.
+i64 oCrashEcritMemo(CFileMmo& clMmo, CDataAccess* pclAcces, u64 nId, u32 v) {
+  const std::vector<u8> tab = tabCrashMemo(nId, v);
+  if (bCrashBinaire(nId)) {
+    CMemoQBBinary clMemo;
+    clMemo.SetFile(&clMmo);
+    clMemo.SetData(tab.data(), static_cast<u32>(tab.size()));
+    clMemo.xSetUserInfo(L"note");
+    clMmo.xSet(pclAcces, &clMemo);
+    return clMemo.oGetOffset();
+  }
+  CMemoQBText clMemo;
+  clMemo.SetFile(&clMmo);
+  clMemo.SetData(tab.data(), static_cast<u32>(tab.size()));
+  clMmo.xSet(pclAcces, &clMemo);
+  return clMemo.oGetOffset();
+}
+
+// Frees the chains of the memo at o (a binary memo's info chain first).
+void CrashLibereMemo(CFileMmo& clMmo, CDataAccess* pclAcces, u64 nId, i64 o) {
+  if (o == -1) return;
+  if (bCrashBinaire(nId)) {
+    CMemoQBBinary clMemo;
+    clMemo.SetFile(&clMmo);
+    clMemo.SetOffset(o);
+    clMemo.xReadHeader();
+    if (clMemo.oGetInfoOffset() != -1) clMmo.xDelete(pclAcces, clMemo.oGetInfoOffset());
+  }
+  clMmo.xDelete(pclAcces, o);
+}
+
 struct STCrashEnr {
   u64 nId;
   u32 v;
@@ -63,6 +98,15 @@ class CCrashMemos : public IMemosDeTable {
     std::memcpy(&o, (*pcl)[kCRASH_MEMO], 8);
     if (o == -1) return;
     const i64 r = pclMmo->xoUpdateMemo(o, nullptr);
+    u64 nId;
+    std::memcpy(&nId, (*pcl)[kCRASH_CLE], 8);
+    if (r == o && bCrashBinaire(nId)) {
+      CMemoQBBinary clMemo;
+      clMemo.SetFile(pclMmo);
+      clMemo.SetOffset(o);
+      clMemo.xReadHeader();
+      if (clMemo.oGetInfoOffset() != -1 && pclMmo->xoUpdateMemo(clMemo.oGetInfoOffset(), nullptr) == -1) ++m_nReparees;
+    }
     if (r == o) return;
     ++m_nReparees;
     std::memcpy((*pcl)[kCRASH_MEMO], &r, 8);
@@ -114,16 +158,11 @@ class CrashFichiers : public FichiersQB {
       if (tabVivants.size() < 6 || r < 45) {
         const u64 nId = static_cast<u64>(nTour) * 1000000 + i + 1;
         CProcessusEnfant::Rapporte(nCrashRapport(CRASH_AJOUT + CRASH_DEBUT, 0, 1));
-        CMemoQBText clMemo;
-        clMemo.SetFile(&clMmo);
-        const std::vector<u8> tab = tabCrashMemo(nId, 1);
-        clMemo.SetData(tab.data(), static_cast<u32>(tab.size()));
-        clMmo.xSet(&clAcces, &clMemo);
+        const i64 o = oCrashEcritMemo(clMmo, &clAcces, nId, 1);
         u8 aby[22] = {};
         std::memcpy(aby + kCRASH_CLE, &nId, 8);
         const u32 v = 1;
         std::memcpy(aby + kCRASH_VERSION, &v, 4);
-        const i64 o = clMemo.oGetOffset();
         std::memcpy(aby + kCRASH_MEMO, &o, 8);
         const i64 n = clTable.xAjoute(&clAcces, aby, sizeof(aby));
         tabVivants[n] = STCrashEnr{nId, 1, o};
@@ -136,12 +175,7 @@ class CrashFichiers : public FichiersQB {
       STCrashEnr& st = it->second;
       if (r < 80) {
         CProcessusEnfant::Rapporte(nCrashRapport(CRASH_MODIF + CRASH_DEBUT, n, st.v + 1));
-        CMemoQBText clMemo;
-        clMemo.SetFile(&clMmo);
-        const std::vector<u8> tab = tabCrashMemo(st.nId, st.v + 1);
-        clMemo.SetData(tab.data(), static_cast<u32>(tab.size()));
-        clMmo.xSet(&clAcces, &clMemo);
-        const i64 o = clMemo.oGetOffset();
+        const i64 o = oCrashEcritMemo(clMmo, &clAcces, st.nId, st.v + 1);
         const u32 v = st.v + 1;
         clTable.xModifie(&clAcces, n, 1, [&](u8* p) {
           std::memcpy(p + kCRASH_VERSION, &v, 4);
@@ -150,14 +184,15 @@ class CrashFichiers : public FichiersQB {
         const i64 oAncien = st.oMemo;
         st.v = v;
         st.oMemo = o;
-        if (oAncien != -1) clMmo.xDelete(&clAcces, oAncien);
+        CrashLibereMemo(clMmo, &clAcces, st.nId, oAncien);
         CProcessusEnfant::Rapporte(nCrashRapport(CRASH_MODIF, n, v));
       } else {
         CProcessusEnfant::Rapporte(nCrashRapport(CRASH_SUPPR + CRASH_DEBUT, n, 0));
         clTable.xSupprime(&clAcces, n);
         const i64 oAncien = st.oMemo;
+        const u64 nIdAncien = st.nId;
         tabVivants.erase(it);
-        if (oAncien != -1) clMmo.xDelete(&clAcces, oAncien);
+        CrashLibereMemo(clMmo, &clAcces, nIdAncien, oAncien);
         CProcessusEnfant::Rapporte(nCrashRapport(CRASH_SUPPR, n, 0));
       }
     }
@@ -215,10 +250,19 @@ class CrashFichiers : public FichiersQB {
       } else if (st.v != it->second) {
         EXPECT_TRUE(eEnCours == CRASH_MODIF + CRASH_DEBUT && nCible == n && st.v == vCible) << n;
       }
-      CMemoQBText clMemo;
+      CMemoQBText clTexte;
+      CMemoQBBinary clBinaire;
+      CMemoQB& clMemo = bCrashBinaire(st.nId) ? static_cast<CMemoQB&>(clBinaire) : static_cast<CMemoQB&>(clTexte);
       clMemo.SetFile(&clMmo);
       const i64 oMemo = st.oMemo;
-      const unsigned int nErreur = nErreurDe([&] { clMemo.xRead(oMemo); });
+      const bool bBinaire = bCrashBinaire(st.nId);
+      const unsigned int nErreur = nErreurDe([&] {
+        clMemo.xRead(oMemo);
+        if (bBinaire) {
+          clBinaire.xReadInfoHeader(L"CLIENT", false, false);
+          EXPECT_EQ(std::wstring(clBinaire.vpszGetUserInfo() != nullptr ? clBinaire.vpszGetUserInfo() : L""), L"note");
+        }
+      });
       EXPECT_EQ(nErreur, 0u) << n;
       const std::vector<u8> tab = tabCrashMemo(st.nId, st.v);
       EXPECT_TRUE(clMemo.xdwGetSize() == tab.size() && std::memcmp(clMemo.xpbyGetBuf(), tab.data(), tab.size()) == 0)
