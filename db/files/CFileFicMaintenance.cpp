@@ -16,6 +16,7 @@
 #include "db/table/CUpgrade.h"
 #include "include/IGaugeControl.h"
 #include "util/any/CAny.h"
+#include "util/files/CDiskFileCache.h"
 #include "util/files/CXException_EOF.h"
 #include "util/platform/CVJThread.h"
 #include "util/platform/WinGuid.h"
@@ -121,6 +122,11 @@ void CFileFic::xUpdateFile(CDataAccess* pclAccess, CRecordQB* pclTravail, IGauge
   const bool bBlanc = (*pnOptions & kMAJ_BLANC) != 0;
   const bool bMemos = (*pnOptions & kMAJ_MEMOS) != 0 && pclMmo != nullptr && pclMmo->bIsOpen();
   if (bMemos) pclMmo->xUpdateFreeBlockList(pclAccess);
+  // The walk goes from the end: a read-ahead stream fills backwards.
+  if ((*pnOptions & kMAJ_LECTURE_ARRIERE) != 0) {
+    auto* pclCache = dynamic_cast<CDiskFileCache*>(_piGetStream());
+    if (pclCache != nullptr) pclCache->m_bForward = 0;
+  }
   i64 nTaille = xoGetSize();
   const i64 S = static_cast<i64>(m_nS);
   if (nTaille > m_oR1 && (nTaille - m_oR1) % S != 0) {

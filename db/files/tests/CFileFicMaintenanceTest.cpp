@@ -11,6 +11,7 @@
 #include "db/files/tests/FichiersQBTest.h"
 #include "db/table/CUpgrade.h"
 #include "include/IGaugeControl.h"
+#include "util/files/CDiskFileCache.h"
 #include "util/any/CAny.h"
 #include "tests/support/FakeStrMemAlloc.h"
 
@@ -336,6 +337,32 @@ TEST_F(Maintenance, APreloadSamplesALargeFile) {
   Fic()->__TerminatePreLoadThread();
   Fic()->__TerminatePreLoadThread();
   clGrande.Ferme();
+}
+
+}  // namespace vj::test
+
+namespace vj::test {
+
+TEST_F(FichiersQB, TheRecountReadsAReadAheadStreamBackwards) {
+  auto* pclCache = new CDiskFileCache(4096);
+  pclCache->dwAddRef();
+  {
+    CTableFichierTest cl(pclDescriptionTest());
+    cl.pclGetFic()->SetStream(pclCache);
+    Cree(cl, L"cache.fic");
+    CDataAccess clAcces(1);
+    for (int i = 0; i < 50; ++i) cl.xAjoute(&clAcces, "x", 1);
+    cl.xSupprime(&clAcces, 7);
+    CRecordQB* pcl = cl.pclGetFic()->xpclCreateNewRecord();
+    u32 nOptions = CFileFic::kMAJ_LECTURE_ARRIERE;
+    cl.pclGetFic()->xUpdateFile(&clAcces, pcl, nullptr, &nOptions, nullptr, 100);
+    pcl->dwRelease();
+    EXPECT_EQ(pclCache->m_bForward, 0);
+    EXPECT_EQ(cl.pclGetFic()->stGetHeaderInfo().llActifs, 49);
+    EXPECT_EQ(cl.pclGetFic()->stGetHeaderInfo().llTeteChaine, 7);
+    cl.Ferme();
+  }
+  pclCache->dwRelease();
 }
 
 }  // namespace vj::test
