@@ -139,6 +139,10 @@ class CMemoQBBinary : public CMemoQB {
   // (null keeps the user type).
   void vxSetData(const wchar_t* pszChemin, const wchar_t* pszGenre, const wchar_t* pszInfo);
   void vxSetDataFromAttachedFile();
+  // Before the memo is sent: an attached file not loaded is loaded.
+  void vxPrepareMemoForSend() {
+    if (bReadAttachedFile()) vxSetDataFromAttachedFile();
+  }
   // Sending in parts: opens the attached file and keeps it open.
   void xOpenAttachedFile(u32* pnTaille);
   void xGetFirstBlockAttached(CVJBuffer* pclBuffer, u32 n);

@@ -15,6 +15,7 @@
 #include "db/files/tests/FichiersQBTest.h"
 #include "db/items/CItem.h"
 #include "util/any/CAny.h"
+#include "util/buffers/CSimpleBuffer.h"
 #include "util/errors/ModuleInfo.h"
 #include "tests/support/FakeLibShop.h"
 #include "tests/support/FakeStrMemAlloc.h"
@@ -436,6 +437,41 @@ TEST_F(MemoBinaire, AFileLoadedIntoMemoryAndItsDescriptions) {
   CMemoQBBinary clSansNom;
   clSansNom.SetData(reinterpret_cast<const u8*>("abcd"), 4);
   EXPECT_EQ(std::wstring(clSansNom.xcsInfoLong().pszGet()), L"BIN\t\t4\t\t\t");
+}
+
+}  // namespace vj::test
+
+namespace vj::test {
+
+TEST_F(MemoBinaire, AnAttachedFileIsSentInParts) {
+  std::string s(5000, 0);
+  for (std::size_t i = 0; i < s.size(); ++i) s[i] = static_cast<char>(i * 13);
+  const std::wstring sChemin = sFichier(L"envoi.bin", s);
+  CMemoQBBinary cl;
+  cl.xAttachFileToMemo(sChemin.c_str(), CMemoE::USERMEMO_BIN, 0, 0);
+  u32 nTaille = 0;
+  cl.xOpenAttachedFile(&nTaille);
+  EXPECT_EQ(nTaille, 5000u);
+  EXPECT_TRUE(cl.bAttachedFileLoaded());
+  EXPECT_EQ(cl.vxdwGetSizeInHeader(), 5000u);
+  CVJBuffer clPremier(0, 100);
+  cl.xGetFirstBlockAttached(&clPremier, 1000);
+  ASSERT_EQ(clPremier.dwGetSize(), 1000u);
+  EXPECT_EQ(std::memcmp(clPremier.pGetBuffer(), s.data(), 1000), 0);
+  CSimpleBuffer clPart;
+  cl.vxGetBlock(1000, 2500, &clPart);
+  ASSERT_EQ(clPart.nGetSize(), 2500u);
+  EXPECT_EQ(std::memcmp(clPart.pGetData(), s.data() + 1000, 2500), 0);
+  EXPECT_TRUE(cl.bAttachedFileLoaded());
+  // The last part closes the file.
+  cl.vxGetBlock(3500, 9000, &clPart);
+  ASSERT_EQ(clPart.nGetSize(), 1500u);
+  EXPECT_EQ(std::memcmp(clPart.pGetData(), s.data() + 3500, 1500), 0);
+  EXPECT_FALSE(cl.bAttachedFileLoaded());
+  // Prepared for a send in one piece, the file is in the content.
+  cl.vxPrepareMemoForSend();
+  EXPECT_EQ(sContenu(cl), s);
+  EXPECT_TRUE(cl.bAttachedFileLoaded());
 }
 
 }  // namespace vj::test
