@@ -7,6 +7,7 @@
 #include "db/module/ErreursQB.h"
 #include "db/module/ModuleBase7.h"
 #include "util/buffers/CSimpleBuffer.h"
+#include "util/containers/CHashTableBounce.h"
 
 namespace vj {
 
@@ -154,6 +155,16 @@ void CMemo::xCopyMembers(CMemo* pclTarget, bool bAvecContenu, bool bAvecPlace) c
     pclTarget->m_pclFile = m_pclFile;
     pclTarget->m_oOffset = m_oOffset;
   }
+}
+
+void CMemo::vxCopyContext(CContext* /*pclContexte*/, const CMemo* pclSource, CHashTableBounce* pclCopies) {
+  if (pclCopies != nullptr && !pclCopies->bGetElement(pclSource, nullptr, nullptr))
+    pclCopies->xAddElement(const_cast<CMemo*>(pclSource), this);
+  m_nKind = pclSource->m_nKind;
+  m_pclFile = pclSource->m_pclFile;
+  m_oOffset = pclSource->m_oOffset;
+  m_bModifie = pclSource->m_bModifie;
+  m_csContenu = pclSource->m_csContenu;
 }
 
 // ---- CMemoQB: the writer ------------------------------------------------------------------

@@ -32,7 +32,9 @@
 
 namespace vj {
 
+class CContext;
 class CFileMmo;
+class CHashTableBounce;
 class CSimpleBuffer;
 class IFoncSupported;
 
@@ -107,6 +109,10 @@ class CMemo : public CMemoE, public IMemoContenu {
   bool bSerializeCSCommon(CVJBuffer* pclBuffer, u32 nOptions) const;
   bool bDeserializeCSCommon(CVJBuffer* pclBuffer);
   void xCopyMembers(CMemo* pclTarget, bool bAvecContenu, bool bAvecPlace) const;
+  // The copy of an engine context for another thread: the pair (source,
+  // this) goes into the copy table unless the source is there already;
+  // kind, file, offset and modified flag are taken, the content shared.
+  void vxCopyContext(CContext* pclContexte, const CMemo* pclSource, CHashTableBounce* pclCopies);
 
   // ---- The local file.
   virtual void SetRecNum(i64 n) = 0;

@@ -12,6 +12,7 @@
 #include "db/items/CItem.h"
 #include "db/module/ErreursQB.h"
 #include "util/buffers/CSimpleBuffer.h"
+#include "util/containers/CHashTableBounce.h"
 #include "util/files/CDiskFile.h"
 #include "util/files/CXFile.h"
 #include "util/strings/Windows1252.h"
@@ -801,6 +802,36 @@ bool CMemoQBBinary::bDeserializeCSOld(CVJBuffer* pclBuffer, u32 nOptions) {
   m_bEnteteInit = true;
   m_nOptionOuverture = 0;
   return true;
+}
+
+CMemoQBBinary* CMemoQBBinary::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies) const {
+  const CItem* pclItem = m_pclItem;
+  void* pCopie = nullptr;
+  if (pclItem != nullptr && pclCopies != nullptr && pclCopies->bGetElement(pclItem, &pCopie, nullptr))
+    pclItem = static_cast<const CItem*>(pCopie);
+  CMemoQBBinary* pcl = nullptr;
+  try {
+    pcl = new CMemoQBBinary(pclItem);
+    pcl->vxCopyContext(pclContexte, this, pclCopies);
+  } catch (...) {
+    delete pcl;
+    return nullptr;
+  }
+  pcl->m_bAttache = m_bAttache;
+  pcl->m_bCharge = m_bCharge;
+  pcl->m_bEnteteInit = m_bEnteteInit;
+  pcl->m_bVignettesChargees = m_bVignettesChargees;
+  pcl->m_clVignettes = m_clVignettes;
+  pcl->m_sInfo = m_sInfo;
+  pcl->m_bInfo = m_bInfo;
+  pcl->m_stBin = m_stBin;
+  pcl->m_stInfo = m_stInfo;
+  pcl->m_sNom = m_sNom;
+  pcl->m_bNom = m_bNom;
+  pcl->m_eTypeAttache = m_eTypeAttache;
+  pcl->m_nTypeBinaireAttache = m_nTypeBinaireAttache;
+  pcl->m_nOptionOuverture = m_nOptionOuverture;
+  return pcl;
 }
 
 CMemoQBBinary* CMemoQBBinary::xpclGetCopy(bool bAvecContenu) const {

@@ -179,6 +179,10 @@ class CMemoQBBinary : public CMemoQB {
   bool bSerializeCSOld(CVJBuffer* pclBuffer, u32 nOptions) const;
   bool bDeserializeCSOld(CVJBuffer* pclBuffer, u32 nOptions);
   CMemoQBBinary* xpclGetCopy(bool bAvecContenu) const;
+  // A copy for another thread's context (null when it cannot be made):
+  // its item is the one the copy table holds for this memo's item, when
+  // the context copied it, else the same description.
+  CMemoQBBinary* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies) const;
 
   // ---- Thumbnails (CMemoQBBinaryVignettes.cpp).
   const CKLBIN& clGetThumbnails() const { return m_clVignettes; }

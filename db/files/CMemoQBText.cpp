@@ -125,6 +125,18 @@ CMemoQBText* CMemoQBText::xpclGetCopy(bool bAvecContenu) const {
   return pcl;
 }
 
+CMemoQBText* CMemoQBText::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies) const {
+  auto* pcl = new CMemoQBText();
+  try {
+    pcl->vxCopyContext(pclContexte, this, pclCopies);
+    pcl->m_stEntete = m_stEntete;
+  } catch (...) {
+    delete pcl;
+    return nullptr;
+  }
+  return pcl;
+}
+
 bool CMemoQBText::bSerialize(CVJBuffer* pclBuffer, u32 /*nOptions*/) const {
   *pclBuffer << kTAG_LOCAL;
   bSerializeCommon(pclBuffer);

@@ -62,6 +62,8 @@ class CMemoQBText : public CMemoQB {
   void xWriteHeader() override;
 
   CMemoQBText* xpclGetCopy(bool bAvecContenu) const;
+  // A copy for another thread's context (null when it cannot be made).
+  CMemoQBText* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies) const;
 
   // ---- Serialised forms (after the tag for the readers).
   bool bSerialize(CVJBuffer* pclBuffer, u32 nOptions) const;

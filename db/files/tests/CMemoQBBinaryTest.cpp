@@ -15,6 +15,7 @@
 #include "db/files/tests/FichiersQBTest.h"
 #include "db/items/CItem.h"
 #include "util/any/CAny.h"
+#include "util/containers/CHashTableBounce.h"
 #include "util/buffers/CSimpleBuffer.h"
 #include "util/errors/ModuleInfo.h"
 #include "tests/support/FakeLibShop.h"
@@ -472,6 +473,39 @@ TEST_F(MemoBinaire, AnAttachedFileIsSentInParts) {
   cl.vxPrepareMemoForSend();
   EXPECT_EQ(sContenu(cl), s);
   EXPECT_TRUE(cl.bAttachedFileLoaded());
+}
+
+}  // namespace vj::test
+
+namespace vj::test {
+
+TEST_F(MemoBinaire, ContextCopiesShareTheContentAndRecordThePair) {
+  CHashTableBounce clCopies(0);
+  clCopies.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+  clCopies.SetCmp(&CHashTableBounce::nPtrCompare);
+  const CItem clItem = clItemVignettes({64});
+  const CItem clItemCopie = clItemVignettes({64});
+  clCopies.xAddElement(const_cast<CItem*>(&clItem), const_cast<CItem*>(&clItemCopie));
+  CMemoQBBinary cl(&clItem);
+  cl.SetFile(&m_clFic);
+  cl.SetData(reinterpret_cast<const u8*>("abc"), 3);
+  cl.vxSetInfoAsAttachedFile(L"a.png", CMemoE::USERMEMO_IMG, 0, 3, 5, L"note");
+  CMemoQBBinary* pcl = cl.vxpclCopyContext(nullptr, &clCopies);
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(pcl->xpbyGetBuf(), cl.xpbyGetBuf());  // shared, not copied
+  EXPECT_EQ(pcl->pclGetFile(), &m_clFic);
+  EXPECT_EQ(std::wstring(pcl->vpszGetFileName()), L"a.png");
+  EXPECT_TRUE(pcl->bIsModified());
+  void* p = nullptr;
+  ASSERT_TRUE(clCopies.bGetElement(&cl, &p, nullptr));
+  EXPECT_EQ(p, pcl);
+  CMemoQBText clTexte;
+  clTexte.SetRecNum(12);
+  CMemoQBText* pclTexte = clTexte.vxpclCopyContext(nullptr, &clCopies);
+  ASSERT_NE(pclTexte, nullptr);
+  EXPECT_EQ(pclTexte->llGetRecNum(), 12);
+  delete pclTexte;
+  delete pcl;
 }
 
 }  // namespace vj::test
