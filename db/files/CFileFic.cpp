@@ -79,6 +79,7 @@ CFileFic::CFileFic(CTableDesc* pclDesc) : CQBFile(kTYPE_DONNEES) {
 }
 
 CFileFic::~CFileFic() {
+  __TerminatePreLoadThread();
   if (m_pclDesc != nullptr) m_pclDesc->dwRelease();
 }
 
