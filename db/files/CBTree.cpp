@@ -189,6 +189,7 @@ void CBTree::__xReadHeader(CDataAccess* /*pclAccess*/) {
   std::memcpy(m_abyEntete, ab, kTAILLE_ENTETE);
   m_bEnteteModifie = false;
   m_nVersionVue = m_pclNdx->dwGetIndexVersion();
+  m_pStatLue.reset();
 }
 
 void CBTree::__xWriteHeader() {
@@ -226,6 +227,7 @@ void CBTree::__InitCreate(CFileNdx* pclFile, CVJBuffer* pclBuffer, u32 nKeyLengt
   m_nLongueurComplete = nKeyLength + (pclFile->bGetHuge() ? 8 : 4);
   m_stComparaison.nOption = bDescending ? 1 : 0;
   m_stComparaison.nLongueurCle = nKeyLength;
+  m_pStatLue.reset();
   std::memset(m_abyEntete, 0, sizeof m_abyEntete);
   const u16 nTaille = kTAILLE_ENTETE;
   std::memcpy(m_abyEntete + kBT_TAILLE, &nTaille, 2);
@@ -293,11 +295,13 @@ i64 CBTree::xoRecreate(CDataAccess* pclAccess) {
   __Set64(kBT_RACINE, -1);
   __Set64(kBT_LIBRE, -1);
   SetStatistics(-1, 0);
+  m_pStatLue.reset();
   __xInitOnDisk(pclAccess);
   return m_oEntete;
 }
 
 void CBTree::Close() {
+  m_pStatLue.reset();
   m_tabCleComplete.clear();
   m_tabAncienneMax.clear();
   m_tabSauvegarde.clear();

@@ -32,6 +32,7 @@
 // them, between the index file's parses.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "db/files/CNode.h"
@@ -46,6 +47,44 @@ class CItem;
 class CLastItemKeyBTree;
 class CVJBuffer;
 class ILocale;
+
+// A statistics block of a tree, as stored (little-endian), in an area of
+// the index file the tree's header records:
+//   0   2  checksum of bytes 2 to size - 1, size (samples + 1) x key
+//          length + 44 (the header's rule)
+//   2   4  version of the data file it was computed for
+//   6   4  time of writing, seconds since 1970
+//   10  8  number of keys, the greatest key not counted
+//   18  8  keys equal over the key length to the key before them
+//   26  2  number of samples n
+//   28  16 reserved, 0
+//   44     (n + 1) samples of key length: the keys of rank i x s, s =
+//          ceil(keys / n), in key order; a scan stores the last key as
+//          sample n.
+// Written and read through the file's buffer, all of it coded.
+struct stSTATISTIC {
+  static constexpr u32 kTAILLE_FIXE = 44;
+  std::vector<u8> tabOctets;  // the whole area
+  u32 nLongueurCle = 0;
+
+  u32 dwGetVersion() const;
+  u32 dwGetTime() const;
+  i64 llGetKeys() const;
+  i64 llGetRepeated() const;
+  u16 nGetSamples() const;
+  const u8* pGetSample(u32 i) const { return tabOctets.data() + kTAILLE_FIXE + static_cast<size_t>(i) * nLongueurCle; }
+  u8* pGetSample(u32 i) { return tabOctets.data() + kTAILLE_FIXE + static_cast<size_t>(i) * nLongueurCle; }
+  void SetVersion(u32 n);
+  void SetTime(u32 n);
+  void SetKeys(i64 n);
+  void SetRepeated(i64 n);
+  void SetSamples(u16 n);
+  // Bytes the block covers: (samples + 1) x key length + 44.
+  u32 nGetSize() const;
+  u16 wCalculateChecksum() const;
+  // The stored checksum holds and the covered bytes lie in the area.
+  bool bValid() const;
+};
 
 class CBTree : public CVJCacheAccess {
  public:
@@ -118,6 +157,32 @@ class CBTree : public CVJCacheAccess {
 
   CVJBlock* xpclCreateNewBlock(void* pParameter) override;
 
+  // ---- Statistics and positions.
+  enum _eHPRECISION : int { HPRECISION_NIVEAU2 = 1040, HPRECISION_NIVEAU3 = 1041, HPRECISION_NIVEAU4 = 1042 };
+  static u32 __nCalculateStatSize(u32 nSamples, u32 nKeyLength) { return (nSamples + 1) * nKeyLength + 44; }
+  static u32 __nCalculateStatNbStep(u32 nBytes, u32 nKeyLength);
+  static u32 xnGetBestStatisticSize(u64 nRecords, u32 nKeyLength);
+  u32 xnGetBestStatisticSize(u64 nRecords) const { return xnGetBestStatisticSize(nRecords, m_nLongueurCle); }
+  static int __nConvertPrecisionToLevel(int ePrecision);
+  // A new block computed by scanning the tree; the caller owns it.
+  stSTATISTIC* xCalculateStatistic(CDataAccess* pclAccess, u32 nSamples);
+  // Writes the block (the tree keeps it; *ppBlock becomes none).
+  void xWriteStatistic(CDataAccess* pclAccess, stSTATISTIC** ppBlock, u32 nSamples, u32 nDataVersion);
+  static void DeleteStatistic(stSTATISTIC** ppBlock);
+  bool xbGetStatistic(CDataAccess* pclAccess, i64* pnKeys, i64* pnRepeated, i64* pnBetween, const u8* pLower,
+                      u32 nLower, const u8* pUpper, u32 nUpper);
+  u32 xlGetStatTime(CDataAccess* pclAccess, u32* pnVersion);
+  int xnGetPosition(CDataAccess* pclAccess, const CLastItemKeyBTree* pclState, int ePrecision);
+  void xSetPosition(CDataAccess* pclAccess, i64* pnRecord, CLastItemKeyBTree* pclState, int nPerMille,
+                    int ePrecision);
+  // The sample searches of an estimate.
+  u32 __nFindStatPos(const stSTATISTIC* p, const u8* pBound, u32 nLength) const;
+  u32 __nGetStatPosMin(const stSTATISTIC* p, const u8* pBound, u32 nLength) const;
+  u32 __nGetStatPosMax(const stSTATISTIC* p, const u8* pBound, u32 nLength) const;
+  // Reads the block at the header's offset (-1: none); with bTimeOnly only
+  // its first 52 bytes, unchecked.
+  stSTATISTIC* __xReadStat(CDataAccess* pclAccess, bool bTimeOnly);
+
   // ---- The header.
   void __xReadHeader(CDataAccess* pclAccess);
   void __xWriteHeader();
@@ -151,6 +216,7 @@ class CBTree : public CVJCacheAccess {
   void __xLinkNeighbour(CDataAccess* pclAccess, CNode* pclNode);
   void __xUnlinkNeighbour(CDataAccess* pclAccess, CNode* pclNode);
   void __AllocWork();
+  CNode* __xGoDownToLevel(CDataAccess* pclAccess, u32 nLevel, const CLastItemKeyBTree* pclState);
   // Moves (node, index) by keys or distinct values; false when it runs out.
   bool __xbMoveNext(CDataAccess* pclAccess, CNode** ppclNode, int* pnIndex, u32 n, bool bDistinct,
                     const CLastItemKeyBTree* pclState, u32* pnCountOut);
@@ -189,6 +255,8 @@ class CBTree : public CVJCacheAccess {
   // A node was handed back modified, or the file grew, in this change.
   bool m_bEcritDansOperation = false;
   bool m_bDeplace = false;
+  // The statistics block last read or written, dropped at each header read.
+  std::unique_ptr<stSTATISTIC> m_pStatLue;
 };
 
 }  // namespace vj

@@ -97,6 +97,9 @@ void CNode::xRead(i64 oOffset) {
   m_nTamponMode = m_pclNdx->wGetModeChangeCount();
   if (oOffset != -1) m_oOffset = oOffset;
   const u32 nTaille = kTAILLE_ENTETE + m_nTailleEntrees;
+  // A link to where no node can be is damage, not a file error.
+  if (m_oOffset < 0 || m_oOffset > m_pclNdx->xoGetSizeFast() - static_cast<i64>(nTaille))
+    m_pclNdx->xThrowIndexError(kSOURCE, 5, kNODE_ERR_ENDOMMAGE);
   m_pclBuffer->SetSize(0);
   m_pclBuffer->Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
   m_pclBuffer->DefineFirstCodedByte(kTAILLE_ENTETE);
