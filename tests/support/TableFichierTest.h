@@ -41,6 +41,8 @@ class CTableFichierTest : public CTable {
   CFileNdx* pclGetNdx() { return m_pclNdx.get(); }
   // The keys are kept in an index file from the next xOuvre on.
   void SetAvecIndex(bool b) { m_bAvecIndex = b; }
+  // The files' mode from the next xOuvre on (multi-user by default).
+  void SetModeFichiers(CQBFile::_eHMODE e) { m_eMode = e; }
   CBTree* pclGetArbre(int nCle) { return m_tabArbres[static_cast<size_t>(nCle)].get(); }
 
   // Creates the files (create 1536) or opens them (0), read-write,
@@ -48,7 +50,7 @@ class CTableFichierTest : public CTable {
   // place of its extension.
   void xOuvre(const wchar_t* pszChemin, bool bCree) {
     CSectionTable cs(this);
-    m_clFic.SetMode(CQBFile::HMODE_MULTI);
+    m_clFic.SetMode(m_eMode);
     m_clFic.xOpen(pszChemin, L"", L"", false, pclGetTableDesc()->m_nCryptDonnees, 0, CVJFile::FORMAT_AUCUN,
                   IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN,
                   bCree ? IXStream::CREATE_CREE : IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr, 0);
@@ -62,7 +64,7 @@ class CTableFichierTest : public CTable {
     if (nPoint != std::wstring::npos && sNdx.find(L'/', nPoint) == std::wstring::npos) sNdx.resize(nPoint);
     sNdx += L".ndx";
     m_pclNdx = std::make_unique<CFileNdx>(static_cast<int>(m_tabCles.size()));
-    m_pclNdx->SetMode(CQBFile::HMODE_MULTI);
+    m_pclNdx->SetMode(m_eMode);
     m_pclNdx->SetCryptKey(m_clFic.pbyGetCryptKey());
     m_pclNdx->xOpen(sNdx.c_str(), L"", L"", false, 0, 0, CVJFile::FORMAT_AUCUN, IXStream::ACCESS_LECTURE_ECRITURE,
                     IXStream::SHARE_AUCUN, bCree ? IXStream::CREATE_CREE : IXStream::CREATE_OUVRE,
@@ -273,6 +275,7 @@ class CTableFichierTest : public CTable {
 
   CFileFic m_clFic;
   bool m_bAvecIndex = false;
+  CQBFile::_eHMODE m_eMode = CQBFile::HMODE_MULTI;
   std::vector<const CItem*> m_tabCles;
   std::unique_ptr<CFileNdx> m_pclNdx;
   std::vector<std::unique_ptr<CBTree>> m_tabArbres;
