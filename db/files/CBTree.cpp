@@ -183,8 +183,9 @@ void CBTree::__xReadHeader(CDataAccess* /*pclAccess*/) {
   std::memcpy(&nLongueur, ab + kBT_LONGUEUR, 2);
   u32 nMax;
   std::memcpy(&nMax, ab + kBT_MAX_CLES, 4);
+  const u32 nComplete = nLongueur + (m_pclNdx->bGetHuge() ? 8 : 4);
   if (nTaille < kTAILLE_ENTETE || ab[kBT_PROFONDEUR] == 0 || ab[kBT_PROFONDEUR] > kPROFONDEUR_MAX ||
-      (m_nLongueurCle != 0 && nLongueur != m_nLongueurCle) || nMax < 2 || nMax > 0x100000)
+      (m_nLongueurCle != 0 && nLongueur != m_nLongueurCle) || nMax < 2 || nMax > nMaxKeysFor(nComplete))
     __xThrow(8, kBTREE_ERR_ENDOMMAGE);
   std::memcpy(m_abyEntete, ab, kTAILLE_ENTETE);
   m_bEnteteModifie = false;

@@ -52,6 +52,7 @@ void CFileNdx::SetGenerationVersion(u32 n) { __Ecrit32(kOFF_GENERATION, n); }
 u32 CFileNdx::dwGetGenerationVersion() const { return __nLit32(kOFF_GENERATION); }
 
 void CFileNdx::ReinitHeader() {
+  m_bEnteteVerifie = false;
   m_abyEntete[kOFF_OPERATION] = 0;
   const i64 o = -1;
   std::memcpy(m_abyEntete + kOFF_RACINES, &o, 8);
@@ -110,6 +111,7 @@ void CFileNdx::xWriteHeader(i64* pnOffset) {
 }
 
 void CFileNdx::xReadHeader(i64* pnOffset) {
+  m_bEnteteVerifie = false;
   CQBFile::xReadHeader(pnOffset);
   m_oH = *pnOffset;
   u32 nVersion = 0;
@@ -166,7 +168,9 @@ void CFileNdx::__xReadNdxHeader(CDataAccess* /*pclAccess*/, i64 oH, u32 nOptions
       bReessaie = true;
     }
     if (!bReessaie) {
-      const bool bZoneTenue = bHeldByAnotherProcess(static_cast<u64>(oH + 4), kTAILLE_ENTETE_PARCOURS);
+      // Locked for one user, the file is nobody else's.
+      const bool bZoneTenue = !pclGetLocks()->bMonoUser() &&
+                              bHeldByAnotherProcess(static_cast<u64>(oH + 4), kTAILLE_ENTETE_PARCOURS);
       if (ab[kOFF_PROGRESSION] != 0 && !m_bReindexeur) {
         if (bZoneTenue) xThrowIndexError(kSOURCE, 5, kNDX_ERR_REINDEXATION);
         xThrowIndexError(kSOURCE, 6, kNDX_ERR_ENDOMMAGE);
@@ -222,7 +226,16 @@ void CFileNdx::xWriteNextVersion() {
 void CFileNdx::xStartParsing(int eOperation) { xStartParsing(nullptr, eOperation, 0); }
 
 void CFileNdx::xStartParsing(CDataAccess* pclAccess, int eOperation, u32 nOptions) {
-  if (m_nParcoursModif == 0) __xReadNdxHeader(pclAccess, m_oH, nOptions, false);
+  // Locked for one user, a header this object checked and wrote since is
+  // still the file's; one left with a change or a rebuild marked is read
+  // again and checked.
+  const bool bCourant = m_bEnteteVerifie && pclGetLocks()->bMonoUser() && m_abyEntete[kOFF_OPERATION] == 0 &&
+                        m_abyEntete[kOFF_PROGRESSION] == 0;
+  if (m_nParcoursModif == 0 && !bCourant) {
+    m_bEnteteVerifie = false;
+    __xReadNdxHeader(pclAccess, m_oH, nOptions, false);
+    m_bEnteteVerifie = true;
+  }
   if (eOperation == eOPERATION_LECTURE) {
     if (m_nParcoursModif == 0) m_nVersionEcrite = dwGetIndexVersion();
     return;

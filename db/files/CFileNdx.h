@@ -173,6 +173,8 @@ class CFileNdx : public CQBFile, public CVJCacheAccess {
   bool m_bChange = false;
   bool m_bDrapeauEcrit = false;
   bool m_bEchec = false;
+  // The image was read with its checks by the last outermost parse.
+  bool m_bEnteteVerifie = false;
 };
 
 }  // namespace vj

@@ -54,6 +54,9 @@ class CTableFichierTest : public CTable {
     m_clFic.xOpen(pszChemin, L"", L"", false, pclGetTableDesc()->m_nCryptDonnees, 0, CVJFile::FORMAT_AUCUN,
                   IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN,
                   bCree ? IXStream::CREATE_CREE : IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr, 0);
+    // One user: the whole file is this process's, as the table kind locks
+    // it in that mode.
+    if (m_eMode == CQBFile::HMODE_MONO) m_clFic.pclGetLocks()->xeLockFile(nullptr, 0, 6);
     m_tabCles.clear();
     if (!m_bAvecIndex) return;
     for (CItem* pcl : pclGetTableDesc()->tabGetItems())
@@ -69,6 +72,7 @@ class CTableFichierTest : public CTable {
     m_pclNdx->xOpen(sNdx.c_str(), L"", L"", false, 0, 0, CVJFile::FORMAT_AUCUN, IXStream::ACCESS_LECTURE_ECRITURE,
                     IXStream::SHARE_AUCUN, bCree ? IXStream::CREATE_CREE : IXStream::CREATE_OUVRE,
                     IXStream::FLAG_AUCUN, nullptr, 0);
+    if (m_eMode == CQBFile::HMODE_MONO) m_pclNdx->pclGetLocks()->xeLockFile(nullptr, 0, 6);
     m_tabArbres.clear();
     for (size_t i = 0; i < m_tabCles.size(); ++i) {
       const CItem* pcl = m_tabCles[i];
