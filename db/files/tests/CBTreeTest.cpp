@@ -20,6 +20,7 @@
 #include "db/items/CItem.h"
 #include "db/items/CLastItemKeyBTree.h"
 #include "tests/support/Octets.h"
+#include "tests/support/ProcessusTest.h"
 #include "util/buffers/CVJBuffer.h"
 
 namespace vj::test {
@@ -633,6 +634,96 @@ TEST_F(TableIndexee, ARecordIsFoundByItsKeyEndToEnd) {
   EXPECT_EQ(cl.xnCherche(nullptr, 0, tab.data(), 10), 8);
   EXPECT_EQ(cl.xnCherche(nullptr, 0, "NOBODY    ", 10), -1);
   cl.Ferme();
+}
+
+}  // namespace vj::test
+
+namespace vj::test {
+
+// One user: the files locked whole, the index header kept between parses;
+// the keys found again after the files are opened anew.
+TEST_F(TableIndexee, OneUserModeKeepsTheKeys) {
+  {
+    CTableFichierTest cl(pclDescriptionTest());
+    cl.SetAvecIndex(true);
+    cl.SetModeFichiers(CQBFile::HMODE_MONO);
+    Cree(cl, L"mono.fic");
+    EXPECT_TRUE(cl.pclGetNdx()->pclGetLocks()->bMonoUser());
+    for (int i = 0; i < 500; ++i) {
+      std::vector<u8> tab = tabNom("CLIENT");
+      tab[7] = static_cast<u8>('A' + i % 26);
+      tab[8] = static_cast<u8>('A' + i / 26);
+      cl.xAjoute(nullptr, tab.data(), 10);
+    }
+    const u32 nVersion = cl.pclGetNdx()->dwGetIndexVersion();
+    EXPECT_EQ(nVersion, 2u + 500u);
+    cl.Ferme();
+  }
+  CTableFichierTest cl(pclDescriptionTest());
+  cl.SetAvecIndex(true);
+  cl.pclGetFic()->SetCryptKey(kCLE_TEST);
+  cl.xOuvre(W(L"mono.fic").c_str(), false);
+  for (int i : {0, 27, 499}) {
+    std::vector<u8> tab = tabNom("CLIENT");
+    tab[7] = static_cast<u8>('A' + i % 26);
+    tab[8] = static_cast<u8>('A' + i / 26);
+    EXPECT_EQ(cl.xnCherche(nullptr, 0, tab.data(), 10), i + 1);
+  }
+  cl.Ferme();
+}
+
+// A process killed while it adds records with their keys: the next one
+// finds every acknowledged record by its key, or is told the index is
+// damaged; never a wrong answer, never a crash.
+TEST_F(TableIndexee, KilledWhileAddingKeysLosesNothingAcknowledged) {
+  {
+    CTableFichierTest cl(pclDescriptionTest());
+    cl.SetAvecIndex(true);
+    Cree(cl, L"tue.fic");
+    cl.Ferme();
+  }
+  for (int nEssai = 0; nEssai < 4; ++nEssai) {
+    CProcessusEnfant clEnfant([&] {
+      CVJCacheAccess::mg_pclCache = new CVJCache(3145728, 1, 100, 4000);
+      CTableFichierTest cl(pclDescriptionTest());
+      cl.SetAvecIndex(true);
+      cl.pclGetFic()->SetCryptKey(kCLE_TEST);
+      cl.xOuvre(W(L"tue.fic").c_str(), false);
+      for (int i = 0;; ++i) {
+        std::vector<u8> tab = tabNom("K");
+        std::snprintf(reinterpret_cast<char*>(tab.data()) + 1, 9, "%d%06d", nEssai, i);
+        const i64 n = cl.xAjoute(nullptr, tab.data(), 10);
+        CProcessusEnfant::Rapporte(n);
+      }
+      return 0;
+    });
+    ASSERT_TRUE(clEnfant.bLance());
+    ASSERT_TRUE(clEnfant.bAttendRapports(static_cast<size_t>(50 + 120 * nEssai), 30000));
+    clEnfant.Tue();
+    const std::vector<std::int64_t> tabAcquis = clEnfant.tabRapports();
+    CTableFichierTest cl(pclDescriptionTest());
+    cl.SetAvecIndex(true);
+    cl.pclGetFic()->SetCryptKey(kCLE_TEST);
+    unsigned int nErreur = nErreurDe([&] { cl.xOuvre(W(L"tue.fic").c_str(), false); });
+    if (nErreur == 0) {
+      size_t nTrouves = 0;
+      nErreur = nErreurDe([&] {
+        for (size_t i = 0; i < tabAcquis.size(); ++i) {
+          std::vector<u8> tab = tabNom("K");
+          std::snprintf(reinterpret_cast<char*>(tab.data()) + 1, 9, "%d%06d", nEssai, static_cast<int>(i));
+          EXPECT_EQ(cl.xnCherche(nullptr, 0, tab.data(), 10), tabAcquis[i]) << i;
+          ++nTrouves;
+        }
+      });
+      if (nErreur == 0) EXPECT_EQ(nTrouves, tabAcquis.size());
+    }
+    cl.Ferme();
+    if (nErreur != 0) {
+      // The change cut short: reported damaged, never read as sound.
+      EXPECT_EQ(nErreur, 71502u);
+      return;  // a rebuild would come next
+    }
+  }
 }
 
 }  // namespace vj::test
