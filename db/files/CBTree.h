@@ -45,6 +45,8 @@ class CDataAccess;
 class CFileNdx;
 class CItem;
 class CLastItemKeyBTree;
+class CReindexInfo;
+class CXFile;
 class CVJBuffer;
 class ILocale;
 
@@ -175,6 +177,29 @@ class CBTree : public CVJCacheAccess {
   int xnGetPosition(CDataAccess* pclAccess, const CLastItemKeyBTree* pclState, int ePrecision);
   void xSetPosition(CDataAccess* pclAccess, i64* pnRecord, CLastItemKeyBTree* pclState, int nPerMille,
                     int ePrecision);
+  // ---- Rebuild from keys in ascending order, check, report.
+  // Prepares the tree as a creation does, writing nothing; the builder
+  // starts at the file's end. Fill: 100 for an automatic identifier, else
+  // (nFill + 1) / 2 + 50 percent.
+  void xReindexStart(CReindexInfo** ppBuilder, CFileNdx* pclFile, CVJBuffer* pclBuffer, u32 nKeyLength,
+                     bool bAutoId, bool bDescending, u32 nFill);
+  void xReindexSetStatisticOn(i64 nKeys, u32 nSamples);
+  void xReindexInsert(CReindexInfo* pclBuilder, const u8* pKey, i64 nRecord);
+  // The nodes, the statistics area, two free nodes, then the header: its
+  // offset. The builder is destroyed.
+  i64 xoReindexEnd(CReindexInfo** ppBuilder, u32 nDataVersion);
+  void ReindexStop(CReindexInfo** ppBuilder);
+  // 71502 when the chains of the levels or the free list are not sound.
+  void xCheckLinks(CDataAccess* pclAccess);
+  // The shape of the tree as text.
+  void xPrintInfo(CDataAccess* pclAccess, CXFile* pclFile);
+  struct _stNODESINFO {
+    u32 nNoeuds = 0;
+    u32 nMin = 0;
+    u32 nMax = 0;
+    u64 nTotal = 0;
+  };
+
   // The sample searches of an estimate.
   u32 __nFindStatPos(const stSTATISTIC* p, const u8* pBound, u32 nLength) const;
   u32 __nGetStatPosMin(const stSTATISTIC* p, const u8* pBound, u32 nLength) const;
@@ -216,6 +241,8 @@ class CBTree : public CVJCacheAccess {
   void __xLinkNeighbour(CDataAccess* pclAccess, CNode* pclNode);
   void __xUnlinkNeighbour(CDataAccess* pclAccess, CNode* pclNode);
   void __AllocWork();
+  void __xGetSubTreeInfo(CDataAccess* pclAccess, i64 oNode, u32 nLevel, _stNODESINFO* pNodes,
+                         _stNODESINFO* pLeaves);
   CNode* __xGoDownToLevel(CDataAccess* pclAccess, u32 nLevel, const CLastItemKeyBTree* pclState);
   // Moves (node, index) by keys or distinct values; false when it runs out.
   bool __xbMoveNext(CDataAccess* pclAccess, CNode** ppclNode, int* pnIndex, u32 n, bool bDistinct,
@@ -257,6 +284,12 @@ class CBTree : public CVJCacheAccess {
   bool m_bDeplace = false;
   // The statistics block last read or written, dropped at each header read.
   std::unique_ptr<stSTATISTIC> m_pStatLue;
+  // The statistics a rebuild builds, and its counters.
+  std::unique_ptr<stSTATISTIC> m_pStatReindex;
+  u64 m_nReindexVues = 0;
+  u32 m_nReindexPrises = 0;
+  u32 m_nReindexEchantillons = 0;
+  std::vector<u8> m_tabReindexPrecedente;
 };
 
 }  // namespace vj

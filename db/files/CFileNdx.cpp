@@ -298,6 +298,8 @@ void CFileNdx::vxRedefineHeader(const CTableDesc* pclDesc) {
 void CFileNdx::__xInitTabBTree() { m_tabRacines.assign(nGetKeyCount(), -1); }
 
 void CFileNdx::xStartReindex(const wchar_t* pszName, const CTableDesc* pclDesc, const CFileFic* pclData) {
+  // The file is cut behind its header: no cached node of it stays true.
+  if (CVJCacheAccess::mg_pclCache != nullptr) CVJCacheAccess::mg_pclCache->Flush(this);
   SetCryptKey(pclData->pbyGetCryptKey());
   vxRedefineHeader(pclDesc);
   SetGenerationVersion(pclData->dwGetGenerationVersion());

@@ -18,6 +18,8 @@
 #include "db/files/CFileFic.h"
 #include "db/files/CFileNdx.h"
 #include "db/files/CQBConvertKey.h"
+#include "db/files/CReindexArray.h"
+#include "db/files/CReindexInfo.h"
 #include "db/items/CItem.h"
 #include "db/items/CRecordQB.h"
 #include "db/table/CTable.h"
@@ -66,6 +68,7 @@ class CTableFichierTest : public CTable {
     const size_t nPoint = sNdx.rfind(L'.');
     if (nPoint != std::wstring::npos && sNdx.find(L'/', nPoint) == std::wstring::npos) sNdx.resize(nPoint);
     sNdx += L".ndx";
+    m_sNdx = sNdx;
     m_pclNdx = std::make_unique<CFileNdx>(static_cast<int>(m_tabCles.size()));
     m_pclNdx->SetMode(m_eMode);
     m_pclNdx->SetCryptKey(m_clFic.pbyGetCryptKey());
@@ -98,6 +101,59 @@ class CTableFichierTest : public CTable {
       m_pclNdx.reset();
     }
     m_clFic.Close();
+  }
+
+  // Rebuilds the index from the records: the file cut behind its header,
+  // each key's keys sorted and its tree built bottom-up with statistics,
+  // under a header read lock; a failure leaves the index marked damaged.
+  void xReindexe(CDataAccess* pclAccess, u32 nRemplissage = 0) {
+    CSectionTable cs(this);
+    const unsigned int nCtx = pclAccess != nullptr ? pclAccess->nGetContextID() : 0;
+    const i64 nTotal = m_clFic.xllGetNumActiveRecord(pclAccess, nCtx, true) +
+                       m_clFic.xllGetNumDeletedRecord(pclAccess, nCtx, false) +
+                       m_clFic.xllGetNumCrossedRecord(pclAccess, nCtx, false);
+    m_pclNdx->xStartReindex(m_sNdx.c_str(), pclGetTableDesc(), &m_clFic);
+    m_pclNdx->xLockHeader(pclAccess, nCtx, CFileNdx::kVERROU_LECTURE);
+    std::vector<std::unique_ptr<CBTree>> tabNouveaux;
+    try {
+      for (size_t i = 0; i < m_tabCles.size(); ++i) {
+        const CItem* pclItem = m_tabCles[i];
+        auto pclArbre = std::make_unique<CBTree>(pclItem);
+        CReindexInfo* pclInfo = nullptr;
+        pclArbre->xReindexStart(&pclInfo, m_pclNdx.get(), m_pclNdx->pclGetBuffer(), nTailleCle(pclItem),
+                                pclItem->bIsIdAuto(), (pclItem->m_wCle & CItem::kCLE_DESCENDANT) != 0, nRemplissage);
+        try {
+          CReindexArray clTri(m_pclNdx->bGetHuge(), nTailleCle(pclItem), pclArbre.get());
+          clTri.xBeginInsert(nTotal, L"");
+          for (i64 n = 1; n <= nTotal; ++n) {
+            CRecordQB* pcl = m_clFic.__xReadRecord(pclAccess, n, nullptr, 0);
+            if (pcl->bIsActive()) clTri.xInsert(tabCleDe(pclItem, (*pcl)[0]).data(), n);
+            pcl->dwRelease();
+          }
+          clTri.xEndInsert();
+          i64 nActifs = 0;
+          const u8* pCle = nullptr;
+          i64 nRec = -1;
+          for (bool b = clTri.bGetFirst(&pCle, &nRec); b; b = clTri.bGetNext(&pCle, &nRec)) ++nActifs;
+          pclArbre->xReindexSetStatisticOn(nActifs, pclArbre->xnGetBestStatisticSize(static_cast<u64>(nActifs)));
+          for (bool b = clTri.bGetFirst(&pCle, &nRec); b; b = clTri.bGetNext(&pCle, &nRec))
+            pclArbre->xReindexInsert(pclInfo, pCle, nRec);
+          m_pclNdx->SetBTreeOffset(static_cast<unsigned int>(i),
+                                   pclArbre->xoReindexEnd(&pclInfo, m_clFic.dwGetGenerationVersion()));
+        } catch (...) {
+          pclArbre->ReindexStop(&pclInfo);
+          throw;
+        }
+        tabNouveaux.push_back(std::move(pclArbre));
+      }
+      m_pclNdx->xEndReindex();
+    } catch (...) {
+      if (m_pclNdx->bIsOpen()) m_pclNdx->xSetReindexationInProgress(0, true);
+      m_pclNdx->xUnlockHeader(pclAccess, nCtx, CFileNdx::kVERROU_LECTURE);
+      throw;
+    }
+    m_pclNdx->xUnlockHeader(pclAccess, nCtx, CFileNdx::kVERROU_LECTURE);
+    m_tabArbres = std::move(tabNouveaux);
   }
 
   static u32 nTailleCle(const CItem* pcl) {
@@ -282,6 +338,7 @@ class CTableFichierTest : public CTable {
   CQBFile::_eHMODE m_eMode = CQBFile::HMODE_MULTI;
   std::vector<const CItem*> m_tabCles;
   std::unique_ptr<CFileNdx> m_pclNdx;
+  std::wstring m_sNdx;
   std::vector<std::unique_ptr<CBTree>> m_tabArbres;
 };
 

@@ -727,3 +727,51 @@ TEST_F(TableIndexee, KilledWhileAddingKeysLosesNothingAcknowledged) {
 }
 
 }  // namespace vj::test
+
+namespace vj::test {
+
+// An index reported damaged is rebuilt from the records: every active
+// record is found by its keys again, deleted ones are not, and the rebuilt
+// index opens as sound.
+TEST_F(TableIndexee, ADamagedIndexIsRebuiltFromTheRecords) {
+  auto fNom = [](int i) {
+    std::vector<u8> tab = tabNom("R");
+    std::snprintf(reinterpret_cast<char*>(tab.data()) + 1, 9, "%05d", i % 700);
+    return tab;
+  };
+  {
+    CTableFichierTest cl(pclDescriptionTest());
+    cl.SetAvecIndex(true);
+    Cree(cl, L"recons.fic");
+    for (int i = 0; i < 1500; ++i) cl.xAjoute(nullptr, fNom(i).data(), 10);
+    cl.xSupprime(nullptr, 5);
+    // A change that failed after writing: the flag stays on disk.
+    CFileNdx* pclNdx = cl.pclGetNdx();
+    pclNdx->xStartParsing(1);
+    pclNdx->xBeforeChange();
+    pclNdx->SetChanged();
+    pclNdx->SetChangeFailed();
+    pclNdx->xEndParsing(1);
+    EXPECT_EQ(nErreurDe([&] { cl.xnCherche(nullptr, 0, fNom(3).data(), 10); }), 71502u);
+    cl.xReindexe(nullptr);
+    EXPECT_EQ(cl.xnCherche(nullptr, 0, fNom(3).data(), 10), 4);
+    cl.Ferme();
+  }
+  CTableFichierTest cl(pclDescriptionTest());
+  cl.SetAvecIndex(true);
+  cl.pclGetFic()->SetCryptKey(kCLE_TEST);
+  cl.xOuvre(W(L"recons.fic").c_str(), false);
+  // Record 5 is gone; of 705 and 1405 the bytes 7D 05 come first.
+  EXPECT_EQ(cl.xnCherche(nullptr, 0, fNom(4).data(), 10), 1405);
+  EXPECT_EQ(cl.xnCherche(nullptr, 0, fNom(699).data(), 10), 1400);
+  cl.pclGetArbre(0)->xCheckLinks(nullptr);
+  i64 nCles = 0;
+  EXPECT_TRUE(cl.pclGetArbre(0)->xbGetStatistic(nullptr, &nCles, nullptr, nullptr, nullptr, 0, nullptr, 0));
+  EXPECT_EQ(nCles, 1499);
+  // Keys added after the rebuild go in as before.
+  cl.xAjoute(nullptr, "ZZZ       ", 10);
+  EXPECT_EQ(cl.xnCherche(nullptr, 0, "ZZZ       ", 10), 5);  // the deleted record's number
+  cl.Ferme();
+}
+
+}  // namespace vj::test
