@@ -81,6 +81,7 @@ CBTree::CBTree(const CItem* pclItem) : m_pclItem(pclItem) {
 }
 
 CBTree::~CBTree() {
+  __TerminatePreLoadThread();
   Close();
   if (m_piCollateur != nullptr) m_piCollateur->Release();
 }

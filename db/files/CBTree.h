@@ -193,6 +193,17 @@ class CBTree : public CVJCacheAccess {
   void xCheckLinks(CDataAccess* pclAccess);
   // The shape of the tree as text.
   void xPrintInfo(CDataAccess* pclAccess, CXFile* pclFile);
+  // Starts a low-priority thread that reads the tree ahead of use (the whole
+  // file when it is below 2 MB, else every node depth first, up to 10
+  // passes) through its own descriptor and buffer; a running one is stopped
+  // first. Never fails: a preload that cannot start leaves nothing behind.
+  void PreLoadBTree(CDataAccess* pclAccess, CFileNdx* pclFile);
+  // Stops the running preload and waits for its thread.
+  void __TerminatePreLoadThread();
+  // Bytes the last preload read (for its owner's checks), and whether it ended.
+  u64 nGetPreloadedBytes() const;
+  bool bPreloadFinished() const;
+  struct _stPRELOADBTREE;
   struct _stNODESINFO {
     u32 nNoeuds = 0;
     u32 nMin = 0;
@@ -290,6 +301,7 @@ class CBTree : public CVJCacheAccess {
   u32 m_nReindexPrises = 0;
   u32 m_nReindexEchantillons = 0;
   std::vector<u8> m_tabReindexPrecedente;
+  std::unique_ptr<_stPRELOADBTREE> m_pPreload;
 };
 
 }  // namespace vj

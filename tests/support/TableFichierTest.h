@@ -72,9 +72,17 @@ class CTableFichierTest : public CTable {
     m_pclNdx = std::make_unique<CFileNdx>(static_cast<int>(m_tabCles.size()));
     m_pclNdx->SetMode(m_eMode);
     m_pclNdx->SetCryptKey(m_clFic.pbyGetCryptKey());
-    m_pclNdx->xOpen(sNdx.c_str(), L"", L"", false, 0, 0, CVJFile::FORMAT_AUCUN, IXStream::ACCESS_LECTURE_ECRITURE,
-                    IXStream::SHARE_AUCUN, bCree ? IXStream::CREATE_CREE : IXStream::CREATE_OUVRE,
-                    IXStream::FLAG_AUCUN, nullptr, 0);
+    try {
+      m_pclNdx->xOpen(sNdx.c_str(), L"", L"", false, 0, 0, CVJFile::FORMAT_AUCUN,
+                      IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN,
+                      bCree ? IXStream::CREATE_CREE : IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr, 0);
+    } catch (const CXError& cl) {
+      // A damaged index leaves the table open for its rebuild; every use of
+      // the keys until then is refused as damaged.
+      if (bCree || cl.nGetUserErrorCode() != 71502) throw;
+      m_tabArbres.clear();
+      return;
+    }
     if (m_eMode == CQBFile::HMODE_MONO) m_pclNdx->pclGetLocks()->xeLockFile(nullptr, 0, 6);
     m_tabArbres.clear();
     for (size_t i = 0; i < m_tabCles.size(); ++i) {
@@ -180,6 +188,7 @@ class CTableFichierTest : public CTable {
   // order), -1 when none: a read parse and a search of the key's tree.
   i64 xnCherche(CDataAccess* pclAccess, int nCle, const void* pValeur, u32 nTaille) {
     CSectionTable cs(this);
+    xVerifieIndex();
     const std::vector<u8> tab = tabCleValeur(nCle, pValeur, nTaille);
     m_pclNdx->xStartParsing(CFileNdx::eOPERATION_LECTURE);
     i64 n = -1;
@@ -302,10 +311,14 @@ class CTableFichierTest : public CTable {
   }
 
  private:
+  void xVerifieIndex() const {
+    if (!m_pclNdx->bIsOpen()) m_pclNdx->xThrowIndexError(CFileNdx::kSOURCE, 6, 71502);
+  }
   // A change of the keys: the index's header write lock, then a change
   // parse over every tree.
   template <typename F>
   void xChangeCles(CDataAccess* pclAccess, int eOperation, F&& f) {
+    xVerifieIndex();
     const unsigned int nCtx = pclAccess != nullptr ? pclAccess->nGetContextID() : 0;
     m_pclNdx->xLockHeader(pclAccess, nCtx, CFileNdx::kVERROU_ECRITURE);
     try {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -324,6 +325,81 @@ TEST_F(Reconstruction, SmallBlocksSortInMemoryAlone) {
     }
     EXPECT_EQ(nVus, nTaille);
   }
+}
+
+}  // namespace vj::test
+
+namespace vj::test {
+
+TEST_F(Reconstruction, PreloadReadsASmallFileWholeAndALargeTreeNodeByNode) {
+  Reconstruit(3000, 100);
+  m_pclArbre->PreLoadBTree(nullptr, m_pclNdx.get());
+  for (int i = 0; i < 2000 && !m_pclArbre->bPreloadFinished(); ++i) ::usleep(1000);
+  ASSERT_TRUE(m_pclArbre->bPreloadFinished());
+  EXPECT_EQ(static_cast<i64>(m_pclArbre->nGetPreloadedBytes()), m_pclNdx->xoGetSizeFast());
+  // Keys of 128 bytes fill more than 2 MB: every node of the tree is read.
+  CBTree clGrand(&m_clItem);
+  CReindexInfo* pcl = nullptr;
+  clGrand.xReindexStart(&pcl, m_pclNdx.get(), m_pclBuffer, 128, false, false, 100);
+  std::vector<u8> k(128, 0);
+  const int N = 24000;
+  for (int i = 0; i < N; ++i) {
+    k[0] = static_cast<u8>(i >> 16);
+    k[1] = static_cast<u8>(i >> 8);
+    k[2] = static_cast<u8>(i);
+    clGrand.xReindexInsert(pcl, k.data(), i + 1);
+  }
+  clGrand.xoReindexEnd(&pcl, 1);
+  ASSERT_GT(m_pclNdx->xoGetSizeFast(), 0x1FFFFF);
+  // Full nodes of 16 on every level: 1,501 leaves, then 94, 6 and 1.
+  u64 nNoeuds = 0;
+  u32 nNiveaux = 0;
+  for (u64 n = (N + 1 + 15) / 16;; n = (n + 15) / 16) {
+    nNoeuds += n;
+    ++nNiveaux;
+    if (n == 1) break;
+  }
+  clGrand.PreLoadBTree(nullptr, m_pclNdx.get());
+  for (int i = 0; i < 5000 && !clGrand.bPreloadFinished(); ++i) ::usleep(1000);
+  ASSERT_TRUE(clGrand.bPreloadFinished());
+  EXPECT_EQ(clGrand.nGetDepth(), nNiveaux);
+  EXPECT_EQ(clGrand.nGetPreloadedBytes(), nNoeuds * clGrand.nGetNodeSizeOnDisk());
+  // Started again while running, then dropped with the tree: no wait left.
+  clGrand.PreLoadBTree(nullptr, m_pclNdx.get());
+  clGrand.PreLoadBTree(nullptr, m_pclNdx.get());
+  clGrand.__TerminatePreLoadThread();
+  EXPECT_TRUE(clGrand.bPreloadFinished());
+}
+
+}  // namespace vj::test
+
+namespace vj::test {
+
+namespace {
+
+class CReindexArraySansPlace : public CReindexArray {
+ public:
+  CReindexArraySansPlace(u64 nMemoire, i64 nPlace, CBTree* pcl)
+      : CReindexArray(false, 4, pcl), m_nMemoire(nMemoire), m_nPlace(nPlace) {}
+
+ protected:
+  u64 nGetAvailableMemory() const override { return m_nMemoire; }
+  i64 nGetFreeSpace(const std::string&) const override { return m_nPlace; }
+
+ private:
+  u64 m_nMemoire;
+  i64 m_nPlace;
+};
+
+}  // namespace
+
+TEST_F(Reconstruction, SortRefusesTooManyBlocksAndFullDisks) {
+  // 10 elements a block for 1,000 keys: 100 blocks, too many to merge.
+  CReindexArraySansPlace clBlocs(80, 1 << 30, m_pclArbre.get());
+  EXPECT_EQ(nErreurDe([&] { clBlocs.xBeginInsert(1000, nullptr); }), 72319u);
+  // Keys that must spill where no directory has room.
+  CReindexArraySansPlace clDisque(8000, 100, m_pclArbre.get());
+  EXPECT_EQ(nErreurDe([&] { clDisque.xBeginInsert(20000, W(L"plein").c_str()); }), 72318u);
 }
 
 }  // namespace vj::test

@@ -775,3 +775,69 @@ TEST_F(TableIndexee, ADamagedIndexIsRebuiltFromTheRecords) {
 }
 
 }  // namespace vj::test
+
+namespace vj::test {
+
+// A process killed while it rebuilds the index: the next one reads the
+// index as sound with every record, or as damaged, and a rebuild mends it.
+TEST_F(TableIndexee, KilledWhileRebuildingIsDetectedAndMended) {
+  auto fNom = [](int i) {
+    std::vector<u8> tab = tabNom("Q");
+    std::snprintf(reinterpret_cast<char*>(tab.data()) + 1, 9, "%06d", i);
+    return tab;
+  };
+  const int N = 4000;
+  {
+    CTableFichierTest cl(pclDescriptionTest());
+    cl.SetAvecIndex(true);
+    Cree(cl, L"rk.fic");
+    for (int i = 0; i < N; ++i) cl.xAjoute(nullptr, fNom(i).data(), 10);
+    cl.Ferme();
+  }
+  int nEndommages = 0;
+  for (int nEssai = 0; nEssai < 3; ++nEssai) {
+    CProcessusEnfant clEnfant([&] {
+      CVJCacheAccess::mg_pclCache = new CVJCache(3145728, 1, 100, 4000);
+      CTableFichierTest cl(pclDescriptionTest());
+      cl.SetAvecIndex(true);
+      cl.pclGetFic()->SetCryptKey(kCLE_TEST);
+      try {
+        cl.xOuvre(W(L"rk.fic").c_str(), false);
+      } catch (const CXError& clErreur) {
+        std::fprintf(stderr, "open: %u %ls\n", clErreur.nGetUserErrorCode(), clErreur.pszGetDebugMessage());
+        throw;
+      }
+      for (int i = 0;; ++i) {
+        try {
+          cl.xReindexe(nullptr);
+        } catch (const CXError& clErreur) {
+          std::fprintf(stderr, "rebuild: %u %ls\n", clErreur.nGetUserErrorCode(), clErreur.pszGetDebugMessage());
+          throw;
+        }
+        CProcessusEnfant::Rapporte(i);
+      }
+      return 0;
+    });
+    ASSERT_TRUE(clEnfant.bLance());
+    ASSERT_TRUE(clEnfant.bAttendRapports(static_cast<size_t>(1 + nEssai), 60000));
+    ::usleep(static_cast<useconds_t>(3000 * nEssai));
+    clEnfant.Tue();
+    CTableFichierTest cl(pclDescriptionTest());
+    cl.SetAvecIndex(true);
+    cl.pclGetFic()->SetCryptKey(kCLE_TEST);
+    unsigned int nErreur = nErreurDe([&] { cl.xOuvre(W(L"rk.fic").c_str(), false); });
+    if (nErreur == 0) nErreur = nErreurDe([&] {
+      for (int i = 0; i < N; i += 97) EXPECT_EQ(cl.xnCherche(nullptr, 0, fNom(i).data(), 10), i + 1) << i;
+    });
+    if (nErreur != 0) {
+      EXPECT_EQ(nErreur, 71502u);
+      ++nEndommages;
+      cl.xReindexe(nullptr);
+      for (int i = 0; i < N; i += 97) EXPECT_EQ(cl.xnCherche(nullptr, 0, fNom(i).data(), 10), i + 1) << i;
+    }
+    cl.Ferme();
+  }
+  std::printf("  %d of 3 kills left the index damaged\n", nEndommages);
+}
+
+}  // namespace vj::test
