@@ -84,7 +84,8 @@ struct stSTATISTIC {
   // Bytes the block covers: (samples + 1) x key length + 44.
   u32 nGetSize() const;
   u16 wCalculateChecksum() const;
-  // The stored checksum holds and the covered bytes lie in the area.
+  // The stored checksum holds, the covered bytes lie in the area and the
+  // counts are ones a scan can give.
   bool bValid() const;
 };
 

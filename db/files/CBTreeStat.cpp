@@ -53,6 +53,8 @@ u16 stSTATISTIC::wCalculateChecksum() const {
 
 bool stSTATISTIC::bValid() const {
   if (tabOctets.size() < kTAILLE_FIXE || nGetSize() > tabOctets.size()) return false;
+  // Counts no scan can give are damage, whatever the checksum says.
+  if (llGetKeys() < 0 || llGetRepeated() < 0 || llGetRepeated() > llGetKeys()) return false;
   return StatLit<u16>(tabOctets, 0) == wCalculateChecksum();
 }
 

@@ -657,12 +657,20 @@ TEST_F(TableIndexee, OneUserModeKeepsTheKeys) {
     }
     const u32 nVersion = cl.pclGetNdx()->dwGetIndexVersion();
     EXPECT_EQ(nVersion, 2u + 500u);
+    // The data file's counters and chain kept in memory between changes.
+    cl.xSupprime(nullptr, 3);
+    std::vector<u8> tab = tabNom("CLIENT");
+    tab[7] = 'C';
+    tab[8] = 'A';
+    EXPECT_EQ(cl.xAjoute(nullptr, tab.data(), 10), 3);
     cl.Ferme();
   }
   CTableFichierTest cl(pclDescriptionTest());
   cl.SetAvecIndex(true);
   cl.pclGetFic()->SetCryptKey(kCLE_TEST);
   cl.xOuvre(W(L"mono.fic").c_str(), false);
+  EXPECT_EQ(cl.pclGetFic()->xllGetNumActiveRecord(nullptr, 0, true), 500);
+  EXPECT_EQ(cl.pclGetFic()->xllGetNumDeletedRecord(nullptr, 0, false), 0);
   for (int i : {0, 27, 499}) {
     std::vector<u8> tab = tabNom("CLIENT");
     tab[7] = static_cast<u8>('A' + i % 26);
