@@ -186,7 +186,8 @@ void CBTree::__xReadHeader(CDataAccess* /*pclAccess*/) {
   std::memcpy(&nMax, ab + kBT_MAX_CLES, 4);
   const u32 nComplete = nLongueur + (m_pclNdx->bGetHuge() ? 8 : 4);
   if (nTaille < kTAILLE_ENTETE || ab[kBT_PROFONDEUR] == 0 || ab[kBT_PROFONDEUR] > kPROFONDEUR_MAX ||
-      (m_nLongueurCle != 0 && nLongueur != m_nLongueurCle) || nMax < 2 || nMax > nMaxKeysFor(nComplete))
+      nLongueur == 0 || (m_nLongueurCle != 0 && nLongueur != m_nLongueurCle) || nMax < 2 ||
+      nMax > nMaxKeysFor(nComplete))
     __xThrow(8, kBTREE_ERR_ENDOMMAGE);
   std::memcpy(m_abyEntete, ab, kTAILLE_ENTETE);
   m_bEnteteModifie = false;
@@ -279,7 +280,8 @@ void CBTree::xOpen(CDataAccess* pclAccess, CFileNdx* pclFile, CVJBuffer* pclBuff
   m_oEntete = oHeader;
   m_bIdAuto = bAutoId;
   m_bDescendant = bDescending;
-  m_nLongueurCle = 0;
+  // A key item that knows its key size holds the header to it.
+  m_nLongueurCle = m_pclItem != nullptr ? m_pclItem->m_nTailleCle : 0;
   m_nVersionVue = pclFile->dwGetIndexVersion() - 1;
   __xReadHeader(pclAccess);
   u16 nLongueur;

@@ -3,12 +3,13 @@
 // nodes behind it), then the tree opened, searched, browsed and changed.
 // Properties: the open either fails with the damaged-index (71502) or later
 // format (71501) errors or gives a depth of 1 to 14; what follows either
-// works or fails with an engine error of the index, never a crash; a
-// search after a successful insertion finds the key.
+// works or fails with an engine error of the index, never a crash; the
+// pair inserted is found again exactly.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "db/files/CBTree.h"
 #include "db/files/CFileNdx.h"
@@ -63,7 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t n) {
     }
     if (bOuvert) {
       Verifie(clArbre.nGetDepth() >= 1 && clArbre.nGetDepth() <= CBTree::kPROFONDEUR_MAX);
-      const u8 abyCle[4] = {0x80, 0, 0, 5};
+      // A key of the length the header gives.
+      std::vector<u8> tabCle(clArbre.nGetKeyLength(), 0);
+      tabCle[0] = 0x80;
+      const u8* abyCle = tabCle.data();
       try {
         i64 nRec = -1;
         clArbre.xbSearch(nullptr, &nRec, abyCle);
@@ -75,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t n) {
         clArbre.xInsert(nullptr, abyCle, 77, nullptr);
         cl.SetChanged();
         cl.xEndParsing(1);
-        Verifie(clArbre.xbSearch(nullptr, &nRec, abyCle) && nRec == 77);
+        Verifie(clArbre.xbSearchExact(nullptr, &nRec, nullptr, abyCle, 77) && nRec == 77);
       } catch (const CXError& clErreur) {
         if (!FuzzArbreErreurIndex(clErreur.nGetUserErrorCode()))
           std::fprintf(stderr, "error %u\n", clErreur.nGetUserErrorCode());

@@ -517,6 +517,14 @@ TEST_F(ArbreQB, DamagedHeadersAreRefused) {
     m_pclNdx->Close();
     m_pclNdx.reset();
   }
+  // A sound header of another key size than the item's.
+  Ecrit(0, tabSain.data(), tabSain.size());
+  OuvreNdx(IXStream::CREATE_OUVRE);
+  CItem clHuit(L"CLE8", 5, 8);
+  clHuit.m_nTailleCle = 8;
+  CBTree cl(&clHuit);
+  EXPECT_EQ(nErreurDe([&] { cl.xOpen(nullptr, m_pclNdx.get(), m_pclBuffer, m_oArbre, false, false); }), 71502u);
+  cl.Close();
 }
 
 TEST_F(ArbreQB, ChangeParseRaisesTheVersionOnceAndAFailedChangeLeavesTheFlag) {
