@@ -371,6 +371,8 @@ class CFileFic : public CQBFile {
   u32 m_nS = 0;
   STHeaderInfo m_stInfo;
   bool m_bInfoChangee = true;
+  bool m_bInfoCourante = false;  // m_abyInfoDisque holds the zone as last read or written
+  u8 m_abyInfoDisque[kTAILLE_INFO] = {};
   u8 m_abyVerifCle[kTAILLE_VERIF_CLE] = {};
   bool m_bMotDePasse = false;
   i64 m_llBas = 1;
