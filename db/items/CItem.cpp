@@ -1,5 +1,6 @@
 #include "db/items/CItem.h"
 
+#include <cstring>
 #include <cwchar>
 #include <string>
 
@@ -7,6 +8,8 @@
 #include "db/module/ErreursQB.h"
 #include "include/ILocale.h"
 #include "include/IUnicodeManager.h"
+#include "util/platform/CVJGUID.h"
+#include "util/strings/StringMap.h"
 #include "util/strings/UnicodeForms.h"
 
 namespace vj {
@@ -234,6 +237,268 @@ void CItem::xSetDefaultExpression(int i, const wchar_t* pszExpression, bool bUni
   m_tabDefauts[n].bPresente = true;
   m_tabDefauts[n].bGenre = bUnicode;
   m_tabDefauts[n].sExpression = pszExpression != nullptr ? pszExpression : L"";
+}
+
+}  // namespace vj
+
+namespace vj {
+
+namespace {
+
+// Language item type -> engine type, storage type, machine value type.
+struct STItemTypeLangage {
+  u16 eQBType;
+  int nStockage;
+  u16 wTypeKL;
+};
+constexpr STItemTypeLangage kITEM_TYPES_LANGAGE[34] = {
+    {0, -1, 0},    {24, 5, 9},    {2, 1, 18},    {3, 3, 7},     {4, 2, 6},     {5, 4, 8},     {6, 6, 11},
+    {7, 7, 12},    {8, 9, 3},     {9, 9, 3},     {10, 1, 18},   {11, 1, 18},   {36, 8, 2},    {13, 7, 12},
+    {14, 1, 18},   {29, 12, 19},  {16, 12, 19},  {17, 14, 10},  {30, 13, 29},  {25, 5, 9},    {27, 11, 5},
+    {23, 1, 18},   {26, 10, 4},   {28, 17, 28},  {34, 15, 26},  {35, 16, 27},  {12, 18, 17},  {37, 19, 1},
+    {38, 4, 8},    {39, 20, 110}, {40, 21, 16},  {41, 22, 13},  {42, 23, 135}, {43, 24, 136},
+};
+
+constexpr u32 kITEM_TAILLE_CLE_DECIMAL = 32;
+
+}  // namespace
+
+u32 CItem::dwRelease() {
+  u32 n = m_nRefInterne.n.load();
+  do {
+    if (n == 0) return 0;
+  } while (!m_nRefInterne.n.compare_exchange_weak(n, n - 1));
+  if (n - 1 == 0 && m_nRefExterne.n.load() == 0) {
+    delete this;
+    return 0;
+  }
+  return n - 1;
+}
+
+u32 CItem::nExternalRelease() {
+  u32 n = m_nRefExterne.n.load();
+  do {
+    if (n == 0) return 0;
+  } while (!m_nRefExterne.n.compare_exchange_weak(n, n - 1));
+  if (n - 1 == 0 && m_nRefInterne.n.load() == 0) {
+    delete this;
+    return 0;
+  }
+  return n - 1;
+}
+
+CItem::CItem(const wchar_t* pszNom, const wchar_t* pszSource, const wchar_t* pszNomDansSource, int nIndiceLogique,
+             int nIndicePhysique, int nIndiceCle, int nDimension, u32 nTaille, u32 nOffset, u16 eQBType,
+             const char* pszGUID, int nStockage, u16 wTypeKL) {
+  m_nTypeAnalyse = eQBType;
+  m_nType = static_cast<u16>(nStockage);
+  m_wTypeKL = wTypeKL;
+  __InitComplet(pszNom, pszSource, pszNomDansSource, nIndiceLogique, nIndicePhysique, nIndiceCle, nDimension,
+                nTaille, nOffset, pszGUID);
+}
+
+CItem::CItem(const wchar_t* pszNom, const wchar_t* pszSource, const wchar_t* pszNomDansSource, int nIndiceElement,
+             int nIndiceLogique, int nIndicePhysique, int nIndiceCle, int nDimension, u32 nTaille, u32 nOffset,
+             u16 eQBType, const char* pszGUID) {
+  int nStockage = -1;
+  s_bTypesOfQBType(eQBType, &nStockage, &m_wTypeKL);
+  m_nTypeAnalyse = eQBType;
+  m_nType = static_cast<u16>(nStockage);
+  m_nIndiceElement = nIndiceElement;
+  __InitComplet(pszNom, pszSource, pszNomDansSource, nIndiceLogique, nIndicePhysique, nIndiceCle, nDimension,
+                nTaille, nOffset, pszGUID);
+}
+
+void CItem::__InitComplet(const wchar_t* pszNom, const wchar_t* pszSource, const wchar_t* pszNomDansSource,
+                          int nIndiceLogique, int nIndicePhysique, int nIndiceCle, int nDimension, u32 nTaille,
+                          u32 nOffset, const char* pszGUID) {
+  m_wContenu = kITEM_MODIFIABLE;
+  m_nOptions = kOPTION_VISIBLE;
+  m_nChiffresEntiers = 0xFFFFFFFFu;
+  m_nChiffresDecimaux = 0xFFFFFFFFu;
+  m_nIndiceLogique = static_cast<u16>(nIndiceLogique);
+  m_nIndicePhysique = static_cast<u16>(nIndicePhysique);
+  m_nIndiceCle = nIndiceCle;
+  m_nTaille = static_cast<u16>(nTaille);
+  m_nOffset = nOffset;
+  xSetName(pszNom);
+  xSetSource(pszSource, pszNomDansSource);
+  m_sGUID = pszGUID != nullptr ? pszGUID : "";
+  xSetDimension(nDimension);
+  SetComponent(0, this, m_wCle);
+  if (m_nTypeAnalyse == 41) m_nTailleCle = kITEM_TAILLE_CLE_DECIMAL;
+}
+
+void CItem::xSetType(int eLangage) {
+  if (eLangage < 0 || eLangage > 33) xThrowError(4, 10, 72302, eLangage);
+  const STItemTypeLangage& st = kITEM_TYPES_LANGAGE[eLangage];
+  const bool bEnumComb = st.nStockage == TYPE_ENUMERATION || st.nStockage == TYPE_COMBINAISON;
+  if (bEnumComb && m_nTypeAnalyse != st.eQBType) {
+    m_nChiffresEntiers = 0;
+    m_nChiffresDecimaux = 0;
+  }
+  m_nTypeAnalyse = st.eQBType;
+  m_nType = static_cast<u16>(st.nStockage);
+  m_wTypeKL = st.wTypeKL;
+}
+
+int CItem::s_eItemTypeOfQBType(u16 eQBType) {
+  if (eQBType == 33) return 8;
+  if (eQBType == 15) return 15;
+  if (eQBType == 18) return 18;
+  if (eQBType == 0) return 0;
+  for (int i = 1; i < 34; ++i)
+    if (kITEM_TYPES_LANGAGE[i].eQBType == eQBType) return i;
+  return 0;
+}
+
+bool CItem::s_bNumerical(int nStockage) {
+  return (nStockage >= 2 && nStockage <= 11) || nStockage == 14 || nStockage == 16 || nStockage == 19 ||
+         nStockage == 22;
+}
+
+u32 CItem::nGetLogicalSize(int nElement) const {
+  const u32 s = m_nTaille;
+  u32 n = s;
+  switch (m_nType) {
+    case TYPE_UNICODE:
+      if (nElement == -1) return s >= 2 ? m_nDimension * (s - 2) / 2 : 0;
+      n = s >= 2 ? (s - 2) / 2 : 0;
+      break;
+    case TYPE_BINAIRE: n = bComposedKey() ? s : (s >= 2 ? s - 2 : 0); break;
+    case TYPE_TEXTE: n = s >= 1 ? s - 1 : 0; break;
+    default: break;
+  }
+  return nElement == -1 ? n * m_nDimension : n;
+}
+
+u32 CItem::nGetUsefulSize(unsigned nFlags) const {
+  const u32 s = m_nTaille;
+  switch (m_nType) {
+    case TYPE_TEXTE: return s >= 1 ? s - 1 : 0;
+    case TYPE_BINAIRE: return bComposedKey() ? s : (s >= 2 ? s - 2 : 0);
+    case TYPE_UNICODE: {
+      const u32 n = s >= 2 ? s - 2 : 0;
+      return (nFlags & kUTILE_CARACTERES_4) != 0 ? 2 * n : n;
+    }
+    default: return s;
+  }
+}
+
+void CItem::xSetDimension(int n) {
+  if (n < 1 || n > 255) xThrowError(4, 11, 71012, n);
+  m_tabDefauts.resize(static_cast<std::size_t>(n));
+  m_nDimension = static_cast<u8>(n);
+}
+
+int CItem::nCalculateIntegerPart(u16 eQBType) {
+  switch (eQBType) {
+    case 3: case 9: return 4;
+    case 4: case 36: return 2;
+    case 5: case 26: case 38: return 9;
+    case 6: case 7: return 3;
+    case 17: return 17;
+    case 24: case 25: return 18;
+    case 27: case 35: return 19;
+    case 37: return 1;
+    default: return 0;
+  }
+}
+
+int CItem::nCalculateDecimalPart(u16 eQBType) {
+  switch (eQBType) {
+    case 6: case 7: return 2;
+    case 17: return 6;
+    default: return 0;
+  }
+}
+
+u32 CItem::nCalculateKeySize(u16 eQBType, u32 nTaille) {
+  switch (eQBType) {
+    case 2: case 10: case 11: case 14: case 23: case 29: return nTaille + 1;
+    case 39: case 40: return nTaille + 2;
+    case 28: return nTaille * 2;
+    case 41: return kITEM_TAILLE_CLE_DECIMAL;
+    default: return nTaille;
+  }
+}
+
+void CItem::xSetName(const wchar_t* psz) {
+  m_sNom = psz != nullptr ? psz : L"";
+  m_sNOM.clear();
+  if (m_sNom.empty()) return;
+  const int n = STR_nMapStringEx(3, nullptr, 0, m_sNom.c_str(), -1);
+  if (n <= 0) return;
+  m_sNOM.assign(static_cast<std::size_t>(n) + 1, L'\0');
+  const int nEcrits = STR_nMapStringEx(3, m_sNOM.data(), m_sNOM.size(), m_sNom.c_str(), -1);
+  m_sNOM.resize(nEcrits > 0 ? std::wcslen(m_sNOM.c_str()) : 0);
+}
+
+const wchar_t* CItem::pszGetUnPrefixedName(const wchar_t* pszPrefixe) const {
+  const std::size_t n = pszPrefixe != nullptr ? std::wcslen(pszPrefixe) + 1 : 0;
+  return n <= m_sNom.size() ? m_sNom.c_str() + n : L"";
+}
+
+bool CItem::bValidItemNameSyntax(const wchar_t* psz) {
+  if (psz == nullptr || *psz == 0) return false;
+  const std::size_t n = std::wcslen(psz);
+  auto bBlanc = [](wchar_t c) { return c == L' ' || c == L'\t'; };
+  return !bBlanc(psz[0]) && !bBlanc(psz[n - 1]);
+}
+
+void CItem::xSetDBType(const wchar_t* psz) {
+  if (psz == nullptr) xThrowError(4, 12, kQB_ERREUR_GPF);
+  m_sTypeBD = psz;
+}
+
+void CItem::xSetExtendedInfo(const wchar_t* psz) {
+  if (psz == nullptr) xThrowError(4, 13, kQB_ERREUR_GPF);
+  m_sInfoEtendue = psz;
+}
+
+void CItem::xSetSource(const wchar_t* pszSource, const wchar_t* pszNomDansSource) {
+  m_sNomSource = pszSource != nullptr ? pszSource : L"";
+  if (pszNomDansSource != nullptr) m_sNomDansSource = pszNomDansSource;
+}
+
+void CItem::xSetValueExpression(const wchar_t* pszExpression, bool bUnicode, bool bPersiste) {
+  m_byCalcule = static_cast<u8>(m_byCalcule & ~(kETAT_EXPRESSION_UNICODE | kETAT_PERSISTE));
+  if (bUnicode) m_byCalcule |= kETAT_EXPRESSION_UNICODE;
+  if (bPersiste) m_byCalcule |= kETAT_PERSISTE;
+  m_sExpression = pszExpression != nullptr ? pszExpression : L"";
+}
+
+void CItem::xSetGUID(const wchar_t* psz) {
+  CVJGUID cl;
+  cl.ChaineVersGUID(psz);
+  m_sGUID.clear();
+  const _GUID stNul{};
+  if (std::memcmp(&cl.m_stGUID, &stNul, sizeof(stNul)) == 0) return;
+  char sz[33] = {};
+  cl.GUIDVersChaine(sz);
+  m_sGUID = sz;
+}
+
+void CItem::EnsureItemHaveGUID() {
+  CVJGUID cl;
+  cl.ChaineVersGUID(m_sGUID.c_str());
+  const _GUID stNul{};
+  if (std::memcmp(&cl.m_stGUID, &stNul, sizeof(stNul)) != 0) return;
+  if (!cl.bGenere()) return;
+  char sz[33] = {};
+  cl.GUIDVersChaine(sz);
+  m_sGUID = sz;
+}
+
+bool CItem::bSetReadOnly(bool b) {
+  const bool bAvant = bReadOnly();
+  m_byCalcule = static_cast<u8>(b ? (m_byCalcule | kETAT_LECTURE_SEULE) : (m_byCalcule & ~kETAT_LECTURE_SEULE));
+  return bAvant;
+}
+
+void CItem::SetContentType(int e) {
+  __UnsetAllContentType();
+  if (e == kCONTENU_2071 && (m_nType == TYPE_TEXTE || m_nType == TYPE_MEMO_TEXTE)) m_wContenu |= kITEM_CONTENU_2071;
 }
 
 }  // namespace vj

@@ -51,6 +51,15 @@ class CItem {
     std::atomic<ILocale*> m_pi{nullptr};
   };
 
+  // A reference count that a copy starts at 0.
+  class CCompteur {
+   public:
+    CCompteur() = default;
+    CCompteur(const CCompteur&) {}
+    CCompteur& operator=(const CCompteur&) { return *this; }
+    std::atomic<u32> n{0};
+  };
+
   // Storage types.
   enum eTYPE : u16 {
     TYPE_TEXTE = 1,
@@ -84,13 +93,28 @@ class CItem {
   // The locale texts that choose the two sorts of a Unicode key.
   static constexpr const wchar_t* kLOCALE_TRI_BINAIRE = L"##BINARY##\t\t";
   static constexpr const wchar_t* kLOCALE_TRI_RAPIDE = L"##FASTSORT##\t\t";
-  // Content flags: bit 12, the item is not stored in the record.
+  // Item flags (m_wContenu): log, content type 2071, updatable; and bit 12,
+  // which the data file keeps on an item that is not stored in the record.
+  static constexpr u16 kITEM_LOG = 0x8000;
+  static constexpr u16 kITEM_CONTENU_2071 = 0x4000;
+  static constexpr u16 kITEM_MODIFIABLE = 0x2000;
   static constexpr u16 kCONTENU_NON_STOCKE = 0x1000;
+  // Content types of the language.
+  static constexpr int kCONTENU_2070 = 2070;
+  static constexpr int kCONTENU_2071 = 2071;
   // Properties word: null refused (bit 28); the bits the data file keeps.
+  static constexpr u32 kOPTION_VISIBLE = 0x80000000;
+  static constexpr u32 kOPTION_THUMBNAILS = 0x40000000;
+  static constexpr u32 kOPTION_LOG_CLE = 0x20000000;
   static constexpr u32 kOPTION_NULL_REFUSE = 0x10000000;
+  static constexpr u32 kOPTION_CACHE = 0x01000000;  // left out of the visible items
   static constexpr u32 kOPTIONS_GARDEES = 0x80000000 | 0x20000000 | 0x10000000 | 0x02000000;
-  // State bits of a computed column: its expression is Unicode, it is
-  // persisted (stored in the record), a native source gives its value.
+  // State bits: a read-only description, the analysis's numeric option, a
+  // null default value; of a computed column: its expression is Unicode, it
+  // is persisted (stored in the record), a native source gives its value.
+  static constexpr u8 kETAT_LECTURE_SEULE = 0x01;
+  static constexpr u8 kETAT_NUMERIQUE_ANALYSE = 0x02;
+  static constexpr u8 kETAT_DEFAUT_NULL = 0x04;
   static constexpr u8 kETAT_EXPRESSION_UNICODE = 0x08;
   static constexpr u8 kETAT_PERSISTE = 0x10;
   static constexpr u8 kETAT_NATIF_PRESENT = 0x20;
@@ -118,6 +142,17 @@ class CItem {
   CItem() = default;
   CItem(const wchar_t* pszNom, u16 nType, u16 nTaille, u8 nDimension = 1)
       : m_sNom(pszNom != nullptr ? pszNom : L""), m_nType(nType), m_nDimension(nDimension), m_nTaille(nTaille) {}
+  // The full constructors: the three types given, or the storage and
+  // machine types derived from the engine type (none: -1 and 0). Both set
+  // the names, copy the GUID text, size the defaults to the dimension, take
+  // the item as its own first component and give a decimal key size 32.
+  // The item starts updatable, visible, integer and decimal parts not set.
+  CItem(const wchar_t* pszNom, const wchar_t* pszSource, const wchar_t* pszNomDansSource, int nIndiceLogique,
+        int nIndicePhysique, int nIndiceCle, int nDimension, u32 nTaille, u32 nOffset, u16 eQBType,
+        const char* pszGUID, int nStockage, u16 wTypeKL);
+  CItem(const wchar_t* pszNom, const wchar_t* pszSource, const wchar_t* pszNomDansSource, int nIndiceElement,
+        int nIndiceLogique, int nIndicePhysique, int nIndiceCle, int nDimension, u32 nTaille, u32 nOffset,
+        u16 eQBType, const char* pszGUID);
   // A copy belongs to no description: its components are unbound.
   CItem(const CItem& cl);
   CItem& operator=(const CItem&) = default;
@@ -129,13 +164,22 @@ class CItem {
   std::vector<STComposante> m_tabComposantes;
   std::string m_sGUID;           // the item's identifier as text (32 characters)
   std::wstring m_sNom;
+  std::wstring m_sNOM;           // upper case, no accents (mapping mode 3)
   std::wstring m_sLegende;       // caption
+  std::wstring m_sInfoEtendue;   // extended information
+  std::wstring m_sTypeBD;        // column type text of an external database
+  std::wstring m_sNomSource;     // the table the item comes from
+  std::wstring m_sNomDansSource; // the item's name there
+  std::wstring m_sXBaseChemin;   // XBase index path
+  std::wstring m_sXBaseCle;      // XBase key expression
   std::wstring m_sExpression;    // computed column (value expression); empty: none
   std::wstring m_sLocaleDecrite; // the locale as the description gave it
   std::wstring m_sCollation;     // the Unicode locale the key collates by
   CCollateur m_clCollateur;
-  u32 m_nChiffresEntiers = 0;
+  u32 m_nChiffresEntiers = 0;    // 0xFFFFFFFF: not set
   u32 m_nChiffresDecimaux = 0;
+  CCompteur m_nRefInterne;
+  CCompteur m_nRefExterne;
   u16 m_nTypeAnalyse = 0;        // engine type
   u16 m_nType = 0;               // storage type
   u8 m_nDimension = 1;
@@ -144,12 +188,13 @@ class CItem {
   u32 m_nOffset = 0;             // in the record's data, when stored
   u16 m_nIndiceLogique = 0;
   u16 m_nIndicePhysique = 0;     // position in the description
+  int m_nIndiceElement = -1;     // a column that designates one element of an array item
   u16 m_wCle = 0;                // key flags word
   u16 m_wContenu = 0;            // content flags
   u32 m_nOptions = 0;            // properties word
   int m_nIndiceCle = -1;
   u16 m_wTypeKL = 0;             // machine value type
-  u8 m_byCalcule = 0;            // state bits of a computed column
+  u8 m_byCalcule = 0;            // state bits
   // ---- What the engine derives or keeps beside them.
   bool m_bCle = false;
   int m_nIndiceNull = -1;        // index among the stored items; -1 when not stored
@@ -157,7 +202,27 @@ class CItem {
   bool m_bGardeThumbnails = false;
   bool m_bVolatileNatif = false; // a computed column of the volatile native kind
 
+  // ---- Reference counts: the internal one of the engine's holders, the
+  // external one of interface pointers handed to other libraries. The item
+  // ends when a release leaves both at 0; a release answers the count left
+  // (0 when destroyed, and 0 with nothing done when there was none).
+  u32 AddRef() { return m_nRefInterne.n.fetch_add(1, std::memory_order_relaxed) + 1; }
+  u32 dwRelease();
+  u32 ExternalAddRef() { return m_nRefExterne.n.fetch_add(1, std::memory_order_relaxed) + 1; }
+  u32 nExternalRelease();
+
   // ---- Types.
+  // Sets the engine, storage and machine types from the language item type;
+  // entering the enumeration or combination type from another clears the
+  // integer and decimal parts (the word an attached description takes).
+  // Throws 72302 (reference 4.10) outside 0 to 33, nothing changed.
+  void xSetType(int eLangage);
+  // The language item type of the engine type (0 when it has none).
+  int eGetItemType() const { return s_eItemTypeOfQBType(m_nTypeAnalyse); }
+  int eNAGetItemType() const { return eGetItemType(); }
+  static int s_eItemTypeOfQBType(u16 eQBType);
+  u16 eGetAnalysisType() const { return m_nTypeAnalyse; }
+  u16 veGetAnalysisType() const { return m_nTypeAnalyse; }
   // The storage and machine value types of an engine type; false (-1 and 0)
   // for an engine type without them.
   static bool s_bTypesOfQBType(u16 eQBType, int* pnStockage, u16* pwTypeKL);
@@ -169,8 +234,96 @@ class CItem {
   bool bEnumerationOrCombination() const { return m_nType == TYPE_ENUMERATION || m_nType == TYPE_COMBINAISON; }
   bool bIsIdAuto() const { return m_nTypeAnalyse == kANALYSE_IDAUTO_8 || m_nTypeAnalyse == kANALYSE_IDAUTO; }
   bool bMemo() const { return m_nType == TYPE_MEMO_TEXTE || m_nType == TYPE_MEMO_BINAIRE || m_nType == TYPE_MEMO_UNICODE; }
+  bool bMemoText() const { return m_nType == TYPE_MEMO_TEXTE || m_nType == TYPE_MEMO_UNICODE; }
+  bool bMemoBinary() const { return m_nType == TYPE_MEMO_BINAIRE; }
+  bool bLiteral() const { return m_nType == TYPE_TEXTE; }
+  bool bNumerical() const { return s_bNumerical(m_nType); }
+  static bool s_bNumerical(int nStockage);
   // Bytes the item takes in the record.
   u32 nGetTailleDisque() const { return static_cast<u32>(m_nDimension) * m_nTaille; }
+
+  // ---- Sizes (S the item size, D the dimension).
+  u32 nGetDimension() const { return m_nDimension; }
+  u32 nGetItemSize() const { return m_nTaille; }
+  u32 nGetTotalSize() const { return nGetTailleDisque(); }
+  // Characters or bytes of a value: Unicode (S - 2) / 2, binary S - 2 (S in
+  // a composed key), ANSI S - 1, others S; element -1: D times that.
+  u32 nGetLogicalSize(int nElement) const;
+  // Useful bytes: ANSI S - 1, binary as above, Unicode S - 2 (twice that in
+  // 4-byte characters with flag 0x10), others S.
+  static constexpr unsigned kUTILE_CARACTERES_4 = 0x10;
+  u32 nGetUsefulSize(unsigned nFlags) const;
+  u32 nGetOffset(int nElement) const { return m_nOffset + static_cast<u32>(nElement) * m_nTaille; }
+  // Resizes the default values and sets the dimension (1 to 255).
+  void xSetDimension(int n);
+  // -1 until set, and always for enumeration and combination items.
+  int nGetIntegerPart() const { return bEnumerationOrCombination() ? -1 : static_cast<int>(m_nChiffresEntiers); }
+  int nGetDecimalPart() const { return bEnumerationOrCombination() ? -1 : static_cast<int>(m_nChiffresDecimaux); }
+  void SetIntegerPart(int n) { m_nChiffresEntiers = static_cast<u32>(n); }
+  void SetDecimalPart(int n) { m_nChiffresDecimaux = static_cast<u32>(n); }
+  static int nCalculateIntegerPart(u16 eQBType);
+  static int nCalculateDecimalPart(u16 eQBType);
+  // The key length of a value of the type and size.
+  static u32 nCalculateKeySize(u16 eQBType, u32 nTaille);
+
+  // ---- Names and texts.
+  const wchar_t* pszGetName() const { return m_sNom.c_str(); }
+  const wchar_t* pszGetNAME() const { return m_sNOM.c_str(); }
+  const wchar_t* pszGetCaption() const { return m_sLegende.c_str(); }
+  const wchar_t* pszGetExtendedInfo() const { return m_sInfoEtendue.c_str(); }
+  const wchar_t* pszGetDBType() const { return m_sTypeBD.c_str(); }
+  const wchar_t* pszGetSourceName() const { return m_sNomSource.c_str(); }
+  const wchar_t* pszGetNameInSource() const { return m_sNomDansSource.c_str(); }
+  const wchar_t* pszGetXBaseIndexPath() const { return m_sXBaseChemin.c_str(); }
+  const wchar_t* pszGetXBaseKeyExpression() const { return m_sXBaseCle.c_str(); }
+  const wchar_t* pszGetUnicodeLocale() const { return m_sCollation.c_str(); }
+  const wchar_t* pszGetDescribedUnicodeLocale() const { return m_sLocaleDecrite.c_str(); }
+  // Sets the name and its upper-case form.
+  void xSetName(const wchar_t* psz);
+  // The name from position length(prefix) + 1 (past the prefix and "_");
+  // the empty text when the name is not longer.
+  const wchar_t* pszGetUnPrefixedName(const wchar_t* pszPrefixe) const;
+  // False for an empty name and one that begins or ends with a blank or tab.
+  static bool bValidItemNameSyntax(const wchar_t* psz);
+  // REQUIRES: a text (null raises the engine's internal error).
+  void xSetDBType(const wchar_t* psz);
+  void xSetExtendedInfo(const wchar_t* psz);
+  void xSetXBaseKeyExpression(const wchar_t* psz) { m_sXBaseCle = psz != nullptr ? psz : L""; }
+  void xSetXBaseIndexPath(const wchar_t* psz) { m_sXBaseChemin = psz != nullptr ? psz : L""; }
+  // The source name (null clears it) and, when given, the name in source.
+  void xSetSource(const wchar_t* pszSource, const wchar_t* pszNomDansSource);
+  void xResetSource() {
+    m_sNomSource.clear();
+    m_sNomDansSource.clear();
+  }
+  void xSetValueExpression(const wchar_t* pszExpression, bool bUnicode, bool bPersiste);
+  void SetUnicodeLocale(const wchar_t* psz) { m_sCollation = psz != nullptr ? psz : L""; }
+  void SetDescribedUnicodeLocale(const wchar_t* psz) { m_sLocaleDecrite = psz != nullptr ? psz : L""; }
+  // The GUID from its 32-digit text (empty: the null GUID).
+  void xSetGUID(const wchar_t* psz);
+  // Gives a null GUID a new one.
+  void EnsureItemHaveGUID();
+  // The GUID's text in the serialised forms: empty for the null GUID, else
+  // 32 upper-case hexadecimal digits.
+  std::string sGetGUIDText() const { return m_sGUID; }
+
+  // ---- Flags.
+  // Sets the read-only state and answers the former one.
+  bool bSetReadOnly(bool b);
+  bool bReadOnly() const { return (m_byCalcule & kETAT_LECTURE_SEULE) != 0; }
+  int eGetContentType() const { return (m_wContenu & kITEM_CONTENU_2071) != 0 ? kCONTENU_2071 : kCONTENU_2070; }
+  // Type 2071 holds only on ANSI strings and text memos.
+  void SetContentType(int e);
+  void __UnsetAllContentType() { m_wContenu = static_cast<u16>(m_wContenu & ~kITEM_CONTENU_2071); }
+  bool bGetLog() const { return (m_wContenu & kITEM_LOG) != 0; }
+  bool bUpdatable() const { return (m_wContenu & kITEM_MODIFIABLE) != 0; }
+  void SetUpdatable(bool b) {
+    m_wContenu = static_cast<u16>(b ? (m_wContenu | kITEM_MODIFIABLE) : (m_wContenu & ~kITEM_MODIFIABLE));
+  }
+  bool bGetVisibleEndUser() const { return (m_nOptions & kOPTION_VISIBLE) != 0; }
+  bool bGetLogKey() const { return (m_nOptions & kOPTION_LOG_CLE) != 0; }
+  bool vbConstraintNullAllowed() const { return !bNullRefuse(); }
+  bool vbNullDefaultValue() const { return (m_byCalcule & kETAT_DEFAUT_NULL) != 0; }
 
   // ---- Storage in the record: stored unless the content flags say not, or
   // the item is a computed column that is neither persisted nor given by a
@@ -249,6 +402,9 @@ class CItem {
   int nGetNumThumbnailType() const { return static_cast<int>(m_tabThumbnails.size()); }
 
  private:
+  void __InitComplet(const wchar_t* pszNom, const wchar_t* pszSource, const wchar_t* pszNomDansSource,
+                     int nIndiceLogique, int nIndicePhysique, int nIndiceCle, int nDimension, u32 nTaille,
+                     u32 nOffset, const char* pszGUID);
   STComposante& __stComposante(int nComposante);
   void __SetKeyBits(u16 wPose, u16 wOte, int nComposante);
 };
