@@ -1,5 +1,6 @@
 #include "db/items/CItem.h"
 
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 #include <string>
@@ -7,6 +8,7 @@
 #include "db/files/CQBConvertKey.h"
 #include "db/module/ErreursQB.h"
 #include "include/ILocale.h"
+#include "util/any/CAny.h"
 #include "include/IUnicodeManager.h"
 #include "util/platform/CVJGUID.h"
 #include "util/strings/StringMap.h"
@@ -178,6 +180,7 @@ void CItem::SetComponent(int nIndice, CItem* pclItem, u16 wFlags) {
   if (nIndice < 0) return;
   STComposante& st = __stComposante(nIndice);
   st.pclItem = pclItem;
+  st.clCollateur.Libere();
   st.nIndicePhysique = pclItem != nullptr ? pclItem->m_nIndicePhysique : 0;
   st.nTailleCle = 0;
   if (wFlags != 0)
@@ -499,6 +502,186 @@ bool CItem::bSetReadOnly(bool b) {
 void CItem::SetContentType(int e) {
   __UnsetAllContentType();
   if (e == kCONTENU_2071 && (m_nType == TYPE_TEXTE || m_nType == TYPE_MEMO_TEXTE)) m_wContenu |= kITEM_CONTENU_2071;
+}
+
+}  // namespace vj
+
+namespace vj {
+
+namespace {
+
+// The bytes of a component's value in a composed key: no terminator.
+u32 nItemLongueurDansCle(const CItem* pcl) {
+  if (pcl->m_nType == CItem::TYPE_UNICODE) return pcl->m_nTaille >= 2 ? pcl->m_nTaille - 2u : 0u;
+  if (pcl->m_nType == CItem::TYPE_TEXTE) return pcl->m_nTaille >= 1 ? pcl->m_nTaille - 1u : 0u;
+  return pcl->m_nTaille;
+}
+
+// Each component item of a composed key other than the key itself.
+template <class F>
+void ItemPourComposantes(CItem* pcl, F f) {
+  for (CItem::STComposante& st : pcl->m_tabComposantes)
+    if (st.pclItem != nullptr && st.pclItem != pcl) f(st.pclItem);
+}
+
+}  // namespace
+
+void CItem::CCleLiee::Set(CItem* pcl) {
+  if (pcl != nullptr) {
+    pcl->AddRef();
+    ItemPourComposantes(pcl, [](CItem* p) { p->AddRef(); });
+  }
+  CItem* pclAvant = m_pcl;
+  m_pcl = pcl;
+  if (pclAvant != nullptr) {
+    ItemPourComposantes(pclAvant, [](CItem* p) { p->dwRelease(); });
+    pclAvant->dwRelease();
+  }
+}
+
+u16 CItem::wGetKeyType(int i) const {
+  if (m_tabComposantes.empty()) return 0;
+  const std::size_t n = i >= 0 && static_cast<std::size_t>(i) < m_tabComposantes.size() ? static_cast<std::size_t>(i) : 0;
+  return m_tabComposantes[n].wFlags;
+}
+
+int CItem::eGetOrderType(int nComposante) const {
+  if (!bIsKey()) return kORDRE_AUCUN;
+  const u16 w = nComposante < 0 ? m_wCle : wGetKeyType(nComposante);
+  if ((w & kCLE_ASCENDANT) != 0) return kORDRE_ASCENDANT;
+  if ((w & kCLE_DESCENDANT) != 0) return kORDRE_DESCENDANT;
+  return kORDRE_AUCUN;
+}
+
+void CItem::SetOrderType(int eOrdre, int nComposante) {
+  if (eOrdre == kORDRE_ASCENDANT)
+    __SetKeyBits(kCLE_ASCENDANT, kCLE_DESCENDANT, nComposante);
+  else if (eOrdre == kORDRE_DESCENDANT)
+    __SetKeyBits(kCLE_DESCENDANT, kCLE_ASCENDANT, nComposante);
+  else
+    __SetKeyBits(0, kCLE_ASCENDANT | kCLE_DESCENDANT, nComposante);
+}
+
+CItem* CItem::piComponent(int i) const {
+  if (i <= 0 || static_cast<std::size_t>(i) > m_tabComposantes.size()) return nullptr;
+  return m_tabComposantes[static_cast<std::size_t>(i) - 1].pclItem;
+}
+
+CItem* CItem::piGetComponent(int i) const {
+  if (m_tabComposantes.empty()) return nullptr;
+  const std::size_t n = i >= 0 && static_cast<std::size_t>(i) < m_tabComposantes.size() ? static_cast<std::size_t>(i) : 0;
+  return m_tabComposantes[n].pclItem;
+}
+
+const wchar_t* CItem::pszGetComponent(int i) const {
+  if (i < 0) return nullptr;
+  const auto n = static_cast<std::size_t>(i);
+  if (n < m_tabComposantes.size() && m_tabComposantes[n].pclItem != nullptr)
+    return m_tabComposantes[n].pclItem->pszGetName();
+  return n < m_tabNomsComposantes.size() ? m_tabNomsComposantes[n].c_str() : nullptr;
+}
+
+void CItem::SetComponentKeySize(u32 nTaille, int i) {
+  if (i <= 0) return;
+  __stComposante(i - 1).nTailleCle = nTaille;
+}
+
+u32 CItem::nGetComponentKeySize(int i) const {
+  if (i <= 0 || static_cast<std::size_t>(i) > m_tabComposantes.size()) return 0;
+  const STComposante& st = m_tabComposantes[static_cast<std::size_t>(i) - 1];
+  if (st.nTailleCle != 0) return st.nTailleCle;
+  return st.pclItem != nullptr ? st.pclItem->nGetKeySize() : 0;
+}
+
+bool CItem::bRemoveComponent(const CItem* pclItem) {
+  if (!bComposedKey() || pclItem == nullptr) return false;
+  for (std::size_t i = 0; i < m_tabComposantes.size(); ++i) {
+    if (m_tabComposantes[i].pclItem != pclItem) continue;
+    const u32 n = nItemLongueurDansCle(pclItem);
+    m_nTaille = static_cast<u16>(m_nTaille >= n ? m_nTaille - n : 0);
+    m_nTailleCle = 0;
+    m_tabComposantes.erase(m_tabComposantes.begin() + static_cast<std::ptrdiff_t>(i));
+    if (i < m_tabNomsComposantes.size())
+      m_tabNomsComposantes.erase(m_tabNomsComposantes.begin() + static_cast<std::ptrdiff_t>(i));
+    return true;
+  }
+  return false;
+}
+
+bool CItem::bCorrectSize() {
+  if (!bComposedKey()) return false;
+  u32 nTaille = 0;
+  u32 nCle = 0;
+  for (STComposante& st : m_tabComposantes) {
+    if (st.pclItem == nullptr || st.pclItem == this) continue;
+    nTaille += nItemLongueurDansCle(st.pclItem);
+    nCle += st.pclItem->nGetKeySize();
+  }
+  m_nTaille = static_cast<u16>(nTaille);
+  m_nTailleCle = nCle;
+  return true;
+}
+
+void CItem::SplitComposedKey(const u8* pby, u32 nLongueur, std::vector<CAny>* pTab) const {
+  pTab->clear();
+  pTab->resize(m_tabComposantes.size());
+  u32 nPos = 0;
+  std::size_t nRemplis = 0;
+  for (const STComposante& st : m_tabComposantes) {
+    if (nPos >= nLongueur || st.pclItem == nullptr) break;
+    const u32 n = std::min(nItemLongueurDansCle(st.pclItem), nLongueur - nPos);
+    CAny& cl = (*pTab)[nRemplis++];
+    cl.__SetType(st.pclItem->wGetKLType());
+    cl.pclGetKind()->SetValue(pby + nPos, n);
+    nPos += n;
+  }
+  pTab->resize(nRemplis);
+}
+
+bool CItem::bHasComponentWithNullAllowed() const {
+  if (!bComposedKey()) return !bNullRefuse();
+  for (const STComposante& st : m_tabComposantes)
+    if (st.pclItem != nullptr && st.pclItem != this && !st.pclItem->bNullRefuse()) return true;
+  return false;
+}
+
+bool CItem::bHasPrimarySemantic() const {
+  if (bPrimary() || bIsIdAuto()) return true;
+  if (!bUnique()) return false;
+  if (!bComposedKey()) return bNullRefuse();
+  for (const STComposante& st : m_tabComposantes)
+    if (st.pclItem != nullptr && st.pclItem != this && !st.pclItem->bNullRefuse()) return false;
+  return true;
+}
+
+bool CItem::bComposedWithNotIndexedMemo() const {
+  if (!bComposedKey()) return false;
+  for (const STComposante& st : m_tabComposantes) {
+    const CItem* p = st.pclItem;
+    if (p != nullptr && p != this && p->bMemo() && (!p->bIsKey() || p->m_nTailleCle == 0)) return true;
+  }
+  return false;
+}
+
+void CItem::__DeleteTabDescComponents() {
+  for (std::wstring& s : m_tabNomsComposantes) s.clear();
+}
+
+std::wstring CItem::xPrefixName(const wchar_t* pszNom, const wchar_t* pszPrefixe) {
+  std::wstring s = pszPrefixe != nullptr ? pszPrefixe : L"";
+  s += L'_';
+  if (pszNom != nullptr) s += pszNom;
+  return s;
+}
+
+void CItem::SetUnicodeLocaleTransforme(const wchar_t* psz) {
+  std::wstring s;
+  for (const wchar_t* p = psz != nullptr ? psz : L""; *p != 0; ++p) {
+    const wchar_t c = (*p == L' ' || *p == L',' || *p == L'_') ? L'\t' : *p;
+    if (c == L'\t' && !s.empty() && s.back() == L'\t') continue;
+    s += c;
+  }
+  m_sCollation = s;
 }
 
 }  // namespace vj

@@ -26,6 +26,7 @@
 
 namespace vj {
 
+class CAny;
 class ILocale;
 
 class CItem {
@@ -58,6 +59,25 @@ class CItem {
     CCompteur(const CCompteur&) {}
     CCompteur& operator=(const CCompteur&) { return *this; }
     std::atomic<u32> n{0};
+  };
+
+  // The linked composed key: a counted reference on a composed key and one
+  // on each of its component items, taken again by a copy and given back
+  // with the holder.
+  class CCleLiee {
+   public:
+    CCleLiee() = default;
+    CCleLiee(const CCleLiee& cl) { Set(cl.m_pcl); }
+    CCleLiee& operator=(const CCleLiee& cl) {
+      if (this != &cl) Set(cl.m_pcl);
+      return *this;
+    }
+    ~CCleLiee() { Set(nullptr); }
+    CItem* pcl() const { return m_pcl; }
+    void Set(CItem* pcl);
+
+   private:
+    CItem* m_pcl = nullptr;
   };
 
   // Storage types.
@@ -162,6 +182,7 @@ class CItem {
   std::vector<STDefautExpression> m_tabDefauts;  // one per element
   std::vector<STThumbnail> m_tabThumbnails;
   std::vector<STComposante> m_tabComposantes;
+  std::vector<std::wstring> m_tabNomsComposantes;  // components whose item is not bound
   std::string m_sGUID;           // the item's identifier as text (32 characters)
   std::wstring m_sNom;
   std::wstring m_sNOM;           // upper case, no accents (mapping mode 3)
@@ -176,6 +197,7 @@ class CItem {
   std::wstring m_sLocaleDecrite; // the locale as the description gave it
   std::wstring m_sCollation;     // the Unicode locale the key collates by
   CCollateur m_clCollateur;
+  CCleLiee m_clCleLiee;          // linked composed key
   u32 m_nChiffresEntiers = 0;    // 0xFFFFFFFF: not set
   u32 m_nChiffresDecimaux = 0;
   CCompteur m_nRefInterne;
@@ -339,6 +361,31 @@ class CItem {
   bool bComputedNullAllowed() const { return m_nDimension < 2 && !bIsIdAuto() && !bComposedKey() && !bNullRefuse(); }
 
   // ---- Key.
+  // Language constants of key types and orders.
+  static constexpr int kCLE_TYPE_AUCUNE = 2060;
+  static constexpr int kCLE_TYPE_UNIQUE = 2061;
+  static constexpr int kCLE_TYPE_DOUBLONS = 2062;
+  static constexpr int kORDRE_ASCENDANT = 1010;
+  static constexpr int kORDRE_DESCENDANT = 1011;
+  static constexpr int kORDRE_AUCUN = 1012;
+  // A key has one of the bits 0x1000 to 0x8000 (or was read as a key).
+  bool bIsKey() const { return m_bCle || m_wCle >= kCLE_COMPOSEE; }
+  bool bPrimary() const { return (m_wCle & kCLE_PRIMAIRE) != 0; }
+  bool bUnique() const { return (m_wCle & (kCLE_PRIMAIRE | kCLE_UNIQUE)) != 0; }
+  bool bDuplicates() const { return (m_wCle & kCLE_DOUBLONS) != 0; }
+  bool bIsComposedKey() const { return bComposedKey(); }
+  bool bComposed() const { return bComposedKey(); }
+  int nGetKeyIndice() const { return m_nIndiceCle; }
+  u16 wGetKeyType() const { return m_wCle; }
+  // The flags of component i (entry 0 when out of range; 0 with none).
+  u16 wGetKeyType(int i) const;
+  int eGetKeyType() const {
+    return bUnique() ? kCLE_TYPE_UNIQUE : bDuplicates() ? kCLE_TYPE_DOUBLONS : kCLE_TYPE_AUCUNE;
+  }
+  // 1012 for a non-key; else by the item's (-1) or the component's flags.
+  int eGetOrderType(int nComposante) const;
+  // 1010 ascending, 1011 descending, another order neither.
+  void SetOrderType(int eOrdre, int nComposante);
   bool bComposedKey() const { return (m_wCle & kCLE_COMPOSEE) != 0; }
   bool bAscendant() const { return (m_wCle & kCLE_ASCENDANT) != 0; }
   // The four setters change the item's flags (component -1) or those of a
@@ -349,11 +396,46 @@ class CItem {
   void SetIgnoreCase(bool b, int nComposante = -1);
   void SetIgnorePunctuation(bool b, int nComposante = -1);
   void SetIgnoreAccent(bool b, int nComposante = -1);
-  // Entry nIndice (grown as needed) takes the item, key size 0 and the flags:
+  // Entry nIndice (grown as needed) takes the item, drops its collator, key
+  // size 0 and the flags:
   // those given when not 0, else the item's own key flags when it is a key
   // (0x0800 when they are 0), else 0x0800.
   void SetComponent(int nIndice, CItem* pclItem, u16 wFlags);
   int nGetNumComponents() const { return static_cast<int>(m_tabComposantes.size()); }
+  // 1-based: the component item, null out of range.
+  CItem* piComponent(int i) const;
+  // 0-based: the component item (the first entry's out of range), null
+  // when the entry has no item.
+  CItem* piGetComponent(int i) const;
+  // 0-based: the component item's name, else the stored name.
+  const wchar_t* pszGetComponent(int i) const;
+  // 1-based; the list grows to hold it.
+  void SetComponentKeySize(u32 nTaille, int i);
+  // 1-based: the stored size when not 0, else the component item's own.
+  u32 nGetComponentKeySize(int i) const;
+  // Composed key only: takes the component away with the bytes of its
+  // value (Unicode S - 2, ANSI S - 1, others S), the key size to compute
+  // again. False (nothing changed) when it is not a component.
+  bool bRemoveComponent(const CItem* pclItem);
+  // Composed key only: the size and key size summed again from the
+  // components.
+  bool bCorrectSize();
+  // Cuts a composed key value into one value per component, typed by the
+  // component's machine type; cut short when the bytes run out.
+  void SplitComposedKey(const u8* pby, u32 nLongueur, std::vector<CAny>* pTab) const;
+  bool bHasComponentWithNullAllowed() const;
+  // A primary key, an automatic identifier, or a unique key on which (on
+  // every component of which) null is refused.
+  bool bHasPrimarySemantic() const;
+  // A composed key with a memo component that is no key or of key size 0.
+  bool bComposedWithNotIndexedMemo() const;
+  // Holds the composed key and its component items; gives back the former.
+  void SetLinkedComposedKey(CItem* pcl) { m_clCleLiee.Set(pcl); }
+  CItem* pclGetLinkedComposedKey() const { return m_clCleLiee.pcl(); }
+  // Frees the stored component names.
+  void __DeleteTabDescComponents();
+  // prefix, "_", name.
+  static std::wstring xPrefixName(const wchar_t* pszNom, const wchar_t* pszPrefixe);
   // The cached key size when not 0; else a binary item's 2 x size - 4 (not
   // cached), another simple item's size, a composed key's sum of its
   // components' key sizes (cached).
@@ -367,6 +449,12 @@ class CItem {
   // The sort bits from a locale text: "##BINARY##" and two tabs the binary
   // sort, "##FASTSORT##" and two tabs the fast sort, any other text neither.
   void SetUnicodeSortFromLocal(const wchar_t* pszLocale);
+
+  // Normalises a locale text into the Unicode locale: blanks, "," and "_"
+  // become tabs, each run of tabs one tab.
+  void SetUnicodeLocaleTransforme(const wchar_t* psz);
+  // A Unicode item sorted by its locale (neither fast nor binary sort).
+  bool vbUnicodeLinguistic() const { return bIsUnicode() && (m_wCle & (kCLE_TRI_RAPIDE | kCLE_TRI_BINAIRE)) == 0; }
 
   // ---- Collation, through the engine's Unicode manager.
   // The item's collator: null unless the item is Unicode (storage 20 or 21),
