@@ -8,7 +8,9 @@
 #include "db/files/CQBConvertKey.h"
 #include "db/module/ErreursQB.h"
 #include "include/ILocale.h"
+#include "db/items/CRecordQB.h"
 #include "util/any/CAny.h"
+#include "util/strings/CodePages.h"
 #include "include/IUnicodeManager.h"
 #include "util/platform/CVJGUID.h"
 #include "util/strings/StringMap.h"
@@ -237,9 +239,7 @@ void CItem::xSetDefaultExpression(int i, const wchar_t* pszExpression, bool bUni
   if (i < 0) return;
   const auto n = static_cast<std::size_t>(i);
   if (m_tabDefauts.size() <= n) m_tabDefauts.resize(n + 1);
-  m_tabDefauts[n].bPresente = true;
-  m_tabDefauts[n].bGenre = bUnicode;
-  m_tabDefauts[n].sExpression = pszExpression != nullptr ? pszExpression : L"";
+  m_tabDefauts[n].SetExpression(pszExpression, bUnicode);
 }
 
 }  // namespace vj
@@ -682,6 +682,143 @@ void CItem::SetUnicodeLocaleTransforme(const wchar_t* psz) {
     s += c;
   }
   m_sCollation = s;
+}
+
+}  // namespace vj
+
+namespace vj {
+
+namespace {
+
+bool bItemTypeTexte(u16 n) { return (n >= 16 && n <= 23) || n == 81 || n == 110 || n == 134; }
+bool bItemTypeUnicode(u16 n) { return n == 16 || n == 20 || n == 81 || n == 110; }
+
+}  // namespace
+
+void CItem::CDefaultValue::SetExpression(const wchar_t* pszTexte, bool bUnicode) {
+  m_byFlags = static_cast<u8>((m_byFlags | kCALCULE) & ~kANSI_LARGE);
+  const wchar_t* psz = pszTexte != nullptr ? pszTexte : L"";
+  const std::size_t n = std::wcslen(psz);
+  if (!bUnicode) {
+    std::string s(n * 4 + 1, '\0');
+    signed char bRemplace = 0;
+    const int nOctets = n == 0 ? 0
+                               : WideCharToMultiByte(1252, 0, psz, static_cast<int>(n), s.data(),
+                                                     static_cast<int>(s.size()), nullptr, &bRemplace);
+    if (n == 0 || (nOctets > 0 && bRemplace == 0)) {
+      m_clValeur.__SetType(18);
+      m_clValeur.pclGetKind()->SetValue(s.data(), static_cast<unsigned long>(nOctets));
+      m_clValeur.SetFlags(0);
+      return;
+    }
+    // Characters the code page cannot hold: the text is kept whole.
+    m_byFlags |= kANSI_LARGE;
+  }
+  m_clValeur.__SetType(110);
+  m_clValeur.pclGetKind()->SetValue(psz, static_cast<unsigned long>(n * sizeof(wchar_t)));
+  m_clValeur.SetFlags(0);
+}
+
+void CItem::CDefaultValue::SetExpression(const CAny& cl) {
+  m_byFlags = static_cast<u8>((m_byFlags | kCALCULE) & ~kANSI_LARGE);
+  m_clValeur = cl;
+  if (!bItemTypeTexte(m_clValeur.nGetTypeCode())) {
+    CAny clTexte = cl;
+    if (clTexte.__nCastTo(18, nullptr, 0) < 100) m_clValeur = clTexte;
+  }
+}
+
+std::wstring CItem::CDefaultValue::sGetTexte(bool* pbUnicode) const {
+  const u16 nType = m_clValeur.nGetTypeCode();
+  if (pbUnicode != nullptr) *pbUnicode = bItemTypeUnicode(nType) && (m_byFlags & kANSI_LARGE) == 0;
+  const wchar_t* pszW = nullptr;
+  if (m_clValeur.pclGetKind()->nGetPCWSTR(&pszW) == 0 && pszW != nullptr) return pszW;
+  const char* pszA = nullptr;
+  if (m_clValeur.pclGetKind()->nGetPCASTR(&pszA) == 0 && pszA != nullptr) {
+    std::wstring s(std::strlen(pszA) + 1, L'\0');
+    const int n = MultiByteToWideChar(1252, 0, pszA, -1, s.data(), static_cast<int>(s.size()));
+    s.resize(n > 0 ? static_cast<std::size_t>(n - 1) : 0);
+    return s;
+  }
+  return {};
+}
+
+const CAny* CItem::pclDefaultValue(int i) const {
+  if (bIsComputed() || i < 0 || static_cast<std::size_t>(i) >= m_tabDefauts.size()) return nullptr;
+  const CDefaultValue& cl = m_tabDefauts[static_cast<std::size_t>(i)];
+  return cl.bComputed() ? nullptr : &cl.m_clValeur;
+}
+
+int CItem::nNbComputedDefaultValue() const {
+  int n = 0;
+  for (const CDefaultValue& cl : m_tabDefauts) n += cl.bComputed() ? 1 : 0;
+  return n;
+}
+
+bool CItem::bComputedDefaultValue(int i) const {
+  return i >= 0 && static_cast<std::size_t>(i) < m_tabDefauts.size() && m_tabDefauts[static_cast<std::size_t>(i)].bComputed();
+}
+
+bool CItem::vbGetDefaultExpression(int i, std::wstring* psTexte, bool* pbUnicode) const {
+  if (m_tabDefauts.empty()) return false;
+  const std::size_t n = i >= 0 && static_cast<std::size_t>(i) < m_tabDefauts.size() ? static_cast<std::size_t>(i) : 0;
+  const CDefaultValue& cl = m_tabDefauts[n];
+  if (!cl.bComputed()) return false;
+  bool bUnicode = false;
+  std::wstring s = cl.sGetTexte(&bUnicode);
+  if (psTexte != nullptr) *psTexte = std::move(s);
+  if (pbUnicode != nullptr) *pbUnicode = bUnicode;
+  return true;
+}
+
+void CItem::xSetDefaultValue(const CAny& cl, int i) {
+  if (i < 0) return;
+  const auto n = static_cast<std::size_t>(i);
+  if (m_tabDefauts.size() <= n) m_tabDefauts.resize(n + 1);
+  m_tabDefauts[n].m_byFlags = static_cast<u8>(m_tabDefauts[n].m_byFlags & ~CDefaultValue::kCALCULE);
+  m_tabDefauts[n].m_clValeur = cl;
+}
+
+void CItem::xCopyDefaultValue(const CItem& cl, int i) {
+  if (i < 0 || static_cast<std::size_t>(i) >= cl.m_tabDefauts.size()) return;
+  if (m_tabDefauts.empty()) m_tabDefauts.resize(1);
+  m_tabDefauts[0] = cl.m_tabDefauts[static_cast<std::size_t>(i)];
+}
+
+void CItem::SetMemoOffsetInRecord(CRecordQB* pcl, i64 o) const {
+  if (static_cast<u64>(pcl->nGetFirstCodedByte()) + m_nOffset + sizeof(i64) > pcl->nGetSizeOnDisk()) return;
+  std::memcpy((*pcl)[m_nOffset], &o, sizeof(o));
+}
+
+i64 CItem::oGetMemoOffsetInRecord(const CRecordQB* pcl) const {
+  if (pcl->bIsDeleted() || !bStocke()) return -1;
+  if (static_cast<u64>(pcl->nGetFirstCodedByte()) + m_nOffset + sizeof(i64) > pcl->nGetSizeOnDisk()) return -1;
+  i64 o = -1;
+  std::memcpy(&o, pcl->pbyGetImage() + pcl->nGetFirstCodedByte() + m_nOffset, sizeof(o));
+  return o;
+}
+
+bool CItem::bIsMemoFromTRS(const CRecordQB* pcl) const {
+  if (pcl->bIsDeleted() || !bStocke()) return false;
+  return oGetMemoOffsetInRecord(pcl) < -1;
+}
+
+bool CItem::GetThumbnailType(int i, STThumbnail* pst) const {
+  if (i < 0 || static_cast<std::size_t>(i) >= m_tabThumbnails.size()) return false;
+  *pst = m_tabThumbnails[static_cast<std::size_t>(i)];
+  return true;
+}
+
+void CItem::SetThumbnailHeight(int i, u16 n) {
+  if (i < 0) return;
+  if (m_tabThumbnails.size() <= static_cast<std::size_t>(i)) m_tabThumbnails.resize(static_cast<std::size_t>(i) + 1);
+  m_tabThumbnails[static_cast<std::size_t>(i)][kTHUMB_HAUTEUR] = n;
+}
+
+void CItem::SetThumbnailWidth(int i, u16 n) {
+  if (i < 0) return;
+  if (m_tabThumbnails.size() <= static_cast<std::size_t>(i)) m_tabThumbnails.resize(static_cast<std::size_t>(i) + 1);
+  m_tabThumbnails[static_cast<std::size_t>(i)][kTHUMB_LARGEUR] = n;
 }
 
 }  // namespace vj

@@ -22,11 +22,12 @@
 #include <string>
 #include <vector>
 
+#include "util/any/CAny.h"
 #include "util/platform/VJTypes.h"
 
 namespace vj {
 
-class CAny;
+class CRecordQB;
 class ILocale;
 
 class CItem {
@@ -139,11 +140,24 @@ class CItem {
   static constexpr u8 kETAT_PERSISTE = 0x10;
   static constexpr u8 kETAT_NATIF_PRESENT = 0x20;
 
-  // One default value given by an expression, per array element.
-  struct STDefautExpression {
-    bool bPresente = false;
-    bool bGenre = false;  // the expression's kind flag
-    std::wstring sExpression;
+  // The default value of one array element: a value, or (computed flag)
+  // the default expression as text in the value: a Unicode C string (110)
+  // for a Unicode expression, a zero-terminated ANSI string (18) otherwise.
+  class CDefaultValue {
+   public:
+    static constexpr u8 kCALCULE = 0x01;
+    // An ANSI expression with characters outside Windows-1252, kept as a
+    // Unicode C string so that nothing of it is lost.
+    static constexpr u8 kANSI_LARGE = 0x02;
+    CAny m_clValeur;
+    u8 m_byFlags = 0;
+    bool bComputed() const { return (m_byFlags & kCALCULE) != 0; }
+    void SetExpression(const wchar_t* pszTexte, bool bUnicode);
+    // Takes the value as the expression; a value that is no text is cast
+    // to an ANSI string (left as given when the cast fails).
+    void SetExpression(const CAny& cl);
+    // The text of the value, and whether it is Unicode (16, 20, 81, 110).
+    std::wstring sGetTexte(bool* pbUnicode) const;
   };
   using STThumbnail = std::array<u16, 6>;  // _stTHUMBNAILTYPE
   // One component of a composed key, in key order: its item (bound by the
@@ -179,7 +193,7 @@ class CItem {
   virtual ~CItem() = default;
 
   // ---- Fields, in the item description's order.
-  std::vector<STDefautExpression> m_tabDefauts;  // one per element
+  std::vector<CDefaultValue> m_tabDefauts;  // one per element
   std::vector<STThumbnail> m_tabThumbnails;
   std::vector<STComposante> m_tabComposantes;
   std::vector<std::wstring> m_tabNomsComposantes;  // components whose item is not bound
@@ -481,13 +495,43 @@ class CItem {
   void xSetCaption(const wchar_t* psz) { m_sLegende = psz != nullptr ? psz : L""; }
   // Element i (grown as needed) takes the expression as its default.
   void xSetDefaultExpression(int i, const wchar_t* pszExpression, bool bUnicode);
+  // The default value of element i; null for an item with a value
+  // expression, out of range, and for a computed default.
+  const CAny* pclDefaultValue(int i) const;
+  int nNbComputedDefaultValue() const;
+  bool bComputedDefaultValue(int i) const;
+  // False when entry i (entry 0 out of range) is not computed; else its text
+  // and whether it is Unicode.
+  bool vbGetDefaultExpression(int i, std::wstring* psTexte, bool* pbUnicode) const;
+  // Element i (grown as needed) takes the value as a plain default.
+  void xSetDefaultValue(const CAny& cl, int i);
+  void xCopyDefaultValue(const CItem& cl) { m_tabDefauts = cl.m_tabDefauts; }
+  // Entry i of the other item, when it has one, into entry 0.
+  void xCopyDefaultValue(const CItem& cl, int i);
+
+  // ---- Values in a record.
+  void SetMemoOffsetInRecord(CRecordQB* pcl, i64 o) const;
+  // -1 for a deleted record or an item whose value is not stored.
+  i64 oGetMemoOffsetInRecord(const CRecordQB* pcl) const;
+  // A memo held by a transaction: a stored offset below -1.
+  bool bIsMemoFromTRS(const CRecordQB* pcl) const;
   // 1 on insert, 2 on insert and update, 0 none; another value changes nothing.
   void SetTimestampType(int n) {
     if (n >= 0 && n <= 2) m_nTimestamp = n;
   }
   bool vbIsTimestamp() const { return m_nTimestamp != 0; }
+  // A thumbnail type: lead word 0, type (1: maximum width and height),
+  // width, height, two trailing words 0.
+  static constexpr std::size_t kTHUMB_TYPE = 1;
+  static constexpr std::size_t kTHUMB_LARGEUR = 2;
+  static constexpr std::size_t kTHUMB_HAUTEUR = 3;
   void AddThumbnailType(const STThumbnail& st) { m_tabThumbnails.push_back(st); }
   int nGetNumThumbnailType() const { return static_cast<int>(m_tabThumbnails.size()); }
+  // False out of range.
+  bool GetThumbnailType(int i, STThumbnail* pst) const;
+  // The list grows to hold entry i, which takes the value.
+  void SetThumbnailHeight(int i, u16 n);
+  void SetThumbnailWidth(int i, u16 n);
 
  private:
   void __InitComplet(const wchar_t* pszNom, const wchar_t* pszSource, const wchar_t* pszNomDansSource,

@@ -146,8 +146,8 @@ TEST(Item, ComputedColumnsNullAndTimestamps) {
   EXPECT_FALSE(cl.vbIsTimestamp());
   cl.xSetDefaultExpression(2, L"Now()", true);
   ASSERT_EQ(cl.m_tabDefauts.size(), 3u);
-  EXPECT_TRUE(cl.m_tabDefauts[2].bPresente);
-  EXPECT_FALSE(cl.m_tabDefauts[0].bPresente);
+  EXPECT_TRUE(cl.m_tabDefauts[2].bComputed());
+  EXPECT_FALSE(cl.m_tabDefauts[0].bComputed());
 }
 
 TEST(Item, TheDescriptionBindsComponentsAndCountsStoredMemos) {
