@@ -533,6 +533,48 @@ class CItem {
   void SetThumbnailHeight(int i, u16 n);
   void SetThumbnailWidth(int i, u16 n);
 
+  // ---- Properties for the language: each getter fills the value and
+  // answers true. Texts are Unicode strings (16) or Unicode C strings
+  // (110), numbers 32-bit integers (8), flags booleans (1).
+  bool bGetPropName(CAny* pcl) const;
+  bool bGetPropExtendedInfo(CAny* pcl) const;
+  bool bGetPropCaption(CAny* pcl) const;
+  bool bGetPropInitialFile(CAny* pcl) const;
+  bool bGetPropInitialItem(CAny* pcl) const;
+  bool bGetPropLocale(CAny* pcl) const;
+  bool bGetPropDescribedLocale(CAny* pcl) const;
+  bool bGetPropInfoThumbnailGeneration(CAny* pcl) const;
+  bool bGetPropThumbnail(CAny* pcl) const;  // an empty binary buffer
+  bool bGetPropType(CAny* pcl) const;
+  bool bGetPropSize(CAny* pcl) const;
+  bool bGetPropDimension(CAny* pcl) const;
+  bool bGetPropNumComponent(CAny* pcl) const;
+  bool bGetPropNbThumbnail(CAny* pcl) const;
+  bool bGetPropPhysicalIndex(CAny* pcl) const;  // 1-based
+  // A read-only description reports characters: halved for Unicode strings
+  // and memos, then less the terminator for ANSI and Unicode texts.
+  bool bGetPropKeySize(CAny* pcl);
+  bool bGetPropIntegerPart(CAny* pcl) const;
+  bool bGetPropDecimalPart(CAny* pcl) const;
+  bool bGetPropMemo(CAny* pcl) const;
+  bool bGetPropComposedKey(CAny* pcl) const;
+  bool bGetPropNumerical(CAny* pcl) const;
+  bool bGetPropBinary(CAny* pcl) const;
+  bool bGetPropLiteral(CAny* pcl) const;
+  bool bGetPropNullAllowed(CAny* pcl) const;
+  bool bGetPropVisibleEndUser(CAny* pcl) const;
+  // Property bit 31 set by a non-zero boolean or 32-bit integer, else cleared.
+  bool bSetPropVisibleEndUser(const CAny& cl);
+  // Null allowed by a non-zero boolean or 32-bit integer, else refused.
+  bool bSetPropNullAllowed(const CAny& cl);
+  // The value's text as the normalised Unicode locale.
+  bool bSetPropLocale(const CAny& cl);
+  // The ignore flag of the component (-1 the item) set to the negation of a
+  // boolean or 32-bit integer; any other value sets it.
+  bool bSetPropAccentSensitive(const CAny& cl, int nComposante);
+  bool bSetPropPunctuationSensitive(const CAny& cl, int nComposante);
+  bool bSetPropCaseSensitive(const CAny& cl, int nComposante);
+
  private:
   void __InitComplet(const wchar_t* pszNom, const wchar_t* pszSource, const wchar_t* pszNomDansSource,
                      int nIndiceLogique, int nIndicePhysique, int nIndiceCle, int nDimension, u32 nTaille,
