@@ -822,3 +822,18 @@ void CItem::SetThumbnailWidth(int i, u16 n) {
 }
 
 }  // namespace vj
+
+namespace vj {
+
+INAItemDescription* CItem::piGetItemComponent(int i) {
+  CItem* pcl = piComponent(i);
+  return pcl != nullptr ? pcl->piGetNAItemDescription() : nullptr;
+}
+
+_GUID CItem::vstGetGUID() const {
+  CVJGUID cl;
+  cl.ChaineVersGUID(m_sGUID.c_str());
+  return cl.m_stGUID;
+}
+
+}  // namespace vj

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "include/IItem.h"
+#include "include/INAItemDescription.h"
 #include "util/any/CAny.h"
 #include "util/platform/VJTypes.h"
 
@@ -30,7 +32,9 @@ namespace vj {
 class CRecordQB;
 class ILocale;
 
-class CItem {
+// The item gives two faces: the native-access layer's (INAItemDescription)
+// and the engine's small one (IItem); both forward to the same members.
+class CItem : public INAItemDescription, public IItem {
  public:
   // A collator cached on an item or a component of a composed key: the first
   // one stored is kept (a later one is released), it is released with its
@@ -242,10 +246,41 @@ class CItem {
   // external one of interface pointers handed to other libraries. The item
   // ends when a release leaves both at 0; a release answers the count left
   // (0 when destroyed, and 0 with nothing done when there was none).
-  u32 AddRef() { return m_nRefInterne.n.fetch_add(1, std::memory_order_relaxed) + 1; }
+  unsigned int AddRef() { return m_nRefInterne.n.fetch_add(1, std::memory_order_relaxed) + 1; }
   u32 dwRelease();
   u32 ExternalAddRef() { return m_nRefExterne.n.fetch_add(1, std::memory_order_relaxed) + 1; }
   u32 nExternalRelease();
+
+  // ---- Faces and their version block.
+  int nGetVersion() const { return INAItemDescription::kVERSION; }
+  int nGetCompatSince() const { return INAItemDescription::kCOMPAT; }
+  int nGetNAVersion() const { return INAItemDescription::kVERSION; }
+  int nGetNACompatSince() const { return INAItemDescription::kCOMPAT; }
+  // This item with one external reference.
+  INAItemDescription* piGetNAItemDescription() {
+    ExternalAddRef();
+    return this;
+  }
+  // Component i (from 1) with one external reference; null out of range
+  // or while it is known by name only.
+  INAItemDescription* piGetItemComponent(int i);
+  // No enumeration or combination description is attached yet.
+  IEnumerationVM* vpiGetEnumerationVM() const { return nullptr; }
+  ICombinaisonVM* vpiGetCombinaisonVM() const { return nullptr; }
+  // The GUID (the null GUID when the item has none).
+  _GUID vstGetGUID() const;
+  int nGetPhysicalIndice() const { return m_nIndicePhysique; }
+  int nGetLogicalIndice() const { return m_nIndiceLogique; }
+  const CAny* pclGetDefaultValue(int i) const { return pclDefaultValue(i); }
+  bool vbIsComputedColumnAll() const { return bIsComputed(); }
+  // The key flags of the item (-1) or of a component (entry 0 out of range).
+  bool bGetAscendant(int nComposante) const { return (__wCleDe(nComposante) & kCLE_ASCENDANT) != 0; }
+  bool bGetDescendant(int nComposante) const { return (__wCleDe(nComposante) & kCLE_DESCENDANT) != 0; }
+  bool bGetIgnoreCase(int nComposante) const { return (__wCleDe(nComposante) & kCLE_IGNORE_CASSE) != 0; }
+  bool bGetIgnorePunctuation(int nComposante) const {
+    return (__wCleDe(nComposante) & kCLE_IGNORE_PONCTUATION) != 0;
+  }
+  bool bGetIgnoreAccent(int nComposante) const { return (__wCleDe(nComposante) & kCLE_IGNORE_ACCENTS) != 0; }
 
   // ---- Types.
   // Sets the engine, storage and machine types from the language item type;
@@ -257,8 +292,8 @@ class CItem {
   int eGetItemType() const { return s_eItemTypeOfQBType(m_nTypeAnalyse); }
   int eNAGetItemType() const { return eGetItemType(); }
   static int s_eItemTypeOfQBType(u16 eQBType);
-  u16 eGetAnalysisType() const { return m_nTypeAnalyse; }
-  u16 veGetAnalysisType() const { return m_nTypeAnalyse; }
+  unsigned int eGetAnalysisType() const { return m_nTypeAnalyse; }
+  unsigned int veGetAnalysisType() const { return m_nTypeAnalyse; }
   // The storage and machine value types of an engine type; false (-1 and 0)
   // for an engine type without them.
   static bool s_bTypesOfQBType(u16 eQBType, int* pnStockage, u16* pwTypeKL);
@@ -576,6 +611,7 @@ class CItem {
   bool bSetPropCaseSensitive(const CAny& cl, int nComposante);
 
  private:
+  u16 __wCleDe(int nComposante) const { return nComposante < 0 ? m_wCle : wGetKeyType(nComposante); }
   void __InitComplet(const wchar_t* pszNom, const wchar_t* pszSource, const wchar_t* pszNomDansSource,
                      int nIndiceLogique, int nIndicePhysique, int nIndiceCle, int nDimension, u32 nTaille,
                      u32 nOffset, const char* pszGUID);

@@ -195,3 +195,47 @@ TEST(ItemSizes, TwoCountsKeepTheItem) {
 }  // namespace
 
 }  // namespace vj
+
+namespace vj {
+
+namespace {
+
+TEST(ItemFaces, BothFacesReachTheSameItem) {
+  auto* pclI = new CItem(L"Ident", nullptr, nullptr, -1, 0, 0, -1, 1, 8, 0, 25, "0123456789ABCDEF0123456789ABCDEF");
+  auto* pclA = new CItem(L"Nom", nullptr, nullptr, -1, 1, 1, -1, 1, 21, 8, 2, nullptr);
+  auto* pclK = new CItem(L"Cle", nullptr, nullptr, -1, 2, 2, 0, 1, 28, 29, 28, nullptr);
+  pclK->m_wCle = CItem::kCLE_COMPOSEE | CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT;
+  pclK->SetComponent(0, pclI, 0);
+  pclK->SetComponent(1, pclA, CItem::kCLE_DESCENDANT | CItem::kCLE_IGNORE_CASSE);
+  for (CItem* p : {pclI, pclA, pclK}) p->AddRef();
+
+  IItem* piK = pclK;
+  EXPECT_EQ(piK->eGetAnalysisType(), 28u);
+  EXPECT_TRUE(piK->bComposed());
+  EXPECT_EQ(piK->piGetComponent(1), static_cast<IItem*>(pclA));
+  EXPECT_EQ(piK->wGetKeyType(1), CItem::kCLE_DESCENDANT | CItem::kCLE_IGNORE_CASSE);
+  EXPECT_EQ(piK->vpiGetEnumerationVM(), nullptr);
+  const _GUID st = static_cast<IItem*>(pclI)->vstGetGUID();
+  EXPECT_EQ(st.Data1, 0x01234567u);
+
+  INAItemDescription* piNA = piK->piGetNAItemDescription();
+  EXPECT_EQ(piNA, static_cast<INAItemDescription*>(pclK));
+  EXPECT_EQ(pclK->m_nRefExterne.n.load(), 1u);
+  EXPECT_EQ(piNA->eNAGetItemType(), 23);
+  EXPECT_EQ(piNA->nGetPhysicalIndice(), 2);
+  EXPECT_TRUE(piNA->bGetAscendant(-1));
+  EXPECT_TRUE(piNA->bGetDescendant(1));
+  EXPECT_TRUE(piNA->bGetIgnoreCase(1));
+  EXPECT_FALSE(piNA->bGetIgnoreCase(-1));
+  INAItemDescription* piC = piNA->piGetItemComponent(2);
+  ASSERT_EQ(piC, static_cast<INAItemDescription*>(pclA));
+  EXPECT_EQ(piC->nGetLogicalSize(0), 20u);
+  EXPECT_EQ(piNA->piGetItemComponent(3), nullptr);
+  EXPECT_EQ(piC->nExternalRelease(), 0u);
+  EXPECT_EQ(piNA->nExternalRelease(), 0u);
+  for (CItem* p : {pclK, pclA, pclI}) EXPECT_EQ(p->dwRelease(), 0u);
+}
+
+}  // namespace
+
+}  // namespace vj
