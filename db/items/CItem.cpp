@@ -5,6 +5,7 @@
 #include <cwchar>
 #include <string>
 
+#include "db/access/CLink.h"
 #include "db/files/CQBConvertKey.h"
 #include "db/module/ErreursQB.h"
 #include "include/ILocale.h"
@@ -834,6 +835,57 @@ _GUID CItem::vstGetGUID() const {
   CVJGUID cl;
   cl.ChaineVersGUID(m_sGUID.c_str());
   return cl.m_stGUID;
+}
+
+}  // namespace vj
+
+namespace vj {
+
+void CItem::CLiens::Vide() {
+  if (m_pclPrimaire != nullptr) m_pclPrimaire->dwRelease();
+  m_pclPrimaire = nullptr;
+  for (CLink* pcl : m_tabEtrangers) pcl->dwRelease();
+  m_tabEtrangers.clear();
+}
+
+void CItem::CLiens::__Copie(const CLiens& cl) {
+  m_tabEtrangers.reserve(cl.m_tabEtrangers.size());
+  for (CLink* pcl : cl.m_tabEtrangers) {
+    pcl->dwAddRef();
+    m_tabEtrangers.push_back(pcl);
+  }
+  m_pclPrimaire = cl.m_pclPrimaire;
+  if (m_pclPrimaire != nullptr) m_pclPrimaire->dwAddRef();
+}
+
+void CItem::xAddLink(bool bEtranger, CLink* pcl) {
+  if (pcl == nullptr) return;
+  if (bEtranger) {
+    m_clLiens.m_tabEtrangers.reserve(m_clLiens.m_tabEtrangers.size() + 1);
+    pcl->dwAddRef();
+    m_clLiens.m_tabEtrangers.push_back(pcl);
+    return;
+  }
+  pcl->dwAddRef();
+  CLink* pclAvant = m_clLiens.m_pclPrimaire;
+  m_clLiens.m_pclPrimaire = pcl;
+  if (pclAvant != nullptr) pclAvant->dwRelease();
+}
+
+void CItem::DeleteLink(CLink* pcl) {
+  if (pcl == nullptr) return;
+  if (pcl == m_clLiens.m_pclPrimaire) {
+    m_clLiens.m_pclPrimaire = nullptr;
+    pcl->dwRelease();
+    return;
+  }
+  std::vector<CLink*>& tab = m_clLiens.m_tabEtrangers;
+  for (auto it = tab.begin(); it != tab.end(); ++it) {
+    if (*it != pcl) continue;
+    tab.erase(it);
+    pcl->dwRelease();
+    return;
+  }
 }
 
 }  // namespace vj

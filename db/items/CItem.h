@@ -29,6 +29,7 @@
 
 namespace vj {
 
+class CLink;
 class CRecordQB;
 class ILocale;
 
@@ -83,6 +84,28 @@ class CItem : public INAItemDescription, public IItem {
 
    private:
     CItem* m_pcl = nullptr;
+  };
+
+  // The links an item takes part in: one counted reference on each; a copy
+  // holds the same links with references of its own.
+  class CLiens {
+   public:
+    CLiens() = default;
+    CLiens(const CLiens& cl) { __Copie(cl); }
+    CLiens& operator=(const CLiens& cl) {
+      if (this != &cl) {
+        Vide();
+        __Copie(cl);
+      }
+      return *this;
+    }
+    ~CLiens() { Vide(); }
+    void Vide();
+    CLink* m_pclPrimaire = nullptr;
+    std::vector<CLink*> m_tabEtrangers;
+
+   private:
+    void __Copie(const CLiens& cl);
   };
 
   // Storage types.
@@ -197,6 +220,7 @@ class CItem : public INAItemDescription, public IItem {
   virtual ~CItem() = default;
 
   // ---- Fields, in the item description's order.
+  CLiens m_clLiens;  // foreign links, and the primary link (field 20)
   std::vector<CDefaultValue> m_tabDefauts;  // one per element
   std::vector<STThumbnail> m_tabThumbnails;
   std::vector<STComposante> m_tabComposantes;
@@ -498,6 +522,19 @@ class CItem : public INAItemDescription, public IItem {
   // The sort bits from a locale text: "##BINARY##" and two tabs the binary
   // sort, "##FASTSORT##" and two tabs the fast sort, any other text neither.
   void SetUnicodeSortFromLocal(const wchar_t* pszLocale);
+
+  // ---- Links: each held with one reference.
+  // A foreign link is appended; else the link becomes the primary link (a
+  // different former one is given back).
+  void xAddLink(bool bEtranger, CLink* pcl);
+  // The primary link is cleared, or the foreign link taken out of the list.
+  void DeleteLink(CLink* pcl);
+  // REQUIRES: i below the count.
+  CLink* pclGetForeignLink(int i) const { return m_clLiens.m_tabEtrangers[static_cast<std::size_t>(i)]; }
+  int nGetNumReferentialConstraint() const { return static_cast<int>(m_clLiens.m_tabEtrangers.size()); }
+  CLink* pclGetPrimaryLink() const { return m_clLiens.m_pclPrimaire; }
+  // Gives the other item the same links, one reference each.
+  void __xCopyLinks(CItem* pcl) const { pcl->m_clLiens = m_clLiens; }
 
   // Normalises a locale text into the Unicode locale: blanks, "," and "_"
   // become tabs, each run of tabs one tab.

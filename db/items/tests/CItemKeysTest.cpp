@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "db/access/CLink.h"
 #include "db/items/CItem.h"
 #include "util/any/CAny.h"
 
@@ -148,6 +149,42 @@ TEST(ItemKeys, LocalesAndNames) {
   EXPECT_STREQ(clK.pszGetComponent(1), L"B");
   clK.__DeleteTabDescComponents();
   EXPECT_STREQ(clK.pszGetComponent(1), L"");
+}
+
+}  // namespace
+
+}  // namespace vj
+
+namespace vj {
+
+namespace {
+
+TEST(ItemLinks, ItemsHoldTheirLinks) {
+  auto* pclP = new CLink();
+  auto* pclE1 = new CLink();
+  auto* pclE2 = new CLink();
+  for (CLink* p : {pclP, pclE1, pclE2}) p->dwAddRef();
+  {
+    CItem cl(L"K", 5, 8);
+    cl.xAddLink(false, pclP);
+    cl.xAddLink(true, pclE1);
+    cl.xAddLink(true, pclE2);
+    cl.xAddLink(false, pclP);  // the same primary link again: still one reference
+    EXPECT_EQ(pclP->dwGetRefCount(), 2u);
+    EXPECT_EQ(cl.nGetNumReferentialConstraint(), 2);
+    EXPECT_EQ(cl.pclGetForeignLink(1), pclE2);
+    CItem clAutre(L"A", 5, 8);
+    cl.__xCopyLinks(&clAutre);
+    EXPECT_EQ(clAutre.pclGetPrimaryLink(), pclP);
+    EXPECT_EQ(pclE1->dwGetRefCount(), 3u);
+    cl.DeleteLink(pclE1);
+    EXPECT_EQ(cl.nGetNumReferentialConstraint(), 1);
+    EXPECT_EQ(cl.pclGetForeignLink(0), pclE2);
+    cl.DeleteLink(pclP);
+    EXPECT_EQ(cl.pclGetPrimaryLink(), nullptr);
+    EXPECT_EQ(pclP->dwGetRefCount(), 2u);
+  }
+  for (CLink* p : {pclP, pclE1, pclE2}) EXPECT_EQ(p->dwRelease(), 0u);
 }
 
 }  // namespace
