@@ -164,7 +164,7 @@ u32 CFileFic::__dwGetFicVersion() const {
     }
     if (t == CItem::TYPE_ENUMERATION || t == CItem::TYPE_COMBINAISON) Monte(14);
     if (pcl->bIsComputed() || pcl->nNbComputedDefaultValue() != 0) Monte(15);
-    if (pcl->m_nTimestamp == 1 || pcl->m_nTimestamp == 2) Monte(16);
+    if (pcl->vbIsTimestamp()) Monte(16);
   }
   (void)bArret11;
   for (int i = 0; i < clDesc.nGetNumFTIndex(); ++i) {

@@ -155,11 +155,11 @@ u8 DescFiltreCrypt(u8 nMethode, u32 nFlags, u32 nVariante, bool bMotDePasse) {
 void DescEcritOptions(CVJBuffer* p, const CTableDesc* pclDesc) {
   for (const CItem* pcl : pclDesc->tabGetItems()) {
     u32 n = pcl->m_nOptions & CItem::kOPTIONS_GARDEES;
-    if (pcl->m_nTimestamp == 1)
+    if (pcl->nGetTimestampType() == 1)
       n |= kDESC_OPTION_TIMESTAMP_1;
-    else if (pcl->m_nTimestamp == 2)
+    else if (pcl->nGetTimestampType() == 2)
       n |= kDESC_OPTION_TIMESTAMP_2;
-    const bool bThumbs = pcl->m_nType == CItem::TYPE_MEMO_BINAIRE && pcl->m_bGardeThumbnails;
+    const bool bThumbs = pcl->m_nType == CItem::TYPE_MEMO_BINAIRE && pcl->bThumbnailsDefined();
     if (bThumbs) n |= kDESC_OPTION_THUMBNAILS;
     *p << n;
     if (!bThumbs) continue;
@@ -175,9 +175,9 @@ void DescLitOptions(CVJBuffer* p, CTableDesc* pclDesc) {
     u32 n;
     *p >> n;
     pcl->m_nOptions = n & CItem::kOPTIONS_GARDEES;
-    pcl->m_nTimestamp = (n & kDESC_OPTION_TIMESTAMP_1) != 0 ? 1 : (n & kDESC_OPTION_TIMESTAMP_2) != 0 ? 2 : 0;
+    pcl->SetTimestampType((n & kDESC_OPTION_TIMESTAMP_1) != 0 ? 1 : (n & kDESC_OPTION_TIMESTAMP_2) != 0 ? 2 : 0);
     if ((n & kDESC_OPTION_THUMBNAILS) == 0) continue;
-    pcl->m_bGardeThumbnails = true;
+    pcl->SetThumbnailsDefined(true);
     u8 nNb;
     *p >> nNb;
     pcl->m_tabThumbnails.assign(nNb, CItem::STThumbnail{});

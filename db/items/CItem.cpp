@@ -889,3 +889,17 @@ void CItem::DeleteLink(CLink* pcl) {
 }
 
 }  // namespace vj
+
+namespace vj {
+
+void CItem::SetTimestampType(int n) {
+  constexpr u32 kBits = kOPTION_TIMESTAMP_INSERTION | kOPTION_TIMESTAMP_MODIFICATION;
+  if (n == 1)
+    m_nOptions = (m_nOptions & ~kBits) | kOPTION_TIMESTAMP_INSERTION;
+  else if (n == 2)
+    m_nOptions = (m_nOptions & ~kBits) | kOPTION_TIMESTAMP_MODIFICATION;
+  else if (n == 0)
+    m_nOptions &= ~kBits;
+}
+
+}  // namespace vj

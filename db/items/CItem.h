@@ -155,6 +155,9 @@ class CItem : public INAItemDescription, public IItem {
   static constexpr u32 kOPTION_THUMBNAILS = 0x40000000;
   static constexpr u32 kOPTION_LOG_CLE = 0x20000000;
   static constexpr u32 kOPTION_NULL_REFUSE = 0x10000000;
+  static constexpr u32 kOPTION_TIMESTAMP_INSERTION = 0x08000000;
+  static constexpr u32 kOPTION_TIMESTAMP_MODIFICATION = 0x04000000;  // on insert and update
+  static constexpr u32 kOPTION_TIMESTAMP_UTC = 0x02000000;
   static constexpr u32 kOPTION_CACHE = 0x01000000;  // left out of the visible items
   static constexpr u32 kOPTIONS_GARDEES = 0x80000000 | 0x20000000 | 0x10000000 | 0x02000000;
   // State bits: a read-only description, the analysis's numeric option, a
@@ -262,8 +265,6 @@ class CItem : public INAItemDescription, public IItem {
   // ---- What the engine derives or keeps beside them.
   bool m_bCle = false;
   int m_nIndiceNull = -1;        // index among the stored items; -1 when not stored
-  int m_nTimestamp = 0;          // timestamp type 0, 1 or 2
-  bool m_bGardeThumbnails = false;
   bool m_bVolatileNatif = false; // a computed column of the volatile native kind
 
   // ---- Reference counts: the internal one of the engine's holders, the
@@ -587,11 +588,21 @@ class CItem : public INAItemDescription, public IItem {
   i64 oGetMemoOffsetInRecord(const CRecordQB* pcl) const;
   // A memo held by a transaction: a stored offset below -1.
   bool bIsMemoFromTRS(const CRecordQB* pcl) const;
-  // 1 on insert, 2 on insert and update, 0 none; another value changes nothing.
-  void SetTimestampType(int n) {
-    if (n >= 0 && n <= 2) m_nTimestamp = n;
+  // 1 on insert (property bit 27), 2 on insert and update (bit 26), 0
+  // none; another value changes nothing.
+  void SetTimestampType(int n);
+  int nGetTimestampType() const {
+    return (m_nOptions & kOPTION_TIMESTAMP_INSERTION) != 0      ? 1
+           : (m_nOptions & kOPTION_TIMESTAMP_MODIFICATION) != 0 ? 2
+                                                                 : 0;
   }
-  bool vbIsTimestamp() const { return m_nTimestamp != 0; }
+  bool vbIsTimestamp() const { return (m_nOptions & (kOPTION_TIMESTAMP_INSERTION | kOPTION_TIMESTAMP_MODIFICATION)) != 0; }
+  bool vbIsTimestampInsert() const { return (m_nOptions & kOPTION_TIMESTAMP_INSERTION) != 0; }
+  bool vbIsTimestampInsertUpdate() const { return (m_nOptions & kOPTION_TIMESTAMP_MODIFICATION) != 0; }
+  bool vbIsTimestampUTC() const { return (m_nOptions & kOPTION_TIMESTAMP_UTC) != 0; }
+  // Property bit 30: a binary memo item defines its thumbnail types.
+  bool bThumbnailsDefined() const { return (m_nOptions & kOPTION_THUMBNAILS) != 0; }
+  void SetThumbnailsDefined(bool b) { m_nOptions = b ? (m_nOptions | kOPTION_THUMBNAILS) : (m_nOptions & ~kOPTION_THUMBNAILS); }
   // A thumbnail type: lead word 0, type (1: maximum width and height),
   // width, height, two trailing words 0.
   static constexpr std::size_t kTHUMB_TYPE = 1;

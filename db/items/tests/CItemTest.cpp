@@ -141,7 +141,12 @@ TEST(Item, ComputedColumnsNullAndTimestamps) {
   cl.SetTimestampType(2);
   EXPECT_TRUE(cl.vbIsTimestamp());
   cl.SetTimestampType(3);
-  EXPECT_EQ(cl.m_nTimestamp, 2);
+  EXPECT_EQ(cl.nGetTimestampType(), 2);
+  EXPECT_TRUE(cl.vbIsTimestampInsertUpdate());
+  EXPECT_FALSE(cl.vbIsTimestampInsert());
+  cl.SetTimestampType(1);
+  EXPECT_EQ(cl.m_nOptions & (CItem::kOPTION_TIMESTAMP_INSERTION | CItem::kOPTION_TIMESTAMP_MODIFICATION),
+            CItem::kOPTION_TIMESTAMP_INSERTION);
   cl.SetTimestampType(0);
   EXPECT_FALSE(cl.vbIsTimestamp());
   cl.xSetDefaultExpression(2, L"Now()", true);
