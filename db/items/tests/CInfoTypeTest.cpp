@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "db/items/CInfoType.h"
+#include "db/items/CItem.h"
 
 namespace vj {
 
@@ -60,6 +61,11 @@ TEST_F(ItemTypeTable, RowsKeepTheirProperties) {
     EXPECT_EQ(st.wTypeKL, c.wKL) << c.e;
   }
   EXPECT_EQ(TYPERUB_csGetNomTypeFromQBType(39), L"Unicode text");
+  // Row 39 is the language's type 29, stored as a Unicode string.
+  int nStockage = 0;
+  ASSERT_TRUE(CItem::s_bTypesOfQBType(39, &nStockage, nullptr));
+  EXPECT_EQ(nStockage, 20);
+  EXPECT_EQ(CItem::s_eItemTypeOfQBType(39), 29);
   // Text memos are the rows 15, 16, 29 and 40.
   std::vector<eQBTYPES> tabMemos;
   for (eQBTYPES e = 2; e <= 43; ++e) {
