@@ -528,16 +528,18 @@ void ItemPourComposantes(CItem* pcl, F f) {
 }  // namespace
 
 void CItem::CCleLiee::Set(CItem* pcl) {
+  std::vector<CItem*> tabNouvelles;
   if (pcl != nullptr) {
+    ItemPourComposantes(pcl, [&tabNouvelles](CItem* p) { tabNouvelles.push_back(p); });
     pcl->AddRef();
-    ItemPourComposantes(pcl, [](CItem* p) { p->AddRef(); });
+    for (CItem* p : tabNouvelles) p->AddRef();
   }
   CItem* pclAvant = m_pcl;
+  std::vector<CItem*> tabAvant = std::move(m_tabTenues);
   m_pcl = pcl;
-  if (pclAvant != nullptr) {
-    ItemPourComposantes(pclAvant, [](CItem* p) { p->dwRelease(); });
-    pclAvant->dwRelease();
-  }
+  m_tabTenues = std::move(tabNouvelles);
+  for (CItem* p : tabAvant) p->dwRelease();
+  if (pclAvant != nullptr) pclAvant->dwRelease();
 }
 
 u16 CItem::wGetKeyType(int i) const {

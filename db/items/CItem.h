@@ -68,8 +68,9 @@ class CItem : public INAItemDescription, public IItem {
   };
 
   // The linked composed key: a counted reference on a composed key and one
-  // on each of its component items, taken again by a copy and given back
-  // with the holder.
+  // on each of its component items as they stood when it was set (those are
+  // the ones given back, whatever the key became), taken again by a copy and
+  // given back with the holder.
   class CCleLiee {
    public:
     CCleLiee() = default;
@@ -84,6 +85,7 @@ class CItem : public INAItemDescription, public IItem {
 
    private:
     CItem* m_pcl = nullptr;
+    std::vector<CItem*> m_tabTenues;  // the component items held
   };
 
   // The links an item takes part in: one counted reference on each; a copy

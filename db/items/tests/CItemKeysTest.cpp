@@ -127,6 +127,8 @@ TEST(ItemKeys, LinkedComposedKeyHoldsItsItems) {
     CItem clCopie(cl);  // a copy carries it
     EXPECT_EQ(clCopie.pclGetLinkedComposedKey(), pclK);
     EXPECT_EQ(pclK->m_nRefInterne.n.load(), 3u);
+    // A key whose components change gives back the items it held.
+    pclK->m_tabComposantes.clear();
   }
   EXPECT_EQ(pclK->m_nRefInterne.n.load(), 1u);
   EXPECT_EQ(pclI->m_nRefInterne.n.load(), 1u);
