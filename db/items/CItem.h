@@ -1,15 +1,19 @@
-// CItem: the description of one item (column) of a table: name, types,
+// CItem: the description of one item (column) of a table: names, types,
 // size and dimension, its place in the record, its key options and
-// components, its options word, computed column and default expressions,
-// collation and locale, thumbnails. An empty one is object 75 of the
-// engine's pQueryProxy.
+// components, links, properties word, computed column and default values,
+// collation and locale, thumbnails, and the language's properties of it. An
+// empty one is object 75 of the engine's pQueryProxy.
 //
-// Fields keep the order of the item description; what the engine does not
-// use yet (links, the upper-case name, source names, collators, the
-// machine's enumeration and combination objects) comes with the items and
-// records of the engine. A table description (CTableDesc) owns its items and
-// binds the components of its composed keys to its items (ReComputeRecordSize);
-// a copy of an item belongs to no description: its components are unbound.
+// Fields keep the order of the item description; the machine's enumeration
+// and combination objects come with the serialised forms. A table
+// description (CTableDesc) holds its items by their internal count and binds
+// the components of its composed keys to its items (ReComputeRecordSize); a
+// copy of an item belongs to no description: its components are unbound,
+// its counts start at 0, it holds the same links and linked composed key.
+//
+// Threads: the counts are atomic and collators are made once (a
+// compare-and-swap keeps the first); everything else is changed only while
+// the description is built or altered, and read by many accesses after.
 //
 // Types: the engine type (eQBTYPES, m_nTypeAnalyse) is what the analysis
 // and the data file name; the storage type (eITEMTYPE, m_nType) the in-record
