@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "db/items/CInfoType.h"
@@ -96,6 +97,15 @@ TEST_F(ItemTypeTable, TermLeavesNoTable) {
   const CInfoType* pst = nullptr;
   EXPECT_FALSE(TYPERUB_bGetType(2, &pst));
   EXPECT_TRUE(TYPERUB_csGetNomTypeFromQBType(2).empty());
+}
+
+TEST_F(ItemTypeTable, LateInitsFromSeveralThreadsBuildOneTable) {
+  TYPERUB_Term();
+  std::vector<std::thread> tabFils;
+  for (int i = 0; i < 8; ++i) tabFils.emplace_back([] { TYPERUB_Init(); });
+  for (std::thread& t : tabFils) t.join();
+  ASSERT_TRUE(TYPERUB_bEstInit());
+  EXPECT_EQ(gpclMapType.load()->nGetCount(), 36u);  // the leak check sees any second table
 }
 
 TEST(ItemTypeMasks, LongAndCompressedForms) {
