@@ -164,10 +164,8 @@ u32 CFileFic::__dwGetFicVersion() const {
       break;
     }
     if (t == CItem::TYPE_ENUMERATION || t == CItem::TYPE_COMBINAISON) Monte(14);
-    bool bExpression = false;
-    for (const CItem::STDefautExpression& st : pcl->m_tabDefauts) bExpression = bExpression || st.bPresente;
-    if (pcl->bIsComputed() || bExpression) Monte(15);
-    if (pcl->m_nTimestamp == 1 || pcl->m_nTimestamp == 2) Monte(16);
+    if (pcl->bIsComputed() || pcl->nNbComputedDefaultValue() != 0) Monte(15);
+    if (pcl->vbIsTimestamp()) Monte(16);
   }
   (void)bArret11;
   for (int i = 0; i < clDesc.nGetNumFTIndex(); ++i) {

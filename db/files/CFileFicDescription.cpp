@@ -155,11 +155,11 @@ u8 DescFiltreCrypt(u8 nMethode, u32 nFlags, u32 nVariante, bool bMotDePasse) {
 void DescEcritOptions(CVJBuffer* p, const CTableDesc* pclDesc) {
   for (const CItem* pcl : pclDesc->tabGetItems()) {
     u32 n = pcl->m_nOptions & CItem::kOPTIONS_GARDEES;
-    if (pcl->m_nTimestamp == 1)
+    if (pcl->nGetTimestampType() == 1)
       n |= kDESC_OPTION_TIMESTAMP_1;
-    else if (pcl->m_nTimestamp == 2)
+    else if (pcl->nGetTimestampType() == 2)
       n |= kDESC_OPTION_TIMESTAMP_2;
-    const bool bThumbs = pcl->m_nType == CItem::TYPE_MEMO_BINAIRE && pcl->m_bGardeThumbnails;
+    const bool bThumbs = pcl->m_nType == CItem::TYPE_MEMO_BINAIRE && pcl->bThumbnailsDefined();
     if (bThumbs) n |= kDESC_OPTION_THUMBNAILS;
     *p << n;
     if (!bThumbs) continue;
@@ -175,9 +175,9 @@ void DescLitOptions(CVJBuffer* p, CTableDesc* pclDesc) {
     u32 n;
     *p >> n;
     pcl->m_nOptions = n & CItem::kOPTIONS_GARDEES;
-    pcl->m_nTimestamp = (n & kDESC_OPTION_TIMESTAMP_1) != 0 ? 1 : (n & kDESC_OPTION_TIMESTAMP_2) != 0 ? 2 : 0;
+    pcl->SetTimestampType((n & kDESC_OPTION_TIMESTAMP_1) != 0 ? 1 : (n & kDESC_OPTION_TIMESTAMP_2) != 0 ? 2 : 0);
     if ((n & kDESC_OPTION_THUMBNAILS) == 0) continue;
-    pcl->m_bGardeThumbnails = true;
+    pcl->SetThumbnailsDefined(true);
     u8 nNb;
     *p >> nNb;
     pcl->m_tabThumbnails.assign(nNb, CItem::STThumbnail{});
@@ -277,9 +277,7 @@ void DescEcritCalcules(CVJBuffer* p, const CTableDesc* pclDesc) {
   u16 nDefauts = 0;
   for (const CItem* pcl : pclDesc->tabGetItems()) {
     nCalcules = static_cast<u16>(nCalcules + (pcl->bIsComputed() ? 1 : 0));
-    bool bExpression = false;
-    for (const CItem::STDefautExpression& st : pcl->m_tabDefauts) bExpression = bExpression || st.bPresente;
-    nDefauts = static_cast<u16>(nDefauts + (bExpression ? 1 : 0));
+    nDefauts = static_cast<u16>(nDefauts + (pcl->nNbComputedDefaultValue() != 0 ? 1 : 0));
   }
   *p << nCalcules;
   for (const CItem* pcl : pclDesc->tabGetItems()) {
@@ -291,15 +289,14 @@ void DescEcritCalcules(CVJBuffer* p, const CTableDesc* pclDesc) {
   }
   *p << nDefauts;
   for (const CItem* pcl : pclDesc->tabGetItems()) {
-    bool bExpression = false;
-    for (const CItem::STDefautExpression& st : pcl->m_tabDefauts) bExpression = bExpression || st.bPresente;
-    if (!bExpression) continue;
+    if (pcl->nNbComputedDefaultValue() == 0) continue;
     *p << pcl->m_nIndicePhysique;
     for (u8 i = 0; i < pcl->m_nDimension; ++i) {
-      const CItem::STDefautExpression* pst = i < pcl->m_tabDefauts.size() ? &pcl->m_tabDefauts[i] : nullptr;
-      const bool bPresente = pst != nullptr && pst->bPresente;
-      *p << static_cast<u8>((bPresente ? 1 : 0) | (pst != nullptr && pst->bGenre ? 2 : 0));
-      if (bPresente) p->SaveStringUtf8NoMark(pst->sExpression.c_str(), 65001);
+      std::wstring sExpression;
+      bool bUnicode = false;
+      const bool bPresente = pcl->bComputedDefaultValue(i) && pcl->vbGetDefaultExpression(i, &sExpression, &bUnicode);
+      *p << static_cast<u8>((bPresente ? 1 : 0) | (bPresente && bUnicode ? 2 : 0));
+      if (bPresente) p->SaveStringUtf8NoMark(sExpression.c_str(), 65001);
     }
   }
 }
@@ -325,13 +322,11 @@ void DescLitCalcules(CVJBuffer* p, CTableDesc* pclDesc) {
     *p >> nIndice;
     if (nIndice >= nItems) DescAbimee();
     CItem* pcl = pclDesc->pclGetItem(nIndice);
-    pcl->m_tabDefauts.assign(pcl->m_nDimension, CItem::STDefautExpression{});
-    for (CItem::STDefautExpression& st : pcl->m_tabDefauts) {
+    pcl->m_tabDefauts.assign(pcl->m_nDimension, CItem::CDefaultValue{});
+    for (int j = 0; j < pcl->m_nDimension; ++j) {
       u8 by;
       *p >> by;
-      st.bPresente = (by & 1) != 0;
-      st.bGenre = (by & 2) != 0;
-      if (st.bPresente) st.sExpression = DescLitUtf8(p);
+      if ((by & 1) != 0) pcl->xSetDefaultExpression(j, DescLitUtf8(p).c_str(), (by & 2) != 0);
     }
   }
 }

@@ -29,7 +29,7 @@ bool TDescEnumCombiType(const CItem* pcl) {
 }  // namespace
 
 CTableDesc::~CTableDesc() {
-  for (CItem* pcl : m_tabItems) delete pcl;
+  for (CItem* pcl : m_tabItems) pcl->dwRelease();
   for (CFTDesc* pcl : m_tabFT) delete pcl;
   delete m_pclLog;
 }
@@ -37,6 +37,7 @@ CTableDesc::~CTableDesc() {
 CItem* CTableDesc::pclAddItem(CItem* pcl) {
   pcl->m_nIndicePhysique = static_cast<u16>(m_tabItems.size());
   m_tabItems.push_back(pcl);
+  pcl->AddRef();
   return pcl;
 }
 

@@ -35,7 +35,8 @@ class CTableDesc : public CVJUnknown {
   CTableDesc(const CTableDesc&) = delete;
   CTableDesc& operator=(const CTableDesc&) = delete;
 
-  // ---- Items: the description owns them; physical indexes follow the order.
+  // ---- Items: the description holds one internal reference on each (taken
+  // here, given back at its end); physical indexes follow the order.
   CItem* pclAddItem(CItem* pcl);
   int nGetNumItems() const { return static_cast<int>(m_tabItems.size()); }
   CItem* pclGetItem(int n) const { return m_tabItems[static_cast<std::size_t>(n)]; }

@@ -318,7 +318,7 @@ TEST_F(FichiersQB, VersionOfTheDescription) {
   EXPECT_EQ(pclFic->__dwGetFicVersion() >> 16, 14u);
   pclDesc->m_sNomLogique = L"CLIENT\u4E2D";
   EXPECT_EQ(pclFic->__dwGetFicVersion() >> 16, 14u);
-  pclDesc->pclAddItem(new CItem(L"T", 4, 4))->m_nTimestamp = 1;
+  pclDesc->pclAddItem(new CItem(L"T", 4, 4))->SetTimestampType(1);
   EXPECT_EQ(pclFic->__dwGetFicVersion() >> 16, 16u);
 }
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "db/files/CQBConvertKey.h"
 #include "db/items/CItem.h"
@@ -139,13 +141,18 @@ TEST(Item, ComputedColumnsNullAndTimestamps) {
   cl.SetTimestampType(2);
   EXPECT_TRUE(cl.vbIsTimestamp());
   cl.SetTimestampType(3);
-  EXPECT_EQ(cl.m_nTimestamp, 2);
+  EXPECT_EQ(cl.nGetTimestampType(), 2);
+  EXPECT_TRUE(cl.vbIsTimestampInsertUpdate());
+  EXPECT_FALSE(cl.vbIsTimestampInsert());
+  cl.SetTimestampType(1);
+  EXPECT_EQ(cl.m_nOptions & (CItem::kOPTION_TIMESTAMP_INSERTION | CItem::kOPTION_TIMESTAMP_MODIFICATION),
+            CItem::kOPTION_TIMESTAMP_INSERTION);
   cl.SetTimestampType(0);
   EXPECT_FALSE(cl.vbIsTimestamp());
   cl.xSetDefaultExpression(2, L"Now()", true);
   ASSERT_EQ(cl.m_tabDefauts.size(), 3u);
-  EXPECT_TRUE(cl.m_tabDefauts[2].bPresente);
-  EXPECT_FALSE(cl.m_tabDefauts[0].bPresente);
+  EXPECT_TRUE(cl.m_tabDefauts[2].bComputed());
+  EXPECT_FALSE(cl.m_tabDefauts[0].bComputed());
 }
 
 TEST(Item, TheDescriptionBindsComponentsAndCountsStoredMemos) {
@@ -241,6 +248,39 @@ TEST_F(ItemCollation, NoLocaleIsAnInternalErrorAndNothingIsKept) {
   }
   m_clUnicode.SetRefuseLocales(false);
   EXPECT_NE(clU.xpiGetCollator(), nullptr);
+}
+
+TEST_F(ItemCollation, ThreadsOnASharedItemGetOneCollatorAndTheLosersAreReleased) {
+  const int nVivantes = test::CFakeUnicodeManager::s_nNbLocalesVivantes();
+  {
+    CItem clU(L"U", CItem::TYPE_UNICODE, 42);
+    clU.m_sCollation = L"fr";
+    CItem clI(L"I", 4, 4);
+    CItem clC(L"C", CItem::TYPE_BINAIRE, 44);
+    clC.m_wCle = CItem::kCLE_COMPOSEE | CItem::kCLE_DOUBLONS;
+    clC.SetComponent(0, &clU, CItem::kCLE_ASCENDANT | CItem::kCLE_IGNORE_CASSE);
+    constexpr int kFils = 8;
+    ILocale* apiItem[kFils] = {};
+    ILocale* apiEntree[kFils] = {};
+    std::vector<std::thread> tabFils;
+    for (int i = 0; i < kFils; ++i)
+      tabFils.emplace_back([&, i] {
+        apiItem[i] = clU.xpiGetCollator();
+        apiEntree[i] = clC.xpiGetCollator(0);
+      });
+    for (std::thread& t : tabFils) t.join();
+    for (int i = 1; i < kFils; ++i) {
+      EXPECT_EQ(apiItem[i], apiItem[0]);
+      EXPECT_EQ(apiEntree[i], apiEntree[0]);
+    }
+    // One kept by the item, one by the entry: whatever a losing thread made
+    // was given back at once.
+    EXPECT_EQ(test::CFakeUnicodeManager::s_nNbLocalesVivantes(), nVivantes + 2);
+    // A new component item in the entry drops the entry's collator.
+    clC.SetComponent(0, &clI, CItem::kCLE_ASCENDANT);
+    EXPECT_EQ(test::CFakeUnicodeManager::s_nNbLocalesVivantes(), nVivantes + 1);
+  }
+  EXPECT_EQ(test::CFakeUnicodeManager::s_nNbLocalesVivantes(), nVivantes);
 }
 
 }  // namespace
