@@ -10,7 +10,6 @@
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "include/ILibShop.h"
-#include "util/containers/HashFunctions.h"
 #include "util/errors/ModuleInfo.h"
 #include "util/files/CDiskFile.h"
 #include "util/module/CProxyDll.h"
@@ -28,11 +27,6 @@ using PFN_bInitLibraryDriver = bool (*)(void*);
 using PFN_TermLibraryDriver = void (*)();
 using PFN_bDLLCompatibleDriver = bool (*)(int, int, int*);
 using PFN_piQueryInterfaceDriver = INADriver* (*)(int);
-
-int nCompareNomDriver(const void* a, const void* b) {
-  return std::wcscmp(static_cast<const wchar_t*>(a), static_cast<const wchar_t*>(b));
-}
-unsigned int dwHashNomDriver(const void* p) { return dwHashValT(static_cast<const wchar_t*>(p)); }
 
 // The driver families that keep a version slot, in slot order: 16, 57, 67
 // and 74 share the first.
@@ -62,8 +56,8 @@ PFN EntreeDriver(void* h, const char* pszNom) {
 }  // namespace
 
 CHashNativeDriver::CHashNativeDriver() : CHashTableBounce(kSLOTS_DRIVERS) {
-  SetCmp(&nCompareNomDriver);
-  SetHashVal(&dwHashNomDriver);
+  SetCmp(&CHashTableBounce::nStringLogiqueCompare);
+  SetHashVal(&CHashTableBounce::dwStringLogiqueHashVal);
 }
 
 CHashNativeDriver::~CHashNativeDriver() { ForceReleaseAllDriver(); }
