@@ -140,11 +140,21 @@ TEST_F(NativeDriver, ALibraryInTheCurrentDirectoryIsNotLoaded) {
   CHashNativeDriver cl;
   _CXErrorModule7 clErreur;
   EXPECT_EQ(nErreur(cl, 15, &clErreur), 72333u);
+  EXPECT_NE(std::wstring(clErreur.pszGetSystemErrorMessage()), L"");  // the loader's message
   EXPECT_FALSE(bCharge(plante.string()));
   std::filesystem::current_path(avant);
   // A full path is opened as it stands.
   m_clShop.SetChemin(15, plante.wstring());
   EXPECT_EQ(nErreur(cl, 15), 0u);
+}
+
+TEST_F(NativeDriver, ALibraryWithoutTheCompatibilityEntryIsRefused) {
+  m_clShop.SetChemin(15, plateforme::swUTF8VersWide(VJ_TEST_BIBLIOTHEQUES) + L"/vjtestnatif.so");
+  CHashNativeDriver cl;
+  _CXErrorModule7 clErreur;
+  EXPECT_EQ(nErreur(cl, 15, &clErreur), 72337u);
+  EXPECT_TRUE(test::bAMessage(clErreur, 2086));
+  EXPECT_FALSE(bCharge(std::string(VJ_TEST_BIBLIOTHEQUES) + "/vjtestnatif.so"));
 }
 
 TEST_F(NativeDriver, VariantsOfDriverFiftySeven) {
