@@ -89,6 +89,11 @@ class CQBManager : public IQBManager {
   void* xpGetObjectFromId(unsigned int nId, unsigned char byKind) const;
   // Forgets an id; unknown ids are ignored.
   void RemoveId(unsigned int nId);
+  // The next id to try (the counter wraps past 0xFFFFFFFF, skipping 0).
+  void __SetProchainId(unsigned int nId) {
+    std::lock_guard<std::mutex> verrou(m_mutexIds);
+    m_nProchainId = nId;
+  }
 
   // Times Init2, CharsetChanged and DumpMemoire ran (what the notifications reached).
   int nGetNbInit2() const { return m_nNbInit2; }
