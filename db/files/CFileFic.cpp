@@ -206,6 +206,16 @@ void CFileFic::s_PreparePassPhrase(i64 nH, wchar_t (&sz)[68]) {
   sz[kFIC_POS_H_2] = static_cast<wchar_t>(((nOctet + kFIC_AJOUT_2) & 0xFF) | 1);
 }
 
+void CFileFic::__xWriteDefaultRecord(i64 nH) {
+  CRecordQB clDefaut(m_nS, static_cast<u32>(m_pclDesc->nGetNumItemPhysicallyInFic()));
+  if (m_pclDesc->m_tabDefaut.size() == m_nS) std::memcpy(clDefaut.pbyGetImage(), m_pclDesc->m_tabDefaut.data(), m_nS);
+  CVJBuffer clCle(CVJBuffer::BUFFER_CRYPT_HOMEMADE, CVJBuffer::BUFFER_PACK_AUCUN, 0, 256);
+  __SetHeaderKeyBuffer(&clCle, nH);
+  clCle.SetAll(clDefaut.pbyGetImage(), m_nS);
+  clCle.DefineFirstCodedByte(0);
+  clCle.xToFile(this, m_oZ + kTAILLE_INFO, nullptr);
+}
+
 void CFileFic::__SetHeaderKeyBuffer(CVJBuffer* pclBuffer, i64 nH) const {
   wchar_t sz[68];
   s_PreparePassPhrase(nH, sz);
@@ -322,14 +332,7 @@ void CFileFic::xWriteHeader(i64* pnOffset) {
   __RegisterZone();
   m_bInfoChangee = true;
   __xWriteHeaderInfo(nullptr);
-  // The default record, whole under the header key.
-  CRecordQB clDefaut(m_nS, static_cast<u32>(m_pclDesc->nGetNumItemPhysicallyInFic()));
-  if (m_pclDesc->m_tabDefaut.size() == m_nS) std::memcpy(clDefaut.pbyGetImage(), m_pclDesc->m_tabDefaut.data(), m_nS);
-  CVJBuffer clCle(CVJBuffer::BUFFER_CRYPT_HOMEMADE, CVJBuffer::BUFFER_PACK_AUCUN, 0, 256);
-  __SetHeaderKeyBuffer(&clCle, nH);
-  clCle.SetAll(clDefaut.pbyGetImage(), m_nS);
-  clCle.DefineFirstCodedByte(0);
-  clCle.xToFile(this, m_oZ + kTAILLE_INFO, nullptr);
+  __xWriteDefaultRecord(nH);
   m_oR1 = m_oZ + kTAILLE_INFO + m_nS;
   __RestoreRecordBuffer();
   *pnOffset = m_oR1;

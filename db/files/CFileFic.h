@@ -334,6 +334,9 @@ class CFileFic : public CQBFile {
   void __xWriteFirstHeader(CVJBuffer* pclBuffer, i64 nH, u32 nVersion);
   void __RestoreRecordBuffer();
   void __SetHeaderKeyBuffer(CVJBuffer* pclBuffer, i64 nH) const;
+  // The default record, whole under the header key, after the header-info
+  // zone at Z.
+  void __xWriteDefaultRecord(i64 nH);
   void __xReadInfoZone();
   void __xWriteInfoZone44();
   void __RegisterZone();

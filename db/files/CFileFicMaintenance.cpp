@@ -365,13 +365,7 @@ void CFileFic::xUpgradeHeader(CDataAccess* pclAccess, const CUpgrade* pclUpgrade
     __xWriteFirstHeader(nullptr, nH, nVersion);
     m_oZ = nH + kTAILLE_PREMIER_BLOC + m_nA;
     __xWriteHeaderInfo(nullptr);
-    CRecordQB clDefaut(m_nS, static_cast<u32>(m_pclDesc->nGetNumItemPhysicallyInFic()));
-    if (m_pclDesc->m_tabDefaut.size() == m_nS) std::memcpy(clDefaut.pbyGetImage(), m_pclDesc->m_tabDefaut.data(), m_nS);
-    CVJBuffer clCle(CVJBuffer::BUFFER_CRYPT_HOMEMADE, CVJBuffer::BUFFER_PACK_AUCUN, 0, 256);
-    __SetHeaderKeyBuffer(&clCle, nH);
-    clCle.SetAll(clDefaut.pbyGetImage(), m_nS);
-    clCle.DefineFirstCodedByte(0);
-    clCle.xToFile(this, m_oZ + kTAILLE_INFO, nullptr);
+    __xWriteDefaultRecord(nH);
     m_oR1 = m_oZ + kTAILLE_INFO + S;
     __RestoreRecordBuffer();
     if (m_bReplique || (m_llBas != 0 && m_llHaut != 0) || m_llReserve != 0)

@@ -189,14 +189,7 @@ i64 CFileMmo::xoUpdateMemo(i64 oMemo, CTable* /*pclTable*/) {
     if (!bMauvais) bMauvais = o > S - (eAnnonce == 0 ? i64{CMemoBlock::kTAILLE_ENTETE} : (1ll << eAnnonce));
     CMemoBlock cl(CMemoBlock::MEMOBLOCK_INCONNU);
     cl.SetOffset(o);
-    if (!bMauvais) {
-      try {
-        cl.xReadHeader(this);
-      } catch (const CXError& e) {
-        if (e.nGetUserErrorCode() != kMMO_ERR_ENDOMMAGE) throw;
-        bMauvais = true;
-      }
-    }
+    if (!bMauvais) bMauvais = !__xbReadBlockHeader(&cl);
     if (!bMauvais) {
       const int c = cl.eGetType();
       bMauvais = !CMemoBlock::s_bClasseValide(c) || o > S - (1ll << c) ||
@@ -220,6 +213,16 @@ i64 CFileMmo::xoUpdateMemo(i64 oMemo, CTable* /*pclTable*/) {
   return oMemo;
 }
 
+bool CFileMmo::__xbReadBlockHeader(CMemoBlock* pclBlock) {
+  try {
+    pclBlock->xReadHeader(this);
+  } catch (const CXError& e) {
+    if (e.nGetUserErrorCode() != kMMO_ERR_ENDOMMAGE) throw;
+    return false;
+  }
+  return true;
+}
+
 void CFileMmo::xUpdateFreeBlockList(CDataAccess* /*pclAccess*/) {
   __xReadMemoHeader();
   const i64 S = xoGetSize();
@@ -238,14 +241,7 @@ void CFileMmo::xUpdateFreeBlockList(CDataAccess* /*pclAccess*/) {
       // A list longer than the file can hold loops: the sampling below
       // would find it only after many turns.
       bool bMauvais = o < 0 || o > S - (1ll << c) || static_cast<i64>(nCompte) > llMax;
-      if (!bMauvais) {
-        try {
-          cl.xReadHeader(this);
-        } catch (const CXError& e) {
-          if (e.nGetUserErrorCode() != kMMO_ERR_ENDOMMAGE) throw;
-          bMauvais = true;
-        }
-      }
+      if (!bMauvais) bMauvais = !__xbReadBlockHeader(&cl);
       if (!bMauvais && bPrecedent && cl.oGetNext() == clPrecedent.oGetOffset()) bMauvais = true;
       if (!bMauvais && nCompte % kPAS_ECHANTILLON == 0) {
         if (ensEchantillons.count(o) != 0)

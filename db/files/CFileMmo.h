@@ -100,6 +100,8 @@ class CFileMmo : public CQBFile {
   [[noreturn]] void xThrowMemoError(unsigned int a, unsigned int b, unsigned int nCode, i64 llRecNum = -1) const;
 
  private:
+  // Reads the block's header; false when it is damaged (other errors go on).
+  bool __xbReadBlockHeader(CMemoBlock* pclBlock);
   void __xFlushSecurite(CDataAccess* pclAccess);
 
   u32 m_nGeneration = 0;

@@ -317,6 +317,22 @@ bool CMemoQB::__xReadNextSegments(CVJBuffer* pclBuffer, i64 oSuivant, CMemoBlock
   return true;
 }
 
+bool CMemoQB::__xbReadChain(CVJBuffer* pclBuffer, i64 o, u32 nEntete, u8 byKind, const STSitesChaine& st,
+                            u8* pbyEntete, std::vector<u8>& tabContenu) {
+  __PrepareBuffer(pclBuffer, nEntete);
+  CMemoBlock::eMEMOBLOCKTYPE eClasse = CMemoBlock::MEMOBLOCK_INCONNU;
+  const i64 oSuivant = xoReadBlock(pclBuffer, o, &eClasse);
+  // A segment that cannot be decoded has no content to give: its plain
+  // header alone would pass damaged bytes off as the memo.
+  if (!s_bDecode(pclBuffer)) m_pclFile->xThrowMemoError(st.nSource, st.nPointDecode, st.nErreur, st.llRecNum);
+  const u64 n = pclBuffer->dwGetSize();
+  const u8* p = pclBuffer->pGetBuffer();
+  if (n < nEntete || p[4] != byKind) m_pclFile->xThrowMemoError(st.nSource, st.nPointKind, st.nErreur, st.llRecNum);
+  std::memcpy(pbyEntete, p, nEntete);
+  tabContenu.assign(p + nEntete, p + n);
+  return __xReadNextSegments(pclBuffer, oSuivant, eClasse, st.nSource, st.nPointSuite, tabContenu);
+}
+
 void CMemoQB::__xWriteNextSegments(CVJBuffer* pclBuffer, u64 nDebut) {
   const u64 nTaille = xdwGetSize();
   u64 nFait = nDebut;

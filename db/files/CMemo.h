@@ -169,6 +169,19 @@ class CMemoQB : public CMemo {
   // cleared by the caller).
   bool __xReadNextSegments(CVJBuffer* pclBuffer, i64 oSuivant, CMemoBlock::eMEMOBLOCKTYPE eClasse,
                            unsigned int nSource, unsigned int nPoint, std::vector<u8>& tabContenu);
+  // Where the read of a chain reports damage: 71404 (or nErreur for the
+  // first segment) at nSource and the point of each check.
+  struct STSitesChaine {
+    unsigned int nSource, nPointDecode, nPointKind, nPointSuite, nErreur;
+    i64 llRecNum;
+  };
+  // Reads the chain whose first segment is at o: that segment must decode
+  // and begin with a header of nEntete bytes (copied to pbyEntete) whose
+  // kind byte (offset 4) is byKind; the bytes after the header and those of
+  // the further segments go to tabContenu. False when an empty segment
+  // ended the read.
+  bool __xbReadChain(CVJBuffer* pclBuffer, i64 o, u32 nEntete, u8 byKind, const STSitesChaine& st,
+                     u8* pbyEntete, std::vector<u8>& tabContenu);
   // Writes the content from byte nDebut on as further segments.
   void __xWriteNextSegments(CVJBuffer* pclBuffer, u64 nDebut);
   // Empties the memo file's coding buffer and marks it plain (its methods

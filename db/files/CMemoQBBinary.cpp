@@ -495,22 +495,13 @@ void CMemoQBBinary::xRead(i64 o) {
   CVJBuffer* pclBuffer = m_pclFile->pclGetBuffer();
   __DebutParcours();
   try {
-    __PrepareBuffer(pclBuffer, STMemoBinEntete::kTAILLE);
-    CMemoBlock::eMEMOBLOCKTYPE eClasse = CMemoBlock::MEMOBLOCK_INCONNU;
-    const i64 oSuivant = xoReadBlock(pclBuffer, o, &eClasse);
-    if (!s_bDecode(pclBuffer)) m_pclFile->xThrowMemoError(kSOURCE, 23, kBIN_ERR_ENDOMMAGE, llGetRecNum());
-    const u64 n = pclBuffer->dwGetSize();
-    const u8* p = pclBuffer->pGetBuffer();
-    if (n < STMemoBinEntete::kTAILLE || p[STMemoTexteEntete::kOFF_KIND] != kMEMO_BINAIRE)
-      m_pclFile->xThrowMemoError(kSOURCE, 27, kBIN_ERR_ENDOMMAGE, llGetRecNum());
-    STMemoBinEntete st;
-    st.DecodeFrom(p);
-    std::vector<u8> tab(p + STMemoBinEntete::kTAILLE, p + n);
-    if (__xReadNextSegments(pclBuffer, oSuivant, eClasse, kSOURCE, 22, tab)) {
-      m_stBin = st;
-    } else {
+    u8 aby[STMemoBinEntete::kTAILLE];
+    std::vector<u8> tab;
+    if (__xbReadChain(pclBuffer, o, STMemoBinEntete::kTAILLE, kMEMO_BINAIRE,
+                      {kSOURCE, 23, 27, 22, kBIN_ERR_ENDOMMAGE, llGetRecNum()}, aby, tab))
+      m_stBin.DecodeFrom(aby);
+    else
       m_stBin.Efface();
-    }
     __xSetContent(tab.data(), tab.size());
   } catch (...) {
     pclBuffer->SetSize(0);

@@ -37,6 +37,7 @@
 // path itself.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "db/files/CMemoQBText.h"
@@ -190,6 +191,9 @@ class CMemoQBBinary : public CMemoQB {
   // or the error section; never fails.
   void __xSerializeThumbnailsFromFile(std::vector<u8>& tab, const wchar_t* pszChemin);
   void __xSerializeThumbnailsFromBuffer(std::vector<u8>& tab, const u8* pby, u32 n);
+  // The section of the image that fnCharge loads into a new image of the
+  // image component, or the error section that tells why there is none.
+  void __xSerializeThumbnailsLoading(std::vector<u8>& tab, const std::function<bool(IImagePnt*)>& fnCharge);
   void __xSerializeThumbnails(std::vector<u8>& tab, IImagePnt* piImage);
   static void __xSerializeThumbnailsError(std::vector<u8>& tab, const wchar_t* pszTexte);
   bool __bSerializeLoadedThumbnails(std::vector<u8>& tab) const;

@@ -16,6 +16,7 @@
 //
 // The store: the kind byte, then for kind 1 the body as stored, for kind 2
 // message 4639 as wide characters with their terminator.
+#include <functional>
 #include <cstring>
 
 #include "db/clientserver/IServeurMemos.h"
@@ -216,30 +217,17 @@ void CMemoQBBinary::__xSerializeThumbnails(std::vector<u8>& tab, IImagePnt* piIm
 }
 
 void CMemoQBBinary::__xSerializeThumbnailsFromFile(std::vector<u8>& tab, const wchar_t* pszChemin) {
-  const std::size_t nDebut = tab.size();
-  IImagePnt* piImage = nullptr;
-  try {
-    IMainPnt* piMain = CQBManager::piGetMainPNT();
-    piImage = piMain != nullptr ? piMain->piNewImage() : nullptr;
-    if (piImage == nullptr) {
-      __xSerializeThumbnailsError(tab, L"The image component is not available.");
-    } else if (!piImage->bLoadFile(pszChemin, IImagePnt::kCHARGE_FICHIER)) {
-      __xSerializeThumbnailsError(tab, piImage->pszGetLastError());
-    } else {
-      __xSerializeThumbnails(tab, piImage);
-    }
-  } catch (...) {
-    tab.resize(nDebut);
-    try {
-      __xSerializeThumbnailsError(tab, VIG_sMessage(kVIG_MSG_EXCEPTION).c_str());
-    } catch (...) {
-      tab.resize(nDebut);
-    }
-  }
-  if (piImage != nullptr) piImage->dwRelease();
+  __xSerializeThumbnailsLoading(
+      tab, [pszChemin](IImagePnt* piImage) { return piImage->bLoadFile(pszChemin, IImagePnt::kCHARGE_FICHIER); });
 }
 
 void CMemoQBBinary::__xSerializeThumbnailsFromBuffer(std::vector<u8>& tab, const u8* pby, u32 n) {
+  __xSerializeThumbnailsLoading(
+      tab, [pby, n](IImagePnt* piImage) { return piImage->bLoadMemory(pby, n, IImagePnt::kCHARGE_MEMOIRE); });
+}
+
+void CMemoQBBinary::__xSerializeThumbnailsLoading(std::vector<u8>& tab,
+                                                  const std::function<bool(IImagePnt*)>& fnCharge) {
   const std::size_t nDebut = tab.size();
   IImagePnt* piImage = nullptr;
   try {
@@ -247,7 +235,7 @@ void CMemoQBBinary::__xSerializeThumbnailsFromBuffer(std::vector<u8>& tab, const
     piImage = piMain != nullptr ? piMain->piNewImage() : nullptr;
     if (piImage == nullptr) {
       __xSerializeThumbnailsError(tab, L"The image component is not available.");
-    } else if (!piImage->bLoadMemory(pby, n, IImagePnt::kCHARGE_MEMOIRE)) {
+    } else if (!fnCharge(piImage)) {
       __xSerializeThumbnailsError(tab, piImage->pszGetLastError());
     } else {
       __xSerializeThumbnails(tab, piImage);

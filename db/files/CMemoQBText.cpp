@@ -44,21 +44,11 @@ void CMemoQBText::xRead(i64 o) {
   CVJBuffer* pclBuffer = m_pclFile->pclGetBuffer();
   __DebutParcours();
   try {
-    __PrepareBuffer(pclBuffer, STMemoTexteEntete::kTAILLE);
-    CMemoBlock::eMEMOBLOCKTYPE eClasse = CMemoBlock::MEMOBLOCK_INCONNU;
-    const i64 oSuivant = xoReadBlock(pclBuffer, o, &eClasse);
-    // A segment that cannot be decoded has no content to give: its plain
-    // header alone would pass damaged bytes off as the text.
-    if (!s_bDecode(pclBuffer)) m_pclFile->xThrowMemoError(kSOURCE, 23, kTXT_ERR_ENDOMMAGE);
-    const u64 n = pclBuffer->dwGetSize();
-    const u8* p = pclBuffer->pGetBuffer();
-    if (n < STMemoTexteEntete::kTAILLE || p[STMemoTexteEntete::kOFF_KIND] != kMEMO_TEXTE)
-      m_pclFile->xThrowMemoError(kSOURCE, 21, kTXT_ERR_ENDOMMAGE);
-    STMemoTexteEntete st;
-    st.DecodeFrom(p);
-    std::vector<u8> tab(p + STMemoTexteEntete::kTAILLE, p + n);
-    if (__xReadNextSegments(pclBuffer, oSuivant, eClasse, kSOURCE, 20, tab))
-      m_stEntete = st;
+    u8 aby[STMemoTexteEntete::kTAILLE];
+    std::vector<u8> tab;
+    if (__xbReadChain(pclBuffer, o, STMemoTexteEntete::kTAILLE, kMEMO_TEXTE, {kSOURCE, 23, 21, 20, kTXT_ERR_ENDOMMAGE, -1},
+                      aby, tab))
+      m_stEntete.DecodeFrom(aby);
     else
       m_stEntete.Efface();
     __xSetContent(tab.data(), tab.size());
