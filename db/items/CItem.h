@@ -427,12 +427,13 @@ class CItem : public INAItemDescription, public IItem {
   bool vbConstraintNullAllowed() const { return !bNullRefuse(); }
   bool vbNullDefaultValue() const { return (m_byCalcule & kETAT_DEFAUT_NULL) != 0; }
 
-  // ---- Storage in the record: stored unless the content flags say not, or
-  // the item is a computed column that is neither persisted nor given by a
-  // native source.
+  // ---- Storage in the record: stored unless the content flags say not, the
+  // item is a composed key (its value is built from its components), or it
+  // is a computed column that is neither persisted nor given by a native
+  // source.
   bool bIsComputed() const { return !m_sExpression.empty(); }
   bool bStocke() const {
-    return (m_wContenu & kCONTENU_NON_STOCKE) == 0 &&
+    return (m_wContenu & kCONTENU_NON_STOCKE) == 0 && !bComposedKey() &&
            (!bIsComputed() || (m_byCalcule & (kETAT_PERSISTE | kETAT_NATIF_PRESENT)) != 0);
   }
   bool bNullRefuse() const { return (m_nOptions & kOPTION_NULL_REFUSE) != 0; }

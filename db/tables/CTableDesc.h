@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "db/items/CItem.h"
@@ -48,11 +49,72 @@ class CTableDesc : public CVJUnknown {
   bool bHasMemoInFile() const;
   // Offsets, null indexes and key indexes of the items, and the disk record
   // size (the stored items' bytes); binds the components of composed keys
-  // to the items at their physical indexes.
+  // to the items at their physical indexes. A stored item lies behind the
+  // stored items before it; an item not stored gets the offset of the sum
+  // of all items before it (the two agree once the items are ordered).
   void ReComputeRecordSize();
   u32 nGetDiskRecordSize() const { return m_nTailleDisque; }
+  void SetDiskRecordSize(u32 n) { m_nTailleDisque = n; }
   // Header (8), null bitmap and data (at least 8 bytes): the record on disk.
   u32 nGetRecordSizeOnDisk() const;
+
+  // ---- Kind and layout.
+  // Table kinds: local data files (1, 6, 18), journal tables (2), memory
+  // tables (4), tables served through a connection (13), client memory
+  // tables (17); 3 and 14 keep one byte more per record; -1 not set.
+  int m_eTypeDonnees = 1;
+  int eGetDataType() const { return m_eTypeDonnees; }
+  // The size of a record in the kind's storage, n being the item count:
+  // local and journal kinds the disk record size + 8 + ceil(n / 8); kinds 3
+  // and 14 the disk record size + 1; the others the disk record size; 0 for
+  // those last two with no item.
+  u32 nGetPhysicalRecordSize() const;
+  // Orders the items: stored items first, then the computed columns that
+  // are neither persisted nor native, then the composed keys (each moved
+  // back by a swap, the items in front keeping their order); then every
+  // item's logical and physical index is its position, the offsets and
+  // sizes are recomputed and the key and memo lists rebuilt.
+  void __OrderItem();
+  // Appends an item with one reference: its read-only state as given; a
+  // stored item that is not a composed key raises the disk record size to
+  // its end unless bSansTaille; keys join the key list, memo items the memo
+  // list.
+  void xAddItem(CItem* pcl, bool bLectureSeule, bool bSansTaille);
+  // The key list (items with key flags, in item order; each key's key
+  // index its rank) and the memo list (memo items in item order).
+  void __UpdateTabKey();
+  void __UpdateTabMemo();
+  CItem* pclGetKey(int n) const { return m_tabCles[static_cast<std::size_t>(n)]; }
+  CItem* pclGetMemo(int n) const { return m_tabMemos[static_cast<std::size_t>(n)]; }
+  int nGetKeyListSize() const { return static_cast<int>(m_tabCles.size()); }
+  int nGetMemoListSize() const { return static_cast<int>(m_tabMemos.size()); }
+  // The memo index of the item at a position, 0 when it is no memo item;
+  // the position of a memo item, 0 when not found.
+  int nGetIndiceMemo(int nItem) const;
+  int nGetItemIndiceFromMemo(int nMemo) const;
+
+  // ---- Lookups: names compared ignoring case and accents, aliases mapped
+  // to the names they stand for.
+  CItem* pclGetItem(const wchar_t* pszNom) const;
+  // The same; none: 71036 (reference 40.31) with the name and the table's.
+  CItem* xpclGetItem(const wchar_t* pszNom) const;
+  const wchar_t* pszGetItemOriginalName(const wchar_t* pszNom) const;
+  void xSetAlias(const wchar_t* pszItem, const wchar_t* pszAlias);
+  // An item of that name, without alias mapping.
+  bool vbItemNameExists(const wchar_t* pszNom) const;
+  // Exact comparison with the items' normalised names.
+  CItem* pclGetItembyNAME(const wchar_t* pszNOM) const;
+  // The first automatic identifier (engine type 24 or 38).
+  CItem* pclGetIdAutoItem() const;
+  bool bIdAuto() const { return pclGetIdAutoItem() != nullptr; }
+  // The item a browse takes when none is named, computed once: the first
+  // automatic identifier key, else the first unique or primary key, else
+  // the first key, else the first item, memo items left out of all three;
+  // then the first item. Null without items.
+  CItem* pclGetBestParseItem() const;
+  // Sets null refused on every primary key and on the components of a
+  // composed primary key.
+  void PrimaryKeyToNotNull();
 
   // ---- Full-text indexes (owned).
   void AddFTIndex(CFTDesc* pcl) { m_tabFT.push_back(pcl); }
@@ -96,6 +158,8 @@ class CTableDesc : public CVJUnknown {
     return m_nRefExterne.fetch_add(1) + 1;
   }
   u32 nExternalRelease();
+  // Releasing a description nobody holds answers 0 and changes nothing.
+  u32 dwRelease() override;
 
   // ---- Names and paths.
   std::wstring m_sNomLogique;
@@ -158,6 +222,11 @@ class CTableDesc : public CVJUnknown {
 
  private:
   std::vector<CItem*> m_tabItems;
+  std::vector<CItem*> m_tabCles;   // borrowed
+  std::vector<CItem*> m_tabMemos;  // borrowed
+  // Alias (mapped for comparison) -> the name of the item it stands for.
+  std::unordered_map<std::wstring, std::wstring> m_tabAlias;
+  mutable std::atomic<CItem*> m_pclMeilleurParcours{nullptr};
   std::vector<CFTDesc*> m_tabFT;
   CTableDesc* m_pclLog = nullptr;
   u32 m_nTailleDisque = 0;
