@@ -10,6 +10,7 @@
 #include "db/module/ErreursQB.h"
 #include "include/ILocale.h"
 #include "db/items/CRecordQB.h"
+#include "db/items/CRecord.h"
 #include "util/any/CAny.h"
 #include "util/strings/CodePages.h"
 #include "include/IUnicodeManager.h"
@@ -902,6 +903,84 @@ void CItem::SetTimestampType(int n) {
     m_nOptions = (m_nOptions & ~kBits) | kOPTION_TIMESTAMP_MODIFICATION;
   else if (n == 0)
     m_nOptions &= ~kBits;
+}
+
+}  // namespace vj
+
+namespace vj {
+
+namespace {
+
+// The bytes a component gives to a composed key's value, last or not.
+u32 ItemPartDansValeur(const CItem* pcl, const CRecord* pclRecord, bool bDernier, bool bTampon) {
+  const u32 nTaille = pcl->nGetItemSize();
+  if (!bDernier) return nItemLongueurDansCle(pcl);
+  const u8* pby = (*pclRecord)[pcl->nGetOffset(0)];
+  switch (pcl->m_nType) {
+    case CItem::TYPE_TEXTE: {
+      u32 n = 0;
+      while (n + 1 < nTaille && pby[n] != 0) ++n;
+      return n;
+    }
+    case CItem::TYPE_BINAIRE: {
+      if (nTaille < 2) return nTaille;
+      u16 nCompte;
+      std::memcpy(&nCompte, pby, 2);
+      return std::min<u32>(nCompte, nTaille - 2) + 2;
+    }
+    case CItem::TYPE_UNICODE: {
+      const u32 nMax = nTaille >= 2 ? nTaille - 2 : 0;
+      if (bTampon) return nMax;
+      u32 n = 0;
+      while (n + 2 <= nMax && (pby[n] != 0 || pby[n + 1] != 0)) n += 2;
+      return n;
+    }
+    default:
+      return nTaille;
+  }
+}
+
+// Appends the components of a composed key into p (nMax bytes, zeroed);
+// the length written.
+u32 ItemAssembleComposee(const CItem* pclCle, const CRecord* pclRecord, u8* p, u32 nMax, bool bTampon) {
+  std::vector<const CItem*> tab;
+  for (const CItem::STComposante& st : pclCle->m_tabComposantes)
+    if (st.pclItem != nullptr && st.pclItem != pclCle) tab.push_back(st.pclItem);
+  u32 nPos = 0;
+  for (std::size_t i = 0; i < tab.size() && nPos < nMax; ++i) {
+    const u32 n = std::min(ItemPartDansValeur(tab[i], pclRecord, i + 1 == tab.size(), bTampon), nMax - nPos);
+    std::memcpy(p + nPos, (*pclRecord)[tab[i]->nGetOffset(0)], std::min(n, tab[i]->nGetItemSize()));
+    nPos += n;
+  }
+  return nPos;
+}
+
+}  // namespace
+
+void CItem::CopyValueTo(CAny* pclValeur, const CRecord* pclRecord, int nIndice, int nOptions) const {
+  if (!bComposedKey()) {
+    pclRecord->GetItemValue(pclValeur, this, nIndice, static_cast<u32>(nOptions));
+    return;
+  }
+  std::vector<u8> tab(static_cast<std::size_t>(m_nDimension) * m_nTaille, 0);
+  const u32 n = ItemAssembleComposee(this, pclRecord, tab.data(), static_cast<u32>(tab.size()), false);
+  pclValeur->__SetType(28);
+  pclValeur->pclGetKind()->SetValue(tab.data(), n);
+  pclValeur->SetNull(false);
+}
+
+bool CItem::CopyValueTo(void* p, unsigned* pnTaille, const CRecord* pclRecord, int nIndice) const {
+  if (!bComposedKey()) {
+    u32 n = 0;
+    pclRecord->vxCopyValueTo(this, p, &n, nIndice);
+    if (pnTaille != nullptr) *pnTaille = n;
+    return pclRecord->vbItemValueDefined(this);
+  }
+  const u32 nMax = static_cast<u32>(m_nDimension) * m_nTaille;
+  std::memset(p, 0, nMax);
+  const u32 n = ItemAssembleComposee(this, pclRecord, static_cast<u8*>(p), nMax, true);
+  if (pnTaille != nullptr) *pnTaille = n;
+  return true;
 }
 
 }  // namespace vj

@@ -34,6 +34,7 @@
 namespace vj {
 
 class CLink;
+class CRecord;
 class CRecordQB;
 class ILocale;
 
@@ -579,6 +580,17 @@ class CItem : public INAItemDescription, public IItem {
   // expression, out of range, and for a computed default.
   const CAny* pclDefaultValue(int i) const;
   int nNbComputedDefaultValue() const;
+  // The item's value in a record (element index, -1 the whole array). A
+  // composed key is built from its components in order, zero-filled up to
+  // dimension x item size: each component but the last gives its stored
+  // part (ANSI size - 1, Unicode size - 2, others size), the last its used
+  // part (ANSI its length, binary its count + 2, Unicode its units x 2,
+  // others size; in the buffer form a last Unicode component gives size -
+  // 2). The dynamic form of a composed key is binary (28) of that length;
+  // the buffer form answers whether the record defines the value (true for
+  // a composed key) and its size.
+  void CopyValueTo(CAny* pclValeur, const CRecord* pclRecord, int nIndice, int nOptions) const;
+  bool CopyValueTo(void* p, unsigned* pnTaille, const CRecord* pclRecord, int nIndice) const;
   bool bComputedDefaultValue(int i) const;
   // False when entry i (entry 0 out of range) is not computed; else its text
   // and whether it is Unicode.
