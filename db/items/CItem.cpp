@@ -11,6 +11,11 @@
 #include "include/ILocale.h"
 #include "db/items/CRecordQB.h"
 #include "db/items/CRecord.h"
+#include "db/manager/CQBManager.h"
+#include "db/module/CXErrorModule7.h"
+#include "include/IExpEvaluable.h"
+#include "include/IRequeteManager.h"
+#include "util/strings/CXYString.h"
 #include "util/any/CAny.h"
 #include "util/strings/CodePages.h"
 #include "include/IUnicodeManager.h"
@@ -981,6 +986,84 @@ bool CItem::CopyValueTo(void* p, unsigned* pnTaille, const CRecord* pclRecord, i
   const u32 n = ItemAssembleComposee(this, pclRecord, static_cast<u8*>(p), nMax, true);
   if (pnTaille != nullptr) *pnTaille = n;
   return true;
+}
+
+}  // namespace vj
+
+namespace vj {
+
+namespace {
+
+constexpr unsigned int kITEM_MSG_EXPRESSION = 8353;
+
+// Compiles an item's expression text; the query manager is given back on
+// every way out. Not compiled: the library's error, message 8353 first.
+IExpEvaluable* ItemCompileExpression(const CItem* pcl, const std::wstring& sTexte, bool bUnicode,
+                                     IDataAccessSqlOp* piAcces) {
+  IRequeteManager* pi = CQBManager::xpGetSQLInterface(CQBManager::kSQL_REQUETE_MANAGER);
+  _CXErrorModule7 clErreur;
+  IExpEvaluable* piExp = nullptr;
+  try {
+    CXYString<wchar_t> s;
+    if (!sTexte.empty()) s = CXYString<wchar_t>(sTexte.c_str());
+    piExp = pi->vpiGetExpression(s, nullptr, piAcces, nullptr, bUnicode ? IRequeteManager::kOPTION_UNICODE : 0,
+                                 &clErreur);
+  } catch (...) {
+    CQBManager::FreeSQLInterface(CQBManager::kSQL_REQUETE_MANAGER, pi);
+    throw;
+  }
+  CQBManager::FreeSQLInterface(CQBManager::kSQL_REQUETE_MANAGER, pi);
+  if (piExp == nullptr) {
+    clErreur.AddUserMessageFirst(&gstMyModuleInfo7, kITEM_MSG_EXPRESSION, pcl->pszGetName());
+    xThrowError(&clErreur, 0);
+  }
+  return piExp;
+}
+
+}  // namespace
+
+void CItem::xCompleteComputedColumnDescription(CTableDesc*) {
+  if (!bIsComputed()) return;
+  IExpEvaluable* pi = ItemCompileExpression(this, m_sExpression, vbIsComputedColumnExpressionUnicode(), nullptr);
+  try {
+    if ((m_wCle & (kCLE_PRIMAIRE | kCLE_UNIQUE | kCLE_DOUBLONS | kCLE_COMPOSEE)) != 0 && !vbComputedColumnPersist()) {
+      if (!pi->vbDeterministic()) xThrowError(13, 68, 71055, pszGetName());
+      if (!pi->vbPrecise()) xThrowError(13, 70, 71057, pszGetName());
+    }
+    const u16 eQBType = static_cast<u16>(pi->eGetTypeQB());
+    int nStockage = -1;
+    u16 wKL = 0;
+    m_nTypeAnalyse = eQBType;
+    if (s_bTypesOfQBType(eQBType, &nStockage, &wKL)) {
+      m_nType = static_cast<u16>(nStockage);
+      m_wTypeKL = wKL;
+    } else {
+      m_nType = static_cast<u16>(-1);
+      m_wTypeKL = 0;
+    }
+    // Enumeration and combination results bring the machine's type
+    // objects, which items do not hold yet; other types their digits.
+    if (eQBType != QBTYPE_ENUMERATION && eQBType != QBTYPE_COMBINAISON) {
+      SetIntegerPart(pi->vnGetIntegerPart());
+      SetDecimalPart(pi->vnGetDecimalPart());
+    }
+    m_nTaille = static_cast<u16>(pi->vnGetTaillePhysique());
+    // The first default is the empty value of the type.
+    CAny clVide;
+    clVide.__SetType(16);
+    clVide.SetFlags(0);
+    if (m_wTypeKL != 0 && m_wTypeKL != 16) clVide.__nCastTo(m_wTypeKL, nullptr, 0);
+    if (m_tabDefauts.empty()) m_tabDefauts.resize(1);
+    xSetDefaultValue(clVide, 0);
+  } catch (...) {
+    pi->dwRelease();
+    throw;
+  }
+  pi->dwRelease();
+}
+
+IExpEvaluable* CItem::xpiCreateValueExpression(CTableDesc*, IDataAccessSqlOp* piAcces) const {
+  return ItemCompileExpression(this, m_sExpression, vbIsComputedColumnExpressionUnicode(), piAcces);
 }
 
 }  // namespace vj

@@ -34,6 +34,9 @@
 namespace vj {
 
 class CLink;
+class CTableDesc;
+class IDataAccessSqlOp;
+class IExpEvaluable;
 class CRecord;
 class CRecordQB;
 class ILocale;
@@ -400,6 +403,24 @@ class CItem : public INAItemDescription, public IItem {
     m_sNomDansSource.clear();
   }
   void xSetValueExpression(const wchar_t* pszExpression, bool bUnicode, bool bPersiste);
+  // ---- Computed columns, compiled by the SQL library's query manager.
+  const wchar_t* vpszGetComputedColumnExpression() const {
+    return bIsComputed() ? m_sExpression.c_str() : nullptr;
+  }
+  bool vbIsComputedColumnExpressionUnicode() const { return (m_byCalcule & kETAT_EXPRESSION_UNICODE) != 0; }
+  // False without an expression, whatever the option bit.
+  bool vbComputedColumnPersist() const { return bIsComputed() && (m_byCalcule & kETAT_PERSISTE) != 0; }
+  // Compiles the expression once (nothing without one) and takes from it
+  // the engine type (with the storage and value types it gives; none: -1
+  // and 0), the digits and the size; the first default value becomes the
+  // empty value of the type. A key not persisted needs a deterministic
+  // (71055, reference 13.68) and precise (71057, 13.70) expression. Not
+  // compiled: the SQL library's error with message 8353 and the item's
+  // name first. The description's face to the SQL library comes with the
+  // table description's interfaces: none is passed yet.
+  void xCompleteComputedColumnDescription(CTableDesc* pclTable);
+  // The expression compiled for one data access (the caller's; never null).
+  IExpEvaluable* xpiCreateValueExpression(CTableDesc* pclTable, IDataAccessSqlOp* piAcces) const;
   void SetUnicodeLocale(const wchar_t* psz) { m_sCollation = psz != nullptr ? psz : L""; }
   void SetDescribedUnicodeLocale(const wchar_t* psz) { m_sLocaleDecrite = psz != nullptr ? psz : L""; }
   // The GUID from its 32-digit text (empty: the null GUID).

@@ -29,6 +29,7 @@ namespace vj {
 
 class CContext;
 class IDumpMemoire;
+class IRequeteManager;
 
 class CQBManager : public IQBManager {
  public:
@@ -85,6 +86,15 @@ class CQBManager : public IQBManager {
   void* xpGetObjectFromId(unsigned int nId, unsigned char byKind) const;
   // Forgets an id; unknown ids are ignored.
   void RemoveId(unsigned int nId);
+
+  // ---- The SQL library's interfaces. Interface 30 is its query manager;
+  // the SQL library installs it when it is loaded (SetSQLInterface, null
+  // to remove it). Without it, or for another number: 72326 (reference
+  // 15.30). Every interface taken is given back with FreeSQLInterface.
+  static constexpr int kSQL_REQUETE_MANAGER = 30;
+  static IRequeteManager* xpGetSQLInterface(int nInterface);
+  static void FreeSQLInterface(int nInterface, IRequeteManager* pi);
+  static void SetSQLInterface(IRequeteManager* pi);
 
   // Times Init2, CharsetChanged and DumpMemoire ran (what the notifications reached).
   int nGetNbInit2() const { return m_nNbInit2; }
