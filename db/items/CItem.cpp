@@ -11,7 +11,9 @@
 #include "include/ILocale.h"
 #include "db/items/CRecordQB.h"
 #include "db/items/CRecord.h"
+#include "db/items/CInfoType.h"
 #include "db/manager/CQBManager.h"
+#include "db/module/ErrorDef7.h"
 #include "db/module/CXErrorModule7.h"
 #include "include/IExpEvaluable.h"
 #include "include/IRequeteManager.h"
@@ -1064,6 +1066,84 @@ void CItem::xCompleteComputedColumnDescription(CTableDesc*) {
 
 IExpEvaluable* CItem::xpiCreateValueExpression(CTableDesc*, IDataAccessSqlOp* piAcces) const {
   return ItemCompileExpression(this, m_sExpression, vbIsComputedColumnExpressionUnicode(), piAcces);
+}
+
+}  // namespace vj
+
+namespace vj {
+
+namespace {
+
+constexpr unsigned int kITEM_ERR_DEFAUT_CALCULE = 71053;
+
+// The message number of an engine user error (0 when unknown).
+u32 ItemMessageDe(unsigned int nErreur) {
+  for (const STErrorDef& st : gstErrorDef7)
+    if (st.nId == nErreur) return st.nMessage;
+  return 0;
+}
+
+IExpEvaluable* ItemCompileDefaut(IRequeteManager* pi, const std::wstring& sTexte, bool bUnicode,
+                                 INAConnectionDescription* piConnexion, CXError* pclErreur) {
+  CXYString<wchar_t> s;
+  if (!sTexte.empty()) s = CXYString<wchar_t>(sTexte.c_str());
+  return pi->vpiGetExpression(s, nullptr, nullptr, piConnexion, bUnicode ? IRequeteManager::kOPTION_UNICODE : 0,
+                              pclErreur);
+}
+
+}  // namespace
+
+IExpEvaluable* CItem::xpiCreateDefaultExpression(unsigned nElement, CTableDesc*, INAConnectionDescription* piConnexion,
+                                                 CRequeteManagerHolder* pclHolder) const {
+  if (nElement >= m_tabDefauts.size() || !m_tabDefauts[nElement].bComputed()) return nullptr;
+  bool bUnicode = false;
+  const std::wstring sTexte = m_tabDefauts[nElement].sGetTexte(&bUnicode);
+  _CXErrorModule7 clErreur;
+  IExpEvaluable* pi = ItemCompileDefaut(pclHolder->xpi(), sTexte, bUnicode, piConnexion, &clErreur);
+  if (pi == nullptr) {
+    clErreur.AddUserMessageFirst(&gstMyModuleInfo7, kITEM_MSG_EXPRESSION, pszGetName());
+    xThrowError(&clErreur, 0);
+  }
+  return pi;
+}
+
+void CItem::__xCheckComputedDefaultValue() const {
+  CRequeteManagerHolder clHolder;
+  const std::wstring sType = TYPERUB_csGetNomTypeFromQBType(static_cast<eQBTYPES>(m_nTypeAnalyse));
+  const std::size_t n = std::min<std::size_t>(m_nDimension, m_tabDefauts.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!m_tabDefauts[i].bComputed()) continue;
+    bool bUnicode = false;
+    const std::wstring sTexte = m_tabDefauts[i].sGetTexte(&bUnicode);
+    _CXErrorModule7 clErreur;
+    IExpEvaluable* pi = ItemCompileDefaut(clHolder.xpi(), sTexte, bUnicode, nullptr, &clErreur);
+    if (pi == nullptr) {
+      clErreur.AddUserMessageFirst(&gstMyModuleInfo7, ItemMessageDe(kITEM_ERR_DEFAUT_CALCULE), pszGetName(),
+                                   sType.c_str());
+      xThrowError(&clErreur, 0);
+    }
+    CAny clValeur;
+    if (!pi->bEvalue(&clValeur)) {
+      _CXErrorModule7 cl;
+      cl.SetUserError(&gstMyModuleInfo7, kITEM_ERR_DEFAUT_CALCULE, pszGetName(), sType.c_str());
+      QBAddReferenceIE(&cl, 13, 67);
+      if (pi->vpclGetEvaluationError() != nullptr) cl.AddSubError(pi->vpclGetEvaluationError());
+      pi->dwRelease();
+      throw cl;
+    }
+    pi->dwRelease();
+    if (m_wTypeKL != 0 && clValeur.nGetTypeCode() != m_wTypeKL) {
+      const int nCode = clValeur.__nCastTo(m_wTypeKL, nullptr, 0);
+      if (nCode > 99) {
+        _CXErrorModule7 cl;
+        cl.SetUserError(&gstMyModuleInfo7, kITEM_ERR_DEFAUT_CALCULE, pszGetName(), sType.c_str());
+        cl.AddDebugMessagePrintf(L"##(CItem)-conversion=<%d> kind=<%u> type=<%u>##", nCode,
+                                 static_cast<unsigned>(clValeur.nGetTypeCode()), static_cast<unsigned>(m_wTypeKL));
+        QBAddReferenceIE(&cl, 13, 68);
+        throw cl;
+      }
+    }
+  }
 }
 
 }  // namespace vj

@@ -34,8 +34,10 @@
 namespace vj {
 
 class CLink;
+class CRequeteManagerHolder;
 class CTableDesc;
 class IDataAccessSqlOp;
+class INAConnectionDescription;
 class IExpEvaluable;
 class CRecord;
 class CRecordQB;
@@ -421,6 +423,17 @@ class CItem : public INAItemDescription, public IItem {
   void xCompleteComputedColumnDescription(CTableDesc* pclTable);
   // The expression compiled for one data access (the caller's; never null).
   IExpEvaluable* xpiCreateValueExpression(CTableDesc* pclTable, IDataAccessSqlOp* piAcces) const;
+  // An element's default expression compiled with the connection (null
+  // when its default is a constant or it is out of range); the holder keeps
+  // the query manager between calls.
+  IExpEvaluable* xpiCreateDefaultExpression(unsigned nElement, CTableDesc* pclTable,
+                                            INAConnectionDescription* piConnexion,
+                                            CRequeteManagerHolder* pclHolder) const;
+  // Every default expression must compile without table, evaluate and
+  // convert to the item's value type, else 71053 with the item's name and
+  // its type's name (evaluation: reference 13.67 and the expression's
+  // error as sub-error; conversion: 13.68).
+  void __xCheckComputedDefaultValue() const;
   void SetUnicodeLocale(const wchar_t* psz) { m_sCollation = psz != nullptr ? psz : L""; }
   void SetDescribedUnicodeLocale(const wchar_t* psz) { m_sLocaleDecrite = psz != nullptr ? psz : L""; }
   // The GUID from its 32-digit text (empty: the null GUID).

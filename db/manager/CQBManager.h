@@ -123,6 +123,26 @@ class CQBManager : public IQBManager {
   unsigned int m_nProchainId = 1;
 };
 
+// Holds the SQL library's query manager between calls: taken on first use,
+// given back with the holder.
+class CRequeteManagerHolder {
+ public:
+  CRequeteManagerHolder() = default;
+  ~CRequeteManagerHolder() {
+    if (m_pi != nullptr) CQBManager::FreeSQLInterface(CQBManager::kSQL_REQUETE_MANAGER, m_pi);
+  }
+  CRequeteManagerHolder(const CRequeteManagerHolder&) = delete;
+  CRequeteManagerHolder& operator=(const CRequeteManagerHolder&) = delete;
+  IRequeteManager* xpi() {
+    if (m_pi == nullptr) m_pi = CQBManager::xpGetSQLInterface(CQBManager::kSQL_REQUETE_MANAGER);
+    return m_pi;
+  }
+  IRequeteManager* pi() const { return m_pi; }
+
+ private:
+  IRequeteManager* m_pi = nullptr;
+};
+
 // The retry counts of the running engine manager (gpclQBManager), the
 // defaults when there is none.
 int QBGetHNbEssais();

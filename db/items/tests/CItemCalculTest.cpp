@@ -7,6 +7,7 @@
 #include <string>
 
 #include "db/items/CItem.h"
+#include "db/manager/CQBManager.h"
 #include "include/IExpEvaluable.h"
 #include "tests/support/FakeRequeteManager.h"
 #include "tests/support/FakeStrMemAlloc.h"
@@ -99,6 +100,50 @@ TEST_F(ItemCalcule, ATextThatDoesNotCompileKeepsTheLibrarysError) {
   IExpEvaluable* pi = cl.xpiCreateValueExpression(nullptr, nullptr);
   ASSERT_NE(pi, nullptr);
   EXPECT_EQ(m_clSQL.m_nVivantes, 1);
+  pi->dwRelease();
+}
+
+TEST_F(ItemCalcule, DefaultExpressionsAreCheckedWithoutTable) {
+  // An integer item, of the machine type the expression gives.
+  CItem cl(L"D", 4, 4, 2);
+  cl.SetAnalysisType(33);
+  cl.xSetDefaultExpression(1, L"1+1", false);
+  unsigned int nCode = 0;
+  try {
+    cl.__xCheckComputedDefaultValue();
+  } catch (const CXError& e) {
+    nCode = e.nGetUserErrorCode();
+  }
+  EXPECT_EQ(nCode, 0u);
+  EXPECT_EQ(m_clSQL.m_sTexte, L"1+1");
+  EXPECT_FALSE(m_clSQL.m_bAvecAcces);
+  // Does not evaluate: 71053 at 13.67; does not compile: the library's
+  // error.
+  m_clSQL.m_stProchaine.bEvalue = false;
+  try {
+    cl.__xCheckComputedDefaultValue();
+    ADD_FAILURE();
+  } catch (const CXError& e) {
+    EXPECT_EQ(e.nGetUserErrorCode(), 71053u);
+    EXPECT_NE(std::wstring(e.pszGetDebugMessage()).find(L"=13.67"), std::wstring::npos);
+  }
+  m_clSQL.m_stProchaine.bCompile = false;
+  m_clSQL.m_stProchaine.nErreur = 71036;
+  try {
+    cl.__xCheckComputedDefaultValue();
+    ADD_FAILURE();
+  } catch (const CXError& e) {
+    EXPECT_EQ(e.nGetUserErrorCode(), 71036u);
+  }
+  // Compiled for a record: a constant element gives none, the holder keeps
+  // one query manager.
+  m_clSQL.m_stProchaine.bCompile = true;
+  CRequeteManagerHolder clHolder;
+  EXPECT_EQ(cl.xpiCreateDefaultExpression(0, nullptr, nullptr, &clHolder), nullptr);
+  EXPECT_EQ(cl.xpiCreateDefaultExpression(7, nullptr, nullptr, &clHolder), nullptr);
+  IExpEvaluable* pi = cl.xpiCreateDefaultExpression(1, nullptr, nullptr, &clHolder);
+  ASSERT_NE(pi, nullptr);
+  EXPECT_EQ(clHolder.pi(), &m_clSQL);
   pi->dwRelease();
 }
 
