@@ -36,6 +36,7 @@ namespace vj {
 class CLink;
 class CRequeteManagerHolder;
 class CTableDesc;
+class CXError;
 class IDataAccessSqlOp;
 class INAConnectionDescription;
 class IExpEvaluable;
@@ -434,6 +435,29 @@ class CItem : public INAItemDescription, public IItem {
   // its type's name (evaluation: reference 13.67 and the expression's
   // error as sub-error; conversion: 13.68).
   void __xCheckComputedDefaultValue() const;
+  // ---- The language's setters of computed columns and default values:
+  // false with the error filled (the error object may be null); a read-only
+  // description refuses with 71005 (reference 13.15). Element indexes of
+  // the language: -1 is element 0 below dimension 2 (else 71009, 13.18);
+  // 1 to the dimension select index - 1 (else 71012, 13.19, the index and
+  // the name).
+  int __xnElementDeIndice(int nIndice) const;
+  // A constant default, converted to the item's value type (an enumeration
+  // or combination keeps it as given once its type object accepts it:
+  // 71050, 13.61 / 13.62, without one). A null value sets the null-default
+  // option.
+  bool bSetDefaultValue(const CAny* pclValeur, int nIndice, CXError* pclErreur);
+  // A default expression; clears the null-default option.
+  bool bSetDefaultExpression(const CAny* pclTexte, int nIndice, CXError* pclErreur);
+  bool vbSetDefaultExpression(const wchar_t* pszTexte, bool bUnicode, int nIndice, CXError* pclErreur);
+  // The value expression and its two options (a null text is empty).
+  bool vbSetValueExpression(const wchar_t* pszTexte, bool bUnicode, bool bPersiste, CXError* pclErreur);
+  // From a value: a text of one character or more (Unicode for kinds 16,
+  // 20, 81 and 110); an empty text makes the item an ordinary one again,
+  // its persisted option kept.
+  bool bSetValueExpression(const CAny* pclValeur, CXError* pclErreur);
+  // Persisted for a non-zero integer of kind 1, 4 or 8, else not.
+  bool bSetValueExpressionPersist(const CAny* pclValeur, CXError* pclErreur);
   void SetUnicodeLocale(const wchar_t* psz) { m_sCollation = psz != nullptr ? psz : L""; }
   void SetDescribedUnicodeLocale(const wchar_t* psz) { m_sLocaleDecrite = psz != nullptr ? psz : L""; }
   // The GUID from its 32-digit text (empty: the null GUID).

@@ -4,10 +4,14 @@
 // expression made is given back.
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <string>
 
 #include "db/items/CItem.h"
 #include "db/manager/CQBManager.h"
+#include "db/module/CXErrorModule7.h"
+#include "db/module/ErreursQB.h"
+#include "util/any/CAny.h"
 #include "include/IExpEvaluable.h"
 #include "tests/support/FakeRequeteManager.h"
 #include "tests/support/FakeStrMemAlloc.h"
@@ -156,6 +160,92 @@ TEST(ItemCalculSansSQL, WithoutTheSQLLibraryCompilingFails) {
   } catch (const CXError& e) {
     EXPECT_EQ(e.nGetUserErrorCode(), 72326u);
   }
+}
+
+}  // namespace
+
+}  // namespace vj
+
+namespace vj {
+
+namespace {
+
+class ItemCalculLangage : public test::CTestAllocateurCompte {};
+
+CAny CalcTestEntier(int n) {
+  CAny cl;
+  cl.__SetType(8);
+  cl.pclGetKind()->SetValue(&n, sizeof(n));
+  cl.SetFlags(0);
+  return cl;
+}
+
+CAny CalcTestTexte(const wchar_t* psz) {
+  CAny cl;
+  cl.__SetType(110);
+  cl.pclGetKind()->SetValue(psz, static_cast<unsigned long>(std::wcslen(psz) * sizeof(wchar_t)));
+  cl.SetFlags(0);
+  return cl;
+}
+
+TEST_F(ItemCalculLangage, ValueExpressionFromTheLanguage) {
+  CItem cl(L"C", 1, 10);
+  CAny clTexte = CalcTestTexte(L"A+B");
+  CAny clUn = CalcTestEntier(1);
+  ASSERT_TRUE(cl.bSetValueExpression(&clTexte, nullptr));
+  EXPECT_TRUE(cl.bIsComputed());
+  EXPECT_TRUE(cl.vbIsComputedColumnExpressionUnicode());
+  ASSERT_TRUE(cl.bSetValueExpressionPersist(&clUn, nullptr));
+  EXPECT_TRUE(cl.vbComputedColumnPersist());
+  // An empty text: an ordinary item again, the persisted option kept.
+  CAny clVide = CalcTestTexte(L"");
+  ASSERT_TRUE(cl.bSetValueExpression(&clVide, nullptr));
+  EXPECT_FALSE(cl.bIsComputed());
+  EXPECT_FALSE(cl.vbComputedColumnPersist());
+  EXPECT_NE(cl.m_byCalcule & CItem::kETAT_PERSISTE, 0);
+  // A text for the persisted option clears it.
+  ASSERT_TRUE(cl.bSetValueExpressionPersist(&clTexte, nullptr));
+  EXPECT_EQ(cl.m_byCalcule & CItem::kETAT_PERSISTE, 0);
+  ASSERT_TRUE(cl.vbSetValueExpression(L"X*2", false, true, nullptr));
+  EXPECT_TRUE(cl.vbComputedColumnPersist());
+  EXPECT_EQ(std::wstring(cl.vpszGetComputedColumnExpression()), L"X*2");
+  // A read-only description refuses.
+  cl.bSetReadOnly(true);
+  _CXErrorModule7 clErreur;
+  EXPECT_FALSE(cl.bSetValueExpression(&clTexte, &clErreur));
+  EXPECT_FALSE(cl.bSetValueExpression(&clTexte, nullptr));
+  EXPECT_EQ(std::wstring(cl.vpszGetComputedColumnExpression()), L"X*2");
+}
+
+TEST_F(ItemCalculLangage, DefaultValuesAndTheNullDefaultOption) {
+  CItem cl(L"N", 4, 4, 2);
+  cl.SetAnalysisType(33);
+  CAny clNull = CalcTestEntier(0);
+  clNull.SetNull(true);
+  CAny clSept = CalcTestEntier(7);
+  ASSERT_TRUE(cl.bSetDefaultValue(&clNull, 1, nullptr));
+  EXPECT_TRUE(cl.vbNullDefaultValue());
+  ASSERT_TRUE(cl.bSetDefaultValue(&clSept, 2, nullptr));
+  EXPECT_TRUE(cl.vbNullDefaultValue());
+  ASSERT_NE(cl.pclDefaultValue(1), nullptr);
+  CAny clTexte = CalcTestTexte(L"1+1");
+  ASSERT_TRUE(cl.bSetDefaultExpression(&clTexte, 1, nullptr));
+  EXPECT_FALSE(cl.vbNullDefaultValue());
+  EXPECT_EQ(cl.pclDefaultValue(0), nullptr);
+  // Element indexes of the language (the numbers the language sees).
+  const struct {
+    int nIndice;
+    unsigned int nErreur;
+  } cas[] = {{-1, 71009}, {0, 71012}, {3, 71012}};
+  for (const auto& c : cas) {
+    _CXErrorModule7 clErreur;
+    EXPECT_FALSE(cl.bSetDefaultValue(&clSept, c.nIndice, &clErreur)) << c.nIndice;
+    EXPECT_EQ(clErreur.nGetUserErrorCode(), __nGetUserErrorCodeFromInternalUserErrorCode(c.nErreur, 0)) << c.nIndice;
+  }
+  cl.bSetReadOnly(true);
+  _CXErrorModule7 clErreur;
+  EXPECT_FALSE(cl.vbSetDefaultExpression(L"2", false, 1, &clErreur));
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), __nGetUserErrorCodeFromInternalUserErrorCode(71005, 0));
 }
 
 }  // namespace
