@@ -458,6 +458,15 @@ class CItem : public INAItemDescription, public IItem {
   bool bSetValueExpression(const CAny* pclValeur, CXError* pclErreur);
   // Persisted for a non-zero integer of kind 1, 4 or 8, else not.
   bool bSetValueExpressionPersist(const CAny* pclValeur, CXError* pclErreur);
+  // The constant defaults of every element taken from a record (the
+  // table's default record): a memo item's the empty text, another's its
+  // value there, null where the record leaves it undefined. Expression
+  // entries stay; decimals, enumerations and combinations keep theirs
+  // until their value forms join.
+  void xSetDefaultValue(const CRecord* pclRecord, CTableDesc* pclTable);
+  // The item's values read and written in dynamic form (not decimals,
+  // enumerations or combinations yet).
+  bool __bValeurEnForme() const;
   void SetUnicodeLocale(const wchar_t* psz) { m_sCollation = psz != nullptr ? psz : L""; }
   void SetDescribedUnicodeLocale(const wchar_t* psz) { m_sLocaleDecrite = psz != nullptr ? psz : L""; }
   // The GUID from its 32-digit text (empty: the null GUID).

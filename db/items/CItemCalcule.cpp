@@ -3,6 +3,7 @@
 #include <string>
 
 #include "db/items/CItem.h"
+#include "db/items/CRecord.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "util/any/CAny.h"
@@ -122,6 +123,28 @@ bool CItem::bSetValueExpressionPersist(const CAny* pclValeur, CXError* pclErreur
   if (CalcEntierVrai(pclValeur)) m_byCalcule |= kETAT_PERSISTE;
   else m_byCalcule = static_cast<u8>(m_byCalcule & ~kETAT_PERSISTE);
   return true;
+}
+
+bool CItem::__bValeurEnForme() const {
+  return m_nType != TYPE_DECIMAL && m_nType != TYPE_ENUMERATION && m_nType != TYPE_COMBINAISON;
+}
+
+void CItem::xSetDefaultValue(const CRecord* pclRecord, CTableDesc*) {
+  if (!__bValeurEnForme()) return;
+  const bool bDefini = pclRecord->vbItemValueDefined(this);
+  for (int i = 0; i < m_nDimension; ++i) {
+    if (static_cast<std::size_t>(i) < m_tabDefauts.size() && m_tabDefauts[static_cast<std::size_t>(i)].bComputed())
+      continue;
+    CAny cl;
+    if (bMemo()) {
+      cl.__SetType(m_nType == TYPE_MEMO_UNICODE ? 16 : 19);
+      cl.SetFlags(0);
+    } else {
+      CopyValueTo(&cl, pclRecord, i, 0);
+    }
+    if (!bDefini) cl.SetNull(true);
+    xSetDefaultValue(cl, i);
+  }
 }
 
 }  // namespace vj

@@ -4,6 +4,7 @@
 #include <cwchar>
 #include <utility>
 
+#include "db/items/CRecordQB.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "util/buffers/CVJBuffer.h"
@@ -66,6 +67,7 @@ bool TDescEnumCombiType(const CItem* pcl) {
 }  // namespace
 
 CTableDesc::~CTableDesc() {
+  if (m_pclRecordDefaut != nullptr) m_pclRecordDefaut->dwRelease();
   for (CItem* pcl : m_tabItems) pcl->dwRelease();
   for (CFTDesc* pcl : m_tabFT) delete pcl;
   delete m_pclLog;
@@ -310,6 +312,60 @@ void CTableDesc::PrimaryKeyToNotNull() {
       for (CItem::STComposante& st : pcl->m_tabComposantes)
         if (st.pclItem != nullptr && st.pclItem != pcl) st.pclItem->m_nOptions |= CItem::kOPTION_NULL_REFUSE;
   }
+}
+
+void CTableDesc::xCreateDefaultRecord() {
+  auto* pcl = new CRecordQB(m_nTailleDisque, static_cast<u32>(nGetNumItemPhysicallyInFic()),
+                            static_cast<u32>(nGetNumKeys()));
+  pcl->dwAddRef();
+  try {
+    xInitDefaultRecord(pcl);
+  } catch (...) {
+    pcl->dwRelease();
+    throw;
+  }
+  if (m_pclRecordDefaut != nullptr) m_pclRecordDefaut->dwRelease();
+  m_pclRecordDefaut = pcl;
+}
+
+void CTableDesc::xInitDefaultRecord(CRecord* pcl) const {
+  u16 nRang = 0;
+  u32 nMemo = 0;
+  for (CItem* pclItem : m_tabItems) {
+    if (!pclItem->bStocke()) continue;
+    const u16 nPhysique = pclItem->m_nIndicePhysique;
+    pclItem->m_nIndicePhysique = nRang;
+    try {
+      const CAny* pclDefaut0 = pclItem->pclDefaultValue(0);
+      const bool bPresent = !pclItem->vbNullDefaultValue() && (pclDefaut0 == nullptr || !pclDefaut0->bEstNull());
+      if (pclItem->bMemo()) {
+        pcl->vxSetNullMemo(pclItem);
+        pcl->vItemValueDefined(pclItem, bPresent, nMemo++);
+      } else {
+        if (pclItem->__bValeurEnForme())
+          for (int i = 0; i < pclItem->m_nDimension; ++i) {
+            const CAny* pclDefaut = pclItem->pclDefaultValue(i);
+            if (pclDefaut != nullptr && !pclDefaut->bEstNull())
+              pcl->vxSetItemValue(pclItem, pclDefaut, static_cast<u32>(i), static_cast<u32>(-1));
+          }
+        pcl->vItemValueDefined(pclItem, bPresent, static_cast<u32>(-1));
+      }
+    } catch (...) {
+      pclItem->m_nIndicePhysique = nPhysique;
+      throw;
+    }
+    pclItem->m_nIndicePhysique = nPhysique;
+    ++nRang;
+  }
+}
+
+void CTableDesc::SetDefaultRecord(CRecord* pcl) {
+  if (pcl != nullptr) pcl->dwAddRef();
+  if (m_pclRecordDefaut != nullptr) m_pclRecordDefaut->dwRelease();
+  m_pclRecordDefaut = pcl;
+  if (pcl == nullptr) return;
+  for (CItem* pclItem : m_tabItems)
+    if (pclItem->bStocke()) pclItem->xSetDefaultValue(pcl, this);
 }
 
 u32 CTableDesc::dwRelease() {

@@ -19,6 +19,7 @@
 
 namespace vj {
 
+class CRecord;
 class CVJBuffer;
 class CXError;
 
@@ -112,6 +113,20 @@ class CTableDesc : public CVJUnknown {
   // the first key, else the first item, memo items left out of all three;
   // then the first item. Null without items.
   CItem* pclGetBestParseItem() const;
+  // ---- The default record (a counted reference).
+  // A new record of a local data file of this layout, filled by
+  // xInitDefaultRecord, replaces the default record (the former one stays
+  // when filling fails).
+  void xCreateDefaultRecord();
+  // Walks the stored items, each placed by its rank R among them for the
+  // writing: a memo item gets the null memo and its presence state with
+  // memo index M (M counts the memo items); another item its constant
+  // defaults, element by element; present unless its default is null.
+  void xInitDefaultRecord(CRecord* pcl) const;
+  // Holds the record and gives every stored item its defaults from it.
+  void SetDefaultRecord(CRecord* pcl);
+  CRecord* pclGetDefaultRecord() const { return m_pclRecordDefaut; }
+
   // Sets null refused on every primary key and on the components of a
   // composed primary key.
   void PrimaryKeyToNotNull();
@@ -229,6 +244,7 @@ class CTableDesc : public CVJUnknown {
   mutable std::atomic<CItem*> m_pclMeilleurParcours{nullptr};
   std::vector<CFTDesc*> m_tabFT;
   CTableDesc* m_pclLog = nullptr;
+  CRecord* m_pclRecordDefaut = nullptr;
   u32 m_nTailleDisque = 0;
   std::atomic<u32> m_nRefExterne{0};
 };

@@ -1,13 +1,17 @@
 // The table description's layout: the record size of each kind, the order
 // of stored items, volatile computed columns and composed keys, the key and
 // memo lists, the lookups by name and alias, the best browse item and the
-// two reference counts.
+// two reference counts, and the default record.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "db/items/CRecordQB.h"
 #include "db/tables/CTableDesc.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "util/any/CAny.h"
 #include "util/errors/CXError.h"
 
 namespace vj {
@@ -192,6 +196,66 @@ TEST(TableDescLayout, PrimaryKeysRefuseNull) {
   cl.PrimaryKeyToNotNull();
   EXPECT_TRUE(pclA->bNullRefuse());
   EXPECT_TRUE(pclK->bNullRefuse());
+}
+
+}  // namespace
+
+}  // namespace vj
+
+namespace vj {
+
+namespace {
+
+class TableDescDefaut : public test::CTestAllocateurCompte {};
+
+CAny DefautEntier(int n) {
+  CAny cl;
+  cl.__SetType(8);
+  cl.pclGetKind()->SetValue(&n, sizeof(n));
+  cl.SetFlags(0);
+  return cl;
+}
+
+TEST_F(TableDescDefaut, TheDefaultRecordHoldsTheDefaultsAndGivesThemBack) {
+  CTableDesc cl;
+  auto* pclA = new CItem(L"A", 4, 4);
+  pclA->SetAnalysisType(33);
+  pclA->xSetDefaultValue(DefautEntier(7), 0);
+  auto* pclM = new CItem(L"M", CItem::TYPE_MEMO_TEXTE, 8);
+  auto* pclN = new CItem(L"N", 4, 4);
+  pclN->SetAnalysisType(33);
+  CAny clNull = DefautEntier(0);
+  clNull.SetNull(true);
+  pclN->xSetDefaultValue(clNull, 0);
+  cl.pclAddItem(pclA);
+  cl.pclAddItem(pclM);
+  cl.pclAddItem(pclN);
+  cl.__OrderItem();
+  cl.xCreateDefaultRecord();
+  CRecord* pcl = cl.pclGetDefaultRecord();
+  ASSERT_NE(pcl, nullptr);
+  int n = 0;
+  std::memcpy(&n, (*pcl)[0], 4);
+  EXPECT_EQ(n, 7);
+  i64 ll = 0;
+  std::memcpy(&ll, (*pcl)[4], 8);
+  EXPECT_EQ(ll, -1);
+  EXPECT_TRUE(pcl->vbItemValueDefined(pclA));
+  EXPECT_TRUE(pcl->vbItemValueDefined(pclM));
+  EXPECT_FALSE(pcl->vbItemValueDefined(pclN));
+  // A record given as default: its values become the items' defaults.
+  auto* pclAutre = new CRecordQB(16, 3, 0);
+  const int nNeuf = 9;
+  pclAutre->vxSetItemValue(pclA, 0, &nNeuf, 4, 0);
+  pclAutre->vItemValueDefined(pclN, false, static_cast<u32>(-1));
+  cl.SetDefaultRecord(pclAutre);
+  EXPECT_EQ(cl.pclGetDefaultRecord(), pclAutre);
+  ASSERT_NE(pclA->pclDefaultValue(0), nullptr);
+  int nLu = 0;
+  std::memcpy(&nLu, pclA->pclDefaultValue(0)->pGetValeur(), 4);
+  EXPECT_EQ(nLu, 9);
+  ASSERT_NE(pclN->pclDefaultValue(0), nullptr);
+  EXPECT_TRUE(pclN->pclDefaultValue(0)->bEstNull());
 }
 
 }  // namespace
