@@ -467,6 +467,26 @@ class CItem : public INAItemDescription, public IItem {
   // The item's values read and written in dynamic form (not decimals,
   // enumerations or combinations yet).
   bool __bValeurEnForme() const;
+  // ---- The language's properties of computed columns, defaults and
+  // timestamps (nIndice 0-based or -1; false with the error filled).
+  // 138 timestamp type and 139 UTC: no index (71058); a type other than 0,
+  // 1 or 2 is 72302 (reference 4.102). 92 null default: index -1 or 0
+  // (71040). 135 value expression and 137 persisted: no index (71052). 136
+  // default expression and 24 default value by element.
+  bool bGetPropTimestampType(CAny* pcl, int nIndice, CXError* pclErreur) const;
+  bool bSetPropTimestampType(const CAny& cl, int nIndice, CXError* pclErreur);
+  bool bGetPropTimestampUTC(CAny* pcl, int nIndice, CXError* pclErreur) const;
+  bool bSetPropTimestampUTC(const CAny& cl, int nIndice, CXError* pclErreur);
+  bool bGetPropNullDefaultValue(CAny* pcl, int nIndice, CXError* pclErreur) const;
+  bool bSetPropNullDefaultValue(const CAny& cl, int nIndice, CXError* pclErreur);
+  bool bGetPropValueExpression(CAny* pcl, int nIndice, CXError* pclErreur) const;
+  bool bSetPropValueExpression(const CAny& cl, int nIndice, CXError* pclErreur);
+  bool bGetPropValueExpressionPersist(CAny* pcl, int nIndice, CXError* pclErreur) const;
+  bool bSetPropValueExpressionPersist(const CAny& cl, int nIndice, CXError* pclErreur);
+  bool bGetPropDefaultExpression(CAny* pcl, int nIndice, CXError* pclErreur) const;
+  bool bSetPropDefaultExpression(const CAny& cl, int nIndice, CXError* pclErreur);
+  bool bGetPropDefaultValue(CAny* pcl, int nIndice, CXError* pclErreur) const;
+  bool bSetPropDefaultValue(const CAny& cl, int nIndice, CXError* pclErreur);
   void SetUnicodeLocale(const wchar_t* psz) { m_sCollation = psz != nullptr ? psz : L""; }
   void SetDescribedUnicodeLocale(const wchar_t* psz) { m_sLocaleDecrite = psz != nullptr ? psz : L""; }
   // The GUID from its 32-digit text (empty: the null GUID).

@@ -248,6 +248,51 @@ TEST_F(ItemCalculLangage, DefaultValuesAndTheNullDefaultOption) {
   EXPECT_EQ(clErreur.nGetUserErrorCode(), __nGetUserErrorCodeFromInternalUserErrorCode(71005, 0));
 }
 
+TEST_F(ItemCalculLangage, PropertiesOfTimestampsExpressionsAndDefaults) {
+  CItem cl(L"T", 4, 4, 2);
+  cl.SetAnalysisType(33);
+  CAny clDeux = CalcTestEntier(2);
+  CAny clTrois = CalcTestEntier(3);
+  CAny clTexte = CalcTestTexte(L"1");
+  ASSERT_TRUE(cl.bSetPropTimestampType(clDeux, -1, nullptr));
+  EXPECT_EQ(cl.nGetTimestampType(), 2);
+  // Type 3 is refused and changes nothing; an index is refused.
+  _CXErrorModule7 clErreur;
+  EXPECT_FALSE(cl.bSetPropTimestampType(clTrois, -1, &clErreur));
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), __nGetUserErrorCodeFromInternalUserErrorCode(72302, 0));
+  EXPECT_EQ(cl.nGetTimestampType(), 2);
+  EXPECT_FALSE(cl.bSetPropTimestampType(clDeux, 0, nullptr));
+  // UTC given as a text clears it.
+  ASSERT_TRUE(cl.bSetPropTimestampUTC(clDeux, -1, nullptr));
+  EXPECT_TRUE(cl.vbIsTimestampUTC());
+  ASSERT_TRUE(cl.bSetPropTimestampUTC(clTexte, -1, nullptr));
+  EXPECT_FALSE(cl.vbIsTimestampUTC());
+  // The null default: index -1 or 0 only; bit 0 of an integer.
+  EXPECT_FALSE(cl.bSetPropNullDefaultValue(clTrois, 1, nullptr));
+  ASSERT_TRUE(cl.bSetPropNullDefaultValue(clTrois, 0, nullptr));
+  EXPECT_TRUE(cl.vbNullDefaultValue());
+  ASSERT_TRUE(cl.bSetPropNullDefaultValue(clDeux, -1, nullptr));
+  EXPECT_FALSE(cl.vbNullDefaultValue());
+  // Value expression: no index.
+  _CXErrorModule7 clErreur2;
+  EXPECT_FALSE(cl.bSetPropValueExpression(clTexte, 0, &clErreur2));
+  EXPECT_EQ(clErreur2.nGetUserErrorCode(), __nGetUserErrorCodeFromInternalUserErrorCode(71052, 0));
+  // A constant element reads an empty default expression, an expression
+  // element an empty default value.
+  ASSERT_TRUE(cl.bSetPropDefaultValue(clDeux, 0, nullptr));
+  ASSERT_TRUE(cl.bSetPropDefaultExpression(clTexte, 1, nullptr));
+  CAny clLu;
+  ASSERT_TRUE(cl.bGetPropDefaultExpression(&clLu, 0, nullptr));
+  const wchar_t* psz = nullptr;
+  ASSERT_EQ(clLu.pclGetKind()->nGetPCWSTR(&psz), 0);
+  EXPECT_EQ(std::wstring(psz != nullptr ? psz : L""), L"");
+  ASSERT_TRUE(cl.bGetPropDefaultValue(&clLu, 1, nullptr));
+  EXPECT_EQ(clLu.nGetTypeCode(), 16);
+  ASSERT_TRUE(cl.bGetPropDefaultValue(&clLu, 0, nullptr));
+  EXPECT_EQ(clLu.nGetTypeCode(), 8);
+  EXPECT_FALSE(cl.bGetPropDefaultValue(&clLu, -1, nullptr));
+}
+
 }  // namespace
 
 }  // namespace vj
