@@ -205,6 +205,21 @@ void CTableDesc::xAddItem(CItem* pcl, bool bLectureSeule, bool bSansTaille) {
   }
 }
 
+bool CTableDesc::bAddItem(CItem* pcl, CXError* pclErreur) {
+  if (m_bLectureSeule) return bSetErrorForKL_And_RetFALSE(pclErreur, 40, 16, 72107, m_sNomLogique.c_str());
+  try {
+    xAddItem(pcl, false, false);
+  } catch (...) {
+    return false;
+  }
+  return true;
+}
+
+void CTableDesc::xAddItemWithoutGap(CItem* pcl) {
+  xAddItem(pcl, true, true);
+  if (!pcl->bComposedKey() && pcl->bStocke()) m_nTailleDisque += pcl->nGetTailleDisque();
+}
+
 void CTableDesc::__UpdateTabKey() {
   m_tabCles.clear();
   for (CItem* pcl : m_tabItems) {

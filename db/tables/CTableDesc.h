@@ -81,6 +81,12 @@ class CTableDesc : public CVJUnknown {
   // its end unless bSansTaille; keys join the key list, memo items the memo
   // list.
   void xAddItem(CItem* pcl, bool bLectureSeule, bool bSansTaille);
+  // The language's append: a read-only description refuses with 72107
+  // (reference 40.16, the logical name); otherwise xAddItem, sizes counted.
+  bool bAddItem(CItem* pcl, CXError* pclErreur);
+  // Appends an item read from the wire or a transfer, made read-only; a
+  // stored item adds its bytes to the disk record size.
+  void xAddItemWithoutGap(CItem* pcl);
   // The key list (items with key flags, in item order; each key's key
   // index its rank) and the memo list (memo items in item order).
   void __UpdateTabKey();

@@ -122,6 +122,27 @@ TEST(TableDescLayout, MemoListAndAddedItems) {
   EXPECT_EQ(cl.nGetItemIndiceFromMemo(5), 0);
 }
 
+TEST(TableDescLayout, TheLanguageAddsItemsUnlessReadOnly) {
+  CTableDesc cl;
+  cl.m_sNomLogique = L"T";
+  auto* pcl = new CItem(L"A", 4, 4);
+  ASSERT_TRUE(cl.bAddItem(pcl, nullptr));
+  EXPECT_FALSE(pcl->bReadOnly());
+  EXPECT_EQ(cl.nGetDiskRecordSize(), 4u);
+  cl.m_bLectureSeule = true;
+  auto* pclRefuse = new CItem(L"B", 4, 4);
+  pclRefuse->AddRef();
+  EXPECT_FALSE(cl.bAddItem(pclRefuse, nullptr));
+  EXPECT_EQ(cl.nGetNumItems(), 1);
+  pclRefuse->dwRelease();
+  // From the wire: read-only, the bytes added behind.
+  auto* pclB = new CItem(L"C", 1, 6);
+  pclB->m_nOffset = 100;
+  cl.xAddItemWithoutGap(pclB);
+  EXPECT_TRUE(pclB->bReadOnly());
+  EXPECT_EQ(cl.nGetDiskRecordSize(), 10u);
+}
+
 TEST(TableDescLayout, NamesAndAliases) {
   CTableDesc cl;
   cl.m_sNomLogique = L"CLIENT";
