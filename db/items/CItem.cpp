@@ -955,6 +955,8 @@ u32 ItemAssembleComposee(const CItem* pclCle, const CRecord* pclRecord, u8* p, u
     if (st.pclItem != nullptr && st.pclItem != pclCle) tab.push_back(st.pclItem);
   u32 nPos = 0;
   for (std::size_t i = 0; i < tab.size() && nPos < nMax; ++i) {
+    // A component that does not fit the record ends the value.
+    if (static_cast<u64>(tab[i]->nGetOffset(0)) + tab[i]->nGetItemSize() > pclRecord->nGetDataSize()) break;
     const u32 n = std::min(ItemPartDansValeur(tab[i], pclRecord, i + 1 == tab.size(), bTampon), nMax - nPos);
     std::memcpy(p + nPos, (*pclRecord)[tab[i]->nGetOffset(0)], std::min(n, tab[i]->nGetItemSize()));
     nPos += n;

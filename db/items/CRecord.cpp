@@ -32,7 +32,17 @@ u8* CRecord::pGetValue(const CItem* pclItem, u32 nElement) {
   return (*this)[pclItem->nGetOffset(static_cast<int>(nElement))];
 }
 
+void CRecord::__xVerifiePlace(const CItem* pclItem, int nElement) const {
+  // The element (or, for a negative one, the whole item) lies in the data.
+  const u64 nDebut = pclItem->nGetOffset(nElement < 0 ? 0 : nElement);
+  const u64 n = nElement < 0 ? static_cast<u64>(pclItem->nGetDimension()) * pclItem->nGetItemSize()
+                             : pclItem->nGetItemSize();
+  if (nElement >= static_cast<int>(pclItem->nGetDimension()) || nDebut + n > m_nTailleDonnees)
+    xThrowError(22, 6, kQB_ERREUR_GPF);
+}
+
 void CRecord::__GetItemPtrAndSize(const CItem* pclItem, int nElement, const u8** ppby, u32* pn) const {
+  __xVerifiePlace(pclItem, nElement);
   const u32 nTailleElement = pclItem->nGetItemSize();
   if (nElement < 0 && pclItem->nGetDimension() != 1) {
     *ppby = (*this)[pclItem->nGetOffset(0)];
@@ -67,6 +77,7 @@ void CRecord::GetItemValue(void* pDest, const CItem* pclItem, int nElement) cons
 
 void CRecord::vxSetItemValue(const CItem* pclItem, int eFormat, const void* pData, u32 nTaille, u32 nElement) {
   if (pData == nullptr && nTaille != 0) xThrowError(22, 2, kQB_ERREUR_GPF);
+  __xVerifiePlace(pclItem, static_cast<int>(nElement));
   const u32 nTailleElement = pclItem->nGetItemSize();
   u8* pby = pGetValue(pclItem, nElement);
   switch (pclItem->m_nType) {
@@ -229,10 +240,12 @@ void CRecord::vxSetItemValue(const CItem* pclItem, const CAny* pclValeur, u32 nE
 }
 
 void CRecord::vxSetAllSubItemsValues(const CItem* pclItem, const void* pData) {
+  __xVerifiePlace(pclItem, -1);
   std::memcpy(pGetValue(pclItem, 0), pData, pclItem->nGetDimension() * pclItem->nGetItemSize());
 }
 
 void CRecord::vxCopyValueTo(const CItem* pclItem, void* pDest, u32* pnTaille, int nElement) const {
+  __xVerifiePlace(pclItem, nElement);
   const u32 n = nElement < 0 ? pclItem->nGetDimension() * pclItem->nGetItemSize() : pclItem->nGetItemSize();
   std::memcpy(pDest, (*this)[pclItem->nGetOffset(nElement < 0 ? 0 : nElement)], n);
   if (pnTaille != nullptr) *pnTaille = n;

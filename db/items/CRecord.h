@@ -169,6 +169,10 @@ class CRecord : public CVJUnknown {
   i64 m_oOffset = -1;   // byte offset of the slot; -1 unknown
 
  protected:
+  // An item's element (negative: the whole item) outside the data: 72326
+  // (reference 22.6), so that a description that does not fit the record
+  // never reaches past it.
+  void __xVerifiePlace(const CItem* pclItem, int nElement) const;
   // The base part as read, before it replaces the record's.
   struct stBASE {
     u32 nTailleDonnees = 0;

@@ -155,6 +155,10 @@ TEST(Record, ValuesAreCutToTheirElement) {
   EXPECT_EQ(n, 4u);
   // A null pointer with bytes to copy is refused.
   EXPECT_EQ(RecCodeErreur([&] { cl.vxSetItemValue(&clB, 0, nullptr, 3, 0); }), 72326);
+  // An item that does not fit the record is refused.
+  CItem clLoin = RecItem(4, 4, 62, 3);
+  EXPECT_EQ(RecCodeErreur([&] { cl.vxSetItemValue(&clLoin, 0, "abcd", 4, 0); }), 72326);
+  EXPECT_EQ(RecCodeErreur([&] { cl.__GetItemPtrAndSize(&clB, 2, &pby, &n); }), 72326);
   // A value written is defined again.
   cl.vItemValueDefined(&clA, false, static_cast<u32>(-1));
   cl.vxSetItemValue(&clA, 0, "x", 1, 0);
