@@ -383,6 +383,31 @@ void CTableDesc::SetDefaultRecord(CRecord* pcl) {
     if (pclItem->bStocke()) pclItem->xSetDefaultValue(pcl, this);
 }
 
+namespace {
+
+INAItemDescription* TDescFaceNA(CItem* pcl) { return pcl != nullptr ? pcl->piGetNAItemDescription() : nullptr; }
+
+}  // namespace
+
+INAItemDescription* CTableDesc::piNAGetItem(const wchar_t* pszNom) { return TDescFaceNA(pclGetItem(pszNom)); }
+
+INAItemDescription* CTableDesc::piNAGetItem(int nIndice) {
+  if (nIndice < 0 || static_cast<std::size_t>(nIndice) >= m_tabItems.size()) return nullptr;
+  return TDescFaceNA(m_tabItems[static_cast<std::size_t>(nIndice)]);
+}
+
+INAItemDescription* CTableDesc::piNAGetKey(int nIndice) {
+  if (nIndice < 0 || static_cast<std::size_t>(nIndice) >= m_tabCles.size()) return nullptr;
+  return TDescFaceNA(m_tabCles[static_cast<std::size_t>(nIndice)]);
+}
+
+INAItemDescription* CTableDesc::piNAGetMemo(int nIndice) {
+  if (nIndice < 0 || static_cast<std::size_t>(nIndice) >= m_tabMemos.size()) return nullptr;
+  return TDescFaceNA(m_tabMemos[static_cast<std::size_t>(nIndice)]);
+}
+
+INAItemDescription* CTableDesc::piGetBestParseItemDesc() { return TDescFaceNA(pclGetBestParseItem()); }
+
 u32 CTableDesc::dwRelease() {
   if (dwGetRefCount() == 0) return 0;
   return CVJUnknown::dwRelease();

@@ -14,6 +14,7 @@
 
 #include "db/items/CItem.h"
 #include "db/tables/CFTDesc.h"
+#include "include/INADataSourceDescription.h"
 #include "util/buffers/CVJUnknown.h"
 #include "util/platform/VJTypes.h"
 
@@ -23,8 +24,13 @@ class CRecord;
 class CVJBuffer;
 class CXError;
 
-class CTableDesc : public CVJUnknown {
+class CTableDesc : public CVJUnknown, public INADataSourceDescription {
  public:
+  // The versions of the faces.
+  static constexpr int kVERSION = 0x00130001;
+  static constexpr int kCOMPAT = 0x00090001;
+  static constexpr int kNA_VERSION = 6;
+  static constexpr int kNA_COMPAT = 1;
   // Flag word bits: composed Unicode keys need no new structure version
   // (0x4); the method-3 variant of the data, index and memo ciphers.
   static constexpr u32 kFLAG_COMPOSEE_UNICODE_ANCIENNE = 0x4;
@@ -40,12 +46,12 @@ class CTableDesc : public CVJUnknown {
   // ---- Items: the description holds one internal reference on each (taken
   // here, given back at its end); physical indexes follow the order.
   CItem* pclAddItem(CItem* pcl);
-  int nGetNumItems() const { return static_cast<int>(m_tabItems.size()); }
+  int nGetNumItems() const override { return static_cast<int>(m_tabItems.size()); }
   CItem* pclGetItem(int n) const { return m_tabItems[static_cast<std::size_t>(n)]; }
   const std::vector<CItem*>& tabGetItems() const { return m_tabItems; }
-  int nGetNumKeys() const;
-  int nGetNumMemos() const;
-  int nGetNumItemPhysicallyInFic() const;
+  int nGetNumKeys() const override;
+  int nGetNumMemos() const override;
+  int nGetNumItemPhysicallyInFic() const override;
   // A memo item is stored in the record (its memo then lies in the memo file).
   bool bHasMemoInFile() const;
   // Offsets, null indexes and key indexes of the items, and the disk record
@@ -54,7 +60,7 @@ class CTableDesc : public CVJUnknown {
   // stored items before it; an item not stored gets the offset of the sum
   // of all items before it (the two agree once the items are ordered).
   void ReComputeRecordSize();
-  u32 nGetDiskRecordSize() const { return m_nTailleDisque; }
+  u32 nGetDiskRecordSize() const override { return m_nTailleDisque; }
   void SetDiskRecordSize(u32 n) { m_nTailleDisque = n; }
   // Header (8), null bitmap and data (at least 8 bytes): the record on disk.
   u32 nGetRecordSizeOnDisk() const;
@@ -151,11 +157,11 @@ class CTableDesc : public CVJUnknown {
   // Same items (names, types, sizes, dimensions, keys) and same table flags;
   // false with the difference in the error.
   bool bHasSameDescriptionAs(const CTableDesc* pclAutre, int nFlags, CXError* pclErreur) const;
-  bool bGetNullSupported() const { return m_bNull; }
+  bool bGetNullSupported() const override { return m_bNull; }
   bool bGetSpaceCompatible55() const { return m_bEspace55; }
   bool bGetHugeFile() const { return m_bHuge; }
   bool bGetFileReplicated() const { return m_bReplique; }
-  const wchar_t* pszGetLogicalName() const { return m_sNomLogique.c_str(); }
+  const wchar_t* pszGetLogicalName() const override { return m_sNomLogique.c_str(); }
   const wchar_t* pszGetTableGUID() const { return m_sGUIDTable.c_str(); }
   const wchar_t* pszGetAnalysisGUID() const { return m_sGUIDAnalyse.c_str(); }
   // One path of the description each (null clears it): replication, the
@@ -174,13 +180,41 @@ class CTableDesc : public CVJUnknown {
   // drivers). Each external reference also holds the description, so that
   // it lives until both counts are 0. nExternalRelease answers the external
   // count left, 0 (and nothing released) when there was none.
-  u32 ExternalAddRef() {
+  u32 ExternalAddRef() override {
     dwAddRef();
     return m_nRefExterne.fetch_add(1) + 1;
   }
-  u32 nExternalRelease();
+  u32 nExternalRelease() override;
   // Releasing a description nobody holds answers 0 and changes nothing.
   u32 dwRelease() override;
+
+  // ---- The native-access face.
+  int nGetVersion() const override { return kVERSION; }
+  int nGetCompatSince() const override { return kCOMPAT; }
+  int nGetNAVersion() const override { return kNA_VERSION; }
+  int nGetNACompatSince() const override { return kNA_COMPAT; }
+  const wchar_t* pszGetPhysicalName() const override { return m_sNomPhysique.c_str(); }
+  const wchar_t* pszGetDefaultDirectory() const override { return m_sRepertoire.c_str(); }
+  INAItemDescription* piNAGetItem(const wchar_t* pszNom) override;
+  INAItemDescription* piNAGetItem(int nIndice) override;
+  INAItemDescription* piNAGetKey(int nIndice) override;
+  INAItemDescription* piNAGetMemo(int nIndice) override;
+  int eGetNASubDataType() const override { return m_eSousType; }
+  const wchar_t* pszGetDBTableName() const override {
+    return m_sNomTableBD.empty() ? m_sNomLogique.c_str() : m_sNomTableBD.c_str();
+  }
+  INAItemDescription* piGetBestParseItemDesc() override;
+  const wchar_t* pszGetExtendedInfo() const override { return m_sInfoEtendue.c_str(); }
+  const wchar_t* pszGetType() const override { return m_sType.c_str(); }
+  const wchar_t* pszGetOwner() const override { return m_sProprietaire.c_str(); }
+  const wchar_t* pszGetDefaultDatabase() const override { return m_sBaseDefaut.c_str(); }
+  const wchar_t* pszGetExtension() const override { return m_sExtension.empty() ? L".fic" : m_sExtension.c_str(); }
+  const wchar_t* pszGetCaption() const override { return m_sLegende.c_str(); }
+  // This description through that face, with one external reference.
+  INADataSourceDescription* piGetNADataSourceDescription() {
+    ExternalAddRef();
+    return this;
+  }
 
   // ---- Names and paths.
   std::wstring m_sNomLogique;
@@ -195,6 +229,13 @@ class CTableDesc : public CVJUnknown {
   std::wstring m_sLocaleCreation;
   std::wstring m_sGUIDAnalyse;     // text
   std::wstring m_sGUIDTable;       // text
+  // Given by native sources and connections.
+  std::wstring m_sNomTableBD;      // the table's name in its database
+  std::wstring m_sType;
+  std::wstring m_sProprietaire;    // owner
+  std::wstring m_sBaseDefaut;      // default database
+  std::wstring m_sInfoEtendue;     // extended information
+  int m_eSousType = -1;            // sub data type: -1 none, 1 to 5
   u8 m_abyIdentifiant[16] = {};    // the table's binary GUID
   // ---- Flags.
   bool m_bTransaction = false;

@@ -143,6 +143,42 @@ TEST(TableDescLayout, TheLanguageAddsItemsUnlessReadOnly) {
   EXPECT_EQ(cl.nGetDiskRecordSize(), 10u);
 }
 
+TEST(TableDescLayout, TheNativeAccessFace) {
+  auto* pcl = new CTableDesc();
+  pcl->AddRef();
+  pcl->m_sNomLogique = L"CLIENT";
+  pcl->m_sExtension.clear();
+  CItem* pclA = pcl->pclAddItem(new CItem(L"CUSTNAME", 1, 20));
+  auto* pclM = new CItem(L"NOTE", CItem::TYPE_MEMO_TEXTE, 8);
+  pclM->m_wCle = CItem::kCLE_DOUBLONS;
+  pcl->pclAddItem(pclM);
+  pcl->__OrderItem();
+  pcl->xSetAlias(L"CUSTNAME", L"NAME");
+  INADataSourceDescription* pi = pcl->piGetNADataSourceDescription();
+  EXPECT_EQ(pi->nGetVersion(), 0x00130001);
+  EXPECT_EQ(pi->nGetNAVersion(), 6);
+  EXPECT_EQ(pi->nGetNACompatSince(), 1);
+  EXPECT_EQ(std::wstring(pi->pszGetExtension()), L".fic");
+  EXPECT_EQ(std::wstring(pi->pszGetDBTableName()), L"CLIENT");
+  EXPECT_EQ(pi->eGetNASubDataType(), -1);
+  EXPECT_EQ(pi->nGetNumItems(), 2);
+  // Items through their own face, each with an external reference.
+  INAItemDescription* piItem = pi->piNAGetItem(L"name");
+  ASSERT_NE(piItem, nullptr);
+  EXPECT_EQ(std::wstring(piItem->pszGetName()), L"CUSTNAME");
+  EXPECT_EQ(pclA->m_nRefExterne.n.load(), 1u);
+  piItem->nExternalRelease();
+  EXPECT_EQ(pi->piNAGetItem(2), nullptr);
+  EXPECT_EQ(pi->piNAGetKey(1), nullptr);
+  INAItemDescription* piMemo = pi->piNAGetMemo(0);
+  ASSERT_NE(piMemo, nullptr);
+  EXPECT_EQ(std::wstring(piMemo->pszGetName()), L"NOTE");
+  piMemo->nExternalRelease();
+  // The internal holder leaves; the face's reference keeps it.
+  EXPECT_EQ(pcl->dwRelease(), 1u);
+  EXPECT_EQ(pi->nExternalRelease(), 0u);
+}
+
 TEST(TableDescLayout, NamesAndAliases) {
   CTableDesc cl;
   cl.m_sNomLogique = L"CLIENT";
