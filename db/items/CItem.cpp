@@ -10,6 +10,14 @@
 #include "db/module/ErreursQB.h"
 #include "include/ILocale.h"
 #include "db/items/CRecordQB.h"
+#include "db/items/CRecord.h"
+#include "db/items/CInfoType.h"
+#include "db/manager/CQBManager.h"
+#include "db/module/ErrorDef7.h"
+#include "db/module/CXErrorModule7.h"
+#include "include/IExpEvaluable.h"
+#include "include/IRequeteManager.h"
+#include "util/strings/CXYString.h"
 #include "util/any/CAny.h"
 #include "util/strings/CodePages.h"
 #include "include/IUnicodeManager.h"
@@ -902,6 +910,242 @@ void CItem::SetTimestampType(int n) {
     m_nOptions = (m_nOptions & ~kBits) | kOPTION_TIMESTAMP_MODIFICATION;
   else if (n == 0)
     m_nOptions &= ~kBits;
+}
+
+}  // namespace vj
+
+namespace vj {
+
+namespace {
+
+// The bytes a component gives to a composed key's value, last or not.
+u32 ItemPartDansValeur(const CItem* pcl, const CRecord* pclRecord, bool bDernier, bool bTampon) {
+  const u32 nTaille = pcl->nGetItemSize();
+  if (!bDernier) return nItemLongueurDansCle(pcl);
+  const u8* pby = (*pclRecord)[pcl->nGetOffset(0)];
+  switch (pcl->m_nType) {
+    case CItem::TYPE_TEXTE: {
+      u32 n = 0;
+      while (n + 1 < nTaille && pby[n] != 0) ++n;
+      return n;
+    }
+    case CItem::TYPE_BINAIRE: {
+      if (nTaille < 2) return nTaille;
+      u16 nCompte;
+      std::memcpy(&nCompte, pby, 2);
+      return std::min<u32>(nCompte, nTaille - 2) + 2;
+    }
+    case CItem::TYPE_UNICODE: {
+      const u32 nMax = nTaille >= 2 ? nTaille - 2 : 0;
+      if (bTampon) return nMax;
+      u32 n = 0;
+      while (n + 2 <= nMax && (pby[n] != 0 || pby[n + 1] != 0)) n += 2;
+      return n;
+    }
+    default:
+      return nTaille;
+  }
+}
+
+// Appends the components of a composed key into p (nMax bytes, zeroed);
+// the length written.
+u32 ItemAssembleComposee(const CItem* pclCle, const CRecord* pclRecord, u8* p, u32 nMax, bool bTampon) {
+  std::vector<const CItem*> tab;
+  for (const CItem::STComposante& st : pclCle->m_tabComposantes)
+    if (st.pclItem != nullptr && st.pclItem != pclCle) tab.push_back(st.pclItem);
+  u32 nPos = 0;
+  for (std::size_t i = 0; i < tab.size() && nPos < nMax; ++i) {
+    // A component that does not fit the record ends the value.
+    if (static_cast<u64>(tab[i]->nGetOffset(0)) + tab[i]->nGetItemSize() > pclRecord->nGetDataSize()) break;
+    const u32 n = std::min(ItemPartDansValeur(tab[i], pclRecord, i + 1 == tab.size(), bTampon), nMax - nPos);
+    std::memcpy(p + nPos, (*pclRecord)[tab[i]->nGetOffset(0)], std::min(n, tab[i]->nGetItemSize()));
+    nPos += n;
+  }
+  return nPos;
+}
+
+}  // namespace
+
+void CItem::CopyValueTo(CAny* pclValeur, const CRecord* pclRecord, int nIndice, int nOptions) const {
+  if (!bComposedKey()) {
+    pclRecord->GetItemValue(pclValeur, this, nIndice, static_cast<u32>(nOptions));
+    return;
+  }
+  std::vector<u8> tab(static_cast<std::size_t>(m_nDimension) * m_nTaille, 0);
+  const u32 n = ItemAssembleComposee(this, pclRecord, tab.data(), static_cast<u32>(tab.size()), false);
+  pclValeur->__SetType(28);
+  pclValeur->pclGetKind()->SetValue(tab.data(), n);
+  pclValeur->SetNull(false);
+}
+
+bool CItem::CopyValueTo(void* p, unsigned* pnTaille, const CRecord* pclRecord, int nIndice) const {
+  if (!bComposedKey()) {
+    u32 n = 0;
+    pclRecord->vxCopyValueTo(this, p, &n, nIndice);
+    if (pnTaille != nullptr) *pnTaille = n;
+    return pclRecord->vbItemValueDefined(this);
+  }
+  const u32 nMax = static_cast<u32>(m_nDimension) * m_nTaille;
+  std::memset(p, 0, nMax);
+  const u32 n = ItemAssembleComposee(this, pclRecord, static_cast<u8*>(p), nMax, true);
+  if (pnTaille != nullptr) *pnTaille = n;
+  return true;
+}
+
+}  // namespace vj
+
+namespace vj {
+
+namespace {
+
+constexpr unsigned int kITEM_MSG_EXPRESSION = 8353;
+
+// Compiles an item's expression text; the query manager is given back on
+// every way out. Not compiled: the library's error, message 8353 first.
+IExpEvaluable* ItemCompileExpression(const CItem* pcl, const std::wstring& sTexte, bool bUnicode,
+                                     IDataAccessSqlOp* piAcces) {
+  IRequeteManager* pi = CQBManager::xpGetSQLInterface(CQBManager::kSQL_REQUETE_MANAGER);
+  _CXErrorModule7 clErreur;
+  IExpEvaluable* piExp = nullptr;
+  try {
+    CXYString<wchar_t> s;
+    if (!sTexte.empty()) s = CXYString<wchar_t>(sTexte.c_str());
+    piExp = pi->vpiGetExpression(s, nullptr, piAcces, nullptr, bUnicode ? IRequeteManager::kOPTION_UNICODE : 0,
+                                 &clErreur);
+  } catch (...) {
+    CQBManager::FreeSQLInterface(CQBManager::kSQL_REQUETE_MANAGER, pi);
+    throw;
+  }
+  CQBManager::FreeSQLInterface(CQBManager::kSQL_REQUETE_MANAGER, pi);
+  if (piExp == nullptr) {
+    clErreur.AddUserMessageFirst(&gstMyModuleInfo7, kITEM_MSG_EXPRESSION, pcl->pszGetName());
+    xThrowError(&clErreur, 0);
+  }
+  return piExp;
+}
+
+}  // namespace
+
+void CItem::xCompleteComputedColumnDescription(CTableDesc*) {
+  if (!bIsComputed()) return;
+  IExpEvaluable* pi = ItemCompileExpression(this, m_sExpression, vbIsComputedColumnExpressionUnicode(), nullptr);
+  try {
+    if ((m_wCle & (kCLE_PRIMAIRE | kCLE_UNIQUE | kCLE_DOUBLONS | kCLE_COMPOSEE)) != 0 && !vbComputedColumnPersist()) {
+      if (!pi->vbDeterministic()) xThrowError(13, 68, 71055, pszGetName());
+      if (!pi->vbPrecise()) xThrowError(13, 70, 71057, pszGetName());
+    }
+    const u16 eQBType = static_cast<u16>(pi->eGetTypeQB());
+    int nStockage = -1;
+    u16 wKL = 0;
+    m_nTypeAnalyse = eQBType;
+    if (s_bTypesOfQBType(eQBType, &nStockage, &wKL)) {
+      m_nType = static_cast<u16>(nStockage);
+      m_wTypeKL = wKL;
+    } else {
+      m_nType = static_cast<u16>(-1);
+      m_wTypeKL = 0;
+    }
+    // Enumeration and combination results bring the machine's type
+    // objects, which items do not hold yet; other types their digits.
+    if (eQBType != QBTYPE_ENUMERATION && eQBType != QBTYPE_COMBINAISON) {
+      SetIntegerPart(pi->vnGetIntegerPart());
+      SetDecimalPart(pi->vnGetDecimalPart());
+    }
+    m_nTaille = static_cast<u16>(pi->vnGetTaillePhysique());
+    // The first default is the empty value of the type.
+    CAny clVide;
+    clVide.__SetType(16);
+    clVide.SetFlags(0);
+    if (m_wTypeKL != 0 && m_wTypeKL != 16) clVide.__nCastTo(m_wTypeKL, nullptr, 0);
+    if (m_tabDefauts.empty()) m_tabDefauts.resize(1);
+    xSetDefaultValue(clVide, 0);
+  } catch (...) {
+    pi->dwRelease();
+    throw;
+  }
+  pi->dwRelease();
+}
+
+IExpEvaluable* CItem::xpiCreateValueExpression(CTableDesc*, IDataAccessSqlOp* piAcces) const {
+  return ItemCompileExpression(this, m_sExpression, vbIsComputedColumnExpressionUnicode(), piAcces);
+}
+
+}  // namespace vj
+
+namespace vj {
+
+namespace {
+
+constexpr unsigned int kITEM_ERR_DEFAUT_CALCULE = 71053;
+
+// The message number of an engine user error (0 when unknown).
+u32 ItemMessageDe(unsigned int nErreur) {
+  for (const STErrorDef& st : gstErrorDef7)
+    if (st.nId == nErreur) return st.nMessage;
+  return 0;
+}
+
+IExpEvaluable* ItemCompileDefaut(IRequeteManager* pi, const std::wstring& sTexte, bool bUnicode,
+                                 INAConnectionDescription* piConnexion, CXError* pclErreur) {
+  CXYString<wchar_t> s;
+  if (!sTexte.empty()) s = CXYString<wchar_t>(sTexte.c_str());
+  return pi->vpiGetExpression(s, nullptr, nullptr, piConnexion, bUnicode ? IRequeteManager::kOPTION_UNICODE : 0,
+                              pclErreur);
+}
+
+}  // namespace
+
+IExpEvaluable* CItem::xpiCreateDefaultExpression(unsigned nElement, CTableDesc*, INAConnectionDescription* piConnexion,
+                                                 CRequeteManagerHolder* pclHolder) const {
+  if (nElement >= m_tabDefauts.size() || !m_tabDefauts[nElement].bComputed()) return nullptr;
+  bool bUnicode = false;
+  const std::wstring sTexte = m_tabDefauts[nElement].sGetTexte(&bUnicode);
+  _CXErrorModule7 clErreur;
+  IExpEvaluable* pi = ItemCompileDefaut(pclHolder->xpi(), sTexte, bUnicode, piConnexion, &clErreur);
+  if (pi == nullptr) {
+    clErreur.AddUserMessageFirst(&gstMyModuleInfo7, kITEM_MSG_EXPRESSION, pszGetName());
+    xThrowError(&clErreur, 0);
+  }
+  return pi;
+}
+
+void CItem::__xCheckComputedDefaultValue() const {
+  CRequeteManagerHolder clHolder;
+  const std::wstring sType = TYPERUB_csGetNomTypeFromQBType(static_cast<eQBTYPES>(m_nTypeAnalyse));
+  const std::size_t n = std::min<std::size_t>(m_nDimension, m_tabDefauts.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!m_tabDefauts[i].bComputed()) continue;
+    bool bUnicode = false;
+    const std::wstring sTexte = m_tabDefauts[i].sGetTexte(&bUnicode);
+    _CXErrorModule7 clErreur;
+    IExpEvaluable* pi = ItemCompileDefaut(clHolder.xpi(), sTexte, bUnicode, nullptr, &clErreur);
+    if (pi == nullptr) {
+      clErreur.AddUserMessageFirst(&gstMyModuleInfo7, ItemMessageDe(kITEM_ERR_DEFAUT_CALCULE), pszGetName(),
+                                   sType.c_str());
+      xThrowError(&clErreur, 0);
+    }
+    CAny clValeur;
+    if (!pi->bEvalue(&clValeur)) {
+      _CXErrorModule7 cl;
+      cl.SetUserError(&gstMyModuleInfo7, kITEM_ERR_DEFAUT_CALCULE, pszGetName(), sType.c_str());
+      QBAddReferenceIE(&cl, 13, 67);
+      if (pi->vpclGetEvaluationError() != nullptr) cl.AddSubError(pi->vpclGetEvaluationError());
+      pi->dwRelease();
+      throw cl;
+    }
+    pi->dwRelease();
+    if (m_wTypeKL != 0 && clValeur.nGetTypeCode() != m_wTypeKL) {
+      const int nCode = clValeur.__nCastTo(m_wTypeKL, nullptr, 0);
+      if (nCode > 99) {
+        _CXErrorModule7 cl;
+        cl.SetUserError(&gstMyModuleInfo7, kITEM_ERR_DEFAUT_CALCULE, pszGetName(), sType.c_str());
+        cl.AddDebugMessagePrintf(L"##(CItem)-conversion=<%d> kind=<%u> type=<%u>##", nCode,
+                                 static_cast<unsigned>(clValeur.nGetTypeCode()), static_cast<unsigned>(m_wTypeKL));
+        QBAddReferenceIE(&cl, 13, 68);
+        throw cl;
+      }
+    }
+  }
 }
 
 }  // namespace vj

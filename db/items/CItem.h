@@ -34,6 +34,13 @@
 namespace vj {
 
 class CLink;
+class CRequeteManagerHolder;
+class CTableDesc;
+class CXError;
+class IDataAccessSqlOp;
+class INAConnectionDescription;
+class IExpEvaluable;
+class CRecord;
 class CRecordQB;
 class ILocale;
 
@@ -399,6 +406,87 @@ class CItem : public INAItemDescription, public IItem {
     m_sNomDansSource.clear();
   }
   void xSetValueExpression(const wchar_t* pszExpression, bool bUnicode, bool bPersiste);
+  // ---- Computed columns, compiled by the SQL library's query manager.
+  const wchar_t* vpszGetComputedColumnExpression() const {
+    return bIsComputed() ? m_sExpression.c_str() : nullptr;
+  }
+  bool vbIsComputedColumnExpressionUnicode() const { return (m_byCalcule & kETAT_EXPRESSION_UNICODE) != 0; }
+  // False without an expression, whatever the option bit.
+  bool vbComputedColumnPersist() const { return bIsComputed() && (m_byCalcule & kETAT_PERSISTE) != 0; }
+  // Compiles the expression once (nothing without one) and takes from it
+  // the engine type (with the storage and value types it gives; none: -1
+  // and 0), the digits and the size; the first default value becomes the
+  // empty value of the type. A key not persisted needs a deterministic
+  // (71055, reference 13.68) and precise (71057, 13.70) expression. Not
+  // compiled: the SQL library's error with message 8353 and the item's
+  // name first. The description's face to the SQL library comes with the
+  // table description's interfaces: none is passed yet.
+  void xCompleteComputedColumnDescription(CTableDesc* pclTable);
+  // The expression compiled for one data access (the caller's; never null).
+  IExpEvaluable* xpiCreateValueExpression(CTableDesc* pclTable, IDataAccessSqlOp* piAcces) const;
+  // An element's default expression compiled with the connection (null
+  // when its default is a constant or it is out of range); the holder keeps
+  // the query manager between calls.
+  IExpEvaluable* xpiCreateDefaultExpression(unsigned nElement, CTableDesc* pclTable,
+                                            INAConnectionDescription* piConnexion,
+                                            CRequeteManagerHolder* pclHolder) const;
+  // Every default expression must compile without table, evaluate and
+  // convert to the item's value type, else 71053 with the item's name and
+  // its type's name (evaluation: reference 13.67 and the expression's
+  // error as sub-error; conversion: 13.68).
+  void __xCheckComputedDefaultValue() const;
+  // ---- The language's setters of computed columns and default values:
+  // false with the error filled (the error object may be null); a read-only
+  // description refuses with 71005 (reference 13.15). Element indexes of
+  // the language: -1 is element 0 below dimension 2 (else 71009, 13.18);
+  // 1 to the dimension select index - 1 (else 71012, 13.19, the index and
+  // the name).
+  int __xnElementDeIndice(int nIndice) const;
+  // A constant default, converted to the item's value type (an enumeration
+  // or combination keeps it as given once its type object accepts it:
+  // 71050, 13.61 / 13.62, without one). A null value sets the null-default
+  // option.
+  bool bSetDefaultValue(const CAny* pclValeur, int nIndice, CXError* pclErreur);
+  // A default expression; clears the null-default option.
+  bool bSetDefaultExpression(const CAny* pclTexte, int nIndice, CXError* pclErreur);
+  bool vbSetDefaultExpression(const wchar_t* pszTexte, bool bUnicode, int nIndice, CXError* pclErreur);
+  // The value expression and its two options (a null text is empty).
+  bool vbSetValueExpression(const wchar_t* pszTexte, bool bUnicode, bool bPersiste, CXError* pclErreur);
+  // From a value: a text of one character or more (Unicode for kinds 16,
+  // 20, 81 and 110); an empty text makes the item an ordinary one again,
+  // its persisted option kept.
+  bool bSetValueExpression(const CAny* pclValeur, CXError* pclErreur);
+  // Persisted for a non-zero integer of kind 1, 4 or 8, else not.
+  bool bSetValueExpressionPersist(const CAny* pclValeur, CXError* pclErreur);
+  // The constant defaults of every element taken from a record (the
+  // table's default record): a memo item's the empty text, another's its
+  // value there, null where the record leaves it undefined. Expression
+  // entries stay; decimals, enumerations and combinations keep theirs
+  // until their value forms join.
+  void xSetDefaultValue(const CRecord* pclRecord, CTableDesc* pclTable);
+  // The item's values read and written in dynamic form (not decimals,
+  // enumerations or combinations yet).
+  bool __bValeurEnForme() const;
+  // ---- The language's properties of computed columns, defaults and
+  // timestamps (nIndice 0-based or -1; false with the error filled).
+  // 138 timestamp type and 139 UTC: no index (71058); a type other than 0,
+  // 1 or 2 is 72302 (reference 4.102). 92 null default: index -1 or 0
+  // (71040). 135 value expression and 137 persisted: no index (71052). 136
+  // default expression and 24 default value by element.
+  bool bGetPropTimestampType(CAny* pcl, int nIndice, CXError* pclErreur) const;
+  bool bSetPropTimestampType(const CAny& cl, int nIndice, CXError* pclErreur);
+  bool bGetPropTimestampUTC(CAny* pcl, int nIndice, CXError* pclErreur) const;
+  bool bSetPropTimestampUTC(const CAny& cl, int nIndice, CXError* pclErreur);
+  bool bGetPropNullDefaultValue(CAny* pcl, int nIndice, CXError* pclErreur) const;
+  bool bSetPropNullDefaultValue(const CAny& cl, int nIndice, CXError* pclErreur);
+  bool bGetPropValueExpression(CAny* pcl, int nIndice, CXError* pclErreur) const;
+  bool bSetPropValueExpression(const CAny& cl, int nIndice, CXError* pclErreur);
+  bool bGetPropValueExpressionPersist(CAny* pcl, int nIndice, CXError* pclErreur) const;
+  bool bSetPropValueExpressionPersist(const CAny& cl, int nIndice, CXError* pclErreur);
+  bool bGetPropDefaultExpression(CAny* pcl, int nIndice, CXError* pclErreur) const;
+  bool bSetPropDefaultExpression(const CAny& cl, int nIndice, CXError* pclErreur);
+  bool bGetPropDefaultValue(CAny* pcl, int nIndice, CXError* pclErreur) const;
+  bool bSetPropDefaultValue(const CAny& cl, int nIndice, CXError* pclErreur);
   void SetUnicodeLocale(const wchar_t* psz) { m_sCollation = psz != nullptr ? psz : L""; }
   void SetDescribedUnicodeLocale(const wchar_t* psz) { m_sLocaleDecrite = psz != nullptr ? psz : L""; }
   // The GUID from its 32-digit text (empty: the null GUID).
@@ -427,12 +515,13 @@ class CItem : public INAItemDescription, public IItem {
   bool vbConstraintNullAllowed() const { return !bNullRefuse(); }
   bool vbNullDefaultValue() const { return (m_byCalcule & kETAT_DEFAUT_NULL) != 0; }
 
-  // ---- Storage in the record: stored unless the content flags say not, or
-  // the item is a computed column that is neither persisted nor given by a
-  // native source.
+  // ---- Storage in the record: stored unless the content flags say not, the
+  // item is a composed key (its value is built from its components), or it
+  // is a computed column that is neither persisted nor given by a native
+  // source.
   bool bIsComputed() const { return !m_sExpression.empty(); }
   bool bStocke() const {
-    return (m_wContenu & kCONTENU_NON_STOCKE) == 0 &&
+    return (m_wContenu & kCONTENU_NON_STOCKE) == 0 && !bComposedKey() &&
            (!bIsComputed() || (m_byCalcule & (kETAT_PERSISTE | kETAT_NATIF_PRESENT)) != 0);
   }
   bool bNullRefuse() const { return (m_nOptions & kOPTION_NULL_REFUSE) != 0; }
@@ -578,6 +667,17 @@ class CItem : public INAItemDescription, public IItem {
   // expression, out of range, and for a computed default.
   const CAny* pclDefaultValue(int i) const;
   int nNbComputedDefaultValue() const;
+  // The item's value in a record (element index, -1 the whole array). A
+  // composed key is built from its components in order, zero-filled up to
+  // dimension x item size: each component but the last gives its stored
+  // part (ANSI size - 1, Unicode size - 2, others size), the last its used
+  // part (ANSI its length, binary its count + 2, Unicode its units x 2,
+  // others size; in the buffer form a last Unicode component gives size -
+  // 2). The dynamic form of a composed key is binary (28) of that length;
+  // the buffer form answers whether the record defines the value (true for
+  // a composed key) and its size.
+  void CopyValueTo(CAny* pclValeur, const CRecord* pclRecord, int nIndice, int nOptions) const;
+  bool CopyValueTo(void* p, unsigned* pnTaille, const CRecord* pclRecord, int nIndice) const;
   bool bComputedDefaultValue(int i) const;
   // False when entry i (entry 0 out of range) is not computed; else its text
   // and whether it is Unicode.

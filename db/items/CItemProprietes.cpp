@@ -5,8 +5,10 @@
 #include <string>
 
 #include "db/items/CItem.h"
+#include "db/module/ErreursQB.h"
 #include "util/any/CAny.h"
 #include "util/strings/CXYString.h"
+#include "util/errors/CXError.h"
 #include "util/strings/CodePages.h"
 
 namespace vj {
@@ -238,6 +240,122 @@ bool CItem::bSetPropCaseSensitive(const CAny& cl, int nComposante) {
   bool b = false;
   SetIgnoreCase(!bItemPropVrai(cl, &b) || !b, nComposante);
   return true;
+}
+
+namespace {
+
+// An integer of kind 1, 4 or 8 (false for any other value).
+bool bItemPropEntier(const CAny& cl, long long* pll) {
+  const u16 n = cl.nGetTypeCode();
+  if ((n != 1 && n != 4 && n != 8) || cl.bEstNull()) return false;
+  return cl.nGetINT_64(pll) == 0;
+}
+
+}  // namespace
+
+bool CItem::bGetPropTimestampType(CAny* pcl, int nIndice, CXError* pclErreur) const {
+  if (nIndice != -1) return bSetErrorForKL_And_RetFALSE(pclErreur, 13, 77, 71058, pszGetName());
+  ItemPropEntier(pcl, nGetTimestampType());
+  return true;
+}
+
+bool CItem::bSetPropTimestampType(const CAny& cl, int nIndice, CXError* pclErreur) {
+  if (nIndice != -1) return bSetErrorForKL_And_RetFALSE(pclErreur, 13, 75, 71058, pszGetName());
+  long long ll = -1;
+  if (!bItemPropEntier(cl, &ll) || ll < 0 || ll > 2) return bSetErrorForKL_And_RetFALSE(pclErreur, 4, 102, 72302, ll);
+  SetTimestampType(static_cast<int>(ll));
+  return true;
+}
+
+bool CItem::bGetPropTimestampUTC(CAny* pcl, int nIndice, CXError* pclErreur) const {
+  if (nIndice != -1) return bSetErrorForKL_And_RetFALSE(pclErreur, 13, 78, 71058, pszGetName());
+  ItemPropBooleen(pcl, vbIsTimestampUTC());
+  return true;
+}
+
+bool CItem::bSetPropTimestampUTC(const CAny& cl, int nIndice, CXError* pclErreur) {
+  if (nIndice != -1) return bSetErrorForKL_And_RetFALSE(pclErreur, 13, 76, 71058, pszGetName());
+  long long ll = 0;
+  if (bItemPropEntier(cl, &ll) && ll != 0)
+    m_nOptions |= kOPTION_TIMESTAMP_UTC;
+  else
+    m_nOptions &= ~kOPTION_TIMESTAMP_UTC;
+  return true;
+}
+
+bool CItem::bGetPropNullDefaultValue(CAny* pcl, int nIndice, CXError* pclErreur) const {
+  if (nIndice != -1 && nIndice != 0) return bSetErrorForKL_And_RetFALSE(pclErreur, 13, 45, 71040, pszGetName());
+  ItemPropBooleen(pcl, vbNullDefaultValue());
+  return true;
+}
+
+bool CItem::bSetPropNullDefaultValue(const CAny& cl, int nIndice, CXError* pclErreur) {
+  if (nIndice != -1 && nIndice != 0) return bSetErrorForKL_And_RetFALSE(pclErreur, 13, 44, 71040, pszGetName());
+  long long ll = 0;
+  if (bItemPropEntier(cl, &ll) && (ll & 1) != 0)
+    m_byCalcule |= kETAT_DEFAUT_NULL;
+  else
+    m_byCalcule = static_cast<u8>(m_byCalcule & ~kETAT_DEFAUT_NULL);
+  return true;
+}
+
+bool CItem::bGetPropValueExpression(CAny* pcl, int nIndice, CXError* pclErreur) const {
+  if (nIndice != -1) return bSetErrorForKL_And_RetFALSE(pclErreur, 13, 66, 71052, pszGetName());
+  ItemPropTexte16(pcl, m_sExpression);
+  return true;
+}
+
+bool CItem::bSetPropValueExpression(const CAny& cl, int nIndice, CXError* pclErreur) {
+  if (nIndice != -1) return bSetErrorForKL_And_RetFALSE(pclErreur, 13, 65, 71052, pszGetName());
+  return bSetValueExpression(&cl, pclErreur);
+}
+
+bool CItem::bGetPropValueExpressionPersist(CAny* pcl, int nIndice, CXError* pclErreur) const {
+  if (nIndice != -1) return bSetErrorForKL_And_RetFALSE(pclErreur, 13, 74, 71052, pszGetName());
+  ItemPropBooleen(pcl, (m_byCalcule & kETAT_PERSISTE) != 0);
+  return true;
+}
+
+bool CItem::bSetPropValueExpressionPersist(const CAny& cl, int nIndice, CXError* pclErreur) {
+  if (nIndice != -1) return bSetErrorForKL_And_RetFALSE(pclErreur, 13, 65, 71052, pszGetName());
+  return bSetValueExpressionPersist(&cl, pclErreur);
+}
+
+bool CItem::bGetPropDefaultExpression(CAny* pcl, int nIndice, CXError* pclErreur) const {
+  try {
+    const auto n = static_cast<std::size_t>(__xnElementDeIndice(nIndice < 0 ? -1 : nIndice + 1));
+    if (n < m_tabDefauts.size() && m_tabDefauts[n].bComputed())
+      *pcl = m_tabDefauts[n].m_clValeur;
+    else
+      ItemPropTexte16(pcl, std::wstring());
+    return true;
+  } catch (CXError& e) {
+    return bSetErrorForKL_And_RetFALSE(&e, pclErreur);
+  }
+}
+
+bool CItem::bSetPropDefaultExpression(const CAny& cl, int nIndice, CXError* pclErreur) {
+  return bSetDefaultExpression(&cl, nIndice < 0 ? -1 : nIndice + 1, pclErreur);
+}
+
+bool CItem::bGetPropDefaultValue(CAny* pcl, int nIndice, CXError* pclErreur) const {
+  try {
+    const int n = __xnElementDeIndice(nIndice < 0 ? -1 : nIndice + 1);
+    const CAny* pclDefaut = pclDefaultValue(n);
+    if (pclDefaut == nullptr || pclDefaut->nGetTypeCode() == 0) {
+      ItemPropTexte16(pcl, std::wstring());
+    } else {
+      *pcl = *pclDefaut;
+      pcl->SetNull(false);
+    }
+    return true;
+  } catch (CXError& e) {
+    return bSetErrorForKL_And_RetFALSE(&e, pclErreur);
+  }
+}
+
+bool CItem::bSetPropDefaultValue(const CAny& cl, int nIndice, CXError* pclErreur) {
+  return bSetDefaultValue(&cl, nIndice < 0 ? -1 : nIndice + 1, pclErreur);
 }
 
 }  // namespace vj

@@ -11,9 +11,11 @@
 #include "db/items/CRecord.h"
 
 #include <cstring>
+#include <string>
 
 #include "db/items/CItem.h"
 #include "db/module/ErreursQB.h"
+#include "util/any/CAny.h"
 #include "util/buffers/CVJBuffer.h"
 
 namespace vj {
@@ -30,7 +32,17 @@ u8* CRecord::pGetValue(const CItem* pclItem, u32 nElement) {
   return (*this)[pclItem->nGetOffset(static_cast<int>(nElement))];
 }
 
+void CRecord::__xVerifiePlace(const CItem* pclItem, int nElement) const {
+  // The element (or, for a negative one, the whole item) lies in the data.
+  const u64 nDebut = pclItem->nGetOffset(nElement < 0 ? 0 : nElement);
+  const u64 n = nElement < 0 ? static_cast<u64>(pclItem->nGetDimension()) * pclItem->nGetItemSize()
+                             : pclItem->nGetItemSize();
+  if (nElement >= static_cast<int>(pclItem->nGetDimension()) || nDebut + n > m_nTailleDonnees)
+    xThrowError(22, 6, kQB_ERREUR_GPF);
+}
+
 void CRecord::__GetItemPtrAndSize(const CItem* pclItem, int nElement, const u8** ppby, u32* pn) const {
+  __xVerifiePlace(pclItem, nElement);
   const u32 nTailleElement = pclItem->nGetItemSize();
   if (nElement < 0 && pclItem->nGetDimension() != 1) {
     *ppby = (*this)[pclItem->nGetOffset(0)];
@@ -65,6 +77,7 @@ void CRecord::GetItemValue(void* pDest, const CItem* pclItem, int nElement) cons
 
 void CRecord::vxSetItemValue(const CItem* pclItem, int eFormat, const void* pData, u32 nTaille, u32 nElement) {
   if (pData == nullptr && nTaille != 0) xThrowError(22, 2, kQB_ERREUR_GPF);
+  __xVerifiePlace(pclItem, static_cast<int>(nElement));
   const u32 nTailleElement = pclItem->nGetItemSize();
   u8* pby = pGetValue(pclItem, nElement);
   switch (pclItem->m_nType) {
@@ -133,11 +146,106 @@ void CRecord::vxSetItemValue(const CItem* pclItem, int eFormat, const void* pDat
   vxUndefineKeyValue(pclItem);
 }
 
+void CRecord::GetItemValue(CAny* pclValeur, const CItem* pclItem, int nElement, u32 nFlags) const {
+  if (pclItem->nGetItemSize() == 0) {
+    pclValeur->__SetType(16);
+    pclValeur->SetFlags(0);
+    return;
+  }
+  const u8* pby = nullptr;
+  u32 n = 0;
+  __GetItemPtrAndSize(pclItem, nElement, &pby, &n);
+  const u16 nType = pclItem->m_nType;
+  const bool bCode = (nFlags & kVALEUR_CODE) != 0;
+  if (nType == CItem::TYPE_COMBINAISON && bCode) {
+    if (n > 8) {
+      pclValeur->__SetType(28);
+      pclValeur->pclGetKind()->SetValue(pby, n);
+    } else {
+      u64 nBits = 0;
+      std::memcpy(&nBits, pby, n);
+      pclValeur->__SetType(5);
+      pclValeur->pclGetKind()->SetValue(&nBits, 8);
+    }
+  } else if (nType == CItem::TYPE_ENUMERATION && bCode) {
+    u32 nCode = 0;
+    std::memcpy(&nCode, pby, n < 4 ? n : 4);
+    pclValeur->__SetType(4);
+    pclValeur->pclGetKind()->SetValue(&nCode, 4);
+  } else if (pclItem->bEnumerationOrCombination() || nType == CItem::TYPE_DECIMAL) {
+    xThrowError(22, 4, 71050, pclItem->pszGetName());
+  } else if (nType == CItem::TYPE_UNICODE || nType == CItem::TYPE_MEMO_UNICODE) {
+    // UTF-16 up to the first zero unit, pairs combined.
+    const u32 nUnites = n / 2;
+    std::wstring s;
+    s.reserve(nUnites);
+    for (u32 i = 0; i < nUnites; ++i) {
+      char16_t w;
+      std::memcpy(&w, pby + 2 * i, 2);
+      if (w == 0) break;
+      if (w >= 0xD800 && w < 0xDC00 && i + 1 < nUnites) {
+        char16_t w2;
+        std::memcpy(&w2, pby + 2 * (i + 1), 2);
+        if (w2 >= 0xDC00 && w2 < 0xE000) {
+          s.push_back(static_cast<wchar_t>(0x10000 + ((w - 0xD800) << 10) + (w2 - 0xDC00)));
+          ++i;
+          continue;
+        }
+      }
+      s.push_back(static_cast<wchar_t>(w));
+    }
+    pclValeur->__SetType(pclItem->wGetKLType());
+    pclValeur->pclGetKind()->SetValue(s.data(), static_cast<unsigned long>(s.size() * sizeof(wchar_t)));
+  } else {
+    pclValeur->__SetType(pclItem->wGetKLType());
+    pclValeur->pclGetKind()->SetValue(pby, n);
+  }
+  pclValeur->SetNull(false);
+}
+
+void CRecord::vxSetItemValue(const CItem* pclItem, const CAny* pclValeur, u32 nElement, u32 nIndiceMemo) {
+  if (pclValeur == nullptr || pclValeur->bEstNull() || pclItem->nGetItemSize() == 0) {
+    vItemValueDefined(pclItem, false, nIndiceMemo);
+    return;
+  }
+  if (pclItem->bEnumerationOrCombination() || pclItem->m_nType == CItem::TYPE_DECIMAL)
+    xThrowError(22, 5, 71051, pclItem->pszGetName());
+  const u16 nCible = pclItem->wGetKLType();
+  const u16 nSource = pclValeur->nGetTypeCode();
+  const auto bAnsi = [](u16 n) { return n == 18 || n == 19; };
+  const auto bUnicode = [](u16 n) { return n == 16 || n == 110; };
+  CAny clCast;
+  const CAny* pcl = pclValeur;
+  if (nSource != nCible && !(bAnsi(nSource) && bAnsi(nCible)) && !(bUnicode(nSource) && bUnicode(nCible))) {
+    clCast = *pclValeur;
+    if (clCast.__nCastTo(nCible, nullptr, 0) >= 100) xThrowError(22, 5, 71051, pclItem->pszGetName());
+    pcl = &clCast;
+  }
+  unsigned long nTaille = 0;
+  if (pcl->pclGetKind()->nGetUtilDataSize(&nTaille) >= 100) xThrowError(22, 5, 71051, pclItem->pszGetName());
+  std::vector<u8> tab(nTaille + 4, 0);
+  if (nTaille != 0 && pcl->pclGetKind()->nFillUtilDataBuffer(tab.data()) >= 100)
+    xThrowError(22, 5, 71051, pclItem->pszGetName());
+  // Texts are written with their length; fixed types take the element size.
+  const bool bTexte = pclItem->m_nType == CItem::TYPE_TEXTE || pclItem->m_nType == CItem::TYPE_UNICODE ||
+                      pclItem->m_nType == CItem::TYPE_BINAIRE;
+  if (!bTexte && tab.size() < pclItem->nGetItemSize()) tab.resize(pclItem->nGetItemSize(), 0);
+  if (bTexte && nTaille == 0) {
+    // An empty text: the element zeroed (a binary value of count 0).
+    const u8 aby[4] = {};
+    vxSetItemValue(pclItem, 0, aby, pclItem->m_nType == CItem::TYPE_BINAIRE ? 0 : 1, nElement);
+    return;
+  }
+  vxSetItemValue(pclItem, 0, tab.data(), static_cast<u32>(nTaille), nElement);
+}
+
 void CRecord::vxSetAllSubItemsValues(const CItem* pclItem, const void* pData) {
+  __xVerifiePlace(pclItem, -1);
   std::memcpy(pGetValue(pclItem, 0), pData, pclItem->nGetDimension() * pclItem->nGetItemSize());
 }
 
 void CRecord::vxCopyValueTo(const CItem* pclItem, void* pDest, u32* pnTaille, int nElement) const {
+  __xVerifiePlace(pclItem, nElement);
   const u32 n = nElement < 0 ? pclItem->nGetDimension() * pclItem->nGetItemSize() : pclItem->nGetItemSize();
   std::memcpy(pDest, (*this)[pclItem->nGetOffset(nElement < 0 ? 0 : nElement)], n);
   if (pnTaille != nullptr) *pnTaille = n;

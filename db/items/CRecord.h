@@ -26,6 +26,7 @@
 
 namespace vj {
 
+class CAny;
 class CItem;
 class CVJBuffer;
 
@@ -113,6 +114,22 @@ class CRecord : public CVJUnknown {
   // CRecord.cpp), marks the item defined and its key value to recompute.
   // A null data pointer with a size other than 0 is refused (72326).
   void vxSetItemValue(const CItem* pclItem, int eFormat, const void* pData, u32 nTaille, u32 nElement);
+  // Into a dynamic value (the null flag is the caller's to test): the item's
+  // machine value type from the bytes; Unicode items from UTF-16 up to the
+  // first zero unit; an item of element size 0 the empty Unicode text. An
+  // enumeration or combination gives its stored code with flag 0x20 (a
+  // combination of more than 8 bytes as binary, 28; else unsigned 64-bit,
+  // 5; an enumeration unsigned 32-bit, 4); their converted values and
+  // decimals come with the machine's type objects and decimal forms: 71050
+  // (reference 22.4) until then.
+  static constexpr u32 kVALEUR_CODE = 0x20;
+  void GetItemValue(CAny* pclValeur, const CItem* pclItem, int nElement, u32 nFlags) const;
+  // From a dynamic value: a null value (or an item of element size 0) makes
+  // the item undefined; else the value is cast to the item's machine value
+  // type (ANSI 18 and 19 taken for each other, Unicode 16 and 110 too) and
+  // written as raw data. A value that does not cast, an enumeration,
+  // combination or decimal item: 71051 with the item's name (reference 22.5).
+  void vxSetItemValue(const CItem* pclItem, const CAny* pclValeur, u32 nElement, u32 nIndiceMemo);
   // Dimension x element size bytes over the whole item; flags untouched.
   void vxSetAllSubItemsValues(const CItem* pclItem, const void* pData);
   // The element of that index, or the whole array for -1; its byte count
@@ -152,6 +169,10 @@ class CRecord : public CVJUnknown {
   i64 m_oOffset = -1;   // byte offset of the slot; -1 unknown
 
  protected:
+  // An item's element (negative: the whole item) outside the data: 72326
+  // (reference 22.6), so that a description that does not fit the record
+  // never reaches past it.
+  void __xVerifiePlace(const CItem* pclItem, int nElement) const;
   // The base part as read, before it replaces the record's.
   struct stBASE {
     u32 nTailleDonnees = 0;

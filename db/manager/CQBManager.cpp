@@ -21,7 +21,22 @@ namespace {
 constexpr unsigned int kERREUR_MANAGER_NON_DEMARRE = 72330;
 constexpr unsigned int kERREUR_ID_OBJET = 72357;
 
+// The SQL library's query manager, installed when that library is loaded.
+std::atomic<IRequeteManager*> g_piManagerSQLRequete{nullptr};
+
 }  // namespace
+
+IRequeteManager* CQBManager::xpGetSQLInterface(int nInterface) {
+  IRequeteManager* pi = nInterface == kSQL_REQUETE_MANAGER ? g_piManagerSQLRequete.load() : nullptr;
+  if (pi == nullptr) xThrowError(15, 30, kQB_ERREUR_GPF);
+  return pi;
+}
+
+// The query manager lives as long as the SQL library: nothing to give back
+// yet beyond the call's pairing.
+void CQBManager::FreeSQLInterface(int, IRequeteManager*) {}
+
+void CQBManager::SetSQLInterface(IRequeteManager* pi) { g_piManagerSQLRequete.store(pi); }
 
 CQBManager::~CQBManager() { __LibereContextes(); }
 

@@ -30,6 +30,7 @@ namespace vj {
 class CContext;
 class IDumpMemoire;
 class IMainPnt;
+class IRequeteManager;
 
 class CQBManager : public IQBManager {
  public:
@@ -95,6 +96,15 @@ class CQBManager : public IQBManager {
     m_nProchainId = nId;
   }
 
+  // ---- The SQL library's interfaces. Interface 30 is its query manager;
+  // the SQL library installs it when it is loaded (SetSQLInterface, null
+  // to remove it). Without it, or for another number: 72326 (reference
+  // 15.30). Every interface taken is given back with FreeSQLInterface.
+  static constexpr int kSQL_REQUETE_MANAGER = 30;
+  static IRequeteManager* xpGetSQLInterface(int nInterface);
+  static void FreeSQLInterface(int nInterface, IRequeteManager* pi);
+  static void SetSQLInterface(IRequeteManager* pi);
+
   // Times Init2, CharsetChanged and DumpMemoire ran (what the notifications reached).
   int nGetNbInit2() const { return m_nNbInit2; }
   int nGetNbCharsetChanged() const { return m_nNbCharsetChanged; }
@@ -120,6 +130,26 @@ class CQBManager : public IQBManager {
   mutable std::mutex m_mutexIds;
   std::unordered_map<unsigned int, STObjetId> m_tabIds;  // guarded by m_mutexIds
   unsigned int m_nProchainId = 1;
+};
+
+// Holds the SQL library's query manager between calls: taken on first use,
+// given back with the holder.
+class CRequeteManagerHolder {
+ public:
+  CRequeteManagerHolder() = default;
+  ~CRequeteManagerHolder() {
+    if (m_pi != nullptr) CQBManager::FreeSQLInterface(CQBManager::kSQL_REQUETE_MANAGER, m_pi);
+  }
+  CRequeteManagerHolder(const CRequeteManagerHolder&) = delete;
+  CRequeteManagerHolder& operator=(const CRequeteManagerHolder&) = delete;
+  IRequeteManager* xpi() {
+    if (m_pi == nullptr) m_pi = CQBManager::xpGetSQLInterface(CQBManager::kSQL_REQUETE_MANAGER);
+    return m_pi;
+  }
+  IRequeteManager* pi() const { return m_pi; }
+
+ private:
+  IRequeteManager* m_pi = nullptr;
 };
 
 // The retry counts of the running engine manager (gpclQBManager), the

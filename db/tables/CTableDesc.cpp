@@ -1,11 +1,15 @@
 #include "db/tables/CTableDesc.h"
 
 #include <cstring>
+#include <cwchar>
+#include <utility>
 
+#include "db/items/CRecordQB.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "util/buffers/CVJBuffer.h"
 #include "util/buffers/CVJBufferMark.h"
+#include "util/strings/StringMap.h"
 
 namespace vj {
 
@@ -22,6 +26,40 @@ constexpr unsigned int kTDESC_ERR_DESCRIPTION_ABIMEE = 70404;
   throw cl;
 }
 
+constexpr unsigned int kTDESC_ERR_RUBRIQUE_INCONNUE = 71036;
+
+// A name as names are compared: upper case, without accents.
+std::wstring TDescNomCompare(const wchar_t* psz) {
+  if (psz == nullptr || *psz == 0) return std::wstring();
+  const int n = STR_nMapStringEx(3, nullptr, 0, psz, -1);
+  if (n <= 0) return std::wstring(psz);
+  std::wstring s(static_cast<std::size_t>(n) + 1, L'\0');
+  const int nEcrits = STR_nMapStringEx(3, s.data(), s.size(), psz, -1);
+  s.resize(nEcrits > 0 ? std::wcslen(s.c_str()) : 0);
+  return s;
+}
+
+// A computed column that is neither persisted nor native.
+bool TDescVolatile(const CItem* pcl) { return pcl->bIsComputed() && !pcl->bStocke(); }
+
+// Moves the items of a kind behind the others within the first n: cursor A
+// looks for an item to move back, cursor B (never moving back) for one to
+// bring forward. Answers the count of items left in front.
+template <typename FnArriere>
+std::size_t TDescPartition(std::vector<CItem*>& tab, std::size_t n, FnArriere bArriere) {
+  std::size_t a = 0;
+  std::size_t b = 0;
+  for (;;) {
+    while (a < n && !bArriere(tab[a])) ++a;
+    if (a >= n) return n;
+    if (b <= a) b = a + 1;
+    while (b < n && bArriere(tab[b])) ++b;
+    if (b >= n) return a;
+    std::swap(tab[a], tab[b]);
+    ++a;
+  }
+}
+
 bool TDescEnumCombiType(const CItem* pcl) {
   return pcl->m_nTypeAnalyse == CItem::QBTYPE_ENUMERATION || pcl->m_nTypeAnalyse == CItem::QBTYPE_COMBINAISON;
 }
@@ -29,6 +67,7 @@ bool TDescEnumCombiType(const CItem* pcl) {
 }  // namespace
 
 CTableDesc::~CTableDesc() {
+  if (m_pclRecordDefaut != nullptr) m_pclRecordDefaut->dwRelease();
   for (CItem* pcl : m_tabItems) pcl->dwRelease();
   for (CFTDesc* pcl : m_tabFT) delete pcl;
   delete m_pclLog;
@@ -81,6 +120,7 @@ int CTableDesc::nGetNumItemPhysicallyInFic() const {
 
 void CTableDesc::ReComputeRecordSize() {
   u32 nOffset = 0;
+  u32 nTous = 0;
   int nNull = 0;
   int nCle = 0;
   for (CItem* pcl : m_tabItems) {
@@ -88,8 +128,11 @@ void CTableDesc::ReComputeRecordSize() {
     if (pcl->bComposedKey())
       for (CItem::STComposante& st : pcl->m_tabComposantes)
         st.pclItem = st.nIndicePhysique < m_tabItems.size() ? m_tabItems[st.nIndicePhysique] : nullptr;
+    const u32 nAvant = nTous;
+    nTous += pcl->nGetTailleDisque();
     if (!pcl->bStocke()) {
       pcl->m_nIndiceNull = -1;
+      pcl->m_nOffset = nAvant;
       continue;
     }
     pcl->m_nOffset = nOffset;
@@ -102,6 +145,272 @@ void CTableDesc::ReComputeRecordSize() {
 u32 CTableDesc::nGetRecordSizeOnDisk() const {
   const u32 n = static_cast<u32>(nGetNumItemPhysicallyInFic());
   return 8 + (n + 7) / 8 + (m_nTailleDisque < 8 ? 8 : m_nTailleDisque);
+}
+
+u32 CTableDesc::nGetPhysicalRecordSize() const {
+  const u32 n = static_cast<u32>(m_tabItems.size());
+  switch (m_eTypeDonnees) {
+    case 1:
+    case 2:
+    case 6:
+    case 18:
+      return m_nTailleDisque + 8 + (n + 7) / 8;
+    case 3:
+    case 14:
+      return n > 0 ? m_nTailleDisque + 1 : 0;
+    default:
+      return n > 0 ? m_nTailleDisque : 0;
+  }
+}
+
+void CTableDesc::__OrderItem() {
+  const std::size_t nNonComposees =
+      TDescPartition(m_tabItems, m_tabItems.size(), [](const CItem* pcl) { return pcl->bComposedKey(); });
+  TDescPartition(m_tabItems, nNonComposees, [](const CItem* pcl) { return TDescVolatile(pcl); });
+  // Components name their items by physical index: follow the moves.
+  std::vector<u16> tabNouveau(m_tabItems.size());
+  for (std::size_t i = 0; i < m_tabItems.size(); ++i) {
+    const u16 nAncien = m_tabItems[i]->m_nIndicePhysique;
+    if (nAncien < tabNouveau.size()) tabNouveau[nAncien] = static_cast<u16>(i);
+  }
+  for (CItem* pcl : m_tabItems)
+    if (pcl->bComposedKey())
+      for (CItem::STComposante& st : pcl->m_tabComposantes)
+        if (st.nIndicePhysique < tabNouveau.size()) st.nIndicePhysique = tabNouveau[st.nIndicePhysique];
+  for (std::size_t i = 0; i < m_tabItems.size(); ++i) {
+    m_tabItems[i]->m_nIndiceLogique = static_cast<u16>(i);
+    m_tabItems[i]->m_nIndicePhysique = static_cast<u16>(i);
+  }
+  ReComputeRecordSize();
+  __UpdateTabKey();
+  __UpdateTabMemo();
+}
+
+void CTableDesc::xAddItem(CItem* pcl, bool bLectureSeule, bool bSansTaille) {
+  pcl->bSetReadOnly(bLectureSeule);
+  m_tabItems.push_back(pcl);
+  pcl->AddRef();
+  try {
+    if (pcl->bIsKey()) m_tabCles.push_back(pcl);
+    if (pcl->bMemo()) m_tabMemos.push_back(pcl);
+  } catch (...) {
+    if (!m_tabCles.empty() && m_tabCles.back() == pcl) m_tabCles.pop_back();
+    m_tabItems.pop_back();
+    pcl->dwRelease();
+    throw;
+  }
+  if (!pcl->bComposedKey() && pcl->bStocke() && !bSansTaille) {
+    const u32 nFin = pcl->m_nOffset + pcl->nGetTailleDisque();
+    if (nFin > m_nTailleDisque) m_nTailleDisque = nFin;
+  }
+}
+
+bool CTableDesc::bAddItem(CItem* pcl, CXError* pclErreur) {
+  if (m_bLectureSeule) return bSetErrorForKL_And_RetFALSE(pclErreur, 40, 16, 72107, m_sNomLogique.c_str());
+  try {
+    xAddItem(pcl, false, false);
+  } catch (...) {
+    return false;
+  }
+  return true;
+}
+
+void CTableDesc::xAddItemWithoutGap(CItem* pcl) {
+  xAddItem(pcl, true, true);
+  if (!pcl->bComposedKey() && pcl->bStocke()) m_nTailleDisque += pcl->nGetTailleDisque();
+}
+
+void CTableDesc::__UpdateTabKey() {
+  m_tabCles.clear();
+  for (CItem* pcl : m_tabItems) {
+    if (!pcl->bIsKey()) continue;
+    pcl->m_nIndiceCle = static_cast<int>(m_tabCles.size());
+    m_tabCles.push_back(pcl);
+  }
+}
+
+void CTableDesc::__UpdateTabMemo() {
+  m_tabMemos.clear();
+  for (CItem* pcl : m_tabItems)
+    if (pcl->bMemo()) m_tabMemos.push_back(pcl);
+}
+
+int CTableDesc::nGetIndiceMemo(int nItem) const {
+  if (nItem < 0 || static_cast<std::size_t>(nItem) >= m_tabItems.size()) return 0;
+  const CItem* pcl = m_tabItems[static_cast<std::size_t>(nItem)];
+  for (std::size_t i = 0; i < m_tabMemos.size(); ++i)
+    if (m_tabMemos[i] == pcl) return static_cast<int>(i);
+  return 0;
+}
+
+int CTableDesc::nGetItemIndiceFromMemo(int nMemo) const {
+  if (nMemo < 0 || static_cast<std::size_t>(nMemo) >= m_tabMemos.size()) return 0;
+  const CItem* pcl = m_tabMemos[static_cast<std::size_t>(nMemo)];
+  for (std::size_t i = 0; i < m_tabItems.size(); ++i)
+    if (m_tabItems[i] == pcl) return static_cast<int>(i);
+  return 0;
+}
+
+const wchar_t* CTableDesc::pszGetItemOriginalName(const wchar_t* pszNom) const {
+  if (pszNom == nullptr || m_tabAlias.empty()) return pszNom;
+  const auto it = m_tabAlias.find(TDescNomCompare(pszNom));
+  return it != m_tabAlias.end() ? it->second.c_str() : pszNom;
+}
+
+void CTableDesc::xSetAlias(const wchar_t* pszItem, const wchar_t* pszAlias) {
+  if (pszItem == nullptr || pszAlias == nullptr) return;
+  m_tabAlias[TDescNomCompare(pszAlias)] = pszItem;
+}
+
+bool CTableDesc::vbItemNameExists(const wchar_t* pszNom) const {
+  const std::wstring s = TDescNomCompare(pszNom);
+  for (const CItem* pcl : m_tabItems)
+    if (TDescNomCompare(pcl->pszGetName()) == s) return true;
+  return false;
+}
+
+CItem* CTableDesc::pclGetItem(const wchar_t* pszNom) const {
+  if (pszNom == nullptr) return nullptr;
+  const std::wstring s = TDescNomCompare(pszGetItemOriginalName(pszNom));
+  for (CItem* pcl : m_tabItems)
+    if (TDescNomCompare(pcl->pszGetName()) == s) return pcl;
+  return nullptr;
+}
+
+CItem* CTableDesc::xpclGetItem(const wchar_t* pszNom) const {
+  CItem* pcl = pclGetItem(pszNom);
+  if (pcl == nullptr)
+    xThrowError(40, 31, kTDESC_ERR_RUBRIQUE_INCONNUE, pszNom != nullptr ? pszNom : L"", m_sNomLogique.c_str());
+  return pcl;
+}
+
+CItem* CTableDesc::pclGetItembyNAME(const wchar_t* pszNOM) const {
+  if (pszNOM == nullptr) return nullptr;
+  for (CItem* pcl : m_tabItems)
+    if (std::wcscmp(pcl->pszGetNAME(), pszNOM) == 0) return pcl;
+  return nullptr;
+}
+
+CItem* CTableDesc::pclGetIdAutoItem() const {
+  for (CItem* pcl : m_tabItems)
+    if (pcl->bIsIdAuto()) return pcl;
+  return nullptr;
+}
+
+CItem* CTableDesc::pclGetBestParseItem() const {
+  CItem* pclGarde = m_pclMeilleurParcours.load(std::memory_order_acquire);
+  if (pclGarde != nullptr || m_tabItems.empty()) return pclGarde;
+  CItem* pclTrouve = nullptr;
+  const auto Premier = [&](auto bConvient) {
+    for (CItem* pcl : m_tabItems)
+      if (bConvient(pcl)) return pcl;
+    return static_cast<CItem*>(nullptr);
+  };
+  pclTrouve = Premier([](const CItem* pcl) { return pcl->bIsKey() && pcl->bIsIdAuto(); });
+  if (pclTrouve == nullptr)
+    pclTrouve = Premier([](const CItem* pcl) { return pcl->bIsKey() && pcl->bUnique() && !pcl->bMemo(); });
+  if (pclTrouve == nullptr) pclTrouve = Premier([](const CItem* pcl) { return pcl->bIsKey() && !pcl->bMemo(); });
+  if (pclTrouve == nullptr) pclTrouve = Premier([](const CItem* pcl) { return !pcl->bMemo(); });
+  if (pclTrouve == nullptr) pclTrouve = m_tabItems.front();
+  // Every thread finds the same item: the first one stored is kept.
+  CItem* pclAttendu = nullptr;
+  if (!m_pclMeilleurParcours.compare_exchange_strong(pclAttendu, pclTrouve, std::memory_order_acq_rel))
+    return pclAttendu;
+  return pclTrouve;
+}
+
+void CTableDesc::PrimaryKeyToNotNull() {
+  for (CItem* pcl : m_tabItems) {
+    if (!pcl->bPrimary()) continue;
+    pcl->m_nOptions |= CItem::kOPTION_NULL_REFUSE;
+    if (pcl->bComposedKey())
+      for (CItem::STComposante& st : pcl->m_tabComposantes)
+        if (st.pclItem != nullptr && st.pclItem != pcl) st.pclItem->m_nOptions |= CItem::kOPTION_NULL_REFUSE;
+  }
+}
+
+void CTableDesc::xCreateDefaultRecord() {
+  auto* pcl = new CRecordQB(m_nTailleDisque, static_cast<u32>(nGetNumItemPhysicallyInFic()),
+                            static_cast<u32>(nGetNumKeys()));
+  pcl->dwAddRef();
+  try {
+    xInitDefaultRecord(pcl);
+  } catch (...) {
+    pcl->dwRelease();
+    throw;
+  }
+  if (m_pclRecordDefaut != nullptr) m_pclRecordDefaut->dwRelease();
+  m_pclRecordDefaut = pcl;
+}
+
+void CTableDesc::xInitDefaultRecord(CRecord* pcl) const {
+  u16 nRang = 0;
+  u32 nMemo = 0;
+  for (CItem* pclItem : m_tabItems) {
+    if (!pclItem->bStocke()) continue;
+    const u16 nPhysique = pclItem->m_nIndicePhysique;
+    pclItem->m_nIndicePhysique = nRang;
+    try {
+      const CAny* pclDefaut0 = pclItem->pclDefaultValue(0);
+      const bool bPresent = !pclItem->vbNullDefaultValue() && (pclDefaut0 == nullptr || !pclDefaut0->bEstNull());
+      if (pclItem->bMemo()) {
+        pcl->vxSetNullMemo(pclItem);
+        pcl->vItemValueDefined(pclItem, bPresent, nMemo++);
+      } else {
+        if (pclItem->__bValeurEnForme())
+          for (int i = 0; i < pclItem->m_nDimension; ++i) {
+            const CAny* pclDefaut = pclItem->pclDefaultValue(i);
+            if (pclDefaut != nullptr && !pclDefaut->bEstNull())
+              pcl->vxSetItemValue(pclItem, pclDefaut, static_cast<u32>(i), static_cast<u32>(-1));
+          }
+        pcl->vItemValueDefined(pclItem, bPresent, static_cast<u32>(-1));
+      }
+    } catch (...) {
+      pclItem->m_nIndicePhysique = nPhysique;
+      throw;
+    }
+    pclItem->m_nIndicePhysique = nPhysique;
+    ++nRang;
+  }
+}
+
+void CTableDesc::SetDefaultRecord(CRecord* pcl) {
+  if (pcl != nullptr) pcl->dwAddRef();
+  if (m_pclRecordDefaut != nullptr) m_pclRecordDefaut->dwRelease();
+  m_pclRecordDefaut = pcl;
+  if (pcl == nullptr) return;
+  for (CItem* pclItem : m_tabItems)
+    if (pclItem->bStocke()) pclItem->xSetDefaultValue(pcl, this);
+}
+
+namespace {
+
+INAItemDescription* TDescFaceNA(CItem* pcl) { return pcl != nullptr ? pcl->piGetNAItemDescription() : nullptr; }
+
+}  // namespace
+
+INAItemDescription* CTableDesc::piNAGetItem(const wchar_t* pszNom) { return TDescFaceNA(pclGetItem(pszNom)); }
+
+INAItemDescription* CTableDesc::piNAGetItem(int nIndice) {
+  if (nIndice < 0 || static_cast<std::size_t>(nIndice) >= m_tabItems.size()) return nullptr;
+  return TDescFaceNA(m_tabItems[static_cast<std::size_t>(nIndice)]);
+}
+
+INAItemDescription* CTableDesc::piNAGetKey(int nIndice) {
+  if (nIndice < 0 || static_cast<std::size_t>(nIndice) >= m_tabCles.size()) return nullptr;
+  return TDescFaceNA(m_tabCles[static_cast<std::size_t>(nIndice)]);
+}
+
+INAItemDescription* CTableDesc::piNAGetMemo(int nIndice) {
+  if (nIndice < 0 || static_cast<std::size_t>(nIndice) >= m_tabMemos.size()) return nullptr;
+  return TDescFaceNA(m_tabMemos[static_cast<std::size_t>(nIndice)]);
+}
+
+INAItemDescription* CTableDesc::piGetBestParseItemDesc() { return TDescFaceNA(pclGetBestParseItem()); }
+
+u32 CTableDesc::dwRelease() {
+  if (dwGetRefCount() == 0) return 0;
+  return CVJUnknown::dwRelease();
 }
 
 bool CTableDesc::bHasComputedColumnVolatileNatif() const {

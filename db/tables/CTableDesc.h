@@ -9,20 +9,28 @@
 
 #include <atomic>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "db/items/CItem.h"
 #include "db/tables/CFTDesc.h"
+#include "include/INADataSourceDescription.h"
 #include "util/buffers/CVJUnknown.h"
 #include "util/platform/VJTypes.h"
 
 namespace vj {
 
+class CRecord;
 class CVJBuffer;
 class CXError;
 
-class CTableDesc : public CVJUnknown {
+class CTableDesc : public CVJUnknown, public INADataSourceDescription {
  public:
+  // The versions of the faces.
+  static constexpr int kVERSION = 0x00130001;
+  static constexpr int kCOMPAT = 0x00090001;
+  static constexpr int kNA_VERSION = 6;
+  static constexpr int kNA_COMPAT = 1;
   // Flag word bits: composed Unicode keys need no new structure version
   // (0x4); the method-3 variant of the data, index and memo ciphers.
   static constexpr u32 kFLAG_COMPOSEE_UNICODE_ANCIENNE = 0x4;
@@ -38,21 +46,102 @@ class CTableDesc : public CVJUnknown {
   // ---- Items: the description holds one internal reference on each (taken
   // here, given back at its end); physical indexes follow the order.
   CItem* pclAddItem(CItem* pcl);
-  int nGetNumItems() const { return static_cast<int>(m_tabItems.size()); }
+  int nGetNumItems() const override { return static_cast<int>(m_tabItems.size()); }
   CItem* pclGetItem(int n) const { return m_tabItems[static_cast<std::size_t>(n)]; }
   const std::vector<CItem*>& tabGetItems() const { return m_tabItems; }
-  int nGetNumKeys() const;
-  int nGetNumMemos() const;
-  int nGetNumItemPhysicallyInFic() const;
+  int nGetNumKeys() const override;
+  int nGetNumMemos() const override;
+  int nGetNumItemPhysicallyInFic() const override;
   // A memo item is stored in the record (its memo then lies in the memo file).
   bool bHasMemoInFile() const;
   // Offsets, null indexes and key indexes of the items, and the disk record
   // size (the stored items' bytes); binds the components of composed keys
-  // to the items at their physical indexes.
+  // to the items at their physical indexes. A stored item lies behind the
+  // stored items before it; an item not stored gets the offset of the sum
+  // of all items before it (the two agree once the items are ordered).
   void ReComputeRecordSize();
-  u32 nGetDiskRecordSize() const { return m_nTailleDisque; }
+  u32 nGetDiskRecordSize() const override { return m_nTailleDisque; }
+  void SetDiskRecordSize(u32 n) { m_nTailleDisque = n; }
   // Header (8), null bitmap and data (at least 8 bytes): the record on disk.
   u32 nGetRecordSizeOnDisk() const;
+
+  // ---- Kind and layout.
+  // Table kinds: local data files (1, 6, 18), journal tables (2), memory
+  // tables (4), tables served through a connection (13), client memory
+  // tables (17); 3 and 14 keep one byte more per record; -1 not set.
+  int m_eTypeDonnees = 1;
+  int eGetDataType() const { return m_eTypeDonnees; }
+  // The size of a record in the kind's storage, n being the item count:
+  // local and journal kinds the disk record size + 8 + ceil(n / 8); kinds 3
+  // and 14 the disk record size + 1; the others the disk record size; 0 for
+  // those last two with no item.
+  u32 nGetPhysicalRecordSize() const;
+  // Orders the items: stored items first, then the computed columns that
+  // are neither persisted nor native, then the composed keys (each moved
+  // back by a swap, the items in front keeping their order); then every
+  // item's logical and physical index is its position, the offsets and
+  // sizes are recomputed and the key and memo lists rebuilt.
+  void __OrderItem();
+  // Appends an item with one reference: its read-only state as given; a
+  // stored item that is not a composed key raises the disk record size to
+  // its end unless bSansTaille; keys join the key list, memo items the memo
+  // list.
+  void xAddItem(CItem* pcl, bool bLectureSeule, bool bSansTaille);
+  // The language's append: a read-only description refuses with 72107
+  // (reference 40.16, the logical name); otherwise xAddItem, sizes counted.
+  bool bAddItem(CItem* pcl, CXError* pclErreur);
+  // Appends an item read from the wire or a transfer, made read-only; a
+  // stored item adds its bytes to the disk record size.
+  void xAddItemWithoutGap(CItem* pcl);
+  // The key list (items with key flags, in item order; each key's key
+  // index its rank) and the memo list (memo items in item order).
+  void __UpdateTabKey();
+  void __UpdateTabMemo();
+  CItem* pclGetKey(int n) const { return m_tabCles[static_cast<std::size_t>(n)]; }
+  CItem* pclGetMemo(int n) const { return m_tabMemos[static_cast<std::size_t>(n)]; }
+  int nGetKeyListSize() const { return static_cast<int>(m_tabCles.size()); }
+  int nGetMemoListSize() const { return static_cast<int>(m_tabMemos.size()); }
+  // The memo index of the item at a position, 0 when it is no memo item;
+  // the position of a memo item, 0 when not found.
+  int nGetIndiceMemo(int nItem) const;
+  int nGetItemIndiceFromMemo(int nMemo) const;
+
+  // ---- Lookups: names compared ignoring case and accents, aliases mapped
+  // to the names they stand for.
+  CItem* pclGetItem(const wchar_t* pszNom) const;
+  // The same; none: 71036 (reference 40.31) with the name and the table's.
+  CItem* xpclGetItem(const wchar_t* pszNom) const;
+  const wchar_t* pszGetItemOriginalName(const wchar_t* pszNom) const;
+  void xSetAlias(const wchar_t* pszItem, const wchar_t* pszAlias);
+  // An item of that name, without alias mapping.
+  bool vbItemNameExists(const wchar_t* pszNom) const;
+  // Exact comparison with the items' normalised names.
+  CItem* pclGetItembyNAME(const wchar_t* pszNOM) const;
+  // The first automatic identifier (engine type 24 or 38).
+  CItem* pclGetIdAutoItem() const;
+  bool bIdAuto() const { return pclGetIdAutoItem() != nullptr; }
+  // The item a browse takes when none is named, computed once: the first
+  // automatic identifier key, else the first unique or primary key, else
+  // the first key, else the first item, memo items left out of all three;
+  // then the first item. Null without items.
+  CItem* pclGetBestParseItem() const;
+  // ---- The default record (a counted reference).
+  // A new record of a local data file of this layout, filled by
+  // xInitDefaultRecord, replaces the default record (the former one stays
+  // when filling fails).
+  void xCreateDefaultRecord();
+  // Walks the stored items, each placed by its rank R among them for the
+  // writing: a memo item gets the null memo and its presence state with
+  // memo index M (M counts the memo items); another item its constant
+  // defaults, element by element; present unless its default is null.
+  void xInitDefaultRecord(CRecord* pcl) const;
+  // Holds the record and gives every stored item its defaults from it.
+  void SetDefaultRecord(CRecord* pcl);
+  CRecord* pclGetDefaultRecord() const { return m_pclRecordDefaut; }
+
+  // Sets null refused on every primary key and on the components of a
+  // composed primary key.
+  void PrimaryKeyToNotNull();
 
   // ---- Full-text indexes (owned).
   void AddFTIndex(CFTDesc* pcl) { m_tabFT.push_back(pcl); }
@@ -68,11 +157,11 @@ class CTableDesc : public CVJUnknown {
   // Same items (names, types, sizes, dimensions, keys) and same table flags;
   // false with the difference in the error.
   bool bHasSameDescriptionAs(const CTableDesc* pclAutre, int nFlags, CXError* pclErreur) const;
-  bool bGetNullSupported() const { return m_bNull; }
+  bool bGetNullSupported() const override { return m_bNull; }
   bool bGetSpaceCompatible55() const { return m_bEspace55; }
   bool bGetHugeFile() const { return m_bHuge; }
   bool bGetFileReplicated() const { return m_bReplique; }
-  const wchar_t* pszGetLogicalName() const { return m_sNomLogique.c_str(); }
+  const wchar_t* pszGetLogicalName() const override { return m_sNomLogique.c_str(); }
   const wchar_t* pszGetTableGUID() const { return m_sGUIDTable.c_str(); }
   const wchar_t* pszGetAnalysisGUID() const { return m_sGUIDAnalyse.c_str(); }
   // One path of the description each (null clears it): replication, the
@@ -91,11 +180,41 @@ class CTableDesc : public CVJUnknown {
   // drivers). Each external reference also holds the description, so that
   // it lives until both counts are 0. nExternalRelease answers the external
   // count left, 0 (and nothing released) when there was none.
-  u32 ExternalAddRef() {
+  u32 ExternalAddRef() override {
     dwAddRef();
     return m_nRefExterne.fetch_add(1) + 1;
   }
-  u32 nExternalRelease();
+  u32 nExternalRelease() override;
+  // Releasing a description nobody holds answers 0 and changes nothing.
+  u32 dwRelease() override;
+
+  // ---- The native-access face.
+  int nGetVersion() const override { return kVERSION; }
+  int nGetCompatSince() const override { return kCOMPAT; }
+  int nGetNAVersion() const override { return kNA_VERSION; }
+  int nGetNACompatSince() const override { return kNA_COMPAT; }
+  const wchar_t* pszGetPhysicalName() const override { return m_sNomPhysique.c_str(); }
+  const wchar_t* pszGetDefaultDirectory() const override { return m_sRepertoire.c_str(); }
+  INAItemDescription* piNAGetItem(const wchar_t* pszNom) override;
+  INAItemDescription* piNAGetItem(int nIndice) override;
+  INAItemDescription* piNAGetKey(int nIndice) override;
+  INAItemDescription* piNAGetMemo(int nIndice) override;
+  int eGetNASubDataType() const override { return m_eSousType; }
+  const wchar_t* pszGetDBTableName() const override {
+    return m_sNomTableBD.empty() ? m_sNomLogique.c_str() : m_sNomTableBD.c_str();
+  }
+  INAItemDescription* piGetBestParseItemDesc() override;
+  const wchar_t* pszGetExtendedInfo() const override { return m_sInfoEtendue.c_str(); }
+  const wchar_t* pszGetType() const override { return m_sType.c_str(); }
+  const wchar_t* pszGetOwner() const override { return m_sProprietaire.c_str(); }
+  const wchar_t* pszGetDefaultDatabase() const override { return m_sBaseDefaut.c_str(); }
+  const wchar_t* pszGetExtension() const override { return m_sExtension.empty() ? L".fic" : m_sExtension.c_str(); }
+  const wchar_t* pszGetCaption() const override { return m_sLegende.c_str(); }
+  // This description through that face, with one external reference.
+  INADataSourceDescription* piGetNADataSourceDescription() {
+    ExternalAddRef();
+    return this;
+  }
 
   // ---- Names and paths.
   std::wstring m_sNomLogique;
@@ -110,6 +229,13 @@ class CTableDesc : public CVJUnknown {
   std::wstring m_sLocaleCreation;
   std::wstring m_sGUIDAnalyse;     // text
   std::wstring m_sGUIDTable;       // text
+  // Given by native sources and connections.
+  std::wstring m_sNomTableBD;      // the table's name in its database
+  std::wstring m_sType;
+  std::wstring m_sProprietaire;    // owner
+  std::wstring m_sBaseDefaut;      // default database
+  std::wstring m_sInfoEtendue;     // extended information
+  int m_eSousType = -1;            // sub data type: -1 none, 1 to 5
   u8 m_abyIdentifiant[16] = {};    // the table's binary GUID
   // ---- Flags.
   bool m_bTransaction = false;
@@ -158,8 +284,14 @@ class CTableDesc : public CVJUnknown {
 
  private:
   std::vector<CItem*> m_tabItems;
+  std::vector<CItem*> m_tabCles;   // borrowed
+  std::vector<CItem*> m_tabMemos;  // borrowed
+  // Alias (mapped for comparison) -> the name of the item it stands for.
+  std::unordered_map<std::wstring, std::wstring> m_tabAlias;
+  mutable std::atomic<CItem*> m_pclMeilleurParcours{nullptr};
   std::vector<CFTDesc*> m_tabFT;
   CTableDesc* m_pclLog = nullptr;
+  CRecord* m_pclRecordDefaut = nullptr;
   u32 m_nTailleDisque = 0;
   std::atomic<u32> m_nRefExterne{0};
 };

@@ -9,6 +9,8 @@
 
 #include "db/items/CItem.h"
 #include "db/items/CRecordQB.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "util/any/CAny.h"
 #include "util/buffers/CVJBuffer.h"
 #include "util/errors/CXError.h"
 
@@ -153,6 +155,10 @@ TEST(Record, ValuesAreCutToTheirElement) {
   EXPECT_EQ(n, 4u);
   // A null pointer with bytes to copy is refused.
   EXPECT_EQ(RecCodeErreur([&] { cl.vxSetItemValue(&clB, 0, nullptr, 3, 0); }), 72326);
+  // An item that does not fit the record is refused.
+  CItem clLoin = RecItem(4, 4, 62, 3);
+  EXPECT_EQ(RecCodeErreur([&] { cl.vxSetItemValue(&clLoin, 0, "abcd", 4, 0); }), 72326);
+  EXPECT_EQ(RecCodeErreur([&] { cl.__GetItemPtrAndSize(&clB, 2, &pby, &n); }), 72326);
   // A value written is defined again.
   cl.vItemValueDefined(&clA, false, static_cast<u32>(-1));
   cl.vxSetItemValue(&clA, 0, "x", 1, 0);
@@ -293,6 +299,90 @@ TEST(Record, DamagedLocalFormsAreRefused) {
   clLu.Seek(1, CVJBuffer::BUFFER_SEEK_DEBUT);
   CRecordQB clCible(12, 9, 3);
   EXPECT_FALSE(clCible.bDeserialize(&clLu, 0));
+}
+
+// Dynamic values use the string allocator: its blocks all come back.
+class RecordValeurs : public test::CTestAllocateurCompte {};
+
+TEST_F(RecordValeurs, DynamicValuesInAndOut) {
+  CRecordQB cl(64, 4, 0);
+  CItem clU = RecItem(CItem::TYPE_UNICODE, 10, 0, 0);
+  clU.SetAnalysisType(39);
+  CItem clA = RecItem(CItem::TYPE_TEXTE, 8, 10, 1);
+  clA.SetAnalysisType(2);
+  CItem clE = RecItem(CItem::TYPE_ENUMERATION, 4, 18, 2);
+  CItem clC = RecItem(CItem::TYPE_COMBINAISON, 12, 22, 3);
+  // A Unicode value cut to its element, pairs kept whole.
+  CAny clValeur;
+  clValeur.__SetType(110);
+  const wchar_t aw[] = {L'a', static_cast<wchar_t>(0x1F600), L'b', L'c', L'd'};
+  clValeur.pclGetKind()->SetValue(aw, sizeof(aw));
+  clValeur.SetFlags(0);
+  cl.vxSetItemValue(&clU, &clValeur, 0, static_cast<u32>(-1));
+  CAny clLu;
+  cl.GetItemValue(&clLu, &clU, 0, 0);
+  const wchar_t* psz = nullptr;
+  ASSERT_EQ(clLu.pclGetKind()->nGetPCWSTR(&psz), 0);
+  EXPECT_EQ(std::wstring(psz), std::wstring(aw, 3));
+  // ANSI through the other ANSI kind without a cast.
+  CAny clAnsi;
+  clAnsi.__SetType(18);
+  clAnsi.pclGetKind()->SetValue("hello world", 11);
+  clAnsi.SetFlags(0);
+  cl.vxSetItemValue(&clA, &clAnsi, 0, static_cast<u32>(-1));
+  EXPECT_EQ(std::memcmp(cl[10], "hello w\0", 8), 0);
+  // A null value makes the item undefined.
+  CAny clNull;
+  clNull.__SetType(18);
+  clNull.SetNull(true);
+  cl.vxSetItemValue(&clA, &clNull, 0, static_cast<u32>(-1));
+  EXPECT_FALSE(cl.vbItemValueDefined(&clA));
+  // Stored codes of an enumeration and a combination.
+  const u32 nCode = 0x01020304;
+  std::memcpy(cl[18], &nCode, 4);
+  cl.GetItemValue(&clLu, &clE, 0, CRecord::kVALEUR_CODE);
+  EXPECT_EQ(clLu.nGetTypeCode(), 4);
+  std::memset(cl[22], 0xAB, 12);
+  cl.GetItemValue(&clLu, &clC, 0, CRecord::kVALEUR_CODE);
+  EXPECT_EQ(clLu.nGetTypeCode(), 28);
+  // Their converted values need the machine's type objects.
+  EXPECT_EQ(RecCodeErreur([&] { cl.GetItemValue(&clLu, &clE, 0, 0); }), 71050);
+  EXPECT_EQ(RecCodeErreur([&] { cl.vxSetItemValue(&clE, &clAnsi, 0, static_cast<u32>(-1)); }), 71051);
+}
+
+TEST_F(RecordValeurs, ComposedKeyValueFromItsComponents) {
+  CRecordQB cl(64, 3, 0);
+  CItem clA = RecItem(CItem::TYPE_TEXTE, 11, 0, 0);
+  CItem clU = RecItem(CItem::TYPE_UNICODE, 22, 11, 1);
+  cl.vxSetItemValue(&clA, 0, "ab", 0, 0);
+  cl.vxSetItemValue(&clU, CRecord::kFORMAT_UTF16, u"xy", 0, 0);
+  CItem clCle = RecItem(CItem::TYPE_BINAIRE, 30, 40, 2);
+  clCle.m_wCle = CItem::kCLE_COMPOSEE;
+  clCle.m_tabComposantes.clear();
+  clCle.m_tabComposantes.emplace_back(0, 0);
+  clCle.m_tabComposantes.emplace_back(1, 0);
+  clCle.m_tabComposantes[0].pclItem = &clA;
+  clCle.m_tabComposantes[1].pclItem = &clU;
+  // ANSI not last: 10 bytes; Unicode last: its 2 units, or 20 in a buffer.
+  CAny clValeur;
+  clCle.CopyValueTo(&clValeur, &cl, 0, 0);
+  EXPECT_EQ(clValeur.nGetTypeCode(), 28);
+  unsigned long nTaille = 0;
+  clValeur.pclGetKind()->nGetUtilDataSize(&nTaille);
+  EXPECT_EQ(nTaille, 14u);
+  u8 aby[30];
+  unsigned n = 0;
+  EXPECT_TRUE(clCle.CopyValueTo(aby, &n, &cl, 0));
+  EXPECT_EQ(n, 30u);
+  EXPECT_EQ(std::memcmp(aby, "ab\0\0\0\0\0\0\0\0x\0y\0", 14), 0);
+  // The ANSI component last: its 2 characters.
+  clCle.m_tabComposantes.pop_back();
+  EXPECT_TRUE(clCle.CopyValueTo(aby, &n, &cl, 0));
+  EXPECT_EQ(n, 2u);
+  // A plain item: its raw bytes and whether it is defined.
+  cl.vItemValueDefined(&clA, false, static_cast<u32>(-1));
+  EXPECT_FALSE(clA.CopyValueTo(aby, &n, &cl, 0));
+  EXPECT_EQ(n, 11u);
 }
 
 }  // namespace

@@ -1,0 +1,320 @@
+// The table description's layout: the record size of each kind, the order
+// of stored items, volatile computed columns and composed keys, the key and
+// memo lists, the lookups by name and alias, the best browse item and the
+// two reference counts, and the default record.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "db/items/CRecordQB.h"
+#include "db/tables/CTableDesc.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "util/any/CAny.h"
+#include "util/errors/CXError.h"
+
+namespace vj {
+
+namespace {
+
+CItem* pclLayoutComposee(const wchar_t* pszNom) {
+  auto* pcl = new CItem(pszNom, CItem::TYPE_TEXTE, 8);
+  pcl->m_wCle = CItem::kCLE_COMPOSEE | CItem::kCLE_UNIQUE;
+  return pcl;
+}
+
+CItem* pclLayoutVolatile(const wchar_t* pszNom) {
+  auto* pcl = new CItem(pszNom, 4, 4);
+  pcl->m_sExpression = L"A+1";
+  return pcl;
+}
+
+std::vector<std::wstring> tabNoms(const CTableDesc& cl) {
+  std::vector<std::wstring> tab;
+  for (const CItem* pcl : cl.tabGetItems()) tab.emplace_back(pcl->pszGetName());
+  return tab;
+}
+
+TEST(TableDescLayout, PhysicalRecordSizeOfEachKind) {
+  const struct {
+    int eType, nItems;
+    u32 nAttendu;
+  } cas[] = {{1, 9, 50}, {1, 8, 49}, {1, 0, 48}, {18, 9, 50}, {2, 1, 49},
+             {3, 2, 41}, {14, 0, 0}, {4, 3, 40}, {13, 0, 0}};
+  for (const auto& c : cas) {
+    CTableDesc cl;
+    cl.m_eTypeDonnees = c.eType;
+    for (int i = 0; i < c.nItems; ++i) cl.pclAddItem(new CItem(L"I", 4, 4));
+    cl.SetDiskRecordSize(40);
+    EXPECT_EQ(cl.nGetPhysicalRecordSize(), c.nAttendu) << c.eType << " " << c.nItems;
+  }
+}
+
+TEST(TableDescLayout, ComposedKeysAndVolatileColumnsGoBack) {
+  {
+    CTableDesc cl;
+    for (const wchar_t* psz : {L"A", L"K1", L"B", L"K2", L"C"})
+      cl.pclAddItem(psz[0] == L'K' ? pclLayoutComposee(psz) : new CItem(psz, 4, 4));
+    cl.__OrderItem();
+    EXPECT_EQ(tabNoms(cl), (std::vector<std::wstring>{L"A", L"B", L"C", L"K2", L"K1"}));
+    for (int i = 0; i < 5; ++i) {
+      EXPECT_EQ(cl.pclGetItem(i)->nGetPhysicalIndice(), i);
+      EXPECT_EQ(cl.pclGetItem(i)->nGetLogicalIndice(), i);
+    }
+    EXPECT_EQ(cl.nGetDiskRecordSize(), 12u);
+    EXPECT_EQ(cl.nGetKeyListSize(), 2);
+    EXPECT_EQ(cl.pclGetKey(1)->nGetKeyIndice(), 1);
+  }
+  {
+    CTableDesc cl;
+    cl.pclAddItem(pclLayoutComposee(L"K"));
+    cl.pclAddItem(new CItem(L"A", 4, 4));
+    cl.pclAddItem(new CItem(L"B", 4, 4));
+    cl.__OrderItem();
+    EXPECT_EQ(tabNoms(cl), (std::vector<std::wstring>{L"A", L"B", L"K"}));
+  }
+  {
+    // The volatile column's size counts in the offsets behind it, not in
+    // the disk record size.
+    CTableDesc cl;
+    cl.pclAddItem(new CItem(L"A", 4, 4));
+    cl.pclAddItem(pclLayoutComposee(L"K"));
+    cl.pclAddItem(pclLayoutVolatile(L"V"));
+    cl.pclAddItem(new CItem(L"B", 4, 6));
+    cl.__OrderItem();
+    EXPECT_EQ(tabNoms(cl), (std::vector<std::wstring>{L"A", L"B", L"V", L"K"}));
+    EXPECT_EQ(cl.pclGetItem(1)->nGetOffset(0), 4u);
+    EXPECT_EQ(cl.pclGetItem(2)->nGetOffset(0), 10u);
+    EXPECT_EQ(cl.pclGetItem(3)->nGetOffset(0), 14u);
+    EXPECT_EQ(cl.nGetDiskRecordSize(), 10u);
+  }
+}
+
+TEST(TableDescLayout, ComponentsFollowTheirItemsWhenOrdered) {
+  CTableDesc cl;
+  CItem* pclK = cl.pclAddItem(pclLayoutComposee(L"K"));
+  cl.pclAddItem(new CItem(L"A", 4, 4));
+  CItem* pclB = cl.pclAddItem(new CItem(L"B", 1, 6));
+  pclK->m_tabComposantes.clear();
+  pclK->m_tabComposantes.emplace_back(2, 0);
+  cl.__OrderItem();
+  EXPECT_EQ(pclK->m_tabComposantes[0].nIndicePhysique, 1);
+  EXPECT_EQ(pclK->m_tabComposantes[0].pclItem, pclB);
+}
+
+TEST(TableDescLayout, MemoListAndAddedItems) {
+  CTableDesc cl;
+  auto* pclA = new CItem(L"A", 4, 4);
+  auto* pclM = new CItem(L"M", CItem::TYPE_MEMO_TEXTE, 8);
+  pclM->m_nOffset = 4;
+  auto* pclN = new CItem(L"N", CItem::TYPE_MEMO_BINAIRE, 8);
+  pclN->m_nOffset = 12;
+  cl.xAddItem(pclA, false, false);
+  cl.xAddItem(pclM, true, false);
+  cl.xAddItem(pclN, false, true);
+  EXPECT_EQ(cl.nGetDiskRecordSize(), 12u);
+  EXPECT_TRUE(pclM->bReadOnly());
+  EXPECT_EQ(cl.nGetMemoListSize(), 2);
+  EXPECT_EQ(cl.nGetIndiceMemo(2), 1);
+  EXPECT_EQ(cl.nGetIndiceMemo(0), 0);
+  EXPECT_EQ(cl.nGetItemIndiceFromMemo(1), 2);
+  EXPECT_EQ(cl.nGetItemIndiceFromMemo(5), 0);
+}
+
+TEST(TableDescLayout, TheLanguageAddsItemsUnlessReadOnly) {
+  CTableDesc cl;
+  cl.m_sNomLogique = L"T";
+  auto* pcl = new CItem(L"A", 4, 4);
+  ASSERT_TRUE(cl.bAddItem(pcl, nullptr));
+  EXPECT_FALSE(pcl->bReadOnly());
+  EXPECT_EQ(cl.nGetDiskRecordSize(), 4u);
+  cl.m_bLectureSeule = true;
+  auto* pclRefuse = new CItem(L"B", 4, 4);
+  pclRefuse->AddRef();
+  EXPECT_FALSE(cl.bAddItem(pclRefuse, nullptr));
+  EXPECT_EQ(cl.nGetNumItems(), 1);
+  pclRefuse->dwRelease();
+  // From the wire: read-only, the bytes added behind.
+  auto* pclB = new CItem(L"C", 1, 6);
+  pclB->m_nOffset = 100;
+  cl.xAddItemWithoutGap(pclB);
+  EXPECT_TRUE(pclB->bReadOnly());
+  EXPECT_EQ(cl.nGetDiskRecordSize(), 10u);
+}
+
+TEST(TableDescLayout, TheNativeAccessFace) {
+  auto* pcl = new CTableDesc();
+  pcl->AddRef();
+  pcl->m_sNomLogique = L"CLIENT";
+  pcl->m_sExtension.clear();
+  CItem* pclA = pcl->pclAddItem(new CItem(L"CUSTNAME", 1, 20));
+  auto* pclM = new CItem(L"NOTE", CItem::TYPE_MEMO_TEXTE, 8);
+  pclM->m_wCle = CItem::kCLE_DOUBLONS;
+  pcl->pclAddItem(pclM);
+  pcl->__OrderItem();
+  pcl->xSetAlias(L"CUSTNAME", L"NAME");
+  INADataSourceDescription* pi = pcl->piGetNADataSourceDescription();
+  EXPECT_EQ(pi->nGetVersion(), 0x00130001);
+  EXPECT_EQ(pi->nGetNAVersion(), 6);
+  EXPECT_EQ(pi->nGetNACompatSince(), 1);
+  EXPECT_EQ(std::wstring(pi->pszGetExtension()), L".fic");
+  EXPECT_EQ(std::wstring(pi->pszGetDBTableName()), L"CLIENT");
+  EXPECT_EQ(pi->eGetNASubDataType(), -1);
+  EXPECT_EQ(pi->nGetNumItems(), 2);
+  // Items through their own face, each with an external reference.
+  INAItemDescription* piItem = pi->piNAGetItem(L"name");
+  ASSERT_NE(piItem, nullptr);
+  EXPECT_EQ(std::wstring(piItem->pszGetName()), L"CUSTNAME");
+  EXPECT_EQ(pclA->m_nRefExterne.n.load(), 1u);
+  piItem->nExternalRelease();
+  EXPECT_EQ(pi->piNAGetItem(2), nullptr);
+  EXPECT_EQ(pi->piNAGetKey(1), nullptr);
+  INAItemDescription* piMemo = pi->piNAGetMemo(0);
+  ASSERT_NE(piMemo, nullptr);
+  EXPECT_EQ(std::wstring(piMemo->pszGetName()), L"NOTE");
+  piMemo->nExternalRelease();
+  // The internal holder leaves; the face's reference keeps it.
+  EXPECT_EQ(pcl->dwRelease(), 1u);
+  EXPECT_EQ(pi->nExternalRelease(), 0u);
+}
+
+TEST(TableDescLayout, NamesAndAliases) {
+  CTableDesc cl;
+  cl.m_sNomLogique = L"CLIENT";
+  CItem* pcl = cl.pclAddItem(new CItem(L"CUSTNAME", 1, 20));
+  cl.pclAddItem(new CItem(L"Ville", 1, 20));
+  cl.xSetAlias(L"CUSTNAME", L"NAME");
+  EXPECT_EQ(cl.pclGetItem(L"NAME"), pcl);
+  EXPECT_EQ(cl.pclGetItem(L"name"), pcl);
+  EXPECT_EQ(std::wstring(cl.pszGetItemOriginalName(L"NAME")), L"CUSTNAME");
+  EXPECT_EQ(std::wstring(cl.pszGetItemOriginalName(L"OTHER")), L"OTHER");
+  EXPECT_FALSE(cl.vbItemNameExists(L"NAME"));
+  EXPECT_TRUE(cl.vbItemNameExists(L"VILLE"));
+  EXPECT_EQ(cl.pclGetItem(L"custname"), pcl);
+  try {
+    cl.xpclGetItem(L"NOPE");
+    ADD_FAILURE();
+  } catch (const CXError& e) {
+    EXPECT_EQ(e.nGetUserErrorCode(), 71036u);
+    EXPECT_NE(std::wstring(e.pszGetDebugMessage()).find(L"=40.31"), std::wstring::npos);
+  }
+}
+
+TEST(TableDescLayout, BestBrowseItem) {
+  {
+    CTableDesc cl;
+    auto* pclMemoCle = new CItem(L"M", CItem::TYPE_MEMO_TEXTE, 8);
+    pclMemoCle->m_wCle = CItem::kCLE_UNIQUE;
+    cl.pclAddItem(pclMemoCle);
+    CItem* pclA = cl.pclAddItem(new CItem(L"A", 4, 4));
+    EXPECT_EQ(cl.pclGetBestParseItem(), pclA);
+  }
+  {
+    CTableDesc cl;
+    auto* pclD = new CItem(L"D", 4, 4);
+    pclD->m_wCle = CItem::kCLE_DOUBLONS;
+    auto* pclU = new CItem(L"U", 4, 4);
+    pclU->m_wCle = CItem::kCLE_UNIQUE;
+    cl.pclAddItem(new CItem(L"A", 4, 4));
+    cl.pclAddItem(pclD);
+    cl.pclAddItem(pclU);
+    EXPECT_EQ(cl.pclGetBestParseItem(), pclU);
+    auto* pclId = new CItem(L"ID", 4, 8);
+    pclId->m_nTypeAnalyse = CItem::kANALYSE_IDAUTO_8;
+    pclId->m_wCle = CItem::kCLE_UNIQUE;
+    cl.pclAddItem(pclId);
+    // Computed once for the life of the description.
+    EXPECT_EQ(cl.pclGetBestParseItem(), pclU);
+    EXPECT_EQ(cl.pclGetIdAutoItem(), pclId);
+  }
+}
+
+TEST(TableDescLayout, ReleasesBelowZeroAnswerZero) {
+  auto* pcl = new CTableDesc();
+  EXPECT_EQ(pcl->dwRelease(), 0u);
+  EXPECT_EQ(pcl->nExternalRelease(), 0u);
+  pcl->AddRef();
+  pcl->ExternalAddRef();
+  // The internal holder leaves; the external one keeps it alive.
+  EXPECT_EQ(pcl->dwRelease(), 1u);
+  EXPECT_EQ(std::wstring(pcl->pszGetLogicalName()), L"");
+  EXPECT_EQ(pcl->nExternalRelease(), 0u);
+}
+
+TEST(TableDescLayout, PrimaryKeysRefuseNull) {
+  CTableDesc cl;
+  CItem* pclA = cl.pclAddItem(new CItem(L"A", 4, 4));
+  CItem* pclK = cl.pclAddItem(pclLayoutComposee(L"K"));
+  pclK->m_wCle = CItem::kCLE_COMPOSEE | CItem::kCLE_PRIMAIRE;
+  pclK->m_tabComposantes.clear();
+  pclK->m_tabComposantes.emplace_back(0, 0);
+  cl.ReComputeRecordSize();
+  cl.PrimaryKeyToNotNull();
+  EXPECT_TRUE(pclA->bNullRefuse());
+  EXPECT_TRUE(pclK->bNullRefuse());
+}
+
+}  // namespace
+
+}  // namespace vj
+
+namespace vj {
+
+namespace {
+
+class TableDescDefaut : public test::CTestAllocateurCompte {};
+
+CAny DefautEntier(int n) {
+  CAny cl;
+  cl.__SetType(8);
+  cl.pclGetKind()->SetValue(&n, sizeof(n));
+  cl.SetFlags(0);
+  return cl;
+}
+
+TEST_F(TableDescDefaut, TheDefaultRecordHoldsTheDefaultsAndGivesThemBack) {
+  CTableDesc cl;
+  auto* pclA = new CItem(L"A", 4, 4);
+  pclA->SetAnalysisType(33);
+  pclA->xSetDefaultValue(DefautEntier(7), 0);
+  auto* pclM = new CItem(L"M", CItem::TYPE_MEMO_TEXTE, 8);
+  auto* pclN = new CItem(L"N", 4, 4);
+  pclN->SetAnalysisType(33);
+  CAny clNull = DefautEntier(0);
+  clNull.SetNull(true);
+  pclN->xSetDefaultValue(clNull, 0);
+  cl.pclAddItem(pclA);
+  cl.pclAddItem(pclM);
+  cl.pclAddItem(pclN);
+  cl.__OrderItem();
+  cl.xCreateDefaultRecord();
+  CRecord* pcl = cl.pclGetDefaultRecord();
+  ASSERT_NE(pcl, nullptr);
+  int n = 0;
+  std::memcpy(&n, (*pcl)[0], 4);
+  EXPECT_EQ(n, 7);
+  i64 ll = 0;
+  std::memcpy(&ll, (*pcl)[4], 8);
+  EXPECT_EQ(ll, -1);
+  EXPECT_TRUE(pcl->vbItemValueDefined(pclA));
+  EXPECT_TRUE(pcl->vbItemValueDefined(pclM));
+  EXPECT_FALSE(pcl->vbItemValueDefined(pclN));
+  // A record given as default: its values become the items' defaults.
+  auto* pclAutre = new CRecordQB(16, 3, 0);
+  const int nNeuf = 9;
+  pclAutre->vxSetItemValue(pclA, 0, &nNeuf, 4, 0);
+  pclAutre->vItemValueDefined(pclN, false, static_cast<u32>(-1));
+  cl.SetDefaultRecord(pclAutre);
+  EXPECT_EQ(cl.pclGetDefaultRecord(), pclAutre);
+  ASSERT_NE(pclA->pclDefaultValue(0), nullptr);
+  int nLu = 0;
+  std::memcpy(&nLu, pclA->pclDefaultValue(0)->pGetValeur(), 4);
+  EXPECT_EQ(nLu, 9);
+  ASSERT_NE(pclN->pclDefaultValue(0), nullptr);
+  EXPECT_TRUE(pclN->pclDefaultValue(0)->bEstNull());
+}
+
+}  // namespace
+
+}  // namespace vj

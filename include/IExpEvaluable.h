@@ -1,0 +1,39 @@
+// IExpEvaluable: an SQL expression compiled by the SQL library's query
+// manager (IRequeteManager::vpiGetExpression), bound to a table and, for
+// values, to a data access. The caller owns it and gives it back with
+// dwRelease.
+#pragma once
+
+#include "util/platform/VJTypes.h"
+
+namespace vj {
+
+class CAny;
+class CXError;
+class ICombinaisonVM;
+class IEnumerationVM;
+
+class IExpEvaluable {
+ public:
+  virtual u32 dwRelease() = 0;
+  // Evaluates into the value; false with vpclGetEvaluationError filled.
+  virtual bool bEvalue(CAny* pclResultat) = 0;
+  virtual CXError* vpclGetEvaluationError() = 0;
+  // The same inputs always give the same value.
+  virtual bool vbDeterministic() = 0;
+  // The value is exact (no floating-point rounding).
+  virtual bool vbPrecise() = 0;
+  // The engine type, digits and physical size of the result.
+  virtual int eGetTypeQB() = 0;
+  virtual int vnGetIntegerPart() = 0;
+  virtual int vnGetDecimalPart() = 0;
+  virtual int vnGetTaillePhysique() = 0;
+  // The machine's description of an enumeration or combination result.
+  virtual IEnumerationVM* vpiGetEnumerationVM() = 0;
+  virtual ICombinaisonVM* vpiGetCombinaisonVM() = 0;
+
+ protected:
+  ~IExpEvaluable() = default;
+};
+
+}  // namespace vj
