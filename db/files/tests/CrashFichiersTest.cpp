@@ -58,8 +58,12 @@ u64 nCrashIdDe(const u8* p) {
   return n;
 }
 
+// The records of odd rounds carry short memos: their writer spends more of
+// its time in the index, where more kills then land.
 std::vector<u8> tabCrashMemo(u64 nId, u32 v) {
-  const u32 n = 1 + static_cast<u32>((nId * 131 + v * 977) % 9000) + ((nId + v) % 11 == 0 ? 60000 : 0);
+  const bool bCourt = (nId / 100000) % 2 == 1;
+  const u32 n = bCourt ? 1 + static_cast<u32>((nId * 131 + v * 977) % 40)
+                       : 1 + static_cast<u32>((nId * 131 + v * 977) % 9000) + ((nId + v) % 11 == 0 ? 60000 : 0);
   std::vector<u8> tab(n);
   for (u32 i = 0; i < n; ++i) tab[i] = static_cast<u8>(nId + v * 3 + i * 7);
   return tab;
@@ -176,7 +180,8 @@ class CrashFichiers : public FichiersQB {
       if (i + 1 >= 100000) ::pause();  // the ids of the round are spent: wait for the kill
       nHasard = nHasard * 1103515245u + 12345u;
       const unsigned int r = (nHasard >> 8) % 100;
-      if (tabVivants.size() < 6 || r < 45) {
+      // About 120 records live: each check costs the same whatever the rounds.
+      if (tabVivants.size() < 6 || r < (tabVivants.size() < 120 ? 45 : 15)) {
         const u64 nId = static_cast<u64>(nTour) * 100000 + i + 1;
         CProcessusEnfant::Rapporte(nCrashRapport(CRASH_AJOUT + CRASH_DEBUT, 0, 1));
         const i64 o = oCrashEcritMemo(clMmo, &clAcces, nId, 1);
