@@ -281,6 +281,10 @@ class CrashFichiers : public FichiersQB {
       } else if (st.v != it->second) {
         EXPECT_TRUE(eEnCours == CRASH_MODIF + CRASH_DEBUT && nCible == n && st.v == vCible) << n;
       }
+      // The key the data file holds is the one of the record's version.
+      std::vector<u8> tabCle(kCRASH_TAILLE_CLE);
+      CrashEcritCle(tabCle.data(), st.nId, st.v);
+      EXPECT_EQ(st.tabCle, tabCle) << n;
       CMemoQBText clTexte;
       CMemoQBBinary clBinaire;
       CMemoQB& clMemo = bCrashBinaire(st.nId) ? static_cast<CMemoQB&>(clBinaire) : static_cast<CMemoQB&>(clTexte);
