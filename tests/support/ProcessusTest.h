@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -138,7 +139,8 @@ class CProcessusEnfant {
 // part to the same writer and checker.
 //
 //   CTestCrash clCrash(7);                     // seed of the delays
-//   clCrash.Execute(40, 5, 60,                 // rounds, delay 5..60 ms
+//   clCrash.Execute(CTestCrash::nToursVoulus(40),  // rounds (VJ_CRASH_TOURS)
+//       5, 60,                                 // delay 5..60 ms
 //       [&](int nTour) { ... return 0; },      // the writer, in the child
 //       [&](int nTour, const std::vector<std::int64_t>& tabRapports) { ... });
 class CTestCrash {
@@ -154,6 +156,14 @@ class CTestCrash {
       m_tabRapports.insert(m_tabRapports.end(), clEnfant.tabRapports().begin(), clEnfant.tabRapports().end());
       verificateur(nTour, m_tabRapports);
     }
+  }
+  // The rounds a crash test runs: nDefaut, kept short for every build, or
+  // the number VJ_CRASH_TOURS gives (a longer soak run by hand or at night).
+  static int nToursVoulus(int nDefaut) {
+    const char* psz = std::getenv("VJ_CRASH_TOURS");
+    if (psz == nullptr) return nDefaut;
+    const long n = std::strtol(psz, nullptr, 10);
+    return n > 0 && n <= 1000000 ? static_cast<int>(n) : nDefaut;
   }
   // The reports of every round so far, in order.
   const std::vector<std::int64_t>& tabRapports() const { return m_tabRapports; }

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "db/access/CDataAccess.h"
@@ -21,6 +22,7 @@
 #include "db/files/CReindexArray.h"
 #include "db/files/CReindexInfo.h"
 #include "db/items/CItem.h"
+#include "db/items/CLastItemKeyBTree.h"
 #include "db/items/CRecordQB.h"
 #include "db/table/CTable.h"
 
@@ -28,7 +30,11 @@ namespace vj::test {
 
 class CTableFichierTest : public CTable {
  public:
-  explicit CTableFichierTest(CTableDesc* pclDesc) : CTable(L"TEST", kDATATYPE_NON_ENREGISTRE), m_clFic(pclDesc) {
+  explicit CTableFichierTest(CTableDesc* pclDesc) : CTableFichierTest(pclDesc, std::make_unique<CFileFic>(pclDesc)) {}
+  // Over a data file object of the test's own (one that counts its
+  // flushes, say), made for the same description.
+  CTableFichierTest(CTableDesc* pclDesc, std::unique_ptr<CFileFic> pclFic)
+      : CTable(L"TEST", kDATATYPE_NON_ENREGISTRE), m_pclFic(std::move(pclFic)), m_clFic(*m_pclFic) {
     xInit(pclDesc);
   }
 
@@ -207,6 +213,35 @@ class CTableFichierTest : public CTable {
     return b ? n : -1;
   }
 
+  // Every key of the nCle-th key with its record, in key order, under a
+  // read parse; the tree's links and free list are checked first, so that
+  // a damaged tree is reported (71502) before the browse can follow a loop.
+  std::vector<std::pair<std::vector<u8>, i64>> xtabCles(CDataAccess* pclAccess, int nCle) {
+    CSectionTable cs(this);
+    xVerifieIndex();
+    std::vector<std::pair<std::vector<u8>, i64>> tab;
+    CBTree* pclArbre = m_tabArbres[static_cast<size_t>(nCle)].get();
+    const u32 nTaille = nTailleCle(m_tabCles[static_cast<size_t>(nCle)]);
+    m_pclNdx->xStartParsing(CFileNdx::eOPERATION_LECTURE);
+    try {
+      pclArbre->xCheckLinks(pclAccess);
+      CLastItemKeyBTree clEtat;
+      i64 n = -1;
+      if (pclArbre->__xbReadLimit(pclAccess, &n, &clEtat, CBTree::LIMIT_FIRST)) {
+        while (n != -1) {
+          const u32 nCopie = clEtat.nGetFullKeyLength() < nTaille ? clEtat.nGetFullKeyLength() : nTaille;
+          tab.emplace_back(std::vector<u8>(clEtat.pGetFullKey(), clEtat.pGetFullKey() + nCopie), n);
+          pclArbre->__xbReadNeighbour(pclAccess, &n, &clEtat, CBTree::NEIGHBOUR_NEXT, 1, false, nullptr);
+        }
+      }
+    } catch (...) {
+      m_pclNdx->xEndParsing(CFileNdx::eOPERATION_LECTURE);
+      throw;
+    }
+    m_pclNdx->xEndParsing(CFileNdx::eOPERATION_LECTURE);
+    return tab;
+  }
+
   // Adds a record whose data begins with the n bytes given; its number.
   i64 xAjoute(CDataAccess* pclAccess, const void* pDonnees, u32 n) {
     CSectionTable cs(this);
@@ -350,7 +385,8 @@ class CTableFichierTest : public CTable {
     m_pclNdx->xUnlockHeader(pclAccess, nCtx, CFileNdx::kVERROU_ECRITURE);
   }
 
-  CFileFic m_clFic;
+  std::unique_ptr<CFileFic> m_pclFic;  // before m_clFic: it goes last
+  CFileFic& m_clFic;
   bool m_bAvecIndex = false;
   CQBFile::_eHMODE m_eMode = CQBFile::HMODE_MULTI;
   std::vector<const CItem*> m_tabCles;

@@ -273,6 +273,89 @@ TEST_F(Maintenance, LogPathsAndCharset) {
   EXPECT_EQ(Fic()->pclGetTableDesc()->m_sSauvegardeLog, L"/sauve");
 }
 
+// A file of structure version 5.9 takes a new character set as 5.10, the
+// first version whose description keeps it; an older one refuses it with
+// 70409 naming the file, and stays as it was.
+TEST_F(Maintenance, TheCharsetOfOlderStructureVersions) {
+  Ajoute(2);
+  const auto Version = [this](u32 nMineure) {
+    EcritPremierBloc(Fic(), (5u << 16) | nMineure, Fic()->nGetD());
+    m_clTable.Ferme();
+    m_clTable.xOuvre(W(L"client.fic").c_str(), false);
+    ASSERT_EQ(Fic()->dwGetStructureVersion(), (5u << 16) | nMineure);
+  };
+  Version(8);
+  const u32 nAvant = Fic()->pclGetTableDesc()->m_nCharset;
+  const std::vector<u8> tabAvant = tabLit(A("client.fic"));
+  EXPECT_EQ(nErreurDe([&] { Fic()->xSetCharset(&m_clAcces, nAvant); }), 0u);  // the same set: nothing to do
+  try {
+    Fic()->xSetCharset(&m_clAcces, nAvant + 1);
+    ADD_FAILURE() << "a 5.8 file took a character set";
+  } catch (const CXError& cl) {
+    EXPECT_EQ(cl.nGetUserErrorCode(), 70409u);
+    const void* pChemin = nullptr;
+    ASSERT_TRUE(cl.bGetInfo(CXError::EIT_PATHFIC, &pChemin));
+    EXPECT_EQ(std::wstring(static_cast<const wchar_t*>(pChemin)), W(L"client.fic"));
+  }
+  EXPECT_EQ(Fic()->dwGetStructureVersion(), (5u << 16) | 8u);
+  EXPECT_EQ(Fic()->pclGetTableDesc()->m_nCharset, nAvant);
+  EXPECT_EQ(tabLit(A("client.fic")), tabAvant);
+
+  Version(9);
+  const u32 nNouveau = Fic()->pclGetTableDesc()->m_nCharset + 1;
+  Fic()->xSetCharset(&m_clAcces, nNouveau);
+  EXPECT_EQ(Fic()->dwGetStructureVersion(), (5u << 16) | 10u);
+  m_clTable.Ferme();
+  m_clTable.xOuvre(W(L"client.fic").c_str(), false);
+  EXPECT_EQ(Fic()->dwGetStructureVersion(), (5u << 16) | 10u);
+  EXPECT_EQ(Fic()->pclGetTableDesc()->m_nCharset, nNouveau);
+  EXPECT_EQ(byPremierOctet(2), 2);
+  EXPECT_EQ(Fic()->stGetHeaderInfo().llActifs, 2);
+}
+
+// The record writes of an upgrade: each image written whole at its number;
+// when asked, the counters follow the old and the new states and a deleted
+// image outside a transaction goes on the chain; the zone is the caller's.
+TEST_F(Maintenance, AnUpgradeWritesRecordsWithTheirCountersAndChain) {
+  CRecordQB* pclAncien = Fic()->xpclCreateNewRecord();
+  CRecordQB* pcl = Fic()->xpclCreateNewRecord();
+  const auto Ecrit = [&](i64 n, u8 byDrapeaux, u8 byDonnee, const CRecordQB* pclAvant, bool bAjuste) {
+    pcl->SetFlags(byDrapeaux);
+    *(*pcl)[0] = byDonnee;
+    pcl->m_llNumero = n;
+    Fic()->SetRecordOffset(pcl);
+    Fic()->xUpgradeWriteRecord(pcl, pclAvant, bAjuste);
+  };
+  const CFileFic::STHeaderInfo& st = Fic()->stGetHeaderInfo();
+  const u8 kSUPPR = CRecordQB::kFLAG_SUPPRIME;
+  Ecrit(1, 0, 11, nullptr, true);
+  Ecrit(2, kSUPPR, 12, nullptr, true);
+  Ecrit(3, kSUPPR | CRecordQB::kFLAG_TRANSACTION, 13, nullptr, true);  // joins the chain when its transaction ends
+  Ecrit(4, CRecordQB::kFLAG_BARRE, 14, nullptr, true);
+  Ecrit(5, kSUPPR, 15, nullptr, true);
+  EXPECT_EQ(st.llActifs, 1);
+  EXPECT_EQ(st.llSupprimes, 3);
+  EXPECT_EQ(st.llBarres, 1);
+  EXPECT_EQ(tabChaine(), (std::vector<i64>{5, 2}));
+  // Record 1 again, deleted over its active image.
+  pclAncien->SetFlags(0);
+  Ecrit(1, kSUPPR, 21, pclAncien, true);
+  EXPECT_EQ(st.llActifs, 0);
+  EXPECT_EQ(st.llSupprimes, 4);
+  EXPECT_EQ(tabChaine(), (std::vector<i64>{1, 5, 2}));
+  // Record 4 again, active over its crossed-out image, without adjusting:
+  // written as it is, the counters and the chain left alone.
+  pclAncien->SetFlags(CRecordQB::kFLAG_BARRE);
+  Ecrit(4, 0, 24, pclAncien, false);
+  EXPECT_EQ(st.llActifs, 0);
+  EXPECT_EQ(st.llBarres, 1);
+  EXPECT_EQ(Fic()->xeGetRecordState(4, nullptr), CRecordQB::ETAT_ACTIF);
+  EXPECT_EQ(Fic()->xeGetRecordState(3, nullptr), CRecordQB::ETAT_SUPPRIME);
+  EXPECT_EQ(byPremierOctet(4), 24);
+  pcl->dwRelease();
+  pclAncien->dwRelease();
+}
+
 TEST_F(Maintenance, TranslatingKeepsOverlappingBytes) {
   Ajoute(3000);
   const i64 oR1 = Fic()->oGetR1();

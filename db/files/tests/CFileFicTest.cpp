@@ -3,6 +3,7 @@
 // deleted-record chain, and the reservation of automatic identifiers.
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "db/files/tests/FichiersQBTest.h"
@@ -32,18 +33,6 @@ std::string sCompacte(const std::vector<u8>& tab) {
   return s;
 }
 
-// The data file's header offset H: typed header and common block.
-constexpr i64 kH = 20 + 70;
-
-// Writes the first block again, enciphered, with the version and D given.
-void EcritPremierBloc(CFileFic* pcl, u32 nVersion, u32 nD) {
-  wchar_t sz[68];
-  CFileFic::s_PreparePassPhrase(kH, sz);
-  CVJBuffer cl(CVJBuffer::BUFFER_CRYPT_HOMEMADE, CVJBuffer::BUFFER_PACK_AUCUN, 0, 64, sz);
-  cl << nVersion << pcl->dwGetGenerationVersion() << pcl->dwGetNdxGenerationVersion()
-     << pcl->dwGetMmoGenerationVersion() << pcl->nGetA() << nD;
-  cl.xToFile(pcl, kH, nullptr);
-}
 
 TEST_F(FichiersQB, NewDataFileLayoutAndGoldenBytes) {
   CTableFichierTest cl(pclDescriptionTest());
@@ -52,7 +41,7 @@ TEST_F(FichiersQB, NewDataFileLayoutAndGoldenBytes) {
   const u32 S = pclFic->_nRecordSizeOnDisk();
   EXPECT_EQ(S, 8u + 1u + 22u);  // header, bitmap of 3 items, 10 + 4 + 8 bytes of data
   EXPECT_EQ(pclFic->nGetA(), pclFic->nGetD() + 1024);
-  EXPECT_EQ(pclFic->oGetZ(), kH + 24 + pclFic->nGetA());
+  EXPECT_EQ(pclFic->oGetZ(), kH_FIC + 24 + pclFic->nGetA());
   EXPECT_EQ(pclFic->oGetR1(), pclFic->oGetZ() + 44 + S);
   EXPECT_EQ(pclFic->dwGetStructureVersion(), (5u << 16) | 26u);
   EXPECT_EQ(pclFic->stGetHeaderInfo().llTeteChaine, -1);
@@ -281,9 +270,9 @@ TEST_F(FichiersQB, ChangedDescriptionByteFailsTheChecksum) {
     Cree(cl, L"somme.fic");
     CFileFic* pcl = cl.pclGetFic();
     wchar_t sz[68];
-    CFileFic::s_PreparePassPhrase(kH, sz);
+    CFileFic::s_PreparePassPhrase(kH_FIC, sz);
     CVJBuffer clBloc(CVJBuffer::BUFFER_CRYPT_HOMEMADE, CVJBuffer::BUFFER_PACK_1, 0, 1024, sz);
-    clBloc.xSetAllFromFile(pcl, pcl->nGetD(), kH + 24, nullptr);
+    clBloc.xSetAllFromFile(pcl, pcl->nGetD(), kH_FIC + 24, nullptr);
     clBloc.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
     u16 wSomme = 0;
     clBloc >> wSomme;  // decoded
@@ -292,7 +281,7 @@ TEST_F(FichiersQB, ChangedDescriptionByteFailsTheChecksum) {
     p[20] ^= 0x01;  // a byte of the table description
     clBloc.Seek(0, CVJBuffer::BUFFER_SEEK_FIN);
     unsigned int nEcrit = 0;
-    clBloc.xToFile(pcl, kH + 24, &nEcrit);
+    clBloc.xToFile(pcl, kH_FIC + 24, &nEcrit);
     nD = nEcrit;
     EcritPremierBloc(pcl, pcl->dwGetStructureVersion(), nD);
   }
@@ -464,6 +453,35 @@ TEST_F(FichiersQBEnregistrements, LoopingChainIsADamagedChain) {
   EXPECT_EQ(Ajoute(13), 3);
   EXPECT_EQ(nErreurDe([&] { Ajoute(12); }), 70413u);
   EXPECT_EQ(nValeur(3), 13u);
+}
+
+// At security level 2 or more the data file is flushed after each record
+// write and each write of a changed header-info zone; a zone that only
+// counts the change is written without a flush; below level 2, never.
+TEST_F(FichiersQB, SecurityLevelTwoFlushesTheDataFile) {
+  for (int nSecurite : {0, 1, 2, 3}) {
+    const int k = nSecurite >= 2 ? 1 : 0;
+    CTableDesc* pclDesc = pclDescriptionTest();
+    auto pclPropre = std::make_unique<CCompteFlush<CFileFic>>(pclDesc);
+    CCompteFlush<CFileFic>* pclFic = pclPropre.get();
+    CTableFichierTest cl(pclDesc, std::move(pclPropre));
+    Cree(cl, L"flush.fic");
+    CDataAccess clAcces(1);
+    clAcces.SetSecurityStatus(nSecurite);
+    const auto nFlushsDe = [&](auto&& f) {
+      pclFic->m_nFlushs = 0;
+      f();
+      return pclFic->m_nFlushs;
+    };
+    const u32 v = 7;
+    EXPECT_EQ(nFlushsDe([&] { cl.xAjoute(&clAcces, &v, 4); }), 2 * k) << nSecurite;  // zone, record
+    EXPECT_EQ(nFlushsDe([&] { cl.xAjoute(&clAcces, &v, 4); }), 2 * k) << nSecurite;
+    EXPECT_EQ(nFlushsDe([&] { cl.xModifie(&clAcces, 1, 1, [](u8* p) { p[0] = 9; }); }), k) << nSecurite;  // record
+    EXPECT_EQ(nFlushsDe([&] { cl.xSupprime(&clAcces, 1); }), 2 * k) << nSecurite;  // record, zone
+    EXPECT_EQ(nFlushsDe([&] { cl.xAjoute(&clAcces, &v, 4); }), 2 * k) << nSecurite;  // from the chain
+    EXPECT_EQ(nFlushsDe([&] { cl.xAjoute(nullptr, &v, 4); }), 0) << nSecurite;
+    cl.Ferme();
+  }
 }
 
 TEST_F(FichiersQBEnregistrements, CrossedRecordsAndCounters) {

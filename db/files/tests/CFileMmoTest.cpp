@@ -229,6 +229,37 @@ TEST_F(FichierMemo, FreedBlocksAreTakenBackLastInFirstOut) {
   EXPECT_EQ(tabFichier(), tabAvant);
 }
 
+// At security level 2 or more the memo file is flushed after its writes
+// and after each block a delete frees; below, never.
+TEST_F(FichierMemo, SecurityLevelTwoFlushesEachWrite) {
+  for (int nSecurite : {0, 1, 2, 3}) {
+    const bool bFlush = nSecurite >= 2;
+    CCompteFlush<CFileMmo> cl;
+    Ouvre(cl, IXStream::CREATE_CREE);
+    CDataAccess clAcces(1);
+    clAcces.SetSecurityStatus(nSecurite);
+    std::vector<u8> tab(50, 'x');  // one block
+    CMemoQBText clMemo;
+    clMemo.SetFile(&cl);
+    clMemo.SetData(tab.data(), static_cast<u32>(tab.size()));
+    cl.m_nFlushs = 0;
+    cl.xSet(&clAcces, &clMemo);
+    EXPECT_EQ(cl.m_nFlushs, bFlush ? 1 : 0) << nSecurite;
+    cl.m_nFlushs = 0;
+    cl.xDelete(&clAcces, clMemo.oGetOffset());
+    // One block freed, then the header written.
+    EXPECT_EQ(cl.m_nFlushs, bFlush ? 2 : 0) << nSecurite;
+    // Without an access nothing asks for a flush.
+    cl.m_nFlushs = 0;
+    CMemoQBText clAutre;
+    clAutre.SetFile(&cl);
+    clAutre.SetData(tab.data(), 10);
+    cl.xSet(nullptr, &clAutre);
+    EXPECT_EQ(cl.m_nFlushs, 0);
+    cl.Close();
+  }
+}
+
 TEST_F(FichierMemo, AFreedMemoIsReusedByTheNextWrite) {
   CFileMmo cl;
   Ouvre(cl, IXStream::CREATE_CREE);

@@ -1,18 +1,21 @@
-// The crash test of the data file and the memo file: a writer process adds,
-// changes and deletes keyed records with text memos, reporting each
-// operation it starts and ends, and is killed with SIGKILL at pseudo-random
-// points, round after round. After each kill the files are opened again,
-// recounted with their memos checked, and every reported record must be
-// there with its key, version and memo; the one operation the kill cut may
-// have happened or not. Damage is reported, never read as data.
-//
-// The index file joins this test when the B-tree lands: the writer then
-// keeps the keys in it, and the checker opens it and rebuilds it when the
-// damage it reports asks for it.
+// The crash test of the three files of a table: a writer process adds,
+// changes and deletes keyed records with text and binary memos, the keys
+// kept in the index file, reporting each operation it starts and ends; it
+// is killed with SIGKILL at pseudo-random points, round after round. After
+// each kill the files are opened again and the data file is recounted with
+// its memos checked. The index is rebuilt when it reports damage (71502:
+// a change cut short) or when it disagrees with the records over the one
+// operation the kill cut; it must agree with them everywhere else. Every
+// reported record must then be there, found by its key, with its version
+// and memo; the cut operation may have happened or not. Damage is
+// reported, never read as data. VJ_CRASH_TOURS sets the rounds.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <map>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "db/files/CFileFic.h"
@@ -35,14 +38,32 @@ enum eCrashEvenement : std::int64_t {
 };
 std::int64_t nCrashRapport(std::int64_t e, i64 n, u32 v) { return e << 60 | (n & 0xFFFFFFFFFll) << 24 | (v & 0xFFFFFF); }
 
-// The data of a record: the key (the writer's unique id in 8 bytes), the
-// version, the offset of its memo.
+// The data of a record: the key (10 characters: the writer's unique id in 6
+// base-36 digits, the version in 4), the version, the offset of its memo.
+// A change gives the record a new key: the index deletes and inserts.
 constexpr u32 kCRASH_CLE = 0;
 constexpr u32 kCRASH_VERSION = 10;
 constexpr u32 kCRASH_MEMO = 14;
+constexpr u32 kCRASH_TAILLE_CLE = 10;
 
+void CrashEcritCle(u8* p, u64 nId, u32 v) {
+  static constexpr char kCHIFFRES[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  for (int i = 5; i >= 0; --i, nId /= 36) p[i] = static_cast<u8>(kCHIFFRES[nId % 36]);
+  for (int i = 9; i >= 6; --i, v /= 36) p[i] = static_cast<u8>(kCHIFFRES[v % 36]);
+}
+// The id of a key's 6 first characters.
+u64 nCrashIdDe(const u8* p) {
+  u64 n = 0;
+  for (int i = 0; i < 6; ++i) n = n * 36 + static_cast<u64>(p[i] <= '9' ? p[i] - '0' : p[i] - 'A' + 10);
+  return n;
+}
+
+// The records of odd rounds carry short memos: their writer spends more of
+// its time in the index, where more kills then land.
 std::vector<u8> tabCrashMemo(u64 nId, u32 v) {
-  const u32 n = 1 + static_cast<u32>((nId * 131 + v * 977) % 9000) + ((nId + v) % 11 == 0 ? 60000 : 0);
+  const bool bCourt = (nId / 100000) % 2 == 1;
+  const u32 n = bCourt ? 1 + static_cast<u32>((nId * 131 + v * 977) % 40)
+                       : 1 + static_cast<u32>((nId * 131 + v * 977) % 9000) + ((nId + v) % 11 == 0 ? 60000 : 0);
   std::vector<u8> tab(n);
   for (u32 i = 0; i < n; ++i) tab[i] = static_cast<u8>(nId + v * 3 + i * 7);
   return tab;
@@ -87,6 +108,7 @@ struct STCrashEnr {
   u64 nId;
   u32 v;
   i64 oMemo;
+  std::vector<u8> tabCle;  // as the data file holds it
 };
 
 // The checks the recount asks of the table about memos: a chain that the
@@ -98,8 +120,7 @@ class CCrashMemos : public IMemosDeTable {
     std::memcpy(&o, (*pcl)[kCRASH_MEMO], 8);
     if (o == -1) return;
     const i64 r = pclMmo->xoUpdateMemo(o, nullptr);
-    u64 nId;
-    std::memcpy(&nId, (*pcl)[kCRASH_CLE], 8);
+    const u64 nId = nCrashIdDe((*pcl)[kCRASH_CLE]);
     if (r == o && bCrashBinaire(nId)) {
       CMemoQBBinary clMemo;
       clMemo.SetFile(pclMmo);
@@ -131,8 +152,9 @@ class CrashFichiers : public FichiersQB {
       if (pclFic->xeGetRecordState(n, pcl) != CRecordQB::ETAT_ACTIF) continue;
       pclFic->xGetRecord(nullptr, pcl, n, CFileFic::kOPT_SANS_ATTENTE_TRS);
       STCrashEnr st{};
-      std::memcpy(&st.nId, (*pcl)[kCRASH_CLE], 8);
+      st.nId = nCrashIdDe((*pcl)[kCRASH_CLE]);
       std::memcpy(&st.v, (*pcl)[kCRASH_VERSION], 4);
+      st.tabCle.assign((*pcl)[kCRASH_CLE], (*pcl)[kCRASH_CLE] + kCRASH_TAILLE_CLE);
       std::memcpy(&st.oMemo, (*pcl)[kCRASH_MEMO], 8);
       tab[n] = st;
     }
@@ -145,27 +167,31 @@ class CrashFichiers : public FichiersQB {
     CFakeStrMemAlloc clAlloc;
     CInstalleStrMemAlloc clInstalle(&clAlloc);
     CTableFichierTest clTable(pclDescriptionTest());
+    clTable.SetAvecIndex(true);
     clTable.pclGetFic()->SetCryptKey(kCLE_TEST);
     clTable.xOuvre(W(L"client.fic").c_str(), false);
+    if (!clTable.pclGetNdx()->bIsOpen()) return 98;  // the checker left it damaged
     CFileMmo clMmo;
     OuvreMemo(clMmo, IXStream::CREATE_OUVRE);
     CDataAccess clAcces(1);
     std::map<i64, STCrashEnr> tabVivants = tabLitEnregistrements(clTable.pclGetFic());
     unsigned int nHasard = static_cast<unsigned int>(nTour) * 7919u + 17u;
     for (u64 i = 0;; ++i) {
+      if (i + 1 >= 100000) ::pause();  // the ids of the round are spent: wait for the kill
       nHasard = nHasard * 1103515245u + 12345u;
       const unsigned int r = (nHasard >> 8) % 100;
-      if (tabVivants.size() < 6 || r < 45) {
-        const u64 nId = static_cast<u64>(nTour) * 1000000 + i + 1;
+      // About 120 records live: each check costs the same whatever the rounds.
+      if (tabVivants.size() < 6 || r < (tabVivants.size() < 120 ? 45 : 15)) {
+        const u64 nId = static_cast<u64>(nTour) * 100000 + i + 1;
         CProcessusEnfant::Rapporte(nCrashRapport(CRASH_AJOUT + CRASH_DEBUT, 0, 1));
         const i64 o = oCrashEcritMemo(clMmo, &clAcces, nId, 1);
         u8 aby[22] = {};
-        std::memcpy(aby + kCRASH_CLE, &nId, 8);
+        CrashEcritCle(aby + kCRASH_CLE, nId, 1);
         const u32 v = 1;
         std::memcpy(aby + kCRASH_VERSION, &v, 4);
         std::memcpy(aby + kCRASH_MEMO, &o, 8);
         const i64 n = clTable.xAjoute(&clAcces, aby, sizeof(aby));
-        tabVivants[n] = STCrashEnr{nId, 1, o};
+        tabVivants[n] = STCrashEnr{nId, 1, o, {}};
         CProcessusEnfant::Rapporte(nCrashRapport(CRASH_AJOUT, n, 1));
         continue;
       }
@@ -178,6 +204,7 @@ class CrashFichiers : public FichiersQB {
         const i64 o = oCrashEcritMemo(clMmo, &clAcces, st.nId, st.v + 1);
         const u32 v = st.v + 1;
         clTable.xModifie(&clAcces, n, 1, [&](u8* p) {
+          CrashEcritCle(p + kCRASH_CLE, st.nId, v);
           std::memcpy(p + kCRASH_VERSION, &v, 4);
           std::memcpy(p + kCRASH_MEMO, &o, 8);
         });
@@ -222,8 +249,12 @@ class CrashFichiers : public FichiersQB {
         tabAttendus[n] = v;
     }
     CTableFichierTest clTable(pclDescriptionTest());
+    clTable.SetAvecIndex(true);
     clTable.pclGetFic()->SetCryptKey(kCLE_TEST);
     clTable.xOuvre(W(L"client.fic").c_str(), false);
+    // A change of the keys cut short leaves the index reported damaged at
+    // its open; the table stays open for the rebuild.
+    bool bEndommage = !clTable.pclGetNdx()->bIsOpen();
     CFileFic* pclFic = clTable.pclGetFic();
     CFileMmo clMmo;
     OuvreMemo(clMmo, IXStream::CREATE_OUVRE);
@@ -250,6 +281,10 @@ class CrashFichiers : public FichiersQB {
       } else if (st.v != it->second) {
         EXPECT_TRUE(eEnCours == CRASH_MODIF + CRASH_DEBUT && nCible == n && st.v == vCible) << n;
       }
+      // The key the data file holds is the one of the record's version.
+      std::vector<u8> tabCle(kCRASH_TAILLE_CLE);
+      CrashEcritCle(tabCle.data(), st.nId, st.v);
+      EXPECT_EQ(st.tabCle, tabCle) << n;
       CMemoQBText clTexte;
       CMemoQBBinary clBinaire;
       CMemoQB& clMemo = bCrashBinaire(st.nId) ? static_cast<CMemoQB&>(clBinaire) : static_cast<CMemoQB&>(clTexte);
@@ -269,6 +304,7 @@ class CrashFichiers : public FichiersQB {
           << "record " << n << " version " << st.v;
     }
     EXPECT_LE(nInattendus, 1);
+    VerifieIndex(clTable, &clAcces, tabDisque, tabAttendus, eEnCours, nCible, bEndommage);
     for (const auto& [n, v] : tabAttendus)
       if (tabDisque.count(n) == 0) EXPECT_TRUE(eEnCours == CRASH_SUPPR + CRASH_DEBUT && nCible == n) << n;
     // The cut operation is what the files show: the next writer goes on
@@ -291,10 +327,74 @@ class CrashFichiers : public FichiersQB {
     clTable.Ferme();
   }
 
+  // The index against the records: each active record's key once, to its
+  // number, and nothing else. Outside the records the cut operation touched
+  // (the one it named, or the record an add it cut left) a difference is a
+  // lost or wrong key; about those the kill may have come between the data
+  // file and the index, and the index is rebuilt, as it is when it reported
+  // damage. After the rebuild it agrees with the records wholly, and every
+  // record is found by its key.
+  void VerifieIndex(CTableFichierTest& clTable, CDataAccess* pclAcces, const std::map<i64, STCrashEnr>& tabDisque,
+                    const std::map<i64, u32>& tabAttendus, std::int64_t eEnCours, i64 nCible, bool bEndommage) {
+    std::set<std::pair<std::vector<u8>, i64>> tabDonnees;
+    for (const auto& [n, st] : tabDisque)
+      tabDonnees.emplace(clTable.tabCleValeur(0, st.tabCle.data(), kCRASH_TAILLE_CLE), n);
+    std::set<i64> tabCoupes;
+    if (eEnCours == CRASH_MODIF + CRASH_DEBUT || eEnCours == CRASH_SUPPR + CRASH_DEBUT) tabCoupes.insert(nCible);
+    if (eEnCours == CRASH_AJOUT + CRASH_DEBUT)
+      for (const auto& [n, st] : tabDisque)
+        if (tabAttendus.count(n) == 0) tabCoupes.insert(n);
+    const auto Compare = [&](const std::vector<std::pair<std::vector<u8>, i64>>& tabIndex, bool bStrict) {
+      bool bEgaux = tabIndex.size() == tabDonnees.size();
+      std::set<std::pair<std::vector<u8>, i64>> tabVus;
+      for (const auto& pr : tabIndex) {
+        if (tabDonnees.count(pr) != 0 && tabVus.insert(pr).second) continue;
+        bEgaux = false;
+        // A key the records do not hold: a stale key of the cut operation.
+        EXPECT_TRUE(!bStrict && tabCoupes.count(pr.second) != 0) << "a key the records do not hold, to " << pr.second;
+      }
+      for (const auto& pr : tabDonnees) {
+        if (tabVus.count(pr) != 0) continue;
+        bEgaux = false;
+        // A record without its key: only the cut operation's.
+        EXPECT_TRUE(!bStrict && tabCoupes.count(pr.second) != 0) << "record " << pr.second << " has no key";
+      }
+      return bEgaux;
+    };
+    if (!bEndommage) {
+      std::vector<std::pair<std::vector<u8>, i64>> tabIndex;
+      const unsigned int nErreur = nErreurDe([&] { tabIndex = clTable.xtabCles(pclAcces, 0); });
+      if (nErreur != 0) {
+        // Damage is reported as such, never read as keys.
+        EXPECT_EQ(nErreur, 71502u);
+        ++m_nEndommages;
+        bEndommage = true;
+      } else if (!Compare(tabIndex, false)) {
+        ++m_nDesaccords;
+        bEndommage = true;
+      }
+    } else {
+      ++m_nEndommages;
+    }
+    if (bEndommage) {
+      clTable.xReindexe(pclAcces);
+      ++m_nReconstructions;
+      std::vector<std::pair<std::vector<u8>, i64>> tabIndex;
+      EXPECT_EQ(nErreurDe([&] { tabIndex = clTable.xtabCles(pclAcces, 0); }), 0u);
+      EXPECT_TRUE(Compare(tabIndex, true));
+    }
+    for (const auto& [n, st] : tabDisque)
+      EXPECT_EQ(clTable.xnCherche(pclAcces, 0, st.tabCle.data(), kCRASH_TAILLE_CLE), n)
+          << std::string(st.tabCle.begin(), st.tabCle.end());
+  }
+
   CFakeStrMemAlloc m_alloc;
   CInstalleStrMemAlloc m_installe{&m_alloc};
   std::map<i64, u32> m_tabModele;
   std::size_t m_nRapportsVus = 0;
+  int m_nEndommages = 0;       // rounds whose index reported a change cut short
+  int m_nDesaccords = 0;       // rounds whose cut operation left data and index apart
+  int m_nReconstructions = 0;  // rebuilds of the index
 };
 
 }  // namespace
@@ -302,14 +402,18 @@ class CrashFichiers : public FichiersQB {
 TEST_F(CrashFichiers, KilledWritersLoseNoAcknowledgedRecordOrMemo) {
   {
     CTableFichierTest clTable(pclDescriptionTest());
+    clTable.SetAvecIndex(true);
     Cree(clTable, L"client.fic");
     CFileMmo clMmo;
     OuvreMemo(clMmo, IXStream::CREATE_CREE);
   }
   CTestCrash clCrash(86);
+  const int nTours = CTestCrash::nToursVoulus(30);
   clCrash.Execute(
-      30, 10, 120, [this](int nTour) { return nEcrivain(nTour); },
+      nTours, 10, 120, [this](int nTour) { return nEcrivain(nTour); },
       [this](int nTour, const std::vector<std::int64_t>& tab) { Verifie(nTour, tab); });
+  std::printf("%d rounds: index reported damaged %d, data and index apart %d, rebuilds %d\n", nTours,
+              m_nEndommages, m_nDesaccords, m_nReconstructions);
   // The writers did work: records came and went.
   int nFaits = 0;
   for (std::int64_t n : clCrash.tabRapports())

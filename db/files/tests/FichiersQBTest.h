@@ -14,6 +14,7 @@
 #include "db/tables/CTableDesc.h"
 #include "tests/support/DossierTemporaire.h"
 #include "tests/support/TableFichierTest.h"
+#include "util/buffers/CVJBuffer.h"
 
 namespace vj::test {
 
@@ -36,6 +37,32 @@ inline CTableDesc* pclDescriptionTest(u8 nCrypt = 0) {
   pcl->ReComputeRecordSize();
   return pcl;
 }
+
+// The data file's header offset H: typed header and common block.
+inline constexpr i64 kH_FIC = 20 + 70;
+
+// Writes the data file's first block again, enciphered, with the structure
+// version and D given.
+inline void EcritPremierBloc(CFileFic* pcl, u32 nVersion, u32 nD) {
+  wchar_t sz[68];
+  CFileFic::s_PreparePassPhrase(kH_FIC, sz);
+  CVJBuffer cl(CVJBuffer::BUFFER_CRYPT_HOMEMADE, CVJBuffer::BUFFER_PACK_AUCUN, 0, 64, sz);
+  cl << nVersion << pcl->dwGetGenerationVersion() << pcl->dwGetNdxGenerationVersion()
+     << pcl->dwGetMmoGenerationVersion() << pcl->nGetA() << nD;
+  cl.xToFile(pcl, kH_FIC, nullptr);
+}
+
+// A file object of the engine that counts the flushes asked of it.
+template <typename F>
+class CCompteFlush : public F {
+ public:
+  using F::F;
+  void xFlush() override {
+    ++m_nFlushs;
+    F::xFlush();
+  }
+  int m_nFlushs = 0;
+};
 
 class FichiersQB : public ::testing::Test {
  protected:
