@@ -551,7 +551,10 @@ bool CCodeTraitement::__bLitVariable(u32& nCurseur, u32 nFin, bool bGlobale, CDe
   nCurseur += nLongueur;
   cl.m_wType = static_cast<u16>(cl.m_clType.wGetType() & 0xFEFF);
   const int nTaille = cl.m_clType.nGetSize();
-  cl.m_nTaille = nTaille > 0 ? (static_cast<u32>(nTaille) + 3u) & ~3u : 0;
+  // Rounded up to 8 bytes, not 4: on this build a value that holds a
+  // pointer (a buffer, a text, an object) must sit on its 8-byte boundary
+  // in the frame's zone, and the packed offsets are sums of these sizes.
+  cl.m_nTaille = nTaille > 0 ? (static_cast<u32>(nTaille) + 7u) & ~7u : 0;
   if (CVariable::s_bTypeSpecial(cl.m_wType)) cl.m_dwFlags |= CDescVariable::kFLAG_SPECIAL;
   if ((CMemoireKL::s_nGetOperationType(cl.m_wType) & 0x1) != 0 || (cl.m_wType & 0xFF) == kTYPE_PARAM) {
     cl.m_dwFlags |= CDescVariable::kFLAG_INIT_MEMOIRE;

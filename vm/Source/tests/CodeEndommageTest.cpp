@@ -154,5 +154,25 @@ TEST_F(CodeEndommage, ATypeThatTheMachineDoesNotKnowHasNoSize) {
   EXPECT_EQ(p.sErreur(), "code refused");
 }
 
+// A decimal whose scale passes its precision holds the scale's digits when
+// a value is written into it: its size is the scale's, so that the value
+// never runs over the next local or the frame's table of variables.
+TEST_F(CodeEndommage, ADecimalWhoseScalePassesItsPrecisionHasTheScalesSize) {
+  EXPECT_EQ(CTypeCommun(13, 0x019D).nGetSize(), 16);  // scale 157, taken as 38 digits
+  EXPECT_EQ(CTypeCommun(13, 0x030C).nGetSize(), 6);   // 12 digits
+  EXPECT_EQ(CTypeCommun(13, 0x0C03).nGetSize(), 6);
+  EXPECT_EQ(CTypeCommun(13, 0x0102).nGetSize(), 1);
+  EXPECT_EQ(CTypeCommun(13, 0x0005).nGetSize(), 18);  // no precision: the 18-byte form
+  CProgrammeAsm p(
+      ".locale d DECIMAL/0x019D\n.locale n I4\n PushInt 7\n StoVarLoc n\n PushStrW \"5\"\n StoVarLoc d\n"
+      " PushInt 6\n StoVarLoc d\n PushVarLocI4 n\n Return");
+  ASSERT_EQ(p.sErreur(), "");
+  ASSERT_TRUE(p.bExecute(m_vm.pcl()));
+  EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_EXECUTION) << clErreur().nGetUserErrorCode();
+  EXPECT_EQ(p.clResultat().wGetType(), 8);
+  EXPECT_EQ(p.clResultat().Lit<i32>(), 7);
+  RAZ();
+}
+
 }  // namespace
 }  // namespace vj

@@ -329,6 +329,39 @@ TEST_F(CodeAssembleurFrame, AnAssembledTreatmentDeclaresItsParametersAndLocalsFr
   vm->bDepileNiveau(3);
 }
 
+// Every value of a frame sits on an 8-byte boundary of its zone, whatever
+// the sizes of the values before it: a buffer, a text or an object after a
+// 2- or 4-byte integer holds a pointer.
+TEST_F(CodeAssembleurFrame, EveryValueOfAFrameSitsOnAnEightByteBoundary) {
+  test::CVMTenue vm(m_env.pclCreeProjet());
+  CVM* pclVM = &*vm.operator->();
+  CChargement cl(
+      ".traitement P objet=1 code=1 min=3 max=3\n"
+      ".parametre a I4\n"
+      ".parametre x PARAM\n"
+      ".parametre y PARAM\n"
+      ".locale b BIN\n"
+      ".locale c I2\n"
+      ".locale d PSTRW\n"
+      ".locale e UI1\n"
+      ".locale f DSTRW\n"
+      "  Return\n");
+  ASSERT_TRUE(cl.bCharge());
+  CCodeExec* pclFrame = nullptr;
+  ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pclFrame, pclVM->pclGetErreur()), 0);
+  Declare(pclVM, pclFrame, {{8, 12}, {3, 5}, {2, 6}});
+  ASSERT_EQ(pclFrame->nGetNbVariable(), 8);
+  for (int i = 0; i < 8; ++i) {
+    SCOPED_TRACE(i);
+    auto* pcl = dynamic_cast<CVariable*>(pclFrame->pclGetVariable(i));
+    ASSERT_NE(pcl, nullptr);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(pcl->pbyGetMemoire()) % 8, 0u);
+  }
+  pclFrame->LibereVariableLocale(pclVM);
+  pclFrame->Release();
+  vm->bDepileNiveau(5);
+}
+
 TEST_F(CodeAssembleurFrame, ALeftOutParameterHoldsItsDefaultAndTheDirectCacheIsSizedByTheTreatment) {
   test::CVMTenue vm(m_env.pclCreeProjet());
   CVM* pclVM = &*vm.operator->();
