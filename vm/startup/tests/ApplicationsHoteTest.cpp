@@ -13,6 +13,7 @@
 #include "tests/support/LanceHote.h"
 #include "tests/support/assembleur/Assembleur.h"
 #include "tests/support/assembleur/BibliothequeApplication.h"
+#include "tests/support/assembleur/FichierBibliotheque.h"
 
 namespace vj {
 namespace {
@@ -21,17 +22,10 @@ namespace {
 
 constexpr int kSTATUT_ERREUR_EXECUTION = 4;
 
-// The application of the text (a code block whose element 0 holds the
-// project's initialisation and closing code), run by the host.
-test::STSortieHote stLance(const std::string& sTexte) {
+// The library file of those bytes, run by the host.
+test::STSortieHote stLanceFichier(const std::string& sOctets) {
   test::CDossierTemporaire clDossier;
   EXPECT_TRUE(clDossier.bCree());
-  std::vector<u8> tabBloc;
-  assembleur::STErreurAsm stErreur;
-  EXPECT_TRUE(assembleur::bAssembleBloc(sTexte, tabBloc, &stErreur)) << stErreur.nLigne << ": " << stErreur.sMessage;
-  test::STApplicationEcrite st;
-  st.sBloc.assign(tabBloc.begin(), tabBloc.end());
-  const std::string sOctets = test::sBibliothequeApplication(st);
   const std::string sChemin = clDossier.sChemin() + "/APP.VJL";
   std::FILE* pf = std::fopen(sChemin.c_str(), "wb");
   EXPECT_NE(pf, nullptr);
@@ -40,6 +34,21 @@ test::STSortieHote stLance(const std::string& sTexte) {
     std::fclose(pf);
   }
   return test::stLanceHote(VJRUN_PATH, {sChemin}, clDossier.sChemin());
+}
+
+std::string sBloc(const std::string& sTexte) {
+  std::vector<u8> tabBloc;
+  assembleur::STErreurAsm stErreur;
+  EXPECT_TRUE(assembleur::bAssembleBloc(sTexte, tabBloc, &stErreur)) << stErreur.nLigne << ": " << stErreur.sMessage;
+  return std::string(tabBloc.begin(), tabBloc.end());
+}
+
+// The application of the text (a code block whose element 0 holds the
+// project's initialisation and closing code), run by the host.
+test::STSortieHote stLance(const std::string& sTexte) {
+  test::STApplicationEcrite st;
+  st.sBloc = sBloc(sTexte);
+  return stLanceFichier(test::sBibliothequeApplication(st));
 }
 
 // An application whose closing code is sFermeture (and whose other
@@ -125,6 +134,22 @@ TEST(ApplicationsHote, ARunEndingOnAnUnhandledErrorGivesOneLineAndTheHostsStatus
       if (n != std::string::npos) nPosition = n + sTexte.size();
     }
   }
+}
+
+// A library file that holds no project (a collection of procedures) is
+// told as no application, in one line, and the host's status is not 0.
+TEST(ApplicationsHote, ALibraryWithoutAProjectIsToldAsNotAnApplication) {
+  test::CFichierBibliotheque f;
+  f.nFormat = 320;
+  f.Ajoute({.sNomLogique = L"COLLECTION",
+            .nType = 2,
+            .sCode = sBloc(".bloc version=8\n.traitement Somme objet=0x100 code=1\n PushInt 0\n Return\n")});
+  const test::STSortieHote st = stLanceFichier(f.sOctets());
+  EXPECT_EQ(st.nStatut, kSTATUT_ERREUR_EXECUTION);
+  EXPECT_EQ(st.sErreur.find('\n'), st.sErreur.size() - 1) << st.sErreur;
+  EXPECT_NE(st.sErreur.find("APP.VJL>: the file is not an application."), std::string::npos) << st.sErreur;
+  EXPECT_NE(st.sErreur.find("User error number: 2002"), std::string::npos) << st.sErreur;
+  EXPECT_EQ(st.sErreur.find("user-interface"), std::string::npos) << st.sErreur;
 }
 
 #else
