@@ -52,6 +52,25 @@ u64 qwLit64(const u8* p) {
 
 bool bDansCode(u64 nOffset, u64 nLongueur, u32 nTaille) { return nOffset <= nTaille && nLongueur <= nTaille - nOffset; }
 
+// The largest value a variable of compiled code may have: the largest zone
+// a frame lays out.
+constexpr u64 kTAILLE_VALEUR_MAX = 0x4000000;
+
+// Whether a variable's type gives a size a frame can hold: the types whose
+// length the code gives (fixed texts and buffers) keep it under the
+// largest value, so that their size does not wrap around, and no size is
+// negative or larger.
+bool bTailleValeurAdmise(const CTypeCommun& clType, int nTaille) {
+  switch (clType.nGetTypeBase()) {
+    case 16: case 19: case 21: case 22: case 23: case 28:
+      if (clType.dwGetExtra() >= kTAILLE_VALEUR_MAX / 4) return false;
+      break;
+    default:
+      break;
+  }
+  return nTaille >= 0 && static_cast<u64>(nTaille) <= kTAILLE_VALEUR_MAX;
+}
+
 bool bAttributSection(const CListeAttributCommun* pcl) {
   return pcl != nullptr &&
          pcl->pclCherche(static_cast<IAttributExtension::ETypeAttribut>(kATTRIBUT_SECTION)) != nullptr;
@@ -551,6 +570,16 @@ bool CCodeTraitement::__bLitVariable(u32& nCurseur, u32 nFin, bool bGlobale, CDe
   nCurseur += nLongueur;
   cl.m_wType = static_cast<u16>(cl.m_clType.wGetType() & 0xFEFF);
   const int nTaille = cl.m_clType.nGetSize();
+  if (!bTailleValeurAdmise(cl.m_clType, nTaille)) {
+    // A length taken from the code that no frame can hold (or that wraps
+    // the size around): the value would be written past its place.
+    if (pclErreur != nullptr) {
+      pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);
+      pclErreur->AddUserMessage(&gstMyModuleInfo0, kMSG_VARIABLE, cl.m_pszNom);
+    }
+    nCurseur = 0xFFFFFFFF;
+    return false;
+  }
   // Rounded up to 8 bytes, not 4: on this build a value that holds a
   // pointer (a buffer, a text, an object) must sit on its 8-byte boundary
   // in the frame's zone, and the packed offsets are sums of these sizes.
@@ -606,6 +635,8 @@ int CCodeTraitement::__nSetCode(CXError* pclErreur) {
         cl.m_nOffsetCompact = m_nTailleCompacteLocale;
         m_nTailleCompacteLocale += cl.m_nTaille;
       }
+      // The sums stay below the largest zone: they never wrap around.
+      if (m_nTailleLocale > kTAILLE_VALEUR_MAX) return 1;
       if (cl.bParametre() && cl.m_wParametre >= m_nNbParamMax) return 1;
     }
     m_tabLocale.push_back(std::move(cl));
@@ -633,6 +664,7 @@ int CCodeTraitement::__nSetCode(CXError* pclErreur) {
         cl.m_nOffsetCompact = m_nTailleCompacteGlobale;
         m_nTailleCompacteGlobale += cl.m_nTaille;
       }
+      if (nTailleGlobale > kTAILLE_VALEUR_MAX) return 1;
       m_tabGlobale.push_back(std::move(cl));
     }
     if (!m_tabGlobale.empty()) m_nTailleGlobale = nTailleGlobale;

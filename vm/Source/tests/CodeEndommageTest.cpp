@@ -154,6 +154,28 @@ TEST_F(CodeEndommage, ATypeThatTheMachineDoesNotKnowHasNoSize) {
   EXPECT_EQ(p.sErreur(), "code refused");
 }
 
+// A length the code gives to a fixed text or buffer that no frame can hold,
+// or whose size wraps around, refuses the treatment: the value would be
+// written over the frame's table of variables. So do locals whose sizes
+// add up past the largest zone.
+TEST_F(CodeEndommage, AFixedLengthNoFrameCanHoldRefusesTheTreatment) {
+  for (const char* pszLocales : {
+           ".locale x 23/0xF8000010\n",   // a negative size
+           ".locale x DSTRW/0x3FFFFFFF\n",  // 4n + 4 wraps to 0
+           ".locale x DSTRA/0x7FFFFFFF\n",
+           ".locale x BIN/0x1000000\n",
+           ".locale a DSTRA/0xFFFFFF\n.locale b DSTRA/0xFFFFFF\n.locale c DSTRA/0xFFFFFF\n"
+           ".locale d DSTRA/0xFFFFFF\n.locale e DSTRA/0xFFFFFF\n",
+       }) {
+    SCOPED_TRACE(pszLocales);
+    CProgrammeAsm p(std::string(pszLocales) + " PushInt 5\n StoVarLoc 0\n PushInt 1\n Return");
+    EXPECT_EQ(p.sErreur(), "code refused");
+  }
+  // A large one that a frame holds is kept.
+  CProgrammeAsm p(".locale x DSTRA/0xFFFFFF\n PushInt 5\n StoVarLoc x\n PushInt 1\n Return");
+  EXPECT_EQ(p.sErreur(), "");
+}
+
 // A decimal whose scale passes its precision holds the scale's digits when
 // a value is written into it: its size is the scale's, so that the value
 // never runs over the next local or the frame's table of variables.
