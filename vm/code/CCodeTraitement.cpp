@@ -479,14 +479,14 @@ bool CCodeTraitement::__bLitRetour(u32 nOffset) {
     const unsigned int nOptions = nOptionsType(m_nVersionCode);
     if (n < 2) {
       CTypeCommun cl;
-      if (!cl.bDeserialiseTypeElement(clBuffer, nOptions, nullptr, nullptr)) return false;
+      if (!cl.bDeserialiseTypeElement(clBuffer, nOptions, piGestTypeElement(), nullptr)) return false;
       m_clRetour.SetType(cl);
     } else {
       if (n > nLongueur / 2) return false;
       m_clRetour.Prepare(static_cast<int>(n));
       for (u32 i = 0; i < n; ++i) {
         CTypeCommun cl;
-        if (!cl.bDeserialiseTypeElement(clBuffer, nOptions, nullptr, nullptr)) return false;
+        if (!cl.bDeserialiseTypeElement(clBuffer, nOptions, piGestTypeElement(), nullptr)) return false;
         m_clRetour.clGetElement(static_cast<int>(i)).Copy(cl);
       }
     }
@@ -500,6 +500,12 @@ bool CCodeTraitement::__bLitRetour(u32 nOffset) {
   }
 }
 
+IGestType* CCodeTraitement::piGestTypeElement() const {
+  // The element the treatment belongs to resolves the arrays, structures
+  // and classes its types name; without one they are refused.
+  return m_pclDescription != nullptr ? m_pclDescription->m_pclElement : nullptr;
+}
+
 bool CCodeTraitement::__bLitDescriptionSerialisee(const u8* pby, u32 n, CDescVariable& cl) {
   try {
     CVJBufferMark clBuffer;
@@ -509,7 +515,9 @@ bool CCodeTraitement::__bLitDescriptionSerialisee(const u8* pby, u32 n, CDescVar
     u8 byFlags = 0;
     clBuffer >> dwIgnore >> byFlags;
     cl.m_dwFlags = byFlags;
-    if (!cl.m_clType.bDeserialiseTypeElement(clBuffer, nOptionsType(m_nVersionCode), nullptr, nullptr)) return false;
+    if (!cl.m_clType.bDeserialiseTypeElement(clBuffer, nOptionsType(m_nVersionCode), piGestTypeElement(), nullptr)) {
+      return false;
+    }
     if (m_nVersionCode >= kVERSION_CODE_ATTRIBUTS) {
       auto pcl = std::make_unique<CListeAttributCommun>();
       if (!pcl->bDeserialise(clBuffer)) return false;

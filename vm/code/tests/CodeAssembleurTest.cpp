@@ -30,6 +30,8 @@
 #include "vm/context/CElementExecution.h"
 #include "vm/utilities/CRecyclageThread.h"
 #include "vm/variables/CVariable.h"
+#include "vm/types/CAssociatifCommun.h"
+#include "vm/types/CKLCommunArray.h"
 
 using namespace vj;
 
@@ -188,6 +190,39 @@ TEST(CodeAssembleur, ParametersLocalsAndGlobalsComeBackInBothCellWidths) {
     EXPECT_EQ(pcl->clGetGlobale(0).m_wParametre, 2);
     EXPECT_EQ(pcl->clGetGlobale(0).m_wType, 4);
   }
+}
+
+// Locals that link a description (arrays, an associative array): their
+// types resolve through the treatment's element.
+TEST(CodeAssembleur, ArrayAndAssociativeLocalsComeBackWithTheirDescriptions) {
+  CChargement cl(
+      ".traitement T objet=1 code=1\n"
+      ".locale t TABLEAU element=I4 dimensions=3:4\n"
+      ".locale f TABLEAUFIXE element=DSTRW/5 dimensions=2\n"
+      ".locale a ASSOCIATIF element=R8 cle=I4\n"
+      "  Leave\n");
+  ASSERT_TRUE(cl.bCharge());
+  CCodeTraitement* pcl = cl.pclTraitement(1, 1);
+  ASSERT_NE(pcl, nullptr);
+  ASSERT_EQ(pcl->nGetNbLocale(), 3);
+  const CDescVariable& t = pcl->clGetLocale(0);
+  EXPECT_EQ(t.m_wType, CTypeCommun::kTYPE_TABLEAU_DYN);
+  const auto* pclT = dynamic_cast<const CKLCommunArray*>(t.m_clType.pclGetTypeStructure());
+  ASSERT_NE(pclT, nullptr);
+  ASSERT_EQ(pclT->nGetNbDim(), 2);
+  EXPECT_EQ(pclT->nGetDim(0), 3);
+  EXPECT_EQ(pclT->nGetDim(1), 4);
+  EXPECT_EQ(pclT->clGetTypeElement().wGetType(), 8);
+  const auto* pclF = dynamic_cast<const CKLCommunArray*>(pcl->clGetLocale(1).m_clType.pclGetTypeStructure());
+  ASSERT_NE(pclF, nullptr);
+  EXPECT_EQ(pcl->clGetLocale(1).m_wType, 34);
+  EXPECT_EQ(pclF->nGetNbDim(), 1);
+  EXPECT_EQ(pclF->clGetTypeElement().wGetType(), 16);
+  EXPECT_EQ(pclF->clGetTypeElement().dwGetExtra(), 5u);
+  const auto* pclA = dynamic_cast<const CAssociatifCommun*>(pcl->clGetLocale(2).m_clType.pclGetTypeStructure());
+  ASSERT_NE(pclA, nullptr);
+  EXPECT_EQ(pclA->clGetTypeElement().wGetType(), 12);
+  EXPECT_EQ(pclA->nGetTypeCle(), 8u);
 }
 
 TEST(CodeAssembleur, HandlerOffsetsCountFromTheFirstInstruction) {
