@@ -75,6 +75,11 @@ TEST_F(CodeEndommage, EndsWithTheErrorForDamagedCodeAndItsPlace) {
       // A WITH link that designates no slot of the stack.
       {" PushInt 1\n PushValEx w:8 w:2 q:0x7FFF0000\n JumpOut d:0x00010000 j:0\n PushWith\n Return",
        XCodeHorsLimite::kLIEU_AVEC_HORS_PILE},
+      // A sub-string of a local that holds no dynamic text or buffer.
+      {".locale n I4\n PushInt 0x52\n StoVarLoc n\n PushInt 1\n StrOp b:16 w:n\n PushInt 1\n Return",
+       XCodeHorsLimite::kLIEU_SEQUENCE_AUTRE_TYPE},
+      {".locale s DSTRW/8\n PushStrW \"abc\"\n PushInt 1\n StrOp b:36 w:s\n PushInt 1\n Return",
+       XCodeHorsLimite::kLIEU_SEQUENCE_AUTRE_TYPE},
       // A next turn with no counted loop.
       {" ForLocalIntNext j:0\n PushInt 1\n Return", XCodeHorsLimite::kLIEU_BOUCLE_ABSENTE},
       {" ForLocalRealNext j:0\n PushInt 1\n Return", XCodeHorsLimite::kLIEU_BOUCLE_ABSENTE},
