@@ -80,6 +80,10 @@ TEST_F(CodeEndommage, EndsWithTheErrorForDamagedCodeAndItsPlace) {
        XCodeHorsLimite::kLIEU_SEQUENCE_AUTRE_TYPE},
       {".locale s DSTRW/8\n PushStrW \"abc\"\n PushInt 1\n StrOp b:36 w:s\n PushInt 1\n Return",
        XCodeHorsLimite::kLIEU_SEQUENCE_AUTRE_TYPE},
+      // The end of a WITH block whose two slots are not the stack's top, or
+      // of a block never opened: the text above them is not lost.
+      {" PushInt 3\n InitWith\n PushStrW \"b\"\n TermWith\n PushInt 1\n Return", XCodeHorsLimite::kLIEU_AVEC_HORS_PILE},
+      {" PushStrW \"b\"\n PushInt 3\n TermWith\n PushInt 1\n Return", XCodeHorsLimite::kLIEU_AVEC_HORS_PILE},
       // A next turn with no counted loop.
       {" ForLocalIntNext j:0\n PushInt 1\n Return", XCodeHorsLimite::kLIEU_BOUCLE_ABSENTE},
       {" ForLocalRealNext j:0\n PushInt 1\n Return", XCodeHorsLimite::kLIEU_BOUCLE_ABSENTE},
