@@ -66,6 +66,11 @@ TEST_F(CodeEndommage, EndsWithTheErrorForDamagedCodeAndItsPlace) {
       {" PushVoid\n PushInt 5000\n Fonction dbgSortieStandard 0\n Return", XCodeHorsLimite::kLIEU_PILE_SOUS_BASE},
       {" PushVoid\n PushInt -3\n Fonction dbgSortieStandard 0\n Return", XCodeHorsLimite::kLIEU_PILE_SOUS_BASE},
       {" JumpOut d:0x01000000 j:0\n PushInt 1\n Return", XCodeHorsLimite::kLIEU_PILE_SOUS_BASE},
+      // Parameters of the running procedure by a bound or a number the
+      // stack does not hold.
+      {" InstructionSpecial b:0x2D w:0\n PushInt 1\n Return", XCodeHorsLimite::kLIEU_PILE_SOUS_BASE},
+      {" InstructionSpecial b:0x2F w:0\n PushInt 1\n Return", XCodeHorsLimite::kLIEU_PILE_SOUS_BASE},
+      {" InstructionSpecial b:0x31\n PushInt 1\n Return", XCodeHorsLimite::kLIEU_PILE_SOUS_BASE},
       {" ParcoursAuto b:0 j:0\n PushInt 1\n Return", XCodeHorsLimite::kLIEU_PILE_SOUS_BASE},  // a file loop
       {" PushInt 1\n ParcoursAuto b:6 j:0\n PushInt 1\n Return", XCodeHorsLimite::kLIEU_PILE_SOUS_BASE},
       // Code that pushes without end, or reserves past the room: the
