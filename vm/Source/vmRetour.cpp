@@ -10,6 +10,8 @@
 #include "vm/Source/VMstack.h"
 #include "include/CCtxInfo.h"
 #include "vm/arrays/CObjetTableau.h"
+#include "vm/code/CCodeExec.h"
+#include "vm/objects/CGeneriqueObjet.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/types/CTypeCommun.h"
 
@@ -213,7 +215,25 @@ bool CVM::__bTraiteRetVal(CSLevel* pclSource, CSLevel* pclCible, const CTypeComm
     pclCible->Take(pclSource);
     return pclCible->bConvertit(pclType->wGetTypeMasque(), this, &m_clErreur);
   }
-  // 4.
+  // 4. A reference to one of the returning frame's own variables would
+  // outlive them (they are laid out in the frame's block, which goes with
+  // the frame): the variable's value is returned instead.
+  if (pclSource->wGetType() == CSLevel::kTYPE_OBJET && m_pclCodeExec != nullptr &&
+      m_pclCodeExec->pclGetVariable(static_cast<const CGeneriqueObjet*>(pclSource->pGetPointeur())) != nullptr) {
+    auto* pclVariable = static_cast<CGeneriqueObjet*>(pclSource->pGetPointeur());
+    CSLevel clValeur;
+    clValeur.SetTypeSimple(0, false);
+    const bool b = pclVariable->vbEmpile(&clValeur, this, &m_clErreur, 0);
+    if (pclSource->bProprietaire()) pclSource->Purge(this);
+    pclSource->__Vide();
+    if (!b) {
+      if (clValeur.bProprietaire()) clValeur.Purge(this);
+      return false;
+    }
+    pclCible->Take(&clValeur);
+    return true;
+  }
+  // 5.
   pclCible->Take(pclSource);
   return true;
 }

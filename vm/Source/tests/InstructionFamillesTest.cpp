@@ -358,6 +358,8 @@ TEST_F(InstructionFamille, GeneralIncrementsOfLocals) {
           {R8(1.5) + " StoVarLoc r\n IncVarLoc r\n PushVarLoc r\n Return", "R8 2.5"},
           {" PushInt 5\n StoVarLoc n\n C16_FindVarLoc n\n IncVar\n PushVarLoc n\n Return", "I4 6"},
           {" PushInt 5\n StoVarLoc n\n C16_FindVarLoc n\n DecVar\n PushVarLoc n\n Return", "I4 4"},
+          // A reference to a local returned: its value, the local ends with the frame.
+          {" PushInt 5\n StoVarLoc n\n C16_FindVarLoc n\n Return", "I4 5"},
       },
       ".locale n I4\n.locale r R8\n");
 }
