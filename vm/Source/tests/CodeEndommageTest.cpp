@@ -89,6 +89,9 @@ TEST_F(CodeEndommage, EndsWithTheErrorForDamagedCodeAndItsPlace) {
       // of a block never opened: the text above them is not lost.
       {" PushInt 3\n InitWith\n PushStrW \"b\"\n TermWith\n PushInt 1\n Return", XCodeHorsLimite::kLIEU_AVEC_HORS_PILE},
       {" PushStrW \"b\"\n PushInt 3\n TermWith\n PushInt 1\n Return", XCodeHorsLimite::kLIEU_AVEC_HORS_PILE},
+      // A copy of the register's instance into a slot that holds no instance.
+      {" PushInt 1\n InstructionSpecial b:0x18\n PushInt 1\n Return", 0, 1149},
+      {" PushStrW \"a\"\n InstructionSpecial b:0x18\n PushInt 1\n Return", 0, 1149},
       // A next turn with no counted loop.
       {" ForLocalIntNext j:0\n PushInt 1\n Return", XCodeHorsLimite::kLIEU_BOUCLE_ABSENTE},
       {" ForLocalRealNext j:0\n PushInt 1\n Return", XCodeHorsLimite::kLIEU_BOUCLE_ABSENTE},
