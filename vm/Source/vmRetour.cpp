@@ -207,17 +207,10 @@ bool CVM::__bTraiteRetVal(CSLevel* pclSource, CSLevel* pclCible, const CTypeComm
   // 1. A static structure becomes a dynamic one with the structures of
   // values; until then it is moved as it is.
   (void)kTYPE_STRUCTURE_STATIQUE;
-  // 2.
-  if (pclSource == pclCible) return true;
-  // 3. A declared type that differs from the value's: converted.
-  if (pclType != nullptr && pclType->wGetTypeMasque() != 0 &&
-      !CTypeCommun::s_bIdentique(*pclType, pclSource->clGetType())) {
-    pclCible->Take(pclSource);
-    return pclCible->bConvertit(pclType->wGetTypeMasque(), this, &m_clErreur);
-  }
-  // 4. A reference to one of the returning frame's own variables would
+  // 2. A reference to one of the returning frame's own variables would
   // outlive them (they are laid out in the frame's block, which goes with
-  // the frame): the variable's value is returned instead.
+  // the frame): the slot takes the variable's value instead (also inside
+  // a multi-value, whose slots are their own targets).
   if (pclSource->wGetType() == CSLevel::kTYPE_OBJET && m_pclCodeExec != nullptr &&
       m_pclCodeExec->pclGetVariable(static_cast<const CGeneriqueObjet*>(pclSource->pGetPointeur())) != nullptr) {
     auto* pclVariable = static_cast<CGeneriqueObjet*>(pclSource->pGetPointeur());
@@ -230,10 +223,16 @@ bool CVM::__bTraiteRetVal(CSLevel* pclSource, CSLevel* pclCible, const CTypeComm
       if (clValeur.bProprietaire()) clValeur.Purge(this);
       return false;
     }
-    pclCible->Take(&clValeur);
-    return true;
+    pclSource->Take(&clValeur);
   }
-  // 5.
+  if (pclSource == pclCible) return true;
+  // 3. A declared type that differs from the value's: converted.
+  if (pclType != nullptr && pclType->wGetTypeMasque() != 0 &&
+      !CTypeCommun::s_bIdentique(*pclType, pclSource->clGetType())) {
+    pclCible->Take(pclSource);
+    return pclCible->bConvertit(pclType->wGetTypeMasque(), this, &m_clErreur);
+  }
+  // 4.
   pclCible->Take(pclSource);
   return true;
 }

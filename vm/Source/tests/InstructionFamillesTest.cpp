@@ -364,6 +364,21 @@ TEST_F(InstructionFamille, GeneralIncrementsOfLocals) {
       ".locale n I4\n.locale r R8\n");
 }
 
+// A multi-value returned with a reference to a local: the reference
+// becomes the local's value, the local ending with the frame.
+TEST_F(InstructionFamille, AReferenceToALocalInAReturnedMultiValueBecomesItsValue) {
+  CProgrammeAsm p(".locale n I4\n PushInt 5\n StoVarLoc n\n PushInt 7\n C16_FindVarLoc n\n CompacteMultiValeur b:2\n Return");
+  ASSERT_EQ(p.sErreur(), "");
+  ASSERT_TRUE(p.bExecute(m_vm.pcl()));
+  const CSLevel& cl = p.clResultat();
+  ASSERT_EQ(cl.wGetTypeMasque(), CSLevel::kTYPE_MULTI_VALEUR);
+  ASSERT_EQ(cl.nGetCompte(), 2);
+  const auto* tab = static_cast<const CSLevel*>(cl.pGetPointeur());
+  EXPECT_EQ(sTexte(tab[0]), "I4 7");
+  EXPECT_EQ(sTexte(tab[1]), "I4 5");
+  RAZ();
+}
+
 TEST_F(InstructionFamille, NullTests) {
   Verifie({
       {Val(0x108, 1) + " IsNotNull\n Return", "BOOL 0"},
