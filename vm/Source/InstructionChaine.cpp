@@ -314,6 +314,22 @@ template <typename S>
 S& clSequenceLocale(CGeneriqueObjet* pcl) {
   return *reinterpret_cast<S*>(static_cast<CVariable*>(pcl)->pbyGetMemoire());
 }
+
+// The sub-string forms on a local read its memory as a dynamic sequence of
+// their kind (1 wide text, 3 byte block, else 8-bit text): any other local
+// is damaged code, its bytes no sequence.
+void VerifieSequenceLocaleChaine(const CCodeExec* pclFrame, CGeneriqueObjet* pcl, int nSequence) {
+  const u16 wAttendu = nSequence == 1 ? 16 : nSequence == 3 ? 28 : 19;
+  if (pcl->eGetType() == CGeneriqueObjet::TYPE_VARIABLE) {
+    const CTypeCommun& clType = static_cast<CVariable*>(pcl)->clGetType();
+    if (clType.wGetTypeMasque() == wAttendu && clType.dwGetExtra() == 0 &&
+        static_cast<CVariable*>(pcl)->pbyGetMemoire() != nullptr) [[likely]] {
+      return;
+    }
+  }
+  throw XCodeHorsLimite(pclFrame->m_pbyCode - pclFrame->m_pclTraitement->pbyGetCode(),
+                        XCodeHorsLimite::kLIEU_SEQUENCE_AUTRE_TYPE);
+}
 }  // namespace
 
 void CVM::__SousChaineLocale(int c) {
@@ -340,6 +356,7 @@ void CVM::__SousChaineLocale(int c) {
     pcl->__Vide();
     pclLocale = __pclGetVariableLocale(nLocale);
     if (pclLocale == nullptr) return;
+    VerifieSequenceLocaleChaine(m_pclCodeExec, pclLocale, nSequence);
     switch (nSequence) {
       case 1: CSubString::s_ExtraitSousChaine(pcl, clSequenceLocale<CXYString<wchar_t>>(pclLocale), nGenre, p1, p2); break;
       case 3: CSubString::s_ExtraitSousChaine(pcl, clSequenceLocale<CKLBIN>(pclLocale), nGenre, p1, p2); break;
@@ -351,6 +368,7 @@ void CVM::__SousChaineLocale(int c) {
   if (bDeux && !bPrend(p2)) return;
   pclLocale = __pclGetVariableLocale(nLocale);
   if (pclLocale == nullptr) return;
+  VerifieSequenceLocaleChaine(m_pclCodeExec, pclLocale, nSequence);
   CSLevel* pclValeur = m_pclSommetPile - 1;
   bool b;
   switch (nSequence) {

@@ -43,6 +43,8 @@ class XCodeHorsLimite : public CXError {
   static constexpr int kLIEU_AVEC_HORS_PILE = 0x1A08;
   // A next turn of a counted loop with no such loop in the loop context.
   static constexpr int kLIEU_BOUCLE_ABSENTE = 0x1A09;
+  // A local worked on as a dynamic text or buffer holds another type.
+  static constexpr int kLIEU_SEQUENCE_AUTRE_TYPE = 0x1A0A;
   explicit XCodeHorsLimite(std::ptrdiff_t nOffset, int nLieu = kLIEU_CODE_HORS_LIMITE);
 };
 

@@ -452,6 +452,15 @@ void CVM::Inst_PushCptLoc() {
 // ---- Ending loops and WITH blocks -------------------------------------------
 
 void CVM::__TermineBlocAvec() {
+  // The block's two slots are the stack's top: its object, then the link
+  // InitWith pushed above it. Code that leaves other slots above them (or
+  // ends a block it never opened) is damaged: the top slot is no link, and
+  // emptying it would lose what it owns.
+  CSLevel* pclAvec = m_pclCodeExec->m_pclAvec;
+  if (pclAvec == nullptr || pclAvec < m_pclDebutPile || pclAvec + 2 != m_pclSommetPile) {
+    throw XCodeHorsLimite(m_pclCodeExec->m_pbyCode - m_pclCodeExec->m_pclTraitement->pbyGetCode(),
+                          XCodeHorsLimite::kLIEU_AVEC_HORS_PILE);
+  }
   CSLevel* pclLien = --m_pclSommetPile;
   m_pclCodeExec->m_pclAvec = static_cast<CSLevel*>(pclLien->pGetPointeur());
   pclLien->__Vide();

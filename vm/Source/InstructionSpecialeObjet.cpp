@@ -154,10 +154,15 @@ bool CVM::__bInstructionSpecialeObjet(u8 s) {
         return true;
       }
       CSLevel* pcl = m_pclSommetPile - 1;
-      auto* pclDestination = static_cast<CInstanceClasse*>(pcl->pGetPointeur());
-      auto* pclManipDestination = static_cast<CKLManipClass*>(pcl->Lit<void*>(sizeof(void*)));
+      // Only a slot of an instance holds an instance and its manipulator;
+      // the bytes of any other value are no addresses.
+      const u16 wDestination = pcl->wGetTypeMasque();
+      const bool bInstance = wDestination == 37 || wDestination == CTypeCommun::kTYPE_INSTANCE_DYN ||
+                             wDestination == CTypeCommun::kTYPE_INSTANCE_PTR;
+      auto* pclDestination = bInstance ? static_cast<CInstanceClasse*>(pcl->pGetPointeur()) : nullptr;
+      auto* pclManipDestination = bInstance ? static_cast<CKLManipClass*>(pcl->Lit<void*>(sizeof(void*))) : nullptr;
       bool b = false;
-      if (pcl->wGetType() == 0 || pclDestination == nullptr) {
+      if (pclDestination == nullptr) {
         m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_AFFECTATION);
       } else {
         b = CKLClass::s_eVerifieCopieInstanceClasse(pclDestination, pclManipDestination, clHolder.pclGetInstance(),

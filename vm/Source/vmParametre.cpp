@@ -10,6 +10,7 @@
 
 #include "vm/Source/CParametrePile.h"
 #include "vm/Source/CVM.h"
+#include "vm/Source/InstructionOutils.h"
 #include "vm/Source/VMstack.h"
 #include "vm/Source/CParamNomPile.h"
 #include "vm/code/CCodeBlocExec.h"
@@ -246,6 +247,7 @@ bool CVM::__bReempileParametre(const STParametresFrame& stFrame, int nPremier, i
 bool CVM::__bEmpileParametreForme(EFormeParametre eForme, int k, const STParametresFrame& stFrame) {
   // An operand popped from the stack as an integer.
   auto bDepileEntier = [this](int& n) {
+    instruction::VerifieNiveauxPile(this, 1);  // the bound the code pushed
     CSLevel* pcl = pclGetNiveau(1);
     bool b = true;
     if (pcl->wGetTypeMasque() == 8) {
@@ -326,6 +328,7 @@ bool CVM::__bUnParametre(EUnParametre eOperation, const STParametresFrame& stFra
     if (m_clErreur.eGetErrorLevel() == CXError::ERRORLEVEL_2) m_clErreur.SetErrorLevel(CXError::ERRORLEVEL_3);
     return __bErreurExecution(&m_clErreur);
   };
+  instruction::VerifieNiveauxPile(this, 1);  // the parameter's number the code pushed
   CSLevel* pclNumero = pclGetNiveau(1);
   int nNumero = 0;
   bool bLu = true;

@@ -10,6 +10,8 @@
 #include "vm/Source/VMstack.h"
 #include "include/CCtxInfo.h"
 #include "vm/arrays/CObjetTableau.h"
+#include "vm/code/CCodeExec.h"
+#include "vm/objects/CGeneriqueObjet.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/types/CTypeCommun.h"
 
@@ -205,7 +207,24 @@ bool CVM::__bTraiteRetVal(CSLevel* pclSource, CSLevel* pclCible, const CTypeComm
   // 1. A static structure becomes a dynamic one with the structures of
   // values; until then it is moved as it is.
   (void)kTYPE_STRUCTURE_STATIQUE;
-  // 2.
+  // 2. A reference to one of the returning frame's own variables would
+  // outlive them (they are laid out in the frame's block, which goes with
+  // the frame): the slot takes the variable's value instead (also inside
+  // a multi-value, whose slots are their own targets).
+  if (pclSource->wGetType() == CSLevel::kTYPE_OBJET && m_pclCodeExec != nullptr &&
+      m_pclCodeExec->pclGetVariable(static_cast<const CGeneriqueObjet*>(pclSource->pGetPointeur())) != nullptr) {
+    auto* pclVariable = static_cast<CGeneriqueObjet*>(pclSource->pGetPointeur());
+    CSLevel clValeur;
+    clValeur.SetTypeSimple(0, false);
+    const bool b = pclVariable->vbEmpile(&clValeur, this, &m_clErreur, 0);
+    if (pclSource->bProprietaire()) pclSource->Purge(this);
+    pclSource->__Vide();
+    if (!b) {
+      if (clValeur.bProprietaire()) clValeur.Purge(this);
+      return false;
+    }
+    pclSource->Take(&clValeur);
+  }
   if (pclSource == pclCible) return true;
   // 3. A declared type that differs from the value's: converted.
   if (pclType != nullptr && pclType->wGetTypeMasque() != 0 &&

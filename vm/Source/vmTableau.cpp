@@ -91,7 +91,8 @@ bool CVM::__bDeserialiseTypeElement(CTypeCommun& clType) {
   clType = CTypeCommun();
   bool b = false;
   try {
-    b = clType.bDeserialiseTypeElement(clBuffer, nOptionsTypeCode(nVersion), nullptr, nullptr);
+    IGestType* piGestType = m_pclCodeExec->m_pclTraitement != nullptr ? m_pclCodeExec->m_pclTraitement->piGestTypeElement() : nullptr;
+    b = clType.bDeserialiseTypeElement(clBuffer, nOptionsTypeCode(nVersion), piGestType, nullptr);
   } catch (const CXError&) {
     b = false;
   }

@@ -52,6 +52,25 @@ u64 qwLit64(const u8* p) {
 
 bool bDansCode(u64 nOffset, u64 nLongueur, u32 nTaille) { return nOffset <= nTaille && nLongueur <= nTaille - nOffset; }
 
+// The largest value a variable of compiled code may have: the largest zone
+// a frame lays out.
+constexpr u64 kTAILLE_VALEUR_MAX = 0x4000000;
+
+// Whether a variable's type gives a size a frame can hold: the types whose
+// length the code gives (fixed texts and buffers) keep it under the
+// largest value, so that their size does not wrap around, and no size is
+// negative or larger.
+bool bTailleValeurAdmise(const CTypeCommun& clType, int nTaille) {
+  switch (clType.nGetTypeBase()) {
+    case 16: case 19: case 21: case 22: case 23: case 28:
+      if (clType.dwGetExtra() >= kTAILLE_VALEUR_MAX / 4) return false;
+      break;
+    default:
+      break;
+  }
+  return nTaille >= 0 && static_cast<u64>(nTaille) <= kTAILLE_VALEUR_MAX;
+}
+
 bool bAttributSection(const CListeAttributCommun* pcl) {
   return pcl != nullptr &&
          pcl->pclCherche(static_cast<IAttributExtension::ETypeAttribut>(kATTRIBUT_SECTION)) != nullptr;
@@ -460,14 +479,14 @@ bool CCodeTraitement::__bLitRetour(u32 nOffset) {
     const unsigned int nOptions = nOptionsType(m_nVersionCode);
     if (n < 2) {
       CTypeCommun cl;
-      if (!cl.bDeserialiseTypeElement(clBuffer, nOptions, nullptr, nullptr)) return false;
+      if (!cl.bDeserialiseTypeElement(clBuffer, nOptions, piGestTypeElement(), nullptr)) return false;
       m_clRetour.SetType(cl);
     } else {
       if (n > nLongueur / 2) return false;
       m_clRetour.Prepare(static_cast<int>(n));
       for (u32 i = 0; i < n; ++i) {
         CTypeCommun cl;
-        if (!cl.bDeserialiseTypeElement(clBuffer, nOptions, nullptr, nullptr)) return false;
+        if (!cl.bDeserialiseTypeElement(clBuffer, nOptions, piGestTypeElement(), nullptr)) return false;
         m_clRetour.clGetElement(static_cast<int>(i)).Copy(cl);
       }
     }
@@ -481,6 +500,12 @@ bool CCodeTraitement::__bLitRetour(u32 nOffset) {
   }
 }
 
+IGestType* CCodeTraitement::piGestTypeElement() const {
+  // The element the treatment belongs to resolves the arrays, structures
+  // and classes its types name; without one they are refused.
+  return m_pclDescription != nullptr ? m_pclDescription->m_pclElement : nullptr;
+}
+
 bool CCodeTraitement::__bLitDescriptionSerialisee(const u8* pby, u32 n, CDescVariable& cl) {
   try {
     CVJBufferMark clBuffer;
@@ -490,7 +515,9 @@ bool CCodeTraitement::__bLitDescriptionSerialisee(const u8* pby, u32 n, CDescVar
     u8 byFlags = 0;
     clBuffer >> dwIgnore >> byFlags;
     cl.m_dwFlags = byFlags;
-    if (!cl.m_clType.bDeserialiseTypeElement(clBuffer, nOptionsType(m_nVersionCode), nullptr, nullptr)) return false;
+    if (!cl.m_clType.bDeserialiseTypeElement(clBuffer, nOptionsType(m_nVersionCode), piGestTypeElement(), nullptr)) {
+      return false;
+    }
     if (m_nVersionCode >= kVERSION_CODE_ATTRIBUTS) {
       auto pcl = std::make_unique<CListeAttributCommun>();
       if (!pcl->bDeserialise(clBuffer)) return false;
@@ -551,7 +578,20 @@ bool CCodeTraitement::__bLitVariable(u32& nCurseur, u32 nFin, bool bGlobale, CDe
   nCurseur += nLongueur;
   cl.m_wType = static_cast<u16>(cl.m_clType.wGetType() & 0xFEFF);
   const int nTaille = cl.m_clType.nGetSize();
-  cl.m_nTaille = nTaille > 0 ? (static_cast<u32>(nTaille) + 3u) & ~3u : 0;
+  if (!bTailleValeurAdmise(cl.m_clType, nTaille)) {
+    // A length taken from the code that no frame can hold (or that wraps
+    // the size around): the value would be written past its place.
+    if (pclErreur != nullptr) {
+      pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);
+      pclErreur->AddUserMessage(&gstMyModuleInfo0, kMSG_VARIABLE, cl.m_pszNom);
+    }
+    nCurseur = 0xFFFFFFFF;
+    return false;
+  }
+  // Rounded up to 8 bytes, not 4: on this build a value that holds a
+  // pointer (a buffer, a text, an object) must sit on its 8-byte boundary
+  // in the frame's zone, and the packed offsets are sums of these sizes.
+  cl.m_nTaille = nTaille > 0 ? (static_cast<u32>(nTaille) + 7u) & ~7u : 0;
   if (CVariable::s_bTypeSpecial(cl.m_wType)) cl.m_dwFlags |= CDescVariable::kFLAG_SPECIAL;
   if ((CMemoireKL::s_nGetOperationType(cl.m_wType) & 0x1) != 0 || (cl.m_wType & 0xFF) == kTYPE_PARAM) {
     cl.m_dwFlags |= CDescVariable::kFLAG_INIT_MEMOIRE;
@@ -603,6 +643,8 @@ int CCodeTraitement::__nSetCode(CXError* pclErreur) {
         cl.m_nOffsetCompact = m_nTailleCompacteLocale;
         m_nTailleCompacteLocale += cl.m_nTaille;
       }
+      // The sums stay below the largest zone: they never wrap around.
+      if (m_nTailleLocale > kTAILLE_VALEUR_MAX) return 1;
       if (cl.bParametre() && cl.m_wParametre >= m_nNbParamMax) return 1;
     }
     m_tabLocale.push_back(std::move(cl));
@@ -630,6 +672,7 @@ int CCodeTraitement::__nSetCode(CXError* pclErreur) {
         cl.m_nOffsetCompact = m_nTailleCompacteGlobale;
         m_nTailleCompacteGlobale += cl.m_nTaille;
       }
+      if (nTailleGlobale > kTAILLE_VALEUR_MAX) return 1;
       m_tabGlobale.push_back(std::move(cl));
     }
     if (!m_tabGlobale.empty()) m_nTailleGlobale = nTailleGlobale;

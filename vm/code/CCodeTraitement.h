@@ -40,6 +40,7 @@ class CKLCommunClass;
 class CElementExecution;
 class CGestRessourceML;
 class CGetRessource;
+class IGestType;
 class CListeAttributCommun;
 class CXError;
 
@@ -140,6 +141,9 @@ class CCodeTraitement {
 
   // ---- Description.
   CCodeInfo* pclGetDescription() const { return m_pclDescription; }
+  // The type manager of the treatment's element (null without one): what
+  // resolves the arrays, structures and classes of its types.
+  IGestType* piGestTypeElement() const;
   void SetDescription(CCodeInfo* pcl) { m_pclDescription = pcl; }
   // The element of the treatment's description; without a description the
   // main machine's default element (that of its project machine).

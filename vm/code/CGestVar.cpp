@@ -276,7 +276,9 @@ bool CGestVar::bStartDeclare(int nNbVariable, int nNbSection, u32 nTailleZone, u
 void* CGestVar::_pGetZoneMemoireParametre(unsigned long n) {
   if (m_pbyBloc == nullptr || u64{m_nCurseurZone} + n > m_nTailleZone) return nullptr;
   void* p = m_pbyBloc + m_nCurseurZone;
-  m_nCurseurZone += static_cast<u32>(n);
+  // The cursor stays on an 8-byte boundary (the sizes the zone was counted
+  // with are rounded so): the next value may hold a pointer.
+  m_nCurseurZone = static_cast<u32>(std::min<u64>(m_nTailleZone, (u64{m_nCurseurZone} + n + 7) & ~u64{7}));
   return p;
 }
 

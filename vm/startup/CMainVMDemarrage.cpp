@@ -558,6 +558,15 @@ bool CMainVM::__bChargeDescriptionProjetVJL(CFichierVJLContexte* pclVJL, CXError
       return true;
     }
   }
+  // A program that is itself the library file read above holds no project:
+  // it is no application (searching it again as a description file would
+  // only report that its type is not a description's).
+  if (pclVJL != nullptr && !m_strCheminProgramme.bEstVide() && pclVJL->pclGetFichier()->pszGetNomFichier() != nullptr &&
+      std::wcscmp(pclVJL->pclGetFichier()->pszGetNomFichier(), m_strCheminProgramme.pszGet()) == 0) {
+    pclPrincipale->SetUserError(&gstMyModuleInfo0, ERR_VM_DESCRIPTION_PROJET_ABSENTE, m_strCheminProgramme.pszGet());
+    if (pclErreur != nullptr && pclErreur != pclPrincipale) pclErreur->Copy(pclPrincipale);
+    return false;
+  }
   // No description in a library file: the description's file next to the
   // program.
   STRechercheInterne st(this, eGetLangueCourante());

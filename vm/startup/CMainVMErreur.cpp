@@ -74,6 +74,11 @@ int CMainVM::nAfficheErreur(CVM* pclVM, const CXError* pclErreur, signed char, s
   // 2.
   if (m_bFinDemandee || pclErreur->nGetUserErrorCode() == kERREUR_SANS_AFFICHAGE) return 1;
   CSectionSiMT clSection(ms_stSectionCritiqueErreur);
+  // The error shown is a copy: opening the window may load the
+  // user-interface component, whose failure fills the main error, which is
+  // often the one shown; the last-resort box must tell the original.
+  const CXError clAffiche(*pclErreur);
+  pclErreur = &clAffiche;
   // 3. and 4.
   const std::wstring sTexte = sDump(pclErreur);
   if (ms_pfnEcritEspion != nullptr &&

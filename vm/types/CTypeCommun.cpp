@@ -2,6 +2,7 @@
 // base types, sizes per platform and the comparisons.
 #include "vm/types/CTypeCommun.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <cwchar>
@@ -107,11 +108,16 @@ constexpr std::array<std::array<u16, TPE_NB>, 152> kTabTailleType = [] {
 }();
 
 // The size of a decimal held packed in memory: its precision's mantissa
-// bytes, 18 for the form without precision.
+// bytes, 18 for the form without precision. A scale past the precision
+// (damaged code or descriptions) makes the decimal hold the scale's digits,
+// as the decimal itself takes them when it writes into that memory, so the
+// size is the scale's.
 int nTailleDecimal(u32 dwExtra) {
   const int nPrecision = static_cast<int>((dwExtra >> 8) & 0xFF);
-  if (nPrecision == 0) return 18;
-  return nPrecision <= 38 ? IDecimal::mg_PToN[nPrecision] : 18;
+  constexpr int kMAX = static_cast<int>(sizeof IDecimal::mg_PToN) - 1;
+  if (nPrecision == 0 || nPrecision > kMAX) return 18;
+  const int nScale = std::min(static_cast<int>(dwExtra & 0xFF), kMAX);
+  return IDecimal::mg_PToN[std::max(nPrecision, nScale)];
 }
 
 // The class description a word links (none for a word that owns none, such

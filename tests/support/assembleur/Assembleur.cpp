@@ -32,6 +32,8 @@ constexpr STNomType kNOMS_TYPES[] = {
     {"DSTRA", 19},    {"DATEW", 24},    {"TIMEW", 25},     {"DATETIME", 26}, {"DUREE", 27},   {"BIN", 28},
     {"ANY", 31},      {"PARAM", 50},    {"PROCEDURE", 61}, {"CARW", 81},   {"TABANY", 83},    {"PSTRW", 110},
     {"DATEA", 128},   {"TIMEA", 129},
+    // Types that link a description: element=, dimensions=, cle=, classe=.
+    {"TABLEAUFIXE", 34}, {"INSTANCE", 37}, {"ASSOCIATIF", 62}, {"TABLEAU", 0x1022}, {"CLASSE", 0x1025},
 };
 
 // One token of a line: the text before a quoted part (or the whole token),
@@ -522,10 +524,35 @@ bool CLecteur::bVariable(const std::vector<STJeton>& v, char cForme) {
       st.nDrapeaux = static_cast<u8>(n);
     } else if (sCle == "std") {
       st.sNomStandard.assign(sValeur.begin(), sValeur.end());
+    } else if (sCle == "element" && (st.wType == 34 || st.wType == 0x1022 || st.wType == 62)) {
+      if (!bType(sValeur, &st.wElement, &st.nExtraElement)) return false;
+      if (CTypeCommun::s_bExtraDescription(st.wElement) || CTypeCommun::s_bExtraNom(st.wElement)) {
+        return bEchec("an element type links no description here");
+      }
+    } else if (sCle == "dimensions" && (st.wType == 34 || st.wType == 0x1022)) {
+      // N, or N:M:... (at most ten).
+      std::size_t nDebut = 0;
+      while (nDebut <= sValeur.size()) {
+        const std::size_t nFin = std::min(sValeur.find(':', nDebut), sValeur.size());
+        if (!bEntier(sValeur.substr(nDebut, nFin - nDebut), -1, 0x7FFFFFFF, &n, "dimension")) return false;
+        st.tabDimensions.push_back(static_cast<i32>(n));
+        nDebut = nFin + 1;
+      }
+      if (st.tabDimensions.size() > 10) return bEchec("an array has at most ten dimensions");
+    } else if (sCle == "cle" && st.wType == 62) {
+      u32 nExtraCle = 0;
+      if (!bType(sValeur, &st.wCle, &nExtraCle)) return false;
+    } else if (sCle == "classe" && (st.wType == 37 || st.wType == 0x1025)) {
+      if (!bIdentifiant(sValeur)) return bEchec("\"" + sValeur + "\" is not a class name");
+      st.sClasse.assign(sValeur.begin(), sValeur.end());
     } else {
       return bEchec("unknown key \"" + sCle + "\" of a variable");
     }
   }
+  if ((st.wType == 34 || st.wType == 0x1022 || st.wType == 62) && st.wElement == 0) {
+    return bEchec("an array needs element=TYPE");
+  }
+  if ((st.wType == 37 || st.wType == 0x1025) && st.sClasse.empty()) return bEchec("a class-typed variable needs classe=NAME");
   (cForme == 'g' ? p->vGlobales : p->vLocales).push_back(std::move(st));
   return true;
 }

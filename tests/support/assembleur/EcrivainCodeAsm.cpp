@@ -9,6 +9,7 @@
 #include "util/strings/Windows1252.h"
 #include "vm/Source/TabInst.h"
 #include "vm/context/CParametrageProcedure.h"
+#include "vm/types/CAssociatifCommun.h"
 #include "vm/types/CAttributCommun.h"
 #include "vm/types/CTypeCommun.h"
 
@@ -169,6 +170,39 @@ bool CEcrivainTraitement::bInstructions(std::size_t nDebutCode) {
   return true;
 }
 
+namespace {
+
+// A variable's type element, as the machine's writer lays it out: the
+// arrays' simple form (dimension count, sizes, element type), the
+// associative array's description (the machine's own), a class's name.
+void EcritTypeVariable(CVJBufferMark& b, const STVariableAsm& stVar) {
+  switch (stVar.wType) {
+    case 34: case 0x1022:
+      b << stVar.wType << static_cast<u8>(stVar.tabDimensions.size());
+      for (const i32 n : stVar.tabDimensions) b << n;
+      CTypeCommun(stVar.wElement, stVar.nExtraElement).SerialiseTypeElement(b, 0, nullptr, nullptr);
+      return;
+    case 62: {
+      auto* pcl = new CAssociatifCommun();
+      pcl->SetTypeElement(CTypeCommun(stVar.wElement, stVar.nExtraElement));
+      pcl->SetTypeCle(stVar.wCle);
+      CTypeCommun clType(62);
+      clType.SetTypeStructure(pcl);
+      clType.SerialiseTypeElement(b, 0, nullptr, nullptr);
+      return;
+    }
+    case 37: case 0x1025:
+      b << stVar.wType;
+      b.SaveString(stVar.sClasse.c_str(), CVJBuffer::MTS_UTF8_MARQUE, 1252);
+      return;
+    default:
+      CTypeCommun(stVar.wType, stVar.nExtra).SerialiseTypeElement(b, 0, nullptr, nullptr);
+      return;
+  }
+}
+
+}  // namespace
+
 void CEcrivainTraitement::Variable(const STVariableAsm& stVar, bool bGlobale) {
   if (bGlobale) m_sortie.Ecrit(stVar.nIdentifiant, 2);
   if (!stVar.bDecrite) {
@@ -182,8 +216,7 @@ void CEcrivainTraitement::Variable(const STVariableAsm& stVar, bool bGlobale) {
   // The description: a serialisation buffer of its own.
   CVJBufferMark b;
   b << u32{0} << stVar.nDrapeaux;
-  const CTypeCommun clType(stVar.wType, stVar.nExtra);
-  clType.SerialiseTypeElement(b, 0, nullptr, nullptr);
+  EcritTypeVariable(b, stVar);
   if (m_st.nVersionCode >= kVERSION_CODE_ATTRIBUTS) CListeAttributCommun().Serialise(b);
   m_sortie.Ecrit(b.dwGetSize(), 4);
   m_sortie.Ajoute(b);

@@ -51,6 +51,14 @@ struct STVariableAsm {
   u8 nDrapeaux = 0;           // the flags byte of the description
   u16 wType = 0;
   u32 nExtra = 0;
+  // An array (TABLEAU, TABLEAUFIXE) or an associative array (ASSOCIATIF):
+  // the element type, the dimensions, the key type.
+  u16 wElement = 0;
+  u32 nExtraElement = 0;
+  std::vector<i32> tabDimensions;
+  u16 wCle = 16;
+  // A class-typed variable (INSTANCE, CLASSE): the class's name.
+  std::wstring sClasse;
 };
 
 // A label used as a treatment's end, error or exception handler.

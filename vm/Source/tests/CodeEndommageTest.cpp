@@ -66,6 +66,11 @@ TEST_F(CodeEndommage, EndsWithTheErrorForDamagedCodeAndItsPlace) {
       {" PushVoid\n PushInt 5000\n Fonction dbgSortieStandard 0\n Return", XCodeHorsLimite::kLIEU_PILE_SOUS_BASE},
       {" PushVoid\n PushInt -3\n Fonction dbgSortieStandard 0\n Return", XCodeHorsLimite::kLIEU_PILE_SOUS_BASE},
       {" JumpOut d:0x01000000 j:0\n PushInt 1\n Return", XCodeHorsLimite::kLIEU_PILE_SOUS_BASE},
+      // Parameters of the running procedure by a bound or a number the
+      // stack does not hold.
+      {" InstructionSpecial b:0x2D w:0\n PushInt 1\n Return", XCodeHorsLimite::kLIEU_PILE_SOUS_BASE},
+      {" InstructionSpecial b:0x2F w:0\n PushInt 1\n Return", XCodeHorsLimite::kLIEU_PILE_SOUS_BASE},
+      {" InstructionSpecial b:0x31\n PushInt 1\n Return", XCodeHorsLimite::kLIEU_PILE_SOUS_BASE},
       {" ParcoursAuto b:0 j:0\n PushInt 1\n Return", XCodeHorsLimite::kLIEU_PILE_SOUS_BASE},  // a file loop
       {" PushInt 1\n ParcoursAuto b:6 j:0\n PushInt 1\n Return", XCodeHorsLimite::kLIEU_PILE_SOUS_BASE},
       // Code that pushes without end, or reserves past the room: the
@@ -75,6 +80,18 @@ TEST_F(CodeEndommage, EndsWithTheErrorForDamagedCodeAndItsPlace) {
       // A WITH link that designates no slot of the stack.
       {" PushInt 1\n PushValEx w:8 w:2 q:0x7FFF0000\n JumpOut d:0x00010000 j:0\n PushWith\n Return",
        XCodeHorsLimite::kLIEU_AVEC_HORS_PILE},
+      // A sub-string of a local that holds no dynamic text or buffer.
+      {".locale n I4\n PushInt 0x52\n StoVarLoc n\n PushInt 1\n StrOp b:16 w:n\n PushInt 1\n Return",
+       XCodeHorsLimite::kLIEU_SEQUENCE_AUTRE_TYPE},
+      {".locale s DSTRW/8\n PushStrW \"abc\"\n PushInt 1\n StrOp b:36 w:s\n PushInt 1\n Return",
+       XCodeHorsLimite::kLIEU_SEQUENCE_AUTRE_TYPE},
+      // The end of a WITH block whose two slots are not the stack's top, or
+      // of a block never opened: the text above them is not lost.
+      {" PushInt 3\n InitWith\n PushStrW \"b\"\n TermWith\n PushInt 1\n Return", XCodeHorsLimite::kLIEU_AVEC_HORS_PILE},
+      {" PushStrW \"b\"\n PushInt 3\n TermWith\n PushInt 1\n Return", XCodeHorsLimite::kLIEU_AVEC_HORS_PILE},
+      // A copy of the register's instance into a slot that holds no instance.
+      {" PushInt 1\n InstructionSpecial b:0x18\n PushInt 1\n Return", 0, 1149},
+      {" PushStrW \"a\"\n InstructionSpecial b:0x18\n PushInt 1\n Return", 0, 1149},
       // A next turn with no counted loop.
       {" ForLocalIntNext j:0\n PushInt 1\n Return", XCodeHorsLimite::kLIEU_BOUCLE_ABSENTE},
       {" ForLocalRealNext j:0\n PushInt 1\n Return", XCodeHorsLimite::kLIEU_BOUCLE_ABSENTE},
@@ -152,6 +169,48 @@ TEST_F(CodeEndommage, ATypeThatTheMachineDoesNotKnowHasNoSize) {
   }
   CProgrammeAsm p(".locale x 167\n PushInt 5\n Return");
   EXPECT_EQ(p.sErreur(), "code refused");
+}
+
+// A length the code gives to a fixed text or buffer that no frame can hold,
+// or whose size wraps around, refuses the treatment: the value would be
+// written over the frame's table of variables. So do locals whose sizes
+// add up past the largest zone.
+TEST_F(CodeEndommage, AFixedLengthNoFrameCanHoldRefusesTheTreatment) {
+  for (const char* pszLocales : {
+           ".locale x 23/0xF8000010\n",   // a negative size
+           ".locale x DSTRW/0x3FFFFFFF\n",  // 4n + 4 wraps to 0
+           ".locale x DSTRA/0x7FFFFFFF\n",
+           ".locale x BIN/0x1000000\n",
+           ".locale a DSTRA/0xFFFFFF\n.locale b DSTRA/0xFFFFFF\n.locale c DSTRA/0xFFFFFF\n"
+           ".locale d DSTRA/0xFFFFFF\n.locale e DSTRA/0xFFFFFF\n",
+       }) {
+    SCOPED_TRACE(pszLocales);
+    CProgrammeAsm p(std::string(pszLocales) + " PushInt 5\n StoVarLoc 0\n PushInt 1\n Return");
+    EXPECT_EQ(p.sErreur(), "code refused");
+  }
+  // A large one that a frame holds is kept.
+  CProgrammeAsm p(".locale x DSTRA/0xFFFFFF\n PushInt 5\n StoVarLoc x\n PushInt 1\n Return");
+  EXPECT_EQ(p.sErreur(), "");
+}
+
+// A decimal whose scale passes its precision holds the scale's digits when
+// a value is written into it: its size is the scale's, so that the value
+// never runs over the next local or the frame's table of variables.
+TEST_F(CodeEndommage, ADecimalWhoseScalePassesItsPrecisionHasTheScalesSize) {
+  EXPECT_EQ(CTypeCommun(13, 0x019D).nGetSize(), 16);  // scale 157, taken as 38 digits
+  EXPECT_EQ(CTypeCommun(13, 0x030C).nGetSize(), 6);   // 12 digits
+  EXPECT_EQ(CTypeCommun(13, 0x0C03).nGetSize(), 6);
+  EXPECT_EQ(CTypeCommun(13, 0x0102).nGetSize(), 1);
+  EXPECT_EQ(CTypeCommun(13, 0x0005).nGetSize(), 18);  // no precision: the 18-byte form
+  CProgrammeAsm p(
+      ".locale d DECIMAL/0x019D\n.locale n I4\n PushInt 7\n StoVarLoc n\n PushStrW \"5\"\n StoVarLoc d\n"
+      " PushInt 6\n StoVarLoc d\n PushVarLocI4 n\n Return");
+  ASSERT_EQ(p.sErreur(), "");
+  ASSERT_TRUE(p.bExecute(m_vm.pcl()));
+  EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_EXECUTION) << clErreur().nGetUserErrorCode();
+  EXPECT_EQ(p.clResultat().wGetType(), 8);
+  EXPECT_EQ(p.clResultat().Lit<i32>(), 7);
+  RAZ();
 }
 
 }  // namespace

@@ -358,8 +358,25 @@ TEST_F(InstructionFamille, GeneralIncrementsOfLocals) {
           {R8(1.5) + " StoVarLoc r\n IncVarLoc r\n PushVarLoc r\n Return", "R8 2.5"},
           {" PushInt 5\n StoVarLoc n\n C16_FindVarLoc n\n IncVar\n PushVarLoc n\n Return", "I4 6"},
           {" PushInt 5\n StoVarLoc n\n C16_FindVarLoc n\n DecVar\n PushVarLoc n\n Return", "I4 4"},
+          // A reference to a local returned: its value, the local ends with the frame.
+          {" PushInt 5\n StoVarLoc n\n C16_FindVarLoc n\n Return", "I4 5"},
       },
       ".locale n I4\n.locale r R8\n");
+}
+
+// A multi-value returned with a reference to a local: the reference
+// becomes the local's value, the local ending with the frame.
+TEST_F(InstructionFamille, AReferenceToALocalInAReturnedMultiValueBecomesItsValue) {
+  CProgrammeAsm p(".locale n I4\n PushInt 5\n StoVarLoc n\n PushInt 7\n C16_FindVarLoc n\n CompacteMultiValeur b:2\n Return");
+  ASSERT_EQ(p.sErreur(), "");
+  ASSERT_TRUE(p.bExecute(m_vm.pcl()));
+  const CSLevel& cl = p.clResultat();
+  ASSERT_EQ(cl.wGetTypeMasque(), CSLevel::kTYPE_MULTI_VALEUR);
+  ASSERT_EQ(cl.nGetCompte(), 2);
+  const auto* tab = static_cast<const CSLevel*>(cl.pGetPointeur());
+  EXPECT_EQ(sTexte(tab[0]), "I4 7");
+  EXPECT_EQ(sTexte(tab[1]), "I4 5");
+  RAZ();
 }
 
 TEST_F(InstructionFamille, NullTests) {

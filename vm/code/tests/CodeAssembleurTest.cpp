@@ -30,6 +30,8 @@
 #include "vm/context/CElementExecution.h"
 #include "vm/utilities/CRecyclageThread.h"
 #include "vm/variables/CVariable.h"
+#include "vm/types/CAssociatifCommun.h"
+#include "vm/types/CKLCommunArray.h"
 
 using namespace vj;
 
@@ -190,6 +192,39 @@ TEST(CodeAssembleur, ParametersLocalsAndGlobalsComeBackInBothCellWidths) {
   }
 }
 
+// Locals that link a description (arrays, an associative array): their
+// types resolve through the treatment's element.
+TEST(CodeAssembleur, ArrayAndAssociativeLocalsComeBackWithTheirDescriptions) {
+  CChargement cl(
+      ".traitement T objet=1 code=1\n"
+      ".locale t TABLEAU element=I4 dimensions=3:4\n"
+      ".locale f TABLEAUFIXE element=DSTRW/5 dimensions=2\n"
+      ".locale a ASSOCIATIF element=R8 cle=I4\n"
+      "  Leave\n");
+  ASSERT_TRUE(cl.bCharge());
+  CCodeTraitement* pcl = cl.pclTraitement(1, 1);
+  ASSERT_NE(pcl, nullptr);
+  ASSERT_EQ(pcl->nGetNbLocale(), 3);
+  const CDescVariable& t = pcl->clGetLocale(0);
+  EXPECT_EQ(t.m_wType, CTypeCommun::kTYPE_TABLEAU_DYN);
+  const auto* pclT = dynamic_cast<const CKLCommunArray*>(t.m_clType.pclGetTypeStructure());
+  ASSERT_NE(pclT, nullptr);
+  ASSERT_EQ(pclT->nGetNbDim(), 2);
+  EXPECT_EQ(pclT->nGetDim(0), 3);
+  EXPECT_EQ(pclT->nGetDim(1), 4);
+  EXPECT_EQ(pclT->clGetTypeElement().wGetType(), 8);
+  const auto* pclF = dynamic_cast<const CKLCommunArray*>(pcl->clGetLocale(1).m_clType.pclGetTypeStructure());
+  ASSERT_NE(pclF, nullptr);
+  EXPECT_EQ(pcl->clGetLocale(1).m_wType, 34);
+  EXPECT_EQ(pclF->nGetNbDim(), 1);
+  EXPECT_EQ(pclF->clGetTypeElement().wGetType(), 16);
+  EXPECT_EQ(pclF->clGetTypeElement().dwGetExtra(), 5u);
+  const auto* pclA = dynamic_cast<const CAssociatifCommun*>(pcl->clGetLocale(2).m_clType.pclGetTypeStructure());
+  ASSERT_NE(pclA, nullptr);
+  EXPECT_EQ(pclA->clGetTypeElement().wGetType(), 12);
+  EXPECT_EQ(pclA->nGetTypeCle(), 8u);
+}
+
 TEST(CodeAssembleur, HandlerOffsetsCountFromTheFirstInstruction) {
   for (unsigned int nVersion : {300u, 399u, 600u}) {
     SCOPED_TRACE(nVersion);
@@ -327,6 +362,39 @@ TEST_F(CodeAssembleurFrame, AnAssembledTreatmentDeclaresItsParametersAndLocalsFr
   pclFrame->LibereVariableLocale(pclVM);
   pclFrame->Release();
   vm->bDepileNiveau(3);
+}
+
+// Every value of a frame sits on an 8-byte boundary of its zone, whatever
+// the sizes of the values before it: a buffer, a text or an object after a
+// 2- or 4-byte integer holds a pointer.
+TEST_F(CodeAssembleurFrame, EveryValueOfAFrameSitsOnAnEightByteBoundary) {
+  test::CVMTenue vm(m_env.pclCreeProjet());
+  CVM* pclVM = &*vm.operator->();
+  CChargement cl(
+      ".traitement P objet=1 code=1 min=3 max=3\n"
+      ".parametre a I4\n"
+      ".parametre x PARAM\n"
+      ".parametre y PARAM\n"
+      ".locale b BIN\n"
+      ".locale c I2\n"
+      ".locale d PSTRW\n"
+      ".locale e UI1\n"
+      ".locale f DSTRW\n"
+      "  Return\n");
+  ASSERT_TRUE(cl.bCharge());
+  CCodeExec* pclFrame = nullptr;
+  ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pclFrame, pclVM->pclGetErreur()), 0);
+  Declare(pclVM, pclFrame, {{8, 12}, {3, 5}, {2, 6}});
+  ASSERT_EQ(pclFrame->nGetNbVariable(), 8);
+  for (int i = 0; i < 8; ++i) {
+    SCOPED_TRACE(i);
+    auto* pcl = dynamic_cast<CVariable*>(pclFrame->pclGetVariable(i));
+    ASSERT_NE(pcl, nullptr);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(pcl->pbyGetMemoire()) % 8, 0u);
+  }
+  pclFrame->LibereVariableLocale(pclVM);
+  pclFrame->Release();
+  vm->bDepileNiveau(5);
 }
 
 TEST_F(CodeAssembleurFrame, ALeftOutParameterHoldsItsDefaultAndTheDirectCacheIsSizedByTheTreatment) {

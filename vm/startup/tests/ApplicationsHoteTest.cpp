@@ -13,6 +13,7 @@
 #include "tests/support/LanceHote.h"
 #include "tests/support/assembleur/Assembleur.h"
 #include "tests/support/assembleur/BibliothequeApplication.h"
+#include "tests/support/assembleur/FichierBibliotheque.h"
 
 namespace vj {
 namespace {
@@ -21,17 +22,10 @@ namespace {
 
 constexpr int kSTATUT_ERREUR_EXECUTION = 4;
 
-// The application of the text (a code block whose element 0 holds the
-// project's initialisation and closing code), run by the host.
-test::STSortieHote stLance(const std::string& sTexte) {
+// The library file of those bytes, run by the host.
+test::STSortieHote stLanceFichier(const std::string& sOctets) {
   test::CDossierTemporaire clDossier;
   EXPECT_TRUE(clDossier.bCree());
-  std::vector<u8> tabBloc;
-  assembleur::STErreurAsm stErreur;
-  EXPECT_TRUE(assembleur::bAssembleBloc(sTexte, tabBloc, &stErreur)) << stErreur.nLigne << ": " << stErreur.sMessage;
-  test::STApplicationEcrite st;
-  st.sBloc.assign(tabBloc.begin(), tabBloc.end());
-  const std::string sOctets = test::sBibliothequeApplication(st);
   const std::string sChemin = clDossier.sChemin() + "/APP.VJL";
   std::FILE* pf = std::fopen(sChemin.c_str(), "wb");
   EXPECT_NE(pf, nullptr);
@@ -40,6 +34,28 @@ test::STSortieHote stLance(const std::string& sTexte) {
     std::fclose(pf);
   }
   return test::stLanceHote(VJRUN_PATH, {sChemin}, clDossier.sChemin());
+}
+
+std::string sBloc(const std::string& sTexte) {
+  std::vector<u8> tabBloc;
+  assembleur::STErreurAsm stErreur;
+  EXPECT_TRUE(assembleur::bAssembleBloc(sTexte, tabBloc, &stErreur)) << stErreur.nLigne << ": " << stErreur.sMessage;
+  return std::string(tabBloc.begin(), tabBloc.end());
+}
+
+// The application of the text (a code block whose element 0 holds the
+// project's initialisation and closing code, and the classes it declares,
+// each an element of its own), run by the host.
+test::STSortieHote stLance(const std::string& sTexte) {
+  std::vector<u8> tabBloc;
+  std::vector<assembleur::STClasseAssemblee> tabClasses;
+  assembleur::STErreurAsm stErreur;
+  EXPECT_TRUE(assembleur::bAssembleClasses(sTexte, tabBloc, tabClasses, &stErreur))
+      << stErreur.nLigne << ": " << stErreur.sMessage;
+  test::STApplicationEcrite st;
+  st.sBloc.assign(tabBloc.begin(), tabBloc.end());
+  for (const auto& c : tabClasses) st.tabAutres.push_back({.sNomLogique = c.sNom, .nType = 4, .tabLangues = {{1, c.sRecord}}});
+  return stLanceFichier(test::sBibliothequeApplication(st));
 }
 
 // An application whose closing code is sFermeture (and whose other
@@ -125,6 +141,430 @@ TEST(ApplicationsHote, ARunEndingOnAnUnhandledErrorGivesOneLineAndTheHostsStatus
       if (n != std::string::npos) nPosition = n + sTexte.size();
     }
   }
+}
+
+// The insertion sort and the search by halves of AnArraySortedAndSearched.
+constexpr const char* kTRI = R"(.bloc version=8
+.traitement Initialisation objet=0 code=0x30000
+ PushInt 0
+ Return
+.traitement Fermeture objet=0 code=0x30002
+.locale t TABLEAU element=I4 dimensions=7
+.locale i I4
+.locale j I4
+.locale v I4
+.locale bas I4
+.locale haut I4
+.locale m I4
+.locale x I4
+.locale r I4
+.locale s DSTRW
+ PushInt 7
+ InitVar b:3 w:t b:1
+ PushInt 42
+ PushVarLoc t
+ PushInt 1
+ StoSubElem b:1
+ PushInt 7
+ PushVarLoc t
+ PushInt 2
+ StoSubElem b:1
+ PushInt 19
+ PushVarLoc t
+ PushInt 3
+ StoSubElem b:1
+ PushInt 3
+ PushVarLoc t
+ PushInt 4
+ StoSubElem b:1
+ PushInt 25
+ PushVarLoc t
+ PushInt 5
+ StoSubElem b:1
+ PushInt 11
+ PushVarLoc t
+ PushInt 6
+ StoSubElem b:1
+ PushInt 30
+ PushVarLoc t
+ PushInt 7
+ StoSubElem b:1
+ PushInt 2
+ StoVarLoc i
+tri:
+ PushVarLocI4 i
+ PushInt 7
+ BequI4_If fintri
+ PushVarLoc t
+ PushVarLocI4 i
+ PushSubElem b:1
+ StoVarLoc v
+ PushVarLocI4 i
+ PushInt 1
+ SubI4
+ StoVarLoc j
+decale:
+ PushVarLocI4 j
+ PushInt 1
+ AequI4_If place
+ PushVarLoc t
+ PushVarLocI4 j
+ PushSubElem b:1
+ PushVarLocI4 v
+ Above_If place
+ PushVarLoc t
+ PushVarLocI4 j
+ PushSubElem b:1
+ PushVarLoc t
+ PushVarLocI4 j
+ PushInt 1
+ AddI4
+ StoSubElem b:1
+ DecVarLocI4 j
+ Jump decale
+place:
+ PushVarLocI4 v
+ PushVarLoc t
+ PushVarLocI4 j
+ PushInt 1
+ AddI4
+ StoSubElem b:1
+ IncVarLocI4 i
+ Jump tri
+fintri:
+ PushStrW "sorted:"
+ StoVarLoc s
+ PushInt 1
+ StoVarLoc i
+affiche:
+ PushVarLocI4 i
+ PushInt 7
+ BequI4_If finaffiche
+ PushVarLoc s
+ PushStrW " "
+ Add
+ PushVarLoc t
+ PushVarLocI4 i
+ PushSubElem b:1
+ Add
+ StoVarLoc s
+ IncVarLocI4 i
+ Jump affiche
+finaffiche:
+ PushVoid
+ PushVarLoc s
+ PushInt 1
+ Fonction dbgSortieStandard 0 0
+ PushInt 25
+ StoVarLoc x
+ PushInt 1
+ StoVarLoc bas
+ PushInt 7
+ StoVarLoc haut
+ PushInt 0
+ StoVarLoc r
+rech1:
+ PushVarLocI4 bas
+ PushVarLocI4 haut
+ BequI4_If finrech1
+ PushVarLocI4 bas
+ PushVarLocI4 haut
+ AddI4
+ PushVarLocI4 bas
+ PushVarLocI4 haut
+ AddI4
+ PushInt 2
+ ModuloI4
+ SubI4
+ PushInt 2
+ DivI4
+ StoVarLoc m
+ PushVarLoc t
+ PushVarLocI4 m
+ PushSubElem b:1
+ PushVarLocI4 x
+ Equ_If different1
+ PushVarLocI4 m
+ StoVarLoc r
+ Jump finrech1
+different1:
+ PushVarLoc t
+ PushVarLocI4 m
+ PushSubElem b:1
+ PushVarLocI4 x
+ Below_If plusgrand1
+ PushVarLocI4 m
+ PushInt 1
+ AddI4
+ StoVarLoc bas
+ Jump rech1
+plusgrand1:
+ PushVarLocI4 m
+ PushInt 1
+ SubI4
+ StoVarLoc haut
+ Jump rech1
+finrech1:
+ PushVoid
+ PushStrW "25 at "
+ PushVarLoc r
+ Add
+ PushInt 1
+ Fonction dbgSortieStandard 0 0
+ PushInt 8
+ StoVarLoc x
+ PushInt 1
+ StoVarLoc bas
+ PushInt 7
+ StoVarLoc haut
+ PushInt 0
+ StoVarLoc r
+rech2:
+ PushVarLocI4 bas
+ PushVarLocI4 haut
+ BequI4_If finrech2
+ PushVarLocI4 bas
+ PushVarLocI4 haut
+ AddI4
+ PushVarLocI4 bas
+ PushVarLocI4 haut
+ AddI4
+ PushInt 2
+ ModuloI4
+ SubI4
+ PushInt 2
+ DivI4
+ StoVarLoc m
+ PushVarLoc t
+ PushVarLocI4 m
+ PushSubElem b:1
+ PushVarLocI4 x
+ Equ_If different2
+ PushVarLocI4 m
+ StoVarLoc r
+ Jump finrech2
+different2:
+ PushVarLoc t
+ PushVarLocI4 m
+ PushSubElem b:1
+ PushVarLocI4 x
+ Below_If plusgrand2
+ PushVarLocI4 m
+ PushInt 1
+ AddI4
+ StoVarLoc bas
+ Jump rech2
+plusgrand2:
+ PushVarLocI4 m
+ PushInt 1
+ SubI4
+ StoVarLoc haut
+ Jump rech2
+finrech2:
+ PushVoid
+ PushStrW "8 at "
+ PushVarLoc r
+ Add
+ PushInt 1
+ Fonction dbgSortieStandard 0 0
+ PushVarLocI4 r
+ Return
+)";
+
+// The count by key of AnAssociativeArrayCountedByKey.
+constexpr const char* kCOMPTE = R"(.bloc version=8
+.traitement Initialisation objet=0 code=0x30000
+ PushInt 0
+ Return
+.traitement Fermeture objet=0 code=0x30002
+.locale a ASSOCIATIF element=I4 cle=DSTRW
+.locale x I4
+.locale s DSTRW
+ InitVar b:3 w:a b:0
+ PushVarLoc a
+ PushStrW "un"
+ PushSubElem b:1
+ PushInt 1
+ AddI4
+ PushVarLoc a
+ PushStrW "un"
+ StoSubElem b:1
+ PushVarLoc a
+ PushStrW "deux"
+ PushSubElem b:1
+ PushInt 1
+ AddI4
+ PushVarLoc a
+ PushStrW "deux"
+ StoSubElem b:1
+ PushVarLoc a
+ PushStrW "un"
+ PushSubElem b:1
+ PushInt 1
+ AddI4
+ PushVarLoc a
+ PushStrW "un"
+ StoSubElem b:1
+ PushVarLoc a
+ PushStrW "trois"
+ PushSubElem b:1
+ PushInt 1
+ AddI4
+ PushVarLoc a
+ PushStrW "trois"
+ StoSubElem b:1
+ PushVarLoc a
+ PushStrW "deux"
+ PushSubElem b:1
+ PushInt 1
+ AddI4
+ PushVarLoc a
+ PushStrW "deux"
+ StoSubElem b:1
+ PushVarLoc a
+ PushStrW "un"
+ PushSubElem b:1
+ PushInt 1
+ AddI4
+ PushVarLoc a
+ PushStrW "un"
+ StoSubElem b:1
+ PushVarLoc a
+ PushVoid
+ ParcoursPremier b:1 w:0x1 w:x w:0xFFFF q:0 q:0 q:0 j:fin
+corps:
+ PushVarLoc s
+ PushClePourTout d:0
+ AddSTRAW
+ PushStrW "="
+ AddSTRAW
+ PushElementPourTout d:0
+ Add
+ PushStrW ";"
+ AddSTRAW
+ StoVarLoc s
+ ParcoursSuivant b:1 j:corps
+fin:
+ PushVoid
+ PushVarLoc s
+ PushInt 1
+ Fonction dbgSortieStandard 0 0
+ PushInt 0
+ Return
+)";
+
+// Animal { virtual Cri() = 1; Virtuel() = this.Cri() + 20 }, Chien : Animal
+// { Cri() = 2 }, used through variables of the base class.
+constexpr const char* kCLASSES = R"(.bloc version=8
+.classe Animal code=0x500
+.membre Age I4
+.methode Cri code=0x10 virtuelle
+.methode Virtuel code=0x12
+.classe Chien code=0x600
+.base Animal
+.methode Cri code=0x10
+.traitement CriAnimal objet=0x500 code=0x10
+    PushInt 1
+    Return
+.traitement CriChien objet=0x600 code=0x10
+    PushInt 2
+    Return
+.traitement Virtuel objet=0x500 code=0x12
+    POOPushThis
+    PushVoid
+    PushInt 0
+    FirstCallMethVirtuelle a:"Cri" q:0 q:0 q:0 d:0 d:2
+    PushInt 20
+    AddI4
+    Return
+.traitement Initialisation objet=0 code=0x30000
+ PushInt 0
+ Return
+.traitement Fermeture objet=0 code=0x30002
+.locale a CLASSE classe=Animal
+.locale c CLASSE classe=Animal
+.locale n I4
+ InstanceDynamiqueStd w:37 a:"Animal" a:"ANIMAL"
+ StoVarLoc a
+ InstanceDynamiqueStd w:37 a:"Chien" a:"CHIEN"
+ StoVarLoc c
+ PushVoid
+ PushStrW "Animal: "
+ POOPushVarLoc w:a
+ PushVoid
+ PushInt 0
+ GenericCallMeth a:"Virtuel" d:0 d:2
+ Add
+ PushStrW ", Chien: "
+ Add
+ POOPushVarLoc w:c
+ PushVoid
+ PushInt 0
+ GenericCallMeth a:"Virtuel" d:0 d:2
+ Add
+ PushInt 1
+ Fonction dbgSortieStandard 0 0
+ PushVarLoc c
+ InitWith
+ PushWith
+ POOPushVar
+ PushVoid
+ PushInt 0
+ FirstCallMethVirtuelle a:"Cri" q:0 q:0 q:0 d:0 d:2
+ StoVarLoc n
+ TermWith
+ PushVoid
+ PushStrW "WITH: "
+ PushVarLoc n
+ Add
+ PushInt 1
+ Fonction dbgSortieStandard 0 0
+ PushInt 0
+ Return
+)";
+
+// An array of seven integers, sorted by the application's own insertion
+// sort, then searched by halves: one value found at its place, one absent.
+TEST(ApplicationsHote, AnArraySortedAndSearched) {
+  const test::STSortieHote st = stLance(kTRI);
+  EXPECT_EQ(st.sSortie, "sorted: 3 7 11 19 25 30 42\r\n25 at 5\r\n8 at 0\r\nexit code 0\n");
+  EXPECT_EQ(st.sErreur, "");
+  EXPECT_EQ(st.nStatut, 0);
+}
+
+// Words counted in an associative array by key (a missing key reads 0),
+// then walked by key in the order the keys came.
+TEST(ApplicationsHote, AnAssociativeArrayCountedByKey) {
+  const test::STSortieHote st = stLance(kCOMPTE);
+  EXPECT_EQ(st.sSortie, "un=3;deux=2;trois=1;\r\nexit code 0\n");
+  EXPECT_EQ(st.sErreur, "");
+  EXPECT_EQ(st.nStatut, 0);
+}
+
+// Two variables of the base class, one holding an instance of the
+// subclass: a method of the base calls the virtual method, which reaches
+// the override; a WITH block on the subclass's instance calls it too.
+TEST(ApplicationsHote, AClassWithAVirtualMethodOverriddenInASubclass) {
+  const test::STSortieHote st = stLance(kCLASSES);
+  EXPECT_EQ(st.sSortie, "Animal: 21, Chien: 22\r\nWITH: 2\r\nexit code 0\n");
+  EXPECT_EQ(st.sErreur, "");
+  EXPECT_EQ(st.nStatut, 0);
+}
+
+// A library file that holds no project (a collection of procedures) is
+// told as no application, in one line, and the host's status is not 0.
+TEST(ApplicationsHote, ALibraryWithoutAProjectIsToldAsNotAnApplication) {
+  test::CFichierBibliotheque f;
+  f.nFormat = 320;
+  f.Ajoute({.sNomLogique = L"COLLECTION",
+            .nType = 2,
+            .sCode = sBloc(".bloc version=8\n.traitement Somme objet=0x100 code=1\n PushInt 0\n Return\n")});
+  const test::STSortieHote st = stLanceFichier(f.sOctets());
+  EXPECT_EQ(st.nStatut, kSTATUT_ERREUR_EXECUTION);
+  EXPECT_EQ(st.sErreur.find('\n'), st.sErreur.size() - 1) << st.sErreur;
+  EXPECT_NE(st.sErreur.find("APP.VJL>: the file is not an application."), std::string::npos) << st.sErreur;
+  EXPECT_NE(st.sErreur.find("User error number: 2002"), std::string::npos) << st.sErreur;
+  EXPECT_EQ(st.sErreur.find("user-interface"), std::string::npos) << st.sErreur;
 }
 
 #else
