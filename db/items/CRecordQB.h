@@ -103,6 +103,8 @@ class CRecordQB : public CVJUnknown {
   void CopyFrom(const CRecordQB& cl) { m_tabImage = cl.m_tabImage; }
 
  private:
+  bool __bImageEnClair() const;
+
   std::vector<u8> m_tabImage;
   u32 m_nNbNull;
   CXFile* m_pclFile = nullptr;

@@ -239,6 +239,7 @@ void CDiskFile::Close() {
   }
   m_nDescripteur = -1;
   m_nOffset = 0;
+  m_bTailleTenue = false;
   m_nFlagsOuverture = -1;
   std::free(m_pszNomErreur);
   m_pszNomErreur = nullptr;
@@ -313,6 +314,7 @@ void CDiskFile::xWrite(const void* data, u32 n, u32* done) {
   } while (nEcrit < 0 && errno == EINTR);
   if (nEcrit >= 0) {
     m_nOffset += nEcrit;
+    if (m_bTailleTenue && m_nOffset > m_nTailleTenue) m_nTailleTenue = m_nOffset;
     if (done != nullptr) *done = static_cast<u32>(nEcrit);
     if (static_cast<u32>(nEcrit) == n) return;
     errno = ENOSPC;  // a short write: the device took no more
@@ -342,9 +344,27 @@ void CDiskFile::__xDeplace(i64 offset, int whence) {
     m_nOffset = n;
     return;
   }
+  if (m_bTailleTenue) {
+    const i64 n = m_nTailleTenue + offset;
+    if (n < 0) __xEchecDeplacement(EINVAL);
+    m_nOffset = n;
+    return;
+  }
   const off_t n = ::lseek(m_nDescripteur, static_cast<off_t>(offset), whence);
   if (n < 0) __xEchecDeplacement(errno);
   m_nOffset = n;
+}
+
+void CDiskFile::xSetSizeOwned(bool b) {
+  if (!b || m_nDescripteur == -1) {
+    m_bTailleTenue = false;
+    return;
+  }
+  if (m_bTailleTenue) return;
+  const off_t n = ::lseek(m_nDescripteur, 0, SEEK_END);
+  if (n < 0) __xEchecDeplacement(errno);
+  m_nTailleTenue = n;
+  m_bTailleTenue = true;
 }
 
 void CDiskFile::xSeek(i64 offset, eSEEK origin) {
@@ -387,7 +407,12 @@ void CDiskFile::xSetSize(i64 size, eGROW grow) {
     case GROW_AJOUT: __xDeplace(size, SEEK_END); break;
     default: return;
   }
-  if (::ftruncate(m_nDescripteur, static_cast<off_t>(m_nOffset)) == 0) return;
+  if (::ftruncate(m_nDescripteur, static_cast<off_t>(m_nOffset)) == 0) {
+    if (m_bTailleTenue) m_nTailleTenue = m_nOffset;
+    return;
+  }
+  // A failed cut may have left any size: the system says it again.
+  m_bTailleTenue = false;
   const int nErrno = errno;
   __DebutErreur(static_cast<u32>(nErrno));
   __xFinErreur(nErrno, fichiers::MSG_TAILLE, pszGetNomAffiche());

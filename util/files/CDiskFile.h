@@ -151,6 +151,12 @@ class CDiskFile : public IXStream,
   // The name messages show: the name for errors when set, else the path.
   const wchar_t* pszGetNomAffiche() const;
   int nGetDescripteur() const { return m_nDescripteur; }
+  // While on, no one else writes the file (its owner holds it whole): the
+  // size is kept here from the writes and cuts made through this object,
+  // and a move from the end or a size asks the system nothing. Turned on
+  // reads the size once; a close turns it off.
+  void xSetSizeOwned(bool b);
+  bool bGetSizeOwned() const { return m_bTailleTenue; }
 
   // ---- the forms without exceptions (the stream's own are IXStream's):
   // false with the stream's error filled.
@@ -170,6 +176,8 @@ class CDiskFile : public IXStream,
   CFSPath m_clChemin;                 // absolute, normalised; kept after Close
   int m_nDescripteur = -1;
   i64 m_nOffset = 0;
+  i64 m_nTailleTenue = 0;             // the size, while m_bTailleTenue
+  bool m_bTailleTenue = false;
   wchar_t* m_pszLigne = nullptr;      // pszReadLine's block, owned
   wchar_t* m_pszCurseurLigne = nullptr;
   int m_nFlagsOuverture = -1;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <cstring>
 #include <string>
 
@@ -185,6 +186,45 @@ TEST_F(DiskFile, SizesAndGrowth) {
   cl.xExtendFile(8);  // a smaller size cuts, and writes no zero over the data
   EXPECT_EQ(Lit(A("s.dat")), std::string("012345") + std::string(2, '\0'));
   cl.xFlush();
+}
+
+// A size kept by its owner follows every write and cut made through the
+// object, as the system's would; turned off, the system is asked again.
+TEST_F(DiskFile, OwnedSizeFollowsItsWritesAndCuts) {
+  CFichier cl;
+  cl.xOpen(W(L"o.dat").c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_CREE,
+           IXStream::FLAG_AUCUN, nullptr);
+  cl.xWrite("0123", 4, nullptr);
+  cl.xSetSizeOwned(true);
+  const auto nSysteme = [&] { return static_cast<i64>(Lit(A("o.dat")).size()); };
+  const std::function<void()> tabEtapes[] = {
+      [&] { cl.xWrite(10, "ab", 2, nullptr); },       // past the end: a hole, then 2 bytes
+      [&] { cl.xWrite(1, "x", 1, nullptr); },         // inside: no growth
+      [&] { cl.xSetSize(-5, IXStream::GROW_AJOUT); },  // a cut from the end
+      [&] { cl.xIncreaseSize(6); },
+      [&] { cl.xExtendFile(20); },
+      [&] { cl.xSetSize(3, IXStream::GROW_TAILLE); },
+      [&] { cl.xSeek(-1, IXStream::SEEK_FIN); cl.xWrite("yz", 2, nullptr); },
+  };
+  for (const auto& f : tabEtapes) {
+    f();
+    EXPECT_EQ(cl.xoGetSize(), nSysteme());
+    EXPECT_EQ(cl.xoGetSizeFast(), nSysteme());
+  }
+  EXPECT_EQ(Lit(A("o.dat")), "0xyz");
+  // Another writer is not seen while the size is owned, and is once it is not.
+  {
+    CFichier clAutre;
+    clAutre.xOpen(W(L"o.dat").c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN,
+                  IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr);
+    clAutre.xWrite(4, "!", 1, nullptr);
+  }
+  EXPECT_EQ(cl.xoGetSize(), 4);
+  cl.xSetSizeOwned(false);
+  EXPECT_EQ(cl.xoGetSize(), 5);
+  cl.xSetSizeOwned(true);
+  cl.Close();
+  EXPECT_FALSE(cl.bGetSizeOwned());
 }
 
 TEST_F(DiskFile, ShareModesBetweenProcesses) {
