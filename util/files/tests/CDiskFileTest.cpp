@@ -227,6 +227,40 @@ TEST_F(DiskFile, OwnedSizeFollowsItsWritesAndCuts) {
   EXPECT_FALSE(cl.bGetSizeOwned());
 }
 
+// Reads that follow one another under an owned size come from a block read
+// ahead: they give the file's bytes, also those this object wrote since, and
+// the end of the file as a plain read does.
+TEST_F(DiskFile, ReadAheadUnderOwnedSizeKeepsTheFilesBytes) {
+  CFichier cl;
+  cl.xOpen(W(L"r.dat").c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_CREE,
+           IXStream::FLAG_AUCUN, nullptr);
+  std::string sContenu(100000, '\0');
+  for (size_t i = 0; i < sContenu.size(); ++i) sContenu[i] = static_cast<char>('a' + i % 23);
+  cl.xWrite(sContenu.data(), static_cast<u32>(sContenu.size()), nullptr);
+  cl.xSetSizeOwned(true);
+  char sz[129];
+  cl.xRead(0, sz, 129, nullptr);
+  cl.xRead(129, sz, 129, nullptr);  // follows: the block is read from here
+  EXPECT_EQ(std::string(sz, 129), sContenu.substr(129, 129));
+  cl.xWrite(300, "WXYZ", 4, nullptr);  // inside the block
+  sContenu.replace(300, 4, "WXYZ");
+  for (i64 o = 258; o + 129 <= static_cast<i64>(sContenu.size()); o += 129) {
+    cl.xRead(o, sz, 129, nullptr);
+    ASSERT_EQ(std::string(sz, 129), sContenu.substr(static_cast<size_t>(o), 129)) << o;
+  }
+  // The last partial record: a short read, as the system gives it.
+  u32 nLu = 0;
+  const i64 oDernier = static_cast<i64>(sContenu.size() / 129 * 129);
+  cl.xRead(oDernier, sz, 129, &nLu);
+  EXPECT_EQ(nLu, sContenu.size() - static_cast<size_t>(oDernier));
+  // A cut forgets the block: what was cut away is not read again.
+  cl.xRead(1000, sz, 129, nullptr);
+  cl.xSetSize(1100, IXStream::GROW_TAILLE);
+  cl.xRead(1129, sz, 129, &nLu);
+  EXPECT_EQ(nLu, 0u);
+  EXPECT_NE(nEchec([&] { cl.xRead(1050, sz, 129, nullptr); }), 0u);
+}
+
 TEST_F(DiskFile, ShareModesBetweenProcesses) {
   const std::wstring sNom = W(L"partage.dat");
   Ecrit(A("partage.dat"), "data");
