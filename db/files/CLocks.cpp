@@ -108,6 +108,7 @@ void CLocks::ReinitLocks() {
   m_clTable.RemoveAll();
   m_clTrs.RemoveAll();
   m_tabPartages.clear();
+  if (m_bMonoUser && m_pclFile != nullptr) m_pclFile->xSetSizeOwned(false);
   m_bMonoUser = false;
   m_bZoneFichier = false;
   m_pclAccesZoneFichier = nullptr;
@@ -488,6 +489,8 @@ int CLocks::xeLockFile(CDataAccess* pclAccess, unsigned int nCtx, int eType) {
   if (eType == LT_DIRECT) {
     __xLockFileMONOUSER(nCtx);
     m_bMonoUser = true;
+    // The file is this process's alone now: its size is known from here.
+    if (m_pclFile != nullptr) m_pclFile->xSetSizeOwned(true);
   } else if (eType == LT_RW) {
     __xLockFileMONOUSER(nCtx);
     m_bMonoUser = false;
@@ -527,6 +530,7 @@ void CLocks::xUnlockFile(unsigned int nCtx, int eType, int nMode) {
     if (m_bMonoUser) {
       _xUnlockFileRW(nCtx);
       m_bMonoUser = false;
+      if (m_pclFile != nullptr) m_pclFile->xSetSizeOwned(false);
     }
   } else {
     _xUserUnlockFile(nCtx);

@@ -59,6 +59,11 @@ bool CQBFile::bHeldByAnotherProcess(u64 nOffset, u64 nSize) const {
   return pclDisque->bTestLock(nOffset, nSize, true, &bTenu) && bTenu;
 }
 
+void CQBFile::xSetSizeOwned(bool b) {
+  auto* pclDisque = dynamic_cast<CDiskFile*>(_piGetStream());
+  if (pclDisque != nullptr) pclDisque->xSetSizeOwned(b);
+}
+
 void CQBFile::__CopieGUID(wchar_t* pszCible, const wchar_t* pszSource) {
   std::wmemset(pszCible, 0, kTAILLE_GUID + 1);
   if (pszSource == nullptr) return;

@@ -145,6 +145,10 @@ class CQBFile : public CVJFile {
   u16 wGetModeChangeCount() const { return m_nChangementsMode; }
   IXStream::eACCESS eGetAccess() const { return m_eAccess; }
 
+  // The file is (or no longer is) written by this object alone: a disk
+  // file keeps its size itself meanwhile (other streams ask theirs).
+  void xSetSizeOwned(bool b);
+
   // ---- Byte-range locks for CLocks.
   bool bLockRange(u64 nOffset, u64 nSize) { return bLock(nOffset, nSize); }
   bool bUnlockRange(u64 nOffset, u64 nSize) { return bUnlock(nOffset, nSize); }

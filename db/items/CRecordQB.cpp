@@ -184,8 +184,21 @@ i64 CRecordQB::llGetLink() const {
 
 void CRecordQB::SetLink(i64 n) { std::memcpy(&m_tabImage[nGetFirstCodedByte()], &n, 8); }
 
+// Without cipher nor packing the bytes on disk are the image: they go
+// straight between the file and the image, with no copy through the buffer.
+bool CRecordQB::__bImageEnClair() const {
+  return m_pclBuffer == nullptr || (m_pclBuffer->eGetCryptMethod() == CVJBuffer::BUFFER_CRYPT_AUCUN &&
+                                    m_pclBuffer->eGetPackMethod() == CVJBuffer::BUFFER_PACK_AUCUN);
+}
+
 void CRecordQB::xRead(u32* pnLu) {
   const u32 n = nGetSizeOnDisk();
+  if (__bImageEnClair()) {
+    u32 nLu = 0;
+    m_pclFile->xRead(m_oOffset, m_tabImage.data(), n, &nLu);
+    *pnLu = nLu;
+    return;
+  }
   m_pclBuffer->SetAll(m_tabImage.data(), 0);
   m_pclBuffer->DefineFirstCodedByte(nGetFirstCodedByte());
   unsigned int nLu = 0;
@@ -204,6 +217,10 @@ void CRecordQB::xReadHeader(u32* pnLu) {
 }
 
 void CRecordQB::xWrite() {
+  if (__bImageEnClair()) {
+    m_pclFile->xWrite(m_oOffset, m_tabImage.data(), nGetSizeOnDisk(), nullptr);
+    return;
+  }
   m_pclBuffer->SetAll(m_tabImage.data(), nGetSizeOnDisk());
   m_pclBuffer->DefineFirstCodedByte(nGetFirstCodedByte());
   m_pclBuffer->xToFile(m_pclFile, m_oOffset, nullptr);

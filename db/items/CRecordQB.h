@@ -183,6 +183,8 @@ class CRecordQB : public CRecord {
   void CopyFrom(const CRecordQB& cl) { m_tabImage = cl.m_tabImage; }
 
  private:
+  bool __bImageEnClair() const;
+
   std::vector<u8> m_tabImage;
   u32 m_nNbNull;
   u32 m_nNbCles = 0;

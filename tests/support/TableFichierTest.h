@@ -174,6 +174,22 @@ class CTableFichierTest : public CTable {
     m_tabArbres = std::move(tabNouveaux);
   }
 
+  // A key's bytes, zeroed, on the stack when they fit.
+  class CCleCourte {
+   public:
+    explicit CCleCourte(u32 n) : m_n(n) {
+      if (n > sizeof m_ab) m_tab.resize(n);
+      std::memset(pData(), 0, n);
+    }
+    u8* pData() { return m_n > sizeof m_ab ? m_tab.data() : m_ab; }
+    u32 nTaille() const { return m_n; }
+
+   private:
+    u8 m_ab[128];
+    std::vector<u8> m_tab;
+    u32 m_n;
+  };
+
   static u32 nTailleCle(const CItem* pcl) {
     return pcl->m_nTailleCle != 0 ? pcl->m_nTailleCle
                                   : static_cast<u32>(CQBConvertKey::nCalculateKeySize(pcl->m_nType, pcl->m_nTaille));
@@ -199,12 +215,15 @@ class CTableFichierTest : public CTable {
   i64 xnCherche(CDataAccess* pclAccess, int nCle, const void* pValeur, u32 nTaille) {
     CSectionTable cs(this);
     xVerifieIndex();
-    const std::vector<u8> tab = tabCleValeur(nCle, pValeur, nTaille);
+    const CItem* pclItem = m_tabCles[static_cast<size_t>(nCle)];
+    CCleCourte clCle(nTailleCle(pclItem));
+    CQBConvertKey::__nConvertKey(clCle.pData(), static_cast<int>(clCle.nTaille()), pValeur, static_cast<int>(nTaille),
+                                 pclItem->m_nType, pclItem->m_wCle, 0, 0, 0, 0);
     m_pclNdx->xStartParsing(CFileNdx::eOPERATION_LECTURE);
     i64 n = -1;
     bool b = false;
     try {
-      b = m_tabArbres[static_cast<size_t>(nCle)]->xbSearch(pclAccess, &n, tab.data());
+      b = m_tabArbres[static_cast<size_t>(nCle)]->xbSearch(pclAccess, &n, clCle.pData());
     } catch (...) {
       m_pclNdx->xEndParsing(CFileNdx::eOPERATION_LECTURE);
       throw;
@@ -259,7 +278,11 @@ class CTableFichierTest : public CTable {
         const u8* p = (*pcl)[0];
         const i64 nNum = pcl->m_llNumero;
         xChangeCles(pclAccess, 1, [&](size_t i, CBTree* pclArbre) {
-          pclArbre->xInsert(pclAccess, tabCleDe(m_tabCles[i], p).data(), nNum, nullptr);
+          const CItem* pclItem = m_tabCles[i];
+          CCleCourte clCle(nTailleCle(pclItem));
+          CQBConvertKey::__nConvertKey(clCle.pData(), static_cast<int>(clCle.nTaille()), p + pclItem->m_nOffset,
+                                       pclItem->m_nTaille, pclItem->m_nType, pclItem->m_wCle, 0, 0, 0, 0);
+          pclArbre->xInsert(pclAccess, clCle.pData(), nNum, nullptr);
         });
       }
     } catch (...) {

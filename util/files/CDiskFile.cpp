@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -239,6 +240,8 @@ void CDiskFile::Close() {
   }
   m_nDescripteur = -1;
   m_nOffset = 0;
+  m_bTailleTenue = false;
+  __OublieBloc();
   m_nFlagsOuverture = -1;
   std::free(m_pszNomErreur);
   m_pszNomErreur = nullptr;
@@ -279,14 +282,39 @@ void CDiskFile::xOpenExclusifReessais(const wchar_t* name, signed char byCount, 
 
 // ---- transfers and positioning ----------------------------------------------------
 
+// A read inside the block, or one that follows the last read (the block is
+// read ahead from it): served from the block; false, the system is asked.
+bool CDiskFile::__bLitDansLeBloc(void* buffer, u32 n, u32* got) {
+  const bool bDedans = m_nLecture != 0 && m_nOffset >= m_oLecture && m_nOffset + n <= m_oLecture + m_nLecture;
+  if (!bDedans) {
+    if (m_nOffset != m_oFinLue) return false;
+    if (m_tabLecture.size() != kTailleLectureSuivie) m_tabLecture.resize(kTailleLectureSuivie);
+    ssize_t nLu;
+    do {
+      nLu = ::pread(m_nDescripteur, m_tabLecture.data(), kTailleLectureSuivie, static_cast<off_t>(m_nOffset));
+    } while (nLu < 0 && errno == EINTR);
+    m_nLecture = 0;
+    if (nLu < static_cast<ssize_t>(n)) return false;  // a failure or the end: the plain read says it
+    m_oLecture = m_nOffset;
+    m_nLecture = static_cast<u32>(nLu);
+  }
+  std::memcpy(buffer, m_tabLecture.data() + (m_nOffset - m_oLecture), n);
+  m_nOffset += n;
+  m_oFinLue = m_nOffset;
+  if (got != nullptr) *got = n;
+  return true;
+}
+
 void CDiskFile::xRead(void* buffer, u32 n, u32* got) {
   m_pclXError->SetErrorLevel(CXError::ERRORLEVEL_NONE);
+  if (m_bTailleTenue && n != 0 && n <= kTailleLectureSuivie / 8 && __bLitDansLeBloc(buffer, n, got)) return;
   ssize_t nLu;
   do {
     nLu = ::pread(m_nDescripteur, buffer, n, static_cast<off_t>(m_nOffset));
   } while (nLu < 0 && errno == EINTR);
   if (nLu >= 0) {
     m_nOffset += nLu;
+    m_oFinLue = m_nOffset;
     if (got != nullptr) {
       *got = static_cast<u32>(nLu);
       return;
@@ -312,7 +340,16 @@ void CDiskFile::xWrite(const void* data, u32 n, u32* done) {
     nEcrit = ::pwrite(m_nDescripteur, data, n, static_cast<off_t>(m_nOffset));
   } while (nEcrit < 0 && errno == EINTR);
   if (nEcrit >= 0) {
+    if (m_nLecture != 0) {
+      // The block read ahead stays the file's bytes.
+      const i64 oDebut = std::max(m_nOffset, m_oLecture);
+      const i64 oFin = std::min(m_nOffset + static_cast<i64>(nEcrit), m_oLecture + static_cast<i64>(m_nLecture));
+      if (oDebut < oFin)
+        std::memcpy(m_tabLecture.data() + (oDebut - m_oLecture), static_cast<const u8*>(data) + (oDebut - m_nOffset),
+                    static_cast<size_t>(oFin - oDebut));
+    }
     m_nOffset += nEcrit;
+    if (m_bTailleTenue && m_nOffset > m_nTailleTenue) m_nTailleTenue = m_nOffset;
     if (done != nullptr) *done = static_cast<u32>(nEcrit);
     if (static_cast<u32>(nEcrit) == n) return;
     errno = ENOSPC;  // a short write: the device took no more
@@ -342,9 +379,28 @@ void CDiskFile::__xDeplace(i64 offset, int whence) {
     m_nOffset = n;
     return;
   }
+  if (m_bTailleTenue) {
+    const i64 n = m_nTailleTenue + offset;
+    if (n < 0) __xEchecDeplacement(EINVAL);
+    m_nOffset = n;
+    return;
+  }
   const off_t n = ::lseek(m_nDescripteur, static_cast<off_t>(offset), whence);
   if (n < 0) __xEchecDeplacement(errno);
   m_nOffset = n;
+}
+
+void CDiskFile::xSetSizeOwned(bool b) {
+  if (!b || m_nDescripteur == -1) {
+    m_bTailleTenue = false;
+    __OublieBloc();
+    return;
+  }
+  if (m_bTailleTenue) return;
+  const off_t n = ::lseek(m_nDescripteur, 0, SEEK_END);
+  if (n < 0) __xEchecDeplacement(errno);
+  m_nTailleTenue = n;
+  m_bTailleTenue = true;
 }
 
 void CDiskFile::xSeek(i64 offset, eSEEK origin) {
@@ -387,7 +443,13 @@ void CDiskFile::xSetSize(i64 size, eGROW grow) {
     case GROW_AJOUT: __xDeplace(size, SEEK_END); break;
     default: return;
   }
-  if (::ftruncate(m_nDescripteur, static_cast<off_t>(m_nOffset)) == 0) return;
+  __OublieBloc();
+  if (::ftruncate(m_nDescripteur, static_cast<off_t>(m_nOffset)) == 0) {
+    if (m_bTailleTenue) m_nTailleTenue = m_nOffset;
+    return;
+  }
+  // A failed cut may have left any size: the system says it again.
+  m_bTailleTenue = false;
   const int nErrno = errno;
   __DebutErreur(static_cast<u32>(nErrno));
   __xFinErreur(nErrno, fichiers::MSG_TAILLE, pszGetNomAffiche());

@@ -25,6 +25,8 @@
 // the thread until the lock is granted; every other lock call returns at once.
 #pragma once
 
+#include <vector>
+
 #include "util/files/CDiskFileChemins.h"
 #include "util/files/CDiskFileNoms.h"
 #include "util/files/CDiskFileRecherche.h"
@@ -151,6 +153,14 @@ class CDiskFile : public IXStream,
   // The name messages show: the name for errors when set, else the path.
   const wchar_t* pszGetNomAffiche() const;
   int nGetDescripteur() const { return m_nDescripteur; }
+  // While on, no one else writes the file (its owner holds it whole): the
+  // size is kept here from the writes and cuts made through this object,
+  // and a move from the end or a size asks the system nothing. Turned on
+  // reads the size once; a close turns it off. Meanwhile small reads that
+  // follow one another read the file ahead by a block, which this object's
+  // writes keep equal to the file (writes still go to the system at once).
+  void xSetSizeOwned(bool b);
+  bool bGetSizeOwned() const { return m_bTailleTenue; }
 
   // ---- the forms without exceptions (the stream's own are IXStream's):
   // false with the stream's error filled.
@@ -170,6 +180,20 @@ class CDiskFile : public IXStream,
   CFSPath m_clChemin;                 // absolute, normalised; kept after Close
   int m_nDescripteur = -1;
   i64 m_nOffset = 0;
+  i64 m_nTailleTenue = 0;             // the size, while m_bTailleTenue
+  bool m_bTailleTenue = false;
+  // The block read ahead, while m_bTailleTenue: m_nLecture bytes of the
+  // file from m_oLecture; m_oFinLue, where the last read ended.
+  static constexpr u32 kTailleLectureSuivie = 32768;
+  std::vector<u8> m_tabLecture;
+  i64 m_oLecture = 0;
+  u32 m_nLecture = 0;
+  i64 m_oFinLue = -1;
+  bool __bLitDansLeBloc(void* buffer, u32 n, u32* got);
+  void __OublieBloc() {
+    m_nLecture = 0;
+    m_oFinLue = -1;
+  }
   wchar_t* m_pszLigne = nullptr;      // pszReadLine's block, owned
   wchar_t* m_pszCurseurLigne = nullptr;
   int m_nFlagsOuverture = -1;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <cstring>
 #include <string>
 
@@ -185,6 +186,79 @@ TEST_F(DiskFile, SizesAndGrowth) {
   cl.xExtendFile(8);  // a smaller size cuts, and writes no zero over the data
   EXPECT_EQ(Lit(A("s.dat")), std::string("012345") + std::string(2, '\0'));
   cl.xFlush();
+}
+
+// A size kept by its owner follows every write and cut made through the
+// object, as the system's would; turned off, the system is asked again.
+TEST_F(DiskFile, OwnedSizeFollowsItsWritesAndCuts) {
+  CFichier cl;
+  cl.xOpen(W(L"o.dat").c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_CREE,
+           IXStream::FLAG_AUCUN, nullptr);
+  cl.xWrite("0123", 4, nullptr);
+  cl.xSetSizeOwned(true);
+  const auto nSysteme = [&] { return static_cast<i64>(Lit(A("o.dat")).size()); };
+  const std::function<void()> tabEtapes[] = {
+      [&] { cl.xWrite(10, "ab", 2, nullptr); },       // past the end: a hole, then 2 bytes
+      [&] { cl.xWrite(1, "x", 1, nullptr); },         // inside: no growth
+      [&] { cl.xSetSize(-5, IXStream::GROW_AJOUT); },  // a cut from the end
+      [&] { cl.xIncreaseSize(6); },
+      [&] { cl.xExtendFile(20); },
+      [&] { cl.xSetSize(3, IXStream::GROW_TAILLE); },
+      [&] { cl.xSeek(-1, IXStream::SEEK_FIN); cl.xWrite("yz", 2, nullptr); },
+  };
+  for (const auto& f : tabEtapes) {
+    f();
+    EXPECT_EQ(cl.xoGetSize(), nSysteme());
+    EXPECT_EQ(cl.xoGetSizeFast(), nSysteme());
+  }
+  EXPECT_EQ(Lit(A("o.dat")), "0xyz");
+  // Another writer is not seen while the size is owned, and is once it is not.
+  {
+    CFichier clAutre;
+    clAutre.xOpen(W(L"o.dat").c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN,
+                  IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr);
+    clAutre.xWrite(4, "!", 1, nullptr);
+  }
+  EXPECT_EQ(cl.xoGetSize(), 4);
+  cl.xSetSizeOwned(false);
+  EXPECT_EQ(cl.xoGetSize(), 5);
+  cl.xSetSizeOwned(true);
+  cl.Close();
+  EXPECT_FALSE(cl.bGetSizeOwned());
+}
+
+// Reads that follow one another under an owned size come from a block read
+// ahead: they give the file's bytes, also those this object wrote since, and
+// the end of the file as a plain read does.
+TEST_F(DiskFile, ReadAheadUnderOwnedSizeKeepsTheFilesBytes) {
+  CFichier cl;
+  cl.xOpen(W(L"r.dat").c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_CREE,
+           IXStream::FLAG_AUCUN, nullptr);
+  std::string sContenu(100000, '\0');
+  for (size_t i = 0; i < sContenu.size(); ++i) sContenu[i] = static_cast<char>('a' + i % 23);
+  cl.xWrite(sContenu.data(), static_cast<u32>(sContenu.size()), nullptr);
+  cl.xSetSizeOwned(true);
+  char sz[129];
+  cl.xRead(0, sz, 129, nullptr);
+  cl.xRead(129, sz, 129, nullptr);  // follows: the block is read from here
+  EXPECT_EQ(std::string(sz, 129), sContenu.substr(129, 129));
+  cl.xWrite(300, "WXYZ", 4, nullptr);  // inside the block
+  sContenu.replace(300, 4, "WXYZ");
+  for (i64 o = 258; o + 129 <= static_cast<i64>(sContenu.size()); o += 129) {
+    cl.xRead(o, sz, 129, nullptr);
+    ASSERT_EQ(std::string(sz, 129), sContenu.substr(static_cast<size_t>(o), 129)) << o;
+  }
+  // The last partial record: a short read, as the system gives it.
+  u32 nLu = 0;
+  const i64 oDernier = static_cast<i64>(sContenu.size() / 129 * 129);
+  cl.xRead(oDernier, sz, 129, &nLu);
+  EXPECT_EQ(nLu, sContenu.size() - static_cast<size_t>(oDernier));
+  // A cut forgets the block: what was cut away is not read again.
+  cl.xRead(1000, sz, 129, nullptr);
+  cl.xSetSize(1100, IXStream::GROW_TAILLE);
+  cl.xRead(1129, sz, 129, &nLu);
+  EXPECT_EQ(nLu, 0u);
+  EXPECT_NE(nEchec([&] { cl.xRead(1050, sz, 129, nullptr); }), 0u);
 }
 
 TEST_F(DiskFile, ShareModesBetweenProcesses) {
