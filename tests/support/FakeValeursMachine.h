@@ -8,6 +8,7 @@
 // references balance.
 #pragma once
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -260,10 +261,11 @@ class CObjetTest : public CObjetBase {
     static int n = 0;
     return n;
   }
-  CObjetTest() { ++nVivants(); }
+  // Made and ended by several threads at once in the container tests.
+  CObjetTest() { std::atomic_ref<int>(nVivants()).fetch_add(1); }
   ~CObjetTest() override {
     m_clValeur.PurgeEtVide(nullptr);
-    --nVivants();
+    std::atomic_ref<int>(nVivants()).fetch_sub(1);
   }
 
   int eGetType() override { return TYPE_VALEUR_ANY; }
