@@ -129,9 +129,9 @@ class vmAppelInstance : public ::testing::Test {
     b.Set(v.data(), static_cast<unsigned long>(v.size()));
     ASSERT_TRUE(m_clBloc.bChargeElement(b, &m_clElement, false));
   }
-  // A procedure value over a loaded treatment of n integer parameters whose
-  // code hands them to the noting instruction.
-  CObjetProcedure* pclProcedureNotee(const char* pszNom, u64 nId, int n) {
+  // A loaded treatment of n integer parameters whose code hands them to the
+  // noting instruction, and a procedure value over it.
+  CCodeInfo* pclChargeNotee(const char* pszNom, u64 nId, int n) {
     std::string s = std::string(".traitement ") + pszNom + " objet=" + std::to_string(nId) + " code=0x20001\n";
     for (int i = 0; i < n; ++i) s += ".parametre p" + std::to_string(i) + " I4\n";
     for (int i = 0; i < n; ++i) s += "    PushVarLocI4 " + std::to_string(i) + "\n";
@@ -142,6 +142,10 @@ class vmAppelInstance : public ::testing::Test {
     CVJBufferMark b;
     b.Set(v.data(), static_cast<unsigned long>(v.size()));
     EXPECT_TRUE(m_clBloc.bChargeElement(b, &m_clElement, false));
+    return m_clBloc.__pclGetTraitementRapide(nId, 0x20001);
+  }
+  CObjetProcedure* pclProcedureNotee(const char* pszNom, u64 nId, int n) {
+    if (pclChargeNotee(pszNom, nId, n) == nullptr) return nullptr;
     const std::wstring sNom(pszNom, pszNom + std::strlen(pszNom));
     _CXErrorModule0 clErreur;
     CObjetProcedure* pcl = m_vm->pclChercheProcedure(sNom.c_str(), 8, 0, &clErreur);
@@ -321,35 +325,50 @@ TEST_F(vmAppelInstance, TheDatabaseContextOfAnInstanceIsMadeOnlyWhenItsClassAsks
 }
 
 TEST_F(vmAppelInstance, AutomaticProceduresAreHandedToTheDeferredCalls) {
-  test::CFakeMachineContexte clVM;
-  clVM.SetContexteExecution(&m_env.m_clContexte);
-  CCodeInfo* pclInfo = m_clBloc.pclCreeTraitement(0x700, 0x10000, L"AUTO", L"", nullptr);
-  pclInfo->m_dwFlags = 0x4;  // queued after the current treatment
+  CCodeInfo* pclInfo = pclChargeNotee("AUTO", 0x700, 2);
+  ASSERT_NE(pclInfo, nullptr);
   CCodeAExecuter clCode;
   clCode.pclInfo = pclInfo;
-  struct STCas {
-    int nReponse;
-    int eAttendu;
-  };
-  for (const STCas& st : {STCas{1, RESULTATCODE_EXECUTE}, STCas{0, RESULTATCODE_ECHEC}, STCas{2, RESULTATCODE_SANS_CODE}}) {
-    clVM.m_nReponseDiffere = st.nReponse;
-    clVM.m_tabDifferes.clear();
-    EmpileAppel(&clVM, 2);
-    EXPECT_EQ(clVM.__eAppelProcedureUtilisateur(nullptr, clCode, 2, 0, 0), st.eAttendu) << st.nReponse;
-    ASSERT_EQ(clVM.m_tabDifferes.size(), 1u);
-    EXPECT_EQ(clVM.m_tabDifferes[0].pclInfo, pclInfo);
-    EXPECT_EQ(clVM.m_tabDifferes[0].nNbParam, 2);
-    EXPECT_EQ(clVM.nGetNbNiveaux(), 0) << st.nReponse;
-  }
-  // The process-wide filter turns the automatic behaviour off.
+  // Queued after the current treatment (none runs: the machine's own list):
+  // the call block goes, nothing runs until the list is drained, then the
+  // procedure runs with the parameters of the call.
+  pclInfo->m_dwFlags = CVM::kAUTOMATISME_FIN_TRAITEMENT;
+  EmpileAppel(m_vm.pcl(), 2);
+  EXPECT_EQ(m_vm->__eAppelProcedureUtilisateur(nullptr, clCode, 2, 0, 0), RESULTATCODE_EXECUTE);
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+  EXPECT_TRUE(m_tabAppels.empty());
+  EXPECT_TRUE(m_vm->bExecuteTraitementDiffere(0)) << m_vm->pclGetErreur()->pszGetUserMessage();
+  EXPECT_EQ(m_tabAppels, (std::vector<std::vector<i32>>{{0, 1}}));
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+  // Refused by the deferred calls (an expression cannot wait): a failure,
+  // the block gone, nothing queued.
+  m_tabAppels.clear();
+  EmpileAppel(m_vm.pcl(), 2);
+  EXPECT_EQ(m_vm->__eAppelProcedureUtilisateur(nullptr, clCode, 2, 1, CVM::kAPPEL_EXPRESSION), RESULTATCODE_ECHEC);
+  EXPECT_EQ(nErreur(), ERR_VM_AUTOMATISME_EXPRESSION);
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+  m_vm->pclGetErreur()->RAZ();
+  EXPECT_TRUE(m_vm->bExecuteTraitementDiffere(2));
+  EXPECT_TRUE(m_tabAppels.empty());
+  // Handed back to run now (a main-thread procedure on the main thread).
+  pclInfo->m_dwFlags = CVM::kAUTOMATISME_THREAD_PRINCIPAL;
+  EmpileAppel(m_vm.pcl(), 2);
+  EXPECT_EQ(m_vm->__eAppelProcedureUtilisateur(nullptr, clCode, 2, 0, 0), RESULTATCODE_EXECUTE)
+      << m_vm->pclGetErreur()->pszGetUserMessage();
+  EXPECT_EQ(m_tabAppels, (std::vector<std::vector<i32>>{{0, 1}}));
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+  // The process-wide filter turns the automatic behaviour off: the call runs
+  // where it is made.
+  m_tabAppels.clear();
+  pclInfo->m_dwFlags = CVM::kAUTOMATISME_FIN_TRAITEMENT;
   const int nFiltre = CVM::ms_nFiltreAutomatisme;
-  CVM::ms_nFiltreAutomatisme = ~0x4;
-  clVM.m_tabDifferes.clear();
-  EmpileAppel(&clVM, 1);
-  EXPECT_EQ(clVM.__eAppelProcedureUtilisateur(nullptr, clCode, 1, 0, 0), RESULTATCODE_SANS_CODE);
-  EXPECT_TRUE(clVM.m_tabDifferes.empty());
+  CVM::ms_nFiltreAutomatisme = ~static_cast<int>(CVM::kAUTOMATISME_FIN_TRAITEMENT);
+  EmpileAppel(m_vm.pcl(), 2);
+  EXPECT_EQ(m_vm->__eAppelProcedureUtilisateur(nullptr, clCode, 2, 0, 0), RESULTATCODE_EXECUTE);
+  EXPECT_EQ(m_tabAppels, (std::vector<std::vector<i32>>{{0, 1}}));
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
   CVM::ms_nFiltreAutomatisme = nFiltre;
-  clVM.RAZ();
+  pclInfo->m_dwFlags = 0;
 }
 
 TEST_F(vmAppelInstance, NothingRunsByIdentifierWhileTheThreadIsBeingStopped) {

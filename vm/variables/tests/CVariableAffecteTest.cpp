@@ -12,6 +12,7 @@
 #include "tests/support/FakeClasses.h"
 #include "tests/support/MachineCalculTest.h"
 #include "tests/support/ValeursAny.h"
+#include "tests/support/MachineLocale.h"
 #include "util/any/CAny.h"
 #include "util/any/LiaisonVM.h"
 #include "util/errors/CXError.h"
@@ -89,7 +90,7 @@ class CVariableAffecteTest : public test::CTestMachineCalcul {
 
   test::CFakeServicesValeur m_services;
   test::CInstalleServicesValeur m_installe{&m_services};
-  test::CFakeMachineContexte m_vm;
+  test::CMachineLocale m_vm;
   CXError m_clErreur{&gstMyModuleInfo0};
 };
 

@@ -13,6 +13,7 @@
 #include "tests/support/IHMSansFenetre.h"
 #include "tests/support/MachineCalculTest.h"
 #include "tests/support/ValeursAny.h"
+#include "tests/support/MachineLocale.h"
 #include "util/errors/CXError.h"
 #include "util/strings/CKLBIN.h"
 #include "util/strings/CXYString.h"
@@ -53,7 +54,7 @@ class CVariableEmpileTest : public test::CTestMachineCalcul {
 
   test::CFakeServicesValeur m_services;
   test::CInstalleServicesValeur m_installe{&m_services};
-  test::CFakeMachineContexte m_vm;
+  test::CMachineLocale m_vm;
   CXError m_clErreur{&gstMyModuleInfo0};
 };
 

@@ -19,6 +19,7 @@
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeValeursMachine.h"
 #include "tests/support/ValeursAny.h"
+#include "tests/support/MachineLocale.h"
 #include "util/any/CAny.h"
 #include "util/any/CAnyKinds.h"
 #include "util/errors/CXError.h"
@@ -109,7 +110,7 @@ class CVariableServicesMachineTest : public test::CTestAllocateurCompte {
   unsigned int nErreur() const { return m_clErreur.nGetUserErrorCode(); }
 
   test::CInstalleServicesValeur m_clServices{&gclServicesValeurVM};
-  test::CFakeMachineContexte m_vm;
+  test::CMachineLocale m_vm;
   CClasseDeuxMembres* m_pclClasse = nullptr;
   alignas(8) unsigned char m_aby[32] = {};
   CXError m_clErreur{&gstMyModuleInfo0};

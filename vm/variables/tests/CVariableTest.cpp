@@ -16,6 +16,7 @@
 #include "tests/support/FakeClasses.h"
 #include "tests/support/FakeGlobalFactory.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/MachineLocale.h"
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
 #include "util/strings/CXYString.h"
@@ -66,7 +67,7 @@ class CVariableTest : public test::CTestAllocateurCompte {
     alignas(8) unsigned char aby[sizeof(CAny)] = {};
   };
 
-  test::CFakeMachineContexte m_vm;
+  test::CMachineLocale m_vm;
   test::CFakeServicesValeur m_services;
   test::CInstalleServicesValeur m_installe{&m_services};
   CXError m_clErreur{&gstMyModuleInfo0};
@@ -199,7 +200,7 @@ TEST_F(CVariableTest, AVariableOfAManagerKeepsItsStorage) {
 }
 
 TEST_F(CVariableTest, AVariableOfAManagerTakesItsDeclaringElement) {
-  test::CFakeMachineContexte vm;
+  test::CMachineLocale vm;
   CInstanceElement clElement(&vm, CInstanceElement::TYPE_CONTEXTE);
   alignas(CVariableMem) unsigned char abyTable[sizeof(CVariableMem)];
   auto* pcl = new (abyTable) CVariableMem(0x8, &clElement);
