@@ -1,19 +1,29 @@
 // The engine's benchmark beside SQLite, run through the thin table kind.
-// The data file: records of 32 bytes added one by one (each
-// addition takes the header write lock, reuses or appends a number and
-// writes the header-info zone), read back by number, and changed in place.
-// SQLite runs the same work on a rowid table with synchronous off and its
-// journal in memory, each statement in its own implicit transaction as each
-// of our writes is, on a file of its own in the same folder.
+// A table of N records (1,000,000 unless the first argument says otherwise)
+// {a unique 8-byte integer key, a 12-character string key with duplicates,
+// a 100-byte text}, its data file and its index file in a temporary folder,
+// one user (mode 1030), no cipher, no forced flush (security below 2).
+// SQLite runs the same work in the same run on a file of its own: WAL,
+// synchronous=NORMAL, prepared statements, a unique index on the integer
+// and a plain one on the string, the bulk insert in one transaction.
+// Workloads: bulk insert, N random reads by the integer key, a full scan in
+// integer key order, 10,000 updates of random records (text and string
+// key). One line each with the ratio ours / SQLite (below 1 is faster).
+// Later layers rerun this program through their own layers.
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "bench/BenchMesure.h"
+#include "db/files/CVJCache.h"
+#include "db/items/CLastItemKeyBTree.h"
 #include "tests/support/TableFichierTest.h"
 #include "util/errors/ModuleInfo.h"
 #include "util/platform/WinUtf8.h"
@@ -23,20 +33,33 @@ using namespace vj;
 
 namespace {
 
-constexpr int kN = 20000;
+constexpr int kNB_MODIFS = 10000;
+constexpr u32 kTAILLE_NOM = 12;
+constexpr u32 kTAILLE_TEXTE = 100;
+constexpr int kNOMS_DISTINCTS = 50000;
+
+#pragma pack(push, 1)
+struct STBenchEnr {
+  i64 nId;
+  char szNom[kTAILLE_NOM];
+  char szTexte[kTAILLE_TEXTE];
+};
+#pragma pack(pop)
 
 CTableDesc* BenchDescription() {
   auto* pcl = new CTableDesc();
   pcl->m_sNomLogique = L"BENCH";
-  pcl->pclAddItem(new CItem(L"ID", 5, 8));
-  pcl->pclAddItem(new CItem(L"TEXTE", 1, 24));
+  pcl->m_sNomPhysique = L"bench";
+  auto* pclId = pcl->pclAddItem(new CItem(L"ID", 5, 8));
+  pclId->m_bCle = true;
+  pclId->m_wCle = CItem::kCLE_UNIQUE | CItem::kCLE_ASCENDANT;
+  auto* pclNom = pcl->pclAddItem(new CItem(L"NOM", CItem::TYPE_TEXTE, kTAILLE_NOM));
+  pclNom->m_bCle = true;
+  pclNom->m_wCle = CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT;
+  pcl->pclAddItem(new CItem(L"TEXTE", CItem::TYPE_TEXTE, kTAILLE_TEXTE));
+  pcl->ReComputeRecordSize();
   return pcl;
 }
-
-struct STBenchEnr {
-  i64 nId;
-  char szTexte[24];
-};
 
 void BenchSql(sqlite3* p, const char* psz) {
   char* pszErr = nullptr;
@@ -46,107 +69,189 @@ void BenchSql(sqlite3* p, const char* psz) {
   }
 }
 
+sqlite3_stmt* BenchPrepare(sqlite3* p, const char* psz) {
+  sqlite3_stmt* pSt = nullptr;
+  if (sqlite3_prepare_v2(p, psz, -1, &pSt, nullptr) != SQLITE_OK) {
+    std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(p));
+    std::exit(1);
+  }
+  return pSt;
+}
+
+void BenchRemplit(STBenchEnr* p, i64 nId, int nVariante) {
+  p->nId = nId;
+  std::snprintf(p->szNom, sizeof p->szNom, "N%011d", static_cast<int>((nId * 7 + nVariante) % kNOMS_DISTINCTS));
+  std::memset(p->szTexte, 'a' + static_cast<int>((nId + nVariante) % 26), kTAILLE_TEXTE);
+}
+
+// The same round trip on both sides: a single run each, ours first.
+bench::CDuel BenchUneFois(const std::function<void()>& fNous, const std::function<void()>& fAncre) {
+  bench::CDuel d;
+  d.dNous = bench::dDuree(fNous);
+  d.dAncre = bench::dDuree(fAncre);
+  return d;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   CInformationModule::ms_piStrMemAlloc = new CStrMemAlloc();
-  char szDossier[] = "/tmp/vjbenchficXXXXXX";
+  const int N = argc > 1 ? std::atoi(argv[1]) : 1000000;
+  if (N < 1) return 2;
+  // The engine's block cache as the engine manager makes it.
+  CVJCacheAccess::mg_pclCache = new CVJCache(3145728, 1, 100, 4000);
+  char szDossier[] = "/tmp/vjbenchmoteurXXXXXX";
   if (::mkdtemp(szDossier) == nullptr) return 1;
   const std::string sFic = std::string(szDossier) + "/bench.fic";
+  const std::string sNdx = std::string(szDossier) + "/bench.ndx";
   const std::string sSql = std::string(szDossier) + "/bench.db";
   const std::wstring wFic = plateforme::swUTF8VersWide(sFic.c_str());
   CDataAccess clAcces(1);
-  STBenchEnr st{};
-  std::strcpy(st.szTexte, "a record of the bench");
+  std::printf("bench_moteur: %d records of %zu bytes (8-byte unique key, %u-character key with duplicates, "
+              "%u-byte text)\n",
+              N, sizeof(STBenchEnr), kTAILLE_NOM, kTAILLE_TEXTE);
+  std::printf("ours: mode 1030 (one user), no cipher, security 0 (below 2: no forced flush), block cache 3 MB\n");
+  std::printf("SQLite %s: WAL, synchronous=NORMAL, prepared statements, unique index on the integer, "
+              "index on the string\n",
+              sqlite3_libversion());
 
-  // ---- additions
+  // The same random orders on both sides.
+  std::mt19937_64 gen(20261219);
+  std::vector<i64> tabLectures(static_cast<size_t>(N));
+  for (auto& n : tabLectures) n = static_cast<i64>(gen() % static_cast<u64>(N));
+  std::vector<i64> tabModifs(kNB_MODIFS);
+  for (auto& n : tabModifs) n = static_cast<i64>(gen() % static_cast<u64>(N));
+
   auto* pclTable = new test::CTableFichierTest(BenchDescription());
-
+  pclTable->SetAvecIndex(true);
+  pclTable->SetModeFichiers(CQBFile::HMODE_MONO);
+  std::remove(sFic.c_str());
+  std::remove(sNdx.c_str());
+  pclTable->xOuvre(wFic.c_str(), true);
   sqlite3* pDb = nullptr;
-  const bench::CDuel dAjout = bench::Duel(
-      3,
+  std::remove(sSql.c_str());
+  sqlite3_open(sSql.c_str(), &pDb);
+  BenchSql(pDb, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+                "CREATE TABLE t(id INTEGER, nom TEXT, texte TEXT);"
+                "CREATE UNIQUE INDEX t_id ON t(id); CREATE INDEX t_nom ON t(nom)");
+  STBenchEnr st{};
+
+  // ---- bulk insert
+  const bench::CDuel dAjout = BenchUneFois(
       [&] {
-        pclTable->Ferme();
-        pclTable->xOuvre(wFic.c_str(), true);
-        for (int i = 0; i < kN; ++i) {
-          st.nId = i;
+        for (int i = 0; i < N; ++i) {
+          BenchRemplit(&st, i, 0);
           pclTable->xAjoute(&clAcces, &st, sizeof(st));
         }
       },
       [&] {
-        if (pDb != nullptr) sqlite3_close(pDb);
-        std::remove(sSql.c_str());
-        sqlite3_open(sSql.c_str(), &pDb);
-        BenchSql(pDb, "PRAGMA synchronous=OFF; PRAGMA journal_mode=MEMORY;"
-                      "CREATE TABLE t(id INTEGER, texte BLOB)");
-        sqlite3_stmt* pSt = nullptr;
-        sqlite3_prepare_v2(pDb, "INSERT INTO t VALUES(?, ?)", -1, &pSt, nullptr);
-        for (int i = 0; i < kN; ++i) {
-          sqlite3_bind_int64(pSt, 1, i);
-          sqlite3_bind_blob(pSt, 2, st.szTexte, sizeof(st.szTexte), SQLITE_STATIC);
+        BenchSql(pDb, "BEGIN");
+        sqlite3_stmt* pSt = BenchPrepare(pDb, "INSERT INTO t VALUES(?, ?, ?)");
+        for (int i = 0; i < N; ++i) {
+          BenchRemplit(&st, i, 0);
+          sqlite3_bind_int64(pSt, 1, st.nId);
+          sqlite3_bind_text(pSt, 2, st.szNom, kTAILLE_NOM, SQLITE_STATIC);
+          sqlite3_bind_text(pSt, 3, st.szTexte, kTAILLE_TEXTE, SQLITE_STATIC);
           sqlite3_step(pSt);
           sqlite3_reset(pSt);
         }
         sqlite3_finalize(pSt);
+        BenchSql(pDb, "COMMIT");
       });
-  bench::Affiche("add a record", dAjout, kN, "record");
+  bench::Affiche("bulk insert", dAjout, N, "record");
 
-  // ---- reads by number
-  const bench::CDuel dLecture = bench::Duel(
-      3,
+  // ---- random reads by the integer key
+  i64 nControleNous = 0;
+  i64 nControleAncre = 0;
+  const bench::CDuel dLecture = BenchUneFois(
       [&] {
-        i64 nSomme = 0;
-        for (int i = 1; i <= kN; ++i) {
-          CRecordQB* pcl = pclTable->xpclLit(&clAcces, i);
-          i64 n;
-          std::memcpy(&n, (*pcl)[0], 8);
-          nSomme += n;
+        for (const i64 nId : tabLectures) {
+          const i64 n = pclTable->xnCherche(&clAcces, 0, &nId, 8);
+          CRecordQB* pcl = pclTable->xpclLit(&clAcces, n);
+          i64 v;
+          std::memcpy(&v, (*pcl)[0], 8);
+          nControleNous += v + static_cast<u8>((*pcl)[0][8 + kTAILLE_NOM]);
           pcl->dwRelease();
         }
-        bench::Garde(nSomme);
       },
       [&] {
-        i64 nSomme = 0;
-        sqlite3_stmt* pSt = nullptr;
-        sqlite3_prepare_v2(pDb, "SELECT id FROM t WHERE rowid = ?", -1, &pSt, nullptr);
-        for (int i = 1; i <= kN; ++i) {
-          sqlite3_bind_int64(pSt, 1, i);
-          if (sqlite3_step(pSt) == SQLITE_ROW) nSomme += sqlite3_column_int64(pSt, 0);
+        sqlite3_stmt* pSt = BenchPrepare(pDb, "SELECT id, nom, texte FROM t WHERE id = ?");
+        for (const i64 nId : tabLectures) {
+          sqlite3_bind_int64(pSt, 1, nId);
+          if (sqlite3_step(pSt) == SQLITE_ROW)
+            nControleAncre += sqlite3_column_int64(pSt, 0) + static_cast<u8>(sqlite3_column_text(pSt, 2)[0]);
           sqlite3_reset(pSt);
         }
         sqlite3_finalize(pSt);
-        bench::Garde(nSomme);
       });
-  bench::Affiche("read a record by number", dLecture, kN, "record");
+  bench::Affiche("random read by the integer key", dLecture, N, "record");
+  if (nControleNous != nControleAncre) std::printf("  (the two sides read different records!)\n");
 
-  // ---- changes in place
-  const bench::CDuel dModif = bench::Duel(
-      3,
+  // ---- full scan in key order
+  nControleNous = nControleAncre = 0;
+  const bench::CDuel dParcours = BenchUneFois(
       [&] {
-        for (int i = 1; i <= kN; ++i)
-          pclTable->xModifie(&clAcces, i, 1, [](u8* p) {
-            i64 n;
-            std::memcpy(&n, p, 8);
-            ++n;
-            std::memcpy(p, &n, 8);
-          });
+        CBTree* pclArbre = pclTable->pclGetArbre(0);
+        CFileNdx* pclNdx = pclTable->pclGetNdx();
+        CLastItemKeyBTree clEtat;
+        pclNdx->xStartParsing(CFileNdx::eOPERATION_LECTURE);
+        i64 n = -1;
+        pclArbre->__xbReadLimit(&clAcces, &n, &clEtat, CBTree::LIMIT_FIRST);
+        while (n != -1) {
+          CRecordQB* pcl = pclTable->xpclLit(&clAcces, n);
+          i64 v;
+          std::memcpy(&v, (*pcl)[0], 8);
+          nControleNous += v;
+          pcl->dwRelease();
+          pclArbre->__xbReadNeighbour(&clAcces, &n, &clEtat, CBTree::NEIGHBOUR_NEXT, 1, false, nullptr);
+        }
+        pclNdx->xEndParsing(CFileNdx::eOPERATION_LECTURE);
       },
       [&] {
-        sqlite3_stmt* pSt = nullptr;
-        sqlite3_prepare_v2(pDb, "UPDATE t SET id = id + 1 WHERE rowid = ?", -1, &pSt, nullptr);
-        for (int i = 1; i <= kN; ++i) {
-          sqlite3_bind_int64(pSt, 1, i);
+        sqlite3_stmt* pSt = BenchPrepare(pDb, "SELECT id, nom, texte FROM t ORDER BY id");
+        while (sqlite3_step(pSt) == SQLITE_ROW) {
+          nControleAncre += sqlite3_column_int64(pSt, 0);
+          bench::Garde(sqlite3_column_text(pSt, 2));
+        }
+        sqlite3_finalize(pSt);
+      });
+  bench::Affiche("full scan in key order", dParcours, N, "record");
+  if (nControleNous != nControleAncre) std::printf("  (the two sides read different records!)\n");
+
+  // ---- updates of random records, text and string key
+  const bench::CDuel dModif = BenchUneFois(
+      [&] {
+        for (const i64 nId : tabModifs) {
+          const i64 n = pclTable->xnCherche(&clAcces, 0, &nId, 8);
+          pclTable->xModifie(&clAcces, n, 1, [&](u8* p) {
+            STBenchEnr stNouveau{};
+            BenchRemplit(&stNouveau, nId, 1);
+            std::memcpy(p + 8, stNouveau.szNom, kTAILLE_NOM + kTAILLE_TEXTE);
+          });
+        }
+      },
+      [&] {
+        sqlite3_stmt* pSt = BenchPrepare(pDb, "UPDATE t SET nom = ?, texte = ? WHERE id = ?");
+        for (const i64 nId : tabModifs) {
+          STBenchEnr stNouveau{};
+          BenchRemplit(&stNouveau, nId, 1);
+          sqlite3_bind_text(pSt, 1, stNouveau.szNom, kTAILLE_NOM, SQLITE_TRANSIENT);
+          sqlite3_bind_text(pSt, 2, stNouveau.szTexte, kTAILLE_TEXTE, SQLITE_TRANSIENT);
+          sqlite3_bind_int64(pSt, 3, nId);
           sqlite3_step(pSt);
           sqlite3_reset(pSt);
         }
         sqlite3_finalize(pSt);
       });
-  bench::Affiche("change a record in place", dModif, kN, "record");
+  bench::Affiche("update a random record (text, string key)", dModif, kNB_MODIFS, "record");
+  std::printf("goals: bulk insert <= 0.67, random reads <= 0.50\n");
 
+  pclTable->Ferme();
   delete pclTable;
   sqlite3_close(pDb);
-  std::remove(sFic.c_str());
-  std::remove(sSql.c_str());
+  delete CVJCacheAccess::mg_pclCache;
+  CVJCacheAccess::mg_pclCache = nullptr;
+  for (const std::string& s : {sFic, sNdx, sSql, sSql + "-wal", sSql + "-shm"}) std::remove(s.c_str());
   ::rmdir(szDossier);
   return 0;
 }

@@ -1,12 +1,19 @@
-// CDataAccess: one context's cursor on a table, query or view. So far what
-// the files ask of it, in the order of its fields: its name, its table
-// description, the context that owns the locks the access takes, its
-// parameters; and the security level that decides the flushes, its part in
-// transactions and the information it adds to errors. The cursor itself (item
-// values, browse keys, filters, positions) comes with the data access of the
-// engine.
+// CDataAccess: one context's cursor on a table, query or view. Its fields
+// keep the data access's order; so far the ones the files and the table
+// kinds ask of it: its critical section (which exists only while another
+// thread fills the access), its name, its table description, the context
+// that owns the locks it takes, its parameters, the depth of its critical
+// section, its browse order, the table manager's count and its state flags.
+// Then what the files ask beside them: the security level that decides the
+// flushes, its part in transactions and the information it adds to errors.
+// The cursor itself (item values, browse keys, filters, positions, journal)
+// comes with the data access of the engine.
+//
+// An access belongs to one context and is used by that context's thread;
+// only its critical section is shared with a thread that fills it.
 #pragma once
 
+#include <mutex>
 #include <string>
 
 #include "db/access/CDataAccessParameters.h"
@@ -20,19 +27,68 @@ class CDataAccess {
  public:
   // Security levels: from 2 the files are flushed after each write.
   static constexpr int kSECURITE_FLUSH = 2;
+  // Browse orders.
+  static constexpr int kHORDRE_ASCENDANT = 1010;
+  static constexpr int kHORDRE_DESCENDANT = 1011;
+  // State flags, first byte.
+  static constexpr u8 kETAT1_NOUVEAU_FILTRE = 0x01;
+  static constexpr u8 kETAT1_FILTRE_SQL = 0x02;
+  static constexpr u8 kETAT1_EN_DEHORS = 0x04;
+  static constexpr u8 kETAT1_TROUVE = 0x08;
+  static constexpr u8 kETAT1_MOT_DE_PASSE_UTILISATEUR = 0x10;
+  static constexpr u8 kETAT1_INTERRUPTIBLE = 0x80;
+  // Second byte.
+  static constexpr u8 kETAT2_TERMINE = 0x02;
+  static constexpr u8 kETAT2_SECTION_CRITIQUE = 0x04;
+  static constexpr u8 kETAT2_NOUVEL_ENREGISTREMENT = 0x10;
+  static constexpr u8 kETAT2_INTEGRITE_DECONNECTEE = 0x40;
+  // Third byte: the table's cache is forced for this access.
+  static constexpr u8 kETAT3_CACHE_FORCE = 0x04;
 
   // An access of a context, with the parameters of its logical file (one
-  // reference on neither: the context and the parameters outlive it).
-  CDataAccess(const wchar_t* pszNom, CDataAccessParameters* pclParametres, CContext* pclContexte)
-      : m_sNom(pszNom != nullptr ? pszNom : L""), m_pclContexte(pclContexte), m_pclParametres(pclParametres) {}
+  // reference on neither: the context and the parameters outlive it); bit 1
+  // of the cache mode forces the table's cache. Not found, out of file.
+  CDataAccess(const wchar_t* pszNom, CDataAccessParameters* pclParametres, CContext* pclContexte,
+              int nCacheMode = 0)
+      : m_sNom(pszNom != nullptr ? pszNom : L""),
+        m_pclContexte(pclContexte),
+        m_pclParametres(pclParametres),
+        m_byEtat3((nCacheMode & 0x2) != 0 ? kETAT3_CACHE_FORCE : 0) {}
   // An access known only by the id of its context (the files' tests and
   // tools, which have no context).
   explicit CDataAccess(unsigned int nContextID = 0) : m_nContextID(nContextID) {}
   virtual ~CDataAccess() {
+    _vTerminate();
     if (m_pclDesc != nullptr) m_pclDesc->dwRelease();
+    delete m_pclVerrou;
   }
   CDataAccess(const CDataAccess&) = delete;
   CDataAccess& operator=(const CDataAccess&) = delete;
+
+  // Runs once: sets the terminated flag (the cursor's kinds free their state
+  // here).
+  virtual void _vTerminate() { m_byEtat2 |= kETAT2_TERMINE; }
+  bool bTerminated() const { return (m_byEtat2 & kETAT2_TERMINE) != 0; }
+  // The table manager's count; dwTMRelease destroys the access when the
+  // count drops from 1, and answers the new count. REQUIRES: made by new.
+  void AddTMRef() { ++m_nRefTM; }
+  int dwTMRelease();
+
+  // ---- The critical section: it exists only while a thread that fills the
+  // access shares it (InitCriticalSection / TermCriticalSection, around that
+  // thread). Without it every operation does nothing.
+  void InitCriticalSection();
+  void TermCriticalSection();
+  // Locks, keeping one level of the mutex whatever the depth; adds one.
+  void _IncreaseCritical() const;
+  // Subtracts one; unlocks at 0.
+  void _DecreaseCritical() const;
+  // Leaves entirely; the depth it had (0 without a section).
+  int nLeaveCritical() const;
+  // Enters again with the depth nLeaveCritical gave.
+  void EnterCriticalTurn(int nProfondeur) const;
+  // True when the access has no critical section.
+  bool bTryEnterCritical() const { return (m_byEtat2 & kETAT2_SECTION_CRITIQUE) == 0; }
 
   // ---- Name and description.
   const wchar_t* pszGetName() const { return vpszGetName(); }
@@ -44,12 +100,33 @@ class CDataAccess {
     if (m_pclDesc != nullptr) m_pclDesc->dwRelease();
     m_pclDesc = pcl;
   }
+  // The description's answers, false without description.
+  bool bNullSupported() const { return m_pclDesc != nullptr && m_pclDesc->bGetNullSupported(); }
+  bool vbGetSpaceCompatible55() const { return m_pclDesc != nullptr && m_pclDesc->bGetSpaceCompatible55(); }
 
   // ---- Context and parameters.
   CContext* vpclGetContext() const { return m_pclContexte; }
   // The context that owns the access's locks.
   unsigned int nGetContextID() const { return m_pclContexte != nullptr ? m_pclContexte->nGetNumero() : m_nContextID; }
   CDataAccessParameters* pclGetParameters() const { return m_pclParametres; }
+
+  // ---- Flags.
+  void SetHEnDehors(bool b) { __Flag(m_byEtat1, kETAT1_EN_DEHORS, b); }
+  void SetHTrouve(bool b) { __Flag(m_byEtat1, kETAT1_TROUVE, b); }
+  bool bGetHEnDehors() const { return (m_byEtat1 & kETAT1_EN_DEHORS) != 0; }
+  bool bGetHTrouve() const { return (m_byEtat1 & kETAT1_TROUVE) != 0; }
+  void SetBreakable(bool b) { __Flag(m_byEtat1, kETAT1_INTERRUPTIBLE, b); }
+  void vSetOpenWithUserPassword(bool b) { __Flag(m_byEtat1, kETAT1_MOT_DE_PASSE_UTILISATEUR, b); }
+  // The links of the access are no longer checked.
+  void DisconnectIntegrity() { m_byEtat2 |= kETAT2_INTEGRITE_DECONNECTEE; }
+  bool bIntegrityDisconnected() const { return (m_byEtat2 & kETAT2_INTEGRITE_DECONNECTEE) != 0; }
+  // 2 when the cache is forced, else 1 for a true flag, else 0.
+  int _eGetCacheTableOption(bool bFlag) const { return (m_byEtat3 & kETAT3_CACHE_FORCE) != 0 ? 2 : bFlag ? 1 : 0; }
+  int eGetBrowseOrder() const { return m_eOrdre; }
+
+  // ---- Answers of the base that the kinds of access replace.
+  virtual bool vbQuery() const { return false; }
+  virtual u32 vxdwGetCharset() const { return 0; }
 
   // ---- What the files ask.
   virtual int vnGetSecurityStatus() const { return m_nSecurite; }
@@ -68,10 +145,21 @@ class CDataAccess {
   virtual void AddInfoToError(CXError* /*pclError*/) const {}
 
  private:
+  static void __Flag(u8& by, u8 n, bool b) { by = static_cast<u8>(b ? (by | n) : (by & ~n)); }
+
+  // ---- In the data access's order.
+  std::recursive_mutex* m_pclVerrou = nullptr;  // while the critical-section flag is set
   std::wstring m_sNom;
   CTableDesc* m_pclDesc = nullptr;  // one reference
   CContext* m_pclContexte = nullptr;
   CDataAccessParameters* m_pclParametres = nullptr;
+  mutable int m_nProfondeur = 0;  // changed only with the mutex held
+  int m_eOrdre = kHORDRE_ASCENDANT;
+  int m_nRefTM = 0;
+  u8 m_byEtat1 = kETAT1_MOT_DE_PASSE_UTILISATEUR | kETAT1_EN_DEHORS;
+  u8 m_byEtat2 = kETAT2_NOUVEL_ENREGISTREMENT;
+  u8 m_byEtat3 = 0;
+  // ---- The engine's own, until the kinds of access answer them.
   unsigned int m_nContextID = 0;
   int m_nSecurite = 0;
   bool m_bTransactions = false;

@@ -79,6 +79,7 @@ CFileFic::CFileFic(CTableDesc* pclDesc) : CQBFile(kTYPE_DONNEES) {
 }
 
 CFileFic::~CFileFic() {
+  __TerminatePreLoadThread();
   if (m_pclDesc != nullptr) m_pclDesc->dwRelease();
 }
 
@@ -163,10 +164,8 @@ u32 CFileFic::__dwGetFicVersion() const {
       break;
     }
     if (t == CItem::TYPE_ENUMERATION || t == CItem::TYPE_COMBINAISON) Monte(14);
-    bool bExpression = false;
-    for (const CItem::STDefautExpression& st : pcl->m_tabDefauts) bExpression = bExpression || st.bPresente;
-    if (pcl->bIsComputed() || bExpression) Monte(15);
-    if (pcl->m_nTimestamp == 1 || pcl->m_nTimestamp == 2) Monte(16);
+    if (pcl->bIsComputed() || pcl->nNbComputedDefaultValue() != 0) Monte(15);
+    if (pcl->vbIsTimestamp()) Monte(16);
   }
   (void)bArret11;
   for (int i = 0; i < clDesc.nGetNumFTIndex(); ++i) {
@@ -353,12 +352,21 @@ void CFileFic::_xReadHeaderFromBuffer(CVJBuffer* pclBuffer, u32 nVersion) {
 }
 
 void CFileFic::__xReadInfoZone() {
-  u8 aby[kTAILLE_INFO];
-  __xReessaie([&] { xRead(m_oZ, aby, kTAILLE_INFO, nullptr); }, QBGetHNbEssaisLecture(), m_oZ, kTAILLE_INFO);
-  m_stInfo.DecodeFrom(aby);
+  // Locked for one user, a zone this object read or wrote since is still
+  // the file's: taken from the copy of those bytes, as a read would.
+  if (m_bInfoCourante && m_clLocks.bMonoUser()) {
+    m_stInfo.DecodeFrom(m_abyInfoDisque);
+    return;
+  }
+  m_bInfoCourante = false;
+  __xReessaie([&] { xRead(m_oZ, m_abyInfoDisque, kTAILLE_INFO, nullptr); }, QBGetHNbEssaisLecture(), m_oZ,
+              kTAILLE_INFO);
+  m_stInfo.DecodeFrom(m_abyInfoDisque);
+  m_bInfoCourante = true;
 }
 
 void CFileFic::xReadHeader(i64* pnOffset) {
+  m_bInfoCourante = false;
   CTableDesc* pclAttendue = m_pclDesc;  // the one the application expects, put aside
   CTableDesc* const pclOriginale = m_pclDesc;
   m_pclDesc = nullptr;
@@ -477,13 +485,19 @@ void CFileFic::__xWriteInfoZone44() {
 
 void CFileFic::__xWriteHeaderInfo(CDataAccess* pclAccess) {
   ++m_stInfo.nCompteur;
+  // Until the write is done the file may hold either image.
+  m_bInfoCourante = false;
   if (!m_bInfoChangee) {
     u8 aby[4];
     FicEcrit(aby, m_stInfo.nCompteur);
     __xReessaie([&] { xWrite(m_oZ, aby, 4, nullptr); }, QBGetHNbEssais(), m_oZ, kTAILLE_INFO);
+    m_stInfo.EncodeTo(m_abyInfoDisque);
+    m_bInfoCourante = true;
     return;
   }
   __xWriteInfoZone44();
+  m_stInfo.EncodeTo(m_abyInfoDisque);
+  m_bInfoCourante = true;
   m_bInfoChangee = false;
   if (pclAccess != nullptr && pclAccess->vnGetSecurityStatus() >= CDataAccess::kSECURITE_FLUSH) xFlush();
 }

@@ -41,7 +41,9 @@
 // up to the manager's retry counts, then raised as 71311 at level 2.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <mutex>
 
 #include "db/files/CQBFile.h"
 #include "db/items/CRecordQB.h"
@@ -50,7 +52,22 @@
 
 namespace vj {
 
+class CAny;
 class CDataAccess;
+class CFileMmo;
+class IGaugeControl;
+
+// What the recount and compaction of a data file ask of the table kind
+// about the memos of a record (the table knows which items are memos).
+class IMemosDeTable {
+ public:
+  virtual ~IMemosDeTable() = default;
+  // Checks the memos of record n against the memo file and rewrites the
+  // record when their offsets changed.
+  virtual void xCheckAndUpdateMemo(CDataAccess* pclAccess, CRecordQB* pclRecord, CFileMmo* pclMmo, i64 n) = 0;
+  // The memos of the record moved to number n carry that number.
+  virtual void xSetMemoRecNum(CDataAccess* pclAccess, CRecordQB* pclRecord, CFileMmo* pclMmo, i64 n) = 0;
+};
 
 class CFileFic : public CQBFile {
  public:
@@ -245,6 +262,56 @@ class CFileFic : public CQBFile {
   i64 xllGetRecNumUsedForNextAdd();
   void xCheckDeletedRecordLinks(CDataAccess* pclAccess);
 
+  // ---- Recount, compaction, header rewrite, upgrade and preload
+  // (CFileFicMaintenance.cpp). The option word of the recount and of
+  // compaction: the table's reindex mode.
+  static constexpr u32 kMAJ_COMPACTE = 0x1;        // cleared when a record is in a transaction
+  static constexpr u32 kMAJ_BLANC = 0x10;          // invalid records at the end are cut off
+  static constexpr u32 kMAJ_MEMOS = 0x40;          // the memos are checked
+  static constexpr u32 kMAJ_LECTURE_ARRIERE = 0x80000000u;
+  // Reads every record from the last to the first, correcting damaged
+  // headers, cutting a partial record (and, in blank mode, invalid ones)
+  // off the end, rebuilding the deleted-record chain in ascending order
+  // and the counters. The gauge moves by dPart in all.
+  void xUpdateFile(CDataAccess* pclAccess, CRecordQB* pclTravail, IGaugeControl* piJauge, u32* pnOptions,
+                   CFileMmo* pclMmo, double dPart, IMemosDeTable* piMemos = nullptr);
+  // The recount, then (when no record is in a transaction) active records
+  // moved from the end into the holes; the file ends after record A.
+  void xCompact(CDataAccess* pclAccess, CRecordQB* pclTravail, IGaugeControl* piJauge, u32 nOptions,
+                CFileMmo* pclMmo, double dPart, IMemosDeTable* piMemos = nullptr);
+  bool __xbGetFreeRecNum(CRecordQB* pclTravail, i64 m, i64* pp, i64* pD, i64* pC, i64* pTete, bool* pbChaine);
+  void __xMoveActiveRecord(CDataAccess* pclAccess, CRecordQB* pclTravail, i64 nVers, i64 nDe);
+  // The record to index at n during a rebuild that compacts, moving the
+  // last active one there when n is a hole.
+  bool xbGetActiveRecord(CDataAccess* pclAccess, CRecordQB* pclTravail, i64 n, i64* pnTrouve, i64* pnDernier,
+                         bool* pbDeplace);
+  void xEndCompact(i64 n);
+  // Rewrites the whole header (the description may have grown: the
+  // records then move so that 1,024 free bytes follow it).
+  void xUpgradeHeader(CDataAccess* pclAccess, const CUpgrade* pclUpgrade, const CTableDesc* pclAvant);
+  void xSetCharset(CDataAccess* pclAccess, u32 nCharset);
+  void xChangeReplicationPath(CDataAccess* pclAccess, const wchar_t* pszChemin);
+  void xChangeLogOperationPath(CDataAccess* pclAccess, const wchar_t* pszSauvegarde, const wchar_t* pszOperations,
+                               const wchar_t* pszSauvegardeLog);
+  // Takes over the old file's counters, chain and highest identifier; a
+  // new identifier value (pclIdAuto, null or a null value: none) sets the
+  // highest one to that value - 1.
+  void UpgradeGeneralHeaderInfo(const CFileFic* pclAncien, const CUpgrade* pclUpgrade, CAny* pclIdAuto);
+  void xUpgradeWriteRecord(CRecordQB* pclNouveau, const CRecordQB* pclAncien, bool bAjuste);
+  // Moves the bytes from nAncien to the end of the file to nNouveau
+  // (nNouveau > nAncien), copying from the end, 65,536 bytes at a time.
+  void __xTranslateRecords(i64 nNouveau, i64 nAncien);
+  // Starts reading the file (or an even sample of its records) ahead of
+  // use on a thread of low priority; never fails.
+  void PreLoadRecords(CDataAccess* pclAccess);
+  // Stops the preload (waiting for its reads to end) and frees it.
+  void __TerminatePreLoadThread();
+  // The reads the last preload made (one for a whole small file).
+  i64 llGetPreLoadReads() const { return m_llLecturesPreLoad.load(); }
+  bool bPreLoadRunning();
+  static constexpr i64 kPRELOAD_FICHIER_ENTIER = 0x1FFFFF;
+  static constexpr i64 kPRELOAD_ECHANTILLON = 15000;
+
   // ---- Record locks.
   void xPrepareForReading(CDataAccess* pclAccess, i64 n);
   void xEndReading(CDataAccess* pclAccess, i64 n);
@@ -276,6 +343,13 @@ class CFileFic : public CQBFile {
   // Runs f, retrying lock conflicts up to nEssais times.
   template <typename F>
   void __xReessaie(F&& f, int nEssais, i64 nOffset, u64 nSize);
+  // Reads the record at o whole and corrects its header; *pllTete is the
+  // deleted-record chain's head (a deleted record is pushed on it). False
+  // when the header was invalid and left as it was (blank mode, nothing
+  // kept yet): the caller cuts it off.
+  bool __xbReadAndCorrectRecord(CRecordQB* pcl, i64 o, i64* pllTete, bool bGarde, bool bRepare);
+  struct STPreLoad;
+  static void s_PreLoadRecordsThreadRoutine(class CVJThread* pclThread);
   void __xWriteRecordWhole(CRecordQB* pcl);
   void __xWriteRecordAsDeleted(CRecordQB* pcl);
   void __xWriteRecordHeaderNoVersion(CRecordQB* pcl);
@@ -297,6 +371,8 @@ class CFileFic : public CQBFile {
   u32 m_nS = 0;
   STHeaderInfo m_stInfo;
   bool m_bInfoChangee = true;
+  bool m_bInfoCourante = false;  // m_abyInfoDisque holds the zone as last read or written
+  u8 m_abyInfoDisque[kTAILLE_INFO] = {};
   u8 m_abyVerifCle[kTAILLE_VERIF_CLE] = {};
   bool m_bMotDePasse = false;
   i64 m_llBas = 1;
@@ -304,6 +380,11 @@ class CFileFic : public CQBFile {
   i64 m_llReserve = 0;
   int m_nVerrousLecture = 0;
   int m_nVerrousEcriture = 0;
+  // The preload: its structure (null when none) under the mutex shared
+  // with its thread.
+  STPreLoad* m_pstPreLoad = nullptr;
+  std::recursive_mutex m_mutexPreLoad;
+  std::atomic<i64> m_llLecturesPreLoad{0};
 };
 
 void WaitBeforeRetryLock();

@@ -52,8 +52,6 @@ constexpr u16 kDESC_BITS_CONTENU = 0xD000;
 constexpr u32 kDESC_OPTION_THUMBNAILS = 0x40000000;
 constexpr u32 kDESC_OPTION_TIMESTAMP_1 = 0x08000000;
 constexpr u32 kDESC_OPTION_TIMESTAMP_2 = 0x04000000;
-constexpr const wchar_t* kDESC_BINAIRE = L"##BINARY##\t\t";
-constexpr const wchar_t* kDESC_RAPIDE = L"##FASTSORT##\t\t";
 constexpr unsigned int kDESC_ERR_DESCRIPTION_ABIMEE = 70404;
 constexpr unsigned int kDESC_ERR_VOLATILE = 72354;
 
@@ -157,11 +155,11 @@ u8 DescFiltreCrypt(u8 nMethode, u32 nFlags, u32 nVariante, bool bMotDePasse) {
 void DescEcritOptions(CVJBuffer* p, const CTableDesc* pclDesc) {
   for (const CItem* pcl : pclDesc->tabGetItems()) {
     u32 n = pcl->m_nOptions & CItem::kOPTIONS_GARDEES;
-    if (pcl->m_nTimestamp == 1)
+    if (pcl->nGetTimestampType() == 1)
       n |= kDESC_OPTION_TIMESTAMP_1;
-    else if (pcl->m_nTimestamp == 2)
+    else if (pcl->nGetTimestampType() == 2)
       n |= kDESC_OPTION_TIMESTAMP_2;
-    const bool bThumbs = pcl->m_nType == CItem::TYPE_MEMO_BINAIRE && pcl->m_bGardeThumbnails;
+    const bool bThumbs = pcl->m_nType == CItem::TYPE_MEMO_BINAIRE && pcl->bThumbnailsDefined();
     if (bThumbs) n |= kDESC_OPTION_THUMBNAILS;
     *p << n;
     if (!bThumbs) continue;
@@ -177,9 +175,9 @@ void DescLitOptions(CVJBuffer* p, CTableDesc* pclDesc) {
     u32 n;
     *p >> n;
     pcl->m_nOptions = n & CItem::kOPTIONS_GARDEES;
-    pcl->m_nTimestamp = (n & kDESC_OPTION_TIMESTAMP_1) != 0 ? 1 : (n & kDESC_OPTION_TIMESTAMP_2) != 0 ? 2 : 0;
+    pcl->SetTimestampType((n & kDESC_OPTION_TIMESTAMP_1) != 0 ? 1 : (n & kDESC_OPTION_TIMESTAMP_2) != 0 ? 2 : 0);
     if ((n & kDESC_OPTION_THUMBNAILS) == 0) continue;
-    pcl->m_bGardeThumbnails = true;
+    pcl->SetThumbnailsDefined(true);
     u8 nNb;
     *p >> nNb;
     pcl->m_tabThumbnails.assign(nNb, CItem::STThumbnail{});
@@ -193,9 +191,9 @@ void DescEcritUnicodeDecimal(CVJBuffer* p, const CTableDesc* pclDesc) {
     if (pcl->bIsUnicode()) {
       std::wstring s = pcl->m_sCollation;
       if ((pcl->m_wCle & CItem::kCLE_TRI_BINAIRE) != 0)
-        s = kDESC_BINAIRE;
+        s = CItem::kLOCALE_TRI_BINAIRE;
       else if ((pcl->m_wCle & CItem::kCLE_TRI_RAPIDE) != 0)
-        s = kDESC_RAPIDE;
+        s = CItem::kLOCALE_TRI_RAPIDE;
       DescEcritTexte(p, s);
     } else if (pcl->m_nType == CItem::TYPE_DECIMAL) {
       *p << pcl->m_nChiffresEntiers << pcl->m_nChiffresDecimaux;
@@ -207,11 +205,7 @@ void DescLitUnicodeDecimal(CVJBuffer* p, CTableDesc* pclDesc) {
   for (CItem* pcl : pclDesc->tabGetItems()) {
     if (pcl->bIsUnicode()) {
       pcl->m_sCollation = DescLitTexte(p);
-      pcl->m_wCle &= static_cast<u16>(~(CItem::kCLE_TRI_BINAIRE | CItem::kCLE_TRI_RAPIDE));
-      if (pcl->m_sCollation == kDESC_BINAIRE)
-        pcl->m_wCle |= CItem::kCLE_TRI_BINAIRE;
-      else if (pcl->m_sCollation == kDESC_RAPIDE)
-        pcl->m_wCle |= CItem::kCLE_TRI_RAPIDE;
+      pcl->SetUnicodeSortFromLocal(pcl->m_sCollation.c_str());
     } else if (pcl->m_nType == CItem::TYPE_DECIMAL) {
       *p >> pcl->m_nChiffresEntiers >> pcl->m_nChiffresDecimaux;
     }
@@ -283,29 +277,26 @@ void DescEcritCalcules(CVJBuffer* p, const CTableDesc* pclDesc) {
   u16 nDefauts = 0;
   for (const CItem* pcl : pclDesc->tabGetItems()) {
     nCalcules = static_cast<u16>(nCalcules + (pcl->bIsComputed() ? 1 : 0));
-    bool bExpression = false;
-    for (const CItem::STDefautExpression& st : pcl->m_tabDefauts) bExpression = bExpression || st.bPresente;
-    nDefauts = static_cast<u16>(nDefauts + (bExpression ? 1 : 0));
+    nDefauts = static_cast<u16>(nDefauts + (pcl->nNbComputedDefaultValue() != 0 ? 1 : 0));
   }
   *p << nCalcules;
   for (const CItem* pcl : pclDesc->tabGetItems()) {
     if (!pcl->bIsComputed()) continue;
-    const u8 byGenre = static_cast<u8>(((pcl->m_byCalcule & CItem::kCALCULE) != 0 ? 1 : 0) |
-                                       ((pcl->m_byCalcule & CItem::kCALCULE_STOCKE) != 0 ? 2 : 0));
+    const u8 byGenre = static_cast<u8>(((pcl->m_byCalcule & CItem::kETAT_EXPRESSION_UNICODE) != 0 ? 1 : 0) |
+                                       ((pcl->m_byCalcule & CItem::kETAT_PERSISTE) != 0 ? 2 : 0));
     *p << pcl->m_nIndicePhysique << byGenre;
     p->SaveStringUtf8NoMark(pcl->m_sExpression.c_str(), 65001);
   }
   *p << nDefauts;
   for (const CItem* pcl : pclDesc->tabGetItems()) {
-    bool bExpression = false;
-    for (const CItem::STDefautExpression& st : pcl->m_tabDefauts) bExpression = bExpression || st.bPresente;
-    if (!bExpression) continue;
+    if (pcl->nNbComputedDefaultValue() == 0) continue;
     *p << pcl->m_nIndicePhysique;
     for (u8 i = 0; i < pcl->m_nDimension; ++i) {
-      const CItem::STDefautExpression* pst = i < pcl->m_tabDefauts.size() ? &pcl->m_tabDefauts[i] : nullptr;
-      const bool bPresente = pst != nullptr && pst->bPresente;
-      *p << static_cast<u8>((bPresente ? 1 : 0) | (pst != nullptr && pst->bGenre ? 2 : 0));
-      if (bPresente) p->SaveStringUtf8NoMark(pst->sExpression.c_str(), 65001);
+      std::wstring sExpression;
+      bool bUnicode = false;
+      const bool bPresente = pcl->bComputedDefaultValue(i) && pcl->vbGetDefaultExpression(i, &sExpression, &bUnicode);
+      *p << static_cast<u8>((bPresente ? 1 : 0) | (bPresente && bUnicode ? 2 : 0));
+      if (bPresente) p->SaveStringUtf8NoMark(sExpression.c_str(), 65001);
     }
   }
 }
@@ -320,8 +311,8 @@ void DescLitCalcules(CVJBuffer* p, CTableDesc* pclDesc) {
     *p >> nIndice >> byGenre;
     if (nIndice >= nItems) DescAbimee();
     CItem* pcl = pclDesc->pclGetItem(nIndice);
-    pcl->m_byCalcule = static_cast<u8>(((byGenre & 1) != 0 ? CItem::kCALCULE : 0) |
-                                       ((byGenre & 2) != 0 ? CItem::kCALCULE_STOCKE : 0));
+    pcl->m_byCalcule = static_cast<u8>(((byGenre & 1) != 0 ? CItem::kETAT_EXPRESSION_UNICODE : 0) |
+                                       ((byGenre & 2) != 0 ? CItem::kETAT_PERSISTE : 0));
     pcl->m_sExpression = DescLitUtf8(p);
   }
   u16 nDefauts;
@@ -331,37 +322,13 @@ void DescLitCalcules(CVJBuffer* p, CTableDesc* pclDesc) {
     *p >> nIndice;
     if (nIndice >= nItems) DescAbimee();
     CItem* pcl = pclDesc->pclGetItem(nIndice);
-    pcl->m_tabDefauts.assign(pcl->m_nDimension, CItem::STDefautExpression{});
-    for (CItem::STDefautExpression& st : pcl->m_tabDefauts) {
+    pcl->m_tabDefauts.assign(pcl->m_nDimension, CItem::CDefaultValue{});
+    for (int j = 0; j < pcl->m_nDimension; ++j) {
       u8 by;
       *p >> by;
-      st.bPresente = (by & 1) != 0;
-      st.bGenre = (by & 2) != 0;
-      if (st.bPresente) st.sExpression = DescLitUtf8(p);
+      if ((by & 1) != 0) pcl->xSetDefaultExpression(j, DescLitUtf8(p).c_str(), (by & 2) != 0);
     }
   }
-}
-
-// The enumeration and combination types: a marked section, empty when the
-// table has none.
-void DescEcritEnumerations(CVJBuffer* p, const CTableDesc* pclDesc) {
-  if (pclDesc->m_tabEnumerations.empty()) {
-    *p << u32{4};
-    return;
-  }
-  p->Set(pclDesc->m_tabEnumerations.data(), static_cast<unsigned long>(pclDesc->m_tabEnumerations.size()));
-}
-
-void DescLitEnumerations(CVJBuffer* p, CTableDesc* pclDesc) {
-  u32 L;
-  *p >> L;
-  if (L < 4 || L - 4 > p->dwGetReste()) DescAbimee();
-  pclDesc->m_tabEnumerations.clear();
-  if (L == 4) return;
-  const u8* pby = p->xpbyLit(L - 4);
-  pclDesc->m_tabEnumerations.resize(L);
-  std::memcpy(pclDesc->m_tabEnumerations.data(), &L, 4);
-  std::memcpy(pclDesc->m_tabEnumerations.data() + 4, pby, L - 4);
 }
 
 }  // namespace
@@ -402,7 +369,10 @@ void CFileFic::__xEcritTable(CVJBuffer* p, u32 nVersion, const CTableDesc* pclDe
       if ((wCle & CItem::kCLE_PRIMAIRE) != 0) wCle &= static_cast<u16>(~CItem::kCLE_UNIQUE);
       if ((wCle & CItem::kCLE_ASCENDANT) == 0) wCle |= CItem::kCLE_DESCENDANT;
     }
-    *p << wCle << static_cast<u16>(pcl->m_wContenu & kDESC_BITS_CONTENU) << pcl->m_nDimension << pcl->m_nTaille
+    // Bit 12 says what the record holds: set for an item that is not stored.
+    const u16 wContenu = static_cast<u16>((pcl->m_wContenu & kDESC_BITS_CONTENU) |
+                                          (pcl->bStocke() ? 0 : CItem::kCONTENU_NON_STOCKE));
+    *p << wCle << wContenu << pcl->m_nDimension << pcl->m_nTaille
        << pcl->m_nIndiceLogique;
     for (u8 i = 0; i < pcl->m_nDimension; ++i) *p << kDESC_OCTET_ELEMENT;
     if (pcl->m_bCle && pcl->bComposedKey()) {
@@ -453,6 +423,7 @@ void CFileFic::__xLitTable(CVJBuffer* p, u32 nVersion, CTableDesc* pclDesc, int*
       case 32: pcl->m_nTypeAnalyse = 5; break;
       default: break;
     }
+    CItem::s_bTypesOfQBType(pcl->m_nTypeAnalyse, nullptr, &pcl->m_wTypeKL);
     const u8* pbyGUID = p->xpbyLit(kDESC_TAILLE_GUID);
     pcl->m_sGUID.assign(reinterpret_cast<const char*>(pbyGUID), strnlen(reinterpret_cast<const char*>(pbyGUID), kDESC_TAILLE_GUID - 1));
     u16 wCle;
@@ -471,6 +442,20 @@ void CFileFic::__xLitTable(CVJBuffer* p, u32 nVersion, CTableDesc* pclDesc, int*
         for (CItem::STComposante& st : pcl->m_tabComposantes) *p >> st.nIndicePhysique >> st.wFlags;
       }
     }
+  }
+  // A composed key's size is the sum of its components' useful sizes (a
+  // text's without its terminator); a component beyond the items is damage.
+  for (CItem* pcl : pclDesc->tabGetItems()) {
+    if (!pcl->m_bCle || !pcl->bComposedKey()) continue;
+    u32 nTaille = 0;
+    for (const CItem::STComposante& st : pcl->m_tabComposantes) {
+      if (st.nIndicePhysique >= pclDesc->tabGetItems().size()) DescAbimee();
+      const CItem* pclC = pclDesc->pclGetItem(st.nIndicePhysique);
+      const u32 nFin = pclC->m_nType == CItem::TYPE_TEXTE ? 1 : pclC->m_nType == CItem::TYPE_UNICODE ? 2 : 0;
+      nTaille += pclC->m_nTaille > nFin ? pclC->m_nTaille - nFin : 0;
+    }
+    if (nTaille > 0xFFFF) DescAbimee();
+    pcl->m_nTaille = static_cast<u16>(nTaille);
   }
   *pnItems = nItems;
 }
@@ -527,7 +512,7 @@ void CFileFic::_GetFileFicHeader(CVJBuffer* p, u32 nVersion) {
   *p << static_cast<u8>(((pclDesc->m_nFlags & CTableDesc::kFLAG_VARIANTE_DONNEES) != 0 ? 1 : 0) |
                         ((pclDesc->m_nFlags & CTableDesc::kFLAG_VARIANTE_INDEX) != 0 ? 2 : 0) |
                         ((pclDesc->m_nFlags & CTableDesc::kFLAG_VARIANTE_MEMO) != 0 ? 4 : 0));
-  for (int t = 0; t < nTables; ++t) DescEcritEnumerations(p, apclTables[t]);
+  for (int t = 0; t < nTables; ++t) apclTables[t]->SerialiseEnumerationCombinationTypeFIC(p);
   for (int t = 0; t < nTables; ++t) DescEcritCalcules(p, apclTables[t]);
 }
 
@@ -613,7 +598,7 @@ void CFileFic::_xInitTableDesc(CVJBuffer* p, u32 nVersion) {
       if ((byVariantes & 4) != 0) pclDesc->m_nFlags |= CTableDesc::kFLAG_VARIANTE_MEMO;
     }
     if (nMineure >= 25 && DescReste(p))
-      for (int t = 0; t < nTables; ++t) DescLitEnumerations(p, const_cast<CTableDesc*>(apclTables[t]));
+      for (int t = 0; t < nTables; ++t) const_cast<CTableDesc*>(apclTables[t])->DeserialiseEnumerationCombinationTypeFIC(p);
     if (nMineure >= 26 && DescReste(p))
       for (int t = 0; t < nTables; ++t) DescLitCalcules(p, const_cast<CTableDesc*>(apclTables[t]));
     pclDesc->m_bLectureSeule = true;

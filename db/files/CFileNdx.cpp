@@ -1,13 +1,13 @@
 #include "db/files/CFileNdx.h"
 
-#include <chrono>
 #include <cstring>
-#include <thread>
 
 #include "db/files/CFileFic.h"
 #include "db/files/CNode.h"
 #include "db/tables/CTableDesc.h"
+#include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
+#include "util/errors/ModuleInfo.h"
 
 namespace vj {
 
@@ -45,12 +45,14 @@ u16 CFileNdx::nGetKeyCount() const {
   std::memcpy(&n, m_abyEntete + kOFF_NB_CLES, 2);
   return n;
 }
+void CFileNdx::SetKeyCount(u16 n) { std::memcpy(m_abyEntete + kOFF_NB_CLES, &n, 2); }
 u32 CFileNdx::dwGetIndexVersion() const { return __nLit32(kOFF_VERSION); }
 void CFileNdx::SetModificationCounter(u32 n) { __Ecrit32(kOFF_VERSION, n); }
 void CFileNdx::SetGenerationVersion(u32 n) { __Ecrit32(kOFF_GENERATION, n); }
 u32 CFileNdx::dwGetGenerationVersion() const { return __nLit32(kOFF_GENERATION); }
 
 void CFileNdx::ReinitHeader() {
+  m_bEnteteVerifie = false;
   m_abyEntete[kOFF_OPERATION] = 0;
   const i64 o = -1;
   std::memcpy(m_abyEntete + kOFF_RACINES, &o, 8);
@@ -109,6 +111,7 @@ void CFileNdx::xWriteHeader(i64* pnOffset) {
 }
 
 void CFileNdx::xReadHeader(i64* pnOffset) {
+  m_bEnteteVerifie = false;
   CQBFile::xReadHeader(pnOffset);
   m_oH = *pnOffset;
   u32 nVersion = 0;
@@ -122,26 +125,73 @@ void CFileNdx::xReadHeader(i64* pnOffset) {
   *pnOffset = m_oH + 4 + kTAILLE_ENTETE_PARCOURS;
 }
 
-void CFileNdx::__xReadNdxHeader(i64 oH, bool bWithoutChecks) {
+void CFileNdx::__xReadNdxHeader(i64 oH, bool bWithoutChecks) { __xReadNdxHeader(nullptr, oH, 0, bWithoutChecks); }
+
+void CFileNdx::__xReadNdxHeader(CDataAccess* /*pclAccess*/, i64 oH, u32 nOptions, bool bWithoutChecks) {
   u8 ab[kTAILLE_ENTETE_PARCOURS];
-  for (int nEssai = 0;; ++nEssai) {
-    u32 nLu = 0;
-    xRead(oH + 4, ab, kTAILLE_ENTETE_PARCOURS, &nLu);
-    if (nLu != kTAILLE_ENTETE_PARCOURS) xThrowIndexError(kSOURCE, 3, kNDX_ERR_ENDOMMAGE);
-    const bool bZoneTenue = bHeldByAnotherProcess(static_cast<u64>(oH + 4), kTAILLE_ENTETE_PARCOURS);
-    if (ab[kOFF_PROGRESSION] != 0 && !m_bReindexeur) {
-      if (bZoneTenue) xThrowIndexError(kSOURCE, 5, kNDX_ERR_REINDEXATION);
-      xThrowIndexError(kSOURCE, 6, kNDX_ERR_ENDOMMAGE);
+  const int nEssais = 1 + ((nOptions & kOPTION_PEU_D_ESSAIS) != 0 ? 10 : kNDX_ESSAIS);
+  bool bConflit = false;
+  bool bTestFait = false;
+  for (int nEssai = 1;; ++nEssai) {
+    // A try that meets another process's lock or its change in progress
+    // waits and tries again while tries remain.
+    bool bReessaie = false;
+    try {
+      u32 nLu = 0;
+      xRead(oH + 4, ab, kTAILLE_ENTETE_PARCOURS, &nLu);
+      if (nLu != kTAILLE_ENTETE_PARCOURS) xThrowIndexError(kSOURCE, 3, kNDX_ERR_ENDOMMAGE);
+    } catch (CXError& clErreur) {
+      const u32 nSys = clErreur.dwGetSystemErrorCode();
+      if (nSys >= 0x80000000u && nSys <= 0x80000002u) {
+        bConflit = true;
+      } else if (nSys == 13) {
+        if (!bConflit && !bTestFait) {
+          bTestFait = true;
+          if (bLock(static_cast<u64>(oH + 4), kTAILLE_ENTETE_PARCOURS))
+            bUnlock(static_cast<u64>(oH + 4), kTAILLE_ENTETE_PARCOURS);
+          else
+            bConflit = true;
+        } else {
+          bConflit = true;
+        }
+      } else {
+        throw;
+      }
+      if (nEssai >= nEssais || (nEssai == 10 && pclGetLocks()->bAnotherProcessLockFile(CLocksE::LT_W))) {
+        if (!bConflit) throw;
+        _CXErrorModule7 cl;
+        cl.Copy(clErreur);
+        cl.SetUserError(&gstMyModuleInfo7, kNDX_ERR_CONFLIT, pszGetNomFichier());
+        cl.SetErrorLevel(CXError::ERRORLEVEL_2);
+        throw cl;
+      }
+      bReessaie = true;
     }
-    if (bWithoutChecks) break;
-    u16 wStocke;
-    std::memcpy(&wStocke, ab, 2);
-    if (wStocke != __wChecksum(ab, 2, kTAILLE_ENTETE_PARCOURS)) xThrowIndexError(kSOURCE, 3, kNDX_ERR_ENDOMMAGE);
-    if (ab[kOFF_OPERATION] != 1 || m_nVerrousEcriture + m_nVerrousLecture > 1) break;
-    // A change in progress in another process holds the zone: wait for it.
-    if (!bZoneTenue) xThrowIndexError(kSOURCE, 2, kNDX_ERR_ENDOMMAGE);
-    if (nEssai >= kNDX_ESSAIS) xThrowIndexError(kSOURCE, 2, kNDX_ERR_CONFLIT);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!bReessaie) {
+      // Locked for one user, the file is nobody else's.
+      const bool bZoneTenue = !pclGetLocks()->bMonoUser() &&
+                              bHeldByAnotherProcess(static_cast<u64>(oH + 4), kTAILLE_ENTETE_PARCOURS);
+      if (ab[kOFF_PROGRESSION] != 0 && !m_bReindexeur) {
+        if (bZoneTenue) xThrowIndexError(kSOURCE, 5, kNDX_ERR_REINDEXATION);
+        xThrowIndexError(kSOURCE, 6, kNDX_ERR_ENDOMMAGE);
+      }
+      if (bWithoutChecks) break;
+      u16 wStocke;
+      std::memcpy(&wStocke, ab, 2);
+      if (wStocke != __wChecksum(ab, 2, kTAILLE_ENTETE_PARCOURS)) xThrowIndexError(kSOURCE, 3, kNDX_ERR_ENDOMMAGE);
+      if (ab[kOFF_OPERATION] != 1 || m_nVerrousEcriture + m_nVerrousLecture > 1) break;
+      // The flag with nobody on the zone: a change was interrupted. With the
+      // zone held, another process's change is in progress: a conflict.
+      if (!bZoneTenue) xThrowIndexError(kSOURCE, 2, kNDX_ERR_ENDOMMAGE);
+      bConflit = true;
+      if (nEssai >= nEssais || (nEssai == 10 && pclGetLocks()->bAnotherProcessLockFile(CLocksE::LT_W))) {
+        _CXErrorModule7 cl;
+        cl.SetUserError(&gstMyModuleInfo7, kNDX_ERR_CONFLIT, pszGetNomFichier());
+        cl.SetErrorLevel(CXError::ERRORLEVEL_2);
+        throw cl;
+      }
+    }
+    WaitBeforeRetryLock();
   }
   std::memcpy(m_abyEntete, ab, kTAILLE_ENTETE_PARCOURS);
 }
@@ -173,8 +223,19 @@ void CFileNdx::xWriteNextVersion() {
   xWriteTabBTree();
 }
 
-void CFileNdx::xStartParsing(int eOperation) {
-  if (m_nParcoursModif == 0) __xReadNdxHeader(m_oH, false);
+void CFileNdx::xStartParsing(int eOperation) { xStartParsing(nullptr, eOperation, 0); }
+
+void CFileNdx::xStartParsing(CDataAccess* pclAccess, int eOperation, u32 nOptions) {
+  // Locked for one user, a header this object checked and wrote since is
+  // still the file's; one left with a change or a rebuild marked is read
+  // again and checked.
+  const bool bCourant = m_bEnteteVerifie && pclGetLocks()->bMonoUser() && m_abyEntete[kOFF_OPERATION] == 0 &&
+                        m_abyEntete[kOFF_PROGRESSION] == 0;
+  if (m_nParcoursModif == 0 && !bCourant) {
+    m_bEnteteVerifie = false;
+    __xReadNdxHeader(pclAccess, m_oH, nOptions, false);
+    m_bEnteteVerifie = true;
+  }
   if (eOperation == eOPERATION_LECTURE) {
     if (m_nParcoursModif == 0) m_nVersionEcrite = dwGetIndexVersion();
     return;
@@ -229,8 +290,7 @@ void CFileNdx::xUnlockHeader(CDataAccess* pclAccess, unsigned int nCtx, int eTyp
 }
 
 void CFileNdx::vxRedefineHeader(const CTableDesc* pclDesc) {
-  const u16 n = static_cast<u16>(pclDesc->nGetNumKeys());
-  std::memcpy(m_abyEntete + kOFF_NB_CLES, &n, 2);
+  SetKeyCount(static_cast<u16>(pclDesc->nGetNumKeys()));
   __FreeTabBTree();
   __xInitTabBTree();
 }
@@ -238,6 +298,8 @@ void CFileNdx::vxRedefineHeader(const CTableDesc* pclDesc) {
 void CFileNdx::__xInitTabBTree() { m_tabRacines.assign(nGetKeyCount(), -1); }
 
 void CFileNdx::xStartReindex(const wchar_t* pszName, const CTableDesc* pclDesc, const CFileFic* pclData) {
+  // The file is cut behind its header: no cached node of it stays true.
+  if (CVJCacheAccess::mg_pclCache != nullptr) CVJCacheAccess::mg_pclCache->Flush(this);
   SetCryptKey(pclData->pbyGetCryptKey());
   vxRedefineHeader(pclDesc);
   SetGenerationVersion(pclData->dwGetGenerationVersion());

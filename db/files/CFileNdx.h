@@ -72,6 +72,7 @@ class CFileNdx : public CQBFile, public CVJCacheAccess {
   static constexpr int eOPERATION_LECTURE = 8;
   static constexpr int kVERROU_LECTURE = 4;
   static constexpr int kVERROU_ECRITURE = 6;
+  static constexpr u32 kOPTION_PEU_D_ESSAIS = 0x20000000;
 
   explicit CFileNdx(int nKeyCount = 0);
   ~CFileNdx() override;
@@ -85,6 +86,7 @@ class CFileNdx : public CQBFile, public CVJCacheAccess {
   void SetBTreeOffset(unsigned int nKey, i64 o);
   i64 oGetBTreeOffset(unsigned int nKey) const;
   u16 nGetKeyCount() const;
+  void SetKeyCount(u16 n);
   u32 dwGetIndexVersion() const;
   u32 dwGetVersionBeingWritten() const { return m_nVersionEcrite; }
   const u8* pbyGetParseHeader() const { return m_abyEntete; }
@@ -100,12 +102,18 @@ class CFileNdx : public CQBFile, public CVJCacheAccess {
   void __xWriteNdxHeader(i64 oH);
   // Reads the parse header at H + 4; without checks, only the rebuild test.
   void __xReadNdxHeader(i64 oH, bool bWithoutChecks);
+  // Lock conflicts on the 41 bytes, and a change in progress in another
+  // process, are retried after a random pause: 10 more times with
+  // kOPTION_PEU_D_ESSAIS in the options, else 100,000 (or until, after the
+  // tenth, another process is seen holding the whole file); then 71311.
+  void __xReadNdxHeader(CDataAccess* pclAccess, i64 oH, u32 nOptions, bool bWithoutChecks);
   void xWriteTabBTree();
   void xReadTabBTree();
   void xWriteNextVersion();
 
   // ---- Parses.
   void xStartParsing(int eOperation);
+  void xStartParsing(CDataAccess* pclAccess, int eOperation, u32 nOptions);
   // A change parse about to write: the operation flag goes to disk once
   // per outermost change parse.
   void xBeforeChange();
@@ -165,6 +173,8 @@ class CFileNdx : public CQBFile, public CVJCacheAccess {
   bool m_bChange = false;
   bool m_bDrapeauEcrit = false;
   bool m_bEchec = false;
+  // The image was read with its checks by the last outermost parse.
+  bool m_bEnteteVerifie = false;
 };
 
 }  // namespace vj

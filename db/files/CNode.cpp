@@ -97,6 +97,9 @@ void CNode::xRead(i64 oOffset) {
   m_nTamponMode = m_pclNdx->wGetModeChangeCount();
   if (oOffset != -1) m_oOffset = oOffset;
   const u32 nTaille = kTAILLE_ENTETE + m_nTailleEntrees;
+  // A link to where no node can be is damage, not a file error.
+  if (m_oOffset < 0 || m_oOffset > m_pclNdx->xoGetSizeFast() - static_cast<i64>(nTaille))
+    m_pclNdx->xThrowIndexError(kSOURCE, 5, kNODE_ERR_ENDOMMAGE);
   m_pclBuffer->SetSize(0);
   m_pclBuffer->Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
   m_pclBuffer->DefineFirstCodedByte(kTAILLE_ENTETE);
@@ -217,7 +220,7 @@ bool CNode::__bFind(const STComparaisonArbre* pTree, int* pnIndex, const u8* pKe
     pCherche = p;
     nLength = m_nLongueurCle + m_nTailleOffset;
   }
-  auto nCmp = [&](int i) { return pTree->pfCompare(pGetEntry(i), pCherche, nLength, pTree->nOption); };
+  auto nCmp = [&](int i) { return pTree->pfCompare(pTree, pGetEntry(i), pCherche, nLength); };
   int lo = 0;
   int hi = static_cast<int>(m_nCles) - 1;
   const int nDernier = static_cast<int>(m_nCles) - 1;
@@ -300,7 +303,7 @@ bool CNode::bSearch(const STComparaisonArbre* pTree, i64* poOffset, const u8* pK
 
 bool CNode::bIsLargest(const STComparaisonArbre* pTree, const u8* pKey) {
   if (m_nCles == 0) return false;
-  return pTree->pfCompare(pGetEntry(static_cast<int>(m_nCles) - 1), pKey, m_nLongueurCle, pTree->nOption) == 0;
+  return pTree->pfCompare(pTree, pGetEntry(static_cast<int>(m_nCles) - 1), pKey, m_nLongueurCle) == 0;
 }
 
 i64 CNode::oParseNextDistinct(const STComparaisonArbre* pTree, const u8* pKey, u32 nLength, int* pnIndex,
@@ -308,7 +311,7 @@ i64 CNode::oParseNextDistinct(const STComparaisonArbre* pTree, const u8* pKey, u
   if (m_nCles == 0) return -1;
   const u8* pCourant = pKey;
   for (int i = *pnIndex < 0 ? 0 : *pnIndex; i < static_cast<int>(m_nCles); ++i) {
-    if (pTree->pfCompare(pGetEntry(i), pCourant, nLength, pTree->nOption) == 0) continue;
+    if (pTree->pfCompare(pTree, pGetEntry(i), pCourant, nLength) == 0) continue;
     if (*pnCount <= 1) {
       *pnCount = 0;
       *pnIndex = i;
@@ -327,7 +330,7 @@ i64 CNode::oParsePreviousDistinct(const STComparaisonArbre* pTree, const u8* pKe
   const u8* pCourant = pKey;
   int i = *pnIndex >= static_cast<int>(m_nCles) ? static_cast<int>(m_nCles) - 1 : *pnIndex;
   for (; i > 0; --i) {
-    if (pTree->pfCompare(pGetEntry(i), pCourant, nLength, pTree->nOption) == 0) continue;
+    if (pTree->pfCompare(pTree, pGetEntry(i), pCourant, nLength) == 0) continue;
     if (*pnCount <= 1) {
       *pnCount = 0;
       *pnIndex = i;
@@ -388,7 +391,7 @@ void CNode::xDelete(const STComparaisonArbre* pTree, const u8* pKey, i64 oOffset
 
 void CNode::xUpdate(const STComparaisonArbre* pTree, CDataAccess* pclAccess, const u8* pOldKey, const u8* pNewKey,
                     i64 oOffset) {
-  if (pTree->pfCompare(pOldKey, pNewKey, m_nLongueurCle, pTree->nOption) == 0) return;
+  if (pTree->pfCompare(pTree, pOldKey, pNewKey, m_nLongueurCle) == 0) return;
   xDelete(pTree, pOldKey, oOffset);
   xInsert(pTree, pclAccess, pNewKey, oOffset);
 }
@@ -469,7 +472,7 @@ void CNode::xSetEmptyNodes(CFileNdx* pclFile, CVJBuffer* pclBuffer, i64* poOffse
 
 i64 CNode::xoAddEmptyNodes(u32 nCount) {
   i64 o = m_pclNdx->xoGetSize();
-  const u32 nTaille = kTAILLE_ENTETE + m_nMaxCles * (m_nLongueurCle + m_nTailleOffset + kTAILLE_ENTETE);
+  const u32 nTaille = kTAILLE_ENTETE + m_nMaxCles * nGetEntrySize();
   xSetEmptyNodes(m_pclNdx, m_pclBuffer, &o, &nCount, nTaille);
   return o;
 }

@@ -35,10 +35,14 @@ class CFileNdx;
 class CVJBuffer;
 
 // The tree's comparison of a stored entry with a search key over n bytes:
-// negative, zero or positive.
+// negative, zero or positive. nOption, pContexte and nLongueurCle are the
+// comparison's own (a collated one: descending, its locale, and where the
+// key ends and the record number begins).
 struct STComparaisonArbre {
-  int (*pfCompare)(const u8* pEntry, const u8* pKey, u32 n, int nOption);
+  int (*pfCompare)(const STComparaisonArbre* pTree, const u8* pEntry, const u8* pKey, u32 n);
   int nOption;
+  const void* pContexte = nullptr;
+  u32 nLongueurCle = 0;
 };
 
 class CNode : public CVJBlock {
@@ -124,6 +128,7 @@ class CNode : public CVJBlock {
   i64 oGetRight() const { return m_oDroite; }
   u32 nGetEntrySize() const { return m_nLongueurCle + m_nTailleOffset + m_nTailleInfo; }
   u32 dwGetValidationStamp() const { return m_nTamponValidation; }
+  void SetValidationStamp(u32 n) { m_nTamponValidation = n; }
 
   // ---- Sizes.
   static u32 nGetSizeOnDisk(bool bHuge, u32 nMaxKeys, u32 nKeyLength, u32 nInfoSize, u32 nHeaderSize);

@@ -1,24 +1,123 @@
-// CItem: the description of one item (column) of a table: name, types,
+// CItem: the description of one item (column) of a table: names, types,
 // size and dimension, its place in the record, its key options and
-// components, its options word, computed column and default expressions,
-// collation and locale, thumbnails. An empty one is object 75 of the
-// engine's pQueryProxy. The values and their conversions come with the
-// items and records of the engine; this is what the files store of it.
+// components, links, properties word, computed column and default values,
+// collation and locale, thumbnails, and the language's properties of it. An
+// empty one is object 75 of the engine's pQueryProxy.
+//
+// Fields keep the order of the item description; the machine's enumeration
+// and combination objects come with the serialised forms. A table
+// description (CTableDesc) holds its items by their internal count and binds
+// the components of its composed keys to its items (ReComputeRecordSize); a
+// copy of an item belongs to no description: its components are unbound,
+// its counts start at 0, it holds the same links and linked composed key.
+//
+// Threads: the counts are atomic and collators are made once (a
+// compare-and-swap keeps the first); everything else is changed only while
+// the description is built or altered, and read by many accesses after.
+//
+// Types: the engine type (eQBTYPES, m_nTypeAnalyse) is what the analysis
+// and the data file name; the storage type (eITEMTYPE, m_nType) the in-record
+// representation; the machine value type (m_wTypeKL) what a value becomes
+// in the language.
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <string>
 #include <vector>
 
+#include "include/IItem.h"
+#include "include/INAItemDescription.h"
+#include "util/any/CAny.h"
 #include "util/platform/VJTypes.h"
 
 namespace vj {
 
-class CItem {
+class CLink;
+class CRecordQB;
+class ILocale;
+
+// The item gives two faces: the native-access layer's (INAItemDescription)
+// and the engine's small one (IItem); both forward to the same members.
+class CItem : public INAItemDescription, public IItem {
  public:
-  // Item types.
+  // A collator cached on an item or a component of a composed key: the first
+  // one stored is kept (a later one is released), it is released with its
+  // holder, and a copy starts without one: collators are never shared.
+  class CCollateur {
+   public:
+    CCollateur() = default;
+    CCollateur(const CCollateur&) {}
+    CCollateur& operator=(const CCollateur&) {
+      Libere();
+      return *this;
+    }
+    ~CCollateur() { Libere(); }
+    ILocale* pi() const { return m_pi.load(std::memory_order_acquire); }
+    // Keeps pi unless one is there; the one kept.
+    ILocale* piGarde(ILocale* pi);
+    void Libere();
+
+   private:
+    std::atomic<ILocale*> m_pi{nullptr};
+  };
+
+  // A reference count that a copy starts at 0.
+  class CCompteur {
+   public:
+    CCompteur() = default;
+    CCompteur(const CCompteur&) {}
+    CCompteur& operator=(const CCompteur&) { return *this; }
+    std::atomic<u32> n{0};
+  };
+
+  // The linked composed key: a counted reference on a composed key and one
+  // on each of its component items as they stood when it was set (those are
+  // the ones given back, whatever the key became), taken again by a copy and
+  // given back with the holder.
+  class CCleLiee {
+   public:
+    CCleLiee() = default;
+    CCleLiee(const CCleLiee& cl) { Set(cl.m_pcl); }
+    CCleLiee& operator=(const CCleLiee& cl) {
+      if (this != &cl) Set(cl.m_pcl);
+      return *this;
+    }
+    ~CCleLiee() { Set(nullptr); }
+    CItem* pcl() const { return m_pcl; }
+    void Set(CItem* pcl);
+
+   private:
+    CItem* m_pcl = nullptr;
+    std::vector<CItem*> m_tabTenues;  // the component items held
+  };
+
+  // The links an item takes part in: one counted reference on each; a copy
+  // holds the same links with references of its own.
+  class CLiens {
+   public:
+    CLiens() = default;
+    CLiens(const CLiens& cl) { __Copie(cl); }
+    CLiens& operator=(const CLiens& cl) {
+      if (this != &cl) {
+        Vide();
+        __Copie(cl);
+      }
+      return *this;
+    }
+    ~CLiens() { Vide(); }
+    void Vide();
+    CLink* m_pclPrimaire = nullptr;
+    std::vector<CLink*> m_tabEtrangers;
+
+   private:
+    void __Copie(const CLiens& cl);
+  };
+
+  // Storage types.
   enum eTYPE : u16 {
     TYPE_TEXTE = 1,
+    TYPE_BINAIRE = 17,
     TYPE_MEMO_TEXTE = 12,
     TYPE_MEMO_BINAIRE = 13,
     TYPE_UNICODE = 20,
@@ -27,6 +126,9 @@ class CItem {
     TYPE_ENUMERATION = 23,
     TYPE_COMBINAISON = 24,
   };
+  // Engine types of the enumerations and combinations.
+  static constexpr u16 QBTYPE_ENUMERATION = 42;
+  static constexpr u16 QBTYPE_COMBINAISON = 43;
   // Analysis types of the automatic identifiers.
   static constexpr u16 kANALYSE_IDAUTO_8 = 24;
   static constexpr u16 kANALYSE_IDAUTO = 38;
@@ -42,78 +144,533 @@ class CItem {
   static constexpr u16 kCLE_IGNORE_ACCENTS = 0x0020;
   static constexpr u16 kCLE_TRI_RAPIDE = 0x0001;
   static constexpr u16 kCLE_TRI_BINAIRE = 0x0002;
-  // Content flags: bit 12, the item is not stored in the record.
+  // The locale texts that choose the two sorts of a Unicode key.
+  static constexpr const wchar_t* kLOCALE_TRI_BINAIRE = L"##BINARY##\t\t";
+  static constexpr const wchar_t* kLOCALE_TRI_RAPIDE = L"##FASTSORT##\t\t";
+  // Item flags (m_wContenu): log, content type 2071, updatable; and bit 12,
+  // which the data file keeps on an item that is not stored in the record.
+  static constexpr u16 kITEM_LOG = 0x8000;
+  static constexpr u16 kITEM_CONTENU_2071 = 0x4000;
+  static constexpr u16 kITEM_MODIFIABLE = 0x2000;
   static constexpr u16 kCONTENU_NON_STOCKE = 0x1000;
-  // Options word.
+  // Content types of the language.
+  static constexpr int kCONTENU_2070 = 2070;
+  static constexpr int kCONTENU_2071 = 2071;
+  // Properties word: null refused (bit 28); the bits the data file keeps.
+  static constexpr u32 kOPTION_VISIBLE = 0x80000000;
+  static constexpr u32 kOPTION_THUMBNAILS = 0x40000000;
+  static constexpr u32 kOPTION_LOG_CLE = 0x20000000;
   static constexpr u32 kOPTION_NULL_REFUSE = 0x10000000;
+  static constexpr u32 kOPTION_TIMESTAMP_INSERTION = 0x08000000;
+  static constexpr u32 kOPTION_TIMESTAMP_MODIFICATION = 0x04000000;  // on insert and update
+  static constexpr u32 kOPTION_TIMESTAMP_UTC = 0x02000000;
+  static constexpr u32 kOPTION_CACHE = 0x01000000;  // left out of the visible items
   static constexpr u32 kOPTIONS_GARDEES = 0x80000000 | 0x20000000 | 0x10000000 | 0x02000000;
-  // Computed-column flags.
-  static constexpr u8 kCALCULE = 0x08;
-  static constexpr u8 kCALCULE_STOCKE = 0x10;
+  // State bits: a read-only description, the analysis's numeric option, a
+  // null default value; of a computed column: its expression is Unicode, it
+  // is persisted (stored in the record), a native source gives its value.
+  static constexpr u8 kETAT_LECTURE_SEULE = 0x01;
+  static constexpr u8 kETAT_NUMERIQUE_ANALYSE = 0x02;
+  static constexpr u8 kETAT_DEFAUT_NULL = 0x04;
+  static constexpr u8 kETAT_EXPRESSION_UNICODE = 0x08;
+  static constexpr u8 kETAT_PERSISTE = 0x10;
+  static constexpr u8 kETAT_NATIF_PRESENT = 0x20;
 
-  // One component of a composed key: the physical index of its item, and
-  // its own key flags.
-  struct STComposante {
-    u16 nIndicePhysique;
-    u16 wFlags;
-  };
-  // One default value given by an expression, per array element.
-  struct STDefautExpression {
-    bool bPresente = false;
-    bool bGenre = false;  // the expression's kind flag
-    std::wstring sExpression;
+  // The default value of one array element: a value, or (computed flag)
+  // the default expression as text in the value: a Unicode C string (110)
+  // for a Unicode expression, a zero-terminated ANSI string (18) otherwise.
+  class CDefaultValue {
+   public:
+    static constexpr u8 kCALCULE = 0x01;
+    // An ANSI expression with characters outside Windows-1252, kept as a
+    // Unicode C string so that nothing of it is lost.
+    static constexpr u8 kANSI_LARGE = 0x02;
+    CAny m_clValeur;
+    u8 m_byFlags = 0;
+    bool bComputed() const { return (m_byFlags & kCALCULE) != 0; }
+    void SetExpression(const wchar_t* pszTexte, bool bUnicode);
+    // Takes the value as the expression; a value that is no text is cast
+    // to an ANSI string (left as given when the cast fails).
+    void SetExpression(const CAny& cl);
+    // The text of the value, and whether it is Unicode (16, 20, 81, 110).
+    std::wstring sGetTexte(bool* pbUnicode) const;
   };
   using STThumbnail = std::array<u16, 6>;  // _stTHUMBNAILTYPE
+  // One component of a composed key, in key order: its item (bound by the
+  // table description; null while only its physical index is known), its
+  // collator when its case rule differs from its item's, its key size (0:
+  // the item's own), its key flags.
+  struct STComposante {
+    STComposante(u16 n = 0, u16 w = 0) : nIndicePhysique(n), wFlags(w) {}
+    u16 nIndicePhysique = 0;
+    u16 wFlags = 0;
+    CItem* pclItem = nullptr;
+    CCollateur clCollateur;
+    u32 nTailleCle = 0;
+  };
 
   CItem() = default;
   CItem(const wchar_t* pszNom, u16 nType, u16 nTaille, u8 nDimension = 1)
-      : m_sNom(pszNom != nullptr ? pszNom : L""), m_nType(nType), m_nTaille(nTaille), m_nDimension(nDimension) {}
+      : m_sNom(pszNom != nullptr ? pszNom : L""), m_nType(nType), m_nDimension(nDimension), m_nTaille(nTaille) {}
+  // The full constructors: the three types given, or the storage and
+  // machine types derived from the engine type (none: -1 and 0). Both set
+  // the names, copy the GUID text, size the defaults to the dimension, take
+  // the item as its own first component and give a decimal key size 32.
+  // The item starts updatable, visible, integer and decimal parts not set.
+  CItem(const wchar_t* pszNom, const wchar_t* pszSource, const wchar_t* pszNomDansSource, int nIndiceLogique,
+        int nIndicePhysique, int nIndiceCle, int nDimension, u32 nTaille, u32 nOffset, u16 eQBType,
+        const char* pszGUID, int nStockage, u16 wTypeKL);
+  CItem(const wchar_t* pszNom, const wchar_t* pszSource, const wchar_t* pszNomDansSource, int nIndiceElement,
+        int nIndiceLogique, int nIndicePhysique, int nIndiceCle, int nDimension, u32 nTaille, u32 nOffset,
+        u16 eQBType, const char* pszGUID);
+  // A copy belongs to no description: its components are unbound.
+  CItem(const CItem& cl);
+  CItem& operator=(const CItem&) = default;
   virtual ~CItem() = default;
 
-  // ---- Identity and storage.
-  std::wstring m_sNom;
-  std::wstring m_sLegende;       // caption
+  // ---- Fields, in the item description's order.
+  CLiens m_clLiens;  // foreign links, and the primary link (field 20)
+  std::vector<CDefaultValue> m_tabDefauts;  // one per element
+  std::vector<STThumbnail> m_tabThumbnails;
+  std::vector<STComposante> m_tabComposantes;
+  std::vector<std::wstring> m_tabNomsComposantes;  // components whose item is not bound
   std::string m_sGUID;           // the item's identifier as text (32 characters)
-  u16 m_nTypeAnalyse = 0;
-  u16 m_nType = 0;
-  u16 m_nTaille = 0;             // one element; a composed key: the sum of its components
+  std::wstring m_sNom;
+  std::wstring m_sNOM;           // upper case, no accents (mapping mode 3)
+  std::wstring m_sLegende;       // caption
+  std::wstring m_sInfoEtendue;   // extended information
+  std::wstring m_sTypeBD;        // column type text of an external database
+  std::wstring m_sNomSource;     // the table the item comes from
+  std::wstring m_sNomDansSource; // the item's name there
+  std::wstring m_sXBaseChemin;   // XBase index path
+  std::wstring m_sXBaseCle;      // XBase key expression
+  std::wstring m_sExpression;    // computed column (value expression); empty: none
+  std::wstring m_sLocaleDecrite; // the locale as the description gave it
+  std::wstring m_sCollation;     // the Unicode locale the key collates by
+  CCollateur m_clCollateur;
+  CCleLiee m_clCleLiee;          // linked composed key
+  u32 m_nChiffresEntiers = 0;    // 0xFFFFFFFF: not set
+  u32 m_nChiffresDecimaux = 0;
+  CCompteur m_nRefInterne;
+  CCompteur m_nRefExterne;
+  u16 m_nTypeAnalyse = 0;        // engine type
+  u16 m_nType = 0;               // storage type
   u8 m_nDimension = 1;
+  u16 m_nTaille = 0;             // one element; a composed key: the sum of its components
+  u32 m_nTailleCle = 0;          // 0: computed on demand
+  u32 m_nOffset = 0;             // in the record's data, when stored
   u16 m_nIndiceLogique = 0;
   u16 m_nIndicePhysique = 0;     // position in the description
-  u32 m_nOffset = 0;             // in the record's data, when stored
-  int m_nIndiceNull = -1;        // index among the stored items; -1 when not stored
-  u16 m_wContenu = 0;            // content flags
-  // ---- Key.
-  bool m_bCle = false;
+  int m_nIndiceElement = -1;     // a column that designates one element of an array item
   u16 m_wCle = 0;                // key flags word
+  u16 m_wContenu = 0;            // content flags
+  u32 m_nOptions = 0;            // properties word
   int m_nIndiceCle = -1;
-  u32 m_nTailleCle = 0;
-  std::vector<STComposante> m_tabComposantes;
-  // ---- Options, computed columns, defaults.
-  u32 m_nOptions = 0;
-  int m_nTimestamp = 0;          // timestamp type 0, 1 or 2
-  std::vector<STThumbnail> m_tabThumbnails;
-  bool m_bGardeThumbnails = false;
-  u8 m_byCalcule = 0;
-  std::wstring m_sExpression;    // computed column
+  u16 m_wTypeKL = 0;             // machine value type
+  u8 m_byCalcule = 0;            // state bits
+  // ---- What the engine derives or keeps beside them.
+  bool m_bCle = false;
+  int m_nIndiceNull = -1;        // index among the stored items; -1 when not stored
   bool m_bVolatileNatif = false; // a computed column of the volatile native kind
-  std::vector<STDefautExpression> m_tabDefauts;
-  // ---- Unicode and decimal.
-  std::wstring m_sCollation;
-  std::wstring m_sLocaleDecrite;
-  u32 m_nChiffresEntiers = 0;
-  u32 m_nChiffresDecimaux = 0;
 
-  bool bStocke() const { return (m_wContenu & kCONTENU_NON_STOCKE) == 0; }
-  bool bComposedKey() const { return (m_wCle & kCLE_COMPOSEE) != 0; }
+  // ---- Reference counts: the internal one of the engine's holders, the
+  // external one of interface pointers handed to other libraries. The item
+  // ends when a release leaves both at 0; a release answers the count left
+  // (0 when destroyed, and 0 with nothing done when there was none).
+  unsigned int AddRef() { return m_nRefInterne.n.fetch_add(1, std::memory_order_relaxed) + 1; }
+  u32 dwRelease();
+  u32 ExternalAddRef() { return m_nRefExterne.n.fetch_add(1, std::memory_order_relaxed) + 1; }
+  u32 nExternalRelease();
+
+  // ---- Faces and their version block.
+  int nGetVersion() const { return INAItemDescription::kVERSION; }
+  int nGetCompatSince() const { return INAItemDescription::kCOMPAT; }
+  int nGetNAVersion() const { return INAItemDescription::kVERSION; }
+  int nGetNACompatSince() const { return INAItemDescription::kCOMPAT; }
+  // This item with one external reference.
+  INAItemDescription* piGetNAItemDescription() {
+    ExternalAddRef();
+    return this;
+  }
+  // Component i (from 1) with one external reference; null out of range
+  // or while it is known by name only.
+  INAItemDescription* piGetItemComponent(int i);
+  // No enumeration or combination description is attached yet.
+  IEnumerationVM* vpiGetEnumerationVM() const { return nullptr; }
+  ICombinaisonVM* vpiGetCombinaisonVM() const { return nullptr; }
+  // The GUID (the null GUID when the item has none).
+  _GUID vstGetGUID() const;
+  int nGetPhysicalIndice() const { return m_nIndicePhysique; }
+  int nGetLogicalIndice() const { return m_nIndiceLogique; }
+  const CAny* pclGetDefaultValue(int i) const { return pclDefaultValue(i); }
+  bool vbIsComputedColumnAll() const { return bIsComputed(); }
+  // The key flags of the item (-1) or of a component (entry 0 out of range).
+  bool bGetAscendant(int nComposante) const { return (__wCleDe(nComposante) & kCLE_ASCENDANT) != 0; }
+  bool bGetDescendant(int nComposante) const { return (__wCleDe(nComposante) & kCLE_DESCENDANT) != 0; }
+  bool bGetIgnoreCase(int nComposante) const { return (__wCleDe(nComposante) & kCLE_IGNORE_CASSE) != 0; }
+  bool bGetIgnorePunctuation(int nComposante) const {
+    return (__wCleDe(nComposante) & kCLE_IGNORE_PONCTUATION) != 0;
+  }
+  bool bGetIgnoreAccent(int nComposante) const { return (__wCleDe(nComposante) & kCLE_IGNORE_ACCENTS) != 0; }
+
+  // ---- Types.
+  // Sets the engine, storage and machine types from the language item type;
+  // entering the enumeration or combination type from another clears the
+  // integer and decimal parts (the word an attached description takes).
+  // Throws 72302 (reference 4.10) outside 0 to 33, nothing changed.
+  void xSetType(int eLangage);
+  // The language item type of the engine type (0 when it has none).
+  int eGetItemType() const { return s_eItemTypeOfQBType(m_nTypeAnalyse); }
+  int eNAGetItemType() const { return eGetItemType(); }
+  static int s_eItemTypeOfQBType(u16 eQBType);
+  unsigned int eGetAnalysisType() const { return m_nTypeAnalyse; }
+  unsigned int veGetAnalysisType() const { return m_nTypeAnalyse; }
+  // The storage and machine value types of an engine type; false (-1 and 0)
+  // for an engine type without them.
+  static bool s_bTypesOfQBType(u16 eQBType, int* pnStockage, u16* pwTypeKL);
+  // Sets the engine type and the storage and machine value types it gives
+  // (an engine type without them leaves the storage type as it is).
+  void SetAnalysisType(u16 eQBType);
+  u16 wGetKLType() const { return m_wTypeKL; }
   bool bIsUnicode() const { return m_nType == TYPE_UNICODE || m_nType == TYPE_MEMO_UNICODE; }
+  bool bEnumerationOrCombination() const { return m_nType == TYPE_ENUMERATION || m_nType == TYPE_COMBINAISON; }
   bool bIsIdAuto() const { return m_nTypeAnalyse == kANALYSE_IDAUTO_8 || m_nTypeAnalyse == kANALYSE_IDAUTO; }
-  bool bIsComputed() const { return (m_byCalcule & kCALCULE) != 0; }
-  bool bNullRefuse() const { return (m_nOptions & kOPTION_NULL_REFUSE) != 0; }
+  bool bMemo() const { return m_nType == TYPE_MEMO_TEXTE || m_nType == TYPE_MEMO_BINAIRE || m_nType == TYPE_MEMO_UNICODE; }
+  bool bMemoText() const { return m_nType == TYPE_MEMO_TEXTE || m_nType == TYPE_MEMO_UNICODE; }
+  bool bMemoBinary() const { return m_nType == TYPE_MEMO_BINAIRE; }
+  bool bLiteral() const { return m_nType == TYPE_TEXTE; }
+  bool bNumerical() const { return s_bNumerical(m_nType); }
+  static bool s_bNumerical(int nStockage);
   // Bytes the item takes in the record.
   u32 nGetTailleDisque() const { return static_cast<u32>(m_nDimension) * m_nTaille; }
-  void SetAscendant(bool b) { m_wCle = b ? (m_wCle | kCLE_ASCENDANT) : (m_wCle & ~kCLE_ASCENDANT); }
+
+  // ---- Sizes (S the item size, D the dimension).
+  u32 nGetDimension() const { return m_nDimension; }
+  u32 nGetItemSize() const { return m_nTaille; }
+  u32 nGetTotalSize() const { return nGetTailleDisque(); }
+  // Characters or bytes of a value: Unicode (S - 2) / 2, binary S - 2 (S in
+  // a composed key), ANSI S - 1, others S; element -1: D times that.
+  u32 nGetLogicalSize(int nElement) const;
+  // Useful bytes: ANSI S - 1, binary as above, Unicode S - 2 (twice that in
+  // 4-byte characters with flag 0x10), others S.
+  static constexpr unsigned kUTILE_CARACTERES_4 = 0x10;
+  u32 nGetUsefulSize(unsigned nFlags) const;
+  u32 nGetOffset(int nElement) const { return m_nOffset + static_cast<u32>(nElement) * m_nTaille; }
+  // Resizes the default values and sets the dimension (1 to 255).
+  void xSetDimension(int n);
+  // -1 until set, and always for enumeration and combination items.
+  int nGetIntegerPart() const { return bEnumerationOrCombination() ? -1 : static_cast<int>(m_nChiffresEntiers); }
+  int nGetDecimalPart() const { return bEnumerationOrCombination() ? -1 : static_cast<int>(m_nChiffresDecimaux); }
+  void SetIntegerPart(int n) { m_nChiffresEntiers = static_cast<u32>(n); }
+  void SetDecimalPart(int n) { m_nChiffresDecimaux = static_cast<u32>(n); }
+  static int nCalculateIntegerPart(u16 eQBType);
+  static int nCalculateDecimalPart(u16 eQBType);
+  // The key length of a value of the type and size.
+  static u32 nCalculateKeySize(u16 eQBType, u32 nTaille);
+
+  // ---- Names and texts.
+  const wchar_t* pszGetName() const { return m_sNom.c_str(); }
+  const wchar_t* pszGetNAME() const { return m_sNOM.c_str(); }
+  const wchar_t* pszGetCaption() const { return m_sLegende.c_str(); }
+  const wchar_t* pszGetExtendedInfo() const { return m_sInfoEtendue.c_str(); }
+  const wchar_t* pszGetDBType() const { return m_sTypeBD.c_str(); }
+  const wchar_t* pszGetSourceName() const { return m_sNomSource.c_str(); }
+  const wchar_t* pszGetNameInSource() const { return m_sNomDansSource.c_str(); }
+  const wchar_t* pszGetXBaseIndexPath() const { return m_sXBaseChemin.c_str(); }
+  const wchar_t* pszGetXBaseKeyExpression() const { return m_sXBaseCle.c_str(); }
+  const wchar_t* pszGetUnicodeLocale() const { return m_sCollation.c_str(); }
+  const wchar_t* pszGetDescribedUnicodeLocale() const { return m_sLocaleDecrite.c_str(); }
+  // Sets the name and its upper-case form.
+  void xSetName(const wchar_t* psz);
+  // The name from position length(prefix) + 1 (past the prefix and "_");
+  // the empty text when the name is not longer.
+  const wchar_t* pszGetUnPrefixedName(const wchar_t* pszPrefixe) const;
+  // False for an empty name and one that begins or ends with a blank or tab.
+  static bool bValidItemNameSyntax(const wchar_t* psz);
+  // REQUIRES: a text (null raises the engine's internal error).
+  void xSetDBType(const wchar_t* psz);
+  void xSetExtendedInfo(const wchar_t* psz);
+  void xSetXBaseKeyExpression(const wchar_t* psz) { m_sXBaseCle = psz != nullptr ? psz : L""; }
+  void xSetXBaseIndexPath(const wchar_t* psz) { m_sXBaseChemin = psz != nullptr ? psz : L""; }
+  // The source name (null clears it) and, when given, the name in source.
+  void xSetSource(const wchar_t* pszSource, const wchar_t* pszNomDansSource);
+  void xResetSource() {
+    m_sNomSource.clear();
+    m_sNomDansSource.clear();
+  }
+  void xSetValueExpression(const wchar_t* pszExpression, bool bUnicode, bool bPersiste);
+  void SetUnicodeLocale(const wchar_t* psz) { m_sCollation = psz != nullptr ? psz : L""; }
+  void SetDescribedUnicodeLocale(const wchar_t* psz) { m_sLocaleDecrite = psz != nullptr ? psz : L""; }
+  // The GUID from its 32-digit text (empty: the null GUID).
+  void xSetGUID(const wchar_t* psz);
+  // Gives a null GUID a new one.
+  void EnsureItemHaveGUID();
+  // The GUID's text in the serialised forms: empty for the null GUID, else
+  // 32 upper-case hexadecimal digits.
+  std::string sGetGUIDText() const { return m_sGUID; }
+
+  // ---- Flags.
+  // Sets the read-only state and answers the former one.
+  bool bSetReadOnly(bool b);
+  bool bReadOnly() const { return (m_byCalcule & kETAT_LECTURE_SEULE) != 0; }
+  int eGetContentType() const { return (m_wContenu & kITEM_CONTENU_2071) != 0 ? kCONTENU_2071 : kCONTENU_2070; }
+  // Type 2071 holds only on ANSI strings and text memos.
+  void SetContentType(int e);
+  void __UnsetAllContentType() { m_wContenu = static_cast<u16>(m_wContenu & ~kITEM_CONTENU_2071); }
+  bool bGetLog() const { return (m_wContenu & kITEM_LOG) != 0; }
+  bool bUpdatable() const { return (m_wContenu & kITEM_MODIFIABLE) != 0; }
+  void SetUpdatable(bool b) {
+    m_wContenu = static_cast<u16>(b ? (m_wContenu | kITEM_MODIFIABLE) : (m_wContenu & ~kITEM_MODIFIABLE));
+  }
+  bool bGetVisibleEndUser() const { return (m_nOptions & kOPTION_VISIBLE) != 0; }
+  bool bGetLogKey() const { return (m_nOptions & kOPTION_LOG_CLE) != 0; }
+  bool vbConstraintNullAllowed() const { return !bNullRefuse(); }
+  bool vbNullDefaultValue() const { return (m_byCalcule & kETAT_DEFAUT_NULL) != 0; }
+
+  // ---- Storage in the record: stored unless the content flags say not, or
+  // the item is a computed column that is neither persisted nor given by a
+  // native source.
+  bool bIsComputed() const { return !m_sExpression.empty(); }
+  bool bStocke() const {
+    return (m_wContenu & kCONTENU_NON_STOCKE) == 0 &&
+           (!bIsComputed() || (m_byCalcule & (kETAT_PERSISTE | kETAT_NATIF_PRESENT)) != 0);
+  }
+  bool bNullRefuse() const { return (m_nOptions & kOPTION_NULL_REFUSE) != 0; }
+  // False for an array, an automatic identifier and a composed key; else
+  // whether null is not refused.
+  bool bComputedNullAllowed() const { return m_nDimension < 2 && !bIsIdAuto() && !bComposedKey() && !bNullRefuse(); }
+
+  // ---- Key.
+  // Language constants of key types and orders.
+  static constexpr int kCLE_TYPE_AUCUNE = 2060;
+  static constexpr int kCLE_TYPE_UNIQUE = 2061;
+  static constexpr int kCLE_TYPE_DOUBLONS = 2062;
+  static constexpr int kORDRE_ASCENDANT = 1010;
+  static constexpr int kORDRE_DESCENDANT = 1011;
+  static constexpr int kORDRE_AUCUN = 1012;
+  // A key has one of the bits 0x1000 to 0x8000 (or was read as a key).
+  bool bIsKey() const { return m_bCle || m_wCle >= kCLE_COMPOSEE; }
+  bool bPrimary() const { return (m_wCle & kCLE_PRIMAIRE) != 0; }
+  bool bUnique() const { return (m_wCle & (kCLE_PRIMAIRE | kCLE_UNIQUE)) != 0; }
+  bool bDuplicates() const { return (m_wCle & kCLE_DOUBLONS) != 0; }
+  bool bIsComposedKey() const { return bComposedKey(); }
+  bool bComposed() const { return bComposedKey(); }
+  int nGetKeyIndice() const { return m_nIndiceCle; }
+  u16 wGetKeyType() const { return m_wCle; }
+  // The flags of component i (entry 0 when out of range; 0 with none).
+  u16 wGetKeyType(int i) const;
+  int eGetKeyType() const {
+    return bUnique() ? kCLE_TYPE_UNIQUE : bDuplicates() ? kCLE_TYPE_DOUBLONS : kCLE_TYPE_AUCUNE;
+  }
+  // 1012 for a non-key; else by the item's (-1) or the component's flags.
+  int eGetOrderType(int nComposante) const;
+  // 1010 ascending, 1011 descending, another order neither.
+  void SetOrderType(int eOrdre, int nComposante);
+  bool bComposedKey() const { return (m_wCle & kCLE_COMPOSEE) != 0; }
   bool bAscendant() const { return (m_wCle & kCLE_ASCENDANT) != 0; }
+  // The four setters change the item's flags (component -1) or those of a
+  // component (the list grows to hold it); on an item that is not a composed
+  // key and has at most one component, entry 0 then mirrors the item's flags.
+  // Ascending sets 0x0800 and clears 0x0400; descending the reverse.
+  void SetAscendant(bool bAscendant, int nComposante = -1);
+  void SetIgnoreCase(bool b, int nComposante = -1);
+  void SetIgnorePunctuation(bool b, int nComposante = -1);
+  void SetIgnoreAccent(bool b, int nComposante = -1);
+  // Entry nIndice (grown as needed) takes the item, drops its collator, key
+  // size 0 and the flags:
+  // those given when not 0, else the item's own key flags when it is a key
+  // (0x0800 when they are 0), else 0x0800.
+  void SetComponent(int nIndice, CItem* pclItem, u16 wFlags);
+  int nGetNumComponents() const { return static_cast<int>(m_tabComposantes.size()); }
+  // 1-based: the component item, null out of range.
+  CItem* piComponent(int i) const;
+  // 0-based: the component item (the first entry's out of range), null
+  // when the entry has no item.
+  CItem* piGetComponent(int i) const;
+  // 0-based: the component item's name, else the stored name.
+  const wchar_t* pszGetComponent(int i) const;
+  // 1-based; the list grows to hold it.
+  void SetComponentKeySize(u32 nTaille, int i);
+  // 1-based: the stored size when not 0, else the component item's own.
+  u32 nGetComponentKeySize(int i) const;
+  // Composed key only: takes the component away with the bytes of its
+  // value (Unicode S - 2, ANSI S - 1, others S), the key size to compute
+  // again. False (nothing changed) when it is not a component.
+  bool bRemoveComponent(const CItem* pclItem);
+  // Composed key only: the size and key size summed again from the
+  // components.
+  bool bCorrectSize();
+  // Cuts a composed key value into one value per component, typed by the
+  // component's machine type; cut short when the bytes run out.
+  void SplitComposedKey(const u8* pby, u32 nLongueur, std::vector<CAny>* pTab) const;
+  bool bHasComponentWithNullAllowed() const;
+  // A primary key, an automatic identifier, or a unique key on which (on
+  // every component of which) null is refused.
+  bool bHasPrimarySemantic() const;
+  // A composed key with a memo component that is no key or of key size 0.
+  bool bComposedWithNotIndexedMemo() const;
+  // Holds the composed key and its component items; gives back the former.
+  void SetLinkedComposedKey(CItem* pcl) { m_clCleLiee.Set(pcl); }
+  CItem* pclGetLinkedComposedKey() const { return m_clCleLiee.pcl(); }
+  // Frees the stored component names.
+  void __DeleteTabDescComponents();
+  // prefix, "_", name.
+  static std::wstring xPrefixName(const wchar_t* pszNom, const wchar_t* pszPrefixe);
+  // The cached key size when not 0; else a binary item's 2 x size - 4 (not
+  // cached), another simple item's size, a composed key's sum of its
+  // components' key sizes (cached).
+  u32 nGetKeySize();
+  void SetKeySize(u32 n) { m_nTailleCle = n; }
+  // A composed key with a Unicode component (storage 20 or 21); with the fast
+  // or binary sort; with neither (sorted by its locale).
+  bool bComposedWithUnicode_() const;
+  bool bComposedWithUnicodeFastBinary_() const;
+  bool bComposedWithUnicodeLinguistic_() const;
+  // The sort bits from a locale text: "##BINARY##" and two tabs the binary
+  // sort, "##FASTSORT##" and two tabs the fast sort, any other text neither.
+  void SetUnicodeSortFromLocal(const wchar_t* pszLocale);
+
+  // ---- Links: each held with one reference.
+  // A foreign link is appended; else the link becomes the primary link (a
+  // different former one is given back).
+  void xAddLink(bool bEtranger, CLink* pcl);
+  // The primary link is cleared, or the foreign link taken out of the list.
+  void DeleteLink(CLink* pcl);
+  // REQUIRES: i below the count.
+  CLink* pclGetForeignLink(int i) const { return m_clLiens.m_tabEtrangers[static_cast<std::size_t>(i)]; }
+  int nGetNumReferentialConstraint() const { return static_cast<int>(m_clLiens.m_tabEtrangers.size()); }
+  CLink* pclGetPrimaryLink() const { return m_clLiens.m_pclPrimaire; }
+  // Gives the other item the same links, one reference each.
+  void __xCopyLinks(CItem* pcl) const { pcl->m_clLiens = m_clLiens; }
+
+  // Normalises a locale text into the Unicode locale: blanks, "," and "_"
+  // become tabs, each run of tabs one tab.
+  void SetUnicodeLocaleTransforme(const wchar_t* psz);
+  // A Unicode item sorted by its locale (neither fast nor binary sort).
+  bool vbUnicodeLinguistic() const { return bIsUnicode() && (m_wCle & (kCLE_TRI_RAPIDE | kCLE_TRI_BINAIRE)) == 0; }
+
+  // ---- Collation, through the engine's Unicode manager.
+  // The item's collator: null unless the item is Unicode (storage 20 or 21),
+  // and null in the fast or binary sort unless case, punctuation or accents
+  // are ignored; else made once from the Unicode locale (ignoring case with
+  // key flag 0x0080) and kept by the item (the caller does not release it).
+  // Throws 72326 (reference 13.55) with the manager's error when the
+  // manager gives no locale.
+  ILocale* xpiGetCollator();
+  // The collator of component i of a composed key (entry 0 when i is out of
+  // range); null for an item that is no composed key. The component item's
+  // own when the entry ignores case as that item does, else one made with
+  // the entry's rule and kept by the entry.
+  ILocale* xpiGetCollator(int i);
+  // Makes ahead of use the collator of a simple item, or of every component.
+  void xLoadCollator();
+  // Releases the item's and the components' collators.
+  // REQUIRES: no comparison uses them meanwhile (the description changes its
+  // Unicode language or prepares an upgrade).
+  void FreeCollator();
+
+  // ---- Texts, timestamps, defaults, thumbnails.
+  // Copies the caption; null clears it.
+  void xSetCaption(const wchar_t* psz) { m_sLegende = psz != nullptr ? psz : L""; }
+  // Element i (grown as needed) takes the expression as its default.
+  void xSetDefaultExpression(int i, const wchar_t* pszExpression, bool bUnicode);
+  // The default value of element i; null for an item with a value
+  // expression, out of range, and for a computed default.
+  const CAny* pclDefaultValue(int i) const;
+  int nNbComputedDefaultValue() const;
+  bool bComputedDefaultValue(int i) const;
+  // False when entry i (entry 0 out of range) is not computed; else its text
+  // and whether it is Unicode.
+  bool vbGetDefaultExpression(int i, std::wstring* psTexte, bool* pbUnicode) const;
+  // Element i (grown as needed) takes the value as a plain default.
+  void xSetDefaultValue(const CAny& cl, int i);
+  void xCopyDefaultValue(const CItem& cl) { m_tabDefauts = cl.m_tabDefauts; }
+  // Entry i of the other item, when it has one, into entry 0.
+  void xCopyDefaultValue(const CItem& cl, int i);
+
+  // ---- Values in a record.
+  void SetMemoOffsetInRecord(CRecordQB* pcl, i64 o) const;
+  // -1 for a deleted record or an item whose value is not stored.
+  i64 oGetMemoOffsetInRecord(const CRecordQB* pcl) const;
+  // A memo held by a transaction: a stored offset below -1.
+  bool bIsMemoFromTRS(const CRecordQB* pcl) const;
+  // 1 on insert (property bit 27), 2 on insert and update (bit 26), 0
+  // none; another value changes nothing.
+  void SetTimestampType(int n);
+  int nGetTimestampType() const {
+    return (m_nOptions & kOPTION_TIMESTAMP_INSERTION) != 0      ? 1
+           : (m_nOptions & kOPTION_TIMESTAMP_MODIFICATION) != 0 ? 2
+                                                                 : 0;
+  }
+  bool vbIsTimestamp() const { return (m_nOptions & (kOPTION_TIMESTAMP_INSERTION | kOPTION_TIMESTAMP_MODIFICATION)) != 0; }
+  bool vbIsTimestampInsert() const { return (m_nOptions & kOPTION_TIMESTAMP_INSERTION) != 0; }
+  bool vbIsTimestampInsertUpdate() const { return (m_nOptions & kOPTION_TIMESTAMP_MODIFICATION) != 0; }
+  bool vbIsTimestampUTC() const { return (m_nOptions & kOPTION_TIMESTAMP_UTC) != 0; }
+  // Property bit 30: a binary memo item defines its thumbnail types.
+  bool bThumbnailsDefined() const { return (m_nOptions & kOPTION_THUMBNAILS) != 0; }
+  void SetThumbnailsDefined(bool b) { m_nOptions = b ? (m_nOptions | kOPTION_THUMBNAILS) : (m_nOptions & ~kOPTION_THUMBNAILS); }
+  // A thumbnail type: lead word 0, type (1: maximum width and height),
+  // width, height, two trailing words 0.
+  static constexpr std::size_t kTHUMB_TYPE = 1;
+  static constexpr std::size_t kTHUMB_LARGEUR = 2;
+  static constexpr std::size_t kTHUMB_HAUTEUR = 3;
+  void AddThumbnailType(const STThumbnail& st) { m_tabThumbnails.push_back(st); }
+  int nGetNumThumbnailType() const { return static_cast<int>(m_tabThumbnails.size()); }
+  // False out of range.
+  bool GetThumbnailType(int i, STThumbnail* pst) const;
+  // The list grows to hold entry i, which takes the value.
+  void SetThumbnailHeight(int i, u16 n);
+  void SetThumbnailWidth(int i, u16 n);
+
+  // ---- Properties for the language: each getter fills the value and
+  // answers true. Texts are Unicode strings (16) or Unicode C strings
+  // (110), numbers 32-bit integers (8), flags booleans (1).
+  bool bGetPropName(CAny* pcl) const;
+  bool bGetPropExtendedInfo(CAny* pcl) const;
+  bool bGetPropCaption(CAny* pcl) const;
+  bool bGetPropInitialFile(CAny* pcl) const;
+  bool bGetPropInitialItem(CAny* pcl) const;
+  bool bGetPropLocale(CAny* pcl) const;
+  bool bGetPropDescribedLocale(CAny* pcl) const;
+  bool bGetPropInfoThumbnailGeneration(CAny* pcl) const;
+  bool bGetPropThumbnail(CAny* pcl) const;  // an empty binary buffer
+  bool bGetPropType(CAny* pcl) const;
+  bool bGetPropSize(CAny* pcl) const;
+  bool bGetPropDimension(CAny* pcl) const;
+  bool bGetPropNumComponent(CAny* pcl) const;
+  bool bGetPropNbThumbnail(CAny* pcl) const;
+  bool bGetPropPhysicalIndex(CAny* pcl) const;  // 1-based
+  // A read-only description reports characters: halved for Unicode strings
+  // and memos, then less the terminator for ANSI and Unicode texts.
+  bool bGetPropKeySize(CAny* pcl);
+  bool bGetPropIntegerPart(CAny* pcl) const;
+  bool bGetPropDecimalPart(CAny* pcl) const;
+  bool bGetPropMemo(CAny* pcl) const;
+  bool bGetPropComposedKey(CAny* pcl) const;
+  bool bGetPropNumerical(CAny* pcl) const;
+  bool bGetPropBinary(CAny* pcl) const;
+  bool bGetPropLiteral(CAny* pcl) const;
+  bool bGetPropNullAllowed(CAny* pcl) const;
+  bool bGetPropVisibleEndUser(CAny* pcl) const;
+  // Property bit 31 set by a non-zero boolean or 32-bit integer, else cleared.
+  bool bSetPropVisibleEndUser(const CAny& cl);
+  // Null allowed by a non-zero boolean or 32-bit integer, else refused.
+  bool bSetPropNullAllowed(const CAny& cl);
+  // The value's text as the normalised Unicode locale.
+  bool bSetPropLocale(const CAny& cl);
+  // The ignore flag of the component (-1 the item) set to the negation of a
+  // boolean or 32-bit integer; any other value sets it.
+  bool bSetPropAccentSensitive(const CAny& cl, int nComposante);
+  bool bSetPropPunctuationSensitive(const CAny& cl, int nComposante);
+  bool bSetPropCaseSensitive(const CAny& cl, int nComposante);
+
+ private:
+  u16 __wCleDe(int nComposante) const { return nComposante < 0 ? m_wCle : wGetKeyType(nComposante); }
+  void __InitComplet(const wchar_t* pszNom, const wchar_t* pszSource, const wchar_t* pszNomDansSource,
+                     int nIndiceLogique, int nIndicePhysique, int nIndiceCle, int nDimension, u32 nTaille,
+                     u32 nOffset, const char* pszGUID);
+  STComposante& __stComposante(int nComposante);
+  void __SetKeyBits(u16 wPose, u16 wOte, int nComposante);
 };
 
 }  // namespace vj

@@ -2,11 +2,143 @@
 
 #include <ctime>
 
+#include "db/items/CItem.h"
+#include "db/module/ErreursQB.h"
 #include "util/files/CXFile.h"
 
 namespace vj {
 
-CRecordQB::CRecordQB(u32 nTaille, u32 nNbNull) : m_tabImage(nTaille, 0), m_nNbNull(nNbNull) { InitFresh(); }
+CRecordQB::CRecordQB(u32 nTaille, u32 nNbNull)
+    : CRecord(nTaille > s_nTailleEntete(nNbNull) ? nTaille - s_nTailleEntete(nNbNull) : 0),
+      m_tabImage(nTaille, 0),
+      m_nNbNull(nNbNull) {
+  InitFresh();
+}
+
+CRecordQB::CRecordQB(u32 nTailleDonnees, u32 nNbNull, u32 nNbCles)
+    : CRecord(nTailleDonnees < kDONNEES_MIN ? kDONNEES_MIN : nTailleDonnees),
+      m_tabImage(static_cast<std::size_t>(s_nTailleEntete(nNbNull)) + m_nTailleDonnees, 0),
+      m_nNbNull(nNbNull),
+      m_nNbCles(nNbCles) {
+  InitFresh();
+}
+
+void CRecordQB::vItemValueDefined(const CItem* pclItem, bool bDefini, u32 nIndiceMemo) {
+  if (pclItem->bIsComposedKey()) return;
+  const u32 i = static_cast<u32>(pclItem->nGetPhysicalIndice());
+  if (!bDefini) {
+    if (pclItem->bMemo()) {
+      if (nIndiceMemo != static_cast<u32>(-1)) {
+        DestroyMemo(nIndiceMemo, false);
+        SetUserDataDefined(nIndiceMemo);
+      }
+    } else if (pclItem->nGetOffset(0) + pclItem->nGetItemSize() <= m_nTailleDonnees) {
+      std::memset(pGetValue(pclItem, 0), 0, pclItem->nGetItemSize());
+      vxUndefineKeyValue(pclItem);
+    }
+  }
+  if (i >= m_nNbNull) return;
+  u8& by = m_tabImage[kTAILLE_ENTETE + i / 8];
+  const u8 nBit = static_cast<u8>(0x80 >> (i % 8));
+  by = bDefini ? static_cast<u8>(by | nBit) : static_cast<u8>(by & ~nBit);
+}
+
+bool CRecordQB::vbItemValueDefined(const CItem* pclItem) const {
+  if (pclItem->bIsComposedKey()) return true;
+  const u32 i = static_cast<u32>(pclItem->nGetPhysicalIndice());
+  if (i >= m_nNbNull) return true;
+  return (m_tabImage[kTAILLE_ENTETE + i / 8] & (0x80 >> (i % 8))) != 0;
+}
+
+CRecordQB* CRecordQB::vxpclGetClone(u32 nFlags) const {
+  auto* pcl = new CRecordQB(m_nTailleDonnees, m_nNbNull, m_nNbCles);
+  pcl->SetFile(m_pclFile, m_pclBuffer);
+  try {
+    pcl->vxClone(this, nFlags);
+  } catch (...) {
+    pcl->dwAddRef();
+    pcl->dwRelease();
+    throw;
+  }
+  return pcl;
+}
+
+void CRecordQB::vxClone(const CRecord* pclSource, u32 nFlags) {
+  const auto* pcl = dynamic_cast<const CRecordQB*>(pclSource);
+  if (pcl == nullptr || pcl->m_nTailleDonnees != m_nTailleDonnees || pcl->m_nNbNull != m_nNbNull)
+    xThrowError(22, 1, 72133);
+  const bool bMemos = (nFlags & (kCLONE_MEMOS | kCLONE_MEMOS_SANS_DONNEES)) != 0;
+  if (bMemos)
+    for (u32 i = 0; i < pcl->nGetMemoCount(); ++i)
+      if (pcl->pstGetMemoDefine(i)->pclMemo != nullptr) xThrowError(22, 3, kQB_ERREUR_GPF);
+  const u32 nEntete = nGetFirstCodedByte();
+  std::memcpy(m_tabImage.data(), pcl->m_tabImage.data(), nEntete);
+  if ((nFlags & kCLONE_DONNEES) != 0)
+    std::memcpy(m_tabImage.data() + nEntete, pcl->m_tabImage.data() + nEntete, m_nTailleDonnees);
+  if (bMemos) {
+    DestroyAllMemo(false);
+    m_tabMemo.assign(pcl->m_tabMemo.size(), stMEMODEFINE{});
+    for (std::size_t i = 0; i < m_tabMemo.size(); ++i) m_tabMemo[i].byFlags = pcl->m_tabMemo[i].byFlags;
+  }
+  if ((nFlags & kCLONE_POSITION) != 0) {
+    m_llNumero = pcl->m_llNumero;
+    m_oOffset = pcl->m_oOffset;
+  }
+  vxUndefineAllKeyValue();
+}
+
+bool CRecordQB::bSameContent(const CRecord* pclAutre, bool bAvecNull) const {
+  const auto* pcl = dynamic_cast<const CRecordQB*>(pclAutre);
+  if (pcl == nullptr || pcl->m_nTailleDonnees != m_nTailleDonnees || pcl->nGetSizeOnDisk() != nGetSizeOnDisk() ||
+      pcl->nGetFirstCodedByte() != nGetFirstCodedByte())
+    return false;
+  const u32 nEntete = nGetFirstCodedByte();
+  if (bAvecNull && std::memcmp(m_tabImage.data() + kTAILLE_ENTETE, pcl->m_tabImage.data() + kTAILLE_ENTETE,
+                               nEntete - kTAILLE_ENTETE) != 0)
+    return false;
+  return std::memcmp(m_tabImage.data() + nEntete, pcl->m_tabImage.data() + nEntete, m_nTailleDonnees) == 0;
+}
+
+void CRecordQB::CopyHeader(const CRecordQB& cl) {
+  std::memcpy(m_tabImage.data(), cl.m_tabImage.data(), kTAILLE_ENTETE);
+  if (cl.bIsDeleted() && cl.m_nTailleDonnees >= 8 && m_nTailleDonnees >= 8) SetLink(cl.llGetLink());
+}
+
+bool CRecordQB::bSerialize(CVJBuffer* p, u32 nFlags) const {
+  for (const stMEMODEFINE& st : m_tabMemo)
+    if (st.pclMemo != nullptr) return false;
+  *p << kGENRE_LOCAL;
+  if (!CRecord::bSerialize(p, nFlags)) return false;
+  *p << nGetFirstCodedByte() << m_nNbNull << m_nNbCles;
+  p->Set(m_tabImage.data(), static_cast<unsigned long>(m_tabImage.size()));
+  return true;
+}
+
+bool CRecordQB::bDeserialize(CVJBuffer* p, u32) {
+  stBASE st;
+  if (!__bLitBase(p, &st)) return false;
+  u32 nEntete = 0;
+  u32 nNbNull = 0;
+  u32 nNbCles = 0;
+  if (p->dwGetReste() < 12) return false;
+  *p >> nEntete >> nNbNull >> nNbCles;
+  // The counts must describe a record: its header, its data, its keys.
+  if (nNbNull > 0xFFFFFFFFu - 7 || nEntete != s_nTailleEntete(nNbNull) || st.nTailleDonnees < kDONNEES_MIN ||
+      nNbCles > kCLES_MAX)
+    return false;
+  // The record keeps the layout of its table.
+  if ((st.nTailleDonnees != m_nTailleDonnees || nNbNull != m_nNbNull)) return false;
+  const u64 nOctets = static_cast<u64>(nEntete) + st.nTailleDonnees;
+  if (nOctets > p->dwGetReste()) return false;
+  std::vector<u8> tab(static_cast<std::size_t>(nOctets));
+  if (!p->Get(tab.data(), static_cast<unsigned long>(nOctets))) return false;
+  __AppliqueBase(st);
+  m_tabImage.swap(tab);
+  m_nNbNull = nNbNull;
+  m_nNbCles = nNbCles;
+  vxUndefineAllKeyValue();
+  return true;
+}
 
 void CRecordQB::InitFresh() {
   std::fill(m_tabImage.begin(), m_tabImage.end(), u8{0});

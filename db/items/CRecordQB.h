@@ -16,20 +16,27 @@
 //                      deleted-record chain (-1 for the last)
 // Only the data is enciphered: the buffer's first coded byte is 8 +
 // ceil(n / 8). Reference counted; one thread at a time.
+//
+// Local serialised form: u8 3, the base part of CRecord, u32 header size,
+// u32 null-flag count, u32 key count, then header, null flags and data
+// (plain). A reader checks the header size against 8 + ceil(n / 8), the
+// data size against at least 8 and against this record's when it has one,
+// and the bytes against what is left: a damaged form answers false and
+// leaves the record unchanged.
 #pragma once
 
 #include <cstring>
 #include <vector>
 
+#include "db/items/CRecord.h"
 #include "util/buffers/CVJBuffer.h"
-#include "util/buffers/CVJUnknown.h"
 #include "util/platform/VJTypes.h"
 
 namespace vj {
 
 class CXFile;
 
-class CRecordQB : public CVJUnknown {
+class CRecordQB : public CRecord {
  public:
   static constexpr u8 kFLAG_SUPPRIME = 0x80;
   static constexpr u8 kFLAG_BARRE = 0x40;
@@ -38,60 +45,133 @@ class CRecordQB : public CVJUnknown {
   static constexpr u32 kTAILLE_ENTETE = 8;
   static constexpr u32 kOFFSET_VERSION = 1;
   static constexpr u32 kOFFSET_TEMPS = 3;
-  // States (CRecord::eGetState).
-  enum eETAT : int { ETAT_ACTIF = 1, ETAT_BARRE = 2, ETAT_SUPPRIME = 4 };
+  static constexpr u32 kDONNEES_MIN = 8;
+  static constexpr u8 kGENRE_LOCAL = 3;
+  // The largest key count a serialised form may state (one per item).
+  static constexpr u32 kCLES_MAX = 65536;
 
-  // A fresh image: every byte 0, every bitmap bit 1.
+  // A fresh image of nTaille bytes in all (header, bitmap and data): every
+  // byte 0, every bitmap bit 1.
   CRecordQB(u32 nTaille, u32 nNbNull);
+  // The same from the data size (raised to 8), the null-flag count and
+  // the key count.
+  CRecordQB(u32 nTailleDonnees, u32 nNbNull, u32 nNbCles);
   ~CRecordQB() override = default;
 
   static u32 s_nTailleBitmap(u32 nNbNull) { return (nNbNull + 7) / 8; }
-  u32 nGetSizeOnDisk() const { return static_cast<u32>(m_tabImage.size()); }
-  u32 nGetFirstCodedByte() const { return kTAILLE_ENTETE + s_nTailleBitmap(m_nNbNull); }
+  static u32 s_nTailleEntete(u32 nNbNull) { return kTAILLE_ENTETE + s_nTailleBitmap(nNbNull); }
+  bool bIsActive() const override { return !bIsDeleted() && !bIsCrossed(); }
+  u32 nGetSizeOnDisk() const override { return static_cast<u32>(m_tabImage.size()); }
+  u32 nGetHeaderSize() const { return nGetFirstCodedByte(); }
+  u32 nGetNullCount() const { return m_nNbNull; }
+  u32 nGetKeyCount() const { return m_nNbCles; }
+  u32 nGetFirstCodedByte() const { return s_nTailleEntete(m_nNbNull); }
   u8* pbyGetImage() { return m_tabImage.data(); }
   const u8* pbyGetImage() const { return m_tabImage.data(); }
   // The data part at an offset.
-  u8* operator[](u32 nOffset) { return m_tabImage.data() + nGetFirstCodedByte() + nOffset; }
-  u8* vpbyGetNullValuesFlags() { return m_tabImage.data() + kTAILLE_ENTETE; }
+  u8* operator[](u32 nOffset) override { return m_tabImage.data() + nGetFirstCodedByte() + nOffset; }
+  const u8* operator[](u32 nOffset) const override { return m_tabImage.data() + nGetFirstCodedByte() + nOffset; }
+  u8* vpbyGetNullValuesFlags() override { return m_tabImage.data() + kTAILLE_ENTETE; }
+  u32 vdwGetNullValuesSize() const override { return s_nTailleBitmap(m_nNbNull); }
+  // The item's bit (at its physical index, bit 7 - i % 8 of byte i / 8). A
+  // null value of a memo item drops its memo and marks its entry defined
+  // by the user; of any other item zeroes its first element. Nothing for a
+  // composed key, or a physical index beyond the bitmap.
+  void vItemValueDefined(const CItem* pclItem, bool bDefini, u32 nIndiceMemo) override;
+  // True for a composed key (and beyond the bitmap), else the item's bit.
+  bool vbItemValueDefined(const CItem* pclItem) const override;
   void InitFresh();
   void SetAllPresent();
 
   // ---- Header.
   u8 byGetFlags() const { return m_tabImage[0]; }
   void SetFlags(u8 n) { m_tabImage[0] = n; }
-  bool bIsDeleted() const { return (byGetFlags() & kFLAG_SUPPRIME) != 0; }
-  bool bIsCrossed() const { return (byGetFlags() & kFLAG_BARRE) != 0; }
-  bool bIsActive() const { return !bIsDeleted() && !bIsCrossed(); }
+  bool bIsDeleted() const override { return (byGetFlags() & kFLAG_SUPPRIME) != 0; }
+  bool bIsCrossed() const override { return (byGetFlags() & kFLAG_BARRE) != 0; }
   bool bIsInTransaction() const { return (byGetFlags() & kFLAG_TRANSACTION) != 0; }
-  bool bIsIndexed() const { return (byGetFlags() & kFLAG_INDEXE) != 0; }
-  void SetAsActive() { m_tabImage[0] &= static_cast<u8>(~(kFLAG_SUPPRIME | kFLAG_BARRE)); }
-  void SetAsDeleted() { m_tabImage[0] = static_cast<u8>((m_tabImage[0] | kFLAG_SUPPRIME) & ~kFLAG_BARRE); }
+  bool bIsIndexed() const override { return (byGetFlags() & kFLAG_INDEXE) != 0; }
+  void SetAsActive() override { m_tabImage[0] &= static_cast<u8>(~(kFLAG_SUPPRIME | kFLAG_BARRE)); }
+  // Deleted, and no longer crossed out (the data file's deletion).
+  void SetAsDeleted() override {
+    m_tabImage[0] = static_cast<u8>((m_tabImage[0] | kFLAG_SUPPRIME) & ~kFLAG_BARRE);
+  }
+  void SetAsCrossed() override { SetAsCrossed(true); }
   void SetAsCrossed(bool b) {
     m_tabImage[0] = b ? static_cast<u8>(m_tabImage[0] | kFLAG_BARRE) : static_cast<u8>(m_tabImage[0] & ~kFLAG_BARRE);
   }
+  void SetAsIndexed() override { m_tabImage[0] |= kFLAG_INDEXE; }
   void SetAsInTransaction() { m_tabImage[0] |= kFLAG_TRANSACTION; }
-  void UnsetAsInTransaction() { m_tabImage[0] &= static_cast<u8>(~kFLAG_TRANSACTION); }
-  void UnsetAsIndexed() { m_tabImage[0] &= static_cast<u8>(~kFLAG_INDEXE); }
+  void UnsetAsInTransaction() override { m_tabImage[0] &= static_cast<u8>(~kFLAG_TRANSACTION); }
+  void UnsetAsIndexed() override { m_tabImage[0] &= static_cast<u8>(~kFLAG_INDEXE); }
+  void vGetHeader(const u8** ppby, u32* pn) const override {
+    *ppby = m_tabImage.data();
+    *pn = kTAILLE_ENTETE;
+  }
+  // At most the 8 header bytes.
+  void vSetHeader(const u8* pby, u32 n) override {
+    std::memcpy(m_tabImage.data(), pby, n < kTAILLE_ENTETE ? n : kTAILLE_ENTETE);
+  }
   // False when deleted and crossed out, or deleted or crossed out and indexed.
   bool bValidHeader() const;
-  int eGetState() const { return bIsDeleted() ? ETAT_SUPPRIME : bIsCrossed() ? ETAT_BARRE : ETAT_ACTIF; }
   u16 wGetVersion() const;
   void SetVersion(u16 n);
   u32 dwGetTime() const;
   void SetTime(u32 n);
+  // Seconds since 1970 as an unsigned 32-bit count (good until 2106).
   void InitTime();
+  u16 vnGetVersion() const override { return wGetVersion(); }
+  u32 vnGetTime() const override { return dwGetTime(); }
+  void vInitTimeAndSetVersion(u16 n) override {
+    SetVersion(n);
+    InitTime();
+  }
+  // The time now, the version plus one (0 after 65535).
+  void vInitTimeAndIncVersion() override {
+    InitTime();
+    SetVersion(static_cast<u16>(wGetVersion() + 1));
+  }
+  void vCopyTimeAndVersion(const CRecord* pcl) override {
+    SetVersion(pcl->vnGetVersion());
+    SetTime(pcl->vnGetTime());
+  }
+  void vSetVersion(u16 n) override { SetVersion(n); }
+  void vSetTime(u32 n) override { SetTime(n); }
+
+  // ---- Clones. Flags: 1 the memo list with the memos' data, 8 without
+  // them, 2 record number and file offset, 4 the item data (without it only
+  // header and null flags). Memo objects are copied by the memo files'
+  // classes: a memo to copy is refused (72326) until they join.
+  static constexpr u32 kCLONE_MEMOS = 1;
+  static constexpr u32 kCLONE_POSITION = 2;
+  static constexpr u32 kCLONE_DONNEES = 4;
+  static constexpr u32 kCLONE_MEMOS_SANS_DONNEES = 8;
+  // A new record of the same sizes, file and buffer (count 0).
+  CRecordQB* vxpclGetClone(u32 nFlags) const;
+  // Another record of another data size or header size, or of another
+  // kind: 72133 (reference 22.1), nothing changed.
+  void vxClone(const CRecord* pclSource, u32 nFlags);
+  // Sizes equal, null flags equal when asked, data equal byte for byte.
+  bool bSameContent(const CRecord* pcl, bool bAvecNull) const override;
+  bool operator==(const CRecordQB& cl) const { return bSameContent(&cl, false); }
+  bool operator!=(const CRecordQB& cl) const { return !bSameContent(&cl, false); }
+  // The 8 header bytes, and the chain link of a deleted record.
+  void CopyHeader(const CRecordQB& cl);
+
+  // ---- Serialised local form (header comment).
+  bool bSerialize(CVJBuffer* p, u32 nFlags) const override;
+  // Starts after the kind byte.
+  bool bDeserialize(CVJBuffer* p, u32 nFlags) override;
   // The chain link of a deleted record (the first 8 data bytes).
   i64 llGetLink() const;
   void SetLink(i64 n);
 
-  // ---- Place.
-  i64 m_llNumero = -1;
-  i64 m_oOffset = -1;
+  // ---- Place (record number and offset are CRecord's).
   void SetFile(CXFile* pclFile, CVJBuffer* pclBuffer) {
     m_pclFile = pclFile;
     m_pclBuffer = pclBuffer;
   }
   CXFile* pclGetFile() const { return m_pclFile; }
+  CVJBuffer* pclGetBuffer() const { return m_pclBuffer; }
 
   // ---- Reads and writes at the record's offset through the file's buffer
   // (the stream's errors pass on). A short read gives got < size.
@@ -105,6 +185,7 @@ class CRecordQB : public CVJUnknown {
  private:
   std::vector<u8> m_tabImage;
   u32 m_nNbNull;
+  u32 m_nNbCles = 0;
   CXFile* m_pclFile = nullptr;
   CVJBuffer* m_pclBuffer = nullptr;
 };

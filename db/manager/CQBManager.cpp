@@ -5,6 +5,9 @@
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "db/module/ModuleBase7.h"
+#include "include/ILibShop.h"
+#include "include/IMainPnt.h"
+#include "util/errors/ModuleInfo.h"
 
 #include <chrono>
 #include <new>
@@ -110,6 +113,14 @@ void* CQBManager::xpGetObjectFromId(unsigned int nId, unsigned char byKind) cons
 void CQBManager::RemoveId(unsigned int nId) {
   std::lock_guard<std::mutex> verrou(m_mutexIds);
   m_tabIds.erase(nId);
+}
+
+IMainPnt* CQBManager::piGetMainPNT() {
+  ILibShop* piShop = CInformationDLL::ms_piLibShop;
+  if (piShop == nullptr) return nullptr;
+  _CXErrorModule7 clErreur;
+  return static_cast<IMainPnt*>(
+      piShop->pGetInterface1(IMainPnt::kINTERFACE, IMainPnt::kCOMPOSANTE, IMainPnt::kNOM, &clErreur));
 }
 
 int QBGetHNbEssais() {

@@ -29,6 +29,7 @@ namespace vj {
 
 class CContext;
 class IDumpMemoire;
+class IMainPnt;
 
 class CQBManager : public IQBManager {
  public:
@@ -37,6 +38,9 @@ class CQBManager : public IQBManager {
   CQBManager(const CQBManager&) = delete;
   CQBManager& operator=(const CQBManager&) = delete;
 
+  // The image component (interface 47 "MainPnt" of component 61) through
+  // the library shop; null when the shop or the component is missing.
+  static IMainPnt* piGetMainPNT();
   // The machine's data interface handed to the engine; null when none.
   IVMData* piGetVMData() const { return m_piVMData; }
   void SetVMData(IVMData* piVMData) override { m_piVMData = piVMData; }
@@ -85,6 +89,11 @@ class CQBManager : public IQBManager {
   void* xpGetObjectFromId(unsigned int nId, unsigned char byKind) const;
   // Forgets an id; unknown ids are ignored.
   void RemoveId(unsigned int nId);
+  // The next id to try (the counter wraps past 0xFFFFFFFF, skipping 0).
+  void __SetProchainId(unsigned int nId) {
+    std::lock_guard<std::mutex> verrou(m_mutexIds);
+    m_nProchainId = nId;
+  }
 
   // Times Init2, CharsetChanged and DumpMemoire ran (what the notifications reached).
   int nGetNbInit2() const { return m_nNbInit2; }

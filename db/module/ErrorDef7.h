@@ -7,7 +7,7 @@
 
 namespace vj {
 
-inline constexpr std::size_t kNB_ERRORDEF7 = 444;
+inline constexpr std::size_t kNB_ERRORDEF7 = 445;
 extern const STErrorDef gstErrorDef7[kNB_ERRORDEF7];
 
 }  // namespace vj

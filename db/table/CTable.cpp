@@ -16,6 +16,15 @@ CTable::~CTable() {
   delete[] m_pszIdentification;
 }
 
+void CTable::SetIdentification(const wchar_t* psz) {
+  delete[] m_pszIdentification;
+  m_pszIdentification = nullptr;
+  if (psz == nullptr) return;
+  const std::size_t n = std::wcslen(psz);
+  m_pszIdentification = new wchar_t[n + 1];
+  std::wmemcpy(m_pszIdentification, psz, n + 1);
+}
+
 int CTable::dwReleaseQBManager(int /*nCacheMode*/) {
   if (--m_nRef > 0) return m_nRef;
   delete this;
@@ -33,7 +42,11 @@ void CTable::_DecreaseCritical() {
 }
 
 int CTable::nLeaveCritical() {
+  // A thread that does not hold the section leaves nothing (nor reads the
+  // depth another thread changes).
+  if (!m_mutex.try_lock()) return 0;
   const int n = m_nProfondeur;
+  m_mutex.unlock();
   for (int i = 0; i < n; ++i) _DecreaseCritical();
   return n;
 }

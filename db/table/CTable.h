@@ -43,6 +43,10 @@ class CTable : public CTableE {
   // The access mode the files are open in (-1 before the first open).
   IXStream::eACCESS eGetAccess() const { return m_eAcces; }
   void SetAccess(IXStream::eACCESS e) { m_eAcces = e; }
+  // The key of the table in the engine manager's registry; null when the
+  // name is the key. SetIdentification copies it (null clears it).
+  const wchar_t* pszGetIdentification() const { return m_pszIdentification; }
+  void SetIdentification(const wchar_t* psz);
   // The 16-byte table GUID of the description; null without description.
   const u8* pstGetGUID() const { return m_pclDesc != nullptr ? m_pclDesc->m_abyIdentifiant : nullptr; }
   // The engine manager's count: one reference more, one less (the table is
@@ -54,7 +58,8 @@ class CTable : public CTableE {
   void _IncreaseCritical();
   void _DecreaseCritical();
   void EnterCritical() { _IncreaseCritical(); }
-  // Leaves the section entirely; the depth it had, for EnterCriticalTurn.
+  // Leaves the section entirely; the depth it had, for EnterCriticalTurn (0
+  // for a thread that does not hold it).
   int nLeaveCritical();
   void EnterCriticalTurn(int nProfondeur);
 
@@ -73,7 +78,11 @@ class CTable : public CTableE {
   virtual const wchar_t* vpszGetDBName();
   virtual bool bIsOpen(CDataAccess* pclAccess) = 0;
   virtual int xeSetMode(unsigned int /*nCtx*/, int /*eMode*/, int /*eLockMethod*/) { return 1031; }
+  // The locks of an access (delete-locks mode bits: 1 user locks, 11 user
+  // and transaction locks, the transaction ones kept for later), or every
+  // lock of a context.
   virtual void xDeleteAllLocks(CDataAccess* pclAccess, int nMode) = 0;
+  virtual void xDeleteAllLocks(unsigned int nContextID) = 0;
 
  private:
   wchar_t m_szNom[kTAILLE_NOM] = {};

@@ -1,17 +1,35 @@
 #include "db/tables/CTableDesc.h"
 
+#include <cstring>
+
 #include "db/module/CXErrorModule7.h"
+#include "db/module/ErreursQB.h"
+#include "util/buffers/CVJBuffer.h"
+#include "util/buffers/CVJBufferMark.h"
 
 namespace vj {
 
 namespace {
 
 constexpr unsigned int kTDESC_ERR_DESCRIPTION_DIFFERENTE = 72109;
+constexpr unsigned int kTDESC_ERR_SANS_TYPE = 71050;
+constexpr unsigned int kTDESC_ERR_DESCRIPTION_ABIMEE = 70404;
+
+[[noreturn]] void TDescSectionAbimee() {
+  _CXErrorModule7 cl;
+  cl.SetUserError(&gstMyModuleInfo7, kTDESC_ERR_DESCRIPTION_ABIMEE);
+  QBAddReferenceIE(&cl, 5, 3);
+  throw cl;
+}
+
+bool TDescEnumCombiType(const CItem* pcl) {
+  return pcl->m_nTypeAnalyse == CItem::QBTYPE_ENUMERATION || pcl->m_nTypeAnalyse == CItem::QBTYPE_COMBINAISON;
+}
 
 }  // namespace
 
 CTableDesc::~CTableDesc() {
-  for (CItem* pcl : m_tabItems) delete pcl;
+  for (CItem* pcl : m_tabItems) pcl->dwRelease();
   for (CFTDesc* pcl : m_tabFT) delete pcl;
   delete m_pclLog;
 }
@@ -19,7 +37,17 @@ CTableDesc::~CTableDesc() {
 CItem* CTableDesc::pclAddItem(CItem* pcl) {
   pcl->m_nIndicePhysique = static_cast<u16>(m_tabItems.size());
   m_tabItems.push_back(pcl);
+  pcl->AddRef();
   return pcl;
+}
+
+u32 CTableDesc::nExternalRelease() {
+  u32 n = m_nRefExterne.load();
+  do {
+    if (n == 0) return 0;
+  } while (!m_nRefExterne.compare_exchange_weak(n, n - 1));
+  dwRelease();  // may end the description: n - 1 is kept aside
+  return n - 1;
 }
 
 void CTableDesc::SetLogTable(CTableDesc* pcl) {
@@ -35,12 +63,14 @@ int CTableDesc::nGetNumKeys() const {
 
 int CTableDesc::nGetNumMemos() const {
   int n = 0;
-  for (const CItem* pcl : m_tabItems)
-    n += pcl->m_nType == CItem::TYPE_MEMO_TEXTE || pcl->m_nType == CItem::TYPE_MEMO_BINAIRE ||
-                 pcl->m_nType == CItem::TYPE_MEMO_UNICODE
-             ? 1
-             : 0;
+  for (const CItem* pcl : m_tabItems) n += pcl->bMemo() ? 1 : 0;
   return n;
+}
+
+bool CTableDesc::bHasMemoInFile() const {
+  for (const CItem* pcl : m_tabItems)
+    if (pcl->bMemo() && pcl->bStocke()) return true;
+  return false;
 }
 
 int CTableDesc::nGetNumItemPhysicallyInFic() const {
@@ -55,6 +85,9 @@ void CTableDesc::ReComputeRecordSize() {
   int nCle = 0;
   for (CItem* pcl : m_tabItems) {
     pcl->m_nIndiceCle = pcl->m_bCle ? nCle++ : -1;
+    if (pcl->bComposedKey())
+      for (CItem::STComposante& st : pcl->m_tabComposantes)
+        st.pclItem = st.nIndicePhysique < m_tabItems.size() ? m_tabItems[st.nIndicePhysique] : nullptr;
     if (!pcl->bStocke()) {
       pcl->m_nIndiceNull = -1;
       continue;
@@ -95,6 +128,60 @@ bool CTableDesc::bHasSameDescriptionAs(const CTableDesc* pclAutre, int /*nFlags*
   }
   if (m_bNull != pclAutre->m_bNull) return bDifferent(L"null support");
   return true;
+}
+
+bool CTableDesc::bHasEnumerationCombinaison() const {
+  for (const CItem* pcl : m_tabItems)
+    if (TDescEnumCombiType(pcl)) return true;
+  return false;
+}
+
+void CTableDesc::SerialiseEnumerationCombinationTypeFIC(CVJBuffer* p) const {
+  if (bHasEnumerationCombinaison()) {
+    // Every enumeration and combination item needs its type.
+    std::size_t nIndice = 0;
+    for (const CItem* pcl : m_tabItems) {
+      const bool bStocke = pcl->bEnumerationOrCombination();
+      if (!bStocke && !TDescEnumCombiType(pcl)) continue;
+      if (m_tabTypesEnumCombi.empty() || (bStocke && nIndice >= m_tabIndicesEnumCombi.size())) {
+        const bool bEnumeration =
+            pcl->m_nType == CItem::TYPE_ENUMERATION || pcl->m_nTypeAnalyse == CItem::QBTYPE_ENUMERATION;
+        _CXErrorModule7 cl;
+        cl.SetUserError(&gstMyModuleInfo7, kTDESC_ERR_SANS_TYPE, pcl->m_sNom.c_str());
+        QBAddReferenceIE(&cl, 13, bEnumeration ? 61 : 62);
+        throw cl;
+      }
+      nIndice += bStocke ? 1 : 0;
+    }
+  }
+  const unsigned int nMarque = CVJBufferMark::s_dwWriteBeginMark(p);
+  if (bHasEnumerationCombinaison()) {
+    p->Set(m_tabTypesEnumCombi.data(), static_cast<unsigned long>(m_tabTypesEnumCombi.size()));
+    std::size_t nIndice = 0;
+    for (const CItem* pcl : m_tabItems)
+      if (pcl->bEnumerationOrCombination()) *p << m_tabIndicesEnumCombi[nIndice++];
+  }
+  CVJBufferMark::s_WriteEndMark(p, nMarque);
+}
+
+void CTableDesc::DeserialiseEnumerationCombinationTypeFIC(CVJBuffer* p) {
+  u32 nLongueur = 0;
+  *p >> nLongueur;
+  if (nLongueur < 4 || nLongueur - 4 > p->dwGetReste()) TDescSectionAbimee();
+  const u32 nContenu = nLongueur - 4;
+  const u8* pby = p->xpbyLit(nContenu);
+  m_tabTypesEnumCombi.clear();
+  m_tabIndicesEnumCombi.clear();
+  if (!bHasEnumerationCombinaison()) return;
+  std::size_t nItems = 0;
+  for (const CItem* pcl : m_tabItems) nItems += pcl->bEnumerationOrCombination() ? 1 : 0;
+  u32 nBloc = 0;
+  if (nContenu < 4) TDescSectionAbimee();
+  std::memcpy(&nBloc, pby, 4);
+  if (nBloc < 4 || nBloc > nContenu || (nContenu - nBloc) / 4 < nItems) TDescSectionAbimee();
+  m_tabTypesEnumCombi.assign(pby, pby + nBloc);
+  m_tabIndicesEnumCombi.resize(nItems);
+  for (std::size_t i = 0; i < nItems; ++i) std::memcpy(&m_tabIndicesEnumCombi[i], pby + nBloc + 4 * i, 4);
 }
 
 }  // namespace vj

@@ -7,6 +7,7 @@
 // table descriptions of the engine; this is what the files need.
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 
 namespace vj {
 
+class CVJBuffer;
 class CXError;
 
 class CTableDesc : public CVJUnknown {
@@ -33,7 +35,8 @@ class CTableDesc : public CVJUnknown {
   CTableDesc(const CTableDesc&) = delete;
   CTableDesc& operator=(const CTableDesc&) = delete;
 
-  // ---- Items: the description owns them; physical indexes follow the order.
+  // ---- Items: the description holds one internal reference on each (taken
+  // here, given back at its end); physical indexes follow the order.
   CItem* pclAddItem(CItem* pcl);
   int nGetNumItems() const { return static_cast<int>(m_tabItems.size()); }
   CItem* pclGetItem(int n) const { return m_tabItems[static_cast<std::size_t>(n)]; }
@@ -41,8 +44,11 @@ class CTableDesc : public CVJUnknown {
   int nGetNumKeys() const;
   int nGetNumMemos() const;
   int nGetNumItemPhysicallyInFic() const;
+  // A memo item is stored in the record (its memo then lies in the memo file).
+  bool bHasMemoInFile() const;
   // Offsets, null indexes and key indexes of the items, and the disk record
-  // size (the stored items' bytes).
+  // size (the stored items' bytes); binds the components of composed keys
+  // to the items at their physical indexes.
   void ReComputeRecordSize();
   u32 nGetDiskRecordSize() const { return m_nTailleDisque; }
   // Header (8), null bitmap and data (at least 8 bytes): the record on disk.
@@ -63,11 +69,33 @@ class CTableDesc : public CVJUnknown {
   // false with the difference in the error.
   bool bHasSameDescriptionAs(const CTableDesc* pclAutre, int nFlags, CXError* pclErreur) const;
   bool bGetNullSupported() const { return m_bNull; }
+  bool bGetSpaceCompatible55() const { return m_bEspace55; }
   bool bGetHugeFile() const { return m_bHuge; }
   bool bGetFileReplicated() const { return m_bReplique; }
   const wchar_t* pszGetLogicalName() const { return m_sNomLogique.c_str(); }
   const wchar_t* pszGetTableGUID() const { return m_sGUIDTable.c_str(); }
   const wchar_t* pszGetAnalysisGUID() const { return m_sGUIDAnalyse.c_str(); }
+  // One path of the description each (null clears it): replication, the
+  // journal's operation table and save table, the journal backup (the flag
+  // is the journal backup's own, kept with it).
+  void xSetReplicationPath(const wchar_t* psz) { m_sReplication = psz != nullptr ? psz : L""; }
+  void xSetOperationTablePath(const wchar_t* psz) { m_sOperations = psz != nullptr ? psz : L""; }
+  void xSetSaveTablePath(const wchar_t* psz) { m_sSauvegarde = psz != nullptr ? psz : L""; }
+  void xSetLogBackupPath(const wchar_t* psz, bool bFlag) {
+    m_sSauvegardeLog = psz != nullptr ? psz : L"";
+    m_bSauvegardeLogFlag = bFlag;
+  }
+  // The internal count of CVJUnknown.
+  void AddRef() { dwAddRef(); }
+  // The external count (holders outside the engine: the language, native
+  // drivers). Each external reference also holds the description, so that
+  // it lives until both counts are 0. nExternalRelease answers the external
+  // count left, 0 (and nothing released) when there was none.
+  u32 ExternalAddRef() {
+    dwAddRef();
+    return m_nRefExterne.fetch_add(1) + 1;
+  }
+  u32 nExternalRelease();
 
   // ---- Names and paths.
   std::wstring m_sNomLogique;
@@ -94,6 +122,7 @@ class CTableDesc : public CVJUnknown {
   bool m_bFlag7 = false;           // kept as read
   bool m_bReplique = false;
   bool m_bLectureSeule = false;
+  bool m_bSauvegardeLogFlag = false;  // given with the journal backup path
   u32 m_nFlags = 0;                // flag word
   // ---- Methods.
   u8 m_nCryptDonnees = 0;          // 0 to 3 each
@@ -107,14 +136,32 @@ class CTableDesc : public CVJUnknown {
   u32 m_nGeneration = 0;           // generation version
   // The default record image (header, bitmap, data); empty: a fresh image.
   std::vector<u8> m_tabDefaut;
-  // The serialised enumeration and combination types, as stored.
-  std::vector<u8> m_tabEnumerations;
+  // ---- Enumeration and combination types of the items. Until the items
+  // carry the machine's type objects, the description keeps them as the
+  // data file stores them: the machine's saved block of types (it begins
+  // with its own u32 length, which counts itself; empty: none) and, for each
+  // enumeration or combination item in item order, the index of its type in
+  // that block.
+  std::vector<u8> m_tabTypesEnumCombi;
+  std::vector<u32> m_tabIndicesEnumCombi;
+  // An item has engine type 42 or 43.
+  bool bHasEnumerationCombinaison() const;
+  // The data file's section, a marked section (u32 length counting itself):
+  //   empty (length 4) when no item has engine type 42 or 43; else the saved
+  //   block of types, then a u32 index per item of storage type 23 or 24.
+  // Writing throws 71050 with the name of an enumeration (reference 13.61)
+  // or combination item (13.62) whose type the description lacks. Reading
+  // takes the section whole (the cursor ends behind it) and throws 70404
+  // (5.3) when the section, the block or the indexes pass its end.
+  void SerialiseEnumerationCombinationTypeFIC(CVJBuffer* p) const;
+  void DeserialiseEnumerationCombinationTypeFIC(CVJBuffer* p);
 
  private:
   std::vector<CItem*> m_tabItems;
   std::vector<CFTDesc*> m_tabFT;
   CTableDesc* m_pclLog = nullptr;
   u32 m_nTailleDisque = 0;
+  std::atomic<u32> m_nRefExterne{0};
 };
 
 }  // namespace vj

@@ -6,7 +6,8 @@
 // accepted one has a structure version of 5 to 16 and a minor above 2, its
 // offsets follow from one another (Z = H + 24 + A, R1 = Z + 44 + S, A >= D),
 // its record size is the description's, and its description written into a
-// new file reads back with the same items.
+// new file reads back with the same items and the same enumeration and
+// combination types.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -61,6 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t n) {
       auto* pclCopie = new CTableDesc();
       for (const CItem* pcl : pclDesc->tabGetItems()) pclCopie->pclAddItem(new CItem(*pcl));
       pclCopie->m_bNull = pclDesc->m_bNull;
+      pclCopie->m_tabTypesEnumCombi = pclDesc->m_tabTypesEnumCombi;
+      pclCopie->m_tabIndicesEnumCombi = pclDesc->m_tabIndicesEnumCombi;
       auto* pclNouveau = new fuzz::CFluxFic();
       pclNouveau->dwAddRef();
       {
@@ -84,6 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t n) {
             if (a->m_sNom.size() <= 255 && a->m_sNom.find(L'\0') == std::wstring::npos) Verifie(a->m_sNom == b->m_sNom);
           }
           Verifie(clRelu._nRecordSizeOnDisk() == cl._nRecordSizeOnDisk());
+          Verifie(pclRelu->m_tabTypesEnumCombi == pclDesc->m_tabTypesEnumCombi);
+          Verifie(pclRelu->m_tabIndicesEnumCombi == pclDesc->m_tabIndicesEnumCombi);
         }
       }
       pclNouveau->dwRelease();

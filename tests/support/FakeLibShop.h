@@ -7,6 +7,7 @@
 //   test::CFakeLibShop shop;
 //   shop.Sert(18, 1, &passerelle);        // object 18 of component 1
 //   shop.ServeHasard(56);                 // "Hasard", seed 56
+//   shop.ServeMainPnt();                  // the image component, 61/47
 //   OBJ_bInit(&shop, &err);
 #pragma once
 
@@ -21,6 +22,7 @@
 #include "include/IHasard.h"
 #include "include/ILibShop.h"
 #include "tests/support/FakeHasard.h"
+#include "tests/support/FakeMainPnt.h"
 
 namespace vj::test {
 
@@ -33,6 +35,14 @@ class CFakeLibShop final : public ILibShop {
   CFakeHasard& ServeHasard(unsigned int nGraine) { return __ServeHasard(std::make_unique<CFakeHasard>(nGraine)); }
   CFakeHasard& ServeHasard(std::vector<int> tabTirages) {
     return __ServeHasard(std::make_unique<CFakeHasard>(std::move(tabTirages)));
+  }
+
+  // The image component (interface 47 "MainPnt" of component 61), owned
+  // by the shop.
+  CFakeMainPnt& ServeMainPnt() {
+    m_pclMainPnt = std::make_unique<CFakeMainPnt>();
+    Sert(IMainPnt::kINTERFACE, IMainPnt::kCOMPOSANTE, static_cast<IMainPnt*>(m_pclMainPnt.get()));
+    return *m_pclMainPnt;
   }
 
   int nGetVersion() override { return 12; }
@@ -82,6 +92,7 @@ class CFakeLibShop final : public ILibShop {
     return *m_pclHasard;
   }
   std::unique_ptr<CFakeHasard> m_pclHasard;
+  std::unique_ptr<CFakeMainPnt> m_pclMainPnt;
   std::map<std::pair<int, int>, void*> m_tabObjets;
   std::map<int, std::wstring> m_tabChemins;
 };

@@ -1,5 +1,8 @@
 #include "tests/support/FakeUnicodeManager.h"
 
+#include <cstdio>
+#include <string>
+
 #include <unicode/coll.h>
 #include <unicode/locid.h>
 #include <unicode/normalizer2.h>
@@ -187,6 +190,35 @@ class CFakeLocale : public ILocale {
 }  // namespace
 
 int CFakeUnicodeManager::s_nNbLocalesVivantes() { return gnNbLocalesVivantes.load(); }
+
+ILocale* CFakeUnicodeManager::piGetLocale(const char* pszNom, CXError* /*pclErreur*/, signed char /*bInutilise*/,
+                                          signed char bIgnoreCasse) {
+  std::snprintf(m_szDernierNom, sizeof m_szDernierNom, "%s", pszNom != nullptr ? pszNom : "");
+  m_bDerniereCasse = bIgnoreCasse != 0;
+  if (m_bRefuse) return nullptr;
+  // "language<TAB>country<TAB>variant".
+  std::string asParties[3];
+  int i = 0;
+  for (const char* p = pszNom != nullptr ? pszNom : ""; *p != 0; ++p) {
+    if (*p == '\t') {
+      if (++i > 2) break;
+    } else {
+      asParties[i] += *p;
+    }
+  }
+  const icu::Locale clLocale = asParties[0].empty()
+                                   ? icu::Locale::getRoot()
+                                   : icu::Locale(asParties[0].c_str(), asParties[1].c_str(), asParties[2].c_str());
+  UErrorCode nStatut = U_ZERO_ERROR;
+  icu::Collator* pCollator = icu::Collator::createInstance(clLocale, nStatut);
+  if (U_FAILURE(nStatut)) {
+    delete pCollator;
+    return nullptr;
+  }
+  if (bIgnoreCasse != 0) pCollator->setStrength(icu::Collator::SECONDARY);
+  ++m_nNbCreees;
+  return new CFakeLocale(clLocale, pCollator);
+}
 
 ILocale* CFakeUnicodeManager::piGetLocaleFromLCID(unsigned int nLCID, CXError*) {
   if (m_bRefuse) return nullptr;

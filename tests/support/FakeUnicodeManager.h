@@ -5,6 +5,9 @@
 // that library (UnicodeReel.h).
 //
 // Served with ICU as the Unicode library does it:
+// - piGetLocale by name ("language<TAB>country<TAB>variant", empty: the
+//   root): a locale of ICU's collator for it, secondary strength when case
+//   is ignored (the last flag asked is kept for the tests);
 // - piGetLocaleFromLCID: a locale whose collator is ICU's for the LCID (the
 //   root collation for an LCID ICU does not know, as 1024); its
 //   SetParamsComparaison, piClone, eCompareWide, eCompareUTF16, dwHash,
@@ -39,7 +42,7 @@ class CFakeUnicodeManager : public IUnicodeManager {
   static int s_nNbLocalesVivantes();
   // Locale objects this manager made (clones not counted).
   int nNbLocalesCreees() const { return m_nNbCreees.load(); }
-  // With true, piGetLocaleFromLCID answers null.
+  // With true, piGetLocale and piGetLocaleFromLCID answer null.
   void SetRefuseLocales(bool b) { m_bRefuse = b; }
 
   int nGetVersion() override { return 1; }
@@ -49,7 +52,10 @@ class CFakeUnicodeManager : public IUnicodeManager {
   ILocale* piGetLocale(const char*, const char*, const char*, CXError*, signed char, signed char) override {
     return nullptr;
   }
-  ILocale* piGetLocale(const char*, CXError*, signed char, signed char) override { return nullptr; }
+  ILocale* piGetLocale(const char* pszNom, CXError* pclErreur, signed char bInutilise, signed char bIgnoreCasse) override;
+  // The name and the ignore-case flag of the last piGetLocale by name.
+  const char* pszDernierNom() const { return m_szDernierNom; }
+  bool bDerniereCasseIgnoree() const { return m_bDerniereCasse; }
   void MapString(unsigned short* pDest, unsigned int nCapacite, const unsigned short* pSrc, unsigned int nLongueur,
                  bool bIgnorePonctuation, bool bIgnoreAccent) override;
   void MapStringW(wchar_t* pDest, unsigned int nCapacite, const wchar_t* pSrc, unsigned int nLongueur,
@@ -78,6 +84,8 @@ class CFakeUnicodeManager : public IUnicodeManager {
  private:
   std::atomic<int> m_nNbCreees{0};
   std::atomic<bool> m_bRefuse{false};
+  char m_szDernierNom[96] = {};
+  bool m_bDerniereCasse = false;
 };
 
 }  // namespace vj::test

@@ -85,6 +85,12 @@ class CProcessusEnfant {
     while (__bLitUn(0)) {
     }
   }
+  // SIGKILL after nMs milliseconds (reading the reports that come in the
+  // meantime), or at once when the child has already written nRapports.
+  void TueDans(int nMs, std::size_t nRapports = static_cast<std::size_t>(-1)) {
+    bAttendRapports(nRapports, nMs);
+    Tue();
+  }
   // Waits for the end: the exit code, or -signal.
   int nAttend() {
     if (m_pid <= 0) return -1000;
@@ -120,6 +126,44 @@ class CProcessusEnfant {
   pid_t m_pid = -1;
   int m_fd = -1;
   bool m_bFini = false;
+  std::vector<std::int64_t> m_tabRapports;
+};
+
+// The crash tests of stored files: round after round, a writer child works
+// on the files and reports each operation it finished (CProcessusEnfant::
+// Rapporte); it is killed with SIGKILL after a pseudo-random delay; the
+// parent then opens the files itself and checks them against the reports
+// of every round so far. The writer and the checker are the test's; the
+// harness only sequences them, so that a later file (the index) adds its
+// part to the same writer and checker.
+//
+//   CTestCrash clCrash(7);                     // seed of the delays
+//   clCrash.Execute(40, 5, 60,                 // rounds, delay 5..60 ms
+//       [&](int nTour) { ... return 0; },      // the writer, in the child
+//       [&](int nTour, const std::vector<std::int64_t>& tabRapports) { ... });
+class CTestCrash {
+ public:
+  explicit CTestCrash(unsigned int nGraine) : m_nEtat(nGraine * 2654435761u + 1) {}
+
+  template <typename E, typename V>
+  void Execute(int nTours, int nMsMin, int nMsMax, E&& ecrivain, V&& verificateur) {
+    for (int nTour = 0; nTour < nTours; ++nTour) {
+      CProcessusEnfant clEnfant([&ecrivain, nTour] { return ecrivain(nTour); });
+      if (!clEnfant.bLance()) return;
+      clEnfant.TueDans(nMsMin + static_cast<int>(__nTire() % static_cast<unsigned int>(nMsMax - nMsMin + 1)));
+      m_tabRapports.insert(m_tabRapports.end(), clEnfant.tabRapports().begin(), clEnfant.tabRapports().end());
+      verificateur(nTour, m_tabRapports);
+    }
+  }
+  // The reports of every round so far, in order.
+  const std::vector<std::int64_t>& tabRapports() const { return m_tabRapports; }
+
+ private:
+  unsigned int __nTire() {
+    m_nEtat = m_nEtat * 1103515245u + 12345u;
+    return m_nEtat >> 8;
+  }
+  unsigned int m_nEtat;
   std::vector<std::int64_t> m_tabRapports;
 };
 

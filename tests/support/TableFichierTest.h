@@ -1,15 +1,27 @@
-// A thin table kind over one data file, standing for the table kind of
-// local files until it comes: it creates or opens its data file and adds,
-// reads, changes and deletes records under the table's critical section
-// with the locks the local table kind takes (header write lock around a
-// change, the record's lock around its read and write). Tests, benchmarks
-// and crash tests drive the data file through it.
+// A thin table kind over one data file and, when its description has keys,
+// its index file, standing for the table kind of local files until it
+// comes: it creates or opens its files and adds, reads, changes and deletes
+// records under the table's critical section with the locks the local
+// table kind takes (header write lock around a change, the record's lock
+// around its read and write, the index's header write lock and a change
+// parse around the key changes, a read parse around a search). Tests,
+// benchmarks and crash tests drive the files through it.
 #pragma once
 
 #include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "db/access/CDataAccess.h"
+#include "db/files/CBTree.h"
 #include "db/files/CFileFic.h"
+#include "db/files/CFileNdx.h"
+#include "db/files/CQBConvertKey.h"
+#include "db/files/CReindexArray.h"
+#include "db/files/CReindexInfo.h"
+#include "db/items/CItem.h"
+#include "db/items/CRecordQB.h"
 #include "db/table/CTable.h"
 
 namespace vj::test {
@@ -25,20 +37,174 @@ class CTableFichierTest : public CTable {
     CSectionTable cs(this);
     m_clFic.pclGetLocks()->xDeleteAllLocksSetByDataAccess(pclAccess, nMode);
   }
+  void xDeleteAllLocks(unsigned int nContextID) override {
+    CSectionTable cs(this);
+    m_clFic.pclGetLocks()->xDeleteAllLocksSetByContext(nContextID);
+  }
 
   CFileFic* pclGetFic() { return &m_clFic; }
 
-  // Creates the file (create 1536) or opens it (0), read-write, multi-user.
+  CFileNdx* pclGetNdx() { return m_pclNdx.get(); }
+  // The keys are kept in an index file from the next xOuvre on.
+  void SetAvecIndex(bool b) { m_bAvecIndex = b; }
+  // The files' mode from the next xOuvre on (multi-user by default).
+  void SetModeFichiers(CQBFile::_eHMODE e) { m_eMode = e; }
+  CBTree* pclGetArbre(int nCle) { return m_tabArbres[static_cast<size_t>(nCle)].get(); }
+
+  // Creates the files (create 1536) or opens them (0), read-write,
+  // multi-user. The index file is the data file's path with ".ndx" in
+  // place of its extension.
   void xOuvre(const wchar_t* pszChemin, bool bCree) {
     CSectionTable cs(this);
-    m_clFic.SetMode(CQBFile::HMODE_MULTI);
+    m_clFic.SetMode(m_eMode);
     m_clFic.xOpen(pszChemin, L"", L"", false, pclGetTableDesc()->m_nCryptDonnees, 0, CVJFile::FORMAT_AUCUN,
                   IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN,
                   bCree ? IXStream::CREATE_CREE : IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr, 0);
+    // One user: the whole file is this process's, as the table kind locks
+    // it in that mode.
+    if (m_eMode == CQBFile::HMODE_MONO) m_clFic.pclGetLocks()->xeLockFile(nullptr, 0, 6);
+    m_tabCles.clear();
+    if (!m_bAvecIndex) return;
+    for (CItem* pcl : pclGetTableDesc()->tabGetItems())
+      if (pcl->m_bCle) m_tabCles.push_back(pcl);
+    if (m_tabCles.empty()) return;
+    std::wstring sNdx = pszChemin;
+    const size_t nPoint = sNdx.rfind(L'.');
+    if (nPoint != std::wstring::npos && sNdx.find(L'/', nPoint) == std::wstring::npos) sNdx.resize(nPoint);
+    sNdx += L".ndx";
+    m_sNdx = sNdx;
+    m_pclNdx = std::make_unique<CFileNdx>(static_cast<int>(m_tabCles.size()));
+    m_pclNdx->SetMode(m_eMode);
+    m_pclNdx->SetCryptKey(m_clFic.pbyGetCryptKey());
+    try {
+      m_pclNdx->xOpen(sNdx.c_str(), L"", L"", false, 0, 0, CVJFile::FORMAT_AUCUN,
+                      IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN,
+                      bCree ? IXStream::CREATE_CREE : IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr, 0);
+    } catch (const CXError& cl) {
+      // A damaged index leaves the table open for its rebuild; every use of
+      // the keys until then is refused as damaged.
+      if (bCree || cl.nGetUserErrorCode() != 71502) throw;
+      m_tabArbres.clear();
+      return;
+    }
+    if (m_eMode == CQBFile::HMODE_MONO) m_pclNdx->pclGetLocks()->xeLockFile(nullptr, 0, 6);
+    m_tabArbres.clear();
+    for (size_t i = 0; i < m_tabCles.size(); ++i) {
+      const CItem* pcl = m_tabCles[i];
+      auto pclArbre = std::make_unique<CBTree>(pcl);
+      const bool bDesc = (pcl->m_wCle & CItem::kCLE_DESCENDANT) != 0;
+      if (bCree) {
+        m_pclNdx->SetBTreeOffset(static_cast<unsigned int>(i),
+                                 pclArbre->xoCreate(nullptr, m_pclNdx.get(), m_pclNdx->pclGetBuffer(),
+                                                    nTailleCle(pcl), pcl->bIsIdAuto(), bDesc));
+      } else {
+        pclArbre->xOpen(nullptr, m_pclNdx.get(), m_pclNdx->pclGetBuffer(),
+                        m_pclNdx->oGetBTreeOffset(static_cast<unsigned int>(i)), pcl->bIsIdAuto(), bDesc);
+      }
+      m_tabArbres.push_back(std::move(pclArbre));
+    }
+    if (bCree) m_pclNdx->xWriteNextVersion();
   }
   void Ferme() {
     CSectionTable cs(this);
+    m_tabArbres.clear();
+    if (m_pclNdx) {
+      m_pclNdx->Close();
+      m_pclNdx.reset();
+    }
     m_clFic.Close();
+  }
+
+  // Rebuilds the index from the records: the file cut behind its header,
+  // each key's keys sorted and its tree built bottom-up with statistics,
+  // under a header read lock; a failure leaves the index marked damaged.
+  void xReindexe(CDataAccess* pclAccess, u32 nRemplissage = 0) {
+    CSectionTable cs(this);
+    const unsigned int nCtx = pclAccess != nullptr ? pclAccess->nGetContextID() : 0;
+    const i64 nTotal = m_clFic.xllGetNumActiveRecord(pclAccess, nCtx, true) +
+                       m_clFic.xllGetNumDeletedRecord(pclAccess, nCtx, false) +
+                       m_clFic.xllGetNumCrossedRecord(pclAccess, nCtx, false);
+    m_pclNdx->xStartReindex(m_sNdx.c_str(), pclGetTableDesc(), &m_clFic);
+    m_pclNdx->xLockHeader(pclAccess, nCtx, CFileNdx::kVERROU_LECTURE);
+    std::vector<std::unique_ptr<CBTree>> tabNouveaux;
+    try {
+      for (size_t i = 0; i < m_tabCles.size(); ++i) {
+        const CItem* pclItem = m_tabCles[i];
+        auto pclArbre = std::make_unique<CBTree>(pclItem);
+        CReindexInfo* pclInfo = nullptr;
+        pclArbre->xReindexStart(&pclInfo, m_pclNdx.get(), m_pclNdx->pclGetBuffer(), nTailleCle(pclItem),
+                                pclItem->bIsIdAuto(), (pclItem->m_wCle & CItem::kCLE_DESCENDANT) != 0, nRemplissage);
+        try {
+          CReindexArray clTri(m_pclNdx->bGetHuge(), nTailleCle(pclItem), pclArbre.get());
+          clTri.xBeginInsert(nTotal, L"");
+          for (i64 n = 1; n <= nTotal; ++n) {
+            CRecordQB* pcl = m_clFic.__xReadRecord(pclAccess, n, nullptr, 0);
+            if (pcl->bIsActive()) clTri.xInsert(tabCleDe(pclItem, (*pcl)[0]).data(), n);
+            pcl->dwRelease();
+          }
+          clTri.xEndInsert();
+          i64 nActifs = 0;
+          const u8* pCle = nullptr;
+          i64 nRec = -1;
+          for (bool b = clTri.bGetFirst(&pCle, &nRec); b; b = clTri.bGetNext(&pCle, &nRec)) ++nActifs;
+          pclArbre->xReindexSetStatisticOn(nActifs, pclArbre->xnGetBestStatisticSize(static_cast<u64>(nActifs)));
+          for (bool b = clTri.bGetFirst(&pCle, &nRec); b; b = clTri.bGetNext(&pCle, &nRec))
+            pclArbre->xReindexInsert(pclInfo, pCle, nRec);
+          m_pclNdx->SetBTreeOffset(static_cast<unsigned int>(i),
+                                   pclArbre->xoReindexEnd(&pclInfo, m_clFic.dwGetGenerationVersion()));
+        } catch (...) {
+          pclArbre->ReindexStop(&pclInfo);
+          throw;
+        }
+        tabNouveaux.push_back(std::move(pclArbre));
+      }
+      m_pclNdx->xEndReindex();
+    } catch (...) {
+      if (m_pclNdx->bIsOpen()) m_pclNdx->xSetReindexationInProgress(0, true);
+      m_pclNdx->xUnlockHeader(pclAccess, nCtx, CFileNdx::kVERROU_LECTURE);
+      throw;
+    }
+    m_pclNdx->xUnlockHeader(pclAccess, nCtx, CFileNdx::kVERROU_LECTURE);
+    m_tabArbres = std::move(tabNouveaux);
+  }
+
+  static u32 nTailleCle(const CItem* pcl) {
+    return pcl->m_nTailleCle != 0 ? pcl->m_nTailleCle
+                                  : static_cast<u32>(CQBConvertKey::nCalculateKeySize(pcl->m_nType, pcl->m_nTaille));
+  }
+  // The key bytes of a key item of record data.
+  static std::vector<u8> tabCleDe(const CItem* pcl, const u8* pDonnees) {
+    std::vector<u8> tab(nTailleCle(pcl), 0);
+    CQBConvertKey::__nConvertKey(tab.data(), static_cast<int>(tab.size()), pDonnees + pcl->m_nOffset, pcl->m_nTaille,
+                                 pcl->m_nType, pcl->m_wCle, 0, 0, 0, 0);
+    return tab;
+  }
+  // The key bytes of a value of the nCle-th key.
+  std::vector<u8> tabCleValeur(int nCle, const void* pValeur, u32 nTaille) const {
+    const CItem* pcl = m_tabCles[static_cast<size_t>(nCle)];
+    std::vector<u8> tab(nTailleCle(pcl), 0);
+    CQBConvertKey::__nConvertKey(tab.data(), static_cast<int>(tab.size()), pValeur, static_cast<int>(nTaille),
+                                 pcl->m_nType, pcl->m_wCle, 0, 0, 0, 0);
+    return tab;
+  }
+
+  // The record whose nCle-th key holds the value (the first one in key
+  // order), -1 when none: a read parse and a search of the key's tree.
+  i64 xnCherche(CDataAccess* pclAccess, int nCle, const void* pValeur, u32 nTaille) {
+    CSectionTable cs(this);
+    xVerifieIndex();
+    const std::vector<u8> tab = tabCleValeur(nCle, pValeur, nTaille);
+    m_pclNdx->xStartParsing(CFileNdx::eOPERATION_LECTURE);
+    i64 n = -1;
+    bool b = false;
+    try {
+      b = m_tabArbres[static_cast<size_t>(nCle)]->xbSearch(pclAccess, &n, tab.data());
+    } catch (...) {
+      m_pclNdx->xEndParsing(CFileNdx::eOPERATION_LECTURE);
+      throw;
+    }
+    m_pclNdx->xEndParsing(CFileNdx::eOPERATION_LECTURE);
+    return b ? n : -1;
   }
 
   // Adds a record whose data begins with the n bytes given; its number.
@@ -54,6 +220,13 @@ class CTableFichierTest : public CTable {
     }
     try {
       m_clFic.xAdd(pclAccess, pcl, 0, nullptr, nullptr);
+      if (m_pclNdx) {
+        const u8* p = (*pcl)[0];
+        const i64 nNum = pcl->m_llNumero;
+        xChangeCles(pclAccess, 1, [&](size_t i, CBTree* pclArbre) {
+          pclArbre->xInsert(pclAccess, tabCleDe(m_tabCles[i], p).data(), nNum, nullptr);
+        });
+      }
     } catch (...) {
       m_clFic.xEndAdding(pclAccess);
       pcl->dwRelease();
@@ -96,6 +269,17 @@ class CTableFichierTest : public CTable {
       pclNouveau->CopyFrom(*pclDisque);
       f((*pclNouveau)[0]);
       m_clFic.xModify(pclAccess, pclDisque, pclNouveau);
+      if (m_pclNdx) {
+        const u8* pAvant = (*pclDisque)[0];
+        const u8* pApres = (*pclNouveau)[0];
+        xChangeCles(pclAccess, 3, [&](size_t i, CBTree* pclArbre) {
+          const std::vector<u8> tabAvant = tabCleDe(m_tabCles[i], pAvant);
+          const std::vector<u8> tabApres = tabCleDe(m_tabCles[i], pApres);
+          if (tabAvant == tabApres) return;
+          pclArbre->xDelete(pclAccess, tabAvant.data(), n);
+          pclArbre->xInsert(pclAccess, tabApres.data(), n, nullptr);
+        });
+      }
     } catch (...) {
       if (pclDisque != nullptr) pclDisque->dwRelease();
       if (pclNouveau != nullptr) pclNouveau->dwRelease();
@@ -115,6 +299,12 @@ class CTableFichierTest : public CTable {
     try {
       pcl = m_clFic.__xReadRecord(pclAccess, n, nullptr, 0);
       m_clFic.xDelete(pclAccess, pcl, true);
+      if (m_pclNdx) {
+        const u8* p = (*pcl)[0];
+        xChangeCles(pclAccess, 2, [&](size_t i, CBTree* pclArbre) {
+          pclArbre->xDelete(pclAccess, tabCleDe(m_tabCles[i], p).data(), n);
+        });
+      }
     } catch (...) {
       if (pcl != nullptr) pcl->dwRelease();
       m_clFic.xEndDeleting(pclAccess, n, CLocksE::LT_NONE, eAvant, 0);
@@ -125,7 +315,48 @@ class CTableFichierTest : public CTable {
   }
 
  private:
+  void xVerifieIndex() const {
+    if (!m_pclNdx->bIsOpen()) m_pclNdx->xThrowIndexError(CFileNdx::kSOURCE, 6, 71502);
+  }
+  // A change of the keys: the index's header write lock, then a change
+  // parse over every tree.
+  template <typename F>
+  void xChangeCles(CDataAccess* pclAccess, int eOperation, F&& f) {
+    xVerifieIndex();
+    const unsigned int nCtx = pclAccess != nullptr ? pclAccess->nGetContextID() : 0;
+    m_pclNdx->xLockHeader(pclAccess, nCtx, CFileNdx::kVERROU_ECRITURE);
+    try {
+      m_pclNdx->xStartParsing(eOperation);
+    } catch (...) {
+      m_pclNdx->xUnlockHeader(pclAccess, nCtx, CFileNdx::kVERROU_ECRITURE);
+      throw;
+    }
+    try {
+      for (size_t i = 0; i < m_tabArbres.size(); ++i) f(i, m_tabArbres[i].get());
+    } catch (...) {
+      try {
+        m_pclNdx->xEndParsing(eOperation);
+      } catch (...) {
+      }
+      m_pclNdx->xUnlockHeader(pclAccess, nCtx, CFileNdx::kVERROU_ECRITURE);
+      throw;
+    }
+    try {
+      m_pclNdx->xEndParsing(eOperation);
+    } catch (...) {
+      m_pclNdx->xUnlockHeader(pclAccess, nCtx, CFileNdx::kVERROU_ECRITURE);
+      throw;
+    }
+    m_pclNdx->xUnlockHeader(pclAccess, nCtx, CFileNdx::kVERROU_ECRITURE);
+  }
+
   CFileFic m_clFic;
+  bool m_bAvecIndex = false;
+  CQBFile::_eHMODE m_eMode = CQBFile::HMODE_MULTI;
+  std::vector<const CItem*> m_tabCles;
+  std::unique_ptr<CFileNdx> m_pclNdx;
+  std::wstring m_sNdx;
+  std::vector<std::unique_ptr<CBTree>> m_tabArbres;
 };
 
 }  // namespace vj::test

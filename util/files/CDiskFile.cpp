@@ -283,7 +283,7 @@ void CDiskFile::xRead(void* buffer, u32 n, u32* got) {
   m_pclXError->SetErrorLevel(CXError::ERRORLEVEL_NONE);
   ssize_t nLu;
   do {
-    nLu = ::read(m_nDescripteur, buffer, n);
+    nLu = ::pread(m_nDescripteur, buffer, n, static_cast<off_t>(m_nOffset));
   } while (nLu < 0 && errno == EINTR);
   if (nLu >= 0) {
     m_nOffset += nLu;
@@ -309,7 +309,7 @@ void CDiskFile::xWrite(const void* data, u32 n, u32* done) {
   }
   ssize_t nEcrit;
   do {
-    nEcrit = ::write(m_nDescripteur, data, n);
+    nEcrit = ::pwrite(m_nDescripteur, data, n, static_cast<off_t>(m_nOffset));
   } while (nEcrit < 0 && errno == EINTR);
   if (nEcrit >= 0) {
     m_nOffset += nEcrit;
@@ -333,7 +333,15 @@ void CDiskFile::xWrite(i64 offset, const void* data, u32 n, u32* done) {
   xWrite(data, n, done);
 }
 
+// The position is this object's own: transfers say it to the system (pread,
+// pwrite), so only a move from the end asks the system.
 void CDiskFile::__xDeplace(i64 offset, int whence) {
+  if (whence != SEEK_END) {
+    const i64 n = whence == SEEK_SET ? offset : m_nOffset + offset;
+    if (n < 0) __xEchecDeplacement(EINVAL);
+    m_nOffset = n;
+    return;
+  }
   const off_t n = ::lseek(m_nDescripteur, static_cast<off_t>(offset), whence);
   if (n < 0) __xEchecDeplacement(errno);
   m_nOffset = n;

@@ -64,12 +64,13 @@ void CVM::__PileHorsBornes(CCodeExec* pclFrame) {
 }
 
 void CVM::__VerifieGardePile(CCodeExec* pclFrame) {
+  // Every run ends with this test: the slots' type words and ownership
+  // bits gathered without a branch, one test at the end.
+  unsigned int n = 0;
   for (const CSLevel* pcl = m_pclDebutPile - kNB_NIVEAU_GARDE; pcl < m_pclDebutPile; ++pcl) {
-    if (pcl->wGetType() != 0 || pcl->bProprietaire()) {
-      __PileSousLaBase(pclFrame);
-      return;
-    }
+    n |= static_cast<unsigned int>(pcl->wGetType()) | static_cast<unsigned int>(pcl->bProprietaire());
   }
+  if (n != 0) __PileSousLaBase(pclFrame);
 }
 
 }  // namespace vj

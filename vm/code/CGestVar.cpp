@@ -9,6 +9,7 @@
 #include "util/containers/CHashTableBounce.h"
 #include "util/errors/CXError.h"
 #include "vm/Source/CConversionInvalide.h"
+#include "vm/Source/Conversion.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
 #include "util/strings/CXYString.h"
@@ -242,7 +243,7 @@ bool CGestVar::bStartDeclare(int nNbVariable, int nNbSection, u32 nTailleZone, u
   const u64 nOffObjet = nArrondi(nOffCle + 8 * nV, kALIGNEMENT);
   const u64 nOffSection = nOffObjet + kTAILLE_OBJET * nV;
   const u64 nTaille = nOffSection + sizeof(CInfoEx) * static_cast<u64>(nNbSection);
-  m_piAllocateur = piAllocateur != nullptr ? piAllocateur : IAllocator::s_piGetAllocateurTas();
+  m_piAllocateur = piAllocateur != nullptr ? piAllocateur : IAllocator::s_piGetAllocateurRecycle();
   auto* pby = static_cast<u8*>(m_piAllocateur->vAllocate(static_cast<unsigned long>(nTaille)));
   if (pby == nullptr) {
     if (pclVM != nullptr) pclVM->pclGetErreur()->SetUserError(&gstMyModuleInfo0, ERR_VM_MEMOIRE_OPERATION);
@@ -650,12 +651,16 @@ bool CGestVar::bDeclareVarNouveau(const CDescVariable* pclDesc, int nIndice, CSL
       }
       pclVariable->vSetValeurDefaut();
     } else if (!bSansType) {
-      const int nOperation = pParam->wGetType() == CSLevel::kTYPE_OBJET
-                                 ? kOP_AFFECTE
-                                 : __eTypeParametreCompatiblePile(pclDesc->m_clType, !bReference, pParam,
-                                                                  nOption | kOPTION_COPIE_FORCEE, pclVM);
-      if (nOperation == 0) return false;
-      pclVariable = __pclInitParametreAvecType(pclDesc, pParam, nOperation, pclVM);
+      const int eNombre = __eParametreNombre(pclDesc, pParam, pclVM, &pclVariable);
+      if (eNombre < 0) return false;
+      if (eNombre == 0) {
+        const int nOperation = pParam->wGetType() == CSLevel::kTYPE_OBJET
+                                   ? kOP_AFFECTE
+                                   : __eTypeParametreCompatiblePile(pclDesc->m_clType, !bReference, pParam,
+                                                                    nOption | kOPTION_COPIE_FORCEE, pclVM);
+        if (nOperation == 0) return false;
+        pclVariable = __pclInitParametreAvecType(pclDesc, pParam, nOperation, pclVM);
+      }
     } else if (pParam->wGetTypeMasque() == CSLevel::kTYPE_TABLEAU_ANY) {
       // An array of dynamic values given to an untyped parameter: a value
       // object over a copy of it is the parameter, and the slot now refers
@@ -735,6 +740,38 @@ CVariable* CGestVar::__pclInitParametreAvecType(const CDescVariable* pclDesc, CS
   // A warning-level failure keeps the variable.
   if (!b && (pclErreur == nullptr || pclErreur->eGetErrorLevel() != CXError::ERRORLEVEL_2)) return nullptr;
   return pclVariable;
+}
+
+int CGestVar::__eParametreNombre(const CDescVariable* pclDesc, CSLevel* pParam, CVM* pclVM, CVariable** ppclVariable) {
+  // What the general path makes of it: the declared type accepts any simple
+  // value, the variable is a plain one (no special form; its memory and its
+  // element need no initialisation, whatever its attributes), and the
+  // assignment copies the value as the conversion routine would.
+  const u16 wDeclare = static_cast<u16>(pclDesc->m_wType & 0xFEFF);
+  const int nTaille = nTailleIdentite(wDeclare);
+  if (nTaille == 0 || pclDesc->m_clType.wGetTypeMasque() != wDeclare ||
+      (pclDesc->m_dwFlags & (CDescVariable::kFLAG_SPECIAL | CDescVariable::kFLAG_INIT_MEMOIRE)) != 0) {
+    return 0;
+  }
+  // (A slot of the null flag, a slot that designates another, a value
+  // object: the general path.)
+  const u16 wSource = pParam->wGetType();
+  alignas(8) u8 tabValeur[16];
+  if (wSource > 0xFF || !bConversionImmediate(pParam->pbyGetValeur(), wSource, tabValeur, wDeclare)) return 0;
+  void* pMemoire = __pGetMemoireParametre(pclDesc, pclDesc->m_nTaille);
+  if (pMemoire == nullptr) {
+    __bErreurCode(pclVM, kLIEU_ZONE_PARAMETRE);
+    return -1;
+  }
+  CVariable* pclVariable = __pclNouvelleVariable(false, pclDesc->m_clType, pMemoire, pclDesc->m_pclAttributs.get());
+  if (pclVariable == nullptr) {
+    __bErreurCode(pclVM, kLIEU_INDICE);
+    return -1;
+  }
+  pclVariable->AjouteFlags(CVariable::kETAT_INITIALISE | CVariable::kETAT_DISPONIBLE);
+  std::memcpy(pMemoire, tabValeur, static_cast<std::size_t>(nTaille));
+  *ppclVariable = pclVariable;
+  return 1;
 }
 
 CVariable* CGestVar::__pclInitParametreSansType(const CDescVariable* pclDesc, CSLevel* pParam, bool bLocal, CVM* pclVM) {
@@ -847,6 +884,9 @@ int CGestVar::__eTypeParametreCompatiblePile(const CTypeCommun& clDeclare, bool 
   }
   const u16 d = static_cast<u16>(clDeclare.wGetType() & 0xFEFF);
   const u16 s = static_cast<u16>(pclLu->wGetType() & 0xFEFF);
+  // The commonest call: a simple base type below the dynamic value (none
+  // of the kinds below) given a simple value.
+  if (d >= 1 && d < kTYPE_ANY && bSimple(s)) return kOP_AFFECTE;
   const u16 sBase = static_cast<u16>(s & 0xFF);
   CBaseTypeStructure* pclD = clDeclare.pclGetTypeStructure();
   CBaseTypeStructure* pclS = pclLu->clGetType().pclGetTypeStructure();
@@ -1204,6 +1244,12 @@ void CGestVar::__Vide() {
 }
 
 void CGestVar::Libere() {
+  // A manager that holds nothing (as a frame's is once its run gave its
+  // variables back) has nothing to give back.
+  if (m_pbyBloc == nullptr && m_nEtat < ETAT_DECLARATION && m_nNbVariable == 0 && m_nNbParametre == 0 &&
+      m_tabAjoute.empty() && m_tabDynamique.empty() && m_pclDynamiqueEnCours == nullptr && m_pclHash == nullptr) {
+    return;
+  }
   if (m_nEtat >= ETAT_DECLARATION) Termine(nullptr);
   std::vector<CGeneriqueObjet*> tab;
   tab.swap(m_tabAjoute);

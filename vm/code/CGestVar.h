@@ -148,7 +148,8 @@ class CGestVar {
   bool bHashTable() const { return m_pclHash != nullptr; }
 
   // ---- Declaration.
-  // Lays out the single block from the allocator (null: the heap): the
+  // Lays out the single block from the allocator (null: the heap, through
+  // the calling thread's lists of blocks given back): the
   // zone of nTailleZone bytes whose first nDebutZone hold the packed
   // locals, the tables, nNbVariable variable objects and nNbSection
   // recursive mutexes. With no variable and no parameter nothing is
@@ -269,6 +270,11 @@ class CGestVar {
   // A variable for a passed value (typed: the declared type; untyped: the
   // slot's), its value taken with the operation. Null with the error filled.
   CVariable* __pclInitParametreAvecType(const CDescVariable* pclDesc, CSLevel* pParam, int nOperation, CVM* pclVM);
+  // A number given a number that the conversion takes as it stands: 1 with
+  // *ppclVariable the parameter's variable (its value copied), as the
+  // general path makes it; 0 for any other pair (nothing done); -1 with the
+  // error filled (the zone or the objects exhausted).
+  int __eParametreNombre(const CDescVariable* pclDesc, CSLevel* pParam, CVM* pclVM, CVariable** ppclVariable);
   CVariable* __pclInitParametreSansType(const CDescVariable* pclDesc, CSLevel* pParam, bool bLocal, CVM* pclVM);
   // A database element (a file, query or view) given to a native-object
   // parameter of the database classes.

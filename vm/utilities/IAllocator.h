@@ -1,7 +1,10 @@
 // IAllocator: where a variable manager takes the one block that holds its
 // variables. vAllocate gives n bytes aligned for any object (null when the
 // memory is refused); vRelease gives back what vAllocate gave (nothing for
-// null). s_piGetAllocateurTas is the process heap's, usable from any thread.
+// null). s_piGetAllocateurTas is the process heap's, usable from any thread;
+// s_piGetAllocateurRecycle is the heap too, with each thread keeping the
+// small blocks it gives back for its next requests of the same size (the
+// blocks of the variables of treatment calls), also usable from any thread.
 //
 // IAllocatorImpl<TPolitique>: the allocator over a block policy
 // (Allocate/Free); IAllocatorImpl<CMallocAllocator> is the heap's (malloc
@@ -20,6 +23,8 @@ class IAllocator {
 
   // The heap (thread-safe).
   static IAllocator* s_piGetAllocateurTas();
+  // The heap with per-thread lists of the small blocks given back.
+  static IAllocator* s_piGetAllocateurRecycle();
 
  protected:
   ~IAllocator() = default;

@@ -110,6 +110,130 @@ TEST_F(FichiersQB, ReadsBackTheDescription) {
   EXPECT_FALSE(clFic.bGoodCryptKey(abyAutre));
 }
 
+TEST_F(FichiersQB, EnumerationAndCombinationTypesTravelWithTheFile) {
+  // The machine's saved block (its own length, then its bytes) and one index
+  // per item; the log table keeps its own.
+  const std::vector<u8> tabBloc = {0x0A, 0, 0, 0, 0xE1, 0xE2, 0xE3, 0xE4, 0xE5, 0xE6};
+  auto* pclDesc = pclDescriptionTest();
+  pclDesc->pclAddItem(new CItem(L"ETAT", CItem::TYPE_ENUMERATION, 4))->m_nTypeAnalyse = CItem::QBTYPE_ENUMERATION;
+  pclDesc->pclAddItem(new CItem(L"DROITS", CItem::TYPE_COMBINAISON, 4))->m_nTypeAnalyse = CItem::QBTYPE_COMBINAISON;
+  pclDesc->ReComputeRecordSize();
+  pclDesc->m_tabTypesEnumCombi = tabBloc;
+  pclDesc->m_tabIndicesEnumCombi = {1, 0};
+  auto* pclLog = new CTableDesc();
+  pclLog->m_sNomLogique = L"CLIENT_JNL";
+  pclLog->pclAddItem(new CItem(L"ETAT", CItem::TYPE_ENUMERATION, 4))->m_nTypeAnalyse = CItem::QBTYPE_ENUMERATION;
+  pclLog->ReComputeRecordSize();
+  pclLog->m_tabTypesEnumCombi = {4, 0, 0, 0};
+  pclLog->m_tabIndicesEnumCombi = {7};
+  pclDesc->SetLogTable(pclLog);
+  {
+    CTableFichierTest cl(pclDesc);
+    Cree(cl, L"enum.fic");
+  }
+  CFileFic clFic(nullptr);
+  clFic.SetCryptKey(kCLE_TEST);
+  clFic.xOpen(W(L"enum.fic").c_str(), L"", L"", false, 0, 0, CVJFile::FORMAT_AUCUN, IXStream::ACCESS_LECTURE,
+              IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr, 0);
+  const CTableDesc* pcl = clFic.pclGetTableDesc();
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(pcl->m_tabTypesEnumCombi, tabBloc);
+  EXPECT_EQ(pcl->m_tabIndicesEnumCombi, (std::vector<u32>{1, 0}));
+  ASSERT_NE(pcl->pclGetLogTable(), nullptr);
+  EXPECT_EQ(pcl->pclGetLogTable()->m_tabTypesEnumCombi, (std::vector<u8>{4, 0, 0, 0}));
+  EXPECT_EQ(pcl->pclGetLogTable()->m_tabIndicesEnumCombi, (std::vector<u32>{7}));
+  // The computed-column section behind it was read in its place.
+  EXPECT_EQ(pcl->nGetNumItems(), 5);
+}
+
+TEST_F(FichiersQB, ComputedColumnsTravelWithTheFileWhateverTheirExpressionKind) {
+  // An 8-bit expression persisted in the record, a Unicode one computed on
+  // reading: both are computed columns, only the first takes record bytes.
+  auto* pclDesc = pclDescriptionTest();
+  auto* pclPersiste = pclDesc->pclAddItem(new CItem(L"DOUBLE", 4, 4));
+  pclPersiste->m_sExpression = L"COMPTEUR*2";
+  pclPersiste->m_byCalcule = CItem::kETAT_PERSISTE;
+  pclDesc->pclAddItem(new CItem(L"LIBELLE", 1, 21))->m_sExpression = L"NOM+\u00E9";
+  pclDesc->pclGetItem(4)->m_byCalcule = CItem::kETAT_EXPRESSION_UNICODE;
+  pclDesc->ReComputeRecordSize();
+  EXPECT_EQ(pclDesc->nGetDiskRecordSize(), 22u + 4u);
+  {
+    CTableFichierTest cl(pclDesc);
+    Cree(cl, L"calcul.fic");
+  }
+  CFileFic clFic(nullptr);
+  clFic.SetCryptKey(kCLE_TEST);
+  clFic.xOpen(W(L"calcul.fic").c_str(), L"", L"", false, 0, 0, CVJFile::FORMAT_AUCUN, IXStream::ACCESS_LECTURE,
+              IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr, 0);
+  const CTableDesc* pcl = clFic.pclGetTableDesc();
+  ASSERT_NE(pcl, nullptr);
+  ASSERT_EQ(pcl->nGetNumItems(), 5);
+  EXPECT_EQ(pcl->pclGetItem(3)->m_sExpression, L"COMPTEUR*2");
+  EXPECT_EQ(pcl->pclGetItem(3)->m_byCalcule, CItem::kETAT_PERSISTE);
+  EXPECT_TRUE(pcl->pclGetItem(3)->bStocke());
+  EXPECT_EQ(pcl->pclGetItem(4)->m_sExpression, L"NOM+\u00E9");
+  EXPECT_EQ(pcl->pclGetItem(4)->m_byCalcule, CItem::kETAT_EXPRESSION_UNICODE);
+  EXPECT_FALSE(pcl->pclGetItem(4)->bStocke());
+  EXPECT_EQ(pcl->nGetDiskRecordSize(), 26u);
+}
+
+TEST_F(FichiersQB, ComposedKeysTravelWithTheirComponents) {
+  // NOM (text of 10) and a Unicode text of 22 in fast sort, as one key that
+  // is neither primary, unique nor ascending.
+  auto* pclDesc = pclDescriptionTest();
+  auto* pclU = pclDesc->pclAddItem(new CItem(L"NOMU", CItem::TYPE_UNICODE, 22));
+  pclU->m_bCle = true;
+  pclU->m_wCle = CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT | CItem::kCLE_TRI_RAPIDE;
+  auto* pclC = pclDesc->pclAddItem(new CItem(L"NOM_NOMU", CItem::TYPE_BINAIRE, 30));
+  pclC->m_bCle = true;
+  pclC->m_wCle = CItem::kCLE_COMPOSEE | CItem::kCLE_DOUBLONS | CItem::kCLE_IGNORE_CASSE;
+  pclC->m_wContenu = CItem::kCONTENU_NON_STOCKE;
+  pclC->m_tabComposantes = {{0, CItem::kCLE_ASCENDANT}, {3, CItem::kCLE_DESCENDANT}};
+  pclDesc->ReComputeRecordSize();
+  const u32 nTailleDisque = pclDesc->nGetDiskRecordSize();
+  EXPECT_EQ(nTailleDisque, 10u + 4u + 8u + 22u);
+  {
+    CTableFichierTest cl(pclDesc);
+    Cree(cl, L"composee.fic");
+  }
+  CFileFic clFic(nullptr);
+  clFic.SetCryptKey(kCLE_TEST);
+  clFic.xOpen(W(L"composee.fic").c_str(), L"", L"", false, 0, 0, CVJFile::FORMAT_AUCUN, IXStream::ACCESS_LECTURE,
+              IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr, 0);
+  const CTableDesc* pcl = clFic.pclGetTableDesc();
+  ASSERT_NE(pcl, nullptr);
+  ASSERT_EQ(pcl->nGetNumItems(), 5);
+  const CItem* pclRelu = pcl->pclGetItem(4);
+  // Descending (written 0x0400), case ignored; 9 + 20 useful bytes; not in
+  // the record.
+  EXPECT_EQ(pclRelu->m_wCle, CItem::kCLE_COMPOSEE | CItem::kCLE_DOUBLONS | CItem::kCLE_DESCENDANT |
+                                 CItem::kCLE_IGNORE_CASSE);
+  EXPECT_EQ(pclRelu->m_nTaille, 9 + 20);
+  EXPECT_FALSE(pclRelu->bStocke());
+  ASSERT_EQ(pclRelu->m_tabComposantes.size(), 2u);
+  EXPECT_EQ(pclRelu->m_tabComposantes[0].nIndicePhysique, 0);
+  EXPECT_EQ(pclRelu->m_tabComposantes[0].wFlags, CItem::kCLE_ASCENDANT);
+  EXPECT_EQ(pclRelu->m_tabComposantes[0].pclItem, pcl->pclGetItem(0));
+  // The Unicode component takes back its sort from the Unicode section.
+  EXPECT_EQ(pclRelu->m_tabComposantes[1].wFlags, CItem::kCLE_DESCENDANT | CItem::kCLE_TRI_RAPIDE);
+  EXPECT_EQ(pcl->pclGetItem(3)->m_wCle & CItem::kCLE_TRI_RAPIDE, CItem::kCLE_TRI_RAPIDE);
+  EXPECT_TRUE(pclRelu->bComposedWithUnicodeFastBinary_());
+  EXPECT_EQ(pcl->nGetDiskRecordSize(), nTailleDisque);
+  // A component beyond the items is a damaged description.
+  auto* pclAbime = pclDescriptionTest();
+  auto* pclK = pclAbime->pclAddItem(new CItem(L"K", CItem::TYPE_BINAIRE, 4));
+  pclK->m_bCle = true;
+  pclK->m_wCle = CItem::kCLE_COMPOSEE | CItem::kCLE_DOUBLONS;
+  pclK->m_tabComposantes = {{9, CItem::kCLE_ASCENDANT}};
+  {
+    CTableFichierTest cl(pclAbime);
+    Cree(cl, L"abimee.fic");
+  }
+  CTableFichierTest clRelu(pclDescriptionTest());
+  clRelu.pclGetFic()->SetCryptKey(kCLE_TEST);
+  EXPECT_EQ(nErreurDe([&] { clRelu.xOuvre(W(L"abimee.fic").c_str(), false); }), 70404u);
+}
+
 TEST_F(FichiersQB, SecureTableKeepsItsKeyOutOfTheFile) {
   auto* pclDesc = pclDescriptionTest(3);
   pclDesc->m_bSecure = true;
@@ -194,7 +318,7 @@ TEST_F(FichiersQB, VersionOfTheDescription) {
   EXPECT_EQ(pclFic->__dwGetFicVersion() >> 16, 14u);
   pclDesc->m_sNomLogique = L"CLIENT\u4E2D";
   EXPECT_EQ(pclFic->__dwGetFicVersion() >> 16, 14u);
-  pclDesc->pclAddItem(new CItem(L"T", 4, 4))->m_nTimestamp = 1;
+  pclDesc->pclAddItem(new CItem(L"T", 4, 4))->SetTimestampType(1);
   EXPECT_EQ(pclFic->__dwGetFicVersion() >> 16, 16u);
 }
 

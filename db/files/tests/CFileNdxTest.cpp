@@ -7,7 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "db/files/CFileFTX.h"
 #include "db/files/CFileNdx.h"
+#include "db/tables/CFTDesc.h"
 #include "db/files/tests/FichiersQBTest.h"
 #include "tests/support/Octets.h"
 #include "tests/support/ProcessusTest.h"
@@ -238,6 +240,72 @@ TEST_F(FichierIndex, Rebuild) {
   }
   CFileNdx cl(pclDesc->nGetNumKeys());
   EXPECT_EQ(nErreurDe([&] { Ouvre(cl, IXStream::CREATE_OUVRE); }), 71502u);
+}
+
+}  // namespace vj::test
+
+namespace vj::test {
+
+// Another process's change in progress (flag set, zone held) is a lock
+// conflict: retried until it ends, or 71311 at level 2 once the few tries
+// asked for are spent.
+TEST_F(FichierIndex, ChangeInProgressElsewhereIsWaitedFor) {
+  CreeIndex();
+  CProcessusEnfant clEnfant([&] {
+    CFileNdx cl(2);
+    Ouvre(cl, IXStream::CREATE_OUVRE);
+    CDataAccess clAcces(3);
+    cl.xLockHeader(&clAcces, 3, CFileNdx::kVERROU_ECRITURE);
+    cl.xStartParsing(1);
+    cl.xBeforeChange();
+    cl.SetChanged();
+    CProcessusEnfant::Rapporte(1);
+    ::usleep(1500 * 1000);
+    cl.xEndParsing(1);
+    cl.xUnlockHeader(&clAcces, 3, CFileNdx::kVERROU_ECRITURE);
+    CProcessusEnfant::Rapporte(2);
+    for (;;) ::pause();
+    return 0;
+  });
+  ASSERT_TRUE(clEnfant.bLance());
+  ASSERT_TRUE(clEnfant.bAttendRapports(1, 20000));
+  CFileNdx cl(2);
+  Ouvre(cl, IXStream::CREATE_OUVRE);
+  try {
+    cl.xStartParsing(nullptr, 8, CFileNdx::kOPTION_PEU_D_ESSAIS);
+    FAIL() << "no error";
+  } catch (const CXError& clErreur) {
+    EXPECT_EQ(clErreur.nGetUserErrorCode(), 71311u);
+    EXPECT_EQ(clErreur.eGetErrorLevel(), CXError::ERRORLEVEL_2);
+  }
+  // Without the option the read waits for the change to end.
+  EXPECT_EQ(nErreurDe([&] { cl.xStartParsing(nullptr, 8, 0); }), 0u);
+  EXPECT_EQ(cl.dwGetIndexVersion(), 3u);
+  clEnfant.Tue();
+}
+
+}  // namespace vj::test
+
+namespace vj::test {
+
+// The full-text index file's table of roots follows the full-text indexes
+// of the description, not its keys.
+TEST_F(FichierIndex, FullTextFileCountsItsFullTextIndexes) {
+  CTableDesc* pclDesc = pclDescriptionTest();
+  pclDesc->dwAddRef();
+  pclDesc->AddFTIndex(new CFTDesc(L"TEXTE", 0));
+  pclDesc->AddFTIndex(new CFTDesc(L"RESUME", 0));
+  pclDesc->AddFTIndex(new CFTDesc(L"NOTES", 0));
+  CFileFTX clFTX(0);
+  CFileNdx clNdx(0);
+  clFTX.vxRedefineHeader(pclDesc);
+  clNdx.vxRedefineHeader(pclDesc);
+  EXPECT_EQ(clFTX.nGetKeyCount(), 3u);
+  EXPECT_EQ(clFTX.oGetBTreeOffset(2), -1);
+  EXPECT_EQ(clNdx.nGetKeyCount(), 1u);
+  EXPECT_TRUE(clFTX.bFullText());
+  EXPECT_FALSE(clNdx.bFullText());
+  pclDesc->dwRelease();
 }
 
 }  // namespace vj::test

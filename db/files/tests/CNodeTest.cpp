@@ -15,7 +15,9 @@ namespace vj::test {
 
 namespace {
 
-int nNodeMemcmp(const u8* pEntree, const u8* pCle, u32 n, int /*nOption*/) { return std::memcmp(pEntree, pCle, n); }
+int nNodeMemcmp(const STComparaisonArbre* /*pTree*/, const u8* pEntree, const u8* pCle, u32 n) {
+  return std::memcmp(pEntree, pCle, n);
+}
 
 const STComparaisonArbre kARBRE_MEMCMP = {&nNodeMemcmp, 0};
 

@@ -8,6 +8,7 @@
 #include "db/table/CUpgrade.h"
 #include "include/STGetExecParam.h"
 #include "tests/support/CVMSansEffet.h"
+#include "util/files/CMemoryStream.h"
 
 namespace vj::test {
 
@@ -219,6 +220,45 @@ TEST_F(FichierCommun, IndexOpenedForARebuildAndMemoHeaderUpgraded) {
   cl.xUpgradeMmoQBFileHeader(&clUpgrade, pclDesc, true);
   EXPECT_EQ(tabLit(A("index.fic"))[kBLOC + 68], 3);
   pclDesc->dwRelease();
+}
+
+
+// A stream whose open reports the lock conflict an open can meet (system
+// error 0x80000002, no user error), as a stream other than the disk file may:
+// the disk file itself reports a refused share as 0x80000000 and a missing
+// file as errno 2, never this code.
+class CFluxConflitOuverture : public CMemoryStream {
+ public:
+  void xOpen(const wchar_t*, eACCESS, eSHARE, eCREATE, eFLAG, signed char*) override {
+    CXError cl(nullptr);
+    cl.SetSystemError(CQBFile::kSYS_CONFLIT_OUVERTURE, L"conflict");
+    throw cl;
+  }
+};
+
+TEST_F(FichierCommun, AnOpenMeetingALockConflictGives71303WithTheFileName) {
+  for (const bool bReindexation : {false, true}) {
+    auto* pclFlux = new CFluxConflitOuverture();
+    pclFlux->dwAddRef();
+    CFileFic cl(pclDescriptionTest());
+    cl.SetStream(pclFlux);
+    try {
+      if (bReindexation)
+        cl.xOpenIndexBeforeReindex(L"/base/conflit.ndx", L"", L"", false, 0, 0, CVJFile::FORMAT_AUCUN,
+                                   IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
+                                   IXStream::FLAG_AUCUN);
+      else
+        Ouvre(cl, L"/base/conflit.ndx", IXStream::CREATE_OUVRE);
+      ADD_FAILURE() << "opened";
+    } catch (const CXError& clErreur) {
+      EXPECT_EQ(clErreur.nGetUserErrorCode(), 71303u) << bReindexation;
+      EXPECT_NE(std::wstring(clErreur.pszGetUserMessage()).find(L"/base/conflit.ndx"), std::wstring::npos);
+      const void* pChemin = nullptr;
+      ASSERT_TRUE(clErreur.bGetInfo(CXError::EIT_PATHFIC, &pChemin));
+      EXPECT_STREQ(static_cast<const wchar_t*>(pChemin), L"/base/conflit.ndx");
+    }
+    pclFlux->dwRelease();
+  }
 }
 
 }  // namespace

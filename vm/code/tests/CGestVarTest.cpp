@@ -634,5 +634,68 @@ TEST_F(CGestVarTest, AnIntegerIsTakenByAnEnumerationWhoseDescriptionHasItsIntege
   }
 }
 
+// A number passed to a number parameter: the value an assignment of the
+// slot to a variable of that type gives (copied as it stands where the
+// conversion needs nothing: same type, I4 into I8, an I8 that fits into I4;
+// the routine's otherwise, as for a real or an I8 too large for an I4). The
+// variable is initialised, available, marked a parameter and received.
+TEST_F(CGestVarTest, ANumberParameterTakesThePassedValueAsAnAssignmentGivesIt) {
+  struct STCas {
+    u16 wDeclare;
+    u32 nTaille;
+    u16 wSlot;
+    i64 nSlot;
+  };
+  const STCas tabCas[] = {
+      {8, 4, 8, 42}, {9, 8, 8, -5}, {8, 4, 9, -7}, {9, 8, 9, 1LL << 40},
+      {12, 8, 8, 7}, {8, 4, 9, 1LL << 40}, {2, 4, 2, 200}, {11, 4, 8, -3},
+  };
+  for (const STCas& c : tabCas) {
+    SCOPED_TRACE(testing::Message() << c.wDeclare << " <- " << c.wSlot << " " << c.nSlot);
+    CDescVariable d;
+    Desc(d, L"N", c.wDeclare, c.nTaille, 0);
+    d.m_dwFlags = CDescVariable::kFLAG_PARAMETRE;
+    d.m_wParametre = 0;
+    // (Loaded code gives every variable a list of attributes, empty here.)
+    d.m_pclAttributs = std::make_unique<CListeAttributCommun>();
+    auto Slot = [&](CSLevel& cl) {
+      cl.SetTypeSimple(c.wSlot, false);
+      if (c.wSlot == 9) cl.Ecrit<i64>(c.nSlot);
+      else if (c.wSlot == 2) cl.Ecrit<u8>(static_cast<u8>(c.nSlot));
+      else cl.Ecrit<i32>(static_cast<i32>(c.nSlot));
+    };
+    // The value an assignment gives a variable of the declared type.
+    alignas(8) u8 tabAttendu[8] = {};
+    CTypeCommun clType;
+    clType.SetType(c.wDeclare);
+    CVariable* pclReference = CVariable::s_pclCreeVarTemp(clType, tabAttendu, nullptr, nullptr, 0);
+    CSLevel clSlotReference;
+    Slot(clSlotReference);
+    const bool bAttendu = pclReference->vbAffecte(&clSlotReference, m_vm.pcl(), m_vm->pclGetErreur(), 0);
+    pclReference->vRelease();
+    m_vm->pclGetErreur()->RAZ();
+
+    CSLevel clSlot;
+    Slot(clSlot);
+    CGestVar cl;
+    ASSERT_TRUE(cl.bStartDeclare(1, 0, 8, 0, 1, m_vm.pcl()));
+    CGeneriqueObjet* pcl = nullptr;
+    ASSERT_EQ(cl.bDeclareVarNouveau(&d, 0, &clSlot, m_vm.pcl(), 0, &pcl), bAttendu);
+    if (bAttendu) {
+      auto* pclVariable = static_cast<CVariable*>(pcl);
+      ASSERT_NE(pclVariable, nullptr);
+      EXPECT_EQ(cl.pclGetVariable(0), pcl);
+      EXPECT_EQ(pclVariable->clGetType().wGetTypeMasque(), c.wDeclare);
+      const u32 nEtat = CVariable::kETAT_INITIALISE | CVariable::kETAT_DISPONIBLE | CVariable::kETAT_PARAMETRE;
+      EXPECT_EQ(pclVariable->dwGetFlags() & (nEtat | CVariable::kETAT_TERMINE), nEtat);
+      EXPECT_EQ(cl.nGetFlags(0) & CGestVar::kFLAG_RECU, CGestVar::kFLAG_RECU);
+      EXPECT_EQ(std::memcmp(pclVariable->pbyGetMemoire(), tabAttendu, c.nTaille), 0);
+      EXPECT_EQ(pclVariable->pclGetAttributs(), d.m_pclAttributs.get());
+    }
+    m_vm->pclGetErreur()->RAZ();
+    cl.Termine(m_vm.pcl());
+  }
+}
+
 }  // namespace
 }  // namespace vj

@@ -1,0 +1,998 @@
+#include "db/files/CBTree.h"
+
+#include <cstring>
+
+#include "db/files/CFileNdx.h"
+#include "db/items/CItem.h"
+#include "db/items/CLastItemKeyBTree.h"
+#include "include/ILocale.h"
+#include "util/buffers/CVJBuffer.h"
+#include "util/errors/CXError.h"
+
+namespace vj {
+
+namespace {
+
+constexpr unsigned int kBTREE_ERR_ENDOMMAGE = 71502;
+constexpr unsigned int kBTREE_ERR_VERSION = 71501;
+constexpr unsigned int kBTREE_ERR_PLEIN = 70203;
+constexpr unsigned int kBTREE_ERR_SANS_LIBRE = 70601;
+
+// Offsets in the header.
+constexpr u32 kBT_TAILLE = 2;
+constexpr u32 kBT_RESERVE = 8;
+constexpr u32 kBT_PROFONDEUR = 9;
+constexpr u32 kBT_MAX_CLES = 10;
+constexpr u32 kBT_LONGUEUR = 14;
+constexpr u32 kBT_STATS = 16;
+constexpr u32 kBT_TAILLE_STATS = 24;
+constexpr u32 kBT_RACINE = 28;
+constexpr u32 kBT_LIBRE = 36;
+
+// The nodes an operation holds, handed back on every road out: kept ones
+// with their changes, the others forgotten.
+class CBTreeNoeudTenu {
+ public:
+  explicit CBTreeNoeudTenu(CBTree* pclArbre, CNode* pcl = nullptr) : m_pclArbre(pclArbre), m_pcl(pcl) {}
+  ~CBTreeNoeudTenu() {
+    if (m_pcl != nullptr) m_pclArbre->__xForgetNode(m_pcl);
+  }
+  CBTreeNoeudTenu(const CBTreeNoeudTenu&) = delete;
+  CBTreeNoeudTenu& operator=(const CBTreeNoeudTenu&) = delete;
+  CNode* operator->() const { return m_pcl; }
+  CNode* get() const { return m_pcl; }
+  void Reset(CNode* pcl) {
+    if (m_pcl != nullptr) m_pclArbre->__xForgetNode(m_pcl);
+    m_pcl = pcl;
+  }
+  CNode* Release() {
+    CNode* pcl = m_pcl;
+    m_pcl = nullptr;
+    return pcl;
+  }
+  // Hands the node back with its changes.
+  void xSet() {
+    CNode* pcl = Release();
+    if (pcl != nullptr) m_pclArbre->__xSetNode(pcl);
+  }
+
+ private:
+  CBTree* m_pclArbre;
+  CNode* m_pcl;
+};
+
+class CBTreeCheminTenu {
+ public:
+  CBTreeCheminTenu(CBTree* pclArbre, CBTree::_stPATH* pst) : m_pclArbre(pclArbre), m_pst(pst) {}
+  ~CBTreeCheminTenu() { m_pclArbre->__ReleasePath(m_pst); }
+  CBTreeCheminTenu(const CBTreeCheminTenu&) = delete;
+  CBTreeCheminTenu& operator=(const CBTreeCheminTenu&) = delete;
+
+ private:
+  CBTree* m_pclArbre;
+  CBTree::_stPATH* m_pst;
+};
+
+}  // namespace
+
+CBTree::CBTree(const CItem* pclItem) : m_pclItem(pclItem) {
+  m_stComparaison.pfCompare = &__nCompareMemcmp;
+  if (pclItem != nullptr) m_wFlagsCle = pclItem->m_wCle;
+}
+
+CBTree::~CBTree() {
+  __TerminatePreLoadThread();
+  Close();
+  if (m_piCollateur != nullptr) m_piCollateur->Release();
+}
+
+void CBTree::SetCollator(ILocale* piLocale) {
+  if (piLocale != nullptr) piLocale->AddRef();
+  if (m_piCollateur != nullptr) m_piCollateur->Release();
+  m_piCollateur = piLocale;
+  const bool bUnicode = m_pclItem != nullptr && m_pclItem->bIsUnicode();
+  const bool bTriBrut = (m_wFlagsCle & (CItem::kCLE_TRI_RAPIDE | CItem::kCLE_TRI_BINAIRE)) != 0;
+  if (m_piCollateur != nullptr && bUnicode && !bTriBrut) {
+    m_stComparaison.pfCompare = &__nCompareCollator;
+    m_stComparaison.pContexte = m_piCollateur;
+  } else if (!m_bCompose) {
+    m_stComparaison.pfCompare = &__nCompareMemcmp;
+  }
+}
+
+void CBTree::SetComposedParts(const std::vector<STComposanteCleIndex>& tabParts, u16 wKeyFlags) {
+  m_tabParties = tabParts;
+  m_wFlagsCle = wKeyFlags;
+  m_bCompose = false;
+  for (const STComposanteCleIndex& st : m_tabParties)
+    if ((st.nType == 20 || st.nType == 21) && (st.wFlags & 3) == 0 && st.piCollateur != nullptr) m_bCompose = true;
+  if (m_bCompose) {
+    m_stComparaison.pfCompare = &__nCompareComposed;
+    m_stComparaison.pContexte = this;
+  }
+}
+
+int CBTree::__nCompareMemcmp(const STComparaisonArbre* /*pTree*/, const u8* a, const u8* b, u32 n) {
+  return std::memcmp(a, b, n);
+}
+
+int CBTree::__nCompareCollator(const STComparaisonArbre* pTree, const u8* a, const u8* b, u32 n) {
+  return QBMISC_IndexCollatorCmp(static_cast<ILocale*>(const_cast<void*>(pTree->pContexte)),
+                                 static_cast<signed char>(pTree->nOption), a, b, n, pTree->nLongueurCle);
+}
+
+int CBTree::__nCompareComposed(const STComparaisonArbre* pTree, const u8* a, const u8* b, u32 n) {
+  const auto* pcl = static_cast<const CBTree*>(pTree->pContexte);
+  return QBMISC_IndexComposedKeyWithUnicodeLinguisticCmp(pcl->m_tabParties, pcl->m_wFlagsCle, a, b, n);
+}
+
+// ---- The header.
+
+u16 CBTree::__wChecksum(const u8* p, u32 n) { return CNode::__dwCalculateChecksum(p, static_cast<u16>(n)); }
+
+u32 CBTree::nMaxKeysFor(u32 nFullKeyLength) {
+  const u32 n = 2500 / (nFullKeyLength + 29);
+  return n < kMIN_CLES ? kMIN_CLES : n;
+}
+
+void CBTree::__Set64(u32 nOff, i64 v) {
+  std::memcpy(m_abyEntete + nOff, &v, 8);
+  __Dirty();
+}
+i64 CBTree::__Get64(u32 nOff) const {
+  i64 v;
+  std::memcpy(&v, m_abyEntete + nOff, 8);
+  return v;
+}
+u32 CBTree::nGetMaxKeys() const {
+  u32 n;
+  std::memcpy(&n, m_abyEntete + kBT_MAX_CLES, 4);
+  return n;
+}
+i64 CBTree::oGetRoot() const { return __Get64(kBT_RACINE); }
+i64 CBTree::oGetFirstFree() const { return __Get64(kBT_LIBRE); }
+i64 CBTree::oGetStatistics() const { return __Get64(kBT_STATS); }
+u32 CBTree::nGetStatisticsRoom() const {
+  u32 n;
+  std::memcpy(&n, m_abyEntete + kBT_TAILLE_STATS, 4);
+  return n;
+}
+void CBTree::SetStatistics(i64 o, u32 nRoom) {
+  __Set64(kBT_STATS, o);
+  std::memcpy(m_abyEntete + kBT_TAILLE_STATS, &nRoom, 4);
+}
+
+void CBTree::__xThrow(unsigned int nSite, unsigned int nCode) const {
+  m_pclNdx->xThrowIndexError(kSOURCE, nSite, nCode);
+}
+
+void CBTree::__xReadHeader(CDataAccess* /*pclAccess*/) {
+  if (m_nVersionVue == m_pclNdx->dwGetIndexVersion()) return;
+  u8 ab[kTAILLE_ENTETE];
+  u32 nLu = 0;
+  m_pclNdx->xRead(m_oEntete, ab, kTAILLE_ENTETE, &nLu);
+  if (nLu != kTAILLE_ENTETE) __xThrow(8, kBTREE_ERR_ENDOMMAGE);
+  u16 nTaille;
+  std::memcpy(&nTaille, ab + kBT_TAILLE, 2);
+  if (ab[kBT_RESERVE] != 0) __xThrow(7, kBTREE_ERR_ENDOMMAGE);
+  u16 nStocke;
+  std::memcpy(&nStocke, ab, 2);
+  if (nStocke != __wChecksum(ab, nTaille < kTAILLE_ENTETE ? nTaille : kTAILLE_ENTETE)) __xThrow(8, kBTREE_ERR_ENDOMMAGE);
+  if (nTaille > kTAILLE_ENTETE) __xThrow(9, kBTREE_ERR_VERSION);
+  // What the descents rely on: a depth they can hold, nodes of this key.
+  u16 nLongueur;
+  std::memcpy(&nLongueur, ab + kBT_LONGUEUR, 2);
+  u32 nMax;
+  std::memcpy(&nMax, ab + kBT_MAX_CLES, 4);
+  const u32 nComplete = nLongueur + (m_pclNdx->bGetHuge() ? 8 : 4);
+  if (nTaille < kTAILLE_ENTETE || ab[kBT_PROFONDEUR] == 0 || ab[kBT_PROFONDEUR] > kPROFONDEUR_MAX ||
+      nLongueur == 0 || (m_nLongueurCle != 0 && nLongueur != m_nLongueurCle) || nMax < 2 ||
+      nMax > nMaxKeysFor(nComplete))
+    __xThrow(8, kBTREE_ERR_ENDOMMAGE);
+  std::memcpy(m_abyEntete, ab, kTAILLE_ENTETE);
+  m_bEnteteModifie = false;
+  m_nVersionVue = m_pclNdx->dwGetIndexVersion();
+  m_pStatLue.reset();
+}
+
+void CBTree::__xWriteHeader() {
+  if (m_bEnteteModifie) {
+    const u16 w = __wChecksum(m_abyEntete, kTAILLE_ENTETE);
+    std::memcpy(m_abyEntete, &w, 2);
+    m_pclNdx->xBeforeChange();
+    m_bEcritDansOperation = true;
+    m_pclNdx->xWrite(m_oEntete, m_abyEntete, kTAILLE_ENTETE, nullptr);
+    m_bEnteteModifie = false;
+  }
+  m_nVersionVue = m_pclNdx->dwGetVersionBeingWritten();
+}
+
+// ---- Life cycle.
+
+void CBTree::__AllocWork() {
+  m_tabCleComplete.assign(m_nLongueurComplete, 0);
+  m_tabAncienneMax.assign(m_nLongueurComplete, 0);
+  m_tabSauvegarde.assign(m_nLongueurComplete, 0);
+  m_tabCleMax.assign(m_nLongueurComplete, 0);
+  __SetMaxKey(m_tabCleMax.data());
+}
+
+void CBTree::__InitCreate(CFileNdx* pclFile, CVJBuffer* pclBuffer, u32 nKeyLength, bool bAutoId, bool bDescending) {
+  if (pclBuffer != m_pclBuffer) {
+    pclBuffer->dwAddRef();
+    if (m_pclBuffer != nullptr) m_pclBuffer->dwRelease();
+    m_pclBuffer = pclBuffer;
+  }
+  m_pclNdx = pclFile;
+  m_bIdAuto = bAutoId;
+  m_bDescendant = bDescending;
+  m_nLongueurCle = nKeyLength;
+  m_nLongueurComplete = nKeyLength + (pclFile->bGetHuge() ? 8 : 4);
+  m_stComparaison.nOption = bDescending ? 1 : 0;
+  m_stComparaison.nLongueurCle = nKeyLength;
+  m_pStatLue.reset();
+  std::memset(m_abyEntete, 0, sizeof m_abyEntete);
+  const u16 nTaille = kTAILLE_ENTETE;
+  std::memcpy(m_abyEntete + kBT_TAILLE, &nTaille, 2);
+  m_abyEntete[kBT_PROFONDEUR] = 1;
+  const u32 nMax = nMaxKeysFor(m_nLongueurComplete);
+  std::memcpy(m_abyEntete + kBT_MAX_CLES, &nMax, 4);
+  const u16 nLongueur = static_cast<u16>(nKeyLength);
+  std::memcpy(m_abyEntete + kBT_LONGUEUR, &nLongueur, 2);
+  __Set64(kBT_RACINE, -1);
+  __Set64(kBT_LIBRE, -1);
+  SetStatistics(-1, 0);
+  __AllocWork();
+}
+
+void CBTree::__xInitOnDisk(CDataAccess* pclAccess) {
+  m_oEntete = m_pclNdx->xoGetSizeFast();
+  // The header's room first, so that the free nodes lie behind it.
+  m_bEnteteModifie = true;
+  __xWriteHeader();
+  i64 o = m_oEntete + kTAILLE_ENTETE;
+  u32 n = 2;
+  CNode::xSetEmptyNodes(m_pclNdx, m_pclBuffer, &o, &n, nGetNodeSizeOnDisk());
+  __Set64(kBT_LIBRE, o);
+  CBTreeNoeudTenu clRacine(this, __xpclGetFreeNode(pclAccess));
+  clRacine->SetType(CNode::NODE_RACINE_FEUILLE);
+  clRacine->InsertLast(&m_stComparaison, m_tabCleMax.data(), -1);
+  __Set64(kBT_RACINE, clRacine->oGetOffset());
+  clRacine.xSet();
+  __xWriteHeader();
+}
+
+i64 CBTree::xoCreate(CDataAccess* pclAccess, CFileNdx* pclFile, CVJBuffer* pclBuffer, u32 nKeyLength, bool bAutoId,
+                     bool bDescending) {
+  __InitCreate(pclFile, pclBuffer, nKeyLength, bAutoId, bDescending);
+  __xInitOnDisk(pclAccess);
+  return m_oEntete;
+}
+
+void CBTree::xOpen(CDataAccess* pclAccess, CFileNdx* pclFile, CVJBuffer* pclBuffer, i64 oHeader, bool bAutoId,
+                   bool bDescending) {
+  if (pclBuffer != m_pclBuffer) {
+    pclBuffer->dwAddRef();
+    if (m_pclBuffer != nullptr) m_pclBuffer->dwRelease();
+    m_pclBuffer = pclBuffer;
+  }
+  m_pclNdx = pclFile;
+  m_oEntete = oHeader;
+  m_bIdAuto = bAutoId;
+  m_bDescendant = bDescending;
+  // A key item that knows its key size holds the header to it.
+  m_nLongueurCle = m_pclItem != nullptr ? m_pclItem->m_nTailleCle : 0;
+  m_nVersionVue = pclFile->dwGetIndexVersion() - 1;
+  __xReadHeader(pclAccess);
+  u16 nLongueur;
+  std::memcpy(&nLongueur, m_abyEntete + kBT_LONGUEUR, 2);
+  m_nLongueurCle = nLongueur;
+  m_nLongueurComplete = m_nLongueurCle + (pclFile->bGetHuge() ? 8 : 4);
+  m_stComparaison.nOption = bDescending ? 1 : 0;
+  m_stComparaison.nLongueurCle = m_nLongueurCle;
+  __AllocWork();
+}
+
+i64 CBTree::xoRecreate(CDataAccess* pclAccess) {
+  m_abyEntete[kBT_RESERVE] = 0;
+  m_abyEntete[kBT_PROFONDEUR] = 1;
+  __Set64(kBT_RACINE, -1);
+  __Set64(kBT_LIBRE, -1);
+  SetStatistics(-1, 0);
+  m_pStatLue.reset();
+  __xInitOnDisk(pclAccess);
+  return m_oEntete;
+}
+
+void CBTree::Close() {
+  m_pStatLue.reset();
+  m_tabCleComplete.clear();
+  m_tabAncienneMax.clear();
+  m_tabSauvegarde.clear();
+  m_tabCleMax.clear();
+  if (m_pclBuffer != nullptr) {
+    m_pclBuffer->dwRelease();
+    m_pclBuffer = nullptr;
+  }
+}
+
+void CBTree::__xStartParsing(CDataAccess* pclAccess, int /*eOperation*/) { __xReadHeader(pclAccess); }
+void CBTree::__xEndParsing(int eOperation) {
+  if (eOperation == 1) __xWriteHeader();
+}
+
+void CBTree::__SetMaxKey(u8* p) const {
+  const bool bCollate = m_stComparaison.pfCompare == &__nCompareCollator;
+  if (m_stComparaison.pfCompare == &__nCompareComposed) {
+    std::memset(p, 0xFF, m_nLongueurComplete);
+    u32 nPos = 0;
+    for (const STComposanteCleIndex& st : m_tabParties) {
+      const u32 n = nPos + st.nTaille <= m_nLongueurCle ? st.nTaille : m_nLongueurCle - nPos;
+      const bool bTexte = st.nType == 20 || st.nType == 21;
+      if (bTexte && ((st.wFlags ^ m_wFlagsCle) & CItem::kCLE_DESCENDANT) != 0) std::memset(p + nPos, 0, n);
+      nPos += n;
+    }
+    return;
+  }
+  std::memset(p, 0xFF, m_nLongueurComplete);
+  if (bCollate && m_bDescendant) std::memset(p, 0, m_nLongueurCle);
+}
+
+const u8* CBTree::pGetMaxKey() { return m_tabCleMax.data(); }
+
+void CBTree::__CompleteKey(u8* pDest, const u8* pKey, i64 nRecord) const {
+  std::memcpy(pDest, pKey, m_nLongueurCle);
+  const u64 v = static_cast<u64>(nRecord);
+  for (u32 i = 0; i < m_nLongueurComplete - m_nLongueurCle; ++i) pDest[m_nLongueurCle + i] = static_cast<u8>(v >> (8 * i));
+}
+
+u32 CBTree::nGetNodeSizeOnDisk() const {
+  return CNode::nGetSizeOnDisk(m_pclNdx->bGetHuge(), nGetMaxKeys(), m_nLongueurComplete, 0, 0);
+}
+
+// ---- Nodes.
+
+CVJBlock* CBTree::xpclCreateNewBlock(void* /*pParameter*/) {
+  auto* pcl = new CNode();
+  try {
+    pcl->xInit(m_pclNdx, m_pclBuffer, nGetMaxKeys(), m_nLongueurComplete, CNode::NODE_INTERNE, false);
+  } catch (...) {
+    delete pcl;
+    throw;
+  }
+  pcl->SetModified(false);
+  return pcl;
+}
+
+CNode* CBTree::__xGetNode(CDataAccess* /*pclAccess*/, i64 oOffset) {
+  if (oOffset < 0) __xThrow(1, kBTREE_ERR_ENDOMMAGE);
+  for (int nEssai = 0;; ++nEssai) {
+    CVJBlock* pcl = nullptr;
+    if (CVJCacheAccess::mg_pclCache != nullptr) {
+      CVJCacheAccess::mg_pclCache->xGet(this, m_pclNdx, oOffset, &pcl, nullptr);
+    } else {
+      pcl = xpclCreateNewBlock(nullptr);
+      pcl->SetFile(m_pclNdx);
+      pcl->SetOffset(oOffset);
+      try {
+        pcl->xRead(oOffset);
+      } catch (...) {
+        delete pcl;
+        throw;
+      }
+      pcl->dwAddRef();
+    }
+    auto* pclNoeud = static_cast<CNode*>(pcl);
+    if (pclNoeud->nGetKeyLength() == m_nLongueurComplete && pclNoeud->nGetMaxKeys() == nGetMaxKeys())
+      return pclNoeud;
+    pclNoeud->dwRelease();
+    if (nEssai != 0 || CVJCacheAccess::mg_pclCache == nullptr) __xThrow(12, kBTREE_ERR_ENDOMMAGE);
+    CVJCacheAccess::mg_pclCache->Flush(m_pclNdx);
+  }
+}
+
+void CBTree::__xChangeNode(CDataAccess* pclAccess, CNode** ppclNode, i64 oOffset) {
+  CNode* pclNouveau = __xGetNode(pclAccess, oOffset);
+  if (*ppclNode != nullptr) __xSetNode(*ppclNode);
+  *ppclNode = pclNouveau;
+}
+
+void CBTree::__xSetNode(CNode* pclNode) {
+  if (pclNode->bIsModified()) {
+    // The operation flag reaches the disk before the first node of a change.
+    try {
+      m_pclNdx->xBeforeChange();
+    } catch (...) {
+      __xForgetNode(pclNode);
+      throw;
+    }
+    m_bEcritDansOperation = true;
+    const u32 n = m_pclNdx->dwGetVersionBeingWritten();
+    if (n > pclNode->dwGetValidationStamp()) pclNode->SetValidationStamp(n);
+    try {
+      if (CVJCacheAccess::mg_pclCache != nullptr)
+        CVJCacheAccess::mg_pclCache->xSet(pclNode, false);
+      else
+        pclNode->xWrite();
+    } catch (...) {
+      __xForgetNode(pclNode);
+      throw;
+    }
+  } else if (CVJCacheAccess::mg_pclCache != nullptr) {
+    CVJCacheAccess::mg_pclCache->xSet(pclNode, false);
+  }
+  pclNode->dwRelease();
+}
+
+void CBTree::__xForgetNode(CNode* pclNode) {
+  if (pclNode->bIsModified()) {
+    // The cache shares this object: its bytes go back to what the file holds.
+    pclNode->SetModified(false);
+    bool bRelu = false;
+    try {
+      pclNode->xRead(-1);
+      bRelu = true;
+    } catch (...) {
+    }
+    if (!bRelu && CVJCacheAccess::mg_pclCache != nullptr) CVJCacheAccess::mg_pclCache->Flush(m_pclNdx);
+  }
+  pclNode->dwRelease();
+}
+
+void CBTree::__ReleasePath(_stPATH* pstPath) {
+  for (u32 i = 0; i < pstPath->nNombre; ++i) {
+    if (pstPath->tabNoeuds[i] != nullptr) __xForgetNode(pstPath->tabNoeuds[i]);
+    pstPath->tabNoeuds[i] = nullptr;
+  }
+  pstPath->nNombre = 0;
+}
+
+bool CBTree::__bIsMaxEntry(const CNode* pclNode, int nIndex) const {
+  return pclNode->bIsLeaf() && pclNode->oGetRight() == -1 && nIndex == static_cast<int>(pclNode->nGetKeyCount()) - 1;
+}
+
+void CBTree::__xBuildPath(CDataAccess* pclAccess, int eOperation, _stPATH* pstPath, const u8* pFullKey) {
+  __ReleasePath(pstPath);
+  pstPath->tabNoeuds[0] = __xGetNode(pclAccess, oGetRoot());
+  pstPath->nNombre = 1;
+  const u32 nProfondeur = nGetDepth();
+  for (u32 nNiveau = 1; nNiveau < nProfondeur; ++nNiveau) {
+    CNode* pclNoeud = pstPath->tabNoeuds[pstPath->nNombre - 1];
+    if (pclNoeud->bIsLeaf() || pclNoeud->nGetKeyCount() == 0) __xThrow(1, kBTREE_ERR_ENDOMMAGE);
+    i64 o = -1;
+    int nIndex = -1;
+    pclNoeud->bSearch(&m_stComparaison, &o, &nIndex, pFullKey, m_nLongueurComplete, true, 0);
+    if (nIndex < 0 || nIndex >= static_cast<int>(pclNoeud->nGetKeyCount())) nIndex = static_cast<int>(pclNoeud->nGetKeyCount()) - 1;
+    const i64 oEnfant = pclNoeud->__oGetKeyOffset(nIndex);
+    const bool bExact =
+        m_stComparaison.pfCompare(&m_stComparaison, pclNoeud->pGetEntry(nIndex), pFullKey, m_nLongueurComplete) == 0;
+    CNode* pclEnfant = __xGetNode(pclAccess, oEnfant);
+    const bool bCoupe = eOperation == MODIFOPE_INSERT ? pclEnfant->nGetKeyCount() < pclEnfant->nGetMaxKeys() : !bExact;
+    if (bCoupe) __ReleasePath(pstPath);
+    pstPath->tabNoeuds[pstPath->nNombre++] = pclEnfant;
+  }
+  if (!pstPath->tabNoeuds[pstPath->nNombre - 1]->bIsLeaf()) __xThrow(1, kBTREE_ERR_ENDOMMAGE);
+}
+
+bool CBTree::__xIndexFull(const _stPATH* pstPath) const {
+  if (pstPath->nNombre < kPROFONDEUR_MAX) return false;
+  const CNode* pclFeuille = pstPath->tabNoeuds[pstPath->nNombre - 1];
+  return pclFeuille->nGetKeyCount() >= pclFeuille->nGetMaxKeys();
+}
+
+CNode* CBTree::__xpclGetFreeNode(CDataAccess* pclAccess) {
+  const i64 oLibre = oGetFirstFree();
+  if (oLibre == -1) __xThrow(11, kBTREE_ERR_SANS_LIBRE);
+  CBTreeNoeudTenu cl(this, __xGetNode(pclAccess, oLibre));
+  if (cl->nGetKeyCount() != 0) __xThrow(2, kBTREE_ERR_ENDOMMAGE);
+  i64 oSuivant = cl->oGetLeft();
+  if (oSuivant == -1) {
+    m_pclNdx->xBeforeChange();
+    m_bEcritDansOperation = true;
+    oSuivant = cl->xoAddEmptyNodes(2);
+  }
+  __Set64(kBT_LIBRE, oSuivant);
+  cl->SetOffsetLeft(-1);
+  cl->SetOffsetRight(-1);
+  return cl.Release();
+}
+
+void CBTree::__xLinkNeighbour(CDataAccess* pclAccess, CNode* pclNode) {
+  const i64 oGauche = pclNode->oGetLeft();
+  const i64 oDroite = pclNode->oGetRight();
+  if (oGauche != -1) {
+    CBTreeNoeudTenu cl(this, __xGetNode(pclAccess, oGauche));
+    cl->SetOffsetRight(oDroite);
+    cl.xSet();
+  }
+  if (oDroite != -1) {
+    CBTreeNoeudTenu cl(this, __xGetNode(pclAccess, oDroite));
+    cl->SetOffsetLeft(oGauche);
+    cl.xSet();
+  }
+}
+
+void CBTree::__xUnlinkNeighbour(CDataAccess* pclAccess, CNode* pclNode) {
+  const i64 oGauche = pclNode->oGetLeft();
+  const i64 oDroite = pclNode->oGetRight();
+  if (oGauche != -1) {
+    CBTreeNoeudTenu cl(this, __xGetNode(pclAccess, oGauche));
+    cl->SetOffsetRight(pclNode->oGetOffset());
+    cl.xSet();
+  }
+  if (oDroite != -1) {
+    CBTreeNoeudTenu cl(this, __xGetNode(pclAccess, oDroite));
+    cl->SetOffsetLeft(pclNode->oGetOffset());
+    cl.xSet();
+  }
+}
+
+void CBTree::__xDelNode(CDataAccess* pclAccess, CNode* pclNode) {
+  __xLinkNeighbour(pclAccess, pclNode);
+  try {
+    pclNode->SetFreeNode(oGetFirstFree());
+    pclNode->SetType(CNode::NODE_INTERNE);
+    __Set64(kBT_LIBRE, pclNode->oGetOffset());
+  } catch (...) {
+    __xUnlinkNeighbour(pclAccess, pclNode);
+    throw;
+  }
+}
+
+CNode* CBTree::__xpclSplitNode(CDataAccess* pclAccess, CNode* pclNode) {
+  CBTreeNoeudTenu clNouveau(this, __xpclGetFreeNode(pclAccess));
+  pclNode->Split(clNouveau.get());
+  const i64 oDroite = clNouveau->oGetRight();
+  if (oDroite != -1) {
+    try {
+      CBTreeNoeudTenu clVoisin(this, __xGetNode(pclAccess, oDroite));
+      clVoisin->SetOffsetLeft(clNouveau->oGetOffset());
+      clVoisin.xSet();
+    } catch (...) {
+      pclNode->Merge(clNouveau.get());
+      throw;
+    }
+  }
+  return clNouveau.Release();
+}
+
+void CBTree::__xCreateNewRoot(CDataAccess* pclAccess, CNode* pclLeft, CNode* pclRight) {
+  CBTreeNoeudTenu clRacine(this, __xpclGetFreeNode(pclAccess));
+  clRacine->InsertLast(&m_stComparaison, pclLeft->pGetEntry(static_cast<int>(pclLeft->nGetKeyCount()) - 1),
+                       pclLeft->oGetOffset());
+  clRacine->InsertLast(&m_stComparaison, pclRight->pGetEntry(static_cast<int>(pclRight->nGetKeyCount()) - 1),
+                       pclRight->oGetOffset());
+  clRacine->SetType(CNode::NODE_RACINE);
+  const auto eMoitie = nGetDepth() == 1 ? CNode::NODE_FEUILLE : CNode::NODE_INTERNE;
+  pclLeft->SetType(eMoitie);
+  pclRight->SetType(eMoitie);
+  __Set64(kBT_RACINE, clRacine->oGetOffset());
+  m_abyEntete[kBT_PROFONDEUR] = static_cast<u8>(nGetDepth() + 1);
+  clRacine.xSet();
+}
+
+// ---- Changes.
+
+void CBTree::xInsert(CDataAccess* pclAccess, const u8* pKey, i64 nRecord, CLastItemKeyBTree* pclState) {
+  __xReadHeader(pclAccess);
+  m_bEcritDansOperation = false;
+  u8* pCle = m_tabCleComplete.data();
+  __CompleteKey(pCle, pKey, nRecord);
+  _stPATH stChemin;
+  try {
+    CBTreeCheminTenu clChemin(this, &stChemin);
+    __xBuildPath(pclAccess, MODIFOPE_INSERT, &stChemin, pCle);
+    if (__xIndexFull(&stChemin)) __xThrow(6, kBTREE_ERR_PLEIN);
+    CNode* pclFeuille = stChemin.tabNoeuds[stChemin.nNombre - 1];
+    std::memcpy(m_tabAncienneMax.data(), pclFeuille->pGetEntry(static_cast<int>(pclFeuille->nGetKeyCount()) - 1),
+                m_nLongueurComplete);
+    // The entry to insert at the current level.
+    std::vector<u8> tabEntree(pCle, pCle + m_nLongueurComplete);
+    i64 oEntree = nRecord;
+    for (int i = static_cast<int>(stChemin.nNombre) - 1; i >= 0; --i) {
+      CNode* pclNoeud = stChemin.tabNoeuds[i];
+      int nIndex = -1;
+      pclNoeud->xInsert(&m_stComparaison, pclAccess, &nIndex, tabEntree.data(), oEntree);
+      if (pclState != nullptr && i == static_cast<int>(stChemin.nNombre) - 1 &&
+          pclNoeud->nGetKeyCount() <= pclNoeud->nGetMaxKeys())
+        pclState->xSetBTreePosition(pclNoeud, nIndex);
+      if (pclNoeud->nGetKeyCount() <= pclNoeud->nGetMaxKeys()) break;
+      CBTreeNoeudTenu clNouveau(this, __xpclSplitNode(pclAccess, pclNoeud));
+      if (pclState != nullptr && i == static_cast<int>(stChemin.nNombre) - 1) {
+        if (nIndex < static_cast<int>(pclNoeud->nGetKeyCount()))
+          pclState->xSetBTreePosition(pclNoeud, nIndex);
+        else
+          pclState->xSetBTreePosition(clNouveau.get(), nIndex - static_cast<int>(pclNoeud->nGetKeyCount()));
+      }
+      if (i == 0 && pclNoeud->oGetOffset() == oGetRoot()) {
+        __xCreateNewRoot(pclAccess, pclNoeud, clNouveau.get());
+        clNouveau.xSet();
+        break;
+      }
+      if (i == 0) __xThrow(1, kBTREE_ERR_ENDOMMAGE);  // a full node heads the path
+      CNode* pclParent = stChemin.tabNoeuds[i - 1];
+      std::memcpy(m_tabSauvegarde.data(), pclParent->pGetEntry(static_cast<int>(pclParent->nGetKeyCount()) - 1),
+                  m_nLongueurComplete);
+      pclParent->xUpdate(&m_stComparaison, pclAccess, m_tabAncienneMax.data(),
+                         pclNoeud->pGetEntry(static_cast<int>(pclNoeud->nGetKeyCount()) - 1), pclNoeud->oGetOffset());
+      std::memcpy(m_tabAncienneMax.data(), m_tabSauvegarde.data(), m_nLongueurComplete);
+      const u8* pDerniere = clNouveau->pGetEntry(static_cast<int>(clNouveau->nGetKeyCount()) - 1);
+      tabEntree.assign(pDerniere, pDerniere + m_nLongueurComplete);
+      oEntree = clNouveau->oGetOffset();
+      clNouveau.xSet();
+      stChemin.tabNoeuds[i] = nullptr;
+      __xSetNode(pclNoeud);
+    }
+    // The nodes still held, from the top down, with their changes.
+    for (u32 i = 0; i < stChemin.nNombre; ++i) {
+      CNode* pcl = stChemin.tabNoeuds[i];
+      stChemin.tabNoeuds[i] = nullptr;
+      if (pcl != nullptr) __xSetNode(pcl);
+    }
+    m_pclNdx->SetChanged();
+    __xWriteHeader();
+  } catch (...) {
+    if (m_bEcritDansOperation) m_pclNdx->SetChangeFailed();
+    try {
+      __xWriteHeader();
+    } catch (...) {
+    }
+    throw;
+  }
+}
+
+void CBTree::__ShrinkRoot(CDataAccess* pclAccess) {
+  bool bChange = false;
+  while (nGetDepth() > 1) {
+    CBTreeNoeudTenu clRacine(this, __xGetNode(pclAccess, oGetRoot()));
+    if (clRacine->nGetKeyCount() != 1) break;
+    const i64 oEnfant = clRacine->__oGetKeyOffset(0);
+    CBTreeNoeudTenu clEnfant(this, __xGetNode(pclAccess, oEnfant));
+    clRacine->SetOffsetLeft(-1);
+    clRacine->SetOffsetRight(-1);
+    __xDelNode(pclAccess, clRacine.get());
+    clRacine.xSet();
+    m_abyEntete[kBT_PROFONDEUR] = static_cast<u8>(nGetDepth() - 1);
+    __Set64(kBT_RACINE, oEnfant);
+    clEnfant->SetType(nGetDepth() == 1 ? CNode::NODE_RACINE_FEUILLE : CNode::NODE_RACINE);
+    clEnfant.xSet();
+    bChange = true;
+  }
+  if (bChange) __Dirty();
+}
+
+void CBTree::xDelete(CDataAccess* pclAccess, const u8* pKey, i64 nRecord) {
+  __xReadHeader(pclAccess);
+  m_bEcritDansOperation = false;
+  u8* pCle = m_tabCleComplete.data();
+  __CompleteKey(pCle, pKey, nRecord);
+  _stPATH stChemin;
+  try {
+    CBTreeCheminTenu clChemin(this, &stChemin);
+    __xBuildPath(pclAccess, MODIFOPE_DELETE, &stChemin, pCle);
+    i64 oEntree = nRecord;
+    bool bRacineAReduire = false;
+    for (int i = static_cast<int>(stChemin.nNombre) - 1; i >= 0; --i) {
+      CNode* pclNoeud = stChemin.tabNoeuds[i];
+      const bool bPlusGrande = pclNoeud->bIsLargest(&m_stComparaison, pCle);
+      pclNoeud->xDelete(&m_stComparaison, pCle, oEntree);
+      const bool bRacine = pclNoeud->oGetOffset() == oGetRoot();
+      if (pclNoeud->nGetKeyCount() != 0) {
+        if (bRacine) {
+          bRacineAReduire = true;
+          break;
+        }
+        if (bPlusGrande) {
+          int j = i;
+          while (j > 0) {
+            CNode* pclEnfant = stChemin.tabNoeuds[j];
+            CNode* pclParent = stChemin.tabNoeuds[j - 1];
+            pclParent->xUpdate(&m_stComparaison, pclAccess, pCle,
+                               pclEnfant->pGetEntry(static_cast<int>(pclEnfant->nGetKeyCount()) - 1),
+                               pclEnfant->oGetOffset());
+            if (pclParent->oGetOffset() == oGetRoot()) break;
+            --j;
+          }
+        }
+        break;
+      }
+      if (bRacine) __xThrow(1, kBTREE_ERR_ENDOMMAGE);  // the greatest key never leaves
+      __xDelNode(pclAccess, pclNoeud);
+      oEntree = pclNoeud->oGetOffset();
+    }
+    for (int i = static_cast<int>(stChemin.nNombre) - 1; i >= 0; --i) {
+      CNode* pcl = stChemin.tabNoeuds[i];
+      stChemin.tabNoeuds[i] = nullptr;
+      if (pcl != nullptr) __xSetNode(pcl);
+    }
+    if (bRacineAReduire) __ShrinkRoot(pclAccess);
+    m_pclNdx->SetChanged();
+    __xWriteHeader();
+  } catch (...) {
+    if (m_bEcritDansOperation) m_pclNdx->SetChangeFailed();
+    try {
+      __xWriteHeader();
+    } catch (...) {
+    }
+    throw;
+  }
+}
+
+// ---- Moves.
+
+bool CBTree::__xbMoveNext(CDataAccess* pclAccess, CNode** ppclNode, int* pnIndex, u32 n, bool bDistinct,
+                          const CLastItemKeyBTree* pclState, u32* pnCountOut) {
+  const std::vector<u8>* pBorne = nullptr;
+  if (pclState != nullptr && pclState->bHasRange() && !pclState->tabGetUpper().empty()) pBorne = &pclState->tabGetUpper();
+  bool bCompte = pnCountOut != nullptr;
+  std::vector<u8> tabMemo;
+  if (bDistinct) {
+    const u8* p = (*ppclNode)->pGetEntry(*pnIndex);
+    tabMemo.assign(p, p + m_nLongueurCle);
+  }
+  while (n > 0) {
+    ++*pnIndex;
+    while (*pnIndex >= static_cast<int>((*ppclNode)->nGetKeyCount())) {
+      const i64 oDroite = (*ppclNode)->oGetRight();
+      if (oDroite == -1) return false;
+      __xChangeNode(pclAccess, ppclNode, oDroite);
+      *pnIndex = 0;
+    }
+    if (__bIsMaxEntry(*ppclNode, *pnIndex)) return false;
+    const u8* p = (*ppclNode)->pGetEntry(*pnIndex);
+    if (bDistinct) {
+      if (m_stComparaison.pfCompare(&m_stComparaison, p, tabMemo.data(), m_nLongueurCle) == 0) continue;
+      tabMemo.assign(p, p + m_nLongueurCle);
+    }
+    if (bCompte) {
+      if (pBorne != nullptr &&
+          m_stComparaison.pfCompare(&m_stComparaison, p, pBorne->data(), static_cast<u32>(pBorne->size())) > 0)
+        bCompte = false;
+      else
+        ++*pnCountOut;
+    }
+    --n;
+  }
+  return true;
+}
+
+bool CBTree::__xbMovePrevious(CDataAccess* pclAccess, CNode** ppclNode, int* pnIndex, u32 n, bool bDistinct,
+                              const CLastItemKeyBTree* pclState, u32* pnCountOut) {
+  const std::vector<u8>* pBorne = nullptr;
+  if (pclState != nullptr && pclState->bHasRange() && !pclState->tabGetLower().empty()) pBorne = &pclState->tabGetLower();
+  bool bCompte = pnCountOut != nullptr;
+  if (*pnIndex < 0) *pnIndex = static_cast<int>((*ppclNode)->nGetKeyCount());
+  std::vector<u8> tabMemo;
+  if (bDistinct && *pnIndex < static_cast<int>((*ppclNode)->nGetKeyCount())) {
+    const u8* p = (*ppclNode)->pGetEntry(*pnIndex);
+    tabMemo.assign(p, p + m_nLongueurCle);
+  }
+  while (n > 0) {
+    --*pnIndex;
+    while (*pnIndex < 0) {
+      const i64 oGauche = (*ppclNode)->oGetLeft();
+      if (oGauche == -1) return false;
+      __xChangeNode(pclAccess, ppclNode, oGauche);
+      *pnIndex = static_cast<int>((*ppclNode)->nGetKeyCount()) - 1;
+    }
+    if (__bIsMaxEntry(*ppclNode, *pnIndex)) continue;
+    const u8* p = (*ppclNode)->pGetEntry(*pnIndex);
+    if (bDistinct) {
+      if (!tabMemo.empty() && m_stComparaison.pfCompare(&m_stComparaison, p, tabMemo.data(), m_nLongueurCle) == 0)
+        continue;
+      tabMemo.assign(p, p + m_nLongueurCle);
+    }
+    if (bCompte) {
+      if (pBorne != nullptr &&
+          m_stComparaison.pfCompare(&m_stComparaison, p, pBorne->data(), static_cast<u32>(pBorne->size())) < 0)
+        bCompte = false;
+      else
+        ++*pnCountOut;
+    }
+    --n;
+  }
+  return true;
+}
+
+// ---- Search.
+
+bool CBTree::xbSearch(CDataAccess* pclAccess, i64* pnRecord, CLastItemKeyBTree* pclState, const u8* pKey,
+                      bool bStartParse, int eNeighbour, u32 nLength, bool bForward, bool bDistinct, u32 nMode) {
+  *pnRecord = -1;
+  __xReadHeader(pclAccess);
+  if (nLength == 0) nLength = m_nLongueurCle;
+  if (pclState != nullptr && bStartParse) pclState->xInitParsing(pKey, nLength, 0);
+  CNode* pclBrut = __xGetNode(pclAccess, oGetRoot());
+  CBTreeNoeudTenu cl(this, pclBrut);
+  auto fChercheNoeud = [&](int* pnIndex) -> bool {
+    i64 o = -1;
+    bool bTrouve = cl->bSearch(&m_stComparaison, &o, pnIndex, pKey, nLength, bForward, nMode);
+    // Equal keys may go on in the right neighbour: a backward search
+    // wants the last of them.
+    while (!bForward && bTrouve && *pnIndex == static_cast<int>(cl->nGetKeyCount()) - 1 && cl->oGetRight() != -1) {
+      CBTreeNoeudTenu clVoisin(this, __xGetNode(pclAccess, cl->oGetRight()));
+      int nIndexVoisin = -1;
+      i64 oVoisin = -1;
+      if (!clVoisin->bSearch(&m_stComparaison, &oVoisin, &nIndexVoisin, pKey, nLength, false, nMode)) break;
+      cl.Reset(clVoisin.Release());
+      *pnIndex = nIndexVoisin;
+    }
+    return bTrouve;
+  };
+  const u32 nProfondeur = nGetDepth();
+  for (u32 nNiveau = 1; nNiveau < nProfondeur; ++nNiveau) {
+    if (cl->bIsLeaf() || cl->nGetKeyCount() == 0) __xThrow(1, kBTREE_ERR_ENDOMMAGE);
+    int nIndex = -1;
+    fChercheNoeud(&nIndex);
+    if (nIndex < 0 || nIndex >= static_cast<int>(cl->nGetKeyCount())) nIndex = static_cast<int>(cl->nGetKeyCount()) - 1;
+    cl.Reset(__xGetNode(pclAccess, cl->__oGetKeyOffset(nIndex)));
+  }
+  if (!cl->bIsLeaf()) __xThrow(1, kBTREE_ERR_ENDOMMAGE);
+  int nIndex = -1;
+  bool bTrouve = fChercheNoeud(&nIndex);
+  bool bPosition = nIndex >= 0 && nIndex < static_cast<int>(cl->nGetKeyCount()) && !__bIsMaxEntry(cl.get(), nIndex);
+  if (!bPosition && bForward && nIndex >= static_cast<int>(cl->nGetKeyCount()) && cl->oGetRight() != -1) {
+    // Past this leaf's end: the first key of the next one.
+    CNode* pcl = cl.Release();
+    __xChangeNode(pclAccess, &pcl, pcl->oGetRight());
+    cl.Reset(pcl);
+    nIndex = 0;
+    bPosition = !__bIsMaxEntry(cl.get(), 0) && cl->nGetKeyCount() != 0;
+  }
+  if (!bPosition && !bForward && eNeighbour == NEIGHBOUR_NONE && nIndex < 0 && cl->oGetLeft() != -1) {
+    CNode* pcl = cl.Release();
+    __xChangeNode(pclAccess, &pcl, pcl->oGetLeft());
+    cl.Reset(pcl);
+    nIndex = static_cast<int>(cl->nGetKeyCount()) - 1;
+    bPosition = nIndex >= 0;
+  }
+  if (bPosition && eNeighbour != NEIGHBOUR_NONE) {
+    CNode* pcl = cl.Release();
+    bool bOk = true;
+    try {
+      if (eNeighbour == NEIGHBOUR_NEXT) {
+        if (bTrouve) bOk = __xbMoveNext(pclAccess, &pcl, &nIndex, 1, bDistinct, nullptr, nullptr);
+      } else {
+        bOk = __xbMovePrevious(pclAccess, &pcl, &nIndex, 1, bDistinct, nullptr, nullptr);
+      }
+    } catch (...) {
+      __xForgetNode(pcl);
+      throw;
+    }
+    cl.Reset(pcl);
+    bPosition = bOk;
+  }
+  if (!bPosition) return false;
+  *pnRecord = cl->__oGetKeyOffset(nIndex);
+  if (pclState != nullptr) pclState->xSetBTreePosition(cl.get(), nIndex);
+  return m_stComparaison.pfCompare(&m_stComparaison, cl->pGetEntry(nIndex), pKey, nLength) == 0;
+}
+
+bool CBTree::xbSearch(CDataAccess* pclAccess, i64* pnRecord, const u8* pKey) {
+  return xbSearch(pclAccess, pnRecord, nullptr, pKey, false, NEIGHBOUR_NONE, m_nLongueurCle, true, false, 0);
+}
+
+bool CBTree::xbSearchExact(CDataAccess* pclAccess, i64* pnRecord, CLastItemKeyBTree* pclState, const u8* pKey,
+                           i64 nRecord) {
+  *pnRecord = -1;
+  __xReadHeader(pclAccess);
+  u8* pCle = m_tabCleComplete.data();
+  __CompleteKey(pCle, pKey, nRecord);
+  CBTreeNoeudTenu cl(this, __xGetNode(pclAccess, oGetRoot()));
+  for (u32 nNiveau = 1; nNiveau < nGetDepth(); ++nNiveau) {
+    if (cl->bIsLeaf() || cl->nGetKeyCount() == 0) __xThrow(1, kBTREE_ERR_ENDOMMAGE);
+    i64 o = -1;
+    int nIndex = -1;
+    cl->bSearch(&m_stComparaison, &o, &nIndex, pCle, m_nLongueurComplete, true, 0);
+    if (nIndex < 0 || nIndex >= static_cast<int>(cl->nGetKeyCount())) nIndex = static_cast<int>(cl->nGetKeyCount()) - 1;
+    cl.Reset(__xGetNode(pclAccess, cl->__oGetKeyOffset(nIndex)));
+  }
+  if (!cl->bIsLeaf()) __xThrow(1, kBTREE_ERR_ENDOMMAGE);
+  i64 o = -1;
+  int nIndex = -1;
+  const bool b = cl->bSearchExact(&m_stComparaison, &o, &nIndex, pCle, nRecord);
+  if (nIndex >= 0 && nIndex < static_cast<int>(cl->nGetKeyCount())) {
+    if (pclState != nullptr) pclState->xSetBTreePosition(cl.get(), nIndex);
+    if (b) *pnRecord = o;
+  }
+  return b;
+}
+
+bool CBTree::__xbReadLimit(CDataAccess* pclAccess, i64* pnRecord, CLastItemKeyBTree* pclState, int eLimit) {
+  *pnRecord = -1;
+  __xReadHeader(pclAccess);
+  if (pclState != nullptr) pclState->InitParsing();
+  CBTreeNoeudTenu cl(this, __xGetNode(pclAccess, oGetRoot()));
+  if (cl->nGetKeyCount() <= 1 && nGetDepth() == 1) return false;
+  for (u32 nNiveau = 1; nNiveau < nGetDepth(); ++nNiveau) {
+    if (cl->bIsLeaf() || cl->nGetKeyCount() == 0) __xThrow(1, kBTREE_ERR_ENDOMMAGE);
+    const int nIndex = eLimit == LIMIT_FIRST ? 0 : static_cast<int>(cl->nGetKeyCount()) - 1;
+    cl.Reset(__xGetNode(pclAccess, cl->__oGetKeyOffset(nIndex)));
+  }
+  if (!cl->bIsLeaf() || cl->nGetKeyCount() == 0) __xThrow(1, kBTREE_ERR_ENDOMMAGE);
+  int nIndex = 0;
+  if (eLimit == LIMIT_LAST) {
+    nIndex = static_cast<int>(cl->nGetKeyCount()) - 2;
+    if (nIndex < 0) {
+      if (cl->oGetLeft() == -1) return false;
+      CNode* pcl = cl.Release();
+      __xChangeNode(pclAccess, &pcl, pcl->oGetLeft());
+      cl.Reset(pcl);
+      nIndex = static_cast<int>(cl->nGetKeyCount()) - 1;
+      if (nIndex < 0) return false;
+    }
+  } else if (__bIsMaxEntry(cl.get(), 0)) {
+    return false;
+  }
+  *pnRecord = cl->__oGetKeyOffset(nIndex);
+  if (pclState != nullptr) pclState->xSetBTreePosition(cl.get(), nIndex);
+  return true;
+}
+
+bool CBTree::xbReadHere(CDataAccess* pclAccess, i64* pnRecord, CLastItemKeyBTree* pclState, bool* pbMoved) {
+  m_bDeplace = false;
+  const bool b = __xbReadNeighbour(pclAccess, pnRecord, pclState, NEIGHBOUR_NONE, 0, false, nullptr);
+  if (pbMoved != nullptr) *pbMoved = m_bDeplace;
+  return b;
+}
+
+bool CBTree::__xbReadNeighbour(CDataAccess* pclAccess, i64* pnRecord, CLastItemKeyBTree* pclState, int eNeighbour,
+                               u32 nCount, bool bDistinct, u32* pnCountOut) {
+  *pnRecord = -1;
+  if (pclState == nullptr || pclState->oGetNode() == -1) return false;
+  __xReadHeader(pclAccess);
+  if (pnCountOut != nullptr) *pnCountOut = 0;
+  const std::vector<u8> tabCle(pclState->pGetFullKey(), pclState->pGetFullKey() + pclState->nGetFullKeyLength());
+  if (tabCle.size() != m_nLongueurComplete) return false;
+  if (pclState->vbValid()) {
+    CNode* pcl = nullptr;
+    try {
+      pcl = __xGetNode(pclAccess, pclState->oGetNode());
+    } catch (const CXError& cl) {
+      if (cl.nGetUserErrorCode() == 71311) throw;
+      pclState->vUnvalidate();
+    }
+    if (pcl != nullptr && pcl->nGetWriteCounter() == pclState->nGetWriteCounter() && pcl->bIsLeaf()) {
+      CBTreeNoeudTenu cl(this, pcl);
+      i64 o = -1;
+      int nIndex = -1;
+      cl->bSearch(&m_stComparaison, &o, &nIndex, tabCle.data(), m_nLongueurComplete, true, 0);
+      if (nIndex >= 0 && nIndex < static_cast<int>(cl->nGetKeyCount()) &&
+          cl->__oGetKeyOffset(nIndex) == pclState->nGetRecord()) {
+        CNode* pclN = cl.Release();
+        bool bOk = true;
+        try {
+          if (eNeighbour == NEIGHBOUR_NEXT)
+            bOk = __xbMoveNext(pclAccess, &pclN, &nIndex, nCount, bDistinct, pclState, pnCountOut);
+          else if (eNeighbour == NEIGHBOUR_PREVIOUS)
+            bOk = __xbMovePrevious(pclAccess, &pclN, &nIndex, nCount, bDistinct, pclState, pnCountOut);
+        } catch (...) {
+          __xForgetNode(pclN);
+          throw;
+        }
+        cl.Reset(pclN);
+        if (!bOk) return false;
+        *pnRecord = cl->__oGetKeyOffset(nIndex);
+        pclState->xSetBTreePosition(cl.get(), nIndex);
+        return true;
+      }
+    } else if (pcl != nullptr) {
+      __xForgetNode(pcl);
+    }
+  }
+  // The node changed: search the saved key again.
+  CLastItemKeyBTree* pclEtat = pclState;
+  xbSearch(pclAccess, pnRecord, pclEtat, tabCle.data(), false, eNeighbour, m_nLongueurComplete,
+                                true, bDistinct, 0);
+  if (*pnRecord != -1) {
+    // The saved key, or the one that took its place.
+    if (pnCountOut != nullptr && eNeighbour != NEIGHBOUR_NONE) *pnCountOut = 1;
+    return true;
+  }
+  if (eNeighbour != NEIGHBOUR_NONE) return false;
+  // The key and every greater one are gone: the last key of the tree.
+  m_bDeplace = true;
+  return __xbReadLimit(pclAccess, pnRecord, pclState, LIMIT_LAST);
+}
+
+}  // namespace vj

@@ -1,0 +1,308 @@
+// CBTree: the B-tree of one key of a table, in the table's index file. It
+// maps full keys (the key bytes, then the record number: 4 bytes
+// little-endian, 8 in a huge file) to record numbers, sorted under the
+// key's comparison. A B+-tree: every level a doubly linked chain of nodes;
+// a leaf entry is a full key and its record number, an inner entry the
+// greatest full key of a child and the child's offset. The last entry of
+// the rightmost leaf is the greatest key with offset -1: never deleted,
+// never a record.
+//
+// The header, 60 bytes at the tree's offset, little-endian:
+//   0   2  checksum of bytes 2 to 59 (the node header's rule)
+//   2   2  header size: 60 (above 60 is refused, 71501)
+//   4   4  reserved, 0
+//   8   1  reserved flag, 0 (anything else: damaged)
+//   9   1  depth, 1 when the root is the only leaf; at most 14
+//   10  4  maximum keys per node: 2500 / (full key length + 29), at least 16
+//   14  2  key length, without the record number
+//   16  8  offset of the statistics block, -1 none
+//   24  4  room reserved for the statistics block, 0 none
+//   28  8  root node
+//   36  8  first free node, -1 none (free nodes chain by their left link)
+//   44  16 reserved, 0
+//
+// Node types: 7 root and only leaf, 1 root above other levels, 2 inner
+// node and every free node, 4 leaf. Insertions split full nodes, keeping
+// (n + 1) / 2 entries on the left; deletions free empty nodes and lower
+// the root, never merge. Every write of a change comes after the index
+// file's operation flag is on disk, and a change that fails after writing
+// leaves it there: the index then reads as damaged until rebuilt.
+//
+// Not safe for concurrent calls: the table's critical section serialises
+// them, between the index file's parses.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "db/files/CNode.h"
+#include "db/files/CVJCache.h"
+#include "db/manager/QBMISCIndex.h"
+
+namespace vj {
+
+class CDataAccess;
+class CFileNdx;
+class CItem;
+class CLastItemKeyBTree;
+class CReindexInfo;
+class CXFile;
+class CVJBuffer;
+class ILocale;
+
+// A statistics block of a tree, as stored (little-endian), in an area of
+// the index file the tree's header records:
+//   0   2  checksum of bytes 2 to size - 1, size (samples + 1) x key
+//          length + 44 (the header's rule)
+//   2   4  version of the data file it was computed for
+//   6   4  time of writing, seconds since 1970
+//   10  8  number of keys, the greatest key not counted
+//   18  8  keys equal over the key length to the key before them
+//   26  2  number of samples n
+//   28  16 reserved, 0
+//   44     (n + 1) samples of key length: the keys of rank i x s, s =
+//          ceil(keys / n), in key order; a scan stores the last key as
+//          sample n.
+// Written and read through the file's buffer, all of it coded.
+struct stSTATISTIC {
+  static constexpr u32 kTAILLE_FIXE = 44;
+  std::vector<u8> tabOctets;  // the whole area
+  u32 nLongueurCle = 0;
+
+  u32 dwGetVersion() const;
+  u32 dwGetTime() const;
+  i64 llGetKeys() const;
+  i64 llGetRepeated() const;
+  u16 nGetSamples() const;
+  const u8* pGetSample(u32 i) const { return tabOctets.data() + kTAILLE_FIXE + static_cast<size_t>(i) * nLongueurCle; }
+  u8* pGetSample(u32 i) { return tabOctets.data() + kTAILLE_FIXE + static_cast<size_t>(i) * nLongueurCle; }
+  void SetVersion(u32 n);
+  void SetTime(u32 n);
+  void SetKeys(i64 n);
+  void SetRepeated(i64 n);
+  void SetSamples(u16 n);
+  // Bytes the block covers: (samples + 1) x key length + 44.
+  u32 nGetSize() const;
+  u16 wCalculateChecksum() const;
+  // The stored checksum holds, the covered bytes lie in the area and the
+  // counts are ones a scan can give.
+  bool bValid() const;
+};
+
+class CBTree : public CVJCacheAccess {
+ public:
+  static constexpr u16 kTAILLE_ENTETE = 60;
+  static constexpr u32 kPROFONDEUR_MAX = 14;
+  static constexpr u32 kMIN_CLES = 16;
+  static constexpr unsigned int kSOURCE = 2;  // internal references 2.<site>
+  enum eNEIGHBOUR : int { NEIGHBOUR_NONE = 0, NEIGHBOUR_NEXT = 1, NEIGHBOUR_PREVIOUS = 2 };
+  enum eLIMIT : int { LIMIT_FIRST = 0, LIMIT_LAST = 1 };
+  enum eMODIFOPE : int { MODIFOPE_DELETE = 0, MODIFOPE_INSERT = 1 };
+  // Search mode bits.
+  static constexpr u32 kAPRES_EGAUX = 1;
+  static constexpr u32 kAVANT_EGAUX = 2;
+
+  struct _stPATH {
+    CNode* tabNoeuds[kPROFONDEUR_MAX] = {};
+    u32 nNombre = 0;
+  };
+
+  explicit CBTree(const CItem* pclItem);
+  ~CBTree() override;
+  CBTree(const CBTree&) = delete;
+  CBTree& operator=(const CBTree&) = delete;
+
+  // A Unicode key's collator (one reference taken), before the first use:
+  // the key's comparison becomes the collated one.
+  void SetCollator(ILocale* piLocale);
+  // A composed key whose parts include collated texts.
+  void SetComposedParts(const std::vector<STComposanteCleIndex>& tabParts, u16 wKeyFlags);
+
+  // ---- Life cycle.
+  i64 xoCreate(CDataAccess* pclAccess, CFileNdx* pclFile, CVJBuffer* pclBuffer, u32 nKeyLength, bool bAutoId,
+               bool bDescending);
+  void xOpen(CDataAccess* pclAccess, CFileNdx* pclFile, CVJBuffer* pclBuffer, i64 oHeader, bool bAutoId,
+             bool bDescending);
+  i64 xoRecreate(CDataAccess* pclAccess);
+  void Close();
+  void __xStartParsing(CDataAccess* pclAccess, int eOperation);
+  void __xEndParsing(int eOperation);
+
+  // ---- Search and browse: the record number reached, -1 none.
+  bool xbSearch(CDataAccess* pclAccess, i64* pnRecord, CLastItemKeyBTree* pclState, const u8* pKey,
+                bool bStartParse, int eNeighbour, u32 nLength, bool bForward, bool bDistinct, u32 nMode);
+  bool xbSearch(CDataAccess* pclAccess, i64* pnRecord, const u8* pKey);
+  bool xbSearchExact(CDataAccess* pclAccess, i64* pnRecord, CLastItemKeyBTree* pclState, const u8* pKey,
+                     i64 nRecord);
+  bool __xbReadLimit(CDataAccess* pclAccess, i64* pnRecord, CLastItemKeyBTree* pclState, int eLimit);
+  bool xbReadHere(CDataAccess* pclAccess, i64* pnRecord, CLastItemKeyBTree* pclState, bool* pbMoved);
+  bool __xbReadNeighbour(CDataAccess* pclAccess, i64* pnRecord, CLastItemKeyBTree* pclState, int eNeighbour,
+                         u32 nCount, bool bDistinct, u32* pnCountOut);
+
+  // ---- Changes.
+  void xInsert(CDataAccess* pclAccess, const u8* pKey, i64 nRecord, CLastItemKeyBTree* pclState);
+  void xDelete(CDataAccess* pclAccess, const u8* pKey, i64 nRecord);
+
+  // ---- Nodes, paths and splits (the full-text index uses them too).
+  CNode* __xGetNode(CDataAccess* pclAccess, i64 oOffset);
+  void __xChangeNode(CDataAccess* pclAccess, CNode** ppclNode, i64 oOffset);
+  void __xSetNode(CNode* pclNode);
+  void __xForgetNode(CNode* pclNode);
+  void __ReleasePath(_stPATH* pstPath);
+  void __xBuildPath(CDataAccess* pclAccess, int eOperation, _stPATH* pstPath, const u8* pFullKey);
+  bool __xIndexFull(const _stPATH* pstPath) const;
+  CNode* __xpclSplitNode(CDataAccess* pclAccess, CNode* pclNode);
+  void __xCreateNewRoot(CDataAccess* pclAccess, CNode* pclLeft, CNode* pclRight);
+  CNode* __xpclGetFreeNode(CDataAccess* pclAccess);
+  void __xDelNode(CDataAccess* pclAccess, CNode* pclNode);
+  void __CompleteKey(u8* pDest, const u8* pKey, i64 nRecord) const;
+  u32 nGetNodeSizeOnDisk() const;
+
+  CVJBlock* xpclCreateNewBlock(void* pParameter) override;
+
+  // ---- Statistics and positions.
+  enum _eHPRECISION : int { HPRECISION_NIVEAU2 = 1040, HPRECISION_NIVEAU3 = 1041, HPRECISION_NIVEAU4 = 1042 };
+  static u32 __nCalculateStatSize(u32 nSamples, u32 nKeyLength) { return (nSamples + 1) * nKeyLength + 44; }
+  static u32 __nCalculateStatNbStep(u32 nBytes, u32 nKeyLength);
+  static u32 xnGetBestStatisticSize(u64 nRecords, u32 nKeyLength);
+  u32 xnGetBestStatisticSize(u64 nRecords) const { return xnGetBestStatisticSize(nRecords, m_nLongueurCle); }
+  static int __nConvertPrecisionToLevel(int ePrecision);
+  // A new block computed by scanning the tree; the caller owns it.
+  stSTATISTIC* xCalculateStatistic(CDataAccess* pclAccess, u32 nSamples);
+  // Writes the block (the tree keeps it; *ppBlock becomes none).
+  void xWriteStatistic(CDataAccess* pclAccess, stSTATISTIC** ppBlock, u32 nSamples, u32 nDataVersion);
+  static void DeleteStatistic(stSTATISTIC** ppBlock);
+  bool xbGetStatistic(CDataAccess* pclAccess, i64* pnKeys, i64* pnRepeated, i64* pnBetween, const u8* pLower,
+                      u32 nLower, const u8* pUpper, u32 nUpper);
+  u32 xlGetStatTime(CDataAccess* pclAccess, u32* pnVersion);
+  int xnGetPosition(CDataAccess* pclAccess, const CLastItemKeyBTree* pclState, int ePrecision);
+  void xSetPosition(CDataAccess* pclAccess, i64* pnRecord, CLastItemKeyBTree* pclState, int nPerMille,
+                    int ePrecision);
+  // ---- Rebuild from keys in ascending order, check, report.
+  // Prepares the tree as a creation does, writing nothing; the builder
+  // starts at the file's end. Fill: 100 for an automatic identifier, else
+  // (nFill + 1) / 2 + 50 percent.
+  void xReindexStart(CReindexInfo** ppBuilder, CFileNdx* pclFile, CVJBuffer* pclBuffer, u32 nKeyLength,
+                     bool bAutoId, bool bDescending, u32 nFill);
+  void xReindexSetStatisticOn(i64 nKeys, u32 nSamples);
+  void xReindexInsert(CReindexInfo* pclBuilder, const u8* pKey, i64 nRecord);
+  // The nodes, the statistics area, two free nodes, then the header: its
+  // offset. The builder is destroyed.
+  i64 xoReindexEnd(CReindexInfo** ppBuilder, u32 nDataVersion);
+  void ReindexStop(CReindexInfo** ppBuilder);
+  // 71502 when the chains of the levels or the free list are not sound.
+  void xCheckLinks(CDataAccess* pclAccess);
+  // The shape of the tree as text.
+  void xPrintInfo(CDataAccess* pclAccess, CXFile* pclFile);
+  // Starts a low-priority thread that reads the tree ahead of use (the whole
+  // file when it is below 2 MB, else every node depth first, up to 10
+  // passes) through its own descriptor and buffer; a running one is stopped
+  // first. Never fails: a preload that cannot start leaves nothing behind.
+  void PreLoadBTree(CDataAccess* pclAccess, CFileNdx* pclFile);
+  // Stops the running preload and waits for its thread.
+  void __TerminatePreLoadThread();
+  // Bytes the last preload read (for its owner's checks), and whether it ended.
+  u64 nGetPreloadedBytes() const;
+  bool bPreloadFinished() const;
+  struct _stPRELOADBTREE;
+  struct _stNODESINFO {
+    u32 nNoeuds = 0;
+    u32 nMin = 0;
+    u32 nMax = 0;
+    u64 nTotal = 0;
+  };
+
+  // The sample searches of an estimate.
+  u32 __nFindStatPos(const stSTATISTIC* p, const u8* pBound, u32 nLength) const;
+  u32 __nGetStatPosMin(const stSTATISTIC* p, const u8* pBound, u32 nLength) const;
+  u32 __nGetStatPosMax(const stSTATISTIC* p, const u8* pBound, u32 nLength) const;
+  // Reads the block at the header's offset (-1: none); with bTimeOnly only
+  // its first 52 bytes, unchecked.
+  stSTATISTIC* __xReadStat(CDataAccess* pclAccess, bool bTimeOnly);
+
+  // ---- The header.
+  void __xReadHeader(CDataAccess* pclAccess);
+  void __xWriteHeader();
+  static u16 __wChecksum(const u8* p, u32 n);
+  static u32 nMaxKeysFor(u32 nFullKeyLength);
+
+  i64 oGetHeaderOffset() const { return m_oEntete; }
+  u32 nGetDepth() const { return m_abyEntete[9]; }
+  u32 nGetMaxKeys() const;
+  u32 nGetKeyLength() const { return m_nLongueurCle; }
+  u32 nGetFullKeyLength() const { return m_nLongueurComplete; }
+  i64 oGetRoot() const;
+  i64 oGetFirstFree() const;
+  i64 oGetStatistics() const;
+  u32 nGetStatisticsRoom() const;
+  void SetStatistics(i64 o, u32 nRoom);
+  bool bAutoId() const { return m_bIdAuto; }
+  bool bDescending() const { return m_bDescendant; }
+  CFileNdx* pclGetFile() const { return m_pclNdx; }
+  CVJBuffer* pclGetBuffer() const { return m_pclBuffer; }
+  const STComparaisonArbre* pGetComparison() const { return &m_stComparaison; }
+  const u8* pGetHeader() const { return m_abyEntete; }
+  // The greatest key, over the full key length.
+  const u8* pGetMaxKey();
+
+ private:
+  void __InitCreate(CFileNdx* pclFile, CVJBuffer* pclBuffer, u32 nKeyLength, bool bAutoId, bool bDescending);
+  void __xInitOnDisk(CDataAccess* pclAccess);
+  void __SetMaxKey(u8* p) const;
+  void __ShrinkRoot(CDataAccess* pclAccess);
+  void __xLinkNeighbour(CDataAccess* pclAccess, CNode* pclNode);
+  void __xUnlinkNeighbour(CDataAccess* pclAccess, CNode* pclNode);
+  void __AllocWork();
+  void __xGetSubTreeInfo(CDataAccess* pclAccess, i64 oNode, u32 nLevel, _stNODESINFO* pNodes,
+                         _stNODESINFO* pLeaves);
+  CNode* __xGoDownToLevel(CDataAccess* pclAccess, u32 nLevel, const CLastItemKeyBTree* pclState);
+  // Moves (node, index) by keys or distinct values; false when it runs out.
+  bool __xbMoveNext(CDataAccess* pclAccess, CNode** ppclNode, int* pnIndex, u32 n, bool bDistinct,
+                    const CLastItemKeyBTree* pclState, u32* pnCountOut);
+  bool __xbMovePrevious(CDataAccess* pclAccess, CNode** ppclNode, int* pnIndex, u32 n, bool bDistinct,
+                        const CLastItemKeyBTree* pclState, u32* pnCountOut);
+  bool __bIsMaxEntry(const CNode* pclNode, int nIndex) const;
+  void __Set64(u32 nOff, i64 v);
+  i64 __Get64(u32 nOff) const;
+  void __Dirty() { m_bEnteteModifie = true; }
+  [[noreturn]] void __xThrow(unsigned int nSite, unsigned int nCode) const;
+
+  static int __nCompareMemcmp(const STComparaisonArbre* pTree, const u8* a, const u8* b, u32 n);
+  static int __nCompareCollator(const STComparaisonArbre* pTree, const u8* a, const u8* b, u32 n);
+  static int __nCompareComposed(const STComparaisonArbre* pTree, const u8* a, const u8* b, u32 n);
+
+  const CItem* m_pclItem;
+  STComparaisonArbre m_stComparaison{};
+  ILocale* m_piCollateur = nullptr;
+  std::vector<STComposanteCleIndex> m_tabParties;
+  u16 m_wFlagsCle = 0;
+  bool m_bCompose = false;
+  u8 m_abyEntete[kTAILLE_ENTETE] = {};
+  bool m_bEnteteModifie = false;
+  i64 m_oEntete = -1;
+  CFileNdx* m_pclNdx = nullptr;
+  CVJBuffer* m_pclBuffer = nullptr;
+  u32 m_nLongueurCle = 0;
+  u32 m_nLongueurComplete = 0;
+  bool m_bIdAuto = false;
+  bool m_bDescendant = false;
+  u32 m_nVersionVue = 0;
+  std::vector<u8> m_tabCleComplete;
+  std::vector<u8> m_tabAncienneMax;
+  std::vector<u8> m_tabSauvegarde;
+  std::vector<u8> m_tabCleMax;
+  // A node was handed back modified, or the file grew, in this change.
+  bool m_bEcritDansOperation = false;
+  bool m_bDeplace = false;
+  // The statistics block last read or written, dropped at each header read.
+  std::unique_ptr<stSTATISTIC> m_pStatLue;
+  // The statistics a rebuild builds, and its counters.
+  std::unique_ptr<stSTATISTIC> m_pStatReindex;
+  u64 m_nReindexVues = 0;
+  u32 m_nReindexPrises = 0;
+  u32 m_nReindexEchantillons = 0;
+  std::vector<u8> m_tabReindexPrecedente;
+  std::unique_ptr<_stPRELOADBTREE> m_pPreload;
+};
+
+}  // namespace vj

@@ -1,0 +1,19 @@
+// CFileFTX: the full-text index file of a table. It is an index file whose
+// table of roots holds one entry per full-text index of the table instead
+// of one per key; everything else is the index file's.
+#pragma once
+
+#include "db/files/CFileNdx.h"
+
+namespace vj {
+
+class CFileFTX : public CFileNdx {
+ public:
+  explicit CFileFTX(int nIndexCount = 0) : CFileNdx(nIndexCount) {}
+
+  // One entry per full-text index of the description, all -1.
+  void vxRedefineHeader(const CTableDesc* pclDesc) override;
+  bool bFullText() const override { return true; }
+};
+
+}  // namespace vj

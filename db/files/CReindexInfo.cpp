@@ -1,0 +1,113 @@
+#include "db/files/CReindexInfo.h"
+
+#include "db/files/CFileNdx.h"
+
+namespace vj {
+
+namespace {
+
+constexpr unsigned int kREINDEX_ERR_PLEIN = 70203;
+
+}  // namespace
+
+CReindexInfo::CReindexInfo(CBTree* pclTree, i64 oFirst, u32 nFillRate)
+    : m_pclArbre(pclTree), m_oSuivant(oFirst), m_nRemplissage(nFillRate) {
+  m_tabCourants[0] = __xpclNouveau();
+}
+
+CReindexInfo::~CReindexInfo() {
+  for (u32 i = 0; i < CBTree::kPROFONDEUR_MAX; ++i) {
+    delete m_tabCourants[i];
+    delete m_tabEnAttente[i];
+  }
+}
+
+CNode* CReindexInfo::__xpclNouveau() {
+  auto* pcl = static_cast<CNode*>(m_pclArbre->xpclCreateNewBlock(nullptr));
+  pcl->SetOffset(m_oSuivant);
+  pcl->SetOffsetLeft(-1);
+  pcl->SetOffsetRight(-1);
+  m_oSuivant += pcl->nGetSizeOnDisk();
+  return pcl;
+}
+
+void CReindexInfo::xInsert(const u8* pFullKey, i64 oOffset) { xInsert(pFullKey, oOffset, 0.0); }
+
+void CReindexInfo::xInsert(const u8* pFullKey, i64 oOffset, double dInfo) {
+  CNode* pcl = m_tabCourants[0];
+  if (pcl->nGetKeyCount() * 100 / pcl->nGetMaxKeys() >= m_nRemplissage) _xReplaceNode(0);
+  m_tabCourants[0]->InsertLast(m_pclArbre->pGetComparison(), pFullKey, oOffset, dInfo);
+}
+
+void CReindexInfo::_xWriteNode(u32 nNiveau, CNode* pclNode) {
+  const bool bDessus = nNiveau + 1 < CBTree::kPROFONDEUR_MAX && m_tabCourants[nNiveau + 1] != nullptr;
+  if (nNiveau == 0)
+    pclNode->SetType(bDessus ? CNode::NODE_FEUILLE : CNode::NODE_RACINE_FEUILLE);
+  else
+    pclNode->SetType(bDessus ? CNode::NODE_INTERNE : CNode::NODE_RACINE);
+  pclNode->xWrite();
+}
+
+void CReindexInfo::_xReplaceNode(u32 nNiveau) {
+  CNode* pclCourant = m_tabCourants[nNiveau];
+  CNode* pclAttente = m_tabEnAttente[nNiveau];
+  if (pclAttente != nullptr) {
+    pclAttente->SetOffsetRight(pclCourant->oGetOffset());
+    pclCourant->SetOffsetLeft(pclAttente->oGetOffset());
+    _xWriteNode(nNiveau, pclAttente);
+    delete pclAttente;
+    m_tabEnAttente[nNiveau] = nullptr;
+  }
+  _xReferenceNode(nNiveau, false);
+  m_tabEnAttente[nNiveau] = pclCourant;
+  m_tabCourants[nNiveau] = nullptr;
+  m_tabCourants[nNiveau] = __xpclNouveau();
+}
+
+void CReindexInfo::_xReferenceNode(u32 nNiveau, bool bFlush) {
+  if (nNiveau + 1 >= CBTree::kPROFONDEUR_MAX)
+    m_pclArbre->pclGetFile()->xThrowIndexError(CBTree::kSOURCE, 6, kREINDEX_ERR_PLEIN);
+  CNode* pclCourant = m_tabCourants[nNiveau];
+  if (m_tabCourants[nNiveau + 1] == nullptr) {
+    if (bFlush) return;
+    m_tabCourants[nNiveau + 1] = __xpclNouveau();
+  }
+  CNode* pclDessus = m_tabCourants[nNiveau + 1];
+  if (pclDessus->nGetKeyCount() >= pclDessus->nGetMaxKeys()) _xReplaceNode(nNiveau + 1);
+  m_tabCourants[nNiveau + 1]->InsertLast(m_pclArbre->pGetComparison(),
+                                         pclCourant->pGetEntry(static_cast<int>(pclCourant->nGetKeyCount()) - 1),
+                                         pclCourant->oGetOffset());
+}
+
+void CReindexInfo::_xFlushNode(u32 nNiveau) {
+  CNode* pclCourant = m_tabCourants[nNiveau];
+  _xReferenceNode(nNiveau, true);
+  CNode* pclAttente = m_tabEnAttente[nNiveau];
+  if (pclAttente != nullptr) {
+    pclAttente->SetOffsetRight(pclCourant->oGetOffset());
+    pclCourant->SetOffsetLeft(pclAttente->oGetOffset());
+    _xWriteNode(nNiveau, pclAttente);
+    delete pclAttente;
+    m_tabEnAttente[nNiveau] = nullptr;
+  }
+  _xWriteNode(nNiveau, pclCourant);
+}
+
+i64 CReindexInfo::xoFlush(i64* poRoot, u32* pnLevels) {
+  u32 nNiveau = 0;
+  while (nNiveau + 1 < CBTree::kPROFONDEUR_MAX && m_tabCourants[nNiveau + 1] != nullptr) {
+    _xFlushNode(nNiveau);
+    delete m_tabCourants[nNiveau];
+    m_tabCourants[nNiveau] = nullptr;
+    ++nNiveau;
+  }
+  CNode* pclRacine = m_tabCourants[nNiveau];
+  _xFlushNode(nNiveau);
+  *poRoot = pclRacine->oGetOffset();
+  *pnLevels = nNiveau + 1;
+  delete pclRacine;
+  m_tabCourants[nNiveau] = nullptr;
+  return m_oSuivant;
+}
+
+}  // namespace vj

@@ -1,0 +1,859 @@
+// The B-tree of a key: its header and nodes on disk, searches in both
+// directions and by prefix, browsing, insertions that split and deletions
+// that free nodes and lower the root, the full index, the damaged headers,
+// and a change that fails after writing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "db/files/CBTree.h"
+#include "db/files/CFileNdx.h"
+#include "db/files/CQBConvertKey.h"
+#include "db/files/tests/FichiersQBTest.h"
+#include "db/items/CItem.h"
+#include "db/items/CLastItemKeyBTree.h"
+#include "tests/support/Octets.h"
+#include "tests/support/ProcessusTest.h"
+#include "util/buffers/CVJBuffer.h"
+
+namespace vj::test {
+
+namespace {
+
+// A 4-byte key whose byte order is the integers' order.
+std::vector<u8> tabCleEntier(i32 n) {
+  std::vector<u8> tab(4);
+  CQBConvertKey::_I4_to_Key(tab.data(), n);
+  return tab;
+}
+
+class ArbreQB : public FichiersQB {
+ protected:
+  void SetUp() override {
+    FichiersQB::SetUp();
+    m_pclCacheAvant = CVJCacheAccess::mg_pclCache;
+    CVJCacheAccess::mg_pclCache = new CVJCache(3145728, 1, 100, 4000);
+    m_clItem.m_bCle = true;
+    m_clItem.m_wCle = CItem::kCLE_DOUBLONS;
+  }
+  void TearDown() override {
+    m_pclArbre.reset();
+    if (m_pclNdx) {
+      m_pclNdx->Close();
+      m_pclNdx.reset();
+    }
+    if (m_pclBuffer != nullptr) m_pclBuffer->dwRelease();
+    delete CVJCacheAccess::mg_pclCache;
+    CVJCacheAccess::mg_pclCache = m_pclCacheAvant;
+  }
+  void OuvreNdx(IXStream::eCREATE e) {
+    m_pclNdx = std::make_unique<CFileNdx>(1);
+    m_pclNdx->SetMode(CQBFile::HMODE_MULTI);
+    m_pclNdx->xOpen(W(L"arbre.ndx").c_str(), L"", L"", false, 0, 0, CVJFile::FORMAT_AUCUN,
+                    IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, e, IXStream::FLAG_AUCUN, nullptr, 0);
+    if (m_pclBuffer == nullptr) {
+      m_pclBuffer = new CVJBuffer();
+      m_pclBuffer->dwAddRef();
+    }
+    m_pclNdx->xInitVJBuffer(m_pclBuffer);
+  }
+  // A new index file holding one empty tree of the key length.
+  void Cree(u32 nLongueur) {
+    OuvreNdx(IXStream::CREATE_CREE);
+    m_pclArbre = std::make_unique<CBTree>(&m_clItem);
+    m_oArbre = m_pclArbre->xoCreate(nullptr, m_pclNdx.get(), m_pclBuffer, nLongueur, false, false);
+    m_pclNdx->SetBTreeOffset(0, m_oArbre);
+    m_pclNdx->xWriteNextVersion();
+  }
+  // The file and the tree closed and opened again, as by another process.
+  void Rouvre() {
+    m_pclArbre.reset();
+    CVJCacheAccess::mg_pclCache->Flush(m_pclNdx.get());
+    m_pclNdx->Close();
+    OuvreNdx(IXStream::CREATE_OUVRE);
+    m_pclArbre = std::make_unique<CBTree>(&m_clItem);
+    m_pclArbre->xOpen(nullptr, m_pclNdx.get(), m_pclBuffer, m_pclNdx->oGetBTreeOffset(0), false, false);
+  }
+  void Insere(const std::vector<u8>& tabCle, i64 n) {
+    m_pclNdx->xStartParsing(1);
+    try {
+      m_pclArbre->xInsert(nullptr, tabCle.data(), n, nullptr);
+    } catch (...) {
+      m_pclNdx->xEndParsing(1);
+      throw;
+    }
+    m_pclNdx->xEndParsing(1);
+  }
+  void Supprime(const std::vector<u8>& tabCle, i64 n) {
+    m_pclNdx->xStartParsing(2);
+    try {
+      m_pclArbre->xDelete(nullptr, tabCle.data(), n);
+    } catch (...) {
+      m_pclNdx->xEndParsing(2);
+      throw;
+    }
+    m_pclNdx->xEndParsing(2);
+  }
+  i64 nCherche(const std::vector<u8>& tabCle, bool bAvant = true, u32 nLongueur = 0, bool* pbTrouve = nullptr) {
+    m_pclNdx->xStartParsing(CFileNdx::eOPERATION_LECTURE);
+    i64 n = -1;
+    const bool b = m_pclArbre->xbSearch(nullptr, &n, nullptr, tabCle.data(), false, CBTree::NEIGHBOUR_NONE,
+                                        nLongueur, bAvant, false, 0);
+    m_pclNdx->xEndParsing(CFileNdx::eOPERATION_LECTURE);
+    if (pbTrouve != nullptr) *pbTrouve = b;
+    return n;
+  }
+  // Every record number in key order, by browsing from the first.
+  std::vector<i64> tabParcours() {
+    std::vector<i64> tab;
+    CLastItemKeyBTree clEtat;
+    i64 n = -1;
+    if (!m_pclArbre->__xbReadLimit(nullptr, &n, &clEtat, CBTree::LIMIT_FIRST)) return tab;
+    while (n != -1) {
+      tab.push_back(n);
+      m_pclArbre->__xbReadNeighbour(nullptr, &n, &clEtat, CBTree::NEIGHBOUR_NEXT, 1, false, nullptr);
+    }
+    return tab;
+  }
+  std::vector<i64> tabParcoursArriere() {
+    std::vector<i64> tab;
+    CLastItemKeyBTree clEtat;
+    i64 n = -1;
+    if (!m_pclArbre->__xbReadLimit(nullptr, &n, &clEtat, CBTree::LIMIT_LAST)) return tab;
+    while (n != -1) {
+      tab.push_back(n);
+      m_pclArbre->__xbReadNeighbour(nullptr, &n, &clEtat, CBTree::NEIGHBOUR_PREVIOUS, 1, false, nullptr);
+    }
+    return tab;
+  }
+  // Checks the shape level by level: types, links both ways, counts, and
+  // that each inner entry is its child's last entry. The number of leaf
+  // entries, the greatest key included.
+  u64 nVerifie() {
+    u64 nFeuilles = 0;
+    i64 oDebut = m_pclArbre->oGetRoot();
+    const u32 nProfondeur = m_pclArbre->nGetDepth();
+    const u32 nL = m_pclArbre->nGetFullKeyLength();
+    for (u32 nNiveau = 0; nNiveau < nProfondeur; ++nNiveau) {
+      i64 oPremierEnfant = -1;
+      i64 oGauche = -1;
+      for (i64 o = oDebut; o != -1;) {
+        CNode* pcl = m_pclArbre->__xGetNode(nullptr, o);
+        const bool bFeuille = nNiveau + 1 == nProfondeur;
+        const u8 eAttendu = nProfondeur == 1 ? 7 : nNiveau == 0 ? 1 : bFeuille ? 4 : 2;
+        EXPECT_EQ(pcl->eGetType(), eAttendu) << "level " << nNiveau;
+        EXPECT_EQ(pcl->oGetLeft(), oGauche);
+        EXPECT_GE(pcl->nGetKeyCount(), 1u);
+        EXPECT_LE(pcl->nGetKeyCount(), pcl->nGetMaxKeys());
+        for (u32 i = 1; i < pcl->nGetKeyCount(); ++i)
+          EXPECT_LT(std::memcmp(pcl->pGetEntry(static_cast<int>(i) - 1), pcl->pGetEntry(static_cast<int>(i)), nL), 0);
+        if (bFeuille) {
+          nFeuilles += pcl->nGetKeyCount();
+        } else {
+          if (oPremierEnfant == -1) oPremierEnfant = pcl->__oGetKeyOffset(0);
+          for (u32 i = 0; i < pcl->nGetKeyCount(); ++i) {
+            CNode* pclEnfant = m_pclArbre->__xGetNode(nullptr, pcl->__oGetKeyOffset(static_cast<int>(i)));
+            EXPECT_EQ(std::memcmp(pclEnfant->pGetEntry(static_cast<int>(pclEnfant->nGetKeyCount()) - 1),
+                                  pcl->pGetEntry(static_cast<int>(i)), nL),
+                      0);
+            m_pclArbre->__xSetNode(pclEnfant);
+          }
+        }
+        oGauche = o;
+        o = pcl->oGetRight();
+        m_pclArbre->__xSetNode(pcl);
+      }
+      oDebut = oPremierEnfant;
+    }
+    return nFeuilles;
+  }
+  u32 nNoeudsLibres() {
+    u32 n = 0;
+    for (i64 o = m_pclArbre->oGetFirstFree(); o != -1 && n < 100000; ++n) {
+      CNode* pcl = m_pclArbre->__xGetNode(nullptr, o);
+      EXPECT_EQ(pcl->eGetType(), 2);
+      EXPECT_EQ(pcl->nGetKeyCount(), 0u);
+      o = pcl->oGetLeft();
+      m_pclArbre->__xSetNode(pcl);
+    }
+    return n;
+  }
+  std::vector<u8> tabFichier() { return tabLit(A("arbre.ndx")); }
+  void Ecrit(i64 o, const void* p, size_t n) {
+    FILE* f = std::fopen(A("arbre.ndx").c_str(), "r+b");
+    std::fseek(f, static_cast<long>(o), SEEK_SET);
+    std::fwrite(p, 1, n, f);
+    std::fclose(f);
+  }
+
+  CVJCache* m_pclCacheAvant = nullptr;
+  CItem m_clItem{L"CLE", 0, 4};
+  std::unique_ptr<CFileNdx> m_pclNdx;
+  std::unique_ptr<CBTree> m_pclArbre;
+  CVJBuffer* m_pclBuffer = nullptr;
+  i64 m_oArbre = -1;
+};
+
+}  // namespace
+
+TEST_F(ArbreQB, NewTreeOnDisk) {
+  Cree(4);
+  const std::vector<u8> tab = tabFichier();
+  const i64 o = m_oArbre;
+  ASSERT_GE(tab.size(), static_cast<size_t>(o + 60 + 2 * 833));
+  const u8* p = tab.data() + o;
+  // Size 60, reserved, flag 0, depth 1, 67 keys, key length 4, no statistics.
+  EXPECT_EQ(Hex(p + 2, 26), "3C 00 00 00 00 00 00 01 43 00 00 00 04 00 FF FF FF FF FF FF FF FF 00 00 00 00");
+  i64 oRacine, oLibre;
+  std::memcpy(&oRacine, p + 28, 8);
+  std::memcpy(&oLibre, p + 36, 8);
+  EXPECT_EQ(oRacine, o + 60);
+  EXPECT_EQ(oLibre, o + 60 + 833);
+  EXPECT_EQ(static_cast<u16>(p[0] | p[1] << 8), CBTree::__wChecksum(p, 60));
+  EXPECT_EQ(m_pclArbre->nGetNodeSizeOnDisk(), 833u);
+  // The root: a type-7 leaf holding the greatest key with -1.
+  const u8* r = tab.data() + oRacine;
+  EXPECT_EQ(r[8], 7);
+  EXPECT_EQ(Hex(r + 9, 4), "01 00 00 00");
+  EXPECT_EQ(Hex(r + 29, 12), "FF FF FF FF FF FF FF FF FF FF FF FF");
+  EXPECT_EQ(tab.size(), static_cast<size_t>(oLibre + 833 + 8));  // and the table of roots
+  // Empty: nothing found, first and last false, a deletion is refused.
+  bool b = true;
+  EXPECT_EQ(nCherche(tabCleEntier(5), true, 0, &b), -1);
+  EXPECT_FALSE(b);
+  EXPECT_TRUE(tabParcours().empty());
+  EXPECT_TRUE(tabParcoursArriere().empty());
+  EXPECT_EQ(nErreurDe([&] { Supprime(tabCleEntier(5), 1); }), 71604u);
+  EXPECT_EQ(CBTree::nMaxKeysFor(132), 16u);
+  EXPECT_EQ(CBTree::nMaxKeysFor(8), 67u);
+}
+
+TEST_F(ArbreQB, EqualKeysOrderedByRecordNumberBytes) {
+  Cree(4);
+  const std::vector<u8> k = tabCleEntier(7);
+  Insere(k, 1);
+  Insere(k, 256);
+  Insere(tabCleEntier(3), 9);
+  Insere(tabCleEntier(8), 10);
+  EXPECT_EQ(nCherche(k, true), 256);
+  EXPECT_EQ(nCherche(k, false), 1);
+  EXPECT_EQ(tabParcours(), (std::vector<i64>{9, 256, 1, 10}));
+  EXPECT_EQ(tabParcoursArriere(), (std::vector<i64>{10, 1, 256, 9}));
+  i64 n = -1;
+  EXPECT_TRUE(m_pclArbre->xbSearchExact(nullptr, &n, nullptr, k.data(), 1));
+  EXPECT_EQ(n, 1);
+  EXPECT_FALSE(m_pclArbre->xbSearchExact(nullptr, &n, nullptr, k.data(), 2));
+  EXPECT_EQ(nErreurDe([&] { Insere(k, 1); }), 71502u);  // the pair is there
+}
+
+TEST_F(ArbreQB, AscendingInsertsSplitHalfAndDeletingAllShrinksToOneRoot) {
+  Cree(4);
+  const int N = 6000;
+  for (int i = 0; i < N; ++i) Insere(tabCleEntier(i), i + 1);
+  EXPECT_EQ(nVerifie(), static_cast<u64>(N) + 1);
+  EXPECT_GE(m_pclArbre->nGetDepth(), 3u);
+  // The first leaf was closed at (67 + 1) / 2 keys by its split.
+  CLastItemKeyBTree clEtat;
+  i64 n = -1;
+  ASSERT_TRUE(m_pclArbre->__xbReadLimit(nullptr, &n, &clEtat, CBTree::LIMIT_FIRST));
+  CNode* pcl = m_pclArbre->__xGetNode(nullptr, clEtat.oGetNode());
+  EXPECT_EQ(pcl->nGetKeyCount(), 34u);
+  m_pclArbre->__xSetNode(pcl);
+  for (int i : {0, 1, 33, 34, 2500, N - 1}) EXPECT_EQ(nCherche(tabCleEntier(i)), i + 1) << i;
+  EXPECT_EQ(nCherche(tabCleEntier(N)), -1);
+  Rouvre();
+  std::vector<i64> tabAttendu(N);
+  for (int i = 0; i < N; ++i) tabAttendu[i] = i + 1;
+  EXPECT_EQ(tabParcours(), tabAttendu);
+  // Deleting every key, in an order that empties inner nodes too.
+  for (int i = 0; i < N; i += 2) Supprime(tabCleEntier(i), i + 1);
+  for (int i = N - 1; i > 0; i -= 2) Supprime(tabCleEntier(i), i + 1);
+  EXPECT_EQ(m_pclArbre->nGetDepth(), 1u);
+  EXPECT_EQ(nVerifie(), 1u);
+  CNode* pclRacine = m_pclArbre->__xGetNode(nullptr, m_pclArbre->oGetRoot());
+  EXPECT_EQ(pclRacine->eGetType(), 7);
+  EXPECT_EQ(pclRacine->__oGetKeyOffset(0), -1);
+  m_pclArbre->__xSetNode(pclRacine);
+  EXPECT_TRUE(tabParcours().empty());
+  // Every node but the root is on the free list.
+  const i64 nNoeuds = (static_cast<i64>(tabFichier().size()) - m_oArbre - 60) / 833;
+  EXPECT_EQ(nNoeudsLibres() + 1, static_cast<u32>(nNoeuds));
+}
+
+TEST_F(ArbreQB, RandomChangesAgreeWithAModelThroughASmallCache) {
+  // A cache of a few nodes: blocks are evicted and read again all along.
+  delete CVJCacheAccess::mg_pclCache;
+  CVJCacheAccess::mg_pclCache = new CVJCache(100 * 1000, 1, 10, 4000);
+  Cree(4);
+  std::mt19937 gen(12345);
+  std::set<std::pair<std::vector<u8>, i64>> modele;
+  std::vector<std::pair<std::vector<u8>, i64>> tabPaires;
+  for (int nTour = 0; nTour < 12000; ++nTour) {
+    if (tabPaires.empty() || gen() % 3 != 0) {
+      const i32 v = static_cast<i32>(gen() % 500);  // many equal keys
+      const i64 n = nTour + 1;
+      Insere(tabCleEntier(v), n);
+      tabPaires.emplace_back(tabCleEntier(v), n);
+    } else {
+      const size_t i = gen() % tabPaires.size();
+      Supprime(tabPaires[i].first, tabPaires[i].second);
+      tabPaires[i] = tabPaires.back();
+      tabPaires.pop_back();
+    }
+  }
+  // The model's order: the key bytes, then the record number's bytes.
+  auto fOctets = [](const std::pair<std::vector<u8>, i64>& p) {
+    std::vector<u8> t = p.first;
+    for (int i = 0; i < 4; ++i) t.push_back(static_cast<u8>(p.second >> (8 * i)));
+    return t;
+  };
+  std::vector<std::pair<std::vector<u8>, i64>> tabTrie = tabPaires;
+  std::sort(tabTrie.begin(), tabTrie.end(), [&](const auto& a, const auto& b) { return fOctets(a) < fOctets(b); });
+  std::vector<i64> tabAttendu;
+  for (const auto& p : tabTrie) tabAttendu.push_back(p.second);
+  Rouvre();
+  EXPECT_EQ(nVerifie(), tabPaires.size() + 1);
+  EXPECT_EQ(tabParcours(), tabAttendu);
+  std::vector<i64> tabArriere = tabParcoursArriere();
+  std::reverse(tabArriere.begin(), tabArriere.end());
+  EXPECT_EQ(tabArriere, tabAttendu);
+  // Forward and backward searches give the first and the last of equal keys.
+  for (i32 v : {0, 17, 250, 499}) {
+    auto it = std::find_if(tabTrie.begin(), tabTrie.end(), [&](const auto& p) { return p.first == tabCleEntier(v); });
+    auto itFin = std::find_if(tabTrie.rbegin(), tabTrie.rend(), [&](const auto& p) { return p.first == tabCleEntier(v); });
+    if (it == tabTrie.end()) continue;
+    EXPECT_EQ(nCherche(tabCleEntier(v), true), it->second) << v;
+    EXPECT_EQ(nCherche(tabCleEntier(v), false), itFin->second) << v;
+  }
+}
+
+TEST_F(ArbreQB, PrefixSearches) {
+  Cree(4);
+  // Keys 0x80000100.. : two-byte prefixes 80 00 and 80 01.
+  for (int i = 0; i < 200; ++i) Insere(tabCleEntier(256 + i), 1000 + i);
+  for (int i = 0; i < 200; ++i) Insere(tabCleEntier(65536 + 256 + i), 2000 + i);
+  bool b = false;
+  std::vector<u8> k = {0x80, 0x01, 0, 0};
+  EXPECT_EQ(nCherche(k, true, 2, &b), 2000);
+  EXPECT_TRUE(b);
+  EXPECT_EQ(nCherche(k, false, 2, &b), 2199);
+  EXPECT_TRUE(b);
+  k = {0x80, 0x00, 0, 0};
+  EXPECT_EQ(nCherche(k, false, 2, &b), 1199);
+  // No key begins with 80 02: the next greater key, not found; none above.
+  k = {0x7F, 0x05, 0, 0};
+  EXPECT_EQ(nCherche(k, true, 2, &b), 1000);
+  EXPECT_FALSE(b);
+  k = {0x90, 0x00, 0, 0};
+  EXPECT_EQ(nCherche(k, true, 2, &b), -1);
+  EXPECT_FALSE(b);
+  // Next and previous from a search.
+  i64 n = -1;
+  EXPECT_FALSE(m_pclArbre->xbSearch(nullptr, &n, nullptr, tabCleEntier(256 + 10).data(), false, CBTree::NEIGHBOUR_NEXT,
+                                    4, true, false, 0));
+  EXPECT_EQ(n, 1011);
+  m_pclArbre->xbSearch(nullptr, &n, nullptr, tabCleEntier(256 + 10).data(), false, CBTree::NEIGHBOUR_PREVIOUS, 4, true,
+                       false, 0);
+  EXPECT_EQ(n, 1009);
+}
+
+TEST_F(ArbreQB, DistinctMovesSkipEqualKeys) {
+  Cree(4);
+  int n = 1;
+  for (int v = 0; v < 50; ++v)
+    for (int j = 0; j < 7; ++j) Insere(tabCleEntier(v), n++);
+  CLastItemKeyBTree clEtat;
+  i64 nRec = -1;
+  ASSERT_TRUE(m_pclArbre->__xbReadLimit(nullptr, &nRec, &clEtat, CBTree::LIMIT_FIRST));
+  int nDistincts = 1;
+  while (true) {
+    m_pclArbre->__xbReadNeighbour(nullptr, &nRec, &clEtat, CBTree::NEIGHBOUR_NEXT, 1, true, nullptr);
+    if (nRec == -1) break;
+    ++nDistincts;
+  }
+  EXPECT_EQ(nDistincts, 50);
+  u32 nCompte = 0;
+  ASSERT_TRUE(m_pclArbre->__xbReadLimit(nullptr, &nRec, &clEtat, CBTree::LIMIT_FIRST));
+  m_pclArbre->__xbReadNeighbour(nullptr, &nRec, &clEtat, CBTree::NEIGHBOUR_NEXT, 100, false, &nCompte);
+  EXPECT_EQ(nCompte, 100u);
+}
+
+TEST_F(ArbreQB, BrowsePositionFoundAgainAfterAnotherWriter) {
+  Cree(4);
+  for (int i = 0; i < 300; ++i) Insere(tabCleEntier(i), i + 1);
+  CLastItemKeyBTree clEtat;
+  i64 n = -1;
+  m_pclNdx->xStartParsing(CFileNdx::eOPERATION_LECTURE);
+  ASSERT_TRUE(m_pclArbre->xbSearch(nullptr, &n, &clEtat, tabCleEntier(150).data(), true, CBTree::NEIGHBOUR_NONE, 0,
+                                   true, false, 0));
+  m_pclNdx->xEndParsing(CFileNdx::eOPERATION_LECTURE);
+  // Another writer, through its own file object, deletes the key.
+  {
+    CFileNdx clAutre(1);
+    clAutre.SetMode(CQBFile::HMODE_MULTI);
+    clAutre.xOpen(W(L"arbre.ndx").c_str(), L"", L"", false, 0, 0, CVJFile::FORMAT_AUCUN,
+                  IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
+                  IXStream::FLAG_AUCUN, nullptr, 0);
+    clAutre.xInitVJBuffer(m_pclBuffer);
+    CBTree clArbre(&m_clItem);
+    clArbre.xOpen(nullptr, &clAutre, m_pclBuffer, clAutre.oGetBTreeOffset(0), false, false);
+    clAutre.xStartParsing(2);
+    clArbre.xDelete(nullptr, tabCleEntier(150).data(), 151);
+    clAutre.xEndParsing(2);
+    clArbre.Close();
+    CVJCacheAccess::mg_pclCache->Flush(&clAutre);
+    clAutre.Close();
+  }
+  m_pclNdx->xStartParsing(CFileNdx::eOPERATION_LECTURE);
+  bool bDeplace = true;
+  EXPECT_TRUE(m_pclArbre->xbReadHere(nullptr, &n, &clEtat, &bDeplace));
+  EXPECT_EQ(n, 152);  // the next key took the place
+  EXPECT_FALSE(bDeplace);
+  m_pclArbre->__xbReadNeighbour(nullptr, &n, &clEtat, CBTree::NEIGHBOUR_NEXT, 1, false, nullptr);
+  EXPECT_EQ(n, 153);
+  m_pclNdx->xEndParsing(CFileNdx::eOPERATION_LECTURE);
+  // Every key from there on gone: a read here gives the last key, moved.
+  for (int i = 151; i < 300; ++i) Supprime(tabCleEntier(i), i + 1);
+  m_pclNdx->xStartParsing(CFileNdx::eOPERATION_LECTURE);
+  EXPECT_TRUE(m_pclArbre->xbReadHere(nullptr, &n, &clEtat, &bDeplace));
+  EXPECT_EQ(n, 150);
+  EXPECT_TRUE(bDeplace);
+  m_pclNdx->xEndParsing(CFileNdx::eOPERATION_LECTURE);
+}
+
+TEST_F(ArbreQB, FullPathOfFourteenNodesRefusesTheInsertUnchanged) {
+  // 16 keys of 128 bytes a node. A hand-built path of 14 full nodes: each
+  // inner node's last entry leads down, its other entries to one small leaf.
+  Cree(128);
+  const u32 nMax = m_pclArbre->nGetMaxKeys();
+  ASSERT_EQ(nMax, 16u);
+  const u32 nL = m_pclArbre->nGetFullKeyLength();
+  m_pclNdx->xStartParsing(1);
+  std::vector<CNode*> tabNoeuds;
+  for (u32 i = 0; i < 15; ++i) tabNoeuds.push_back(m_pclArbre->__xpclGetFreeNode(nullptr));
+  CNode* pclPetite = tabNoeuds[14];
+  std::vector<u8> tabCle(nL, 0);
+  auto fCle = [&](u32 nNiveau, u32 j) {
+    std::fill(tabCle.begin(), tabCle.end(), 0);
+    tabCle[0] = static_cast<u8>(nNiveau);
+    tabCle[1] = static_cast<u8>(j);
+    return tabCle.data();
+  };
+  for (u32 nNiveau = 0; nNiveau < 14; ++nNiveau) {
+    CNode* pcl = tabNoeuds[nNiveau];
+    const bool bFeuille = nNiveau == 13;
+    for (u32 j = 0; j + 1 < nMax; ++j) pcl->InsertLast(m_pclArbre->pGetComparison(), fCle(nNiveau, j), bFeuille ? j + 1 : pclPetite->oGetOffset());
+    pcl->InsertLast(m_pclArbre->pGetComparison(), m_pclArbre->pGetMaxKey(), bFeuille ? -1 : tabNoeuds[nNiveau + 1]->oGetOffset());
+    pcl->SetType(nNiveau == 0 ? CNode::NODE_RACINE : bFeuille ? CNode::NODE_FEUILLE : CNode::NODE_INTERNE);
+  }
+  pclPetite->InsertLast(m_pclArbre->pGetComparison(), fCle(200, 0), 99);
+  pclPetite->SetType(CNode::NODE_FEUILLE);
+  for (CNode* pcl : tabNoeuds) m_pclArbre->__xSetNode(pcl);
+  // The header points to this root at depth 14.
+  std::vector<u8> tabEntete(m_pclArbre->pGetHeader(), m_pclArbre->pGetHeader() + 60);
+  tabEntete[9] = 14;
+  const i64 oRacine = tabNoeuds[0]->oGetOffset();
+  std::memcpy(tabEntete.data() + 28, &oRacine, 8);
+  const u16 w = CBTree::__wChecksum(tabEntete.data(), 60);
+  std::memcpy(tabEntete.data(), &w, 2);
+  m_pclNdx->xWrite(m_oArbre, tabEntete.data(), 60, nullptr);
+  m_pclNdx->SetChanged();
+  m_pclNdx->xEndParsing(1);
+  try {
+    Rouvre();
+  } catch (const CXError& cl) {
+    FAIL() << cl.nGetUserErrorCode();
+  }
+  ASSERT_EQ(m_pclArbre->nGetDepth(), 14u);
+  const std::vector<u8> tabAvant = tabFichier();
+  std::vector<u8> k(128, 0xEE);
+  EXPECT_EQ(nErreurDe([&] { Insere(k, 5); }), 70203u);
+  EXPECT_EQ(tabFichier(), tabAvant);
+  std::vector<u8> kFeuille(128, 0);
+  kFeuille[0] = 13;
+  kFeuille[1] = 5;
+  EXPECT_EQ(nCherche(kFeuille), 6);  // the path still leads down
+}
+
+TEST_F(ArbreQB, DamagedHeadersAreRefused) {
+  Cree(4);
+  Insere(tabCleEntier(1), 1);
+  m_pclArbre.reset();
+  m_pclNdx->Close();
+  m_pclNdx.reset();
+  const std::vector<u8> tabSain = tabFichier();
+  struct STCas {
+    u32 nOctet;
+    u8 nValeur;
+    bool bChecksum;
+    unsigned int nErreur;
+  };
+  const STCas tabCas[] = {
+      {2, 61, true, 71501},    // header size 61
+      {8, 1, true, 71502},     // reserved flag
+      {20, 0x40, false, 71502} // one changed bit
+  };
+  for (const STCas& st : tabCas) {
+    std::vector<u8> tab = tabSain;
+    u8* p = tab.data() + m_oArbre;
+    p[st.nOctet] = st.bChecksum ? st.nValeur : static_cast<u8>(p[st.nOctet] ^ st.nValeur);
+    if (st.bChecksum) {
+      const u16 w = CBTree::__wChecksum(p, st.nOctet == 2 ? 60 : 60);
+      std::memcpy(p, &w, 2);
+    }
+    Ecrit(0, tab.data(), tab.size());
+    OuvreNdx(IXStream::CREATE_OUVRE);
+    CBTree cl(&m_clItem);
+    EXPECT_EQ(nErreurDe([&] { cl.xOpen(nullptr, m_pclNdx.get(), m_pclBuffer, m_oArbre, false, false); }), st.nErreur)
+        << st.nOctet;
+    cl.Close();
+    m_pclNdx->Close();
+    m_pclNdx.reset();
+  }
+  // A sound header of another key size than the item's.
+  Ecrit(0, tabSain.data(), tabSain.size());
+  OuvreNdx(IXStream::CREATE_OUVRE);
+  CItem clHuit(L"CLE8", 5, 8);
+  clHuit.m_nTailleCle = 8;
+  CBTree cl(&clHuit);
+  EXPECT_EQ(nErreurDe([&] { cl.xOpen(nullptr, m_pclNdx.get(), m_pclBuffer, m_oArbre, false, false); }), 71502u);
+  cl.Close();
+}
+
+TEST_F(ArbreQB, ChangeParseRaisesTheVersionOnceAndAFailedChangeLeavesTheFlag) {
+  Cree(4);
+  const u32 nVersion = m_pclNdx->dwGetIndexVersion();
+  m_pclNdx->xStartParsing(1);
+  m_pclNdx->xStartParsing(1);
+  for (int i = 0; i < 200; ++i) m_pclArbre->xInsert(nullptr, tabCleEntier(i).data(), i + 1, nullptr);
+  m_pclNdx->xEndParsing(1);
+  m_pclNdx->xEndParsing(1);
+  EXPECT_EQ(m_pclNdx->dwGetIndexVersion(), nVersion + 1);
+  // A change parse that inserts nothing leaves the file as it was.
+  const std::vector<u8> tabAvant = tabFichier();
+  EXPECT_EQ(nErreurDe([&] { Insere(tabCleEntier(3), 4); }), 71502u);  // already there, refused before writing
+  EXPECT_EQ(tabFichier(), tabAvant);
+  Rouvre();
+  EXPECT_EQ(nCherche(tabCleEntier(3)), 4);
+}
+
+TEST_F(ArbreQB, AChangeThatFailsAfterWritingLeavesTheIndexDamaged) {
+  Cree(4);
+  // Ascending keys until the root and its last leaf are full: the next
+  // insertion splits the leaf, writes both halves, then splits the root.
+  int i = 0;
+  for (;; ++i) {
+    Insere(tabCleEntier(i), i + 1);
+    if (m_pclArbre->nGetDepth() != 2) continue;
+    CNode* pclRacine = m_pclArbre->__xGetNode(nullptr, m_pclArbre->oGetRoot());
+    const u32 nRacine = pclRacine->nGetKeyCount();
+    const i64 oDerniere = pclRacine->__oGetKeyOffset(static_cast<int>(nRacine) - 1);
+    m_pclArbre->__xSetNode(pclRacine);
+    CNode* pclFeuille = m_pclArbre->__xGetNode(nullptr, oDerniere);
+    const u32 nFeuille = pclFeuille->nGetKeyCount();
+    m_pclArbre->__xSetNode(pclFeuille);
+    if (nRacine == 67 && nFeuille == 67) break;
+    ASSERT_LT(i, 10000);
+  }
+  // The second free node, which the root's split takes, is damaged.
+  CNode* pcl = m_pclArbre->__xGetNode(nullptr, m_pclArbre->oGetFirstFree());
+  const i64 oSuivant = pcl->oGetLeft();
+  m_pclArbre->__xSetNode(pcl);
+  ASSERT_NE(oSuivant, -1);
+  const u8 abyMauvais[4] = {0xDE, 0xAD, 0xBE, 0xEF};
+  Ecrit(oSuivant + 4, abyMauvais, 4);
+  CVJCacheAccess::mg_pclCache->Flush(m_pclNdx.get());
+  EXPECT_EQ(nErreurDe([&] { Insere(tabCleEntier(i + 1), i + 2); }), 71502u);
+  m_pclArbre.reset();
+  CVJCacheAccess::mg_pclCache->Flush(m_pclNdx.get());
+  m_pclNdx->Close();
+  OuvreNdx(IXStream::CREATE_OUVRE);
+  EXPECT_EQ(nErreurDe([&] { m_pclNdx->xStartParsing(CFileNdx::eOPERATION_LECTURE); }), 71502u);
+}
+
+}  // namespace vj::test
+
+namespace vj::test {
+
+namespace {
+
+class TableIndexee : public FichiersQB {
+ protected:
+  void SetUp() override {
+    FichiersQB::SetUp();
+    m_pclCacheAvant = CVJCacheAccess::mg_pclCache;
+    CVJCacheAccess::mg_pclCache = new CVJCache(3145728, 1, 100, 4000);
+  }
+  void TearDown() override {
+    delete CVJCacheAccess::mg_pclCache;
+    CVJCacheAccess::mg_pclCache = m_pclCacheAvant;
+  }
+  static std::vector<u8> tabNom(const char* psz) {
+    std::vector<u8> tab(10, ' ');
+    std::memcpy(tab.data(), psz, std::strlen(psz));
+    return tab;
+  }
+  CVJCache* m_pclCacheAvant = nullptr;
+};
+
+}  // namespace
+
+TEST_F(TableIndexee, ARecordIsFoundByItsKeyEndToEnd) {
+  const char* const tabNoms[] = {"MARTIN", "BERNARD", "DUBOIS", "THOMAS", "ROBERT", "PETIT"};
+  {
+    CTableFichierTest cl(pclDescriptionTest());
+    cl.SetAvecIndex(true);
+    Cree(cl, L"client.fic");
+    for (int i = 0; i < 600; ++i) {
+      std::vector<u8> tab = tabNom(tabNoms[i % 6]);
+      tab[8] = static_cast<u8>('0' + i / 100);
+      cl.xAjoute(nullptr, tab.data(), 10);
+    }
+    // A change moves the key; a deletion takes it out.
+    cl.xModifie(nullptr, 2, 1, [](u8* p) { std::memcpy(p, "ZOLA      ", 10); });
+    cl.xSupprime(nullptr, 1);
+    cl.Ferme();
+  }
+  CTableFichierTest cl(pclDescriptionTest());
+  cl.SetAvecIndex(true);
+  cl.pclGetFic()->SetCryptKey(kCLE_TEST);
+  cl.xOuvre(W(L"client.fic").c_str(), false);
+  std::vector<u8> tab = tabNom("THOMAS");
+  tab[8] = '3';
+  const i64 n = cl.xnCherche(nullptr, 0, tab.data(), 10);
+  ASSERT_GT(n, 0);
+  CRecordQB* pcl = cl.xpclLit(nullptr, n);
+  EXPECT_EQ(std::memcmp((*pcl)[0], tab.data(), 10), 0);
+  EXPECT_EQ(n, 304);  // the 4th name of the 4th hundred
+  pcl->dwRelease();
+  EXPECT_EQ(cl.xnCherche(nullptr, 0, "ZOLA      ", 10), 2);
+  tab = tabNom("MARTIN");
+  tab[8] = '0';
+  EXPECT_EQ(cl.xnCherche(nullptr, 0, tab.data(), 10), 7);  // record 1 is gone
+  tab = tabNom("BERNARD");
+  tab[8] = '0';
+  EXPECT_EQ(cl.xnCherche(nullptr, 0, tab.data(), 10), 8);
+  EXPECT_EQ(cl.xnCherche(nullptr, 0, "NOBODY    ", 10), -1);
+  cl.Ferme();
+}
+
+}  // namespace vj::test
+
+namespace vj::test {
+
+// One user: the files locked whole, the index header kept between parses;
+// the keys found again after the files are opened anew.
+TEST_F(TableIndexee, OneUserModeKeepsTheKeys) {
+  {
+    CTableFichierTest cl(pclDescriptionTest());
+    cl.SetAvecIndex(true);
+    cl.SetModeFichiers(CQBFile::HMODE_MONO);
+    Cree(cl, L"mono.fic");
+    EXPECT_TRUE(cl.pclGetNdx()->pclGetLocks()->bMonoUser());
+    for (int i = 0; i < 500; ++i) {
+      std::vector<u8> tab = tabNom("CLIENT");
+      tab[7] = static_cast<u8>('A' + i % 26);
+      tab[8] = static_cast<u8>('A' + i / 26);
+      cl.xAjoute(nullptr, tab.data(), 10);
+    }
+    const u32 nVersion = cl.pclGetNdx()->dwGetIndexVersion();
+    EXPECT_EQ(nVersion, 2u + 500u);
+    // The data file's counters and chain kept in memory between changes.
+    cl.xSupprime(nullptr, 3);
+    std::vector<u8> tab = tabNom("CLIENT");
+    tab[7] = 'C';
+    tab[8] = 'A';
+    EXPECT_EQ(cl.xAjoute(nullptr, tab.data(), 10), 3);
+    cl.Ferme();
+  }
+  CTableFichierTest cl(pclDescriptionTest());
+  cl.SetAvecIndex(true);
+  cl.pclGetFic()->SetCryptKey(kCLE_TEST);
+  cl.xOuvre(W(L"mono.fic").c_str(), false);
+  EXPECT_EQ(cl.pclGetFic()->xllGetNumActiveRecord(nullptr, 0, true), 500);
+  EXPECT_EQ(cl.pclGetFic()->xllGetNumDeletedRecord(nullptr, 0, false), 0);
+  for (int i : {0, 27, 499}) {
+    std::vector<u8> tab = tabNom("CLIENT");
+    tab[7] = static_cast<u8>('A' + i % 26);
+    tab[8] = static_cast<u8>('A' + i / 26);
+    EXPECT_EQ(cl.xnCherche(nullptr, 0, tab.data(), 10), i + 1);
+  }
+  cl.Ferme();
+}
+
+// A process killed while it adds records with their keys: the next one
+// finds every acknowledged record by its key, or is told the index is
+// damaged; never a wrong answer, never a crash.
+TEST_F(TableIndexee, KilledWhileAddingKeysLosesNothingAcknowledged) {
+  {
+    CTableFichierTest cl(pclDescriptionTest());
+    cl.SetAvecIndex(true);
+    Cree(cl, L"tue.fic");
+    cl.Ferme();
+  }
+  for (int nEssai = 0; nEssai < 4; ++nEssai) {
+    CProcessusEnfant clEnfant([&] {
+      CVJCacheAccess::mg_pclCache = new CVJCache(3145728, 1, 100, 4000);
+      CTableFichierTest cl(pclDescriptionTest());
+      cl.SetAvecIndex(true);
+      cl.pclGetFic()->SetCryptKey(kCLE_TEST);
+      cl.xOuvre(W(L"tue.fic").c_str(), false);
+      for (int i = 0;; ++i) {
+        std::vector<u8> tab = tabNom("K");
+        std::snprintf(reinterpret_cast<char*>(tab.data()) + 1, 9, "%d%06d", nEssai, i);
+        const i64 n = cl.xAjoute(nullptr, tab.data(), 10);
+        CProcessusEnfant::Rapporte(n);
+      }
+      return 0;
+    });
+    ASSERT_TRUE(clEnfant.bLance());
+    ASSERT_TRUE(clEnfant.bAttendRapports(static_cast<size_t>(50 + 120 * nEssai), 30000));
+    clEnfant.Tue();
+    const std::vector<std::int64_t> tabAcquis = clEnfant.tabRapports();
+    CTableFichierTest cl(pclDescriptionTest());
+    cl.SetAvecIndex(true);
+    cl.pclGetFic()->SetCryptKey(kCLE_TEST);
+    unsigned int nErreur = nErreurDe([&] { cl.xOuvre(W(L"tue.fic").c_str(), false); });
+    if (nErreur == 0) {
+      size_t nTrouves = 0;
+      nErreur = nErreurDe([&] {
+        for (size_t i = 0; i < tabAcquis.size(); ++i) {
+          std::vector<u8> tab = tabNom("K");
+          std::snprintf(reinterpret_cast<char*>(tab.data()) + 1, 9, "%d%06d", nEssai, static_cast<int>(i));
+          EXPECT_EQ(cl.xnCherche(nullptr, 0, tab.data(), 10), tabAcquis[i]) << i;
+          ++nTrouves;
+        }
+      });
+      if (nErreur == 0) EXPECT_EQ(nTrouves, tabAcquis.size());
+    }
+    cl.Ferme();
+    if (nErreur != 0) {
+      // The change cut short: reported damaged, never read as sound.
+      EXPECT_EQ(nErreur, 71502u);
+      return;  // a rebuild would come next
+    }
+  }
+}
+
+}  // namespace vj::test
+
+namespace vj::test {
+
+// An index reported damaged is rebuilt from the records: every active
+// record is found by its keys again, deleted ones are not, and the rebuilt
+// index opens as sound.
+TEST_F(TableIndexee, ADamagedIndexIsRebuiltFromTheRecords) {
+  auto fNom = [](int i) {
+    std::vector<u8> tab = tabNom("R");
+    std::snprintf(reinterpret_cast<char*>(tab.data()) + 1, 9, "%05d", i % 700);
+    return tab;
+  };
+  {
+    CTableFichierTest cl(pclDescriptionTest());
+    cl.SetAvecIndex(true);
+    Cree(cl, L"recons.fic");
+    for (int i = 0; i < 1500; ++i) cl.xAjoute(nullptr, fNom(i).data(), 10);
+    cl.xSupprime(nullptr, 5);
+    // A change that failed after writing: the flag stays on disk.
+    CFileNdx* pclNdx = cl.pclGetNdx();
+    pclNdx->xStartParsing(1);
+    pclNdx->xBeforeChange();
+    pclNdx->SetChanged();
+    pclNdx->SetChangeFailed();
+    pclNdx->xEndParsing(1);
+    EXPECT_EQ(nErreurDe([&] { cl.xnCherche(nullptr, 0, fNom(3).data(), 10); }), 71502u);
+    cl.xReindexe(nullptr);
+    EXPECT_EQ(cl.xnCherche(nullptr, 0, fNom(3).data(), 10), 4);
+    cl.Ferme();
+  }
+  CTableFichierTest cl(pclDescriptionTest());
+  cl.SetAvecIndex(true);
+  cl.pclGetFic()->SetCryptKey(kCLE_TEST);
+  cl.xOuvre(W(L"recons.fic").c_str(), false);
+  // Record 5 is gone; of 705 and 1405 the bytes 7D 05 come first.
+  EXPECT_EQ(cl.xnCherche(nullptr, 0, fNom(4).data(), 10), 1405);
+  EXPECT_EQ(cl.xnCherche(nullptr, 0, fNom(699).data(), 10), 1400);
+  cl.pclGetArbre(0)->xCheckLinks(nullptr);
+  i64 nCles = 0;
+  EXPECT_TRUE(cl.pclGetArbre(0)->xbGetStatistic(nullptr, &nCles, nullptr, nullptr, nullptr, 0, nullptr, 0));
+  EXPECT_EQ(nCles, 1499);
+  // Keys added after the rebuild go in as before.
+  cl.xAjoute(nullptr, "ZZZ       ", 10);
+  EXPECT_EQ(cl.xnCherche(nullptr, 0, "ZZZ       ", 10), 5);  // the deleted record's number
+  cl.Ferme();
+}
+
+}  // namespace vj::test
+
+namespace vj::test {
+
+// A process killed while it rebuilds the index: the next one reads the
+// index as sound with every record, or as damaged, and a rebuild mends it.
+TEST_F(TableIndexee, KilledWhileRebuildingIsDetectedAndMended) {
+  auto fNom = [](int i) {
+    std::vector<u8> tab = tabNom("Q");
+    std::snprintf(reinterpret_cast<char*>(tab.data()) + 1, 9, "%06d", i);
+    return tab;
+  };
+  const int N = 4000;
+  {
+    CTableFichierTest cl(pclDescriptionTest());
+    cl.SetAvecIndex(true);
+    Cree(cl, L"rk.fic");
+    for (int i = 0; i < N; ++i) cl.xAjoute(nullptr, fNom(i).data(), 10);
+    cl.Ferme();
+  }
+  int nEndommages = 0;
+  for (int nEssai = 0; nEssai < 3; ++nEssai) {
+    CProcessusEnfant clEnfant([&] {
+      CVJCacheAccess::mg_pclCache = new CVJCache(3145728, 1, 100, 4000);
+      CTableFichierTest cl(pclDescriptionTest());
+      cl.SetAvecIndex(true);
+      cl.pclGetFic()->SetCryptKey(kCLE_TEST);
+      try {
+        cl.xOuvre(W(L"rk.fic").c_str(), false);
+      } catch (const CXError& clErreur) {
+        std::fprintf(stderr, "open: %u %ls\n", clErreur.nGetUserErrorCode(), clErreur.pszGetDebugMessage());
+        throw;
+      }
+      for (int i = 0;; ++i) {
+        try {
+          cl.xReindexe(nullptr);
+        } catch (const CXError& clErreur) {
+          std::fprintf(stderr, "rebuild: %u %ls\n", clErreur.nGetUserErrorCode(), clErreur.pszGetDebugMessage());
+          throw;
+        }
+        CProcessusEnfant::Rapporte(i);
+      }
+      return 0;
+    });
+    ASSERT_TRUE(clEnfant.bLance());
+    ASSERT_TRUE(clEnfant.bAttendRapports(static_cast<size_t>(1 + nEssai), 60000));
+    ::usleep(static_cast<useconds_t>(3000 * nEssai));
+    clEnfant.Tue();
+    CTableFichierTest cl(pclDescriptionTest());
+    cl.SetAvecIndex(true);
+    cl.pclGetFic()->SetCryptKey(kCLE_TEST);
+    unsigned int nErreur = nErreurDe([&] { cl.xOuvre(W(L"rk.fic").c_str(), false); });
+    if (nErreur == 0) nErreur = nErreurDe([&] {
+      for (int i = 0; i < N; i += 97) EXPECT_EQ(cl.xnCherche(nullptr, 0, fNom(i).data(), 10), i + 1) << i;
+    });
+    if (nErreur != 0) {
+      EXPECT_EQ(nErreur, 71502u);
+      ++nEndommages;
+      cl.xReindexe(nullptr);
+      for (int i = 0; i < N; i += 97) EXPECT_EQ(cl.xnCherche(nullptr, 0, fNom(i).data(), 10), i + 1) << i;
+    }
+    cl.Ferme();
+  }
+  std::printf("  %d of 3 kills left the index damaged\n", nEndommages);
+}
+
+}  // namespace vj::test

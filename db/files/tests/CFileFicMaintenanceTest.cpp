@@ -1,0 +1,368 @@
+// The recount, compaction, header rewrite, upgrade helpers and preload of
+// a data file.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "db/files/CFileFic.h"
+#include "db/files/tests/FichiersQBTest.h"
+#include "db/table/CUpgrade.h"
+#include "include/IGaugeControl.h"
+#include "util/files/CDiskFileCache.h"
+#include "util/any/CAny.h"
+#include "tests/support/FakeStrMemAlloc.h"
+
+namespace vj::test {
+
+namespace {
+
+class Maintenance : public FichiersQB {
+ protected:
+  void SetUp() override {
+    FichiersQB::SetUp();
+    Cree(m_clTable, L"client.fic");
+  }
+  CFileFic* Fic() { return m_clTable.pclGetFic(); }
+  // n records whose first data byte is their number.
+  void Ajoute(int n) {
+    for (int i = 1; i <= n; ++i) {
+      const u8 by = static_cast<u8>(i);
+      m_clTable.xAjoute(&m_clAcces, &by, 1);
+    }
+  }
+  CRecordQB* pclTravail() {
+    if (m_pclTravail == nullptr) m_pclTravail = Fic()->xpclCreateNewRecord();
+    return m_pclTravail;
+  }
+  // Sets the flags of record n on disk.
+  void Drapeaux(i64 n, u8 by) {
+    CRecordQB* pcl = pclTravail();
+    Fic()->__xReadRecordHeader(pcl, Fic()->_oRecordNumber2RecordOffset(n));
+    pcl->SetFlags(by);
+    pcl->xWriteHeader();
+  }
+  u8 byPremierOctet(i64 n) {
+    CRecordQB* pcl = m_clTable.xpclLit(&m_clAcces, n);
+    const u8 by = *(*pcl)[0];
+    pcl->dwRelease();
+    return by;
+  }
+  std::vector<i64> tabChaine() {
+    std::vector<i64> tab;
+    for (i64 n = Fic()->stGetHeaderInfo().llTeteChaine; n != -1 && tab.size() < 100;) {
+      tab.push_back(n);
+      CRecordQB* pcl = pclTravail();
+      Fic()->__xReadRecordAsDeleted(pcl, Fic()->_oRecordNumber2RecordOffset(n));
+      n = pcl->llGetLink();
+    }
+    return tab;
+  }
+  void TearDown() override {
+    if (m_pclTravail != nullptr) m_pclTravail->dwRelease();
+  }
+
+  CTableFichierTest m_clTable{pclDescriptionTest()};
+  CDataAccess m_clAcces{1};
+  CRecordQB* m_pclTravail = nullptr;
+};
+
+// A gauge that counts what it is asked.
+class CJaugeCompte : public IGaugeControl {
+ public:
+  void Init(HWND, u32, u32 nMax, double) override { m_nMax = nMax; }
+  void SetGauge(HWND) override {}
+  void SetMin(u32) override {}
+  void SetMax(u32 n) override { m_nMax = n; }
+  void SetStep(double d) override { m_dPas = d; }
+  void Move(u32 n) override { m_dValeur = n; }
+  void Increase() override {
+    ++m_nIncrements;
+    m_dValeur += m_dPas;
+  }
+  void Increase(double d) override { m_dValeur += d; }
+  void RefreshValue() override {}
+  void RefreshAll() override {}
+  HWND hGetGauge_Windows() const override { return nullptr; }
+  double dGetStep() const override { return m_dPas; }
+  u32 nGetMin() const override { return 0; }
+  u32 nGetMax() const override { return m_nMax; }
+  double dGetCurrentValue() const override { return m_dValeur; }
+  void SetCurrentValue(double d) override { m_dValeur = d; }
+  int m_nIncrements = 0;
+  double m_dPas = 0;
+  double m_dValeur = 0;
+  u32 m_nMax = 100;
+};
+
+}  // namespace
+
+TEST_F(Maintenance, TheGaugeMovesByTheShareInAHundredSteps) {
+  Ajoute(250);
+  for (i64 n = 2; n <= 200; n += 2) m_clTable.xSupprime(&m_clAcces, n);
+  CJaugeCompte clJauge;
+  u32 nOptions = 0;
+  Fic()->xUpdateFile(&m_clAcces, pclTravail(), &clJauge, &nOptions, nullptr, 50);
+  EXPECT_EQ(clJauge.m_nIncrements, 100);
+  EXPECT_DOUBLE_EQ(clJauge.m_dPas, 0.5);
+  // Compaction: half the share for the recount, then to the maximum, and
+  // the progress byte of the common block says so.
+  CJaugeCompte clCompacte;
+  Fic()->xCompact(&m_clAcces, pclTravail(), &clCompacte, CFileFic::kMAJ_COMPACTE, nullptr, 100);
+  EXPECT_EQ(clCompacte.dGetCurrentValue(), 100);
+  EXPECT_EQ(Fic()->pbyGetBlocCommun()[CQBFile::kOFFSET_REINDEXATION], 100);
+  EXPECT_EQ(Fic()->xllGetRecordCountInFile(), 150);
+}
+
+TEST_F(Maintenance, ThePartialRecordAtTheEndIsCut) {
+  Ajoute(3);
+  const i64 nTaille = Fic()->xoGetSize();
+  for (u32 nOptions : {0u, CFileFic::kMAJ_BLANC}) {
+    Fic()->xSetSize(nTaille + 10, IXStream::GROW_TAILLE);
+    Fic()->xUpdateFile(&m_clAcces, pclTravail(), nullptr, &nOptions, nullptr, 100);
+    EXPECT_EQ(Fic()->xoGetSize(), nTaille);
+    EXPECT_EQ(Fic()->stGetHeaderInfo().llActifs, 3);
+  }
+}
+
+TEST_F(Maintenance, TheRecountRebuildsTheChainInAscendingOrder) {
+  Ajoute(8);
+  for (i64 n : {7, 2, 5}) m_clTable.xSupprime(&m_clAcces, n);
+  u32 nOptions = 0;
+  Fic()->xUpdateFile(&m_clAcces, pclTravail(), nullptr, &nOptions, nullptr, 100);
+  EXPECT_EQ(tabChaine(), (std::vector<i64>{2, 5, 7}));
+  EXPECT_EQ(Fic()->stGetHeaderInfo().llActifs, 5);
+  EXPECT_EQ(Fic()->stGetHeaderInfo().llSupprimes, 3);
+  // What the recount wrote is what a new opener reads.
+  m_clTable.Ferme();
+  m_clTable.xOuvre(W(L"client.fic").c_str(), false);
+  EXPECT_EQ(Fic()->stGetHeaderInfo().llTeteChaine, 2);
+}
+
+TEST_F(Maintenance, InvalidHeadersAreCorrectedOrCut) {
+  Ajoute(6);
+  // Deleted and crossed out; deleted and indexed; both at the end, then one
+  // in the middle.
+  Drapeaux(2, CRecordQB::kFLAG_SUPPRIME | CRecordQB::kFLAG_BARRE);
+  Drapeaux(5, CRecordQB::kFLAG_SUPPRIME | CRecordQB::kFLAG_INDEXE);
+  Drapeaux(6, CRecordQB::kFLAG_SUPPRIME | CRecordQB::kFLAG_BARRE);
+  const i64 nTaille = Fic()->xoGetSize();
+  u32 nOptions = 0;
+  Fic()->xUpdateFile(&m_clAcces, pclTravail(), nullptr, &nOptions, nullptr, 100);
+  EXPECT_EQ(Fic()->xoGetSize(), nTaille);
+  EXPECT_EQ(Fic()->xeGetRecordState(2, pclTravail()), CRecordQB::ETAT_BARRE);
+  EXPECT_FALSE(pclTravail()->bIsIndexed());
+  EXPECT_EQ(Fic()->xeGetRecordState(5, pclTravail()), CRecordQB::ETAT_SUPPRIME);
+  EXPECT_FALSE(pclTravail()->bIsIndexed());
+  // Blank mode: the two invalid records at the end go, the one between
+  // valid records becomes a blank deleted record of the chain.
+  Drapeaux(2, CRecordQB::kFLAG_SUPPRIME | CRecordQB::kFLAG_BARRE);
+  Drapeaux(5, CRecordQB::kFLAG_SUPPRIME | CRecordQB::kFLAG_BARRE);
+  Drapeaux(6, CRecordQB::kFLAG_BARRE | CRecordQB::kFLAG_INDEXE);
+  nOptions = CFileFic::kMAJ_BLANC;
+  Fic()->xUpdateFile(&m_clAcces, pclTravail(), nullptr, &nOptions, nullptr, 100);
+  EXPECT_EQ(Fic()->xoGetSize(), nTaille - 2 * static_cast<i64>(Fic()->_nRecordSizeOnDisk()));
+  EXPECT_EQ(Fic()->xeGetRecordState(2, pclTravail()), CRecordQB::ETAT_SUPPRIME);
+  EXPECT_EQ(pclTravail()->byGetFlags(), CRecordQB::kFLAG_SUPPRIME);
+  EXPECT_EQ(tabLit(A("client.fic"))[Fic()->_oRecordNumber2RecordOffset(2) + 8], 0);  // the bitmap zeroed
+  EXPECT_EQ(tabChaine(), (std::vector<i64>{2}));
+  EXPECT_EQ(Fic()->stGetHeaderInfo().llActifs, 3);
+}
+
+TEST_F(Maintenance, CompactionMovesTheLastRecordsIntoTheHoles) {
+  Ajoute(6);
+  for (i64 n : {2, 3, 5}) m_clTable.xSupprime(&m_clAcces, n);
+  Fic()->xCompact(&m_clAcces, pclTravail(), nullptr, CFileFic::kMAJ_COMPACTE, nullptr, 100);
+  EXPECT_EQ(Fic()->xllGetRecordCountInFile(), 3);
+  EXPECT_EQ(byPremierOctet(1), 1);
+  EXPECT_EQ(byPremierOctet(2), 6);
+  EXPECT_EQ(byPremierOctet(3), 4);
+  const CFileFic::STHeaderInfo& st = Fic()->stGetHeaderInfo();
+  EXPECT_EQ(st.llActifs, 3);
+  EXPECT_EQ(st.llSupprimes, 0);
+  EXPECT_EQ(st.llBarres, 0);
+  EXPECT_EQ(st.llTeteChaine, -1);
+}
+
+TEST_F(Maintenance, CompactionScansWhileACrossedOutRecordRemains) {
+  Ajoute(6);
+  for (i64 n : {3, 5}) m_clTable.xSupprime(&m_clAcces, n);
+  Drapeaux(2, CRecordQB::kFLAG_BARRE);
+  Fic()->xCompact(&m_clAcces, pclTravail(), nullptr, CFileFic::kMAJ_COMPACTE, nullptr, 100);
+  EXPECT_EQ(Fic()->xllGetRecordCountInFile(), 3);
+  EXPECT_EQ(byPremierOctet(2), 6);
+  EXPECT_EQ(byPremierOctet(3), 4);
+  EXPECT_EQ(Fic()->stGetHeaderInfo().llBarres, 0);
+}
+
+TEST_F(Maintenance, ARecordInATransactionOnlyRecounts) {
+  Ajoute(4);
+  m_clTable.xSupprime(&m_clAcces, 2);
+  Drapeaux(3, CRecordQB::kFLAG_TRANSACTION);
+  const i64 nTaille = Fic()->xoGetSize();
+  u32 nOptions = CFileFic::kMAJ_COMPACTE | CFileFic::kMAJ_BLANC;
+  Fic()->xUpdateFile(&m_clAcces, pclTravail(), nullptr, &nOptions, nullptr, 100);
+  EXPECT_EQ(nOptions, CFileFic::kMAJ_BLANC);
+  Fic()->xCompact(&m_clAcces, pclTravail(), nullptr, CFileFic::kMAJ_COMPACTE, nullptr, 100);
+  EXPECT_EQ(Fic()->xoGetSize(), nTaille);
+}
+
+TEST_F(Maintenance, TheIndexRebuildCompactsAsItReads) {
+  Ajoute(6);
+  for (i64 n : {2, 3, 5}) m_clTable.xSupprime(&m_clAcces, n);
+  i64 nDernier = 6;
+  std::vector<i64> tabTrouves;
+  i64 n = 1;
+  for (; n <= 3; ++n) {
+    i64 nTrouve = 0;
+    bool bDeplace = false;
+    if (Fic()->xbGetActiveRecord(&m_clAcces, pclTravail(), n, &nTrouve, &nDernier, &bDeplace))
+      tabTrouves.push_back(nTrouve);
+  }
+  Fic()->xEndCompact(n);
+  EXPECT_EQ(tabTrouves, (std::vector<i64>{1, 6, 4}));
+  EXPECT_EQ(Fic()->xllGetRecordCountInFile(), 3);
+  EXPECT_EQ(byPremierOctet(3), 4);
+}
+
+TEST_F(Maintenance, AHeaderThatGrowsMovesTheRecordsAndTheirZone) {
+  Ajoute(3);
+  const i64 oR1 = Fic()->oGetR1();
+  // A short path fits in the free space of the description area.
+  Fic()->xChangeReplicationPath(&m_clAcces, L"/srv/replique");
+  EXPECT_EQ(Fic()->oGetR1(), oR1);
+  // Items that are not stored in the record grow the description without
+  // changing the records: past the free space, every record moves and
+  // 1,024 free bytes follow the description.
+  const u32 S = Fic()->_nRecordSizeOnDisk();
+  for (int i = 0; i < 250; ++i) {
+    CItem* pcl = Fic()->pclGetTableDesc()->pclAddItem(
+        new CItem((L"CALCULE_" + std::to_wstring(i * 7919)).c_str(), CItem::TYPE_TEXTE, 10));
+    pcl->m_wContenu = CItem::kCONTENU_NON_STOCKE;
+  }
+  Fic()->pclGetTableDesc()->ReComputeRecordSize();
+  ASSERT_EQ(Fic()->pclGetTableDesc()->nGetRecordSizeOnDisk(), S);
+  Fic()->xChangeReplicationPath(&m_clAcces, L"/srv/ailleurs");
+  EXPECT_GT(Fic()->oGetR1(), oR1);
+  EXPECT_EQ(Fic()->nGetA(), Fic()->nGetD() + 1024);
+  EXPECT_EQ(Fic()->oGetR1(), Fic()->oGetZ() + 44 + Fic()->_nRecordSizeOnDisk());
+  // The header locks are on the new zone's bytes.
+  EXPECT_EQ(Fic()->pclGetLocks()->nGetZ(), Fic()->oGetZ());
+  EXPECT_EQ(byPremierOctet(3), 3);
+  m_clTable.Ferme();
+  m_clTable.xOuvre(W(L"client.fic").c_str(), false);
+  EXPECT_EQ(Fic()->pclGetTableDesc()->m_sReplication, L"/srv/ailleurs");
+  EXPECT_EQ(byPremierOctet(2), 2);
+  EXPECT_EQ(Fic()->stGetHeaderInfo().llActifs, 3);
+}
+
+TEST_F(Maintenance, LogPathsAndCharset) {
+  Fic()->xChangeLogOperationPath(&m_clAcces, nullptr, nullptr, L"/sauve");
+  EXPECT_EQ(Fic()->pclGetTableDesc()->m_sSauvegardeLog, L"/sauve");
+  EXPECT_EQ(Fic()->pclGetTableDesc()->m_sOperations, L"");
+  const i64 nTaille = Fic()->xoGetSize();
+  const u32 nCharset = Fic()->pclGetTableDesc()->m_nCharset;
+  Fic()->xSetCharset(&m_clAcces, nCharset);
+  EXPECT_EQ(Fic()->xoGetSize(), nTaille);
+  Fic()->xSetCharset(&m_clAcces, nCharset + 1);
+  m_clTable.Ferme();
+  m_clTable.xOuvre(W(L"client.fic").c_str(), false);
+  EXPECT_EQ(Fic()->pclGetTableDesc()->m_nCharset, nCharset + 1);
+  EXPECT_EQ(Fic()->pclGetTableDesc()->m_sSauvegardeLog, L"/sauve");
+}
+
+TEST_F(Maintenance, TranslatingKeepsOverlappingBytes) {
+  Ajoute(3000);
+  const i64 oR1 = Fic()->oGetR1();
+  const i64 nTaille = Fic()->xoGetSize();
+  std::vector<u8> tabAvant = tabLit(A("client.fic"));
+  Fic()->__xTranslateRecords(oR1 + 100, oR1);
+  std::vector<u8> tabApres = tabLit(A("client.fic"));
+  ASSERT_EQ(static_cast<i64>(tabApres.size()), nTaille + 100);
+  EXPECT_EQ(std::memcmp(tabAvant.data() + oR1, tabApres.data() + oR1 + 100, nTaille - oR1), 0);
+}
+
+TEST_F(Maintenance, UpgradeKeepsTheOldHighestIdentifierWithoutAValue) {
+  CFakeStrMemAlloc clAlloc;
+  CInstalleStrMemAlloc clInstalle(&clAlloc);
+  Ajoute(2);
+  Fic()->ForceMaxIdAuto(41);
+  CTableFichierTest clNouvelle(pclDescriptionTest());
+  Cree(clNouvelle, L"nouvelle.fic");
+  const CUpgrade clUpgrade(0, 0);
+  CAny clNull;
+  clNull.SetNull(true);
+  clNouvelle.pclGetFic()->UpgradeGeneralHeaderInfo(Fic(), &clUpgrade, &clNull);
+  EXPECT_EQ(clNouvelle.pclGetFic()->llGetMaxIdAuto(), 41);
+  clNouvelle.pclGetFic()->UpgradeGeneralHeaderInfo(Fic(), &clUpgrade, nullptr);
+  EXPECT_EQ(clNouvelle.pclGetFic()->llGetMaxIdAuto(), 41);
+  CAny clValeur;
+  clValeur.__SetType(8);
+  int n = 100;
+  clValeur.pclGetKind()->SetValue(&n);
+  clNouvelle.pclGetFic()->UpgradeGeneralHeaderInfo(Fic(), &clUpgrade, &clValeur);
+  EXPECT_EQ(clNouvelle.pclGetFic()->llGetMaxIdAuto(), 99);
+  EXPECT_EQ(clValeur.nGetTypeCode(), 9);
+  EXPECT_EQ(clNouvelle.pclGetFic()->stGetHeaderInfo().llActifs, 2);
+  clNouvelle.Ferme();
+}
+
+TEST_F(Maintenance, APreloadSamplesALargeFile) {
+  // 3 MB of 40,000 records of 78 bytes: every second record from R1 + S.
+  CTableDesc* pclDesc = pclDescriptionTest();
+  pclDesc->pclAddItem(new CItem(L"NOTE", CItem::TYPE_TEXTE, 47));
+  pclDesc->ReComputeRecordSize();
+  CTableFichierTest clGrande(pclDesc);
+  Cree(clGrande, L"grande.fic");
+  CFileFic* pcl = clGrande.pclGetFic();
+  const u32 S = pcl->_nRecordSizeOnDisk();
+  ASSERT_EQ(S, 78u);
+  pcl->xSetSize(pcl->oGetR1() + 40000ll * S, IXStream::GROW_TAILLE);
+  pcl->SetNumRecord(nullptr, 40000, 0, 0);
+  ASSERT_GT(pcl->xoGetSize(), CFileFic::kPRELOAD_FICHIER_ENTIER);
+  pcl->PreLoadRecords(nullptr);
+  for (int i = 0; i < 2000 && pcl->bPreLoadRunning(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  pcl->__TerminatePreLoadThread();
+  EXPECT_EQ(pcl->llGetPreLoadReads(), 20000);
+  // A small file is one read.
+  Ajoute(10);
+  Fic()->PreLoadRecords(nullptr);
+  Fic()->__TerminatePreLoadThread();
+  EXPECT_EQ(Fic()->llGetPreLoadReads(), 1);
+  // A stop of a preload that ended and freed itself, and a second stop.
+  Fic()->PreLoadRecords(nullptr);
+  for (int i = 0; i < 2000 && Fic()->bPreLoadRunning(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  Fic()->__TerminatePreLoadThread();
+  Fic()->__TerminatePreLoadThread();
+  clGrande.Ferme();
+}
+
+}  // namespace vj::test
+
+namespace vj::test {
+
+TEST_F(FichiersQB, TheRecountReadsAReadAheadStreamBackwards) {
+  auto* pclCache = new CDiskFileCache(4096);
+  pclCache->dwAddRef();
+  {
+    CTableFichierTest cl(pclDescriptionTest());
+    cl.pclGetFic()->SetStream(pclCache);
+    Cree(cl, L"cache.fic");
+    CDataAccess clAcces(1);
+    for (int i = 0; i < 50; ++i) cl.xAjoute(&clAcces, "x", 1);
+    cl.xSupprime(&clAcces, 7);
+    CRecordQB* pcl = cl.pclGetFic()->xpclCreateNewRecord();
+    u32 nOptions = CFileFic::kMAJ_LECTURE_ARRIERE;
+    cl.pclGetFic()->xUpdateFile(&clAcces, pcl, nullptr, &nOptions, nullptr, 100);
+    pcl->dwRelease();
+    EXPECT_EQ(pclCache->m_bForward, 0);
+    EXPECT_EQ(cl.pclGetFic()->stGetHeaderInfo().llActifs, 49);
+    EXPECT_EQ(cl.pclGetFic()->stGetHeaderInfo().llTeteChaine, 7);
+    cl.Ferme();
+  }
+  pclCache->dwRelease();
+}
+
+}  // namespace vj::test

@@ -1,0 +1,234 @@
+// Writing an element from raw data:
+//   ANSI (1): the element zeroed; the size given, or the zero-terminated
+//     length when it is 0; at most element size - 1 bytes and a zero.
+//   Unicode (20): the element zeroed; format 1 gives UTF-16 units (size / 2,
+//     or zero-terminated): at most element size / 2 - 1 and a zero unit;
+//     any other format 4-byte characters (size / 4, or zero-terminated),
+//     converted into at most element size / 2 units, the last one zero.
+//   Binary (17): the count cut to element size - 2, stored as u16, the
+//     bytes, the rest zeroed.
+//   Every other type: element size bytes copied.
+#include "db/items/CRecord.h"
+
+#include <cstring>
+
+#include "db/items/CItem.h"
+#include "db/module/ErreursQB.h"
+#include "util/buffers/CVJBuffer.h"
+
+namespace vj {
+
+CRecord::~CRecord() { DestroyAllMemo(false); }
+
+void CRecord::SetState(int e) {
+  if (e == ETAT_ACTIF) SetAsActive();
+  else if (e == ETAT_BARRE) SetAsCrossed();
+  else if (e == ETAT_SUPPRIME) SetAsDeleted();
+}
+
+u8* CRecord::pGetValue(const CItem* pclItem, u32 nElement) {
+  return (*this)[pclItem->nGetOffset(static_cast<int>(nElement))];
+}
+
+void CRecord::__GetItemPtrAndSize(const CItem* pclItem, int nElement, const u8** ppby, u32* pn) const {
+  const u32 nTailleElement = pclItem->nGetItemSize();
+  if (nElement < 0 && pclItem->nGetDimension() != 1) {
+    *ppby = (*this)[pclItem->nGetOffset(0)];
+    *pn = pclItem->nGetDimension() * nTailleElement;
+    return;
+  }
+  const u8* pby = (*this)[pclItem->nGetOffset(nElement < 0 ? 0 : nElement)];
+  if (pclItem->m_nType == CItem::TYPE_BINAIRE && nTailleElement >= 2) {
+    u16 nCompte;
+    std::memcpy(&nCompte, pby, 2);
+    *ppby = pby + 2;
+    *pn = nCompte <= nTailleElement - 2 ? nCompte : nTailleElement - 2;
+    return;
+  }
+  *ppby = pby;
+  *pn = nTailleElement;
+}
+
+void CRecord::GetItemValue(void* pDest, const CItem* pclItem, int nElement) const {
+  const u8* pby = nullptr;
+  u32 n = 0;
+  __GetItemPtrAndSize(pclItem, nElement, &pby, &n);
+  auto* pbyDest = static_cast<u8*>(pDest);
+  if ((nElement >= 0 || pclItem->nGetDimension() == 1) && pclItem->m_nType == CItem::TYPE_BINAIRE &&
+      pclItem->nGetItemSize() >= 2) {
+    const u16 nCompte = static_cast<u16>(n);
+    std::memcpy(pbyDest, &nCompte, 2);
+    pbyDest += 2;
+  }
+  std::memcpy(pbyDest, pby, n);
+}
+
+void CRecord::vxSetItemValue(const CItem* pclItem, int eFormat, const void* pData, u32 nTaille, u32 nElement) {
+  if (pData == nullptr && nTaille != 0) xThrowError(22, 2, kQB_ERREUR_GPF);
+  const u32 nTailleElement = pclItem->nGetItemSize();
+  u8* pby = pGetValue(pclItem, nElement);
+  switch (pclItem->m_nType) {
+    case CItem::TYPE_TEXTE: {
+      std::memset(pby, 0, nTailleElement);
+      if (pData == nullptr || nTailleElement == 0) break;
+      const auto* psz = static_cast<const char*>(pData);
+      u32 n = nTaille != 0 ? nTaille : static_cast<u32>(std::strlen(psz));
+      if (n > nTailleElement - 1) n = nTailleElement - 1;
+      std::memcpy(pby, psz, n);
+      break;
+    }
+    case CItem::TYPE_UNICODE: {
+      std::memset(pby, 0, nTailleElement);
+      const u32 nUnites = nTailleElement / 2;
+      if (pData == nullptr || nUnites == 0) break;
+      if (eFormat == kFORMAT_UTF16) {
+        const auto* pw = static_cast<const char16_t*>(pData);
+        u32 n = nTaille / 2;
+        if (nTaille == 0)
+          while (pw[n] != 0) ++n;
+        if (n > nUnites - 1) n = nUnites - 1;
+        std::memcpy(pby, pw, n * 2);
+      } else {
+        const auto* pc = static_cast<const char32_t*>(pData);
+        u32 n = nTaille / 4;
+        if (nTaille == 0)
+          while (pc[n] != 0) ++n;
+        u32 nEcrites = 0;
+        for (u32 i = 0; i < n; ++i) {
+          const char32_t c = pc[i];
+          char16_t aw[2];
+          u32 nw = 1;
+          if (c >= 0x10000 && c <= 0x10FFFF) {
+            aw[0] = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+            aw[1] = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+            nw = 2;
+          } else {
+            aw[0] = c > 0x10FFFF ? u'\uFFFD' : static_cast<char16_t>(c);
+          }
+          if (nEcrites + nw > nUnites) break;
+          std::memcpy(pby + nEcrites * 2, aw, nw * 2);
+          nEcrites += nw;
+        }
+        // The last unit of the element is the terminator.
+        pby[(nUnites - 1) * 2] = 0;
+        pby[(nUnites - 1) * 2 + 1] = 0;
+      }
+      break;
+    }
+    case CItem::TYPE_BINAIRE: {
+      if (nTailleElement < 2) break;
+      const u32 n = nTaille <= nTailleElement - 2 ? nTaille : nTailleElement - 2;
+      const u16 nCompte = static_cast<u16>(n);
+      std::memcpy(pby, &nCompte, 2);
+      if (n != 0) std::memcpy(pby + 2, pData, n);
+      std::memset(pby + 2 + n, 0, nTailleElement - 2 - n);
+      break;
+    }
+    default:
+      if (pData == nullptr) std::memset(pby, 0, nTailleElement);
+      else std::memcpy(pby, pData, nTailleElement);
+      break;
+  }
+  vItemValueDefined(pclItem, true, static_cast<u32>(-1));
+  vxUndefineKeyValue(pclItem);
+}
+
+void CRecord::vxSetAllSubItemsValues(const CItem* pclItem, const void* pData) {
+  std::memcpy(pGetValue(pclItem, 0), pData, pclItem->nGetDimension() * pclItem->nGetItemSize());
+}
+
+void CRecord::vxCopyValueTo(const CItem* pclItem, void* pDest, u32* pnTaille, int nElement) const {
+  const u32 n = nElement < 0 ? pclItem->nGetDimension() * pclItem->nGetItemSize() : pclItem->nGetItemSize();
+  std::memcpy(pDest, (*this)[pclItem->nGetOffset(nElement < 0 ? 0 : nElement)], n);
+  if (pnTaille != nullptr) *pnTaille = n;
+}
+
+void CRecord::vxSetNullMemo(const CItem* pclItem) {
+  const i64 llAucun = -1;
+  vxSetItemValue(pclItem, 0, &llAucun, 0, 0);
+}
+
+CRecord::stMEMODEFINE& CRecord::__stEntree(u32 n) {
+  if (n >= m_tabMemo.size()) m_tabMemo.resize(static_cast<std::size_t>(n) + 1);
+  return m_tabMemo[n];
+}
+
+void CRecord::SetMemo(u32 n, CVJUnknown* pclMemo) {
+  stMEMODEFINE& st = __stEntree(n);
+  if (pclMemo != nullptr) pclMemo->dwAddRef();
+  if (st.pclMemo != nullptr) st.pclMemo->dwRelease();
+  st.pclMemo = pclMemo;
+}
+
+void CRecord::DestroyMemo(u32 n, bool bEffaceLu) {
+  if (n >= m_tabMemo.size()) return;
+  stMEMODEFINE& st = m_tabMemo[n];
+  if (bEffaceLu) st.byFlags &= static_cast<u8>(~kMEMO_LU_FICHIER);
+  CVJUnknown* pcl = st.pclMemo;
+  st.pclMemo = nullptr;
+  if (pcl != nullptr) pcl->dwRelease();
+}
+
+void CRecord::DestroyAllMemo(bool bEffaceLu) {
+  for (std::size_t i = m_tabMemo.size(); i-- > 0;) DestroyMemo(static_cast<u32>(i), bEffaceLu);
+}
+
+void CRecord::CopyMemo(CRecord* pclSource, u32 nSource, u32 n) {
+  if (nSource < pclSource->m_tabMemo.size()) {
+    stMEMODEFINE& stSource = pclSource->m_tabMemo[nSource];
+    stMEMODEFINE& st = __stEntree(n);
+    if (st.pclMemo != nullptr && st.pclMemo != stSource.pclMemo) st.pclMemo->dwRelease();
+    st = stSource;
+    stSource = stMEMODEFINE{};
+    return;
+  }
+  if (n < m_tabMemo.size()) {
+    DestroyMemo(n, false);
+    m_tabMemo[n] = stMEMODEFINE{};
+  }
+}
+
+void CRecord::SetTabMemoSize(u32 n) {
+  for (std::size_t i = m_tabMemo.size(); i-- > n;) DestroyMemo(static_cast<u32>(i), true);
+  if (n < m_tabMemo.size()) m_tabMemo.resize(n);
+}
+
+bool CRecord::bSerialize(CVJBuffer* p, u32) const {
+  for (const stMEMODEFINE& st : m_tabMemo)
+    if (st.pclMemo != nullptr) return false;
+  *p << m_nTailleDonnees << m_llNumero << static_cast<u32>(m_tabMemo.size());
+  for (const stMEMODEFINE& st : m_tabMemo) *p << kOBJET_AUCUN << st.byFlags;
+  return true;
+}
+
+bool CRecord::__bLitBase(CVJBuffer* p, stBASE* pst) {
+  u32 nMemos = 0;
+  if (p->dwGetReste() < 16) return false;
+  *p >> pst->nTailleDonnees >> pst->llNumero >> nMemos;
+  // Each entry takes at least its kind and its flags.
+  if (nMemos > p->dwGetReste() / 2) return false;
+  pst->tabFlagsMemo.resize(nMemos);
+  for (u32 i = 0; i < nMemos; ++i) {
+    u8 nGenre = 0;
+    *p >> nGenre >> pst->tabFlagsMemo[i];
+    if (nGenre != kOBJET_AUCUN) return false;
+  }
+  return true;
+}
+
+void CRecord::__AppliqueBase(const stBASE& st) {
+  DestroyAllMemo(false);
+  m_tabMemo.assign(st.tabFlagsMemo.size(), stMEMODEFINE{});
+  for (std::size_t i = 0; i < st.tabFlagsMemo.size(); ++i) m_tabMemo[i].byFlags = st.tabFlagsMemo[i];
+  m_nTailleDonnees = st.nTailleDonnees;
+  m_llNumero = st.llNumero;
+}
+
+bool CRecord::bDeserialize(CVJBuffer* p, u32) {
+  stBASE st;
+  if (!__bLitBase(p, &st)) return false;
+  __AppliqueBase(st);
+  return true;
+}
+
+}  // namespace vj

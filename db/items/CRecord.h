@@ -1,0 +1,169 @@
+// CRecord: one record of a table in memory, whatever its kind: the record
+// number and the byte position of its slot, the memo entries of its memo
+// items, the size of its item data, the reading and writing of item values
+// in place, and the base part of its serialised forms. The byte layout
+// (header, null flags, operator[]) belongs to the derived classes
+// (CRecordQB for the records of local data files).
+//
+// Item values in the data: element i of an item at its offset plus i times
+// its element size; ANSI (1) and Unicode (20, UTF-16) strings are
+// zero-terminated within the element; a binary element (17) is a u16 count,
+// the bytes, then zeros; a memo item (12, 13, 21) holds the i64 offset of
+// its memo, -1 for none; every other type its fixed binary form.
+//
+// Memo entries: entry i belongs to the memo item of memo index i; each holds
+// one reference on its memo object and a flag byte (0x80 read from the memo
+// file, 0x40 defined by the user; other bits kept as given).
+//
+// Reference counted (a new record has the count 0; the creator takes the
+// first reference); one thread at a time under its access's lock.
+#pragma once
+
+#include <vector>
+
+#include "util/buffers/CVJUnknown.h"
+#include "util/platform/VJTypes.h"
+
+namespace vj {
+
+class CItem;
+class CVJBuffer;
+
+class CRecord : public CVJUnknown {
+ public:
+  struct stMEMODEFINE {
+    CVJUnknown* pclMemo = nullptr;  // one reference held
+    u8 byFlags = 0;
+  };
+  static constexpr u8 kMEMO_LU_FICHIER = 0x80;
+  static constexpr u8 kMEMO_DEFINI_UTILISATEUR = 0x40;
+  // States (_eHRECORDSTATE).
+  enum eHRECORDSTATE : int { ETAT_ACTIF = 1, ETAT_BARRE = 2, ETAT_SUPPRIME = 4 };
+  // Formats of raw string data: 1 UTF-16 units, any other 4-byte characters.
+  static constexpr int kFORMAT_UTF16 = 1;
+  // The kind byte of a memo in the object form: none.
+  static constexpr u8 kOBJET_AUCUN = 0;
+
+  explicit CRecord(u32 nTailleDonnees) : m_nTailleDonnees(nTailleDonnees) {}
+  CRecord(const CRecord&) = delete;
+  CRecord& operator=(const CRecord&) = delete;
+  // Releases the memos from the last entry to the first.
+  ~CRecord() override;
+
+  u32 vAddRef() { return dwAddRef(); }
+  u32 vdwRelease() { return dwRelease(); }
+  i64 vllGetRecnum() const { return m_llNumero; }
+  virtual bool bIsActive() const = 0;
+  virtual bool vbIsRecordGeneric() const { return false; }
+  virtual u32 nGetSizeOnDisk() const { return m_nTailleDonnees; }
+  u32 nGetDataSize() const { return m_nTailleDonnees; }
+  virtual void vReset() {}
+  virtual u16 vnGetVersion() const { return 0; }
+  virtual u32 vnGetTime() const { return 0; }
+  virtual void vInitTimeAndSetVersion(u16) {}
+  virtual void vInitTimeAndIncVersion() {}
+  virtual void vCopyTimeAndVersion(const CRecord*) {}
+  virtual void vSetVersion(u16) {}
+  virtual void vSetTime(u32) {}
+  // Null flags: marks an item defined or null (the memo index names the
+  // entry of a memo item, -1 none); a composed key has no flag of its own.
+  virtual void vItemValueDefined(const CItem* pclItem, bool bDefini, u32 nIndiceMemo) = 0;
+  virtual bool vbItemValueDefined(const CItem* pclItem) const = 0;
+  virtual u8* vpbyGetNullValuesFlags() = 0;
+  virtual u32 vdwGetNullValuesSize() const = 0;
+  // Header flags.
+  virtual bool bIsDeleted() const = 0;
+  virtual bool bIsCrossed() const = 0;
+  virtual bool bIsIndexed() const = 0;
+  virtual void SetAsActive() = 0;
+  virtual void SetAsDeleted() = 0;
+  virtual void SetAsCrossed() = 0;
+  virtual void SetAsIndexed() = 0;
+  virtual void UnsetAsIndexed() = 0;
+  virtual void vGetHeader(const u8** ppby, u32* pn) const {
+    *ppby = nullptr;
+    *pn = 0;
+  }
+  virtual void vSetHeader(const u8*, u32) {}
+  virtual void UnsetAsInTransaction() {}
+  // Whether both hold the same item data (and null flags when asked).
+  virtual bool bSameContent(const CRecord* pcl, bool bAvecNull) const = 0;
+  // Key values kept by the record: none here.
+  virtual void vxUndefineKeyValue(const CItem*) {}
+  virtual void vxUndefineAllKeyValue() {}
+  // The address of a byte offset of the item data.
+  virtual u8* operator[](u32 nOffset) = 0;
+  virtual const u8* operator[](u32 nOffset) const = 0;
+
+  // 1 active, else 4 deleted, else 2 crossed out.
+  int eGetState() const { return bIsActive() ? ETAT_ACTIF : bIsDeleted() ? ETAT_SUPPRIME : ETAT_BARRE; }
+  // 1, 2 or 4; any other state does nothing.
+  void SetState(int e);
+
+  // ---- Item values (the caller tests the null flag first).
+  u8* pGetValue(const CItem* pclItem, u32 nElement);
+  // The whole array for a negative element, else one element; a binary
+  // item addressed by element or of dimension 1 gives its stored count and
+  // the bytes behind it (a count beyond the element is cut to it).
+  void __GetItemPtrAndSize(const CItem* pclItem, int nElement, const u8** ppby, u32* pn) const;
+  // As above, copied; a binary value comes with its u16 count first. The
+  // destination holds the element size (the whole array when negative).
+  void GetItemValue(void* pDest, const CItem* pclItem, int nElement) const;
+  // Writes one element from raw data (rules in the header comment of
+  // CRecord.cpp), marks the item defined and its key value to recompute.
+  // A null data pointer with a size other than 0 is refused (72326).
+  void vxSetItemValue(const CItem* pclItem, int eFormat, const void* pData, u32 nTaille, u32 nElement);
+  // Dimension x element size bytes over the whole item; flags untouched.
+  void vxSetAllSubItemsValues(const CItem* pclItem, const void* pData);
+  // The element of that index, or the whole array for -1; its byte count
+  // when asked.
+  void vxCopyValueTo(const CItem* pclItem, void* pDest, u32* pnTaille, int nElement) const;
+  // A memo item defined and pointing at no memo (-1).
+  void vxSetNullMemo(const CItem* pclItem);
+
+  // ---- Memo entries (an index past the count extends it, new entries 0).
+  u32 nGetMemoCount() const { return static_cast<u32>(m_tabMemo.size()); }
+  const stMEMODEFINE* pstGetMemoDefine(u32 n) const { return n < m_tabMemo.size() ? &m_tabMemo[n] : nullptr; }
+  // Stores a memo (one reference taken), releasing the former one.
+  void SetMemo(u32 n, CVJUnknown* pclMemo);
+  void DestroyMemo(u32 n, bool bEffaceLu);
+  void DestroyAllMemo(bool bEffaceLu);
+  void SetMemoDefine(u32 n, u8 byFlags) { __stEntree(n).byFlags = byFlags; }
+  void SetUserDataDefined(u32 n) { __stEntree(n).byFlags |= kMEMO_DEFINI_UTILISATEUR; }
+  void SetFileDataRead(u32 n) { __stEntree(n).byFlags |= kMEMO_LU_FICHIER; }
+  // Takes over the source entry (memo and flags, no reference added) and
+  // empties it; without such a source entry, this entry is destroyed.
+  void CopyMemo(CRecord* pclSource, u32 nSource, u32 n);
+  // Releases the entries from n on and keeps n entries.
+  void SetTabMemoSize(u32 n);
+
+  // ---- Serialised base part (local form): u32 data size, i64 record
+  // number, u32 memo count, then per entry the memo's object form (u8 kind,
+  // 0 for none) and u8 flags. Memo objects travel with the memo files'
+  // forms: until they join, only entries without a memo are written (false
+  // otherwise) and read (a memo kind is refused as a damaged form). A read
+  // checks every count against the bytes left and fails (false) with the
+  // record unchanged.
+  virtual bool bSerialize(CVJBuffer* p, u32 nFlags) const;
+  virtual bool bDeserialize(CVJBuffer* p, u32 nFlags);
+
+  // ---- Place.
+  i64 m_llNumero = -1;  // 1-based; -1 not positioned
+  i64 m_oOffset = -1;   // byte offset of the slot; -1 unknown
+
+ protected:
+  // The base part as read, before it replaces the record's.
+  struct stBASE {
+    u32 nTailleDonnees = 0;
+    i64 llNumero = -1;
+    std::vector<u8> tabFlagsMemo;
+  };
+  static bool __bLitBase(CVJBuffer* p, stBASE* pst);
+  // Destroys the current memos, then takes the base part read.
+  void __AppliqueBase(const stBASE& st);
+  stMEMODEFINE& __stEntree(u32 n);
+  std::vector<stMEMODEFINE> m_tabMemo;
+  u32 m_nTailleDonnees;
+};
+
+}  // namespace vj

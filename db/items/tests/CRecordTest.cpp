@@ -1,0 +1,300 @@
+// The record buffer: its slot layout and null flags, values written and
+// read in place, memo entries, version, clones and the local serialised
+// form with its checks of damaged input.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "db/items/CItem.h"
+#include "db/items/CRecordQB.h"
+#include "util/buffers/CVJBuffer.h"
+#include "util/errors/CXError.h"
+
+namespace vj {
+
+namespace {
+
+// An item at a place of the record.
+CItem RecItem(u16 nType, u16 nTaille, u32 nOffset, u16 nPhysique, u8 nDimension = 1) {
+  CItem cl(L"I", nType, nTaille, nDimension);
+  cl.m_nOffset = nOffset;
+  cl.m_nIndicePhysique = nPhysique;
+  return cl;
+}
+
+class CMemoTest : public CVJUnknown {
+ public:
+  explicit CMemoTest(int* pn) : m_pn(pn) {}
+  ~CMemoTest() override { ++*m_pn; }
+
+ private:
+  int* m_pn;
+};
+
+int RecCodeErreur(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const CXError& e) {
+    return static_cast<int>(e.nGetUserErrorCode());
+  }
+  return 0;
+}
+
+TEST(Record, HeaderSizeFollowsTheStoredValues) {
+  const struct {
+    u32 nNull, nEntete;
+  } cas[] = {{0, 8}, {1, 9}, {8, 9}, {9, 10}, {16, 10}, {17, 11}};
+  for (const auto& c : cas) {
+    CRecordQB cl(20, c.nNull, 0);
+    EXPECT_EQ(cl.nGetHeaderSize(), c.nEntete) << c.nNull;
+    EXPECT_EQ(cl.nGetSizeOnDisk(), c.nEntete + 20) << c.nNull;
+    EXPECT_EQ(cl.vdwGetNullValuesSize(), c.nEntete - 8) << c.nNull;
+  }
+  // No stored value: an 8-byte header and at least 8 bytes of data.
+  CRecordQB cl(3, 0, 0);
+  EXPECT_EQ(cl.nGetDataSize(), 8u);
+  EXPECT_EQ(cl.nGetSizeOnDisk(), 16u);
+  // A new record: all values defined, unused bits of the last byte 1.
+  CRecordQB cl9(8, 9, 0);
+  EXPECT_EQ(cl9.vpbyGetNullValuesFlags()[0], 0xFF);
+  EXPECT_EQ(cl9.vpbyGetNullValuesFlags()[1], 0x80);
+  EXPECT_EQ(cl9.vllGetRecnum(), -1);
+  EXPECT_EQ(cl9.m_oOffset, -1);
+}
+
+TEST(Record, PhysicalIndexZeroIsTheHighBitOfTheFirstNullByte) {
+  CRecordQB cl(16, 9, 0);
+  CItem cl0 = RecItem(4, 4, 0, 0);
+  CItem cl8 = RecItem(4, 4, 4, 8);
+  cl.vxSetItemValue(&cl0, 0, "\x01\x02\x03\x04", 4, 0);
+  cl.vItemValueDefined(&cl0, false, static_cast<u32>(-1));
+  EXPECT_EQ(cl.vpbyGetNullValuesFlags()[0], 0x7F);
+  EXPECT_FALSE(cl.vbItemValueDefined(&cl0));
+  // The null value's element is zeroed.
+  EXPECT_EQ(std::memcmp(cl[0], "\0\0\0\0", 4), 0);
+  cl.vItemValueDefined(&cl8, false, static_cast<u32>(-1));
+  EXPECT_EQ(cl.vpbyGetNullValuesFlags()[1], 0x00);
+  cl.vItemValueDefined(&cl0, true, static_cast<u32>(-1));
+  EXPECT_EQ(cl.vpbyGetNullValuesFlags()[0], 0xFF);
+  // A composed key has no flag of its own.
+  CItem clCle = RecItem(1, 8, 0, 0);
+  clCle.m_wCle = CItem::kCLE_COMPOSEE;
+  cl.vItemValueDefined(&clCle, false, static_cast<u32>(-1));
+  EXPECT_TRUE(cl.vbItemValueDefined(&clCle));
+  EXPECT_EQ(cl.vpbyGetNullValuesFlags()[0], 0xFF);
+}
+
+TEST(Record, VersionWrapsToZeroAfter65535Changes) {
+  CRecordQB cl(8, 1, 0);
+  cl.vSetVersion(1);
+  for (int i = 0; i < 65535; ++i) cl.vInitTimeAndIncVersion();
+  EXPECT_EQ(cl.vnGetVersion(), 0);
+  EXPECT_NE(cl.vnGetTime(), 0u);
+  // The version lies at byte 1, the time stamp at byte 3, little-endian.
+  cl.vSetVersion(0x0102);
+  cl.vSetTime(0xF0000001u);
+  const u8* pby = nullptr;
+  u32 n = 0;
+  cl.vGetHeader(&pby, &n);
+  EXPECT_EQ(n, 8u);
+  const u8 abyAttendu[8] = {0, 0x02, 0x01, 0x01, 0, 0, 0xF0, 0};
+  EXPECT_EQ(std::memcmp(pby, abyAttendu, 8), 0);
+}
+
+TEST(Record, StatesAndHeaderFlags) {
+  CRecordQB cl(8, 0, 0);
+  EXPECT_EQ(cl.eGetState(), CRecord::ETAT_ACTIF);
+  cl.SetState(CRecord::ETAT_BARRE);
+  EXPECT_EQ(cl.eGetState(), CRecord::ETAT_BARRE);
+  cl.SetState(3);
+  EXPECT_EQ(cl.eGetState(), CRecord::ETAT_BARRE);
+  cl.SetState(CRecord::ETAT_SUPPRIME);
+  EXPECT_EQ(cl.eGetState(), CRecord::ETAT_SUPPRIME);
+  cl.SetAsIndexed();
+  EXPECT_FALSE(cl.bValidHeader());
+  cl.SetState(CRecord::ETAT_ACTIF);
+  EXPECT_TRUE(cl.bValidHeader());
+  EXPECT_EQ(cl.byGetFlags(), CRecordQB::kFLAG_INDEXE);
+}
+
+TEST(Record, ValuesAreCutToTheirElement) {
+  CRecordQB cl(64, 4, 0);
+  CItem clA = RecItem(CItem::TYPE_TEXTE, 6, 0, 0);
+  CItem clU = RecItem(CItem::TYPE_UNICODE, 8, 6, 1);
+  CItem clB = RecItem(CItem::TYPE_BINAIRE, 6, 14, 2, 2);
+  // ANSI: at most 5 bytes and a zero.
+  cl.vxSetItemValue(&clA, 0, "abcdefgh", 0, 0);
+  EXPECT_EQ(std::memcmp(cl[0], "abcde\0", 6), 0);
+  // Unicode from UTF-16 and from 4-byte characters: 3 units and a zero.
+  cl.vxSetItemValue(&clU, CRecord::kFORMAT_UTF16, u"wxyz", 0, 0);
+  EXPECT_EQ(std::memcmp(cl[6], u"wxy", 8), 0);
+  cl.vxSetItemValue(&clU, 0, U"\U0001F600q", 0, 0);
+  const char16_t awAttendu[4] = {0xD83D, 0xDE00, u'q', 0};
+  EXPECT_EQ(std::memcmp(cl[6], awAttendu, 8), 0);
+  // Binary: the count cut to 4, the rest zero; the second element apart.
+  cl.vxSetItemValue(&clB, 0, "123456", 6, 0);
+  cl.vxSetItemValue(&clB, 0, "z", 1, 1);
+  const u8 abyB[12] = {4, 0, '1', '2', '3', '4', 1, 0, 'z', 0, 0, 0};
+  EXPECT_EQ(std::memcmp(cl[14], abyB, 12), 0);
+  u8 aby[12] = {};
+  cl.GetItemValue(aby, &clB, 1);
+  EXPECT_EQ(std::memcmp(aby, "\x01\0z", 3), 0);
+  // The whole array: the raw bytes of every element, counts included.
+  const u8* pby = nullptr;
+  u32 n = 0;
+  cl.__GetItemPtrAndSize(&clB, -1, &pby, &n);
+  EXPECT_EQ(n, 12u);
+  EXPECT_EQ(std::memcmp(pby, abyB, 12), 0);
+  // A damaged count never reads past the element.
+  cl[14][0] = 0xFF;
+  cl.__GetItemPtrAndSize(&clB, 0, &pby, &n);
+  EXPECT_EQ(n, 4u);
+  // A null pointer with bytes to copy is refused.
+  EXPECT_EQ(RecCodeErreur([&] { cl.vxSetItemValue(&clB, 0, nullptr, 3, 0); }), 72326);
+  // A value written is defined again.
+  cl.vItemValueDefined(&clA, false, static_cast<u32>(-1));
+  cl.vxSetItemValue(&clA, 0, "x", 1, 0);
+  EXPECT_TRUE(cl.vbItemValueDefined(&clA));
+}
+
+TEST(Record, NullMemoAndMemoEntries) {
+  int nDetruits = 0;
+  {
+    CRecordQB cl(16, 2, 0);
+    CItem clM = RecItem(CItem::TYPE_MEMO_TEXTE, 8, 0, 0);
+    cl.vxSetNullMemo(&clM);
+    i64 ll = 0;
+    std::memcpy(&ll, cl[0], 8);
+    EXPECT_EQ(ll, -1);
+    EXPECT_TRUE(cl.vbItemValueDefined(&clM));
+    // A null value drops the memo object and marks the entry defined.
+    cl.SetMemo(3, new CMemoTest(&nDetruits));
+    EXPECT_EQ(cl.nGetMemoCount(), 4u);
+    cl.vItemValueDefined(&clM, false, 3);
+    EXPECT_EQ(nDetruits, 1);
+    EXPECT_EQ(cl.pstGetMemoDefine(3)->byFlags, CRecord::kMEMO_DEFINI_UTILISATEUR);
+    EXPECT_EQ(cl.pstGetMemoDefine(3)->pclMemo, nullptr);
+    // Entries taken over from another record move without a reference.
+    CRecordQB clSource(16, 2, 0);
+    clSource.SetMemo(0, new CMemoTest(&nDetruits));
+    clSource.SetFileDataRead(0);
+    cl.CopyMemo(&clSource, 0, 1);
+    EXPECT_EQ(clSource.pstGetMemoDefine(0)->pclMemo, nullptr);
+    EXPECT_EQ(cl.pstGetMemoDefine(1)->byFlags, CRecord::kMEMO_LU_FICHIER);
+    cl.SetMemo(2, new CMemoTest(&nDetruits));
+    cl.SetTabMemoSize(2);
+    EXPECT_EQ(nDetruits, 2);
+    EXPECT_EQ(cl.nGetMemoCount(), 2u);
+    cl.DestroyMemo(7, true);
+    EXPECT_EQ(cl.nGetMemoCount(), 2u);
+  }
+  EXPECT_EQ(nDetruits, 3);
+}
+
+TEST(Record, CloneAcrossDataSizesIsRefusedAndChangesNothing) {
+  CRecordQB cl(16, 2, 0);
+  cl[0][0] = 0x5A;
+  cl.m_llNumero = 4;
+  CRecordQB clAutre(24, 2, 0);
+  clAutre[0][0] = 0x33;
+  clAutre.SetAsCrossed();
+  EXPECT_EQ(RecCodeErreur([&] { cl.vxClone(&clAutre, 7); }), 72133);
+  EXPECT_EQ(cl[0][0], 0x5A);
+  EXPECT_EQ(cl.byGetFlags(), 0);
+  EXPECT_EQ(cl.vllGetRecnum(), 4);
+  // Same sizes: flag 4 copies the data, flag 2 the position.
+  CRecordQB clMeme(16, 2, 0);
+  clMeme[0][0] = 0x33;
+  clMeme.m_llNumero = 9;
+  clMeme.m_oOffset = 300;
+  cl.vxClone(&clMeme, 3);
+  EXPECT_EQ(cl[0][0], 0x5A);
+  EXPECT_EQ(cl.vllGetRecnum(), 9);
+  EXPECT_FALSE(cl == clMeme);
+  cl.vxClone(&clMeme, 4);
+  EXPECT_TRUE(cl == clMeme);
+  CRecordQB* pcl = clMeme.vxpclGetClone(7);
+  pcl->dwAddRef();
+  EXPECT_TRUE(pcl->bSameContent(&clMeme, true));
+  EXPECT_EQ(pcl->m_oOffset, 300);
+  pcl->vpbyGetNullValuesFlags()[0] = 0x40;
+  EXPECT_FALSE(pcl->bSameContent(&clMeme, true));
+  EXPECT_TRUE(pcl->bSameContent(&clMeme, false));
+  pcl->dwRelease();
+}
+
+TEST(Record, LocalFormRoundTrip) {
+  int nDetruits = 0;
+  CRecordQB cl(12, 9, 3);
+  cl.m_llNumero = 42;
+  cl[0][0] = 7;
+  cl.vSetVersion(5);
+  cl.SetMemoDefine(1, 0x40);
+  CVJBuffer clBuf;
+  ASSERT_TRUE(cl.bSerialize(&clBuf, 0));
+  // u8 3, base part (4 + 8 + 4 + 2 x 2), three counts, the 22 record bytes.
+  EXPECT_EQ(clBuf.dwGetSize(), 1u + 20 + 12 + 22);
+  EXPECT_EQ(clBuf.pGetBuffer()[0], 3);
+  clBuf.Seek(1, CVJBuffer::BUFFER_SEEK_DEBUT);
+  CRecordQB clLu(12, 9, 3);
+  ASSERT_TRUE(clLu.bDeserialize(&clBuf, 0));
+  EXPECT_TRUE(clLu.bSameContent(&cl, true));
+  EXPECT_EQ(clLu.vllGetRecnum(), 42);
+  EXPECT_EQ(clLu.vnGetVersion(), 5);
+  EXPECT_EQ(clLu.nGetMemoCount(), 2u);
+  EXPECT_EQ(clLu.pstGetMemoDefine(1)->byFlags, 0x40);
+  // A memo object cannot travel before the memo files' forms join.
+  cl.SetMemo(0, new CMemoTest(&nDetruits));
+  CVJBuffer clAutre;
+  EXPECT_FALSE(cl.bSerialize(&clAutre, 0));
+}
+
+TEST(Record, DamagedLocalFormsAreRefused) {
+  CRecordQB cl(12, 9, 3);
+  CVJBuffer clBuf;
+  ASSERT_TRUE(cl.bSerialize(&clBuf, 0));
+  const std::vector<u8> tabValide(clBuf.pGetBuffer(), clBuf.pGetBuffer() + clBuf.dwGetSize());
+  // Offsets: data size 1, record number 5, memo count 13, header size 17,
+  // null count 21, key count 25, record bytes 29.
+  const struct {
+    u32 nOffset;
+    u32 nValeur;
+  } cas[] = {{1, 13}, {1, 4}, {1, 0x7FFFFFFF}, {13, 0x40000000}, {17, 9}, {17, 11}, {21, 17}, {21, 0xFFFFFFFF},
+             {25, 0x10000000}};
+  for (const auto& c : cas) {
+    std::vector<u8> tab = tabValide;
+    std::memcpy(&tab[c.nOffset], &c.nValeur, 4);
+    CVJBuffer clLu;
+    clLu.SetAll(tab.data(), static_cast<unsigned long>(tab.size()));
+    clLu.Seek(1, CVJBuffer::BUFFER_SEEK_DEBUT);
+    CRecordQB clCible(12, 9, 3);
+    clCible.m_llNumero = 77;
+    EXPECT_FALSE(clCible.bDeserialize(&clLu, 0)) << c.nOffset << " " << c.nValeur;
+    EXPECT_EQ(clCible.vllGetRecnum(), 77) << c.nOffset;
+    EXPECT_EQ(clCible.nGetSizeOnDisk(), 22u) << c.nOffset;
+  }
+  // Every truncation fails.
+  for (std::size_t n = 1; n < tabValide.size(); ++n) {
+    CVJBuffer clLu;
+    clLu.SetAll(tabValide.data(), static_cast<unsigned long>(n));
+    clLu.Seek(1, CVJBuffer::BUFFER_SEEK_DEBUT);
+    CRecordQB clCible(12, 9, 3);
+    EXPECT_FALSE(clCible.bDeserialize(&clLu, 0)) << n;
+  }
+  // A memo kind other than none is a form this record cannot read.
+  std::vector<u8> tab = tabValide;
+  const u32 nUn = 1;
+  std::memcpy(&tab[13], &nUn, 4);
+  tab.insert(tab.begin() + 17, {6, 0});
+  CVJBuffer clLu;
+  clLu.SetAll(tab.data(), static_cast<unsigned long>(tab.size()));
+  clLu.Seek(1, CVJBuffer::BUFFER_SEEK_DEBUT);
+  CRecordQB clCible(12, 9, 3);
+  EXPECT_FALSE(clCible.bDeserialize(&clLu, 0));
+}
+
+}  // namespace
+
+}  // namespace vj

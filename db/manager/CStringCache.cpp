@@ -1,0 +1,94 @@
+#include "db/manager/CStringCache.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <new>
+#include <vector>
+
+namespace vj {
+
+namespace {
+
+constexpr unsigned int kSLOTS_CACHE_TEXTES = 7;
+constexpr std::size_t kTETE_BLOC_TEXTE = sizeof(std::int32_t);
+static_assert(kTETE_BLOC_TEXTE % alignof(wchar_t) == 0, "the text follows its count aligned");
+
+}  // namespace
+
+CStringCache::CStringCache(signed char bCaseSensitive) : CHashTableBounce(kSLOTS_CACHE_TEXTES) {
+  if (bCaseSensitive) {
+    SetCmp(&CHashTableBounce::nStringCompare);
+    SetHashVal(&CHashTableBounce::dwStringHashVal);
+  } else {
+    SetCmp(&CHashTableBounce::nStringICompare);
+    SetHashVal(&CHashTableBounce::dwStringIHashVal);
+  }
+}
+
+CStringCache::~CStringCache() {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutex);
+  std::vector<void*> tab;
+  unsigned int nPos = 0;
+  void* pCle = nullptr;
+  while (bParseTable(&nPos, false, nullptr, &pCle)) tab.push_back(pCle);
+  DeleteAll(kSLOTS_CACHE_TEXTES);
+  for (void* p : tab) std::free(__pnCompte(static_cast<const wchar_t*>(p)));
+}
+
+std::int32_t* CStringCache::__pnCompte(const wchar_t* pszCache) {
+  return reinterpret_cast<std::int32_t*>(
+      const_cast<unsigned char*>(reinterpret_cast<const unsigned char*>(pszCache)) - kTETE_BLOC_TEXTE);
+}
+
+const wchar_t* CStringCache::pszGetString(const wchar_t* pszTexte) {
+  if (pszTexte == nullptr) return nullptr;
+  std::lock_guard<std::recursive_mutex> verrou(m_mutex);
+  void* pCle = nullptr;
+  if (bGetElement(pszTexte, nullptr, &pCle)) {
+    ++*__pnCompte(static_cast<const wchar_t*>(pCle));
+    return static_cast<const wchar_t*>(pCle);
+  }
+  const std::size_t n = std::wcslen(pszTexte) + 1;
+  auto* pBloc = static_cast<unsigned char*>(std::malloc(kTETE_BLOC_TEXTE + n * sizeof(wchar_t)));
+  if (pBloc == nullptr) throw std::bad_alloc();
+  const std::int32_t nUn = 1;
+  std::memcpy(pBloc, &nUn, sizeof(nUn));
+  auto* psz = reinterpret_cast<wchar_t*>(pBloc + kTETE_BLOC_TEXTE);
+  std::wmemcpy(psz, pszTexte, n);
+  if (!bAddElement(psz, psz)) {
+    std::free(pBloc);
+    throw std::bad_alloc();
+  }
+  return psz;
+}
+
+void CStringCache::AddRef(const wchar_t* pszCache) {
+  if (pszCache == nullptr) return;
+  std::lock_guard<std::recursive_mutex> verrou(m_mutex);
+  ++*__pnCompte(pszCache);
+}
+
+void CStringCache::ReleaseString(const wchar_t* pszCache) {
+  if (pszCache == nullptr) return;
+  std::lock_guard<std::recursive_mutex> verrou(m_mutex);
+  std::int32_t* pn = __pnCompte(pszCache);
+  if (*pn > 1) {
+    --*pn;
+    return;
+  }
+  bDeleteElement(pszCache, nullptr, nullptr);
+  std::free(pn);
+}
+
+std::int32_t CStringCache::nGetRefCount(const wchar_t* pszCache) const {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutex);
+  return *__pnCompte(pszCache);
+}
+
+CStringCache& QBGetStringCache() {
+  static CStringCache s_clCache(true);
+  return s_clCache;
+}
+
+}  // namespace vj

@@ -1,0 +1,72 @@
+// CStringCache: a process-wide cache of shared, reference-counted texts, so
+// that equal texts held by many engine objects share one block.
+//
+// Block layout (in memory only):
+//   offset 0  i32   reference count
+//   offset 4  wchar text, then its terminating zero
+// The pointer handed out is the text part; its count is the 32-bit word
+// just before it. A case-sensitive cache compares texts exactly; the others
+// ignore case (two texts differing only in case share one block).
+//
+// CXCachedString<true> holds one text of the engine's case-sensitive cache
+// (QBGetStringCache).
+//
+// Threads: every operation holds the cache's recursive mutex, which guards
+// the table and every count.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+
+#include "util/containers/CHashTableBounce.h"
+
+namespace vj {
+
+class CStringCache : public CHashTableBounce {
+ public:
+  explicit CStringCache(signed char bCaseSensitive);
+  // Frees every block still cached.
+  ~CStringCache() override;
+
+  // The cached text equal to pszTexte with one more reference, or a new
+  // block with count 1; null for null.
+  const wchar_t* pszGetString(const wchar_t* pszTexte);
+  // One more reference. REQUIRES: a text of this cache.
+  void AddRef(const wchar_t* pszCache);
+  // One reference less; the last frees the block. Null is ignored.
+  // REQUIRES: a text of this cache, or null.
+  void ReleaseString(const wchar_t* pszCache);
+  // The count of a cached text.
+  std::int32_t nGetRefCount(const wchar_t* pszCache) const;
+
+ private:
+  static std::int32_t* __pnCompte(const wchar_t* pszCache);
+  mutable std::recursive_mutex m_mutex;
+};
+
+// The engine's case-sensitive cache.
+CStringCache& QBGetStringCache();
+
+template <bool bCaseSensitive>
+class CXCachedString;
+
+template <>
+class CXCachedString<true> {
+ public:
+  CXCachedString() = default;
+  ~CXCachedString() { QBGetStringCache().ReleaseString(m_psz); }
+  CXCachedString(const CXCachedString&) = delete;
+  CXCachedString& operator=(const CXCachedString&) = delete;
+  // Releases the text held, then holds pszCache taking over the caller's
+  // reference.
+  void SetWithoutRef(const wchar_t* pszCache) {
+    QBGetStringCache().ReleaseString(m_psz);
+    m_psz = pszCache;
+  }
+  const wchar_t* psz() const { return m_psz; }
+
+ private:
+  const wchar_t* m_psz = nullptr;
+};
+
+}  // namespace vj

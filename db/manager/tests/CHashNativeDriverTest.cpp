@@ -1,0 +1,185 @@
+// The registry of native access libraries: one load for several holders,
+// the unload at the last release, the version check, the variants of driver
+// 57, and where a library named without a directory is looked for.
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "db/manager/CHashNativeDriver.h"
+#include "db/module/CXErrorModule7.h"
+#include "tests/support/DossierTemporaire.h"
+#include "tests/support/FakeLibShop.h"
+#include "util/errors/ModuleInfo.h"
+#include "util/module/CProxyDll.h"
+
+namespace vj {
+
+namespace {
+
+struct STEtatDriverTest {
+  int nRefs;
+  int nInit;
+  int nTerm;
+  int nContexteFerme;
+  unsigned int nDernierContexte;
+  int nLibShop;
+};
+
+std::string sCheminDriver(int nVersion) {
+  return std::string(VJ_TEST_BIBLIOTHEQUES) + "/vjtestdriver" + std::to_string(nVersion) + ".dylib";
+}
+std::wstring sNomDriver(int nVersion) { return L"vjtestdriver" + std::to_wstring(nVersion) + L".dylib"; }
+
+bool bCharge(const std::string& sChemin) {
+  void* h = dlopen(sChemin.c_str(), RTLD_NOW | RTLD_NOLOAD);
+  if (h != nullptr) dlclose(h);
+  return h != nullptr;
+}
+
+// The state of a loaded test driver (valid while the registry holds it).
+STEtatDriverTest* pstEtat(const std::string& sChemin) {
+  void* h = dlopen(sChemin.c_str(), RTLD_NOW | RTLD_NOLOAD);
+  if (h == nullptr) return nullptr;
+  auto pfn = reinterpret_cast<STEtatDriverTest* (*)()>(dlsym(h, "TEST_pstEtat"));
+  dlclose(h);
+  return pfn != nullptr ? pfn() : nullptr;
+}
+
+class NativeDriver : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_piShopAvant = CInformationDLL::ms_piLibShop;
+    CInformationDLL::ms_piLibShop = &m_clShop;
+    CProxyDll::SetCheminLib(plateforme::swUTF8VersWide(VJ_TEST_BIBLIOTHEQUES).c_str());
+    CHashNativeDriver::RAZVersions();
+  }
+  void TearDown() override {
+    CInformationDLL::ms_piLibShop = m_piShopAvant;
+    CProxyDll::SetCheminLib(nullptr);
+  }
+  unsigned int nErreur(CHashNativeDriver& cl, int nNumero, CXError* pclCopie = nullptr) {
+    try {
+      INADriver* pi = cl.xpiGetDriver(nNumero);
+      cl.ReleaseDriver(pi);
+    } catch (const CXError& e) {
+      if (pclCopie != nullptr) pclCopie->Copy(e);
+      return e.nGetUserErrorCode();
+    }
+    return 0;
+  }
+
+  test::CFakeLibShop m_clShop;
+  ILibShop* m_piShopAvant = nullptr;
+};
+
+TEST_F(NativeDriver, OneLoadForEveryHolderAndUnloadAtTheLastRelease) {
+  m_clShop.SetChemin(15, sNomDriver(33));
+  CHashNativeDriver cl;
+  const std::string sChemin = sCheminDriver(33);
+  ASSERT_FALSE(bCharge(sChemin));
+  INADriver* pi1 = cl.xpiGetDriver(15);
+  EXPECT_EQ(cl.nGetNbUtilisateurs(sNomDriver(33).c_str()), 2);
+  INADriver* pi2 = cl.xpiGetDriver(15);
+  EXPECT_EQ(pi1, pi2);
+  EXPECT_EQ(cl.nGetNbUtilisateurs(sNomDriver(33).c_str()), 3);
+  ASSERT_TRUE(bCharge(sChemin));
+  STEtatDriverTest* pst = pstEtat(sChemin);
+  ASSERT_NE(pst, nullptr);
+  EXPECT_EQ(pst->nInit, 1);       // loaded once
+  EXPECT_EQ(pst->nRefs, 4);       // its query, the registry, two holders
+  EXPECT_EQ(pst->nLibShop, 1);    // version 33: given the shop
+  EXPECT_EQ(CHashNativeDriver::nGetVersionDriver(15), 33);
+  cl.NotifyDriversForContextClose(42);
+  EXPECT_EQ(pst->nContexteFerme, 1);
+  EXPECT_EQ(pst->nDernierContexte, 42u);
+  cl.ReleaseDriver(pi1);
+  EXPECT_EQ(cl.nGetNbUtilisateurs(sNomDriver(33).c_str()), 2);
+  EXPECT_EQ(pst->nRefs, 3);
+  EXPECT_TRUE(bCharge(sChemin));
+  cl.ReleaseDriver(pi2);
+  EXPECT_EQ(cl.nGetNbUtilisateurs(sNomDriver(33).c_str()), 0);
+  EXPECT_FALSE(bCharge(sChemin));
+}
+
+TEST_F(NativeDriver, TermUnloadsWhatRemains) {
+  m_clShop.SetChemin(15, sNomDriver(33));
+  {
+    CHashNativeDriver cl;
+    cl.xpiGetDriver(15);
+    EXPECT_TRUE(bCharge(sCheminDriver(33)));
+  }
+  EXPECT_FALSE(bCharge(sCheminDriver(33)));
+}
+
+TEST_F(NativeDriver, VersionThirtyTwoIsRefusedThirtyThreeAccepted) {
+  m_clShop.SetChemin(15, sNomDriver(32));
+  m_clShop.SetChemin(17, sNomDriver(33));
+  CHashNativeDriver cl;
+  EXPECT_EQ(nErreur(cl, 15), 72337u);
+  EXPECT_EQ(CHashNativeDriver::nGetVersionDriver(15), 32);
+  EXPECT_FALSE(bCharge(sCheminDriver(32)));  // no record kept
+  EXPECT_EQ(nErreur(cl, 17), 0u);
+  // A number without a version slot is not a driver of this engine.
+  m_clShop.SetChemin(18, sNomDriver(33));
+  EXPECT_EQ(nErreur(cl, 18), 72337u);
+}
+
+TEST_F(NativeDriver, ALibraryInTheCurrentDirectoryIsNotLoaded) {
+  test::CDossierTemporaire dossier;
+  ASSERT_TRUE(dossier.bCree());
+  const std::filesystem::path plante = dossier.A("vjtestplante.dylib");
+  std::filesystem::copy_file(sCheminDriver(33), plante);
+  const std::filesystem::path avant = std::filesystem::current_path();
+  std::filesystem::current_path(dossier.sChemin());
+  CProxyDll::SetCheminLib(nullptr);  // the executable's directory, then
+  m_clShop.SetChemin(15, L"vjtestplante.dylib");
+  CHashNativeDriver cl;
+  _CXErrorModule7 clErreur;
+  EXPECT_EQ(nErreur(cl, 15, &clErreur), 72333u);
+  EXPECT_NE(std::wstring(clErreur.pszGetSystemErrorMessage()), L"");  // the loader's message
+  EXPECT_FALSE(bCharge(plante.string()));
+  std::filesystem::current_path(avant);
+  // A full path is opened as it stands.
+  m_clShop.SetChemin(15, plante.wstring());
+  EXPECT_EQ(nErreur(cl, 15), 0u);
+}
+
+TEST_F(NativeDriver, ALibraryWithoutTheCompatibilityEntryIsRefused) {
+  m_clShop.SetChemin(15, plateforme::swUTF8VersWide(VJ_TEST_BIBLIOTHEQUES) + L"/vjtestnatif.so");
+  CHashNativeDriver cl;
+  _CXErrorModule7 clErreur;
+  EXPECT_EQ(nErreur(cl, 15, &clErreur), 72337u);
+  EXPECT_TRUE(test::bAMessage(clErreur, 2086));
+  EXPECT_FALSE(bCharge(std::string(VJ_TEST_BIBLIOTHEQUES) + "/vjtestnatif.so"));
+}
+
+TEST_F(NativeDriver, VariantsOfDriverFiftySeven) {
+  m_clShop.SetChemin(57, sNomDriver(33));
+  CHashNativeDriver cl;
+  cl.SetVariante57(9);
+  EXPECT_EQ(cl.nGetVariante57(), 1);
+  // Automatic: no library for 16, the one of 57 answers.
+  EXPECT_EQ(nErreur(cl, 57), 0u);
+  m_clShop.SetChemin(57, L"vjtestabsent.dylib");
+  _CXErrorModule7 clErreur;
+  EXPECT_EQ(nErreur(cl, 57, &clErreur), 72352u);
+  ASSERT_EQ(clErreur.nGetNbSubError(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(clErreur.pclGetSubError(i)->nGetUserErrorCode(), 72333u);
+  cl.SetVariante57(0);
+  EXPECT_EQ(nErreur(cl, 57), 72333u);
+}
+
+TEST(NativeDriverProviders, ProviderToDriverNumber) {
+  const int tab[][2] = {{2, 17},  {3, 15},  {4, 57},  {5, 101}, {6, 19},  {7, 32},  {8, 33},
+                        {9, 34},  {10, 35}, {11, 38}, {13, 47}, {14, 49}, {15, 50}, {16, 39},
+                        {17, 63}, {18, 67}, {19, 76}, {1, -1},  {12, -1}, {20, -1}};
+  for (const auto& c : tab) EXPECT_EQ(CHashNativeDriver::nGetNumNativeDll(c[0]), c[1]) << c[0];
+}
+
+}  // namespace
+
+}  // namespace vj

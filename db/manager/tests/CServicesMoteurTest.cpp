@@ -1,0 +1,179 @@
+// The engine's small services: multi-step gauges, ids of engine objects,
+// the station's name and address, and the cache of shared texts.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "db/manager/CGaugeMulti.h"
+#include "db/manager/CNetFile.h"
+#include "db/manager/CObjectWithId.h"
+#include "db/manager/CQBManager.h"
+#include "db/manager/CStringCache.h"
+#include "db/module/ModuleBase7.h"
+#include "util/errors/CXError.h"
+
+namespace vj {
+
+namespace {
+
+TEST(GaugeMulti, ThreeEqualStepsDriveTheControl) {
+  CGaugeControl clControle(nullptr, 0, 1000, 1.0);
+  CGaugeMulti cl(&clControle);
+  cl.SetNbPart(3);
+  ASSERT_EQ(cl.nGetNbEtapes(), 3u);
+  EXPECT_EQ(cl.nGetEtapeCourante(), -1);
+  EXPECT_DOUBLE_EQ(cl.dGetPart(0), 1.0 / 3);
+  EXPECT_DOUBLE_EQ(cl.dGetPart(2), 1.0 - 2.0 / 3);
+  EXPECT_DOUBLE_EQ(cl.dGetDebut(1), 1.0 / 3);
+  EXPECT_DOUBLE_EQ(cl.dGetDebut(2), 2.0 / 3);
+  cl.SetCurrentValue(1, 0.5);
+  EXPECT_DOUBLE_EQ(clControle.dGetCurrentValue(), 500.0);
+  cl.SetCurrentValue(3, 1.0);  // beyond the last step: ignored
+  EXPECT_DOUBLE_EQ(clControle.dGetCurrentValue(), 500.0);
+}
+
+TEST(GaugeMulti, ChildTellsItsParentOnlyOnAWholePercent) {
+  CGaugeControl clControle(nullptr, 0, 1000, 1.0);
+  CGaugeMulti cl(&clControle, 2, 0.2, 0.0);  // the last share becomes 0.8
+  EXPECT_DOUBLE_EQ(cl.dGetPart(1), 0.8);
+  cl.pclGetNextJauge();
+  CGaugeFils* pclFils = cl.pclGetNextJauge();
+  EXPECT_EQ(cl.nGetEtapeCourante(), 1);
+  pclFils->Increase(0.4);
+  pclFils->Increase(0.4);
+  EXPECT_DOUBLE_EQ(clControle.dGetCurrentValue(), 0.0);  // still 0 %
+  pclFils->Increase(0.4);                                 // 1 %
+  EXPECT_DOUBLE_EQ(clControle.dGetCurrentValue(), 1000.0 * (0.2 + 0.012 * 0.8));
+  pclFils->Increase(500.0);  // held to the maximum
+  EXPECT_DOUBLE_EQ(pclFils->dGetCurrentValue(), 100.0);
+  EXPECT_DOUBLE_EQ(clControle.dGetCurrentValue(), 1000.0);
+  // A step beyond the last is added without share.
+  cl.SauteEtapeJauge();
+  EXPECT_EQ(cl.nGetNbEtapes(), 3u);
+  EXPECT_DOUBLE_EQ(clControle.dGetCurrentValue(), 1000.0);
+}
+
+TEST(GaugeMulti, SimpleGauge) {
+  CGaugeControl clControle(nullptr, 0, 100, 1.0);
+  CGaugeMulti cl(&clControle);
+  CGaugeFils* pcl = cl.pclConvertInSimpleGauge(50);
+  EXPECT_EQ(pcl->nGetMax(), 50u);
+  pcl->Increase(25.0);
+  EXPECT_DOUBLE_EQ(clControle.dGetCurrentValue(), 50.0);
+  CGaugeMulti clSans(nullptr);  // no control: followed, nothing shown
+  clSans.pclConvertInSimpleGauge(10)->Increase(5.0);
+}
+
+class ObjetsAvecId : public ::testing::Test {
+ protected:
+  void SetUp() override { gpclQBManager = &m_clManager; }
+  void TearDown() override { gpclQBManager = nullptr; }
+  CQBManager m_clManager;
+};
+
+TEST_F(ObjetsAvecId, IdsSkipZeroAndRegisteredOnesWhenTheCounterWraps) {
+  int a = 0;
+  int b = 0;
+  int c = 0;
+  m_clManager.__SetProchainId(1);
+  CAutoObjectId clA(&a, CObjectWithId::eFILTRE_SQL);
+  EXPECT_EQ(clA.dwGetId(), 1u);
+  m_clManager.__SetProchainId(0xFFFFFFFFu);
+  CAutoObjectId clB(&b, CObjectWithId::eFILTRE_SQL);
+  EXPECT_EQ(clB.dwGetId(), 0xFFFFFFFFu);
+  CAutoObjectId clC(&c, CObjectWithId::eFILTRE_SQL);
+  EXPECT_EQ(clC.dwGetId(), 2u);  // 0 skipped, 1 still registered
+  EXPECT_EQ(static_cast<void*>(xpclGetObjectFromIdISQLFilter(2)), &c);
+}
+
+TEST_F(ObjetsAvecId, DiskFileIdIsCheckedByKindAndRemovedWithTheFile) {
+  unsigned int nId = 0;
+  {
+    CDiskFileWithId cl;
+    nId = cl.dwGetIdFromObject();
+    EXPECT_NE(nId, 0u);
+    EXPECT_EQ(cl.dwGetIdFromObject(), nId);  // kept
+    EXPECT_EQ(xpclGetObjectFromIdCDiskFileWithId(nId), &cl);
+    try {
+      xpclGetObjectFromIdISQLFilter(nId);
+      FAIL() << "an id of another kind";
+    } catch (const CXError& e) {
+      EXPECT_EQ(e.nGetUserErrorCode(), 72357u);
+    }
+  }
+  try {
+    xpclGetObjectFromIdCDiskFileWithId(nId);
+    FAIL() << "the id went with the file";
+  } catch (const CXError& e) {
+    EXPECT_EQ(e.nGetUserErrorCode(), 72357u);
+  }
+  EXPECT_EQ(xpclGetObjectFromIdCDiskFileWithId(0), nullptr);
+}
+
+TEST(NetFile, HostNameAndAddress) {
+  CNetFile cl;
+  const std::wstring sNom = cl.xpszGetHostName();
+  EXPECT_FALSE(sNom.empty());
+  EXPECT_EQ(std::wstring(cl.xpszGetHostName()), sNom);
+  const std::wstring sAdresse = cl.xpszGetHostIP();
+  EXPECT_FALSE(sAdresse.empty());
+  EXPECT_EQ(CNetFile::s_sAdresseDe("vj-station-inconnue.invalid"), L"0.0.0.0");
+  EXPECT_EQ(CNetFile::s_sAdresseDe("127.0.0.1"), L"127.0.0.1");
+}
+
+TEST(NetFile, SameFileName) {
+  EXPECT_TRUE(CNetFile::xbSameFileNameUNC(nullptr, L"", nullptr));
+  EXPECT_FALSE(CNetFile::xbSameFileNameUNC(nullptr, L"/tmp/a.fic", L""));
+  EXPECT_FALSE(CNetFile::xbSameFileNameUNC(nullptr, L"", L"/tmp/a.fic"));
+  EXPECT_TRUE(CNetFile::xbSameFileNameUNC(nullptr, L"/tmp/a.fic", L"/tmp/a.fic"));
+  EXPECT_FALSE(CNetFile::xbSameFileNameUNC(nullptr, L"/tmp/a.fic", L"/tmp/b.fic"));
+}
+
+TEST(StringCache, EqualTextsShareOneBlock) {
+  CStringCache cl(true);
+  std::wstring s1 = L"CLIENT";
+  std::wstring s2 = L"CLIENT";
+  const wchar_t* p1 = cl.pszGetString(s1.c_str());
+  const wchar_t* p2 = cl.pszGetString(s2.c_str());
+  EXPECT_EQ(p1, p2);
+  EXPECT_NE(p1, s1.c_str());
+  EXPECT_EQ(cl.nGetRefCount(p1), 2);
+  EXPECT_EQ(cl.dwGetNumElement(), 1u);
+  const wchar_t* p3 = cl.pszGetString(L"client");  // another text here
+  EXPECT_NE(p3, p1);
+  cl.ReleaseString(p3);
+  cl.ReleaseString(p1);
+  EXPECT_EQ(cl.nGetRefCount(p2), 1);
+  cl.ReleaseString(p2);
+  EXPECT_EQ(cl.dwGetNumElement(), 0u);
+  EXPECT_EQ(cl.pszGetString(nullptr), nullptr);
+  cl.ReleaseString(nullptr);
+}
+
+TEST(StringCache, CaseInsensitiveCacheSharesTextsDifferingInCase) {
+  CStringCache cl(false);
+  const wchar_t* p1 = cl.pszGetString(L"Client");
+  const wchar_t* p2 = cl.pszGetString(L"CLIENT");
+  EXPECT_EQ(p1, p2);
+  EXPECT_STREQ(p1, L"Client");
+  cl.AddRef(p1);
+  EXPECT_EQ(cl.nGetRefCount(p1), 3);
+  // Left cached: the cache frees its blocks when it ends.
+}
+
+TEST(StringCache, HolderReleasesItsText) {
+  CStringCache& cl = QBGetStringCache();
+  const wchar_t* p = cl.pszGetString(L"vj-texte-tenu");
+  cl.AddRef(p);
+  {
+    CXCachedString<true> clTenu;
+    clTenu.SetWithoutRef(p);  // takes over one reference
+    EXPECT_EQ(clTenu.psz(), p);
+  }
+  EXPECT_EQ(cl.nGetRefCount(p), 1);
+  cl.ReleaseString(p);
+}
+
+}  // namespace
+
+}  // namespace vj

@@ -1,0 +1,56 @@
+// A native access library for the tests of the engine's driver registry,
+// built in two forms: one stating the interface version 33, one stating 32
+// (VJ_TEST_DRIVER_VERSION). Its driver object counts its references and
+// keeps what it was told, for the test to read through TEST_pstEtat.
+#include <cstdint>
+
+#include "include/INADriver.h"
+
+#define VJ_DRIVER_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+struct STEtatDriverTest {
+  int nRefs;
+  int nInit;
+  int nTerm;
+  int nContexteFerme;
+  unsigned int nDernierContexte;
+  int nLibShop;
+};
+STEtatDriverTest g_stEtatDriver = {};
+
+class CDriverTest final : public vj::INADriver {
+ public:
+  int nGetVersion() override { return VJ_TEST_DRIVER_VERSION; }
+  void AddRef() override { ++g_stEtatDriver.nRefs; }
+  void Release() override { --g_stEtatDriver.nRefs; }
+  bool bCopyContext(const void*, void*) override { return true; }
+  void SetMode(int) override {}
+  void ContextClosed(const vj::STNAContexte* pst) override {
+    ++g_stEtatDriver.nContexteFerme;
+    g_stEtatDriver.nDernierContexte = pst != nullptr ? pst->nIdContexte : 0;
+  }
+  void SetLibShop(vj::ILibShop*, vj::IVMData*) override { ++g_stEtatDriver.nLibShop; }
+  void SetQBForNA(vj::IQBForNA*) override {}
+};
+CDriverTest g_clDriver;
+
+}  // namespace
+
+VJ_DRIVER_EXPORT bool bInitLibrary(void*) {
+  ++g_stEtatDriver.nInit;
+  return true;
+}
+VJ_DRIVER_EXPORT void TermLibrary() { ++g_stEtatDriver.nTerm; }
+VJ_DRIVER_EXPORT bool bDLLCompatible(int nLibrairie, int nVersion, int* pnVersionDriver) {
+  if (pnVersionDriver != nullptr) *pnVersionDriver = VJ_TEST_DRIVER_VERSION;
+  return nLibrairie == 7 && nVersion == 33;
+}
+// The driver comes with one reference for the caller.
+VJ_DRIVER_EXPORT vj::INADriver* piQueryInterface(int n) {
+  if (n != 1) return nullptr;
+  g_clDriver.AddRef();
+  return &g_clDriver;
+}
+VJ_DRIVER_EXPORT STEtatDriverTest* TEST_pstEtat() { return &g_stEtatDriver; }
