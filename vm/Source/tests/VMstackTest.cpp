@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/ClassesExecution.h"
 #include "tests/support/FakeStrMemAlloc.h"
-#include "tests/support/FakeTypes.h"
 #include "tests/support/FakeValeursMachine.h"
 #include "util/any/CAny.h"
 #include "util/strings/CXYString.h"
@@ -84,7 +84,7 @@ TEST_F(VMstackTest, CopiesOfStructuresObjectsAndDecimals) {
   // A type-36 slot shares its description.
   CSLevel s, t;
   s.SetTypeSimple(36, true);
-  s.clGetType().SetTypeStructure(new test::CFakeClasse(L"S"));
+  s.clGetType().SetTypeStructure(new test::CClasseDeuxMembres(L"S"));
   t.Copie(&s);
   EXPECT_EQ(s.clGetType().pclGetTypeStructure()->nGetCompteur(), 2);
   s.PurgeEtVide(nullptr);

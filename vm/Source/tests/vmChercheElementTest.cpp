@@ -14,7 +14,7 @@
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeClasses.h"
 #include "tests/support/FakeQBContextExtended.h"
-#include "tests/support/FakeTypes.h"
+#include "tests/support/ClassesExecution.h"
 #include "tests/support/IHMSansFenetre.h"
 #include "tests/support/MachineCalculTest.h"
 #include "tests/support/ValeursAny.h"
@@ -68,9 +68,9 @@ class CObjetMarque final : public CObjetBase {
 };
 
 // A class whose static members are marked objects by name.
-class CClasseStatique final : public test::CFakeClasse {
+class CClasseStatique final : public test::CClasseTest {
  public:
-  using CFakeClasse::CFakeClasse;
+  explicit CClasseStatique(const wchar_t* pszNom) { SetNom(pszNom); }
   CGeneriqueObjet* vpclGetMembreStatique(const CNomStandard& clNom, CVM*, CXError*) override {
     if (std::wstring(clNom.pszGetNomStandard()) != L"COMPTEUR") return nullptr;
     m_pclMembre->vAddRef();

@@ -16,7 +16,6 @@
 #include "vm/Source/CIndiceSubElem.h"
 #include "vm/Source/VMstack.h"
 #include "vm/module/ErrorDef0.h"
-#include "tests/support/FakeTypes.h"
 #include "util/any/CAny.h"
 #include "util/any/CAnyKinds.h"
 #include "util/strings/CXYString.h"
@@ -83,7 +82,7 @@ TEST_F(CVariableElementTest, SlotElementServicesOfPlainValues) {
 }
 
 TEST_F(CVariableElementTest, SizesOfArraysAndTexts) {
-  auto* pclTableau = new test::CFakeTableau();
+  auto* pclTableau = new CObjetTableau(CObjetTableau::ARRAY_FIXE);
   pclTableau->SetTypeElement(CTypeCommun(8));
   pclTableau->AddDim(3);
   pclTableau->AddDim(4);

@@ -152,7 +152,7 @@ TEST_F(CVariableEmpileTest, WhatIsSharedAndWhatIsCopied) {
   pTableau->LibereReference(nullptr);
 
   // A fixed array: its address.
-  auto* pclDescription = new test::CFakeTableau();
+  auto* pclDescription = new CObjetTableau(CObjetTableau::ARRAY_FIXE);
   CTypeCommun clFixe(34);
   clFixe.SetTypeStructure(pclDescription);
   unsigned char abyTableau[16] = {};
