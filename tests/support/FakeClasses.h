@@ -1,13 +1,11 @@
 // Fakes of what the machine's contexts, the serialisers, the dumps and the
 // user-interface component give the value model (the class of two members
 // they use is a real one, ClassesExecution.h): a database context that
-// copies itself, a serialiser that
-// keeps one holder per instance, a memory dump that records what is
-// declared, an interface object with a parent, and a machine whose warnings
-// and string mode are set by the test (its thread, execution context and
-// element object are the machine's own). The execution context with a name
-// is the scripted one of EnvironnementVM.h. Header-only: only the machine's
-// tests use them.
+// copies itself, a serialiser that keeps one holder per instance and an
+// interface object with a parent. The machine held in a test's scope is the
+// real one of MachineLocale.h; the execution context with a name is the
+// scripted one of EnvironnementVM.h. Header-only: only the machine's tests
+// use them.
 //
 // Every fake object counts itself while alive, so tests show that
 // references balance.
@@ -162,49 +160,6 @@ class CFakeObjetAPCode : public IObjetAPCode {
   std::wstring m_sNom;
   IObjetAPCode* m_piParent;
   int m_nRef = 1;
-};
-
-// A machine (a project's kind, with its own stack and context element)
-// whose warnings and string mode the test sets; the warnings it was given
-// are kept. Unlike the machines of the creation functions it lives in the
-// test's scope: it is not counted down to its end, and no other machine may
-// hold it.
-class CFakeMachineContexte : public CVM {
- public:
-  CFakeMachineContexte() : CVM(nullptr, nullptr, nullptr, nullptr, TYPEVM_PROJET, new CContexteElement()) {
-    InitialisePileExecution();
-  }
-  ~CFakeMachineContexte() override = default;
-
-  // The execution context the machine runs in (through its context element).
-  void SetContexteExecution(CContexteExecution* pcl) { pGetContexteVM()->m_pclContexteExecution = pcl; }
-
-  bool AppelMacro_bWarningAnomalie() override { return m_bWarning; }
-  void SignaleWarningExecutionCodeCourant(CXError* pclErreur) override {
-    m_tabWarnings.push_back(pclErreur != nullptr ? pclErreur->nGetUserErrorCode() : 0);
-  }
-  // The object whose code runs and the run's origin object.
-  void SetObjets(IObjetAPCode* piObjet, IObjetAPCode* piOrigine) {
-    m_piObjetAPCode = piObjet;
-    m_piObjetAPCodeOrigine = piOrigine;
-  }
-  // Calls of automatic procedures: each recorded (its description and
-  // count), answered as the test sets (2: the call runs now).
-  int __nAppelProcedureDifferee(CManipuleInstance*, const CCodeInfo* pclInfo, int nNbParam, signed char,
-                                CVM*) override {
-    m_tabDifferes.push_back({pclInfo, nNbParam});
-    if (m_nReponseDiffere == 1) bDepileNiveau(nNbParam + 2);  // done elsewhere: the block is taken
-    return m_nReponseDiffere;
-  }
-
-  struct STDiffere {
-    const CCodeInfo* pclInfo;
-    int nNbParam;
-  };
-  std::vector<STDiffere> m_tabDifferes;
-  int m_nReponseDiffere = 2;
-  bool m_bWarning = false;
-  std::vector<unsigned int> m_tabWarnings;
 };
 
 }  // namespace vj::test

@@ -11,6 +11,7 @@
 //   and        Neuve (kind 4), NeuveCle (kind 8), NeufEnum (kind 1): a
 //               fresh walk over the same elements, made anew by each
 //               request (CFakeNeufSac)
+//   and        Serie (kind 4, serialised): the collection of Liste
 // The collection's interface version, auto-growth answer, add-empty
 // answer, exchange and move answers are settable. The shared accessor
 // objects count the views of a kind they hand out (m_nVues), each with
@@ -475,6 +476,8 @@ inline const STKLOAccesseur gtabAccesseurSac[] = {
     {{"Neuve", "Fresh", nullptr}, 37, 0, 0, kTYPE_BOITE, reinterpret_cast<void*>(&SacNeuf), 4, 2, 0, {}},
     {{"NeuveCle", "FreshKeyed", nullptr}, 38, 0, 0, kTYPE_BOITE, reinterpret_cast<void*>(&SacNeuf), 8, 2, 0, {}},
     {{"NeufEnum", "FreshEnum", nullptr}, 39, 0, 0, kTYPE_BOITE, reinterpret_cast<void*>(&SacNeuf), 1, 2, 0, {}},
+    {{"Serie", "Series", nullptr}, 40, 0, 0, kTYPE_BOITE, reinterpret_cast<void*>(&SacListe), 4, 2,
+     STKLOAccesseur::kSERIALISE, {}},
 };
 inline const STKLOClasse gstSac = FakeClasseDINO("Sac", "+:014:0:SAC:Sac", gtabProprieteSac, 2, gtabAccesseurSac,
                                                  static_cast<int>(std::size(gtabAccesseurSac)));

@@ -77,6 +77,15 @@ class CJournalEnregistreur : public CContexteGlobalClient {
   }
   std::vector<STEnregistrement> m_tab;
 
+  // The user errors of the warnings written, in order.
+  std::vector<unsigned int> tabWarnings() const {
+    std::vector<unsigned int> tab;
+    for (const STEnregistrement& st : m_tab) {
+      if (st.nGenre == kWARNING) tab.push_back(st.nErreur);
+    }
+    return tab;
+  }
+
  private:
   void Enregistre(int nGenre, CXError* pclErreur, int nType, const wchar_t* pszTexte, ILocalisation* pi) {
     STEnregistrement st{nGenre, 0, 0, nType, L"", false, pi != nullptr};

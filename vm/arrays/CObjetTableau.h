@@ -272,6 +272,18 @@ class CObjetTableau : public CKLCommunArray, public IKLTableau {
   // times element size, option 4), then each element under "name[i]"
   // (1-based), used by the zone. The zone's record.
   void* pDumpMemoire_USC(const wchar_t* pszNom, CDumpMemoire& clDump);
+  // What a debugger dump reads: the array taken for reading (nothing
+  // reported; false when freed or never allocated), its kind and its
+  // elements in storage order.
+  bool vbDebutLectureDump(CVM* pclVM) override { return bVerifieAcces(1, pclVM, nullptr); }
+  void vFinLectureDump() override { FinAcces(); }
+  int vnGetGenreDump() const override { return m_eGenre; }
+  int vnGetNbElementDump() const override { return m_nNbElement; }
+  const unsigned char* vpbyGetElementDump(int i) const override {
+    return i >= 0 && i < m_nNbElement && m_pbyStockage != nullptr
+               ? m_pbyStockage + static_cast<i64>(i) * nGetTailleElement()
+               : nullptr;
+  }
   // The array and its storage handed to the serialiser's array writer /
   // the array to its reader; the container forms answer 0 or 0x80000001.
   bool bSerialise_USC(CSerialise* pclSerialise, int nOption);

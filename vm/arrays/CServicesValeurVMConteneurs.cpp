@@ -6,6 +6,7 @@
 #include "vm/Source/VMstack.h"
 #include "vm/arrays/CObjetAssociatif.h"
 #include "vm/arrays/CObjetConteneur.h"
+#include "vm/arrays/CObjetTableau.h"
 #include "vm/objects/CServicesValeurVM.h"
 
 namespace vj {
@@ -128,6 +129,11 @@ int CServicesValeurVM::vnGetGenreConteneur(void* pConteneur) {
 
 int CServicesValeurVM::vnGetNbReference(u16 wType, void* pObjet) {
   if (wType == 62) return pObjet != nullptr ? pclAssociatif(pObjet)->nGetCompteur() : 0;
+  // A dynamic array's holders decide whether an assignment shares it or
+  // copies into it.
+  if (wType == CTypeCommun::kTYPE_TABLEAU_DYN) {
+    return pObjet != nullptr ? static_cast<CObjetTableau*>(pObjet)->nGetCompteur() : 0;
+  }
   return CServicesValeur::vnGetNbReference(wType, pObjet);
 }
 

@@ -178,27 +178,42 @@ int COperationMappingObjet::eTransfertCollection(CGeneriqueCollectionModifiable&
 
 extern const _stMyModuleInfo gstMyModuleInfo0;
 
-bool COperationMappingObjet::s_bAffecteMembreAMembre(unsigned char* pbyMemoire, CKLClass* pclClasse,
-                                                     CSLevel* pclSource, CVM* pclVM, CXError* pclErreur) {
-  CConstruitElementMappingObjet clSource(pclVM, pclErreur, 0);
-  if (pclVM == nullptr || pclClasse == nullptr || pbyMemoire == nullptr || pclSource == nullptr ||
-      pclSource->eConstruitGenerique(&clSource, pclVM, pclErreur) != CConstructeurGenerique::VUE_FAITE ||
-      clSource.pclGetElement() == nullptr) {
-    if (pclErreur != nullptr && pclErreur->eGetErrorLevel() == CXError::ERRORLEVEL_NONE) {
-      pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_AFFECTATION_IMPOSSIBLE);
-    }
-    return false;
+int COperationMappingObjet::s_eAffecteMembreAMembre(unsigned char* pbyMemoire, CKLClass* pclClasse, CSLevel* pclSource,
+                                                    unsigned int nOption, CVM* pclVM, CXError* pclErreur) {
+  if (pclVM == nullptr || pclClasse == nullptr || pbyMemoire == nullptr || pclSource == nullptr) {
+    return kMEMBRE_A_MEMBRE_NON_PRIS;
   }
+  CConstruitElementMappingObjet clSource(pclVM, pclErreur, nOption);
+  const int e = pclSource->eConstruitGenerique(&clSource, pclVM, pclErreur);
+  // The value built the whole copy itself.
+  constexpr int kVUE_CONSTRUITE = 3;
+  if (e == kVUE_CONSTRUITE) return kMEMBRE_A_MEMBRE_FAIT;
+  if (e == CConstructeurGenerique::VUE_REFUSEE) return kMEMBRE_A_MEMBRE_ECHEC;
+  if (e != CConstructeurGenerique::VUE_FAITE || clSource.pclGetElement() == nullptr) return kMEMBRE_A_MEMBRE_NON_PRIS;
   CElementConstructionMappingObjetClasse clDestination(pclClasse);
   COperationMappingObjet clOperation(nullptr, pclVM, pclErreur);
   clOperation.m_pclSource = clSource.pclGetObjet();
   clOperation.m_pbySource = clSource.pbyGetMemoire();
   clOperation.m_pbyDestination = pbyMemoire;
-  if (pclVM->clGetManagerMappingObjet().eConstruitOperation(clOperation, *clSource.pclGetElement(), clDestination) !=
-      CElementConstructionMappingObjet::kDESCRIPTION_FAITE) {
-    return false;
+  switch (pclVM->clGetManagerMappingObjet().eConstruitOperation(clOperation, *clSource.pclGetElement(),
+                                                                 clDestination)) {
+    case CElementConstructionMappingObjet::kDESCRIPTION_FAITE:
+      return clOperation.bExecute() ? kMEMBRE_A_MEMBRE_FAIT : kMEMBRE_A_MEMBRE_ECHEC;
+    case CElementConstructionMappingObjet::kDESCRIPTION_ECHEC:
+      return kMEMBRE_A_MEMBRE_ECHEC;
+    default:
+      return kMEMBRE_A_MEMBRE_NON_PRIS;
   }
-  return clOperation.bExecute();
+}
+
+bool COperationMappingObjet::s_bAffecteMembreAMembre(unsigned char* pbyMemoire, CKLClass* pclClasse,
+                                                     CSLevel* pclSource, CVM* pclVM, CXError* pclErreur) {
+  const int e = s_eAffecteMembreAMembre(pbyMemoire, pclClasse, pclSource, 0, pclVM, pclErreur);
+  if (e == kMEMBRE_A_MEMBRE_FAIT) return true;
+  if (pclErreur != nullptr && pclErreur->eGetErrorLevel() == CXError::ERRORLEVEL_NONE) {
+    pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_AFFECTATION_IMPOSSIBLE);
+  }
+  return false;
 }
 
 }  // namespace vj

@@ -220,6 +220,15 @@ class COperationMappingObjet {
   // the slot holds no object that maps).
   static bool s_bAffecteMembreAMembre(unsigned char* pbyMemoire, CKLClass* pclClasse, CSLevel* pclSource, CVM* pclVM,
                                       CXError* pclErreur);
+  // The same with the answers kept apart: done (a null native object
+  // included), failed (the error filled), or the slot holds nothing that
+  // maps (nothing done, the error left alone). nOption: bit 1 of the
+  // assignment's flags, for the visited values.
+  static constexpr int kMEMBRE_A_MEMBRE_ECHEC = 0;
+  static constexpr int kMEMBRE_A_MEMBRE_FAIT = 1;
+  static constexpr int kMEMBRE_A_MEMBRE_NON_PRIS = 2;
+  static int s_eAffecteMembreAMembre(unsigned char* pbyMemoire, CKLClass* pclClasse, CSLevel* pclSource,
+                                     unsigned int nOption, CVM* pclVM, CXError* pclErreur);
 
   // Every link of the current description: the destination member takes
   // the source member's value; an absent member (or one with nothing to

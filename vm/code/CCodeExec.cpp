@@ -69,7 +69,7 @@ CCodeExec::CCodeExec(CCodeTraitement* pclTraitement)
   if (pclTraitement != nullptr && pclTraitement->pclGetDescription() != nullptr) {
     // A treatment from a code block: the frame holds a reference on it.
     pclTraitement->AddRef();
-    pclTraitement->m_pclDerniereFrame = this;
+    pclTraitement->m_pclDerniereFrame.store(this, std::memory_order_relaxed);
   }
 }
 
@@ -101,7 +101,8 @@ CCodeExec::~CCodeExec() {
   __LibereVariables(nullptr);
   m_listeTraitementDiffere.DeleteAll();
   if (m_pclTraitement != nullptr && m_pclTraitement->pclGetDescription() != nullptr) {
-    if (m_pclTraitement->m_pclDerniereFrame == this) m_pclTraitement->m_pclDerniereFrame = nullptr;
+    void* pclAttendu = this;
+    m_pclTraitement->m_pclDerniereFrame.compare_exchange_strong(pclAttendu, nullptr, std::memory_order_relaxed);
     m_pclTraitement->Release();
   }
 }

@@ -20,6 +20,8 @@
 // shared by every frame of the treatment.
 #pragma once
 
+#include <atomic>
+
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -277,7 +279,9 @@ class CCodeTraitement {
   // (CLogExecution::s_dwMarqueTraitement); changed atomically.
   u32 m_dwFlagsLog = 0;
   int m_nNumTimer = -1;
-  void* m_pclDerniereFrame = nullptr;  // the frame most recently built (CCodeExec)
+  // The frame most recently built (CCodeExec); frames of several threads
+  // set and clear it.
+  std::atomic<void*> m_pclDerniereFrame{nullptr};
   int m_nLigneDefaut = 0xFFFF;
 
   ~CCodeTraitement();

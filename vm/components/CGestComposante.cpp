@@ -187,15 +187,22 @@ CInfoComposante* CGestComposante::pclGetInfoComposante(int nComposante) {
 }
 
 void CGestComposante::SupprimeTout() {
-  std::lock_guard<std::recursive_mutex> cl(m_clMutexLecteurs);
-  for (auto& pcl : m_tabLecteur) pcl.reset();
-  for (CInfoComposante*& pcl : m_tabLecteurFamille) pcl = nullptr;
-  for (const auto& pst : m_tabType) {
+  // The classes are ended outside the registry's lock: a class that builds
+  // its description holds its own lock and then asks the registry for its
+  // names.
+  std::vector<std::unique_ptr<STTypeDescription>> tabType;
+  {
+    std::lock_guard<std::recursive_mutex> cl(m_clMutexLecteurs);
+    for (auto& pcl : m_tabLecteur) pcl.reset();
+    for (CInfoComposante*& pcl : m_tabLecteurFamille) pcl = nullptr;
+    m_tabTypeParID.clear();
+    m_tabTypeParNom.clear();
+    tabType = std::move(m_tabType);
+    m_tabType.clear();
+  }
+  for (const auto& pst : tabType) {
     if (CClasseDINOExec* pcl = __s_pclClasse(*pst)) pcl->Termine();
   }
-  m_tabTypeParID.clear();
-  m_tabTypeParNom.clear();
-  m_tabType.clear();
 }
 
 void CGestComposante::NommePropriete(CCommonProperty* pclPropriete, const CNomElementComposante& tabNom) {

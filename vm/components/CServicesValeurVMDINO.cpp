@@ -117,6 +117,43 @@ bool CServicesValeurVM::vbCreeInstanceDINO(CManipuleInstance& clInstance, void* 
   return true;
 }
 
+bool CServicesValeurVM::vbAppelConstructeur(CManipuleInstance& clInstance, int nClasseBase, unsigned int nSyntaxe,
+                                             CVM* pclVM, CXError* pclErreur) {
+  CObjetDINO* pclObjet =
+      clInstance.eGetGenre() == CManipuleInstance::GENRE_OBJET_DINO ? clInstance.pclGetObjetDINO() : nullptr;
+  if (pclObjet == nullptr || pclVM == nullptr) {
+    return CServicesValeur::vbAppelConstructeur(clInstance, nClasseBase, nSyntaxe, pclVM, pclErreur);
+  }
+  // The call block: the return slot, the parameters, their count on top. A
+  // native class has no base classes, and a count the stack does not hold
+  // is damaged code.
+  CSLevel* pclCompte = pclVM->pclGetNiveau(1);
+  const int nNiveaux = pclVM->nGetNbNiveaux();
+  const int n = pclCompte != nullptr && pclCompte->wGetTypeMasque() == 8 ? pclCompte->Lit<i32>() : -1;
+  if (nClasseBase >= 0 || n < 0 || n > nNiveaux - 2) {
+    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);
+    return false;
+  }
+  pclVM->bDepileNiveau(1);
+  // A new object of the same class from the parameters (the block goes);
+  // the object the holder designates takes its value, so that every holder
+  // of it sees the constructed object.
+  constexpr int kSYNTAXE_CHOISIE_DINO = 255;
+  const int nChoix = nSyntaxe == 0xFFFFFFFFu ? kSYNTAXE_CHOISIE_DINO : static_cast<int>(nSyntaxe);
+  CObjetDINO* pclNouveau = pclVM->__pclAlloueObjetDINO(pclObjet->vpclGetClasseDINO(), nullptr, nChoix, n);
+  bool b = false;
+  if (pclNouveau == nullptr) {
+    CXError* pclErreurVM = pclVM->pclGetErreur();
+    if (pclErreur != nullptr && pclErreur != pclErreurVM) pclErreur->Copy(pclErreurVM);
+  } else {
+    b = pclVM->bCopieObjetDINO(pclObjet, pclNouveau, pclErreur);
+    pclNouveau->vRelease();
+  }
+  // The return slot stays, as a class constructor's call leaves it.
+  if (CSLevel* pclRetour = pclVM->pclEmpileNiveau()) pclRetour->__Vide();
+  return b;
+}
+
 CGeneriqueObjet* CServicesValeurVM::vpclCreeObjetMemoire(unsigned char* pby, const CTypeCommun& clType) {
   if (pby == nullptr) return nullptr;
   const u16 w = clType.wGetTypeMasque();

@@ -55,9 +55,7 @@ constexpr int kTYPE_ANY_2 = 73;
 }  // namespace
 
 CUtiliseComposante::CUtiliseComposante(CMainVM* pclMainVM)
-    : m_pclMainVM(pclMainVM), m_bUtilisationSecondaire(ms_bUtilisationSecondaire) {
-  ms_bUtilisationSecondaire = 1;
-}
+    : m_pclMainVM(pclMainVM), m_bUtilisationSecondaire(ms_bUtilisationSecondaire.exchange(1)) {}
 
 CUtiliseComposante* CUtiliseComposante::s_pclCreeAutonome(CMainVM* pclMainVM) {
   auto* pcl = new CUtiliseComposante(pclMainVM);

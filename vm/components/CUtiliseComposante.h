@@ -19,6 +19,8 @@
 // Not shared between threads: each thread has its own.
 #pragma once
 
+#include <atomic>
+
 #include "include/IUtiliseComposante.h"
 #include "util/platform/VJTypes.h"
 
@@ -106,7 +108,8 @@ class CUtiliseComposante : public IUtiliseComposante {
   int nGetNbEntree() const { return m_nNbEntree; }
   bool bSecondaire() const { return m_bUtilisationSecondaire != 0; }
 
-  static inline u8 ms_bUtilisationSecondaire = 0;
+  // Threads build their uses at once: exactly one construction sees 0.
+  static inline std::atomic<u8> ms_bUtilisationSecondaire{0};
 
  private:
   CMainVM* __pclMainVM() const;

@@ -461,27 +461,11 @@ bool CVM::bEchangeObjetDINO(CObjetDINO* pclA, CObjetDINO* pclB, CXError* pclErre
 }
 
 bool CVM::bEchangeObjetDINO(void* pObjetA, void* pObjetB, CXError* pclErreur) {
-  // Values held in memory reach their objects through the value services.
-  if (pObjetA == pObjetB) return true;
-  constexpr u16 kTYPE_DINO = 111;
-  CServicesValeur& s = *gpclServicesValeur;
-  // Inside both objects' sections, always taken in address order so that
-  // two exchanges of the same pair never wait on each other.
-  void* pPremier = std::less<void*>()(pObjetA, pObjetB) ? pObjetA : pObjetB;
-  void* pSecond = pPremier == pObjetA ? pObjetB : pObjetA;
-  const bool bPremier = s.vbEntreSectionConteneur(kTYPE_DINO, pPremier);
-  const bool bSecond = s.vbEntreSectionConteneur(kTYPE_DINO, pSecond);
-  // A clone of a, b copied into a, the clone into b.
-  bool b = false;
-  void* pClone = s.vpCreeObjetDINO(s.vpclGetClasseDINO(pObjetA), nullptr, this, pclErreur);
-  if (pClone != nullptr) {
-    b = s.vbCopieObjetDINO(pClone, pObjetA, this, pclErreur) && s.vbCopieObjetDINO(pObjetA, pObjetB, this, pclErreur) &&
-        s.vbCopieObjetDINO(pObjetB, pClone, this, pclErreur);
-    s.vLibereReference(kTYPE_DINO, pClone, this);
-  }
-  if (bSecond) s.vbSortSectionConteneur(kTYPE_DINO, pSecond);
-  if (bPremier) s.vbSortSectionConteneur(kTYPE_DINO, pPremier);
-  return b;
+  // Values held in memory are the machine's native objects: the exchange
+  // holds both objects' sections (taken in the order of their guards, so
+  // that two exchanges of one pair never wait on each other) from the
+  // clone to the last copy.
+  return bEchangeObjetDINO(static_cast<CObjetDINO*>(pObjetA), static_cast<CObjetDINO*>(pObjetB), pclErreur);
 }
 
 bool CVM::bRAZObjetDINO(CObjetDINO* pclObjet, CXError* pclErreur) {

@@ -14,6 +14,7 @@
 #include "vm/classes/CManipuleInstance.h"
 #include "include/IObjetAPCode.h"
 #include "vm/classes/CObjetClasse.h"
+#include "vm/code/CDelegue.h"
 #include "vm/code/CObjetProcedure.h"
 #include "vm/components/CObjetDINO.h"
 #include "vm/objects/CAccesObjetIHM.h"
@@ -168,6 +169,22 @@ bool CServicesValeurVM::vbValide(u16 wType, void* pObjet) {
 }
 
 void* CServicesValeurVM::vpCreeProcedure(bool bThreadSafe) { return new CObjetProcedure(bThreadSafe ? 1 : 0); }
+
+void* CServicesValeurVM::vpCreeProcedureObjet(IObjetBase* piObjet) {
+  // The root-object face of one of this machine's delegates; any other
+  // object stands for no procedure the value can hold.
+  CDelegue* pclDelegue = piObjet != nullptr ? CDelegue::s_pclDepuisIObjetBase(piObjet) : nullptr;
+  if (pclDelegue == nullptr) return nullptr;
+  auto* pcl = new CObjetProcedure(0);
+  pcl->SetTraitement(pclDelegue, nullptr);
+  return pcl;
+}
+
+IObjetBase* CServicesValeurVM::vpiGetTraitementUnique(void* pProcedure, CXError* pclErreur) {
+  if (pProcedure == nullptr) return CServicesValeur::vpiGetTraitementUnique(pProcedure, pclErreur);
+  CDelegue* pclDelegue = static_cast<CObjetProcedure*>(pProcedure)->pclGetTraitementUnique(pclErreur);
+  return pclDelegue != nullptr ? pclDelegue->vpiGetObjetBase() : nullptr;
+}
 
 bool CServicesValeurVM::vbOperationProcedure(void* pProcedure, int nLien, int nOperation, CSLevel* pclNiveau,
                                              CVM* pclVM, CXError* pclErreur) {

@@ -35,6 +35,11 @@ class CServicesValeurVM : public CServicesValeur {
                             CXError* pclErreur) override;
   // A procedure value takes the slot's procedures (its own assignment).
   bool vbAffecteProcedure(void* pProcedure, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) override;
+  // A procedure value over the delegate whose root-object face the object
+  // is (null for any other object); the one delegate of a procedure value
+  // as that face (null with user error 1177 when it holds none or several).
+  void* vpCreeProcedureObjet(IObjetBase* piObjet) override;
+  IObjetBase* vpiGetTraitementUnique(void* pProcedure, CXError* pclErreur) override;
   bool vbEmpileChamp(void* pChamp, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) override;
   IObjetAPCode* vpiGetObjetAPCodeChamp(void* pChamp) override;
   void* vpCreeAccesChamp(IObjetAPCode* piObjet) override;
@@ -183,6 +188,12 @@ class CServicesValeurVM : public CServicesValeur {
   // The object made again (CVM::s_bRAZObjetDINO).
   bool vbRAZObjetDINO(void* pObjet, CVM* pclVM, CXError* pclErreur) override;
   void* vpiGetIObjetCollection(void* pAccesseur) override;
+  // The constructor of a native object from the call block on the stack: a
+  // new object of its class made with the parameters (the syntax chosen
+  // from them when all ones), its value copied into the object the holder
+  // designates; the return slot stays.
+  bool vbAppelConstructeur(CManipuleInstance& clInstance, int nClasseBase, unsigned int nSyntaxe, CVM* pclVM,
+                           CXError* pclErreur) override;
   bool vbCreeInstanceDINO(CManipuleInstance& clInstance, void* pObjet, CVM* pclVM, CXError* pclErreur) override;
   // A native object as a dynamic value, shared: the variant object its
   // component's face is (143), else its component (111).

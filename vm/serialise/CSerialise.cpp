@@ -1,5 +1,9 @@
 #include "vm/serialise/CSerialise.h"
 
+#include "include/IObjetComposante.h"
+
+#include "util/any/CAny.h"
+
 #include "util/errors/CXError.h"
 #include "util/strings/StringCompare.h"
 #include "vm/Source/CVM.h"
@@ -568,6 +572,33 @@ void CSerialise::_AjouteClasse(std::unique_ptr<CSerialiseClasse> pcl) {
   // The first description of a number wins.
   m_tabIndexNumeroClasse.emplace(pcl->nGetNumero(), m_tabClasse.size());
   m_tabClasse.push_back(std::move(pcl));
+}
+
+bool CSerialise::_s_bAjouteElementDINO(CGeneriqueCollectionModifiable* pclCollection, CObjetDINO*& pclElement,
+                                       CVM* pclVM, CXError* pclErreur) {
+  pclElement = nullptr;
+  CAny clResultat;
+  if (pclCollection == nullptr || pclCollection->veAjouteElementVide_USC(&clResultat, pclVM, pclErreur) != 0) {
+    return false;
+  }
+  // The collection answers the new element's component object, or its
+  // 1-based position (the element then read back from the collection).
+  void* p = nullptr;
+  if ((clResultat.nGetType() & 0xFF) == 111) {
+    if (clResultat.pclGetKind()->nFillBuffer(&p) == 0 && p != nullptr) {
+      pclElement = CObjetDINO::s_pclGetKLObjetDINO(static_cast<IObjetComposante*>(p), 1);
+    }
+    return true;
+  }
+  auto* pclLecture = dynamic_cast<CGeneriqueCollection*>(pclCollection);
+  if ((clResultat.nGetType() & 0xFF) != 8 || pclLecture == nullptr) return true;
+  const i32 n = *static_cast<const i32*>(clResultat.pGetValeur());
+  CGeneriqueObjet* pcl = n >= 1 ? pclLecture->vpclGetElement_USC(n - 1, pclVM, pclErreur) : nullptr;
+  if (pcl == nullptr) return true;
+  pclElement = pcl->vpclAsCObjetDINO(pclVM, pclErreur);
+  if (pclElement != nullptr) pclElement->vAddRef();
+  pcl->vRelease();
+  return true;
 }
 
 }  // namespace vj

@@ -299,6 +299,11 @@ class CSerialise : public CConstructeurGenerique, public ISerialiseClasse, publi
   CXError* pclGetErreur() const noexcept { return m_pclErreur; }
 
  protected:
+  // A new empty element added to a collection a reader fills, as a native
+  // object with one reference: false when the collection refused it; the
+  // object null when the element has none (the element stays as it is).
+  static bool _s_bAjouteElementDINO(CGeneriqueCollectionModifiable* pclCollection, CObjetDINO*& pclElement,
+                                    CVM* pclVM, CXError* pclErreur);
   // The value captured by the last visit.
   enum EValeur : int {
     VALEUR_AUCUNE,

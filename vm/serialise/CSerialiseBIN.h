@@ -315,8 +315,6 @@ class CSerialiseBIN : public CSerialise {
   // slot (the object's own block read in place for 0xFFFFFFFE).
   bool __bDeserialiseInstanceDINO(unsigned char* pbySlot, u64 nPosition, CClasseDINOExec* pclClasse);
   bool __bDeserialiseCollection(CGeneriqueCollectionModifiable* pclCollection, u64 nPosition);
-  // The language object of a dynamic value of type 111 (one reference).
-  static CObjetDINO* __pclObjetDINOValeur(const CAny& clValeur);
   // The record of a number read from the stream; null when none.
   CSerialiseInstance* __pclInstanceNumero(u32 nNumero);
   bool __bDeserialiseTableau(u64& nPosition, CObjetTableau* pclTableau) { return __bDeserialiseTableauObjet(nPosition, pclTableau); }

@@ -285,9 +285,8 @@ bool CSerialiseBIN::__bDeserialiseCollection(CGeneriqueCollectionModifiable* pcl
   for (u32 i = 0; i < nNombre; ++i) {
     u32 nNumero = 0;
     if (!__bLitU32(nPosition, nNumero)) return false;
-    CAny clElement;
-    if (pclCollection->veAjouteElementVide_USC(&clElement, m_pclVM, m_pclErreur) != 0) return false;
-    CObjetDINO* pclElement = __pclObjetDINOValeur(clElement);
+    CObjetDINO* pclElement = nullptr;
+    if (!_s_bAjouteElementDINO(pclCollection, pclElement, m_pclVM, m_pclErreur)) return false;
     // An element that has no component object is left as it is.
     if (pclElement == nullptr) continue;
     if (nNumero == fb::kREFERENCE_NULLE || nNumero == fb::kREFERENCE_SPECIFIQUE) {
@@ -308,12 +307,6 @@ bool CSerialiseBIN::__bDeserialiseCollection(CGeneriqueCollectionModifiable* pcl
 }
 
 CSerialiseInstance* CSerialiseBIN::__pclInstanceNumero(u32 nNumero) { return pclGetInstanceNumero(nNumero); }
-
-CObjetDINO* CSerialiseBIN::__pclObjetDINOValeur(const CAny& clValeur) {
-  void* p = nullptr;
-  if ((clValeur.nGetType() & 0xFF) != 111 || clValeur.pclGetKind()->nFillBuffer(&p) != 0 || p == nullptr) return nullptr;
-  return CObjetDINO::s_pclGetKLObjetDINO(static_cast<IObjetComposante*>(p), 1);
-}
 
 bool CSerialiseBIN::vbDeserialiseSpecifique(CObjetDINO* pclObjet) {
   IObjetComposante* piComposante = pclObjet != nullptr ? pclObjet->vpiGetObjetComposante() : nullptr;

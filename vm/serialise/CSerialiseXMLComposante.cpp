@@ -342,15 +342,9 @@ bool CSerialiseXML::__bDeserialiseCollection(CGeneriqueCollectionModifiable* pcl
   // class level element, or "<item/>" for an item without object).
   STNoeudDINO stItem(m_piCourant->vpiGetFils(0, INoeudXML::kELEMENT));
   while (stItem.pi != nullptr) {
-    CAny clElement;
-    if (pclCollection->veAjouteElementVide_USC(&clElement, m_pclVM, m_pclErreur) != 0) return false;
-    // The new element's component object (one reference).
-    void* p = nullptr;
-    CObjetDINO* pclElement = (clElement.nGetType() & 0xFF) == 111 && clElement.pclGetKind()->nFillBuffer(&p) == 0 &&
-                                     p != nullptr
-                                 ? CObjetDINO::s_pclGetKLObjetDINO(static_cast<IObjetComposante*>(p), 1)
-                                 : nullptr;
-    if (pclElement == nullptr) return false;
+    // The new element's native object (one reference).
+    CObjetDINO* pclElement = nullptr;
+    if (!_s_bAjouteElementDINO(pclCollection, pclElement, m_pclVM, m_pclErreur) || pclElement == nullptr) return false;
     INoeudXML* piAncien = __piEchange(stItem.pi);
     const bool b = __bDeserialiseSousElement(pclElement);
     __Restaure(piAncien);

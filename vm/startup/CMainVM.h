@@ -1825,6 +1825,10 @@ class CMainVM : public CIVMData,
   _CXErrorModule0 m_clErreurArret;
   CTZList<CKLSemaphore> m_clListeSemaphore;
   CTZList<CKLMutex> m_clListeMutex;
+  // Mutexes destroyed while a thread held them: their names are free, and
+  // each waits here (with the registry's reference) for its holder's last
+  // release, which frees it unlocked.
+  CTZList<CKLMutex> m_clListeMutexDetruits;
   CTZList<CKLSignal> m_clListeSignal;
   std::vector<CKLSectionCritique*> m_tabSectionCritique;
   CKLSectionCritique* m_pclSectionCritiqueAutomatique = nullptr;

@@ -213,7 +213,8 @@ bool CMainVM::bMutexDebut(const wchar_t* pszNom, int nTimeout, bool& bObtenu, CT
   int nObtenu = 0;
   pclThread->vThreadAttend(pcl, nTimeout, 0, &nObtenu, CThread::kBLOCAGE_ATTENTE);
   bObtenu = nObtenu > 0;
-  pcl->Release();
+  // A first hold keeps its reference until the last release.
+  if (!bObtenu || !pcl->bPremiereTenue()) pcl->Release();
   return true;
 }
 
@@ -221,10 +222,43 @@ bool CMainVM::bMutexFin(const wchar_t* pszNom, CXError* pclErreur) {
   const CTString strRecherche = __strRecherche(pszNom);
   CSectionSiMT clSection(ms_stSectionCritiqueThread);
   CKLMutex* pcl = __pclGetMutex(pszNom, strRecherche.pszGet(), true, pclErreur);
-  return pcl != nullptr && pcl->bSort(pclErreur);
+  // The caller may hold one of that name that was destroyed since.
+  CKLMutex* pclDetruit = nullptr;
+  if (pcl == nullptr || !pcl->bTenuParCourant()) {
+    for (CKLMutex* p = m_clListeMutexDetruits.pDernier(); p != nullptr; p = m_clListeMutexDetruits.pPrecedent(p)) {
+      if (p->bTenuParCourant() && std::wcscmp(p->strGetNom().pszGet(), strRecherche.pszGet()) == 0) {
+        pcl = pclDetruit = p;
+        break;
+      }
+    }
+  }
+  bool bDernier = false;
+  if (pcl == nullptr || !pcl->bRelache(bDernier, pclErreur)) return false;
+  if (bDernier) {
+    // The holder's reference; a destroyed one also gives the registry's.
+    if (pclDetruit != nullptr) {
+      pclDetruit->Detache();
+      pclDetruit->Release();
+    }
+    pcl->Release();
+  }
+  return true;
 }
 
-void CMainVM::MutexDetruit(const wchar_t* pszNom) { __Detruit(m_clListeMutex, pszNom); }
+void CMainVM::MutexDetruit(const wchar_t* pszNom) {
+  const CTString strRecherche = __strRecherche(pszNom);
+  CSectionSiMT clSection(ms_stSectionCritiqueThread);
+  CKLMutex* p = __pclCherche(m_clListeMutex, strRecherche.pszGet());
+  if (p == nullptr) return;
+  p->Detache();  // the name is free at once
+  // Held: it waits for its holder's last release; otherwise the last
+  // waiter frees it.
+  if (p->bTenu()) {
+    m_clListeMutexDetruits.Ajoute(p);
+  } else {
+    p->Release();
+  }
+}
 
 // ---- User critical sections ----------------------------------------------------------
 
@@ -299,6 +333,10 @@ void CMainVM::__LibereSynchro() {
     p->Release();
   }
   while (CKLMutex* p = m_clListeMutex.pPremier()) {
+    p->Detache();
+    p->Release();
+  }
+  while (CKLMutex* p = m_clListeMutexDetruits.pPremier()) {
     p->Detache();
     p->Release();
   }

@@ -48,6 +48,28 @@ bool CKLMutex::bSort(CXError* pclErreur) {
   return false;
 }
 
+bool CKLMutex::bPremiereTenue() {
+  m_idTenant.store(std::this_thread::get_id(), std::memory_order_relaxed);
+  return ++m_nTenues == 1;
+}
+
+bool CKLMutex::bRelache(bool& bDernier, CXError* pclErreur) {
+  bDernier = false;
+  if (m_idTenant.load(std::memory_order_relaxed) != std::this_thread::get_id() || m_nTenues <= 0) {
+    // Not held by this thread: the unlock fails and says so.
+    return bSort(pclErreur);
+  }
+  // The count changes before the unlock: the next holder may change it
+  // right after.
+  bDernier = --m_nTenues == 0;
+  if (bDernier) m_idTenant.store(std::thread::id(), std::memory_order_relaxed);
+  if (bSort(pclErreur)) return true;
+  if (bDernier) m_idTenant.store(std::this_thread::get_id(), std::memory_order_relaxed);
+  ++m_nTenues;
+  bDernier = false;
+  return false;
+}
+
 // ---- Semaphore ---------------------------------------------------------------------
 
 CKLSemaphore::CKLSemaphore(const wchar_t*, const wchar_t* pszNomRecherche, CZList* pclListe)

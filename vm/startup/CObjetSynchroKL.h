@@ -23,6 +23,9 @@
 // An object whose creation step (bCree) fails is released by its creator.
 #pragma once
 
+#include <atomic>
+#include <thread>
+
 #include "util/errors/CXError.h"
 #include "util/strings/CTString.h"
 #include "vm/startup/CWaitableObject.h"
@@ -56,6 +59,23 @@ class CKLMutex : public CTObjetSynchro<CDBGMutex>, public CWaitableRefMutexNoIni
   // Unlocks; user error 2925 with the name and the system error when the
   // unlock fails (a thread that does not own it).
   bool bSort(CXError* pclErreur);
+  // The holder's reference: a thread that holds the mutex keeps one
+  // reference on it from its first hold to its last release, so that a
+  // mutex destroyed while held is never freed locked. Called by the thread
+  // that has just obtained it: true for its first hold (the caller keeps
+  // its reference).
+  bool bPremiereTenue();
+  // Released by the calling thread: false (2925) when that thread does not
+  // hold it; bDernier true when that was its last hold (the caller gives
+  // the holder's reference back).
+  bool bRelache(bool& bDernier, CXError* pclErreur);
+  // Whether the calling thread / any thread holds it.
+  bool bTenuParCourant() const { return m_idTenant.load(std::memory_order_relaxed) == std::this_thread::get_id(); }
+  bool bTenu() const { return m_idTenant.load(std::memory_order_relaxed) != std::thread::id(); }
+
+ private:
+  std::atomic<std::thread::id> m_idTenant{};  // the holding thread, none when free
+  int m_nTenues = 0;                          // its holds; changed by it alone
 };
 
 class CKLSemaphore : public CTObjetSynchro<CDBGSemaphore>, public CWaitableRefSemNoInit {

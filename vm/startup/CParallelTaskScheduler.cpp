@@ -32,11 +32,17 @@ void CParallelTaskQueue::Ajoute(CParallelTask* pclTache) {
 
 CParallelTask* CParallelTaskQueue::pclGetTache(ETache) {
   if (bVide()) return nullptr;
-  std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
-  while (!m_tabTache.empty()) {
-    CParallelTask* pclTache = m_tabTache.front();
-    m_tabTache.pop_front();
-    m_nNb.store(static_cast<int>(m_tabTache.size()), std::memory_order_release);
+  for (;;) {
+    // The task leaves the queue under the queue's lock alone: a task's
+    // start holds the task's lock and then takes the queue's.
+    CParallelTask* pclTache = nullptr;
+    {
+      std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+      if (m_tabTache.empty()) return nullptr;
+      pclTache = m_tabTache.front();
+      m_tabTache.pop_front();
+      m_nNb.store(static_cast<int>(m_tabTache.size()), std::memory_order_release);
+    }
     {
       std::lock_guard<std::recursive_mutex> clVerrouTache(pclTache->clGetMutex());
       if (pclTache->nGetEtat() == CParallelTask::ETAT_FILE) {
@@ -49,7 +55,6 @@ CParallelTask* CParallelTaskQueue::pclGetTache(ETache) {
     }
     pclTache->LibereObjet();
   }
-  return nullptr;
 }
 
 // ---- The scheduler --------------------------------------------------------------------------

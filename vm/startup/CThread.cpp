@@ -54,8 +54,10 @@ struct STCompteThread {
   std::condition_variable clFin;
   int nActif = 0;
 };
+// Never destroyed: a system thread that ends while the process exits still
+// counts itself out on it.
 STCompteThread& __stCompteThread() {
-  static STCompteThread st;
+  static STCompteThread& st = *new STCompteThread();
   return st;
 }
 

@@ -20,7 +20,11 @@
 #include "vm/Source/CVM.h"
 #include "vm/Source/Conversion.h"
 #include "vm/Source/VMstack.h"
+#include "vm/arrays/CGeneriqueConteneur.h"
+#include "vm/arrays/CObjetTableau.h"
 #include "vm/classes/CKLClass.h"
+#include "vm/classes/CMappingObjet.h"
+#include "vm/components/CConstructeurGeneriqueDINO.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CAccesObjetIHM.h"
 #include "vm/objects/CObjetStructureDynamique.h"
@@ -442,10 +446,16 @@ bool CVariableSpecial::__bAffecteObjet(CSLevel* pclNiveau, unsigned int nFlags, 
   } else {
     nFlags |= kAFFECTE_CONSTRUCTION;
   }
-  static_cast<void>(nFlags);  // read by the generic construction, when it comes
-  // With flag 0x1 the generic construction of an instance from the value
-  // would be tried here; it comes with the mapping of objects, and until
-  // then it gives nothing.
+  // The instance built from the value through the mapping of objects: its
+  // members take the value's members of the same names.
+  if ((nFlags & kAFFECTE_CONSTRUCTION) != 0 && pclClasse != nullptr) {
+    switch (COperationMappingObjet::s_eAffecteMembreAMembre(pclInstance->pbyGetMembres(), pclClasse, pclNiveau,
+                                                            (nFlags & 0x2) != 0 ? 1 : 0, pclVM, pclErreur)) {
+      case COperationMappingObjet::kMEMBRE_A_MEMBRE_FAIT: return true;
+      case COperationMappingObjet::kMEMBRE_A_MEMBRE_ECHEC: return false;
+      default: break;
+    }
+  }
   if (pszIncompatible != nullptr) {
     if (pclErreur != nullptr) {
       pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_CLASSE_INCOMPATIBLE, pszIncompatible,
@@ -712,7 +722,26 @@ bool CVariableSpecial::__bForceCopieTableauDynamique(CSLevel* pclNiveau, CVM* pc
   const u16 wSource = pclNiveau->wGetTypeMasque();
   if (wSource == kTYPE_LISTE) return __bAffecteTableauDynamique(pclNiveau, true, false, pclVM, pclErreur);
   if (wSource != kTABLEAU) {
-    // The generic transfer of collections comes with the mapping of objects.
+    // Any other value that is a collection: the array (made from its type
+    // when absent) is emptied and takes its elements one by one.
+    CConstructeurGeneriqueCollection clSource(pclVM, pclErreur);
+    const int e = pclNiveau->eConstruitGenerique(&clSource, pclVM, pclErreur);
+    if (e == CConstructeurGenerique::VUE_REFUSEE) return false;
+    CGeneriqueCollection* pclCollection = clSource.pclGetCollectionMembre();
+    if (pclCollection == nullptr) pclCollection = dynamic_cast<CGeneriqueCollection*>(clSource.pclGetAdaptateur());
+    if (pclCollection == nullptr) pclCollection = dynamic_cast<CGeneriqueCollection*>(clSource.pclGetVue());
+    if (e == CConstructeurGenerique::VUE_FAITE && pclCollection != nullptr) {
+      auto* pclTableau = static_cast<CObjetTableau*>(__pTableau(true, pclVM, pclErreur));
+      if (pclTableau == nullptr) return false;
+      CConstructeurGeneriqueCollectionModifiable clDestination(pclVM, pclErreur);
+      if (clDestination.veTableau(pclTableau) != CConstructeurGenerique::VUE_FAITE ||
+          clDestination.pclGetVueCollection() == nullptr) {
+        return false;
+      }
+      COperationMappingObjet clOperation(pclVM, pclErreur, nullptr, nullptr);
+      return clOperation.eTransfertCollection(*clDestination.pclGetVueCollection(), *pclCollection) ==
+             CMembreMappingObjet::kFAIT;
+    }
     CConversionInvalide(pclNiveau->clGetType(), m_clType).RemplitErreur(pclErreur, kLIEU_COPIE_TABLEAU);
     return false;
   }

@@ -5,17 +5,21 @@
 // stand-in.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "tests/support/FakeClasses.h"
 #include "tests/support/EnvironnementVM.h"
-#include "tests/support/FakePourToutEntiers.h"
 #include "tests/support/FakeQBContextExtended.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/FakeValeursMachine.h"
 #include "vm/Source/CPourToutChamp.h"
 #include "vm/Source/CPourToutChaine.h"
 #include "vm/Source/tests/ProgrammeAsm.h"
+#include "vm/arrays/CObjetTableau.h"
+#include "vm/objects/CServicesValeurVM.h"
+#include "vm/variables/CVariable.h"
 #include "vm/context/CContexteQB.h"
 #include "vm/module/CComposanteVM.h"
 #include "vm/module/ErrorDef0.h"
@@ -25,6 +29,53 @@ namespace {
 
 using test::CProgrammeAsm;
 using test::CVMTenue;
+
+// A dynamic array of 32-bit integers held by a variable, the value FOR EACH
+// walks. With bCapacites, the walk it gives takes the capabilities the loop
+// asks (a spy over the array's own walk).
+class CTableauEntiers {
+ public:
+  explicit CTableauEntiers(std::vector<i32> tab) {
+    auto* pcl = new CObjetTableau();
+    pcl->AddRef();
+    pcl->vSetType(8);
+    const int anDim[1] = {static_cast<int>(tab.size())};
+    pcl->bAllocDynamique(1, anDim, CObjetTableau::ARRAY_EXPLICITE, nullptr, 1, nullptr, nullptr);
+    for (std::size_t i = 0; i < tab.size(); ++i) {
+      std::memcpy(pcl->pbyGetAdresseStructure(static_cast<int>(i)), &tab[i], sizeof(i32));
+    }
+    m_pTableau = pcl;
+    m_pclVariable = new CVariableCapacites(&m_pTableau, m_bCapacites);
+  }
+  ~CTableauEntiers() {
+    m_pclVariable->vRelease();
+    static_cast<CObjetTableau*>(m_pTableau)->LibereReference(nullptr);
+  }
+  CTableauEntiers(const CTableauEntiers&) = delete;
+  CTableauEntiers& operator=(const CTableauEntiers&) = delete;
+  CGeneriqueObjet* pcl() const { return m_pclVariable; }
+
+  bool m_bCapacites = false;
+
+ private:
+  class CVariableCapacites final : public CVariableSpecial {
+   public:
+    CVariableCapacites(void** pp, const bool& bCapacites)
+        : CVariableSpecial(CVariable::kFLAGS_TEMPORAIRE, CTypeCommun(CTypeCommun::kTYPE_TABLEAU_DYN), pp, nullptr,
+                           nullptr),
+          m_bCapacites(bCapacites) {}
+    CGeneriquePourTout* vpclCreePourTout(STInfoInitParcours& st, CVM* pclVM, CXError* pclErreur) override {
+      CGeneriquePourTout* pcl = CVariableSpecial::vpclCreePourTout(st, pclVM, pclErreur);
+      if (pcl != nullptr && m_bCapacites) st.nCapacites = 0;
+      return pcl;
+    }
+
+   private:
+    const bool& m_bCapacites;
+  };
+  void* m_pTableau = nullptr;
+  CVariableSpecial* m_pclVariable = nullptr;
+};
 
 class Boucle : public ::testing::Test {
  protected:
@@ -71,6 +122,7 @@ class Boucle : public ::testing::Test {
   test::CEnvironnementVM m_env;
   CVMTenue m_vm{m_env.pclCreeProjet()};
   test::CFakeQBContextExtended m_qb{&gstMyModuleInfo0};
+  test::CInstalleServicesValeur m_clServices{&gclServicesValeurVM};  // arrays walk through their home
   CExecContexteQB* m_pclQB = nullptr;
 };
 
@@ -102,23 +154,20 @@ TEST_F(Boucle, ForEachByReferenceLeavesTheLastAcceptedElementInTheVariable) {
       {"0x9", " PushVarLocI4 x\n PushInt 2\n EquI4\n ParcoursCondition j:suivant\n", 2002},
   };
   for (const auto& c : tabCas) {
-    test::CFakeTableauEntiers t({1, 2, 3});
+    CTableauEntiers t({1, 2, 3});
     CProgrammeAsm p(sPourTout(c.pszOptions, c.pszCorps));
-    EXPECT_EQ(clExecute(p, &t).Lit<i32>(), c.nAttendu) << c.pszOptions << " " << sDebug();
+    EXPECT_EQ(clExecute(p, t.pcl()).Lit<i32>(), c.nAttendu) << c.pszOptions << " " << sDebug();
     EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_EXECUTION) << c.pszOptions;
-    EXPECT_EQ(t.m_nVivants, 0);
     EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
   }
 }
 
 TEST_F(Boucle, AnEmptyValueSkipsTheBodyAndLeavesTheVariable) {
-  test::CFakeTableauEntiers t({});
+  CTableauEntiers t({});
   CProgrammeAsm p(".locale x I4\n PushInt 7\n StoVarLoc x\n"
                   " ParcoursPremier b:1 w:1 w:x w:0xFFFF q:0 q:0 q:0 j:fin\ncorps:\n"
                   " PushInt 99\n StoVarLoc x\n ParcoursSuivant b:1 j:corps\nfin:\n PushVarLocI4 x\n Return");
-  EXPECT_EQ(clExecute(p, &t).Lit<i32>(), 7);
-  EXPECT_EQ(t.m_nCrees, 1);
-  EXPECT_EQ(t.m_nVivants, 0);
+  EXPECT_EQ(clExecute(p, t.pcl()).Lit<i32>(), 7);
 }
 
 TEST_F(Boucle, CountsNumberAcceptedElementsWhileTheKeyNumbersThemAll) {
@@ -126,7 +175,7 @@ TEST_F(Boucle, CountsNumberAcceptedElementsWhileTheKeyNumbersThemAll) {
   // accepts the odd values: the body stores key * 10 + count each turn.
   // Pushes: entry, the key then the value; the condition pops the test and
   // __PourToutValide pushes the count after it.
-  test::CFakeTableauEntiers t({5, 6, 7});
+  CTableauEntiers t({5, 6, 7});
   CProgrammeAsm p(
       ".locale s I4\n.locale v I4\n.locale k I4\n PushInt 0\n StoVarLoc s\n"
       " ParcoursPremier b:1 w:0x79 w:0xFFFF w:0xFFFF q:0 q:0 q:0 j:fin\ncorps:\n"
@@ -135,31 +184,29 @@ TEST_F(Boucle, CountsNumberAcceptedElementsWhileTheKeyNumbersThemAll) {
       " PushVarLocI4 s\n PushInt 100\n MulI4\n PushVarLocI4 k\n PushInt 10\n MulI4\n AddI4\n AddI4\n StoVarLoc s\n"
       "suivant:\n ParcoursSuivant b:1 j:corps\nfin:\n PushVarLocI4 s\n Return");
   // Turn 1: key 1, count 1 -> 11; turn 3: key 3, count 2 -> 1100 + 32.
-  EXPECT_EQ(clExecute(p, &t).Lit<i32>(), 1132) << sDebug();
+  EXPECT_EQ(clExecute(p, t.pcl()).Lit<i32>(), 1132) << sDebug();
   EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
 }
 
 TEST_F(Boucle, PushCptPourToutReachesTheLoopOutside) {
   // Outer walk over t by value; inside, the pieces of "a,b": each inner turn
   // adds the outer loop's count (1, then 2), read at depth 1.
-  test::CFakeTableauEntiers t({7, 8});
+  CTableauEntiers t({7, 8});
   CProgrammeAsm p(
       ".locale s I4\n PushInt 0\n StoVarLoc s\n"
       " ParcoursPremier b:1 w:0x41 w:0xFFFF w:0xFFFF q:0 q:0 q:0 j:fin\nexterne:\n Pop\n"
       " PushStrW \"a,b\"\n PushStrW \",\"\n PushInt 0\n ParcoursAuto b:21 j:fin2\ninterne:\n Pop\n"
       " PushCptPourTout d:1\n PushVarLocI4 s\n AddI4\n StoVarLoc s\n ParcoursAuto b:43 j:interne\nfin2:\n"
       " ParcoursSuivant b:1 j:externe\nfin:\n PushVarLocI4 s\n Return");
-  EXPECT_EQ(clExecute(p, &t).Lit<i32>(), 6) << sDebug();
-  EXPECT_EQ(t.m_nVivants, 0);
+  EXPECT_EQ(clExecute(p, t.pcl()).Lit<i32>(), 6) << sDebug();
   EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
 }
 
 TEST_F(Boucle, AValueThatCannotBeWalkedOrLacksTheCapabilitiesIsRefused) {
-  test::CFakeTableauEntiers t({1});
+  CTableauEntiers t({1});
   CProgrammeAsm p(" ParcoursPremier b:5 w:1 d:4 w:0xFFFF w:0xFFFF q:0 q:0 q:0 j:fin\nfin:\n PushInt 1\n Return");
-  clExecute(p, &t);
+  clExecute(p, t.pcl());
   EXPECT_EQ(clErreur().nGetUserErrorCode(), 1164u);
-  EXPECT_EQ(t.m_nVivants, 0);
   RAZ();
   CProgrammeAsm q(" PushInt 4\n PushVoid\n ParcoursPremier b:1 w:1 w:0xFFFF w:0xFFFF q:0 q:0 q:0 j:fin\nfin:\n"
                   " PushInt 1\n Return");
@@ -170,7 +217,7 @@ TEST_F(Boucle, AValueThatCannotBeWalkedOrLacksTheCapabilitiesIsRefused) {
   t.m_bCapacites = true;
   CProgrammeAsm r(" ParcoursPremier b:5 w:0x41 d:4 w:0xFFFF w:0xFFFF q:0 q:0 q:0 j:fin\ncorps:\n Pop\n"
                   " ParcoursSuivant b:1 j:corps\nfin:\n PushInt 1\n Return");
-  EXPECT_EQ(clExecute(r, &t).Lit<i32>(), 1) << sDebug();
+  EXPECT_EQ(clExecute(r, t.pcl()).Lit<i32>(), 1) << sDebug();
   EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_EXECUTION);
 }
 
@@ -194,23 +241,21 @@ TEST_F(Boucle, UnknownKindsGivePlaces40And38AndAKindOfNextOtherThan1Or2Is41) {
 }
 
 TEST_F(Boucle, BreakLeavesAByReferenceLoopWithTheLastElementGiven) {
-  test::CFakeTableauEntiers t({4, 5, 6});
+  CTableauEntiers t({4, 5, 6});
   CProgrammeAsm p(".locale x I4\n"
                   " ParcoursPremier b:1 w:1 w:x w:0xFFFF q:0 q:0 q:0 j:fin\ncorps:\n"
                   " PushVarLocI4 x\n PushInt 5\n EquI4_If suite\n ForOut fin\nsuite:\n"
                   " ParcoursSuivant b:1 j:corps\nfin:\n PushVarLocI4 x\n Return");
-  EXPECT_EQ(clExecute(p, &t).Lit<i32>(), 5) << sDebug();
-  EXPECT_EQ(t.m_nVivants, 0);
+  EXPECT_EQ(clExecute(p, t.pcl()).Lit<i32>(), 5) << sDebug();
 }
 
 TEST_F(Boucle, TheAutomaticStartsWalkValuesAndStrings) {
   // Kind 11 by value over t, kind 13 next; kind 21 over pieces of a string.
-  test::CFakeTableauEntiers t({1, 2, 3});
+  CTableauEntiers t({1, 2, 3});
   CProgrammeAsm p(".locale s I4\n PushInt 0\n StoVarLoc s\n Pop\n ParcoursAuto b:11 j:fin\ncorps:\n"
                   " PushVarLocI4 s\n AddI4\n StoVarLoc s\n ParcoursAuto b:13 j:corps\nfin:\n PushVarLocI4 s\n Return");
   // The automatic value start takes the value alone: the key slot goes first.
-  EXPECT_EQ(clExecute(p, &t).Lit<i32>(), 6) << sDebug();
-  EXPECT_EQ(t.m_nVivants, 0);
+  EXPECT_EQ(clExecute(p, t.pcl()).Lit<i32>(), 6) << sDebug();
   CProgrammeAsm q(".locale n I4\n PushInt 0\n StoVarLoc n\n PushStrW \"a,b,,c\"\n PushStrW \",\"\n PushInt 0\n"
                   " ParcoursAuto b:21 j:fin\ncorps:\n Pop\n IncVarLocI4 n\n ParcoursAuto b:43 j:corps\nfin:\n"
                   " PushVarLocI4 n\n Return");
@@ -299,9 +344,9 @@ TEST_F(Boucle, TheExtractionStepsCutExactlyInBothWidthsAndDirections) {
 }
 
 TEST_F(Boucle, TableRowsOfSomethingThatIsNotATableGive1133) {
-  test::CFakeTableauEntiers t({1});
+  CTableauEntiers t({1});
   CProgrammeAsm p(" Pop\n ParcoursPremier b:4 w:0 q:0 q:0 j:fin\nfin:\n PushInt 1\n Return");
-  clExecute(p, &t);
+  clExecute(p, t.pcl());
   EXPECT_EQ(clErreur().nGetUserErrorCode(), 1133u);
 }
 

@@ -16,6 +16,7 @@
 #include "tests/support/FakeValeursMachine.h"
 #include "tests/support/MachineCalculTest.h"
 #include "tests/support/ValeursAny.h"
+#include "tests/support/MachineLocale.h"
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
 #include "util/strings/CKLBIN.h"
@@ -252,7 +253,7 @@ TEST_F(CINiveauPileTest, AControlWritesTheValueItPushes) {
 
 // A machine whose native objects' default property is the integer the
 // test sets; it records the object and the type it was asked for.
-class CMachineProprieteDefaut final : public test::CFakeMachineContexte {
+class CMachineProprieteDefaut final : public test::CMachineLocale {
  public:
   bool bEmpileProprieteDefautDINO(CObjetDINO* pclObjet, CSLevel* pclNiveau, const CTypeCommun* pclType,
                                   CXError*) override {

@@ -11,6 +11,7 @@
 #include <type_traits>
 
 #include "tests/support/EnvironnementVM.h"
+#include "tests/support/FakeClasseNative.h"
 #include "tests/support/FakeClasses.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeValeursMachine.h"
@@ -22,7 +23,12 @@
 #include "vm/Source/InstructionOutils.h"
 #include "vm/Source/tests/ProgrammeAsm.h"
 #include "vm/arrays/CObjetTableau.h"
+#include "vm/classes/CManipuleInstance.h"
 #include "vm/code/CGestVar.h"
+#include "vm/components/CClasseDINO.h"
+#include "vm/components/CGestComposante.h"
+#include "vm/components/CInfoComposante.h"
+#include "vm/components/CObjetDINO.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CGeneriqueObjet.h"
 #include "vm/objects/CObjetStructureDynamique.h"
@@ -58,8 +64,6 @@ class InstructionCode : public ::testing::Test {
   test::CInstalleStrMemAlloc m_clInstalle{&m_clAllocateur};
   // The memory of variables the machine's manager holds: they outlive it.
   i32 m_nGlobale = 0;
-  test::STObjetFaux m_stObjet;
-  void* m_pObjet = &m_stObjet;
   void* m_pTableau = nullptr;  // a declared dynamic array
   test::CEnvironnementVM m_env;
   CVMTenue m_vm{m_env.pclCreeProjet()};
@@ -220,52 +224,141 @@ TEST_F(InstructionCode, SpecialSubOperationsOutsideThePacks) {
 
 class DeclarationCode : public InstructionCode {
  protected:
-  // A variable of the machine's manager over m_pObjet (a native object or
-  // an array, as the value services see them); its number.
-  std::string sVariable(const CTypeCommun& clType) {
-    m_stObjet.nRef = 1000;  // never freed by a release: a member
-    CVariable* pcl = CVariable::s_pclCreeVarTemp(clType, &m_pObjet, nullptr, nullptr, 0);
-    pcl->AjouteFlags(0x1);  // initialised: a declaration resets it, keeping the object
+  void SetUp() override {
+    test::RAZNatif();
+    ASSERT_TRUE(m_clRegistre.bChargeComposante(14, &test::InfoComposanteNAT, true));
+    m_pclCompteur = m_clRegistre.pclGetInfoComposante(14)->pclGetClasse(0);
+    ASSERT_NE(m_pclCompteur, nullptr);
+  }
+  void TearDown() override {
+    m_vm->DepileVersNiveau(0);
+    EXPECT_EQ(test::CObjetNatif::ms_nVivants, 0);
+  }
+  // A native object of the counter class holding the value.
+  CObjetDINO* pclNatif(int nValeur) {
+    CObjetDINO* pcl = m_vm->pclAlloueObjetDINO(m_pclCompteur, nullptr);
+    if (pcl != nullptr) test::CObjetNatif::s_p(pcl->pGetObjetC())->m_nValeur = nValeur;
+    test::gtabJournalNatif.clear();
+    return pcl;
+  }
+  static int nValeur(void* p) {
+    return test::CObjetNatif::s_p(static_cast<CObjetDINO*>(p)->pGetObjetC())->m_nValeur;
+  }
+  // A variable of the machine's manager over the memory at pp; its number.
+  std::string sVariable(const CTypeCommun& clType, void** pp) {
+    CVariable* pcl = CVariable::s_pclCreeVarTemp(clType, pp, nullptr, nullptr, 0);
+    pcl->AjouteFlags(0x1);  // initialised: a declaration keeps the object
     m_vm->pclGetGestVar()->AjouteVariable(pcl);
     pcl->vRelease();
     return std::to_string(m_vm->pclGetGestVar()->nGetNbVariable() - 1);
   }
-  test::CFakeServicesValeur m_clServices;
-  test::CInstalleServicesValeur m_clInstalleServices{&m_clServices};
+  test::CInstalleServicesValeur m_clInstalleServices{&gclServicesValeurVM};
+  CGestComposante m_clRegistre;
+  CClasseDINOExec* m_pclCompteur = nullptr;
 };
 
-TEST_F(DeclarationCode, ConstructorsAreCalledWithTheSyntaxOfTheCode) {
-  const std::string sN = sVariable(CTypeCommun(111));
+// The native object a holder designates is constructed again from the
+// call block on the stack, by the syntax the code names or the one the
+// parameters choose: the holder keeps its object, which takes the new
+// value, and the return slot stays as a class constructor leaves it.
+TEST_F(DeclarationCode, ANativeObjectIsConstructedFromTheCallBlock) {
+  CObjetDINO* pclObjet = pclNatif(3);
+  ASSERT_NE(pclObjet, nullptr);
+  using Journal = std::vector<std::string>;
   struct {
-    std::string sCorps;
-    unsigned int nVersion;
+    std::vector<i32> tabParam;
     unsigned int nSyntaxe;
+    int nAttendu;
+    Journal tabJournal;
   } const tabCas[] = {
-      {" InitVar b:130 w:" + sN + "\n PushInt 1\n Return", 600, 0xFFFFFFFFu},
-      {" InitVar b:162 w:" + sN + " d:5\n PushInt 1\n Return", 600, 5},
-      {" C14_ConstrVarFen " + sN + "\n PushInt 1\n Return", 509, 0xFFFFFFFFu},
+      {{7}, 0xFFFFFFFFu, 7, {"constructeur 1 7", "copie"}},
+      {{}, 0xFFFFFFFFu, 0, {"constructeur 0 n=0", "copie"}},
+      {{9}, 1, 9, {"constructeur 1 9", "copie"}},
   };
   for (const auto& cas : tabCas) {
-    m_clServices.m_tabConstructeur.clear();
-    CProgrammeAsm p(cas.sCorps, cas.nVersion);
-    EXPECT_EQ(clExecute(p).Lit<i32>(), 1) << cas.sCorps << sDebug();
-    ASSERT_EQ(m_clServices.m_tabConstructeur.size(), 1u) << cas.sCorps;
-    EXPECT_EQ(m_clServices.m_tabConstructeur[0].first, -1) << cas.sCorps;
-    EXPECT_EQ(m_clServices.m_tabConstructeur[0].second, cas.nSyntaxe) << cas.sCorps;
+    test::gtabJournalNatif.clear();
+    m_vm->pclEmpileNiveau()->__Vide();
+    for (i32 n : cas.tabParam) {
+      CSLevel* pcl = m_vm->pclEmpileNiveau();
+      pcl->SetTypeSimple(8, false);
+      pcl->Ecrit<i32>(n);
+    }
+    CSLevel* pclCompte = m_vm->pclEmpileNiveau();
+    pclCompte->SetTypeSimple(8, false);
+    pclCompte->Ecrit<i32>(static_cast<i32>(cas.tabParam.size()));
+    CManipuleInstance clInstance;
+    clInstance.SetObjetDINO(pclObjet);
+    EXPECT_TRUE(m_vm->__bAppelConstructeur(&clInstance, -1, cas.nSyntaxe)) << cas.nSyntaxe << sDebug();
+    EXPECT_EQ(nValeur(pclObjet), cas.nAttendu) << cas.nSyntaxe;
+    EXPECT_EQ(test::gtabJournalNatif, cas.tabJournal) << cas.nSyntaxe;
+    EXPECT_EQ(m_vm->nGetNbNiveaux(), 1) << cas.nSyntaxe;  // the return slot
+    EXPECT_EQ(test::CObjetNatif::ms_nVivants, 1) << cas.nSyntaxe;  // the new object went once copied
+    clInstance.bLibereReferenceInstance(m_vm.pcl());
+    m_vm->DepileVersNiveau(0);
   }
+  // A failing constructor leaves the object as it was, with the
+  // component's error.
+  test::gtabJournalNatif.clear();
+  m_vm->pclEmpileNiveau()->__Vide();
+  for (i32 n : {-1, 1}) {
+    CSLevel* pcl = m_vm->pclEmpileNiveau();
+    pcl->SetTypeSimple(8, false);
+    pcl->Ecrit<i32>(n);
+  }
+  {
+    CManipuleInstance clInstance;
+    clInstance.SetObjetDINO(pclObjet);
+    EXPECT_FALSE(m_vm->__bAppelConstructeur(&clInstance, -1, 0xFFFFFFFFu));
+    EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), 1150u);
+    EXPECT_EQ(nValeur(pclObjet), 9);
+    clInstance.bLibereReferenceInstance(m_vm.pcl());
+  }
+  m_vm->DepileVersNiveau(0);
+  RAZ();
+  // A count the stack does not hold, and a base class (native classes have
+  // none), are damaged code; nothing is popped.
+  for (int nBase : {-1, 0}) {
+    CSLevel* pcl = m_vm->pclEmpileNiveau();
+    pcl->SetTypeSimple(8, false);
+    pcl->Ecrit<i32>(nBase < 0 ? 5 : 0);
+    CManipuleInstance clInstance;
+    clInstance.SetObjetDINO(pclObjet);
+    EXPECT_FALSE(m_vm->__bAppelConstructeur(&clInstance, nBase, 0xFFFFFFFFu));
+    EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_MODULE_INVALIDE));
+    EXPECT_EQ(m_vm->nGetNbNiveaux(), 1);
+    clInstance.bLibereReferenceInstance(m_vm.pcl());
+    m_vm->DepileVersNiveau(0);
+    RAZ();
+  }
+  EXPECT_EQ(test::gtabJournalNatif, (Journal{"constructeur 1 -1"}));
+  pclObjet->vRelease();
 }
 
 TEST_F(DeclarationCode, ADeclaredArrayTakesItsDimensionsFromTheStack) {
-  const std::string sN = sVariable(CTypeCommun(CTypeCommun::kTYPE_TABLEAU_DYN));
   for (const auto& [sCorps, nVersion] :
-       {std::pair{" PushInt 3\n PushInt 4\n InitVar b:131 w:" + sN + " b:2\n PushInt 1\n Return", 600u},
-        std::pair{" PushInt 3\n PushInt 4\n C14_TabVarFen " + sN + " 2\n PushInt 1\n Return", 509u}}) {
-    m_clServices.m_tabDimension.clear();
-    CProgrammeAsm p(sCorps, nVersion);
+       {std::pair{std::string(" PushInt 3\n PushInt 4\n InitVar b:131 w:"), 600u},
+        std::pair{std::string(" PushInt 3\n PushInt 4\n C14_TabVarFen "), 509u}}) {
+    auto* pclDescription = new CObjetTableau(CObjetTableau::ARRAY_FIXE);
+    pclDescription->SetTypeElement(CTypeCommun(8));
+    pclDescription->AddDim(1);
+    pclDescription->AddDim(1);
+    CTypeCommun clType(CTypeCommun::kTYPE_TABLEAU_DYN);
+    clType.SetTypeStructure(pclDescription);
+    void* pTableau = nullptr;
+    const std::string sN = sVariable(clType, &pTableau);
+    const std::string sCompte = nVersion == 600u ? " b:2" : " 2";
+    CProgrammeAsm p(sCorps + sN + sCompte + "\n PushInt 1\n Return", nVersion);
     EXPECT_EQ(clExecute(p).Lit<i32>(), 1) << sCorps << sDebug();
-    EXPECT_EQ(m_clServices.m_wTypeTableau, CTypeCommun::kTYPE_TABLEAU_DYN) << sCorps;
-    EXPECT_EQ(m_clServices.m_tabDimension, (std::vector<i32>{3, 4})) << sCorps;
+    ASSERT_NE(pTableau, nullptr) << sCorps;
+    auto* pclTableau = static_cast<CObjetTableau*>(pTableau);
+    // The first dimension is the lowest slot.
+    EXPECT_EQ(pclTableau->nGetNbElement(), 12) << sCorps;
+    EXPECT_EQ(pclTableau->nGetDim(0), 3) << sCorps;
+    EXPECT_EQ(pclTableau->nGetDim(1), 4) << sCorps;
     EXPECT_EQ(m_vm->nGetNbNiveaux(), 0) << sCorps;
+    RAZ();
+    pclTableau->LibereReference(nullptr);
+    pTableau = nullptr;
   }
 }
 
@@ -350,12 +443,12 @@ TEST_F(InstructionCode, AVariableOfTheElementByNumber) {
 // ---- Exchange of native objects --------------------------------------------------------
 
 TEST_F(DeclarationCode, TwoNativeObjectsOfOneClassExchangeTheirValues) {
-  auto* pstA = new test::STObjetFaux();
-  auto* pstB = new test::STObjetFaux();
-  pstA->nElements = 1;
-  pstB->nElements = 2;
-  void* pA = pstA;
-  void* pB = pstB;
+  CObjetDINO* pclObjetA = pclNatif(1);
+  CObjetDINO* pclObjetB = pclNatif(2);
+  ASSERT_NE(pclObjetA, nullptr);
+  ASSERT_NE(pclObjetB, nullptr);
+  void* pA = pclObjetA;
+  void* pB = pclObjetB;
   CVariable* pclA = CVariable::s_pclCreeVarTemp(CTypeCommun(111), &pA, nullptr, nullptr, 0);
   CVariable* pclB = CVariable::s_pclCreeVarTemp(CTypeCommun(111), &pB, nullptr, nullptr, 0);
   CSLevel* pcl = m_vm->pclEmpileNiveau();
@@ -365,21 +458,19 @@ TEST_F(DeclarationCode, TwoNativeObjectsOfOneClassExchangeTheirValues) {
   pcl->SetTypeSimple(CTypeCommun::kTYPE_OBJET, true);
   pcl->SetPointeur(static_cast<CGeneriqueObjet*>(pclB));
   m_vm->Inst_Swap();
-  EXPECT_EQ(pstA->nElements, 2);
-  EXPECT_EQ(pstB->nElements, 1);
-  EXPECT_EQ(pA, pstA);  // the objects stay, their values move
-  EXPECT_EQ(m_clServices.m_nObjetsDINOCrees, 1);  // the clone, released
-  // Both sections held around the copies, taken in address order and left
-  // in reverse.
-  void* pPremier = std::less<void*>()(pA, pB) ? pA : pB;
-  void* pSecond = pPremier == pA ? pB : pA;
-  const std::vector<std::pair<int, void*>> tabAttendu = {{+1, pPremier}, {+1, pSecond}, {-1, pSecond}, {-1, pPremier}};
-  EXPECT_EQ(m_clServices.m_tabSection, tabAttendu);
+  EXPECT_EQ(nValeur(pA), 2);
+  EXPECT_EQ(nValeur(pB), 1);
+  EXPECT_EQ(pA, pclObjetA);  // the objects stay, their values move
+  EXPECT_EQ(test::CObjetNatif::ms_nVivants, 2);  // the clone, released
+  // Through the class's clone, then its copies.
+  EXPECT_EQ(test::gtabJournalNatif, (std::vector<std::string>{"clone", "copie", "copie"}));
   // The references stay on the stack.
   EXPECT_EQ(m_vm->nGetNbNiveaux(), 2);
   m_vm->bDepileNiveau(2);
-  delete pstA;
-  delete pstB;
+  pA = nullptr;
+  pB = nullptr;
+  pclObjetA->vRelease();
+  pclObjetB->vRelease();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "tests/support/FakeClasses.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/MachineCalculTest.h"
+#include "tests/support/MachineLocale.h"
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
 #include "util/strings/CXYString.h"
@@ -195,7 +196,7 @@ TEST_F(VMstackRemplitTest, DynamicValuesAndDecimals) {
 TEST_F(VMstackRemplitTest, InstancesStructuresAndObjects) {
   auto* pclClasse = new test::CClasseDeuxMembres(L"Client");
   pclClasse->AddRef();
-  test::CFakeMachineContexte vm;
+  test::CMachineLocale vm;
   CInstanceClasse* pclInstance = vm.pclAlloueInstanceClasse(pclClasse);
 
   // An instance: both counts taken, the class's manipulator, its class.
@@ -303,7 +304,7 @@ TEST_F(VMstackRemplitTest, InstancesStructuresAndObjects) {
 }
 
 TEST_F(VMstackRemplitTest, APushThatReachesTheStackLimitIsRefused) {
-  test::CFakeMachineContexte vm;
+  test::CMachineLocale vm;
   const int nLimite = static_cast<int>(vm.pclGetLimitePile() - vm.pclGetDebutPile());
   const int nFin = static_cast<int>(vm.pclGetFinPile() - vm.pclGetDebutPile());
   // Empty slots up to two before the limit.
@@ -535,7 +536,7 @@ TEST_F(VMstackConversionTest, ConvertInPlaceAndPop) {
   cl.PurgeEtVide(nullptr);
   s.Vide();
 
-  test::CFakeMachineContexte vm;
+  test::CMachineLocale vm;
   const double d = 0;
   ASSERT_TRUE(vm.bPush(&d, 12, nullptr, nullptr));
   EXPECT_EQ(vm.ePopBool(), 1);

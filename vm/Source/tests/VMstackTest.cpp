@@ -6,25 +6,24 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/ClassesExecution.h"
 #include "tests/support/FakeStrMemAlloc.h"
-#include "tests/support/FakeTypes.h"
 #include "tests/support/FakeValeursMachine.h"
 #include "util/any/CAny.h"
 #include "util/strings/CXYString.h"
 #include "util/strings/STTabAny.h"
 #include "util/values/CVMFactory.h"
+#include "vm/arrays/CObjetTableau.h"
+#include "vm/objects/CServicesValeurVM.h"
 
 namespace vj {
 namespace {
 
-using test::CFakeServicesValeur;
 using test::CObjetTest;
-using test::STObjetFaux;
 
 class VMstackTest : public test::CTestAllocateurCompte {
  protected:
   void TearDown() override {
-    EXPECT_EQ(STObjetFaux::nVivants(), 0);
     EXPECT_EQ(m_fabrique.nNbDecimauxUtilises(), 0);
     EXPECT_EQ(CObjetTest::nVivants(), 0);
     EXPECT_EQ(test::nDescriptionsVivantes(), 0);
@@ -42,8 +41,7 @@ class VMstackTest : public test::CTestAllocateurCompte {
     cl.Ecrit<i32>(n);
   }
 
-  CFakeServicesValeur m_services;
-  test::CInstalleServicesValeur m_installe{&m_services};
+  test::CInstalleServicesValeur m_installe{&gclServicesValeurVM};
   CVMFactory m_fabrique;
   test::CInstalleVMFactory m_installeFabrique{&m_fabrique};
 };
@@ -86,7 +84,7 @@ TEST_F(VMstackTest, CopiesOfStructuresObjectsAndDecimals) {
   // A type-36 slot shares its description.
   CSLevel s, t;
   s.SetTypeSimple(36, true);
-  s.clGetType().SetTypeStructure(new test::CFakeClasse(L"S"));
+  s.clGetType().SetTypeStructure(new test::CClasseDeuxMembres(L"S"));
   t.Copie(&s);
   EXPECT_EQ(s.clGetType().pclGetTypeStructure()->nGetCompteur(), 2);
   s.PurgeEtVide(nullptr);
@@ -112,17 +110,24 @@ TEST_F(VMstackTest, CopiesOfStructuresObjectsAndDecimals) {
   d1.PurgeEtVide(nullptr);
   d2.PurgeEtVide(nullptr);
 
-  // Objects of the value services, and a null array whose copy counts nothing.
-  auto* pst = new STObjetFaux();
+  // Objects of the value services (a dynamic array the test also holds),
+  // and a null array whose copy counts nothing.
+  auto* pclTableau = new CObjetTableau();
+  pclTableau->AddRef();  // the test's
+  pclTableau->vSetType(8);
+  pclTableau->AddRef();  // the slot's
   CSLevel a1, a2, n1, n2;
   a1.SetTypeSimple(0x1022, true);
-  a1.SetPointeur(pst);
+  a1.SetPointeur(pclTableau);
   a2.Copie(&a1);
-  EXPECT_EQ(pst->nRef, 2);
+  EXPECT_EQ(a2.pGetPointeur(), pclTableau);
+  EXPECT_EQ(pclTableau->nGetCompteur(), 3);
   n1.SetTypeSimple(0x1022, true);
   n2.Copie(&n1);
   EXPECT_EQ(n2.pGetPointeur(), nullptr);
   for (CSLevel* p : {&a1, &a2, &n1, &n2}) p->PurgeEtVide(nullptr);
+  EXPECT_EQ(pclTableau->nGetCompteur(), 1);  // both slots gave theirs back
+  pclTableau->LibereReference(nullptr);
 }
 
 TEST_F(VMstackTest, MultiTypeSlots) {
@@ -246,17 +251,20 @@ TEST_F(VMstackTest, DynamicValuesInAndOut) {
 TEST_F(VMstackTest, PopsEndOnlyOwnedSlots) {
   test::CFakeMachine machine;
   CVM& vm = *machine.pclVM();
-  auto* pst = new STObjetFaux();
+  // A slot that does not own what it points to (an enumeration value is
+  // never counted): the pop leaves that object's count alone.
+  auto* pclObjet = new CObjetTableau();
+  pclObjet->AddRef();
   CSLevel* p = vm.pclEmpileNiveau();
   p->SetTypeSimple(135, false);
-  p->SetPointeur(pst);
+  p->SetPointeur(pclObjet);
   CSLevel* q = vm.pclEmpileNiveau();
   Chaine(*q, L"x");
   EXPECT_TRUE(vm.bDepileNiveau(2));
-  EXPECT_EQ(pst->nRef, 1);  // an enumeration value is not counted
+  EXPECT_EQ(pclObjet->nGetCompteur(), 1);
   EXPECT_EQ(m_alloc.nBlocsVivants(), 0);
   EXPECT_TRUE(vm.bDepileNiveau(0));
-  delete pst;
+  pclObjet->LibereReference(nullptr);
   // A push past the end of the stack array is refused.
   for (int i = 0; i < CVM::ms_nNbNiveauPile; ++i) ASSERT_NE(vm.pclEmpileNiveau(), nullptr);
   EXPECT_EQ(vm.pclEmpileNiveau(), nullptr);

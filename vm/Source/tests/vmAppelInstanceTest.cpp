@@ -4,12 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeClasses.h"
-#include "tests/support/FakeProcedure.h"
 #include "tests/support/PlusieursThreads.h"
 #include "tests/support/assembleur/Assembleur.h"
 #include "util/buffers/CVJBufferMark.h"
@@ -48,9 +49,25 @@ constexpr u64 kID_BETA = 0x600;
 constexpr u32 kMETHODE_M = 0x70001;
 constexpr u32 kMETHODE_G = 0x70002;
 
+// The opcode of the redefinitions' code: it notes the values the code
+// pushed (their count on top) and ends the run.
+constexpr u8 kOP_NOTE_APPEL_INSTANCE = 0xFE;
+std::vector<std::vector<i32>>* g_ptabAppelsInstance = nullptr;
+
+void InstNoteAppelInstance(CVM* pclVM) {
+  const int n = pclVM->pclGetNiveau(1)->Lit<i32>();
+  std::vector<i32> tab;
+  for (int i = n + 1; i >= 2; --i) tab.push_back(pclVM->pclGetNiveau(i)->Lit<i32>());
+  pclVM->bDepileNiveau(n + 1);
+  if (g_ptabAppelsInstance != nullptr) g_ptabAppelsInstance->push_back(tab);
+  pclVM->SetModeExecution(MODEEXEC_QUITTE, false);
+}
+
 class vmAppelInstance : public ::testing::Test {
  protected:
-  vmAppelInstance() : m_vm(m_env.pclCreeProjet()) {
+  vmAppelInstance()
+      : m_clNote(gpGetTabInst(600), kOP_NOTE_APPEL_INSTANCE, &InstNoteAppelInstance), m_vm(m_env.pclCreeProjet()) {
+    g_ptabAppelsInstance = &m_tabAppels;
     m_pclAlpha = Classe(L"Alpha");
     m_pclAlpha->AjouteMethodeCode(L"m", kID_ALPHA, kMETHODE_M);
     m_pclAlpha->AjouteMethodeCode(L"g", kID_ALPHA, kMETHODE_G, true);
@@ -64,6 +81,7 @@ class vmAppelInstance : public ::testing::Test {
     m_pclBetaM = m_clBloc.pclCreeTraitement(kID_BETA, kMETHODE_M, L"m", L"Beta", nullptr);
   }
   ~vmAppelInstance() override {
+    g_ptabAppelsInstance = nullptr;
     m_vm->RAZ();
     CInstanceClasse::s_PurgeInstance();
     m_pclAlpha->Release();
@@ -111,8 +129,33 @@ class vmAppelInstance : public ::testing::Test {
     b.Set(v.data(), static_cast<unsigned long>(v.size()));
     ASSERT_TRUE(m_clBloc.bChargeElement(b, &m_clElement, false));
   }
+  // A loaded treatment of n integer parameters whose code hands them to the
+  // noting instruction, and a procedure value over it.
+  CCodeInfo* pclChargeNotee(const char* pszNom, u64 nId, int n) {
+    std::string s = std::string(".traitement ") + pszNom + " objet=" + std::to_string(nId) + " code=0x20001\n";
+    for (int i = 0; i < n; ++i) s += ".parametre p" + std::to_string(i) + " I4\n";
+    for (int i = 0; i < n; ++i) s += "    PushVarLocI4 " + std::to_string(i) + "\n";
+    s += "    PushInt " + std::to_string(n) + "\n    .octets FE\n";
+    std::vector<u8> v;
+    assembleur::STErreurAsm err;
+    EXPECT_TRUE(assembleur::bAssembleBloc(s.c_str(), v, &err)) << err.nLigne << ": " << err.sMessage;
+    CVJBufferMark b;
+    b.Set(v.data(), static_cast<unsigned long>(v.size()));
+    EXPECT_TRUE(m_clBloc.bChargeElement(b, &m_clElement, false));
+    return m_clBloc.__pclGetTraitementRapide(nId, 0x20001);
+  }
+  CObjetProcedure* pclProcedureNotee(const char* pszNom, u64 nId, int n) {
+    if (pclChargeNotee(pszNom, nId, n) == nullptr) return nullptr;
+    const std::wstring sNom(pszNom, pszNom + std::strlen(pszNom));
+    _CXErrorModule0 clErreur;
+    CObjetProcedure* pcl = m_vm->pclChercheProcedure(sNom.c_str(), 8, 0, &clErreur);
+    EXPECT_NE(pcl, nullptr) << clErreur.pszGetUserMessage();
+    return pcl;
+  }
   unsigned int nErreur() const { return m_vm->pclGetErreur()->nGetUserErrorCode(); }
 
+  std::vector<std::vector<i32>> m_tabAppels;
+  test::CEntreeRemplacee m_clNote;
   test::CEnvironnementVM m_env;
   CCodeBlocExec& m_clBloc = *m_env.m_clContexte.pclGetBlocCode();
   CElementExecution m_clElement;
@@ -282,35 +325,50 @@ TEST_F(vmAppelInstance, TheDatabaseContextOfAnInstanceIsMadeOnlyWhenItsClassAsks
 }
 
 TEST_F(vmAppelInstance, AutomaticProceduresAreHandedToTheDeferredCalls) {
-  test::CFakeMachineContexte clVM;
-  clVM.SetContexteExecution(&m_env.m_clContexte);
-  CCodeInfo* pclInfo = m_clBloc.pclCreeTraitement(0x700, 0x10000, L"AUTO", L"", nullptr);
-  pclInfo->m_dwFlags = 0x4;  // queued after the current treatment
+  CCodeInfo* pclInfo = pclChargeNotee("AUTO", 0x700, 2);
+  ASSERT_NE(pclInfo, nullptr);
   CCodeAExecuter clCode;
   clCode.pclInfo = pclInfo;
-  struct STCas {
-    int nReponse;
-    int eAttendu;
-  };
-  for (const STCas& st : {STCas{1, RESULTATCODE_EXECUTE}, STCas{0, RESULTATCODE_ECHEC}, STCas{2, RESULTATCODE_SANS_CODE}}) {
-    clVM.m_nReponseDiffere = st.nReponse;
-    clVM.m_tabDifferes.clear();
-    EmpileAppel(&clVM, 2);
-    EXPECT_EQ(clVM.__eAppelProcedureUtilisateur(nullptr, clCode, 2, 0, 0), st.eAttendu) << st.nReponse;
-    ASSERT_EQ(clVM.m_tabDifferes.size(), 1u);
-    EXPECT_EQ(clVM.m_tabDifferes[0].pclInfo, pclInfo);
-    EXPECT_EQ(clVM.m_tabDifferes[0].nNbParam, 2);
-    EXPECT_EQ(clVM.nGetNbNiveaux(), 0) << st.nReponse;
-  }
-  // The process-wide filter turns the automatic behaviour off.
+  // Queued after the current treatment (none runs: the machine's own list):
+  // the call block goes, nothing runs until the list is drained, then the
+  // procedure runs with the parameters of the call.
+  pclInfo->m_dwFlags = CVM::kAUTOMATISME_FIN_TRAITEMENT;
+  EmpileAppel(m_vm.pcl(), 2);
+  EXPECT_EQ(m_vm->__eAppelProcedureUtilisateur(nullptr, clCode, 2, 0, 0), RESULTATCODE_EXECUTE);
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+  EXPECT_TRUE(m_tabAppels.empty());
+  EXPECT_TRUE(m_vm->bExecuteTraitementDiffere(0)) << m_vm->pclGetErreur()->pszGetUserMessage();
+  EXPECT_EQ(m_tabAppels, (std::vector<std::vector<i32>>{{0, 1}}));
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+  // Refused by the deferred calls (an expression cannot wait): a failure,
+  // the block gone, nothing queued.
+  m_tabAppels.clear();
+  EmpileAppel(m_vm.pcl(), 2);
+  EXPECT_EQ(m_vm->__eAppelProcedureUtilisateur(nullptr, clCode, 2, 1, CVM::kAPPEL_EXPRESSION), RESULTATCODE_ECHEC);
+  EXPECT_EQ(nErreur(), ERR_VM_AUTOMATISME_EXPRESSION);
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+  m_vm->pclGetErreur()->RAZ();
+  EXPECT_TRUE(m_vm->bExecuteTraitementDiffere(2));
+  EXPECT_TRUE(m_tabAppels.empty());
+  // Handed back to run now (a main-thread procedure on the main thread).
+  pclInfo->m_dwFlags = CVM::kAUTOMATISME_THREAD_PRINCIPAL;
+  EmpileAppel(m_vm.pcl(), 2);
+  EXPECT_EQ(m_vm->__eAppelProcedureUtilisateur(nullptr, clCode, 2, 0, 0), RESULTATCODE_EXECUTE)
+      << m_vm->pclGetErreur()->pszGetUserMessage();
+  EXPECT_EQ(m_tabAppels, (std::vector<std::vector<i32>>{{0, 1}}));
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+  // The process-wide filter turns the automatic behaviour off: the call runs
+  // where it is made.
+  m_tabAppels.clear();
+  pclInfo->m_dwFlags = CVM::kAUTOMATISME_FIN_TRAITEMENT;
   const int nFiltre = CVM::ms_nFiltreAutomatisme;
-  CVM::ms_nFiltreAutomatisme = ~0x4;
-  clVM.m_tabDifferes.clear();
-  EmpileAppel(&clVM, 1);
-  EXPECT_EQ(clVM.__eAppelProcedureUtilisateur(nullptr, clCode, 1, 0, 0), RESULTATCODE_SANS_CODE);
-  EXPECT_TRUE(clVM.m_tabDifferes.empty());
+  CVM::ms_nFiltreAutomatisme = ~static_cast<int>(CVM::kAUTOMATISME_FIN_TRAITEMENT);
+  EmpileAppel(m_vm.pcl(), 2);
+  EXPECT_EQ(m_vm->__eAppelProcedureUtilisateur(nullptr, clCode, 2, 0, 0), RESULTATCODE_EXECUTE);
+  EXPECT_EQ(m_tabAppels, (std::vector<std::vector<i32>>{{0, 1}}));
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
   CVM::ms_nFiltreAutomatisme = nFiltre;
-  clVM.RAZ();
+  pclInfo->m_dwFlags = 0;
 }
 
 TEST_F(vmAppelInstance, NothingRunsByIdentifierWhileTheThreadIsBeingStopped) {
@@ -337,7 +395,8 @@ class CSurchargeTest final : public ISurchargeTraitement {
 };
 
 TEST_F(vmAppelInstance, ARedefinitionRunsInPlaceOfATreatmentWithoutCode) {
-  auto* pclProcedure = new test::CFakeProcedure();
+  CObjetProcedure* pclProcedure = pclProcedureNotee("REDEFINIE", 0x1500, 2);
+  ASSERT_NE(pclProcedure, nullptr);
   CSurchargeTest clSurcharge;
   clSurcharge.m_pclProcedure = pclProcedure;
   Empile(7);
@@ -346,8 +405,7 @@ TEST_F(vmAppelInstance, ARedefinitionRunsInPlaceOfATreatmentWithoutCode) {
   _CXErrorModule0 clErreur;
   EXPECT_TRUE(m_vm->vbExecuteCode(0x900, 0x180004, &clSurcharge, &clErreur, 2, &bExecute));
   EXPECT_EQ(clSurcharge.m_nDemande, 0x180004u);
-  EXPECT_EQ(pclProcedure->m_nAppels, 1);
-  EXPECT_EQ(pclProcedure->m_tabParametres, (std::vector<i32>{7, 8}));
+  EXPECT_EQ(m_tabAppels, (std::vector<std::vector<i32>>{{7, 8}}));
   EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
   pclProcedure->Release();
 }
@@ -621,13 +679,13 @@ TEST_F(vmAppelInstance, EventsOfControls) {
   // Neither code nor redefinition: nothing runs, a success.
   EXPECT_TRUE(m_vm->__bFonctionExecute(&clChamp, 0x10002, nullptr, 0, nullptr, 0));
   // A redefinition runs with the parameters given.
-  auto* pclProcedure = new test::CFakeProcedure();
+  CObjetProcedure* pclProcedure = pclProcedureNotee("REDEFINIE", 0x1500, 1);
+  ASSERT_NE(pclProcedure, nullptr);
   clChamp.m_clSurcharge.m_pclProcedure = pclProcedure;
   Empile(41);
   EXPECT_TRUE(m_vm->__bFonctionExecute(&clChamp, 0x10002, m_vm->pclGetNiveau(1), 1, nullptr, 0))
       << m_vm->pclGetErreur()->pszGetUserMessage();
-  EXPECT_EQ(pclProcedure->m_nAppels, 1);
-  EXPECT_EQ(pclProcedure->m_tabParametres, (std::vector<i32>{41}));
+  EXPECT_EQ(m_tabAppels, (std::vector<std::vector<i32>>{{41}}));
   EXPECT_EQ(m_vm->nGetNbNiveaux(), 1);
   m_vm->bDepileNiveau(1);
   pclProcedure->Release();

@@ -12,8 +12,8 @@
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeClasses.h"
-#include "tests/support/FakeProcedure.h"
 #include "tests/support/assembleur/Assembleur.h"
+#include "tests/support/IHMSansFenetre.h"
 #include "util/buffers/CVJBufferMark.h"
 #include "util/errors/ModuleInfo.h"
 #include "vm/Source/CParamNomPile.h"
@@ -449,28 +449,43 @@ TEST_F(vmAppelObjet, DescriptionsThatRunEachOthersTreatmentHaveNoCode) {
 }
 
 TEST_F(vmAppelObjet, AnAutomaticProcedureRunFromOutsideIsHandedToTheDeferredCalls) {
-  test::CFakeMachineContexte clVM;
-  clVM.SetContexteExecution(&m_env.m_clContexte);
   CCodeInfo* pclInfo = m_clBloc.pclCreeTraitement(0x700, 0x10000, L"AUTO", L"", nullptr);
-  pclInfo->m_dwFlags = 0x4;
   CCodeAExecuter clCode;
   clCode.pclInfo = pclInfo;
   CSLevel tabParam[2];
   tabParam[0].SetTypeSimple(8, false);
   tabParam[1].SetTypeSimple(8, false);
-  for (const int nReponse : {1, 0, 2}) {
-    clVM.m_nReponseDiffere = nReponse;
-    clVM.m_tabDifferes.clear();
+  // A platform that starts no timer: a timer procedure cannot be handed on.
+  test::CComposanteIHM ihm;
+  ihm.m_bRefuseTimer = true;
+  struct STCas {
+    u32 nAutomatisme;
+    int eAttendu;
+    bool bEnAttente;  // queued on the machine's list
+  };
+  for (const STCas& st : {STCas{CVM::kAUTOMATISME_FIN_TRAITEMENT, RESULTATCODE_EXECUTE, true},
+                          STCas{CVM::kAUTOMATISME_TIMER, RESULTATCODE_ECHEC, false},
+                          STCas{CVM::kAUTOMATISME_THREAD_PRINCIPAL, RESULTATCODE_EXECUTE, false}}) {
+    pclInfo->m_dwFlags = st.nAutomatisme;
     CParametrePile clEmpile(tabParam, 2);
     _CXErrorModule0 clErreur;
-    const int e = clVM.eExecuteProcedure(clCode, clEmpile, nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr,
-                                         &clErreur);
-    EXPECT_EQ(e, nReponse == 0 ? RESULTATCODE_ECHEC : RESULTATCODE_EXECUTE) << nReponse;
-    ASSERT_EQ(clVM.m_tabDifferes.size(), 1u);
-    EXPECT_EQ(clVM.m_tabDifferes[0].nNbParam, 2);
-    EXPECT_EQ(clVM.nGetNbNiveaux(), 0) << nReponse;
+    const int e = m_vm->eExecuteProcedure(clCode, clEmpile, nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr,
+                                          &clErreur);
+    EXPECT_EQ(e, st.eAttendu) << st.nAutomatisme;
+    EXPECT_EQ(m_vm->nGetNbNiveaux(), 0) << st.nAutomatisme;
+    CZList* p = m_vm->clGetListeTraitementDiffere().pPremier();
+    ASSERT_EQ(p != nullptr, st.bEnAttente) << st.nAutomatisme;
+    if (p != nullptr) {
+      // The call waits with its description and both parameters.
+      const CDelegueTraitementDiffere* pclDelegue = CDelegueTraitementDiffere::s_pclDepuisListe(p);
+      EXPECT_EQ(pclDelegue->m_pclInfo, pclInfo);
+      EXPECT_EQ(pclDelegue->nGetNbParametre(), 2);
+      EXPECT_TRUE(m_vm->bExecuteTraitementDiffere(0));
+      EXPECT_EQ(m_vm->clGetListeTraitementDiffere().pPremier(), nullptr);
+    }
+    m_vm->pclGetErreur()->RAZ();
   }
-  clVM.RAZ();
+  pclInfo->m_dwFlags = 0;
 }
 
 // A method description that records what the machine hands it.

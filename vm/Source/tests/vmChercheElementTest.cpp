@@ -14,10 +14,11 @@
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeClasses.h"
 #include "tests/support/FakeQBContextExtended.h"
-#include "tests/support/FakeTypes.h"
+#include "tests/support/ClassesExecution.h"
 #include "tests/support/IHMSansFenetre.h"
 #include "tests/support/MachineCalculTest.h"
 #include "tests/support/ValeursAny.h"
+#include "tests/support/MachineLocale.h"
 #include "util/errors/CXError.h"
 #include "util/strings/CTString.h"
 #include "vm/Source/CAccesElement.h"
@@ -67,9 +68,9 @@ class CObjetMarque final : public CObjetBase {
 };
 
 // A class whose static members are marked objects by name.
-class CClasseStatique final : public test::CFakeClasse {
+class CClasseStatique final : public test::CClasseTest {
  public:
-  using CFakeClasse::CFakeClasse;
+  explicit CClasseStatique(const wchar_t* pszNom) { SetNom(pszNom); }
   CGeneriqueObjet* vpclGetMembreStatique(const CNomStandard& clNom, CVM*, CXError*) override {
     if (std::wstring(clNom.pszGetNomStandard()) != L"COMPTEUR") return nullptr;
     m_pclMembre->vAddRef();
@@ -101,7 +102,7 @@ class vmChercheElement : public test::CTestMachineCalcul {
   test::CComposanteIHM m_ihm;
   test::CFenetreIHM* m_pclFenetre = m_ihm.pclNouvelleFenetre(L"FEN_Saisie");
   test::CChampIHM* m_pclChamp = m_pclFenetre->pclAjouteChamp(L"SAI_Nom", 8);
-  test::CFakeMachineContexte m_vm;
+  test::CMachineLocale m_vm;
 };
 
 TEST_F(vmChercheElement, ANameWithTwoDotsInARowFindsNothingWithoutError) {
@@ -198,7 +199,7 @@ TEST_F(vmChercheElement, TheTabNamesGiveAPaneOfTheWindowsTabControl) {
 TEST_F(vmChercheElement, OfAReportOpenedTwiceTheLastIsFound) {
   test::CEtatIHM* pclPremier = m_ihm.pclNouvelEtat(L"ETAT_Liste");
   test::CEtatIHM* pclSecond = m_ihm.pclNouvelEtat(L"ETAT_Liste");
-  test::CFakeMachineContexte vm1, vm2;
+  test::CMachineLocale vm1, vm2;
   vm1.SetEtat(pclPremier);
   vm2.SetEtat(pclSecond);
   const int nAvant = CVM::s_nGetNbEtat();
@@ -497,9 +498,9 @@ TEST_F(vmMotSpecial, WithoutAUserInterfaceWindowKeywordsAndMyPageFail) {
 }
 
 TEST_F(vmMotSpecial, MyWindowFromACalledMachineFindsTheCallersWindow) {
-  test::CFakeMachineContexte clAppelante;
+  test::CMachineLocale clAppelante;
   clAppelante.SetFenetreAttachee(m_pclFenetre);
-  test::CFakeMachineContexte clAppelee;
+  test::CMachineLocale clAppelee;
   clAppelee.SetVMAppelante(&clAppelante);
   CGeneriqueObjet* pcl = clAppelee.__piGetSpecial(1);
   ASSERT_NE(pcl, nullptr);

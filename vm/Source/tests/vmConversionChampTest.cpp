@@ -10,6 +10,7 @@
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeClasses.h"
+#include "tests/support/MachineLocale.h"
 #include "util/strings/CTString.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
@@ -58,7 +59,7 @@ class vmConversionChamp : public ::testing::Test {
   test::CFakeStrMemAlloc m_clAllocateur;
   test::CInstalleStrMemAlloc m_clInstalle{&m_clAllocateur};
   test::CEnvironnementVM m_env;
-  test::CFakeMachineContexte m_clVM;
+  test::CMachineLocale m_clVM;
   CObjetArbre m_clFenetre{L"FEN", nullptr};
   CObjetArbre m_clChamp{L"CHAMP", &m_clFenetre};
   CObjetArbre m_clOnglet{L"ONGLET", &m_clFenetre};

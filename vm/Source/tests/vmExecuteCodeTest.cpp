@@ -11,7 +11,6 @@
 
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeClasses.h"
-#include "tests/support/FakeProcedure.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeValeursMachine.h"
 #include "vm/objects/CServicesValeurVM.h"
@@ -109,7 +108,6 @@ class vmExecuteCode : public test::CTestAllocateurCompte {
   void TearDown() override {
     test::CTestAllocateurCompte::TearDown();
     EXPECT_EQ(test::CFrameTest::nVivants(), 0);
-    EXPECT_EQ(test::CFakeProcedure::nVivants(), 0);
   }
   void Empile(CVM* pclVM, i32 n) {
     CSLevel* p = pclVM->pclEmpileNiveau();
@@ -398,28 +396,53 @@ TEST_F(vmExecuteCode, RecursionThroughTheTreatmentItselfGivesEachLevelAFrameWhos
 }
 
 TEST_F(vmExecuteCode, AProcedureValueCalledAsAnExpression) {
-  auto* pclProcedure = new test::CFakeProcedure();
-  pclProcedure->m_bValeur = true;
-  pclProcedure->m_nValeur = 42;
+  // The procedure pushes its three parameters; the test's instruction notes
+  // them (deepest first) and answers with the trace's value, or with none.
+  Charge(m_clBloc, m_clElement,
+         ".traitement TROIS objet=0x680 code=0x20001\n"
+         ".parametre a I4\n"
+         ".parametre b I4\n"
+         ".parametre c I4\n"
+         "    PushVarLocI4 a\n"
+         "    PushVarLocI4 b\n"
+         "    PushVarLocI4 c\n"
+         "    .octets FE\n");
+  std::vector<i32> tabParametres;
+  m_stTrace.fnAction = [&](CVM* pclVM) {
+    tabParametres.clear();
+    for (int i = 3; i >= 1; --i) tabParametres.push_back(pclVM->pclGetNiveau(i)->Lit<i32>());
+    pclVM->bDepileNiveau(3);
+    return true;
+  };
+  _CXErrorModule0 clErreur;
+  CObjetProcedure* pclProcedure = m_vm->pclChercheProcedure(L"TROIS", 8, 0, &clErreur);
+  ASSERT_NE(pclProcedure, nullptr) << clErreur.pszGetUserMessage();
+  m_stTrace.nValeur = 42;
   Empile(m_vm.pcl(), 5);
   EmpileAppel(m_vm.pcl(), {1, 2, 3});
-  EXPECT_TRUE(m_vm->__bAppelleFoncteur(pclProcedure, 1));
-  EXPECT_EQ(pclProcedure->m_tabParametres, (std::vector<i32>{1, 2, 3}));
+  EXPECT_TRUE(m_vm->__bAppelleFoncteur(pclProcedure, 1)) << m_vm->pclGetErreur()->pszGetUserMessage();
+  EXPECT_EQ(tabParametres, (std::vector<i32>{1, 2, 3}));
   EXPECT_EQ(m_vm->nGetNbNiveaux(), 2);
   EXPECT_EQ(m_vm->pclGetNiveau(1)->Lit<i32>(), 42);
   m_vm->bDepileNiveau(1);
   // Returning nothing where a value is needed: 1005 with an empty name, the
   // whole block gone.
-  pclProcedure->m_bValeur = false;
-  EmpileAppel(m_vm.pcl(), {1});
+  m_stTrace.bValeur = false;
+  EmpileAppel(m_vm.pcl(), {4, 5, 6});
   EXPECT_FALSE(m_vm->__bAppelleFoncteur(pclProcedure, 1));
+  EXPECT_EQ(tabParametres, (std::vector<i32>{4, 5, 6}));
   EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), ERR_VM_PROCEDURE_SANS_VALEUR);
   EXPECT_EQ(m_vm->nGetNbNiveaux(), 1);
-  // As a statement: the whole block goes.
-  EmpileAppel(m_vm.pcl(), {1, 2});
-  EXPECT_TRUE(m_vm->__bAppelleFoncteur(pclProcedure, 0));
-  EXPECT_EQ(m_vm->nGetNbNiveaux(), 1);
-  EXPECT_EQ(m_vm->pclGetNiveau(1)->Lit<i32>(), 5);
+  m_vm->pclGetErreur()->RAZ();
+  // As a statement: the whole block goes, a value given back or not.
+  for (bool bValeur : {false, true}) {
+    m_stTrace.bValeur = bValeur;
+    EmpileAppel(m_vm.pcl(), {7, 8, 9});
+    EXPECT_TRUE(m_vm->__bAppelleFoncteur(pclProcedure, 0)) << m_vm->pclGetErreur()->pszGetUserMessage();
+    EXPECT_EQ(tabParametres, (std::vector<i32>{7, 8, 9}));
+    EXPECT_EQ(m_vm->nGetNbNiveaux(), 1) << bValeur;
+    EXPECT_EQ(m_vm->pclGetNiveau(1)->Lit<i32>(), 5);
+  }
   m_vm->pclGetErreur()->RAZ();
   m_vm->bDepileNiveau(1);
   pclProcedure->Release();

@@ -24,6 +24,9 @@
 #include "vm/code/CCodeInfo.h"
 #include "vm/code/CCodeTraitement.h"
 #include "vm/code/CDelegue.h"
+#include "vm/code/CObjetProcedure.h"
+#include "vm/classes/CObjetClasse.h"
+#include "vm/objects/CServicesValeurVM.h"
 #include "vm/code/FormatCode.h"
 #include "vm/code/CInfoTimer.h"
 #include "vm/context/CElementExecution.h"
@@ -466,6 +469,41 @@ TEST_F(vmTraitementDiffere, TheMachineOfADelegateAndTheErrorsOfItsSearch) {
   m_vm->Release();
   EXPECT_EQ(pclCode->vpclGetElementOrigine(), m_vm->pclGetInstanceElement());
   pclCode->LibereReference(m_vm.pcl());
+}
+
+// A delegate's root-object face becomes a procedure value holding that
+// delegate, and the one delegate of a procedure value comes back as the
+// same face; an object that is no delegate stands for no procedure.
+TEST_F(vmTraitementDiffere, AProcedureValueIsMadeOverADelegatesFaceAndGivesItBack) {
+  CServicesValeur& s = gclServicesValeurVM;
+  CDelegue* pclDelegue = new CDelegueTraitement(m_vm->pclGetInstanceElement(), 0);
+  IObjetBase* piBase = pclDelegue->vpiGetObjetBase();
+  auto* pclProcedure = static_cast<CObjetProcedure*>(s.vpCreeProcedureObjet(piBase));
+  ASSERT_NE(pclProcedure, nullptr);
+  EXPECT_EQ(pclProcedure->nGetRef(), 1);
+  ASSERT_EQ(pclProcedure->nGetNbTraitement(), 1);
+  EXPECT_EQ(pclProcedure->tabGetTraitement()[0], pclDelegue);
+  EXPECT_EQ(pclDelegue->nGetRef(), 3);  // ours, the face's, the value's
+  _CXErrorModule0 clErreur;
+  IObjetBase* piUnique = s.vpiGetTraitementUnique(pclProcedure, &clErreur);
+  EXPECT_EQ(piUnique, piBase);
+  EXPECT_EQ(pclDelegue->nGetRef(), 4);
+  piUnique->vRelease();
+  // An empty procedure value has no single procedure: 1177.
+  auto* pclVide = static_cast<CObjetProcedure*>(s.vpCreeProcedure(false));
+  EXPECT_EQ(s.vpiGetTraitementUnique(pclVide, &clErreur), nullptr);
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_TRAITEMENT_UNIQUE));
+  pclVide->LibereReference(m_vm.pcl());
+  // Another kind of object: no procedure value.
+  auto* pclAutre = new CObjetClasse();
+  EXPECT_EQ(s.vpCreeProcedureObjet(pclAutre), nullptr);
+  EXPECT_EQ(s.vpCreeProcedureObjet(nullptr), nullptr);
+  pclAutre->vRelease();
+  // Every reference goes back.
+  pclProcedure->LibereReference(m_vm.pcl());
+  EXPECT_EQ(pclDelegue->nGetRef(), 2);
+  piBase->vRelease();
+  pclDelegue->Release();
 }
 
 TEST_F(vmTraitementDiffere, TheDelegatesRootObjectFaceSharesItsCountAndOpensTheMethodFace) {

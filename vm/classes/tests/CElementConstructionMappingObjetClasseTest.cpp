@@ -33,6 +33,8 @@
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CServicesValeurVM.h"
 #include "vm/types/CAttributCommun.h"
+#include "vm/variables/CInstanceClasse.h"
+#include "vm/variables/CVariable.h"
 
 namespace vj {
 namespace {
@@ -410,6 +412,42 @@ TEST_F(MappingClasseElement, AClassArrayOfThreeAndAnArrayItemOfFiveCopyAsFarAsBo
   pclDynamique->Release();
   pclFixe->Release();
   pclRubrique->Release();
+}
+
+
+// An instance variable given a value of another class takes that value's
+// members of the same names (the instance built from the value through the
+// mapping of objects); a value that maps nothing is no instance (2407), and
+// the instance keeps its members.
+TEST_F(MappingClasseElement, AnInstanceVariableTakesAnotherClasssValueMemberByMember) {
+  CKLClass* pclA = m_gest.pclLit(Classe(L"A", 12, {Membre(L"Nom", 0), Membre(L"Age", 4), Membre(L"Seul", 8)}));
+  CKLClass* pclB = m_gest.pclLit(Classe(L"B", 8, {Membre(L"Age", 0), Membre(L"Nom", 4)}));
+  ASSERT_TRUE(pclA != nullptr && pclB != nullptr);
+  CInstanceClasse* pclInstance = pclB->pclInitInstance(1, L"b", m_vm.pcl(), &m_clErreur);
+  ASSERT_NE(pclInstance, nullptr) << m_clErreur.pszGetUserMessage();
+  void* tabMots[3] = {pclInstance, pclB->pclGetManipulateur(), nullptr};
+  CTypeCommun clType(37);
+  clType.SetTypeStructure(pclB);
+  CVariable* pclVariable = CVariable::s_pclCreeVarTemp(clType, tabMots, nullptr, nullptr, 0);
+  unsigned char abyA[12] = {};
+  Ecrit(abyA, 0, 1);
+  Ecrit(abyA, 4, 2);
+  Ecrit(abyA, 8, 3);
+  CSLevel clStructure;
+  clStructure.EmpileObjetStructure(abyA, pclA);
+  ASSERT_TRUE(pclVariable->vbAffecte(&clStructure, m_vm.pcl(), &m_clErreur, 0)) << m_clErreur.pszGetUserMessage();
+  EXPECT_EQ(nLit(pclInstance->pbyGetMembres(), 0), 2);
+  EXPECT_EQ(nLit(pclInstance->pbyGetMembres(), 4), 1);
+  clStructure.SetTypeSimple(0, false);
+  CSLevel clEntier;
+  clEntier.SetTypeSimple(8, false);
+  clEntier.Ecrit<i32>(5);
+  EXPECT_FALSE(pclVariable->vbAffecte(&clEntier, m_vm.pcl(), &m_clErreur, 0));
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_PAS_UNE_INSTANCE));
+  EXPECT_EQ(nLit(pclInstance->pbyGetMembres(), 0), 2);
+  m_clErreur.RAZ();
+  pclVariable->vRelease();
+  CKLClass::s_bLibereInstance(pclInstance, 0, m_vm.pcl());
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "tests/support/FakeClasses.h"
 #include "tests/support/FakeTypes.h"
 #include "tests/support/assembleur/EnregistrementClasse.h"
+#include "tests/support/JournalEnregistreur.h"
+#include "tests/support/MachineLocale.h"
 #include "util/buffers/CSimpleBuffer.h"
 #include "util/buffers/CVJBufferMark.h"
 #include "vm/classes/CGestPOOExec.h"
@@ -120,17 +122,6 @@ class CSource : public CGestPOOExec::ISource, public test::CFakeGestType {
   std::vector<std::wstring> m_tabForces;
 };
 
-// A machine whose located warnings are kept.
-class CMachine : public test::CFakeMachineContexte {
- public:
-  void SignaleWarningExecutionLocalisation(CXError* pclErreur, ILocalisation*) override {
-    m_tabAvertissements.push_back({pclErreur->nGetUserErrorCode(), pclErreur->pszGetUserMessage() != nullptr
-                                                                        ? pclErreur->pszGetUserMessage()
-                                                                        : L""});
-  }
-  std::vector<std::pair<unsigned int, std::wstring>> m_tabAvertissements;
-};
-
 using Journal = std::vector<std::wstring>;
 
 TEST(CGestPOOChargement, TheBatchIsPreparedBeforeAnyClassCodeRunsAndListedOnce) {
@@ -178,7 +169,7 @@ TEST(CGestPOOChargement, AFailingClassStopsTheBatchWithTheMachinesError) {
   s.Ajoute(L"B");
   s.Ajoute(L"C");
   s.m_stJournal.tabEchec.insert(L"B");
-  CMachine clVM;
+  test::CMachineLocale clVM;
   CChargeClasseCollectionEnsemble clCharge(nullptr);
   CXError clErreur(&gstMyModuleInfo0);
   ASSERT_TRUE(s.bChargeTout({L"A", L"B", L"C"}, clCharge, &clVM, &clErreur));
@@ -219,10 +210,11 @@ TEST(CGestPOOChargement, AClassAskedForDuringItsOwnInitialisationWarnsOnce) {
   test::STJournalClasse st;
   CClasseReentrante cl(&st);
   cl.SetNom(L"Cycle");
-  CMachine clVM;
-  clVM.m_bWarning = true;
+  test::CJournalEnregistreur clJournal;
+  test::CMachineLocale clVM(&clJournal);
+  clJournal.Journal(1, 0, CContexteGlobalClient::kOPTION_WARNING_ANOMALIE);
   EXPECT_TRUE(cl.bExecuteInitClass(&clVM));
-  EXPECT_EQ(clVM.m_tabAvertissements.size(), 1u);
+  EXPECT_EQ(clJournal.tabWarnings().size(), 1u);
   EXPECT_EQ(st.tab, (Journal{L"init Cycle"}));
   EXPECT_TRUE(cl.bInitialisee());
 }
@@ -266,8 +258,9 @@ TEST(CGestPOOChargement, AClassMetAgainFromAnotherLibraryWarns) {
   for (const wchar_t* psz : {L"Libre", L"Autre", L"Partagee"}) s.Ajoute(psz);
   s.Origine(L"Autre", &clVJL1);
   s.Origine(L"Partagee", &clPartagee);
-  CMachine clVM;
-  clVM.m_bWarning = true;
+  test::CJournalEnregistreur clJournal;
+  test::CMachineLocale clVM(&clJournal);
+  clJournal.Journal(1, 0, CContexteGlobalClient::kOPTION_WARNING_ANOMALIE);
   CChargeClasseCollectionEnsemble clCharge(nullptr);
   CXError clErreur(&gstMyModuleInfo0);
   ASSERT_TRUE(s.bChargeTout({L"Libre", L"Autre", L"Partagee"}, clCharge, &clVM, &clErreur));
@@ -275,13 +268,13 @@ TEST(CGestPOOChargement, AClassMetAgainFromAnotherLibraryWarns) {
   CChargeClasseCollectionEnsemble clEncore(nullptr);
   ASSERT_TRUE(s.bChargeTout({L"Libre", L"Autre", L"Partagee"}, clEncore, &clVM, &clErreur, &clVJL2));
   EXPECT_EQ(clEncore.nGetNbClasse(), 0);
-  ASSERT_EQ(clVM.m_tabAvertissements.size(), 2u);
-  EXPECT_EQ(clVM.m_tabAvertissements[0].first, 6003u);  // from no library
-  EXPECT_EQ(clVM.m_tabAvertissements[1].first, 6005u);  // from another library
+  ASSERT_EQ(clJournal.tabWarnings().size(), 2u);
+  EXPECT_EQ(clJournal.tabWarnings()[0], 6003u);  // from no library
+  EXPECT_EQ(clJournal.tabWarnings()[1], 6005u);  // from another library
   // Without anomaly warnings nothing is said.
-  clVM.m_bWarning = false;
+  clJournal.Journal(0, 0, 0);
   ASSERT_TRUE(s.bChargeTout({L"Libre"}, clEncore, &clVM, &clErreur, &clVJL2));
-  EXPECT_EQ(clVM.m_tabAvertissements.size(), 2u);
+  EXPECT_EQ(clJournal.tabWarnings().size(), 2u);
 }
 
 TEST(CGestPOOChargement, AStructureIsReadOnItsFirstRequest) {

@@ -14,6 +14,7 @@
 #include "tests/support/FakeValeursMachine.h"
 #include "tests/support/LecteurDumpMemoire.h"
 #include "tests/support/Octets.h"
+#include "tests/support/MachineLocale.h"
 #include "util/errors/CXError.h"
 #include "vm/Source/VMstack.h"
 #include "vm/classes/CAccesProprietePOO.h"
@@ -130,7 +131,7 @@ TEST_F(CKLClassDescriptionTest, DescriptionsRefuseObjectsOfAnotherClass) {
   // An instance of a class K { N } without constructor or destructor.
   CClasseTest* pclK = CClasseTest::s_pclCree(L"K", &m_clCode);
   pclK->AjouteMembre(L"N", kEntier);
-  test::CFakeMachineContexte vm;
+  test::CMachineLocale vm;
   CInstanceClasse* pclInstance = vm.pclAlloueInstanceClasse(pclK);
   ASSERT_NE(pclInstance, nullptr);
   unsigned char abyInstance[24] = {};

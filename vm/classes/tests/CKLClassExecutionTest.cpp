@@ -13,6 +13,7 @@
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/ValeursAny.h"
 #include "tests/support/FakeValeursMachine.h"
+#include "tests/support/MachineLocale.h"
 #include "vm/objects/CServicesValeurVM.h"
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
@@ -165,7 +166,7 @@ CTypeCommun TypeTableauEntiers() {
 
 TEST(CKLClassExecution, UnTableauStatiqueEstAlloueUnMembreStatiqueQuiNeSInitialisePasDonne7913) {
   CInstalleServicesValeur clServices(&gclServicesValeurVM);
-  CFakeMachineContexte clVM;
+  CMachineLocale clVM;
   {
     CClasseTenue cl(CClasseTest::s_pclCree(L"Cl"));
     cl->AjouteMembre(L"T", TypeTableauEntiers(), accespoo::kPUBLIC | CClasseTest::kSTATIQUE);
@@ -758,7 +759,7 @@ TEST(CKLClassExecution, LesMembresDevientUneLigneEtReviennent) {
   EcritEntier(aby, 12);
   EcritEntier(aby + 4, -3);
   CXYString<wchar_t> s;
-  CFakeMachineContexte clVM;
+  CMachineLocale clVM;
   CXError clErreur(&gstMyModuleInfo0);
   ASSERT_TRUE(cl->bConvertitMembresClasseEnChaine(aby, s, L";", &clVM, &clErreur)) << clErreur.nGetUserErrorCode();
   // The first member is static: the line begins with the separator.
@@ -776,7 +777,7 @@ TEST(CKLClassExecution, UnMembreSansFormeTexteEchoueAvec2336) {
   cl->AjouteMembre(L"P", CTypeCommun(static_cast<u16>(61)));
   unsigned char aby[8] = {};
   CXYString<wchar_t> s;
-  CFakeMachineContexte clVM;
+  CMachineLocale clVM;
   for (int nSens = 0; nSens < 2; ++nSens) {
     CXError clErreur(&gstMyModuleInfo0);
     EXPECT_FALSE(nSens == 0 ? cl->bConvertitMembresClasseEnChaine(aby, s, L";", &clVM, &clErreur)

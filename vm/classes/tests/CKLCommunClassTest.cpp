@@ -2,7 +2,9 @@
 // lookups over filled descriptions.
 #include <gtest/gtest.h>
 
+#include "tests/support/ClassesExecution.h"
 #include "tests/support/FakeTypes.h"
+#include "vm/context/CElementExecution.h"
 #include "tests/support/ValeursAny.h"
 #include "tests/support/assembleur/EnregistrementClasse.h"
 #include "util/buffers/CSimpleBuffer.h"
@@ -17,10 +19,15 @@ namespace {
 using asm_::STClasse;
 using asm_::STMembreClasse;
 
-// Platform 6, as the execution element answers.
-class CGest : public test::CFakeGestType {
+// The type manager of a library file (platform 6).
+using CGest = CElementExecution;
+
+// A type manager that finds the hierarchy's classes by name, on platform 6
+// as a library file's: the real one finds them through the class loader
+// of a loaded library file.
+class CGestHierarchie : public test::CFakeGestType {
  public:
-  CGest() { m_nPlateforme = 6; }
+  CGestHierarchie() { m_nPlateforme = 6; }
 };
 
 STMembreClasse Membre(const wchar_t* psz, u8 nAcces, u32 nOffset, i32 nSection = -1) {
@@ -74,7 +81,7 @@ TEST_P(CEreTest, LitLeRecordDeSonEre) {
   if (e.nVersion < 85) st.tabMembre[1].anOffset[1] = 4;
   st.tabMembre[0].nSection = e.nSectionA;
   st.tabMembre[0].bAttributSection = e.nVersion >= 90;
-  test::CFakeClasse cl(L"");
+  test::CClasseTest cl;
   ASSERT_TRUE(bLit(cl, st, e.nVersion, &gest));
   EXPECT_EQ(std::wstring(cl.clGetNom().pszGet()), L"Vehicule");
   EXPECT_EQ(cl.nGetIdCodeClasse(), 0x1122334455667788ull);
@@ -136,7 +143,7 @@ TEST(CKLCommunClassLecture, LesRecordsAbimesEchouent) {
     CGest gest;
     STClasse st = Exemple();
     c.pfnAbime(st);
-    test::CFakeClasse cl(L"");
+    test::CClasseTest cl;
     EXPECT_FALSE(bLit(cl, st, c.nVersion, &gest)) << c.pszCas;
   }
 }
@@ -150,11 +157,11 @@ TEST(CKLCommunClassLecture, UnRecordCoupeEchoueAChaqueLongueur) {
   for (u64 i = 0; i < n; ++i) {
     CVJBufferMark c;
     c.SetAll(tab.data(), static_cast<unsigned long>(i));
-    test::CFakeClasse cl(L"");
+    test::CClasseTest cl;
     EXPECT_FALSE(cl.bDeserialise(c, 0, &gest)) << i;
   }
   CSimpleBuffer clVide;
-  test::CFakeClasse cl(L"");
+  test::CClasseTest cl;
   EXPECT_FALSE(cl.bDeserialise(clVide, 0, &gest));
 }
 
@@ -162,7 +169,7 @@ TEST(CKLCommunClassLecture, UnRecordPlusRecentAvecCompatibilite96SeLit) {
   CGest gest;
   STClasse st = Exemple();
   st.nCompat = 96;
-  test::CFakeClasse cl(L"");
+  test::CClasseTest cl;
   EXPECT_TRUE(bLit(cl, st, 120, &gest));
   EXPECT_EQ(cl.nGetNbPropriete(), 1);
 }
@@ -173,7 +180,7 @@ TEST(CKLCommunClassLecture, UneMethodeRepeteeGardeSonPremierCodeEtLesDernieresSu
   st.tabMethode = {{L"Roule", 1, 0x10000, 2, {{10, 1}}},
                    {L"ROULE", 2, 0x20000, 8, {{20, 2}, {21, 3}}},
                    {L"roulé", 3, 0x30000, 4, {}}};
-  test::CFakeClasse cl(L"");
+  test::CClasseTest cl;
   ASSERT_TRUE(bLit(cl, st, 96, &gest));
   ASSERT_EQ(cl.nGetNbMethode(), 1);
   const CInfoMethode* p = cl.pclGetMethodeIndice(0);
@@ -191,7 +198,7 @@ TEST(CKLCommunClassLecture, ProprieteRepeteeGardeLaPremiereConstantesToutes) {
   STClasse st = Exemple();
   st.tabPropriete.push_back({L"VITESSE", 66, 8, 8, 8, 0});
   st.tabConstante.push_back({L"MAX", 2, test::AnyEntier(8, 10)});
-  test::CFakeClasse cl(L"");
+  test::CClasseTest cl;
   ASSERT_TRUE(bLit(cl, st, 96, &gest));
   ASSERT_EQ(cl.nGetNbPropriete(), 1);
   EXPECT_EQ(static_cast<CInfoPropriete*>(cl.pclGetProprieteIndice(0))->nIdCode, 55u);
@@ -202,7 +209,7 @@ TEST(CKLCommunClassLecture, ConstructeurEtDestructeurParLeurGenre) {
   CGest gest;
   STClasse st = Exemple();
   st.tabMethode = {{L"Constructeur", 1, 0x90001, 2, {}}, {L"Destructeur", 2, 0xA0000, 2, {}}};
-  test::CFakeClasse cl(L"");
+  test::CClasseTest cl;
   ASSERT_TRUE(bLit(cl, st, 96, &gest));
   ASSERT_NE(cl.pclGetConstructeur(), nullptr);
   EXPECT_EQ(cl.pclGetConstructeur()->nIdCode, 1u);
@@ -250,7 +257,7 @@ class CHierarchie : public ::testing::Test {
     return cl.vpclGetMembre(clNom, n, 0) != nullptr ? n : 0xFF;
   }
 
-  CGest m_gest;
+  CGestHierarchie m_gest;
   test::CFakeClasse* m_pclRacine = nullptr;
   test::CFakeClasse* m_pclMilieu = nullptr;
   test::CFakeClasse* m_pclFeuille = nullptr;
@@ -334,7 +341,8 @@ TEST(CKLCommunClassAcces, TablesDesVues) {
 }
 
 TEST(CKLCommunClassNom, NomExactOuStandard) {
-  test::CFakeClasse cl(L"C");
+  test::CClasseTest cl;
+  cl.SetNom(L"C");
   CNomStandardPile a(L"Etat"), b(L"ÉTAT");
   cl._pclCreeMembre(a, 2, 0, -1, CTypeCommun(static_cast<u16>(8)), 0);
   cl._pclCreeMembre(b, 2, 4, -1, CTypeCommun(static_cast<u16>(8)), 0);

@@ -8,7 +8,7 @@
 #include "include/CNomStandard.h"
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeClasses.h"
-#include "tests/support/FakeTypes.h"
+#include "tests/support/ClassesExecution.h"
 #include "tests/support/assembleur/Assembleur.h"
 #include "util/buffers/CSimpleBuffer.h"
 #include "vm/Source/CInfoProchainAppel.h"
@@ -35,9 +35,9 @@ class CObjetNomme final : public CObjetBase {
 };
 
 // A class whose only static member is "COMPTEUR".
-class CClasseStatique final : public test::CFakeClasse {
+class CClasseStatique final : public test::CClasseTest {
  public:
-  using CFakeClasse::CFakeClasse;
+  explicit CClasseStatique(const wchar_t* pszNom) { SetNom(pszNom); }
   ~CClasseStatique() override { m_pclMembre->vRelease(); }
   CGeneriqueObjet* vpclGetMembreStatique(const CNomStandard& clNom, CVM*, CXError*) override {
     if (std::wstring(clNom.pszGetNomStandard()) != L"COMPTEUR") return nullptr;

@@ -8,9 +8,9 @@
 #include "tests/support/AllocateurCompteur.h"
 #include "tests/support/FakeEnumerations.h"
 #include "tests/support/EnvironnementVM.h"
-#include "tests/support/FakeTypes.h"
 #include "tests/support/FakeValeursMachine.h"
 #include "vm/objects/CServicesValeurVM.h"
+#include "vm/arrays/CObjetTableau.h"
 #include "tests/support/ValeursAny.h"
 #include "util/any/CAny.h"
 #include "util/any/LiaisonVM.h"
@@ -484,7 +484,7 @@ TEST_F(CGestVarTest, AnInstanceBeingDestroyedIsRefusedWhereTheAssociationIsAsked
 
 // An array description of the given sizes (no reference yet).
 CKLCommunArray* pclTableau(std::initializer_list<int> tabDim) {
-  auto* pcl = new test::CFakeTableau();
+  auto* pcl = new CObjetTableau(CObjetTableau::ARRAY_FIXE);
   pcl->SetTypeElement(CTypeCommun(8));
   for (int n : tabDim) pcl->AddDim(n);
   return pcl;

@@ -14,6 +14,8 @@
 #include "tests/support/FakeEnumerations.h"
 #include "tests/support/assembleur/Assembleur.h"
 #include "tests/support/assembleur/FichierBibliotheque.h"
+#include "tests/support/JournalEnregistreur.h"
+#include "tests/support/MachineLocale.h"
 #include "util/buffers/CSimpleBuffer.h"
 #include "util/buffers/CVJBufferMark.h"
 #include "util/platform/WinUtf8.h"
@@ -246,19 +248,20 @@ TEST_F(Declaration, AFailureInTheClassesStopsBeforeAnyCollection) {
 TEST_F(Declaration, ACollectionSuppliedByTwoLibrariesIsDeclaredOnceWithAWarning) {
   const std::wstring s1 = Ecrit(Bibliotheque({L"COL1"}, 0x500), "L1.VJL");
   const std::wstring s2 = Ecrit(Bibliotheque({L"Col1"}, 0x600), "L2.VJL");
-  test::CFakeMachineContexte vm;
-  vm.m_bWarning = true;
+  test::CJournalEnregistreur clJournal;
+  test::CMachineLocale vm(&clJournal);
+  clJournal.Journal(1, 0, CContexteGlobalClient::kOPTION_WARNING_ANOMALIE);
   _CXErrorModule0 clErreur;
   ASSERT_NE(pclCharge(s1, &vm, &clErreur), nullptr) << clErreur.pszGetDebugMessage();
   ASSERT_NE(pclCharge(s2, &vm, &clErreur), nullptr) << clErreur.pszGetDebugMessage();
   EXPECT_EQ(m_ctx.nGetNbCollection(), 1);
   EXPECT_EQ(m_ctx.nGetNbDescriptionCollection(), 1);
-  EXPECT_EQ(vm.m_tabWarnings, std::vector<unsigned int>{ERR_VM_COLLECTION_DOUBLE});
+  EXPECT_EQ(clJournal.tabWarnings(), std::vector<unsigned int>{ERR_VM_COLLECTION_DOUBLE});
   // Without anomaly warnings, skipped in silence.
   const std::wstring s3 = Ecrit(Bibliotheque({L"COL1"}, 0x700), "L3.VJL");
-  vm.m_bWarning = false;
+  clJournal.Journal(0, 0, 0);
   ASSERT_NE(pclCharge(s3, &vm, &clErreur), nullptr);
-  EXPECT_EQ(vm.m_tabWarnings.size(), 1u);
+  EXPECT_EQ(clJournal.tabWarnings().size(), 1u);
   EXPECT_EQ(m_ctx.nGetNbCollection(), 1);
 }
 
@@ -269,20 +272,21 @@ TEST_F(Declaration, ACollectionDefinedAgainOutsideALibraryIsReplacedOnlyWhenItsD
   clElement.m_clNomLogiqueStandard = L"COL1";
   CDescriptionCollectionProcedure* pclDescription = m_ctx._pclCreeDescriptionCollection(&clElement);
   const std::wstring s = Ecrit(Bibliotheque({L"COL1"}, 0x500), "L.VJL");
-  test::CFakeMachineContexte vm;
-  vm.m_bWarning = true;
+  test::CJournalEnregistreur clJournal;
+  test::CMachineLocale vm(&clJournal);
+  clJournal.Journal(1, 0, CContexteGlobalClient::kOPTION_WARNING_ANOMALIE);
   _CXErrorModule0 clErreur;
   ASSERT_NE(pclCharge(s, &vm, &clErreur), nullptr);
-  EXPECT_EQ(vm.m_tabWarnings, std::vector<unsigned int>{ERR_VM_COLLECTION_REDEFINIE});
+  EXPECT_EQ(clJournal.tabWarnings(), std::vector<unsigned int>{ERR_VM_COLLECTION_REDEFINIE});
   EXPECT_EQ(clElement.m_pclFichierVJL, nullptr);
   EXPECT_EQ(m_ctx.nGetNbCollection(), 0);
   // Bit 0 of its third word lets the library supply it.
   ASSERT_TRUE(m_ctx.bDechargeVJL(1, nullptr, nullptr));
   pclDescription->nMot3 = 1;
-  vm.m_tabWarnings.clear();
+  clJournal.m_tab.clear();
   CFichierVJLContexte* p = pclCharge(s, &vm, &clErreur);
   ASSERT_NE(p, nullptr);
-  EXPECT_TRUE(vm.m_tabWarnings.empty());
+  EXPECT_TRUE(clJournal.tabWarnings().empty());
   EXPECT_EQ(clElement.m_pclFichierVJL, p);
   EXPECT_EQ(m_ctx.nGetNbCollection(), 1);
   // Unloading the library ends the collection, then its description goes.

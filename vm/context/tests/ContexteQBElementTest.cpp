@@ -12,6 +12,7 @@
 #include "tests/support/FakeQBContextExtended.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/ValeursAny.h"
+#include "tests/support/MachineLocale.h"
 #include "util/errors/CXError.h"
 #include "util/strings/CTString.h"
 #include "vm/context/CContexteQB.h"
@@ -36,7 +37,7 @@ class CElementAvecSource final : public test::CFakeObjetAPCode {
 };
 
 // A machine whose controls and project kinds of names the test gives.
-class CMachineSources final : public test::CFakeMachineContexte {
+class CMachineSources final : public test::CMachineLocale {
  public:
   int veGetChamp(CXPtr_vRelease<CGeneriqueObjet>& clResultat, const wchar_t* pszNom, signed char) override {
     clResultat.Libere();

@@ -16,6 +16,7 @@
 #include "tests/support/FakeClasses.h"
 #include "tests/support/IHMSansFenetre.h"
 #include "tests/support/MachineCalculTest.h"
+#include "tests/support/MachineLocale.h"
 #include "util/errors/CXError.h"
 #include "util/strings/CXYString.h"
 #include "vm/Source/CIndiceSubElem.h"
@@ -71,7 +72,7 @@ void DeclareProprietes() {
 
 // A machine whose code runs in an ANSI mode when asked, and that may forbid
 // changing the interface.
-class CMachineIHM : public test::CFakeMachineContexte {
+class CMachineIHM : public test::CMachineLocale {
  public:
   int veGetCompatAnsiUnicode() override { return m_nCompat; }
   bool vbInterditModificationDynamiqueIHM(CXError* pclErreur) override {

@@ -11,6 +11,7 @@
 #include "tests/support/FakeClasses.h"
 #include "tests/support/FakeEnumerations.h"
 #include "tests/support/MachineCalculTest.h"
+#include "tests/support/MachineLocale.h"
 #include "vm/Source/VMstack.h"
 #include "vm/types/CCombinaisonExec.h"
 #include "vm/types/CObjetCombinaison.h"
@@ -21,7 +22,7 @@ namespace {
 // A machine that records the update runs (the values of integer
 // parameters, the option count of combination ones); a run may queue a
 // request of its own.
-class CMachineMiseAJour final : public test::CFakeMachineContexte {
+class CMachineMiseAJour final : public test::CMachineLocale {
  public:
   bool vbExecuteMiseAJourIHM(CSLevel* tab, int n) override {
     std::vector<int> tabValeurs;

@@ -13,6 +13,7 @@
 #include "tests/support/IHMSansFenetre.h"
 #include "tests/support/MachineCalculTest.h"
 #include "tests/support/ValeursAny.h"
+#include "tests/support/MachineLocale.h"
 #include "util/errors/CXError.h"
 #include "vm/Source/CIndiceSubElem.h"
 #include "vm/Source/VMstack.h"
@@ -37,7 +38,7 @@ class CElementGRFTest : public test::CTestMachineCalcul {
   }
   test::CEnvironnementVM m_env;
   std::unique_ptr<test::CComposanteIHM> m_pclIhm = std::make_unique<test::CComposanteIHM>();
-  test::CFakeMachineContexte m_vm;
+  test::CMachineLocale m_vm;
   CXError m_clErreur{&gstMyModuleInfo0};
 };
 

@@ -14,6 +14,7 @@
 #include "tests/support/FakeStrMemAlloc.h"
 #include "util/errors/CXError.h"
 #include "vm/Source/VMstack.h"
+#include "vm/arrays/CObjetTableau.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CGeneriquePourTout.h"
 #include "vm/objects/CLiaisonCommun.h"
@@ -150,7 +151,7 @@ class CGeneriqueAccesProprieteTest : public test::CTestAllocateurCompte {
 
 TEST_F(CGeneriqueAccesProprieteTest, AnIndexThenAMemberOfADynamicArrayOfStructures) {
   auto* pclClasse = new CClasseMembres(L"S");
-  auto* pclTableau = new test::CFakeTableau();
+  auto* pclTableau = new CObjetTableau(CObjetTableau::ARRAY_EXPLICITE);
   CTypeCommun clElement(36);
   clElement.SetTypeStructure(pclClasse);
   pclTableau->SetTypeElement(clElement);
@@ -197,7 +198,7 @@ TEST_F(CGeneriqueAccesProprieteTest, AnIndexThenAMemberOfADynamicArrayOfStructur
 }
 
 TEST_F(CGeneriqueAccesProprieteTest, BracketedNamesInARowGoToOneIndexStep) {
-  auto* pclTableau = new test::CFakeTableau();
+  auto* pclTableau = new CObjetTableau(CObjetTableau::ARRAY_EXPLICITE);
   pclTableau->SetTypeElement(CTypeCommun::TypeI4);
   CTypeCommun clType(CTypeCommun::kTYPE_TABLEAU_DYN);
   clType.SetTypeStructure(pclTableau);

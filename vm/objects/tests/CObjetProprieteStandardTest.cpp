@@ -11,6 +11,7 @@
 
 #include "tests/support/FakeClasses.h"
 #include "tests/support/MachineCalculTest.h"
+#include "tests/support/MachineLocale.h"
 #include "util/errors/CXError.h"
 #include "vm/code/CCodeInfo.h"
 #include "util/strings/CXYString.h"
@@ -61,7 +62,7 @@ class CObjetProprieteStandardTest : public test::CTestMachineCalcul {
     cl.Ecrit<T>(v);
   }
 
-  test::CFakeMachineContexte m_vm;
+  test::CMachineLocale m_vm;
   CXError m_clErreur{&gstMyModuleInfo0};
 };
 
@@ -175,7 +176,7 @@ TEST_F(CObjetProprieteStandardTest, APropertyReachedByAPath) {
 
 // A machine whose accessor calls push a value (getters) or keep their
 // argument (setters), or fail.
-class CMachineAccesseurs : public test::CFakeMachineContexte {
+class CMachineAccesseurs : public test::CMachineLocale {
  public:
   bool bAppelGetter(const wchar_t* pszNom, CManipuleInstance*, CContexteExecution*, const CCodeInfo*,
                     unsigned int) override {

@@ -19,6 +19,9 @@
 #include "vm/Source/VMstack.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CServicesValeurVM.h"
+#include "vm/serialise/CSerialiseBIN.h"
+#include "vm/serialise/CSerialiseInstance.h"
+#include "vm/serialise/CSerialiseJSON.h"
 #include "vm/types/CMemoireKL.h"
 #include "vm/types/CompteMT.h"
 #include "vm/variables/CInfoVariable.h"
@@ -280,13 +283,26 @@ TEST_F(CObjetStructureDynamiqueTest, MembersByNameAndSerialisation) {
   EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 2401u);
 
   {
-    test::CFakeSerialise clSerialise;
+    // The binary serialiser: the structure's memory gets one holder that
+    // designates it (met again, the same holder); read back, the first
+    // instance is taken as a dynamic structure (kind 12) and held too.
+    CSerialiseBIN clSerialise(0, nullptr, &m_clErreur);
     EXPECT_EQ(pcl->veSerialise_USC(&clSerialise, 0), 0);
-    EXPECT_EQ(clSerialise.m_tabDetenteurs[pcl->pbyGetMemoire()].pclGetStructure(), pcl);
+    CManipuleInstance* pclDetenteur = clSerialise.pclSerialiseInstance(pcl->pbyGetMemoire(), pcl->pclGetClasse(), 0);
+    ASSERT_NE(pclDetenteur, nullptr);
+    EXPECT_EQ(pclDetenteur->pclGetStructure(), pcl);
     EXPECT_EQ(pcl->veDeserialise_USC(&clSerialise), 0);
-    EXPECT_EQ(clSerialise.m_nDernierGenre, 12);
+    auto* pclLu = static_cast<CSerialiseInstance*>(
+        clSerialise.pclDeserialiseInstance(0, CSerialise::kGENRE_STRUCTURE, pcl->pclGetClasse()));
+    EXPECT_EQ(pclLu->eGetTypeInstance(), CSerialiseInstance::INSTANCE_STRUCTURE_DYNAMIQUE);
+    EXPECT_EQ(pclLu->pclGetStructure(), pcl);
     EXPECT_EQ(pcl->nGetCompteur(), 3);
-    clSerialise.m_bEchec = true;
+  }
+  EXPECT_EQ(pcl->nGetCompteur(), 1);
+  {
+    // The JSON serialiser writes an instance once: met again it refuses.
+    CSerialiseJSON clSerialise(0, nullptr, &m_clErreur);
+    EXPECT_EQ(pcl->veSerialise_USC(&clSerialise, 0), 0);
     EXPECT_EQ(static_cast<unsigned int>(pcl->veSerialise_USC(&clSerialise, 0)), 0x80000001u);
   }
   EXPECT_EQ(pcl->nGetCompteur(), 1);

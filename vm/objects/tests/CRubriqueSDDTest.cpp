@@ -8,6 +8,7 @@
 #include "tests/support/FakeItemData.h"
 #include "tests/support/MachineCalculTest.h"
 #include "tests/support/ValeursAny.h"
+#include "tests/support/MachineLocale.h"
 #include "util/errors/CXError.h"
 #include "vm/Source/VMstack.h"
 #include "vm/objects/CRubrique.h"
@@ -22,7 +23,7 @@ namespace {
 class CRubriqueSDDTest : public test::CTestMachineCalcul {
  protected:
   test::CEnvironnementVM m_env;
-  test::CFakeMachineContexte m_vm;
+  test::CMachineLocale m_vm;
   CXError m_clErreur{&gstMyModuleInfo0};
   test::CFakeContexteItems m_clContexte;
 };

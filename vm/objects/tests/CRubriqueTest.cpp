@@ -14,6 +14,7 @@
 #include "tests/support/FakeItemData.h"
 #include "tests/support/MachineCalculTest.h"
 #include "tests/support/ValeursAny.h"
+#include "tests/support/MachineLocale.h"
 #include "util/errors/CXError.h"
 #include "vm/Source/CIndiceSubElem.h"
 #include "vm/Source/VMstack.h"
@@ -68,7 +69,7 @@ class CRubriqueTest : public test::CTestMachineCalcul {
     return psz != nullptr ? psz : "";
   }
   test::CEnvironnementVM m_env;
-  test::CFakeMachineContexte m_vm;
+  test::CMachineLocale m_vm;
   CXError m_clErreur{&gstMyModuleInfo0};
   CFakeContexteItems m_clContexte;
 };

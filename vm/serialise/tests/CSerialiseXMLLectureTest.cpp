@@ -13,6 +13,7 @@
 
 #include "tests/support/ClassesExecution.h"
 #include "tests/support/FakeClasseDINO.h"
+#include "tests/support/FakeComposanteSac.h"
 #include "tests/support/ClassesSerialisation.h"
 #include "tests/support/FakeEnumerations.h"
 #include "tests/support/FakeObjetComposanteDINO.h"
@@ -399,6 +400,45 @@ TEST_F(CSerialiseXMLLectureTest, AnEnumerationIsReadByNameAndAnUnknownNameFails)
   CEnumerationExecCommun::s_ConstruitChaine(pbyC, s, nullptr);
   EXPECT_STREQ(s.pszGet(), L"Vert");
   CSerialiseInstance::s_VideReference(st.aby, 37, nullptr, nullptr);
+}
+
+
+// A collection accessor of a native object is read item by item: each
+// child element becomes a new element of the object's collection, read as
+// an object of the element class.
+TEST_F(CSerialiseXMLLectureTest, ACollectionAccessorReadsOneNewElementPerItem) {
+  CGestComposante clRegistre;
+  ASSERT_TRUE(clRegistre.bChargeComposante(13, &test::InfoComposanteTST, true));
+  ASSERT_TRUE(clRegistre.bChargeComposante(14, &test::InfoComposanteSAC, true));
+  CClasseDINOExec* pclBoite = clRegistre.pclGetInfoComposante(13)->pclGetClasse(0);
+  CClasseDINOExec* pclSac = clRegistre.pclGetInfoComposante(14)->pclGetClasse(0);
+  ASSERT_TRUE(pclBoite != nullptr && pclSac != nullptr);
+  CGestComposante::STTypeDescription stTypeBoite;
+  CGestComposante::STTypeDescription stTypeSac;
+  test::CFakeObjetComposanteDINO::s_RemplitType(stTypeBoite, pclBoite);
+  test::CFakeObjetComposanteDINO::s_RemplitType(stTypeSac, pclSac);
+  test::STSac stSac;
+  stSac.clListe.m_piTypeElement = &stTypeBoite;
+  test::CFakeObjetComposanteDINO clComposante(&stTypeSac, &stSac);
+  CObjetDINO* pclObjet = CObjetDINO::s_pclGetKLObjetDINO(&clComposante, 1);
+  ASSERT_NE(pclObjet, nullptr);
+  const auto Lit = [&](const std::string& sDocument) {
+    CXYString<char> sSource(sDocument.c_str(), static_cast<int>(sDocument.size()));
+    CVariable* pclSource = CVariable::s_pclCreeVarTemp(CTypeCommun(19), reinterpret_cast<unsigned char*>(&sSource),
+                                                       nullptr, nullptr, 0);
+    CSerialiseXML cl(0x40000000, nullptr, nullptr, &m_clErreur);
+    const bool b =
+        cl.vbRenseigne(pclSource, nullptr, &m_clErreur) && cl.bDeserialise(static_cast<CGeneriqueObjet*>(pclObjet));
+    pclSource->vRelease();
+    return b;
+  };
+  ASSERT_TRUE(Lit("<DOCUMENT><Sac id=\"id0\"><Serie><Boite/><Boite/><Boite/></Serie></Sac></DOCUMENT>"))
+      << m_clErreur.pszGetUserMessage();
+  EXPECT_EQ(stSac.clListe.m_tab.size(), 3u);
+  // An empty accessor element adds nothing.
+  ASSERT_TRUE(Lit("<DOCUMENT><Sac id=\"id0\"><Serie/></Sac></DOCUMENT>")) << m_clErreur.pszGetUserMessage();
+  EXPECT_EQ(stSac.clListe.m_tab.size(), 3u);
+  pclObjet->vRelease();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "include/IAppelMethode.h"
 #include "tests/support/FakeClasses.h"
 #include "tests/support/MachineDemarree.h"
+#include "tests/support/MachineLocale.h"
 #include "vm/classes/CKLClass.h"
 #include "vm/code/CDelegue.h"
 #include "vm/module/CComposanteVM.h"
@@ -31,7 +32,7 @@ using AppelMethode = test::CMachineDemarree<CMainVM>;
 
 TEST_F(AppelMethode, TheEndOfTheCallsReleasesInstancesAndThePurgeDropsTheEntries) {
   test::CInstalleServicesValeur clInstalle(&gclServicesValeurVM);
-  test::CFakeMachineContexte clVM;
+  test::CMachineLocale clVM;
   auto* pclClasse = new test::CClasseDeuxMembres(L"K");
   pclClasse->AddRef();
   CInstanceClasse* pclInstance = clVM.pclAlloueInstanceClasse(pclClasse);

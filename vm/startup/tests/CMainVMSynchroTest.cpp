@@ -114,6 +114,11 @@ TEST_F(MainVMSynchro, AMutexDestroyedWhileAThreadWaitsStaysValidForIt) {
   }).join();
   t.join();
   EXPECT_EQ(0, nObtenuB.load());  // the old object, still held by the first thread
+  // Its holder releases it by its name: the destroyed one it holds, freed
+  // unlocked; a second release is refused.
+  EXPECT_TRUE(m_cl.bMutexFin(L"M", &clErreur)) << clErreur.pszGetUserMessage();
+  EXPECT_FALSE(m_cl.bMutexFin(L"M", &clErreur));
+  EXPECT_EQ(2925u, clErreur.nGetUserErrorCode());
 }
 
 TEST_F(MainVMSynchro, DestroyingAManualSignalThatOpensAtDestructionReleasesEveryWaiter) {

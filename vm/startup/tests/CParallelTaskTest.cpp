@@ -39,6 +39,7 @@
 #include "vm/objects/CServicesValeurVM.h"
 #include "vm/code/CObjetProcedure.h"
 #include "vm/arrays/CObjetTableau.h"
+#include "vm/startup/CCompteThreadSysteme.h"
 #include "vm/startup/CCollectionObjetTacheParallele.h"
 #include "vm/startup/CObjetTacheParallele.h"
 #include "vm/startup/CParallelTask.h"
@@ -140,10 +141,10 @@ class CParallelTaskTest : public test::CTestAllocateurCompte {
     if (m_pclScheduler != nullptr) m_pclScheduler->AttendToutTache();
     CParallelTaskScheduler::s_Arrete();
     // The system threads finish after their records.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(CCompteThreadSysteme::s_bAttendFin(5000));
     m_vm->RAZ();
     g_pstPorte = nullptr;
-    gbMTEnCours = m_bMTAvant;
+    std::atomic_ref<signed char>(gbMTEnCours).store(m_bMTAvant);
   }
   CDelegue* pclProcedure(const wchar_t* pszNom) {
     STChercheTraitement st;

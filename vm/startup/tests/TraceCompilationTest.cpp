@@ -18,6 +18,7 @@
 #include "tests/support/FakeQBContextExtended.h"
 #include "tests/support/IHMSansFenetre.h"
 #include "tests/support/Octets.h"
+#include "tests/support/MachineLocale.h"
 #include "util/buffers/CSimpleBuffer.h"
 #include "vm/components/CGestComposante.h"
 #include "vm/components/CLibShop.h"
@@ -322,7 +323,7 @@ TEST_F(DynCompile, TwoThreadsNeverPrepareTogether) {
 }
 
 // A machine whose profiler records the events it is asked to open.
-class CMachineProfilee final : public test::CFakeMachineContexte, public IEvenementProfiler {
+class CMachineProfilee final : public test::CMachineLocale, public IEvenementProfiler {
  public:
   IEvenementProfiler* vpiCreeEvenementProfiler() override { return this; }
   int vnGetVersion() override { return 1; }

@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "tests/support/FakeTypes.h"
 #include "tests/support/Octets.h"
 #include "tests/support/ValeursAny.h"
 #include "util/buffers/CVJBufferMark.h"
+#include "vm/context/CElementExecution.h"
 
 namespace vj {
 namespace {
@@ -32,7 +32,7 @@ CConteneurCommun* Nouveau(int nType, const CTypeCommun& clElement) {
 
 class Conteneurs : public test::CAnySansMachine {
  protected:
-  test::CGestTypeDescriptions m_gest;
+  CElementExecution m_gest;  // the machine's type manager of a library file
 };
 
 TEST_F(Conteneurs, Kinds) {

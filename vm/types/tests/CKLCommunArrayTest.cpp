@@ -7,18 +7,29 @@
 
 #include <string>
 
-#include "tests/support/FakeTypes.h"
 #include "tests/support/Octets.h"
 #include "tests/support/ValeursAny.h"
 #include "util/buffers/CVJBufferMark.h"
+#include "vm/arrays/CObjetTableau.h"
+#include "vm/context/CElementExecution.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/types/CAssociatifCommun.h"
 
 namespace vj {
 namespace {
 
-using test::CFakeTableau;
-using test::CGestTypeDescriptions;
+// The machine's array, in the fixed kind its type manager makes for the
+// description of a declaration.
+class CDescriptionTableau : public CObjetTableau {
+ public:
+  CDescriptionTableau() : CObjetTableau(CObjetTableau::ARRAY_FIXE) {}
+};
+
+// The machine's type manager of a library file, its errors readable.
+class CGestTypeDescriptions : public CElementExecution {
+ public:
+  CXError& m_clErreur = *vpclGetErreur();
+};
 
 std::string Hex(const CVJBufferMark& cl) { return test::Hex(cl.pGetBuffer(), cl.dwGetSize()); }
 
@@ -43,7 +54,7 @@ class Descriptions : public test::CAnySansMachine {
 };
 
 TEST_F(Descriptions, ArrayWithoutDimensions) {
-  CFakeTableau cl;
+  CDescriptionTableau cl;
   cl.SetTypeElement(CTypeCommun::TypeI4);
   EXPECT_EQ(cl.nGetTailleElement(), 4);
   EXPECT_EQ(cl.vnGetSize(), 4);
@@ -51,14 +62,14 @@ TEST_F(Descriptions, ArrayWithoutDimensions) {
   cl.vSave(clBuffer, 0, &m_gest);
   EXPECT_EQ(Hex(clBuffer), "00 08 00");  // no dimension, then the element type's word
   clBuffer.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
-  CFakeTableau clLu;
+  CDescriptionTableau clLu;
   ASSERT_TRUE(clLu.vbLoad(clBuffer, 0, &m_gest));
   EXPECT_EQ(clLu.nGetNbDim(), 0);
   EXPECT_EQ(clLu.vnGetSize(), 4);
 }
 
 TEST_F(Descriptions, ArrayStoredFormAndTypeElement) {
-  auto* pcl = new CFakeTableau();
+  auto* pcl = new CDescriptionTableau();
   pcl->SetTypeElement(CTypeCommun::TypeI8);
   pcl->AddDim(3);
   pcl->AddDim(4);
@@ -98,7 +109,7 @@ TEST_F(Descriptions, DamagedArrayForms) {
   for (const Cas& c : cas) {
     CGestTypeDescriptions gest;
     CVJBufferMark clBuffer = Buffer(c.sOctets);
-    CFakeTableau cl;
+    CDescriptionTableau cl;
     EXPECT_EQ(cl.vbLoad(clBuffer, c.nOptions, &gest), c.bLu) << c.sOctets.size();
     EXPECT_EQ(gest.m_clErreur.nGetUserErrorCode(), c.nErreur) << c.sOctets.size();
     if (!c.bLu) {
@@ -108,8 +119,8 @@ TEST_F(Descriptions, DamagedArrayForms) {
 }
 
 TEST_F(Descriptions, ArrayIdentityAndDimensions) {
-  CFakeTableau a, b, c;
-  for (CFakeTableau* p : {&a, &b}) p->SetTypeElement(CTypeCommun::TypeI4);
+  CDescriptionTableau a, b, c;
+  for (CDescriptionTableau* p : {&a, &b}) p->SetTypeElement(CTypeCommun::TypeI4);
   int an34[] = {3, 4};
   int an56[] = {5, 6};
   a.SetDim(2, an34);
@@ -128,24 +139,24 @@ TEST_F(Descriptions, ArrayIdentityAndDimensions) {
   c.SetDim(10, 99);
 
   // Arrays of arrays: 2 + 3 accessible dimensions; of associative arrays 0.
-  auto* pclInterne = new CFakeTableau();
+  auto* pclInterne = new CDescriptionTableau();
   pclInterne->SetTypeElement(CTypeCommun::TypeI4);
   pclInterne->SetNbDim(3);
-  CFakeTableau clExterne;
+  CDescriptionTableau clExterne;
   clExterne.SetNbDim(2);
   clExterne.SetTypeElement(Type(34, pclInterne));
   EXPECT_EQ(clExterne.nGetNbDimAccessible(), 5);
-  CFakeTableau clAssociatifs;
+  CDescriptionTableau clAssociatifs;
   clAssociatifs.SetNbDim(2);
   clAssociatifs.SetTypeElement(Type(62, new CAssociatifCommun()));
   EXPECT_EQ(clAssociatifs.nGetNbDimAccessible(), 0);
-  CFakeTableau clSansDescription;
+  CDescriptionTableau clSansDescription;
   clSansDescription.SetNbDim(2);
   clSansDescription.SetTypeElement(CTypeCommun(34));
   EXPECT_EQ(clSansDescription.nGetNbDimAccessible(), 0);
   EXPECT_EQ(a.nGetNbDimAccessible(), 2);
 
-  CFakeTableau clCopie;
+  CDescriptionTableau clCopie;
   clCopie.Duplique(&clExterne);
   EXPECT_EQ(clCopie.nGetNbDim(), 2);
   EXPECT_EQ(clCopie.clGetTypeElement().pclGetTypeStructure(), pclInterne);  // shared

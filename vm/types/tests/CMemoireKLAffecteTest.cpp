@@ -13,6 +13,8 @@
 #include "tests/support/FakeClasses.h"
 #include "tests/support/MachineCalculTest.h"
 #include "tests/support/Octets.h"
+#include "tests/support/JournalEnregistreur.h"
+#include "tests/support/MachineLocale.h"
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
 #include "util/strings/CKLBIN.h"
@@ -141,21 +143,22 @@ TEST_F(CMemoireKLAffecteTest, CapacityStringsKeepTheirZero) {
 }
 
 TEST_F(CMemoireKLAffecteTest, TruncationIsAWarningWhenTheMachineAsks) {
-  test::CFakeMachineContexte vm;
+  test::CJournalEnregistreur clJournal;
+  test::CMachineLocale vm(&clJournal);
   const STChaineA s("abcdef");
   unsigned char aby[3];
   EXPECT_EQ(CMemoireKL::nAffecteFIXE(s.p(), CTypeCommun::TypeDSTRA, aby, CTypeCommun(22, 3), 0, nullptr, &vm, nullptr),
             2);
-  EXPECT_TRUE(vm.m_tabWarnings.empty());
-  vm.m_bWarning = true;
+  EXPECT_TRUE(clJournal.tabWarnings().empty());
+  clJournal.Journal(1, 0, CContexteGlobalClient::kOPTION_WARNING_ANOMALIE);
   EXPECT_EQ(CMemoireKL::nAffecteFIXE(s.p(), CTypeCommun::TypeDSTRA, aby, CTypeCommun(22, 3), 0, nullptr, &vm, nullptr),
             2);
-  EXPECT_EQ(vm.m_tabWarnings, (std::vector<unsigned int>{1172}));
+  EXPECT_EQ(clJournal.tabWarnings(), (std::vector<unsigned int>{1172}));
   unsigned char abyBin[2];
   CKLBIN clBloc(reinterpret_cast<const unsigned char*>("xyz"), 3);
   EXPECT_EQ(CMemoireKL::nAffecteBIN(&clBloc, CTypeCommun::TypeBIN, abyBin, CTypeCommun(28, 2), 0, nullptr, &vm, nullptr),
             2);
-  EXPECT_EQ(vm.m_tabWarnings.size(), 2u);
+  EXPECT_EQ(clJournal.tabWarnings().size(), 2u);
   EXPECT_EQ(Octets(abyBin, 2), (std::vector<unsigned char>{'x', 'y'}));
 }
 
@@ -348,7 +351,7 @@ TEST_F(CMemoireKLAffecteTest, ObjectsReadAsADynamicValueThroughTheirHome) {
   test::CInstalleServicesValeur clServices(&gclServicesValeurVM);
   auto* pclClasse = new test::CClasseDeuxMembres(L"C");
   pclClasse->AddRef();
-  test::CFakeMachineContexte vm;
+  test::CMachineLocale vm;
   CInstanceClasse* pclInstance = vm.pclAlloueInstanceClasse(pclClasse);
   unsigned char aby[24] = {};
   std::memcpy(aby, &pclInstance, sizeof pclInstance);

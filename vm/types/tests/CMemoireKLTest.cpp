@@ -8,12 +8,18 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeValeursMachine.h"
+#include "tests/support/PlusieursThreads.h"
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
 #include "util/strings/CXYString.h"
+#include "vm/arrays/CObjetTableau.h"
+#include "vm/code/CObjetProcedure.h"
+#include "vm/objects/CServicesValeurVM.h"
 #include "vm/types/CTypeCommun.h"
 
 namespace vj {
@@ -23,12 +29,10 @@ extern const _stMyModuleInfo gstMyModuleInfo0;
 namespace {
 
 using test::CCompteFaux;
-using test::STObjetFaux;
 
 class CMemoireKLTest : public test::CTestAllocateurCompte {
  protected:
   void TearDown() override {
-    EXPECT_EQ(STObjetFaux::nVivants(), 0);
     EXPECT_EQ(CCompteFaux::nVivants(), 0);
     CTestAllocateurCompte::TearDown();
   }
@@ -38,9 +42,27 @@ class CMemoireKLTest : public test::CTestAllocateurCompte {
     return q;
   }
   static void SetPointeur(unsigned char* p, const void* q) { std::memcpy(p, &q, sizeof q); }
+  // A dynamic array of integers, one reference for the caller.
+  static CObjetTableau* pclTableauEntiers(std::vector<i32> tab) {
+    auto* pcl = new CObjetTableau();
+    pcl->AddRef();
+    pcl->vSetType(8);
+    const int anDim[1] = {static_cast<int>(tab.size())};
+    EXPECT_TRUE(pcl->bAllocDynamique(1, anDim, CObjetTableau::ARRAY_EXPLICITE, nullptr, 1, nullptr, nullptr));
+    for (std::size_t i = 0; i < tab.size(); ++i) {
+      std::memcpy(pcl->pbyGetAdresseStructure(static_cast<int>(i)), &tab[i], sizeof(i32));
+    }
+    return pcl;
+  }
+  static std::vector<i32> Entiers(CObjetTableau* pcl) {
+    std::vector<i32> tab(static_cast<std::size_t>(pcl->nGetNbElement()));
+    for (std::size_t i = 0; i < tab.size(); ++i) {
+      std::memcpy(&tab[i], pcl->pbyGetAdresseStructure(static_cast<int>(i)), sizeof(i32));
+    }
+    return tab;
+  }
 
-  test::CFakeServicesValeur m_services;
-  test::CInstalleServicesValeur m_installe{&m_services};
+  test::CInstalleServicesValeur m_installe{&gclServicesValeurVM};
   CXError m_clErreur{&gstMyModuleInfo0};
 };
 
@@ -158,33 +180,55 @@ TEST_F(CMemoireKLTest, ImageMemoCopiesTakeTheirReference) {
 TEST_F(CMemoireKLTest, DynamicArraysAreSharedOrCopiedByTheirDescription) {
   const CTypeCommun clType(0x1022);
   alignas(8) unsigned char a[8] = {}, b[8] = {};
-  auto* pstA = new STObjetFaux();
-  SetPointeur(a, pstA);
+  CObjetTableau* pclA = pclTableauEntiers({1, 2, 3});
+  SetPointeur(a, pclA);
   // Shared: the destination takes the source's array.
   ASSERT_TRUE(CMemoireKL::bCopieMemoire(b, a, clType, nullptr, nullptr, nullptr, nullptr));
-  EXPECT_EQ(Pointeur(b), pstA);
-  EXPECT_EQ(pstA->nRef, 2);
-  // Copied on assignment: the destination keeps its own array and receives
-  // the elements; both sections are left afterwards.
-  m_services.m_bCopieSurAffectation = true;
+  EXPECT_EQ(Pointeur(b), pclA);
+  EXPECT_EQ(pclA->nGetCompteur(), 2);
+  // Copied on assignment (the description says so): the destination keeps
+  // its own array and receives the elements; both sections are left
+  // afterwards (another thread takes them at once).
+  CTypeCommun clTypeCopie(0x1022);
+  auto* pclDescription = new CObjetTableau();
+  pclDescription->vSetType(8);
+  pclDescription->SetFlags(CObjetTableau::kFLAG_AFFECTATION);
+  clTypeCopie.SetTypeStructure(pclDescription);
   CMemoireKL::TermMemoire(b, clType, nullptr, 1, 0, nullptr);
-  auto* pstB = new STObjetFaux();
-  SetPointeur(b, pstB);
-  ASSERT_TRUE(CMemoireKL::bCopieMemoire(b, a, clType, nullptr, nullptr, nullptr, nullptr));
-  EXPECT_EQ(Pointeur(b), pstB);
-  EXPECT_EQ(pstB->nCopies, 1);
-  EXPECT_EQ(pstA->nAcces + pstB->nAcces, 0);
+  EXPECT_EQ(pclA->nGetCompteur(), 1);
+  test::CPlusieursThreads clMT;
+  CObjetTableau* pclB = pclTableauEntiers({9});
+  pclA->SetFlags(pclA->nGetFlags() | CObjetTableau::kFLAG_PARTAGE);
+  pclB->SetFlags(pclB->nGetFlags() | CObjetTableau::kFLAG_PARTAGE);
+  SetPointeur(b, pclB);
+  ASSERT_TRUE(CMemoireKL::bCopieMemoire(b, a, clTypeCopie, nullptr, nullptr, nullptr, nullptr));
+  EXPECT_EQ(Pointeur(b), pclB);
+  EXPECT_EQ(Entiers(pclB), (std::vector<i32>{1, 2, 3}));
+  EXPECT_EQ(pclA->nGetCompteur(), 1);
+  bool bLibres = false;
+  std::thread([&] {
+    bLibres = pclA->bVerifieAcces(CObjetTableau::kACCES_MODIFICATION, nullptr, nullptr);
+    if (bLibres) pclA->FinAcces();
+    bLibres = bLibres && pclB->bVerifieAcces(CObjetTableau::kACCES_MODIFICATION, nullptr, nullptr);
+    if (bLibres) pclB->FinAcces();
+  }).join();
+  EXPECT_TRUE(bLibres);
   // A null source releases the destination's array.
+  pclB->AddRef();
   alignas(8) unsigned char n[8] = {};
-  ASSERT_TRUE(CMemoireKL::bCopieMemoire(b, n, clType, nullptr, nullptr, nullptr, nullptr));
+  ASSERT_TRUE(CMemoireKL::bCopieMemoire(b, n, clTypeCopie, nullptr, nullptr, nullptr, nullptr));
   EXPECT_EQ(Pointeur(b), nullptr);
+  EXPECT_EQ(pclB->nGetCompteur(), 1);
+  pclB->LibereReference(nullptr);
   // Resetting an absent array succeeds; an absent associative array does not.
   EXPECT_TRUE(CMemoireKL::bRAZMemoire(b, clType, nullptr, nullptr, 0, nullptr, nullptr, nullptr));
   EXPECT_FALSE(CMemoireKL::bRAZMemoire(b, CTypeCommun(62), nullptr, nullptr, 0, nullptr, nullptr, nullptr));
-  pstA->nElements = 3;
   EXPECT_TRUE(CMemoireKL::bRAZMemoire(a, clType, nullptr, nullptr, 0, nullptr, nullptr, nullptr));
-  EXPECT_EQ(pstA->nElements, 0);
+  EXPECT_EQ(pclA->nGetNbElement(), 0);
+  pclA->AddRef();
   CMemoireKL::TermMemoire(a, clType, nullptr, 1, 0, nullptr);
+  EXPECT_EQ(pclA->nGetCompteur(), 1);  // the memory's reference given back
+  pclA->LibereReference(nullptr);
   // A fixed array cannot be copied into fresh memory.
   EXPECT_FALSE(CMemoireKL::bCopieMemoireVierge(b, a, CTypeCommun(34), nullptr, nullptr, 1, nullptr, nullptr));
 }
@@ -235,8 +279,8 @@ TEST_F(CMemoireKLTest, DynamicValuesAndProcedures) {
   // A procedure value is made for a declaration and released at its end.
   alignas(8) unsigned char p[8] = {};
   ASSERT_TRUE(CMemoireKL::bInitElement(p, CTypeCommun(61), L"proc", nullptr, nullptr, nullptr, 0, nullptr, nullptr));
-  EXPECT_NE(Pointeur(p), nullptr);
-  EXPECT_FALSE(m_services.m_bDerniereProcedureSure);
+  ASSERT_NE(Pointeur(p), nullptr);
+  EXPECT_FALSE(static_cast<CObjetProcedure*>(Pointeur(p))->bThreadSafe());
   CMemoireKL::TermMemoire(p, CTypeCommun(61), nullptr, 0, 0, nullptr);
   // A native object asked for without a machine: internal error.
   CBaseTypeStructure* pclAucune = nullptr;

@@ -5,17 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 #include "include/IDecimal.h"
 
+#include "tests/support/ClassesExecution.h"
 #include "tests/support/FakeStrMemAlloc.h"
-#include "tests/support/FakeTypes.h"
+#include "vm/arrays/CObjetTableau.h"
+#include "vm/types/CAssociatifCommun.h"
 
 namespace vj {
 namespace {
 
-using test::CFakeClasse;
-using test::CFakeDescription;
 using test::nDescriptionsVivantes;
+using CClasse = test::CClasseDeuxMembres;  // a class of the machine's own, counted while alive
 
 // A descriptor linking a description (one reference taken).
 CTypeCommun Lie(u16 w, CBaseTypeStructure* pcl) {
@@ -24,9 +27,28 @@ CTypeCommun Lie(u16 w, CBaseTypeStructure* pcl) {
   return cl;
 }
 
+// The machine's description of a fixed array (its type manager's for a
+// declaration) of an element type and sizes.
+CObjetTableau* pclTableau(const CTypeCommun& clElement, std::initializer_list<int> tabDim) {
+  auto* pcl = new CObjetTableau(CObjetTableau::ARRAY_FIXE);
+  pcl->SetTypeElement(clElement);
+  for (int n : tabDim) pcl->AddDim(n);
+  return pcl;
+}
+
+// A class that counts its ends.
+class CClasseTermine final : public test::CClasseTest {
+ public:
+  explicit CClasseTermine(const wchar_t* pszNom) { SetNom(pszNom); }
+  void Termine() override {
+    ++m_nTermine;
+    CClasseTest::Termine();
+  }
+  int m_nTermine = 0;
+};
+
 TEST(CTypeCommunTest, SizesOnThisBuild) {
-  CFakeDescription* pclTableau = new CFakeDescription(1, 12);
-  const CTypeCommun clTableau = Lie(34, pclTableau);
+  const CTypeCommun clTableau = Lie(34, pclTableau(CTypeCommun::TypeI4, {3}));  // 3 x 4 bytes
   struct {
     CTypeCommun cl;
     int nTaille;
@@ -68,8 +90,11 @@ TEST(CTypeCommunTest, SizesPerPlatform) {
   for (const auto& c : cas) {
     EXPECT_EQ(c.cl.nGetTailleType(c.p, c.bUnicode), c.nTaille) << "type " << c.cl.wGetType() << " platform " << c.p;
   }
-  const CTypeCommun clStructure = Lie(36, new CFakeClasse(L"S", 7));
-  EXPECT_EQ(clStructure.nGetTailleType(TPE_3, 0), 7);
+  // A structure's size on a platform is its class's.
+  auto* pclStructure = new CClasse(L"S");
+  const CTypeCommun clStructure = Lie(36, pclStructure);
+  EXPECT_GT(pclStructure->vnGetTailleType(TPE_3, 0), 0);
+  EXPECT_EQ(clStructure.nGetTailleType(TPE_3, 0), pclStructure->vnGetTailleType(TPE_3, 0));
   EXPECT_EQ(CTypeCommun(8).nGetTailleType(static_cast<eTYPEPLATEFORMEEXEC>(9), 0), 0);
 }
 
@@ -119,15 +144,15 @@ TEST(CTypeCommunTest, IdentityAndSameDescription) {
   EXPECT_FALSE(CTypeCommun::s_bDescriptionIdentique(CTypeCommun(15), CTypeCommun(15)));
 
   // Arrays by their descriptions' rule, structures by class name.
-  const CTypeCommun a1 = Lie(0x1022, new CFakeDescription(5));
-  const CTypeCommun a2 = Lie(0x1022, new CFakeDescription(5));
-  const CTypeCommun a3 = Lie(0x1022, new CFakeDescription(6));
+  const CTypeCommun a1 = Lie(0x1022, pclTableau(CTypeCommun::TypeI4, {5}));
+  const CTypeCommun a2 = Lie(0x1022, pclTableau(CTypeCommun::TypeI4, {7}));  // sizes are not compared
+  const CTypeCommun a3 = Lie(0x1022, pclTableau(CTypeCommun::TypeI8, {5}));
   EXPECT_TRUE(CTypeCommun::s_bIdentique(a1, a2));
   EXPECT_FALSE(CTypeCommun::s_bIdentique(a1, a3));
   EXPECT_TRUE(CTypeCommun::s_bDescriptionIdentique(a1, a2));
-  const CTypeCommun s1 = Lie(36, new CFakeClasse(L"Client"));
-  const CTypeCommun s2 = Lie(36, new CFakeClasse(L"Client"));
-  const CTypeCommun s3 = Lie(36, new CFakeClasse(L"client"));
+  const CTypeCommun s1 = Lie(36, new CClasse(L"Client"));
+  const CTypeCommun s2 = Lie(36, new CClasse(L"Client"));
+  const CTypeCommun s3 = Lie(36, new CClasse(L"client"));
   EXPECT_TRUE(CTypeCommun::s_bIdentique(s1, s2));
   EXPECT_FALSE(CTypeCommun::s_bIdentique(s1, s3));
   EXPECT_FALSE(CTypeCommun::s_bIdentique(CTypeCommun(36), CTypeCommun(36)));  // both must be present
@@ -152,7 +177,7 @@ class CTypeCommunReferences : public test::CTestAllocateurCompte {
 };
 
 TEST_F(CTypeCommunReferences, CopyOfAStructureSharesItsDescription) {
-  auto* pcl = new CFakeClasse(L"Client");
+  auto* pcl = new CClasse(L"Client");
   CTypeCommun a = Lie(36, pcl);
   EXPECT_EQ(pcl->nGetCompteur(), 1);
   CTypeCommun b;
@@ -167,7 +192,7 @@ TEST_F(CTypeCommunReferences, CopyOfAStructureSharesItsDescription) {
 }
 
 TEST_F(CTypeCommunReferences, NullFlagOwnsNothing) {
-  auto* pcl = new CFakeClasse(L"Client");
+  auto* pcl = new CClasse(L"Client");
   CTypeCommun a = Lie(36, pcl);
   CTypeCommun b(0x0124);
   b.SetExtraPointeur(pcl);
@@ -198,7 +223,7 @@ TEST_F(CTypeCommunReferences, NamedTypesCopyTheirNames) {
 // without extra information: plain words, a shared description, a
 // duplicated name; what the assigned descriptor held is released.
 TEST_F(CTypeCommunReferences, CopiesByConstructionAndAssignmentAreCopy) {
-  auto* pcl = new CFakeClasse(L"Client");
+  auto* pcl = new CClasse(L"Client");
   CTypeCommun nomme;
   nomme.SetTypeNomme(107, L"MonType");
   const CTypeCommun tabSource[] = {CTypeCommun(8), CTypeCommun(16, 40), CTypeCommun(36), Lie(36, pcl), nomme,
@@ -208,7 +233,7 @@ TEST_F(CTypeCommunReferences, CopiesByConstructionAndAssignmentAreCopy) {
     attendu.Copy(a);
     const int nCompteur = pcl->nGetCompteur();
     const CTypeCommun construit(a);
-    CTypeCommun affecte = Lie(36, new CFakeClasse(L"Ancien"));
+    CTypeCommun affecte = Lie(36, new CClasse(L"Ancien"));
     const int nVivantes = nDescriptionsVivantes();
     affecte = a;
     EXPECT_EQ(nDescriptionsVivantes(), nVivantes - 1) << a.wGetType();  // the former description released
@@ -224,19 +249,25 @@ TEST_F(CTypeCommunReferences, CopiesByConstructionAndAssignmentAreCopy) {
 }
 
 TEST_F(CTypeCommunReferences, SetTypeStructureReplacesAndAcceptsItsOwnDescription) {
-  auto* p1 = new CFakeDescription(1);
-  auto* p2 = new CFakeDescription(2);
+  auto* p1 = new CAssociatifCommun();
+  auto* p2 = new CAssociatifCommun();
+  p1->AddRef();  // the test's, to see the descriptor's go
+  p2->AddRef();
   CTypeCommun a = Lie(62, p1);
   a.SetTypeStructure(p1);  // the same description: kept, still one reference
-  EXPECT_EQ(p1->nGetCompteur(), 1);
+  EXPECT_EQ(p1->nGetCompteur(), 2);
   a.SetTypeStructure(p2);
-  EXPECT_EQ(nDescriptionsVivantes(), 1);
+  EXPECT_EQ(p1->nGetCompteur(), 1);
+  EXPECT_EQ(p2->nGetCompteur(), 2);
   a.SetTypeStructure(nullptr);
+  EXPECT_EQ(p2->nGetCompteur(), 1);
+  p1->Release();
+  p2->Release();
   EXPECT_EQ(a.wGetType(), 62);
 }
 
 TEST_F(CTypeCommunReferences, TypeDescriptionEndsNativeClasses) {
-  auto* pcl = new CFakeClasse(L"Natif");
+  auto* pcl = new CClasseTermine(L"Natif");
   pcl->AddRef();
   CTypeDescription d;
   d.clGetType() = Lie(111, pcl);

@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "tests/support/FakeClasses.h"
 #include "tests/support/FakeEnumerations.h"
 #include "tests/support/FakeStrMemAlloc.h"
-#include "tests/support/FakeTypes.h"
 #include "tests/support/Octets.h"
+#include "tests/support/PlusieursThreads.h"
+#include "vm/arrays/CObjetTableau.h"
 #include "vm/startup/CDumpBuffer.h"
 #include "vm/types/CCombinaisonExec.h"
 #include "vm/types/CMemoireKL.h"
@@ -40,6 +44,29 @@ std::string Record(const unsigned char* pby, const CTypeCommun& cl) {
   CDumpBuffer clBuffer(nullptr);
   EXPECT_EQ(CMemoireKL::eSauveDumpDebogageValeur(clBuffer, pby, cl, nullptr), 0);
   return Octets(clBuffer);
+}
+
+// A real array of an element type and sizes, one reference for the caller;
+// shared between threads, so that its section is real.
+CObjetTableau* pclTableau(u16 wElement, std::initializer_list<int> tabDim, CObjetTableau::eARRAYTYPE eGenre) {
+  auto* pcl = new CObjetTableau();
+  pcl->AddRef();
+  pcl->vSetType(wElement);
+  const std::vector<int> tab(tabDim);
+  EXPECT_TRUE(pcl->bAllocDynamique(static_cast<int>(tab.size()), tab.data(), eGenre, nullptr, 1, nullptr, nullptr));
+  pcl->SetFlags(pcl->nGetFlags() | CObjetTableau::kFLAG_PARTAGE);
+  return pcl;
+}
+
+// Another thread takes the array for writing at once: the dump gave back
+// its read.
+bool bLibre(CObjetTableau* pcl) {
+  bool b = false;
+  std::thread([&] {
+    b = pcl->bVerifieAcces(CObjetTableau::kACCES_MODIFICATION, nullptr, nullptr);
+    if (b) pcl->FinAcces();
+  }).join();
+  return b;
 }
 
 class DumpDebogageTest : public test::CTestAllocateurCompte {};
@@ -111,42 +138,48 @@ TEST_F(DumpDebogageTest, CombinaisonSansOptionEtAvecDeux) {
 }
 
 TEST_F(DumpDebogageTest, TableauDeuxParTrois) {
-  auto* pclTableau = new test::CFakeTableau(CTypeCommun(static_cast<u16>(8)), {2, 3});
-  for (int i = 0; i < 6; ++i) pclTableau->SetElement<i32>(i, i + 1);
+  test::CPlusieursThreads clMT;
+  CObjetTableau* pcl = pclTableau(8, {2, 3}, CObjetTableau::ARRAY_AUTOMATIQUE);
+  for (int i = 0; i < 6; ++i) {
+    const i32 n = i + 1;
+    std::memcpy(pcl->pbyGetAdresseStructure(i), &n, sizeof n);
+  }
   unsigned char aby[8];
-  std::memcpy(aby, &pclTableau, sizeof aby);
+  std::memcpy(aby, &pcl, sizeof aby);
   const std::string sType = TypeElement(CTypeCommun(static_cast<u16>(8)));
   const u32 nType = static_cast<u32>((sType.size() + 1) / 3);
   std::string sElements;
   for (int i = 1; i <= 6; ++i) sElements += " 08 00 00 00 08 00 00 00 " + U32(static_cast<u32>(i));
   const u32 nDescription = 12 + nType;
   const u32 nInterne = 4 + 4 + nDescription + 6 * 12;
+  // The kind (automatic: 1), the sizes, the element type, the elements.
   EXPECT_EQ(Record(aby, CTypeCommun(static_cast<u16>(0x1022))),
             U32(4 + 4 + nInterne) + " 22 10 00 00 " + U32(nInterne) + " 01 00 00 00 " + U32(nDescription) +
                 " 02 00 00 00 02 00 00 00 03 00 00 00 " + sType + sElements);
-  EXPECT_EQ(pclTableau->m_nDebuts, 1);
-  EXPECT_EQ(pclTableau->m_nFins, 1);
+  EXPECT_TRUE(bLibre(pcl));
   // Absent or destroyed: the code and an empty section.
-  pclTableau->m_bLisible = false;
+  pcl->Delete_USC(nullptr);
   EXPECT_EQ(Record(aby, CTypeCommun(static_cast<u16>(0x1022))), "08 00 00 00 22 10 00 00 00 00 00 00");
   std::memset(aby, 0, sizeof aby);
   EXPECT_EQ(Record(aby, CTypeCommun(static_cast<u16>(0x1022))), "08 00 00 00 22 10 00 00 00 00 00 00");
-  delete pclTableau;
+  pcl->LibereReference(nullptr);
 }
 
 TEST_F(DumpDebogageTest, UnCycleParUnTableauSArrete) {
+  test::CPlusieursThreads clMT;
   // An array of arrays whose only element is itself.
-  auto* pclTableau = new test::CFakeTableau(CTypeCommun(static_cast<u16>(0x1022)), {1}, 8);
-  pclTableau->SetElement<void*>(0, static_cast<void*>(pclTableau));
+  CObjetTableau* pcl = pclTableau(0x1022, {1}, CObjetTableau::ARRAY_EXPLICITE);
+  CMemoireKL::s_EcritPointeur(pcl->pbyGetAdresseStructure(0), pcl);
   unsigned char aby[8];
-  std::memcpy(aby, &pclTableau, sizeof aby);
+  std::memcpy(aby, &pcl, sizeof aby);
   CDumpBuffer clBuffer(nullptr);
   ASSERT_EQ(CMemoireKL::eSauveDumpDebogageValeur(clBuffer, aby, CTypeCommun(static_cast<u16>(0x1022)), nullptr), 0);
   const std::string s = Octets(clBuffer);
   // The inner record is the code and an empty section.
   EXPECT_EQ(s.substr(s.size() - 35), "08 00 00 00 22 10 00 00 00 00 00 00");
-  EXPECT_EQ(pclTableau->m_nDebuts, 1);
-  delete pclTableau;
+  EXPECT_TRUE(bLibre(pcl));
+  CMemoireKL::s_EcritPointeur(pcl->pbyGetAdresseStructure(0), nullptr);  // the element holds no reference
+  pcl->LibereReference(nullptr);
 }
 
 TEST_F(DumpDebogageTest, UneInstanceEcriteUneFois) {

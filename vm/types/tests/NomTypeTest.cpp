@@ -7,12 +7,18 @@
 
 #include <string>
 
+#include "tests/support/ClassesExecution.h"
 #include "tests/support/FakeStrMemAlloc.h"
-#include "tests/support/FakeTypes.h"
 #include "tests/support/FakeValeursMachine.h"
 #include "util/errors/MessageResources.h"
 #include "util/strings/CTString.h"
 #include "util/strings/CXYString.h"
+#include "vm/arrays/CKLFilePile.h"
+#include "vm/arrays/CKLListe.h"
+#include "vm/arrays/CObjetTableau.h"
+#include "vm/components/CClasseDINO.h"
+#include "vm/objects/CServicesValeurVM.h"
+#include "vm/types/CConteneurCommun.h"
 #include "vm/types/CTypeCommun.h"
 
 namespace vj {
@@ -36,6 +42,28 @@ std::wstring Nom(const CTypeCommun& cl, const void* pValeur = nullptr) {
   RemplitNomTypeKL(&s, cl, pValeur, LANGUE_AUCUNE, NCAU_AUCUN);
   return s.pszGet();
 }
+// A class of the machine's own, its type's reference the only one.
+CTypeCommun TypeClasse(u16 w, const wchar_t* pszNom) {
+  CTypeCommun cl(w);
+  test::CClasseTest* pcl = test::CClasseTest::s_pclCree(pszNom);
+  cl.SetTypeStructure(pcl);
+  pcl->Release();
+  return cl;
+}
+
+// No description the machine makes or reads has a container kind outside
+// list, stack and queue (an unknown kind read is refused, and no kind can
+// be set afterwards): a description of another kind, for the name of a
+// container that holds one.
+class CConteneurGenreInconnu : public CConteneurCommun {
+ public:
+  explicit CConteneurGenreInconnu(int n) : CConteneurCommun(static_cast<ETypeConteneur>(n)), m_n(n) {}
+  int vnGetTypeProprieteVM() const override { return 14; }
+  CConteneurCommun* vpclDuplique() const override { return new CConteneurGenreInconnu(m_n); }
+
+ private:
+  int m_n;
+};
 
 TEST(NomTypeTest, SimpleRule) {
   struct {
@@ -57,43 +85,47 @@ TEST(NomTypeTest, SimpleRule) {
 }
 
 TEST(NomTypeTest, FullRule) {
-  test::CFakeServicesValeur services;
-  test::CInstalleServicesValeur installe(&services);
+  test::CInstalleServicesValeur installe(&gclServicesValeurVM);
   EXPECT_EQ(Nom(CTypeCommun(37)), Message(28533));
   EXPECT_EQ(Nom(CTypeCommun(0x4025)), Message(28533));
   EXPECT_EQ(Nom(CTypeCommun(62)), Message(28520));
   EXPECT_EQ(Nom(CTypeCommun(111)), Message(25586));
-  CTypeCommun s(36);
-  s.SetTypeStructure(new test::CFakeClasse(L"Client"));
-  EXPECT_EQ(Nom(s), L"Client");
-  CTypeCommun d(0x1024);
-  d.SetTypeStructure(new test::CFakeClasse(L"Noeud"));
-  EXPECT_EQ(Nom(d), L"Noeud " + Message(28532));
+  EXPECT_EQ(Nom(TypeClasse(36, L"Client")), L"Client");
+  EXPECT_EQ(Nom(TypeClasse(0x1024, L"Noeud")), L"Noeud " + Message(28532));
   EXPECT_EQ(Nom(CTypeCommun(0x1024)), Message(28516) + L" " + Message(28532));
-  CTypeCommun i(0x1025);
-  i.SetTypeStructure(new test::CFakeClasse(L"Cl"));
-  EXPECT_EQ(Nom(i), L"Cl " + Message(28532));
+  EXPECT_EQ(Nom(TypeClasse(0x1025, L"Cl")), L"Cl " + Message(28532));
   EXPECT_EQ(Nom(CTypeCommun(124, 2)), Message(25894));
   EXPECT_EQ(Nom(CTypeCommun(124, 7)), Message(25586));
 
   // A dynamic array of integers held in the value: "Array (4-byte integer)".
-  test::STObjetFaux tableau;
-  const void* p = &tableau;
+  auto* pclTableau = new CObjetTableau();
+  pclTableau->AddRef();
+  pclTableau->vSetType(8);
+  const void* p = pclTableau;
   EXPECT_EQ(Nom(CTypeCommun(0x1022), &p), Message(28464) + L" (" + Message(28494) + L")");
   EXPECT_EQ(Nom(CTypeCommun(0x1022)), Message(28464));
+  pclTableau->LibereReference(nullptr);
   // Containers by the kind of their description or of the object held.
-  auto* pclConteneur = new test::CFakeDescription(1);
-  pclConteneur->m_nGenre = 3;
   CTypeCommun c(113);
-  c.SetTypeStructure(pclConteneur);
+  c.SetTypeStructure(new CKLFileCommun());
   EXPECT_EQ(Nom(c), Message(25612));
-  tableau.nGenre = 2;
-  EXPECT_EQ(Nom(CTypeCommun(113), &p), Message(25611));
-  tableau.nGenre = 9;
-  EXPECT_EQ(Nom(CTypeCommun(113), &p), Message(25608));
+  {
+    auto* pclPile = new CKLPile(CKLPileCommun());
+    p = pclPile;
+    EXPECT_EQ(Nom(CTypeCommun(113), &p), Message(25611));
+    pclPile->vLibereReference(nullptr);
+  }
+  {
+    auto* pclInconnu = new CKLListe(CConteneurGenreInconnu(9));
+    p = pclInconnu;
+    EXPECT_EQ(Nom(CTypeCommun(113), &p), Message(25608));
+    pclInconnu->vLibereReference(nullptr);
+  }
   // A native class is named in the language asked.
-  auto* pclNatif = new test::CFakeClasse(L"N");
-  pclNatif->m_sNomLangue = L"Fichier";
+  auto* pclNatif = new CClasseDINO(L"+:000:9:VM:Fichier");
+  pclNatif->SetNom(L"N");
+  const std::wstring tabNom[3] = {L"Fichier", L"File", L""};
+  pclNatif->SetNomClasse(tabNom, nullptr, nullptr, nullptr);
   CTypeCommun n(111);
   n.SetTypeStructure(pclNatif);
   EXPECT_EQ(Nom(n), L"Fichier");

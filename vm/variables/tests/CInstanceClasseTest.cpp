@@ -14,6 +14,7 @@
 #include "tests/support/FakeClasses.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/LecteurDumpMemoire.h"
+#include "tests/support/MachineLocale.h"
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
 #include "util/strings/CXYString.h"
@@ -63,7 +64,7 @@ class CInstanceClasseTest : public test::CTestAllocateurCompte {
     return p;
   }
 
-  test::CFakeMachineContexte m_vm;
+  test::CMachineLocale m_vm;
   CClasseDeuxMembres* m_pclA = nullptr;
   CClasseDeuxMembres* m_pclB = nullptr;
   CXError m_clErreur{&gstMyModuleInfo0};
@@ -181,7 +182,7 @@ TEST_F(CInstanceClasseTest, TheLanguageEndRunsOnceAndTheBlockGoesWithTheLastRefe
 }
 
 TEST_F(CInstanceClasseTest, AssociationsWithElementsAndObjects) {
-  test::CFakeMachineContexte vmAutre;
+  test::CMachineLocale vmAutre;
   CInstanceElementNom clElement(&m_vm, CInstanceElement::TYPE_NOMME);
   CInstanceElementNom clAutre(&vmAutre, CInstanceElement::TYPE_NOMME);
   CInstanceClasse* p = Instance(m_pclA);

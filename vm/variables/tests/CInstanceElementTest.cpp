@@ -7,6 +7,7 @@
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeClasses.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/MachineLocale.h"
 #include "vm/startup/CThread.h"
 
 namespace vj {
@@ -14,10 +15,10 @@ namespace {
 
 class CInstanceElementTest : public test::CTestAllocateurCompte {};
 
-using test::CFakeMachineContexte;
+using test::CMachineLocale;
 
 TEST_F(CInstanceElementTest, ConsecutiveLogIdentifiers) {
-  CFakeMachineContexte vm;
+  CMachineLocale vm;
   CInstanceElementNom a(&vm, CInstanceElement::TYPE_NOMME);
   CInstanceElementNom b(&vm, CInstanceElement::TYPE_NOMME);
   EXPECT_EQ(b.nGetLogID(), a.nGetLogID() + 1);
@@ -34,7 +35,7 @@ TEST_F(CInstanceElementTest, ConsecutiveLogIdentifiers) {
 
 TEST_F(CInstanceElementTest, TheMachineOfAThread) {
   CThread t1, t2, t3;
-  CFakeMachineContexte vmCreatrice, vm2, vmMorte;
+  CMachineLocale vmCreatrice, vm2, vmMorte;
   vmCreatrice.SetThread(&t1);
   vm2.SetThread(&t2);
   CInstanceElement clElement(&vmCreatrice, CInstanceElement::TYPE_CONTEXTE);
@@ -66,7 +67,7 @@ TEST_F(CInstanceElementTest, TheMachineOfAThread) {
   // A machine whose language has ended is found but not alive; a machine
   // destroyed has left the list.
   {
-    auto* pclMourante = new CFakeMachineContexte();
+    auto* pclMourante = new CMachineLocale();
     pclMourante->SetThread(&t3);
     clElement.clGetListeVM().Ajoute(pclMourante);
     pclMourante->TermineKL(CVM::TERMINE_CONTEXTE);
@@ -78,7 +79,7 @@ TEST_F(CInstanceElementTest, TheMachineOfAThread) {
 }
 
 TEST_F(CInstanceElementTest, TheListsAreDetachedNotDestroyed) {
-  CFakeMachineContexte vm, vm2, vm3;
+  CMachineLocale vm, vm2, vm3;
   {
     CInstanceElement clElement(&vm, CInstanceElement::TYPE_THREAD_EXTERNE);
     clElement.clGetListeVM().Ajoute(&vm2);
@@ -95,7 +96,7 @@ TEST_F(CInstanceElementTest, NamesOfInterfaceElementsAndControls) {
   test::CFakeObjetAPCode clFenetre(L"W", nullptr);
   test::CFakeObjetAPCode clChamp(L"C", &clFenetre);
   test::CFakeContexteExecution clContexte(L"Projet.Contexte");
-  CFakeMachineContexte vmFenetre, vmChamp, vmSans;
+  CMachineLocale vmFenetre, vmChamp, vmSans;
   vmFenetre.SetObjetElement(&clFenetre);
   vmChamp.SetObjetElement(&clChamp);
   vmChamp.SetContexteExecution(&clContexte);

@@ -2,16 +2,21 @@
 // constant variables, points and rectangles from value lists, dynamic
 // arrays shared or copied, composites as bytes, database descriptions,
 // query names, dynamic values, dynamic structures, class instances and
-// controls, and the forced copy. Counted fakes show that references balance.
+// controls, and the forced copy, over the machine's real value services and
+// real arrays (the engine's descriptions alone are counted stand-ins).
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/FakeClasses.h"
+#include "tests/support/FakeValeursMachine.h"
 #include "tests/support/MachineCalculTest.h"
 #include "tests/support/ValeursAny.h"
+#include "tests/support/MachineLocale.h"
+#include "tests/support/PlusieursThreads.h"
 #include "util/any/CAny.h"
 #include "util/any/LiaisonVM.h"
 #include "util/errors/CXError.h"
@@ -20,6 +25,7 @@
 #include "util/strings/STTabAny.h"
 #include "util/strings/StrBlock.h"
 #include "vm/Source/VMstack.h"
+#include "vm/arrays/CObjetTableau.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CObjetStructureDynamique.h"
 #include "vm/objects/CServicesValeurVM.h"
@@ -32,7 +38,7 @@ extern const _stMyModuleInfo gstMyModuleInfo0;
 
 namespace {
 
-using test::STObjetFaux;
+using test::STDescriptionQBFausse;
 
 struct STPoint {
   i32 x, y;
@@ -41,7 +47,7 @@ struct STPoint {
 class CVariableAffecteTest : public test::CTestMachineCalcul {
  protected:
   void TearDown() override {
-    EXPECT_EQ(STObjetFaux::nVivants(), 0);
+    EXPECT_EQ(STDescriptionQBFausse::nVivantes(), 0);
     EXPECT_EQ(test::nDescriptionsVivantes(), 0);
     CTestMachineCalcul::TearDown();
   }
@@ -87,9 +93,54 @@ class CVariableAffecteTest : public test::CTestMachineCalcul {
     cl.SetPointeur(p);
   }
 
-  test::CFakeServicesValeur m_services;
-  test::CInstalleServicesValeur m_installe{&m_services};
-  test::CFakeMachineContexte m_vm;
+  // A dynamic array of integers, one reference for the caller; shared
+  // between threads, so that its section is real.
+  static CObjetTableau* pclTableauEntiers(std::vector<i32> tab) {
+    auto* pcl = new CObjetTableau();
+    pcl->AddRef();
+    pcl->vSetType(8);
+    const int anDim[1] = {static_cast<int>(tab.size())};
+    EXPECT_TRUE(pcl->bAllocDynamique(1, anDim, CObjetTableau::ARRAY_EXPLICITE, nullptr, 1, nullptr, nullptr));
+    for (std::size_t i = 0; i < tab.size(); ++i) {
+      std::memcpy(pcl->pbyGetAdresseStructure(static_cast<int>(i)), &tab[i], sizeof(i32));
+    }
+    pcl->SetFlags(pcl->nGetFlags() | CObjetTableau::kFLAG_PARTAGE);
+    return pcl;
+  }
+  static std::vector<i32> Entiers(void* p) {
+    auto* pcl = static_cast<CObjetTableau*>(p);
+    std::vector<i32> tab(static_cast<std::size_t>(pcl->nGetNbElement()));
+    for (std::size_t i = 0; i < tab.size(); ++i) {
+      std::memcpy(&tab[i], pcl->pbyGetAdresseStructure(static_cast<int>(i)), sizeof(i32));
+    }
+    return tab;
+  }
+  static i32 nCompteur(void* p) { return static_cast<CObjetTableau*>(p)->nGetCompteur(); }
+  // Another thread takes the array for writing at once: no section of it
+  // is left held.
+  static bool bLibre(void* p) {
+    auto* pcl = static_cast<CObjetTableau*>(p);
+    bool b = false;
+    std::thread([&] {
+      b = pcl->bVerifieAcces(CObjetTableau::kACCES_MODIFICATION, nullptr, nullptr);
+      if (b) pcl->FinAcces();
+    }).join();
+    return b;
+  }
+  // The type of a dynamic array of integers (one dimension, empty) whose
+  // description copies on assignment or not.
+  static CTypeCommun clTypeTableau(bool bCopieSurAffectation) {
+    CTypeCommun cl(CTypeCommun::kTYPE_TABLEAU_DYN);
+    auto* pclDescription = new CObjetTableau();
+    pclDescription->vSetType(8);
+    pclDescription->AddDim(0);
+    if (bCopieSurAffectation) pclDescription->SetFlags(CObjetTableau::kFLAG_AFFECTATION);
+    cl.SetTypeStructure(pclDescription);
+    return cl;
+  }
+
+  test::CInstalleServicesValeur m_installe{&gclServicesValeurVM};
+  test::CMachineLocale m_vm;
   CXError m_clErreur{&gstMyModuleInfo0};
 };
 
@@ -249,100 +300,126 @@ TEST_F(CVariableAffecteTest, PointsAndRectanglesFromValueLists) {
 
 TEST_F(CVariableAffecteTest, DynamicArraysAreSharedOrCopied) {
   constexpr u16 kTABLEAU = CTypeCommun::kTYPE_TABLEAU_DYN;
-  const CTypeCommun clType(kTABLEAU);
-  m_services.m_bCopieSurAffectation = true;
+  test::CPlusieursThreads clMT;
+  const CTypeCommun clType = clTypeTableau(true);
   struct {
     int nAutresDestination;  // holders besides the variable
     int nAutresSource;       // holders besides the slot
     bool bPartage;
   } cas[] = {{0, 0, true}, {1, 0, false}, {0, 1, false}};
   for (const auto& c : cas) {
-    auto* pDestination = new STObjetFaux();
-    auto* pSource = new STObjetFaux();
-    pDestination->nRef += c.nAutresDestination;
-    pSource->nRef += c.nAutresSource;
+    SCOPED_TRACE(std::to_string(c.nAutresDestination) + "/" + std::to_string(c.nAutresSource));
+    // The variable's array: when it is shared away, an array it holds as
+    // its element is let go with it.
+    CObjetTableau* pclTemoin = pclTableauEntiers({5});
+    void* pDestination = nullptr;
+    if (c.bPartage) {
+      auto* pclTableau = new CObjetTableau();
+      pclTableau->AddRef();
+      pclTableau->vSetType(kTABLEAU);
+      const int anDim[1] = {1};
+      ASSERT_TRUE(pclTableau->bAllocDynamique(1, anDim, CObjetTableau::ARRAY_EXPLICITE, nullptr, 1, nullptr, nullptr));
+      pclTemoin->AddRef();
+      CMemoireKL::s_EcritPointeur(pclTableau->pbyGetAdresseStructure(0), pclTemoin);
+      pDestination = pclTableau;
+    } else {
+      pDestination = pclTableauEntiers({1});
+    }
+    CObjetTableau* pclSource = pclTableauEntiers({7, 8});
+    for (int i = 0; i < c.nAutresDestination; ++i) static_cast<CObjetTableau*>(pDestination)->AddRef();
+    for (int i = 0; i < c.nAutresSource; ++i) pclSource->AddRef();
     void* pMemoire = pDestination;
     CVariableSpecial* pcl = pclSpeciale(clType, &pMemoire);
     CSLevel cl;
-    Objet(cl, kTABLEAU, pSource);
+    Objet(cl, kTABLEAU, pclSource);
     cl.SetProprietaire(true);
-    const int nVivants = STObjetFaux::nVivants();
     ASSERT_TRUE(pcl->vbAffecte(&cl, &m_vm, &m_clErreur, 0));
     if (c.bPartage) {
-      EXPECT_EQ(pMemoire, pSource);
-      EXPECT_EQ(pSource->nRef, 2);
-      EXPECT_EQ(STObjetFaux::nVivants(), nVivants - 1);  // the variable's array went
+      EXPECT_EQ(pMemoire, pclSource);
+      EXPECT_EQ(nCompteur(pclSource), 2);
+      EXPECT_EQ(pclTemoin->nGetCompteur(), 1);  // the variable's array went
     } else {
       EXPECT_EQ(pMemoire, pDestination);
-      EXPECT_EQ(pDestination->nCopies, 1);
-      EXPECT_EQ(pDestination->nAcces, 0);
-      EXPECT_EQ(pSource->nAcces, 0);
+      EXPECT_EQ(Entiers(pDestination), (std::vector<i32>{7, 8}));
+      EXPECT_TRUE(bLibre(pDestination));
+      EXPECT_TRUE(bLibre(pclSource));
     }
-    m_services.vLibereReference(kTABLEAU, pSource, nullptr);  // the slot's
+    gclServicesValeurVM.vLibereReference(kTABLEAU, pclSource, nullptr);  // the slot's
     if (!c.bPartage) {
-      for (int i = 0; i < c.nAutresSource; ++i) m_services.vLibereReference(kTABLEAU, pSource, nullptr);
-      for (int i = 0; i < c.nAutresDestination; ++i) m_services.vLibereReference(kTABLEAU, pDestination, nullptr);
+      for (int i = 0; i < c.nAutresSource; ++i) gclServicesValeurVM.vLibereReference(kTABLEAU, pclSource, nullptr);
+      for (int i = 0; i < c.nAutresDestination; ++i) {
+        gclServicesValeurVM.vLibereReference(kTABLEAU, pDestination, nullptr);
+      }
     }
-    m_services.vLibereReference(kTABLEAU, pMemoire, nullptr);
+    gclServicesValeurVM.vLibereReference(kTABLEAU, pMemoire, nullptr);
+    pclTemoin->LibereReference(nullptr);
     pcl->vRelease();
   }
 
   // Without the copy on assignment arrays are shared; a null value clears;
   // any other value is refused (1053) and the memory kept.
-  m_services.m_bCopieSurAffectation = false;
-  auto* pDestination = new STObjetFaux();
-  auto* pSource = new STObjetFaux();
-  pSource->nRef = 3;
-  void* pMemoire = pDestination;
-  CVariableSpecial* pcl = pclSpeciale(clType, &pMemoire);
+  const CTypeCommun clTypePartage = clTypeTableau(false);
+  void* pMemoire = pclTableauEntiers({1});
+  CObjetTableau* pclSource = pclTableauEntiers({7, 8});
+  pclSource->AddRef();
+  pclSource->AddRef();
+  CVariableSpecial* pcl = pclSpeciale(clTypePartage, &pMemoire);
   CSLevel cl;
-  Objet(cl, kTABLEAU, pSource);
+  Objet(cl, kTABLEAU, pclSource);
   ASSERT_TRUE(pcl->vbAffecte(&cl, &m_vm, &m_clErreur, 0));
-  EXPECT_EQ(pMemoire, pSource);
-  EXPECT_EQ(pSource->nRef, 4);
+  EXPECT_EQ(pMemoire, pclSource);
+  EXPECT_EQ(pclSource->nGetCompteur(), 4);
   cl.SetTypeSimple(8, false);
   EXPECT_FALSE(pcl->vbAffecte(&cl, &m_vm, &m_clErreur, 0));
   EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1053u);
-  EXPECT_EQ(pMemoire, pSource);
+  EXPECT_EQ(pMemoire, pclSource);
   cl.SetTypeSimple(8 | CTypeCommun::kFLAG_NULL, false);
   ASSERT_TRUE(pcl->vbAffecte(&cl, &m_vm, &m_clErreur, 0));
   EXPECT_EQ(pMemoire, nullptr);
-  EXPECT_EQ(pSource->nRef, 3);
+  EXPECT_EQ(pclSource->nGetCompteur(), 3);
   // A value list goes into the array, made when there is none.
   Liste(cl, {Entier(1), Entier(2)});
   ASSERT_TRUE(pcl->vbAffecte(&cl, &m_vm, &m_clErreur, 0));
-  EXPECT_EQ(m_services.m_nTableauxCrees, 1);
-  EXPECT_EQ(m_services.m_pListeCopiee, pMemoire);
-  EXPECT_EQ(m_services.m_nListe, 2);
-  EXPECT_EQ(static_cast<STObjetFaux*>(pMemoire)->nAcces, 0);
+  ASSERT_NE(pMemoire, nullptr);
+  EXPECT_NE(pMemoire, pclSource);
+  EXPECT_EQ(nCompteur(pMemoire), 1);
+  EXPECT_EQ(Entiers(pMemoire), (std::vector<i32>{1, 2}));
+  static_cast<CObjetTableau*>(pMemoire)->SetFlags(static_cast<CObjetTableau*>(pMemoire)->nGetFlags() |
+                                                  CObjetTableau::kFLAG_PARTAGE);
+  EXPECT_TRUE(bLibre(pMemoire));
   cl.PurgeEtVide(nullptr);
   // The forced copy copies into the variable's array.
-  Objet(cl, kTABLEAU, pSource);
+  void* pTableau = pMemoire;
+  Objet(cl, kTABLEAU, pclSource);
   ASSERT_TRUE(pcl->vbForceCopie(&cl, &m_vm, &m_clErreur));
-  EXPECT_EQ(static_cast<STObjetFaux*>(pMemoire)->nCopies, 1);
-  m_services.vLibereReference(kTABLEAU, pMemoire, nullptr);
-  pSource->nRef = 1;
-  m_services.vLibereReference(kTABLEAU, pSource, nullptr);
+  EXPECT_EQ(pMemoire, pTableau);
+  EXPECT_EQ(Entiers(pMemoire), (std::vector<i32>{7, 8}));
+  EXPECT_EQ(pclSource->nGetCompteur(), 3);
+  gclServicesValeurVM.vLibereReference(kTABLEAU, pMemoire, nullptr);
+  for (int i = 0; i < 3; ++i) gclServicesValeurVM.vLibereReference(kTABLEAU, pclSource, nullptr);
   pcl->vRelease();
 }
 
 TEST_F(CVariableAffecteTest, DatabaseDescriptionsTakeOnlyTheirOwnKind) {
-  auto* pAncien = new STObjetFaux();
+  test::CServicesDescriptionsQB clServices;
+  test::CInstalleServicesValeur clInstalle(&clServices);
+  auto* pAncien = new STDescriptionQBFausse();
   void* pMemoire = pAncien;
   CVariableSpecial* pcl = pclSpeciale(CTypeCommun(53), &pMemoire);
-  auto* pNouveau = new STObjetFaux();
+  auto* pNouveau = new STDescriptionQBFausse();
   CSLevel cl;
   Objet(cl, 53, pNouveau);
   ASSERT_TRUE(pcl->vbAffecte(&cl, &m_vm, &m_clErreur, 0));
   EXPECT_EQ(pMemoire, pNouveau);
   EXPECT_EQ(pNouveau->nRef, 2);
+  EXPECT_EQ(STDescriptionQBFausse::nVivantes(), 1);  // the old one went
   // Another kind of description: the variable ends up empty.
   Objet(cl, 54, pNouveau);
   EXPECT_FALSE(pcl->vbAffecte(&cl, &m_vm, &m_clErreur, 0));
   EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1053u);
   EXPECT_EQ(pMemoire, nullptr);
   EXPECT_EQ(pNouveau->nRef, 1);
-  m_services.vLibereReference(53, pNouveau, nullptr);
+  clServices.vLibereReference(53, pNouveau, nullptr);
   pcl->vRelease();
 }
 
@@ -502,7 +579,6 @@ TEST_F(CVariableAffecteTest, DynamicStructuresShareOrRefuse) {
 TEST_F(CVariableAffecteTest, ClassInstancesAndReferences) {
   auto* pclClasse = new test::CClasseDeuxMembres(L"K");
   pclClasse->AddRef();
-  test::CInstalleServicesValeur clInstalle(&gclServicesValeurVM);
   CInstanceClasse* pclDestination = m_vm.pclAlloueInstanceClasse(pclClasse);
   CInstanceClasse* pclSource = m_vm.pclAlloueInstanceClasse(pclClasse);
   test::CClasseDeuxMembres::SetMembres(pclSource->pbyGetMembres(), CXYString<wchar_t>(L"nom"), 12);

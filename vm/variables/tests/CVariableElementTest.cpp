@@ -8,6 +8,7 @@
 #include <string>
 
 #include "vm/utilities/CNomStandardPile.h"
+#include "tests/support/ClassesExecution.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeValeursMachine.h"
 #include "util/errors/CXError.h"
@@ -15,11 +16,13 @@
 #include "vm/Source/CIndiceSubElem.h"
 #include "vm/Source/VMstack.h"
 #include "vm/module/ErrorDef0.h"
-#include "tests/support/FakeTypes.h"
 #include "util/any/CAny.h"
 #include "util/any/CAnyKinds.h"
 #include "util/strings/CXYString.h"
+#include "vm/arrays/CObjetTableau.h"
+#include "vm/objects/CServicesValeurVM.h"
 #include "vm/variables/CInfoVariable.h"
+#include "vm/variables/CInstanceClasse.h"
 #include "vm/variables/CObjetProprieteStandardInstance.h"
 #include "vm/variables/CVariable.h"
 
@@ -31,10 +34,6 @@ namespace {
 
 class CVariableElementTest : public test::CTestAllocateurCompte {
  protected:
-  void TearDown() override {
-    EXPECT_EQ(test::STObjetFaux::nVivants(), 0);
-    CTestAllocateurCompte::TearDown();
-  }
   CVariableSpecial* pclSpeciale(const CTypeCommun& clType, void* pMemoire) {
     auto* pcl = new CVariableSpecial(CVariable::kFLAGS_TEMPORAIRE, clType, pMemoire, nullptr, nullptr);
     pcl->SetNom(L"V");
@@ -47,8 +46,7 @@ class CVariableElementTest : public test::CTestAllocateurCompte {
     cl.Ecrit<i32>(n);
   }
 
-  test::CFakeServicesValeur m_services;
-  test::CInstalleServicesValeur m_installe{&m_services};
+  test::CInstalleServicesValeur m_installe{&gclServicesValeurVM};
   CXError m_clErreur{&gstMyModuleInfo0};
 };
 
@@ -84,7 +82,7 @@ TEST_F(CVariableElementTest, SlotElementServicesOfPlainValues) {
 }
 
 TEST_F(CVariableElementTest, SizesOfArraysAndTexts) {
-  auto* pclTableau = new test::CFakeTableau();
+  auto* pclTableau = new CObjetTableau(CObjetTableau::ARRAY_FIXE);
   pclTableau->SetTypeElement(CTypeCommun(8));
   pclTableau->AddDim(3);
   pclTableau->AddDim(4);
@@ -171,15 +169,27 @@ TEST_F(CVariableElementTest, SingleIndexKindsAndListsTooLong) {
 }
 
 TEST_F(CVariableElementTest, ReferencesIntoObjectPointers) {
-  alignas(8) unsigned char aby[16];
-  std::memset(aby, 0x5A, sizeof aby);
+  alignas(8) unsigned char aby[16] = {};
   CVariableSpecial* pcl = pclSpeciale(CTypeCommun(0x4025), aby);
+  // An instance first: the pointer designates it.
+  auto* pclClasse = new test::CClasseDeuxMembres(L"CPersonne");
+  pclClasse->AddRef();
+  CInstanceClasse* pclInstance = new (std::size_t{0}) CInstanceClasse(pclClasse, 1);
+  CSLevel clInstance;
+  clInstance.SetTypeSimple(37, false);
+  clInstance.SetPointeur(pclInstance);
+  ASSERT_TRUE(pcl->vbReferenceElement(&clInstance, nullptr, &m_clErreur)) << m_clErreur.pszGetUserMessage();
+  void* pDesigne = nullptr;
+  std::memcpy(&pDesigne, aby, sizeof pDesigne);
+  EXPECT_EQ(pDesigne, pclInstance);
   // Null makes the pointer null.
   CSLevel clNull;
   clNull.SetTypeSimple(0x125, false);
   ASSERT_TRUE(pcl->vbReferenceElement(&clNull, nullptr, &m_clErreur));
-  EXPECT_EQ(m_services.m_nReferencesInstance, 1);
   for (unsigned char by : aby) EXPECT_EQ(by, 0);
+  EXPECT_EQ(pclInstance->nGetCompteLangage(), 1);  // the reference taken is given back
+  delete pclInstance;
+  pclClasse->Release();
   // An integer is no instance: 2407.
   CSLevel cl;
   Entier(cl, 3);
@@ -195,11 +205,12 @@ TEST_F(CVariableElementTest, ReferencesIntoObjectPointers) {
 }
 
 TEST_F(CVariableElementTest, TheClassNameOfAnInstanceOnTheStack) {
-  auto* pstInstance = new test::STObjetFaux();
-  pstInstance->nEtat = 0;  // usable
+  auto* pclClasse = new test::CClasseDeuxMembres(L"CPersonne");
+  pclClasse->AddRef();
+  CInstanceClasse* pclInstance = new (std::size_t{0}) CInstanceClasse(pclClasse, 1);  // usable
   CSLevel cl;
   cl.SetTypeSimple(37, false);
-  cl.SetPointeur(pstInstance);
+  cl.SetPointeur(pclInstance);
   auto* pcl = new CObjetProprieteStandardInstance();
   ASSERT_TRUE(pcl->bInitialise(&cl, 21, &m_clErreur));
   EXPECT_FALSE(pcl->bInitialise(&cl, 21, &m_clErreur));
@@ -211,7 +222,7 @@ TEST_F(CVariableElementTest, TheClassNameOfAnInstanceOnTheStack) {
   EXPECT_EQ(std::wstring(s.pszGet()), L"CPersonne");
   clNom.PurgeEtVide(nullptr);
   // A freed instance gives the empty name; writing is refused.
-  pstInstance->nEtat = 2;  // its destructor has finished
+  pclInstance->SetEtat(CInstanceClasse::kETAT_DETRUIT);  // its destructor has finished
   CGeneriqueObjet* pclCopie = pcl->vpiCopie();
   ASSERT_TRUE(pclCopie->vbEmpile(&clNom, nullptr, &m_clErreur, 0));
   EXPECT_TRUE(reinterpret_cast<const CXYString<wchar_t>*>(clNom.pbyGetValeur())->bEstVide());
@@ -221,22 +232,40 @@ TEST_F(CVariableElementTest, TheClassNameOfAnInstanceOnTheStack) {
   EXPECT_EQ(m_clErreur.nGetUserErrorCode(), static_cast<unsigned int>(ERR_VM_PROPRIETE_INTERDITE));
   pclCopie->vRelease();
   pcl->vRelease();
-  delete pstInstance;
+  delete pclInstance;
+  pclClasse->Release();
 }
 
 TEST_F(CVariableElementTest, AListOfValuesGoesToTheArrayHome) {
-  void* pTableau = new test::STObjetFaux();
+  auto* pclTableau = new CObjetTableau();
+  pclTableau->AddRef();
+  pclTableau->vSetType(8);
+  const int anDim[1] = {0};
+  ASSERT_TRUE(pclTableau->bAllocDynamique(1, anDim, CObjetTableau::ARRAY_EXPLICITE, nullptr, 1, nullptr, nullptr));
+  void* pTableau = pclTableau;
   CVariableSpecial* pcl = pclSpeciale(CTypeCommun(CTypeCommun::kTYPE_TABLEAU_DYN), &pTableau);
   STTabAny st;
   st.pclTab = CAny_KLTABANY::s_pclAlloueTableau(3);
   st.nNb = 3;
+  for (i32 i = 0; i < 3; ++i) {
+    const i32 n = 4 + i;
+    st.pclTab[i].__SetType(8);
+    st.pclTab[i].pclGetKind()->SetValue(&n);
+    st.pclTab[i].SetFlags(0);
+  }
   CAny clListe;
   CAny_KLTABANY::s_SetDirect(&clListe, st);
-  ASSERT_TRUE(pcl->vbAffecteAny(clListe, nullptr, &m_clErreur));
-  EXPECT_EQ(m_services.m_wTypeListe, CTypeCommun::kTYPE_TABLEAU_DYN);
-  EXPECT_EQ(m_services.m_nListe, 3);
+  ASSERT_TRUE(pcl->vbAffecteAny(clListe, nullptr, &m_clErreur)) << m_clErreur.pszGetUserMessage();
+  // The array takes the list: three elements, in order.
+  EXPECT_EQ(pTableau, pclTableau);
+  ASSERT_EQ(pclTableau->nGetNbElement(), 3);
+  for (int i = 0; i < 3; ++i) {
+    i32 n = 0;
+    std::memcpy(&n, pclTableau->pbyGetAdresseStructure(i), sizeof n);
+    EXPECT_EQ(n, 4 + i) << i;
+  }
   pcl->vRelease();
-  delete static_cast<test::STObjetFaux*>(pTableau);
+  pclTableau->LibereReference(nullptr);
   // A constant takes no dynamic value.
   i32 n = 0;
   auto* pclConst = new CVariableSpecialConst(CVariable::kFLAGS_TEMPORAIRE, CTypeCommun(8), &n, nullptr, nullptr);

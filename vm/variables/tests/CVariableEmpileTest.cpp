@@ -13,11 +13,14 @@
 #include "tests/support/IHMSansFenetre.h"
 #include "tests/support/MachineCalculTest.h"
 #include "tests/support/ValeursAny.h"
+#include "tests/support/MachineLocale.h"
 #include "util/errors/CXError.h"
 #include "util/strings/CKLBIN.h"
 #include "util/strings/CXYString.h"
 #include "util/strings/StrBlock.h"
 #include "vm/Source/VMstack.h"
+#include "vm/arrays/CKLFilePile.h"
+#include "vm/arrays/CObjetTableau.h"
 #include "vm/components/CGestComposante.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CAccesFenetre.h"
@@ -32,12 +35,9 @@ extern const _stMyModuleInfo gstMyModuleInfo0;
 
 namespace {
 
-using test::STObjetFaux;
-
 class CVariableEmpileTest : public test::CTestMachineCalcul {
  protected:
   void TearDown() override {
-    EXPECT_EQ(STObjetFaux::nVivants(), 0);
     EXPECT_EQ(test::nDescriptionsVivantes(), 0);
     CTestMachineCalcul::TearDown();
   }
@@ -51,9 +51,8 @@ class CVariableEmpileTest : public test::CTestMachineCalcul {
     return p != nullptr ? std::string(p, strblock::Header(p)->nLength) : std::string();
   }
 
-  test::CFakeServicesValeur m_services;
-  test::CInstalleServicesValeur m_installe{&m_services};
-  test::CFakeMachineContexte m_vm;
+  test::CInstalleServicesValeur m_installe{&gclServicesValeurVM};
+  test::CMachineLocale m_vm;
   CXError m_clErreur{&gstMyModuleInfo0};
 };
 
@@ -137,21 +136,23 @@ TEST_F(CVariableEmpileTest, CompositesAsTextInAnsiModeAndAsBytesOtherwise) {
 TEST_F(CVariableEmpileTest, WhatIsSharedAndWhatIsCopied) {
   CSLevel cl;
   // A dynamic array: the same array, one reference more.
-  auto* pTableau = new STObjetFaux();
+  auto* pTableau = new CObjetTableau();
+  pTableau->AddRef();
+  pTableau->vSetType(8);
   void* pMemoire = pTableau;
   CVariableSpecial* pcl = pclSpeciale(CTypeCommun(CTypeCommun::kTYPE_TABLEAU_DYN), &pMemoire);
   ASSERT_TRUE(pcl->vbEmpile(&cl, &m_vm, &m_clErreur, 0));
   EXPECT_EQ(cl.wGetType(), CTypeCommun::kTYPE_TABLEAU_DYN);
   EXPECT_EQ(cl.pGetPointeur(), pTableau);
-  EXPECT_EQ(pTableau->nRef, 2);
+  EXPECT_EQ(pTableau->nGetCompteur(), 2);
   EXPECT_TRUE(cl.bProprietaire());
   cl.PurgeEtVide(nullptr);
-  EXPECT_EQ(pTableau->nRef, 1);
+  EXPECT_EQ(pTableau->nGetCompteur(), 1);
   pcl->vRelease();
-  m_services.vLibereReference(CTypeCommun::kTYPE_TABLEAU_DYN, pTableau, nullptr);
+  pTableau->LibereReference(nullptr);
 
   // A fixed array: its address.
-  auto* pclDescription = new test::CFakeTableau();
+  auto* pclDescription = new CObjetTableau(CObjetTableau::ARRAY_FIXE);
   CTypeCommun clFixe(34);
   clFixe.SetTypeStructure(pclDescription);
   unsigned char abyTableau[16] = {};
@@ -173,18 +174,22 @@ TEST_F(CVariableEmpileTest, WhatIsSharedAndWhatIsCopied) {
   pcl->vRelease();
 
   // A container: shared; without one, 1081 with the name.
-  auto* pConteneur = new STObjetFaux();
+  CKLFileCommun clDescriptionFile;
+  clDescriptionFile.SetTypeElement(CTypeCommun(8));
+  auto* pConteneur = new CKLFile(clDescriptionFile);
   pMemoire = pConteneur;
   pcl = pclSpeciale(CTypeCommun(113), &pMemoire, L"MaFile");
   ASSERT_TRUE(pcl->vbEmpile(&cl, &m_vm, &m_clErreur, 0));
-  EXPECT_EQ(pConteneur->nRef, 2);
+  EXPECT_EQ(cl.pGetPointeur(), pConteneur);
+  EXPECT_EQ(pConteneur->nGetCompteur(), 2);
   cl.PurgeEtVide(nullptr);
+  EXPECT_EQ(pConteneur->nGetCompteur(), 1);
   pMemoire = nullptr;
   EXPECT_FALSE(pcl->vbEmpile(&cl, &m_vm, &m_clErreur, 0));
   EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1081u);
   EXPECT_NE(std::wstring(m_clErreur.pszGetUserMessage()).find(L"MaFile"), std::wstring::npos);
   pcl->vRelease();
-  m_services.vLibereReference(113, pConteneur, nullptr);
+  pConteneur->vLibereReference(nullptr);
 
   // An untyped parameter never initialised: false, and no error.
   m_clErreur.SetUserErrorCode(0);

@@ -10,6 +10,7 @@
 
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeValeursMachine.h"
+#include "vm/objects/CServicesValeurVM.h"
 #include "util/errors/CXError.h"
 #include "util/values/CDateTimeBase.h"
 #include "util/values/CDecimal.h"
@@ -36,8 +37,7 @@ class CVariableIncrementeTest : public test::CTestAllocateurCompte {
     return b;
   }
 
-  test::CFakeServicesValeur m_services;
-  test::CInstalleServicesValeur m_installe{&m_services};
+  test::CInstalleServicesValeur m_installe{&gclServicesValeurVM};
   CXError m_clErreur{&gstMyModuleInfo0};
 };
 

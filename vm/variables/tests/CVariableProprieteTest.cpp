@@ -10,6 +10,7 @@
 
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeValeursMachine.h"
+#include "vm/objects/CServicesValeurVM.h"
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
 #include "util/strings/CXYString.h"
@@ -80,8 +81,7 @@ class CVariableProprieteTest : public test::CTestAllocateurCompte {
 
   CVMFactory m_factory;
   test::CInstalleVMFactory m_installeFactory{&m_factory};
-  test::CFakeServicesValeur m_services;
-  test::CInstalleServicesValeur m_installe{&m_services};
+  test::CInstalleServicesValeur m_installe{&gclServicesValeurVM};
   CXError m_clErreur{&gstMyModuleInfo0};
 };
 

@@ -19,6 +19,7 @@
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeValeursMachine.h"
 #include "tests/support/ValeursAny.h"
+#include "tests/support/MachineLocale.h"
 #include "util/any/CAny.h"
 #include "util/any/CAnyKinds.h"
 #include "util/errors/CXError.h"
@@ -109,7 +110,7 @@ class CVariableServicesMachineTest : public test::CTestAllocateurCompte {
   unsigned int nErreur() const { return m_clErreur.nGetUserErrorCode(); }
 
   test::CInstalleServicesValeur m_clServices{&gclServicesValeurVM};
-  test::CFakeMachineContexte m_vm;
+  test::CMachineLocale m_vm;
   CClasseDeuxMembres* m_pclClasse = nullptr;
   alignas(8) unsigned char m_aby[32] = {};
   CXError m_clErreur{&gstMyModuleInfo0};
@@ -366,6 +367,55 @@ TEST_F(CVariableServicesMachineTest, AnArrayIsCopiedIntoADynamicValueAsANewArray
   CAny clObjet;
   ASSERT_TRUE(CObjetDINO::s_bCloneVersVariant(nullptr, clObjet, 0, nullptr, &m_clErreur));
   EXPECT_EQ(clObjet.nGetType(), 111);
+}
+
+// The forced copy of a collection that is no dynamic array into a dynamic
+// array: the array is emptied and takes the collection's elements (here
+// the array another variable holds, handed over as that variable); a value
+// that is no collection is refused and the array kept.
+TEST_F(CVariableServicesMachineTest, AForcedCopyOfACollectionIntoADynamicArrayTakesItsElements) {
+  auto pclNouveau = [](std::initializer_list<i32> tab) {
+    auto* pcl = new CObjetTableau();
+    pcl->AddRef();
+    pcl->vSetType(8);
+    const int anDim[1] = {static_cast<int>(tab.size())};
+    pcl->bAllocDynamique(1, anDim, CObjetTableau::ARRAY_EXPLICITE, nullptr, 1, nullptr, nullptr);
+    int i = 0;
+    for (i32 n : tab) std::memcpy(pcl->pbyGetAdresseStructure(i++), &n, sizeof n);
+    return pcl;
+  };
+  CObjetTableau* pclSource = pclNouveau({4, 5, 6});
+  CObjetTableau* pclDestination = pclNouveau({9});
+  void* pSource = pclSource;
+  void* pDestination = pclDestination;
+  const CTypeCommun clType(CTypeCommun::kTYPE_TABLEAU_DYN);
+  auto* pclVariableSource = new CVariableSpecial(CVariable::kFLAGS_TEMPORAIRE, clType, &pSource, nullptr, nullptr);
+  auto* pclVariable = new CVariableSpecial(CVariable::kFLAGS_TEMPORAIRE, clType, &pDestination, nullptr, nullptr);
+  CSLevel cl;
+  cl.SetTypeSimple(CTypeCommun::kTYPE_OBJET, false);
+  cl.SetPointeur(static_cast<CGeneriqueObjet*>(pclVariableSource));
+  ASSERT_TRUE(pclVariable->vbForceCopie(&cl, &m_vm, &m_clErreur)) << m_clErreur.pszGetUserMessage();
+  EXPECT_EQ(pDestination, pclDestination);  // the array stays, its elements change
+  ASSERT_EQ(pclDestination->nGetNbElement(), 3);
+  for (int i = 0; i < 3; ++i) {
+    i32 n = 0;
+    std::memcpy(&n, pclDestination->pbyGetAdresseStructure(i), sizeof n);
+    EXPECT_EQ(n, 4 + i);
+  }
+  EXPECT_EQ(pclSource->nGetNbElement(), 3);
+  // An integer is no collection: the conversion's error, the array kept.
+  CSLevel clEntier;
+  clEntier.SetTypeSimple(8, false);
+  clEntier.Ecrit<i32>(1);
+  EXPECT_FALSE(pclVariable->vbForceCopie(&clEntier, &m_vm, &m_clErreur));
+  EXPECT_NE(m_clErreur.nGetUserErrorCode(), 0u);
+  EXPECT_EQ(pclDestination->nGetNbElement(), 3);
+  cl.SetTypeSimple(0, false);
+  cl.SetPointeur(nullptr);
+  pclVariableSource->vRelease();
+  pclVariable->vRelease();
+  pclSource->vRelease();
+  pclDestination->vRelease();
 }
 
 // Dynamic-value variables reach the variant's home through the machine's

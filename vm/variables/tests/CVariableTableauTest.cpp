@@ -12,7 +12,6 @@
 
 #include "include/STAccesIndice.h"
 #include "tests/support/FakeStrMemAlloc.h"
-#include "tests/support/FakeTypes.h"
 #include "tests/support/FakeValeursMachine.h"
 #include "tests/support/ValeursAny.h"
 #include "util/any/CAny.h"
@@ -49,7 +48,9 @@ class CVariableTableauTest : public test::CTestAllocateurCompte {
  protected:
   // A fixed array of I4 with the given sizes, its elements in m_aby.
   CVariableSpecial* pclFixe(std::initializer_list<int> tabDim) {
-    auto* pclDescription = new test::CFakeTableau(CTypeCommun(8), tabDim);
+    auto* pclDescription = new CObjetTableau(CObjetTableau::ARRAY_FIXE);
+    pclDescription->SetTypeElement(CTypeCommun(8));
+    for (int n : tabDim) pclDescription->AddDim(n);
     CTypeCommun clType(34);
     clType.SetTypeStructure(pclDescription);
     std::memset(m_aby, 0, sizeof m_aby);

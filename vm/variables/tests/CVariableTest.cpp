@@ -16,13 +16,18 @@
 #include "tests/support/FakeClasses.h"
 #include "tests/support/FakeGlobalFactory.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/MachineLocale.h"
+#include "tests/support/PlusieursThreads.h"
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
 #include "util/strings/CXYString.h"
 #include "vm/Source/VMstack.h"
+#include "vm/arrays/CObjetAssociatif.h"
+#include "vm/arrays/CObjetTableau.h"
 #include "vm/module/CComposanteVM.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CServicesValeurVM.h"
+#include "vm/types/CAssociatifCommun.h"
 #include "vm/types/CompteMT.h"
 #include "vm/variables/CInfoEx.h"
 #include "vm/variables/CInstanceElement.h"
@@ -46,7 +51,6 @@ class CVariablePoussee : public CVariable {
 class CVariableTest : public test::CTestAllocateurCompte {
  protected:
   void TearDown() override {
-    EXPECT_EQ(test::STObjetFaux::nVivants(), 0);
     EXPECT_EQ(test::nDescriptionsVivantes(), 0);
     CTestAllocateurCompte::TearDown();
   }
@@ -66,9 +70,8 @@ class CVariableTest : public test::CTestAllocateurCompte {
     alignas(8) unsigned char aby[sizeof(CAny)] = {};
   };
 
-  test::CFakeMachineContexte m_vm;
-  test::CFakeServicesValeur m_services;
-  test::CInstalleServicesValeur m_installe{&m_services};
+  test::CMachineLocale m_vm;
+  test::CInstalleServicesValeur m_installe{&gclServicesValeurVM};
   CXError m_clErreur{&gstMyModuleInfo0};
 };
 
@@ -199,7 +202,7 @@ TEST_F(CVariableTest, AVariableOfAManagerKeepsItsStorage) {
 }
 
 TEST_F(CVariableTest, AVariableOfAManagerTakesItsDeclaringElement) {
-  test::CFakeMachineContexte vm;
+  test::CMachineLocale vm;
   CInstanceElement clElement(&vm, CInstanceElement::TYPE_CONTEXTE);
   alignas(CVariableMem) unsigned char abyTable[sizeof(CVariableMem)];
   auto* pcl = new (abyTable) CVariableMem(0x8, &clElement);
@@ -259,13 +262,17 @@ TEST_F(CVariableTest, AnUntypedParameterTakesTheTypeOfItsValue) {
 }
 
 TEST_F(CVariableTest, AnUntypedParameterGetsItsOwnCopyOfADynamicArray) {
-  // The array home's duplication of a description, as a fake.
-  struct CServices : test::CFakeServicesValeur {
-    CBaseTypeStructure* vpclDupliqueTableau(void*, CVM*) override { return new test::CFakeDescription(2); }
-  } clServices;
-  test::CInstalleServicesValeur clInstalle(&clServices);
-  auto* pclTableau = new test::STObjetFaux();
-  auto* pclDescription = new test::CFakeDescription(1);
+  // A shared array of integers (its section is taken when threads run),
+  // described by another array.
+  test::CPlusieursThreads clMT;
+  auto* pclTableau = new CObjetTableau();
+  pclTableau->AddRef();
+  pclTableau->vSetType(8);
+  const int anDim[1] = {2};
+  ASSERT_TRUE(pclTableau->bAllocDynamique(1, anDim, CObjetTableau::ARRAY_EXPLICITE, nullptr, 1, nullptr, nullptr));
+  pclTableau->SetFlags(pclTableau->nGetFlags() | CObjetTableau::kFLAG_PARTAGE);
+  auto* pclDescription = new CObjetTableau();
+  pclDescription->vSetType(8);
   CSLevel cl;
   cl.SetTypeSimple(0x1022, true);
   cl.clGetType().SetTypeStructure(pclDescription);
@@ -274,17 +281,32 @@ TEST_F(CVariableTest, AnUntypedParameterGetsItsOwnCopyOfADynamicArray) {
   auto* pcl = new CVariable(0u, CTypeCommun::TypePARAM, m.aby, nullptr, nullptr);
   ASSERT_EQ(pcl->nInitVariable(CVariable::kINIT_SANS_ELEMENT, &cl, &m_vm), CVariable::INIT_FAIT);
   EXPECT_EQ(pcl->clGetType().wGetType(), 0x1022);
-  ASSERT_NE(pcl->clGetType().pclGetTypeStructure(), pclDescription);  // its own
-  EXPECT_EQ(static_cast<test::CFakeDescription*>(pcl->clGetType().pclGetTypeStructure())->m_nCle, 2u);
-  EXPECT_EQ(pclTableau->nAcces, 0);  // the array's section left
-  // An array that cannot be reached: the source's description is kept.
-  pclTableau->bValide = false;
+  ASSERT_NE(pcl->clGetType().pclGetTypeStructure(), pclDescription);  // its own, the array's duplicate
+  const auto* pclPropre = dynamic_cast<const CObjetTableau*>(pcl->clGetType().pclGetTypeStructure());
+  ASSERT_NE(pclPropre, nullptr);
+  EXPECT_EQ(pclPropre->clGetTypeElement().wGetType(), 8);
+  // The array's section left: another thread takes it at once.
+  bool bLibre = false;
+  std::thread([&] {
+    bLibre = pclTableau->bVerifieAcces(CObjetTableau::kACCES_MODIFICATION, nullptr, nullptr);
+    if (bLibre) pclTableau->FinAcces();
+  }).join();
+  EXPECT_TRUE(bLibre);
+  // An array that cannot be reached (never made): the source's description
+  // is kept.
+  auto* pclInvalide = new CObjetTableau();
+  pclInvalide->AddRef();
+  CSLevel clInvalide;
+  clInvalide.SetTypeSimple(0x1022, true);
+  clInvalide.clGetType().SetTypeStructure(pclDescription);
+  clInvalide.SetPointeur(pclInvalide);
   auto* pcl2 = new CVariable(0u, CTypeCommun::TypePARAM, m.aby, nullptr, nullptr);
-  ASSERT_EQ(pcl2->nInitVariable(CVariable::kINIT_SANS_ELEMENT, &cl, &m_vm), CVariable::INIT_FAIT);
+  ASSERT_EQ(pcl2->nInitVariable(CVariable::kINIT_SANS_ELEMENT, &clInvalide, &m_vm), CVariable::INIT_FAIT);
   EXPECT_EQ(pcl2->clGetType().pclGetTypeStructure(), pclDescription);
   pcl->vRelease();
   pcl2->vRelease();
   cl.PurgeEtVide(nullptr);
+  clInvalide.PurgeEtVide(nullptr);
 }
 
 TEST_F(CVariableTest, TheEndEndsTheValueOnceAndMakesTheVariableUnavailable) {
@@ -381,28 +403,29 @@ TEST_F(CVariableTest, TheOwnSectionSerialisesResets) {
     // An associative array with its object: its section is entered without
     // the own mutex held, then the own mutex is taken again; the reference
     // taken meanwhile is given back.
-    auto* pclObjet = new test::STObjetFaux();
+    CAssociatifCommun clDescription;
+    clDescription.SetTypeElement(CTypeCommun(8));
+    clDescription.SetTypeCle(8);
+    CObjetAssociatif* pclObjet = CObjetAssociatif::s_pclAlloueTableauAssociatif(&clDescription, &m_clErreur);
+    ASSERT_NE(pclObjet, nullptr);
     unsigned char abyAssoc[8];
     std::memcpy(abyAssoc, &pclObjet, sizeof pclObjet);
-    struct CServices : test::CFakeServicesValeur {
-      bool vbEntreSectionConteneur(u16, void* p) override {
-        ++pst(p)->nAcces;
-        return true;
-      }
-      bool vbSortSectionConteneur(u16, void* p) override {
-        --pst(p)->nAcces;
-        return true;
-      }
-    } clServices;
-    test::CInstalleServicesValeur clInstalle(&clServices);
+    const auto SectionLibre = [pclObjet] {
+      bool b = false;
+      std::thread([&] {
+        b = pclObjet->pclGetSection()->try_lock();
+        if (b) pclObjet->pclGetSection()->unlock();
+      }).join();
+      return b;
+    };
     auto* pclAssoc = new CVariable(0x80, CTypeCommun(62), abyAssoc, &clSection, nullptr);
     EXPECT_EQ(pclAssoc->veOperationSectionCritique(EOperationSectionCritique::ENTRE, nullptr, nullptr), 0);
-    EXPECT_EQ(pclObjet->nAcces, 1);
-    EXPECT_EQ(pclObjet->nRef, 1);
+    EXPECT_FALSE(SectionLibre());
+    EXPECT_EQ(pclObjet->nGetCompteur(), 1);
     EXPECT_EQ(pclAssoc->veOperationSectionCritique(EOperationSectionCritique::SORT, nullptr, nullptr), 0);
-    EXPECT_EQ(pclObjet->nAcces, 0);
+    EXPECT_TRUE(SectionLibre());
     pclAssoc->vRelease();
-    delete pclObjet;
+    pclObjet->LibereReference(nullptr);
   }
   pcl->vRelease();
 

@@ -14,6 +14,7 @@
 #include "tests/support/MachineCalculTest.h"
 #include "tests/support/FakeValeursMachine.h"
 #include "tests/support/Octets.h"
+#include "tests/support/MachineLocale.h"
 #include "util/buffers/CSimpleBuffer.h"
 #include "util/buffers/CVJBuffer.h"
 #include "util/errors/CXError.h"
@@ -48,7 +49,7 @@ class ValeurSerialiseeTest : public test::CTestMachineCalcul {
     cl.CopyBuffer(clBuffer.pGetBuffer(), static_cast<unsigned long>(clBuffer.dwGetSize()));
   }
 
-  test::CFakeMachineContexte m_vm;
+  test::CMachineLocale m_vm;
   CXError m_clErreur{&gstMyModuleInfo0};
 };
 
