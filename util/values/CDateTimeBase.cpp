@@ -545,7 +545,7 @@ void CDateTimeBase::FromString(const T* psz, int nLongueur) {
 
 template <typename T>
 void CDateTimeBase::FromString(const T* psz) {
-  FromString(psz, nLongueur(psz));
+  FromString(psz, nTailleTexte(psz));
 }
 
 template <typename T>

@@ -25,7 +25,7 @@ int nLongueurBornee(const T* psz, int nMax) {
 }
 
 template <typename T>
-int nLongueur(const T* psz) {
+int nTailleTexte(const T* psz) {
   return nLongueurBornee(psz, 0x7FFFFFFF);
 }
 

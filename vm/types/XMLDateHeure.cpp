@@ -97,7 +97,7 @@ bool bConv_XML_DATE(const char* pszXML, wchar_t* pszOut, int nLongueur) {
 }
 
 bool bConv_HEURE_XML(const wchar_t* pszHeure, wchar_t* pszOut) {
-  const int nLongueurHeure = nLongueur(pszHeure);
+  const int nLongueurHeure = nTailleTexte(pszHeure);
   auto sChamp = [&](int nDebut) {
     return nLongueurHeure >= nDebut + 2 ? std::wstring(pszHeure + nDebut, 2) : std::wstring(L"00");
   };

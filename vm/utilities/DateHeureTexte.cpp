@@ -325,7 +325,7 @@ bool bChaineVersDate(const wchar_t* psz, const wchar_t* pszMasque, wchar_t* pszO
   if (pszMasque == nullptr || pszMasque[0] == 0) return false;
   STTraiteDate st{};
   st.pszTexte = psz != nullptr ? psz : L"";
-  st.nLongueurTexte = nLongueur(st.pszTexte);
+  st.nLongueurTexte = nTailleTexte(st.pszTexte);
   st.pszMasque = pszMasque;
   while (pszMasque[st.nPosMasque] != 0) {
     for (PFN_bTraiteDate pfn : gpfnbTabTraiteDate) {
@@ -424,8 +424,8 @@ int nChaineVersDuree(CDureeBase* pclDuree, const wchar_t* psz, const wchar_t* ps
   const STLettresDuree stLettres = __stLettresDuree();
   if (psz == nullptr) psz = L"";
   if (pszMasque == nullptr) pszMasque = L"";
-  int iTexte = nLongueur(psz) - 1;
-  int iMasque = nLongueur(pszMasque) - 1;
+  int iTexte = nTailleTexte(psz) - 1;
+  int iMasque = nTailleTexte(pszMasque) - 1;
   // The digits of the n characters ending at the text's position; places
   // before the text's start and non-digits read as 0.
   auto nLit = [&](int n) {

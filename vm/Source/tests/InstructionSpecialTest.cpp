@@ -61,6 +61,9 @@ class InstructionSpeciale : public ::testing::Test {
   test::CInstalleStrMemAlloc m_clInstalle{&m_clAllocateur};
   test::CInstalleServicesValeur m_clInstalleServices{&gclServicesValeurVM};
   test::CEnvironnementVM m_env;
+  // An element whose procedures the machine may keep delegates on, to its end:
+  // it goes after the machine.
+  CElementExecution m_clElement;
   CVMTenue m_vm{m_env.pclCreeProjet()};
 };
 
@@ -250,8 +253,7 @@ TEST_F(InstructionSpeciale, TheChoicesThatCompiledCodeDeclaresGoOnTheFramesChain
   ASSERT_TRUE(assembleur::bAssembleBloc(".traitement PROC_ERR objet=0x77 code=0x20005\n Leave\n", tabBloc, &stErreur));
   CVJBufferMark b;
   b.Set(tabBloc.data(), static_cast<unsigned long>(tabBloc.size()));
-  CElementExecution clElement;
-  ASSERT_TRUE(m_env.m_clContexte.pclGetBlocCode()->bChargeElement(b, &clElement, false));
+  ASSERT_TRUE(m_env.m_clContexte.pclGetBlocCode()->bChargeElement(b, &m_clElement, false));
   // Options bit 3: the choices that end the treatment register the frame.
   CProgrammeAsm p(
       " InstructionSpecial b:0x12 d:0x112\n"
