@@ -1,13 +1,18 @@
 #include "db/manager/CQBManager.h"
 
-#include "db/files/CVJCache.h"
+#include "db/clientserver/CCacheClient.h"
 #include "db/context/CContext.h"
+#include "db/files/CVJCache.h"
+#include "db/manager/AdresseServeur.h"
+#include "db/manager/CThreadPool.h"
+#include "db/tables/CTableMemory.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "db/module/ModuleBase7.h"
 #include "include/ILibShop.h"
 #include "include/IMainPnt.h"
 #include "util/errors/ModuleInfo.h"
+#include "util/platform/WinSystemInfo.h"
 
 #include <chrono>
 #include <new>
@@ -23,18 +28,33 @@ constexpr unsigned int kERREUR_ID_OBJET = 72357;
 
 }  // namespace
 
-CQBManager::~CQBManager() { __LibereContextes(); }
+CQBManager::~CQBManager() {
+  Term();
+  __LibereContextes();
+}
 
 bool CQBManager::bInit() {
-  if (CVJCacheAccess::mg_pclCache == nullptr) {
-    try {
+  if (m_bDemarre) return true;
+  try {
+    if (CVJCacheAccess::mg_pclCache == nullptr)
       CVJCacheAccess::mg_pclCache = new CVJCache(kTAILLE_CACHE_BLOCS, 1, 100, kTAILLE_MOYENNE_BLOC);
-    } catch (const std::bad_alloc&) {
-      return false;
-    }
+    tagMEMORYSTATUSEX stMemoire;
+    GlobalMemoryStatusEx(&stMemoire);
+    SetLimitesMemoire(stMemoire.ullTotalPhys);
+  } catch (const std::bad_alloc&) {
+    return false;
   }
   m_bDemarre = true;
   return true;
+}
+
+void CQBManager::SetLimitesMemoire(u64 nTotalPhys) {
+  // A percentage of a 64-bit total, without overflow.
+  const u64 nPourcent = static_cast<u64>(CTableMemory::mg_nMaxMemPercent);
+  CTableMemory::mg_nMaxUsedMemory = nTotalPhys / 100 * nPourcent + nTotalPhys % 100 * nPourcent / 100;
+  u64 nCache = kCACHE_CLIENT_MINIMUM;
+  if (nTotalPhys > kMEMOIRE_SEUIL_CACHE) nCache = (nTotalPhys - kMEMOIRE_HORS_CACHE) / 10;
+  CCacheClient::mg_nMaxCacheSize = nCache > kCACHE_CLIENT_MAXIMUM ? kCACHE_CLIENT_MAXIMUM : nCache;
 }
 
 void CQBManager::Init2() { ++m_nNbInit2; }
@@ -48,21 +68,64 @@ void CQBManager::Term() {
   __LibereContextes();
   delete CVJCacheAccess::mg_pclCache;
   CVJCacheAccess::mg_pclCache = nullptr;
+  m_clDrivers.ForceReleaseAllDriver();
   m_bDemarre = false;
+}
+
+void CQBManager::AddRefThreadPool() {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexServices);
+  if (m_pclPool == nullptr) {
+    auto* pcl = new CThreadPool();
+    pcl->dwAddRef();
+    try {
+      pcl->xInit();
+    } catch (...) {
+      pcl->dwRelease();
+      throw;
+    }
+    m_pclPool = pcl;
+    return;
+  }
+  m_pclPool->dwAddRef();
+}
+
+void CQBManager::ReleaseThreadPool() {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexServices);
+  if (m_pclPool == nullptr) return;
+  if (m_pclPool->dwRelease() == 0) m_pclPool = nullptr;
+}
+
+CThreadPool* CQBManager::pclGetThreadPool() const {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexServices);
+  return m_pclPool;
 }
 
 CContext* CQBManager::xpclGetContext() {
   if (!m_bDemarre) throw _CXErrorModule7(kERREUR_MANAGER_NON_DEMARRE);
-  std::lock_guard<std::mutex> verrou(m_mutexContextes);
-  auto* pcl = new CContext(m_nProchainContexte);
+  unsigned int nNumero;
+  {
+    std::lock_guard<std::mutex> verrou(m_mutexContextes);
+    nNumero = m_nProchainContexte;
+    if (nNumero == 0) throw _CXErrorModule7(kERREUR_MANAGER_NON_DEMARRE);
+    ++m_nProchainContexte;
+  }
+  // Each context holds the thread pool while it lives.
+  AddRefThreadPool();
+  CContext* pcl = nullptr;
   try {
+    pcl = new CContext(nNumero);
+    std::lock_guard<std::mutex> verrou(m_mutexContextes);
     m_tabContextes.push_back(pcl);
   } catch (...) {
-    delete pcl;
+    __DetruitContexte(pcl);
     throw;
   }
-  ++m_nProchainContexte;
   return pcl;
+}
+
+void CQBManager::__DetruitContexte(CContext* pcl) {
+  delete pcl;
+  ReleaseThreadPool();
 }
 
 std::size_t CQBManager::nGetNbContextes() const {
@@ -71,9 +134,12 @@ std::size_t CQBManager::nGetNbContextes() const {
 }
 
 void CQBManager::__LibereContextes() {
-  std::lock_guard<std::mutex> verrou(m_mutexContextes);
-  for (CContext* pcl : m_tabContextes) delete pcl;
-  m_tabContextes.clear();
+  std::vector<CContext*> tab;
+  {
+    std::lock_guard<std::mutex> verrou(m_mutexContextes);
+    tab.swap(m_tabContextes);
+  }
+  for (CContext* pcl : tab) __DetruitContexte(pcl);
 }
 
 IQBContextExtended* CQBManager::piGetCopyOfContext(IQBContext* /*piContexte*/, int /*nOptions*/,
@@ -114,6 +180,14 @@ void CQBManager::RemoveId(unsigned int nId) {
   std::lock_guard<std::mutex> verrou(m_mutexIds);
   m_tabIds.erase(nId);
 }
+
+bool CQBManager::ParseURL(const wchar_t* pszTexte, int* pbFichier, wchar_t** ppszUser, wchar_t** ppszPassword,
+                          wchar_t** ppszHost, unsigned short* pnPort, wchar_t** ppszBase, wchar_t** ppszFichier) {
+  return ::vj::ParseURL(pszTexte, pbFichier, ppszUser, ppszPassword, ppszHost, pnPort, ppszBase, ppszFichier,
+                        m_pclChiffreParametres);
+}
+
+void CQBManager::FreeMemory(void** pp) { ::vj::FreeMemory(pp); }
 
 IMainPnt* CQBManager::piGetMainPNT() {
   ILibShop* piShop = CInformationDLL::ms_piLibShop;

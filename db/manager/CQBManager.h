@@ -3,6 +3,13 @@
 // contexts, drivers, retry settings). Created once by bInitLibrary, started
 // with bInit, ended with Term by TermLibrary.
 //
+// At start it sets the process-wide memory limits from the host's physical
+// memory (64-bit figures): the memory-table ceiling (80 percent) and the
+// client cache (10 percent of what lies above 50 MB from 70 MB on, else
+// 2 MB; at most 200 MB). It owns the engine's case-sensitive string cache,
+// its native driver registry and its thread pool (made for the first engine
+// context, gone with the last), so that they start and end with it.
+//
 // So far it carries what the module base and the thread layer ask of it:
 // start and end, the second-stage start of the machine's start-up
 // notification, the language and dump notifications, the machine's data
@@ -21,13 +28,17 @@
 #include <unordered_map>
 #include <vector>
 
+#include "db/manager/CHashNativeDriver.h"
+#include "db/manager/CStringCache.h"
 #include "include/IQBManager.h"
-#include "util/platform/VJTypes.h"
 #include "include/IVMData.h"
+#include "util/platform/VJTypes.h"
 
 namespace vj {
 
 class CContext;
+class CCrypt;
+class CThreadPool;
 class IDumpMemoire;
 class IMainPnt;
 
@@ -52,9 +63,17 @@ class CQBManager : public IQBManager {
   // The block cache's total size and average block size.
   static constexpr u64 kTAILLE_CACHE_BLOCS = 3145728;
   static constexpr u64 kTAILLE_MOYENNE_BLOC = 4000;
-  // Starts the engine: makes the global block cache. False when memory
-  // runs out.
+  // Client cache: 2 MB up to 73,400,319 bytes of memory, at most 200 MB.
+  static constexpr u64 kCACHE_CLIENT_MINIMUM = 2097152;
+  static constexpr u64 kCACHE_CLIENT_MAXIMUM = 209715200;
+  static constexpr u64 kMEMOIRE_SEUIL_CACHE = 73400319;
+  static constexpr u64 kMEMOIRE_HORS_CACHE = 52428800;
+  // Starts the engine: makes the global block cache and sets the memory
+  // limits from the host's memory. False when memory runs out.
   bool bInit();
+  // Sets the memory-table ceiling and the client cache limit for that much
+  // physical memory.
+  static void SetLimitesMemoire(u64 nTotalPhys);
   bool bEstDemarre() const { return m_bDemarre; }
   // Second-stage start, when the machine's start-up notification arrives.
   void Init2();
@@ -62,11 +81,41 @@ class CQBManager : public IQBManager {
   void CharsetChanged();
   // Writes the engine's state into a memory dump.
   void DumpMemoire(IDumpMemoire* piDump);
-  // Ends the manager: releases the contexts; nothing when not started.
-  virtual void Term();
+  // Ends the manager: releases the contexts (and with the last one the
+  // thread pool), the block cache and every native driver; nothing when not
+  // started.
+  void Term() override;
+
+  // ---- Owned services.
+  CStringCache& clGetStringCache() { return m_clCacheChaines; }
+  CHashNativeDriver& clGetDrivers() { return m_clDrivers; }
+  // One more user of the thread pool, made (and started) for the first.
+  void AddRefThreadPool();
+  // One user less; the last one ends the pool.
+  void ReleaseThreadPool();
+  // The pool while some user holds it, else null.
+  CThreadPool* pclGetThreadPool() const;
+
+  // ---- Server addresses (see AdresseServeur.h), enciphered ones with the
+  // parameter cipher (none until the execution parameters key one).
+  bool ParseURL(const wchar_t* pszTexte, int* pbFichier, wchar_t** ppszUser, wchar_t** ppszPassword,
+                wchar_t** ppszHost, unsigned short* pnPort, wchar_t** ppszBase, wchar_t** ppszFichier) override;
+  void FreeMemory(void** pp) override;
+  // The cipher of the execution parameters (not owned); null for none.
+  void SetChiffreParametres(CCrypt* pclChiffre) { m_pclChiffreParametres = pclChiffre; }
+
+  // ---- The string cache through the manager's interface.
+  const wchar_t* __vpszGetStringFromCaseSensitiveCache__(const wchar_t* psz) override {
+    return m_clCacheChaines.pszGetString(psz);
+  }
+  void __vReleaseStringFromCaseSensitiveCache__(const wchar_t* psz) override { m_clCacheChaines.ReleaseString(psz); }
+  void __vAddRefFromCaseSensitiveCache__(const wchar_t* psz) override {
+    if (psz != nullptr) m_clCacheChaines.AddRef(psz);
+  }
 
   // A new engine context with the manager's next number, registered.
-  // Throws the engine's error 72330 when the manager is not started.
+  // Throws the engine's error 72330 when the manager is not started or its
+  // context numbers have wrapped to 0.
   CContext* xpclGetContext();
   // Contexts registered now.
   std::size_t nGetNbContextes() const;
@@ -102,6 +151,7 @@ class CQBManager : public IQBManager {
 
  private:
   void __LibereContextes();
+  void __DetruitContexte(CContext* pcl);
 
   IVMData* m_piVMData = nullptr;
   bool m_bDemarre = false;
@@ -120,6 +170,12 @@ class CQBManager : public IQBManager {
   mutable std::mutex m_mutexIds;
   std::unordered_map<unsigned int, STObjetId> m_tabIds;  // guarded by m_mutexIds
   unsigned int m_nProchainId = 1;
+  // The destructor ends the contexts before any of these.
+  CStringCache m_clCacheChaines{true};
+  CHashNativeDriver m_clDrivers;
+  mutable std::recursive_mutex m_mutexServices;  // guards the pool and its count
+  CThreadPool* m_pclPool = nullptr;  // one reference per user
+  CCrypt* m_pclChiffreParametres = nullptr;
 };
 
 // The retry counts of the running engine manager (gpclQBManager), the
