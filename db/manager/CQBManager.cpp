@@ -9,7 +9,16 @@
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "db/module/ModuleBase7.h"
+#include "db/manager/CQBUtil.h"
+#include "db/manager/QBMiscDLL.h"
 #include "include/ILibShop.h"
+#include "include/IManagerVMServeurQB.h"
+#include "include/IRequeteManager.h"
+#include "include/ISQLFilterManager.h"
+#include "include/ISQLManager.h"
+#include "include/ISqlAnalyse.h"
+#include "include/ISqlSauve.h"
+#include "include/IUnicodeManager.h"
 #include "include/IMainPnt.h"
 #include "util/errors/ModuleInfo.h"
 #include "util/platform/WinSystemInfo.h"
@@ -25,6 +34,11 @@ namespace {
 
 constexpr unsigned int kERREUR_MANAGER_NON_DEMARRE = 72330;
 constexpr unsigned int kERREUR_ID_OBJET = 72357;
+constexpr unsigned int kERREUR_UNICODE = 72353;
+constexpr int kCOMPOSANTE_SQL = 28;
+constexpr int kCOMPOSANTE_UNICODE = 59;
+constexpr int kOBJET_UNICODE = 76;
+constexpr int kVERSION_SQL = 74;
 
 }  // namespace
 
@@ -188,6 +202,113 @@ bool CQBManager::ParseURL(const wchar_t* pszTexte, int* pbFichier, wchar_t** pps
 }
 
 void CQBManager::FreeMemory(void** pp) { ::vj::FreeMemory(pp); }
+
+void* CQBManager::pGetSQLInterface(int nType, CXError* pclErreur) {
+  const wchar_t* pszNom = nullptr;
+  int nVersion = -1;  // -1: the short request
+  switch (nType) {
+    case ISqlAnalyse::kOBJET: pszNom = L"SqlAnalyse"; break;
+    case ISqlSauve::kOBJET: pszNom = L"SqlSauve"; break;
+    case IRequeteManager::kOBJET: pszNom = L"RequeteManager"; nVersion = IRequeteManager::kVERSION; break;
+    case ISQLFilterManager::kOBJET: pszNom = L"SQLFilterManager"; nVersion = ISQLFilterManager::kVERSION; break;
+    case ISQLManager::kOBJET: pszNom = L"SQLManager"; nVersion = ISQLManager::kVERSION; break;
+    default: return nullptr;
+  }
+  ILibShop* piShop = CInformationDLL::ms_piLibShop;
+  if (piShop == nullptr) return nullptr;
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexSQL);
+  if (!m_bSQLLie) {
+    HINSTANCE__* h = piShop->hGetDllInstance(kCOMPOSANTE_SQL, pclErreur);
+    if (h == nullptr) return nullptr;
+    try {
+      xCheckDLL(h, L"vj210sql.dylib", kCOMPOSANTE_SQL, kVERSION_SQL, kVERSION_SQL);
+    } catch (const CXError& e) {
+      if (pclErreur != nullptr) pclErreur->Copy(e);
+      return nullptr;
+    }
+    auto* piManager = static_cast<ISQLManager*>(piShop->pGetInterface4(
+        ISQLManager::kOBJET, kCOMPOSANTE_SQL, ISQLManager::kVERSION, true, L"SQLManager", 7, pclErreur));
+    if (piManager == nullptr) return nullptr;
+    piManager->SetQBUtil(gpclQBUtil);
+    piManager->Release();
+    m_bSQLLie = true;
+  }
+  if (nVersion < 0) return piShop->pGetInterface1(nType, kCOMPOSANTE_SQL, pszNom, pclErreur);
+  return piShop->pGetInterface4(nType, kCOMPOSANTE_SQL, nVersion, true, pszNom, 7, pclErreur);
+}
+
+void* CQBManager::xpGetSQLInterface(int nType) {
+  _CXErrorModule7 clErreur;
+  void* p = pGetSQLInterface(nType, &clErreur);
+  if (p != nullptr) return p;
+  // An unknown kind, or a shop that reported nothing: an internal error.
+  if (clErreur.nGetUserErrorCode() == 0)
+    bSetGPFForKL_And_RetFALSE(10, 9, &clErreur);
+  else
+    QBAddReferenceIE(&clErreur, 10, 9);
+  throw clErreur;
+}
+
+void CQBManager::FreeSQLInterface(int nType, void* p) {
+  if (p == nullptr) return;
+  switch (nType) {
+    case ISqlAnalyse::kOBJET: static_cast<ISqlAnalyse*>(p)->Release(); break;
+    case ISqlSauve::kOBJET: static_cast<ISqlSauve*>(p)->Release(); break;
+    case IRequeteManager::kOBJET: static_cast<IRequeteManager*>(p)->Release(); break;
+    case ISQLFilterManager::kOBJET: static_cast<ISQLFilterManager*>(p)->Release(); break;
+    case ISQLManager::kOBJET: static_cast<ISQLManager*>(p)->Release(); break;
+    default: break;
+  }
+}
+
+bool CQBManager::bSQLLie() const {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexSQL);
+  return m_bSQLLie;
+}
+
+IUnicodeManager* CQBManager::xpiGetUnicodeManager() {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexServices);
+  if (m_piUnicodeManager != nullptr) return m_piUnicodeManager;
+  ILibShop* piShop = CInformationDLL::ms_piLibShop;
+  _CXErrorModule7 clErreur;
+  if (piShop != nullptr) {
+    m_piUnicodeManager = static_cast<IUnicodeManager*>(
+        piShop->pGetInterface1(kOBJET_UNICODE, kCOMPOSANTE_UNICODE, L"UnicodeManager", &clErreur));
+  }
+  if (m_piUnicodeManager == nullptr) throw _CXErrorModule7(kERREUR_UNICODE);
+  return m_piUnicodeManager;
+}
+
+IUnicodeManager* CQBManager::vpiGetUnicodeManager() {
+  try {
+    return xpiGetUnicodeManager();
+  } catch (const CXError&) {
+    return nullptr;
+  }
+}
+
+IManagerVMServeurQB* CQBManager::xpiGetVMManager() {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexServices);
+  if (m_piVMManager != nullptr) return m_piVMManager;
+  ILibShop* piShop = CInformationDLL::ms_piLibShop;
+  _CXErrorModule7 clErreur;
+  if (piShop != nullptr) {
+    m_piVMManager = static_cast<IManagerVMServeurQB*>(
+        piShop->pGetInterface1(IManagerVMServeurQB::kOBJET, 0, L"ManagerVMServeurQB", &clErreur));
+  }
+  if (m_piVMManager == nullptr) {
+    if (clErreur.nGetUserErrorCode() == 0) bSetGPFForKL_And_RetFALSE(10, 10, &clErreur);
+    throw clErreur;
+  }
+  return m_piVMManager;
+}
+
+void CQBManager::ChangeNation(int nLangue) {
+  // The client/server tables of each context follow the language when the
+  // table kinds come; the manager keeps what it was told.
+  m_nNation.store(nLangue);
+  m_nNbChangeNation.fetch_add(1);
+}
 
 IMainPnt* CQBManager::piGetMainPNT() {
   ILibShop* piShop = CInformationDLL::ms_piLibShop;

@@ -39,6 +39,8 @@ namespace vj {
 class CContext;
 class CCrypt;
 class CThreadPool;
+class IManagerVMServeurQB;
+class IUnicodeManager;
 class IDumpMemoire;
 class IMainPnt;
 
@@ -103,6 +105,34 @@ class CQBManager : public IQBManager {
   void FreeMemory(void** pp) override;
   // The cipher of the execution parameters (not owned); null for none.
   void SetChiffreParametres(CCrypt* pclChiffre) { m_pclChiffreParametres = pclChiffre; }
+
+  // ---- Libraries bound through the library shop.
+  // An object of the SQL library (5, 6, 30, 31 or 32; any other kind gives
+  // null). The first call checks the library (version 74) and gives its
+  // manager the engine's utility object. Null with the error filled when
+  // the library or the object cannot be had.
+  void* pGetSQLInterface(int nType, CXError* pclErreur);
+  // The same, throwing the error (internal reference 10.9).
+  void* xpGetSQLInterface(int nType);
+  // Gives back an object of pGetSQLInterface.
+  static void FreeSQLInterface(int nType, void* p);
+  void* vpGetSQLInterface(int nType, CXError* pclErreur) override { return pGetSQLInterface(nType, pclErreur); }
+  void vFreeSQLInterface(int nType, void* p) override { FreeSQLInterface(nType, p); }
+  // The Unicode library's manager (object 76 of component 59), asked once
+  // and kept; throws 72353 when it cannot be had.
+  IUnicodeManager* xpiGetUnicodeManager();
+  // Null instead of throwing.
+  IUnicodeManager* vpiGetUnicodeManager() override;
+  // The machine's pool for the database server (object 105 of component 0),
+  // asked once and kept; throws the shop's error.
+  IManagerVMServeurQB* xpiGetVMManager();
+  // Whether the SQL library has been checked and given the utility object.
+  bool bSQLLie() const;
+
+  // The application's language changed; the last language told.
+  void ChangeNation(int nLangue) override;
+  int nGetNation() const { return m_nNation.load(); }
+  int nGetNbChangeNation() const { return m_nNbChangeNation.load(); }
 
   // ---- The string cache through the manager's interface.
   const wchar_t* __vpszGetStringFromCaseSensitiveCache__(const wchar_t* psz) override {
@@ -176,6 +206,12 @@ class CQBManager : public IQBManager {
   mutable std::recursive_mutex m_mutexServices;  // guards the pool and its count
   CThreadPool* m_pclPool = nullptr;  // one reference per user
   CCrypt* m_pclChiffreParametres = nullptr;
+  IUnicodeManager* m_piUnicodeManager = nullptr;      // guarded by m_mutexServices
+  IManagerVMServeurQB* m_piVMManager = nullptr;       // guarded by m_mutexServices
+  mutable std::recursive_mutex m_mutexSQL;            // serialises pGetSQLInterface
+  bool m_bSQLLie = false;                             // guarded by m_mutexSQL
+  std::atomic<int> m_nNation{0};
+  std::atomic<int> m_nNbChangeNation{0};
 };
 
 // The retry counts of the running engine manager (gpclQBManager), the
