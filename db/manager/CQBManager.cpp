@@ -22,7 +22,9 @@
 #include "include/IMainPnt.h"
 #include "util/errors/ModuleInfo.h"
 #include "util/platform/WinSystemInfo.h"
+#include "util/platform/WinTime.h"
 
+#include <algorithm>
 #include <chrono>
 #include <new>
 #include <random>
@@ -71,7 +73,22 @@ void CQBManager::SetLimitesMemoire(u64 nTotalPhys) {
   CCacheClient::mg_nMaxCacheSize = nCache > kCACHE_CLIENT_MAXIMUM ? kCACHE_CLIENT_MAXIMUM : nCache;
 }
 
-void CQBManager::Init2() { ++m_nNbInit2; }
+std::atomic<unsigned int> CQBManager::m_snSQLIdRequete{1};
+
+void CQBManager::Init2() {
+  ++m_nNbInit2;
+  if (CInformationDLL::ms_nCodeProduitExecution == 30) {
+    m_eModeDefaut.store(kMODE_DEFAUT_WEB);
+    // A web run keeps no blocks: its zone is rebuilt with a size of 0.
+    if (CVJCacheAccess::mg_pclCache != nullptr) {
+      CVJCacheZone* pclZone = CVJCacheAccess::mg_pclCache->pclGetZone();
+      pclZone->SetLimit(0);
+      pclZone->__InitCacheZone();
+    }
+  } else {
+    m_eModeDefaut.store(kMODE_DEFAUT);
+  }
+}
 
 void CQBManager::CharsetChanged() { ++m_nNbCharsetChanged; }
 
@@ -120,7 +137,12 @@ CContext* CQBManager::xpclGetContext() {
   {
     std::lock_guard<std::mutex> verrou(m_mutexContextes);
     nNumero = m_nProchainContexte;
-    if (nNumero == 0) throw _CXErrorModule7(kERREUR_MANAGER_NON_DEMARRE);
+    if (nNumero == 0) {
+      // The numbers have wrapped: none is given twice.
+      _CXErrorModule7 cl(kERREUR_MANAGER_NON_DEMARRE);
+      QBAddReferenceIE(&cl, 10, 1);
+      throw cl;
+    }
     ++m_nProchainContexte;
   }
   // Each context holds the thread pool while it lives.
@@ -135,6 +157,86 @@ CContext* CQBManager::xpclGetContext() {
     throw;
   }
   return pcl;
+}
+
+void CQBManager::AddRefContext(CContext* pcl) {
+  std::lock_guard<std::mutex> verrou(m_mutexContextes);
+  pcl->nAddRefManager();
+}
+
+int CQBManager::nReleaseContext(CContext* pcl, IVM* piVM) {
+  int nReste;
+  {
+    std::lock_guard<std::mutex> verrou(m_mutexContextes);
+    nReste = pcl->nReleaseManager();
+    if (nReste > 0) return nReste;
+    pcl->SetVMLiberation(piVM);
+    std::erase(m_tabContextes, pcl);
+  }
+  __DetruitContexte(pcl);
+  return nReste;
+}
+
+void CQBManager::DestroyContext(CContext* pcl) {
+  if (pcl == nullptr) return;
+  {
+    std::lock_guard<std::mutex> verrou(m_mutexContextes);
+    if (std::erase(m_tabContextes, pcl) == 0) return;
+  }
+  __DetruitContexte(pcl);
+}
+
+CContext* CQBManager::pclGetContextFromID(unsigned int nNumero) const {
+  std::lock_guard<std::mutex> verrou(m_mutexContextes);
+  for (CContext* pcl : m_tabContextes)
+    if (pcl->nGetNumero() == nNumero) return pcl;
+  return nullptr;
+}
+
+unsigned int CQBManager::nGetNewSQLIdRequete() { return m_snSQLIdRequete.fetch_add(1); }
+
+int CQBManager::xnAddSQLConnexionRef(int nSlot) {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexServices);
+  if (nSlot == -1) return m_tabConnexionsSQL.xnAdd(1) + 1;
+  if (int* pn = m_tabConnexionsSQL.pGet(nSlot - 1)) ++*pn;
+  return nSlot;
+}
+
+void CQBManager::ReleaseSQLConnexionRef(int nSlot) {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexServices);
+  int* pn = m_tabConnexionsSQL.pGet(nSlot - 1);
+  if (pn == nullptr) return;
+  if (*pn <= 1)
+    m_tabConnexionsSQL.Supprime(nSlot - 1);
+  else
+    --*pn;
+}
+
+int CQBManager::nGetSQLConnexionRef(int nSlot) const {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexServices);
+  const int* pn = m_tabConnexionsSQL.pGet(nSlot - 1);
+  return pn != nullptr ? *pn : 0;
+}
+
+bool CQBManager::bTimeToDispachWM() {
+  std::lock_guard<std::mutex> verrou(m_mutexDispatch);
+  const unsigned int nMaintenant = GetTickCount();
+  if (nMaintenant < m_nDernierDispatch || nMaintenant - m_nDernierDispatch > 1000) {
+    ++m_nDispatchsEnAttente;
+    return true;
+  }
+  return false;
+}
+
+void CQBManager::WMDispatched() {
+  std::lock_guard<std::mutex> verrou(m_mutexDispatch);
+  m_nDernierDispatch = GetTickCount();
+  if (m_nDispatchsEnAttente > 0) --m_nDispatchsEnAttente;
+}
+
+bool CQBManager::bDispatchUIMessage() {
+  std::lock_guard<std::mutex> verrou(m_mutexDispatch);
+  return m_nDispatchsEnAttente != 0;
 }
 
 void CQBManager::__DetruitContexte(CContext* pcl) {

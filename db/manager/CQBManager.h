@@ -32,6 +32,7 @@
 #include "db/manager/CStringCache.h"
 #include "include/IQBManager.h"
 #include "include/IVMData.h"
+#include "util/containers/CTIndexedBag.h"
 #include "util/platform/VJTypes.h"
 
 namespace vj {
@@ -39,6 +40,7 @@ namespace vj {
 class CContext;
 class CCrypt;
 class CThreadPool;
+class IVM;
 class IManagerVMServeurQB;
 class IUnicodeManager;
 class IDumpMemoire;
@@ -149,6 +151,46 @@ class CQBManager : public IQBManager {
   CContext* xpclGetContext();
   // Contexts registered now.
   std::size_t nGetNbContextes() const;
+  // One more user of the context.
+  void AddRefContext(CContext* pcl);
+  // One user less; the last one records the machine, unregisters and
+  // deletes the context. The users left.
+  int nReleaseContext(CContext* pcl, IVM* piVM);
+  // Unregisters and deletes the context whatever its users.
+  void DestroyContext(CContext* pcl);
+  // The registered context of that number (no reference added), or null.
+  CContext* pclGetContextFromID(unsigned int nNumero) const;
+  // The next context number (tests: the wrap to 0).
+  void __SetProchainContexte(unsigned int n) {
+    std::lock_guard<std::mutex> verrou(m_mutexContextes);
+    m_nProchainContexte = n;
+  }
+
+  // ---- Access mode of tables without one of their own: 1030, 1031 when the
+  // run is a web one (product code 30, from Init2).
+  static constexpr int kMODE_DEFAUT = 1030;
+  static constexpr int kMODE_DEFAUT_WEB = 1031;
+  int eGetModeDefaut() const { return m_eModeDefaut.load(); }
+
+  // ---- Shared counters.
+  // The next SQL query id (from 1, for the process).
+  static unsigned int nGetNewSQLIdRequete();
+  // With -1 a new SQL connection slot (numbered from 1) with one user, else
+  // one more user of slot n; the slot's number. Throws std::bad_alloc.
+  int xnAddSQLConnexionRef(int nSlot);
+  // One user less of slot n; the last one frees the slot. Unknown slots are
+  // ignored.
+  void ReleaseSQLConnexionRef(int nSlot);
+  // The users of slot n, 0 when free.
+  int nGetSQLConnexionRef(int nSlot) const;
+
+  // ---- Window-message gate: at most one dispatch a second while waiting.
+  // True, counting one pending dispatch, when the last dispatch is more than
+  // 1000 ms old (or the tick count wrapped).
+  bool bTimeToDispachWM();
+  // A dispatch done: its time recorded, one pending dispatch less.
+  void WMDispatched();
+  bool bDispatchUIMessage() override;
 
   // ---- Retry settings: attempts of a lock, and of a read of a locked
   // record or header, before failing (50 each). -1 stands for 2,100,000,000.
@@ -210,6 +252,12 @@ class CQBManager : public IQBManager {
   IManagerVMServeurQB* m_piVMManager = nullptr;       // guarded by m_mutexServices
   mutable std::recursive_mutex m_mutexSQL;            // serialises pGetSQLInterface
   bool m_bSQLLie = false;                             // guarded by m_mutexSQL
+  std::atomic<int> m_eModeDefaut{kMODE_DEFAUT};
+  CTIndexedBag<int> m_tabConnexionsSQL{5};  // users per slot, guarded by m_mutexServices
+  std::mutex m_mutexDispatch;
+  unsigned int m_nDernierDispatch = 0;     // guarded by m_mutexDispatch
+  int m_nDispatchsEnAttente = 0;          // guarded by m_mutexDispatch
+  static std::atomic<unsigned int> m_snSQLIdRequete;
   std::atomic<int> m_nNation{0};
   std::atomic<int> m_nNbChangeNation{0};
 };

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "db/clientserver/CCacheClient.h"
+#include "db/context/CContext.h"
 #include "db/files/CVJCache.h"
 #include "db/manager/CQBManager.h"
 #include "db/manager/CThreadPool.h"
@@ -17,6 +18,7 @@
 #include "db/module/ModuleBase7.h"
 #include "db/tables/CTableMemory.h"
 #include "util/errors/CXError.h"
+#include "util/errors/ModuleInfo.h"
 #include "util/platform/WinSystemInfo.h"
 
 namespace vj {
@@ -148,6 +150,96 @@ TEST(QBManager, ContextsHoldTheThreadPoolAndTermEndsIt) {
     }
   }
   CVJCacheAccess::mg_pclCache = pclCacheAvant;
+}
+
+TEST(QBManager, ContextsLiveWhileTheirUsersHoldThem) {
+  CVJCache* pclCacheAvant = CVJCacheAccess::mg_pclCache;
+  CVJCacheAccess::mg_pclCache = nullptr;
+  {
+    CQBManager cl;
+    ASSERT_TRUE(cl.bInit());
+    CContext* pclA = cl.xpclGetContext();
+    CContext* pclB = cl.xpclGetContext();
+    EXPECT_EQ(cl.pclGetContextFromID(pclA->nGetNumero()), pclA);
+    EXPECT_EQ(cl.pclGetContextFromID(pclB->nGetNumero()), pclB);
+    EXPECT_EQ(cl.pclGetContextFromID(999), nullptr);
+    cl.AddRefContext(pclA);
+    EXPECT_EQ(cl.nReleaseContext(pclA, nullptr), 1);
+    EXPECT_EQ(cl.nGetNbContextes(), 2u);
+    const unsigned int nA = pclA->nGetNumero();
+    EXPECT_EQ(cl.nReleaseContext(pclA, nullptr), 0);
+    EXPECT_EQ(cl.pclGetContextFromID(nA), nullptr);
+    EXPECT_NE(cl.pclGetThreadPool(), nullptr);  // B still holds it
+    cl.AddRefContext(pclB);
+    cl.DestroyContext(pclB);
+    EXPECT_EQ(cl.nGetNbContextes(), 0u);
+    EXPECT_EQ(cl.pclGetThreadPool(), nullptr);
+    // Numbers are never given twice: the wrap to 0 is refused.
+    cl.__SetProchainContexte(0xFFFFFFFFu);
+    CContext* pclDernier = cl.xpclGetContext();
+    EXPECT_EQ(pclDernier->nGetNumero(), 0xFFFFFFFFu);
+    try {
+      cl.xpclGetContext();
+      FAIL();
+    } catch (const CXError& e) {
+      EXPECT_EQ(e.nGetUserErrorCode(), 72330u);
+      EXPECT_NE(std::wcsstr(e.pszGetDebugMessage(), L"IEVJQB=10.1"), nullptr);
+    }
+    EXPECT_EQ(cl.nGetNbContextes(), 1u);
+  }
+  CVJCacheAccess::mg_pclCache = pclCacheAvant;
+}
+
+TEST(QBManager, WebRunsTakeTheWebAccessMode) {
+  CVJCache* pclCacheAvant = CVJCacheAccess::mg_pclCache;
+  CVJCacheAccess::mg_pclCache = nullptr;
+  const int nCodeAvant = CInformationDLL::ms_nCodeProduitExecution;
+  {
+    CQBManager cl;
+    ASSERT_TRUE(cl.bInit());
+    EXPECT_EQ(cl.eGetModeDefaut(), 1030);
+    CInformationDLL::ms_nCodeProduitExecution = 30;
+    cl.Init2();
+    EXPECT_EQ(cl.eGetModeDefaut(), 1031);
+    EXPECT_EQ(CVJCacheAccess::mg_pclCache->pclGetZone()->nGetLimit(), 0u);
+    CInformationDLL::ms_nCodeProduitExecution = 1;
+    cl.Init2();
+    EXPECT_EQ(cl.eGetModeDefaut(), 1030);
+  }
+  CInformationDLL::ms_nCodeProduitExecution = nCodeAvant;
+  CVJCacheAccess::mg_pclCache = pclCacheAvant;
+}
+
+TEST(QBManager, SharedCounters) {
+  const unsigned int n1 = CQBManager::nGetNewSQLIdRequete();
+  EXPECT_EQ(CQBManager::nGetNewSQLIdRequete(), n1 + 1);
+  CQBManager cl;
+  const int nA = cl.xnAddSQLConnexionRef(-1);
+  const int nB = cl.xnAddSQLConnexionRef(-1);
+  EXPECT_EQ(nA, 1);
+  EXPECT_EQ(nB, 2);
+  EXPECT_EQ(cl.xnAddSQLConnexionRef(nA), nA);
+  EXPECT_EQ(cl.nGetSQLConnexionRef(nA), 2);
+  cl.ReleaseSQLConnexionRef(nA);
+  EXPECT_EQ(cl.nGetSQLConnexionRef(nA), 1);
+  cl.ReleaseSQLConnexionRef(nA);
+  EXPECT_EQ(cl.nGetSQLConnexionRef(nA), 0);
+  cl.ReleaseSQLConnexionRef(nA);  // ignored
+  cl.ReleaseSQLConnexionRef(57);
+  EXPECT_EQ(cl.xnAddSQLConnexionRef(-1), nA);  // the freed slot again
+  EXPECT_EQ(cl.nGetSQLConnexionRef(nB), 1);
+}
+
+TEST(QBManager, WindowMessagesAreDispatchedAtMostOnceASecond) {
+  CQBManager cl;
+  IQBManager* pi = &cl;
+  EXPECT_FALSE(pi->bDispatchUIMessage());
+  EXPECT_TRUE(cl.bTimeToDispachWM());
+  EXPECT_TRUE(pi->bDispatchUIMessage());
+  cl.WMDispatched();
+  EXPECT_FALSE(pi->bDispatchUIMessage());
+  EXPECT_FALSE(cl.bTimeToDispachWM());  // within the second
+  EXPECT_FALSE(pi->bDispatchUIMessage());
 }
 
 TEST(QBManager, TheStringCacheIsTheManagersOwn) {
