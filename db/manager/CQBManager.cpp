@@ -10,6 +10,7 @@
 #include "db/module/ErreursQB.h"
 #include "db/module/ModuleBase7.h"
 #include "db/manager/CQBUtil.h"
+#include "db/manager/CSurAppelServer.h"
 #include "db/manager/QBMiscDLL.h"
 #include "include/ILibShop.h"
 #include "include/IManagerVMServeurQB.h"
@@ -216,6 +217,33 @@ int CQBManager::nGetSQLConnexionRef(int nSlot) const {
   std::lock_guard<std::recursive_mutex> verrou(m_mutexServices);
   const int* pn = m_tabConnexionsSQL.pGet(nSlot - 1);
   return pn != nullptr ? *pn : 0;
+}
+
+void CQBManager::HSurAppelServeur(unsigned int nNumero, const wchar_t* pszFenetre, IAppelMethode* piProcedure,
+                                  unsigned int nOptions) {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexSurAppels);
+  if (piProcedure == nullptr && pszFenetre == nullptr) {
+    m_tabSurAppels.erase(nNumero);
+    return;
+  }
+  std::unique_ptr<CSurAppelServer>& pcl = m_tabSurAppels[nNumero];
+  if (pcl == nullptr) pcl = std::make_unique<CSurAppelServer>();
+  if (piProcedure != nullptr)
+    pcl->SetMethode(piProcedure);
+  else
+    pcl->SetWindow(pszFenetre);
+  pcl->SetThread((nOptions & 1u) != 0);
+}
+
+bool CQBManager::bGetSurAppel(unsigned int nNumero, IAppelMethode** ppiProcedure, std::wstring* psFenetre,
+                              bool* pbThread) const {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexSurAppels);
+  const auto it = m_tabSurAppels.find(nNumero);
+  if (it == m_tabSurAppels.end()) return false;
+  if (ppiProcedure != nullptr) *ppiProcedure = it->second->piGetMethode();
+  if (psFenetre != nullptr) *psFenetre = it->second->pszGetWindow() != nullptr ? it->second->pszGetWindow() : L"";
+  if (pbThread != nullptr) *pbThread = it->second->bThread();
+  return true;
 }
 
 bool CQBManager::bTimeToDispachWM() {

@@ -24,12 +24,15 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "db/manager/CHashNativeDriver.h"
 #include "db/manager/CStringCache.h"
+#include "db/manager/CSurAppelServer.h"
 #include "include/IQBManager.h"
 #include "include/IVMData.h"
 #include "util/containers/CTIndexedBag.h"
@@ -40,6 +43,7 @@ namespace vj {
 class CContext;
 class CCrypt;
 class CThreadPool;
+class IAppelMethode;
 class IVM;
 class IManagerVMServeurQB;
 class IUnicodeManager;
@@ -184,6 +188,16 @@ class CQBManager : public IQBManager {
   // The users of slot n, 0 when free.
   int nGetSQLConnexionRef(int nSlot) const;
 
+  // ---- Server calls: the handler of each number a server may call.
+  // With a procedure, the number's handler (made when absent) runs it; else
+  // with a window name it opens that window; with neither, the handler goes.
+  // Bit 0 of nOptions: the call runs on a pool thread.
+  void HSurAppelServeur(unsigned int nNumero, const wchar_t* pszFenetre, IAppelMethode* piProcedure,
+                        unsigned int nOptions);
+  // What the handler of that number holds: false when none.
+  bool bGetSurAppel(unsigned int nNumero, IAppelMethode** ppiProcedure, std::wstring* psFenetre,
+                    bool* pbThread) const;
+
   // ---- Window-message gate: at most one dispatch a second while waiting.
   // True, counting one pending dispatch, when the last dispatch is more than
   // 1000 ms old (or the tick count wrapped).
@@ -258,6 +272,8 @@ class CQBManager : public IQBManager {
   unsigned int m_nDernierDispatch = 0;     // guarded by m_mutexDispatch
   int m_nDispatchsEnAttente = 0;          // guarded by m_mutexDispatch
   static std::atomic<unsigned int> m_snSQLIdRequete;
+  mutable std::recursive_mutex m_mutexSurAppels;
+  std::unordered_map<unsigned int, std::unique_ptr<CSurAppelServer>> m_tabSurAppels;  // guarded by m_mutexSurAppels
   std::atomic<int> m_nNation{0};
   std::atomic<int> m_nNbChangeNation{0};
 };

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cwchar>
+#include <string>
 
 #include "db/manager/CQBManager.h"
 #include "db/manager/CQBUtil.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ModuleBase7.h"
+#include "include/IAppelMethode.h"
 #include "tests/support/FakeLibShop.h"
 #include "tests/support/FakeSQL.h"
 #include "tests/support/FakeUnicodeManager.h"
@@ -137,6 +139,47 @@ TEST_F(LiaisonModules, TheUtilityObjectReachesTheRunningManager) {
   m_clUtil.RemoveId(nId);
   EXPECT_THROW(m_clManager.xpGetObjectFromId(nId, 4), CXError);
   gpclQBManager = pclAvant;
+}
+
+class CProcedureSurAppel final : public IAppelMethode {
+ public:
+  void vAddRef() override { ++m_nRef; }
+  void vRelease() override { --m_nRef; }
+  bool vbPossedeCode() const override { return true; }
+  unsigned short vwGetTypeRetour() const override { return 50; }
+  const wchar_t* vpszGetNom() const override { return L"SurAppel"; }
+  int m_nRef = 0;
+};
+
+TEST(ServerCalls, AHandlerHoldsAProcedureOrAWindow) {
+  CProcedureSurAppel clProc;
+  {
+    CQBManager cl;
+    cl.HSurAppelServeur(12, nullptr, &clProc, 1);
+    IAppelMethode* pi = nullptr;
+    std::wstring sFenetre;
+    bool bThread = false;
+    ASSERT_TRUE(cl.bGetSurAppel(12, &pi, &sFenetre, &bThread));
+    EXPECT_EQ(pi, &clProc);
+    EXPECT_TRUE(bThread);
+    EXPECT_EQ(clProc.m_nRef, 1);
+    // A window for the same number lets the procedure go.
+    cl.HSurAppelServeur(12, L"FEN_Message", nullptr, 0);
+    ASSERT_TRUE(cl.bGetSurAppel(12, &pi, &sFenetre, &bThread));
+    EXPECT_EQ(pi, nullptr);
+    EXPECT_EQ(sFenetre, L"FEN_Message");
+    EXPECT_FALSE(bThread);
+    EXPECT_EQ(clProc.m_nRef, 0);
+    cl.HSurAppelServeur(12, nullptr, &clProc, 0);
+    EXPECT_EQ(clProc.m_nRef, 1);
+    cl.HSurAppelServeur(13, nullptr, &clProc, 0);
+    EXPECT_EQ(clProc.m_nRef, 2);
+    // Neither: the handler goes.
+    cl.HSurAppelServeur(12, nullptr, nullptr, 0);
+    EXPECT_FALSE(cl.bGetSurAppel(12, nullptr, nullptr, nullptr));
+    EXPECT_EQ(clProc.m_nRef, 1);
+  }
+  EXPECT_EQ(clProc.m_nRef, 0);  // the manager's end releases the rest
 }
 
 TEST_F(LiaisonModules, TheLanguageReachesTheManagerThroughItsInterface) {
