@@ -21,6 +21,7 @@
 #include "include/ISqlSauve.h"
 #include "include/IUnicodeManager.h"
 #include "include/IMainPnt.h"
+#include "util/any/CAny.h"
 #include "util/errors/ModuleInfo.h"
 #include "util/platform/WinSystemInfo.h"
 #include "util/platform/WinTime.h"
@@ -44,6 +45,27 @@ constexpr int kOBJET_UNICODE = 76;
 constexpr int kVERSION_SQL = 74;
 
 }  // namespace
+
+CQBManager::CQBManager() { m_clDrivers.SetServices(nullptr, this); }
+
+void CQBManager::SetVMData(IVMData* piVMData) {
+  m_piVMData = piVMData;
+  m_clDrivers.SetServices(piVMData, this);
+}
+
+bool CQBManager::vbParseDefaultExpression(const CXYString<wchar_t>& /*sTexte*/, unsigned short /*nType*/,
+                                          CAny& clValeur, CXError& clErreur) {
+  clValeur = CAny();
+  // The query manager parses the text; until the SQL library serves
+  // expressions it gives none.
+  void* pRequetes = pGetSQLInterface(IRequeteManager::kOBJET, &clErreur);
+  if (pRequetes == nullptr) {
+    if (clErreur.nGetUserErrorCode() == 0) bSetGPFForKL_And_RetFALSE(10, 11, &clErreur);
+    return false;
+  }
+  FreeSQLInterface(IRequeteManager::kOBJET, pRequetes);
+  return false;
+}
 
 CQBManager::~CQBManager() {
   Term();

@@ -33,6 +33,7 @@
 #include "db/manager/CHashNativeDriver.h"
 #include "db/manager/CStringCache.h"
 #include "db/manager/CSurAppelServer.h"
+#include "include/IQBForNA.h"
 #include "include/IQBManager.h"
 #include "include/IVMData.h"
 #include "util/containers/CTIndexedBag.h"
@@ -50,9 +51,9 @@ class IUnicodeManager;
 class IDumpMemoire;
 class IMainPnt;
 
-class CQBManager : public IQBManager {
+class CQBManager : public IQBManager, public IQBForNA {
  public:
-  CQBManager() = default;
+  CQBManager();
   virtual ~CQBManager();
   CQBManager(const CQBManager&) = delete;
   CQBManager& operator=(const CQBManager&) = delete;
@@ -62,7 +63,21 @@ class CQBManager : public IQBManager {
   static IMainPnt* piGetMainPNT();
   // The machine's data interface handed to the engine; null when none.
   IVMData* piGetVMData() const { return m_piVMData; }
-  void SetVMData(IVMData* piVMData) override { m_piVMData = piVMData; }
+  // Also handed to the native drivers loaded from now on.
+  void SetVMData(IVMData* piVMData) override;
+
+  // ---- The faces shared by the machine's and the drivers' interfaces.
+  int nGetVersion() override { return 15; }
+  int nGetCompatSince() override { return 2; }
+  int nGetDllNum() override { return 7; }
+  void StdVersion_EmptySlot_1() override {}
+  void StdVersion_EmptySlot_2() override {}
+  void StdVersion_EmptySlot_3() override {}
+  int Release() override { return 0; }
+  // Default-value expressions are evaluated by the SQL library's query
+  // manager, which is a shell so far: false (no expression).
+  bool vbParseDefaultExpression(const CXYString<wchar_t>& sTexte, unsigned short nType, CAny& clValeur,
+                                CXError& clErreur) override;
   // Copies of contexts for other threads come with the engine context: null
   // and an internal error for now.
   IQBContextExtended* piGetCopyOfContext(IQBContext* piContexte, int nOptions, CXError* pclErreur) override;

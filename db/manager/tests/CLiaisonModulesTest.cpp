@@ -11,9 +11,13 @@
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ModuleBase7.h"
 #include "include/IAppelMethode.h"
+#include "include/IQBForNA.h"
+#include "util/any/CAny.h"
+#include "util/strings/CXYString.h"
 #include "tests/support/FakeLibShop.h"
 #include "tests/support/FakeSQL.h"
 #include "tests/support/FakeUnicodeManager.h"
+#include "tests/support/ValeursAny.h"
 #include "util/errors/CXError.h"
 #include "util/errors/ModuleInfo.h"
 
@@ -139,6 +143,21 @@ TEST_F(LiaisonModules, TheUtilityObjectReachesTheRunningManager) {
   m_clUtil.RemoveId(nId);
   EXPECT_THROW(m_clManager.xpGetObjectFromId(nId, 4), CXError);
   gpclQBManager = pclAvant;
+}
+
+TEST_F(LiaisonModules, DefaultExpressionsAskTheQueryManagerAndGiveItBack) {
+  IQBForNA* pi = &m_clManager;
+  CAny clValeur = test::AnyEntier(8, 42);
+  CXError e(&gstMyModuleInfo7);
+  // Without the SQL library: no expression, and the error says why.
+  m_clShop.SetModule(28, nullptr);
+  EXPECT_FALSE(pi->vbParseDefaultExpression(CXYString<wchar_t>(L"1+1"), 8, clValeur, e));
+  EXPECT_NE(e.nGetUserErrorCode(), 0u);
+  test::CFakeSQL clSQL(m_clShop, 74);
+  CXError e2(&gstMyModuleInfo7);
+  EXPECT_FALSE(pi->vbParseDefaultExpression(CXYString<wchar_t>(L"1+1"), 8, clValeur, e2));
+  EXPECT_EQ(clSQL.m_clRequetes.m_nReleases, 1);
+  EXPECT_EQ(clValeur.nGetType(), CAny().nGetType());  // emptied
 }
 
 class CProcedureSurAppel final : public IAppelMethode {

@@ -312,7 +312,17 @@ TEST(QBManager, InterfaceSlotsAndVersions) {
       {nSlotQBManager(&IQBManager::vbParseDefaultExpression), 37},
   };
   for (std::size_t i = 0; i < std::size(tab); ++i) EXPECT_EQ(tab[i][0], tab[i][1]) << i;
+  // The drivers' face of the same object.
+  EXPECT_EQ(nSlotQBManager(&IQBForNA::nGetDllNum), 2);
+  EXPECT_EQ(nSlotQBManager(&IQBForNA::Release), 6);
+  EXPECT_EQ(nSlotQBManager(&IQBForNA::vpiGetUnicodeManager), 7);
+  EXPECT_EQ(nSlotQBManager(&IQBForNA::vbParseDefaultExpression), 8);
   CQBManager cl;
+  IQBForNA* piNA = &cl;
+  EXPECT_EQ(piNA->nGetVersion(), 15);
+  EXPECT_EQ(piNA->nGetCompatSince(), 2);
+  EXPECT_EQ(piNA->nGetDllNum(), 7);
+  EXPECT_EQ(piNA->Release(), 0);
   IQBManager* pi = &cl;
   EXPECT_EQ(pi->nGetVersion(), 15);
   EXPECT_EQ(pi->nGetCompatSince(), 2);
