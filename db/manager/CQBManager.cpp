@@ -5,6 +5,7 @@
 #include "db/files/CVJCache.h"
 #include "db/manager/AdresseServeur.h"
 #include "db/manager/CThreadPool.h"
+#include "db/table/CTable.h"
 #include "db/tables/CTableMemory.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
@@ -28,6 +29,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <exception>
 #include <new>
 #include <random>
 #include <thread>
@@ -46,7 +48,108 @@ constexpr int kVERSION_SQL = 74;
 
 }  // namespace
 
-CQBManager::CQBManager() { m_clDrivers.SetServices(nullptr, this); }
+CQBManager::CQBManager() {
+  m_clDrivers.SetServices(nullptr, this);
+  m_tabTables.SetHashVal(&CHashTableBounce::dwStringLogiqueHashVal);
+  m_tabTables.SetCmp(&CHashTableBounce::nStringLogiqueCompare);
+}
+
+namespace {
+
+const wchar_t* pszCleTable(const CTable* pcl) {
+  return pcl->pszGetIdentification() != nullptr ? pcl->pszGetIdentification() : pcl->pszGetName();
+}
+
+}  // namespace
+
+bool CQBManager::xbFindTable(CTable** ppclTable, const wchar_t* pszIdentification, int eCacheMode) {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexTables);
+  void* pValeur = nullptr;
+  if (pszIdentification == nullptr || !m_tabTables.bGetElement(pszIdentification, &pValeur, nullptr)) {
+    if (ppclTable != nullptr) *ppclTable = nullptr;
+    return false;
+  }
+  auto* pcl = static_cast<CTable*>(pValeur);
+  pcl->_AddRefQBManager(eCacheMode);
+  if (ppclTable != nullptr) *ppclTable = pcl;
+  return true;
+}
+
+void CQBManager::xAddTable(CTable* pclTable) {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexTables);
+  m_tabTables.xAddElement(const_cast<wchar_t*>(pszCleTable(pclTable)), pclTable);
+  pclTable->_AddRefQBManager();
+}
+
+void CQBManager::AddRefQBManager(CTable* pclTable, int eCacheMode) {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexTables);
+  pclTable->_AddRefQBManager(eCacheMode);
+}
+
+bool CQBManager::bReleaseTable(CTable* pclTable, int eCacheMode) {
+  {
+    std::lock_guard<std::recursive_mutex> verrou(m_mutexTables);
+    const bool bJamaisEnregistree =
+        pclTable->eGetDataType() == CTable::kDATATYPE_NON_ENREGISTRE || pclTable->bIsQueryNative();
+    if (bJamaisEnregistree) {
+      pclTable->dwReleaseQBManager(eCacheMode);
+      return false;
+    }
+    if (pclTable->dwReleaseQBManager(eCacheMode) != 1) return false;
+    void* pValeur = nullptr;
+    if (!m_tabTables.bGetElement(pszCleTable(pclTable), &pValeur, nullptr) || pValeur != pclTable) return false;
+    m_tabTables.bDeleteElement(pszCleTable(pclTable), nullptr, nullptr);
+  }
+  // The registry's own reference, out of the mutex: the table ends.
+  pclTable->dwReleaseQBManager(CTable::kCACHE_PARTAGE);
+  return true;
+}
+
+bool CQBManager::bParseTable(unsigned int* pnPosition, CTable** ppclTable, const wchar_t** ppszCle) {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexTables);
+  const CHashTableBounce::_stELEMENT* pElements = m_tabTables.pGetElements();
+  for (unsigned int i = *pnPosition; i < m_tabTables.nGetNbSlots(); ++i) {
+    if (pElements[i].nPrecedent == CHashTableBounce::kLibre) continue;
+    auto* pcl = static_cast<CTable*>(pElements[i].pValue);
+    pcl->_AddRefQBManager(CTable::kCACHE_PARTAGE);
+    *pnPosition = i + 1;
+    if (ppclTable != nullptr) *ppclTable = pcl;
+    if (ppszCle != nullptr) *ppszCle = static_cast<const wchar_t*>(pElements[i].pKey);
+    return true;
+  }
+  *pnPosition = m_tabTables.nGetNbSlots();
+  return false;
+}
+
+void CQBManager::xDeleteAllLocks(unsigned int nIdContexte) {
+  std::vector<CTable*> tab;
+  {
+    std::lock_guard<std::recursive_mutex> verrou(m_mutexTables);
+    unsigned int nPos = 0;
+    CTable* pcl = nullptr;
+    while (bParseTable(&nPos, &pcl, nullptr)) tab.push_back(pcl);
+  }
+  // No mutex while the tables drop their locks; every reference goes back,
+  // also after a failure, and the first failure passes on.
+  std::exception_ptr pErreur;
+  for (CTable* pcl : tab) {
+    if (pErreur == nullptr) {
+      try {
+        pcl->xDeleteAllLocks(nIdContexte);
+      } catch (...) {
+        pErreur = std::current_exception();
+      }
+    }
+    std::lock_guard<std::recursive_mutex> verrou(m_mutexTables);
+    pcl->dwReleaseQBManager(CTable::kCACHE_PARTAGE);
+  }
+  if (pErreur != nullptr) std::rethrow_exception(pErreur);
+}
+
+std::size_t CQBManager::nGetNbTables() const {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexTables);
+  return m_tabTables.dwGetNumElement();
+}
 
 void CQBManager::SetVMData(IVMData* piVMData) {
   m_piVMData = piVMData;
@@ -70,6 +173,12 @@ bool CQBManager::vbParseDefaultExpression(const CXYString<wchar_t>& /*sTexte*/, 
 CQBManager::~CQBManager() {
   Term();
   __LibereContextes();
+  // The registry's references of the tables still registered.
+  std::vector<CTable*> tab;
+  unsigned int nPos = 0;
+  void* pValeur = nullptr;
+  while (m_tabTables.bParseTable(&nPos, true, &pValeur, nullptr)) tab.push_back(static_cast<CTable*>(pValeur));
+  for (CTable* pcl : tab) pcl->dwReleaseQBManager(CTable::kCACHE_PARTAGE);
 }
 
 bool CQBManager::bInit() {

@@ -36,12 +36,14 @@
 #include "include/IQBForNA.h"
 #include "include/IQBManager.h"
 #include "include/IVMData.h"
+#include "util/containers/CHashTableBounce.h"
 #include "util/containers/CTIndexedBag.h"
 #include "util/platform/VJTypes.h"
 
 namespace vj {
 
 class CContext;
+class CTable;
 class CCrypt;
 class CThreadPool;
 class IAppelMethode;
@@ -185,6 +187,27 @@ class CQBManager : public IQBManager, public IQBForNA {
     m_nProchainContexte = n;
   }
 
+  // ---- Shared tables, keyed by their identification (or their name when
+  // they have none), compared as logical names. The table manager holds
+  // the creation mutex around its find-or-create.
+  std::recursive_mutex& mutexCreationTables() { return m_mutexCreationTables; }
+  // The table of that identification with one reference more (and one
+  // ordinary user unless the cache mode has bit 2); false when none.
+  bool xbFindTable(CTable** ppclTable, const wchar_t* pszIdentification, int eCacheMode);
+  // Registers the table with the registry's reference. Throws std::bad_alloc.
+  void xAddTable(CTable* pclTable);
+  void AddRefQBManager(CTable* pclTable, int eCacheMode);
+  // One reference less. True when that left only the registry's, which then
+  // let the table go (destroyed). Tables of data type 10 and native query
+  // tables are never registered: the release is all.
+  bool bReleaseTable(CTable* pclTable, int eCacheMode);
+  // The next registered table from *pnPosition (0 starts), with one
+  // reference more; false at the end.
+  bool bParseTable(unsigned int* pnPosition, CTable** ppclTable, const wchar_t** ppszCle);
+  // Every registered table drops the locks of that context.
+  void xDeleteAllLocks(unsigned int nIdContexte);
+  std::size_t nGetNbTables() const;
+
   // ---- Access mode of tables without one of their own: 1030, 1031 when the
   // run is a web one (product code 30, from Init2).
   static constexpr int kMODE_DEFAUT = 1030;
@@ -287,6 +310,9 @@ class CQBManager : public IQBManager, public IQBForNA {
   unsigned int m_nDernierDispatch = 0;     // guarded by m_mutexDispatch
   int m_nDispatchsEnAttente = 0;          // guarded by m_mutexDispatch
   static std::atomic<unsigned int> m_snSQLIdRequete;
+  mutable std::recursive_mutex m_mutexTables;
+  std::recursive_mutex m_mutexCreationTables;
+  CHashTableBounce m_tabTables{7};  // key (the table's text) -> CTable*, guarded by m_mutexTables
   mutable std::recursive_mutex m_mutexSurAppels;
   std::unordered_map<unsigned int, std::unique_ptr<CSurAppelServer>> m_tabSurAppels;  // guarded by m_mutexSurAppels
   std::atomic<int> m_nNation{0};
