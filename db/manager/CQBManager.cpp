@@ -564,6 +564,19 @@ IManagerVMServeurQB* CQBManager::xpiGetVMManager() {
   return m_piVMManager;
 }
 
+ICompilateurDynamique* CQBManager::xpiGetDynCompile() {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexServices);
+  if (m_piDynCompile != nullptr) return m_piDynCompile;
+  IManagerVMServeurQB* pi = xpiGetVMManager();
+  _CXErrorModule7 clErreur;
+  m_piDynCompile = static_cast<ICompilateurDynamique*>(pi->piGetDynCompile(&clErreur));
+  if (m_piDynCompile == nullptr) {
+    if (clErreur.nGetUserErrorCode() == 0) bSetGPFForKL_And_RetFALSE(10, 12, &clErreur);
+    throw clErreur;
+  }
+  return m_piDynCompile;
+}
+
 void CQBManager::ChangeNation(int nLangue) {
   // The client/server tables of each context follow the language when the
   // table kinds come; the manager keeps what it was told.

@@ -48,6 +48,7 @@ class CCrypt;
 class CThreadPool;
 class IAppelMethode;
 class IVM;
+class ICompilateurDynamique;
 class IManagerVMServeurQB;
 class IUnicodeManager;
 class IDumpMemoire;
@@ -149,6 +150,9 @@ class CQBManager : public IQBManager, public IQBForNA {
   // The machine's pool for the database server (object 105 of component 0),
   // asked once and kept; throws the shop's error.
   IManagerVMServeurQB* xpiGetVMManager();
+  // The dynamic compiler of the machine's server pool, asked once and kept;
+  // throws the pool's error.
+  ICompilateurDynamique* xpiGetDynCompile();
   // Whether the SQL library has been checked and given the utility object.
   bool bSQLLie() const;
 
@@ -302,6 +306,7 @@ class CQBManager : public IQBManager, public IQBForNA {
   CCrypt* m_pclChiffreParametres = nullptr;
   IUnicodeManager* m_piUnicodeManager = nullptr;      // guarded by m_mutexServices
   IManagerVMServeurQB* m_piVMManager = nullptr;       // guarded by m_mutexServices
+  ICompilateurDynamique* m_piDynCompile = nullptr;    // guarded by m_mutexServices
   mutable std::recursive_mutex m_mutexSQL;            // serialises pGetSQLInterface
   bool m_bSQLLie = false;                             // guarded by m_mutexSQL
   std::atomic<int> m_eModeDefaut{kMODE_DEFAUT};

@@ -2,6 +2,8 @@
 
 #include "db/manager/CQBManager.h"
 #include "db/module/ModuleBase7.h"
+#include "include/IManagerVMServeurQB.h"
+#include "util/errors/CXError.h"
 
 namespace vj {
 
@@ -14,6 +16,35 @@ IUnicodeManager* CQBUtil::piGetUnicodeManager() {
 }
 
 IQBManager* CQBUtil::piGetQBManager() { return gpclQBManager; }
+
+ICompilateurDynamique* CQBUtil::piGetDynCompile(CXError* pclErreur) {
+  if (gpclQBManager == nullptr) return nullptr;
+  try {
+    return gpclQBManager->xpiGetDynCompile();
+  } catch (const CXError& e) {
+    if (pclErreur != nullptr) pclErreur->Copy(e);
+    return nullptr;
+  }
+}
+
+IVM* CQBUtil::piGetIVMCouranteClient(CXError* pclErreur) {
+  if (gpclQBManager == nullptr) return nullptr;
+  try {
+    return gpclQBManager->xpiGetVMManager()->piInitThreadClient(nullptr, 0);
+  } catch (const CXError& e) {
+    if (pclErreur != nullptr) pclErreur->Copy(e);
+    return nullptr;
+  }
+}
+
+void CQBUtil::ReleaseIVMCouranteCliente() {
+  if (gpclQBManager == nullptr) return;
+  try {
+    gpclQBManager->xpiGetVMManager()->TermThreadCourantClient();
+  } catch (const CXError&) {
+    // No pool: no client machine to end.
+  }
+}
 
 void CQBUtil::RemoveId(unsigned int nId) {
   if (nId != 0 && gpclQBManager != nullptr) gpclQBManager->RemoveId(nId);

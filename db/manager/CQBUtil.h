@@ -15,6 +15,12 @@ class CQBUtil final : public IQBUtil {
   ~CQBUtil() = default;
 
   unsigned int dwGetIdFromObject(const void* p, unsigned char byKind) override;
+  // The engine errors of the two below are copied into the argument, and
+  // null is answered.
+  ICompilateurDynamique* piGetDynCompile(CXError* pclErreur) override;
+  // The machine of the current client thread, from the machine's server pool.
+  IVM* piGetIVMCouranteClient(CXError* pclErreur) override;
+  void ReleaseIVMCouranteCliente() override;
   IUnicodeManager* piGetUnicodeManager() override;
   IQBManager* piGetQBManager() override;
   // 0 is ignored.

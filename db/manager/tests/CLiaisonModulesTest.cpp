@@ -11,6 +11,7 @@
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ModuleBase7.h"
 #include "include/IAppelMethode.h"
+#include "include/IManagerVMServeurQB.h"
 #include "include/IQBForNA.h"
 #include "util/any/CAny.h"
 #include "util/strings/CXYString.h"
@@ -158,6 +159,55 @@ TEST_F(LiaisonModules, DefaultExpressionsAskTheQueryManagerAndGiveItBack) {
   EXPECT_FALSE(pi->vbParseDefaultExpression(CXYString<wchar_t>(L"1+1"), 8, clValeur, e2));
   EXPECT_EQ(clSQL.m_clRequetes.m_nReleases, 1);
   EXPECT_EQ(clValeur.nGetType(), CAny().nGetType());  // emptied
+}
+
+class CPoolVMEssai final : public IManagerVMServeurQB {
+ public:
+  int nGetVersion() override { return 1; }
+  int nGetCompatSince() override { return 1; }
+  int nGetDllNum() override { return 0; }
+  IVM* piInitThreadClient(IVM* piAppelant, int nNumero) override {
+    ++m_nInit;
+    m_nDernierNumero = nNumero;
+    return piAppelant == nullptr ? m_piVM : nullptr;
+  }
+  void TermThread(IVM*) override {}
+  void* piGetDynCompile(CXError*) override {
+    ++m_nDynCompile;
+    return m_pDynCompile;
+  }
+  IVM* piGetThreadCourantClient() override { return m_piVM; }
+  void TermThreadCourantClient() override { ++m_nTerm; }
+  IVM* m_piVM = reinterpret_cast<IVM*>(&m_nInit);
+  void* m_pDynCompile = &m_nTerm;
+  int m_nInit = 0;
+  int m_nDernierNumero = -1;
+  int m_nDynCompile = 0;
+  int m_nTerm = 0;
+};
+
+TEST_F(LiaisonModules, TheMachinesServerPoolIsAskedOnceAndKept) {
+  CQBManager* pclAvant = gpclQBManager;
+  gpclQBManager = &m_clManager;
+  CXError e(&gstMyModuleInfo7);
+  // No pool yet: the utility object says so in the error.
+  EXPECT_EQ(m_clUtil.piGetDynCompile(&e), nullptr);
+  EXPECT_NE(e.nGetUserErrorCode(), 0u);
+  EXPECT_EQ(m_clUtil.piGetIVMCouranteClient(nullptr), nullptr);
+  m_clUtil.ReleaseIVMCouranteCliente();
+  CPoolVMEssai clPool;
+  m_clShop.Sert(IManagerVMServeurQB::kOBJET, 0, static_cast<IManagerVMServeurQB*>(&clPool));
+  const int nAvant = m_clShop.m_nDemandes;
+  EXPECT_EQ(static_cast<void*>(m_clUtil.piGetDynCompile(nullptr)), clPool.m_pDynCompile);
+  EXPECT_EQ(static_cast<void*>(m_clUtil.piGetDynCompile(nullptr)), clPool.m_pDynCompile);
+  EXPECT_EQ(clPool.m_nDynCompile, 1);
+  EXPECT_EQ(m_clUtil.piGetIVMCouranteClient(nullptr), clPool.m_piVM);
+  EXPECT_EQ(clPool.m_nDernierNumero, 0);
+  m_clUtil.ReleaseIVMCouranteCliente();
+  EXPECT_EQ(clPool.m_nTerm, 1);
+  EXPECT_EQ(m_clShop.m_nDemandes, nAvant + 1);
+  m_clShop.Retire(IManagerVMServeurQB::kOBJET, 0);
+  gpclQBManager = pclAvant;
 }
 
 class CProcedureSurAppel final : public IAppelMethode {
