@@ -1,12 +1,15 @@
 // IQBManager: the process-wide engine manager (object 76 of the database
-// component), which the main machine holds. Slots in the manager's order;
-// the machine calls the copy of an engine context for another thread (9)
-// and the transfer of a machine command to the other side of a
-// client-server link (21). The other slots have neutral answers here so
+// component), which the main machine holds. Slots in the manager's order
+// (versions 15, 2, 7); the machine calls the copy of an engine context for
+// another thread (9) and the transfer of a machine command to the other side
+// of a client-server link (21). The other slots have neutral answers here so
 // that stand-ins give only what they are asked.
 #pragma once
 
 namespace vj {
+
+template <typename T>
+class CXYString;
 
 class CAny;
 class CSimpleBuffer;
@@ -19,6 +22,7 @@ class IQBContextExtended;
 class IVM;
 class IVMData;
 class ILibShop;
+class IUnicodeManager;
 
 class IQBManager {
  public:
@@ -55,9 +59,35 @@ class IQBManager {
   // The application's language changed (the main machine tells the bound
   // engine manager); after the slots above.
   virtual void ChangeNation(int /*nLangue*/) {}                                                  // 22
+  // Ends the manager (its contexts, block cache and drivers).
+  virtual void Term() {}                                                                      // 23
+  // Reads a server address; every text result is a block for FreeMemory.
+  virtual bool ParseURL(const wchar_t* /*pszTexte*/, int* /*pbFichier*/, wchar_t** /*ppszUser*/,
+                        wchar_t** /*ppszPassword*/, wchar_t** /*ppszHost*/, unsigned short* /*pnPort*/,
+                        wchar_t** /*ppszBase*/, wchar_t** /*ppszFichier*/) {
+    return false;
+  }                                                                                           // 24
+  // Frees a block the manager gave and clears the pointer.
+  virtual void FreeMemory(void** /*pp*/) {}                                                   // 25
+  virtual void m148EmptyMethodQBManager() {}                                                  // 26
+  virtual bool bDispatchUIMessage() { return false; }                                         // 27
+  // The engine's case-sensitive string cache.
+  virtual const wchar_t* __vpszGetStringFromCaseSensitiveCache__(const wchar_t* /*psz*/) { return nullptr; }  // 28
+  virtual void __vReleaseStringFromCaseSensitiveCache__(const wchar_t* /*psz*/) {}             // 29
+  virtual void __vAddRefFromCaseSensitiveCache__(const wchar_t* /*psz*/) {}                    // 30
+  virtual void* vpGetSQLInterface(int /*nInterface*/, CXError* /*pclErreur*/) { return nullptr; }  // 31
+  virtual void vFreeSQLInterface(int /*nInterface*/, void* /*p*/) {}                           // 32
+  virtual void SetOnHErrorDelegate(IOnHErrorDelegate* /*piDelegate*/) {}                       // 33
 
  protected:
-  ~IQBManager() = default;
+  virtual ~IQBManager() = default;                                                            // 34-35
+
+ public:
+  virtual IUnicodeManager* vpiGetUnicodeManager() { return nullptr; }                         // 36
+  virtual bool vbParseDefaultExpression(const CXYString<wchar_t>& /*sTexte*/, unsigned short /*nType*/,
+                                        CAny& /*clValeur*/, CXError& /*clErreur*/) {
+    return false;
+  }                                                                                           // 37
 };
 
 }  // namespace vj

@@ -1,7 +1,9 @@
-// IRequeteManager: the SQL library's query manager as the database engine
-// reaches it (CQBManager::xpGetSQLInterface(30)).
+// IRequeteManager: object 30 "RequeteManager" of the SQL library (component
+// 28), the SQL query manager, as the database engine reaches it. The
+// operations between Release and vpiGetExpression come with the SQL library.
 #pragma once
 
+#include "include/IStdVersion.h"
 #include "util/strings/CXYString.h"
 
 namespace vj {
@@ -12,8 +14,13 @@ class IExpEvaluable;
 class INAConnectionDescription;
 class IQBDataSourceDescription;
 
-class IRequeteManager {
+class IRequeteManager : public IStdVersion {
  public:
+  static constexpr int kOBJET = 30;
+  static constexpr int kVERSION = 2;
+
+  virtual int Release() = 0;  // 6
+
   // Compiles a text as an SQL expression (option 64: the text is Unicode)
   // bound to the table description and, for values, to the data access and
   // the connection (each may be null). Null with the error filled when the

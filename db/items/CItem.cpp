@@ -1004,7 +1004,7 @@ constexpr unsigned int kITEM_MSG_EXPRESSION = 8353;
 // every way out. Not compiled: the library's error, message 8353 first.
 IExpEvaluable* ItemCompileExpression(const CItem* pcl, const std::wstring& sTexte, bool bUnicode,
                                      IDataAccessSqlOp* piAcces) {
-  IRequeteManager* pi = CQBManager::xpGetSQLInterface(CQBManager::kSQL_REQUETE_MANAGER);
+  IRequeteManager* pi = CQBManager::xpiGetRequeteManager();
   _CXErrorModule7 clErreur;
   IExpEvaluable* piExp = nullptr;
   try {
@@ -1013,10 +1013,10 @@ IExpEvaluable* ItemCompileExpression(const CItem* pcl, const std::wstring& sText
     piExp = pi->vpiGetExpression(s, nullptr, piAcces, nullptr, bUnicode ? IRequeteManager::kOPTION_UNICODE : 0,
                                  &clErreur);
   } catch (...) {
-    CQBManager::FreeSQLInterface(CQBManager::kSQL_REQUETE_MANAGER, pi);
+    CQBManager::FreeRequeteManager(pi);
     throw;
   }
-  CQBManager::FreeSQLInterface(CQBManager::kSQL_REQUETE_MANAGER, pi);
+  CQBManager::FreeRequeteManager(pi);
   if (piExp == nullptr) {
     clErreur.AddUserMessageFirst(&gstMyModuleInfo7, kITEM_MSG_EXPRESSION, pcl->pszGetName());
     xThrowError(&clErreur, 0);

@@ -1,15 +1,35 @@
 #include "db/manager/CQBManager.h"
 
-#include "db/files/CVJCache.h"
+#include "db/clientserver/CCacheClient.h"
 #include "db/context/CContext.h"
+#include "db/files/CVJCache.h"
+#include "db/manager/AdresseServeur.h"
+#include "db/manager/CThreadPool.h"
+#include "db/table/CTable.h"
+#include "db/tables/CTableMemory.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "db/module/ModuleBase7.h"
+#include "db/manager/CQBUtil.h"
+#include "db/manager/CSurAppelServer.h"
+#include "db/manager/QBMiscDLL.h"
 #include "include/ILibShop.h"
+#include "include/IManagerVMServeurQB.h"
+#include "include/IRequeteManager.h"
+#include "include/ISQLFilterManager.h"
+#include "include/ISQLManager.h"
+#include "include/ISqlAnalyse.h"
+#include "include/ISqlSauve.h"
+#include "include/IUnicodeManager.h"
 #include "include/IMainPnt.h"
+#include "util/any/CAny.h"
 #include "util/errors/ModuleInfo.h"
+#include "util/platform/WinSystemInfo.h"
+#include "util/platform/WinTime.h"
 
+#include <algorithm>
 #include <chrono>
+#include <exception>
 #include <new>
 #include <random>
 #include <thread>
@@ -20,39 +40,202 @@ namespace {
 
 constexpr unsigned int kERREUR_MANAGER_NON_DEMARRE = 72330;
 constexpr unsigned int kERREUR_ID_OBJET = 72357;
+constexpr unsigned int kERREUR_UNICODE = 72353;
+constexpr int kCOMPOSANTE_SQL = 28;
+constexpr int kCOMPOSANTE_UNICODE = 59;
+constexpr int kOBJET_UNICODE = 76;
+constexpr int kVERSION_SQL = 74;
 
 // The SQL library's query manager, installed when that library is loaded.
 std::atomic<IRequeteManager*> g_piManagerSQLRequete{nullptr};
 
 }  // namespace
 
-IRequeteManager* CQBManager::xpGetSQLInterface(int nInterface) {
-  IRequeteManager* pi = nInterface == kSQL_REQUETE_MANAGER ? g_piManagerSQLRequete.load() : nullptr;
-  if (pi == nullptr) xThrowError(15, 30, kQB_ERREUR_GPF);
-  return pi;
+IRequeteManager* CQBManager::xpiGetRequeteManager() {
+  if (IRequeteManager* pi = g_piManagerSQLRequete.load()) return pi;
+  if (gpclQBManager == nullptr) xThrowError(15, 30, kQB_ERREUR_GPF);
+  return static_cast<IRequeteManager*>(gpclQBManager->xpGetSQLInterface(kSQL_REQUETE_MANAGER));
 }
 
-// The query manager lives as long as the SQL library: nothing to give back
-// yet beyond the call's pairing.
-void CQBManager::FreeSQLInterface(int, IRequeteManager*) {}
+void CQBManager::FreeRequeteManager(IRequeteManager* pi) {
+  if (pi != nullptr && pi != g_piManagerSQLRequete.load()) FreeSQLInterface(kSQL_REQUETE_MANAGER, pi);
+}
 
-void CQBManager::SetSQLInterface(IRequeteManager* pi) { g_piManagerSQLRequete.store(pi); }
+void CQBManager::SetRequeteManager(IRequeteManager* pi) { g_piManagerSQLRequete.store(pi); }
 
-CQBManager::~CQBManager() { __LibereContextes(); }
+CQBManager::CQBManager() {
+  m_clDrivers.SetServices(nullptr, this);
+  m_tabTables.SetHashVal(&CHashTableBounce::dwStringLogiqueHashVal);
+  m_tabTables.SetCmp(&CHashTableBounce::nStringLogiqueCompare);
+}
 
-bool CQBManager::bInit() {
-  if (CVJCacheAccess::mg_pclCache == nullptr) {
-    try {
-      CVJCacheAccess::mg_pclCache = new CVJCache(kTAILLE_CACHE_BLOCS, 1, 100, kTAILLE_MOYENNE_BLOC);
-    } catch (const std::bad_alloc&) {
+namespace {
+
+const wchar_t* pszCleTable(const CTable* pcl) {
+  return pcl->pszGetIdentification() != nullptr ? pcl->pszGetIdentification() : pcl->pszGetName();
+}
+
+}  // namespace
+
+bool CQBManager::xbFindTable(CTable** ppclTable, const wchar_t* pszIdentification, int eCacheMode) {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexTables);
+  void* pValeur = nullptr;
+  if (pszIdentification == nullptr || !m_tabTables.bGetElement(pszIdentification, &pValeur, nullptr)) {
+    if (ppclTable != nullptr) *ppclTable = nullptr;
+    return false;
+  }
+  auto* pcl = static_cast<CTable*>(pValeur);
+  pcl->_AddRefQBManager(eCacheMode);
+  if (ppclTable != nullptr) *ppclTable = pcl;
+  return true;
+}
+
+void CQBManager::xAddTable(CTable* pclTable) {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexTables);
+  m_tabTables.xAddElement(const_cast<wchar_t*>(pszCleTable(pclTable)), pclTable);
+  pclTable->_AddRefQBManager();
+}
+
+void CQBManager::AddRefQBManager(CTable* pclTable, int eCacheMode) {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexTables);
+  pclTable->_AddRefQBManager(eCacheMode);
+}
+
+bool CQBManager::bReleaseTable(CTable* pclTable, int eCacheMode) {
+  {
+    std::lock_guard<std::recursive_mutex> verrou(m_mutexTables);
+    const bool bJamaisEnregistree =
+        pclTable->eGetDataType() == CTable::kDATATYPE_NON_ENREGISTRE || pclTable->bIsQueryNative();
+    if (bJamaisEnregistree) {
+      pclTable->dwReleaseQBManager(eCacheMode);
       return false;
     }
+    if (pclTable->dwReleaseQBManager(eCacheMode) != 1) return false;
+    void* pValeur = nullptr;
+    if (!m_tabTables.bGetElement(pszCleTable(pclTable), &pValeur, nullptr) || pValeur != pclTable) return false;
+    m_tabTables.bDeleteElement(pszCleTable(pclTable), nullptr, nullptr);
+  }
+  // The registry's own reference, out of the mutex: the table ends.
+  pclTable->dwReleaseQBManager(CTable::kCACHE_PARTAGE);
+  return true;
+}
+
+bool CQBManager::bParseTable(unsigned int* pnPosition, CTable** ppclTable, const wchar_t** ppszCle) {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexTables);
+  const CHashTableBounce::_stELEMENT* pElements = m_tabTables.pGetElements();
+  for (unsigned int i = *pnPosition; i < m_tabTables.nGetNbSlots(); ++i) {
+    if (pElements[i].nPrecedent == CHashTableBounce::kLibre) continue;
+    auto* pcl = static_cast<CTable*>(pElements[i].pValue);
+    pcl->_AddRefQBManager(CTable::kCACHE_PARTAGE);
+    *pnPosition = i + 1;
+    if (ppclTable != nullptr) *ppclTable = pcl;
+    if (ppszCle != nullptr) *ppszCle = static_cast<const wchar_t*>(pElements[i].pKey);
+    return true;
+  }
+  *pnPosition = m_tabTables.nGetNbSlots();
+  return false;
+}
+
+void CQBManager::xDeleteAllLocks(unsigned int nIdContexte) {
+  std::vector<CTable*> tab;
+  {
+    std::lock_guard<std::recursive_mutex> verrou(m_mutexTables);
+    unsigned int nPos = 0;
+    CTable* pcl = nullptr;
+    while (bParseTable(&nPos, &pcl, nullptr)) tab.push_back(pcl);
+  }
+  // No mutex while the tables drop their locks; every reference goes back,
+  // also after a failure, and the first failure passes on.
+  std::exception_ptr pErreur;
+  for (CTable* pcl : tab) {
+    if (pErreur == nullptr) {
+      try {
+        pcl->xDeleteAllLocks(nIdContexte);
+      } catch (...) {
+        pErreur = std::current_exception();
+      }
+    }
+    std::lock_guard<std::recursive_mutex> verrou(m_mutexTables);
+    pcl->dwReleaseQBManager(CTable::kCACHE_PARTAGE);
+  }
+  if (pErreur != nullptr) std::rethrow_exception(pErreur);
+}
+
+std::size_t CQBManager::nGetNbTables() const {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexTables);
+  return m_tabTables.dwGetNumElement();
+}
+
+void CQBManager::SetVMData(IVMData* piVMData) {
+  m_piVMData = piVMData;
+  m_clDrivers.SetServices(piVMData, this);
+}
+
+bool CQBManager::vbParseDefaultExpression(const CXYString<wchar_t>& /*sTexte*/, unsigned short /*nType*/,
+                                          CAny& clValeur, CXError& clErreur) {
+  clValeur = CAny();
+  // The query manager parses the text; until the SQL library serves
+  // expressions it gives none.
+  void* pRequetes = pGetSQLInterface(IRequeteManager::kOBJET, &clErreur);
+  if (pRequetes == nullptr) {
+    if (clErreur.nGetUserErrorCode() == 0) bSetGPFForKL_And_RetFALSE(10, 11, &clErreur);
+    return false;
+  }
+  FreeSQLInterface(IRequeteManager::kOBJET, pRequetes);
+  return false;
+}
+
+CQBManager::~CQBManager() {
+  Term();
+  __LibereContextes();
+  // The registry's references of the tables still registered.
+  std::vector<CTable*> tab;
+  unsigned int nPos = 0;
+  void* pValeur = nullptr;
+  while (m_tabTables.bParseTable(&nPos, true, &pValeur, nullptr)) tab.push_back(static_cast<CTable*>(pValeur));
+  for (CTable* pcl : tab) pcl->dwReleaseQBManager(CTable::kCACHE_PARTAGE);
+}
+
+bool CQBManager::bInit() {
+  if (m_bDemarre) return true;
+  try {
+    if (CVJCacheAccess::mg_pclCache == nullptr)
+      CVJCacheAccess::mg_pclCache = new CVJCache(kTAILLE_CACHE_BLOCS, 1, 100, kTAILLE_MOYENNE_BLOC);
+    tagMEMORYSTATUSEX stMemoire;
+    GlobalMemoryStatusEx(&stMemoire);
+    SetLimitesMemoire(stMemoire.ullTotalPhys);
+  } catch (const std::bad_alloc&) {
+    return false;
   }
   m_bDemarre = true;
   return true;
 }
 
-void CQBManager::Init2() { ++m_nNbInit2; }
+void CQBManager::SetLimitesMemoire(u64 nTotalPhys) {
+  // A percentage of a 64-bit total, without overflow.
+  const u64 nPourcent = static_cast<u64>(CTableMemory::mg_nMaxMemPercent);
+  CTableMemory::mg_nMaxUsedMemory = nTotalPhys / 100 * nPourcent + nTotalPhys % 100 * nPourcent / 100;
+  u64 nCache = kCACHE_CLIENT_MINIMUM;
+  if (nTotalPhys > kMEMOIRE_SEUIL_CACHE) nCache = (nTotalPhys - kMEMOIRE_HORS_CACHE) / 10;
+  CCacheClient::mg_nMaxCacheSize = nCache > kCACHE_CLIENT_MAXIMUM ? kCACHE_CLIENT_MAXIMUM : nCache;
+}
+
+std::atomic<unsigned int> CQBManager::m_snSQLIdRequete{1};
+
+void CQBManager::Init2() {
+  ++m_nNbInit2;
+  if (CInformationDLL::ms_nCodeProduitExecution == 30) {
+    m_eModeDefaut.store(kMODE_DEFAUT_WEB);
+    // A web run keeps no blocks: its zone is rebuilt with a size of 0.
+    if (CVJCacheAccess::mg_pclCache != nullptr) {
+      CVJCacheZone* pclZone = CVJCacheAccess::mg_pclCache->pclGetZone();
+      pclZone->SetLimit(0);
+      pclZone->__InitCacheZone();
+    }
+  } else {
+    m_eModeDefaut.store(kMODE_DEFAUT);
+  }
+}
 
 void CQBManager::CharsetChanged() { ++m_nNbCharsetChanged; }
 
@@ -63,21 +246,176 @@ void CQBManager::Term() {
   __LibereContextes();
   delete CVJCacheAccess::mg_pclCache;
   CVJCacheAccess::mg_pclCache = nullptr;
+  m_clDrivers.ForceReleaseAllDriver();
   m_bDemarre = false;
+}
+
+void CQBManager::AddRefThreadPool() {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexServices);
+  if (m_pclPool == nullptr) {
+    auto* pcl = new CThreadPool();
+    pcl->dwAddRef();
+    try {
+      pcl->xInit();
+    } catch (...) {
+      pcl->dwRelease();
+      throw;
+    }
+    m_pclPool = pcl;
+    return;
+  }
+  m_pclPool->dwAddRef();
+}
+
+void CQBManager::ReleaseThreadPool() {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexServices);
+  if (m_pclPool == nullptr) return;
+  if (m_pclPool->dwRelease() == 0) m_pclPool = nullptr;
+}
+
+CThreadPool* CQBManager::pclGetThreadPool() const {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexServices);
+  return m_pclPool;
 }
 
 CContext* CQBManager::xpclGetContext() {
   if (!m_bDemarre) throw _CXErrorModule7(kERREUR_MANAGER_NON_DEMARRE);
-  std::lock_guard<std::mutex> verrou(m_mutexContextes);
-  auto* pcl = new CContext(m_nProchainContexte);
+  unsigned int nNumero;
+  {
+    std::lock_guard<std::mutex> verrou(m_mutexContextes);
+    nNumero = m_nProchainContexte;
+    if (nNumero == 0) {
+      // The numbers have wrapped: none is given twice.
+      _CXErrorModule7 cl(kERREUR_MANAGER_NON_DEMARRE);
+      QBAddReferenceIE(&cl, 10, 1);
+      throw cl;
+    }
+    ++m_nProchainContexte;
+  }
+  // Each context holds the thread pool while it lives.
+  AddRefThreadPool();
+  CContext* pcl = nullptr;
   try {
+    pcl = new CContext(nNumero);
+    std::lock_guard<std::mutex> verrou(m_mutexContextes);
     m_tabContextes.push_back(pcl);
   } catch (...) {
-    delete pcl;
+    __DetruitContexte(pcl);
     throw;
   }
-  ++m_nProchainContexte;
   return pcl;
+}
+
+void CQBManager::AddRefContext(CContext* pcl) {
+  std::lock_guard<std::mutex> verrou(m_mutexContextes);
+  pcl->nAddRefManager();
+}
+
+int CQBManager::nReleaseContext(CContext* pcl, IVM* piVM) {
+  int nReste;
+  {
+    std::lock_guard<std::mutex> verrou(m_mutexContextes);
+    nReste = pcl->nReleaseManager();
+    if (nReste > 0) return nReste;
+    pcl->SetVMLiberation(piVM);
+    std::erase(m_tabContextes, pcl);
+  }
+  __DetruitContexte(pcl);
+  return nReste;
+}
+
+void CQBManager::DestroyContext(CContext* pcl) {
+  if (pcl == nullptr) return;
+  {
+    std::lock_guard<std::mutex> verrou(m_mutexContextes);
+    if (std::erase(m_tabContextes, pcl) == 0) return;
+  }
+  __DetruitContexte(pcl);
+}
+
+CContext* CQBManager::pclGetContextFromID(unsigned int nNumero) const {
+  std::lock_guard<std::mutex> verrou(m_mutexContextes);
+  for (CContext* pcl : m_tabContextes)
+    if (pcl->nGetNumero() == nNumero) return pcl;
+  return nullptr;
+}
+
+unsigned int CQBManager::nGetNewSQLIdRequete() { return m_snSQLIdRequete.fetch_add(1); }
+
+int CQBManager::xnAddSQLConnexionRef(int nSlot) {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexServices);
+  if (nSlot == -1) return m_tabConnexionsSQL.xnAdd(1) + 1;
+  if (int* pn = m_tabConnexionsSQL.pGet(nSlot - 1)) ++*pn;
+  return nSlot;
+}
+
+void CQBManager::ReleaseSQLConnexionRef(int nSlot) {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexServices);
+  int* pn = m_tabConnexionsSQL.pGet(nSlot - 1);
+  if (pn == nullptr) return;
+  if (*pn <= 1)
+    m_tabConnexionsSQL.Supprime(nSlot - 1);
+  else
+    --*pn;
+}
+
+int CQBManager::nGetSQLConnexionRef(int nSlot) const {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexServices);
+  const int* pn = m_tabConnexionsSQL.pGet(nSlot - 1);
+  return pn != nullptr ? *pn : 0;
+}
+
+void CQBManager::HSurAppelServeur(unsigned int nNumero, const wchar_t* pszFenetre, IAppelMethode* piProcedure,
+                                  unsigned int nOptions) {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexSurAppels);
+  if (piProcedure == nullptr && pszFenetre == nullptr) {
+    m_tabSurAppels.erase(nNumero);
+    return;
+  }
+  std::unique_ptr<CSurAppelServer>& pcl = m_tabSurAppels[nNumero];
+  if (pcl == nullptr) pcl = std::make_unique<CSurAppelServer>();
+  if (piProcedure != nullptr)
+    pcl->SetMethode(piProcedure);
+  else
+    pcl->SetWindow(pszFenetre);
+  pcl->SetThread((nOptions & 1u) != 0);
+}
+
+bool CQBManager::bGetSurAppel(unsigned int nNumero, IAppelMethode** ppiProcedure, std::wstring* psFenetre,
+                              bool* pbThread) const {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexSurAppels);
+  const auto it = m_tabSurAppels.find(nNumero);
+  if (it == m_tabSurAppels.end()) return false;
+  if (ppiProcedure != nullptr) *ppiProcedure = it->second->piGetMethode();
+  if (psFenetre != nullptr) *psFenetre = it->second->pszGetWindow() != nullptr ? it->second->pszGetWindow() : L"";
+  if (pbThread != nullptr) *pbThread = it->second->bThread();
+  return true;
+}
+
+bool CQBManager::bTimeToDispachWM() {
+  std::lock_guard<std::mutex> verrou(m_mutexDispatch);
+  const unsigned int nMaintenant = GetTickCount();
+  if (nMaintenant < m_nDernierDispatch || nMaintenant - m_nDernierDispatch > 1000) {
+    ++m_nDispatchsEnAttente;
+    return true;
+  }
+  return false;
+}
+
+void CQBManager::WMDispatched() {
+  std::lock_guard<std::mutex> verrou(m_mutexDispatch);
+  m_nDernierDispatch = GetTickCount();
+  if (m_nDispatchsEnAttente > 0) --m_nDispatchsEnAttente;
+}
+
+bool CQBManager::bDispatchUIMessage() {
+  std::lock_guard<std::mutex> verrou(m_mutexDispatch);
+  return m_nDispatchsEnAttente != 0;
+}
+
+void CQBManager::__DetruitContexte(CContext* pcl) {
+  delete pcl;
+  ReleaseThreadPool();
 }
 
 std::size_t CQBManager::nGetNbContextes() const {
@@ -86,9 +424,12 @@ std::size_t CQBManager::nGetNbContextes() const {
 }
 
 void CQBManager::__LibereContextes() {
-  std::lock_guard<std::mutex> verrou(m_mutexContextes);
-  for (CContext* pcl : m_tabContextes) delete pcl;
-  m_tabContextes.clear();
+  std::vector<CContext*> tab;
+  {
+    std::lock_guard<std::mutex> verrou(m_mutexContextes);
+    tab.swap(m_tabContextes);
+  }
+  for (CContext* pcl : tab) __DetruitContexte(pcl);
 }
 
 IQBContextExtended* CQBManager::piGetCopyOfContext(IQBContext* /*piContexte*/, int /*nOptions*/,
@@ -128,6 +469,134 @@ void* CQBManager::xpGetObjectFromId(unsigned int nId, unsigned char byKind) cons
 void CQBManager::RemoveId(unsigned int nId) {
   std::lock_guard<std::mutex> verrou(m_mutexIds);
   m_tabIds.erase(nId);
+}
+
+bool CQBManager::ParseURL(const wchar_t* pszTexte, int* pbFichier, wchar_t** ppszUser, wchar_t** ppszPassword,
+                          wchar_t** ppszHost, unsigned short* pnPort, wchar_t** ppszBase, wchar_t** ppszFichier) {
+  return ::vj::ParseURL(pszTexte, pbFichier, ppszUser, ppszPassword, ppszHost, pnPort, ppszBase, ppszFichier,
+                        m_pclChiffreParametres);
+}
+
+void CQBManager::FreeMemory(void** pp) { ::vj::FreeMemory(pp); }
+
+void* CQBManager::pGetSQLInterface(int nType, CXError* pclErreur) {
+  const wchar_t* pszNom = nullptr;
+  int nVersion = -1;  // -1: the short request
+  switch (nType) {
+    case ISqlAnalyse::kOBJET: pszNom = L"SqlAnalyse"; break;
+    case ISqlSauve::kOBJET: pszNom = L"SqlSauve"; break;
+    case IRequeteManager::kOBJET: pszNom = L"RequeteManager"; nVersion = IRequeteManager::kVERSION; break;
+    case ISQLFilterManager::kOBJET: pszNom = L"SQLFilterManager"; nVersion = ISQLFilterManager::kVERSION; break;
+    case ISQLManager::kOBJET: pszNom = L"SQLManager"; nVersion = ISQLManager::kVERSION; break;
+    default: return nullptr;
+  }
+  ILibShop* piShop = CInformationDLL::ms_piLibShop;
+  if (piShop == nullptr) return nullptr;
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexSQL);
+  if (!m_bSQLLie) {
+    HINSTANCE__* h = piShop->hGetDllInstance(kCOMPOSANTE_SQL, pclErreur);
+    if (h == nullptr) return nullptr;
+    try {
+      xCheckDLL(h, L"vj210sql.dylib", kCOMPOSANTE_SQL, kVERSION_SQL, kVERSION_SQL);
+    } catch (const CXError& e) {
+      if (pclErreur != nullptr) pclErreur->Copy(e);
+      return nullptr;
+    }
+    auto* piManager = static_cast<ISQLManager*>(piShop->pGetInterface4(
+        ISQLManager::kOBJET, kCOMPOSANTE_SQL, ISQLManager::kVERSION, true, L"SQLManager", 7, pclErreur));
+    if (piManager == nullptr) return nullptr;
+    piManager->SetQBUtil(gpclQBUtil);
+    piManager->Release();
+    m_bSQLLie = true;
+  }
+  if (nVersion < 0) return piShop->pGetInterface1(nType, kCOMPOSANTE_SQL, pszNom, pclErreur);
+  return piShop->pGetInterface4(nType, kCOMPOSANTE_SQL, nVersion, true, pszNom, 7, pclErreur);
+}
+
+void* CQBManager::xpGetSQLInterface(int nType) {
+  _CXErrorModule7 clErreur;
+  void* p = pGetSQLInterface(nType, &clErreur);
+  if (p != nullptr) return p;
+  // An unknown kind, or a shop that reported nothing: an internal error.
+  if (clErreur.nGetUserErrorCode() == 0)
+    bSetGPFForKL_And_RetFALSE(10, 9, &clErreur);
+  else
+    QBAddReferenceIE(&clErreur, 10, 9);
+  throw clErreur;
+}
+
+void CQBManager::FreeSQLInterface(int nType, void* p) {
+  if (p == nullptr) return;
+  switch (nType) {
+    case ISqlAnalyse::kOBJET: static_cast<ISqlAnalyse*>(p)->Release(); break;
+    case ISqlSauve::kOBJET: static_cast<ISqlSauve*>(p)->Release(); break;
+    case IRequeteManager::kOBJET: static_cast<IRequeteManager*>(p)->Release(); break;
+    case ISQLFilterManager::kOBJET: static_cast<ISQLFilterManager*>(p)->Release(); break;
+    case ISQLManager::kOBJET: static_cast<ISQLManager*>(p)->Release(); break;
+    default: break;
+  }
+}
+
+bool CQBManager::bSQLLie() const {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexSQL);
+  return m_bSQLLie;
+}
+
+IUnicodeManager* CQBManager::xpiGetUnicodeManager() {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexServices);
+  if (m_piUnicodeManager != nullptr) return m_piUnicodeManager;
+  ILibShop* piShop = CInformationDLL::ms_piLibShop;
+  _CXErrorModule7 clErreur;
+  if (piShop != nullptr) {
+    m_piUnicodeManager = static_cast<IUnicodeManager*>(
+        piShop->pGetInterface1(kOBJET_UNICODE, kCOMPOSANTE_UNICODE, L"UnicodeManager", &clErreur));
+  }
+  if (m_piUnicodeManager == nullptr) throw _CXErrorModule7(kERREUR_UNICODE);
+  return m_piUnicodeManager;
+}
+
+IUnicodeManager* CQBManager::vpiGetUnicodeManager() {
+  try {
+    return xpiGetUnicodeManager();
+  } catch (const CXError&) {
+    return nullptr;
+  }
+}
+
+IManagerVMServeurQB* CQBManager::xpiGetVMManager() {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexServices);
+  if (m_piVMManager != nullptr) return m_piVMManager;
+  ILibShop* piShop = CInformationDLL::ms_piLibShop;
+  _CXErrorModule7 clErreur;
+  if (piShop != nullptr) {
+    m_piVMManager = static_cast<IManagerVMServeurQB*>(
+        piShop->pGetInterface1(IManagerVMServeurQB::kOBJET, 0, L"ManagerVMServeurQB", &clErreur));
+  }
+  if (m_piVMManager == nullptr) {
+    if (clErreur.nGetUserErrorCode() == 0) bSetGPFForKL_And_RetFALSE(10, 10, &clErreur);
+    throw clErreur;
+  }
+  return m_piVMManager;
+}
+
+ICompilateurDynamique* CQBManager::xpiGetDynCompile() {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexServices);
+  if (m_piDynCompile != nullptr) return m_piDynCompile;
+  IManagerVMServeurQB* pi = xpiGetVMManager();
+  _CXErrorModule7 clErreur;
+  m_piDynCompile = static_cast<ICompilateurDynamique*>(pi->piGetDynCompile(&clErreur));
+  if (m_piDynCompile == nullptr) {
+    if (clErreur.nGetUserErrorCode() == 0) bSetGPFForKL_And_RetFALSE(10, 12, &clErreur);
+    throw clErreur;
+  }
+  return m_piDynCompile;
+}
+
+void CQBManager::ChangeNation(int nLangue) {
+  // The client/server tables of each context follow the language when the
+  // table kinds come; the manager keeps what it was told.
+  m_nNation.store(nLangue);
+  m_nNbChangeNation.fetch_add(1);
 }
 
 IMainPnt* CQBManager::piGetMainPNT() {

@@ -3,6 +3,13 @@
 // contexts, drivers, retry settings). Created once by bInitLibrary, started
 // with bInit, ended with Term by TermLibrary.
 //
+// At start it sets the process-wide memory limits from the host's physical
+// memory (64-bit figures): the memory-table ceiling (80 percent) and the
+// client cache (10 percent of what lies above 50 MB from 70 MB on, else
+// 2 MB; at most 200 MB). It owns the engine's case-sensitive string cache,
+// its native driver registry and its thread pool (made for the first engine
+// context, gone with the last), so that they start and end with it.
+//
 // So far it carries what the module base and the thread layer ask of it:
 // start and end, the second-stage start of the machine's start-up
 // notification, the language and dump notifications, the machine's data
@@ -17,24 +24,40 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "db/manager/CHashNativeDriver.h"
+#include "db/manager/CStringCache.h"
+#include "db/manager/CSurAppelServer.h"
+#include "include/IQBForNA.h"
 #include "include/IQBManager.h"
-#include "util/platform/VJTypes.h"
 #include "include/IVMData.h"
+#include "util/containers/CHashTableBounce.h"
+#include "util/containers/CTIndexedBag.h"
+#include "util/platform/VJTypes.h"
 
 namespace vj {
 
 class CContext;
+class CTable;
+class CCrypt;
+class CThreadPool;
+class IAppelMethode;
+class IVM;
+class ICompilateurDynamique;
+class IManagerVMServeurQB;
+class IUnicodeManager;
 class IDumpMemoire;
 class IMainPnt;
 class IRequeteManager;
 
-class CQBManager : public IQBManager {
+class CQBManager : public IQBManager, public IQBForNA {
  public:
-  CQBManager() = default;
+  CQBManager();
   virtual ~CQBManager();
   CQBManager(const CQBManager&) = delete;
   CQBManager& operator=(const CQBManager&) = delete;
@@ -44,7 +67,21 @@ class CQBManager : public IQBManager {
   static IMainPnt* piGetMainPNT();
   // The machine's data interface handed to the engine; null when none.
   IVMData* piGetVMData() const { return m_piVMData; }
-  void SetVMData(IVMData* piVMData) override { m_piVMData = piVMData; }
+  // Also handed to the native drivers loaded from now on.
+  void SetVMData(IVMData* piVMData) override;
+
+  // ---- The faces shared by the machine's and the drivers' interfaces.
+  int nGetVersion() override { return 15; }
+  int nGetCompatSince() override { return 2; }
+  int nGetDllNum() override { return 7; }
+  void StdVersion_EmptySlot_1() override {}
+  void StdVersion_EmptySlot_2() override {}
+  void StdVersion_EmptySlot_3() override {}
+  int Release() override { return 0; }
+  // Default-value expressions are evaluated by the SQL library's query
+  // manager, which is a shell so far: false (no expression).
+  bool vbParseDefaultExpression(const CXYString<wchar_t>& sTexte, unsigned short nType, CAny& clValeur,
+                                CXError& clErreur) override;
   // Copies of contexts for other threads come with the engine context: null
   // and an internal error for now.
   IQBContextExtended* piGetCopyOfContext(IQBContext* piContexte, int nOptions, CXError* pclErreur) override;
@@ -53,9 +90,17 @@ class CQBManager : public IQBManager {
   // The block cache's total size and average block size.
   static constexpr u64 kTAILLE_CACHE_BLOCS = 3145728;
   static constexpr u64 kTAILLE_MOYENNE_BLOC = 4000;
-  // Starts the engine: makes the global block cache. False when memory
-  // runs out.
+  // Client cache: 2 MB up to 73,400,319 bytes of memory, at most 200 MB.
+  static constexpr u64 kCACHE_CLIENT_MINIMUM = 2097152;
+  static constexpr u64 kCACHE_CLIENT_MAXIMUM = 209715200;
+  static constexpr u64 kMEMOIRE_SEUIL_CACHE = 73400319;
+  static constexpr u64 kMEMOIRE_HORS_CACHE = 52428800;
+  // Starts the engine: makes the global block cache and sets the memory
+  // limits from the host's memory. False when memory runs out.
   bool bInit();
+  // Sets the memory-table ceiling and the client cache limit for that much
+  // physical memory.
+  static void SetLimitesMemoire(u64 nTotalPhys);
   bool bEstDemarre() const { return m_bDemarre; }
   // Second-stage start, when the machine's start-up notification arrives.
   void Init2();
@@ -63,14 +108,146 @@ class CQBManager : public IQBManager {
   void CharsetChanged();
   // Writes the engine's state into a memory dump.
   void DumpMemoire(IDumpMemoire* piDump);
-  // Ends the manager: releases the contexts; nothing when not started.
-  virtual void Term();
+  // Ends the manager: releases the contexts (and with the last one the
+  // thread pool), the block cache and every native driver; nothing when not
+  // started.
+  void Term() override;
+
+  // ---- Owned services.
+  CStringCache& clGetStringCache() { return m_clCacheChaines; }
+  CHashNativeDriver& clGetDrivers() { return m_clDrivers; }
+  // One more user of the thread pool, made (and started) for the first.
+  void AddRefThreadPool();
+  // One user less; the last one ends the pool.
+  void ReleaseThreadPool();
+  // The pool while some user holds it, else null.
+  CThreadPool* pclGetThreadPool() const;
+
+  // ---- Server addresses (see AdresseServeur.h), enciphered ones with the
+  // parameter cipher (none until the execution parameters key one).
+  bool ParseURL(const wchar_t* pszTexte, int* pbFichier, wchar_t** ppszUser, wchar_t** ppszPassword,
+                wchar_t** ppszHost, unsigned short* pnPort, wchar_t** ppszBase, wchar_t** ppszFichier) override;
+  void FreeMemory(void** pp) override;
+  // The cipher of the execution parameters (not owned); null for none.
+  void SetChiffreParametres(CCrypt* pclChiffre) { m_pclChiffreParametres = pclChiffre; }
+
+  // ---- Libraries bound through the library shop.
+  // An object of the SQL library (5, 6, 30, 31 or 32; any other kind gives
+  // null). The first call checks the library (version 74) and gives its
+  // manager the engine's utility object. Null with the error filled when
+  // the library or the object cannot be had.
+  void* pGetSQLInterface(int nType, CXError* pclErreur);
+  // The same, throwing the error (internal reference 10.9).
+  void* xpGetSQLInterface(int nType);
+  // Gives back an object of pGetSQLInterface.
+  static void FreeSQLInterface(int nType, void* p);
+  void* vpGetSQLInterface(int nType, CXError* pclErreur) override { return pGetSQLInterface(nType, pclErreur); }
+  void vFreeSQLInterface(int nType, void* p) override { FreeSQLInterface(nType, p); }
+  // The Unicode library's manager (object 76 of component 59), asked once
+  // and kept; throws 72353 when it cannot be had.
+  IUnicodeManager* xpiGetUnicodeManager();
+  // Null instead of throwing.
+  IUnicodeManager* vpiGetUnicodeManager() override;
+  // The machine's pool for the database server (object 105 of component 0),
+  // asked once and kept; throws the shop's error.
+  IManagerVMServeurQB* xpiGetVMManager();
+  // The dynamic compiler of the machine's server pool, asked once and kept;
+  // throws the pool's error.
+  ICompilateurDynamique* xpiGetDynCompile();
+  // Whether the SQL library has been checked and given the utility object.
+  bool bSQLLie() const;
+
+  // The application's language changed; the last language told.
+  void ChangeNation(int nLangue) override;
+  int nGetNation() const { return m_nNation.load(); }
+  int nGetNbChangeNation() const { return m_nNbChangeNation.load(); }
+
+  // ---- The string cache through the manager's interface.
+  const wchar_t* __vpszGetStringFromCaseSensitiveCache__(const wchar_t* psz) override {
+    return m_clCacheChaines.pszGetString(psz);
+  }
+  void __vReleaseStringFromCaseSensitiveCache__(const wchar_t* psz) override { m_clCacheChaines.ReleaseString(psz); }
+  void __vAddRefFromCaseSensitiveCache__(const wchar_t* psz) override {
+    if (psz != nullptr) m_clCacheChaines.AddRef(psz);
+  }
 
   // A new engine context with the manager's next number, registered.
-  // Throws the engine's error 72330 when the manager is not started.
+  // Throws the engine's error 72330 when the manager is not started or its
+  // context numbers have wrapped to 0.
   CContext* xpclGetContext();
   // Contexts registered now.
   std::size_t nGetNbContextes() const;
+  // One more user of the context.
+  void AddRefContext(CContext* pcl);
+  // One user less; the last one records the machine, unregisters and
+  // deletes the context. The users left.
+  int nReleaseContext(CContext* pcl, IVM* piVM);
+  // Unregisters and deletes the context whatever its users.
+  void DestroyContext(CContext* pcl);
+  // The registered context of that number (no reference added), or null.
+  CContext* pclGetContextFromID(unsigned int nNumero) const;
+  // The next context number (tests: the wrap to 0).
+  void __SetProchainContexte(unsigned int n) {
+    std::lock_guard<std::mutex> verrou(m_mutexContextes);
+    m_nProchainContexte = n;
+  }
+
+  // ---- Shared tables, keyed by their identification (or their name when
+  // they have none), compared as logical names. The table manager holds
+  // the creation mutex around its find-or-create.
+  std::recursive_mutex& mutexCreationTables() { return m_mutexCreationTables; }
+  // The table of that identification with one reference more (and one
+  // ordinary user unless the cache mode has bit 2); false when none.
+  bool xbFindTable(CTable** ppclTable, const wchar_t* pszIdentification, int eCacheMode);
+  // Registers the table with the registry's reference. Throws std::bad_alloc.
+  void xAddTable(CTable* pclTable);
+  void AddRefQBManager(CTable* pclTable, int eCacheMode);
+  // One reference less. True when that left only the registry's, which then
+  // let the table go (destroyed). Tables of data type 10 and native query
+  // tables are never registered: the release is all.
+  bool bReleaseTable(CTable* pclTable, int eCacheMode);
+  // The next registered table from *pnPosition (0 starts), with one
+  // reference more; false at the end.
+  bool bParseTable(unsigned int* pnPosition, CTable** ppclTable, const wchar_t** ppszCle);
+  // Every registered table drops the locks of that context.
+  void xDeleteAllLocks(unsigned int nIdContexte);
+  std::size_t nGetNbTables() const;
+
+  // ---- Access mode of tables without one of their own: 1030, 1031 when the
+  // run is a web one (product code 30, from Init2).
+  static constexpr int kMODE_DEFAUT = 1030;
+  static constexpr int kMODE_DEFAUT_WEB = 1031;
+  int eGetModeDefaut() const { return m_eModeDefaut.load(); }
+
+  // ---- Shared counters.
+  // The next SQL query id (from 1, for the process).
+  static unsigned int nGetNewSQLIdRequete();
+  // With -1 a new SQL connection slot (numbered from 1) with one user, else
+  // one more user of slot n; the slot's number. Throws std::bad_alloc.
+  int xnAddSQLConnexionRef(int nSlot);
+  // One user less of slot n; the last one frees the slot. Unknown slots are
+  // ignored.
+  void ReleaseSQLConnexionRef(int nSlot);
+  // The users of slot n, 0 when free.
+  int nGetSQLConnexionRef(int nSlot) const;
+
+  // ---- Server calls: the handler of each number a server may call.
+  // With a procedure, the number's handler (made when absent) runs it; else
+  // with a window name it opens that window; with neither, the handler goes.
+  // Bit 0 of nOptions: the call runs on a pool thread.
+  void HSurAppelServeur(unsigned int nNumero, const wchar_t* pszFenetre, IAppelMethode* piProcedure,
+                        unsigned int nOptions);
+  // What the handler of that number holds: false when none.
+  bool bGetSurAppel(unsigned int nNumero, IAppelMethode** ppiProcedure, std::wstring* psFenetre,
+                    bool* pbThread) const;
+
+  // ---- Window-message gate: at most one dispatch a second while waiting.
+  // True, counting one pending dispatch, when the last dispatch is more than
+  // 1000 ms old (or the tick count wrapped).
+  bool bTimeToDispachWM();
+  // A dispatch done: its time recorded, one pending dispatch less.
+  void WMDispatched();
+  bool bDispatchUIMessage() override;
 
   // ---- Retry settings: attempts of a lock, and of a read of a locked
   // record or header, before failing (50 each). -1 stands for 2,100,000,000.
@@ -96,14 +273,15 @@ class CQBManager : public IQBManager {
     m_nProchainId = nId;
   }
 
-  // ---- The SQL library's interfaces. Interface 30 is its query manager;
-  // the SQL library installs it when it is loaded (SetSQLInterface, null
-  // to remove it). Without it, or for another number: 72326 (reference
-  // 15.30). Every interface taken is given back with FreeSQLInterface.
+  // ---- The SQL library's query manager (its interface 30) for the
+  // engine's own compilations: the one put in its place (SetRequeteManager,
+  // null to remove it), else the running manager's (pGetSQLInterface);
+  // without either, 72326 (reference 15.30). Given back with
+  // FreeRequeteManager.
   static constexpr int kSQL_REQUETE_MANAGER = 30;
-  static IRequeteManager* xpGetSQLInterface(int nInterface);
-  static void FreeSQLInterface(int nInterface, IRequeteManager* pi);
-  static void SetSQLInterface(IRequeteManager* pi);
+  static IRequeteManager* xpiGetRequeteManager();
+  static void FreeRequeteManager(IRequeteManager* pi);
+  static void SetRequeteManager(IRequeteManager* pi);
 
   // Times Init2, CharsetChanged and DumpMemoire ran (what the notifications reached).
   int nGetNbInit2() const { return m_nNbInit2; }
@@ -112,6 +290,7 @@ class CQBManager : public IQBManager {
 
  private:
   void __LibereContextes();
+  void __DetruitContexte(CContext* pcl);
 
   IVMData* m_piVMData = nullptr;
   bool m_bDemarre = false;
@@ -130,6 +309,30 @@ class CQBManager : public IQBManager {
   mutable std::mutex m_mutexIds;
   std::unordered_map<unsigned int, STObjetId> m_tabIds;  // guarded by m_mutexIds
   unsigned int m_nProchainId = 1;
+  // The destructor ends the contexts before any of these.
+  CStringCache m_clCacheChaines{true};
+  CHashNativeDriver m_clDrivers;
+  mutable std::recursive_mutex m_mutexServices;  // guards the pool and its count
+  CThreadPool* m_pclPool = nullptr;  // one reference per user
+  CCrypt* m_pclChiffreParametres = nullptr;
+  IUnicodeManager* m_piUnicodeManager = nullptr;      // guarded by m_mutexServices
+  IManagerVMServeurQB* m_piVMManager = nullptr;       // guarded by m_mutexServices
+  ICompilateurDynamique* m_piDynCompile = nullptr;    // guarded by m_mutexServices
+  mutable std::recursive_mutex m_mutexSQL;            // serialises pGetSQLInterface
+  bool m_bSQLLie = false;                             // guarded by m_mutexSQL
+  std::atomic<int> m_eModeDefaut{kMODE_DEFAUT};
+  CTIndexedBag<int> m_tabConnexionsSQL{5};  // users per slot, guarded by m_mutexServices
+  std::mutex m_mutexDispatch;
+  unsigned int m_nDernierDispatch = 0;     // guarded by m_mutexDispatch
+  int m_nDispatchsEnAttente = 0;          // guarded by m_mutexDispatch
+  static std::atomic<unsigned int> m_snSQLIdRequete;
+  mutable std::recursive_mutex m_mutexTables;
+  std::recursive_mutex m_mutexCreationTables;
+  CHashTableBounce m_tabTables{7};  // key (the table's text) -> CTable*, guarded by m_mutexTables
+  mutable std::recursive_mutex m_mutexSurAppels;
+  std::unordered_map<unsigned int, std::unique_ptr<CSurAppelServer>> m_tabSurAppels;  // guarded by m_mutexSurAppels
+  std::atomic<int> m_nNation{0};
+  std::atomic<int> m_nNbChangeNation{0};
 };
 
 // Holds the SQL library's query manager between calls: taken on first use,
@@ -138,12 +341,12 @@ class CRequeteManagerHolder {
  public:
   CRequeteManagerHolder() = default;
   ~CRequeteManagerHolder() {
-    if (m_pi != nullptr) CQBManager::FreeSQLInterface(CQBManager::kSQL_REQUETE_MANAGER, m_pi);
+    if (m_pi != nullptr) CQBManager::FreeRequeteManager(m_pi);
   }
   CRequeteManagerHolder(const CRequeteManagerHolder&) = delete;
   CRequeteManagerHolder& operator=(const CRequeteManagerHolder&) = delete;
   IRequeteManager* xpi() {
-    if (m_pi == nullptr) m_pi = CQBManager::xpGetSQLInterface(CQBManager::kSQL_REQUETE_MANAGER);
+    if (m_pi == nullptr) m_pi = CQBManager::xpiGetRequeteManager();
     return m_pi;
   }
   IRequeteManager* pi() const { return m_pi; }

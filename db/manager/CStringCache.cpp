@@ -1,5 +1,8 @@
 #include "db/manager/CStringCache.h"
 
+#include "db/manager/CQBManager.h"
+#include "db/module/ModuleBase7.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -86,9 +89,11 @@ std::int32_t CStringCache::nGetRefCount(const wchar_t* pszCache) const {
   return *__pnCompte(pszCache);
 }
 
-CStringCache& QBGetStringCache() {
-  static CStringCache s_clCache(true);
-  return s_clCache;
+CStringCache& QBGetStringCache() { return gpclQBManager->clGetStringCache(); }
+
+void QBReleaseCachedString(const wchar_t* pszCache) {
+  // Without a manager its cache, and every block of it, is already gone.
+  if (pszCache != nullptr && gpclQBManager != nullptr) gpclQBManager->clGetStringCache().ReleaseString(pszCache);
 }
 
 }  // namespace vj

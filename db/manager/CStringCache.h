@@ -9,7 +9,7 @@
 // ignore case (two texts differing only in case share one block).
 //
 // CXCachedString<true> holds one text of the engine's case-sensitive cache
-// (QBGetStringCache).
+// (QBGetStringCache), owned by the engine manager.
 //
 // Threads: every operation holds the cache's recursive mutex, which guards
 // the table and every count.
@@ -44,8 +44,12 @@ class CStringCache : public CHashTableBounce {
   mutable std::recursive_mutex m_mutex;
 };
 
-// The engine's case-sensitive cache.
+// The engine's case-sensitive cache, the running engine manager's.
+// REQUIRES: a manager (gpclQBManager).
 CStringCache& QBGetStringCache();
+// Gives one reference back to the engine's cache; nothing for null or when
+// no manager runs any more.
+void QBReleaseCachedString(const wchar_t* pszCache);
 
 template <bool bCaseSensitive>
 class CXCachedString;
@@ -54,13 +58,13 @@ template <>
 class CXCachedString<true> {
  public:
   CXCachedString() = default;
-  ~CXCachedString() { QBGetStringCache().ReleaseString(m_psz); }
+  ~CXCachedString() { QBReleaseCachedString(m_psz); }
   CXCachedString(const CXCachedString&) = delete;
   CXCachedString& operator=(const CXCachedString&) = delete;
   // Releases the text held, then holds pszCache taking over the caller's
   // reference.
   void SetWithoutRef(const wchar_t* pszCache) {
-    QBGetStringCache().ReleaseString(m_psz);
+    QBReleaseCachedString(m_psz);
     m_psz = pszCache;
   }
   const wchar_t* psz() const { return m_psz; }

@@ -25,7 +25,8 @@ void CTable::SetIdentification(const wchar_t* psz) {
   std::wmemcpy(m_pszIdentification, psz, n + 1);
 }
 
-int CTable::dwReleaseQBManager(int /*nCacheMode*/) {
+int CTable::dwReleaseQBManager(int nCacheMode) {
+  if ((nCacheMode & kCACHE_PARTAGE) == 0 && m_nUtilisateursOrdinaires > 0) --m_nUtilisateursOrdinaires;
   if (--m_nRef > 0) return m_nRef;
   delete this;
   return 0;

@@ -49,10 +49,20 @@ class CTable : public CTableE {
   void SetIdentification(const wchar_t* psz);
   // The 16-byte table GUID of the description; null without description.
   const u8* pstGetGUID() const { return m_pclDesc != nullptr ? m_pclDesc->m_abyIdentifiant : nullptr; }
-  // The engine manager's count: one reference more, one less (the table is
-  // destroyed at 0, which answers 0).
+  // The engine manager's counts, changed under its tables mutex: its
+  // references (the registry's included) and its ordinary users (users
+  // whose cache mode lacks the bit value 2). One reference more (with a
+  // cache mode: and one ordinary user unless the mode has bit 2), one less
+  // (the table is destroyed at 0, which answers 0).
+  static constexpr int kCACHE_PARTAGE = 2;
   void _AddRefQBManager() { ++m_nRef; }
+  void _AddRefQBManager(int nCacheMode) {
+    ++m_nRef;
+    if ((nCacheMode & kCACHE_PARTAGE) == 0) ++m_nUtilisateursOrdinaires;
+  }
   int dwReleaseQBManager(int nCacheMode);
+  int nGetRefQBManager() const { return m_nRef; }
+  int nGetUtilisateursOrdinaires() const { return m_nUtilisateursOrdinaires; }
 
   // ---- The critical section: recursive, with the owner's depth.
   void _IncreaseCritical();
@@ -94,6 +104,7 @@ class CTable : public CTableE {
   std::recursive_mutex m_mutex;
   int m_nProfondeur = 0;
   int m_nRef = 0;
+  int m_nUtilisateursOrdinaires = 0;
 };
 
 // Holds a table's critical section for a scope.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "db/access/CDataAccessParameters.h"
+#include "db/tablemanager/CHashNoms.h"
 
 namespace vj {
 
@@ -33,6 +34,12 @@ class CTableManager {
   // Declares parameters for a table name (the existing ones when declared).
   CDataAccessParameters* pclAjouteDataAccessParameters(const wchar_t* pszNom);
 
+  // The aliases of the context's tables (not logical: case ignored).
+  CHashAliasName& clGetAlias() { return m_clAlias; }
+  // The name a table name stands for at the end of its aliases; the name
+  // itself when it is no alias.
+  const wchar_t* pszGetOriginalName(const wchar_t* pszNom) const { return m_clAlias.pzSearchOriginal(pszNom, pszNom); }
+
  private:
   struct STParametres {
     std::wstring sNom;
@@ -41,6 +48,7 @@ class CTableManager {
   std::optional<std::wstring> m_sPwdJnlIdentification;
   std::optional<std::wstring> m_sPwdJnlOperation;
   std::vector<STParametres> m_tabParametres;
+  CHashAliasName m_clAlias{false};
 };
 
 }  // namespace vj

@@ -31,6 +31,9 @@ class CFakeLibShop final : public ILibShop {
   void Sert(int nObjet, int nComposante, void* p) { m_tabObjets[{nObjet, nComposante}] = p; }
   void Retire(int nObjet, int nComposante) { m_tabObjets.erase({nObjet, nComposante}); }
   void SetChemin(int nComposante, const std::wstring& s) { m_tabChemins[nComposante] = s; }
+  // The module handle answered for a component (a library the test opened,
+  // or null for one that cannot be loaded) instead of a handle of its own.
+  void SetModule(int nComposante, HINSTANCE__* h) { m_tabModules[nComposante] = h; }
   // "Hasard" with that seed (or with those draws), owned by the shop.
   CFakeHasard& ServeHasard(unsigned int nGraine) { return __ServeHasard(std::make_unique<CFakeHasard>(nGraine)); }
   CFakeHasard& ServeHasard(std::vector<int> tabTirages) {
@@ -60,7 +63,10 @@ class CFakeLibShop final : public ILibShop {
   }
   void* pGetInterface3(void* p, int, int, bool, const wchar_t*, CXError*) override { return p; }
   bool bAddDllListFromReg_1_OBSOLETE() override { return false; }
-  HINSTANCE__* hGetDllInstance(int nLibrairie, CXError*) override { return hModule(nLibrairie); }
+  HINSTANCE__* hGetDllInstance(int nLibrairie, CXError*) override {
+    auto it = m_tabModules.find(nLibrairie);
+    return it != m_tabModules.end() ? it->second : hModule(nLibrairie);
+  }
   bool bGetNomDLL(int nLibrairie, wchar_t* psz, CXError* e) override { return bGetEmplacementDLL(nLibrairie, psz, e); }
   void* pGetInterface4(int nObjet, int nLibrairie, int, bool, const wchar_t* pszNom, int, CXError* e) override {
     return pGetInterface1(nObjet, nLibrairie, pszNom, e);
@@ -95,6 +101,7 @@ class CFakeLibShop final : public ILibShop {
   std::unique_ptr<CFakeMainPnt> m_pclMainPnt;
   std::map<std::pair<int, int>, void*> m_tabObjets;
   std::map<int, std::wstring> m_tabChemins;
+  std::map<int, HINSTANCE__*> m_tabModules;
 };
 
 }  // namespace vj::test

@@ -46,9 +46,9 @@ class CFakeExpEvaluable final : public IExpEvaluable {
 
 }  // namespace
 
-CFakeRequeteManager::CFakeRequeteManager() { CQBManager::SetSQLInterface(this); }
+CFakeRequeteManager::CFakeRequeteManager() { CQBManager::SetRequeteManager(this); }
 
-CFakeRequeteManager::~CFakeRequeteManager() { CQBManager::SetSQLInterface(nullptr); }
+CFakeRequeteManager::~CFakeRequeteManager() { CQBManager::SetRequeteManager(nullptr); }
 
 IExpEvaluable* CFakeRequeteManager::vpiGetExpression(CXYString<wchar_t> sTexte, IQBDataSourceDescription*,
                                                      IDataAccessSqlOp* piAcces, INAConnectionDescription* piConnexion,

@@ -33,6 +33,10 @@ class CFakeRequeteManager final : public IRequeteManager {
   CFakeRequeteManager(const CFakeRequeteManager&) = delete;
   CFakeRequeteManager& operator=(const CFakeRequeteManager&) = delete;
 
+  int nGetVersion() override { return kVERSION; }
+  int nGetCompatSince() override { return 1; }
+  int nGetDllNum() override { return 28; }
+  int Release() override { return 0; }  // the test owns it
   IExpEvaluable* vpiGetExpression(CXYString<wchar_t> sTexte, IQBDataSourceDescription* piTable,
                                   IDataAccessSqlOp* piAcces, INAConnectionDescription* piConnexion, int nOptions,
                                   CXError* pclErreur) override;

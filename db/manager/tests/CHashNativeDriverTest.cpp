@@ -9,7 +9,10 @@
 #include <filesystem>
 #include <string>
 
+#include "db/files/CVJCache.h"
 #include "db/manager/CHashNativeDriver.h"
+#include "db/manager/CQBManager.h"
+#include "include/IQBForNA.h"
 #include "db/module/CXErrorModule7.h"
 #include "tests/support/DossierTemporaire.h"
 #include "tests/support/FakeLibShop.h"
@@ -27,6 +30,7 @@ struct STEtatDriverTest {
   int nContexteFerme;
   unsigned int nDernierContexte;
   int nLibShop;
+  IQBForNA* piQBForNA;
 };
 
 std::string sCheminDriver(int nVersion) {
@@ -103,6 +107,27 @@ TEST_F(NativeDriver, OneLoadForEveryHolderAndUnloadAtTheLastRelease) {
   cl.ReleaseDriver(pi2);
   EXPECT_EQ(cl.nGetNbUtilisateurs(sNomDriver(33).c_str()), 0);
   EXPECT_FALSE(bCharge(sChemin));
+}
+
+TEST_F(NativeDriver, TheManagersDriversAreGivenTheManager) {
+  m_clShop.SetChemin(15, sNomDriver(33));
+  CVJCache* pclCacheAvant = CVJCacheAccess::mg_pclCache;
+  CVJCacheAccess::mg_pclCache = nullptr;
+  {
+    CQBManager cl;
+    ASSERT_TRUE(cl.bInit());
+    INADriver* pi = cl.clGetDrivers().xpiGetDriver(15);
+    STEtatDriverTest* pst = pstEtat(sCheminDriver(33));
+    ASSERT_NE(pst, nullptr);
+    EXPECT_EQ(pst->piQBForNA, static_cast<IQBForNA*>(&cl));
+    EXPECT_EQ(pst->piQBForNA->nGetDllNum(), 7);
+    cl.clGetDrivers().ReleaseDriver(pi);
+    // The manager's end unloads what its holders left.
+    cl.clGetDrivers().xpiGetDriver(15);
+    cl.Term();
+    EXPECT_FALSE(bCharge(sCheminDriver(33)));
+  }
+  CVJCacheAccess::mg_pclCache = pclCacheAvant;
 }
 
 TEST_F(NativeDriver, TermUnloadsWhatRemains) {

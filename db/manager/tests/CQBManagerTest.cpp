@@ -6,9 +6,20 @@
 
 #include <cwchar>
 
+#include <cstdint>
+#include <cstring>
+
+#include "db/clientserver/CCacheClient.h"
+#include "db/context/CContext.h"
+#include "db/files/CVJCache.h"
 #include "db/manager/CQBManager.h"
+#include "db/manager/CThreadPool.h"
 #include "db/module/CXErrorModule7.h"
+#include "db/module/ModuleBase7.h"
+#include "db/tables/CTableMemory.h"
 #include "util/errors/CXError.h"
+#include "util/errors/ModuleInfo.h"
+#include "util/platform/WinSystemInfo.h"
 
 namespace vj {
 
@@ -69,6 +80,254 @@ TEST(QBManager, TheMachineReachesItThroughItsInterface) {
   EXPECT_EQ(e.nGetUserErrorCode(), 70199u);
   pi->SetVMData(nullptr);
   EXPECT_EQ(cl.piGetVMData(), nullptr);
+}
+
+TEST(QBManager, MemoryLimitsFollowThePhysicalMemory) {
+  struct {
+    u64 nTotal, nPlafond, nCache;
+  } const tab[] = {
+      {1073741824ull, 858993459ull, 102131302ull},
+      {67108864ull, 53687091ull, 2097152ull},
+      {73400319ull, 58720255ull, 2097152ull},
+      {73400320ull, 58720256ull, 2097152ull},
+      {3221225472ull, 2576980377ull, 209715200ull},
+      // Hosts of 4 GiB and more keep every bit of their memory.
+      {17179869184ull, 13743895347ull, 209715200ull},
+      {0xFFFFFFFFFFFFFFFFull, 14757395258967641292ull, 209715200ull},
+  };
+  const u64 nPlafondAvant = CTableMemory::mg_nMaxUsedMemory;
+  const u64 nCacheAvant = CCacheClient::mg_nMaxCacheSize;
+  for (const auto& c : tab) {
+    CQBManager::SetLimitesMemoire(c.nTotal);
+    EXPECT_EQ(CTableMemory::mg_nMaxUsedMemory, c.nPlafond) << c.nTotal;
+    EXPECT_EQ(CCacheClient::mg_nMaxCacheSize, c.nCache) << c.nTotal;
+  }
+  CTableMemory::mg_nMaxUsedMemory = nPlafondAvant;
+  CCacheClient::mg_nMaxCacheSize = nCacheAvant;
+}
+
+TEST(QBManager, StartSetsTheLimitsFromTheHostsWholeMemory) {
+  CVJCache* pclCacheAvant = CVJCacheAccess::mg_pclCache;
+  CVJCacheAccess::mg_pclCache = nullptr;
+  tagMEMORYSTATUSEX st;
+  GlobalMemoryStatusEx(&st);
+  {
+    CQBManager cl;
+    ASSERT_TRUE(cl.bInit());
+    EXPECT_TRUE(cl.bInit());
+    EXPECT_NE(CVJCacheAccess::mg_pclCache, nullptr);
+    EXPECT_EQ(CTableMemory::mg_nMaxUsedMemory, st.ullTotalPhys / 100 * 80 + st.ullTotalPhys % 100 * 80 / 100);
+    EXPECT_GT(CTableMemory::mg_nMaxUsedMemory, 0u);
+    cl.Term();
+    EXPECT_EQ(CVJCacheAccess::mg_pclCache, nullptr);
+  }
+  CVJCacheAccess::mg_pclCache = pclCacheAvant;
+}
+
+TEST(QBManager, ContextsHoldTheThreadPoolAndTermEndsIt) {
+  CVJCache* pclCacheAvant = CVJCacheAccess::mg_pclCache;
+  CVJCacheAccess::mg_pclCache = nullptr;
+  {
+    CQBManager cl;
+    ASSERT_TRUE(cl.bInit());
+    EXPECT_EQ(cl.pclGetThreadPool(), nullptr);
+    cl.xpclGetContext();
+    CThreadPool* pclPool = cl.pclGetThreadPool();
+    ASSERT_NE(pclPool, nullptr);
+    cl.xpclGetContext();
+    EXPECT_EQ(cl.pclGetThreadPool(), pclPool);
+    CThreadInfo* pclWorker = pclPool->pclReserveThread(0);
+    pclPool->EndOfThread(pclWorker);
+    EXPECT_EQ(pclPool->nGetNbWorkers(), 1);
+    cl.Term();
+    EXPECT_EQ(cl.nGetNbContextes(), 0u);
+    EXPECT_EQ(cl.pclGetThreadPool(), nullptr);
+    try {
+      cl.xpclGetContext();
+      FAIL();
+    } catch (const CXError& e) {
+      EXPECT_EQ(e.nGetUserErrorCode(), 72330u);
+    }
+  }
+  CVJCacheAccess::mg_pclCache = pclCacheAvant;
+}
+
+TEST(QBManager, ContextsLiveWhileTheirUsersHoldThem) {
+  CVJCache* pclCacheAvant = CVJCacheAccess::mg_pclCache;
+  CVJCacheAccess::mg_pclCache = nullptr;
+  {
+    CQBManager cl;
+    ASSERT_TRUE(cl.bInit());
+    CContext* pclA = cl.xpclGetContext();
+    CContext* pclB = cl.xpclGetContext();
+    EXPECT_EQ(cl.pclGetContextFromID(pclA->nGetNumero()), pclA);
+    EXPECT_EQ(cl.pclGetContextFromID(pclB->nGetNumero()), pclB);
+    EXPECT_EQ(cl.pclGetContextFromID(999), nullptr);
+    cl.AddRefContext(pclA);
+    EXPECT_EQ(cl.nReleaseContext(pclA, nullptr), 1);
+    EXPECT_EQ(cl.nGetNbContextes(), 2u);
+    const unsigned int nA = pclA->nGetNumero();
+    EXPECT_EQ(cl.nReleaseContext(pclA, nullptr), 0);
+    EXPECT_EQ(cl.pclGetContextFromID(nA), nullptr);
+    EXPECT_NE(cl.pclGetThreadPool(), nullptr);  // B still holds it
+    cl.AddRefContext(pclB);
+    cl.DestroyContext(pclB);
+    EXPECT_EQ(cl.nGetNbContextes(), 0u);
+    EXPECT_EQ(cl.pclGetThreadPool(), nullptr);
+    // Numbers are never given twice: the wrap to 0 is refused.
+    cl.__SetProchainContexte(0xFFFFFFFFu);
+    CContext* pclDernier = cl.xpclGetContext();
+    EXPECT_EQ(pclDernier->nGetNumero(), 0xFFFFFFFFu);
+    try {
+      cl.xpclGetContext();
+      FAIL();
+    } catch (const CXError& e) {
+      EXPECT_EQ(e.nGetUserErrorCode(), 72330u);
+      EXPECT_NE(std::wcsstr(e.pszGetDebugMessage(), L"IEVJQB=10.1"), nullptr);
+    }
+    EXPECT_EQ(cl.nGetNbContextes(), 1u);
+  }
+  CVJCacheAccess::mg_pclCache = pclCacheAvant;
+}
+
+TEST(QBManager, WebRunsTakeTheWebAccessMode) {
+  CVJCache* pclCacheAvant = CVJCacheAccess::mg_pclCache;
+  CVJCacheAccess::mg_pclCache = nullptr;
+  const int nCodeAvant = CInformationDLL::ms_nCodeProduitExecution;
+  {
+    CQBManager cl;
+    ASSERT_TRUE(cl.bInit());
+    EXPECT_EQ(cl.eGetModeDefaut(), 1030);
+    CInformationDLL::ms_nCodeProduitExecution = 30;
+    cl.Init2();
+    EXPECT_EQ(cl.eGetModeDefaut(), 1031);
+    EXPECT_EQ(CVJCacheAccess::mg_pclCache->pclGetZone()->nGetLimit(), 0u);
+    CInformationDLL::ms_nCodeProduitExecution = 1;
+    cl.Init2();
+    EXPECT_EQ(cl.eGetModeDefaut(), 1030);
+  }
+  CInformationDLL::ms_nCodeProduitExecution = nCodeAvant;
+  CVJCacheAccess::mg_pclCache = pclCacheAvant;
+}
+
+TEST(QBManager, SharedCounters) {
+  const unsigned int n1 = CQBManager::nGetNewSQLIdRequete();
+  EXPECT_EQ(CQBManager::nGetNewSQLIdRequete(), n1 + 1);
+  CQBManager cl;
+  const int nA = cl.xnAddSQLConnexionRef(-1);
+  const int nB = cl.xnAddSQLConnexionRef(-1);
+  EXPECT_EQ(nA, 1);
+  EXPECT_EQ(nB, 2);
+  EXPECT_EQ(cl.xnAddSQLConnexionRef(nA), nA);
+  EXPECT_EQ(cl.nGetSQLConnexionRef(nA), 2);
+  cl.ReleaseSQLConnexionRef(nA);
+  EXPECT_EQ(cl.nGetSQLConnexionRef(nA), 1);
+  cl.ReleaseSQLConnexionRef(nA);
+  EXPECT_EQ(cl.nGetSQLConnexionRef(nA), 0);
+  cl.ReleaseSQLConnexionRef(nA);  // ignored
+  cl.ReleaseSQLConnexionRef(57);
+  EXPECT_EQ(cl.xnAddSQLConnexionRef(-1), nA);  // the freed slot again
+  EXPECT_EQ(cl.nGetSQLConnexionRef(nB), 1);
+}
+
+TEST(QBManager, WindowMessagesAreDispatchedAtMostOnceASecond) {
+  CQBManager cl;
+  IQBManager* pi = &cl;
+  EXPECT_FALSE(pi->bDispatchUIMessage());
+  EXPECT_TRUE(cl.bTimeToDispachWM());
+  EXPECT_TRUE(pi->bDispatchUIMessage());
+  cl.WMDispatched();
+  EXPECT_FALSE(pi->bDispatchUIMessage());
+  EXPECT_FALSE(cl.bTimeToDispachWM());  // within the second
+  EXPECT_FALSE(pi->bDispatchUIMessage());
+}
+
+TEST(QBManager, TheStringCacheIsTheManagersOwn) {
+  CQBManager cl;
+  IQBManager* pi = &cl;
+  const wchar_t* p1 = pi->__vpszGetStringFromCaseSensitiveCache__(L"Client");
+  const wchar_t* p2 = cl.clGetStringCache().pszGetString(L"Client");
+  EXPECT_EQ(p1, p2);
+  EXPECT_NE(pi->__vpszGetStringFromCaseSensitiveCache__(L"CLIENT"), p1);
+  pi->__vAddRefFromCaseSensitiveCache__(p1);
+  EXPECT_EQ(cl.clGetStringCache().nGetRefCount(p1), 3);
+  pi->__vReleaseStringFromCaseSensitiveCache__(p1);
+  pi->__vReleaseStringFromCaseSensitiveCache__(p1);
+  EXPECT_EQ(cl.clGetStringCache().nGetRefCount(p1), 1);
+  // The rest is freed with the manager.
+}
+
+TEST(QBManager, ServerAddressesThroughTheInterface) {
+  CQBManager cl;
+  IQBManager* pi = &cl;
+  int bFichier = -1;
+  wchar_t* pszUser = nullptr;
+  wchar_t* pszHost = nullptr;
+  unsigned short nPort = 0;
+  ASSERT_TRUE(pi->ParseURL(L"qbcs://bob@srv:4999", &bFichier, &pszUser, nullptr, &pszHost, &nPort, nullptr,
+                           nullptr));
+  EXPECT_EQ(bFichier, 0);
+  EXPECT_STREQ(pszUser, L"bob");
+  EXPECT_STREQ(pszHost, L"srv");
+  EXPECT_EQ(nPort, 4999);
+  pi->FreeMemory(reinterpret_cast<void**>(&pszUser));
+  pi->FreeMemory(reinterpret_cast<void**>(&pszHost));
+  EXPECT_EQ(pszUser, nullptr);
+  // Enciphered addresses need the parameter cipher, which no parameters keyed.
+  EXPECT_FALSE(pi->ParseURL(L"cqbcs://AAAA", &bFichier, &pszUser, nullptr, &pszHost, &nPort, nullptr, nullptr));
+}
+
+// The slot a virtual operation occupies, read from its member pointer: the
+// Itanium form of a pointer to a virtual member holds 1 + the slot's offset
+// in the table.
+template <typename F>
+std::ptrdiff_t nSlotQBManager(F pfn) {
+  static_assert(sizeof(F) == 2 * sizeof(std::uintptr_t));
+  std::uintptr_t tab[2];
+  std::memcpy(tab, &pfn, sizeof tab);
+  EXPECT_EQ(tab[0] % sizeof(void*), 1u) << "not a virtual operation";
+  return static_cast<std::ptrdiff_t>((tab[0] - 1) / sizeof(void*));
+}
+
+TEST(QBManager, InterfaceSlotsAndVersions) {
+  const std::ptrdiff_t tab[][2] = {
+      {nSlotQBManager(&IQBManager::nGetVersion), 0},
+      {nSlotQBManager(&IQBManager::nGetDllNum), 2},
+      {nSlotQBManager(&IQBManager::Release), 6},
+      {nSlotQBManager(&IQBManager::SetVMData), 7},
+      {nSlotQBManager(&IQBManager::piGetCopyOfContext), 9},
+      {nSlotQBManager(&IQBManager::eInitQB), 13},
+      {nSlotQBManager(&IQBManager::bGetAction), 19},
+      {nSlotQBManager(&IQBManager::bTransfertVMCommand), 21},
+      {nSlotQBManager(&IQBManager::ChangeNation), 22},
+      {nSlotQBManager(&IQBManager::Term), 23},
+      {nSlotQBManager(&IQBManager::ParseURL), 24},
+      {nSlotQBManager(&IQBManager::FreeMemory), 25},
+      {nSlotQBManager(&IQBManager::bDispatchUIMessage), 27},
+      {nSlotQBManager(&IQBManager::__vpszGetStringFromCaseSensitiveCache__), 28},
+      {nSlotQBManager(&IQBManager::__vAddRefFromCaseSensitiveCache__), 30},
+      {nSlotQBManager(&IQBManager::vpGetSQLInterface), 31},
+      {nSlotQBManager(&IQBManager::SetOnHErrorDelegate), 33},
+      {nSlotQBManager(&IQBManager::vpiGetUnicodeManager), 36},
+      {nSlotQBManager(&IQBManager::vbParseDefaultExpression), 37},
+  };
+  for (std::size_t i = 0; i < std::size(tab); ++i) EXPECT_EQ(tab[i][0], tab[i][1]) << i;
+  // The drivers' face of the same object.
+  EXPECT_EQ(nSlotQBManager(&IQBForNA::nGetDllNum), 2);
+  EXPECT_EQ(nSlotQBManager(&IQBForNA::Release), 6);
+  EXPECT_EQ(nSlotQBManager(&IQBForNA::vpiGetUnicodeManager), 7);
+  EXPECT_EQ(nSlotQBManager(&IQBForNA::vbParseDefaultExpression), 8);
+  CQBManager cl;
+  IQBForNA* piNA = &cl;
+  EXPECT_EQ(piNA->nGetVersion(), 15);
+  EXPECT_EQ(piNA->nGetCompatSince(), 2);
+  EXPECT_EQ(piNA->nGetDllNum(), 7);
+  EXPECT_EQ(piNA->Release(), 0);
+  IQBManager* pi = &cl;
+  EXPECT_EQ(pi->nGetVersion(), 15);
+  EXPECT_EQ(pi->nGetCompatSince(), 2);
+  EXPECT_EQ(pi->nGetDllNum(), 7);
+  EXPECT_EQ(pi->Release(), 0);
 }
 
 TEST(QBManager, WaitBeforeRetryLockSleepsOneToAHundredAndOneMilliseconds) {

@@ -162,7 +162,10 @@ TEST(StringCache, CaseInsensitiveCacheSharesTextsDifferingInCase) {
 }
 
 TEST(StringCache, HolderReleasesItsText) {
+  CQBManager clManager;
+  gpclQBManager = &clManager;
   CStringCache& cl = QBGetStringCache();
+  EXPECT_EQ(&cl, &clManager.clGetStringCache());
   const wchar_t* p = cl.pszGetString(L"vj-texte-tenu");
   cl.AddRef(p);
   {
@@ -172,6 +175,12 @@ TEST(StringCache, HolderReleasesItsText) {
   }
   EXPECT_EQ(cl.nGetRefCount(p), 1);
   cl.ReleaseString(p);
+  // A holder outliving the manager gives nothing back to a cache that is gone.
+  {
+    CXCachedString<true> clTenu;
+    clTenu.SetWithoutRef(cl.pszGetString(L"vj-texte-orphelin"));
+    gpclQBManager = nullptr;
+  }
 }
 
 }  // namespace

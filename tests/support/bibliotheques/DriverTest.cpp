@@ -17,6 +17,7 @@ struct STEtatDriverTest {
   int nContexteFerme;
   unsigned int nDernierContexte;
   int nLibShop;
+  vj::IQBForNA* piQBForNA;
 };
 STEtatDriverTest g_stEtatDriver = {};
 
@@ -32,7 +33,7 @@ class CDriverTest final : public vj::INADriver {
     g_stEtatDriver.nDernierContexte = pst != nullptr ? pst->nIdContexte : 0;
   }
   void SetLibShop(vj::ILibShop*, vj::IVMData*) override { ++g_stEtatDriver.nLibShop; }
-  void SetQBForNA(vj::IQBForNA*) override {}
+  void SetQBForNA(vj::IQBForNA* pi) override { g_stEtatDriver.piQBForNA = pi; }
 };
 CDriverTest g_clDriver;
 

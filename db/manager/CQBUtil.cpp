@@ -1,0 +1,53 @@
+#include "db/manager/CQBUtil.h"
+
+#include "db/manager/CQBManager.h"
+#include "db/module/ModuleBase7.h"
+#include "include/IManagerVMServeurQB.h"
+#include "util/errors/CXError.h"
+
+namespace vj {
+
+unsigned int CQBUtil::dwGetIdFromObject(const void* p, unsigned char byKind) {
+  return gpclQBManager != nullptr ? gpclQBManager->dwGetIdFromObject(p, byKind) : 0;
+}
+
+IUnicodeManager* CQBUtil::piGetUnicodeManager() {
+  return gpclQBManager != nullptr ? gpclQBManager->vpiGetUnicodeManager() : nullptr;
+}
+
+IQBManager* CQBUtil::piGetQBManager() { return gpclQBManager; }
+
+ICompilateurDynamique* CQBUtil::piGetDynCompile(CXError* pclErreur) {
+  if (gpclQBManager == nullptr) return nullptr;
+  try {
+    return gpclQBManager->xpiGetDynCompile();
+  } catch (const CXError& e) {
+    if (pclErreur != nullptr) pclErreur->Copy(e);
+    return nullptr;
+  }
+}
+
+IVM* CQBUtil::piGetIVMCouranteClient(CXError* pclErreur) {
+  if (gpclQBManager == nullptr) return nullptr;
+  try {
+    return gpclQBManager->xpiGetVMManager()->piInitThreadClient(nullptr, 0);
+  } catch (const CXError& e) {
+    if (pclErreur != nullptr) pclErreur->Copy(e);
+    return nullptr;
+  }
+}
+
+void CQBUtil::ReleaseIVMCouranteCliente() {
+  if (gpclQBManager == nullptr) return;
+  try {
+    gpclQBManager->xpiGetVMManager()->TermThreadCourantClient();
+  } catch (const CXError&) {
+    // No pool: no client machine to end.
+  }
+}
+
+void CQBUtil::RemoveId(unsigned int nId) {
+  if (nId != 0 && gpclQBManager != nullptr) gpclQBManager->RemoveId(nId);
+}
+
+}  // namespace vj

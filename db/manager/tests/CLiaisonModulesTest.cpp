@@ -1,0 +1,263 @@
+// The engine manager binds the SQL library, checked once at version 74 and
+// given the engine's utility object, and keeps the Unicode manager it asks
+// the library shop for.
+#include <gtest/gtest.h>
+
+#include <cwchar>
+#include <string>
+
+#include "db/manager/CQBManager.h"
+#include "db/manager/CQBUtil.h"
+#include "db/module/CXErrorModule7.h"
+#include "db/module/ModuleBase7.h"
+#include "include/IAppelMethode.h"
+#include "include/IManagerVMServeurQB.h"
+#include "include/IQBForNA.h"
+#include "util/any/CAny.h"
+#include "util/strings/CXYString.h"
+#include "tests/support/FakeLibShop.h"
+#include "tests/support/FakeSQL.h"
+#include "tests/support/FakeUnicodeManager.h"
+#include "tests/support/ValeursAny.h"
+#include "util/errors/CXError.h"
+#include "util/errors/ModuleInfo.h"
+
+namespace vj {
+
+namespace {
+
+class LiaisonModules : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_piShopAvant = CInformationDLL::ms_piLibShop;
+    CInformationDLL::ms_piLibShop = &m_clShop;
+    m_pclUtilAvant = gpclQBUtil;
+    gpclQBUtil = &m_clUtil;
+  }
+  void TearDown() override {
+    CInformationDLL::ms_piLibShop = m_piShopAvant;
+    gpclQBUtil = m_pclUtilAvant;
+  }
+  test::CFakeLibShop m_clShop;
+  CQBUtil m_clUtil;
+  CQBManager m_clManager;
+
+ private:
+  ILibShop* m_piShopAvant = nullptr;
+  CQBUtil* m_pclUtilAvant = nullptr;
+};
+
+TEST_F(LiaisonModules, TheSQLLibraryIsCheckedOnceAndGivenTheUtilityObject) {
+  test::CFakeSQL clSQL(m_clShop, 74);
+  ASSERT_NE(clSQL.h(), nullptr);
+  IQBManager* pi = &m_clManager;
+  CXError e(&gstMyModuleInfo7);
+  EXPECT_EQ(pi->vpGetSQLInterface(7, &e), nullptr);  // no such object
+  EXPECT_FALSE(m_clManager.bSQLLie());
+  const struct {
+    int nType;
+    void* pAttendu;
+  } tab[] = {
+      {5, static_cast<ISqlAnalyse*>(&clSQL.m_clAnalyse)},
+      {6, static_cast<ISqlSauve*>(&clSQL.m_clSauve)},
+      {30, static_cast<IRequeteManager*>(&clSQL.m_clRequetes)},
+      {31, static_cast<ISQLFilterManager*>(&clSQL.m_clFiltres)},
+      {32, static_cast<ISQLManager*>(&clSQL.m_clManager)},
+  };
+  for (const auto& c : tab) {
+    void* p = pi->vpGetSQLInterface(c.nType, &e);
+    EXPECT_EQ(p, c.pAttendu) << c.nType;
+    pi->vFreeSQLInterface(c.nType, p);
+  }
+  EXPECT_TRUE(m_clManager.bSQLLie());
+  EXPECT_EQ(clSQL.m_clManager.m_nSetQBUtil, 1);
+  EXPECT_EQ(clSQL.m_clManager.m_piQBUtil, static_cast<IQBUtil*>(&m_clUtil));
+  EXPECT_EQ(clSQL.m_clManager.m_nReleases, 2);  // the binding's and the caller's
+  EXPECT_EQ(clSQL.m_clAnalyse.m_nReleases, 1);
+  EXPECT_EQ(clSQL.m_clSauve.m_nReleases, 1);
+  EXPECT_EQ(clSQL.m_clRequetes.m_nReleases, 1);
+  EXPECT_EQ(clSQL.m_clFiltres.m_nReleases, 1);
+  // What the SQL library gets back: the manager and its ids.
+  EXPECT_EQ(m_clUtil.wMergeKeyType(0x12, 0x21), 0x33);
+  EXPECT_TRUE(m_clUtil.bKLFunctionAllowed());
+}
+
+TEST_F(LiaisonModules, ALibraryThatDoesNotFitIsRefused) {
+  const struct {
+    int nForme;
+    const wchar_t* pszPoint;
+    bool bMessage;
+  } tab[] = {{73, L"IEVJQB=57.3", false}, {0, L"IEVJQB=57.4", true}};
+  for (const auto& c : tab) {
+    CQBManager cl;
+    test::CFakeSQL clSQL(m_clShop, c.nForme);
+    ASSERT_NE(clSQL.h(), nullptr);
+    CXError e(&gstMyModuleInfo7);
+    EXPECT_EQ(cl.pGetSQLInterface(30, &e), nullptr);
+    EXPECT_EQ(e.nGetUserErrorCode(), 72337u) << c.nForme;
+    EXPECT_NE(std::wcsstr(e.pszGetDebugMessage(), c.pszPoint), nullptr) << e.pszGetDebugMessage();
+    EXPECT_EQ(clSQL.m_clManager.m_nSetQBUtil, 0);
+    EXPECT_FALSE(cl.bSQLLie());
+    try {
+      cl.xpGetSQLInterface(32);
+      FAIL();
+    } catch (const CXError& x) {
+      EXPECT_EQ(x.nGetUserErrorCode(), 72337u);
+      EXPECT_NE(std::wcsstr(x.pszGetDebugMessage(), L"IEVJQB=10.9"), nullptr);
+    }
+  }
+  // A library the shop cannot load.
+  m_clShop.SetModule(28, nullptr);
+  CXError e(&gstMyModuleInfo7);
+  EXPECT_EQ(m_clManager.pGetSQLInterface(32, &e), nullptr);
+  EXPECT_FALSE(m_clManager.bSQLLie());
+}
+
+TEST_F(LiaisonModules, TheUnicodeManagerIsAskedOnceAndKept) {
+  IQBManager* pi = &m_clManager;
+  EXPECT_EQ(pi->vpiGetUnicodeManager(), nullptr);
+  try {
+    m_clManager.xpiGetUnicodeManager();
+    FAIL();
+  } catch (const CXError& x) {
+    EXPECT_EQ(x.nGetUserErrorCode(), 72353u);
+  }
+  test::CFakeUnicodeManager clUnicode;
+  m_clShop.Sert(76, 59, static_cast<IUnicodeManager*>(&clUnicode));
+  const int nAvant = m_clShop.m_nDemandes;
+  EXPECT_EQ(pi->vpiGetUnicodeManager(), &clUnicode);
+  EXPECT_EQ(m_clUtil.piGetUnicodeManager(), nullptr);  // no running manager
+  EXPECT_EQ(m_clManager.xpiGetUnicodeManager(), &clUnicode);
+  EXPECT_EQ(m_clShop.m_nDemandes, nAvant + 1);
+  m_clShop.Retire(76, 59);
+}
+
+TEST_F(LiaisonModules, TheUtilityObjectReachesTheRunningManager) {
+  EXPECT_EQ(m_clUtil.piGetQBManager(), nullptr);
+  CQBManager* pclAvant = gpclQBManager;
+  gpclQBManager = &m_clManager;
+  int n = 0;
+  EXPECT_EQ(m_clUtil.piGetQBManager(), static_cast<IQBManager*>(&m_clManager));
+  const unsigned int nId = m_clUtil.dwGetIdFromObject(&n, 4);
+  EXPECT_EQ(m_clManager.xpGetObjectFromId(nId, 4), &n);
+  m_clUtil.RemoveId(0);
+  m_clUtil.RemoveId(nId);
+  EXPECT_THROW(m_clManager.xpGetObjectFromId(nId, 4), CXError);
+  gpclQBManager = pclAvant;
+}
+
+TEST_F(LiaisonModules, DefaultExpressionsAskTheQueryManagerAndGiveItBack) {
+  IQBForNA* pi = &m_clManager;
+  CAny clValeur = test::AnyEntier(8, 42);
+  CXError e(&gstMyModuleInfo7);
+  // Without the SQL library: no expression, and the error says why.
+  m_clShop.SetModule(28, nullptr);
+  EXPECT_FALSE(pi->vbParseDefaultExpression(CXYString<wchar_t>(L"1+1"), 8, clValeur, e));
+  EXPECT_NE(e.nGetUserErrorCode(), 0u);
+  test::CFakeSQL clSQL(m_clShop, 74);
+  CXError e2(&gstMyModuleInfo7);
+  EXPECT_FALSE(pi->vbParseDefaultExpression(CXYString<wchar_t>(L"1+1"), 8, clValeur, e2));
+  EXPECT_EQ(clSQL.m_clRequetes.m_nReleases, 1);
+  EXPECT_EQ(clValeur.nGetType(), CAny().nGetType());  // emptied
+}
+
+class CPoolVMEssai final : public IManagerVMServeurQB {
+ public:
+  int nGetVersion() override { return 1; }
+  int nGetCompatSince() override { return 1; }
+  int nGetDllNum() override { return 0; }
+  IVM* piInitThreadClient(IVM* piAppelant, int nNumero) override {
+    ++m_nInit;
+    m_nDernierNumero = nNumero;
+    return piAppelant == nullptr ? m_piVM : nullptr;
+  }
+  void TermThread(IVM*) override {}
+  void* piGetDynCompile(CXError*) override {
+    ++m_nDynCompile;
+    return m_pDynCompile;
+  }
+  IVM* piGetThreadCourantClient() override { return m_piVM; }
+  void TermThreadCourantClient() override { ++m_nTerm; }
+  IVM* m_piVM = reinterpret_cast<IVM*>(&m_nInit);
+  void* m_pDynCompile = &m_nTerm;
+  int m_nInit = 0;
+  int m_nDernierNumero = -1;
+  int m_nDynCompile = 0;
+  int m_nTerm = 0;
+};
+
+TEST_F(LiaisonModules, TheMachinesServerPoolIsAskedOnceAndKept) {
+  CQBManager* pclAvant = gpclQBManager;
+  gpclQBManager = &m_clManager;
+  CXError e(&gstMyModuleInfo7);
+  // No pool yet: the utility object says so in the error.
+  EXPECT_EQ(m_clUtil.piGetDynCompile(&e), nullptr);
+  EXPECT_NE(e.nGetUserErrorCode(), 0u);
+  EXPECT_EQ(m_clUtil.piGetIVMCouranteClient(nullptr), nullptr);
+  m_clUtil.ReleaseIVMCouranteCliente();
+  CPoolVMEssai clPool;
+  m_clShop.Sert(IManagerVMServeurQB::kOBJET, 0, static_cast<IManagerVMServeurQB*>(&clPool));
+  const int nAvant = m_clShop.m_nDemandes;
+  EXPECT_EQ(static_cast<void*>(m_clUtil.piGetDynCompile(nullptr)), clPool.m_pDynCompile);
+  EXPECT_EQ(static_cast<void*>(m_clUtil.piGetDynCompile(nullptr)), clPool.m_pDynCompile);
+  EXPECT_EQ(clPool.m_nDynCompile, 1);
+  EXPECT_EQ(m_clUtil.piGetIVMCouranteClient(nullptr), clPool.m_piVM);
+  EXPECT_EQ(clPool.m_nDernierNumero, 0);
+  m_clUtil.ReleaseIVMCouranteCliente();
+  EXPECT_EQ(clPool.m_nTerm, 1);
+  EXPECT_EQ(m_clShop.m_nDemandes, nAvant + 1);
+  m_clShop.Retire(IManagerVMServeurQB::kOBJET, 0);
+  gpclQBManager = pclAvant;
+}
+
+class CProcedureSurAppel final : public IAppelMethode {
+ public:
+  void vAddRef() override { ++m_nRef; }
+  void vRelease() override { --m_nRef; }
+  bool vbPossedeCode() const override { return true; }
+  unsigned short vwGetTypeRetour() const override { return 50; }
+  const wchar_t* vpszGetNom() const override { return L"SurAppel"; }
+  int m_nRef = 0;
+};
+
+TEST(ServerCalls, AHandlerHoldsAProcedureOrAWindow) {
+  CProcedureSurAppel clProc;
+  {
+    CQBManager cl;
+    cl.HSurAppelServeur(12, nullptr, &clProc, 1);
+    IAppelMethode* pi = nullptr;
+    std::wstring sFenetre;
+    bool bThread = false;
+    ASSERT_TRUE(cl.bGetSurAppel(12, &pi, &sFenetre, &bThread));
+    EXPECT_EQ(pi, &clProc);
+    EXPECT_TRUE(bThread);
+    EXPECT_EQ(clProc.m_nRef, 1);
+    // A window for the same number lets the procedure go.
+    cl.HSurAppelServeur(12, L"FEN_Message", nullptr, 0);
+    ASSERT_TRUE(cl.bGetSurAppel(12, &pi, &sFenetre, &bThread));
+    EXPECT_EQ(pi, nullptr);
+    EXPECT_EQ(sFenetre, L"FEN_Message");
+    EXPECT_FALSE(bThread);
+    EXPECT_EQ(clProc.m_nRef, 0);
+    cl.HSurAppelServeur(12, nullptr, &clProc, 0);
+    EXPECT_EQ(clProc.m_nRef, 1);
+    cl.HSurAppelServeur(13, nullptr, &clProc, 0);
+    EXPECT_EQ(clProc.m_nRef, 2);
+    // Neither: the handler goes.
+    cl.HSurAppelServeur(12, nullptr, nullptr, 0);
+    EXPECT_FALSE(cl.bGetSurAppel(12, nullptr, nullptr, nullptr));
+    EXPECT_EQ(clProc.m_nRef, 1);
+  }
+  EXPECT_EQ(clProc.m_nRef, 0);  // the manager's end releases the rest
+}
+
+TEST_F(LiaisonModules, TheLanguageReachesTheManagerThroughItsInterface) {
+  IQBManager* pi = &m_clManager;
+  pi->ChangeNation(5);
+  EXPECT_EQ(m_clManager.nGetNation(), 5);
+  EXPECT_EQ(m_clManager.nGetNbChangeNation(), 1);
+}
+
+}  // namespace
+
+}  // namespace vj

@@ -1,0 +1,106 @@
+// The engine manager's registry of shared tables: finds add references and
+// ordinary users, the release that leaves only the registry's reference
+// ends the table, and every table drops the locks of an ending context.
+#include <gtest/gtest.h>
+
+#include "db/manager/CQBManager.h"
+#include "db/table/CTable.h"
+
+namespace vj {
+
+namespace {
+
+struct STTablesVivantes {
+  int nVivantes = 0;
+  unsigned int nDernierContexte = 0;
+  int nVerrous = 0;
+};
+
+class CTableRegistre final : public CTable {
+ public:
+  CTableRegistre(const wchar_t* pszNom, int eDataType, STTablesVivantes& st) : CTable(pszNom, eDataType), m_st(st) {
+    ++m_st.nVivantes;
+  }
+  ~CTableRegistre() override { --m_st.nVivantes; }
+  bool bIsOpen(CDataAccess* /*pclAccess*/) override { return false; }
+  void xDeleteAllLocks(CDataAccess* /*pclAccess*/, int /*nMode*/) override {}
+  void xDeleteAllLocks(unsigned int nContextID) override {
+    m_st.nDernierContexte = nContextID;
+    ++m_st.nVerrous;
+  }
+
+ private:
+  STTablesVivantes& m_st;
+};
+
+TEST(QBManagerTables, TheLastUserEndsASharedTable) {
+  STTablesVivantes st;
+  CQBManager cl;
+  auto* pcl = new CTableRegistre(L"/data/client", 1, st);
+  pcl->SetIdentification(L"\x01srv\x01" L"db\x01" L"Client");
+  pcl->_AddRefQBManager(0);  // its creator, an ordinary user
+  cl.xAddTable(pcl);
+  EXPECT_EQ(pcl->nGetRefQBManager(), 2);
+  CTable* pclTrouve = nullptr;
+  ASSERT_TRUE(cl.xbFindTable(&pclTrouve, L"\x01srv\x01" L"DB\x01" L"client", 0));  // a logical name
+  EXPECT_EQ(pclTrouve, pcl);
+  EXPECT_EQ(pcl->nGetUtilisateursOrdinaires(), 2);
+  ASSERT_TRUE(cl.xbFindTable(&pclTrouve, L"\x01srv\x01" L"db\x01" L"Client", CTable::kCACHE_PARTAGE));
+  EXPECT_EQ(pcl->nGetRefQBManager(), 4);
+  EXPECT_EQ(pcl->nGetUtilisateursOrdinaires(), 2);
+  EXPECT_FALSE(cl.xbFindTable(&pclTrouve, L"/data/client", 0));  // the identification is the key
+  EXPECT_EQ(pclTrouve, nullptr);
+  // A user of cache mode 2 leaves the ordinary users as they were.
+  EXPECT_FALSE(cl.bReleaseTable(pcl, CTable::kCACHE_PARTAGE));
+  EXPECT_EQ(pcl->nGetUtilisateursOrdinaires(), 2);
+  EXPECT_FALSE(cl.bReleaseTable(pcl, 0));
+  EXPECT_EQ(pcl->nGetUtilisateursOrdinaires(), 1);
+  EXPECT_TRUE(cl.bReleaseTable(pcl, 0));
+  EXPECT_EQ(st.nVivantes, 0);
+  EXPECT_EQ(cl.nGetNbTables(), 0u);
+}
+
+TEST(QBManagerTables, TablesNeverRegisteredAreOnlyReleased) {
+  STTablesVivantes st;
+  CQBManager cl;
+  auto* pcl = new CTableRegistre(L"/data/memoire", CTable::kDATATYPE_NON_ENREGISTRE, st);
+  pcl->_AddRefQBManager(0);
+  pcl->_AddRefQBManager(0);
+  EXPECT_FALSE(cl.bReleaseTable(pcl, 0));
+  EXPECT_EQ(pcl->nGetRefQBManager(), 1);
+  EXPECT_FALSE(cl.bReleaseTable(pcl, 0));
+  EXPECT_EQ(st.nVivantes, 0);
+}
+
+TEST(QBManagerTables, EveryTableDropsTheLocksOfAnEndingContext) {
+  STTablesVivantes st;
+  {
+    CQBManager cl;
+    for (const wchar_t* psz : {L"/data/a", L"/data/b", L"/data/c"}) {
+      auto* pcl = new CTableRegistre(psz, 1, st);
+      cl.xAddTable(pcl);
+    }
+    unsigned int nPos = 0;
+    CTable* pcl = nullptr;
+    const wchar_t* pszCle = nullptr;
+    int n = 0;
+    while (cl.bParseTable(&nPos, &pcl, &pszCle)) {
+      EXPECT_STREQ(pszCle, pcl->pszGetName());
+      EXPECT_EQ(pcl->nGetRefQBManager(), 2);
+      pcl->dwReleaseQBManager(CTable::kCACHE_PARTAGE);
+      ++n;
+    }
+    EXPECT_EQ(n, 3);
+    cl.xDeleteAllLocks(7);
+    EXPECT_EQ(st.nVerrous, 3);
+    EXPECT_EQ(st.nDernierContexte, 7u);
+    // Tables held only by the registry stay registered.
+    EXPECT_EQ(cl.nGetNbTables(), 3u);
+    EXPECT_EQ(st.nVivantes, 3);
+  }
+  EXPECT_EQ(st.nVivantes, 0);  // the manager's end lets them go
+}
+
+}  // namespace
+
+}  // namespace vj

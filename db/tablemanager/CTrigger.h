@@ -1,0 +1,48 @@
+// CTrigger: one trigger of an engine context: the language procedure that
+// runs before or after a database function, registered under the trigger's
+// id and position. Reference counted (CVJUnknown); holds one reference of
+// its procedure.
+//
+// Its key in the context's registry (CHashTrigger) is (id << 16) | position:
+// only the low 16 bits of the id take part, so ids 1 and 65537 at one
+// position share a key.
+#pragma once
+
+#include <string>
+
+#include "util/buffers/CVJUnknown.h"
+
+namespace vj {
+
+class IAppelMethode;
+
+class CTrigger : public CVJUnknown {
+ public:
+  enum ePOSITION : unsigned int {
+    ePOSITION_AVANT = 1,  // before the function
+    ePOSITION_APRES = 2,  // after it
+  };
+
+  // REQUIRES: pszNom null or a text.
+  CTrigger(unsigned int nId, ePOSITION ePosition, IAppelMethode* piProcedure, const wchar_t* pszNom);
+  CTrigger(const CTrigger& cl);
+  CTrigger& operator=(const CTrigger&) = delete;
+  ~CTrigger() override;
+
+  static unsigned int dwKey(unsigned int nId, unsigned int ePosition) {
+    return (nId << 16) | (ePosition & 0xFFFFu);
+  }
+  unsigned int dwGetKey() const { return dwKey(m_nId, m_ePosition); }
+  unsigned int nGetId() const { return m_nId; }
+  ePOSITION eGetPosition() const { return m_ePosition; }
+  IAppelMethode* piGetProcedure() const { return m_piProcedure; }
+  const wchar_t* pszGetNom() const { return m_sNom.c_str(); }
+
+ private:
+  unsigned int m_nId;
+  ePOSITION m_ePosition;
+  IAppelMethode* m_piProcedure;  // one reference, or null
+  std::wstring m_sNom;
+};
+
+}  // namespace vj

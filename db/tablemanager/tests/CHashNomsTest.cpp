@@ -1,0 +1,172 @@
+// The name registries: aliases and their chains, logical file names, and the
+// triggers of a context under their keys.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cwchar>
+
+#include "db/manager/QBMiscNoms.h"
+#include "db/tablemanager/CHashNoms.h"
+#include "db/tablemanager/CHashTrigger.h"
+#include "include/IAppelMethode.h"
+
+namespace vj {
+
+namespace {
+
+TEST(HashAliasName, ChainsStopWhenANameComesBack) {
+  CHashAliasName cl(false);
+  cl.xInsert(L"B", nullptr, L"A");
+  cl.xInsert(L"C", nullptr, L"B");
+  EXPECT_STREQ(cl.pzSearch(L"C", L"?"), L"B");
+  EXPECT_STREQ(cl.pzSearchOriginal(L"C", L"?"), L"A");
+  EXPECT_STREQ(cl.pzSearch(L"A", L"?"), L"?");
+  EXPECT_STREQ(cl.pzSearchOriginal(L"A", L"?"), L"?");
+
+  CHashAliasName clCycle(false);
+  clCycle.xInsert(L"B", nullptr, L"A");
+  clCycle.xInsert(L"A", nullptr, L"B");
+  EXPECT_STREQ(clCycle.pzSearchOriginal(L"B", L"?"), L"B");
+  EXPECT_STREQ(clCycle.pzSearchOriginal(L"A", L"?"), L"A");
+}
+
+TEST(HashAliasName, CaseAndTrailingSpacesDoNotCount) {
+  CHashAliasName cl(false);
+  cl.xInsert(L"CLIENT ", nullptr, L"Clients  ");
+  EXPECT_STREQ(cl.pzSearch(L"client", nullptr), L"Clients");
+  EXPECT_STREQ(cl.pzSearch(L"Client   ", nullptr), L"Clients");
+  EXPECT_EQ(cl.pzSearch(L"clients", nullptr), nullptr);
+  // A logical registry ignores accents as well and stores names without them.
+  CHashAliasName clLogique(true);
+  clLogique.xInsert(L"Fiche", nullptr, L"T\u00e2che");
+  EXPECT_STREQ(clLogique.pzSearch(L"FICH\u00c9", nullptr), L"Tache");
+}
+
+TEST(HashAliasName, TwoNamesOneEntry) {
+  CHashAliasName cl(false);
+  cl.xInsert(L"X", L"Y", L"T");
+  EXPECT_STREQ(cl.pzSearch(L"X", nullptr), L"T");
+  EXPECT_STREQ(cl.pzSearch(L"Y", nullptr), L"T");
+  EXPECT_EQ(cl.dwGetNumElement(), 2u);
+  // Naming X again replaces the entry with both its names.
+  cl.xInsert(L"X", nullptr, L"U");
+  EXPECT_STREQ(cl.pzSearch(L"X", nullptr), L"U");
+  EXPECT_EQ(cl.pzSearch(L"Y", nullptr), nullptr);
+  cl.xCancel(L"x");
+  cl.xCancel(L"inconnu");
+  EXPECT_EQ(cl.dwGetNumElement(), 0u);
+
+  cl.xInsert(L"P", L"Q", L"T");
+  cl.xInsert(L"R", nullptr, L"t");
+  cl.xInsert(L"S", nullptr, L"V");
+  wchar_t* pszAlias = nullptr;
+  wchar_t* pszAlias2 = nullptr;
+  ASSERT_TRUE(cl.bCancelValue(L"T", &pszAlias, &pszAlias2));
+  ASSERT_NE(pszAlias, nullptr);
+  EXPECT_TRUE(std::wcscmp(pszAlias, L"P") == 0 || std::wcscmp(pszAlias, L"R") == 0);
+  std::free(pszAlias);
+  std::free(pszAlias2);
+  cl.CancelValue(L"T");
+  EXPECT_EQ(cl.pzSearch(L"P", nullptr), nullptr);
+  EXPECT_EQ(cl.pzSearch(L"Q", nullptr), nullptr);
+  EXPECT_EQ(cl.pzSearch(L"R", nullptr), nullptr);
+  EXPECT_STREQ(cl.pzSearch(L"S", nullptr), L"V");
+  EXPECT_FALSE(cl.bCancelValue(L"T", &pszAlias, &pszAlias2));
+  EXPECT_EQ(pszAlias, nullptr);
+  EXPECT_EQ(pszAlias2, nullptr);
+
+  CHashAliasName clCopie(false);
+  cl.xInsert(L"M", L"N", L"O");
+  clCopie.xDuplicate(cl);
+  EXPECT_STREQ(clCopie.pzSearch(L"N", nullptr), L"O");
+  EXPECT_STREQ(clCopie.pzSearch(L"S", nullptr), L"V");
+  cl.CancelAll();
+  EXPECT_EQ(cl.dwGetNumElement(), 0u);
+  EXPECT_STREQ(clCopie.pzSearch(L"M", nullptr), L"O");
+}
+
+TEST(HashFileName, NamesAreStandardisedAndFollowed) {
+  wchar_t sz[8];
+  const struct {
+    const wchar_t* pszSource;
+    const wchar_t* pszAttendu;
+  } tab[] = {{L"/", L"/"}, {L"/data/ ", L"/data"}, {L"/data/", L"/data"}, {L"t  ", L"t"}, {L"/tres/long/nom", L"/tres/l"}};
+  for (const auto& c : tab) {
+    QBMISC_StandardizeFileAndDirectoryName(sz, 8, c.pszSource);
+    EXPECT_STREQ(sz, c.pszAttendu);
+  }
+
+  CHashFileName cl(false);
+  cl.xInsert(L"Clients", L"/data/clients.fic ");
+  cl.xInsert(L"/data/clients.fic", L"/archive/clients.fic");
+  EXPECT_STREQ(cl.pzSearch(L"CLIENTS ", nullptr), L"/data/clients.fic");
+  EXPECT_STREQ(cl.pzSearchOriginal(L"clients", nullptr), L"/archive/clients.fic");
+  cl.xInsert(L"clients", L"/autre");
+  EXPECT_STREQ(cl.pzSearch(L"Clients", nullptr), L"/autre");
+  EXPECT_EQ(cl.dwGetNumElement(), 2u);
+  cl.xInsert(L"a", L"b");
+  cl.xInsert(L"b", L"a");
+  EXPECT_STREQ(cl.pzSearchOriginal(L"a", nullptr), L"a");
+
+  cl.xInsert(L"x", L"/autre");
+  wchar_t* pszLogique = nullptr;
+  ASSERT_TRUE(cl.bCancelValue(L"/autre/", &pszLogique));
+  EXPECT_NE(pszLogique, nullptr);
+  std::free(pszLogique);
+  cl.CancelValue(L"/autre");
+  EXPECT_EQ(cl.pzSearch(L"x", nullptr), nullptr);
+  EXPECT_EQ(cl.pzSearch(L"clients", nullptr), nullptr);
+  cl.xCancel(L"a");
+  EXPECT_EQ(cl.pzSearch(L"a", nullptr), nullptr);
+  CHashFileName clCopie(true);
+  clCopie.xDuplicate(cl);
+  EXPECT_STREQ(clCopie.pzSearch(L"B", nullptr), L"a");
+}
+
+class CProcedureComptee final : public IAppelMethode {
+ public:
+  void vAddRef() override { ++m_nRef; }
+  void vRelease() override { --m_nRef; }
+  bool vbPossedeCode() const override { return true; }
+  unsigned short vwGetTypeRetour() const override { return 50; }
+  const wchar_t* vpszGetNom() const override { return L"Declencheur"; }
+  int m_nRef = 0;
+};
+
+TEST(HashTrigger, IdsThatDifferAboveSixteenBitsShareAKey) {
+  EXPECT_EQ(CHashTrigger::dwTriggerHashVal(1, CTrigger::ePOSITION_AVANT), 0x10001u);
+  EXPECT_EQ(CHashTrigger::dwTriggerHashVal(65537, CTrigger::ePOSITION_AVANT), 0x10001u);
+  EXPECT_EQ(CHashTrigger::dwTriggerHashVal(1, CTrigger::ePOSITION_APRES), 0x10002u);
+  CProcedureComptee clProc;
+  {
+    CHashTrigger cl;
+    cl.xAddTrigger(1, CTrigger::ePOSITION_AVANT, &clProc, L"premier");
+    cl.xAddTrigger(1, CTrigger::ePOSITION_APRES, &clProc, L"apres");
+    cl.xAddTrigger(65537, CTrigger::ePOSITION_AVANT, &clProc, L"second");
+    EXPECT_EQ(cl.dwGetNumElement(), 2u);
+    EXPECT_EQ(clProc.m_nRef, 2);  // the replaced trigger let its procedure go
+    CTrigger* pcl = nullptr;
+    ASSERT_TRUE(cl.bGetTrigger(1, CTrigger::ePOSITION_AVANT, &pcl));
+    EXPECT_STREQ(pcl->pszGetNom(), L"second");
+    EXPECT_EQ(pcl->dwGetRefCount(), 1u);
+
+    CHashTrigger clCopie;
+    clCopie.xCopy(cl);
+    CTrigger* pclCopie = nullptr;
+    ASSERT_TRUE(clCopie.bGetTrigger(65537, CTrigger::ePOSITION_AVANT, &pclCopie));
+    EXPECT_NE(pclCopie, pcl);
+    EXPECT_EQ(pclCopie->nGetId(), 65537u);
+    EXPECT_EQ(clProc.m_nRef, 4);
+
+    EXPECT_TRUE(cl.xbDeleteTrigger(65537, CTrigger::ePOSITION_AVANT));
+    EXPECT_FALSE(cl.xbDeleteTrigger(1, CTrigger::ePOSITION_AVANT));
+    EXPECT_FALSE(cl.bGetTrigger(1, CTrigger::ePOSITION_AVANT, &pcl));
+    EXPECT_EQ(pcl, nullptr);
+    EXPECT_EQ(clProc.m_nRef, 3);
+  }
+  EXPECT_EQ(clProc.m_nRef, 0);
+}
+
+}  // namespace
+
+}  // namespace vj

@@ -1,0 +1,79 @@
+// The main machine binds the real database engine library through its
+// library shop: object 76 of component 7 is the engine manager, which takes
+// the machine's data interface and the language changes in the slots the
+// machine calls, and is given back when the machine ends its engine part.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "include/IQBManager.h"
+#include "tests/support/MachineCalculTest.h"
+#include "tests/support/MachineDemarree.h"
+#include "vm/components/CChargeurDLL.h"
+#include "util/platform/WinUtf8.h"
+#include "vm/components/CLibShop.h"
+#include "vm/module/CXErrorModule0.h"
+#include "vm/startup/CMainVM.h"
+
+namespace vj {
+
+namespace {
+
+// The engine binds its dynamic values to the real machine library, as a
+// run does: the loader answers that library's handle.
+class MainVMMoteurReel : public test::CMachineDemarree<CMainVM> {
+ protected:
+  void SetUp() override {
+    test::CMachineDemarree<CMainVM>::SetUp();
+    ASSERT_TRUE(m_clMachine.bLiee());
+    CChargeurDLL::s_Term();
+    CChargeurDLL::s_Init(static_cast<HINSTANCE__*>(m_clMachine.h()));
+  }
+  test::CMachineCalculTest m_clMachine;
+};
+
+TEST_F(MainVMMoteurReel, TheEngineManagerTakesTheMachineAndItsLanguage) {
+  const std::wstring sDossier = plateforme::swUTF8VersWide(m_clDossier.sChemin().c_str()).c_str();
+  ASSERT_TRUE(m_pclMain->bInitLibshop(sDossier.c_str(), nullptr, 0, 3));
+  wchar_t szNom[261] = {};
+  ASSERT_TRUE(m_pclMain->m_pclLibShop->bGetNomDLL(7, szNom, nullptr));
+  const std::filesystem::path clNom(szNom);
+  EXPECT_EQ(clNom.filename().string(), "vj210qb.dylib");
+  std::filesystem::copy_file(VJ_QB_PATH, m_clDossier.sChemin() + "/vj210qb.dylib");
+
+  _CXErrorModule0 e;
+  ASSERT_TRUE(m_pclMain->bInitQBManager(&e)) << e.pszGetUserMessage() << " / " << e.pszGetSystemErrorMessage();
+  IQBManager* pi = m_pclMain->m_piQBManager;
+  ASSERT_NE(pi, nullptr);
+  EXPECT_EQ(pi->nGetVersion(), 15);
+  EXPECT_EQ(pi->nGetCompatSince(), 2);
+  EXPECT_EQ(pi->nGetDllNum(), 7);
+  EXPECT_EQ(pi->Release(), 0);  // the manager is not counted
+  // Asked again, the same manager.
+  EXPECT_TRUE(m_pclMain->bInitQBManager(&e));
+  EXPECT_EQ(m_pclMain->m_piQBManager, pi);
+  // A language change reaches the manager, which answers its other slots
+  // as before (a slot out of place would land elsewhere).
+  bool bChange = false;
+  EXPECT_TRUE(m_pclMain->vbChangeNationGlobale(LANGUE_ALLEMAND, bChange, &e));
+  EXPECT_TRUE(bChange);
+  pi->ChangeNation(LANGUE_FRANCAIS);
+  EXPECT_EQ(pi->nGetDllNum(), 7);
+  // Server addresses through the loaded library.
+  int bFichier = -1;
+  wchar_t* pszHost = nullptr;
+  unsigned short nPort = 0;
+  ASSERT_TRUE(pi->ParseURL(L"qbcs://srv:4999/db", &bFichier, nullptr, nullptr, &pszHost, &nPort, nullptr, nullptr));
+  EXPECT_STREQ(pszHost, L"srv");
+  EXPECT_EQ(nPort, 4999);
+  pi->FreeMemory(reinterpret_cast<void**>(&pszHost));
+  EXPECT_EQ(pszHost, nullptr);
+  // The machine's end of its engine part gives the manager back.
+  m_pclMain->TermQB();
+  EXPECT_EQ(m_pclMain->m_piQBManager, nullptr);
+}
+
+}  // namespace
+
+}  // namespace vj
