@@ -3,7 +3,9 @@
 // object 1 and code 1 is prepared, a frame made on it, and the frame run on
 // a project machine. Damaged code must end with the machine's error, never
 // with a crash or a sanitizer report; a run always gives its stack back to
-// the level it started from.
+// the level it started from, and leaves no value owned by a slot off the
+// stack (where the next run's pushes would forget it: a leak that shows
+// only over a long run).
 //
 // Each run is bounded: every entry of the three opcode tables is replaced by
 // one that counts the instructions run and ends the run (as a fatal error
@@ -98,6 +100,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
   pclVM->__AfterRun();
   fuzz::Verifie(pclVM->nGetNbNiveaux() >= nNiveau);
   pclVM->DepileVersNiveau(nNiveau);
+  // No slot off the stack (the guard below the base, the free slots above
+  // the top) owns a value once the run is over: the machine keeps its
+  // stack for the next run, whose pushes would forget such a value.
+  for (CSLevel* pcl = pclVM->pclGetDebutPile() - CVM::kNB_NIVEAU_GARDE; pcl < pclVM->pclGetFinPile(); ++pcl) {
+    if (pcl == pclVM->pclGetDebutPile()) pcl = pclVM->pclGetSommetPile();
+    fuzz::Verifie(!pcl->bProprietaire());
+  }
   if (clResultat.bProprietaire()) clResultat.Purge(pclVM);
   pclVM->RAZ();
   s_pst->m_env.m_clThread.m_clErreur.RAZ();

@@ -54,7 +54,15 @@ void CVM::Inst_If() {
   if (e == 1) m_pclCodeExec->m_pbyCode += nSaut;
 }
 
+// The boolean forms read the top slot's word. A slot that owns a value
+// (damaged code: a text, an object) holds no boolean: the general form
+// converts it and releases it, instead of leaving it above the top, where
+// the next push would forget it.
 void CVM::Inst_IfBool() {
+  if (m_pclSommetPile[-1].bProprietaire()) [[unlikely]] {
+    Inst_If();
+    return;
+  }
   const i32 nSaut = nLitSaut(m_pclCodeExec);
   --m_pclSommetPile;
   if (m_pclSommetPile->Lit<i32>() == 0) m_pclCodeExec->m_pbyCode += nSaut;
@@ -62,6 +70,15 @@ void CVM::Inst_IfBool() {
 
 void CVM::Inst_IfNotBool() {
   const i32 nSaut = nLitSaut(m_pclCodeExec);
+  if (m_pclSommetPile[-1].bProprietaire()) [[unlikely]] {
+    const int e = ePopBool();
+    if (e == 3) {
+      m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_NON_CONVERTIBLE, L"BOOL");
+      if (!__bErreurExecution(&m_clErreur)) return;
+    }
+    if (e == 0) m_pclCodeExec->m_pbyCode += nSaut;
+    return;
+  }
   --m_pclSommetPile;
   if (m_pclSommetPile->Lit<i32>() != 0) m_pclCodeExec->m_pbyCode += nSaut;
 }

@@ -207,13 +207,16 @@ CGeneriqueObjet* CVM::__pclGetIndirection() {
     }
     if (piBase != nullptr) piBase->vRelease();
   }
-  // 3. The kind, popped without being freed.
+  // 3. The kind, popped: a value it owns (a text read as the kind, or what
+  // its preparation made) is freed, not left above the top for the next
+  // push to forget.
   int nType = 0;
   if (wSommet == kTYPE_I4) {
     nType = pclSommet->Lit<i32>();
   } else if (pclSommet->ePrepareValeur(0, this, &m_clErreur) == 0 || !pclSommet->bGetIntDirect(nType, 0, &m_clErreur)) {
     return nullptr;
   }
+  if (pclSommet->bProprietaire()) pclSommet->PurgeEtVide(this);
   --m_pclSommetPile;
   CSLevel* pclNom = m_pclSommetPile - 1;
   if (!pclNom->bPrepareObjetOuValeur(this, &m_clErreur, 0, nullptr)) return nullptr;

@@ -759,6 +759,23 @@ const STSignatureVM gtabSignatureVM[] = {
     {"RelanceProgramme", 1, {0, 8}},
     {"DemandeMiseAJourIHM", 0, {0}, true},
     {"ExecuteMiseAJourIHM", 0, {0}, true},
+    // Adding, searching and sorting: the container's slot, then the value's
+    // slot, or the option (and the column or the criteria); the values a
+    // search looks for follow the option on the stack.
+    {"TableauAjoute", 0, {31, kPILE}},
+    {"TableauAjoute", 1, {31, kPILE, kPILE}},
+    {"Ajoute", 0, {31, kPILE}},
+    {"Ajoute", 1, {31, kPILE, kPILE}},
+    {"TableauCherche", 0, {31, kPILE, 8}, true},
+    {"Cherche", 0, {31, kPILE, 8}, true},
+    {"TableauTrie", 0, {0, kPILE}},
+    {"TableauTrie", 1, {0, kPILE, 8}},
+    {"TableauTrie", 2, {0, kPILE, 8, 8}},
+    {"TableauTrie", 3, {0, kPILE, 8, 110}},
+    {"Trie", 0, {0, kPILE}},
+    {"Trie", 1, {0, kPILE, 8}},
+    {"Trie", 2, {0, kPILE, 8, 8}},
+    {"Trie", 3, {0, kPILE, 8, 110}},
     {"FichierVersMemoire", 0, {0, kPILE, 110}},
     {"FichierVersTableau", 0, {0, kPILE, 110}},
     {"FichierVersTableau", 1, {0, kPILE, 110, 110}},

@@ -160,6 +160,32 @@ TEST_F(CodeEndommage, TypedInstructionsOnALocalOfAnotherTypeTakeTheGeneralForm) 
   }
 }
 
+// The boolean jumps on a slot that owns a value (a text made at run time)
+// take the general form: the text converted to a boolean decides, and the
+// popped text is freed instead of being left above the top, where the
+// next push forgot it.
+TEST_F(CodeEndommage, BooleanJumpsOnAnOwnedValueTakeTheGeneralForm) {
+  const struct {
+    const char* pszTexte;
+    const char* pszSaut;
+    int nAttendu;
+  } tabCas[] = {
+      {"1", "IfBool", 7}, {"0", "IfBool", 8}, {"1", "IfNotBool", 8}, {"0", "IfNotBool", 7},
+  };
+  for (const auto& cas : tabCas) {
+    const std::string sCorps = std::string(" PushStrW \"") + cas.pszTexte + "\"\n PushStrW \"\"\n Add\n " + cas.pszSaut +
+                               " j:saut\n PushInt 7\n Return\nsaut:\n PushInt 8\n Return";
+    SCOPED_TRACE(sCorps);
+    CProgrammeAsm p(sCorps);
+    ASSERT_EQ(p.sErreur(), "");
+    ASSERT_TRUE(p.bExecute(m_vm.pcl()));
+    EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_EXECUTION) << clErreur().nGetUserErrorCode();
+    EXPECT_EQ(p.clResultat().Lit<i32>(), cas.nAttendu);
+    EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+    RAZ();
+  }
+}
+
 // A type word past every known type (damaged descriptors and slots) has no
 // size, rather than a read past the table of sizes; a treatment that
 // declares a local of such a type is refused.

@@ -736,6 +736,10 @@ TEST_F(vmInstructionRecherche, KeywordsIndirectionAndDirectReferences) {
   EXPECT_EQ(nErreur(), 0u) << m_vm.pclGetErreur()->pszGetDebugMessage();
   clExecute(" PushStrW \"AUCUN\"\n PushInt 1\n FindIndirection\n PushVar");
   EXPECT_EQ(nErreur(), static_cast<unsigned>(ERR_VM_ELEMENT_INCONNU));
+  // The kind given as a reference to a local: its value read as the number,
+  // and the copy its preparation made freed.
+  EXPECT_EQ(clExecute(".locale k PSTRA\n PushStrW \"1\"\n StoVarLoc k\n PushStrW \"SAI_Nom\"\n C16_FindVarLoc w:k\n FindIndirection\n PushVar").Lit<i32>(), 77);
+  EXPECT_EQ(nErreur(), 0u) << m_vm.pclGetErreur()->pszGetDebugMessage();
   m_vm.VideCacheOBJ();
 }
 

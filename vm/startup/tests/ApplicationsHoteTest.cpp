@@ -532,6 +532,50 @@ TEST(ApplicationsHote, AnArraySortedAndSearched) {
   EXPECT_EQ(st.nStatut, 0);
 }
 
+// The same array filled, sorted and searched by the machine's built-ins
+// (TableauAjoute, TableauTrie, TableauCherche) called from the code: the
+// count after each addition, the sorted contents both ways, a binary
+// search, a linear one and a value that is not there.
+TEST(ApplicationsHote, AnArraySortedAndSearchedByTheBuiltIns) {
+  std::string s =
+      ".bloc version=8\n"
+      ".traitement Initialisation objet=0 code=0x30000\n PushInt 0\n Return\n"
+      ".traitement Fermeture objet=0 code=0x30002\n"
+      ".locale t TABLEAU element=I4 dimensions=0\n.locale s DSTRW\n.locale n I4\n"
+      " PushInt 0\n InitVar b:3 w:t b:1\n";
+  for (const char* psz : {"42", "7", "19", "3", "25", "11", "30"}) {
+    s += std::string(" PushVoid\n PushVarLoc t\n PushInt ") + psz + "\n PushInt 2\n Fonction TableauAjoute 1\n"
+         " StoVarLoc n\n";
+  }
+  // The contents after "sorted:", then "count" and the last count.
+  const auto sAffiche = [](const char* pszTitre) {
+    std::string sCode = std::string(" PushStrW \"") + pszTitre + "\"\n StoVarLoc s\n";
+    for (int i = 1; i <= 7; ++i) {
+      sCode += " PushVarLoc s\n PushStrW \" \"\n Add\n PushVarLoc t\n PushInt " + std::to_string(i) +
+               "\n PushSubElem b:1\n Add\n StoVarLoc s\n";
+    }
+    return sCode + " PushVoid\n PushVarLoc s\n" + kAFFICHE;
+  };
+  // "label" and the index TableauCherche(t, mode, value) gives.
+  const auto sCherche = [](const char* pszTitre, int nMode, int nValeur) {
+    return std::string(" PushVoid\n PushStrW \"") + pszTitre + "\"\n PushVoid\n PushVarLoc t\n PushInt " +
+           std::to_string(nMode) + "\n PushInt " + std::to_string(nValeur) +
+           "\n PushInt 3\n Fonction TableauCherche 0\n Add\n" + kAFFICHE;
+  };
+  s += " PushVoid\n PushStrW \"count \"\n PushVarLoc n\n Add\n" + std::string(kAFFICHE);
+  s += " PushVoid\n PushVarLoc t\n PushInt 1\n Fonction TableauTrie 0 0\n" + sAffiche("sorted:");
+  s += sCherche("25 at ", 1, 25) + sCherche("8 at ", 1, 8);
+  s += " PushVoid\n PushVarLoc t\n PushInt 2\n PushInt 2\n Fonction TableauTrie 1 0\n" + sAffiche("down:");
+  s += sCherche("25 from the start at ", 2, 25) + sCherche("8 from the start at ", 2, 8);
+  s += " PushInt 0\n Return\n";
+  const test::STSortieHote st = stLance(s);
+  EXPECT_EQ(st.sSortie,
+            "count 7\r\nsorted: 3 7 11 19 25 30 42\r\n25 at 5\r\n8 at -1\r\n"
+            "down: 42 30 25 19 11 7 3\r\n25 from the start at 3\r\n8 from the start at -1\r\nexit code 0\n");
+  EXPECT_EQ(st.sErreur, "");
+  EXPECT_EQ(st.nStatut, 0);
+}
+
 // Words counted in an associative array by key (a missing key reads 0),
 // then walked by key in the order the keys came.
 TEST(ApplicationsHote, AnAssociativeArrayCountedByKey) {
