@@ -16,6 +16,7 @@
 #include "db/module/CXErrorModule7.h"
 #include "tests/support/DossierTemporaire.h"
 #include "tests/support/FakeLibShop.h"
+#include "tests/support/bibliotheques/EtatDriverTest.h"
 #include "util/errors/ModuleInfo.h"
 #include "util/module/CProxyDll.h"
 
@@ -23,15 +24,7 @@ namespace vj {
 
 namespace {
 
-struct STEtatDriverTest {
-  int nRefs;
-  int nInit;
-  int nTerm;
-  int nContexteFerme;
-  unsigned int nDernierContexte;
-  int nLibShop;
-  IQBForNA* piQBForNA;
-};
+using test_driver::STEtatDriverTest;
 
 std::string sCheminDriver(int nVersion) {
   return std::string(VJ_TEST_BIBLIOTHEQUES) + "/vjtestdriver" + std::to_string(nVersion) + ".dylib";
