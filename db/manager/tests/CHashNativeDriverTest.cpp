@@ -154,6 +154,9 @@ TEST_F(NativeDriver, ALibraryInTheCurrentDirectoryIsNotLoaded) {
   const std::filesystem::path avant = std::filesystem::current_path();
   std::filesystem::current_path(dossier.sChemin());
   CProxyDll::SetCheminLib(nullptr);  // the executable's directory, then
+  std::wstring sChemin;
+  ASSERT_TRUE(CHashNativeDriver::bCheminDriver(L"vjtestplante.dylib", sChemin));
+  EXPECT_EQ(sChemin, (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "vjtestplante.dylib").wstring());
   m_clShop.SetChemin(15, L"vjtestplante.dylib");
   CHashNativeDriver cl;
   _CXErrorModule7 clErreur;
