@@ -630,12 +630,17 @@ void CBTree::xInsert(CDataAccess* pclAccess, const u8* pKey, i64 nRecord, CLastI
     m_pclNdx->SetChanged();
     __xWriteHeader();
   } catch (...) {
-    if (m_bEcritDansOperation) m_pclNdx->SetChangeFailed();
-    try {
-      __xWriteHeader();
-    } catch (...) {
-    }
+    __EndFailedChange();
     throw;
+  }
+}
+
+void CBTree::__EndFailedChange() {
+  if (m_bEcritDansOperation) m_pclNdx->SetChangeFailed();
+  try {
+    __xWriteHeader();
+  } catch (...) {
+    // The failure being reported is the first one.
   }
 }
 
@@ -707,11 +712,7 @@ void CBTree::xDelete(CDataAccess* pclAccess, const u8* pKey, i64 nRecord) {
     m_pclNdx->SetChanged();
     __xWriteHeader();
   } catch (...) {
-    if (m_bEcritDansOperation) m_pclNdx->SetChangeFailed();
-    try {
-      __xWriteHeader();
-    } catch (...) {
-    }
+    __EndFailedChange();
     throw;
   }
 }

@@ -254,6 +254,9 @@ class CBTree : public CVJCacheAccess {
   void __xInitOnDisk(CDataAccess* pclAccess);
   void __SetMaxKey(u8* p) const;
   void __ShrinkRoot(CDataAccess* pclAccess);
+  // After a change that threw: the file told the change failed when it wrote,
+  // and the header written as it stands, a failure there ignored.
+  void __EndFailedChange();
   void __xLinkNeighbour(CDataAccess* pclAccess, CNode* pclNode);
   void __xUnlinkNeighbour(CDataAccess* pclAccess, CNode* pclNode);
   void __AllocWork();
