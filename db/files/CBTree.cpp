@@ -217,7 +217,7 @@ void CBTree::__AllocWork() {
   __SetMaxKey(m_tabCleMax.data());
 }
 
-void CBTree::__InitCreate(CFileNdx* pclFile, CVJBuffer* pclBuffer, u32 nKeyLength, bool bAutoId, bool bDescending) {
+void CBTree::__Attach(CFileNdx* pclFile, CVJBuffer* pclBuffer, bool bAutoId, bool bDescending) {
   if (pclBuffer != m_pclBuffer) {
     pclBuffer->dwAddRef();
     if (m_pclBuffer != nullptr) m_pclBuffer->dwRelease();
@@ -226,10 +226,18 @@ void CBTree::__InitCreate(CFileNdx* pclFile, CVJBuffer* pclBuffer, u32 nKeyLengt
   m_pclNdx = pclFile;
   m_bIdAuto = bAutoId;
   m_bDescendant = bDescending;
+}
+
+void CBTree::__SetKeyLength(u32 nKeyLength) {
   m_nLongueurCle = nKeyLength;
-  m_nLongueurComplete = nKeyLength + (pclFile->bGetHuge() ? 8 : 4);
-  m_stComparaison.nOption = bDescending ? 1 : 0;
+  m_nLongueurComplete = nKeyLength + (m_pclNdx->bGetHuge() ? 8 : 4);
+  m_stComparaison.nOption = m_bDescendant ? 1 : 0;
   m_stComparaison.nLongueurCle = nKeyLength;
+}
+
+void CBTree::__InitCreate(CFileNdx* pclFile, CVJBuffer* pclBuffer, u32 nKeyLength, bool bAutoId, bool bDescending) {
+  __Attach(pclFile, pclBuffer, bAutoId, bDescending);
+  __SetKeyLength(nKeyLength);
   m_pStatLue.reset();
   std::memset(m_abyEntete, 0, sizeof m_abyEntete);
   const u16 nTaille = kTAILLE_ENTETE;
@@ -271,25 +279,15 @@ i64 CBTree::xoCreate(CDataAccess* pclAccess, CFileNdx* pclFile, CVJBuffer* pclBu
 
 void CBTree::xOpen(CDataAccess* pclAccess, CFileNdx* pclFile, CVJBuffer* pclBuffer, i64 oHeader, bool bAutoId,
                    bool bDescending) {
-  if (pclBuffer != m_pclBuffer) {
-    pclBuffer->dwAddRef();
-    if (m_pclBuffer != nullptr) m_pclBuffer->dwRelease();
-    m_pclBuffer = pclBuffer;
-  }
-  m_pclNdx = pclFile;
+  __Attach(pclFile, pclBuffer, bAutoId, bDescending);
   m_oEntete = oHeader;
-  m_bIdAuto = bAutoId;
-  m_bDescendant = bDescending;
   // A key item that knows its key size holds the header to it.
   m_nLongueurCle = m_pclItem != nullptr ? m_pclItem->m_nTailleCle : 0;
   m_nVersionVue = pclFile->dwGetIndexVersion() - 1;
   __xReadHeader(pclAccess);
   u16 nLongueur;
   std::memcpy(&nLongueur, m_abyEntete + kBT_LONGUEUR, 2);
-  m_nLongueurCle = nLongueur;
-  m_nLongueurComplete = m_nLongueurCle + (pclFile->bGetHuge() ? 8 : 4);
-  m_stComparaison.nOption = bDescending ? 1 : 0;
-  m_stComparaison.nLongueurCle = m_nLongueurCle;
+  __SetKeyLength(nLongueur);
   __AllocWork();
 }
 
@@ -632,12 +630,17 @@ void CBTree::xInsert(CDataAccess* pclAccess, const u8* pKey, i64 nRecord, CLastI
     m_pclNdx->SetChanged();
     __xWriteHeader();
   } catch (...) {
-    if (m_bEcritDansOperation) m_pclNdx->SetChangeFailed();
-    try {
-      __xWriteHeader();
-    } catch (...) {
-    }
+    __EndFailedChange();
     throw;
+  }
+}
+
+void CBTree::__EndFailedChange() {
+  if (m_bEcritDansOperation) m_pclNdx->SetChangeFailed();
+  try {
+    __xWriteHeader();
+  } catch (...) {
+    // The failure being reported is the first one.
   }
 }
 
@@ -709,11 +712,7 @@ void CBTree::xDelete(CDataAccess* pclAccess, const u8* pKey, i64 nRecord) {
     m_pclNdx->SetChanged();
     __xWriteHeader();
   } catch (...) {
-    if (m_bEcritDansOperation) m_pclNdx->SetChangeFailed();
-    try {
-      __xWriteHeader();
-    } catch (...) {
-    }
+    __EndFailedChange();
     throw;
   }
 }

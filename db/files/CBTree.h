@@ -246,16 +246,25 @@ class CBTree : public CVJCacheAccess {
   const u8* pGetMaxKey();
 
  private:
+  // Takes the file and a reference on the buffer, with the tree's options.
+  void __Attach(CFileNdx* pclFile, CVJBuffer* pclBuffer, bool bAutoId, bool bDescending);
+  // The key length and what follows from it: full length and comparison.
+  void __SetKeyLength(u32 nKeyLength);
   void __InitCreate(CFileNdx* pclFile, CVJBuffer* pclBuffer, u32 nKeyLength, bool bAutoId, bool bDescending);
   void __xInitOnDisk(CDataAccess* pclAccess);
   void __SetMaxKey(u8* p) const;
   void __ShrinkRoot(CDataAccess* pclAccess);
+  // After a change that threw: the file told the change failed when it wrote,
+  // and the header written as it stands, a failure there ignored.
+  void __EndFailedChange();
   void __xLinkNeighbour(CDataAccess* pclAccess, CNode* pclNode);
   void __xUnlinkNeighbour(CDataAccess* pclAccess, CNode* pclNode);
   void __AllocWork();
   void __xGetSubTreeInfo(CDataAccess* pclAccess, i64 oNode, u32 nLevel, _stNODESINFO* pNodes,
                          _stNODESINFO* pLeaves);
   CNode* __xGoDownToLevel(CDataAccess* pclAccess, u32 nLevel, const CLastItemKeyBTree* pclState);
+  // Where the state's lower bound falls in the node, at least 0.
+  int __nLowerBoundIn(CNode* pclNode, const CLastItemKeyBTree* pclState) const;
   // Moves (node, index) by keys or distinct values; false when it runs out.
   bool __xbMoveNext(CDataAccess* pclAccess, CNode** ppclNode, int* pnIndex, u32 n, bool bDistinct,
                     const CLastItemKeyBTree* pclState, u32* pnCountOut);

@@ -294,6 +294,14 @@ u32 CBTree::xlGetStatTime(CDataAccess* pclAccess, u32* pnVersion) {
 
 // ---- Positions.
 
+int CBTree::__nLowerBoundIn(CNode* pclNode, const CLastItemKeyBTree* pclState) const {
+  i64 o = -1;
+  int nIndex = 0;
+  pclNode->bSearch(&m_stComparaison, &o, &nIndex, pclState->tabGetLower().data(),
+                   static_cast<u32>(pclState->tabGetLower().size()), true, 0);
+  return nIndex < 0 ? 0 : nIndex;
+}
+
 CNode* CBTree::__xGoDownToLevel(CDataAccess* pclAccess, u32 nLevel, const CLastItemKeyBTree* pclState) {
   CNode* pcl = __xGetNode(pclAccess, oGetRoot());
   const bool bBorne = pclState != nullptr && pclState->bHasRange() && !pclState->tabGetLower().empty();
@@ -336,13 +344,7 @@ int CBTree::xnGetPosition(CDataAccess* pclAccess, const CLastItemKeyBTree* pclSt
   try {
     for (u32 nPas = 0;; ++nPas) {
       if (nPas > 0x7FFFFFF) __xThrow(1, kSTAT_ERR_ENDOMMAGE);
-      int nDebut = 0;
-      if (bPremier && bBorne) {
-        i64 o = -1;
-        pcl->bSearch(&m_stComparaison, &o, &nDebut, pclState->tabGetLower().data(),
-                     static_cast<u32>(pclState->tabGetLower().size()), true, 0);
-        if (nDebut < 0) nDebut = 0;
-      }
+      const int nDebut = bPremier && bBorne ? __nLowerBoundIn(pcl, pclState) : 0;
       bPremier = false;
       const int nCles = static_cast<int>(pcl->nGetKeyCount());
       int nFin = nCles;  // past the last counted entry
@@ -410,13 +412,7 @@ void CBTree::xSetPosition(CDataAccess* pclAccess, i64* pnRecord, CLastItemKeyBTr
       bool bPremier = true;
       for (u32 nPas = 0;; ++nPas) {
         if (nPas > 0x7FFFFFF) __xThrow(1, kSTAT_ERR_ENDOMMAGE);
-        int nDebut = 0;
-        if (bPremier && bBorne) {
-          i64 o = -1;
-          pcl->bSearch(&m_stComparaison, &o, &nDebut, pclState->tabGetLower().data(),
-                       static_cast<u32>(pclState->tabGetLower().size()), true, 0);
-          if (nDebut < 0) nDebut = 0;
-        }
+        const int nDebut = bPremier && bBorne ? __nLowerBoundIn(pcl, pclState) : 0;
         bPremier = false;
         const int nCles = static_cast<int>(pcl->nGetKeyCount());
         int nFin = nCles;

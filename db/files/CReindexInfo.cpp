@@ -48,16 +48,20 @@ void CReindexInfo::_xWriteNode(u32 nNiveau, CNode* pclNode) {
   pclNode->xWrite();
 }
 
-void CReindexInfo::_xReplaceNode(u32 nNiveau) {
+void CReindexInfo::__xWritePending(u32 nNiveau) {
   CNode* pclCourant = m_tabCourants[nNiveau];
   CNode* pclAttente = m_tabEnAttente[nNiveau];
-  if (pclAttente != nullptr) {
-    pclAttente->SetOffsetRight(pclCourant->oGetOffset());
-    pclCourant->SetOffsetLeft(pclAttente->oGetOffset());
-    _xWriteNode(nNiveau, pclAttente);
-    delete pclAttente;
-    m_tabEnAttente[nNiveau] = nullptr;
-  }
+  if (pclAttente == nullptr) return;
+  pclAttente->SetOffsetRight(pclCourant->oGetOffset());
+  pclCourant->SetOffsetLeft(pclAttente->oGetOffset());
+  _xWriteNode(nNiveau, pclAttente);
+  delete pclAttente;
+  m_tabEnAttente[nNiveau] = nullptr;
+}
+
+void CReindexInfo::_xReplaceNode(u32 nNiveau) {
+  CNode* pclCourant = m_tabCourants[nNiveau];
+  __xWritePending(nNiveau);
   _xReferenceNode(nNiveau, false);
   m_tabEnAttente[nNiveau] = pclCourant;
   m_tabCourants[nNiveau] = nullptr;
@@ -82,14 +86,7 @@ void CReindexInfo::_xReferenceNode(u32 nNiveau, bool bFlush) {
 void CReindexInfo::_xFlushNode(u32 nNiveau) {
   CNode* pclCourant = m_tabCourants[nNiveau];
   _xReferenceNode(nNiveau, true);
-  CNode* pclAttente = m_tabEnAttente[nNiveau];
-  if (pclAttente != nullptr) {
-    pclAttente->SetOffsetRight(pclCourant->oGetOffset());
-    pclCourant->SetOffsetLeft(pclAttente->oGetOffset());
-    _xWriteNode(nNiveau, pclAttente);
-    delete pclAttente;
-    m_tabEnAttente[nNiveau] = nullptr;
-  }
+  __xWritePending(nNiveau);
   _xWriteNode(nNiveau, pclCourant);
 }
 

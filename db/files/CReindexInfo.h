@@ -30,6 +30,8 @@ class CReindexInfo {
 
  private:
   CNode* __xpclNouveau();
+  // Links the level's waiting node to the current one, writes and drops it.
+  void __xWritePending(u32 nNiveau);
   void _xReplaceNode(u32 nNiveau);
   void _xReferenceNode(u32 nNiveau, bool bFlush);
   void _xWriteNode(u32 nNiveau, CNode* pclNode);

@@ -11,10 +11,8 @@
 #include "db/module/ErreursQB.h"
 #include "include/ILibShop.h"
 #include "util/errors/ModuleInfo.h"
-#include "util/files/CDiskFile.h"
 #include "util/module/CProxyDll.h"
 #include "util/platform/WinUtf8.h"
-#include "util/platform/WinEnvironment.h"
 
 namespace vj {
 
@@ -114,21 +112,9 @@ bool CHashNativeDriver::bCheminDriver(const wchar_t* pszFichier, std::wstring& s
   if (pszFichier == nullptr) pszFichier = L"";
   if (pszFichier[0] == L'/') {
     sChemin = pszFichier;
-  } else {
-    std::wstring sRepertoire = CProxyDll::ms_szCheminLib;
-    if (sRepertoire.empty()) {
-      wchar_t szExecutable[CDiskFile::kTailleChemin] = {};
-      const unsigned n = GetModuleFileNameW(nullptr, szExecutable, CDiskFile::kTailleChemin);
-      if (n == 0 || n >= static_cast<unsigned>(CDiskFile::kTailleChemin)) return false;
-      wchar_t szRepertoire[CDiskFile::kTailleChemin] = {};
-      CDiskFile::__SplitPath(szExecutable, szRepertoire, static_cast<wchar_t*>(nullptr));
-      sRepertoire = szRepertoire;
-    }
-    if (sRepertoire.empty()) return false;
-    if (sRepertoire.back() != L'/') sRepertoire.push_back(L'/');
-    sChemin = sRepertoire + pszFichier;
+    return sChemin.size() < static_cast<std::size_t>(kTAILLE_CHEMIN_DLL);
   }
-  return sChemin.size() < static_cast<std::size_t>(kTAILLE_CHEMIN_DLL);
+  return CProxyDll::s_bCheminLibrairie(pszFichier, CProxyDll::ms_szCheminLib, sChemin);
 }
 
 INADriver* CHashNativeDriver::xpiGetDriver(int nNumero) {

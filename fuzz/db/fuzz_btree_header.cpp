@@ -16,7 +16,7 @@
 #include "db/items/CItem.h"
 #include "db/items/CLastItemKeyBTree.h"
 #include "fuzz/FuzzVerifie.h"
-#include "fuzz/db/FuzzFluxFic.h"
+#include "fuzz/db/FuzzNdxMemoire.h"
 #include "util/buffers/CVJBuffer.h"
 #include "util/errors/CXError.h"
 
@@ -34,17 +34,11 @@ bool FuzzArbreErreurIndex(unsigned int n) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t n) {
   fuzz::InstalleAllocateurChaines();
   if (n < CBTree::kTAILLE_ENTETE || n > 4096) return 0;
-  auto* pclFlux = new fuzz::CFluxFic();
-  pclFlux->dwAddRef();
-  auto* pclBuffer = new CVJBuffer();
-  pclBuffer->dwAddRef();
   const CItem clItem(L"CLE", 0, 4);
   {
-    CFileNdx cl(1);
-    cl.SetStream(pclFlux);
-    cl.xOpen(L"fuzz.ndx", L"", L"", false, 0, 0, CVJFile::FORMAT_AUCUN, IXStream::ACCESS_LECTURE_ECRITURE,
-             IXStream::SHARE_AUCUN, IXStream::CREATE_CREE, IXStream::FLAG_AUCUN, nullptr, 0);
-    cl.xInitVJBuffer(pclBuffer);
+    fuzz::CNdxMemoire clFichier(1);
+    CFileNdx& cl = clFichier.clNdx();
+    CVJBuffer* pclBuffer = clFichier.pclGetBuffer();
     i64 oArbre = -1;
     {
       CBTree clNeuf(&clItem);
@@ -88,7 +82,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t n) {
     }
     clArbre.Close();
   }
-  pclBuffer->dwRelease();
-  pclFlux->dwRelease();
   return 0;
 }

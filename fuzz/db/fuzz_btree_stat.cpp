@@ -13,7 +13,7 @@
 #include "db/files/CFileNdx.h"
 #include "db/items/CItem.h"
 #include "fuzz/FuzzVerifie.h"
-#include "fuzz/db/FuzzFluxFic.h"
+#include "fuzz/db/FuzzNdxMemoire.h"
 #include "util/buffers/CVJBuffer.h"
 #include "util/errors/CXError.h"
 
@@ -23,17 +23,11 @@ using fuzz::Verifie;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t n) {
   fuzz::InstalleAllocateurChaines();
   if (n < 8 || n > 4096) return 0;
-  auto* pclFlux = new fuzz::CFluxFic();
-  pclFlux->dwAddRef();
-  auto* pclBuffer = new CVJBuffer();
-  pclBuffer->dwAddRef();
   const CItem clItem(L"CLE", 0, 4);
   {
-    CFileNdx cl(1);
-    cl.SetStream(pclFlux);
-    cl.xOpen(L"fuzz.ndx", L"", L"", false, 0, 0, CVJFile::FORMAT_AUCUN, IXStream::ACCESS_LECTURE_ECRITURE,
-             IXStream::SHARE_AUCUN, IXStream::CREATE_CREE, IXStream::FLAG_AUCUN, nullptr, 0);
-    cl.xInitVJBuffer(pclBuffer);
+    fuzz::CNdxMemoire clFichier(1);
+    CFileNdx& cl = clFichier.clNdx();
+    CVJBuffer* pclBuffer = clFichier.pclGetBuffer();
     CBTree clArbre(&clItem);
     clArbre.xoCreate(nullptr, &cl, pclBuffer, 4, false, false);
     const i64 oStat = cl.xoGetSizeFast();
@@ -62,7 +56,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t n) {
     }
     clArbre.Close();
   }
-  pclBuffer->dwRelease();
-  pclFlux->dwRelease();
   return 0;
 }

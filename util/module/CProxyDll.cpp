@@ -113,24 +113,30 @@ bool CProxyDll::__bOuvre(const wchar_t* pszChemin, signed char& bPremier, CXErro
   return true;
 }
 
-bool CProxyDll::bLoad(const wchar_t* pszFichier, CXError* pclErreur, const wchar_t* pszRepertoire,
-                      wchar_t* pszCheminComplet) {
-  Unload();
-  signed char bPremier = true;
+bool CProxyDll::s_bCheminLibrairie(const wchar_t* pszFichier, const wchar_t* pszRepertoire, std::wstring& sChemin) {
+  sChemin.clear();
   if (pszFichier == nullptr) pszFichier = L"";
   std::wstring sRepertoire;
   if (pszRepertoire != nullptr && pszRepertoire[0] != L'\0') {
     sRepertoire = pszRepertoire;
   } else {
     sRepertoire = sRepertoireExecutable();
-    if (sRepertoire.empty()) {
-      _AddErreurChargement(bPremier, pclErreur, kTEXTE_EXECUTABLE_INCONNU, pszFichier);
-      return false;
-    }
+    if (sRepertoire.empty()) return false;
   }
+  return bJoint(sChemin, sRepertoire.c_str(), pszFichier);
+}
+
+bool CProxyDll::bLoad(const wchar_t* pszFichier, CXError* pclErreur, const wchar_t* pszRepertoire,
+                      wchar_t* pszCheminComplet) {
+  Unload();
+  signed char bPremier = true;
+  if (pszFichier == nullptr) pszFichier = L"";
   std::wstring sChemin;
-  if (!bJoint(sChemin, sRepertoire.c_str(), pszFichier)) {
-    _AddErreurChargement(bPremier, pclErreur, kTEXTE_CHEMIN_TROP_LONG, sChemin.c_str());
+  if (!s_bCheminLibrairie(pszFichier, pszRepertoire, sChemin)) {
+    if (sChemin.empty())
+      _AddErreurChargement(bPremier, pclErreur, kTEXTE_EXECUTABLE_INCONNU, pszFichier);
+    else
+      _AddErreurChargement(bPremier, pclErreur, kTEXTE_CHEMIN_TROP_LONG, sChemin.c_str());
     return false;
   }
   if (!__bOuvre(sChemin.c_str(), bPremier, pclErreur)) return false;

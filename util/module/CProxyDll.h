@@ -27,6 +27,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "util/errors/ModuleInfo.h"
 #include "util/module/ModuleBase.h"
@@ -61,6 +62,11 @@ class CProxyDll {
   // kTAILLE_CHEMIN_DLL characters), receives the path that was opened. An
   // object that already holds a library unloads it first.
   bool bLoad(const wchar_t* pszFichier, CXError* pclErreur, const wchar_t* pszRepertoire, wchar_t* pszCheminComplet);
+  // The path bLoad opens for pszFichier: in pszRepertoire when one is given
+  // and not empty, else in the executable's directory, a "/" between. False
+  // when the executable's directory is unknown (sChemin then empty) or when
+  // the path does not fit kTAILLE_CHEMIN_DLL (sChemin then holds it).
+  static bool s_bCheminLibrairie(const wchar_t* pszFichier, const wchar_t* pszRepertoire, std::wstring& sChemin);
   // Binds the four entries from the handle by name.
   void Link();
   // Binds CommandeComposante only.

@@ -9,7 +9,7 @@
 #include "db/files/CBTree.h"
 #include "db/files/CFileNdx.h"
 #include "db/files/CQBConvertKey.h"
-#include "db/files/tests/FichiersQBTest.h"
+#include "db/files/tests/ArbreQBTest.h"
 #include "db/items/CItem.h"
 #include "db/items/CLastItemKeyBTree.h"
 #include "util/buffers/CVJBuffer.h"
@@ -18,38 +18,12 @@ namespace vj::test {
 
 namespace {
 
-std::vector<u8> tabCleStat(i32 n) {
-  std::vector<u8> tab(4);
-  CQBConvertKey::_I4_to_Key(tab.data(), n);
-  return tab;
-}
-
-class StatArbre : public FichiersQB {
+class StatArbre : public ArbreFichierQB {
  protected:
-  void SetUp() override {
-    FichiersQB::SetUp();
-    m_pclCacheAvant = CVJCacheAccess::mg_pclCache;
-    CVJCacheAccess::mg_pclCache = new CVJCache(3145728, 1, 100, 4000);
-    m_clItem.m_bCle = true;
-  }
-  void TearDown() override {
-    m_pclArbre.reset();
-    if (m_pclNdx) m_pclNdx->Close();
-    m_pclNdx.reset();
-    if (m_pclBuffer != nullptr) m_pclBuffer->dwRelease();
-    delete CVJCacheAccess::mg_pclCache;
-    CVJCacheAccess::mg_pclCache = m_pclCacheAvant;
-  }
+  StatArbre() : ArbreFichierQB(L"stat.ndx") {}
+
   void Ouvre(IXStream::eCREATE e) {
-    m_pclNdx = std::make_unique<CFileNdx>(1);
-    m_pclNdx->SetMode(CQBFile::HMODE_MULTI);
-    m_pclNdx->xOpen(W(L"stat.ndx").c_str(), L"", L"", false, 0, 0, CVJFile::FORMAT_AUCUN,
-                    IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, e, IXStream::FLAG_AUCUN, nullptr, 0);
-    if (m_pclBuffer == nullptr) {
-      m_pclBuffer = new CVJBuffer();
-      m_pclBuffer->dwAddRef();
-    }
-    m_pclNdx->xInitVJBuffer(m_pclBuffer);
+    OuvreNdx(e);
     m_pclArbre = std::make_unique<CBTree>(&m_clItem);
     if (e == IXStream::CREATE_CREE) {
       m_pclNdx->SetBTreeOffset(0, m_pclArbre->xoCreate(nullptr, m_pclNdx.get(), m_pclBuffer, 4, false, false));
@@ -69,7 +43,7 @@ class StatArbre : public FichiersQB {
     m_pclNdx->xStartParsing(1);
     i64 nRec = 1;
     for (int i = 0; i < n; ++i)
-      for (int j = 0; j < nRepet; ++j) m_pclArbre->xInsert(nullptr, tabCleStat(i).data(), nRec++, nullptr);
+      for (int j = 0; j < nRepet; ++j) m_pclArbre->xInsert(nullptr, tabCleEntier(i).data(), nRec++, nullptr);
     m_pclNdx->xEndParsing(1);
   }
   void EcritStat(u32 nEchantillons, u32 nVersion = 7) {
@@ -86,12 +60,6 @@ class StatArbre : public FichiersQB {
                                            pBas ? 4 : 0, pHaut ? pHaut->data() : nullptr, pHaut ? 4 : 0));
     return nEntreBornes;
   }
-
-  CVJCache* m_pclCacheAvant = nullptr;
-  CItem m_clItem{L"CLE", 0, 4};
-  std::unique_ptr<CFileNdx> m_pclNdx;
-  std::unique_ptr<CBTree> m_pclArbre;
-  CVJBuffer* m_pclBuffer = nullptr;
 };
 
 }  // namespace
@@ -120,8 +88,9 @@ TEST_F(StatArbre, TenKeysAreEverySampleAndTheBlockIsOnDisk) {
   EXPECT_EQ(p->llGetKeys(), 10);
   EXPECT_EQ(p->llGetRepeated(), 5);
   EXPECT_EQ(p->nGetSamples(), 10u);  // s = 1
-  for (u32 i = 0; i < 10; ++i) EXPECT_EQ(std::memcmp(p->pGetSample(i), tabCleStat(static_cast<i32>(i / 2)).data(), 4), 0);
-  EXPECT_EQ(std::memcmp(p->pGetSample(10), tabCleStat(4).data(), 4), 0);  // the last key
+  for (u32 i = 0; i < 10; ++i)
+    EXPECT_EQ(std::memcmp(p->pGetSample(i), tabCleEntier(static_cast<i32>(i / 2)).data(), 4), 0);
+  EXPECT_EQ(std::memcmp(p->pGetSample(10), tabCleEntier(4).data(), 4), 0);  // the last key
   CBTree::DeleteStatistic(&p);
   EcritStat(100, 42);
   const i64 oStat = m_pclArbre->oGetStatistics();
@@ -157,13 +126,13 @@ TEST_F(StatArbre, EstimatesBetweenBounds) {
   Ouvre(IXStream::CREATE_CREE);
   Remplit(1000);
   EcritStat(100);  // s = 10: samples 0, 10, 20, ... 990, then 999
-  const std::vector<u8> a = tabCleStat(503), b = tabCleStat(507);
+  const std::vector<u8> a = tabCleEntier(503), b = tabCleEntier(507);
   EXPECT_EQ(nEntre(&a, &b), 10);      // both between samples 500 and 510
   EXPECT_EQ(nEntre(nullptr, nullptr), 1000);  // n x s
-  const std::vector<u8> c = tabCleStat(200), d = tabCleStat(400);
+  const std::vector<u8> c = tabCleEntier(200), d = tabCleEntier(400);
   EXPECT_EQ(nEntre(&c, &d), 220);  // from the sample below 200 to the one past 400
   EXPECT_EQ(nEntre(&d, &c), 0);
-  const std::vector<u8> e = tabCleStat(-5);
+  const std::vector<u8> e = tabCleEntier(-5);
   EXPECT_EQ(nEntre(&e, &c), 210);
 }
 
@@ -202,7 +171,8 @@ TEST_F(StatArbre, PositionsOnALevel) {
   EXPECT_EQ(m_pclArbre->xnGetPosition(nullptr, &clEtat, 1041), 1);  // leaves: rank 1 of 40000
   ASSERT_TRUE(m_pclArbre->__xbReadLimit(nullptr, &n, &clEtat, CBTree::LIMIT_LAST));
   EXPECT_EQ(m_pclArbre->xnGetPosition(nullptr, &clEtat, 1041), 1000);
-  m_pclArbre->xbSearch(nullptr, &n, &clEtat, tabCleStat(10000).data(), false, CBTree::NEIGHBOUR_NONE, 0, true, false, 0);
+  m_pclArbre->xbSearch(nullptr, &n, &clEtat, tabCleEntier(10000).data(), false, CBTree::NEIGHBOUR_NONE, 0, true, false,
+                       0);
   EXPECT_EQ(m_pclArbre->xnGetPosition(nullptr, &clEtat, 1041), 251);  // ceil(1000 x 10001 / 40000)
   // Positioning on the leaves: 1 per mille is the first key, 1000 the key
   // of rank count x 999 / 1000.
@@ -217,13 +187,13 @@ TEST_F(StatArbre, PositionsOnALevel) {
   EXPECT_GT(n, 30000);
   // A range that is empty has no position.
   CLastItemKeyBTree clVide;
-  const std::vector<u8> hi = tabCleStat(10), lo = tabCleStat(20);
+  const std::vector<u8> hi = tabCleEntier(10), lo = tabCleEntier(20);
   clVide.SetRange(lo.data(), 4, hi.data(), 4);
   m_pclArbre->xSetPosition(nullptr, &n, &clVide, 500, 1041);
   EXPECT_EQ(n, -1);
   // A range of 100 keys: its middle.
   CLastItemKeyBTree clBorne;
-  const std::vector<u8> lo2 = tabCleStat(1000), hi2 = tabCleStat(1099);
+  const std::vector<u8> lo2 = tabCleEntier(1000), hi2 = tabCleEntier(1099);
   clBorne.SetRange(lo2.data(), 4, hi2.data(), 4);
   m_pclArbre->xSetPosition(nullptr, &n, &clBorne, 501, 1041);
   EXPECT_EQ(n, 1051);

@@ -16,7 +16,7 @@
 #include "db/files/CBTree.h"
 #include "db/files/CFileNdx.h"
 #include "db/files/CQBConvertKey.h"
-#include "db/files/tests/FichiersQBTest.h"
+#include "db/files/tests/ArbreQBTest.h"
 #include "db/items/CItem.h"
 #include "db/items/CLastItemKeyBTree.h"
 #include "tests/support/Octets.h"
@@ -27,42 +27,13 @@ namespace vj::test {
 
 namespace {
 
-// A 4-byte key whose byte order is the integers' order.
-std::vector<u8> tabCleEntier(i32 n) {
-  std::vector<u8> tab(4);
-  CQBConvertKey::_I4_to_Key(tab.data(), n);
-  return tab;
-}
-
-class ArbreQB : public FichiersQB {
+class ArbreQB : public ArbreFichierQB {
  protected:
+  ArbreQB() : ArbreFichierQB(L"arbre.ndx") {}
+
   void SetUp() override {
-    FichiersQB::SetUp();
-    m_pclCacheAvant = CVJCacheAccess::mg_pclCache;
-    CVJCacheAccess::mg_pclCache = new CVJCache(3145728, 1, 100, 4000);
-    m_clItem.m_bCle = true;
+    ArbreFichierQB::SetUp();
     m_clItem.m_wCle = CItem::kCLE_DOUBLONS;
-  }
-  void TearDown() override {
-    m_pclArbre.reset();
-    if (m_pclNdx) {
-      m_pclNdx->Close();
-      m_pclNdx.reset();
-    }
-    if (m_pclBuffer != nullptr) m_pclBuffer->dwRelease();
-    delete CVJCacheAccess::mg_pclCache;
-    CVJCacheAccess::mg_pclCache = m_pclCacheAvant;
-  }
-  void OuvreNdx(IXStream::eCREATE e) {
-    m_pclNdx = std::make_unique<CFileNdx>(1);
-    m_pclNdx->SetMode(CQBFile::HMODE_MULTI);
-    m_pclNdx->xOpen(W(L"arbre.ndx").c_str(), L"", L"", false, 0, 0, CVJFile::FORMAT_AUCUN,
-                    IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, e, IXStream::FLAG_AUCUN, nullptr, 0);
-    if (m_pclBuffer == nullptr) {
-      m_pclBuffer = new CVJBuffer();
-      m_pclBuffer->dwAddRef();
-    }
-    m_pclNdx->xInitVJBuffer(m_pclBuffer);
   }
   // A new index file holding one empty tree of the key length.
   void Cree(u32 nLongueur) {
@@ -193,11 +164,6 @@ class ArbreQB : public FichiersQB {
     std::fclose(f);
   }
 
-  CVJCache* m_pclCacheAvant = nullptr;
-  CItem m_clItem{L"CLE", 0, 4};
-  std::unique_ptr<CFileNdx> m_pclNdx;
-  std::unique_ptr<CBTree> m_pclArbre;
-  CVJBuffer* m_pclBuffer = nullptr;
   i64 m_oArbre = -1;
 };
 

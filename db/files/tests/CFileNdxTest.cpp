@@ -34,6 +34,15 @@ class FichierIndex : public FichiersQB {
     m_oH = cl.oGetHeaderOffset();
     cl.Close();
   }
+  // The index opened, its header locked for writing by the access and a
+  // change begun, flagged on disk.
+  void CommenceChangement(CFileNdx& cl, CDataAccess& clAcces) {
+    Ouvre(cl, IXStream::CREATE_OUVRE);
+    cl.xLockHeader(&clAcces, 3, CFileNdx::kVERROU_ECRITURE);
+    cl.xStartParsing(1);
+    cl.xBeforeChange();
+    cl.SetChanged();
+  }
   std::vector<u8> tabFichier() { return tabLit(A("cles.ndx")); }
   void Ecrit(i64 o, const void* p, size_t n) {
     FILE* f = std::fopen(A("cles.ndx").c_str(), "r+b");
@@ -179,12 +188,8 @@ TEST_F(FichierIndex, ChangeKilledMidWayIsReportedDamaged) {
   CreeIndex();
   CProcessusEnfant clEnfant([&] {
     CFileNdx cl(2);
-    Ouvre(cl, IXStream::CREATE_OUVRE);
     CDataAccess clAcces(3);
-    cl.xLockHeader(&clAcces, 3, CFileNdx::kVERROU_ECRITURE);
-    cl.xStartParsing(1);
-    cl.xBeforeChange();
-    cl.SetChanged();
+    CommenceChangement(cl, clAcces);
     CProcessusEnfant::Rapporte(1);
     for (;;) ::pause();
     return 0;
@@ -253,12 +258,8 @@ TEST_F(FichierIndex, ChangeInProgressElsewhereIsWaitedFor) {
   CreeIndex();
   CProcessusEnfant clEnfant([&] {
     CFileNdx cl(2);
-    Ouvre(cl, IXStream::CREATE_OUVRE);
     CDataAccess clAcces(3);
-    cl.xLockHeader(&clAcces, 3, CFileNdx::kVERROU_ECRITURE);
-    cl.xStartParsing(1);
-    cl.xBeforeChange();
-    cl.SetChanged();
+    CommenceChangement(cl, clAcces);
     CProcessusEnfant::Rapporte(1);
     ::usleep(1500 * 1000);
     cl.xEndParsing(1);

@@ -52,6 +52,12 @@ class MemoBinaire : public FichiersQB {
   static std::string sContenu(const CMemo& cl) {
     return std::string(reinterpret_cast<const char*>(cl.xpbyGetBuf()), cl.xdwGetSize());
   }
+  // The memo given the bytes and written to the file.
+  void Ecrit(CMemoQB& cl, const char* p, u32 n) {
+    cl.SetFile(&m_clFic);
+    cl.SetData(reinterpret_cast<const u8*>(p), n);
+    m_clFic.xSet(nullptr, &cl);
+  }
   // A binary memo of the item read back from o with its info header.
   void Relit(CMemoQBBinary& cl, i64 o) {
     cl.SetFile(&m_clFic);
@@ -123,9 +129,7 @@ TEST_F(MemoBinaire, EmptyMemoAndForeignKind) {
   EXPECT_EQ(m_clFic.xoGetSize(), nTaille);
   // A text memo's chain read as a binary memo: damage, not an empty memo.
   CMemoQBText clTexte;
-  clTexte.SetFile(&m_clFic);
-  clTexte.SetData(reinterpret_cast<const u8*>("un texte assez long pour le header"), 34);
-  m_clFic.xSet(nullptr, &clTexte);
+  Ecrit(clTexte, "un texte assez long pour le header", 34);
   CMemoQBBinary clLu;
   clLu.SetFile(&m_clFic);
   EXPECT_EQ(nErreurDe([&] { clLu.xRead(clTexte.oGetOffset()); }), 71404u);
@@ -160,9 +164,7 @@ TEST_F(MemoBinaire, AttachedFileIsStreamedAndExtracted) {
 
 TEST_F(MemoBinaire, ExtractionWithoutTargetStaysInTheCurrentDirectory) {
   CMemoQBBinary cl;
-  cl.SetFile(&m_clFic);
-  cl.SetData(reinterpret_cast<const u8*>("abc"), 3);
-  m_clFic.xSet(nullptr, &cl);
+  Ecrit(cl, "abc", 3);
   // Without a stored name: 71405 and no file.
   CMemoQBBinary clSans;
   clSans.SetFile(&m_clFic);
@@ -243,9 +245,7 @@ TEST_F(MemoBinaire, ThumbnailsWithAFailedSecondType) {
   m_pclImages->m_nLargeurEchec = 13;
   const CItem clItem = clItemVignettes({64, 13, 200});
   CMemoQBBinary cl(&clItem);
-  cl.SetFile(&m_clFic);
-  cl.SetData(reinterpret_cast<const u8*>("image"), 5);
-  m_clFic.xSet(nullptr, &cl);
+  Ecrit(cl, "image", 5);
   CMemoQBBinary clLu(&clItem);
   Relit(clLu, cl.oGetOffset());
   ASSERT_TRUE(clLu.bThumbnailLoaded());
@@ -286,9 +286,7 @@ TEST_F(MemoBinaire, WithoutTheImageComponentTheSectionTellsWhy) {
   m_pclImages->m_bDisponible = false;
   const CItem clItem = clItemVignettes({64});
   CMemoQBBinary cl(&clItem);
-  cl.SetFile(&m_clFic);
-  cl.SetData(reinterpret_cast<const u8*>("image"), 5);
-  m_clFic.xSet(nullptr, &cl);
+  Ecrit(cl, "image", 5);
   CMemoQBBinary clLu(&clItem);
   Relit(clLu, cl.oGetOffset());
   ASSERT_GT(clLu.clGetThumbnails().nGetTaille(), 1);
@@ -305,9 +303,7 @@ TEST_F(MemoBinaire, WithoutTheImageComponentTheSectionTellsWhy) {
 TEST_F(MemoBinaire, ADamagedThumbnailSectionIsRefused) {
   const CItem clItem = clItemVignettes({64, 80});
   CMemoQBBinary cl(&clItem);
-  cl.SetFile(&m_clFic);
-  cl.SetData(reinterpret_cast<const u8*>("image"), 5);
-  m_clFic.xSet(nullptr, &cl);
+  Ecrit(cl, "image", 5);
   // Open the info segment, change one byte of the section, write it back.
   CVJBuffer* pclBuffer = m_clFic.pclGetBuffer();
   CMemoQBBinary clLecteur(&clItem);

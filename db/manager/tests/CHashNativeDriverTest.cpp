@@ -16,6 +16,7 @@
 #include "db/module/CXErrorModule7.h"
 #include "tests/support/DossierTemporaire.h"
 #include "tests/support/FakeLibShop.h"
+#include "tests/support/bibliotheques/EtatDriverTest.h"
 #include "util/errors/ModuleInfo.h"
 #include "util/module/CProxyDll.h"
 
@@ -23,15 +24,7 @@ namespace vj {
 
 namespace {
 
-struct STEtatDriverTest {
-  int nRefs;
-  int nInit;
-  int nTerm;
-  int nContexteFerme;
-  unsigned int nDernierContexte;
-  int nLibShop;
-  IQBForNA* piQBForNA;
-};
+using test_driver::STEtatDriverTest;
 
 std::string sCheminDriver(int nVersion) {
   return std::string(VJ_TEST_BIBLIOTHEQUES) + "/vjtestdriver" + std::to_string(nVersion) + ".dylib";
@@ -161,6 +154,9 @@ TEST_F(NativeDriver, ALibraryInTheCurrentDirectoryIsNotLoaded) {
   const std::filesystem::path avant = std::filesystem::current_path();
   std::filesystem::current_path(dossier.sChemin());
   CProxyDll::SetCheminLib(nullptr);  // the executable's directory, then
+  std::wstring sChemin;
+  ASSERT_TRUE(CHashNativeDriver::bCheminDriver(L"vjtestplante.dylib", sChemin));
+  EXPECT_EQ(sChemin, (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "vjtestplante.dylib").wstring());
   m_clShop.SetChemin(15, L"vjtestplante.dylib");
   CHashNativeDriver cl;
   _CXErrorModule7 clErreur;

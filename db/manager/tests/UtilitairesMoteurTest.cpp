@@ -70,18 +70,17 @@ struct STAdresse {
     }
   }
   static std::wstring s(const wchar_t* p) { return p != nullptr ? p : L"(null)"; }
+  // What was read, as "file user:password@host:port base name".
+  std::wstring sParties() const {
+    return std::to_wstring(bFichier) + L" " + s(pszUser) + L":" + s(pszPassword) + L"@" + s(pszHost) + L":" +
+           std::to_wstring(nPort) + L" " + s(pszBase) + L" " + s(pszFichier);
+  }
 };
 
 TEST(ParseURL, ServerAddressWithoutCredentialsTakesTheDefaultLogin) {
   STAdresse st(L"qbcs://srv/db/t");
   ASSERT_TRUE(st.bLue);
-  EXPECT_EQ(st.bFichier, 0);
-  EXPECT_EQ(STAdresse::s(st.pszUser), L"admin");
-  EXPECT_EQ(STAdresse::s(st.pszPassword), L"");
-  EXPECT_EQ(STAdresse::s(st.pszHost), L"srv");
-  EXPECT_EQ(st.nPort, 4900);
-  EXPECT_EQ(STAdresse::s(st.pszBase), L"db");
-  EXPECT_EQ(STAdresse::s(st.pszFichier), L"t");
+  EXPECT_EQ(st.sParties(), L"0 admin:@srv:4900 db t");
   // The default login is a setting.
   QBSetDefaultServerLogin(L"guest", L"secret");
   STAdresse st2(L"qbcs://srv");
@@ -139,12 +138,7 @@ TEST(ParseURL, EncipheredAddress) {
   const std::wstring s = sChiffre(L"bob:pw@srv:5000/db/t", clChiffre);
   STAdresse st(s.c_str(), &clChiffre);
   ASSERT_TRUE(st.bLue);
-  EXPECT_EQ(st.bFichier, 0);
-  EXPECT_EQ(STAdresse::s(st.pszUser), L"bob");
-  EXPECT_EQ(STAdresse::s(st.pszPassword), L"pw");
-  EXPECT_EQ(STAdresse::s(st.pszHost), L"srv");
-  EXPECT_EQ(st.nPort, 5000);
-  EXPECT_EQ(STAdresse::s(st.pszFichier), L"t");
+  EXPECT_EQ(st.sParties(), L"0 bob:pw@srv:5000 db t");
   // Without the cipher, or with a text that is not Base64: refused.
   EXPECT_FALSE(STAdresse(s.c_str()).bLue);
   EXPECT_FALSE(STAdresse(L"cqbcs://a*b", &clChiffre).bLue);

@@ -5,20 +5,13 @@
 #include <cstdint>
 
 #include "include/INADriver.h"
+#include "tests/support/bibliotheques/EtatDriverTest.h"
 
 #define VJ_DRIVER_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
 
-struct STEtatDriverTest {
-  int nRefs;
-  int nInit;
-  int nTerm;
-  int nContexteFerme;
-  unsigned int nDernierContexte;
-  int nLibShop;
-  vj::IQBForNA* piQBForNA;
-};
+using vj::test_driver::STEtatDriverTest;
 STEtatDriverTest g_stEtatDriver = {};
 
 class CDriverTest final : public vj::INADriver {

@@ -269,6 +269,25 @@ TEST_F(ProxyDll, LibraryDirectorySetting) {
   CProxyDll::SetCheminLib(nullptr);
 }
 
+TEST_F(ProxyDll, ThePathALoadOpens) {
+  const std::wstring F = L"vjtestvm.dylib";
+  const std::wstring X = W((RepertoireExecutable() / "vjtestvm.dylib").string());
+  const std::wstring L300(300, L'r');
+  struct {
+    const wchar_t* pszRepertoire;
+    bool bAttendu;
+    std::wstring sAttendu;
+  } const tab[] = {
+      {L"/a/b", true, L"/a/b/" + F},  {L"/a/b/", true, L"/a/b/" + F}, {nullptr, true, X},
+      {L"", true, X},                  {L300.c_str(), false, L300 + L"/" + F},
+  };
+  for (const auto& c : tab) {
+    std::wstring s = L"avant";
+    EXPECT_EQ(CProxyDll::s_bCheminLibrairie(F.c_str(), c.pszRepertoire, s), c.bAttendu) << c.sAttendu;
+    EXPECT_EQ(s, c.sAttendu);
+  }
+}
+
 TEST_F(ProxyDll, BuildsTheFullPath) {
   const std::wstring D = W(kREPERTOIRE);
   const std::wstring T = L"/vjtest/nulle/part";

@@ -1,0 +1,20 @@
+// What the test access library (DriverTest.cpp) keeps of what its driver
+// object was told, in one place: the library fills it, and the tests of the
+// driver registry read it through TEST_pstEtat.
+#pragma once
+
+#include "include/IQBForNA.h"
+
+namespace vj::test_driver {
+
+struct STEtatDriverTest {
+  int nRefs;
+  int nInit;
+  int nTerm;
+  int nContexteFerme;
+  unsigned int nDernierContexte;
+  int nLibShop;
+  IQBForNA* piQBForNA;
+};
+
+}  // namespace vj::test_driver
