@@ -3,6 +3,7 @@
 // CVJLFileParcours.cpp.
 #include "vm/library/CVJLFile.h"
 
+#include <limits>
 #include <cwchar>
 #include <memory>
 #include <new>
@@ -442,9 +443,14 @@ u32 CVJLFile::dwGetTailleML(const CVJLIndex* p, int i) const {
   return p->m_pLangues[i].nTaille;
 }
 
+i64 CVJLFile::s_oDepuisBase(i64 oBase, u64 nOffset) {
+  if (oBase < 0 || nOffset > static_cast<u64>(std::numeric_limits<i64>::max() - oBase)) return -1;
+  return oBase + static_cast<i64>(nOffset);
+}
+
 i64 CVJLFile::oGetOffsetML(const CVJLIndex* p, int i) const {
   if (i < 0 || static_cast<u32>(i) >= p->m_nNbLangue) return m_oBaseDonnees;
-  return m_oBaseDonnees + static_cast<i64>(p->m_pLangues[i].nOffset);
+  return s_oDepuisBase(m_oBaseDonnees, p->m_pLangues[i].nOffset);
 }
 
 u32 CVJLFile::dwGetTailleRessource(const CVJLIndex* p, int i) const {
@@ -454,7 +460,7 @@ u32 CVJLFile::dwGetTailleRessource(const CVJLIndex* p, int i) const {
 
 i64 CVJLFile::oGetOffsetRessource(const CVJLIndex* p, int i) const {
   if (i < 0 || static_cast<u32>(i) >= p->m_nNbRessource) return m_oBaseDonnees;
-  return m_oBaseDonnees + static_cast<i64>(p->m_pRessources[i].nOffset);
+  return s_oDepuisBase(m_oBaseDonnees, p->m_pRessources[i].nOffset);
 }
 
 // ---------------------------------------------------------------------------

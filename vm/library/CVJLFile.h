@@ -254,6 +254,9 @@ class CVJLFile : public IVJLFile, public CVJFile {
   i64 oGetOffset(const CVJLIndex* p) const override { return oGetOffsetML(p, 0); }
   u32 dwGetTailleML(const CVJLIndex* p, int i) const override;
   i64 oGetOffsetML(const CVJLIndex* p, int i) const override;
+  // The data base plus an offset read from the file; -1, which no reader
+  // takes, when the sum passes what a file position holds.
+  static i64 s_oDepuisBase(i64 oBase, u64 nOffset);
   u32 dwGetTailleRessource(const CVJLIndex* p, int i) const override;
   i64 oGetOffsetRessource(const CVJLIndex* p, int i) const override;
   u32 dwGetTailleCode(const CVJLIndex* p) const override { return p->m_nTailleCode; }

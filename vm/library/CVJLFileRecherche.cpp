@@ -352,8 +352,8 @@ bool CVJLFile::bGetSignatureMAJElement(CVJLIndex* p, CSimpleBuffer* pclBuffer, u
   CVJLIndex* pReel = clFinder.pclGetIndexReel();
   if (pReel == nullptr) return false;
   CVJLFile* pcl = clFinder.pclDetenteur();
-  return __bLitPartie(pcl, pcl->m_oBaseDonnees + static_cast<i64>(pReel->m_oSignature), pReel->m_nTailleSignature,
-                      false, false, pclBuffer);
+  return __bLitPartie(pcl, CVJLFile::s_oDepuisBase(pcl->m_oBaseDonnees, pReel->m_oSignature),
+                      pReel->m_nTailleSignature, false, false, pclBuffer);
 }
 
 bool CVJLFile::bGetRessourceElement(CVJLIndex* p, CSimpleBuffer* pclBuffer, u32 nOptions, u32 nLangue,
@@ -407,13 +407,13 @@ int CVJLFile::__nGetLangue(u32 nLangue) const {
 
 bool CVJLFile::bGetBufferProjet(CSimpleBuffer* pclBuffer) {
   if (m_nTailleProjet == 0) return true;
-  return __bLitPartie(this, m_oBaseDonnees + static_cast<i64>(m_oProjet), m_nTailleProjet, false, false, pclBuffer);
+  return __bLitPartie(this, s_oDepuisBase(m_oBaseDonnees, m_oProjet), m_nTailleProjet, false, false, pclBuffer);
 }
 
 bool CVJLFile::bGetBufferTelemetrie(CVJBufferMark* pclBuffer) {
   if (m_nTailleTelemetrie == 0) return false;
   CSimpleBuffer cl;
-  if (!__bLitPartie(this, m_oBaseDonnees + static_cast<i64>(m_oTelemetrie), m_nTailleTelemetrie, false, false, &cl)) {
+  if (!__bLitPartie(this, s_oDepuisBase(m_oBaseDonnees, m_oTelemetrie), m_nTailleTelemetrie, false, false, &cl)) {
     return false;
   }
   pclBuffer->SetAll(cl.pGetData(), static_cast<unsigned long>(cl.nGetSize()));
