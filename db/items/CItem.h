@@ -23,6 +23,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdarg>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,7 @@ class CXError;
 class IDataAccessSqlOp;
 class INAConnectionDescription;
 class IExpEvaluable;
+class CDataAccess;
 class CRecord;
 class CRecordQB;
 class ILocale;
@@ -677,6 +679,27 @@ class CItem : public INAItemDescription, public IItem {
   // the buffer form answers whether the record defines the value (true for
   // a composed key) and its size.
   void CopyValueTo(CAny* pclValeur, const CRecord* pclRecord, int nIndice, int nOptions) const;
+  // ---- Used sizes and composed keys from raw data (CItemCle.cpp).
+  // Flags of nGetDataSize: the value and the limit in 4-byte characters,
+  // the value in UTF-16.
+  static constexpr int kTAILLE_CARACTERES_4 = 0x10;
+  static constexpr int kTAILLE_UTF16 = 0x20;
+  // The used bytes of a value (null data: 0). A length given (0 or more):
+  // a memo takes it, any other item the smaller of it and its useful size.
+  // No length (negative): ANSI its C-string length, Unicode its UTF-16
+  // (0x20) or wide C-string length times 2, both at most their useful
+  // size; binary its u16 count, at most S - 2 (S for a composed key);
+  // others S.
+  u32 nGetDataSize(const void* pData, int nLongueur, int nFlags) const;
+  // A composed key from pairs (const void* data, int length) in component
+  // order, a null data pointer ending them: a new zeroed buffer of D x S
+  // bytes (the caller frees it with delete[]). A binary component is its
+  // u16 length then its bytes; any other component its bytes, an ANSI one
+  // padded with blanks to S - 1 when the access is space-compatible. Each
+  // component moves the position on by its size (less 1 for ANSI). Nothing
+  // is written past the buffer.
+  void xBuildKey(CDataAccess* pclAccess, void** ppOut, va_list args) const;
+  void xBuildKeyV(CDataAccess* pclAccess, void** ppOut, ...) const;
   bool CopyValueTo(void* p, unsigned* pnTaille, const CRecord* pclRecord, int nIndice) const;
   bool bComputedDefaultValue(int i) const;
   // False when entry i (entry 0 out of range) is not computed; else its text
