@@ -700,6 +700,31 @@ class CItem : public INAItemDescription, public IItem {
   // is written past the buffer.
   void xBuildKey(CDataAccess* pclAccess, void** ppOut, va_list args) const;
   void xBuildKeyV(CDataAccess* pclAccess, void** ppOut, ...) const;
+  // The value cast to the item's value type, and the address and used size
+  // of its data. A binary-typed item (composed keys included) takes only
+  // texts and binary values (18, 19, 28): else 71049 for a composed key,
+  // 71001 otherwise, with the messages access's name and the item's. An
+  // ANSI value for an ANSI item, a Unicode one (16) for a Unicode item go
+  // as they stand; a date-time or duration item takes an 8-byte binary
+  // value as its bytes; the rest is converted, a failure being 71002 (file,
+  // item). Empty texts: ANSI 1 byte (a blank when the access is
+  // space-compatible, where the trailing zero bytes of a value become
+  // blanks too), Unicode 4 zero bytes. Enumeration, combination and decimal
+  // items need their description objects and the decimal factory: 71002.
+  void xGetPtrAndSizeWithCast(const void** ppData, unsigned* pnTaille, CAny* pclValeur, const CDataAccess* pclAccess,
+                              const CDataAccess* pclMessages, signed char bFormeStockee) const;
+  // A composed key (binary, 28) from up to count values in component
+  // order, a null value ending them: more values than components is 71033
+  // (item, access, component count). Texts are brought to their component's
+  // kind, other values cast to its value type (71002); an empty ANSI value
+  // counts 1 byte, an empty Unicode one 4; each value is cut to its
+  // component's stored part; a binary component is its u16 length then its
+  // bytes (length + 2 when last, else its size), a Unicode one UTF-16; an
+  // ANSI one is padded with blanks in the space-compatible mode. Every
+  // value but the last takes its component's stored part, the last what
+  // was written.
+  void xBuildKey(CDataAccess* pclAccess, CAny* pclSortie, u32 nNombre, CAny** ppclValeurs, signed char bUnused,
+                 signed char bFormeStockee) const;
   bool CopyValueTo(void* p, unsigned* pnTaille, const CRecord* pclRecord, int nIndice) const;
   bool bComputedDefaultValue(int i) const;
   // False when entry i (entry 0 out of range) is not computed; else its text

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
+#include <vector>
 
 #include "db/access/CDataAccess.h"
 #include "db/items/CItem.h"
+#include "db/module/ErreursQB.h"
 
 namespace vj {
 
@@ -81,6 +83,158 @@ void CItem::xBuildKeyV(CDataAccess* pclAccess, void** ppOut, ...) const {
     throw;
   }
   va_end(args);
+}
+
+}  // namespace vj
+
+namespace vj {
+
+namespace {
+
+const u8 g_abyCleVide[4] = {};
+const char g_szCleBlanc[2] = " ";
+
+bool CleBinaireAccepte(u16 n) { return n == 18 || n == 19 || n == 28; }
+bool CleAnsi(u16 n) { return n == 18 || n == 19; }
+bool CleUnicode(u16 n) { return n == 16 || n == 110; }
+
+// The data address and used size of a value (an empty value: none, 0).
+void CleDonnees(const CAny* pcl, const void** pp, unsigned long* pn) {
+  void* p = nullptr;
+  unsigned long n = 0;
+  if (pcl->pclGetKind()->nGetUtilDataSize(&n) >= 100) n = 0;
+  if (n != 0 && pcl->pclGetKind()->nGetDataAdr(&p) >= 100) {
+    p = nullptr;
+    n = 0;
+  }
+  *pp = p;
+  *pn = n;
+}
+
+}  // namespace
+
+void CItem::xGetPtrAndSizeWithCast(const void** ppData, unsigned* pnTaille, CAny* pclValeur,
+                                   const CDataAccess* pclAccess, const CDataAccess* pclMessages,
+                                   signed char) const {
+  const wchar_t* pszFichier = pclMessages != nullptr ? pclMessages->vpszGetName() : L"";
+  const u16 nKind = pclValeur->nGetTypeCode();
+  if (m_wTypeKL == 28 || bComposedKey()) {
+    if (!CleBinaireAccepte(nKind)) {
+      if (bComposedKey()) xThrowError(13, 71, 71049, pszGetName(), pszFichier);
+      xThrowError(13, 72, 71001, pszGetName(), pszFichier);
+    }
+  } else if (m_nType == TYPE_TEXTE && nKind == 19) {
+  } else if (m_nType == TYPE_UNICODE && nKind == 16) {
+  } else if (bEnumerationOrCombination() || m_nType == TYPE_DECIMAL) {
+    xThrowError(13, 73, 71002, pszGetName(), pszFichier);
+  } else if (m_wTypeKL == 26 && nKind == 28 && pclValeur->nCastFrom_BIN_DATEHEURE_To_DATEHEURE() == 0) {
+  } else if (m_wTypeKL == 27 && nKind == 28 && pclValeur->nCastFrom_BIN_DUREE_To_DUREE() == 0) {
+  } else if (nKind != m_wTypeKL && pclValeur->__nCastTo(m_wTypeKL, nullptr, 0) > 1) {
+    xThrowError(13, 73, 71002, pszGetName(), pszFichier);
+  }
+  const void* p = nullptr;
+  unsigned long n = 0;
+  CleDonnees(pclValeur, &p, &n);
+  if (m_nType == TYPE_TEXTE) {
+    const bool bEspace = pclAccess != nullptr && pclAccess->vbGetSpaceCompatible55();
+    if (n == 0) {
+      p = bEspace ? static_cast<const void*>(g_szCleBlanc) : static_cast<const void*>(g_abyCleVide);
+      n = 1;
+    } else if (bEspace) {
+      u8* pby = static_cast<u8*>(const_cast<void*>(p));
+      for (unsigned long i = n; i > 0 && pby[i - 1] == 0; --i) pby[i - 1] = ' ';
+    }
+  } else if (m_nType == TYPE_UNICODE && n == 0) {
+    p = g_abyCleVide;
+    n = 4;
+  }
+  *ppData = p;
+  *pnTaille = static_cast<unsigned>(n);
+}
+
+void CItem::xBuildKey(CDataAccess* pclAccess, CAny* pclSortie, u32 nNombre, CAny** ppclValeurs, signed char,
+                      signed char) const {
+  if (nNombre > m_tabComposantes.size())
+    xThrowError(13, 1, 71033, pszGetName(), pclAccess != nullptr ? pclAccess->vpszGetName() : L"",
+                static_cast<int>(m_tabComposantes.size()));
+  const bool bEspace = pclAccess != nullptr && pclAccess->vbGetSpaceCompatible55();
+  std::vector<u8> tab(static_cast<std::size_t>(m_nDimension) * m_nTaille + 2, 0);
+  std::size_t nPos = 0;
+  std::size_t nFin = 0;
+  for (u32 i = 0; i < nNombre; ++i) {
+    const CAny* pclSource = ppclValeurs[i];
+    const CItem* pcl = m_tabComposantes[i].pclItem;
+    if (pclSource == nullptr || pcl == nullptr) break;
+    const bool bDernier = i + 1 == nNombre || ppclValeurs[i + 1] == nullptr;
+    CAny cl = *pclSource;
+    const u16 nKind = cl.nGetTypeCode();
+    const bool bAnsi = pcl->m_nType == TYPE_TEXTE;
+    const bool bUni = pcl->m_nType == TYPE_UNICODE;
+    u16 nCible = pcl->m_wTypeKL;
+    if (bAnsi && CleAnsi(nKind)) nCible = nKind;
+    else if (bUni && CleUnicode(nKind)) nCible = nKind;
+    else if (bAnsi) nCible = 19;
+    else if (bUni) nCible = 16;
+    if (pcl->bEnumerationOrCombination() || pcl->m_nType == TYPE_DECIMAL)
+      xThrowError(13, 73, 71002, pcl->pszGetName(), pclAccess != nullptr ? pclAccess->vpszGetName() : L"");
+    if (nKind != nCible && cl.__nCastTo(nCible, nullptr, 0) > 1)
+      xThrowError(13, 73, 71002, pcl->pszGetName(), pclAccess != nullptr ? pclAccess->vpszGetName() : L"");
+    const void* p = nullptr;
+    unsigned long n = 0;
+    CleDonnees(&cl, &p, &n);
+    const bool bVide = n == 0;
+    if (bVide && bAnsi) n = 1;
+    if (bVide && bUni) n = 4;
+    const std::size_t nStocke = pcl->nGetUsefulSize(0);
+    const std::size_t nReste = tab.size() - nPos;
+    std::size_t nEcrit = 0;
+    if (pcl->m_nType == TYPE_BINAIRE) {
+      const std::size_t nOctets = std::min<std::size_t>({n, nStocke, nReste >= 2 ? nReste - 2 : 0});
+      const u16 w = static_cast<u16>(nOctets);
+      if (nReste >= 2) {
+        std::memcpy(&tab[nPos], &w, 2);
+        if (nOctets != 0 && p != nullptr) std::memcpy(&tab[nPos + 2], p, nOctets);
+      }
+      nEcrit = bDernier ? nOctets + 2 : pcl->m_nTaille;
+    } else if (bUni) {
+      // Wide characters to UTF-16 units (pairs for those beyond the BMP).
+      const std::size_t nCar = bVide || p == nullptr ? 0 : n / sizeof(wchar_t);
+      const wchar_t* psz = static_cast<const wchar_t*>(p);
+      std::size_t nOctets = 0;
+      for (std::size_t c = 0; c < nCar && psz[c] != 0; ++c) {
+        const u32 u = static_cast<u32>(psz[c]);
+        char16_t a[2];
+        std::size_t nUnites = 1;
+        if (u >= 0x10000 && u <= 0x10FFFF) {
+          a[0] = static_cast<char16_t>(0xD800 + ((u - 0x10000) >> 10));
+          a[1] = static_cast<char16_t>(0xDC00 + ((u - 0x10000) & 0x3FF));
+          nUnites = 2;
+        } else {
+          a[0] = static_cast<char16_t>(u);
+        }
+        if (nOctets + 2 * nUnites > nStocke || nPos + nOctets + 2 * nUnites > tab.size()) break;
+        std::memcpy(&tab[nPos + nOctets], a, 2 * nUnites);
+        nOctets += 2 * nUnites;
+      }
+      nEcrit = std::min<std::size_t>(nOctets + 2, nReste);  // with its terminator
+      if (!bDernier) nEcrit = std::min(nStocke, nReste);
+    } else {
+      const std::size_t nOctets = std::min<std::size_t>({n, nStocke, nReste});
+      if (!bVide && p != nullptr) std::memcpy(&tab[nPos], p, nOctets);
+      nEcrit = nOctets;
+      if (bAnsi && bEspace) {
+        const std::size_t nDebut = bVide ? 0 : nOctets;
+        const std::size_t nBlancs = std::min(nStocke, nReste);
+        if (nDebut < nBlancs) std::memset(&tab[nPos + nDebut], ' ', nBlancs - nDebut);
+      }
+      if (!bDernier) nEcrit = std::min(nStocke, nReste);
+    }
+    nFin = nPos + std::min(nEcrit, nReste);
+    nPos = nFin;
+  }
+  pclSortie->__SetType(28);
+  pclSortie->pclGetKind()->SetValue(tab.data(), static_cast<unsigned long>(nFin));
+  pclSortie->SetNull(false);
 }
 
 }  // namespace vj

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "db/access/CDataAccess.h"
 #include "db/items/CItem.h"
 #include "db/tables/CTableDesc.h"
+#include "util/any/CAny.h"
+#include "util/errors/CXError.h"
+#include "tests/support/FakeStrMemAlloc.h"
 
 namespace vj {
 
@@ -82,6 +86,141 @@ TEST(ItemCle, BuildKeyWritesABinaryComponentWithItsLengthAndStaysInTheBuffer) {
                  static_cast<const void*>(nullptr));
   EXPECT_EQ(std::string(static_cast<const char*>(p), 8), std::string("\3\0xyz\0ab", 8));
   delete[] static_cast<u8*>(p);
+}
+
+}  // namespace
+
+}  // namespace vj
+
+namespace vj {
+
+namespace {
+
+CAny CleTexte(const char* psz) {
+  CAny cl;
+  cl.__SetType(19);
+  cl.pclGetKind()->SetValue(psz, std::strlen(psz));
+  cl.SetFlags(0);
+  return cl;
+}
+
+CAny CleEntier(int n) {
+  CAny cl;
+  cl.__SetType(8);
+  cl.pclGetKind()->SetValue(&n, sizeof n);
+  cl.SetFlags(0);
+  return cl;
+}
+
+class ItemCleValeurs : public test::CTestAllocateurCompte {};
+
+unsigned CleErreur(const std::function<void()>& f, std::wstring* ps = nullptr) {
+  try {
+    f();
+  } catch (const CXError& e) {
+    if (ps != nullptr) *ps = e.pszGetUserMessage();
+    return e.nGetUserErrorCode();
+  }
+  return 0;
+}
+
+TEST_F(ItemCleValeurs, CastGivesEmptyTextsTheirSizes) {
+  CItem clA(L"A", CItem::TYPE_TEXTE, 11);
+  clA.m_wTypeKL = 19;
+  CItem clU(L"U", CItem::TYPE_UNICODE, 22);
+  clU.m_wTypeKL = 16;
+  auto* pclDesc = new CTableDesc();
+  pclDesc->m_bEspace55 = true;
+  CDataAccess clEspace(L"T", nullptr, nullptr);
+  clEspace.SetTableDesc(pclDesc);
+  const void* p = nullptr;
+  unsigned n = 0;
+  CAny clVide = CleTexte("");
+  clA.xGetPtrAndSizeWithCast(&p, &n, &clVide, nullptr, nullptr, 0);
+  ASSERT_EQ(n, 1u);
+  EXPECT_EQ(*static_cast<const char*>(p), '\0');
+  clA.xGetPtrAndSizeWithCast(&p, &n, &clVide, &clEspace, nullptr, 0);
+  ASSERT_EQ(n, 1u);
+  EXPECT_EQ(*static_cast<const char*>(p), ' ');
+  CAny clUVide;
+  clUVide.__SetType(16);
+  clUVide.pclGetKind()->SetValue(L"", 0);
+  clUVide.SetFlags(0);
+  clU.xGetPtrAndSizeWithCast(&p, &n, &clUVide, nullptr, nullptr, 0);
+  EXPECT_EQ(n, 4u);
+  // A text goes as it stands.
+  CAny clAb = CleTexte("ab");
+  clA.xGetPtrAndSizeWithCast(&p, &n, &clAb, nullptr, nullptr, 0);
+  ASSERT_EQ(n, 2u);
+  EXPECT_EQ(std::memcmp(p, "ab", 2), 0);
+}
+
+TEST_F(ItemCleValeurs, CastRefusesAnIntegerForABinaryItem) {
+  CItem clB(L"B", CItem::TYPE_BINAIRE, 52);
+  clB.m_wTypeKL = 28;
+  CItem clK(L"K", CItem::TYPE_BINAIRE, 15);
+  clK.m_wTypeKL = 28;
+  clK.m_wCle = CItem::kCLE_COMPOSEE | CItem::kCLE_DOUBLONS;
+  CDataAccess clAccess(L"CLIENT", nullptr, nullptr);
+  const void* p = nullptr;
+  unsigned n = 0;
+  CAny cl = CleEntier(7);
+  std::wstring s;
+  EXPECT_EQ(CleErreur([&] { clK.xGetPtrAndSizeWithCast(&p, &n, &cl, nullptr, &clAccess, 0); }, &s), 71049u);
+  EXPECT_NE(s.find(L"CLIENT"), std::wstring::npos) << s;
+  EXPECT_NE(s.find(L"K"), std::wstring::npos) << s;
+  EXPECT_EQ(CleErreur([&] { clB.xGetPtrAndSizeWithCast(&p, &n, &cl, nullptr, &clAccess, 0); }), 71001u);
+  CAny clT = CleTexte("xy");
+  EXPECT_EQ(CleErreur([&] { clB.xGetPtrAndSizeWithCast(&p, &n, &clT, nullptr, &clAccess, 0); }), 0u);
+  EXPECT_EQ(n, 2u);
+}
+
+TEST_F(ItemCleValeurs, BuildKeyFromValues) {
+  ItemCleComposee f;
+  f.clA.m_wTypeKL = 19;
+  f.clC.m_wTypeKL = 19;
+  CAny clAb = CleTexte("ab");
+  CAny clC = CleTexte("c");
+  CAny* apcl[] = {&clAb, &clC};
+  CAny clCle;
+  f.clK.xBuildKey(nullptr, &clCle, 2, apcl, 0, 0);
+  EXPECT_EQ(clCle.nGetTypeCode(), 28);
+  const void* p = nullptr;
+  unsigned long n = 0;
+  ASSERT_EQ(clCle.pclGetKind()->nGetUtilDataSize(&n), 0);
+  ASSERT_EQ(n, 11u);
+  void* pv = nullptr;
+  ASSERT_EQ(clCle.pclGetKind()->nGetDataAdr(&pv), 0);
+  p = pv;
+  EXPECT_EQ(std::string(static_cast<const char*>(p), 11), std::string("ab\0\0\0\0\0\0\0\0c", 11));
+  auto* pclDesc = new CTableDesc();
+  pclDesc->m_bEspace55 = true;
+  CDataAccess clEspace(L"T", nullptr, nullptr);
+  clEspace.SetTableDesc(pclDesc);
+  f.clK.xBuildKey(&clEspace, &clCle, 2, apcl, 0, 0);
+  ASSERT_EQ(clCle.pclGetKind()->nGetDataAdr(&pv), 0);
+  ASSERT_EQ(clCle.pclGetKind()->nGetUtilDataSize(&n), 0);
+  EXPECT_EQ(std::string(static_cast<const char*>(pv), n), std::string("ab        c"));
+  // A null value ends the list.
+  CAny* apclUn[] = {&clAb, nullptr};
+  f.clK.xBuildKey(nullptr, &clCle, 2, apclUn, 0, 0);
+  ASSERT_EQ(clCle.pclGetKind()->nGetUtilDataSize(&n), 0);
+  EXPECT_EQ(n, 2u);
+}
+
+TEST_F(ItemCleValeurs, BuildKeyRefusesMoreValuesThanComponents) {
+  CItem clA(L"A", CItem::TYPE_TEXTE, 11);
+  CItem clK(L"K", CItem::TYPE_BINAIRE, 30);
+  clK.m_wCle = CItem::kCLE_COMPOSEE | CItem::kCLE_DOUBLONS;
+  for (int i = 0; i < 3; ++i) clK.SetComponent(i, &clA, 0);
+  CAny cl = CleTexte("x");
+  CAny* apcl[] = {&cl, &cl, &cl, &cl};
+  CDataAccess clAccess(L"CLIENT", nullptr, nullptr);
+  CAny clCle;
+  std::wstring s;
+  EXPECT_EQ(CleErreur([&] { clK.xBuildKey(&clAccess, &clCle, 4, apcl, 0, 0); }, &s), 71033u);
+  EXPECT_NE(s.find(L"CLIENT"), std::wstring::npos) << s;
+  EXPECT_NE(s.find(L"3"), std::wstring::npos) << s;
 }
 
 }  // namespace
