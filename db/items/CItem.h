@@ -700,6 +700,11 @@ class CItem : public INAItemDescription, public IItem {
   // is written past the buffer.
   void xBuildKey(CDataAccess* pclAccess, void** ppOut, va_list args) const;
   void xBuildKeyV(CDataAccess* pclAccess, void** ppOut, ...) const;
+  // The used bytes of the item's value in a record (element -1: 0): a
+  // composed key sums its components' stored parts, the last counting its
+  // used part; any other item nGetDataSize of its element with no length
+  // (Unicode in UTF-16). 0 for an element outside the record.
+  u32 nGetValueSize(const CRecord* pclRecord, int nElement) const;
   // The value cast to the item's value type, and the address and used size
   // of its data. A binary-typed item (composed keys included) takes only
   // texts and binary values (18, 19, 28): else 71049 for a composed key,

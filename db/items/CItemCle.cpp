@@ -7,6 +7,7 @@
 
 #include "db/access/CDataAccess.h"
 #include "db/items/CItem.h"
+#include "db/items/CRecord.h"
 #include "db/module/ErreursQB.h"
 
 namespace vj {
@@ -235,6 +236,24 @@ void CItem::xBuildKey(CDataAccess* pclAccess, CAny* pclSortie, u32 nNombre, CAny
   pclSortie->__SetType(28);
   pclSortie->pclGetKind()->SetValue(tab.data(), static_cast<unsigned long>(nFin));
   pclSortie->SetNull(false);
+}
+
+}  // namespace vj
+
+namespace vj {
+
+u32 CItem::nGetValueSize(const CRecord* pclRecord, int nElement) const {
+  if (bComposedKey()) {
+    std::vector<u8> tab(static_cast<std::size_t>(m_nDimension) * m_nTaille, 0);
+    unsigned n = 0;
+    CopyValueTo(tab.data(), &n, pclRecord, nElement);
+    return n;
+  }
+  const u32 nIndice = nElement < 0 ? 0 : static_cast<u32>(nElement);
+  if (nIndice >= m_nDimension ||
+      static_cast<u64>(nGetOffset(static_cast<int>(nIndice))) + m_nTaille > pclRecord->nGetDataSize())
+    return 0;
+  return nGetDataSize((*pclRecord)[nGetOffset(static_cast<int>(nIndice))], -1, kTAILLE_UTF16);
 }
 
 }  // namespace vj

@@ -174,7 +174,12 @@ u32 CRecordQB::dwGetTime() const {
 
 void CRecordQB::SetTime(u32 n) { std::memcpy(&m_tabImage[kOFFSET_TEMPS], &n, 4); }
 
-void CRecordQB::InitTime() { SetTime(static_cast<u32>(std::time(nullptr))); }
+u32 CRecordQB::s_dwTimeStamp(i64 llSecondes) {
+  if (llSecondes < 0) return 0;
+  return llSecondes > 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<u32>(llSecondes);
+}
+
+void CRecordQB::InitTime() { SetTime(s_dwTimeStamp(static_cast<i64>(std::time(nullptr)))); }
 
 i64 CRecordQB::llGetLink() const {
   i64 n;

@@ -119,6 +119,9 @@ class CRecordQB : public CRecord {
   void SetTime(u32 n);
   // Seconds since 1970 as an unsigned 32-bit count (good until 2106).
   void InitTime();
+  // The stamp of a time: its seconds since 1970 as an unsigned 32-bit
+  // count, 0 before 1970 and all ones after 2106.
+  static u32 s_dwTimeStamp(i64 llSecondes);
   u16 vnGetVersion() const override { return wGetVersion(); }
   u32 vnGetTime() const override { return dwGetTime(); }
   void vInitTimeAndSetVersion(u16 n) override {

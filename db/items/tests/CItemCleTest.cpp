@@ -8,6 +8,7 @@
 
 #include "db/access/CDataAccess.h"
 #include "db/items/CItem.h"
+#include "db/items/CRecordQB.h"
 #include "db/tables/CTableDesc.h"
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
@@ -43,6 +44,28 @@ TEST(ItemCle, DataSizeOfGivenAndMeasuredValues) {
   CItem clK(L"K", CItem::TYPE_BINAIRE, 15);
   clK.m_wCle = CItem::kCLE_COMPOSEE | CItem::kCLE_DOUBLONS;
   EXPECT_EQ(clK.nGetDataSize(abyBin, -1, 0), 15u);
+}
+
+TEST(ItemCle, ValueSizeInARecord) {
+  // A of 11 at 0, C of 6 at 11, U of 10 at 17; K composed of A and C.
+  CItem clA(L"A", CItem::TYPE_TEXTE, 11);
+  CItem clC(L"C", CItem::TYPE_TEXTE, 6);
+  CItem clU(L"U", CItem::TYPE_UNICODE, 10);
+  clC.m_nOffset = 11;
+  clU.m_nOffset = 17;
+  CItem clK(L"K", CItem::TYPE_BINAIRE, 15);
+  clK.m_wCle = CItem::kCLE_COMPOSEE | CItem::kCLE_DOUBLONS;
+  clK.SetComponent(0, &clA, 0);
+  clK.SetComponent(1, &clC, 0);
+  CRecordQB cl(27, 3, 0);
+  std::memcpy(cl[0], "ab", 3);
+  std::memcpy(cl[11], "cd", 3);
+  const char16_t sz[] = u"xyz";
+  std::memcpy(cl[17], sz, sizeof sz);
+  EXPECT_EQ(clA.nGetValueSize(&cl, -1), 2u);
+  EXPECT_EQ(clU.nGetValueSize(&cl, 0), 6u);
+  EXPECT_EQ(clK.nGetValueSize(&cl, -1), 12u);  // 10 for A, then "cd"
+  EXPECT_EQ(clA.nGetValueSize(&cl, 1), 0u);    // beyond the dimension
 }
 
 struct ItemCleComposee {
