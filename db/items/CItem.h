@@ -620,6 +620,11 @@ class CItem : public INAItemDescription, public IItem {
   // The sort bits from a locale text: "##BINARY##" and two tabs the binary
   // sort, "##FASTSORT##" and two tabs the fast sort, any other text neither.
   void SetUnicodeSortFromLocal(const wchar_t* pszLocale);
+  // The same from the items' own locale texts: a component's sort bits
+  // from its item's; a composed key for each Unicode component (string or
+  // memo); a simple Unicode item its own key flags, copied to component 0.
+  void SetUnicodeSortFromLocal();
+  void SetUnicodeSortFromLocal(long nComposante);
 
   // ---- Links: each held with one reference.
   // A foreign link is appended; else the link becomes the primary link (a
@@ -705,6 +710,11 @@ class CItem : public INAItemDescription, public IItem {
   // used part; any other item nGetDataSize of its element with no length
   // (Unicode in UTF-16). 0 for an element outside the record.
   u32 nGetValueSize(const CRecord* pclRecord, int nElement) const;
+  // Pairs of hexadecimal digits into bytes, until count bytes are written
+  // or the text ends (a pair that begins with the terminator); the last
+  // character read, 0 when the text ended. A digit that is not one counts
+  // as 0.
+  wchar_t __AsciiToBinary(u8* pbyOut, const wchar_t* pszHexa, u32 nNombre) const;
   // The value cast to the item's value type, and the address and used size
   // of its data. A binary-typed item (composed keys included) takes only
   // texts and binary values (18, 19, 28): else 71049 for a composed key,

@@ -257,3 +257,57 @@ u32 CItem::nGetValueSize(const CRecord* pclRecord, int nElement) const {
 }
 
 }  // namespace vj
+
+namespace vj {
+
+namespace {
+
+u16 CleTriDeLocale(u16 w, const std::wstring& sLocale) {
+  w = static_cast<u16>(w & ~(CItem::kCLE_TRI_RAPIDE | CItem::kCLE_TRI_BINAIRE));
+  if (sLocale == CItem::kLOCALE_TRI_BINAIRE) return static_cast<u16>(w | CItem::kCLE_TRI_BINAIRE);
+  if (sLocale == CItem::kLOCALE_TRI_RAPIDE) return static_cast<u16>(w | CItem::kCLE_TRI_RAPIDE);
+  return w;
+}
+
+int CleChiffre(wchar_t c) {
+  if (c >= L'0' && c <= L'9') return c - L'0';
+  if (c >= L'a' && c <= L'f') return c - L'a' + 10;
+  if (c >= L'A' && c <= L'F') return c - L'A' + 10;
+  return 0;
+}
+
+}  // namespace
+
+void CItem::SetUnicodeSortFromLocal(long nComposante) {
+  if (nComposante < 0 || static_cast<std::size_t>(nComposante) >= m_tabComposantes.size()) return;
+  STComposante& st = m_tabComposantes[static_cast<std::size_t>(nComposante)];
+  if (st.pclItem == nullptr) return;
+  st.wFlags = CleTriDeLocale(st.wFlags, st.pclItem->m_sCollation);
+}
+
+void CItem::SetUnicodeSortFromLocal() {
+  if (bComposedKey()) {
+    for (std::size_t i = 0; i < m_tabComposantes.size(); ++i)
+      if (m_tabComposantes[i].pclItem != nullptr && m_tabComposantes[i].pclItem->bIsUnicode())
+        SetUnicodeSortFromLocal(static_cast<long>(i));
+    return;
+  }
+  if (!bIsUnicode()) return;
+  m_wCle = CleTriDeLocale(m_wCle, m_sCollation);
+  if (!m_tabComposantes.empty()) m_tabComposantes[0].wFlags = m_wCle;
+}
+
+wchar_t CItem::__AsciiToBinary(u8* pbyOut, const wchar_t* pszHexa, u32 nNombre) const {
+  wchar_t c = 0;
+  for (u32 i = 0; i < nNombre; ++i) {
+    c = pszHexa[2 * i];
+    if (c == 0) return 0;
+    const wchar_t c2 = pszHexa[2 * i + 1];
+    pbyOut[i] = static_cast<u8>(CleChiffre(c) * 16 + CleChiffre(c2));
+    c = c2;
+    if (c2 == 0) return 0;
+  }
+  return c;
+}
+
+}  // namespace vj

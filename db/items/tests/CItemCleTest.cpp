@@ -68,6 +68,46 @@ TEST(ItemCle, ValueSizeInARecord) {
   EXPECT_EQ(clA.nGetValueSize(&cl, 1), 0u);    // beyond the dimension
 }
 
+TEST(ItemCle, UnicodeSortFromTheItemsLocales) {
+  CItem clU(L"U", CItem::TYPE_UNICODE, 22);
+  CItem clV(L"V", CItem::TYPE_UNICODE, 22);
+  CItem clA(L"A", CItem::TYPE_TEXTE, 11);
+  clU.m_sCollation = CItem::kLOCALE_TRI_BINAIRE;
+  clV.m_sCollation = CItem::kLOCALE_TRI_RAPIDE;
+  clA.m_sCollation = CItem::kLOCALE_TRI_BINAIRE;  // not Unicode: untouched
+  CItem clK(L"K", CItem::TYPE_BINAIRE, 60);
+  clK.m_wCle = CItem::kCLE_COMPOSEE | CItem::kCLE_DOUBLONS;
+  clK.SetComponent(0, &clU, CItem::kCLE_ASCENDANT | CItem::kCLE_TRI_RAPIDE);
+  clK.SetComponent(1, &clV, CItem::kCLE_ASCENDANT);
+  clK.SetComponent(2, &clA, CItem::kCLE_ASCENDANT);
+  clK.SetUnicodeSortFromLocal();
+  EXPECT_EQ(clK.m_tabComposantes[0].wFlags, CItem::kCLE_ASCENDANT | CItem::kCLE_TRI_BINAIRE);
+  EXPECT_EQ(clK.m_tabComposantes[1].wFlags, CItem::kCLE_ASCENDANT | CItem::kCLE_TRI_RAPIDE);
+  EXPECT_EQ(clK.m_tabComposantes[2].wFlags, CItem::kCLE_ASCENDANT);
+  clV.m_sCollation = L"fr\tFR";
+  clK.SetUnicodeSortFromLocal(1L);
+  EXPECT_EQ(clK.m_tabComposantes[1].wFlags, CItem::kCLE_ASCENDANT);
+  // A simple Unicode key: its own flags, mirrored by component 0.
+  clU.m_wCle = CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT;
+  clU.SetComponent(0, &clU, 0);
+  clU.SetUnicodeSortFromLocal();
+  EXPECT_EQ(clU.m_wCle, CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT | CItem::kCLE_TRI_BINAIRE);
+  EXPECT_EQ(clU.m_tabComposantes[0].wFlags, clU.m_wCle);
+}
+
+TEST(ItemCle, AsciiToBinaryReadsPairsOfDigits) {
+  CItem cl(L"B", CItem::TYPE_BINAIRE, 10);
+  u8 aby[4] = {};
+  EXPECT_EQ(cl.__AsciiToBinary(aby, L"0aFf10", 3), L'0');
+  EXPECT_EQ(aby[0], 0x0A);
+  EXPECT_EQ(aby[1], 0xFF);
+  EXPECT_EQ(aby[2], 0x10);
+  u8 abyCourt[4] = {};
+  EXPECT_EQ(cl.__AsciiToBinary(abyCourt, L"7f", 4), 0);  // the text ends first
+  EXPECT_EQ(abyCourt[0], 0x7F);
+  EXPECT_EQ(abyCourt[1], 0);
+}
+
 struct ItemCleComposee {
   CItem clA{L"A", CItem::TYPE_TEXTE, 11};
   CItem clC{L"C", CItem::TYPE_TEXTE, 6};
