@@ -710,6 +710,16 @@ class CItem : public INAItemDescription, public IItem {
   // used part; any other item nGetDataSize of its element with no length
   // (Unicode in UTF-16). 0 for an element outside the record.
   u32 nGetValueSize(const CRecord* pclRecord, int nElement) const;
+  // Writes a value given as text into an element of a record, read by the
+  // storage type: ANSI texts converted to the code page, integers base 10
+  // cut to their width, reals (the text's first "," made a "." in place),
+  // binary from pairs of hexadecimal digits (half the text's length), a
+  // character from the first one, a boolean true when not 0, Unicode as it
+  // stands. Memos and unknown types write nothing. Currency, date-time,
+  // duration, decimal, enumeration and combination items read their texts
+  // through the machine's value types: 71051 with the item's name until
+  // they join.
+  void xSetValueFromString(unsigned nCodePage, CRecord* pclRecord, wchar_t* pszTexte, int nElement) const;
   // Pairs of hexadecimal digits into bytes, until count bytes are written
   // or the text ends (a pair that begins with the terminator); the last
   // character read, 0 when the text ended. A digit that is not one counts

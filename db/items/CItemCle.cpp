@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
+#include <string>
 #include <vector>
 
 #include "db/access/CDataAccess.h"
 #include "db/items/CItem.h"
 #include "db/items/CRecord.h"
 #include "db/module/ErreursQB.h"
+#include "util/strings/CodePages.h"
+#include "util/strings/StringConvert.h"
 
 namespace vj {
 
@@ -308,6 +311,68 @@ wchar_t CItem::__AsciiToBinary(u8* pbyOut, const wchar_t* pszHexa, u32 nNombre) 
     if (c2 == 0) return 0;
   }
   return c;
+}
+
+}  // namespace vj
+
+namespace vj {
+
+void CItem::xSetValueFromString(unsigned nCodePage, CRecord* pclRecord, wchar_t* pszTexte, int nElement) const {
+  if (pszTexte == nullptr || bMemo()) return;
+  const u32 nIndice = nElement < 0 ? 0 : static_cast<u32>(nElement);
+  std::vector<u8> tab(std::max<std::size_t>(m_nTaille, 8), 0);
+  u32 nLongueur = 0;
+  const auto Entier = [&](long long n) { std::memcpy(tab.data(), &n, std::min<std::size_t>(m_nTaille, 8)); };
+  switch (m_nType) {
+    case TYPE_TEXTE: {
+      // Up to 1023 bytes on the stack, else on the heap.
+      char szPile[1024];
+      std::string sTas;
+      const int nBesoin = WideCharToMultiByte(nCodePage, 0, pszTexte, -1, nullptr, 0, nullptr, nullptr);
+      char* psz = szPile;
+      if (nBesoin > static_cast<int>(sizeof szPile)) {
+        sTas.assign(static_cast<std::size_t>(nBesoin), '\0');
+        psz = sTas.data();
+      }
+      const int nEcrit = nBesoin > 0 ? WideCharToMultiByte(nCodePage, 0, pszTexte, -1, psz, nBesoin, nullptr, nullptr) : 0;
+      if (nEcrit <= 0) psz[0] = 0;
+      const u32 n = static_cast<u32>(std::strlen(psz));
+      // An empty text: its terminator alone.
+      pclRecord->vxSetItemValue(this, 0, n != 0 ? psz : "", n != 0 ? n : 1, nIndice);
+      return;
+    }
+    case 2: case 3: case 4: case 8: Entier(std::wcstol(pszTexte, nullptr, 10)); break;
+    case 5: case 11: Entier(std::wcstoll(pszTexte, nullptr, 10)); break;
+    case 9: case 10: Entier(static_cast<long long>(std::wcstoul(pszTexte, nullptr, 10))); break;
+    case 6: case 7: {
+      wchar_t* pc = std::wcschr(pszTexte, L',');
+      if (pc != nullptr) *pc = L'.';
+      const double d = std::wcstod(pszTexte, nullptr);
+      if (m_nType == 6 && m_nTaille == 4) {
+        const float f = static_cast<float>(d);
+        std::memcpy(tab.data(), &f, 4);
+      } else {
+        std::memcpy(tab.data(), &d, std::min<std::size_t>(m_nTaille, 8));
+      }
+      break;
+    }
+    case TYPE_BINAIRE: {
+      const u32 n = static_cast<u32>(std::wcslen(pszTexte) / 2);
+      tab.assign(std::max<std::size_t>(n, 8), 0);
+      __AsciiToBinary(tab.data(), pszTexte, n);
+      nLongueur = n;
+      break;
+    }
+    case 18: tab[0] = static_cast<u8>(STR_WCharToAChar(pszTexte[0], static_cast<int>(nCodePage), 0)); break;
+    case 19: tab[0] = std::wcstol(pszTexte, nullptr, 10) != 0 ? 1 : 0; break;
+    case TYPE_UNICODE:
+      pclRecord->vxSetItemValue(this, 0, pszTexte, 0, nIndice);
+      return;
+    case 14: case 15: case 16: case TYPE_DECIMAL: case TYPE_ENUMERATION: case TYPE_COMBINAISON:
+      xThrowError(22, 5, 71051, pszGetName());
+    default: return;
+  }
+  pclRecord->vxSetItemValue(this, 0, tab.data(), nLongueur, nIndice);
 }
 
 }  // namespace vj

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "db/access/CDataAccess.h"
 #include "db/items/CItem.h"
@@ -185,6 +186,56 @@ unsigned CleErreur(const std::function<void()>& f, std::wstring* ps = nullptr) {
     return e.nGetUserErrorCode();
   }
   return 0;
+}
+
+TEST_F(ItemCleValeurs, ValuesFromText) {
+  // Items laid one after the other in a record of 64 data bytes.
+  struct {
+    u16 nType;
+    u16 nTaille;
+  } const aDef[] = {{4, 4}, {2, 1}, {7, 8}, {CItem::TYPE_BINAIRE, 10}, {19, 1}, {CItem::TYPE_UNICODE, 12},
+                    {CItem::TYPE_TEXTE, 8}, {CItem::TYPE_MEMO_TEXTE, 8}, {CItem::TYPE_DECIMAL, 8}};
+  std::vector<CItem> tab;
+  u32 nOffset = 0;
+  for (const auto& d : aDef) {
+    tab.emplace_back(L"I", d.nType, d.nTaille);
+    tab.back().m_nOffset = nOffset;
+    nOffset += d.nTaille;
+  }
+  CRecordQB cl(64, 9, 0);
+  std::memset(cl[0], 0x55, 64);
+  wchar_t szEntier[] = L"123";
+  wchar_t szCourt[] = L"300";
+  wchar_t szReel[] = L"3,5";
+  wchar_t szHexa[] = L"0aff";
+  wchar_t szBool[] = L"7";
+  wchar_t szUni[] = L"h\u00e9";
+  wchar_t szAnsi[] = L"abc";
+  wchar_t szMemo[] = L"x";
+  tab[0].xSetValueFromString(1252, &cl, szEntier, 0);
+  tab[1].xSetValueFromString(1252, &cl, szCourt, 0);
+  tab[2].xSetValueFromString(1252, &cl, szReel, 0);
+  tab[3].xSetValueFromString(1252, &cl, szHexa, 0);
+  tab[4].xSetValueFromString(1252, &cl, szBool, 0);
+  tab[5].xSetValueFromString(1252, &cl, szUni, 0);
+  tab[6].xSetValueFromString(1252, &cl, szAnsi, 0);
+  tab[7].xSetValueFromString(1252, &cl, szMemo, 0);
+  i32 n = 0;
+  std::memcpy(&n, cl[tab[0].m_nOffset], 4);
+  EXPECT_EQ(n, 123);
+  EXPECT_EQ(*cl[tab[1].m_nOffset], 300 & 0xFF);
+  double d = 0;
+  std::memcpy(&d, cl[tab[2].m_nOffset], 8);
+  EXPECT_EQ(d, 3.5);
+  EXPECT_EQ(std::wstring(szReel), L"3.5");  // the caller's text
+  const u8 abyBin[4] = {2, 0, 0x0A, 0xFF};
+  EXPECT_EQ(std::memcmp(cl[tab[3].m_nOffset], abyBin, 4), 0);
+  EXPECT_EQ(*cl[tab[4].m_nOffset], 1);
+  const char16_t szU[] = u"h\u00e9";
+  EXPECT_EQ(std::memcmp(cl[tab[5].m_nOffset], szU, sizeof szU), 0);
+  EXPECT_EQ(std::memcmp(cl[tab[6].m_nOffset], "abc\0", 4), 0);
+  EXPECT_EQ(*cl[tab[7].m_nOffset], 0x55);  // a memo: nothing written
+  EXPECT_EQ(CleErreur([&] { tab[8].xSetValueFromString(1252, &cl, szEntier, 0); }), 71051u);
 }
 
 TEST_F(ItemCleValeurs, CastGivesEmptyTextsTheirSizes) {
