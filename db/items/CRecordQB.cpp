@@ -140,6 +140,16 @@ bool CRecordQB::bDeserialize(CVJBuffer* p, u32) {
   return true;
 }
 
+void CRecordQB::__Reprend(CRecordQB& cl) {
+  m_tabImage.swap(cl.m_tabImage);
+  std::swap(m_nNbNull, cl.m_nNbNull);
+  std::swap(m_nNbCles, cl.m_nNbCles);
+  std::swap(m_nTailleDonnees, cl.m_nTailleDonnees);
+  m_tabMemo.swap(cl.m_tabMemo);
+  std::swap(m_llNumero, cl.m_llNumero);
+  vxUndefineAllKeyValue();
+}
+
 void CRecordQB::InitFresh() {
   std::fill(m_tabImage.begin(), m_tabImage.end(), u8{0});
   SetAllPresent();
