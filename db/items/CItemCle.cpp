@@ -144,7 +144,10 @@ void CItem::xGetPtrAndSizeWithCast(const void** ppData, unsigned* pnTaille, CAny
     if (n == 0) {
       p = bEspace ? static_cast<const void*>(g_szCleBlanc) : static_cast<const void*>(g_abyCleVide);
       n = 1;
-    } else if (bEspace) {
+    } else if (bEspace && std::memchr(p, 0, n) != nullptr) {
+      // A shared text is made this value's own before it is patched.
+      if (nKind == 19 && pclValeur->nUnshare() != 0) xThrowError(13, 73, 71002, pszGetName(), pszFichier);
+      CleDonnees(pclValeur, &p, &n);
       u8* pby = static_cast<u8*>(const_cast<void*>(p));
       for (unsigned long i = n; i > 0 && pby[i - 1] == 0; --i) pby[i - 1] = ' ';
     }

@@ -262,6 +262,19 @@ TEST_F(ItemCleValeurs, CastGivesEmptyTextsTheirSizes) {
   clUVide.SetFlags(0);
   clU.xGetPtrAndSizeWithCast(&p, &n, &clUVide, nullptr, nullptr, 0);
   EXPECT_EQ(n, 4u);
+  // Trailing zero bytes become blanks in the value handed out, not in a
+  // value that shared its text.
+  CAny clZeros;
+  clZeros.__SetType(19);
+  clZeros.pclGetKind()->SetValue("ab\0\0", 4);
+  clZeros.SetFlags(0);
+  CAny clPartage = clZeros;
+  clA.xGetPtrAndSizeWithCast(&p, &n, &clZeros, &clEspace, nullptr, 0);
+  ASSERT_EQ(n, 4u);
+  EXPECT_EQ(std::memcmp(p, "ab  ", 4), 0);
+  void* pPartage = nullptr;
+  ASSERT_EQ(clPartage.pclGetKind()->nGetDataAdr(&pPartage), 0);
+  EXPECT_EQ(std::memcmp(pPartage, "ab\0\0", 4), 0);
   // A text goes as it stands.
   CAny clAb = CleTexte("ab");
   clA.xGetPtrAndSizeWithCast(&p, &n, &clAb, nullptr, nullptr, 0);
