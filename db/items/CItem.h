@@ -23,6 +23,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdarg>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,7 @@ class CXError;
 class IDataAccessSqlOp;
 class INAConnectionDescription;
 class IExpEvaluable;
+class CDataAccess;
 class CRecord;
 class CRecordQB;
 class ILocale;
@@ -618,6 +620,11 @@ class CItem : public INAItemDescription, public IItem {
   // The sort bits from a locale text: "##BINARY##" and two tabs the binary
   // sort, "##FASTSORT##" and two tabs the fast sort, any other text neither.
   void SetUnicodeSortFromLocal(const wchar_t* pszLocale);
+  // The same from the items' own locale texts: a component's sort bits
+  // from its item's; a composed key for each Unicode component (string or
+  // memo); a simple Unicode item its own key flags, copied to component 0.
+  void SetUnicodeSortFromLocal();
+  void SetUnicodeSortFromLocal(long nComposante);
 
   // ---- Links: each held with one reference.
   // A foreign link is appended; else the link becomes the primary link (a
@@ -677,6 +684,72 @@ class CItem : public INAItemDescription, public IItem {
   // the buffer form answers whether the record defines the value (true for
   // a composed key) and its size.
   void CopyValueTo(CAny* pclValeur, const CRecord* pclRecord, int nIndice, int nOptions) const;
+  // ---- Used sizes and composed keys from raw data (CItemCle.cpp).
+  // Flags of nGetDataSize: the value and the limit in 4-byte characters,
+  // the value in UTF-16.
+  static constexpr int kTAILLE_CARACTERES_4 = 0x10;
+  static constexpr int kTAILLE_UTF16 = 0x20;
+  // The used bytes of a value (null data: 0). A length given (0 or more):
+  // a memo takes it, any other item the smaller of it and its useful size.
+  // No length (negative): ANSI its C-string length, Unicode its UTF-16
+  // (0x20) or wide C-string length times 2, both at most their useful
+  // size; binary its u16 count, at most S - 2 (S for a composed key);
+  // others S.
+  u32 nGetDataSize(const void* pData, int nLongueur, int nFlags) const;
+  // A composed key from pairs (const void* data, int length) in component
+  // order, a null data pointer ending them: a new zeroed buffer of D x S
+  // bytes (the caller frees it with delete[]). A binary component is its
+  // u16 length then its bytes; any other component its bytes, an ANSI one
+  // padded with blanks to S - 1 when the access is space-compatible. Each
+  // component moves the position on by its size (less 1 for ANSI). Nothing
+  // is written past the buffer.
+  void xBuildKey(CDataAccess* pclAccess, void** ppOut, va_list args) const;
+  void xBuildKeyV(CDataAccess* pclAccess, void** ppOut, ...) const;
+  // The used bytes of the item's value in a record (element -1: 0): a
+  // composed key sums its components' stored parts, the last counting its
+  // used part; any other item nGetDataSize of its element with no length
+  // (Unicode in UTF-16). 0 for an element outside the record.
+  u32 nGetValueSize(const CRecord* pclRecord, int nElement) const;
+  // Writes a value given as text into an element of a record, read by the
+  // storage type: ANSI texts converted to the code page, integers base 10
+  // cut to their width, reals (the text's first "," made a "." in place),
+  // binary from pairs of hexadecimal digits (half the text's length), a
+  // character from the first one, a boolean true when not 0, Unicode as it
+  // stands. Memos and unknown types write nothing. Currency, date-time,
+  // duration, decimal, enumeration and combination items read their texts
+  // through the machine's value types: 71051 with the item's name until
+  // they join.
+  void xSetValueFromString(unsigned nCodePage, CRecord* pclRecord, wchar_t* pszTexte, int nElement) const;
+  // Pairs of hexadecimal digits into bytes, until count bytes are written
+  // or the text ends (a pair that begins with the terminator); the last
+  // character read, 0 when the text ended. A digit that is not one counts
+  // as 0.
+  wchar_t __AsciiToBinary(u8* pbyOut, const wchar_t* pszHexa, u32 nNombre) const;
+  // The value cast to the item's value type, and the address and used size
+  // of its data. A binary-typed item (composed keys included) takes only
+  // texts and binary values (18, 19, 28): else 71049 for a composed key,
+  // 71001 otherwise, with the messages access's name and the item's. An
+  // ANSI value for an ANSI item, a Unicode one (16) for a Unicode item go
+  // as they stand; a date-time or duration item takes an 8-byte binary
+  // value as its bytes; the rest is converted, a failure being 71002 (file,
+  // item). Empty texts: ANSI 1 byte (a blank when the access is
+  // space-compatible, where the trailing zero bytes of a value become
+  // blanks too), Unicode 4 zero bytes. Enumeration, combination and decimal
+  // items need their description objects and the decimal factory: 71002.
+  void xGetPtrAndSizeWithCast(const void** ppData, unsigned* pnTaille, CAny* pclValeur, const CDataAccess* pclAccess,
+                              const CDataAccess* pclMessages, signed char bFormeStockee) const;
+  // A composed key (binary, 28) from up to count values in component
+  // order, a null value ending them: more values than components is 71033
+  // (item, access, component count). Texts are brought to their component's
+  // kind, other values cast to its value type (71002); an empty ANSI value
+  // counts 1 byte, an empty Unicode one 4; each value is cut to its
+  // component's stored part; a binary component is its u16 length then its
+  // bytes (length + 2 when last, else its size), a Unicode one UTF-16; an
+  // ANSI one is padded with blanks in the space-compatible mode. Every
+  // value but the last takes its component's stored part, the last what
+  // was written.
+  void xBuildKey(CDataAccess* pclAccess, CAny* pclSortie, u32 nNombre, CAny** ppclValeurs, signed char bUnused,
+                 signed char bFormeStockee) const;
   bool CopyValueTo(void* p, unsigned* pnTaille, const CRecord* pclRecord, int nIndice) const;
   bool bComputedDefaultValue(int i) const;
   // False when entry i (entry 0 out of range) is not computed; else its text

@@ -140,6 +140,16 @@ bool CRecordQB::bDeserialize(CVJBuffer* p, u32) {
   return true;
 }
 
+void CRecordQB::__Reprend(CRecordQB& cl) {
+  m_tabImage.swap(cl.m_tabImage);
+  std::swap(m_nNbNull, cl.m_nNbNull);
+  std::swap(m_nNbCles, cl.m_nNbCles);
+  std::swap(m_nTailleDonnees, cl.m_nTailleDonnees);
+  m_tabMemo.swap(cl.m_tabMemo);
+  std::swap(m_llNumero, cl.m_llNumero);
+  vxUndefineAllKeyValue();
+}
+
 void CRecordQB::InitFresh() {
   std::fill(m_tabImage.begin(), m_tabImage.end(), u8{0});
   SetAllPresent();
@@ -174,7 +184,12 @@ u32 CRecordQB::dwGetTime() const {
 
 void CRecordQB::SetTime(u32 n) { std::memcpy(&m_tabImage[kOFFSET_TEMPS], &n, 4); }
 
-void CRecordQB::InitTime() { SetTime(static_cast<u32>(std::time(nullptr))); }
+u32 CRecordQB::s_dwTimeStamp(i64 llSecondes) {
+  if (llSecondes < 0) return 0;
+  return llSecondes > 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<u32>(llSecondes);
+}
+
+void CRecordQB::InitTime() { SetTime(s_dwTimeStamp(static_cast<i64>(std::time(nullptr)))); }
 
 i64 CRecordQB::llGetLink() const {
   i64 n;

@@ -119,6 +119,9 @@ class CRecordQB : public CRecord {
   void SetTime(u32 n);
   // Seconds since 1970 as an unsigned 32-bit count (good until 2106).
   void InitTime();
+  // The stamp of a time: its seconds since 1970 as an unsigned 32-bit
+  // count, 0 before 1970 and all ones after 2106.
+  static u32 s_dwTimeStamp(i64 llSecondes);
   u16 vnGetVersion() const override { return wGetVersion(); }
   u32 vnGetTime() const override { return dwGetTime(); }
   void vInitTimeAndSetVersion(u16 n) override {
@@ -146,10 +149,10 @@ class CRecordQB : public CRecord {
   static constexpr u32 kCLONE_DONNEES = 4;
   static constexpr u32 kCLONE_MEMOS_SANS_DONNEES = 8;
   // A new record of the same sizes, file and buffer (count 0).
-  CRecordQB* vxpclGetClone(u32 nFlags) const;
+  virtual CRecordQB* vxpclGetClone(u32 nFlags) const;
   // Another record of another data size or header size, or of another
   // kind: 72133 (reference 22.1), nothing changed.
-  void vxClone(const CRecord* pclSource, u32 nFlags);
+  virtual void vxClone(const CRecord* pclSource, u32 nFlags);
   // Sizes equal, null flags equal when asked, data equal byte for byte.
   bool bSameContent(const CRecord* pcl, bool bAvecNull) const override;
   bool operator==(const CRecordQB& cl) const { return bSameContent(&cl, false); }
@@ -181,6 +184,11 @@ class CRecordQB : public CRecord {
   void xWriteHeader();
   // Copies header, bitmap and data of another image of the same size.
   void CopyFrom(const CRecordQB& cl) { m_tabImage = cl.m_tabImage; }
+
+ protected:
+  // Takes the image, counts, memo entries and record number of another
+  // record (read into it), which is left with this one's.
+  void __Reprend(CRecordQB& cl);
 
  private:
   bool __bImageEnClair() const;

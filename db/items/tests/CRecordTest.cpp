@@ -3,6 +3,8 @@
 // form with its checks of damaged input.
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -86,6 +88,18 @@ TEST(Record, PhysicalIndexZeroIsTheHighBitOfTheFirstNullByte) {
   cl.vItemValueDefined(&clCle, false, static_cast<u32>(-1));
   EXPECT_TRUE(cl.vbItemValueDefined(&clCle));
   EXPECT_EQ(cl.vpbyGetNullValuesFlags()[0], 0xFF);
+}
+
+TEST(Record, TimeStampKeepsTheUnsignedSecondsPast2038) {
+  const struct {
+    i64 llSecondes;
+    u32 nAttendu;
+  } cas[] = {{0, 0}, {-5, 0}, {0x7FFFFFFFLL, 0x7FFFFFFFu}, {0x80000000LL + 5, 0x80000005u},
+             {0xFFFFFFFFLL, 0xFFFFFFFFu}, {0x100000000LL + 7, 0xFFFFFFFFu}};
+  for (const auto& c : cas) EXPECT_EQ(CRecordQB::s_dwTimeStamp(c.llSecondes), c.nAttendu) << c.llSecondes;
+  CRecordQB cl(8, 1, 0);
+  cl.InitTime();
+  EXPECT_EQ(cl.vnGetTime(), CRecordQB::s_dwTimeStamp(static_cast<i64>(std::time(nullptr))));
 }
 
 TEST(Record, VersionWrapsToZeroAfter65535Changes) {

@@ -2,6 +2,7 @@
 // of server addresses.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 

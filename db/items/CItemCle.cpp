@@ -1,0 +1,381 @@
+// Used sizes of raw values and composed keys built from raw component
+// values, on the item description alone.
+#include <algorithm>
+#include <cstring>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+#include "db/access/CDataAccess.h"
+#include "db/items/CItem.h"
+#include "db/items/CRecord.h"
+#include "db/module/ErreursQB.h"
+#include "util/strings/CodePages.h"
+#include "util/strings/StringConvert.h"
+
+namespace vj {
+
+u32 CItem::nGetDataSize(const void* pData, int nLongueur, int nFlags) const {
+  if (pData == nullptr) return 0;
+  if (nLongueur >= 0) {
+    if (bMemo()) return static_cast<u32>(nLongueur);
+    return std::min(static_cast<u32>(nLongueur), nGetUsefulSize((nFlags & kTAILLE_CARACTERES_4) != 0 ? kUTILE_CARACTERES_4 : 0));
+  }
+  const u32 nUtile = nGetUsefulSize(0);
+  switch (m_nType) {
+    case TYPE_TEXTE: {
+      const char* psz = static_cast<const char*>(pData);
+      return static_cast<u32>(::strnlen(psz, nUtile));
+    }
+    case TYPE_UNICODE: {
+      std::size_t n = 0;
+      if ((nFlags & kTAILLE_UTF16) != 0) {
+        const char16_t* psz = static_cast<const char16_t*>(pData);
+        while (n * 2 < nUtile && psz[n] != 0) ++n;
+      } else {
+        const wchar_t* psz = static_cast<const wchar_t*>(pData);
+        while (n * 2 < nUtile && psz[n] != 0) ++n;
+      }
+      return std::min(static_cast<u32>(n * 2), nUtile);
+    }
+    case TYPE_BINAIRE: {
+      if (bComposedKey()) return m_nTaille;
+      u16 n = 0;
+      std::memcpy(&n, pData, sizeof n);
+      return std::min(static_cast<u32>(n), nUtile);
+    }
+    default: return m_nTaille;
+  }
+}
+
+void CItem::xBuildKey(CDataAccess* pclAccess, void** ppOut, va_list args) const {
+  const std::size_t nTotal = static_cast<std::size_t>(m_nDimension) * m_nTaille;
+  u8* pby = new u8[nTotal]();
+  const bool bEspace = pclAccess != nullptr && pclAccess->vbGetSpaceCompatible55();
+  std::size_t nPos = 0;
+  for (const STComposante& st : m_tabComposantes) {
+    const void* pData = va_arg(args, const void*);
+    if (pData == nullptr) break;
+    const int nLongueur = va_arg(args, int);
+    const CItem* pcl = st.pclItem;
+    if (pcl == nullptr || nPos >= nTotal) continue;
+    const std::size_t nReste = nTotal - nPos;
+    const u32 n = pcl->nGetDataSize(pData, nLongueur, kTAILLE_CARACTERES_4);
+    if (pcl->m_nType == TYPE_BINAIRE) {
+      const u16 w = static_cast<u16>(n);
+      std::memcpy(pby + nPos, &w, std::min<std::size_t>(2, nReste));
+      if (nReste > 2) std::memcpy(pby + nPos + 2, pData, std::min<std::size_t>(n, nReste - 2));
+    } else {
+      std::memcpy(pby + nPos, pData, std::min<std::size_t>(n, nReste));
+      if (pcl->m_nType == TYPE_TEXTE && bEspace) {
+        const std::size_t nStocke = std::min<std::size_t>(pcl->nGetUsefulSize(0), nReste);
+        if (n < nStocke) std::memset(pby + nPos + n, ' ', nStocke - n);
+      }
+    }
+    nPos += pcl->m_nType == TYPE_TEXTE && pcl->m_nTaille > 0 ? pcl->m_nTaille - 1 : pcl->m_nTaille;
+  }
+  *ppOut = pby;
+}
+
+void CItem::xBuildKeyV(CDataAccess* pclAccess, void** ppOut, ...) const {
+  va_list args;
+  va_start(args, ppOut);
+  try {
+    xBuildKey(pclAccess, ppOut, args);
+  } catch (...) {
+    va_end(args);
+    throw;
+  }
+  va_end(args);
+}
+
+}  // namespace vj
+
+namespace vj {
+
+namespace {
+
+const u8 g_abyCleVide[4] = {};
+const char g_szCleBlanc[2] = " ";
+
+bool CleBinaireAccepte(u16 n) { return n == 18 || n == 19 || n == 28; }
+bool CleAnsi(u16 n) { return n == 18 || n == 19; }
+bool CleUnicode(u16 n) { return n == 16 || n == 110; }
+
+// The data address and used size of a value (an empty value: none, 0).
+void CleDonnees(const CAny* pcl, const void** pp, unsigned long* pn) {
+  void* p = nullptr;
+  unsigned long n = 0;
+  if (pcl->pclGetKind()->nGetUtilDataSize(&n) >= 100) n = 0;
+  if (n != 0 && pcl->pclGetKind()->nGetDataAdr(&p) >= 100) {
+    p = nullptr;
+    n = 0;
+  }
+  *pp = p;
+  *pn = n;
+}
+
+}  // namespace
+
+void CItem::xGetPtrAndSizeWithCast(const void** ppData, unsigned* pnTaille, CAny* pclValeur,
+                                   const CDataAccess* pclAccess, const CDataAccess* pclMessages,
+                                   signed char) const {
+  const wchar_t* pszFichier = pclMessages != nullptr ? pclMessages->vpszGetName() : L"";
+  const u16 nKind = pclValeur->nGetTypeCode();
+  if (m_wTypeKL == 28 || bComposedKey()) {
+    if (!CleBinaireAccepte(nKind)) {
+      if (bComposedKey()) xThrowError(13, 71, 71049, pszGetName(), pszFichier);
+      xThrowError(13, 72, 71001, pszGetName(), pszFichier);
+    }
+  } else if (m_nType == TYPE_TEXTE && nKind == 19) {
+  } else if (m_nType == TYPE_UNICODE && nKind == 16) {
+  } else if (bEnumerationOrCombination() || m_nType == TYPE_DECIMAL) {
+    xThrowError(13, 73, 71002, pszGetName(), pszFichier);
+  } else if (m_wTypeKL == 26 && nKind == 28 && pclValeur->nCastFrom_BIN_DATEHEURE_To_DATEHEURE() == 0) {
+  } else if (m_wTypeKL == 27 && nKind == 28 && pclValeur->nCastFrom_BIN_DUREE_To_DUREE() == 0) {
+  } else if (nKind != m_wTypeKL && pclValeur->__nCastTo(m_wTypeKL, nullptr, 0) > 1) {
+    xThrowError(13, 73, 71002, pszGetName(), pszFichier);
+  }
+  const void* p = nullptr;
+  unsigned long n = 0;
+  CleDonnees(pclValeur, &p, &n);
+  if (m_nType == TYPE_TEXTE) {
+    const bool bEspace = pclAccess != nullptr && pclAccess->vbGetSpaceCompatible55();
+    if (n == 0) {
+      p = bEspace ? static_cast<const void*>(g_szCleBlanc) : static_cast<const void*>(g_abyCleVide);
+      n = 1;
+    } else if (bEspace && std::memchr(p, 0, n) != nullptr) {
+      // A shared text is made this value's own before it is patched.
+      if (nKind == 19 && pclValeur->nUnshare() != 0) xThrowError(13, 73, 71002, pszGetName(), pszFichier);
+      CleDonnees(pclValeur, &p, &n);
+      u8* pby = static_cast<u8*>(const_cast<void*>(p));
+      for (unsigned long i = n; i > 0 && pby[i - 1] == 0; --i) pby[i - 1] = ' ';
+    }
+  } else if (m_nType == TYPE_UNICODE && n == 0) {
+    p = g_abyCleVide;
+    n = 4;
+  }
+  *ppData = p;
+  *pnTaille = static_cast<unsigned>(n);
+}
+
+void CItem::xBuildKey(CDataAccess* pclAccess, CAny* pclSortie, u32 nNombre, CAny** ppclValeurs, signed char,
+                      signed char) const {
+  if (nNombre > m_tabComposantes.size())
+    xThrowError(13, 1, 71033, pszGetName(), pclAccess != nullptr ? pclAccess->vpszGetName() : L"",
+                static_cast<int>(m_tabComposantes.size()));
+  const bool bEspace = pclAccess != nullptr && pclAccess->vbGetSpaceCompatible55();
+  std::vector<u8> tab(static_cast<std::size_t>(m_nDimension) * m_nTaille + 2, 0);
+  std::size_t nPos = 0;
+  std::size_t nFin = 0;
+  for (u32 i = 0; i < nNombre; ++i) {
+    const CAny* pclSource = ppclValeurs[i];
+    const CItem* pcl = m_tabComposantes[i].pclItem;
+    if (pclSource == nullptr || pcl == nullptr) break;
+    const bool bDernier = i + 1 == nNombre || ppclValeurs[i + 1] == nullptr;
+    CAny cl = *pclSource;
+    const u16 nKind = cl.nGetTypeCode();
+    const bool bAnsi = pcl->m_nType == TYPE_TEXTE;
+    const bool bUni = pcl->m_nType == TYPE_UNICODE;
+    u16 nCible = pcl->m_wTypeKL;
+    if (bAnsi && CleAnsi(nKind)) nCible = nKind;
+    else if (bUni && CleUnicode(nKind)) nCible = nKind;
+    else if (bAnsi) nCible = 19;
+    else if (bUni) nCible = 16;
+    if (pcl->bEnumerationOrCombination() || pcl->m_nType == TYPE_DECIMAL)
+      xThrowError(13, 73, 71002, pcl->pszGetName(), pclAccess != nullptr ? pclAccess->vpszGetName() : L"");
+    if (nKind != nCible && cl.__nCastTo(nCible, nullptr, 0) > 1)
+      xThrowError(13, 73, 71002, pcl->pszGetName(), pclAccess != nullptr ? pclAccess->vpszGetName() : L"");
+    const void* p = nullptr;
+    unsigned long n = 0;
+    CleDonnees(&cl, &p, &n);
+    const bool bVide = n == 0;
+    if (bVide && bAnsi) n = 1;
+    if (bVide && bUni) n = 4;
+    const std::size_t nStocke = pcl->nGetUsefulSize(0);
+    const std::size_t nReste = tab.size() - nPos;
+    std::size_t nEcrit = 0;
+    if (pcl->m_nType == TYPE_BINAIRE) {
+      const std::size_t nOctets = std::min<std::size_t>({n, nStocke, nReste >= 2 ? nReste - 2 : 0});
+      const u16 w = static_cast<u16>(nOctets);
+      if (nReste >= 2) {
+        std::memcpy(&tab[nPos], &w, 2);
+        if (nOctets != 0 && p != nullptr) std::memcpy(&tab[nPos + 2], p, nOctets);
+      }
+      nEcrit = bDernier ? nOctets + 2 : pcl->m_nTaille;
+    } else if (bUni) {
+      // Wide characters to UTF-16 units (pairs for those beyond the BMP).
+      const std::size_t nCar = bVide || p == nullptr ? 0 : n / sizeof(wchar_t);
+      const wchar_t* psz = static_cast<const wchar_t*>(p);
+      std::size_t nOctets = 0;
+      for (std::size_t c = 0; c < nCar && psz[c] != 0; ++c) {
+        const u32 u = static_cast<u32>(psz[c]);
+        char16_t a[2];
+        std::size_t nUnites = 1;
+        if (u >= 0x10000 && u <= 0x10FFFF) {
+          a[0] = static_cast<char16_t>(0xD800 + ((u - 0x10000) >> 10));
+          a[1] = static_cast<char16_t>(0xDC00 + ((u - 0x10000) & 0x3FF));
+          nUnites = 2;
+        } else {
+          a[0] = static_cast<char16_t>(u);
+        }
+        if (nOctets + 2 * nUnites > nStocke || nPos + nOctets + 2 * nUnites > tab.size()) break;
+        std::memcpy(&tab[nPos + nOctets], a, 2 * nUnites);
+        nOctets += 2 * nUnites;
+      }
+      nEcrit = std::min<std::size_t>(nOctets + 2, nReste);  // with its terminator
+      if (!bDernier) nEcrit = std::min(nStocke, nReste);
+    } else {
+      const std::size_t nOctets = std::min<std::size_t>({n, nStocke, nReste});
+      if (!bVide && p != nullptr) std::memcpy(&tab[nPos], p, nOctets);
+      nEcrit = nOctets;
+      if (bAnsi && bEspace) {
+        const std::size_t nDebut = bVide ? 0 : nOctets;
+        const std::size_t nBlancs = std::min(nStocke, nReste);
+        if (nDebut < nBlancs) std::memset(&tab[nPos + nDebut], ' ', nBlancs - nDebut);
+      }
+      if (!bDernier) nEcrit = std::min(nStocke, nReste);
+    }
+    nFin = nPos + std::min(nEcrit, nReste);
+    nPos = nFin;
+  }
+  pclSortie->__SetType(28);
+  pclSortie->pclGetKind()->SetValue(tab.data(), static_cast<unsigned long>(nFin));
+  pclSortie->SetNull(false);
+}
+
+}  // namespace vj
+
+namespace vj {
+
+u32 CItem::nGetValueSize(const CRecord* pclRecord, int nElement) const {
+  if (bComposedKey()) {
+    std::vector<u8> tab(static_cast<std::size_t>(m_nDimension) * m_nTaille, 0);
+    unsigned n = 0;
+    CopyValueTo(tab.data(), &n, pclRecord, nElement);
+    return n;
+  }
+  const u32 nIndice = nElement < 0 ? 0 : static_cast<u32>(nElement);
+  if (nIndice >= m_nDimension ||
+      static_cast<u64>(nGetOffset(static_cast<int>(nIndice))) + m_nTaille > pclRecord->nGetDataSize())
+    return 0;
+  return nGetDataSize((*pclRecord)[nGetOffset(static_cast<int>(nIndice))], -1, kTAILLE_UTF16);
+}
+
+}  // namespace vj
+
+namespace vj {
+
+namespace {
+
+u16 CleTriDeLocale(u16 w, const std::wstring& sLocale) {
+  w = static_cast<u16>(w & ~(CItem::kCLE_TRI_RAPIDE | CItem::kCLE_TRI_BINAIRE));
+  if (sLocale == CItem::kLOCALE_TRI_BINAIRE) return static_cast<u16>(w | CItem::kCLE_TRI_BINAIRE);
+  if (sLocale == CItem::kLOCALE_TRI_RAPIDE) return static_cast<u16>(w | CItem::kCLE_TRI_RAPIDE);
+  return w;
+}
+
+int CleChiffre(wchar_t c) {
+  if (c >= L'0' && c <= L'9') return c - L'0';
+  if (c >= L'a' && c <= L'f') return c - L'a' + 10;
+  if (c >= L'A' && c <= L'F') return c - L'A' + 10;
+  return 0;
+}
+
+}  // namespace
+
+void CItem::SetUnicodeSortFromLocal(long nComposante) {
+  if (nComposante < 0 || static_cast<std::size_t>(nComposante) >= m_tabComposantes.size()) return;
+  STComposante& st = m_tabComposantes[static_cast<std::size_t>(nComposante)];
+  if (st.pclItem == nullptr) return;
+  st.wFlags = CleTriDeLocale(st.wFlags, st.pclItem->m_sCollation);
+}
+
+void CItem::SetUnicodeSortFromLocal() {
+  if (bComposedKey()) {
+    for (std::size_t i = 0; i < m_tabComposantes.size(); ++i)
+      if (m_tabComposantes[i].pclItem != nullptr && m_tabComposantes[i].pclItem->bIsUnicode())
+        SetUnicodeSortFromLocal(static_cast<long>(i));
+    return;
+  }
+  if (!bIsUnicode()) return;
+  m_wCle = CleTriDeLocale(m_wCle, m_sCollation);
+  if (!m_tabComposantes.empty()) m_tabComposantes[0].wFlags = m_wCle;
+}
+
+wchar_t CItem::__AsciiToBinary(u8* pbyOut, const wchar_t* pszHexa, u32 nNombre) const {
+  wchar_t c = 0;
+  for (u32 i = 0; i < nNombre; ++i) {
+    c = pszHexa[2 * i];
+    if (c == 0) return 0;
+    const wchar_t c2 = pszHexa[2 * i + 1];
+    pbyOut[i] = static_cast<u8>(CleChiffre(c) * 16 + CleChiffre(c2));
+    c = c2;
+    if (c2 == 0) return 0;
+  }
+  return c;
+}
+
+}  // namespace vj
+
+namespace vj {
+
+void CItem::xSetValueFromString(unsigned nCodePage, CRecord* pclRecord, wchar_t* pszTexte, int nElement) const {
+  if (pszTexte == nullptr || bMemo()) return;
+  const u32 nIndice = nElement < 0 ? 0 : static_cast<u32>(nElement);
+  std::vector<u8> tab(std::max<std::size_t>(m_nTaille, 8), 0);
+  u32 nLongueur = 0;
+  const auto Entier = [&](long long n) { std::memcpy(tab.data(), &n, std::min<std::size_t>(m_nTaille, 8)); };
+  switch (m_nType) {
+    case TYPE_TEXTE: {
+      // Up to 1023 bytes on the stack, else on the heap.
+      char szPile[1024];
+      std::string sTas;
+      const int nBesoin = WideCharToMultiByte(nCodePage, 0, pszTexte, -1, nullptr, 0, nullptr, nullptr);
+      char* psz = szPile;
+      if (nBesoin > static_cast<int>(sizeof szPile)) {
+        sTas.assign(static_cast<std::size_t>(nBesoin), '\0');
+        psz = sTas.data();
+      }
+      const int nEcrit = nBesoin > 0 ? WideCharToMultiByte(nCodePage, 0, pszTexte, -1, psz, nBesoin, nullptr, nullptr) : 0;
+      if (nEcrit <= 0) psz[0] = 0;
+      const u32 n = static_cast<u32>(std::strlen(psz));
+      // An empty text: its terminator alone.
+      pclRecord->vxSetItemValue(this, 0, n != 0 ? psz : "", n != 0 ? n : 1, nIndice);
+      return;
+    }
+    case 2: case 3: case 4: case 8: Entier(std::wcstol(pszTexte, nullptr, 10)); break;
+    case 5: case 11: Entier(std::wcstoll(pszTexte, nullptr, 10)); break;
+    case 9: case 10: Entier(static_cast<long long>(std::wcstoul(pszTexte, nullptr, 10))); break;
+    case 6: case 7: {
+      wchar_t* pc = std::wcschr(pszTexte, L',');
+      if (pc != nullptr) *pc = L'.';
+      const double d = std::wcstod(pszTexte, nullptr);
+      if (m_nType == 6 && m_nTaille == 4) {
+        const float f = static_cast<float>(d);
+        std::memcpy(tab.data(), &f, 4);
+      } else {
+        std::memcpy(tab.data(), &d, std::min<std::size_t>(m_nTaille, 8));
+      }
+      break;
+    }
+    case TYPE_BINAIRE: {
+      const u32 n = static_cast<u32>(std::wcslen(pszTexte) / 2);
+      tab.assign(std::max<std::size_t>(n, 8), 0);
+      __AsciiToBinary(tab.data(), pszTexte, n);
+      nLongueur = n;
+      break;
+    }
+    case 18: tab[0] = static_cast<u8>(STR_WCharToAChar(pszTexte[0], static_cast<int>(nCodePage), 0)); break;
+    case 19: tab[0] = std::wcstol(pszTexte, nullptr, 10) != 0 ? 1 : 0; break;
+    case TYPE_UNICODE:
+      pclRecord->vxSetItemValue(this, 0, pszTexte, 0, nIndice);
+      return;
+    case 14: case 15: case 16: case TYPE_DECIMAL: case TYPE_ENUMERATION: case TYPE_COMBINAISON:
+      xThrowError(22, 5, 71051, pszGetName());
+    default: return;
+  }
+  pclRecord->vxSetItemValue(this, 0, tab.data(), nLongueur, nIndice);
+}
+
+}  // namespace vj

@@ -1,0 +1,58 @@
+#include "db/items/CRecordGeneric.h"
+
+namespace vj {
+
+CRecordQB* CRecordGeneric::vxpclGetClone(u32 nFlags) const {
+  auto* pcl = new CRecordGeneric(nGetDataSize(), nGetNullCount());
+  pcl->SetFile(pclGetFile(), pclGetBuffer());
+  try {
+    pcl->vxClone(this, nFlags);
+  } catch (...) {
+    pcl->dwAddRef();
+    pcl->dwRelease();
+    throw;
+  }
+  return pcl;
+}
+
+void CRecordGeneric::vxClone(const CRecord* pclSource, u32 nFlags) {
+  const auto* pcl = dynamic_cast<const CRecordGeneric*>(pclSource);
+  const i64 llAvant = m_llNumeroOrigine;
+  const u32 dwAvant = m_dwTag;
+  if (pcl != nullptr) {
+    m_llNumeroOrigine = pcl->m_llNumeroOrigine;
+    m_dwTag = pcl->m_dwTag;
+  }
+  try {
+    CRecordQB::vxClone(pclSource, nFlags);
+  } catch (...) {
+    m_llNumeroOrigine = llAvant;
+    m_dwTag = dwAvant;
+    throw;
+  }
+}
+
+bool CRecordGeneric::bSerialize(CVJBuffer* p, u32 nFlags) const {
+  *p << kGENRE_GENERIQUE;
+  if (!CRecordQB::bSerialize(p, nFlags)) return false;
+  *p << m_llNumeroOrigine << m_dwTag;
+  return true;
+}
+
+bool CRecordGeneric::bDeserialize(CVJBuffer* p, u32 nFlags) {
+  if (p->dwGetReste() < 1) return false;
+  u8 byGenre = 0;
+  *p >> byGenre;
+  if (byGenre != kGENRE_LOCAL) return false;
+  // Read into a record of the same layout, taken over only when whole.
+  CRecordGeneric cl(nGetDataSize(), nGetNullCount());
+  if (!cl.CRecordQB::bDeserialize(p, nFlags)) return false;
+  if (p->dwGetReste() < 12) return false;
+  *p >> cl.m_llNumeroOrigine >> cl.m_dwTag;
+  __Reprend(cl);
+  m_llNumeroOrigine = cl.m_llNumeroOrigine;
+  m_dwTag = cl.m_dwTag;
+  return true;
+}
+
+}  // namespace vj

@@ -1,0 +1,42 @@
+// CRecordGeneric: a record that lives in memory rather than in a data file
+// (memory and native tables, query results, snapshots): the slot layout of
+// CRecordQB, with the number the record had in the source it came from and
+// a 32-bit tag carried with it. Its key count equals its null-flag count.
+//
+// Local serialised form: u8 4, the whole local form of CRecordQB (from its
+// kind byte 3), i64 original record number, u32 tag. A damaged form answers
+// false and leaves the record unchanged.
+#pragma once
+
+#include "db/items/CRecordQB.h"
+
+namespace vj {
+
+class CRecordGeneric : public CRecordQB {
+ public:
+  static constexpr u8 kGENRE_GENERIQUE = 4;
+
+  CRecordGeneric(u32 nTailleDonnees, u32 nNbNull) : CRecordQB(nTailleDonnees, nNbNull, nNbNull) {}
+  ~CRecordGeneric() override = default;
+
+  bool vbIsRecordGeneric() const override { return true; }
+  i64 vllGetOriginalRecNum() const { return m_llNumeroOrigine; }
+  void SetOriginalRecNum(i64 n) { m_llNumeroOrigine = n; }
+  u32 dwGetTag() const { return m_dwTag; }
+  void SetTag(u32 n) { m_dwTag = n; }
+
+  // As CRecordQB's, the original record number and the tag copied first
+  // (from a generic source).
+  CRecordQB* vxpclGetClone(u32 nFlags) const override;
+  void vxClone(const CRecord* pclSource, u32 nFlags) override;
+
+  bool bSerialize(CVJBuffer* p, u32 nFlags) const override;
+  // Starts after the kind byte 4.
+  bool bDeserialize(CVJBuffer* p, u32 nFlags) override;
+
+ private:
+  i64 m_llNumeroOrigine = -1;
+  u32 m_dwTag = 0;
+};
+
+}  // namespace vj

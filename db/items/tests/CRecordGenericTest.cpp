@@ -1,0 +1,95 @@
+// Records held in memory: their original record number and tag through
+// clones and the local serialised form.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "db/items/CRecordGeneric.h"
+#include "util/buffers/CVJBuffer.h"
+#include "util/errors/CXError.h"
+
+namespace vj {
+
+namespace {
+
+TEST(RecordGeneric, StartsWithoutOriginAndKeysForEachValue) {
+  CRecordGeneric cl(4, 9);
+  EXPECT_TRUE(cl.vbIsRecordGeneric());
+  EXPECT_EQ(cl.vllGetOriginalRecNum(), -1);
+  EXPECT_EQ(cl.dwGetTag(), 0u);
+  EXPECT_EQ(cl.nGetKeyCount(), 9u);
+  EXPECT_EQ(cl.nGetDataSize(), 8u);  // raised to 8
+}
+
+TEST(RecordGeneric, ClonesCarryOriginAndTag) {
+  CRecordGeneric cl(12, 3);
+  cl.SetOriginalRecNum(1234567890123LL);
+  cl.SetTag(0xCAFE);
+  cl[0][0] = 9;
+  CRecordQB* pcl = cl.vxpclGetClone(7);
+  pcl->dwAddRef();
+  auto* pclG = dynamic_cast<CRecordGeneric*>(pcl);
+  ASSERT_NE(pclG, nullptr);
+  EXPECT_EQ(pclG->vllGetOriginalRecNum(), 1234567890123LL);
+  EXPECT_EQ(pclG->dwGetTag(), 0xCAFEu);
+  EXPECT_TRUE(pclG->bSameContent(&cl, true));
+  pcl->dwRelease();
+  // Across data sizes: 72133, nothing changed.
+  CRecordGeneric clAutre(16, 3);
+  clAutre.SetTag(5);
+  unsigned nErreur = 0;
+  try {
+    clAutre.vxClone(&cl, 7);
+  } catch (const CXError& e) {
+    nErreur = e.nGetUserErrorCode();
+  }
+  EXPECT_EQ(nErreur, 72133u);
+  EXPECT_EQ(clAutre.dwGetTag(), 5u);
+  EXPECT_EQ(clAutre.vllGetOriginalRecNum(), -1);
+}
+
+TEST(RecordGeneric, LocalFormRoundTripAndDamage) {
+  CRecordGeneric cl(12, 9);
+  cl.m_llNumero = 42;
+  cl.SetOriginalRecNum(-7);
+  cl.SetTag(0x01020304);
+  cl[0][3] = 0xAB;
+  CVJBuffer clBuf;
+  ASSERT_TRUE(cl.bSerialize(&clBuf, 0));
+  // u8 4, the record's own form (1 + 16 + 12 + 22), i64, u32.
+  ASSERT_EQ(clBuf.dwGetSize(), 1u + 1 + 16 + 12 + 22 + 8 + 4);
+  const u8* pby = clBuf.pGetBuffer();
+  EXPECT_EQ(pby[0], 4);
+  EXPECT_EQ(pby[1], 3);
+  u32 nTag = 0;
+  std::memcpy(&nTag, pby + clBuf.dwGetSize() - 4, 4);
+  EXPECT_EQ(nTag, 0x01020304u);
+  const std::vector<u8> tabValide(pby, pby + clBuf.dwGetSize());
+  clBuf.Seek(1, CVJBuffer::BUFFER_SEEK_DEBUT);
+  CRecordGeneric clLu(12, 9);
+  ASSERT_TRUE(clLu.bDeserialize(&clBuf, 0));
+  EXPECT_TRUE(clLu.bSameContent(&cl, true));
+  EXPECT_EQ(clLu.vllGetRecnum(), 42);
+  EXPECT_EQ(clLu.vllGetOriginalRecNum(), -7);
+  EXPECT_EQ(clLu.dwGetTag(), 0x01020304u);
+  // Every truncation, and another inner kind, fail with the record unchanged.
+  for (std::size_t n = 1; n <= tabValide.size(); ++n) {
+    std::vector<u8> tab(tabValide.begin(), tabValide.begin() + static_cast<std::ptrdiff_t>(n));
+    if (n == tabValide.size()) tab[1] = 4;
+    CVJBuffer clCourt;
+    clCourt.SetAll(tab.data(), static_cast<unsigned long>(tab.size()));
+    clCourt.Seek(1, CVJBuffer::BUFFER_SEEK_DEBUT);
+    CRecordGeneric clCible(12, 9);
+    clCible.m_llNumero = 77;
+    clCible.SetTag(3);
+    EXPECT_FALSE(clCible.bDeserialize(&clCourt, 0)) << n;
+    EXPECT_EQ(clCible.vllGetRecnum(), 77) << n;
+    EXPECT_EQ(clCible.dwGetTag(), 3u) << n;
+    EXPECT_EQ(clCible[0][3], 0) << n;
+  }
+}
+
+}  // namespace
+
+}  // namespace vj
