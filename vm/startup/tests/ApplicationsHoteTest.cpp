@@ -372,7 +372,7 @@ finrech2:
 )";
 
 // The count by key of AnAssociativeArrayCountedByKey.
-constexpr const char* kCOMPTE = R"(.bloc version=8
+const std::string kCOMPTE_DEBUT = R"(.bloc version=8
 .traitement Initialisation objet=0 code=0x30000
  PushInt 0
  Return
@@ -381,55 +381,16 @@ constexpr const char* kCOMPTE = R"(.bloc version=8
 .locale x I4
 .locale s DSTRW
  InitVar b:3 w:a b:0
- PushVarLoc a
- PushStrW "un"
- PushSubElem b:1
- PushInt 1
- AddI4
- PushVarLoc a
- PushStrW "un"
- StoSubElem b:1
- PushVarLoc a
- PushStrW "deux"
- PushSubElem b:1
- PushInt 1
- AddI4
- PushVarLoc a
- PushStrW "deux"
- StoSubElem b:1
- PushVarLoc a
- PushStrW "un"
- PushSubElem b:1
- PushInt 1
- AddI4
- PushVarLoc a
- PushStrW "un"
- StoSubElem b:1
- PushVarLoc a
- PushStrW "trois"
- PushSubElem b:1
- PushInt 1
- AddI4
- PushVarLoc a
- PushStrW "trois"
- StoSubElem b:1
- PushVarLoc a
- PushStrW "deux"
- PushSubElem b:1
- PushInt 1
- AddI4
- PushVarLoc a
- PushStrW "deux"
- StoSubElem b:1
- PushVarLoc a
- PushStrW "un"
- PushSubElem b:1
- PushInt 1
- AddI4
- PushVarLoc a
- PushStrW "un"
- StoSubElem b:1
- PushVarLoc a
+)";
+
+// One word counted: a[mot] = a[mot] + 1.
+std::string sCompteMot(const char* pszMot) {
+  const std::string sMot = std::string("\"") + pszMot + "\"";
+  return " PushVarLoc a\n PushStrW " + sMot + "\n PushSubElem b:1\n PushInt 1\n AddI4\n PushVarLoc a\n PushStrW " +
+         sMot + "\n StoSubElem b:1\n";
+}
+
+const std::string kCOMPTE_FIN = R"( PushVarLoc a
  PushVoid
  ParcoursPremier b:1 w:0x1 w:x w:0xFFFF q:0 q:0 q:0 j:fin
 corps:
@@ -452,6 +413,12 @@ fin:
  PushInt 0
  Return
 )";
+
+std::string sCompte() {
+  std::string s = kCOMPTE_DEBUT;
+  for (const char* pszMot : {"un", "deux", "un", "trois", "deux", "un"}) s += sCompteMot(pszMot);
+  return s + kCOMPTE_FIN;
+}
 
 // Animal { virtual Cri() = 1; Virtuel() = this.Cri() + 20 }, Chien : Animal
 // { Cri() = 2 }, used through variables of the base class.
@@ -579,7 +546,7 @@ TEST(ApplicationsHote, AnArraySortedAndSearchedByTheBuiltIns) {
 // Words counted in an associative array by key (a missing key reads 0),
 // then walked by key in the order the keys came.
 TEST(ApplicationsHote, AnAssociativeArrayCountedByKey) {
-  const test::STSortieHote st = stLance(kCOMPTE);
+  const test::STSortieHote st = stLance(sCompte());
   EXPECT_EQ(st.sSortie, "un=3;deux=2;trois=1;\r\nexit code 0\n");
   EXPECT_EQ(st.sErreur, "");
   EXPECT_EQ(st.nStatut, 0);
