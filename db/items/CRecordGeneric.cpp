@@ -3,16 +3,7 @@
 namespace vj {
 
 CRecordQB* CRecordGeneric::vxpclGetClone(u32 nFlags) const {
-  auto* pcl = new CRecordGeneric(nGetDataSize(), nGetNullCount());
-  pcl->SetFile(pclGetFile(), pclGetBuffer());
-  try {
-    pcl->vxClone(this, nFlags);
-  } catch (...) {
-    pcl->dwAddRef();
-    pcl->dwRelease();
-    throw;
-  }
-  return pcl;
+  return __xpclCloneInto(new CRecordGeneric(nGetDataSize(), nGetNullCount()), nFlags);
 }
 
 void CRecordGeneric::vxClone(const CRecord* pclSource, u32 nFlags) {

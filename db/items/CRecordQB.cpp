@@ -50,8 +50,7 @@ bool CRecordQB::vbItemValueDefined(const CItem* pclItem) const {
   return (m_tabImage[kTAILLE_ENTETE + i / 8] & (0x80 >> (i % 8))) != 0;
 }
 
-CRecordQB* CRecordQB::vxpclGetClone(u32 nFlags) const {
-  auto* pcl = new CRecordQB(m_nTailleDonnees, m_nNbNull, m_nNbCles);
+CRecordQB* CRecordQB::__xpclCloneInto(CRecordQB* pcl, u32 nFlags) const {
   pcl->SetFile(m_pclFile, m_pclBuffer);
   try {
     pcl->vxClone(this, nFlags);
@@ -61,6 +60,10 @@ CRecordQB* CRecordQB::vxpclGetClone(u32 nFlags) const {
     throw;
   }
   return pcl;
+}
+
+CRecordQB* CRecordQB::vxpclGetClone(u32 nFlags) const {
+  return __xpclCloneInto(new CRecordQB(m_nTailleDonnees, m_nNbNull, m_nNbCles), nFlags);
 }
 
 void CRecordQB::vxClone(const CRecord* pclSource, u32 nFlags) {

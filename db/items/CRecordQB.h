@@ -186,6 +186,9 @@ class CRecordQB : public CRecord {
   void CopyFrom(const CRecordQB& cl) { m_tabImage = cl.m_tabImage; }
 
  protected:
+  // Gives pcl, a new record, this one's file and this content (vxClone
+  // with nFlags); pcl is released when that fails.
+  CRecordQB* __xpclCloneInto(CRecordQB* pcl, u32 nFlags) const;
   // Takes the image, counts, memo entries and record number of another
   // record (read into it), which is left with this one's.
   void __Reprend(CRecordQB& cl);
