@@ -333,6 +333,28 @@ bool CMemoQB::__xbReadChain(CVJBuffer* pclBuffer, i64 o, u32 nEntete, u8 byKind,
   return __xReadNextSegments(pclBuffer, oSuivant, eClasse, st.nSource, st.nPointSuite, tabContenu);
 }
 
+CMemoQB::eLECTURE CMemoQB::__xeReadMemo(i64 o, u32 nEntete, u8 byKind, const STSitesChaine& st, u8* pbyEntete) {
+  m_oOffset = o;
+  __FreeContent();
+  if (o < 0 || o >= m_pclFile->xoGetSize()) {
+    m_oOffset = -1;
+    return LECTURE_AUCUNE;
+  }
+  CVJBuffer* pclBuffer = m_pclFile->pclGetBuffer();
+  __DebutParcours();
+  bool bEntier = false;
+  try {
+    std::vector<u8> tab;
+    bEntier = __xbReadChain(pclBuffer, o, nEntete, byKind, st, pbyEntete, tab);
+    __xSetContent(tab.data(), tab.size());
+  } catch (...) {
+    pclBuffer->SetSize(0);
+    throw;
+  }
+  m_bModifie = false;
+  return bEntier ? LECTURE_ENTIERE : LECTURE_COUPEE;
+}
+
 void CMemoQB::__xWriteNextSegments(CVJBuffer* pclBuffer, u64 nDebut) {
   const u64 nTaille = xdwGetSize();
   u64 nFait = nDebut;

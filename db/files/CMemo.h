@@ -182,6 +182,11 @@ class CMemoQB : public CMemo {
   // ended the read.
   bool __xbReadChain(CVJBuffer* pclBuffer, i64 o, u32 nEntete, u8 byKind, const STSitesChaine& st,
                      u8* pbyEntete, std::vector<u8>& tabContenu);
+  // Reads the memo at o into the content (__xbReadChain over the memo file's
+  // buffer, emptied on failure): none when o lies outside the file (the
+  // offset becomes -1), cut when an empty segment ended the read.
+  enum eLECTURE { LECTURE_AUCUNE, LECTURE_ENTIERE, LECTURE_COUPEE };
+  eLECTURE __xeReadMemo(i64 o, u32 nEntete, u8 byKind, const STSitesChaine& st, u8* pbyEntete);
   // Writes the content from byte nDebut on as further segments.
   void __xWriteNextSegments(CVJBuffer* pclBuffer, u64 nDebut);
   // Empties the memo file's coding buffer and marks it plain (its methods

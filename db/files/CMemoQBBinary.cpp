@@ -485,29 +485,13 @@ void CMemoQBBinary::xWrite() {
 // ---- reading ------------------------------------------------------------------------------
 
 void CMemoQBBinary::xRead(i64 o) {
-  m_oOffset = o;
-  __FreeContent();
   m_stBin.Efface();
-  if (o < 0 || o >= m_pclFile->xoGetSize()) {
-    m_oOffset = -1;
-    return;
-  }
+  u8 aby[STMemoBinEntete::kTAILLE];
+  const eLECTURE e = __xeReadMemo(o, STMemoBinEntete::kTAILLE, kMEMO_BINAIRE,
+                                  {kSOURCE, 23, 27, 22, kBIN_ERR_ENDOMMAGE, llGetRecNum()}, aby);
+  if (e == LECTURE_AUCUNE) return;
+  if (e == LECTURE_ENTIERE) m_stBin.DecodeFrom(aby);
   CVJBuffer* pclBuffer = m_pclFile->pclGetBuffer();
-  __DebutParcours();
-  try {
-    u8 aby[STMemoBinEntete::kTAILLE];
-    std::vector<u8> tab;
-    if (__xbReadChain(pclBuffer, o, STMemoBinEntete::kTAILLE, kMEMO_BINAIRE,
-                      {kSOURCE, 23, 27, 22, kBIN_ERR_ENDOMMAGE, llGetRecNum()}, aby, tab))
-      m_stBin.DecodeFrom(aby);
-    else
-      m_stBin.Efface();
-    __xSetContent(tab.data(), tab.size());
-  } catch (...) {
-    pclBuffer->SetSize(0);
-    throw;
-  }
-  m_bModifie = false;
   if (pclBuffer->dwGetCapacity() > kBIN_GARDE_TAMPON)
     pclBuffer->SetSize(0);
   else

@@ -34,30 +34,13 @@ void CMemoQBText::SetData(const u8* p, u32 n) {
 }
 
 void CMemoQBText::xRead(i64 o) {
-  m_oOffset = o;
-  __FreeContent();
   m_stEntete.Efface();
-  if (o < 0 || o >= m_pclFile->xoGetSize()) {
-    m_oOffset = -1;
-    return;
-  }
-  CVJBuffer* pclBuffer = m_pclFile->pclGetBuffer();
-  __DebutParcours();
-  try {
-    u8 aby[STMemoTexteEntete::kTAILLE];
-    std::vector<u8> tab;
-    if (__xbReadChain(pclBuffer, o, STMemoTexteEntete::kTAILLE, kMEMO_TEXTE, {kSOURCE, 23, 21, 20, kTXT_ERR_ENDOMMAGE, -1},
-                      aby, tab))
-      m_stEntete.DecodeFrom(aby);
-    else
-      m_stEntete.Efface();
-    __xSetContent(tab.data(), tab.size());
-    pclBuffer->SetSize(0);
-  } catch (...) {
-    pclBuffer->SetSize(0);
-    throw;
-  }
-  m_bModifie = false;
+  u8 aby[STMemoTexteEntete::kTAILLE];
+  const eLECTURE e = __xeReadMemo(o, STMemoTexteEntete::kTAILLE, kMEMO_TEXTE,
+                                  {kSOURCE, 23, 21, 20, kTXT_ERR_ENDOMMAGE, -1}, aby);
+  if (e == LECTURE_AUCUNE) return;
+  if (e == LECTURE_ENTIERE) m_stEntete.DecodeFrom(aby);
+  m_pclFile->pclGetBuffer()->SetSize(0);
 }
 
 void CMemoQBText::xWrite() {
