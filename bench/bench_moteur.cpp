@@ -6,6 +6,11 @@
 // SQLite runs the same work in the same run on a file of its own: WAL,
 // synchronous=NORMAL, prepared statements, a unique index on the integer
 // and a plain one on the string, the bulk insert in one transaction.
+// That transaction promises less than our inserts do: ours are each in the
+// system when answered (a killed process loses none), SQLite's are lost
+// together until the commit. The bulk insert is therefore timed a second
+// time on SQLite's side with the same promise: one transaction per insert,
+// synchronous=OFF (in the system at the commit, never flushed, as ours).
 // Workloads: bulk insert, N random reads by the integer key, a full scan in
 // integer key order, 10,000 updates of random records (text and string
 // key). One line each with the ratio ours / SQLite (below 1 is faster).
@@ -105,6 +110,7 @@ int main(int argc, char** argv) {
   const std::string sFic = std::string(szDossier) + "/bench.fic";
   const std::string sNdx = std::string(szDossier) + "/bench.ndx";
   const std::string sSql = std::string(szDossier) + "/bench.db";
+  const std::string sSqlPromesse = std::string(szDossier) + "/promesse.db";
   const std::wstring wFic = plateforme::swUTF8VersWide(sFic.c_str());
   CDataAccess clAcces(1);
   std::printf("bench_moteur: %d records of %zu bytes (8-byte unique key, %u-character key with duplicates, "
@@ -112,7 +118,8 @@ int main(int argc, char** argv) {
               N, sizeof(STBenchEnr), kTAILLE_NOM, kTAILLE_TEXTE);
   std::printf("ours: mode 1030 (one user), no cipher, security 0 (below 2: no forced flush), block cache 3 MB\n");
   std::printf("SQLite %s: WAL, synchronous=NORMAL, prepared statements, unique index on the integer, "
-              "index on the string\n",
+              "index on the string; the bulk insert in one transaction (nothing of it survives a killed "
+              "process before its end), then again with our promise (autocommit, synchronous=OFF)\n",
               sqlite3_libversion());
 
   // The same random orders on both sides.
@@ -159,6 +166,36 @@ int main(int argc, char** argv) {
         BenchSql(pDb, "COMMIT");
       });
   bench::Affiche("bulk insert", dAjout, N, "record");
+
+  // ---- the same bulk insert against SQLite making the promise ours makes:
+  // every insert, once answered, is in the system (it survives a killed
+  // process) and nothing is flushed to the disk. One transaction per insert
+  // (autocommit) with synchronous=OFF, on a file of its own.
+  bench::CDuel dAjoutPromesse;
+  dAjoutPromesse.dNous = dAjout.dNous;
+  {
+    sqlite3* pDbP = nullptr;
+    std::remove(sSqlPromesse.c_str());
+    sqlite3_open(sSqlPromesse.c_str(), &pDbP);
+    BenchSql(pDbP, "PRAGMA journal_mode=WAL; PRAGMA synchronous=OFF;"
+                   "CREATE TABLE t(id INTEGER, nom TEXT, texte TEXT);"
+                   "CREATE UNIQUE INDEX t_id ON t(id); CREATE INDEX t_nom ON t(nom)");
+    dAjoutPromesse.dAncre = bench::dDuree([&] {
+      sqlite3_stmt* pSt = BenchPrepare(pDbP, "INSERT INTO t VALUES(?, ?, ?)");
+      for (int i = 0; i < N; ++i) {
+        BenchRemplit(&st, i, 0);
+        sqlite3_bind_int64(pSt, 1, st.nId);
+        sqlite3_bind_text(pSt, 2, st.szNom, kTAILLE_NOM, SQLITE_STATIC);
+        sqlite3_bind_text(pSt, 3, st.szTexte, kTAILLE_TEXTE, SQLITE_STATIC);
+        sqlite3_step(pSt);
+        sqlite3_reset(pSt);
+      }
+      sqlite3_finalize(pSt);
+    });
+    sqlite3_close(pDbP);
+    for (const std::string& s : {sSqlPromesse, sSqlPromesse + "-wal", sSqlPromesse + "-shm"}) std::remove(s.c_str());
+  }
+  bench::Affiche("bulk insert, our promise (SQLite autocommit)", dAjoutPromesse, N, "record");
 
   // ---- random reads by the integer key
   i64 nControleNous = 0;
