@@ -1,5 +1,6 @@
 #include "db/files/CVJCache.h"
 
+#include <cassert>
 #include <memory>
 
 #include "util/platform/CXMath.h"
@@ -120,6 +121,16 @@ void CVJCacheZone::__SupprimeBlocAnciennete(CVJBlock* pcl) {
   pcl->m_pclPlusRecent = pcl->m_pclPlusAncien = nullptr;
 }
 
+bool CVJCacheZone::__bSurLaListe(const CVJBlock* pcl) const {
+  return pcl->m_pclPlusAncien != nullptr || pcl->m_pclPlusRecent != nullptr || m_pclPlusRecent == pcl;
+}
+
+bool CVJCacheZone::bCacheEnPlace(const CVJBlock* pcl) const {
+  void* pValeur = nullptr;
+  return m_pclTable != nullptr && m_pclTable->bGetElement(static_cast<const CVJBlockKey*>(pcl), &pValeur, nullptr) &&
+         pValeur == pcl;
+}
+
 void CVJCacheZone::__DeleteBloc(CVJBlock* pcl) {
   const u32 s = pcl->dwSizeOf();
   m_nUtilise = m_nUtilise >= s ? m_nUtilise - s : 0;
@@ -210,6 +221,15 @@ void CVJCacheZone::xSet(CVJBlock* pclBlock, bool bCopy) {
   std::lock_guard<std::recursive_mutex> verrou(m_mutex);
   if (pclBlock->bIsModified()) pclBlock->xWrite();
   if (m_pclTable == nullptr) return;
+  // A block on the age list is the one the table holds for its key (both
+  // change together, and a cached block keeps its file and offset): handed
+  // back, it only becomes the newest, without a second lookup.
+  if (__bSurLaListe(pclBlock)) {
+    assert(bCacheEnPlace(pclBlock));
+    __SupprimeBlocAnciennete(pclBlock);
+    __AjouteBlocAnciennete(pclBlock);
+    return;
+  }
   void* pValeur = nullptr;
   if (m_pclTable->bGetElement(static_cast<CVJBlockKey*>(pclBlock), &pValeur, nullptr)) {
     auto* pclEnPlace = static_cast<CVJBlock*>(pValeur);

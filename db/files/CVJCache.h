@@ -112,6 +112,10 @@ class CVJCacheZone {
   CVJBlock* __xGetAndFillBlock(CVJCacheAccess* pclAccess, CXFile* pclFile, i64 oOffset, void* pParameter);
   void __AjouteBlocAnciennete(CVJBlock* pclBlock);
   void __SupprimeBlocAnciennete(CVJBlock* pclBlock);
+  // The block is on the age list, that is cached.
+  bool __bSurLaListe(const CVJBlock* pclBlock) const;
+  // The table holds this very block for its key.
+  bool bCacheEnPlace(const CVJBlock* pclBlock) const;
 
   CHashTableBounce* m_pclTable = nullptr;
   u64 m_nTailleMax;
