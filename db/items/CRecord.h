@@ -27,6 +27,7 @@
 namespace vj {
 
 class CAny;
+class CDataAccess;
 class CItem;
 class CVJBuffer;
 
@@ -92,6 +93,11 @@ class CRecord : public CVJUnknown {
   // Key values kept by the record: none here.
   virtual void vxUndefineKeyValue(const CItem*) {}
   virtual void vxUndefineAllKeyValue() {}
+  // The key bytes of an item (its key size), kept by the record that
+  // computes them; none here.
+  virtual const u8* vxpGetKeyValueEx(int /*nCharset*/, CDataAccess* /*pclAccess*/, const CItem* /*pclItem*/) {
+    return nullptr;
+  }
   // The address of a byte offset of the item data.
   virtual u8* operator[](u32 nOffset) = 0;
   virtual const u8* operator[](u32 nOffset) const = 0;

@@ -210,6 +210,7 @@ bool CRecordQB::__bImageEnClair() const {
 }
 
 void CRecordQB::xRead(u32* pnLu) {
+  vxUndefineAllKeyValue();
   const u32 n = nGetSizeOnDisk();
   if (__bImageEnClair()) {
     u32 nLu = 0;
@@ -245,5 +246,46 @@ void CRecordQB::xWrite() {
 }
 
 void CRecordQB::xWriteHeader() { m_pclFile->xWrite(m_oOffset, m_tabImage.data(), nGetFirstCodedByte(), nullptr); }
+
+void CRecordQB::xWriteHeaderAsIndexed() {
+  if (bIsIndexed()) return;
+  SetAsIndexed();
+  xWriteHeader();
+}
+
+void CRecordQB::xWriteCrossed(bool bBarre) {
+  SetAsCrossed(bBarre);
+  xWriteHeader();
+}
+
+void CRecordQB::xWriteDeleted() {
+  SetAsDeleted();
+  xWrite();
+}
+
+void CRecordQB::xMove(i64 llNumero, i64 oOffset) {
+  const i64 oAncien = m_oOffset;
+  const u8 byFlags = byGetFlags();
+  m_oOffset = oOffset;
+  xWrite();
+  try {
+    m_oOffset = oAncien;
+    SetFlags(static_cast<u8>((byFlags | kFLAG_SUPPRIME) & ~(kFLAG_INDEXE | kFLAG_BARRE)));
+    xWrite();
+  } catch (...) {
+    // The copy at the new offset must not stand as a second live record.
+    m_oOffset = oOffset;
+    try {
+      xWrite();
+    } catch (...) {
+    }
+    m_oOffset = oAncien;
+    SetFlags(byFlags);
+    throw;
+  }
+  m_oOffset = oOffset;
+  SetFlags(byFlags);
+  m_llNumero = llNumero;
+}
 
 }  // namespace vj
