@@ -8,6 +8,7 @@
 #include "db/files/CQBConvertKey.h"
 #include "db/items/CItem.h"
 #include "db/items/CRecord.h"
+#include "include/IDecimal.h"
 
 namespace vj {
 
@@ -160,7 +161,12 @@ void CTableGeneric::xCalculateGenericKeyValue(const CItem* pclItem, u8** ppby, c
         nAvance = bDerniere ? nPris : std::min(pclC->nGetUsefulSize(0), nReste >= 2 ? nReste - 2 : 0);
       }
     } else {
-      if (nReste < pclC->nGetItemSize()) {
+      // A decimal's value is its memory form of its precision.
+      const int nPrecision = pclC->nGetIntegerPart() + pclC->nGetDecimalPart();
+      const u32 nFixe = pclC->m_nType == CItem::TYPE_DECIMAL && nPrecision >= 0 && nPrecision <= 38
+                            ? (nPrecision == 0 ? 18u : IDecimal::mg_PToN[nPrecision])
+                            : pclC->nGetItemSize();
+      if (nReste < nFixe) {
         // A partial fixed-size value ends the key, its bytes unconverted.
         const u32 c = std::min(nReste, nSlot);
         if (c != 0) std::memcpy(pby + o, pv + p, c);
@@ -168,7 +174,7 @@ void CTableGeneric::xCalculateGenericKeyValue(const CItem* pclItem, u8** ppby, c
         p += nReste;
         break;
       }
-      nPris = pclC->nGetItemSize();
+      nPris = nFixe;
       nAvance = nPris;
     }
     int k = nPris == 0 && !bVariable ? 0
