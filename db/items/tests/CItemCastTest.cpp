@@ -244,6 +244,48 @@ TEST_F(ItemCast, ValuesFromTextOfTheMachinesTypes) {
   EXPECT_FALSE(tab[3].bEquals(&cl, "\x01\0\0\0", 40));  // beyond the record
 }
 
+TEST_F(ItemCast, ARecordWritesAndReadsTheMachinesTypesThroughTheItem) {
+  STCastTypes t;
+  CItem clE = CastItem(42, 4);
+  CItem clC = CastItem(43, 1);
+  CItem clD = CastItem(CItem::kANALYSE_DECIMAL, 6, 10, 2);
+  ASSERT_TRUE(clE.bSetTypeExterne(t.pclListe, 0));
+  ASSERT_TRUE(clC.bSetTypeExterne(t.pclListe, 1));
+  clC.m_nOffset = 4;
+  clD.m_nOffset = 5;
+  clE.m_nIndicePhysique = 0;
+  clC.m_nIndicePhysique = 1;
+  clD.m_nIndicePhysique = 2;
+  CRecordQB cl(16, 3, 0);
+  CXError clErreur(&gstMyModuleInfo7);
+  CAny clV;
+  ASSERT_TRUE(clE.vpiGetEnumerationVM()->vbChaineVersAny(L"Bas", clV, &clErreur));
+  cl.vxSetItemValue(&clE, &clV, 0, static_cast<u32>(-1));
+  ASSERT_TRUE(clC.vpiGetCombinaisonVM()->vbChaineVersAny(L"Ecrire", clV, nullptr, &clErreur));
+  cl.vxSetItemValue(&clC, &clV, 0, static_cast<u32>(-1));
+  CAny clT = CastTexte(L"-1.5");
+  cl.vxSetItemValue(&clD, &clT, 0, static_cast<u32>(-1));
+  EXPECT_EQ(CastHex(cl[0], 11), "01000000" "02" "6AFFFFFFFFFF");
+  // Read back as the language's values, and as stored codes.
+  CAny clLu;
+  cl.GetItemValue(&clLu, &clE, 0, 0);
+  EXPECT_EQ(clLu.nGetTypeCode(), 135);
+  cl.GetItemValue(&clLu, &clE, 0, CRecord::kVALEUR_CODE);
+  EXPECT_EQ(clLu.nGetTypeCode(), 4);
+  cl.GetItemValue(&clLu, &clC, 0, 0);
+  EXPECT_EQ(clLu.nGetTypeCode(), 136);
+  cl.GetItemValue(&clLu, &clD, 0, 0);
+  ASSERT_EQ(clLu.nGetTypeCode(), 13);
+  IDecimal* pi = nullptr;
+  ASSERT_LT(clLu.pclGetKind()->nFillBuffer(&pi), 100);
+  double d = 0;
+  pi->vnGetR8(&d);
+  EXPECT_EQ(d, -1.5);
+  // A text is no enumeration value: 71051 with the item's name.
+  CAny clFaux = CastTexte(L"Bas");
+  EXPECT_EQ(CastErreur([&] { cl.vxSetItemValue(&clE, &clFaux, 0, static_cast<u32>(-1)); }), 71051u);
+}
+
 TEST_F(ItemCast, FilterBoundsAtTheExtremesOfTheirTypes) {
   CItem clI = CastItem(5, 4);    // signed 32 bits
   CItem clU = CastItem(26, 4);   // unsigned 32 bits
