@@ -120,6 +120,26 @@ TEST_F(ItemCast, DateTimeAndDurationTakeEightBinaryBytesAsTheirs) {
   }
 }
 
+TEST_F(ItemCast, CastErrorsOfTheItemAndOfTheAccess) {
+  CItem cl = CastItem(5, 4);
+  CDataAccess clAcces(L"COMMANDE", nullptr, nullptr);
+  CXError clRecu(&gstMyModuleInfo7);
+  CXError clCause(&gstMyModuleInfo7, 70001u);
+  EXPECT_EQ(CastErreur([&] { cl.xThrowErrorCast(clCause); }, &clRecu), 71051u);
+  CXError clCause2(&gstMyModuleInfo7, 70001u);
+  EXPECT_EQ(CastErreur([&] { cl.__xThrowErrorCast(&clAcces, clCause2); }, &clRecu), 71002u);
+  EXPECT_NE(std::wstring(clRecu.pszGetUserMessage()).find(L"COMMANDE"), std::wstring::npos);
+  // The bare engine types take eight binary bytes as a date-time too.
+  const u8 aby[8] = {1, 1, 0xD0, 0x07, 0, 0, 0, 0};
+  CAny clV = CastValeur(28, aby, 8);
+  const void* p = nullptr;
+  unsigned n = 0;
+  CItem::s_GetPtrAndSizeWithCast(&p, &n, &clV, CItem::kANALYSE_DATEHEURE, 0, 0);
+  EXPECT_EQ(clV.nGetTypeCode(), 26);
+  ASSERT_EQ(n, 8u);
+  EXPECT_EQ(std::memcmp(p, aby, 8), 0);
+}
+
 TEST_F(ItemCast, CurrencyAndDecimalItems) {
   // A currency: 10 bytes, six decimal places.
   CItem clM = CastItem(17, 10);
