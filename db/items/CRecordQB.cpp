@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "db/files/CMemo.h"
 #include "db/items/CItem.h"
 #include "db/module/ErreursQB.h"
 #include "util/files/CXFile.h"
@@ -151,6 +152,13 @@ void CRecordQB::__Reprend(CRecordQB& cl) {
   m_tabMemo.swap(cl.m_tabMemo);
   std::swap(m_llNumero, cl.m_llNumero);
   vxUndefineAllKeyValue();
+}
+
+u64 CRecordQB::nSizeOf() const {
+  u64 n = m_tabImage.size() + 9ull * m_tabMemo.size() + sizeof(*this);
+  for (const stMEMODEFINE& st : m_tabMemo)
+    if (const auto* pcl = dynamic_cast<const CMemo*>(st.pclMemo)) n += pcl->dwSizeOf();
+  return n;
 }
 
 void CRecordQB::InitFresh() {

@@ -65,6 +65,9 @@ class CRecordQB : public CRecord {
   static u32 s_nTailleEntete(u32 nNbNull) { return kTAILLE_ENTETE + s_nTailleBitmap(nNbNull); }
   bool bIsActive() const override { return !bIsDeleted() && !bIsCrossed(); }
   u32 nGetSizeOnDisk() const override { return static_cast<u32>(m_tabImage.size()); }
+  // Memory estimate: header and data, 9 bytes per memo entry, the record
+  // object itself and the memory of each memo it holds.
+  u64 nSizeOf() const;
   u32 nGetHeaderSize() const { return nGetFirstCodedByte(); }
   u32 nGetNullCount() const { return m_nNbNull; }
   u32 nGetKeyCount() const { return m_nNbCles; }

@@ -107,3 +107,21 @@ TEST(RecordWrite, AMoveWhoseOldSlotCannotBeWrittenUndoesTheCopy) {
 }  // namespace
 
 }  // namespace vj
+
+namespace vj {
+
+namespace {
+
+TEST(RecordWrite, MemoryEstimateCountsTheRecordAndItsMemoEntries) {
+  CRecordQB cl(16, 3, 0);
+  const u64 nVide = cl.nSizeOf();
+  EXPECT_EQ(nVide, 25u + sizeof(CRecordQB));
+  // An object that is no memo adds its entry only.
+  auto* pcl = new CVJUnknown();
+  cl.SetMemo(1, pcl);
+  EXPECT_EQ(cl.nSizeOf(), nVide + 2 * 9);
+}
+
+}  // namespace
+
+}  // namespace vj
