@@ -306,6 +306,36 @@ TEST_F(ItemCast, ARecordWritesAndReadsTheMachinesTypesThroughTheItem) {
   EXPECT_EQ(CastErreur([&] { cl.vxSetItemValue(&clE, &clFaux, 0, static_cast<u32>(-1)); }), 71051u);
 }
 
+TEST_F(ItemCast, ComposedKeysCastTheirComponentsForTheFilter) {
+  STCastTypes t;
+  CItem clE = CastItem(42, 4);
+  ASSERT_TRUE(clE.bSetTypeExterne(t.pclListe, 0));
+  CItem clD = CastItem(CItem::kANALYSE_DECIMAL, 3, 4, 1);
+  CItem clA(L"A", CItem::TYPE_TEXTE, 6);
+  clA.m_wTypeKL = 19;
+  CItem clK(L"K", CItem::TYPE_BINAIRE, 0);
+  clK.m_wTypeKL = 28;
+  clK.m_wCle = CItem::kCLE_COMPOSEE | CItem::kCLE_DOUBLONS;
+  clK.SetComponent(0, &clE, CItem::kCLE_ASCENDANT);
+  clK.SetComponent(1, &clD, CItem::kCLE_ASCENDANT);
+  clK.SetComponent(2, &clA, CItem::kCLE_ASCENDANT);
+  clK.bCorrectSize();
+  CXError clErreur(&gstMyModuleInfo7);
+  CAny clV;
+  ASSERT_TRUE(clE.vpiGetEnumerationVM()->vbChaineVersAny(L"Bas", clV, &clErreur));
+  CAny clN = CastTexte(L"12.5");
+  CAny clT = CastValeur(19, "x", 1);
+  CAny* apcl[] = {&clV, &clN, &clT};
+  CAny clCle;
+  clK.xBuildKey(nullptr, &clCle, 3, apcl, 0, 0);
+  void* p = nullptr;
+  unsigned long n = 0;
+  ASSERT_EQ(clCle.pclGetKind()->nGetDataAdr(&p), 0);
+  ASSERT_EQ(clCle.pclGetKind()->nGetUtilDataSize(&n), 0);
+  // The stored code, the 3-byte form of 125 (precision 5), the text.
+  EXPECT_EQ(CastHex(p, static_cast<unsigned>(n)), "01000000" "7D0000" "78");
+}
+
 TEST_F(ItemCast, FilterBoundsAtTheExtremesOfTheirTypes) {
   CItem clI = CastItem(5, 4);    // signed 32 bits
   CItem clU = CastItem(26, 4);   // unsigned 32 bits
