@@ -778,7 +778,9 @@ class CItem : public INAItemDescription, public IItem {
   // A composed key (binary, 28) from up to count values in component
   // order, a null value ending them: more values than components is 71033
   // (item, access, component count). Texts are brought to their component's
-  // kind, other values cast to its value type (71002); an empty ANSI value
+  // kind (71002 when they cannot be), other values go through the filter
+  // cast (QBMISC_CastForFilter: 71051 when refused), a decimal component
+  // giving its memory form; an empty ANSI value
   // counts 1 byte, an empty Unicode one 4; each value is cut to its
   // component's stored part; a binary component is its u16 length then its
   // bytes (length + 2 when last, else its size), a Unicode one UTF-16; an
