@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "db/items/CItemTypeExterne.h"
 #include "include/IItem.h"
 #include "include/INAItemDescription.h"
 #include "util/any/CAny.h"
@@ -34,12 +35,14 @@
 
 namespace vj {
 
+class CKLBIN;
 class CLink;
 class CRequeteManagerHolder;
 class CTableDesc;
 class CXError;
 class IDataAccessSqlOp;
 class INAConnectionDescription;
+class IEnumerationCombinaisonManager;
 class IExpEvaluable;
 class CDataAccess;
 class CRecord;
@@ -141,6 +144,9 @@ class CItem : public INAItemDescription, public IItem {
   // Analysis types of the automatic identifiers.
   static constexpr u16 kANALYSE_IDAUTO_8 = 24;
   static constexpr u16 kANALYSE_IDAUTO = 38;
+  static constexpr u16 kANALYSE_DATEHEURE = 34;
+  static constexpr u16 kANALYSE_DUREE = 35;
+  static constexpr u16 kANALYSE_DECIMAL = 41;
   // Key flags word: the stored bits, and the two sort bits of a Unicode key.
   static constexpr u16 kCLE_PRIMAIRE = 0x8000;
   static constexpr u16 kCLE_UNIQUE = 0x4000;
@@ -258,6 +264,7 @@ class CItem : public INAItemDescription, public IItem {
   std::wstring m_sCollation;     // the Unicode locale the key collates by
   CCollateur m_clCollateur;
   CCleLiee m_clCleLiee;          // linked composed key
+  CItemTypeExterne m_clTypeExterne;  // enumeration or combination description
   u32 m_nChiffresEntiers = 0;    // 0xFFFFFFFF: not set
   u32 m_nChiffresDecimaux = 0;
   CCompteur m_nRefInterne;
@@ -304,9 +311,15 @@ class CItem : public INAItemDescription, public IItem {
   // Component i (from 1) with one external reference; null out of range
   // or while it is known by name only.
   INAItemDescription* piGetItemComponent(int i);
-  // No enumeration or combination description is attached yet.
-  IEnumerationVM* vpiGetEnumerationVM() const { return nullptr; }
-  ICombinaisonVM* vpiGetCombinaisonVM() const { return nullptr; }
+  // The enumeration or combination description (null when none).
+  IEnumerationVM* vpiGetEnumerationVM() const { return m_clTypeExterne.piEnumeration(); }
+  ICombinaisonVM* vpiGetCombinaisonVM() const { return m_clTypeExterne.piCombinaison(); }
+  // The item holds the type (one reference; null: none).
+  void SetEnumerationVM(IEnumerationVM* pi) { m_clTypeExterne.SetEnumeration(pi); }
+  void SetCombinaisonVM(ICombinaisonVM* pi) { m_clTypeExterne.SetCombinaison(pi); }
+  // The type at an index of the machine's list (of the item's kind); false
+  // when the list holds none there.
+  bool bSetTypeExterne(IEnumerationCombinaisonManager* pi, int nIndice);
   // The GUID (the null GUID when the item has none).
   _GUID vstGetGUID() const;
   int nGetPhysicalIndice() const { return m_nIndicePhysique; }
@@ -715,10 +728,12 @@ class CItem : public INAItemDescription, public IItem {
   // cut to their width, reals (the text's first "," made a "." in place),
   // binary from pairs of hexadecimal digits (half the text's length), a
   // character from the first one, a boolean true when not 0, Unicode as it
-  // stands. Memos and unknown types write nothing. Currency, date-time,
-  // duration, decimal, enumeration and combination items read their texts
-  // through the machine's value types: 71051 with the item's name until
-  // they join.
+  // stands. Memos and unknown types write nothing. Currency (its "," made
+  // a "." in place) and duration texts are converted as Unicode strings
+  // (71051 when they cannot be), a date-time read by the date-time's text
+  // reader, a decimal made by the machine's value factory and cast to the
+  // item's digits; enumeration and combination items take the stored value
+  // their description gives for the text (its error thrown on a refusal).
   void xSetValueFromString(unsigned nCodePage, CRecord* pclRecord, wchar_t* pszTexte, int nElement) const;
   // Pairs of hexadecimal digits into bytes, until count bytes are written
   // or the text ends (a pair that begins with the terminator); the last
@@ -728,20 +743,44 @@ class CItem : public INAItemDescription, public IItem {
   // The value cast to the item's value type, and the address and used size
   // of its data. A binary-typed item (composed keys included) takes only
   // texts and binary values (18, 19, 28): else 71049 for a composed key,
-  // 71001 otherwise, with the messages access's name and the item's. An
-  // ANSI value for an ANSI item, a Unicode one (16) for a Unicode item go
-  // as they stand; a date-time or duration item takes an 8-byte binary
-  // value as its bytes; the rest is converted, a failure being 71002 (file,
-  // item). Empty texts: ANSI 1 byte (a blank when the access is
-  // space-compatible, where the trailing zero bytes of a value become
-  // blanks too), Unicode 4 zero bytes. Enumeration, combination and decimal
-  // items need their description objects and the decimal factory: 71002.
+  // 71001 otherwise, with the messages access's name and the item's (also
+  // as information 6 and 7). An ANSI value for an ANSI item, a Unicode one
+  // (16) for a Unicode item go as they stand. Unless the value is already in
+  // the stored form: an enumeration item's description makes it the u32
+  // stored value, a combination item's the u64 (or, above 8 bytes, a binary
+  // buffer of the item size) handed out at the item size; a refusal is
+  // 71002 over the description's error. A date-time or duration item takes
+  // an 8-byte binary value as its bytes; the rest is converted (a failure:
+  // 71002), a decimal item's decimal then cast to its digits and handed out
+  // as its memory form. Empty texts: ANSI 1 byte (a blank when the access
+  // is space-compatible, where the trailing zero bytes of a value become
+  // blanks too), Unicode 4 zero bytes. The value may have changed when a
+  // step fails.
   void xGetPtrAndSizeWithCast(const void** ppData, unsigned* pnTaille, CAny* pclValeur, const CDataAccess* pclAccess,
                               const CDataAccess* pclMessages, signed char bFormeStockee) const;
+  // The same for a bare engine type (its value type; 0 without one), the
+  // conversion code not looked at; a decimal (41) cast to the precision and
+  // scale given.
+  static void s_GetPtrAndSizeWithCast(const void** ppData, unsigned* pnTaille, CAny* pclValeur, u16 eQBType,
+                                      int nPrecision, int nScale);
+  // The error made the item's cast error (71051 with the item's name), or
+  // the access's (71002 with its file name and the item's), and thrown.
+  [[noreturn]] void xThrowErrorCast(CXError& cl) const;
+  [[noreturn]] void __xThrowErrorCast(const CDataAccess* pclAccess, CXError& cl) const;
+  // The record's bytes at the item's offset equal the length bytes given
+  // (false beyond the record).
+  bool bEquals(const CRecord* pclRecord, const void* pData, unsigned nLongueur) const;
+  // The key bytes of a value already cast (a decimal its memory form), by
+  // the generic key computation with the item's key flags.
+  void xCalculateKeyValueNoCast(CKLBIN& clOut, CDataAccess* pclAccess, const CAny* pclValeur) const;
+  // The composed key of the values (xBuildKey), then its key bytes.
+  void xCalculateComposedKeyValue(CKLBIN& clOut, CDataAccess* pclAccess, u32 nNombre, CAny** ppclValeurs) const;
   // A composed key (binary, 28) from up to count values in component
   // order, a null value ending them: more values than components is 71033
   // (item, access, component count). Texts are brought to their component's
-  // kind, other values cast to its value type (71002); an empty ANSI value
+  // kind (71002 when they cannot be), other values go through the filter
+  // cast (QBMISC_CastForFilter: 71051 when refused), a decimal component
+  // giving its memory form; an empty ANSI value
   // counts 1 byte, an empty Unicode one 4; each value is cut to its
   // component's stored part; a binary component is its u16 length then its
   // bytes (length + 2 when last, else its size), a Unicode one UTF-16; an

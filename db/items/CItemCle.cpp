@@ -9,8 +9,14 @@
 #include "db/access/CDataAccess.h"
 #include "db/items/CItem.h"
 #include "db/items/CRecord.h"
+#include "db/items/QBMiscCast.h"
+#include "include/IDecimal.h"
+#include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
+#include "include/IVMFactory.h"
+#include "util/any/LiaisonVM.h"
 #include "util/strings/CodePages.h"
+#include "util/values/CDateTimeBase.h"
 #include "util/strings/StringConvert.h"
 
 namespace vj {
@@ -95,10 +101,6 @@ namespace vj {
 
 namespace {
 
-const u8 g_abyCleVide[4] = {};
-const char g_szCleBlanc[2] = " ";
-
-bool CleBinaireAccepte(u16 n) { return n == 18 || n == 19 || n == 28; }
 bool CleAnsi(u16 n) { return n == 18 || n == 19; }
 bool CleUnicode(u16 n) { return n == 16 || n == 110; }
 
@@ -115,52 +117,17 @@ void CleDonnees(const CAny* pcl, const void** pp, unsigned long* pn) {
   *pn = n;
 }
 
-}  // namespace
-
-void CItem::xGetPtrAndSizeWithCast(const void** ppData, unsigned* pnTaille, CAny* pclValeur,
-                                   const CDataAccess* pclAccess, const CDataAccess* pclMessages,
-                                   signed char) const {
-  const wchar_t* pszFichier = pclMessages != nullptr ? pclMessages->vpszGetName() : L"";
-  const u16 nKind = pclValeur->nGetTypeCode();
-  if (m_wTypeKL == 28 || bComposedKey()) {
-    if (!CleBinaireAccepte(nKind)) {
-      if (bComposedKey()) xThrowError(13, 71, 71049, pszGetName(), pszFichier);
-      xThrowError(13, 72, 71001, pszGetName(), pszFichier);
-    }
-  } else if (m_nType == TYPE_TEXTE && nKind == 19) {
-  } else if (m_nType == TYPE_UNICODE && nKind == 16) {
-  } else if (bEnumerationOrCombination() || m_nType == TYPE_DECIMAL) {
-    xThrowError(13, 73, 71002, pszGetName(), pszFichier);
-  } else if (m_wTypeKL == 26 && nKind == 28 && pclValeur->nCastFrom_BIN_DATEHEURE_To_DATEHEURE() == 0) {
-  } else if (m_wTypeKL == 27 && nKind == 28 && pclValeur->nCastFrom_BIN_DUREE_To_DUREE() == 0) {
-  } else if (nKind != m_wTypeKL && pclValeur->__nCastTo(m_wTypeKL, nullptr, 0) > 1) {
-    xThrowError(13, 73, 71002, pszGetName(), pszFichier);
-  }
-  const void* p = nullptr;
-  unsigned long n = 0;
-  CleDonnees(pclValeur, &p, &n);
-  if (m_nType == TYPE_TEXTE) {
-    const bool bEspace = pclAccess != nullptr && pclAccess->vbGetSpaceCompatible55();
-    if (n == 0) {
-      p = bEspace ? static_cast<const void*>(g_szCleBlanc) : static_cast<const void*>(g_abyCleVide);
-      n = 1;
-    } else if (bEspace && std::memchr(p, 0, n) != nullptr) {
-      // A shared text is made this value's own before it is patched.
-      if (nKind == 19 && pclValeur->nUnshare() != 0) xThrowError(13, 73, 71002, pszGetName(), pszFichier);
-      CleDonnees(pclValeur, &p, &n);
-      u8* pby = static_cast<u8*>(const_cast<void*>(p));
-      for (unsigned long i = n; i > 0 && pby[i - 1] == 0; --i) pby[i - 1] = ' ';
-    }
-  } else if (m_nType == TYPE_UNICODE && n == 0) {
-    p = g_abyCleVide;
-    n = 4;
-  }
-  *ppData = p;
-  *pnTaille = static_cast<unsigned>(n);
+// The decimal of a value of kind 13 (null otherwise).
+IDecimal* CleDecimal(const CAny* pcl) {
+  IDecimal* pi = nullptr;
+  if (pcl->nGetTypeCode() != 13 || pcl->pclGetKind()->nFillBuffer(&pi) >= 100) return nullptr;
+  return pi;
 }
 
+}  // namespace
+
 void CItem::xBuildKey(CDataAccess* pclAccess, CAny* pclSortie, u32 nNombre, CAny** ppclValeurs, signed char,
-                      signed char) const {
+                      signed char bFormeStockee) const {
   if (nNombre > m_tabComposantes.size())
     xThrowError(13, 1, 71033, pszGetName(), pclAccess != nullptr ? pclAccess->vpszGetName() : L"",
                 static_cast<int>(m_tabComposantes.size()));
@@ -177,18 +144,22 @@ void CItem::xBuildKey(CDataAccess* pclAccess, CAny* pclSortie, u32 nNombre, CAny
     const u16 nKind = cl.nGetTypeCode();
     const bool bAnsi = pcl->m_nType == TYPE_TEXTE;
     const bool bUni = pcl->m_nType == TYPE_UNICODE;
-    u16 nCible = pcl->m_wTypeKL;
-    if (bAnsi && CleAnsi(nKind)) nCible = nKind;
-    else if (bUni && CleUnicode(nKind)) nCible = nKind;
-    else if (bAnsi) nCible = 19;
-    else if (bUni) nCible = 16;
-    if (pcl->bEnumerationOrCombination() || pcl->m_nType == TYPE_DECIMAL)
-      xThrowError(13, 73, 71002, pcl->pszGetName(), pclAccess != nullptr ? pclAccess->vpszGetName() : L"");
-    if (nKind != nCible && cl.__nCastTo(nCible, nullptr, 0) > 1)
-      xThrowError(13, 73, 71002, pcl->pszGetName(), pclAccess != nullptr ? pclAccess->vpszGetName() : L"");
+    CXError clErreur(&gstMyModuleInfo7);
+    if (bAnsi && nKind == 16) {
+      if (cl.__nCastTo(19, nullptr, 0) > 1) pcl->__xThrowErrorCast(pclAccess, clErreur);
+    } else if (bUni && nKind == 19) {
+      if (cl.__nCastTo(16, nullptr, 0) > 1) pcl->__xThrowErrorCast(pclAccess, clErreur);
+    } else if (!(bAnsi && CleAnsi(nKind)) && !(bUni && CleUnicode(nKind))) {
+      QBMISC_CastForFilter(pcl, &cl, bFormeStockee);
+    }
     const void* p = nullptr;
     unsigned long n = 0;
-    CleDonnees(&cl, &p, &n);
+    if (IDecimal* pi = pcl->m_nType == TYPE_DECIMAL ? CleDecimal(&cl) : nullptr) {
+      p = pi->pGetUtileData();
+      n = static_cast<unsigned long>(pi->nGetUtileDataSize());
+    } else {
+      CleDonnees(&cl, &p, &n);
+    }
     const bool bVide = n == 0;
     if (bVide && bAnsi) n = 1;
     if (bVide && bUni) n = 4;
@@ -371,8 +342,63 @@ void CItem::xSetValueFromString(unsigned nCodePage, CRecord* pclRecord, wchar_t*
     case TYPE_UNICODE:
       pclRecord->vxSetItemValue(this, 0, pszTexte, 0, nIndice);
       return;
-    case 14: case 15: case 16: case TYPE_DECIMAL: case TYPE_ENUMERATION: case TYPE_COMBINAISON:
-      xThrowError(22, 5, 71051, pszGetName());
+    case 14: case 16: {
+      if (m_nType == 14)
+        if (wchar_t* pc = std::wcschr(pszTexte, L','); pc != nullptr) *pc = L'.';
+      CAny cl;
+      cl.__SetType(16);
+      cl.pclGetKind()->SetValue(pszTexte, static_cast<unsigned long>(std::wcslen(pszTexte) * sizeof(wchar_t)));
+      cl.SetNull(false);
+      unsigned long n = 0;
+      if (cl.__nCastTo(m_wTypeKL, nullptr, 0) > 1 || cl.pclGetKind()->nGetUtilDataSize(&n) >= 100 ||
+          n > tab.size() || cl.pclGetKind()->nFillUtilDataBuffer(tab.data()) >= 100)
+        xThrowError(22, 5, 71051, pszGetName());
+      break;
+    }
+    case 15: {
+      CDateTimeBase cl;
+      cl.FromString(pszTexte);
+      std::memcpy(tab.data(), &cl, std::min<std::size_t>(sizeof cl, tab.size()));
+      break;
+    }
+    case TYPE_DECIMAL: {
+      IVMFactory* piFactory = gstLiaisonConversion.piFactory;
+      IDecimal* pi = piFactory != nullptr ? piFactory->piCreeDecimal(nullptr) : nullptr;
+      if (pi == nullptr) xThrowError(22, 5, 71051, pszGetName());
+      const int nCode = (pi->nSetAndCastChaineDec(pszTexte) & 4) | pi->nCastTo(nGetIntegerPart() + nGetDecimalPart(), nGetDecimalPart());
+      const u32 n = static_cast<u32>(pi->nGetUtileDataSize());
+      tab.assign(std::max<std::size_t>(tab.size(), n), 0);
+      std::memcpy(tab.data(), pi->pGetUtileData(), n);
+      piFactory->LibereDecimal(pi);
+      if ((nCode & 6) != 0) xThrowError(22, 5, 71051, pszGetName());
+      nLongueur = n;
+      break;
+    }
+    case TYPE_ENUMERATION: {
+      IEnumerationVM* pi = vpiGetEnumerationVM();
+      CXError clErreur(&gstMyModuleInfo7);
+      unsigned int n = 0;
+      if (pi == nullptr) xThrowError(22, 5, 71051, pszGetName());
+      if (!pi->vbChaineVersValeurQB(pszTexte, &n, &clErreur)) xThrowError(&clErreur, 0);
+      std::memcpy(tab.data(), &n, 4);
+      nLongueur = 4;
+      break;
+    }
+    case TYPE_COMBINAISON: {
+      ICombinaisonVM* pi = vpiGetCombinaisonVM();
+      CXError clErreur(&gstMyModuleInfo7);
+      if (pi == nullptr) xThrowError(22, 5, 71051, pszGetName());
+      // Straight into the record's element, at the item size.
+      if (nIndice >= m_nDimension || static_cast<u64>(nGetOffset(static_cast<int>(nIndice))) + m_nTaille >
+                                         pclRecord->nGetDataSize())
+        return;
+      if (!pi->vbChaineVersValeurQB(pszTexte, (*pclRecord)[nGetOffset(static_cast<int>(nIndice))], m_nTaille,
+                                    &clErreur))
+        xThrowError(&clErreur, 0);
+      pclRecord->vItemValueDefined(this, true, static_cast<u32>(-1));
+      pclRecord->vxUndefineKeyValue(this);
+      return;
+    }
     default: return;
   }
   pclRecord->vxSetItemValue(this, 0, tab.data(), nLongueur, nIndice);

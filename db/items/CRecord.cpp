@@ -10,11 +10,15 @@
 //   Every other type: element size bytes copied.
 #include "db/items/CRecord.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "db/items/CItem.h"
+#include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
+#include "include/IDecimal.h"
 #include "util/any/CAny.h"
 #include "util/buffers/CVJBuffer.h"
 
@@ -172,6 +176,24 @@ void CRecord::GetItemValue(CAny* pclValeur, const CItem* pclItem, int nElement, 
     std::memcpy(&nCode, pby, n < 4 ? n : 4);
     pclValeur->__SetType(4);
     pclValeur->pclGetKind()->SetValue(&nCode, 4);
+  } else if (nType == CItem::TYPE_COMBINAISON && pclItem->vpiGetCombinaisonVM() != nullptr) {
+    CXError clErreur(&gstMyModuleInfo7);
+    if (!pclItem->vpiGetCombinaisonVM()->vbValeurQBVersAny(pby, n, *pclValeur, &clErreur)) xThrowError(&clErreur, 0);
+    return;
+  } else if (nType == CItem::TYPE_ENUMERATION && pclItem->vpiGetEnumerationVM() != nullptr) {
+    u32 nCode = 0;
+    std::memcpy(&nCode, pby, n < 4 ? n : 4);
+    CXError clErreur(&gstMyModuleInfo7);
+    if (!pclItem->vpiGetEnumerationVM()->vbValeurQBVersAny(&nCode, *pclValeur, &clErreur)) xThrowError(&clErreur, 0);
+    return;
+  } else if (nType == CItem::TYPE_DECIMAL && pclValeur->__SetType(13) == 0) {
+    // The packed form of the item's precision and scale.
+    IDecimal* pi = nullptr;
+    if (pclValeur->pclGetKind()->nFillBuffer(&pi) >= 100 || pi == nullptr) xThrowError(22, 4, 71050, pclItem->pszGetName());
+    const int nPrecision = pclItem->nGetIntegerPart() + pclItem->nGetDecimalPart();
+    const u32 nForme = nPrecision == 0 ? 18u : nPrecision > 0 && nPrecision <= 38 ? IDecimal::mg_PToN[nPrecision] : 0u;
+    if (nForme == 0 || nForme > n) xThrowError(22, 4, 71050, pclItem->pszGetName());
+    pi->FromMemory(pby, nPrecision, pclItem->nGetDecimalPart());
   } else if (pclItem->bEnumerationOrCombination() || nType == CItem::TYPE_DECIMAL) {
     xThrowError(22, 4, 71050, pclItem->pszGetName());
   } else if (nType == CItem::TYPE_UNICODE || nType == CItem::TYPE_MEMO_UNICODE) {
@@ -208,8 +230,34 @@ void CRecord::vxSetItemValue(const CItem* pclItem, const CAny* pclValeur, u32 nE
     vItemValueDefined(pclItem, false, nIndiceMemo);
     return;
   }
-  if (pclItem->bEnumerationOrCombination() || pclItem->m_nType == CItem::TYPE_DECIMAL)
-    xThrowError(22, 5, 71051, pclItem->pszGetName());
+  if (pclItem->bEnumerationOrCombination() || pclItem->m_nType == CItem::TYPE_DECIMAL) {
+    // Through the item's description, or its decimal's packed form.
+    const u32 nTailleElement = pclItem->nGetItemSize();
+    std::vector<u8> tab(std::max<u32>(nTailleElement, 18), 0);
+    CXError clErreur(&gstMyModuleInfo7);
+    bool bOk = false;
+    if (pclItem->m_nType == CItem::TYPE_ENUMERATION) {
+      unsigned int nCode = 0;
+      IEnumerationVM* pi = pclItem->vpiGetEnumerationVM();
+      bOk = pi != nullptr && pi->vbAnyVersValeurQB(*pclValeur, &nCode, &clErreur);
+      std::memcpy(tab.data(), &nCode, 4);
+    } else if (pclItem->m_nType == CItem::TYPE_COMBINAISON) {
+      ICombinaisonVM* pi = pclItem->vpiGetCombinaisonVM();
+      bOk = pi != nullptr && pi->vbAnyVersValeurQB(*pclValeur, tab.data(), nTailleElement, &clErreur);
+    } else {
+      CAny clDecimal = *pclValeur;
+      IDecimal* pi = nullptr;
+      const int nPrecision = pclItem->nGetIntegerPart() + pclItem->nGetDecimalPart();
+      const u32 nForme = nPrecision == 0 ? 18u : nPrecision > 0 && nPrecision <= 38 ? IDecimal::mg_PToN[nPrecision] : 0u;
+      bOk = nForme != 0 && nForme <= std::max<u32>(nTailleElement, 18) &&
+            (clDecimal.nGetTypeCode() == 13 || clDecimal.__nCastTo(13, nullptr, 0) <= 1) &&
+            clDecimal.pclGetKind()->nFillBuffer(&pi) < 100 && pi != nullptr &&
+            (pi->nToMemory(tab.data(), nPrecision, pclItem->nGetDecimalPart()) & 2) == 0;
+    }
+    if (!bOk) xThrowError(22, 5, 71051, pclItem->pszGetName());
+    vxSetItemValue(pclItem, 0, tab.data(), nTailleElement, nElement);
+    return;
+  }
   const u16 nCible = pclItem->wGetKLType();
   const u16 nSource = pclValeur->nGetTypeCode();
   const auto bAnsi = [](u16 n) { return n == 18 || n == 19; };

@@ -27,6 +27,7 @@
 namespace vj {
 
 class CAny;
+class CDataAccess;
 class CItem;
 class CVJBuffer;
 
@@ -92,6 +93,11 @@ class CRecord : public CVJUnknown {
   // Key values kept by the record: none here.
   virtual void vxUndefineKeyValue(const CItem*) {}
   virtual void vxUndefineAllKeyValue() {}
+  // The key bytes of an item (its key size), kept by the record that
+  // computes them; none here.
+  virtual const u8* vxpGetKeyValueEx(int /*nCharset*/, CDataAccess* /*pclAccess*/, const CItem* /*pclItem*/) {
+    return nullptr;
+  }
   // The address of a byte offset of the item data.
   virtual u8* operator[](u32 nOffset) = 0;
   virtual const u8* operator[](u32 nOffset) const = 0;
@@ -119,16 +125,20 @@ class CRecord : public CVJUnknown {
   // first zero unit; an item of element size 0 the empty Unicode text. An
   // enumeration or combination gives its stored code with flag 0x20 (a
   // combination of more than 8 bytes as binary, 28; else unsigned 64-bit,
-  // 5; an enumeration unsigned 32-bit, 4); their converted values and
-  // decimals come with the machine's type objects and decimal forms: 71050
-  // (reference 22.4) until then.
+  // 5; an enumeration unsigned 32-bit, 4); without it the item's
+  // description converts the code (its error thrown on a refusal). A decimal
+  // is read from its packed form of the item's precision and scale. An item
+  // without description, a decimal without the machine's value factory:
+  // 71050 (reference 22.4).
   static constexpr u32 kVALEUR_CODE = 0x20;
   void GetItemValue(CAny* pclValeur, const CItem* pclItem, int nElement, u32 nFlags) const;
   // From a dynamic value: a null value (or an item of element size 0) makes
   // the item undefined; else the value is cast to the item's machine value
   // type (ANSI 18 and 19 taken for each other, Unicode 16 and 110 too) and
-  // written as raw data. A value that does not cast, an enumeration,
-  // combination or decimal item: 71051 with the item's name (reference 22.5).
+  // written as raw data; an enumeration or combination through the item's
+  // description, a decimal in its packed form of the item's precision and
+  // scale. A value that does not cast or that the description refuses:
+  // 71051 with the item's name (reference 22.5).
   void vxSetItemValue(const CItem* pclItem, const CAny* pclValeur, u32 nElement, u32 nIndiceMemo);
   // Dimension x element size bytes over the whole item; flags untouched.
   void vxSetAllSubItemsValues(const CItem* pclItem, const void* pData);

@@ -1,9 +1,20 @@
 #include "db/items/CRecordGeneric.h"
 
+#include "db/items/CItem.h"
+
 namespace vj {
 
 CRecordQB* CRecordGeneric::vxpclGetClone(u32 nFlags) const {
   return __xpclCloneInto(new CRecordGeneric(nGetDataSize(), nGetNullCount()), nFlags);
+}
+
+const u8* CRecordGeneric::vxpGetKeyValueEx(int nCharset, CDataAccess* pclAccess, const CItem* pclItem) {
+  if (pclItem == nullptr) return nullptr;
+  const int nIndice = pclItem->nGetKeyIndice();
+  STValeurCle& st = nIndice >= 0 ? __stValeurCle(static_cast<u32>(nIndice)) : __stValeurCleSansIndice(pclItem);
+  if (st.pby != nullptr && !st.bARecalculer && nIndice >= 0 && !pclItem->bComposedKey()) return st.pby.get();
+  __xDefineKeyValue(pclAccess, pclItem, st, this, nCharset);
+  return st.pby.get();
 }
 
 void CRecordGeneric::vxClone(const CRecord* pclSource, u32 nFlags) {

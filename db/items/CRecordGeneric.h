@@ -28,6 +28,9 @@ class CRecordGeneric : public CRecordQB {
   // As CRecordQB's, the original record number and the tag copied first
   // (from a generic source).
   CRecordQB* vxpclGetClone(u32 nFlags) const override;
+  // The key bytes of any item, key or not: kept unless marked or the item
+  // is a composed key, else computed again (by the generic computation).
+  const u8* vxpGetKeyValueEx(int nCharset, CDataAccess* pclAccess, const CItem* pclItem) override;
   void vxClone(const CRecord* pclSource, u32 nFlags) override;
 
   bool bSerialize(CVJBuffer* p, u32 nFlags) const override;

@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "db/files/CMemo.h"
 #include "db/items/CItem.h"
 #include "db/module/ErreursQB.h"
 #include "util/files/CXFile.h"
@@ -153,6 +154,13 @@ void CRecordQB::__Reprend(CRecordQB& cl) {
   vxUndefineAllKeyValue();
 }
 
+u64 CRecordQB::nSizeOf() const {
+  u64 n = m_tabImage.size() + 9ull * m_tabMemo.size() + sizeof(*this);
+  for (const stMEMODEFINE& st : m_tabMemo)
+    if (const auto* pcl = dynamic_cast<const CMemo*>(st.pclMemo)) n += pcl->dwSizeOf();
+  return n;
+}
+
 void CRecordQB::InitFresh() {
   std::fill(m_tabImage.begin(), m_tabImage.end(), u8{0});
   SetAllPresent();
@@ -210,6 +218,7 @@ bool CRecordQB::__bImageEnClair() const {
 }
 
 void CRecordQB::xRead(u32* pnLu) {
+  vxUndefineAllKeyValue();
   const u32 n = nGetSizeOnDisk();
   if (__bImageEnClair()) {
     u32 nLu = 0;
@@ -245,5 +254,46 @@ void CRecordQB::xWrite() {
 }
 
 void CRecordQB::xWriteHeader() { m_pclFile->xWrite(m_oOffset, m_tabImage.data(), nGetFirstCodedByte(), nullptr); }
+
+void CRecordQB::xWriteHeaderAsIndexed() {
+  if (bIsIndexed()) return;
+  SetAsIndexed();
+  xWriteHeader();
+}
+
+void CRecordQB::xWriteCrossed(bool bBarre) {
+  SetAsCrossed(bBarre);
+  xWriteHeader();
+}
+
+void CRecordQB::xWriteDeleted() {
+  SetAsDeleted();
+  xWrite();
+}
+
+void CRecordQB::xMove(i64 llNumero, i64 oOffset) {
+  const i64 oAncien = m_oOffset;
+  const u8 byFlags = byGetFlags();
+  m_oOffset = oOffset;
+  xWrite();
+  try {
+    m_oOffset = oAncien;
+    SetFlags(static_cast<u8>((byFlags | kFLAG_SUPPRIME) & ~(kFLAG_INDEXE | kFLAG_BARRE)));
+    xWrite();
+  } catch (...) {
+    // The copy at the new offset must not stand as a second live record.
+    m_oOffset = oOffset;
+    try {
+      xWrite();
+    } catch (...) {
+    }
+    m_oOffset = oAncien;
+    SetFlags(byFlags);
+    throw;
+  }
+  m_oOffset = oOffset;
+  SetFlags(byFlags);
+  m_llNumero = llNumero;
+}
 
 }  // namespace vj

@@ -26,6 +26,7 @@
 #pragma once
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "db/items/CRecord.h"
@@ -57,11 +58,16 @@ class CRecordQB : public CRecord {
   // the key count.
   CRecordQB(u32 nTailleDonnees, u32 nNbNull, u32 nNbCles);
   ~CRecordQB() override = default;
+  CRecordQB(const CRecordQB&) = delete;
+  CRecordQB& operator=(const CRecordQB&) = delete;
 
   static u32 s_nTailleBitmap(u32 nNbNull) { return (nNbNull + 7) / 8; }
   static u32 s_nTailleEntete(u32 nNbNull) { return kTAILLE_ENTETE + s_nTailleBitmap(nNbNull); }
   bool bIsActive() const override { return !bIsDeleted() && !bIsCrossed(); }
   u32 nGetSizeOnDisk() const override { return static_cast<u32>(m_tabImage.size()); }
+  // Memory estimate: header and data, 9 bytes per memo entry, the record
+  // object itself and the memory of each memo it holds.
+  u64 nSizeOf() const;
   u32 nGetHeaderSize() const { return nGetFirstCodedByte(); }
   u32 nGetNullCount() const { return m_nNbNull; }
   u32 nGetKeyCount() const { return m_nNbCles; }
@@ -177,11 +183,43 @@ class CRecordQB : public CRecord {
   CVJBuffer* pclGetBuffer() const { return m_pclBuffer; }
 
   // ---- Reads and writes at the record's offset through the file's buffer
-  // (the stream's errors pass on). A short read gives got < size.
+  // (the stream's errors pass on). A short read gives got < size. A read
+  // drops the key values computed before.
   void xRead(u32* pnLu);
   void xReadHeader(u32* pnLu);
   void xWrite();
   void xWriteHeader();
+  // Header and null flags with version and time stamp as they stand.
+  void xWriteHeaderNoVersion() { xWriteHeader(); }
+  // Sets the indexed bit and writes the header; nothing when it was set.
+  void xWriteHeaderAsIndexed();
+  // Sets or clears the crossed-out bit and writes the header.
+  void xWriteCrossed(bool bBarre);
+  // Deleted and no longer crossed out, header and data written (the data
+  // carry the deleted-chain link the data file put there).
+  void xWriteDeleted();
+  // Moves the record to another slot: written whole at the new offset,
+  // then the old slot written as deleted (not indexed, not crossed out);
+  // the record then has the new offset and number and its former flags.
+  // When the old slot cannot be written the copy at the new offset is
+  // written as deleted, the record keeps its old place and flags, and the
+  // error passes on.
+  void xMove(i64 llNumero, i64 oOffset);
+
+  // ---- Key values, one entry per key index of the description (the index
+  // is given when the description is built; a record only reads it). An
+  // entry holds the item's key bytes (its key size) until the record
+  // changes: every value write marks it for recomputation.
+  // The key bytes of a key item: the kept ones unless marked, the item is a
+  // composed key or a computed column that is not stored; else computed
+  // again. Null for an item that is no key. A key item without a key index
+  // (outside any description) has its bytes computed on every request,
+  // held by the record until the next one; the description is not changed.
+  const u8* vxpGetKeyValueEx(int nCharset, CDataAccess* pclAccess, const CItem* pclItem) override;
+  void vxUndefineKeyValue(const CItem* pclItem) override;
+  void vxUndefineAllKeyValue() override;
+  // Entries of the key value table (0 before first use).
+  u32 nGetKeyTableSize() const { return static_cast<u32>(m_tabValeursCles.size()); }
   // Copies header, bitmap and data of another image of the same size.
   void CopyFrom(const CRecordQB& cl) { m_tabImage = cl.m_tabImage; }
 
@@ -192,6 +230,20 @@ class CRecordQB : public CRecord {
   // Takes the image, counts, memo entries and record number of another
   // record (read into it), which is left with this one's.
   void __Reprend(CRecordQB& cl);
+  // One entry of the key value table: the owned key bytes and whether they
+  // must be computed again.
+  struct STValeurCle {
+    std::unique_ptr<u8[]> pby;
+    bool bARecalculer = true;
+  };
+  // The entry of a key index, the table grown to hold it (new entries
+  // empty, marked).
+  STValeurCle& __stValeurCle(u32 nIndice);
+  // Computes an item's key bytes into an entry.
+  static void __xDefineKeyValue(CDataAccess* pclAccess, const CItem* pclItem, STValeurCle& st,
+                                const CRecord* pclRecord, int nCharset);
+  // The entry of a key item without key index (found by the item).
+  STValeurCle& __stValeurCleSansIndice(const CItem* pclItem);
 
  private:
   bool __bImageEnClair() const;
@@ -201,6 +253,8 @@ class CRecordQB : public CRecord {
   u32 m_nNbCles = 0;
   CXFile* m_pclFile = nullptr;
   CVJBuffer* m_pclBuffer = nullptr;
+  std::vector<STValeurCle> m_tabValeursCles;  // by key index; empty until first use
+  std::vector<std::pair<const CItem*, STValeurCle>> m_tabSansIndice;
 };
 
 }  // namespace vj

@@ -124,7 +124,7 @@ void CTableDesc::ReComputeRecordSize() {
   int nNull = 0;
   int nCle = 0;
   for (CItem* pcl : m_tabItems) {
-    pcl->m_nIndiceCle = pcl->m_bCle ? nCle++ : -1;
+    pcl->m_nIndiceCle = pcl->bIsKey() ? nCle++ : -1;
     if (pcl->bComposedKey())
       for (CItem::STComposante& st : pcl->m_tabComposantes)
         st.pclItem = st.nIndicePhysique < m_tabItems.size() ? m_tabItems[st.nIndicePhysique] : nullptr;
@@ -191,10 +191,17 @@ void CTableDesc::xAddItem(CItem* pcl, bool bLectureSeule, bool bSansTaille) {
   m_tabItems.push_back(pcl);
   pcl->AddRef();
   try {
-    if (pcl->bIsKey()) m_tabCles.push_back(pcl);
+    // A key gets its key index here: records only read it.
+    if (pcl->bIsKey()) {
+      m_tabCles.push_back(pcl);
+      pcl->m_nIndiceCle = static_cast<int>(m_tabCles.size()) - 1;
+    }
     if (pcl->bMemo()) m_tabMemos.push_back(pcl);
   } catch (...) {
-    if (!m_tabCles.empty() && m_tabCles.back() == pcl) m_tabCles.pop_back();
+    if (!m_tabCles.empty() && m_tabCles.back() == pcl) {
+      m_tabCles.pop_back();
+      pcl->m_nIndiceCle = -1;
+    }
     m_tabItems.pop_back();
     pcl->dwRelease();
     throw;

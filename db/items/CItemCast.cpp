@@ -1,0 +1,321 @@
+// Values cast to what an item stores: the cast of writes and key searches,
+// the cast of a bare engine type, the filter cast of bounds, the cast errors,
+// the comparison of a record's bytes, and the key bytes of a value.
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <memory>
+
+#include "db/access/CDataAccess.h"
+#include "db/items/CItem.h"
+#include "db/items/CRecord.h"
+#include "db/items/QBMiscCast.h"
+#include "db/module/CXErrorModule7.h"
+#include "db/module/ErreursQB.h"
+#include "db/table/CTableGeneric.h"
+#include "include/IDecimal.h"
+#include "include/IEnumerationCombinaisonManager.h"
+#include "util/strings/CKLBIN.h"
+#include "util/values/CDateTimeBase.h"
+
+namespace vj {
+
+namespace {
+
+const u8 g_abyCastVide[4] = {};
+const char g_szCastBlanc[2] = " ";
+
+// The data address and used size of a value (an empty value: none, 0).
+void CastDonnees(const CAny* pcl, const void** pp, unsigned long* pn) {
+  void* p = nullptr;
+  unsigned long n = 0;
+  if (pcl->pclGetKind()->nGetUtilDataSize(&n) >= 100) n = 0;
+  if (n != 0 && pcl->pclGetKind()->nGetDataAdr(&p) >= 100) {
+    p = nullptr;
+    n = 0;
+  }
+  *pp = p;
+  *pn = n;
+}
+
+// The decimal of a value of kind 13 (null otherwise).
+IDecimal* piCastDecimal(const CAny* pcl) {
+  if (pcl->nGetTypeCode() != 13) return nullptr;
+  IDecimal* pi = nullptr;
+  if (pcl->pclGetKind()->nFillBuffer(&pi) >= 100) return nullptr;
+  return pi;
+}
+
+// The item's cast error: user error nCode with the file and item names, as
+// message arguments and as information 6 and 7.
+[[noreturn]] void CastLeve(unsigned int b, unsigned int nCode, const wchar_t* pszFichier, const wchar_t* pszItem,
+                           const CXError* pclCause) {
+  _CXErrorModule7 cl;
+  if (pclCause != nullptr) cl.Copy(*pclCause);
+  if (pclCause != nullptr)
+    cl.ChangeUserError(&gstMyModuleInfo7, nCode, pszFichier, pszItem);
+  else
+    cl.SetUserError(&gstMyModuleInfo7, nCode, pszFichier, pszItem);
+  if (b != 0) QBAddReferenceIE(&cl, 13, b);
+  cl.AddInfo(CXError::EIT_LOGICALTABLENAME, pszFichier);
+  cl.AddInfo(CXError::EIT_ITEMNAME, pszItem);
+  throw cl;
+}
+
+}  // namespace
+
+bool CItem::bSetTypeExterne(IEnumerationCombinaisonManager* pi, int nIndice) {
+  if (pi == nullptr) return false;
+  if (m_nType == TYPE_ENUMERATION) {
+    IEnumerationVM* piE = pi->vpiGetEnumeration(nIndice);
+    if (piE == nullptr) return false;
+    SetEnumerationVM(piE);
+    piE->vRelease();
+    return true;
+  }
+  if (m_nType == TYPE_COMBINAISON) {
+    ICombinaisonVM* piC = pi->vpiGetCombinaison(nIndice);
+    if (piC == nullptr) return false;
+    SetCombinaisonVM(piC);
+    piC->vRelease();
+    return true;
+  }
+  return false;
+}
+
+void CItem::xGetPtrAndSizeWithCast(const void** ppData, unsigned* pnTaille, CAny* pclValeur,
+                                   const CDataAccess* pclAccess, const CDataAccess* pclMessages,
+                                   signed char bFormeStockee) const {
+  const wchar_t* pszFichier = pclMessages != nullptr ? pclMessages->vpszGetName() : L"";
+  const u16 nKind = pclValeur->nGetTypeCode();
+  if (m_wTypeKL == 28 || bComposedKey()) {
+    if (nKind != 18 && nKind != 19 && nKind != 28)
+      CastLeve(bComposedKey() ? 71 : 72, bComposedKey() ? 71049 : 71001, pszFichier, pszGetName(), nullptr);
+  } else if (m_nType == TYPE_TEXTE && nKind == 19) {
+  } else if (m_nType == TYPE_UNICODE && nKind == 16) {
+  } else if (m_nType == TYPE_ENUMERATION) {
+    if (bFormeStockee == 0) {
+      IEnumerationVM* pi = vpiGetEnumerationVM();
+      CXError clErreur(&gstMyModuleInfo7);
+      unsigned int n = 0;
+      if (pi == nullptr || !pi->vbAnyVersValeurQB(*pclValeur, &n, &clErreur))
+        CastLeve(0, 71002, pszFichier, pszGetName(), pi != nullptr ? &clErreur : nullptr);
+      pclValeur->__SetType(4);
+      pclValeur->pclGetKind()->SetValue(&n, 4);
+      pclValeur->SetNull(false);
+    }
+  } else if (m_nType == TYPE_COMBINAISON) {
+    if (bFormeStockee == 0) {
+      ICombinaisonVM* pi = vpiGetCombinaisonVM();
+      CXError clErreur(&gstMyModuleInfo7);
+      std::vector<u8> tab(std::max<std::size_t>(m_nTaille, 8), 0);
+      if (pi == nullptr || !pi->vbAnyVersValeurQB(*pclValeur, tab.data(), m_nTaille, &clErreur))
+        CastLeve(0, 71002, pszFichier, pszGetName(), pi != nullptr ? &clErreur : nullptr);
+      if (m_nTaille <= 8) {
+        pclValeur->__SetType(5);
+        pclValeur->pclGetKind()->SetValue(tab.data(), 8);
+      } else {
+        pclValeur->__SetType(28);
+        pclValeur->pclGetKind()->SetValue(tab.data(), m_nTaille);
+      }
+      pclValeur->SetNull(false);
+    }
+    void* p = nullptr;
+    if (pclValeur->pclGetKind()->nGetDataAdr(&p) >= 100) CastLeve(73, 71002, pszFichier, pszGetName(), nullptr);
+    *ppData = p;
+    *pnTaille = m_nTaille;
+    return;
+  } else if (m_wTypeKL == 26 && nKind == 28 && pclValeur->nCastFrom_BIN_DATEHEURE_To_DATEHEURE() == 0) {
+  } else if (m_wTypeKL == 27 && nKind == 28 && pclValeur->nCastFrom_BIN_DUREE_To_DUREE() == 0) {
+  } else if (nKind != m_wTypeKL && pclValeur->__nCastTo(m_wTypeKL, nullptr, 0) > 1) {
+    CastLeve(73, 71002, pszFichier, pszGetName(), nullptr);
+  }
+  if (m_nType == TYPE_DECIMAL) {
+    IDecimal* pi = piCastDecimal(pclValeur);
+    if (pi == nullptr) CastLeve(73, 71002, pszFichier, pszGetName(), nullptr);
+    if ((pi->nCastTo(nGetIntegerPart() + nGetDecimalPart(), nGetDecimalPart()) & 2) != 0)
+      CastLeve(73, 71002, pszFichier, pszGetName(), nullptr);
+    *ppData = pi->pGetUtileData();
+    *pnTaille = static_cast<unsigned>(pi->nGetUtileDataSize());
+    return;
+  }
+  const void* p = nullptr;
+  unsigned long n = 0;
+  CastDonnees(pclValeur, &p, &n);
+  if (m_nType == TYPE_TEXTE) {
+    const bool bEspace = pclAccess != nullptr && pclAccess->vbGetSpaceCompatible55();
+    if (n == 0) {
+      p = bEspace ? static_cast<const void*>(g_szCastBlanc) : static_cast<const void*>(g_abyCastVide);
+      n = 1;
+    } else if (bEspace && std::memchr(p, 0, n) != nullptr) {
+      // A shared text is made this value's own before it is patched.
+      if (nKind == 19 && pclValeur->nUnshare() != 0) CastLeve(73, 71002, pszFichier, pszGetName(), nullptr);
+      CastDonnees(pclValeur, &p, &n);
+      u8* pby = static_cast<u8*>(const_cast<void*>(p));
+      for (unsigned long i = n; i > 0 && pby[i - 1] == 0; --i) pby[i - 1] = ' ';
+    }
+  } else if (m_nType == TYPE_UNICODE && n == 0) {
+    p = g_abyCastVide;
+    n = 4;
+  }
+  *ppData = p;
+  *pnTaille = static_cast<unsigned>(n);
+}
+
+void CItem::s_GetPtrAndSizeWithCast(const void** ppData, unsigned* pnTaille, CAny* pclValeur, u16 eQBType,
+                                    int nPrecision, int nScale) {
+  int nStockage = 0;
+  u16 wKL = 0;
+  if (!s_bTypesOfQBType(eQBType, &nStockage, &wKL)) wKL = 0;
+  const u16 nKind = pclValeur->nGetTypeCode();
+  if (eQBType == kANALYSE_DATEHEURE && nKind == 28 && pclValeur->nCastFrom_BIN_DATEHEURE_To_DATEHEURE() == 0) {
+  } else if (eQBType == kANALYSE_DUREE && nKind == 28 && pclValeur->nCastFrom_BIN_DUREE_To_DUREE() == 0) {
+  } else if (nKind != wKL) {
+    (void)pclValeur->__nCastTo(wKL, nullptr, 0);
+  }
+  if (eQBType == kANALYSE_DECIMAL) {
+    IDecimal* pi = piCastDecimal(pclValeur);
+    if (pi != nullptr) {
+      (void)pi->nCastTo(nPrecision, nScale);
+      *ppData = pi->pGetUtileData();
+      *pnTaille = static_cast<unsigned>(pi->nGetUtileDataSize());
+      return;
+    }
+  }
+  const void* p = nullptr;
+  unsigned long n = 0;
+  CastDonnees(pclValeur, &p, &n);
+  *ppData = p;
+  *pnTaille = static_cast<unsigned>(n);
+}
+
+void CItem::xThrowErrorCast(CXError& cl) const {
+  cl.ChangeUserError(&gstMyModuleInfo7, 71051, pszGetName());
+  xThrowError(&cl, 0);
+}
+
+void CItem::__xThrowErrorCast(const CDataAccess* pclAccess, CXError& cl) const {
+  cl.ChangeUserError(&gstMyModuleInfo7, 71002, pclAccess != nullptr ? pclAccess->vpszGetName() : L"", pszGetName());
+  xThrowError(&cl, 0);
+}
+
+bool CItem::bEquals(const CRecord* pclRecord, const void* pData, unsigned nLongueur) const {
+  if (pclRecord == nullptr || static_cast<u64>(m_nOffset) + nLongueur > pclRecord->nGetDataSize()) return false;
+  if (nLongueur == 0) return true;
+  return pData != nullptr && std::memcmp((*pclRecord)[m_nOffset], pData, nLongueur) == 0;
+}
+
+void CItem::xCalculateKeyValueNoCast(CKLBIN& clOut, CDataAccess*, const CAny* pclValeur) const {
+  const void* p = nullptr;
+  unsigned long n = 0;
+  if (IDecimal* pi = piCastDecimal(pclValeur)) {
+    p = pi->pGetUtileData();
+    n = static_cast<unsigned long>(pi->nGetUtileDataSize());
+  } else {
+    CastDonnees(pclValeur, &p, &n);
+  }
+  const u32 nCle = const_cast<CItem*>(this)->nGetKeySize();
+  // Short keys on the stack, others allocated by the computation.
+  u8 abyPile[80];
+  u8* pby = nCle < sizeof abyPile ? abyPile : nullptr;
+  u32 nTaille = static_cast<u32>(n);
+  try {
+    CTableGeneric::xCalculateGenericKeyValue(this, &pby, p, &nTaille, m_wCle, 0, 0,
+                                             bComposedKey() ? CTableGeneric::kFORME_UTF16 : CTableGeneric::kFORME_WCHAR);
+  } catch (...) {
+    if (pby != abyPile) delete[] pby;
+    throw;
+  }
+  const int nErreur = clOut.nAssign(pby, static_cast<int>(nTaille), 0);
+  if (pby != abyPile) delete[] pby;
+  if (nErreur != 0) xThrowError(13, 74, kQB_ERREUR_GPF);
+}
+
+void CItem::xCalculateComposedKeyValue(CKLBIN& clOut, CDataAccess* pclAccess, u32 nNombre, CAny** ppclValeurs) const {
+  CAny cl;
+  xBuildKey(pclAccess, &cl, nNombre, ppclValeurs, 0, 0);
+  xCalculateKeyValueNoCast(clOut, pclAccess, &cl);
+}
+
+void QBMISC_CastForFilter(const CItem* pclItem, CAny* pclValeur, signed char bFormeStockee) {
+  const u16 nKind = pclValeur->nGetTypeCode();
+  const int nType = pclItem->m_nType;
+  if (nType == CItem::TYPE_ENUMERATION || nType == CItem::TYPE_COMBINAISON) {
+    if (bFormeStockee != 0) return;
+    CXError clErreur(&gstMyModuleInfo7);
+    bool bOk = false;
+    if (nType == CItem::TYPE_ENUMERATION) {
+      unsigned int n = 0;
+      IEnumerationVM* pi = pclItem->vpiGetEnumerationVM();
+      bOk = pi != nullptr && pi->vbAnyVersValeurQB(*pclValeur, &n, &clErreur);
+      if (bOk) {
+        pclValeur->__SetType(4);
+        pclValeur->pclGetKind()->SetValue(&n, 4);
+      }
+    } else {
+      const u32 nTaille = pclItem->nGetItemSize();
+      std::vector<u8> tab(std::max<u32>(nTaille, 8), 0);
+      ICombinaisonVM* pi = pclItem->vpiGetCombinaisonVM();
+      bOk = pi != nullptr && pi->vbAnyVersValeurQB(*pclValeur, tab.data(), nTaille, &clErreur);
+      if (bOk) {
+        pclValeur->__SetType(nTaille <= 8 ? 5 : 28);
+        pclValeur->pclGetKind()->SetValue(tab.data(), nTaille <= 8 ? 8 : nTaille);
+      }
+    }
+    if (!bOk) pclItem->xThrowErrorCast(clErreur);
+    pclValeur->SetNull(false);
+    return;
+  }
+  // The one-character extremes of bounds.
+  int nExtreme = 0;  // 1 the maximum, -1 the minimum
+  const void* p = nullptr;
+  unsigned long n = 0;
+  CastDonnees(pclValeur, &p, &n);
+  if ((nKind == 18 || nKind == 19) && n == 1 && p != nullptr) {
+    const u8 c = *static_cast<const u8*>(p);
+    nExtreme = c == 0xFF ? 1 : c == 0 ? -1 : 0;
+  } else if ((nKind == 16 || nKind == 110) && n == sizeof(wchar_t) && p != nullptr) {
+    const wchar_t c = *static_cast<const wchar_t*>(p);
+    nExtreme = c == static_cast<wchar_t>(-1) ? 1 : c == 0 ? -1 : 0;
+  }
+  if (nExtreme != 0 && CItem::s_bNumerical(nType) && pclItem->m_nType != CItem::TYPE_DECIMAL) {
+    u8 aby[8] = {};
+    const u32 nTaille = std::min<u32>(pclItem->nGetItemSize(), 8);
+    const bool bSigne = nType == 2 || nType == 3 || nType == 4 || nType == 5 || nType == 16;
+    if (nType == 6 || nType == 7) {
+      if (nTaille == 4) {
+        const float f = nExtreme > 0 ? std::numeric_limits<float>::max() : std::numeric_limits<float>::lowest();
+        std::memcpy(aby, &f, 4);
+      } else {
+        const double d = nExtreme > 0 ? std::numeric_limits<double>::max() : std::numeric_limits<double>::lowest();
+        std::memcpy(aby, &d, 8);
+      }
+    } else if (nExtreme > 0) {
+      std::memset(aby, 0xFF, nTaille);
+      if (bSigne) aby[nTaille - 1] = 0x7F;
+    } else if (bSigne) {
+      aby[nTaille - 1] = 0x80;
+    }
+    pclValeur->__SetType(pclItem->wGetKLType());
+    pclValeur->pclGetKind()->SetValue(aby, nTaille);
+    pclValeur->SetNull(false);
+    return;
+  }
+  if (nExtreme > 0 && pclItem->wGetKLType() == 26) {
+    CDateTimeBase cl;
+    cl.FromString(L"99991231235959999");
+    pclValeur->__SetType(26);
+    pclValeur->pclGetKind()->SetValue(&cl, sizeof cl);
+    pclValeur->SetNull(false);
+    return;
+  }
+  if (pclValeur->__nCastTo(pclItem->wGetKLType(), nullptr, 0) > 1) {
+    CXError clErreur(&gstMyModuleInfo7);
+    pclItem->xThrowErrorCast(clErreur);
+  }
+  if (pclItem->m_nType == CItem::TYPE_DECIMAL)
+    if (IDecimal* pi = piCastDecimal(pclValeur))
+      (void)pi->nCastTo(pclItem->nGetIntegerPart() + pclItem->nGetDecimalPart(), pclItem->nGetDecimalPart());
+}
+
+}  // namespace vj

@@ -1,0 +1,61 @@
+// The key value table of a record: key bytes computed once per key index
+// and kept until the record changes.
+#include <algorithm>
+
+#include "db/items/CItem.h"
+#include "db/items/CRecordQB.h"
+#include "db/table/CTableGeneric.h"
+
+namespace vj {
+
+CRecordQB::STValeurCle& CRecordQB::__stValeurCle(u32 nIndice) {
+  if (m_tabValeursCles.empty()) m_tabValeursCles.resize(m_nNbCles);
+  if (nIndice >= m_tabValeursCles.size()) m_tabValeursCles.resize(static_cast<std::size_t>(nIndice) + 1);
+  return m_tabValeursCles[nIndice];
+}
+
+CRecordQB::STValeurCle& CRecordQB::__stValeurCleSansIndice(const CItem* pclItem) {
+  for (auto& st : m_tabSansIndice)
+    if (st.first == pclItem) return st.second;
+  m_tabSansIndice.emplace_back(pclItem, STValeurCle{});
+  return m_tabSansIndice.back().second;
+}
+
+void CRecordQB::__xDefineKeyValue(CDataAccess* pclAccess, const CItem* pclItem, STValeurCle& st,
+                                  const CRecord* pclRecord, int nCharset) {
+  u8* pby = nullptr;
+  try {
+    CTableGeneric::xCalculateGenericKeyValue(pclAccess, pclItem, &pby, pclRecord, nCharset);
+  } catch (...) {
+    delete[] pby;
+    throw;
+  }
+  st.pby.reset(pby);
+  st.bARecalculer = false;
+}
+
+const u8* CRecordQB::vxpGetKeyValueEx(int nCharset, CDataAccess* pclAccess, const CItem* pclItem) {
+  if (pclItem == nullptr || !pclItem->bIsKey()) return nullptr;
+  const bool bVolatile = pclItem->bIsComputed() && !pclItem->bStocke();
+  const int nIndice = pclItem->nGetKeyIndice();
+  STValeurCle& st = nIndice >= 0 ? __stValeurCle(static_cast<u32>(nIndice)) : __stValeurCleSansIndice(pclItem);
+  if (st.pby != nullptr && !st.bARecalculer && nIndice >= 0 && !pclItem->bComposedKey() && !bVolatile)
+    return st.pby.get();
+  __xDefineKeyValue(pclAccess, pclItem, st, this, nCharset);
+  return st.pby.get();
+}
+
+void CRecordQB::vxUndefineKeyValue(const CItem* pclItem) {
+  if (pclItem == nullptr) return;
+  const int nIndice = pclItem->nGetKeyIndice();
+  if (nIndice >= 0 && static_cast<std::size_t>(nIndice) < m_tabValeursCles.size())
+    m_tabValeursCles[static_cast<std::size_t>(nIndice)].bARecalculer = true;
+  // Composed keys are computed on every request: nothing kept to mark.
+}
+
+void CRecordQB::vxUndefineAllKeyValue() {
+  for (STValeurCle& st : m_tabValeursCles) st.bARecalculer = true;
+  m_tabSansIndice.clear();
+}
+
+}  // namespace vj

@@ -1,0 +1,188 @@
+// Key values kept by records: the key indexes given by the description,
+// the bytes of simple, descending and composed keys, the recomputation after
+// a write, and a key item that no description numbered.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "db/items/CItem.h"
+#include "db/items/CRecordGeneric.h"
+#include "db/items/CRecordQB.h"
+#include "db/table/CTableGeneric.h"
+#include "db/tables/CTableDesc.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/Octets.h"
+
+namespace vj {
+
+namespace {
+
+CItem* pclCleItem(const wchar_t* pszNom, u16 nType, u16 nTaille, u16 wCle) {
+  auto* pcl = new CItem(pszNom, nType, nTaille);
+  pcl->m_wCle = wCle;
+  pcl->m_bCle = true;  // as a description read from a file marks its keys
+  pcl->SetComponent(0, pcl, wCle);
+  return pcl;
+}
+
+// A (i32, unique), N (i32, not a key), B (ANSI 11, duplicates), D (i16,
+// descending) and K, composed of A and B; laid out as a description does.
+struct STCleTable {
+  CTableDesc cl;
+  CItem* pclA;
+  CItem* pclN;
+  CItem* pclB;
+  CItem* pclD;
+  CItem* pclK;
+  STCleTable() {
+    pclA = cl.pclAddItem(pclCleItem(L"A", 4, 4, CItem::kCLE_UNIQUE | CItem::kCLE_ASCENDANT));
+    pclN = cl.pclAddItem(new CItem(L"N", 4, 4));
+    pclB = cl.pclAddItem(pclCleItem(L"B", CItem::TYPE_TEXTE, 11, CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT));
+    pclD = cl.pclAddItem(pclCleItem(L"D", 3, 2, CItem::kCLE_DOUBLONS | CItem::kCLE_DESCENDANT));
+    pclK = new CItem(L"K", CItem::TYPE_BINAIRE, 0);
+    pclK->m_wCle = CItem::kCLE_COMPOSEE | CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT;
+    pclK->m_bCle = true;
+    pclK->SetComponent(0, pclA, CItem::kCLE_ASCENDANT);
+    pclK->SetComponent(1, pclB, CItem::kCLE_ASCENDANT);
+    pclK->bCorrectSize();
+    cl.pclAddItem(pclK);
+    cl.__OrderItem();
+  }
+  CRecordQB* pclRecord() const {
+    return new CRecordQB(cl.nGetDiskRecordSize(), static_cast<u32>(cl.nGetNumItemPhysicallyInFic()),
+                         static_cast<u32>(cl.nGetNumKeys()));
+  }
+};
+
+std::string CleHex(const u8* p, u32 n) { return p == nullptr ? "null" : test::Hex(p, n, ""); }
+
+TEST(RecordKeyValue, TheDescriptionNumbersItsKeys) {
+  STCleTable t;
+  EXPECT_EQ(t.pclA->nGetKeyIndice(), 0);
+  EXPECT_EQ(t.pclN->nGetKeyIndice(), -1);
+  EXPECT_EQ(t.pclB->nGetKeyIndice(), 1);
+  EXPECT_EQ(t.pclD->nGetKeyIndice(), 2);
+  EXPECT_EQ(t.pclK->nGetKeyIndice(), 3);
+  // An append gives the next index at once.
+  CItem* pclE = t.cl.pclAddItem(pclCleItem(L"E", 4, 4, CItem::kCLE_UNIQUE));
+  t.cl.xAddItem(pclCleItem(L"F", 4, 4, CItem::kCLE_UNIQUE), false, false);
+  EXPECT_EQ(pclE->nGetKeyIndice(), -1);  // not yet laid out
+  EXPECT_EQ(t.cl.tabGetItems().back()->nGetKeyIndice(), 4);
+}
+
+TEST(RecordKeyValue, KeyBytesOfEachKindAndTheirRecomputation) {
+  STCleTable t;
+  CRecordQB* pcl = t.pclRecord();
+  pcl->dwAddRef();
+  const i32 a = 5;
+  const i16 d = 1;
+  pcl->vxSetItemValue(t.pclA, 0, &a, 4, 0);
+  pcl->vxSetItemValue(t.pclB, 0, "ab", 2, 0);
+  pcl->vxSetItemValue(t.pclD, 0, &d, 2, 0);
+  EXPECT_EQ(CleHex(pcl->vxpGetKeyValueEx(-1, nullptr, t.pclA), 4), "80000005");
+  // Descending: 80 01 inverted.
+  EXPECT_EQ(CleHex(pcl->vxpGetKeyValueEx(-1, nullptr, t.pclD), 2), "7FFE");
+  EXPECT_EQ(CleHex(pcl->vxpGetKeyValueEx(-1, nullptr, t.pclB), 11), "6162000000000000000000");
+  // The composed key: A's slot then B's.
+  EXPECT_EQ(t.pclK->nGetKeySize(), 15u);
+  EXPECT_EQ(CleHex(pcl->vxpGetKeyValueEx(-1, nullptr, t.pclK), 15), "80000005" "6162000000000000000000");
+  EXPECT_EQ(pcl->vxpGetKeyValueEx(-1, nullptr, t.pclN), nullptr);
+  // Kept until a write of the item, then computed again.
+  const u8* pAvant = pcl->vxpGetKeyValueEx(-1, nullptr, t.pclA);
+  EXPECT_EQ(pcl->vxpGetKeyValueEx(-1, nullptr, t.pclA), pAvant);
+  const i32 a2 = -2;
+  pcl->vxSetItemValue(t.pclA, 0, &a2, 4, 0);
+  EXPECT_EQ(CleHex(pcl->vxpGetKeyValueEx(-1, nullptr, t.pclA), 4), "7FFFFFFE");
+  EXPECT_EQ(CleHex(pcl->vxpGetKeyValueEx(-1, nullptr, t.pclK), 4), "7FFFFFFE");
+  EXPECT_EQ(pcl->nGetKeyTableSize(), 4u);
+  // A clone keeps none of them.
+  CRecordQB* pclClone = pcl->vxpclGetClone(7);
+  pclClone->dwAddRef();
+  EXPECT_EQ(pclClone->nGetKeyTableSize(), 0u);
+  EXPECT_EQ(CleHex(pclClone->vxpGetKeyValueEx(-1, nullptr, t.pclA), 4), "7FFFFFFE");
+  pclClone->dwRelease();
+  pcl->dwRelease();
+}
+
+TEST(RecordKeyValue, AKeyWithoutIndexLeavesTheSharedDescriptionAlone) {
+  STCleTable t;
+  // A key item that no description laid out, shared by two records.
+  CItem* pclLibre = pclCleItem(L"L", 4, 4, CItem::kCLE_UNIQUE);
+  pclLibre->m_nOffset = t.pclN->m_nOffset;
+  pclLibre->AddRef();
+  CRecordQB* pcl1 = t.pclRecord();
+  CRecordQB* pcl2 = t.pclRecord();
+  pcl1->dwAddRef();
+  pcl2->dwAddRef();
+  const i32 n1 = 1;
+  const i32 n2 = 2;
+  pcl1->vxSetItemValue(t.pclN, 0, &n1, 4, 0);
+  pcl2->vxSetItemValue(t.pclN, 0, &n2, 4, 0);
+  EXPECT_EQ(CleHex(pcl1->vxpGetKeyValueEx(-1, nullptr, pclLibre), 4), "80000001");
+  EXPECT_EQ(CleHex(pcl2->vxpGetKeyValueEx(-1, nullptr, pclLibre), 4), "80000002");
+  // Neither the item nor the table of the records took an index.
+  EXPECT_EQ(pclLibre->nGetKeyIndice(), -1);
+  EXPECT_EQ(pcl1->nGetKeyTableSize(), 0u);
+  // A's entry is still A's.
+  const i32 a = 9;
+  pcl1->vxSetItemValue(t.pclA, 0, &a, 4, 0);
+  EXPECT_EQ(CleHex(pcl1->vxpGetKeyValueEx(-1, nullptr, t.pclA), 4), "80000009");
+  EXPECT_EQ(pcl1->nGetKeyTableSize(), 4u);
+  // A new value of the free key is seen at once.
+  const i32 n3 = 3;
+  pcl1->vxSetItemValue(t.pclN, 0, &n3, 4, 0);
+  EXPECT_EQ(CleHex(pcl1->vxpGetKeyValueEx(-1, nullptr, pclLibre), 4), "80000003");
+  pcl1->dwRelease();
+  pcl2->dwRelease();
+  pclLibre->dwRelease();
+}
+
+TEST(RecordKeyValue, AGenericRecordComputesAnyItem) {
+  STCleTable t;
+  auto* pcl = new CRecordGeneric(t.cl.nGetDiskRecordSize(), static_cast<u32>(t.cl.nGetNumItemPhysicallyInFic()));
+  pcl->dwAddRef();
+  const i32 n = 7;
+  pcl->vxSetItemValue(t.pclN, 0, &n, 4, 0);
+  EXPECT_EQ(CleHex(pcl->vxpGetKeyValueEx(-1, nullptr, t.pclN), 4), "80000007");
+  EXPECT_EQ(t.pclN->nGetKeyIndice(), -1);
+  pcl->dwRelease();
+}
+
+TEST(GenericKey, RawValuesPartialKeysAndFillFlags) {
+  STCleTable t;
+  // A composed value: A's 4 bytes then B's text (10 bytes at most).
+  std::vector<u8> v = {0x05, 0, 0, 0, 'a', 'b'};
+  u8* pby = nullptr;
+  u32 n = static_cast<u32>(v.size());
+  CTableGeneric::xCalculateGenericKeyValue(t.pclK, &pby, v.data(), &n, t.pclK->wGetKeyType(), 0, -1,
+                                           CTableGeneric::kFORME_UTF16);
+  EXPECT_EQ(n, 6u);
+  EXPECT_EQ(CleHex(pby, 15), "80000005" "6162000000000000000000");
+  // An upper bound: flags 2 and 4 fill to the full key size.
+  n = static_cast<u32>(v.size());
+  CTableGeneric::xCalculateGenericKeyValue(t.pclK, &pby, v.data(), &n, t.pclK->wGetKeyType(),
+                                           CTableGeneric::kREMPLIR_COMPOSANTE | CTableGeneric::kREMPLIR_CLE, -1,
+                                           CTableGeneric::kFORME_UTF16);
+  EXPECT_EQ(n, 15u);
+  EXPECT_EQ(CleHex(pby, 15), "80000005" "6162FFFFFFFFFFFFFFFFFF");
+  // A value that ends inside A: its bytes unconverted.
+  n = 2;
+  CTableGeneric::xCalculateGenericKeyValue(t.pclK, &pby, v.data(), &n, t.pclK->wGetKeyType(), 0, -1,
+                                           CTableGeneric::kFORME_UTF16);
+  EXPECT_EQ(n, 2u);
+  EXPECT_EQ(CleHex(pby, 4), "05000000");
+  delete[] pby;
+  // A descending simple key: its whole slot inverted.
+  u8* pbyD = nullptr;
+  const i16 d = -1;
+  n = 2;
+  CTableGeneric::xCalculateGenericKeyValue(t.pclD, &pbyD, &d, &n, t.pclD->wGetKeyType(), 0, -1,
+                                           CTableGeneric::kFORME_UTF16);
+  EXPECT_EQ(CleHex(pbyD, 2), "8000");
+  delete[] pbyD;
+}
+
+}  // namespace
+
+}  // namespace vj

@@ -1,0 +1,234 @@
+#include "db/table/CTableGeneric.h"
+
+#include <algorithm>
+#include <cstring>
+#include <cwchar>
+#include <vector>
+
+#include "db/files/CQBConvertKey.h"
+#include "db/items/CItem.h"
+#include "db/items/CRecord.h"
+#include "include/IDecimal.h"
+
+namespace vj {
+
+namespace {
+
+constexpr u16 kTGEN_DESCENDANT = 0x0400;
+constexpr u16 kTGEN_ASCENDANT = 0x0800;
+constexpr u16 kTGEN_TRIS = 0x0003;
+
+bool TGenVariable(u16 n) { return n == 1 || n == 12 || n == 13 || n == 17 || n == 20 || n == 21; }
+bool TGenUnicode(u16 n) { return n == 20 || n == 21; }
+
+// A component of a key as the walk sees it: its item, its key flags and
+// whether its slot is inverted.
+struct STTGenComposante {
+  CItem* pclItem;
+  u16 wCle;
+  bool bInverse;
+  u32 nTailleCle;
+};
+
+std::vector<STTGenComposante> TGenComposantes(const CItem* pclItem, u16 wCle) {
+  std::vector<STTGenComposante> tab;
+  CItem* pcl = const_cast<CItem*>(pclItem);
+  if (!pclItem->bComposedKey()) {
+    tab.push_back({pcl, wCle, (wCle & kTGEN_DESCENDANT) != 0, pcl->nGetKeySize()});
+    return tab;
+  }
+  for (int i = 0; i < pclItem->nGetNumComponents(); ++i) {
+    CItem* pclC = pclItem->piGetComponent(i);
+    if (pclC == nullptr) continue;
+    const u16 w = pclItem->wGetKeyType(i);
+    tab.push_back({pclC, w, ((w ^ wCle) & kTGEN_DESCENDANT) != 0, pclItem->nGetComponentKeySize(i + 1)});
+  }
+  return tab;
+}
+
+void TGenCleDansRecord(CDataAccess* pclAccess, const CItem* pclItem, u8* pby, u32 nCle, const CRecord* pclRecord,
+                       int nCharset) {
+  u32 o = 0;
+  for (const STTGenComposante& st : TGenComposantes(pclItem, pclItem->wGetKeyType())) {
+    const u32 nSlot = std::min(st.nTailleCle, nCle - std::min(o, nCle));
+    CItem* pclC = st.pclItem;
+    if (nSlot == 0) break;
+    if (pclC->bComposedKey() && pclC != pclItem) {
+      TGenCleDansRecord(pclAccess, pclC, pby + o, nSlot, pclRecord, nCharset);
+    } else if (pclC->bStocke() && !pclC->bMemo() &&
+               static_cast<u64>(pclC->nGetOffset(0)) + pclC->nGetItemSize() <= pclRecord->nGetDataSize()) {
+      const u8* p = (*pclRecord)[pclC->nGetOffset(0)];
+      int n = static_cast<int>(pclC->nGetItemSize());
+      if (pclC->m_nType == CItem::TYPE_BINAIRE) {
+        p += 2;
+        n = std::max(0, n - 2);
+      }
+      CTableGeneric::__nConvertAndOrderKey(pclC, pby + o, static_cast<int>(nSlot), p, n, st.wCle, st.bInverse,
+                                           nCharset, CTableGeneric::kFORME_UTF16);
+    }
+    o += st.nTailleCle;
+  }
+}
+
+}  // namespace
+
+void CTableGeneric::__InvertKey(u8* pby, u32 n) {
+  u32 i = 0;
+  for (; i + 4 <= n; i += 4) {
+    u32 w;
+    std::memcpy(&w, pby + i, 4);
+    w = ~w;
+    std::memcpy(pby + i, &w, 4);
+  }
+  for (; i < n; ++i) pby[i] = static_cast<u8>(~pby[i]);
+}
+
+int CTableGeneric::__nConvertAndOrderKey(const CItem* pclItem, u8* pbySlot, int nTaille, const void* pValeur,
+                                         int nLongueur, u16 wCle, bool bInverse, int nCharset, u32 nForme) {
+  const int n = CQBConvertKey::__nConvertKey(pbySlot, nTaille, pValeur, nLongueur, pclItem->m_nType, wCle,
+                                             pclItem->nGetIntegerPart(), pclItem->nGetDecimalPart(), nCharset,
+                                             nForme);
+  if (TGenUnicode(pclItem->m_nType) && (wCle & kTGEN_TRIS) == 0) return n;
+  if (bInverse && nTaille > 0) __InvertKey(pbySlot, static_cast<u32>(nTaille));
+  return n;
+}
+
+void CTableGeneric::xCalculateGenericKeyValue(CDataAccess* pclAccess, const CItem* pclItem, u8** ppby,
+                                              const CRecord* pclRecord, int nCharset) {
+  const u32 nCle = const_cast<CItem*>(pclItem)->nGetKeySize();
+  if (*ppby == nullptr) *ppby = new u8[std::max<u32>(nCle, 1)];
+  std::memset(*ppby, 0, nCle);
+  TGenCleDansRecord(pclAccess, pclItem, *ppby, nCle, pclRecord, nCharset);
+}
+
+void CTableGeneric::xCalculateGenericKeyValue(const CItem* pclItem, u8** ppby, const void* pValeur, u32* pnTaille,
+                                              u16 wCle, u32 nRemplir, int nCharset, u32 nForme) {
+  CItem* pclI = const_cast<CItem*>(pclItem);
+  const bool bCompose = pclItem->bComposedKey();
+  if (bCompose) nForme = kFORME_UTF16;
+  const std::vector<STTGenComposante> tab = TGenComposantes(pclItem, wCle);
+  u32 n = *pnTaille;
+  if (n == kTAILLE_A_MESURER) {
+    if (!bCompose && TGenUnicode(pclItem->m_nType)) {
+      u32 c = 0;
+      if (nForme == kFORME_UTF16) {
+        const char16_t* psz = static_cast<const char16_t*>(pValeur);
+        while (psz != nullptr && psz[c] != 0) ++c;
+        n = 2 * c;
+      } else {
+        n = pValeur != nullptr ? static_cast<u32>(4 * std::wcslen(static_cast<const wchar_t*>(pValeur))) : 0;
+      }
+    } else if (!bCompose && pclItem->m_nType == CItem::TYPE_TEXTE) {
+      n = pValeur != nullptr ? static_cast<u32>(std::strlen(static_cast<const char*>(pValeur))) : 0;
+    } else {
+      n = bCompose ? pclItem->nGetItemSize() : pclI->nGetKeySize();
+      for (const STTGenComposante& st : tab) {
+        if (!bCompose) break;
+        const u32 nMoins = st.pclItem->m_nType == CItem::TYPE_TEXTE ? 1 : TGenUnicode(st.pclItem->m_nType) ? 4 : 0;
+        n = n >= nMoins ? n - nMoins : 0;
+      }
+    }
+  }
+  const u32 nCle = pclI->nGetKeySize();
+  if (*ppby == nullptr) *ppby = new u8[std::max<u32>(nCle, 1)];
+  u8* pby = *ppby;
+  std::memset(pby, 0, nCle);
+  const u8* pv = static_cast<const u8*>(pValeur);
+  u32 p = 0;           // in the value
+  u32 o = 0;           // start of the current slot in the key
+  u32 nLongueur = 0;   // key bytes produced
+  std::size_t iDernier = 0;
+  bool bVariable = false;
+  for (std::size_t i = 0; i < tab.size() && o < nCle; ++i) {
+    const STTGenComposante& st = tab[i];
+    CItem* pclC = st.pclItem;
+    const bool bDerniere = i + 1 == tab.size();
+    const u32 nSlot = std::min(st.nTailleCle, nCle - o);
+    const u32 nReste = p < n ? n - p : 0;
+    iDernier = i;
+    bVariable = TGenVariable(pclC->m_nType);
+    u32 nPris = 0;
+    u32 nAvance = 0;
+    if (bVariable) {
+      nPris = bCompose ? std::min(nReste, pclC->nGetUsefulSize(0)) : nReste;
+      nAvance = nPris;
+      if (bCompose && pclC->m_nType == CItem::TYPE_BINAIRE) {
+        u16 w = 0;
+        if (nReste >= 2) std::memcpy(&w, pv + p, 2);
+        nPris = std::min<u32>(w, nReste >= 2 ? nReste - 2 : 0);
+        nPris = std::min(nPris, pclC->nGetUsefulSize(0));
+        p += std::min<u32>(2, nReste);
+        nAvance = bDerniere ? nPris : std::min(pclC->nGetUsefulSize(0), nReste >= 2 ? nReste - 2 : 0);
+      }
+    } else {
+      // A decimal's value is its memory form of its precision.
+      const int nPrecision = pclC->nGetIntegerPart() + pclC->nGetDecimalPart();
+      const u32 nFixe = pclC->m_nType == CItem::TYPE_DECIMAL && nPrecision >= 0 && nPrecision <= 38
+                            ? (nPrecision == 0 ? 18u : IDecimal::mg_PToN[nPrecision])
+                            : pclC->nGetItemSize();
+      if (nReste < nFixe) {
+        // A partial fixed-size value ends the key, its bytes unconverted.
+        const u32 c = std::min(nReste, nSlot);
+        if (c != 0) std::memcpy(pby + o, pv + p, c);
+        nLongueur = o + c;
+        p += nReste;
+        break;
+      }
+      nPris = nFixe;
+      nAvance = nPris;
+    }
+    int k = nPris == 0 && !bVariable ? 0
+                                     : __nConvertAndOrderKey(pclC, pby + o, static_cast<int>(nSlot), pv + p,
+                                                             static_cast<int>(nPris), st.wCle, st.bInverse, nCharset,
+                                                             nForme);
+    if (k < 0) k = 0;
+    u32 nFin = o + static_cast<u32>(k);
+    if (bCompose && bDerniere && (pclC->m_nType == CItem::TYPE_TEXTE || TGenUnicode(pclC->m_nType)) &&
+        nPris != 0 && nPris >= pclC->nGetUsefulSize(0))
+      nFin += pclC->m_nType == CItem::TYPE_TEXTE ? 1 : 4;
+    if (bCompose && nPris == 0 && (pclC->m_nType == CItem::TYPE_TEXTE || TGenUnicode(pclC->m_nType)))
+      nFin = o + (pclC->m_nType == CItem::TYPE_TEXTE ? 1 : 4);
+    nLongueur = std::min(nFin, nCle);
+    p += nAvance;
+    if (!bCompose) break;
+    if (bDerniere) {
+      if (p < n && nLongueur < nCle) {
+        const u32 c = std::min(n - p, nCle - nLongueur);
+        std::memcpy(pby + nLongueur, pv + p, c);
+        nLongueur += c;
+      }
+      break;
+    }
+    o += st.nTailleCle;
+    if (p >= n) break;
+  }
+  // Fill flags: from the last component reached on.
+  u32 oDernier = 0;
+  for (std::size_t i = 0; i < iDernier && i < tab.size(); ++i) oDernier += tab[i].nTailleCle;
+  if ((nRemplir & kREMPLIR_COMPOSANTE) != 0 && bVariable && !tab.empty()) {
+    const u32 nFinSlot = std::min(oDernier + tab[iDernier].nTailleCle, nCle);
+    if (nFinSlot > nLongueur) std::memset(pby + nLongueur, 0xFF, nFinSlot - nLongueur);
+    nLongueur = std::max(nLongueur, nFinSlot);
+    if ((nRemplir & kREMPLIR_CLE) != 0) {
+      if (nCle > nLongueur) std::memset(pby + nLongueur, 0xFF, nCle - nLongueur);
+      nLongueur = nCle;
+    }
+  } else if ((nRemplir & kREMPLIR_CLE) != 0 && !tab.empty()) {
+    u32 oSlot = std::min(oDernier + tab[iDernier].nTailleCle, nCle);
+    if (!pclItem->bComposedWithUnicodeLinguistic_()) {
+      if (nCle > oSlot) std::memset(pby + oSlot, 0xFF, nCle - oSlot);
+    } else {
+      for (std::size_t i = iDernier + 1; i < tab.size() && oSlot < nCle; ++i) {
+        const u32 c = std::min(tab[i].nTailleCle, nCle - oSlot);
+        const bool bZero = TGenUnicode(tab[i].pclItem->m_nType) && (tab[i].wCle & kTGEN_TRIS) == 0 &&
+                           (tab[i].wCle & kTGEN_DESCENDANT) != 0 && (wCle & kTGEN_ASCENDANT) != 0;
+        std::memset(pby + oSlot, bZero ? 0x00 : 0xFF, c);
+        oSlot += c;
+      }
+    }
+    nLongueur = nCle;
+  }
+  *pnTaille = nLongueur;
+}
+
+}  // namespace vj

@@ -1,0 +1,58 @@
+// CTableGeneric: the key bytes of an item that every table kind shares,
+// built from an item's value in a record or from a raw value, also when no
+// table is at hand. One component is encoded by CQBConvertKey; here the
+// components are walked in order, each into its slot of its key size, and
+// the order is applied:
+//   - a simple key with the descending bit (0x0400) has its whole slot
+//     inverted (bitwise NOT, padding included);
+//   - a component of a composed key is inverted when its own descending bit
+//     differs from the composed key's;
+//   - a Unicode component in the linguistic form (neither sort bit 0x0001
+//     nor 0x0002) is never inverted: its collator orders it.
+// Text form: 16 when Unicode texts come as 4-byte characters (values of the
+// language), 32 when they come as UTF-16 (values in records, and every
+// component of a composed key).
+#pragma once
+
+#include "util/platform/VJTypes.h"
+
+namespace vj {
+
+class CDataAccess;
+class CItem;
+class CRecord;
+
+class CTableGeneric {
+ public:
+  static constexpr u32 kFORME_WCHAR = 16;
+  static constexpr u32 kFORME_UTF16 = 32;
+  static constexpr u32 kREMPLIR_COMPOSANTE = 2;  // the rest of the last text component 0xFF
+  static constexpr u32 kREMPLIR_CLE = 4;         // the rest of the key 0xFF
+  // A raw value's length to be measured here.
+  static constexpr u32 kTAILLE_A_MESURER = 0xFFFFFFFF;
+
+  // Bitwise NOT of n bytes, four at a time then byte by byte.
+  static void __InvertKey(u8* pby, u32 n);
+  // One component converted into its slot of nTaille bytes (zeroed by the
+  // caller) and ordered; the key length produced.
+  static int __nConvertAndOrderKey(const CItem* pclItem, u8* pbySlot, int nTaille, const void* pValeur,
+                                   int nLongueur, u16 wCle, bool bInverse, int nCharset, u32 nForme);
+
+  // The key of the item's value in the record into *ppby (allocated with
+  // new[] at the item's key size when null; zeroed first). Components
+  // that are composed keys themselves are computed in their place. A
+  // computed column that is not stored, and memos, have no bytes in the
+  // record: their slots stay zero.
+  // REQUIRES: the record holds the item's data (its layout).
+  static void xCalculateGenericKeyValue(CDataAccess* pclAccess, const CItem* pclItem, u8** ppby,
+                                        const CRecord* pclRecord, int nCharset);
+  // The key of a raw value (a composed key's: its components' values one
+  // after the other, each at its useful size, a binary one after its u16
+  // length; it may stop early). *pnTaille in: the value's length
+  // (kTAILLE_A_MESURER to measure it); out: the key length. Fill flags
+  // kREMPLIR_COMPOSANTE and kREMPLIR_CLE as above.
+  static void xCalculateGenericKeyValue(const CItem* pclItem, u8** ppby, const void* pValeur, u32* pnTaille,
+                                        u16 wCle, u32 nRemplir, int nCharset, u32 nForme);
+};
+
+}  // namespace vj
