@@ -126,7 +126,7 @@ void* KLL_pQueryOtherProxy(int nObjet) {
     case OBJETQB_TABLEDESC:
       return new (std::nothrow) CTableDesc();
     case OBJETQB_ITEM:
-      return new (std::nothrow) CItem();
+      return static_cast<IQBItemDescription*>(new (std::nothrow) CItem());
     case OBJETQB_MANAGER:
       return static_cast<IQBManager*>(gpclQBManager);
     case OBJETQB_LINK:
