@@ -949,6 +949,26 @@ class CItem : public IQBItemDescription, public INAItemDescription, public IItem
   // precision (0 for a type without them).
   static u32 s_nPhysicalItemSize(u16 eQBType, u32 nTaille, int nPrecision);
 
+  // ---- Clones and links (CItemClone.cpp).
+  // Options of xpclGetClone: 1 no key (the key flags keep their low ten
+  // bits, no key index); 2 read-only; 4 no links; 8 the source names too;
+  // 32 a key becomes a duplicates key.
+  static constexpr unsigned kCLONE_SANS_CLE = 1;
+  static constexpr unsigned kCLONE_LECTURE_SEULE = 2;
+  static constexpr unsigned kCLONE_SANS_LIENS = 4;
+  static constexpr unsigned kCLONE_SOURCE = 8;
+  static constexpr unsigned kCLONE_DOUBLONS = 32;
+  // A new item (counts at 0) describing this one for the target table
+  // description: a composed key's components are the target's items of
+  // the same upper-case names (an empty component where it has none),
+  // with this key's component sizes and flags; another item is its own
+  // component. Read-only with option 2, or when asked to keep this one's
+  // read-only state.
+  CItem* xpclGetClone(const CTableDesc* pclCible, unsigned nOptions, signed char bGardeLectureSeule) const;
+  // Gives back every link the item takes part in.
+  void DeleteLink() { m_clLiens.Vide(); }
+  int nGetNumForeignLink() const { return nGetNumReferentialConstraint(); }
+
  private:
   u16 __wCleDe(int nComposante) const { return nComposante < 0 ? m_wCle : wGetKeyType(nComposante); }
   void __InitComplet(const wchar_t* pszNom, const wchar_t* pszSource, const wchar_t* pszNomDansSource,
