@@ -124,7 +124,7 @@ void* KLL_pQueryOtherProxy(int nObjet) {
     case OBJETQB_CONTEXTE:
       return gpclQBManager != nullptr ? static_cast<IQBContext*>(gpclQBManager->xpclGetContext()) : nullptr;
     case OBJETQB_TABLEDESC:
-      return new (std::nothrow) CTableDesc();
+      return static_cast<IQBDataSourceDescription*>(new (std::nothrow) CTableDesc());
     case OBJETQB_ITEM:
       return static_cast<IQBItemDescription*>(new (std::nothrow) CItem());
     case OBJETQB_MANAGER:
