@@ -941,6 +941,14 @@ class CItem : public IQBItemDescription, public INAItemDescription, public IItem
   static constexpr unsigned kSAME_SANS_CREATION = 16;
   static constexpr unsigned kSAME_NOT_NULL = 32;
   bool bHasSameDescriptionAs(const CItem* pclAutre, unsigned nOptions, CXError* pclErreur) const;
+  // Takes over the other item's description (its components unbound, its
+  // links, source names and read-only state left behind); the other item
+  // is left empty. Nothing changes when the copy fails.
+  void xTransferDescription(CItem* pclAutre);
+  // This item becomes the physical part of the other's description: its
+  // type, name, source, dimension, sizes, caption, locale, digits, default
+  // values, place in the record and thumbnails; no key, no links.
+  void xCopyPhysicalDescription(const CItem* pclAutre);
   // Whether the item's value (element nIndice, -1 all) differs between two
   // records: ANSI strings as C strings, the rest byte for byte, then the
   // null state for items that may be null.

@@ -568,3 +568,56 @@ bool CItem::bHasChanged(const CRecord* pcl1, const CRecord* pcl2, int nIndice) c
 }
 
 }  // namespace vj
+
+namespace vj {
+
+void CItem::xTransferDescription(CItem* pclAutre) {
+  if (pclAutre == nullptr || pclAutre == this) return;
+  CItem clRepris(*pclAutre);  // may fail: nothing has changed yet
+  clRepris.bSetReadOnly(false);
+  for (STComposante& st : clRepris.m_tabComposantes) {
+    st.pclItem = nullptr;
+    st.clCollateur.Libere();
+  }
+  clRepris.m_clLiens.Vide();
+  clRepris.xResetSource();
+  *this = clRepris;
+  *pclAutre = CItem();
+}
+
+void CItem::xCopyPhysicalDescription(const CItem* pclAutre) {
+  if (pclAutre == nullptr || pclAutre == this) return;
+  CItem cl;
+  cl.m_wContenu = kITEM_MODIFIABLE;
+  cl.m_nOptions = kOPTION_VISIBLE;
+  cl.xSetType(pclAutre->eGetItemType());
+  // An engine type the language has no item type for keeps its own types.
+  if (cl.m_nTypeAnalyse != pclAutre->m_nTypeAnalyse) {
+    cl.m_nTypeAnalyse = pclAutre->m_nTypeAnalyse;
+    cl.m_nType = pclAutre->m_nType;
+    cl.m_wTypeKL = pclAutre->m_wTypeKL;
+  }
+  cl.xSetName(pclAutre->pszGetName());
+  cl.xSetSource(pclAutre->pszGetSourceName(), pclAutre->pszGetNameInSource());
+  cl.xSetDimension(pclAutre->m_nDimension);
+  cl.m_nTaille = pclAutre->m_nTaille;
+  if (cl.m_nTypeAnalyse == 41) cl.m_nTailleCle = 32;
+  cl.xSetCaption(pclAutre->pszGetCaption());
+  cl.m_sCollation = pclAutre->m_sCollation;
+  cl.m_sLocaleDecrite = pclAutre->m_sLocaleDecrite;
+  cl.m_nChiffresEntiers = pclAutre->m_nChiffresEntiers;
+  cl.m_nChiffresDecimaux = pclAutre->m_nChiffresDecimaux;
+  cl.m_tabDefauts = pclAutre->m_tabDefauts;
+  cl.m_tabDefauts.resize(cl.m_nDimension);
+  cl.m_nOffset = pclAutre->m_nOffset;
+  cl.m_nIndicePhysique = pclAutre->m_nIndicePhysique;
+  cl.m_nIndiceLogique = pclAutre->m_nIndiceLogique;
+  cl.m_nOptions = (cl.m_nOptions & ~kOPTION_THUMBNAILS) | (pclAutre->m_nOptions & kOPTION_THUMBNAILS);
+  cl.m_tabThumbnails = pclAutre->m_tabThumbnails;
+  *this = cl;
+  m_tabComposantes.clear();
+  SetComponent(0, this, 0);
+  m_tabComposantes[0].wFlags = 0;
+}
+
+}  // namespace vj

@@ -276,3 +276,59 @@ TEST_F(ItemControle, AChangeOfAnAnsiTextStopsAtItsTerminator) {
 }  // namespace
 
 }  // namespace vj
+
+namespace vj {
+
+namespace {
+
+class ItemReprise : public test::CTestAllocateurCompte {};
+
+TEST_F(ItemReprise, ATransferLeavesTheOtherItemEmpty) {
+  auto* pclTable = new CTableDesc();
+  pclTable->dwAddRef();
+  CItem* pclNom = pclTable->pclAddItem(new CItem(L"NOM", CItem::TYPE_TEXTE, 11));
+  CItem clAutre(L"CLE", CItem::TYPE_BINAIRE, 10);
+  clAutre.m_wCle = CItem::kCLE_UNIQUE | CItem::kCLE_COMPOSEE;
+  clAutre.SetComponent(0, pclNom, CItem::kCLE_ASCENDANT);
+  clAutre.xSetSource(L"T", L"CLE");
+  clAutre.xSetCaption(L"L\u00e9gende");
+  clAutre.bSetReadOnly(true);
+  CItem cl(L"ANCIEN", CItem::TYPE_TEXTE, 5);
+  cl.xTransferDescription(&clAutre);
+  EXPECT_STREQ(cl.pszGetName(), L"CLE");
+  EXPECT_EQ(cl.wGetKeyType(), CItem::kCLE_UNIQUE | CItem::kCLE_COMPOSEE);
+  EXPECT_EQ(cl.m_nTaille, 10);
+  EXPECT_FALSE(cl.bReadOnly());
+  EXPECT_STREQ(cl.pszGetCaption(), L"L\u00e9gende");
+  EXPECT_STREQ(cl.pszGetSourceName(), L"");
+  ASSERT_EQ(cl.nGetNumComponents(), 1);
+  EXPECT_EQ(cl.piGetComponent(0), nullptr);  // completion binds it again
+  EXPECT_EQ(cl.wGetKeyType(0), CItem::kCLE_ASCENDANT);
+  EXPECT_STREQ(clAutre.pszGetName(), L"");
+  EXPECT_EQ(clAutre.m_nTaille, 0);
+  EXPECT_EQ(clAutre.nGetNumComponents(), 0);
+  pclTable->dwRelease();
+}
+
+TEST_F(ItemReprise, ThePhysicalPartLeavesTheKeyBehind) {
+  CItem clAutre(L"PRIX", nullptr, nullptr, -1, 2, 3, 0, 2, 8, 40, 17, nullptr);
+  clAutre.m_wCle = CItem::kCLE_UNIQUE | CItem::kCLE_ASCENDANT;
+  clAutre.SetThumbnailsDefined(true);
+  CItem cl;
+  cl.xCopyPhysicalDescription(&clAutre);
+  EXPECT_STREQ(cl.pszGetName(), L"PRIX");
+  EXPECT_EQ(cl.m_nTypeAnalyse, 17);
+  EXPECT_EQ(cl.m_nType, clAutre.m_nType);
+  EXPECT_EQ(cl.nGetDimension(), 2u);
+  EXPECT_EQ(cl.m_nTaille, 8);
+  EXPECT_EQ(cl.m_nOffset, 40u);
+  EXPECT_EQ(cl.nGetPhysicalIndice(), 3);
+  EXPECT_EQ(cl.nGetLogicalIndice(), 2);
+  EXPECT_FALSE(cl.bIsKey());
+  EXPECT_TRUE(cl.bThumbnailsDefined());
+  EXPECT_EQ(cl.piGetComponent(0), &cl);
+}
+
+}  // namespace
+
+}  // namespace vj
