@@ -144,9 +144,9 @@ void CItem::xSetDescription(const wchar_t* pszTexte, const wchar_t* pszTable, co
   int nTaille = pst->nTaille;
   if (nTaille < 0) {
     if (nChamps < 3 || tabChamps[2].empty()) xThrowError(13, 36, 71014, sNom.c_str(), 0);
-    nTaille = static_cast<int>(std::wcstol(tabChamps[2].c_str(), nullptr, 10));
-    if (nTaille < 0 || nTaille > 65534) xThrowError(13, 36, 71014, sNom.c_str(), nTaille);
-    ++nTaille;
+    const long nLu = std::wcstol(tabChamps[2].c_str(), nullptr, 10);
+    if (nLu < 0 || nLu > 65534) xThrowError(13, 36, 71014, sNom.c_str(), static_cast<int>(nLu < 0 ? -1 : 65535));
+    nTaille = static_cast<int>(nLu) + 1;
   }
   xSetType(pst->eType);
   m_nTaille = static_cast<u16>(nTaille);
