@@ -857,6 +857,11 @@ class CItem : public IQBItemDescription, public INAItemDescription, public IItem
   // row: 71003 to read (13.13), 71005 to write (13.12).
   bool bGetProperty(int nIndice, int nPropriete, CAny* pclValeur, CXError* pclErreur) const;
   bool bSetProperty(int nIndice, int nPropriete, const CAny* pclValeur, CXError* pclErreur);
+  // The same rows as an item of a data access sees them (its item value
+  // answers some itself): 131 reads the described locale, 71 the name in
+  // the source and 72 the source name; only 125, 126 and 127 are written.
+  bool bGetPropertyOfAccess(int nIndice, int nPropriete, CAny* pclValeur, CXError* pclErreur) const;
+  bool bSetPropertyOfAccess(int nIndice, int nPropriete, const CAny* pclValeur, CXError* pclErreur);
   // An element number of the language (1 to the dimension, else 71012,
   // 13.19) made 0-based; -1 on an array is 71009 (13.18) and on another
   // item 0, unless -1 is allowed.

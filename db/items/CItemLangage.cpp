@@ -498,3 +498,29 @@ bool CItem::bSetProperty(int nIndice, int nPropriete, const CAny* pclValeur, CXE
 }
 
 }  // namespace vj
+
+namespace vj {
+
+bool CItem::bGetPropertyOfAccess(int nIndice, int nPropriete, CAny* pclValeur, CXError* pclErreur) const {
+  if (pclValeur == nullptr) return bSetGPFForKL_And_RetFALSE(13, 13, pclErreur);
+  switch (nPropriete) {
+    case 71: return bGetPropInitialItem(pclValeur);
+    case 72: return bGetPropInitialFile(pclValeur);
+    case 131: return bGetPropDescribedLocale(pclValeur);
+    case 0: case 12: case 91: case 122: case 125: case 126: case 127: case 130: case 132:
+      return bGetProperty(nIndice, nPropriete, pclValeur, pclErreur);
+    default:
+      if ((nPropriete >= 22 && nPropriete <= 39) || (nPropriete >= 115 && nPropriete <= 120) ||
+          (nPropriete >= 134 && nPropriete <= 139))
+        return bGetProperty(nIndice, nPropriete, pclValeur, pclErreur);
+      return bSetErrorForKL_And_RetFALSE(pclErreur, 13, 13, kLANG_ERR_PROPRIETE, pszGetName());
+  }
+}
+
+bool CItem::bSetPropertyOfAccess(int nIndice, int nPropriete, const CAny* pclValeur, CXError* pclErreur) {
+  if (nPropriete == 125 || nPropriete == 126 || nPropriete == 127)
+    return bSetProperty(nIndice, nPropriete, pclValeur, pclErreur);
+  return bSetErrorForKL_And_RetFALSE(pclErreur, 13, 12, kLANG_ERR_LECTURE_SEULE, pszGetName());
+}
+
+}  // namespace vj

@@ -246,3 +246,40 @@ TEST_F(ItemLangage, ObjectSeventyFiveAnswersTheDescriptionFace) {
 }  // namespace
 
 }  // namespace vj
+
+namespace vj {
+
+namespace {
+
+class ItemLangageAcces : public test::CTestAllocateurCompte {};
+
+TEST_F(ItemLangageAcces, AnAccessReadsMoreAndWritesOnlyDigitsAndLocale) {
+  CItem cl(L"NOM", CItem::TYPE_UNICODE, 22);
+  cl.xSetSource(L"CLIENT", L"NOM_CLIENT");
+  cl.SetDescribedUnicodeLocale(L"fr_FR");
+  cl.SetUnicodeLocaleTransforme(L"fr_FR");
+  _CXErrorModule7 e;
+  CAny a;
+  ASSERT_TRUE(cl.bGetPropertyOfAccess(-1, 72, &a, &e));
+  EXPECT_EQ(sLangLu(a), L"CLIENT");
+  ASSERT_TRUE(cl.bGetPropertyOfAccess(-1, 71, &a, &e));
+  EXPECT_EQ(sLangLu(a), L"NOM_CLIENT");
+  ASSERT_TRUE(cl.bGetPropertyOfAccess(-1, 131, &a, &e));
+  EXPECT_EQ(sLangLu(a), L"fr_FR");
+  ASSERT_TRUE(cl.bGetProperty(-1, 131, &a, &e));
+  EXPECT_EQ(sLangLu(a), L"fr\tFR");
+  EXPECT_FALSE(cl.bGetProperty(-1, 72, &a, &e));  // not a row of a description's item
+  e.RAZ();
+  ASSERT_TRUE(cl.bGetPropertyOfAccess(-1, 23, &a, &e));
+  EXPECT_EQ(nLangLu(a), 10);
+  const CAny clTrois = AnyLangEntier(3);
+  EXPECT_FALSE(cl.bSetPropertyOfAccess(-1, 22, &clTrois, &e));
+  EXPECT_EQ(cl.nGetDimension(), 1u);
+  e.RAZ();
+  ASSERT_TRUE(cl.bSetPropertyOfAccess(-1, 125, &clTrois, &e));
+  EXPECT_EQ(cl.nGetIntegerPart(), 3);
+}
+
+}  // namespace
+
+}  // namespace vj
