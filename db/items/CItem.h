@@ -47,6 +47,7 @@ class CRecord;
 class CRecordQB;
 class ILocale;
 class IVM;
+class CUpgrade;
 
 // The item gives three faces: the engine's and the language's
 // (IQBItemDescription, the first: object 75 answers it), the native-access
@@ -946,6 +947,10 @@ class CItem : public IQBItemDescription, public INAItemDescription, public IItem
   static constexpr unsigned kSAME_SANS_CREATION = 16;
   static constexpr unsigned kSAME_NOT_NULL = 32;
   bool bHasSameDescriptionAs(const CItem* pclAutre, unsigned nOptions, CXError* pclErreur) const;
+  // Records in the plan what the files must redo for this item against its
+  // former description (null: a new item). A new item without GUID takes
+  // the former one's.
+  void xBuildUpgrade(CUpgrade* pclPlan, const CItem* pclAncien);
   // Takes over the other item's description (its components unbound, its
   // links, source names and read-only state left behind); the other item
   // is left empty. Nothing changes when the copy fails.

@@ -12,6 +12,7 @@
 #include "db/items/CRecord.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
+#include "db/table/CUpgrade.h"
 #include "db/tables/CTableDesc.h"
 #include "include/IVM.h"
 #include "util/any/CAny.h"
@@ -618,6 +619,70 @@ void CItem::xCopyPhysicalDescription(const CItem* pclAutre) {
   m_tabComposantes.clear();
   SetComponent(0, this, 0);
   m_tabComposantes[0].wFlags = 0;
+}
+
+}  // namespace vj
+
+
+namespace vj {
+
+void CItem::xBuildUpgrade(CUpgrade* pclPlan, const CItem* pclAncien) {
+  if (pclPlan == nullptr) return;
+  const bool bMemoNouveau = bCtrlMemo(m_nType);
+  if (pclAncien == nullptr) {
+    if (!bComposedKey()) pclPlan->UpgradeRecord();
+    if (bIsIdAuto()) pclPlan->NewTableWithNewIDAuto(m_nIndicePhysique);
+    if (bIsKey()) pclPlan->UpgradeIndex();
+    if (bMemoNouveau) pclPlan->UpgradeMemo();
+    return;
+  }
+  pclPlan->xUpgradeItem(m_nIndicePhysique, pclAncien->m_nIndicePhysique);
+  // A new item without identifier takes the old one's.
+  if (m_sGUID.empty()) m_sGUID = pclAncien->m_sGUID;
+  const bool bCle = bIsKey() || pclAncien->bIsKey();
+  const bool bMemo = bMemoNouveau || bCtrlMemo(pclAncien->m_nType);
+  auto Enregistrements = [&](bool bIndex, bool bMemos) {
+    pclPlan->UpgradeRecord();
+    if (bIndex && bCle) pclPlan->UpgradeIndex();
+    if (bMemos && bMemo) pclPlan->UpgradeMemo();
+  };
+  if (m_nType != pclAncien->m_nType) Enregistrements(true, true);
+  if (m_nTypeAnalyse != pclAncien->m_nTypeAnalyse) pclPlan->UpgradeHeader();
+  if (!bCtrlEgalSansCasse(m_sNom, pclAncien->m_sNom)) pclPlan->UpgradeHeader();
+  if (m_nDimension != pclAncien->m_nDimension) pclPlan->UpgradeRecord();
+  if (m_nTaille != pclAncien->m_nTaille) Enregistrements(true, false);
+  if (m_nIndiceLogique != pclAncien->m_nIndiceLogique) pclPlan->UpgradeHeader();
+  if (m_nIndicePhysique != pclAncien->m_nIndicePhysique) Enregistrements(true, true);
+  if (m_wCle != pclAncien->m_wCle) pclPlan->UpgradeIndex();
+  if (m_wContenu != pclAncien->m_wContenu) pclPlan->UpgradeHeader();
+  if ((m_nType == TYPE_MEMO_TEXTE || m_nType == TYPE_MEMO_UNICODE) && bIsKey() &&
+      nGetKeySize() != const_cast<CItem*>(pclAncien)->nGetKeySize())
+    pclPlan->UpgradeIndex();
+  if (bIsUnicode() && bIsKey() && (m_wCle & (kCLE_TRI_BINAIRE | kCLE_TRI_RAPIDE)) == 0) {
+    const bool bVide1 = m_sCollation.empty();
+    const bool bVide2 = pclAncien->m_sCollation.empty();
+    if (bVide1 != bVide2 || (!bVide1 && !bCtrlEgalSansCasse(m_sCollation, pclAncien->m_sCollation)))
+      pclPlan->UpgradeIndex();
+  }
+  if (m_nType == TYPE_DECIMAL && (m_nChiffresEntiers != pclAncien->m_nChiffresEntiers ||
+                                  m_nChiffresDecimaux != pclAncien->m_nChiffresDecimaux))
+    pclPlan->UpgradeRecord();
+  auto bBit = [&](u32 n) { return (m_nOptions & n) != (pclAncien->m_nOptions & n); };
+  if (bBit(kOPTION_VISIBLE) || bBit(kOPTION_LOG_CLE) || bBit(kOPTION_NULL_REFUSE) ||
+      bBit(kOPTION_TIMESTAMP_INSERTION | kOPTION_TIMESTAMP_MODIFICATION | kOPTION_TIMESTAMP_UTC))
+    pclPlan->UpgradeHeader();
+  if (bBit(kOPTION_THUMBNAILS) || m_tabThumbnails != pclAncien->m_tabThumbnails) pclPlan->UpgradeMemo();
+  if (m_tabComposantes.size() != pclAncien->m_tabComposantes.size()) pclPlan->UpgradeIndex();
+  if (bComposedKey()) {
+    for (std::size_t i = 0; i < m_tabComposantes.size() && i < pclAncien->m_tabComposantes.size(); ++i) {
+      const CItem* pcl1 = m_tabComposantes[i].pclItem;
+      const CItem* pcl2 = pclAncien->m_tabComposantes[i].pclItem;
+      const bool bMeme = pcl1 == pcl2 || (pcl1 != nullptr && pcl2 != nullptr && pcl1->bHasSameDescriptionAs(pcl2, 0, nullptr));
+      if (!bMeme || m_tabComposantes[i].wFlags != pclAncien->m_tabComposantes[i].wFlags) pclPlan->UpgradeIndex();
+    }
+  }
+  // Enumerations and combinations compare their description objects, which
+  // items do not hold yet.
 }
 
 }  // namespace vj

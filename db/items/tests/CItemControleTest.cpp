@@ -8,6 +8,7 @@
 #include "db/items/CItem.h"
 #include "db/items/CRecordQB.h"
 #include "db/module/CXErrorModule7.h"
+#include "db/table/CUpgrade.h"
 #include "db/tables/CTableDesc.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "util/any/CAny.h"
@@ -327,6 +328,56 @@ TEST_F(ItemReprise, ThePhysicalPartLeavesTheKeyBehind) {
   EXPECT_FALSE(cl.bIsKey());
   EXPECT_TRUE(cl.bThumbnailsDefined());
   EXPECT_EQ(cl.piGetComponent(0), &cl);
+}
+
+}  // namespace
+
+}  // namespace vj
+
+
+namespace vj {
+
+namespace {
+
+class ItemUpgrade : public test::CTestAllocateurCompte {};
+
+TEST_F(ItemUpgrade, WhatAChangeOfDescriptionRedoes) {
+  CItem clAncien(L"Nom", CItem::TYPE_TEXTE, 11);
+  clAncien.m_sGUID = "0123456789ABCDEF0123456789ABCDEF";
+  {
+    CItem cl(L"NOM", CItem::TYPE_TEXTE, 11);  // the case only
+    CUpgrade clPlan;
+    cl.xBuildUpgrade(&clPlan, &clAncien);
+    EXPECT_EQ(clPlan.nGetSteps(), 0u);
+    EXPECT_EQ(cl.m_sGUID, clAncien.m_sGUID);
+    ASSERT_EQ(clPlan.tabGetItems().size(), 1u);
+  }
+  {
+    CItem cl(L"NOM_CLIENT", CItem::TYPE_TEXTE, 11);
+    CUpgrade clPlan;
+    cl.xBuildUpgrade(&clPlan, &clAncien);
+    EXPECT_EQ(clPlan.nGetSteps(), CUpgrade::kETAPE_ENTETE);
+  }
+  {
+    CItem cl(L"Nom", CItem::TYPE_TEXTE, 21);
+    cl.m_wCle = CItem::kCLE_DOUBLONS;
+    CUpgrade clPlan;
+    cl.xBuildUpgrade(&clPlan, &clAncien);
+    EXPECT_EQ(clPlan.nGetSteps(), CUpgrade::kETAPE_ENREGISTREMENTS | CUpgrade::kETAPE_INDEX);
+  }
+  {
+    // New items: an automatic identifier key, a memo.
+    CItem clId(L"ID", nullptr, nullptr, -1, 4, 4, 0, 1, 8, 0, 24, nullptr);
+    clId.m_wCle = CItem::kCLE_UNIQUE;
+    CUpgrade clPlan;
+    clId.xBuildUpgrade(&clPlan, nullptr);
+    EXPECT_EQ(clPlan.nGetSteps(), CUpgrade::kETAPE_ENREGISTREMENTS | CUpgrade::kETAPE_INDEX);
+    EXPECT_EQ(clPlan.nGetNewIDAutoIndex(), 4);
+    CItem clMemo(L"M", CItem::TYPE_MEMO_TEXTE, 8);
+    CUpgrade clPlanMemo;
+    clMemo.xBuildUpgrade(&clPlanMemo, nullptr);
+    EXPECT_EQ(clPlanMemo.nGetSteps(), CUpgrade::kETAPE_ENREGISTREMENTS | CUpgrade::kETAPE_MEMOS);
+  }
 }
 
 }  // namespace
