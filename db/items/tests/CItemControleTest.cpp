@@ -10,6 +10,7 @@
 #include "db/module/CXErrorModule7.h"
 #include "db/table/CUpgrade.h"
 #include "db/tables/CTableDesc.h"
+#include "tests/support/CVMSansEffet.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "util/any/CAny.h"
 
@@ -378,6 +379,40 @@ TEST_F(ItemUpgrade, WhatAChangeOfDescriptionRedoes) {
     clMemo.xBuildUpgrade(&clPlanMemo, nullptr);
     EXPECT_EQ(clPlanMemo.nGetSteps(), CUpgrade::kETAPE_ENREGISTREMENTS | CUpgrade::kETAPE_MEMOS);
   }
+}
+
+}  // namespace
+
+}  // namespace vj
+
+namespace vj {
+
+namespace {
+
+// A machine that keeps the warnings signalled to the running code.
+class CVMAvertie final : public CVMSansEffet {
+ public:
+  void SignaleWarningExecutionCodeCourant(CXError* pcl) override {
+    ++m_nAvertissements;
+    m_nCode = pcl->nGetUserErrorCode();
+  }
+  int m_nAvertissements = 0;
+  unsigned int m_nCode = 0;
+};
+
+class ItemAvertissement : public test::CTestAllocateurCompte {};
+
+TEST_F(ItemAvertissement, AUnicodeItemWithoutLocaleIsSignalledAndPasses) {
+  CItem cl(L"LIBELLE", CItem::TYPE_UNICODE, 42);
+  cl.m_nTypeAnalyse = 39;
+  CVMAvertie clVM;
+  cl.xCheckDescription(&clVM);
+  EXPECT_EQ(clVM.m_nAvertissements, 1);
+  EXPECT_EQ(clVM.m_nCode, 73716u);
+  cl.SetDescribedUnicodeLocale(L"fr");
+  cl.xCheckDescription(&clVM);
+  cl.xCheckDescription(nullptr);
+  EXPECT_EQ(clVM.m_nAvertissements, 1);
 }
 
 }  // namespace
