@@ -909,6 +909,14 @@ class CItem : public IQBItemDescription, public INAItemDescription, public IItem
   std::wstring sGetKeyExpression() const;
 
   // ---- Checks, completion and comparison (CItemControle.cpp).
+  // The name becomes prefix, "_", name.
+  void xPrefixName(const wchar_t* pszPrefixe) { xSetName(xPrefixName(m_sNom.c_str(), pszPrefixe).c_str()); }
+  // From a native driver's description (the name given, else its own): its
+  // source names, texts, language item type (8 and unknown types read as
+  // 0), logical size, digits, dimension and default values (a default it
+  // does not give is the empty value of the type), and from its interface
+  // version 4 its XBase texts, from 6 its updatable flag.
+  void xSetDescription(CTableDesc* pclTable, INAItemDescription* piSource, const wchar_t* pszNom);
   // From a text "name,letter[,size]": A currency, C 1-byte integer, D
   // date-time, E 2-byte integer, F real, H duration, L 4-byte integer, M
   // memo, O binary memo, S real of 4 bytes, T text of size + 1. A name of

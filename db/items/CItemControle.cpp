@@ -686,3 +686,49 @@ void CItem::xBuildUpgrade(CUpgrade* pclPlan, const CItem* pclAncien) {
 }
 
 }  // namespace vj
+
+namespace vj {
+
+void CItem::xSetDescription(CTableDesc*, INAItemDescription* piSource, const wchar_t* pszNom) {
+  if (piSource == nullptr) xThrowError(13, 33, 71034, L"");
+  const int nVersion = piSource->nGetNAVersion();
+  xSetName(pszNom != nullptr && *pszNom != 0 ? pszNom : piSource->pszGetName());
+  // The table's connection would say which providers keep other names;
+  // descriptions hold no connection yet: the driver's names are taken.
+  xSetSource(piSource->pszGetSourceName(), piSource->pszGetNameInSource());
+  if (nVersion > 3) {
+    xSetXBaseIndexPath(piSource->pszGetXBaseIndexPath());
+    xSetXBaseKeyExpression(piSource->pszGetXBaseKeyExpression());
+  }
+  xSetCaption(piSource->pszGetCaption());
+  if (piSource->pszGetExtendedInfo() != nullptr) xSetExtendedInfo(piSource->pszGetExtendedInfo());
+  if (piSource->pszGetDBType() != nullptr) xSetDBType(piSource->pszGetDBType());
+  int eType = piSource->eNAGetItemType();
+  if (eType < 1 || eType > 33 || eType == 8) eType = 0;
+  xSetType(eType);
+  if (m_nTypeAnalyse == 41) m_nTailleCle = 32;
+  const u32 nLogique = piSource->nGetLogicalSize(0);
+  m_nTaille = static_cast<u16>(nLogique > 65535 ? 65535 : nLogique);
+  SetIntegerPart(piSource->nGetIntegerPart());
+  SetDecimalPart(piSource->nGetDecimalPart());
+  const u32 nDimension = piSource->nGetDimension();
+  xSetDimension(nDimension < 1 ? 1 : nDimension > 255 ? 255 : static_cast<int>(nDimension));
+  for (int i = 0; i < m_nDimension; ++i) {
+    const CAny* pcl = piSource->pclGetDefaultValue(i);
+    if (pcl != nullptr) {
+      xSetDefaultValue(*pcl, i);
+      if (pcl->bEstNull()) m_byCalcule |= kETAT_DEFAUT_NULL;
+      else m_byCalcule = static_cast<u8>(m_byCalcule & ~kETAT_DEFAUT_NULL);
+      continue;
+    }
+    CAny clVide;
+    clVide.__SetType(16);
+    clVide.SetFlags(0);
+    if (m_wTypeKL != 0 && m_wTypeKL != 16) clVide.__nCastTo(m_wTypeKL, nullptr, 0);
+    xSetDefaultValue(clVide, i);
+    m_byCalcule = static_cast<u8>(m_byCalcule & ~kETAT_DEFAUT_NULL);
+  }
+  if (nVersion > 5) SetUpdatable(piSource->bUpdatable());
+}
+
+}  // namespace vj

@@ -418,3 +418,39 @@ TEST_F(ItemAvertissement, AUnicodeItemWithoutLocaleIsSignalledAndPasses) {
 }  // namespace
 
 }  // namespace vj
+
+namespace vj {
+
+namespace {
+
+class ItemNatif : public test::CTestAllocateurCompte {};
+
+TEST_F(ItemNatif, ADriversDescriptionGivesTheItem) {
+  // The engine's own items give the native-access face a driver gives.
+  CItem clSource(L"PRENOM", nullptr, nullptr, -1, 0, 0, -1, 2, 21, 0, 2, nullptr);
+  clSource.xSetSource(L"PERSONNE", L"FIRST_NAME");
+  clSource.xSetCaption(L"Pr\u00e9nom");
+  clSource.xSetXBaseIndexPath(L"idx");
+  clSource.SetUpdatable(false);
+  CItem cl;
+  cl.xSetDescription(nullptr, &clSource, nullptr);
+  EXPECT_STREQ(cl.pszGetName(), L"PRENOM");
+  EXPECT_STREQ(cl.pszGetSourceName(), L"PERSONNE");
+  EXPECT_STREQ(cl.pszGetNameInSource(), L"FIRST_NAME");
+  EXPECT_STREQ(cl.pszGetCaption(), L"Pr\u00e9nom");
+  EXPECT_STREQ(cl.pszGetXBaseIndexPath(), L"idx");
+  EXPECT_EQ(cl.eGetItemType(), clSource.eGetItemType());
+  EXPECT_EQ(cl.m_nTaille, 20);  // the logical size, made physical by completion
+  EXPECT_EQ(cl.nGetDimension(), 2u);
+  EXPECT_EQ(cl.m_tabDefauts.size(), 2u);
+  EXPECT_FALSE(cl.bUpdatable());
+  CItem clNomme;
+  clNomme.xSetDescription(nullptr, &clSource, L"AUTRE");
+  EXPECT_STREQ(clNomme.pszGetName(), L"AUTRE");
+  clNomme.xPrefixName(L"XY");
+  EXPECT_STREQ(clNomme.pszGetName(), L"XY_AUTRE");
+}
+
+}  // namespace
+
+}  // namespace vj
