@@ -30,6 +30,7 @@
 #include "db/items/CItemTypeExterne.h"
 #include "include/IItem.h"
 #include "include/INAItemDescription.h"
+#include "include/IQBItemDescription.h"
 #include "util/any/CAny.h"
 #include "util/platform/VJTypes.h"
 
@@ -48,10 +49,14 @@ class CDataAccess;
 class CRecord;
 class CRecordQB;
 class ILocale;
+class IVM;
+class CUpgrade;
 
-// The item gives two faces: the native-access layer's (INAItemDescription)
-// and the engine's small one (IItem); both forward to the same members.
-class CItem : public INAItemDescription, public IItem {
+// The item gives three faces: the engine's and the language's
+// (IQBItemDescription, the first: object 75 answers it), the native-access
+// layer's (INAItemDescription) and the engine's small one (IItem); all
+// forward to the same members.
+class CItem : public IQBItemDescription, public INAItemDescription, public IItem {
  public:
   // A collator cached on an item or a component of a composed key: the first
   // one stored is kept (a later one is released), it is released with its
@@ -298,11 +303,18 @@ class CItem : public INAItemDescription, public IItem {
   u32 ExternalAddRef() { return m_nRefExterne.n.fetch_add(1, std::memory_order_relaxed) + 1; }
   u32 nExternalRelease();
 
-  // ---- Faces and their version block.
-  int nGetVersion() const { return INAItemDescription::kVERSION; }
-  int nGetCompatSince() const { return INAItemDescription::kCOMPAT; }
-  int nGetNAVersion() const { return INAItemDescription::kVERSION; }
-  int nGetNACompatSince() const { return INAItemDescription::kCOMPAT; }
+  // ---- Faces and their version blocks: the description family's
+  // (27.1, compatible since 17.1, made by component 7) and the
+  // native-access layer's.
+  static constexpr int kVERSION = 27 * 65536 + 1;
+  static constexpr int kCOMPAT = 17 * 65536 + 1;
+  static constexpr int kNA_VERSION = 12;
+  static constexpr int kNA_COMPAT = 1;
+  int nGetVersion() const { return kVERSION; }
+  int nGetCompatSince() const { return kCOMPAT; }
+  int nGetDllNum() const { return 7; }
+  int nGetNAVersion() const { return kNA_VERSION; }
+  int nGetNACompatSince() const { return kNA_COMPAT; }
   // This item with one external reference.
   INAItemDescription* piGetNAItemDescription() {
     ExternalAddRef();
@@ -875,6 +887,152 @@ class CItem : public INAItemDescription, public IItem {
   bool bSetPropAccentSensitive(const CAny& cl, int nComposante);
   bool bSetPropPunctuationSensitive(const CAny& cl, int nComposante);
   bool bSetPropCaseSensitive(const CAny& cl, int nComposante);
+
+  // ---- The language's face (CItemLangage.cpp): properties by number and
+  // the setters of the description interface. Each answers false with the
+  // caller's error filled (the object may be null); a read-only description
+  // refuses the setters with 71005 (reference 13.15) and the item's name.
+  // Properties 115 to 118 and 120 take the language's index less one
+  // when it is 1 or more, the others the index as given. Numbers without a
+  // row: 71003 to read (13.13), 71005 to write (13.12).
+  bool bGetProperty(int nIndice, int nPropriete, CAny* pclValeur, CXError* pclErreur) const;
+  bool bSetProperty(int nIndice, int nPropriete, const CAny* pclValeur, CXError* pclErreur);
+  // The same rows as an item of a data access sees them (its item value
+  // answers some itself): 131 reads the described locale, 71 the name in
+  // the source and 72 the source name; only 125, 126 and 127 are written.
+  bool bGetPropertyOfAccess(int nIndice, int nPropriete, CAny* pclValeur, CXError* pclErreur) const;
+  bool bSetPropertyOfAccess(int nIndice, int nPropriete, const CAny* pclValeur, CXError* pclErreur);
+  // An element number of the language (1 to the dimension, else 71012,
+  // 13.19) made 0-based; -1 on an array is 71009 (13.18) and on another
+  // item 0, unless -1 is allowed.
+  bool __bValidKLIndex_Allowed(int* pnIndice, signed char bSansIndice, CXError* pclErreur) const;
+  // A component number of the language (-1 the item) made 0-based: outside
+  // 1 to 65535 71012 (13.25), beyond the components 71012 (13.26); to set,
+  // outside 1 to 65535 71012 (13.23), and the component lists grow to it.
+  bool __bValidKLComponent_Get(int* pnIndice, CXError* pclErreur) const;
+  bool __bValidKLComponent_Set(int* pnIndice, CXError* pclErreur);
+  bool __bSetPropAllowed(CXError* pclErreur) const;
+  bool bSetName(const wchar_t* psz, CXError* pclErreur);
+  bool bSetType(int eType, CXError* pclErreur);
+  bool bSetDimension(int n, CXError* pclErreur);
+  bool bSetLogicalSize(int n, CXError* pclErreur);
+  bool bSetKeySize(int n, CXError* pclErreur);
+  bool bSetKeyExpression(const wchar_t* psz, CXError* pclErreur);
+  // The component's name (1-based number); an empty text changes nothing.
+  bool bSetComponent(const wchar_t* psz, int nComposante, CXError* pclErreur);
+  bool bSetPrimary(bool b, CXError* pclErreur);
+  bool bSetUnique(bool b, CXError* pclErreur);
+  bool bSetDuplicates(bool b, CXError* pclErreur);
+  // 2060 to 2062, else 72302 (4.1).
+  bool bSetKeyType(int eType, CXError* pclErreur);
+  // 1010 to 1012, else 72302 (4.1).
+  bool bSetOrderType(int eOrdre, int nComposante, CXError* pclErreur);
+  bool bSetAscendant(bool b, int nComposante, CXError* pclErreur);
+  bool bSetIgnoreCase(bool b, int nComposante, CXError* pclErreur);
+  bool bSetIgnorePunctuation(bool b, int nComposante, CXError* pclErreur);
+  bool bSetIgnoreAccent(bool b, int nComposante, CXError* pclErreur);
+  // 2070 or 2071, else 72302 (4.1).
+  bool bSetContentType(int e, CXError* pclErreur);
+  bool bSetCaption(const wchar_t* psz, CXError* pclErreur);
+  bool bSetExtendedInfo(const wchar_t* psz, CXError* pclErreur);
+  bool bSetGUID(const wchar_t* psz, CXError* pclErreur);
+  // Ignored (true) for enumerations and combinations.
+  bool bSetIntegerPart(int n, CXError* pclErreur);
+  bool bSetDecimalPart(int n, CXError* pclErreur);
+  // Allowed on a read-only description too.
+  bool bSetConstraintNotNull(bool b, CXError* pclErreur);
+  bool vbComputedDefaultValue(int i) const { return bComputedDefaultValue(i); }
+  void GetThumbnailType(int i, stTHUMBNAILTYPE* pst) const;
+  // Property 26: empty for a non-key; the XBase key expression when there
+  // is one; else the components' names joined by "+".
+  std::wstring sGetKeyExpression() const;
+
+  // ---- Checks, completion and comparison (CItemControle.cpp).
+  // The name becomes prefix, "_", name.
+  void xPrefixName(const wchar_t* pszPrefixe) { xSetName(xPrefixName(m_sNom.c_str(), pszPrefixe).c_str()); }
+  // From a native driver's description (the name given, else its own): its
+  // source names, texts, language item type (8 and unknown types read as
+  // 0), logical size, digits, dimension and default values (a default it
+  // does not give is the empty value of the type), and from its interface
+  // version 4 its XBase texts, from 6 its updatable flag.
+  void xSetDescription(CTableDesc* pclTable, INAItemDescription* piSource, const wchar_t* pszNom);
+  // From a text "name,letter[,size]": A currency, C 1-byte integer, D
+  // date-time, E 2-byte integer, F real, H duration, L 4-byte integer, M
+  // memo, O binary memo, S real of 4 bytes, T text of size + 1. A name of
+  // the two prefix characters then "CLEUNIK" makes the item primary. Empty
+  // or blank-edged name 71016 (13.34); no name 71034 (13.33); no letter
+  // 71035 (13.35); another letter 72302 (4.43); T without size 71014
+  // (13.36).
+  void xSetDescription(const wchar_t* pszTexte, const wchar_t* pszTable, const wchar_t* pszPrefixe);
+  // The rules a description must meet before its table is created or
+  // altered; the first broken one is thrown with the item's name. With a
+  // machine, a Unicode item without locale is signalled to the running code
+  // as warning 73716.
+  void xCheckDescription(IVM* piVM) const;
+  // The derived fields: the composed-key form (when asked or with two
+  // component names or more: components looked up in the table
+  // description, 71022 for a memo, 71017 for a composed key, 71036 when
+  // absent) or the simple form (automatic identifiers unique, sizes of
+  // engine type 11 and decimals normalised, memo key sizes, the physical
+  // size, 71014 above 65535), the sort orders and Unicode sorts, and the
+  // default values brought to the item's value type.
+  void xCompleteDescription(CTableDesc* pclTable, signed char bComposee);
+  // The lenient comparison (a size may grow, an ANSI text or memo may have
+  // become Unicode): false at the first difference, its message added to
+  // the error when one is given. Mode 0x80003 also lets a Unicode string
+  // become ANSI.
+  static constexpr unsigned kMODE_UNICODE_VERS_ANSI = 0x80003;
+  bool bHasCompatibleDescription(const CItem* pclAutre, unsigned nMode, CXError* pclErreur) const;
+  // The strict comparison. Options: 2 key kinds aside, 4 places, log bit
+  // and properties word aside, 8 strict (identity, flags, properties,
+  // thumbnails), 16 no tolerance of the creation locale, 32 NOT NULL too.
+  // Without an error object the first difference answers false; with one,
+  // every difference adds its message.
+  static constexpr unsigned kSAME_SANS_GENRE_CLE = 2;
+  static constexpr unsigned kSAME_SANS_PLACE = 4;
+  static constexpr unsigned kSAME_STRICT = 8;
+  static constexpr unsigned kSAME_SANS_CREATION = 16;
+  static constexpr unsigned kSAME_NOT_NULL = 32;
+  bool bHasSameDescriptionAs(const CItem* pclAutre, unsigned nOptions, CXError* pclErreur) const;
+  // Records in the plan what the files must redo for this item against its
+  // former description (null: a new item). A new item without GUID takes
+  // the former one's.
+  void xBuildUpgrade(CUpgrade* pclPlan, const CItem* pclAncien);
+  // Takes over the other item's description (its components unbound, its
+  // links, source names and read-only state left behind); the other item
+  // is left empty. Nothing changes when the copy fails.
+  void xTransferDescription(CItem* pclAutre);
+  // This item becomes the physical part of the other's description: its
+  // type, name, source, dimension, sizes, caption, locale, digits, default
+  // values, place in the record and thumbnails; no key, no links.
+  void xCopyPhysicalDescription(const CItem* pclAutre);
+  // Whether the item's value (element nIndice, -1 all) differs between two
+  // records: ANSI strings as C strings, the rest byte for byte, then the
+  // null state for items that may be null.
+  bool bHasChanged(const CRecord* pcl1, const CRecord* pcl2, int nIndice) const;
+  // The bytes of one element of an engine type of the declared size and
+  // precision (0 for a type without them).
+  static u32 s_nPhysicalItemSize(u16 eQBType, u32 nTaille, int nPrecision);
+
+  // ---- Clones and links (CItemClone.cpp).
+  // Options of xpclGetClone: 1 no key (the key flags keep their low ten
+  // bits, no key index); 2 read-only; 4 no links; 8 the source names too;
+  // 32 a key becomes a duplicates key.
+  static constexpr unsigned kCLONE_SANS_CLE = 1;
+  static constexpr unsigned kCLONE_LECTURE_SEULE = 2;
+  static constexpr unsigned kCLONE_SANS_LIENS = 4;
+  static constexpr unsigned kCLONE_SOURCE = 8;
+  static constexpr unsigned kCLONE_DOUBLONS = 32;
+  // A new item (counts at 0) describing this one for the target table
+  // description: a composed key's components are the target's items of
+  // the same upper-case names (an empty component where it has none),
+  // with this key's component sizes and flags; another item is its own
+  // component. Read-only with option 2, or when asked to keep this one's
+  // read-only state.
+  CItem* xpclGetClone(const CTableDesc* pclCible, unsigned nOptions, signed char bGardeLectureSeule) const;
+  // Gives back every link the item takes part in.
+  void DeleteLink() { m_clLiens.Vide(); }
+  int nGetNumForeignLink() const { return nGetNumReferentialConstraint(); }
 
  private:
   u16 __wCleDe(int nComposante) const { return nComposante < 0 ? m_wCle : wGetKeyType(nComposante); }

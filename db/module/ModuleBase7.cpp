@@ -124,9 +124,9 @@ void* KLL_pQueryOtherProxy(int nObjet) {
     case OBJETQB_CONTEXTE:
       return gpclQBManager != nullptr ? static_cast<IQBContext*>(gpclQBManager->xpclGetContext()) : nullptr;
     case OBJETQB_TABLEDESC:
-      return new (std::nothrow) CTableDesc();
+      return static_cast<IQBDataSourceDescription*>(new (std::nothrow) CTableDesc());
     case OBJETQB_ITEM:
-      return new (std::nothrow) CItem();
+      return static_cast<IQBItemDescription*>(new (std::nothrow) CItem());
     case OBJETQB_MANAGER:
       return static_cast<IQBManager*>(gpclQBManager);
     case OBJETQB_LINK:

@@ -15,6 +15,8 @@
 #include "db/items/CItem.h"
 #include "db/tables/CFTDesc.h"
 #include "include/INADataSourceDescription.h"
+#include "include/IQBDataSourceDescription.h"
+#include "include/ITableDesc.h"
 #include "util/buffers/CVJUnknown.h"
 #include "util/platform/VJTypes.h"
 
@@ -24,7 +26,13 @@ class CRecord;
 class CVJBuffer;
 class CXError;
 
-class CTableDesc : public CVJUnknown, public INADataSourceDescription {
+// The faces, in this order: the engine's and the language's
+// (IQBDataSourceDescription, the first: object 74 answers it), the
+// native-access layer's and the SQL library's (ITableDesc); then the count.
+class CTableDesc : public IQBDataSourceDescription,
+                   public INADataSourceDescription,
+                   public ITableDesc,
+                   public CVJUnknown {
  public:
   // The versions of the faces.
   static constexpr int kVERSION = 0x00130001;
@@ -70,7 +78,9 @@ class CTableDesc : public CVJUnknown, public INADataSourceDescription {
   // tables (4), tables served through a connection (13), client memory
   // tables (17); 3 and 14 keep one byte more per record; -1 not set.
   int m_eTypeDonnees = 1;
-  int eGetDataType() const { return m_eTypeDonnees; }
+  // The language's data type of the kind: 1 and 2 give 51; 3 and 14 56; 4,
+  // 15 and 17 55; 6 52; 7 53; 8 54; 9 and 10 57; 13 59; 18 79; others 58.
+  int eGetDataType() const override;
   // The size of a record in the kind's storage, n being the item count:
   // local and journal kinds the disk record size + 8 + ceil(n / 8); kinds 3
   // and 14 the disk record size + 1; the others the disk record size; 0 for
@@ -114,7 +124,7 @@ class CTableDesc : public CVJUnknown, public INADataSourceDescription {
   const wchar_t* pszGetItemOriginalName(const wchar_t* pszNom) const;
   void xSetAlias(const wchar_t* pszItem, const wchar_t* pszAlias);
   // An item of that name, without alias mapping.
-  bool vbItemNameExists(const wchar_t* pszNom) const;
+  bool vbItemNameExists(const wchar_t* pszNom) const override;
   // Exact comparison with the items' normalised names.
   CItem* pclGetItembyNAME(const wchar_t* pszNOM) const;
   // The first automatic identifier (engine type 24 or 38).
@@ -145,7 +155,7 @@ class CTableDesc : public CVJUnknown, public INADataSourceDescription {
 
   // ---- Full-text indexes (owned).
   void AddFTIndex(CFTDesc* pcl) { m_tabFT.push_back(pcl); }
-  int nGetNumFTIndex() const { return static_cast<int>(m_tabFT.size()); }
+  int nGetNumFTIndex() const override { return static_cast<int>(m_tabFT.size()); }
   CFTDesc* pclGetFTIndex(int n) const { return m_tabFT[static_cast<std::size_t>(n)]; }
 
   // ---- The log table (owned, may be null).
@@ -158,12 +168,12 @@ class CTableDesc : public CVJUnknown, public INADataSourceDescription {
   // false with the difference in the error.
   bool bHasSameDescriptionAs(const CTableDesc* pclAutre, int nFlags, CXError* pclErreur) const;
   bool bGetNullSupported() const override { return m_bNull; }
-  bool bGetSpaceCompatible55() const { return m_bEspace55; }
-  bool bGetHugeFile() const { return m_bHuge; }
-  bool bGetFileReplicated() const { return m_bReplique; }
+  bool bGetSpaceCompatible55() const override { return m_bEspace55; }
+  bool bGetHugeFile() const override { return m_bHuge; }
+  bool bGetFileReplicated() const override { return m_bReplique; }
   const wchar_t* pszGetLogicalName() const override { return m_sNomLogique.c_str(); }
-  const wchar_t* pszGetTableGUID() const { return m_sGUIDTable.c_str(); }
-  const wchar_t* pszGetAnalysisGUID() const { return m_sGUIDAnalyse.c_str(); }
+  const wchar_t* pszGetTableGUID() const override { return m_sGUIDTable.c_str(); }
+  const wchar_t* pszGetAnalysisGUID() const override { return m_sGUIDAnalyse.c_str(); }
   // One path of the description each (null clears it): replication, the
   // journal's operation table and save table, the journal backup (the flag
   // is the journal backup's own, kept with it).
@@ -175,7 +185,7 @@ class CTableDesc : public CVJUnknown, public INADataSourceDescription {
     m_bSauvegardeLogFlag = bFlag;
   }
   // The internal count of CVJUnknown.
-  void AddRef() { dwAddRef(); }
+  u32 AddRef() override { return dwAddRef(); }
   // The external count (holders outside the engine: the language, native
   // drivers). Each external reference also holds the description, so that
   // it lives until both counts are 0. nExternalRelease answers the external
@@ -211,10 +221,120 @@ class CTableDesc : public CVJUnknown, public INADataSourceDescription {
   const wchar_t* pszGetExtension() const override { return m_sExtension.empty() ? L".fic" : m_sExtension.c_str(); }
   const wchar_t* pszGetCaption() const override { return m_sLegende.c_str(); }
   // This description through that face, with one external reference.
-  INADataSourceDescription* piGetNADataSourceDescription() {
+  INADataSourceDescription* piGetNADataSourceDescription() override {
     ExternalAddRef();
     return this;
   }
+
+  // ---- The engine's and the language's face (CTableDescFaces.cpp). The
+  // setters refuse a read-only description with 72107 (reference 40.16,
+  // the logical name); a value outside its set is 72302.
+  int nGetDllNum() const override { return 7; }
+  bool bGetProperty(int nIndice, int nPropriete, CAny* pclValeur, CXError* pclErreur) const override;
+  bool bSetProperty(int nIndice, int nPropriete, const CAny* pclValeur, CXError* pclErreur) override;
+  int eGetFileFormat() const override { return m_nFormat == 1 ? 101 : 100; }
+  int eGetReplicat() const override { return m_bReplique && m_eReplicat == 2050 ? 2053 : m_eReplicat; }
+  int eGetLogMethod() const override { return m_nMethodeLog == 0 ? 90 : (m_nMethodeLog & 1) != 0 ? 91 : 92; }
+  bool bGetSecure() const override { return m_bSecure; }
+  // 30 + the method, 34 for method 3 with the file's variant flag.
+  int eGetFicCryptMethod() const override;
+  int eGetNdxCryptMethod() const override;
+  int eGetMmoCryptMethod() const override;
+  int eGetMmoPackMethod() const override { return m_nPackMemo == 1 ? 41 : 40; }
+  IQBItemDescription* piGetItem(const wchar_t* pszNom) override;
+  // Visible items leave out those whose properties word has bit 24.
+  IQBItemDescription* piGetItem(int nRangVisible) override;
+  IQBItemDescription* piGetKey(int nIndice) override;
+  IQBItemDescription* piGetMemo(int nIndice) override;
+  int vnGetNumItemsVisible() const override;
+  bool bSetLogicalName(const wchar_t* psz, CXError* pclErreur) override;
+  bool bSetPhysicalName(const wchar_t* psz, CXError* pclErreur) override;
+  bool bSetDefaultDirectory(const wchar_t* psz, CXError* pclErreur) override;
+  // 51 a data file (kind 1), 55 a memory table (kind 4); the native kinds
+  // need the connection descriptions, which do not exist yet.
+  bool bSetDataType(int eType, CXError* pclErreur) override;
+  bool bSetAnalysisGUID(const wchar_t* psz, CXError* pclErreur) override;
+  bool bSetTableGUID(const wchar_t* psz, CXError* pclErreur) override;
+  bool bSetFileFormat(int e, CXError* pclErreur) override;
+  bool bSetHugeFile(bool b, CXError* pclErreur) override;
+  bool bSetReplicat(int e, CXError* pclErreur) override;
+  bool bSetLogMethod(int e, CXError* pclErreur) override;
+  bool bSetPasswordProtected(bool b, CXError* pclErreur) override;
+  bool bSetSecure(bool b, CXError* pclErreur) override;
+  bool bSetFicCryptMethod(int e, CXError* pclErreur) override;
+  bool bSetNdxCryptMethod(int e, CXError* pclErreur) override;
+  bool bSetMmoCryptMethod(int e, CXError* pclErreur) override;
+  bool bSetMmoPackMethod(int e, CXError* pclErreur) override;
+  bool bAddItem(IQBItemDescription* piItem, CXError* pclErreur) override;
+  const wchar_t* pszGetVJD5Name() const override { return m_sVJD5Nom.c_str(); }
+  const wchar_t* pszGetVJD5Password() const override { return m_sVJD5MotDePasse.c_str(); }
+  bool bSetVJD5Name(const wchar_t* psz, CXError* pclErreur) override;
+  bool bSetVJD5Password(const wchar_t* psz, CXError* pclErreur) override;
+  bool bSetVJD5TableName(const wchar_t* psz, CXError* pclErreur) override;
+  const wchar_t* pszGetSaveTablePath() const override { return m_sSauvegarde.c_str(); }
+  bool bSetSaveTablePath(const wchar_t* psz, CXError* pclErreur) override;
+  bool bSetSpace(bool b, CXError* pclErreur) override;
+  // The connection of a table served through one: no connection
+  // description exists yet, so the texts read empty and the setters fail.
+  bool bSetCtUserName(const wchar_t* psz, CXError* pclErreur) override;
+  bool bSetCtPassword(const wchar_t* psz, CXError* pclErreur) override;
+  bool bSetCtDataBase(const wchar_t* psz, CXError* pclErreur) override;
+  bool bSetCtCaption(const wchar_t* psz, CXError* pclErreur) override;
+  bool bSetCtAccess(int e, CXError* pclErreur) override;
+  bool bSetCtOLEDBProvider(const wchar_t* psz, CXError* pclErreur) override;
+  const wchar_t* pszGetCtUserName() const override { return L""; }
+  const wchar_t* pszGetCtDataBase() const override { return L""; }
+  const wchar_t* pszGetCtCaption() const override { return L""; }
+  int eGetCtAccess() const override { return 3; }
+  const wchar_t* pszGetCtOLEDBProvider() const override { return L""; }
+  const wchar_t* pszGetInitialVJD5Name() const override { return m_sVJD5NomInitial.c_str(); }
+  bool bGetTransactionFile() const override { return m_bTransaction; }
+  bool bSetTransactionFile(bool b, CXError* pclErreur) override;
+  bool bSetExtension(const wchar_t* psz, CXError* pclErreur) override;
+  const _GUID* vpstGetGUID() const override { return reinterpret_cast<const _GUID*>(m_abyIdentifiant); }
+  const wchar_t* pszGetOperationTablePath() const override { return m_sOperations.c_str(); }
+  bool bSetOperationTablePath(const wchar_t* psz, CXError* pclErreur) override;
+  const wchar_t* pszGetReplicationPath() const override { return m_sReplication.c_str(); }
+  // 110 to 115 (-1, 1 to 5).
+  bool bSetSubDataType(int e, CXError* pclErreur) override;
+  int eGetSubDataType() const override { return m_eSousType < 0 ? 110 : 110 + m_eSousType; }
+  IQBItemDescription* piGetBestParseQBItemDesc() override;
+  bool bSetNullSupported(bool b, CXError* pclErreur) override;
+  // Full-text descriptions have no face yet: null.
+  IQBFTDescription* piGetFTDescription(int) override { return nullptr; }
+  bool bSetExtendedInfo(const wchar_t* psz, CXError* pclErreur) override;
+  // Each item completed (composed keys after the others), then the items
+  // ordered and the record laid out; false with the item's error.
+  bool vbCompleteDescription(CXError* pclErreur) override;
+  const wchar_t* vpszGetAbbreviation() const override { return m_sAbreviation.c_str(); }
+  INADataSourceDescription* vpiGetNADataSourceDescription() override { return piGetNADataSourceDescription(); }
+  // ---- The SQL library's face.
+  IItem* piSQLGetItem(const wchar_t* pszNom) override;
+  IItem* piSQLGetItem(int nIndice) override;
+  // Null: no connection description yet.
+  const wchar_t* pszGetOLEDBDataBase() const override { return nullptr; }
+  bool bIsTypeADO_obsolete() const override { return false; }
+  IQBDataSourceDescription* piGetQBDataSourceDescription() override {
+    ExternalAddRef();
+    return this;
+  }
+  _GUID vstGetTableGUID() const override;
+  // Copies and structure changes come with the structure changes of
+  // tables: each fails with 72326 meanwhile.
+  ITableDesc* vpiGetClone(unsigned int nOptions, CXError* pclErreur) override;
+  bool vbAlterAddItem(IQBItemDescription* piItem, CXError* pclErreur) override;
+  bool vbAlterAddIndex(const wchar_t* pszItem, CXError* pclErreur) override;
+  bool vbAlterDropItem(const wchar_t* pszItem, CXError* pclErreur) override;
+  bool vbAlterDropIndex(const wchar_t* pszItem, CXError* pclErreur) override;
+  bool vbAlterSetDefault(const wchar_t* pszItem, const CAny* pclValeur, CXError* pclErreur) override;
+  bool vbAlterRenameItem(const wchar_t* pszItem, const wchar_t* pszNouveau, CXError* pclErreur) override;
+  bool vbAlterItemType(const wchar_t* pszItem, IQBItemDescription* piItem, CXError* pclErreur) override;
+  bool vbAlterSetDefaultExpression(const wchar_t* pszItem, const wchar_t* pszExpression, bool bUnicode,
+                                   CXError* pclErreur) override;
+  // Keeps at most two characters.
+  void xSetAbbreviation(const wchar_t* psz);
+  // A text not beginning with "." takes one in front; null clears.
+  void xSetExtension(const wchar_t* psz);
 
   // ---- Names and paths.
   std::wstring m_sNomLogique;
@@ -235,6 +355,11 @@ class CTableDesc : public CVJUnknown, public INADataSourceDescription {
   std::wstring m_sProprietaire;    // owner
   std::wstring m_sBaseDefaut;      // default database
   std::wstring m_sInfoEtendue;     // extended information
+  std::wstring m_sAbreviation;     // at most two characters
+  std::wstring m_sVJD5Nom;         // legacy analysis name
+  std::wstring m_sVJD5NomInitial;
+  std::wstring m_sVJD5MotDePasse;  // legacy analysis password
+  int m_eReplicat = 2050;          // replication kind
   int m_eSousType = -1;            // sub data type: -1 none, 1 to 5
   u8 m_abyIdentifiant[16] = {};    // the table's binary GUID
   // ---- Flags.

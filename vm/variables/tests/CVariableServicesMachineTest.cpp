@@ -566,6 +566,11 @@ TEST_F(CVariableServicesMachineTest, TheProceduresRunBeforeAndAfterAProcedureAre
 // element index and number.
 class CDescriptionTest final : public IQBDescription {
  public:
+  int nGetVersion() const override { return 1; }
+  int nGetCompatSince() const override { return 1; }
+  int nGetDllNum() const override { return 7; }
+  unsigned int ExternalAddRef() override { return 1; }
+  unsigned int nExternalRelease() override { return 0; }
   bool bGetProperty(int nIndice, int nPropriete, CAny* pcl, CXError*) const override {
     auto it = m_tab.find({nIndice, nPropriete});
     if (it == m_tab.end()) return false;

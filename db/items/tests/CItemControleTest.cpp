@@ -1,0 +1,456 @@
+// An item description's checks, completion and comparisons, its textual
+// form and the change of its value between two records.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "db/items/CItem.h"
+#include "db/items/CRecordQB.h"
+#include "db/module/CXErrorModule7.h"
+#include "db/table/CUpgrade.h"
+#include "db/tables/CTableDesc.h"
+#include "tests/support/CVMSansEffet.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "util/any/CAny.h"
+
+namespace vj {
+
+namespace {
+
+class ItemControle : public test::CTestAllocateurCompte {
+ protected:
+  // The engine error the call throws (0: none), with its debug text.
+  template <class F>
+  unsigned int nLeve(F f, std::wstring* psDebug = nullptr) {
+    try {
+      f();
+    } catch (const CXError& e) {
+      if (psDebug != nullptr) *psDebug = e.pszGetDebugMessage();
+      return e.nGetUserErrorCode();
+    }
+    return 0;
+  }
+  // The error holds the user message n of the engine with its arguments.
+  template <class... A>
+  testing::AssertionResult MessageDe(const CXError& e, unsigned int n, A... args) {
+    _CXErrorModule7 clAttendu;
+    clAttendu.AddUserMessage(&gstMyModuleInfo7, n, args...);
+    const std::wstring s = clAttendu.pszGetUserMessage();
+    if (s.empty()) return testing::AssertionFailure() << "message " << n << " has no text";
+    if (std::wstring(e.pszGetUserMessage()).find(s) == std::wstring::npos)
+      return testing::AssertionFailure() << "message " << n << " missing";
+    return testing::AssertionSuccess();
+  }
+};
+
+CItem* pclUnicode(u16 nTaille) {
+  auto* pcl = new CItem(L"U", CItem::TYPE_UNICODE, nTaille);
+  pcl->m_nTypeAnalyse = 39;
+  pcl->SetUnicodeLocale(L"fr");
+  return pcl;
+}
+
+TEST_F(ItemControle, UnicodeTextsHoldAtMost32766Bytes) {
+  CItem cl(L"U", CItem::TYPE_UNICODE, 32766);
+  cl.m_nTypeAnalyse = 39;
+  EXPECT_EQ(nLeve([&] { cl.xCheckDescription(nullptr); }), 0u);
+  cl.m_nTaille = 32767;
+  std::wstring sDebug;
+  EXPECT_EQ(nLeve([&] { cl.xCheckDescription(nullptr); }, &sDebug), 71014u);
+  EXPECT_NE(sDebug.find(L"=13.42"), std::wstring::npos);
+  cl.m_nTaille = 0;
+  EXPECT_EQ(nLeve([&] { cl.xCheckDescription(nullptr); }), 71014u);
+}
+
+TEST_F(ItemControle, ChecksRefuseWhatATableCannotHold) {
+  struct Cas {
+    const char* pszCas;
+    u16 nType;
+    u16 nTypeAnalyse;
+    u8 nDimension;
+    u16 wCle;
+    int nNoms;
+    unsigned int nAttendu;
+  } cas[] = {
+      {"memo key of two names", CItem::TYPE_MEMO_TEXTE, 12, 1, CItem::kCLE_DOUBLONS, 2, 71023},
+      {"binary memo key", CItem::TYPE_MEMO_BINAIRE, 13, 1, CItem::kCLE_DOUBLONS, 0, 71023},
+      {"memo array", CItem::TYPE_MEMO_TEXTE, 12, 2, 0, 0, 71021},
+      {"text memo key without key size", CItem::TYPE_MEMO_TEXTE, 12, 1, CItem::kCLE_UNIQUE, 0, 71014},
+      {"key array", CItem::TYPE_TEXTE, 2, 2, CItem::kCLE_UNIQUE, 0, 71015},
+      {"automatic identifier with duplicates", 10, 24, 1, CItem::kCLE_DOUBLONS, 0, 71019},
+      {"automatic identifier array", 10, 24, 2, 0, 0, 71018},
+      {"enumeration without its description", CItem::TYPE_ENUMERATION, 42, 1, 0, 0, 71050},
+      {"text", CItem::TYPE_TEXTE, 2, 1, 0, 0, 0},
+  };
+  for (const Cas& c : cas) {
+    CItem cl(L"I", c.nType, 8);
+    cl.m_nTypeAnalyse = c.nTypeAnalyse;
+    cl.xSetDimension(c.nDimension);
+    cl.m_wCle = c.wCle;
+    cl.m_tabNomsComposantes.assign(static_cast<std::size_t>(c.nNoms), L"X");
+    EXPECT_EQ(nLeve([&] { cl.xCheckDescription(nullptr); }), c.nAttendu) << c.pszCas;
+  }
+}
+
+TEST_F(ItemControle, CompletionNormalisesTheSizeOfType11) {
+  const u16 tabDeclares[] = {0, 1, 3, 9, 12};
+  const u16 tabNormes[] = {4, 2, 4, 9, 9};
+  for (std::size_t i = 0; i < std::size(tabDeclares); ++i) {
+    CItem cl(L"H", 1, tabDeclares[i]);
+    cl.SetAnalysisType(11);
+    cl.xCompleteDescription(nullptr, 0);
+    // The physical size of type 11 is the normalised size and a terminator.
+    EXPECT_EQ(cl.m_nTaille, tabNormes[i] + 1) << tabDeclares[i];
+  }
+}
+
+TEST_F(ItemControle, CompletionGivesTheSimpleAndComposedForms) {
+  // An automatic identifier becomes a unique key sorted ascending.
+  CItem clId(L"ID", 10, 8);
+  clId.SetAnalysisType(24);
+  clId.m_wCle = CItem::kCLE_DOUBLONS;
+  clId.xCompleteDescription(nullptr, 0);
+  EXPECT_EQ(clId.wGetKeyType(), CItem::kCLE_UNIQUE | CItem::kCLE_ASCENDANT);
+  EXPECT_EQ(clId.piGetComponent(0), &clId);
+  // A composed key of two names with no key kind: a duplicates key whose
+  // size is the components' stored parts.
+  auto* pclTable = new CTableDesc();
+  pclTable->dwAddRef();
+  pclTable->pclAddItem(new CItem(L"NOM", CItem::TYPE_TEXTE, 11));
+  pclTable->pclAddItem(new CItem(L"VILLE", CItem::TYPE_TEXTE, 6));
+  CItem clCle(L"CLE", CItem::TYPE_BINAIRE, 0);
+  clCle.m_tabNomsComposantes = {L"NOM", L"VILLE"};
+  clCle.xCompleteDescription(pclTable, 0);
+  EXPECT_EQ(clCle.wGetKeyType() & 0xF000, CItem::kCLE_DOUBLONS | CItem::kCLE_COMPOSEE);
+  EXPECT_TRUE(clCle.bAscendant());
+  EXPECT_EQ(clCle.m_nTaille, 15);
+  EXPECT_EQ(clCle.m_nTypeAnalyse, 28);
+  EXPECT_STREQ(clCle.piGetComponent(1)->pszGetName(), L"VILLE");
+  EXPECT_EQ(clCle.wGetKeyType(1) & CItem::kCLE_ASCENDANT, CItem::kCLE_ASCENDANT);
+  // A name the table does not have.
+  CItem clAbsent(L"CLE2", CItem::TYPE_BINAIRE, 0);
+  clAbsent.m_tabNomsComposantes = {L"NOM", L"PAYS"};
+  EXPECT_EQ(nLeve([&] { clAbsent.xCompleteDescription(pclTable, 0); }), 71036u);
+  pclTable->dwRelease();
+}
+
+TEST_F(ItemControle, PrimaryIsTheSameKindAsUniqueButNotAsDuplicates) {
+  CItem clPrimaire(L"K", CItem::TYPE_TEXTE, 11);
+  clPrimaire.m_wCle = CItem::kCLE_PRIMAIRE | CItem::kCLE_ASCENDANT;
+  CItem clUnique(L"K", CItem::TYPE_TEXTE, 11);
+  clUnique.m_wCle = CItem::kCLE_UNIQUE | CItem::kCLE_ASCENDANT;
+  CItem clDoublons(L"K", CItem::TYPE_TEXTE, 11);
+  clDoublons.m_wCle = CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT;
+  EXPECT_TRUE(clPrimaire.bHasSameDescriptionAs(&clUnique, 0, nullptr));
+  EXPECT_FALSE(clPrimaire.bHasSameDescriptionAs(&clDoublons, 0, nullptr));
+  _CXErrorModule7 e;
+  EXPECT_FALSE(clPrimaire.bHasSameDescriptionAs(&clDoublons, 0, &e));
+  EXPECT_TRUE(MessageDe(e, 3008, L"K"));
+  // Key kinds aside.
+  EXPECT_TRUE(clPrimaire.bHasSameDescriptionAs(&clDoublons, CItem::kSAME_SANS_GENRE_CLE, nullptr));
+}
+
+TEST_F(ItemControle, DefaultExpressionsMustAgreeConstantsNeedNot) {
+  CItem cl1(L"D", 4, 4);
+  CItem cl2(L"D", 4, 4);
+  cl1.xSetDefaultValue(CAny(), 0);
+  CAny clDeux;
+  int n = 2;
+  clDeux.__SetType(8);
+  clDeux.pclGetKind()->SetValue(&n);
+  clDeux.SetFlags(0);
+  cl2.xSetDefaultValue(clDeux, 0);
+  EXPECT_TRUE(cl1.bHasSameDescriptionAs(&cl2, 0, nullptr));
+  cl1.xSetDefaultExpression(0, L"1+1", false);
+  cl2.xSetDefaultExpression(0, L"1+2", false);
+  _CXErrorModule7 e;
+  EXPECT_FALSE(cl1.bHasSameDescriptionAs(&cl2, 0, &e));
+  EXPECT_TRUE(MessageDe(e, 8360, L"D"));
+  cl2.xSetDefaultExpression(0, L"1+1", false);
+  EXPECT_TRUE(cl1.bHasSameDescriptionAs(&cl2, 0, nullptr));
+}
+
+TEST_F(ItemControle, SamenessListsEveryDifferenceWithAnErrorObject) {
+  CItem cl1(L"Nom", CItem::TYPE_TEXTE, 11);
+  CItem cl2(L"NOM", CItem::TYPE_TEXTE, 21);
+  EXPECT_FALSE(cl1.bHasSameDescriptionAs(&cl2, 0, nullptr));
+  cl2.xSetDimension(3);
+  _CXErrorModule7 e;
+  EXPECT_FALSE(cl1.bHasSameDescriptionAs(&cl2, 0, &e));
+  EXPECT_TRUE(MessageDe(e, 3006, L"Nom", 1, 3));
+  EXPECT_TRUE(MessageDe(e, 3007, L"Nom", 11, 21));
+  // A name that differs only by case is the same name.
+  EXPECT_EQ(std::wstring(e.pszGetUserMessage()).find(L"named"), std::wstring::npos);
+  _CXErrorModule7 eAbsent;
+  EXPECT_FALSE(cl1.bHasSameDescriptionAs(nullptr, 0, &eAbsent));
+  EXPECT_TRUE(MessageDe(eAbsent, 3022, L"Nom"));
+}
+
+TEST_F(ItemControle, TheCreationLocaleIsToleratedUnlessAsked) {
+  CItem* pcl1 = pclUnicode(22);
+  CItem* pcl2 = pclUnicode(22);
+  pcl2->SetUnicodeLocale(L"##CREATION##\t##CREATION##\t##CREATION##");
+  EXPECT_TRUE(pcl1->bHasSameDescriptionAs(pcl2, 0, nullptr));
+  _CXErrorModule7 e;
+  EXPECT_FALSE(pcl1->bHasSameDescriptionAs(pcl2, CItem::kSAME_SANS_CREATION, &e));
+  EXPECT_TRUE(MessageDe(e, 5376, L"U", L"fr", L"##CREATION##\t##CREATION##\t##CREATION##"));
+  pcl2->SetUnicodeLocale(L"FR");
+  EXPECT_TRUE(pcl1->bHasSameDescriptionAs(pcl2, CItem::kSAME_SANS_CREATION, nullptr));
+  delete pcl1;
+  delete pcl2;
+}
+
+TEST_F(ItemControle, CompatibilityLetsSizesGrowAndTextsBecomeUnicode) {
+  CItem clAnsi(L"T", CItem::TYPE_TEXTE, 11);
+  CItem* pclU = pclUnicode(22);
+  EXPECT_TRUE(pclU->bHasCompatibleDescription(&clAnsi, 0, nullptr));
+  EXPECT_FALSE(clAnsi.bHasCompatibleDescription(pclU, 0, nullptr));
+  EXPECT_TRUE(clAnsi.bHasCompatibleDescription(pclU, CItem::kMODE_UNICODE_VERS_ANSI, nullptr));
+  CItem clPetit(L"T", CItem::TYPE_TEXTE, 6);
+  _CXErrorModule7 e;
+  EXPECT_FALSE(clPetit.bHasCompatibleDescription(&clAnsi, 0, &e));
+  EXPECT_TRUE(MessageDe(e, 3007, L"T", 6, 11));
+  EXPECT_TRUE(clAnsi.bHasCompatibleDescription(&clPetit, 0, nullptr));
+  // A key on the other side needs a key here.
+  clPetit.m_wCle = CItem::kCLE_UNIQUE;
+  _CXErrorModule7 eCle;
+  EXPECT_FALSE(clAnsi.bHasCompatibleDescription(&clPetit, 0, &eCle));
+  EXPECT_TRUE(MessageDe(eCle, 3008, L"T"));
+  delete pclU;
+}
+
+TEST_F(ItemControle, TextDescriptions) {
+  CItem cl;
+  cl.xSetDescription(L"XYCLEUNIK,L", L"CLIENT", L"XYZ");
+  EXPECT_TRUE(cl.bPrimary());
+  EXPECT_EQ(cl.eGetItemType(), 5);
+  EXPECT_EQ(cl.m_nTaille, 4);
+  EXPECT_STREQ(cl.pszGetSourceName(), L"CLIENT");
+  CItem clTexte;
+  clTexte.xSetDescription(L"  NOM ,t,30", L"CLIENT", L"XY");
+  EXPECT_STREQ(clTexte.pszGetName(), L"NOM");
+  EXPECT_EQ(clTexte.eGetItemType(), 2);
+  EXPECT_EQ(clTexte.m_nTaille, 31);
+  EXPECT_FALSE(clTexte.bIsKey());
+  struct Cas {
+    const wchar_t* psz;
+    unsigned int nAttendu;
+  } cas[] = {{L"\tNOM,L", 71016}, {L" ,L", 71016}, {L"", 71034}, {L"NOM", 71035},
+             {L"NOM,", 71035},    {L"NOM,Z", 72302}, {L"NOM,T", 71014}};
+  for (const Cas& c : cas) {
+    CItem clFaux;
+    EXPECT_EQ(nLeve([&] { clFaux.xSetDescription(c.psz, L"T", L"XY"); }), c.nAttendu) << c.psz;
+  }
+}
+
+TEST_F(ItemControle, AChangeOfAnAnsiTextStopsAtItsTerminator) {
+  CItem cl(L"T", CItem::TYPE_TEXTE, 6);
+  cl.m_nOffset = 0;
+  cl.m_nIndiceNull = 0;
+  CItem clN(L"N", 4, 4);
+  clN.m_nOffset = 6;
+  clN.m_nIndiceNull = 1;
+  CRecordQB cl1(10, 2, 0);
+  CRecordQB cl2(10, 2, 0);
+  std::memcpy(cl1[0], "ab\0xyz", 6);
+  std::memcpy(cl2[0], "ab\0uvw", 6);
+  EXPECT_FALSE(cl.bHasChanged(&cl1, &cl2, -1));
+  std::memcpy(cl2[0], "ac\0xyz", 6);
+  EXPECT_TRUE(cl.bHasChanged(&cl1, &cl2, -1));
+  // Other items compare every byte.
+  cl1[6][3] = 1;
+  EXPECT_TRUE(clN.bHasChanged(&cl1, &cl2, -1));
+  cl2[6][3] = 1;
+  EXPECT_FALSE(clN.bHasChanged(&cl1, &cl2, -1));
+  // The same bytes, one value defined and the other not (undefining
+  // zeroes the bytes).
+  cl1.vItemValueDefined(&clN, false, 0);
+  cl2[6][3] = 0;
+  EXPECT_TRUE(clN.bHasChanged(&cl1, &cl2, -1));
+  clN.m_nOptions |= CItem::kOPTION_NULL_REFUSE;
+  EXPECT_FALSE(clN.bHasChanged(&cl1, &cl2, -1));
+  // An item beyond a record counts as changed.
+  clN.m_nOffset = 8;
+  EXPECT_TRUE(clN.bHasChanged(&cl1, &cl2, -1));
+}
+
+}  // namespace
+
+}  // namespace vj
+
+namespace vj {
+
+namespace {
+
+class ItemReprise : public test::CTestAllocateurCompte {};
+
+TEST_F(ItemReprise, ATransferLeavesTheOtherItemEmpty) {
+  auto* pclTable = new CTableDesc();
+  pclTable->dwAddRef();
+  CItem* pclNom = pclTable->pclAddItem(new CItem(L"NOM", CItem::TYPE_TEXTE, 11));
+  CItem clAutre(L"CLE", CItem::TYPE_BINAIRE, 10);
+  clAutre.m_wCle = CItem::kCLE_UNIQUE | CItem::kCLE_COMPOSEE;
+  clAutre.SetComponent(0, pclNom, CItem::kCLE_ASCENDANT);
+  clAutre.xSetSource(L"T", L"CLE");
+  clAutre.xSetCaption(L"L\u00e9gende");
+  clAutre.bSetReadOnly(true);
+  CItem cl(L"ANCIEN", CItem::TYPE_TEXTE, 5);
+  cl.xTransferDescription(&clAutre);
+  EXPECT_STREQ(cl.pszGetName(), L"CLE");
+  EXPECT_EQ(cl.wGetKeyType(), CItem::kCLE_UNIQUE | CItem::kCLE_COMPOSEE);
+  EXPECT_EQ(cl.m_nTaille, 10);
+  EXPECT_FALSE(cl.bReadOnly());
+  EXPECT_STREQ(cl.pszGetCaption(), L"L\u00e9gende");
+  EXPECT_STREQ(cl.pszGetSourceName(), L"");
+  ASSERT_EQ(cl.nGetNumComponents(), 1);
+  EXPECT_EQ(cl.piGetComponent(0), nullptr);  // completion binds it again
+  EXPECT_EQ(cl.wGetKeyType(0), CItem::kCLE_ASCENDANT);
+  EXPECT_STREQ(clAutre.pszGetName(), L"");
+  EXPECT_EQ(clAutre.m_nTaille, 0);
+  EXPECT_EQ(clAutre.nGetNumComponents(), 0);
+  pclTable->dwRelease();
+}
+
+TEST_F(ItemReprise, ThePhysicalPartLeavesTheKeyBehind) {
+  CItem clAutre(L"PRIX", nullptr, nullptr, -1, 2, 3, 0, 2, 8, 40, 17, nullptr);
+  clAutre.m_wCle = CItem::kCLE_UNIQUE | CItem::kCLE_ASCENDANT;
+  clAutre.SetThumbnailsDefined(true);
+  CItem cl;
+  cl.xCopyPhysicalDescription(&clAutre);
+  EXPECT_STREQ(cl.pszGetName(), L"PRIX");
+  EXPECT_EQ(cl.m_nTypeAnalyse, 17);
+  EXPECT_EQ(cl.m_nType, clAutre.m_nType);
+  EXPECT_EQ(cl.nGetDimension(), 2u);
+  EXPECT_EQ(cl.m_nTaille, 8);
+  EXPECT_EQ(cl.m_nOffset, 40u);
+  EXPECT_EQ(cl.nGetPhysicalIndice(), 3);
+  EXPECT_EQ(cl.nGetLogicalIndice(), 2);
+  EXPECT_FALSE(cl.bIsKey());
+  EXPECT_TRUE(cl.bThumbnailsDefined());
+  EXPECT_EQ(cl.piGetComponent(0), &cl);
+}
+
+}  // namespace
+
+}  // namespace vj
+
+
+namespace vj {
+
+namespace {
+
+class ItemUpgrade : public test::CTestAllocateurCompte {};
+
+TEST_F(ItemUpgrade, WhatAChangeOfDescriptionRedoes) {
+  CItem clAncien(L"Nom", CItem::TYPE_TEXTE, 11);
+  clAncien.m_sGUID = "0123456789ABCDEF0123456789ABCDEF";
+  {
+    CItem cl(L"NOM", CItem::TYPE_TEXTE, 11);  // the case only
+    CUpgrade clPlan;
+    cl.xBuildUpgrade(&clPlan, &clAncien);
+    EXPECT_EQ(clPlan.nGetSteps(), 0u);
+    EXPECT_EQ(cl.m_sGUID, clAncien.m_sGUID);
+    ASSERT_EQ(clPlan.tabGetItems().size(), 1u);
+  }
+  {
+    CItem cl(L"NOM_CLIENT", CItem::TYPE_TEXTE, 11);
+    CUpgrade clPlan;
+    cl.xBuildUpgrade(&clPlan, &clAncien);
+    EXPECT_EQ(clPlan.nGetSteps(), CUpgrade::kETAPE_ENTETE);
+  }
+  {
+    CItem cl(L"Nom", CItem::TYPE_TEXTE, 21);
+    cl.m_wCle = CItem::kCLE_DOUBLONS;
+    CUpgrade clPlan;
+    cl.xBuildUpgrade(&clPlan, &clAncien);
+    EXPECT_EQ(clPlan.nGetSteps(), CUpgrade::kETAPE_ENREGISTREMENTS | CUpgrade::kETAPE_INDEX);
+  }
+  {
+    // New items: an automatic identifier key, a memo.
+    CItem clId(L"ID", nullptr, nullptr, -1, 4, 4, 0, 1, 8, 0, 24, nullptr);
+    clId.m_wCle = CItem::kCLE_UNIQUE;
+    CUpgrade clPlan;
+    clId.xBuildUpgrade(&clPlan, nullptr);
+    EXPECT_EQ(clPlan.nGetSteps(), CUpgrade::kETAPE_ENREGISTREMENTS | CUpgrade::kETAPE_INDEX);
+    EXPECT_EQ(clPlan.nGetNewIDAutoIndex(), 4);
+    CItem clMemo(L"M", CItem::TYPE_MEMO_TEXTE, 8);
+    CUpgrade clPlanMemo;
+    clMemo.xBuildUpgrade(&clPlanMemo, nullptr);
+    EXPECT_EQ(clPlanMemo.nGetSteps(), CUpgrade::kETAPE_ENREGISTREMENTS | CUpgrade::kETAPE_MEMOS);
+  }
+}
+
+}  // namespace
+
+}  // namespace vj
+
+namespace vj {
+
+namespace {
+
+// A machine that keeps the warnings signalled to the running code.
+class CVMAvertie final : public CVMSansEffet {
+ public:
+  void SignaleWarningExecutionCodeCourant(CXError* pcl) override {
+    ++m_nAvertissements;
+    m_nCode = pcl->nGetUserErrorCode();
+  }
+  int m_nAvertissements = 0;
+  unsigned int m_nCode = 0;
+};
+
+class ItemAvertissement : public test::CTestAllocateurCompte {};
+
+TEST_F(ItemAvertissement, AUnicodeItemWithoutLocaleIsSignalledAndPasses) {
+  CItem cl(L"LIBELLE", CItem::TYPE_UNICODE, 42);
+  cl.m_nTypeAnalyse = 39;
+  CVMAvertie clVM;
+  cl.xCheckDescription(&clVM);
+  EXPECT_EQ(clVM.m_nAvertissements, 1);
+  EXPECT_EQ(clVM.m_nCode, 73716u);
+  cl.SetDescribedUnicodeLocale(L"fr");
+  cl.xCheckDescription(&clVM);
+  cl.xCheckDescription(nullptr);
+  EXPECT_EQ(clVM.m_nAvertissements, 1);
+}
+
+}  // namespace
+
+}  // namespace vj
+
+namespace vj {
+
+namespace {
+
+class ItemNatif : public test::CTestAllocateurCompte {};
+
+TEST_F(ItemNatif, ADriversDescriptionGivesTheItem) {
+  // The engine's own items give the native-access face a driver gives.
+  CItem clSource(L"PRENOM", nullptr, nullptr, -1, 0, 0, -1, 2, 21, 0, 2, nullptr);
+  clSource.xSetSource(L"PERSONNE", L"FIRST_NAME");
+  clSource.xSetCaption(L"Pr\u00e9nom");
+  clSource.xSetXBaseIndexPath(L"idx");
+  clSource.SetUpdatable(false);
+  CItem cl;
+  cl.xSetDescription(nullptr, &clSource, nullptr);
+  EXPECT_STREQ(cl.pszGetName(), L"PRENOM");
+  EXPECT_STREQ(cl.pszGetSourceName(), L"PERSONNE");
+  EXPECT_STREQ(cl.pszGetNameInSource(), L"FIRST_NAME");
+  EXPECT_STREQ(cl.pszGetCaption(), L"Pr\u00e9nom");
+  EXPECT_STREQ(cl.pszGetXBaseIndexPath(), L"idx");
+  EXPECT_EQ(cl.eGetItemType(), clSource.eGetItemType());
+  EXPECT_EQ(cl.m_nTaille, 20);  // the logical size, made physical by completion
+  EXPECT_EQ(cl.nGetDimension(), 2u);
+  EXPECT_EQ(cl.m_tabDefauts.size(), 2u);
+  EXPECT_FALSE(cl.bUpdatable());
+  CItem clNomme;
+  clNomme.xSetDescription(nullptr, &clSource, L"AUTRE");
+  EXPECT_STREQ(clNomme.pszGetName(), L"AUTRE");
+  clNomme.xPrefixName(L"XY");
+  EXPECT_STREQ(clNomme.pszGetName(), L"XY_AUTRE");
+}
+
+}  // namespace
+
+}  // namespace vj
