@@ -34,8 +34,17 @@
 
 namespace vj {
 
+class CContext;
+class CHashTableBounce;
 class CLink;
 class CRequeteManagerHolder;
+class CVJBuffer;
+class ICombinaisonVM;
+class ICopyContextInfo;
+class IEnumerationCombinaisonManager;
+class IEnumerationVM;
+class IFoncSupported;
+class IInterfaceAddRefRelease;
 class CTableDesc;
 class CXError;
 class IDataAccessSqlOp;
@@ -121,6 +130,30 @@ class CItem : public INAItemDescription, public IItem {
 
    private:
     void __Copie(const CLiens& cl);
+  };
+
+  // The type description of an enumeration or combination item, supplied
+  // by the machine: one counted reference, taken again by a copy and given
+  // back with the holder.
+  class CDescriptionType {
+   public:
+    CDescriptionType() = default;
+    CDescriptionType(const CDescriptionType& cl) { __Prend(cl.m_piEnumeration, cl.m_piCombinaison); }
+    CDescriptionType& operator=(const CDescriptionType& cl) {
+      if (this != &cl) __Prend(cl.m_piEnumeration, cl.m_piCombinaison);
+      return *this;
+    }
+    ~CDescriptionType() { __Prend(nullptr, nullptr); }
+    IEnumerationVM* piEnumeration() const { return m_piEnumeration; }
+    ICombinaisonVM* piCombinaison() const { return m_piCombinaison; }
+    void SetEnumeration(IEnumerationVM* pi) { __Prend(pi, nullptr); }
+    void SetCombinaison(ICombinaisonVM* pi) { __Prend(nullptr, pi); }
+    void Vide() { __Prend(nullptr, nullptr); }
+
+   private:
+    void __Prend(IEnumerationVM* piE, ICombinaisonVM* piC);
+    IEnumerationVM* m_piEnumeration = nullptr;
+    ICombinaisonVM* m_piCombinaison = nullptr;
   };
 
   // Storage types.
@@ -258,6 +291,7 @@ class CItem : public INAItemDescription, public IItem {
   std::wstring m_sCollation;     // the Unicode locale the key collates by
   CCollateur m_clCollateur;
   CCleLiee m_clCleLiee;          // linked composed key
+  CDescriptionType m_clDescriptionType;  // enumeration and combination items
   u32 m_nChiffresEntiers = 0;    // 0xFFFFFFFF: not set
   u32 m_nChiffresDecimaux = 0;
   CCompteur m_nRefInterne;
@@ -304,9 +338,14 @@ class CItem : public INAItemDescription, public IItem {
   // Component i (from 1) with one external reference; null out of range
   // or while it is known by name only.
   INAItemDescription* piGetItemComponent(int i);
-  // No enumeration or combination description is attached yet.
-  IEnumerationVM* vpiGetEnumerationVM() const { return nullptr; }
-  ICombinaisonVM* vpiGetCombinaisonVM() const { return nullptr; }
+  // The type description of an enumeration (a combination) item; null
+  // for any other item and until one is attached.
+  IEnumerationVM* vpiGetEnumerationVM() const {
+    return m_nType == TYPE_ENUMERATION ? m_clDescriptionType.piEnumeration() : nullptr;
+  }
+  ICombinaisonVM* vpiGetCombinaisonVM() const {
+    return m_nType == TYPE_COMBINAISON ? m_clDescriptionType.piCombinaison() : nullptr;
+  }
   // The GUID (the null GUID when the item has none).
   _GUID vstGetGUID() const;
   int nGetPhysicalIndice() const { return m_nIndicePhysique; }
@@ -836,6 +875,62 @@ class CItem : public INAItemDescription, public IItem {
   bool bSetPropAccentSensitive(const CAny& cl, int nComposante);
   bool bSetPropPunctuationSensitive(const CAny& cl, int nComposante);
   bool bSetPropCaseSensitive(const CAny& cl, int nComposante);
+
+  // ---- Serialised forms and context copy (CItemSerialise.cpp).
+  // The client/server form (marker 0x22, then the fields in the order of
+  // the table in CItemSerialise.cpp) adapts to the peer's capabilities;
+  // option 0x20000 is the reduced form. The object form begins with the
+  // kind 23. Readers start after the marker or the kind byte, check every
+  // count and size against the bytes left and against what an item can
+  // hold, and answer false for a damaged form with this item unchanged; a
+  // composed key read holds its components by name until its table binds
+  // them; a decimal item reads back with key size 32.
+  static constexpr u8 kMARQUEUR_CS = 0x22;
+  static constexpr u8 kGENRE_OBJET = 23;
+  static constexpr u32 kOPT_FORME_REDUITE = 0x20000;
+  // Refuses what the peer cannot take: a column computed by a native
+  // source 72354 (reference 13.81); Unicode keys in the binary or fast sort
+  // without capability 109, Unicode and decimal items without 25,
+  // enumerations and combinations without 124, computed columns and
+  // computed defaults without 126: 73234 (13.63) with the peer's name.
+  // The manager numbers the type descriptions (none: they are not sent).
+  void SerializeCS(CVJBuffer* pclBuffer, const IFoncSupported* piPeer, u32 nOptions,
+                   IEnumerationCombinaisonManager* piManager) const;
+  bool bDeserializeCS(CVJBuffer* pclBuffer, const IFoncSupported* piPeer, u32 nOptions,
+                      IEnumerationCombinaisonManager* piManager);
+  bool bSerialize(CVJBuffer* pclBuffer, u32 nOptions) const;
+  bool bDeserialize(CVJBuffer* pclBuffer, u32 nOptions);
+  // Fills this default-built item as a copy of the source for another
+  // context: the copies map each object already copied to its copy (the
+  // source is added); the linked composed key and the component items are
+  // those copies, or new ones; collators start empty, links are shared.
+  void vxCopyContext(CContext* pclContexte, const CItem* pclSource, CHashTableBounce* pclCopies,
+                     ICopyContextInfo* piInfo, u32 nOptions);
+  // A new item (count 0) filled by vxCopyContext.
+  CItem* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                          u32 nOptions) const;
+  // The destination takes the copy of each source item: the one already
+  // made in this operation, else a new one (one reference each when asked).
+  static void xCopyArrayCItem(CContext* pclContexte, std::vector<CItem*>* pDestination,
+                              const std::vector<CItem*>& tabSource, CHashTableBounce* pclCopies,
+                              ICopyContextInfo* piInfo, u32 nOptions, bool bAddRef);
+  // Into another item the members its constructors do not set (key and
+  // item flags, properties, caption, locales, the type description or the
+  // digits, a memo key's key size, and the links when asked).
+  void xCopyUninitializedMembers(CItem* pclCible, bool bLiens) const;
+  // The same for a query column: no links, the value expression too, and
+  // the key size brought to the target's engine type.
+  void xQuery_CopyUninitializedMembers(CItem* pclCible) const;
+  // The item becomes an enumeration (combination) of that description,
+  // one reference taken; the former one is given back.
+  void SetDescriptionEnumeration(IEnumerationVM* pi);
+  void SetDescriptionCombinaison(ICombinaisonVM* pi);
+  void ResetDescriptionEnumerationCombinaison() { m_clDescriptionType.Vide(); }
+  // The description of an enumeration or combination item, else null.
+  IInterfaceAddRefRelease* piGetDescriptionType() const;
+  // 71050 (reference 13.61 / 13.62) with the item's name for an
+  // enumeration (a combination) without its description.
+  void __xCheckEnumerationCombinaisonHasDescription() const;
 
  private:
   u16 __wCleDe(int nComposante) const { return nComposante < 0 ? m_wCle : wGetKeyType(nComposante); }
