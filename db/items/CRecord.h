@@ -29,6 +29,7 @@ namespace vj {
 class CAny;
 class CItem;
 class CVJBuffer;
+class IFoncSupported;
 
 class CRecord : public CVJUnknown {
  public:
@@ -164,6 +165,20 @@ class CRecord : public CVJUnknown {
   virtual bool bSerialize(CVJBuffer* p, u32 nFlags) const;
   virtual bool bDeserialize(CVJBuffer* p, u32 nFlags);
 
+  // ---- Serialised base part (client/server form): u32 data size, i64
+  // record number. Its writer sends no memo list; only a server's messages
+  // carry one, read with flag 0x800: u32 count, then per entry u8 2, the
+  // memo in its client/server object form (u8 35 text, 36 binary, 0 none,
+  // then the memo's own form) and one byte skipped; or u8 0, no memo; any
+  // other kind leaves the entry as it is. With flag 0x400 the memos are
+  // dropped first (their read flag cleared). Entry flags do not travel. A
+  // damaged form answers false with the record and the cursor unchanged.
+  static constexpr u32 kCS_AVEC_MEMOS = 0x800;
+  static constexpr u32 kCS_DETRUIT_MEMOS = 0x400;
+  static constexpr u8 kCS_MEMO_OBJET = 2;
+  virtual bool bSerializeCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 nFlags) const;
+  virtual bool bDeserializeCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 nFlags, void* pContexte);
+
   // ---- Place.
   i64 m_llNumero = -1;  // 1-based; -1 not positioned
   i64 m_oOffset = -1;   // byte offset of the slot; -1 unknown
@@ -182,6 +197,21 @@ class CRecord : public CVJUnknown {
   static bool __bLitBase(CVJBuffer* p, stBASE* pst);
   // Destroys the current memos, then takes the base part read.
   void __AppliqueBase(const stBASE& st);
+  // The client/server base part as read; the memos read hold one
+  // reference each until taken.
+  struct stBASECS {
+    stBASECS() = default;
+    stBASECS(const stBASECS&) = delete;
+    stBASECS& operator=(const stBASECS&) = delete;
+    ~stBASECS();
+    u32 nTailleDonnees = 0;
+    i64 llNumero = -1;
+    bool bMemos = false;
+    std::vector<u8> tabGenres;            // per entry: 2 a memo (or none), 0 none, else unchanged
+    std::vector<CVJUnknown*> tabMemos;    // the memo of each entry of kind 2, or null
+  };
+  static bool __bLitBaseCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 nFlags, stBASECS* pst);
+  void __AppliqueBaseCS(stBASECS& st, u32 nFlags);
   stMEMODEFINE& __stEntree(u32 n);
   std::vector<stMEMODEFINE> m_tabMemo;
   u32 m_nTailleDonnees;
