@@ -33,7 +33,8 @@
 //    [13, full] caption   [25] Unicode locale   [32] u32 key size
 //    [33, full] described Unicode locale
 // The size sent for a composed key to a peer without capability 130 is the
-// sum of its components' sizes, less 1 for each ANSI component.
+// sum of its components' sizes, less 1 for each ANSI component (its own
+// size while its components are known by name only).
 //
 // Object form (bSerialize): u8 23, then the fields of the full form up to
 // the integer and decimal parts with texts through SetStringRPCNullable
@@ -186,9 +187,17 @@ void CItem::SerializeCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 nOptions
 
   u32 nTaille = m_nTaille;
   if (bComposedKey() && !ItemSerCapacite(piPeer, IFoncSupported::kFONC_TAILLE_COMPOSEE)) {
-    nTaille = 0;
-    for (const STComposante& st : m_tabComposantes)
-      if (st.pclItem != nullptr) nTaille += st.pclItem->m_nTaille - (st.pclItem->m_nType == TYPE_TEXTE ? 1u : 0u);
+    // Only bound components have a size; a key known by names keeps its own.
+    u32 nSomme = 0;
+    bool bLies = true;
+    for (const STComposante& st : m_tabComposantes) {
+      if (st.pclItem == nullptr) {
+        bLies = false;
+        break;
+      }
+      nSomme += st.pclItem->m_nTaille - (st.pclItem->m_nType == TYPE_TEXTE ? 1u : 0u);
+    }
+    if (bLies) nTaille = nSomme;
   }
   *p << kMARQUEUR_CS << static_cast<u8>(m_nTypeAnalyse) << static_cast<u8>(m_nType) << m_wTypeKL
      << static_cast<u32>(m_nDimension) << nTaille << m_nOffset;

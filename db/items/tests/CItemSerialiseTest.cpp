@@ -467,3 +467,4 @@ TEST(ItemSerialise, EnumerationsTravelWithTheNumberOfTheirDescription) {
 }  // namespace
 
 }  // namespace vj
+
