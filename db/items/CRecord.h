@@ -156,12 +156,12 @@ class CRecord : public CVJUnknown {
   void SetTabMemoSize(u32 n);
 
   // ---- Serialised base part (local form): u32 data size, i64 record
-  // number, u32 memo count, then per entry the memo's object form (u8 kind,
-  // 0 for none) and u8 flags. Memo objects travel with the memo files'
-  // forms: until they join, only entries without a memo are written (false
-  // otherwise) and read (a memo kind is refused as a damaged form). A read
-  // checks every count against the bytes left and fails (false) with the
-  // record unchanged.
+  // number, u32 memo count, then per entry the memo's object form (u8 kind:
+  // 0 for none, 5 a binary memo, 6 a text memo, then the memo's own local
+  // form) and u8 flags. A memo of another class is not written (false,
+  // nothing written). A read checks every count against the bytes left,
+  // refuses any other kind, and fails (false) with the record unchanged;
+  // each memo read is held once.
   virtual bool bSerialize(CVJBuffer* p, u32 nFlags) const;
   virtual bool bDeserialize(CVJBuffer* p, u32 nFlags);
 
@@ -190,13 +190,26 @@ class CRecord : public CVJUnknown {
   void __xVerifiePlace(const CItem* pclItem, int nElement) const;
   // The base part as read, before it replaces the record's.
   struct stBASE {
+    stBASE() = default;
+    stBASE(const stBASE&) = delete;
+    stBASE& operator=(const stBASE&) = delete;
+    ~stBASE();
     u32 nTailleDonnees = 0;
     i64 llNumero = -1;
     std::vector<u8> tabFlagsMemo;
+    std::vector<CVJUnknown*> tabMemos;  // one reference each until taken
   };
+  // A memo entry in the object form (kind 0 for none); false for a memo of
+  // a class that has no such form.
+  static bool __bEcritMemoObjet(CVJBuffer* p, const CVJUnknown* pclMemo);
+  static bool __bPeutEcrireMemo(const CVJUnknown* pclMemo);
+  // *ppcl the memo read (one reference) or null for kind 0; false for any
+  // other kind or a damaged memo.
+  static bool __bLitMemoObjet(CVJBuffer* p, CVJUnknown** ppcl);
   static bool __bLitBase(CVJBuffer* p, stBASE* pst);
-  // Destroys the current memos, then takes the base part read.
-  void __AppliqueBase(const stBASE& st);
+  // Destroys the current memos, then takes the base part read (its memos
+  // with it).
+  void __AppliqueBase(stBASE& st);
   // The client/server base part as read; the memos read hold one
   // reference each until taken.
   struct stBASECS {

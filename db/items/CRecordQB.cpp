@@ -109,7 +109,7 @@ void CRecordQB::CopyHeader(const CRecordQB& cl) {
 
 bool CRecordQB::bSerialize(CVJBuffer* p, u32 nFlags) const {
   for (const stMEMODEFINE& st : m_tabMemo)
-    if (st.pclMemo != nullptr) return false;
+    if (!__bPeutEcrireMemo(st.pclMemo)) return false;
   *p << kGENRE_LOCAL;
   if (!CRecord::bSerialize(p, nFlags)) return false;
   __EcritImage(p);

@@ -2,6 +2,7 @@
 // CRecordQB.h and CRecordGeneric.h). Readers parse the whole form before
 // the record takes any of it, so that a damaged form leaves the record and
 // the cursor as they were.
+#include <new>
 #include <vector>
 
 #include "db/clientserver/IFoncSupported.h"
@@ -11,6 +12,7 @@
 #include "db/items/CRecordGeneric.h"
 #include "db/items/CRecordQB.h"
 #include "util/buffers/CVJBuffer.h"
+#include "util/errors/CXError.h"
 
 namespace vj {
 
@@ -18,6 +20,18 @@ namespace {
 
 constexpr u32 kRECSER_TAILLE_BASE = 12;  // u32 data size, i64 record number
 constexpr u32 kRECSER_TAILLE_ORIGINE = 12;  // i64 original record number, u32 tag
+
+// A memo's reader, whose content may not be allocated (72319): false then.
+template <typename F>
+bool RecSerSansErreur(F f) {
+  try {
+    return f();
+  } catch (const CXError&) {
+    return false;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
 
 // A memo in its client/server object form: its tag, then its own form;
 // *ppcl the new memo (one reference) or null for the tag of no object.
@@ -33,12 +47,12 @@ bool RecSerLitMemoCS(CVJBuffer* p, const IFoncSupported* piPeer, CVJUnknown** pp
     auto* pclT = new CMemoQBText();
     pcl = pclT;
     pcl->dwAddRef();
-    b = pclT->bDeserializeCS(p, const_cast<IFoncSupported*>(piPeer), 0);
+    b = RecSerSansErreur([&] { return pclT->bDeserializeCS(p, const_cast<IFoncSupported*>(piPeer), 0); });
   } else if (byTag == CMemoQBBinary::kTAG_CS) {
     auto* pclB = new CMemoQBBinary();
     pcl = pclB;
     pcl->dwAddRef();
-    b = pclB->bDeserializeCS(p, piPeer, 0);
+    b = RecSerSansErreur([&] { return pclB->bDeserializeCS(p, piPeer, 0); });
   } else {
     return false;
   }
@@ -51,6 +65,54 @@ bool RecSerLitMemoCS(CVJBuffer* p, const IFoncSupported* piPeer, CVJUnknown** pp
 }
 
 }  // namespace
+
+CRecord::stBASE::~stBASE() {
+  for (CVJUnknown* pcl : tabMemos)
+    if (pcl != nullptr) pcl->dwRelease();
+}
+
+bool CRecord::__bPeutEcrireMemo(const CVJUnknown* pclMemo) {
+  return pclMemo == nullptr || dynamic_cast<const CMemoQBText*>(pclMemo) != nullptr ||
+         dynamic_cast<const CMemoQBBinary*>(pclMemo) != nullptr;
+}
+
+bool CRecord::__bEcritMemoObjet(CVJBuffer* p, const CVJUnknown* pclMemo) {
+  if (pclMemo == nullptr) {
+    *p << kOBJET_AUCUN;
+    return true;
+  }
+  if (const auto* pclT = dynamic_cast<const CMemoQBText*>(pclMemo); pclT != nullptr) return pclT->bSerialize(p, 0);
+  if (const auto* pclB = dynamic_cast<const CMemoQBBinary*>(pclMemo); pclB != nullptr) return pclB->bSerialize(p, 0);
+  return false;
+}
+
+bool CRecord::__bLitMemoObjet(CVJBuffer* p, CVJUnknown** ppcl) {
+  *ppcl = nullptr;
+  u8 byGenre = 0;
+  if (!p->Get(&byGenre, 1)) return false;
+  if (byGenre == kOBJET_AUCUN) return true;
+  CMemo* pcl = nullptr;
+  bool b = false;
+  if (byGenre == CMemoQBText::kTAG_LOCAL) {
+    auto* pclT = new CMemoQBText();
+    pcl = pclT;
+    pcl->dwAddRef();
+    b = RecSerSansErreur([&] { return pclT->bDeserialize(p, 0); });
+  } else if (byGenre == CMemoQBBinary::kTAG_LOCAL) {
+    auto* pclB = new CMemoQBBinary();
+    pcl = pclB;
+    pcl->dwAddRef();
+    b = RecSerSansErreur([&] { return pclB->bDeserialize(p, 0); });
+  } else {
+    return false;
+  }
+  if (!b) {
+    pcl->dwRelease();
+    return false;
+  }
+  *ppcl = static_cast<CMemoE*>(pcl);
+  return true;
+}
 
 CRecord::stBASECS::~stBASECS() {
   for (CVJUnknown* pcl : tabMemos)

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "db/files/CMemoQBBinary.h"
 #include "db/files/CMemoQBText.h"
 #include "db/items/CRecordGeneric.h"
 #include "db/items/CRecordQB.h"
@@ -179,6 +180,54 @@ TEST(RecordSerialiseCS, DamagedFormsLeaveTheRecordAsItWas) {
     CVJBuffer clR;
     RecSerPlace(&clR, tab, 1);
     EXPECT_FALSE(cl.bDeserializeCS(&clR, &clPeer, 0, nullptr)) << st.nOffset;
+  }
+}
+
+TEST(RecordSerialiseLocal, MemosTravelInTheirObjectForms) {
+  CStrMemAlloc clAlloc;  // memo contents
+  test::CInstalleStrMemAlloc clInstalle(&clAlloc);
+  CRecordGeneric cl(16, 3);
+  auto* pclT = new CMemoQBText();
+  const u8 abyT[] = {'t', 'e', 'x', 't', 'e'};
+  pclT->SetData(abyT, 5);
+  auto* pclB = new CMemoQBBinary();
+  const u8 abyB[] = {1, 2, 3};
+  pclB->SetData(abyB, 3);
+  cl.SetMemo(0, pclT);
+  cl.SetMemo(2, pclB);
+  cl.SetMemoDefine(2, 0xC0);
+  CVJBuffer clBuf;
+  ASSERT_TRUE(cl.bSerialize(&clBuf, 0));
+  const std::vector<u8> tab = RecSerOctets(clBuf);
+  // After the kinds 4 and 3: data size, record number, count 3, then the
+  // first entry's memo kind 6 (text).
+  EXPECT_EQ(tab[2 + 4 + 8 + 4], CMemoQBText::kTAG_LOCAL);
+  CRecordGeneric clLu(16, 3);
+  CVJBuffer clR;
+  RecSerPlace(&clR, tab, 1);
+  ASSERT_TRUE(clLu.bDeserialize(&clR, 0));
+  EXPECT_EQ(clR.dwGetReste(), 0u);
+  ASSERT_EQ(clLu.nGetMemoCount(), 3u);
+  auto* pclTLu = dynamic_cast<CMemoQBText*>(clLu.pstGetMemoDefine(0)->pclMemo);
+  auto* pclBLu = dynamic_cast<CMemoQBBinary*>(clLu.pstGetMemoDefine(2)->pclMemo);
+  ASSERT_NE(pclTLu, nullptr);
+  ASSERT_NE(pclBLu, nullptr);
+  EXPECT_EQ(clLu.pstGetMemoDefine(1)->pclMemo, nullptr);
+  EXPECT_EQ(pclTLu->xdwGetSize(), 5u);
+  EXPECT_EQ(std::memcmp(pclBLu->xpbyGetBuf(), abyB, 3), 0);
+  EXPECT_EQ(pclBLu->dwGetRefCount(), 1u);
+  EXPECT_EQ(clLu.pstGetMemoDefine(2)->byFlags, 0xC0);
+  CVJBuffer clBis;
+  ASSERT_TRUE(clLu.bSerialize(&clBis, 0));
+  EXPECT_EQ(RecSerOctets(clBis), tab);
+  // Cut inside a memo: refused, the record as it was.
+  for (std::size_t n = 20; n < tab.size(); n += 7) {
+    std::vector<u8> tabC(tab.begin(), tab.begin() + static_cast<long>(n));
+    CRecordGeneric clC(16, 3);
+    CVJBuffer clRC;
+    RecSerPlace(&clRC, tabC, 1);
+    EXPECT_FALSE(clC.bDeserialize(&clRC, 0)) << n;
+    EXPECT_EQ(clC.nGetMemoCount(), 0u);
   }
 }
 
