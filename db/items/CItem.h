@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "include/CHash256.h"
 #include "include/IItem.h"
 #include "include/INAItemDescription.h"
 #include "util/any/CAny.h"
@@ -928,6 +929,8 @@ class CItem : public INAItemDescription, public IItem {
   void ResetDescriptionEnumerationCombinaison() { m_clDescriptionType.Vide(); }
   // The description of an enumeration or combination item, else null.
   IInterfaceAddRefRelease* piGetDescriptionType() const;
+  // Its identity hash (an invalid one without a description).
+  CHash256 GetDescriptionTypeHash() const;
   // 71050 (reference 13.61 / 13.62) with the item's name for an
   // enumeration (a combination) without its description.
   void __xCheckEnumerationCombinaisonHasDescription() const;

@@ -157,6 +157,12 @@ IInterfaceAddRefRelease* CItem::piGetDescriptionType() const {
   return nullptr;
 }
 
+CHash256 CItem::GetDescriptionTypeHash() const {
+  if (IEnumerationVM* pi = vpiGetEnumerationVM(); pi != nullptr) return pi->vGetHash();
+  if (ICombinaisonVM* pi = vpiGetCombinaisonVM(); pi != nullptr) return pi->vGetHash();
+  return CHash256{};
+}
+
 void CItem::__xCheckEnumerationCombinaisonHasDescription() const {
   if (m_nType == TYPE_ENUMERATION && m_clDescriptionType.piEnumeration() == nullptr)
     xThrowError(13, 61, 71050, m_sNom.c_str());

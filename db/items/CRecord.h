@@ -27,8 +27,11 @@
 namespace vj {
 
 class CAny;
+class CContext;
+class CHashTableBounce;
 class CItem;
 class CVJBuffer;
+class ICopyContextInfo;
 class IFoncSupported;
 
 class CRecord : public CVJUnknown {
@@ -178,6 +181,15 @@ class CRecord : public CVJUnknown {
   static constexpr u8 kCS_MEMO_OBJET = 2;
   virtual bool bSerializeCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 nFlags) const;
   virtual bool bDeserializeCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 nFlags, void* pContexte);
+
+  // ---- Context copy for another thread (CRecordContexte.cpp): the pair
+  // (source, this) goes into the copies unless the source is there; data
+  // size, record number and file offset are taken; each memo becomes the
+  // copy already made in this operation or a new one (one reference
+  // each), the entry flags copied. A memo that cannot be copied: 72326
+  // (reference 22.8).
+  void vxCopyContext(CContext* pclContexte, const CRecord* pclSource, CHashTableBounce* pclCopies,
+                     ICopyContextInfo* piInfo, u32 nFlags);
 
   // ---- Place.
   i64 m_llNumero = -1;  // 1-based; -1 not positioned

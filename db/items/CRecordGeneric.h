@@ -32,6 +32,11 @@ class CRecordGeneric : public CRecordQB {
   CRecordQB* vxpclGetClone(u32 nFlags) const override;
   void vxClone(const CRecord* pclSource, u32 nFlags) override;
 
+  CRecordQB* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                              u32 nFlags) const override;
+  void vxCopyContext(CContext* pclContexte, const CRecordGeneric* pclSource, CHashTableBounce* pclCopies,
+                     ICopyContextInfo* piInfo, u32 nFlags);
+
   bool bSerialize(CVJBuffer* p, u32 nFlags) const override;
   // Starts after the kind byte 4.
   bool bDeserialize(CVJBuffer* p, u32 nFlags) override;

@@ -175,6 +175,15 @@ class CRecordQB : public CRecord {
   i64 llGetLink() const;
   void SetLink(i64 n);
 
+  // ---- Context copy: a new record of the same class filled by
+  // vxCopyContext (count 0), destroyed when that fails; the copy takes the
+  // base part, the sizes, file and buffer, the image, and recomputes every
+  // key value (a generic record its origin and tag too).
+  virtual CRecordQB* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                                      u32 nFlags) const;
+  void vxCopyContext(CContext* pclContexte, const CRecordQB* pclSource, CHashTableBounce* pclCopies,
+                     ICopyContextInfo* piInfo, u32 nFlags);
+
   // ---- Place (record number and offset are CRecord's).
   void SetFile(CXFile* pclFile, CVJBuffer* pclBuffer) {
     m_pclFile = pclFile;

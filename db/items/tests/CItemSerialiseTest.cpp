@@ -399,7 +399,12 @@ class ItemSerEnumeration final : public IEnumerationVM {
   bool vbIdentique(IEnumerationVM* pi) override { return pi == this; }
   bool vbCompatible(IEnumerationVM* pi) override { return pi == this; }
   int veComparePourModifAuto(IEnumerationVM*, CXError*) override { return 0; }
-  CHash256 vGetHash() override { return CHash256{}; }
+  CHash256 vGetHash() override {
+    CHash256 cl;
+    cl.anMot[0] = 0xC0;
+    cl.bValide = 1;
+    return cl;
+  }
   int veParcoursValeur(IVisiteurEnumerationCombinaisonVM*) override { return 0; }
   const wchar_t* vpszGetNom() const override { return L"COULEUR"; }
   int m_nRef = 0;
@@ -440,6 +445,7 @@ TEST(ItemSerialise, EnumerationsTravelWithTheNumberOfTheirDescription) {
     pcl->SetDescriptionEnumeration(&clE);
     EXPECT_EQ(clE.m_nRef, 1);
     EXPECT_EQ(pcl->vpiGetEnumerationVM(), &clE);
+    EXPECT_EQ(pcl->GetDescriptionTypeHash().anMot[0], 0xC0u);
     CVJBuffer cl;
     pcl->SerializeCS(&cl, &clPeer, 0, &clListe);
     EXPECT_EQ(clListe.m_pi, &clE);

@@ -13,6 +13,7 @@
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/Octets.h"
 #include "util/buffers/CVJBuffer.h"
+#include "util/containers/CHashTableBounce.h"
 #include "util/strings/CStrMemAlloc.h"
 
 namespace vj {
@@ -229,6 +230,47 @@ TEST(RecordSerialiseLocal, MemosTravelInTheirObjectForms) {
     EXPECT_FALSE(clC.bDeserialize(&clRC, 0)) << n;
     EXPECT_EQ(clC.nGetMemoCount(), 0u);
   }
+}
+
+TEST(RecordContextCopy, EachMemoIsCopiedOnceAndTheRecordTakesItsOwn) {
+  CStrMemAlloc clAlloc;  // memo contents
+  test::CInstalleStrMemAlloc clInstalle(&clAlloc);
+  CRecordGeneric cl(12, 3);
+  cl.SetOriginalRecNum(41);
+  cl.SetTag(6);
+  cl.m_llNumero = 8;
+  cl.m_oOffset = 640;
+  cl[0][3] = 0x5C;
+  auto* pclT = new CMemoQBText();
+  const u8 aby[] = {'m', 'e', 'm', 'o'};
+  pclT->SetData(aby, 4);
+  cl.SetMemo(0, pclT);
+  cl.SetMemo(2, pclT);  // one memo held by two entries
+  cl.SetMemoDefine(2, 0x40);
+  CHashTableBounce clCopies(0);
+  clCopies.SetCmp(&CHashTableBounce::nPtrCompare);
+  clCopies.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+  CRecordQB* pcl = cl.vxpclCopyContext(nullptr, &clCopies, nullptr, 0);
+  pcl->dwAddRef();
+  auto* pclG = dynamic_cast<CRecordGeneric*>(pcl);
+  ASSERT_NE(pclG, nullptr);
+  EXPECT_EQ(pclG->vllGetOriginalRecNum(), 41);
+  EXPECT_EQ(pclG->dwGetTag(), 6u);
+  EXPECT_EQ(pcl->vllGetRecnum(), 8);
+  EXPECT_EQ(pcl->m_oOffset, 640);
+  EXPECT_TRUE(pcl->bSameContent(&cl, true));
+  ASSERT_EQ(pcl->nGetMemoCount(), 3u);
+  CVJUnknown* pclCopie = pcl->pstGetMemoDefine(0)->pclMemo;
+  EXPECT_NE(pclCopie, pclT);
+  EXPECT_EQ(pcl->pstGetMemoDefine(2)->pclMemo, pclCopie);  // copied once
+  EXPECT_EQ(pclCopie->dwGetRefCount(), 2u);
+  EXPECT_EQ(pcl->pstGetMemoDefine(2)->byFlags, 0x40);
+  EXPECT_EQ(dynamic_cast<CMemoQBText*>(pclCopie)->xdwGetSize(), 4u);
+  void* p = nullptr;
+  ASSERT_TRUE(clCopies.bGetElement(&cl, &p, nullptr));
+  EXPECT_EQ(p, static_cast<CRecord*>(pcl));
+  EXPECT_EQ(clCopies.dwGetNumElement(), 2u);
+  pcl->dwRelease();
 }
 
 }  // namespace
