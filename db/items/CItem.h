@@ -907,6 +907,12 @@ class CItem : public INAItemDescription, public IItem {
   // those copies, or new ones; collators start empty, links are shared.
   void vxCopyContext(CContext* pclContexte, const CItem* pclSource, CHashTableBounce* pclCopies,
                      ICopyContextInfo* piInfo, u32 nOptions);
+  // A component entry for another context: its item the copy made in this
+  // operation or a new one (null stays null), key size and flags copied,
+  // no collator.
+  static void __xDupliquestCOMPONENT(CContext* pclContexte, STComposante* pstDestination,
+                                     const STComposante& stSource, CHashTableBounce* pclCopies,
+                                     ICopyContextInfo* piInfo, u32 nOptions);
   // A new item (count 0) filled by vxCopyContext.
   CItem* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
                           u32 nOptions) const;

@@ -532,10 +532,24 @@ void CItem::vxCopyContext(CContext* pclContexte, const CItem* pclSource, CHashTa
   m_sXBaseCle.clear();
   m_clCleLiee.Set(ItemSerCopie(pclSource->pclGetLinkedComposedKey(), pclContexte, pclCopies, piInfo, nOptions));
   for (std::size_t i = 0; i < m_tabComposantes.size(); ++i) {
-    const CItem* pclC = pclSource->m_tabComposantes[i].pclItem;
-    m_tabComposantes[i].pclItem =
-        pclC == pclSource ? this : ItemSerCopie(pclC, pclContexte, pclCopies, piInfo, nOptions);
+    const STComposante& stSource = pclSource->m_tabComposantes[i];
+    // A simple item is its own component, with or without a copies table.
+    if (stSource.pclItem == pclSource) {
+      m_tabComposantes[i].pclItem = this;
+      continue;
+    }
+    __xDupliquestCOMPONENT(pclContexte, &m_tabComposantes[i], stSource, pclCopies, piInfo, nOptions);
   }
+}
+
+void CItem::__xDupliquestCOMPONENT(CContext* pclContexte, STComposante* pstDestination,
+                                   const STComposante& stSource, CHashTableBounce* pclCopies,
+                                   ICopyContextInfo* piInfo, u32 nOptions) {
+  pstDestination->pclItem = ItemSerCopie(stSource.pclItem, pclContexte, pclCopies, piInfo, nOptions);
+  pstDestination->clCollateur.Libere();
+  pstDestination->nTailleCle = stSource.nTailleCle;
+  pstDestination->wFlags = stSource.wFlags;
+  pstDestination->nIndicePhysique = stSource.nIndicePhysique;
 }
 
 CItem* CItem::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
