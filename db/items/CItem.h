@@ -942,6 +942,9 @@ class CItem : public INAItemDescription, public IItem {
   void __xCheckEnumerationCombinaisonHasDescription() const;
 
  private:
+  // Takes an item read whole (a decimal's key size 32, a simple item its
+  // own single component).
+  void __PrendLu(CItem& clLu);
   u16 __wCleDe(int nComposante) const { return nComposante < 0 ? m_wCle : wGetKeyType(nComposante); }
   void __InitComplet(const wchar_t* pszNom, const wchar_t* pszSource, const wchar_t* pszNomDansSource,
                      int nIndiceLogique, int nIndicePhysique, int nIndiceCle, int nDimension, u32 nTaille,

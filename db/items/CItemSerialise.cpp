@@ -88,6 +88,15 @@ class CItemSerLecteur {
   CVJBuffer* m_p;
 };
 
+// A reader run whole: false with the cursor where it was.
+template <typename F>
+bool ItemSerOuRetour(CVJBuffer* p, F f) {
+  const u64 nDebut = p->dwGetOffset();
+  if (f()) return true;
+  p->Seek(static_cast<long>(nDebut), CVJBuffer::BUFFER_SEEK_DEBUT);
+  return false;
+}
+
 bool ItemSerCapacite(const IFoncSupported* pi, int n) { return pi != nullptr && pi->bIsFoncSupported(n); }
 
 const wchar_t* ItemSerTexte(const std::wstring& s) { return s.empty() ? nullptr : s.c_str(); }
@@ -332,110 +341,111 @@ bool ItemSerLitComposantes(CItemSerLecteur& cl, CItem* pcl, FLit fLit) {
 
 bool CItem::bDeserializeCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 nOptions,
                            IEnumerationCombinaisonManager* piManager) {
-  const bool bComplet = (nOptions & kOPT_FORME_REDUITE) == 0;
-  const bool bCalcule = ItemSerCapacite(piPeer, IFoncSupported::kFONC_CALCULE);
-  const u64 nDebut = p->dwGetOffset();
-  CItemSerLecteur cl(p);
-  CItem clLu;
-  auto fTexte = [&](std::wstring* ps) { return ItemSerLitCS(piPeer, p, ps); };
-  auto fEchec = [&]() {
-    p->Seek(static_cast<long>(nDebut), CVJBuffer::BUFFER_SEEK_DEBUT);
-    return false;
-  };
-  STItemSerTete st;
-  if (!ItemSerLitTete(cl, bComplet, &st)) return fEchec();
-  ItemSerPoseTete(st, &clLu);
-  if (!fTexte(&clLu.m_sNom)) return fEchec();
-  if (bComplet) {
-    u32 nNumerique = 0;
-    for (std::wstring* ps :
-         {&clLu.m_sNOM, &clLu.m_sInfoEtendue, &clLu.m_sTypeBD, &clLu.m_sNomSource, &clLu.m_sNomDansSource})
-      if (!fTexte(ps)) return fEchec();
-    if (!cl.b(&nNumerique)) return fEchec();
-    if (nNumerique != 0) clLu.m_byCalcule |= kETAT_NUMERIQUE_ANALYSE;
-  }
-  i32 nEntiers = 0;
-  i32 nDecimaux = 0;
-  if (!cl.b(&nEntiers) || !cl.b(&nDecimaux)) return fEchec();
-  if (!clLu.bEnumerationOrCombination()) {
-    clLu.m_nChiffresEntiers = static_cast<u32>(nEntiers);
-    clLu.m_nChiffresDecimaux = static_cast<u32>(nDecimaux);
-  }
-  if (clLu.bEnumerationOrCombination() && piManager != nullptr) {
-    u32 n = 0;
-    if (!cl.b(&n) || n > 0x7FFFFFFFu) return fEchec();
-    if (clLu.m_nType == TYPE_ENUMERATION) {
-      IEnumerationVM* pi = piManager->vpiGetEnumeration(static_cast<int>(n));
-      if (pi == nullptr) return fEchec();
-      clLu.m_clDescriptionType.SetEnumeration(pi);
-      pi->vRelease();
-    } else {
-      ICombinaisonVM* pi = piManager->vpiGetCombinaison(static_cast<int>(n));
-      if (pi == nullptr) return fEchec();
-      clLu.m_clDescriptionType.SetCombinaison(pi);
-      pi->vRelease();
+  return ItemSerOuRetour(p, [&] {
+    const bool bComplet = (nOptions & kOPT_FORME_REDUITE) == 0;
+    const bool bCalcule = ItemSerCapacite(piPeer, IFoncSupported::kFONC_CALCULE);
+    CItemSerLecteur cl(p);
+    CItem clLu;
+    auto fTexte = [&](std::wstring* ps) { return ItemSerLitCS(piPeer, p, ps); };
+    STItemSerTete st;
+    if (!ItemSerLitTete(cl, bComplet, &st)) return false;
+    ItemSerPoseTete(st, &clLu);
+    if (!fTexte(&clLu.m_sNom)) return false;
+    if (bComplet) {
+      u32 nNumerique = 0;
+      for (std::wstring* ps :
+           {&clLu.m_sNOM, &clLu.m_sInfoEtendue, &clLu.m_sTypeBD, &clLu.m_sNomSource, &clLu.m_sNomDansSource})
+        if (!fTexte(ps)) return false;
+      if (!cl.b(&nNumerique)) return false;
+      if (nNumerique != 0) clLu.m_byCalcule |= kETAT_NUMERIQUE_ANALYSE;
     }
-  }
-  const bool bComposee = clLu.bComposedKey();
-  if (bComposee && !ItemSerLitComposantes(cl, &clLu, fTexte)) return fEchec();
-  if (bCalcule) {
-    u8 by = 0;
-    if (!cl.b(&by) || !fTexte(&clLu.m_sExpression)) return fEchec();
-    if ((by & kITEMSER_EXPR_UNICODE) != 0) clLu.m_byCalcule |= kETAT_EXPRESSION_UNICODE;
-    if ((by & kITEMSER_EXPR_PERSISTE) != 0) clLu.m_byCalcule |= kETAT_PERSISTE;
-  }
-  if (bComposee) {
-    if (!bCalcule) {
-      u32 nIgnore = 0;
-      u8 by = 0;
-      if (!cl.b(&nIgnore) || !cl.b(&by)) return fEchec();
-      if (by != 0 && !CSerialiseClientServeur::bSeekSerializedCAnyCS(p, piPeer, 0)) return fEchec();
+    i32 nEntiers = 0;
+    i32 nDecimaux = 0;
+    if (!cl.b(&nEntiers) || !cl.b(&nDecimaux)) return false;
+    if (!clLu.bEnumerationOrCombination()) {
+      clLu.m_nChiffresEntiers = static_cast<u32>(nEntiers);
+      clLu.m_nChiffresDecimaux = static_cast<u32>(nDecimaux);
     }
-  } else if (!clLu.bIsComputed() || (clLu.m_byCalcule & (kETAT_PERSISTE | kETAT_NATIF_PRESENT)) != 0) {
-    u32 n = 0;
-    if (!cl.b(&n) || n != st.nDimension) return fEchec();
-    clLu.m_tabDefauts.assign(n, CDefaultValue());
-    for (CDefaultValue& clDefaut : clLu.m_tabDefauts) {
-      u8 by = 0;
-      if (!cl.b(&by)) return fEchec();
-      if (by == 0) {
-        clDefaut.m_clValeur.__SetType(16);
-        continue;
+    if (clLu.bEnumerationOrCombination() && piManager != nullptr) {
+      u32 n = 0;
+      if (!cl.b(&n) || n > 0x7FFFFFFFu) return false;
+      if (clLu.m_nType == TYPE_ENUMERATION) {
+        IEnumerationVM* pi = piManager->vpiGetEnumeration(static_cast<int>(n));
+        if (pi == nullptr) return false;
+        clLu.m_clDescriptionType.SetEnumeration(pi);
+        pi->vRelease();
+      } else {
+        ICombinaisonVM* pi = piManager->vpiGetCombinaison(static_cast<int>(n));
+        if (pi == nullptr) return false;
+        clLu.m_clDescriptionType.SetCombinaison(pi);
+        pi->vRelease();
       }
-      if (!CSerialiseClientServeur::bDeserializeCAnyCS(p, &clDefaut.m_clValeur, piPeer, 0)) return fEchec();
-      u8 byCalcule = 0;
-      if (bCalcule && !cl.b(&byCalcule)) return fEchec();
-      if ((byCalcule & CDefaultValue::kCALCULE) != 0) clDefaut.m_byFlags |= CDefaultValue::kCALCULE;
     }
-  }
-  u32 nNullDefaut = 0;
-  if (!cl.b(&nNullDefaut)) return fEchec();
-  if (nNullDefaut != 0) clLu.m_byCalcule |= kETAT_DEFAUT_NULL;
-  if (bComplet && !CSerialiseClientServeur::bGetSimpleGUID(piPeer, p, &clLu.m_sGUID)) return fEchec();
-  if (ItemSerCapacite(piPeer, IFoncSupported::kFONC_VIGNETTES)) {
-    u32 n = 0;
-    if (!cl.b(&clLu.m_nOptions) || !cl.b(&n) || n > cl.nReste() / kITEMSER_OCTETS_VIGNETTE) return fEchec();
-    clLu.m_tabThumbnails.assign(n, STThumbnail{});
-    for (STThumbnail& stV : clLu.m_tabThumbnails)
-      for (u16& w : stV) cl.b(&w);
-  }
-  if (bComplet && ItemSerCapacite(piPeer, IFoncSupported::kFONC_LEGENDE) && !fTexte(&clLu.m_sLegende))
-    return fEchec();
-  if (ItemSerCapacite(piPeer, IFoncSupported::kFONC_LOCALE_UNICODE) && !fTexte(&clLu.m_sCollation)) return fEchec();
-  if (ItemSerCapacite(piPeer, IFoncSupported::kFONC_TAILLE_CLE) && !cl.b(&clLu.m_nTailleCle)) return fEchec();
-  if (bComplet && ItemSerCapacite(piPeer, IFoncSupported::kFONC_LOCALE_DECRITE)) {
-    if (!fTexte(&clLu.m_sLocaleDecrite)) return fEchec();
-  } else {
-    clLu.m_sLocaleDecrite = clLu.m_sCollation;
-  }
+    const bool bComposee = clLu.bComposedKey();
+    if (bComposee && !ItemSerLitComposantes(cl, &clLu, fTexte)) return false;
+    if (bCalcule) {
+      u8 by = 0;
+      if (!cl.b(&by) || !fTexte(&clLu.m_sExpression)) return false;
+      if ((by & kITEMSER_EXPR_UNICODE) != 0) clLu.m_byCalcule |= kETAT_EXPRESSION_UNICODE;
+      if ((by & kITEMSER_EXPR_PERSISTE) != 0) clLu.m_byCalcule |= kETAT_PERSISTE;
+    }
+    if (bComposee) {
+      if (!bCalcule) {
+        u32 nIgnore = 0;
+        u8 by = 0;
+        if (!cl.b(&nIgnore) || !cl.b(&by)) return false;
+        if (by != 0 && !CSerialiseClientServeur::bSeekSerializedCAnyCS(p, piPeer, 0)) return false;
+      }
+    } else if (!clLu.bIsComputed() || (clLu.m_byCalcule & (kETAT_PERSISTE | kETAT_NATIF_PRESENT)) != 0) {
+      u32 n = 0;
+      if (!cl.b(&n) || n != st.nDimension) return false;
+      clLu.m_tabDefauts.assign(n, CDefaultValue());
+      for (CDefaultValue& clDefaut : clLu.m_tabDefauts) {
+        u8 by = 0;
+        if (!cl.b(&by)) return false;
+        if (by == 0) {
+          clDefaut.m_clValeur.__SetType(16);
+          continue;
+        }
+        if (!CSerialiseClientServeur::bDeserializeCAnyCS(p, &clDefaut.m_clValeur, piPeer, 0)) return false;
+        u8 byCalcule = 0;
+        if (bCalcule && !cl.b(&byCalcule)) return false;
+        if ((byCalcule & CDefaultValue::kCALCULE) != 0) clDefaut.m_byFlags |= CDefaultValue::kCALCULE;
+      }
+    }
+    u32 nNullDefaut = 0;
+    if (!cl.b(&nNullDefaut)) return false;
+    if (nNullDefaut != 0) clLu.m_byCalcule |= kETAT_DEFAUT_NULL;
+    if (bComplet && !CSerialiseClientServeur::bGetSimpleGUID(piPeer, p, &clLu.m_sGUID)) return false;
+    if (ItemSerCapacite(piPeer, IFoncSupported::kFONC_VIGNETTES)) {
+      u32 n = 0;
+      if (!cl.b(&clLu.m_nOptions) || !cl.b(&n) || n > cl.nReste() / kITEMSER_OCTETS_VIGNETTE) return false;
+      clLu.m_tabThumbnails.assign(n, STThumbnail{});
+      for (STThumbnail& stV : clLu.m_tabThumbnails)
+        for (u16& w : stV) cl.b(&w);
+    }
+    if (bComplet && ItemSerCapacite(piPeer, IFoncSupported::kFONC_LEGENDE) && !fTexte(&clLu.m_sLegende))
+      return false;
+    if (ItemSerCapacite(piPeer, IFoncSupported::kFONC_LOCALE_UNICODE) && !fTexte(&clLu.m_sCollation)) return false;
+    if (ItemSerCapacite(piPeer, IFoncSupported::kFONC_TAILLE_CLE) && !cl.b(&clLu.m_nTailleCle)) return false;
+    if (bComplet && ItemSerCapacite(piPeer, IFoncSupported::kFONC_LOCALE_DECRITE)) {
+      if (!fTexte(&clLu.m_sLocaleDecrite)) return false;
+    } else {
+      clLu.m_sLocaleDecrite = clLu.m_sCollation;
+    }
+    __PrendLu(clLu);
+    return true;
+  });
+}
+
+void CItem::__PrendLu(CItem& clLu) {
   if (clLu.m_nTypeAnalyse == kITEMSER_QB_DECIMAL) clLu.m_nTailleCle = kITEMSER_TAILLE_CLE_DECIMAL;
   *this = clLu;
-  if (!bComposee) {
+  if (!bComposedKey()) {
     m_tabNomsComposantes.clear();
     m_tabComposantes.assign(1, STComposante(0, m_wCle));
     m_tabComposantes[0].pclItem = this;
   }
-  return true;
 }
 
 // ---- Object form ----------------------------------------------------------------------------
@@ -472,50 +482,41 @@ bool CItem::bSerialize(CVJBuffer* p, u32) const {
 }
 
 bool CItem::bDeserialize(CVJBuffer* p, u32) {
-  const u64 nDebut = p->dwGetOffset();
-  CItemSerLecteur cl(p);
-  CItem clLu;
-  auto fTexte = [&](std::wstring* ps) { return ItemSerLitRPC(p, ps); };
-  auto fEchec = [&]() {
-    p->Seek(static_cast<long>(nDebut), CVJBuffer::BUFFER_SEEK_DEBUT);
-    return false;
-  };
-  STItemSerTete st;
-  if (!ItemSerLitTete(cl, true, &st)) return fEchec();
-  ItemSerPoseTete(st, &clLu);
-  for (std::wstring* ps : {&clLu.m_sNom, &clLu.m_sNOM, &clLu.m_sInfoEtendue, &clLu.m_sTypeBD, &clLu.m_sNomSource,
-                           &clLu.m_sNomDansSource})
-    if (!fTexte(ps)) return fEchec();
-  u32 nNumerique = 0;
-  i32 nEntiers = 0;
-  i32 nDecimaux = 0;
-  if (!cl.b(&nNumerique) || !cl.b(&nEntiers) || !cl.b(&nDecimaux)) return fEchec();
-  if (nNumerique != 0) clLu.m_byCalcule |= kETAT_NUMERIQUE_ANALYSE;
-  if (!clLu.bEnumerationOrCombination()) {
-    clLu.m_nChiffresEntiers = static_cast<u32>(nEntiers);
-    clLu.m_nChiffresDecimaux = static_cast<u32>(nDecimaux);
-  }
-  const bool bComposee = clLu.bComposedKey();
-  if (bComposee && !ItemSerLitComposantes(cl, &clLu, fTexte)) return fEchec();
-  u32 n = 0;
-  if (!cl.b(&n) || n != st.nDimension) return fEchec();
-  clLu.m_tabDefauts.assign(n, CDefaultValue());
-  for (CDefaultValue& clDefaut : clLu.m_tabDefauts) {
-    u8 by = 0;
-    if (!cl.b(&by)) return fEchec();
-    if (by != 0 && !CSerializeRPC::bDeserializeCAnyFlags(p, &clDefaut.m_clValeur, 0)) return fEchec();
-  }
-  u32 nNullDefaut = 0;
-  if (!cl.b(&nNullDefaut)) return fEchec();
-  if (nNullDefaut != 0) clLu.m_byCalcule |= kETAT_DEFAUT_NULL;
-  if (clLu.m_nTypeAnalyse == kITEMSER_QB_DECIMAL) clLu.m_nTailleCle = kITEMSER_TAILLE_CLE_DECIMAL;
-  *this = clLu;
-  if (!bComposee) {
-    m_tabNomsComposantes.clear();
-    m_tabComposantes.assign(1, STComposante(0, m_wCle));
-    m_tabComposantes[0].pclItem = this;
-  }
-  return true;
+  return ItemSerOuRetour(p, [&] {
+    CItemSerLecteur cl(p);
+    CItem clLu;
+    auto fTexte = [&](std::wstring* ps) { return ItemSerLitRPC(p, ps); };
+    STItemSerTete st;
+    if (!ItemSerLitTete(cl, true, &st)) return false;
+    ItemSerPoseTete(st, &clLu);
+    for (std::wstring* ps : {&clLu.m_sNom, &clLu.m_sNOM, &clLu.m_sInfoEtendue, &clLu.m_sTypeBD, &clLu.m_sNomSource,
+                             &clLu.m_sNomDansSource})
+      if (!fTexte(ps)) return false;
+    u32 nNumerique = 0;
+    i32 nEntiers = 0;
+    i32 nDecimaux = 0;
+    if (!cl.b(&nNumerique) || !cl.b(&nEntiers) || !cl.b(&nDecimaux)) return false;
+    if (nNumerique != 0) clLu.m_byCalcule |= kETAT_NUMERIQUE_ANALYSE;
+    if (!clLu.bEnumerationOrCombination()) {
+      clLu.m_nChiffresEntiers = static_cast<u32>(nEntiers);
+      clLu.m_nChiffresDecimaux = static_cast<u32>(nDecimaux);
+    }
+    const bool bComposee = clLu.bComposedKey();
+    if (bComposee && !ItemSerLitComposantes(cl, &clLu, fTexte)) return false;
+    u32 n = 0;
+    if (!cl.b(&n) || n != st.nDimension) return false;
+    clLu.m_tabDefauts.assign(n, CDefaultValue());
+    for (CDefaultValue& clDefaut : clLu.m_tabDefauts) {
+      u8 by = 0;
+      if (!cl.b(&by)) return false;
+      if (by != 0 && !CSerializeRPC::bDeserializeCAnyFlags(p, &clDefaut.m_clValeur, 0)) return false;
+    }
+    u32 nNullDefaut = 0;
+    if (!cl.b(&nNullDefaut)) return false;
+    if (nNullDefaut != 0) clLu.m_byCalcule |= kETAT_DEFAUT_NULL;
+    __PrendLu(clLu);
+    return true;
+  });
 }
 
 // ---- Context copy ---------------------------------------------------------------------------

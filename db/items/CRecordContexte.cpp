@@ -34,6 +34,24 @@ CMemo* RecCtxCopieMemo(CContext* pclContexte, const CMemo* pclSource, CHashTable
   return nullptr;
 }
 
+// Fills a new record as the copy of the source; on failure the record
+// goes (with its entry in the copies).
+template <typename T>
+CRecordQB* RecCtxRemplit(T* pcl, const T* pclSource, CContext* pclContexte, CHashTableBounce* pclCopies,
+                         ICopyContextInfo* piInfo, u32 nFlags) {
+  try {
+    pcl->vxCopyContext(pclContexte, pclSource, pclCopies, piInfo, nFlags);
+  } catch (...) {
+    void* p = nullptr;
+    if (pclCopies != nullptr && pclCopies->bGetElement(pclSource, &p, nullptr) && p == static_cast<CRecord*>(pcl))
+      pclCopies->bDeleteElement(pclSource, nullptr, nullptr);
+    pcl->dwAddRef();
+    pcl->dwRelease();
+    throw;
+  }
+  return pcl;
+}
+
 }  // namespace
 
 void CRecord::vxCopyContext(CContext* pclContexte, const CRecord* pclSource, CHashTableBounce* pclCopies,
@@ -66,18 +84,8 @@ void CRecord::vxCopyContext(CContext* pclContexte, const CRecord* pclSource, CHa
 
 CRecordQB* CRecordQB::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
                                        u32 nFlags) const {
-  auto* pcl = new CRecordQB(m_nTailleDonnees, m_nNbNull, m_nNbCles);
-  try {
-    pcl->vxCopyContext(pclContexte, this, pclCopies, piInfo, nFlags);
-  } catch (...) {
-    void* p = nullptr;
-    if (pclCopies != nullptr && pclCopies->bGetElement(this, &p, nullptr) && p == pcl)
-      pclCopies->bDeleteElement(this, nullptr, nullptr);
-    pcl->dwAddRef();
-    pcl->dwRelease();
-    throw;
-  }
-  return pcl;
+  return RecCtxRemplit(new CRecordQB(m_nTailleDonnees, m_nNbNull, m_nNbCles), this, pclContexte, pclCopies, piInfo,
+                       nFlags);
 }
 
 void CRecordQB::vxCopyContext(CContext* pclContexte, const CRecordQB* pclSource, CHashTableBounce* pclCopies,
@@ -93,18 +101,8 @@ void CRecordQB::vxCopyContext(CContext* pclContexte, const CRecordQB* pclSource,
 
 CRecordQB* CRecordGeneric::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies,
                                             ICopyContextInfo* piInfo, u32 nFlags) const {
-  auto* pcl = new CRecordGeneric(nGetDataSize(), nGetNullCount());
-  try {
-    pcl->vxCopyContext(pclContexte, this, pclCopies, piInfo, nFlags);
-  } catch (...) {
-    void* p = nullptr;
-    if (pclCopies != nullptr && pclCopies->bGetElement(this, &p, nullptr) && p == pcl)
-      pclCopies->bDeleteElement(this, nullptr, nullptr);
-    pcl->dwAddRef();
-    pcl->dwRelease();
-    throw;
-  }
-  return pcl;
+  return RecCtxRemplit(new CRecordGeneric(nGetDataSize(), nGetNullCount()), this, pclContexte, pclCopies, piInfo,
+                       nFlags);
 }
 
 void CRecordGeneric::vxCopyContext(CContext* pclContexte, const CRecordGeneric* pclSource,

@@ -33,26 +33,29 @@ bool RecSerSansErreur(F f) {
   }
 }
 
-// A memo in its client/server object form: its tag, then its own form;
-// *ppcl the new memo (one reference) or null for the tag of no object.
-// False for any other tag or a damaged form.
-bool RecSerLitMemoCS(CVJBuffer* p, const IFoncSupported* piPeer, CVJUnknown** ppcl) {
+// A memo in one of its object forms: the tag read, a new memo of the kind
+// the tag names reads its form (the text and binary readers given); *ppcl
+// the memo (one reference), or null for the tag of no object. False for any
+// other tag or a damaged memo.
+template <typename FTexte, typename FBinaire>
+bool RecSerLitMemo(CVJBuffer* p, u8 byTagTexte, u8 byTagBinaire, FTexte fTexte, FBinaire fBinaire,
+                   CVJUnknown** ppcl) {
   *ppcl = nullptr;
   u8 byTag = 0;
   if (!p->Get(&byTag, 1)) return false;
   if (byTag == CRecord::kOBJET_AUCUN) return true;
   CMemo* pcl = nullptr;
   bool b = false;
-  if (byTag == CMemoQBText::kTAG_CS) {
+  if (byTag == byTagTexte) {
     auto* pclT = new CMemoQBText();
     pcl = pclT;
     pcl->dwAddRef();
-    b = RecSerSansErreur([&] { return pclT->bDeserializeCS(p, const_cast<IFoncSupported*>(piPeer), 0); });
-  } else if (byTag == CMemoQBBinary::kTAG_CS) {
+    b = RecSerSansErreur([&] { return fTexte(pclT); });
+  } else if (byTag == byTagBinaire) {
     auto* pclB = new CMemoQBBinary();
     pcl = pclB;
     pcl->dwAddRef();
-    b = RecSerSansErreur([&] { return pclB->bDeserializeCS(p, piPeer, 0); });
+    b = RecSerSansErreur([&] { return fBinaire(pclB); });
   } else {
     return false;
   }
@@ -62,6 +65,13 @@ bool RecSerLitMemoCS(CVJBuffer* p, const IFoncSupported* piPeer, CVJUnknown** pp
   }
   *ppcl = static_cast<CMemoE*>(pcl);
   return true;
+}
+
+bool RecSerLitMemoCS(CVJBuffer* p, const IFoncSupported* piPeer, CVJUnknown** ppcl) {
+  return RecSerLitMemo(
+      p, CMemoQBText::kTAG_CS, CMemoQBBinary::kTAG_CS,
+      [&](CMemoQBText* pcl) { return pcl->bDeserializeCS(p, const_cast<IFoncSupported*>(piPeer), 0); },
+      [&](CMemoQBBinary* pcl) { return pcl->bDeserializeCS(p, piPeer, 0); }, ppcl);
 }
 
 }  // namespace
@@ -87,31 +97,9 @@ bool CRecord::__bEcritMemoObjet(CVJBuffer* p, const CVJUnknown* pclMemo) {
 }
 
 bool CRecord::__bLitMemoObjet(CVJBuffer* p, CVJUnknown** ppcl) {
-  *ppcl = nullptr;
-  u8 byGenre = 0;
-  if (!p->Get(&byGenre, 1)) return false;
-  if (byGenre == kOBJET_AUCUN) return true;
-  CMemo* pcl = nullptr;
-  bool b = false;
-  if (byGenre == CMemoQBText::kTAG_LOCAL) {
-    auto* pclT = new CMemoQBText();
-    pcl = pclT;
-    pcl->dwAddRef();
-    b = RecSerSansErreur([&] { return pclT->bDeserialize(p, 0); });
-  } else if (byGenre == CMemoQBBinary::kTAG_LOCAL) {
-    auto* pclB = new CMemoQBBinary();
-    pcl = pclB;
-    pcl->dwAddRef();
-    b = RecSerSansErreur([&] { return pclB->bDeserialize(p, 0); });
-  } else {
-    return false;
-  }
-  if (!b) {
-    pcl->dwRelease();
-    return false;
-  }
-  *ppcl = static_cast<CMemoE*>(pcl);
-  return true;
+  return RecSerLitMemo(
+      p, CMemoQBText::kTAG_LOCAL, CMemoQBBinary::kTAG_LOCAL, [&](CMemoQBText* pcl) { return pcl->bDeserialize(p, 0); },
+      [&](CMemoQBBinary* pcl) { return pcl->bDeserialize(p, 0); }, ppcl);
 }
 
 CRecord::stBASECS::~stBASECS() {
