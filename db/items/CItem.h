@@ -4,8 +4,8 @@
 // collation and locale, thumbnails, and the language's properties of it. An
 // empty one is object 75 of the engine's pQueryProxy.
 //
-// Fields keep the order of the item description; the machine's enumeration
-// and combination objects come with the serialised forms. A table
+// Fields keep the order of the item description; an enumeration or
+// combination item holds the machine's type description (one reference). A table
 // description (CTableDesc) holds its items by their internal count and binds
 // the components of its composed keys to its items (ReComputeRecordSize); a
 // copy of an item belongs to no description: its components are unbound,

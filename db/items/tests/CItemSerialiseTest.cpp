@@ -10,9 +10,8 @@
 
 #include "db/clientserver/IFoncSupported.h"
 #include "db/items/CItem.h"
-#include "include/IEnumerationCombinaisonManager.h"
-#include "include/IEnumerationVM.h"
 #include "tests/support/FakeFoncSupported.h"
+#include "tests/support/FakeListeTypes.h"
 #include "tests/support/Octets.h"
 #include "util/any/CAny.h"
 #include "util/buffers/CVJBuffer.h"
@@ -384,59 +383,10 @@ TEST(ItemSerialise, QueryColumnsTakeTheKeySizeOfTheirType) {
   EXPECT_EQ(clC.m_nTailleCle, 40u);
 }
 
-// An enumeration description and the list that numbers it, as the
-// machine gives them.
-class ItemSerEnumeration final : public IEnumerationVM {
- public:
-  int vAddRef() override { return ++m_nRef; }
-  int vRelease() override { return --m_nRef; }
-  int vnGetVersionIEnumerationVM() override { return kVERSION; }
-  bool vbChaineVersValeurQB(const wchar_t*, unsigned int*, CXError*) override { return false; }
-  bool vbValeurQBVersAny(const unsigned int*, CAny&, CXError*) override { return false; }
-  bool vbAnyVersValeurQB(const CAny&, unsigned int*, CXError*) override { return false; }
-  bool vbChaineVersAny(const wchar_t*, CAny&, CXError*) override { return false; }
-  IObjetComposante* vpiAlloueDefinitionType() override { return nullptr; }
-  bool vbIdentique(IEnumerationVM* pi) override { return pi == this; }
-  bool vbCompatible(IEnumerationVM* pi) override { return pi == this; }
-  int veComparePourModifAuto(IEnumerationVM*, CXError*) override { return 0; }
-  CHash256 vGetHash() override {
-    CHash256 cl;
-    cl.anMot[0] = 0xC0;
-    cl.bValide = 1;
-    return cl;
-  }
-  int veParcoursValeur(IVisiteurEnumerationCombinaisonVM*) override { return 0; }
-  const wchar_t* vpszGetNom() const override { return L"COULEUR"; }
-  int m_nRef = 0;
-};
-
-class ItemSerListe final : public IEnumerationCombinaisonManager {
- public:
-  int vAddRef() override { return 1; }
-  int vRelease() override { return 1; }
-  int vnGetVersionIEnumerationCombinaisonManager() override { return kVERSION; }
-  bool vbCharge(CVJBufferMark*, CXError*) override { return false; }
-  IEnumerationVM* vpiGetEnumeration(int n) override {
-    if (n != 0 || m_pi == nullptr) return nullptr;
-    m_pi->vAddRef();
-    return m_pi;
-  }
-  ICombinaisonVM* vpiGetCombinaison(int) override { return nullptr; }
-  int vnAjouteEnumeration(IEnumerationVM* pi) override {
-    m_pi = pi;
-    return 0;
-  }
-  int vnAjouteCombinaison(ICombinaisonVM*) override { return -1; }
-  void vSauve(CVJBufferMark*) override {}
-  CHash256 vGetHash(int) override { return CHash256{}; }
-  int vnGetNbType() override { return m_pi != nullptr ? 1 : 0; }
-  IEnumerationVM* m_pi = nullptr;
-};
-
 TEST(ItemSerialise, EnumerationsTravelWithTheNumberOfTheirDescription) {
   FakeFoncSupported clPeer;
-  ItemSerEnumeration clE;
-  ItemSerListe clListe;
+  test::FakeEnumerationVM clE;
+  test::FakeListeTypes clListe;
   {
     CItem* pcl = ItemSerTexte();
     // Without its description: 71050.
@@ -454,7 +404,7 @@ TEST(ItemSerialise, EnumerationsTravelWithTheNumberOfTheirDescription) {
     EXPECT_EQ(clLu.vpiGetEnumerationVM(), &clE);
     EXPECT_EQ(clE.m_nRef, 2);  // the reader's; the list's given back
     // A number the list does not know: a damaged form.
-    ItemSerListe clVide;
+    test::FakeListeTypes clVide;
     CItem clLu2;
     EXPECT_FALSE(ItemSerRelit(cl, &clPeer, 0, &clLu2, &clVide));
     // The object form carries no description.
