@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "db/clientserver/IFoncSupported.h"
+#include "db/access/CLink.h"
 #include "db/items/CItem.h"
 #include "tests/support/FakeFoncSupported.h"
 #include "tests/support/FakeListeTypes.h"
@@ -358,6 +359,43 @@ TEST(ItemSerialise, ContextCopySharesOneCopyOfALinkedComposedKey) {
     for (CItem* pcl : *pTab) pcl->SetLinkedComposedKey(nullptr);
     for (CItem* pcl : *pTab) pcl->dwRelease();
   }
+}
+
+TEST(ItemSerialise, MemberCopiesTakeWhatConstructorsLeave) {
+  auto* pclLien = new CLink();
+  pclLien->dwAddRef();
+  {
+    // A memo key: its key size, flags, texts, digits and (when asked) links.
+    CItem clM(L"M", nullptr, nullptr, -1, 1, 0, -1, 1, 8, 0, 15, nullptr);
+    clM.m_wCle = CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT;
+    clM.m_nTailleCle = 40;
+    clM.m_wContenu = CItem::kITEM_LOG;
+    clM.m_nOptions = CItem::kOPTION_NULL_REFUSE;
+    clM.xSetCaption(L"Notes");
+    clM.SetUnicodeLocale(L"fr");
+    clM.SetDescribedUnicodeLocale(L"fr_FR");
+    clM.SetIntegerPart(3);
+    clM.xAddLink(false, pclLien);
+    for (const bool bLiens : {false, true}) {
+      CItem clC(L"C", nullptr, nullptr, -1, 1, 0, -1, 1, 8, 0, 15, nullptr);
+      clM.xCopyUninitializedMembers(&clC, bLiens);
+      EXPECT_EQ(clC.m_nTailleCle, 40u);
+      EXPECT_EQ(clC.m_wCle, clM.m_wCle);
+      EXPECT_EQ(clC.m_wContenu, CItem::kITEM_LOG);
+      EXPECT_EQ(clC.m_nOptions, CItem::kOPTION_NULL_REFUSE);
+      EXPECT_EQ(clC.m_sLegende, L"Notes");
+      EXPECT_EQ(clC.m_sLocaleDecrite, L"fr_FR");
+      EXPECT_EQ(clC.nGetIntegerPart(), 3);
+      EXPECT_EQ(clC.pclGetPrimaryLink(), bLiens ? pclLien : nullptr);
+    }
+    // A simple item's key size stays the target's own.
+    CItem clT(L"T", nullptr, nullptr, -1, 1, 0, -1, 1, 21, 0, 2, nullptr);
+    clT.m_nTailleCle = 20;
+    CItem clC(L"C", nullptr, nullptr, -1, 1, 0, -1, 1, 21, 0, 2, nullptr);
+    clT.xCopyUninitializedMembers(&clC, false);
+    EXPECT_EQ(clC.m_nTailleCle, 0u);
+  }
+  EXPECT_EQ(pclLien->dwRelease(), 0u);
 }
 
 TEST(ItemSerialise, QueryColumnsTakeTheKeySizeOfTheirType) {
