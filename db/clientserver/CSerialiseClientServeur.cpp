@@ -1,8 +1,10 @@
 #include "db/clientserver/CSerialiseClientServeur.h"
 
 #include <cwchar>
+#include <cwctype>
 
 #include "db/clientserver/IFoncSupported.h"
+#include "util/any/CAny.h"
 
 namespace vj {
 
@@ -65,6 +67,50 @@ bool CSerialiseClientServeur::bGetNullableGUID(CVJBuffer* pclBuffer, std::wstrin
   if (pclBuffer->nReadString(sz, 33, CVJBuffer::MTS_ANSI, kCSS_CP1252) < 0) return false;
   *psGUID = sz;
   return true;
+}
+
+void CSerialiseClientServeur::SetSimpleGUID(const IFoncSupported*, CVJBuffer* pclBuffer, const std::string& sGUID) {
+  pclBuffer->SaveStringOldAnsi(sGUID.c_str());
+}
+
+bool CSerialiseClientServeur::bGetSimpleGUID(const IFoncSupported*, CVJBuffer* pclBuffer, std::string* psGUID) {
+  psGUID->clear();
+  // The empty text or 32 digits, each with its terminator.
+  wchar_t sz[34] = {};
+  const int n = pclBuffer->nReadString(nullptr, -1, CVJBuffer::MTS_ANSI, kCSS_CP1252);
+  if (n != 1 && n != 33) return false;
+  if (pclBuffer->nReadString(sz, 34, CVJBuffer::MTS_ANSI, kCSS_CP1252) < 0) return false;
+  std::string s;
+  for (int i = 0; i + 1 < n; ++i) {
+    if (!std::iswxdigit(static_cast<wint_t>(sz[i]))) return false;
+    s.push_back(static_cast<char>(sz[i]));
+  }
+  *psGUID = s;
+  return true;
+}
+
+bool CSerialiseClientServeur::bSerializeCAnyCS(CVJBuffer* pclBuffer, const CAny& clValeur, const IFoncSupported*,
+                                               u32) {
+  clValeur.Serialise(*pclBuffer);
+  return true;
+}
+
+bool CSerialiseClientServeur::bDeserializeCAnyCS(CVJBuffer* pclBuffer, CAny* pclValeur, const IFoncSupported*, u32) {
+  return pclValeur->Deserialise(*pclBuffer);
+}
+
+bool CSerialiseClientServeur::bSeekSerializedCAnyCS(CVJBuffer* pclBuffer, const IFoncSupported* piPeer, u32 nFlags) {
+  CAny cl;
+  return bDeserializeCAnyCS(pclBuffer, &cl, piPeer, nFlags);
+}
+
+bool CSerializeRPC::bSerializeCAnyFlags(CVJBuffer* pclBuffer, const CAny& clValeur, u32) {
+  clValeur.Serialise(*pclBuffer);
+  return true;
+}
+
+bool CSerializeRPC::bDeserializeCAnyFlags(CVJBuffer* pclBuffer, CAny* pclValeur, u32) {
+  return pclValeur->Deserialise(*pclBuffer);
 }
 
 void CSerializeRPC::SetStringRPCNullable(CVJBuffer* pclBuffer, const wchar_t* psz) {

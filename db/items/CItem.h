@@ -4,8 +4,8 @@
 // collation and locale, thumbnails, and the language's properties of it. An
 // empty one is object 75 of the engine's pQueryProxy.
 //
-// Fields keep the order of the item description; the machine's enumeration
-// and combination objects come with the serialised forms. A table
+// Fields keep the order of the item description; an enumeration or
+// combination item holds the machine's type description (one reference). A table
 // description (CTableDesc) holds its items by their internal count and binds
 // the components of its composed keys to its items (ReComputeRecordSize); a
 // copy of an item belongs to no description: its components are unbound,
@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "db/items/CItemTypeExterne.h"
+#include "include/CHash256.h"
 #include "include/IItem.h"
 #include "include/INAItemDescription.h"
 #include "include/IQBItemDescription.h"
@@ -37,8 +38,17 @@
 namespace vj {
 
 class CKLBIN;
+class CContext;
+class CHashTableBounce;
 class CLink;
 class CRequeteManagerHolder;
+class CVJBuffer;
+class ICombinaisonVM;
+class ICopyContextInfo;
+class IEnumerationCombinaisonManager;
+class IEnumerationVM;
+class IFoncSupported;
+class IInterfaceAddRefRelease;
 class CTableDesc;
 class CXError;
 class IDataAccessSqlOp;
@@ -323,15 +333,20 @@ class CItem : public IQBItemDescription, public INAItemDescription, public IItem
   // Component i (from 1) with one external reference; null out of range
   // or while it is known by name only.
   INAItemDescription* piGetItemComponent(int i);
-  // The enumeration or combination description (null when none).
-  IEnumerationVM* vpiGetEnumerationVM() const { return m_clTypeExterne.piEnumeration(); }
-  ICombinaisonVM* vpiGetCombinaisonVM() const { return m_clTypeExterne.piCombinaison(); }
   // The item holds the type (one reference; null: none).
   void SetEnumerationVM(IEnumerationVM* pi) { m_clTypeExterne.SetEnumeration(pi); }
   void SetCombinaisonVM(ICombinaisonVM* pi) { m_clTypeExterne.SetCombinaison(pi); }
   // The type at an index of the machine's list (of the item's kind); false
   // when the list holds none there.
   bool bSetTypeExterne(IEnumerationCombinaisonManager* pi, int nIndice);
+  // The type description of an enumeration (a combination) item; null
+  // for any other item and until one is attached.
+  IEnumerationVM* vpiGetEnumerationVM() const {
+    return m_nType == TYPE_ENUMERATION ? m_clTypeExterne.piEnumeration() : nullptr;
+  }
+  ICombinaisonVM* vpiGetCombinaisonVM() const {
+    return m_nType == TYPE_COMBINAISON ? m_clTypeExterne.piCombinaison() : nullptr;
+  }
   // The GUID (the null GUID when the item has none).
   _GUID vstGetGUID() const;
   int nGetPhysicalIndice() const { return m_nIndicePhysique; }
@@ -1033,8 +1048,74 @@ class CItem : public IQBItemDescription, public INAItemDescription, public IItem
   // Gives back every link the item takes part in.
   void DeleteLink() { m_clLiens.Vide(); }
   int nGetNumForeignLink() const { return nGetNumReferentialConstraint(); }
+  // ---- Serialised forms and context copy (CItemSerialise.cpp).
+  // The client/server form (marker 0x22, then the fields in the order of
+  // the table in CItemSerialise.cpp) adapts to the peer's capabilities;
+  // option 0x20000 is the reduced form. The object form begins with the
+  // kind 23. Readers start after the marker or the kind byte, check every
+  // count and size against the bytes left and against what an item can
+  // hold, and answer false for a damaged form with this item unchanged; a
+  // composed key read holds its components by name until its table binds
+  // them; a decimal item reads back with key size 32.
+  static constexpr u8 kMARQUEUR_CS = 0x22;
+  static constexpr u8 kGENRE_OBJET = 23;
+  static constexpr u32 kOPT_FORME_REDUITE = 0x20000;
+  // Refuses what the peer cannot take: a column computed by a native
+  // source 72354 (reference 13.81); Unicode keys in the binary or fast sort
+  // without capability 109, Unicode and decimal items without 25,
+  // enumerations and combinations without 124, computed columns and
+  // computed defaults without 126: 73234 (13.63) with the peer's name.
+  // The manager numbers the type descriptions (none: they are not sent).
+  void SerializeCS(CVJBuffer* pclBuffer, const IFoncSupported* piPeer, u32 nOptions,
+                   IEnumerationCombinaisonManager* piManager) const;
+  bool bDeserializeCS(CVJBuffer* pclBuffer, const IFoncSupported* piPeer, u32 nOptions,
+                      IEnumerationCombinaisonManager* piManager);
+  bool bSerialize(CVJBuffer* pclBuffer, u32 nOptions) const;
+  bool bDeserialize(CVJBuffer* pclBuffer, u32 nOptions);
+  // Fills this default-built item as a copy of the source for another
+  // context: the copies map each object already copied to its copy (the
+  // source is added); the linked composed key and the component items are
+  // those copies, or new ones; collators start empty, links are shared.
+  void vxCopyContext(CContext* pclContexte, const CItem* pclSource, CHashTableBounce* pclCopies,
+                     ICopyContextInfo* piInfo, u32 nOptions);
+  // A component entry for another context: its item the copy made in this
+  // operation or a new one (null stays null), key size and flags copied,
+  // no collator.
+  static void __xDupliquestCOMPONENT(CContext* pclContexte, STComposante* pstDestination,
+                                     const STComposante& stSource, CHashTableBounce* pclCopies,
+                                     ICopyContextInfo* piInfo, u32 nOptions);
+  // A new item (count 0) filled by vxCopyContext.
+  CItem* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                          u32 nOptions) const;
+  // The destination takes the copy of each source item: the one already
+  // made in this operation, else a new one (one reference each when asked).
+  static void xCopyArrayCItem(CContext* pclContexte, std::vector<CItem*>* pDestination,
+                              const std::vector<CItem*>& tabSource, CHashTableBounce* pclCopies,
+                              ICopyContextInfo* piInfo, u32 nOptions, bool bAddRef);
+  // Into another item the members its constructors do not set (key and
+  // item flags, properties, caption, locales, the type description or the
+  // digits, a memo key's key size, and the links when asked).
+  void xCopyUninitializedMembers(CItem* pclCible, bool bLiens) const;
+  // The same for a query column: no links, the value expression too, and
+  // the key size brought to the target's engine type.
+  void xQuery_CopyUninitializedMembers(CItem* pclCible) const;
+  // The item becomes an enumeration (combination) of that description,
+  // one reference taken; the former one is given back.
+  void SetDescriptionEnumeration(IEnumerationVM* pi);
+  void SetDescriptionCombinaison(ICombinaisonVM* pi);
+  void ResetDescriptionEnumerationCombinaison() { m_clTypeExterne.Vide(); }
+  // The description of an enumeration or combination item, else null.
+  IInterfaceAddRefRelease* piGetDescriptionType() const;
+  // Its identity hash (an invalid one without a description).
+  CHash256 GetDescriptionTypeHash() const;
+  // 71050 (reference 13.61 / 13.62) with the item's name for an
+  // enumeration (a combination) without its description.
+  void __xCheckEnumerationCombinaisonHasDescription() const;
 
  private:
+  // Takes an item read whole (a decimal's key size 32, a simple item its
+  // own single component).
+  void __PrendLu(CItem& clLu);
   u16 __wCleDe(int nComposante) const { return nComposante < 0 ? m_wCle : wGetKeyType(nComposante); }
   void __InitComplet(const wchar_t* pszNom, const wchar_t* pszSource, const wchar_t* pszNomDansSource,
                      int nIndiceLogique, int nIndicePhysique, int nIndiceCle, int nDimension, u32 nTaille,

@@ -351,9 +351,12 @@ void CRecord::SetTabMemoSize(u32 n) {
 
 bool CRecord::bSerialize(CVJBuffer* p, u32) const {
   for (const stMEMODEFINE& st : m_tabMemo)
-    if (st.pclMemo != nullptr) return false;
+    if (!__bPeutEcrireMemo(st.pclMemo)) return false;
   *p << m_nTailleDonnees << m_llNumero << static_cast<u32>(m_tabMemo.size());
-  for (const stMEMODEFINE& st : m_tabMemo) *p << kOBJET_AUCUN << st.byFlags;
+  for (const stMEMODEFINE& st : m_tabMemo) {
+    __bEcritMemoObjet(p, st.pclMemo);
+    *p << st.byFlags;
+  }
   return true;
 }
 
@@ -364,18 +367,22 @@ bool CRecord::__bLitBase(CVJBuffer* p, stBASE* pst) {
   // Each entry takes at least its kind and its flags.
   if (nMemos > p->dwGetReste() / 2) return false;
   pst->tabFlagsMemo.resize(nMemos);
+  pst->tabMemos.assign(nMemos, nullptr);
   for (u32 i = 0; i < nMemos; ++i) {
-    u8 nGenre = 0;
-    *p >> nGenre >> pst->tabFlagsMemo[i];
-    if (nGenre != kOBJET_AUCUN) return false;
+    if (!__bLitMemoObjet(p, &pst->tabMemos[i]) || p->dwGetReste() < 1) return false;
+    *p >> pst->tabFlagsMemo[i];
   }
   return true;
 }
 
-void CRecord::__AppliqueBase(const stBASE& st) {
+void CRecord::__AppliqueBase(stBASE& st) {
   DestroyAllMemo(false);
   m_tabMemo.assign(st.tabFlagsMemo.size(), stMEMODEFINE{});
-  for (std::size_t i = 0; i < st.tabFlagsMemo.size(); ++i) m_tabMemo[i].byFlags = st.tabFlagsMemo[i];
+  for (std::size_t i = 0; i < st.tabFlagsMemo.size(); ++i) {
+    m_tabMemo[i].byFlags = st.tabFlagsMemo[i];
+    m_tabMemo[i].pclMemo = st.tabMemos[i];
+    st.tabMemos[i] = nullptr;
+  }
   m_nTailleDonnees = st.nTailleDonnees;
   m_llNumero = st.llNumero;
 }

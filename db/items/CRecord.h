@@ -28,8 +28,12 @@ namespace vj {
 
 class CAny;
 class CDataAccess;
+class CContext;
+class CHashTableBounce;
 class CItem;
 class CVJBuffer;
+class ICopyContextInfo;
+class IFoncSupported;
 
 class CRecord : public CVJUnknown {
  public:
@@ -165,14 +169,37 @@ class CRecord : public CVJUnknown {
   void SetTabMemoSize(u32 n);
 
   // ---- Serialised base part (local form): u32 data size, i64 record
-  // number, u32 memo count, then per entry the memo's object form (u8 kind,
-  // 0 for none) and u8 flags. Memo objects travel with the memo files'
-  // forms: until they join, only entries without a memo are written (false
-  // otherwise) and read (a memo kind is refused as a damaged form). A read
-  // checks every count against the bytes left and fails (false) with the
-  // record unchanged.
+  // number, u32 memo count, then per entry the memo's object form (u8 kind:
+  // 0 for none, 5 a binary memo, 6 a text memo, then the memo's own local
+  // form) and u8 flags. A memo of another class is not written (false,
+  // nothing written). A read checks every count against the bytes left,
+  // refuses any other kind, and fails (false) with the record unchanged;
+  // each memo read is held once.
   virtual bool bSerialize(CVJBuffer* p, u32 nFlags) const;
   virtual bool bDeserialize(CVJBuffer* p, u32 nFlags);
+
+  // ---- Serialised base part (client/server form): u32 data size, i64
+  // record number. Its writer sends no memo list; only a server's messages
+  // carry one, read with flag 0x800: u32 count, then per entry u8 2, the
+  // memo in its client/server object form (u8 35 text, 36 binary, 0 none,
+  // then the memo's own form) and one byte skipped; or u8 0, no memo; any
+  // other kind leaves the entry as it is. With flag 0x400 the memos are
+  // dropped first (their read flag cleared). Entry flags do not travel. A
+  // damaged form answers false with the record and the cursor unchanged.
+  static constexpr u32 kCS_AVEC_MEMOS = 0x800;
+  static constexpr u32 kCS_DETRUIT_MEMOS = 0x400;
+  static constexpr u8 kCS_MEMO_OBJET = 2;
+  virtual bool bSerializeCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 nFlags) const;
+  virtual bool bDeserializeCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 nFlags, void* pContexte);
+
+  // ---- Context copy for another thread (CRecordContexte.cpp): the pair
+  // (source, this) goes into the copies unless the source is there; data
+  // size, record number and file offset are taken; each memo becomes the
+  // copy already made in this operation or a new one (one reference
+  // each), the entry flags copied. A memo that cannot be copied: 72326
+  // (reference 22.8).
+  void vxCopyContext(CContext* pclContexte, const CRecord* pclSource, CHashTableBounce* pclCopies,
+                     ICopyContextInfo* piInfo, u32 nFlags);
 
   // ---- Place.
   i64 m_llNumero = -1;  // 1-based; -1 not positioned
@@ -185,13 +212,41 @@ class CRecord : public CVJUnknown {
   void __xVerifiePlace(const CItem* pclItem, int nElement) const;
   // The base part as read, before it replaces the record's.
   struct stBASE {
+    stBASE() = default;
+    stBASE(const stBASE&) = delete;
+    stBASE& operator=(const stBASE&) = delete;
+    ~stBASE();
     u32 nTailleDonnees = 0;
     i64 llNumero = -1;
     std::vector<u8> tabFlagsMemo;
+    std::vector<CVJUnknown*> tabMemos;  // one reference each until taken
   };
+  // A memo entry in the object form (kind 0 for none); false for a memo of
+  // a class that has no such form.
+  static bool __bEcritMemoObjet(CVJBuffer* p, const CVJUnknown* pclMemo);
+  static bool __bPeutEcrireMemo(const CVJUnknown* pclMemo);
+  // *ppcl the memo read (one reference) or null for kind 0; false for any
+  // other kind or a damaged memo.
+  static bool __bLitMemoObjet(CVJBuffer* p, CVJUnknown** ppcl);
   static bool __bLitBase(CVJBuffer* p, stBASE* pst);
-  // Destroys the current memos, then takes the base part read.
-  void __AppliqueBase(const stBASE& st);
+  // Destroys the current memos, then takes the base part read (its memos
+  // with it).
+  void __AppliqueBase(stBASE& st);
+  // The client/server base part as read; the memos read hold one
+  // reference each until taken.
+  struct stBASECS {
+    stBASECS() = default;
+    stBASECS(const stBASECS&) = delete;
+    stBASECS& operator=(const stBASECS&) = delete;
+    ~stBASECS();
+    u32 nTailleDonnees = 0;
+    i64 llNumero = -1;
+    bool bMemos = false;
+    std::vector<u8> tabGenres;            // per entry: 2 a memo (or none), 0 none, else unchanged
+    std::vector<CVJUnknown*> tabMemos;    // the memo of each entry of kind 2, or null
+  };
+  static bool __bLitBaseCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 nFlags, stBASECS* pst);
+  void __AppliqueBaseCS(stBASECS& st, u32 nFlags);
   stMEMODEFINE& __stEntree(u32 n);
   std::vector<stMEMODEFINE> m_tabMemo;
   u32 m_nTailleDonnees;

@@ -4,8 +4,9 @@
 // a 32-bit tag carried with it. Its key count equals its null-flag count.
 //
 // Local serialised form: u8 4, the whole local form of CRecordQB (from its
-// kind byte 3), i64 original record number, u32 tag. A damaged form answers
-// false and leaves the record unchanged.
+// kind byte 3), i64 original record number, u32 tag; the client/server form
+// the same with 38 and 37. A damaged form answers false and leaves the
+// record unchanged.
 #pragma once
 
 #include "db/items/CRecordQB.h"
@@ -15,6 +16,7 @@ namespace vj {
 class CRecordGeneric : public CRecordQB {
  public:
   static constexpr u8 kGENRE_GENERIQUE = 4;
+  static constexpr u8 kGENRE_GENERIQUE_CS = 38;
 
   CRecordGeneric(u32 nTailleDonnees, u32 nNbNull) : CRecordQB(nTailleDonnees, nNbNull, nNbNull) {}
   ~CRecordGeneric() override = default;
@@ -33,9 +35,19 @@ class CRecordGeneric : public CRecordQB {
   const u8* vxpGetKeyValueEx(int nCharset, CDataAccess* pclAccess, const CItem* pclItem) override;
   void vxClone(const CRecord* pclSource, u32 nFlags) override;
 
+  CRecordQB* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                              u32 nFlags) const override;
+  void vxCopyContext(CContext* pclContexte, const CRecordGeneric* pclSource, CHashTableBounce* pclCopies,
+                     ICopyContextInfo* piInfo, u32 nFlags);
+
   bool bSerialize(CVJBuffer* p, u32 nFlags) const override;
   // Starts after the kind byte 4.
   bool bDeserialize(CVJBuffer* p, u32 nFlags) override;
+  // Client/server form: u8 38, the whole client/server form of CRecordQB
+  // (from its kind byte 37), i64 original record number, u32 tag.
+  bool bSerializeCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 nFlags) const override;
+  // Starts after the kind byte 38.
+  bool bDeserializeCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 nFlags, void* pContexte) override;
 
  private:
   i64 m_llNumeroOrigine = -1;

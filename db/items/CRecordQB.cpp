@@ -110,35 +110,46 @@ void CRecordQB::CopyHeader(const CRecordQB& cl) {
 
 bool CRecordQB::bSerialize(CVJBuffer* p, u32 nFlags) const {
   for (const stMEMODEFINE& st : m_tabMemo)
-    if (st.pclMemo != nullptr) return false;
+    if (!__bPeutEcrireMemo(st.pclMemo)) return false;
   *p << kGENRE_LOCAL;
   if (!CRecord::bSerialize(p, nFlags)) return false;
-  *p << nGetFirstCodedByte() << m_nNbNull << m_nNbCles;
-  p->Set(m_tabImage.data(), static_cast<unsigned long>(m_tabImage.size()));
+  __EcritImage(p);
   return true;
 }
 
-bool CRecordQB::bDeserialize(CVJBuffer* p, u32) {
-  stBASE st;
-  if (!__bLitBase(p, &st)) return false;
+void CRecordQB::__EcritImage(CVJBuffer* p) const {
+  *p << nGetFirstCodedByte() << m_nNbNull << m_nNbCles;
+  p->Set(m_tabImage.data(), static_cast<unsigned long>(m_tabImage.size()));
+}
+
+bool CRecordQB::__bLitImage(CVJBuffer* p, u32 nTailleDonnees, std::vector<u8>* ptab, u32* pnCles) const {
   u32 nEntete = 0;
   u32 nNbNull = 0;
   u32 nNbCles = 0;
   if (p->dwGetReste() < 12) return false;
   *p >> nEntete >> nNbNull >> nNbCles;
   // The counts must describe a record: its header, its data, its keys.
-  if (nNbNull > 0xFFFFFFFFu - 7 || nEntete != s_nTailleEntete(nNbNull) || st.nTailleDonnees < kDONNEES_MIN ||
+  if (nNbNull > 0xFFFFFFFFu - 7 || nEntete != s_nTailleEntete(nNbNull) || nTailleDonnees < kDONNEES_MIN ||
       nNbCles > kCLES_MAX)
     return false;
   // The record keeps the layout of its table.
-  if ((st.nTailleDonnees != m_nTailleDonnees || nNbNull != m_nNbNull)) return false;
-  const u64 nOctets = static_cast<u64>(nEntete) + st.nTailleDonnees;
+  if (nTailleDonnees != m_nTailleDonnees || nNbNull != m_nNbNull) return false;
+  const u64 nOctets = static_cast<u64>(nEntete) + nTailleDonnees;
   if (nOctets > p->dwGetReste()) return false;
-  std::vector<u8> tab(static_cast<std::size_t>(nOctets));
-  if (!p->Get(tab.data(), static_cast<unsigned long>(nOctets))) return false;
+  ptab->resize(static_cast<std::size_t>(nOctets));
+  if (!p->Get(ptab->data(), static_cast<unsigned long>(nOctets))) return false;
+  *pnCles = nNbCles;
+  return true;
+}
+
+bool CRecordQB::bDeserialize(CVJBuffer* p, u32) {
+  stBASE st;
+  if (!__bLitBase(p, &st)) return false;
+  std::vector<u8> tab;
+  u32 nNbCles = 0;
+  if (!__bLitImage(p, st.nTailleDonnees, &tab, &nNbCles)) return false;
   __AppliqueBase(st);
   m_tabImage.swap(tab);
-  m_nNbNull = nNbNull;
   m_nNbCles = nNbCles;
   vxUndefineAllKeyValue();
   return true;

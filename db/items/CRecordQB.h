@@ -48,6 +48,7 @@ class CRecordQB : public CRecord {
   static constexpr u32 kOFFSET_TEMPS = 3;
   static constexpr u32 kDONNEES_MIN = 8;
   static constexpr u8 kGENRE_LOCAL = 3;
+  static constexpr u8 kGENRE_CS = 37;
   // The largest key count a serialised form may state (one per item).
   static constexpr u32 kCLES_MAX = 65536;
 
@@ -170,9 +171,24 @@ class CRecordQB : public CRecord {
   bool bSerialize(CVJBuffer* p, u32 nFlags) const override;
   // Starts after the kind byte.
   bool bDeserialize(CVJBuffer* p, u32 nFlags) override;
+  // Client/server form: u8 37, the client/server base part of CRecord,
+  // then the counts and the image as in the local form, checked the same
+  // way (CRecordSerialise.cpp).
+  bool bSerializeCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 nFlags) const override;
+  // Starts after the kind byte.
+  bool bDeserializeCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 nFlags, void* pContexte) override;
   // The chain link of a deleted record (the first 8 data bytes).
   i64 llGetLink() const;
   void SetLink(i64 n);
+
+  // ---- Context copy: a new record of the same class filled by
+  // vxCopyContext (count 0), destroyed when that fails; the copy takes the
+  // base part, the sizes, file and buffer, the image, and recomputes every
+  // key value (a generic record its origin and tag too).
+  virtual CRecordQB* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                                      u32 nFlags) const;
+  void vxCopyContext(CContext* pclContexte, const CRecordQB* pclSource, CHashTableBounce* pclCopies,
+                     ICopyContextInfo* piInfo, u32 nFlags);
 
   // ---- Place (record number and offset are CRecord's).
   void SetFile(CXFile* pclFile, CVJBuffer* pclBuffer) {
@@ -244,6 +260,17 @@ class CRecordQB : public CRecord {
                                 const CRecord* pclRecord, int nCharset);
   // The entry of a key item without key index (found by the item).
   STValeurCle& __stValeurCleSansIndice(const CItem* pclItem);
+  // The image part of both serialised forms (u32 header size, u32
+  // null-flag count, u32 key count, the image) for nTailleDonnees data
+  // bytes: false unless the counts describe this record's layout and the
+  // bytes are there.
+  bool __bLitImage(CVJBuffer* p, u32 nTailleDonnees, std::vector<u8>* ptab, u32* pnCles) const;
+  void __EcritImage(CVJBuffer* p) const;
+  // The client/server form after its kind byte, read whole before it is
+  // taken by __AppliqueCS.
+  bool __bLitCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 nFlags, stBASECS* pst, std::vector<u8>* ptab,
+                u32* pnCles) const;
+  void __AppliqueCS(stBASECS& st, std::vector<u8>& tab, u32 nCles, u32 nFlags);
 
  private:
   bool __bImageEnClair() const;

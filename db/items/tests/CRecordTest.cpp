@@ -265,7 +265,7 @@ TEST(Record, LocalFormRoundTrip) {
   EXPECT_EQ(clLu.vnGetVersion(), 5);
   EXPECT_EQ(clLu.nGetMemoCount(), 2u);
   EXPECT_EQ(clLu.pstGetMemoDefine(1)->byFlags, 0x40);
-  // A memo object cannot travel before the memo files' forms join.
+  // A memo of a class without an object form does not travel.
   cl.SetMemo(0, new CMemoTest(&nDetruits));
   CVJBuffer clAutre;
   EXPECT_FALSE(cl.bSerialize(&clAutre, 0));
@@ -303,7 +303,7 @@ TEST(Record, DamagedLocalFormsAreRefused) {
     CRecordQB clCible(12, 9, 3);
     EXPECT_FALSE(clCible.bDeserialize(&clLu, 0)) << n;
   }
-  // A memo kind other than none is a form this record cannot read.
+  // A text memo whose own form is not there is a damaged form.
   std::vector<u8> tab = tabValide;
   const u32 nUn = 1;
   std::memcpy(&tab[13], &nUn, 4);
