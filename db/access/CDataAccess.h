@@ -17,13 +17,15 @@
 #include <string>
 
 #include "db/access/CDataAccessParameters.h"
+#include "db/access/IDataAccessForTable.h"
 #include "db/context/CContext.h"
+#include "db/items/CRecord.h"
 #include "db/tables/CTableDesc.h"
 #include "util/errors/CXError.h"
 
 namespace vj {
 
-class CDataAccess {
+class CDataAccess : public IDataAccessForTable {
  public:
   // Security levels: from 2 the files are flushed after each write.
   static constexpr int kSECURITE_FLUSH = 2;
@@ -59,6 +61,8 @@ class CDataAccess {
   explicit CDataAccess(unsigned int nContextID = 0) : m_nContextID(nContextID) {}
   virtual ~CDataAccess() {
     _vTerminate();
+    SetCurrentRecord(nullptr);
+    SetOriginalRecord(nullptr);
     if (m_pclDesc != nullptr) m_pclDesc->dwRelease();
     delete m_pclVerrou;
   }
@@ -92,7 +96,28 @@ class CDataAccess {
 
   // ---- Name and description.
   const wchar_t* pszGetName() const { return vpszGetName(); }
-  virtual const wchar_t* vpszGetName() const { return m_sNom.c_str(); }
+  const wchar_t* vpszGetName() const override { return m_sNom.c_str(); }
+  // The items of the description, by position and by name (null when
+  // unknown or without description).
+  int vnGetNumItem() const override { return m_pclDesc != nullptr ? m_pclDesc->nGetNumItems() : 0; }
+  CItem* vpclGetItemByIndice(int i) const override {
+    return m_pclDesc != nullptr && i >= 0 && i < m_pclDesc->nGetNumItems() ? m_pclDesc->pclGetItem(i) : nullptr;
+  }
+  CItem* vpclGetItemByName(const wchar_t* pszNom) const override {
+    return m_pclDesc != nullptr && pszNom != nullptr ? m_pclDesc->pclGetItem(pszNom) : nullptr;
+  }
+
+  // ---- Current and original records (one reference each; null: none).
+  CRecord* vpclGetCurrentRecord() const override { return m_pclCourant; }
+  void SetCurrentRecord(CRecord* pcl) { __Remplace(&m_pclCourant, pcl); }
+  virtual CRecord* vpclGetOriginalRecord() const { return m_pclOriginal; }
+  void SetOriginalRecord(CRecord* pcl) { __Remplace(&m_pclOriginal, pcl); }
+  // The data type of the source (1 and 6 data files, 2 journal, 4 memory
+  // table, 9 query, 13 native access, 18 server table); 1 here.
+  virtual int eGetSourceType() const { return m_eSource; }
+  void SetSourceType(int e) { m_eSource = e; }
+  // 20 for a client view of a server query; 0 here.
+  virtual int eGetAccessType() const { return 0; }
   // The access's own table description; null when none.
   CTableDesc* pclGetTableDesc() const { return m_pclDesc; }
   void SetTableDesc(CTableDesc* pcl) {
@@ -126,6 +151,7 @@ class CDataAccess {
 
   // ---- Answers of the base that the kinds of access replace.
   virtual bool vbQuery() const { return false; }
+  virtual bool vbView() const { return false; }
   virtual u32 vxdwGetCharset() const { return 0; }
 
   // ---- What the files ask.
@@ -146,6 +172,11 @@ class CDataAccess {
 
  private:
   static void __Flag(u8& by, u8 n, bool b) { by = static_cast<u8>(b ? (by | n) : (by & ~n)); }
+  static void __Remplace(CRecord** pp, CRecord* pcl) {
+    if (pcl != nullptr) pcl->dwAddRef();
+    if (*pp != nullptr) (*pp)->dwRelease();
+    *pp = pcl;
+  }
 
   // ---- In the data access's order.
   std::recursive_mutex* m_pclVerrou = nullptr;  // while the critical-section flag is set
@@ -164,6 +195,9 @@ class CDataAccess {
   int m_nSecurite = 0;
   bool m_bTransactions = false;
   bool m_bTransactionOuverte = false;
+  CRecord* m_pclCourant = nullptr;
+  CRecord* m_pclOriginal = nullptr;
+  int m_eSource = 1;
 };
 
 }  // namespace vj
