@@ -1,5 +1,8 @@
 #include "db/access/CDataAccess.h"
 
+#include "db/access/CQueryRecCount.h"
+#include "include/ISQLFilter.h"
+
 namespace vj {
 
 int CDataAccess::dwTMRelease() {
@@ -8,6 +11,24 @@ int CDataAccess::dwTMRelease() {
     return 0;
   }
   return --m_nRefTM;
+}
+
+void CDataAccess::vxSetFilter(ISQLFilter* pi) {
+  if (pi != nullptr) pi->AddRef();
+  if (m_piFiltre != nullptr) m_piFiltre->Release();
+  m_piFiltre = pi;
+}
+
+void CDataAccess::SetQueryRecCount(CQueryRecCount* pcl) {
+  if (pcl != nullptr) pcl->dwAddRef();
+  if (m_pclCompte != nullptr) m_pclCompte->dwRelease();
+  m_pclCompte = pcl;
+}
+
+void CDataAccess::SetFilterProperty(CVJUnknown* pcl) {
+  if (pcl != nullptr) pcl->dwAddRef();
+  if (m_pclPropriete != nullptr) m_pclPropriete->dwRelease();
+  m_pclPropriete = pcl;
 }
 
 void CDataAccess::InitCriticalSection() {

@@ -25,6 +25,10 @@
 
 namespace vj {
 
+class CItemData;
+class CQueryRecCount;
+class ISQLFilter;
+
 class CDataAccess : public IDataAccessForTable {
  public:
   // Security levels: from 2 the files are flushed after each write.
@@ -63,6 +67,9 @@ class CDataAccess : public IDataAccessForTable {
     _vTerminate();
     SetCurrentRecord(nullptr);
     SetOriginalRecord(nullptr);
+    vxSetFilter(nullptr);
+    SetQueryRecCount(nullptr);
+    SetFilterProperty(nullptr);
     if (m_pclDesc != nullptr) m_pclDesc->dwRelease();
     delete m_pclVerrou;
   }
@@ -149,6 +156,26 @@ class CDataAccess : public IDataAccessForTable {
   int _eGetCacheTableOption(bool bFlag) const { return (m_byEtat3 & kETAT3_CACHE_FORCE) != 0 ? 2 : bFlag ? 1 : 0; }
   int eGetBrowseOrder() const { return m_eOrdre; }
 
+  // ---- SQL filter, record count and filter property (one reference on
+  // each; null: none), the filter items (not counted).
+  ISQLFilter* piGetFilter() const { return m_piFiltre; }
+  void vxSetFilter(ISQLFilter* pi);
+  bool bActiveISQLFilter() const { return m_piFiltre != nullptr && m_bFiltreActif; }
+  void ActivateISQLFilter() { m_bFiltreActif = true; }
+  void DeactivateISQLFilter() { m_bFiltreActif = false; }
+  u32 nGetCurrentBound() const { return m_nBorne; }
+  void SetCurrentBound(u32 n) { m_nBorne = n; }
+  CQueryRecCount* pclGetQueryRecCount() const { return m_pclCompte; }
+  void SetQueryRecCount(CQueryRecCount* pcl);
+  CVJUnknown* pclGetFilterProperty() const { return m_pclPropriete; }
+  void SetFilterProperty(CVJUnknown* pcl);
+  CItemData* pclGetFilterItem() const { return m_pclItemFiltre; }
+  CItemData* pclGetFilterItem2() const { return m_pclItemFiltre2; }
+  void SetFilterItems(CItemData* pcl, CItemData* pcl2) {
+    m_pclItemFiltre = pcl;
+    m_pclItemFiltre2 = pcl2;
+  }
+
   // ---- Answers of the base that the kinds of access replace.
   virtual bool vbQuery() const { return false; }
   virtual bool vbView() const { return false; }
@@ -198,6 +225,13 @@ class CDataAccess : public IDataAccessForTable {
   CRecord* m_pclCourant = nullptr;
   CRecord* m_pclOriginal = nullptr;
   int m_eSource = 1;
+  ISQLFilter* m_piFiltre = nullptr;
+  bool m_bFiltreActif = false;
+  u32 m_nBorne = 0;
+  CQueryRecCount* m_pclCompte = nullptr;
+  CVJUnknown* m_pclPropriete = nullptr;
+  CItemData* m_pclItemFiltre = nullptr;
+  CItemData* m_pclItemFiltre2 = nullptr;
 };
 
 }  // namespace vj

@@ -1,0 +1,301 @@
+// Item values of a data access as the language and the SQL engine use
+// them: the checks of the holder and of the index, nulls, arrays joined
+// and split, memos emptied, the value stack, and the client/server form.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "db/access/CDataAccess.h"
+#include "db/items/CItem.h"
+#include "db/items/CItemData.h"
+#include "db/items/CLastItem.h"
+#include "db/items/CRecordQB.h"
+#include "db/module/ErreursQB.h"
+#include "include/INiveauPile.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "util/any/CAny.h"
+#include "util/any/CAny_Intern.h"
+#include "util/buffers/CVJBuffer.h"
+#include "util/errors/CXError.h"
+
+namespace vj {
+
+namespace {
+
+CAny ItemDataTexte(const wchar_t* psz) {
+  CAny cl;
+  cl.__SetType(16);
+  cl.pclGetKind()->SetValue(psz, static_cast<unsigned long>(std::wcslen(psz) * sizeof(wchar_t)));
+  cl.SetFlags(0);
+  return cl;
+}
+
+// The number the language sees for an engine number.
+unsigned Langue(unsigned n) { return __nGetUserErrorCodeFromInternalUserErrorCode(n, 0); }
+
+std::wstring ItemDataLit(const CAny& cl) {
+  const wchar_t* psz = nullptr;
+  if (cl.pclGetKind()->nGetPCWSTR(&psz) != 0 || psz == nullptr) return L"?";
+  return psz;
+}
+
+// A stack level of the machine as far as the engine's items use it: it
+// writes its UTF-16 text into the item's place and takes pushed values.
+class CNiveauItems final : public INiveauPile {
+ public:
+  bool bRemplitPile(const void* p, unsigned short, unsigned int, unsigned long, CXError*, const STOCAW*) override {
+    // The record's places need not be aligned.
+    const auto* pby = static_cast<const u8*>(p);
+    m_s.clear();
+    for (;; pby += 2) {
+      char16_t c = 0;
+      std::memcpy(&c, pby, 2);
+      if (c == 0) break;
+      m_s.push_back(c);
+    }
+    return true;
+  }
+  bool bEcritVersBuffer(void* p, unsigned short wType, unsigned int nOptions, unsigned long nTaille, CXError*,
+                        const STOCAW*) override {
+    m_wType = wType;
+    m_nOptions = nOptions;
+    if ((m_s.size() + 1) * 2 > nTaille) return false;
+    std::memcpy(p, m_s.c_str(), (m_s.size() + 1) * 2);
+    return true;
+  }
+  void Recupere(void**, unsigned short*) override {}
+  bool bRecupereAnyObjetOuValeur(CAny*, CXError*) override { return false; }
+  void EmpileEntier(int) override {}
+  void EmpileChaine(const wchar_t*) override {}
+  void EmpileBooleen(signed char) override {}
+  bool bEmpileCAny(const CAny*, CXError*) override { return false; }
+  void EmpileObjetComposante(IObjetComposante*) override {}
+  bool bRemplitPile_OBSOLETE(const void*, unsigned short, unsigned int, unsigned long, CXError*, const STOCAW*) override {
+    return false;
+  }
+  bool bEcritVersBuffer_OBSOLETE(void*, unsigned short, unsigned int, unsigned long, CXError*, const STOCAW*) override {
+    return false;
+  }
+  int vnGetEntier() override { return 0; }
+  void EmpileStringA(const CXYString<char>&) override {}
+  void EmpileStringW(const CXYString<wchar_t>&) override {}
+  bool bRecupereAnyValeur(CAny*, CXError*) override { return false; }
+
+  std::u16string m_s;
+  unsigned short m_wType = 0;
+  unsigned int m_nOptions = 0;
+};
+
+// An access with nulls on: U (Unicode, 11 characters), T (an array of 3
+// such texts), M (a text memo), and its current record.
+class ItemDataAcces : public test::CTestAllocateurCompte {
+ protected:
+  ItemDataAcces() {
+    auto* pclDesc = new CTableDesc();
+    pclDesc->m_bNull = true;
+    m_pclU = Ajoute(pclDesc, new CItem(L"U", CItem::TYPE_UNICODE, 24), 0);
+    m_pclT = Ajoute(pclDesc, new CItem(L"T", CItem::TYPE_UNICODE, 24, 3), 24);
+    m_pclM = Ajoute(pclDesc, new CItem(L"M", CItem::TYPE_MEMO_TEXTE, 8), 96);
+    m_clAcces.SetTableDesc(pclDesc);
+    auto* pclRecord = new CRecordQB(104, 3, 0);
+    pclRecord->SetTabMemoSize(1);
+    m_clAcces.SetCurrentRecord(pclRecord);
+    m_pclDonneeU = Holder(m_pclU);
+    m_pclDonneeT = Holder(m_pclT);
+    m_pclDonneeM = Holder(m_pclM);
+    m_pclDonneeM->SetItemMemoIndice(0);
+  }
+  ~ItemDataAcces() override {
+    for (CItemData* pcl : {m_pclDonneeU, m_pclDonneeT, m_pclDonneeM}) pcl->dwRelease();
+  }
+  static CItem* Ajoute(CTableDesc* pclDesc, CItem* pcl, u32 nOffset) {
+    pcl->m_nOffset = nOffset;
+    pcl->m_wTypeKL = pcl->m_nType == CItem::TYPE_MEMO_TEXTE ? 19 : 16;
+    return pclDesc->pclAddItem(pcl);
+  }
+  CItemData* Holder(CItem* pcl) {
+    auto* pclDonnee = new CItemData(&m_clAcces, pcl);
+    pclDonnee->AddRef();
+    return pclDonnee;
+  }
+  CRecord* Courant() { return m_clAcces.vpclGetCurrentRecord(); }
+
+  CDataAccess m_clAcces{L"CLIENT", nullptr, nullptr};
+  CItem* m_pclU = nullptr;
+  CItem* m_pclT = nullptr;
+  CItem* m_pclM = nullptr;
+  CItemData* m_pclDonneeU = nullptr;
+  CItemData* m_pclDonneeT = nullptr;
+  CItemData* m_pclDonneeM = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ItemDataAcces, VersionBlockAndSlots) {
+  IQBItemData* pi = m_pclDonneeU;
+  EXPECT_EQ(pi->nGetVersion(), 12);
+  EXPECT_EQ(pi->nGetCompatSince(), 10);
+  EXPECT_EQ(pi->nGetDllNum(), 7);
+  EXPECT_EQ(pi->nGetDimension(), 1);
+  EXPECT_EQ(m_pclDonneeT->nGetDimension(), 3);
+  EXPECT_EQ(pi->nGetSizeOfElement(), 24);
+  EXPECT_EQ(m_pclDonneeU->byGetFlags(), 0x82);
+}
+
+TEST_F(ItemDataAcces, IndexesAndAvailabilityAreChecked) {
+  CAny cl;
+  CXError clErreur(nullptr);
+  struct {
+    CItemData* pcl;
+    int nIndice;
+    unsigned nErreur;
+  } const tabCas[] = {{m_pclDonneeT, -1, 71010}, {m_pclDonneeT, 0, 71013}, {m_pclDonneeT, 4, 71013},
+                      {m_pclDonneeT, 3, 0},      {m_pclDonneeU, -1, 0},     {m_pclDonneeU, 2, 71013}};
+  for (const auto& c : tabCas) {
+    clErreur.RAZ();
+    EXPECT_EQ(c.pcl->bGetValue(&cl, c.nIndice, &clErreur), c.nErreur == 0) << c.nIndice;
+    if (c.nErreur != 0) EXPECT_EQ(clErreur.nGetUserErrorCode(), Langue(c.nErreur)) << c.nIndice;
+    const CAny clTexte = ItemDataTexte(L"x");
+    EXPECT_EQ(c.pcl->bSetValue(&clTexte, c.nIndice, &clErreur), c.nErreur == 0) << c.nIndice;
+  }
+  // Once the access is no longer usable every access fails, the object stays.
+  m_pclDonneeU->ExternalAddRef();
+  m_pclDonneeU->SetAvailable(false);
+  EXPECT_FALSE(m_pclDonneeU->bStillAvailable());
+  EXPECT_FALSE(m_pclDonneeU->bGetValue(&cl, -1, &clErreur));
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), Langue(71024));
+  EXPECT_FALSE(m_pclDonneeU->bGetProperty(-1, CItemData::kPROP_NULL, &cl, &clErreur));
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), Langue(71024));
+  m_pclDonneeU->SetAvailable(true);
+  m_pclDonneeU->nExternalRelease();
+}
+
+TEST_F(ItemDataAcces, ANullWrittenIsAnEmptyTextOnlyProperty92StoresANull) {
+  const CAny clAb = ItemDataTexte(L"ab");
+  CXError clErreur(nullptr);
+  ASSERT_TRUE(m_pclDonneeU->bSetValue(&clAb, -1, &clErreur)) << clErreur.nGetUserErrorCode();
+  CAny clLu;
+  ASSERT_TRUE(m_pclDonneeU->bGetValue(&clLu, -1, &clErreur));
+  EXPECT_EQ(ItemDataLit(clLu), L"ab");
+  CAny clNull;
+  clNull.SetNull(true);
+  ASSERT_TRUE(m_pclDonneeU->bSetValueEx(&clNull, -1, IQBItemData::SETVALUE_NORMAL, &clErreur));
+  EXPECT_TRUE(Courant()->vbItemValueDefined(m_pclU));
+  CAny cl;
+  ASSERT_TRUE(m_pclDonneeU->bGetValue(&cl, -1, &clErreur));
+  EXPECT_EQ(ItemDataLit(cl), L"");
+  // Property 92 true makes it null; the readers then say so their way.
+  CAny clVrai;
+  clVrai.__SetType(1);
+  const i32 by = 1;
+  clVrai.pclGetKind()->SetValue(&by);
+  clVrai.SetFlags(0);
+  ASSERT_TRUE(m_pclDonneeU->bSetProperty(-1, CItemData::kPROP_NULL, &clVrai, &clErreur));
+  EXPECT_FALSE(Courant()->vbItemValueDefined(m_pclU));
+  CAny clProp;
+  ASSERT_TRUE(m_pclDonneeU->bGetProperty(-1, CItemData::kPROP_NULL, &clProp, &clErreur));
+  long long n = 0;
+  ASSERT_EQ(clProp.nGetINT_64(&n), 0);
+  EXPECT_EQ(n, 1);
+  ASSERT_TRUE(m_pclDonneeU->bGetValue(&cl, -1, &clErreur));
+  EXPECT_FALSE(cl.bEstNull());
+  ASSERT_TRUE(m_pclDonneeU->bGetValueOBJ(&cl, -1, &clErreur));
+  EXPECT_EQ(cl.nGetFlags() & 0x400, 0x400);
+}
+
+TEST_F(ItemDataAcces, ArraysJoinAndSplitAsText) {
+  const wchar_t* aszElements[] = {L"a", L"", L"b"};
+  for (int i = 0; i < 3; ++i) {
+    CAny cl = ItemDataTexte(aszElements[i]);
+    m_pclDonneeT->xSetValueWithCheck(&cl, i + 1, L";");
+  }
+  CAny clUn;
+  m_pclDonneeT->xGetValueWithCheck(&clUn, 1, L";");
+  EXPECT_EQ(ItemDataLit(clUn), L"a");
+  CAny clJoint;
+  m_pclDonneeT->xGetValueWithCheck(&clJoint, -1, L";");
+  EXPECT_EQ(ItemDataLit(clJoint), L"a;b");
+  CAny clDecoupe = ItemDataTexte(L"x;y");
+  m_pclDonneeT->xSetValueWithCheck(&clDecoupe, -1, L";");
+  std::wstring s;
+  m_pclDonneeT->xGetStringValue(&s, L"|");
+  EXPECT_EQ(s, L"x|y|b");  // element 3 keeps its value
+}
+
+TEST_F(ItemDataAcces, AValueFromTheStackReadsBack) {
+  CNiveauItems clNiveau;
+  clNiveau.m_s = u"hello";
+  CXError clErreur(nullptr);
+  IQBItemData* pi = m_pclDonneeU;
+  ASSERT_TRUE(pi->bKL_SetValue(&clNiveau, -1, &clErreur));
+  EXPECT_EQ(clNiveau.m_wType, 16);
+  EXPECT_EQ(clNiveau.m_nOptions, 0x40000u);
+  CAny cl;
+  ASSERT_TRUE(pi->bGetValue(&cl, -1, &clErreur));
+  EXPECT_EQ(ItemDataLit(cl), L"hello");
+  CNiveauItems clLecture;
+  ASSERT_TRUE(pi->bKL_GetValue(&clLecture, -1, &clErreur));
+  EXPECT_EQ(clLecture.m_s, u"hello");
+  EXPECT_NE(m_pclDonneeU->byGetFlags() & CItemData::kFLAG_LU, 0);
+}
+
+TEST_F(ItemDataAcces, EmptyValuesDestroyTheMemoAndStatus1000UnloadsIt) {
+  CRecord* pclRecord = Courant();
+  auto RemplitMemo = [&] {
+    auto* pclMemo = new CVJUnknown();
+    pclRecord->SetMemo(0, pclMemo);
+    pclRecord->SetFileDataRead(0);
+  };
+  CXError clErreur(nullptr);
+  RemplitMemo();
+  const CAny clVide = ItemDataTexte(L"");
+  ASSERT_TRUE(m_pclDonneeM->bSetValueEx(&clVide, -1, IQBItemData::SETVALUE_NORMAL, &clErreur))
+      << clErreur.nGetUserErrorCode();
+  EXPECT_EQ(pclRecord->pstGetMemoDefine(0)->pclMemo, nullptr);
+  RemplitMemo();
+  CAny clNull;
+  clNull.SetNull(true);
+  ASSERT_TRUE(m_pclDonneeM->bSetValueEx(&clNull, -1, IQBItemData::SETVALUE_NORMAL, &clErreur));
+  EXPECT_EQ(pclRecord->pstGetMemoDefine(0)->pclMemo, nullptr);
+  EXPECT_TRUE(pclRecord->vbItemValueDefined(m_pclM));
+  RemplitMemo();
+  m_pclDonneeM->xSetMemoStatus(1001);
+  EXPECT_NE(pclRecord->pstGetMemoDefine(0)->pclMemo, nullptr);
+  m_pclDonneeM->xSetMemoStatus(1000);
+  EXPECT_EQ(pclRecord->pstGetMemoDefine(0)->pclMemo, nullptr);
+  EXPECT_EQ(m_pclDonneeM->eGetMemoStatus(), 1000);
+  EXPECT_EQ(m_pclDonneeU->eGetMemoStatus(), 1004);
+  EXPECT_FALSE(m_pclDonneeM->bGetValue(static_cast<void*>(nullptr), nullptr, -1, &clErreur));
+}
+
+TEST_F(ItemDataAcces, ClientServerForm) {
+  m_pclDonneeU->SetKeyInUse(true);
+  CVJBuffer clSans(0, 100);
+  ASSERT_TRUE(m_pclDonneeU->bSerialize(&clSans, 0));
+  EXPECT_EQ(clSans.dwGetSize(), 21u);
+  m_pclU->m_wCle = CItem::kCLE_DOUBLONS;
+  m_pclDonneeU->xInitLastItem(true);
+  ASSERT_NE(m_pclDonneeU->pclGetLastItem(), nullptr);
+  m_pclDonneeU->pclGetLastItem()->xInitParsing("ab", 2, false);
+  CVJBuffer clAvec(0, 100);
+  ASSERT_TRUE(m_pclDonneeU->bSerialize(&clAvec, CItemData::kCS_AVEC_ETAT));
+  clAvec.Seek(1, CVJBuffer::BUFFER_SEEK_DEBUT);
+  CItemData* pclLu = Holder(m_pclU);
+  pclLu->xInitLastItem(true);
+  ASSERT_TRUE(pclLu->bDeserialize(&clAvec, 0));
+  EXPECT_NE(pclLu->byGetFlags() & CItemData::kFLAG_CLE_PARCOURS, 0);
+  EXPECT_EQ(pclLu->pclGetLastItem()->tabGetSearchValue().size(), 2u);
+  // Every shorter form is refused.
+  for (u64 n = 1; n < clAvec.dwGetSize(); ++n) {
+    CVJBuffer clCourt(0, 100);
+    clCourt.Set(clAvec.pGetBuffer() + 1, static_cast<unsigned long>(n - 1));
+    clCourt.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+    EXPECT_FALSE(pclLu->bDeserialize(&clCourt, 0)) << n;
+  }
+  pclLu->dwRelease();
+  m_pclU->m_wCle = 0;
+}
+
+}  // namespace vj

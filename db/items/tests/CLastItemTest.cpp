@@ -1,0 +1,205 @@
+// Browse states and saved positions: the search and range tests, bounds
+// made inclusive, the local and client/server forms with the peer's
+// capabilities, and damaged forms refused.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "db/clientserver/IFoncSupported.h"
+#include "db/items/CItem.h"
+#include "db/items/CLastItem.h"
+#include "db/items/CRecordedPosition.h"
+#include "util/buffers/CVJBuffer.h"
+
+namespace vj {
+
+namespace {
+
+class CPairEtats final : public IFoncSupported {
+ public:
+  explicit CPairEtats(std::vector<int> tab) : m_tab(std::move(tab)) {}
+  bool bIsFoncSupported(int n) const override {
+    for (int i : m_tab) {
+      if (i == n) return true;
+    }
+    return false;
+  }
+  const wchar_t* vpszGetPeerComputerName() const override { return L"serveur"; }
+
+ private:
+  std::vector<int> m_tab;
+};
+
+std::vector<u8> Octets(const char* psz) { return std::vector<u8>(psz, psz + std::char_traits<char>::length(psz)); }
+
+std::vector<u8> Forme(const CRecordedPosition& cl, const IFoncSupported* pi, u32 nFlags) {
+  CVJBuffer clBuf(0, 100);
+  EXPECT_TRUE(cl.bSerializeCS(&clBuf, pi, nFlags));
+  return std::vector<u8>(clBuf.pGetBuffer(), clBuf.pGetBuffer() + clBuf.dwGetSize());
+}
+
+CRecordedPosition* Relit(const std::vector<u8>& tab, const IFoncSupported* pi, u32 nFlags) {
+  CVJBuffer clBuf(0, 100);
+  clBuf.Set(tab.data(), static_cast<unsigned long>(tab.size()));
+  clBuf.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  return xpclReadRecordedPositionCS(&clBuf, pi, nFlags);
+}
+
+}  // namespace
+
+TEST(LastItem, GenericSearchMatchesTheLongerKeyExactDoesNot) {
+  CItem clK(L"K", CItem::TYPE_TEXTE, 10);
+  clK.m_wCle = CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT;
+  CLastItem cl(0);
+  cl.SetItem(&clK);
+  const std::vector<u8> tabCle = Octets("ABC");
+  cl.xInitParsing("AB", 2, false);
+  EXPECT_TRUE(cl.xbTestSearchSuccess(tabCle.data(), 3));
+  EXPECT_TRUE(cl.xbTestParseSuccess(tabCle.data(), 3));
+  cl.xInitParsing("AB", 2, true);
+  EXPECT_FALSE(cl.xbTestSearchSuccess(tabCle.data(), 3));
+  EXPECT_TRUE(cl.xbTestSearchSuccess(Octets("AB").data(), 2));
+  // A known result stands until the position moves.
+  cl.SetSearch(true);
+  EXPECT_TRUE(cl.xbTestSearchSuccess(tabCle.data(), 3));
+  cl.SetRecNum(4);
+  EXPECT_FALSE(cl.xbTestSearchSuccess(tabCle.data(), 3));
+  EXPECT_TRUE(cl.vbValid());
+}
+
+TEST(LastItem, ExclusiveBoundsBecomeInclusive) {
+  CItem clI(L"I", 4, 4);
+  clI.m_wCle = CItem::kCLE_DOUBLONS;
+  CLastItem cl(0);
+  cl.SetItem(&clI);
+  cl.InitParsing({0, 0, 0, 5}, false, {0, 0, 1, 0}, false);
+  EXPECT_EQ(cl.tabGetStart(), (std::vector<u8>{0, 0, 0, 6}));
+  EXPECT_EQ(cl.tabGetEnd(), (std::vector<u8>{0, 0, 0, 0xFF}));
+  EXPECT_TRUE(cl.bStartInclusive());
+  EXPECT_TRUE(cl.bEndInclusive());
+  EXPECT_TRUE(cl.bFilterActive());
+  const std::vector<u8> tab5{0, 0, 0, 5}, tab6{0, 0, 0, 6}, tabFin{0, 0, 1, 0};
+  EXPECT_FALSE(cl._xbInRange(tab5.data(), 4));
+  EXPECT_TRUE(cl._xbInRange(tab6.data(), 4));
+  EXPECT_FALSE(cl._xbInRange(tabFin.data(), 4));
+  // A start bound that cannot move stays exclusive.
+  cl.InitParsing({0xFF, 0xFF}, false, {}, true);
+  EXPECT_FALSE(cl.bStartInclusive());
+  EXPECT_EQ(cl.tabGetStart(), (std::vector<u8>{0xFF, 0xFF}));
+  EXPECT_FALSE(cl._xbInRange(std::vector<u8>{0xFF, 0xFF}.data(), 2));
+}
+
+TEST(LastItem, MinimumBelowMaximum) {
+  CLastItem cl(0);
+  cl.InitParsing(Octets("AB"), true, Octets("ABC"), true);
+  EXPECT_TRUE(cl.bMinInferiorToMax());
+  cl.InitParsing(Octets("ABC"), true, Octets("AB"), true);
+  EXPECT_FALSE(cl.bMinInferiorToMax());
+  cl.InitParsing({}, true, Octets("A"), true);
+  EXPECT_TRUE(cl.bMinInferiorToMax());
+}
+
+TEST(LastItem, LocalFormRoundTrip) {
+  CLastItem cl(6);
+  cl.xInitParsing("ABCDEFGH", 8, true);  // cut to the key size
+  cl.InitParsing(Octets("A"), true, Octets("Z"), true);
+  cl.xInitParsing("ABCDEFGH", 8, true);
+  cl.SetRecCountIndex(9);
+  CVJBuffer clBuf(0, 100);
+  ASSERT_TRUE(cl.bSerialize(&clBuf));
+  clBuf.Seek(1, CVJBuffer::BUFFER_SEEK_DEBUT);
+  CLastItem clLu(0);
+  ASSERT_TRUE(clLu.bDeserialize(&clBuf));
+  EXPECT_EQ(clLu.tabGetSearchValue(), Octets("ABCDEF"));
+  EXPECT_EQ(clLu.tabGetStart(), Octets("A"));
+  EXPECT_EQ(clLu.eGetMode(), CLastItem::kMODE_EXACT);
+  EXPECT_EQ(clLu.nGetRecCountIndex(), 9u);
+  EXPECT_TRUE(clLu.bFilterActive());
+}
+
+TEST(LastItem, ClientServerFormFollowsThePeersCapabilities) {
+  CLastItemKeyBTree cl(4);
+  cl.SetRecNum(77);
+  cl.SetKeyRecNum(77);
+  cl.xSetValue(Octets("WXYZ").data(), 4);
+  cl.RecordPosition();
+  const CPairEtats clTout({18, 23});
+  const CPairEtats clRien({});
+  const std::vector<u8> tabTout = Forme(cl, &clTout, 0);
+  const std::vector<u8> tabRien = Forme(cl, &clRien, 0);
+  EXPECT_EQ(tabTout.size(), tabRien.size() + 1 + 8);  // the valid byte, the key record number
+  EXPECT_EQ(tabTout[0], 31);
+  EXPECT_EQ(tabTout[1], 30);
+  CRecordedPosition* pcl = Relit(tabRien, &clRien, 0);
+  ASSERT_NE(pcl, nullptr);
+  pcl->dwAddRef();
+  auto* pclB = dynamic_cast<CLastItemKeyBTree*>(pcl);
+  ASSERT_NE(pclB, nullptr);
+  EXPECT_EQ(pclB->nGetRecord(), -1);
+  EXPECT_EQ(pclB->llGetRecNum(), 77);
+  EXPECT_EQ(std::vector<u8>(pclB->pGetFullKey(), pclB->pGetFullKey() + pclB->nGetFullKeyLength()), Octets("WXYZ"));
+  pcl->dwRelease();
+  pcl = Relit(tabTout, &clTout, 0);
+  ASSERT_NE(pcl, nullptr);
+  pcl->dwAddRef();
+  EXPECT_EQ(dynamic_cast<CLastItemKeyBTree*>(pcl)->nGetRecord(), 77);
+  pcl->dwRelease();
+}
+
+TEST(LastItem, PositionsWithoutCapability18LeaveTheValidFlag) {
+  CRecordedPositionList cl;
+  auto* pclEtat = new CLastItem(2);
+  pclEtat->SetRecNum(5);
+  cl.xAdd(pclEtat);
+  const CPairEtats clAvec({18});
+  const CPairEtats clSans({});
+  const std::vector<u8> tabAvec = Forme(cl, &clAvec, 0);
+  const std::vector<u8> tabSans = Forme(cl, &clSans, 0);
+  EXPECT_EQ(tabAvec.size(), tabSans.size() + 2);  // one valid byte for the list, one for its entry
+  CRecordedPosition* pcl = Relit(tabSans, &clSans, CRecordedPosition::kLIT_IDS_BRUTS);
+  ASSERT_NE(pcl, nullptr);
+  pcl->dwAddRef();
+  EXPECT_EQ(pcl->veGetType(), 0);
+  ASSERT_EQ(pcl->nGetNumPosition(), 1u);
+  EXPECT_EQ(pcl->pclGetPosition(1), nullptr);
+  EXPECT_EQ(pcl->pclGetPosition(0)->llGetRecNum(), 5);
+  EXPECT_TRUE(pcl->bIdsServeur());
+  pcl->dwRelease();
+}
+
+TEST(LastItem, DamagedFormsAreRefused) {
+  CLastItemKeyBTree cl(4);
+  cl.xInitParsing(Octets("AB").data(), 2, 0);
+  cl.xSetValue(Octets("WXYZ").data(), 4);
+  CRecordedPositionList clListe;
+  auto* pclEtat = new CLastItemKeyBTree(4);
+  pclEtat->xSetValue(Octets("QRST").data(), 4);
+  clListe.xAdd(pclEtat);
+  const CPairEtats clTout({18, 23});
+  for (const CRecordedPosition* pclSource : {static_cast<const CRecordedPosition*>(&cl),
+                                             static_cast<const CRecordedPosition*>(&clListe)}) {
+    const std::vector<u8> tab = Forme(*pclSource, &clTout, 0);
+    for (std::size_t n = 0; n < tab.size(); ++n) {
+      CRecordedPosition* pcl = Relit(std::vector<u8>(tab.begin(), tab.begin() + static_cast<long>(n)), &clTout,
+                                     CRecordedPosition::kLIT_IDS_BRUTS);
+      EXPECT_EQ(pcl, nullptr) << n;
+      delete pcl;
+    }
+  }
+  // A size beyond the bytes left: the search value says 1000 bytes.
+  std::vector<u8> tab = Forme(cl, &clTout, 0);
+  // Kinds 31 and 30, the base part (53), item id, four flags, recorded
+  // number, key size, mode, range, count index, three flags.
+  const std::size_t iValeur = 2 + 53 + 4 + 4 + 8 + 4 + 1 + 1 + 4 + 3;
+  ASSERT_EQ(tab[iValeur], 15);
+  tab[iValeur + 1] = 0xE8;
+  tab[iValeur + 2] = 0x03;
+  EXPECT_EQ(Relit(tab, &clTout, CRecordedPosition::kLIT_IDS_BRUTS), nullptr);
+  // A list cannot hold a list.
+  std::vector<u8> tabListe = Forme(clListe, &clTout, 0);
+  ASSERT_EQ(tabListe[1 + 53 + 4], 31);
+  tabListe[1 + 53 + 4] = 26;
+  EXPECT_EQ(Relit(tabListe, &clTout, CRecordedPosition::kLIT_IDS_BRUTS), nullptr);
+}
+
+}  // namespace vj
