@@ -15,6 +15,7 @@
 
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "db/access/CDataAccessParameters.h"
 #include "db/access/IDataAccessForTable.h"
@@ -65,6 +66,7 @@ class CDataAccess : public IDataAccessForTable {
   explicit CDataAccess(unsigned int nContextID = 0) : m_nContextID(nContextID) {}
   virtual ~CDataAccess() {
     _vTerminate();
+    __ReleaseItemData();
     SetCurrentRecord(nullptr);
     SetOriginalRecord(nullptr);
     vxSetFilter(nullptr);
@@ -156,6 +158,25 @@ class CDataAccess : public IDataAccessForTable {
   int _eGetCacheTableOption(bool bFlag) const { return (m_byEtat3 & kETAT3_CACHE_FORCE) != 0 ? 2 : bFlag ? 1 : 0; }
   int eGetBrowseOrder() const { return m_eOrdre; }
 
+  // ---- Item values: one holder per item, each with one use of the
+  // access (released with it).
+  void xAddItemData(CItemData* pcl);
+  u32 nGetNumItemData() const { return static_cast<u32>(m_tabItemData.size()); }
+  CItemData* pclGetNItemData(u32 i) const { return i < m_tabItemData.size() ? m_tabItemData[i] : nullptr; }
+  // The holder of an item by name (case and accents ignored); 71036 with
+  // the name and the access's when none.
+  CItemData* xpclGetItemData(const wchar_t* pszNom) const;
+  // Sets or clears the availability of every holder.
+  void SetItemDataAvailable(bool b);
+  // Resets the named items ("*": all) of a record (null: the current one)
+  // to their default values.
+  void vxHRAZ(const wchar_t* pszItem, bool bNull, CRecord* pclRecord);
+  // Copies an element of an item of another access (its record, null: its
+  // current one) into an element of this access's current record; -1 is
+  // the whole item.
+  void vxCopyValue(CItem* pclItem, CRecord* pclRecord, int nElement, CDataAccess* pclSource, CItem* pclItemSource,
+                   CRecord* pclRecordSource, int nElementSource, u32 nOptions);
+
   // ---- SQL filter, record count and filter property (one reference on
   // each; null: none), the filter items (not counted).
   ISQLFilter* piGetFilter() const { return m_piFiltre; }
@@ -199,6 +220,7 @@ class CDataAccess : public IDataAccessForTable {
 
  private:
   static void __Flag(u8& by, u8 n, bool b) { by = static_cast<u8>(b ? (by | n) : (by & ~n)); }
+  void __ReleaseItemData();
   static void __Remplace(CRecord** pp, CRecord* pcl) {
     if (pcl != nullptr) pcl->dwAddRef();
     if (*pp != nullptr) (*pp)->dwRelease();
@@ -232,6 +254,7 @@ class CDataAccess : public IDataAccessForTable {
   CVJUnknown* m_pclPropriete = nullptr;
   CItemData* m_pclItemFiltre = nullptr;
   CItemData* m_pclItemFiltre2 = nullptr;
+  std::vector<CItemData*> m_tabItemData;
 };
 
 }  // namespace vj
