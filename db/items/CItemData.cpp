@@ -5,16 +5,20 @@
 
 #include "db/access/CDataAccess.h"
 #include "db/access/CItemManagment.h"
+#include "db/files/CQBConvertKey.h"
 #include "db/items/CItem.h"
 #include "db/items/CLastItem.h"
 #include "db/items/CRecord.h"
 #include "db/items/LectureBornee.h"
+#include "db/manager/QBMiscOctets.h"
 #include "db/module/ErreursQB.h"
 #include "include/INiveauPile.h"
 #include "util/any/CAny.h"
 #include "util/any/CAny_Intern.h"
 #include "util/buffers/CVJBuffer.h"
 #include "util/errors/CXError.h"
+#include "util/strings/CKLBIN.h"
+#include "util/values/CDateTimeBase.h"
 
 namespace vj {
 
@@ -623,7 +627,176 @@ void CItemData::xFillCAny(int nIndice) { vxGetValue(xpclGetCAny(nIndice), nullpt
 
 void CItemData::xFillCAnyIndexedFormat(int nIndice) { xFillCAny(nIndice); }
 
-void CItemData::vxCalculateKeyValue(CAny* pclSortie, const CAny* pclValeur, unsigned /*nOptions*/) { *pclSortie = *pclValeur; }
+namespace {
+
+// The language type a search value takes for an analysis type.
+u16 ItemDataTypeRecherche(unsigned eAnalyse) {
+  switch (eAnalyse) {
+    case 2: case 10: case 11: case 14: case 23: return 18;
+    case 3: return 7;
+    case 4: return 6;
+    case 5: case 33: case 38: return 8;
+    case 6: return 11;
+    case 7: case 13: return 12;
+    case 8: case 9: return 3;
+    case 12: return 17;
+    case 15: case 16: case 29: return 19;
+    case 17: return 10;
+    case 18: case 30: return 29;
+    case 24: case 25: return 9;
+    case 26: return 4;
+    case 27: return 5;
+    case 28: return 28;
+    case 34: return 26;
+    case 35: return 27;
+    case 36: return 2;
+    case 37: return 1;
+    case 39: return 110;
+    case 40: return 16;
+    case 41: return 13;
+    case 42: return 135;
+    case 43: return 136;
+    default: return 0;
+  }
+}
+
+bool ItemDataTexteType(u16 n) { return (n >= 16 && n <= 23) || n == 81 || n == 110 || n == 134; }
+
+void ItemDataCast(CAny* pcl, u16 nType, const wchar_t* pszItem, const wchar_t* pszAcces) {
+  if (nType == 0 || pcl->nGetTypeCode() == nType) return;
+  // The texts of the two widths stand for each other.
+  const u16 nActuel = pcl->nGetTypeCode();
+  if ((nType == 16 || nType == 110) && (nActuel == 16 || nActuel == 110)) return;
+  if (pcl->__nCastTo(nType, nullptr, 0) > 1) xThrowError(kITEMDATA_FICHIER, 35, 71002, pszItem, pszAcces);
+}
+
+void ItemDataBinaire(CAny* pcl, const u8* p, u32 n) {
+  const CKLBIN cl(p, static_cast<int>(n));
+  pcl->__SetType(28);
+  pcl->pclGetKind()->SetValue(&cl);
+  pcl->SetFlags(0);
+}
+
+// A date-time given as text (YYYYMMDDHHMMSSmmm, as far as it goes) moved on
+// by the unit of its last digit: the end of a generic search on it.
+CDateTimeBase ItemDataFinDate(const std::wstring& s) {
+  auto Chiffres = [&](std::size_t i, std::size_t n, int nDefaut) {
+    if (s.size() < i + n) return nDefaut;
+    int v = 0;
+    for (std::size_t k = i; k < i + n; ++k) v = v * 10 + (s[k] >= L'0' && s[k] <= L'9' ? s[k] - L'0' : 0);
+    return v;
+  };
+  // Digits not given count from the start of their unit.
+  const std::size_t n = s.size();
+  auto Partiel = [&](std::size_t i, std::size_t nLong, int nMin) {
+    if (n >= i + nLong) return Chiffres(i, nLong, nMin);
+    if (n <= i) return nMin;
+    int v = Chiffres(i, n - i, 0);
+    for (std::size_t k = n; k < i + nLong; ++k) v *= 10;
+    return v < nMin ? nMin : v;
+  };
+  CDateTimeBase dt;
+  dt.Set(Partiel(0, 4, 1), Partiel(4, 2, 1), Partiel(6, 2, 1), Partiel(8, 2, 0), Partiel(10, 2, 0),
+         Partiel(12, 2, 0), Partiel(14, 3, 0));
+  const int nMois = dt.nGetMois();
+  const int nAnnee = dt.nGetAnnee();
+  const int nJour = dt.nGetJour();
+  switch (n) {
+    case 1: dt.bDecaleAnnee(1000); break;
+    case 2: dt.bDecaleAnnee(100); break;
+    case 3: dt.bDecaleAnnee(10); break;
+    case 4: dt.bDecaleAnnee(1); break;
+    case 5:
+      dt.bDecaleMois(10);
+      if (dt.nGetAnnee() != nAnnee) dt.bModifieMois(1);
+      break;
+    case 6: dt.bDecaleMois(1); break;
+    case 7:
+      dt.bDecaleJour(10);
+      if (dt.nGetMois() != nMois) dt.bModifieJour(1);
+      break;
+    case 8: dt.bDecaleJour(1); break;
+    case 9:
+      dt.bDecaleMilli(36000000);
+      if (dt.nGetJour() != nJour) dt.bModifieHeure(0);
+      break;
+    case 10: dt.bDecaleMilli(3600000); break;
+    case 11: dt.bDecaleMilli(600000); break;
+    case 12: dt.bDecaleMilli(60000); break;
+    case 13: dt.bDecaleMilli(10000); break;
+    case 14: dt.bDecaleMilli(1000); break;
+    case 15: dt.bDecaleMilli(100); break;
+    case 16: dt.bDecaleMilli(10); break;
+    case 17: dt.bDecaleMilli(1); break;
+    default: break;
+  }
+  return dt;
+}
+
+}  // namespace
+
+void CItemData::vxCalculateKeyValue(CAny* pclSortie, const CAny* pclValeur, unsigned nOptions) {
+  const bool bCle = m_pclItem->bIsKey();
+  const u16 nType = pclValeur->nGetTypeCode();
+  CAny clTravail(*pclValeur);
+  const bool bUnicodeLinguistique = (m_pclItem->m_nType == CItem::TYPE_UNICODE ||
+                                     m_pclItem->m_nType == CItem::TYPE_MEMO_UNICODE) &&
+                                    (m_pclItem->wGetKeyType() & (CItem::kCLE_TRI_RAPIDE | CItem::kCLE_TRI_BINAIRE)) == 0;
+  if ((nOptions & 0x01) != 0 && bUnicodeLinguistique) {
+    // The end of a generic search: the text followed by the last character.
+    std::wstring s = ItemDataEnTexte(*pclValeur);
+    s.push_back(static_cast<wchar_t>(0xFFFFFFFF));
+    ItemDataTexteVersAny(&clTravail, s);
+    nOptions &= ~0x01u;
+  } else if ((nOptions & 0x01) != 0 && ItemDataTexteType(nType) && m_pclItem->eGetAnalysisType() == 34) {
+    const std::wstring s = ItemDataEnTexte(*pclValeur);
+    const CDateTimeBase dt = ItemDataFinDate(s);
+    clTravail.__SetType(26);
+    clTravail.pclGetKind()->SetValue(&dt);
+    clTravail.SetFlags(0);
+    nOptions &= ~0x01u;
+  }
+  const u16 nTypeRecherche = ItemDataTypeRecherche(m_pclItem->eGetAnalysisType());
+  if (!bCle) {
+    *pclSortie = clTravail;
+    if ((nOptions & 0x20) == 0) ItemDataCast(pclSortie, nTypeRecherche, m_sNom.c_str(), __pszNomAcces());
+    if ((nOptions & 0x01) != 0) {
+      pclSortie->nUnshare();
+      void* p = nullptr;
+      unsigned long n = 0;
+      if (pclSortie->pclGetKind()->nGetUtilDataSize(&n) == 0 && n != 0 && pclSortie->pclGetKind()->nGetDataAdr(&p) == 0) {
+        QBMISC_bIncVal(static_cast<u8*>(p), static_cast<unsigned>(n));
+      }
+    }
+    return;
+  }
+  // The bytes to convert.
+  void* pData = nullptr;
+  unsigned long nTaille = 0;
+  if (!clTravail.bEstNull() && clTravail.nGetTypeCode() != 0) {
+    if ((nOptions & 0x20) == 0) {
+      ItemDataCast(&clTravail, nTypeRecherche, m_sNom.c_str(), __pszNomAcces());
+      if (m_pclItem->m_nType == 19) ItemDataCast(&clTravail, 6, m_sNom.c_str(), __pszNomAcces());  // a boolean
+    }
+    if (clTravail.pclGetKind()->nGetUtilDataSize(&nTaille) != 0) nTaille = 0;
+    if (nTaille != 0 && clTravail.pclGetKind()->nGetDataAdr(&pData) != 0) nTaille = 0;
+  }
+  const u32 nTailleCle = m_pclItem->nGetKeySize();
+  std::vector<u8> tabCle(nTailleCle != 0 ? nTailleCle : 1, 0);
+  int n = 0;
+  if (m_pclItem->bComposedKey()) {
+    // The components' values as they stand make the key's bytes.
+    n = static_cast<int>(nTaille < tabCle.size() ? nTaille : tabCle.size());
+    if (n > 0) std::memcpy(tabCle.data(), pData, static_cast<std::size_t>(n));
+  } else {
+    n = CQBConvertKey::__nConvertKey(tabCle.data(), static_cast<int>(nTailleCle), pData, static_cast<int>(nTaille),
+                                     m_pclItem->m_nType, m_pclItem->wGetKeyType(), m_pclItem->nGetIntegerPart(),
+                                     m_pclItem->nGetDecimalPart(), 0, CQBConvertKey::kCONVERSION_WCHAR);
+  }
+  if (n < 0) n = 0;
+  if ((nOptions & 0x01) != 0 && n > 0) QBMISC_bIncVal(tabCle.data(), static_cast<unsigned>(n));
+  ItemDataBinaire(pclSortie, tabCle.data(), static_cast<u32>(n));
+}
 
 void CItemData::xGetValueWithCheck(CAny* pclValeur, int nIndice, const wchar_t* pszSeparateur) {
   __xCheckAccessValidity(&nIndice, true, false);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "db/access/CDataAccess.h"
+#include "db/files/CQBConvertKey.h"
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
 #include "db/items/CLastItem.h"
@@ -19,6 +20,7 @@
 #include "util/any/CAny_Intern.h"
 #include "util/buffers/CVJBuffer.h"
 #include "util/errors/CXError.h"
+#include "util/values/CDateTimeBase.h"
 
 namespace vj {
 
@@ -296,6 +298,75 @@ TEST_F(ItemDataAcces, ClientServerForm) {
   }
   pclLu->dwRelease();
   m_pclU->m_wCle = 0;
+}
+
+}  // namespace vj
+
+namespace vj {
+
+TEST_F(ItemDataAcces, EndsOfGenericSearches) {
+  // A linguistic Unicode item: the text followed by the last character.
+  CAny clFin;
+  const CAny clAb = ItemDataTexte(L"ab");
+  m_pclDonneeU->vxCalculateKeyValue(&clFin, &clAb, 0x01);
+  EXPECT_EQ(ItemDataLit(clFin), std::wstring(L"ab") + static_cast<wchar_t>(0xFFFFFFFF));
+  // As a key its last unit is the highest.
+  m_pclU->m_wCle = CItem::kCLE_DOUBLONS;
+  m_pclDonneeU->vxCalculateKeyValue(&clFin, &clAb, 0x01);
+  const u8* p = nullptr;
+  unsigned long n = 0;
+  ASSERT_EQ(clFin.nGetTypeCode(), 28);
+  clFin.pclGetKind()->nGetUtilDataSize(&n);
+  clFin.pclGetKind()->nGetDataAdr(reinterpret_cast<void**>(const_cast<u8**>(&p)));
+  ASSERT_EQ(n, 6u);
+  EXPECT_EQ(p[4], 0xFF);
+  EXPECT_EQ(p[5], 0xFF);
+  m_pclU->m_wCle = 0;
+}
+
+TEST(ItemDataCles, ADateTimeTextEndsOneUnitOfItsLastDigitLater) {
+  auto* pclD = new CItem(L"D", 15, 8);
+  pclD->AddRef();
+  pclD->m_wCle = CItem::kCLE_DOUBLONS;
+  pclD->SetAnalysisType(34);
+  pclD->m_wTypeKL = 26;
+  CDataAccess clAcces(L"T", nullptr, nullptr);
+  auto* pcl = new CItemData(&clAcces, pclD);
+  pcl->AddRef();
+  auto CleDe = [](int nAnnee, int nMois, int nJour, int nHeure) {
+    CDateTimeBase dt;
+    dt.Set(nAnnee, nMois, nJour, nHeure, 0, 0, 0);
+    std::vector<u8> tab(8);
+    CQBConvertKey::__nConvertKey(tab.data(), 8, &dt, 8, 15, 0, 0, 0, 0, 0);
+    return tab;
+  };
+  struct {
+    const wchar_t* psz;
+    std::vector<u8> tab;
+  } const tabCas[] = {
+      {L"2023", CleDe(2024, 1, 1, 0)},         {L"202303", CleDe(2023, 4, 1, 0)},
+      // Seven digits: ten days on; into the next month the day becomes 1.
+      {L"2023032", CleDe(2023, 3, 30, 0)},     {L"2023033", CleDe(2023, 4, 1, 0)},
+      {L"20230331", CleDe(2023, 4, 1, 0)},
+      // Nine digits: ten hours on; into the next day the hour becomes 0.
+      {L"202303311", CleDe(2023, 3, 31, 20)},  {L"202303312", CleDe(2023, 4, 1, 0)},
+      {L"202312", CleDe(2024, 1, 1, 0)},       {L"202303310", CleDe(2023, 3, 31, 10)},
+  };
+  for (const auto& c : tabCas) {
+    test::CFakeStrMemAlloc clAlloc;
+    test::CInstalleStrMemAlloc clInstalle(&clAlloc);
+    CAny clFin;
+    const CAny clTexte = ItemDataTexte(c.psz);
+    pcl->vxCalculateKeyValue(&clFin, &clTexte, 0x01);
+    const u8* p = nullptr;
+    unsigned long n = 0;
+    clFin.pclGetKind()->nGetUtilDataSize(&n);
+    clFin.pclGetKind()->nGetDataAdr(reinterpret_cast<void**>(const_cast<u8**>(&p)));
+    ASSERT_EQ(n, 8u) << c.psz;
+    EXPECT_EQ(std::vector<u8>(p, p + 8), c.tab) << c.psz;
+  }
+  pcl->dwRelease();
+  pclD->dwRelease();
 }
 
 }  // namespace vj
