@@ -300,9 +300,6 @@ TEST_F(ItemDataAcces, ClientServerForm) {
   m_pclU->m_wCle = 0;
 }
 
-}  // namespace vj
-
-namespace vj {
 
 TEST_F(ItemDataAcces, EndsOfGenericSearches) {
   // A linguistic Unicode item: the text followed by the last character.
@@ -367,6 +364,59 @@ TEST(ItemDataCles, ADateTimeTextEndsOneUnitOfItsLastDigitLater) {
   }
   pcl->dwRelease();
   pclD->dwRelease();
+}
+
+TEST_F(ItemDataAcces, SpaceModesOfAnsiTexts) {
+  auto* pclA = new CItem(L"A", CItem::TYPE_TEXTE, 8);
+  pclA->m_wTypeKL = 19;
+  pclA->AddRef();
+  CDataAccess clAcces(L"T", nullptr, nullptr);
+  clAcces.SetCurrentRecord(new CRecordQB(8, 1, 0));
+  std::memcpy((*clAcces.vpclGetCurrentRecord())[0], "ab  ", 5);
+  auto* pcl = new CItemData(&clAcces, pclA);
+  pcl->AddRef();
+  CXError clErreur(nullptr);
+  struct {
+    int eEspace;
+    const char* psz;
+  } const tabCas[] = {{0, "ab  "}, {2, "ab"}, {1, "ab     "}};
+  for (const auto& c : tabCas) {
+    pcl->eSetSpace(c.eEspace);
+    CAny cl;
+    ASSERT_TRUE(pcl->bGetValue(&cl, -1, &clErreur));
+    const char* psz = nullptr;
+    ASSERT_EQ(cl.pclGetKind()->nGetPCASTR(&psz), 0);
+    EXPECT_STREQ(psz, c.psz) << c.eEspace;
+    char sz[8] = {};
+    unsigned n = 0;
+    ASSERT_TRUE(pcl->bGetValue(static_cast<void*>(sz), &n, -1, &clErreur));
+    EXPECT_STREQ(sz, c.psz) << c.eEspace;
+  }
+  pcl->dwRelease();
+  pclA->dwRelease();
+}
+
+TEST_F(ItemDataAcces, ANullCopiedIntoAnItemThatRefusesIt) {
+  auto* pclN = new CItem(L"N", CItem::TYPE_UNICODE, 24);
+  pclN->m_wTypeKL = 16;
+  pclN->m_nOptions |= CItem::kOPTION_NULL_REFUSE;
+  pclN->AddRef();
+  auto* pcl = new CItemData(&m_clAcces, pclN);
+  pcl->AddRef();
+  Courant()->vItemValueDefined(m_pclU, false, CItemData::kPAS_DE_MEMO);
+  auto* pclCible = new CRecordQB(104, 3, 0);
+  pclCible->dwAddRef();
+  try {
+    pcl->xCopyValueFrom(pclCible, m_pclDonneeU, nullptr, 0, 0, 0);
+    ADD_FAILURE();
+  } catch (const CXError& e) {
+    EXPECT_EQ(e.nGetUserErrorCode(), 71047u);
+  }
+  pcl->xCopyValueFrom(pclCible, m_pclDonneeU, nullptr, -1, 0, 0);
+  EXPECT_TRUE(pclCible->vbItemValueDefined(pclN));
+  pclCible->dwRelease();
+  pcl->dwRelease();
+  pclN->dwRelease();
 }
 
 }  // namespace vj

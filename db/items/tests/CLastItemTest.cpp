@@ -5,10 +5,13 @@
 
 #include <vector>
 
+#include "db/access/CDataAccess.h"
 #include "db/clientserver/IFoncSupported.h"
 #include "db/items/CItem.h"
 #include "db/items/CLastItem.h"
+#include "db/items/CRecordQB.h"
 #include "db/items/CRecordedPosition.h"
+#include "tests/support/FakeSQLFilter.h"
 #include "util/buffers/CVJBuffer.h"
 
 namespace vj {
@@ -200,6 +203,87 @@ TEST(LastItem, DamagedFormsAreRefused) {
   ASSERT_EQ(tabListe[1 + 53 + 4], 31);
   tabListe[1 + 53 + 4] = 26;
   EXPECT_EQ(Relit(tabListe, &clTout, CRecordedPosition::kLIT_IDS_BRUTS), nullptr);
+}
+
+
+namespace {
+
+class CPositionDeTest final : public CRecordedPositionSimple {
+ public:
+  int veGetType() const override { return 3; }
+};
+
+}  // namespace
+
+TEST(RecordedPosition, RecordsAreRestoredOnlyWhenSaved) {
+  CDataAccess clAcces(L"T", nullptr, nullptr);
+  auto* pclCourant = new CRecordQB(8, 0, 0);
+  pclCourant->dwAddRef();
+  clAcces.SetCurrentRecord(pclCourant);
+  (*pclCourant)[0][0] = 'a';
+  auto* pcl = new CPositionDeTest();
+  pcl->dwAddRef();
+  pcl->SetDataAccess(&clAcces);
+  pcl->RestoreRecords();  // nothing saved: nothing changes
+  EXPECT_EQ((*pclCourant)[0][0], 'a');
+  pcl->SaveItemValues();
+  ASSERT_NE(pcl->pclGetSavedCurrent(), nullptr);
+  EXPECT_EQ(pcl->pclGetSavedOriginal(), nullptr);
+  (*pclCourant)[0][0] = 'b';
+  pcl->RestoreRecords();
+  EXPECT_EQ((*pclCourant)[0][0], 'a');
+  pcl->dwRelease();
+  pclCourant->dwRelease();
+}
+
+TEST(RecordedPosition, AKeptPlaceOutlivesReturnsAndThePosition) {
+  test::CFakeSQLFilter clFiltre(L"NOM");
+  {
+    CDataAccess clAcces(L"T", nullptr, nullptr);
+    clAcces.vxSetFilter(&clFiltre);
+    clAcces.ActivateISQLFilter();
+    auto* pcl = new CPositionDeTest();
+    pcl->dwAddRef();
+    pcl->SetDataAccess(&clAcces);
+    pcl->SaveFilter(&clFiltre, 2, nullptr);
+    EXPECT_EQ(pcl->nGetFilterPosition(), 0);
+    EXPECT_NE(pcl->byGetFlags() & CRecordedPosition::kFLAG_FILTRE_SQL_ACTIF, 0);
+    pcl->SetKeepCount(1);
+    clAcces.DeactivateISQLFilter();
+    clAcces.vxSetFilter(nullptr);
+    pcl->xRestoreFilter(0);
+    EXPECT_EQ(clAcces.piGetFilter(), &clFiltre);
+    EXPECT_TRUE(clAcces.bActiveISQLFilter());
+    EXPECT_EQ(clAcces.nGetCurrentBound(), 2u);
+    EXPECT_EQ(clFiltre.m_tabRetours, std::vector<int>{0});
+    EXPECT_EQ(pcl->nGetFilterPosition(), 0);  // kept
+    pcl->dwRelease();
+    EXPECT_EQ(clFiltre.m_tabUtilisateurs[0], 1);  // not released with the position
+    // Without keeping, a return uses the place up.
+    pcl = new CPositionDeTest();
+    pcl->dwAddRef();
+    pcl->SetDataAccess(&clAcces);
+    pcl->SaveFilter(&clFiltre, 0, nullptr);
+    pcl->xRestoreFilter(0);
+    EXPECT_EQ(clFiltre.m_tabUtilisateurs[1], 0);
+    EXPECT_EQ(pcl->nGetFilterPosition(), -1);
+    pcl->dwRelease();
+  }
+  EXPECT_EQ(clFiltre.m_nRef, 0);
+}
+
+TEST(RecordedPosition, RawIdsReleaseNothing) {
+  test::CFakeSQLFilter clFiltre;
+  CRecordedPositionList cl;
+  const CPairEtats clPair({18});
+  const std::vector<u8> tab = Forme(cl, &clPair, 0);
+  CRecordedPosition* pcl = Relit(tab, &clPair, CRecordedPosition::kLIT_IDS_BRUTS);
+  ASSERT_NE(pcl, nullptr);
+  pcl->dwAddRef();
+  EXPECT_TRUE(pcl->bIdsServeur());
+  EXPECT_EQ(pcl->piGetFilter(), nullptr);
+  EXPECT_EQ(pcl->pclGetDataAccess(), nullptr);
+  pcl->dwRelease();
 }
 
 }  // namespace vj
