@@ -158,6 +158,10 @@ class CDataAccess : public IDataAccessForTable {
   int _eGetCacheTableOption(bool bFlag) const { return (m_byEtat3 & kETAT3_CACHE_FORCE) != 0 ? 2 : bFlag ? 1 : 0; }
   int eGetBrowseOrder() const { return m_eOrdre; }
 
+  // The access's name inside its query (its alias there), else its name.
+  const wchar_t* pszGetAliasNameInQuery() const { return m_sAliasRequete.empty() ? pszGetName() : m_sAliasRequete.c_str(); }
+  void SetAliasNameInQuery(const wchar_t* psz) { m_sAliasRequete = psz != nullptr ? psz : L""; }
+
   // ---- Item values: one holder per item, each with one use of the
   // access (released with it).
   void xAddItemData(CItemData* pcl);
@@ -255,6 +259,7 @@ class CDataAccess : public IDataAccessForTable {
   CItemData* m_pclItemFiltre = nullptr;
   CItemData* m_pclItemFiltre2 = nullptr;
   std::vector<CItemData*> m_tabItemData;
+  std::wstring m_sAliasRequete;
 };
 
 }  // namespace vj
