@@ -8,6 +8,7 @@
 #include "db/files/CQBConvertKey.h"
 #include "db/items/CItem.h"
 #include "db/items/CLastItem.h"
+#include "db/items/CLastItemLight.h"
 #include "db/items/CRecord.h"
 #include "db/items/LectureBornee.h"
 #include "db/manager/QBMiscOctets.h"
@@ -67,6 +68,24 @@ void ItemDataTexteVersAny(CAny* pcl, const std::wstring& s) {
   pcl->__SetType(16);
   pcl->pclGetKind()->SetValue(s.c_str(), static_cast<unsigned long>(s.size() * sizeof(wchar_t)));  // bytes
   pcl->SetFlags(0);
+}
+
+// The used bytes of a value in its record place: UTF-16 texts up to their
+// zero unit, ANSI texts up to their zero byte, other items their size. The
+// places need not be aligned.
+u32 ItemDataTailleUtile(const CItem* pcl, const u8* p, u32 nPlace) {
+  if (p == nullptr) return 0;
+  if (pcl->m_nType == CItem::TYPE_UNICODE) {
+    u32 n = 0;
+    while (n + 1 < nPlace && (p[n] != 0 || p[n + 1] != 0)) n += 2;
+    return n;
+  }
+  if (pcl->m_nType == CItem::TYPE_TEXTE) {
+    u32 n = 0;
+    while (n < nPlace && p[n] != 0) ++n;
+    return n;
+  }
+  return nPlace;
 }
 
 }  // namespace
@@ -933,6 +952,102 @@ void CItemData::xInitLastItem(bool bOublieAncien) {
   if (m_pclEtat != nullptr && pcl != nullptr && !bOublieAncien) pcl->xInit(m_pclEtat, true, true);
   delete m_pclEtat;
   m_pclEtat = pcl;
+}
+
+CLastItemLight* CItemData::xpclNewLastItemLight() {
+  if (m_pclAcces == nullptr || m_pclItem == nullptr) return nullptr;
+  const u32 nValeur = m_pclItem->nGetDimension() * m_pclItem->nGetItemSize();
+  switch (m_pclAcces->eGetSourceType()) {
+    case 1:
+    case 2:
+    case 6:
+    case 13:
+    case 16:
+    case 18:
+      if (m_pclItem->bIsKey()) return new CLastItemKeyBTreeLight(m_pclItem->nGetKeySize() + 8);
+      return new CLastItemLight(nValeur);
+    case 3:
+    case 14:
+      return new CLastItemLight(nValeur);
+    case 4:
+    case 15:
+      return new CLastItemKeyMemoryLight(m_pclItem->nGetKeySize());
+    default:
+      return nullptr;
+  }
+}
+
+CLastItem* CItemData::xpclGetNewCurrentPosition(u32 nOptions) {
+  if (m_pclEtat == nullptr) return nullptr;
+  CLastItem* pcl = m_pclEtat->veGetType() == 7 ? new CLastItemKeyBTree(m_pclEtat->nGetKeySize())
+                                               : new CLastItem(m_pclEtat->nGetKeySize());
+  pcl->dwAddRef();
+  try {
+    pcl->SetItemAndDataAccess(this, 0);
+    pcl->xInit(m_pclEtat, true, true);
+    if ((nOptions & 0x40000000) == 0) {
+      CRecord* pclRecord = m_pclAcces != nullptr ? m_pclAcces->vpclGetCurrentRecord() : nullptr;
+      pcl->SetRecNum(pclRecord != nullptr ? pclRecord->vllGetRecnum() : -1);
+    }
+    if ((nOptions & 0x01) != 0) pcl->SaveItemValues();
+  } catch (...) {
+    pcl->dwRelease();
+    throw;
+  }
+  return pcl;
+}
+
+void CItemData::xRestorePosition(const CLastItem* pclSauve, bool bBornes) {
+  if (pclSauve == nullptr) return;
+  if (m_pclEtat != nullptr) m_pclEtat->xInit(pclSauve, bBornes, true);
+  CRecord* pclRecord = m_pclAcces != nullptr ? m_pclAcces->vpclGetCurrentRecord() : nullptr;
+  if (pclRecord != nullptr) pclRecord->m_llNumero = pclSauve->llGetRecNum();
+}
+
+void CItemData::__xKeyOfRecord(const CRecord* pclRecord, std::vector<u8>* pTab) const {
+  // Until records keep their key values, the key is built from the value
+  // as stored (Unicode texts in UTF-16).
+  const u32 nTailleCle = m_pclItem->nGetKeySize();
+  pTab->assign(nTailleCle != 0 ? nTailleCle : 1, 0);
+  const u8* p = nullptr;
+  u32 n = 0;
+  pclRecord->__GetItemPtrAndSize(m_pclItem, 0, &p, &n);
+  n = ItemDataTailleUtile(m_pclItem, p, n);
+  const int nCle = CQBConvertKey::__nConvertKey(pTab->data(), static_cast<int>(nTailleCle), p, static_cast<int>(n),
+                                                m_pclItem->m_nType, m_pclItem->wGetKeyType(),
+                                                m_pclItem->nGetIntegerPart(), m_pclItem->nGetDecimalPart(), 0, 0);
+  pTab->resize(nCle > 0 ? static_cast<std::size_t>(nCle) : 0);
+}
+
+bool CItemData::xbTestSearchSuccess() {
+  if (m_pclEtat == nullptr) return true;
+  CRecord* pclRecord = __pclRecordCourant();
+  if (m_pclItem->bIsKey() && !m_bMemo) {
+    std::vector<u8> tab;
+    __xKeyOfRecord(pclRecord, &tab);
+    return m_pclEtat->xbTestSearchSuccess(tab.data(), static_cast<u32>(tab.size()));
+  }
+  const u8* p = nullptr;
+  u32 n = 0;
+  pclRecord->__GetItemPtrAndSize(m_pclItem, 0, &p, &n);
+  return m_pclEtat->xbTestSearchSuccess(p, ItemDataTailleUtile(m_pclItem, p, n));
+}
+
+void CItemData::xTestParseSuccess(bool* pbRechercheOk, bool* pbIntervalleOk) {
+  *pbRechercheOk = true;
+  *pbIntervalleOk = true;
+  if (m_pclEtat == nullptr) return;
+  CRecord* pclRecord = __pclRecordCourant();
+  std::vector<u8> tab;
+  if (m_pclItem->bIsKey() && !m_bMemo) {
+    __xKeyOfRecord(pclRecord, &tab);
+  } else {
+    const u8* p = nullptr;
+    u32 n = 0;
+    pclRecord->__GetItemPtrAndSize(m_pclItem, 0, &p, &n);
+    tab.assign(p, p + ItemDataTailleUtile(m_pclItem, p, n));
+  }
+  m_pclEtat->xTestParseSuccess(tab.data(), static_cast<u32>(tab.size()), pbRechercheOk, pbIntervalleOk);
 }
 
 void CItemData::ActivateFilter() {

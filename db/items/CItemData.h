@@ -42,6 +42,7 @@ class CDataAccess;
 class CItem;
 class CItemManagment;
 class CLastItem;
+class CLastItemLight;
 class CRecord;
 class CVJBuffer;
 class IFoncSupported;
@@ -157,6 +158,18 @@ class CItemData : public IQBItemData, public IItemData, public CObjectWithId {
   // A new browse state (initialised from the former one unless dropped).
   void xInitLastItem(bool bOublieAncien);
   CLastItem* xpclNewLastItem();
+  // The light state that fits the access's source (null for none).
+  CLastItemLight* xpclNewLastItemLight();
+  // A new saved position from the browse state: with the current record's
+  // number unless option 0x40000000, with the item values under option 1.
+  CLastItem* xpclGetNewCurrentPosition(u32 nOptions);
+  // The browse state takes over a saved one; the current record takes its
+  // number.
+  void xRestorePosition(const CLastItem* pclSauve, bool bBornes);
+  // Whether the current record matches the last search, and where it lies
+  // against the browse range.
+  bool xbTestSearchSuccess();
+  void xTestParseSuccess(bool* pbRechercheOk, bool* pbIntervalleOk);
   void ActivateFilter();
   void DeactivateFilter();
 
@@ -213,6 +226,8 @@ class CItemData : public IQBItemData, public IItemData, public CObjectWithId {
   bool __bGetPropNull(CAny* pclValeur) const;
   void __xSetPropNull(const CAny* pclValeur);
   void __xSetStringValue(const std::wstring& s, const wchar_t* pszSeparateur);
+  // The key bytes of the current record's value (its index form).
+  void __xKeyOfRecord(const CRecord* pclRecord, std::vector<u8>* pTab) const;
   void __xEcritOctetsItem(CRecord* pclRecord, const void* pData, u32 nTaille, u32 nElement, int eFormat);
 
   std::wstring m_sNom;                     // kept for messages once the description is gone

@@ -7,6 +7,7 @@
 #include "db/files/CNode.h"
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
+#include "db/items/CLastItemLight.h"
 #include "db/items/LectureBornee.h"
 #include "db/manager/QBMiscOctets.h"
 #include "include/ILocale.h"
@@ -309,6 +310,15 @@ void CLastItem::xInit(const CLastItem* pcl, bool bBornes, bool bTailleCle) {
   }
 }
 
+void CLastItem::RecordPosition(CLastItemLight* pcl) const {
+  if (pcl != nullptr) pcl->m_llNumEnr = llGetRecNum();
+}
+
+void CLastItem::RewindPosition(const CLastItemLight* pcl) {
+  if (pcl != nullptr) SetRecNumPosition(pcl->m_llNumEnr);
+  _SetValid(true);
+}
+
 // ---- Forms.
 
 bool CLastItem::bSerialize(CVJBuffer* p) const {
@@ -465,6 +475,28 @@ void CLastItemKeyBTree::RewindPosition() {
   m_nCompteur = m_nCompteurGarde;
   m_llEnrCle = m_llEnrCleGarde;
   m_tabCle = m_tabCleGarde;
+}
+
+void CLastItemKeyBTree::RecordPosition(CLastItemLight* pcl) const {
+  CLastItem::RecordPosition(pcl);
+  auto* pclB = dynamic_cast<CLastItemKeyBTreeLight*>(pcl);
+  if (pclB == nullptr) return;
+  pclB->m_oNoeud = m_oNoeud;
+  pclB->m_nCompteur = m_nCompteur;
+  pclB->m_llEnrCle = m_llEnrCle;
+  std::fill(pclB->m_tabCle.begin(), pclB->m_tabCle.end(), 0);
+  std::copy_n(m_tabCle.begin(), std::min(m_tabCle.size(), pclB->m_tabCle.size()), pclB->m_tabCle.begin());
+}
+
+void CLastItemKeyBTree::RewindPosition(const CLastItemLight* pcl) {
+  CLastItem::RewindPosition(pcl);
+  const auto* pclB = dynamic_cast<const CLastItemKeyBTreeLight*>(pcl);
+  if (pclB == nullptr) return;
+  m_oNoeud = pclB->m_oNoeud;
+  m_nCompteur = pclB->m_nCompteur;
+  m_llEnrCle = pclB->m_llEnrCle;
+  const std::size_t n = nGetKeySize() != 0 ? std::min<std::size_t>(nGetKeySize(), pclB->m_tabCle.size()) : pclB->m_tabCle.size();
+  m_tabCle.assign(pclB->m_tabCle.begin(), pclB->m_tabCle.begin() + static_cast<long>(n));
 }
 
 void CLastItemKeyBTree::xInitParsing(const u8* pKey, u32 nLength, int nOptions) {

@@ -36,6 +36,7 @@
 namespace vj {
 
 class CItem;
+class CLastItemLight;
 class CNode;
 
 class CLastItem : public CRecordedPositionSimple {
@@ -146,6 +147,9 @@ class CLastItem : public CRecordedPositionSimple {
     _SetValid(true);
   }
   i64 llGetRecordedRecNum() const { return m_llEnrGarde; }
+  // Into and from a light state of the same kind.
+  virtual void RecordPosition(CLastItemLight* pcl) const;
+  virtual void RewindPosition(const CLastItemLight* pcl);
   void xInit(const CLastItem* pclSource, bool bBornes, bool bTailleCle);
 
  protected:
@@ -201,6 +205,8 @@ class CLastItemKeyBTree : public CLastItem {
   void vSetHEndehors() override;
   void RecordPosition() override;
   void RewindPosition() override;
+  void RecordPosition(CLastItemLight* pcl) const override;
+  void RewindPosition(const CLastItemLight* pcl) override;
 
   // ---- What the tree asks.
   // A new parse on a key (generic; exact with option 1): no position yet.

@@ -12,6 +12,7 @@
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
 #include "db/items/CLastItem.h"
+#include "db/items/CLastItemLight.h"
 #include "db/items/CRecordQB.h"
 #include "db/module/ErreursQB.h"
 #include "include/INiveauPile.h"
@@ -417,6 +418,54 @@ TEST_F(ItemDataAcces, ANullCopiedIntoAnItemThatRefusesIt) {
   pclCible->dwRelease();
   pcl->dwRelease();
   pclN->dwRelease();
+}
+
+
+TEST_F(ItemDataAcces, SearchesAndRangesTestTheCurrentRecord) {
+  m_pclU->m_wCle = CItem::kCLE_DOUBLONS | CItem::kCLE_TRI_BINAIRE;
+  m_pclDonneeU->xInitLastItem(true);
+  CLastItem* pclEtat = m_pclDonneeU->pclGetLastItem();
+  ASSERT_NE(pclEtat, nullptr);
+  EXPECT_EQ(pclEtat->veGetType(), 7);  // a data file's key
+  CAny clAbc = ItemDataTexte(L"abc");
+  m_pclDonneeU->xSetValue(&clAbc, 0, 0);
+  CAny clCle;
+  const CAny clAb = ItemDataTexte(L"ab");
+  m_pclDonneeU->vxCalculateKeyValue(&clCle, &clAb, 0);
+  const u8* p = nullptr;
+  unsigned long n = 0;
+  clCle.pclGetKind()->nGetUtilDataSize(&n);
+  clCle.pclGetKind()->nGetDataAdr(reinterpret_cast<void**>(const_cast<u8**>(&p)));
+  pclEtat->xInitParsing(p, static_cast<u32>(n), false);
+  EXPECT_TRUE(m_pclDonneeU->xbTestSearchSuccess());
+  pclEtat->xInitParsing(p, static_cast<u32>(n), true);
+  EXPECT_FALSE(m_pclDonneeU->xbTestSearchSuccess());
+  // A saved position and its light state take the record and come back.
+  Courant()->m_llNumero = 12;
+  CLastItem* pclPos = m_pclDonneeU->xpclGetNewCurrentPosition(0);
+  ASSERT_NE(pclPos, nullptr);
+  EXPECT_EQ(pclPos->llGetRecNum(), 12);
+  Courant()->m_llNumero = 3;
+  m_pclDonneeU->xRestorePosition(pclPos, true);
+  EXPECT_EQ(Courant()->m_llNumero, 12);
+  pclPos->dwRelease();
+  CLastItemLight* pclLeger = m_pclDonneeU->xpclNewLastItemLight();
+  ASSERT_NE(pclLeger, nullptr);
+  pclLeger->dwAddRef();
+  EXPECT_EQ(pclLeger->nGetValueSize(), m_pclU->nGetKeySize() + 8);
+  pclEtat->SetRecNum(40);
+  pclEtat->RecordPosition(pclLeger);
+  pclEtat->SetRecNum(41);
+  pclEtat->RewindPosition(pclLeger);
+  EXPECT_EQ(pclEtat->llGetRecNum(), 40);
+  pclLeger->dwRelease();
+  // A query has a plain state and no light one.
+  m_clAcces.SetSourceType(9);
+  EXPECT_EQ(m_pclDonneeU->xpclNewLastItemLight(), nullptr);
+  m_pclDonneeU->xInitLastItem(true);
+  EXPECT_EQ(m_pclDonneeU->pclGetLastItem()->veGetType(), 1);
+  m_clAcces.SetSourceType(1);
+  m_pclU->m_wCle = 0;
 }
 
 }  // namespace vj
