@@ -112,7 +112,7 @@ void CItemData::__Free() {
   if ((m_byFlags & kFLAG_LIBERE) != 0) return;
   m_byFlags |= kFLAG_LIBERE;
   for (CAny*& pcl : m_tabCache) {
-    if (pcl != nullptr && pcl->dwRelease() == 0) delete pcl;
+    if (pcl != nullptr) pcl->dwRelease();  // the last release deletes it
     pcl = nullptr;
   }
   if (m_pclGestion != nullptr) m_pclGestion->dwRelease();
@@ -1066,8 +1066,32 @@ void CItemData::ChangeItem(CItem* pcl) {
   m_sNom = pcl != nullptr ? pcl->pszGetName() : L"";
 }
 
+namespace {
+
+bool ItemDataTypeNumerique(u16 n) { return n >= 1 && n <= 15; }
+bool ItemDataTypeTexte(u16 n) { return (n >= 16 && n <= 25) || n == 81 || n == 110 || n == 128 || n == 129 || n == 134; }
+
+// Whether a browse position on the old description means nothing on the
+// new one: a key on one side only, a move between numbers and texts, or
+// texts whose key options on case, accents or punctuation differ.
+bool ItemDataParcoursInvalide(const CItem* pclAncien, const CItem* pclNouveau) {
+  if (pclAncien->bIsKey() != pclNouveau->bIsKey()) return true;
+  const u16 a = pclAncien->wGetKLType();
+  const u16 b = pclNouveau->wGetKLType();
+  if ((ItemDataTypeNumerique(a) && ItemDataTypeTexte(b)) || (ItemDataTypeTexte(a) && ItemDataTypeNumerique(b))) {
+    return true;
+  }
+  auto bTexteCle = [](u16 n) { return n == 16 || n == 18 || n == 19 || n == 110; };
+  const u16 wOptions = CItem::kCLE_IGNORE_CASSE | CItem::kCLE_IGNORE_ACCENTS | CItem::kCLE_IGNORE_PONCTUATION;
+  return bTexteCle(a) && bTexteCle(b) && (pclAncien->wGetKeyType() & wOptions) != (pclNouveau->wGetKeyType() & wOptions);
+}
+
+}  // namespace
+
 void CItemData::UpdateItemData(CItem* pcl) {
   if (pcl == nullptr) return;
+  if (pcl == m_pclItem) return;  // the same description
+  const bool bInvalide = m_pclItem != nullptr && ItemDataParcoursInvalide(m_pclItem, pcl);
   const bool bMemo = pcl->bMemo();
   if (bMemo != m_bMemo) {
     // The holder changes state in place: a new id, the cache refilled.
@@ -1078,14 +1102,17 @@ void CItemData::UpdateItemData(CItem* pcl) {
   ChangeItem(pcl);
   const std::size_t n = pcl->nGetDimension() == 0 ? 1 : pcl->nGetDimension();
   for (std::size_t i = n; i < m_tabCache.size(); ++i) {
-    if (m_tabCache[i] != nullptr && m_tabCache[i]->dwRelease() == 0) delete m_tabCache[i];
+    if (m_tabCache[i] != nullptr) m_tabCache[i]->dwRelease();
   }
   m_tabCache.resize(n, nullptr);
   CLastItem* pclAncien = m_pclEtat;
   m_pclEtat = xpclNewLastItem();
   if (pclAncien != nullptr) {
     pclAncien->vUnvalidate();
-    if (m_pclEtat != nullptr) m_pclEtat->xInit(pclAncien, true, false);
+    if (m_pclEtat != nullptr) {
+      m_pclEtat->xInit(pclAncien, true, false);
+      if (bInvalide) m_pclEtat->vUnvalidate();
+    }
     delete pclAncien;
   }
 }

@@ -21,6 +21,7 @@
 #include "util/any/CAny_Intern.h"
 #include "util/buffers/CVJBuffer.h"
 #include "util/errors/CXError.h"
+#include "util/strings/CKLBIN.h"
 #include "util/values/CDateTimeBase.h"
 
 namespace vj {
@@ -466,6 +467,43 @@ TEST_F(ItemDataAcces, SearchesAndRangesTestTheCurrentRecord) {
   EXPECT_EQ(m_pclDonneeU->pclGetLastItem()->veGetType(), 1);
   m_clAcces.SetSourceType(1);
   m_pclU->m_wCle = 0;
+}
+
+TEST_F(ItemDataAcces, ADescriptionChangeSwitchesTheMemoStateInPlace) {
+  auto* pclMemo = new CItem(L"U", CItem::TYPE_MEMO_UNICODE, 8);
+  pclMemo->AddRef();
+  EXPECT_FALSE(m_pclDonneeU->bMemoState());
+  m_pclDonneeU->xpclGetCAny(0);
+  m_pclDonneeU->UpdateItemData(pclMemo);
+  EXPECT_TRUE(m_pclDonneeU->bMemoState());
+  EXPECT_EQ(m_pclDonneeU->pclGetItem(), pclMemo);
+  EXPECT_EQ(m_pclDonneeU->eGetMemoStatus(), 1003);
+  EXPECT_NE(m_pclDonneeU->xpclGetCAny(0), nullptr);
+  EXPECT_THROW(m_pclDonneeU->xpclGetCAny(1), CXError);
+  m_pclDonneeU->UpdateItemData(m_pclU);
+  EXPECT_FALSE(m_pclDonneeU->bMemoState());
+  EXPECT_EQ(m_pclDonneeU->nGetItemMemoIndice(), CItemData::kPAS_DE_MEMO);
+  pclMemo->dwRelease();
+}
+
+TEST_F(ItemDataAcces, AZeroLengthBinaryValueDestroysABinaryMemo) {
+  auto* pclB = new CItem(L"B", CItem::TYPE_MEMO_BINAIRE, 8);
+  pclB->m_wTypeKL = 29;
+  pclB->AddRef();
+  auto* pcl = new CItemData(&m_clAcces, pclB);
+  pcl->AddRef();
+  pcl->SetItemMemoIndice(0);
+  Courant()->SetMemo(0, new CVJUnknown());
+  CAny clVide;
+  const CKLBIN clBin;
+  clVide.__SetType(28);
+  clVide.pclGetKind()->SetValue(&clBin);
+  clVide.SetFlags(0);
+  CXError clErreur(nullptr);
+  ASSERT_TRUE(pcl->bSetValueEx(&clVide, -1, IQBItemData::SETVALUE_NORMAL, &clErreur));
+  EXPECT_EQ(Courant()->pstGetMemoDefine(0)->pclMemo, nullptr);
+  pcl->dwRelease();
+  pclB->dwRelease();
 }
 
 }  // namespace vj
