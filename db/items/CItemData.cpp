@@ -940,6 +940,10 @@ CLastItem* CItemData::xpclNewLastItem() {
     case 14:
       pcl = new CLastItem(nValeur);
       break;
+    case 4:
+    case 15:
+      pcl = new CLastItemKeyMemory(m_pclItem->nGetKeySize());
+      break;
     default:
       return nullptr;
   }

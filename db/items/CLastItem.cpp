@@ -364,6 +364,7 @@ bool CLastItem::bDeserialize(CVJBuffer* p) {
 
 bool CLastItem::bSerializeCS(CVJBuffer* p, const IFoncSupported* piPair, u32 nFlags) const {
   if (veGetType() == 7) *p << CLastItemKeyBTree::kGENRE_CS;
+  if (veGetType() == 5) *p << CLastItemKeyMemory::kGENRE_CS;
   *p << kGENRE_CS;
   if (!CRecordedPosition::bSerializeCS(p, piPair, nFlags)) return false;
   u32 nId = m_nIdItemDistant;
@@ -380,7 +381,7 @@ bool CLastItem::bSerializeCS(CVJBuffer* p, const IFoncSupported* piPair, u32 nFl
 }
 
 bool CLastItem::bDeserializeCS(CVJBuffer* p, const IFoncSupported* piPair, u32 nFlags) {
-  if (veGetType() == 7) {
+  if (veGetType() == 7 || veGetType() == 5) {
     u8 byInterne = 0;
     if (!bLitBorne(p, &byInterne) || byInterne != kGENRE_CS) return false;
   }
@@ -586,6 +587,38 @@ bool CLastItemKeyBTree::_vbDeserializeCSKind(CVJBuffer* p, const IFoncSupported*
   m_llEnrCle = llEnrCle;
   m_tabCle = std::move(tab[0]);
   m_tabCleGarde = std::move(tab[1]);
+  return true;
+}
+
+}  // namespace vj
+
+namespace vj {
+
+void CLastItemKeyMemory::RecordPosition(CLastItemLight* pcl) const {
+  CLastItem::RecordPosition(pcl);
+  if (auto* pclM = dynamic_cast<CLastItemKeyMemoryLight*>(pcl); pclM != nullptr) pclM->m_oPosition = m_oPosition;
+}
+
+void CLastItemKeyMemory::RewindPosition(const CLastItemLight* pcl) {
+  CLastItem::RewindPosition(pcl);
+  if (const auto* pclM = dynamic_cast<const CLastItemKeyMemoryLight*>(pcl); pclM != nullptr) {
+    m_oPosition = pclM->m_oPosition;
+  }
+}
+
+bool CLastItemKeyMemory::_vbSerializeCSKind(CVJBuffer* p, const IFoncSupported*, u32) const {
+  *p << m_oPosition << m_oPositionGarde << m_bySurEntree;
+  return true;
+}
+
+bool CLastItemKeyMemory::_vbDeserializeCSKind(CVJBuffer* p, const IFoncSupported*, u32) {
+  i64 o = 0;
+  i64 oGarde = 0;
+  u8 by = 0;
+  if (!bLitBorne(p, &o) || !bLitBorne(p, &oGarde) || !bLitBorne(p, &by) || by > 1) return false;
+  m_oPosition = o;
+  m_oPositionGarde = oGarde;
+  m_bySurEntree = by;
   return true;
 }
 

@@ -256,4 +256,46 @@ class CLastItemKeyBTree : public CLastItem {
   u32 m_nCompteurGarde = 0;
 };
 
+// The browse state on a key of a memory table's index: the position in the
+// index and whether it designates an entry (set together by the index,
+// which also shifts the position when entries come or go before it).
+class CLastItemKeyMemory : public CLastItem {
+ public:
+  static constexpr u8 kGENRE_CS = 32;
+
+  explicit CLastItemKeyMemory(u32 nTailleCle = 0) : CLastItem(nTailleCle) {}
+  ~CLastItemKeyMemory() override = default;
+
+  int veGetType() const override { return 5; }
+  void vSetHEndehors() override {
+    CLastItem::vSetHEndehors();
+    m_oPosition = m_oPositionGarde = -1;
+  }
+  void RecordPosition() override {
+    CLastItem::RecordPosition();
+    m_oPositionGarde = m_oPosition;
+  }
+  void RewindPosition() override {
+    CLastItem::RewindPosition();
+    m_oPosition = m_oPositionGarde;
+  }
+  void RecordPosition(CLastItemLight* pcl) const override;
+  void RewindPosition(const CLastItemLight* pcl) override;
+  void SetIndexMemoryPosition(i64 o, bool bSurEntree) {
+    m_oPosition = o;
+    m_bySurEntree = bSurEntree ? 1 : 0;
+  }
+  i64 oGetIndexMemoryPosition() const { return m_oPosition; }
+  bool bOnEntry() const { return m_bySurEntree != 0; }
+
+ protected:
+  bool _vbSerializeCSKind(CVJBuffer* p, const IFoncSupported* piPair, u32 nFlags) const override;
+  bool _vbDeserializeCSKind(CVJBuffer* p, const IFoncSupported* piPair, u32 nFlags) override;
+
+ private:
+  i64 m_oPosition = -1;
+  i64 m_oPositionGarde = -1;
+  u8 m_bySurEntree = 0;
+};
+
 }  // namespace vj

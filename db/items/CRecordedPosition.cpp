@@ -304,6 +304,9 @@ CRecordedPosition* xpclReadRecordedPositionCS(CVJBuffer* p, const IFoncSupported
     case CLastItemKeyBTree::kGENRE_CS:
       pcl = new CLastItemKeyBTree(0);
       break;
+    case CLastItemKeyMemory::kGENRE_CS:
+      pcl = new CLastItemKeyMemory(0);
+      break;
     default:
       return nullptr;
   }

@@ -160,7 +160,7 @@ class CRecordedPositionList : public CRecordedPosition {
 };
 
 // Reads one position in its client/server object form (kind byte first):
-// kinds 26, 30 and 31; null on a damaged form or another kind.
+// kinds 26, 30, 31 and 32; null on a damaged form or another kind.
 CRecordedPosition* xpclReadRecordedPositionCS(CVJBuffer* p, const IFoncSupported* piPair, u32 nFlags);
 
 }  // namespace vj

@@ -286,4 +286,26 @@ TEST(RecordedPosition, RawIdsReleaseNothing) {
   pcl->dwRelease();
 }
 
+TEST(LastItem, AMemoryStateTravelsWithItsIndexPosition) {
+  CLastItemKeyMemory cl(4);
+  cl.SetIndexMemoryPosition(12, true);
+  cl.SetRecNum(3);
+  const CPairEtats clPair({18});
+  const std::vector<u8> tab = Forme(cl, &clPair, 0);
+  ASSERT_EQ(tab[0], 32);
+  EXPECT_EQ(tab[1], 30);
+  CRecordedPosition* pcl = Relit(tab, &clPair, CRecordedPosition::kLIT_IDS_BRUTS);
+  ASSERT_NE(pcl, nullptr);
+  pcl->dwAddRef();
+  auto* pclM = dynamic_cast<CLastItemKeyMemory*>(pcl);
+  ASSERT_NE(pclM, nullptr);
+  EXPECT_EQ(pclM->oGetIndexMemoryPosition(), 12);
+  EXPECT_TRUE(pclM->bOnEntry());
+  EXPECT_EQ(pclM->llGetRecNum(), 3);
+  pcl->dwRelease();
+  std::vector<u8> tabFaux(tab);
+  tabFaux.back() = 2;  // the on-entry flag is 0 or 1
+  EXPECT_EQ(Relit(tabFaux, &clPair, CRecordedPosition::kLIT_IDS_BRUTS), nullptr);
+}
+
 }  // namespace vj
