@@ -5,6 +5,8 @@
 
 #include "db/access/CDataAccess.h"
 #include "db/access/CItemManagment.h"
+#include "db/files/CMemoQBBinary.h"
+#include "db/files/CMemoQBText.h"
 #include "db/files/CQBConvertKey.h"
 #include "db/items/CItem.h"
 #include "db/items/CLastItem.h"
@@ -313,8 +315,59 @@ void CItemData::__xCheckAccessValidity(int* pnIndice, bool bGardeSansIndice, boo
 
 // ---- Reading.
 
+CMemo* CItemData::xpclGetRecordMemo(CRecord* pclRecord, bool bCree) const {
+  if (!m_bMemo || m_nIndiceMemo == kPAS_DE_MEMO || pclRecord == nullptr) return nullptr;
+  // The memo list grows when a memo is set in it.
+  const CRecord::stMEMODEFINE* pst = pclRecord->pstGetMemoDefine(m_nIndiceMemo);
+  auto* pclMemo = pst != nullptr ? dynamic_cast<CMemo*>(pst->pclMemo) : nullptr;
+  if (pclMemo != nullptr || !bCree) return pclMemo;
+  CMemo* pclNouveau = nullptr;
+  if (m_pclItem->bMemoBinary()) {
+    pclNouveau = new CMemoQBBinary(m_pclItem);
+  } else {
+    pclNouveau = new CMemoQBText();
+  }
+  pclRecord->SetMemo(m_nIndiceMemo, pclNouveau);
+  return pclNouveau;
+}
+
 void CItemData::vxGetValue(CAny* pclValeur, const CRecord* pclRecord, int nIndice, int nFlag) {
   const CRecord* pcl = pclRecord != nullptr ? pclRecord : __pclRecordCourant();
+  if (m_bMemo) {
+    const CMemo* pclMemo = xpclGetRecordMemo(const_cast<CRecord*>(pcl), false);
+    const u8* p = pclMemo != nullptr ? pclMemo->xpbyGetBuf() : nullptr;
+    const u32 n = pclMemo != nullptr && p != nullptr ? pclMemo->xdwGetSize() : 0;
+    if (m_pclItem->m_nType == CItem::TYPE_MEMO_TEXTE) {
+      pclValeur->__SetType(19);
+      pclValeur->pclGetKind()->SetValue(p != nullptr ? p : reinterpret_cast<const u8*>(""), n);
+    } else if (m_pclItem->m_nType == CItem::TYPE_MEMO_UNICODE) {
+      // UTF-16 to wide characters, pairs joined.
+      std::wstring s;
+      for (u32 i = 0; i + 1 < n; i += 2) {
+        char16_t c = 0;
+        std::memcpy(&c, p + i, 2);
+        if (c >= 0xD800 && c < 0xDC00 && i + 3 < n) {
+          char16_t d = 0;
+          std::memcpy(&d, p + i + 2, 2);
+          if (d >= 0xDC00 && d < 0xE000) {
+            s.push_back(static_cast<wchar_t>(0x10000 + ((c - 0xD800) << 10) + (d - 0xDC00)));
+            i += 2;
+            continue;
+          }
+        }
+        s.push_back(static_cast<wchar_t>(c));
+      }
+      pclValeur->__SetType(16);
+      pclValeur->pclGetKind()->SetValue(s.c_str(), static_cast<unsigned long>(s.size() * sizeof(wchar_t)));
+    } else {
+      const CKLBIN cl(p, static_cast<int>(n));
+      pclValeur->__SetType(28);
+      pclValeur->pclGetKind()->SetValue(&cl);
+    }
+    pclValeur->SetFlags(0);
+    if (!pcl->vbItemValueDefined(m_pclItem)) pclValeur->SetNull(true);
+    return;
+  }
   m_pclItem->CopyValueTo(pclValeur, pcl, nIndice, nFlag);
   if (!pcl->vbItemValueDefined(m_pclItem)) pclValeur->SetNull(true);
 }
@@ -419,6 +472,33 @@ void CItemData::vxSetValueSize(CRecord* pclRecord, int eFormat, const void* pDat
       return;
     }
   }
+  if (m_bMemo) {
+    CMemo* pclMemo = xpclGetRecordMemo(pcl, true);
+    if (pclMemo == nullptr) xThrowError(kITEMDATA_FICHIER, 34, kQB_ERREUR_GPF);
+    if (m_pclItem->m_nType == CItem::TYPE_MEMO_UNICODE && eFormat == 0) {
+      // Wide characters are kept as UTF-16.
+      std::u16string s;
+      const auto* pc = static_cast<const u8*>(pData);
+      for (unsigned i = 0; i + sizeof(wchar_t) <= nTaille; i += sizeof(wchar_t)) {
+        u32 c = 0;
+        std::memcpy(&c, pc + i, sizeof(u32));
+        if (c >= 0x10000 && c <= 0x10FFFF) {
+          s.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+          s.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+        } else {
+          s.push_back(static_cast<char16_t>(c > 0x10FFFF ? 0xFFFD : c));
+        }
+      }
+      pclMemo->SetData(reinterpret_cast<const u8*>(s.data()), static_cast<u32>(s.size() * 2));
+    } else {
+      pclMemo->SetData(static_cast<const u8*>(pData), nTaille);
+    }
+    pclMemo->SetModified(true);
+    pcl->vItemValueDefined(m_pclItem, true, m_nIndiceMemo);
+    pcl->SetUserDataDefined(m_nIndiceMemo);
+    pcl->vxUndefineKeyValue(m_pclItem);
+    return;
+  }
   __xEcritOctetsItem(pcl, pData, nTaille, static_cast<u32>(nIndice < 0 ? 0 : nIndice), eFormat);
 }
 
@@ -437,6 +517,19 @@ void CItemData::xSetValue(CRecord* pclRecord, CAny* pclValeur, int nIndice, unsi
     const bool bVide = nType == 0 || (pclValeur->pclGetKind()->nGetUtilDataSize(&nUtile) == 0 && nUtile == 0);
     if (bVide) {
       vxSetValueSize(pcl, 0, nullptr, 0, nIndice);
+      return;
+    }
+    if (m_pclItem->bMemoBinary()) {
+      // A binary memo takes the value's bytes as they are; the number 0
+      // clears it.
+      long long n = 0;
+      if (nType >= 2 && nType <= 15 && pclValeur->nGetINT_64(&n) == 0 && n == 0) {
+        vxSetValueSize(pcl, 0, nullptr, 0, nIndice);
+        return;
+      }
+      void* p = nullptr;
+      if (pclValeur->pclGetKind()->nGetDataAdr(&p) != 0) xThrowError(kITEMDATA_FICHIER, 35, 71002, m_sNom.c_str(), __pszNomAcces());
+      vxSetValueSize(pcl, 0, p, static_cast<unsigned>(nUtile), nIndice);
       return;
     }
   }

@@ -43,6 +43,7 @@ class CItem;
 class CItemManagment;
 class CLastItem;
 class CLastItemLight;
+class CMemo;
 class CRecord;
 class CVJBuffer;
 class IFoncSupported;
@@ -199,6 +200,8 @@ class CItemData : public IQBItemData, public IItemData, public CObjectWithId {
     if (m_bMemo) m_nIndiceMemo = n;
   }
   int eGetMemoStatus() const { return m_bMemo ? eGetMemoManagment() : 1004; }
+  // The record's memo object of the item (null: none), made when asked.
+  CMemo* xpclGetRecordMemo(CRecord* pclRecord, bool bCree) const;
   void xSetMemoStatus(int e);
 
   // ---- Description changes.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "db/access/CDataAccess.h"
+#include "db/files/CMemo.h"
 #include "db/files/CQBConvertKey.h"
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
@@ -103,9 +104,7 @@ class ItemDataAcces : public test::CTestAllocateurCompte {
     m_pclT = Ajoute(pclDesc, new CItem(L"T", CItem::TYPE_UNICODE, 24, 3), 24);
     m_pclM = Ajoute(pclDesc, new CItem(L"M", CItem::TYPE_MEMO_TEXTE, 8), 96);
     m_clAcces.SetTableDesc(pclDesc);
-    auto* pclRecord = new CRecordQB(104, 3, 0);
-    pclRecord->SetTabMemoSize(1);
-    m_clAcces.SetCurrentRecord(pclRecord);
+    m_clAcces.SetCurrentRecord(new CRecordQB(104, 3, 0));
     m_pclDonneeU = Holder(m_pclU);
     m_pclDonneeT = Holder(m_pclT);
     m_pclDonneeM = Holder(m_pclM);
@@ -504,6 +503,62 @@ TEST_F(ItemDataAcces, AZeroLengthBinaryValueDestroysABinaryMemo) {
   EXPECT_EQ(Courant()->pstGetMemoDefine(0)->pclMemo, nullptr);
   pcl->dwRelease();
   pclB->dwRelease();
+}
+
+TEST_F(ItemDataAcces, MemoValuesRoundTrip) {
+  auto* pclUM = new CItem(L"UM", CItem::TYPE_MEMO_UNICODE, 8);
+  pclUM->m_wTypeKL = 16;
+  pclUM->AddRef();
+  auto* pclBM = new CItem(L"BM", CItem::TYPE_MEMO_BINAIRE, 8);
+  pclBM->m_wTypeKL = 29;
+  pclBM->AddRef();
+  auto* pclU = new CItemData(&m_clAcces, pclUM);
+  pclU->AddRef();
+  pclU->SetItemMemoIndice(1);
+  auto* pclB = new CItemData(&m_clAcces, pclBM);
+  pclB->AddRef();
+  pclB->SetItemMemoIndice(2);
+  CXError clErreur(nullptr);
+  // A Unicode memo keeps characters beyond 16 bits exactly.
+  const std::wstring sTexte = std::wstring(L"a") + static_cast<wchar_t>(0x1F600) + L"z";
+  const CAny clTexte = ItemDataTexte(sTexte.c_str());
+  ASSERT_TRUE(pclU->bSetValueEx(&clTexte, -1, IQBItemData::SETVALUE_NORMAL, &clErreur));
+  CAny cl;
+  ASSERT_TRUE(pclU->bGetValue(&cl, -1, &clErreur));
+  EXPECT_EQ(ItemDataLit(cl), sTexte);
+  // A text memo from an 8-bit text.
+  CAny clAnsi;
+  clAnsi.__SetType(19);
+  clAnsi.pclGetKind()->SetValue("memo", 4);
+  clAnsi.SetFlags(0);
+  ASSERT_TRUE(m_pclDonneeM->bSetValueEx(&clAnsi, -1, IQBItemData::SETVALUE_NORMAL, &clErreur));
+  ASSERT_TRUE(m_pclDonneeM->bGetValue(&cl, -1, &clErreur));
+  const char* psz = nullptr;
+  ASSERT_EQ(cl.pclGetKind()->nGetPCASTR(&psz), 0);
+  EXPECT_STREQ(psz, "memo");
+  // A binary memo takes bytes; the number 0 clears it.
+  const u8 aby[3] = {1, 0, 2};
+  const CKLBIN clBin(aby, 3);
+  CAny clOctets;
+  clOctets.__SetType(28);
+  clOctets.pclGetKind()->SetValue(&clBin);
+  clOctets.SetFlags(0);
+  ASSERT_TRUE(pclB->bSetValueEx(&clOctets, -1, IQBItemData::SETVALUE_NORMAL, &clErreur));
+  const auto* pclMemo = pclB->xpclGetRecordMemo(Courant(), false);
+  ASSERT_NE(pclMemo, nullptr);
+  EXPECT_EQ(pclMemo->xdwGetSize(), 3u);
+  CAny clZero;
+  clZero.__SetType(8);
+  const i32 nZero = 0;
+  clZero.pclGetKind()->SetValue(&nZero);
+  clZero.SetFlags(0);
+  ASSERT_TRUE(pclB->bSetValueEx(&clZero, -1, IQBItemData::SETVALUE_NORMAL, &clErreur));
+  EXPECT_EQ(pclB->xpclGetRecordMemo(Courant(), false), nullptr);
+  Courant()->DestroyAllMemo(true);  // before the allocator's count
+  pclU->dwRelease();
+  pclB->dwRelease();
+  pclUM->dwRelease();
+  pclBM->dwRelease();
 }
 
 }  // namespace vj
