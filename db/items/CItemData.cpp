@@ -11,7 +11,10 @@
 #include "db/items/CItem.h"
 #include "db/items/CLastItem.h"
 #include "db/items/CLastItemLight.h"
+#include "db/items/CInfoType.h"
 #include "db/items/CRecord.h"
+#include "db/manager/CQBManager.h"
+#include "include/IExpEvaluable.h"
 #include "db/items/LectureBornee.h"
 #include "db/manager/QBMiscOctets.h"
 #include "db/module/ErreursQB.h"
@@ -119,6 +122,12 @@ void CItemData::__Free() {
   }
   if (m_pclGestion != nullptr) m_pclGestion->dwRelease();
   m_pclGestion = nullptr;
+  if (m_piExpression != nullptr) m_piExpression->dwRelease();
+  m_piExpression = nullptr;
+  for (IExpEvaluable*& pi : m_tabExpDefaut) {
+    if (pi != nullptr) pi->dwRelease();
+    pi = nullptr;
+  }
   if (m_pclItem != nullptr) m_pclItem->dwRelease();
   m_pclItem = nullptr;
   delete m_pclEtat;
@@ -331,7 +340,65 @@ CMemo* CItemData::xpclGetRecordMemo(CRecord* pclRecord, bool bCree) const {
   return pclNouveau;
 }
 
+bool CItemData::_xbInitColonneCalcule(bool bPersiste) {
+  if (m_piExpression != nullptr) return bPersiste || !m_pclItem->vbComputedColumnPersist();
+  if (!m_pclItem->bIsComputed()) return false;
+  if (!bVolatile() && !(bPersiste && m_pclItem->vbComputedColumnPersist())) return false;
+  m_piExpression = m_pclItem->xpiCreateValueExpression(m_pclAcces != nullptr ? m_pclAcces->pclGetTableDesc() : nullptr,
+                                                       nullptr);
+  return m_piExpression != nullptr;
+}
+
+void CItemData::xEvalueColonneCalcule(CAny* pclValeur) {
+  if (m_piExpression == nullptr) xThrowError(kITEMDATA_FICHIER, 31, kQB_ERREUR_GPF);
+  if (!m_piExpression->bEvalue(pclValeur)) {
+    CXError* pclErreur = m_piExpression->vpclGetEvaluationError();
+    if (pclErreur != nullptr) xThrowError(pclErreur, 0);
+    xThrowError(kITEMDATA_FICHIER, 31, kQB_ERREUR_GPF);
+  }
+}
+
+void CItemData::xRazExpression(CRecord* pclRecord) {
+  if (pclRecord == nullptr || m_pclItem == nullptr || m_pclItem->nNbComputedDefaultValue() == 0) return;
+  const u32 n = m_pclItem->nGetDimension();
+  if (m_tabExpDefaut.size() < n) m_tabExpDefaut.resize(n, nullptr);
+  CRequeteManagerHolder clHolder;
+  for (u32 i = 0; i < n; ++i) {
+    if (!m_pclItem->bComputedDefaultValue(static_cast<int>(i))) continue;
+    if (m_tabExpDefaut[i] == nullptr) {
+      m_tabExpDefaut[i] = m_pclItem->xpiCreateDefaultExpression(
+          i, m_pclAcces != nullptr ? m_pclAcces->pclGetTableDesc() : nullptr, nullptr, &clHolder);
+      if (m_tabExpDefaut[i] == nullptr) continue;
+    }
+    CAny cl;
+    if (!m_tabExpDefaut[i]->bEvalue(&cl)) {
+      const std::wstring sType = TYPERUB_csGetNomTypeFromQBType(static_cast<eQBTYPES>(m_pclItem->eGetAnalysisType()));
+      xThrowError(kITEMDATA_FICHIER, 58, m_tabExpDefaut[i]->vpclGetEvaluationError(), 71053, m_sNom.c_str(),
+                  sType.c_str());
+    }
+    xSetValue(pclRecord, &cl, static_cast<int>(i), 0);
+  }
+}
+
 void CItemData::vxGetValue(CAny* pclValeur, const CRecord* pclRecord, int nIndice, int nFlag) {
+  if (bVolatile() && _xbInitColonneCalcule(false)) {
+    // Evaluated with the record made current, the former one put back.
+    CRecord* pclAncien = m_pclAcces->vpclGetCurrentRecord();
+    if (pclAncien != nullptr) pclAncien->dwAddRef();
+    const bool bChange = pclRecord != nullptr && pclRecord != pclAncien;
+    if (bChange) m_pclAcces->SetCurrentRecord(const_cast<CRecord*>(pclRecord));
+    try {
+      xEvalueColonneCalcule(pclValeur);
+    } catch (...) {
+      if (bChange) m_pclAcces->SetCurrentRecord(pclAncien);
+      if (pclAncien != nullptr) pclAncien->dwRelease();
+      throw;
+    }
+    if (bChange) m_pclAcces->SetCurrentRecord(pclAncien);
+    if (pclAncien != nullptr) pclAncien->dwRelease();
+    if (pclValeur->nGetTypeCode() == 0) pclValeur->__SetType(m_pclItem->wGetKLType());
+    return;
+  }
   const CRecord* pcl = pclRecord != nullptr ? pclRecord : __pclRecordCourant();
   if (m_bMemo) {
     const CMemo* pclMemo = xpclGetRecordMemo(const_cast<CRecord*>(pcl), false);
@@ -977,6 +1044,7 @@ void CItemData::vxRAZ(const CRecord* pclSource, CRecord* pclCible, bool bNull) {
   }
   pcl->vItemValueDefined(m_pclItem, !bNull && (pclSource == nullptr || pclSource->vbItemValueDefined(m_pclItem)),
                          kPAS_DE_MEMO);
+  xRazExpression(pcl);
 }
 
 void CItemData::xRAZ(CRecord* pclCible) {

@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "db/items/CItem.h"
 #include "db/manager/CObjectWithId.h"
 #include "include/IItemData.h"
 #include "include/IQBItemData.h"
@@ -46,6 +47,7 @@ class CLastItemLight;
 class CMemo;
 class CRecord;
 class CVJBuffer;
+class IExpEvaluable;
 class IFoncSupported;
 
 class CItemData : public IQBItemData, public IItemData, public CObjectWithId {
@@ -194,6 +196,16 @@ class CItemData : public IQBItemData, public IItemData, public CObjectWithId {
   void xCopyValueFrom(CRecord* pclCible, const CItemData* pclSource, CRecord* pclRecordSource, int nMode,
                       int nIndiceSource, int nIndiceCible);
 
+  // ---- Computed columns and computed default values.
+  // Whether the holder evaluates the item's value itself (a volatile
+  // column; a persisted one too when asked), compiling its expression once.
+  bool _xbInitColonneCalcule(bool bPersiste);
+  void xEvalueColonneCalcule(CAny* pclValeur);
+  // Recomputes the computed default values of a record (71053 when one
+  // cannot be evaluated).
+  void xRazExpression(CRecord* pclRecord);
+  bool bVolatile() const { return m_pclItem != nullptr && m_pclItem->bIsComputed() && !m_pclItem->bStocke(); }
+
   // ---- Memo items.
   u32 nGetItemMemoIndice() const { return m_bMemo ? m_nIndiceMemo : kPAS_DE_MEMO; }
   void SetItemMemoIndice(u32 n) {
@@ -239,6 +251,8 @@ class CItemData : public IQBItemData, public IItemData, public CObjectWithId {
   CDataAccess* m_pclProprietaire = nullptr;
   CItem* m_pclItem = nullptr;              // one internal reference
   std::vector<CAny*> m_tabCache;           // one per element, owned
+  IExpEvaluable* m_piExpression = nullptr; // the computed column's, owned
+  std::vector<IExpEvaluable*> m_tabExpDefaut;  // computed defaults by element, owned
   CItemManagment* m_pclGestion = nullptr;  // one reference
   u32 m_nIndiceMemo = kPAS_DE_MEMO;
   std::atomic<int> m_nUtilisations{0};
