@@ -657,6 +657,29 @@ bool CItemData::bKL_SetValue(INiveauPile* piNiveau, int nIndice, CXError* pclErr
       CAny cl;
       if (piNiveau != nullptr && !piNiveau->bRecupereAnyValeur(&cl, pclErreur)) return false;
       if (piNiveau == nullptr || cl.bEstNull()) ItemDataTexteVersAny(&cl, L"");
+      if (m_pclItem->m_nType == CItem::TYPE_MEMO_TEXTE) {
+        // A text memo takes the text as its own, an empty one included.
+        const u16 nType = cl.nGetTypeCode();
+        if (nType == 16 || nType == 110) {
+          // Wide texts become 8-bit ones of the ANSI code page.
+          const std::wstring s = ItemDataEnTexte(cl);
+          if (cl.__nSetString(s.c_str(), static_cast<int>(s.size()), nullptr) >= 100) {
+            xThrowError(38, 5, 71002, m_sNom.c_str(), __pszNomAcces());
+          }
+        } else if (nType != 19 && cl.__nCastTo(19, nullptr, 0) > 1) {
+          xThrowError(38, 5, 71002, m_sNom.c_str(), __pszNomAcces());
+        }
+        const char* psz = nullptr;
+        if (cl.pclGetKind()->nGetPCASTR(&psz) != 0 || psz == nullptr) psz = "";
+        CMemo* pclMemo = xpclGetRecordMemo(pclRecord, true);
+        if (pclMemo == nullptr) xThrowError(38, 6, kQB_ERREUR_GPF);
+        pclMemo->SetData(reinterpret_cast<const u8*>(psz), static_cast<u32>(std::strlen(psz)));
+        pclMemo->SetModified(true);
+        pclRecord->vItemValueDefined(m_pclItem, true, m_nIndiceMemo);
+        pclRecord->SetUserDataDefined(m_nIndiceMemo);
+        if (m_pclItem->bIsKey()) pclRecord->vxUndefineKeyValue(m_pclItem);
+        return true;
+      }
       xSetValue(pclRecord, &cl, nIndice, 0);
       return true;
     }

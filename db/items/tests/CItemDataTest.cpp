@@ -86,9 +86,17 @@ class CNiveauItems final : public INiveauPile {
   int vnGetEntier() override { return 0; }
   void EmpileStringA(const CXYString<char>&) override {}
   void EmpileStringW(const CXYString<wchar_t>&) override {}
-  bool bRecupereAnyValeur(CAny*, CXError*) override { return false; }
+  bool bRecupereAnyValeur(CAny* pcl, CXError*) override {
+    std::wstring s(m_s.begin(), m_s.end());
+    pcl->__SetType(16);
+    pcl->pclGetKind()->SetValue(s.c_str(), static_cast<unsigned long>(s.size() * sizeof(wchar_t)));
+    pcl->SetFlags(0);
+    if (m_bNull) pcl->SetNull(true);
+    return true;
+  }
 
   std::u16string m_s;
+  bool m_bNull = false;
   unsigned short m_wType = 0;
   unsigned int m_nOptions = 0;
 };
@@ -559,6 +567,19 @@ TEST_F(ItemDataAcces, MemoValuesRoundTrip) {
   pclB->dwRelease();
   pclUM->dwRelease();
   pclBM->dwRelease();
+}
+
+TEST_F(ItemDataAcces, TheStackStoresAnEmptyTextInATextMemo) {
+  CNiveauItems clNiveau;
+  clNiveau.m_bNull = true;
+  CXError clErreur(nullptr);
+  // A null from the stack is an empty text: the text memo keeps it, empty.
+  ASSERT_TRUE(m_pclDonneeM->bKL_SetValue(&clNiveau, -1, &clErreur)) << clErreur.nGetUserErrorCode();
+  const CMemo* pclMemo = m_pclDonneeM->xpclGetRecordMemo(Courant(), false);
+  ASSERT_NE(pclMemo, nullptr);
+  EXPECT_EQ(pclMemo->xdwGetSize(), 0u);
+  EXPECT_TRUE(Courant()->vbItemValueDefined(m_pclM));
+  Courant()->DestroyAllMemo(true);
 }
 
 }  // namespace vj
