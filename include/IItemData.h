@@ -9,6 +9,7 @@ namespace vj {
 class CAny;
 class CXError;
 class IItem;
+class ILocale;
 class IQBItemData;
 
 class IItemData {
@@ -27,6 +28,15 @@ class IItemData {
   virtual CAny* xpclGetCAny(int nIndice) = 0;
   virtual void xFillCAnyIndexedFormat(int nIndice) = 0;
   virtual IQBItemData* piGetQBItemData() = 0;
+  // The slots of the context copies come with them.
+  virtual void xGetValueFormat(CAny* pclValeur, int nIndice) = 0;
+  virtual ILocale* xpiGetCollator() = 0;
+  // The other holder's value in its access's current record into this
+  // one's (every element, then the defined state).
+  virtual bool bSetValue(const IItemData* piSource, CXError* pclErreur) = 0;
+  // A write without the holder's checks, but for composed keys, computed
+  // columns and time-stamp items.
+  virtual bool vbSetValueFast(const CAny* pclValeur, int nIndice, CXError* pclErreur) = 0;
 
  protected:
   ~IItemData() = default;

@@ -1,5 +1,6 @@
 #include "db/items/CItemData.h"
 
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 
@@ -708,6 +709,40 @@ bool CItemData::bKL_SetValue(INiveauPile* piNiveau, int nIndice, CXError* pclErr
   } catch (...) {
     return bSetGPFForKL_And_RetFALSE(kITEMDATA_FICHIER, 44, pclErreur);
   }
+}
+
+ILocale* CItemData::xpiGetCollator() { return m_pclItem != nullptr ? m_pclItem->xpiGetCollator() : nullptr; }
+
+bool CItemData::vbSetValueFast(const CAny* pclValeur, int nIndice, CXError* pclErreur) {
+  try {
+    if (m_pclItem->bComposedKey()) xThrowError(kITEMDATA_FICHIER, 18, 71007, __pszNomAcces(), m_sNom.c_str());
+    if (m_pclItem->bIsComputed()) xThrowError(kITEMDATA_FICHIER, 31, 71056, m_sNom.c_str());
+    if (m_pclItem->vbIsTimestamp()) xThrowError(kITEMDATA_FICHIER, 60, 71060, m_sNom.c_str());
+    CAny clCopie(*pclValeur);
+    xSetValue(nullptr, &clCopie, nIndice, 0);
+    return true;
+  } catch (CXError& e) {
+    return bSetErrorForKL_And_RetFALSE(&e, pclErreur);
+  } catch (...) {
+    return bSetGPFForKL_And_RetFALSE(kITEMDATA_FICHIER, 34, pclErreur);
+  }
+}
+
+bool CItemData::bSetValue(const IItemData* piSource, CXError* pclErreur) {
+  return ItemDataB(pclErreur, 52, false, [&] {
+    // The engine hands its own holders to the SQL engine.
+    const auto* pclSource = static_cast<const CItemData*>(piSource);
+    if (pclSource == nullptr || pclSource->m_pclItem == nullptr) return false;
+    CRecord* pclCible = __pclRecordCourant();
+    CRecord* pclRecordSource = pclSource->__pclRecordCourant();
+    const u32 n = std::min(m_pclItem->nGetDimension(), pclSource->m_pclItem->nGetDimension());
+    for (u32 i = 0; i < n; ++i) {
+      xCopyValueFrom(pclCible, pclSource, pclRecordSource, -1, static_cast<int>(i), static_cast<int>(i));
+    }
+    pclCible->vItemValueDefined(m_pclItem, pclRecordSource->vbItemValueDefined(pclSource->m_pclItem),
+                                nGetItemMemoIndice());
+    return true;
+  });
 }
 
 // ---- Nulls and properties.

@@ -129,6 +129,10 @@ class CItemData : public IQBItemData, public IItemData, public CObjectWithId {
   CAny* xpclGetCAny(int nIndice) override;
   void xFillCAnyIndexedFormat(int nIndice) override;
   IQBItemData* piGetQBItemData() override { return this; }
+  void xGetValueFormat(CAny* pclValeur, int nIndice) override { vxGetValue(pclValeur, nullptr, nIndice, 0); }
+  ILocale* xpiGetCollator() override;
+  bool bSetValue(const IItemData* piSource, CXError* pclErreur) override;
+  bool vbSetValueFast(const CAny* pclValeur, int nIndice, CXError* pclErreur) override;
 
   // ---- The engine's own.
   CItem* pclGetItem() const { return m_pclItem; }

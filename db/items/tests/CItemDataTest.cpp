@@ -16,6 +16,7 @@
 #include "db/items/CLastItemLight.h"
 #include "db/items/CRecordQB.h"
 #include "db/module/ErreursQB.h"
+#include "include/IItemData.h"
 #include "include/INiveauPile.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "util/any/CAny.h"
@@ -580,6 +581,24 @@ TEST_F(ItemDataAcces, TheStackStoresAnEmptyTextInATextMemo) {
   EXPECT_EQ(pclMemo->xdwGetSize(), 0u);
   EXPECT_TRUE(Courant()->vbItemValueDefined(m_pclM));
   Courant()->DestroyAllMemo(true);
+}
+
+TEST_F(ItemDataAcces, TheSqlEnginesViewCopiesAndWritesFast) {
+  CAny clX = ItemDataTexte(L"x");
+  m_pclDonneeU->xSetValue(&clX, 0, 0);
+  IItemData* piT = m_pclDonneeT;
+  CXError clErreur(nullptr);
+  ASSERT_TRUE(piT->bSetValue(static_cast<IItemData*>(m_pclDonneeU), &clErreur));
+  std::wstring s;
+  m_pclDonneeT->xGetStringValue(&s, L"|");
+  EXPECT_EQ(s.substr(0, 1), L"x");
+  const CAny clY = ItemDataTexte(L"y");
+  ASSERT_TRUE(piT->vbSetValueFast(&clY, 2, &clErreur));
+  m_pclDonneeT->xGetStringValue(&s, L"|");
+  EXPECT_EQ(s, L"x|y");  // no separator after the empty element
+  m_pclT->m_nOptions |= CItem::kOPTION_TIMESTAMP_INSERTION;
+  EXPECT_FALSE(piT->vbSetValueFast(&clY, 2, &clErreur));
+  m_pclT->m_nOptions &= ~CItem::kOPTION_TIMESTAMP_INSERTION;
 }
 
 }  // namespace vj
