@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 
 #include "db/clientserver/IFoncSupported.h"
 #include "db/files/CNode.h"
@@ -114,6 +115,24 @@ bool CLastItem::__bDeserializeStValue(CVJBuffer* p, std::vector<u8>* pVal) const
 }
 
 // ---- Record number, search and range.
+
+bool CLastItem::vbOnSameRecord(CRecordedPosition* pclAutre) {
+  if (pclAutre == nullptr || !pclAutre->vbIsCurrentPositionFic()) return false;
+  if (!CRecordedPosition::vbOnSameRecord(pclAutre)) return false;
+  if (nGetNumPosition() != pclAutre->nGetNumPosition()) return false;
+  for (u32 i = 0; i < nGetNumPosition(); ++i) {
+    CRecordedPosition* pclA = pclGetPosition(i);
+    CRecordedPosition* pclB = pclAutre->pclGetPosition(i);
+    if (pclA == nullptr || pclB == nullptr || pclA->llGetRecNum() != pclB->llGetRecNum()) return false;
+    const auto* pclEtatA = dynamic_cast<const CLastItem*>(pclA);
+    const auto* pclEtatB = dynamic_cast<const CLastItem*>(pclB);
+    const CItem* pclItemA = pclEtatA != nullptr ? pclEtatA->pclGetItem() : nullptr;
+    const CItem* pclItemB = pclEtatB != nullptr ? pclEtatB->pclGetItem() : nullptr;
+    if ((pclItemA == nullptr) != (pclItemB == nullptr)) return false;
+    if (pclItemA != nullptr && std::wcscmp(pclItemA->pszGetName(), pclItemB->pszGetName()) != 0) return false;
+  }
+  return true;
+}
 
 void CLastItem::SetRecNum(i64 n) {
   SetRecNumPosition(n);

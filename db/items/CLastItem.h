@@ -77,6 +77,8 @@ class CLastItem : public CRecordedPositionSimple {
     m_llEnrGarde = -1;
   }
   void vForgetSearch() override;
+  // Also the same item, position by position.
+  bool vbOnSameRecord(CRecordedPosition* pclAutre) override;
   bool vbParsingKeepFilter(bool bFin) const override {
     return (m_byTests & (bFin ? kTEST_GARDE_FIN : kTEST_GARDE_DEBUT)) != 0;
   }

@@ -44,7 +44,7 @@ class ItemDataCalcul : public test::CTestAllocateurCompte {
   CItemData* m_pcl = nullptr;
 };
 
-int Entier(const CAny& cl) {
+int CalculEntier(const CAny& cl) {
   long long n = -1;
   cl.nGetINT_64(&n);
   return static_cast<int>(n);
@@ -59,7 +59,7 @@ TEST_F(ItemDataCalcul, AVolatileColumnIsEvaluatedOnEachReadAndNeverWritten) {
   CAny cl;
   CXError clErreur(nullptr);
   ASSERT_TRUE(m_pcl->bGetValue(&cl, -1, &clErreur));
-  EXPECT_EQ(Entier(cl), 0);  // the expression's value, not the record's
+  EXPECT_EQ(CalculEntier(cl), 0);  // the expression's value, not the record's
   EXPECT_EQ(m_clSQL.m_nAppels, 1);
   ASSERT_TRUE(m_pcl->bGetValue(&cl, -1, &clErreur));
   EXPECT_EQ(m_clSQL.m_nAppels, 1);  // compiled once

@@ -39,7 +39,7 @@ CAny ItemDataTexte(const wchar_t* psz) {
 }
 
 // The number the language sees for an engine number.
-unsigned Langue(unsigned n) { return __nGetUserErrorCodeFromInternalUserErrorCode(n, 0); }
+unsigned ItemDataLangue(unsigned n) { return __nGetUserErrorCodeFromInternalUserErrorCode(n, 0); }
 
 std::wstring ItemDataLit(const CAny& cl) {
   const wchar_t* psz = nullptr;
@@ -168,7 +168,7 @@ TEST_F(ItemDataAcces, IndexesAndAvailabilityAreChecked) {
   for (const auto& c : tabCas) {
     clErreur.RAZ();
     EXPECT_EQ(c.pcl->bGetValue(&cl, c.nIndice, &clErreur), c.nErreur == 0) << c.nIndice;
-    if (c.nErreur != 0) EXPECT_EQ(clErreur.nGetUserErrorCode(), Langue(c.nErreur)) << c.nIndice;
+    if (c.nErreur != 0) EXPECT_EQ(clErreur.nGetUserErrorCode(), ItemDataLangue(c.nErreur)) << c.nIndice;
     const CAny clTexte = ItemDataTexte(L"x");
     EXPECT_EQ(c.pcl->bSetValue(&clTexte, c.nIndice, &clErreur), c.nErreur == 0) << c.nIndice;
   }
@@ -177,9 +177,9 @@ TEST_F(ItemDataAcces, IndexesAndAvailabilityAreChecked) {
   m_pclDonneeU->SetAvailable(false);
   EXPECT_FALSE(m_pclDonneeU->bStillAvailable());
   EXPECT_FALSE(m_pclDonneeU->bGetValue(&cl, -1, &clErreur));
-  EXPECT_EQ(clErreur.nGetUserErrorCode(), Langue(71024));
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), ItemDataLangue(71024));
   EXPECT_FALSE(m_pclDonneeU->bGetProperty(-1, CItemData::kPROP_NULL, &cl, &clErreur));
-  EXPECT_EQ(clErreur.nGetUserErrorCode(), Langue(71024));
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), ItemDataLangue(71024));
   m_pclDonneeU->SetAvailable(true);
   m_pclDonneeU->nExternalRelease();
 }

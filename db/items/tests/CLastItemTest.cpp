@@ -33,15 +33,15 @@ class CPairEtats final : public IFoncSupported {
   std::vector<int> m_tab;
 };
 
-std::vector<u8> Octets(const char* psz) { return std::vector<u8>(psz, psz + std::char_traits<char>::length(psz)); }
+std::vector<u8> LastItemOctets(const char* psz) { return std::vector<u8>(psz, psz + std::char_traits<char>::length(psz)); }
 
-std::vector<u8> Forme(const CRecordedPosition& cl, const IFoncSupported* pi, u32 nFlags) {
+std::vector<u8> LastItemForme(const CRecordedPosition& cl, const IFoncSupported* pi, u32 nFlags) {
   CVJBuffer clBuf(0, 100);
   EXPECT_TRUE(cl.bSerializeCS(&clBuf, pi, nFlags));
   return std::vector<u8>(clBuf.pGetBuffer(), clBuf.pGetBuffer() + clBuf.dwGetSize());
 }
 
-CRecordedPosition* Relit(const std::vector<u8>& tab, const IFoncSupported* pi, u32 nFlags) {
+CRecordedPosition* LastItemRelit(const std::vector<u8>& tab, const IFoncSupported* pi, u32 nFlags) {
   CVJBuffer clBuf(0, 100);
   clBuf.Set(tab.data(), static_cast<unsigned long>(tab.size()));
   clBuf.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
@@ -55,13 +55,13 @@ TEST(LastItem, GenericSearchMatchesTheLongerKeyExactDoesNot) {
   clK.m_wCle = CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT;
   CLastItem cl(0);
   cl.SetItem(&clK);
-  const std::vector<u8> tabCle = Octets("ABC");
+  const std::vector<u8> tabCle = LastItemOctets("ABC");
   cl.xInitParsing("AB", 2, false);
   EXPECT_TRUE(cl.xbTestSearchSuccess(tabCle.data(), 3));
   EXPECT_TRUE(cl.xbTestParseSuccess(tabCle.data(), 3));
   cl.xInitParsing("AB", 2, true);
   EXPECT_FALSE(cl.xbTestSearchSuccess(tabCle.data(), 3));
-  EXPECT_TRUE(cl.xbTestSearchSuccess(Octets("AB").data(), 2));
+  EXPECT_TRUE(cl.xbTestSearchSuccess(LastItemOctets("AB").data(), 2));
   // A known result stands until the position moves.
   cl.SetSearch(true);
   EXPECT_TRUE(cl.xbTestSearchSuccess(tabCle.data(), 3));
@@ -94,18 +94,18 @@ TEST(LastItem, ExclusiveBoundsBecomeInclusive) {
 
 TEST(LastItem, MinimumBelowMaximum) {
   CLastItem cl(0);
-  cl.InitParsing(Octets("AB"), true, Octets("ABC"), true);
+  cl.InitParsing(LastItemOctets("AB"), true, LastItemOctets("ABC"), true);
   EXPECT_TRUE(cl.bMinInferiorToMax());
-  cl.InitParsing(Octets("ABC"), true, Octets("AB"), true);
+  cl.InitParsing(LastItemOctets("ABC"), true, LastItemOctets("AB"), true);
   EXPECT_FALSE(cl.bMinInferiorToMax());
-  cl.InitParsing({}, true, Octets("A"), true);
+  cl.InitParsing({}, true, LastItemOctets("A"), true);
   EXPECT_TRUE(cl.bMinInferiorToMax());
 }
 
 TEST(LastItem, LocalFormRoundTrip) {
   CLastItem cl(6);
   cl.xInitParsing("ABCDEFGH", 8, true);  // cut to the key size
-  cl.InitParsing(Octets("A"), true, Octets("Z"), true);
+  cl.InitParsing(LastItemOctets("A"), true, LastItemOctets("Z"), true);
   cl.xInitParsing("ABCDEFGH", 8, true);
   cl.SetRecCountIndex(9);
   CVJBuffer clBuf(0, 100);
@@ -113,8 +113,8 @@ TEST(LastItem, LocalFormRoundTrip) {
   clBuf.Seek(1, CVJBuffer::BUFFER_SEEK_DEBUT);
   CLastItem clLu(0);
   ASSERT_TRUE(clLu.bDeserialize(&clBuf));
-  EXPECT_EQ(clLu.tabGetSearchValue(), Octets("ABCDEF"));
-  EXPECT_EQ(clLu.tabGetStart(), Octets("A"));
+  EXPECT_EQ(clLu.tabGetSearchValue(), LastItemOctets("ABCDEF"));
+  EXPECT_EQ(clLu.tabGetStart(), LastItemOctets("A"));
   EXPECT_EQ(clLu.eGetMode(), CLastItem::kMODE_EXACT);
   EXPECT_EQ(clLu.nGetRecCountIndex(), 9u);
   EXPECT_TRUE(clLu.bFilterActive());
@@ -124,25 +124,25 @@ TEST(LastItem, ClientServerFormFollowsThePeersCapabilities) {
   CLastItemKeyBTree cl(4);
   cl.SetRecNum(77);
   cl.SetKeyRecNum(77);
-  cl.xSetValue(Octets("WXYZ").data(), 4);
+  cl.xSetValue(LastItemOctets("WXYZ").data(), 4);
   cl.RecordPosition();
   const CPairEtats clTout({18, 23});
   const CPairEtats clRien({});
-  const std::vector<u8> tabTout = Forme(cl, &clTout, 0);
-  const std::vector<u8> tabRien = Forme(cl, &clRien, 0);
+  const std::vector<u8> tabTout = LastItemForme(cl, &clTout, 0);
+  const std::vector<u8> tabRien = LastItemForme(cl, &clRien, 0);
   EXPECT_EQ(tabTout.size(), tabRien.size() + 1 + 8);  // the valid byte, the key record number
   EXPECT_EQ(tabTout[0], 31);
   EXPECT_EQ(tabTout[1], 30);
-  CRecordedPosition* pcl = Relit(tabRien, &clRien, 0);
+  CRecordedPosition* pcl = LastItemRelit(tabRien, &clRien, 0);
   ASSERT_NE(pcl, nullptr);
   pcl->dwAddRef();
   auto* pclB = dynamic_cast<CLastItemKeyBTree*>(pcl);
   ASSERT_NE(pclB, nullptr);
   EXPECT_EQ(pclB->nGetRecord(), -1);
   EXPECT_EQ(pclB->llGetRecNum(), 77);
-  EXPECT_EQ(std::vector<u8>(pclB->pGetFullKey(), pclB->pGetFullKey() + pclB->nGetFullKeyLength()), Octets("WXYZ"));
+  EXPECT_EQ(std::vector<u8>(pclB->pGetFullKey(), pclB->pGetFullKey() + pclB->nGetFullKeyLength()), LastItemOctets("WXYZ"));
   pcl->dwRelease();
-  pcl = Relit(tabTout, &clTout, 0);
+  pcl = LastItemRelit(tabTout, &clTout, 0);
   ASSERT_NE(pcl, nullptr);
   pcl->dwAddRef();
   EXPECT_EQ(dynamic_cast<CLastItemKeyBTree*>(pcl)->nGetRecord(), 77);
@@ -156,10 +156,10 @@ TEST(LastItem, PositionsWithoutCapability18LeaveTheValidFlag) {
   cl.xAdd(pclEtat);
   const CPairEtats clAvec({18});
   const CPairEtats clSans({});
-  const std::vector<u8> tabAvec = Forme(cl, &clAvec, 0);
-  const std::vector<u8> tabSans = Forme(cl, &clSans, 0);
+  const std::vector<u8> tabAvec = LastItemForme(cl, &clAvec, 0);
+  const std::vector<u8> tabSans = LastItemForme(cl, &clSans, 0);
   EXPECT_EQ(tabAvec.size(), tabSans.size() + 2);  // one valid byte for the list, one for its entry
-  CRecordedPosition* pcl = Relit(tabSans, &clSans, CRecordedPosition::kLIT_IDS_BRUTS);
+  CRecordedPosition* pcl = LastItemRelit(tabSans, &clSans, CRecordedPosition::kLIT_IDS_BRUTS);
   ASSERT_NE(pcl, nullptr);
   pcl->dwAddRef();
   EXPECT_EQ(pcl->veGetType(), 0);
@@ -172,37 +172,37 @@ TEST(LastItem, PositionsWithoutCapability18LeaveTheValidFlag) {
 
 TEST(LastItem, DamagedFormsAreRefused) {
   CLastItemKeyBTree cl(4);
-  cl.xInitParsing(Octets("AB").data(), 2, 0);
-  cl.xSetValue(Octets("WXYZ").data(), 4);
+  cl.xInitParsing(LastItemOctets("AB").data(), 2, 0);
+  cl.xSetValue(LastItemOctets("WXYZ").data(), 4);
   CRecordedPositionList clListe;
   auto* pclEtat = new CLastItemKeyBTree(4);
-  pclEtat->xSetValue(Octets("QRST").data(), 4);
+  pclEtat->xSetValue(LastItemOctets("QRST").data(), 4);
   clListe.xAdd(pclEtat);
   const CPairEtats clTout({18, 23});
   for (const CRecordedPosition* pclSource : {static_cast<const CRecordedPosition*>(&cl),
                                              static_cast<const CRecordedPosition*>(&clListe)}) {
-    const std::vector<u8> tab = Forme(*pclSource, &clTout, 0);
+    const std::vector<u8> tab = LastItemForme(*pclSource, &clTout, 0);
     for (std::size_t n = 0; n < tab.size(); ++n) {
-      CRecordedPosition* pcl = Relit(std::vector<u8>(tab.begin(), tab.begin() + static_cast<long>(n)), &clTout,
+      CRecordedPosition* pcl = LastItemRelit(std::vector<u8>(tab.begin(), tab.begin() + static_cast<long>(n)), &clTout,
                                      CRecordedPosition::kLIT_IDS_BRUTS);
       EXPECT_EQ(pcl, nullptr) << n;
       delete pcl;
     }
   }
   // A size beyond the bytes left: the search value says 1000 bytes.
-  std::vector<u8> tab = Forme(cl, &clTout, 0);
+  std::vector<u8> tab = LastItemForme(cl, &clTout, 0);
   // Kinds 31 and 30, the base part (53), item id, four flags, recorded
   // number, key size, mode, range, count index, three flags.
   const std::size_t iValeur = 2 + 53 + 4 + 4 + 8 + 4 + 1 + 1 + 4 + 3;
   ASSERT_EQ(tab[iValeur], 15);
   tab[iValeur + 1] = 0xE8;
   tab[iValeur + 2] = 0x03;
-  EXPECT_EQ(Relit(tab, &clTout, CRecordedPosition::kLIT_IDS_BRUTS), nullptr);
+  EXPECT_EQ(LastItemRelit(tab, &clTout, CRecordedPosition::kLIT_IDS_BRUTS), nullptr);
   // A list cannot hold a list.
-  std::vector<u8> tabListe = Forme(clListe, &clTout, 0);
+  std::vector<u8> tabListe = LastItemForme(clListe, &clTout, 0);
   ASSERT_EQ(tabListe[1 + 53 + 4], 31);
   tabListe[1 + 53 + 4] = 26;
-  EXPECT_EQ(Relit(tabListe, &clTout, CRecordedPosition::kLIT_IDS_BRUTS), nullptr);
+  EXPECT_EQ(LastItemRelit(tabListe, &clTout, CRecordedPosition::kLIT_IDS_BRUTS), nullptr);
 }
 
 
@@ -276,8 +276,8 @@ TEST(RecordedPosition, RawIdsReleaseNothing) {
   test::CFakeSQLFilter clFiltre;
   CRecordedPositionList cl;
   const CPairEtats clPair({18});
-  const std::vector<u8> tab = Forme(cl, &clPair, 0);
-  CRecordedPosition* pcl = Relit(tab, &clPair, CRecordedPosition::kLIT_IDS_BRUTS);
+  const std::vector<u8> tab = LastItemForme(cl, &clPair, 0);
+  CRecordedPosition* pcl = LastItemRelit(tab, &clPair, CRecordedPosition::kLIT_IDS_BRUTS);
   ASSERT_NE(pcl, nullptr);
   pcl->dwAddRef();
   EXPECT_TRUE(pcl->bIdsServeur());
@@ -291,10 +291,10 @@ TEST(LastItem, AMemoryStateTravelsWithItsIndexPosition) {
   cl.SetIndexMemoryPosition(12, true);
   cl.SetRecNum(3);
   const CPairEtats clPair({18});
-  const std::vector<u8> tab = Forme(cl, &clPair, 0);
+  const std::vector<u8> tab = LastItemForme(cl, &clPair, 0);
   ASSERT_EQ(tab[0], 32);
   EXPECT_EQ(tab[1], 30);
-  CRecordedPosition* pcl = Relit(tab, &clPair, CRecordedPosition::kLIT_IDS_BRUTS);
+  CRecordedPosition* pcl = LastItemRelit(tab, &clPair, CRecordedPosition::kLIT_IDS_BRUTS);
   ASSERT_NE(pcl, nullptr);
   pcl->dwAddRef();
   auto* pclM = dynamic_cast<CLastItemKeyMemory*>(pcl);
@@ -305,7 +305,29 @@ TEST(LastItem, AMemoryStateTravelsWithItsIndexPosition) {
   pcl->dwRelease();
   std::vector<u8> tabFaux(tab);
   tabFaux.back() = 2;  // the on-entry flag is 0 or 1
-  EXPECT_EQ(Relit(tabFaux, &clPair, CRecordedPosition::kLIT_IDS_BRUTS), nullptr);
+  EXPECT_EQ(LastItemRelit(tabFaux, &clPair, CRecordedPosition::kLIT_IDS_BRUTS), nullptr);
+}
+
+TEST(LastItem, SameRecordNeedsTheSameAccessRecordAndItem) {
+  CDataAccess clAcces(L"T", nullptr, nullptr);
+  CDataAccess clAutreAcces(L"U", nullptr, nullptr);
+  CItem clK(L"K", CItem::TYPE_TEXTE, 10);
+  CItem clL(L"L", CItem::TYPE_TEXTE, 10);
+  CLastItem clA(0), clB(0);
+  for (CLastItem* pcl : {&clA, &clB}) {
+    pcl->SetDataAccess(&clAcces);
+    pcl->SetItem(&clK);
+    pcl->SetRecNum(8);
+  }
+  EXPECT_TRUE(clA.vbOnSameRecord(&clB));
+  clB.SetItem(&clL);
+  EXPECT_FALSE(clA.vbOnSameRecord(&clB));
+  clB.SetItem(&clK);
+  clB.SetRecNum(9);
+  EXPECT_FALSE(clA.vbOnSameRecord(&clB));
+  clB.SetRecNum(8);
+  clB.SetDataAccess(&clAutreAcces);
+  EXPECT_FALSE(clA.vbOnSameRecord(&clB));
 }
 
 }  // namespace vj
