@@ -15,15 +15,22 @@
 
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "db/access/CDataAccessParameters.h"
+#include "db/access/IDataAccessForTable.h"
 #include "db/context/CContext.h"
+#include "db/items/CRecord.h"
 #include "db/tables/CTableDesc.h"
 #include "util/errors/CXError.h"
 
 namespace vj {
 
-class CDataAccess {
+class CItemData;
+class CQueryRecCount;
+class ISQLFilter;
+
+class CDataAccess : public IDataAccessForTable {
  public:
   // Security levels: from 2 the files are flushed after each write.
   static constexpr int kSECURITE_FLUSH = 2;
@@ -59,6 +66,12 @@ class CDataAccess {
   explicit CDataAccess(unsigned int nContextID = 0) : m_nContextID(nContextID) {}
   virtual ~CDataAccess() {
     _vTerminate();
+    __ReleaseItemData();
+    SetCurrentRecord(nullptr);
+    SetOriginalRecord(nullptr);
+    vxSetFilter(nullptr);
+    SetQueryRecCount(nullptr);
+    SetFilterProperty(nullptr);
     if (m_pclDesc != nullptr) m_pclDesc->dwRelease();
     delete m_pclVerrou;
   }
@@ -92,7 +105,28 @@ class CDataAccess {
 
   // ---- Name and description.
   const wchar_t* pszGetName() const { return vpszGetName(); }
-  virtual const wchar_t* vpszGetName() const { return m_sNom.c_str(); }
+  const wchar_t* vpszGetName() const override { return m_sNom.c_str(); }
+  // The items of the description, by position and by name (null when
+  // unknown or without description).
+  int vnGetNumItem() const override { return m_pclDesc != nullptr ? m_pclDesc->nGetNumItems() : 0; }
+  CItem* vpclGetItemByIndice(int i) const override {
+    return m_pclDesc != nullptr && i >= 0 && i < m_pclDesc->nGetNumItems() ? m_pclDesc->pclGetItem(i) : nullptr;
+  }
+  CItem* vpclGetItemByName(const wchar_t* pszNom) const override {
+    return m_pclDesc != nullptr && pszNom != nullptr ? m_pclDesc->pclGetItem(pszNom) : nullptr;
+  }
+
+  // ---- Current and original records (one reference each; null: none).
+  CRecord* vpclGetCurrentRecord() const override { return m_pclCourant; }
+  void SetCurrentRecord(CRecord* pcl) { __Remplace(&m_pclCourant, pcl); }
+  virtual CRecord* vpclGetOriginalRecord() const { return m_pclOriginal; }
+  void SetOriginalRecord(CRecord* pcl) { __Remplace(&m_pclOriginal, pcl); }
+  // The data type of the source (1 and 6 data files, 2 journal, 4 memory
+  // table, 9 query, 13 native access, 18 server table); 1 here.
+  virtual int eGetSourceType() const { return m_eSource; }
+  void SetSourceType(int e) { m_eSource = e; }
+  // 20 for a client view of a server query; 0 here.
+  virtual int eGetAccessType() const { return 0; }
   // The access's own table description; null when none.
   CTableDesc* pclGetTableDesc() const { return m_pclDesc; }
   void SetTableDesc(CTableDesc* pcl) {
@@ -124,8 +158,52 @@ class CDataAccess {
   int _eGetCacheTableOption(bool bFlag) const { return (m_byEtat3 & kETAT3_CACHE_FORCE) != 0 ? 2 : bFlag ? 1 : 0; }
   int eGetBrowseOrder() const { return m_eOrdre; }
 
+  // The access's name inside its query (its alias there), else its name.
+  const wchar_t* pszGetAliasNameInQuery() const { return m_sAliasRequete.empty() ? pszGetName() : m_sAliasRequete.c_str(); }
+  void SetAliasNameInQuery(const wchar_t* psz) { m_sAliasRequete = psz != nullptr ? psz : L""; }
+
+  // ---- Item values: one holder per item, each with one use of the
+  // access (released with it).
+  void xAddItemData(CItemData* pcl);
+  u32 nGetNumItemData() const { return static_cast<u32>(m_tabItemData.size()); }
+  CItemData* pclGetNItemData(u32 i) const { return i < m_tabItemData.size() ? m_tabItemData[i] : nullptr; }
+  // The holder of an item by name (case and accents ignored); 71036 with
+  // the name and the access's when none.
+  CItemData* xpclGetItemData(const wchar_t* pszNom) const;
+  // Sets or clears the availability of every holder.
+  void SetItemDataAvailable(bool b);
+  // Resets the named items ("*": all) of a record (null: the current one)
+  // to their default values.
+  void vxHRAZ(const wchar_t* pszItem, bool bNull, CRecord* pclRecord);
+  // Copies an element of an item of another access (its record, null: its
+  // current one) into an element of this access's current record; -1 is
+  // the whole item.
+  void vxCopyValue(CItem* pclItem, CRecord* pclRecord, int nElement, CDataAccess* pclSource, CItem* pclItemSource,
+                   CRecord* pclRecordSource, int nElementSource, u32 nOptions);
+
+  // ---- SQL filter, record count and filter property (one reference on
+  // each; null: none), the filter items (not counted).
+  ISQLFilter* piGetFilter() const { return m_piFiltre; }
+  void vxSetFilter(ISQLFilter* pi);
+  bool bActiveISQLFilter() const { return m_piFiltre != nullptr && m_bFiltreActif; }
+  void ActivateISQLFilter() { m_bFiltreActif = true; }
+  void DeactivateISQLFilter() { m_bFiltreActif = false; }
+  u32 nGetCurrentBound() const { return m_nBorne; }
+  void SetCurrentBound(u32 n) { m_nBorne = n; }
+  CQueryRecCount* pclGetQueryRecCount() const { return m_pclCompte; }
+  void SetQueryRecCount(CQueryRecCount* pcl);
+  CVJUnknown* pclGetFilterProperty() const { return m_pclPropriete; }
+  void SetFilterProperty(CVJUnknown* pcl);
+  CItemData* pclGetFilterItem() const { return m_pclItemFiltre; }
+  CItemData* pclGetFilterItem2() const { return m_pclItemFiltre2; }
+  void SetFilterItems(CItemData* pcl, CItemData* pcl2) {
+    m_pclItemFiltre = pcl;
+    m_pclItemFiltre2 = pcl2;
+  }
+
   // ---- Answers of the base that the kinds of access replace.
   virtual bool vbQuery() const { return false; }
+  virtual bool vbView() const { return false; }
   virtual u32 vxdwGetCharset() const { return 0; }
 
   // ---- What the files ask.
@@ -146,6 +224,12 @@ class CDataAccess {
 
  private:
   static void __Flag(u8& by, u8 n, bool b) { by = static_cast<u8>(b ? (by | n) : (by & ~n)); }
+  void __ReleaseItemData();
+  static void __Remplace(CRecord** pp, CRecord* pcl) {
+    if (pcl != nullptr) pcl->dwAddRef();
+    if (*pp != nullptr) (*pp)->dwRelease();
+    *pp = pcl;
+  }
 
   // ---- In the data access's order.
   std::recursive_mutex* m_pclVerrou = nullptr;  // while the critical-section flag is set
@@ -164,6 +248,18 @@ class CDataAccess {
   int m_nSecurite = 0;
   bool m_bTransactions = false;
   bool m_bTransactionOuverte = false;
+  CRecord* m_pclCourant = nullptr;
+  CRecord* m_pclOriginal = nullptr;
+  int m_eSource = 1;
+  ISQLFilter* m_piFiltre = nullptr;
+  bool m_bFiltreActif = false;
+  u32 m_nBorne = 0;
+  CQueryRecCount* m_pclCompte = nullptr;
+  CVJUnknown* m_pclPropriete = nullptr;
+  CItemData* m_pclItemFiltre = nullptr;
+  CItemData* m_pclItemFiltre2 = nullptr;
+  std::vector<CItemData*> m_tabItemData;
+  std::wstring m_sAliasRequete;
 };
 
 }  // namespace vj

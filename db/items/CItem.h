@@ -554,6 +554,8 @@ class CItem : public IQBItemDescription, public INAItemDescription, public IItem
   }
   bool bGetVisibleEndUser() const { return (m_nOptions & kOPTION_VISIBLE) != 0; }
   bool bGetLogKey() const { return (m_nOptions & kOPTION_LOG_CLE) != 0; }
+  // Hidden: left out of what an access shows the language.
+  bool bHidden() const { return (m_nOptions & kOPTION_CACHE) != 0; }
   bool vbConstraintNullAllowed() const { return !bNullRefuse(); }
   bool vbNullDefaultValue() const { return (m_byCalcule & kETAT_DEFAUT_NULL) != 0; }
 

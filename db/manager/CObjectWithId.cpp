@@ -24,6 +24,11 @@ void RetireIdManager(unsigned int nId) {
 
 CObjectWithId::~CObjectWithId() { RetireIdManager(m_nId); }
 
+void CObjectWithId::RetireId() {
+  RetireIdManager(m_nId);
+  m_nId = 0;
+}
+
 CAutoObjectId::CAutoObjectId(const void* pObjet, CObjectWithId::eObjectWithIdType eType)
     : m_nId(gpclQBManager != nullptr ? gpclQBManager->dwGetIdFromObject(pObjet, eType) : 0) {}
 
@@ -36,6 +41,14 @@ unsigned int CDiskFileWithId::dwGetIdFromObject() {
 
 CDiskFileWithId* xpclGetObjectFromIdCDiskFileWithId(unsigned int nId) {
   return static_cast<CDiskFileWithId*>(pObjetDeIdManager(nId, CObjectWithId::eDISK_FILE));
+}
+
+void* xpGetObjectFromIdOfKind(unsigned int nId, CObjectWithId::eObjectWithIdType eType) {
+  return pObjetDeIdManager(nId, eType);
+}
+
+unsigned int dwGetIdOfObject(const void* pObjet, CObjectWithId::eObjectWithIdType eType) {
+  return gpclQBManager != nullptr ? gpclQBManager->dwGetIdFromObject(pObjet, eType) : 0;
 }
 
 ISQLFilter* xpclGetObjectFromIdISQLFilter(unsigned int nId) {

@@ -22,6 +22,9 @@ class ISQLFilter;
 class CObjectWithId {
  public:
   enum eObjectWithIdType : unsigned char {
+    eITEM_DATA = 1,    // an item value of a data access
+    eDATA_ACCESS = 3,  // a data access
+    eQUERY_REC_COUNT = 4,  // the record count of an access
     eFILTRE_SQL = 6,   // an SQL filter
     eDISK_FILE = 8,    // a disk file
   };
@@ -32,6 +35,8 @@ class CObjectWithId {
   virtual ~CObjectWithId();
 
  protected:
+  // Gives the id back; the next request makes a new one.
+  void RetireId();
   unsigned int m_nId = 0;  // 0: none asked for yet
 };
 
@@ -59,5 +64,10 @@ class CDiskFileWithId : public CDiskFile, public CObjectWithId {
 // filter kind (6); null for 0; 72357 for an unknown id or another kind.
 CDiskFileWithId* xpclGetObjectFromIdCDiskFileWithId(unsigned int nId);
 ISQLFilter* xpclGetObjectFromIdISQLFilter(unsigned int nId);
+// The object registered under nId with the given kind; null for 0; 72357
+// for an unknown id or another kind.
+void* xpGetObjectFromIdOfKind(unsigned int nId, CObjectWithId::eObjectWithIdType eType);
+// An id for an object of a kind (0 without engine manager).
+unsigned int dwGetIdOfObject(const void* pObjet, CObjectWithId::eObjectWithIdType eType);
 
 }  // namespace vj

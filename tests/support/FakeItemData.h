@@ -30,6 +30,28 @@ class CFakeItemData final : public IQBItemData {
   CFakeItemData(int nKLType, int nTypeAnalyse, int nDimension = 1)
       : m_nKLType(nKLType), m_nTypeAnalyse(nTypeAnalyse), m_nDimension(nDimension) {}
 
+  int nGetVersion() override { return kVERSION; }
+  int nGetCompatSince() override { return kCOMPAT; }
+  int nGetDllNum() override { return 7; }
+  bool bGetValue(void*, unsigned*, int, CXError*) override { return false; }
+  bool bSetValue(const void*, int, int, CXError*) override { return false; }
+  int nGetSizeOfElement() override { return m_nTaille; }
+  bool bIsKey() override { return m_bCleComposee; }
+  IItem* piGetItemDescription() override { return nullptr; }
+  const wchar_t* pszGetName() override { return L""; }
+  bool vbCompareKey(CAny*, CAny*, int* pn, CXError*) override {
+    *pn = 0;
+    return true;
+  }
+  bool bGetValueOBJ(CAny* pclValeur, int nIndice, CXError* pclErreur) override {
+    return bGetValue(pclValeur, nIndice, pclErreur);
+  }
+  bool bSetValueEx(const CAny* pclValeur, int nIndice, ESETVALUEMODE, CXError* pclErreur) override {
+    return bSetValue(pclValeur, nIndice, pclErreur);
+  }
+  unsigned int dwGetCharset() override { return 0; }
+  int veGetSpace() override { return 0; }
+
   bool bGetValue(CAny* pclValeur, int nIndice, CXError*) override {
     if (m_bRefuse) return false;
     ++m_nLectures;
@@ -58,12 +80,15 @@ class CFakeItemData final : public IQBItemData {
     *pclValeur = m_tabProprietes[nPropriete];
     return true;
   }
-  bool bKL_GetValue(CINiveauPileBase* pclNiveau, int nIndice, CXError*) override {
+  // The machine hands its own levels.
+  bool bKL_GetValue(INiveauPile* piNiveau, int nIndice, CXError*) override {
     if (m_bRefuse) return false;
     ++m_nLectures;
+    auto* pclNiveau = static_cast<CINiveauPileBase*>(piNiveau);
     return pclNiveau->vbSetAny(m_fnValeur ? m_fnValeur() : m_tabValeurs[nIndice < 0 ? 0 : nIndice]);
   }
-  bool bKL_SetValue(CINiveauPileBase* pclNiveau, int nIndice, CXError*) override {
+  bool bKL_SetValue(INiveauPile* piNiveau, int nIndice, CXError*) override {
+    auto* pclNiveau = static_cast<CINiveauPileBase*>(piNiveau);
     if (m_bRefuse) return false;
     ++m_nEcritures;
     CAny& cl = m_tabValeurs[nIndice < 0 ? 0 : nIndice];

@@ -5,6 +5,7 @@
 
 #include "include/CNomStandard.h"
 #include "include/IQBItemData.h"
+#include "vm/Source/CINiveauPileCommun.h"
 #include "util/any/CAny_Intern.h"
 #include "util/errors/CXError.h"
 #include "util/values/CDateTimeBase.h"
@@ -195,13 +196,14 @@ bool CRubrique::__bEcritValeur(const CAny& clValeur, CXError* pclErreur) {
   return m_piRubrique != nullptr && m_piRubrique->bSetValue(&clValeur, m_nIndice, pclErreur);
 }
 bool CRubrique::__bLitValeur(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) {
-  CINiveauPileBase cl(pclVM, pclNiveau, pclErreur);
+  // The database level: the engine hands the item's bytes with its rules.
+  CINiveauPileQB cl(pclVM, pclNiveau, pclErreur);
   return m_piRubrique != nullptr && m_piRubrique->bKL_GetValue(&cl, m_nIndice, pclErreur);
 }
 bool CRubrique::__bEcritValeur(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) {
   if (m_piRubrique == nullptr) return false;
   if ((pclNiveau->wGetType() & CTypeCommun::kFLAG_NULL) != 0) return m_piRubrique->bKL_SetValue(nullptr, m_nIndice, pclErreur);
-  CINiveauPileBase cl(pclVM, pclNiveau, pclErreur);
+  CINiveauPileQB cl(pclVM, pclNiveau, pclErreur);
   return m_piRubrique->bKL_SetValue(&cl, m_nIndice, pclErreur);
 }
 bool CRubrique::__bLitPropriete(int nPropriete, CAny& clValeur, CXError* pclErreur) {

@@ -1,0 +1,26 @@
+// IDataAccessForTable: a data access as the item layer sees it: its name,
+// its items by position and by name, and its current record. The table
+// kinds and the item values ask it; CDataAccess answers from its table
+// description.
+#pragma once
+
+namespace vj {
+
+class CItem;
+class CRecord;
+
+class IDataAccessForTable {
+ public:
+  virtual const wchar_t* vpszGetName() const = 0;
+  virtual int vnGetNumItem() const = 0;
+  // Null out of range.
+  virtual CItem* vpclGetItemByIndice(int i) const = 0;
+  // Null when unknown.
+  virtual CItem* vpclGetItemByName(const wchar_t* pszNom) const = 0;
+  virtual CRecord* vpclGetCurrentRecord() const = 0;
+
+ protected:
+  ~IDataAccessForTable() = default;
+};
+
+}  // namespace vj

@@ -1,0 +1,1379 @@
+#include "db/items/CItemData.h"
+
+#include <algorithm>
+#include <cstring>
+#include <cwchar>
+
+#include "db/access/CDataAccess.h"
+#include "db/access/CItemManagment.h"
+#include "db/files/CMemoQBBinary.h"
+#include "db/files/CMemoQBText.h"
+#include "db/files/CQBConvertKey.h"
+#include "db/items/CItem.h"
+#include "db/items/CLastItem.h"
+#include "db/items/CLastItemLight.h"
+#include "db/items/CInfoType.h"
+#include "db/items/CRecord.h"
+#include "db/manager/CQBManager.h"
+#include "include/IExpEvaluable.h"
+#include "db/items/LectureBornee.h"
+#include "db/manager/QBMiscOctets.h"
+#include "db/module/ErreursQB.h"
+#include "include/INiveauPile.h"
+#include "util/any/CAny.h"
+#include "util/any/CAny_Intern.h"
+#include "util/buffers/CVJBuffer.h"
+#include "util/errors/CXError.h"
+#include "util/strings/CKLBIN.h"
+#include "util/values/CDateTimeBase.h"
+
+namespace vj {
+
+namespace {
+
+constexpr unsigned kITEMDATA_FICHIER = 14;
+
+// The b operations' course: a CXError is copied into the caller's error,
+// anything else becomes 72326 at the point; success resets the caller's
+// error unless it already says "no error".
+template <typename F>
+bool ItemDataB(CXError* pclErreur, unsigned nPoint, bool bRAZ, F&& f) {
+  try {
+    if (!f()) return false;
+  } catch (CXError& e) {
+    return bSetErrorForKL_And_RetFALSE(&e, pclErreur);
+  } catch (...) {
+    return bSetGPFForKL_And_RetFALSE(kITEMDATA_FICHIER, nPoint, pclErreur);
+  }
+  if (bRAZ && pclErreur != nullptr && pclErreur->eGetErrorLevel() != 1) pclErreur->RAZ();
+  return true;
+}
+
+// The value's text as wide characters: Unicode texts as they are, 8-bit
+// texts widened byte by byte (Windows-1252 below 0x80 and Latin-1 above
+// are one for the texts the items keep), other values through the
+// machine's conversion.
+std::wstring ItemDataEnTexte(const CAny& cl) {
+  const u16 nType = cl.nGetTypeCode();
+  if (nType == 0) return L"";
+  if (nType == 19 || nType == 18) {
+    const char* psz = nullptr;
+    if (cl.pclGetKind()->nGetPCASTR(&psz) != 0 || psz == nullptr) return L"";
+    std::wstring s;
+    for (const char* p = psz; *p != 0; ++p) s.push_back(static_cast<wchar_t>(static_cast<unsigned char>(*p)));
+    return s;
+  }
+  CAny clCopie(cl);
+  const wchar_t* psz = nullptr;
+  if (nType != 16 && nType != 110 && clCopie.__nCastTo(110, nullptr, 1) >= 100) xThrowError(kITEMDATA_FICHIER, 35, 71002);
+  if (clCopie.pclGetKind()->nGetPCWSTR(&psz) != 0 || psz == nullptr) return L"";
+  return psz;
+}
+
+void ItemDataTexteVersAny(CAny* pcl, const std::wstring& s) {
+  pcl->__SetType(16);
+  pcl->pclGetKind()->SetValue(s.c_str(), static_cast<unsigned long>(s.size() * sizeof(wchar_t)));  // bytes
+  pcl->SetFlags(0);
+}
+
+// The used bytes of a value in its record place: UTF-16 texts up to their
+// zero unit, ANSI texts up to their zero byte, other items their size. The
+// places need not be aligned.
+u32 ItemDataTailleUtile(const CItem* pcl, const u8* p, u32 nPlace) {
+  if (p == nullptr) return 0;
+  if (pcl->m_nType == CItem::TYPE_UNICODE) {
+    u32 n = 0;
+    while (n + 1 < nPlace && (p[n] != 0 || p[n + 1] != 0)) n += 2;
+    return n;
+  }
+  if (pcl->m_nType == CItem::TYPE_TEXTE) {
+    u32 n = 0;
+    while (n < nPlace && p[n] != 0) ++n;
+    return n;
+  }
+  return nPlace;
+}
+
+}  // namespace
+
+// ---- Life.
+
+CItemData::CItemData(CDataAccess* pclAcces, CItem* pclItem)
+    : m_pclAcces(pclAcces), m_pclProprietaire(pclAcces), m_pclItem(pclItem) {
+  if (m_pclItem != nullptr) {
+    m_pclItem->AddRef();
+    m_sNom = m_pclItem->pszGetName();
+    m_tabCache.assign(m_pclItem->nGetDimension() == 0 ? 1 : m_pclItem->nGetDimension(), nullptr);
+    m_bMemo = m_pclItem->bMemo();
+  }
+  m_pclGestion = new CItemManagment();
+  m_pclGestion->dwAddRef();
+}
+
+CItemData::CItemData() = default;
+
+CItemData::~CItemData() { __Free(); }
+
+void CItemData::__Free() {
+  if ((m_byFlags & kFLAG_LIBERE) != 0) return;
+  m_byFlags |= kFLAG_LIBERE;
+  for (CAny*& pcl : m_tabCache) {
+    if (pcl != nullptr) pcl->dwRelease();  // the last release deletes it
+    pcl = nullptr;
+  }
+  if (m_pclGestion != nullptr) m_pclGestion->dwRelease();
+  m_pclGestion = nullptr;
+  if (m_piExpression != nullptr) m_piExpression->dwRelease();
+  m_piExpression = nullptr;
+  for (IExpEvaluable*& pi : m_tabExpDefaut) {
+    if (pi != nullptr) pi->dwRelease();
+    pi = nullptr;
+  }
+  if (m_pclItem != nullptr) m_pclItem->dwRelease();
+  m_pclItem = nullptr;
+  delete m_pclEtat;
+  m_pclEtat = nullptr;
+  m_pclAcces = nullptr;
+  m_pclProprietaire = nullptr;
+}
+
+void CItemData::AddRef() {
+  m_nUtilisations.fetch_add(1, std::memory_order_relaxed);
+  m_nObjets.fetch_add(1, std::memory_order_relaxed);
+}
+
+u32 CItemData::dwRelease() {
+  if (m_nUtilisations.fetch_sub(1, std::memory_order_acq_rel) == 1) __Free();
+  return static_cast<u32>(nExternalRelease());
+}
+
+int CItemData::nExternalRelease() {
+  const int n = m_nObjets.fetch_sub(1, std::memory_order_acq_rel) - 1;
+  if (n == 0) delete this;
+  return n;
+}
+
+u32 CItemData::dwGetIdFromObject() {
+  if (m_nId == 0) m_nId = dwGetIdOfObject(this, eITEM_DATA);
+  return m_nId;
+}
+
+CItemData* CItemData::xpclGetObjectFromIdCItemData(u32 nId) {
+  return static_cast<CItemData*>(xpGetObjectFromIdOfKind(nId, eITEM_DATA));
+}
+
+// ---- Answers of the description (0 while the holder is inert).
+
+int CItemData::nKLType() { return m_nUtilisations.load() > 0 && m_pclItem != nullptr ? m_pclItem->wGetKLType() : 0; }
+int CItemData::nGetSizeOfElement() {
+  return m_nUtilisations.load() > 0 && m_pclItem != nullptr ? static_cast<int>(m_pclItem->nGetItemSize()) : 0;
+}
+int CItemData::nGetDimension() {
+  return m_nUtilisations.load() > 0 && m_pclItem != nullptr ? static_cast<int>(m_pclItem->nGetDimension()) : 0;
+}
+int CItemData::eGetAnalysisType() {
+  return m_nUtilisations.load() > 0 && m_pclItem != nullptr ? static_cast<int>(m_pclItem->eGetAnalysisType()) : 0;
+}
+bool CItemData::bIsKey() { return m_nUtilisations.load() > 0 && m_pclItem != nullptr && m_pclItem->bIsKey(); }
+bool CItemData::bIsComposedKey() {
+  return m_nUtilisations.load() > 0 && m_pclItem != nullptr && m_pclItem->bComposedKey();
+}
+bool CItemData::bKey() { return m_pclItem != nullptr && m_pclItem->bIsKey(); }
+bool CItemData::bMemo() { return m_bMemo; }
+const wchar_t* CItemData::pszGetName() { return m_sNom.c_str(); }
+IItem* CItemData::piGetItem() { return m_pclItem; }
+IItem* CItemData::piGetItemDescription() {
+  if (m_nUtilisations.load() <= 0 || m_pclItem == nullptr) return nullptr;
+  m_pclItem->ExternalAddRef();
+  return m_pclItem;
+}
+unsigned int CItemData::dwGetCharset() {
+  try {
+    return m_pclAcces != nullptr ? m_pclAcces->vxdwGetCharset() : 0;
+  } catch (const CXError&) {
+    return 0;
+  }
+}
+
+const wchar_t* CItemData::__pszNomAcces() const {
+  const CDataAccess* pcl = m_pclProprietaire != nullptr ? m_pclProprietaire : m_pclAcces;
+  return pcl != nullptr ? pcl->pszGetName() : L"";
+}
+
+CRecord* CItemData::__pclRecordCourant() const {
+  CRecord* pcl = m_pclAcces != nullptr ? m_pclAcces->vpclGetCurrentRecord() : nullptr;
+  if (pcl == nullptr) xThrowError(kITEMDATA_FICHIER, 34, kQB_ERREUR_GPF);
+  return pcl;
+}
+
+// ---- Settings.
+
+CItemManagment* CItemData::pclSetItemManagment(CItemManagment* pcl) {
+  CItemManagment* pclAncien = m_pclGestion;
+  if (pcl != nullptr) pcl->dwAddRef();
+  m_pclGestion = pcl;
+  if (pclAncien != nullptr && pclAncien->dwGetRefCount() > 1) {
+    pclAncien->dwRelease();
+    return pclAncien;  // still held by its other owners
+  }
+  if (pclAncien != nullptr) pclAncien->dwRelease();
+  return nullptr;
+}
+bool CItemData::bGetDuplicatesCheck() const { return m_pclGestion != nullptr && m_pclGestion->m_bDoublons; }
+bool CItemData::bSetDuplicatesCheck(bool b) {
+  const bool bAncien = bGetDuplicatesCheck();
+  if (m_pclGestion != nullptr) m_pclGestion->m_bDoublons = b;
+  return bAncien;
+}
+int CItemData::eGetSpace() const { return m_pclGestion != nullptr ? m_pclGestion->m_eEspace : 0; }
+int CItemData::eSetSpace(int e) {
+  const int eAncien = eGetSpace();
+  if (m_pclGestion != nullptr) m_pclGestion->m_eEspace = e;
+  return eAncien;
+}
+int CItemData::eGetMemoManagment() const {
+  return m_pclGestion != nullptr ? m_pclGestion->m_eMemo : CItemManagment::kMEMO_LU;
+}
+int CItemData::eSetMemoManagment(int e) {
+  const int eAncien = eGetMemoManagment();
+  if (m_pclGestion != nullptr) m_pclGestion->m_eMemo = e;
+  return eAncien;
+}
+
+// ---- Checks.
+
+bool CItemData::__bCheckAvailable(CXError* pclErreur, unsigned nPoint) const {
+  if (m_nUtilisations.load() <= 0 || (m_byFlags & kFLAG_DISPONIBLE) == 0 || m_pclItem == nullptr) {
+    return bSetErrorForKL_And_RetFALSE(pclErreur, kITEMDATA_FICHIER, nPoint, 71024, m_sNom.c_str());
+  }
+  return true;
+}
+
+bool CItemData::_bGetValue_CheckValidityForVM(int* pnIndice, CXError* pclErreur) const {
+  if (!__bCheckAvailable(pclErreur, 19)) return false;
+  const int nDimension = static_cast<int>(m_pclItem->nGetDimension());
+  if (*pnIndice == -1) {
+    if (nDimension != 1) return bSetErrorForKL_And_RetFALSE(pclErreur, kITEMDATA_FICHIER, 20, 71010, m_sNom.c_str());
+  } else if (*pnIndice < 1 || *pnIndice > nDimension) {
+    return bSetErrorForKL_And_RetFALSE(pclErreur, kITEMDATA_FICHIER, 21, 71013, *pnIndice, m_sNom.c_str());
+  }
+  if ((m_byFlags & kFLAG_ACCESSIBLE) == 0 || m_pclItem->bHidden()) {
+    return bSetErrorForKL_And_RetFALSE(pclErreur, kITEMDATA_FICHIER, 23, 71036, m_sNom.c_str(), __pszNomAcces());
+  }
+  if (*pnIndice != -1) --*pnIndice;
+  return true;
+}
+
+bool CItemData::_bSetValue_CheckValidityForVM(int* pnIndice, int eMode, CXError* pclErreur) const {
+  if (!__bCheckAvailable(pclErreur, 19)) return false;
+  const int nDimension = static_cast<int>(m_pclItem->nGetDimension());
+  if (*pnIndice == -1) {
+    if (nDimension != 1) return bSetErrorForKL_And_RetFALSE(pclErreur, kITEMDATA_FICHIER, 20, 71010, m_sNom.c_str());
+  } else if (*pnIndice < 1 || *pnIndice > nDimension) {
+    return bSetErrorForKL_And_RetFALSE(pclErreur, kITEMDATA_FICHIER, 21, 71013, *pnIndice, m_sNom.c_str());
+  }
+  if (m_pclItem->bComposedKey()) {
+    return bSetErrorForKL_And_RetFALSE(pclErreur, kITEMDATA_FICHIER, 22, 71007, __pszNomAcces(), m_sNom.c_str());
+  }
+  if (m_pclItem->bIsComputed()) {
+    return bSetErrorForKL_And_RetFALSE(pclErreur, kITEMDATA_FICHIER, 56, 71056, m_sNom.c_str());
+  }
+  if (m_pclItem->vbIsTimestamp() && (eMode & SETVALUE_FORCE) == 0) {
+    return bSetErrorForKL_And_RetFALSE(pclErreur, kITEMDATA_FICHIER, 59, 71060, m_sNom.c_str());
+  }
+  if ((m_byFlags & kFLAG_ACCESSIBLE) == 0 || m_pclItem->bHidden()) {
+    return bSetErrorForKL_And_RetFALSE(pclErreur, kITEMDATA_FICHIER, 23, 71036, m_sNom.c_str(), __pszNomAcces());
+  }
+  if (*pnIndice != -1) --*pnIndice;
+  return true;
+}
+
+bool CItemData::_bCheckValidityForProperty(int* pnIndice, int nPropriete, CXError* pclErreur) const {
+  if (!__bCheckAvailable(pclErreur, 24)) return false;
+  const bool bVignette = m_pclItem->bMemoBinary() && ((nPropriete >= 115 && nPropriete <= 118) || nPropriete == 120);
+  if (*pnIndice != -1 && !bVignette) {
+    const int nMax = m_pclItem->bComposedKey() ? m_pclItem->nGetNumComponents()
+                                               : static_cast<int>(m_pclItem->nGetDimension());
+    if (*pnIndice < 1 || *pnIndice > nMax) {
+      return bSetErrorForKL_And_RetFALSE(pclErreur, kITEMDATA_FICHIER, 25, 71013, *pnIndice, m_sNom.c_str());
+    }
+  }
+  if ((m_byFlags & kFLAG_ACCESSIBLE) == 0 || m_pclItem->bHidden()) {
+    return bSetErrorForKL_And_RetFALSE(pclErreur, kITEMDATA_FICHIER, 26, 71036, m_sNom.c_str(), __pszNomAcces());
+  }
+  return true;
+}
+
+void CItemData::__xCheckAccessValidity(int* pnIndice, bool bGardeSansIndice, bool bEcriture) const {
+  if (m_pclItem == nullptr || (m_byFlags & kFLAG_ACCESSIBLE) == 0 || m_pclItem->bHidden()) {
+    xThrowError(kITEMDATA_FICHIER, 2, 71036, m_sNom.c_str(), __pszNomAcces());
+  }
+  const int nDimension = static_cast<int>(m_pclItem->nGetDimension());
+  if (*pnIndice != -1 && (*pnIndice < 1 || *pnIndice > nDimension)) {
+    xThrowError(kITEMDATA_FICHIER, 10, 71013, *pnIndice, m_sNom.c_str());
+  }
+  if (m_pclItem->bComposedKey()) xThrowError(kITEMDATA_FICHIER, 11, 71007, __pszNomAcces(), m_sNom.c_str());
+  if (bEcriture && m_pclItem->bIsComputed()) xThrowError(kITEMDATA_FICHIER, 57, 71056, m_sNom.c_str());
+  if (*pnIndice != -1) {
+    --*pnIndice;
+  } else if (nDimension == 1) {
+    if (!bGardeSansIndice) *pnIndice = 0;
+  } else if (!bGardeSansIndice) {
+    xThrowError(kITEMDATA_FICHIER, 32, 71010, m_sNom.c_str());
+  }
+}
+
+// ---- Reading.
+
+CMemo* CItemData::xpclGetRecordMemo(CRecord* pclRecord, bool bCree) const {
+  if (!m_bMemo || m_nIndiceMemo == kPAS_DE_MEMO || pclRecord == nullptr) return nullptr;
+  // The memo list grows when a memo is set in it.
+  const CRecord::stMEMODEFINE* pst = pclRecord->pstGetMemoDefine(m_nIndiceMemo);
+  auto* pclMemo = pst != nullptr ? dynamic_cast<CMemo*>(pst->pclMemo) : nullptr;
+  if (pclMemo != nullptr || !bCree) return pclMemo;
+  CMemo* pclNouveau = nullptr;
+  if (m_pclItem->bMemoBinary()) {
+    pclNouveau = new CMemoQBBinary(m_pclItem);
+  } else {
+    pclNouveau = new CMemoQBText();
+  }
+  pclRecord->SetMemo(m_nIndiceMemo, pclNouveau);
+  return pclNouveau;
+}
+
+bool CItemData::_xbInitColonneCalcule(bool bPersiste) {
+  if (m_piExpression != nullptr) return bPersiste || !m_pclItem->vbComputedColumnPersist();
+  if (!m_pclItem->bIsComputed()) return false;
+  if (!bVolatile() && !(bPersiste && m_pclItem->vbComputedColumnPersist())) return false;
+  m_piExpression = m_pclItem->xpiCreateValueExpression(m_pclAcces != nullptr ? m_pclAcces->pclGetTableDesc() : nullptr,
+                                                       nullptr);
+  return m_piExpression != nullptr;
+}
+
+void CItemData::xEvalueColonneCalcule(CAny* pclValeur) {
+  if (m_piExpression == nullptr) xThrowError(kITEMDATA_FICHIER, 31, kQB_ERREUR_GPF);
+  if (!m_piExpression->bEvalue(pclValeur)) {
+    CXError* pclErreur = m_piExpression->vpclGetEvaluationError();
+    if (pclErreur != nullptr) xThrowError(pclErreur, 0);
+    xThrowError(kITEMDATA_FICHIER, 31, kQB_ERREUR_GPF);
+  }
+}
+
+void CItemData::xRazExpression(CRecord* pclRecord) {
+  if (pclRecord == nullptr || m_pclItem == nullptr || m_pclItem->nNbComputedDefaultValue() == 0) return;
+  const u32 n = m_pclItem->nGetDimension();
+  if (m_tabExpDefaut.size() < n) m_tabExpDefaut.resize(n, nullptr);
+  CRequeteManagerHolder clHolder;
+  for (u32 i = 0; i < n; ++i) {
+    if (!m_pclItem->bComputedDefaultValue(static_cast<int>(i))) continue;
+    if (m_tabExpDefaut[i] == nullptr) {
+      m_tabExpDefaut[i] = m_pclItem->xpiCreateDefaultExpression(
+          i, m_pclAcces != nullptr ? m_pclAcces->pclGetTableDesc() : nullptr, nullptr, &clHolder);
+      if (m_tabExpDefaut[i] == nullptr) continue;
+    }
+    CAny cl;
+    if (!m_tabExpDefaut[i]->bEvalue(&cl)) {
+      const std::wstring sType = TYPERUB_csGetNomTypeFromQBType(static_cast<eQBTYPES>(m_pclItem->eGetAnalysisType()));
+      xThrowError(kITEMDATA_FICHIER, 58, m_tabExpDefaut[i]->vpclGetEvaluationError(), 71053, m_sNom.c_str(),
+                  sType.c_str());
+    }
+    xSetValue(pclRecord, &cl, static_cast<int>(i), 0);
+  }
+}
+
+void CItemData::vxGetValue(CAny* pclValeur, const CRecord* pclRecord, int nIndice, int nFlag) {
+  if (bVolatile() && _xbInitColonneCalcule(false)) {
+    // Evaluated with the record made current, the former one put back.
+    CRecord* pclAncien = m_pclAcces->vpclGetCurrentRecord();
+    if (pclAncien != nullptr) pclAncien->dwAddRef();
+    const bool bChange = pclRecord != nullptr && pclRecord != pclAncien;
+    if (bChange) m_pclAcces->SetCurrentRecord(const_cast<CRecord*>(pclRecord));
+    try {
+      xEvalueColonneCalcule(pclValeur);
+    } catch (...) {
+      if (bChange) m_pclAcces->SetCurrentRecord(pclAncien);
+      if (pclAncien != nullptr) pclAncien->dwRelease();
+      throw;
+    }
+    if (bChange) m_pclAcces->SetCurrentRecord(pclAncien);
+    if (pclAncien != nullptr) pclAncien->dwRelease();
+    if (pclValeur->nGetTypeCode() == 0) pclValeur->__SetType(m_pclItem->wGetKLType());
+    return;
+  }
+  const CRecord* pcl = pclRecord != nullptr ? pclRecord : __pclRecordCourant();
+  if (m_bMemo) {
+    const CMemo* pclMemo = xpclGetRecordMemo(const_cast<CRecord*>(pcl), false);
+    const u8* p = pclMemo != nullptr ? pclMemo->xpbyGetBuf() : nullptr;
+    const u32 n = pclMemo != nullptr && p != nullptr ? pclMemo->xdwGetSize() : 0;
+    if (m_pclItem->m_nType == CItem::TYPE_MEMO_TEXTE) {
+      pclValeur->__SetType(19);
+      pclValeur->pclGetKind()->SetValue(p != nullptr ? p : reinterpret_cast<const u8*>(""), n);
+    } else if (m_pclItem->m_nType == CItem::TYPE_MEMO_UNICODE) {
+      // UTF-16 to wide characters, pairs joined.
+      std::wstring s;
+      for (u32 i = 0; i + 1 < n; i += 2) {
+        char16_t c = 0;
+        std::memcpy(&c, p + i, 2);
+        if (c >= 0xD800 && c < 0xDC00 && i + 3 < n) {
+          char16_t d = 0;
+          std::memcpy(&d, p + i + 2, 2);
+          if (d >= 0xDC00 && d < 0xE000) {
+            s.push_back(static_cast<wchar_t>(0x10000 + ((c - 0xD800) << 10) + (d - 0xDC00)));
+            i += 2;
+            continue;
+          }
+        }
+        s.push_back(static_cast<wchar_t>(c));
+      }
+      pclValeur->__SetType(16);
+      pclValeur->pclGetKind()->SetValue(s.c_str(), static_cast<unsigned long>(s.size() * sizeof(wchar_t)));
+    } else {
+      const CKLBIN cl(p, static_cast<int>(n));
+      pclValeur->__SetType(28);
+      pclValeur->pclGetKind()->SetValue(&cl);
+    }
+    pclValeur->SetFlags(0);
+    if (!pcl->vbItemValueDefined(m_pclItem)) pclValeur->SetNull(true);
+    return;
+  }
+  m_pclItem->CopyValueTo(pclValeur, pcl, nIndice, nFlag);
+  if (!pcl->vbItemValueDefined(m_pclItem)) pclValeur->SetNull(true);
+}
+
+void CItemData::xGetValue(CAny* pclValeur, int nIndice, unsigned nFlag) {
+  vxGetValue(pclValeur, nullptr, nIndice, static_cast<int>(nFlag));
+}
+
+void CItemData::__SetSpace(CAny* pclValeur) const {
+  const char* psz = nullptr;
+  if (pclValeur->nGetTypeCode() != 19 || pclValeur->pclGetKind()->nGetPCASTR(&psz) != 0 || psz == nullptr) return;
+  std::string s(psz);
+  if (eGetSpace() == 2) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+  } else {
+    const std::size_t n = m_pclItem->nGetItemSize() > 0 ? m_pclItem->nGetItemSize() - 1 : 0;
+    if (s.size() < n) s.append(n - s.size(), ' ');
+  }
+  const u16 wFlags = pclValeur->nGetFlags();
+  pclValeur->pclGetKind()->SetValue(s.c_str(), static_cast<unsigned long>(s.size()));
+  pclValeur->SetFlags(wFlags);
+}
+
+bool CItemData::_vbGetValue(CAny* pclValeur, int nIndice, bool bObjet, CXError* pclErreur) {
+  return ItemDataB(pclErreur, 41, true, [&] {
+    if (!_bGetValue_CheckValidityForVM(&nIndice, pclErreur)) return false;
+    vxGetValue(pclValeur, nullptr, nIndice, 0);
+    const bool bNull = pclValeur->bEstNull();
+    pclValeur->SetNull(false);
+    if (bObjet && bNull) pclValeur->SetFlags(static_cast<u16>(pclValeur->nGetFlags() | 0x400));
+    if (m_pclItem->m_nType == CItem::TYPE_TEXTE && eGetSpace() != 0) __SetSpace(pclValeur);
+    m_byFlags |= kFLAG_LU;
+    return true;
+  });
+}
+
+bool CItemData::bGetValue(void* pBuffer, unsigned* pnTaille, int nIndice, CXError* pclErreur) {
+  if (m_bMemo) return false;  // memos are not read raw
+  return ItemDataB(pclErreur, 42, true, [&] {
+    if (!_bGetValue_CheckValidityForVM(&nIndice, pclErreur)) return false;
+    m_pclItem->CopyValueTo(pBuffer, pnTaille, __pclRecordCourant(), nIndice);
+    if (m_pclItem->m_nType == CItem::TYPE_TEXTE && eGetSpace() != 0 && pBuffer != nullptr) {
+      char* psz = static_cast<char*>(pBuffer);
+      const std::size_t nTaille = m_pclItem->nGetItemSize();
+      std::size_t n = strnlen(psz, nTaille);
+      if (eGetSpace() == 2) {
+        while (n > 0 && psz[n - 1] == ' ') psz[--n] = 0;
+      } else if (nTaille > 0) {
+        while (n + 1 < nTaille) psz[n++] = ' ';
+        psz[nTaille - 1] = 0;
+      }
+    }
+    m_byFlags |= kFLAG_LU;
+    return true;
+  });
+}
+
+bool CItemData::bKL_GetValue(INiveauPile* piNiveau, int nIndice, CXError* pclErreur) {
+  return ItemDataB(pclErreur, 43, true, [&] {
+    if (!_bGetValue_CheckValidityForVM(&nIndice, pclErreur)) return false;
+    if (piNiveau == nullptr) return false;
+    if (m_pclItem->bComposedKey() || m_pclItem->bIsComputed() || m_bMemo) {
+      CAny cl;
+      vxGetValue(&cl, nullptr, nIndice, 0);
+      cl.SetNull(false);
+      if (!piNiveau->bEmpileCAny(&cl, pclErreur)) return false;
+    } else {
+      CRecord* pclRecord = __pclRecordCourant();
+      const u8* pPlace = pclRecord->pGetValue(m_pclItem, static_cast<u32>(nIndice < 0 ? 0 : nIndice));
+      unsigned nOptions = 0;
+      if (m_pclItem->m_nType == CItem::TYPE_TEXTE) nOptions = eGetSpace() == 1 ? 0x10000 : eGetSpace() == 2 ? 0x20000 : 0;
+      const unsigned eAnalyse = m_pclItem->eGetAnalysisType();
+      if (eAnalyse == 11) nOptions |= 0x200;
+      if (eAnalyse == 14) nOptions |= 0x100;
+      unsigned long nTaille = m_pclItem->nGetItemSize();
+      if (eAnalyse == 41) {
+        nTaille = static_cast<unsigned long>((m_pclItem->nGetIntegerPart() + m_pclItem->nGetDecimalPart()) * 256 +
+                                             m_pclItem->nGetDecimalPart());
+      }
+      if (!piNiveau->bRemplitPile(pPlace, m_pclItem->wGetKLType(), nOptions, nTaille, pclErreur, nullptr)) return false;
+    }
+    m_byFlags |= kFLAG_LU;
+    return true;
+  });
+}
+
+// ---- Writing.
+
+void CItemData::__xEcritOctetsItem(CRecord* pclRecord, const void* pData, u32 nTaille, u32 nElement, int eFormat) {
+  pclRecord->vxSetItemValue(m_pclItem, eFormat, pData, nTaille, nElement);
+}
+
+void CItemData::vxSetValueSize(CRecord* pclRecord, int eFormat, const void* pData, unsigned nTaille, int nIndice) {
+  CRecord* pcl = pclRecord != nullptr ? pclRecord : __pclRecordCourant();
+  if (m_bMemo) {
+    // An empty value leaves no memo behind.
+    if (pData == nullptr || nTaille == 0) {
+      if (m_nIndiceMemo != kPAS_DE_MEMO && m_nIndiceMemo < pcl->nGetMemoCount()) pcl->DestroyMemo(m_nIndiceMemo, false);
+      pcl->vItemValueDefined(m_pclItem, true, m_nIndiceMemo);
+      if (m_nIndiceMemo != kPAS_DE_MEMO) pcl->SetUserDataDefined(m_nIndiceMemo);
+      pcl->vxUndefineKeyValue(m_pclItem);
+      return;
+    }
+  }
+  if (m_bMemo) {
+    CMemo* pclMemo = xpclGetRecordMemo(pcl, true);
+    if (pclMemo == nullptr) xThrowError(kITEMDATA_FICHIER, 34, kQB_ERREUR_GPF);
+    if (m_pclItem->m_nType == CItem::TYPE_MEMO_UNICODE && eFormat == 0) {
+      // Wide characters are kept as UTF-16.
+      std::u16string s;
+      const auto* pc = static_cast<const u8*>(pData);
+      for (unsigned i = 0; i + sizeof(wchar_t) <= nTaille; i += sizeof(wchar_t)) {
+        u32 c = 0;
+        std::memcpy(&c, pc + i, sizeof(u32));
+        if (c >= 0x10000 && c <= 0x10FFFF) {
+          s.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+          s.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+        } else {
+          s.push_back(static_cast<char16_t>(c > 0x10FFFF ? 0xFFFD : c));
+        }
+      }
+      pclMemo->SetData(reinterpret_cast<const u8*>(s.data()), static_cast<u32>(s.size() * 2));
+    } else {
+      pclMemo->SetData(static_cast<const u8*>(pData), nTaille);
+    }
+    pclMemo->SetModified(true);
+    pcl->vItemValueDefined(m_pclItem, true, m_nIndiceMemo);
+    pcl->SetUserDataDefined(m_nIndiceMemo);
+    pcl->vxUndefineKeyValue(m_pclItem);
+    return;
+  }
+  __xEcritOctetsItem(pcl, pData, nTaille, static_cast<u32>(nIndice < 0 ? 0 : nIndice), eFormat);
+}
+
+void CItemData::xSetValue(CRecord* pclRecord, CAny* pclValeur, int nIndice, unsigned /*nMode*/) {
+  CRecord* pcl = pclRecord != nullptr ? pclRecord : __pclRecordCourant();
+  if (pclValeur->bEstNull()) {
+    _xbCheckNullAllowedSupported(0);
+    pcl->vItemValueDefined(m_pclItem, false, nGetItemMemoIndice());
+    pcl->vxUndefineKeyValue(m_pclItem);
+    return;
+  }
+  if (m_bMemo) {
+    // An empty text or binary value leaves no memo.
+    unsigned long nUtile = 0;
+    const u16 nType = pclValeur->nGetTypeCode();
+    const bool bVide = nType == 0 || (pclValeur->pclGetKind()->nGetUtilDataSize(&nUtile) == 0 && nUtile == 0);
+    if (bVide) {
+      vxSetValueSize(pcl, 0, nullptr, 0, nIndice);
+      return;
+    }
+    if (m_pclItem->bMemoBinary()) {
+      // A binary memo takes the value's bytes as they are; the number 0
+      // clears it.
+      long long n = 0;
+      if (nType >= 2 && nType <= 15 && pclValeur->nGetINT_64(&n) == 0 && n == 0) {
+        vxSetValueSize(pcl, 0, nullptr, 0, nIndice);
+        return;
+      }
+      void* p = nullptr;
+      if (pclValeur->pclGetKind()->nGetDataAdr(&p) != 0) xThrowError(kITEMDATA_FICHIER, 35, 71002, m_sNom.c_str(), __pszNomAcces());
+      vxSetValueSize(pcl, 0, p, static_cast<unsigned>(nUtile), nIndice);
+      return;
+    }
+  }
+  const void* pData = nullptr;
+  unsigned nTaille = 0;
+  try {
+    m_pclItem->xGetPtrAndSizeWithCast(&pData, &nTaille, pclValeur, m_pclAcces, m_pclProprietaire, 0);
+  } catch (CXError& e) {
+    if (e.nGetUserErrorCode() != 71002) throw;
+    xThrowError(kITEMDATA_FICHIER, 35, 71002, m_sNom.c_str(), __pszNomAcces());
+  }
+  vxSetValueSize(pcl, 0, pData, nTaille, nIndice);
+}
+
+void CItemData::xSetValue(CAny* pclValeur, int nIndice, unsigned nMode) { xSetValue(nullptr, pclValeur, nIndice, nMode); }
+
+bool CItemData::bSetValueEx(const CAny* pclValeur, int nIndice, ESETVALUEMODE eMode, CXError* pclErreur) {
+  return ItemDataB(pclErreur, 13, true, [&] {
+    if (!_bSetValue_CheckValidityForVM(&nIndice, eMode, pclErreur)) return false;
+    CAny clCopie(*pclValeur);
+    if (clCopie.bEstNull() || (clCopie.nGetFlags() & 0x400) != 0) {
+      // A null written by the language is an empty text: only property 92
+      // stores a null.
+      ItemDataTexteVersAny(&clCopie, L"");
+    }
+    xSetValue(nullptr, &clCopie, nIndice, 0);
+    return true;
+  });
+}
+
+bool CItemData::bSetValue(const void* pValeur, int nTaille, int nIndice, CXError* pclErreur) {
+  return ItemDataB(pclErreur, 12, true, [&] {
+    if (!_bSetValue_CheckValidityForVM(&nIndice, SETVALUE_NORMAL, pclErreur)) return false;
+    CRecord* pcl = __pclRecordCourant();
+    if (nTaille < 0) {
+      u32 n = m_pclItem->nGetDataSize(pValeur, -1, 0);
+      const void* p = pValeur;
+      if (m_pclItem->m_nType == CItem::TYPE_BINAIRE && !m_pclItem->bComposedKey() && p != nullptr) {
+        u16 w = 0;
+        std::memcpy(&w, p, 2);
+        n = w;
+        p = static_cast<const u8*>(p) + 2;
+      }
+      vxSetValueSize(pcl, 0, p, n, nIndice);
+    } else {
+      vxSetValueSize(pcl, 0, pValeur, static_cast<unsigned>(nTaille), nIndice);
+    }
+    return true;
+  });
+}
+
+bool CItemData::bKL_SetValue(INiveauPile* piNiveau, int nIndice, CXError* pclErreur) {
+  try {
+    if (!_bSetValue_CheckValidityForVM(&nIndice, SETVALUE_NORMAL, pclErreur)) return false;
+    if (nIndice == -1) nIndice = 0;
+    CRecord* pclRecord = __pclRecordCourant();
+    if (m_bMemo) {
+      CAny cl;
+      if (piNiveau != nullptr && !piNiveau->bRecupereAnyValeur(&cl, pclErreur)) return false;
+      if (piNiveau == nullptr || cl.bEstNull()) ItemDataTexteVersAny(&cl, L"");
+      if (m_pclItem->m_nType == CItem::TYPE_MEMO_TEXTE) {
+        // A text memo takes the text as its own, an empty one included.
+        const u16 nType = cl.nGetTypeCode();
+        if (nType == 16 || nType == 110) {
+          // Wide texts become 8-bit ones of the ANSI code page.
+          const std::wstring s = ItemDataEnTexte(cl);
+          if (cl.__nSetString(s.c_str(), static_cast<int>(s.size()), nullptr) >= 100) {
+            xThrowError(38, 5, 71002, m_sNom.c_str(), __pszNomAcces());
+          }
+        } else if (nType != 19 && cl.__nCastTo(19, nullptr, 0) > 1) {
+          xThrowError(38, 5, 71002, m_sNom.c_str(), __pszNomAcces());
+        }
+        const char* psz = nullptr;
+        if (cl.pclGetKind()->nGetPCASTR(&psz) != 0 || psz == nullptr) psz = "";
+        CMemo* pclMemo = xpclGetRecordMemo(pclRecord, true);
+        if (pclMemo == nullptr) xThrowError(38, 6, kQB_ERREUR_GPF);
+        pclMemo->SetData(reinterpret_cast<const u8*>(psz), static_cast<u32>(std::strlen(psz)));
+        pclMemo->SetModified(true);
+        pclRecord->vItemValueDefined(m_pclItem, true, m_nIndiceMemo);
+        pclRecord->SetUserDataDefined(m_nIndiceMemo);
+        if (m_pclItem->bIsKey()) pclRecord->vxUndefineKeyValue(m_pclItem);
+        return true;
+      }
+      xSetValue(pclRecord, &cl, nIndice, 0);
+      return true;
+    }
+    u8* pPlace = pclRecord->pGetValue(m_pclItem, static_cast<u32>(nIndice));
+    if (piNiveau != nullptr) {
+      unsigned nOptions = 0x40000;
+      const unsigned eAnalyse = m_pclItem->eGetAnalysisType();
+      if (eAnalyse == 11) nOptions |= 0x200;
+      if (eAnalyse == 14) nOptions |= 0x100;
+      unsigned long nTaille = m_pclItem->nGetItemSize();
+      if (eAnalyse == 41) {
+        nTaille = static_cast<unsigned long>((m_pclItem->nGetIntegerPart() + m_pclItem->nGetDecimalPart()) * 256 +
+                                             m_pclItem->nGetDecimalPart());
+      }
+      if (!piNiveau->bEcritVersBuffer(pPlace, m_pclItem->wGetKLType(), nOptions, nTaille, pclErreur, nullptr)) {
+        return false;
+      }
+    } else {
+      std::memset(pPlace, 0, m_pclItem->nGetItemSize());
+    }
+    if (m_pclItem->bIsKey()) pclRecord->vxUndefineKeyValue(m_pclItem);
+    pclRecord->vItemValueDefined(m_pclItem, true, kPAS_DE_MEMO);
+    return true;
+  } catch (CXError& e) {
+    return bSetErrorForKL_And_RetFALSE(&e, pclErreur);
+  } catch (...) {
+    return bSetGPFForKL_And_RetFALSE(kITEMDATA_FICHIER, 44, pclErreur);
+  }
+}
+
+ILocale* CItemData::xpiGetCollator() { return m_pclItem != nullptr ? m_pclItem->xpiGetCollator() : nullptr; }
+
+bool CItemData::vbSetValueFast(const CAny* pclValeur, int nIndice, CXError* pclErreur) {
+  try {
+    if (m_pclItem->bComposedKey()) xThrowError(kITEMDATA_FICHIER, 18, 71007, __pszNomAcces(), m_sNom.c_str());
+    if (m_pclItem->bIsComputed()) xThrowError(kITEMDATA_FICHIER, 31, 71056, m_sNom.c_str());
+    if (m_pclItem->vbIsTimestamp()) xThrowError(kITEMDATA_FICHIER, 60, 71060, m_sNom.c_str());
+    CAny clCopie(*pclValeur);
+    xSetValue(nullptr, &clCopie, nIndice, 0);
+    return true;
+  } catch (CXError& e) {
+    return bSetErrorForKL_And_RetFALSE(&e, pclErreur);
+  } catch (...) {
+    return bSetGPFForKL_And_RetFALSE(kITEMDATA_FICHIER, 34, pclErreur);
+  }
+}
+
+bool CItemData::bSetValue(const IItemData* piSource, CXError* pclErreur) {
+  return ItemDataB(pclErreur, 52, false, [&] {
+    // The engine hands its own holders to the SQL engine.
+    const auto* pclSource = static_cast<const CItemData*>(piSource);
+    if (pclSource == nullptr || pclSource->m_pclItem == nullptr) return false;
+    CRecord* pclCible = __pclRecordCourant();
+    CRecord* pclRecordSource = pclSource->__pclRecordCourant();
+    const u32 n = std::min(m_pclItem->nGetDimension(), pclSource->m_pclItem->nGetDimension());
+    for (u32 i = 0; i < n; ++i) {
+      xCopyValueFrom(pclCible, pclSource, pclRecordSource, -1, static_cast<int>(i), static_cast<int>(i));
+    }
+    pclCible->vItemValueDefined(m_pclItem, pclRecordSource->vbItemValueDefined(pclSource->m_pclItem),
+                                nGetItemMemoIndice());
+    return true;
+  });
+}
+
+// ---- Nulls and properties.
+
+bool CItemData::_xbCheckNullAllowedSupported(int nMode) const {
+  if (m_pclAcces != nullptr && m_pclAcces->vbQuery()) return true;
+  if (m_pclAcces == nullptr || !m_pclAcces->bNullSupported()) {
+    if (nMode < 0) return false;
+    xThrowError(kITEMDATA_FICHIER, 33, 71039, __pszNomAcces());
+  }
+  if (m_pclItem->bComputedNullAllowed()) return true;
+  if (nMode < 0) return false;
+  xThrowError(kITEMDATA_FICHIER, 36, 71047, __pszNomAcces(), m_sNom.c_str());
+}
+
+bool CItemData::__bGetPropNull(CAny* pclValeur) const {
+  bool b = false;
+  if (m_pclAcces != nullptr && m_pclAcces->bNullSupported() && (m_pclAcces->vbQuery() || m_pclItem->bComputedNullAllowed())) {
+    b = !__pclRecordCourant()->vbItemValueDefined(m_pclItem);
+  }
+  pclValeur->__SetType(1);
+  const i32 by = b ? 1 : 0;  // a boolean holds 4 bytes
+  pclValeur->pclGetKind()->SetValue(&by);
+  pclValeur->SetFlags(0);
+  return true;
+}
+
+void CItemData::__xSetPropNull(const CAny* pclValeur) {
+  if (m_pclAcces == nullptr || !m_pclAcces->bNullSupported()) xThrowError(kITEMDATA_FICHIER, 37, 71039, __pszNomAcces());
+  if (!m_pclItem->bComputedNullAllowed()) xThrowError(kITEMDATA_FICHIER, 38, 71043, m_sNom.c_str());
+  bool b = false;
+  const u16 nType = pclValeur->nGetTypeCode();
+  if ((nType == 1 || nType == 4 || nType == 8) && !pclValeur->bEstNull()) {
+    long long n = 0;
+    b = pclValeur->nGetINT_64(&n) == 0 && n != 0;
+  }
+  __pclRecordCourant()->vItemValueDefined(m_pclItem, !b, nGetItemMemoIndice());
+}
+
+bool CItemData::bGetProperty(int nIndice, int nPropriete, CAny* pclValeur, CXError* pclErreur) {
+  return ItemDataB(pclErreur, 52, false, [&] {
+    if (!_bCheckValidityForProperty(&nIndice, nPropriete, pclErreur)) return false;
+    switch (nPropriete) {
+      case kPROP_NULL:
+        return __bGetPropNull(pclValeur);
+      case kPROP_NULL_PERMIS: {
+        const i32 by = m_pclAcces != nullptr && m_pclAcces->bNullSupported() && m_pclItem->bComputedNullAllowed() ? 1 : 0;
+        pclValeur->__SetType(1);
+        pclValeur->pclGetKind()->SetValue(&by);
+        pclValeur->SetFlags(0);
+        return true;
+      }
+      case kPROP_TAILLE:
+        return m_pclItem->bGetPropSize(pclValeur);
+      default:
+        // The description's other properties answer through its own face.
+        return bSetErrorForKL_And_RetFALSE(pclErreur, kITEMDATA_FICHIER, 52, kQB_ERREUR_GPF);
+    }
+  });
+}
+
+bool CItemData::bSetProperty(int nIndice, int nPropriete, const CAny* pclValeur, CXError* pclErreur) {
+  return ItemDataB(pclErreur, 53, false, [&] {
+    if (!_bCheckValidityForProperty(&nIndice, nPropriete, pclErreur)) return false;
+    if (nPropriete == kPROP_NULL) {
+      __xSetPropNull(pclValeur);
+      return true;
+    }
+    return bSetErrorForKL_And_RetFALSE(pclErreur, kITEMDATA_FICHIER, 53, kQB_ERREUR_GPF);
+  });
+}
+
+int CItemData::nGetLogicalSize(int nIndice, CXError* pclErreur) {
+  if (!_bCheckValidityForProperty(&nIndice, kPROP_TAILLE, pclErreur)) return 0;
+  return static_cast<int>(m_pclItem->nGetLogicalSize(nIndice));
+}
+
+bool CItemData::vbCompareKey(CAny* pclA, CAny* pclB, int* pnResultat, CXError* pclErreur) {
+  try {
+    const void* pA = nullptr;
+    const void* pB = nullptr;
+    if (pclA->pclGetKind()->nGetDataAdr(const_cast<void**>(&pA)) != 0 ||
+        pclB->pclGetKind()->nGetDataAdr(const_cast<void**>(&pB)) != 0) {
+      return bSetGPFForKL_And_RetFALSE(kITEMDATA_FICHIER, 55, pclErreur);
+    }
+    unsigned long nA = 0;
+    unsigned long nB = 0;
+    pclA->pclGetKind()->nGetUtilDataSize(&nA);
+    pclB->pclGetKind()->nGetUtilDataSize(&nB);
+    CLastItem cl(0);
+    cl.SetItem(m_pclItem);
+    const unsigned long n = nA < nB ? nA : nB;
+    int nRes = cl._xnCompareKey(static_cast<const u8*>(pA), static_cast<const u8*>(pB), static_cast<u32>(n));
+    if (nRes == 0 && nA != nB) nRes = nA < nB ? -1 : 1;
+    *pnResultat = nRes;
+    return true;
+  } catch (CXError& e) {
+    return bSetErrorForKL_And_RetFALSE(&e, pclErreur);
+  } catch (...) {
+    return bSetGPFForKL_And_RetFALSE(kITEMDATA_FICHIER, 55, pclErreur);
+  }
+}
+
+// ---- The SQL engine's values.
+
+CAny* CItemData::xpclGetCAny(int nIndice) {
+  const std::size_t i = static_cast<std::size_t>(nIndice < 0 ? 0 : nIndice);
+  if (i >= m_tabCache.size()) xThrowError(kITEMDATA_FICHIER, 10, 71013, nIndice + 1, m_sNom.c_str());
+  if (m_tabCache[i] == nullptr) {
+    auto* pcl = new CAny();
+    pcl->__SetType(m_pclItem->wGetKLType());
+    pcl->dwAddRef();
+    m_tabCache[i] = pcl;
+  }
+  return m_tabCache[i];
+}
+
+void CItemData::xFillCAny(int nIndice) { vxGetValue(xpclGetCAny(nIndice), nullptr, nIndice < 0 ? 0 : nIndice, 0); }
+
+void CItemData::xFillCAnyIndexedFormat(int nIndice) { xFillCAny(nIndice); }
+
+namespace {
+
+// The language type a search value takes for an analysis type.
+u16 ItemDataTypeRecherche(unsigned eAnalyse) {
+  switch (eAnalyse) {
+    case 2: case 10: case 11: case 14: case 23: return 18;
+    case 3: return 7;
+    case 4: return 6;
+    case 5: case 33: case 38: return 8;
+    case 6: return 11;
+    case 7: case 13: return 12;
+    case 8: case 9: return 3;
+    case 12: return 17;
+    case 15: case 16: case 29: return 19;
+    case 17: return 10;
+    case 18: case 30: return 29;
+    case 24: case 25: return 9;
+    case 26: return 4;
+    case 27: return 5;
+    case 28: return 28;
+    case 34: return 26;
+    case 35: return 27;
+    case 36: return 2;
+    case 37: return 1;
+    case 39: return 110;
+    case 40: return 16;
+    case 41: return 13;
+    case 42: return 135;
+    case 43: return 136;
+    default: return 0;
+  }
+}
+
+bool ItemDataTexteType(u16 n) { return (n >= 16 && n <= 23) || n == 81 || n == 110 || n == 134; }
+
+void ItemDataCast(CAny* pcl, u16 nType, const wchar_t* pszItem, const wchar_t* pszAcces) {
+  if (nType == 0 || pcl->nGetTypeCode() == nType) return;
+  // The texts of the two widths stand for each other.
+  const u16 nActuel = pcl->nGetTypeCode();
+  if ((nType == 16 || nType == 110) && (nActuel == 16 || nActuel == 110)) return;
+  if (pcl->__nCastTo(nType, nullptr, 0) > 1) xThrowError(kITEMDATA_FICHIER, 35, 71002, pszItem, pszAcces);
+}
+
+void ItemDataBinaire(CAny* pcl, const u8* p, u32 n) {
+  const CKLBIN cl(p, static_cast<int>(n));
+  pcl->__SetType(28);
+  pcl->pclGetKind()->SetValue(&cl);
+  pcl->SetFlags(0);
+}
+
+// A date-time given as text (YYYYMMDDHHMMSSmmm, as far as it goes) moved on
+// by the unit of its last digit: the end of a generic search on it.
+CDateTimeBase ItemDataFinDate(const std::wstring& s) {
+  auto Chiffres = [&](std::size_t i, std::size_t n, int nDefaut) {
+    if (s.size() < i + n) return nDefaut;
+    int v = 0;
+    for (std::size_t k = i; k < i + n; ++k) v = v * 10 + (s[k] >= L'0' && s[k] <= L'9' ? s[k] - L'0' : 0);
+    return v;
+  };
+  // Digits not given count from the start of their unit.
+  const std::size_t n = s.size();
+  auto Partiel = [&](std::size_t i, std::size_t nLong, int nMin) {
+    if (n >= i + nLong) return Chiffres(i, nLong, nMin);
+    if (n <= i) return nMin;
+    int v = Chiffres(i, n - i, 0);
+    for (std::size_t k = n; k < i + nLong; ++k) v *= 10;
+    return v < nMin ? nMin : v;
+  };
+  CDateTimeBase dt;
+  dt.Set(Partiel(0, 4, 1), Partiel(4, 2, 1), Partiel(6, 2, 1), Partiel(8, 2, 0), Partiel(10, 2, 0),
+         Partiel(12, 2, 0), Partiel(14, 3, 0));
+  const int nMois = dt.nGetMois();
+  const int nAnnee = dt.nGetAnnee();
+  const int nJour = dt.nGetJour();
+  switch (n) {
+    case 1: dt.bDecaleAnnee(1000); break;
+    case 2: dt.bDecaleAnnee(100); break;
+    case 3: dt.bDecaleAnnee(10); break;
+    case 4: dt.bDecaleAnnee(1); break;
+    case 5:
+      dt.bDecaleMois(10);
+      if (dt.nGetAnnee() != nAnnee) dt.bModifieMois(1);
+      break;
+    case 6: dt.bDecaleMois(1); break;
+    case 7:
+      dt.bDecaleJour(10);
+      if (dt.nGetMois() != nMois) dt.bModifieJour(1);
+      break;
+    case 8: dt.bDecaleJour(1); break;
+    case 9:
+      dt.bDecaleMilli(36000000);
+      if (dt.nGetJour() != nJour) dt.bModifieHeure(0);
+      break;
+    case 10: dt.bDecaleMilli(3600000); break;
+    case 11: dt.bDecaleMilli(600000); break;
+    case 12: dt.bDecaleMilli(60000); break;
+    case 13: dt.bDecaleMilli(10000); break;
+    case 14: dt.bDecaleMilli(1000); break;
+    case 15: dt.bDecaleMilli(100); break;
+    case 16: dt.bDecaleMilli(10); break;
+    case 17: dt.bDecaleMilli(1); break;
+    default: break;
+  }
+  return dt;
+}
+
+}  // namespace
+
+void CItemData::vxCalculateKeyValue(CAny* pclSortie, const CAny* pclValeur, unsigned nOptions) {
+  const bool bCle = m_pclItem->bIsKey();
+  const u16 nType = pclValeur->nGetTypeCode();
+  CAny clTravail(*pclValeur);
+  const bool bUnicodeLinguistique = (m_pclItem->m_nType == CItem::TYPE_UNICODE ||
+                                     m_pclItem->m_nType == CItem::TYPE_MEMO_UNICODE) &&
+                                    (m_pclItem->wGetKeyType() & (CItem::kCLE_TRI_RAPIDE | CItem::kCLE_TRI_BINAIRE)) == 0;
+  if ((nOptions & 0x01) != 0 && bUnicodeLinguistique) {
+    // The end of a generic search: the text followed by the last character.
+    std::wstring s = ItemDataEnTexte(*pclValeur);
+    s.push_back(static_cast<wchar_t>(0xFFFFFFFF));
+    ItemDataTexteVersAny(&clTravail, s);
+    nOptions &= ~0x01u;
+  } else if ((nOptions & 0x01) != 0 && ItemDataTexteType(nType) && m_pclItem->eGetAnalysisType() == 34) {
+    const std::wstring s = ItemDataEnTexte(*pclValeur);
+    const CDateTimeBase dt = ItemDataFinDate(s);
+    clTravail.__SetType(26);
+    clTravail.pclGetKind()->SetValue(&dt);
+    clTravail.SetFlags(0);
+    nOptions &= ~0x01u;
+  }
+  const u16 nTypeRecherche = ItemDataTypeRecherche(m_pclItem->eGetAnalysisType());
+  if (!bCle) {
+    *pclSortie = clTravail;
+    if ((nOptions & 0x20) == 0) ItemDataCast(pclSortie, nTypeRecherche, m_sNom.c_str(), __pszNomAcces());
+    if ((nOptions & 0x01) != 0) {
+      pclSortie->nUnshare();
+      void* p = nullptr;
+      unsigned long n = 0;
+      if (pclSortie->pclGetKind()->nGetUtilDataSize(&n) == 0 && n != 0 && pclSortie->pclGetKind()->nGetDataAdr(&p) == 0) {
+        QBMISC_bIncVal(static_cast<u8*>(p), static_cast<unsigned>(n));
+      }
+    }
+    return;
+  }
+  // The bytes to convert.
+  void* pData = nullptr;
+  unsigned long nTaille = 0;
+  if (!clTravail.bEstNull() && clTravail.nGetTypeCode() != 0) {
+    if ((nOptions & 0x20) == 0) {
+      ItemDataCast(&clTravail, nTypeRecherche, m_sNom.c_str(), __pszNomAcces());
+      if (m_pclItem->m_nType == 19) ItemDataCast(&clTravail, 6, m_sNom.c_str(), __pszNomAcces());  // a boolean
+    }
+    if (clTravail.pclGetKind()->nGetUtilDataSize(&nTaille) != 0) nTaille = 0;
+    if (nTaille != 0 && clTravail.pclGetKind()->nGetDataAdr(&pData) != 0) nTaille = 0;
+  }
+  const u32 nTailleCle = m_pclItem->nGetKeySize();
+  std::vector<u8> tabCle(nTailleCle != 0 ? nTailleCle : 1, 0);
+  int n = 0;
+  if (m_pclItem->bComposedKey()) {
+    // The components' values as they stand make the key's bytes.
+    n = static_cast<int>(nTaille < tabCle.size() ? nTaille : tabCle.size());
+    if (n > 0) std::memcpy(tabCle.data(), pData, static_cast<std::size_t>(n));
+  } else {
+    n = CQBConvertKey::__nConvertKey(tabCle.data(), static_cast<int>(nTailleCle), pData, static_cast<int>(nTaille),
+                                     m_pclItem->m_nType, m_pclItem->wGetKeyType(), m_pclItem->nGetIntegerPart(),
+                                     m_pclItem->nGetDecimalPart(), 0, CQBConvertKey::kCONVERSION_WCHAR);
+  }
+  if (n < 0) n = 0;
+  if ((nOptions & 0x01) != 0 && n > 0) QBMISC_bIncVal(tabCle.data(), static_cast<unsigned>(n));
+  ItemDataBinaire(pclSortie, tabCle.data(), static_cast<u32>(n));
+}
+
+void CItemData::xGetValueWithCheck(CAny* pclValeur, int nIndice, const wchar_t* pszSeparateur) {
+  __xCheckAccessValidity(&nIndice, true, false);
+  if (nIndice == -1) {
+    std::wstring s;
+    xGetStringValue(&s, pszSeparateur);
+    ItemDataTexteVersAny(pclValeur, s);
+    return;
+  }
+  vxGetValue(pclValeur, nullptr, nIndice, 0);
+}
+
+void CItemData::xSetValueWithCheck(CAny* pclValeur, int nIndice, const wchar_t* pszSeparateur) {
+  __xCheckAccessValidity(&nIndice, true, true);
+  if (nIndice == -1) {
+    __xSetStringValue(ItemDataEnTexte(*pclValeur), pszSeparateur);
+    return;
+  }
+  xSetValue(nullptr, pclValeur, nIndice, 0);
+}
+
+void CItemData::xGetStringValue(std::wstring* ps, const wchar_t* pszSeparateur, const CRecord* pclRecord) {
+  ps->clear();
+  bool bPrecedentTexte = false;
+  const u32 n = m_pclItem->nGetDimension();
+  for (u32 i = 0; i < n; ++i) {
+    CAny cl;
+    vxGetValue(&cl, pclRecord, static_cast<int>(i), 0);
+    cl.SetNull(false);
+    const std::wstring s = ItemDataEnTexte(cl);
+    if (bPrecedentTexte && pszSeparateur != nullptr) ps->append(pszSeparateur);
+    ps->append(s);
+    bPrecedentTexte = !s.empty();
+  }
+}
+
+void CItemData::__xSetStringValue(const std::wstring& s, const wchar_t* pszSeparateur) {
+  const std::size_t nSep = pszSeparateur != nullptr ? std::wcslen(pszSeparateur) : 0;
+  const u32 n = m_pclItem->nGetDimension();
+  std::size_t nDebut = 0;
+  for (u32 i = 0; i < n; ++i) {
+    const std::size_t nFin = nSep != 0 ? s.find(pszSeparateur, nDebut) : std::wstring::npos;
+    CAny cl;
+    ItemDataTexteVersAny(&cl, s.substr(nDebut, nFin == std::wstring::npos ? std::wstring::npos : nFin - nDebut));
+    xSetValue(nullptr, &cl, static_cast<int>(i), 0);
+    if (nFin == std::wstring::npos) break;
+    nDebut = nFin + nSep;
+  }
+}
+
+void CItemData::vxRAZ(const CRecord* pclSource, CRecord* pclCible, bool bNull) {
+  if (m_pclItem->bComposedKey()) xThrowError(kITEMDATA_FICHIER, 14, 71007, __pszNomAcces(), m_sNom.c_str());
+  if (m_pclItem->bIsComputed() && !m_pclItem->bStocke()) return;
+  CRecord* pcl = pclCible != nullptr ? pclCible : __pclRecordCourant();
+  if (m_bMemo) {
+    if (m_nIndiceMemo != kPAS_DE_MEMO && m_nIndiceMemo < pcl->nGetMemoCount()) pcl->DestroyMemo(m_nIndiceMemo, false);
+    pcl->vItemValueDefined(m_pclItem, !bNull && (pclSource == nullptr || pclSource->vbItemValueDefined(m_pclItem)),
+                           m_nIndiceMemo);
+    return;
+  }
+  if (pclSource != nullptr) {
+    std::vector<u8> tab(m_pclItem->nGetTailleDisque());
+    u32 n = 0;
+    pclSource->vxCopyValueTo(m_pclItem, tab.data(), &n, -1);
+    pcl->vxSetAllSubItemsValues(m_pclItem, tab.data());
+  }
+  pcl->vItemValueDefined(m_pclItem, !bNull && (pclSource == nullptr || pclSource->vbItemValueDefined(m_pclItem)),
+                         kPAS_DE_MEMO);
+  xRazExpression(pcl);
+}
+
+void CItemData::xRAZ(CRecord* pclCible) {
+  const CTableDesc* pclDesc = m_pclAcces != nullptr ? m_pclAcces->pclGetTableDesc() : nullptr;
+  vxRAZ(pclDesc != nullptr ? pclDesc->pclGetDefaultRecord() : nullptr, pclCible, false);
+}
+
+void CItemData::xCopyValueFrom(CRecord* pclCible, const CItemData* pclSource, CRecord* pclRecordSource, int nMode,
+                               int nIndiceSource, int nIndiceCible) {
+  CRecord* pclS = pclRecordSource != nullptr ? pclRecordSource : pclSource->__pclRecordCourant();
+  CRecord* pclC = pclCible != nullptr ? pclCible : __pclRecordCourant();
+  CAny cl;
+  const_cast<CItemData*>(pclSource)->vxGetValue(&cl, pclS, nIndiceSource, 0);
+  if (cl.bEstNull() && !_xbCheckNullAllowedSupported(nMode)) cl.SetNull(false);
+  const bool bNull = cl.bEstNull();
+  if (!bNull) xSetValue(pclC, &cl, nIndiceCible, 0);
+  pclC->vItemValueDefined(m_pclItem, !bNull, nGetItemMemoIndice());
+}
+
+// ---- Memo status.
+
+void CItemData::xSetMemoStatus(int e) {
+  if (!m_bMemo) return;
+  const int eAncien = eSetMemoManagment(e);
+  if ((eAncien == CItemManagment::kMEMO_TEXTE_LU || eAncien == CItemManagment::kMEMO_LU ||
+       (eAncien == CItemManagment::kMEMO_AUTRE)) &&
+      e == CItemManagment::kMEMO_NON_LU) {
+    CRecord* pcl = m_pclAcces != nullptr ? m_pclAcces->vpclGetCurrentRecord() : nullptr;
+    if (pcl != nullptr && m_nIndiceMemo != kPAS_DE_MEMO && m_nIndiceMemo < pcl->nGetMemoCount()) {
+      pcl->DestroyMemo(m_nIndiceMemo, true);
+    }
+  }
+}
+
+// ---- Browse state.
+
+CLastItem* CItemData::xpclNewLastItem() {
+  if (m_pclAcces == nullptr || m_pclItem == nullptr) return nullptr;
+  const u32 nValeur = m_pclItem->nGetDimension() * m_pclItem->nGetItemSize();
+  CLastItem* pcl = nullptr;
+  switch (m_pclAcces->eGetSourceType()) {
+    case 1:
+    case 2:
+    case 6:
+    case 16:
+    case 18:
+      pcl = m_pclItem->bIsKey() ? new CLastItemKeyBTree(m_pclItem->nGetKeySize() + 8) : new CLastItem(nValeur);
+      break;
+    case 13:
+      pcl = m_pclItem->bIsKey() ? new CLastItemKeyBTree(m_pclItem->nGetKeySize()) : new CLastItem(nValeur);
+      break;
+    case 3:
+    case 9:
+    case 14:
+      pcl = new CLastItem(nValeur);
+      break;
+    case 4:
+    case 15:
+      pcl = new CLastItemKeyMemory(m_pclItem->nGetKeySize());
+      break;
+    default:
+      return nullptr;
+  }
+  pcl->SetItemAndDataAccess(this, 0);
+  return pcl;
+}
+
+void CItemData::xInitLastItem(bool bOublieAncien) {
+  CLastItem* pcl = xpclNewLastItem();
+  if (m_pclEtat != nullptr && pcl != nullptr && !bOublieAncien) pcl->xInit(m_pclEtat, true, true);
+  delete m_pclEtat;
+  m_pclEtat = pcl;
+}
+
+CLastItemLight* CItemData::xpclNewLastItemLight() {
+  if (m_pclAcces == nullptr || m_pclItem == nullptr) return nullptr;
+  const u32 nValeur = m_pclItem->nGetDimension() * m_pclItem->nGetItemSize();
+  switch (m_pclAcces->eGetSourceType()) {
+    case 1:
+    case 2:
+    case 6:
+    case 13:
+    case 16:
+    case 18:
+      if (m_pclItem->bIsKey()) return new CLastItemKeyBTreeLight(m_pclItem->nGetKeySize() + 8);
+      return new CLastItemLight(nValeur);
+    case 3:
+    case 14:
+      return new CLastItemLight(nValeur);
+    case 4:
+    case 15:
+      return new CLastItemKeyMemoryLight(m_pclItem->nGetKeySize());
+    default:
+      return nullptr;
+  }
+}
+
+CLastItem* CItemData::xpclGetNewCurrentPosition(u32 nOptions) {
+  if (m_pclEtat == nullptr) return nullptr;
+  CLastItem* pcl = m_pclEtat->veGetType() == 7 ? new CLastItemKeyBTree(m_pclEtat->nGetKeySize())
+                                               : new CLastItem(m_pclEtat->nGetKeySize());
+  pcl->dwAddRef();
+  try {
+    pcl->SetItemAndDataAccess(this, 0);
+    pcl->xInit(m_pclEtat, true, true);
+    if ((nOptions & 0x40000000) == 0) {
+      CRecord* pclRecord = m_pclAcces != nullptr ? m_pclAcces->vpclGetCurrentRecord() : nullptr;
+      pcl->SetRecNum(pclRecord != nullptr ? pclRecord->vllGetRecnum() : -1);
+    }
+    if ((nOptions & 0x01) != 0) pcl->SaveItemValues();
+  } catch (...) {
+    pcl->dwRelease();
+    throw;
+  }
+  return pcl;
+}
+
+void CItemData::xRestorePosition(const CLastItem* pclSauve, bool bBornes) {
+  if (pclSauve == nullptr) return;
+  if (m_pclEtat != nullptr) m_pclEtat->xInit(pclSauve, bBornes, true);
+  CRecord* pclRecord = m_pclAcces != nullptr ? m_pclAcces->vpclGetCurrentRecord() : nullptr;
+  if (pclRecord != nullptr) pclRecord->m_llNumero = pclSauve->llGetRecNum();
+}
+
+void CItemData::__xKeyOfRecord(const CRecord* pclRecord, std::vector<u8>* pTab) const {
+  // Until records keep their key values, the key is built from the value
+  // as stored (Unicode texts in UTF-16).
+  const u32 nTailleCle = m_pclItem->nGetKeySize();
+  pTab->assign(nTailleCle != 0 ? nTailleCle : 1, 0);
+  const u8* p = nullptr;
+  u32 n = 0;
+  pclRecord->__GetItemPtrAndSize(m_pclItem, 0, &p, &n);
+  n = ItemDataTailleUtile(m_pclItem, p, n);
+  const int nCle = CQBConvertKey::__nConvertKey(pTab->data(), static_cast<int>(nTailleCle), p, static_cast<int>(n),
+                                                m_pclItem->m_nType, m_pclItem->wGetKeyType(),
+                                                m_pclItem->nGetIntegerPart(), m_pclItem->nGetDecimalPart(), 0, 0);
+  pTab->resize(nCle > 0 ? static_cast<std::size_t>(nCle) : 0);
+}
+
+bool CItemData::xbTestSearchSuccess() {
+  if (m_pclEtat == nullptr) return true;
+  CRecord* pclRecord = __pclRecordCourant();
+  if (m_pclItem->bIsKey() && !m_bMemo) {
+    std::vector<u8> tab;
+    __xKeyOfRecord(pclRecord, &tab);
+    return m_pclEtat->xbTestSearchSuccess(tab.data(), static_cast<u32>(tab.size()));
+  }
+  const u8* p = nullptr;
+  u32 n = 0;
+  pclRecord->__GetItemPtrAndSize(m_pclItem, 0, &p, &n);
+  return m_pclEtat->xbTestSearchSuccess(p, ItemDataTailleUtile(m_pclItem, p, n));
+}
+
+void CItemData::xTestParseSuccess(bool* pbRechercheOk, bool* pbIntervalleOk) {
+  *pbRechercheOk = true;
+  *pbIntervalleOk = true;
+  if (m_pclEtat == nullptr) return;
+  CRecord* pclRecord = __pclRecordCourant();
+  std::vector<u8> tab;
+  if (m_pclItem->bIsKey() && !m_bMemo) {
+    __xKeyOfRecord(pclRecord, &tab);
+  } else {
+    const u8* p = nullptr;
+    u32 n = 0;
+    pclRecord->__GetItemPtrAndSize(m_pclItem, 0, &p, &n);
+    tab.assign(p, p + ItemDataTailleUtile(m_pclItem, p, n));
+  }
+  m_pclEtat->xTestParseSuccess(tab.data(), static_cast<u32>(tab.size()), pbRechercheOk, pbIntervalleOk);
+}
+
+void CItemData::ActivateFilter() {
+  if (m_pclEtat != nullptr) m_pclEtat->SetFilterFlag(true);
+}
+void CItemData::DeactivateFilter() {
+  if (m_pclEtat != nullptr) m_pclEtat->SetFilterFlag(false);
+}
+
+// ---- Description changes.
+
+void CItemData::ChangeItem(CItem* pcl) {
+  if (pcl != nullptr) pcl->AddRef();
+  if (m_pclItem != nullptr) m_pclItem->dwRelease();
+  m_pclItem = pcl;
+  m_sNom = pcl != nullptr ? pcl->pszGetName() : L"";
+}
+
+namespace {
+
+bool ItemDataTypeNumerique(u16 n) { return n >= 1 && n <= 15; }
+bool ItemDataTypeTexte(u16 n) { return (n >= 16 && n <= 25) || n == 81 || n == 110 || n == 128 || n == 129 || n == 134; }
+
+// Whether a browse position on the old description means nothing on the
+// new one: a key on one side only, a move between numbers and texts, or
+// texts whose key options on case, accents or punctuation differ.
+bool ItemDataParcoursInvalide(const CItem* pclAncien, const CItem* pclNouveau) {
+  if (pclAncien->bIsKey() != pclNouveau->bIsKey()) return true;
+  const u16 a = pclAncien->wGetKLType();
+  const u16 b = pclNouveau->wGetKLType();
+  if ((ItemDataTypeNumerique(a) && ItemDataTypeTexte(b)) || (ItemDataTypeTexte(a) && ItemDataTypeNumerique(b))) {
+    return true;
+  }
+  auto bTexteCle = [](u16 n) { return n == 16 || n == 18 || n == 19 || n == 110; };
+  const u16 wOptions = CItem::kCLE_IGNORE_CASSE | CItem::kCLE_IGNORE_ACCENTS | CItem::kCLE_IGNORE_PONCTUATION;
+  return bTexteCle(a) && bTexteCle(b) && (pclAncien->wGetKeyType() & wOptions) != (pclNouveau->wGetKeyType() & wOptions);
+}
+
+}  // namespace
+
+void CItemData::UpdateItemData(CItem* pcl) {
+  if (pcl == nullptr) return;
+  if (pcl == m_pclItem) return;  // the same description
+  const bool bInvalide = m_pclItem != nullptr && ItemDataParcoursInvalide(m_pclItem, pcl);
+  const bool bMemo = pcl->bMemo();
+  if (bMemo != m_bMemo) {
+    // The holder changes state in place: a new id, the cache refilled.
+    RetireId();
+    m_bMemo = bMemo;
+    if (!bMemo) m_nIndiceMemo = kPAS_DE_MEMO;
+  }
+  ChangeItem(pcl);
+  const std::size_t n = pcl->nGetDimension() == 0 ? 1 : pcl->nGetDimension();
+  for (std::size_t i = n; i < m_tabCache.size(); ++i) {
+    if (m_tabCache[i] != nullptr) m_tabCache[i]->dwRelease();
+  }
+  m_tabCache.resize(n, nullptr);
+  CLastItem* pclAncien = m_pclEtat;
+  m_pclEtat = xpclNewLastItem();
+  if (pclAncien != nullptr) {
+    pclAncien->vUnvalidate();
+    if (m_pclEtat != nullptr) {
+      m_pclEtat->xInit(pclAncien, true, false);
+      if (bInvalide) m_pclEtat->vUnvalidate();
+    }
+    delete pclAncien;
+  }
+}
+
+// ---- Client/server form.
+
+bool CItemData::bSerialize(CVJBuffer* p, u32 nOptions) const {
+  auto b = [this](u8 by) { return static_cast<u32>((m_byFlags & by) != 0 ? 1 : 0); };
+  *p << kPRESENCE_CS << nOptions << b(kFLAG_CLE_PARCOURS) << b(kFLAG_FILTRE_BORNE) << b(kFLAG_COLONNE_REQUETE)
+     << b(kFLAG_ACCESSIBLE);
+  if ((nOptions & kCS_AVEC_ETAT) != 0) {
+    if (m_pclEtat == nullptr) {
+      *p << static_cast<u8>(0);
+    } else if (!m_pclEtat->bSerialize(p)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool CItemData::bDeserialize(CVJBuffer* p, u32 /*nOptions*/) {
+  u32 nOptions = 0;
+  u32 an[4] = {0, 0, 0, 0};
+  if (!bLitBorne(p, &nOptions) || !bLitBorne(p, &an[0]) || !bLitBorne(p, &an[1]) || !bLitBorne(p, &an[2]) ||
+      !bLitBorne(p, &an[3])) {
+    return false;
+  }
+  if ((nOptions & kCS_AVEC_ETAT) != 0) {
+    u8 by = 0;
+    if (!bLitBorne(p, &by)) return false;
+    if (by != 0) {
+      // Only the local form's marker opens a browse state.
+      if (by != CLastItem::kMARQUE_LOCALE || m_pclEtat == nullptr || !m_pclEtat->bDeserialize(p)) return false;
+    }
+  }
+  const u8 aby[4] = {kFLAG_CLE_PARCOURS, kFLAG_FILTRE_BORNE, kFLAG_COLONNE_REQUETE, kFLAG_ACCESSIBLE};
+  for (int i = 0; i < 4; ++i) __Flag(aby[i], (an[i] & 1) != 0);
+  return true;
+}
+
+}  // namespace vj

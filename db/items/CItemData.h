@@ -1,0 +1,268 @@
+// CItemData: the value side of one item in one data access: the item
+// description, the access whose current record it reads and writes, the
+// browse state of the item when it is a key, the item's settings in the
+// access, one cached dynamic value per element for the SQL engine, and the
+// language's checks, nulls, space rules and properties. Memo items (storage
+// types 12, 13 and 21) keep their values in the record's memo list: the
+// holder is then in its memo state (a description change may switch the
+// state in place, the id going back to 0 and the cache refilled).
+//
+// Flags: 0x01 freed, 0x02 available (the access is usable), 0x04 the
+// language read the value, 0x08 the key the access browses on, 0x10 and
+// 0x20 bound options of the access's filter, 0x40 a query's column, 0x80
+// accessible to the language; 0x82 at construction.
+//
+// Counts: the use count (AddRef / dwRelease, the accesses and queries)
+// and the object count (also the external references of the language); the
+// contents go when the first reaches 0 (the holder then answers
+// bStillAvailable false and 71024), the object when the second does.
+//
+// Client/server form: u8 0x10, u32 options, u32 key in use (flag 0x08),
+// u32 filter bound option (0x10), u32 query column (0x40), u32 accessible
+// (0x80), then with options bit 0x08 the browse state's own form, or u8 0
+// without browse state.
+//
+// Errors carry internal references of file 14 (the points of the checks).
+// Used by the thread that owns its access; the counts are atomic.
+#pragma once
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "db/items/CItem.h"
+#include "db/manager/CObjectWithId.h"
+#include "include/IItemData.h"
+#include "include/IQBItemData.h"
+#include "util/platform/VJTypes.h"
+
+namespace vj {
+
+class CAny;
+class CDataAccess;
+class CItem;
+class CItemManagment;
+class CLastItem;
+class CLastItemLight;
+class CMemo;
+class CRecord;
+class CVJBuffer;
+class IExpEvaluable;
+class IFoncSupported;
+
+class CItemData : public IQBItemData, public IItemData, public CObjectWithId {
+ public:
+  static constexpr u8 kFLAG_LIBERE = 0x01;
+  static constexpr u8 kFLAG_DISPONIBLE = 0x02;
+  static constexpr u8 kFLAG_LU = 0x04;
+  static constexpr u8 kFLAG_CLE_PARCOURS = 0x08;
+  static constexpr u8 kFLAG_FILTRE_BORNE = 0x10;
+  static constexpr u8 kFLAG_FILTRE_BORNE2 = 0x20;
+  static constexpr u8 kFLAG_COLONNE_REQUETE = 0x40;
+  static constexpr u8 kFLAG_ACCESSIBLE = 0x80;
+  static constexpr u8 kPRESENCE_CS = 0x10;
+  static constexpr u32 kCS_AVEC_ETAT = 0x08;
+  static constexpr u32 kPAS_DE_MEMO = 0xFFFFFFFF;
+  // Properties answered here.
+  static constexpr int kPROP_NULL = 92;
+  static constexpr int kPROP_NULL_PERMIS = 132;
+  static constexpr int kPROP_TAILLE = 23;
+
+  CItemData(CDataAccess* pclAcces, CItem* pclItem);
+  CItemData();
+  ~CItemData() override;
+  CItemData(const CItemData&) = delete;
+  CItemData& operator=(const CItemData&) = delete;
+
+  // ---- Counts.
+  void AddRef();
+  u32 dwRelease();
+  int nExternalRelease() override;
+  void ExternalAddRef() override { m_nObjets.fetch_add(1, std::memory_order_relaxed); }
+
+  // ---- Version block.
+  int nGetVersion() override { return kVERSION; }
+  int nGetCompatSince() override { return kCOMPAT; }
+  int nGetDllNum() override { return 7; }
+
+  // ---- The language's view.
+  bool bGetValue(void* pBuffer, unsigned* pnTaille, int nIndice, CXError* pclErreur) override;
+  bool bGetValue(CAny* pclValeur, int nIndice, CXError* pclErreur) override {
+    return _vbGetValue(pclValeur, nIndice, false, pclErreur);
+  }
+  bool bSetValue(const void* pValeur, int nTaille, int nIndice, CXError* pclErreur) override;
+  bool bSetValue(const CAny* pclValeur, int nIndice, CXError* pclErreur) override {
+    return bSetValueEx(pclValeur, nIndice, SETVALUE_NORMAL, pclErreur);
+  }
+  int nKLType() override;
+  int nGetSizeOfElement() override;
+  int nGetDimension() override;
+  bool bStillAvailable() override { return m_nUtilisations.load() > 0 && (m_byFlags & kFLAG_DISPONIBLE) != 0; }
+  bool bIsKey() override;
+  bool bIsComposedKey() override;
+  bool bSetProperty(int nIndice, int nPropriete, const CAny* pclValeur, CXError* pclErreur) override;
+  bool bGetProperty(int nIndice, int nPropriete, CAny* pclValeur, CXError* pclErreur) override;
+  bool bKL_GetValue(INiveauPile* piNiveau, int nIndice, CXError* pclErreur) override;
+  bool bKL_SetValue(INiveauPile* piNiveau, int nIndice, CXError* pclErreur) override;
+  IItem* piGetItemDescription() override;
+  int nGetLogicalSize(int nIndice, CXError* pclErreur) override;
+  int eGetAnalysisType() override;
+  const wchar_t* pszGetName() override;
+  bool vbCompareKey(CAny* pclA, CAny* pclB, int* pnResultat, CXError* pclErreur) override;
+  bool bGetValueOBJ(CAny* pclValeur, int nIndice, CXError* pclErreur) override {
+    return _vbGetValue(pclValeur, nIndice, true, pclErreur);
+  }
+  bool bSetValueEx(const CAny* pclValeur, int nIndice, ESETVALUEMODE eMode, CXError* pclErreur) override;
+  unsigned int dwGetCharset() override;
+  int veGetSpace() override { return eGetSpace(); }
+
+  // ---- The SQL engine's view.
+  IItem* piGetItem() override;
+  void* piGetDataAccess() override { return m_pclAcces; }
+  void vxCalculateKeyValue(CAny* pclSortie, const CAny* pclValeur, unsigned nOptions) override;
+  bool bKey() override;
+  void xGetValue(CAny* pclValeur, int nIndice, unsigned nFlag) override;
+  void xSetValue(CAny* pclValeur, int nIndice, unsigned nMode) override;
+  void xRAZ() override { xRAZ(nullptr); }
+  void xFillCAny(int nIndice) override;
+  bool bMemo() override;
+  CAny* xpclGetCAny(int nIndice) override;
+  void xFillCAnyIndexedFormat(int nIndice) override;
+  IQBItemData* piGetQBItemData() override { return this; }
+  void xGetValueFormat(CAny* pclValeur, int nIndice) override { vxGetValue(pclValeur, nullptr, nIndice, 0); }
+  ILocale* xpiGetCollator() override;
+  bool bSetValue(const IItemData* piSource, CXError* pclErreur) override;
+  bool vbSetValueFast(const CAny* pclValeur, int nIndice, CXError* pclErreur) override;
+
+  // ---- The engine's own.
+  CItem* pclGetItem() const { return m_pclItem; }
+  CDataAccess* pclGetDataAccess() const { return m_pclAcces; }
+  CDataAccess* pclGetOwnerAccess() const { return m_pclProprietaire; }
+  void SetOwnerAccess(CDataAccess* pcl) { m_pclProprietaire = pcl; }
+  u8 byGetFlags() const { return m_byFlags; }
+  void SetAvailable(bool b) { __Flag(kFLAG_DISPONIBLE, b); }
+  void SetAccessible(bool b) { __Flag(kFLAG_ACCESSIBLE, b); }
+  void SetKeyInUse(bool b) { __Flag(kFLAG_CLE_PARCOURS, b); }
+  bool bMemoState() const { return m_bMemo; }
+  int nGetUseCount() const { return m_nUtilisations.load(); }
+  int nGetObjectCount() const { return m_nObjets.load(); }
+
+  // The registry id (kind 1), asked for the first time it is needed.
+  u32 dwGetIdFromObject();
+  static CItemData* xpclGetObjectFromIdCItemData(u32 nId);
+
+  // ---- Settings.
+  CItemManagment* pclSetItemManagment(CItemManagment* pcl);
+  bool bGetDuplicatesCheck() const;
+  bool bSetDuplicatesCheck(bool b);
+  int eGetSpace() const;
+  int eSetSpace(int e);
+  int eGetMemoManagment() const;
+  int eSetMemoManagment(int e);
+
+  // ---- Browse state.
+  CLastItem* pclGetLastItem() const { return m_pclEtat; }
+  // A new browse state (initialised from the former one unless dropped).
+  void xInitLastItem(bool bOublieAncien);
+  CLastItem* xpclNewLastItem();
+  // The light state that fits the access's source (null for none).
+  CLastItemLight* xpclNewLastItemLight();
+  // A new saved position from the browse state: with the current record's
+  // number unless option 0x40000000, with the item values under option 1.
+  CLastItem* xpclGetNewCurrentPosition(u32 nOptions);
+  // The browse state takes over a saved one; the current record takes its
+  // number.
+  void xRestorePosition(const CLastItem* pclSauve, bool bBornes);
+  // Whether the current record matches the last search, and where it lies
+  // against the browse range.
+  bool xbTestSearchSuccess();
+  void xTestParseSuccess(bool* pbRechercheOk, bool* pbIntervalleOk);
+  void ActivateFilter();
+  void DeactivateFilter();
+
+  // ---- Values (0-based indexes, -1 for none).
+  void vxGetValue(CAny* pclValeur, const CRecord* pclRecord, int nIndice, int nFlag);
+  void xSetValue(CRecord* pclRecord, CAny* pclValeur, int nIndice, unsigned nMode);
+  void vxSetValueSize(CRecord* pclRecord, int eFormat, const void* pData, unsigned nTaille, int nIndice);
+  // Checked with the SQL engine's rules: an array read without index gives
+  // its elements joined as text, an array written without index splits the
+  // text over its elements.
+  void xGetValueWithCheck(CAny* pclValeur, int nIndice, const wchar_t* pszSeparateur);
+  void xSetValueWithCheck(CAny* pclValeur, int nIndice, const wchar_t* pszSeparateur);
+  // Every element as text, the separator before an element only after an
+  // element that gave text.
+  void xGetStringValue(std::wstring* ps, const wchar_t* pszSeparateur, const CRecord* pclRecord = nullptr);
+  void xRAZ(CRecord* pclCible);
+  void vxRAZ(const CRecord* pclSource, CRecord* pclCible, bool bNull);
+  bool _xbCheckNullAllowedSupported(int nMode) const;
+  void __xCheckAccessValidity(int* pnIndice, bool bGardeSansIndice, bool bEcriture) const;
+  // Copies the value of another holder's record into a record of this one.
+  void xCopyValueFrom(CRecord* pclCible, const CItemData* pclSource, CRecord* pclRecordSource, int nMode,
+                      int nIndiceSource, int nIndiceCible);
+
+  // ---- Computed columns and computed default values.
+  // Whether the holder evaluates the item's value itself (a volatile
+  // column; a persisted one too when asked), compiling its expression once.
+  bool _xbInitColonneCalcule(bool bPersiste);
+  void xEvalueColonneCalcule(CAny* pclValeur);
+  // Recomputes the computed default values of a record (71053 when one
+  // cannot be evaluated).
+  void xRazExpression(CRecord* pclRecord);
+  bool bVolatile() const { return m_pclItem != nullptr && m_pclItem->bIsComputed() && !m_pclItem->bStocke(); }
+
+  // ---- Memo items.
+  u32 nGetItemMemoIndice() const { return m_bMemo ? m_nIndiceMemo : kPAS_DE_MEMO; }
+  void SetItemMemoIndice(u32 n) {
+    if (m_bMemo) m_nIndiceMemo = n;
+  }
+  int eGetMemoStatus() const { return m_bMemo ? eGetMemoManagment() : 1004; }
+  // The record's memo object of the item (null: none), made when asked.
+  CMemo* xpclGetRecordMemo(CRecord* pclRecord, bool bCree) const;
+  void xSetMemoStatus(int e);
+
+  // ---- Description changes.
+  void ChangeItem(CItem* pcl);
+  void UpdateItemData(CItem* pcl);
+
+  // ---- Client/server form.
+  bool bSerialize(CVJBuffer* p, u32 nOptions) const;
+  // From after the presence byte.
+  bool bDeserialize(CVJBuffer* p, u32 nOptions);
+
+ protected:
+  bool _vbGetValue(CAny* pclValeur, int nIndice, bool bObjet, CXError* pclErreur);
+  bool _bGetValue_CheckValidityForVM(int* pnIndice, CXError* pclErreur) const;
+  bool _bSetValue_CheckValidityForVM(int* pnIndice, int eMode, CXError* pclErreur) const;
+  bool _bCheckValidityForProperty(int* pnIndice, int nPropriete, CXError* pclErreur) const;
+
+ private:
+  void __Flag(u8 by, bool b) { m_byFlags = static_cast<u8>(b ? (m_byFlags | by) : (m_byFlags & ~by)); }
+  void __Free();
+  bool __bCheckAvailable(CXError* pclErreur, unsigned nPoint) const;
+  CRecord* __pclRecordCourant() const;
+  void __SetSpace(CAny* pclValeur) const;
+  const wchar_t* __pszNomAcces() const;
+  bool __bGetPropNull(CAny* pclValeur) const;
+  void __xSetPropNull(const CAny* pclValeur);
+  void __xSetStringValue(const std::wstring& s, const wchar_t* pszSeparateur);
+  // The key bytes of the current record's value (its index form).
+  void __xKeyOfRecord(const CRecord* pclRecord, std::vector<u8>* pTab) const;
+  void __xEcritOctetsItem(CRecord* pclRecord, const void* pData, u32 nTaille, u32 nElement, int eFormat);
+
+  std::wstring m_sNom;                     // kept for messages once the description is gone
+  CLastItem* m_pclEtat = nullptr;          // owned
+  CDataAccess* m_pclAcces = nullptr;
+  CDataAccess* m_pclProprietaire = nullptr;
+  CItem* m_pclItem = nullptr;              // one internal reference
+  std::vector<CAny*> m_tabCache;           // one per element, owned
+  IExpEvaluable* m_piExpression = nullptr; // the computed column's, owned
+  std::vector<IExpEvaluable*> m_tabExpDefaut;  // computed defaults by element, owned
+  CItemManagment* m_pclGestion = nullptr;  // one reference
+  u32 m_nIndiceMemo = kPAS_DE_MEMO;
+  std::atomic<int> m_nUtilisations{0};
+  std::atomic<int> m_nObjets{0};
+  u8 m_byFlags = kFLAG_DISPONIBLE | kFLAG_ACCESSIBLE;
+  bool m_bMemo = false;
+};
+
+}  // namespace vj

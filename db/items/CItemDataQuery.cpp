@@ -1,0 +1,77 @@
+#include "db/items/CItemDataQuery.h"
+
+#include "db/access/CDataAccess.h"
+#include "db/items/CItemData.h"
+#include "util/strings/StringCompare.h"
+#include "util/strings/StringMap.h"
+
+namespace vj {
+
+CItemDataQuery::~CItemDataQuery() {
+  if (m_pclItemData != nullptr) m_pclItemData->dwRelease();
+}
+
+const wchar_t* CItemDataQuery::pszGetItemName() const {
+  const wchar_t* psz = __pszAlias();
+  if (psz != nullptr) return psz;
+  return m_pclItemData != nullptr ? m_pclItemData->pszGetName() : nullptr;
+}
+
+const wchar_t* CItemDataQuery::pszGetTableName() const {
+  if (m_pclItemData != nullptr && (m_nMode & kTABLE_FIXE) == 0 && m_pclItemData->pclGetDataAccess() != nullptr) {
+    return m_pclItemData->pclGetDataAccess()->pszGetAliasNameInQuery();
+  }
+  return __pszTable();
+}
+
+void CItemDataQuery::SetItemData(CItemData* pcl) {
+  if (pcl != nullptr) pcl->AddRef();
+  m_pclItemData = pcl;
+}
+
+void CItemDataQuery::xSetTableName(const wchar_t* psz, bool bFixe) {
+  m_nMode = bFixe ? (m_nMode | kTABLE_FIXE) : (m_nMode & ~kTABLE_FIXE);
+  if (psz == __pszTable()) return;
+  if (eGetMode() != MODE_PROPRE) {
+    m_pszTableEmprunte = psz;
+    return;
+  }
+  m_bTable = psz != nullptr;
+  m_sTable = psz != nullptr ? psz : L"";
+}
+
+void CItemDataQuery::xSetAliasName(const wchar_t* psz) {
+  if (psz == __pszAlias()) return;
+  if (eGetMode() != MODE_PROPRE) {
+    m_pszAliasEmprunte = psz;
+    return;
+  }
+  m_bAlias = psz != nullptr;
+  m_sAlias = psz != nullptr ? psz : L"";
+}
+
+u32 CItemDataQuery::nHash(const CItemDataQuery& cl) {
+  u32 n = 0;
+  const wchar_t* psz = cl.pszGetItemName();
+  for (; psz != nullptr && *psz != 0; ++psz) {
+    wchar_t c = *psz;
+    STR_nMapCharIgnoreCaseAccent(&c, *psz);
+    n += static_cast<u32>(c);
+  }
+  return n;
+}
+
+bool CItemDataQuery::bMatches(const CItemDataQuery& clCle, const CItemDataQuery& clColonne) {
+  const eSEARCHMODE eMode = clCle.eGetMode();
+  if (eMode != MODE_ITEM_ET_TABLE && eMode != MODE_ITEM) return false;
+  const wchar_t* pszA = clCle.pszGetItemName();
+  const wchar_t* pszB = clColonne.pszGetItemName();
+  if (STR_nCompareW(pszA != nullptr ? pszA : L"", pszB != nullptr ? pszB : L"", 3) != 0) return false;
+  if (eMode == MODE_ITEM) return true;
+  const wchar_t* pszTable = clCle.pszGetTableName();
+  if (pszTable == nullptr || *pszTable == 0) return true;
+  const wchar_t* pszAutre = clColonne.pszGetTableName();
+  return STR_nCompareW(pszTable, pszAutre != nullptr ? pszAutre : L"", 3) == 0;
+}
+
+}  // namespace vj

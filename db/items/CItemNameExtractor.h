@@ -1,0 +1,67 @@
+// CItemNameExtractor: the item-name lists the language hands to the
+// database functions ("a, 'b c', +d"): names separated by commas or CR LF,
+// quoted with ' (a doubled quote inside stands for one), and, for sort
+// lists, preceded by + (ascending, 1010) or - (descending, 1011). The lists
+// are the caller's: the extractor fills them and keeps nothing afterwards;
+// on any error every name gathered is freed and the list emptied.
+//
+// Errors (internal references 15.n): 72315 malformed (points 1 to 5, with
+// the 1-based position and the text from there), 72316 a name twice while
+// duplicates are checked (6), 72301 "*" not alone (7), 71016 a name of bad
+// syntax (8, 9), 71905 an item the source does not know or hides (10, 12),
+// 72113 a bad name after a sort sign (11).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "util/platform/VJTypes.h"
+
+namespace vj {
+
+class IDataAccessForTable;
+
+struct _stITEMNAMEORDERED {
+  std::wstring sNom;
+  u32 eOrdre = 1010;
+};
+
+class CItemNameExtractor {
+ public:
+  static constexpr u32 kORDRE_ASCENDANT = 1010;
+  static constexpr u32 kORDRE_DESCENDANT = 1011;
+
+  CItemNameExtractor() = default;
+  virtual ~CItemNameExtractor() = default;
+  CItemNameExtractor(const CItemNameExtractor&) = delete;
+  CItemNameExtractor& operator=(const CItemNameExtractor&) = delete;
+
+  // Parses into pTab; with bCheck expands "*" (or an empty list) to the
+  // source's items and checks every name against the source.
+  void xExtraction(const IDataAccessForTable* pclSource, const wchar_t* pszTexte, std::vector<std::wstring>* pTab,
+                   bool bCheck, bool bDuplicatesCheck, bool bSkipComposed, bool bIncludeHidden);
+  // Parses; with bCheckSyntax checks the syntax of every name.
+  void xExtraction(const wchar_t* pszTexte, std::vector<std::wstring>* pTab, bool bCheckSyntax);
+  // Parses into names with sort orders; with bCheckExists the source must
+  // know every item.
+  void xExtraction(const IDataAccessForTable* pclSource, const wchar_t* pszTexte,
+                   std::vector<_stITEMNAMEORDERED>* pTab, bool bCheckExists);
+
+  static void FreeItemNameList(std::vector<std::wstring>* pTab) { pTab->clear(); }
+  static void FreeItemNameList(std::vector<_stITEMNAMEORDERED>* pTab) { pTab->clear(); }
+
+ private:
+  void __xMakeItemNameList(const wchar_t* pszTexte);
+  void __xKeepItemName(const wchar_t* pDebut, const wchar_t* pFin);
+  void __xCheckDuplicatesItemName(const std::wstring& sNom) const;
+  void __xExpandItemNameList(bool bSkipComposed, bool bIncludeHidden);
+  void __xCheckItemName(bool bSkipComposed, bool bIncludeHidden);
+  void __xCheckItemNameSyntaxe() const;
+  [[noreturn]] static void __xThrowSyntax(unsigned nPoint, const wchar_t* pszTexte, const wchar_t* p);
+
+  std::vector<std::wstring>* m_pTab = nullptr;
+  const IDataAccessForTable* m_pclSource = nullptr;
+  bool m_bDuplicatesCheck = true;
+};
+
+}  // namespace vj

@@ -1,0 +1,303 @@
+// CLastItem: what a data access remembers of one item it searches or
+// browses on: the record reached, the value of the last search (generic:
+// a prefix; exact), the bounds of a filter range, the known results of the
+// search and range tests, and on a client the page of its record cache. It
+// is also the saved position of one key. CLastItemKeyBTree adds the place
+// in a B-tree node of the index file.
+//
+// Value buffers: the bytes (empty: no value), cut on storing to the given
+// size for a memo item, else to the item's key size, else, without item,
+// to the state's key size (0: no limit).
+//
+// Forms (little-endian):
+// - local: u8 18, u32 search known, u32 range known, u32 search result,
+//   u32 range result, i64 recorded record number, u32 key size, u8 mode,
+//   u32 range active, u32 record count index, then the search value and
+//   the two bounds as value buffers (u8 0, or u8 15, u32 n and n bytes);
+// - client/server: u8 30, the position's base part, u32 item value id,
+//   u8 flags 0x01, 0x02, 0x04, 0x08, i64 recorded record number, u32 key
+//   size, u8 mode, u8 range active, u32 record count index, u8 flag 0x20,
+//   u8 start inclusive, u8 end inclusive, the three value buffers, and with
+//   the writer's flag 0x200 u8 flags 0x40 and 0x80;
+// - the B-tree kind: u8 31, the whole form above, i64 node offset, i64
+//   recorded node offset, u32 node write counter, u32 recorded one, i64
+//   key record number only when the peer supports capability 23 (absent:
+//   -1), then the current and recorded keys, each u8 0 or u8 15 and key
+//   size bytes.
+// Readers check every size against the bytes left and the key size, and
+// answer false on a damaged form (the state is then left as it was or
+// reset).
+#pragma once
+
+#include <vector>
+
+#include "db/items/CRecordedPosition.h"
+
+namespace vj {
+
+class CItem;
+class CLastItemLight;
+class CNode;
+
+class CLastItem : public CRecordedPositionSimple {
+ public:
+  // Search modes.
+  static constexpr int kMODE_GENERIQUE = 0;
+  static constexpr int kMODE_EXACT = 1;
+  static constexpr int kMODE_AUCUN = 2;
+  // Test flags.
+  static constexpr u8 kTEST_RECHERCHE_CONNU = 0x01;
+  static constexpr u8 kTEST_INTERVALLE_CONNU = 0x02;
+  static constexpr u8 kTEST_RECHERCHE_OK = 0x04;
+  static constexpr u8 kTEST_INTERVALLE_OK = 0x08;
+  static constexpr u8 kTEST_FILTRE_ACTIF = 0x10;
+  static constexpr u8 kTEST_CLE_PARCOURS = 0x20;
+  static constexpr u8 kTEST_GARDE_DEBUT = 0x40;
+  static constexpr u8 kTEST_GARDE_FIN = 0x80;
+  // Bound flags.
+  static constexpr u8 kBORNE_DEBUT_INCLUSE = 0x01;
+  static constexpr u8 kBORNE_FIN_INCLUSE = 0x02;
+  static constexpr u8 kBORNE_ITEM_DATA = 0x04;
+  // Forms.
+  static constexpr u8 kMARQUE_LOCALE = 18;
+  static constexpr u8 kGENRE_CS = 30;
+  static constexpr u8 kVALEUR_PRESENTE = 15;
+  // Writer and reader flags of the client/server form.
+  static constexpr u32 kCS_ID_LOCAL = 0x10;
+  static constexpr u32 kCS_GARDES = 0x200;
+
+  explicit CLastItem(u32 nTailleCle = 0) : m_nTailleCle(nTailleCle) {}
+  ~CLastItem() override = default;
+
+  int veGetType() const override { return 1; }
+  void vUnvalidate() override { _SetValid(false); }
+  bool vbValid() const override { return _bValidFlag(); }
+  void vSetHEndehors() override {
+    SetRecNumPosition(-1);
+    m_llEnrGarde = -1;
+  }
+  void vForgetSearch() override;
+  // Also the same item, position by position.
+  bool vbOnSameRecord(CRecordedPosition* pclAutre) override;
+  bool vbParsingKeepFilter(bool bFin) const override {
+    return (m_byTests & (bFin ? kTEST_GARDE_FIN : kTEST_GARDE_DEBUT)) != 0;
+  }
+  bool bSerializeCS(CVJBuffer* p, const IFoncSupported* piPair, u32 nFlags) const override;
+  // From after the kind byte 30.
+  bool bDeserializeCS(CVJBuffer* p, const IFoncSupported* piPair, u32 nFlags) override;
+  bool bSerialize(CVJBuffer* p) const;
+  // From after the marker 18.
+  bool bDeserialize(CVJBuffer* p);
+
+  // ---- Item.
+  void SetItem(CItem* pcl);
+  void SetItemAndDataAccess(CItemData* pcl, u32 nOptions);
+  CItem* pclGetItem() const;
+  CItemData* pclGetItemData() const { return (m_byBornes & kBORNE_ITEM_DATA) != 0 ? m_pclItemData : nullptr; }
+  u32 nGetKeySize() const { return m_nTailleCle; }
+  u32 nGetRemoteItemId() const { return m_nIdItemDistant; }
+  u32 nGetRecCountIndex() const { return m_nIndiceCompte; }
+  void SetRecCountIndex(u32 n) { m_nIndiceCompte = n; }
+
+  // ---- Record number: each move forgets the known results.
+  void SetRecNum(i64 n);
+  void IncRecNum(i64 n) { SetRecNum(llGetRecNum() + n); }
+  void DecRecNum(i64 n) { SetRecNum(llGetRecNum() - n); }
+  void SetSearch(bool b) { __Connu(kTEST_RECHERCHE_CONNU, kTEST_RECHERCHE_OK, b); }
+  void SetFilter(bool b) { __Connu(kTEST_INTERVALLE_CONNU, kTEST_INTERVALLE_OK, b); }
+
+  // ---- Search and range.
+  int eGetMode() const { return m_eMode; }
+  const std::vector<u8>& tabGetSearchValue() const { return m_valRecherche; }
+  const std::vector<u8>& tabGetStart() const { return m_valDebut; }
+  const std::vector<u8>& tabGetEnd() const { return m_valFin; }
+  bool bStartInclusive() const { return (m_byBornes & kBORNE_DEBUT_INCLUSE) != 0; }
+  bool bEndInclusive() const { return (m_byBornes & kBORNE_FIN_INCLUSE) != 0; }
+  bool bFilterActive() const { return (m_byTests & kTEST_FILTRE_ACTIF) != 0; }
+  u8 byGetTestFlags() const { return m_byTests; }
+  void SetFilterFlag(bool b) { __Bit(kTEST_FILTRE_ACTIF, b); }
+  // A search value (mode 1 when exact, else 0); known results forgotten.
+  void xInitParsing(const void* pValeur, u32 nTaille, bool bExact);
+  // The start of a browse: results known as they stand, no search value.
+  void InitParsing();
+  // A filter range; exclusive bounds of items other than linguistic
+  // Unicode ones become inclusive by incrementing the start and
+  // decrementing the end (a bound that cannot move stays exclusive).
+  void InitParsing(std::vector<u8> tabDebut, bool bDebutInclus, std::vector<u8> tabFin, bool bFinInclus);
+  void ForgetFilter();
+  void FreeFilter();
+
+  // ---- Tests; nLongueur 0xFFFFFFFF: the full search value (or, for a
+  // bound, an unknown length).
+  static constexpr u32 kLONGUEUR_INCONNUE = 0xFFFFFFFF;
+  bool _xbEquals(const u8* pCle, u32 nLongueur) const;
+  bool _xbInRange(const u8* pCle, u32 nLongueur) const;
+  bool xbTestParseSuccess(const u8* pCle, u32 nLongueur) const;
+  void xTestParseSuccess(const u8* pCle, u32 nLongueur, bool* pbRechercheOk, bool* pbIntervalleOk) const;
+  bool xbTestSearchSuccess(const u8* pCle, u32 nLongueur) const { return _xbEquals(pCle, nLongueur); }
+  bool bNeedTestParseSuccess() const { return m_eMode != kMODE_AUCUN || bFilterActive(); }
+  bool bActiveCondition() const { return bFilterActive() || !m_valRecherche.empty(); }
+  bool bFirstValueOutFilter(const u8* pCle, u32 nLongueur, bool bAvant) const;
+  bool bMinInferiorToMax() const;
+  // Sign of the comparison in the key's order.
+  int _xnCompareKey(const u8* pA, const u8* pB, u32 nOctets) const;
+
+  // ---- Positions and copies.
+  virtual void RecordPosition() { m_llEnrGarde = llGetRecNum(); }
+  virtual void RewindPosition() {
+    SetRecNumPosition(m_llEnrGarde);
+    _SetValid(true);
+  }
+  i64 llGetRecordedRecNum() const { return m_llEnrGarde; }
+  // Into and from a light state of the same kind.
+  virtual void RecordPosition(CLastItemLight* pcl) const;
+  virtual void RewindPosition(const CLastItemLight* pcl);
+  void xInit(const CLastItem* pclSource, bool bBornes, bool bTailleCle);
+
+ protected:
+  virtual bool _vbSerializeCSKind(CVJBuffer*, const IFoncSupported*, u32) const { return true; }
+  virtual bool _vbDeserializeCSKind(CVJBuffer*, const IFoncSupported*, u32) { return true; }
+  bool _bLinguistic() const;
+  // The current key of the kinds that keep one (null: none).
+  virtual const u8* _vpCurrentKey(u32* pnLongueur) const {
+    *pnLongueur = 0;
+    return nullptr;
+  }
+
+ private:
+  void __Connu(u8 byConnu, u8 byResultat, bool b) {
+    m_byTests = static_cast<u8>((m_byTests | byConnu) & ~byResultat);
+    if (b) m_byTests |= byResultat;
+  }
+  void __Bit(u8 by, bool b) { m_byTests = static_cast<u8>(b ? (m_byTests | by) : (m_byTests & ~by)); }
+  u32 __nCapacite(u32 nTaille) const;
+  void __xAllocVal(std::vector<u8>* pVal, const void* p, u32 nTaille) const;
+  bool __bDeserializeStValue(CVJBuffer* p, std::vector<u8>* pVal) const;
+  static void __SerializeStValue(CVJBuffer* p, const std::vector<u8>& tab);
+  bool __bCompareBorne(const u8* pCle, u32 nLongueur, const std::vector<u8>& tabBorne, bool bInclus, bool bDebut) const;
+
+  int m_eMode = kMODE_AUCUN;
+  std::vector<u8> m_valRecherche;
+  std::vector<u8> m_valDebut;
+  std::vector<u8> m_valFin;
+  i64 m_llEnrGarde = -1;
+  CItemData* m_pclItemData = nullptr;  // with bound flag 0x04
+  CItem* m_pclItem = nullptr;          // without it
+  CVJUnknown* m_pclPageCache = nullptr;  // the client cache's page, when one serves the browse
+  u32 m_nTailleCle;
+  u32 m_nIndiceCompte = 0;
+  u32 m_nIdItemDistant = 0;
+  u8 m_byTests = 0;
+  u8 m_byBornes = kBORNE_DEBUT_INCLUSE | kBORNE_FIN_INCLUSE | kBORNE_ITEM_DATA;
+};
+
+class CLastItemKeyBTree : public CLastItem {
+ public:
+  static constexpr u8 kGENRE_CS = 31;
+  // Capability of the peer: the key record number travels.
+  static constexpr int kFONC_NUMERO_CLE = 23;
+  // Kept for the tree: a range flag on the state.
+  static constexpr u32 kFLAG_INTERVALLE = kTEST_FILTRE_ACTIF;
+
+  explicit CLastItemKeyBTree(u32 nTailleCle = 0) : CLastItem(nTailleCle) {}
+  ~CLastItemKeyBTree() override = default;
+
+  int veGetType() const override { return 7; }
+  const u8* vpGetFusionnedValue() const override { return m_tabCle.empty() ? nullptr : m_tabCle.data(); }
+  void vSetHEndehors() override;
+  void RecordPosition() override;
+  void RewindPosition() override;
+  void RecordPosition(CLastItemLight* pcl) const override;
+  void RewindPosition(const CLastItemLight* pcl) override;
+
+  // ---- What the tree asks.
+  // A new parse on a key (generic; exact with option 1): no position yet.
+  void xInitParsing(const u8* pKey, u32 nLength, int nOptions);
+  // The start of a browse from an end: no position yet.
+  void InitParsing();
+  // Record number and key record number of entry nIndex, the node's offset
+  // and write counter, the entry's key (at most key size bytes).
+  void xSetBTreePosition(const CNode* pclNode, int nIndex);
+  void xSetValue(const u8* p, u32 nTaille);
+  void Validate() { _SetValid(true); }
+  // Inclusive bounds as given.
+  void SetRange(const u8* pLower, u32 nLower, const u8* pUpper, u32 nUpper);
+  bool bHasRange() const { return bFilterActive(); }
+  // With a range: the range is not empty and the current key lies in it.
+  bool bInRange() const;
+  i64 oGetNode() const { return m_oNoeud; }
+  i64 nGetRecord() const { return m_llEnrCle; }
+  // The record number stored with the current key (the tree sets it with
+  // the position; a copy from elsewhere sets it alone).
+  void SetKeyRecNum(i64 n) { m_llEnrCle = n; }
+  u32 nGetWriteCounter() const { return m_nCompteur; }
+  const u8* pGetFullKey() const { return m_tabCle.data(); }
+  u32 nGetFullKeyLength() const { return static_cast<u32>(m_tabCle.size()); }
+  const std::vector<u8>& tabGetLower() const { return tabGetStart(); }
+  const std::vector<u8>& tabGetUpper() const { return tabGetEnd(); }
+  const std::vector<u8>& tabGetParsedKey() const { return tabGetSearchValue(); }
+
+ protected:
+  bool _vbSerializeCSKind(CVJBuffer* p, const IFoncSupported* piPair, u32 nFlags) const override;
+  bool _vbDeserializeCSKind(CVJBuffer* p, const IFoncSupported* piPair, u32 nFlags) override;
+  const u8* _vpCurrentKey(u32* pnLongueur) const override {
+    *pnLongueur = static_cast<u32>(m_tabCle.size());
+    return m_tabCle.empty() ? nullptr : m_tabCle.data();
+  }
+
+ private:
+  void __ClearPosition();
+
+  i64 m_oNoeud = -1;
+  i64 m_oNoeudGarde = -1;
+  i64 m_llEnrCle = -1;
+  i64 m_llEnrCleGarde = -1;
+  std::vector<u8> m_tabCle;
+  std::vector<u8> m_tabCleGarde;
+  u32 m_nCompteur = 0;
+  u32 m_nCompteurGarde = 0;
+};
+
+// The browse state on a key of a memory table's index: the position in the
+// index and whether it designates an entry (set together by the index,
+// which also shifts the position when entries come or go before it).
+class CLastItemKeyMemory : public CLastItem {
+ public:
+  static constexpr u8 kGENRE_CS = 32;
+
+  explicit CLastItemKeyMemory(u32 nTailleCle = 0) : CLastItem(nTailleCle) {}
+  ~CLastItemKeyMemory() override = default;
+
+  int veGetType() const override { return 5; }
+  void vSetHEndehors() override {
+    CLastItem::vSetHEndehors();
+    m_oPosition = m_oPositionGarde = -1;
+  }
+  void RecordPosition() override {
+    CLastItem::RecordPosition();
+    m_oPositionGarde = m_oPosition;
+  }
+  void RewindPosition() override {
+    CLastItem::RewindPosition();
+    m_oPosition = m_oPositionGarde;
+  }
+  void RecordPosition(CLastItemLight* pcl) const override;
+  void RewindPosition(const CLastItemLight* pcl) override;
+  void SetIndexMemoryPosition(i64 o, bool bSurEntree) {
+    m_oPosition = o;
+    m_bySurEntree = bSurEntree ? 1 : 0;
+  }
+  i64 oGetIndexMemoryPosition() const { return m_oPosition; }
+  bool bOnEntry() const { return m_bySurEntree != 0; }
+
+ protected:
+  bool _vbSerializeCSKind(CVJBuffer* p, const IFoncSupported* piPair, u32 nFlags) const override;
+  bool _vbDeserializeCSKind(CVJBuffer* p, const IFoncSupported* piPair, u32 nFlags) override;
+
+ private:
+  i64 m_oPosition = -1;
+  i64 m_oPositionGarde = -1;
+  u8 m_bySurEntree = 0;
+};
+
+}  // namespace vj

@@ -1,0 +1,47 @@
+// The light browse states: the saved position of one key that a table
+// access keeps while it saves and restores its current key and position.
+// CLastItemLight: the value size and the record number (-1 when none).
+// CLastItemKeyBTreeLight adds the place in the B-tree: node offset (-1),
+// node write counter (0), the current key entry (value size bytes: the key
+// size plus the 8 bytes of a record offset) and the key's record number
+// (-1). CLastItemKeyMemoryLight adds the memory index position (-1).
+// Reference counted.
+#pragma once
+
+#include <vector>
+
+#include "util/buffers/CVJUnknown.h"
+#include "util/platform/VJTypes.h"
+
+namespace vj {
+
+class CLastItemLight : public CVJUnknown {
+ public:
+  explicit CLastItemLight(u32 nTaille) : m_nTaille(nTaille) {}
+  ~CLastItemLight() override = default;
+  virtual int veGetKind() const { return 1; }
+  u32 nGetValueSize() const { return m_nTaille; }
+  i64 m_llNumEnr = -1;
+
+ private:
+  u32 m_nTaille;
+};
+
+class CLastItemKeyBTreeLight : public CLastItemLight {
+ public:
+  explicit CLastItemKeyBTreeLight(u32 nTaille) : CLastItemLight(nTaille), m_tabCle(nTaille, 0) {}
+  int veGetKind() const override { return 7; }
+  i64 m_oNoeud = -1;
+  u32 m_nCompteur = 0;
+  std::vector<u8> m_tabCle;
+  i64 m_llEnrCle = -1;
+};
+
+class CLastItemKeyMemoryLight : public CLastItemLight {
+ public:
+  using CLastItemLight::CLastItemLight;
+  int veGetKind() const override { return 5; }
+  i64 m_oPosition = -1;
+};
+
+}  // namespace vj

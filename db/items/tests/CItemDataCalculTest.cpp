@@ -1,0 +1,113 @@
+// Computed columns and computed default values of item values, through a
+// scripted query manager: volatile columns evaluated on each read with
+// their record made current, and defaults recomputed on reset.
+#include <gtest/gtest.h>
+
+#include "db/access/CDataAccess.h"
+#include "db/items/CItem.h"
+#include "db/items/CItemData.h"
+#include "db/items/CRecordQB.h"
+#include "tests/support/FakeRequeteManager.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "util/any/CAny.h"
+#include "util/any/CAny_Intern.h"
+#include "util/errors/CXError.h"
+
+namespace vj {
+
+namespace {
+
+class ItemDataCalcul : public test::CTestAllocateurCompte {
+ protected:
+  ItemDataCalcul() {
+    m_pclItem = new CItem(L"TOTAL", 4, 4);
+    m_pclItem->m_wTypeKL = 8;
+    m_pclItem->AddRef();
+    m_clAcces.SetCurrentRecord(new CRecordQB(4, 1, 0));
+    m_pcl = new CItemData(&m_clAcces, m_pclItem);
+    m_pcl->AddRef();
+  }
+  ~ItemDataCalcul() override {
+    m_pcl->dwRelease();
+    m_pclItem->dwRelease();
+  }
+  void TearDown() override {
+    m_pcl->dwRelease();  // the expressions go with the holder's contents
+    m_pcl = new CItemData(&m_clAcces, m_pclItem);
+    m_pcl->AddRef();
+    EXPECT_EQ(m_clSQL.m_nVivantes, 0);
+    test::CTestAllocateurCompte::TearDown();
+  }
+  test::CFakeRequeteManager m_clSQL;
+  CDataAccess m_clAcces{L"T", nullptr, nullptr};
+  CItem* m_pclItem = nullptr;
+  CItemData* m_pcl = nullptr;
+};
+
+int CalculEntier(const CAny& cl) {
+  long long n = -1;
+  cl.nGetINT_64(&n);
+  return static_cast<int>(n);
+}
+
+}  // namespace
+
+TEST_F(ItemDataCalcul, AVolatileColumnIsEvaluatedOnEachReadAndNeverWritten) {
+  const i32 n = 5;
+  std::memcpy((*m_clAcces.vpclGetCurrentRecord())[0], &n, 4);
+  m_pclItem->xSetValueExpression(L"PRIX*QTE", true, false);
+  CAny cl;
+  CXError clErreur(nullptr);
+  ASSERT_TRUE(m_pcl->bGetValue(&cl, -1, &clErreur));
+  EXPECT_EQ(CalculEntier(cl), 0);  // the expression's value, not the record's
+  EXPECT_EQ(m_clSQL.m_nAppels, 1);
+  ASSERT_TRUE(m_pcl->bGetValue(&cl, -1, &clErreur));
+  EXPECT_EQ(m_clSQL.m_nAppels, 1);  // compiled once
+  EXPECT_FALSE(m_pcl->bSetValue(&cl, -1, &clErreur));
+  // Another record is made current for the evaluation, and the former one
+  // comes back even when the evaluation fails.
+  CRecord* pclCourant = m_clAcces.vpclGetCurrentRecord();
+  auto* pclAutre = new CRecordQB(4, 1, 0);
+  pclAutre->dwAddRef();
+  m_pcl->vxGetValue(&cl, pclAutre, 0, 0);
+  EXPECT_EQ(m_clAcces.vpclGetCurrentRecord(), pclCourant);
+  m_pclItem->xSetValueExpression(L"", true, false);
+  pclAutre->dwRelease();
+}
+
+TEST_F(ItemDataCalcul, AFailedEvaluationRestoresTheCurrentRecord) {
+  m_pclItem->xSetValueExpression(L"F()", true, false);
+  m_clSQL.m_stProchaine.bEvalue = false;
+  CRecord* pclCourant = m_clAcces.vpclGetCurrentRecord();
+  auto* pclAutre = new CRecordQB(4, 1, 0);
+  pclAutre->dwAddRef();
+  CAny cl;
+  EXPECT_THROW(m_pcl->vxGetValue(&cl, pclAutre, 0, 0), CXError);
+  EXPECT_EQ(m_clAcces.vpclGetCurrentRecord(), pclCourant);
+  m_pclItem->xSetValueExpression(L"", true, false);
+  pclAutre->dwRelease();
+}
+
+TEST_F(ItemDataCalcul, ComputedDefaultsAreRecomputedOnReset) {
+  m_pclItem->xSetDefaultExpression(0, L"NOW()", true);
+  const i32 n = 9;
+  CRecord* pcl = m_clAcces.vpclGetCurrentRecord();
+  std::memcpy((*pcl)[0], &n, 4);
+  m_pcl->xRazExpression(pcl);
+  i32 nLu = -1;
+  std::memcpy(&nLu, (*pcl)[0], 4);
+  EXPECT_EQ(nLu, 0);
+  m_clSQL.m_stProchaine.bEvalue = false;
+  m_pcl->dwRelease();
+  m_pcl = new CItemData(&m_clAcces, m_pclItem);
+  m_pcl->AddRef();
+  try {
+    m_pcl->xRazExpression(pcl);
+    ADD_FAILURE();
+  } catch (const CXError& e) {
+    EXPECT_EQ(e.nGetUserErrorCode(), 71053u);
+    EXPECT_NE(std::wstring(e.pszGetDebugMessage()).find(L"=14.58"), std::wstring::npos);
+  }
+}
+
+}  // namespace vj

@@ -1,0 +1,604 @@
+// Item values of a data access as the language and the SQL engine use
+// them: the checks of the holder and of the index, nulls, arrays joined
+// and split, memos emptied, the value stack, and the client/server form.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "db/access/CDataAccess.h"
+#include "db/files/CMemo.h"
+#include "db/files/CQBConvertKey.h"
+#include "db/items/CItem.h"
+#include "db/items/CItemData.h"
+#include "db/items/CLastItem.h"
+#include "db/items/CLastItemLight.h"
+#include "db/items/CRecordQB.h"
+#include "db/module/ErreursQB.h"
+#include "include/IItemData.h"
+#include "include/INiveauPile.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "util/any/CAny.h"
+#include "util/any/CAny_Intern.h"
+#include "util/buffers/CVJBuffer.h"
+#include "util/errors/CXError.h"
+#include "util/strings/CKLBIN.h"
+#include "util/values/CDateTimeBase.h"
+
+namespace vj {
+
+namespace {
+
+CAny ItemDataTexte(const wchar_t* psz) {
+  CAny cl;
+  cl.__SetType(16);
+  cl.pclGetKind()->SetValue(psz, static_cast<unsigned long>(std::wcslen(psz) * sizeof(wchar_t)));
+  cl.SetFlags(0);
+  return cl;
+}
+
+// The number the language sees for an engine number.
+unsigned ItemDataLangue(unsigned n) { return __nGetUserErrorCodeFromInternalUserErrorCode(n, 0); }
+
+std::wstring ItemDataLit(const CAny& cl) {
+  const wchar_t* psz = nullptr;
+  if (cl.pclGetKind()->nGetPCWSTR(&psz) != 0 || psz == nullptr) return L"?";
+  return psz;
+}
+
+// A stack level of the machine as far as the engine's items use it: it
+// writes its UTF-16 text into the item's place and takes pushed values.
+class CNiveauItems final : public INiveauPile {
+ public:
+  bool bRemplitPile(const void* p, unsigned short, unsigned int, unsigned long, CXError*, const STOCAW*) override {
+    // The record's places need not be aligned.
+    const auto* pby = static_cast<const u8*>(p);
+    m_s.clear();
+    for (;; pby += 2) {
+      char16_t c = 0;
+      std::memcpy(&c, pby, 2);
+      if (c == 0) break;
+      m_s.push_back(c);
+    }
+    return true;
+  }
+  bool bEcritVersBuffer(void* p, unsigned short wType, unsigned int nOptions, unsigned long nTaille, CXError*,
+                        const STOCAW*) override {
+    m_wType = wType;
+    m_nOptions = nOptions;
+    if ((m_s.size() + 1) * 2 > nTaille) return false;
+    std::memcpy(p, m_s.c_str(), (m_s.size() + 1) * 2);
+    return true;
+  }
+  void Recupere(void**, unsigned short*) override {}
+  bool bRecupereAnyObjetOuValeur(CAny*, CXError*) override { return false; }
+  void EmpileEntier(int) override {}
+  void EmpileChaine(const wchar_t*) override {}
+  void EmpileBooleen(signed char) override {}
+  bool bEmpileCAny(const CAny*, CXError*) override { return false; }
+  void EmpileObjetComposante(IObjetComposante*) override {}
+  bool bRemplitPile_OBSOLETE(const void*, unsigned short, unsigned int, unsigned long, CXError*, const STOCAW*) override {
+    return false;
+  }
+  bool bEcritVersBuffer_OBSOLETE(void*, unsigned short, unsigned int, unsigned long, CXError*, const STOCAW*) override {
+    return false;
+  }
+  int vnGetEntier() override { return 0; }
+  void EmpileStringA(const CXYString<char>&) override {}
+  void EmpileStringW(const CXYString<wchar_t>&) override {}
+  bool bRecupereAnyValeur(CAny* pcl, CXError*) override {
+    std::wstring s(m_s.begin(), m_s.end());
+    pcl->__SetType(16);
+    pcl->pclGetKind()->SetValue(s.c_str(), static_cast<unsigned long>(s.size() * sizeof(wchar_t)));
+    pcl->SetFlags(0);
+    if (m_bNull) pcl->SetNull(true);
+    return true;
+  }
+
+  std::u16string m_s;
+  bool m_bNull = false;
+  unsigned short m_wType = 0;
+  unsigned int m_nOptions = 0;
+};
+
+// An access with nulls on: U (Unicode, 11 characters), T (an array of 3
+// such texts), M (a text memo), and its current record.
+class ItemDataAcces : public test::CTestAllocateurCompte {
+ protected:
+  ItemDataAcces() {
+    auto* pclDesc = new CTableDesc();
+    pclDesc->m_bNull = true;
+    m_pclU = Ajoute(pclDesc, new CItem(L"U", CItem::TYPE_UNICODE, 24), 0);
+    m_pclT = Ajoute(pclDesc, new CItem(L"T", CItem::TYPE_UNICODE, 24, 3), 24);
+    m_pclM = Ajoute(pclDesc, new CItem(L"M", CItem::TYPE_MEMO_TEXTE, 8), 96);
+    m_clAcces.SetTableDesc(pclDesc);
+    m_clAcces.SetCurrentRecord(new CRecordQB(104, 3, 0));
+    m_pclDonneeU = Holder(m_pclU);
+    m_pclDonneeT = Holder(m_pclT);
+    m_pclDonneeM = Holder(m_pclM);
+    m_pclDonneeM->SetItemMemoIndice(0);
+  }
+  ~ItemDataAcces() override {
+    for (CItemData* pcl : {m_pclDonneeU, m_pclDonneeT, m_pclDonneeM}) pcl->dwRelease();
+  }
+  static CItem* Ajoute(CTableDesc* pclDesc, CItem* pcl, u32 nOffset) {
+    pcl->m_nOffset = nOffset;
+    pcl->m_wTypeKL = pcl->m_nType == CItem::TYPE_MEMO_TEXTE ? 19 : 16;
+    return pclDesc->pclAddItem(pcl);
+  }
+  CItemData* Holder(CItem* pcl) {
+    auto* pclDonnee = new CItemData(&m_clAcces, pcl);
+    pclDonnee->AddRef();
+    return pclDonnee;
+  }
+  CRecord* Courant() { return m_clAcces.vpclGetCurrentRecord(); }
+
+  CDataAccess m_clAcces{L"CLIENT", nullptr, nullptr};
+  CItem* m_pclU = nullptr;
+  CItem* m_pclT = nullptr;
+  CItem* m_pclM = nullptr;
+  CItemData* m_pclDonneeU = nullptr;
+  CItemData* m_pclDonneeT = nullptr;
+  CItemData* m_pclDonneeM = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ItemDataAcces, VersionBlockAndSlots) {
+  IQBItemData* pi = m_pclDonneeU;
+  EXPECT_EQ(pi->nGetVersion(), 12);
+  EXPECT_EQ(pi->nGetCompatSince(), 10);
+  EXPECT_EQ(pi->nGetDllNum(), 7);
+  EXPECT_EQ(pi->nGetDimension(), 1);
+  EXPECT_EQ(m_pclDonneeT->nGetDimension(), 3);
+  EXPECT_EQ(pi->nGetSizeOfElement(), 24);
+  EXPECT_EQ(m_pclDonneeU->byGetFlags(), 0x82);
+}
+
+TEST_F(ItemDataAcces, IndexesAndAvailabilityAreChecked) {
+  CAny cl;
+  CXError clErreur(nullptr);
+  struct {
+    CItemData* pcl;
+    int nIndice;
+    unsigned nErreur;
+  } const tabCas[] = {{m_pclDonneeT, -1, 71010}, {m_pclDonneeT, 0, 71013}, {m_pclDonneeT, 4, 71013},
+                      {m_pclDonneeT, 3, 0},      {m_pclDonneeU, -1, 0},     {m_pclDonneeU, 2, 71013}};
+  for (const auto& c : tabCas) {
+    clErreur.RAZ();
+    EXPECT_EQ(c.pcl->bGetValue(&cl, c.nIndice, &clErreur), c.nErreur == 0) << c.nIndice;
+    if (c.nErreur != 0) EXPECT_EQ(clErreur.nGetUserErrorCode(), ItemDataLangue(c.nErreur)) << c.nIndice;
+    const CAny clTexte = ItemDataTexte(L"x");
+    EXPECT_EQ(c.pcl->bSetValue(&clTexte, c.nIndice, &clErreur), c.nErreur == 0) << c.nIndice;
+  }
+  // Once the access is no longer usable every access fails, the object stays.
+  m_pclDonneeU->ExternalAddRef();
+  m_pclDonneeU->SetAvailable(false);
+  EXPECT_FALSE(m_pclDonneeU->bStillAvailable());
+  EXPECT_FALSE(m_pclDonneeU->bGetValue(&cl, -1, &clErreur));
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), ItemDataLangue(71024));
+  EXPECT_FALSE(m_pclDonneeU->bGetProperty(-1, CItemData::kPROP_NULL, &cl, &clErreur));
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), ItemDataLangue(71024));
+  m_pclDonneeU->SetAvailable(true);
+  m_pclDonneeU->nExternalRelease();
+}
+
+TEST_F(ItemDataAcces, ANullWrittenIsAnEmptyTextOnlyProperty92StoresANull) {
+  const CAny clAb = ItemDataTexte(L"ab");
+  CXError clErreur(nullptr);
+  ASSERT_TRUE(m_pclDonneeU->bSetValue(&clAb, -1, &clErreur)) << clErreur.nGetUserErrorCode();
+  CAny clLu;
+  ASSERT_TRUE(m_pclDonneeU->bGetValue(&clLu, -1, &clErreur));
+  EXPECT_EQ(ItemDataLit(clLu), L"ab");
+  CAny clNull;
+  clNull.SetNull(true);
+  ASSERT_TRUE(m_pclDonneeU->bSetValueEx(&clNull, -1, IQBItemData::SETVALUE_NORMAL, &clErreur));
+  EXPECT_TRUE(Courant()->vbItemValueDefined(m_pclU));
+  CAny cl;
+  ASSERT_TRUE(m_pclDonneeU->bGetValue(&cl, -1, &clErreur));
+  EXPECT_EQ(ItemDataLit(cl), L"");
+  // Property 92 true makes it null; the readers then say so their way.
+  CAny clVrai;
+  clVrai.__SetType(1);
+  const i32 by = 1;
+  clVrai.pclGetKind()->SetValue(&by);
+  clVrai.SetFlags(0);
+  ASSERT_TRUE(m_pclDonneeU->bSetProperty(-1, CItemData::kPROP_NULL, &clVrai, &clErreur));
+  EXPECT_FALSE(Courant()->vbItemValueDefined(m_pclU));
+  CAny clProp;
+  ASSERT_TRUE(m_pclDonneeU->bGetProperty(-1, CItemData::kPROP_NULL, &clProp, &clErreur));
+  long long n = 0;
+  ASSERT_EQ(clProp.nGetINT_64(&n), 0);
+  EXPECT_EQ(n, 1);
+  ASSERT_TRUE(m_pclDonneeU->bGetValue(&cl, -1, &clErreur));
+  EXPECT_FALSE(cl.bEstNull());
+  ASSERT_TRUE(m_pclDonneeU->bGetValueOBJ(&cl, -1, &clErreur));
+  EXPECT_EQ(cl.nGetFlags() & 0x400, 0x400);
+}
+
+TEST_F(ItemDataAcces, ArraysJoinAndSplitAsText) {
+  const wchar_t* aszElements[] = {L"a", L"", L"b"};
+  for (int i = 0; i < 3; ++i) {
+    CAny cl = ItemDataTexte(aszElements[i]);
+    m_pclDonneeT->xSetValueWithCheck(&cl, i + 1, L";");
+  }
+  CAny clUn;
+  m_pclDonneeT->xGetValueWithCheck(&clUn, 1, L";");
+  EXPECT_EQ(ItemDataLit(clUn), L"a");
+  CAny clJoint;
+  m_pclDonneeT->xGetValueWithCheck(&clJoint, -1, L";");
+  EXPECT_EQ(ItemDataLit(clJoint), L"a;b");
+  CAny clDecoupe = ItemDataTexte(L"x;y");
+  m_pclDonneeT->xSetValueWithCheck(&clDecoupe, -1, L";");
+  std::wstring s;
+  m_pclDonneeT->xGetStringValue(&s, L"|");
+  EXPECT_EQ(s, L"x|y|b");  // element 3 keeps its value
+}
+
+TEST_F(ItemDataAcces, AValueFromTheStackReadsBack) {
+  CNiveauItems clNiveau;
+  clNiveau.m_s = u"hello";
+  CXError clErreur(nullptr);
+  IQBItemData* pi = m_pclDonneeU;
+  ASSERT_TRUE(pi->bKL_SetValue(&clNiveau, -1, &clErreur));
+  EXPECT_EQ(clNiveau.m_wType, 16);
+  EXPECT_EQ(clNiveau.m_nOptions, 0x40000u);
+  CAny cl;
+  ASSERT_TRUE(pi->bGetValue(&cl, -1, &clErreur));
+  EXPECT_EQ(ItemDataLit(cl), L"hello");
+  CNiveauItems clLecture;
+  ASSERT_TRUE(pi->bKL_GetValue(&clLecture, -1, &clErreur));
+  EXPECT_EQ(clLecture.m_s, u"hello");
+  EXPECT_NE(m_pclDonneeU->byGetFlags() & CItemData::kFLAG_LU, 0);
+}
+
+TEST_F(ItemDataAcces, EmptyValuesDestroyTheMemoAndStatus1000UnloadsIt) {
+  CRecord* pclRecord = Courant();
+  auto RemplitMemo = [&] {
+    auto* pclMemo = new CVJUnknown();
+    pclRecord->SetMemo(0, pclMemo);
+    pclRecord->SetFileDataRead(0);
+  };
+  CXError clErreur(nullptr);
+  RemplitMemo();
+  const CAny clVide = ItemDataTexte(L"");
+  ASSERT_TRUE(m_pclDonneeM->bSetValueEx(&clVide, -1, IQBItemData::SETVALUE_NORMAL, &clErreur))
+      << clErreur.nGetUserErrorCode();
+  EXPECT_EQ(pclRecord->pstGetMemoDefine(0)->pclMemo, nullptr);
+  RemplitMemo();
+  CAny clNull;
+  clNull.SetNull(true);
+  ASSERT_TRUE(m_pclDonneeM->bSetValueEx(&clNull, -1, IQBItemData::SETVALUE_NORMAL, &clErreur));
+  EXPECT_EQ(pclRecord->pstGetMemoDefine(0)->pclMemo, nullptr);
+  EXPECT_TRUE(pclRecord->vbItemValueDefined(m_pclM));
+  RemplitMemo();
+  m_pclDonneeM->xSetMemoStatus(1001);
+  EXPECT_NE(pclRecord->pstGetMemoDefine(0)->pclMemo, nullptr);
+  m_pclDonneeM->xSetMemoStatus(1000);
+  EXPECT_EQ(pclRecord->pstGetMemoDefine(0)->pclMemo, nullptr);
+  EXPECT_EQ(m_pclDonneeM->eGetMemoStatus(), 1000);
+  EXPECT_EQ(m_pclDonneeU->eGetMemoStatus(), 1004);
+  EXPECT_FALSE(m_pclDonneeM->bGetValue(static_cast<void*>(nullptr), nullptr, -1, &clErreur));
+}
+
+TEST_F(ItemDataAcces, ClientServerForm) {
+  m_pclDonneeU->SetKeyInUse(true);
+  CVJBuffer clSans(0, 100);
+  ASSERT_TRUE(m_pclDonneeU->bSerialize(&clSans, 0));
+  EXPECT_EQ(clSans.dwGetSize(), 21u);
+  m_pclU->m_wCle = CItem::kCLE_DOUBLONS;
+  m_pclDonneeU->xInitLastItem(true);
+  ASSERT_NE(m_pclDonneeU->pclGetLastItem(), nullptr);
+  m_pclDonneeU->pclGetLastItem()->xInitParsing("ab", 2, false);
+  CVJBuffer clAvec(0, 100);
+  ASSERT_TRUE(m_pclDonneeU->bSerialize(&clAvec, CItemData::kCS_AVEC_ETAT));
+  clAvec.Seek(1, CVJBuffer::BUFFER_SEEK_DEBUT);
+  CItemData* pclLu = Holder(m_pclU);
+  pclLu->xInitLastItem(true);
+  ASSERT_TRUE(pclLu->bDeserialize(&clAvec, 0));
+  EXPECT_NE(pclLu->byGetFlags() & CItemData::kFLAG_CLE_PARCOURS, 0);
+  EXPECT_EQ(pclLu->pclGetLastItem()->tabGetSearchValue().size(), 2u);
+  // Every shorter form is refused.
+  for (u64 n = 1; n < clAvec.dwGetSize(); ++n) {
+    CVJBuffer clCourt(0, 100);
+    clCourt.Set(clAvec.pGetBuffer() + 1, static_cast<unsigned long>(n - 1));
+    clCourt.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+    EXPECT_FALSE(pclLu->bDeserialize(&clCourt, 0)) << n;
+  }
+  pclLu->dwRelease();
+  m_pclU->m_wCle = 0;
+}
+
+
+TEST_F(ItemDataAcces, EndsOfGenericSearches) {
+  // A linguistic Unicode item: the text followed by the last character.
+  CAny clFin;
+  const CAny clAb = ItemDataTexte(L"ab");
+  m_pclDonneeU->vxCalculateKeyValue(&clFin, &clAb, 0x01);
+  EXPECT_EQ(ItemDataLit(clFin), std::wstring(L"ab") + static_cast<wchar_t>(0xFFFFFFFF));
+  // As a key its last unit is the highest.
+  m_pclU->m_wCle = CItem::kCLE_DOUBLONS;
+  m_pclDonneeU->vxCalculateKeyValue(&clFin, &clAb, 0x01);
+  const u8* p = nullptr;
+  unsigned long n = 0;
+  ASSERT_EQ(clFin.nGetTypeCode(), 28);
+  clFin.pclGetKind()->nGetUtilDataSize(&n);
+  clFin.pclGetKind()->nGetDataAdr(reinterpret_cast<void**>(const_cast<u8**>(&p)));
+  ASSERT_EQ(n, 6u);
+  EXPECT_EQ(p[4], 0xFF);
+  EXPECT_EQ(p[5], 0xFF);
+  m_pclU->m_wCle = 0;
+}
+
+TEST(ItemDataCles, ADateTimeTextEndsOneUnitOfItsLastDigitLater) {
+  auto* pclD = new CItem(L"D", 15, 8);
+  pclD->AddRef();
+  pclD->m_wCle = CItem::kCLE_DOUBLONS;
+  pclD->SetAnalysisType(34);
+  pclD->m_wTypeKL = 26;
+  CDataAccess clAcces(L"T", nullptr, nullptr);
+  auto* pcl = new CItemData(&clAcces, pclD);
+  pcl->AddRef();
+  auto CleDe = [](int nAnnee, int nMois, int nJour, int nHeure) {
+    CDateTimeBase dt;
+    dt.Set(nAnnee, nMois, nJour, nHeure, 0, 0, 0);
+    std::vector<u8> tab(8);
+    CQBConvertKey::__nConvertKey(tab.data(), 8, &dt, 8, 15, 0, 0, 0, 0, 0);
+    return tab;
+  };
+  struct {
+    const wchar_t* psz;
+    std::vector<u8> tab;
+  } const tabCas[] = {
+      {L"2023", CleDe(2024, 1, 1, 0)},         {L"202303", CleDe(2023, 4, 1, 0)},
+      // Seven digits: ten days on; into the next month the day becomes 1.
+      {L"2023032", CleDe(2023, 3, 30, 0)},     {L"2023033", CleDe(2023, 4, 1, 0)},
+      {L"20230331", CleDe(2023, 4, 1, 0)},
+      // Nine digits: ten hours on; into the next day the hour becomes 0.
+      {L"202303311", CleDe(2023, 3, 31, 20)},  {L"202303312", CleDe(2023, 4, 1, 0)},
+      {L"202312", CleDe(2024, 1, 1, 0)},       {L"202303310", CleDe(2023, 3, 31, 10)},
+  };
+  for (const auto& c : tabCas) {
+    test::CFakeStrMemAlloc clAlloc;
+    test::CInstalleStrMemAlloc clInstalle(&clAlloc);
+    CAny clFin;
+    const CAny clTexte = ItemDataTexte(c.psz);
+    pcl->vxCalculateKeyValue(&clFin, &clTexte, 0x01);
+    const u8* p = nullptr;
+    unsigned long n = 0;
+    clFin.pclGetKind()->nGetUtilDataSize(&n);
+    clFin.pclGetKind()->nGetDataAdr(reinterpret_cast<void**>(const_cast<u8**>(&p)));
+    ASSERT_EQ(n, 8u) << c.psz;
+    EXPECT_EQ(std::vector<u8>(p, p + 8), c.tab) << c.psz;
+  }
+  pcl->dwRelease();
+  pclD->dwRelease();
+}
+
+TEST_F(ItemDataAcces, SpaceModesOfAnsiTexts) {
+  auto* pclA = new CItem(L"A", CItem::TYPE_TEXTE, 8);
+  pclA->m_wTypeKL = 19;
+  pclA->AddRef();
+  CDataAccess clAcces(L"T", nullptr, nullptr);
+  clAcces.SetCurrentRecord(new CRecordQB(8, 1, 0));
+  std::memcpy((*clAcces.vpclGetCurrentRecord())[0], "ab  ", 5);
+  auto* pcl = new CItemData(&clAcces, pclA);
+  pcl->AddRef();
+  CXError clErreur(nullptr);
+  struct {
+    int eEspace;
+    const char* psz;
+  } const tabCas[] = {{0, "ab  "}, {2, "ab"}, {1, "ab     "}};
+  for (const auto& c : tabCas) {
+    pcl->eSetSpace(c.eEspace);
+    CAny cl;
+    ASSERT_TRUE(pcl->bGetValue(&cl, -1, &clErreur));
+    const char* psz = nullptr;
+    ASSERT_EQ(cl.pclGetKind()->nGetPCASTR(&psz), 0);
+    EXPECT_STREQ(psz, c.psz) << c.eEspace;
+    char sz[8] = {};
+    unsigned n = 0;
+    ASSERT_TRUE(pcl->bGetValue(static_cast<void*>(sz), &n, -1, &clErreur));
+    EXPECT_STREQ(sz, c.psz) << c.eEspace;
+  }
+  pcl->dwRelease();
+  pclA->dwRelease();
+}
+
+TEST_F(ItemDataAcces, ANullCopiedIntoAnItemThatRefusesIt) {
+  auto* pclN = new CItem(L"N", CItem::TYPE_UNICODE, 24);
+  pclN->m_wTypeKL = 16;
+  pclN->m_nOptions |= CItem::kOPTION_NULL_REFUSE;
+  pclN->AddRef();
+  auto* pcl = new CItemData(&m_clAcces, pclN);
+  pcl->AddRef();
+  Courant()->vItemValueDefined(m_pclU, false, CItemData::kPAS_DE_MEMO);
+  auto* pclCible = new CRecordQB(104, 3, 0);
+  pclCible->dwAddRef();
+  try {
+    pcl->xCopyValueFrom(pclCible, m_pclDonneeU, nullptr, 0, 0, 0);
+    ADD_FAILURE();
+  } catch (const CXError& e) {
+    EXPECT_EQ(e.nGetUserErrorCode(), 71047u);
+  }
+  pcl->xCopyValueFrom(pclCible, m_pclDonneeU, nullptr, -1, 0, 0);
+  EXPECT_TRUE(pclCible->vbItemValueDefined(pclN));
+  pclCible->dwRelease();
+  pcl->dwRelease();
+  pclN->dwRelease();
+}
+
+
+TEST_F(ItemDataAcces, SearchesAndRangesTestTheCurrentRecord) {
+  m_pclU->m_wCle = CItem::kCLE_DOUBLONS | CItem::kCLE_TRI_BINAIRE;
+  m_pclDonneeU->xInitLastItem(true);
+  CLastItem* pclEtat = m_pclDonneeU->pclGetLastItem();
+  ASSERT_NE(pclEtat, nullptr);
+  EXPECT_EQ(pclEtat->veGetType(), 7);  // a data file's key
+  CAny clAbc = ItemDataTexte(L"abc");
+  m_pclDonneeU->xSetValue(&clAbc, 0, 0);
+  CAny clCle;
+  const CAny clAb = ItemDataTexte(L"ab");
+  m_pclDonneeU->vxCalculateKeyValue(&clCle, &clAb, 0);
+  const u8* p = nullptr;
+  unsigned long n = 0;
+  clCle.pclGetKind()->nGetUtilDataSize(&n);
+  clCle.pclGetKind()->nGetDataAdr(reinterpret_cast<void**>(const_cast<u8**>(&p)));
+  pclEtat->xInitParsing(p, static_cast<u32>(n), false);
+  EXPECT_TRUE(m_pclDonneeU->xbTestSearchSuccess());
+  pclEtat->xInitParsing(p, static_cast<u32>(n), true);
+  EXPECT_FALSE(m_pclDonneeU->xbTestSearchSuccess());
+  // A saved position and its light state take the record and come back.
+  Courant()->m_llNumero = 12;
+  CLastItem* pclPos = m_pclDonneeU->xpclGetNewCurrentPosition(0);
+  ASSERT_NE(pclPos, nullptr);
+  EXPECT_EQ(pclPos->llGetRecNum(), 12);
+  Courant()->m_llNumero = 3;
+  m_pclDonneeU->xRestorePosition(pclPos, true);
+  EXPECT_EQ(Courant()->m_llNumero, 12);
+  pclPos->dwRelease();
+  CLastItemLight* pclLeger = m_pclDonneeU->xpclNewLastItemLight();
+  ASSERT_NE(pclLeger, nullptr);
+  pclLeger->dwAddRef();
+  EXPECT_EQ(pclLeger->nGetValueSize(), m_pclU->nGetKeySize() + 8);
+  pclEtat->SetRecNum(40);
+  pclEtat->RecordPosition(pclLeger);
+  pclEtat->SetRecNum(41);
+  pclEtat->RewindPosition(pclLeger);
+  EXPECT_EQ(pclEtat->llGetRecNum(), 40);
+  pclLeger->dwRelease();
+  // A query has a plain state and no light one.
+  m_clAcces.SetSourceType(9);
+  EXPECT_EQ(m_pclDonneeU->xpclNewLastItemLight(), nullptr);
+  m_pclDonneeU->xInitLastItem(true);
+  EXPECT_EQ(m_pclDonneeU->pclGetLastItem()->veGetType(), 1);
+  m_clAcces.SetSourceType(1);
+  m_pclU->m_wCle = 0;
+}
+
+TEST_F(ItemDataAcces, ADescriptionChangeSwitchesTheMemoStateInPlace) {
+  auto* pclMemo = new CItem(L"U", CItem::TYPE_MEMO_UNICODE, 8);
+  pclMemo->AddRef();
+  EXPECT_FALSE(m_pclDonneeU->bMemoState());
+  m_pclDonneeU->xpclGetCAny(0);
+  m_pclDonneeU->UpdateItemData(pclMemo);
+  EXPECT_TRUE(m_pclDonneeU->bMemoState());
+  EXPECT_EQ(m_pclDonneeU->pclGetItem(), pclMemo);
+  EXPECT_EQ(m_pclDonneeU->eGetMemoStatus(), 1003);
+  EXPECT_NE(m_pclDonneeU->xpclGetCAny(0), nullptr);
+  EXPECT_THROW(m_pclDonneeU->xpclGetCAny(1), CXError);
+  m_pclDonneeU->UpdateItemData(m_pclU);
+  EXPECT_FALSE(m_pclDonneeU->bMemoState());
+  EXPECT_EQ(m_pclDonneeU->nGetItemMemoIndice(), CItemData::kPAS_DE_MEMO);
+  pclMemo->dwRelease();
+}
+
+TEST_F(ItemDataAcces, AZeroLengthBinaryValueDestroysABinaryMemo) {
+  auto* pclB = new CItem(L"B", CItem::TYPE_MEMO_BINAIRE, 8);
+  pclB->m_wTypeKL = 29;
+  pclB->AddRef();
+  auto* pcl = new CItemData(&m_clAcces, pclB);
+  pcl->AddRef();
+  pcl->SetItemMemoIndice(0);
+  Courant()->SetMemo(0, new CVJUnknown());
+  CAny clVide;
+  const CKLBIN clBin;
+  clVide.__SetType(28);
+  clVide.pclGetKind()->SetValue(&clBin);
+  clVide.SetFlags(0);
+  CXError clErreur(nullptr);
+  ASSERT_TRUE(pcl->bSetValueEx(&clVide, -1, IQBItemData::SETVALUE_NORMAL, &clErreur));
+  EXPECT_EQ(Courant()->pstGetMemoDefine(0)->pclMemo, nullptr);
+  pcl->dwRelease();
+  pclB->dwRelease();
+}
+
+TEST_F(ItemDataAcces, MemoValuesRoundTrip) {
+  auto* pclUM = new CItem(L"UM", CItem::TYPE_MEMO_UNICODE, 8);
+  pclUM->m_wTypeKL = 16;
+  pclUM->AddRef();
+  auto* pclBM = new CItem(L"BM", CItem::TYPE_MEMO_BINAIRE, 8);
+  pclBM->m_wTypeKL = 29;
+  pclBM->AddRef();
+  auto* pclU = new CItemData(&m_clAcces, pclUM);
+  pclU->AddRef();
+  pclU->SetItemMemoIndice(1);
+  auto* pclB = new CItemData(&m_clAcces, pclBM);
+  pclB->AddRef();
+  pclB->SetItemMemoIndice(2);
+  CXError clErreur(nullptr);
+  // A Unicode memo keeps characters beyond 16 bits exactly.
+  const std::wstring sTexte = std::wstring(L"a") + static_cast<wchar_t>(0x1F600) + L"z";
+  const CAny clTexte = ItemDataTexte(sTexte.c_str());
+  ASSERT_TRUE(pclU->bSetValueEx(&clTexte, -1, IQBItemData::SETVALUE_NORMAL, &clErreur));
+  CAny cl;
+  ASSERT_TRUE(pclU->bGetValue(&cl, -1, &clErreur));
+  EXPECT_EQ(ItemDataLit(cl), sTexte);
+  // A text memo from an 8-bit text.
+  CAny clAnsi;
+  clAnsi.__SetType(19);
+  clAnsi.pclGetKind()->SetValue("memo", 4);
+  clAnsi.SetFlags(0);
+  ASSERT_TRUE(m_pclDonneeM->bSetValueEx(&clAnsi, -1, IQBItemData::SETVALUE_NORMAL, &clErreur));
+  ASSERT_TRUE(m_pclDonneeM->bGetValue(&cl, -1, &clErreur));
+  const char* psz = nullptr;
+  ASSERT_EQ(cl.pclGetKind()->nGetPCASTR(&psz), 0);
+  EXPECT_STREQ(psz, "memo");
+  // A binary memo takes bytes; the number 0 clears it.
+  const u8 aby[3] = {1, 0, 2};
+  const CKLBIN clBin(aby, 3);
+  CAny clOctets;
+  clOctets.__SetType(28);
+  clOctets.pclGetKind()->SetValue(&clBin);
+  clOctets.SetFlags(0);
+  ASSERT_TRUE(pclB->bSetValueEx(&clOctets, -1, IQBItemData::SETVALUE_NORMAL, &clErreur));
+  const auto* pclMemo = pclB->xpclGetRecordMemo(Courant(), false);
+  ASSERT_NE(pclMemo, nullptr);
+  EXPECT_EQ(pclMemo->xdwGetSize(), 3u);
+  CAny clZero;
+  clZero.__SetType(8);
+  const i32 nZero = 0;
+  clZero.pclGetKind()->SetValue(&nZero);
+  clZero.SetFlags(0);
+  ASSERT_TRUE(pclB->bSetValueEx(&clZero, -1, IQBItemData::SETVALUE_NORMAL, &clErreur));
+  EXPECT_EQ(pclB->xpclGetRecordMemo(Courant(), false), nullptr);
+  Courant()->DestroyAllMemo(true);  // before the allocator's count
+  pclU->dwRelease();
+  pclB->dwRelease();
+  pclUM->dwRelease();
+  pclBM->dwRelease();
+}
+
+TEST_F(ItemDataAcces, TheStackStoresAnEmptyTextInATextMemo) {
+  CNiveauItems clNiveau;
+  clNiveau.m_bNull = true;
+  CXError clErreur(nullptr);
+  // A null from the stack is an empty text: the text memo keeps it, empty.
+  ASSERT_TRUE(m_pclDonneeM->bKL_SetValue(&clNiveau, -1, &clErreur)) << clErreur.nGetUserErrorCode();
+  const CMemo* pclMemo = m_pclDonneeM->xpclGetRecordMemo(Courant(), false);
+  ASSERT_NE(pclMemo, nullptr);
+  EXPECT_EQ(pclMemo->xdwGetSize(), 0u);
+  EXPECT_TRUE(Courant()->vbItemValueDefined(m_pclM));
+  Courant()->DestroyAllMemo(true);
+}
+
+TEST_F(ItemDataAcces, TheSqlEnginesViewCopiesAndWritesFast) {
+  CAny clX = ItemDataTexte(L"x");
+  m_pclDonneeU->xSetValue(&clX, 0, 0);
+  IItemData* piT = m_pclDonneeT;
+  CXError clErreur(nullptr);
+  ASSERT_TRUE(piT->bSetValue(static_cast<IItemData*>(m_pclDonneeU), &clErreur));
+  std::wstring s;
+  m_pclDonneeT->xGetStringValue(&s, L"|");
+  EXPECT_EQ(s.substr(0, 1), L"x");
+  const CAny clY = ItemDataTexte(L"y");
+  ASSERT_TRUE(piT->vbSetValueFast(&clY, 2, &clErreur));
+  m_pclDonneeT->xGetStringValue(&s, L"|");
+  EXPECT_EQ(s, L"x|y");  // no separator after the empty element
+  m_pclT->m_nOptions |= CItem::kOPTION_TIMESTAMP_INSERTION;
+  EXPECT_FALSE(piT->vbSetValueFast(&clY, 2, &clErreur));
+  m_pclT->m_nOptions &= ~CItem::kOPTION_TIMESTAMP_INSERTION;
+}
+
+}  // namespace vj

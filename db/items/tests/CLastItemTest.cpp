@@ -1,0 +1,333 @@
+// Browse states and saved positions: the search and range tests, bounds
+// made inclusive, the local and client/server forms with the peer's
+// capabilities, and damaged forms refused.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "db/access/CDataAccess.h"
+#include "db/clientserver/IFoncSupported.h"
+#include "db/items/CItem.h"
+#include "db/items/CLastItem.h"
+#include "db/items/CRecordQB.h"
+#include "db/items/CRecordedPosition.h"
+#include "tests/support/FakeSQLFilter.h"
+#include "util/buffers/CVJBuffer.h"
+
+namespace vj {
+
+namespace {
+
+class CPairEtats final : public IFoncSupported {
+ public:
+  explicit CPairEtats(std::vector<int> tab) : m_tab(std::move(tab)) {}
+  bool bIsFoncSupported(int n) const override {
+    for (int i : m_tab) {
+      if (i == n) return true;
+    }
+    return false;
+  }
+  const wchar_t* vpszGetPeerComputerName() const override { return L"serveur"; }
+
+ private:
+  std::vector<int> m_tab;
+};
+
+std::vector<u8> LastItemOctets(const char* psz) { return std::vector<u8>(psz, psz + std::char_traits<char>::length(psz)); }
+
+std::vector<u8> LastItemForme(const CRecordedPosition& cl, const IFoncSupported* pi, u32 nFlags) {
+  CVJBuffer clBuf(0, 100);
+  EXPECT_TRUE(cl.bSerializeCS(&clBuf, pi, nFlags));
+  return std::vector<u8>(clBuf.pGetBuffer(), clBuf.pGetBuffer() + clBuf.dwGetSize());
+}
+
+CRecordedPosition* LastItemRelit(const std::vector<u8>& tab, const IFoncSupported* pi, u32 nFlags) {
+  CVJBuffer clBuf(0, 100);
+  clBuf.Set(tab.data(), static_cast<unsigned long>(tab.size()));
+  clBuf.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  return xpclReadRecordedPositionCS(&clBuf, pi, nFlags);
+}
+
+}  // namespace
+
+TEST(LastItem, GenericSearchMatchesTheLongerKeyExactDoesNot) {
+  CItem clK(L"K", CItem::TYPE_TEXTE, 10);
+  clK.m_wCle = CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT;
+  CLastItem cl(0);
+  cl.SetItem(&clK);
+  const std::vector<u8> tabCle = LastItemOctets("ABC");
+  cl.xInitParsing("AB", 2, false);
+  EXPECT_TRUE(cl.xbTestSearchSuccess(tabCle.data(), 3));
+  EXPECT_TRUE(cl.xbTestParseSuccess(tabCle.data(), 3));
+  cl.xInitParsing("AB", 2, true);
+  EXPECT_FALSE(cl.xbTestSearchSuccess(tabCle.data(), 3));
+  EXPECT_TRUE(cl.xbTestSearchSuccess(LastItemOctets("AB").data(), 2));
+  // A known result stands until the position moves.
+  cl.SetSearch(true);
+  EXPECT_TRUE(cl.xbTestSearchSuccess(tabCle.data(), 3));
+  cl.SetRecNum(4);
+  EXPECT_FALSE(cl.xbTestSearchSuccess(tabCle.data(), 3));
+  EXPECT_TRUE(cl.vbValid());
+}
+
+TEST(LastItem, ExclusiveBoundsBecomeInclusive) {
+  CItem clI(L"I", 4, 4);
+  clI.m_wCle = CItem::kCLE_DOUBLONS;
+  CLastItem cl(0);
+  cl.SetItem(&clI);
+  cl.InitParsing({0, 0, 0, 5}, false, {0, 0, 1, 0}, false);
+  EXPECT_EQ(cl.tabGetStart(), (std::vector<u8>{0, 0, 0, 6}));
+  EXPECT_EQ(cl.tabGetEnd(), (std::vector<u8>{0, 0, 0, 0xFF}));
+  EXPECT_TRUE(cl.bStartInclusive());
+  EXPECT_TRUE(cl.bEndInclusive());
+  EXPECT_TRUE(cl.bFilterActive());
+  const std::vector<u8> tab5{0, 0, 0, 5}, tab6{0, 0, 0, 6}, tabFin{0, 0, 1, 0};
+  EXPECT_FALSE(cl._xbInRange(tab5.data(), 4));
+  EXPECT_TRUE(cl._xbInRange(tab6.data(), 4));
+  EXPECT_FALSE(cl._xbInRange(tabFin.data(), 4));
+  // A start bound that cannot move stays exclusive.
+  cl.InitParsing({0xFF, 0xFF}, false, {}, true);
+  EXPECT_FALSE(cl.bStartInclusive());
+  EXPECT_EQ(cl.tabGetStart(), (std::vector<u8>{0xFF, 0xFF}));
+  EXPECT_FALSE(cl._xbInRange(std::vector<u8>{0xFF, 0xFF}.data(), 2));
+}
+
+TEST(LastItem, MinimumBelowMaximum) {
+  CLastItem cl(0);
+  cl.InitParsing(LastItemOctets("AB"), true, LastItemOctets("ABC"), true);
+  EXPECT_TRUE(cl.bMinInferiorToMax());
+  cl.InitParsing(LastItemOctets("ABC"), true, LastItemOctets("AB"), true);
+  EXPECT_FALSE(cl.bMinInferiorToMax());
+  cl.InitParsing({}, true, LastItemOctets("A"), true);
+  EXPECT_TRUE(cl.bMinInferiorToMax());
+}
+
+TEST(LastItem, LocalFormRoundTrip) {
+  CLastItem cl(6);
+  cl.xInitParsing("ABCDEFGH", 8, true);  // cut to the key size
+  cl.InitParsing(LastItemOctets("A"), true, LastItemOctets("Z"), true);
+  cl.xInitParsing("ABCDEFGH", 8, true);
+  cl.SetRecCountIndex(9);
+  CVJBuffer clBuf(0, 100);
+  ASSERT_TRUE(cl.bSerialize(&clBuf));
+  clBuf.Seek(1, CVJBuffer::BUFFER_SEEK_DEBUT);
+  CLastItem clLu(0);
+  ASSERT_TRUE(clLu.bDeserialize(&clBuf));
+  EXPECT_EQ(clLu.tabGetSearchValue(), LastItemOctets("ABCDEF"));
+  EXPECT_EQ(clLu.tabGetStart(), LastItemOctets("A"));
+  EXPECT_EQ(clLu.eGetMode(), CLastItem::kMODE_EXACT);
+  EXPECT_EQ(clLu.nGetRecCountIndex(), 9u);
+  EXPECT_TRUE(clLu.bFilterActive());
+}
+
+TEST(LastItem, ClientServerFormFollowsThePeersCapabilities) {
+  CLastItemKeyBTree cl(4);
+  cl.SetRecNum(77);
+  cl.SetKeyRecNum(77);
+  cl.xSetValue(LastItemOctets("WXYZ").data(), 4);
+  cl.RecordPosition();
+  const CPairEtats clTout({18, 23});
+  const CPairEtats clRien({});
+  const std::vector<u8> tabTout = LastItemForme(cl, &clTout, 0);
+  const std::vector<u8> tabRien = LastItemForme(cl, &clRien, 0);
+  EXPECT_EQ(tabTout.size(), tabRien.size() + 1 + 8);  // the valid byte, the key record number
+  EXPECT_EQ(tabTout[0], 31);
+  EXPECT_EQ(tabTout[1], 30);
+  CRecordedPosition* pcl = LastItemRelit(tabRien, &clRien, 0);
+  ASSERT_NE(pcl, nullptr);
+  pcl->dwAddRef();
+  auto* pclB = dynamic_cast<CLastItemKeyBTree*>(pcl);
+  ASSERT_NE(pclB, nullptr);
+  EXPECT_EQ(pclB->nGetRecord(), -1);
+  EXPECT_EQ(pclB->llGetRecNum(), 77);
+  EXPECT_EQ(std::vector<u8>(pclB->pGetFullKey(), pclB->pGetFullKey() + pclB->nGetFullKeyLength()), LastItemOctets("WXYZ"));
+  pcl->dwRelease();
+  pcl = LastItemRelit(tabTout, &clTout, 0);
+  ASSERT_NE(pcl, nullptr);
+  pcl->dwAddRef();
+  EXPECT_EQ(dynamic_cast<CLastItemKeyBTree*>(pcl)->nGetRecord(), 77);
+  pcl->dwRelease();
+}
+
+TEST(LastItem, PositionsWithoutCapability18LeaveTheValidFlag) {
+  CRecordedPositionList cl;
+  auto* pclEtat = new CLastItem(2);
+  pclEtat->SetRecNum(5);
+  cl.xAdd(pclEtat);
+  const CPairEtats clAvec({18});
+  const CPairEtats clSans({});
+  const std::vector<u8> tabAvec = LastItemForme(cl, &clAvec, 0);
+  const std::vector<u8> tabSans = LastItemForme(cl, &clSans, 0);
+  EXPECT_EQ(tabAvec.size(), tabSans.size() + 2);  // one valid byte for the list, one for its entry
+  CRecordedPosition* pcl = LastItemRelit(tabSans, &clSans, CRecordedPosition::kLIT_IDS_BRUTS);
+  ASSERT_NE(pcl, nullptr);
+  pcl->dwAddRef();
+  EXPECT_EQ(pcl->veGetType(), 0);
+  ASSERT_EQ(pcl->nGetNumPosition(), 1u);
+  EXPECT_EQ(pcl->pclGetPosition(1), nullptr);
+  EXPECT_EQ(pcl->pclGetPosition(0)->llGetRecNum(), 5);
+  EXPECT_TRUE(pcl->bIdsServeur());
+  pcl->dwRelease();
+}
+
+TEST(LastItem, DamagedFormsAreRefused) {
+  CLastItemKeyBTree cl(4);
+  cl.xInitParsing(LastItemOctets("AB").data(), 2, 0);
+  cl.xSetValue(LastItemOctets("WXYZ").data(), 4);
+  CRecordedPositionList clListe;
+  auto* pclEtat = new CLastItemKeyBTree(4);
+  pclEtat->xSetValue(LastItemOctets("QRST").data(), 4);
+  clListe.xAdd(pclEtat);
+  const CPairEtats clTout({18, 23});
+  for (const CRecordedPosition* pclSource : {static_cast<const CRecordedPosition*>(&cl),
+                                             static_cast<const CRecordedPosition*>(&clListe)}) {
+    const std::vector<u8> tab = LastItemForme(*pclSource, &clTout, 0);
+    for (std::size_t n = 0; n < tab.size(); ++n) {
+      CRecordedPosition* pcl = LastItemRelit(std::vector<u8>(tab.begin(), tab.begin() + static_cast<long>(n)), &clTout,
+                                     CRecordedPosition::kLIT_IDS_BRUTS);
+      EXPECT_EQ(pcl, nullptr) << n;
+      delete pcl;
+    }
+  }
+  // A size beyond the bytes left: the search value says 1000 bytes.
+  std::vector<u8> tab = LastItemForme(cl, &clTout, 0);
+  // Kinds 31 and 30, the base part (53), item id, four flags, recorded
+  // number, key size, mode, range, count index, three flags.
+  const std::size_t iValeur = 2 + 53 + 4 + 4 + 8 + 4 + 1 + 1 + 4 + 3;
+  ASSERT_EQ(tab[iValeur], 15);
+  tab[iValeur + 1] = 0xE8;
+  tab[iValeur + 2] = 0x03;
+  EXPECT_EQ(LastItemRelit(tab, &clTout, CRecordedPosition::kLIT_IDS_BRUTS), nullptr);
+  // A list cannot hold a list.
+  std::vector<u8> tabListe = LastItemForme(clListe, &clTout, 0);
+  ASSERT_EQ(tabListe[1 + 53 + 4], 31);
+  tabListe[1 + 53 + 4] = 26;
+  EXPECT_EQ(LastItemRelit(tabListe, &clTout, CRecordedPosition::kLIT_IDS_BRUTS), nullptr);
+}
+
+
+namespace {
+
+class CPositionDeTest final : public CRecordedPositionSimple {
+ public:
+  int veGetType() const override { return 3; }
+};
+
+}  // namespace
+
+TEST(RecordedPosition, RecordsAreRestoredOnlyWhenSaved) {
+  CDataAccess clAcces(L"T", nullptr, nullptr);
+  auto* pclCourant = new CRecordQB(8, 0, 0);
+  pclCourant->dwAddRef();
+  clAcces.SetCurrentRecord(pclCourant);
+  (*pclCourant)[0][0] = 'a';
+  auto* pcl = new CPositionDeTest();
+  pcl->dwAddRef();
+  pcl->SetDataAccess(&clAcces);
+  pcl->RestoreRecords();  // nothing saved: nothing changes
+  EXPECT_EQ((*pclCourant)[0][0], 'a');
+  pcl->SaveItemValues();
+  ASSERT_NE(pcl->pclGetSavedCurrent(), nullptr);
+  EXPECT_EQ(pcl->pclGetSavedOriginal(), nullptr);
+  (*pclCourant)[0][0] = 'b';
+  pcl->RestoreRecords();
+  EXPECT_EQ((*pclCourant)[0][0], 'a');
+  pcl->dwRelease();
+  pclCourant->dwRelease();
+}
+
+TEST(RecordedPosition, AKeptPlaceOutlivesReturnsAndThePosition) {
+  test::CFakeSQLFilter clFiltre(L"NOM");
+  {
+    CDataAccess clAcces(L"T", nullptr, nullptr);
+    clAcces.vxSetFilter(&clFiltre);
+    clAcces.ActivateISQLFilter();
+    auto* pcl = new CPositionDeTest();
+    pcl->dwAddRef();
+    pcl->SetDataAccess(&clAcces);
+    pcl->SaveFilter(&clFiltre, 2, nullptr);
+    EXPECT_EQ(pcl->nGetFilterPosition(), 0);
+    EXPECT_NE(pcl->byGetFlags() & CRecordedPosition::kFLAG_FILTRE_SQL_ACTIF, 0);
+    pcl->SetKeepCount(1);
+    clAcces.DeactivateISQLFilter();
+    clAcces.vxSetFilter(nullptr);
+    pcl->xRestoreFilter(0);
+    EXPECT_EQ(clAcces.piGetFilter(), &clFiltre);
+    EXPECT_TRUE(clAcces.bActiveISQLFilter());
+    EXPECT_EQ(clAcces.nGetCurrentBound(), 2u);
+    EXPECT_EQ(clFiltre.m_tabRetours, std::vector<int>{0});
+    EXPECT_EQ(pcl->nGetFilterPosition(), 0);  // kept
+    pcl->dwRelease();
+    EXPECT_EQ(clFiltre.m_tabUtilisateurs[0], 1);  // not released with the position
+    // Without keeping, a return uses the place up.
+    pcl = new CPositionDeTest();
+    pcl->dwAddRef();
+    pcl->SetDataAccess(&clAcces);
+    pcl->SaveFilter(&clFiltre, 0, nullptr);
+    pcl->xRestoreFilter(0);
+    EXPECT_EQ(clFiltre.m_tabUtilisateurs[1], 0);
+    EXPECT_EQ(pcl->nGetFilterPosition(), -1);
+    pcl->dwRelease();
+  }
+  EXPECT_EQ(clFiltre.m_nRef, 0);
+}
+
+TEST(RecordedPosition, RawIdsReleaseNothing) {
+  test::CFakeSQLFilter clFiltre;
+  CRecordedPositionList cl;
+  const CPairEtats clPair({18});
+  const std::vector<u8> tab = LastItemForme(cl, &clPair, 0);
+  CRecordedPosition* pcl = LastItemRelit(tab, &clPair, CRecordedPosition::kLIT_IDS_BRUTS);
+  ASSERT_NE(pcl, nullptr);
+  pcl->dwAddRef();
+  EXPECT_TRUE(pcl->bIdsServeur());
+  EXPECT_EQ(pcl->piGetFilter(), nullptr);
+  EXPECT_EQ(pcl->pclGetDataAccess(), nullptr);
+  pcl->dwRelease();
+}
+
+TEST(LastItem, AMemoryStateTravelsWithItsIndexPosition) {
+  CLastItemKeyMemory cl(4);
+  cl.SetIndexMemoryPosition(12, true);
+  cl.SetRecNum(3);
+  const CPairEtats clPair({18});
+  const std::vector<u8> tab = LastItemForme(cl, &clPair, 0);
+  ASSERT_EQ(tab[0], 32);
+  EXPECT_EQ(tab[1], 30);
+  CRecordedPosition* pcl = LastItemRelit(tab, &clPair, CRecordedPosition::kLIT_IDS_BRUTS);
+  ASSERT_NE(pcl, nullptr);
+  pcl->dwAddRef();
+  auto* pclM = dynamic_cast<CLastItemKeyMemory*>(pcl);
+  ASSERT_NE(pclM, nullptr);
+  EXPECT_EQ(pclM->oGetIndexMemoryPosition(), 12);
+  EXPECT_TRUE(pclM->bOnEntry());
+  EXPECT_EQ(pclM->llGetRecNum(), 3);
+  pcl->dwRelease();
+  std::vector<u8> tabFaux(tab);
+  tabFaux.back() = 2;  // the on-entry flag is 0 or 1
+  EXPECT_EQ(LastItemRelit(tabFaux, &clPair, CRecordedPosition::kLIT_IDS_BRUTS), nullptr);
+}
+
+TEST(LastItem, SameRecordNeedsTheSameAccessRecordAndItem) {
+  CDataAccess clAcces(L"T", nullptr, nullptr);
+  CDataAccess clAutreAcces(L"U", nullptr, nullptr);
+  CItem clK(L"K", CItem::TYPE_TEXTE, 10);
+  CItem clL(L"L", CItem::TYPE_TEXTE, 10);
+  CLastItem clA(0), clB(0);
+  for (CLastItem* pcl : {&clA, &clB}) {
+    pcl->SetDataAccess(&clAcces);
+    pcl->SetItem(&clK);
+    pcl->SetRecNum(8);
+  }
+  EXPECT_TRUE(clA.vbOnSameRecord(&clB));
+  clB.SetItem(&clL);
+  EXPECT_FALSE(clA.vbOnSameRecord(&clB));
+  clB.SetItem(&clK);
+  clB.SetRecNum(9);
+  EXPECT_FALSE(clA.vbOnSameRecord(&clB));
+  clB.SetRecNum(8);
+  clB.SetDataAccess(&clAutreAcces);
+  EXPECT_FALSE(clA.vbOnSameRecord(&clB));
+}
+
+}  // namespace vj

@@ -1,0 +1,45 @@
+// IItemData: an item value of a data access as the SQL engine sees it:
+// its description and access, key values, dynamic values of its elements
+// (0-based indexes, -1 for none), resets and copies. Each operation
+// forwards to the engine's item value. Slot order is the engine's.
+#pragma once
+
+namespace vj {
+
+class CAny;
+class CXError;
+class IItem;
+class ILocale;
+class IQBItemData;
+
+class IItemData {
+ public:
+  virtual IItem* piGetItem() = 0;
+  virtual void* piGetDataAccess() = 0;
+  // The key value of a search value (options of the key computation).
+  virtual void vxCalculateKeyValue(CAny* pclSortie, const CAny* pclValeur, unsigned nOptions) = 0;
+  virtual bool bKey() = 0;
+  virtual void xGetValue(CAny* pclValeur, int nIndice, unsigned nFlag) = 0;
+  virtual void xSetValue(CAny* pclValeur, int nIndice, unsigned nMode) = 0;
+  virtual void xRAZ() = 0;
+  virtual void xFillCAny(int nIndice) = 0;
+  virtual bool bMemo() = 0;
+  virtual const wchar_t* pszGetName() = 0;
+  virtual CAny* xpclGetCAny(int nIndice) = 0;
+  virtual void xFillCAnyIndexedFormat(int nIndice) = 0;
+  virtual IQBItemData* piGetQBItemData() = 0;
+  // The slots of the context copies come with them.
+  virtual void xGetValueFormat(CAny* pclValeur, int nIndice) = 0;
+  virtual ILocale* xpiGetCollator() = 0;
+  // The other holder's value in its access's current record into this
+  // one's (every element, then the defined state).
+  virtual bool bSetValue(const IItemData* piSource, CXError* pclErreur) = 0;
+  // A write without the holder's checks, but for composed keys, computed
+  // columns and time-stamp items.
+  virtual bool vbSetValueFast(const CAny* pclValeur, int nIndice, CXError* pclErreur) = 0;
+
+ protected:
+  ~IItemData() = default;
+};
+
+}  // namespace vj
