@@ -145,6 +145,7 @@ CCodeExec* CCodeExec::s_pclNouvelle(CCodeTraitement* pclTraitement) {
   }
   auto* pclFrame = new CCodeExec(pclTraitement);
   pclFrame->m_bReprenable = true;
+  pclFrame->SetGardeBloc(true);
   return pclFrame;
 }
 
