@@ -39,7 +39,7 @@ struct STPileLibreVM {
   int nTotal = 0;
 };
 constexpr int kNB_PILES_LIBRES_VM = 16;
-std::atomic_flag gbVerrouPilesLibresVM = ATOMIC_FLAG_INIT;
+std::atomic_flag gbVerrouPilesLibresVM;  // clear when made
 STPileLibreVM gtabPilesLibresVM[kNB_PILES_LIBRES_VM];
 int gnNbPilesLibresVM = 0;
 bool gbPilesLibresVMFinies = false;

@@ -285,7 +285,7 @@ class CCodeTraitement {
   // The frames its ended calls gave back, ready for the next calls (a chain
   // of CCodeExec, owned, deleted with the treatment; CCodeExec handles it
   // under the flag).
-  std::atomic_flag m_bVerrouFramesLibres = ATOMIC_FLAG_INIT;
+  std::atomic_flag m_bVerrouFramesLibres;  // clear when made
   void* m_pFramesLibres = nullptr;
   std::atomic<u32> m_nNbFramesLibres{0};
   std::atomic<u32> m_nMaxFramesLibres{8};  // kept at most (0: every ended frame is deleted)
