@@ -21,7 +21,10 @@
 //   cmake --build build/release --target bench_machine
 //   taskset -c 2 build/release/bench/bench_machine
 // VJ_BENCH_CAS=digits (0 to 5) runs only those programs, without Lua: for a
-// profiler.
+// profiler. For an instruction count under callgrind, VJ_BENCH_TOURS=n runs
+// n rounds, VJ_BENCH_FIB=n computes fib(n) and VJ_BENCH_APPELS=n makes n
+// method calls: the difference of two counts over two sizes is the cost of
+// the calls alone (fib(n) makes 2 fib(n + 1) - 1 calls).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -50,7 +53,27 @@ using namespace vj::bench;
 
 namespace {
 
-constexpr int kTOURS = 3;
+// A positive number from the environment, or nDefaut.
+int nEnv(const char* pszNom, int nDefaut) {
+  const char* psz = std::getenv(pszNom);
+  const int n = psz != nullptr ? std::atoi(psz) : 0;
+  return n > 0 ? n : nDefaut;
+}
+
+const int kTOURS = nEnv("VJ_BENCH_TOURS", 3);
+const int kFIB_N = nEnv("VJ_BENCH_FIB", 30);
+const int kAPPELS = nEnv("VJ_BENCH_APPELS", 10000000);
+
+i64 nFibonacci(int n) {
+  i64 a = 0;
+  i64 b = 1;
+  for (int i = 0; i < n; ++i) {
+    const i64 c = a + b;
+    a = b;
+    b = c;
+  }
+  return a;
+}
 
 constexpr const char* kFIB = test::kPROGRAMME_FIBONACCI;
 
@@ -106,7 +129,7 @@ constexpr const char* kMETHODE =
     "    StoVarLoc i\n"
     "boucle:\n"
     "    PushVarLocI4 i\n"
-    "    PushInt 10000000\n"
+    "    PushInt @APPELS@\n"
     "    AboveI4_If corps\n"
     "    PushVarLoc s\n"
     "    Return\n"
@@ -229,7 +252,9 @@ bool bLua(double tabTemps[kNB_CAS]) { return bTempsLua(kLUA, tabTemps, kNB_CAS);
 // result checked.
 double dMethode(test::CEnvironnementVM& env, CVM* pclVM) {
   test::CClassesAssemblees clClasses(env.m_clContexte);
-  if (!clClasses.bCharge(kMETHODE, pclVM)) {
+  std::string sMethode = kMETHODE;
+  sMethode.replace(sMethode.find("@APPELS@"), 8, std::to_string(kAPPELS));
+  if (!clClasses.bCharge(sMethode.c_str(), pclVM)) {
     std::fprintf(stderr, "classes: %s\n", clClasses.sErreur().c_str());
     std::exit(1);
   }
@@ -252,7 +277,7 @@ double dMethode(test::CEnvironnementVM& env, CVM* pclVM) {
     const i64 n = pclResultat == nullptr           ? 0
                   : pclResultat->wGetTypeMasque() == 9 ? pclResultat->Lit<i64>()
                                                        : pclResultat->Lit<i32>();
-    if (!b || n != 10000001) {
+    if (!b || n != kAPPELS + 1) {
       std::fprintf(stderr, "wrong result\n");
       std::exit(1);
     }
@@ -371,9 +396,9 @@ int main() {
   {
     test::CEnvironnementVM env;
     test::CVMTenue vm{env.pclCreeProjet()};
-    if (bCas(0)) tabNous[0] = dMachine(kFIB, {30}, vm.pcl(), [](const CSLevel& cl) {
+    if (bCas(0)) tabNous[0] = dMachine(kFIB, {kFIB_N}, vm.pcl(), [](const CSLevel& cl) {
       const i64 n = cl.wGetTypeMasque() == 9 ? cl.Lit<i64>() : cl.Lit<i32>();
-      return n == 832040;
+      return n == nFibonacci(kFIB_N);
     });
     if (bCas(1)) tabNous[1] = dMachine(kBOUCLE, {}, vm.pcl(), [](const CSLevel& cl) {
       return cl.wGetTypeMasque() == 9 && cl.Lit<i64>() == 50000005000000LL;

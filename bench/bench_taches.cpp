@@ -11,6 +11,7 @@
 
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -37,7 +38,13 @@ using namespace vj::bench;
 
 namespace {
 
-constexpr int kNbTaches = 100000;
+// VJ_BENCH_TACHES=n runs n tasks (for an instruction count under
+// callgrind).
+const int kNbTaches = [] {
+  const char* psz = std::getenv("VJ_BENCH_TACHES");
+  const int n = psz != nullptr ? std::atoi(psz) : 0;
+  return n > 0 ? n : 100000;
+}();
 
 // A plain pool: workers take jobs from one queue under one mutex.
 class CPoolSimple {

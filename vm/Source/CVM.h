@@ -580,11 +580,15 @@ class CVM : public IVM,
   // reads or pops a few slots more than the stack holds touches them, and
   // the run loop reports a top below the base as damaged code
   // (__PileSousLaBase).
-  // Allocates the array and sets base, top and limit; throws std::bad_alloc.
-  // Does nothing when the machine has a stack.
+  // Allocates the array (or takes a stack an ended machine left, of the
+  // same size) and sets base, top and limit; throws std::bad_alloc. Does
+  // nothing when the machine has a stack.
   void InitialisePileExecution();
-  // Frees the value stack (its slots must be empty).
+  // Pops every slot and gives the stack up: kept for a next machine (up to
+  // 16 stacks in the process), else freed.
   void TermineVM();
+  // Frees the stacks kept for the next machines.
+  static void s_LiberePilesLibres();
   CSLevel* pclGetDebutPile() const { return m_pclDebutPile; }
   CSLevel* pclGetSommetPile() const { return m_pclSommetPile; }
   CSLevel* pclGetLimitePile() const { return m_pclLimitePile; }

@@ -597,7 +597,7 @@ int CVM::__eGetExecTraitement(const CCodeAExecuter& clCode, CCodeExec*& pclFrame
   if (CCodeTraitement* pclTraitement = pclInfo->pclGetTraitement(); pclTraitement != nullptr && pclBloc == nullptr) {
     // A treatment bound to its description without a code block store.
     if (pclTraitement->nGetTailleCode() == 0) return RESULTATCODE_SANS_CODE;
-    pclFrame = new CCodeExec(pclTraitement);
+    pclFrame = CCodeExec::s_pclNouvelle(pclTraitement);
     e = RESULTATCODE_EXECUTE;
   } else if (pclBloc != nullptr) {
     e = pclBloc->eGetExecTraitement(pclInfo, pclFrame, pclErreur);
@@ -1163,13 +1163,13 @@ bool CVM::__bExecuteProcedureInterne(int nIndice, int nNbParam, unsigned int nOp
   CCodeExec* pclFrame = nullptr;
   int e = RESULTATCODE_EXECUTE;
   if (nIndice == -1) {
-    pclFrame = new CCodeExec(pclTraitement);
+    pclFrame = CCodeExec::s_pclNouvelle(pclTraitement);
   } else {
     const CCodeInfo* pclInterne = pclTraitement->pclGetProcedureInterne(static_cast<u32>(nIndice), &m_clErreur);
     CCodeTraitement* pclCode = pclInterne != nullptr ? pclInterne->pclGetTraitement() : nullptr;
     if (pclInterne == nullptr) e = RESULTATCODE_ECHEC;
     else if (pclCode == nullptr || pclCode->nGetTailleCode() == 0) e = RESULTATCODE_SANS_CODE;
-    else pclFrame = new CCodeExec(pclCode);
+    else pclFrame = CCodeExec::s_pclNouvelle(pclCode);
   }
   if (pclFrame != nullptr) pclFrame->SetParent(pclCourante);
   const bool bExpression = (nOption & kAPPEL_EXPRESSION) != 0;

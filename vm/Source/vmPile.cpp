@@ -2,6 +2,9 @@
 // and pops, the pushes of values and the readers of slots, the moves and
 // copies of blocks of slots, the slots outside the stack, the dynamic values
 // freed at the end of a call, and the reset of a frame's locals.
+#include <atomic>
+#include <cstdint>
+#include <cstring>
 #include <new>
 
 #include "include/STOCAW.h"
@@ -25,14 +28,104 @@ void STLiberePileVM::operator()(CSLevel* p) const {
   XMALLOC_Del_(p);
 }
 
+namespace {
+
+// The stacks of ended machines, kept for the next machines (a parallel
+// task's machine lives for one task), each made new. Plain data under a flag, so that
+// a machine that ends after the process's static objects went still finds
+// it (it then frees its stack).
+struct STPileLibreVM {
+  CSLevel* p = nullptr;
+  int nTotal = 0;
+};
+constexpr int kNB_PILES_LIBRES_VM = 16;
+std::atomic_flag gbVerrouPilesLibresVM;  // clear when made
+STPileLibreVM gtabPilesLibresVM[kNB_PILES_LIBRES_VM];
+int gnNbPilesLibresVM = 0;
+bool gbPilesLibresVMFinies = false;
+
+class CVerrouPilesLibresVM {
+ public:
+  CVerrouPilesLibresVM() {
+    while (gbVerrouPilesLibresVM.test_and_set(std::memory_order_acquire)) {
+    }
+  }
+  ~CVerrouPilesLibresVM() { gbVerrouPilesLibresVM.clear(std::memory_order_release); }
+  CVerrouPilesLibresVM(const CVerrouPilesLibresVM&) = delete;
+  CVerrouPilesLibresVM& operator=(const CVerrouPilesLibresVM&) = delete;
+};
+
+// Whether a new slot is all zero bytes (its value, its type word and
+// extra, its owner flag): a kept stack is then made new by zeroing it.
+bool bSlotNeufNul() {
+  static const bool kb = [] {
+    const CSLevel cl;
+    return cl.wGetType() == 0 && cl.clGetType().pGetExtra() == nullptr && !cl.bProprietaire() &&
+           cl.Lit<u64>() == 0 && cl.Lit<u64>(8) == 0 && cl.Lit<u64>(16) == 0 && cl.Lit<u64>(24) == 0 &&
+           cl.Lit<u64>(32) == 0;
+  }();
+  return kb;
+}
+
+// A kept stack of nTotal slots, or null.
+CSLevel* pclPrendPileLibreVM(int nTotal) {
+  CVerrouPilesLibresVM clVerrou;
+  for (int i = gnNbPilesLibresVM - 1; i >= 0; --i) {
+    if (gtabPilesLibresVM[i].nTotal != nTotal) continue;
+    CSLevel* p = gtabPilesLibresVM[i].p;
+    gtabPilesLibresVM[i] = gtabPilesLibresVM[--gnNbPilesLibresVM];
+    return p;
+  }
+  return nullptr;
+}
+
+// Keeps the stack; false when there is no room (the caller frees it).
+bool bGardePileLibreVM(CSLevel* p, int nTotal) {
+  CVerrouPilesLibresVM clVerrou;
+  if (gbPilesLibresVMFinies || gnNbPilesLibresVM >= kNB_PILES_LIBRES_VM) return false;
+  gtabPilesLibresVM[gnNbPilesLibresVM++] = STPileLibreVM{p, nTotal};
+  return true;
+}
+
+// Frees the kept stacks when the process ends.
+struct STFinPilesLibresVM {
+  STFinPilesLibresVM() = default;
+  STFinPilesLibresVM(const STFinPilesLibresVM&) = delete;
+  STFinPilesLibresVM& operator=(const STFinPilesLibresVM&) = delete;
+  ~STFinPilesLibresVM() {
+    CVerrouPilesLibresVM clVerrou;
+    for (int i = 0; i < gnNbPilesLibresVM; ++i) STLiberePileVM{gtabPilesLibresVM[i].nTotal}(gtabPilesLibresVM[i].p);
+    gnNbPilesLibresVM = 0;
+    gbPilesLibresVMFinies = true;
+  }
+};
+STFinPilesLibresVM gclFinPilesLibresVM;
+
+}  // namespace
+
+void CVM::s_LiberePilesLibres() {
+  for (;;) {
+    STPileLibreVM st;
+    {
+      CVerrouPilesLibresVM clVerrou;
+      if (gnNbPilesLibresVM == 0) return;
+      st = gtabPilesLibresVM[--gnNbPilesLibresVM];
+    }
+    STLiberePileVM{st.nTotal}(st.p);
+  }
+}
+
 void CVM::InitialisePileExecution() {
   if (m_tabPile) return;
   const int n = ms_nNbNiveauPile > 0 ? ms_nNbNiveauPile : 1;
   const int nTotal = n + kNB_NIVEAU_GARDE;
-  void* pBloc = XMALLOC_pNew_(sizeof(CSLevel) * static_cast<unsigned long>(nTotal));
-  if (pBloc == nullptr) throw std::bad_alloc();
-  auto* pBase = static_cast<CSLevel*>(pBloc);
-  for (int i = 0; i < nTotal; ++i) ::new (static_cast<void*>(pBase + i)) CSLevel();
+  CSLevel* pBase = pclPrendPileLibreVM(nTotal);
+  if (pBase == nullptr) {
+    void* pBloc = XMALLOC_pNew_(sizeof(CSLevel) * static_cast<unsigned long>(nTotal));
+    if (pBloc == nullptr) throw std::bad_alloc();
+    pBase = static_cast<CSLevel*>(pBloc);
+    for (int i = 0; i < nTotal; ++i) ::new (static_cast<void*>(pBase + i)) CSLevel();
+  }
   m_tabPile = std::unique_ptr<CSLevel, STLiberePileVM>(pBase, STLiberePileVM{nTotal});
   CSLevel* p = pBase + kNB_NIVEAU_GARDE;
   m_pclDebutPile = p;
@@ -43,6 +136,22 @@ void CVM::InitialisePileExecution() {
 
 void CVM::TermineVM() {
   DepileVersNiveau(0);
+  if (m_tabPile && bSlotNeufNul()) {
+    // Kept for the next machine, as new: when no slot holds anything its
+    // destruction would free (every slot is popped; above the top and below
+    // the base only damaged code leaves something), the zeroed bytes are
+    // new slots.
+    const int nTotal = m_tabPile.get_deleter().n;
+    CSLevel* p = m_tabPile.get();
+    std::uintptr_t nTenu = 0;
+    for (int i = 0; i < nTotal; ++i) {
+      nTenu |= reinterpret_cast<std::uintptr_t>(p[i].clGetType().pGetExtra()) | (p[i].bProprietaire() ? 1u : 0u);
+    }
+    if (nTenu == 0) {
+      std::memset(static_cast<void*>(p), 0, sizeof(CSLevel) * static_cast<std::size_t>(nTotal));
+      if (bGardePileLibreVM(p, nTotal)) (void)m_tabPile.release();
+    }
+  }
   m_tabPile.reset();
   m_pclDebutPile = m_pclSommetPile = m_pclLimitePile = m_pclFinPile = nullptr;
 }

@@ -256,6 +256,14 @@ class CKLClass : public CKLCommunClass, public CInfoSerialisation {
   // The interpreter's generic call: the method of that name found by
   // pclChercheMethode.
   const STInfoMethode* _pclGetInfoMethode(const wchar_t* pszNom) const override;
+  // The generic call's answers for an instance of this class, by the name
+  // as the calling code spells it and the two pointers the search starts
+  // from (the holder's start node and class), so that a call made again
+  // builds no standard name and searches nothing. The answers are the
+  // class's cached elements', which live as long as it; null when none is
+  // kept. A few are kept, the oldest replaced.
+  const STInfoMethode* pstGetMethodeParNom(const wchar_t* pszNom, const void* pDepart, const void* pTenue);
+  void GardeMethodeParNom(const wchar_t* pszNom, const void* pDepart, const void* pTenue, const STInfoMethode* pst);
   // Answers of s_eVerifieCopieInstanceClasse.
   enum ECopieInstance : int { COPIE_FAITE = 0, COPIE_INCOMPATIBLE = 1, COPIE_ECHEC = 2 };
   // A checked copy of a class instance into another: the part of the
@@ -542,6 +550,15 @@ class CKLClass : public CKLCommunClass, public CInfoSerialisation {
   std::unordered_map<std::wstring, CElementClasse*> m_tabCacheMembre;  // by standard name; one reference each
   std::unordered_map<std::wstring, CElementClasse*> m_tabCachePropriete;
   std::unordered_map<std::wstring, CElementClasse*> m_tabCacheMethode;
+  struct STMethodeParNom {
+    std::wstring sNom;  // as spelled by the caller
+    const void* pDepart = nullptr;
+    const void* pTenue = nullptr;
+    const STInfoMethode* pst = nullptr;
+  };
+  static constexpr std::size_t kNB_METHODE_PAR_NOM = 8;
+  std::vector<STMethodeParNom> m_tabMethodeParNom;  // under m_mtxCache
+  std::size_t m_nMethodeParNomSuivante = 0;         // the entry replaced next once full
   CCodeInfo* m_pclInfoDestructeur = nullptr;
   std::once_flag m_clNomCompletConstruit;
   CTString m_clNomComplet;  // built once (pszGetNomComplet)

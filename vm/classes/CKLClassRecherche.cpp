@@ -64,7 +64,29 @@ CContexteExecution* CKLClass::vpclGetContexteExecution() const {
   return m_pclElement != nullptr ? m_pclElement->m_pclContexte : nullptr;
 }
 
+const CKLCommunClass::STInfoMethode* CKLClass::pstGetMethodeParNom(const wchar_t* pszNom, const void* pDepart,
+                                                                   const void* pTenue) {
+  CVerrouCacheClasse clVerrou(*this);
+  for (const STMethodeParNom& st : m_tabMethodeParNom) {
+    if (st.pDepart == pDepart && st.pTenue == pTenue && std::wcscmp(st.sNom.c_str(), pszNom) == 0) return st.pst;
+  }
+  return nullptr;
+}
+
+void CKLClass::GardeMethodeParNom(const wchar_t* pszNom, const void* pDepart, const void* pTenue,
+                                  const STInfoMethode* pst) {
+  CVerrouCacheClasse clVerrou(*this);
+  STMethodeParNom st{pszNom, pDepart, pTenue, pst};
+  if (m_tabMethodeParNom.size() < kNB_METHODE_PAR_NOM) {
+    m_tabMethodeParNom.push_back(std::move(st));
+    return;
+  }
+  m_tabMethodeParNom[m_nMethodeParNomSuivante] = std::move(st);
+  m_nMethodeParNomSuivante = (m_nMethodeParNomSuivante + 1) % kNB_METHODE_PAR_NOM;
+}
+
 void CKLClass::__LibereCaches() {
+  m_tabMethodeParNom.clear();
   for (auto* pTab : {&m_tabCacheMembre, &m_tabCachePropriete, &m_tabCacheMethode}) {
     for (auto& [s, p] : *pTab) p->Release();
     pTab->clear();

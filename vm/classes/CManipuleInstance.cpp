@@ -34,7 +34,10 @@ bool CManipuleInstance::bLibereReferenceInstance(CVM* pclVM) {
   m_pMemoire = nullptr;
   m_pclClasse = nullptr;
   m_pclNoeudParcours = nullptr;
-  if (pclVM == nullptr) {
+  // The current thread's machine is looked for only when something goes.
+  const bool bInstance =
+      pclInstance != nullptr && (nReference == REFERENCE_PROPRIETAIRE || nReference == REFERENCE_DYNAMIQUE);
+  if (pclVM == nullptr && (bInstance || pclStructure != nullptr || pclObjetDINO != nullptr)) {
     CThread* pclThread = CThread::s_pclGetThreadCourant();
     if (pclThread != nullptr) pclVM = pclThread->m_pclVMCourante;
   }

@@ -22,6 +22,7 @@ class CCodeInfo;
 class CNomStandard;
 class CGeneriqueObjet;
 class CInstanceClasse;
+class CKLClass;
 class CKLManipClass;
 class CObjetDINO;
 class CObjetStructureDynamique;
@@ -195,6 +196,10 @@ class CManipuleInstance {
   void EmpileObjetAssocieTableau(CSLevel* pclNiveau, CVM* pclVM);
 
  private:
+  // The described class's search of pclPrepareAppelMethodeGenerique by
+  // name, from node pclDepart; null when it finds no method.
+  const CKLCommunClass::STInfoMethode* __pstChercheMethodeDecrite(const wchar_t* psz, CKLClass* pclReelle,
+                                                                  CKLManipClass* pclDepart);
   EGenre m_eGenre = GENRE_AUCUN;
   int m_nReference = kREFERENCE_AUCUNE;
   CInstanceClasse* m_pclInstance = nullptr;

@@ -347,10 +347,32 @@ const CKLCommunClass::STInfoMethode* CManipuleInstance::pclPrepareAppelMethodeGe
   CKLClass* pclReelle =
       m_eGenre == GENRE_INSTANCE && m_pclInstance != nullptr ? m_pclInstance->pclGetClasse() : nullptr;
   if (bClasseDecrite(pclReelle)) {
-    // The method through the search order; a virtual one by the most
-    // derived redefinition.
-    CNomStandardPile clNom(psz);
-    for (CKLManipClass* pclNoeud = pclNoeudDepart(*this); pclNoeud != nullptr; pclNoeud = pclNoeud->pclGetDerive()) {
+    // The answer of the same call made before, else the method through the
+    // search order; a virtual one by the most derived redefinition.
+    CKLManipClass* pclDepart = pclNoeudDepart(*this);
+    const void* pTenue = pclGetClasse();
+    if (const CKLCommunClass::STInfoMethode* pst = pclReelle->pstGetMethodeParNom(psz, pclDepart, pTenue)) return pst;
+    const CKLCommunClass::STInfoMethode* pst = __pstChercheMethodeDecrite(psz, pclReelle, pclDepart);
+    if (pst != nullptr) {
+      pclReelle->GardeMethodeParNom(psz, pclDepart, pTenue, pst);
+      return pst;
+    }
+  }
+  const CKLClass* pclClasse = pclReelle;
+  const CKLCommunClass::STInfoMethode* pst = pclClasse != nullptr ? pclClasse->_pclGetInfoMethode(psz) : nullptr;
+  if (pst == nullptr && pclErreur != nullptr) {
+    pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_METHODE_INCONNUE, psz,
+                            pclClasse != nullptr ? pclClasse->clGetNom().pszGet() : L"");
+  }
+  return pst;
+}
+
+const CKLCommunClass::STInfoMethode* CManipuleInstance::__pstChercheMethodeDecrite(const wchar_t* psz,
+                                                                                   CKLClass* pclReelle,
+                                                                                   CKLManipClass* pclDepart) {
+  {
+    const CNomStandardPile clNom(psz);
+    for (CKLManipClass* pclNoeud = pclDepart; pclNoeud != nullptr; pclNoeud = pclNoeud->pclGetDerive()) {
       CKLClass* pclClasse = pclClasseNoeud(*this, pclNoeud);
       if (pclClasse == nullptr) break;
       CElementClasse* pclElement = pclClasse->pclChercheMethode(clNom);
@@ -372,13 +394,7 @@ const CKLCommunClass::STInfoMethode* CManipuleInstance::pclPrepareAppelMethodeGe
       return &pclMethode->stGetInfoAppel();
     }
   }
-  const CKLClass* pclClasse = pclReelle;
-  const CKLCommunClass::STInfoMethode* pst = pclClasse != nullptr ? pclClasse->_pclGetInfoMethode(psz) : nullptr;
-  if (pst == nullptr && pclErreur != nullptr) {
-    pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_METHODE_INCONNUE, psz,
-                            pclClasse != nullptr ? pclClasse->clGetNom().pszGet() : L"");
-  }
-  return pst;
+  return nullptr;
 }
 
 CCodeInfo* CManipuleInstance::pclGetCodeConstructeurMulti(int nBase, unsigned int nNbParametre, CVM* pclVM,

@@ -242,7 +242,7 @@ int CCodeBlocExec::eGetExecTraitement(CCodeInfo* pclInfo, CCodeExec*& pclFrame, 
   CCodeTraitement* pclTraitement = nullptr;
   const int n = eGetCodeTraitement(pclInfo, pclTraitement, false, pclErreur);
   if (n != CODE_OK) return n;
-  pclFrame = new (std::nothrow) CCodeExec(pclTraitement);
+  pclFrame = CCodeExec::s_pclNouvelle(pclTraitement, std::nothrow);
   return pclFrame != nullptr ? CODE_OK : CODE_ALLOCATION;
 }
 

@@ -107,10 +107,168 @@ CCodeExec::~CCodeExec() {
   }
 }
 
+namespace {
+
+// The flag of a treatment's kept frames, held for a few instructions.
+class CVerrouFramesLibres {
+ public:
+  explicit CVerrouFramesLibres(CCodeTraitement* pcl) : m_pcl(pcl) {
+    while (m_pcl->m_bVerrouFramesLibres.test_and_set(std::memory_order_acquire)) {
+    }
+  }
+  ~CVerrouFramesLibres() { m_pcl->m_bVerrouFramesLibres.clear(std::memory_order_release); }
+  CVerrouFramesLibres(const CVerrouFramesLibres&) = delete;
+  CVerrouFramesLibres& operator=(const CVerrouFramesLibres&) = delete;
+
+ private:
+  CCodeTraitement* m_pcl;
+};
+
+}  // namespace
+
+CCodeExec* CCodeExec::s_pclNouvelle(CCodeTraitement* pclTraitement) {
+  if (pclTraitement != nullptr && pclTraitement->pclGetDescription() != nullptr) {
+    CCodeExec* pclFrame = nullptr;
+    {
+      CVerrouFramesLibres clVerrou(pclTraitement);
+      pclFrame = static_cast<CCodeExec*>(pclTraitement->m_pFramesLibres);
+      if (pclFrame != nullptr) {
+        pclTraitement->m_pFramesLibres = pclFrame->m_pclFrameLibreSuivante;
+        pclTraitement->m_nNbFramesLibres.fetch_sub(1, std::memory_order_relaxed);
+      }
+    }
+    if (pclFrame != nullptr) {
+      pclFrame->m_pclFrameLibreSuivante = nullptr;
+      pclFrame->__Reprend();
+      return pclFrame;
+    }
+  }
+  auto* pclFrame = new CCodeExec(pclTraitement);
+  pclFrame->m_bReprenable = true;
+  pclFrame->SetGardeBloc(true);
+  return pclFrame;
+}
+
+CCodeExec* CCodeExec::s_pclNouvelle(CCodeTraitement* pclTraitement, const std::nothrow_t&) noexcept {
+  try {
+    return s_pclNouvelle(pclTraitement);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+void CCodeExec::s_DetruitFramesLibres(CCodeTraitement* pclTraitement) {
+  CCodeExec* pclFrame = nullptr;
+  {
+    CVerrouFramesLibres clVerrou(pclTraitement);
+    pclFrame = static_cast<CCodeExec*>(pclTraitement->m_pFramesLibres);
+    pclTraitement->m_pFramesLibres = nullptr;
+    pclTraitement->m_nNbFramesLibres.store(0, std::memory_order_relaxed);
+  }
+  while (pclFrame != nullptr) {
+    CCodeExec* pclSuivante = pclFrame->m_pclFrameLibreSuivante;
+    // A kept frame holds no reference on its treatment, which goes.
+    pclFrame->m_pclTraitement = nullptr;
+    delete pclFrame;
+    pclFrame = pclSuivante;
+  }
+}
+
+void CCodeExec::__Reprend() {
+  m_pbyCode = m_pclTraitement->pbyGetCode();
+  m_pbyFinCode = m_pbyCode != nullptr ? m_pbyCode + m_pclTraitement->nGetTailleCode() : nullptr;
+  m_pclTraitement->AddRef();
+  m_pclTraitement->m_pclDerniereFrame.store(this, std::memory_order_relaxed);
+}
+
+bool CCodeExec::__bVidePourReprise() {
+  // The destructor's steps, in its order (the frame stays in the list of
+  // live frames).
+  while (m_pclActionErreur != nullptr) RestaureActionErreur();
+  while (m_pclActionException != nullptr) {
+    CActionErreur* pcl = m_pclActionException;
+    m_pclActionException = pcl->pclGetPrecedent();
+    delete pcl;
+  }
+  __PurgeDerniereIndirection();
+  if (m_pclParent != nullptr) {
+    CCodeExec* pclParent = m_pclParent;
+    m_pclParent = nullptr;
+    pclParent->LibereVariableLocale(m_pclVM);
+    pclParent->Release();
+  }
+  TermineCacheDirect();
+  __LibereVariables(nullptr);
+  m_listeTraitementDiffere.DeleteAll();
+  m_clInstance.bLibereReferenceInstance(nullptr);
+  void* pclAttendu = this;
+  m_pclTraitement->m_pclDerniereFrame.compare_exchange_strong(pclAttendu, nullptr, std::memory_order_relaxed);
+  // A manager with names of its own or variables left (what the end of a
+  // variable may have added) is not a new frame's.
+  if (bHashTable() || nGetNbVariable() != 0 || nGetNbBlocDynamique() != 0 || m_nRef != 0) return false;
+  // Everything else as a new frame has it.
+  SetEtat(ETAT_CONSTRUIT);
+  m_piObjetAPCode = nullptr;
+  m_pclVM = nullptr;
+  m_nNbBoucle = 0;
+  m_pclContexteQBSauve = nullptr;
+  m_bProcedureAutomatique = 1;
+  m_nCompteurAutomate = 0;
+  m_bFiltreAutomate = 0;
+  m_bProcedureErreur = 0;
+  m_piAppelant = nullptr;
+  m_nNbRepetition = 0;
+  m_pclAvec = nullptr;
+  m_bExceptionEnAttente = 0;
+  m_pclGestVarCol = nullptr;
+  m_nNbVariableCapture.store(1, std::memory_order_relaxed);
+  m_pbyTraitementExceptionGlobal = nullptr;
+  m_pbyTraitementException = nullptr;
+  m_pbyTraitementExceptionLocal = nullptr;
+  m_bDumpTraitementExceptionGlobal = false;
+  m_bDumpTraitementException = false;
+  m_bDumpTraitementExceptionLocal = false;
+  m_nActionFin = 0;
+  m_stExceptionLocale = STExceptionLocale{};
+  m_tabExceptionLocale.clear();
+  m_tabRecuParametre.clear();
+  m_tabOptionnel.clear();
+  m_tabParamNomDynamique.clear();
+  m_nOptionnelSuivant = 0;
+  m_nNbParametrePasse = 0;
+  m_pclBaseParametre = nullptr;
+  m_tabBoucle.clear();
+  m_nRef = 1;
+  return true;
+}
+
 void CCodeExec::AddRef() { nAjouteCompteMT(m_nRef); }
 
 void CCodeExec::Release() {
-  if (nRetireCompteMT(m_nRef) == 0) delete this;
+  if (nRetireCompteMT(m_nRef) != 0) return;
+  CCodeTraitement* pclTraitement = m_pclTraitement;
+  if (m_bReprenable && pclTraitement != nullptr && pclTraitement->pclGetDescription() != nullptr &&
+      pclTraitement->m_nNbFramesLibres.load(std::memory_order_relaxed) <
+          pclTraitement->m_nMaxFramesLibres.load(std::memory_order_relaxed) && __bVidePourReprise()) {
+    bool bGardee = false;
+    {
+      CVerrouFramesLibres clVerrou(pclTraitement);
+      if (pclTraitement->m_nNbFramesLibres.load(std::memory_order_relaxed) <
+          pclTraitement->m_nMaxFramesLibres.load(std::memory_order_relaxed)) {
+        m_pclFrameLibreSuivante = static_cast<CCodeExec*>(pclTraitement->m_pFramesLibres);
+        pclTraitement->m_pFramesLibres = this;
+        pclTraitement->m_nNbFramesLibres.fetch_add(1, std::memory_order_relaxed);
+        bGardee = true;
+      }
+    }
+    if (bGardee) {
+      // Kept: the reference on the treatment goes (the treatment deletes
+      // the frames it keeps).
+      pclTraitement->Release();
+      return;
+    }
+  }
+  delete this;
 }
 
 void CCodeExec::Capture() {

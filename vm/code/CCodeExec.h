@@ -66,8 +66,21 @@ class CCodeExec : public CGestVar, public CCacheTraitement, public ITraitementTe
   CCodeExec(const CCodeExec&) = delete;
   CCodeExec& operator=(const CCodeExec&) = delete;
 
+  // A frame for a call of the treatment: the one its last ended call gave
+  // back (as a new frame is), else a new one. The nothrow form answers null
+  // when memory is refused.
+  static CCodeExec* s_pclNouvelle(CCodeTraitement* pclTraitement);
+  static CCodeExec* s_pclNouvelle(CCodeTraitement* pclTraitement, const std::nothrow_t&) noexcept;
+  // Deletes the frames a treatment kept for its next calls (the treatment
+  // goes).
+  static void s_DetruitFramesLibres(CCodeTraitement* pclTraitement);
+
   void AddRef();
-  // One reference less; deletes the frame at 0.
+  // One reference less; at 0 the frame ends: a frame of a treatment from a
+  // code block is emptied as its destruction would and kept by the
+  // treatment for a next call (as many as the treatment's maximum, 8 unless
+  // set: a recursion reuses them as it comes back and goes down again; a
+  // kept frame holds no reference on the treatment), any other is deleted.
   void Release();
   i32 nGetRef() const { return m_nRef; }
   // One reference and one variable count more (the variables outlive the
@@ -358,6 +371,14 @@ class CCodeExec : public CGestVar, public CCacheTraitement, public ITraitementTe
   virtual ~CCodeExec();
 
  private:
+  // What the destructor gives back, leaving the frame as a new one of its
+  // treatment; false (the frame then only fit to be deleted) when it holds
+  // what a new frame does not.
+  bool __bVidePourReprise();
+  // The constructor's part for a frame taken back.
+  void __Reprend();
+  CCodeExec* m_pclFrameLibreSuivante = nullptr;    // the chain of frames kept by the treatment
+  bool m_bReprenable = false;                      // made by s_pclNouvelle: a plain frame its treatment may keep
   bool __bDeclareLocal(int n, unsigned int nOption);
   // Declares the treatment's globals into their manager (the procedure
   // collection for its declaration code, else the machine's globals).

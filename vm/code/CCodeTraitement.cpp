@@ -7,6 +7,7 @@
 
 #include "util/errors/CXError.h"
 #include "util/strings/StringMap.h"
+#include "vm/code/CCodeExec.h"
 #include "vm/code/CCodeInfo.h"
 #include "vm/Source/TabInst.h"
 #include "vm/code/FormatCode.h"
@@ -82,6 +83,7 @@ CCodeTraitement::CCodeTraitement(u64 qwIdObjet, u32 dwIdCode)
     : m_qwIdObjet(qwIdObjet), m_dwIdCode(dwIdCode), m_qwIdObjetDebug(qwIdObjet), m_dwIdCodeDebug(dwIdCode) {}
 
 CCodeTraitement::~CCodeTraitement() {
+  CCodeExec::s_DetruitFramesLibres(this);
   for (CCodeInfo* pcl : m_tabProcedureInterne) {
     if (pcl == nullptr) continue;
     // The internal procedure's code belongs to this treatment's code.

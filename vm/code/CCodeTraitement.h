@@ -282,6 +282,13 @@ class CCodeTraitement {
   // The frame most recently built (CCodeExec); frames of several threads
   // set and clear it.
   std::atomic<void*> m_pclDerniereFrame{nullptr};
+  // The frames its ended calls gave back, ready for the next calls (a chain
+  // of CCodeExec, owned, deleted with the treatment; CCodeExec handles it
+  // under the flag).
+  std::atomic_flag m_bVerrouFramesLibres;  // clear when made
+  void* m_pFramesLibres = nullptr;
+  std::atomic<u32> m_nNbFramesLibres{0};
+  std::atomic<u32> m_nMaxFramesLibres{8};  // kept at most (0: every ended frame is deleted)
   int m_nLigneDefaut = 0xFFFF;
 
   ~CCodeTraitement();

@@ -185,6 +185,7 @@ void ErreurCode(CXError* pclErreur, int nLieu) {
 
 CGestVar::~CGestVar() {
   Libere();
+  LibereBlocGarde();
   delete m_pclHash;
 }
 
@@ -244,7 +245,20 @@ bool CGestVar::bStartDeclare(int nNbVariable, int nNbSection, u32 nTailleZone, u
   const u64 nOffSection = nOffObjet + kTAILLE_OBJET * nV;
   const u64 nTaille = nOffSection + sizeof(CInfoEx) * static_cast<u64>(nNbSection);
   m_piAllocateur = piAllocateur != nullptr ? piAllocateur : IAllocator::s_piGetAllocateurRecycle();
-  auto* pby = static_cast<u8*>(m_piAllocateur->vAllocate(static_cast<unsigned long>(nTaille)));
+  // The block kept from the last declaration when it fits.
+  u8* pby = nullptr;
+  u64 nCapacite = nTaille;
+  if (m_pbyBlocGarde != nullptr) {
+    if (m_piAllocateurGarde == m_piAllocateur && m_nCapaciteBlocGarde >= nTaille) {
+      pby = m_pbyBlocGarde;
+      nCapacite = m_nCapaciteBlocGarde;
+      m_pbyBlocGarde = nullptr;
+      m_nCapaciteBlocGarde = 0;
+    } else {
+      LibereBlocGarde();
+    }
+  }
+  if (pby == nullptr) pby = static_cast<u8*>(m_piAllocateur->vAllocate(static_cast<unsigned long>(nTaille)));
   if (pby == nullptr) {
     if (pclVM != nullptr) pclVM->pclGetErreur()->SetUserError(&gstMyModuleInfo0, ERR_VM_MEMOIRE_OPERATION);
     return false;
@@ -252,6 +266,7 @@ bool CGestVar::bStartDeclare(int nNbVariable, int nNbSection, u32 nTailleZone, u
   std::memset(pby, 0, static_cast<std::size_t>(nOffObjet));
   m_pbyBloc = pby;
   m_nTailleBloc = static_cast<u32>(nTaille);
+  m_nCapaciteBloc = static_cast<u32>(nCapacite);
   m_nNbVariable = nNbVariable;
   m_nNbParametre = nNbParametre;
   m_nNbSection = nNbSection;
@@ -1233,6 +1248,7 @@ void CGestVar::__Vide() {
   m_nTailleZone = 0;
   m_pbyBloc = nullptr;
   m_nTailleBloc = 0;
+  m_nCapaciteBloc = 0;
   m_ppszNom = nullptr;
   m_ppszCle = nullptr;
   m_ppclVariable = nullptr;
@@ -1265,11 +1281,24 @@ void CGestVar::Libere() {
       std::free(const_cast<wchar_t*>(m_ppszCle[i]));
     }
     for (int i = 0; i < m_nNbSection; ++i) m_pclSections[i].~CInfoEx();
-    m_piAllocateur->vRelease(m_pbyBloc);
+    if (m_bGardeBloc && m_pbyBlocGarde == nullptr && m_nCapaciteBloc <= kTAILLE_BLOC_GARDE) {
+      m_pbyBlocGarde = m_pbyBloc;
+      m_nCapaciteBlocGarde = m_nCapaciteBloc;
+      m_piAllocateurGarde = m_piAllocateur;
+    } else {
+      m_piAllocateur->vRelease(m_pbyBloc);
+    }
   }
   if (m_pclHash != nullptr) m_pclHash->DeleteAll(0);
   __Vide();
   if (m_nEtat != ETAT_CONSTRUIT) m_nEtat = ETAT_TERMINE;
+}
+
+void CGestVar::LibereBlocGarde() {
+  if (m_pbyBlocGarde != nullptr) m_piAllocateurGarde->vRelease(m_pbyBlocGarde);
+  m_pbyBlocGarde = nullptr;
+  m_nCapaciteBlocGarde = 0;
+  m_piAllocateurGarde = nullptr;
 }
 
 bool CGestVar::_bInitialiseCopie(const CGestVar* pclAutre, CVM* pclVM) {

@@ -243,6 +243,13 @@ class CGestVar {
   // Gives the block back to its allocator (an unended manager is ended
   // first) and clears the manager.
   void Libere();
+  // A manager that keeps its block when it gives it back (up to
+  // kTAILLE_BLOC_GARDE bytes), for its next declaration to take again when
+  // it fits: a frame its treatment keeps for a next call. The kept block
+  // goes with the manager, or with LibereBlocGarde.
+  static constexpr u32 kTAILLE_BLOC_GARDE = 1024;
+  void SetGardeBloc(bool b) { m_bGardeBloc = b; }
+  void LibereBlocGarde();
   // A second manager over another's variables (names, keys and objects
   // shared; no free zone); an empty one gives true. State 4.
   bool _bInitialiseCopie(const CGestVar* pclAutre, CVM* pclVM);
@@ -313,6 +320,11 @@ class CGestVar {
   IAllocator* m_piAllocateur = nullptr;
   bool m_bCopie = false;                                 // _bInitialiseCopie: the objects are another's
   std::vector<CGeneriqueObjet*> m_tabAjoute;             // given with AjouteVariable, one reference each
+  u32 m_nCapaciteBloc = 0;                               // the bytes of the block in use (at least m_nTailleBloc)
+  bool m_bGardeBloc = false;
+  u8* m_pbyBlocGarde = nullptr;                          // the block kept by Libere, from m_piAllocateurGarde
+  u32 m_nCapaciteBlocGarde = 0;
+  IAllocator* m_piAllocateurGarde = nullptr;
 };
 
 }  // namespace vj

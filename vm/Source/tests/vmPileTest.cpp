@@ -222,7 +222,39 @@ TEST_F(vmPile, ResettingLocalsSkipsParametersAndStopsAtAFailure) {
   for (auto* p : {pclA, pclParam, pclEchec, pclApres}) p->vRelease();
 }
 
+// The stack of an ended machine serves the next one as a new stack: its top
+// at the base, every slot zeroed, also below the base.
+TEST_F(vmPile, TheStackOfAnEndedMachineServesTheNextOne) {
+  CVM::s_LiberePilesLibres();
+  CSLevel* pclBase = nullptr;
+  {
+    CVMTenue vm(m_env.pclCreeProjet());
+    pclBase = vm->pclGetDebutPile();
+    Empile(vm.pcl(), 7);
+    CSLevel* pcl = vm->pclEmpileNiveau();
+    pcl->SetTypeSimple(16, true);
+    pcl->SetPointeur(nullptr);
+    pcl->SetProprietaire(false);
+    Entier(pclBase - 1, 9);  // what damaged code may write below the base
+  }
+  CVMTenue vm(m_env.pclCreeProjet());
+  EXPECT_EQ(vm->pclGetDebutPile(), pclBase);
+  EXPECT_EQ(vm->nGetNbNiveaux(), 0);
+  EXPECT_EQ(vm->pclGetFinPile() - vm->pclGetDebutPile(), 1066);
+  EXPECT_EQ((pclBase - 1)->wGetType(), 0);
+  EXPECT_EQ((pclBase - 1)->Lit<i32>(), 0);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_FALSE(pclBase[i].bProprietaire()) << i;
+    EXPECT_EQ(pclBase[i].wGetType(), 0) << i;
+    EXPECT_EQ(pclBase[i].Lit<i32>(), 0) << i;  // the 7 pushed before is gone
+  }
+  Empile(vm.pcl(), 3);
+  EXPECT_EQ(nValeur(vm->pclGetNiveau(1)), 3);
+  vm->bDepileNiveau(1);
+}
+
 TEST_F(vmPile, AStackThatCannotBeAllocatedMakesNoMachine) {
+  CVM::s_LiberePilesLibres();  // (no stack of an ended machine to take)
   CVM* pclPremierAvant = CVM::ms_pclPremier;
   CContexteElement* pclContexte = m_env.pclNouveauContexte();
   {

@@ -120,5 +120,32 @@ TEST_F(AppelMethodeAssemblee, ACallByNameAndAVirtualCallReachTheMostDerivedOverr
   CKLClass::s_bLibereInstance(pclAnimal, 0, m_vm.pcl());
 }
 
+// A call made again by the same spelled name answers as the first did, for
+// each real class its own override, whatever was called between; another
+// spelling finds the same method, and a name that is unknown stays unknown
+// after known ones.
+TEST_F(AppelMethodeAssemblee, ACallMadeAgainByNameAnswersForEachClassAsTheFirstDid) {
+  CInstanceClasse* pclChien = m_pclChien->pclInitInstance(1, L"c", m_vm.pcl(), nullptr);
+  CInstanceClasse* pclAnimal = m_pclAnimal->pclInitInstance(1, L"a", m_vm.pcl(), nullptr);
+  ASSERT_NE(pclChien, nullptr);
+  ASSERT_NE(pclAnimal, nullptr);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(nAppelle(pclChien, m_pclChien, L"Appelle"), 12) << i;
+    EXPECT_EQ(nAppelle(pclAnimal, m_pclAnimal, L"Appelle"), 11) << i;
+    EXPECT_EQ(nAppelle(pclChien, m_pclChien, L"Cri"), 2) << i;
+    EXPECT_EQ(nAppelle(pclAnimal, m_pclAnimal, L"Cri"), 1) << i;
+    EXPECT_EQ(nAppelle(pclChien, m_pclChien, L"APPELLE"), 12) << i;
+    EXPECT_EQ(nAppelle(pclChien, m_pclChien, L"Inconnue"), -1) << i;
+    EXPECT_EQ(clErreur().nGetUserErrorCode(), 2404u) << i;
+    m_vm->RAZ();
+    m_env.m_clThread.m_clErreur.RAZ();
+    EXPECT_EQ(nAppelle(pclChien, m_pclChien, L"Aboie"), -1) << i;
+    m_vm->RAZ();
+    m_env.m_clThread.m_clErreur.RAZ();
+  }
+  CKLClass::s_bLibereInstance(pclChien, 0, m_vm.pcl());
+  CKLClass::s_bLibereInstance(pclAnimal, 0, m_vm.pcl());
+}
+
 }  // namespace
 }  // namespace vj::test

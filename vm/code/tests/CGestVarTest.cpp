@@ -119,6 +119,58 @@ TEST_F(CGestVarTest, EverythingLivesInOneBlockFromTheAllocator) {
   m_vm->pclGetErreur()->RAZ();
 }
 
+// A manager that keeps its block (a frame its treatment keeps) declares
+// again in the block it gave back when it fits, with a new layout: the
+// tables zeroed, the locals at their place; a larger declaration frees it
+// and takes a new one; the kept block goes with the manager.
+TEST_F(CGestVarTest, AManagerThatKeepsItsBlockDeclaresAgainInIt) {
+  test::CAllocateurCompteur clAllocateur;
+  {
+    CGestVar cl;
+    cl.SetGardeBloc(true);
+    CDescVariable a, b;
+    Desc(a, L"A", 8, 4, 0);
+    Desc(b, L"B", 9, 8, 8);
+    for (int nTour = 0; nTour < 3; ++nTour) {
+      ASSERT_TRUE(cl.bStartDeclare(2, 0, 16, 16, 0, m_vm.pcl(), &clAllocateur));
+      EXPECT_EQ(clAllocateur.m_nAllocation, 1) << nTour;
+      EXPECT_EQ(cl.nGetFlags(0), 0u);
+      EXPECT_EQ(cl.pszGetCle(1), nullptr);
+      ASSERT_TRUE(cl.bDeclareVarNouveau(&a, 0, nullptr, m_vm.pcl(), 0));
+      ASSERT_TRUE(cl.bDeclareVarNouveau(&b, 1, nullptr, m_vm.pcl(), 0));
+      auto* pclA = static_cast<CVariable*>(cl.pclGetVariable(0));
+      auto* pclB = static_cast<CVariable*>(cl.pclGetVariable(1));
+      EXPECT_EQ(pclB->pbyGetMemoire() - pclA->pbyGetMemoire(), 8);
+      EXPECT_STREQ(cl.pszGetNom(1), L"B");
+      // A value left in the block by the last declaration is that run's.
+      std::memcpy(pclA->pbyGetMemoire(), &nTour, sizeof nTour);
+      cl.SetEtat(CGestVar::ETAT_DECLARE);
+      cl.Termine(m_vm.pcl());
+      cl.Libere();
+      EXPECT_EQ(clAllocateur.m_nLiberation, 0) << nTour;
+      EXPECT_EQ(clAllocateur.m_nVivant, 1) << nTour;
+    }
+    // Larger than the kept block: it goes, a new one comes.
+    ASSERT_TRUE(cl.bStartDeclare(40, 0, 512, 512, 0, m_vm.pcl(), &clAllocateur));
+    EXPECT_EQ(clAllocateur.m_nAllocation, 2);
+    EXPECT_EQ(clAllocateur.m_nLiberation, 1);
+    // A block above the size kept is given back.
+    ASSERT_GT(cl.nGetTailleBloc(), CGestVar::kTAILLE_BLOC_GARDE);
+    cl.Libere();
+    EXPECT_EQ(clAllocateur.m_nVivant, 0);
+    ASSERT_TRUE(cl.bStartDeclare(2, 0, 16, 16, 0, m_vm.pcl(), &clAllocateur));
+    EXPECT_EQ(clAllocateur.m_nAllocation, 3);
+    cl.Libere();
+    EXPECT_EQ(clAllocateur.m_nVivant, 1);
+  }
+  EXPECT_EQ(clAllocateur.m_nVivant, 0);
+  // A manager that does not keep it gives it back.
+  CGestVar cl;
+  ASSERT_TRUE(cl.bStartDeclare(1, 0, 4, 4, 0, m_vm.pcl(), &clAllocateur));
+  cl.Libere();
+  EXPECT_EQ(clAllocateur.m_nVivant, 0);
+}
+
 // Counts from the code are checked: more mutexes than variables, negative
 // counts, and a zone too small for what the parameters take are a damaged
 // code, never a variable without memory.

@@ -493,9 +493,65 @@ TEST_F(CodeAssembleurFrame, EveryLiveFrameIsListedAndItsSearchCacheIsPurgedWhenC
   }
 }
 
+TEST_F(CodeAssembleurFrame, AnEndedFrameIsKeptByItsTreatmentAndServesItsNextCallAsANewOne) {
+  CChargement cl(".traitement P objet=1 code=1\n.locale x I4\n  Return\n");
+  ASSERT_TRUE(cl.bCharge());
+  CCodeTraitement* pclTraitement = cl.pclTraitement(1, 1);
+  ASSERT_NE(pclTraitement, nullptr);
+  const i32 nRef = pclTraitement->nGetRef();
+  CCodeExec* tab[10] = {};
+  for (CCodeExec*& pcl : tab) ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pcl, nullptr), 0);
+  EXPECT_EQ(pclTraitement->nGetRef(), nRef + 10);
+  // Used as a call uses it: a capture, an error choice, a loop, a state.
+  tab[0]->Capture();
+  tab[0]->SetActionFin(3);
+  tab[0]->m_nNbRepetition = 5;
+  tab[0]->m_bProcedureErreur = 1;
+  tab[0]->m_pbyCode += 1;
+  tab[0]->LibereVariableLocale(nullptr);
+  tab[0]->Release();
+  // Ten end: the treatment keeps the first eight, without references on it.
+  for (CCodeExec* pcl : tab) pcl->Release();
+  EXPECT_EQ(pclTraitement->m_nNbFramesLibres.load(), 8u);
+  EXPECT_EQ(pclTraitement->nGetRef(), nRef);
+  // The next call gets the last one kept, as new.
+  CCodeExec* pcl = nullptr;
+  ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pcl, nullptr), 0);
+  EXPECT_EQ(pcl, tab[7]);
+  EXPECT_EQ(pclTraitement->m_nNbFramesLibres.load(), 7u);
+  EXPECT_EQ(pclTraitement->nGetRef(), nRef + 1);
+  for (int i = 0; i < 8; ++i) {
+    CCodeExec* pclSuivant = nullptr;
+    ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pclSuivant, nullptr), 0);
+    EXPECT_EQ(pclSuivant->nGetRef(), 1);
+    EXPECT_EQ(pclSuivant->nGetNbVariableCapture(), 1);
+    EXPECT_EQ(pclSuivant->nGetNbVariableLocale(), 0);
+    EXPECT_EQ(pclSuivant->nGetEtat(), CGestVar::ETAT_CONSTRUIT);
+    EXPECT_EQ(pclSuivant->nGetActionFin(), 0u);
+    EXPECT_EQ(pclSuivant->m_nNbRepetition, 0u);
+    EXPECT_EQ(pclSuivant->m_bProcedureErreur, 0);
+    EXPECT_EQ(pclSuivant->m_pbyCode, pclTraitement->pbyGetCode());
+    EXPECT_EQ(pclSuivant->pclGetParent(), nullptr);
+    EXPECT_EQ(pclTraitement->m_pclDerniereFrame.load(), pclSuivant);
+    pclSuivant->Release();  // kept again: the next one is the same
+  }
+  pcl->Release();
+  // A treatment that keeps none deletes them.
+  pclTraitement->m_nMaxFramesLibres = 0;
+  CCodeExec* pclSans = nullptr;
+  ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pclSans, nullptr), 0);
+  const u32 nNb = pclTraitement->m_nNbFramesLibres.load();
+  pclSans->Release();
+  EXPECT_EQ(pclTraitement->m_nNbFramesLibres.load(), nNb);
+}
+
 TEST_F(CodeAssembleurFrame, FramesComeFromTheThreadsPoolAndAFullPoolFreesToTheHeap) {
   CChargement cl(".traitement P objet=1 code=1\n  Return\n");
   ASSERT_TRUE(cl.bCharge());
+  // (The treatment keeps no ended frame of its own: they go to the pool.)
+  CCodeTraitement* pclTraitement = cl.pclTraitement(1, 1);
+  ASSERT_NE(pclTraitement, nullptr);
+  pclTraitement->m_nMaxFramesLibres = 0;
   CMainVM::s_InitThread();
   CCodeExec::InitRecyclage(CCodeExec::kPOOL, CRecyclageThread::s_nGetCle(), 1);
   STPoolRecyclage* pst = CRecyclageThread::s_pstGetPool(CCodeExec::kPOOL);
