@@ -9,11 +9,12 @@
 //
 // Each run is bounded: every entry of the three opcode tables is replaced by
 // one that counts the instructions run and ends the run (as a fatal error
-// does) past a budget, then hands the opcode to the handler it replaced.
+// does) past a budget, then calls the handler it replaced.
 // Memory is bounded by the fuzzer's own limits (-rss_limit_mb,
 // -malloc_limit_mb).
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "fuzz/FuzzVerifie.h"
@@ -42,22 +43,26 @@ constexpr long kBUDGET_INSTRUCTIONS = 20000;
 long gnInstructions = 0;
 PFNINST gtabAvant[3][kNB_OPCODE];
 
-template <int N>
+// One counting entry per table and opcode: an instruction that runs another
+// by an opcode from its operands (a chained comparison) calls the entry of
+// that opcode, whose byte is not the one before the code pointer.
+template <int N, int OP>
 void InstComptee(CVM* pclVM) {
   if (++gnInstructions > kBUDGET_INSTRUCTIONS) {
     pclVM->SetModeExecution(MODEEXEC_FIN, false);
     return;
   }
-  const u8 nOpcode = pclVM->pclGetCodeExec()->m_pbyCode[-1];
-  gtabAvant[N][nOpcode](pclVM);
+  gtabAvant[N][OP](pclVM);
+}
+
+template <int N, int... OP>
+void RemplaceTous(EntreeInst* pTable, std::integer_sequence<int, OP...>) {
+  ((gtabAvant[N][OP] = pTable[OP].load(), pTable[OP].store(&InstComptee<N, OP>)), ...);
 }
 
 template <int N>
 void Remplace(EntreeInst* pTable) {
-  for (int i = 0; i < kNB_OPCODE; ++i) {
-    gtabAvant[N][i] = pTable[i].load();
-    pTable[i].store(&InstComptee<N>);
-  }
+  RemplaceTous<N>(pTable, std::make_integer_sequence<int, kNB_OPCODE>{});
 }
 
 struct STMonde {
