@@ -14,6 +14,7 @@
 // -malloc_limit_mb).
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -46,13 +47,36 @@ PFNINST gtabAvant[3][kNB_OPCODE];
 // One counting entry per table and opcode: an instruction that runs another
 // by an opcode from its operands (a chained comparison) calls the entry of
 // that opcode, whose byte is not the one before the code pointer.
+// Once an instruction of the loop is over (not one that another runs), the
+// few slots above the top own nothing: the opcode that left one is told.
+constexpr int kNB_NIVEAU_VERIFIES = 8;
+int gnProfondeur = 0;
+
+void VerifieAuDessusDuSommet(CVM* pclVM, int nOpcode) {
+  const CSLevel* pclFin = pclVM->pclGetFinPile();
+  const CSLevel* pcl = pclVM->pclGetSommetPile();
+  for (int i = 0; i < kNB_NIVEAU_VERIFIES && pcl + i < pclFin; ++i) {
+    if (pcl[i].bProprietaire()) {
+      std::fprintf(stderr, "opcode 0x%02X left slot %d above the top owning a value of type %u\n", nOpcode, i,
+                   static_cast<unsigned>(pcl[i].wGetType()));
+      fuzz::Verifie(false);
+    }
+  }
+}
+
 template <int N, int OP>
 void InstComptee(CVM* pclVM) {
   if (++gnInstructions > kBUDGET_INSTRUCTIONS) {
     pclVM->SetModeExecution(MODEEXEC_FIN, false);
     return;
   }
+  ++gnProfondeur;
+  struct STSortie {
+    CVM* pclVM;
+    ~STSortie() { --gnProfondeur; }
+  } stSortie{pclVM};
   gtabAvant[N][OP](pclVM);
+  if (gnProfondeur == 1) VerifieAuDessusDuSommet(pclVM, OP);
 }
 
 template <int N, int... OP>
@@ -110,6 +134,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
   // stack for the next run, whose pushes would forget such a value.
   for (CSLevel* pcl = pclVM->pclGetDebutPile() - CVM::kNB_NIVEAU_GARDE; pcl < pclVM->pclGetFinPile(); ++pcl) {
     if (pcl == pclVM->pclGetDebutPile()) pcl = pclVM->pclGetSommetPile();
+    if (pcl->bProprietaire()) {
+      std::fprintf(stderr, "slot %td from the top owns a value of type %u\n", pcl - pclVM->pclGetSommetPile(),
+                   static_cast<unsigned>(pcl->wGetType()));
+    }
     fuzz::Verifie(!pcl->bProprietaire());
   }
   if (clResultat.bProprietaire()) clResultat.Purge(pclVM);
