@@ -47,10 +47,12 @@ PFNINST gtabAvant[3][kNB_OPCODE];
 // One counting entry per table and opcode: an instruction that runs another
 // by an opcode from its operands (a chained comparison) calls the entry of
 // that opcode, whose byte is not the one before the code pointer.
-// Once an instruction of the loop is over (not one that another runs), the
-// few slots above the top own nothing: the opcode that left one is told.
+// Once an instruction is over, in any frame, the few slots above the top
+// own nothing: the opcode that left one is told. The comparisons that a
+// chained comparison (0xF1) runs are parts of it: they are not checked.
 constexpr int kNB_NIVEAU_VERIFIES = 8;
-int gnProfondeur = 0;
+constexpr int kOPCODE_MULTI = 0xF1;
+int gnDansMulti = 0;
 
 void VerifieAuDessusDuSommet(CVM* pclVM, int nOpcode) {
   const CSLevel* pclFin = pclVM->pclGetFinPile();
@@ -70,13 +72,21 @@ void InstComptee(CVM* pclVM) {
     pclVM->SetModeExecution(MODEEXEC_FIN, false);
     return;
   }
-  ++gnProfondeur;
+  const bool bVerifie = gnDansMulti == 0;
+  if (OP == kOPCODE_MULTI) ++gnDansMulti;
   struct STSortie {
-    CVM* pclVM;
-    ~STSortie() { --gnProfondeur; }
-  } stSortie{pclVM};
-  gtabAvant[N][OP](pclVM);
-  if (gnProfondeur == 1) VerifieAuDessusDuSommet(pclVM, OP);
+    ~STSortie() {
+      if (OP == kOPCODE_MULTI) --gnDansMulti;
+    }
+  } stSortie;
+  // Also when the instruction ends by throwing the machine's error.
+  try {
+    gtabAvant[N][OP](pclVM);
+  } catch (...) {
+    if (bVerifie) VerifieAuDessusDuSommet(pclVM, OP);
+    throw;
+  }
+  if (bVerifie) VerifieAuDessusDuSommet(pclVM, OP);
 }
 
 template <int N, int... OP>
@@ -120,6 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
     return 0;
   }
   gnInstructions = 0;
+  gnDansMulti = 0;
   const int nNiveau = pclVM->nGetNbNiveaux();
   CSLevel clResultat;
   auto* pclFrame = new CCodeExec(pclTraitement);
