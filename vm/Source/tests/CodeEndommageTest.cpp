@@ -101,6 +101,10 @@ TEST_F(CodeEndommage, EndsWithTheErrorForDamagedCodeAndItsPlace) {
       {" PushValEx w:0xFE00 w:2 q:0x1234\n PushVar\n Return", XCodeHorsLimite::kLIEU_CONSTANTE_ADRESSE},
       {" PushValEx w:16 w:2 q:0x1234\n Return", XCodeHorsLimite::kLIEU_CONSTANTE_ADRESSE},
       {" PushValEx w:0x1022 w:1 q:0x1234\n .octets 00 00\n Return", XCodeHorsLimite::kLIEU_CONSTANTE_ADRESSE},
+      // A comparison whose jump offset runs past the code's end: its texts
+      // are given up with the stack (the leak check at exit tells).
+      {" PushStrW \"a\"\n PushStrW \"b\"\n .octets D3 00", XCodeHorsLimite::kLIEU_CODE_HORS_LIMITE},
+      {" PushStrW \"a\"\n PushStrW \"b\"\n .octets CF 00", XCodeHorsLimite::kLIEU_CODE_HORS_LIMITE},
       // A chained comparison on fewer than three slots, or whose opcodes
       // name instructions that are no comparison (a push, a pop): what they
       // left on the stack, texts included, is given up.
