@@ -5,7 +5,8 @@
 // with a crash or a sanitizer report; a run always gives its stack back to
 // the level it started from, and leaves no value owned by a slot off the
 // stack (where the next run's pushes would forget it: a leak that shows
-// only over a long run).
+// only over a long run). The same holds above the top after every
+// instruction, in any frame: the opcode that breaks it is told.
 //
 // Each run is bounded: every entry of the three opcode tables is replaced by
 // one that counts the instructions run and ends the run (as a fatal error
