@@ -54,6 +54,7 @@ PFNINST gtabAvant[3][kNB_OPCODE];
 constexpr int kNB_NIVEAU_VERIFIES = 8;
 constexpr int kOPCODE_MULTI = 0xF1;
 int gnDansMulti = 0;
+int gnDernierOpcode = -1;  // the last instruction run, told with a slot found owning a value at the end
 
 void VerifieAuDessusDuSommet(CVM* pclVM, int nOpcode) {
   const CSLevel* pclFin = pclVM->pclGetFinPile();
@@ -73,6 +74,7 @@ void InstComptee(CVM* pclVM) {
     pclVM->SetModeExecution(MODEEXEC_FIN, false);
     return;
   }
+  gnDernierOpcode = OP;
   const bool bVerifie = gnDansMulti == 0;
   if (OP == kOPCODE_MULTI) ++gnDansMulti;
   struct STSortie {
@@ -132,6 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
   }
   gnInstructions = 0;
   gnDansMulti = 0;
+  gnDernierOpcode = -1;
   const int nNiveau = pclVM->nGetNbNiveaux();
   CSLevel clResultat;
   auto* pclFrame = new CCodeExec(pclTraitement);
@@ -147,8 +150,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
   for (CSLevel* pcl = pclVM->pclGetDebutPile() - CVM::kNB_NIVEAU_GARDE; pcl < pclVM->pclGetFinPile(); ++pcl) {
     if (pcl == pclVM->pclGetDebutPile()) pcl = pclVM->pclGetSommetPile();
     if (pcl->bProprietaire()) {
-      std::fprintf(stderr, "slot %td from the top owns a value of type %u\n", pcl - pclVM->pclGetSommetPile(),
-                   static_cast<unsigned>(pcl->wGetType()));
+      std::fprintf(stderr, "slot %td from the top owns a value of type %u (last opcode 0x%02X)\n",
+                   pcl - pclVM->pclGetSommetPile(), static_cast<unsigned>(pcl->wGetType()), gnDernierOpcode);
     }
     fuzz::Verifie(!pcl->bProprietaire());
   }
