@@ -5,15 +5,18 @@
 // with a crash or a sanitizer report; a run always gives its stack back to
 // the level it started from, and leaves no value owned by a slot off the
 // stack (where the next run's pushes would forget it: a leak that shows
-// only over a long run).
+// only over a long run). The same holds above the top after every
+// instruction, in any frame: the opcode that breaks it is told.
 //
 // Each run is bounded: every entry of the three opcode tables is replaced by
 // one that counts the instructions run and ends the run (as a fatal error
-// does) past a budget, then hands the opcode to the handler it replaced.
+// does) past a budget, then calls the handler it replaced.
 // Memory is bounded by the fuzzer's own limits (-rss_limit_mb,
 // -malloc_limit_mb).
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "fuzz/FuzzVerifie.h"
@@ -42,22 +45,61 @@ constexpr long kBUDGET_INSTRUCTIONS = 20000;
 long gnInstructions = 0;
 PFNINST gtabAvant[3][kNB_OPCODE];
 
-template <int N>
+// One counting entry per table and opcode: an instruction that runs another
+// by an opcode from its operands (a chained comparison) calls the entry of
+// that opcode, whose byte is not the one before the code pointer.
+// Once an instruction is over, in any frame, the few slots above the top
+// own nothing: the opcode that left one is told. The comparisons that a
+// chained comparison (0xF1) runs are parts of it: they are not checked.
+constexpr int kNB_NIVEAU_VERIFIES = 8;
+constexpr int kOPCODE_MULTI = 0xF1;
+int gnDansMulti = 0;
+int gnDernierOpcode = -1;  // the last instruction run, told with a slot found owning a value at the end
+
+void VerifieAuDessusDuSommet(CVM* pclVM, int nOpcode) {
+  const CSLevel* pclFin = pclVM->pclGetFinPile();
+  const CSLevel* pcl = pclVM->pclGetSommetPile();
+  for (int i = 0; i < kNB_NIVEAU_VERIFIES && pcl + i < pclFin; ++i) {
+    if (pcl[i].bProprietaire()) {
+      std::fprintf(stderr, "opcode 0x%02X left slot %d above the top owning a value of type %u\n", nOpcode, i,
+                   static_cast<unsigned>(pcl[i].wGetType()));
+      fuzz::Verifie(false);
+    }
+  }
+}
+
+template <int N, int OP>
 void InstComptee(CVM* pclVM) {
   if (++gnInstructions > kBUDGET_INSTRUCTIONS) {
     pclVM->SetModeExecution(MODEEXEC_FIN, false);
     return;
   }
-  const u8 nOpcode = pclVM->pclGetCodeExec()->m_pbyCode[-1];
-  gtabAvant[N][nOpcode](pclVM);
+  gnDernierOpcode = OP;
+  const bool bVerifie = gnDansMulti == 0;
+  if (OP == kOPCODE_MULTI) ++gnDansMulti;
+  struct STSortie {
+    ~STSortie() {
+      if (OP == kOPCODE_MULTI) --gnDansMulti;
+    }
+  } stSortie;
+  // Also when the instruction ends by throwing the machine's error.
+  try {
+    gtabAvant[N][OP](pclVM);
+  } catch (...) {
+    if (bVerifie) VerifieAuDessusDuSommet(pclVM, OP);
+    throw;
+  }
+  if (bVerifie) VerifieAuDessusDuSommet(pclVM, OP);
+}
+
+template <int N, int... OP>
+void RemplaceTous(EntreeInst* pTable, std::integer_sequence<int, OP...>) {
+  ((gtabAvant[N][OP] = pTable[OP].load(), pTable[OP].store(&InstComptee<N, OP>)), ...);
 }
 
 template <int N>
 void Remplace(EntreeInst* pTable) {
-  for (int i = 0; i < kNB_OPCODE; ++i) {
-    gtabAvant[N][i] = pTable[i].load();
-    pTable[i].store(&InstComptee<N>);
-  }
+  RemplaceTous<N>(pTable, std::make_integer_sequence<int, kNB_OPCODE>{});
 }
 
 struct STMonde {
@@ -91,6 +133,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
     return 0;
   }
   gnInstructions = 0;
+  gnDansMulti = 0;
+  gnDernierOpcode = -1;
   const int nNiveau = pclVM->nGetNbNiveaux();
   CSLevel clResultat;
   auto* pclFrame = new CCodeExec(pclTraitement);
@@ -105,6 +149,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
   // stack for the next run, whose pushes would forget such a value.
   for (CSLevel* pcl = pclVM->pclGetDebutPile() - CVM::kNB_NIVEAU_GARDE; pcl < pclVM->pclGetFinPile(); ++pcl) {
     if (pcl == pclVM->pclGetDebutPile()) pcl = pclVM->pclGetSommetPile();
+    if (pcl->bProprietaire()) {
+      std::fprintf(stderr, "slot %td from the top owns a value of type %u (last opcode 0x%02X)\n",
+                   pcl - pclVM->pclGetSommetPile(), static_cast<unsigned>(pcl->wGetType()), gnDernierOpcode);
+    }
     fuzz::Verifie(!pcl->bProprietaire());
   }
   if (clResultat.bProprietaire()) clResultat.Purge(pclVM);

@@ -46,13 +46,6 @@ IInfoLangue* CFakeVM::vpiGetInfoLangueOuNull(eLANGUE eLangue, unsigned int nRese
   return &it->second;
 }
 
-IObjetComposante* CFakeVM::vpiCreeObjetComposanteParID(const wchar_t* pszIdType, CXError*) {
-  m_tabIdCrees.emplace_back(pszIdType != nullptr ? pszIdType : L"");
-  if (m_pfnCreeObjet) return m_pfnCreeObjet(m_tabIdCrees.back());
-  if (m_piObjetCree != nullptr) m_piObjetCree->vAddRef();
-  return m_piObjetCree;
-}
-
 unsigned long CFakeVM::dwActionGenerique(unsigned int nAction, unsigned long nItem) {
   ++m_nNbActions;
   if (nAction != 13) return 0;

@@ -2,7 +2,6 @@
 // (IKLTableau): as much of them as the libraries' tests call.
 #pragma once
 
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -173,9 +172,6 @@ class CFakeVM final : public CVMSansEffet {
   // Action 13 answers the running treatment's caption, name and line below
   // (items 1, 2, 3); every other request 0. Counts the requests.
   unsigned long dwActionGenerique(unsigned int nAction, unsigned long nItem) override;
-  // Records the identifier asked; answers m_piObjetCree with one more
-  // reference (null when it is null).
-  IObjetComposante* vpiCreeObjetComposanteParID(const wchar_t* pszIdType, CXError* pclErreur) override;
 
   bool m_bEchec = false;              // piCreeTableau answers null when set
   bool m_bEchecAlloueSuivant = false; // the next array's vbAlloue fails
@@ -186,11 +182,6 @@ class CFakeVM final : public CVMSansEffet {
   const wchar_t* m_pszNomTraitement = nullptr;
   int m_nLigneTraitement = 0;
   int m_nNbActions = 0;
-  IObjetComposante* m_piObjetCree = nullptr;  // what vpiCreeObjetComposanteParID gives
-  // When set, makes the object of an identifier instead (one reference for
-  // the caller; null: none).
-  std::function<IObjetComposante*(const std::wstring&)> m_pfnCreeObjet;
-  std::vector<std::wstring> m_tabIdCrees;    // the identifiers it was asked
 };
 
 }  // namespace vj

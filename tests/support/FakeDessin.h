@@ -103,6 +103,7 @@ class CFabriqueDessin {
   }
   std::function<IObjetComposante*(const std::wstring&)> fn() {
     return [this](const std::wstring& sId) -> IObjetComposante* {
+      m_tabIdDemandes.push_back(sId);
       if (sId == L"+:061:5:DES:Trait" && static_cast<int>(m_tabTraits.size()) < m_nMaxTraits) {
         auto* p = new CTraitDessin();
         m_tabTraits.push_back(p);
@@ -122,6 +123,7 @@ class CFabriqueDessin {
   int m_nMaxCoins = 1000;
   std::vector<CTraitDessin*> m_tabTraits;
   std::vector<CCoinDessin*> m_tabCoins;
+  std::vector<std::wstring> m_tabIdDemandes;  // every identifier asked, in order
 };
 
 }  // namespace vj::test

@@ -2689,6 +2689,10 @@ class CVM : public IVM,
   // At the end of a run: damaged code that wrote below the base and left
   // the top at it is reported the same way.
   void __VerifieGardePile(CCodeExec* pclFrame);
+  // A comparison that a chained comparison ran left the stack in another
+  // shape than a comparison's: the slots from the top up to pclAttendu are
+  // given up and user error 1004 is thrown (XCodeHorsLimite).
+  [[noreturn]] void __FormeMultiEndommagee(CSLevel* pclAttendu);
   // The general push of a local, for a typed push whose local is not of
   // its type.
   void __EmpileLocaleGenerale(CGeneriqueObjet* pcl);

@@ -529,9 +529,31 @@ void CVM::Inst_Power() {
   pcl->Ecrit<double>(std::pow(x, y));
 }
 
+// The comparisons that Inst_PrepareMulti runs are taken from its operands:
+// one that leaves the stack in another shape than a comparison does (one
+// result for its two operands) is damaged code. The slots that it left
+// above the top are given up first, so that nothing they own is lost.
+void CVM::__FormeMultiEndommagee(CSLevel* pclAttendu) {
+  for (CSLevel* pcl = m_pclSommetPile; pcl < pclAttendu; ++pcl) {
+    if (pcl->bProprietaire()) pcl->Purge(this);
+    pcl->__Vide();
+  }
+  const CCodeExec* pclFrame = m_pclCodeExec;
+  throw XCodeHorsLimite(pclFrame->m_pbyCode - pclFrame->m_pclTraitement->pbyGetCode(),
+                        XCodeHorsLimite::kLIEU_MULTI_AUTRE_FORME);
+}
+
 void CVM::Inst_PrepareMulti() {
   const u8 a = nLitOctet(m_pclCodeExec);
   const u8 b = nLitOctet(m_pclCodeExec);
+  VerifieNiveauxPile(this, 3);
+  // Room for the two slots it pushes: chained comparisons nested through
+  // their own opcodes push two each, which the reserve does not bound.
+  if (__bAgranditPileNiveau(2)) {
+    __bSignaleErreurNiveau3();
+    return;
+  }
+  CCodeExec* pclFrame = m_pclCodeExec;
   CSLevel* pclZ = m_pclSommetPile - 1;
   CSLevel* pclY = pclZ - 1;
   CSLevel* pclX = pclY - 1;
@@ -542,12 +564,16 @@ void CVM::Inst_PrepareMulti() {
   m_pclSommetPile += 2;
   m_pTabInst[a].load(std::memory_order_relaxed)(this);
   if (!bExecution()) return;
+  if (m_pclCodeExec != pclFrame || m_pclSommetPile != pclZ + 2 || (pclZ + 1)->bProprietaire()) {
+    __FormeMultiEndommagee(pclZ + 3);
+  }
   CSLevel* pclPremier = --m_pclSommetPile;
   const i32 nPremier = pclPremier->Lit<i32>();
   pclPremier->__Vide();
   if (nPremier != 0) {
     m_pTabInst[b].load(std::memory_order_relaxed)(this);
     if (!bExecution()) return;
+    if (m_pclCodeExec != pclFrame || m_pclSommetPile != pclZ || pclY->bProprietaire()) __FormeMultiEndommagee(pclZ + 1);
     pclX->__Vide();
     EcritBooleen(pclX, pclY->Lit<i32>() != 0);
     pclY->__Vide();

@@ -187,22 +187,21 @@ void CVM::__CompareSaut(int nRelation) {
   const auto e = static_cast<eRELATION>(nRelation);
   CSLevel* pclD = m_pclSommetPile - 1;
   CSLevel* pclG = pclD - 1;
+  // The jump's offset is read while the operands are still on the stack:
+  // an offset past the code's end is damaged code that leaves them there,
+  // to be given up with the stack, rather than above the top.
+  const i32 nSaut = nLitSaut(m_pclCodeExec);
   m_pclSommetPile -= 2;
-  i32 nSaut = 0;
-  if (gtabRelation[e].bNullOperation) {
-    nSaut = nLitSaut(m_pclCodeExec);
-  } else if (pclG->clGetType().bNull()) {
+  if (!gtabRelation[e].bNullOperation && pclG->clGetType().bNull()) {
     if (pclG->bProprietaire()) pclG->Purge(this);
     if (pclD->bProprietaire()) pclD->Purge(this);
     pclG->__Vide();
     pclD->__Vide();
-    PasseSaut(m_pclCodeExec);
     return;
   }
   signed char bNull = 0;
   bool bRelation = false;
   const bool b = bOperationComparaison(this, e, pclG, pclD, &bRelation, &bNull);
-  if (!gtabRelation[e].bNullOperation) nSaut = nLitSaut(m_pclCodeExec);
   if (pclG->bProprietaire()) pclG->Purge(this);
   if (pclD->bProprietaire()) pclD->Purge(this);
   pclG->__Vide();

@@ -45,6 +45,9 @@ class XCodeHorsLimite : public CXError {
   static constexpr int kLIEU_BOUCLE_ABSENTE = 0x1A09;
   // A local worked on as a dynamic text or buffer holds another type.
   static constexpr int kLIEU_SEQUENCE_AUTRE_TYPE = 0x1A0A;
+  // A comparison run for a chained comparison left the stack in another
+  // shape than one result for its two operands.
+  static constexpr int kLIEU_MULTI_AUTRE_FORME = 0x1A0B;
   explicit XCodeHorsLimite(std::ptrdiff_t nOffset, int nLieu = kLIEU_CODE_HORS_LIMITE);
 };
 

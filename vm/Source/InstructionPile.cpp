@@ -777,10 +777,17 @@ void CVM::Inst_DepileVersNiveau() {
   const u8 n = nLitOctet(m_pclCodeExec);
   VerifieNiveauxPile(this, static_cast<u64>(n) + 1);
   CSLevel* pclSommet = m_pclSommetPile - 1;
+  // The value replaced, or the value left above the top when n is 0, is
+  // given up: a slot above the top is written over by the next push, which
+  // would lose what it owns.
   if (n != 0) {
     CSLevel* pclCible = pclSommet - n;
+    if (pclCible->bProprietaire()) pclCible->Purge(this);
     pclCible->__Vide();
     pclCible->Take(pclSommet);
+  } else {
+    if (pclSommet->bProprietaire()) pclSommet->Purge(this);
+    pclSommet->__Vide();
   }
   --m_pclSommetPile;
 }

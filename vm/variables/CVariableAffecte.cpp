@@ -276,9 +276,12 @@ bool CVariableSpecial::bAffecteDirect(CSLevel* pclNiveau, CVM* pclVM, CXError* p
     case 22:
       return CMemoireKL::nAffecteFIXE(pSource, clSource, pby, m_clType, 1, pstOptions, pclVM, pclErreur) < 100;
     case 23: {
-      // ASCIIZ(N): N bytes with the terminating zero.
+      // ASCIIZ(N): N bytes with the terminating zero. One of no byte has
+      // no room even for the zero: nothing is written (its memory is the
+      // next value's).
       const u32 nExtra = m_clType.dwGetExtra();
-      const int nCapacite = nExtra > 0 ? static_cast<int>(nExtra) - 1 : 0;
+      if (nExtra == 0) return true;
+      const int nCapacite = static_cast<int>(nExtra) - 1;
       return CMemoireKL::nAffecteDSTRA(pSource, clSource, pby, nCapacite, 1, pstOptions, pclVM, pclErreur) < 100;
     }
     case 24:

@@ -101,6 +101,22 @@ TEST_F(CodeEndommage, EndsWithTheErrorForDamagedCodeAndItsPlace) {
       {" PushValEx w:0xFE00 w:2 q:0x1234\n PushVar\n Return", XCodeHorsLimite::kLIEU_CONSTANTE_ADRESSE},
       {" PushValEx w:16 w:2 q:0x1234\n Return", XCodeHorsLimite::kLIEU_CONSTANTE_ADRESSE},
       {" PushValEx w:0x1022 w:1 q:0x1234\n .octets 00 00\n Return", XCodeHorsLimite::kLIEU_CONSTANTE_ADRESSE},
+      // A comparison whose jump offset runs past the code's end: its texts
+      // are given up with the stack (the leak check at exit tells).
+      {" PushStrW \"a\"\n PushStrW \"b\"\n .octets D3 00", XCodeHorsLimite::kLIEU_CODE_HORS_LIMITE},
+      {" PushStrW \"a\"\n PushStrW \"b\"\n .octets CF 00", XCodeHorsLimite::kLIEU_CODE_HORS_LIMITE},
+      // A chained comparison on fewer than three slots, or whose opcodes
+      // name instructions that are no comparison (a push, a pop): what they
+      // left on the stack, texts included, is given up.
+      {" PushInt 1\n PushInt 2\n PrepareMulti 0x8F 0x8F\n PushInt 1\n Return", XCodeHorsLimite::kLIEU_PILE_SOUS_BASE},
+      {" PushInt 1\n PushInt 5\n PushInt 10\n PrepareMulti 0x0B 0x8F\n PushInt 1\n Return",
+       XCodeHorsLimite::kLIEU_MULTI_AUTRE_FORME},
+      {" PushInt 1\n PushInt 5\n PushInt 10\n PrepareMulti 0x8F 0x0B\n PushInt 1\n Return",
+       XCodeHorsLimite::kLIEU_MULTI_AUTRE_FORME},
+      {" PushStrW \"a\"\n PushStrW \"b\"\n PushStrW \"c\"\n PrepareMulti 0x46 0x8F\n PushInt 1\n Return",
+       XCodeHorsLimite::kLIEU_MULTI_AUTRE_FORME},
+      {" PushInt 1\n PushInt 5\n PushStrW \"c\"\n PrepareMulti 0x8F 0x0B\n PushInt 1\n Return",
+       XCodeHorsLimite::kLIEU_MULTI_AUTRE_FORME},
   };
   for (const auto& cas : tabCas) {
     SCOPED_TRACE(cas.pszCorps);
@@ -117,6 +133,21 @@ TEST_F(CodeEndommage, EndsWithTheErrorForDamagedCodeAndItsPlace) {
     EXPECT_EQ(p.clResultat().wGetType(), 0);
     RAZ();
   }
+}
+
+// Chained comparisons whose opcodes name the chained comparison itself nest
+// without end, each pushing two slots that the reserve does not bound: the
+// execution-limit error, never a write past the stack.
+TEST_F(CodeEndommage, NestedChainedComparisonsStopAtTheStackLimit) {
+  std::string sCorps = " PushInt 1\n PushInt 2\n PushInt 3\n .octets F1";
+  for (int i = 0; i < 3000; ++i) sCorps += " F1";
+  sCorps += "\n Return";
+  CProgrammeAsm p(sCorps);
+  ASSERT_EQ(p.sErreur(), "");
+  ASSERT_TRUE(p.bExecute(m_vm.pcl()));
+  EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN);
+  EXPECT_EQ(clErreur().nGetUserErrorCode(), 1058u);
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
 }
 
 // Typed instructions on a local of another type take the general form

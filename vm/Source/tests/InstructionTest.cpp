@@ -104,6 +104,12 @@ TEST_F(Instruction, DeclarationSwapAndAddressCases) {
     EXPECT_EQ(cl.wGetTypeMasque() == 9 ? cl.Lit<i64>() : cl.Lit<i32>(), cas.nAttendu) << cas.pszCorps;
     EXPECT_EQ(m_vm->nGetNbNiveaux(), 0) << cas.pszCorps;
   }
+  // A text replaced by the move to a lower slot, or left above the top,
+  // is freed (the leak check at exit tells).
+  CProgrammeAsm q(" PushStrW \"un\"\n PushStrW \"deux\"\n DepileVersNiveau 1\n PushStrW \"trois\"\n"
+                  " DepileVersNiveau 0\n Return");
+  EXPECT_EQ(sChaine(clExecute(q)), L"deux");
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
   // Two strings exchange through their values.
   CProgrammeAsm p(".locale s DSTRW\n.locale t DSTRW\n PushStrW \"un\"\n StoVarLoc s\n PushStrW \"deux\"\n StoVarLoc t\n"
                   " C16_FindVarLoc s\n C16_FindVarLoc t\n Swap\n PushVarLoc s\n PushVarLoc t\n AddSTRAW\n Return");

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "include/STKLFonction.h"
-#include "tests/support/CFakeVM.h"
+#include "tests/support/ComposanteDessin.h"
+#include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeDessin.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "include/CCtxInfo.h"
@@ -59,10 +60,14 @@ class ClassesVM : public ::testing::Test {
 };
 
 TEST_F(ClassesVM, BorderThroughItsStubs) {
+  // A project machine that makes the lines and corners through the drawing
+  // component its main machine's shop serves.
+  test::CEnvironnementVM env;
   test::CFabriqueDessin clFabrique;
-  CFakeVM clVM;
-  clVM.m_pfnCreeObjet = clFabrique.fn();
-  CCtxInfo clCtx(&clVM);
+  test::CComposanteDessin clComposante(&clFabrique);
+  ASSERT_TRUE(clComposante.bCharge());
+  test::CVMTenue vm(env.pclCreeProjet());
+  CCtxInfo clCtx(vm.pcl());
   const STKLOClasse& st = Classe(0);
   const auto* ptabC = static_cast<const STKLSyntaxe*>(st.ptabConstructeur);
   auto* piObjet = static_cast<IObjetComposante*>(reinterpret_cast<Constructeur>(ptabC[0].pfnFonction)(nullptr, &clCtx, nullptr));

@@ -4,20 +4,25 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/CFakeVM.h"
+#include "tests/support/ComposanteDessin.h"
+#include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeDessin.h"
 #include "include/CCtxInfo.h"
 
 namespace vj {
 namespace {
 
+// A project machine that makes the lines and corners through the drawing
+// component its main machine's shop serves.
 class Cadre : public ::testing::Test {
  protected:
-  void SetUp() override { m_clVM.m_pfnCreeObjet = m_clFabrique.fn(); }
+  void SetUp() override { ASSERT_TRUE(m_clComposante.bCharge()); }
   CObjetCadre* pclAttache() { return CObjetCadre::s_pclCreeObjet(&m_clCtx, nullptr); }
+  test::CEnvironnementVM m_env;
   test::CFabriqueDessin m_clFabrique;
-  CFakeVM m_clVM;
-  CCtxInfo m_clCtx{&m_clVM};
+  test::CComposanteDessin m_clComposante{&m_clFabrique};
+  test::CVMTenue m_vm{m_env.pclCreeProjet()};
+  CCtxInfo m_clCtx{m_vm.pcl()};
 };
 
 TEST_F(Cadre, DetachedBorderReadsItsDefaults) {
@@ -39,7 +44,7 @@ TEST_F(Cadre, DetachedBorderReadsItsDefaults) {
 
 TEST_F(Cadre, CreationAsksFourLinesThenFourCornersAndAttachesThem) {
   CObjetCadre* pcl = pclAttache();
-  EXPECT_EQ(m_clVM.m_tabIdCrees,
+  EXPECT_EQ(m_clFabrique.m_tabIdDemandes,
             (std::vector<std::wstring>{CObjetCadre::kID_TRAIT, CObjetCadre::kID_TRAIT, CObjetCadre::kID_TRAIT,
                                        CObjetCadre::kID_TRAIT, CObjetCadre::kID_COIN, CObjetCadre::kID_COIN,
                                        CObjetCadre::kID_COIN, CObjetCadre::kID_COIN}));

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "include/IKLLibrary.h"
-#include "tests/support/CFakeVM.h"
-#include "tests/support/FakeObjetComposante.h"
+#include "tests/support/ComposanteDessin.h"
+#include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/Octets.h"
 #include "tests/support/assembleur/DescriptionProjet.h"
@@ -265,23 +265,35 @@ TEST(InfoProjetTest, FichiersDesComposantsRendusAbsolus) {
 }
 
 // A native object made by type identifier through the call record's machine
-// gives its C interface; without record, machine or object, none.
+// gives its C interface; without record, machine or object, none. The
+// machine makes it through the drawing component its main machine's shop
+// serves.
 TEST(InfoProjetTest, ObjetNatifParIdentifiantDeType) {
-  int nInterface = 0;
-  test::CFakeObjetComposante clObjet(&nInterface);
-  CFakeVM vm;
+  test::CEnvironnementVM env;
+  test::CFabriqueDessin clFabrique;
+  test::CComposanteDessin clComposante(&clFabrique);
+  ASSERT_TRUE(clComposante.bCharge());
+  test::CVMTenue vm(env.pclCreeProjet());
   STKLAppel st;
-  st.piVM = &vm;
-  EXPECT_EQ(pCreeProprieteDino(&st, nullptr, L"COMPO.Classe"), nullptr);  // no object made
-  vm.m_piObjetCree = &clObjet;
-  EXPECT_EQ(pCreeProprieteDino(&st, nullptr, L"COMPO.Classe"), &nInterface);
-  EXPECT_EQ(clObjet.m_nReferences, 1);  // the reference it was made with
-  ASSERT_EQ(vm.m_tabIdCrees.size(), 2u);
-  EXPECT_EQ(vm.m_tabIdCrees[1], L"COMPO.Classe");
+  st.piVM = vm.pcl();
+  const wchar_t* const pszTrait = L"+:061:5:DES:Trait";
+  clFabrique.m_nMaxTraits = 0;
+  EXPECT_EQ(pCreeProprieteDino(&st, nullptr, pszTrait), nullptr);  // no object made
+  clFabrique.m_nMaxTraits = 1;
+  void* p = pCreeProprieteDino(&st, nullptr, pszTrait);
+  ASSERT_EQ(clFabrique.m_tabTraits.size(), 1u);
+  EXPECT_EQ(p, static_cast<ITraitDessin*>(clFabrique.m_tabTraits[0]));
+  EXPECT_EQ(clFabrique.m_tabTraits[0]->nGetCompteur(), 2);  // the factory's and the one it was made with
+  clFabrique.m_tabTraits[0]->vRelease();
+  ASSERT_EQ(clFabrique.m_tabIdDemandes.size(), 2u);
+  EXPECT_EQ(clFabrique.m_tabIdDemandes[1], pszTrait);
+  // An identifier that the component does not declare: none, the factory
+  // not asked.
+  EXPECT_EQ(pCreeProprieteDino(&st, nullptr, L"+:061:9:DES:Absent"), nullptr);
   STKLAppel stSansMachine;
   EXPECT_EQ(pCreeProprieteDino(&stSansMachine, nullptr, L"X"), nullptr);
   EXPECT_EQ(pCreeProprieteDino(nullptr, nullptr, L"X"), nullptr);
-  EXPECT_EQ(vm.m_tabIdCrees.size(), 2u);
+  EXPECT_EQ(clFabrique.m_tabIdDemandes.size(), 2u);
 }
 
 TEST(InfoProjetTest, ComposantsInternesFusionnesParNom) {

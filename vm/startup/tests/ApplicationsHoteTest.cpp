@@ -543,6 +543,52 @@ TEST(ApplicationsHote, AnArraySortedAndSearchedByTheBuiltIns) {
   EXPECT_EQ(st.nStatut, 0);
 }
 
+// The other editing built-ins called from the code on one array: an insert
+// at an index, a delete at an index, the duplicates deleted, a move, an
+// exchange, a row count and everything deleted (a delete answers 1). Each
+// step shows the count (TableauOccurrence) and the contents.
+TEST(ApplicationsHote, AnArrayEditedByTheBuiltIns) {
+  std::string s =
+      ".bloc version=8\n"
+      ".traitement Initialisation objet=0 code=0x30000\n PushInt 0\n Return\n"
+      ".traitement Fermeture objet=0 code=0x30002\n"
+      ".locale t TABLEAU element=I4 dimensions=0\n.locale s DSTRW\n.locale n I4\n"
+      " PushInt 0\n InitVar b:3 w:t b:1\n";
+  for (const char* psz : {"5", "3", "5", "9", "3"}) {
+    s += std::string(" PushVoid\n PushVarLoc t\n PushInt ") + psz + "\n PushInt 2\n Fonction TableauAjoute 1\n"
+         " StoVarLoc n\n";
+  }
+  // "title count: e1 e2 ... en" with n the count the step leaves.
+  const auto sAffiche = [](const char* pszTitre, int nElements) {
+    std::string sCode = std::string(" PushStrW \"") + pszTitre +
+                        " \"\n PushVoid\n PushVarLoc t\n PushInt 1\n Fonction TableauOccurrence 0\n Add\n"
+                        " PushStrW \":\"\n Add\n StoVarLoc s\n";
+    for (int i = 1; i <= nElements; ++i) {
+      sCode += " PushVarLoc s\n PushStrW \" \"\n Add\n PushVarLoc t\n PushInt " + std::to_string(i) +
+               "\n PushSubElem b:1\n Add\n StoVarLoc s\n";
+    }
+    return sCode + " PushVoid\n PushVarLoc s\n" + kAFFICHE;
+  };
+  s += sAffiche("filled", 5);
+  s += " PushVoid\n PushVarLoc t\n PushInt 2\n PushInt 7\n PushInt 3\n Fonction TableauInsere 1 0\n" +
+       sAffiche("inserted", 6);
+  s += " PushVoid\n PushStrW \"deleted \"\n PushVoid\n PushVarLoc t\n PushInt 1\n PushInt 2\n"
+       " Fonction TableauSupprime 0\n Add\n" + std::string(kAFFICHE) + sAffiche("after", 5);
+  s += " PushVoid\n PushVarLoc t\n PushInt 1\n Fonction TableauSupprimeDoublon 0 0\n" + sAffiche("unique", 4);
+  s += " PushVoid\n PushVarLoc t\n PushInt 1\n PushInt 4\n PushInt 3\n Fonction TableauDeplace 0 0\n" +
+       sAffiche("moved", 4);
+  s += " PushVoid\n PushVarLoc t\n PushInt 1\n PushInt 2\n PushInt -2147483648\n PushInt 4\n"
+       " Fonction TableauDeplace 1 0\n" + sAffiche("exchanged", 4);
+  s += " PushVoid\n PushVarLoc t\n PushInt 1\n Fonction TableauSupprimeTout 0 0\n" + sAffiche("emptied", 0);
+  s += " PushInt 0\n Return\n";
+  const test::STSortieHote st = stLance(s);
+  EXPECT_EQ(st.sSortie,
+            "filled 5: 5 3 5 9 3\r\ninserted 6: 5 7 3 5 9 3\r\ndeleted 1\r\nafter 5: 7 3 5 9 3\r\n"
+            "unique 4: 7 3 5 9\r\nmoved 4: 3 5 9 7\r\nexchanged 4: 5 3 9 7\r\nemptied 0:\r\nexit code 0\n");
+  EXPECT_EQ(st.sErreur, "");
+  EXPECT_EQ(st.nStatut, 0);
+}
+
 // Words counted in an associative array by key (a missing key reads 0),
 // then walked by key in the order the keys came.
 TEST(ApplicationsHote, AnAssociativeArrayCountedByKey) {

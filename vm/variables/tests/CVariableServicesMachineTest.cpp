@@ -408,7 +408,7 @@ TEST_F(CVariableServicesMachineTest, AForcedCopyOfACollectionIntoADynamicArrayTa
   clEntier.SetTypeSimple(8, false);
   clEntier.Ecrit<i32>(1);
   EXPECT_FALSE(pclVariable->vbForceCopie(&clEntier, &m_vm, &m_clErreur));
-  EXPECT_NE(m_clErreur.nGetUserErrorCode(), 0u);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_CONVERSION));
   EXPECT_EQ(pclDestination->nGetNbElement(), 3);
   cl.SetTypeSimple(0, false);
   cl.SetPointeur(nullptr);
