@@ -8,7 +8,11 @@
 #include "db/files/CQBConvertKey.h"
 #include "db/items/CItem.h"
 #include "db/items/CRecord.h"
+#include "db/manager/QBMISCIndex.h"
+#include "db/module/ErreursQB.h"
+#include "db/manager/QBMiscOctets.h"
 #include "include/IDecimal.h"
+#include "util/any/CAny.h"
 
 namespace vj {
 
@@ -229,6 +233,180 @@ void CTableGeneric::xCalculateGenericKeyValue(const CItem* pclItem, u8** ppby, c
     nLongueur = nCle;
   }
   *pnTaille = nLongueur;
+}
+
+namespace {
+
+// Big-endian bytes of n, and back.
+u64 TGenLitBE(const u8* p, u32 n) {
+  u64 v = 0;
+  for (u32 i = 0; i < n; ++i) v = (v << 8) | p[i];
+  return v;
+}
+
+void TGenEcritLE(u8* p, u64 v, u32 n) {
+  for (u32 i = 0; i < n; ++i) p[i] = static_cast<u8>(v >> (8 * i));
+}
+
+// The bytes the value of a component takes in the rebuilt value, and the
+// bytes of its key part that are read.
+u32 TGenTailleValeur(const CItem* pclC) {
+  return pclC->nGetUsefulSize(0) + (pclC->m_nType == CItem::TYPE_BINAIRE ? 2u : 0u);
+}
+
+// One component's key part of n bytes decoded into pOut (TGenTailleValeur
+// bytes, zeroed by the caller).
+void TGenDecode(const CItem* pclC, u8* pOut, const u8* pKey, u32 n) {
+  const u16 t = pclC->m_nType;
+  const u32 nUtile = pclC->nGetUsefulSize(0);
+  auto entier = [&](u32 w, bool bSigne) {
+    if (n < w || nUtile < w) return;
+    u64 v = TGenLitBE(pKey, w);
+    if (bSigne) v ^= u64{1} << (8 * w - 1);
+    TGenEcritLE(pOut, v, w);
+  };
+  switch (t) {
+    case 1:  // ANSI text: as it is
+      std::memcpy(pOut, pKey, std::min(n, nUtile));
+      break;
+    case 2:
+    case 19:
+      if (n >= 1 && nUtile >= 1) pOut[0] = static_cast<u8>(pKey[0] ^ 0x80);
+      break;
+    case 8:
+    case 18:
+      if (n >= 1 && nUtile >= 1) pOut[0] = pKey[0];
+      break;
+    case 3: entier(2, true); break;
+    case 4: entier(4, true); break;
+    case 5:
+    case 16: entier(8, true); break;
+    case 9: entier(2, false); break;
+    case 10: entier(4, false); break;
+    case 11: entier(8, false); break;
+    case 6:
+    case 7: {
+      const u32 w = t == 6 ? 4 : 8;
+      if (n < w || nUtile < w) break;
+      u8 ab[8];
+      std::memcpy(ab, pKey, w);
+      if ((ab[0] & 0x80) != 0) {
+        ab[0] = static_cast<u8>(ab[0] & 0x7F);
+      } else {
+        for (u32 i = 0; i < w; ++i) ab[i] = static_cast<u8>(~ab[i]);
+      }
+      TGenEcritLE(pOut, TGenLitBE(ab, w), w);
+      break;
+    }
+    case 14:  // currency: ten bytes, most significant first in the key
+      if (n < 10 || nUtile < 10) break;
+      for (u32 i = 0; i < 10; ++i) pOut[9 - i] = pKey[i];
+      pOut[9] = static_cast<u8>(pOut[9] ^ 0x80);
+      break;
+    case 15:  // date-time: each 32-bit half big-endian
+      if (n < 8 || nUtile < 8) break;
+      TGenEcritLE(pOut, TGenLitBE(pKey, 4), 4);
+      TGenEcritLE(pOut + 4, TGenLitBE(pKey + 4, 4), 4);
+      break;
+    case 17: {  // binary: its length, then the key part as it is
+      const u32 c = std::min(n, nUtile);
+      const u16 w = static_cast<u16>(c);
+      std::memcpy(pOut, &w, 2);
+      std::memcpy(pOut + 2, pKey, c);
+      break;
+    }
+    default:  // memos, Unicode texts, decimals, enumerations, combinations
+      break;
+  }
+}
+
+}  // namespace
+
+u32 CTableGeneric::nGetUnconvertedSize(const CItem* pclItem) {
+  if (!pclItem->bComposedKey()) return TGenTailleValeur(pclItem);
+  u32 n = 0;
+  for (const STTGenComposante& st : TGenComposantes(pclItem, pclItem->wGetKeyType())) {
+    n += TGenTailleValeur(st.pclItem);
+  }
+  return n;
+}
+
+void CTableGeneric::UnconvertGenericKeyValue(const CItem* pclItem, u8** ppby, const u8* pbyCle) {
+  const u32 nSortie = nGetUnconvertedSize(pclItem);
+  const u32 nCle = const_cast<CItem*>(pclItem)->nGetKeySize();
+  if (*ppby == nullptr) *ppby = new u8[std::max<u32>(nSortie, 1)];
+  u8* pOut = *ppby;
+  std::memset(pOut, 0, nSortie);
+  std::vector<u8> tabSlot;
+  u32 o = 0;  // in the key: each component has its slot of its key size
+  u32 s = 0;  // in the value
+  for (const STTGenComposante& st : TGenComposantes(pclItem, pclItem->wGetKeyType())) {
+    const CItem* pclC = st.pclItem;
+    const u32 nSlot = o < nCle ? std::min(st.nTailleCle, nCle - o) : 0;
+    const u32 nValeur = TGenTailleValeur(pclC);
+    if (nSlot != 0 && !pclC->bComposedKey()) {
+      const u8* pKey = pbyCle + o;
+      if (st.bInverse && !(TGenUnicode(pclC->m_nType) && (st.wCle & kTGEN_TRIS) == 0)) {
+        tabSlot.assign(pKey, pKey + nSlot);
+        __InvertKey(tabSlot.data(), nSlot);
+        pKey = tabSlot.data();
+      }
+      TGenDecode(pclC, pOut + s, pKey, std::min(nSlot, std::max(pclC->nGetUsefulSize(0), 1u)));
+    }
+    o += st.nTailleCle;
+    s += nValeur;
+    if (s > nSortie) break;
+  }
+}
+
+void CTableGeneric::xCalculateGenericKeyValue(CAny* pclResultat, const CAny* pclValeur, u16 eQBType, u16 wCle,
+                                              int nPrecision, int nScale, bool bIncremente) {
+  pclResultat->__SetType(28);
+  if (pclValeur == nullptr || pclValeur->bEstNull()) {
+    pclResultat->SetNull(true);
+    return;
+  }
+  int nStockage = 0;
+  u16 wKL = 0;
+  if (!CItem::s_bTypesOfQBType(eQBType, &nStockage, &wKL) || nStockage == 0) {
+    pclResultat->pclGetKind()->SetValue(nullptr, 0);
+    return;
+  }
+  CAny clCopie(*pclValeur);
+  const void* p = nullptr;
+  unsigned n = 0;
+  CItem::s_GetPtrAndSizeWithCast(&p, &n, &clCopie, eQBType, nPrecision, nScale);
+  const u32 nCle = CItem::nCalculateKeySize(eQBType, n);
+  std::vector<u8> tab(std::max<u32>(nCle, 1), 0);
+  int k = CQBConvertKey::__nConvertKey(tab.data(), static_cast<int>(nCle), p, static_cast<int>(n),
+                                       static_cast<u16>(nStockage), wCle, nPrecision, nScale, 0, kFORME_WCHAR);
+  k = std::clamp(k, 0, static_cast<int>(nCle));
+  if (bIncremente && k > 0) (void)QBMISC_bIncVal(tab.data(), static_cast<unsigned>(k));
+  if (pclResultat->pclGetKind()->SetValue(tab.data(), static_cast<unsigned long>(k)) != 0) {
+    xThrowError(37, 90, kQB_ERREUR_GPF);
+  }
+  pclResultat->SetNull(false);
+}
+
+int CTableGeneric::xnCompareGenericKeyValueWithoutConversion(const CItem* pclItem, const u8* pbyA, const u8* pbyB,
+                                                             u32 nLongueur) {
+  CItem* pcl = const_cast<CItem*>(pclItem);
+  if (pclItem->bComposedKey() && pclItem->bComposedWithUnicodeLinguistic_()) {
+    std::vector<STComposanteCleIndex> tab;
+    for (int i = 0; i < pclItem->nGetNumComponents(); ++i) {
+      CItem* pclC = pclItem->piGetComponent(i);
+      if (pclC == nullptr) continue;
+      const u16 w = pclItem->wGetKeyType(i);
+      const bool bLing = TGenUnicode(pclC->m_nType) && (w & kTGEN_TRIS) == 0;
+      tab.push_back({pclItem->nGetComponentKeySize(i + 1), pclC->m_nType, w, bLing ? pcl->xpiGetCollator(i) : nullptr});
+    }
+    return QBMISC_IndexComposedKeyWithUnicodeLinguisticCmp(tab, pclItem->wGetKeyType(), pbyA, pbyB, nLongueur);
+  }
+  if (pclItem->vbUnicodeLinguistic()) {
+    return QBMISC_IndexCollatorCmp(pcl->xpiGetCollator(), 0, pbyA, pbyB, nLongueur, nLongueur);
+  }
+  if (nLongueur == 0) return 0;
+  return std::memcmp(pbyA, pbyB, nLongueur);
 }
 
 }  // namespace vj

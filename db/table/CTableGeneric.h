@@ -18,6 +18,7 @@
 
 namespace vj {
 
+class CAny;
 class CDataAccess;
 class CItem;
 class CRecord;
@@ -53,6 +54,33 @@ class CTableGeneric {
   // kREMPLIR_COMPOSANTE and kREMPLIR_CLE as above.
   static void xCalculateGenericKeyValue(const CItem* pclItem, u8** ppby, const void* pValeur, u32* pnTaille,
                                         u16 wCle, u32 nRemplir, int nCharset, u32 nForme);
+  // The key of a language value for an engine item type (eQBType), as a
+  // binary value (28) into *pclResultat: the value copied and cast to the
+  // type's machine type (a decimal to nPrecision, nScale), then converted
+  // with wCle, character set 0 and 4-byte characters; bIncremente adds one
+  // to the key as a big-endian number (the first key past an inclusive
+  // bound). A null value gives a null binary value; a type without a key
+  // an empty one.
+  static void xCalculateGenericKeyValue(CAny* pclResultat, const CAny* pclValeur, u16 eQBType, u16 wCle,
+                                        int nPrecision, int nScale, bool bIncremente);
+
+  // The bytes UnconvertGenericKeyValue writes for the item: each
+  // component's useful size, plus its u16 length for a binary one.
+  static u32 nGetUnconvertedSize(const CItem* pclItem);
+  // The item's value rebuilt from its key (nGetKeySize bytes at pbyCle),
+  // component by component into *ppby (allocated with new[] at
+  // nGetUnconvertedSize when null; zeroed first): numbers, reals,
+  // currencies, date-times, booleans and characters decoded, ANSI texts
+  // copied, a binary component as a u16 length and its key bytes; memos,
+  // Unicode texts, decimals, enumerations and combinations stay zero. A
+  // slot the key inverted is turned back first.
+  static void UnconvertGenericKeyValue(const CItem* pclItem, u8** ppby, const u8* pbyCle);
+
+  // Two keys of the item over nLongueur bytes: a composed key with a
+  // linguistic Unicode part part by part, a linguistic Unicode item
+  // through its collator, anything else byte by byte.
+  static int xnCompareGenericKeyValueWithoutConversion(const CItem* pclItem, const u8* pbyA, const u8* pbyB,
+                                                       u32 nLongueur);
 };
 
 }  // namespace vj
