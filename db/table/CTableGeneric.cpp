@@ -8,6 +8,9 @@
 #include "db/files/CQBConvertKey.h"
 #include "db/items/CItem.h"
 #include "db/items/CRecord.h"
+#include "db/tables/CTableDesc.h"
+#include "include/IUnicodeManager.h"
+#include "util/strings/StringCopy.h"
 #include "db/manager/QBMISCIndex.h"
 #include "db/module/ErreursQB.h"
 #include "db/manager/QBMiscOctets.h"
@@ -407,6 +410,195 @@ int CTableGeneric::xnCompareGenericKeyValueWithoutConversion(const CItem* pclIte
   }
   if (nLongueur == 0) return 0;
   return std::memcmp(pbyA, pbyB, nLongueur);
+}
+
+namespace {
+
+// A raw side of a linguistic comparison as zero-terminated UTF-16, mapped
+// under the key's options when it asks for one.
+std::vector<u16> TGenTexteUTF16(const CItem* pclItem, const void* p, u32 n, u32 nForme, bool bMapper) {
+  std::vector<u16> tab;
+  if (nForme == CTableGeneric::kFORME_WCHAR) {
+    const wchar_t* psz = static_cast<const wchar_t*>(p);
+    for (u32 i = 0; i < n / 4 && psz[i] != 0; ++i) {
+      const u32 c = static_cast<u32>(psz[i]);
+      if (c >= 0x10000) {
+        tab.push_back(static_cast<u16>(0xD800 + ((c - 0x10000) >> 10)));
+        tab.push_back(static_cast<u16>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+      } else {
+        tab.push_back(static_cast<u16>(c));
+      }
+    }
+  } else {
+    for (u32 i = 0; 2 * i + 1 < n; ++i) {
+      u16 w;
+      std::memcpy(&w, static_cast<const u8*>(p) + 2 * i, 2);
+      if (w == 0) break;
+      tab.push_back(w);
+    }
+  }
+  tab.push_back(0);
+  const u16 wCle = pclItem->wGetKeyType();
+  IUnicodeManager* pi = CQBConvertKey::piGetUnicodeManager();
+  if (bMapper && (wCle & 0x0060) != 0 && pi != nullptr) {
+    std::vector<u16> tabMap(2 * tab.size() + 8, 0);
+    pi->MapString(tabMap.data(), static_cast<unsigned>(tabMap.size()), tab.data(),
+                  static_cast<unsigned>(tab.size() - 1), (wCle & 0x0040) != 0, (wCle & 0x0020) != 0);
+    tabMap.back() = 0;
+    return tabMap;
+  }
+  return tab;
+}
+
+// A key side: the raw value converted with fill flag 2, else the key.
+const u8* TGenCoteCle(const CItem* pclItem, const void* p, u32 n, bool bBrut, u32 nForme, std::vector<u8>* ptab,
+                      u32* pnCle) {
+  if (!bBrut) {
+    *pnCle = std::min(n, const_cast<CItem*>(pclItem)->nGetKeySize());
+    return static_cast<const u8*>(p);
+  }
+  const void* pValeur = p;
+  u32 nValeur = n;
+  std::vector<u8> tabBinaire;
+  if (!pclItem->bComposedKey() && pclItem->m_nType == CItem::TYPE_BINAIRE) {
+    u16 w = 0;
+    if (n >= 2) std::memcpy(&w, p, 2);
+    nValeur = std::min<u32>(w, n >= 2 ? n - 2 : 0);
+    pValeur = static_cast<const u8*>(p) + std::min<u32>(2, n);
+  }
+  ptab->assign(std::max<u32>(const_cast<CItem*>(pclItem)->nGetKeySize(), 1), 0);
+  u8* pby = ptab->data();
+  u32 nCle = nValeur;
+  CTableGeneric::xCalculateGenericKeyValue(pclItem, &pby, pValeur, &nCle, pclItem->wGetKeyType(),
+                                           CTableGeneric::kREMPLIR_COMPOSANTE, 0, nForme);
+  *pnCle = nCle;
+  return pby;
+}
+
+}  // namespace
+
+int CTableGeneric::xnCompareGenericKeyValue(CDataAccess* pclAccess, const CItem* pclItem, const CAny* pclA,
+                                            const CAny* pclB) {
+  const u32 nCle = const_cast<CItem*>(pclItem)->nGetKeySize();
+  u8 abyA[1024];
+  u8 abyB[1024];
+  std::vector<u8> tabA;
+  std::vector<u8> tabB;
+  u8* pbyA = abyA;
+  u8* pbyB = abyB;
+  if (nCle >= sizeof abyA) {
+    tabA.resize(nCle);
+    tabB.resize(nCle);
+    pbyA = tabA.data();
+    pbyB = tabB.data();
+  }
+  const CAny* tab[2] = {pclA, pclB};
+  u8* tabCle[2] = {pbyA, pbyB};
+  for (int i = 0; i < 2; ++i) {
+    CAny clCopie(*tab[i]);
+    const void* p = nullptr;
+    unsigned n = 0;
+    pclItem->xGetPtrAndSizeWithCast(&p, &n, &clCopie, pclAccess, pclAccess, 0);
+    u32 nTaille = n;
+    xCalculateGenericKeyValue(pclItem, &tabCle[i], p, &nTaille, pclItem->wGetKeyType(), 0, 0,
+                              pclItem->bComposedKey() ? kFORME_UTF16 : kFORME_WCHAR);
+  }
+  return xnCompareGenericKeyValueWithoutConversion(pclItem, pbyA, pbyB, nCle);
+}
+
+int CTableGeneric::xnCompareGenericKeyValue(CDataAccess*, const CItem* pclItem, const void* pA, u32 nA, bool bBrutA,
+                                            const void* pB, u32 nB, bool bBrutB, u32 nForme) {
+  if (pclItem->vbUnicodeLinguistic() && !(pclItem->bComposedKey() && pclItem->bComposedWithUnicodeLinguistic_())) {
+    const std::vector<u16> tabA = TGenTexteUTF16(pclItem, pA, nA, bBrutA ? nForme : kFORME_UTF16, bBrutA);
+    const std::vector<u16> tabB = TGenTexteUTF16(pclItem, pB, nB, bBrutB ? nForme : kFORME_UTF16, bBrutB);
+    ILocale* pi = const_cast<CItem*>(pclItem)->xpiGetCollator();
+    const u32 n = static_cast<u32>(2 * std::max(tabA.size(), tabB.size()));
+    std::vector<u16> a(tabA);
+    std::vector<u16> b(tabB);
+    a.resize(n / 2, 0);
+    b.resize(n / 2, 0);
+    return QBMISC_IndexCollatorCmp(pi, 0, a.data(), b.data(), n, n);
+  }
+  std::vector<u8> tabA;
+  std::vector<u8> tabB;
+  u32 nCleA = 0;
+  u32 nCleB = 0;
+  const u8* pbyA = TGenCoteCle(pclItem, pA, nA, bBrutA, nForme, &tabA, &nCleA);
+  const u8* pbyB = TGenCoteCle(pclItem, pB, nB, bBrutB, nForme, &tabB, &nCleB);
+  // Over the first side's length; a shorter second side compares as if
+  // padded with zeros.
+  std::vector<u8> tabPad;
+  if (nCleB < nCleA) {
+    tabPad.assign(pbyB, pbyB + nCleB);
+    tabPad.resize(nCleA, 0);
+    pbyB = tabPad.data();
+  }
+  return xnCompareGenericKeyValueWithoutConversion(pclItem, pbyA, pbyB, nCleA);
+}
+
+int CTableGeneric::xnCompareGenericKeyValue(CDataAccess* pclAccess, const CItem* pclItem, CRecord* pclRecord,
+                                            const u8* pbyCle) {
+  const u32 nCle = const_cast<CItem*>(pclItem)->nGetKeySize();
+  std::vector<u8> tab;
+  const u8* pby = pclRecord->vxpGetKeyValueEx(0, pclAccess, pclItem);
+  if (pby == nullptr) {
+    tab.assign(std::max<u32>(nCle, 1), 0);
+    u8* p = tab.data();
+    xCalculateGenericKeyValue(pclAccess, pclItem, &p, pclRecord, 0);
+    pby = p;
+  }
+  if (pclItem->vbUnicodeLinguistic() || pclItem->bComposedWithUnicodeLinguistic_()) {
+    return xnCompareGenericKeyValue(pclAccess, pclItem, pby, nCle, false, pbyCle, nCle, false, kFORME_UTF16);
+  }
+  return nCle == 0 ? 0 : std::memcmp(pby, pbyCle, nCle);
+}
+
+int CTableGeneric::xnCompareGenericKeyValue(CDataAccess* pclAccess, const CItem* pclItem, CRecord* pclA,
+                                            CRecord* pclB) {
+  const u32 nCle = const_cast<CItem*>(pclItem)->nGetKeySize();
+  std::vector<u8> tab;
+  const u8* pby = pclB->vxpGetKeyValueEx(0, pclAccess, pclItem);
+  if (pby == nullptr) {
+    tab.assign(std::max<u32>(nCle, 1), 0);
+    u8* p = tab.data();
+    xCalculateGenericKeyValue(pclAccess, pclItem, &p, pclB, 0);
+    pby = p;
+  }
+  return xnCompareGenericKeyValue(pclAccess, pclItem, pclA, pby);
+}
+
+int CTableGeneric::xnCompareKey(CDataAccess* pclAccess, const CItem* pclItem, CRecord* pclRecord, const u8* pbyCle) {
+  return xnCompareGenericKeyValue(pclAccess, pclItem, pclRecord, pbyCle);
+}
+
+int CTableGeneric::xnCompareKey(CDataAccess* pclAccess, const CItem* pclItem, CRecord* pclA, CRecord* pclB) {
+  return xnCompareGenericKeyValue(pclAccess, pclItem, pclA, pclB);
+}
+
+bool CTableGeneric::xbKeyHasChanged(CDataAccess* pclAccess, const CItem* pclItem, CRecord* pclRecord,
+                                    const u8* pbyCle) {
+  return xnCompareKey(pclAccess, pclItem, pclRecord, pbyCle) != 0;
+}
+
+bool CTableGeneric::xbKeyHasChanged(CDataAccess* pclAccess, const CItem* pclItem, CRecord* pclA, CRecord* pclB) {
+  return xnCompareKey(pclAccess, pclItem, pclA, pclB) != 0;
+}
+
+void CTableGeneric::_SetSpace(const CTableDesc* pclDesc, CRecord* pclRecord) {
+  for (CItem* pcl : pclDesc->tabGetItems()) {
+    if (pcl == nullptr || pcl->m_nType != CItem::TYPE_TEXTE || !pcl->bStocke()) continue;
+    const u32 nTaille = pcl->nGetItemSize();
+    if (nTaille == 0) continue;
+    for (u32 i = 0; i < std::max<u32>(pcl->nGetDimension(), 1); ++i) {
+      const u64 o = pcl->nGetOffset(static_cast<int>(i));
+      if (o + nTaille > pclRecord->nGetDataSize()) break;
+      char* psz = reinterpret_cast<char*>((*pclRecord)[static_cast<u32>(o)]);
+      // An unterminated value ends at the slot's last byte.
+      psz[nTaille - 1] = 0;
+      STR_Complete(psz, nTaille, ' ');
+    }
+    pclRecord->vxUndefineKeyValue(pcl);
+  }
 }
 
 }  // namespace vj

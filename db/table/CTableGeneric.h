@@ -22,6 +22,7 @@ class CAny;
 class CDataAccess;
 class CItem;
 class CRecord;
+class CTableDesc;
 
 class CTableGeneric {
  public:
@@ -81,6 +82,37 @@ class CTableGeneric {
   // through its collator, anything else byte by byte.
   static int xnCompareGenericKeyValueWithoutConversion(const CItem* pclItem, const u8* pbyA, const u8* pbyB,
                                                        u32 nLongueur);
+
+  // Two language values of the item: both copied and cast to the item's
+  // type, their keys built (fill flags 0, 4-byte characters) and compared
+  // over the key size.
+  static int xnCompareGenericKeyValue(CDataAccess* pclAccess, const CItem* pclItem, const CAny* pclA,
+                                      const CAny* pclB);
+  // Two buffers of nA and nB bytes, each a raw value (bBrutX) or a key
+  // already built. A linguistic Unicode item (not a composed key with such
+  // a part) compares its texts by its collator, each raw side brought to
+  // UTF-16 (from 4-byte characters with nForme 16) and mapped under the
+  // key's options 0x0020 and 0x0040; otherwise each raw side is converted
+  // with fill flag 2 (a plain binary item's raw value: its u16 length, then
+  // its bytes) and the keys compared without conversion over the first
+  // side's key length.
+  static int xnCompareGenericKeyValue(CDataAccess* pclAccess, const CItem* pclItem, const void* pA, u32 nA,
+                                      bool bBrutA, const void* pB, u32 nB, bool bBrutB, u32 nForme);
+  // A record's key value of the item against a key, and two records'.
+  static int xnCompareGenericKeyValue(CDataAccess* pclAccess, const CItem* pclItem, CRecord* pclRecord,
+                                      const u8* pbyCle);
+  static int xnCompareGenericKeyValue(CDataAccess* pclAccess, const CItem* pclItem, CRecord* pclA, CRecord* pclB);
+  // The same comparisons as the access's table makes them; true when the
+  // key differs.
+  static int xnCompareKey(CDataAccess* pclAccess, const CItem* pclItem, CRecord* pclRecord, const u8* pbyCle);
+  static int xnCompareKey(CDataAccess* pclAccess, const CItem* pclItem, CRecord* pclA, CRecord* pclB);
+  static bool xbKeyHasChanged(CDataAccess* pclAccess, const CItem* pclItem, CRecord* pclRecord, const u8* pbyCle);
+  static bool xbKeyHasChanged(CDataAccess* pclAccess, const CItem* pclItem, CRecord* pclA, CRecord* pclB);
+
+  // Every element of every ANSI item of the description padded with
+  // spaces to its declared size and terminated at its last byte; the
+  // record forgets the key values it had for those items.
+  static void _SetSpace(const CTableDesc* pclDesc, CRecord* pclRecord);
 };
 
 }  // namespace vj

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "db/items/CItem.h"
+#include "db/items/CRecordQB.h"
+#include "db/tables/CTableDesc.h"
 #include "db/table/CTableGeneric.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/Octets.h"
@@ -221,6 +223,93 @@ TEST(GenericKey, ADamagedKeyDecodesInsideTheBuffers) {
     CTableGeneric::UnconvertGenericKeyValue(&st.clK, &pby, tab.data());
     EXPECT_EQ(pby, tabV.data());
   }
+}
+
+}  // namespace
+
+}  // namespace vj
+
+namespace vj {
+
+namespace {
+
+TEST(GenericKey, APartialValueEndingInsideAFixedComponentKeepsItsBytes) {
+  // A composed key of an i16 and an i32: the value 00 80 then two bytes of
+  // the i32 gives the i16's key then those two bytes as they are.
+  CItem clA(L"A", 3, 2);
+  CItem clN(L"N", 4, 4);
+  TGenTestCle(&clA, CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT);
+  TGenTestCle(&clN, CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT);
+  CItem clK(L"K", CItem::TYPE_BINAIRE, 0);
+  clK.m_wCle = CItem::kCLE_COMPOSEE | CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT;
+  clK.m_bCle = true;
+  clK.SetComponent(0, &clA, CItem::kCLE_ASCENDANT);
+  clK.SetComponent(1, &clN, CItem::kCLE_ASCENDANT);
+  clK.bCorrectSize();
+  const u8 aby[] = {0x01, 0x00, 0x12, 0x34};
+  EXPECT_EQ(sCle(clK, aby, 4), "80011234");
+  EXPECT_EQ(sCle(clK, aby, 2), "8001");
+}
+
+TEST(GenericKey, RawValuesAndKeysCompareAsTheirKeys) {
+  CItem cl(L"N", 4, 4);
+  TGenTestCle(&cl, CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT);
+  const i32 a = -5;
+  const i32 b = 3;
+  // Raw against raw: -5 before 3, though its bytes are greater.
+  EXPECT_LT(CTableGeneric::xnCompareGenericKeyValue(nullptr, &cl, &a, 4, true, &b, 4, true,
+                                                    CTableGeneric::kFORME_UTF16),
+            0);
+  // Raw against its own key: equal.
+  const std::vector<u8> tabCle = tabOctets(sCle(cl, &a, 4));
+  EXPECT_EQ(CTableGeneric::xnCompareGenericKeyValue(nullptr, &cl, &a, 4, true, tabCle.data(), 4, false,
+                                                    CTableGeneric::kFORME_UTF16),
+            0);
+  EXPECT_GT(CTableGeneric::xnCompareGenericKeyValue(nullptr, &cl, &b, 4, true, tabCle.data(), 4, false,
+                                                    CTableGeneric::kFORME_UTF16),
+            0);
+}
+
+}  // namespace
+
+}  // namespace vj
+
+namespace vj {
+
+namespace {
+
+TEST(GenericKey, SpacesPadEveryElementOfAnAnsiArray) {
+  CTableDesc clDesc;
+  CItem* pclT = clDesc.pclAddItem(new CItem(L"T", CItem::TYPE_TEXTE, 5));
+  pclT->xSetDimension(3);
+  CItem* pclN = clDesc.pclAddItem(new CItem(L"N", 4, 4));
+  TGenTestCle(pclN, CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT);
+  clDesc.__OrderItem();
+  auto* pcl = new CRecordQB(clDesc.nGetDiskRecordSize(), static_cast<u32>(clDesc.nGetNumItemPhysicallyInFic()),
+                            static_cast<u32>(clDesc.nGetNumKeys()));
+  pcl->dwAddRef();
+  const char* tab[] = {"ab", "", "abcd"};
+  for (u32 i = 0; i < 3; ++i) std::memcpy((*pcl)[pclT->nGetOffset(static_cast<int>(i))], tab[i], std::strlen(tab[i]) + 1);
+  const i32 n = 5;
+  pcl->vxSetItemValue(pclN, 0, &n, 4, 0);
+  CTableGeneric::_SetSpace(&clDesc, pcl);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>((*pcl)[pclT->nGetOffset(0)]), 5), std::string("ab  \0", 5));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>((*pcl)[pclT->nGetOffset(1)]), 5), std::string("    \0", 5));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>((*pcl)[pclT->nGetOffset(2)]), 5), std::string("abcd\0", 5));
+
+  // The record's key against a key, and against another record.
+  const std::vector<u8> tabCle = tabOctets(sCle(*pclN, &n, 4));
+  EXPECT_EQ(CTableGeneric::xnCompareKey(nullptr, pclN, pcl, tabCle.data()), 0);
+  EXPECT_FALSE(CTableGeneric::xbKeyHasChanged(nullptr, pclN, pcl, tabCle.data()));
+  auto* pclAutre = new CRecordQB(clDesc.nGetDiskRecordSize(), static_cast<u32>(clDesc.nGetNumItemPhysicallyInFic()),
+                                 static_cast<u32>(clDesc.nGetNumKeys()));
+  pclAutre->dwAddRef();
+  const i32 m = -7;
+  pclAutre->vxSetItemValue(pclN, 0, &m, 4, 0);
+  EXPECT_GT(CTableGeneric::xnCompareKey(nullptr, pclN, pcl, pclAutre), 0);
+  EXPECT_TRUE(CTableGeneric::xbKeyHasChanged(nullptr, pclN, pcl, pclAutre));
+  pclAutre->dwRelease();
+  pcl->dwRelease();
 }
 
 }  // namespace

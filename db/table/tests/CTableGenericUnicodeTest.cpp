@@ -64,6 +64,14 @@ TEST_F(GenericKeyUnicode, TheCollatorOrdersLinguisticKeysAndNoOrderInvertsThem) 
   EXPECT_GT(CTableGeneric::xnCompareGenericKeyValueWithoutConversion(&clU, tabF.data(), tabE.data(), n), 0);
   EXPECT_EQ(CTableGeneric::xnCompareGenericKeyValueWithoutConversion(&clU, tabE.data(), tabE.data(), n), 0);
 
+  // A raw wide text against a key, through the collator too.
+  EXPECT_LT(CTableGeneric::xnCompareGenericKeyValue(nullptr, &clU, L"\xE9t\xE9", 12, true, tabF.data(), n, false,
+                                                    CTableGeneric::kFORME_WCHAR),
+            0);
+  EXPECT_EQ(CTableGeneric::xnCompareGenericKeyValue(nullptr, &clU, L"fa", 8, true, tabF.data(), n, false,
+                                                    CTableGeneric::kFORME_WCHAR),
+            0);
+
   // Descending: the same bytes.
   CItem clD(L"D", CItem::TYPE_UNICODE, 22);
   clD.m_sCollation = L"fr\tFR";
