@@ -5,9 +5,11 @@
 #include <cwctype>
 
 #include "db/clientserver/CSerialiseClientServeur.h"
+#include "db/connection/CNAQBConnectionDescription.h"
 #include "db/manager/QBMiscNoms.h"
 #include "include/IAppelMethode.h"
 #include "util/buffers/CVJBuffer.h"
+#include "util/containers/CHashTableBounce.h"
 #include "util/errors/ModuleInfo.h"
 #include "util/strings/StringCompare.h"
 #include "util/strings/StringLocale.h"
@@ -69,6 +71,117 @@ CDataAccessParameters::CDataAccessParameters(CContext* pclContexte, const wchar_
 CDataAccessParameters::~CDataAccessParameters() {
   __FreeAssistance();
   __FreeStatusItems();
+  if (m_pclConnexion != nullptr) m_pclConnexion->dwRelease();
+}
+
+const wchar_t* CDataAccessParameters::pszGetDirectory() const {
+  if (m_bRepertoireFixe) return m_bRepertoire ? m_sRepertoire.c_str() : nullptr;
+  if (m_pclConnexion != nullptr && m_pclConnexion->eGetProvider() == CNAQBConnectionDescription::kPROVIDER_LOCAL &&
+      *m_pclConnexion->pszGetConnectionDataBase() != 0) {
+    return m_pclConnexion->pszGetConnectionDataBase();
+  }
+  return m_bRepertoire ? m_sRepertoire.c_str() : nullptr;
+}
+
+CNAQBConnectionDescription* CDataAccessParameters::xpclGetConnectionDescription(bool) { return m_pclConnexion; }
+
+void CDataAccessParameters::xSetConnection(CNAQBConnectionDescription* pclConnexion) {
+  if (pclConnexion == m_pclConnexion) return;
+  if (pclConnexion != nullptr) pclConnexion->dwAddRef();
+  if (m_pclConnexion != nullptr) {
+    m_bEnvoye = false;
+    CNAQBConnectionDescription* pcl = m_pclConnexion;
+    m_pclConnexion = nullptr;
+    pcl->dwRelease();
+  }
+  if (pclConnexion != nullptr) {
+    if (pclConnexion->eGetProvider() == CNAQBConnectionDescription::kPROVIDER_LOCAL) {
+      if (*pclConnexion->pszGetConnectionDataBase() != 0) xSetDirectory(pclConnexion->pszGetConnectionDataBase(), true);
+      m_bRepertoireFixe = false;
+    } else if (pclConnexion->eGetProvider() != CNAQBConnectionDescription::kPROVIDER_NATIF) {
+      m_sRepertoire.clear();
+      m_bRepertoire = false;
+    }
+  }
+  m_pclConnexion = pclConnexion;
+  if (!m_bEnvoye) UpdateServer(UPD_TOUT, nullptr, 0, 0);
+}
+
+void CDataAccessParameters::__xGetConnectionCopy(const CDataAccessParameters& cl) {
+  if (cl.m_pclConnexion == nullptr) {
+    xSetConnection(nullptr);
+    return;
+  }
+  CNAQBConnectionDescription* pcl = cl.m_pclConnexion->xpclGetClone();
+  xSetConnection(pcl);
+  pcl->dwRelease();
+}
+
+void CDataAccessParameters::vxCopyContext(CContext* pclContexte, const CDataAccessParameters* pclSource,
+                                          CHashTableBounce* pclCopies) {
+  if (pclCopies != nullptr && !pclCopies->bGetElement(pclSource, nullptr, nullptr)) {
+    pclCopies->xAddElement(const_cast<CDataAccessParameters*>(pclSource), this);
+  }
+  const CDataAccessParameters& cl = *pclSource;
+  m_pclContexte = pclContexte;
+  m_eAccesDistant = kACCES_DISTANT_DEFAUT;
+  m_nAccesDistant = cl.m_nAccesDistant;
+  m_bAccesDistant = cl.m_bAccesDistant;
+  m_bRepertoireFixe = cl.m_bRepertoireFixe;
+  m_sNom = cl.m_sNom;
+  std::memcpy(m_szAbreviation, cl.m_szAbreviation, sizeof m_szAbreviation);
+  __FreeAssistance();
+  if (cl.m_pAssistance != nullptr) {
+    m_pAssistance = std::make_unique<_stONERRORDEF[]>(kNB_ASSISTANCES);
+    for (int i = 0; i < kNB_ASSISTANCES; ++i) {
+      m_pAssistance[i] = cl.m_pAssistance[i];
+      if (m_pAssistance[i].piAppel != nullptr) m_pAssistance[i].piAppel->vAddRef();
+    }
+  }
+  m_sPassword = cl.m_sPassword;
+  m_bPassword = cl.m_bPassword;
+  for (int i = 0; i < 4; ++i) m_tabJournal[i] = cl.m_tabJournal[i];
+  m_sRepertoire = cl.m_sRepertoire;
+  m_bRepertoire = cl.m_bRepertoire;
+  m_sNomPhysique = cl.m_sNomPhysique;
+  m_bNomPhysique = cl.m_bNomPhysique;
+  for (int i = 0; i < 3; ++i) m_tabDistant[i] = cl.m_tabDistant[i];
+  CNAQBConnectionDescription* pclConnexion =
+      cl.m_pclConnexion != nullptr ? cl.m_pclConnexion->vxpclCopyContext(pclContexte, pclCopies) : nullptr;
+  if (m_pclConnexion != nullptr) m_pclConnexion->dwRelease();
+  m_pclConnexion = pclConnexion;
+  m_eMode = cl.m_eMode;
+  m_eMethode = cl.m_eMethode;
+  m_bMotDePasseExplicite = cl.m_bMotDePasseExplicite;
+  m_eLocation = cl.m_eLocation;
+  m_tabLocation = cl.m_tabLocation;
+  for (const STStatusNomme& st : cl.m_tabStatusItem) {
+    if (__pclFindStatusItem(st.sNom.c_str()) != nullptr) continue;
+    void* pCopie = nullptr;
+    CStatusItem* pcl = nullptr;
+    if (pclCopies != nullptr && pclCopies->bGetElement(st.pcl, &pCopie, nullptr) && pCopie != nullptr) {
+      pcl = static_cast<CStatusItem*>(pCopie);
+    } else {
+      pcl = new CStatusItem(*st.pcl);
+      if (pclCopies != nullptr) pclCopies->xAddElement(st.pcl, pcl);
+    }
+    pcl->dwAddRef();
+    m_tabStatusItem.push_back({st.sNom, pcl});
+  }
+  m_clStatus.vxCopyContext(pclContexte, &cl.m_clStatus, pclCopies);
+}
+
+CDataAccessParameters* CDataAccessParameters::vxpclCopyContext(CContext* pclContexte,
+                                                                CHashTableBounce* pclCopies) const {
+  auto* pcl = new CDataAccessParameters(nullptr, L"*", nullptr, nullptr);
+  pcl->dwAddRef();
+  try {
+    pcl->vxCopyContext(pclContexte, this, pclCopies);
+  } catch (...) {
+    pcl->dwRelease();
+    throw;
+  }
+  return pcl;
 }
 
 void CDataAccessParameters::__FreeAssistance() {
@@ -303,6 +416,10 @@ bool CDataAccessParameters::bEqualButName(const CDataAccessParameters& cl) const
     if (a->eType != b->eType || a->piAppel != b->piAppel || a->sProcedure != b->sProcedure) return false;
   }
   if (!m_clStatus.bEquals(cl.m_clStatus) || m_eMode != cl.m_eMode || m_eMethode != cl.m_eMethode) return false;
+  if ((m_pclConnexion == nullptr) != (cl.m_pclConnexion == nullptr) ||
+      (m_pclConnexion != nullptr && !m_pclConnexion->bEquals(*cl.m_pclConnexion))) {
+    return false;
+  }
   if (m_tabStatusItem.size() != cl.m_tabStatusItem.size()) return false;
   for (const STStatusNomme& st : m_tabStatusItem) {
     const CStatusItem* pcl = cl.__pclFindStatusItem(st.sNom.c_str());
@@ -356,6 +473,7 @@ void CDataAccessParameters::xCopy(const CDataAccessParameters& cl, bool bNom) {
   m_eMethode = cl.m_eMethode;
   m_bMotDePasseExplicite = cl.m_bMotDePasseExplicite;
   m_clStatus.Copy(cl.m_clStatus);
+  __xGetConnectionCopy(cl);
   m_sRepertoire = cl.m_sRepertoire;
   m_bRepertoire = cl.m_bRepertoire;
   m_sNomPhysique = cl.m_sNomPhysique;

@@ -42,6 +42,8 @@
 namespace vj {
 
 class CContext;
+class CHashTableBounce;
+class CNAQBConnectionDescription;
 class CVJBuffer;
 class IAppelMethode;
 class IFoncSupported;
@@ -108,8 +110,9 @@ class CDataAccessParameters : public CVJUnknown {
   bool bGetExplicitPassword() const { return m_bMotDePasseExplicite; }
 
   // ---- Directory and physical name.
-  // The directory when it was set explicitly, else the stored one.
-  const wchar_t* pszGetDirectory() const { return m_bRepertoire ? m_sRepertoire.c_str() : nullptr; }
+  // The directory when it was set explicitly; else the database of a
+  // connection to local files when it names one; else the stored one.
+  const wchar_t* pszGetDirectory() const;
   bool bDirectorySet() const { return m_bRepertoireFixe; }
   // Standardised (right spaces and a trailing separator removed), every
   // "/" a "\"; empty or none removes it.
@@ -178,6 +181,30 @@ class CDataAccessParameters : public CVJUnknown {
   const _stONERRORDEF* GetOnErrorCall(int eType) const;
   bool bHasOnErrorRecord() const { return m_pAssistance != nullptr; }
 
+  // ---- Connection.
+  // The connection the table belongs to (no reference given); none when
+  // none was set.
+  CNAQBConnectionDescription* xpclGetConnectionDescription(bool bCherche);
+  // Holds the description (one reference; none releases the former one):
+  // a connection to local files gives its database as directory, without
+  // the directory counting as set; any provider but a native driver's
+  // removes the directory. Sends the whole object when it was not sent.
+  void xSetConnection(CNAQBConnectionDescription* pclConnexion);
+  // xSetConnection with a copy of the other's connection, or with none.
+  void __xGetConnectionCopy(const CDataAccessParameters& cl);
+
+  // ---- Copies for another context.
+  // Records the pair in the copy map, then takes the source's settings for
+  // the context: names, error assistance, password, journal texts,
+  // directory, physical name, distant access texts, number and flag (kind
+  // 1), the connection through the copy map, lock mode and method,
+  // location, the item statuses it lacks and the statuses.
+  void vxCopyContext(CContext* pclContexte, const CDataAccessParameters* pclSource, CHashTableBounce* pclCopies);
+  // A new object (one reference) filled by vxCopyContext; none left behind
+  // when that fails.
+  CDataAccessParameters* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies) const;
+  CContext* pclGetContext() const { return m_pclContexte; }
+
   // ---- Whole object.
   bool bEqualButName(const CDataAccessParameters& cl) const;
   // The settings of the source; its names too with bNom.
@@ -237,6 +264,7 @@ class CDataAccessParameters : public CVJUnknown {
   std::vector<CAny> m_tabLocation;
   bool m_bEnvoye = true;
   bool m_bRepertoireFixe = false;
+  CNAQBConnectionDescription* m_pclConnexion = nullptr;  // one reference
   CContext* m_pclContexte = nullptr;
 };
 

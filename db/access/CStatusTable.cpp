@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "util/buffers/CVJBuffer.h"
+#include "util/containers/CHashTableBounce.h"
 
 namespace vj {
 
@@ -59,6 +60,13 @@ int CStatusTable::nSetStatus(int nStatus, int nValeur) {
 bool CStatusTable::bEquals(const CStatusTable& cl) const {
   return std::memcmp(m_abyStatus, cl.m_abyStatus, sizeof m_abyStatus) == 0 &&
          std::memcmp(m_anStatus, cl.m_anStatus, sizeof m_anStatus) == 0;
+}
+
+void CStatusTable::vxCopyContext(CContext*, const CStatusTable* pclSource, CHashTableBounce* pclCopies) {
+  if (pclCopies != nullptr && !pclCopies->bGetElement(pclSource, nullptr, nullptr)) {
+    pclCopies->xAddElement(const_cast<CStatusTable*>(pclSource), this);
+  }
+  Copy(*pclSource);
 }
 
 bool CStatusTable::bSerializeCS(CVJBuffer* pclBuffer, const IFoncSupported*, u32) const {

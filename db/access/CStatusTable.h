@@ -28,6 +28,8 @@
 
 namespace vj {
 
+class CContext;
+class CHashTableBounce;
 class CVJBuffer;
 class IFoncSupported;
 
@@ -67,6 +69,9 @@ class CStatusTable {
   bool bEquals(const CStatusTable& cl) const;
   // Every status of the source.
   void Copy(const CStatusTable& cl) { *this = cl; }
+  // The copy for another context: the pair recorded in the copy map when
+  // the source is not in it yet, then every status.
+  void vxCopyContext(CContext* pclContexte, const CStatusTable* pclSource, CHashTableBounce* pclCopies);
 
   // Appends the form at the cursor: true.
   bool bSerializeCS(CVJBuffer* pclBuffer, const IFoncSupported* piPeer, u32 nFlags) const;

@@ -43,7 +43,7 @@ CDataAccessParameters* CTableManager::xpclGetDataAccessParameters(const wchar_t*
 CDataAccessParameters* CTableManager::pclAjouteDataAccessParameters(const wchar_t* pszNom) {
   if (pszNom == nullptr) return nullptr;
   if (CDataAccessParameters* pcl = xpclGetDataAccessParameters(pszNom, nullptr, false, true)) return pcl;
-  m_tabParametres.push_back({pszNom, std::make_unique<CDataAccessParameters>()});
+  m_tabParametres.push_back({pszNom, std::make_unique<CDataAccessParameters>(nullptr, pszNom, nullptr, nullptr)});
   return m_tabParametres.back().pcl.get();
 }
 

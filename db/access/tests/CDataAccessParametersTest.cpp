@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "db/access/CDataAccessParameters.h"
+#include "db/context/CContext.h"
 #include "include/IAppelMethode.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/Octets.h"
@@ -259,6 +260,85 @@ TEST_F(DataAccessParametersForm, LocationValuesTravelInTheirSerialisedForm) {
   EXPECT_EQ(p[0].nGetINT(&nValeur), 0);
   EXPECT_EQ(nValeur, 12);
   EXPECT_TRUE(clLu.bEqualButName(cl));
+}
+
+}  // namespace
+
+}  // namespace vj
+
+#include "db/connection/CNAQBConnectionDescription.h"
+#include "util/containers/CHashTableBounce.h"
+
+namespace vj {
+
+namespace {
+
+TEST(DataAccessParameters, ALocalConnectionGivesTheDirectoryUntilOneIsSet) {
+  CDataAccessParameters cl(nullptr, L"CLIENT", nullptr, nullptr);
+  auto* pclLocal = new CNAQBConnectionDescription(L"Locale", CNAQBConnectionDescription::kPROVIDER_LOCAL);
+  pclLocal->dwAddRef();
+  pclLocal->SetConnectionDataBase(L"/base/locale");
+  cl.xSetConnection(pclLocal);
+  EXPECT_EQ(pclLocal->dwGetRefCount(), 2u);
+  EXPECT_FALSE(cl.bDirectorySet());
+  EXPECT_STREQ(cl.pszGetDirectory(), L"/base/locale");
+  // A directory set explicitly wins over the connection's.
+  cl.xSetDirectory(L"/autre/rep", false);
+  EXPECT_STREQ(cl.pszGetDirectory(), L"\\autre\\rep");
+  // A server connection removes the directory.
+  auto* pclServeur = new CNAQBConnectionDescription(L"Serveur", CNAQBConnectionDescription::kPROVIDER_SERVEUR);
+  pclServeur->dwAddRef();
+  cl.xSetConnection(pclServeur);
+  EXPECT_EQ(pclLocal->dwGetRefCount(), 1u);
+  EXPECT_EQ(cl.pszGetDirectory(), nullptr);
+  EXPECT_EQ(cl.xpclGetConnectionDescription(false), pclServeur);
+  // Copies hold equal connections of their own.
+  CDataAccessParameters clCopie(nullptr, L"AUTRE", nullptr, nullptr);
+  clCopie.xCopy(cl, false);
+  ASSERT_NE(clCopie.xpclGetConnectionDescription(false), nullptr);
+  EXPECT_NE(clCopie.xpclGetConnectionDescription(false), pclServeur);
+  EXPECT_TRUE(clCopie.bEqualButName(cl));
+  pclServeur->dwRelease();
+  pclLocal->dwRelease();
+}
+
+TEST(DataAccessParameters, TheCopyForAnotherContextSharesOneCopyOfEachObject) {
+  CDataAccessParameters cl(nullptr, L"CLIENT", L"CL", nullptr);
+  cl.xSetPassword(L"Secret", true, false);
+  cl.xnSetStatus(L"NOM", 5, 1000, false);
+  cl.nSetStatus(9, 0, false);
+  CAppelCompte clAppel;
+  cl.xHSurErreur(0x2, 1, L"Conflit", &clAppel);
+  auto* pclConnexion = new CNAQBConnectionDescription(L"Serveur", CNAQBConnectionDescription::kPROVIDER_SERVEUR);
+  pclConnexion->dwAddRef();
+  cl.xSetConnection(pclConnexion);
+  CDataAccessParameters clAutre(nullptr, L"AUTRE", nullptr, nullptr);
+  clAutre.xSetConnection(pclConnexion);
+
+  // The copy map of a context copy: objects by their address.
+  CHashTableBounce clCopies(17);
+  clCopies.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+  clCopies.SetCmp(&CHashTableBounce::nPtrCompare);
+  CContext clContexte(4);
+  CDataAccessParameters* pclCopie = cl.vxpclCopyContext(&clContexte, &clCopies);
+  CDataAccessParameters* pclCopieAutre = clAutre.vxpclCopyContext(&clContexte, &clCopies);
+  EXPECT_EQ(pclCopie->pclGetContext(), &clContexte);
+  EXPECT_STREQ(pclCopie->pszGetName(), L"CLIENT");
+  EXPECT_STREQ(pclCopie->pszGetAbbreviation(), L"CL");
+  EXPECT_TRUE(pclCopie->bEqualButName(cl));
+  EXPECT_EQ(pclCopie->GetOnErrorCall(2)->piAppel, &clAppel);
+  EXPECT_EQ(clAppel.m_nRef, 2);
+  // One copy of the connection, reached from both.
+  EXPECT_NE(pclCopie->xpclGetConnectionDescription(false), pclConnexion);
+  EXPECT_EQ(pclCopie->xpclGetConnectionDescription(false), pclCopieAutre->xpclGetConnectionDescription(false));
+  void* p = nullptr;
+  EXPECT_TRUE(clCopies.bGetElement(&cl, &p, nullptr));
+  EXPECT_EQ(p, pclCopie);
+  pclCopieAutre->dwRelease();
+  pclCopie->dwRelease();
+  EXPECT_EQ(clAppel.m_nRef, 1);
+  cl.xHSurErreur(0x2, 0, nullptr, nullptr);
+  pclConnexion->dwRelease();
 }
 
 }  // namespace
