@@ -4,7 +4,11 @@
 #include <cwchar>
 #include <cwctype>
 
+#include "db/clientserver/CCorpsClientServeur.h"
+#include "db/clientserver/CQBClient.h"
 #include "db/clientserver/CSerialiseClientServeur.h"
+#include "db/context/CContext.h"
+#include "db/tablemanager/CTableManager.h"
 #include "db/connection/CNAQBConnectionDescription.h"
 #include "db/manager/QBMiscNoms.h"
 #include "include/IAppelMethode.h"
@@ -61,10 +65,11 @@ CDataAccessParameters::CDataAccessParameters() {
 CDataAccessParameters::CDataAccessParameters(CContext* pclContexte, const wchar_t* pszNom,
                                              const wchar_t* pszAbreviation, const CDataAccessParameters* pclModele)
     : CDataAccessParameters() {
-  m_pclContexte = pclContexte;
   xSetTableName(pszNom);
-  xSetTableAbbreviation(pszAbreviation);
-  m_bEnvoye = true;
+  for (int i = 0; pszAbreviation != nullptr && i < 2 && pszAbreviation[i] != 0; ++i) {
+    m_szAbreviation[i] = pszAbreviation[i];
+  }
+  m_pclContexte = pclContexte;
   if (pclModele != nullptr) xCopy(*pclModele, false);
 }
 
@@ -499,10 +504,72 @@ void CDataAccessParameters::xCopy(const CDataAccessParameters& cl, bool bNom) {
   if (!cl.m_bEnvoye) m_bEnvoye = false;
 }
 
-void CDataAccessParameters::UpdateServer(int, const wchar_t*, int, int) {
-  // No connection to a database server is open from here yet: the change
-  // stays with this object until the whole object is sent.
+void CDataAccessParameters::UpdateServer(int eKind, const wchar_t* psz, int nValeur, int nValeur2) {
   m_bEnvoye = false;
+  if (m_pclContexte == nullptr) return;
+  CQBClient* pclClient = m_pclContexte->pclGetTableManager()->xpclGetQBServer(m_sNom.c_str());
+  if (pclClient == nullptr) return;
+  _UpdateServerSend(pclClient, eKind, psz, nValeur, nValeur2);
+}
+
+void CDataAccessParameters::_UpdateServerSend(CQBClient* pclClient, int eKind, const wchar_t* psz, int nValeur,
+                                              int nValeur2) {
+  CCorpsClientServeur clCorps;
+  clCorps.InitSerialisation();
+  CVJBuffer* pcl = clCorps.pclGetBufferPourAjoutPartie();
+  const auto u16De = [](int n) { return static_cast<u16>(n); };
+  switch (eKind) {
+    case UPD_ABREVIATION:
+    case UPD_REPERTOIRE:
+    case UPD_JOURNAL:
+    case UPD_NOM_PHYSIQUE:
+      CSerialiseClientServeur::SetNullableString(nullptr, pcl, psz);
+      break;
+    case UPD_MOT_DE_PASSE: {
+      const u8 by = nValeur != 0 ? 1 : 0;
+      pcl->Set(&by, 1);
+      CSerialiseClientServeur::SetNullableString(nullptr, pcl, psz);
+      break;
+    }
+    case UPD_STATUS_ITEM: {
+      CSerialiseClientServeur::SetNullableString(nullptr, pcl, psz);
+      const u16 w = u16De(nValeur);
+      pcl->Set(&w, 2);
+      DAPEcritI32(pcl, nValeur2);
+      break;
+    }
+    case UPD_LOCATION:
+      DAPEcritI32(pcl, m_eLocation);
+      DAPEcritI32(pcl, static_cast<i32>(m_tabLocation.size()));
+      for (const CAny& cl : m_tabLocation) cl.Serialise(*pcl);
+      break;
+    case UPD_MODE:
+    case UPD_METHODE: {
+      const u16 w = u16De(nValeur);
+      pcl->Set(&w, 2);
+      break;
+    }
+    case UPD_TOUT:
+      bSerializeCS(pcl, nullptr, 0);
+      break;
+    case UPD_STATUS_7:
+    case UPD_STATUS_9:
+      DAPEcritI32(pcl, nValeur);
+      break;
+    case UPD_STATUS: {
+      const u16 w = u16De(nValeur);
+      pcl->Set(&w, 2);
+      DAPEcritI32(pcl, nValeur2);
+      break;
+    }
+    default:
+      break;
+  }
+  clCorps.bFinBufferPourAjoutPartie();
+  clCorps.bTermineSerialisation();
+  pclClient->SetDataAccessParameter(m_pclConnexion, m_pclContexte->nGetNumero(), m_sNom.c_str(), eKind,
+                                    clCorps.clGetCorps());
+  m_bEnvoye = true;
 }
 
 bool CDataAccessParameters::bSerializeCS(CVJBuffer* pclBuffer, const IFoncSupported* piPeer, u32 nFlags) {

@@ -44,6 +44,7 @@ namespace vj {
 class CContext;
 class CHashTableBounce;
 class CNAQBConnectionDescription;
+class CQBClient;
 class CVJBuffer;
 class IAppelMethode;
 class IFoncSupported;
@@ -240,6 +241,9 @@ class CDataAccessParameters : public CVJUnknown {
   // Clears the sent flag and hands the change to the table's server
   // connection when one is open.
   void UpdateServer(int eKind, const wchar_t* psz, int nValeur, int nValeur2);
+  // The change's content as the one part of a body, sent as request 1081;
+  // the sent flag then set.
+  void _UpdateServerSend(CQBClient* pclClient, int eKind, const wchar_t* psz, int nValeur, int nValeur2);
 
   std::wstring m_sNom = L"*";
   wchar_t m_szAbreviation[3] = {0, 0, 0};

@@ -1,5 +1,7 @@
 #include "db/tablemanager/CTableManager.h"
 
+#include "db/clientserver/CQBClient.h"
+
 #include "util/strings/StringCompare.h"
 #include "util/strings/StringLocale.h"
 
@@ -45,6 +47,10 @@ CDataAccessParameters* CTableManager::pclAjouteDataAccessParameters(const wchar_
   if (CDataAccessParameters* pcl = xpclGetDataAccessParameters(pszNom, nullptr, false, true)) return pcl;
   m_tabParametres.push_back({pszNom, std::make_unique<CDataAccessParameters>(nullptr, pszNom, nullptr, nullptr)});
   return m_tabParametres.back().pcl.get();
+}
+
+CQBClient* CTableManager::xpclGetQBServer(const wchar_t*) const {
+  return m_pclServeur != nullptr && m_pclServeur->vbEstOuvert() ? m_pclServeur : nullptr;
 }
 
 }  // namespace vj

@@ -344,3 +344,66 @@ TEST(DataAccessParameters, TheCopyForAnotherContextSharesOneCopyOfEachObject) {
 }  // namespace
 
 }  // namespace vj
+
+#include "db/clientserver/CCorpsClientServeur.h"
+#include "db/clientserver/CQBClient.h"
+#include "db/tablemanager/CTableManager.h"
+
+namespace vj {
+
+namespace {
+
+// A server client that keeps the requests it is given.
+class CClientEnregistreur final : public CQBClient {
+ public:
+  bool vbEstOuvert() const override { return true; }
+  bool vbEnvoieRequete(u32 nRequete, const CVJBuffer& clCorps) override {
+    m_tabRequetes.push_back(nRequete);
+    m_tabCorps.push_back(test::Hex(clCorps.pGetBuffer(), clCorps.dwGetSize(), ""));
+    return true;
+  }
+  std::vector<u32> m_tabRequetes;
+  std::vector<std::string> m_tabCorps;
+};
+
+TEST(DataAccessParameters, ChangesGoToTheServerAsRequest1081WithTheirPart) {
+  CContext clContexte(9);
+  CClientEnregistreur clClient;
+  clContexte.pclGetTableManager()->SetQBServer(&clClient);
+  CDataAccessParameters cl(&clContexte, L"CL", nullptr, nullptr);
+  cl.xSetPassword(L"Ab", true, true);
+  ASSERT_EQ(clClient.m_tabRequetes.size(), 1u);
+  EXPECT_EQ(clClient.m_tabRequetes[0], 1081u);
+  // Context 9, name "CL", kind 1, then the body: one part of 5 bytes, the
+  // explicit flag and the password.
+  EXPECT_EQ(clClient.m_tabCorps[0], "09000000" "01434C00" "01000000" "01000000" "05000000" "01" "01416200");
+  EXPECT_TRUE(cl.bSent());
+  // Letter case alone: nothing.
+  cl.xSetPassword(L"AB", true, true);
+  EXPECT_EQ(clClient.m_tabRequetes.size(), 1u);
+  // Status 20 of an item never goes; status 9 goes as kinds 12 then 13.
+  cl.xnSetStatus(L"NOM", 20, 70, true);
+  EXPECT_EQ(clClient.m_tabRequetes.size(), 1u);
+  cl.nSetStatus(9, 0, true);
+  ASSERT_EQ(clClient.m_tabCorps.size(), 3u);
+  EXPECT_EQ(clClient.m_tabCorps[1], "09000000" "01434C00" "0C000000" "01000000" "04000000" "00000000");
+  EXPECT_EQ(clClient.m_tabCorps[2], "09000000" "01434C00" "0D000000" "01000000" "06000000" "0900" "00000000");
+  // A body's part reads back; a damaged body has none.
+  CCorpsClientServeur clCorps;
+  clCorps.InitSerialisation();
+  clCorps.pclGetBufferPourAjoutPartie()->Set("xyz", 3);
+  ASSERT_TRUE(clCorps.bFinBufferPourAjoutPartie());
+  ASSERT_TRUE(clCorps.bTermineSerialisation());
+  CVJBuffer clPartie;
+  ASSERT_TRUE(CCorpsClientServeur::s_bLitPartie(clCorps.clGetCorps().pGetBuffer(), clCorps.clGetCorps().dwGetSize(), 0,
+                                                &clPartie));
+  EXPECT_EQ(test::Hex(clPartie.pGetBuffer(), clPartie.dwGetSize(), ""), "78797A");
+  EXPECT_FALSE(CCorpsClientServeur::s_bLitPartie(clCorps.clGetCorps().pGetBuffer(), 10, 0, &clPartie));
+  EXPECT_FALSE(CCorpsClientServeur::s_bLitPartie(clCorps.clGetCorps().pGetBuffer(), clCorps.clGetCorps().dwGetSize(),
+                                                 1, &clPartie));
+  clContexte.pclGetTableManager()->SetQBServer(nullptr);
+}
+
+}  // namespace
+
+}  // namespace vj
