@@ -620,6 +620,11 @@ bool CDataAccessParameters::bDeserializeCS(CVJBuffer* pclBuffer, const IFoncSupp
   if (!DAPLitTexte(piPeer, pclBuffer, &m_sNomPhysique, &m_bNomPhysique)) return false;
   // No connection travels: a byte 0; anything else is not this form.
   if (!pclBuffer->Get(&by, 1) || by != 0) return false;
+  if (m_pclConnexion != nullptr) {
+    CNAQBConnectionDescription* pcl = m_pclConnexion;
+    m_pclConnexion = nullptr;
+    pcl->dwRelease();
+  }
   if (!DAPLitI32(pclBuffer, &n1)) return false;
   m_eAccesDistant = n1;
   for (STTexte& st : m_tabDistant) {

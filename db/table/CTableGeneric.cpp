@@ -184,11 +184,27 @@ void CTableGeneric::xCalculateGenericKeyValue(const CItem* pclItem, u8** ppby, c
       nPris = nFixe;
       nAvance = nPris;
     }
+    // The odd last byte of a final Unicode component, 0x00 or 0xFF (a
+    // bound's mark), is held back and written twice behind the text.
+    int nRetenu = -1;
+    if (bCompose && bDerniere && pclC->m_nType == CItem::TYPE_UNICODE && (nPris & 1) != 0 &&
+        (pv[p + nPris - 1] == 0x00 || pv[p + nPris - 1] == 0xFF)) {
+      nRetenu = pv[p + nPris - 1];
+      --nPris;
+    }
     int k = nPris == 0 && !bVariable ? 0
                                      : __nConvertAndOrderKey(pclC, pby + o, static_cast<int>(nSlot), pv + p,
                                                              static_cast<int>(nPris), st.wCle, st.bInverse, nCharset,
                                                              nForme);
     if (k < 0) k = 0;
+    if (nRetenu >= 0) {
+      ++nPris;
+      if (static_cast<u32>(k) + 2 <= nSlot) {
+        pby[o + static_cast<u32>(k)] = static_cast<u8>(nRetenu);
+        pby[o + static_cast<u32>(k) + 1] = static_cast<u8>(nRetenu);
+        k += 2;
+      }
+    }
     u32 nFin = o + static_cast<u32>(k);
     if (bCompose && bDerniere && (pclC->m_nType == CItem::TYPE_TEXTE || TGenUnicode(pclC->m_nType)) &&
         nPris != 0 && nPris >= pclC->nGetUsefulSize(0))

@@ -315,3 +315,28 @@ TEST(GenericKey, SpacesPadEveryElementOfAnAnsiArray) {
 }  // namespace
 
 }  // namespace vj
+
+namespace vj {
+
+namespace {
+
+TEST(GenericKey, AnOddMarkByteAfterAFinalUnicodeTextIsWrittenTwice) {
+  CItem clA(L"A", 3, 2);
+  CItem clU(L"U", CItem::TYPE_UNICODE, 22);
+  TGenTestCle(&clA, CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT);
+  TGenTestCle(&clU, CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT | CItem::kCLE_TRI_BINAIRE);
+  CItem clK(L"K", CItem::TYPE_BINAIRE, 0);
+  clK.m_wCle = CItem::kCLE_COMPOSEE | CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT;
+  clK.m_bCle = true;
+  clK.SetComponent(0, &clA, CItem::kCLE_ASCENDANT);
+  clK.SetComponent(1, &clU, CItem::kCLE_ASCENDANT | CItem::kCLE_TRI_BINAIRE);
+  clK.bCorrectSize();
+  const u8 aby[] = {0x01, 0x00, 0x61, 0x00, 0xFF};
+  const std::string sSans = sCle(clK, aby, 4);
+  const std::string sAvec = sCle(clK, aby, 5);
+  EXPECT_EQ(sAvec, sSans + "ffff");
+}
+
+}  // namespace
+
+}  // namespace vj
