@@ -340,3 +340,32 @@ TEST(GenericKey, AnOddMarkByteAfterAFinalUnicodeTextIsWrittenTwice) {
 }  // namespace
 
 }  // namespace vj
+
+namespace vj {
+
+namespace {
+
+TEST(GenericKey, ADescendingTextInvertsItsPaddingToo) {
+  CItem clAsc(L"T", CItem::TYPE_TEXTE, 6);
+  CItem clDesc(L"T", CItem::TYPE_TEXTE, 6);
+  TGenTestCle(&clAsc, CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT);
+  TGenTestCle(&clDesc, CItem::kCLE_DOUBLONS | CItem::kCLE_DESCENDANT);
+  u8* pbyA = nullptr;
+  u8* pbyD = nullptr;
+  u32 nA = 2;
+  u32 nD = 2;
+  CTableGeneric::xCalculateGenericKeyValue(&clAsc, &pbyA, "ab", &nA, clAsc.wGetKeyType(), 0, 0,
+                                           CTableGeneric::kFORME_UTF16);
+  CTableGeneric::xCalculateGenericKeyValue(&clDesc, &pbyD, "ab", &nD, clDesc.wGetKeyType(), 0, 0,
+                                           CTableGeneric::kFORME_UTF16);
+  const u32 nCle = clAsc.nGetKeySize();
+  ASSERT_GT(nCle, 2u);
+  for (u32 i = 0; i < nCle; ++i) EXPECT_EQ(pbyD[i], static_cast<u8>(~pbyA[i])) << i;
+  EXPECT_EQ(pbyD[nCle - 1], 0xFF);  // the zero padding, inverted
+  delete[] pbyA;
+  delete[] pbyD;
+}
+
+}  // namespace
+
+}  // namespace vj
