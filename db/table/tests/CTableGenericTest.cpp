@@ -369,3 +369,22 @@ TEST(GenericKey, ADescendingTextInvertsItsPaddingToo) {
 }  // namespace
 
 }  // namespace vj
+
+namespace vj {
+
+namespace {
+
+TEST_F(GenericKeyValue, TwoLanguageValuesCompareAsTheirKeys) {
+  CItem cl(L"N", 4, 4);
+  cl.SetAnalysisType(5);  // 32-bit integer: machine type 8
+  TGenTestCle(&cl, CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT);
+  const CAny clMoins = test::AnyEntier(8, static_cast<u64>(static_cast<u32>(-5)));
+  const CAny clTrois = test::AnyEntier(8, 3);
+  EXPECT_LT(CTableGeneric::xnCompareGenericKeyValue(nullptr, &cl, &clMoins, &clTrois), 0);
+  EXPECT_GT(CTableGeneric::xnCompareGenericKeyValue(nullptr, &cl, &clTrois, &clMoins), 0);
+  EXPECT_EQ(CTableGeneric::xnCompareGenericKeyValue(nullptr, &cl, &clTrois, &clTrois), 0);
+}
+
+}  // namespace
+
+}  // namespace vj
