@@ -8,7 +8,14 @@
 #include "db/files/CQBConvertKey.h"
 #include "db/items/CItem.h"
 #include "db/items/CRecord.h"
+#include "db/tables/CTableDesc.h"
+#include "include/IUnicodeManager.h"
+#include "util/strings/StringCopy.h"
+#include "db/manager/QBMISCIndex.h"
+#include "db/module/ErreursQB.h"
+#include "db/manager/QBMiscOctets.h"
 #include "include/IDecimal.h"
+#include "util/any/CAny.h"
 
 namespace vj {
 
@@ -177,11 +184,27 @@ void CTableGeneric::xCalculateGenericKeyValue(const CItem* pclItem, u8** ppby, c
       nPris = nFixe;
       nAvance = nPris;
     }
+    // The odd last byte of a final Unicode component, 0x00 or 0xFF (a
+    // bound's mark), is held back and written twice behind the text.
+    int nRetenu = -1;
+    if (bCompose && bDerniere && pclC->m_nType == CItem::TYPE_UNICODE && (nPris & 1) != 0 &&
+        (pv[p + nPris - 1] == 0x00 || pv[p + nPris - 1] == 0xFF)) {
+      nRetenu = pv[p + nPris - 1];
+      --nPris;
+    }
     int k = nPris == 0 && !bVariable ? 0
                                      : __nConvertAndOrderKey(pclC, pby + o, static_cast<int>(nSlot), pv + p,
                                                              static_cast<int>(nPris), st.wCle, st.bInverse, nCharset,
                                                              nForme);
     if (k < 0) k = 0;
+    if (nRetenu >= 0) {
+      ++nPris;
+      if (static_cast<u32>(k) + 2 <= nSlot) {
+        pby[o + static_cast<u32>(k)] = static_cast<u8>(nRetenu);
+        pby[o + static_cast<u32>(k) + 1] = static_cast<u8>(nRetenu);
+        k += 2;
+      }
+    }
     u32 nFin = o + static_cast<u32>(k);
     if (bCompose && bDerniere && (pclC->m_nType == CItem::TYPE_TEXTE || TGenUnicode(pclC->m_nType)) &&
         nPris != 0 && nPris >= pclC->nGetUsefulSize(0))
@@ -229,6 +252,369 @@ void CTableGeneric::xCalculateGenericKeyValue(const CItem* pclItem, u8** ppby, c
     nLongueur = nCle;
   }
   *pnTaille = nLongueur;
+}
+
+namespace {
+
+// Big-endian bytes of n, and back.
+u64 TGenLitBE(const u8* p, u32 n) {
+  u64 v = 0;
+  for (u32 i = 0; i < n; ++i) v = (v << 8) | p[i];
+  return v;
+}
+
+void TGenEcritLE(u8* p, u64 v, u32 n) {
+  for (u32 i = 0; i < n; ++i) p[i] = static_cast<u8>(v >> (8 * i));
+}
+
+// The bytes the value of a component takes in the rebuilt value, and the
+// bytes of its key part that are read.
+u32 TGenTailleValeur(const CItem* pclC) {
+  return pclC->nGetUsefulSize(0) + (pclC->m_nType == CItem::TYPE_BINAIRE ? 2u : 0u);
+}
+
+// One component's key part of n bytes decoded into pOut (TGenTailleValeur
+// bytes, zeroed by the caller).
+void TGenDecode(const CItem* pclC, u8* pOut, const u8* pKey, u32 n) {
+  const u16 t = pclC->m_nType;
+  const u32 nUtile = pclC->nGetUsefulSize(0);
+  auto entier = [&](u32 w, bool bSigne) {
+    if (n < w || nUtile < w) return;
+    u64 v = TGenLitBE(pKey, w);
+    if (bSigne) v ^= u64{1} << (8 * w - 1);
+    TGenEcritLE(pOut, v, w);
+  };
+  switch (t) {
+    case 1:  // ANSI text: as it is
+      std::memcpy(pOut, pKey, std::min(n, nUtile));
+      break;
+    case 2:
+    case 19:
+      if (n >= 1 && nUtile >= 1) pOut[0] = static_cast<u8>(pKey[0] ^ 0x80);
+      break;
+    case 8:
+    case 18:
+      if (n >= 1 && nUtile >= 1) pOut[0] = pKey[0];
+      break;
+    case 3: entier(2, true); break;
+    case 4: entier(4, true); break;
+    case 5:
+    case 16: entier(8, true); break;
+    case 9: entier(2, false); break;
+    case 10: entier(4, false); break;
+    case 11: entier(8, false); break;
+    case 6:
+    case 7: {
+      const u32 w = t == 6 ? 4 : 8;
+      if (n < w || nUtile < w) break;
+      u8 ab[8];
+      std::memcpy(ab, pKey, w);
+      if ((ab[0] & 0x80) != 0) {
+        ab[0] = static_cast<u8>(ab[0] & 0x7F);
+      } else {
+        for (u32 i = 0; i < w; ++i) ab[i] = static_cast<u8>(~ab[i]);
+      }
+      TGenEcritLE(pOut, TGenLitBE(ab, w), w);
+      break;
+    }
+    case 14:  // currency: ten bytes, most significant first in the key
+      if (n < 10 || nUtile < 10) break;
+      for (u32 i = 0; i < 10; ++i) pOut[9 - i] = pKey[i];
+      pOut[9] = static_cast<u8>(pOut[9] ^ 0x80);
+      break;
+    case 15:  // date-time: each 32-bit half big-endian
+      if (n < 8 || nUtile < 8) break;
+      TGenEcritLE(pOut, TGenLitBE(pKey, 4), 4);
+      TGenEcritLE(pOut + 4, TGenLitBE(pKey + 4, 4), 4);
+      break;
+    case 17: {  // binary: its length, then the key part as it is
+      const u32 c = std::min(n, nUtile);
+      const u16 w = static_cast<u16>(c);
+      std::memcpy(pOut, &w, 2);
+      std::memcpy(pOut + 2, pKey, c);
+      break;
+    }
+    default:  // memos, Unicode texts, decimals, enumerations, combinations
+      break;
+  }
+}
+
+}  // namespace
+
+u32 CTableGeneric::nGetUnconvertedSize(const CItem* pclItem) {
+  if (!pclItem->bComposedKey()) return TGenTailleValeur(pclItem);
+  u32 n = 0;
+  for (const STTGenComposante& st : TGenComposantes(pclItem, pclItem->wGetKeyType())) {
+    n += TGenTailleValeur(st.pclItem);
+  }
+  return n;
+}
+
+void CTableGeneric::UnconvertGenericKeyValue(const CItem* pclItem, u8** ppby, const u8* pbyCle) {
+  const u32 nSortie = nGetUnconvertedSize(pclItem);
+  const u32 nCle = const_cast<CItem*>(pclItem)->nGetKeySize();
+  if (*ppby == nullptr) *ppby = new u8[std::max<u32>(nSortie, 1)];
+  u8* pOut = *ppby;
+  std::memset(pOut, 0, nSortie);
+  std::vector<u8> tabSlot;
+  u32 o = 0;  // in the key: each component has its slot of its key size
+  u32 s = 0;  // in the value
+  for (const STTGenComposante& st : TGenComposantes(pclItem, pclItem->wGetKeyType())) {
+    const CItem* pclC = st.pclItem;
+    const u32 nSlot = o < nCle ? std::min(st.nTailleCle, nCle - o) : 0;
+    const u32 nValeur = TGenTailleValeur(pclC);
+    if (nSlot != 0 && !pclC->bComposedKey()) {
+      const u8* pKey = pbyCle + o;
+      if (st.bInverse && !(TGenUnicode(pclC->m_nType) && (st.wCle & kTGEN_TRIS) == 0)) {
+        tabSlot.assign(pKey, pKey + nSlot);
+        __InvertKey(tabSlot.data(), nSlot);
+        pKey = tabSlot.data();
+      }
+      TGenDecode(pclC, pOut + s, pKey, std::min(nSlot, std::max(pclC->nGetUsefulSize(0), 1u)));
+    }
+    o += st.nTailleCle;
+    s += nValeur;
+    if (s > nSortie) break;
+  }
+}
+
+void CTableGeneric::xCalculateGenericKeyValue(CAny* pclResultat, const CAny* pclValeur, u16 eQBType, u16 wCle,
+                                              int nPrecision, int nScale, bool bIncremente) {
+  pclResultat->__SetType(28);
+  if (pclValeur == nullptr || pclValeur->bEstNull()) {
+    pclResultat->SetNull(true);
+    return;
+  }
+  int nStockage = 0;
+  u16 wKL = 0;
+  if (!CItem::s_bTypesOfQBType(eQBType, &nStockage, &wKL) || nStockage == 0) {
+    pclResultat->pclGetKind()->SetValue(nullptr, 0);
+    return;
+  }
+  CAny clCopie(*pclValeur);
+  const void* p = nullptr;
+  unsigned n = 0;
+  CItem::s_GetPtrAndSizeWithCast(&p, &n, &clCopie, eQBType, nPrecision, nScale);
+  const u32 nCle = CItem::nCalculateKeySize(eQBType, n);
+  std::vector<u8> tab(std::max<u32>(nCle, 1), 0);
+  int k = CQBConvertKey::__nConvertKey(tab.data(), static_cast<int>(nCle), p, static_cast<int>(n),
+                                       static_cast<u16>(nStockage), wCle, nPrecision, nScale, 0, kFORME_WCHAR);
+  k = std::clamp(k, 0, static_cast<int>(nCle));
+  if (bIncremente && k > 0) (void)QBMISC_bIncVal(tab.data(), static_cast<unsigned>(k));
+  if (pclResultat->pclGetKind()->SetValue(tab.data(), static_cast<unsigned long>(k)) != 0) {
+    xThrowError(37, 90, kQB_ERREUR_GPF);
+  }
+  pclResultat->SetNull(false);
+}
+
+int CTableGeneric::xnCompareGenericKeyValueWithoutConversion(const CItem* pclItem, const u8* pbyA, const u8* pbyB,
+                                                             u32 nLongueur) {
+  CItem* pcl = const_cast<CItem*>(pclItem);
+  if (pclItem->bComposedKey() && pclItem->bComposedWithUnicodeLinguistic_()) {
+    std::vector<STComposanteCleIndex> tab;
+    for (int i = 0; i < pclItem->nGetNumComponents(); ++i) {
+      CItem* pclC = pclItem->piGetComponent(i);
+      if (pclC == nullptr) continue;
+      const u16 w = pclItem->wGetKeyType(i);
+      const bool bLing = TGenUnicode(pclC->m_nType) && (w & kTGEN_TRIS) == 0;
+      tab.push_back({pclItem->nGetComponentKeySize(i + 1), pclC->m_nType, w, bLing ? pcl->xpiGetCollator(i) : nullptr});
+    }
+    return QBMISC_IndexComposedKeyWithUnicodeLinguisticCmp(tab, pclItem->wGetKeyType(), pbyA, pbyB, nLongueur);
+  }
+  if (pclItem->vbUnicodeLinguistic()) {
+    return QBMISC_IndexCollatorCmp(pcl->xpiGetCollator(), 0, pbyA, pbyB, nLongueur, nLongueur);
+  }
+  if (nLongueur == 0) return 0;
+  return std::memcmp(pbyA, pbyB, nLongueur);
+}
+
+namespace {
+
+// A raw side of a linguistic comparison as zero-terminated UTF-16, mapped
+// under the key's options when it asks for one.
+std::vector<u16> TGenTexteUTF16(const CItem* pclItem, const void* p, u32 n, u32 nForme, bool bMapper) {
+  std::vector<u16> tab;
+  if (nForme == CTableGeneric::kFORME_WCHAR) {
+    const wchar_t* psz = static_cast<const wchar_t*>(p);
+    for (u32 i = 0; i < n / 4 && psz[i] != 0; ++i) {
+      const u32 c = static_cast<u32>(psz[i]);
+      if (c >= 0x10000) {
+        tab.push_back(static_cast<u16>(0xD800 + ((c - 0x10000) >> 10)));
+        tab.push_back(static_cast<u16>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+      } else {
+        tab.push_back(static_cast<u16>(c));
+      }
+    }
+  } else {
+    for (u32 i = 0; 2 * i + 1 < n; ++i) {
+      u16 w;
+      std::memcpy(&w, static_cast<const u8*>(p) + 2 * i, 2);
+      if (w == 0) break;
+      tab.push_back(w);
+    }
+  }
+  tab.push_back(0);
+  const u16 wCle = pclItem->wGetKeyType();
+  IUnicodeManager* pi = CQBConvertKey::piGetUnicodeManager();
+  if (bMapper && (wCle & 0x0060) != 0 && pi != nullptr) {
+    std::vector<u16> tabMap(2 * tab.size() + 8, 0);
+    pi->MapString(tabMap.data(), static_cast<unsigned>(tabMap.size()), tab.data(),
+                  static_cast<unsigned>(tab.size() - 1), (wCle & 0x0040) != 0, (wCle & 0x0020) != 0);
+    tabMap.back() = 0;
+    return tabMap;
+  }
+  return tab;
+}
+
+// A key side: the raw value converted with fill flag 2, else the key.
+const u8* TGenCoteCle(const CItem* pclItem, const void* p, u32 n, bool bBrut, u32 nForme, std::vector<u8>* ptab,
+                      u32* pnCle) {
+  if (!bBrut) {
+    *pnCle = std::min(n, const_cast<CItem*>(pclItem)->nGetKeySize());
+    return static_cast<const u8*>(p);
+  }
+  const void* pValeur = p;
+  u32 nValeur = n;
+  std::vector<u8> tabBinaire;
+  if (!pclItem->bComposedKey() && pclItem->m_nType == CItem::TYPE_BINAIRE) {
+    u16 w = 0;
+    if (n >= 2) std::memcpy(&w, p, 2);
+    nValeur = std::min<u32>(w, n >= 2 ? n - 2 : 0);
+    pValeur = static_cast<const u8*>(p) + std::min<u32>(2, n);
+  }
+  ptab->assign(std::max<u32>(const_cast<CItem*>(pclItem)->nGetKeySize(), 1), 0);
+  u8* pby = ptab->data();
+  u32 nCle = nValeur;
+  CTableGeneric::xCalculateGenericKeyValue(pclItem, &pby, pValeur, &nCle, pclItem->wGetKeyType(),
+                                           CTableGeneric::kREMPLIR_COMPOSANTE, 0, nForme);
+  *pnCle = nCle;
+  return pby;
+}
+
+}  // namespace
+
+int CTableGeneric::xnCompareGenericKeyValue(CDataAccess* pclAccess, const CItem* pclItem, const CAny* pclA,
+                                            const CAny* pclB) {
+  const u32 nCle = const_cast<CItem*>(pclItem)->nGetKeySize();
+  u8 abyA[1024];
+  u8 abyB[1024];
+  std::vector<u8> tabA;
+  std::vector<u8> tabB;
+  u8* pbyA = abyA;
+  u8* pbyB = abyB;
+  if (nCle >= sizeof abyA) {
+    tabA.resize(nCle);
+    tabB.resize(nCle);
+    pbyA = tabA.data();
+    pbyB = tabB.data();
+  }
+  const CAny* tab[2] = {pclA, pclB};
+  u8* tabCle[2] = {pbyA, pbyB};
+  for (int i = 0; i < 2; ++i) {
+    CAny clCopie(*tab[i]);
+    const void* p = nullptr;
+    unsigned n = 0;
+    pclItem->xGetPtrAndSizeWithCast(&p, &n, &clCopie, pclAccess, pclAccess, 0);
+    u32 nTaille = n;
+    xCalculateGenericKeyValue(pclItem, &tabCle[i], p, &nTaille, pclItem->wGetKeyType(), 0, 0,
+                              pclItem->bComposedKey() ? kFORME_UTF16 : kFORME_WCHAR);
+  }
+  return xnCompareGenericKeyValueWithoutConversion(pclItem, pbyA, pbyB, nCle);
+}
+
+int CTableGeneric::xnCompareGenericKeyValue(CDataAccess*, const CItem* pclItem, const void* pA, u32 nA, bool bBrutA,
+                                            const void* pB, u32 nB, bool bBrutB, u32 nForme) {
+  if (pclItem->vbUnicodeLinguistic() && !(pclItem->bComposedKey() && pclItem->bComposedWithUnicodeLinguistic_())) {
+    const std::vector<u16> tabA = TGenTexteUTF16(pclItem, pA, nA, bBrutA ? nForme : kFORME_UTF16, bBrutA);
+    const std::vector<u16> tabB = TGenTexteUTF16(pclItem, pB, nB, bBrutB ? nForme : kFORME_UTF16, bBrutB);
+    ILocale* pi = const_cast<CItem*>(pclItem)->xpiGetCollator();
+    const u32 n = static_cast<u32>(2 * std::max(tabA.size(), tabB.size()));
+    std::vector<u16> a(tabA);
+    std::vector<u16> b(tabB);
+    a.resize(n / 2, 0);
+    b.resize(n / 2, 0);
+    return QBMISC_IndexCollatorCmp(pi, 0, a.data(), b.data(), n, n);
+  }
+  std::vector<u8> tabA;
+  std::vector<u8> tabB;
+  u32 nCleA = 0;
+  u32 nCleB = 0;
+  const u8* pbyA = TGenCoteCle(pclItem, pA, nA, bBrutA, nForme, &tabA, &nCleA);
+  const u8* pbyB = TGenCoteCle(pclItem, pB, nB, bBrutB, nForme, &tabB, &nCleB);
+  // Over the first side's length; a shorter second side compares as if
+  // padded with zeros.
+  std::vector<u8> tabPad;
+  if (nCleB < nCleA) {
+    tabPad.assign(pbyB, pbyB + nCleB);
+    tabPad.resize(nCleA, 0);
+    pbyB = tabPad.data();
+  }
+  return xnCompareGenericKeyValueWithoutConversion(pclItem, pbyA, pbyB, nCleA);
+}
+
+int CTableGeneric::xnCompareGenericKeyValue(CDataAccess* pclAccess, const CItem* pclItem, CRecord* pclRecord,
+                                            const u8* pbyCle) {
+  const u32 nCle = const_cast<CItem*>(pclItem)->nGetKeySize();
+  std::vector<u8> tab;
+  const u8* pby = pclRecord->vxpGetKeyValueEx(0, pclAccess, pclItem);
+  if (pby == nullptr) {
+    tab.assign(std::max<u32>(nCle, 1), 0);
+    u8* p = tab.data();
+    xCalculateGenericKeyValue(pclAccess, pclItem, &p, pclRecord, 0);
+    pby = p;
+  }
+  if (pclItem->vbUnicodeLinguistic() || pclItem->bComposedWithUnicodeLinguistic_()) {
+    return xnCompareGenericKeyValue(pclAccess, pclItem, pby, nCle, false, pbyCle, nCle, false, kFORME_UTF16);
+  }
+  return nCle == 0 ? 0 : std::memcmp(pby, pbyCle, nCle);
+}
+
+int CTableGeneric::xnCompareGenericKeyValue(CDataAccess* pclAccess, const CItem* pclItem, CRecord* pclA,
+                                            CRecord* pclB) {
+  const u32 nCle = const_cast<CItem*>(pclItem)->nGetKeySize();
+  std::vector<u8> tab;
+  const u8* pby = pclB->vxpGetKeyValueEx(0, pclAccess, pclItem);
+  if (pby == nullptr) {
+    tab.assign(std::max<u32>(nCle, 1), 0);
+    u8* p = tab.data();
+    xCalculateGenericKeyValue(pclAccess, pclItem, &p, pclB, 0);
+    pby = p;
+  }
+  return xnCompareGenericKeyValue(pclAccess, pclItem, pclA, pby);
+}
+
+int CTableGeneric::xnCompareKey(CDataAccess* pclAccess, const CItem* pclItem, CRecord* pclRecord, const u8* pbyCle) {
+  return xnCompareGenericKeyValue(pclAccess, pclItem, pclRecord, pbyCle);
+}
+
+int CTableGeneric::xnCompareKey(CDataAccess* pclAccess, const CItem* pclItem, CRecord* pclA, CRecord* pclB) {
+  return xnCompareGenericKeyValue(pclAccess, pclItem, pclA, pclB);
+}
+
+bool CTableGeneric::xbKeyHasChanged(CDataAccess* pclAccess, const CItem* pclItem, CRecord* pclRecord,
+                                    const u8* pbyCle) {
+  return xnCompareKey(pclAccess, pclItem, pclRecord, pbyCle) != 0;
+}
+
+bool CTableGeneric::xbKeyHasChanged(CDataAccess* pclAccess, const CItem* pclItem, CRecord* pclA, CRecord* pclB) {
+  return xnCompareKey(pclAccess, pclItem, pclA, pclB) != 0;
+}
+
+void CTableGeneric::_SetSpace(const CTableDesc* pclDesc, CRecord* pclRecord) {
+  for (CItem* pcl : pclDesc->tabGetItems()) {
+    if (pcl == nullptr || pcl->m_nType != CItem::TYPE_TEXTE || !pcl->bStocke()) continue;
+    const u32 nTaille = pcl->nGetItemSize();
+    if (nTaille == 0) continue;
+    for (u32 i = 0; i < std::max<u32>(pcl->nGetDimension(), 1); ++i) {
+      const u64 o = pcl->nGetOffset(static_cast<int>(i));
+      if (o + nTaille > pclRecord->nGetDataSize()) break;
+      char* psz = reinterpret_cast<char*>((*pclRecord)[static_cast<u32>(o)]);
+      // An unterminated value ends at the slot's last byte.
+      psz[nTaille - 1] = 0;
+      STR_Complete(psz, nTaille, ' ');
+    }
+    pclRecord->vxUndefineKeyValue(pcl);
+  }
 }
 
 }  // namespace vj

@@ -18,9 +18,11 @@
 
 namespace vj {
 
+class CAny;
 class CDataAccess;
 class CItem;
 class CRecord;
+class CTableDesc;
 
 class CTableGeneric {
  public:
@@ -53,6 +55,64 @@ class CTableGeneric {
   // kREMPLIR_COMPOSANTE and kREMPLIR_CLE as above.
   static void xCalculateGenericKeyValue(const CItem* pclItem, u8** ppby, const void* pValeur, u32* pnTaille,
                                         u16 wCle, u32 nRemplir, int nCharset, u32 nForme);
+  // The key of a language value for an engine item type (eQBType), as a
+  // binary value (28) into *pclResultat: the value copied and cast to the
+  // type's machine type (a decimal to nPrecision, nScale), then converted
+  // with wCle, character set 0 and 4-byte characters; bIncremente adds one
+  // to the key as a big-endian number (the first key past an inclusive
+  // bound). A null value gives a null binary value; a type without a key
+  // an empty one.
+  static void xCalculateGenericKeyValue(CAny* pclResultat, const CAny* pclValeur, u16 eQBType, u16 wCle,
+                                        int nPrecision, int nScale, bool bIncremente);
+
+  // The bytes UnconvertGenericKeyValue writes for the item: each
+  // component's useful size, plus its u16 length for a binary one.
+  static u32 nGetUnconvertedSize(const CItem* pclItem);
+  // The item's value rebuilt from its key (nGetKeySize bytes at pbyCle),
+  // component by component into *ppby (allocated with new[] at
+  // nGetUnconvertedSize when null; zeroed first): numbers, reals,
+  // currencies, date-times, booleans and characters decoded, ANSI texts
+  // copied, a binary component as a u16 length and its key bytes; memos,
+  // Unicode texts, decimals, enumerations and combinations stay zero. A
+  // slot the key inverted is turned back first.
+  static void UnconvertGenericKeyValue(const CItem* pclItem, u8** ppby, const u8* pbyCle);
+
+  // Two keys of the item over nLongueur bytes: a composed key with a
+  // linguistic Unicode part part by part, a linguistic Unicode item
+  // through its collator, anything else byte by byte.
+  static int xnCompareGenericKeyValueWithoutConversion(const CItem* pclItem, const u8* pbyA, const u8* pbyB,
+                                                       u32 nLongueur);
+
+  // Two language values of the item: both copied and cast to the item's
+  // type, their keys built (fill flags 0, 4-byte characters) and compared
+  // over the key size.
+  static int xnCompareGenericKeyValue(CDataAccess* pclAccess, const CItem* pclItem, const CAny* pclA,
+                                      const CAny* pclB);
+  // Two buffers of nA and nB bytes, each a raw value (bBrutX) or a key
+  // already built. A linguistic Unicode item (not a composed key with such
+  // a part) compares its texts by its collator, each raw side brought to
+  // UTF-16 (from 4-byte characters with nForme 16) and mapped under the
+  // key's options 0x0020 and 0x0040; otherwise each raw side is converted
+  // with fill flag 2 (a plain binary item's raw value: its u16 length, then
+  // its bytes) and the keys compared without conversion over the first
+  // side's key length.
+  static int xnCompareGenericKeyValue(CDataAccess* pclAccess, const CItem* pclItem, const void* pA, u32 nA,
+                                      bool bBrutA, const void* pB, u32 nB, bool bBrutB, u32 nForme);
+  // A record's key value of the item against a key, and two records'.
+  static int xnCompareGenericKeyValue(CDataAccess* pclAccess, const CItem* pclItem, CRecord* pclRecord,
+                                      const u8* pbyCle);
+  static int xnCompareGenericKeyValue(CDataAccess* pclAccess, const CItem* pclItem, CRecord* pclA, CRecord* pclB);
+  // The same comparisons as the access's table makes them; true when the
+  // key differs.
+  static int xnCompareKey(CDataAccess* pclAccess, const CItem* pclItem, CRecord* pclRecord, const u8* pbyCle);
+  static int xnCompareKey(CDataAccess* pclAccess, const CItem* pclItem, CRecord* pclA, CRecord* pclB);
+  static bool xbKeyHasChanged(CDataAccess* pclAccess, const CItem* pclItem, CRecord* pclRecord, const u8* pbyCle);
+  static bool xbKeyHasChanged(CDataAccess* pclAccess, const CItem* pclItem, CRecord* pclA, CRecord* pclB);
+
+  // Every element of every ANSI item of the description padded with
+  // spaces to its declared size and terminated at its last byte; the
+  // record forgets the key values it had for those items.
+  static void _SetSpace(const CTableDesc* pclDesc, CRecord* pclRecord);
 };
 
 }  // namespace vj

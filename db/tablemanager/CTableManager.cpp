@@ -1,5 +1,7 @@
 #include "db/tablemanager/CTableManager.h"
 
+#include "db/clientserver/CQBClient.h"
+
 #include "util/strings/StringCompare.h"
 #include "util/strings/StringLocale.h"
 
@@ -43,8 +45,12 @@ CDataAccessParameters* CTableManager::xpclGetDataAccessParameters(const wchar_t*
 CDataAccessParameters* CTableManager::pclAjouteDataAccessParameters(const wchar_t* pszNom) {
   if (pszNom == nullptr) return nullptr;
   if (CDataAccessParameters* pcl = xpclGetDataAccessParameters(pszNom, nullptr, false, true)) return pcl;
-  m_tabParametres.push_back({pszNom, std::make_unique<CDataAccessParameters>()});
+  m_tabParametres.push_back({pszNom, std::make_unique<CDataAccessParameters>(nullptr, pszNom, nullptr, nullptr)});
   return m_tabParametres.back().pcl.get();
+}
+
+CQBClient* CTableManager::xpclGetQBServer(const wchar_t*) const {
+  return m_pclServeur != nullptr && m_pclServeur->vbEstOuvert() ? m_pclServeur : nullptr;
 }
 
 }  // namespace vj

@@ -17,6 +17,8 @@
 
 namespace vj {
 
+class CQBClient;
+
 class CTableManager {
  public:
   // The password of the journal identification table: the one set here,
@@ -34,6 +36,13 @@ class CTableManager {
   // Declares parameters for a table name (the existing ones when declared).
   CDataAccessParameters* pclAjouteDataAccessParameters(const wchar_t* pszNom);
 
+  // The client of the server connection of a logical table name ("*": of
+  // the context's connections to a server); none when none is open. No
+  // server connection is made here yet: a client given by SetQBServer
+  // (not owned) serves every name.
+  CQBClient* xpclGetQBServer(const wchar_t* pszNom) const;
+  void SetQBServer(CQBClient* pcl) { m_pclServeur = pcl; }
+
   // The aliases of the context's tables (not logical: case ignored).
   CHashAliasName& clGetAlias() { return m_clAlias; }
   // The name a table name stands for at the end of its aliases; the name
@@ -49,6 +58,7 @@ class CTableManager {
   std::optional<std::wstring> m_sPwdJnlOperation;
   std::vector<STParametres> m_tabParametres;
   CHashAliasName m_clAlias{false};
+  CQBClient* m_pclServeur = nullptr;
 };
 
 }  // namespace vj

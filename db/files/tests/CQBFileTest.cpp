@@ -147,7 +147,9 @@ TEST_F(FichierCommun, ElementsInsideALibraryFile) {
   CVMElements clVM;
   CDataAccessParameters clParametres;
   u64 nBibliotheque = 0;
-  // On disk: no question to the machine.
+  // On disk: no question to the machine (new parameters ask first).
+  EXPECT_EQ(clParametres.eGetLocation(), CQBFile::kLOCATION_BIBLIOTHEQUE);
+  clParametres.SetLocation(0);
   EXPECT_EQ(CQBFile::xpiGetVJLElement(&clParametres, L"a.ndx", CVJFile::kTYPE_INDEX, &clVM, &nBibliotheque, false),
             nullptr);
   EXPECT_EQ(clVM.m_nGenre, 0u);

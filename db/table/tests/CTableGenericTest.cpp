@@ -1,0 +1,390 @@
+// The generic key bytes: each storage type's encoding decoded back, the
+// order of descending keys and components, fill flags of bounds, keys of
+// language values with their increment, and the bytes a damaged key gives.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "db/items/CItem.h"
+#include "db/items/CRecordQB.h"
+#include "db/tables/CTableDesc.h"
+#include "db/table/CTableGeneric.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/Octets.h"
+#include "tests/support/ValeursAny.h"
+#include "util/any/CAny.h"
+
+namespace vj {
+
+namespace {
+
+void TGenTestCle(CItem* pcl, u16 wCle) {
+  pcl->m_wCle = wCle;
+  pcl->m_bCle = true;
+  pcl->SetComponent(0, pcl, wCle);
+}
+
+std::string sMinuscules(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// The key of a raw value of n bytes, as lower-case hexadecimal text.
+std::string sCle(const CItem& cl, const void* p, u32 n, u32 nRemplir = 0) {
+  u8* pby = nullptr;
+  u32 nTaille = n;
+  CTableGeneric::xCalculateGenericKeyValue(&cl, &pby, p, &nTaille, cl.wGetKeyType(), nRemplir, 0,
+                                           CTableGeneric::kFORME_UTF16);
+  std::string s = sMinuscules(test::Hex(pby, nTaille, ""));
+  delete[] pby;
+  return s;
+}
+
+std::vector<u8> tabOctets(const std::string& sHex) {
+  std::vector<u8> tab;
+  for (std::size_t i = 0; i + 1 < sHex.size(); i += 2) tab.push_back(static_cast<u8>(std::stoi(sHex.substr(i, 2), nullptr, 16)));
+  return tab;
+}
+
+struct STCasCle {
+  const char* pszNom;
+  u16 nType;
+  u16 nTaille;
+  std::vector<u8> tabValeur;  // the stored bytes (little-endian)
+  const char* pszCle;
+};
+
+template <typename T>
+std::vector<u8> tabDe(T v) {
+  std::vector<u8> tab(sizeof v);
+  std::memcpy(tab.data(), &v, sizeof v);
+  return tab;
+}
+
+TEST(GenericKey, EachStorageTypesKeyBytesDecodeBack) {
+  std::vector<u8> tabMonnaieUn(10, 0);
+  tabMonnaieUn[0] = 1;
+  const std::vector<u8> tabMonnaieMoinsUn(10, 0xFF);
+  std::vector<u8> tabMonnaie(10);
+  for (int i = 0; i < 10; ++i) tabMonnaie[i] = static_cast<u8>(i + 1);  // 0x0A09...01
+  const std::vector<STCasCle> tabCas = {
+      {"i16 -1", 3, 2, tabDe<i16>(-1), "7fff"},
+      {"i16 0", 3, 2, tabDe<i16>(0), "8000"},
+      {"i16 min", 3, 2, tabDe<i16>(-32768), "0000"},
+      {"i8 -1", 2, 1, tabDe<i8>(-1), "7f"},
+      {"boolean 1", 19, 1, {1}, "81"},
+      {"u8", 8, 1, {0xAB}, "ab"},
+      {"character", 18, 1, {'a'}, "61"},
+      {"i32 5", 4, 4, tabDe<i32>(5), "80000005"},
+      {"i64 -2", 5, 8, tabDe<i64>(-2), "7ffffffffffffffe"},
+      {"duration", 16, 8, tabDe<i64>(3600000), "800000000036ee80"},
+      {"u16", 9, 2, tabDe<u16>(0x1234), "1234"},
+      {"u32", 10, 4, tabDe<u32>(0xDEADBEEF), "deadbeef"},
+      {"u64", 11, 8, tabDe<u64>(0x0102030405060708ULL), "0102030405060708"},
+      {"f32 1.0", 6, 4, tabDe<float>(1.0f), "bf800000"},
+      {"f32 -1.0", 6, 4, tabDe<float>(-1.0f), "407fffff"},
+      {"f64 -2.0", 7, 8, tabDe<double>(-2.0), "3fffffffffffffff"},
+      {"f64 0.5", 7, 8, tabDe<double>(0.5), "bfe0000000000000"},
+      {"currency 1", 14, 10, tabMonnaieUn, "80000000000000000001"},
+      {"currency -1", 14, 10, tabMonnaieMoinsUn, "7fffffffffffffffffff"},
+      {"currency bytes", 14, 10, tabMonnaie, "8a090807060504030201"},
+      {"date-time", 15, 8, {4, 3, 2, 1, 8, 7, 6, 5}, "0102030405060708"},
+  };
+  for (const STCasCle& st : tabCas) {
+    SCOPED_TRACE(st.pszNom);
+    CItem cl(L"K", st.nType, st.nTaille);
+    TGenTestCle(&cl, CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT);
+    EXPECT_EQ(sCle(cl, st.tabValeur.data(), st.nTaille), st.pszCle);
+    const std::vector<u8> tabCle = tabOctets(st.pszCle);
+    ASSERT_EQ(cl.nGetKeySize(), tabCle.size());
+    ASSERT_EQ(CTableGeneric::nGetUnconvertedSize(&cl), st.nTaille);
+    u8* pby = nullptr;
+    CTableGeneric::UnconvertGenericKeyValue(&cl, &pby, tabCle.data());
+    EXPECT_EQ(test::Hex(pby, st.nTaille, ""), test::Hex(st.tabValeur.data(), st.nTaille, ""));
+    delete[] pby;
+  }
+}
+
+TEST(GenericKey, KeysOfNegativeRealsSortBeforePositiveOnes) {
+  CItem cl(L"R", 6, 4);
+  TGenTestCle(&cl, CItem::kCLE_DOUBLONS);
+  const float af[] = {-1e30f, -2.5f, -1.0f, -0.0f, 0.0f, 1e-30f, 1.0f, 3e20f};
+  for (std::size_t i = 0; i + 1 < std::size(af); ++i) {
+    EXPECT_LE(sCle(cl, &af[i], 4), sCle(cl, &af[i + 1], 4)) << af[i] << " " << af[i + 1];
+  }
+}
+
+// A (i16), D (i16, descending) in a composed key that is ascending or
+// descending.
+struct STCompose {
+  CItem clA{L"A", 3, 2};
+  CItem clD{L"D", 3, 2};
+  CItem clK{L"K", CItem::TYPE_BINAIRE, 0};
+  explicit STCompose(u16 wOrdre) {
+    TGenTestCle(&clA, CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT);
+    TGenTestCle(&clD, CItem::kCLE_DOUBLONS | CItem::kCLE_DESCENDANT);
+    clK.m_wCle = CItem::kCLE_COMPOSEE | CItem::kCLE_DOUBLONS | wOrdre;
+    clK.m_bCle = true;
+    clK.SetComponent(0, &clA, CItem::kCLE_ASCENDANT);
+    clK.SetComponent(1, &clD, CItem::kCLE_DESCENDANT);
+    clK.bCorrectSize();
+  }
+};
+
+TEST(GenericKey, DescendingSlotsAreInvertedAndDecodeBack) {
+  // A simple descending key inverts its whole slot.
+  CItem cl(L"D", 3, 2);
+  TGenTestCle(&cl, CItem::kCLE_DOUBLONS | CItem::kCLE_DESCENDANT);
+  const i16 n = 0;
+  EXPECT_EQ(sCle(cl, &n, 2), "7fff");
+  const u8 abyCle[] = {0x7F, 0xFF};
+  u8* pby = nullptr;
+  CTableGeneric::UnconvertGenericKeyValue(&cl, &pby, abyCle);
+  EXPECT_EQ(test::Hex(pby, 2, ""), "0000");
+  delete[] pby;
+
+  // Components: inverted where their order differs from the composed key's.
+  const i16 av[] = {0, 1};
+  STCompose stAsc(CItem::kCLE_ASCENDANT);
+  ASSERT_EQ(stAsc.clK.nGetKeySize(), 4u);
+  EXPECT_EQ(sCle(stAsc.clK, av, 4), "80007ffe");
+  STCompose stDesc(CItem::kCLE_DESCENDANT);
+  EXPECT_EQ(sCle(stDesc.clK, av, 4), "7fff8001");
+  for (STCompose* pst : {&stAsc, &stDesc}) {
+    u8* pbyV = nullptr;
+    const std::vector<u8> tab = tabOctets(sCle(pst->clK, av, 4));
+    CTableGeneric::UnconvertGenericKeyValue(&pst->clK, &pbyV, tab.data());
+    EXPECT_EQ(test::Hex(pbyV, 4, ""), test::Hex(av, 4, ""));
+    delete[] pbyV;
+  }
+}
+
+TEST(GenericKey, AnUpperBoundFillsTheKeyWithFFBytes) {
+  // A composed key of a 6-byte ANSI text and an i32: the bound "ab".
+  CItem clT(L"T", CItem::TYPE_TEXTE, 6);
+  CItem clN(L"N", 4, 4);
+  TGenTestCle(&clT, CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT);
+  TGenTestCle(&clN, CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT);
+  CItem clK(L"K", CItem::TYPE_BINAIRE, 0);
+  clK.m_wCle = CItem::kCLE_COMPOSEE | CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT;
+  clK.m_bCle = true;
+  clK.SetComponent(0, &clT, CItem::kCLE_ASCENDANT);
+  clK.SetComponent(1, &clN, CItem::kCLE_ASCENDANT);
+  clK.bCorrectSize();
+  const u32 nCle = clK.nGetKeySize();
+  const std::string sBorne = sCle(clK, "ab", 2, CTableGeneric::kREMPLIR_COMPOSANTE | CTableGeneric::kREMPLIR_CLE);
+  ASSERT_EQ(sBorne.size(), 2 * nCle);
+  // The text's two key bytes (as the converter weighs them), then 0xFF.
+  const std::string sRecherche = sCle(clK, "ab", 2);
+  ASSERT_EQ(sRecherche.size(), 4u);
+  EXPECT_EQ(sBorne.substr(0, 4), sRecherche);
+  EXPECT_EQ(sBorne.substr(4), std::string(2 * nCle - 4, 'f'));
+}
+
+// The bytes of a binary value.
+std::string sBinaire(const CAny& cl) {
+  unsigned long n = 0;
+  void* p = nullptr;
+  if (cl.pclGetKind()->nGetUtilDataSize(&n) >= 100 || n == 0) return "";
+  if (cl.pclGetKind()->nGetDataAdr(&p) >= 100) return "?";
+  return test::Hex(p, n, "");
+}
+
+class GenericKeyValue : public test::CTestAllocateurCompte {};
+
+TEST_F(GenericKeyValue, TheKeyOfALanguageValueAndItsIncrement) {
+  CAny clR;
+  // Type 8 (unsigned 16-bit): 255 gives 00 FF, incremented 01 00.
+  const CAny clV = test::AnyEntier(3, 255);
+  CTableGeneric::xCalculateGenericKeyValue(&clR, &clV, 8, CItem::kCLE_ASCENDANT, -1, -1, false);
+  ASSERT_EQ(clR.nGetTypeCode(), 28);
+  EXPECT_EQ(sBinaire(clR), "00FF");
+  CTableGeneric::xCalculateGenericKeyValue(&clR, &clV, 8, CItem::kCLE_ASCENDANT, -1, -1, true);
+  EXPECT_EQ(sBinaire(clR), "0100");
+  EXPECT_FALSE(clR.bEstNull());
+  // A null value gives a null binary value.
+  CAny clNull = test::AnyEntier(3, 1);
+  clNull.SetNull(true);
+  CTableGeneric::xCalculateGenericKeyValue(&clR, &clNull, 8, CItem::kCLE_ASCENDANT, -1, -1, true);
+  EXPECT_EQ(clR.nGetTypeCode(), 28);
+  EXPECT_TRUE(clR.bEstNull());
+}
+
+TEST(GenericKey, ADamagedKeyDecodesInsideTheBuffers) {
+  // Keys of every byte pattern decode into exactly the value's size.
+  STCompose st(CItem::kCLE_ASCENDANT);
+  for (int b = 0; b < 256; b += 15) {
+    const std::vector<u8> tab(st.clK.nGetKeySize(), static_cast<u8>(b));
+    std::vector<u8> tabV(CTableGeneric::nGetUnconvertedSize(&st.clK));
+    u8* pby = tabV.data();
+    CTableGeneric::UnconvertGenericKeyValue(&st.clK, &pby, tab.data());
+    EXPECT_EQ(pby, tabV.data());
+  }
+}
+
+}  // namespace
+
+}  // namespace vj
+
+namespace vj {
+
+namespace {
+
+TEST(GenericKey, APartialValueEndingInsideAFixedComponentKeepsItsBytes) {
+  // A composed key of an i16 and an i32: the value 00 80 then two bytes of
+  // the i32 gives the i16's key then those two bytes as they are.
+  CItem clA(L"A", 3, 2);
+  CItem clN(L"N", 4, 4);
+  TGenTestCle(&clA, CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT);
+  TGenTestCle(&clN, CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT);
+  CItem clK(L"K", CItem::TYPE_BINAIRE, 0);
+  clK.m_wCle = CItem::kCLE_COMPOSEE | CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT;
+  clK.m_bCle = true;
+  clK.SetComponent(0, &clA, CItem::kCLE_ASCENDANT);
+  clK.SetComponent(1, &clN, CItem::kCLE_ASCENDANT);
+  clK.bCorrectSize();
+  const u8 aby[] = {0x01, 0x00, 0x12, 0x34};
+  EXPECT_EQ(sCle(clK, aby, 4), "80011234");
+  EXPECT_EQ(sCle(clK, aby, 2), "8001");
+}
+
+TEST(GenericKey, RawValuesAndKeysCompareAsTheirKeys) {
+  CItem cl(L"N", 4, 4);
+  TGenTestCle(&cl, CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT);
+  const i32 a = -5;
+  const i32 b = 3;
+  // Raw against raw: -5 before 3, though its bytes are greater.
+  EXPECT_LT(CTableGeneric::xnCompareGenericKeyValue(nullptr, &cl, &a, 4, true, &b, 4, true,
+                                                    CTableGeneric::kFORME_UTF16),
+            0);
+  // Raw against its own key: equal.
+  const std::vector<u8> tabCle = tabOctets(sCle(cl, &a, 4));
+  EXPECT_EQ(CTableGeneric::xnCompareGenericKeyValue(nullptr, &cl, &a, 4, true, tabCle.data(), 4, false,
+                                                    CTableGeneric::kFORME_UTF16),
+            0);
+  EXPECT_GT(CTableGeneric::xnCompareGenericKeyValue(nullptr, &cl, &b, 4, true, tabCle.data(), 4, false,
+                                                    CTableGeneric::kFORME_UTF16),
+            0);
+}
+
+}  // namespace
+
+}  // namespace vj
+
+namespace vj {
+
+namespace {
+
+TEST(GenericKey, SpacesPadEveryElementOfAnAnsiArray) {
+  CTableDesc clDesc;
+  CItem* pclT = clDesc.pclAddItem(new CItem(L"T", CItem::TYPE_TEXTE, 5));
+  pclT->xSetDimension(3);
+  CItem* pclN = clDesc.pclAddItem(new CItem(L"N", 4, 4));
+  TGenTestCle(pclN, CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT);
+  clDesc.__OrderItem();
+  auto* pcl = new CRecordQB(clDesc.nGetDiskRecordSize(), static_cast<u32>(clDesc.nGetNumItemPhysicallyInFic()),
+                            static_cast<u32>(clDesc.nGetNumKeys()));
+  pcl->dwAddRef();
+  const char* tab[] = {"ab", "", "abcd"};
+  for (u32 i = 0; i < 3; ++i) std::memcpy((*pcl)[pclT->nGetOffset(static_cast<int>(i))], tab[i], std::strlen(tab[i]) + 1);
+  const i32 n = 5;
+  pcl->vxSetItemValue(pclN, 0, &n, 4, 0);
+  CTableGeneric::_SetSpace(&clDesc, pcl);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>((*pcl)[pclT->nGetOffset(0)]), 5), std::string("ab  \0", 5));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>((*pcl)[pclT->nGetOffset(1)]), 5), std::string("    \0", 5));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>((*pcl)[pclT->nGetOffset(2)]), 5), std::string("abcd\0", 5));
+
+  // The record's key against a key, and against another record.
+  const std::vector<u8> tabCle = tabOctets(sCle(*pclN, &n, 4));
+  EXPECT_EQ(CTableGeneric::xnCompareKey(nullptr, pclN, pcl, tabCle.data()), 0);
+  EXPECT_FALSE(CTableGeneric::xbKeyHasChanged(nullptr, pclN, pcl, tabCle.data()));
+  auto* pclAutre = new CRecordQB(clDesc.nGetDiskRecordSize(), static_cast<u32>(clDesc.nGetNumItemPhysicallyInFic()),
+                                 static_cast<u32>(clDesc.nGetNumKeys()));
+  pclAutre->dwAddRef();
+  const i32 m = -7;
+  pclAutre->vxSetItemValue(pclN, 0, &m, 4, 0);
+  EXPECT_GT(CTableGeneric::xnCompareKey(nullptr, pclN, pcl, pclAutre), 0);
+  EXPECT_TRUE(CTableGeneric::xbKeyHasChanged(nullptr, pclN, pcl, pclAutre));
+  pclAutre->dwRelease();
+  pcl->dwRelease();
+}
+
+}  // namespace
+
+}  // namespace vj
+
+namespace vj {
+
+namespace {
+
+TEST(GenericKey, AnOddMarkByteAfterAFinalUnicodeTextIsWrittenTwice) {
+  CItem clA(L"A", 3, 2);
+  CItem clU(L"U", CItem::TYPE_UNICODE, 22);
+  TGenTestCle(&clA, CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT);
+  TGenTestCle(&clU, CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT | CItem::kCLE_TRI_BINAIRE);
+  CItem clK(L"K", CItem::TYPE_BINAIRE, 0);
+  clK.m_wCle = CItem::kCLE_COMPOSEE | CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT;
+  clK.m_bCle = true;
+  clK.SetComponent(0, &clA, CItem::kCLE_ASCENDANT);
+  clK.SetComponent(1, &clU, CItem::kCLE_ASCENDANT | CItem::kCLE_TRI_BINAIRE);
+  clK.bCorrectSize();
+  const u8 aby[] = {0x01, 0x00, 0x61, 0x00, 0xFF};
+  const std::string sSans = sCle(clK, aby, 4);
+  const std::string sAvec = sCle(clK, aby, 5);
+  EXPECT_EQ(sAvec, sSans + "ffff");
+}
+
+}  // namespace
+
+}  // namespace vj
+
+namespace vj {
+
+namespace {
+
+TEST(GenericKey, ADescendingTextInvertsItsPaddingToo) {
+  CItem clAsc(L"T", CItem::TYPE_TEXTE, 6);
+  CItem clDesc(L"T", CItem::TYPE_TEXTE, 6);
+  TGenTestCle(&clAsc, CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT);
+  TGenTestCle(&clDesc, CItem::kCLE_DOUBLONS | CItem::kCLE_DESCENDANT);
+  u8* pbyA = nullptr;
+  u8* pbyD = nullptr;
+  u32 nA = 2;
+  u32 nD = 2;
+  CTableGeneric::xCalculateGenericKeyValue(&clAsc, &pbyA, "ab", &nA, clAsc.wGetKeyType(), 0, 0,
+                                           CTableGeneric::kFORME_UTF16);
+  CTableGeneric::xCalculateGenericKeyValue(&clDesc, &pbyD, "ab", &nD, clDesc.wGetKeyType(), 0, 0,
+                                           CTableGeneric::kFORME_UTF16);
+  const u32 nCle = clAsc.nGetKeySize();
+  ASSERT_GT(nCle, 2u);
+  for (u32 i = 0; i < nCle; ++i) EXPECT_EQ(pbyD[i], static_cast<u8>(~pbyA[i])) << i;
+  EXPECT_EQ(pbyD[nCle - 1], 0xFF);  // the zero padding, inverted
+  delete[] pbyA;
+  delete[] pbyD;
+}
+
+}  // namespace
+
+}  // namespace vj
+
+namespace vj {
+
+namespace {
+
+TEST_F(GenericKeyValue, TwoLanguageValuesCompareAsTheirKeys) {
+  CItem cl(L"N", 4, 4);
+  cl.SetAnalysisType(5);  // 32-bit integer: machine type 8
+  TGenTestCle(&cl, CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT);
+  const CAny clMoins = test::AnyEntier(8, static_cast<u64>(static_cast<u32>(-5)));
+  const CAny clTrois = test::AnyEntier(8, 3);
+  EXPECT_LT(CTableGeneric::xnCompareGenericKeyValue(nullptr, &cl, &clMoins, &clTrois), 0);
+  EXPECT_GT(CTableGeneric::xnCompareGenericKeyValue(nullptr, &cl, &clTrois, &clMoins), 0);
+  EXPECT_EQ(CTableGeneric::xnCompareGenericKeyValue(nullptr, &cl, &clTrois, &clTrois), 0);
+}
+
+}  // namespace
+
+}  // namespace vj

@@ -1,0 +1,88 @@
+// Linguistic Unicode keys through the real Unicode library: the collator
+// orders them where their bytes would not, and no order inverts their bytes.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "db/files/CQBConvertKey.h"
+#include "db/items/CItem.h"
+#include "db/table/CTableGeneric.h"
+#include "include/IUnicodeManager.h"
+#include "db/module/CXErrorModule7.h"
+#include "util/module/CProxyDll.h"
+
+namespace vj {
+
+namespace {
+
+class GenericKeyUnicode : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    _CXErrorModule7 clErreur;
+    ASSERT_TRUE(m_clDll.bLoad(L"vj210uni.dylib", &clErreur, VJ_UNI_DIR, nullptr));
+    m_piManager = static_cast<IUnicodeManager*>(m_clDll.pfnGetQueryProxy()(76));
+    ASSERT_NE(m_piManager, nullptr);
+    m_piAvant = CQBConvertKey::piGetUnicodeManager();
+    CQBConvertKey::SetUnicodeManager(m_piManager);
+  }
+  void TearDown() override {
+    CQBConvertKey::SetUnicodeManager(m_piAvant);
+    m_clDll.Unload();
+  }
+
+  // The key of a wide text for the item.
+  static std::vector<u8> tabCle(const CItem& cl, const wchar_t* psz) {
+    u8* pby = nullptr;
+    u32 n = CTableGeneric::kTAILLE_A_MESURER;
+    CTableGeneric::xCalculateGenericKeyValue(&cl, &pby, psz, &n, cl.wGetKeyType(), 0, 0,
+                                             CTableGeneric::kFORME_WCHAR);
+    std::vector<u8> tab(pby, pby + const_cast<CItem&>(cl).nGetKeySize());
+    delete[] pby;
+    return tab;
+  }
+
+  CProxyDll m_clDll;
+  IUnicodeManager* m_piManager = nullptr;
+  IUnicodeManager* m_piAvant = nullptr;
+};
+
+TEST_F(GenericKeyUnicode, TheCollatorOrdersLinguisticKeysAndNoOrderInvertsThem) {
+  CItem clU(L"U", CItem::TYPE_UNICODE, 22);
+  clU.m_sCollation = L"fr\tFR";
+  clU.m_wCle = CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT;
+  clU.m_bCle = true;
+  clU.SetComponent(0, &clU, clU.m_wCle);
+  ASSERT_TRUE(clU.vbUnicodeLinguistic());
+  const std::vector<u8> tabE = tabCle(clU, L"\xE9t\xE9");  // "été"
+  const std::vector<u8> tabF = tabCle(clU, L"fa");
+  const u32 n = clU.nGetKeySize();
+  // By bytes the accented letter comes after "f"; by the collator before.
+  EXPECT_GT(std::memcmp(tabE.data(), tabF.data(), n), 0);
+  EXPECT_LT(CTableGeneric::xnCompareGenericKeyValueWithoutConversion(&clU, tabE.data(), tabF.data(), n), 0);
+  EXPECT_GT(CTableGeneric::xnCompareGenericKeyValueWithoutConversion(&clU, tabF.data(), tabE.data(), n), 0);
+  EXPECT_EQ(CTableGeneric::xnCompareGenericKeyValueWithoutConversion(&clU, tabE.data(), tabE.data(), n), 0);
+
+  // A raw wide text against a key, through the collator too.
+  EXPECT_LT(CTableGeneric::xnCompareGenericKeyValue(nullptr, &clU, L"\xE9t\xE9", 12, true, tabF.data(), n, false,
+                                                    CTableGeneric::kFORME_WCHAR),
+            0);
+  EXPECT_EQ(CTableGeneric::xnCompareGenericKeyValue(nullptr, &clU, L"fa", 8, true, tabF.data(), n, false,
+                                                    CTableGeneric::kFORME_WCHAR),
+            0);
+
+  // Descending: the same bytes.
+  CItem clD(L"D", CItem::TYPE_UNICODE, 22);
+  clD.m_sCollation = L"fr\tFR";
+  clD.m_wCle = CItem::kCLE_DOUBLONS | CItem::kCLE_DESCENDANT;
+  clD.m_bCle = true;
+  clD.SetComponent(0, &clD, clD.m_wCle);
+  EXPECT_EQ(tabCle(clD, L"\xE9t\xE9"), tabE);
+  clU.FreeCollator();
+  clD.FreeCollator();
+}
+
+}  // namespace
+
+}  // namespace vj
