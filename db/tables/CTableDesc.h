@@ -391,6 +391,16 @@ class CTableDesc : public IQBDataSourceDescription,
   void xSetOLEDBUserName(const wchar_t* psz);
   // 1, 2 or 3 (modes 0, -1, 2), else 72302 (4.4).
   void xSetOLEDBMode(int e);
+  // A new description (one reference) built from a native driver's
+  // description and a copy of its connection; the name defaults to the
+  // source's logical name. A database server's connection without default
+  // database: 73209 (40.27).
+  static CTableDesc* xpclGetTableDesc(INADataSourceDescription* piSource,
+                                      const CNAQBConnectionDescription* pclConnexion, const wchar_t* pszNom);
+  // One item of the driver, read-only, its name followed by 2, 3... when
+  // taken; a composed key's components must be given (72335, 40.25) and
+  // name items (71038, 40.24).
+  void xAddItem(INAItemDescription* piSource);
   // The general values of a new description of that name.
   void xInitDefaultDescription(const wchar_t* pszNom);
   // Bit 0 of the state: no setter of the language changes the description.
@@ -526,6 +536,8 @@ class CTableDesc : public IQBDataSourceDescription,
   CTableDesc* m_pclLog = nullptr;
   CNAQBConnectionDescription* m_pclConnexion = nullptr;  // one reference
   void __RecomputePaths();
+  void __xInitTableDesc(const wchar_t* pszNom, INADataSourceDescription* piSource,
+                        const CNAQBConnectionDescription* pclConnexion);
   void __AlterRelayout();
   bool __bAlterDrop(CItem* pcl);
   CRecord* m_pclRecordDefaut = nullptr;

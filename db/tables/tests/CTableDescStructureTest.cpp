@@ -14,6 +14,7 @@
 #include "db/table/CUpgrade.h"
 #include "db/tables/CTableDesc.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "util/any/CAny.h"
 #include "util/errors/CXError.h"
 
 namespace vj {
@@ -291,6 +292,54 @@ TEST_F(TableDescStructure, TheUpgradePlanOfTheSameDescriptionMarksNothing) {
     }
   }
   pclAncien->dwRelease();
+}
+
+TEST_F(TableDescStructure, ADescriptionFromANativeSource) {
+  // The source: another description through its native-access face.
+  for (const wchar_t* psz : {L"ID", L"ID", L"NOM"}) {
+    auto* pclEntier = new CItem(psz, 4, 4);
+    pclEntier->SetAnalysisType(5);
+    CAny clZero;
+    const int nZero = 0;
+    clZero.__SetType(pclEntier->wGetKLType());
+    clZero.pclGetKind()->SetValue(&nZero, sizeof(nZero));
+    clZero.SetFlags(0);
+    pclEntier->xSetDefaultValue(clZero, 0);
+    m_pcl->xAddItem(pclEntier, false, false);
+  }
+  m_pcl->__AlterRelayoutForTest();
+  m_pcl->m_sNomPhysique = L"clients";
+  CTableDesc* pcl = nullptr;
+  try {
+    pcl = CTableDesc::xpclGetTableDesc(m_pcl, nullptr, nullptr);
+  } catch (CXError& e) {
+    FAIL() << e.nGetUserErrorCode() << " " << testing::PrintToString(std::wstring(e.pszGetDebugMessage()));
+  }
+  EXPECT_EQ(pcl->m_sNomLogique, L"CLIENT");
+  EXPECT_EQ(pcl->m_sNomPhysique, L"clients");
+  EXPECT_TRUE(pcl->bGetNullSupported());
+  ASSERT_EQ(pcl->nGetNumItems(), 3);
+  EXPECT_STREQ(pcl->pclGetItem(0)->pszGetName(), L"ID");
+  EXPECT_STREQ(pcl->pclGetItem(1)->pszGetName(), L"ID2");
+  EXPECT_EQ(pcl->pclGetItem(2)->m_nOffset, 2 * pcl->pclGetItem(0)->nGetTailleDisque());
+  pcl->dwRelease();
+  // A database server's connection needs its default database.
+  CNAQBConnectionDescription clConnexion;
+  clConnexion.dwAddRef();
+  clConnexion.SetProvider(CNAQBConnectionDescription::kPROVIDER_SERVEUR);
+  clConnexion.xSetName(L"SRV");
+  try {
+    CTableDesc::xpclGetTableDesc(m_pcl, &clConnexion, L"T")->dwRelease();
+    ADD_FAILURE() << "no error";
+  } catch (CXError& e) {
+    EXPECT_EQ(e.nGetUserErrorCode(), 73209u);
+  }
+  clConnexion.xSetConnectionDefaultDataBase(L"base");
+  pcl = CTableDesc::xpclGetTableDesc(m_pcl, &clConnexion, L"T");
+  EXPECT_EQ(pcl->m_eTypeDonnees, 13);
+  EXPECT_NE(pcl->pclGetConnection(), &clConnexion);
+  EXPECT_STREQ(pcl->pclGetConnection()->pszGetConnectionDefaultDataBase(), L"base");
+  pcl->dwRelease();
 }
 
 }  // namespace
