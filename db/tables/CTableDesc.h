@@ -431,6 +431,10 @@ class CTableDesc : public IQBDataSourceDescription,
   static constexpr int kSAME_STRICT = 8;
   bool bHasCompatibleDescription(const CTableDesc* pclAutre, unsigned nGenre, CXError* pclErreur) const;
   void xCopyDescription(const CTableDesc* pclSource);
+  // Takes over the whole content of the source (a description given by the
+  // program moved into a fresh object and back); the source is left with
+  // the values of a new description.
+  void xTransferDescription(CTableDesc* pclSource, bool bGardeCompteurs);
   // Flags of the clone: 1 no composed keys, 0x10 no full-text index.
   CTableDesc* xpclGetClone(unsigned nOptions, bool bGardeLectureSeule) const;
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <cwchar>
 #include <string>
+#include <utility>
 
 #include "db/connections/CNAQBConnectionDescription.h"
 #include "db/items/CItem.h"
@@ -287,6 +288,84 @@ void CTableDesc::xCopyDescription(const CTableDesc* pclSource) {
     SetConnection(pcl);
   }
   m_sNomTableBD = s.m_sNomTableBD;
+}
+
+void CTableDesc::xTransferDescription(CTableDesc* pclSource, bool bGardeCompteurs) {
+  CTableDesc& s = *pclSource;
+  m_bLectureSeule = m_bDecritParProgramme = m_bVue = false;
+  m_nFlags &= ~kFLAG_COMPOSEE_UNICODE_ANCIENNE;
+  (void)bGardeCompteurs;  // the counts are the object's own: they stay
+  m_nTailleDisque = 0;
+  m_eTypeDonnees = s.m_eTypeDonnees;
+  m_eSousType = s.m_eSousType;
+  m_nFormat = s.m_nFormat;
+  SetOptionWord(s.nGetOptionWord());
+  m_eReplicat = s.m_eReplicat;
+  m_nMethodeLog = s.m_nMethodeLog;
+  m_nCryptDonnees = s.m_nCryptDonnees;
+  m_nCryptIndex = s.m_nCryptIndex;
+  m_nCryptMemo = s.m_nCryptMemo;
+  constexpr u32 kVARIANTES = kFLAG_VARIANTE_DONNEES | kFLAG_VARIANTE_INDEX | kFLAG_VARIANTE_MEMO;
+  m_nFlags = (m_nFlags & ~kVARIANTES) | (s.m_nFlags & kVARIANTES);
+  m_nPackMemo = s.m_nPackMemo;
+  m_nGeneration = s.m_nGeneration;
+  m_sGUIDAnalyse = std::move(s.m_sGUIDAnalyse);
+  m_sGUIDTable = std::move(s.m_sGUIDTable);
+  // Every text.
+  for (auto [pa, pb] : {std::pair{&m_sNomLogique, &s.m_sNomLogique}, {&m_sNomLogiqueDecrit, &s.m_sNomLogiqueDecrit},
+                        {&m_sNomPhysique, &s.m_sNomPhysique}, {&m_sExtension, &s.m_sExtension},
+                        {&m_sRepertoire, &s.m_sRepertoire}, {&m_sRepertoireDecrit, &s.m_sRepertoireDecrit},
+                        {&m_sSauvegarde, &s.m_sSauvegarde}, {&m_sSauvegardeDecrit, &s.m_sSauvegardeDecrit},
+                        {&m_sOperations, &s.m_sOperations}, {&m_sOperationsDecrit, &s.m_sOperationsDecrit},
+                        {&m_sReplication, &s.m_sReplication}, {&m_sReplicationDecrit, &s.m_sReplicationDecrit},
+                        {&m_sSauvegardeLog, &s.m_sSauvegardeLog}, {&m_sSauvegardeLogDecrit, &s.m_sSauvegardeLogDecrit},
+                        {&m_sSubstitution, &s.m_sSubstitution}, {&m_sLegende, &s.m_sLegende},
+                        {&m_sLocaleCreation, &s.m_sLocaleCreation}, {&m_sNomTableBD, &s.m_sNomTableBD},
+                        {&m_sType, &s.m_sType}, {&m_sProprietaire, &s.m_sProprietaire},
+                        {&m_sBaseDefaut, &s.m_sBaseDefaut}, {&m_sInfoEtendue, &s.m_sInfoEtendue},
+                        {&m_sAbreviation, &s.m_sAbreviation}, {&m_sVJD5Nom, &s.m_sVJD5Nom},
+                        {&m_sVJD5NomInitial, &s.m_sVJD5NomInitial}, {&m_sVJD5MotDePasse, &s.m_sVJD5MotDePasse}})
+    *pa = std::move(*pb);
+  m_bSauvegardeLogAbsente = s.m_bSauvegardeLogAbsente;
+  std::memcpy(m_abyIdentifiant, s.m_abyIdentifiant, sizeof m_abyIdentifiant);
+  m_bAncienneDisposition = s.m_bAncienneDisposition;
+  std::swap(m_pclLog, s.m_pclLog);
+  std::swap(m_pclRecordDefaut, s.m_pclRecordDefaut);
+  m_tabDefaut = std::move(s.m_tabDefaut);
+  m_pclMeilleurParcours.store(s.m_pclMeilleurParcours.exchange(nullptr));
+  if (s.m_pclConnexion != nullptr) SetConnection(s.m_pclConnexion->xpclGetClone());
+  for (CItem* pcl : s.m_tabItems) {
+    xAddItemWithoutGap(pcl);
+    pcl->dwRelease();
+  }
+  for (CFTDesc* pcl : s.m_tabFT) m_tabFT.push_back(pcl);
+  // The source as a new description, nothing it gave released.
+  s.m_tabItems.clear();
+  s.m_tabCles.clear();
+  s.m_tabMemos.clear();
+  s.m_tabFT.clear();
+  s.m_tabAlias.clear();
+  s.SetConnection(nullptr);
+  delete s.m_pclLog;
+  s.m_pclLog = nullptr;
+  if (s.m_pclRecordDefaut != nullptr) s.m_pclRecordDefaut->dwRelease();
+  s.m_pclRecordDefaut = nullptr;
+  s.m_nTailleDisque = 0;
+  s.m_eTypeDonnees = 1;
+  s.m_eSousType = -1;
+  s.m_nFormat = 0;
+  s.SetOptionWord(0);
+  s.m_eReplicat = 2050;
+  s.m_nMethodeLog = 0;
+  s.m_nCryptDonnees = s.m_nCryptIndex = s.m_nCryptMemo = 3;
+  s.m_nFlags = kVARIANTES;
+  s.m_nPackMemo = 0;
+  s.m_nGeneration = 0;
+  s.m_sExtension = L".fic";
+  s.m_sSubstitution = L".";
+  s.m_bSauvegardeLogAbsente = true;
+  s.m_bLectureSeule = s.m_bDecritParProgramme = s.m_bVue = s.m_bAncienneDisposition = false;
+  std::memset(s.m_abyIdentifiant, 0, sizeof s.m_abyIdentifiant);
 }
 
 CTableDesc* CTableDesc::xpclGetClone(unsigned nOptions, bool bGardeLectureSeule) const {

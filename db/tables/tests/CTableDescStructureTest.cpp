@@ -148,6 +148,23 @@ TEST_F(TableDescStructure, ACloneReadsTheVariantOfTheCipher) {
   pclClone->dwRelease();
 }
 
+TEST_F(TableDescStructure, ATransferLeavesTheSourceNew) {
+  m_pcl->xAddItem(new CItem(L"A", CItem::TYPE_TEXTE, 11), false, false);
+  m_pcl->m_nFormat = 1;
+  m_pcl->xSetSubstDirectory(L"/data");
+  CTableDesc cl;
+  cl.xTransferDescription(m_pcl, false);
+  EXPECT_EQ(cl.m_sNomLogique, L"CLIENT");
+  EXPECT_EQ(cl.nGetNumItems(), 1);
+  EXPECT_EQ(cl.nGetDiskRecordSize(), 11u);
+  EXPECT_EQ(cl.m_nFormat, 1);
+  EXPECT_STREQ(cl.pszGetSubstDirectory(), L"/data");
+  EXPECT_EQ(m_pcl->nGetNumItems(), 0);
+  EXPECT_EQ(m_pcl->m_eTypeDonnees, 1);
+  EXPECT_EQ(m_pcl->eGetFicCryptMethod(), 34);
+  EXPECT_STREQ(m_pcl->pszGetSubstDirectory(), L".");
+}
+
 TEST_F(TableDescStructure, TheStrictComparisonNamesEachDifference) {
   m_pcl->xAddItem(pclItem(L"A", 2, 10), false, false);
   CTableDesc* pclAutre = m_pcl->xpclGetClone(0, false);
