@@ -240,6 +240,43 @@ TEST_F(TableDescStructure, DroppingTheOnlyComponentDropsTheComposedKey) {
   EXPECT_EQ(m_pcl->nGetDiskRecordSize(), m_pcl->pclGetItem(0)->nGetTailleDisque());
 }
 
+TEST_F(TableDescStructure, DroppingOneOfTwoComponentsShrinksTheKey) {
+  m_pcl->xAddItem(new CItem(L"A", CItem::TYPE_TEXTE, 11), false, false);
+  m_pcl->xAddItem(new CItem(L"B", CItem::TYPE_TEXTE, 6), false, false);
+  m_pcl->xAddItem(pclComposee(L"K", {L"A", L"B"}), false, false);
+  m_pcl->__AlterRelayoutForTest();
+  const u32 nAvant = m_pcl->pclGetItem(2)->nGetTailleDisque();
+  ASSERT_TRUE(m_pcl->vbAlterDropItem(L"A", false, &m_e)) << m_e.pszGetDebugMessage();
+  EXPECT_EQ(tabNoms(), (std::vector<std::wstring>{L"B", L"K"}));
+  const CItem* pclK = m_pcl->pclGetItem(1);
+  EXPECT_EQ(pclK->m_tabComposantes.size(), 1u);
+  EXPECT_LT(pclK->nGetTailleDisque(), nAvant);
+  EXPECT_EQ(pclK->m_nOffset, 6u);
+  EXPECT_EQ(pclK->m_tabComposantes[0].nIndicePhysique, 0);
+  EXPECT_EQ(m_pcl->nGetDiskRecordSize(), 6u);
+  // An index dropped by name; a missing one.
+  ASSERT_TRUE(m_pcl->vbAlterDropIndex(L"k", false, &m_e));
+  EXPECT_EQ(tabNoms(), (std::vector<std::wstring>{L"B"}));
+  EXPECT_FALSE(m_pcl->vbAlterDropIndex(L"K", false, &m_e));
+  EXPECT_TRUE(Erreur(71036, L"40.37"));
+}
+
+TEST_F(TableDescStructure, AKeyThatBecomesAMemoLosesItsKey) {
+  CItem* pcl = pclItem(L"NOTE", 2, 10);
+  pcl->m_wCle = CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT;
+  pcl->m_bCle = true;
+  m_pcl->xAddItem(pcl, false, false);
+  m_pcl->__AlterRelayoutForTest();
+  ASSERT_EQ(m_pcl->nGetKeyListSize(), 1);
+  ASSERT_TRUE(m_pcl->vbAlterItemType(L"NOTE", 16, 0, 0, nullptr, &m_e)) << m_e.pszGetDebugMessage();
+  ASSERT_TRUE(pcl->bMemo()) << pcl->m_nType;
+  EXPECT_FALSE(pcl->bIsKey());
+  EXPECT_EQ(m_pcl->nGetKeyListSize(), 0);
+  EXPECT_EQ(m_pcl->nGetMemoListSize(), 1);
+  EXPECT_FALSE(m_pcl->vbAlterItemType(L"ABSENT", 16, 0, 0, nullptr, &m_e));
+  EXPECT_TRUE(Erreur(71036, L"40.40"));
+}
+
 TEST_F(TableDescStructure, RenamesAndTypeChanges) {
   m_pcl->xAddItem(pclItem(L"NOM", 2, 10), false, false);
   m_pcl->xAddItem(pclItem(L"PRIX", 2, 10), false, false);
