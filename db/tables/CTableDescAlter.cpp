@@ -12,6 +12,7 @@
 #include "db/tables/CTableDesc.h"
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
+#include "util/errors/ModuleCourant.h"
 #include "util/strings/StringMap.h"
 
 namespace vj {
@@ -478,7 +479,12 @@ void CTableDesc::InitLocaleForUpgrade(const CTableDesc* pclAncien, const wchar_t
     for (const CItem* pcl : pclAncien->m_tabItems)
       if (sLocale.empty() && pcl->bIsUnicode() && pcl->m_sLocaleDecrite != kTDA_MARQUE_CREATION)
         sLocale = pcl->m_sCollation;
-    if (sLocale.empty()) sLocale = L"EN\tUS\t";
+    if (sLocale.empty()) {
+      // An English edition marks its version stamp with "A" third.
+      const wchar_t* pszVersion = CModuleCourant::pszGetVersion();
+      const bool bAnglais = pszVersion != nullptr && std::wcslen(pszVersion) > 2 && pszVersion[2] == L'A';
+      sLocale = bAnglais ? L"EN\tUS\t" : L"FR\tFR\t";
+    }
   }
   for (CItem* pcl : m_tabItems) {
     if (!pcl->bIsUnicode() || pcl->m_sLocaleDecrite != kTDA_MARQUE_CREATION) continue;

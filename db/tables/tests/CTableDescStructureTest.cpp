@@ -396,6 +396,47 @@ TEST_F(TableDescStructure, ADescriptionFromANativeSource) {
   pcl->dwRelease();
 }
 
+TEST_F(TableDescStructure, UnicodeItemsOfTheCreationLocale) {
+  auto* pcl = new CItem(L"U", CItem::TYPE_UNICODE, 22);
+  pcl->m_sLocaleDecrite = L"##CREATION##\t##CREATION##\t##CREATION##";
+  m_pcl->xAddItem(pcl, false, false);
+  try {
+    m_pcl->UpdateUnicodeLanguage(L"");
+    ADD_FAILURE() << "no error";
+  } catch (CXError& e) {
+    EXPECT_EQ(e.nGetUserErrorCode(), 71046u);
+  }
+  m_pcl->UpdateUnicodeLanguage(L"DE\tDE\t");
+  EXPECT_EQ(pcl->m_sCollation, L"DE\tDE\t");
+  // An upgrade takes the old description's creation locale, else the
+  // locale of its item of the same name.
+  CTableDesc* pclAncien = m_pcl->xpclGetClone(0, false);
+  pclAncien->SetCreateLocale(L"IT\tIT\t");
+  pcl->m_sCollation.clear();
+  m_pcl->InitLocaleForUpgrade(pclAncien, L"EN\tUS\t");
+  EXPECT_EQ(pcl->m_sCollation, L"DE\tDE\t");
+  pclAncien->pclGetItem(0)->m_sCollation.clear();
+  m_pcl->InitLocaleForUpgrade(pclAncien, L"EN\tUS\t");
+  EXPECT_EQ(pcl->m_sCollation, L"IT\tIT\t");
+  pclAncien->dwRelease();
+}
+
+TEST_F(TableDescStructure, TheLenientComparisonNeedsTheUniqueKeysAndTheItems) {
+  auto* pclA = new CItem(L"A", CItem::TYPE_TEXTE, 11);
+  pclA->xSetName(L"A");
+  m_pcl->xAddItem(pclA, false, false);
+  CTableDesc* pclAutre = m_pcl->xpclGetClone(0, false);
+  EXPECT_TRUE(m_pcl->bHasCompatibleDescription(pclAutre, 0, nullptr));
+  auto* pclB = new CItem(L"B", CItem::TYPE_TEXTE, 11);
+  pclB->xSetName(L"B");
+  pclAutre->xAddItem(pclB, false, false);
+  EXPECT_FALSE(m_pcl->bHasCompatibleDescription(pclAutre, 0, &m_e));
+  const std::wstring s = m_e.pszGetUserMessage();
+  EXPECT_NE(s.find(L"item B of the other description"), std::wstring::npos) << testing::PrintToString(s);
+  m_e.RAZ();
+  pclAutre->dwRelease();
+}
+
 }  // namespace
 
 }  // namespace vj
