@@ -106,6 +106,45 @@ TEST_F(TableDescStructure, DataTypesSetTheKindAndTheProvider) {
   EXPECT_EQ(m_pcl->eGetDataType(), 61);
 }
 
+TEST_F(TableDescStructure, PropertiesOfPathsOptionsAndConnection) {
+  CAny cl;
+  // The journal backup path reads its default while absent.
+  ASSERT_TRUE(m_pcl->bGetProperty(0, 121, &cl, &m_e));
+  const wchar_t* psz = nullptr;
+  ASSERT_EQ(cl.pclGetKind()->nGetPCWSTR(&psz), 0);
+  EXPECT_STREQ(psz, L".\\__JNLBackup");
+  m_pcl->xSetSubstDirectory(L"/srv");
+  ASSERT_TRUE(m_pcl->bSetReplicationDirectory(L"<MAIN_QB_DIR>/rep", &m_e));
+  ASSERT_TRUE(m_pcl->bGetProperty(0, 84, &cl, &m_e));
+  ASSERT_EQ(cl.pclGetKind()->nGetPCWSTR(&psz), 0);
+  EXPECT_STREQ(psz, L"/srv/rep");
+  // Repeatable read is written even on a read-only description.
+  m_pcl->bSetReadOnly(true);
+  CAny clVrai;
+  const int nUn = 1;
+  clVrai.__SetType(1);
+  clVrai.pclGetKind()->SetValue(&nUn);
+  clVrai.SetFlags(0);
+  ASSERT_TRUE(m_pcl->bSetProperty(0, 133, &clVrai, &m_e));
+  EXPECT_EQ(m_pcl->nGetOptionWord() & 0x00800000u, 0x00800000u);
+  EXPECT_FALSE(m_pcl->bSetCtUserName(L"u", &m_e));
+  EXPECT_TRUE(Erreur(72107, L"40.16"));
+  EXPECT_EQ(m_pcl->pclGetConnection(), nullptr);
+  m_pcl->bSetReadOnly(false);
+  // The connection's values once it exists.
+  ASSERT_TRUE(m_pcl->bSetCtUserName(L"u", &m_e));
+  ASSERT_TRUE(m_pcl->bSetCtDataBase(L"base", &m_e));
+  ASSERT_TRUE(m_pcl->bGetProperty(0, 55, &cl, &m_e));
+  ASSERT_EQ(cl.pclGetKind()->nGetPCWSTR(&psz), 0);
+  EXPECT_STREQ(psz, L"base");
+  EXPECT_STREQ(m_pcl->pszGetOLEDBDataBase(), L"base");
+  // The option word keeps the bits it does not know.
+  m_pcl->SetOptionWord(0x81000005u);
+  EXPECT_TRUE(m_pcl->bGetHugeFile());
+  EXPECT_TRUE(m_pcl->bGetNullSupported());
+  EXPECT_EQ(m_pcl->nGetOptionWord(), 0x81000005u);
+}
+
 TEST_F(TableDescStructure, CompletingABareNameGivesTheDefaults) {
   CTableDesc cl;
   cl.xSetLogicalName(L"CLIENT");
