@@ -316,6 +316,30 @@ TEST_F(TableDescStructure, AKeyThatBecomesAMemoLosesItsKey) {
   EXPECT_TRUE(Erreur(71036, L"40.40"));
 }
 
+TEST_F(TableDescStructure, AConstantDefaultForEveryElement) {
+  auto* pcl = new CItem(L"N", 4, 4, 3);
+  pcl->SetAnalysisType(5);
+  m_pcl->xAddItem(pcl, false, false);
+  CAny cl;
+  const int nSept = 7;
+  cl.__SetType(pcl->wGetKLType());
+  cl.pclGetKind()->SetValue(&nSept, sizeof(nSept));
+  cl.SetFlags(0);
+  ASSERT_TRUE(m_pcl->vbAlterSetDefault(L"n", &cl, &m_e)) << m_e.pszGetDebugMessage();
+  for (int i = 0; i < 3; ++i) {
+    int n = 0;
+    ASSERT_NE(pcl->pclDefaultValue(i), nullptr);
+    ASSERT_EQ(pcl->pclDefaultValue(i)->nGetINT(&n), 0);
+    EXPECT_EQ(n, 7) << i;
+  }
+  EXPECT_FALSE(pcl->vbNullDefaultValue());
+  // An array item refuses null: its default is the empty value.
+  ASSERT_TRUE(m_pcl->vbAlterSetDefault(L"N", nullptr, &m_e));
+  EXPECT_FALSE(pcl->pclDefaultValue(0)->bEstNull());
+  EXPECT_FALSE(m_pcl->vbAlterSetDefault(L"ABSENT", &cl, &m_e));
+  EXPECT_TRUE(Erreur(71036, L"40.36"));
+}
+
 TEST_F(TableDescStructure, RenamesAndTypeChanges) {
   m_pcl->xAddItem(pclItem(L"NOM", 2, 10), false, false);
   m_pcl->xAddItem(pclItem(L"PRIX", 2, 10), false, false);
