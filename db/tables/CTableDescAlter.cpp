@@ -360,7 +360,7 @@ void CTableDesc::xBuildUpgrade(CUpgrade* pclPlan, const CTableDesc* pclAncien, c
     p.UpgradeHeader();
   }
   if (m_nGeneration < a.m_nGeneration) {
-    if (!p.bAllowRollback() && !p.bForceAnalysisGUID() && !p.bForceTableGUID())
+    if (!p.bRollbackAllowed() && !p.bForceAnalysisGUID() && !p.bForceTableGUID())
       xThrowError(40, 13, kTDA_ERR_GENERATION, pszF);
     p.UpgradeHeader();
   } else if (m_nGeneration > a.m_nGeneration) {
@@ -387,13 +387,13 @@ void CTableDesc::xBuildUpgrade(CUpgrade* pclPlan, const CTableDesc* pclAncien, c
   if (m_bHuge != a.m_bHuge) {
     p.UpgradeMemo();
     p.UpgradeIndex();
-    p.UpgradeFullText();
+    p.UpgradeFTX();
   }
   if (m_bTransaction != a.m_bTransaction) p.UpgradeHeader();
-  if (m_bEspace55 && a.m_bEspace55) p.AddSpaces();
+  if (m_bEspace55 && a.m_bEspace55) p.SetAddSpace();
   if (m_bEspace55 != a.m_bEspace55) {
-    if (a.m_bEspace55) p.RemoveSpaces();
-    else p.AddSpaces();
+    if (a.m_bEspace55) p.SetDeleteSpace();
+    else p.SetAddSpace();
     p.UpgradeRecord();
     p.UpgradeIndex();
   }
@@ -406,20 +406,23 @@ void CTableDesc::xBuildUpgrade(CUpgrade* pclPlan, const CTableDesc* pclAncien, c
   const bool bIndexCryptDiffere = nTdaCrypt(m_nCryptIndex, m_nFlags, kFLAG_VARIANTE_INDEX, bMdpN) !=
                                   nTdaCrypt(a.m_nCryptIndex, a.m_nFlags, kFLAG_VARIANTE_INDEX, bMdpA);
   if (nGetNumKeys() > 0 || a.nGetNumKeys() > 0) {
-    p.SetHasKeys(a.nGetNumKeys() > 0, nGetNumKeys() > 0);
+    if (a.nGetNumKeys() > 0) p.OldTableWithIndex();
+    if (nGetNumKeys() > 0) p.NewTableWithIndex();
     if (bIndexCryptDiffere) p.UpgradeIndex();
   }
   for (const CItem* pcl : m_tabItems)
-    if (pcl->bMemo() && pcl->bIsKey()) p.SetIndexedMemo();
+    if (pcl->bMemo() && pcl->bIsKey()) p.NewTableWithIndexMmo();
   for (const CFTDesc* pclFT : m_tabFT)
     for (u32 n : pclFT->m_tabItems)
-      if (n < m_tabItems.size() && m_tabItems[n]->bMemo()) p.SetFullTextIndexedMemo();
+      if (n < m_tabItems.size() && m_tabItems[n]->bMemo()) p.NewTableWithFTMmo();
   if (nGetNumFTIndex() > 0 || a.nGetNumFTIndex() > 0) {
-    p.SetHasFullText(a.nGetNumFTIndex() > 0, nGetNumFTIndex() > 0);
-    if (bIndexCryptDiffere) p.UpgradeFullText();
+    if (a.nGetNumFTIndex() > 0) p.OldTableWithFTIndex();
+    if (nGetNumFTIndex() > 0) p.NewTableWithFTIndex();
+    if (bIndexCryptDiffere) p.UpgradeFTX();
   }
   if (nGetNumMemos() > 0 || a.nGetNumMemos() > 0) {
-    p.SetHasMemos(a.nGetNumMemos() > 0, nGetNumMemos() > 0);
+    if (a.nGetNumMemos() > 0) p.OldTableWithMemo();
+    if (nGetNumMemos() > 0) p.NewTableWithMemo();
     if (nTdaCrypt(m_nCryptMemo, m_nFlags, kFLAG_VARIANTE_MEMO, bMdpN) !=
         nTdaCrypt(a.m_nCryptMemo, a.m_nFlags, kFLAG_VARIANTE_MEMO, bMdpA))
       p.UpgradeMemo();
@@ -452,14 +455,14 @@ void CTableDesc::xBuildUpgrade(CUpgrade* pclPlan, const CTableDesc* pclAncien, c
     pcl->xBuildUpgrade(pclPlan, pclAncienItem);
   }
   if (nGetNumFTIndex() != a.nGetNumFTIndex()) {
-    p.UpgradeFullText();
+    p.UpgradeFTX();
   } else {
     for (const CFTDesc* pclFT : m_tabFT) {
       const CFTDesc* pclA = nullptr;
       for (const CFTDesc* pclB : a.m_tabFT)
         if (TdaNom(pclB->pszGetName()) == TdaNom(pclFT->pszGetName())) pclA = pclB;
       if (pclA == nullptr || pclA->m_tabItems != pclFT->m_tabItems || pclA->m_nValeur != pclFT->m_nValeur)
-        p.UpgradeFullText();
+        p.UpgradeFTX();
     }
   }
   p.EndOfBuild();

@@ -398,6 +398,17 @@ TEST_F(TableDescStructure, TheUpgradePlanOfTheSameDescriptionMarksNothing) {
     m_pcl->xBuildUpgrade(&cl, pclAncien, L"client.fic");
     EXPECT_EQ(cl.nGetSteps() & 0x7u, 0x7u);
   }
+  // What each table holds, and a memo pack method that changes.
+  {
+    auto* pclMemo = new CItem(L"M", CItem::TYPE_MEMO_TEXTE, 8);
+    m_pcl->xAddItem(pclMemo, false, false);
+    m_pcl->m_nPackMemo = 1;
+    CUpgrade cl;
+    m_pcl->xBuildUpgrade(&cl, pclAncien, L"client.fic");
+    EXPECT_EQ(cl.nGetHeld() & (CUpgrade::kA_ANCIENNE_MEMO | CUpgrade::kA_NOUVELLE_MEMO), CUpgrade::kA_NOUVELLE_MEMO);
+    EXPECT_TRUE(cl.bUpgradeMemo());
+    EXPECT_TRUE(cl.bUpgradeRecord());
+  }
   pclAncien->m_bVue = true;
   {
     CUpgrade cl;
