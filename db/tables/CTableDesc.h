@@ -2,9 +2,11 @@
 // cipher methods, items (owned), full-text indexes (owned), the description
 // of its log table (owned), its default record and the sizes the files
 // derive from it. An empty one is object 74 of the engine's pQueryProxy.
-// Reference counted: the data file holds one reference. Structure changes,
-// comparison with an analysis and the language's view of it come with the
-// table descriptions of the engine; this is what the files need.
+// Reference counted: the data file holds one reference. Its general values
+// and paths (CTableDescProprietes.cpp), its faces (CTableDescFaces.cpp),
+// its completion, comparisons and copies (CTableDescCopie.cpp), ALTER
+// TABLE and the upgrade plan (CTableDescAlter.cpp) and the building from a
+// native source (CTableDescNatif.cpp) live beside this file.
 #pragma once
 
 #include <atomic>
@@ -167,8 +169,9 @@ class CTableDesc : public IQBDataSourceDescription,
 
   // ---- Checks.
   bool bHasComputedColumnVolatileNatif() const;
-  // Same items (names, types, sizes, dimensions, keys) and same table flags;
-  // false with the difference in the error.
+  // The strict comparison (flags kSAME_*): with an error object every
+  // difference adds its message (2977 to 2997, 3618, 5774, 5775); without
+  // one the first difference answers false.
   bool bHasSameDescriptionAs(const CTableDesc* pclAutre, int nFlags, CXError* pclErreur) const;
   bool bGetNullSupported() const override { return m_bNull; }
   bool bGetSpaceCompatible55() const override { return m_bEspace55; }
