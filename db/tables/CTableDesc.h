@@ -364,6 +364,11 @@ class CTableDesc : public IQBDataSourceDescription,
   // the former logical name as the described one.
   void xSetLogicalName(const wchar_t* psz);
   void xSetAliasedLogicalName(const wchar_t* pszAlias);
+  // The described logical name; the logical name for a description read
+  // from a data file, which stores that one only.
+  const wchar_t* pszGetDescribedLogicalName() const {
+    return m_sNomLogiqueDecrit.empty() ? m_sNomLogique.c_str() : m_sNomLogiqueDecrit.c_str();
+  }
   // The described paths (spaces at both ends removed), their effective
   // forms recomputed with the marker replaced by the substitution
   // directory.

@@ -356,7 +356,7 @@ void CTableDesc::xBuildUpgrade(CUpgrade* pclPlan, const CTableDesc* pclAncien, c
   }
   if (TdaNom(m_sGUIDTable.c_str()) != TdaNom(a.m_sGUIDTable.c_str())) {
     if (!p.bForceTableGUID())
-      xThrowError(40, 2, kTDA_ERR_GUID_TABLE, pszF, m_sNomLogiqueDecrit.c_str(), a.m_sNomLogiqueDecrit.c_str());
+      xThrowError(40, 2, kTDA_ERR_GUID_TABLE, pszF, pszGetDescribedLogicalName(), a.pszGetDescribedLogicalName());
     p.UpgradeHeader();
   }
   if (m_nGeneration < a.m_nGeneration) {
@@ -366,7 +366,7 @@ void CTableDesc::xBuildUpgrade(CUpgrade* pclPlan, const CTableDesc* pclAncien, c
   } else if (m_nGeneration > a.m_nGeneration) {
     p.UpgradeHeader();
   }
-  if (m_sNomLogiqueDecrit != a.m_sNomLogiqueDecrit) p.UpgradeHeader();
+  if (std::wcscmp(pszGetDescribedLogicalName(), a.pszGetDescribedLogicalName()) != 0) p.UpgradeHeader();
   if (TdaNom(m_sNomPhysique.c_str()) != TdaNom(a.m_sNomPhysique.c_str()) || !bTdaExt(m_sExtension, a.m_sExtension)) {
     p.SetNameChange();
     p.UpgradeHeader();

@@ -116,7 +116,7 @@ void CTableDesc::xCheckNewFTIndexDescription(const CFTDesc* pclNouveau) const {
 bool CTableDesc::bHasSameDescriptionAs(const CTableDesc* pclAutre, int nFlags, CXError* pclErreur) const {
   if (pclErreur != nullptr) pclErreur->RAZ();
   const CTableDesc& b = *pclAutre;
-  const wchar_t* pszNom = m_sNomLogiqueDecrit.empty() ? m_sNomLogique.c_str() : m_sNomLogiqueDecrit.c_str();
+  const wchar_t* pszNom = pszGetDescribedLogicalName();
   const bool bStrict = (nFlags & kSAME_STRICT) != 0;
   bool bMeme = true;
   bool bArret = false;
@@ -139,7 +139,7 @@ bool CTableDesc::bHasSameDescriptionAs(const CTableDesc* pclAutre, int nFlags, C
     if (!bArret && a != c) Difference(nMessage);
   };
   if ((nFlags & kSAME_NOMS) != 0) {
-    const wchar_t* pszAutre = b.m_sNomLogiqueDecrit.empty() ? b.m_sNomLogique.c_str() : b.m_sNomLogiqueDecrit.c_str();
+    const wchar_t* pszAutre = b.pszGetDescribedLogicalName();
     if (!bTdcMemeNom(pszNom, pszAutre)) Difference(2977, pszAutre);
     if (bArret) return false;
   }
@@ -207,7 +207,7 @@ bool CTableDesc::bHasSameDescriptionAs(const CTableDesc* pclAutre, int nFlags, C
 }
 
 bool CTableDesc::bHasCompatibleDescription(const CTableDesc* pclAutre, unsigned nGenre, CXError* pclErreur) const {
-  const wchar_t* pszNom = m_sNomLogiqueDecrit.empty() ? m_sNomLogique.c_str() : m_sNomLogiqueDecrit.c_str();
+  const wchar_t* pszNom = pszGetDescribedLogicalName();
   const auto Faux = [&](unsigned nMessage, const wchar_t* pszItem) {
     if (pclErreur != nullptr) {
       if (pclErreur->nGetUserErrorCode() == 0)
