@@ -35,14 +35,18 @@ class ITableDesc {
   // A new description equal to this one (its internal count taken), or
   // null with the error filled.
   virtual ITableDesc* vpiGetClone(unsigned int nOptions, CXError* pclErreur) = 0;
+  // ALTER TABLE on this description: items found by name ignoring case
+  // and accents. An index is described as an item with its key flags.
   virtual bool vbAlterAddItem(IQBItemDescription* piItem, CXError* pclErreur) = 0;
-  virtual bool vbAlterAddIndex(const wchar_t* pszItem, CXError* pclErreur) = 0;
-  virtual bool vbAlterDropItem(const wchar_t* pszItem, CXError* pclErreur) = 0;
-  virtual bool vbAlterDropIndex(const wchar_t* pszItem, CXError* pclErreur) = 0;
+  virtual bool vbAlterAddIndex(IQBItemDescription* piIndex, CXError* pclErreur) = 0;
+  virtual bool vbAlterDropItem(const wchar_t* pszItem, bool bIgnoreAbsent, CXError* pclErreur) = 0;
+  virtual bool vbAlterDropIndex(const wchar_t* pszItem, bool bIgnoreAbsent, CXError* pclErreur) = 0;
   virtual bool vbAlterSetDefault(const wchar_t* pszItem, const CAny* pclValeur, CXError* pclErreur) = 0;
   virtual bool vbAlterRenameItem(const wchar_t* pszItem, const wchar_t* pszNouveau, CXError* pclErreur) = 0;
-  virtual bool vbAlterItemType(const wchar_t* pszItem, IQBItemDescription* piItem, CXError* pclErreur) = 0;
-  virtual bool vbAlterSetDefaultExpression(const wchar_t* pszItem, const wchar_t* pszExpression, bool bUnicode,
+  // The language's item type, size and scale, and the Unicode locale.
+  virtual bool vbAlterItemType(const wchar_t* pszItem, int eType, int nTaille, int nEchelle,
+                               const wchar_t* pszLocale, CXError* pclErreur) = 0;
+  virtual bool vbAlterSetDefaultExpression(const wchar_t* pszItem, const wchar_t* pszExpression, bool bFlag,
                                            CXError* pclErreur) = 0;
 
  protected:

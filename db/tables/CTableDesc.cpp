@@ -4,6 +4,7 @@
 #include <cwchar>
 #include <utility>
 
+#include "db/connections/CNAQBConnectionDescription.h"
 #include "db/items/CRecordQB.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
@@ -15,7 +16,6 @@ namespace vj {
 
 namespace {
 
-constexpr unsigned int kTDESC_ERR_DESCRIPTION_DIFFERENTE = 72109;
 constexpr unsigned int kTDESC_ERR_SANS_TYPE = 71050;
 constexpr unsigned int kTDESC_ERR_DESCRIPTION_ABIMEE = 70404;
 
@@ -71,6 +71,7 @@ CTableDesc::~CTableDesc() {
   for (CItem* pcl : m_tabItems) pcl->dwRelease();
   for (CFTDesc* pcl : m_tabFT) delete pcl;
   delete m_pclLog;
+  if (m_pclConnexion != nullptr) m_pclConnexion->dwRelease();
 }
 
 CItem* CTableDesc::pclAddItem(CItem* pcl) {
@@ -424,26 +425,6 @@ bool CTableDesc::bHasComputedColumnVolatileNatif() const {
   for (const CItem* pcl : m_tabItems)
     if (pcl->bIsComputed() && pcl->m_bVolatileNatif) return true;
   return false;
-}
-
-bool CTableDesc::bHasSameDescriptionAs(const CTableDesc* pclAutre, int /*nFlags*/, CXError* pclErreur) const {
-  const auto bDifferent = [&](const wchar_t* pszQuoi) {
-    if (pclErreur != nullptr) {
-      pclErreur->SetUserError(&gstMyModuleInfo7, kTDESC_ERR_DESCRIPTION_DIFFERENTE, m_sNomLogique.c_str());
-      pclErreur->AddDebugMessagePrintf(L"##(CTableDesc)-different=<%ls>##", pszQuoi);
-    }
-    return false;
-  };
-  if (pclAutre->m_tabItems.size() != m_tabItems.size()) return bDifferent(L"item count");
-  for (std::size_t i = 0; i < m_tabItems.size(); ++i) {
-    const CItem& a = *m_tabItems[i];
-    const CItem& b = *pclAutre->m_tabItems[i];
-    if (a.m_sNom != b.m_sNom || a.m_nType != b.m_nType || a.m_nTaille != b.m_nTaille ||
-        a.m_nDimension != b.m_nDimension || a.m_bCle != b.m_bCle || a.bStocke() != b.bStocke())
-      return bDifferent(a.m_sNom.c_str());
-  }
-  if (m_bNull != pclAutre->m_bNull) return bDifferent(L"null support");
-  return true;
 }
 
 bool CTableDesc::bHasEnumerationCombinaison() const {

@@ -2,9 +2,11 @@
 // cipher methods, items (owned), full-text indexes (owned), the description
 // of its log table (owned), its default record and the sizes the files
 // derive from it. An empty one is object 74 of the engine's pQueryProxy.
-// Reference counted: the data file holds one reference. Structure changes,
-// comparison with an analysis and the language's view of it come with the
-// table descriptions of the engine; this is what the files need.
+// Reference counted: the data file holds one reference. Its general values
+// and paths (CTableDescProprietes.cpp), its faces (CTableDescFaces.cpp),
+// its completion, comparisons and copies (CTableDescCopie.cpp), ALTER
+// TABLE and the upgrade plan (CTableDescAlter.cpp) and the building from a
+// native source (CTableDescNatif.cpp) live beside this file.
 #pragma once
 
 #include <atomic>
@@ -22,9 +24,12 @@
 
 namespace vj {
 
+class CNAQBConnectionDescription;
 class CRecord;
+class CUpgrade;
 class CVJBuffer;
 class CXError;
+class IQBContextExtended;
 
 // The faces, in this order: the engine's and the language's
 // (IQBDataSourceDescription, the first: object 74 answers it), the
@@ -164,8 +169,9 @@ class CTableDesc : public IQBDataSourceDescription,
 
   // ---- Checks.
   bool bHasComputedColumnVolatileNatif() const;
-  // Same items (names, types, sizes, dimensions, keys) and same table flags;
-  // false with the difference in the error.
+  // The strict comparison (flags kSAME_*): with an error object every
+  // difference adds its message (2977 to 2997, 3618, 5774, 5775); without
+  // one the first difference answers false.
   bool bHasSameDescriptionAs(const CTableDesc* pclAutre, int nFlags, CXError* pclErreur) const;
   bool bGetNullSupported() const override { return m_bNull; }
   bool bGetSpaceCompatible55() const override { return m_bEspace55; }
@@ -250,8 +256,8 @@ class CTableDesc : public IQBDataSourceDescription,
   bool bSetLogicalName(const wchar_t* psz, CXError* pclErreur) override;
   bool bSetPhysicalName(const wchar_t* psz, CXError* pclErreur) override;
   bool bSetDefaultDirectory(const wchar_t* psz, CXError* pclErreur) override;
-  // 51 a data file (kind 1), 55 a memory table (kind 4); the native kinds
-  // need the connection descriptions, which do not exist yet.
+  // 51 a data file (kind 1), 55 a memory table (kind 4), the native data
+  // types kind 13 with their provider names; others 72302 (4.9).
   bool bSetDataType(int eType, CXError* pclErreur) override;
   bool bSetAnalysisGUID(const wchar_t* psz, CXError* pclErreur) override;
   bool bSetTableGUID(const wchar_t* psz, CXError* pclErreur) override;
@@ -273,20 +279,24 @@ class CTableDesc : public IQBDataSourceDescription,
   bool bSetVJD5TableName(const wchar_t* psz, CXError* pclErreur) override;
   const wchar_t* pszGetSaveTablePath() const override { return m_sSauvegarde.c_str(); }
   bool bSetSaveTablePath(const wchar_t* psz, CXError* pclErreur) override;
+  bool bSetReplicationDirectory(const wchar_t* psz, CXError* pclErreur);
+  // No suffix added.
+  bool bSetLogBackupPath(const wchar_t* psz, CXError* pclErreur);
   bool bSetSpace(bool b, CXError* pclErreur) override;
-  // The connection of a table served through one: no connection
-  // description exists yet, so the texts read empty and the setters fail.
+  // The connection of a table served through one (a description is made
+  // when a setter finds none); its texts read empty without one.
   bool bSetCtUserName(const wchar_t* psz, CXError* pclErreur) override;
   bool bSetCtPassword(const wchar_t* psz, CXError* pclErreur) override;
   bool bSetCtDataBase(const wchar_t* psz, CXError* pclErreur) override;
   bool bSetCtCaption(const wchar_t* psz, CXError* pclErreur) override;
   bool bSetCtAccess(int e, CXError* pclErreur) override;
   bool bSetCtOLEDBProvider(const wchar_t* psz, CXError* pclErreur) override;
-  const wchar_t* pszGetCtUserName() const override { return L""; }
-  const wchar_t* pszGetCtDataBase() const override { return L""; }
-  const wchar_t* pszGetCtCaption() const override { return L""; }
-  int eGetCtAccess() const override { return 3; }
-  const wchar_t* pszGetCtOLEDBProvider() const override { return L""; }
+  const wchar_t* pszGetCtUserName() const override;
+  const wchar_t* pszGetCtDataBase() const override;
+  const wchar_t* pszGetCtCaption() const override;
+  // 1 when the connection reads and writes (its mode 0), else 3.
+  int eGetCtAccess() const override;
+  const wchar_t* pszGetCtOLEDBProvider() const override;
   const wchar_t* pszGetInitialVJD5Name() const override { return m_sVJD5NomInitial.c_str(); }
   bool bGetTransactionFile() const override { return m_bTransaction; }
   bool bSetTransactionFile(bool b, CXError* pclErreur) override;
@@ -311,26 +321,131 @@ class CTableDesc : public IQBDataSourceDescription,
   // ---- The SQL library's face.
   IItem* piSQLGetItem(const wchar_t* pszNom) override;
   IItem* piSQLGetItem(int nIndice) override;
-  // Null: no connection description yet.
-  const wchar_t* pszGetOLEDBDataBase() const override { return nullptr; }
+  // Null without connection description.
+  const wchar_t* pszGetOLEDBDataBase() const override;
   bool bIsTypeADO_obsolete() const override { return false; }
   IQBDataSourceDescription* piGetQBDataSourceDescription() override {
     ExternalAddRef();
     return this;
   }
   _GUID vstGetTableGUID() const override;
-  // Copies and structure changes come with the structure changes of
-  // tables: each fails with 72326 meanwhile.
+  // The clone through the SQL library's face, and the structure changes
+  // of ALTER TABLE (CTableDescAlter.cpp); failures go into the error.
   ITableDesc* vpiGetClone(unsigned int nOptions, CXError* pclErreur) override;
   bool vbAlterAddItem(IQBItemDescription* piItem, CXError* pclErreur) override;
-  bool vbAlterAddIndex(const wchar_t* pszItem, CXError* pclErreur) override;
-  bool vbAlterDropItem(const wchar_t* pszItem, CXError* pclErreur) override;
-  bool vbAlterDropIndex(const wchar_t* pszItem, CXError* pclErreur) override;
+  bool vbAlterAddIndex(IQBItemDescription* piIndex, CXError* pclErreur) override;
+  bool vbAlterDropItem(const wchar_t* pszItem, bool bIgnoreAbsent, CXError* pclErreur) override;
+  bool vbAlterDropIndex(const wchar_t* pszItem, bool bIgnoreAbsent, CXError* pclErreur) override;
   bool vbAlterSetDefault(const wchar_t* pszItem, const CAny* pclValeur, CXError* pclErreur) override;
   bool vbAlterRenameItem(const wchar_t* pszItem, const wchar_t* pszNouveau, CXError* pclErreur) override;
-  bool vbAlterItemType(const wchar_t* pszItem, IQBItemDescription* piItem, CXError* pclErreur) override;
-  bool vbAlterSetDefaultExpression(const wchar_t* pszItem, const wchar_t* pszExpression, bool bUnicode,
+  bool vbAlterItemType(const wchar_t* pszItem, int eType, int nTaille, int nEchelle, const wchar_t* pszLocale,
+                       CXError* pclErreur) override;
+  bool vbAlterSetDefaultExpression(const wchar_t* pszItem, const wchar_t* pszExpression, bool bFlag,
                                    CXError* pclErreur) override;
+  // Gives every item without GUID a new one.
+  void EnsureAllItemHaveGUID();
+  // Positions, offsets, components and lists after a change of the list.
+  void __AlterRelayoutForTest() { __AlterRelayout(); }
+  // Records in the plan what the files must redo to go from the old
+  // description (read from the file) to this one.
+  void xBuildUpgrade(CUpgrade* pclPlan, const CTableDesc* pclAncien, const wchar_t* pszFichier) const;
+  // The locale of the Unicode items described with the creation marker.
+  void InitLocaleForUpgrade(const CTableDesc* pclAncien, const wchar_t* pszLocale);
+
+  // ---- General values (CTableDescProprietes.cpp).
+  static constexpr const wchar_t* kMARQUE_REPERTOIRE = L"<MAIN_QB_DIR>";
+  static constexpr const wchar_t* kSAUVEGARDE_LOG = L"__JNLBackup";
+  // The option word: 31 huge file, 29 journaled, 28 secure, 27 text items
+  // padded with spaces, 26 transactions, 25 replicated, 24 nulls
+  // supported, 23 repeatable read; the other bits carried unchanged.
+  u32 nGetOptionWord() const;
+  void SetOptionWord(u32 n);
+  // Sets the described logical name and the logical name; an alias keeps
+  // the former logical name as the described one.
+  void xSetLogicalName(const wchar_t* psz);
+  void xSetAliasedLogicalName(const wchar_t* pszAlias);
+  // The described logical name; the logical name for a description read
+  // from a data file, which stores that one only.
+  const wchar_t* pszGetDescribedLogicalName() const {
+    return m_sNomLogiqueDecrit.empty() ? m_sNomLogique.c_str() : m_sNomLogiqueDecrit.c_str();
+  }
+  // The described paths (spaces at both ends removed), their effective
+  // forms recomputed with the marker replaced by the substitution
+  // directory.
+  void xSetDefaultDirectory(const wchar_t* psz);
+  void xSetSaveTablePathDescribed(const wchar_t* psz);
+  void xSetOperationTablePathDescribed(const wchar_t* psz);
+  void xSetReplicationPathDescribed(const wchar_t* psz);
+  // With the suffix asked: empty gives ".\__JNLBackup", a path ending
+  // with "\" gets "__JNLBackup", another "\__JNLBackup"; null: absent.
+  void xSetLogBackupPathDescribed(const wchar_t* psz, bool bSuffixe);
+  // Spaces at both ends and a trailing separator removed, "." for nothing;
+  // every effective path recomputed.
+  void xSetSubstDirectory(const wchar_t* psz);
+  const wchar_t* pszGetSubstDirectory() const { return m_sSubstitution.c_str(); }
+  const wchar_t* pszGetDescribedDefaultDirectory() const { return m_sRepertoireDecrit.c_str(); }
+  const wchar_t* pszGetLogBackupPath() const { return m_sSauvegardeLog.c_str(); }
+  const wchar_t* pszGetExtensionWithDefault() const { return m_sExtension.empty() ? L".fic" : m_sExtension.c_str(); }
+  // Bits 2 and 3 together store 0.
+  void SetLogMethod(u32 n) { m_nMethodeLog = static_cast<u8>((n & 0xC) == 0xC ? 0 : n); }
+  // The connection description (a reference taken, the former released).
+  void SetConnection(CNAQBConnectionDescription* pcl);
+  CNAQBConnectionDescription* pclGetConnection() const { return m_pclConnexion; }
+  // Each makes an empty connection description when there is none.
+  void xSetOLEDBDescription(const wchar_t* psz);
+  void xSetOLEDBDataBase(const wchar_t* psz);
+  void xSetOLEDBProvider(const wchar_t* psz);
+  void xSetOLEDBPassword(const wchar_t* psz);
+  void xSetOLEDBUserName(const wchar_t* psz);
+  // 1, 2 or 3 (modes 0, -1, 2), else 72302 (4.4).
+  void xSetOLEDBMode(int e);
+  // A new description (one reference) built from a native driver's
+  // description and a copy of its connection; the name defaults to the
+  // source's logical name. A database server's connection without default
+  // database: 73209 (40.27).
+  static CTableDesc* xpclGetTableDesc(INADataSourceDescription* piSource,
+                                      const CNAQBConnectionDescription* pclConnexion, const wchar_t* pszNom);
+  // One item of the driver, read-only, its name followed by 2, 3... when
+  // taken; a composed key's components must be given (72335, 40.25) and
+  // name items (71038, 40.24).
+  void xAddItem(INAItemDescription* piSource);
+  // The general values of a new description of that name.
+  void xInitDefaultDescription(const wchar_t* pszNom);
+  // Bit 0 of the state: no setter of the language changes the description.
+  bool bSetReadOnly(bool b) {
+    const bool bAvant = m_bLectureSeule;
+    m_bLectureSeule = b;
+    return bAvant;
+  }
+  // The Unicode items described with the creation locale take the
+  // context's language (71046, 40.30, without one).
+  void UpdateUnicodeLanguage(const wchar_t* pszLangue);
+  void SetCreateLocale(const wchar_t* psz) { m_sLocaleCreation = psz != nullptr ? psz : L""; }
+
+  // ---- Completion, checks, comparison, copies (CTableDescCopie.cpp).
+  // Names, extension and directories defaulted, items ordered and placed,
+  // primary keys not null, computed columns when asked, full-text indexes,
+  // default record, locales of non-Unicode items cleared.
+  void xCompleteDescription(bool bColonnesCalculees);
+  // A description given by the program: a logical name (72121, 40.17) and
+  // a table kind (72122, 40.18).
+  void xCheckDescription() const;
+  void xCheckNewItemDescription(const CItem* pcl) const;
+  void xCheckNewFTIndexDescription(const CFTDesc* pcl) const;
+  // Flags of the strict comparison: 1 the described logical names, 4 no
+  // file-level values, 8 strict (GUIDs and further options).
+  static constexpr int kSAME_NOMS = 1;
+  static constexpr int kSAME_SANS_FICHIER = 4;
+  static constexpr int kSAME_STRICT = 8;
+  bool bHasCompatibleDescription(const CTableDesc* pclAutre, unsigned nGenre, CXError* pclErreur) const;
+  void xCopyDescription(const CTableDesc* pclSource);
+  // Takes over the whole content of the source (a description given by the
+  // program moved into a fresh object and back); the source is left with
+  // the values of a new description.
+  void xTransferDescription(CTableDesc* pclSource, bool bGardeCompteurs);
+  // Flags of the clone: 1 no composed keys, 0x10 no full-text index.
+  CTableDesc* xpclGetClone(unsigned nOptions, bool bGardeLectureSeule) const;
+
   // Keeps at most two characters.
   void xSetAbbreviation(const wchar_t* psz);
   // A text not beginning with "." takes one in front; null clears.
@@ -359,6 +474,21 @@ class CTableDesc : public IQBDataSourceDescription,
   std::wstring m_sVJD5Nom;         // legacy analysis name
   std::wstring m_sVJD5NomInitial;
   std::wstring m_sVJD5MotDePasse;  // legacy analysis password
+  std::wstring m_sNomLogiqueDecrit;  // the name the description was given
+  // The described paths, as given; the fields above are their effective
+  // forms (the marker replaced by the substitution directory).
+  std::wstring m_sRepertoireDecrit;
+  std::wstring m_sSauvegardeDecrit;
+  std::wstring m_sOperationsDecrit;
+  std::wstring m_sSauvegardeLogDecrit;
+  std::wstring m_sReplicationDecrit;
+  std::wstring m_sSubstitution = L".";
+  bool m_bSauvegardeLogAbsente = true;  // no journal backup path described
+  bool m_bRepeatableRead = false;       // option bit 23
+  bool m_bDecritParProgramme = false;   // state bit 1
+  bool m_bVue = false;                  // state bit 6: from a view of the analysis
+  bool m_bAncienneDisposition = false;  // legacy layout flag
+  u32 m_nOptionsAutres = 0;             // option bits carried unchanged
   int m_eReplicat = 2050;          // replication kind
   int m_eSousType = -1;            // sub data type: -1 none, 1 to 5
   u8 m_abyIdentifiant[16] = {};    // the table's binary GUID
@@ -416,6 +546,12 @@ class CTableDesc : public IQBDataSourceDescription,
   mutable std::atomic<CItem*> m_pclMeilleurParcours{nullptr};
   std::vector<CFTDesc*> m_tabFT;
   CTableDesc* m_pclLog = nullptr;
+  CNAQBConnectionDescription* m_pclConnexion = nullptr;  // one reference
+  void __RecomputePaths();
+  void __xInitTableDesc(const wchar_t* pszNom, INADataSourceDescription* piSource,
+                        const CNAQBConnectionDescription* pclConnexion);
+  void __AlterRelayout();
+  bool __bAlterDrop(CItem* pcl);
   CRecord* m_pclRecordDefaut = nullptr;
   u32 m_nTailleDisque = 0;
   std::atomic<u32> m_nRefExterne{0};

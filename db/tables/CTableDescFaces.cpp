@@ -5,6 +5,7 @@
 #include <cwchar>
 #include <string>
 
+#include "db/connections/CNAQBConnectionDescription.h"
 #include "db/items/CItem.h"
 #include "db/module/ErreursQB.h"
 #include "db/tables/CTableDesc.h"
@@ -88,21 +89,6 @@ bool bTdfCache(const CItem* pcl) { return (pcl->m_nOptions & CItem::kOPTION_CACH
 
 }  // namespace
 
-int CTableDesc::eGetDataType() const {
-  switch (m_eTypeDonnees) {
-    case 1: case 2: return 51;
-    case 3: case 14: return 56;
-    case 4: case 15: case 17: return 55;
-    case 6: return 52;
-    case 7: return 53;
-    case 8: return 54;
-    case 9: case 10: return 57;
-    case 13: return 59;
-    case 18: return 79;
-    default: return 58;
-  }
-}
-
 int CTableDesc::eGetFicCryptMethod() const { return TdfCrypt(m_nCryptDonnees, m_nFlags, kFLAG_VARIANTE_DONNEES); }
 int CTableDesc::eGetNdxCryptMethod() const { return TdfCrypt(m_nCryptIndex, m_nFlags, kFLAG_VARIANTE_INDEX); }
 int CTableDesc::eGetMmoCryptMethod() const { return TdfCrypt(m_nCryptMemo, m_nFlags, kFLAG_VARIANTE_MEMO); }
@@ -164,31 +150,13 @@ bool CTableDesc::bAddItem(IQBItemDescription* piItem, CXError* pclErreur) {
 
 bool CTableDesc::bSetLogicalName(const wchar_t* psz, CXError* pclErreur) {
   VJ_TDF_LECTURE_SEULE();
-  m_sNomLogique = psz != nullptr ? psz : L"";
+  xSetLogicalName(psz);
   return true;
 }
 
 bool CTableDesc::bSetPhysicalName(const wchar_t* psz, CXError* pclErreur) {
   VJ_TDF_LECTURE_SEULE();
   m_sNomPhysique = psz != nullptr ? psz : L"";
-  return true;
-}
-
-bool CTableDesc::bSetDefaultDirectory(const wchar_t* psz, CXError* pclErreur) {
-  VJ_TDF_LECTURE_SEULE();
-  std::wstring s = psz != nullptr ? psz : L"";
-  const std::size_t n = s.find_first_not_of(L' ');
-  s = n == std::wstring::npos ? std::wstring() : s.substr(n, s.find_last_not_of(L' ') - n + 1);
-  m_sRepertoire = s;
-  return true;
-}
-
-bool CTableDesc::bSetDataType(int eType, CXError* pclErreur) {
-  VJ_TDF_LECTURE_SEULE();
-  if (eType == 51) m_eTypeDonnees = 1;
-  else if (eType == 55) m_eTypeDonnees = 4;
-  else return bSetErrorForKL_And_RetFALSE(pclErreur, 4, 9, kTDF_ERR_PARAMETRE, eType);
-  m_eSousType = -1;
   return true;
 }
 
@@ -301,18 +269,6 @@ bool CTableDesc::bSetVJD5TableName(const wchar_t* psz, CXError* pclErreur) {
   return true;
 }
 
-bool CTableDesc::bSetSaveTablePath(const wchar_t* psz, CXError* pclErreur) {
-  VJ_TDF_LECTURE_SEULE();
-  xSetSaveTablePath(psz);
-  return true;
-}
-
-bool CTableDesc::bSetOperationTablePath(const wchar_t* psz, CXError* pclErreur) {
-  VJ_TDF_LECTURE_SEULE();
-  xSetOperationTablePath(psz);
-  return true;
-}
-
 bool CTableDesc::bSetSpace(bool b, CXError* pclErreur) {
   VJ_TDF_LECTURE_SEULE();
   m_bEspace55 = b;
@@ -364,71 +320,6 @@ void CTableDesc::xSetExtension(const wchar_t* psz) {
   m_sExtension = *psz == 0 || *psz == L'.' ? std::wstring(psz) : L"." + std::wstring(psz);
 }
 
-namespace {
-
-bool bTdfSansConnexion(CXError* pclErreur) {
-  if (pclErreur != nullptr) {
-    pclErreur->SetUserError(&gstMyModuleInfo7, kQB_ERREUR_GPF);
-    pclErreur->AddDebugMessageNoFormat(L"No connection description can be held by this table description.");
-    __nTransformUserErrorCodeForUser(pclErreur);
-  }
-  return false;
-}
-
-bool bTdfPasEncore(CXError* pclErreur) {
-  if (pclErreur != nullptr) {
-    pclErreur->SetUserError(&gstMyModuleInfo7, kQB_ERREUR_GPF);
-    pclErreur->AddDebugMessageNoFormat(L"Structure changes of table descriptions are not available.");
-    __nTransformUserErrorCodeForUser(pclErreur);
-  }
-  return false;
-}
-
-}  // namespace
-
-bool CTableDesc::bSetCtUserName(const wchar_t*, CXError* pclErreur) { return bTdfSansConnexion(pclErreur); }
-bool CTableDesc::bSetCtPassword(const wchar_t*, CXError* pclErreur) { return bTdfSansConnexion(pclErreur); }
-bool CTableDesc::bSetCtDataBase(const wchar_t*, CXError* pclErreur) { return bTdfSansConnexion(pclErreur); }
-bool CTableDesc::bSetCtCaption(const wchar_t*, CXError* pclErreur) { return bTdfSansConnexion(pclErreur); }
-bool CTableDesc::bSetCtOLEDBProvider(const wchar_t*, CXError* pclErreur) { return bTdfSansConnexion(pclErreur); }
-
-bool CTableDesc::bSetCtAccess(int e, CXError* pclErreur) {
-  if (e < 1 || e > 3) return bSetErrorForKL_And_RetFALSE(pclErreur, 4, 4, kTDF_ERR_PARAMETRE, e);
-  return bTdfSansConnexion(pclErreur);
-}
-
-ITableDesc* CTableDesc::vpiGetClone(unsigned int, CXError* pclErreur) {
-  bTdfPasEncore(pclErreur);
-  return nullptr;
-}
-bool CTableDesc::vbAlterAddItem(IQBItemDescription*, CXError* pclErreur) { return bTdfPasEncore(pclErreur); }
-bool CTableDesc::vbAlterAddIndex(const wchar_t*, CXError* pclErreur) { return bTdfPasEncore(pclErreur); }
-bool CTableDesc::vbAlterDropItem(const wchar_t*, CXError* pclErreur) { return bTdfPasEncore(pclErreur); }
-bool CTableDesc::vbAlterDropIndex(const wchar_t*, CXError* pclErreur) { return bTdfPasEncore(pclErreur); }
-bool CTableDesc::vbAlterSetDefault(const wchar_t*, const CAny*, CXError* pclErreur) { return bTdfPasEncore(pclErreur); }
-bool CTableDesc::vbAlterRenameItem(const wchar_t*, const wchar_t*, CXError* pclErreur) {
-  return bTdfPasEncore(pclErreur);
-}
-bool CTableDesc::vbAlterItemType(const wchar_t*, IQBItemDescription*, CXError* pclErreur) {
-  return bTdfPasEncore(pclErreur);
-}
-bool CTableDesc::vbAlterSetDefaultExpression(const wchar_t*, const wchar_t*, bool, CXError* pclErreur) {
-  return bTdfPasEncore(pclErreur);
-}
-
-bool CTableDesc::vbCompleteDescription(CXError* pclErreur) {
-  try {
-    for (CItem* pcl : tabGetItems())
-      if (!pcl->bComposedKey() && pcl->m_tabNomsComposantes.size() < 2) pcl->xCompleteDescription(this, 0);
-    for (CItem* pcl : tabGetItems())
-      if (pcl->bComposedKey() || pcl->m_tabNomsComposantes.size() >= 2) pcl->xCompleteDescription(this, 0);
-    __OrderItem();
-    return true;
-  } catch (CXError& e) {
-    return bSetErrorForKL_And_RetFALSE(&e, pclErreur);
-  }
-}
-
 // ---- The language's properties of a table description.
 
 bool CTableDesc::bGetProperty(int, int nPropriete, CAny* pclValeur, CXError* pclErreur) const {
@@ -456,11 +347,23 @@ bool CTableDesc::bGetProperty(int, int nPropriete, CAny* pclValeur, CXError* pcl
     case 50: case 82: TdfValeurTexte(pclValeur, TdfChemin(m_sSauvegarde)); return true;
     case 51: TdfValeurBooleen(pclValeur, m_bEspace55); return true;
     // The connection's values: empty without a connection description.
-    case 52: case 53: case 55: case 56: case 57: case 60: case 61: case 86: case 87: case 93:
-      TdfValeurTexte(pclValeur, L"");
+    case 52: case 53: TdfValeurTexte(pclValeur, pszGetCtUserName()); return true;
+    case 55: case 56: TdfValeurTexte(pclValeur, pszGetCtDataBase()); return true;
+    case 57: TdfValeurTexte(pclValeur, pszGetCtCaption()); return true;
+    case 60: case 61: TdfValeurTexte(pclValeur, pszGetCtOLEDBProvider()); return true;
+    case 86:
+      TdfValeurTexte(pclValeur, m_pclConnexion != nullptr ? m_pclConnexion->pszGetConnectionDefaultDataBase() : L"");
       return true;
+    case 87: {
+      const wchar_t* psz = m_pclConnexion != nullptr ? m_pclConnexion->pszGetConnectionExtendedInfo() : L"";
+      TdfValeurTexte(pclValeur, *psz == L';' ? psz + 1 : psz);
+      return true;
+    }
+    case 93: TdfValeurTexte(pclValeur, m_pclConnexion != nullptr ? m_pclConnexion->pszGetName() : L""); return true;
     case 58: case 59: TdfValeurEntier(pclValeur, eGetCtAccess()); return true;
-    case 88: TdfValeurEntier(pclValeur, 0); return true;
+    case 88:
+      TdfValeurEntier(pclValeur, m_pclConnexion != nullptr ? static_cast<int>(m_pclConnexion->lGetCursorOptions()) : 0);
+      return true;
     case 62: TdfValeurTexte(pclValeur, m_sVJD5Nom); return true;
     case 63: TdfValeurTexte(pclValeur, m_sNomTableBD); return true;
     case 65: TdfValeurEntier(pclValeur, static_cast<int>(m_nGeneration)); return true;
@@ -472,6 +375,7 @@ bool CTableDesc::bGetProperty(int, int nPropriete, CAny* pclValeur, CXError* pcl
     case 121:
       TdfValeurTexte(pclValeur, m_sSauvegardeLog.empty() ? std::wstring(L".\\__JNLBackup") : TdfChemin(m_sSauvegardeLog));
       return true;
+    case 133: TdfValeurBooleen(pclValeur, m_bRepeatableRead); return true;
     default:
       return bSetErrorForKL_And_RetFALSE(pclErreur, 40, 15, kTDF_ERR_LECTURE, m_sNomLogique.c_str());
   }
@@ -506,21 +410,16 @@ bool CTableDesc::bSetProperty(int, int nPropriete, const CAny* pclValeur, CXErro
     case 63: return bSetVJD5TableName(s.c_str(), pclErreur);
     case 64: return bSetVJD5Password(s.c_str(), pclErreur);
     case 70: case 83: return bSetOperationTablePath(s.c_str(), pclErreur);
-    case 84: case 85:
-      if (m_bLectureSeule)
-        return bSetErrorForKL_And_RetFALSE(pclErreur, 40, 16, kTDF_ERR_LECTURE_SEULE, m_sNomLogique.c_str());
-      xSetReplicationPath(s.c_str());
-      return true;
+    case 84: case 85: return bSetReplicationDirectory(s.c_str(), pclErreur);
     case 89: return bSetExtension(s.c_str(), pclErreur);
     case 91: return bSetExtendedInfo(s.c_str(), pclErreur);
     case 96:
       // Written even on a read-only description.
       m_bNull = (n & 0xFF) != 0;
       return true;
-    case 121:
-      if (m_bLectureSeule)
-        return bSetErrorForKL_And_RetFALSE(pclErreur, 40, 16, kTDF_ERR_LECTURE_SEULE, m_sNomLogique.c_str());
-      xSetLogBackupPath(s.c_str(), m_bSauvegardeLogFlag);
+    case 121: return bSetLogBackupPath(s.c_str(), pclErreur);
+    case 133:
+      m_bRepeatableRead = (n & 0xFF) != 0;
       return true;
     default:
       return bSetErrorForKL_And_RetFALSE(pclErreur, 40, 14, kTDF_ERR_LECTURE_SEULE, m_sNomLogique.c_str());

@@ -182,9 +182,9 @@ TEST_F(TableDescFaces, ItemsThroughTheirFaces) {
   EXPECT_EQ(pclVille->m_nRefExterne.n.load(), 0u);
   EXPECT_EQ(piSQL->nGetNumItems(), 3);
   EXPECT_FALSE(piSQL->bIsTypeADO_obsolete());
-  EXPECT_FALSE(piSQL->vbAlterDropItem(L"NOM", &m_e));
-  EXPECT_EQ(m_e.nGetUserErrorCode(), __nGetUserErrorCodeFromInternalUserErrorCode(72326, 0));
-  m_e.RAZ();
+  EXPECT_FALSE(piSQL->vbAlterDropItem(L"ABSENT", false, &m_e));
+  EXPECT_TRUE(Erreur(71036, L"40.35"));
+  EXPECT_TRUE(piSQL->vbAlterDropItem(L"ABSENT", true, &m_e));
   IQBDataSourceDescription* piQB = piSQL->piGetQBDataSourceDescription();
   EXPECT_EQ(piQB, static_cast<IQBDataSourceDescription*>(m_pcl));
   piQB->nExternalRelease();

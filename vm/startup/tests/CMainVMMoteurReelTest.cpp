@@ -7,11 +7,14 @@
 #include <filesystem>
 #include <string>
 
+#include "include/IQBDescription.h"
 #include "include/IQBManager.h"
 #include "tests/support/MachineCalculTest.h"
 #include "tests/support/MachineDemarree.h"
 #include "vm/components/CChargeurDLL.h"
+#include "util/any/CAny.h"
 #include "util/platform/WinUtf8.h"
+#include "util/strings/CXYString.h"
 #include "vm/components/CLibShop.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/startup/CMainVM.h"
@@ -72,6 +75,39 @@ TEST_F(MainVMMoteurReel, TheEngineManagerTakesTheMachineAndItsLanguage) {
   // The machine's end of its engine part gives the manager back.
   m_pclMain->TermQB();
   EXPECT_EQ(m_pclMain->m_piQBManager, nullptr);
+}
+
+// Object 74 of the engine, handed out through the shop, is a table
+// description that the machine reads and changes by property number
+// through the family's description face.
+TEST_F(MainVMMoteurReel, ATableDescriptionOfTheEngineTakesAndGivesItsProperties) {
+  const std::wstring sDossier = plateforme::swUTF8VersWide(m_clDossier.sChemin().c_str()).c_str();
+  ASSERT_TRUE(m_pclMain->bInitLibshop(sDossier.c_str(), nullptr, 0, 3));
+  std::filesystem::copy_file(VJ_QB_PATH, m_clDossier.sChemin() + "/vj210qb.dylib");
+  _CXErrorModule0 e;
+  auto* pi = static_cast<IQBDescription*>(m_pclMain->m_pclLibShop->pGetInterface1(74, 7, L"table", &e));
+  ASSERT_NE(pi, nullptr) << e.pszGetUserMessage();
+  EXPECT_EQ(pi->nGetDllNum(), 7);
+  pi->ExternalAddRef();
+  CAny clNom;
+  const CXYString<wchar_t> sNom(L"COMMANDE");
+  clNom.__SetType(16);
+  clNom.pclGetKind()->SetValue(&sNom);
+  clNom.SetFlags(0);
+  ASSERT_TRUE(pi->bSetProperty(0, 0, &clNom, &e));
+  CAny cl;
+  ASSERT_TRUE(pi->bGetProperty(0, 0, &cl, &e));
+  const wchar_t* psz = nullptr;
+  ASSERT_EQ(cl.pclGetKind()->nGetPCWSTR(&psz), 0);
+  EXPECT_STREQ(psz, L"COMMANDE");
+  // The data type of a new description: a data file.
+  ASSERT_TRUE(pi->bGetProperty(0, 12, &cl, &e));
+  int n = 0;
+  ASSERT_EQ(cl.nGetINT(&n), 0);
+  EXPECT_EQ(n, 51);
+  // A number past the table.
+  EXPECT_FALSE(pi->bGetProperty(0, 140, &cl, &e));
+  EXPECT_EQ(pi->nExternalRelease(), 0u);
 }
 
 }  // namespace
