@@ -117,9 +117,7 @@ void CDataAccessParameters::__xGetConnectionCopy(const CDataAccessParameters& cl
     xSetConnection(nullptr);
     return;
   }
-  CNAQBConnectionDescription* pcl = cl.m_pclConnexion->xpclGetClone();
-  xSetConnection(pcl);
-  pcl->dwRelease();
+  xSetConnection(cl.m_pclConnexion->xpclGetClone());
 }
 
 void CDataAccessParameters::vxCopyContext(CContext* pclContexte, const CDataAccessParameters* pclSource,

@@ -9,16 +9,24 @@ CNAQBConnectionDescription::CNAQBConnectionDescription(const wchar_t* pszNom, in
 
 bool CNAQBConnectionDescription::bEquals(const CNAQBConnectionDescription& cl) const {
   return m_sNom == cl.m_sNom && m_eProvider == cl.m_eProvider && m_sBase == cl.m_sBase &&
-         m_sUtilisateur == cl.m_sUtilisateur && m_sProvider == cl.m_sProvider && m_sInfos == cl.m_sInfos;
+         m_sUtilisateur == cl.m_sUtilisateur && m_sProvider == cl.m_sProvider &&
+         m_sInfoEtendue == cl.m_sInfoEtendue && m_sDescription == cl.m_sDescription &&
+         m_sMotDePasse == cl.m_sMotDePasse && m_sBaseDefaut == cl.m_sBaseDefaut &&
+         m_lOptionsCurseur == cl.m_lOptionsCurseur && m_nAcces == cl.m_nAcces;
 }
 
 CNAQBConnectionDescription* CNAQBConnectionDescription::xpclGetClone() const {
   auto* pcl = new CNAQBConnectionDescription(m_sNom.c_str(), m_eProvider);
-  pcl->m_sBase = m_sBase;
   pcl->m_sUtilisateur = m_sUtilisateur;
+  pcl->m_sBase = m_sBase;
+  pcl->m_sDescription = m_sDescription;
   pcl->m_sProvider = m_sProvider;
-  pcl->m_sInfos = m_sInfos;
-  pcl->dwAddRef();
+  pcl->m_sMotDePasse = m_sMotDePasse;
+  pcl->m_sBaseDefaut = m_sBaseDefaut;
+  pcl->m_sInfoEtendue = m_sInfoEtendue;
+  pcl->m_lOptionsCurseur = m_lOptionsCurseur;
+  pcl->m_nAcces = m_nAcces;
+  pcl->m_nEtat = m_nEtat;
   return pcl;
 }
 
@@ -31,6 +39,7 @@ CNAQBConnectionDescription* CNAQBConnectionDescription::vxpclCopyContext(CContex
     return pcl;
   }
   CNAQBConnectionDescription* pcl = xpclGetClone();
+  pcl->dwAddRef();
   if (pclCopies != nullptr) pclCopies->xAddElement(const_cast<CNAQBConnectionDescription*>(this), pcl);
   return pcl;
 }

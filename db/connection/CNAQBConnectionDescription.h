@@ -1,14 +1,18 @@
 // CNAQBConnectionDescription: the description of a connection to a data
 // source (a local directory of data files, a database server, a native
-// driver's database): its name, provider, source or database, user and
-// the rest that the connection functions set. Reference counted; the
-// machine holds it through INAConnectionDescription.
+// driver's database): its name, provider number and name, the database,
+// user, password, caption, default database, extended information, cursor
+// options and access mode (0 read and write, -1 not given, 2 read only).
+// Reference counted (a new one counts 0); the machine holds it through
+// INAConnectionDescription, a table description holds one reference on its
+// own copy.
 #pragma once
 
 #include <string>
 
 #include "include/INAConnectionDescription.h"
 #include "util/buffers/CVJUnknown.h"
+#include "util/platform/VJTypes.h"
 
 namespace vj {
 
@@ -23,6 +27,7 @@ class CNAQBConnectionDescription : public CVJUnknown, public INAConnectionDescri
   static constexpr int kPROVIDER_SERVEUR = 12;
   static constexpr int kPROVIDER_NATIF = 13;
 
+  CNAQBConnectionDescription() = default;
   CNAQBConnectionDescription(const wchar_t* pszNom, int eProvider);
   ~CNAQBConnectionDescription() override = default;
   CNAQBConnectionDescription(const CNAQBConnectionDescription&) = delete;
@@ -31,31 +36,53 @@ class CNAQBConnectionDescription : public CVJUnknown, public INAConnectionDescri
   void AddRef() override { dwAddRef(); }
   void Release() override { dwRelease(); }
 
-  const wchar_t* pszGetName() const { return m_sNom.c_str(); }
   int eGetProvider() const { return m_eProvider; }
-  const wchar_t* pszGetConnectionDataBase() const { return m_sBase.c_str(); }
+  void SetProvider(int e) { m_eProvider = e; }
+  const wchar_t* pszGetName() const { return m_sNom.c_str(); }
+  void xSetName(const wchar_t* psz) { m_sNom = psz != nullptr ? psz : L""; }
   const wchar_t* pszGetConnectionUserName() const { return m_sUtilisateur.c_str(); }
+  const wchar_t* pszGetConnectionDataBase() const { return m_sBase.c_str(); }
+  const wchar_t* pszGetConnectionDescription() const { return m_sDescription.c_str(); }
   const wchar_t* pszGetConnectionProvider() const { return m_sProvider.c_str(); }
-  const wchar_t* pszGetConnectionExtendedInfo() const { return m_sInfos.c_str(); }
-  void SetConnectionDataBase(const wchar_t* psz) { m_sBase = psz != nullptr ? psz : L""; }
-  void SetConnectionUserName(const wchar_t* psz) { m_sUtilisateur = psz != nullptr ? psz : L""; }
-  void SetConnectionProvider(const wchar_t* psz) { m_sProvider = psz != nullptr ? psz : L""; }
-  void SetConnectionExtendedInfo(const wchar_t* psz) { m_sInfos = psz != nullptr ? psz : L""; }
+  const wchar_t* pszGetConnectionPassword() const { return m_sMotDePasse.c_str(); }
+  const wchar_t* pszGetConnectionDefaultDataBase() const { return m_sBaseDefaut.c_str(); }
+  const wchar_t* pszGetConnectionExtendedInfo() const { return m_sInfoEtendue.c_str(); }
+  long lGetCursorOptions() const { return m_lOptionsCurseur; }
+  int nGetConnectionAccess() const { return m_nAcces; }
+  u32 nGetState() const { return m_nEtat; }
+  void SetState(u32 n) { m_nEtat = n; }
 
-  // Every setting equal (names of providers and users exactly).
+  void SetConnectionAccess(int n) { m_nAcces = n; }
+  void xSetConnectionDescription(const wchar_t* psz) { m_sDescription = psz != nullptr ? psz : L""; }
+  void xSetConnectionDataBase(const wchar_t* psz) { m_sBase = psz != nullptr ? psz : L""; }
+  void xSetConnectionProvider(const wchar_t* psz) { m_sProvider = psz != nullptr ? psz : L""; }
+  void xSetConnectionPassword(const wchar_t* psz) { m_sMotDePasse = psz != nullptr ? psz : L""; }
+  void xSetConnectionUserName(const wchar_t* psz) { m_sUtilisateur = psz != nullptr ? psz : L""; }
+  void xSetConnectionDefaultDataBase(const wchar_t* psz) { m_sBaseDefaut = psz != nullptr ? psz : L""; }
+  void xSetConnectionExtendedInfo(const wchar_t* psz) { m_sInfoEtendue = psz != nullptr ? psz : L""; }
+  void SetCursorOptions(long l) { m_lOptionsCurseur = l; }
+
+  // Every setting equal (names of providers and users exactly); the state
+  // aside.
   bool bEquals(const CNAQBConnectionDescription& cl) const;
-  // A new description (one reference) with the same settings.
+  // A new copy (counts at 0) with the same settings.
   CNAQBConnectionDescription* xpclGetClone() const;
   // The copy for another context (one reference), once per copy map.
   CNAQBConnectionDescription* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies) const;
 
  private:
   std::wstring m_sNom;
-  int m_eProvider;
-  std::wstring m_sBase;
   std::wstring m_sUtilisateur;
+  std::wstring m_sBase;
+  std::wstring m_sDescription;  // caption
   std::wstring m_sProvider;
-  std::wstring m_sInfos;
+  std::wstring m_sMotDePasse;
+  std::wstring m_sBaseDefaut;
+  std::wstring m_sInfoEtendue;
+  long m_lOptionsCurseur = 0;
+  int m_eProvider = 0;
+  int m_nAcces = -1;
+  u32 m_nEtat = 0;
 };
 
 }  // namespace vj

@@ -4,7 +4,7 @@
 #include <cwchar>
 #include <utility>
 
-#include "db/connections/CNAQBConnectionDescription.h"
+#include "db/connection/CNAQBConnectionDescription.h"
 #include "db/items/CRecordQB.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"

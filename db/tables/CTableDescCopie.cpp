@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "db/connections/CNAQBConnectionDescription.h"
+#include "db/connection/CNAQBConnectionDescription.h"
 #include "db/items/CItem.h"
 #include "db/items/CRecordQB.h"
 #include "db/module/CXErrorModule7.h"

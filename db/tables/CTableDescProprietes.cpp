@@ -5,7 +5,7 @@
 #include <cwchar>
 #include <string>
 
-#include "db/connections/CNAQBConnectionDescription.h"
+#include "db/connection/CNAQBConnectionDescription.h"
 #include "db/items/CItem.h"
 #include "db/module/ErreursQB.h"
 #include "db/tables/CTableDesc.h"

@@ -277,7 +277,7 @@ TEST(DataAccessParameters, ALocalConnectionGivesTheDirectoryUntilOneIsSet) {
   CDataAccessParameters cl(nullptr, L"CLIENT", nullptr, nullptr);
   auto* pclLocal = new CNAQBConnectionDescription(L"Locale", CNAQBConnectionDescription::kPROVIDER_LOCAL);
   pclLocal->dwAddRef();
-  pclLocal->SetConnectionDataBase(L"/base/locale");
+  pclLocal->xSetConnectionDataBase(L"/base/locale");
   cl.xSetConnection(pclLocal);
   EXPECT_EQ(pclLocal->dwGetRefCount(), 2u);
   EXPECT_FALSE(cl.bDirectorySet());

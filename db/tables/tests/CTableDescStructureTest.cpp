@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "db/connections/CNAQBConnectionDescription.h"
+#include "db/connection/CNAQBConnectionDescription.h"
 #include "db/items/CItem.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
