@@ -37,11 +37,13 @@
 #include "include/IQBManager.h"
 #include "include/IVMData.h"
 #include "util/containers/CHashTableBounce.h"
+#include "util/compress/CZLWCompresseur.h"
 #include "util/containers/CTIndexedBag.h"
 #include "util/platform/VJTypes.h"
 
 namespace vj {
 
+class CBufferCom;
 class CContext;
 class CTable;
 class CCrypt;
@@ -283,6 +285,17 @@ class CQBManager : public IQBManager, public IQBForNA {
   static void FreeRequeteManager(IRequeteManager* pi);
   static void SetRequeteManager(IRequeteManager* pi);
 
+  // ---- Client/server message bodies, packed with the process's one
+  // compressor. Compress packs the *pnTaille bytes of the data area into the
+  // work area, the first nPrefixe of them unchanged (the frame's clear
+  // head), and sets *pnTaille to the packed size. UnCompress unpacks the
+  // *pnTaille bytes of the work area into the data area and sets *pnTaille
+  // to the unpacked size. Both throw the engine's error 72326 (references
+  // 10.20 to 10.23) for a prefix longer than the message or a damaged packed
+  // block, which leave *pnTaille as it was, and std::bad_alloc.
+  void Compress(CBufferCom* pclBuffer, unsigned int* pnTaille, unsigned int nPrefixe);
+  void UnCompress(CBufferCom* pclBuffer, unsigned int* pnTaille);
+
   // Times Init2, CharsetChanged and DumpMemoire ran (what the notifications reached).
   int nGetNbInit2() const { return m_nNbInit2; }
   int nGetNbCharsetChanged() const { return m_nNbCharsetChanged; }
@@ -331,6 +344,8 @@ class CQBManager : public IQBManager, public IQBForNA {
   CHashTableBounce m_tabTables{7};  // key (the table's text) -> CTable*, guarded by m_mutexTables
   mutable std::recursive_mutex m_mutexSurAppels;
   std::unordered_map<unsigned int, std::unique_ptr<CSurAppelServer>> m_tabSurAppels;  // guarded by m_mutexSurAppels
+  std::mutex m_mutexCompresseur;
+  CZLWCompresseur m_clCompresseur;  // guarded by m_mutexCompresseur
   std::atomic<int> m_nNation{0};
   std::atomic<int> m_nNbChangeNation{0};
 };
