@@ -295,6 +295,21 @@ void CHashNativeDriver::NotifyDriversForContextClose(unsigned int nIdContexte) {
   }
 }
 
+void CHashNativeDriver::SetModeDrivers(bool bModeParticulier) {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutex);
+  unsigned int nPos = 0;
+  void* pValeur = nullptr;
+  try {
+    while (bParseTable(&nPos, false, &pValeur, nullptr)) {
+      INADriver* pi = static_cast<_stCOUNTONDRIVER*>(pValeur)->piDriver;
+      if (pi->nGetVersion() > 4) pi->SetMode(bModeParticulier ? 1 : 0);
+    }
+  } catch (...) {
+    StopParsing();
+    throw;
+  }
+}
+
 void CHashNativeDriver::ForceReleaseAllDriver() {
   std::lock_guard<std::recursive_mutex> verrou(m_mutex);
   std::vector<_stCOUNTONDRIVER*> tab;

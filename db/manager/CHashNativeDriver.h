@@ -62,6 +62,9 @@ class CHashNativeDriver : public CHashTableBounce {
   void ReleaseDriver(INADriver* piDriver);
   // Tells every loaded driver that the engine context ends.
   void NotifyDriversForContextClose(unsigned int nIdContexte);
+  // Tells every loaded driver of interface version 5 or more whether the
+  // engine's access mode differs from the ordinary one (operation 12).
+  void SetModeDrivers(bool bModeParticulier);
   // Ends every driver and unloads every library, ignoring failures.
   void ForceReleaseAllDriver();
 

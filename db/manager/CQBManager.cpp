@@ -237,9 +237,6 @@ void CQBManager::Init2() {
   }
 }
 
-void CQBManager::CharsetChanged() { ++m_nNbCharsetChanged; }
-
-void CQBManager::DumpMemoire(IDumpMemoire* /*piDump*/) { ++m_nNbDumpMemoire; }
 
 void CQBManager::Term() {
   if (!m_bDemarre) return;
@@ -282,7 +279,7 @@ CContext* CQBManager::xpclGetContext() {
   if (!m_bDemarre) throw _CXErrorModule7(kERREUR_MANAGER_NON_DEMARRE);
   unsigned int nNumero;
   {
-    std::lock_guard<std::mutex> verrou(m_mutexContextes);
+    std::lock_guard<std::recursive_mutex> verrou(m_mutexContextes);
     nNumero = m_nProchainContexte;
     if (nNumero == 0) {
       // The numbers have wrapped: none is given twice.
@@ -296,8 +293,8 @@ CContext* CQBManager::xpclGetContext() {
   AddRefThreadPool();
   CContext* pcl = nullptr;
   try {
-    pcl = new CContext(nNumero);
-    std::lock_guard<std::mutex> verrou(m_mutexContextes);
+    pcl = new CContext(nNumero, this);
+    std::lock_guard<std::recursive_mutex> verrou(m_mutexContextes);
     m_tabContextes.push_back(pcl);
   } catch (...) {
     __DetruitContexte(pcl);
@@ -307,14 +304,14 @@ CContext* CQBManager::xpclGetContext() {
 }
 
 void CQBManager::AddRefContext(CContext* pcl) {
-  std::lock_guard<std::mutex> verrou(m_mutexContextes);
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexContextes);
   pcl->nAddRefManager();
 }
 
 int CQBManager::nReleaseContext(CContext* pcl, IVM* piVM) {
   int nReste;
   {
-    std::lock_guard<std::mutex> verrou(m_mutexContextes);
+    std::lock_guard<std::recursive_mutex> verrou(m_mutexContextes);
     nReste = pcl->nReleaseManager();
     if (nReste > 0) return nReste;
     pcl->SetVMLiberation(piVM);
@@ -327,14 +324,14 @@ int CQBManager::nReleaseContext(CContext* pcl, IVM* piVM) {
 void CQBManager::DestroyContext(CContext* pcl) {
   if (pcl == nullptr) return;
   {
-    std::lock_guard<std::mutex> verrou(m_mutexContextes);
+    std::lock_guard<std::recursive_mutex> verrou(m_mutexContextes);
     if (std::erase(m_tabContextes, pcl) == 0) return;
   }
   __DetruitContexte(pcl);
 }
 
 CContext* CQBManager::pclGetContextFromID(unsigned int nNumero) const {
-  std::lock_guard<std::mutex> verrou(m_mutexContextes);
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexContextes);
   for (CContext* pcl : m_tabContextes)
     if (pcl->nGetNumero() == nNumero) return pcl;
   return nullptr;
@@ -419,14 +416,14 @@ void CQBManager::__DetruitContexte(CContext* pcl) {
 }
 
 std::size_t CQBManager::nGetNbContextes() const {
-  std::lock_guard<std::mutex> verrou(m_mutexContextes);
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexContextes);
   return m_tabContextes.size();
 }
 
 void CQBManager::__LibereContextes() {
   std::vector<CContext*> tab;
   {
-    std::lock_guard<std::mutex> verrou(m_mutexContextes);
+    std::lock_guard<std::recursive_mutex> verrou(m_mutexContextes);
     tab.swap(m_tabContextes);
   }
   for (CContext* pcl : tab) __DetruitContexte(pcl);
@@ -592,12 +589,6 @@ ICompilateurDynamique* CQBManager::xpiGetDynCompile() {
   return m_piDynCompile;
 }
 
-void CQBManager::ChangeNation(int nLangue) {
-  // The client/server tables of each context follow the language when the
-  // table kinds come; the manager keeps what it was told.
-  m_nNation.store(nLangue);
-  m_nNbChangeNation.fetch_add(1);
-}
 
 IMainPnt* CQBManager::piGetMainPNT() {
   ILibShop* piShop = CInformationDLL::ms_piLibShop;

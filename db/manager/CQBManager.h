@@ -24,6 +24,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -39,12 +40,17 @@
 #include "util/containers/CHashTableBounce.h"
 #include "util/compress/CZLWCompresseur.h"
 #include "util/containers/CTIndexedBag.h"
+#include "util/errors/CXError.h"
 #include "util/platform/VJTypes.h"
 
 namespace vj {
 
 class CBufferCom;
+class CComposanteQuillbase;
 class CContext;
+class CNAQBConnection;
+class CRequete;
+class CTableManager;
 class CTable;
 class CCrypt;
 class CThreadPool;
@@ -106,10 +112,32 @@ class CQBManager : public IQBManager, public IQBForNA {
   bool bEstDemarre() const { return m_bDemarre; }
   // Second-stage start, when the machine's start-up notification arrives.
   void Init2();
-  // The language or character set changed.
+  // ---- Walks over the contexts (each held by one user while it is called,
+  // the contexts mutex released meanwhile).
+  // The character set changed: every context's server connections take the
+  // current locale (failures ignored).
   void CharsetChanged();
-  // Writes the engine's state into a memory dump.
+  // Every context declares its memory into the dump.
   void DumpMemoire(IDumpMemoire* piDump);
+  // Every context closes its data accesses to that physical name: the
+  // client/server ones on that connection, or with none its local ones.
+  void CloseDataAccessFromPhysicalName(CNAQBConnection* pclConnexion, const wchar_t* pszNom);
+  // Every context's table manager resynchronises that table's description
+  // from its servers. When all answer true, the error's level becomes
+  // kNIVEAU_REESSAI (the failed operation may be retried); an engine error
+  // is copied into it and ends the walk; any other failure sets 72326.
+  static constexpr CXError::eERRORLEVEL kNIVEAU_REESSAI = static_cast<CXError::eERRORLEVEL>(0x40000001);
+  void SynchronizeDescriptionCS(const wchar_t* pszNom, CXError* pclErreur);
+  // The first context's query that owns that timer, asked under the
+  // contexts mutex; null when none.
+  CRequete* pclGetRequeteFromIdTimer(unsigned int nIdTimer) const;
+  // Every context bound to that language component clears the component's
+  // error and lets it go.
+  void TermComposante(CComposanteQuillbase* pclComposante);
+  // Makes eMode the default access mode, has the table manager set it (and
+  // the lock method) on every shared table for the context, and tells every
+  // loaded driver that knows modes whether it differs from 1030.
+  void xSetAllMode(CTableManager* pclTableManager, CContext* pclContexte, int eMode, int eLockMethod);
   // Ends the manager: releases the contexts (and with the last one the
   // thread pool), the block cache and every native driver; nothing when not
   // started.
@@ -190,7 +218,7 @@ class CQBManager : public IQBManager, public IQBForNA {
   CContext* pclGetContextFromID(unsigned int nNumero) const;
   // The next context number (tests: the wrap to 0).
   void __SetProchainContexte(unsigned int n) {
-    std::lock_guard<std::mutex> verrou(m_mutexContextes);
+    std::lock_guard<std::recursive_mutex> verrou(m_mutexContextes);
     m_nProchainContexte = n;
   }
 
@@ -303,11 +331,16 @@ class CQBManager : public IQBManager, public IQBForNA {
 
  private:
   void __LibereContextes();
+  // The registered contexts, each with one user more.
+  std::vector<CContext*> __TabContextesTenus();
+  // Calls fn on every context held so; the first failure ends the walk and
+  // passes on (ignored with bIgnoreEchecs), once every user is given back.
+  void __PourChaqueContexte(const std::function<void(CContext*)>& fn, bool bIgnoreEchecs);
   void __DetruitContexte(CContext* pcl);
 
   IVMData* m_piVMData = nullptr;
   bool m_bDemarre = false;
-  mutable std::mutex m_mutexContextes;
+  mutable std::recursive_mutex m_mutexContextes;
   std::vector<CContext*> m_tabContextes;  // owned
   unsigned int m_nProchainContexte = 1;
   int m_nNbInit2 = 0;

@@ -1,5 +1,7 @@
 #include "db/tablemanager/CTableManager.h"
 
+#include "db/manager/CQBManager.h"
+#include "db/module/ModuleBase7.h"
 #include "util/strings/StringCompare.h"
 #include "util/strings/StringLocale.h"
 
@@ -45,6 +47,17 @@ CDataAccessParameters* CTableManager::pclAjouteDataAccessParameters(const wchar_
   if (CDataAccessParameters* pcl = xpclGetDataAccessParameters(pszNom, nullptr, false, true)) return pcl;
   m_tabParametres.push_back({pszNom, std::make_unique<CDataAccessParameters>()});
   return m_tabParametres.back().pcl.get();
+}
+
+void CTableManager::xChangeNationCS(int /*nNation*/, CHashTableBounce* /*pclClientsTraites*/) {}
+
+void CTableManager::xChangeLocaleCS(unsigned int /*nLocale*/, CHashTableBounce* /*pclClientsTraites*/) {}
+
+bool CTableManager::xbSynchronizeDescriptionCS(const wchar_t* /*pszNom*/) { return true; }
+
+int CTableManager::xeSetTableMode(unsigned int /*nIdContexte*/, CTable* /*pclTable*/, int /*eMode*/,
+                                  int /*eLockMethod*/) {
+  return gpclQBManager != nullptr ? gpclQBManager->eGetModeDefaut() : CQBManager::kMODE_DEFAUT;
 }
 
 }  // namespace vj

@@ -11,6 +11,7 @@
 
 #include "db/files/CVJCache.h"
 #include "db/manager/CHashNativeDriver.h"
+#include "db/context/CContext.h"
 #include "db/manager/CQBManager.h"
 #include "include/IQBForNA.h"
 #include "db/module/CXErrorModule7.h"
@@ -119,6 +120,31 @@ TEST_F(NativeDriver, TheManagersDriversAreGivenTheManager) {
     cl.clGetDrivers().xpiGetDriver(15);
     cl.Term();
     EXPECT_FALSE(bCharge(sCheminDriver(33)));
+  }
+  CVJCacheAccess::mg_pclCache = pclCacheAvant;
+}
+
+TEST_F(NativeDriver, AllModeIsTheDefaultAndTheDriversHearWhetherItIsParticular) {
+  m_clShop.SetChemin(15, sNomDriver(33));
+  CVJCache* pclCacheAvant = CVJCacheAccess::mg_pclCache;
+  CVJCacheAccess::mg_pclCache = nullptr;
+  {
+    CQBManager cl;
+    ASSERT_TRUE(cl.bInit());
+    CContext* pclContexte = cl.xpclGetContext();
+    INADriver* pi = cl.clGetDrivers().xpiGetDriver(15);
+    STEtatDriverTest* pst = pstEtat(sCheminDriver(33));
+    ASSERT_NE(pst, nullptr);
+    cl.xSetAllMode(pclContexte->pclGetTableManager(), pclContexte, 1031, 1);
+    EXPECT_EQ(cl.eGetModeDefaut(), 1031);
+    EXPECT_EQ(pst->nModes, 1);
+    EXPECT_EQ(pst->nDernierMode, 1);
+    cl.xSetAllMode(pclContexte->pclGetTableManager(), pclContexte, CQBManager::kMODE_DEFAUT, 1);
+    EXPECT_EQ(cl.eGetModeDefaut(), CQBManager::kMODE_DEFAUT);
+    EXPECT_EQ(pst->nModes, 2);
+    EXPECT_EQ(pst->nDernierMode, 0);
+    cl.clGetDrivers().ReleaseDriver(pi);
+    cl.Term();
   }
   CVJCacheAccess::mg_pclCache = pclCacheAvant;
 }

@@ -20,7 +20,10 @@ class CDriverTest final : public vj::INADriver {
   void AddRef() override { ++g_stEtatDriver.nRefs; }
   void Release() override { --g_stEtatDriver.nRefs; }
   bool bCopyContext(const void*, void*) override { return true; }
-  void SetMode(int) override {}
+  void SetMode(int nMode) override {
+    ++g_stEtatDriver.nModes;
+    g_stEtatDriver.nDernierMode = nMode;
+  }
   void ContextClosed(const vj::STNAContexte* pst) override {
     ++g_stEtatDriver.nContexteFerme;
     g_stEtatDriver.nDernierContexte = pst != nullptr ? pst->nIdContexte : 0;

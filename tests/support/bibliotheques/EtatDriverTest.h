@@ -15,6 +15,8 @@ struct STEtatDriverTest {
   unsigned int nDernierContexte;
   int nLibShop;
   IQBForNA* piQBForNA;
+  int nModes;        // access modes told (operation 12)
+  int nDernierMode;  // the last one
 };
 
 }  // namespace vj::test_driver
