@@ -1,6 +1,12 @@
 #include "db/context/CContext.h"
 
+#include <chrono>
+#include <memory>
+
+#include "db/manager/CActionClient.h"
 #include "db/manager/CQBManager.h"
+#include "include/IVM.h"
+#include "util/errors/CXError.h"
 #include "include/IDumpMemoire.h"
 
 namespace vj {
@@ -30,6 +36,35 @@ CComposanteQuillbase* CContext::ComposanteInit(CComposanteQuillbase* pcl) {
   CComposanteQuillbase* pclAvant = m_pclComposante;
   m_pclComposante = pcl;
   return pclAvant;
+}
+
+bool CContext::OpenWindowGUI(const wchar_t* pszFenetre, signed char bFlag, IVM* piVM, CXError* pclErreur) {
+  if (piVM == nullptr) return false;
+  piVM->nOuvreFenetre(pszFenetre, nullptr, bFlag, 0, pclErreur);
+  return pclErreur == nullptr || pclErreur->nGetUserErrorCode() == 0;
+}
+
+bool CContext::bOpenWindow(const wchar_t* pszFenetre, signed char bFlag, IVM* piVM, bool bThreadPrincipal,
+                           CXError* pclErreur, unsigned int nAttenteMs) {
+  if (bThreadPrincipal) return OpenWindowGUI(pszFenetre, bFlag, piVM, pclErreur);
+  if (m_pclManager == nullptr) return false;
+  auto pclNouvelle = std::make_unique<CActionClient>(this, pszFenetre, bFlag);
+  m_pclManager->AddActionClient(pclNouvelle.get());
+  CActionClient* pclDemande = pclNouvelle.release();
+  if (!pclDemande->clGetSemaphore().try_acquire_for(std::chrono::milliseconds(nAttenteMs))) {
+    switch (pclDemande->nEchangeEtat(CActionClient::eETAT_ABANDON)) {
+      case CActionClient::eETAT_ATTENTE:
+        // Still queued: the main thread drops it when it comes to it.
+        if (pclErreur != nullptr) pclErreur->SetErrorLevel(CXError::ERRORLEVEL_3);
+        return false;
+      default:
+        // Taken (or just done): its end is waited for.
+        pclDemande->clGetSemaphore().acquire();
+        break;
+    }
+  }
+  delete pclDemande;
+  return true;
 }
 
 }  // namespace vj

@@ -24,6 +24,7 @@
 namespace vj {
 
 class CComposanteQuillbase;
+class CXError;
 class CNAQBConnection;
 class CQBManager;
 class CRequete;
@@ -80,6 +81,20 @@ class CContext : public IQBContext {
   // ComposanteInit binds another and answers the previous one.
   CComposanteQuillbase* pclGetComposante() const { return m_pclComposante; }
   CComposanteQuillbase* ComposanteInit(CComposanteQuillbase* pcl);
+
+  // ---- Windows the context opens.
+  // Opens the window on that machine (the main thread's); false with the
+  // error filled when it cannot.
+  bool OpenWindowGUI(const wchar_t* pszFenetre, signed char bFlag, IVM* piVM, CXError* pclErreur);
+  // Opens a window from any thread: on the main thread at once; from
+  // another, as a request queued for the main thread (the manager's
+  // bGetAction), waited for at most nAttenteMs. A request the main thread
+  // has not taken by then is given up: false, the error's level 3 (the main
+  // thread drops it later). One it has taken is waited for to its end.
+  // REQUIRES: the context's own mutex not held by this thread.
+  static constexpr unsigned int kATTENTE_FENETRE = 20000;
+  bool bOpenWindow(const wchar_t* pszFenetre, signed char bFlag, IVM* piVM, bool bThreadPrincipal, CXError* pclErreur,
+                   unsigned int nAttenteMs = kATTENTE_FENETRE);
 
  private:
   unsigned int m_nNumero;

@@ -187,6 +187,7 @@ bool CQBManager::vbParseDefaultExpression(const CXYString<wchar_t>& /*sTexte*/, 
 
 CQBManager::~CQBManager() {
   Term();
+  __VideActions();
   __LibereContextes();
   // The registry's references of the tables still registered.
   std::vector<CTable*> tab;

@@ -24,6 +24,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -31,6 +32,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "db/manager/CActionClient.h"
 #include "db/manager/CHashNativeDriver.h"
 #include "db/manager/CStringCache.h"
 #include "db/manager/CSurAppelServer.h"
@@ -46,7 +48,9 @@
 namespace vj {
 
 class CBufferCom;
+class CActionClient;
 class CComposanteQuillbase;
+class IActionVMInfo;
 class CContext;
 class CNAQBConnection;
 class CRequete;
@@ -271,6 +275,24 @@ class CQBManager : public IQBManager, public IQBForNA {
   bool bGetSurAppel(unsigned int nNumero, IAppelMethode** ppiProcedure, std::wstring* psFenetre,
                     bool* pbThread) const;
 
+  // ---- Actions: server calls received by the client/server layer and
+  // window requests of secondary threads. The manager owns each action
+  // given to it (a window request is its requester's once the main thread
+  // has taken it).
+  // A call whose handler runs a procedure on a pool thread goes to a pool
+  // worker; any other action is queued for the main thread, and the
+  // machine is told (its generic action 12).
+  void AddActionClient(CActionClient* pclAction);
+  // On a pool thread: runs the call's procedure on a machine of the
+  // machine's server pool, then deletes the action.
+  void OnActionClientThread(CActionClient* pclAction);
+  // On the main thread: runs the first queued action. True only when the
+  // caller must treat a component call itself (its number and parameters
+  // are in piInfo); *pbEncore tells whether actions remain. A nested call
+  // (from a window a handler opened) answers false at once.
+  bool bGetAction(IVM* piVM, IActionVMInfo* piInfo, CXError* pclErreur, signed char* pbEncore) override;
+  std::size_t nGetNbActionsEnAttente() const;
+
   // ---- Window-message gate: at most one dispatch a second while waiting.
   // True, counting one pending dispatch, when the last dispatch is more than
   // 1000 ms old (or the tick count wrapped).
@@ -331,6 +353,19 @@ class CQBManager : public IQBManager, public IQBForNA {
 
  private:
   void __LibereContextes();
+  struct STSurAppelCopie;
+  // A copy of the handler of that number; false when none.
+  bool __bCopieSurAppel(unsigned int nNumero, STSurAppelCopie* pst) const;
+  // Runs a procedure handler on the machine: the call's number, then its
+  // parameters (up to the first refused), as the procedure's parameters.
+  static void __ExecuteProcedure(IVM* piVM, IAppelMethode* piProcedure, CActionClient* pclAction, CXError* pclErreur);
+  // Opens a window handler with the same parameters.
+  static void __OuvreFenetre(IVM* piVM, const wchar_t* pszFenetre, CActionClient* pclAction, CXError* pclErreur);
+  static bool __bAppelDirect(IVM* piVM, CXError* pclErreur);
+  bool __bTraiteAction(IVM* piVM, IActionVMInfo* piInfo, CXError* pclErreur, CActionClient* pclAction,
+                       bool* pbSupprime);
+  // Deletes every queued action (a window request goes back to its waiting requester).
+  void __VideActions();
   // The registered contexts, each with one user more.
   std::vector<CContext*> __TabContextesTenus();
   // Calls fn on every context held so; the first failure ends the walk and
@@ -377,6 +412,9 @@ class CQBManager : public IQBManager, public IQBForNA {
   CHashTableBounce m_tabTables{7};  // key (the table's text) -> CTable*, guarded by m_mutexTables
   mutable std::recursive_mutex m_mutexSurAppels;
   std::unordered_map<unsigned int, std::unique_ptr<CSurAppelServer>> m_tabSurAppels;  // guarded by m_mutexSurAppels
+  std::deque<CActionClient*> m_tabActions;  // owned, guarded by m_mutexSurAppels
+  std::atomic<bool> m_bActionEnCours{false};
+  CActionClientThread m_clExecuteurActions{this};
   std::mutex m_mutexCompresseur;
   CZLWCompresseur m_clCompresseur;  // guarded by m_mutexCompresseur
   std::atomic<int> m_nNation{0};
