@@ -6,6 +6,7 @@
 #include "db/manager/CActionClient.h"
 #include "db/manager/CQBManager.h"
 #include "include/IVM.h"
+#include "util/containers/CHashTableBounce.h"
 #include "util/errors/CXError.h"
 #include "include/IDumpMemoire.h"
 
@@ -66,5 +67,12 @@ bool CContext::bOpenWindow(const wchar_t* pszFenetre, signed char bFlag, IVM* pi
   delete pclDemande;
   return true;
 }
+
+void CContext::vxCopyContext(CContext* pclSource, CHashTableBounce* pclCopies, unsigned int /*nOptions*/) {
+  pclCopies->xAddElement(pclSource, this);
+  m_pclComposante = pclSource->m_pclComposante;
+}
+
+bool CContext::bCatchCnxError(CXError* /*pclErreur*/) { return false; }
 
 }  // namespace vj

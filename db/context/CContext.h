@@ -24,6 +24,7 @@
 namespace vj {
 
 class CComposanteQuillbase;
+class CHashTableBounce;
 class CXError;
 class CNAQBConnection;
 class CQBManager;
@@ -81,6 +82,17 @@ class CContext : public IQBContext {
   // ComposanteInit binds another and answers the previous one.
   CComposanteQuillbase* pclGetComposante() const { return m_pclComposante; }
   CComposanteQuillbase* ComposanteInit(CComposanteQuillbase* pcl);
+
+  // ---- Copy for another thread (CQBManager::xpclGetCopyOfContext).
+  // Takes over the state of pclSource, recording in pclCopies each source
+  // object and its copy (the source context itself first). So far the
+  // context's state is its language component binding; its data accesses,
+  // triggers and connections come with the engine context. REQUIRES: the
+  // source's own mutex held. Throws std::bad_alloc.
+  void vxCopyContext(CContext* pclSource, CHashTableBounce* pclCopies, unsigned int nOptions);
+  // Whether a failed copy should be tried again because the context
+  // recovered a lost connection from that error (it holds none so far).
+  bool bCatchCnxError(CXError* pclErreur);
 
   // ---- Windows the context opens.
   // Opens the window on that machine (the main thread's); false with the

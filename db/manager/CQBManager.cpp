@@ -276,27 +276,40 @@ CThreadPool* CQBManager::pclGetThreadPool() const {
   return m_pclPool;
 }
 
-CContext* CQBManager::xpclGetContext() {
+unsigned int CQBManager::__xnNouveauNumeroContexte() {
   if (!m_bDemarre) throw _CXErrorModule7(kERREUR_MANAGER_NON_DEMARRE);
-  unsigned int nNumero;
-  {
-    std::lock_guard<std::recursive_mutex> verrou(m_mutexContextes);
-    nNumero = m_nProchainContexte;
-    if (nNumero == 0) {
-      // The numbers have wrapped: none is given twice.
-      _CXErrorModule7 cl(kERREUR_MANAGER_NON_DEMARRE);
-      QBAddReferenceIE(&cl, 10, 1);
-      throw cl;
-    }
-    ++m_nProchainContexte;
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexContextes);
+  const unsigned int nNumero = m_nProchainContexte;
+  if (nNumero == 0) {
+    // The numbers have wrapped: none is given twice.
+    _CXErrorModule7 cl(kERREUR_MANAGER_NON_DEMARRE);
+    QBAddReferenceIE(&cl, 10, 1);
+    throw cl;
   }
+  ++m_nProchainContexte;
+  return nNumero;
+}
+
+CContext* CQBManager::__xpclNouveauContexte(unsigned int nNumero) {
   // Each context holds the thread pool while it lives.
   AddRefThreadPool();
-  CContext* pcl = nullptr;
   try {
-    pcl = new CContext(nNumero, this);
-    std::lock_guard<std::recursive_mutex> verrou(m_mutexContextes);
-    m_tabContextes.push_back(pcl);
+    return new CContext(nNumero, this);
+  } catch (...) {
+    ReleaseThreadPool();
+    throw;
+  }
+}
+
+void CQBManager::__xEnregistreContexte(CContext* pcl) {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexContextes);
+  m_tabContextes.push_back(pcl);
+}
+
+CContext* CQBManager::xpclGetContext() {
+  CContext* pcl = __xpclNouveauContexte(__xnNouveauNumeroContexte());
+  try {
+    __xEnregistreContexte(pcl);
   } catch (...) {
     __DetruitContexte(pcl);
     throw;

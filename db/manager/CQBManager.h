@@ -205,6 +205,18 @@ class CQBManager : public IQBManager, public IQBForNA {
     if (psz != nullptr) m_clCacheChaines.AddRef(psz);
   }
 
+  // ---- A copy of a context for another thread: a new context with the
+  // manager's next number copies pclSource under the source's own mutex,
+  // is registered, then (unless nOptions has kCOPIE_SANS_DRIVERS) every
+  // loaded driver copies its state for it. Null when the copy fails: with
+  // an error object, memory refused gives level 3 and 72319 with
+  // "##MemoryException##", an engine error is copied, any other failure
+  // gives 72326 with "##InternalError##". When the source recovers a lost
+  // connection from that error, the copy starts again.
+  static constexpr unsigned int kCOPIE_SANS_DRIVERS = 0x20;
+  static constexpr unsigned int kTAILLE_TABLE_COPIES = 215;
+  CContext* xpclGetCopyOfContext(CContext* pclSource, unsigned int nOptions, CXError* pclErreur);
+
   // A new engine context with the manager's next number, registered.
   // Throws the engine's error 72330 when the manager is not started or its
   // context numbers have wrapped to 0.
@@ -353,6 +365,14 @@ class CQBManager : public IQBManager, public IQBForNA {
 
  private:
   void __LibereContextes();
+  // The next context number; 72330 when the manager is not started or the
+  // numbers have wrapped to 0.
+  unsigned int __xnNouveauNumeroContexte();
+  // A context of that number holding the thread pool, not registered.
+  CContext* __xpclNouveauContexte(unsigned int nNumero);
+  void __xEnregistreContexte(CContext* pcl);
+  // The drivers' side of a copy of pclSource into pclCopie.
+  void __xCopieDrivers(CContext* pclSource, CContext* pclCopie, CHashTableBounce* pclCopies);
   struct STSurAppelCopie;
   // A copy of the handler of that number; false when none.
   bool __bCopieSurAppel(unsigned int nNumero, STSurAppelCopie* pst) const;

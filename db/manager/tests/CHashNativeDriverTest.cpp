@@ -149,6 +149,45 @@ TEST_F(NativeDriver, AllModeIsTheDefaultAndTheDriversHearWhetherItIsParticular) 
   CVJCacheAccess::mg_pclCache = pclCacheAvant;
 }
 
+TEST_F(NativeDriver, ACopiedContextIsRegisteredAndTheDriversCopyTheirState) {
+  m_clShop.SetChemin(15, sNomDriver(33));
+  CVJCache* pclCacheAvant = CVJCacheAccess::mg_pclCache;
+  CVJCacheAccess::mg_pclCache = nullptr;
+  {
+    CQBManager cl;
+    ASSERT_TRUE(cl.bInit());
+    CContext* pclSource = cl.xpclGetContext();
+    _CXErrorModule7 clErreur;
+    // Without drivers loaded nothing is told.
+    CContext* pclCopie = cl.xpclGetCopyOfContext(pclSource, 0, &clErreur);
+    ASSERT_NE(pclCopie, nullptr);
+    EXPECT_NE(pclCopie->nGetNumero(), pclSource->nGetNumero());
+    EXPECT_EQ(cl.pclGetContextFromID(pclCopie->nGetNumero()), pclCopie);
+    INADriver* pi = cl.clGetDrivers().xpiGetDriver(15);
+    STEtatDriverTest* pst = pstEtat(sCheminDriver(33));
+    ASSERT_NE(pst, nullptr);
+    pclCopie = cl.xpclGetCopyOfContext(pclSource, 0, &clErreur);
+    ASSERT_NE(pclCopie, nullptr);
+    EXPECT_EQ(pst->nCopies, 1);
+    EXPECT_EQ(pst->nContexteSource, pclSource->nGetNumero());
+    EXPECT_EQ(pst->nContexteCopie, pclCopie->nGetNumero());
+    EXPECT_FALSE(pst->bAccesTraduit);  // the source has no data access 1
+    EXPECT_EQ(pst->nAccesCopie, 0u);
+    // Option 0x20 leaves the drivers out.
+    ASSERT_NE(cl.xpclGetCopyOfContext(pclSource, CQBManager::kCOPIE_SANS_DRIVERS, &clErreur), nullptr);
+    EXPECT_EQ(pst->nCopies, 1);
+    EXPECT_EQ(cl.nGetNbContextes(), 4u);
+    // Numbers that have wrapped: no copy, the error said.
+    cl.__SetProchainContexte(0);
+    EXPECT_EQ(cl.xpclGetCopyOfContext(pclSource, 0, &clErreur), nullptr);
+    EXPECT_EQ(clErreur.nGetUserErrorCode(), 72330u);
+    EXPECT_EQ(cl.nGetNbContextes(), 4u);
+    cl.clGetDrivers().ReleaseDriver(pi);
+    cl.Term();
+  }
+  CVJCacheAccess::mg_pclCache = pclCacheAvant;
+}
+
 TEST_F(NativeDriver, TermUnloadsWhatRemains) {
   m_clShop.SetChemin(15, sNomDriver(33));
   {
