@@ -14,6 +14,7 @@
 #include "db/manager/CSurAppelServer.h"
 #include "db/manager/QBMiscDLL.h"
 #include "include/ILibShop.h"
+#include "include/IExpEvaluable.h"
 #include "include/IManagerVMServeurQB.h"
 #include "include/IRequeteManager.h"
 #include "include/ISQLFilterManager.h"
@@ -171,18 +172,36 @@ void CQBManager::SetVMData(IVMData* piVMData) {
   m_clDrivers.SetServices(piVMData, this);
 }
 
-bool CQBManager::vbParseDefaultExpression(const CXYString<wchar_t>& /*sTexte*/, unsigned short /*nType*/,
-                                          CAny& clValeur, CXError& clErreur) {
+bool CQBManager::vbParseDefaultExpression(const CXYString<wchar_t>& sTexte, unsigned short nType, CAny& clValeur,
+                                          CXError& clErreur) {
   clValeur = CAny();
-  // The query manager parses the text; until the SQL library serves
-  // expressions it gives none.
-  void* pRequetes = pGetSQLInterface(IRequeteManager::kOBJET, &clErreur);
-  if (pRequetes == nullptr) {
-    if (clErreur.nGetUserErrorCode() == 0) bSetGPFForKL_And_RetFALSE(10, 11, &clErreur);
-    return false;
+  // The query manager put in place of the SQL library's, else this
+  // manager's own binding of it.
+  IRequeteManager* piRequetes = g_piManagerSQLRequete.load();
+  if (piRequetes == nullptr) {
+    piRequetes = static_cast<IRequeteManager*>(pGetSQLInterface(kSQL_REQUETE_MANAGER, &clErreur));
+    if (piRequetes == nullptr) {
+      if (clErreur.nGetUserErrorCode() == 0) bSetGPFForKL_And_RetFALSE(10, 11, &clErreur);
+      return false;
+    }
   }
-  FreeSQLInterface(IRequeteManager::kOBJET, pRequetes);
-  return false;
+  IExpEvaluable* piExpression = piRequetes->vpiGetExpression(sTexte, nullptr, nullptr, nullptr, 0, &clErreur);
+  const bool bExpression = piExpression != nullptr;
+  if (bExpression) {
+    // Only a constant gives a value; a failed evaluation leaves it empty.
+    CAny clResultat;
+    if (piExpression->vbConstant(false) && piExpression->bEvalue(&clResultat)) {
+      if (clResultat.bEstNull()) {
+        clValeur.__SetType(nType);
+        clValeur.SetNull(true);
+      } else if (clResultat.__nCastTo(nType, nullptr, 1) < 100) {
+        clValeur = clResultat;
+      }
+    }
+    piExpression->dwRelease();
+  }
+  FreeRequeteManager(piRequetes);
+  return bExpression;
 }
 
 CQBManager::~CQBManager() {

@@ -90,8 +90,12 @@ class CQBManager : public IQBManager, public IQBForNA {
   void StdVersion_EmptySlot_2() override {}
   void StdVersion_EmptySlot_3() override {}
   int Release() override { return 0; }
-  // Default-value expressions are evaluated by the SQL library's query
-  // manager, which is a shell so far: false (no expression).
+  // A default-value expression, compiled by the SQL library's query manager
+  // (no table, access or connection): false, the error filled, when the
+  // text gives no expression. A constant one is evaluated into the value
+  // (a null result as a null value of type nType, any other cast to it);
+  // a failed evaluation, or an expression that is not constant, leaves the
+  // value empty.
   bool vbParseDefaultExpression(const CXYString<wchar_t>& sTexte, unsigned short nType, CAny& clValeur,
                                 CXError& clErreur) override;
   // Copies of contexts for other threads come with the engine context: null

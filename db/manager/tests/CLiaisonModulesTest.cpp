@@ -16,6 +16,7 @@
 #include "util/any/CAny.h"
 #include "util/strings/CXYString.h"
 #include "tests/support/FakeLibShop.h"
+#include "tests/support/FakeRequeteManager.h"
 #include "tests/support/FakeSQL.h"
 #include "tests/support/FakeUnicodeManager.h"
 #include "tests/support/ValeursAny.h"
@@ -159,6 +160,33 @@ TEST_F(LiaisonModules, DefaultExpressionsAskTheQueryManagerAndGiveItBack) {
   EXPECT_FALSE(pi->vbParseDefaultExpression(CXYString<wchar_t>(L"1+1"), 8, clValeur, e2));
   EXPECT_EQ(clSQL.m_clRequetes.m_nReleases, 1);
   EXPECT_EQ(clValeur.nGetType(), CAny().nGetType());  // emptied
+}
+
+TEST_F(LiaisonModules, AConstantDefaultExpressionGivesItsValue) {
+  test::CFakeRequeteManager clRequetes;
+  IQBForNA* pi = &m_clManager;
+  CXError e(&gstMyModuleInfo7);
+  CAny clValeur = test::AnyEntier(8, 42);
+  ASSERT_TRUE(pi->vbParseDefaultExpression(CXYString<wchar_t>(L"0"), 8, clValeur, e));
+  EXPECT_EQ(clValeur.nGetType(), 8);
+  EXPECT_EQ(test::Lit<int>(clValeur), 0);
+  EXPECT_EQ(clRequetes.m_nAppels, 1);
+  EXPECT_EQ(clRequetes.m_nOptions, 0);
+  EXPECT_FALSE(clRequetes.m_bAvecAcces);
+  // Not a constant, or an evaluation that fails: an expression, no value.
+  clRequetes.m_stProchaine.bConstante = false;
+  clValeur = test::AnyEntier(8, 42);
+  EXPECT_TRUE(pi->vbParseDefaultExpression(CXYString<wchar_t>(L"NOM"), 8, clValeur, e));
+  EXPECT_EQ(clValeur.nGetType(), CAny().nGetType());
+  clRequetes.m_stProchaine.bConstante = true;
+  clRequetes.m_stProchaine.bEvalue = false;
+  EXPECT_TRUE(pi->vbParseDefaultExpression(CXYString<wchar_t>(L"1/0"), 8, clValeur, e));
+  EXPECT_EQ(clValeur.nGetType(), CAny().nGetType());
+  // A text that does not compile.
+  clRequetes.m_stProchaine.bCompile = false;
+  clRequetes.m_stProchaine.nErreur = 72326;
+  EXPECT_FALSE(pi->vbParseDefaultExpression(CXYString<wchar_t>(L"(("), 8, clValeur, e));
+  EXPECT_EQ(clRequetes.m_nVivantes, 0);  // every expression given back
 }
 
 class CPoolVMEssai final : public IManagerVMServeurQB {
