@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,7 +19,10 @@
 #include "db/module/CXErrorModule7.h"
 #include "include/IActionVMInfo.h"
 #include "include/IAppelMethode.h"
+#include "include/IManagerVMServeurQB.h"
 #include "include/IVMData.h"
+#include "tests/support/FakeLibShop.h"
+#include "util/errors/ModuleInfo.h"
 #include "tests/support/CVMSansEffet.h"
 #include "tests/support/ValeursAny.h"
 #include "util/errors/CXError.h"
@@ -92,6 +96,37 @@ class CVMDataActions final : public IVMData {
     if (nAction == 12) ++nActions12;
     return 0;
   }
+};
+
+// A machine for pool threads: counts the treatments it runs.
+class CVMPool final : public CVMSansEffet {
+ public:
+  std::atomic<int> nParametres{0};
+  std::atomic<int> nExecutes{0};
+  std::atomic<std::thread::id> idThread{};
+  bool bPushParam(const CAny*, CXError*) override {
+    ++nParametres;
+    return true;
+  }
+  bool bExecuteTraitement(IAppelMethode*, int, CXError*, int) override {
+    idThread = std::this_thread::get_id();
+    ++nExecutes;
+    return true;
+  }
+};
+
+class CPoolVMActions final : public IManagerVMServeurQB {
+ public:
+  int nGetVersion() override { return 1; }
+  int nGetCompatSince() override { return 1; }
+  int nGetDllNum() override { return 0; }
+  IVM* piInitThreadClient(IVM*, int) override { return &clVM; }
+  void TermThread(IVM*) override {}
+  void* piGetDynCompile(CXError*) override { return nullptr; }
+  IVM* piGetThreadCourantClient() override { return &clVM; }
+  void TermThreadCourantClient() override { ++nTerm; }
+  CVMPool clVM;
+  std::atomic<int> nTerm{0};
 };
 
 class QBManagerActions : public test::CAnySansMachine {
@@ -188,6 +223,33 @@ TEST_F(QBManagerActions, ComponentCallsWithoutHandlerGoToTheCaller) {
   m_pclManager->AddActionClient(pclAppel(777));
   EXPECT_FALSE(bGet());
   EXPECT_EQ(m_pclManager->nGetNbActionsEnAttente(), 0u);
+}
+
+TEST_F(QBManagerActions, AThreadHandlerRunsOnAPoolThreadWithAMachineOfTheServerPool) {
+  test::CFakeLibShop clShop;
+  CPoolVMActions clPool;
+  clShop.Sert(IManagerVMServeurQB::kOBJET, 0, static_cast<IManagerVMServeurQB*>(&clPool));
+  ILibShop* piShopAvant = CInformationDLL::ms_piLibShop;
+  CInformationDLL::ms_piLibShop = &clShop;
+  m_pclManager->xpclGetContext();  // the pool lives with the contexts
+  m_pclManager->HSurAppelServeur(600, nullptr, &m_clProcedure, 1);
+  m_pclManager->AddActionClient(pclAppel(600, {test::AnyEntier(8, 1)}));
+  EXPECT_EQ(m_pclManager->nGetNbActionsEnAttente(), 0u);  // not for the main thread
+  EXPECT_EQ(m_clVMData.nActions12.load(), 0);
+  const auto tFin = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (clPool.nTerm.load() == 0 && std::chrono::steady_clock::now() < tFin) std::this_thread::yield();
+  EXPECT_EQ(clPool.clVM.nExecutes.load(), 1);
+  EXPECT_EQ(clPool.clVM.nParametres.load(), 2);
+  EXPECT_NE(clPool.clVM.idThread.load(), std::this_thread::get_id());
+  EXPECT_EQ(clPool.nTerm.load(), 1);
+  // Without a pool thread option the main thread runs it.
+  m_pclManager->HSurAppelServeur(600, nullptr, &m_clProcedure, 0);
+  m_pclManager->AddActionClient(pclAppel(600));
+  EXPECT_EQ(m_pclManager->nGetNbActionsEnAttente(), 1u);
+  EXPECT_FALSE(bGet());
+  EXPECT_EQ(m_clVM.tabExecutes.size(), 1u);
+  m_pclManager.reset();
+  CInformationDLL::ms_piLibShop = piShopAvant;
 }
 
 TEST_F(QBManagerActions, ANestedCallGetsNothing) {
