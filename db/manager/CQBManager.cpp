@@ -23,6 +23,8 @@
 #include "include/ISqlSauve.h"
 #include "include/IUnicodeManager.h"
 #include "include/IMainPnt.h"
+#include "include/IGestionnaireXML.h"
+#include "include/IVMProjet.h"
 #include "util/any/CAny.h"
 #include "util/errors/ModuleInfo.h"
 #include "util/platform/WinSystemInfo.h"
@@ -46,6 +48,7 @@ constexpr int kCOMPOSANTE_SQL = 28;
 constexpr int kCOMPOSANTE_UNICODE = 59;
 constexpr int kOBJET_UNICODE = 76;
 constexpr int kVERSION_SQL = 74;
+constexpr int kOBJET_VMPROJET = 3;
 
 // The SQL library's query manager, installed when that library is loaded.
 std::atomic<IRequeteManager*> g_piManagerSQLRequete{nullptr};
@@ -622,6 +625,27 @@ ICompilateurDynamique* CQBManager::xpiGetDynCompile() {
   return m_piDynCompile;
 }
 
+
+void* CQBManager::pGetXMLInterface(int nType, CXError* pclErreur) {
+  ILibShop* piShop = CInformationDLL::ms_piLibShop;
+  if (piShop == nullptr || nType != IGestionnaireXML::kOBJET) return nullptr;
+  return piShop->pGetInterface4(IGestionnaireXML::kOBJET, IGestionnaireXML::kCOMPOSANTE, IGestionnaireXML::kVERSION,
+                                true, IGestionnaireXML::kNOM, 7, pclErreur);
+}
+
+void CQBManager::FreeXMLInterface(int nType, void* p) {
+  if (p != nullptr && nType == IGestionnaireXML::kOBJET) static_cast<IGestionnaireXML*>(p)->vRelease();
+}
+
+IVMProjet* CQBManager::pGetVMProjetInterface(int nType, CXError* pclErreur) {
+  ILibShop* piShop = CInformationDLL::ms_piLibShop;
+  if (piShop == nullptr || nType != kOBJET_VMPROJET) return nullptr;
+  return static_cast<IVMProjet*>(piShop->pGetInterface1(kOBJET_VMPROJET, 0, L"VMProjet", pclErreur));
+}
+
+void CQBManager::FreeVMProjetInterface(IVMProjet* pi) {
+  if (pi != nullptr) pi->Release();
+}
 
 IMainPnt* CQBManager::piGetMainPNT() {
   ILibShop* piShop = CInformationDLL::ms_piLibShop;

@@ -63,6 +63,7 @@ class IVM;
 class ICompilateurDynamique;
 class IManagerVMServeurQB;
 class IUnicodeManager;
+class IVMProjet;
 class IDumpMemoire;
 class IMainPnt;
 class IRequeteManager;
@@ -192,6 +193,14 @@ class CQBManager : public IQBManager, public IQBForNA {
   // The dynamic compiler of the machine's server pool, asked once and kept;
   // throws the pool's error.
   ICompilateurDynamique* xpiGetDynCompile();
+  // The XML component's document manager (object 10 of component 4), not
+  // kept: given back with FreeXMLInterface. Other kinds give null (object 2
+  // comes with the imports). Null with the shop's error when not to be had.
+  static void* pGetXMLInterface(int nType, CXError* pclErreur);
+  static void FreeXMLInterface(int nType, void* p);
+  // The machine's project facade (object 3 of component 0), not kept.
+  static IVMProjet* pGetVMProjetInterface(int nType, CXError* pclErreur);
+  static void FreeVMProjetInterface(IVMProjet* pi);
   // Whether the SQL library has been checked and given the utility object.
   bool bSQLLie() const;
 

@@ -11,6 +11,7 @@
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ModuleBase7.h"
 #include "include/IAppelMethode.h"
+#include "include/IGestionnaireXML.h"
 #include "include/IManagerVMServeurQB.h"
 #include "include/IQBForNA.h"
 #include "util/any/CAny.h"
@@ -187,6 +188,28 @@ TEST_F(LiaisonModules, AConstantDefaultExpressionGivesItsValue) {
   clRequetes.m_stProchaine.nErreur = 72326;
   EXPECT_FALSE(pi->vbParseDefaultExpression(CXYString<wchar_t>(L"(("), 8, clValeur, e));
   EXPECT_EQ(clRequetes.m_nVivantes, 0);  // every expression given back
+}
+
+class CXMLEssai final : public IGestionnaireXML {
+ public:
+  void vAddRef() override { ++m_nRef; }
+  void vRelease() override { --m_nRef; }
+  INoeudXML* vpiChargeDocument(const char*, int, int, CXError*) override { return nullptr; }
+  int m_nRef = 1;
+};
+
+TEST_F(LiaisonModules, TheXMLManagerIsAskedAndGivenBack) {
+  CXError e(&gstMyModuleInfo7);
+  EXPECT_EQ(CQBManager::pGetXMLInterface(IGestionnaireXML::kOBJET, &e), nullptr);  // none served
+  CXMLEssai clXML;
+  m_clShop.Sert(IGestionnaireXML::kOBJET, IGestionnaireXML::kCOMPOSANTE, static_cast<IGestionnaireXML*>(&clXML));
+  void* p = CQBManager::pGetXMLInterface(IGestionnaireXML::kOBJET, &e);
+  EXPECT_EQ(p, static_cast<IGestionnaireXML*>(&clXML));
+  EXPECT_EQ(m_clShop.m_sDernierNom, L"GestionnaireXML");
+  CQBManager::FreeXMLInterface(IGestionnaireXML::kOBJET, p);
+  EXPECT_EQ(clXML.m_nRef, 0);
+  EXPECT_EQ(CQBManager::pGetXMLInterface(2, &e), nullptr);
+  EXPECT_EQ(CQBManager::pGetVMProjetInterface(4, &e), nullptr);
 }
 
 class CPoolVMEssai final : public IManagerVMServeurQB {
