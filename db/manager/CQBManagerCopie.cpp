@@ -56,8 +56,10 @@ CContext* CQBManager::xpclGetCopyOfContext(CContext* pclSource, unsigned int nOp
       }
     }
     if (pcl != nullptr) {
+      // Registered, a walk may hold it meanwhile: its creator's reference
+      // goes, and the last holder ends it.
       if (bEnregistre)
-        DestroyContext(pcl);
+        nReleaseContext(pcl, nullptr);
       else
         __DetruitContexte(pcl);
     }
