@@ -68,9 +68,10 @@ bool CContext::bOpenWindow(const wchar_t* pszFenetre, signed char bFlag, IVM* pi
   return true;
 }
 
-void CContext::vxCopyContext(CContext* pclSource, CHashTableBounce* pclCopies, unsigned int /*nOptions*/) {
-  pclCopies->xAddElement(pclSource, this);
-  m_pclComposante = pclSource->m_pclComposante;
+void CContext::vxCopyContext(CContext* pclSource, CHashTableBounce* pclCopies, unsigned int nOptions) {
+  if (!pclCopies->bGetElement(pclSource, nullptr, nullptr)) pclCopies->xAddElement(pclSource, this);
+  // A light copy takes the settings and the table manager only.
+  if ((nOptions & CQBManager::kCOPIE_LEGERE) == 0) m_pclComposante = pclSource->m_pclComposante;
 }
 
 bool CContext::bCatchCnxError(CXError* /*pclErreur*/) { return false; }

@@ -85,9 +85,10 @@ class CContext : public IQBContext {
 
   // ---- Copy for another thread (CQBManager::xpclGetCopyOfContext).
   // Takes over the state of pclSource, recording in pclCopies each source
-  // object and its copy (the source context itself first). So far the
-  // context's state is its language component binding; its data accesses,
-  // triggers and connections come with the engine context. REQUIRES: the
+  // object and its copy (the source context itself first, unless already
+  // there). So far the context's state is its language component binding,
+  // which a light copy (option 0x20) leaves out; its settings, data
+  // accesses, triggers and connections come with the engine context. REQUIRES: the
   // source's own mutex held. Throws std::bad_alloc.
   void vxCopyContext(CContext* pclSource, CHashTableBounce* pclCopies, unsigned int nOptions);
   // Whether a failed copy should be tried again because the context

@@ -220,13 +220,14 @@ class CQBManager : public IQBManager, public IQBForNA {
 
   // ---- A copy of a context for another thread: a new context with the
   // manager's next number copies pclSource under the source's own mutex,
-  // is registered, then (unless nOptions has kCOPIE_SANS_DRIVERS) every
+  // is registered, then (unless nOptions asks for a light copy,
+  // kCOPIE_LEGERE: settings and table manager only) every
   // loaded driver copies its state for it. Null when the copy fails: with
   // an error object, memory refused gives level 3 and 72319 with
   // "##MemoryException##", an engine error is copied, any other failure
   // gives 72326 with "##InternalError##". When the source recovers a lost
   // connection from that error, the copy starts again.
-  static constexpr unsigned int kCOPIE_SANS_DRIVERS = 0x20;
+  static constexpr unsigned int kCOPIE_LEGERE = 0x20;
   static constexpr unsigned int kTAILLE_TABLE_COPIES = 215;
   CContext* xpclGetCopyOfContext(CContext* pclSource, unsigned int nOptions, CXError* pclErreur);
 

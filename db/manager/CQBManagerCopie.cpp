@@ -39,7 +39,7 @@ CContext* CQBManager::xpclGetCopyOfContext(CContext* pclSource, unsigned int nOp
       pcl->vxCopyContext(pclSource, &clCopies, nOptions);
       __xEnregistreContexte(pcl);
       bEnregistre = true;
-      if ((nOptions & kCOPIE_SANS_DRIVERS) == 0) __xCopieDrivers(pclSource, pcl, &clCopies);
+      if ((nOptions & kCOPIE_LEGERE) == 0) __xCopieDrivers(pclSource, pcl, &clCopies);
       return pcl;
     } catch (const std::bad_alloc&) {
       if (pclErreur != nullptr) {

@@ -11,6 +11,7 @@
 
 #include "db/files/CVJCache.h"
 #include "db/manager/CHashNativeDriver.h"
+#include "db/component/CComposanteQuillbase.h"
 #include "db/context/CContext.h"
 #include "db/manager/CQBManager.h"
 #include "include/IQBForNA.h"
@@ -157,10 +158,13 @@ TEST_F(NativeDriver, ACopiedContextIsRegisteredAndTheDriversCopyTheirState) {
     CQBManager cl;
     ASSERT_TRUE(cl.bInit());
     CContext* pclSource = cl.xpclGetContext();
+    CComposanteQuillbase clComposante;
+    pclSource->ComposanteInit(&clComposante);
     _CXErrorModule7 clErreur;
     // Without drivers loaded nothing is told.
     CContext* pclCopie = cl.xpclGetCopyOfContext(pclSource, 0, &clErreur);
     ASSERT_NE(pclCopie, nullptr);
+    EXPECT_EQ(pclCopie->pclGetComposante(), &clComposante);
     EXPECT_NE(pclCopie->nGetNumero(), pclSource->nGetNumero());
     EXPECT_EQ(cl.pclGetContextFromID(pclCopie->nGetNumero()), pclCopie);
     INADriver* pi = cl.clGetDrivers().xpiGetDriver(15);
@@ -174,7 +178,9 @@ TEST_F(NativeDriver, ACopiedContextIsRegisteredAndTheDriversCopyTheirState) {
     EXPECT_FALSE(pst->bAccesTraduit);  // the source has no data access 1
     EXPECT_EQ(pst->nAccesCopie, 0u);
     // Option 0x20 leaves the drivers out.
-    ASSERT_NE(cl.xpclGetCopyOfContext(pclSource, CQBManager::kCOPIE_SANS_DRIVERS, &clErreur), nullptr);
+    CContext* pclLegere = cl.xpclGetCopyOfContext(pclSource, CQBManager::kCOPIE_LEGERE, &clErreur);
+    ASSERT_NE(pclLegere, nullptr);
+    EXPECT_EQ(pclLegere->pclGetComposante(), nullptr);  // a light copy
     EXPECT_EQ(pst->nCopies, 1);
     EXPECT_EQ(cl.nGetNbContextes(), 4u);
     // Numbers that have wrapped: no copy, the error said.
