@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <thread>
 
 #include "db/manager/CActionClient.h"
 #include "db/manager/CQBManager.h"
@@ -64,6 +65,8 @@ bool CContext::bOpenWindow(const wchar_t* pszFenetre, signed char bFlag, IVM* pi
         break;
     }
   }
+  // The main thread's last touch is the state: "done" lets the request go.
+  while (pclDemande->nGetEtat() != CActionClient::eETAT_FAIT) std::this_thread::yield();
   delete pclDemande;
   return true;
 }

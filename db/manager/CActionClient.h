@@ -11,6 +11,8 @@
 // exactly one of them deletes the request:
 //   0 queued, 1 running (the main thread took it), 2 abandoned by the
 //   requester (which timed out while it was queued), 3 done.
+// The main thread posts the semaphore, then sets "done" as its last touch
+// of the request; the requester deletes it only once it reads "done".
 //
 // Threads: made on the receiving (or requesting) thread, run on the main
 // thread or a pool thread; the manager's server-call mutex guards the queue.

@@ -188,8 +188,10 @@ bool CQBManager::__bTraiteAction(IVM* piVM, IActionVMInfo* piInfo, CXError* pclE
     } catch (...) {
       // The requester is told all the same.
     }
-    pclAction->nEchangeEtat(CActionClient::eETAT_FAIT);
+    // The state is the last thing touched: the requester deletes the
+    // request once it reads "done".
     pclAction->clGetSemaphore().release();
+    pclAction->nEchangeEtat(CActionClient::eETAT_FAIT);
     return false;
   }
   STSurAppelCopie st;
@@ -238,8 +240,9 @@ void CQBManager::__VideActions() {
     // A window request still queued belongs to its requester, which waits
     // for it: it is told the request was given up.
     if (pcl->nGetNumero() == CActionClient::kDEMANDE_FENETRE &&
-        pcl->nEchangeEtat(CActionClient::eETAT_FAIT) != CActionClient::eETAT_ABANDON) {
+        pcl->nEchangeEtat(CActionClient::eETAT_EN_COURS) != CActionClient::eETAT_ABANDON) {
       pcl->clGetSemaphore().release();
+      pcl->nEchangeEtat(CActionClient::eETAT_FAIT);
       continue;
     }
     delete pcl;
