@@ -325,7 +325,7 @@ CContext* CQBManager::__xpclNouveauContexte(unsigned int nNumero) {
 
 void CQBManager::__xEnregistreContexte(CContext* pcl) {
   std::lock_guard<std::recursive_mutex> verrou(m_mutexContextes);
-  m_tabContextes.push_back(pcl);
+  m_tabContextes.emplace(pcl->nGetNumero(), pcl);
 }
 
 CContext* CQBManager::xpclGetContext() {
@@ -351,7 +351,7 @@ int CQBManager::nReleaseContext(CContext* pcl, IVM* piVM) {
     nReste = pcl->nReleaseManager();
     if (nReste > 0) return nReste;
     pcl->SetVMLiberation(piVM);
-    std::erase(m_tabContextes, pcl);
+    __RetireContexte(pcl);
   }
   __DetruitContexte(pcl);
   return nReste;
@@ -361,16 +361,22 @@ void CQBManager::DestroyContext(CContext* pcl) {
   if (pcl == nullptr) return;
   {
     std::lock_guard<std::recursive_mutex> verrou(m_mutexContextes);
-    if (std::erase(m_tabContextes, pcl) == 0) return;
+    if (!__RetireContexte(pcl)) return;
   }
   __DetruitContexte(pcl);
 }
 
 CContext* CQBManager::pclGetContextFromID(unsigned int nNumero) const {
   std::lock_guard<std::recursive_mutex> verrou(m_mutexContextes);
-  for (CContext* pcl : m_tabContextes)
-    if (pcl->nGetNumero() == nNumero) return pcl;
-  return nullptr;
+  const auto it = m_tabContextes.find(nNumero);
+  return it != m_tabContextes.end() ? it->second : nullptr;
+}
+
+bool CQBManager::__RetireContexte(CContext* pcl) {
+  const auto it = m_tabContextes.find(pcl->nGetNumero());
+  if (it == m_tabContextes.end() || it->second != pcl) return false;
+  m_tabContextes.erase(it);
+  return true;
 }
 
 unsigned int CQBManager::nGetNewSQLIdRequete() { return m_snSQLIdRequete.fetch_add(1); }
@@ -457,12 +463,12 @@ std::size_t CQBManager::nGetNbContextes() const {
 }
 
 void CQBManager::__LibereContextes() {
-  std::vector<CContext*> tab;
+  std::unordered_map<unsigned int, CContext*> tab;
   {
     std::lock_guard<std::recursive_mutex> verrou(m_mutexContextes);
     tab.swap(m_tabContextes);
   }
-  for (CContext* pcl : tab) __DetruitContexte(pcl);
+  for (const auto& [nNumero, pcl] : tab) __DetruitContexte(pcl);
 }
 
 IQBContextExtended* CQBManager::piGetCopyOfContext(IQBContext* /*piContexte*/, int /*nOptions*/,

@@ -379,6 +379,9 @@ class CQBManager : public IQBManager, public IQBForNA {
 
  private:
   void __LibereContextes();
+  // Unregisters the context; false when that number holds no such context.
+  // REQUIRES: the contexts mutex held.
+  bool __RetireContexte(CContext* pcl);
   // The next context number; 72330 when the manager is not started or the
   // numbers have wrapped to 0.
   unsigned int __xnNouveauNumeroContexte();
@@ -410,7 +413,7 @@ class CQBManager : public IQBManager, public IQBForNA {
   IVMData* m_piVMData = nullptr;
   bool m_bDemarre = false;
   mutable std::recursive_mutex m_mutexContextes;
-  std::vector<CContext*> m_tabContextes;  // owned
+  std::unordered_map<unsigned int, CContext*> m_tabContextes;  // by number, owned
   unsigned int m_nProchainContexte = 1;
   int m_nNbInit2 = 0;
   int m_nNbCharsetChanged = 0;

@@ -27,7 +27,7 @@ std::vector<CContext*> CQBManager::__TabContextesTenus() {
   std::vector<CContext*> tab;
   std::lock_guard<std::recursive_mutex> verrou(m_mutexContextes);
   tab.reserve(m_tabContextes.size());
-  for (CContext* pcl : m_tabContextes) {
+  for (const auto& [nNumero, pcl] : m_tabContextes) {
     pcl->nAddRefManager();
     tab.push_back(pcl);
   }
@@ -110,7 +110,7 @@ void CQBManager::SynchronizeDescriptionCS(const wchar_t* pszNom, CXError* pclErr
 
 CRequete* CQBManager::pclGetRequeteFromIdTimer(unsigned int nIdTimer) const {
   std::lock_guard<std::recursive_mutex> verrou(m_mutexContextes);
-  for (CContext* pcl : m_tabContextes)
+  for (const auto& [nNumero, pcl] : m_tabContextes)
     if (CRequete* pclRequete = pcl->pclGetRequeteFromIdTimer(nIdTimer)) return pclRequete;
   return nullptr;
 }
