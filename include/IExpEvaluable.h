@@ -31,6 +31,9 @@ class IExpEvaluable {
   // The machine's description of an enumeration or combination result.
   virtual IEnumerationVM* vpiGetEnumerationVM() = 0;
   virtual ICombinaisonVM* vpiGetCombinaisonVM() = 0;
+  // Whether the expression is a constant (it reads no column, parameter or
+  // variable); bStrict false accepts what only the evaluation fixes.
+  virtual bool vbConstant(bool bStrict) = 0;
 
  protected:
   ~IExpEvaluable() = default;

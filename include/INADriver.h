@@ -11,6 +11,7 @@ namespace vj {
 class ILibShop;
 class IVMData;
 class IQBForNA;
+class INACopyCtx;
 
 // What a driver is told when an engine context ends.
 struct STNAContexte {
@@ -29,7 +30,8 @@ class INADriver {
   virtual void vReserve7() {}
   virtual void vReserve8() {}
   virtual void vReserve9() {}
-  virtual bool bCopyContext(const void* pSource, void* pCopie) = 0;  // 10: a context's state copied
+  // 10: the state of context pstSource copied for context pstCopie.
+  virtual bool bCopyContext(INACopyCtx* piCopie, const STNAContexte* pstSource, const STNAContexte* pstCopie) = 0;
   virtual void vReserve11() {}
   virtual void SetMode(int nMode) = 0;            // 12: the engine's access mode
   virtual void vReserve13() {}

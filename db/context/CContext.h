@@ -5,8 +5,17 @@
 // context and its interface.
 //
 // The manager's count of the context's users changes only under the
-// manager's contexts mutex.
+// manager's contexts mutex; an external reference (ExternalAddRef) is one
+// such user, taken through the manager that made the context, so that the
+// context outlives a walk of the manager over its contexts.
+//
+// What the manager's walks ask of a context (a memory dump, the closing of
+// the data accesses to a file, the query of a timer, the end of its
+// language component) is answered from what the context holds so far: its
+// data accesses and queries come with the engine context itself.
 #pragma once
+
+#include <mutex>
 
 #include "db/access/CDataAccessParameters.h"
 #include "db/tablemanager/CTableManager.h"
@@ -14,11 +23,21 @@
 
 namespace vj {
 
+class CComposanteQuillbase;
+class CHashTableBounce;
+class CXError;
+class CNAQBConnection;
+class CQBManager;
+class CRequete;
+class IDumpMemoire;
 class IVM;
 
 class CContext : public IQBContext {
  public:
-  explicit CContext(unsigned int nNumero) : m_nNumero(nNumero) {}
+  // pclManager: the manager that registers the context (null for one no
+  // manager holds: its external references are then no-ops).
+  explicit CContext(unsigned int nNumero, CQBManager* pclManager = nullptr)
+      : m_nNumero(nNumero), m_pclManager(pclManager) {}
   virtual ~CContext() = default;
   CContext(const CContext&) = delete;
   CContext& operator=(const CContext&) = delete;
@@ -27,6 +46,9 @@ class CContext : public IQBContext {
   CTableManager* pclGetTableManager() { return &m_clTableManager; }
   // The parameters of a table that has none of its own.
   CDataAccessParameters* pclGetDefaultParameters() { return &m_clParametresDefaut; }
+  // The context's own mutex: held around its operations and around a copy
+  // of it (taken before the manager's contexts mutex, never after).
+  std::recursive_mutex& mutexContexte() { return m_mutexContexte; }
 
   // The manager's count of users (1 for its creator). REQUIRES: the
   // manager's contexts mutex held.
@@ -37,10 +59,63 @@ class CContext : public IQBContext {
   void SetVMLiberation(IVM* piVM) { m_piVMLiberation = piVM; }
   IVM* piGetVMLiberation() const { return m_piVMLiberation; }
 
+  // One more user, through the manager (AddRefContext).
+  void ExternalAddRef();
+  // One user less (nReleaseContext with no machine): the last one destroys
+  // the context. The users left. REQUIRES: the manager's contexts mutex not
+  // held by this thread when this may be the last user.
+  int nExternalRelease();
+
+  // ---- What the manager's walks over its contexts ask of each.
+  // Declares the context's memory into a dump.
+  void vDumpMemoireInstance(IDumpMemoire* piDump);
+  // Closes the context's client/server data accesses to that physical name
+  // on that connection. The context opens none so far.
+  void CloseDataAccessCSFromPhysicalName(CNAQBConnection* pclConnexion, const wchar_t* pszNom, signed char bForce);
+  // Closes the context's local data accesses to that file. The context
+  // opens none so far.
+  void CloseDataAccessClassicFromPhysicalName(const wchar_t* pszNom);
+  // The query of the context that owns that timer, null when none (the
+  // context runs no queries so far).
+  CRequete* pclGetRequeteFromIdTimer(unsigned int nIdTimer);
+  // The language component object the context is bound to (null: none).
+  // ComposanteInit binds another and answers the previous one.
+  CComposanteQuillbase* pclGetComposante() const { return m_pclComposante; }
+  CComposanteQuillbase* ComposanteInit(CComposanteQuillbase* pcl);
+
+  // ---- Copy for another thread (CQBManager::xpclGetCopyOfContext).
+  // Takes over the state of pclSource, recording in pclCopies each source
+  // object and its copy (the source context itself first, unless already
+  // there). So far the context's state is its language component binding,
+  // which a light copy (option 0x20) leaves out; its settings, data
+  // accesses, triggers and connections come with the engine context. REQUIRES: the
+  // source's own mutex held. Throws std::bad_alloc.
+  void vxCopyContext(CContext* pclSource, CHashTableBounce* pclCopies, unsigned int nOptions);
+  // Whether a failed copy should be tried again because the context
+  // recovered a lost connection from that error (it holds none so far).
+  bool bCatchCnxError(CXError* pclErreur);
+
+  // ---- Windows the context opens.
+  // Opens the window on that machine (the main thread's); false with the
+  // error filled when it cannot.
+  bool OpenWindowGUI(const wchar_t* pszFenetre, signed char bFlag, IVM* piVM, CXError* pclErreur);
+  // Opens a window from any thread: on the main thread at once; from
+  // another, as a request queued for the main thread (the manager's
+  // bGetAction), waited for at most nAttenteMs. A request the main thread
+  // has not taken by then is given up: false, the error's level 3 (the main
+  // thread drops it later). One it has taken is waited for to its end.
+  // REQUIRES: the context's own mutex not held by this thread.
+  static constexpr unsigned int kATTENTE_FENETRE = 20000;
+  bool bOpenWindow(const wchar_t* pszFenetre, signed char bFlag, IVM* piVM, bool bThreadPrincipal, CXError* pclErreur,
+                   unsigned int nAttenteMs = kATTENTE_FENETRE);
+
  private:
   unsigned int m_nNumero;
+  CQBManager* m_pclManager;
   int m_nRefManager = 1;
   IVM* m_piVMLiberation = nullptr;
+  std::recursive_mutex m_mutexContexte;
+  CComposanteQuillbase* m_pclComposante = nullptr;  // not owned
   CTableManager m_clTableManager;
   CDataAccessParameters m_clParametresDefaut;
 };

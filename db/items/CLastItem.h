@@ -183,7 +183,6 @@ class CLastItem : public CRecordedPositionSimple {
   i64 m_llEnrGarde = -1;
   CItemData* m_pclItemData = nullptr;  // with bound flag 0x04
   CItem* m_pclItem = nullptr;          // without it
-  CVJUnknown* m_pclPageCache = nullptr;  // the client cache's page, when one serves the browse
   u32 m_nTailleCle;
   u32 m_nIndiceCompte = 0;
   u32 m_nIdItemDistant = 0;

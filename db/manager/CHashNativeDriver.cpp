@@ -295,6 +295,43 @@ void CHashNativeDriver::NotifyDriversForContextClose(unsigned int nIdContexte) {
   }
 }
 
+void CHashNativeDriver::SetModeDrivers(bool bModeParticulier) {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutex);
+  unsigned int nPos = 0;
+  void* pValeur = nullptr;
+  try {
+    while (bParseTable(&nPos, false, &pValeur, nullptr)) {
+      INADriver* pi = static_cast<_stCOUNTONDRIVER*>(pValeur)->piDriver;
+      if (pi->nGetVersion() > 4) pi->SetMode(bModeParticulier ? 1 : 0);
+    }
+  } catch (...) {
+    StopParsing();
+    throw;
+  }
+}
+
+bool CHashNativeDriver::bDriverCharge() const {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutex);
+  return dwGetNumElement() != 0;
+}
+
+void CHashNativeDriver::xCopyContextDrivers(INACopyCtx* piCopie, unsigned int nSource, unsigned int nCopie) {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutex);
+  const STNAContexte stSource{nSource};
+  const STNAContexte stCopie{nCopie};
+  unsigned int nPos = 0;
+  void* pValeur = nullptr;
+  try {
+    while (bParseTable(&nPos, false, &pValeur, nullptr)) {
+      INADriver* pi = static_cast<_stCOUNTONDRIVER*>(pValeur)->piDriver;
+      if (pi->nGetVersion() > 3) pi->bCopyContext(piCopie, &stSource, &stCopie);
+    }
+  } catch (...) {
+    StopParsing();
+    throw;
+  }
+}
+
 void CHashNativeDriver::ForceReleaseAllDriver() {
   std::lock_guard<std::recursive_mutex> verrou(m_mutex);
   std::vector<_stCOUNTONDRIVER*> tab;

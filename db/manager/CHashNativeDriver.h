@@ -33,6 +33,8 @@
 
 namespace vj {
 
+class INACopyCtx;
+
 class CXError;
 
 class CHashNativeDriver : public CHashTableBounce {
@@ -62,6 +64,14 @@ class CHashNativeDriver : public CHashTableBounce {
   void ReleaseDriver(INADriver* piDriver);
   // Tells every loaded driver that the engine context ends.
   void NotifyDriversForContextClose(unsigned int nIdContexte);
+  // Tells every loaded driver of interface version 5 or more whether the
+  // engine's access mode differs from the ordinary one (operation 12).
+  void SetModeDrivers(bool bModeParticulier);
+  // Whether some driver library is loaded.
+  bool bDriverCharge() const;
+  // Tells every loaded driver of interface version 4 or more that context
+  // nSource is copied into context nCopie (operation 10).
+  void xCopyContextDrivers(INACopyCtx* piCopie, unsigned int nSource, unsigned int nCopie);
   // Ends every driver and unloads every library, ignoring failures.
   void ForceReleaseAllDriver();
 

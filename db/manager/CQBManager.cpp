@@ -14,6 +14,7 @@
 #include "db/manager/CSurAppelServer.h"
 #include "db/manager/QBMiscDLL.h"
 #include "include/ILibShop.h"
+#include "include/IExpEvaluable.h"
 #include "include/IManagerVMServeurQB.h"
 #include "include/IRequeteManager.h"
 #include "include/ISQLFilterManager.h"
@@ -22,6 +23,8 @@
 #include "include/ISqlSauve.h"
 #include "include/IUnicodeManager.h"
 #include "include/IMainPnt.h"
+#include "include/IGestionnaireXML.h"
+#include "include/IVMProjet.h"
 #include "util/any/CAny.h"
 #include "util/errors/ModuleInfo.h"
 #include "util/platform/WinSystemInfo.h"
@@ -45,6 +48,7 @@ constexpr int kCOMPOSANTE_SQL = 28;
 constexpr int kCOMPOSANTE_UNICODE = 59;
 constexpr int kOBJET_UNICODE = 76;
 constexpr int kVERSION_SQL = 74;
+constexpr int kOBJET_VMPROJET = 3;
 
 // The SQL library's query manager, installed when that library is loaded.
 std::atomic<IRequeteManager*> g_piManagerSQLRequete{nullptr};
@@ -171,22 +175,41 @@ void CQBManager::SetVMData(IVMData* piVMData) {
   m_clDrivers.SetServices(piVMData, this);
 }
 
-bool CQBManager::vbParseDefaultExpression(const CXYString<wchar_t>& /*sTexte*/, unsigned short /*nType*/,
-                                          CAny& clValeur, CXError& clErreur) {
+bool CQBManager::vbParseDefaultExpression(const CXYString<wchar_t>& sTexte, unsigned short nType, CAny& clValeur,
+                                          CXError& clErreur) {
   clValeur = CAny();
-  // The query manager parses the text; until the SQL library serves
-  // expressions it gives none.
-  void* pRequetes = pGetSQLInterface(IRequeteManager::kOBJET, &clErreur);
-  if (pRequetes == nullptr) {
-    if (clErreur.nGetUserErrorCode() == 0) bSetGPFForKL_And_RetFALSE(10, 11, &clErreur);
-    return false;
+  // The query manager put in place of the SQL library's, else this
+  // manager's own binding of it.
+  IRequeteManager* piRequetes = g_piManagerSQLRequete.load();
+  if (piRequetes == nullptr) {
+    piRequetes = static_cast<IRequeteManager*>(pGetSQLInterface(kSQL_REQUETE_MANAGER, &clErreur));
+    if (piRequetes == nullptr) {
+      if (clErreur.nGetUserErrorCode() == 0) bSetGPFForKL_And_RetFALSE(10, 11, &clErreur);
+      return false;
+    }
   }
-  FreeSQLInterface(IRequeteManager::kOBJET, pRequetes);
-  return false;
+  IExpEvaluable* piExpression = piRequetes->vpiGetExpression(sTexte, nullptr, nullptr, nullptr, 0, &clErreur);
+  const bool bExpression = piExpression != nullptr;
+  if (bExpression) {
+    // Only a constant gives a value; a failed evaluation leaves it empty.
+    CAny clResultat;
+    if (piExpression->vbConstant(false) && piExpression->bEvalue(&clResultat)) {
+      if (clResultat.bEstNull()) {
+        clValeur.__SetType(nType);
+        clValeur.SetNull(true);
+      } else if (clResultat.__nCastTo(nType, nullptr, 1) < 100) {
+        clValeur = clResultat;
+      }
+    }
+    piExpression->dwRelease();
+  }
+  FreeRequeteManager(piRequetes);
+  return bExpression;
 }
 
 CQBManager::~CQBManager() {
   Term();
+  __VideActions();
   __LibereContextes();
   // The registry's references of the tables still registered.
   std::vector<CTable*> tab;
@@ -237,9 +260,6 @@ void CQBManager::Init2() {
   }
 }
 
-void CQBManager::CharsetChanged() { ++m_nNbCharsetChanged; }
-
-void CQBManager::DumpMemoire(IDumpMemoire* /*piDump*/) { ++m_nNbDumpMemoire; }
 
 void CQBManager::Term() {
   if (!m_bDemarre) return;
@@ -278,27 +298,40 @@ CThreadPool* CQBManager::pclGetThreadPool() const {
   return m_pclPool;
 }
 
-CContext* CQBManager::xpclGetContext() {
+unsigned int CQBManager::__xnNouveauNumeroContexte() {
   if (!m_bDemarre) throw _CXErrorModule7(kERREUR_MANAGER_NON_DEMARRE);
-  unsigned int nNumero;
-  {
-    std::lock_guard<std::mutex> verrou(m_mutexContextes);
-    nNumero = m_nProchainContexte;
-    if (nNumero == 0) {
-      // The numbers have wrapped: none is given twice.
-      _CXErrorModule7 cl(kERREUR_MANAGER_NON_DEMARRE);
-      QBAddReferenceIE(&cl, 10, 1);
-      throw cl;
-    }
-    ++m_nProchainContexte;
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexContextes);
+  const unsigned int nNumero = m_nProchainContexte;
+  if (nNumero == 0) {
+    // The numbers have wrapped: none is given twice.
+    _CXErrorModule7 cl(kERREUR_MANAGER_NON_DEMARRE);
+    QBAddReferenceIE(&cl, 10, 1);
+    throw cl;
   }
+  ++m_nProchainContexte;
+  return nNumero;
+}
+
+CContext* CQBManager::__xpclNouveauContexte(unsigned int nNumero) {
   // Each context holds the thread pool while it lives.
   AddRefThreadPool();
-  CContext* pcl = nullptr;
   try {
-    pcl = new CContext(nNumero);
-    std::lock_guard<std::mutex> verrou(m_mutexContextes);
-    m_tabContextes.push_back(pcl);
+    return new CContext(nNumero, this);
+  } catch (...) {
+    ReleaseThreadPool();
+    throw;
+  }
+}
+
+void CQBManager::__xEnregistreContexte(CContext* pcl) {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexContextes);
+  m_tabContextes.emplace(pcl->nGetNumero(), pcl);
+}
+
+CContext* CQBManager::xpclGetContext() {
+  CContext* pcl = __xpclNouveauContexte(__xnNouveauNumeroContexte());
+  try {
+    __xEnregistreContexte(pcl);
   } catch (...) {
     __DetruitContexte(pcl);
     throw;
@@ -307,18 +340,18 @@ CContext* CQBManager::xpclGetContext() {
 }
 
 void CQBManager::AddRefContext(CContext* pcl) {
-  std::lock_guard<std::mutex> verrou(m_mutexContextes);
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexContextes);
   pcl->nAddRefManager();
 }
 
 int CQBManager::nReleaseContext(CContext* pcl, IVM* piVM) {
   int nReste;
   {
-    std::lock_guard<std::mutex> verrou(m_mutexContextes);
+    std::lock_guard<std::recursive_mutex> verrou(m_mutexContextes);
     nReste = pcl->nReleaseManager();
     if (nReste > 0) return nReste;
     pcl->SetVMLiberation(piVM);
-    std::erase(m_tabContextes, pcl);
+    __RetireContexte(pcl);
   }
   __DetruitContexte(pcl);
   return nReste;
@@ -327,17 +360,23 @@ int CQBManager::nReleaseContext(CContext* pcl, IVM* piVM) {
 void CQBManager::DestroyContext(CContext* pcl) {
   if (pcl == nullptr) return;
   {
-    std::lock_guard<std::mutex> verrou(m_mutexContextes);
-    if (std::erase(m_tabContextes, pcl) == 0) return;
+    std::lock_guard<std::recursive_mutex> verrou(m_mutexContextes);
+    if (!__RetireContexte(pcl)) return;
   }
   __DetruitContexte(pcl);
 }
 
 CContext* CQBManager::pclGetContextFromID(unsigned int nNumero) const {
-  std::lock_guard<std::mutex> verrou(m_mutexContextes);
-  for (CContext* pcl : m_tabContextes)
-    if (pcl->nGetNumero() == nNumero) return pcl;
-  return nullptr;
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexContextes);
+  const auto it = m_tabContextes.find(nNumero);
+  return it != m_tabContextes.end() ? it->second : nullptr;
+}
+
+bool CQBManager::__RetireContexte(CContext* pcl) {
+  const auto it = m_tabContextes.find(pcl->nGetNumero());
+  if (it == m_tabContextes.end() || it->second != pcl) return false;
+  m_tabContextes.erase(it);
+  return true;
 }
 
 unsigned int CQBManager::nGetNewSQLIdRequete() { return m_snSQLIdRequete.fetch_add(1); }
@@ -419,17 +458,17 @@ void CQBManager::__DetruitContexte(CContext* pcl) {
 }
 
 std::size_t CQBManager::nGetNbContextes() const {
-  std::lock_guard<std::mutex> verrou(m_mutexContextes);
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexContextes);
   return m_tabContextes.size();
 }
 
 void CQBManager::__LibereContextes() {
-  std::vector<CContext*> tab;
+  std::unordered_map<unsigned int, CContext*> tab;
   {
-    std::lock_guard<std::mutex> verrou(m_mutexContextes);
+    std::lock_guard<std::recursive_mutex> verrou(m_mutexContextes);
     tab.swap(m_tabContextes);
   }
-  for (CContext* pcl : tab) __DetruitContexte(pcl);
+  for (const auto& [nNumero, pcl] : tab) __DetruitContexte(pcl);
 }
 
 IQBContextExtended* CQBManager::piGetCopyOfContext(IQBContext* /*piContexte*/, int /*nOptions*/,
@@ -592,11 +631,26 @@ ICompilateurDynamique* CQBManager::xpiGetDynCompile() {
   return m_piDynCompile;
 }
 
-void CQBManager::ChangeNation(int nLangue) {
-  // The client/server tables of each context follow the language when the
-  // table kinds come; the manager keeps what it was told.
-  m_nNation.store(nLangue);
-  m_nNbChangeNation.fetch_add(1);
+
+void* CQBManager::pGetXMLInterface(int nType, CXError* pclErreur) {
+  ILibShop* piShop = CInformationDLL::ms_piLibShop;
+  if (piShop == nullptr || nType != IGestionnaireXML::kOBJET) return nullptr;
+  return piShop->pGetInterface4(IGestionnaireXML::kOBJET, IGestionnaireXML::kCOMPOSANTE, IGestionnaireXML::kVERSION,
+                                true, IGestionnaireXML::kNOM, 7, pclErreur);
+}
+
+void CQBManager::FreeXMLInterface(int nType, void* p) {
+  if (p != nullptr && nType == IGestionnaireXML::kOBJET) static_cast<IGestionnaireXML*>(p)->vRelease();
+}
+
+IVMProjet* CQBManager::pGetVMProjetInterface(int nType, CXError* pclErreur) {
+  ILibShop* piShop = CInformationDLL::ms_piLibShop;
+  if (piShop == nullptr || nType != kOBJET_VMPROJET) return nullptr;
+  return static_cast<IVMProjet*>(piShop->pGetInterface1(kOBJET_VMPROJET, 0, L"VMProjet", pclErreur));
+}
+
+void CQBManager::FreeVMProjetInterface(IVMProjet* pi) {
+  if (pi != nullptr) pi->Release();
 }
 
 IMainPnt* CQBManager::piGetMainPNT() {

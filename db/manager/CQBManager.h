@@ -24,12 +24,15 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "db/manager/CActionClient.h"
 #include "db/manager/CHashNativeDriver.h"
 #include "db/manager/CStringCache.h"
 #include "db/manager/CSurAppelServer.h"
@@ -37,12 +40,21 @@
 #include "include/IQBManager.h"
 #include "include/IVMData.h"
 #include "util/containers/CHashTableBounce.h"
+#include "util/compress/CZLWCompresseur.h"
 #include "util/containers/CTIndexedBag.h"
+#include "util/errors/CXError.h"
 #include "util/platform/VJTypes.h"
 
 namespace vj {
 
+class CBufferCom;
+class CActionClient;
+class CComposanteQuillbase;
+class IActionVMInfo;
 class CContext;
+class CNAQBConnection;
+class CRequete;
+class CTableManager;
 class CTable;
 class CCrypt;
 class CThreadPool;
@@ -51,6 +63,7 @@ class IVM;
 class ICompilateurDynamique;
 class IManagerVMServeurQB;
 class IUnicodeManager;
+class IVMProjet;
 class IDumpMemoire;
 class IMainPnt;
 class IRequeteManager;
@@ -78,8 +91,12 @@ class CQBManager : public IQBManager, public IQBForNA {
   void StdVersion_EmptySlot_2() override {}
   void StdVersion_EmptySlot_3() override {}
   int Release() override { return 0; }
-  // Default-value expressions are evaluated by the SQL library's query
-  // manager, which is a shell so far: false (no expression).
+  // A default-value expression, compiled by the SQL library's query manager
+  // (no table, access or connection): false, the error filled, when the
+  // text gives no expression. A constant one is evaluated into the value
+  // (a null result as a null value of type nType, any other cast to it);
+  // a failed evaluation, or an expression that is not constant, leaves the
+  // value empty.
   bool vbParseDefaultExpression(const CXYString<wchar_t>& sTexte, unsigned short nType, CAny& clValeur,
                                 CXError& clErreur) override;
   // Copies of contexts for other threads come with the engine context: null
@@ -104,10 +121,32 @@ class CQBManager : public IQBManager, public IQBForNA {
   bool bEstDemarre() const { return m_bDemarre; }
   // Second-stage start, when the machine's start-up notification arrives.
   void Init2();
-  // The language or character set changed.
+  // ---- Walks over the contexts (each held by one user while it is called,
+  // the contexts mutex released meanwhile).
+  // The character set changed: every context's server connections take the
+  // current locale (failures ignored).
   void CharsetChanged();
-  // Writes the engine's state into a memory dump.
+  // Every context declares its memory into the dump.
   void DumpMemoire(IDumpMemoire* piDump);
+  // Every context closes its data accesses to that physical name: the
+  // client/server ones on that connection, or with none its local ones.
+  void CloseDataAccessFromPhysicalName(CNAQBConnection* pclConnexion, const wchar_t* pszNom);
+  // Every context's table manager resynchronises that table's description
+  // from its servers. When all answer true, the error's level becomes
+  // kNIVEAU_REESSAI (the failed operation may be retried); an engine error
+  // is copied into it and ends the walk; any other failure sets 72326.
+  static constexpr CXError::eERRORLEVEL kNIVEAU_REESSAI = static_cast<CXError::eERRORLEVEL>(0x40000001);
+  void SynchronizeDescriptionCS(const wchar_t* pszNom, CXError* pclErreur);
+  // The first context's query that owns that timer, asked under the
+  // contexts mutex; null when none.
+  CRequete* pclGetRequeteFromIdTimer(unsigned int nIdTimer) const;
+  // Every context bound to that language component clears the component's
+  // error and lets it go.
+  void TermComposante(CComposanteQuillbase* pclComposante);
+  // Makes eMode the default access mode, has the table manager set it (and
+  // the lock method) on every shared table for the context, and tells every
+  // loaded driver that knows modes whether it differs from 1030.
+  void xSetAllMode(CTableManager* pclTableManager, CContext* pclContexte, int eMode, int eLockMethod);
   // Ends the manager: releases the contexts (and with the last one the
   // thread pool), the block cache and every native driver; nothing when not
   // started.
@@ -154,6 +193,14 @@ class CQBManager : public IQBManager, public IQBForNA {
   // The dynamic compiler of the machine's server pool, asked once and kept;
   // throws the pool's error.
   ICompilateurDynamique* xpiGetDynCompile();
+  // The XML component's document manager (object 10 of component 4), not
+  // kept: given back with FreeXMLInterface. Other kinds give null (object 2
+  // comes with the imports). Null with the shop's error when not to be had.
+  static void* pGetXMLInterface(int nType, CXError* pclErreur);
+  static void FreeXMLInterface(int nType, void* p);
+  // The machine's project facade (object 3 of component 0), not kept.
+  static IVMProjet* pGetVMProjetInterface(int nType, CXError* pclErreur);
+  static void FreeVMProjetInterface(IVMProjet* pi);
   // Whether the SQL library has been checked and given the utility object.
   bool bSQLLie() const;
 
@@ -170,6 +217,19 @@ class CQBManager : public IQBManager, public IQBForNA {
   void __vAddRefFromCaseSensitiveCache__(const wchar_t* psz) override {
     if (psz != nullptr) m_clCacheChaines.AddRef(psz);
   }
+
+  // ---- A copy of a context for another thread: a new context with the
+  // manager's next number copies pclSource under the source's own mutex,
+  // is registered, then (unless nOptions asks for a light copy,
+  // kCOPIE_LEGERE: settings and table manager only) every
+  // loaded driver copies its state for it. Null when the copy fails: with
+  // an error object, memory refused gives level 3 and 72319 with
+  // "##MemoryException##", an engine error is copied, any other failure
+  // gives 72326 with "##InternalError##". When the source recovers a lost
+  // connection from that error, the copy starts again.
+  static constexpr unsigned int kCOPIE_LEGERE = 0x20;
+  static constexpr unsigned int kTAILLE_TABLE_COPIES = 215;
+  CContext* xpclGetCopyOfContext(CContext* pclSource, unsigned int nOptions, CXError* pclErreur);
 
   // A new engine context with the manager's next number, registered.
   // Throws the engine's error 72330 when the manager is not started or its
@@ -188,7 +248,7 @@ class CQBManager : public IQBManager, public IQBForNA {
   CContext* pclGetContextFromID(unsigned int nNumero) const;
   // The next context number (tests: the wrap to 0).
   void __SetProchainContexte(unsigned int n) {
-    std::lock_guard<std::mutex> verrou(m_mutexContextes);
+    std::lock_guard<std::recursive_mutex> verrou(m_mutexContextes);
     m_nProchainContexte = n;
   }
 
@@ -241,6 +301,24 @@ class CQBManager : public IQBManager, public IQBForNA {
   bool bGetSurAppel(unsigned int nNumero, IAppelMethode** ppiProcedure, std::wstring* psFenetre,
                     bool* pbThread) const;
 
+  // ---- Actions: server calls received by the client/server layer and
+  // window requests of secondary threads. The manager owns each action
+  // given to it (a window request is its requester's once the main thread
+  // has taken it).
+  // A call whose handler runs a procedure on a pool thread goes to a pool
+  // worker; any other action is queued for the main thread, and the
+  // machine is told (its generic action 12).
+  void AddActionClient(CActionClient* pclAction);
+  // On a pool thread: runs the call's procedure on a machine of the
+  // machine's server pool, then deletes the action.
+  void OnActionClientThread(CActionClient* pclAction);
+  // On the main thread: runs the first queued action. True only when the
+  // caller must treat a component call itself (its number and parameters
+  // are in piInfo); *pbEncore tells whether actions remain. A nested call
+  // (from a window a handler opened) answers false at once.
+  bool bGetAction(IVM* piVM, IActionVMInfo* piInfo, CXError* pclErreur, signed char* pbEncore) override;
+  std::size_t nGetNbActionsEnAttente() const;
+
   // ---- Window-message gate: at most one dispatch a second while waiting.
   // True, counting one pending dispatch, when the last dispatch is more than
   // 1000 ms old (or the tick count wrapped).
@@ -283,6 +361,17 @@ class CQBManager : public IQBManager, public IQBForNA {
   static void FreeRequeteManager(IRequeteManager* pi);
   static void SetRequeteManager(IRequeteManager* pi);
 
+  // ---- Client/server message bodies, packed with the process's one
+  // compressor. Compress packs the *pnTaille bytes of the data area into the
+  // work area, the first nPrefixe of them unchanged (the frame's clear
+  // head), and sets *pnTaille to the packed size. UnCompress unpacks the
+  // *pnTaille bytes of the work area into the data area and sets *pnTaille
+  // to the unpacked size. Both throw the engine's error 72326 (references
+  // 10.20 to 10.23) for a prefix longer than the message or a damaged packed
+  // block, which leave *pnTaille as it was, and std::bad_alloc.
+  void Compress(CBufferCom* pclBuffer, unsigned int* pnTaille, unsigned int nPrefixe);
+  void UnCompress(CBufferCom* pclBuffer, unsigned int* pnTaille);
+
   // Times Init2, CharsetChanged and DumpMemoire ran (what the notifications reached).
   int nGetNbInit2() const { return m_nNbInit2; }
   int nGetNbCharsetChanged() const { return m_nNbCharsetChanged; }
@@ -290,12 +379,41 @@ class CQBManager : public IQBManager, public IQBForNA {
 
  private:
   void __LibereContextes();
+  // Unregisters the context; false when that number holds no such context.
+  // REQUIRES: the contexts mutex held.
+  bool __RetireContexte(CContext* pcl);
+  // The next context number; 72330 when the manager is not started or the
+  // numbers have wrapped to 0.
+  unsigned int __xnNouveauNumeroContexte();
+  // A context of that number holding the thread pool, not registered.
+  CContext* __xpclNouveauContexte(unsigned int nNumero);
+  void __xEnregistreContexte(CContext* pcl);
+  // The drivers' side of a copy of pclSource into pclCopie.
+  void __xCopieDrivers(CContext* pclSource, CContext* pclCopie, CHashTableBounce* pclCopies);
+  struct STSurAppelCopie;
+  // A copy of the handler of that number; false when none.
+  bool __bCopieSurAppel(unsigned int nNumero, STSurAppelCopie* pst) const;
+  // Runs a procedure handler on the machine: the call's number, then its
+  // parameters (up to the first refused), as the procedure's parameters.
+  static void __ExecuteProcedure(IVM* piVM, IAppelMethode* piProcedure, CActionClient* pclAction, CXError* pclErreur);
+  // Opens a window handler with the same parameters.
+  static void __OuvreFenetre(IVM* piVM, const wchar_t* pszFenetre, CActionClient* pclAction, CXError* pclErreur);
+  static bool __bAppelDirect(IVM* piVM, CXError* pclErreur);
+  bool __bTraiteAction(IVM* piVM, IActionVMInfo* piInfo, CXError* pclErreur, CActionClient* pclAction,
+                       bool* pbSupprime);
+  // Deletes every queued action (a window request goes back to its waiting requester).
+  void __VideActions();
+  // The registered contexts, each with one user more.
+  std::vector<CContext*> __TabContextesTenus();
+  // Calls fn on every context held so; the first failure ends the walk and
+  // passes on (ignored with bIgnoreEchecs), once every user is given back.
+  void __PourChaqueContexte(const std::function<void(CContext*)>& fn, bool bIgnoreEchecs);
   void __DetruitContexte(CContext* pcl);
 
   IVMData* m_piVMData = nullptr;
   bool m_bDemarre = false;
-  mutable std::mutex m_mutexContextes;
-  std::vector<CContext*> m_tabContextes;  // owned
+  mutable std::recursive_mutex m_mutexContextes;
+  std::unordered_map<unsigned int, CContext*> m_tabContextes;  // by number, owned
   unsigned int m_nProchainContexte = 1;
   int m_nNbInit2 = 0;
   int m_nNbCharsetChanged = 0;
@@ -331,6 +449,11 @@ class CQBManager : public IQBManager, public IQBForNA {
   CHashTableBounce m_tabTables{7};  // key (the table's text) -> CTable*, guarded by m_mutexTables
   mutable std::recursive_mutex m_mutexSurAppels;
   std::unordered_map<unsigned int, std::unique_ptr<CSurAppelServer>> m_tabSurAppels;  // guarded by m_mutexSurAppels
+  std::deque<CActionClient*> m_tabActions;  // owned, guarded by m_mutexSurAppels
+  std::atomic<bool> m_bActionEnCours{false};
+  CActionClientThread m_clExecuteurActions{this};
+  std::mutex m_mutexCompresseur;
+  CZLWCompresseur m_clCompresseur;  // guarded by m_mutexCompresseur
   std::atomic<int> m_nNation{0};
   std::atomic<int> m_nNbChangeNation{0};
 };

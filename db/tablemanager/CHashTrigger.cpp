@@ -1,6 +1,9 @@
 #include "db/tablemanager/CHashTrigger.h"
 
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <vector>
 
 namespace vj {
 
@@ -76,6 +79,57 @@ void CHashTrigger::xCopy(const CHashTrigger& clAutre) {
     auto* pcl = new CTrigger(*static_cast<const CTrigger*>(pElements[i].pValue));
     pcl->dwAddRef();
     __xRemplace(pcl);
+  }
+}
+
+void CHashTrigger::vxCopyContext(CContext* pclContexte, const CHashTrigger* pclSource, CHashTableBounce* pclCopies) {
+  pclCopies->xAddElement(const_cast<CHashTrigger*>(pclSource), this);
+  std::vector<void*> tabAjoutes;            // keys added here, undone on failure
+  std::vector<const CTrigger*> tabCopiees;  // sources copied here, forgotten on failure
+  try {
+    const _stELEMENT* pElements = pclSource->pGetElements();
+    for (unsigned int i = 0; i < pclSource->nGetNbSlots(); ++i) {
+      if (pElements[i].nPrecedent == kLibre) continue;
+      const auto* pclTrigger = static_cast<const CTrigger*>(pElements[i].pValue);
+      void* const pCle = pCleTrigger(pclTrigger->dwGetKey());
+      if (pGetElement(pCle) != nullptr) continue;
+      void* pCopie = nullptr;
+      CTrigger* pcl = nullptr;
+      if (pclCopies->bGetElement(pclTrigger, &pCopie, nullptr)) {
+        pcl = static_cast<CTrigger*>(pCopie);
+      } else {
+        pcl = pclTrigger->vxpclCopyContext(pclContexte, pclCopies);
+        tabCopiees.push_back(pclTrigger);
+      }
+      pcl->dwAddRef();
+      try {
+        xAddElement(pCle, pcl);
+      } catch (...) {
+        pcl->dwRelease();
+        throw;
+      }
+      tabAjoutes.push_back(pCle);
+    }
+  } catch (...) {
+    for (void* pCle : tabAjoutes) {
+      void* pValeur = nullptr;
+      if (bDeleteElement(pCle, &pValeur, nullptr)) static_cast<CTrigger*>(pValeur)->dwRelease();
+    }
+    for (const CTrigger* pcl : tabCopiees) pclCopies->bDeleteElement(pcl, nullptr, nullptr);
+    pclCopies->bDeleteElement(pclSource, nullptr, nullptr);
+    throw;
+  }
+}
+
+CHashTrigger* CHashTrigger::vxpclCopyContext(CContext* pclContexte, const CHashTrigger* pclSource,
+                                             CHashTableBounce* pclCopies) {
+  try {
+    auto pcl = std::make_unique<CHashTrigger>();
+    pcl->vxCopyContext(pclContexte, pclSource, pclCopies);
+    return pcl.release();
+  } catch (const std::bad_alloc&) {
+    pclCopies->bDeleteElement(pclSource, nullptr, nullptr);
+    return nullptr;
   }
 }
 

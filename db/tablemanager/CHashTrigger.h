@@ -11,6 +11,8 @@
 
 namespace vj {
 
+class CContext;
+
 class CHashTrigger : public CHashTableBounce {
  public:
   CHashTrigger();
@@ -32,6 +34,17 @@ class CHashTrigger : public CHashTableBounce {
   // Adds a new trigger made from each trigger of another registry, in place
   // of ours under the same keys. Throws std::bad_alloc.
   void xCopy(const CHashTrigger& clAutre);
+
+  // ---- Copy for another context. pclCopies maps the source's objects to
+  // their copies (pointer keys) and is shared by the whole context copy.
+  // Records source -> this, then registers each trigger of the source whose
+  // key this registry lacks: its copy when pclCopies already holds one,
+  // else a new copy for pclContexte. On failure every trigger added here is
+  // released again and the failure passes on (std::bad_alloc).
+  void vxCopyContext(CContext* pclContexte, const CHashTrigger* pclSource, CHashTableBounce* pclCopies);
+  // A new registry holding the copy; null when the copy failed.
+  static CHashTrigger* vxpclCopyContext(CContext* pclContexte, const CHashTrigger* pclSource,
+                                        CHashTableBounce* pclCopies);
 
  private:
   static unsigned int __dwHash(void const* pKey);

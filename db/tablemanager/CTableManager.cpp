@@ -1,7 +1,8 @@
 #include "db/tablemanager/CTableManager.h"
 
 #include "db/clientserver/CQBClient.h"
-
+#include "db/manager/CQBManager.h"
+#include "db/module/ModuleBase7.h"
 #include "util/strings/StringCompare.h"
 #include "util/strings/StringLocale.h"
 
@@ -51,6 +52,17 @@ CDataAccessParameters* CTableManager::pclAjouteDataAccessParameters(const wchar_
 
 CQBClient* CTableManager::xpclGetQBServer(const wchar_t*) const {
   return m_pclServeur != nullptr && m_pclServeur->vbEstOuvert() ? m_pclServeur : nullptr;
+}
+
+void CTableManager::xChangeNationCS(int /*nNation*/, CHashTableBounce* /*pclClientsTraites*/) {}
+
+void CTableManager::xChangeLocaleCS(unsigned int /*nLocale*/, CHashTableBounce* /*pclClientsTraites*/) {}
+
+bool CTableManager::xbSynchronizeDescriptionCS(const wchar_t* /*pszNom*/) { return true; }
+
+int CTableManager::xeSetTableMode(unsigned int /*nIdContexte*/, CTable* /*pclTable*/, int /*eMode*/,
+                                  int /*eLockMethod*/) {
+  return gpclQBManager != nullptr ? gpclQBManager->eGetModeDefaut() : CQBManager::kMODE_DEFAUT;
 }
 
 }  // namespace vj

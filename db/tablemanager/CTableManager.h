@@ -18,6 +18,8 @@
 namespace vj {
 
 class CQBClient;
+class CHashTableBounce;
+class CTable;
 
 class CTableManager {
  public:
@@ -48,6 +50,21 @@ class CTableManager {
   // The name a table name stands for at the end of its aliases; the name
   // itself when it is no alias.
   const wchar_t* pszGetOriginalName(const wchar_t* pszNom) const { return m_clAlias.pzSearchOriginal(pszNom, pszNom); }
+
+  // ---- What the engine manager asks of every context's table manager.
+  // The server connections follow a new nation or locale, each server
+  // client told once across all contexts (pclClientsTraites, shared by the
+  // walk). The table manager holds no server connections so far.
+  void xChangeNationCS(int nNation, CHashTableBounce* pclClientsTraites);
+  void xChangeLocaleCS(unsigned int nLocale, CHashTableBounce* pclClientsTraites);
+  // Resynchronises the description of that table from its servers; false
+  // when one client/server access failed to. None is opened so far: true.
+  bool xbSynchronizeDescriptionCS(const wchar_t* pszNom);
+  // Sets the mode and lock method of that shared table for the context
+  // through the first data access that reads it, answering the table's
+  // previous mode; with no such access nothing is set and the engine's
+  // default mode is answered (always so far: no data access is opened).
+  int xeSetTableMode(unsigned int nIdContexte, CTable* pclTable, int eMode, int eLockMethod);
 
  private:
   struct STParametres {

@@ -1,6 +1,9 @@
 #include "db/tablemanager/CTrigger.h"
 
+#include <memory>
+
 #include "include/IAppelMethode.h"
+#include "util/containers/CHashTableBounce.h"
 
 namespace vj {
 
@@ -12,6 +15,12 @@ CTrigger::CTrigger(unsigned int nId, ePOSITION ePosition, IAppelMethode* piProce
 CTrigger::CTrigger(const CTrigger& cl)
     : CVJUnknown(cl), m_nId(cl.m_nId), m_ePosition(cl.m_ePosition), m_piProcedure(cl.m_piProcedure), m_sNom(cl.m_sNom) {
   if (m_piProcedure != nullptr) m_piProcedure->vAddRef();
+}
+
+CTrigger* CTrigger::vxpclCopyContext(CContext* /*pclContexte*/, CHashTableBounce* pclCopies) const {
+  auto pcl = std::make_unique<CTrigger>(*this);
+  if (pclCopies != nullptr) pclCopies->xAddElement(const_cast<CTrigger*>(this), pcl.get());
+  return pcl.release();
 }
 
 CTrigger::~CTrigger() {

@@ -14,6 +14,8 @@
 
 namespace vj {
 
+class CContext;
+class CHashTableBounce;
 class IAppelMethode;
 
 class CTrigger : public CVJUnknown {
@@ -37,6 +39,10 @@ class CTrigger : public CVJUnknown {
   ePOSITION eGetPosition() const { return m_ePosition; }
   IAppelMethode* piGetProcedure() const { return m_piProcedure; }
   const wchar_t* pszGetNom() const { return m_sNom.c_str(); }
+
+  // A copy for another context (no reference held yet), recorded in
+  // pclCopies (this -> the copy). Throws std::bad_alloc (nothing recorded).
+  CTrigger* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies) const;
 
  private:
   unsigned int m_nId;

@@ -36,6 +36,7 @@ class CFakeExpEvaluable final : public IExpEvaluable {
   int vnGetTaillePhysique() override { return m_st.nTaille; }
   IEnumerationVM* vpiGetEnumerationVM() override { return nullptr; }
   ICombinaisonVM* vpiGetCombinaisonVM() override { return nullptr; }
+  bool vbConstant(bool) override { return m_st.bConstante; }
 
  private:
   ~CFakeExpEvaluable() = default;

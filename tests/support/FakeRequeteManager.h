@@ -24,6 +24,7 @@ struct STExpressionScriptee {
   int nDecimales = 0;
   int nTaille = 4;
   bool bEvalue = true;        // false: evaluation fails
+  bool bConstante = true;     // what vbConstant answers
 };
 
 class CFakeRequeteManager final : public IRequeteManager {

@@ -11,6 +11,8 @@
 
 #include "db/files/CVJCache.h"
 #include "db/manager/CHashNativeDriver.h"
+#include "db/component/CComposanteQuillbase.h"
+#include "db/context/CContext.h"
 #include "db/manager/CQBManager.h"
 #include "include/IQBForNA.h"
 #include "db/module/CXErrorModule7.h"
@@ -119,6 +121,75 @@ TEST_F(NativeDriver, TheManagersDriversAreGivenTheManager) {
     cl.clGetDrivers().xpiGetDriver(15);
     cl.Term();
     EXPECT_FALSE(bCharge(sCheminDriver(33)));
+  }
+  CVJCacheAccess::mg_pclCache = pclCacheAvant;
+}
+
+TEST_F(NativeDriver, AllModeIsTheDefaultAndTheDriversHearWhetherItIsParticular) {
+  m_clShop.SetChemin(15, sNomDriver(33));
+  CVJCache* pclCacheAvant = CVJCacheAccess::mg_pclCache;
+  CVJCacheAccess::mg_pclCache = nullptr;
+  {
+    CQBManager cl;
+    ASSERT_TRUE(cl.bInit());
+    CContext* pclContexte = cl.xpclGetContext();
+    INADriver* pi = cl.clGetDrivers().xpiGetDriver(15);
+    STEtatDriverTest* pst = pstEtat(sCheminDriver(33));
+    ASSERT_NE(pst, nullptr);
+    cl.xSetAllMode(pclContexte->pclGetTableManager(), pclContexte, 1031, 1);
+    EXPECT_EQ(cl.eGetModeDefaut(), 1031);
+    EXPECT_EQ(pst->nModes, 1);
+    EXPECT_EQ(pst->nDernierMode, 1);
+    cl.xSetAllMode(pclContexte->pclGetTableManager(), pclContexte, CQBManager::kMODE_DEFAUT, 1);
+    EXPECT_EQ(cl.eGetModeDefaut(), CQBManager::kMODE_DEFAUT);
+    EXPECT_EQ(pst->nModes, 2);
+    EXPECT_EQ(pst->nDernierMode, 0);
+    cl.clGetDrivers().ReleaseDriver(pi);
+    cl.Term();
+  }
+  CVJCacheAccess::mg_pclCache = pclCacheAvant;
+}
+
+TEST_F(NativeDriver, ACopiedContextIsRegisteredAndTheDriversCopyTheirState) {
+  m_clShop.SetChemin(15, sNomDriver(33));
+  CVJCache* pclCacheAvant = CVJCacheAccess::mg_pclCache;
+  CVJCacheAccess::mg_pclCache = nullptr;
+  {
+    CQBManager cl;
+    ASSERT_TRUE(cl.bInit());
+    CContext* pclSource = cl.xpclGetContext();
+    CComposanteQuillbase clComposante;
+    pclSource->ComposanteInit(&clComposante);
+    _CXErrorModule7 clErreur;
+    // Without drivers loaded nothing is told.
+    CContext* pclCopie = cl.xpclGetCopyOfContext(pclSource, 0, &clErreur);
+    ASSERT_NE(pclCopie, nullptr);
+    EXPECT_EQ(pclCopie->pclGetComposante(), &clComposante);
+    EXPECT_NE(pclCopie->nGetNumero(), pclSource->nGetNumero());
+    EXPECT_EQ(cl.pclGetContextFromID(pclCopie->nGetNumero()), pclCopie);
+    INADriver* pi = cl.clGetDrivers().xpiGetDriver(15);
+    STEtatDriverTest* pst = pstEtat(sCheminDriver(33));
+    ASSERT_NE(pst, nullptr);
+    pclCopie = cl.xpclGetCopyOfContext(pclSource, 0, &clErreur);
+    ASSERT_NE(pclCopie, nullptr);
+    EXPECT_EQ(pst->nCopies, 1);
+    EXPECT_EQ(pst->nContexteSource, pclSource->nGetNumero());
+    EXPECT_EQ(pst->nContexteCopie, pclCopie->nGetNumero());
+    EXPECT_FALSE(pst->bAccesTraduit);  // the source has no data access 1
+    EXPECT_EQ(pst->nAccesCopie, 0u);
+    // Option 0x20 leaves the drivers out.
+    CContext* pclLegere = cl.xpclGetCopyOfContext(pclSource, CQBManager::kCOPIE_LEGERE, &clErreur);
+    ASSERT_NE(pclLegere, nullptr);
+    EXPECT_EQ(pclLegere->pclGetComposante(), nullptr);  // a light copy
+    EXPECT_EQ(pst->nCopies, 1);
+    EXPECT_EQ(cl.nGetNbContextes(), 4u);
+    // Numbers that have wrapped: no copy, the error said.
+    cl.__SetProchainContexte(0);
+    EXPECT_EQ(cl.xpclGetCopyOfContext(pclSource, 0, &clErreur), nullptr);
+    EXPECT_EQ(clErreur.nGetUserErrorCode(), 72330u);
+    EXPECT_EQ(cl.nGetNbContextes(), 4u);
+    cl.clGetDrivers().ReleaseDriver(pi);
+    cl.Term();
   }
   CVJCacheAccess::mg_pclCache = pclCacheAvant;
 }

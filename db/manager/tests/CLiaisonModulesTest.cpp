@@ -11,11 +11,13 @@
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ModuleBase7.h"
 #include "include/IAppelMethode.h"
+#include "include/IGestionnaireXML.h"
 #include "include/IManagerVMServeurQB.h"
 #include "include/IQBForNA.h"
 #include "util/any/CAny.h"
 #include "util/strings/CXYString.h"
 #include "tests/support/FakeLibShop.h"
+#include "tests/support/FakeRequeteManager.h"
 #include "tests/support/FakeSQL.h"
 #include "tests/support/FakeUnicodeManager.h"
 #include "tests/support/ValeursAny.h"
@@ -159,6 +161,55 @@ TEST_F(LiaisonModules, DefaultExpressionsAskTheQueryManagerAndGiveItBack) {
   EXPECT_FALSE(pi->vbParseDefaultExpression(CXYString<wchar_t>(L"1+1"), 8, clValeur, e2));
   EXPECT_EQ(clSQL.m_clRequetes.m_nReleases, 1);
   EXPECT_EQ(clValeur.nGetType(), CAny().nGetType());  // emptied
+}
+
+TEST_F(LiaisonModules, AConstantDefaultExpressionGivesItsValue) {
+  test::CFakeRequeteManager clRequetes;
+  IQBForNA* pi = &m_clManager;
+  CXError e(&gstMyModuleInfo7);
+  CAny clValeur = test::AnyEntier(8, 42);
+  ASSERT_TRUE(pi->vbParseDefaultExpression(CXYString<wchar_t>(L"0"), 8, clValeur, e));
+  EXPECT_EQ(clValeur.nGetType(), 8);
+  EXPECT_EQ(test::Lit<int>(clValeur), 0);
+  EXPECT_EQ(clRequetes.m_nAppels, 1);
+  EXPECT_EQ(clRequetes.m_nOptions, 0);
+  EXPECT_FALSE(clRequetes.m_bAvecAcces);
+  // Not a constant, or an evaluation that fails: an expression, no value.
+  clRequetes.m_stProchaine.bConstante = false;
+  clValeur = test::AnyEntier(8, 42);
+  EXPECT_TRUE(pi->vbParseDefaultExpression(CXYString<wchar_t>(L"NOM"), 8, clValeur, e));
+  EXPECT_EQ(clValeur.nGetType(), CAny().nGetType());
+  clRequetes.m_stProchaine.bConstante = true;
+  clRequetes.m_stProchaine.bEvalue = false;
+  EXPECT_TRUE(pi->vbParseDefaultExpression(CXYString<wchar_t>(L"1/0"), 8, clValeur, e));
+  EXPECT_EQ(clValeur.nGetType(), CAny().nGetType());
+  // A text that does not compile.
+  clRequetes.m_stProchaine.bCompile = false;
+  clRequetes.m_stProchaine.nErreur = 72326;
+  EXPECT_FALSE(pi->vbParseDefaultExpression(CXYString<wchar_t>(L"(("), 8, clValeur, e));
+  EXPECT_EQ(clRequetes.m_nVivantes, 0);  // every expression given back
+}
+
+class CXMLEssai final : public IGestionnaireXML {
+ public:
+  void vAddRef() override { ++m_nRef; }
+  void vRelease() override { --m_nRef; }
+  INoeudXML* vpiChargeDocument(const char*, int, int, CXError*) override { return nullptr; }
+  int m_nRef = 1;
+};
+
+TEST_F(LiaisonModules, TheXMLManagerIsAskedAndGivenBack) {
+  CXError e(&gstMyModuleInfo7);
+  EXPECT_EQ(CQBManager::pGetXMLInterface(IGestionnaireXML::kOBJET, &e), nullptr);  // none served
+  CXMLEssai clXML;
+  m_clShop.Sert(IGestionnaireXML::kOBJET, IGestionnaireXML::kCOMPOSANTE, static_cast<IGestionnaireXML*>(&clXML));
+  void* p = CQBManager::pGetXMLInterface(IGestionnaireXML::kOBJET, &e);
+  EXPECT_EQ(p, static_cast<IGestionnaireXML*>(&clXML));
+  EXPECT_EQ(m_clShop.m_sDernierNom, L"GestionnaireXML");
+  CQBManager::FreeXMLInterface(IGestionnaireXML::kOBJET, p);
+  EXPECT_EQ(clXML.m_nRef, 0);
+  EXPECT_EQ(CQBManager::pGetXMLInterface(2, &e), nullptr);
+  EXPECT_EQ(CQBManager::pGetVMProjetInterface(4, &e), nullptr);
 }
 
 class CPoolVMEssai final : public IManagerVMServeurQB {

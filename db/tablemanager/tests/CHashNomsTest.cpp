@@ -167,6 +167,56 @@ TEST(HashTrigger, IdsThatDifferAboveSixteenBitsShareAKey) {
   EXPECT_EQ(clProc.m_nRef, 0);
 }
 
+TEST(HashTrigger, ContextCopyTakesKnownCopiesAndCopiesTheRest) {
+  CProcedureComptee clProc;
+  CHashTrigger clSource;
+  clSource.xAddTrigger(1, CTrigger::ePOSITION_AVANT, &clProc, L"avant");
+  clSource.xAddTrigger(2, CTrigger::ePOSITION_APRES, &clProc, L"apres");
+  clSource.xAddTrigger(3, CTrigger::ePOSITION_AVANT, &clProc, L"source");
+  CTrigger* pclAvant = nullptr;
+  CTrigger* pclApres = nullptr;
+  ASSERT_TRUE(clSource.bGetTrigger(1, CTrigger::ePOSITION_AVANT, &pclAvant));
+  ASSERT_TRUE(clSource.bGetTrigger(2, CTrigger::ePOSITION_APRES, &pclApres));
+  CHashTableBounce clCopies(215);
+  clCopies.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+  clCopies.SetCmp(&CHashTableBounce::nPtrCompare);
+  // The first trigger was already copied by another part of the context.
+  CTrigger* pclDejaCopie = pclAvant->vxpclCopyContext(nullptr, &clCopies);
+  pclDejaCopie->dwAddRef();
+  {
+    CHashTrigger clCible;
+    clCible.xAddTrigger(3, CTrigger::ePOSITION_AVANT, &clProc, L"cible");  // kept: its key is held
+    clCible.vxCopyContext(nullptr, &clSource, &clCopies);
+    EXPECT_EQ(clCible.dwGetNumElement(), 3u);
+    void* pValeur = nullptr;
+    ASSERT_TRUE(clCopies.bGetElement(&clSource, &pValeur, nullptr));
+    EXPECT_EQ(pValeur, &clCible);
+    CTrigger* pcl = nullptr;
+    ASSERT_TRUE(clCible.bGetTrigger(1, CTrigger::ePOSITION_AVANT, &pcl));
+    EXPECT_EQ(pcl, pclDejaCopie);
+    EXPECT_EQ(pcl->dwGetRefCount(), 2u);
+    ASSERT_TRUE(clCible.bGetTrigger(2, CTrigger::ePOSITION_APRES, &pcl));
+    EXPECT_NE(pcl, pclApres);
+    EXPECT_STREQ(pcl->pszGetNom(), L"apres");
+    ASSERT_TRUE(clCopies.bGetElement(pclApres, &pValeur, nullptr));
+    EXPECT_EQ(pValeur, pcl);
+    ASSERT_TRUE(clCible.bGetTrigger(3, CTrigger::ePOSITION_AVANT, &pcl));
+    EXPECT_STREQ(pcl->pszGetNom(), L"cible");
+  }
+  EXPECT_EQ(pclDejaCopie->dwGetRefCount(), 1u);
+  pclDejaCopie->dwRelease();
+  EXPECT_EQ(clProc.m_nRef, 3);  // only the source's triggers remain
+
+  // Each context copy has its own mapping.
+  CHashTableBounce clAutresCopies(215);
+  clAutresCopies.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+  clAutresCopies.SetCmp(&CHashTableBounce::nPtrCompare);
+  CHashTrigger* pclNouveau = CHashTrigger::vxpclCopyContext(nullptr, &clSource, &clAutresCopies);
+  ASSERT_NE(pclNouveau, nullptr);
+  EXPECT_EQ(pclNouveau->dwGetNumElement(), 3u);
+  delete pclNouveau;
+}
+
 }  // namespace
 
 }  // namespace vj

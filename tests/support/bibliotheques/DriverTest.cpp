@@ -4,6 +4,7 @@
 // keeps what it was told, for the test to read through TEST_pstEtat.
 #include <cstdint>
 
+#include "include/INACopyCtx.h"
 #include "include/INADriver.h"
 #include "tests/support/bibliotheques/EtatDriverTest.h"
 
@@ -19,8 +20,19 @@ class CDriverTest final : public vj::INADriver {
   int nGetVersion() override { return VJ_TEST_DRIVER_VERSION; }
   void AddRef() override { ++g_stEtatDriver.nRefs; }
   void Release() override { --g_stEtatDriver.nRefs; }
-  bool bCopyContext(const void*, void*) override { return true; }
-  void SetMode(int) override {}
+  bool bCopyContext(vj::INACopyCtx* pi, const vj::STNAContexte* pstSource, const vj::STNAContexte* pstCopie) override {
+    ++g_stEtatDriver.nCopies;
+    unsigned long nCopie = 99;
+    g_stEtatDriver.bAccesTraduit = pi != nullptr && pi->bGetCopyIDOfDataAccess(1, &nCopie);
+    g_stEtatDriver.nAccesCopie = nCopie;
+    g_stEtatDriver.nContexteSource = pstSource->nIdContexte;
+    g_stEtatDriver.nContexteCopie = pstCopie->nIdContexte;
+    return true;
+  }
+  void SetMode(int nMode) override {
+    ++g_stEtatDriver.nModes;
+    g_stEtatDriver.nDernierMode = nMode;
+  }
   void ContextClosed(const vj::STNAContexte* pst) override {
     ++g_stEtatDriver.nContexteFerme;
     g_stEtatDriver.nDernierContexte = pst != nullptr ? pst->nIdContexte : 0;

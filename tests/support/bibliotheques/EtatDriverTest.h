@@ -15,6 +15,13 @@ struct STEtatDriverTest {
   unsigned int nDernierContexte;
   int nLibShop;
   IQBForNA* piQBForNA;
+  int nModes;        // access modes told (operation 12)
+  int nDernierMode;  // the last one
+  int nCopies;       // context copies told (operation 10)
+  unsigned int nContexteSource;
+  unsigned int nContexteCopie;
+  bool bAccesTraduit;        // what the copy answered for data access 1
+  unsigned long nAccesCopie;
 };
 
 }  // namespace vj::test_driver

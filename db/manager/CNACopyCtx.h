@@ -1,0 +1,34 @@
+// CNACopyCtx: what the native drivers are handed while an engine context is
+// copied: the source context, its copy and the copy's table of copies
+// (source object -> copy), through which a driver finds the copy of a data
+// access of the source by its id.
+#pragma once
+
+#include "include/INACopyCtx.h"
+
+namespace vj {
+
+class CContext;
+class CHashTableBounce;
+
+class CNACopyCtx final : public INACopyCtx {
+ public:
+  CNACopyCtx(CContext* pclSource, CContext* pclCopie, CHashTableBounce* pclCopies)
+      : m_pclSource(pclSource), m_pclCopie(pclCopie), m_pclCopies(pclCopies) {}
+  int nGetVersion() override { return 1; }
+  int nGetCompatSince() override { return 1; }
+  // The source's data access of that id (opened in its table manager, else
+  // among its SQL functions' accesses), its copy from the table of copies,
+  // and the copy's id. The contexts open no data access so far: false, 0.
+  bool bGetCopyIDOfDataAccess(unsigned long nOriginal, unsigned long* pnCopie) override;
+  CContext* pclGetSource() const { return m_pclSource; }
+  CContext* pclGetCopie() const { return m_pclCopie; }
+  CHashTableBounce* pclGetCopies() const { return m_pclCopies; }
+
+ private:
+  CContext* m_pclSource;
+  CContext* m_pclCopie;
+  CHashTableBounce* m_pclCopies;
+};
+
+}  // namespace vj
