@@ -72,15 +72,30 @@ function(vj_add_test_executable name folder)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_inclus})
 endfunction()
 
-# vj_add_deliverable(<target> <folder>): one of the five shared libraries,
+# vj_add_deliverable(<target> <folder> [ENTRIES <regex>]): one of the five shared libraries,
 # named exactly as the system names it ("vj210vm.dylib" ...). Its sources are
 # first built as a static library <target>_core, which the deliverable takes
 # in whole and which the folder's tests link directly, so that internal
 # classes are tested without going through the exported entry points. The
 # utility library is linked in and none of its symbols is exported: a library
 # exports only its C entry points, marked VJ_EXPORT.
+# With ENTRIES <regex>, the sources whose path matches (the exported entry
+# points and the declaration of the library as the one whose code runs) stay
+# out of the core: they form <target>_entries, an object library that the
+# deliverable and what stands for it (its own tests, fuzz targets) link, so
+# that another library's tests can link this core beside their own.
 function(vj_add_deliverable target folder)
+  cmake_parse_arguments(ARG "" "ENTRIES" "" ${ARGN})
   vj_collect_sources(_src ${folder})
+  set(_entrees)
+  if(ARG_ENTRIES)
+    set(_entrees ${_src})
+    list(FILTER _entrees INCLUDE REGEX "${ARG_ENTRIES}")
+    list(FILTER _src EXCLUDE REGEX "${ARG_ENTRIES}")
+    add_library(${target}_entries OBJECT ${_entrees})
+    target_link_libraries(${target}_entries PUBLIC vjutil)
+    set_property(GLOBAL APPEND PROPERTY VJ_UNITY_TARGETS ${target}_entries)
+  endif()
   add_library(${target}_core STATIC ${_src})
   # Fuzz targets give the module record without its messages: the record
   # stays a member of the archive of its own (out of the unity batches).
@@ -97,6 +112,9 @@ function(vj_add_deliverable target folder)
   endif()
   add_library(${target} SHARED ${_anchor})
   set_target_properties(${target} PROPERTIES PREFIX "" SUFFIX ".dylib" OUTPUT_NAME ${target} LINKER_LANGUAGE CXX)
+  if(_entrees)
+    target_link_libraries(${target} PRIVATE ${target}_entries)
+  endif()
   target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${target}_core>" vjutil)
   # Only the utility library is hidden wholesale: the core's own C entry points
   # (VJ_EXPORT) must stay visible, everything else in it is hidden already.

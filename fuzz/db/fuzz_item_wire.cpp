@@ -1,7 +1,8 @@
 // An item description read from its client/server form (to a peer whose
 // capabilities the second byte refuses, bit i refusing the i-th of 9, 13,
 // 25, 32, 33, 106, 109 and 126; the third byte's bit 0 asks for the reduced
-// form, bit 1 gives a list of type descriptions holding one enumeration) or
+// form, bit 1 gives the machine's own list of types, holding an enumeration
+// and a combination) or
 // from its object form (first byte 23). Properties: a refused form
 // leaves the item and the cursor as they were; an accepted one is written
 // again (or refused as the peer's, 72354 or 73234), reads back, and is then
@@ -13,7 +14,8 @@
 #include "db/items/CItem.h"
 #include "fuzz/FuzzVerifie.h"
 #include "tests/support/FakeFoncSupported.h"
-#include "tests/support/FakeListeTypes.h"
+#include "include/IEnumerationVM.h"
+#include "tests/support/TypesMachine.h"
 #include "util/buffers/CVJBuffer.h"
 #include "util/errors/CXError.h"
 
@@ -64,9 +66,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t n) {
   for (int i = 0; i < 8; ++i)
     if ((pData[1] & (1 << i)) != 0) clPeer.Refuse(kFUZZ_ITEM_CAPACITES[i]);
   const u32 nOptions = (pData[2] & 1) != 0 ? CItem::kOPT_FORME_REDUITE : 0;
-  test::FakeEnumerationVM clEnumeration;
-  test::FakeListeTypes clListe(&clEnumeration);
-  IEnumerationCombinaisonManager* piListe = (pData[2] & 2) != 0 ? &clListe : nullptr;
+  test::CListeTypesMachine clListe;
+  Verifie(clListe.bChargee());
+  IEnumerationVM* piEnumeration = clListe.pi()->vpiGetEnumeration(0);
+  Verifie(piEnumeration != nullptr);
+  const int nRefAvant = test::nReferences(piEnumeration);
+  IEnumerationCombinaisonManager* piListe = (pData[2] & 2) != 0 ? clListe.pi() : nullptr;
   const std::vector<u8> tab(pData + 3, pData + n);
   auto* pcl = new CItem(L"AVANT", 4, 4);
   pcl->AddRef();
@@ -87,6 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t n) {
   }
   pcl->dwRelease();
   // Every reference the items took on the enumeration is given back.
-  Verifie(clEnumeration.m_nRef == 0);
+  Verifie(test::nReferences(piEnumeration) == nRefAvant);
+  piEnumeration->vRelease();
   return 0;
 }

@@ -88,9 +88,6 @@ class CEnumerationElementInterne;
 class CObjetTableau;
 class CThread;
 
-// The library's objects other than its component object, by number.
-void* KLL_pQueryOtherProxy(int nObjet);
-
 class CComposanteVM : public CKLLibrary, public IMethodesComposanteVM, public ITableContexteRecherche {
  public:
   CComposanteVM();

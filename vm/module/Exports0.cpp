@@ -3,50 +3,37 @@
 // own objects and information. The calculation and conversion entries are
 // in ExportsCalcul0.cpp.
 #include <cstdint>
-#include <new>
 
 #include "util/errors/MessageResources.h"
+#include "util/errors/ModuleCourant.h"
 #include "util/module/CBaseExecutionDLL.h"
-#include "util/module/CKLLibrary.h"
 #include "util/module/ModuleExports.h"
-#include "util/values/CVMFactory.h"
-#include "vm/Source/CVM.h"
 #include "vm/components/CChargeurDLL.h"
 #include "vm/components/InfoComposanteVM.h"
-#include "vm/module/CComposanteVM.h"
 #include "vm/module/ModuleBase0.h"
-#include "vm/startup/CMainVM.h"
-#include "vm/startup/CManagerVMServeurQB.h"
+#include "vm/utilities/TableLangues.h"
 
 namespace vj {
+
 extern const _stMyModuleInfo gstMyModuleInfo0;
 
-// The library's other objects: 1 the main machine, 100 its interface object
-// (null before the main machine exists), 102 the value factory, 105 the
-// machine pool of a database server (made on the first request); the other
-// numbers come with their subsystems (null meanwhile).
-void* KLL_pQueryOtherProxy(int nObjet) {
-  switch (nObjet) {
-    case 1:
-      return gpclMainVM;
-    case 100:
-      return gpclMainVM != nullptr ? static_cast<IMainVM*>(gpclMainVM) : nullptr;
-    case IVMFactory::kOBJET_FACTORY:
-      return static_cast<IVMFactory*>(&gclVMFactory);
-    case IManagerVMServeurQB::kOBJET:
-      return static_cast<IManagerVMServeurQB*>(CManagerVMServeurQB::s_pclGetManager());
-    default:
-      return nullptr;
-  }
-}
+namespace {
+
+// This library is the one whose code runs here; its module base answers the
+// entry points, and its language table is the catalogue of its lists. Only
+// what stands for the library (the deliverable, its own tests and fuzz
+// targets) declares it: another library's tests that link the machine's core
+// keep their own.
+[[maybe_unused]] const bool gbModuleDeclare0 = (CModuleCourant::Declare(&gstMyModuleInfo0, L"VJVM"),
+                                                CModuleBase::Declare(&gstModuleBase0),
+                                                CModuleBase::DeclareBornes(&AvantInitLibrary0, &ApresTermLibrary0),
+                                                DeclareTableLangues(), true);
+
+}  // namespace
+
 }  // namespace vj
 
 namespace vj::exports {
-
-namespace {
-// The number of a library's component object.
-constexpr int kOBJET_COMPOSANTE_VM = 60;
-}  // namespace
 
 bool bInitLibrary(HINSTANCE__* hInstance) { return vj::bInitLibrary(hInstance); }
 void TermLibrary() { vj::TermLibrary(); }
@@ -59,15 +46,8 @@ void* DLLRES_pLoadResourceModule(const _stMyModuleInfo* pstModule, unsigned int 
   return vj::DLLRES_pLoadResourceModule(pstModule, n, pszNom, pnTaille);
 }
 
-// The machine's objects by number: 60 a new component object of the
-// machine (the shop releases it); every other number the library's other
-// objects (KLL_pQueryOtherProxy).
-void* pQueryProxy(int nObjet) {
-  if (nObjet == kOBJET_COMPOSANTE_VM) {
-    return static_cast<vj::IKLLibrary*>(new (std::nothrow) vj::CComposanteVM());
-  }
-  return vj::KLL_pQueryOtherProxy(nObjet);
-}
+// The machine's objects by number (pQueryProxy0).
+void* pQueryProxy(int nObjet) { return vj::pQueryProxy0(nObjet); }
 
 VJ_EXPORT_DECLARE_PROXY()
 

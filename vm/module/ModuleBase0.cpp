@@ -1,4 +1,5 @@
 #include <iterator>
+#include <new>
 
 #include "util/errors/ModuleInfo.h"
 #include "util/strings/CStrMemAlloc.h"
@@ -10,6 +11,8 @@
 #include "vm/code/CCodeExec.h"
 #include "vm/components/CChargeurDLL.h"
 #include "vm/module/ModuleBase0.h"
+#include "util/values/CVMFactory.h"
+#include "vm/module/CComposanteVM.h"
 
 #include "vm/types/CMemoireKL.h"
 #include "vm/objects/CAccesEtat.h"
@@ -136,6 +139,31 @@ void ApresTermLibrary0() {
   CMainVM::s_RecyclageTermProcess();
   CRecycleurMemoire::s_VideTout();
   CStrMemAlloc::s_Term();
+}
+
+namespace {
+// The number of a library's component object.
+constexpr int kOBJET_COMPOSANTE_VM = 60;
+}  // namespace
+
+void* pQueryProxy0(int nObjet) {
+  if (nObjet == kOBJET_COMPOSANTE_VM) return static_cast<IKLLibrary*>(new (std::nothrow) CComposanteVM());
+  return KLL_pQueryOtherProxy0(nObjet);
+}
+
+void* KLL_pQueryOtherProxy0(int nObjet) {
+  switch (nObjet) {
+    case 1:
+      return gpclMainVM;
+    case 100:
+      return gpclMainVM != nullptr ? static_cast<IMainVM*>(gpclMainVM) : nullptr;
+    case IVMFactory::kOBJET_FACTORY:
+      return static_cast<IVMFactory*>(&gclVMFactory);
+    case IManagerVMServeurQB::kOBJET:
+      return static_cast<IManagerVMServeurQB*>(CManagerVMServeurQB::s_pclGetManager());
+    default:
+      return nullptr;
+  }
 }
 
 extern const STModuleBase gstModuleBase0 = {

@@ -31,4 +31,15 @@ void ApresTermLibrary0();
 // allocator for INFOVM_STR_MEM_ALLOC; 0 for any other sub-code.
 std::intptr_t nInformationVM(std::intptr_t nSousCode);
 
+// The machine's objects by number, as its exported pQueryProxy serves them:
+// 60 a new component object of the machine (the shop releases it); every
+// other number the library's other objects (KLL_pQueryOtherProxy0).
+void* pQueryProxy0(int nObjet);
+// The library's objects other than its component object, by number: 1 the
+// main machine, 100 its interface object (null before the main machine
+// exists), 102 the value factory, 105 the machine pool of a database server
+// (made on the first request); the other numbers come with their subsystems
+// (null meanwhile).
+void* KLL_pQueryOtherProxy0(int nObjet);
+
 }  // namespace vj

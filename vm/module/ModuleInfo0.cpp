@@ -1,13 +1,15 @@
-// The module information record of vj210vm (component 0).
+// The module information record of vj210vm (component 0). Its entries are
+// the machine's own functions, which the exported ones call (Exports0.cpp):
+// the record does not tie the machine's core to its exported names.
 #include <iterator>
 
-#include "util/errors/ModuleCourant.h"
 #include "util/errors/ModuleInfo.h"
-#include "util/module/ModuleExports.h"
+#include "util/module/ModuleBase.h"
+#include "vm/components/CChargeurDLL.h"
+#include "vm/components/InfoComposanteVM.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/module/ModuleBase0.h"
 #include "vm/module/Ressources0.h"
-#include "vm/utilities/TableLangues.h"
 
 namespace vj {
 
@@ -18,25 +20,14 @@ extern const _stMyModuleInfo gstMyModuleInfo0 = {
     L"vj210vm.dylib",
     L"21.0.330.0",
     &bGetResAnsi0,
-    &exports::bInitLibrary,
-    &exports::TermLibrary,
+    &bInitLibrary,
+    &TermLibrary,
     1,  // language component flag
-    &exports::pQueryProxy,
+    &pQueryProxy0,
     nullptr,
-    &exports::InfoComposante,
-    &exports::Execution,
+    &InfoComposanteVM,
+    &CChargeurDLL::s_nExecution,
     {nullptr, nullptr, nullptr},
 };
-
-namespace {
-
-// This library is the one whose code runs here; its module base answers the
-// entry points, and its language table is the catalogue of its lists.
-[[maybe_unused]] const bool gbModuleDeclare = (CModuleCourant::Declare(&gstMyModuleInfo0, L"VJVM"),
-                                               CModuleBase::Declare(&gstModuleBase0),
-                                               CModuleBase::DeclareBornes(&AvantInitLibrary0, &ApresTermLibrary0),
-                                               DeclareTableLangues(), true);
-
-}  // namespace
 
 }  // namespace vj

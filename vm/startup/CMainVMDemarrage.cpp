@@ -17,7 +17,7 @@
 #include "util/buffers/CSimpleBuffer.h"
 #include "util/errors/CXError.h"
 #include "util/errors/ModuleInfo.h"
-#include "util/module/ModuleExports.h"
+#include "vm/module/ModuleBase0.h"
 #include "util/platform/WinEnvironment.h"
 #include "util/platform/WinMessageBox.h"
 #include "vm/Source/CVM.h"
@@ -149,7 +149,7 @@ bool CMainVM::bInitLibshop(const wchar_t* pszRepertoire, const void* pListe, std
   pclShop->SetChargeurChaine(reinterpret_cast<void*>(&CMainVM::__s_nLoadStringVJM));
   if (pszRepertoire != nullptr) pclShop->SetCheminDLL(pszRepertoire);
   CXError* pclErreur = m_pclErreurPrincipale.get();
-  if (!pclShop->bAddMyself(kNOM_MACHINE, 0, m_hInstance != nullptr ? m_hInstance : ghInstanceDll, &exports::pQueryProxy, &InfoComposanteVM, pclErreur)) return false;
+  if (!pclShop->bAddMyself(kNOM_MACHINE, 0, m_hInstance != nullptr ? m_hInstance : ghInstanceDll, &pQueryProxy0, &InfoComposanteVM, pclErreur)) return false;
   if (pListe != nullptr && nTailleListe != 0 && !pclShop->bAddDllList(pListe, nTailleListe, pclErreur)) return false;
   // The locale information of the process (the constructor made it) starts.
   if (m_pclInfoLocalePropre != nullptr) m_pclInfoLocalePropre->InitInfoLocale();

@@ -2,7 +2,6 @@
 // value factory and external types: currency, date-time, duration, decimal,
 // enumeration and combination items, the filter cast of bounds, values from
 // text of those types, the record comparison and the key bytes of values.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -19,10 +18,10 @@
 #include "include/IEnumerationCombinaisonManager.h"
 #include "tests/support/MachineCalculTest.h"
 #include "tests/support/Octets.h"
+#include "tests/support/TypesMachine.h"
 #include "util/strings/CKLBIN.h"
 #include "util/values/CDateTimeBase.h"
 #include "util/buffers/CVJBufferMark.h"
-#include "vm/startup/CIVMData.h"
 
 namespace vj {
 
@@ -57,51 +56,12 @@ CItem CastItem(u16 eQBType, u32 nTaille, int nEntiers = 0, int nDecimales = 0) {
 
 std::string CastHex(const void* p, unsigned n) { return test::Hex(p, n, ""); }
 
-// The block of an external type list as the machine saves it, holding an
-// enumeration Sens {Haut, Bas} (index 0) and a combination Droits {Lire,
-// Ecrire} (index 1).
-constexpr const char* kCAST_BLOC_TYPES =
-    "4D0100000C000000010000000100000008000000020000009A00000001000000FFCE88F11100000053656E7300FEED98E1810000"
-    "0008000000000000007500000002000000010000001D000000FFCE88F1110000004861757400FEED98E1FFFFFFFF000000001600"
-    "000001800400000004000000FFFFFFFFFFFFFFFF010000001C000000FFCE88F11000000042617300FEED98E1FFFFFFFF01000000"
-    "1600000001800400000004000000FFFFFFFFFFFFFFFF9B00000002000000FFCE88F11300000044726F69747300FEED98E1800000"
-    "00040000007000000002000000010000001D000000FFCE88F1110000004C69726500FEED98E1FFFFFFFF00000000120000000000"
-    "000001800400000004000000010000001F000000FFCE88F11300000045637269726500FEED98E1FFFFFFFF010000001200000000"
-    "000000018004000000040000000800000000000000";
-
-std::vector<u8> tabCastOctets(const char* psz) {
-  std::vector<u8> tab;
-  for (; psz[0] != 0 && psz[1] != 0; psz += 2) tab.push_back(static_cast<u8>(std::stoi(std::string(psz, 2), nullptr, 16)));
-  return tab;
-}
-
-// A list of the running machine's (its machine data, object 1, whose first
-// face is the machine data interface) loaded from that block.
+// A list of the machine's own types: an enumeration Sens {Haut, Bas} at
+// index 0 and a combination Droits {Lire, Ecrire} at index 1.
 struct STCastTypes {
-  IEnumerationCombinaisonManager* pclListe = nullptr;
-  STCastTypes() {
-    auto pfn = reinterpret_cast<void* (*)(int)>(::dlsym(test::CMachineCalculTest::s_hMachine(), "pQueryProxy"));
-    if (pfn == nullptr) {
-      ADD_FAILURE() << "no pQueryProxy";
-      return;
-    }
-    auto* piDonnees = static_cast<CIVMData*>(pfn(1));
-    if (piDonnees == nullptr) {
-      ADD_FAILURE() << "no machine data";
-      return;
-    }
-    pclListe = piDonnees->vpiAlloueEnumerationCombinaisonManager();
-    const std::vector<u8> tab = tabCastOctets(kCAST_BLOC_TYPES);
-    CVJBufferMark clBloc;
-    clBloc.Set(tab.data(), static_cast<unsigned long>(tab.size()));
-    clBloc.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
-    CXError clErreur(&gstMyModuleInfo7);
-    EXPECT_TRUE(pclListe->vbCharge(&clBloc, &clErreur)) << clErreur.pszGetUserMessage();
-    EXPECT_EQ(pclListe->vnGetNbType(), 2);
-  }
-  ~STCastTypes() {
-    if (pclListe != nullptr) pclListe->vRelease();
-  }
+  test::CListeTypesMachine clListe;
+  IEnumerationCombinaisonManager* const pclListe = clListe.pi();
+  STCastTypes() { EXPECT_TRUE(clListe.bChargee()); }
 };
 
 class ItemCast : public test::CTestMachineCalcul {};

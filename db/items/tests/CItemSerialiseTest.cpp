@@ -12,7 +12,9 @@
 #include "db/access/CLink.h"
 #include "db/items/CItem.h"
 #include "tests/support/FakeFoncSupported.h"
-#include "tests/support/FakeListeTypes.h"
+#include "include/ICombinaisonVM.h"
+#include "include/IEnumerationVM.h"
+#include "tests/support/TypesMachine.h"
 #include "tests/support/Octets.h"
 #include "util/any/CAny.h"
 #include "util/buffers/CVJBuffer.h"
@@ -423,28 +425,38 @@ TEST(ItemSerialise, QueryColumnsTakeTheKeySizeOfTheirType) {
 
 TEST(ItemSerialise, EnumerationsTravelWithTheNumberOfTheirDescription) {
   FakeFoncSupported clPeer;
-  test::FakeEnumerationVM clE;
-  test::FakeListeTypes clListe;
+  // The machine's own enumeration Sens, which its list holds at index 0.
+  test::CListeTypesMachine clTypes;
+  ASSERT_TRUE(clTypes.bChargee());
+  IEnumerationVM* piE = clTypes.pi()->vpiGetEnumeration(0);
+  ASSERT_NE(piE, nullptr);
+  const int nAvant = test::nReferences(piE);  // the list's and ours
   {
+    // The sender's list starts empty: the item's type is added to it.
+    test::CListeTypesMachine clListe(false);
     CItem* pcl = ItemSerTexte();
     // Without its description: 71050.
     pcl->xSetType(32);
     EXPECT_EQ(ItemSerErreur([&] { pcl->__xCheckEnumerationCombinaisonHasDescription(); }), 71050u);
-    pcl->SetDescriptionEnumeration(&clE);
-    EXPECT_EQ(clE.m_nRef, 1);
-    EXPECT_EQ(pcl->vpiGetEnumerationVM(), &clE);
-    EXPECT_EQ(pcl->GetDescriptionTypeHash().anMot[0], 0xC0u);
+    pcl->SetDescriptionEnumeration(piE);
+    EXPECT_EQ(test::nReferences(piE), nAvant + 1);
+    EXPECT_EQ(pcl->vpiGetEnumerationVM(), piE);
+    EXPECT_TRUE(CHash256::s_bEgaux(pcl->GetDescriptionTypeHash(), piE->vGetHash()));
     CVJBuffer cl;
-    pcl->SerializeCS(&cl, &clPeer, 0, &clListe);
-    EXPECT_EQ(clListe.m_pi, &clE);
+    pcl->SerializeCS(&cl, &clPeer, 0, clListe.pi());
+    ASSERT_EQ(clListe.pi()->vnGetNbType(), 1);
+    IEnumerationVM* piAjoute = clListe.pi()->vpiGetEnumeration(0);
+    EXPECT_EQ(piAjoute, piE);
+    if (piAjoute != nullptr) piAjoute->vRelease();
     CItem clLu;
-    ASSERT_TRUE(ItemSerRelit(cl, &clPeer, 0, &clLu, &clListe));
-    EXPECT_EQ(clLu.vpiGetEnumerationVM(), &clE);
-    EXPECT_EQ(clE.m_nRef, 2);  // the reader's; the list's given back
+    ASSERT_TRUE(ItemSerRelit(cl, &clPeer, 0, &clLu, clListe.pi()));
+    EXPECT_EQ(clLu.vpiGetEnumerationVM(), piE);
+    // The item, the sender's list and the reader's; the list's given back.
+    EXPECT_EQ(test::nReferences(piE), nAvant + 3);
     // A number the list does not know: a damaged form.
-    test::FakeListeTypes clVide;
+    test::CListeTypesMachine clVide(false);
     CItem clLu2;
-    EXPECT_FALSE(ItemSerRelit(cl, &clPeer, 0, &clLu2, &clVide));
+    EXPECT_FALSE(ItemSerRelit(cl, &clPeer, 0, &clLu2, clVide.pi()));
     // The object form carries no description.
     CVJBuffer clO;
     pcl->bSerialize(&clO, 0);
@@ -455,7 +467,41 @@ TEST(ItemSerialise, EnumerationsTravelWithTheNumberOfTheirDescription) {
     EXPECT_EQ(clLuO.vpiGetEnumerationVM(), nullptr);
     pcl->dwRelease();
   }
-  EXPECT_EQ(clE.m_nRef, 0);
+  EXPECT_EQ(test::nReferences(piE), nAvant);
+  piE->vRelease();
+}
+
+TEST(ItemSerialise, CombinationsTravelWithTheNumberTheirListGives) {
+  FakeFoncSupported clPeer;
+  test::CListeTypesMachine clTypes;
+  ASSERT_TRUE(clTypes.bChargee());
+  // An item of engine type 43 bound to the list's combination Droits (1).
+  auto* pcl = new CItem(L"DROITS", nullptr, nullptr, -1, 1, 0, -1, 1, 1, 0, CItem::QBTYPE_COMBINAISON, nullptr);
+  pcl->AddRef();
+  ASSERT_TRUE(pcl->bSetTypeExterne(clTypes.pi(), 1));
+  ICombinaisonVM* piC = pcl->vpiGetCombinaisonVM();
+  ASSERT_NE(piC, nullptr);
+  CVJBuffer cl;
+  pcl->SerializeCS(&cl, &clPeer, 0, clTypes.pi());
+  EXPECT_EQ(clTypes.pi()->vnGetNbType(), 2);  // already in the list: not added again
+  CItem clLu;
+  ASSERT_TRUE(ItemSerRelit(cl, &clPeer, 0, &clLu, clTypes.pi()));
+  EXPECT_EQ(clLu.vpiGetCombinaisonVM(), piC);
+  EXPECT_EQ(clLu.vpiGetEnumerationVM(), nullptr);
+  // A list whose type 1 is an enumeration: the form is damaged for it.
+  test::CListeTypesMachine clInverse(false);
+  ICombinaisonVM* piC0 = clTypes.pi()->vpiGetCombinaison(1);
+  IEnumerationVM* piE0 = clTypes.pi()->vpiGetEnumeration(0);
+  ASSERT_NE(piC0, nullptr);
+  ASSERT_NE(piE0, nullptr);
+  EXPECT_EQ(clInverse.pi()->vnAjouteCombinaison(piC0), 0);
+  EXPECT_EQ(clInverse.pi()->vnAjouteEnumeration(piE0), 1);
+  piC0->vRelease();
+  piE0->vRelease();
+  CItem clLu2;
+  EXPECT_FALSE(ItemSerRelit(cl, &clPeer, 0, &clLu2, clInverse.pi()));
+  EXPECT_EQ(clLu2.vpiGetCombinaisonVM(), nullptr);
+  pcl->dwRelease();
 }
 
 }  // namespace

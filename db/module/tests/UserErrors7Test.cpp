@@ -8,11 +8,17 @@
 
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErrorDef7.h"
+#include "db/module/ModuleBase7.h"
 #include "db/module/Ressources7.h"
+#include "include/IVMFactory.h"
 #include "util/errors/CXError.h"
 #include "util/errors/MessageResources.h"
 #include "util/errors/ModuleCourant.h"
+#include "util/module/ModuleBase.h"
+#include "util/module/ModuleExports.h"
 #include "util/strings/CTString.h"
+#include "vm/module/CXErrorModule0.h"
+#include "vm/module/ModuleBase0.h"
 
 namespace vj {
 
@@ -28,6 +34,20 @@ TEST(Engine, DeclaresItselfTheRunningLibrary) {
   EXPECT_STREQ(CModuleCourant::pszGetVersion(), L"21.0.124.5");
   EXPECT_EQ(E->nModule, 7u);
   EXPECT_EQ(E->nNbErrorDef, 446u);
+}
+
+// The engine's tests link the machine's core, whose types they carry: the
+// machine's records and errors are there, but the running library, its
+// module base and its entry points stay the engine's.
+TEST(Engine, StaysTheRunningLibraryBesideTheMachinesCore) {
+  EXPECT_EQ(CModuleBase::pstGet(), &gstModuleBase7);
+  EXPECT_EQ(CModuleBase::pfnGetAvant(), nullptr);
+  EXPECT_EQ(gstMyModuleInfo0.nModule, 0u);
+  // The value factory is the machine's object, not the engine's.
+  EXPECT_NE(pQueryProxy0(IVMFactory::kOBJET_FACTORY), nullptr);
+  EXPECT_EQ(exports::pQueryProxy(IVMFactory::kOBJET_FACTORY), nullptr);
+  const _CXErrorModule0 e(1001);
+  EXPECT_STREQ(e.pszGetModName(), L"vj210vm.dylib");
 }
 
 TEST(Engine, ErrorTableHasItsRows) {

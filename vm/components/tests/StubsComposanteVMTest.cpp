@@ -287,6 +287,7 @@ TEST_F(Stubs, ShorterTextArrayFormsTakeCrLfAndTab) {
 
 #include "util/module/ModuleExports.h"
 #include "util/values/CVMFactory.h"
+#include "vm/module/ModuleBase0.h"
 
 namespace vj {
 namespace {
@@ -300,7 +301,7 @@ TEST(ObjetsMachine, ComponentObjectIsNewOnEveryRequestOtherNumbersGoToTheOtherOb
   EXPECT_NE(dynamic_cast<CComposanteVM*>(static_cast<IKLLibrary*>(p1)), nullptr);
   static_cast<IKLLibrary*>(p1)->Release();
   static_cast<IKLLibrary*>(p2)->Release();
-  EXPECT_EQ(exports::pQueryProxy(102), KLL_pQueryOtherProxy(102));
+  EXPECT_EQ(exports::pQueryProxy(102), KLL_pQueryOtherProxy0(102));
   EXPECT_NE(exports::pQueryProxy(102), nullptr);
   EXPECT_EQ(exports::pQueryProxy(7), nullptr);
 }

@@ -4,12 +4,19 @@
 #include <cwchar>
 #include <string>
 
+#include "include/IVMFactory.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "util/errors/CXError.h"
 #include "util/errors/MessageResources.h"
+#include "util/errors/ModuleCourant.h"
+#include "util/module/ModuleBase.h"
+#include "util/module/ModuleExports.h"
 #include "util/strings/CTString.h"
+#include "vm/components/CChargeurDLL.h"
+#include "vm/components/InfoComposanteVM.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/module/ModuleBase0.h"
 
 namespace vj {
 namespace {
@@ -23,6 +30,20 @@ TEST(MachineErrors, ModuleInformation) {
   EXPECT_EQ(M->pstErrorDef, gstErrorDef0);
   EXPECT_EQ(M->nNbErrorDef, kNB_ERRORDEF0);
   EXPECT_EQ(M->nComposanteLangage, 1u);
+}
+
+// The record names the machine's own functions, not its exported names
+// (which only the deliverable and what stands for it link); its tests link
+// the entries, which declare the machine as the library whose code runs.
+TEST(MachineErrors, TheRecordNamesTheMachinesOwnEntriesAndTheEntriesDeclareIt) {
+  EXPECT_EQ(M->pfnQueryProxy, &pQueryProxy0);
+  EXPECT_EQ(M->pfnInfoComposante, &InfoComposanteVM);
+  EXPECT_EQ(M->pfnExecution, &CChargeurDLL::s_nExecution);
+  EXPECT_EQ(M->pfnQueryProxy(IVMFactory::kOBJET_FACTORY), exports::pQueryProxy(IVMFactory::kOBJET_FACTORY));
+  EXPECT_EQ(CModuleCourant::pstGetModuleInfo(), M);
+  EXPECT_STREQ(CModuleCourant::pszGetNomCourt(), L"VJVM");
+  EXPECT_EQ(CModuleBase::pstGet(), &gstModuleBase0);
+  EXPECT_EQ(CModuleBase::pfnGetAvant(), &AvantInitLibrary0);
 }
 
 TEST(MachineErrors, UserErrorsFromTheTable) {
