@@ -230,8 +230,8 @@ endfunction()
 # sources (from the repository root) that the tests and the fuzz targets
 # barely run; HOT names the sources or folders inside them that they do run.
 # Where the libraries are optimised for the fuzz targets, the cold sources
-# compile without optimisation (VJ_FUZZ_COLD_OPT), in unity batches of their
-# own: optimising them costs more build time than it saves test time.
+# may compile without it (VJ_FUZZ_COLD_OPT, fuzz/CMakeLists.txt), in unity
+# batches of their own.
 function(vj_cold target)
   cmake_parse_arguments(ARG "" "" "HOT" ${ARGN})
   set(_chemins ${ARG_UNPARSED_ARGUMENTS})
