@@ -157,7 +157,9 @@ endfunction()
 # with options of their own (include folders, definitions) stand alone, as
 # CMake leaves them out of every batch, and so do those marked
 # SKIP_UNITY_BUILD_INCLUSION (a definition that an executable may give
-# instead, which a static library's member must keep to itself). The batches are computed at
+# instead, which a static library's member must keep to itself). The folders
+# given by vj_cold form batches of their own, compiled with VJ_FUZZ_COLD_OPT
+# added (fuzz/CMakeLists.txt) when it is set. The batches are computed at
 # configure time: after an edit that gives a source a file-local name another
 # source of its batch keeps, running cmake again separates them.
 function(vj_unity)
@@ -168,6 +170,13 @@ function(vj_unity)
                ${PROJECT_SOURCE_DIR}/cmake/vj_unity_groups.py)
   # One run of the script for every target: the headers are read once.
   set(_arguments)
+  foreach(_cible ${ARGN})
+    get_target_property(_froids ${_cible} VJ_COLD)
+    if(_froids AND VJ_FUZZ_COLD_OPT)
+      list(JOIN _froids "," _froids)
+      list(APPEND _arguments --cold "${_cible}=${_froids}")
+    endif()
+  endforeach()
   foreach(_cible ${ARGN})
     get_target_property(_src ${_cible} SOURCES)
     get_target_property(_dossier ${_cible} SOURCE_DIR)
@@ -208,16 +217,46 @@ function(vj_unity)
   string(REPLACE "\n" ";" _groupes "${_groupes}")
   set(_cibles_unity)
   foreach(_ligne ${_groupes})
-    if(_ligne MATCHES "^([^ ]+) ([0-9]+) (.*)$")
-      set_property(SOURCE ${CMAKE_MATCH_3} TARGET_DIRECTORY ${CMAKE_MATCH_1}
-                   PROPERTY UNITY_GROUP "${CMAKE_MATCH_1}_${CMAKE_MATCH_2}")
-      list(APPEND _cibles_unity ${CMAKE_MATCH_1})
+    if(_ligne MATCHES "^([^ ]+) ([a-z]*[0-9]+) (.*)$")
+      set(_cible ${CMAKE_MATCH_1})
+      set(_groupe "${CMAKE_MATCH_1}_${CMAKE_MATCH_2}")
+      set_property(SOURCE ${CMAKE_MATCH_3} TARGET_DIRECTORY ${_cible} PROPERTY UNITY_GROUP ${_groupe})
+      list(APPEND _cibles_unity ${_cible})
+      # The options of a cold batch go to the source CMake writes for it. The
+      # target's precompiled header, parsed with the optimisation of the
+      # others, serves it too: clang would refuse it for the optimisation
+      # flag alone, which changes nothing of what the header declares.
+      if(CMAKE_MATCH_2 MATCHES "^cold")
+        get_target_property(_bin ${_cible} BINARY_DIR)
+        set(_options ${VJ_FUZZ_COLD_OPT})
+        get_target_property(_pch ${_cible} VJ_PCH)
+        if(_pch)
+          list(APPEND _options -Xclang -fno-validate-pch)
+        endif()
+        set_property(SOURCE ${_bin}/CMakeFiles/${_cible}.dir/Unity/unity_${_groupe}_cxx.cxx
+                     TARGET_DIRECTORY ${_cible} PROPERTY COMPILE_OPTIONS ${_options})
+      endif()
     endif()
   endforeach()
   list(REMOVE_DUPLICATES _cibles_unity)
   foreach(_cible ${_cibles_unity})
     set_target_properties(${_cible} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
   endforeach()
+endfunction()
+
+# vj_cold(<target> <folder>... [HOT <path>...]): folders of <target>'s
+# sources (from the repository root) that the tests and the fuzz targets
+# barely run; HOT names the sources or folders inside them that they do run.
+# Where the libraries are optimised for the fuzz targets, the cold sources
+# may compile without it (VJ_FUZZ_COLD_OPT, fuzz/CMakeLists.txt), in unity
+# batches of their own.
+function(vj_cold target)
+  cmake_parse_arguments(ARG "" "" "HOT" ${ARGN})
+  set(_chemins ${ARG_UNPARSED_ARGUMENTS})
+  foreach(_c ${ARG_HOT})
+    list(APPEND _chemins "!${_c}")
+  endforeach()
+  set_property(TARGET ${target} APPEND PROPERTY VJ_COLD ${_chemins})
 endfunction()
 
 # vj_precompile(<target> <header>...): the project headers that almost every
