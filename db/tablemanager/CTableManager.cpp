@@ -47,4 +47,28 @@ CDataAccessParameters* CTableManager::pclAjouteDataAccessParameters(const wchar_
   return m_tabParametres.back().pcl.get();
 }
 
+void CTableManager::xAddRefTableByContext(const CTable* pclTable) {
+  for (auto& st : m_tabUsagesTables) {
+    if (st.first == pclTable) {
+      ++st.second;
+      return;
+    }
+  }
+  m_tabUsagesTables.emplace_back(pclTable, 1);
+}
+
+void CTableManager::ReleaseTableByContext(const CTable* pclTable) {
+  for (std::size_t i = 0; i < m_tabUsagesTables.size(); ++i) {
+    if (m_tabUsagesTables[i].first != pclTable) continue;
+    if (--m_tabUsagesTables[i].second <= 0) m_tabUsagesTables.erase(m_tabUsagesTables.begin() + static_cast<std::ptrdiff_t>(i));
+    return;
+  }
+}
+
+int CTableManager::nGetTableUses(const CTable* pclTable) const {
+  for (const auto& st : m_tabUsagesTables)
+    if (st.first == pclTable) return st.second;
+  return 0;
+}
+
 }  // namespace vj

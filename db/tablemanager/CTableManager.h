@@ -10,12 +10,15 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "db/access/CDataAccessParameters.h"
 #include "db/tablemanager/CHashNoms.h"
 
 namespace vj {
+
+class CTable;
 
 class CTableManager {
  public:
@@ -34,6 +37,12 @@ class CTableManager {
   // Declares parameters for a table name (the existing ones when declared).
   CDataAccessParameters* pclAjouteDataAccessParameters(const wchar_t* pszNom);
 
+  // The context's uses of a shared table: one more, one less (a table the
+  // context no longer uses is forgotten); how many.
+  void xAddRefTableByContext(const CTable* pclTable);
+  void ReleaseTableByContext(const CTable* pclTable);
+  int nGetTableUses(const CTable* pclTable) const;
+
   // The aliases of the context's tables (not logical: case ignored).
   CHashAliasName& clGetAlias() { return m_clAlias; }
   // The name a table name stands for at the end of its aliases; the name
@@ -48,6 +57,7 @@ class CTableManager {
   std::optional<std::wstring> m_sPwdJnlIdentification;
   std::optional<std::wstring> m_sPwdJnlOperation;
   std::vector<STParametres> m_tabParametres;
+  std::vector<std::pair<const CTable*, int>> m_tabUsagesTables;
   CHashAliasName m_clAlias{false};
 };
 
