@@ -20,9 +20,12 @@
 namespace vj {
 
 class CDataAccess;
+class CDataAccessParameters;
 class CMemo;
+class CNAQBConnectionDescription;
 class CRecordGeneric;
 class CTableManager;
+class IVM;
 
 class CTableE {
  public:
@@ -98,6 +101,13 @@ class CTable : public CTableE {
   u32 nGetLEnr();
   // Stores the description and takes a reference on it.
   void xInit(CTableDesc* pclDesc);
+  // The kinds' initialisation, which calls the one above first; the base
+  // only stores the description.
+  virtual void xInit(CTableManager* /*pclTableManager*/, CTableDesc* pclDesc,
+                     CNAQBConnectionDescription* /*pclConnexion*/, CDataAccessParameters* /*pclParametres*/,
+                     IVM* /*piVM*/) {
+    xInit(pclDesc);
+  }
   // A new record object sized for the description (one reference): the
   // data file's record (disk record size, items in the file, keys).
   static CRecordQB* xpclNewRecordQB(const CTableDesc* pclDesc);
