@@ -6,6 +6,8 @@
 #include "db/access/CDataAccess.h"
 #include "db/files/CMemoQBBinary.h"
 #include "db/files/CMemoQBText.h"
+#include "db/items/CItemData.h"
+#include "db/items/CLastItem.h"
 #include "db/items/CRecordGeneric.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/ErreursQB.h"
@@ -218,6 +220,41 @@ CRecordQB* CTable::vxpclNewDefaultRecord(u32 /*nOptions*/) {
 const wchar_t* CTable::vpszGetDBName() {
   CSectionTable cs(this);
   return m_pclDesc != nullptr ? m_pclDesc->m_sNomPhysique.c_str() : L"";
+}
+
+void CTable::xEvalHTrouve(CDataAccess* pclAccess, CItemData* pclItem, bool* pbTrouve, bool* pbIntervalle,
+                          u64 nOptions) {
+  *pbTrouve = true;
+  *pbIntervalle = true;
+  if (pclItem == nullptr) return;
+  const CLastItem* pclEtat = pclItem->pclGetLastItem();
+  if (pclEtat == nullptr || !pclEtat->bNeedTestParseSuccess()) return;
+  if ((pclItem->byGetFlags() & CItemData::kFLAG_CLE_PARCOURS) == 0) return;
+  const u8 byTests = pclEtat->byGetTestFlags();
+  constexpr u8 kConnus = CLastItem::kTEST_RECHERCHE_CONNU | CLastItem::kTEST_INTERVALLE_CONNU;
+  if ((byTests & kConnus) == kConnus) {
+    *pbTrouve = (byTests & CLastItem::kTEST_RECHERCHE_OK) != 0;
+    *pbIntervalle = (byTests & CLastItem::kTEST_INTERVALLE_OK) != 0;
+    return;
+  }
+  const CRecord* pclCourant = pclAccess != nullptr ? pclAccess->vpclGetCurrentRecord() : nullptr;
+  const CItem* pcl = pclItem->pclGetItem();
+  if ((nOptions & 1) != 0 && pcl != nullptr && (pcl->m_wCle & 0xF000) == 0 && pclCourant != nullptr &&
+      !pclCourant->bIsActive()) {
+    *pbTrouve = false;
+    *pbIntervalle = false;
+    return;
+  }
+  pclItem->xTestParseSuccess(pbTrouve, pbIntervalle);
+}
+
+bool CTable::xbHTrouve(CDataAccess* pclAccess, CItemData* pclItem, bool* pbIntervalle) {
+  CSectionTable cs(this);
+  bool bTrouve = true;
+  bool bIntervalle = true;
+  xEvalHTrouve(pclAccess, pclItem, &bTrouve, &bIntervalle, 1);
+  if (pbIntervalle != nullptr) *pbIntervalle = bIntervalle;
+  return bTrouve;
 }
 
 }  // namespace vj

@@ -21,6 +21,7 @@ namespace vj {
 
 class CDataAccess;
 class CDataAccessParameters;
+class CItemData;
 class CMemo;
 class CNAQBConnectionDescription;
 class CRecordGeneric;
@@ -178,6 +179,16 @@ class CTable : public CTableE {
     *pllMin = 0;
     *pllMax = 0;
   }
+  // Whether the current record is the one the item's last search or
+  // browse looked for (*pbTrouve) and lies in its range (*pbIntervalle):
+  // true and true without item, without a success to test, or when the item
+  // is not the browse's; the results when the browse state knows them; with
+  // option bit 0, false and false on an inactive current record for an item
+  // that is no key; else the item's test of the current record.
+  virtual void xEvalHTrouve(CDataAccess* pclAccess, CItemData* pclItem, bool* pbTrouve, bool* pbIntervalle,
+                            u64 nOptions);
+  // xEvalHTrouve with option 1; the found result (the range in *pbIntervalle).
+  virtual bool xbHTrouve(CDataAccess* pclAccess, CItemData* pclItem, bool* pbIntervalle);
   virtual bool vbOpenWithBadPassword() { return false; }
   virtual bool vbOpenWithBadIndex() { return false; }
   virtual bool vbCacheable() { return false; }

@@ -9,6 +9,8 @@
 #include "db/access/CDataAccess.h"
 #include "db/files/CMemoQBBinary.h"
 #include "db/files/CMemoQBText.h"
+#include "db/items/CItemData.h"
+#include "db/items/CLastItem.h"
 #include "db/items/CRecordGeneric.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/ModuleBase7.h"
@@ -221,6 +223,46 @@ TEST(TableBase, IdentificationTexts) {
   psz = CTable::xpzCreateIdentificationBase(&clDesc, L"/d/client.fic");
   EXPECT_STREQ(psz, L"/d/client.fic");
   delete[] psz;
+}
+
+TEST(TableBase, TheFoundStateOfABrowse) {
+  auto* pclDesc = new CTableDesc();
+  CItem* pclA = pclDesc->pclAddItem(new CItem(L"A", 4, 4));
+  pclDesc->ReComputeRecordSize();
+  CDataAccess clAcces(L"CLIENT", nullptr, nullptr);
+  clAcces.SetTableDesc(pclDesc);
+  auto* pclCourant = new CRecordQB(8, 1, 0);
+  clAcces.SetCurrentRecord(pclCourant);
+  auto* pclDonnee = new CItemData(&clAcces, pclA);
+  pclDonnee->AddRef();
+  CTableBase cl(L"t", 1);
+  bool bIntervalle = false;
+  // No item, no browse state, no success to test, not the browse's item.
+  EXPECT_TRUE(cl.xbHTrouve(&clAcces, nullptr, &bIntervalle));
+  EXPECT_TRUE(bIntervalle);
+  EXPECT_TRUE(cl.xbHTrouve(&clAcces, pclDonnee, &bIntervalle));
+  pclDonnee->xInitLastItem(true);
+  CLastItem* pclEtat = pclDonnee->pclGetLastItem();
+  ASSERT_NE(pclEtat, nullptr);
+  EXPECT_TRUE(cl.xbHTrouve(&clAcces, pclDonnee, &bIntervalle));
+  pclEtat->SetFilterFlag(true);
+  EXPECT_TRUE(cl.xbHTrouve(&clAcces, pclDonnee, &bIntervalle));
+  pclDonnee->SetKeyInUse(true);
+  // An inactive current record of an item that is no key: neither.
+  pclCourant->SetAsCrossed();
+  bIntervalle = true;
+  EXPECT_FALSE(cl.xbHTrouve(&clAcces, pclDonnee, &bIntervalle));
+  EXPECT_FALSE(bIntervalle);
+  // Results the browse state knows.
+  pclEtat->SetSearch(false);
+  pclEtat->SetFilter(true);
+  EXPECT_FALSE(cl.xbHTrouve(&clAcces, pclDonnee, &bIntervalle));
+  EXPECT_TRUE(bIntervalle);
+  pclEtat->SetSearch(true);
+  pclEtat->SetFilter(false);
+  EXPECT_TRUE(cl.xbHTrouve(&clAcces, pclDonnee, &bIntervalle));
+  EXPECT_FALSE(bIntervalle);
+  pclDonnee->dwRelease();
 }
 
 TEST(TableBase, WhatAKindWithoutTheOperationAnswers) {
