@@ -1,6 +1,7 @@
 #include "db/table/CTable.h"
 
 #include <cwchar>
+#include <cstdlib>
 #include <string>
 
 #include "db/access/CDataAccess.h"
@@ -13,6 +14,11 @@
 #include "db/module/ErreursQB.h"
 #include "db/module/ModuleBase7.h"
 #include "db/tablemanager/CTableManager.h"
+#include "util/any/CAny.h"
+#include "util/files/CDiskFileChemins.h"
+#include "util/strings/CXYString.h"
+#include "util/strings/StringLocale.h"
+#include "util/strings/StringMap.h"
 
 namespace vj {
 
@@ -255,6 +261,84 @@ bool CTable::xbHTrouve(CDataAccess* pclAccess, CItemData* pclItem, bool* pbInter
   xEvalHTrouve(pclAccess, pclItem, &bTrouve, &bIntervalle, 1);
   if (pbIntervalle != nullptr) *pbIntervalle = bIntervalle;
   return bTrouve;
+}
+
+namespace {
+
+void CTableValeurTexte(CAny* pcl, const std::wstring& s) {
+  const CXYString<wchar_t> cl(s.c_str(), static_cast<int>(s.size()));
+  pcl->__SetType(16);
+  pcl->pclGetKind()->SetValue(&cl);
+  pcl->SetFlags(0);
+}
+
+bool bCTableSeparateur(wchar_t c) { return c == L'/' || c == L'\\'; }
+
+// A drive root: a letter, ":" and one separator.
+bool bCTableRacine(const std::wstring& s) {
+  return s.size() == 3 && s[1] == L':' && bCTableSeparateur(s[2]);
+}
+
+void CTableSansSeparateurFinal(std::wstring* ps) {
+  if (!bCTableRacine(*ps) && ps->size() > 1 && bCTableSeparateur(ps->back())) ps->pop_back();
+}
+
+}  // namespace
+
+bool CTable::__bProprieteRepertoire(const wchar_t* pszRepertoire, CAny* pclValeur, CXError* pclErreur) {
+  std::wstring s = pszRepertoire != nullptr ? pszRepertoire : L"";
+  CTableSansSeparateurFinal(&s);
+  if (s.empty()) s = L"./";  // the current directory
+  wchar_t sz[kTAILLE_NOM] = {};
+  if (!CDiskFileChemins::bGetFullPath(sz, kTAILLE_NOM, s.c_str(), nullptr, pclErreur)) return false;
+  s = sz;
+  CTableSansSeparateurFinal(&s);
+  CTableValeurTexte(pclValeur, s);
+  return true;
+}
+
+bool CTable::vbGetPropDirectory(CDataAccess* /*pclAccess*/, int /*nIndice*/, CAny* pclValeur, CXError* pclErreur) {
+  return __bProprieteRepertoire(m_szRepertoire, pclValeur, pclErreur);
+}
+
+bool CTable::vbGetPropReplicationDirectory(CDataAccess* /*pclAccess*/, int /*nIndice*/, CAny* pclValeur,
+                                           CXError* pclErreur) {
+  return __bProprieteRepertoire(m_pclDesc != nullptr ? m_pclDesc->pszGetReplicationPath() : L"", pclValeur,
+                                pclErreur);
+}
+
+bool CTable::vbGetPropFile(CDataAccess* /*pclAccess*/, int /*nIndice*/, CAny* pclValeur, CXError* /*pclErreur*/) {
+  const wchar_t* pszSep = std::wcsrchr(m_szNom, L'/');
+  std::wstring s = pszSep != nullptr ? pszSep + 1 : m_szNom;
+  wchar_t* pszMappe = nullptr;
+  STR_nCreateMapString(STRMAP_MINUSCULE | STRMAP_SANS_ACCENT, &pszMappe, s.c_str());
+  if (pszMappe != nullptr) {
+    s = pszMappe;
+    std::free(pszMappe);
+  }
+  CTableValeurTexte(pclValeur, s);
+  return true;
+}
+
+bool CTable::vbGetPropGenerationNumber(CDataAccess* /*pclAccess*/, int /*nIndice*/, CAny* /*pclValeur*/,
+                                       CXError* pclErreur) {
+  return bSetErrorForKL_And_RetFALSE(pclErreur, kSOURCE, 5, 72106, m_szNom);
+}
+
+bool CTable::vbGetPropPasswordProtected(CDataAccess* /*pclAccess*/, IVM* /*piVM*/, CAny* /*pclValeur*/,
+                                        CXError* pclErreur) {
+  return bSetErrorForKL_And_RetFALSE(pclErreur, kSOURCE, 6, 72106, m_szNom);
+}
+
+bool CTable::vbGetPropAnalysisGUID(CDataAccess* /*pclAccess*/, int /*nIndice*/, CAny* pclValeur,
+                                   CXError* /*pclErreur*/) {
+  CTableValeurTexte(pclValeur, std::wstring());
+  return true;
+}
+
+bool CTable::vbGetPropTableGUID(CDataAccess* /*pclAccess*/, int /*nIndice*/, CAny* pclValeur, CXError* /*pclErreur*/) {
+  CTableValeurTexte(pclValeur, std::wstring());
+  return true;
 }
 
 }  // namespace vj

@@ -20,8 +20,10 @@
 namespace vj {
 
 class CDataAccess;
+class CAny;
 class CDataAccessParameters;
 class CItemData;
+class CXError;
 class CMemo;
 class CNAQBConnectionDescription;
 class CRecordGeneric;
@@ -189,6 +191,21 @@ class CTable : public CTableE {
                             u64 nOptions);
   // xEvalHTrouve with option 1; the found result (the range in *pbIntervalle).
   virtual bool xbHTrouve(CDataAccess* pclAccess, CItemData* pclItem, bool* pbIntervalle);
+  // ---- Properties of the files: each fills the value (or the error, and
+  // answers false). The directory of the name, and the description's
+  // replication directory, as full paths without their trailing separator
+  // (but for a drive root), "." standing for an empty one; the file name in
+  // lower case without accents; no GUID in the base (empty texts); no
+  // generation number nor password protection in the base (72106 naming
+  // the table).
+  virtual bool vbGetPropDirectory(CDataAccess* pclAccess, int nIndice, CAny* pclValeur, CXError* pclErreur);
+  virtual bool vbGetPropReplicationDirectory(CDataAccess* pclAccess, int nIndice, CAny* pclValeur,
+                                             CXError* pclErreur);
+  virtual bool vbGetPropFile(CDataAccess* pclAccess, int nIndice, CAny* pclValeur, CXError* pclErreur);
+  virtual bool vbGetPropGenerationNumber(CDataAccess* pclAccess, int nIndice, CAny* pclValeur, CXError* pclErreur);
+  virtual bool vbGetPropPasswordProtected(CDataAccess* pclAccess, IVM* piVM, CAny* pclValeur, CXError* pclErreur);
+  virtual bool vbGetPropAnalysisGUID(CDataAccess* pclAccess, int nIndice, CAny* pclValeur, CXError* pclErreur);
+  virtual bool vbGetPropTableGUID(CDataAccess* pclAccess, int nIndice, CAny* pclValeur, CXError* pclErreur);
   virtual bool vbOpenWithBadPassword() { return false; }
   virtual bool vbOpenWithBadIndex() { return false; }
   virtual bool vbCacheable() { return false; }
@@ -196,6 +213,9 @@ class CTable : public CTableE {
   virtual int vnGetInfoSize(bool /*b1*/, bool /*b2*/, bool /*b3*/, bool /*b4*/) { return 0; }
 
  private:
+  // A directory as the properties give it (false with the error filled).
+  static bool __bProprieteRepertoire(const wchar_t* pszRepertoire, CAny* pclValeur, CXError* pclErreur);
+
   wchar_t m_szNom[kTAILLE_NOM] = {};
   wchar_t m_szRepertoire[kTAILLE_NOM] = {};
   CTableDesc* m_pclDesc = nullptr;  // one reference from xInit

@@ -16,7 +16,12 @@
 #include "db/module/ModuleBase7.h"
 #include "db/table/CTable.h"
 #include "db/tablemanager/CTableManager.h"
+#include "db/module/CXErrorModule7.h"
+#include "db/module/ErreursQB.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "util/any/CAny.h"
 #include "util/errors/CXError.h"
+#include "util/files/CDiskFileChemins.h"
 
 namespace vj {
 
@@ -263,6 +268,42 @@ TEST(TableBase, TheFoundStateOfABrowse) {
   EXPECT_TRUE(cl.xbHTrouve(&clAcces, pclDonnee, &bIntervalle));
   EXPECT_FALSE(bIntervalle);
   pclDonnee->dwRelease();
+}
+
+std::wstring sTexteDe(const CAny& cl) {
+  const wchar_t* psz = nullptr;
+  if (cl.nGetTypeCode() != 16 || cl.pclGetKind()->nGetPCWSTR(&psz) != 0 || psz == nullptr) return L"?";
+  return psz;
+}
+
+class TableBaseProprietes : public test::CTestAllocateurCompte {};
+
+TEST_F(TableBaseProprietes, OfItsFiles) {
+  CTableBase cl(L"/tmp/base/Cli\u00e9nt", 1);
+  CAny clValeur;
+  _CXErrorModule7 clErreur;
+  ASSERT_TRUE(cl.vbGetPropDirectory(nullptr, 0, &clValeur, &clErreur));
+  EXPECT_EQ(sTexteDe(clValeur), L"/tmp/base");
+  ASSERT_TRUE(cl.vbGetPropFile(nullptr, 0, &clValeur, &clErreur));
+  EXPECT_EQ(sTexteDe(clValeur), L"client");
+  // No directory: the current one.
+  CTableBase clSans(L"client", 1);
+  ASSERT_TRUE(clSans.vbGetPropDirectory(nullptr, 0, &clValeur, &clErreur));
+  wchar_t szCourant[CTable::kTAILLE_NOM] = {};
+  ASSERT_TRUE(CDiskFileChemins::bGetFullPath(szCourant, CTable::kTAILLE_NOM, L"./", nullptr, &clErreur));
+  std::wstring sCourant = szCourant;
+  if (sCourant.size() > 1 && sCourant.back() == L'/') sCourant.pop_back();
+  EXPECT_EQ(sTexteDe(clValeur), sCourant);
+  // Without a description, no replication directory: the current one too.
+  ASSERT_TRUE(clSans.vbGetPropReplicationDirectory(nullptr, 0, &clValeur, &clErreur));
+  EXPECT_EQ(sTexteDe(clValeur), sCourant);
+  ASSERT_TRUE(cl.vbGetPropTableGUID(nullptr, 0, &clValeur, &clErreur));
+  EXPECT_EQ(sTexteDe(clValeur), L"");
+  EXPECT_FALSE(cl.vbGetPropGenerationNumber(nullptr, 0, &clValeur, &clErreur));
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), __nGetUserErrorCodeFromInternalUserErrorCode(72106, 0));
+  clErreur.RAZ();
+  EXPECT_FALSE(cl.vbGetPropPasswordProtected(nullptr, nullptr, &clValeur, &clErreur));
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), __nGetUserErrorCodeFromInternalUserErrorCode(72106, 0));
 }
 
 TEST(TableBase, WhatAKindWithoutTheOperationAnswers) {
