@@ -1,5 +1,8 @@
 #include "db/tablemanager/CTableManager.h"
 
+#include "db/table/CTableJNL.h"
+#include "db/table/CTableQB.h"
+
 #include "util/strings/StringCompare.h"
 #include "util/strings/StringLocale.h"
 
@@ -69,6 +72,20 @@ int CTableManager::nGetTableUses(const CTable* pclTable) const {
   for (const auto& st : m_tabUsagesTables)
     if (st.first == pclTable) return st.second;
   return 0;
+}
+
+CTable* CTableManager::xpclCreateNewTable(const wchar_t* pszChemin, int eDataType, int eMode, int eLockMethod) {
+  switch (eDataType) {
+    case 1:
+    case 6:
+      return new CTableQB(pszChemin, 1, eMode, eLockMethod);
+    case 18:
+      return new CTableQB(pszChemin, 18, eMode, eLockMethod);
+    case CTableJNL::kDATATYPE_JOURNAL:
+      return new CTableJNL(pszChemin, eMode, eLockMethod);
+    default:
+      return nullptr;
+  }
 }
 
 }  // namespace vj

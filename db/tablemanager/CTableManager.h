@@ -37,6 +37,12 @@ class CTableManager {
   // Declares parameters for a table name (the existing ones when declared).
   CDataAccessParameters* pclAjouteDataAccessParameters(const wchar_t* pszNom);
 
+  // The table object of a kind for a physical path without extension (new,
+  // no reference yet): data types 1 and 6 a local table of data type 1, 18
+  // one of data type 18, 2 a journal table, each with the context's mode
+  // and lock method; null for the kinds not made here.
+  static CTable* xpclCreateNewTable(const wchar_t* pszChemin, int eDataType, int eMode, int eLockMethod);
+
   // The context's uses of a shared table: one more, one less (a table the
   // context no longer uses is forgotten); how many.
   void xAddRefTableByContext(const CTable* pclTable);

@@ -14,6 +14,7 @@
 #include "db/items/CRecordQB.h"
 #include "db/table/CTableJNL.h"
 #include "db/table/CTableQB.h"
+#include "db/tablemanager/CTableManager.h"
 #include "tests/support/FakeBibliothequeVJL.h"
 #include "util/crypto/CCryptHomeMade.h"
 #include "util/strings/StringCase.h"
@@ -73,8 +74,20 @@ TEST_F(TableLocale, FileObjectsFollowTheDescription) {
     EXPECT_EQ(cl.eGetDataType(), 1);
     pclDesc->dwRelease();
   }
-  CTableJNL clJnl(L"/d/journal", 1031, 1);
-  EXPECT_EQ(clJnl.eGetDataType(), 2);
+  // The kinds the table manager makes.
+  const struct {
+    int eDemande, eFait;
+  } kinds[] = {{1, 1}, {6, 1}, {18, 18}, {2, 2}};
+  for (const auto& k : kinds) {
+    CTable* pcl = CTableManager::xpclCreateNewTable(L"/d/t", k.eDemande, 1030, 3);
+    ASSERT_NE(dynamic_cast<CTableQB*>(pcl), nullptr) << k.eDemande;
+    EXPECT_EQ(pcl->eGetDataType(), k.eFait);
+    EXPECT_EQ(dynamic_cast<CTableJNL*>(pcl) != nullptr, k.eDemande == 2);
+    EXPECT_EQ(static_cast<CTableQB*>(pcl)->eGetMode(), 1030);
+    EXPECT_EQ(static_cast<CTableQB*>(pcl)->eGetLockMethod(), 3);
+    delete pcl;
+  }
+  EXPECT_EQ(CTableManager::xpclCreateNewTable(L"/d/t", 5, 1030, 3), nullptr);
 }
 
 TEST_F(TableLocale, AVolatileNativeComputedColumnIsRefused) {
