@@ -92,7 +92,7 @@ class CTable : public CTableE {
   void _DecreaseCritical();
   // One level of the mutex, the depth untouched (a thread's own waits).
   void EnterCritical() { m_mutex.lock(); }
-  // Leaves the section entirely, the level EnterCritical took included; the
+  // Leaves the section entirely (a level EnterCritical took stays); the
   // depth it had, for EnterCriticalTurn (0 for a thread that does not hold
   // it, nothing changed).
   int nLeaveCritical();

@@ -1,8 +1,9 @@
 #include "db/tablemanager/CTableManager.h"
 
+#include <cstddef>
+
 #include "db/table/CTableJNL.h"
 #include "db/table/CTableQB.h"
-
 #include "util/strings/StringCompare.h"
 #include "util/strings/StringLocale.h"
 
@@ -63,7 +64,8 @@ void CTableManager::xAddRefTableByContext(const CTable* pclTable) {
 void CTableManager::ReleaseTableByContext(const CTable* pclTable) {
   for (std::size_t i = 0; i < m_tabUsagesTables.size(); ++i) {
     if (m_tabUsagesTables[i].first != pclTable) continue;
-    if (--m_tabUsagesTables[i].second <= 0) m_tabUsagesTables.erase(m_tabUsagesTables.begin() + static_cast<std::ptrdiff_t>(i));
+    if (--m_tabUsagesTables[i].second <= 0)
+      m_tabUsagesTables.erase(m_tabUsagesTables.begin() + static_cast<std::ptrdiff_t>(i));
     return;
   }
 }
