@@ -3,6 +3,7 @@
 #include <cwchar>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "db/access/CDataAccess.h"
 #include "db/files/CMemoQBBinary.h"
@@ -339,6 +340,34 @@ bool CTable::vbGetPropAnalysisGUID(CDataAccess* /*pclAccess*/, int /*nIndice*/, 
 bool CTable::vbGetPropTableGUID(CDataAccess* /*pclAccess*/, int /*nIndice*/, CAny* pclValeur, CXError* /*pclErreur*/) {
   CTableValeurTexte(pclValeur, std::wstring());
   return true;
+}
+
+namespace {
+
+void CTableValeurBinaire(CAny* pcl, const u8* p, u32 n) {
+  pcl->__SetType(28);
+  pcl->pclGetKind()->SetValue(p, n);
+  pcl->SetNull(false);
+}
+
+}  // namespace
+
+void CTable::vxGetMemoData(CDataAccess* pclAccess, const wchar_t* pszItem, i64 /*llNumEnr*/, CAny* pclValeur) {
+  const CItemData* pclDonnee = pclAccess->xpclGetItemData(pszItem);
+  const CMemo* pclMemo = pclDonnee->xpclGetRecordMemo(pclAccess->vpclGetCurrentRecord(), false);
+  std::vector<u8> tab;
+  if (pclMemo != nullptr) {
+    u32 n = pclMemo->xdwGetSize();
+    tab.resize(n);
+    if (n > 0) pclMemo->GetData(tab.data(), &n);
+    tab.resize(n);
+  }
+  CTableValeurBinaire(pclValeur, tab.data(), static_cast<u32>(tab.size()));
+}
+
+void CTable::vxGetBestThumb(CDataAccess* /*pclAccess*/, const wchar_t* /*pszItem*/, u64 /*nNumero*/, int /*nLargeur*/,
+                            int /*nHauteur*/, int /*nOptions*/, CAny* pclValeur) {
+  CTableValeurBinaire(pclValeur, nullptr, 0);
 }
 
 }  // namespace vj

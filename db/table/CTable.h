@@ -191,6 +191,13 @@ class CTable : public CTableE {
                             u64 nOptions);
   // xEvalHTrouve with option 1; the found result (the range in *pbIntervalle).
   virtual bool xbHTrouve(CDataAccess* pclAccess, CItemData* pclItem, bool* pbIntervalle);
+  // The memo of the named item in the access's current record as a binary
+  // value (empty without memo); a thumbnail: none in the base, an empty
+  // binary value.
+  virtual void vxGetMemoData(CDataAccess* pclAccess, const wchar_t* pszItem, i64 llNumEnr, CAny* pclValeur);
+  virtual void vxGetBestThumb(CDataAccess* pclAccess, const wchar_t* pszItem, u64 nNumero, int nLargeur,
+                              int nHauteur, int nOptions, CAny* pclValeur);
+
   // ---- Properties of the files: each fills the value (or the error, and
   // answers false). The directory of the name, and the description's
   // replication directory, as full paths without their trailing separator

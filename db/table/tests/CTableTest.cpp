@@ -19,6 +19,7 @@
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "include/STManipAUB.h"
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
 #include "util/files/CDiskFileChemins.h"
@@ -304,6 +305,41 @@ TEST_F(TableBaseProprietes, OfItsFiles) {
   clErreur.RAZ();
   EXPECT_FALSE(cl.vbGetPropPasswordProtected(nullptr, nullptr, &clValeur, &clErreur));
   EXPECT_EQ(clErreur.nGetUserErrorCode(), __nGetUserErrorCodeFromInternalUserErrorCode(72106, 0));
+}
+
+TEST_F(TableBaseProprietes, MemoDataAndThumbnails) {
+  auto* pclDesc = new CTableDesc();
+  CItem* pclA = pclDesc->pclAddItem(new CItem(L"A", 4, 4));
+  CItem* pclM = pclDesc->pclAddItem(new CItem(L"M", CItem::TYPE_MEMO_BINAIRE, 8));
+  pclM->m_nOffset = 4;
+  pclDesc->ReComputeRecordSize();
+  CDataAccess clAcces(L"CLIENT", nullptr, nullptr);
+  clAcces.SetTableDesc(pclDesc);
+  clAcces.SetCurrentRecord(new CRecordQB(12, 2, 0));
+  clAcces.xAddItemData(new CItemData(&clAcces, pclA));
+  auto* pclDonneeM = new CItemData(&clAcces, pclM);
+  pclDonneeM->SetItemMemoIndice(0);
+  clAcces.xAddItemData(pclDonneeM);
+  CTableBase cl(L"t", 1);
+  CAny clValeur;
+  const auto Octets = [&clValeur] {
+    STManipAUB st;
+    EXPECT_EQ(clValeur.nGetTypeCode(), 28);
+    if (clValeur.nGetManipAUB(&st) != 0) return std::string("?");
+    u32 n = 0;
+    const unsigned char* p = st.pbyGetContenuUtile(n);
+    return std::string(reinterpret_cast<const char*>(p), n);
+  };
+  // No memo yet: an empty buffer.
+  cl.vxGetMemoData(&clAcces, L"M", 1, &clValeur);
+  EXPECT_EQ(Octets(), "");
+  CMemo* pclMemo = pclDonneeM->xpclGetRecordMemo(clAcces.vpclGetCurrentRecord(), true);
+  ASSERT_NE(pclMemo, nullptr);
+  pclMemo->SetData(reinterpret_cast<const u8*>("abc"), 3);
+  cl.vxGetMemoData(&clAcces, L"m", 1, &clValeur);
+  EXPECT_EQ(Octets(), "abc");
+  cl.vxGetBestThumb(&clAcces, L"M", 1, 10, 10, 0, &clValeur);
+  EXPECT_EQ(Octets(), "");
 }
 
 TEST(TableBase, WhatAKindWithoutTheOperationAnswers) {
