@@ -63,6 +63,8 @@ TEST(TableBase, CriticalSectionIsReleasedOnTheLastLeave) {
     const bool bEntre = b;
     return std::pair<bool, std::thread>(bEntre, std::move(t));
   };
+  // A free table leaves nothing, and its section still works after.
+  EXPECT_EQ(cl.nLeaveCritical(), 0);
   cl._IncreaseCritical();
   cl._IncreaseCritical();
   cl._IncreaseCritical();
