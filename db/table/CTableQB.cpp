@@ -16,12 +16,6 @@ namespace {
 // statuses yet: the default, memos managed without automatic reading.
 int nCTableQBStatutMemo(const CDataAccessParameters* /*pclParametres*/) { return 1002; }
 
-// The file name part of a path has an extension.
-bool bCTableQBAExtension(const std::wstring& s) {
-  const std::size_t nPoint = s.rfind(L'.');
-  return nPoint != std::wstring::npos && s.find_first_of(L"/\\", nPoint) == std::wstring::npos;
-}
-
 std::wstring sCTableQBSuffixeBibliotheque(u64 nBibliotheque) {
   std::wstring s = L"\x01 ";
   s += std::to_wstring(nBibliotheque);
@@ -62,8 +56,9 @@ IXStream* CTableQB::__xpiElement(CDataAccessParameters* pclParametres, const wch
 
 wchar_t* CTableQB::xpszCreateIdentification(CDataAccessParameters* pclParametres, const CTableDesc* pclDesc,
                                             const wchar_t* pszChemin, IVM* piVM) {
-  std::wstring s = pszChemin != nullptr ? pszChemin : L"";
-  if (!bCTableQBAExtension(s)) s += pclDesc->pszGetExtension();
+  wchar_t* pszBase = xpzCreateIdentificationBase(pclDesc, pszChemin);
+  std::wstring s = pszBase;
+  delete[] pszBase;
   u64 nBibliotheque = 0;
   __xpiElement(pclParametres, s.c_str(), CVJFile::kTYPE_DONNEES, piVM, &nBibliotheque, true);
   if (nBibliotheque != 0) s += sCTableQBSuffixeBibliotheque(nBibliotheque);
