@@ -284,4 +284,15 @@ class CRecordQB : public CRecord {
   std::vector<std::pair<const CItem*, STValeurCle>> m_tabSansIndice;
 };
 
+// A data file's record declared in a caller's scope: it starts with the
+// one reference its owner holds and never gives back; it ends with the
+// scope. A holder that takes a reference gives it back as usual.
+class CRecordQBStack : public CRecordQB {
+ public:
+  CRecordQBStack(u32 nTailleDonnees, u32 nNbNull, u32 nNbCles) : CRecordQB(nTailleDonnees, nNbNull, nNbCles) {
+    dwAddRef();
+  }
+  ~CRecordQBStack() override = default;
+};
+
 }  // namespace vj

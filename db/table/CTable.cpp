@@ -1,6 +1,25 @@
 #include "db/table/CTable.h"
 
 #include <cwchar>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "db/access/CDataAccess.h"
+#include "db/files/CMemoQBBinary.h"
+#include "db/files/CMemoQBText.h"
+#include "db/items/CItemData.h"
+#include "db/items/CLastItem.h"
+#include "db/items/CRecordGeneric.h"
+#include "db/manager/CQBManager.h"
+#include "db/module/ErreursQB.h"
+#include "db/module/ModuleBase7.h"
+#include "db/tablemanager/CTableManager.h"
+#include "util/any/CAny.h"
+#include "util/files/CDiskFileChemins.h"
+#include "util/strings/CXYString.h"
+#include "util/strings/StringLocale.h"
+#include "util/strings/StringMap.h"
 
 namespace vj {
 
@@ -34,12 +53,13 @@ int CTable::dwReleaseQBManager(int nCacheMode) {
 
 void CTable::_IncreaseCritical() {
   m_mutex.lock();
+  // The thread already held its level: it keeps that one only.
+  if (m_nProfondeur > 0) m_mutex.unlock();
   ++m_nProfondeur;
 }
 
 void CTable::_DecreaseCritical() {
-  --m_nProfondeur;
-  m_mutex.unlock();
+  if (--m_nProfondeur == 0) m_mutex.unlock();
 }
 
 int CTable::nLeaveCritical() {
@@ -47,13 +67,32 @@ int CTable::nLeaveCritical() {
   // depth another thread changes).
   if (!m_mutex.try_lock()) return 0;
   const int n = m_nProfondeur;
-  m_mutex.unlock();
-  for (int i = 0; i < n; ++i) _DecreaseCritical();
+  if (n < 1) {
+    m_mutex.unlock();
+    return 0;
+  }
+  m_nProfondeur = 0;
+  m_mutex.unlock();  // the level the thread held
+  m_mutex.unlock();  // the level just taken
   return n;
 }
 
 void CTable::EnterCriticalTurn(int nProfondeur) {
-  for (int i = 0; i < nProfondeur; ++i) _IncreaseCritical();
+  if (nProfondeur <= 0) return;
+  m_mutex.lock();
+  m_nProfondeur = nProfondeur;
+}
+
+void CTable::AddRef(CTableManager* pclTableManager, CDataAccess* /*pclAccess*/, void* /*pSession*/,
+                    int nCacheMode) {
+  if (pclTableManager != nullptr) pclTableManager->xAddRefTableByContext(this);
+  if (gpclQBManager != nullptr) gpclQBManager->AddRefQBManager(this, nCacheMode);
+}
+
+bool CTable::bRelease(CTableManager* pclTableManager, CDataAccess* /*pclAccess*/, void* /*pSession*/,
+                      int nCacheMode) {
+  if (pclTableManager != nullptr) pclTableManager->ReleaseTableByContext(this);
+  return gpclQBManager != nullptr && gpclQBManager->bReleaseTable(this, nCacheMode);
 }
 
 bool CTable::bJournal() {
@@ -74,14 +113,261 @@ void CTable::xInit(CTableDesc* pclDesc) {
 }
 
 CRecordQB* CTable::xpclNewRecordQB(const CTableDesc* pclDesc) {
-  auto* pcl = new CRecordQB(pclDesc->nGetRecordSizeOnDisk(), static_cast<u32>(pclDesc->nGetNumItemPhysicallyInFic()));
+  auto* pcl = new CRecordQB(pclDesc->nGetDiskRecordSize(), static_cast<u32>(pclDesc->nGetNumItemPhysicallyInFic()),
+                            static_cast<u32>(pclDesc->nGetNumKeys()));
   pcl->dwAddRef();
   return pcl;
+}
+
+CRecordGeneric* CTable::xpclNewRecordGeneric(u32 nTailleDisque, u32 nNbItems, int /*nInutilise*/) {
+  auto* pcl = new CRecordGeneric(nTailleDisque, nNbItems);
+  pcl->dwAddRef();
+  pcl->SetFlags(0);  // a fresh record has no number yet
+  return pcl;
+}
+
+CRecordGeneric* CTable::xpclNewRecordGeneric(const CTableDesc* pclDesc) {
+  return xpclNewRecordGeneric(pclDesc->nGetDiskRecordSize(), static_cast<u32>(pclDesc->nGetNumItemPhysicallyInFic()),
+                              0);
+}
+
+CRecordQB* CTable::xpclNewRecord(const CTableDesc* pclDesc, int eDataType) {
+  if (eDataType == -1) eDataType = pclDesc->m_eTypeDonnees;
+  switch (eDataType) {
+    case 3: case 4: case 9: case 10: case 13: case 14: case 15: case 17:
+      return xpclNewRecordGeneric(pclDesc);
+    case 1: case 2: case 6: case 18:
+      return xpclNewRecordQB(pclDesc);
+    default:
+      return nullptr;
+  }
+}
+
+CMemo* CTable::xpclNewMemo(const CDataAccess* pclAccess, const CItem* pclItem) {
+  const int e = pclAccess->eGetAccessType();
+  const bool bLocal = e == 0 || (e >= 2 && e <= 12) || (e >= 17 && e <= 22);
+  return bLocal ? xpclNewMemoQB(pclItem) : nullptr;
+}
+
+CMemo* CTable::xpclNewMemoQB(const CItem* pclItem) {
+  switch (pclItem->m_nType) {
+    case CItem::TYPE_MEMO_TEXTE:
+    case CItem::TYPE_MEMO_UNICODE:
+      return new CMemoQBText();
+    case CItem::TYPE_MEMO_BINAIRE:
+      return new CMemoQBBinary(pclItem);
+    default:
+      return nullptr;
+  }
+}
+
+namespace {
+
+wchar_t* pszCTableCopie(const std::wstring& s) {
+  auto* psz = new wchar_t[s.size() + 1];
+  std::wmemcpy(psz, s.c_str(), s.size() + 1);
+  return psz;
+}
+
+// The file name part of a path has an extension.
+bool bCTableAExtension(const wchar_t* pszChemin) {
+  const wchar_t* pszPoint = std::wcsrchr(pszChemin, L'.');
+  if (pszPoint == nullptr) return false;
+  return std::wcschr(pszPoint, L'/') == nullptr && std::wcschr(pszPoint, L'\\') == nullptr;
+}
+
+wchar_t* pszCTableIdCS(const wchar_t* pszPremier, const wchar_t* pszSecond, const wchar_t* pszTroisieme) {
+  std::wstring s = pszPremier != nullptr ? pszPremier : L"";
+  s += L'\x01';
+  if (pszSecond != nullptr) s += pszSecond;
+  s += L'\x01';
+  if (pszTroisieme == nullptr || pszTroisieme[0] != L'.') s += L".\\";
+  if (pszTroisieme != nullptr) s += pszTroisieme;
+  for (wchar_t& c : s)
+    if (c == L'/') c = L'\\';
+  return pszCTableCopie(s);
+}
+
+}  // namespace
+
+wchar_t* CTable::xpzCreateIdentificationBase(const CTableDesc* pclDesc, const wchar_t* pszChemin) {
+  std::wstring s = pszChemin != nullptr ? pszChemin : L"";
+  if (!bCTableAExtension(s.c_str())) s += pclDesc->pszGetExtension();
+  return pszCTableCopie(s);
+}
+
+wchar_t* CTable::xpszGetTableIdCSGUID(const wchar_t* pszPremier, const wchar_t* pszSecond,
+                                      const wchar_t* pszTroisieme) {
+  return pszCTableIdCS(pszPremier, pszSecond, pszTroisieme);
+}
+
+wchar_t* CTable::xpszGetTableIdCSIP(const wchar_t* pszPremier, const wchar_t* pszSecond,
+                                    const wchar_t* pszTroisieme) {
+  return pszCTableIdCS(pszPremier, pszSecond, pszTroisieme);
+}
+
+void CTable::vxExecuteSQLCommand(const wchar_t* /*pszTexte*/) { xThrowError(kSOURCE, 1, 72327); }
+
+void CTable::vxCloseBeforeOpen(CDataAccess* /*pclAccess*/) { xThrowError(kSOURCE, 2, 72327); }
+
+int CTable::xnHVersion(CDataAccess* /*pclAccess*/) { xThrowError(kSOURCE, 3, 72322); }
+
+void CTable::xUpgrade(CDataAccess* pclNouveau, CDataAccess* /*pclAncien*/) {
+  xThrowError(kSOURCE, 4, 72201, pclNouveau != nullptr ? pclNouveau->pszGetName() : L"");
+}
+
+CRecordQB* CTable::vxpclNewDefaultRecord(u32 /*nOptions*/) {
+  CSectionTable cs(this);
+  const CRecord* pclDefaut = m_pclDesc != nullptr ? m_pclDesc->pclGetDefaultRecord() : nullptr;
+  const auto* pclQB = dynamic_cast<const CRecordQB*>(pclDefaut);
+  if (pclQB == nullptr) return nullptr;
+  return pclQB->vxpclGetClone(CRecordQB::kCLONE_MEMOS | CRecordQB::kCLONE_POSITION | CRecordQB::kCLONE_DONNEES);
 }
 
 const wchar_t* CTable::vpszGetDBName() {
   CSectionTable cs(this);
   return m_pclDesc != nullptr ? m_pclDesc->m_sNomPhysique.c_str() : L"";
+}
+
+void CTable::xEvalHTrouve(CDataAccess* pclAccess, CItemData* pclItem, bool* pbTrouve, bool* pbIntervalle,
+                          u64 nOptions) {
+  *pbTrouve = true;
+  *pbIntervalle = true;
+  if (pclItem == nullptr) return;
+  const CLastItem* pclEtat = pclItem->pclGetLastItem();
+  if (pclEtat == nullptr || !pclEtat->bNeedTestParseSuccess()) return;
+  if ((pclItem->byGetFlags() & CItemData::kFLAG_CLE_PARCOURS) == 0) return;
+  const u8 byTests = pclEtat->byGetTestFlags();
+  constexpr u8 kConnus = CLastItem::kTEST_RECHERCHE_CONNU | CLastItem::kTEST_INTERVALLE_CONNU;
+  if ((byTests & kConnus) == kConnus) {
+    *pbTrouve = (byTests & CLastItem::kTEST_RECHERCHE_OK) != 0;
+    *pbIntervalle = (byTests & CLastItem::kTEST_INTERVALLE_OK) != 0;
+    return;
+  }
+  const CRecord* pclCourant = pclAccess != nullptr ? pclAccess->vpclGetCurrentRecord() : nullptr;
+  const CItem* pcl = pclItem->pclGetItem();
+  if ((nOptions & 1) != 0 && pcl != nullptr && (pcl->m_wCle & 0xF000) == 0 && pclCourant != nullptr &&
+      !pclCourant->bIsActive()) {
+    *pbTrouve = false;
+    *pbIntervalle = false;
+    return;
+  }
+  pclItem->xTestParseSuccess(pbTrouve, pbIntervalle);
+}
+
+bool CTable::xbHTrouve(CDataAccess* pclAccess, CItemData* pclItem, bool* pbIntervalle) {
+  CSectionTable cs(this);
+  bool bTrouve = true;
+  bool bIntervalle = true;
+  xEvalHTrouve(pclAccess, pclItem, &bTrouve, &bIntervalle, 1);
+  if (pbIntervalle != nullptr) *pbIntervalle = bIntervalle;
+  return bTrouve;
+}
+
+namespace {
+
+void CTableValeurTexte(CAny* pcl, const std::wstring& s) {
+  const CXYString<wchar_t> cl(s.c_str(), static_cast<int>(s.size()));
+  pcl->__SetType(16);
+  pcl->pclGetKind()->SetValue(&cl);
+  pcl->SetFlags(0);
+}
+
+bool bCTableSeparateur(wchar_t c) { return c == L'/' || c == L'\\'; }
+
+// A drive root: a letter, ":" and one separator.
+bool bCTableRacine(const std::wstring& s) {
+  return s.size() == 3 && s[1] == L':' && bCTableSeparateur(s[2]);
+}
+
+void CTableSansSeparateurFinal(std::wstring* ps) {
+  if (!bCTableRacine(*ps) && ps->size() > 1 && bCTableSeparateur(ps->back())) ps->pop_back();
+}
+
+}  // namespace
+
+bool CTable::__bProprieteRepertoire(const wchar_t* pszRepertoire, CAny* pclValeur, CXError* pclErreur) {
+  std::wstring s = pszRepertoire != nullptr ? pszRepertoire : L"";
+  CTableSansSeparateurFinal(&s);
+  if (s.empty()) s = L"./";  // the current directory
+  wchar_t sz[kTAILLE_NOM] = {};
+  if (!CDiskFileChemins::bGetFullPath(sz, kTAILLE_NOM, s.c_str(), nullptr, pclErreur)) return false;
+  s = sz;
+  CTableSansSeparateurFinal(&s);
+  CTableValeurTexte(pclValeur, s);
+  return true;
+}
+
+bool CTable::vbGetPropDirectory(CDataAccess* /*pclAccess*/, int /*nIndice*/, CAny* pclValeur, CXError* pclErreur) {
+  return __bProprieteRepertoire(m_szRepertoire, pclValeur, pclErreur);
+}
+
+bool CTable::vbGetPropReplicationDirectory(CDataAccess* /*pclAccess*/, int /*nIndice*/, CAny* pclValeur,
+                                           CXError* pclErreur) {
+  return __bProprieteRepertoire(m_pclDesc != nullptr ? m_pclDesc->pszGetReplicationPath() : L"", pclValeur,
+                                pclErreur);
+}
+
+bool CTable::vbGetPropFile(CDataAccess* /*pclAccess*/, int /*nIndice*/, CAny* pclValeur, CXError* /*pclErreur*/) {
+  const wchar_t* pszSep = std::wcsrchr(m_szNom, L'/');
+  std::wstring s = pszSep != nullptr ? pszSep + 1 : m_szNom;
+  wchar_t* pszMappe = nullptr;
+  STR_nCreateMapString(STRMAP_MINUSCULE | STRMAP_SANS_ACCENT, &pszMappe, s.c_str());
+  if (pszMappe != nullptr) {
+    s = pszMappe;
+    std::free(pszMappe);
+  }
+  CTableValeurTexte(pclValeur, s);
+  return true;
+}
+
+bool CTable::vbGetPropGenerationNumber(CDataAccess* /*pclAccess*/, int /*nIndice*/, CAny* /*pclValeur*/,
+                                       CXError* pclErreur) {
+  return bSetErrorForKL_And_RetFALSE(pclErreur, kSOURCE, 5, 72106, m_szNom);
+}
+
+bool CTable::vbGetPropPasswordProtected(CDataAccess* /*pclAccess*/, IVM* /*piVM*/, CAny* /*pclValeur*/,
+                                        CXError* pclErreur) {
+  return bSetErrorForKL_And_RetFALSE(pclErreur, kSOURCE, 6, 72106, m_szNom);
+}
+
+bool CTable::vbGetPropAnalysisGUID(CDataAccess* /*pclAccess*/, int /*nIndice*/, CAny* pclValeur,
+                                   CXError* /*pclErreur*/) {
+  CTableValeurTexte(pclValeur, std::wstring());
+  return true;
+}
+
+bool CTable::vbGetPropTableGUID(CDataAccess* /*pclAccess*/, int /*nIndice*/, CAny* pclValeur, CXError* /*pclErreur*/) {
+  CTableValeurTexte(pclValeur, std::wstring());
+  return true;
+}
+
+namespace {
+
+void CTableValeurBinaire(CAny* pcl, const u8* p, u32 n) {
+  pcl->__SetType(28);
+  pcl->pclGetKind()->SetValue(p, n);
+  pcl->SetNull(false);
+}
+
+}  // namespace
+
+void CTable::vxGetMemoData(CDataAccess* pclAccess, const wchar_t* pszItem, i64 /*llNumEnr*/, CAny* pclValeur) {
+  const CItemData* pclDonnee = pclAccess->xpclGetItemData(pszItem);
+  const CMemo* pclMemo = pclDonnee->xpclGetRecordMemo(pclAccess->vpclGetCurrentRecord(), false);
+  std::vector<u8> tab;
+  if (pclMemo != nullptr) {
+    u32 n = pclMemo->xdwGetSize();
+    tab.resize(n);
+    if (n > 0) pclMemo->GetData(tab.data(), &n);
+    tab.resize(n);
+  }
+  CTableValeurBinaire(pclValeur, tab.data(), static_cast<u32>(tab.size()));
+}
+
+void CTable::vxGetBestThumb(CDataAccess* /*pclAccess*/, const wchar_t* /*pszItem*/, u64 /*nNumero*/, int /*nLargeur*/,
+                            int /*nHauteur*/, int /*nOptions*/, CAny* pclValeur) {
+  CTableValeurBinaire(pclValeur, nullptr, 0);
 }
 
 }  // namespace vj

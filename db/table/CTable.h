@@ -1,11 +1,13 @@
 // CTable: the base of every table kind of the engine (local data files,
 // memory tables, native tables). One object stands for one physical table in
 // the whole process: every context that opens the table shares it, and its
-// files are called under its critical section. So far what the files ask of
-// it: its name and directory, its description, its critical section, its
-// count of references, and the record objects it makes; the table kinds and
-// the common table interface come with the local, memory and native table
-// kinds of the engine.
+// files are called under its critical section. It holds its name and
+// directory, its description, its critical section, its count of
+// references (kept with the engine manager's registry and each context's
+// table manager), the record and memo objects it makes, the texts that
+// identify it in the registry, and the operations of the table kinds with
+// the answer of a kind that does not override them. The operations every
+// kind must give itself are declared with the kinds that give them.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +20,15 @@
 namespace vj {
 
 class CDataAccess;
+class CAny;
+class CDataAccessParameters;
+class CItemData;
+class CXError;
+class CMemo;
+class CNAQBConnectionDescription;
+class CRecordGeneric;
+class CTableManager;
+class IVM;
 
 class CTableE {
  public:
@@ -29,6 +40,8 @@ class CTable : public CTableE {
   static constexpr std::size_t kTAILLE_NOM = 261;  // 260 characters and the terminator
   // Data type of a table never registered.
   static constexpr int kDATATYPE_NON_ENREGISTRE = 10;
+  // Internal references of the table base's errors.
+  static constexpr unsigned int kSOURCE = 26;
 
   // The name: the physical path without extension (at most 260 characters).
   CTable(const wchar_t* pszNom, int eDataType);
@@ -64,12 +77,24 @@ class CTable : public CTableE {
   int nGetRefQBManager() const { return m_nRef; }
   int nGetUtilisateursOrdinaires() const { return m_nUtilisateursOrdinaires; }
 
-  // ---- The critical section: recursive, with the owner's depth.
+  // One more use of the table by the calling context: its table manager
+  // counts it, then the engine manager adds one reference. One use less:
+  // the table manager forgets it, and the engine manager's release answers
+  // whether the table was destroyed (the last reference of a registered
+  // table takes it out of the registry). Without a running engine manager
+  // only the table manager counts.
+  void AddRef(CTableManager* pclTableManager, CDataAccess* pclAccess, void* pSession, int nCacheMode);
+  bool bRelease(CTableManager* pclTableManager, CDataAccess* pclAccess, void* pSession, int nCacheMode);
+
+  // ---- The critical section: recursive; a thread holds one level of the
+  // mutex whatever its depth, and leaves it when its depth falls to 0.
   void _IncreaseCritical();
   void _DecreaseCritical();
-  void EnterCritical() { _IncreaseCritical(); }
-  // Leaves the section entirely; the depth it had, for EnterCriticalTurn (0
-  // for a thread that does not hold it).
+  // One level of the mutex, the depth untouched (a thread's own waits).
+  void EnterCritical() { m_mutex.lock(); }
+  // Leaves the section entirely (a level EnterCritical took stays); the
+  // depth it had, for EnterCriticalTurn (0 for a thread that does not hold
+  // it, nothing changed).
   int nLeaveCritical();
   void EnterCriticalTurn(int nProfondeur);
 
@@ -79,8 +104,43 @@ class CTable : public CTableE {
   u32 nGetLEnr();
   // Stores the description and takes a reference on it.
   void xInit(CTableDesc* pclDesc);
-  // A new record object sized for the description (one reference).
+  // The kinds' initialisation, which calls the one above first; the base
+  // only stores the description.
+  virtual void xInit(CTableManager* /*pclTableManager*/, CTableDesc* pclDesc,
+                     CNAQBConnectionDescription* /*pclConnexion*/, CDataAccessParameters* /*pclParametres*/,
+                     IVM* /*piVM*/) {
+    xInit(pclDesc);
+  }
+  // A new record object sized for the description (one reference): the
+  // data file's record (disk record size, items in the file, keys).
   static CRecordQB* xpclNewRecordQB(const CTableDesc* pclDesc);
+  // The record of a table kind's data type (-1: the description's own):
+  // 3, 4, 9, 10, 13, 14, 15 and 17 a record in memory, 1, 2, 6 and 18 a
+  // data file's record, any other none (null).
+  static CRecordQB* xpclNewRecord(const CTableDesc* pclDesc, int eDataType);
+  // A record in memory whose item and key counts are the items in the
+  // file, with no record number and no flags; the second form from the
+  // disk record size and the item count (its third argument unused).
+  static CRecordGeneric* xpclNewRecordGeneric(const CTableDesc* pclDesc);
+  static CRecordGeneric* xpclNewRecordGeneric(u32 nTailleDisque, u32 nNbItems, int nInutilise);
+  // The memo object of a memo item for an access of a local kind (access
+  // types 0, 2 to 12 and 17 to 22), else none; of a text or Unicode memo
+  // item a text memo, of a binary memo item a binary memo, else none.
+  static CMemo* xpclNewMemo(const CDataAccess* pclAccess, const CItem* pclItem);
+  static CMemo* xpclNewMemoQB(const CItem* pclItem);
+
+  // ---- Identifications (new[] texts the caller frees with delete[]).
+  // The path when it has an extension, else the path with the
+  // description's extension.
+  static wchar_t* xpzCreateIdentificationBase(const CTableDesc* pclDesc, const wchar_t* pszChemin);
+  // The key of a table of a server: first, 0x01, second, 0x01, then the
+  // third (".\" put in front unless it begins with "."), every "/" then
+  // a "\". The callers give the server's GUID (or its address), the
+  // connection's database and the table's physical name.
+  static wchar_t* xpszGetTableIdCSGUID(const wchar_t* pszPremier, const wchar_t* pszSecond,
+                                       const wchar_t* pszTroisieme);
+  static wchar_t* xpszGetTableIdCSIP(const wchar_t* pszPremier, const wchar_t* pszSecond,
+                                     const wchar_t* pszTroisieme);
 
   // ---- Operations of the table kinds.
   virtual int vnSizeOf() { return 0; }
@@ -93,13 +153,81 @@ class CTable : public CTableE {
   // lock of a context.
   virtual void xDeleteAllLocks(CDataAccess* pclAccess, int nMode) = 0;
   virtual void xDeleteAllLocks(unsigned int nContextID) = 0;
+  // Operations a kind gives only when it has them: a kind without SQL
+  // commands, without a close before open, without version numbers or
+  // without upgrades refuses (72327, 72327, 72322, 72201 naming the access).
+  virtual void vxExecuteSQLCommand(const wchar_t* pszTexte);
+  virtual void vxCloseBeforeOpen(CDataAccess* pclAccess);
+  virtual int xnHVersion(CDataAccess* pclAccess);
+  virtual void xSetHVersion(CDataAccess* /*pclAccess*/, int /*nVersion*/) {}
+  virtual void xUpgrade(CDataAccess* pclNouveau, CDataAccess* pclAncien);
+  virtual void xInitTable(CDataAccess* /*pclTableAccess*/, bool /*b1*/, bool /*b2*/) {}
+  virtual void vxTermTableAccess(CDataAccess* /*pclTableAccess*/) {}
+  virtual void vxFreeNativeCache(CDataAccess* /*pclTableAccess*/) {}
+  virtual void xDeleteInactiveRecords(CDataAccess* /*pclTableAccess*/) {}
+  virtual void SetDistinctRecords(bool /*b*/) {}
+  virtual void vPreLoad(CDataAccess* /*pclTableAccess*/, const wchar_t* /*pszNom*/) {}
+  virtual void vCloseAndFreeFile(bool /*b*/) {}
+  virtual unsigned int vxdwGetCharset(CDataAccess* /*pclAccess*/) { return 0; }
+  // A clone (records, memos, position and data) of the description's
+  // default record; none without one.
+  virtual CRecordQB* vxpclNewDefaultRecord(u32 nOptions);
+  virtual void xHAnnuleRecherche(CDataAccess* /*pclTableAccess*/, const wchar_t* /*pszItem*/) {}
+  virtual void xHInterditModif(CDataAccess* /*pclAccess*/, bool /*b*/) {}
+  virtual void xHFinInterditModif(CDataAccess* /*pclAccess*/) {}
+  virtual long long vllNbEnrWhileFilling(CDataAccess* /*pclAccess*/) { return 0; }
+  virtual bool xbStatAvailable(CDataAccess* /*pclTableAccess*/, const CItem* /*pclItem*/) { return false; }
+  virtual void vxGetIdAutoBounds(i64* pllMin, i64* pllMax) {
+    *pllMin = 0;
+    *pllMax = 0;
+  }
+  // Whether the current record is the one the item's last search or
+  // browse looked for (*pbTrouve) and lies in its range (*pbIntervalle):
+  // true and true without item, without a success to test, or when the item
+  // is not the browse's; the results when the browse state knows them; with
+  // option bit 0, false and false on an inactive current record for an item
+  // that is no key; else the item's test of the current record.
+  virtual void xEvalHTrouve(CDataAccess* pclAccess, CItemData* pclItem, bool* pbTrouve, bool* pbIntervalle,
+                            u64 nOptions);
+  // xEvalHTrouve with option 1; the found result (the range in *pbIntervalle).
+  virtual bool xbHTrouve(CDataAccess* pclAccess, CItemData* pclItem, bool* pbIntervalle);
+  // The memo of the named item in the access's current record as a binary
+  // value (empty without memo); a thumbnail: none in the base, an empty
+  // binary value.
+  virtual void vxGetMemoData(CDataAccess* pclAccess, const wchar_t* pszItem, i64 llNumEnr, CAny* pclValeur);
+  virtual void vxGetBestThumb(CDataAccess* pclAccess, const wchar_t* pszItem, u64 nNumero, int nLargeur,
+                              int nHauteur, int nOptions, CAny* pclValeur);
+
+  // ---- Properties of the files: each fills the value (or the error, and
+  // answers false). The directory of the name, and the description's
+  // replication directory, as full paths without their trailing separator
+  // (but for a drive root), "." standing for an empty one; the file name in
+  // lower case without accents; no GUID in the base (empty texts); no
+  // generation number nor password protection in the base (72106 naming
+  // the table).
+  virtual bool vbGetPropDirectory(CDataAccess* pclAccess, int nIndice, CAny* pclValeur, CXError* pclErreur);
+  virtual bool vbGetPropReplicationDirectory(CDataAccess* pclAccess, int nIndice, CAny* pclValeur,
+                                             CXError* pclErreur);
+  virtual bool vbGetPropFile(CDataAccess* pclAccess, int nIndice, CAny* pclValeur, CXError* pclErreur);
+  virtual bool vbGetPropGenerationNumber(CDataAccess* pclAccess, int nIndice, CAny* pclValeur, CXError* pclErreur);
+  virtual bool vbGetPropPasswordProtected(CDataAccess* pclAccess, IVM* piVM, CAny* pclValeur, CXError* pclErreur);
+  virtual bool vbGetPropAnalysisGUID(CDataAccess* pclAccess, int nIndice, CAny* pclValeur, CXError* pclErreur);
+  virtual bool vbGetPropTableGUID(CDataAccess* pclAccess, int nIndice, CAny* pclValeur, CXError* pclErreur);
+  virtual bool vbOpenWithBadPassword() { return false; }
+  virtual bool vbOpenWithBadIndex() { return false; }
+  virtual bool vbCacheable() { return false; }
+  virtual bool vbMmoFileNotOpened() { return false; }
+  virtual int vnGetInfoSize(bool /*b1*/, bool /*b2*/, bool /*b3*/, bool /*b4*/) { return 0; }
 
  private:
+  // A directory as the properties give it (false with the error filled).
+  static bool __bProprieteRepertoire(const wchar_t* pszRepertoire, CAny* pclValeur, CXError* pclErreur);
+
   wchar_t m_szNom[kTAILLE_NOM] = {};
   wchar_t m_szRepertoire[kTAILLE_NOM] = {};
   CTableDesc* m_pclDesc = nullptr;  // one reference from xInit
   int m_eDataType;
-  IXStream::eACCESS m_eAcces = IXStream::ACCESS_AUCUN;
+  IXStream::eACCESS m_eAcces = IXStream::ACCESS_AUCUN;  // -1 until the first open
   wchar_t* m_pszIdentification = nullptr;  // owned
   std::recursive_mutex m_mutex;
   int m_nProfondeur = 0;

@@ -1,8 +1,12 @@
 #include "db/tablemanager/CTableManager.h"
 
+#include <cstddef>
+
 #include "db/clientserver/CQBClient.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/ModuleBase7.h"
+#include "db/table/CTableJNL.h"
+#include "db/table/CTableQB.h"
 #include "util/strings/StringCompare.h"
 #include "util/strings/StringLocale.h"
 
@@ -63,6 +67,45 @@ bool CTableManager::xbSynchronizeDescriptionCS(const wchar_t* /*pszNom*/) { retu
 int CTableManager::xeSetTableMode(unsigned int /*nIdContexte*/, CTable* /*pclTable*/, int /*eMode*/,
                                   int /*eLockMethod*/) {
   return gpclQBManager != nullptr ? gpclQBManager->eGetModeDefaut() : CQBManager::kMODE_DEFAUT;
+}
+
+void CTableManager::xAddRefTableByContext(const CTable* pclTable) {
+  for (auto& st : m_tabUsagesTables) {
+    if (st.first == pclTable) {
+      ++st.second;
+      return;
+    }
+  }
+  m_tabUsagesTables.emplace_back(pclTable, 1);
+}
+
+void CTableManager::ReleaseTableByContext(const CTable* pclTable) {
+  for (std::size_t i = 0; i < m_tabUsagesTables.size(); ++i) {
+    if (m_tabUsagesTables[i].first != pclTable) continue;
+    if (--m_tabUsagesTables[i].second <= 0)
+      m_tabUsagesTables.erase(m_tabUsagesTables.begin() + static_cast<std::ptrdiff_t>(i));
+    return;
+  }
+}
+
+int CTableManager::nGetTableUses(const CTable* pclTable) const {
+  for (const auto& st : m_tabUsagesTables)
+    if (st.first == pclTable) return st.second;
+  return 0;
+}
+
+CTable* CTableManager::xpclCreateNewTable(const wchar_t* pszChemin, int eDataType, int eMode, int eLockMethod) {
+  switch (eDataType) {
+    case 1:
+    case 6:
+      return new CTableQB(pszChemin, 1, eMode, eLockMethod);
+    case 18:
+      return new CTableQB(pszChemin, 18, eMode, eLockMethod);
+    case CTableJNL::kDATATYPE_JOURNAL:
+      return new CTableJNL(pszChemin, eMode, eLockMethod);
+    default:
+      return nullptr;
+  }
 }
 
 }  // namespace vj

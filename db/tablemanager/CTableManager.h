@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "db/access/CDataAccessParameters.h"
@@ -44,6 +45,17 @@ class CTableManager {
   // (not owned) serves every name.
   CQBClient* xpclGetQBServer(const wchar_t* pszNom) const;
   void SetQBServer(CQBClient* pcl) { m_pclServeur = pcl; }
+  // The table object of a kind for a physical path without extension (new,
+  // no reference yet): data types 1 and 6 a local table of data type 1, 18
+  // one of data type 18, 2 a journal table, each with the context's mode
+  // and lock method; null for the kinds not made here.
+  static CTable* xpclCreateNewTable(const wchar_t* pszChemin, int eDataType, int eMode, int eLockMethod);
+
+  // The context's uses of a shared table: one more, one less (a table the
+  // context no longer uses is forgotten); how many.
+  void xAddRefTableByContext(const CTable* pclTable);
+  void ReleaseTableByContext(const CTable* pclTable);
+  int nGetTableUses(const CTable* pclTable) const;
 
   // The aliases of the context's tables (not logical: case ignored).
   CHashAliasName& clGetAlias() { return m_clAlias; }
@@ -74,6 +86,7 @@ class CTableManager {
   std::optional<std::wstring> m_sPwdJnlIdentification;
   std::optional<std::wstring> m_sPwdJnlOperation;
   std::vector<STParametres> m_tabParametres;
+  std::vector<std::pair<const CTable*, int>> m_tabUsagesTables;
   CHashAliasName m_clAlias{false};
   CQBClient* m_pclServeur = nullptr;
 };

@@ -1,0 +1,159 @@
+// CTableQB: the table kind whose records live in the engine's own local
+// files: a data file, an index file when the description has keys, a memo
+// file when it has memo items stored in the record, and a full-text index
+// file when it has full-text indexes. The files lie on disk, named after the
+// table's path, or are elements of the application's library files
+// (location 1): the data file is looked for as a library element first, and
+// its companions are then taken from the same library, which must hold them.
+//
+// The table is shared through the engine manager's registry under its
+// identification: its path, the description's extension, and for files of
+// a library the byte 0x01, a blank and the library's id in decimal. The same
+// text is built for a lookup before the table exists, so both agree.
+//
+// A protected data file is enciphered with a 16-byte key derived from its
+// password: the password is upper-cased (but for a table whose base name is
+// "DEFFIC", where its case matters and an open retries it in lower case
+// once), taken as Windows-1252 bytes when it fits that code page and as
+// UTF-16 bytes otherwise, and turned into the key by the system's own
+// scrambler. No password, or an empty one, gives 16 zero bytes.
+//
+// Until the disk table base lands in this folder, the open mode and the
+// lock method the table hands to its files are kept here.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "db/files/CBTree.h"
+#include "db/files/CFileFTX.h"
+#include "db/files/CFileFic.h"
+#include "db/files/CFileMmo.h"
+#include "db/files/CFileNdx.h"
+#include "db/table/CTable.h"
+
+namespace vj {
+
+class CContext;
+class CDataAccessParameters;
+class CNAQBConnectionDescription;
+class CTableManager;
+class IVM;
+class IXStream;
+
+class CTableQB : public CTable {
+ public:
+  // Where the files lie.
+  static constexpr int kLOCATION_BIBLIOTHEQUE = 1;
+  static constexpr int kLOCATION_DISQUE = 2;
+  // Internal references of the local table kind's errors.
+  static constexpr unsigned int kSOURCE = 30;
+  // The memo status of parameters whose memos are not managed.
+  static constexpr int kMEMO_NON_GERE = 1000;
+  static constexpr int kTAILLE_CLE = 16;
+  // Kinds of a password view: 8-bit text, wide text.
+  static constexpr u16 kMANIP_ANSI = 18;
+  static constexpr u16 kMANIP_WIDE = 110;
+
+  // A view on a password, 8-bit or wide after its kind; no text: none.
+  struct STManipAUB {
+    const void* pText = nullptr;
+    u16 nKind = kMANIP_ANSI;
+  };
+
+  CTableQB(const wchar_t* pszNom, int eDataType, int eMode, int eLockMethod);
+  CTableQB(const wchar_t* pszNom, int eMode, int eLockMethod) : CTableQB(pszNom, 1, eMode, eLockMethod) {}
+  ~CTableQB() override;
+
+  // Refuses a description with a volatile native computed column (72354,
+  // an internal error), keeps the description, builds the identification,
+  // looks for the files in the library files when parameters are given,
+  // makes the file objects and gives them the table's mode and lock method.
+  void xInit(CTableManager* pclTableManager, CTableDesc* pclDesc, CNAQBConnectionDescription* pclConnexion,
+             CDataAccessParameters* pclParametres, IVM* piVM) override;
+  using CTable::xInit;
+
+  // The registry key of a path (new[], the caller frees it): the path, the
+  // description's extension when it has none, and the library suffix when
+  // the data file is an element of a library.
+  static wchar_t* xpszCreateIdentification(CDataAccessParameters* pclParametres, const CTableDesc* pclDesc,
+                                           const wchar_t* pszChemin, IVM* piVM);
+  // The data file exists as a library element (asked only with a machine)
+  // or on disk.
+  static bool bExist(CDataAccessParameters* pclParametres, const wchar_t* pszChemin, IVM* piVM);
+
+  bool bIsOpen(CDataAccess* pclAccess) override;
+  void xDeleteAllLocks(CDataAccess* pclAccess, int nMode) override;
+  void xDeleteAllLocks(unsigned int nContextID) override;
+  // A new default record made by the data file.
+  CRecordQB* vxpclNewDefaultRecord(u32 nOptions) override;
+
+  // ---- Files.
+  int eGetLocation() const { return m_eLocation; }
+  u64 nGetLibraryId() const { return m_nBibliotheque; }
+  CFileFic* pclGetFic() const { return m_pclFic.get(); }
+  CFileNdx* pclGetNdx() const { return m_pclNdx.get(); }
+  CFileMmo* pclGetMmo() const { return m_pclMmo.get(); }
+  CFileFTX* pclGetFTX() const { return m_pclFTX.get(); }
+  IXStream* piGetElementFic() const { return m_piElementFic; }
+  IXStream* piGetElementNdx() const { return m_piElementNdx; }
+  IXStream* piGetElementMmo() const { return m_piElementMmo; }
+  IXStream* piGetElementFTX() const { return m_piElementFTX; }
+  const std::vector<std::unique_ptr<CBTree>>& tabGetBTrees() const { return m_tabBTree; }
+  int eGetMode() const { return m_eMode; }
+  int eGetLockMethod() const { return m_eLockMethod; }
+  // The depth of the index file's preparation by the locks.
+  int nGetPreparationIndex() const { return m_nPreparationIndex; }
+
+  void __xInitLocation(CDataAccessParameters* pclParametres, IVM* piVM, u64* pnBibliotheque);
+  void __xAllocFiles();
+  void __FreeVJLElement();
+  // The current access: 0 for files of a library, else the one given.
+  void __SetAccess(IXStream::eACCESS e);
+  void __SetMode(int eMode, int eLockMethod);
+  bool __bIndexFile() const;
+  bool __bFTIndexFile() const;
+  bool __bMemoFileAllocated() const { return m_pclMmo != nullptr; }
+  void __FreeBTree() { m_tabBTree.clear(); }
+  void __CloseFiles();
+  void __CloseAndFreeFiles();
+
+  // ---- Cipher key (every derivation works on its own copy of the text).
+  static void CalculateCryptKey(CContext* pclContexte, const wchar_t* pszTable, u8 (*pabyCle)[kTAILLE_CLE],
+                                const wchar_t* pszPassword);
+  static void CalculateCryptKeyManip(CContext* pclContexte, const wchar_t* pszTable, u8 (*pabyCle)[kTAILLE_CLE],
+                                     const STManipAUB& stPassword);
+  // The derivation proper; both change the text they are given.
+  static void CalculateCryptKeyModif(CContext* pclContexte, const wchar_t* pszTable, u8 (*pabyCle)[kTAILLE_CLE],
+                                     wchar_t* pszTexte);
+  static void CalculateCryptKeyModif(CContext* pclContexte, const wchar_t* pszTable, u8 (*pabyCle)[kTAILLE_CLE],
+                                     char* pszTexte);
+  // The key of the password in lower case, for the second attempt of an
+  // open (a different key only for a table whose base name is "DEFFIC").
+  static void __ChangePasswordRetry(CDataAccess* pclAccess, const STManipAUB& stPassword,
+                                    u8 (*pabyCle)[kTAILLE_CLE]);
+  // The data file's key test.
+  bool bGoodCryptKey(const u8* pbyCle);
+
+ private:
+  static IXStream* __xpiElement(CDataAccessParameters* pclParametres, const wchar_t* pszChemin, u32 nGenre, IVM* piVM,
+                                u64* pnBibliotheque, bool bTestOnly);
+  static void __Release(IXStream*& pi);
+
+  std::unique_ptr<CFileFic> m_pclFic;
+  std::unique_ptr<CFileNdx> m_pclNdx;
+  std::unique_ptr<CFileMmo> m_pclMmo;
+  std::unique_ptr<CFileFTX> m_pclFTX;
+  IXStream* m_piElementFic = nullptr;  // one reference each
+  IXStream* m_piElementNdx = nullptr;
+  IXStream* m_piElementMmo = nullptr;
+  IXStream* m_piElementFTX = nullptr;
+  int m_eLocation = kLOCATION_DISQUE;
+  u64 m_nBibliotheque = 0;
+  std::vector<std::unique_ptr<CBTree>> m_tabBTree;
+  int m_nPreparationIndex = 0;
+  int m_eMode;
+  int m_eLockMethod;
+};
+
+}  // namespace vj

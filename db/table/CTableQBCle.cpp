@@ -1,0 +1,120 @@
+// The cipher key of a local table's files, derived from its password.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "db/access/CDataAccess.h"
+#include "db/context/CContext.h"
+#include "db/table/CTableQB.h"
+#include "util/crypto/CCryptHomeMade.h"
+#include "util/strings/StringCase.h"
+#include "util/strings/StringCompare.h"
+#include "util/strings/StringConvert.h"
+
+namespace vj {
+
+namespace {
+
+constexpr unsigned int kCTABLEQBCLE_CP = 1252;
+
+// The base name of the table is "DEFFIC" (case and accents ignored): the
+// password then keeps its case.
+bool bCTableQBCleGardeCasse(CContext* pclContexte, const wchar_t* pszTable) {
+  if (pclContexte == nullptr || pszTable == nullptr) return false;
+  const wchar_t* pszBase = pclContexte->pclGetTableManager()->pszGetOriginalName(pszTable);
+  return pszBase != nullptr && STR_nCompareW(pszBase, L"DEFFIC", 3) == 0;
+}
+
+void CTableQBCleDerive(u8 (*pabyCle)[CTableQB::kTAILLE_CLE], const void* pOctets, std::size_t n) {
+  CCryptHomeMade cl;
+  cl.BuildCryptKeyBinary(pabyCle, pOctets, static_cast<unsigned long>(n));
+}
+
+}  // namespace
+
+void CTableQB::CalculateCryptKeyModif(CContext* pclContexte, const wchar_t* pszTable, u8 (*pabyCle)[kTAILLE_CLE],
+                                      wchar_t* pszTexte) {
+  if (pszTexte == nullptr || pszTexte[0] == 0) {
+    std::memset(*pabyCle, 0, kTAILLE_CLE);
+    return;
+  }
+  if (!bCTableQBCleGardeCasse(pclContexte, pszTable)) STR_ToUpper(pszTexte);
+  // Its UTF-16 code units, two bytes each in the machine's order.
+  std::vector<u16> tab;
+  for (const wchar_t* p = pszTexte; *p != 0; ++p) {
+    const auto c = static_cast<u32>(*p);
+    if (c >= 0x10000 && c <= 0x10FFFF) {
+      tab.push_back(static_cast<u16>(0xD800 + ((c - 0x10000) >> 10)));
+      tab.push_back(static_cast<u16>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+    } else {
+      tab.push_back(static_cast<u16>(c));
+    }
+  }
+  CTableQBCleDerive(pabyCle, tab.data(), tab.size() * sizeof(u16));
+}
+
+void CTableQB::CalculateCryptKeyModif(CContext* pclContexte, const wchar_t* pszTable, u8 (*pabyCle)[kTAILLE_CLE],
+                                      char* pszTexte) {
+  if (pszTexte == nullptr || pszTexte[0] == 0) {
+    std::memset(*pabyCle, 0, kTAILLE_CLE);
+    return;
+  }
+  if (!bCTableQBCleGardeCasse(pclContexte, pszTable)) STR_ToUpper(pszTexte);
+  CTableQBCleDerive(pabyCle, pszTexte, std::strlen(pszTexte));
+}
+
+void CTableQB::CalculateCryptKeyManip(CContext* pclContexte, const wchar_t* pszTable, u8 (*pabyCle)[kTAILLE_CLE],
+                                      const STManipAUB& stPassword) {
+  if (stPassword.pText == nullptr) {
+    CalculateCryptKeyModif(pclContexte, pszTable, pabyCle, static_cast<char*>(nullptr));
+    return;
+  }
+  if (stPassword.nKind == kMANIP_WIDE) {
+    std::wstring s = static_cast<const wchar_t*>(stPassword.pText);
+    CalculateCryptKeyModif(pclContexte, pszTable, pabyCle, s.data());
+  } else {
+    std::string s = static_cast<const char*>(stPassword.pText);
+    CalculateCryptKeyModif(pclContexte, pszTable, pabyCle, s.data());
+  }
+}
+
+void CTableQB::CalculateCryptKey(CContext* pclContexte, const wchar_t* pszTable, u8 (*pabyCle)[kTAILLE_CLE],
+                                 const wchar_t* pszPassword) {
+  STManipAUB st;
+  std::string sAnsi;
+  if (pszPassword != nullptr) {
+    if (bAnsiCompatible(pszPassword, kCTABLEQBCLE_CP)) {
+      for (const wchar_t* p = pszPassword; *p != 0; ++p) sAnsi += STR_WCharToAChar(*p, kCTABLEQBCLE_CP, 0);
+      st.pText = sAnsi.c_str();
+      st.nKind = kMANIP_ANSI;
+    } else {
+      st.pText = pszPassword;
+      st.nKind = kMANIP_WIDE;
+    }
+  }
+  CalculateCryptKeyManip(pclContexte, pszTable, pabyCle, st);
+}
+
+void CTableQB::__ChangePasswordRetry(CDataAccess* pclAccess, const STManipAUB& stPassword,
+                                     u8 (*pabyCle)[kTAILLE_CLE]) {
+  CContext* pclContexte = pclAccess != nullptr ? pclAccess->vpclGetContext() : nullptr;
+  const wchar_t* pszTable = pclAccess != nullptr ? pclAccess->pszGetName() : nullptr;
+  if (stPassword.pText == nullptr) {
+    CalculateCryptKeyModif(pclContexte, pszTable, pabyCle, static_cast<char*>(nullptr));
+  } else if (stPassword.nKind == kMANIP_WIDE) {
+    std::wstring s = static_cast<const wchar_t*>(stPassword.pText);
+    STR_ToLower(s.data());
+    CalculateCryptKeyModif(pclContexte, pszTable, pabyCle, s.data());
+  } else {
+    std::string s = static_cast<const char*>(stPassword.pText);
+    STR_ToLower(s.data());
+    CalculateCryptKeyModif(pclContexte, pszTable, pabyCle, s.data());
+  }
+}
+
+bool CTableQB::bGoodCryptKey(const u8* pbyCle) {
+  CSectionTable cs(this);
+  return m_pclFic != nullptr && m_pclFic->bGoodCryptKey(pbyCle);
+}
+
+}  // namespace vj
