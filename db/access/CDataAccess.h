@@ -121,6 +121,11 @@ class CDataAccess : public IDataAccessForTable {
   void SetCurrentRecord(CRecord* pcl) { __Remplace(&m_pclCourant, pcl); }
   virtual CRecord* vpclGetOriginalRecord() const { return m_pclOriginal; }
   void SetOriginalRecord(CRecord* pcl) { __Remplace(&m_pclOriginal, pcl); }
+  // The record a read step of a table reads ahead (one reference; null:
+  // none), which becomes current when the step is accepted; the kinds of
+  // access that read tables keep one.
+  virtual CRecord* vpclGetNextCurrentRecord() const { return nullptr; }
+  virtual void vSetNextCurrentRecord(CRecord* /*pcl*/) {}
   // The data type of the source (1 and 6 data files, 2 journal, 4 memory
   // table, 9 query, 13 native access, 18 server table); 1 here.
   virtual int eGetSourceType() const { return m_eSource; }

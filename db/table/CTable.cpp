@@ -2,6 +2,9 @@
 
 #include <cwchar>
 
+#include "db/module/ErreursQB.h"
+#include "util/files/CXException_EOF.h"
+
 namespace vj {
 
 CTable::CTable(const wchar_t* pszNom, int eDataType) : m_eDataType(eDataType) {
@@ -78,6 +81,25 @@ CRecordQB* CTable::xpclNewRecordQB(const CTableDesc* pclDesc) {
   pcl->dwAddRef();
   return pcl;
 }
+
+CRecordQB* CTable::vxpclNewDefaultRecord(int /*nRecordKind*/) {
+  CTableDesc* pclDesc = pclGetTableDesc();
+  if (pclDesc == nullptr) xThrowError(26, 2, kQB_ERREUR_GPF);
+  CRecordQB* pcl = xpclNewRecordQB(pclDesc);
+  if (const CRecord* pclDefaut = pclDesc->pclGetDefaultRecord()) {
+    try {
+      pcl->vxClone(pclDefaut, CRecordQB::kCLONE_DONNEES);
+    } catch (...) {
+      pcl->dwRelease();
+      throw;
+    }
+  }
+  return pcl;
+}
+
+void CTable::xHLit(CDataAccess*, i64, u64, int, int*) { throw CXException_EOF(&gstMyModuleInfo7); }
+
+int CTable::xeHEtat(CDataAccess*, i64, u32) { throw CXException_EOF(&gstMyModuleInfo7); }
 
 const wchar_t* CTable::vpszGetDBName() {
   CSectionTable cs(this);

@@ -94,6 +94,21 @@ class CTable : public CTableE {
   virtual void xDeleteAllLocks(CDataAccess* pclAccess, int nMode) = 0;
   virtual void xDeleteAllLocks(unsigned int nContextID) = 0;
 
+  // ---- What a table access asks of its table.
+  // A new record holding the description's default values (one reference,
+  // the caller's): a copy of the description's default record when it has
+  // one, else an empty record of its layout.
+  virtual CRecordQB* vxpclNewDefaultRecord(int nRecordKind);
+  // The table forgets what it keeps for an access that ends.
+  virtual void vxTermTableAccess(CDataAccess* /*pclAccess*/) {}
+  // Reads record n into the access's next current record with the lock
+  // asked (previous: the lock the record had, may be null). A number beyond
+  // the file raises the end-of-file exception; none here.
+  virtual void xHLit(CDataAccess* pclAccess, i64 n, u64 nOptions, int eLock, int* peAvant);
+  // The state of record n (1 active, 2 crossed out, 4 deleted); the
+  // end-of-file exception beyond the file.
+  virtual int xeHEtat(CDataAccess* pclAccess, i64 n, u32 nOptions);
+
  private:
   wchar_t m_szNom[kTAILLE_NOM] = {};
   wchar_t m_szRepertoire[kTAILLE_NOM] = {};

@@ -312,6 +312,18 @@ class CTableFichierTest : public CTable {
     return pcl;
   }
 
+  // A table access's read: record n into the access's next current record.
+  void xHLit(CDataAccess* pclAccess, i64 n, u64 /*nOptions*/, int /*eLock*/, int* peAvant) override {
+    CRecordQB* pcl = xpclLit(pclAccess, n);
+    pclAccess->vSetNextCurrentRecord(pcl);
+    pcl->dwRelease();
+    if (peAvant != nullptr) *peAvant = 1;
+  }
+  int xeHEtat(CDataAccess* /*pclAccess*/, i64 n, u32 /*nOptions*/) override {
+    CSectionTable cs(this);
+    return m_clFic.xeGetRecordState(n, nullptr);
+  }
+
   // Changes record n: f gets its data, read under the lock of the change.
   // eDemande is the lock the caller asks (1: none lasting).
   template <typename F>

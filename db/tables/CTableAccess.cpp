@@ -1,0 +1,284 @@
+#include "db/tables/CTableAccess.h"
+
+#include "db/items/CItem.h"
+#include "db/items/CItemData.h"
+#include "db/module/ErreursQB.h"
+#include "db/table/CTable.h"
+#include "util/any/CAny.h"
+#include "util/any/CAny_Intern.h"
+#include "util/files/CXException_EOF.h"
+
+namespace vj {
+
+namespace {
+
+constexpr unsigned kTABLEACCESS_FICHIER = 29;
+
+// Holds the access's critical section for a scope.
+class CTableAccessSection {
+ public:
+  explicit CTableAccessSection(const CDataAccess* pcl) : m_pcl(pcl) { m_pcl->_IncreaseCritical(); }
+  ~CTableAccessSection() { m_pcl->_DecreaseCritical(); }
+  CTableAccessSection(const CTableAccessSection&) = delete;
+  CTableAccessSection& operator=(const CTableAccessSection&) = delete;
+
+ private:
+  const CDataAccess* m_pcl;
+};
+
+}  // namespace
+
+CTableAccess::~CTableAccess() { _vTerminate(); }
+
+void CTableAccess::__Remplace(CRecord** pp, CRecord* pcl) {
+  if (pcl != nullptr) pcl->dwAddRef();
+  if (*pp != nullptr) (*pp)->dwRelease();
+  *pp = pcl;
+}
+
+CRecordQB* CTableAccess::__xpclClone(const CRecord* pcl, u32 nFlags) {
+  const auto* pclQB = dynamic_cast<const CRecordQB*>(pcl);
+  if (pclQB == nullptr) xThrowError(kTABLEACCESS_FICHIER, 30, kQB_ERREUR_GPF);
+  CRecordQB* pclCopie = pclQB->vxpclGetClone(nFlags);
+  pclCopie->dwAddRef();
+  return pclCopie;
+}
+
+// ---- Creation and binding.
+
+CTableAccess* CTableAccess::pclCreateTableAccess(const wchar_t* pszNom, CTable* pclTable,
+                                                 CDataAccessParameters* pclParametres, CContext* pclContexte,
+                                                 int nRecordKind, int nCacheMode) {
+  auto* pcl = new CTableAccess(pszNom, pclParametres, pclContexte, nCacheMode);
+  pcl->m_nCacheMode = nCacheMode;
+  try {
+    pcl->vxConstructor(pclTable, nRecordKind);
+  } catch (...) {
+    delete pcl;
+    throw;
+  }
+  return pcl;
+}
+
+void CTableAccess::vxConstructor(CTable* pclTable, int nRecordKind) {
+  if (pclTable == nullptr) xThrowError(kTABLEACCESS_FICHIER, 31, kQB_ERREUR_GPF);
+  m_pclTable = pclTable;
+  m_eAcces = pclTable->eGetAccess();
+  pclTable->_AddRefQBManager(_eGetCacheTableOption(m_nCacheMode != 0));
+  SetTableDesc(pclTable->pclGetTableDesc());
+  SetHTrouve(false);
+  SetHEnDehors(true);
+  CRecord* pclCourant = pclTable->vxpclNewDefaultRecord(nRecordKind);
+  SetCurrentRecord(pclCourant);
+  pclCourant->dwRelease();
+  CRecord* pclOriginal = nullptr;
+  try {
+    pclOriginal = pclTable->vxpclNewDefaultRecord(nRecordKind);
+  } catch (...) {
+    SetCurrentRecord(nullptr);
+    throw;
+  }
+  SetOriginalRecord(pclOriginal);
+  pclOriginal->dwRelease();
+  (void)pclTable->xeSetMode(nGetContextID(), 0, 0);
+}
+
+void CTableAccess::xSetTable(CTable* pclTable, bool bGardeDescription) {
+  if (pclTable == m_pclTable) return;
+  const int nCache = _eGetCacheTableOption(m_nCacheMode != 0);
+  if (pclTable != nullptr) pclTable->_AddRefQBManager(nCache);
+  if (m_pclTable != nullptr) m_pclTable->dwReleaseQBManager(nCache);
+  m_pclTable = pclTable;
+  if (pclTable == nullptr) return;
+  m_eAcces = pclTable->eGetAccess();
+  if (!bGardeDescription || pclGetTableDesc() == nullptr) SetTableDesc(pclTable->pclGetTableDesc());
+  (void)pclTable->xeSetMode(nGetContextID(), 0, 0);
+}
+
+void CTableAccess::_vTerminate() {
+  if (bTerminated()) return;
+  if (m_pclTable != nullptr) {
+    try {
+      m_pclTable->vxTermTableAccess(this);
+      try {
+        m_pclTable->xDeleteAllLocks(this, 1);
+      } catch (...) {
+      }
+      m_pclTable->dwReleaseQBManager(_eGetCacheTableOption(m_nCacheMode != 0));
+    } catch (...) {
+    }
+    m_pclTable = nullptr;
+    m_byEtat |= kETAT_MODE_NON_FIXE;
+  }
+  CDataAccess::_vTerminate();
+  __FreeNextCurrentRecord();
+  FreeErrModifyRecord();
+  __FreeFileRecord();
+  SetOriginalRecord(nullptr);
+  SetCurrentRecord(nullptr);
+}
+
+// ---- Records.
+
+CRecord* CTableAccess::vpclGetCurrentRecord() const {
+  if (m_pclSuivant != nullptr) return m_pclSuivant;
+  if (m_pclRemplissage != nullptr) return m_pclRemplissage;
+  return CDataAccess::vpclGetCurrentRecord();
+}
+
+void CTableAccess::vSetNextCurrentRecord(CRecord* pcl) {
+  CTableAccessSection cs(this);
+  __Remplace(&m_pclSuivant, pcl);
+}
+
+void CTableAccess::_vxCopyAndFreeNextCurrentRecord(bool bGarderSupprime) {
+  CTableAccessSection cs(this);
+  if (m_pclSuivant == nullptr) return;
+  auto Copie = [this](CRecord* pclCible, u32 nFlags) {
+    auto* pclQB = dynamic_cast<CRecordQB*>(pclCible);
+    if (pclQB == nullptr) xThrowError(kTABLEACCESS_FICHIER, 32, kQB_ERREUR_GPF);
+    pclQB->vxClone(m_pclSuivant, nFlags);
+  };
+  try {
+    if (bGarderSupprime || !m_pclSuivant->bIsDeleted()) {
+      Copie(CDataAccess::vpclGetCurrentRecord(), 7);
+      Copie(vpclGetOriginalRecord(), 6);
+    } else {
+      Copie(CDataAccess::vpclGetCurrentRecord(), CRecordQB::kCLONE_POSITION);
+      Copie(vpclGetOriginalRecord(), CRecordQB::kCLONE_POSITION);
+    }
+  } catch (...) {
+    __FreeNextCurrentRecord();
+    throw;
+  }
+  __FreeNextCurrentRecord();
+}
+
+void CTableAccess::xSetCurrentRecordWithCopy(const CRecord* pcl) {
+  CTableAccessSection cs(this);
+  auto* pclQB = dynamic_cast<CRecordQB*>(CDataAccess::vpclGetCurrentRecord());
+  if (pclQB == nullptr || pcl == nullptr) xThrowError(kTABLEACCESS_FICHIER, 33, kQB_ERREUR_GPF);
+  pclQB->vxClone(pcl, 7);
+}
+
+CRecord* CTableAccess::xCurrentRecordMustBeDefined() const {
+  CRecord* pcl = vpclGetOriginalRecord();
+  if (pcl == nullptr || pcl->vllGetRecnum() == -1) xThrowError(kTABLEACCESS_FICHIER, 5, 70403, pszGetName());
+  return pcl;
+}
+
+i64 CTableAccess::_xllGetRealRecNum(i64 n) const {
+  if (n != 0) return n;
+  return xCurrentRecordMustBeDefined()->vllGetRecnum();
+}
+
+i64 CTableAccess::llHNumEnr() const {
+  const CRecord* pcl = vpclGetCurrentRecord();
+  return pcl != nullptr ? pcl->vllGetRecnum() : -1;
+}
+
+u64 CTableAccess::vnSizeOf() const {
+  u64 n = sizeof(*this);
+  if (const auto* pcl = dynamic_cast<const CRecordQB*>(vpclGetCurrentRecord())) n += pcl->nSizeOf();
+  return n;
+}
+
+// ---- File record and conflict records.
+
+CRecord* CTableAccess::pclGetConflictRecord(int eKind) const {
+  switch (eKind) {
+    case kCONFLIT_LU: return m_pclConflitLu;
+    case kCONFLIT_FICHIER: return m_pclFichier;
+    case kCONFLIT_PROPRE: return m_pclConflitPropre;
+    default: return nullptr;
+  }
+}
+
+void CTableAccess::xCopyFileRecord(const CRecord* pcl) {
+  CTableAccessSection cs(this);
+  __FreeFileRecord();
+  if (pcl == nullptr) return;
+  m_pclFichier = __xpclClone(pcl, 7);
+}
+
+void CTableAccess::xHRAZFileRecord(const CRecord* pcl) {
+  CTableAccessSection cs(this);
+  if (m_pclFichier == nullptr) {
+    if (pclGetTableDesc() == nullptr) xThrowError(kTABLEACCESS_FICHIER, 34, kQB_ERREUR_GPF);
+    m_pclFichier = CTable::xpclNewRecordQB(pclGetTableDesc());
+  }
+  vxHRAZ(L"*", true, m_pclFichier);
+  if (pcl != nullptr) m_pclFichier->m_llNumero = pcl->vllGetRecnum();
+}
+
+void CTableAccess::xCopyRecordsOnModificationError(const CRecord* pclLu, const CRecord* pclFichier,
+                                                   const CRecord* pclPropre) {
+  CTableAccessSection cs(this);
+  FreeErrModifyRecord();
+  if (pclLu != nullptr) m_pclConflitLu = __xpclClone(pclLu, 7);
+  xCopyFileRecord(pclFichier);
+  if (pclPropre != nullptr) m_pclConflitPropre = __xpclClone(pclPropre, 7);
+}
+
+void CTableAccess::FreeErrModifyRecord() {
+  __Remplace(&m_pclConflitLu, nullptr);
+  __Remplace(&m_pclFichier, nullptr);
+  __Remplace(&m_pclConflitPropre, nullptr);
+}
+
+void CTableAccess::vxErrModifiy_GetItemDataValue(CAny* pclSortie, const wchar_t* pszItem, int nIndice, int eKind) {
+  CTableAccessSection cs(this);
+  CItemData* pclDonnee = xpclGetItemData(pszItem);
+  const CItem* pclItem = pclDonnee->pclGetItem();
+  if (pclItem != nullptr && pclItem->bMemoBinary()) {
+    pclSortie->__SetType(16);
+    pclSortie->pclGetKind()->SetValue(L"", 0);
+    pclSortie->SetFlags(0);
+    return;
+  }
+  const CRecord* pcl = pclGetConflictRecord(eKind);
+  if (pcl == nullptr) return;
+  pclDonnee->vxGetValue(pclSortie, pcl, nIndice > 0 ? nIndice - 1 : 0, 0);
+}
+
+void CTableAccess::vxErrStatusModifiy_GetItemDataValue(int* peEtat, int eKind) const {
+  CTableAccessSection cs(this);
+  if (const CRecord* pcl = pclGetConflictRecord(eKind)) *peEtat = pcl->eGetState();
+}
+
+// ---- Reading.
+
+void CTableAccess::xHLit(i64 n, u64 nOptions, int eLock, bool bGarderSupprime) {
+  CTableAccessSection cs(this);
+  n = _xllGetRealRecNum(n);
+  if (m_pclTable == nullptr) xThrowError(kTABLEACCESS_FICHIER, 35, kQB_ERREUR_GPF);
+  try {
+    m_pclTable->xHLit(this, n, nOptions, eLock, nullptr);
+    _vxCopyAndFreeNextCurrentRecord(bGarderSupprime);
+  } catch (CXException_EOF&) {
+    __FreeNextCurrentRecord();
+    SetHEnDehors(true);
+    return;
+  } catch (...) {
+    __FreeNextCurrentRecord();
+    throw;
+  }
+  SetHEnDehors(false);
+}
+
+int CTableAccess::xeHEtat(i64 n, u32 nOptions) {
+  CTableAccessSection cs(this);
+  if (n == 0) {
+    const CRecord* pcl = vpclGetCurrentRecord();
+    return pcl != nullptr ? pcl->eGetState() : CRecord::ETAT_SUPPRIME;
+  }
+  if (m_pclTable == nullptr) return 64;
+  try {
+    return m_pclTable->xeHEtat(this, n, nOptions);
+  } catch (CXException_EOF&) {
+    SetHEnDehors(true);
+    return CRecord::ETAT_SUPPRIME;
+  }
+}
+
+}  // namespace vj

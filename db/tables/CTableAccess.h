@@ -1,0 +1,136 @@
+// CTableAccess: the cursor of one engine context on one shared table. The
+// table (CTable) owns the files, the locks and the caches once per process;
+// the access keeps what belongs to the context: its current and original
+// records (held by the data-access base), the record a read step reads ahead,
+// the records kept after a modification conflict, the access mode and its
+// state bits. Every operation runs inside the data access's critical
+// section, which exists only while another thread fills the access.
+//
+// Record number 0 given to an operation means the original record's number;
+// without a current record that is 70403.
+#pragma once
+
+#include "db/access/CDataAccess.h"
+#include "db/items/CRecordQB.h"
+#include "util/files/IXStream.h"
+
+namespace vj {
+
+class CTable;
+
+class CTableAccess : public CDataAccess {
+ public:
+  // State bits.
+  static constexpr u8 kETAT_MODE_NON_FIXE = 0x01;     // the mode was not fixed by an explicit open
+  static constexpr u8 kETAT_CONFLITS = 0x02;          // modification conflicts are checked
+  static constexpr u8 kETAT_REMPLI = 0x04;            // the result is completely filled
+  static constexpr u8 kETAT_REMPLISSAGE = 0x08;       // kept for a filling kind
+  static constexpr u8 kETAT_INDEX = 0x10;             // index files are maintained
+  static constexpr u8 kETAT_TEXTE_INTEGRAL = 0x20;    // full-text indexes are maintained
+  static constexpr u8 kETAT_NOUVEAU = kETAT_MODE_NON_FIXE | kETAT_CONFLITS | kETAT_REMPLI | kETAT_INDEX |
+                                      kETAT_TEXTE_INTEGRAL;
+  // Kinds of the records kept after a modification conflict.
+  static constexpr int kCONFLIT_LU = 2010;
+  static constexpr int kCONFLIT_FICHIER = 2011;
+  static constexpr int kCONFLIT_PROPRE = 2012;
+
+  // An unbound access (the context copy makes its copies so).
+  CTableAccess() = default;
+  CTableAccess(const wchar_t* pszNom, CDataAccessParameters* pclParametres, CContext* pclContexte, int nCacheMode)
+      : CDataAccess(pszNom, pclParametres, pclContexte, nCacheMode) {}
+  ~CTableAccess() override;
+
+  // A new access bound to the table (the caller's table-manager count
+  // taken); a failure destroys it and passes on.
+  static CTableAccess* pclCreateTableAccess(const wchar_t* pszNom, CTable* pclTable,
+                                            CDataAccessParameters* pclParametres, CContext* pclContexte,
+                                            int nRecordKind, int nCacheMode);
+  // Binds a new access: the table, its mode and description, not found and
+  // out of range, the current and original records from the table's default
+  // record.
+  virtual void vxConstructor(CTable* pclTable, int nRecordKind);
+  // Binds the access to another table (nothing when it is the bound one).
+  void xSetTable(CTable* pclTable, bool bGardeDescription);
+  CTable* pclGetTable() const { return m_pclTable; }
+
+  // ---- Identity.
+  int eGetAccessType() const override { return 0; }
+  IXStream::eACCESS veGetAccess() const { return m_eAcces; }
+  bool bMonoTable() const { return true; }
+  bool vbFillTerminated() const { return (m_byEtat & kETAT_REMPLI) != 0; }
+  u8 byGetState() const { return m_byEtat; }
+  bool vbGereNDX() const { return (m_byEtat & kETAT_INDEX) != 0; }
+  bool vbGereFTX() const { return (m_byEtat & kETAT_TEXTE_INTEGRAL) != 0; }
+  void vSetGestionIndex(bool b) { __Etat(kETAT_INDEX | kETAT_TEXTE_INTEGRAL, b); }
+  void vSetCheckModificationConflict(bool b) { __Etat(kETAT_CONFLITS, b); }
+  bool vbCheckModificationConflict() const { return (m_byEtat & kETAT_CONFLITS) != 0; }
+
+  // ---- Records. The current record is the next current record while a
+  // step reads ahead, else the fill record of a filling kind, else the
+  // access's own.
+  CRecord* vpclGetCurrentRecord() const override;
+  CRecord* vpclGetNextCurrentRecord() const override { return m_pclSuivant; }
+  // REQUIRES: pcl is not null.
+  void vSetNextCurrentRecord(CRecord* pcl) override;
+  CRecord* pclGetFillRecord() const { return m_pclRemplissage; }
+  // A filling kind installs the record its thread fills (not counted here).
+  void SetFillRecord(CRecord* pcl) { m_pclRemplissage = pcl; }
+  // After a read step: the next current record becomes current (a full
+  // copy) and original (without memo list); a deleted one gives only its
+  // header and position unless its values are kept. Then it is released.
+  virtual void _vxCopyAndFreeNextCurrentRecord(bool bGarderSupprime);
+  // The current record becomes a full copy of the given one.
+  void xSetCurrentRecordWithCopy(const CRecord* pcl);
+  // The original record; 70403 without a current record.
+  CRecord* xCurrentRecordMustBeDefined() const;
+  // n, or the original record's number for 0 (70403 when it has none).
+  i64 _xllGetRealRecNum(i64 n) const;
+  i64 llHNumEnr() const;
+  // The object and its current record.
+  u64 vnSizeOf() const;
+
+  // ---- The file record and the records of a modification conflict.
+  CRecord* pclGetFileRecord() const { return m_pclFichier; }
+  CRecord* pclGetConflictRecord(int eKind) const;
+  void xCopyFileRecord(const CRecord* pcl);
+  void xHRAZFileRecord(const CRecord* pcl);
+  void xCopyRecordsOnModificationError(const CRecord* pclLu, const CRecord* pclFichier, const CRecord* pclPropre);
+  void FreeErrModifyRecord();
+  // The value of an item in a conflict record (a binary memo gives an empty
+  // text whatever the kind); an unknown kind or a missing record leaves the
+  // output as it was.
+  void vxErrModifiy_GetItemDataValue(CAny* pclSortie, const wchar_t* pszItem, int nIndice, int eKind);
+  void vxErrStatusModifiy_GetItemDataValue(int* peEtat, int eKind) const;
+
+  // ---- Reading.
+  // Reads record n (0: the original's) into the current record; the end of
+  // the file sets out-of-range without error.
+  void xHLit(i64 n, u64 nOptions, int eLock, bool bGarderSupprime);
+  // The state of record n (0: the current record's); 64 unbound; 4 and
+  // out-of-range beyond the file.
+  int xeHEtat(i64 n, u32 nOptions);
+
+ // Runs once (the data access's terminated flag): the conflict records,
+  // the table (its state for the access, the access's user locks, its
+  // reference), then the base, then the records.
+  void _vTerminate() override;
+
+ private:
+  void __Etat(u8 by, bool b) { m_byEtat = static_cast<u8>(b ? (m_byEtat | by) : (m_byEtat & ~by)); }
+  static void __Remplace(CRecord** pp, CRecord* pcl);
+  static CRecordQB* __xpclClone(const CRecord* pcl, u32 nFlags);
+  void __FreeNextCurrentRecord() { __Remplace(&m_pclSuivant, nullptr); }
+  void __FreeFileRecord() { __Remplace(&m_pclFichier, nullptr); }
+
+  CTable* m_pclTable = nullptr;           // one table-manager reference while bound
+  CRecord* m_pclSuivant = nullptr;        // one reference
+  CRecord* m_pclRemplissage = nullptr;    // not counted
+  IXStream::eACCESS m_eAcces = IXStream::ACCESS_AUCUN;
+  u8 m_byEtat = kETAT_NOUVEAU;
+  CRecord* m_pclConflitLu = nullptr;      // one reference each
+  CRecord* m_pclFichier = nullptr;
+  CRecord* m_pclConflitPropre = nullptr;
+  int m_nCacheMode = 0;
+};
+
+}  // namespace vj

@@ -1,0 +1,169 @@
+// A context's access to a shared table over a real data file: its birth and
+// binding, the roles of its records, reads by number, record states, the
+// records kept after a modification conflict, and its end.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "db/files/tests/FichiersQBTest.h"
+#include "db/tables/CTableAccess.h"
+#include "util/errors/CXError.h"
+
+namespace vj::test {
+
+namespace {
+
+class TableAcces : public FichiersQB {
+ protected:
+  void SetUp() override {
+    FichiersQB::SetUp();
+    m_pclTable = new CTableFichierTest(pclDescriptionTest());
+    m_pclTable->_AddRefQBManager(0);  // the test's own
+    Cree(*m_pclTable, L"client.fic");
+    m_pclAcces = CTableAccess::pclCreateTableAccess(L"CLIENT", m_pclTable, nullptr, nullptr, 1, 0);
+  }
+  void TearDown() override {
+    delete m_pclAcces;
+    m_pclTable->Ferme();
+    m_pclTable->dwReleaseQBManager(0);
+  }
+  i64 Ajoute(const char* psz) {
+    u8 aby[10] = {};
+    std::memcpy(aby, psz, std::strlen(psz));
+    return m_pclTable->xAjoute(m_pclAcces, aby, sizeof aby);
+  }
+  static std::string Nom(const CRecord* pcl) {
+    const u8* p = (*pcl)[0];
+    return std::string(reinterpret_cast<const char*>(p), strnlen(reinterpret_cast<const char*>(p), 10));
+  }
+  template <typename F>
+  static unsigned nErreur(F&& f) {
+    try {
+      f();
+    } catch (const CXError& e) {
+      return e.nGetUserErrorCode();
+    }
+    return 0;
+  }
+
+  CTableFichierTest* m_pclTable = nullptr;
+  CTableAccess* m_pclAcces = nullptr;
+};
+
+}  // namespace
+
+TEST_F(TableAcces, ANewAccessIsBoundNotFoundAndOutOfRange) {
+  EXPECT_EQ(m_pclAcces->pclGetTable(), m_pclTable);
+  EXPECT_EQ(m_pclTable->nGetRefQBManager(), 2);
+  EXPECT_EQ(m_pclAcces->eGetAccessType(), 0);
+  EXPECT_EQ(m_pclAcces->byGetState(), 0x37);
+  EXPECT_TRUE(m_pclAcces->vbGereNDX());
+  EXPECT_TRUE(m_pclAcces->vbFillTerminated());
+  EXPECT_FALSE(m_pclAcces->bGetHTrouve());
+  EXPECT_TRUE(m_pclAcces->bGetHEnDehors());
+  ASSERT_NE(m_pclAcces->vpclGetCurrentRecord(), nullptr);
+  ASSERT_NE(m_pclAcces->vpclGetOriginalRecord(), nullptr);
+  EXPECT_NE(m_pclAcces->vpclGetCurrentRecord(), m_pclAcces->vpclGetOriginalRecord());
+  EXPECT_EQ(m_pclAcces->llHNumEnr(), -1);
+  EXPECT_GT(m_pclAcces->vnSizeOf(), sizeof(CTableAccess));
+  m_pclAcces->vSetGestionIndex(false);
+  EXPECT_EQ(m_pclAcces->byGetState(), 0x07);
+}
+
+TEST_F(TableAcces, RecordZeroWithoutACurrentRecordIs70403) {
+  EXPECT_EQ(nErreur([&] { m_pclAcces->xHLit(0, 1, 0, false); }), 70403u);
+  EXPECT_EQ(nErreur([&] { m_pclAcces->xCurrentRecordMustBeDefined(); }), 70403u);
+  EXPECT_EQ(m_pclAcces->_xllGetRealRecNum(7), 7);
+}
+
+TEST_F(TableAcces, ReadsByNumberAndRecordZero) {
+  ASSERT_EQ(Ajoute("DUPONT"), 1);
+  ASSERT_EQ(Ajoute("MARTIN"), 2);
+  m_pclAcces->xHLit(2, 1, 0, false);
+  EXPECT_FALSE(m_pclAcces->bGetHEnDehors());
+  EXPECT_EQ(m_pclAcces->llHNumEnr(), 2);
+  EXPECT_EQ(m_pclAcces->vpclGetOriginalRecord()->vllGetRecnum(), 2);
+  EXPECT_EQ(Nom(m_pclAcces->vpclGetCurrentRecord()), "MARTIN");
+  EXPECT_EQ(m_pclAcces->vpclGetNextCurrentRecord(), nullptr);
+  // 0 reads the original record's number again.
+  m_pclAcces->xHLit(1, 1, 0, false);
+  m_pclAcces->xHLit(0, 1, 0, false);
+  EXPECT_EQ(Nom(m_pclAcces->vpclGetCurrentRecord()), "DUPONT");
+  // Beyond the file: no error, out of range, the current record kept.
+  EXPECT_EQ(nErreur([&] { m_pclAcces->xHLit(9, 1, 0, false); }), 0u);
+  EXPECT_TRUE(m_pclAcces->bGetHEnDehors());
+  EXPECT_EQ(m_pclAcces->llHNumEnr(), 1);
+  EXPECT_EQ(Nom(m_pclAcces->vpclGetCurrentRecord()), "DUPONT");
+}
+
+TEST_F(TableAcces, TheRecordReadAheadIsCurrentUntilTheStepEnds) {
+  ASSERT_EQ(Ajoute("DUPONT"), 1);
+  CRecordQB* pcl = m_pclTable->xpclLit(m_pclAcces, 1);
+  m_pclAcces->vSetNextCurrentRecord(pcl);
+  EXPECT_EQ(m_pclAcces->vpclGetCurrentRecord(), pcl);
+  m_pclAcces->_vxCopyAndFreeNextCurrentRecord(false);
+  EXPECT_NE(m_pclAcces->vpclGetCurrentRecord(), pcl);
+  EXPECT_EQ(Nom(m_pclAcces->vpclGetCurrentRecord()), "DUPONT");
+  pcl->dwRelease();
+}
+
+TEST_F(TableAcces, ADeletedRecordGivesOnlyItsHeaderAndNumber) {
+  ASSERT_EQ(Ajoute("DUPONT"), 1);
+  ASSERT_EQ(Ajoute("MARTIN"), 2);
+  m_pclAcces->xHLit(1, 1, 0, false);
+  m_pclTable->xSupprime(m_pclAcces, 2);
+  m_pclAcces->xHLit(2, 1, 0, false);
+  EXPECT_EQ(m_pclAcces->llHNumEnr(), 2);
+  EXPECT_TRUE(m_pclAcces->vpclGetCurrentRecord()->bIsDeleted());
+  EXPECT_EQ(Nom(m_pclAcces->vpclGetCurrentRecord()), "DUPONT");
+}
+
+TEST_F(TableAcces, RecordStates) {
+  ASSERT_EQ(Ajoute("DUPONT"), 1);
+  ASSERT_EQ(Ajoute("MARTIN"), 2);
+  m_pclTable->xSupprime(m_pclAcces, 2);
+  EXPECT_EQ(m_pclAcces->xeHEtat(1, 0), 1);
+  EXPECT_EQ(m_pclAcces->xeHEtat(2, 0), 4);
+  m_pclAcces->xHLit(1, 1, 0, false);
+  EXPECT_FALSE(m_pclAcces->bGetHEnDehors());
+  EXPECT_EQ(m_pclAcces->xeHEtat(0, 0), 1);
+  EXPECT_EQ(m_pclAcces->xeHEtat(5, 0), 4);
+  EXPECT_TRUE(m_pclAcces->bGetHEnDehors());
+}
+
+TEST_F(TableAcces, ConflictRecordsAreKeptUntilFreed) {
+  ASSERT_EQ(Ajoute("DUPONT"), 1);
+  ASSERT_EQ(Ajoute("MARTIN"), 2);
+  m_pclTable->xSupprime(m_pclAcces, 2);
+  CRecordQB* pclLu = m_pclTable->xpclLit(m_pclAcces, 1);
+  CRecordQB* pclFichier = m_pclTable->xpclLit(m_pclAcces, 2);
+  m_pclAcces->xCopyRecordsOnModificationError(pclLu, pclFichier, m_pclAcces->vpclGetCurrentRecord());
+  pclLu->dwRelease();
+  pclFichier->dwRelease();
+  int e = 0;
+  m_pclAcces->vxErrStatusModifiy_GetItemDataValue(&e, CTableAccess::kCONFLIT_LU);
+  EXPECT_EQ(e, 1);
+  m_pclAcces->vxErrStatusModifiy_GetItemDataValue(&e, CTableAccess::kCONFLIT_FICHIER);
+  EXPECT_EQ(e, 4);
+  e = 99;
+  m_pclAcces->vxErrStatusModifiy_GetItemDataValue(&e, 2013);  // no such kind
+  EXPECT_EQ(e, 99);
+  ASSERT_NE(m_pclAcces->pclGetFileRecord(), nullptr);
+  EXPECT_EQ(Nom(m_pclAcces->pclGetConflictRecord(CTableAccess::kCONFLIT_LU)), "DUPONT");
+  m_pclAcces->FreeErrModifyRecord();
+  EXPECT_EQ(m_pclAcces->pclGetFileRecord(), nullptr);
+  m_pclAcces->vxErrStatusModifiy_GetItemDataValue(&e, CTableAccess::kCONFLIT_LU);
+  EXPECT_EQ(e, 99);
+}
+
+TEST_F(TableAcces, TerminationRunsOnceAndGivesTheTableBack) {
+  m_pclAcces->_vTerminate();
+  EXPECT_TRUE(m_pclAcces->bTerminated());
+  EXPECT_EQ(m_pclAcces->pclGetTable(), nullptr);
+  EXPECT_EQ(m_pclTable->nGetRefQBManager(), 1);
+  EXPECT_EQ(m_pclAcces->vpclGetCurrentRecord(), nullptr);
+  m_pclAcces->_vTerminate();
+  EXPECT_EQ(m_pclTable->nGetRefQBManager(), 1);
+}
+
+}  // namespace vj::test
