@@ -167,6 +167,10 @@ class CDataAccess : public IDataAccessForTable {
   const wchar_t* pszGetAliasNameInQuery() const { return m_sAliasRequete.empty() ? pszGetName() : m_sAliasRequete.c_str(); }
   void SetAliasNameInQuery(const wchar_t* psz) { m_sAliasRequete = psz != nullptr ? psz : L""; }
 
+  // The context opened the access by itself (cleared by every explicit
+  // open, close or creation).
+  bool bOpenedAutomatically() const { return m_bOuvertureAuto; }
+  void SetOpenedAutomatically(bool b) { m_bOuvertureAuto = b; }
   // ---- Item values: one holder per item, each with one use of the
   // access (released with it).
   void xAddItemData(CItemData* pcl);
@@ -265,6 +269,7 @@ class CDataAccess : public IDataAccessForTable {
   CItemData* m_pclItemFiltre2 = nullptr;
   std::vector<CItemData*> m_tabItemData;
   std::wstring m_sAliasRequete;
+  bool m_bOuvertureAuto = false;
 };
 
 }  // namespace vj

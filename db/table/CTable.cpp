@@ -101,6 +101,12 @@ void CTable::xHLit(CDataAccess*, i64, u64, int, int*) { throw CXException_EOF(&g
 
 int CTable::xeHEtat(CDataAccess*, i64, u32) { throw CXException_EOF(&gstMyModuleInfo7); }
 
+void CTable::xHAjoute(CDataAccess*, u64) { xThrowError(26, 3, kQB_ERREUR_GPF); }
+void CTable::xHModifie(CDataAccess*, i64, u64) { xThrowError(26, 4, kQB_ERREUR_GPF); }
+void CTable::xHRaye(CDataAccess*, i64, u64) { xThrowError(26, 5, kQB_ERREUR_GPF); }
+void CTable::xHSupprime(CDataAccess*, i64, u64) { xThrowError(26, 6, kQB_ERREUR_GPF); }
+void CTable::xHEcrit(CDataAccess*, i64, u64) { xThrowError(26, 7, kQB_ERREUR_GPF); }
+
 const wchar_t* CTable::vpszGetDBName() {
   CSectionTable cs(this);
   return m_pclDesc != nullptr ? m_pclDesc->m_sNomPhysique.c_str() : L"";

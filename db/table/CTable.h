@@ -108,6 +108,16 @@ class CTable : public CTableE {
   // The state of record n (1 active, 2 crossed out, 4 deleted); the
   // end-of-file exception beyond the file.
   virtual int xeHEtat(CDataAccess* pclAccess, i64 n, u32 nOptions);
+  // The writes of an access: add its current record (its new number set in
+  // it), modify record n with the current record's values, cross out or
+  // delete record n, write the current record at n. A number that does not
+  // exist raises the end-of-file exception. The kinds that write answer
+  // them; here they are an internal error.
+  virtual void xHAjoute(CDataAccess* pclAccess, u64 nOptions);
+  virtual void xHModifie(CDataAccess* pclAccess, i64 n, u64 nOptions);
+  virtual void xHRaye(CDataAccess* pclAccess, i64 n, u64 nOptions);
+  virtual void xHSupprime(CDataAccess* pclAccess, i64 n, u64 nOptions);
+  virtual void xHEcrit(CDataAccess* pclAccess, i64 n, u64 nOptions);
 
  private:
   wchar_t m_szNom[kTAILLE_NOM] = {};

@@ -1,7 +1,11 @@
 #include "db/tables/CTableAccess.h"
 
+#include <cstring>
+
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
+#include "db/items/CLastItem.h"
+#include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "db/table/CTable.h"
 #include "util/any/CAny.h"
@@ -244,6 +248,150 @@ void CTableAccess::vxErrModifiy_GetItemDataValue(CAny* pclSortie, const wchar_t*
 void CTableAccess::vxErrStatusModifiy_GetItemDataValue(int* peEtat, int eKind) const {
   CTableAccessSection cs(this);
   if (const CRecord* pcl = pclGetConflictRecord(eKind)) *peEtat = pcl->eGetState();
+}
+
+// ---- Writing.
+
+void CTableAccess::__xCheckWriteMode(unsigned nPoint) const {
+  if (m_eAcces == IXStream::ACCESS_ECRITURE || m_eAcces == IXStream::ACCESS_LECTURE_ECRITURE) return;
+  _CXErrorModule7 cl;
+  cl.SetUserError(&gstMyModuleInfo7, 72118, pszGetName());
+  QBAddReferenceIE(&cl, kTABLEACCESS_FICHIER, nPoint);
+  if (bOpenedAutomatically()) cl.__SetXInfo(1, true);
+  xThrowError(&cl, 0);
+}
+
+void CTableAccess::__xCheckIdAuto(u64 nOptions, unsigned nPoint) const {
+  if ((nOptions & kOPT_IDAUTO_DONNE) == 0 || pclGetTableDesc() == nullptr) return;
+  const CItem* pclItem = pclGetTableDesc()->pclGetIdAutoItem();
+  const CRecord* pcl = vpclGetCurrentRecord();
+  if (pclItem == nullptr || pcl == nullptr) return;
+  const u8* p = nullptr;
+  u32 n = 0;
+  pcl->__GetItemPtrAndSize(pclItem, 0, &p, &n);
+  bool bNegatif = false;
+  if (pclItem->m_nTypeAnalyse == CItem::kANALYSE_IDAUTO && p != nullptr && n >= 4) {
+    i32 v = 0;
+    std::memcpy(&v, p, 4);
+    bNegatif = v < 0;
+  } else if (pclItem->m_nTypeAnalyse == CItem::kANALYSE_IDAUTO_8 && p != nullptr && n >= 8) {
+    i64 v = 0;
+    std::memcpy(&v, p, 8);
+    bNegatif = v < 0;
+  }
+  if (bNegatif) xThrowError(kTABLEACCESS_FICHIER, nPoint, 72114, pclItem->pszGetName(), pszGetName());
+}
+
+void CTableAccess::__SaveAllPosition() {
+  for (u32 i = 0; i < nGetNumItemData(); ++i) {
+    CItemData* pcl = pclGetNItemData(i);
+    if ((pcl->byGetFlags() & CItemData::kFLAG_CLE_PARCOURS) != 0 && pcl->pclGetLastItem() != nullptr)
+      pcl->pclGetLastItem()->RecordPosition();
+  }
+}
+
+void CTableAccess::__RestoreAllPosition() {
+  for (u32 i = 0; i < nGetNumItemData(); ++i) {
+    CItemData* pcl = pclGetNItemData(i);
+    if ((pcl->byGetFlags() & CItemData::kFLAG_CLE_PARCOURS) != 0 && pcl->pclGetLastItem() != nullptr)
+      pcl->pclGetLastItem()->RewindPosition();
+  }
+}
+
+void CTableAccess::xHAjoute(u64 nOptions) {
+  CTableAccessSection cs(this);
+  __xCheckWriteMode(8);
+  __xCheckIdAuto(nOptions, 18);
+  if (m_pclTable == nullptr) xThrowError(kTABLEACCESS_FICHIER, 36, kQB_ERREUR_GPF);
+  if ((nOptions & kOPT_GARDER_POSITIONS) != 0) __SaveAllPosition();
+  try {
+    m_pclTable->xHAjoute(this, nOptions);
+  } catch (...) {
+    if ((nOptions & kOPT_GARDER_POSITIONS) != 0) __RestoreAllPosition();
+    throw;
+  }
+  if ((nOptions & kOPT_GARDER_POSITIONS) != 0) SetHEnDehors(false);
+  CRecord* pclCourant = vpclGetCurrentRecord();
+  pclCourant->SetAsActive();
+  // The access's own current record (nothing stands in for it) becomes
+  // the original one too.
+  if (pclCourant == CDataAccess::vpclGetCurrentRecord()) {
+    auto* pclOriginal = dynamic_cast<CRecordQB*>(vpclGetOriginalRecord());
+    if (pclOriginal != nullptr) pclOriginal->vxClone(pclCourant, 6);
+  }
+}
+
+void CTableAccess::xHModifie(i64 n, u64 nOptions) {
+  CTableAccessSection cs(this);
+  __xCheckIdAuto(nOptions, 24);
+  n = _xllGetRealRecNum(n);
+  __xCheckWriteMode(10);
+  if (m_pclTable == nullptr) xThrowError(kTABLEACCESS_FICHIER, 37, kQB_ERREUR_GPF);
+  if ((nOptions & kOPT_GARDER_POSITIONS) != 0) __SaveAllPosition();
+  try {
+    m_pclTable->xHModifie(this, n, nOptions);
+  } catch (CXException_EOF&) {
+    if ((nOptions & kOPT_GARDER_POSITIONS) != 0) __RestoreAllPosition();
+    xThrowError(kTABLEACCESS_FICHIER, 10, 70412, static_cast<long long>(n), pszGetName());
+  } catch (...) {
+    if ((nOptions & kOPT_GARDER_POSITIONS) != 0) __RestoreAllPosition();
+    throw;
+  }
+  if ((nOptions & kOPT_GARDER_POSITIONS) != 0) SetHEnDehors(false);
+  CRecord* pclCourant = vpclGetCurrentRecord();
+  if (pclCourant->vllGetRecnum() == n) {
+    pclCourant->SetAsActive();
+    auto* pclOriginal = dynamic_cast<CRecordQB*>(vpclGetOriginalRecord());
+    if (pclOriginal != nullptr && pclOriginal != pclCourant) pclOriginal->vxClone(pclCourant, 6);
+  }
+}
+
+void CTableAccess::__MarqueEcrit(i64 n, int eEtat) {
+  for (CRecord* pcl : {vpclGetCurrentRecord(), vpclGetOriginalRecord()}) {
+    if (pcl == nullptr || pcl->vllGetRecnum() != n) continue;
+    pcl->UnsetAsIndexed();
+    if (eEtat == CRecord::ETAT_BARRE)
+      pcl->SetAsCrossed();
+    else
+      pcl->SetAsDeleted();
+  }
+}
+
+void CTableAccess::xHRaye(i64 n, u64 nOptions) {
+  CTableAccessSection cs(this);
+  n = _xllGetRealRecNum(n);
+  __xCheckWriteMode(12);
+  if (m_pclTable == nullptr) xThrowError(kTABLEACCESS_FICHIER, 38, kQB_ERREUR_GPF);
+  try {
+    m_pclTable->xHRaye(this, n, nOptions);
+  } catch (CXException_EOF&) {
+    xThrowError(kTABLEACCESS_FICHIER, 4, 70412, static_cast<long long>(n), pszGetName());
+  }
+  __MarqueEcrit(n, CRecord::ETAT_BARRE);
+}
+
+void CTableAccess::xHSupprime(i64 n, u64 nOptions) {
+  CTableAccessSection cs(this);
+  n = _xllGetRealRecNum(n);
+  __xCheckWriteMode(9);
+  if (m_pclTable == nullptr) xThrowError(kTABLEACCESS_FICHIER, 39, kQB_ERREUR_GPF);
+  try {
+    m_pclTable->xHSupprime(this, n, nOptions);
+  } catch (CXException_EOF&) {
+    xThrowError(kTABLEACCESS_FICHIER, 7, 70412, static_cast<long long>(n), pszGetName());
+  }
+  __MarqueEcrit(n, CRecord::ETAT_SUPPRIME);
+}
+
+void CTableAccess::xHEcrit(i64 n, u64 nOptions) {
+  CTableAccessSection cs(this);
+  __xCheckIdAuto(nOptions, 3);
+  n = _xllGetRealRecNum(n);
+  __xCheckWriteMode(11);
+  if (m_pclTable == nullptr) xThrowError(kTABLEACCESS_FICHIER, 40, kQB_ERREUR_GPF);
+  m_pclTable->xHEcrit(this, n, nOptions);
+  _vxCopyAndFreeNextCurrentRecord(false);
+  vpclGetCurrentRecord()->SetAsActive();
 }
 
 // ---- Reading.

@@ -102,6 +102,26 @@ class CTableAccess : public CDataAccess {
   void vxErrModifiy_GetItemDataValue(CAny* pclSortie, const wchar_t* pszItem, int nIndice, int eKind);
   void vxErrStatusModifiy_GetItemDataValue(int* peEtat, int eKind) const;
 
+  // ---- Writing. Each checks the access mode (72118; extra information 1
+  // when the context opened the access by itself). Options 0x100 and 0x400
+  // say the caller gives the automatic identifier: a negative one is 72114.
+  // Option 0x40 keeps the positions of the started keys across the write
+  // (put back when it fails, out-of-range cleared when it succeeds).
+  static constexpr u64 kOPT_GARDER_POSITIONS = 0x40;
+  static constexpr u64 kOPT_IDAUTO_DONNE = 0x100 | 0x400;
+  // The current record is added and becomes the original one too.
+  void xHAjoute(u64 nOptions);
+  // Record n (0: the original's) takes the current record's values.
+  void xHModifie(i64 n, u64 nOptions);
+  // Record n (0: the original's) is crossed out or deleted; 70412 when it
+  // does not exist.
+  void xHRaye(i64 n, u64 nOptions);
+  void xHSupprime(i64 n, u64 nOptions);
+  // The current record is written at number n (0: the original's).
+  void xHEcrit(i64 n, u64 nOptions);
+  // Sets the access mode (an open fixes it).
+  void SetAccess(IXStream::eACCESS e) { m_eAcces = e; }
+
   // ---- Reading.
   // Reads record n (0: the original's) into the current record; the end of
   // the file sets out-of-range without error.
@@ -119,6 +139,12 @@ class CTableAccess : public CDataAccess {
   void __Etat(u8 by, bool b) { m_byEtat = static_cast<u8>(b ? (m_byEtat | by) : (m_byEtat & ~by)); }
   static void __Remplace(CRecord** pp, CRecord* pcl);
   static CRecordQB* __xpclClone(const CRecord* pcl, u32 nFlags);
+  void __xCheckWriteMode(unsigned nPoint) const;
+  void __xCheckIdAuto(u64 nOptions, unsigned nPoint) const;
+  void __SaveAllPosition();
+  void __RestoreAllPosition();
+  // The end of a write on record n of the current record: marks applied.
+  void __MarqueEcrit(i64 n, int eEtat);
   void __FreeNextCurrentRecord() { __Remplace(&m_pclSuivant, nullptr); }
   void __FreeFileRecord() { __Remplace(&m_pclFichier, nullptr); }
 

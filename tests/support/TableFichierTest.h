@@ -324,6 +324,26 @@ class CTableFichierTest : public CTable {
     return m_clFic.xeGetRecordState(n, nullptr);
   }
 
+  // A table access's writes: its current record added (its number set in
+  // it), or written over record n; record n deleted.
+  void xHAjoute(CDataAccess* pclAccess, u64 /*nOptions*/) override {
+    CRecord* pcl = pclAccess->vpclGetCurrentRecord();
+    pcl->m_llNumero = xAjoute(pclAccess, (*pcl)[0], pcl->nGetDataSize());
+  }
+  void xHModifie(CDataAccess* pclAccess, i64 n, u64 /*nOptions*/) override {
+    const CRecord* pcl = pclAccess->vpclGetCurrentRecord();
+    xValide(n);
+    xModifie(pclAccess, n, 1, [&](u8* p) { std::memcpy(p, (*pcl)[0], pcl->nGetDataSize()); });
+  }
+  void xHSupprime(CDataAccess* pclAccess, i64 n, u64 /*nOptions*/) override {
+    xValide(n);
+    xSupprime(pclAccess, n);
+  }
+  void xValide(i64 n) {
+    CSectionTable cs(this);
+    m_clFic.xValidRecordNumber(n);
+  }
+
   // Changes record n: f gets its data, read under the lock of the change.
   // eDemande is the lock the caller asks (1: none lasting).
   template <typename F>

@@ -156,6 +156,100 @@ TEST_F(TableAcces, ConflictRecordsAreKeptUntilFreed) {
   EXPECT_EQ(e, 99);
 }
 
+TEST_F(TableAcces, WritesNeedAWritableMode) {
+  m_pclAcces->SetAccess(IXStream::ACCESS_LECTURE);
+  auto Erreur = [&](bool* pbAuto) {
+    try {
+      m_pclAcces->xHAjoute(0);
+    } catch (const CXError& e) {
+      *pbAuto = e.__bGetXInfo(1);
+      return e.nGetUserErrorCode();
+    }
+    return 0u;
+  };
+  bool bAuto = true;
+  EXPECT_EQ(Erreur(&bAuto), 72118u);
+  EXPECT_FALSE(bAuto);
+  m_pclAcces->SetOpenedAutomatically(true);
+  EXPECT_EQ(Erreur(&bAuto), 72118u);
+  EXPECT_TRUE(bAuto);
+  EXPECT_EQ(m_pclAcces->llHNumEnr(), -1);
+}
+
+TEST_F(TableAcces, AnAddedRecordBecomesCurrentAndOriginal) {
+  m_pclAcces->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
+  std::memcpy((*m_pclAcces->vpclGetCurrentRecord())[0], "DURAND", 6);
+  m_pclAcces->xHAjoute(0);
+  EXPECT_EQ(m_pclAcces->llHNumEnr(), 1);
+  EXPECT_EQ(m_pclAcces->vpclGetOriginalRecord()->vllGetRecnum(), 1);
+  EXPECT_EQ(Nom(m_pclAcces->vpclGetOriginalRecord()), "DURAND");
+  EXPECT_TRUE(m_pclAcces->vpclGetCurrentRecord()->bIsActive());
+  CRecordQB* pcl = m_pclTable->xpclLit(m_pclAcces, 1);
+  EXPECT_EQ(Nom(pcl), "DURAND");
+  pcl->dwRelease();
+}
+
+TEST_F(TableAcces, ModifyingAnotherRecordLeavesTheCurrentOneAlone) {
+  m_pclAcces->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
+  ASSERT_EQ(Ajoute("DUPONT"), 1);
+  ASSERT_EQ(Ajoute("MARTIN"), 2);
+  m_pclAcces->xHLit(1, 1, 0, false);
+  std::memcpy((*m_pclAcces->vpclGetCurrentRecord())[0], "DUPOND", 6);
+  m_pclAcces->xHModifie(2, 0);
+  EXPECT_EQ(Nom(m_pclAcces->vpclGetOriginalRecord()), "DUPONT");
+  m_pclAcces->xHModifie(0, 0);
+  EXPECT_EQ(Nom(m_pclAcces->vpclGetOriginalRecord()), "DUPOND");
+  for (i64 n : {1, 2}) {
+    CRecordQB* pcl = m_pclTable->xpclLit(m_pclAcces, n);
+    EXPECT_EQ(Nom(pcl), "DUPOND") << n;
+    pcl->dwRelease();
+  }
+}
+
+TEST_F(TableAcces, DeletingBeyondTheFileIs70412AndTheCurrentRecordIsMarked) {
+  m_pclAcces->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
+  ASSERT_EQ(Ajoute("DUPONT"), 1);
+  EXPECT_EQ(nErreur([&] { m_pclAcces->xHSupprime(5, 0); }), 70412u);
+  EXPECT_EQ(nErreur([&] { m_pclAcces->xHSupprime(0, 0); }), 70403u);
+  m_pclAcces->xHLit(1, 1, 0, false);
+  m_pclAcces->xHSupprime(0, 0);
+  EXPECT_TRUE(m_pclAcces->vpclGetCurrentRecord()->bIsDeleted());
+  EXPECT_TRUE(m_pclAcces->vpclGetOriginalRecord()->bIsDeleted());
+  EXPECT_EQ(m_pclAcces->xeHEtat(1, 0), 4);
+}
+
+TEST(TableAccesIdAuto, AGivenNegativeAutomaticIdentifierIs72114) {
+  test::CDossierTemporaire clDossier;
+  ASSERT_TRUE(clDossier.bCree());
+  auto* pclDesc = new CTableDesc();
+  pclDesc->m_sNomLogique = L"FACTURE";
+  CItem* pclId = pclDesc->pclAddItem(new CItem(L"ID", 4, 4));
+  pclId->m_nTypeAnalyse = CItem::kANALYSE_IDAUTO;
+  pclDesc->pclAddItem(new CItem(L"MONTANT", 5, 8));
+  pclDesc->ReComputeRecordSize();
+  auto* pclTable = new CTableFichierTest(pclDesc);
+  pclTable->_AddRefQBManager(0);
+  pclTable->pclGetFic()->SetCryptKey(kCLE_TEST);
+  pclTable->xOuvre(clDossier.W(L"facture.fic").c_str(), true);
+  CTableAccess* pcl = CTableAccess::pclCreateTableAccess(L"FACTURE", pclTable, nullptr, nullptr, 1, 0);
+  pcl->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
+  const i32 nMoinsUn = -1;
+  std::memcpy(pcl->vpclGetCurrentRecord()->pGetValue(pclId, 0), &nMoinsUn, 4);
+  unsigned nCode = 0;
+  try {
+    pcl->xHAjoute(0x100);
+  } catch (const CXError& e) {
+    nCode = e.nGetUserErrorCode();
+  }
+  EXPECT_EQ(nCode, 72114u);
+  // Without the option the value is the table's affair.
+  pcl->xHAjoute(0);
+  EXPECT_EQ(pcl->llHNumEnr(), 1);
+  delete pcl;
+  pclTable->Ferme();
+  pclTable->dwReleaseQBManager(0);
+}
+
 TEST_F(TableAcces, TerminationRunsOnceAndGivesTheTableBack) {
   m_pclAcces->_vTerminate();
   EXPECT_TRUE(m_pclAcces->bTerminated());
