@@ -451,6 +451,7 @@ extern const STErrorDef gstErrorDef7[kNB_ERRORDEF7] = {
     {71504, 542, 71504, 3},
     {71509, 543, 71509, 3},
     {72354, 544, 72354, 3},
+    {74310, 546, 74310, 2},
 };
 
 }  // namespace vj

@@ -27,7 +27,7 @@ TEST(Engine, DeclaresItselfTheRunningLibrary) {
   EXPECT_STREQ(CModuleCourant::pszGetNomCourt(), L"VJQB");
   EXPECT_STREQ(CModuleCourant::pszGetVersion(), L"21.0.124.5");
   EXPECT_EQ(E->nModule, 7u);
-  EXPECT_EQ(E->nNbErrorDef, 445u);
+  EXPECT_EQ(E->nNbErrorDef, 446u);
 }
 
 TEST(Engine, ErrorTableHasItsRows) {
@@ -46,7 +46,7 @@ TEST(Engine, ErrorTableHasItsRows) {
     EXPECT_TRUE(DLLRES_bLoadString(E, st.nMessage, &s)) << st.nId;
   }
   EXPECT_EQ(niveaux[3], 353);  // 72340, a thread that cannot be started, included
-  EXPECT_EQ(niveaux[2], 75);
+  EXPECT_EQ(niveaux[2], 76);  // 74310, a view description that cannot be upgraded, included
   EXPECT_EQ(niveaux[0x10002], 14);
   EXPECT_EQ(niveaux[0x10001], 3);
   const STErrorDef premiers[] = {
