@@ -27,6 +27,7 @@
 namespace vj {
 
 class CItemData;
+class CVJBuffer;
 class CQueryRecCount;
 class ISQLFilter;
 
@@ -227,6 +228,10 @@ class CDataAccess : public IDataAccessForTable {
     m_bTransactions = bParticipe;
     m_bTransactionOuverte = bOuverte;
   }
+  // The data-access part of a kind's client/server form: false when it
+  // cannot be written. Its fields come with the cursor's own state (its
+  // item values, filters and journal); none is written yet.
+  virtual bool bSerialize(CVJBuffer* /*p*/, u32 /*nOptions*/) const { return true; }
   // Adds the access's own information to an error; the cursor adds its
   // own when it comes, nothing here.
   virtual void AddInfoToError(CXError* /*pclError*/) const {}

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "db/clientserver/CSerialiseClientServeur.h"
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
 #include "db/items/CLastItem.h"
@@ -10,6 +11,7 @@
 #include "db/table/CTable.h"
 #include "util/any/CAny.h"
 #include "util/any/CAny_Intern.h"
+#include "util/buffers/CVJBuffer.h"
 #include "util/files/CXException_EOF.h"
 
 namespace vj {
@@ -392,6 +394,26 @@ void CTableAccess::xHEcrit(i64 n, u64 nOptions) {
   m_pclTable->xHEcrit(this, n, nOptions);
   _vxCopyAndFreeNextCurrentRecord(false);
   vpclGetCurrentRecord()->SetAsActive();
+}
+
+// ---- Client/server form.
+
+bool CTableAccess::bSerialize(CVJBuffer* p, u32 nOptions) const {
+  CTableAccessSection cs(this);
+  *p << kVERSION_FORME << nOptions;
+  if (!CDataAccess::bSerialize(p, nOptions)) return false;
+  const CRecord* pcl = vpclGetCurrentRecord();
+  if ((nOptions & kFORME_ETAT) != 0) {
+    *p << static_cast<u8>(static_cast<int>(m_eAcces) & 0xFF)
+       << static_cast<u32>((m_byEtat & kETAT_MODE_NON_FIXE) != 0 ? 1 : 0)
+       << static_cast<i64>(pcl != nullptr ? pcl->vllGetRecnum() : -1);
+  }
+  if ((nOptions & kFORME_RECORD) == 0) return true;
+  if (pcl == nullptr) {
+    CSerializeRPC::bSerializeNULL(p);
+    return true;
+  }
+  return pcl->bSerialize(p, nOptions);
 }
 
 // ---- Reading.

@@ -122,6 +122,16 @@ class CTableAccess : public CDataAccess {
   // Sets the access mode (an open fixes it).
   void SetAccess(IXStream::eACCESS e) { m_eAcces = e; }
 
+  // ---- Client/server form: u8 version 2, u32 options, the data-access
+  // part; with option 0x1 u8 access mode, u32 state bit 0, i64 current
+  // record number (-1: none); with option 0x2 the current record or the
+  // null marker. Nothing is read back: bDeserialize answers true.
+  static constexpr u8 kVERSION_FORME = 2;
+  static constexpr u32 kFORME_ETAT = 0x1;
+  static constexpr u32 kFORME_RECORD = 0x2;
+  bool bSerialize(CVJBuffer* p, u32 nOptions) const override;
+  bool bDeserialize(CVJBuffer* /*p*/, u32 /*nOptions*/) { return true; }
+
   // ---- Reading.
   // Reads record n (0: the original's) into the current record; the end of
   // the file sets out-of-range without error.

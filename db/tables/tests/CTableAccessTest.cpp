@@ -250,6 +250,39 @@ TEST(TableAccesIdAuto, AGivenNegativeAutomaticIdentifierIs72114) {
   pclTable->dwReleaseQBManager(0);
 }
 
+TEST_F(TableAcces, ClientServerForm) {
+  auto Octets = [](const CVJBuffer& cl) {
+    const auto* p = static_cast<const u8*>(cl.pGetBuffer());
+    return std::vector<u8>(p, p + cl.dwGetSize());
+  };
+  m_pclAcces->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
+  {
+    CVJBuffer cl;
+    ASSERT_TRUE(m_pclAcces->bSerialize(&cl, 0x1));
+    // 2, the options, the mode, state bit 0 and no current record yet.
+    const std::vector<u8> tabAttendu = {2, 1, 0, 0, 0, 2, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    EXPECT_EQ(Octets(cl), tabAttendu);
+  }
+  ASSERT_EQ(Ajoute("DUPONT"), 1);
+  m_pclAcces->xHLit(1, 1, 0, false);
+  CVJBuffer cl;
+  ASSERT_TRUE(m_pclAcces->bSerialize(&cl, 0x3));
+  const std::vector<u8> tab = Octets(cl);
+  ASSERT_GT(tab.size(), 18u);
+  i64 n = 0;
+  std::memcpy(&n, tab.data() + 10, 8);
+  EXPECT_EQ(n, 1);
+  // The record's own form follows.
+  CVJBuffer clRecord;
+  ASSERT_TRUE(m_pclAcces->vpclGetCurrentRecord()->bSerialize(&clRecord, 0x3));
+  EXPECT_EQ(std::vector<u8>(tab.begin() + 18, tab.end()), Octets(clRecord));
+  // Without a current record: the null marker.
+  m_pclAcces->_vTerminate();
+  CVJBuffer clVide;
+  ASSERT_TRUE(m_pclAcces->bSerialize(&clVide, 0x2));
+  EXPECT_EQ(Octets(clVide), (std::vector<u8>{2, 2, 0, 0, 0, 0}));
+}
+
 TEST_F(TableAcces, TerminationRunsOnceAndGivesTheTableBack) {
   m_pclAcces->_vTerminate();
   EXPECT_TRUE(m_pclAcces->bTerminated());
