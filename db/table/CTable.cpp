@@ -1,6 +1,7 @@
 #include "db/table/CTable.h"
 
 #include <cwchar>
+#include <string>
 
 #include "db/module/ErreursQB.h"
 #include "util/files/CXException_EOF.h"
@@ -80,6 +81,14 @@ CRecordQB* CTable::xpclNewRecordQB(const CTableDesc* pclDesc) {
   auto* pcl = new CRecordQB(pclDesc->nGetRecordSizeOnDisk(), static_cast<u32>(pclDesc->nGetNumItemPhysicallyInFic()));
   pcl->dwAddRef();
   return pcl;
+}
+
+void CTable::BuildFICName(wchar_t* pszSortie) {
+  CSectionTable cs(this);
+  std::wstring s = m_szNom;
+  s += m_pclDesc != nullptr ? m_pclDesc->pszGetExtension() : L".fic";
+  if (s.size() >= kTAILLE_NOM) s.resize(kTAILLE_NOM - 1);
+  std::wmemcpy(pszSortie, s.c_str(), s.size() + 1);
 }
 
 CRecordQB* CTable::vxpclNewDefaultRecord(int /*nRecordKind*/) {

@@ -94,6 +94,10 @@ class CTable : public CTableE {
   virtual void xDeleteAllLocks(CDataAccess* pclAccess, int nMode) = 0;
   virtual void xDeleteAllLocks(unsigned int nContextID) = 0;
 
+  // The full name of the table's data file into out (kTAILLE_NOM wide
+  // characters): its name and the description's extension, else ".fic".
+  virtual void BuildFICName(wchar_t* pszSortie);
+
   // ---- What a table access asks of its table.
   // A new record holding the description's default values (one reference,
   // the caller's): a copy of the description's default record when it has

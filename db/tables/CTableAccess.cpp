@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "db/access/CJournalTable.h"
 #include "db/clientserver/CSerialiseClientServeur.h"
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
@@ -13,6 +14,7 @@
 #include "util/any/CAny_Intern.h"
 #include "util/buffers/CVJBuffer.h"
 #include "util/files/CXException_EOF.h"
+#include "util/strings/StringCompare.h"
 
 namespace vj {
 
@@ -56,7 +58,7 @@ CTableAccess* CTableAccess::pclCreateTableAccess(const wchar_t* pszNom, CTable* 
                                                  CDataAccessParameters* pclParametres, CContext* pclContexte,
                                                  int nRecordKind, int nCacheMode) {
   auto* pcl = new CTableAccess(pszNom, pclParametres, pclContexte, nCacheMode);
-  pcl->m_nCacheMode = nCacheMode;
+  pcl->SetCacheMode(nCacheMode);
   try {
     pcl->vxConstructor(pclTable, nRecordKind);
   } catch (...) {
@@ -394,6 +396,25 @@ void CTableAccess::xHEcrit(i64 n, u64 nOptions) {
   m_pclTable->xHEcrit(this, n, nOptions);
   _vxCopyAndFreeNextCurrentRecord(false);
   vpclGetCurrentRecord()->SetAsActive();
+}
+
+// ---- Item values by name.
+
+CItemData* CTableAccess::__pclItemDataParNom(const wchar_t* pszNom) const {
+  for (u32 i = 0; i < nGetNumItemData(); ++i) {
+    CItemData* pcl = pclGetNItemData(i);
+    if (STR_nCompareW(pcl->pszGetName(), pszNom, 3) == 0) return pcl;
+  }
+  return nullptr;
+}
+
+CItemData* CTableAccess::pclGetItemData(const wchar_t* pszNom) const {
+  if (pszNom == nullptr) return nullptr;
+  CTableAccessSection cs(this);
+  if (CItemData* pcl = __pclItemDataParNom(pszNom)) return pcl;
+  if (pclGetTableDesc() == nullptr || !pclGetTableDesc()->m_bLog) return nullptr;
+  const wchar_t* pszColonne = CJournalTable::pszGetFrenchItemName(pszNom);
+  return pszColonne != nullptr ? __pclItemDataParNom(pszColonne) : nullptr;
 }
 
 // ---- Client/server form.

@@ -52,6 +52,8 @@ class CTableAccess : public CDataAccess {
   // Binds the access to another table (nothing when it is the bound one).
   void xSetTable(CTable* pclTable, bool bGardeDescription);
   CTable* pclGetTable() const { return m_pclTable; }
+  // The cache mode of the table-manager reference the access holds.
+  void SetCacheMode(int n) { m_nCacheMode = n; }
 
   // ---- Identity.
   int eGetAccessType() const override { return 0; }
@@ -132,6 +134,11 @@ class CTableAccess : public CDataAccess {
   bool bSerialize(CVJBuffer* p, u32 nOptions) const override;
   bool bDeserialize(CVJBuffer* /*p*/, u32 /*nOptions*/) { return true; }
 
+  // ---- Item values by name (case and accents ignored); on a journal
+  // table the English alias of a journal column names its column too.
+  // Null when unknown.
+  CItemData* pclGetItemData(const wchar_t* pszNom) const;
+
   // ---- Reading.
   // Reads record n (0: the original's) into the current record; the end of
   // the file sets out-of-range without error.
@@ -149,6 +156,7 @@ class CTableAccess : public CDataAccess {
   void __Etat(u8 by, bool b) { m_byEtat = static_cast<u8>(b ? (m_byEtat | by) : (m_byEtat & ~by)); }
   static void __Remplace(CRecord** pp, CRecord* pcl);
   static CRecordQB* __xpclClone(const CRecord* pcl, u32 nFlags);
+  CItemData* __pclItemDataParNom(const wchar_t* pszNom) const;
   void __xCheckWriteMode(unsigned nPoint) const;
   void __xCheckIdAuto(u64 nOptions, unsigned nPoint) const;
   void __SaveAllPosition();
