@@ -163,6 +163,7 @@ class CDataAccess : public IDataAccessForTable {
   // 2 when the cache is forced, else 1 for a true flag, else 0.
   int _eGetCacheTableOption(bool bFlag) const { return (m_byEtat3 & kETAT3_CACHE_FORCE) != 0 ? 2 : bFlag ? 1 : 0; }
   int eGetBrowseOrder() const { return m_eOrdre; }
+  void SetBrowseOrder(int e) { m_eOrdre = e; }
 
   // The access's name inside its query (its alias there), else its name.
   const wchar_t* pszGetAliasNameInQuery() const { return m_sAliasRequete.empty() ? pszGetName() : m_sAliasRequete.c_str(); }

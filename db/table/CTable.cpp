@@ -3,6 +3,8 @@
 #include <cwchar>
 #include <string>
 
+#include "db/access/CDataAccess.h"
+#include "db/items/CItemData.h"
 #include "db/module/ErreursQB.h"
 #include "util/files/CXException_EOF.h"
 
@@ -109,6 +111,26 @@ CRecordQB* CTable::vxpclNewDefaultRecord(int /*nRecordKind*/) {
 void CTable::xHLit(CDataAccess*, i64, u64, int, int*) { throw CXException_EOF(&gstMyModuleInfo7); }
 
 int CTable::xeHEtat(CDataAccess*, i64, u32) { throw CXException_EOF(&gstMyModuleInfo7); }
+
+void CTable::xHLitxxx(CDataAccess*, CItemData*, int, u64, int*) { throw CXException_EOF(&gstMyModuleInfo7); }
+
+void CTable::xSkipRecord(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, i64 n, u32 nOptions,
+                         i64* pnBouge) {
+  // Each step without keeping its record.
+  for (i64 i = 0; i < n; ++i) {
+    xHLitxxx(pclAccess, pclCle, eDirection, nOptions & ~1u, nullptr);
+    pclAccess->vSetNextCurrentRecord(nullptr);
+    if (pnBouge != nullptr) ++*pnBouge;
+    if (eDirection == PARSE_PREMIER) eDirection = PARSE_SUIVANT;
+    if (eDirection == PARSE_DERNIER) eDirection = PARSE_PRECEDENT;
+  }
+}
+
+void CTable::xEvalHTrouve(CDataAccess*, CItemData* pclCle, bool* pbTrouve, bool* pbDansBornes, u32) {
+  *pbTrouve = true;
+  *pbDansBornes = true;
+  if (pclCle != nullptr) pclCle->xTestParseSuccess(pbTrouve, pbDansBornes);
+}
 
 void CTable::xHAjoute(CDataAccess*, u64) { xThrowError(26, 3, kQB_ERREUR_GPF); }
 void CTable::xHModifie(CDataAccess*, i64, u64) { xThrowError(26, 4, kQB_ERREUR_GPF); }

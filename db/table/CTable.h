@@ -18,6 +18,7 @@
 namespace vj {
 
 class CDataAccess;
+class CItemData;
 
 class CTableE {
  public:
@@ -112,6 +113,22 @@ class CTable : public CTableE {
   // The state of record n (1 active, 2 crossed out, 4 deleted); the
   // end-of-file exception beyond the file.
   virtual int xeHEtat(CDataAccess* pclAccess, i64 n, u32 nOptions);
+  // Browse directions.
+  enum ePARSEDIRECTION : int { PARSE_PREMIER = 0, PARSE_DERNIER = 1, PARSE_SUIVANT = 2, PARSE_PRECEDENT = 3,
+                               PARSE_COURANT = 4 };
+  // One browse step of the key from its browse state (first, last, next,
+  // previous, or the entry it stands at read again) into the access's next
+  // current record; the end of the key raises the end-of-file exception.
+  // None here.
+  virtual void xHLitxxx(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant);
+  // Moves the key's browse state by n records without reading them into
+  // the access; the records moved are added to *pnBouge (may be null).
+  virtual void xSkipRecord(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, i64 n, u32 nOptions,
+                           i64* pnBouge);
+  // Whether the record just read equals the key's search value and lies
+  // within its bounds: the key's own tests on the access's current record.
+  virtual void xEvalHTrouve(CDataAccess* pclAccess, CItemData* pclCle, bool* pbTrouve, bool* pbDansBornes,
+                            u32 nOptions);
   // The writes of an access: add its current record (its new number set in
   // it), modify record n with the current record's values, cross out or
   // delete record n, write the current record at n. A number that does not

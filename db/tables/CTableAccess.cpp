@@ -398,6 +398,109 @@ void CTableAccess::xHEcrit(i64 n, u64 nOptions) {
   vpclGetCurrentRecord()->SetAsActive();
 }
 
+// ---- Browsing.
+
+bool CTableAccess::__xbBeforeParse(CItemData* pclCle, int eDirection, u64 /*nOptions*/) {
+  SetHTrouve(false);
+  SetHEnDehors(true);
+  if (pclCle != nullptr && pclCle->pclGetLastItem() == nullptr) pclCle->xInitLastItem(true);
+  const bool bSuite = eDirection == CTable::PARSE_SUIVANT || eDirection == CTable::PARSE_PRECEDENT ||
+                      eDirection == CTable::PARSE_COURANT;
+  if (bSuite) {
+    if (pclCle == nullptr || (pclCle->byGetFlags() & CItemData::kFLAG_CLE_PARCOURS) == 0) {
+      xThrowError(kTABLEACCESS_FICHIER, 2, 71025, pclCle != nullptr ? pclCle->pszGetName() : L"", pszGetName());
+    }
+  } else if (pclCle != nullptr) {
+    pclCle->SetKeyInUse(true);
+  }
+  if (pclCle != nullptr && pclCle->pclGetLastItem() != nullptr) pclCle->pclGetLastItem()->RecordPosition();
+  return true;
+}
+
+void CTableAccess::__xAfterParse(CItemData* pclCle, bool bLire, bool bTrouve, bool bDansBornes) {
+  if (!bDansBornes) {
+    __FreeNextCurrentRecord();
+    if (pclCle != nullptr && pclCle->pclGetLastItem() != nullptr) pclCle->pclGetLastItem()->RewindPosition();
+    return;
+  }
+  SetHEnDehors(false);
+  if (bLire)
+    _vxCopyAndFreeNextCurrentRecord(false);
+  else
+    __FreeNextCurrentRecord();
+  if (bTrouve) SetHTrouve(true);
+}
+
+void CTableAccess::xHLitxxx(const wchar_t* pszCle, int eDirection, i64 nNombre, u64 nOptions) {
+  CTableAccessSection cs(this);
+  CItemData* pclCle = nullptr;
+  if (pszCle != nullptr && *pszCle != 0) {
+    pclCle = pclGetItemData(pszCle);
+    if (pclCle == nullptr) xThrowError(kTABLEACCESS_FICHIER, 41, 71036, pszCle, pszGetName());
+  } else if (pclGetTableDesc() != nullptr) {
+    if (const CItem* pclItem = pclGetTableDesc()->pclGetBestParseItem())
+      pclCle = pclGetItemData(pclItem->pszGetName());
+  }
+  _xParseTable(pclCle, eDirection, nNombre, nOptions | kOPT_REMETTRE, nullptr);
+}
+
+void CTableAccess::_xParseTable(CItemData* pclCle, int eDirection, i64 nNombre, u64 nOptions, i64* pnBouge) {
+  CTableAccessSection cs(this);
+  if (m_pclTable == nullptr) xThrowError(kTABLEACCESS_FICHIER, 42, kQB_ERREUR_GPF);
+  if (!__xbBeforeParse(pclCle, eDirection, nOptions)) return;
+  const bool bLire = (nOptions & kOPT_LIRE) != 0;
+  // The descending order swaps the directions; the continuation of a
+  // rejected record follows the swapped one.
+  if (eGetBrowseOrder() == kHORDRE_DESCENDANT) {
+    static constexpr int aeInverse[5] = {CTable::PARSE_DERNIER, CTable::PARSE_PREMIER, CTable::PARSE_PRECEDENT,
+                                         CTable::PARSE_SUIVANT, CTable::PARSE_COURANT};
+    if (eDirection >= 0 && eDirection <= 4) eDirection = aeInverse[eDirection];
+  }
+  int eSuite = eDirection == CTable::PARSE_PREMIER   ? CTable::PARSE_SUIVANT
+               : eDirection == CTable::PARSE_DERNIER ? CTable::PARSE_PRECEDENT
+               : eDirection == CTable::PARSE_COURANT ? CTable::PARSE_SUIVANT
+                                                      : eDirection;
+  try {
+    if (nNombre >= 2) {
+      m_pclTable->xSkipRecord(this, pclCle, eDirection, nNombre - 1, static_cast<u32>(nOptions), pnBouge);
+      eDirection = eSuite;
+    }
+    for (;;) {
+      bool bLu = true;
+      int eAvant = 0;
+      try {
+        m_pclTable->xHLitxxx(this, pclCle, eDirection, nOptions | kOPT_LIRE, &eAvant);
+      } catch (CXError& e) {
+        if (dynamic_cast<CXException_EOF*>(&e) != nullptr) throw;
+        // A record another user holds is passed over when asked.
+        if ((nOptions & kOPT_SAUTER_BLOQUES) == 0 || !__bLockError(e.nGetUserErrorCode())) throw;
+        bLu = false;
+      }
+      if (bLu) {
+        bool bTrouve = true;
+        bool bDansBornes = true;
+        if (pclCle != nullptr) m_pclTable->xEvalHTrouve(this, pclCle, &bTrouve, &bDansBornes, 0);
+        __xAfterParse(pclCle, bLire, bTrouve, bDansBornes);
+        if (pnBouge != nullptr) ++*pnBouge;
+        return;
+      }
+      __FreeNextCurrentRecord();
+      eDirection = eSuite;
+    }
+  } catch (CXException_EOF&) {
+    __FreeNextCurrentRecord();
+    if ((nOptions & kOPT_REMETTRE) != 0 && pclCle != nullptr && pclCle->pclGetLastItem() != nullptr)
+      pclCle->pclGetLastItem()->RewindPosition();
+    SetHTrouve(false);
+    SetHEnDehors(true);
+  } catch (...) {
+    __FreeNextCurrentRecord();
+    if ((nOptions & kOPT_REMETTRE) != 0 && pclCle != nullptr && pclCle->pclGetLastItem() != nullptr)
+      pclCle->pclGetLastItem()->RewindPosition();
+    throw;
+  }
+}
+
 // ---- Item values by name.
 
 CItemData* CTableAccess::__pclItemDataParNom(const wchar_t* pszNom) const {

@@ -72,7 +72,7 @@ class CTableAccess : public CDataAccess {
   // access's own.
   CRecord* vpclGetCurrentRecord() const override;
   CRecord* vpclGetNextCurrentRecord() const override { return m_pclSuivant; }
-  // REQUIRES: pcl is not null.
+  // Null releases it.
   void vSetNextCurrentRecord(CRecord* pcl) override;
   CRecord* pclGetFillRecord() const { return m_pclRemplissage; }
   // A filling kind installs the record its thread fills (not counted here).
@@ -134,6 +134,19 @@ class CTableAccess : public CDataAccess {
   bool bSerialize(CVJBuffer* p, u32 nOptions) const override;
   bool bDeserialize(CVJBuffer* /*p*/, u32 /*nOptions*/) { return true; }
 
+  // ---- Browsing a key. Option 0x1 reads the records (without it the
+  // step only positions); 0x4 puts the key's browse state back where it was
+  // when the browse ends or fails. Under the descending order (1011) first
+  // and last, next and previous swap. The end of the key is no error: the
+  // access is then out of range, not found, its current record kept.
+  static constexpr u64 kOPT_LIRE = 0x1;
+  static constexpr u64 kOPT_REMETTRE = 0x4;
+  static constexpr u64 kOPT_SAUTER_BLOQUES = 0x100000000ull;
+  // The key by name (null or empty: the best key to browse); 71025 for
+  // next, previous or the current entry on a key never positioned.
+  void xHLitxxx(const wchar_t* pszCle, int eDirection, i64 nNombre, u64 nOptions);
+  void _xParseTable(CItemData* pclCle, int eDirection, i64 nNombre, u64 nOptions, i64* pnBouge);
+
   // ---- Item values by name (case and accents ignored); on a journal
   // table the English alias of a journal column names its column too.
   // Null when unknown.
@@ -157,6 +170,8 @@ class CTableAccess : public CDataAccess {
   static void __Remplace(CRecord** pp, CRecord* pcl);
   static CRecordQB* __xpclClone(const CRecord* pcl, u32 nFlags);
   CItemData* __pclItemDataParNom(const wchar_t* pszNom) const;
+  bool __xbBeforeParse(CItemData* pclCle, int eDirection, u64 nOptions);
+  void __xAfterParse(CItemData* pclCle, bool bLire, bool bTrouve, bool bDansBornes);
   void __xCheckWriteMode(unsigned nPoint) const;
   void __xCheckIdAuto(u64 nOptions, unsigned nPoint) const;
   void __SaveAllPosition();

@@ -22,9 +22,13 @@
 #include "db/files/CReindexArray.h"
 #include "db/files/CReindexInfo.h"
 #include "db/items/CItem.h"
+#include "db/items/CItemData.h"
+#include "db/items/CLastItem.h"
 #include "db/items/CLastItemKeyBTree.h"
 #include "db/items/CRecordQB.h"
+#include "db/module/ErreursQB.h"
 #include "db/table/CTable.h"
+#include "util/files/CXException_EOF.h"
 
 namespace vj::test {
 
@@ -318,6 +322,32 @@ class CTableFichierTest : public CTable {
     pclAccess->vSetNextCurrentRecord(pcl);
     pcl->dwRelease();
     if (peAvant != nullptr) *peAvant = 1;
+  }
+  // A browse step of a table access on a key kept in the index: the
+  // entries in key order, the key's browse state standing at its record.
+  void xHLitxxx(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant) override {
+    CSectionTable cs(this);
+    CLastItem* pclEtat = pclCle != nullptr ? pclCle->pclGetLastItem() : nullptr;
+    int nCle = -1;
+    for (size_t i = 0; i < m_tabCles.size(); ++i)
+      if (pclCle != nullptr && m_tabCles[i] == pclCle->pclGetItem()) nCle = static_cast<int>(i);
+    if (nCle < 0 || pclEtat == nullptr) xThrowError(26, 90, 71025, L"", L"");
+    const auto tab = xtabCles(pclAccess, nCle);
+    const i64 n = static_cast<i64>(tab.size());
+    i64 i = -1;
+    for (i64 k = 0; k < n; ++k)
+      if (tab[static_cast<size_t>(k)].second == pclEtat->llGetRecNum()) i = k;
+    switch (eDirection) {
+      case PARSE_PREMIER: i = 0; break;
+      case PARSE_DERNIER: i = n - 1; break;
+      case PARSE_SUIVANT: i = i < 0 ? n : i + 1; break;
+      case PARSE_PRECEDENT: i = i < 0 ? -1 : i - 1; break;
+      default: break;
+    }
+    if (i < 0 || i >= n) throw CXException_EOF(&gstMyModuleInfo7);
+    const i64 nRec = tab[static_cast<size_t>(i)].second;
+    pclEtat->SetRecNum(nRec);
+    if ((nOptions & 1) != 0) xHLit(pclAccess, nRec, nOptions, 0, peAvant);
   }
   int xeHEtat(CDataAccess* /*pclAccess*/, i64 n, u32 /*nOptions*/) override {
     CSectionTable cs(this);

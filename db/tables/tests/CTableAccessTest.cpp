@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "db/files/tests/FichiersQBTest.h"
+#include "db/items/CItemData.h"
 #include "db/tables/CTableAccess.h"
 #include "util/errors/CXError.h"
 
@@ -281,6 +282,79 @@ TEST_F(TableAcces, ClientServerForm) {
   CVJBuffer clVide;
   ASSERT_TRUE(m_pclAcces->bSerialize(&clVide, 0x2));
   EXPECT_EQ(Octets(clVide), (std::vector<u8>{2, 2, 0, 0, 0, 0}));
+}
+
+// Browses of the key NOM of an indexed table.
+class TableAccesParcours : public FichiersQB {
+ protected:
+  void SetUp() override {
+    FichiersQB::SetUp();
+    m_pclTable = new CTableFichierTest(pclDescriptionTest());
+    m_pclTable->_AddRefQBManager(0);
+    m_pclTable->SetAvecIndex(true);
+    Cree(*m_pclTable, L"client.fic");
+    m_pclAcces = CTableAccess::pclCreateTableAccess(L"CLIENT", m_pclTable, nullptr, nullptr, 1, 0);
+    for (CItem* pclItem : m_pclTable->pclGetTableDesc()->tabGetItems())
+      m_pclAcces->xAddItemData(new CItemData(m_pclAcces, pclItem));
+    for (const char* psz : {"MARTIN", "DUPONT", "DURAND"}) {
+      u8 aby[10] = {};
+      std::memcpy(aby, psz, std::strlen(psz));
+      m_pclTable->xAjoute(m_pclAcces, aby, sizeof aby);
+    }
+  }
+  void TearDown() override {
+    delete m_pclAcces;
+    m_pclTable->Ferme();
+    m_pclTable->dwReleaseQBManager(0);
+  }
+  std::string Lit(int eDirection, i64 nNombre = 1) {
+    m_pclAcces->xHLitxxx(L"NOM", eDirection, nNombre, 1);
+    const u8* p = (*m_pclAcces->vpclGetCurrentRecord())[0];
+    return std::string(reinterpret_cast<const char*>(p), strnlen(reinterpret_cast<const char*>(p), 10));
+  }
+  CTableFichierTest* m_pclTable = nullptr;
+  CTableAccess* m_pclAcces = nullptr;
+};
+
+TEST_F(TableAccesParcours, NextOnAKeyNeverPositionedIs71025) {
+  unsigned nCode = 0;
+  try {
+    m_pclAcces->xHLitxxx(L"NOM", CTable::PARSE_SUIVANT, 1, 1);
+  } catch (const CXError& e) {
+    nCode = e.nGetUserErrorCode();
+  }
+  EXPECT_EQ(nCode, 71025u);
+}
+
+TEST_F(TableAccesParcours, ABrowsePastTheEndRaisesNothingAndKeepsTheRecord) {
+  EXPECT_EQ(Lit(CTable::PARSE_PREMIER), "DUPONT");
+  EXPECT_FALSE(m_pclAcces->bGetHEnDehors());
+  EXPECT_TRUE(m_pclAcces->bGetHTrouve());
+  EXPECT_EQ(Lit(CTable::PARSE_SUIVANT), "DURAND");
+  EXPECT_EQ(Lit(CTable::PARSE_SUIVANT), "MARTIN");
+  EXPECT_EQ(m_pclAcces->llHNumEnr(), 1);
+  EXPECT_EQ(Lit(CTable::PARSE_SUIVANT), "MARTIN");
+  EXPECT_TRUE(m_pclAcces->bGetHEnDehors());
+  EXPECT_FALSE(m_pclAcces->bGetHTrouve());
+  EXPECT_EQ(m_pclAcces->llHNumEnr(), 1);
+  // The key stands where it stood: previous goes back one.
+  EXPECT_EQ(Lit(CTable::PARSE_PRECEDENT), "DURAND");
+  EXPECT_FALSE(m_pclAcces->bGetHEnDehors());
+}
+
+TEST_F(TableAccesParcours, TheDescendingOrderSwapsTheDirections) {
+  m_pclAcces->SetBrowseOrder(CDataAccess::kHORDRE_DESCENDANT);
+  EXPECT_EQ(Lit(CTable::PARSE_PREMIER), "MARTIN");
+  EXPECT_EQ(Lit(CTable::PARSE_SUIVANT), "DURAND");
+  EXPECT_EQ(Lit(CTable::PARSE_DERNIER), "DUPONT");
+}
+
+TEST_F(TableAccesParcours, ACountSkipsRecordsAndWithoutReadingOnlyPositions) {
+  EXPECT_EQ(Lit(CTable::PARSE_PREMIER, 2), "DURAND");
+  m_pclAcces->xHLitxxx(L"NOM", CTable::PARSE_SUIVANT, 1, 0);  // positions only
+  EXPECT_FALSE(m_pclAcces->bGetHEnDehors());
+  EXPECT_EQ(m_pclAcces->llHNumEnr(), 3);
+  EXPECT_EQ(Lit(CTable::PARSE_PRECEDENT), "DURAND");
 }
 
 TEST_F(TableAcces, TerminationRunsOnceAndGivesTheTableBack) {
