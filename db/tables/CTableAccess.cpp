@@ -473,7 +473,7 @@ void CTableAccess::_xParseTable(CItemData* pclCle, int eDirection, i64 nNombre, 
       } catch (CXError& e) {
         if (dynamic_cast<CXException_EOF*>(&e) != nullptr) throw;
         // A record another user holds is passed over when asked.
-        if ((nOptions & kOPT_SAUTER_BLOQUES) == 0 || !__bLockError(e.nGetUserErrorCode())) throw;
+        if ((nOptions & kOPT_SAUTER_BLOQUES) == 0 || !bLockErrorCode(e.nGetUserErrorCode())) throw;
         bLu = false;
       }
       if (bLu) {

@@ -357,6 +357,23 @@ TEST_F(TableAccesParcours, ACountSkipsRecordsAndWithoutReadingOnlyPositions) {
   EXPECT_EQ(Lit(CTable::PARSE_PRECEDENT), "DURAND");
 }
 
+TEST_F(TableAccesParcours, RecordsLockedElsewhereArePassedOverWhenAsked) {
+  CDataAccess clAutre(5);  // another context
+  m_pclTable->pclGetFic()->xeLockRecord(&clAutre, 3, CLocksE::LT_RW, 0);
+  EXPECT_EQ(Lit(CTable::PARSE_PREMIER), "DUPONT");
+  m_pclAcces->xHLitxxx(L"NOM", CTable::PARSE_SUIVANT, 1, 1 | CTableAccess::kOPT_SAUTER_BLOQUES);
+  EXPECT_EQ(m_pclAcces->llHNumEnr(), 1);  // MARTIN, past DURAND
+  unsigned nCode = 0;
+  try {
+    Lit(CTable::PARSE_PRECEDENT);
+  } catch (const CXError& e) {
+    nCode = e.nGetUserErrorCode();
+  }
+  EXPECT_TRUE(bLockErrorCode(nCode)) << nCode;
+  EXPECT_EQ(m_pclAcces->llHNumEnr(), 1);
+  m_pclTable->pclGetFic()->xUnlockRecord(&clAutre, 3, CLocksE::DELETE_USER);
+}
+
 TEST_F(TableAcces, TerminationRunsOnceAndGivesTheTableBack) {
   m_pclAcces->_vTerminate();
   EXPECT_TRUE(m_pclAcces->bTerminated());
