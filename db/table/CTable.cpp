@@ -132,6 +132,8 @@ void CTable::xEvalHTrouve(CDataAccess*, CItemData* pclCle, bool* pbTrouve, bool*
   if (pclCle != nullptr) pclCle->xTestParseSuccess(pbTrouve, pbDansBornes);
 }
 
+void CTable::xHReindexe(CDataAccess*, u32, u32) { xThrowError(26, 8, kQB_ERREUR_GPF); }
+void CTable::vxCompactMmo(CDataAccess*, u32) { xThrowError(26, 9, kQB_ERREUR_GPF); }
 void CTable::xHAjoute(CDataAccess*, u64) { xThrowError(26, 3, kQB_ERREUR_GPF); }
 void CTable::xHModifie(CDataAccess*, i64, u64) { xThrowError(26, 4, kQB_ERREUR_GPF); }
 void CTable::xHRaye(CDataAccess*, i64, u64) { xThrowError(26, 5, kQB_ERREUR_GPF); }

@@ -129,6 +129,11 @@ class CTable : public CTableE {
   // within its bounds: the key's own tests on the access's current record.
   virtual void xEvalHTrouve(CDataAccess* pclAccess, CItemData* pclCle, bool* pbTrouve, bool* pbDansBornes,
                             u32 nOptions);
+  // Rebuilds the table's indexes (the mode's bits are the kind's); the
+  // kinds with index files answer it, here an internal error.
+  virtual void xHReindexe(CDataAccess* pclAccess, u32 eMode, u32 nOptions);
+  // Compacts the memo file; the kinds with memo files answer it.
+  virtual void vxCompactMmo(CDataAccess* pclAccess, u32 eMode);
   // The writes of an access: add its current record (its new number set in
   // it), modify record n with the current record's values, cross out or
   // delete record n, write the current record at n. A number that does not

@@ -501,6 +501,19 @@ void CTableAccess::_xParseTable(CItemData* pclCle, int eDirection, i64 nNombre, 
   }
 }
 
+// ---- Maintenance.
+
+void CTableAccess::xHReindexe(u32 eMode, u32 nOptions) {
+  CTableAccessSection cs(this);
+  if ((eMode & kREINDEX_REFUSE) != 0) xThrowError(kTABLEACCESS_FICHIER, 33, 71512, pszGetName());
+  if (m_pclTable == nullptr) xThrowError(kTABLEACCESS_FICHIER, 43, kQB_ERREUR_GPF);
+  if ((eMode & kREINDEX_COMPACTE_MEMOS) != 0) {
+    m_pclTable->vxCompactMmo(this, eMode);
+    return;
+  }
+  m_pclTable->xHReindexe(this, eMode, nOptions);
+}
+
 // ---- Item values by name.
 
 CItemData* CTableAccess::__pclItemDataParNom(const wchar_t* pszNom) const {

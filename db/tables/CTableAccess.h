@@ -147,6 +147,12 @@ class CTableAccess : public CDataAccess {
   void xHLitxxx(const wchar_t* pszCle, int eDirection, i64 nNombre, u64 nOptions);
   void _xParseTable(CItemData* pclCle, int eDirection, i64 nNombre, u64 nOptions, i64* pnBouge);
 
+  // ---- Maintenance. Mode bit 0x800 is refused (71512); bit 0x1000
+  // compacts the memos instead of rebuilding the indexes.
+  static constexpr u32 kREINDEX_REFUSE = 0x800;
+  static constexpr u32 kREINDEX_COMPACTE_MEMOS = 0x1000;
+  void xHReindexe(u32 eMode, u32 nOptions);
+
   // ---- Item values by name (case and accents ignored); on a journal
   // table the English alias of a journal column names its column too.
   // Null when unknown.

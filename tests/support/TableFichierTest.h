@@ -349,6 +349,7 @@ class CTableFichierTest : public CTable {
     pclEtat->SetRecNum(nRec);
     if ((nOptions & 1) != 0) xHLit(pclAccess, nRec, nOptions, 0, peAvant);
   }
+  void xHReindexe(CDataAccess* pclAccess, u32 /*eMode*/, u32 /*nOptions*/) override { xReindexe(pclAccess); }
   int xeHEtat(CDataAccess* /*pclAccess*/, i64 n, u32 /*nOptions*/) override {
     CSectionTable cs(this);
     return m_clFic.xeGetRecordState(n, nullptr);

@@ -374,6 +374,20 @@ TEST_F(TableAccesParcours, RecordsLockedElsewhereArePassedOverWhenAsked) {
   m_pclTable->pclGetFic()->xUnlockRecord(&clAutre, 3, CLocksE::DELETE_USER);
 }
 
+TEST_F(TableAccesParcours, ReindexingWithBit0x800Is71512) {
+  unsigned nCode = 0;
+  try {
+    m_pclAcces->xHReindexe(CTableAccess::kREINDEX_REFUSE, 0);
+  } catch (const CXError& e) {
+    nCode = e.nGetUserErrorCode();
+  }
+  EXPECT_EQ(nCode, 71512u);
+  // The keys are rebuilt and browse as before.
+  m_pclAcces->xHReindexe(0, 0);
+  EXPECT_EQ(Lit(CTable::PARSE_DERNIER), "MARTIN");
+  EXPECT_EQ(Lit(CTable::PARSE_PRECEDENT), "DURAND");
+}
+
 TEST_F(TableAcces, TerminationRunsOnceAndGivesTheTableBack) {
   m_pclAcces->_vTerminate();
   EXPECT_TRUE(m_pclAcces->bTerminated());
