@@ -112,6 +112,10 @@ void CTable::xHLit(CDataAccess*, i64, u64, int, int*) { throw CXException_EOF(&g
 
 int CTable::xeHEtat(CDataAccess*, i64, u32) { throw CXException_EOF(&gstMyModuleInfo7); }
 
+void CTable::xHRecherche(CDataAccess*, CItemData*, const void*, u32, u64, int) {
+  throw CXException_EOF(&gstMyModuleInfo7);
+}
+
 void CTable::xHLitxxx(CDataAccess*, CItemData*, int, u64, int*) { throw CXException_EOF(&gstMyModuleInfo7); }
 
 void CTable::xSkipRecord(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, i64 n, u32 nOptions,

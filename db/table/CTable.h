@@ -113,6 +113,12 @@ class CTable : public CTableE {
   // The state of record n (1 active, 2 crossed out, 4 deleted); the
   // end-of-file exception beyond the file.
   virtual int xeHEtat(CDataAccess* pclAccess, i64 n, u32 nOptions);
+  // Positions the key on the value (its first record with option 0x2, else
+  // its last) and reads the record into the access's next current record
+  // with option 0x1; the key's browse state keeps the value searched. The
+  // end-of-file exception when no record is at or beyond it. None here.
+  virtual void xHRecherche(CDataAccess* pclAccess, CItemData* pclCle, const void* pValeur, u32 nTaille,
+                           u64 nOptions, int eFormat);
   // Browse directions.
   enum ePARSEDIRECTION : int { PARSE_PREMIER = 0, PARSE_DERNIER = 1, PARSE_SUIVANT = 2, PARSE_PRECEDENT = 3,
                                PARSE_COURANT = 4 };

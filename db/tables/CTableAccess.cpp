@@ -501,6 +501,44 @@ void CTableAccess::_xParseTable(CItemData* pclCle, int eDirection, i64 nNombre, 
   }
 }
 
+// ---- Searching.
+
+void CTableAccess::xHRecherche(const wchar_t* pszCle, const void* pValeur, int nTaille, u64 nOptions,
+                               int eFormat) {
+  CTableAccessSection cs(this);
+  CItemData* pclCle = pclGetItemData(pszCle);
+  if (pclCle == nullptr) xThrowError(kTABLEACCESS_FICHIER, 44, 71036, pszCle != nullptr ? pszCle : L"", pszGetName());
+  __xSearch(pclCle, pValeur, nTaille, nOptions, eFormat != 0 ? 32 : 16);
+}
+
+void CTableAccess::__xSearch(CItemData* pclCle, const void* pValeur, int nTaille, u64 nOptions, int eFormat) {
+  CTableAccessSection cs(this);
+  if (m_pclTable == nullptr) xThrowError(kTABLEACCESS_FICHIER, 45, kQB_ERREUR_GPF);
+  const CItem* pclItem = pclCle->pclGetItem();
+  u32 n = static_cast<u32>(nTaille);
+  const bool bTaillePropre = pclItem->bComposedKey() || pclItem->m_nType == CItem::TYPE_TEXTE ||
+                             pclItem->m_nType == CItem::TYPE_UNICODE;
+  if (!bTaillePropre || eGetAccessType() == 2) n = pclItem->nGetDataSize(pValeur, nTaille, eFormat);
+  const int eDirection = (nOptions & kOPT_DEPUIS_PREMIER) != 0 ? CTable::PARSE_PREMIER : CTable::PARSE_DERNIER;
+  if (!__xbBeforeParse(pclCle, eDirection, nOptions & ~u64{0x800})) return;
+  try {
+    m_pclTable->xHRecherche(this, pclCle, pValeur, n, nOptions, eFormat);
+    bool bTrouve = true;
+    bool bDansBornes = true;
+    m_pclTable->xEvalHTrouve(this, pclCle, &bTrouve, &bDansBornes, 0);
+    __xAfterParse(pclCle, (nOptions & kOPT_LIRE) != 0, bTrouve, bDansBornes);
+  } catch (CXException_EOF&) {
+    __FreeNextCurrentRecord();
+    if (pclCle->pclGetLastItem() != nullptr) pclCle->pclGetLastItem()->RewindPosition();
+    SetHTrouve(false);
+    SetHEnDehors(true);
+  } catch (...) {
+    __FreeNextCurrentRecord();
+    if (pclCle->pclGetLastItem() != nullptr) pclCle->pclGetLastItem()->RewindPosition();
+    throw;
+  }
+}
+
 // ---- Maintenance.
 
 void CTableAccess::xHReindexe(u32 eMode, u32 nOptions) {

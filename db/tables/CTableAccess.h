@@ -147,6 +147,16 @@ class CTableAccess : public CDataAccess {
   void xHLitxxx(const wchar_t* pszCle, int eDirection, i64 nNombre, u64 nOptions);
   void _xParseTable(CItemData* pclCle, int eDirection, i64 nNombre, u64 nOptions, i64* pnBouge);
 
+  // ---- Searching: the key positioned on the value (its first record with
+  // option 0x2, else its last); the access is found when the record begins
+  // with the value, out of range when no record is at or beyond it.
+  // Values of composed keys and of ANSI and Unicode texts keep the size
+  // given (a shorter value finds the records that begin with it); others
+  // take their item's size.
+  static constexpr u64 kOPT_DEPUIS_PREMIER = 0x2;
+  void xHRecherche(const wchar_t* pszCle, const void* pValeur, int nTaille, u64 nOptions, int eFormat);
+  void __xSearch(CItemData* pclCle, const void* pValeur, int nTaille, u64 nOptions, int eFormat);
+
   // ---- Maintenance. Mode bit 0x800 is refused (71512); bit 0x1000
   // compacts the memos instead of rebuilding the indexes.
   static constexpr u32 kREINDEX_REFUSE = 0x800;

@@ -8,6 +8,7 @@
 // benchmarks and crash tests drive the files through it.
 #pragma once
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -348,6 +349,38 @@ class CTableFichierTest : public CTable {
     const i64 nRec = tab[static_cast<size_t>(i)].second;
     pclEtat->SetRecNum(nRec);
     if ((nOptions & 1) != 0) xHLit(pclAccess, nRec, nOptions, 0, peAvant);
+  }
+  // A search of a table access: the entries whose key begins with the
+  // value's key bytes, the first (option 0x2) or the last of them or of
+  // those after (before) it; a generic search kept in the browse state.
+  void xHRecherche(CDataAccess* pclAccess, CItemData* pclCle, const void* pValeur, u32 nTaille, u64 nOptions,
+                   int /*eFormat*/) override {
+    CSectionTable cs(this);
+    CLastItem* pclEtat = pclCle != nullptr ? pclCle->pclGetLastItem() : nullptr;
+    int nCle = -1;
+    for (size_t i = 0; i < m_tabCles.size(); ++i)
+      if (pclCle != nullptr && m_tabCles[i] == pclCle->pclGetItem()) nCle = static_cast<int>(i);
+    if (nCle < 0 || pclEtat == nullptr) xThrowError(26, 91, 71025, L"", L"");
+    std::vector<u8> tabValeur = tabCleValeur(nCle, pValeur, nTaille);
+    tabValeur.resize(std::min<size_t>(nTaille, tabValeur.size()));
+    const auto tab = xtabCles(pclAccess, nCle);
+    auto nCompare = [&](const std::vector<u8>& tabCle) {
+      return std::memcmp(tabCle.data(), tabValeur.data(), std::min(tabCle.size(), tabValeur.size()));
+    };
+    i64 i = -1;
+    const i64 n = static_cast<i64>(tab.size());
+    if ((nOptions & 0x2) != 0) {
+      for (i64 k = 0; k < n && i < 0; ++k)
+        if (nCompare(tab[static_cast<size_t>(k)].first) >= 0) i = k;
+    } else {
+      for (i64 k = n - 1; k >= 0 && i < 0; --k)
+        if (nCompare(tab[static_cast<size_t>(k)].first) <= 0) i = k;
+    }
+    if (i < 0) throw CXException_EOF(&gstMyModuleInfo7);
+    const i64 nRec = tab[static_cast<size_t>(i)].second;
+    pclEtat->xInitParsing(tabValeur.data(), static_cast<u32>(tabValeur.size()), false);
+    pclEtat->SetRecNum(nRec);
+    if ((nOptions & 1) != 0) xHLit(pclAccess, nRec, nOptions, 0, nullptr);
   }
   void xHReindexe(CDataAccess* pclAccess, u32 /*eMode*/, u32 /*nOptions*/) override { xReindexe(pclAccess); }
   int xeHEtat(CDataAccess* /*pclAccess*/, i64 n, u32 /*nOptions*/) override {

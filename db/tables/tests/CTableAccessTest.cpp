@@ -374,6 +374,27 @@ TEST_F(TableAccesParcours, RecordsLockedElsewhereArePassedOverWhenAsked) {
   m_pclTable->pclGetFic()->xUnlockRecord(&clAutre, 3, CLocksE::DELETE_USER);
 }
 
+TEST_F(TableAccesParcours, SearchesOfAShortTextFindTheRecordsThatBeginWithIt) {
+  auto Cherche = [&](const char* psz, u64 nOptions) {
+    m_pclAcces->xHRecherche(L"NOM", psz, static_cast<int>(std::strlen(psz)), nOptions, 0);
+    const u8* p = (*m_pclAcces->vpclGetCurrentRecord())[0];
+    return std::string(reinterpret_cast<const char*>(p), strnlen(reinterpret_cast<const char*>(p), 10));
+  };
+  EXPECT_EQ(Cherche("DU", 0x3), "DUPONT");
+  EXPECT_TRUE(m_pclAcces->bGetHTrouve());
+  EXPECT_FALSE(m_pclAcces->bGetHEnDehors());
+  EXPECT_EQ(Lit(CTable::PARSE_SUIVANT), "DURAND");  // the search positioned the key
+  EXPECT_EQ(Cherche("DU", 0x1), "DURAND");           // from the last
+  // A value no record begins with: the next one, not found.
+  EXPECT_EQ(Cherche("E", 0x3), "MARTIN");
+  EXPECT_FALSE(m_pclAcces->bGetHTrouve());
+  EXPECT_FALSE(m_pclAcces->bGetHEnDehors());
+  // Beyond every record: out of range, the current record kept.
+  EXPECT_EQ(Cherche("ZZ", 0x3), "MARTIN");
+  EXPECT_TRUE(m_pclAcces->bGetHEnDehors());
+  EXPECT_FALSE(m_pclAcces->bGetHTrouve());
+}
+
 TEST_F(TableAccesParcours, ReindexingWithBit0x800Is71512) {
   unsigned nCode = 0;
   try {
