@@ -7,6 +7,7 @@
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
 #include "db/items/CLastItem.h"
+#include "db/items/CLastItemLight.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "db/table/CTable.h"
@@ -124,6 +125,11 @@ void CTableAccess::_vTerminate() {
   __FreeFileRecord();
   SetOriginalRecord(nullptr);
   SetCurrentRecord(nullptr);
+  __Remplace(&m_pclSauveCourant, nullptr);
+  __Remplace(&m_pclSauveOriginal, nullptr);
+  if (m_pclEtatLeger != nullptr) m_pclEtatLeger->dwRelease();
+  m_pclEtatLeger = nullptr;
+  m_pclCleParcours = nullptr;
 }
 
 // ---- Records.
@@ -413,6 +419,7 @@ bool CTableAccess::__xbBeforeParse(CItemData* pclCle, int eDirection, u64 /*nOpt
   } else if (pclCle != nullptr) {
     pclCle->SetKeyInUse(true);
   }
+  m_pclCleParcours = pclCle;
   if (pclCle != nullptr && pclCle->pclGetLastItem() != nullptr) pclCle->pclGetLastItem()->RecordPosition();
   return true;
 }
@@ -537,6 +544,51 @@ void CTableAccess::__xSearch(CItemData* pclCle, const void* pValeur, int nTaille
     if (pclCle->pclGetLastItem() != nullptr) pclCle->pclGetLastItem()->RewindPosition();
     throw;
   }
+}
+
+// ---- Saved current record and key position.
+
+void CTableAccess::vxSaveCurrentRecordAndPosition() {
+  CTableAccessSection cs(this);
+  auto Sauve = [](CRecord** pp, const CRecord* pclSource) {
+    if (pclSource == nullptr) {
+      __Remplace(pp, nullptr);
+      return;
+    }
+    if (auto* pclQB = dynamic_cast<CRecordQB*>(*pp)) {
+      pclQB->vxClone(pclSource, 7);
+      return;
+    }
+    CRecordQB* pcl = __xpclClone(pclSource, 7);
+    __Remplace(pp, pcl);
+    pcl->dwRelease();
+  };
+  Sauve(&m_pclSauveCourant, vpclGetCurrentRecord());
+  Sauve(&m_pclSauveOriginal, vpclGetOriginalRecord());
+  if (m_pclCleParcours == nullptr || m_pclCleParcours->pclGetLastItem() == nullptr) {
+    m_sCleSauvee.clear();
+    return;
+  }
+  m_sCleSauvee = m_pclCleParcours->pszGetName();
+  if (m_pclEtatLeger == nullptr) {
+    m_pclEtatLeger = m_pclCleParcours->xpclNewLastItemLight();
+    if (m_pclEtatLeger != nullptr) m_pclEtatLeger->dwAddRef();
+  }
+  if (m_pclEtatLeger != nullptr) m_pclCleParcours->pclGetLastItem()->RecordPosition(m_pclEtatLeger);
+}
+
+void CTableAccess::vxRestoreRecordAndPosition() {
+  CTableAccessSection cs(this);
+  auto Remet = [](CRecord* pclCible, const CRecord* pclSauve) {
+    auto* pclQB = dynamic_cast<CRecordQB*>(pclCible);
+    if (pclQB != nullptr && pclSauve != nullptr) pclQB->vxClone(pclSauve, 7);
+  };
+  Remet(CDataAccess::vpclGetCurrentRecord(), m_pclSauveCourant);
+  Remet(vpclGetOriginalRecord(), m_pclSauveOriginal);
+  if (m_sCleSauvee.empty() || m_pclEtatLeger == nullptr) return;
+  CItemData* pclCle = pclGetItemData(m_sCleSauvee.c_str());
+  if (pclCle != nullptr && pclCle->pclGetLastItem() != nullptr)
+    pclCle->pclGetLastItem()->RewindPosition(m_pclEtatLeger);
 }
 
 // ---- Maintenance.

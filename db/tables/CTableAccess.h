@@ -10,12 +10,15 @@
 // without a current record that is 70403.
 #pragma once
 
+#include <string>
+
 #include "db/access/CDataAccess.h"
 #include "db/items/CRecordQB.h"
 #include "util/files/IXStream.h"
 
 namespace vj {
 
+class CLastItemLight;
 class CTable;
 
 class CTableAccess : public CDataAccess {
@@ -157,6 +160,16 @@ class CTableAccess : public CDataAccess {
   void xHRecherche(const wchar_t* pszCle, const void* pValeur, int nTaille, u64 nOptions, int eFormat);
   void __xSearch(CItemData* pclCle, const void* pValeur, int nTaille, u64 nOptions, int eFormat);
 
+  // ---- The current record and the position of the browsed key, saved and
+  // put back: copies of the current and original records, the key's name
+  // and its browse state's position in a light state.
+  void vxSaveCurrentRecordAndPosition();
+  void vxRestoreRecordAndPosition();
+  // The key the last browse or search went along (null: none).
+  CItemData* pclGetParseKey() const { return m_pclCleParcours; }
+  CRecord* pclGetSavedCurrentRecord() const { return m_pclSauveCourant; }
+  CRecord* pclGetSavedOriginalRecord() const { return m_pclSauveOriginal; }
+
   // ---- Maintenance. Mode bit 0x800 is refused (71512); bit 0x1000
   // compacts the memos instead of rebuilding the indexes.
   static constexpr u32 kREINDEX_REFUSE = 0x800;
@@ -206,6 +219,11 @@ class CTableAccess : public CDataAccess {
   CRecord* m_pclFichier = nullptr;
   CRecord* m_pclConflitPropre = nullptr;
   int m_nCacheMode = 0;
+  CItemData* m_pclCleParcours = nullptr;   // one of the access's item values
+  CRecord* m_pclSauveCourant = nullptr;    // one reference each
+  CRecord* m_pclSauveOriginal = nullptr;
+  CLastItemLight* m_pclEtatLeger = nullptr;  // one reference
+  std::wstring m_sCleSauvee;
 };
 
 }  // namespace vj

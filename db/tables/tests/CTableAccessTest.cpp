@@ -395,6 +395,20 @@ TEST_F(TableAccesParcours, SearchesOfAShortTextFindTheRecordsThatBeginWithIt) {
   EXPECT_FALSE(m_pclAcces->bGetHTrouve());
 }
 
+TEST_F(TableAccesParcours, TheCurrentRecordAndKeyPositionArePutBack) {
+  EXPECT_EQ(Lit(CTable::PARSE_PREMIER), "DUPONT");
+  m_pclAcces->vxSaveCurrentRecordAndPosition();
+  ASSERT_NE(m_pclAcces->pclGetSavedCurrentRecord(), nullptr);
+  EXPECT_EQ(Lit(CTable::PARSE_SUIVANT), "DURAND");
+  EXPECT_EQ(Lit(CTable::PARSE_SUIVANT), "MARTIN");
+  m_pclAcces->vxRestoreRecordAndPosition();
+  EXPECT_EQ(m_pclAcces->llHNumEnr(), 2);
+  const u8* p = (*m_pclAcces->vpclGetCurrentRecord())[0];
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(p), 6), "DUPONT");
+  // The key goes on from the saved place.
+  EXPECT_EQ(Lit(CTable::PARSE_SUIVANT), "DURAND");
+}
+
 TEST_F(TableAccesParcours, ReindexingWithBit0x800Is71512) {
   unsigned nCode = 0;
   try {
