@@ -229,6 +229,22 @@ class CDataAccess : public IDataAccessForTable {
     m_bTransactions = bParticipe;
     m_bTransactionOuverte = bOuverte;
   }
+  // The data-access part of a context copy: the name, the description, the
+  // parameters, the browse order, the source type, the alias in a query and
+  // the state flags of the source, the context being the new one. The item
+  // values come with the cursor's own copy.
+  void vxCopyContext(CContext* pclContexte, const CDataAccess* pclSource) {
+    m_sNom = pclSource->m_sNom;
+    SetTableDesc(pclSource->m_pclDesc);
+    m_pclContexte = pclContexte;
+    m_nContextID = pclSource->m_nContextID;
+    m_pclParametres = pclSource->m_pclParametres;
+    m_eOrdre = pclSource->m_eOrdre;
+    m_eSource = pclSource->m_eSource;
+    m_sAliasRequete = pclSource->m_sAliasRequete;
+    m_byEtat1 = pclSource->m_byEtat1;
+    m_byEtat3 = pclSource->m_byEtat3;
+  }
   // The data-access part of a kind's client/server form: false when it
   // cannot be written. Its fields come with the cursor's own state (its
   // item values, filters and journal); none is written yet.

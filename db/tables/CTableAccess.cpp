@@ -14,6 +14,7 @@
 #include "util/any/CAny.h"
 #include "util/any/CAny_Intern.h"
 #include "util/buffers/CVJBuffer.h"
+#include "util/containers/CHashTableBounce.h"
 #include "util/files/CXException_EOF.h"
 #include "util/strings/StringCompare.h"
 
@@ -589,6 +590,59 @@ void CTableAccess::vxRestoreRecordAndPosition() {
   CItemData* pclCle = pclGetItemData(m_sCleSauvee.c_str());
   if (pclCle != nullptr && pclCle->pclGetLastItem() != nullptr)
     pclCle->pclGetLastItem()->RewindPosition(m_pclEtatLeger);
+}
+
+// ---- Context copy.
+
+CTableAccess* CTableAccess::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies,
+                                             ICopyContextInfo* piInfo, u32 nOptions) const {
+  auto* pcl = new CTableAccess();
+  try {
+    pcl->vxCopyContext(pclContexte, this, pclCopies, piInfo, nOptions);
+  } catch (...) {
+    delete pcl;
+    return nullptr;
+  }
+  return pcl;
+}
+
+void CTableAccess::vxCopyContext(CContext* pclContexte, const CTableAccess* pclSource, CHashTableBounce* pclCopies,
+                                 ICopyContextInfo* piInfo, u32 nOptions) {
+  void* pDeja = nullptr;
+  if (!pclCopies->bGetElement(pclSource, &pDeja, nullptr))
+    pclCopies->bAddElement(const_cast<CTableAccess*>(pclSource), this);
+  CTableAccessSection cs(pclSource);
+  CDataAccess::vxCopyContext(pclContexte, pclSource);
+  m_nCacheMode = pclSource->m_nCacheMode;
+  m_eAcces = pclSource->m_eAcces;
+  const u8 byGardes = kETAT_MODE_NON_FIXE | kETAT_CONFLITS;
+  m_byEtat = static_cast<u8>((m_byEtat & ~byGardes) | (pclSource->m_byEtat & byGardes));
+  if (pclSource->m_pclTable != nullptr) {
+    m_pclTable = pclSource->m_pclTable;
+    m_pclTable->_AddRefQBManager(_eGetCacheTableOption(m_nCacheMode != 0));
+  }
+  // Each record once: the copy the bounce table holds, else a new one.
+  auto Copie = [&](const CRecord* pclRecord) -> CRecord* {
+    if (pclRecord == nullptr) return nullptr;
+    void* p = nullptr;
+    if (pclCopies->bGetElement(pclRecord, &p, nullptr)) return static_cast<CRecord*>(p);
+    const auto* pclQB = dynamic_cast<const CRecordQB*>(pclRecord);
+    if (pclQB == nullptr) xThrowError(kTABLEACCESS_FICHIER, 46, kQB_ERREUR_GPF);
+    CRecordQB* pcl = pclQB->vxpclCopyContext(pclContexte, pclCopies, piInfo, nOptions);
+    if (pcl == nullptr) xThrowError(kTABLEACCESS_FICHIER, 47, kQB_ERREUR_GPF);
+    return pcl;
+  };
+  auto Prend = [&](CRecord** pp, const CRecord* pclRecord) { __Remplace(pp, Copie(pclRecord)); };
+  CRecord* pcl = Copie(pclSource->CDataAccess::vpclGetCurrentRecord());
+  SetCurrentRecord(pcl);
+  pcl = Copie(pclSource->vpclGetOriginalRecord());
+  SetOriginalRecord(pcl);
+  Prend(&m_pclSuivant, pclSource->m_pclSuivant);
+  Prend(&m_pclSauveCourant, pclSource->m_pclSauveCourant);
+  Prend(&m_pclSauveOriginal, pclSource->m_pclSauveOriginal);
+  Prend(&m_pclConflitLu, pclSource->m_pclConflitLu);
+  Prend(&m_pclFichier, pclSource->m_pclFichier);
+  Prend(&m_pclConflitPropre, pclSource->m_pclConflitPropre);
 }
 
 // ---- Maintenance.

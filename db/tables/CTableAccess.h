@@ -18,6 +18,8 @@
 
 namespace vj {
 
+class CHashTableBounce;
+class ICopyContextInfo;
 class CLastItemLight;
 class CTable;
 
@@ -169,6 +171,15 @@ class CTableAccess : public CDataAccess {
   CItemData* pclGetParseKey() const { return m_pclCleParcours; }
   CRecord* pclGetSavedCurrentRecord() const { return m_pclSauveCourant; }
   CRecord* pclGetSavedOriginalRecord() const { return m_pclSauveOriginal; }
+
+  // ---- Context copy for another thread: each object copied once through
+  // the bounce table (source -> copy). The copy takes the mode, state bits
+  // 0 and 1, the table (with a reference of its own) and copies of the
+  // records; not the fill record nor the record read ahead's filling.
+  virtual CTableAccess* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies,
+                                         ICopyContextInfo* piInfo, u32 nOptions) const;
+  void vxCopyContext(CContext* pclContexte, const CTableAccess* pclSource, CHashTableBounce* pclCopies,
+                     ICopyContextInfo* piInfo, u32 nOptions);
 
   // ---- Maintenance. Mode bit 0x800 is refused (71512); bit 0x1000
   // compacts the memos instead of rebuilding the indexes.

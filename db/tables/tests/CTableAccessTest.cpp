@@ -8,6 +8,7 @@
 #include "db/files/tests/FichiersQBTest.h"
 #include "db/items/CItemData.h"
 #include "db/tables/CTableAccess.h"
+#include "util/containers/CHashTableBounce.h"
 #include "util/errors/CXError.h"
 
 namespace vj::test {
@@ -421,6 +422,37 @@ TEST_F(TableAccesParcours, ReindexingWithBit0x800Is71512) {
   m_pclAcces->xHReindexe(0, 0);
   EXPECT_EQ(Lit(CTable::PARSE_DERNIER), "MARTIN");
   EXPECT_EQ(Lit(CTable::PARSE_PRECEDENT), "DURAND");
+}
+
+TEST_F(TableAcces, AContextCopyHasItsOwnRecordsOnTheSameTable) {
+  m_pclAcces->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
+  m_pclAcces->vSetCheckModificationConflict(false);
+  ASSERT_EQ(Ajoute("DUPONT"), 1);
+  m_pclAcces->xHLit(1, 1, 0, false);
+  CHashTableBounce clCopies(0);
+  clCopies.SetCmp(&CHashTableBounce::nPtrCompare);
+  clCopies.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+  CTableAccess* pcl = m_pclAcces->vxpclCopyContext(nullptr, &clCopies, nullptr, 0);
+  ASSERT_NE(pcl, nullptr);
+  void* p = nullptr;
+  ASSERT_TRUE(clCopies.bGetElement(m_pclAcces, &p, nullptr));
+  EXPECT_EQ(p, pcl);
+  EXPECT_STREQ(pcl->pszGetName(), L"CLIENT");
+  EXPECT_EQ(pcl->pclGetTable(), m_pclTable);
+  EXPECT_EQ(m_pclTable->nGetRefQBManager(), 3);
+  EXPECT_EQ(pcl->veGetAccess(), IXStream::ACCESS_LECTURE_ECRITURE);
+  EXPECT_FALSE(pcl->vbCheckModificationConflict());
+  ASSERT_NE(pcl->vpclGetCurrentRecord(), nullptr);
+  EXPECT_NE(pcl->vpclGetCurrentRecord(), m_pclAcces->vpclGetCurrentRecord());
+  EXPECT_EQ(pcl->llHNumEnr(), 1);
+  EXPECT_EQ(Nom(pcl->vpclGetCurrentRecord()), "DUPONT");
+  EXPECT_EQ(pcl->vpclGetOriginalRecord()->vllGetRecnum(), 1);
+  // Each goes its own way.
+  ASSERT_EQ(Ajoute("MARTIN"), 2);
+  pcl->xHLit(2, 1, 0, false);
+  EXPECT_EQ(m_pclAcces->llHNumEnr(), 1);
+  delete pcl;
+  EXPECT_EQ(m_pclTable->nGetRefQBManager(), 2);
 }
 
 TEST_F(TableAcces, TerminationRunsOnceAndGivesTheTableBack) {
