@@ -27,6 +27,7 @@
 namespace vj {
 
 class CItemData;
+class CVJBuffer;
 class CQueryRecCount;
 class ISQLFilter;
 
@@ -121,6 +122,11 @@ class CDataAccess : public IDataAccessForTable {
   void SetCurrentRecord(CRecord* pcl) { __Remplace(&m_pclCourant, pcl); }
   virtual CRecord* vpclGetOriginalRecord() const { return m_pclOriginal; }
   void SetOriginalRecord(CRecord* pcl) { __Remplace(&m_pclOriginal, pcl); }
+  // The record a read step of a table reads ahead (one reference; null:
+  // none), which becomes current when the step is accepted; the kinds of
+  // access that read tables keep one.
+  virtual CRecord* vpclGetNextCurrentRecord() const { return nullptr; }
+  virtual void vSetNextCurrentRecord(CRecord* /*pcl*/) {}
   // The data type of the source (1 and 6 data files, 2 journal, 4 memory
   // table, 9 query, 13 native access, 18 server table); 1 here.
   virtual int eGetSourceType() const { return m_eSource; }
@@ -157,11 +163,16 @@ class CDataAccess : public IDataAccessForTable {
   // 2 when the cache is forced, else 1 for a true flag, else 0.
   int _eGetCacheTableOption(bool bFlag) const { return (m_byEtat3 & kETAT3_CACHE_FORCE) != 0 ? 2 : bFlag ? 1 : 0; }
   int eGetBrowseOrder() const { return m_eOrdre; }
+  void SetBrowseOrder(int e) { m_eOrdre = e; }
 
   // The access's name inside its query (its alias there), else its name.
   const wchar_t* pszGetAliasNameInQuery() const { return m_sAliasRequete.empty() ? pszGetName() : m_sAliasRequete.c_str(); }
   void SetAliasNameInQuery(const wchar_t* psz) { m_sAliasRequete = psz != nullptr ? psz : L""; }
 
+  // The context opened the access by itself (cleared by every explicit
+  // open, close or creation).
+  bool bOpenedAutomatically() const { return m_bOuvertureAuto; }
+  void SetOpenedAutomatically(bool b) { m_bOuvertureAuto = b; }
   // ---- Item values: one holder per item, each with one use of the
   // access (released with it).
   void xAddItemData(CItemData* pcl);
@@ -218,6 +229,26 @@ class CDataAccess : public IDataAccessForTable {
     m_bTransactions = bParticipe;
     m_bTransactionOuverte = bOuverte;
   }
+  // The data-access part of a context copy: the name, the description, the
+  // parameters, the browse order, the source type, the alias in a query and
+  // the state flags of the source, the context being the new one. The item
+  // values come with the cursor's own copy.
+  void vxCopyContext(CContext* pclContexte, const CDataAccess* pclSource) {
+    m_sNom = pclSource->m_sNom;
+    SetTableDesc(pclSource->m_pclDesc);
+    m_pclContexte = pclContexte;
+    m_nContextID = pclSource->m_nContextID;
+    m_pclParametres = pclSource->m_pclParametres;
+    m_eOrdre = pclSource->m_eOrdre;
+    m_eSource = pclSource->m_eSource;
+    m_sAliasRequete = pclSource->m_sAliasRequete;
+    m_byEtat1 = pclSource->m_byEtat1;
+    m_byEtat3 = pclSource->m_byEtat3;
+  }
+  // The data-access part of a kind's client/server form: false when it
+  // cannot be written. Its fields come with the cursor's own state (its
+  // item values, filters and journal); none is written yet.
+  virtual bool bSerialize(CVJBuffer* /*p*/, u32 /*nOptions*/) const { return true; }
   // Adds the access's own information to an error; the cursor adds its
   // own when it comes, nothing here.
   virtual void AddInfoToError(CXError* /*pclError*/) const {}
@@ -260,6 +291,7 @@ class CDataAccess : public IDataAccessForTable {
   CItemData* m_pclItemFiltre2 = nullptr;
   std::vector<CItemData*> m_tabItemData;
   std::wstring m_sAliasRequete;
+  bool m_bOuvertureAuto = false;
 };
 
 }  // namespace vj

@@ -8,13 +8,13 @@
 #include "db/access/CItemManagment.h"
 #include "db/files/CMemoQBBinary.h"
 #include "db/files/CMemoQBText.h"
-#include "db/files/CQBConvertKey.h"
 #include "db/items/CItem.h"
 #include "db/items/CLastItem.h"
 #include "db/items/CLastItemLight.h"
 #include "db/items/CInfoType.h"
 #include "db/items/CRecord.h"
 #include "db/manager/CQBManager.h"
+#include "db/table/CTableGeneric.h"
 #include "include/IExpEvaluable.h"
 #include "db/items/LectureBornee.h"
 #include "db/manager/QBMiscOctets.h"
@@ -799,7 +799,7 @@ bool CItemData::bGetProperty(int nIndice, int nPropriete, CAny* pclValeur, CXErr
         return m_pclItem->bGetPropSize(pclValeur);
       default:
         // The description's other properties answer through its own face.
-        return bSetErrorForKL_And_RetFALSE(pclErreur, kITEMDATA_FICHIER, 52, kQB_ERREUR_GPF);
+        return m_pclItem->bGetPropertyOfAccess(nIndice, nPropriete, pclValeur, pclErreur);
     }
   });
 }
@@ -811,7 +811,7 @@ bool CItemData::bSetProperty(int nIndice, int nPropriete, const CAny* pclValeur,
       __xSetPropNull(pclValeur);
       return true;
     }
-    return bSetErrorForKL_And_RetFALSE(pclErreur, kITEMDATA_FICHIER, 53, kQB_ERREUR_GPF);
+    return m_pclItem->bSetPropertyOfAccess(nIndice, nPropriete, pclValeur, pclErreur);
   });
 }
 
@@ -1007,32 +1007,50 @@ void CItemData::vxCalculateKeyValue(CAny* pclSortie, const CAny* pclValeur, unsi
     }
     return;
   }
-  // The bytes to convert.
-  void* pData = nullptr;
-  unsigned long nTaille = 0;
+  // The bytes to convert: the value as it stands with option 0x20, else
+  // the item's cast (an enumeration, combination or decimal taking its
+  // stored form, a refusal being the access's cast error).
+  const void* pData = nullptr;
+  unsigned nTaille = 0;
   if (!clTravail.bEstNull() && clTravail.nGetTypeCode() != 0) {
-    if ((nOptions & 0x20) == 0) {
+    if ((nOptions & 0x20) != 0) {
+      void* p = nullptr;
+      unsigned long n = 0;
+      if (clTravail.pclGetKind()->nGetUtilDataSize(&n) != 0) n = 0;
+      if (n != 0 && clTravail.pclGetKind()->nGetDataAdr(&p) != 0) n = 0;
+      pData = p;
+      nTaille = static_cast<unsigned>(n);
+    } else if (m_pclItem->m_nType == CItem::TYPE_ENUMERATION || m_pclItem->m_nType == CItem::TYPE_COMBINAISON ||
+               m_pclItem->m_nType == CItem::TYPE_DECIMAL) {
+      m_pclItem->xGetPtrAndSizeWithCast(&pData, &nTaille, &clTravail, m_pclAcces, m_pclProprietaire, 0);
+    } else {
       ItemDataCast(&clTravail, nTypeRecherche, m_sNom.c_str(), __pszNomAcces());
       if (m_pclItem->m_nType == 19) ItemDataCast(&clTravail, 6, m_sNom.c_str(), __pszNomAcces());  // a boolean
+      void* p = nullptr;
+      unsigned long n = 0;
+      if (clTravail.pclGetKind()->nGetUtilDataSize(&n) != 0) n = 0;
+      if (n != 0 && clTravail.pclGetKind()->nGetDataAdr(&p) != 0) n = 0;
+      pData = p;
+      nTaille = static_cast<unsigned>(n);
     }
-    if (clTravail.pclGetKind()->nGetUtilDataSize(&nTaille) != 0) nTaille = 0;
-    if (nTaille != 0 && clTravail.pclGetKind()->nGetDataAdr(&pData) != 0) nTaille = 0;
   }
+  // The table kinds' key builder; short keys on the stack.
   const u32 nTailleCle = m_pclItem->nGetKeySize();
-  std::vector<u8> tabCle(nTailleCle != 0 ? nTailleCle : 1, 0);
-  int n = 0;
-  if (m_pclItem->bComposedKey()) {
-    // The components' values as they stand make the key's bytes.
-    n = static_cast<int>(nTaille < tabCle.size() ? nTaille : tabCle.size());
-    if (n > 0) std::memcpy(tabCle.data(), pData, static_cast<std::size_t>(n));
-  } else {
-    n = CQBConvertKey::__nConvertKey(tabCle.data(), static_cast<int>(nTailleCle), pData, static_cast<int>(nTaille),
-                                     m_pclItem->m_nType, m_pclItem->wGetKeyType(), m_pclItem->nGetIntegerPart(),
-                                     m_pclItem->nGetDecimalPart(), 0, CQBConvertKey::kCONVERSION_WCHAR);
+  u8 abyPile[80];
+  u8* pby = nTailleCle < sizeof abyPile ? abyPile : nullptr;
+  u32 n = nTaille;
+  try {
+    CTableGeneric::xCalculateGenericKeyValue(
+        m_pclItem, &pby, pData, &n, m_pclItem->wGetKeyType(),
+        nOptions & (CTableGeneric::kREMPLIR_COMPOSANTE | CTableGeneric::kREMPLIR_CLE), 0,
+        m_pclItem->bComposedKey() ? CTableGeneric::kFORME_UTF16 : CTableGeneric::kFORME_WCHAR);
+    if ((nOptions & 0x01) != 0 && n > 0) QBMISC_bIncVal(pby, n);
+    ItemDataBinaire(pclSortie, pby, n);
+  } catch (...) {
+    if (pby != abyPile) delete[] pby;
+    throw;
   }
-  if (n < 0) n = 0;
-  if ((nOptions & 0x01) != 0 && n > 0) QBMISC_bIncVal(tabCle.data(), static_cast<unsigned>(n));
-  ItemDataBinaire(pclSortie, tabCle.data(), static_cast<u32>(n));
+  if (pby != abyPile) delete[] pby;
 }
 
 void CItemData::xGetValueWithCheck(CAny* pclValeur, int nIndice, const wchar_t* pszSeparateur) {
@@ -1227,19 +1245,15 @@ void CItemData::xRestorePosition(const CLastItem* pclSauve, bool bBornes) {
   if (pclRecord != nullptr) pclRecord->m_llNumero = pclSauve->llGetRecNum();
 }
 
-void CItemData::__xKeyOfRecord(const CRecord* pclRecord, std::vector<u8>* pTab) const {
-  // Until records keep their key values, the key is built from the value
-  // as stored (Unicode texts in UTF-16).
-  const u32 nTailleCle = m_pclItem->nGetKeySize();
-  pTab->assign(nTailleCle != 0 ? nTailleCle : 1, 0);
-  const u8* p = nullptr;
-  u32 n = 0;
-  pclRecord->__GetItemPtrAndSize(m_pclItem, 0, &p, &n);
-  n = ItemDataTailleUtile(m_pclItem, p, n);
-  const int nCle = CQBConvertKey::__nConvertKey(pTab->data(), static_cast<int>(nTailleCle), p, static_cast<int>(n),
-                                                m_pclItem->m_nType, m_pclItem->wGetKeyType(),
-                                                m_pclItem->nGetIntegerPart(), m_pclItem->nGetDecimalPart(), 0, 0);
-  pTab->resize(nCle > 0 ? static_cast<std::size_t>(nCle) : 0);
+const u8* CItemData::__xpKeyOfRecord(CRecord* pclRecord, std::vector<u8>* pTab) const {
+  // The record's key value table holds the key bytes of its keys; a record
+  // that keeps none has them computed by the generic key computation.
+  const int nCharset = m_pclAcces != nullptr ? static_cast<int>(m_pclAcces->vxdwGetCharset()) : 0;
+  if (const u8* p = pclRecord->vxpGetKeyValueEx(nCharset, m_pclAcces, m_pclItem)) return p;
+  pTab->assign(m_pclItem->nGetKeySize() != 0 ? m_pclItem->nGetKeySize() : 1, 0);
+  u8* pby = pTab->data();
+  CTableGeneric::xCalculateGenericKeyValue(m_pclAcces, m_pclItem, &pby, pclRecord, nCharset);
+  return pTab->data();
 }
 
 bool CItemData::xbTestSearchSuccess() {
@@ -1247,8 +1261,7 @@ bool CItemData::xbTestSearchSuccess() {
   CRecord* pclRecord = __pclRecordCourant();
   if (m_pclItem->bIsKey() && !m_bMemo) {
     std::vector<u8> tab;
-    __xKeyOfRecord(pclRecord, &tab);
-    return m_pclEtat->xbTestSearchSuccess(tab.data(), static_cast<u32>(tab.size()));
+    return m_pclEtat->xbTestSearchSuccess(__xpKeyOfRecord(pclRecord, &tab), CLastItem::kLONGUEUR_INCONNUE);
   }
   const u8* p = nullptr;
   u32 n = 0;
@@ -1261,16 +1274,16 @@ void CItemData::xTestParseSuccess(bool* pbRechercheOk, bool* pbIntervalleOk) {
   *pbIntervalleOk = true;
   if (m_pclEtat == nullptr) return;
   CRecord* pclRecord = __pclRecordCourant();
-  std::vector<u8> tab;
   if (m_pclItem->bIsKey() && !m_bMemo) {
-    __xKeyOfRecord(pclRecord, &tab);
-  } else {
-    const u8* p = nullptr;
-    u32 n = 0;
-    pclRecord->__GetItemPtrAndSize(m_pclItem, 0, &p, &n);
-    tab.assign(p, p + ItemDataTailleUtile(m_pclItem, p, n));
+    std::vector<u8> tab;
+    const u8* p = __xpKeyOfRecord(pclRecord, &tab);
+    m_pclEtat->xTestParseSuccess(p, CLastItem::kLONGUEUR_INCONNUE, pbRechercheOk, pbIntervalleOk);
+    return;
   }
-  m_pclEtat->xTestParseSuccess(tab.data(), static_cast<u32>(tab.size()), pbRechercheOk, pbIntervalleOk);
+  const u8* p = nullptr;
+  u32 n = 0;
+  pclRecord->__GetItemPtrAndSize(m_pclItem, 0, &p, &n);
+  m_pclEtat->xTestParseSuccess(p, ItemDataTailleUtile(m_pclItem, p, n), pbRechercheOk, pbIntervalleOk);
 }
 
 void CItemData::ActivateFilter() {

@@ -245,8 +245,9 @@ class CItemData : public IQBItemData, public IItemData, public CObjectWithId {
   bool __bGetPropNull(CAny* pclValeur) const;
   void __xSetPropNull(const CAny* pclValeur);
   void __xSetStringValue(const std::wstring& s, const wchar_t* pszSeparateur);
-  // The key bytes of the current record's value (its index form).
-  void __xKeyOfRecord(const CRecord* pclRecord, std::vector<u8>* pTab) const;
+  // The record's key bytes of the item (key size); pTab holds them when
+  // the record keeps none.
+  const u8* __xpKeyOfRecord(CRecord* pclRecord, std::vector<u8>* pTab) const;
   void __xEcritOctetsItem(CRecord* pclRecord, const void* pData, u32 nTaille, u32 nElement, int eFormat);
 
   std::wstring m_sNom;                     // kept for messages once the description is gone

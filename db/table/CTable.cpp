@@ -16,6 +16,7 @@
 #include "db/module/ModuleBase7.h"
 #include "db/tablemanager/CTableManager.h"
 #include "util/any/CAny.h"
+#include "util/files/CXException_EOF.h"
 #include "util/files/CDiskFileChemins.h"
 #include "util/strings/CXYString.h"
 #include "util/strings/StringLocale.h"
@@ -218,11 +219,60 @@ void CTable::xUpgrade(CDataAccess* pclNouveau, CDataAccess* /*pclAncien*/) {
 
 CRecordQB* CTable::vxpclNewDefaultRecord(u32 /*nOptions*/) {
   CSectionTable cs(this);
-  const CRecord* pclDefaut = m_pclDesc != nullptr ? m_pclDesc->pclGetDefaultRecord() : nullptr;
-  const auto* pclQB = dynamic_cast<const CRecordQB*>(pclDefaut);
-  if (pclQB == nullptr) return nullptr;
-  return pclQB->vxpclGetClone(CRecordQB::kCLONE_MEMOS | CRecordQB::kCLONE_POSITION | CRecordQB::kCLONE_DONNEES);
+  if (m_pclDesc == nullptr) return nullptr;
+  const CRecord* pclDefaut = m_pclDesc->pclGetDefaultRecord();
+  if (const auto* pclQB = dynamic_cast<const CRecordQB*>(pclDefaut); pclQB != nullptr)
+    return pclQB->vxpclGetClone(CRecordQB::kCLONE_MEMOS | CRecordQB::kCLONE_POSITION | CRecordQB::kCLONE_DONNEES);
+  // Another kind of default record, or none: a record of the layout holding
+  // its values.
+  CRecordQB* pcl = xpclNewRecordQB(m_pclDesc);
+  if (pclDefaut != nullptr) {
+    try {
+      pcl->vxClone(pclDefaut, CRecordQB::kCLONE_DONNEES);
+    } catch (...) {
+      pcl->dwRelease();
+      throw;
+    }
+  }
+  return pcl;
 }
+void CTable::BuildFICName(wchar_t* pszSortie) {
+  CSectionTable cs(this);
+  std::wstring s = m_szNom;
+  s += m_pclDesc != nullptr ? m_pclDesc->pszGetExtension() : L".fic";
+  if (s.size() >= kTAILLE_NOM) s.resize(kTAILLE_NOM - 1);
+  std::wmemcpy(pszSortie, s.c_str(), s.size() + 1);
+}
+
+void CTable::xHLit(CDataAccess*, i64, u64, int, int*) { throw CXException_EOF(&gstMyModuleInfo7); }
+
+int CTable::xeHEtat(CDataAccess*, i64, u32) { throw CXException_EOF(&gstMyModuleInfo7); }
+
+void CTable::xHRecherche(CDataAccess*, CItemData*, const void*, u32, u64, int) {
+  throw CXException_EOF(&gstMyModuleInfo7);
+}
+
+void CTable::xHLitxxx(CDataAccess*, CItemData*, int, u64, int*) { throw CXException_EOF(&gstMyModuleInfo7); }
+
+void CTable::xSkipRecord(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, i64 n, u32 nOptions,
+                         i64* pnBouge) {
+  // Each step without keeping its record.
+  for (i64 i = 0; i < n; ++i) {
+    xHLitxxx(pclAccess, pclCle, eDirection, nOptions & ~1u, nullptr);
+    pclAccess->vSetNextCurrentRecord(nullptr);
+    if (pnBouge != nullptr) ++*pnBouge;
+    if (eDirection == PARSE_PREMIER) eDirection = PARSE_SUIVANT;
+    if (eDirection == PARSE_DERNIER) eDirection = PARSE_PRECEDENT;
+  }
+}
+
+void CTable::xHReindexe(CDataAccess*, u32, u32) { xThrowError(26, 8, kQB_ERREUR_GPF); }
+void CTable::vxCompactMmo(CDataAccess*, u32) { xThrowError(26, 9, kQB_ERREUR_GPF); }
+void CTable::xHAjoute(CDataAccess*, u64) { xThrowError(26, 3, kQB_ERREUR_GPF); }
+void CTable::xHModifie(CDataAccess*, i64, u64) { xThrowError(26, 4, kQB_ERREUR_GPF); }
+void CTable::xHRaye(CDataAccess*, i64, u64) { xThrowError(26, 5, kQB_ERREUR_GPF); }
+void CTable::xHSupprime(CDataAccess*, i64, u64) { xThrowError(26, 6, kQB_ERREUR_GPF); }
+void CTable::xHEcrit(CDataAccess*, i64, u64) { xThrowError(26, 7, kQB_ERREUR_GPF); }
 
 const wchar_t* CTable::vpszGetDBName() {
   CSectionTable cs(this);

@@ -219,6 +219,52 @@ class CTable : public CTableE {
   virtual bool vbMmoFileNotOpened() { return false; }
   virtual int vnGetInfoSize(bool /*b1*/, bool /*b2*/, bool /*b3*/, bool /*b4*/) { return 0; }
 
+  // The full name of the table's data file into out (kTAILLE_NOM wide
+  // characters): its name and the description's extension, else ".fic".
+  virtual void BuildFICName(wchar_t* pszSortie);
+
+  // ---- What a table access asks of its table.
+  // Reads record n into the access's next current record with the lock
+  // asked (previous: the lock the record had, may be null). A number beyond
+  // the file raises the end-of-file exception; none here.
+  virtual void xHLit(CDataAccess* pclAccess, i64 n, u64 nOptions, int eLock, int* peAvant);
+  // The state of record n (1 active, 2 crossed out, 4 deleted); the
+  // end-of-file exception beyond the file.
+  virtual int xeHEtat(CDataAccess* pclAccess, i64 n, u32 nOptions);
+  // Positions the key on the value (its first record with option 0x2, else
+  // its last) and reads the record into the access's next current record
+  // with option 0x1; the key's browse state keeps the value searched. The
+  // end-of-file exception when no record is at or beyond it. None here.
+  virtual void xHRecherche(CDataAccess* pclAccess, CItemData* pclCle, const void* pValeur, u32 nTaille,
+                           u64 nOptions, int eFormat);
+  // Browse directions.
+  enum ePARSEDIRECTION : int { PARSE_PREMIER = 0, PARSE_DERNIER = 1, PARSE_SUIVANT = 2, PARSE_PRECEDENT = 3,
+                               PARSE_COURANT = 4 };
+  // One browse step of the key from its browse state (first, last, next,
+  // previous, or the entry it stands at read again) into the access's next
+  // current record; the end of the key raises the end-of-file exception.
+  // None here.
+  virtual void xHLitxxx(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant);
+  // Moves the key's browse state by n records without reading them into
+  // the access; the records moved are added to *pnBouge (may be null).
+  virtual void xSkipRecord(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, i64 n, u32 nOptions,
+                           i64* pnBouge);
+  // Rebuilds the table's indexes (the mode's bits are the kind's); the
+  // kinds with index files answer it, here an internal error.
+  virtual void xHReindexe(CDataAccess* pclAccess, u32 eMode, u32 nOptions);
+  // Compacts the memo file; the kinds with memo files answer it.
+  virtual void vxCompactMmo(CDataAccess* pclAccess, u32 eMode);
+  // The writes of an access: add its current record (its new number set in
+  // it), modify record n with the current record's values, cross out or
+  // delete record n, write the current record at n. A number that does not
+  // exist raises the end-of-file exception. The kinds that write answer
+  // them; here they are an internal error.
+  virtual void xHAjoute(CDataAccess* pclAccess, u64 nOptions);
+  virtual void xHModifie(CDataAccess* pclAccess, i64 n, u64 nOptions);
+  virtual void xHRaye(CDataAccess* pclAccess, i64 n, u64 nOptions);
+  virtual void xHSupprime(CDataAccess* pclAccess, i64 n, u64 nOptions);
+  virtual void xHEcrit(CDataAccess* pclAccess, i64 n, u64 nOptions);
+
  private:
   // A directory as the properties give it (false with the error filled).
   static bool __bProprieteRepertoire(const wchar_t* pszRepertoire, CAny* pclValeur, CXError* pclErreur);

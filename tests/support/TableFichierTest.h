@@ -8,6 +8,7 @@
 // benchmarks and crash tests drive the files through it.
 #pragma once
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -22,9 +23,13 @@
 #include "db/files/CReindexArray.h"
 #include "db/files/CReindexInfo.h"
 #include "db/items/CItem.h"
+#include "db/items/CItemData.h"
+#include "db/items/CLastItem.h"
 #include "db/items/CLastItemKeyBTree.h"
 #include "db/items/CRecordQB.h"
+#include "db/module/ErreursQB.h"
 #include "db/table/CTable.h"
+#include "util/files/CXException_EOF.h"
 
 namespace vj::test {
 
@@ -310,6 +315,97 @@ class CTableFichierTest : public CTable {
     }
     m_clFic.xEndReading(pclAccess, n);
     return pcl;
+  }
+
+  // A table access's read: record n into the access's next current record.
+  void xHLit(CDataAccess* pclAccess, i64 n, u64 /*nOptions*/, int /*eLock*/, int* peAvant) override {
+    CRecordQB* pcl = xpclLit(pclAccess, n);
+    pclAccess->vSetNextCurrentRecord(pcl);
+    pcl->dwRelease();
+    if (peAvant != nullptr) *peAvant = 1;
+  }
+  // A browse step of a table access on a key kept in the index: the
+  // entries in key order, the key's browse state standing at its record.
+  void xHLitxxx(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant) override {
+    CSectionTable cs(this);
+    CLastItem* pclEtat = pclCle != nullptr ? pclCle->pclGetLastItem() : nullptr;
+    int nCle = -1;
+    for (size_t i = 0; i < m_tabCles.size(); ++i)
+      if (pclCle != nullptr && m_tabCles[i] == pclCle->pclGetItem()) nCle = static_cast<int>(i);
+    if (nCle < 0 || pclEtat == nullptr) xThrowError(26, 90, 71025, L"", L"");
+    const auto tab = xtabCles(pclAccess, nCle);
+    const i64 n = static_cast<i64>(tab.size());
+    i64 i = -1;
+    for (i64 k = 0; k < n; ++k)
+      if (tab[static_cast<size_t>(k)].second == pclEtat->llGetRecNum()) i = k;
+    switch (eDirection) {
+      case PARSE_PREMIER: i = 0; break;
+      case PARSE_DERNIER: i = n - 1; break;
+      case PARSE_SUIVANT: i = i < 0 ? n : i + 1; break;
+      case PARSE_PRECEDENT: i = i < 0 ? -1 : i - 1; break;
+      default: break;
+    }
+    if (i < 0 || i >= n) throw CXException_EOF(&gstMyModuleInfo7);
+    const i64 nRec = tab[static_cast<size_t>(i)].second;
+    pclEtat->SetRecNum(nRec);
+    if ((nOptions & 1) != 0) xHLit(pclAccess, nRec, nOptions, 0, peAvant);
+  }
+  // A search of a table access: the entries whose key begins with the
+  // value's key bytes, the first (option 0x2) or the last of them or of
+  // those after (before) it; a generic search kept in the browse state.
+  void xHRecherche(CDataAccess* pclAccess, CItemData* pclCle, const void* pValeur, u32 nTaille, u64 nOptions,
+                   int /*eFormat*/) override {
+    CSectionTable cs(this);
+    CLastItem* pclEtat = pclCle != nullptr ? pclCle->pclGetLastItem() : nullptr;
+    int nCle = -1;
+    for (size_t i = 0; i < m_tabCles.size(); ++i)
+      if (pclCle != nullptr && m_tabCles[i] == pclCle->pclGetItem()) nCle = static_cast<int>(i);
+    if (nCle < 0 || pclEtat == nullptr) xThrowError(26, 91, 71025, L"", L"");
+    std::vector<u8> tabValeur = tabCleValeur(nCle, pValeur, nTaille);
+    tabValeur.resize(std::min<size_t>(nTaille, tabValeur.size()));
+    const auto tab = xtabCles(pclAccess, nCle);
+    auto nCompare = [&](const std::vector<u8>& tabCle) {
+      return std::memcmp(tabCle.data(), tabValeur.data(), std::min(tabCle.size(), tabValeur.size()));
+    };
+    i64 i = -1;
+    const i64 n = static_cast<i64>(tab.size());
+    if ((nOptions & 0x2) != 0) {
+      for (i64 k = 0; k < n && i < 0; ++k)
+        if (nCompare(tab[static_cast<size_t>(k)].first) >= 0) i = k;
+    } else {
+      for (i64 k = n - 1; k >= 0 && i < 0; --k)
+        if (nCompare(tab[static_cast<size_t>(k)].first) <= 0) i = k;
+    }
+    if (i < 0) throw CXException_EOF(&gstMyModuleInfo7);
+    const i64 nRec = tab[static_cast<size_t>(i)].second;
+    pclEtat->xInitParsing(tabValeur.data(), static_cast<u32>(tabValeur.size()), false);
+    pclEtat->SetRecNum(nRec);
+    if ((nOptions & 1) != 0) xHLit(pclAccess, nRec, nOptions, 0, nullptr);
+  }
+  void xHReindexe(CDataAccess* pclAccess, u32 /*eMode*/, u32 /*nOptions*/) override { xReindexe(pclAccess); }
+  int xeHEtat(CDataAccess* /*pclAccess*/, i64 n, u32 /*nOptions*/) override {
+    CSectionTable cs(this);
+    return m_clFic.xeGetRecordState(n, nullptr);
+  }
+
+  // A table access's writes: its current record added (its number set in
+  // it), or written over record n; record n deleted.
+  void xHAjoute(CDataAccess* pclAccess, u64 /*nOptions*/) override {
+    CRecord* pcl = pclAccess->vpclGetCurrentRecord();
+    pcl->m_llNumero = xAjoute(pclAccess, (*pcl)[0], pcl->nGetDataSize());
+  }
+  void xHModifie(CDataAccess* pclAccess, i64 n, u64 /*nOptions*/) override {
+    const CRecord* pcl = pclAccess->vpclGetCurrentRecord();
+    xValide(n);
+    xModifie(pclAccess, n, 1, [&](u8* p) { std::memcpy(p, (*pcl)[0], pcl->nGetDataSize()); });
+  }
+  void xHSupprime(CDataAccess* pclAccess, i64 n, u64 /*nOptions*/) override {
+    xValide(n);
+    xSupprime(pclAccess, n);
+  }
+  void xValide(i64 n) {
+    CSectionTable cs(this);
+    m_clFic.xValidRecordNumber(n);
   }
 
   // Changes record n: f gets its data, read under the lock of the change.

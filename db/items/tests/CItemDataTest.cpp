@@ -447,8 +447,15 @@ TEST_F(ItemDataAcces, SearchesAndRangesTestTheCurrentRecord) {
   clCle.pclGetKind()->nGetDataAdr(reinterpret_cast<void**>(const_cast<u8**>(&p)));
   pclEtat->xInitParsing(p, static_cast<u32>(n), false);
   EXPECT_TRUE(m_pclDonneeU->xbTestSearchSuccess());
-  pclEtat->xInitParsing(p, static_cast<u32>(n), true);
+  // An exact search holds the whole key: "ab" then zeros.
+  std::vector<u8> tabExact(p, p + n);
+  tabExact.resize(m_pclU->nGetKeySize(), 0);
+  pclEtat->xInitParsing(tabExact.data(), static_cast<u32>(tabExact.size()), true);
   EXPECT_FALSE(m_pclDonneeU->xbTestSearchSuccess());
+  CAny clAbExact = ItemDataTexte(L"ab");
+  m_pclDonneeU->xSetValue(&clAbExact, 0, 0);
+  EXPECT_TRUE(m_pclDonneeU->xbTestSearchSuccess());
+  m_pclDonneeU->xSetValue(&clAbc, 0, 0);
   // A saved position and its light state take the record and come back.
   Courant()->m_llNumero = 12;
   CLastItem* pclPos = m_pclDonneeU->xpclGetNewCurrentPosition(0);
@@ -475,6 +482,65 @@ TEST_F(ItemDataAcces, SearchesAndRangesTestTheCurrentRecord) {
   EXPECT_EQ(m_pclDonneeU->pclGetLastItem()->veGetType(), 1);
   m_clAcces.SetSourceType(1);
   m_pclU->m_wCle = 0;
+}
+
+TEST_F(ItemDataAcces, ADescendingKeyIsSearchedThroughTheRecordsKeyValue) {
+  // The search value and the record's kept key bytes come from one key
+  // builder: a descending key has its bytes inverted on both sides.
+  const CAny clAb = ItemDataTexte(L"ab");
+  auto Octets = [](const CAny& cl) {
+    const u8* p = nullptr;
+    unsigned long n = 0;
+    cl.pclGetKind()->nGetUtilDataSize(&n);
+    cl.pclGetKind()->nGetDataAdr(reinterpret_cast<void**>(const_cast<u8**>(&p)));
+    return std::vector<u8>(p, p + n);
+  };
+  m_pclU->m_wCle = CItem::kCLE_DOUBLONS | CItem::kCLE_TRI_BINAIRE;
+  CAny clCle;
+  m_pclDonneeU->vxCalculateKeyValue(&clCle, &clAb, 0);
+  const std::vector<u8> tabMontant = Octets(clCle);
+  m_pclU->m_wCle = CItem::kCLE_DOUBLONS | CItem::kCLE_TRI_BINAIRE | CItem::kCLE_DESCENDANT;
+  m_pclDonneeU->xInitLastItem(true);
+  CLastItem* pclEtat = m_pclDonneeU->pclGetLastItem();
+  ASSERT_NE(pclEtat, nullptr);
+  CAny clAbc = ItemDataTexte(L"abc");
+  m_pclDonneeU->xSetValue(&clAbc, 0, 0);
+  m_pclDonneeU->vxCalculateKeyValue(&clCle, &clAb, 0);
+  const std::vector<u8> tabDescendant = Octets(clCle);
+  ASSERT_EQ(tabDescendant.size(), tabMontant.size());
+  ASSERT_GE(tabMontant.size(), 2u);
+  for (std::size_t i = 0; i < tabMontant.size(); ++i) EXPECT_EQ(tabDescendant[i], static_cast<u8>(~tabMontant[i])) << i;
+  const u8* p = tabDescendant.data();
+  unsigned long n = tabDescendant.size();
+  pclEtat->xInitParsing(p, static_cast<u32>(n), false);
+  EXPECT_TRUE(m_pclDonneeU->xbTestSearchSuccess());
+  CAny clAx = ItemDataTexte(L"ax");
+  m_pclDonneeU->xSetValue(&clAx, 0, 0);  // the kept key bytes follow the new value
+  EXPECT_FALSE(m_pclDonneeU->xbTestSearchSuccess());
+  // Option 0x04 fills the rest of the key: its size is the key size.
+  m_pclDonneeU->vxCalculateKeyValue(&clCle, &clAb, 0x04);
+  clCle.pclGetKind()->nGetUtilDataSize(&n);
+  EXPECT_EQ(n, m_pclU->nGetKeySize());
+  m_pclU->m_wCle = 0;
+}
+
+TEST_F(ItemDataAcces, OtherPropertiesAnswerThroughTheDescription) {
+  CXError clErreur(nullptr);
+  m_pclU->SetDescribedUnicodeLocale(L"fr_FR");
+  CAny cl;
+  ASSERT_TRUE(m_pclDonneeU->bGetProperty(-1, 131, &cl, &clErreur)) << clErreur.nGetUserErrorCode();
+  EXPECT_EQ(ItemDataLit(cl), L"fr_FR");
+  CAny clTrois;
+  clTrois.__SetType(8);
+  const int nTrois = 3;
+  clTrois.pclGetKind()->SetValue(&nTrois);
+  clTrois.SetFlags(0);
+  ASSERT_TRUE(m_pclDonneeU->bSetProperty(-1, 125, &clTrois, &clErreur)) << clErreur.nGetUserErrorCode();
+  EXPECT_EQ(m_pclU->nGetIntegerPart(), 3);
+  // A property the access may only read is refused by the description.
+  EXPECT_FALSE(m_pclDonneeU->bSetProperty(-1, 22, &clTrois, &clErreur));
+  EXPECT_NE(clErreur.nGetUserErrorCode(), ItemDataLangue(kQB_ERREUR_GPF));
+  EXPECT_EQ(m_pclU->nGetDimension(), 1u);
 }
 
 TEST_F(ItemDataAcces, ADescriptionChangeSwitchesTheMemoStateInPlace) {

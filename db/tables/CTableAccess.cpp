@@ -1,0 +1,737 @@
+#include "db/tables/CTableAccess.h"
+
+#include <cstring>
+
+#include "db/access/CJournalTable.h"
+#include "db/clientserver/CSerialiseClientServeur.h"
+#include "db/items/CItem.h"
+#include "db/items/CItemData.h"
+#include "db/items/CLastItem.h"
+#include "db/items/CLastItemLight.h"
+#include "db/module/CXErrorModule7.h"
+#include "db/module/ErreursQB.h"
+#include "db/table/CTable.h"
+#include "util/any/CAny.h"
+#include "util/any/CAny_Intern.h"
+#include "util/buffers/CVJBuffer.h"
+#include "util/containers/CHashTableBounce.h"
+#include "util/files/CXException_EOF.h"
+#include "util/strings/StringCompare.h"
+
+namespace vj {
+
+namespace {
+
+constexpr unsigned kTABLEACCESS_FICHIER = 29;
+
+// Holds the access's critical section for a scope.
+class CTableAccessSection {
+ public:
+  explicit CTableAccessSection(const CDataAccess* pcl) : m_pcl(pcl) { m_pcl->_IncreaseCritical(); }
+  ~CTableAccessSection() { m_pcl->_DecreaseCritical(); }
+  CTableAccessSection(const CTableAccessSection&) = delete;
+  CTableAccessSection& operator=(const CTableAccessSection&) = delete;
+
+ private:
+  const CDataAccess* m_pcl;
+};
+
+}  // namespace
+
+CTableAccess::~CTableAccess() { _vTerminate(); }
+
+void CTableAccess::__Remplace(CRecord** pp, CRecord* pcl) {
+  if (pcl != nullptr) pcl->dwAddRef();
+  if (*pp != nullptr) (*pp)->dwRelease();
+  *pp = pcl;
+}
+
+CRecordQB* CTableAccess::__xpclClone(const CRecord* pcl, u32 nFlags) {
+  const auto* pclQB = dynamic_cast<const CRecordQB*>(pcl);
+  if (pclQB == nullptr) xThrowError(kTABLEACCESS_FICHIER, 30, kQB_ERREUR_GPF);
+  CRecordQB* pclCopie = pclQB->vxpclGetClone(nFlags);
+  pclCopie->dwAddRef();
+  return pclCopie;
+}
+
+// ---- Creation and binding.
+
+CTableAccess* CTableAccess::pclCreateTableAccess(const wchar_t* pszNom, CTable* pclTable,
+                                                 CDataAccessParameters* pclParametres, CContext* pclContexte,
+                                                 int nRecordKind, int nCacheMode) {
+  auto* pcl = new CTableAccess(pszNom, pclParametres, pclContexte, nCacheMode);
+  pcl->SetCacheMode(nCacheMode);
+  try {
+    pcl->vxConstructor(pclTable, nRecordKind);
+  } catch (...) {
+    delete pcl;
+    throw;
+  }
+  return pcl;
+}
+
+void CTableAccess::vxConstructor(CTable* pclTable, int nRecordKind) {
+  if (pclTable == nullptr) xThrowError(kTABLEACCESS_FICHIER, 31, kQB_ERREUR_GPF);
+  m_pclTable = pclTable;
+  m_eAcces = pclTable->eGetAccess();
+  pclTable->_AddRefQBManager(_eGetCacheTableOption(m_nCacheMode != 0));
+  SetTableDesc(pclTable->pclGetTableDesc());
+  SetHTrouve(false);
+  SetHEnDehors(true);
+  CRecord* pclCourant = pclTable->vxpclNewDefaultRecord(static_cast<u32>(nRecordKind));
+  if (pclCourant == nullptr) xThrowError(kTABLEACCESS_FICHIER, 48, kQB_ERREUR_GPF);
+  SetCurrentRecord(pclCourant);
+  pclCourant->dwRelease();
+  CRecord* pclOriginal = nullptr;
+  try {
+    pclOriginal = pclTable->vxpclNewDefaultRecord(static_cast<u32>(nRecordKind));
+    if (pclOriginal == nullptr) xThrowError(kTABLEACCESS_FICHIER, 49, kQB_ERREUR_GPF);
+  } catch (...) {
+    SetCurrentRecord(nullptr);
+    throw;
+  }
+  SetOriginalRecord(pclOriginal);
+  pclOriginal->dwRelease();
+  (void)pclTable->xeSetMode(nGetContextID(), 0, 0);
+}
+
+void CTableAccess::xSetTable(CTable* pclTable, bool bGardeDescription) {
+  if (pclTable == m_pclTable) return;
+  const int nCache = _eGetCacheTableOption(m_nCacheMode != 0);
+  if (pclTable != nullptr) pclTable->_AddRefQBManager(nCache);
+  if (m_pclTable != nullptr) m_pclTable->dwReleaseQBManager(nCache);
+  m_pclTable = pclTable;
+  if (pclTable == nullptr) return;
+  m_eAcces = pclTable->eGetAccess();
+  if (!bGardeDescription || pclGetTableDesc() == nullptr) SetTableDesc(pclTable->pclGetTableDesc());
+  (void)pclTable->xeSetMode(nGetContextID(), 0, 0);
+}
+
+void CTableAccess::_vTerminate() {
+  if (bTerminated()) return;
+  if (m_pclTable != nullptr) {
+    try {
+      m_pclTable->vxTermTableAccess(this);
+      try {
+        m_pclTable->xDeleteAllLocks(this, 1);
+      } catch (...) {
+      }
+      m_pclTable->dwReleaseQBManager(_eGetCacheTableOption(m_nCacheMode != 0));
+    } catch (...) {
+    }
+    m_pclTable = nullptr;
+    m_byEtat |= kETAT_MODE_NON_FIXE;
+  }
+  CDataAccess::_vTerminate();
+  __FreeNextCurrentRecord();
+  FreeErrModifyRecord();
+  __FreeFileRecord();
+  SetOriginalRecord(nullptr);
+  SetCurrentRecord(nullptr);
+  __Remplace(&m_pclSauveCourant, nullptr);
+  __Remplace(&m_pclSauveOriginal, nullptr);
+  if (m_pclEtatLeger != nullptr) m_pclEtatLeger->dwRelease();
+  m_pclEtatLeger = nullptr;
+  m_pclCleParcours = nullptr;
+}
+
+// ---- Records.
+
+CRecord* CTableAccess::vpclGetCurrentRecord() const {
+  if (m_pclSuivant != nullptr) return m_pclSuivant;
+  if (m_pclRemplissage != nullptr) return m_pclRemplissage;
+  return CDataAccess::vpclGetCurrentRecord();
+}
+
+void CTableAccess::vSetNextCurrentRecord(CRecord* pcl) {
+  CTableAccessSection cs(this);
+  __Remplace(&m_pclSuivant, pcl);
+}
+
+void CTableAccess::_vxCopyAndFreeNextCurrentRecord(bool bGarderSupprime) {
+  CTableAccessSection cs(this);
+  if (m_pclSuivant == nullptr) return;
+  auto Copie = [this](CRecord* pclCible, u32 nFlags) {
+    auto* pclQB = dynamic_cast<CRecordQB*>(pclCible);
+    if (pclQB == nullptr) xThrowError(kTABLEACCESS_FICHIER, 32, kQB_ERREUR_GPF);
+    pclQB->vxClone(m_pclSuivant, nFlags);
+  };
+  try {
+    if (bGarderSupprime || !m_pclSuivant->bIsDeleted()) {
+      Copie(CDataAccess::vpclGetCurrentRecord(), 7);
+      Copie(vpclGetOriginalRecord(), 6);
+    } else {
+      Copie(CDataAccess::vpclGetCurrentRecord(), CRecordQB::kCLONE_POSITION);
+      Copie(vpclGetOriginalRecord(), CRecordQB::kCLONE_POSITION);
+    }
+  } catch (...) {
+    __FreeNextCurrentRecord();
+    throw;
+  }
+  __FreeNextCurrentRecord();
+}
+
+void CTableAccess::xSetCurrentRecordWithCopy(const CRecord* pcl) {
+  CTableAccessSection cs(this);
+  auto* pclQB = dynamic_cast<CRecordQB*>(CDataAccess::vpclGetCurrentRecord());
+  if (pclQB == nullptr || pcl == nullptr) xThrowError(kTABLEACCESS_FICHIER, 33, kQB_ERREUR_GPF);
+  pclQB->vxClone(pcl, 7);
+}
+
+CRecord* CTableAccess::xCurrentRecordMustBeDefined() const {
+  CRecord* pcl = vpclGetOriginalRecord();
+  if (pcl == nullptr || pcl->vllGetRecnum() == -1) xThrowError(kTABLEACCESS_FICHIER, 5, 70403, pszGetName());
+  return pcl;
+}
+
+i64 CTableAccess::_xllGetRealRecNum(i64 n) const {
+  if (n != 0) return n;
+  return xCurrentRecordMustBeDefined()->vllGetRecnum();
+}
+
+i64 CTableAccess::llHNumEnr() const {
+  const CRecord* pcl = vpclGetCurrentRecord();
+  return pcl != nullptr ? pcl->vllGetRecnum() : -1;
+}
+
+u64 CTableAccess::vnSizeOf() const {
+  u64 n = sizeof(*this);
+  if (const auto* pcl = dynamic_cast<const CRecordQB*>(vpclGetCurrentRecord())) n += pcl->nSizeOf();
+  return n;
+}
+
+// ---- File record and conflict records.
+
+CRecord* CTableAccess::pclGetConflictRecord(int eKind) const {
+  switch (eKind) {
+    case kCONFLIT_LU: return m_pclConflitLu;
+    case kCONFLIT_FICHIER: return m_pclFichier;
+    case kCONFLIT_PROPRE: return m_pclConflitPropre;
+    default: return nullptr;
+  }
+}
+
+void CTableAccess::xCopyFileRecord(const CRecord* pcl) {
+  CTableAccessSection cs(this);
+  __FreeFileRecord();
+  if (pcl == nullptr) return;
+  m_pclFichier = __xpclClone(pcl, 7);
+}
+
+void CTableAccess::xHRAZFileRecord(const CRecord* pcl) {
+  CTableAccessSection cs(this);
+  if (m_pclFichier == nullptr) {
+    if (pclGetTableDesc() == nullptr) xThrowError(kTABLEACCESS_FICHIER, 34, kQB_ERREUR_GPF);
+    m_pclFichier = CTable::xpclNewRecordQB(pclGetTableDesc());
+  }
+  vxHRAZ(L"*", true, m_pclFichier);
+  if (pcl != nullptr) m_pclFichier->m_llNumero = pcl->vllGetRecnum();
+}
+
+void CTableAccess::xCopyRecordsOnModificationError(const CRecord* pclLu, const CRecord* pclFichier,
+                                                   const CRecord* pclPropre) {
+  CTableAccessSection cs(this);
+  FreeErrModifyRecord();
+  if (pclLu != nullptr) m_pclConflitLu = __xpclClone(pclLu, 7);
+  xCopyFileRecord(pclFichier);
+  if (pclPropre != nullptr) m_pclConflitPropre = __xpclClone(pclPropre, 7);
+}
+
+void CTableAccess::FreeErrModifyRecord() {
+  __Remplace(&m_pclConflitLu, nullptr);
+  __Remplace(&m_pclFichier, nullptr);
+  __Remplace(&m_pclConflitPropre, nullptr);
+}
+
+void CTableAccess::vxErrModifiy_GetItemDataValue(CAny* pclSortie, const wchar_t* pszItem, int nIndice, int eKind) {
+  CTableAccessSection cs(this);
+  CItemData* pclDonnee = xpclGetItemData(pszItem);
+  const CItem* pclItem = pclDonnee->pclGetItem();
+  if (pclItem != nullptr && pclItem->bMemoBinary()) {
+    pclSortie->__SetType(16);
+    pclSortie->pclGetKind()->SetValue(L"", 0);
+    pclSortie->SetFlags(0);
+    return;
+  }
+  const CRecord* pcl = pclGetConflictRecord(eKind);
+  if (pcl == nullptr) return;
+  pclDonnee->vxGetValue(pclSortie, pcl, nIndice > 0 ? nIndice - 1 : 0, 0);
+}
+
+void CTableAccess::vxErrStatusModifiy_GetItemDataValue(int* peEtat, int eKind) const {
+  CTableAccessSection cs(this);
+  if (const CRecord* pcl = pclGetConflictRecord(eKind)) *peEtat = pcl->eGetState();
+}
+
+// ---- Writing.
+
+void CTableAccess::__xCheckWriteMode(unsigned nPoint) const {
+  if (m_eAcces == IXStream::ACCESS_ECRITURE || m_eAcces == IXStream::ACCESS_LECTURE_ECRITURE) return;
+  _CXErrorModule7 cl;
+  cl.SetUserError(&gstMyModuleInfo7, 72118, pszGetName());
+  QBAddReferenceIE(&cl, kTABLEACCESS_FICHIER, nPoint);
+  if (bOpenedAutomatically()) cl.__SetXInfo(1, true);
+  xThrowError(&cl, 0);
+}
+
+void CTableAccess::__xCheckIdAuto(u64 nOptions, unsigned nPoint) const {
+  if ((nOptions & kOPT_IDAUTO_DONNE) == 0 || pclGetTableDesc() == nullptr) return;
+  const CItem* pclItem = pclGetTableDesc()->pclGetIdAutoItem();
+  const CRecord* pcl = vpclGetCurrentRecord();
+  if (pclItem == nullptr || pcl == nullptr) return;
+  const u8* p = nullptr;
+  u32 n = 0;
+  pcl->__GetItemPtrAndSize(pclItem, 0, &p, &n);
+  bool bNegatif = false;
+  if (pclItem->m_nTypeAnalyse == CItem::kANALYSE_IDAUTO && p != nullptr && n >= 4) {
+    i32 v = 0;
+    std::memcpy(&v, p, 4);
+    bNegatif = v < 0;
+  } else if (pclItem->m_nTypeAnalyse == CItem::kANALYSE_IDAUTO_8 && p != nullptr && n >= 8) {
+    i64 v = 0;
+    std::memcpy(&v, p, 8);
+    bNegatif = v < 0;
+  }
+  if (bNegatif) xThrowError(kTABLEACCESS_FICHIER, nPoint, 72114, pclItem->pszGetName(), pszGetName());
+}
+
+void CTableAccess::__SaveAllPosition() {
+  for (u32 i = 0; i < nGetNumItemData(); ++i) {
+    CItemData* pcl = pclGetNItemData(i);
+    if ((pcl->byGetFlags() & CItemData::kFLAG_CLE_PARCOURS) != 0 && pcl->pclGetLastItem() != nullptr)
+      pcl->pclGetLastItem()->RecordPosition();
+  }
+}
+
+void CTableAccess::__RestoreAllPosition() {
+  for (u32 i = 0; i < nGetNumItemData(); ++i) {
+    CItemData* pcl = pclGetNItemData(i);
+    if ((pcl->byGetFlags() & CItemData::kFLAG_CLE_PARCOURS) != 0 && pcl->pclGetLastItem() != nullptr)
+      pcl->pclGetLastItem()->RewindPosition();
+  }
+}
+
+void CTableAccess::xHAjoute(u64 nOptions) {
+  CTableAccessSection cs(this);
+  __xCheckWriteMode(8);
+  __xCheckIdAuto(nOptions, 18);
+  if (m_pclTable == nullptr) xThrowError(kTABLEACCESS_FICHIER, 36, kQB_ERREUR_GPF);
+  if ((nOptions & kOPT_GARDER_POSITIONS) != 0) __SaveAllPosition();
+  try {
+    m_pclTable->xHAjoute(this, nOptions);
+  } catch (...) {
+    if ((nOptions & kOPT_GARDER_POSITIONS) != 0) __RestoreAllPosition();
+    throw;
+  }
+  if ((nOptions & kOPT_GARDER_POSITIONS) != 0) SetHEnDehors(false);
+  CRecord* pclCourant = vpclGetCurrentRecord();
+  pclCourant->SetAsActive();
+  // The access's own current record (nothing stands in for it) becomes
+  // the original one too.
+  if (pclCourant == CDataAccess::vpclGetCurrentRecord()) {
+    auto* pclOriginal = dynamic_cast<CRecordQB*>(vpclGetOriginalRecord());
+    if (pclOriginal != nullptr) pclOriginal->vxClone(pclCourant, 6);
+  }
+}
+
+void CTableAccess::xHModifie(i64 n, u64 nOptions) {
+  CTableAccessSection cs(this);
+  __xCheckIdAuto(nOptions, 24);
+  n = _xllGetRealRecNum(n);
+  __xCheckWriteMode(10);
+  if (m_pclTable == nullptr) xThrowError(kTABLEACCESS_FICHIER, 37, kQB_ERREUR_GPF);
+  if ((nOptions & kOPT_GARDER_POSITIONS) != 0) __SaveAllPosition();
+  try {
+    m_pclTable->xHModifie(this, n, nOptions);
+  } catch (CXException_EOF&) {
+    if ((nOptions & kOPT_GARDER_POSITIONS) != 0) __RestoreAllPosition();
+    xThrowError(kTABLEACCESS_FICHIER, 10, 70412, static_cast<long long>(n), pszGetName());
+  } catch (...) {
+    if ((nOptions & kOPT_GARDER_POSITIONS) != 0) __RestoreAllPosition();
+    throw;
+  }
+  if ((nOptions & kOPT_GARDER_POSITIONS) != 0) SetHEnDehors(false);
+  CRecord* pclCourant = vpclGetCurrentRecord();
+  if (pclCourant->vllGetRecnum() == n) {
+    pclCourant->SetAsActive();
+    auto* pclOriginal = dynamic_cast<CRecordQB*>(vpclGetOriginalRecord());
+    if (pclOriginal != nullptr && pclOriginal != pclCourant) pclOriginal->vxClone(pclCourant, 6);
+  }
+}
+
+void CTableAccess::__MarqueEcrit(i64 n, int eEtat) {
+  for (CRecord* pcl : {vpclGetCurrentRecord(), vpclGetOriginalRecord()}) {
+    if (pcl == nullptr || pcl->vllGetRecnum() != n) continue;
+    pcl->UnsetAsIndexed();
+    if (eEtat == CRecord::ETAT_BARRE)
+      pcl->SetAsCrossed();
+    else
+      pcl->SetAsDeleted();
+  }
+}
+
+void CTableAccess::xHRaye(i64 n, u64 nOptions) {
+  CTableAccessSection cs(this);
+  n = _xllGetRealRecNum(n);
+  __xCheckWriteMode(12);
+  if (m_pclTable == nullptr) xThrowError(kTABLEACCESS_FICHIER, 38, kQB_ERREUR_GPF);
+  try {
+    m_pclTable->xHRaye(this, n, nOptions);
+  } catch (CXException_EOF&) {
+    xThrowError(kTABLEACCESS_FICHIER, 4, 70412, static_cast<long long>(n), pszGetName());
+  }
+  __MarqueEcrit(n, CRecord::ETAT_BARRE);
+}
+
+void CTableAccess::xHSupprime(i64 n, u64 nOptions) {
+  CTableAccessSection cs(this);
+  n = _xllGetRealRecNum(n);
+  __xCheckWriteMode(9);
+  if (m_pclTable == nullptr) xThrowError(kTABLEACCESS_FICHIER, 39, kQB_ERREUR_GPF);
+  try {
+    m_pclTable->xHSupprime(this, n, nOptions);
+  } catch (CXException_EOF&) {
+    xThrowError(kTABLEACCESS_FICHIER, 7, 70412, static_cast<long long>(n), pszGetName());
+  }
+  __MarqueEcrit(n, CRecord::ETAT_SUPPRIME);
+}
+
+void CTableAccess::xHEcrit(i64 n, u64 nOptions) {
+  CTableAccessSection cs(this);
+  __xCheckIdAuto(nOptions, 3);
+  n = _xllGetRealRecNum(n);
+  __xCheckWriteMode(11);
+  if (m_pclTable == nullptr) xThrowError(kTABLEACCESS_FICHIER, 40, kQB_ERREUR_GPF);
+  m_pclTable->xHEcrit(this, n, nOptions);
+  _vxCopyAndFreeNextCurrentRecord(false);
+  vpclGetCurrentRecord()->SetAsActive();
+}
+
+// ---- Browsing.
+
+bool CTableAccess::__xbBeforeParse(CItemData* pclCle, int eDirection, u64 /*nOptions*/) {
+  SetHTrouve(false);
+  SetHEnDehors(true);
+  if (pclCle != nullptr && pclCle->pclGetLastItem() == nullptr) pclCle->xInitLastItem(true);
+  const bool bSuite = eDirection == CTable::PARSE_SUIVANT || eDirection == CTable::PARSE_PRECEDENT ||
+                      eDirection == CTable::PARSE_COURANT;
+  if (bSuite) {
+    if (pclCle == nullptr || (pclCle->byGetFlags() & CItemData::kFLAG_CLE_PARCOURS) == 0) {
+      xThrowError(kTABLEACCESS_FICHIER, 2, 71025, pclCle != nullptr ? pclCle->pszGetName() : L"", pszGetName());
+    }
+  } else if (pclCle != nullptr) {
+    pclCle->SetKeyInUse(true);
+  }
+  m_pclCleParcours = pclCle;
+  if (pclCle != nullptr && pclCle->pclGetLastItem() != nullptr) pclCle->pclGetLastItem()->RecordPosition();
+  return true;
+}
+
+void CTableAccess::__xAfterParse(CItemData* pclCle, bool bLire, bool bTrouve, bool bDansBornes) {
+  if (!bDansBornes) {
+    __FreeNextCurrentRecord();
+    if (pclCle != nullptr && pclCle->pclGetLastItem() != nullptr) pclCle->pclGetLastItem()->RewindPosition();
+    return;
+  }
+  SetHEnDehors(false);
+  if (bLire)
+    _vxCopyAndFreeNextCurrentRecord(false);
+  else
+    __FreeNextCurrentRecord();
+  if (bTrouve) SetHTrouve(true);
+}
+
+void CTableAccess::xHLitxxx(const wchar_t* pszCle, int eDirection, i64 nNombre, u64 nOptions) {
+  CTableAccessSection cs(this);
+  CItemData* pclCle = nullptr;
+  if (pszCle != nullptr && *pszCle != 0) {
+    pclCle = pclGetItemData(pszCle);
+    if (pclCle == nullptr) xThrowError(kTABLEACCESS_FICHIER, 41, 71036, pszCle, pszGetName());
+  } else if (pclGetTableDesc() != nullptr) {
+    if (const CItem* pclItem = pclGetTableDesc()->pclGetBestParseItem())
+      pclCle = pclGetItemData(pclItem->pszGetName());
+  }
+  _xParseTable(pclCle, eDirection, nNombre, nOptions | kOPT_REMETTRE, nullptr);
+}
+
+void CTableAccess::_xParseTable(CItemData* pclCle, int eDirection, i64 nNombre, u64 nOptions, i64* pnBouge) {
+  CTableAccessSection cs(this);
+  if (m_pclTable == nullptr) xThrowError(kTABLEACCESS_FICHIER, 42, kQB_ERREUR_GPF);
+  if (!__xbBeforeParse(pclCle, eDirection, nOptions)) return;
+  const bool bLire = (nOptions & kOPT_LIRE) != 0;
+  // The descending order swaps the directions; the continuation of a
+  // rejected record follows the swapped one.
+  if (eGetBrowseOrder() == kHORDRE_DESCENDANT) {
+    static constexpr int aeInverse[5] = {CTable::PARSE_DERNIER, CTable::PARSE_PREMIER, CTable::PARSE_PRECEDENT,
+                                         CTable::PARSE_SUIVANT, CTable::PARSE_COURANT};
+    if (eDirection >= 0 && eDirection <= 4) eDirection = aeInverse[eDirection];
+  }
+  int eSuite = eDirection == CTable::PARSE_PREMIER   ? CTable::PARSE_SUIVANT
+               : eDirection == CTable::PARSE_DERNIER ? CTable::PARSE_PRECEDENT
+               : eDirection == CTable::PARSE_COURANT ? CTable::PARSE_SUIVANT
+                                                      : eDirection;
+  try {
+    if (nNombre >= 2) {
+      m_pclTable->xSkipRecord(this, pclCle, eDirection, nNombre - 1, static_cast<u32>(nOptions), pnBouge);
+      eDirection = eSuite;
+    }
+    for (;;) {
+      bool bLu = true;
+      int eAvant = 0;
+      try {
+        m_pclTable->xHLitxxx(this, pclCle, eDirection, nOptions | kOPT_LIRE, &eAvant);
+      } catch (CXError& e) {
+        if (dynamic_cast<CXException_EOF*>(&e) != nullptr) throw;
+        // A record another user holds is passed over when asked.
+        if ((nOptions & kOPT_SAUTER_BLOQUES) == 0 || !bLockErrorCode(e.nGetUserErrorCode())) throw;
+        bLu = false;
+      }
+      if (bLu) {
+        bool bTrouve = true;
+        bool bDansBornes = true;
+        if (pclCle != nullptr) m_pclTable->xEvalHTrouve(this, pclCle, &bTrouve, &bDansBornes, 0);
+        __xAfterParse(pclCle, bLire, bTrouve, bDansBornes);
+        if (pnBouge != nullptr) ++*pnBouge;
+        return;
+      }
+      __FreeNextCurrentRecord();
+      eDirection = eSuite;
+    }
+  } catch (CXException_EOF&) {
+    __FreeNextCurrentRecord();
+    if ((nOptions & kOPT_REMETTRE) != 0 && pclCle != nullptr && pclCle->pclGetLastItem() != nullptr)
+      pclCle->pclGetLastItem()->RewindPosition();
+    SetHTrouve(false);
+    SetHEnDehors(true);
+  } catch (...) {
+    __FreeNextCurrentRecord();
+    if ((nOptions & kOPT_REMETTRE) != 0 && pclCle != nullptr && pclCle->pclGetLastItem() != nullptr)
+      pclCle->pclGetLastItem()->RewindPosition();
+    throw;
+  }
+}
+
+// ---- Searching.
+
+void CTableAccess::xHRecherche(const wchar_t* pszCle, const void* pValeur, int nTaille, u64 nOptions,
+                               int eFormat) {
+  CTableAccessSection cs(this);
+  CItemData* pclCle = pclGetItemData(pszCle);
+  if (pclCle == nullptr) xThrowError(kTABLEACCESS_FICHIER, 44, 71036, pszCle != nullptr ? pszCle : L"", pszGetName());
+  __xSearch(pclCle, pValeur, nTaille, nOptions, eFormat != 0 ? 32 : 16);
+}
+
+void CTableAccess::__xSearch(CItemData* pclCle, const void* pValeur, int nTaille, u64 nOptions, int eFormat) {
+  CTableAccessSection cs(this);
+  if (m_pclTable == nullptr) xThrowError(kTABLEACCESS_FICHIER, 45, kQB_ERREUR_GPF);
+  const CItem* pclItem = pclCle->pclGetItem();
+  u32 n = static_cast<u32>(nTaille);
+  const bool bTaillePropre = pclItem->bComposedKey() || pclItem->m_nType == CItem::TYPE_TEXTE ||
+                             pclItem->m_nType == CItem::TYPE_UNICODE;
+  if (!bTaillePropre || eGetAccessType() == 2) n = pclItem->nGetDataSize(pValeur, nTaille, eFormat);
+  const int eDirection = (nOptions & kOPT_DEPUIS_PREMIER) != 0 ? CTable::PARSE_PREMIER : CTable::PARSE_DERNIER;
+  if (!__xbBeforeParse(pclCle, eDirection, nOptions & ~u64{0x800})) return;
+  try {
+    m_pclTable->xHRecherche(this, pclCle, pValeur, n, nOptions, eFormat);
+    bool bTrouve = true;
+    bool bDansBornes = true;
+    m_pclTable->xEvalHTrouve(this, pclCle, &bTrouve, &bDansBornes, 0);
+    __xAfterParse(pclCle, (nOptions & kOPT_LIRE) != 0, bTrouve, bDansBornes);
+  } catch (CXException_EOF&) {
+    __FreeNextCurrentRecord();
+    if (pclCle->pclGetLastItem() != nullptr) pclCle->pclGetLastItem()->RewindPosition();
+    SetHTrouve(false);
+    SetHEnDehors(true);
+  } catch (...) {
+    __FreeNextCurrentRecord();
+    if (pclCle->pclGetLastItem() != nullptr) pclCle->pclGetLastItem()->RewindPosition();
+    throw;
+  }
+}
+
+// ---- Saved current record and key position.
+
+void CTableAccess::vxSaveCurrentRecordAndPosition() {
+  CTableAccessSection cs(this);
+  auto Sauve = [](CRecord** pp, const CRecord* pclSource) {
+    if (pclSource == nullptr) {
+      __Remplace(pp, nullptr);
+      return;
+    }
+    if (auto* pclQB = dynamic_cast<CRecordQB*>(*pp)) {
+      pclQB->vxClone(pclSource, 7);
+      return;
+    }
+    CRecordQB* pcl = __xpclClone(pclSource, 7);
+    __Remplace(pp, pcl);
+    pcl->dwRelease();
+  };
+  Sauve(&m_pclSauveCourant, vpclGetCurrentRecord());
+  Sauve(&m_pclSauveOriginal, vpclGetOriginalRecord());
+  if (m_pclCleParcours == nullptr || m_pclCleParcours->pclGetLastItem() == nullptr) {
+    m_sCleSauvee.clear();
+    return;
+  }
+  m_sCleSauvee = m_pclCleParcours->pszGetName();
+  if (m_pclEtatLeger == nullptr) {
+    m_pclEtatLeger = m_pclCleParcours->xpclNewLastItemLight();
+    if (m_pclEtatLeger != nullptr) m_pclEtatLeger->dwAddRef();
+  }
+  if (m_pclEtatLeger != nullptr) m_pclCleParcours->pclGetLastItem()->RecordPosition(m_pclEtatLeger);
+}
+
+void CTableAccess::vxRestoreRecordAndPosition() {
+  CTableAccessSection cs(this);
+  auto Remet = [](CRecord* pclCible, const CRecord* pclSauve) {
+    auto* pclQB = dynamic_cast<CRecordQB*>(pclCible);
+    if (pclQB != nullptr && pclSauve != nullptr) pclQB->vxClone(pclSauve, 7);
+  };
+  Remet(CDataAccess::vpclGetCurrentRecord(), m_pclSauveCourant);
+  Remet(vpclGetOriginalRecord(), m_pclSauveOriginal);
+  if (m_sCleSauvee.empty() || m_pclEtatLeger == nullptr) return;
+  CItemData* pclCle = pclGetItemData(m_sCleSauvee.c_str());
+  if (pclCle != nullptr && pclCle->pclGetLastItem() != nullptr)
+    pclCle->pclGetLastItem()->RewindPosition(m_pclEtatLeger);
+}
+
+// ---- Context copy.
+
+CTableAccess* CTableAccess::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies,
+                                             ICopyContextInfo* piInfo, u32 nOptions) const {
+  auto* pcl = new CTableAccess();
+  try {
+    pcl->vxCopyContext(pclContexte, this, pclCopies, piInfo, nOptions);
+  } catch (...) {
+    delete pcl;
+    return nullptr;
+  }
+  return pcl;
+}
+
+void CTableAccess::vxCopyContext(CContext* pclContexte, const CTableAccess* pclSource, CHashTableBounce* pclCopies,
+                                 ICopyContextInfo* piInfo, u32 nOptions) {
+  void* pDeja = nullptr;
+  if (!pclCopies->bGetElement(pclSource, &pDeja, nullptr))
+    pclCopies->bAddElement(const_cast<CTableAccess*>(pclSource), this);
+  CTableAccessSection cs(pclSource);
+  CDataAccess::vxCopyContext(pclContexte, pclSource);
+  m_nCacheMode = pclSource->m_nCacheMode;
+  m_eAcces = pclSource->m_eAcces;
+  const u8 byGardes = kETAT_MODE_NON_FIXE | kETAT_CONFLITS;
+  m_byEtat = static_cast<u8>((m_byEtat & ~byGardes) | (pclSource->m_byEtat & byGardes));
+  if (pclSource->m_pclTable != nullptr) {
+    m_pclTable = pclSource->m_pclTable;
+    m_pclTable->_AddRefQBManager(_eGetCacheTableOption(m_nCacheMode != 0));
+  }
+  // Each record once: the copy the bounce table holds, else a new one.
+  auto Copie = [&](const CRecord* pclRecord) -> CRecord* {
+    if (pclRecord == nullptr) return nullptr;
+    void* p = nullptr;
+    if (pclCopies->bGetElement(pclRecord, &p, nullptr)) return static_cast<CRecord*>(p);
+    const auto* pclQB = dynamic_cast<const CRecordQB*>(pclRecord);
+    if (pclQB == nullptr) xThrowError(kTABLEACCESS_FICHIER, 46, kQB_ERREUR_GPF);
+    CRecordQB* pcl = pclQB->vxpclCopyContext(pclContexte, pclCopies, piInfo, nOptions);
+    if (pcl == nullptr) xThrowError(kTABLEACCESS_FICHIER, 47, kQB_ERREUR_GPF);
+    return pcl;
+  };
+  auto Prend = [&](CRecord** pp, const CRecord* pclRecord) { __Remplace(pp, Copie(pclRecord)); };
+  CRecord* pcl = Copie(pclSource->CDataAccess::vpclGetCurrentRecord());
+  SetCurrentRecord(pcl);
+  pcl = Copie(pclSource->vpclGetOriginalRecord());
+  SetOriginalRecord(pcl);
+  Prend(&m_pclSuivant, pclSource->m_pclSuivant);
+  Prend(&m_pclSauveCourant, pclSource->m_pclSauveCourant);
+  Prend(&m_pclSauveOriginal, pclSource->m_pclSauveOriginal);
+  Prend(&m_pclConflitLu, pclSource->m_pclConflitLu);
+  Prend(&m_pclFichier, pclSource->m_pclFichier);
+  Prend(&m_pclConflitPropre, pclSource->m_pclConflitPropre);
+}
+
+// ---- Maintenance.
+
+void CTableAccess::xHReindexe(u32 eMode, u32 nOptions) {
+  CTableAccessSection cs(this);
+  if ((eMode & kREINDEX_REFUSE) != 0) xThrowError(kTABLEACCESS_FICHIER, 33, 71512, pszGetName());
+  if (m_pclTable == nullptr) xThrowError(kTABLEACCESS_FICHIER, 43, kQB_ERREUR_GPF);
+  if ((eMode & kREINDEX_COMPACTE_MEMOS) != 0) {
+    m_pclTable->vxCompactMmo(this, eMode);
+    return;
+  }
+  m_pclTable->xHReindexe(this, eMode, nOptions);
+}
+
+// ---- Item values by name.
+
+CItemData* CTableAccess::__pclItemDataParNom(const wchar_t* pszNom) const {
+  for (u32 i = 0; i < nGetNumItemData(); ++i) {
+    CItemData* pcl = pclGetNItemData(i);
+    if (STR_nCompareW(pcl->pszGetName(), pszNom, 3) == 0) return pcl;
+  }
+  return nullptr;
+}
+
+CItemData* CTableAccess::pclGetItemData(const wchar_t* pszNom) const {
+  if (pszNom == nullptr) return nullptr;
+  CTableAccessSection cs(this);
+  if (CItemData* pcl = __pclItemDataParNom(pszNom)) return pcl;
+  if (pclGetTableDesc() == nullptr || !pclGetTableDesc()->m_bLog) return nullptr;
+  const wchar_t* pszColonne = CJournalTable::pszGetFrenchItemName(pszNom);
+  return pszColonne != nullptr ? __pclItemDataParNom(pszColonne) : nullptr;
+}
+
+// ---- Client/server form.
+
+bool CTableAccess::bSerialize(CVJBuffer* p, u32 nOptions) const {
+  CTableAccessSection cs(this);
+  *p << kVERSION_FORME << nOptions;
+  if (!CDataAccess::bSerialize(p, nOptions)) return false;
+  const CRecord* pcl = vpclGetCurrentRecord();
+  if ((nOptions & kFORME_ETAT) != 0) {
+    *p << static_cast<u8>(static_cast<int>(m_eAcces) & 0xFF)
+       << static_cast<u32>((m_byEtat & kETAT_MODE_NON_FIXE) != 0 ? 1 : 0)
+       << static_cast<i64>(pcl != nullptr ? pcl->vllGetRecnum() : -1);
+  }
+  if ((nOptions & kFORME_RECORD) == 0) return true;
+  if (pcl == nullptr) {
+    CSerializeRPC::bSerializeNULL(p);
+    return true;
+  }
+  return pcl->bSerialize(p, nOptions);
+}
+
+// ---- Reading.
+
+void CTableAccess::xHLit(i64 n, u64 nOptions, int eLock, bool bGarderSupprime) {
+  CTableAccessSection cs(this);
+  n = _xllGetRealRecNum(n);
+  if (m_pclTable == nullptr) xThrowError(kTABLEACCESS_FICHIER, 35, kQB_ERREUR_GPF);
+  try {
+    m_pclTable->xHLit(this, n, nOptions, eLock, nullptr);
+    _vxCopyAndFreeNextCurrentRecord(bGarderSupprime);
+  } catch (CXException_EOF&) {
+    __FreeNextCurrentRecord();
+    SetHEnDehors(true);
+    return;
+  } catch (...) {
+    __FreeNextCurrentRecord();
+    throw;
+  }
+  SetHEnDehors(false);
+}
+
+int CTableAccess::xeHEtat(i64 n, u32 nOptions) {
+  CTableAccessSection cs(this);
+  if (n == 0) {
+    const CRecord* pcl = vpclGetCurrentRecord();
+    return pcl != nullptr ? pcl->eGetState() : CRecord::ETAT_SUPPRIME;
+  }
+  if (m_pclTable == nullptr) return 64;
+  try {
+    return m_pclTable->xeHEtat(this, n, nOptions);
+  } catch (CXException_EOF&) {
+    SetHEnDehors(true);
+    return CRecord::ETAT_SUPPRIME;
+  }
+}
+
+}  // namespace vj

@@ -1,0 +1,240 @@
+// CTableAccess: the cursor of one engine context on one shared table. The
+// table (CTable) owns the files, the locks and the caches once per process;
+// the access keeps what belongs to the context: its current and original
+// records (held by the data-access base), the record a read step reads ahead,
+// the records kept after a modification conflict, the access mode and its
+// state bits. Every operation runs inside the data access's critical
+// section, which exists only while another thread fills the access.
+//
+// Record number 0 given to an operation means the original record's number;
+// without a current record that is 70403.
+#pragma once
+
+#include <string>
+
+#include "db/access/CDataAccess.h"
+#include "db/items/CRecordQB.h"
+#include "util/files/IXStream.h"
+
+namespace vj {
+
+class CHashTableBounce;
+class ICopyContextInfo;
+class CLastItemLight;
+class CTable;
+
+class CTableAccess : public CDataAccess {
+ public:
+  // State bits.
+  static constexpr u8 kETAT_MODE_NON_FIXE = 0x01;     // the mode was not fixed by an explicit open
+  static constexpr u8 kETAT_CONFLITS = 0x02;          // modification conflicts are checked
+  static constexpr u8 kETAT_REMPLI = 0x04;            // the result is completely filled
+  static constexpr u8 kETAT_REMPLISSAGE = 0x08;       // kept for a filling kind
+  static constexpr u8 kETAT_INDEX = 0x10;             // index files are maintained
+  static constexpr u8 kETAT_TEXTE_INTEGRAL = 0x20;    // full-text indexes are maintained
+  static constexpr u8 kETAT_NOUVEAU = kETAT_MODE_NON_FIXE | kETAT_CONFLITS | kETAT_REMPLI | kETAT_INDEX |
+                                      kETAT_TEXTE_INTEGRAL;
+  // Kinds of the records kept after a modification conflict.
+  static constexpr int kCONFLIT_LU = 2010;
+  static constexpr int kCONFLIT_FICHIER = 2011;
+  static constexpr int kCONFLIT_PROPRE = 2012;
+
+  // An unbound access (the context copy makes its copies so).
+  CTableAccess() = default;
+  CTableAccess(const wchar_t* pszNom, CDataAccessParameters* pclParametres, CContext* pclContexte, int nCacheMode)
+      : CDataAccess(pszNom, pclParametres, pclContexte, nCacheMode) {}
+  ~CTableAccess() override;
+
+  // A new access bound to the table (the caller's table-manager count
+  // taken); a failure destroys it and passes on.
+  static CTableAccess* pclCreateTableAccess(const wchar_t* pszNom, CTable* pclTable,
+                                            CDataAccessParameters* pclParametres, CContext* pclContexte,
+                                            int nRecordKind, int nCacheMode);
+  // Binds a new access: the table, its mode and description, not found and
+  // out of range, the current and original records from the table's default
+  // record.
+  virtual void vxConstructor(CTable* pclTable, int nRecordKind);
+  // Binds the access to another table (nothing when it is the bound one).
+  void xSetTable(CTable* pclTable, bool bGardeDescription);
+  CTable* pclGetTable() const { return m_pclTable; }
+  // The cache mode of the table-manager reference the access holds.
+  void SetCacheMode(int n) { m_nCacheMode = n; }
+
+  // ---- Identity.
+  int eGetAccessType() const override { return 0; }
+  IXStream::eACCESS veGetAccess() const { return m_eAcces; }
+  bool bMonoTable() const { return true; }
+  bool vbFillTerminated() const { return (m_byEtat & kETAT_REMPLI) != 0; }
+  u8 byGetState() const { return m_byEtat; }
+  bool vbGereNDX() const { return (m_byEtat & kETAT_INDEX) != 0; }
+  bool vbGereFTX() const { return (m_byEtat & kETAT_TEXTE_INTEGRAL) != 0; }
+  void vSetGestionIndex(bool b) { __Etat(kETAT_INDEX | kETAT_TEXTE_INTEGRAL, b); }
+  void vSetCheckModificationConflict(bool b) { __Etat(kETAT_CONFLITS, b); }
+  bool vbCheckModificationConflict() const { return (m_byEtat & kETAT_CONFLITS) != 0; }
+
+  // ---- Records. The current record is the next current record while a
+  // step reads ahead, else the fill record of a filling kind, else the
+  // access's own.
+  CRecord* vpclGetCurrentRecord() const override;
+  CRecord* vpclGetNextCurrentRecord() const override { return m_pclSuivant; }
+  // Null releases it.
+  void vSetNextCurrentRecord(CRecord* pcl) override;
+  CRecord* pclGetFillRecord() const { return m_pclRemplissage; }
+  // A filling kind installs the record its thread fills (not counted here).
+  void SetFillRecord(CRecord* pcl) { m_pclRemplissage = pcl; }
+  // After a read step: the next current record becomes current (a full
+  // copy) and original (without memo list); a deleted one gives only its
+  // header and position unless its values are kept. Then it is released.
+  virtual void _vxCopyAndFreeNextCurrentRecord(bool bGarderSupprime);
+  // The current record becomes a full copy of the given one.
+  void xSetCurrentRecordWithCopy(const CRecord* pcl);
+  // The original record; 70403 without a current record.
+  CRecord* xCurrentRecordMustBeDefined() const;
+  // n, or the original record's number for 0 (70403 when it has none).
+  i64 _xllGetRealRecNum(i64 n) const;
+  i64 llHNumEnr() const;
+  // The object and its current record.
+  u64 vnSizeOf() const;
+
+  // ---- The file record and the records of a modification conflict.
+  CRecord* pclGetFileRecord() const { return m_pclFichier; }
+  CRecord* pclGetConflictRecord(int eKind) const;
+  void xCopyFileRecord(const CRecord* pcl);
+  void xHRAZFileRecord(const CRecord* pcl);
+  void xCopyRecordsOnModificationError(const CRecord* pclLu, const CRecord* pclFichier, const CRecord* pclPropre);
+  void FreeErrModifyRecord();
+  // The value of an item in a conflict record (a binary memo gives an empty
+  // text whatever the kind); an unknown kind or a missing record leaves the
+  // output as it was.
+  void vxErrModifiy_GetItemDataValue(CAny* pclSortie, const wchar_t* pszItem, int nIndice, int eKind);
+  void vxErrStatusModifiy_GetItemDataValue(int* peEtat, int eKind) const;
+
+  // ---- Writing. Each checks the access mode (72118; extra information 1
+  // when the context opened the access by itself). Options 0x100 and 0x400
+  // say the caller gives the automatic identifier: a negative one is 72114.
+  // Option 0x40 keeps the positions of the started keys across the write
+  // (put back when it fails, out-of-range cleared when it succeeds).
+  static constexpr u64 kOPT_GARDER_POSITIONS = 0x40;
+  static constexpr u64 kOPT_IDAUTO_DONNE = 0x100 | 0x400;
+  // The current record is added and becomes the original one too.
+  void xHAjoute(u64 nOptions);
+  // Record n (0: the original's) takes the current record's values.
+  void xHModifie(i64 n, u64 nOptions);
+  // Record n (0: the original's) is crossed out or deleted; 70412 when it
+  // does not exist.
+  void xHRaye(i64 n, u64 nOptions);
+  void xHSupprime(i64 n, u64 nOptions);
+  // The current record is written at number n (0: the original's).
+  void xHEcrit(i64 n, u64 nOptions);
+  // Sets the access mode (an open fixes it).
+  void SetAccess(IXStream::eACCESS e) { m_eAcces = e; }
+
+  // ---- Client/server form: u8 version 2, u32 options, the data-access
+  // part; with option 0x1 u8 access mode, u32 state bit 0, i64 current
+  // record number (-1: none); with option 0x2 the current record or the
+  // null marker. Nothing is read back: bDeserialize answers true.
+  static constexpr u8 kVERSION_FORME = 2;
+  static constexpr u32 kFORME_ETAT = 0x1;
+  static constexpr u32 kFORME_RECORD = 0x2;
+  bool bSerialize(CVJBuffer* p, u32 nOptions) const override;
+  bool bDeserialize(CVJBuffer* /*p*/, u32 /*nOptions*/) { return true; }
+
+  // ---- Browsing a key. Option 0x1 reads the records (without it the
+  // step only positions); 0x4 puts the key's browse state back where it was
+  // when the browse ends or fails. Under the descending order (1011) first
+  // and last, next and previous swap. The end of the key is no error: the
+  // access is then out of range, not found, its current record kept.
+  static constexpr u64 kOPT_LIRE = 0x1;
+  static constexpr u64 kOPT_REMETTRE = 0x4;
+  static constexpr u64 kOPT_SAUTER_BLOQUES = 0x100000000ull;
+  // The key by name (null or empty: the best key to browse); 71025 for
+  // next, previous or the current entry on a key never positioned.
+  void xHLitxxx(const wchar_t* pszCle, int eDirection, i64 nNombre, u64 nOptions);
+  void _xParseTable(CItemData* pclCle, int eDirection, i64 nNombre, u64 nOptions, i64* pnBouge);
+
+  // ---- Searching: the key positioned on the value (its first record with
+  // option 0x2, else its last); the access is found when the record begins
+  // with the value, out of range when no record is at or beyond it.
+  // Values of composed keys and of ANSI and Unicode texts keep the size
+  // given (a shorter value finds the records that begin with it); others
+  // take their item's size.
+  static constexpr u64 kOPT_DEPUIS_PREMIER = 0x2;
+  void xHRecherche(const wchar_t* pszCle, const void* pValeur, int nTaille, u64 nOptions, int eFormat);
+  void __xSearch(CItemData* pclCle, const void* pValeur, int nTaille, u64 nOptions, int eFormat);
+
+  // ---- The current record and the position of the browsed key, saved and
+  // put back: copies of the current and original records, the key's name
+  // and its browse state's position in a light state.
+  void vxSaveCurrentRecordAndPosition();
+  void vxRestoreRecordAndPosition();
+  // The key the last browse or search went along (null: none).
+  CItemData* pclGetParseKey() const { return m_pclCleParcours; }
+  CRecord* pclGetSavedCurrentRecord() const { return m_pclSauveCourant; }
+  CRecord* pclGetSavedOriginalRecord() const { return m_pclSauveOriginal; }
+
+  // ---- Context copy for another thread: each object copied once through
+  // the bounce table (source -> copy). The copy takes the mode, state bits
+  // 0 and 1, the table (with a reference of its own) and copies of the
+  // records; not the fill record nor the record read ahead's filling.
+  virtual CTableAccess* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies,
+                                         ICopyContextInfo* piInfo, u32 nOptions) const;
+  void vxCopyContext(CContext* pclContexte, const CTableAccess* pclSource, CHashTableBounce* pclCopies,
+                     ICopyContextInfo* piInfo, u32 nOptions);
+
+  // ---- Maintenance. Mode bit 0x800 is refused (71512); bit 0x1000
+  // compacts the memos instead of rebuilding the indexes.
+  static constexpr u32 kREINDEX_REFUSE = 0x800;
+  static constexpr u32 kREINDEX_COMPACTE_MEMOS = 0x1000;
+  void xHReindexe(u32 eMode, u32 nOptions);
+
+  // ---- Item values by name (case and accents ignored); on a journal
+  // table the English alias of a journal column names its column too.
+  // Null when unknown.
+  CItemData* pclGetItemData(const wchar_t* pszNom) const;
+
+  // ---- Reading.
+  // Reads record n (0: the original's) into the current record; the end of
+  // the file sets out-of-range without error.
+  void xHLit(i64 n, u64 nOptions, int eLock, bool bGarderSupprime);
+  // The state of record n (0: the current record's); 64 unbound; 4 and
+  // out-of-range beyond the file.
+  int xeHEtat(i64 n, u32 nOptions);
+
+ // Runs once (the data access's terminated flag): the conflict records,
+  // the table (its state for the access, the access's user locks, its
+  // reference), then the base, then the records.
+  void _vTerminate() override;
+
+ private:
+  void __Etat(u8 by, bool b) { m_byEtat = static_cast<u8>(b ? (m_byEtat | by) : (m_byEtat & ~by)); }
+  static void __Remplace(CRecord** pp, CRecord* pcl);
+  static CRecordQB* __xpclClone(const CRecord* pcl, u32 nFlags);
+  CItemData* __pclItemDataParNom(const wchar_t* pszNom) const;
+  bool __xbBeforeParse(CItemData* pclCle, int eDirection, u64 nOptions);
+  void __xAfterParse(CItemData* pclCle, bool bLire, bool bTrouve, bool bDansBornes);
+  void __xCheckWriteMode(unsigned nPoint) const;
+  void __xCheckIdAuto(u64 nOptions, unsigned nPoint) const;
+  void __SaveAllPosition();
+  void __RestoreAllPosition();
+  // The end of a write on record n of the current record: marks applied.
+  void __MarqueEcrit(i64 n, int eEtat);
+  void __FreeNextCurrentRecord() { __Remplace(&m_pclSuivant, nullptr); }
+  void __FreeFileRecord() { __Remplace(&m_pclFichier, nullptr); }
+
+  CTable* m_pclTable = nullptr;           // one table-manager reference while bound
+  CRecord* m_pclSuivant = nullptr;        // one reference
+  CRecord* m_pclRemplissage = nullptr;    // not counted
+  IXStream::eACCESS m_eAcces = IXStream::ACCESS_AUCUN;
+  u8 m_byEtat = kETAT_NOUVEAU;
+  CRecord* m_pclConflitLu = nullptr;      // one reference each
+  CRecord* m_pclFichier = nullptr;
+  CRecord* m_pclConflitPropre = nullptr;
+  int m_nCacheMode = 0;
+  CItemData* m_pclCleParcours = nullptr;   // one of the access's item values
+  CRecord* m_pclSauveCourant = nullptr;    // one reference each
+  CRecord* m_pclSauveOriginal = nullptr;
+  CLastItemLight* m_pclEtatLeger = nullptr;  // one reference
+  std::wstring m_sCleSauvee;
+};
+
+}  // namespace vj

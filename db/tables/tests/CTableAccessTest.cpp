@@ -1,0 +1,468 @@
+// A context's access to a shared table over a real data file: its birth and
+// binding, the roles of its records, reads by number, record states, the
+// records kept after a modification conflict, and its end.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "db/files/tests/FichiersQBTest.h"
+#include "db/items/CItemData.h"
+#include "db/tables/CTableAccess.h"
+#include "util/containers/CHashTableBounce.h"
+#include "util/errors/CXError.h"
+
+namespace vj::test {
+
+namespace {
+
+class TableAcces : public FichiersQB {
+ protected:
+  void SetUp() override {
+    FichiersQB::SetUp();
+    m_pclTable = new CTableFichierTest(pclDescriptionTest());
+    m_pclTable->_AddRefQBManager(0);  // the test's own
+    Cree(*m_pclTable, L"client.fic");
+    m_pclAcces = CTableAccess::pclCreateTableAccess(L"CLIENT", m_pclTable, nullptr, nullptr, 1, 0);
+  }
+  void TearDown() override {
+    delete m_pclAcces;
+    m_pclTable->Ferme();
+    m_pclTable->dwReleaseQBManager(0);
+  }
+  i64 Ajoute(const char* psz) {
+    u8 aby[10] = {};
+    std::memcpy(aby, psz, std::strlen(psz));
+    return m_pclTable->xAjoute(m_pclAcces, aby, sizeof aby);
+  }
+  static std::string Nom(const CRecord* pcl) {
+    const u8* p = (*pcl)[0];
+    return std::string(reinterpret_cast<const char*>(p), strnlen(reinterpret_cast<const char*>(p), 10));
+  }
+  template <typename F>
+  static unsigned nErreur(F&& f) {
+    try {
+      f();
+    } catch (const CXError& e) {
+      return e.nGetUserErrorCode();
+    }
+    return 0;
+  }
+
+  CTableFichierTest* m_pclTable = nullptr;
+  CTableAccess* m_pclAcces = nullptr;
+};
+
+}  // namespace
+
+TEST_F(TableAcces, ANewAccessIsBoundNotFoundAndOutOfRange) {
+  EXPECT_EQ(m_pclAcces->pclGetTable(), m_pclTable);
+  EXPECT_EQ(m_pclTable->nGetRefQBManager(), 2);
+  EXPECT_EQ(m_pclAcces->eGetAccessType(), 0);
+  EXPECT_EQ(m_pclAcces->byGetState(), 0x37);
+  EXPECT_TRUE(m_pclAcces->vbGereNDX());
+  EXPECT_TRUE(m_pclAcces->vbFillTerminated());
+  EXPECT_FALSE(m_pclAcces->bGetHTrouve());
+  EXPECT_TRUE(m_pclAcces->bGetHEnDehors());
+  ASSERT_NE(m_pclAcces->vpclGetCurrentRecord(), nullptr);
+  ASSERT_NE(m_pclAcces->vpclGetOriginalRecord(), nullptr);
+  EXPECT_NE(m_pclAcces->vpclGetCurrentRecord(), m_pclAcces->vpclGetOriginalRecord());
+  EXPECT_EQ(m_pclAcces->llHNumEnr(), -1);
+  EXPECT_GT(m_pclAcces->vnSizeOf(), sizeof(CTableAccess));
+  m_pclAcces->vSetGestionIndex(false);
+  EXPECT_EQ(m_pclAcces->byGetState(), 0x07);
+}
+
+TEST_F(TableAcces, RecordZeroWithoutACurrentRecordIs70403) {
+  EXPECT_EQ(nErreur([&] { m_pclAcces->xHLit(0, 1, 0, false); }), 70403u);
+  EXPECT_EQ(nErreur([&] { m_pclAcces->xCurrentRecordMustBeDefined(); }), 70403u);
+  EXPECT_EQ(m_pclAcces->_xllGetRealRecNum(7), 7);
+}
+
+TEST_F(TableAcces, ReadsByNumberAndRecordZero) {
+  ASSERT_EQ(Ajoute("DUPONT"), 1);
+  ASSERT_EQ(Ajoute("MARTIN"), 2);
+  m_pclAcces->xHLit(2, 1, 0, false);
+  EXPECT_FALSE(m_pclAcces->bGetHEnDehors());
+  EXPECT_EQ(m_pclAcces->llHNumEnr(), 2);
+  EXPECT_EQ(m_pclAcces->vpclGetOriginalRecord()->vllGetRecnum(), 2);
+  EXPECT_EQ(Nom(m_pclAcces->vpclGetCurrentRecord()), "MARTIN");
+  EXPECT_EQ(m_pclAcces->vpclGetNextCurrentRecord(), nullptr);
+  // 0 reads the original record's number again.
+  m_pclAcces->xHLit(1, 1, 0, false);
+  m_pclAcces->xHLit(0, 1, 0, false);
+  EXPECT_EQ(Nom(m_pclAcces->vpclGetCurrentRecord()), "DUPONT");
+  // Beyond the file: no error, out of range, the current record kept.
+  EXPECT_EQ(nErreur([&] { m_pclAcces->xHLit(9, 1, 0, false); }), 0u);
+  EXPECT_TRUE(m_pclAcces->bGetHEnDehors());
+  EXPECT_EQ(m_pclAcces->llHNumEnr(), 1);
+  EXPECT_EQ(Nom(m_pclAcces->vpclGetCurrentRecord()), "DUPONT");
+}
+
+TEST_F(TableAcces, TheRecordReadAheadIsCurrentUntilTheStepEnds) {
+  ASSERT_EQ(Ajoute("DUPONT"), 1);
+  CRecordQB* pcl = m_pclTable->xpclLit(m_pclAcces, 1);
+  m_pclAcces->vSetNextCurrentRecord(pcl);
+  EXPECT_EQ(m_pclAcces->vpclGetCurrentRecord(), pcl);
+  m_pclAcces->_vxCopyAndFreeNextCurrentRecord(false);
+  EXPECT_NE(m_pclAcces->vpclGetCurrentRecord(), pcl);
+  EXPECT_EQ(Nom(m_pclAcces->vpclGetCurrentRecord()), "DUPONT");
+  pcl->dwRelease();
+}
+
+TEST_F(TableAcces, ADeletedRecordGivesOnlyItsHeaderAndNumber) {
+  ASSERT_EQ(Ajoute("DUPONT"), 1);
+  ASSERT_EQ(Ajoute("MARTIN"), 2);
+  m_pclAcces->xHLit(1, 1, 0, false);
+  m_pclTable->xSupprime(m_pclAcces, 2);
+  m_pclAcces->xHLit(2, 1, 0, false);
+  EXPECT_EQ(m_pclAcces->llHNumEnr(), 2);
+  EXPECT_TRUE(m_pclAcces->vpclGetCurrentRecord()->bIsDeleted());
+  EXPECT_EQ(Nom(m_pclAcces->vpclGetCurrentRecord()), "DUPONT");
+}
+
+TEST_F(TableAcces, RecordStates) {
+  ASSERT_EQ(Ajoute("DUPONT"), 1);
+  ASSERT_EQ(Ajoute("MARTIN"), 2);
+  m_pclTable->xSupprime(m_pclAcces, 2);
+  EXPECT_EQ(m_pclAcces->xeHEtat(1, 0), 1);
+  EXPECT_EQ(m_pclAcces->xeHEtat(2, 0), 4);
+  m_pclAcces->xHLit(1, 1, 0, false);
+  EXPECT_FALSE(m_pclAcces->bGetHEnDehors());
+  EXPECT_EQ(m_pclAcces->xeHEtat(0, 0), 1);
+  EXPECT_EQ(m_pclAcces->xeHEtat(5, 0), 4);
+  EXPECT_TRUE(m_pclAcces->bGetHEnDehors());
+}
+
+TEST_F(TableAcces, ConflictRecordsAreKeptUntilFreed) {
+  ASSERT_EQ(Ajoute("DUPONT"), 1);
+  ASSERT_EQ(Ajoute("MARTIN"), 2);
+  m_pclTable->xSupprime(m_pclAcces, 2);
+  CRecordQB* pclLu = m_pclTable->xpclLit(m_pclAcces, 1);
+  CRecordQB* pclFichier = m_pclTable->xpclLit(m_pclAcces, 2);
+  m_pclAcces->xCopyRecordsOnModificationError(pclLu, pclFichier, m_pclAcces->vpclGetCurrentRecord());
+  pclLu->dwRelease();
+  pclFichier->dwRelease();
+  int e = 0;
+  m_pclAcces->vxErrStatusModifiy_GetItemDataValue(&e, CTableAccess::kCONFLIT_LU);
+  EXPECT_EQ(e, 1);
+  m_pclAcces->vxErrStatusModifiy_GetItemDataValue(&e, CTableAccess::kCONFLIT_FICHIER);
+  EXPECT_EQ(e, 4);
+  e = 99;
+  m_pclAcces->vxErrStatusModifiy_GetItemDataValue(&e, 2013);  // no such kind
+  EXPECT_EQ(e, 99);
+  ASSERT_NE(m_pclAcces->pclGetFileRecord(), nullptr);
+  EXPECT_EQ(Nom(m_pclAcces->pclGetConflictRecord(CTableAccess::kCONFLIT_LU)), "DUPONT");
+  m_pclAcces->FreeErrModifyRecord();
+  EXPECT_EQ(m_pclAcces->pclGetFileRecord(), nullptr);
+  m_pclAcces->vxErrStatusModifiy_GetItemDataValue(&e, CTableAccess::kCONFLIT_LU);
+  EXPECT_EQ(e, 99);
+}
+
+TEST_F(TableAcces, WritesNeedAWritableMode) {
+  m_pclAcces->SetAccess(IXStream::ACCESS_LECTURE);
+  auto Erreur = [&](bool* pbAuto) {
+    try {
+      m_pclAcces->xHAjoute(0);
+    } catch (const CXError& e) {
+      *pbAuto = e.__bGetXInfo(1);
+      return e.nGetUserErrorCode();
+    }
+    return 0u;
+  };
+  bool bAuto = true;
+  EXPECT_EQ(Erreur(&bAuto), 72118u);
+  EXPECT_FALSE(bAuto);
+  m_pclAcces->SetOpenedAutomatically(true);
+  EXPECT_EQ(Erreur(&bAuto), 72118u);
+  EXPECT_TRUE(bAuto);
+  EXPECT_EQ(m_pclAcces->llHNumEnr(), -1);
+}
+
+TEST_F(TableAcces, AnAddedRecordBecomesCurrentAndOriginal) {
+  m_pclAcces->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
+  std::memcpy((*m_pclAcces->vpclGetCurrentRecord())[0], "DURAND", 6);
+  m_pclAcces->xHAjoute(0);
+  EXPECT_EQ(m_pclAcces->llHNumEnr(), 1);
+  EXPECT_EQ(m_pclAcces->vpclGetOriginalRecord()->vllGetRecnum(), 1);
+  EXPECT_EQ(Nom(m_pclAcces->vpclGetOriginalRecord()), "DURAND");
+  EXPECT_TRUE(m_pclAcces->vpclGetCurrentRecord()->bIsActive());
+  CRecordQB* pcl = m_pclTable->xpclLit(m_pclAcces, 1);
+  EXPECT_EQ(Nom(pcl), "DURAND");
+  pcl->dwRelease();
+}
+
+TEST_F(TableAcces, ModifyingAnotherRecordLeavesTheCurrentOneAlone) {
+  m_pclAcces->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
+  ASSERT_EQ(Ajoute("DUPONT"), 1);
+  ASSERT_EQ(Ajoute("MARTIN"), 2);
+  m_pclAcces->xHLit(1, 1, 0, false);
+  std::memcpy((*m_pclAcces->vpclGetCurrentRecord())[0], "DUPOND", 6);
+  m_pclAcces->xHModifie(2, 0);
+  EXPECT_EQ(Nom(m_pclAcces->vpclGetOriginalRecord()), "DUPONT");
+  m_pclAcces->xHModifie(0, 0);
+  EXPECT_EQ(Nom(m_pclAcces->vpclGetOriginalRecord()), "DUPOND");
+  for (i64 n : {1, 2}) {
+    CRecordQB* pcl = m_pclTable->xpclLit(m_pclAcces, n);
+    EXPECT_EQ(Nom(pcl), "DUPOND") << n;
+    pcl->dwRelease();
+  }
+}
+
+TEST_F(TableAcces, DeletingBeyondTheFileIs70412AndTheCurrentRecordIsMarked) {
+  m_pclAcces->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
+  ASSERT_EQ(Ajoute("DUPONT"), 1);
+  EXPECT_EQ(nErreur([&] { m_pclAcces->xHSupprime(5, 0); }), 70412u);
+  EXPECT_EQ(nErreur([&] { m_pclAcces->xHSupprime(0, 0); }), 70403u);
+  m_pclAcces->xHLit(1, 1, 0, false);
+  m_pclAcces->xHSupprime(0, 0);
+  EXPECT_TRUE(m_pclAcces->vpclGetCurrentRecord()->bIsDeleted());
+  EXPECT_TRUE(m_pclAcces->vpclGetOriginalRecord()->bIsDeleted());
+  EXPECT_EQ(m_pclAcces->xeHEtat(1, 0), 4);
+}
+
+TEST(TableAccesIdAuto, AGivenNegativeAutomaticIdentifierIs72114) {
+  test::CDossierTemporaire clDossier;
+  ASSERT_TRUE(clDossier.bCree());
+  auto* pclDesc = new CTableDesc();
+  pclDesc->m_sNomLogique = L"FACTURE";
+  CItem* pclId = pclDesc->pclAddItem(new CItem(L"ID", 4, 4));
+  pclId->m_nTypeAnalyse = CItem::kANALYSE_IDAUTO;
+  pclDesc->pclAddItem(new CItem(L"MONTANT", 5, 8));
+  pclDesc->ReComputeRecordSize();
+  auto* pclTable = new CTableFichierTest(pclDesc);
+  pclTable->_AddRefQBManager(0);
+  pclTable->pclGetFic()->SetCryptKey(kCLE_TEST);
+  pclTable->xOuvre(clDossier.W(L"facture.fic").c_str(), true);
+  CTableAccess* pcl = CTableAccess::pclCreateTableAccess(L"FACTURE", pclTable, nullptr, nullptr, 1, 0);
+  pcl->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
+  const i32 nMoinsUn = -1;
+  std::memcpy(pcl->vpclGetCurrentRecord()->pGetValue(pclId, 0), &nMoinsUn, 4);
+  unsigned nCode = 0;
+  try {
+    pcl->xHAjoute(0x100);
+  } catch (const CXError& e) {
+    nCode = e.nGetUserErrorCode();
+  }
+  EXPECT_EQ(nCode, 72114u);
+  // Without the option the value is the table's affair.
+  pcl->xHAjoute(0);
+  EXPECT_EQ(pcl->llHNumEnr(), 1);
+  delete pcl;
+  pclTable->Ferme();
+  pclTable->dwReleaseQBManager(0);
+}
+
+TEST_F(TableAcces, ClientServerForm) {
+  auto Octets = [](const CVJBuffer& cl) {
+    const auto* p = static_cast<const u8*>(cl.pGetBuffer());
+    return std::vector<u8>(p, p + cl.dwGetSize());
+  };
+  m_pclAcces->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
+  {
+    CVJBuffer cl;
+    ASSERT_TRUE(m_pclAcces->bSerialize(&cl, 0x1));
+    // 2, the options, the mode, state bit 0 and no current record yet.
+    const std::vector<u8> tabAttendu = {2, 1, 0, 0, 0, 2, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    EXPECT_EQ(Octets(cl), tabAttendu);
+  }
+  ASSERT_EQ(Ajoute("DUPONT"), 1);
+  m_pclAcces->xHLit(1, 1, 0, false);
+  CVJBuffer cl;
+  ASSERT_TRUE(m_pclAcces->bSerialize(&cl, 0x3));
+  const std::vector<u8> tab = Octets(cl);
+  ASSERT_GT(tab.size(), 18u);
+  i64 n = 0;
+  std::memcpy(&n, tab.data() + 10, 8);
+  EXPECT_EQ(n, 1);
+  // The record's own form follows.
+  CVJBuffer clRecord;
+  ASSERT_TRUE(m_pclAcces->vpclGetCurrentRecord()->bSerialize(&clRecord, 0x3));
+  EXPECT_EQ(std::vector<u8>(tab.begin() + 18, tab.end()), Octets(clRecord));
+  // Without a current record: the null marker.
+  m_pclAcces->_vTerminate();
+  CVJBuffer clVide;
+  ASSERT_TRUE(m_pclAcces->bSerialize(&clVide, 0x2));
+  EXPECT_EQ(Octets(clVide), (std::vector<u8>{2, 2, 0, 0, 0, 0}));
+}
+
+// Browses of the key NOM of an indexed table.
+class TableAccesParcours : public FichiersQB {
+ protected:
+  void SetUp() override {
+    FichiersQB::SetUp();
+    m_pclTable = new CTableFichierTest(pclDescriptionTest());
+    m_pclTable->_AddRefQBManager(0);
+    m_pclTable->SetAvecIndex(true);
+    Cree(*m_pclTable, L"client.fic");
+    m_pclAcces = CTableAccess::pclCreateTableAccess(L"CLIENT", m_pclTable, nullptr, nullptr, 1, 0);
+    for (CItem* pclItem : m_pclTable->pclGetTableDesc()->tabGetItems())
+      m_pclAcces->xAddItemData(new CItemData(m_pclAcces, pclItem));
+    for (const char* psz : {"MARTIN", "DUPONT", "DURAND"}) {
+      u8 aby[10] = {};
+      std::memcpy(aby, psz, std::strlen(psz));
+      m_pclTable->xAjoute(m_pclAcces, aby, sizeof aby);
+    }
+  }
+  void TearDown() override {
+    delete m_pclAcces;
+    m_pclTable->Ferme();
+    m_pclTable->dwReleaseQBManager(0);
+  }
+  std::string Lit(int eDirection, i64 nNombre = 1) {
+    m_pclAcces->xHLitxxx(L"NOM", eDirection, nNombre, 1);
+    const u8* p = (*m_pclAcces->vpclGetCurrentRecord())[0];
+    return std::string(reinterpret_cast<const char*>(p), strnlen(reinterpret_cast<const char*>(p), 10));
+  }
+  CTableFichierTest* m_pclTable = nullptr;
+  CTableAccess* m_pclAcces = nullptr;
+};
+
+TEST_F(TableAccesParcours, NextOnAKeyNeverPositionedIs71025) {
+  unsigned nCode = 0;
+  try {
+    m_pclAcces->xHLitxxx(L"NOM", CTable::PARSE_SUIVANT, 1, 1);
+  } catch (const CXError& e) {
+    nCode = e.nGetUserErrorCode();
+  }
+  EXPECT_EQ(nCode, 71025u);
+}
+
+TEST_F(TableAccesParcours, ABrowsePastTheEndRaisesNothingAndKeepsTheRecord) {
+  EXPECT_EQ(Lit(CTable::PARSE_PREMIER), "DUPONT");
+  EXPECT_FALSE(m_pclAcces->bGetHEnDehors());
+  EXPECT_TRUE(m_pclAcces->bGetHTrouve());
+  EXPECT_EQ(Lit(CTable::PARSE_SUIVANT), "DURAND");
+  EXPECT_EQ(Lit(CTable::PARSE_SUIVANT), "MARTIN");
+  EXPECT_EQ(m_pclAcces->llHNumEnr(), 1);
+  EXPECT_EQ(Lit(CTable::PARSE_SUIVANT), "MARTIN");
+  EXPECT_TRUE(m_pclAcces->bGetHEnDehors());
+  EXPECT_FALSE(m_pclAcces->bGetHTrouve());
+  EXPECT_EQ(m_pclAcces->llHNumEnr(), 1);
+  // The key stands where it stood: previous goes back one.
+  EXPECT_EQ(Lit(CTable::PARSE_PRECEDENT), "DURAND");
+  EXPECT_FALSE(m_pclAcces->bGetHEnDehors());
+}
+
+TEST_F(TableAccesParcours, TheDescendingOrderSwapsTheDirections) {
+  m_pclAcces->SetBrowseOrder(CDataAccess::kHORDRE_DESCENDANT);
+  EXPECT_EQ(Lit(CTable::PARSE_PREMIER), "MARTIN");
+  EXPECT_EQ(Lit(CTable::PARSE_SUIVANT), "DURAND");
+  EXPECT_EQ(Lit(CTable::PARSE_DERNIER), "DUPONT");
+}
+
+TEST_F(TableAccesParcours, ACountSkipsRecordsAndWithoutReadingOnlyPositions) {
+  EXPECT_EQ(Lit(CTable::PARSE_PREMIER, 2), "DURAND");
+  m_pclAcces->xHLitxxx(L"NOM", CTable::PARSE_SUIVANT, 1, 0);  // positions only
+  EXPECT_FALSE(m_pclAcces->bGetHEnDehors());
+  EXPECT_EQ(m_pclAcces->llHNumEnr(), 3);
+  EXPECT_EQ(Lit(CTable::PARSE_PRECEDENT), "DURAND");
+}
+
+TEST_F(TableAccesParcours, RecordsLockedElsewhereArePassedOverWhenAsked) {
+  CDataAccess clAutre(5);  // another context
+  m_pclTable->pclGetFic()->xeLockRecord(&clAutre, 3, CLocksE::LT_RW, 0);
+  EXPECT_EQ(Lit(CTable::PARSE_PREMIER), "DUPONT");
+  m_pclAcces->xHLitxxx(L"NOM", CTable::PARSE_SUIVANT, 1, 1 | CTableAccess::kOPT_SAUTER_BLOQUES);
+  EXPECT_EQ(m_pclAcces->llHNumEnr(), 1);  // MARTIN, past DURAND
+  unsigned nCode = 0;
+  try {
+    Lit(CTable::PARSE_PRECEDENT);
+  } catch (const CXError& e) {
+    nCode = e.nGetUserErrorCode();
+  }
+  EXPECT_TRUE(bLockErrorCode(nCode)) << nCode;
+  EXPECT_EQ(m_pclAcces->llHNumEnr(), 1);
+  m_pclTable->pclGetFic()->xUnlockRecord(&clAutre, 3, CLocksE::DELETE_USER);
+}
+
+TEST_F(TableAccesParcours, SearchesOfAShortTextFindTheRecordsThatBeginWithIt) {
+  auto Cherche = [&](const char* psz, u64 nOptions) {
+    m_pclAcces->xHRecherche(L"NOM", psz, static_cast<int>(std::strlen(psz)), nOptions, 0);
+    const u8* p = (*m_pclAcces->vpclGetCurrentRecord())[0];
+    return std::string(reinterpret_cast<const char*>(p), strnlen(reinterpret_cast<const char*>(p), 10));
+  };
+  EXPECT_EQ(Cherche("DU", 0x3), "DUPONT");
+  EXPECT_TRUE(m_pclAcces->bGetHTrouve());
+  EXPECT_FALSE(m_pclAcces->bGetHEnDehors());
+  EXPECT_EQ(Lit(CTable::PARSE_SUIVANT), "DURAND");  // the search positioned the key
+  EXPECT_EQ(Cherche("DU", 0x1), "DURAND");           // from the last
+  // A value no record begins with: the next one, not found.
+  EXPECT_EQ(Cherche("E", 0x3), "MARTIN");
+  EXPECT_FALSE(m_pclAcces->bGetHTrouve());
+  EXPECT_FALSE(m_pclAcces->bGetHEnDehors());
+  // Beyond every record: out of range, the current record kept.
+  EXPECT_EQ(Cherche("ZZ", 0x3), "MARTIN");
+  EXPECT_TRUE(m_pclAcces->bGetHEnDehors());
+  EXPECT_FALSE(m_pclAcces->bGetHTrouve());
+}
+
+TEST_F(TableAccesParcours, TheCurrentRecordAndKeyPositionArePutBack) {
+  EXPECT_EQ(Lit(CTable::PARSE_PREMIER), "DUPONT");
+  m_pclAcces->vxSaveCurrentRecordAndPosition();
+  ASSERT_NE(m_pclAcces->pclGetSavedCurrentRecord(), nullptr);
+  EXPECT_EQ(Lit(CTable::PARSE_SUIVANT), "DURAND");
+  EXPECT_EQ(Lit(CTable::PARSE_SUIVANT), "MARTIN");
+  m_pclAcces->vxRestoreRecordAndPosition();
+  EXPECT_EQ(m_pclAcces->llHNumEnr(), 2);
+  const u8* p = (*m_pclAcces->vpclGetCurrentRecord())[0];
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(p), 6), "DUPONT");
+  // The key goes on from the saved place.
+  EXPECT_EQ(Lit(CTable::PARSE_SUIVANT), "DURAND");
+}
+
+TEST_F(TableAccesParcours, ReindexingWithBit0x800Is71512) {
+  unsigned nCode = 0;
+  try {
+    m_pclAcces->xHReindexe(CTableAccess::kREINDEX_REFUSE, 0);
+  } catch (const CXError& e) {
+    nCode = e.nGetUserErrorCode();
+  }
+  EXPECT_EQ(nCode, 71512u);
+  // The keys are rebuilt and browse as before.
+  m_pclAcces->xHReindexe(0, 0);
+  EXPECT_EQ(Lit(CTable::PARSE_DERNIER), "MARTIN");
+  EXPECT_EQ(Lit(CTable::PARSE_PRECEDENT), "DURAND");
+}
+
+TEST_F(TableAcces, AContextCopyHasItsOwnRecordsOnTheSameTable) {
+  m_pclAcces->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
+  m_pclAcces->vSetCheckModificationConflict(false);
+  ASSERT_EQ(Ajoute("DUPONT"), 1);
+  m_pclAcces->xHLit(1, 1, 0, false);
+  CHashTableBounce clCopies(0);
+  clCopies.SetCmp(&CHashTableBounce::nPtrCompare);
+  clCopies.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+  CTableAccess* pcl = m_pclAcces->vxpclCopyContext(nullptr, &clCopies, nullptr, 0);
+  ASSERT_NE(pcl, nullptr);
+  void* p = nullptr;
+  ASSERT_TRUE(clCopies.bGetElement(m_pclAcces, &p, nullptr));
+  EXPECT_EQ(p, pcl);
+  EXPECT_STREQ(pcl->pszGetName(), L"CLIENT");
+  EXPECT_EQ(pcl->pclGetTable(), m_pclTable);
+  EXPECT_EQ(m_pclTable->nGetRefQBManager(), 3);
+  EXPECT_EQ(pcl->veGetAccess(), IXStream::ACCESS_LECTURE_ECRITURE);
+  EXPECT_FALSE(pcl->vbCheckModificationConflict());
+  ASSERT_NE(pcl->vpclGetCurrentRecord(), nullptr);
+  EXPECT_NE(pcl->vpclGetCurrentRecord(), m_pclAcces->vpclGetCurrentRecord());
+  EXPECT_EQ(pcl->llHNumEnr(), 1);
+  EXPECT_EQ(Nom(pcl->vpclGetCurrentRecord()), "DUPONT");
+  EXPECT_EQ(pcl->vpclGetOriginalRecord()->vllGetRecnum(), 1);
+  // Each goes its own way.
+  ASSERT_EQ(Ajoute("MARTIN"), 2);
+  pcl->xHLit(2, 1, 0, false);
+  EXPECT_EQ(m_pclAcces->llHNumEnr(), 1);
+  delete pcl;
+  EXPECT_EQ(m_pclTable->nGetRefQBManager(), 2);
+}
+
+TEST_F(TableAcces, TerminationRunsOnceAndGivesTheTableBack) {
+  m_pclAcces->_vTerminate();
+  EXPECT_TRUE(m_pclAcces->bTerminated());
+  EXPECT_EQ(m_pclAcces->pclGetTable(), nullptr);
+  EXPECT_EQ(m_pclTable->nGetRefQBManager(), 1);
+  EXPECT_EQ(m_pclAcces->vpclGetCurrentRecord(), nullptr);
+  m_pclAcces->_vTerminate();
+  EXPECT_EQ(m_pclTable->nGetRefQBManager(), 1);
+}
+
+}  // namespace vj::test
