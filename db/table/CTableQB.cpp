@@ -25,7 +25,7 @@ std::wstring sCTableQBSuffixeBibliotheque(u64 nBibliotheque) {
 }  // namespace
 
 CTableQB::CTableQB(const wchar_t* pszNom, int eDataType, int eMode, int eLockMethod)
-    : CTable(pszNom, eDataType), m_eMode(eMode), m_eLockMethod(eLockMethod) {}
+    : CTableDisk(pszNom, eDataType, eMode, eLockMethod) {}
 
 CTableQB::~CTableQB() { __CloseAndFreeFiles(); }
 
@@ -46,7 +46,7 @@ void CTableQB::xInit(CTableManager* /*pclTableManager*/, CTableDesc* pclDesc,
   if (m_nBibliotheque != 0) sId += sCTableQBSuffixeBibliotheque(m_nBibliotheque);
   SetIdentification(sId.c_str());
   __xAllocFiles();
-  __SetMode(m_eMode, m_eLockMethod);
+  __SetMode(eGetMode(), eGetLockMethod());
 }
 
 IXStream* CTableQB::__xpiElement(CDataAccessParameters* pclParametres, const wchar_t* pszChemin, u32 nGenre,
@@ -138,8 +138,7 @@ void CTableQB::__SetAccess(IXStream::eACCESS e) {
 }
 
 void CTableQB::__SetMode(int eMode, int eLockMethod) {
-  m_eMode = eMode;
-  m_eLockMethod = eLockMethod;
+  (void)CTableDisk::xeSetMode(0, eMode, eLockMethod);
   const auto Regle = [eMode, eLockMethod](CQBFile* pcl) {
     pcl->SetMode(eMode);
     pcl->pclGetLocks()->SetLockMethod(eLockMethod);

@@ -30,7 +30,7 @@
 #include "db/files/CFileFic.h"
 #include "db/files/CFileMmo.h"
 #include "db/files/CFileNdx.h"
-#include "db/table/CTable.h"
+#include "db/table/CTableDisk.h"
 
 namespace vj {
 
@@ -41,7 +41,7 @@ class CTableManager;
 class IVM;
 class IXStream;
 
-class CTableQB : public CTable {
+class CTableQB : public CTableDisk {
  public:
   // Where the files lie.
   static constexpr int kLOCATION_BIBLIOTHEQUE = 1;
@@ -100,8 +100,6 @@ class CTableQB : public CTable {
   IXStream* piGetElementMmo() const { return m_piElementMmo; }
   IXStream* piGetElementFTX() const { return m_piElementFTX; }
   const std::vector<std::unique_ptr<CBTree>>& tabGetBTrees() const { return m_tabBTree; }
-  int eGetMode() const { return m_eMode; }
-  int eGetLockMethod() const { return m_eLockMethod; }
   // The depth of the index file's preparation by the locks.
   int nGetPreparationIndex() const { return m_nPreparationIndex; }
 
@@ -152,8 +150,6 @@ class CTableQB : public CTable {
   u64 m_nBibliotheque = 0;
   std::vector<std::unique_ptr<CBTree>> m_tabBTree;
   int m_nPreparationIndex = 0;
-  int m_eMode;
-  int m_eLockMethod;
 };
 
 }  // namespace vj
