@@ -25,7 +25,7 @@ namespace {
 
 // Base, Derivee : Base and an unrelated Autre, read by the machine's class
 // loader from an assembled library text.
-constexpr const char* kCLASSES = R"(
+constexpr const char* kCLASSES_VERIFIE_MAPPING = R"(
 .bloc version=8
 .classe Base code=0x500
 .membre Nom I4
@@ -39,7 +39,7 @@ constexpr const char* kCLASSES = R"(
 class VerifieMapping : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(m_clClasses.bCharge(kCLASSES, nullptr)) << m_clClasses.sErreur();
+    ASSERT_TRUE(m_clClasses.bCharge(kCLASSES_VERIFIE_MAPPING, nullptr)) << m_clClasses.sErreur();
     m_pclBase = m_clClasses.pclClasse(L"Base");
     m_pclDerivee = m_clClasses.pclClasse(L"Derivee");
     m_pclAutre = m_clClasses.pclClasse(L"Autre");
