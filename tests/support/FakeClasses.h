@@ -19,7 +19,6 @@
 #include "include/IObjetAPCode.h"
 #include "tests/support/ClassesExecution.h"
 #include "tests/support/EnvironnementVM.h"
-#include "tests/support/FakeTypes.h"
 #include "tests/support/FakeValeursMachine.h"
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"

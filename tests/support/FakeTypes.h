@@ -8,29 +8,21 @@
 // tests show that references balance.
 #pragma once
 
-#include <cstring>
-#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "tests/support/ClassesExecution.h"
 #include "util/buffers/CVJBufferMark.h"
 #include "util/errors/CXError.h"
 #include "util/strings/CTString.h"
 #include "vm/classes/CKLCommunClass.h"
-#include "vm/types/CAssociatifCommun.h"
-#include "vm/types/CKLCommunArray.h"
 #include "vm/types/CBaseTypeStructure.h"
 #include "vm/types/CTypeCommun.h"
 #include "vm/types/IGestType.h"
 
 namespace vj::test {
-
-inline int& nDescriptionsVivantes() {
-  static int n = 0;
-  return n;
-}
 
 class CFakeDescription : public CBaseTypeStructure {
  public:
@@ -189,69 +181,6 @@ class CFakeGestType : public IGestType {
   bool m_bAccepteInconnu = false;
   bool m_bEchecCreation = false;
   int m_nPlateforme = 0;
-};
-
-// An array description as the run-time array would be, written in the
-// simple form. Made with an element type and sizes it also holds elements
-// (storage order, each of the element type's size or the size given), as a
-// debugger dump reads them: its kind, whether it can be taken for reading,
-// and the reads begun and ended.
-//
-//   auto* t = new test::CFakeTableau(CTypeCommun(8), {2, 3});
-//   t->SetElement<i32>(4, 7);   // storage order
-class CFakeTableau : public CKLCommunArray {
- public:
-  CFakeTableau() = default;
-  CFakeTableau(const CTypeCommun& clTypeElement, std::initializer_list<int> tabDim, int nTailleElement = 0) {
-    SetTypeElement(clTypeElement);
-    int n = 1;
-    for (int d : tabDim) {
-      AddDim(d);
-      n *= d;
-    }
-    m_nTaille = nTailleElement > 0 ? nTailleElement : nGetTailleElement();
-    m_nNb = n;
-    m_tabOctets.assign(static_cast<std::size_t>(n) * static_cast<std::size_t>(m_nTaille), 0);
-  }
-  bool vbTypeEtendu(unsigned short, unsigned int) const override { return false; }
-
-  bool vbDebutLectureDump(CVM*) override {
-    if (!m_bLisible) return false;
-    ++m_nDebuts;
-    return true;
-  }
-  void vFinLectureDump() override { ++m_nFins; }
-  int vnGetGenreDump() const override { return m_nGenre; }
-  int vnGetNbElementDump() const override { return m_nNb; }
-  const unsigned char* vpbyGetElementDump(int i) const override {
-    return i >= 0 && i < m_nNb ? m_tabOctets.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(m_nTaille)
-                               : nullptr;
-  }
-  template <typename T>
-  void SetElement(int i, T v) {
-    std::memcpy(m_tabOctets.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(m_nTaille), &v, sizeof v);
-  }
-
-  int m_nGenre = 1;
-  bool m_bLisible = true;  // false: absent or destroyed
-  int m_nDebuts = 0;
-  int m_nFins = 0;
-
- private:
-  int m_nTaille = 0;
-  int m_nNb = 0;
-  std::vector<unsigned char> m_tabOctets;
-};
-
-// A type manager that makes the machine's real array and associative array
-// descriptions, with an error object of its own.
-class CGestTypeDescriptions : public CFakeGestType {
- public:
-  CBaseTypeStructure* vpclCreeTableau(signed char) override { return new CFakeTableau(); }
-  CBaseTypeStructure* vpclCreeAssociatif() override { return new CAssociatifCommun(); }
-  CXError* vpclGetErreur() override { return &m_clErreur; }
-
-  CXError m_clErreur{static_cast<const _stMyModuleInfo*>(nullptr)};
 };
 
 }  // namespace vj::test
