@@ -1,6 +1,9 @@
-// Fakes of the descriptions that type descriptors link (arrays, associative
-// arrays, containers, classes) and of the type manager that resolves them in
-// serialised type elements. Header-only: only the machine's tests use them.
+// Stand-ins, for the type element tests only, of what the machine's type
+// manager answers only with a loaded library file and its components: a
+// description linked by key in a simple stored form (with its extended
+// form), enumerations by link number, native classes by full type
+// identifier, words of a newer version accepted, and a manager that cannot
+// make a description. Header-only.
 //
 // A fake description has a key (vbIdentique compares keys), a size, an
 // optional container kind and a simple stored form: u32 key (and in extended
@@ -99,10 +102,7 @@ class CFakeGestType : public IGestType {
     m_tabTableauxDynamiques.push_back(bDynamique);
     return m_bEchecCreation ? nullptr : new CFakeDescription(0, 0);
   }
-  CKLCommunClass* vpclGetKLClass(const wchar_t* pszNom) override {
-    auto it = m_tabClasses.find(pszNom);
-    return it != m_tabClasses.end() ? it->second : nullptr;
-  }
+  CKLCommunClass* vpclGetKLClass(const wchar_t*) override { return nullptr; }
   CKLCommunClass* vpclCreeStructure() override { return m_bEchecCreation ? nullptr : new CFakeClasse(L""); }
   CKLCommunClass* vpclChercheClasseCompilationDynamique(const wchar_t*) override { return nullptr; }
   CBaseTypeStructure* vpclGetNETClass(const wchar_t*) override { return nullptr; }
@@ -153,13 +153,8 @@ class CFakeGestType : public IGestType {
   const wchar_t* vpszGetNomCompletNET(const CBaseTypeStructure*) override { return L""; }
   CXError* vpclGetErreur() override { return nullptr; }
 
-  // Classes by name: the manager keeps one reference on each.
-  CFakeClasse* pclAjouteClasse(const wchar_t* pszNom) {
-    auto* pcl = new CFakeClasse(pszNom);
-    pcl->AddRef();
-    m_tabClasses[pszNom] = pcl;
-    return pcl;
-  }
+  virtual ~CFakeGestType() = default;
+
   // A native class known by its full type identifier.
   CFakeClasse* pclAjouteNatif(const wchar_t* pszIdentifiant) {
     auto* pcl = new CFakeClasse(L"Natif");
@@ -169,11 +164,7 @@ class CFakeGestType : public IGestType {
     cl.SetTypeStructure(pcl);
     return pcl;
   }
-  virtual ~CFakeGestType() {
-    for (auto& [s, pcl] : m_tabClasses) pcl->Release();
-  }
 
-  std::map<std::wstring, CFakeClasse*> m_tabClasses;
   std::map<std::wstring, CTypeCommun> m_tabNatifs;
   std::map<int, CEnumerationCombinaisonExec*> m_tabEnumerations;
   std::vector<u16> m_tabInconnus;

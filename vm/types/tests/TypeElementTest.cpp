@@ -4,11 +4,14 @@
 
 #include <string>
 
+#include "tests/support/ClassesAssemblees.h"
+#include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeTypes.h"
 #include "tests/support/Octets.h"
 #include "util/buffers/CVJBufferMark.h"
 #include "util/errors/CXError.h"
+#include "vm/classes/CKLClass.h"
 #include "vm/classes/CKLCommunClass.h"
 #include "vm/context/CElementExecution.h"
 #include "vm/types/CTypeCommun.h"
@@ -155,17 +158,26 @@ TEST_F(TypeElementTest, DescriptionsInSimpleAndExtendedForms) {
   EXPECT_EQ(static_cast<CFakeDescription*>(clEtendu.pclGetTypeStructure())->m_nLongueurEtendue, 4u);
   EXPECT_EQ(nFin, 12u);
 
-  // A structure, then a class by its name.
-  auto* pclClient = m_gestCles.pclAjouteClasse(L"Client");
-  CTypeCommun clInstance(37);
-  clInstance.SetTypeStructure(pclClient);
-  CVJBufferMark b;
-  clInstance.SerialiseTypeElement(b, 0, &m_gestCles, nullptr);
-  b.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
-  CTypeCommun clInstanceLue;
-  ASSERT_TRUE(clInstanceLue.bDeserialiseTypeElement(b, 0, &m_gestCles, nullptr));
-  EXPECT_EQ(clInstanceLue.pclGetTypeStructure(), pclClient);
-  EXPECT_EQ(pclClient->nGetCompteur(), 3);  // the manager, the written and the read descriptors
+  // A class by its name, found again through the class loader of the
+  // execution context of the element that reads it.
+  {
+    test::CEnvironnementVM env;
+    test::CClassesAssemblees clClasses(env.m_clContexte);
+    ASSERT_TRUE(clClasses.bCharge(".bloc version=8\n.classe Client code=0x500\n.membre N I4\n", nullptr))
+        << clClasses.sErreur();
+    CKLClass* pclClient = clClasses.pclClasse(L"Client");
+    ASSERT_NE(pclClient, nullptr);
+    const int nAvant = pclClient->nGetCompteur();
+    CTypeCommun clInstance(37);
+    clInstance.SetTypeStructure(pclClient);
+    CVJBufferMark b;
+    clInstance.SerialiseTypeElement(b, 0, clClasses.pclGetElement(), nullptr);
+    b.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+    CTypeCommun clInstanceLue;
+    ASSERT_TRUE(clInstanceLue.bDeserialiseTypeElement(b, 0, clClasses.pclGetElement(), nullptr));
+    EXPECT_EQ(clInstanceLue.pclGetTypeStructure(), pclClient);
+    EXPECT_EQ(pclClient->nGetCompteur(), nAvant + 2);  // the written and the read descriptors
+  }
 
   // A native class by its full type identifier.
   auto* pclNatif = m_gestCles.pclAjouteNatif(L"+:007:3:QB:Fichier");
