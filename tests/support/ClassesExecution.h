@@ -20,7 +20,7 @@
 #include <memory>
 #include <utility>
 
-#include "tests/support/FakeTypes.h"
+#include "util/buffers/CVJBufferMark.h"
 #include "util/errors/CXError.h"
 #include "util/strings/CXYString.h"
 #include "util/strings/StrBlock.h"
@@ -30,10 +30,18 @@
 #include "vm/code/CCodeInfo.h"
 #include "vm/context/CContexteExecution.h"
 #include "vm/types/CAttributCommun.h"
+#include "vm/types/CTypeCommun.h"
 #include "vm/utilities/CNomStandardPile.h"
 #include "vm/variables/CInstanceClasse.h"
 
 namespace vj::test {
+
+// The test descriptions alive: each counts itself, so that tests show that
+// the references on them balance.
+inline int& nDescriptionsVivantes() {
+  static int n = 0;
+  return n;
+}
 
 // The code information of a treatment, one object per (identifier, kind),
 // made on the first request; the requests are counted.

@@ -19,7 +19,6 @@
 #include "include/IObjetAPCode.h"
 #include "tests/support/ClassesExecution.h"
 #include "tests/support/EnvironnementVM.h"
-#include "tests/support/FakeTypes.h"
 #include "tests/support/FakeValeursMachine.h"
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
@@ -81,22 +80,12 @@ class CFakeContexteQB : public CContexteQB {
   CThread* m_pclThread = nullptr;
 };
 
-// A serialiser: one holder per instance address.
+// A journal of the component walk's hooks, for the order and refusals of
+// the walk itself (what no format's output shows: the mode and saved
+// description handed to the end hook, every format's walk alike).
 class CFakeSerialise : public CSerialise {
  public:
   virtual ~CFakeSerialise() = default;
-  CManipuleInstance* pclSerialiseInstance(const void* pInstance, CBaseTypeStructure*, int) override {
-    if (m_bEchec) return nullptr;
-    return &m_tabDetenteurs[pInstance];
-  }
-  CManipuleInstance* pclDeserialiseInstance(int, int nGenre, CBaseTypeStructure*) override {
-    m_nDernierGenre = nGenre;
-    return m_bEchec ? nullptr : &m_clLu;
-  }
-  std::map<const void*, CManipuleInstance> m_tabDetenteurs;
-  CManipuleInstance m_clLu;
-  bool m_bEchec = false;
-  int m_nDernierGenre = 0;
 
   // Component objects: every hook is journaled ("classe", "membres", "p
   // Nom", "fin p", "a Nom", "fin membres 7", "fin classe"; reading: "lit

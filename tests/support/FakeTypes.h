@@ -1,6 +1,9 @@
-// Fakes of the descriptions that type descriptors link (arrays, associative
-// arrays, containers, classes) and of the type manager that resolves them in
-// serialised type elements. Header-only: only the machine's tests use them.
+// Stand-ins, for the type element tests only, of what the machine's type
+// manager answers only with a loaded library file and its components: a
+// description linked by key in a simple stored form (with its extended
+// form), enumerations by link number, native classes by full type
+// identifier, words of a newer version accepted, and a manager that cannot
+// make a description. Header-only.
 //
 // A fake description has a key (vbIdentique compares keys), a size, an
 // optional container kind and a simple stored form: u32 key (and in extended
@@ -8,29 +11,21 @@
 // tests show that references balance.
 #pragma once
 
-#include <cstring>
-#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "tests/support/ClassesExecution.h"
 #include "util/buffers/CVJBufferMark.h"
 #include "util/errors/CXError.h"
 #include "util/strings/CTString.h"
 #include "vm/classes/CKLCommunClass.h"
-#include "vm/types/CAssociatifCommun.h"
-#include "vm/types/CKLCommunArray.h"
 #include "vm/types/CBaseTypeStructure.h"
 #include "vm/types/CTypeCommun.h"
 #include "vm/types/IGestType.h"
 
 namespace vj::test {
-
-inline int& nDescriptionsVivantes() {
-  static int n = 0;
-  return n;
-}
 
 class CFakeDescription : public CBaseTypeStructure {
  public:
@@ -107,10 +102,7 @@ class CFakeGestType : public IGestType {
     m_tabTableauxDynamiques.push_back(bDynamique);
     return m_bEchecCreation ? nullptr : new CFakeDescription(0, 0);
   }
-  CKLCommunClass* vpclGetKLClass(const wchar_t* pszNom) override {
-    auto it = m_tabClasses.find(pszNom);
-    return it != m_tabClasses.end() ? it->second : nullptr;
-  }
+  CKLCommunClass* vpclGetKLClass(const wchar_t*) override { return nullptr; }
   CKLCommunClass* vpclCreeStructure() override { return m_bEchecCreation ? nullptr : new CFakeClasse(L""); }
   CKLCommunClass* vpclChercheClasseCompilationDynamique(const wchar_t*) override { return nullptr; }
   CBaseTypeStructure* vpclGetNETClass(const wchar_t*) override { return nullptr; }
@@ -161,13 +153,8 @@ class CFakeGestType : public IGestType {
   const wchar_t* vpszGetNomCompletNET(const CBaseTypeStructure*) override { return L""; }
   CXError* vpclGetErreur() override { return nullptr; }
 
-  // Classes by name: the manager keeps one reference on each.
-  CFakeClasse* pclAjouteClasse(const wchar_t* pszNom) {
-    auto* pcl = new CFakeClasse(pszNom);
-    pcl->AddRef();
-    m_tabClasses[pszNom] = pcl;
-    return pcl;
-  }
+  virtual ~CFakeGestType() = default;
+
   // A native class known by its full type identifier.
   CFakeClasse* pclAjouteNatif(const wchar_t* pszIdentifiant) {
     auto* pcl = new CFakeClasse(L"Natif");
@@ -177,11 +164,7 @@ class CFakeGestType : public IGestType {
     cl.SetTypeStructure(pcl);
     return pcl;
   }
-  virtual ~CFakeGestType() {
-    for (auto& [s, pcl] : m_tabClasses) pcl->Release();
-  }
 
-  std::map<std::wstring, CFakeClasse*> m_tabClasses;
   std::map<std::wstring, CTypeCommun> m_tabNatifs;
   std::map<int, CEnumerationCombinaisonExec*> m_tabEnumerations;
   std::vector<u16> m_tabInconnus;
@@ -189,69 +172,6 @@ class CFakeGestType : public IGestType {
   bool m_bAccepteInconnu = false;
   bool m_bEchecCreation = false;
   int m_nPlateforme = 0;
-};
-
-// An array description as the run-time array would be, written in the
-// simple form. Made with an element type and sizes it also holds elements
-// (storage order, each of the element type's size or the size given), as a
-// debugger dump reads them: its kind, whether it can be taken for reading,
-// and the reads begun and ended.
-//
-//   auto* t = new test::CFakeTableau(CTypeCommun(8), {2, 3});
-//   t->SetElement<i32>(4, 7);   // storage order
-class CFakeTableau : public CKLCommunArray {
- public:
-  CFakeTableau() = default;
-  CFakeTableau(const CTypeCommun& clTypeElement, std::initializer_list<int> tabDim, int nTailleElement = 0) {
-    SetTypeElement(clTypeElement);
-    int n = 1;
-    for (int d : tabDim) {
-      AddDim(d);
-      n *= d;
-    }
-    m_nTaille = nTailleElement > 0 ? nTailleElement : nGetTailleElement();
-    m_nNb = n;
-    m_tabOctets.assign(static_cast<std::size_t>(n) * static_cast<std::size_t>(m_nTaille), 0);
-  }
-  bool vbTypeEtendu(unsigned short, unsigned int) const override { return false; }
-
-  bool vbDebutLectureDump(CVM*) override {
-    if (!m_bLisible) return false;
-    ++m_nDebuts;
-    return true;
-  }
-  void vFinLectureDump() override { ++m_nFins; }
-  int vnGetGenreDump() const override { return m_nGenre; }
-  int vnGetNbElementDump() const override { return m_nNb; }
-  const unsigned char* vpbyGetElementDump(int i) const override {
-    return i >= 0 && i < m_nNb ? m_tabOctets.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(m_nTaille)
-                               : nullptr;
-  }
-  template <typename T>
-  void SetElement(int i, T v) {
-    std::memcpy(m_tabOctets.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(m_nTaille), &v, sizeof v);
-  }
-
-  int m_nGenre = 1;
-  bool m_bLisible = true;  // false: absent or destroyed
-  int m_nDebuts = 0;
-  int m_nFins = 0;
-
- private:
-  int m_nTaille = 0;
-  int m_nNb = 0;
-  std::vector<unsigned char> m_tabOctets;
-};
-
-// A type manager that makes the machine's real array and associative array
-// descriptions, with an error object of its own.
-class CGestTypeDescriptions : public CFakeGestType {
- public:
-  CBaseTypeStructure* vpclCreeTableau(signed char) override { return new CFakeTableau(); }
-  CBaseTypeStructure* vpclCreeAssociatif() override { return new CAssociatifCommun(); }
-  CXError* vpclGetErreur() override { return &m_clErreur; }
-
-  CXError m_clErreur{static_cast<const _stMyModuleInfo*>(nullptr)};
 };
 
 }  // namespace vj::test

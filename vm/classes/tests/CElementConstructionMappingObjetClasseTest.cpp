@@ -16,10 +16,9 @@
 #include "tests/support/FakeItemData.h"
 #include "tests/support/FakeQBContextExtended.h"
 #include "tests/support/FakeStrMemAlloc.h"
-#include "tests/support/FakeTypes.h"
+#include "tests/support/ClassesAssemblees.h"
 #include "tests/support/FakeValeursMachine.h"
 #include "tests/support/ValeursAny.h"
-#include "tests/support/assembleur/EnregistrementClasse.h"
 #include "util/buffers/CVJBufferMark.h"
 #include "util/errors/CXError.h"
 #include "vm/Source/VMstack.h"
@@ -39,51 +38,44 @@
 namespace vj {
 namespace {
 
-using asm_::STClasse;
-using asm_::STMembreClasse;
-
-// A type manager whose classes are run-time classes.
-class CGestStructures final : public test::CFakeGestType {
- public:
-  CGestStructures() { m_nPlateforme = 6; }
-  ~CGestStructures() override {
-    for (auto& [s, pcl] : m_tab) pcl->Release();
-  }
-  CKLCommunClass* vpclGetKLClass(const wchar_t* pszNom) override {
-    auto it = m_tab.find(pszNom);
-    return it != m_tab.end() ? it->second : nullptr;
-  }
-  CKLClass* pclLit(const STClasse& st) {
-    auto* pcl = new CKLClass();
-    pcl->SetNom(st.sNom.c_str());
-    pcl->AddRef();
-    m_tab[st.sNom] = pcl;
-    CVJBufferMark b;
-    asm_::EcritClasse(b, st, 96);
-    b.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
-    return pcl->bDeserialise(b, 0, this) ? pcl : nullptr;
-  }
-  std::map<std::wstring, CKLClass*> m_tab;
-};
-
-STMembreClasse Membre(const wchar_t* pszNom, u32 nOffset) {
-  STMembreClasse st;
-  st.sNom = pszNom;
-  st.wType = 8;
-  for (u32& n : st.anOffset) n = nOffset;
-  return st;
-}
-
-STClasse Classe(const wchar_t* pszNom, u32 nTaille, std::vector<STMembreClasse> tab,
-                std::vector<std::pair<std::wstring, u8>> tabBase = {}, u32 nBase = 0) {
-  STClasse st;
-  st.sNom = pszNom;
-  for (u32& n : st.anTaille) n = nTaille;
-  for (u32& n : st.anBase) n = nBase;
-  st.tabMembre = std::move(tab);
-  st.tabBase = std::move(tabBase);
-  return st;
-}
+// The tests' classes, read by the machine's class loader from an assembled
+// library text. Integer members follow each other from 0 (after the bases'
+// parts); instance sizes are rounded up to 8.
+constexpr const char* kCLASSES_MAPPING_ELEMENT = R"(
+.bloc version=8
+.classe Client code=0x500
+.membre Nom I4
+.membre Teinte I4
+.membre Taille I4
+.membre Poids I4
+.classe Base code=0x510
+.membre Nom I4
+.classe Derivee code=0x520
+.base Base
+.membre Valeur I4
+.classe Double code=0x530
+.membre A I4
+.membre B I4
+.classe Gauche code=0x540
+.membre Nom I4
+.classe Droite code=0x550
+.membre Nom I4
+.classe Deux code=0x560
+.base Gauche
+.base Droite
+.classe A code=0x570
+.membre Nom I4
+.membre Age I4
+.membre Seul I4
+.classe B code=0x580
+.membre Age I4
+.membre Nom I4
+.classe C code=0x590
+.membre Cle I4
+.membre Autre I4
+.classe D code=0x5A0
+.membre X I4
+)";
 
 // Gives member i of the class the mapped name (attribute kind 14).
 void Mappe(CKLClass* pcl, int i, const wchar_t* pszNom) {
@@ -107,7 +99,9 @@ class MappingClasseElement : public ::testing::Test {
     m_qb.m_tabRubriques[L"CLIENT.Taille"] = &m_rubTaille;
     m_qb.m_tabRubriques[L"CLIENT.Couleur"] = &m_rubCouleur;
     m_qb.m_tabListeRubriques[L"CLIENT"] = L"Nom\r\nTaille\r\nCouleur";
+    ASSERT_TRUE(m_clClasses.bCharge(kCLASSES_MAPPING_ELEMENT, nullptr)) << m_clClasses.sErreur();
   }
+  CKLClass* pclClasse(const wchar_t* pszNom) { return m_clClasses.pclClasse(pszNom); }
   CElementConstructionMappingObjetFichier Fichier() {
     return CElementConstructionMappingObjetFichier(m_pclQB, L"CLIENT", nullptr, m_vm.pcl(), &m_clErreur);
   }
@@ -123,13 +117,12 @@ class MappingClasseElement : public ::testing::Test {
   test::CFakeItemData m_rubNom{8, 0};
   test::CFakeItemData m_rubTaille{200, 0};  // a language type that never crosses to a file
   test::CFakeItemData m_rubCouleur{8, 0};
-  CGestStructures m_gest;
+  test::CClassesAssemblees m_clClasses{m_env.m_clContexte};
   CXError m_clErreur{&gstMyModuleInfo0};
 };
 
 TEST_F(MappingClasseElement, AClassAndAFileMapBothWaysThroughOnePairBuiltOnce) {
-  CKLClass* pcl = m_gest.pclLit(Classe(L"Client", 16, {Membre(L"Nom", 0), Membre(L"Teinte", 4), Membre(L"Taille", 8),
-                                                        Membre(L"Poids", 12)}));
+  CKLClass* pcl = pclClasse(L"Client");
   ASSERT_NE(pcl, nullptr);
   Mappe(pcl, 1, L"Couleur");
   m_rubCouleur.m_bCleComposee = true;  // computed by the engine: read, never written
@@ -224,11 +217,11 @@ TEST_F(MappingClasseElement, AnArrayItemTakesAnotherElementByElementAsFarAsBothG
 }
 
 TEST_F(MappingClasseElement, ADerivedMemberWinsOverItsBaseUnderOneName) {
-  CKLClass* pclBase = m_gest.pclLit(Classe(L"Base", 8, {Membre(L"Nom", 0)}));
+  CKLClass* pclBase = pclClasse(L"Base");
   ASSERT_NE(pclBase, nullptr);
-  // The base part first (8 bytes), then the class's own member at 0 of
-  // its own part: 8 in the instance.
-  CKLClass* pclDerivee = m_gest.pclLit(Classe(L"Derivee", 16, {Membre(L"Valeur", 0)}, {{L"Base", 2}}, 8));
+  // The base part first (8 bytes), then the class's own member: 8 in the
+  // instance.
+  CKLClass* pclDerivee = pclClasse(L"Derivee");
   ASSERT_NE(pclDerivee, nullptr);
   Mappe(pclDerivee, 0, L"Nom");
   CElementConstructionMappingObjetClasse clClasse(pclDerivee);
@@ -252,14 +245,14 @@ TEST_F(MappingClasseElement, ADerivedMemberWinsOverItsBaseUnderOneName) {
 TEST_F(MappingClasseElement, ANameMappedTwiceByOneClassOrByUnrelatedClassesRefusesTheFilling) {
   auto clFichier = Fichier();
   // One class, two members under one name: 2456.
-  CKLClass* pclDouble = m_gest.pclLit(Classe(L"Double", 8, {Membre(L"A", 0), Membre(L"B", 4)}));
+  CKLClass* pclDouble = pclClasse(L"Double");
   ASSERT_NE(pclDouble, nullptr);
   Mappe(pclDouble, 0, L"Nom");
   Mappe(pclDouble, 1, L"NOM");
   // Two unrelated bases, each with a member of that name: 2457.
-  ASSERT_NE(m_gest.pclLit(Classe(L"Gauche", 8, {Membre(L"Nom", 0)})), nullptr);
-  ASSERT_NE(m_gest.pclLit(Classe(L"Droite", 8, {Membre(L"Nom", 0)})), nullptr);
-  CKLClass* pclDeux = m_gest.pclLit(Classe(L"Deux", 16, {}, {{L"Gauche", 2}, {L"Droite", 2}}, 16));
+  ASSERT_NE(pclClasse(L"Gauche"), nullptr);
+  ASSERT_NE(pclClasse(L"Droite"), nullptr);
+  CKLClass* pclDeux = pclClasse(L"Deux");
   ASSERT_NE(pclDeux, nullptr);
   const std::pair<CKLClass*, unsigned int> tabCas[] = {{pclDouble, ERR_VM_MAPPING_NOM_DOUBLE},
                                                        {pclDeux, ERR_VM_MAPPING_NOM_CLASSES}};
@@ -276,11 +269,11 @@ TEST_F(MappingClasseElement, ANameMappedTwiceByOneClassOrByUnrelatedClassesRefus
 }
 
 TEST_F(MappingClasseElement, ClassToClassTheMappingClassDrivesAndTwoOfThemAre2454) {
-  CKLClass* pclA = m_gest.pclLit(Classe(L"A", 12, {Membre(L"Nom", 0), Membre(L"Age", 4), Membre(L"Seul", 8)}));
-  CKLClass* pclB = m_gest.pclLit(Classe(L"B", 8, {Membre(L"Age", 0), Membre(L"Nom", 4)}));
-  CKLClass* pclC = m_gest.pclLit(Classe(L"C", 8, {Membre(L"Cle", 0), Membre(L"Autre", 4)}));
+  CKLClass* pclA = pclClasse(L"A");
+  CKLClass* pclB = pclClasse(L"B");
+  CKLClass* pclC = pclClasse(L"C");
   ASSERT_TRUE(pclA != nullptr && pclB != nullptr && pclC != nullptr);
-  unsigned char abyA[12] = {};
+  unsigned char abyA[16] = {};
   unsigned char abyB[8] = {};
   Ecrit(abyA, 0, 1);
   Ecrit(abyA, 4, 2);
@@ -326,7 +319,7 @@ TEST_F(MappingClasseElement, ClassToClassTheMappingClassDrivesAndTwoOfThemAre245
   EXPECT_EQ(nLit(abyC, 0), 1);
   EXPECT_EQ(nLit(abyC, 4), 77);  // no counterpart of its own name in A
   // Both declaring mapping names: 2454.
-  CKLClass* pclD = m_gest.pclLit(Classe(L"D", 4, {Membre(L"X", 0)}));
+  CKLClass* pclD = pclClasse(L"D");
   ASSERT_NE(pclD, nullptr);
   Mappe(pclD, 0, L"Nom");
   CElementConstructionMappingObjetClasse clD(pclD);
@@ -420,8 +413,8 @@ TEST_F(MappingClasseElement, AClassArrayOfThreeAndAnArrayItemOfFiveCopyAsFarAsBo
 // mapping of objects); a value that maps nothing is no instance (2407), and
 // the instance keeps its members.
 TEST_F(MappingClasseElement, AnInstanceVariableTakesAnotherClasssValueMemberByMember) {
-  CKLClass* pclA = m_gest.pclLit(Classe(L"A", 12, {Membre(L"Nom", 0), Membre(L"Age", 4), Membre(L"Seul", 8)}));
-  CKLClass* pclB = m_gest.pclLit(Classe(L"B", 8, {Membre(L"Age", 0), Membre(L"Nom", 4)}));
+  CKLClass* pclA = pclClasse(L"A");
+  CKLClass* pclB = pclClasse(L"B");
   ASSERT_TRUE(pclA != nullptr && pclB != nullptr);
   CInstanceClasse* pclInstance = pclB->pclInitInstance(1, L"b", m_vm.pcl(), &m_clErreur);
   ASSERT_NE(pclInstance, nullptr) << m_clErreur.pszGetUserMessage();
@@ -429,7 +422,7 @@ TEST_F(MappingClasseElement, AnInstanceVariableTakesAnotherClasssValueMemberByMe
   CTypeCommun clType(37);
   clType.SetTypeStructure(pclB);
   CVariable* pclVariable = CVariable::s_pclCreeVarTemp(clType, tabMots, nullptr, nullptr, 0);
-  unsigned char abyA[12] = {};
+  unsigned char abyA[16] = {};
   Ecrit(abyA, 0, 1);
   Ecrit(abyA, 4, 2);
   Ecrit(abyA, 8, 3);

@@ -13,7 +13,6 @@
 
 #include "tests/support/FakeClasseExecution.h"
 #include "tests/support/FakeClasses.h"
-#include "tests/support/FakeTypes.h"
 #include "tests/support/assembleur/EnregistrementClasse.h"
 #include "tests/support/JournalEnregistreur.h"
 #include "tests/support/MachineLocale.h"
@@ -21,6 +20,7 @@
 #include "util/buffers/CVJBufferMark.h"
 #include "vm/classes/CGestPOOExec.h"
 #include "vm/context/CChargeClasseCollection.h"
+#include "vm/context/CContexteExecution.h"
 #include "vm/context/CElementExecution.h"
 #include "vm/context/CFichierVJLPhysique.h"
 #include "vm/module/ErrorDef0.h"
@@ -33,15 +33,20 @@ namespace {
 
 using CClasseJournal = test::CFakeClasseExecution<CKLClass>;
 
-// Class records by name; each class made for the element its test gives
-// (library file of that element), and structures made on request.
-class CSource : public CGestPOOExec::ISource, public test::CFakeGestType {
+// Class records by name, read against the type manager of an element of an
+// execution context whose class loader is the one under test; each class
+// made for the element its test gives (library file of that element), and
+// structures made on request.
+class CSource : public CGestPOOExec::ISource {
  public:
   CSource() : m_clGest(this) {
-    m_nPlateforme = 6;
     m_stJournal.pstModule = &gstMyModuleInfo0;
+    m_clContexte.SetGestPOO(&m_clGest);
   }
-  ~CSource() override { m_clGest.Term(); }
+  ~CSource() {
+    m_clGest.Term();
+    m_clContexte.SetGestPOO(nullptr);
+  }
 
   CKLClass* vpclCreeClasse(const wchar_t* pszNom, CSimpleBuffer& clDescription, IGestType*& piGestType,
                            CXError* pclErreur) override {
@@ -54,7 +59,7 @@ class CSource : public CGestPOOExec::ISource, public test::CFakeGestType {
     asm_::EcritClasse(b, it->second, 96);
     clDescription.SetSize(static_cast<unsigned long>(b.dwGetSize()));
     std::memcpy(clDescription.pGetData(), b.pGetBuffer(), b.dwGetSize());
-    piGestType = this;
+    piGestType = &m_clTypes;
     auto* pcl = new CClasseJournal(&m_stJournal);
     pcl->InitChargement(&m_clGest, pclElement(pszNom), nullptr, 24);
     pcl->AddRef();
@@ -79,7 +84,6 @@ class CSource : public CGestPOOExec::ISource, public test::CFakeGestType {
     return m_clGest.bDecritStructure(L"Elem.Point", nullptr, b, static_cast<u32>(b.dwGetSize()));
   }
   CGestPOOExec* vpclGetGestParentComposantInterne() override { return m_pclParent; }
-  CKLCommunClass* vpclGetKLClass(const wchar_t* pszNom) override { return m_clGest.pclGetKLClass(pszNom); }
 
   void Ajoute(const wchar_t* pszNom, std::vector<std::pair<std::wstring, u8>> tabBase = {}) {
     asm_::STClasse st;
@@ -117,6 +121,8 @@ class CSource : public CGestPOOExec::ISource, public test::CFakeGestType {
   std::map<std::wstring, std::unique_ptr<CElementExecution>> m_tabElement;
   test::STJournalClasse m_stJournal;
   CGestPOOExec m_clGest;
+  CContexteExecution m_clContexte;
+  CElementExecution m_clTypes{&m_clContexte, nullptr, nullptr};
   CGestPOOExec* m_pclComposant = nullptr;
   CGestPOOExec* m_pclParent = nullptr;
   std::vector<std::wstring> m_tabForces;

@@ -10,21 +10,26 @@
 #include <string>
 
 #include "tests/support/FakeClasses.h"
-#include "tests/support/FakeTypes.h"
 #include "tests/support/assembleur/EnregistrementClasse.h"
 #include "util/buffers/CSimpleBuffer.h"
 #include "util/buffers/CVJBufferMark.h"
+#include "vm/context/CContexteExecution.h"
+#include "vm/context/CElementExecution.h"
 #include "vm/module/ErrorDef0.h"
 
 namespace vj {
 namespace {
 
-// Class records by name; the type manager resolves bases through the
-// loader under test.
-class CSource : public CGestPOOExec::ISource, public test::CFakeGestType {
+// Class records by name, read against the type manager of an element of
+// an execution context whose class loader is the one under test: it
+// resolves bases through that loader.
+class CSource : public CGestPOOExec::ISource {
  public:
-  CSource() : m_clGest(this) { m_nPlateforme = 6; }
-  ~CSource() override { m_clGest.Term(); }
+  CSource() : m_clGest(this) { m_clContexte.SetGestPOO(&m_clGest); }
+  ~CSource() {
+    m_clGest.Term();
+    m_clContexte.SetGestPOO(nullptr);
+  }
 
   CKLClass* vpclCreeClasse(const wchar_t* pszNom, CSimpleBuffer& clDescription, IGestType*& piGestType,
                            CXError* pclErreur) override {
@@ -38,7 +43,7 @@ class CSource : public CGestPOOExec::ISource, public test::CFakeGestType {
     asm_::EcritClasse(b, it->second, 96);
     clDescription.SetSize(static_cast<unsigned long>(b.dwGetSize()));
     std::memcpy(clDescription.pGetData(), b.pGetBuffer(), b.dwGetSize());
-    piGestType = this;
+    piGestType = &m_clTypes;
     auto* pcl = new test::CClasseDeuxMembres(L"");
     pcl->AddRef();
     return pcl;
@@ -46,7 +51,6 @@ class CSource : public CGestPOOExec::ISource, public test::CFakeGestType {
   CGestPOOExec* vpclGetGestComposant(const wchar_t* pszNom, CXError*) override {
     return m_pclComposant != nullptr && std::wstring(pszNom) == L"Composant" ? m_pclComposant : nullptr;
   }
-  CKLCommunClass* vpclGetKLClass(const wchar_t* pszNom) override { return m_clGest.pclGetKLClass(pszNom); }
 
   void Ajoute(const wchar_t* pszNom, std::vector<std::pair<std::wstring, u8>> tabBase = {}, u16 wFin = 0x1C1A) {
     asm_::STClasse st;
@@ -59,6 +63,8 @@ class CSource : public CGestPOOExec::ISource, public test::CFakeGestType {
 
   std::map<std::wstring, asm_::STClasse> m_tabRecord;
   CGestPOOExec m_clGest;
+  CContexteExecution m_clContexte;
+  CElementExecution m_clTypes{&m_clContexte, nullptr, nullptr};
   CGestPOOExec* m_pclComposant = nullptr;
   int m_nCreations = 0;
 };

@@ -2,8 +2,11 @@
 // lookups over filled descriptions.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "tests/support/ClassesExecution.h"
-#include "tests/support/FakeTypes.h"
+#include "tests/support/ClassesAssemblees.h"
+#include "tests/support/EnvironnementVM.h"
 #include "vm/context/CElementExecution.h"
 #include "tests/support/ValeursAny.h"
 #include "tests/support/assembleur/EnregistrementClasse.h"
@@ -21,14 +24,6 @@ using asm_::STMembreClasse;
 
 // The type manager of a library file (platform 6).
 using CGest = CElementExecution;
-
-// A type manager that finds the hierarchy's classes by name, on platform 6
-// as a library file's: the real one finds them through the class loader
-// of a loaded library file.
-class CGestHierarchie : public test::CFakeGestType {
- public:
-  CGestHierarchie() { m_nPlateforme = 6; }
-};
 
 STMembreClasse Membre(const wchar_t* psz, u8 nAcces, u32 nOffset, i32 nSection = -1) {
   STMembreClasse m;
@@ -222,34 +217,31 @@ TEST(CKLCommunClassLecture, ConstructeurEtDestructeurParLeurGenre) {
 // ---- Lookups ----------------------------------------------------------------------------
 
 // Racine (members R public, P private, G public static) <- Milieu (through
-// the inheritance given) <- Feuille (public).
+// the inheritance given) <- Feuille (public), read by the machine's class
+// loader from an assembled library text. Racine's part is 8 bytes, Milieu's
+// 8 + 4 rounded up to 16.
 class CHierarchie : public ::testing::Test {
  protected:
   void Construit(u8 nHeritageMilieu) {
-    STClasse r;
-    r.sNom = L"Racine";
-    for (u32& s : r.anTaille) s = 8;
-    r.tabMembre = {Membre(L"R", 2, 0), Membre(L"P", 8, 4), Membre(L"G", 2 | 0x40, 0)};
-    m_pclRacine = m_gest.pclAjouteClasse(L"Racine");
-    ASSERT_TRUE(bLit(*m_pclRacine, r, 96, &m_gest));
-
-    STClasse m;
-    m.sNom = L"Milieu";
-    for (u32& s : m.anTaille) s = 12;
-    for (u32& s : m.anBase) s = 8;
-    m.tabBase = {{L"Racine", nHeritageMilieu}};
-    m.tabMembre = {Membre(L"M", 2, 0)};
-    m_pclMilieu = m_gest.pclAjouteClasse(L"Milieu");
-    ASSERT_TRUE(bLit(*m_pclMilieu, m, 96, &m_gest));
-
-    STClasse f;
-    f.sNom = L"Feuille";
-    for (u32& s : f.anTaille) s = 16;
-    for (u32& s : f.anBase) s = 12;
-    f.tabBase = {{L"Milieu", 2}};
-    f.tabMembre = {Membre(L"F", 2, 0)};
-    m_pclFeuille = m_gest.pclAjouteClasse(L"Feuille");
-    ASSERT_TRUE(bLit(*m_pclFeuille, f, 96, &m_gest));
+    const std::string sTexte = R"(
+.bloc version=8
+.classe Racine code=0x500
+.membre R I4
+.membre P I4 acces=8
+.membre G I4 statique
+.classe Milieu code=0x600
+.base Racine acces=)" + std::to_string(nHeritageMilieu) +
+                               R"(
+.membre M I4
+.classe Feuille code=0x700
+.base Milieu
+.membre F I4
+)";
+    ASSERT_TRUE(m_clClasses.bCharge(sTexte, nullptr)) << m_clClasses.sErreur();
+    m_pclRacine = m_clClasses.pclClasse(L"Racine");
+    m_pclMilieu = m_clClasses.pclClasse(L"Milieu");
+    m_pclFeuille = m_clClasses.pclClasse(L"Feuille");
+    ASSERT_TRUE(m_pclRacine != nullptr && m_pclMilieu != nullptr && m_pclFeuille != nullptr);
   }
   u8 nAccesMembre(CKLCommunClass& cl, const wchar_t* psz, u8 nVue) {
     CNomStandardPile clNom(psz);
@@ -257,10 +249,11 @@ class CHierarchie : public ::testing::Test {
     return cl.vpclGetMembre(clNom, n, 0) != nullptr ? n : 0xFF;
   }
 
-  CGestHierarchie m_gest;
-  test::CFakeClasse* m_pclRacine = nullptr;
-  test::CFakeClasse* m_pclMilieu = nullptr;
-  test::CFakeClasse* m_pclFeuille = nullptr;
+  test::CEnvironnementVM m_env;
+  test::CClassesAssemblees m_clClasses{m_env.m_clContexte};
+  CKLCommunClass* m_pclRacine = nullptr;
+  CKLCommunClass* m_pclMilieu = nullptr;
+  CKLCommunClass* m_pclFeuille = nullptr;
 };
 
 TEST_F(CHierarchie, AccesAuTraversDUnHeritageProtege) {
@@ -295,14 +288,14 @@ TEST_F(CHierarchie, OffsetsDesMembresParLesBases) {
   EXPECT_EQ(nOffset, 4u);
   EXPECT_EQ(nSection, -1);
   EXPECT_EQ(pclProprietaire, nullptr);
-  // F: Feuille's own part starts after its bases (12).
+  // F: Feuille's own part starts after its bases (16).
   ASSERT_TRUE(m_pclFeuille->_bGetInfoMembre(L"F", &nOffset, &nSection, nullptr, &pclProprietaire, nullptr));
-  EXPECT_EQ(nOffset, 12u);
+  EXPECT_EQ(nOffset, 16u);
   // A static member keeps its offset and names its owner.
   ASSERT_TRUE(m_pclFeuille->_bGetInfoMembre(L"G", &nOffset, &nSection, nullptr, &pclProprietaire, nullptr));
   EXPECT_EQ(nOffset, 0u);
   EXPECT_EQ(pclProprietaire, m_pclRacine);
-  EXPECT_EQ(m_pclFeuille->nGetTailleBase(), 12);
+  EXPECT_EQ(m_pclFeuille->nGetTailleBase(), 16);
   EXPECT_EQ(m_pclFeuille->pclGetBaseClass(m_pclMilieu)->nOffset, 0u);
 }
 

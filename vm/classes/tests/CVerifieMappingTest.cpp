@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "tests/support/FakeClasses.h"
-#include "tests/support/FakeTypes.h"
-#include "tests/support/assembleur/EnregistrementClasse.h"
+#include "tests/support/ClassesAssemblees.h"
+#include "tests/support/EnvironnementVM.h"
 #include "util/buffers/CVJBufferMark.h"
 #include "util/errors/CXError.h"
 #include "vm/Source/VMstack.h"
@@ -23,42 +23,32 @@
 namespace vj {
 namespace {
 
-using asm_::STClasse;
-
-class CGest : public test::CFakeGestType {
- public:
-  CGest() { m_nPlateforme = 6; }
-};
-
-bool bLit(CKLCommunClass& cl, const STClasse& st, IGestType* piGest) {
-  CVJBufferMark b;
-  asm_::EcritClasse(b, st, 96);
-  b.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
-  return cl.bDeserialise(b, 0, piGest);
-}
+// Base, Derivee : Base and an unrelated Autre, read by the machine's class
+// loader from an assembled library text.
+constexpr const char* kCLASSES_VERIFIE_MAPPING = R"(
+.bloc version=8
+.classe Base code=0x500
+.membre Nom I4
+.classe Derivee code=0x600
+.base Base
+.membre Teinte I4
+.classe Autre code=0x700
+.membre Nom I4
+)";
 
 class VerifieMapping : public ::testing::Test {
  protected:
   void SetUp() override {
-    STClasse r;
-    r.sNom = L"Base";
-    for (u32& s : r.anTaille) s = 8;
-    m_pclBase = m_gest.pclAjouteClasse(L"Base");
-    ASSERT_TRUE(bLit(*m_pclBase, r, &m_gest));
-    STClasse d;
-    d.sNom = L"Derivee";
-    for (u32& s : d.anTaille) s = 16;
-    for (u32& s : d.anBase) s = 8;
-    d.tabBase = {{L"Base", 2}};
-    m_pclDerivee = m_gest.pclAjouteClasse(L"Derivee");
-    ASSERT_TRUE(bLit(*m_pclDerivee, d, &m_gest));
-    STClasse a;
-    a.sNom = L"Autre";
-    for (u32& s : a.anTaille) s = 8;
-    m_pclAutre = m_gest.pclAjouteClasse(L"Autre");
-    ASSERT_TRUE(bLit(*m_pclAutre, a, &m_gest));
+    ASSERT_TRUE(m_clClasses.bCharge(kCLASSES_VERIFIE_MAPPING, nullptr)) << m_clClasses.sErreur();
+    m_pclBase = m_clClasses.pclClasse(L"Base");
+    m_pclDerivee = m_clClasses.pclClasse(L"Derivee");
+    m_pclAutre = m_clClasses.pclClasse(L"Autre");
+    ASSERT_NE(m_pclBase, nullptr);
+    ASSERT_NE(m_pclDerivee, nullptr);
+    ASSERT_NE(m_pclAutre, nullptr);
   }
-  CGest m_gest;
+  test::CEnvironnementVM m_env;
+  test::CClassesAssemblees m_clClasses{m_env.m_clContexte};
   CKLCommunClass* m_pclBase = nullptr;
   CKLCommunClass* m_pclDerivee = nullptr;
   CKLCommunClass* m_pclAutre = nullptr;

@@ -11,6 +11,12 @@
 #include "vm/components/CGestComposante.h"
 #include "vm/components/CObjetDINO.h"
 #include "vm/components/IObjetDINO.h"
+#include "vm/Source/VMstack.h"
+#include "vm/module/ErrorDef0.h"
+#include "vm/serialise/CSerialiseXML.h"
+#include "util/errors/CXError.h"
+
+#include <string>
 
 namespace vj {
 namespace {
@@ -171,6 +177,59 @@ TEST_F(ObjetsDINO, ObjectsAreWrittenMemberByMemberByTheirSerialisedRecords) {
   st.clComposante.m_eFormatPropre = ISerialiseObjetComposante::FORMAT_BINAIRE;
   EXPECT_TRUE(st.pclObjet->bSerialisationSpecifique(ISerialiseObjetComposante::FORMAT_BINAIRE));
   EXPECT_FALSE(st.pclObjet->bSerialisationSpecifique(ISerialiseObjetComposante::FORMAT_XML));
+}
+
+// An object whose serialised properties read as 5 (Nom) and 7 (Taille),
+// but the one named m_sIllisible, which cannot be read; each accessor is an
+// object that holds no elements.
+class CObjetLisibleDINO final : public CObjetDINO {
+ public:
+  explicit CObjetLisibleDINO(CClasseDINOExec* pclClasse) : CObjetDINO(pclClasse, true) {}
+  bool vbEmpilePropriete(const STElementDINO& cl, CSLevel* pclNiveau, CVM*, CXError*) override {
+    if (cl.sNom == m_sIllisible) return false;
+    pclNiveau->SetTypeSimple(8, false);
+    pclNiveau->Ecrit<i32>(cl.sNom == L"Nom" ? 5 : 7);
+    return true;
+  }
+  IObjetBase* vpiGetAccesseurIndice(int, CVM*, CXError*) override {
+    IObjetBase* pi = &m_clVide;
+    pi->vAddRef();
+    return pi;
+  }
+  test::CFakeObjetComposanteDINO m_clVide{nullptr};
+  std::wstring m_sIllisible;
+};
+
+// The generic walk seen through the XML serialiser's own text: the class's
+// element, its serialised properties in their order, then its serialised
+// accessors, then the element's end; a property that cannot be read stops
+// the walk, what was written before it staying.
+TEST_F(ObjetsDINO, TheXMLTextShowsTheWalksOrderAndWhereARefusalStopsIt) {
+  CXError clErreur(&gstMyModuleInfo0);
+  auto* pclObjet = new CObjetLisibleDINO(m_pclClasse);
+  {
+    CSerialiseXML cl(0, nullptr, nullptr, &clErreur);
+    cl.InitGeneration();
+    ASSERT_TRUE(m_pclClasse->bFonctionSerialise(&cl, pclObjet, 0)) << clErreur.pszGetDebugMessage();
+    const std::string& s = cl.sGetTexte();
+    std::size_t nAvant = 0;
+    for (const char* psz : {"<Boite>", "<Nom>5</Nom>", "<Taille>7</Taille>", "<Liste/>", "</Boite>"}) {
+      const std::size_t n = s.find(psz);
+      ASSERT_NE(n, std::string::npos) << psz << " in " << s;
+      EXPECT_GE(n, nAvant) << psz << " in " << s;
+      nAvant = n;
+    }
+    for (const char* psz : {"Couleur", "Interne", "Vue"}) EXPECT_EQ(s.find(psz), std::string::npos) << s;
+  }
+  pclObjet->m_sIllisible = L"Taille";
+  CSerialiseXML cl(0, nullptr, nullptr, &clErreur);
+  cl.InitGeneration();
+  EXPECT_FALSE(m_pclClasse->bFonctionSerialise(&cl, pclObjet, 0));
+  const std::string& s = cl.sGetTexte();
+  EXPECT_NE(s.find("<Nom>5</Nom>"), std::string::npos) << s;
+  EXPECT_EQ(s.find("<Taille"), std::string::npos) << s;
+  EXPECT_EQ(s.find("<Liste"), std::string::npos) << s;
+  pclObjet->vRelease();
 }
 
 TEST_F(ObjetsDINO, ObjectsAreReadBackByTheSameMembers) {

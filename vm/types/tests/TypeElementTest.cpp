@@ -4,42 +4,52 @@
 
 #include <string>
 
+#include "tests/support/ClassesAssemblees.h"
+#include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeTypes.h"
 #include "tests/support/Octets.h"
 #include "util/buffers/CVJBufferMark.h"
+#include "util/errors/CXError.h"
+#include "vm/classes/CKLClass.h"
+#include "vm/classes/CKLCommunClass.h"
+#include "vm/context/CElementExecution.h"
 #include "vm/types/CTypeCommun.h"
 #include "vm/types/TypeElement.h"
 
 namespace vj {
 namespace {
 
-using test::CFakeClasse;
 using test::CFakeDescription;
 using test::CFakeGestType;
 using test::Hex;
 using test::nDescriptionsVivantes;
 
+// The elements are written and read against the machine's type manager (a
+// library file's element, platform 6). The descriptions it links by key
+// and the enumerations by number go through a stand-in (m_gestCles), as no
+// element without a loaded library file has them.
 class TypeElementTest : public test::CTestAllocateurCompte {
  protected:
   void TearDown() override {
-    m_gest.~CFakeGestType();
-    new (&m_gest) CFakeGestType();
+    m_gestCles.~CFakeGestType();
+    new (&m_gestCles) CFakeGestType();
     EXPECT_EQ(nDescriptionsVivantes(), 0);
     CTestAllocateurCompte::TearDown();
   }
 
-  std::string Ecrit(const CTypeCommun& cl, unsigned int nOptions = 0, const CBaseTypeStructure* pclEcrite = nullptr) {
+  std::string Ecrit(const CTypeCommun& cl, unsigned int nOptions = 0, const CBaseTypeStructure* pclEcrite = nullptr,
+                    IGestType* piGest = nullptr) {
     CVJBufferMark b;
-    cl.SerialiseTypeElement(b, nOptions, &m_gest, pclEcrite);
+    cl.SerialiseTypeElement(b, nOptions, piGest != nullptr ? piGest : &m_gest, pclEcrite);
     return Hex(b.pGetBuffer(), b.dwGetSize());
   }
   // Reads one element from the bytes; the cursor's final place in *pnFin.
   bool bLit(const std::string& sOctets, CTypeCommun& cl, unsigned int nOptions = 0,
-            CBaseTypeStructure* pclLue = nullptr, u64* pnFin = nullptr) {
+            CBaseTypeStructure* pclLue = nullptr, u64* pnFin = nullptr, IGestType* piGest = nullptr) {
     CVJBufferMark b;
     b.SetAll(sOctets.data(), sOctets.size());
-    const bool bOk = cl.bDeserialiseTypeElement(b, nOptions, &m_gest, pclLue);
+    const bool bOk = cl.bDeserialiseTypeElement(b, nOptions, piGest != nullptr ? piGest : &m_gest, pclLue);
     if (pnFin != nullptr) *pnFin = b.dwGetOffset();
     return bOk;
   }
@@ -49,7 +59,8 @@ class TypeElementTest : public test::CTestAllocateurCompte {
     return s;
   }
 
-  CFakeGestType m_gest;
+  CElementExecution m_gest;
+  CFakeGestType m_gestCles;
 };
 
 TEST_F(TypeElementTest, KnownBytesOfSimpleElements) {
@@ -84,21 +95,22 @@ TEST_F(TypeElementTest, OptionsWidenAndNarrow) {
   struct {
     std::string sOctets;
     unsigned int nOptions;
-    int nPlateforme;
     u16 wAttendu;
     u32 dwExtra;
   } cas[] = {
-      {Octets({19, 0}), 0x100, 0, 16, 0},          {Octets({19, 0}), 0, 0, 19, 0},
-      {Octets({19, 0}), 0x80, 3, 16, 0},           {Octets({19, 0}), 0x80, 2, 19, 0},
-      {Octets({78, 0, 5, 0, 0, 0}), 0x100, 0, 16, 5}, {Octets({78, 0, 5, 0, 0, 0}), 0, 0, 19, 5},
-      {Octets({78, 0, 5, 0, 0, 0}), 0x80, 1, 16, 5},  {Octets({77, 0, 9, 0, 0, 0}), 0, 0, 28, 9},
-      {Octets({17, 0}), 0x100, 0, 81, 0},          {Octets({128, 0}), 0x100, 0, 24, 0},
-      {Octets({129, 0}), 0x100, 0, 25, 0},         {Octets({134, 0}), 0x100, 0, 20, 0},
-      {Octets({24, 0}), 0x200, 0, 128, 0},         {Octets({25, 0}), 0x200, 0, 129, 0},
-      {Octets({20, 0}), 0x200, 0, 134, 0},         {Octets({20, 0}), 0x100, 0, 20, 0},
+      // Option 0x80 widens ANSI strings only on a platform forced to 1 or
+      // 3; the machine's type manager forces 6, on which it keeps them.
+      {Octets({19, 0}), 0x100, 16, 0},          {Octets({19, 0}), 0, 19, 0},
+      {Octets({19, 0}), 0x80, 19, 0},           {Octets({78, 0, 5, 0, 0, 0}), 0x80, 19, 5},
+      {Octets({78, 0, 5, 0, 0, 0}), 0x100, 16, 5}, {Octets({78, 0, 5, 0, 0, 0}), 0, 19, 5},
+      {Octets({77, 0, 9, 0, 0, 0}), 0, 28, 9},
+      {Octets({17, 0}), 0x100, 81, 0},          {Octets({128, 0}), 0x100, 24, 0},
+      {Octets({129, 0}), 0x100, 25, 0},         {Octets({134, 0}), 0x100, 20, 0},
+      {Octets({24, 0}), 0x200, 128, 0},         {Octets({25, 0}), 0x200, 129, 0},
+      {Octets({20, 0}), 0x200, 134, 0},         {Octets({20, 0}), 0x100, 20, 0},
   };
+  ASSERT_EQ(m_gest.veForcePlateforme(), 6);
   for (const auto& c : cas) {
-    m_gest.m_nPlateforme = c.nPlateforme;
     CTypeCommun cl;
     ASSERT_TRUE(bLit(c.sOctets, cl, c.nOptions)) << Hex(c.sOctets.data(), c.sOctets.size());
     EXPECT_EQ(cl.wGetType(), c.wAttendu) << Hex(c.sOctets.data(), c.sOctets.size()) << " options " << c.nOptions;
@@ -107,7 +119,10 @@ TEST_F(TypeElementTest, OptionsWidenAndNarrow) {
 }
 
 TEST_F(TypeElementTest, MemberOfItsOwnDynamicStructure) {
-  auto* pclStructure = new CFakeClasse(L"Noeud");
+  // A structure as the machine's type manager makes one (no reference yet).
+  CKLCommunClass* pclStructure = m_gest.vpclCreeStructure();
+  ASSERT_NE(pclStructure, nullptr);
+  pclStructure->SetNom(L"Noeud");
   CTypeCommun clStructure(0x1024);
   clStructure.SetTypeStructure(pclStructure);
   EXPECT_EQ(Ecrit(clStructure, 0, pclStructure), "24 11");
@@ -126,80 +141,94 @@ TEST_F(TypeElementTest, DescriptionsInSimpleAndExtendedForms) {
   auto* pclTableau = new CFakeDescription(0x0A0B0C0D);
   CTypeCommun clTableau(0x1022);
   clTableau.SetTypeStructure(pclTableau);
-  EXPECT_EQ(Ecrit(clTableau), "22 10 0D 0C 0B 0A");
+  EXPECT_EQ(Ecrit(clTableau, 0, nullptr, &m_gestCles), "22 10 0D 0C 0B 0A");
   CTypeCommun clLu;
-  ASSERT_TRUE(bLit(Octets({0x22, 0x10, 0x0D, 0x0C, 0x0B, 0x0A}), clLu));
+  ASSERT_TRUE(bLit(Octets({0x22, 0x10, 0x0D, 0x0C, 0x0B, 0x0A}), clLu, 0, nullptr, nullptr, &m_gestCles));
   EXPECT_TRUE(CTypeCommun::s_bIdentique(clLu, clTableau));
-  EXPECT_EQ(m_gest.m_tabTableauxDynamiques.back(), 1);
+  EXPECT_EQ(m_gestCles.m_tabTableauxDynamiques.back(), 1);
 
   // Extended form: 87, then a section {L, word, description}.
   pclTableau->m_bEtendu = true;
-  EXPECT_EQ(Ecrit(clTableau), "57 00 0A 00 00 00 22 10 0D 0C 0B 0A");
+  EXPECT_EQ(Ecrit(clTableau, 0, nullptr, &m_gestCles), "57 00 0A 00 00 00 22 10 0D 0C 0B 0A");
   CTypeCommun clEtendu;
   u64 nFin = 0;
   ASSERT_TRUE(bLit(Octets({0x57, 0, 0x0A, 0, 0, 0, 0x22, 0x10, 0x0D, 0x0C, 0x0B, 0x0A, 0x99}), clEtendu, 0, nullptr,
-                   &nFin));
+                   &nFin, &m_gestCles));
   EXPECT_EQ(clEtendu.wGetType(), 0x1022);
   EXPECT_EQ(static_cast<CFakeDescription*>(clEtendu.pclGetTypeStructure())->m_nLongueurEtendue, 4u);
   EXPECT_EQ(nFin, 12u);
 
-  // A structure, then a class by its name.
-  auto* pclClient = m_gest.pclAjouteClasse(L"Client");
-  CTypeCommun clInstance(37);
-  clInstance.SetTypeStructure(pclClient);
-  CVJBufferMark b;
-  clInstance.SerialiseTypeElement(b, 0, &m_gest, nullptr);
-  b.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
-  CTypeCommun clInstanceLue;
-  ASSERT_TRUE(clInstanceLue.bDeserialiseTypeElement(b, 0, &m_gest, nullptr));
-  EXPECT_EQ(clInstanceLue.pclGetTypeStructure(), pclClient);
-  EXPECT_EQ(pclClient->nGetCompteur(), 3);  // the manager, the written and the read descriptors
+  // A class by its name, found again through the class loader of the
+  // execution context of the element that reads it.
+  {
+    test::CEnvironnementVM env;
+    test::CClassesAssemblees clClasses(env.m_clContexte);
+    ASSERT_TRUE(clClasses.bCharge(".bloc version=8\n.classe Client code=0x500\n.membre N I4\n", nullptr))
+        << clClasses.sErreur();
+    CKLClass* pclClient = clClasses.pclClasse(L"Client");
+    ASSERT_NE(pclClient, nullptr);
+    const int nAvant = pclClient->nGetCompteur();
+    CTypeCommun clInstance(37);
+    clInstance.SetTypeStructure(pclClient);
+    CVJBufferMark b;
+    clInstance.SerialiseTypeElement(b, 0, clClasses.pclGetElement(), nullptr);
+    b.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+    CTypeCommun clInstanceLue;
+    ASSERT_TRUE(clInstanceLue.bDeserialiseTypeElement(b, 0, clClasses.pclGetElement(), nullptr));
+    EXPECT_EQ(clInstanceLue.pclGetTypeStructure(), pclClient);
+    EXPECT_EQ(pclClient->nGetCompteur(), nAvant + 2);  // the written and the read descriptors
+  }
 
   // A native class by its full type identifier.
-  auto* pclNatif = m_gest.pclAjouteNatif(L"+:007:3:QB:Fichier");
+  auto* pclNatif = m_gestCles.pclAjouteNatif(L"+:007:3:QB:Fichier");
   CTypeCommun clNatif(111);
   clNatif.SetTypeStructure(pclNatif);
   CVJBufferMark bn;
-  clNatif.SerialiseTypeElement(bn, 0, &m_gest, nullptr);
+  clNatif.SerialiseTypeElement(bn, 0, &m_gestCles, nullptr);
   bn.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
   CTypeCommun clNatifLu;
-  ASSERT_TRUE(clNatifLu.bDeserialiseTypeElement(bn, 0, &m_gest, nullptr));
+  ASSERT_TRUE(clNatifLu.bDeserialiseTypeElement(bn, 0, &m_gestCles, nullptr));
   EXPECT_EQ(clNatifLu.pclGetTypeStructure(), pclNatif);
 }
 
 TEST_F(TypeElementTest, EnumerationsAndUnknownWords) {
   CTypeCommun cl;
-  ASSERT_TRUE(bLit(Octets({135, 0, 0xFF, 0xFF, 0xFF, 0xFF}), cl));
+  ASSERT_TRUE(bLit(Octets({135, 0, 0xFF, 0xFF, 0xFF, 0xFF}), cl, 0, nullptr, nullptr, &m_gestCles));
   EXPECT_EQ(cl.wGetType(), 135);
   EXPECT_EQ(cl.pGetExtra(), nullptr);
   CTypeCommun cl2;
-  EXPECT_FALSE(bLit(Octets({136, 0, 4, 0, 0, 0}), cl2));  // number 4 unknown
+  EXPECT_FALSE(bLit(Octets({136, 0, 4, 0, 0, 0}), cl2, 0, nullptr, nullptr, &m_gestCles));  // number 4 unknown
   static int nEnum = 0;
   auto* pclEnum = reinterpret_cast<CEnumerationCombinaisonExec*>(&nEnum);
-  m_gest.m_tabEnumerations[4] = pclEnum;
+  m_gestCles.m_tabEnumerations[4] = pclEnum;
   CTypeCommun cl3;
-  ASSERT_TRUE(bLit(Octets({136, 0, 4, 0, 0, 0}), cl3));
+  ASSERT_TRUE(bLit(Octets({136, 0, 4, 0, 0, 0}), cl3, 0, nullptr, nullptr, &m_gestCles));
   EXPECT_EQ(cl3.pGetExtra(), pclEnum);
-  EXPECT_EQ(Ecrit(cl3), "88 00 04 00 00 00");
-  EXPECT_EQ(Ecrit(cl3, 0x10), "88 00 04 00 00 00");
+  EXPECT_EQ(Ecrit(cl3, 0, nullptr, &m_gestCles), "88 00 04 00 00 00");
+  EXPECT_EQ(Ecrit(cl3, 0x10, nullptr, &m_gestCles), "88 00 04 00 00 00");
 
+  // The machine's type manager refuses a word it does not know, as code
+  // compiled by a more recent version, in its error.
+  CTypeCommun clRecent;
+  EXPECT_FALSE(bLit(Octets({200, 0}), clRecent));
+  EXPECT_NE(m_gest.vpclGetErreur()->eGetErrorLevel(), CXError::ERRORLEVEL_NONE);
   // Words the reader does not know go to the type manager.
   for (int w : {15, 29, 30, 33, 47, 200}) {
     CTypeCommun clInconnu;
-    EXPECT_FALSE(bLit(Octets({w, 0}), clInconnu)) << w;
-    EXPECT_EQ(m_gest.m_tabInconnus.back(), w);
+    EXPECT_FALSE(bLit(Octets({w, 0}), clInconnu, 0, nullptr, nullptr, &m_gestCles)) << w;
+    EXPECT_EQ(m_gestCles.m_tabInconnus.back(), w);
   }
   CTypeCommun cl47;
-  EXPECT_TRUE(bLit(Octets({47, 0}), cl47, 0x04));
-  m_gest.m_bAccepteInconnu = true;
+  EXPECT_TRUE(bLit(Octets({47, 0}), cl47, 0x04, nullptr, nullptr, &m_gestCles));
+  m_gestCles.m_bAccepteInconnu = true;
   CTypeCommun cl133;
-  EXPECT_TRUE(bLit(Octets({133, 0}), cl133));
+  EXPECT_TRUE(bLit(Octets({133, 0}), cl133, 0, nullptr, nullptr, &m_gestCles));
   // 72 without option 1: its name is skipped; with option 2 it has none.
   CTypeCommun clNet;
   u64 nFin = 0;
-  EXPECT_TRUE(bLit(Octets({72, 0, 0, 8, 0}), clNet, 0, nullptr, &nFin));
+  EXPECT_TRUE(bLit(Octets({72, 0, 0, 8, 0}), clNet, 0, nullptr, &nFin, &m_gestCles));
   EXPECT_EQ(nFin, 3u);
-  EXPECT_TRUE(bLit(Octets({72, 0, 0, 8, 0}), clNet, 0x02, nullptr, &nFin));
+  EXPECT_TRUE(bLit(Octets({72, 0, 0, 8, 0}), clNet, 0x02, nullptr, &nFin, &m_gestCles));
   EXPECT_EQ(nFin, 2u);
 }
 
@@ -223,9 +252,10 @@ TEST_F(TypeElementTest, DamagedElements) {
     EXPECT_FALSE(bLit(s, cl)) << Hex(s.data(), s.size());
     cl.Init();
   }
-  m_gest.m_bEchecCreation = true;
+  // A type manager that cannot make the description refuses it.
+  m_gestCles.m_bEchecCreation = true;
   CTypeCommun cl;
-  EXPECT_FALSE(bLit(Octets({0x22, 0x10, 1, 2, 3, 4}), cl));
+  EXPECT_FALSE(bLit(Octets({0x22, 0x10, 1, 2, 3, 4}), cl, 0, nullptr, nullptr, &m_gestCles));
 }
 
 TEST_F(TypeElementTest, ResultForm) {
@@ -280,7 +310,9 @@ TEST_F(TypeElementTest, ResultForm) {
 }
 
 TEST_F(TypeElementTest, DescriptionTypeWritesStructuresOnly) {
-  auto* pcl = new CFakeClasse(L"AB");
+  CKLCommunClass* pcl = m_gest.vpclCreeStructure();
+  ASSERT_NE(pcl, nullptr);
+  pcl->SetNom(L"AB");
   CTypeCommun cl(36);
   cl.SetTypeStructure(pcl);
   CVJBufferMark b;

@@ -21,6 +21,9 @@
 #include "vm/startup/CThread.h"
 #include "vm/classes/CObjetClasse.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/serialise/CSerialiseBIN.h"
+#include "vm/serialise/CSerialiseInstance.h"
+#include "vm/serialise/CSerialiseJSON.h"
 #include "vm/types/CompteMT.h"
 #include "vm/variables/CExtensionInstance.h"
 #include "vm/variables/CInfoVariable.h"
@@ -335,18 +338,31 @@ TEST_F(CInstanceClasseTest, CloneIntoADynamicValueSharesOnlyALoneInstance) {
 TEST_F(CInstanceClasseTest, SerialisationRegistersAnInstanceOnce) {
   CInstanceClasse* p = Instance(m_pclA);
   {
-    test::CFakeSerialise clSerialise;
+    CSerialiseBIN clSerialise(0, nullptr, &m_clErreur);
     EXPECT_EQ(p->veSerialise_USC(&clSerialise, 0), 0);
-    EXPECT_EQ(clSerialise.m_tabDetenteurs[p].pclGetInstance(), p);
+    ASSERT_EQ(clSerialise.nGetNbInstance(), 1);
+    EXPECT_EQ(clSerialise.pclGetInstanceIndice(0)->pclGetInstance(), p);
     EXPECT_EQ(p->veSerialise_USC(&clSerialise, 0), 0);  // shared: written before
+    EXPECT_EQ(clSerialise.nGetNbInstance(), 1);
     EXPECT_EQ(p->nGetCompteTotal(), 2);
+    // Read back as the record of number 0, of the class kind.
     EXPECT_EQ(p->veDeserialise_USC(&clSerialise), 0);
-    EXPECT_EQ(clSerialise.m_nDernierGenre, 21);
-    clSerialise.m_bEchec = true;
-    EXPECT_EQ(static_cast<unsigned int>(p->veSerialise_USC(&clSerialise, 0)), 0x80000001u);
+    CSerialiseInstance* pclLu = clSerialise.pclGetInstanceNumero(0);
+    ASSERT_NE(pclLu, nullptr);
+    EXPECT_EQ(static_cast<int>(pclLu->eGetTypeInstance()), CSerialise::kGENRE_CLASSE);
+    EXPECT_EQ(pclLu->pclGetInstance(), p);
     auto* pclSansClasse = new (0) CInstanceClasse(nullptr, 1);
     EXPECT_EQ(static_cast<unsigned int>(pclSansClasse->veDeserialise_USC(&clSerialise)), 0x80000001u);
     pclSansClasse->vRelease();
+    EXPECT_TRUE(clSerialise.bTermine());
+  }
+  EXPECT_EQ(p->nGetCompteTotal(), 1);
+  {
+    // A format that shares no instance refuses one met again.
+    CSerialiseJSON clJSON(0, nullptr, &m_clErreur);
+    EXPECT_EQ(p->veSerialise_USC(&clJSON, 0), 0);
+    EXPECT_EQ(static_cast<unsigned int>(p->veSerialise_USC(&clJSON, 0)), 0x80000001u);
+    EXPECT_TRUE(clJSON.bTermine());
   }
   EXPECT_EQ(p->nGetCompteTotal(), 1);
   CKLClass::s_bLibereInstance(p, 0, &m_vm);
