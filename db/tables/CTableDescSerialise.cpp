@@ -325,7 +325,7 @@ void CTableDesc::xDeserializeCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 
   if (TDSerCapacite(piPeer, kTDSER_FONC_TYPES)) DeserialiseEnumerationCombinationTypeCS(clListe.ppi(), p);
   // Each item takes far more than 4 bytes: a count beyond that is damage.
   const u32 nItems = TDSerLit<u32>(p);
-  if (nItems != nItemsDits || nItems > p->dwGetReste() / 4) TDSerAbimee();
+  if (nItems != nItemsDits || nItems > 0xFFFF || nItems > p->dwGetReste() / 4) TDSerAbimee();
   std::vector<CItem*> tabLus;
   tabLus.reserve(nItems);
   const auto fLibere = [&tabLus] {
@@ -348,9 +348,12 @@ void CTableDesc::xDeserializeCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 
       if (!pcl->bComposedKey()) continue;
       for (int k = 0; k < pcl->nGetNumComponents(); ++k) {
         const std::wstring sNom = TDSerNomCompare(pcl->pszGetComponent(k));
-        for (CItem* pclComposante : tabLus) {
-          if (TDSerNomCompare(pclComposante->pszGetName()) != sNom) continue;
-          pcl->SetComponent(k, pclComposante, pcl->m_tabComposantes[static_cast<std::size_t>(k)].wFlags);
+        for (std::size_t j = 0; j < tabLus.size(); ++j) {
+          if (TDSerNomCompare(tabLus[j]->pszGetName()) != sNom) continue;
+          CItem::STComposante& st = pcl->m_tabComposantes[static_cast<std::size_t>(k)];
+          pcl->SetComponent(k, tabLus[j], st.wFlags);
+          // Its place in the list, where a later layout finds it again.
+          st.nIndicePhysique = static_cast<u16>(j);
           break;
         }
       }

@@ -233,3 +233,4 @@ TEST(TableDescSerialise, CountsThatTheItemsDoNotGiveAreDamage) {
 }
 
 }  // namespace vj
+
