@@ -14,6 +14,7 @@
 #include "tests/support/Octets.h"
 #include "tests/support/TypesMachine.h"
 #include "util/buffers/CVJBuffer.h"
+#include "util/containers/CHashTableBounce.h"
 #include "util/errors/CXError.h"
 #include "util/errors/ModuleInfo.h"
 #include "vm/classes/CManagerTypeExterne.h"
@@ -234,3 +235,49 @@ TEST(TableDescSerialise, CountsThatTheItemsDoNotGiveAreDamage) {
 
 }  // namespace vj
 
+
+namespace vj {
+
+TEST(TableDescContextCopy, ItemsListsRecordAndConnectionAreCopiedOnce) {
+  CTableDesc* pcl = pclTDSerTable();
+  pcl->xCreateDefaultRecord();
+  pcl->m_nFlags = CTableDesc::kFLAG_VARIANTE_DONNEES | CTableDesc::kFLAG_COMPOSEE_UNICODE_ANCIENNE;
+  pcl->bSetReadOnly(true);
+  pcl->xSetOLEDBDataBase(L"base");
+  CItem* pclMeilleur = pcl->pclGetBestParseItem();
+  CHashTableBounce clCopies(0);
+  clCopies.SetCmp(&CHashTableBounce::nPtrCompare);
+  clCopies.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+  CTableDesc* pclCopie = pcl->vxpclCopyContext(nullptr, &clCopies, nullptr, 0);
+  ASSERT_NE(pclCopie, nullptr);
+  pclCopie->dwAddRef();
+  void* p = nullptr;
+  ASSERT_TRUE(clCopies.bGetElement(pcl, &p, nullptr));
+  EXPECT_EQ(p, pclCopie);
+  EXPECT_EQ(pclCopie->m_sNomLogique, L"CLIENT");
+  EXPECT_EQ(pclCopie->m_sGUIDTable, pcl->m_sGUIDTable);
+  EXPECT_EQ(pclCopie->m_nCryptDonnees, 3);
+  EXPECT_TRUE(pclCopie->m_bLectureSeule);
+  // The cipher variants are a new description's; the other flags copied.
+  EXPECT_EQ(pclCopie->m_nFlags, CTableDesc::kFLAG_COMPOSEE_UNICODE_ANCIENNE);
+  EXPECT_EQ(pclCopie->nGetDiskRecordSize(), pcl->nGetDiskRecordSize());
+  ASSERT_EQ(pclCopie->nGetNumItems(), 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NE(pclCopie->pclGetItem(i), pcl->pclGetItem(i));
+    EXPECT_STREQ(pclCopie->pclGetItem(i)->pszGetName(), pcl->pclGetItem(i)->pszGetName());
+  }
+  // The key list and the components hold the copies of the item list.
+  ASSERT_EQ(pclCopie->nGetKeyListSize(), 2);
+  EXPECT_EQ(pclCopie->pclGetKey(0), pclCopie->pclGetItem(0));
+  EXPECT_EQ(pclCopie->pclGetKey(1), pclCopie->pclGetItem(1));
+  EXPECT_EQ(pclCopie->pclGetItem(0)->piGetComponent(1), pclCopie->pclGetItem(2));
+  EXPECT_EQ(pclCopie->pclGetBestParseItem(), pclCopie->pclGetItem(pclMeilleur == pcl->pclGetItem(0) ? 0 : 1));
+  ASSERT_NE(pclCopie->pclGetDefaultRecord(), nullptr);
+  EXPECT_NE(pclCopie->pclGetDefaultRecord(), pcl->pclGetDefaultRecord());
+  EXPECT_TRUE(pclCopie->pclGetDefaultRecord()->bSameContent(pcl->pclGetDefaultRecord(), true));
+  EXPECT_EQ(pclCopie->pclGetConnection(), pcl->pclGetConnection());
+  pclCopie->dwRelease();
+  pcl->dwRelease();
+}
+
+}  // namespace vj
