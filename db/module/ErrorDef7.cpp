@@ -452,7 +452,6 @@ extern const STErrorDef gstErrorDef7[kNB_ERRORDEF7] = {
     {71509, 543, 71509, 3},
     {72354, 544, 72354, 3},
     {74310, 546, 74310, 3},
-    {73268, 560, 73268, 3},
 };
 
 }  // namespace vj
