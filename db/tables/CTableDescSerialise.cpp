@@ -208,10 +208,17 @@ void CTableDesc::DeserialiseEnumerationCombinationTypeCS(IEnumerationCombinaison
 
 bool CTableDesc::bSerializeCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 nOptions, CXError* pclErreur) const {
   try {
-    if (!m_tabFT.empty() && !TDSerCapacite(piPeer, kTDSER_FONC_TEXTE_INTEGRAL))
-      xThrowError(40, 29, kTDSER_ERR_TEXTE_INTEGRAL, m_sNomLogique.c_str());
     const bool bNoms = (nOptions & kCS_SANS_NOMS) == 0;
     const bool bGenreReel = (nOptions & kCS_GENRE_REEL) != 0;
+    const bool bJournalee =
+        TDSerCapacite(piPeer, kTDSER_FONC_JOURNALEE) && bGenreReel && m_eTypeDonnees == kTDSER_GENRE_JOURNAL;
+    // Refused before any byte, the journaled table's indexes as well.
+    if (!TDSerCapacite(piPeer, kTDSER_FONC_TEXTE_INTEGRAL)) {
+      for (const CTableDesc* pcl = this; pcl != nullptr; pcl = bJournalee ? pcl->m_pclLog : nullptr) {
+        if (!pcl->m_tabFT.empty()) xThrowError(40, 29, kTDSER_ERR_TEXTE_INTEGRAL, pcl->m_sNomLogique.c_str());
+        if (pcl->m_eTypeDonnees != kTDSER_GENRE_JOURNAL) break;
+      }
+    }
     *p << kTAG_CS << static_cast<u8>(bGenreReel ? m_eTypeDonnees : 1) << m_nFormat << nGetOptionWord()
        << static_cast<u32>(m_eReplicat) << m_nMethodeLog << m_nCryptDonnees << m_nCryptIndex << m_nCryptMemo;
     if (TDSerCapacite(piPeer, kTDSER_FONC_VARIANTES))
@@ -257,7 +264,7 @@ bool CTableDesc::bSerializeCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 nO
       CSerialiseClientServeur::SetNullableGUID(p, m_sGUIDAnalyse.c_str());
       CSerialiseClientServeur::SetNullableGUID(p, m_sGUIDTable.c_str());
     }
-    if (TDSerCapacite(piPeer, kTDSER_FONC_JOURNALEE) && bGenreReel && m_eTypeDonnees == kTDSER_GENRE_JOURNAL) {
+    if (bJournalee) {
       if (m_pclLog != nullptr) {
         if (!m_pclLog->bSerializeCS(p, piPeer, nOptions, pclErreur)) return false;
       } else {

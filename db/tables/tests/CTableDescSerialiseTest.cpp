@@ -199,6 +199,43 @@ TEST(TableDescSerialise, EnumerationItemsTravelWithTheirTypes) {
   piE->vRelease();
 }
 
+TEST(TableDescSerialise, AJournalTableCarriesItsJournaledTableOnlyWithTheRealKind) {
+  FakeFoncSupported clPeer;
+  CTableDesc* pcl = pclTDSerTable();
+  pcl->m_eTypeDonnees = 2;
+  pcl->SetLogTable(pclTDSerTable());
+  pcl->pclGetLogTable()->m_sNomLogique = L"JOURNALEE";
+  const std::vector<u8> tabReel = tabTDSerEcrit(pcl, &clPeer, CTableDesc::kCS_GENRE_REEL);
+  CTableDesc clReel;
+  ASSERT_EQ(nTDSerLit(&clReel, tabReel, &clPeer, CTableDesc::kCS_GENRE_REEL), 0u);
+  EXPECT_EQ(clReel.m_eTypeDonnees, 2);
+  ASSERT_NE(clReel.pclGetLogTable(), nullptr);
+  EXPECT_EQ(clReel.pclGetLogTable()->m_sNomLogique, L"JOURNALEE");
+  EXPECT_EQ(clReel.pclGetLogTable()->nGetNumItems(), 3);
+  // Without the option: kind 1 and no journaled table, even for a journal.
+  const std::vector<u8> tab = tabTDSerEcrit(pcl, &clPeer, 0);
+  CTableDesc clLu;
+  ASSERT_EQ(nTDSerLit(&clLu, tab, &clPeer, 0), 0u);
+  EXPECT_EQ(clLu.m_eTypeDonnees, 1);
+  EXPECT_EQ(clLu.pclGetLogTable(), nullptr);
+  EXPECT_LT(tab.size(), tabReel.size());
+  pcl->dwRelease();
+}
+
+TEST(TableDescSerialise, AnOlderPeerReadsWhatItWasSent) {
+  // No cipher variants, types section, composed sizes, GUID texts nor caption.
+  FakeFoncSupported clPeer({13, 27, 117, 124, 130});
+  CTableDesc* pcl = pclTDSerTable();
+  const std::vector<u8> tab = tabTDSerEcrit(pcl, &clPeer, 0);
+  CTableDesc clLu;
+  ASSERT_EQ(nTDSerLit(&clLu, tab, &clPeer, 0), 0u);
+  EXPECT_EQ(clLu.m_sLegende, L"");
+  EXPECT_EQ(clLu.m_sGUIDTable, pcl->m_sGUIDTable);  // the GUID texts of the end
+  EXPECT_EQ(clLu.m_nFlags & 0x38u, 0u);
+  EXPECT_EQ(clLu.pclGetItem(0)->piGetComponent(1), clLu.pclGetItem(2));
+  pcl->dwRelease();
+}
+
 TEST(TableDescSerialise, APeerWithoutFullTextIndexesIsRefusedBeforeAnyByte) {
   FakeFoncSupported clPeer({30});
   CTableDesc* pcl = pclTDSerTable();
@@ -208,7 +245,16 @@ TEST(TableDescSerialise, APeerWithoutFullTextIndexesIsRefusedBeforeAnyByte) {
   EXPECT_FALSE(pcl->bSerializeCS(&cl, &clPeer, 0, &e));
   EXPECT_EQ(e.nGetUserErrorCode(), 73268u);
   EXPECT_EQ(cl.dwGetSize(), 0u);
-  pcl->dwRelease();
+  // The journaled table's indexes too, when it travels.
+  CTableDesc* pclJournal = pclTDSerTable();
+  pclJournal->m_eTypeDonnees = 2;
+  pclJournal->SetLogTable(pcl);
+  CXError e2(&gstMyModuleInfo7);
+  EXPECT_FALSE(pclJournal->bSerializeCS(&cl, &clPeer, CTableDesc::kCS_GENRE_REEL, &e2));
+  EXPECT_EQ(e2.nGetUserErrorCode(), 73268u);
+  EXPECT_EQ(cl.dwGetSize(), 0u);
+  EXPECT_TRUE(pclJournal->bSerializeCS(&cl, &clPeer, 0, &e2));
+  pclJournal->dwRelease();
 }
 
 TEST(TableDescSerialise, CountsThatTheItemsDoNotGiveAreDamage) {
