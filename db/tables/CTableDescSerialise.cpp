@@ -355,14 +355,18 @@ void CTableDesc::xDeserializeCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 
       if (!pcl->bComposedKey()) continue;
       for (int k = 0; k < pcl->nGetNumComponents(); ++k) {
         const std::wstring sNom = TDSerNomCompare(pcl->pszGetComponent(k));
-        for (std::size_t j = 0; j < tabLus.size(); ++j) {
+        bool bLiee = false;
+        for (std::size_t j = 0; j < tabLus.size() && !bLiee; ++j) {
           if (TDSerNomCompare(tabLus[j]->pszGetName()) != sNom) continue;
+          // A key is made of items of the table, never of composed keys.
+          if (tabLus[j]->bComposedKey()) TDSerAbimee();
+          bLiee = true;
           CItem::STComposante& st = pcl->m_tabComposantes[static_cast<std::size_t>(k)];
           pcl->SetComponent(k, tabLus[j], st.wFlags);
           // Its place in the list, where a later layout finds it again.
           st.nIndicePhysique = static_cast<u16>(j);
-          break;
         }
+        if (!bLiee) TDSerAbimee();
       }
     }
     for (CItem* pcl : tabLus) xAddItemWithoutGap(pcl);
