@@ -236,6 +236,17 @@ TEST(TableDescSerialise, AnOlderPeerReadsWhatItWasSent) {
   pcl->dwRelease();
 }
 
+TEST(TableDescSerialise, AComposedKeyOfAnItemNotSentIsDamage) {
+  FakeFoncSupported clPeer;
+  CTableDesc* pcl = pclTDSerTable();
+  CItem clAilleurs(L"AILLEURS", CItem::TYPE_TEXTE, 5);
+  pcl->pclGetItem(0)->SetComponent(1, &clAilleurs, CItem::kCLE_ASCENDANT);
+  CTableDesc clLu;
+  EXPECT_EQ(nTDSerLit(&clLu, tabTDSerEcrit(pcl, &clPeer, 0), &clPeer, 0), 70404u);
+  pcl->pclGetItem(0)->SetComponent(1, pcl->pclGetItem(2), CItem::kCLE_ASCENDANT);
+  pcl->dwRelease();
+}
+
 TEST(TableDescSerialise, APeerWithoutFullTextIndexesIsRefusedBeforeAnyByte) {
   FakeFoncSupported clPeer({30});
   CTableDesc* pcl = pclTDSerTable();
