@@ -220,7 +220,17 @@ void CRecord::GetItemValue(CAny* pclValeur, const CItem* pclItem, int nElement, 
     pclValeur->pclGetKind()->SetValue(s.data(), static_cast<unsigned long>(s.size() * sizeof(wchar_t)));
   } else {
     pclValeur->__SetType(pclItem->wGetKLType());
-    pclValeur->pclGetKind()->SetValue(pby, n);
+    // The item lies at any offset of the record: the value reads its bytes
+    // aligned for its own kind.
+    alignas(16) u8 abyAligne[256];
+    std::vector<u64> tabAligne;
+    u8* pbyAligne = abyAligne;
+    if (n > sizeof(abyAligne)) {
+      tabAligne.resize((static_cast<std::size_t>(n) + 7) / 8);
+      pbyAligne = reinterpret_cast<u8*>(tabAligne.data());
+    }
+    if (n > 0) std::memcpy(pbyAligne, pby, n);
+    pclValeur->pclGetKind()->SetValue(pbyAligne, n);
   }
   pclValeur->SetNull(false);
 }

@@ -47,6 +47,8 @@
 
 namespace vj {
 
+class CTableDesc;
+
 class CBufferCom;
 class CActionClient;
 class CComposanteQuillbase;
@@ -230,6 +232,10 @@ class CQBManager : public IQBManager, public IQBForNA {
   static constexpr unsigned int kCOPIE_LEGERE = 0x20;
   static constexpr unsigned int kTAILLE_TABLE_COPIES = 215;
   CContext* xpclGetCopyOfContext(CContext* pclSource, unsigned int nOptions, CXError* pclErreur);
+  // The descriptions of the registered tables, which a context copy shares
+  // instead of copying them. Each table walked is given back with cache
+  // mode 2; one that only the registry held then leaves it.
+  std::vector<const CTableDesc*> tabGetSharedTableDescs();
 
   // A new engine context with the manager's next number, registered.
   // Throws the engine's error 72330 when the manager is not started or its

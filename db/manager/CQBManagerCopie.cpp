@@ -9,6 +9,7 @@
 #include "db/manager/CQBManager.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
+#include "db/table/CTable.h"
 #include "util/containers/CHashTableBounce.h"
 
 namespace vj {
@@ -65,6 +66,17 @@ CContext* CQBManager::xpclGetCopyOfContext(CContext* pclSource, unsigned int nOp
     }
     if (!pclSource->bCatchCnxError(pclErreur)) return nullptr;
   }
+}
+
+std::vector<const CTableDesc*> CQBManager::tabGetSharedTableDescs() {
+  std::vector<const CTableDesc*> tab;
+  unsigned int nPosition = 0;
+  CTable* pcl = nullptr;
+  while (bParseTable(&nPosition, &pcl, nullptr)) {
+    if (const CTableDesc* pclDesc = pcl->pclGetTableDesc(); pclDesc != nullptr) tab.push_back(pclDesc);
+    bReleaseTable(pcl, CTable::kCACHE_PARTAGE);
+  }
+  return tab;
 }
 
 }  // namespace vj

@@ -15,8 +15,10 @@
 
 namespace vj {
 
+class CContext;
 class CTableDesc;
 class CTableManager;
+class ICopyContextInfo;
 
 class CHashTableDesc : public CHashTableBounce {
  public:
@@ -71,6 +73,16 @@ class CHashTableDesc : public CHashTableBounce {
   void FreeTableDesc();
   // The same for the external entries only.
   void FreeAllExternalTableDesc();
+  // Fills this empty registry as the copy of the source for another
+  // context (CHashTableDescContexte.cpp): the copies map each object already
+  // copied in the operation to its copy. A description that a registered
+  // table uses is shared; any other is the copy made in this operation, else
+  // a new one. Each entry holds one reference per user.
+  void vxCopyContext(CContext* pclContexte, const CHashTableDesc* pclSource, CHashTableBounce* pclCopies,
+                     ICopyContextInfo* piInfo, unsigned int nOptions);
+  // A new registry filled so; null when the copy fails.
+  CHashTableDesc* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                                   unsigned int nOptions) const;
 
  private:
   // The key of a table name. Throws std::bad_alloc.

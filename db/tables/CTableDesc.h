@@ -24,8 +24,13 @@
 
 namespace vj {
 
+class CContext;
+class CHashTableBounce;
 class CNAQBConnectionDescription;
 class CRecord;
+class ICopyContextInfo;
+class IEnumerationCombinaisonManager;
+class IFoncSupported;
 class CUpgrade;
 class CVJBuffer;
 class CXError;
@@ -536,6 +541,43 @@ class CTableDesc : public IQBDataSourceDescription,
   // (5.3) when the section, the block or the indexes pass its end.
   void SerialiseEnumerationCombinationTypeFIC(CVJBuffer* p) const;
   void DeserialiseEnumerationCombinationTypeFIC(CVJBuffer* p);
+
+  // ---- Client/server form (CTableDescSerialise.cpp): tag 33, the general
+  // values, the names unless option 0x20000, the types section, the items
+  // in their client/server form, the default record's local form, the GUID
+  // texts, the journaled table's description and the full-text indexes.
+  // Option 0x10 sends the real kind (else 1) and the journaled table.
+  static constexpr u8 kTAG_CS = 33;
+  static constexpr u32 kCS_GENRE_REEL = 0x10;
+  static constexpr u32 kCS_SANS_NOMS = 0x20000;
+  // False with 73268 (reference 40.29) in the error, nothing written, when
+  // the peer takes no full-text index and this description has some.
+  bool bSerializeCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 nOptions, CXError* pclErreur = nullptr) const;
+  // Fills this empty description from the form, its tag already taken. A
+  // damaged form (a count, a size or a text that the bytes do not hold,
+  // item, key or memo counts that the items read do not give) answers
+  // false with 70404 (reference 5.3) in the error; the description is then
+  // partly filled and is to be destroyed.
+  bool bDeserializeCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 nOptions, void* pContexte,
+                      CXError* pclErreur = nullptr);
+  void xDeserializeCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 nOptions);
+  // The wire section of types, a marked section: empty (length 4) when no
+  // item has engine type 42 or 43 or no list can be made; else the saved
+  // list of the types of the enumeration and combination items in item
+  // order. *ppiListe receives the list used (the one it held released).
+  void SerialiseEnumerationCombinationTypeCS(IEnumerationCombinaisonManager** ppiListe, CVJBuffer* p) const;
+  // Reads it: a list loaded when the section holds one (its load failure
+  // thrown as the engine's error); the cursor ends behind the section.
+  static void DeserialiseEnumerationCombinationTypeCS(IEnumerationCombinaisonManager** ppiListe, CVJBuffer* p);
+
+  // ---- Copy for another engine context (CTableDescContexte.cpp): fills
+  // this empty description from the source; the copies map each object
+  // already copied in the operation to its copy.
+  void vxCopyContext(CContext* pclContexte, const CTableDesc* pclSource, CHashTableBounce* pclCopies,
+                     ICopyContextInfo* piInfo, u32 nOptions);
+  // A new description (count 0) filled by vxCopyContext; null on failure.
+  CTableDesc* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                               u32 nOptions) const;
 
  private:
   std::vector<CItem*> m_tabItems;

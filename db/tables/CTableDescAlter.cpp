@@ -7,6 +7,7 @@
 #include <string>
 
 #include "db/items/CItem.h"
+#include "db/items/CRecord.h"
 #include "db/module/ErreursQB.h"
 #include "db/table/CUpgrade.h"
 #include "db/tables/CTableDesc.h"

@@ -1,0 +1,433 @@
+// The table description on the client/server wire: the general values,
+// the names, the types section, the items, the default record, the
+// journaled table and the full-text indexes; the counts read are checked
+// against the items read.
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "db/clientserver/CSerialiseClientServeur.h"
+#include "db/clientserver/IFoncSupported.h"
+#include "db/items/CRecordGeneric.h"
+#include "db/items/CRecordQB.h"
+#include "db/module/CXErrorModule7.h"
+#include "db/module/ErreursQB.h"
+#include "db/tables/CTableDesc.h"
+#include "include/IEnumerationCombinaisonManager.h"
+#include "include/IGlobalFactory.h"
+#include "util/buffers/CVJBuffer.h"
+#include "util/buffers/CVJBufferMark.h"
+#include "util/errors/ModuleInfo.h"
+#include "util/strings/StringMap.h"
+
+namespace vj {
+
+namespace {
+
+// Capabilities of the peer that the form tests.
+constexpr int kTDSER_FONC_JOURNALEE = 11;
+constexpr int kTDSER_FONC_GUID = 13;
+constexpr int kTDSER_FONC_LEGENDE = 27;
+constexpr int kTDSER_FONC_TEXTE_INTEGRAL = 30;
+constexpr int kTDSER_FONC_VARIANTES = 117;
+constexpr int kTDSER_FONC_TYPES = 124;
+constexpr int kTDSER_FONC_TAILLE_COMPOSEE = 130;
+constexpr unsigned int kTDSER_ERR_TEXTE_INTEGRAL = 73268;
+constexpr unsigned int kTDSER_ERR_ABIMEE = 70404;
+constexpr u8 kTDSER_TAG_FT = 39;
+constexpr u8 kTDSER_OBJET_AUCUN = 0;
+// The table kind of a journal table.
+constexpr int kTDSER_GENRE_JOURNAL = 2;
+// The variant bits of the flag word and their place on the wire (bits 0-2).
+constexpr u32 kTDSER_VARIANTES = CTableDesc::kFLAG_VARIANTE_DONNEES | CTableDesc::kFLAG_VARIANTE_INDEX |
+                                 CTableDesc::kFLAG_VARIANTE_MEMO;
+constexpr int kTDSER_DECALAGE_VARIANTES = 3;
+
+[[noreturn]] void TDSerAbimee() {
+  _CXErrorModule7 cl;
+  cl.SetUserError(&gstMyModuleInfo7, kTDSER_ERR_ABIMEE);
+  QBAddReferenceIE(&cl, 5, 3);
+  throw cl;
+}
+
+bool TDSerCapacite(const IFoncSupported* pi, int n) { return pi != nullptr && pi->bIsFoncSupported(n); }
+
+// An empty text travels absent.
+const wchar_t* TDSerTexte(const std::wstring& s) { return s.empty() ? nullptr : s.c_str(); }
+
+void TDSerLitTexte(const IFoncSupported* piPeer, CVJBuffer* p, std::wstring* ps) {
+  wchar_t* psz = nullptr;
+  if (!CSerialiseClientServeur::bGetNullableString(piPeer, p, &psz)) TDSerAbimee();
+  std::unique_ptr<wchar_t[]> clTexte(psz);
+  *ps = psz != nullptr ? psz : L"";
+}
+
+template <typename T>
+T TDSerLit(CVJBuffer* p) {
+  T n{};
+  if (p->dwGetReste() < sizeof(T)) TDSerAbimee();
+  *p >> n;
+  return n;
+}
+
+// Names compared ignoring case and accents.
+std::wstring TDSerNomCompare(const wchar_t* psz) {
+  if (psz == nullptr || *psz == 0) return std::wstring();
+  const int n = STR_nMapStringEx(3, nullptr, 0, psz, -1);
+  if (n <= 0) return std::wstring(psz);
+  std::wstring s(static_cast<std::size_t>(n) + 1, L'\0');
+  const int nEcrits = STR_nMapStringEx(3, s.data(), s.size(), psz, -1);
+  s.resize(nEcrits > 0 ? std::wcslen(s.c_str()) : 0);
+  return s;
+}
+
+// The texts of fields 16 to 34, in their order.
+std::vector<std::wstring*> tabTDSerTextes(CTableDesc* pcl) {
+  return {&pcl->m_sNomLogique,      &pcl->m_sNomLogiqueDecrit, &pcl->m_sNomPhysique,       &pcl->m_sAbreviation,
+          &pcl->m_sExtension,       &pcl->m_sRepertoire,       &pcl->m_sSubstitution,      &pcl->m_sRepertoireDecrit,
+          &pcl->m_sSauvegardeDecrit, &pcl->m_sOperationsDecrit, &pcl->m_sReplicationDecrit, &pcl->m_sNomTableBD,
+          &pcl->m_sInfoEtendue,     &pcl->m_sType,             &pcl->m_sProprietaire,      &pcl->m_sBaseDefaut,
+          &pcl->m_sSauvegarde,      &pcl->m_sOperations,       &pcl->m_sReplication};
+}
+
+// A full-text index: tag 39, its name, its value, its tokenizer version,
+// its items by physical index and its filters.
+void TDSerEcritFT(CVJBuffer* p, const IFoncSupported* piPeer, const CFTDesc& cl) {
+  *p << kTDSER_TAG_FT;
+  CSerialiseClientServeur::SetNullableString(piPeer, p, cl.m_sNom.c_str());
+  *p << cl.m_nValeur << cl.m_nVersionTokenizer << static_cast<u32>(cl.m_tabItems.size());
+  for (u32 n : cl.m_tabItems) *p << n;
+  *p << static_cast<u32>(cl.m_tabFiltres.size());
+  for (const CFTDesc::STFiltre& st : cl.m_tabFiltres) {
+    *p << st.nGenre << st.nValeur << static_cast<u32>(st.tabParametres.size());
+    p->Set(st.tabParametres.data(), static_cast<unsigned long>(st.tabParametres.size()));
+  }
+}
+
+// Reads one after its tag; its items must be items of the description.
+std::unique_ptr<CFTDesc> pclTDSerLitFT(CVJBuffer* p, const IFoncSupported* piPeer, std::size_t nItems) {
+  std::wstring sNom;
+  TDSerLitTexte(piPeer, p, &sNom);
+  const u32 nValeur = TDSerLit<u32>(p);
+  auto pcl = std::make_unique<CFTDesc>(sNom.c_str(), nValeur);
+  pcl->m_nVersionTokenizer = TDSerLit<u32>(p);
+  const u32 n = TDSerLit<u32>(p);
+  if (n > p->dwGetReste() / 4) TDSerAbimee();
+  pcl->m_tabItems.resize(n);
+  for (u32& nItem : pcl->m_tabItems) {
+    nItem = TDSerLit<u32>(p);
+    if (nItem >= nItems) TDSerAbimee();
+  }
+  const u32 nFiltres = TDSerLit<u32>(p);
+  if (nFiltres > p->dwGetReste() / 12) TDSerAbimee();
+  pcl->m_tabFiltres.resize(nFiltres);
+  for (CFTDesc::STFiltre& st : pcl->m_tabFiltres) {
+    st.nGenre = TDSerLit<u32>(p);
+    st.nValeur = TDSerLit<u32>(p);
+    const u32 nOctets = TDSerLit<u32>(p);
+    if (nOctets > p->dwGetReste()) TDSerAbimee();
+    st.tabParametres.resize(nOctets);
+    if (nOctets > 0 && !p->Get(st.tabParametres.data(), nOctets)) TDSerAbimee();
+  }
+  return pcl;
+}
+
+// Holds a list of types for the time of one form.
+class CTDSerListe {
+ public:
+  CTDSerListe() = default;
+  ~CTDSerListe() {
+    if (m_pi != nullptr) m_pi->vRelease();
+  }
+  CTDSerListe(const CTDSerListe&) = delete;
+  CTDSerListe& operator=(const CTDSerListe&) = delete;
+  IEnumerationCombinaisonManager** ppi() { return &m_pi; }
+  IEnumerationCombinaisonManager* pi() const { return m_pi; }
+
+ private:
+  IEnumerationCombinaisonManager* m_pi = nullptr;
+};
+
+void TDSerPoseListe(IEnumerationCombinaisonManager** ppi, IEnumerationCombinaisonManager* pi) {
+  if (*ppi != nullptr) (*ppi)->vRelease();
+  *ppi = pi;
+}
+
+}  // namespace
+
+// ---- Types section ---------------------------------------------------------------------------
+
+void CTableDesc::SerialiseEnumerationCombinationTypeCS(IEnumerationCombinaisonManager** ppiListe,
+                                                       CVJBuffer* p) const {
+  IEnumerationCombinaisonManager* pi = nullptr;
+  if (bHasEnumerationCombinaison() && CInformationDLL::ms_piGlobalFactory != nullptr)
+    pi = CInformationDLL::ms_piGlobalFactory->vpiAlloueEnumerationCombinaisonManager();
+  TDSerPoseListe(ppiListe, pi);
+  const unsigned int nMarque = CVJBufferMark::s_dwWriteBeginMark(p);
+  if (pi != nullptr) {
+    for (const CItem* pcl : m_tabItems) {
+      if (pcl->m_nType == CItem::TYPE_COMBINAISON && pcl->vpiGetCombinaisonVM() != nullptr)
+        pi->vnAjouteCombinaison(pcl->vpiGetCombinaisonVM());
+      else if (pcl->m_nType == CItem::TYPE_ENUMERATION && pcl->vpiGetEnumerationVM() != nullptr)
+        pi->vnAjouteEnumeration(pcl->vpiGetEnumerationVM());
+    }
+    CVJBufferMark cl;
+    pi->vSauve(&cl);
+    p->Set(cl.pGetBuffer(), static_cast<unsigned long>(cl.dwGetSize()));
+  }
+  CVJBufferMark::s_WriteEndMark(p, nMarque);
+}
+
+void CTableDesc::DeserialiseEnumerationCombinationTypeCS(IEnumerationCombinaisonManager** ppiListe,
+                                                         CVJBuffer* p) {
+  const u32 nLongueur = TDSerLit<u32>(p);
+  if (nLongueur < 4 || nLongueur - 4 > p->dwGetReste()) TDSerAbimee();
+  const u32 nContenu = nLongueur - 4;
+  const u8* pby = p->xpbyLit(nContenu);
+  if (nContenu == 0) {
+    TDSerPoseListe(ppiListe, nullptr);
+    return;
+  }
+  IEnumerationCombinaisonManager* pi = CInformationDLL::ms_piGlobalFactory != nullptr
+                                           ? CInformationDLL::ms_piGlobalFactory->vpiAlloueEnumerationCombinaisonManager()
+                                           : nullptr;
+  if (pi == nullptr) TDSerAbimee();
+  TDSerPoseListe(ppiListe, pi);
+  CVJBufferMark cl;
+  cl.Set(pby, nContenu);
+  cl.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  _CXErrorModule7 clErreur;
+  if (!pi->vbCharge(&cl, &clErreur)) {
+    if (clErreur.nGetUserErrorCode() == 0) TDSerAbimee();
+    throw clErreur;
+  }
+}
+
+// ---- Writing ---------------------------------------------------------------------------------
+
+bool CTableDesc::bSerializeCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 nOptions, CXError* pclErreur) const {
+  try {
+    const bool bNoms = (nOptions & kCS_SANS_NOMS) == 0;
+    const bool bGenreReel = (nOptions & kCS_GENRE_REEL) != 0;
+    const bool bJournalee =
+        TDSerCapacite(piPeer, kTDSER_FONC_JOURNALEE) && bGenreReel && m_eTypeDonnees == kTDSER_GENRE_JOURNAL;
+    // Refused before any byte, the journaled table's indexes as well.
+    if (!TDSerCapacite(piPeer, kTDSER_FONC_TEXTE_INTEGRAL)) {
+      for (const CTableDesc* pcl = this; pcl != nullptr; pcl = bJournalee ? pcl->m_pclLog : nullptr) {
+        if (!pcl->m_tabFT.empty()) xThrowError(40, 29, kTDSER_ERR_TEXTE_INTEGRAL, pcl->m_sNomLogique.c_str());
+        if (pcl->m_eTypeDonnees != kTDSER_GENRE_JOURNAL) break;
+      }
+    }
+    *p << kTAG_CS << static_cast<u8>(bGenreReel ? m_eTypeDonnees : 1) << m_nFormat << nGetOptionWord()
+       << static_cast<u32>(m_eReplicat) << m_nMethodeLog << m_nCryptDonnees << m_nCryptIndex << m_nCryptMemo;
+    if (TDSerCapacite(piPeer, kTDSER_FONC_VARIANTES))
+      *p << static_cast<u8>((m_nFlags & kTDSER_VARIANTES) >> kTDSER_DECALAGE_VARIANTES);
+    u32 nCles = 0;
+    for (const CItem* pcl : m_tabItems) nCles += pcl->bIsKey() ? 1 : 0;
+    *p << m_nPackMemo << m_nGeneration << static_cast<u32>(nGetNumItems()) << nCles
+       << static_cast<u32>(nGetNumMemos());
+    if (bNoms) {
+      for (const std::wstring* ps : tabTDSerTextes(const_cast<CTableDesc*>(this)))
+        CSerialiseClientServeur::SetNullableString(piPeer, p, TDSerTexte(*ps));
+      *p << static_cast<u32>(m_bAncienneDisposition ? 1 : 0);
+      p->Set(m_abyIdentifiant, sizeof(m_abyIdentifiant));
+      // Written as texts, read as GUIDs: both always present.
+      if (TDSerCapacite(piPeer, kTDSER_FONC_GUID)) {
+        CSerialiseClientServeur::SetNullableString(piPeer, p, m_sGUIDAnalyse.c_str());
+        CSerialiseClientServeur::SetNullableString(piPeer, p, m_sGUIDTable.c_str());
+      }
+      if (TDSerCapacite(piPeer, kTDSER_FONC_LEGENDE))
+        CSerialiseClientServeur::SetNullableString(piPeer, p, TDSerTexte(m_sLegende));
+    }
+    CTDSerListe clListe;
+    if (TDSerCapacite(piPeer, kTDSER_FONC_TYPES)) SerialiseEnumerationCombinationTypeCS(clListe.ppi(), p);
+    *p << static_cast<u32>(m_tabItems.size());
+    for (const CItem* pcl : m_tabItems) pcl->SerializeCS(p, piPeer, 0, clListe.pi());
+    if (m_pclRecordDefaut != nullptr) {
+      if (!m_pclRecordDefaut->bSerialize(p, 0)) TDSerAbimee();
+    } else {
+      // Not completed yet: the defaults of the layout.
+      auto* pcl = new CRecordQB(m_nTailleDisque, static_cast<u32>(nGetNumItemPhysicallyInFic()),
+                                static_cast<u32>(nGetNumKeys()));
+      pcl->dwAddRef();
+      try {
+        xInitDefaultRecord(pcl);
+        pcl->bSerialize(p, 0);
+      } catch (...) {
+        pcl->dwRelease();
+        throw;
+      }
+      pcl->dwRelease();
+    }
+    if (bNoms) {
+      CSerialiseClientServeur::SetNullableGUID(p, m_sGUIDAnalyse.c_str());
+      CSerialiseClientServeur::SetNullableGUID(p, m_sGUIDTable.c_str());
+    }
+    if (bJournalee) {
+      if (m_pclLog != nullptr) {
+        if (!m_pclLog->bSerializeCS(p, piPeer, nOptions, pclErreur)) return false;
+      } else {
+        *p << kTDSER_OBJET_AUCUN;
+      }
+    }
+    if (TDSerCapacite(piPeer, kTDSER_FONC_TEXTE_INTEGRAL)) {
+      *p << static_cast<u32>(m_tabFT.size());
+      for (const CFTDesc* pcl : m_tabFT) TDSerEcritFT(p, piPeer, *pcl);
+    }
+    return true;
+  } catch (CXError& e) {
+    if (pclErreur != nullptr) pclErreur->Copy(e);
+    return false;
+  }
+}
+
+// ---- Reading ---------------------------------------------------------------------------------
+
+bool CTableDesc::bDeserializeCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 nOptions, void*,
+                                CXError* pclErreur) {
+  try {
+    xDeserializeCS(p, piPeer, nOptions);
+    return true;
+  } catch (CXError& e) {
+    if (pclErreur != nullptr) pclErreur->Copy(e);
+    return false;
+  }
+}
+
+void CTableDesc::xDeserializeCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 nOptions) {
+  if (!m_tabItems.empty()) TDSerAbimee();
+  m_eTypeDonnees = TDSerLit<u8>(p);
+  m_nFormat = TDSerLit<u8>(p);
+  SetOptionWord(TDSerLit<u32>(p));
+  m_eReplicat = static_cast<int>(TDSerLit<u32>(p));
+  const u8 nMethode = TDSerLit<u8>(p);
+  m_nMethodeLog = (nMethode & 2) != 0 ? static_cast<u8>((nMethode & 0xFC) + 1) : nMethode;
+  m_nCryptDonnees = TDSerLit<u8>(p);
+  m_nCryptIndex = TDSerLit<u8>(p);
+  m_nCryptMemo = TDSerLit<u8>(p);
+  if (TDSerCapacite(piPeer, kTDSER_FONC_VARIANTES)) {
+    const u8 by = TDSerLit<u8>(p);
+    m_nFlags = (m_nFlags & ~kTDSER_VARIANTES) | ((static_cast<u32>(by) << kTDSER_DECALAGE_VARIANTES) & kTDSER_VARIANTES);
+  }
+  m_nPackMemo = TDSerLit<u8>(p);
+  m_nGeneration = TDSerLit<u32>(p);
+  const u32 nItemsDits = TDSerLit<u32>(p);
+  const u32 nClesDites = TDSerLit<u32>(p);
+  const u32 nMemosDits = TDSerLit<u32>(p);
+  const bool bNoms = (nOptions & kCS_SANS_NOMS) == 0;
+  if (bNoms) {
+    for (std::wstring* ps : tabTDSerTextes(this)) TDSerLitTexte(piPeer, p, ps);
+    m_bAncienneDisposition = TDSerLit<u32>(p) != 0;
+    if (p->dwGetReste() < sizeof(m_abyIdentifiant)) TDSerAbimee();
+    p->Get(m_abyIdentifiant, sizeof(m_abyIdentifiant));
+    if (TDSerCapacite(piPeer, kTDSER_FONC_GUID)) {
+      if (!CSerialiseClientServeur::bGetNullableGUID(p, &m_sGUIDAnalyse) ||
+          !CSerialiseClientServeur::bGetNullableGUID(p, &m_sGUIDTable))
+        TDSerAbimee();
+    }
+    if (TDSerCapacite(piPeer, kTDSER_FONC_LEGENDE)) TDSerLitTexte(piPeer, p, &m_sLegende);
+  }
+  CTDSerListe clListe;
+  if (TDSerCapacite(piPeer, kTDSER_FONC_TYPES)) DeserialiseEnumerationCombinationTypeCS(clListe.ppi(), p);
+  // Each item takes far more than 4 bytes: a count beyond that is damage.
+  const u32 nItems = TDSerLit<u32>(p);
+  if (nItems != nItemsDits || nItems > 0xFFFF || nItems > p->dwGetReste() / 4) TDSerAbimee();
+  std::vector<CItem*> tabLus;
+  tabLus.reserve(nItems);
+  const auto fLibere = [&tabLus] {
+    for (CItem* pcl : tabLus) pcl->dwRelease();
+    tabLus.clear();
+  };
+  try {
+    for (u32 i = 0; i < nItems; ++i) {
+      if (TDSerLit<u8>(p) != CItem::kMARQUEUR_CS) TDSerAbimee();
+      auto* pcl = new CItem();
+      pcl->AddRef();
+      if (!pcl->bDeserializeCS(p, piPeer, 0, clListe.pi())) {
+        pcl->dwRelease();
+        TDSerAbimee();
+      }
+      tabLus.push_back(pcl);
+    }
+    // Components bound by name once every item is known.
+    for (CItem* pcl : tabLus) {
+      if (!pcl->bComposedKey()) continue;
+      for (int k = 0; k < pcl->nGetNumComponents(); ++k) {
+        const std::wstring sNom = TDSerNomCompare(pcl->pszGetComponent(k));
+        bool bLiee = false;
+        for (std::size_t j = 0; j < tabLus.size() && !bLiee; ++j) {
+          if (TDSerNomCompare(tabLus[j]->pszGetName()) != sNom) continue;
+          // A key is made of items of the table, never of composed keys.
+          if (tabLus[j]->bComposedKey()) TDSerAbimee();
+          bLiee = true;
+          CItem::STComposante& st = pcl->m_tabComposantes[static_cast<std::size_t>(k)];
+          pcl->SetComponent(k, tabLus[j], st.wFlags);
+          // Its place in the list, where a later layout finds it again.
+          st.nIndicePhysique = static_cast<u16>(j);
+        }
+        if (!bLiee) TDSerAbimee();
+      }
+    }
+    for (CItem* pcl : tabLus) xAddItemWithoutGap(pcl);
+  } catch (...) {
+    fLibere();
+    throw;
+  }
+  fLibere();
+  // The counts stated must be those of the items read.
+  if (m_tabCles.size() != nClesDites || m_tabMemos.size() != nMemosDits)
+    TDSerAbimee();
+  if (!TDSerCapacite(piPeer, kTDSER_FONC_TAILLE_COMPOSEE)) {
+    bool bChange = false;
+    for (CItem* pcl : m_tabCles) bChange = pcl->bCorrectSize() || bChange;
+    if (bChange) ReComputeRecordSize();
+  }
+  // The default record, in the layout of the items read.
+  const u8 byGenre = TDSerLit<u8>(p);
+  const u32 nNbNull = static_cast<u32>(nGetNumItemPhysicallyInFic());
+  CRecordQB* pclRecord = nullptr;
+  if (byGenre == CRecordQB::kGENRE_LOCAL) {
+    pclRecord = new CRecordQB(m_nTailleDisque, nNbNull, static_cast<u32>(m_tabCles.size()));
+  } else if (byGenre == CRecordGeneric::kGENRE_GENERIQUE) {
+    pclRecord = new CRecordGeneric(m_nTailleDisque, nNbNull);
+  } else {
+    TDSerAbimee();
+  }
+  pclRecord->dwAddRef();
+  try {
+    if (!pclRecord->bDeserialize(p, 0)) TDSerAbimee();
+    SetDefaultRecord(pclRecord);
+  } catch (...) {
+    pclRecord->dwRelease();
+    throw;
+  }
+  pclRecord->dwRelease();
+  if (bNoms) {
+    if (!CSerialiseClientServeur::bGetNullableGUID(p, &m_sGUIDAnalyse) ||
+        !CSerialiseClientServeur::bGetNullableGUID(p, &m_sGUIDTable))
+      TDSerAbimee();
+  }
+  SetLogTable(nullptr);
+  if (TDSerCapacite(piPeer, kTDSER_FONC_JOURNALEE) && m_eTypeDonnees == kTDSER_GENRE_JOURNAL) {
+    const u8 byTag = TDSerLit<u8>(p);
+    if (byTag == kTAG_CS) {
+      auto pclLog = std::make_unique<CTableDesc>();
+      pclLog->xDeserializeCS(p, piPeer, nOptions);
+      SetLogTable(pclLog.release());
+    } else if (byTag != kTDSER_OBJET_AUCUN) {
+      TDSerAbimee();
+    }
+  }
+  if (TDSerCapacite(piPeer, kTDSER_FONC_TEXTE_INTEGRAL)) {
+    const u32 nFT = TDSerLit<u32>(p);
+    if (nFT > p->dwGetReste()) TDSerAbimee();
+    for (u32 i = 0; i < nFT; ++i) {
+      if (TDSerLit<u8>(p) != kTDSER_TAG_FT) TDSerAbimee();
+      AddFTIndex(pclTDSerLitFT(p, piPeer, m_tabItems.size()).release());
+    }
+  }
+  SetConnection(nullptr);
+}
+
+}  // namespace vj

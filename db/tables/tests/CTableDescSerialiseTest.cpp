@@ -1,0 +1,340 @@
+// The table description on the client/server wire: a round trip of every
+// field, the journal method read back, the empty types section, the types
+// carried by their list, the refusal of full-text indexes, and the counts
+// of a damaged form.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "db/tables/CTableDesc.h"
+#include "include/IEnumerationVM.h"
+#include "include/IGlobalFactory.h"
+#include "tests/support/FakeFoncSupported.h"
+#include "tests/support/Octets.h"
+#include "tests/support/TypesMachine.h"
+#include "util/buffers/CVJBuffer.h"
+#include "util/containers/CHashTableBounce.h"
+#include "util/errors/CXError.h"
+#include "util/errors/ModuleInfo.h"
+#include "vm/classes/CManagerTypeExterne.h"
+
+namespace vj {
+
+namespace {
+
+using test::FakeFoncSupported;
+
+// The machine's factory, as far as lists of types go.
+class CTDSerFabrique final : public IGlobalFactory {
+ public:
+  CTDSerFabrique() : m_piAvant(CInformationDLL::ms_piGlobalFactory) { CInformationDLL::ms_piGlobalFactory = this; }
+  ~CTDSerFabrique() { CInformationDLL::ms_piGlobalFactory = m_piAvant; }
+  CTDSerFabrique(const CTDSerFabrique&) = delete;
+  CTDSerFabrique& operator=(const CTDSerFabrique&) = delete;
+  int vnGetVersionIGlobalFactory() override { return 3; }
+  IKLObjetComposante* vpiAssocieObjetComposante(IObjetComposante*) override { return nullptr; }
+  bool vbRemplitErreur(CXError*, int, int, int) override { return false; }
+  IEnumerationCombinaisonManager* vpiAlloueEnumerationCombinaisonManager() override {
+    return new CManagerTypeExterne();
+  }
+
+ private:
+  IGlobalFactory* m_piAvant;
+};
+
+// A table whose composed key comes before its components.
+CTableDesc* pclTDSerTable() {
+  auto* pcl = new CTableDesc();
+  pcl->dwAddRef();
+  pcl->xSetLogicalName(L"CLIENT");
+  pcl->m_sNomPhysique = L"client";
+  pcl->m_sAbreviation = L"CL";
+  pcl->m_sLegende = L"Les clients";
+  pcl->m_sGUIDAnalyse = L"0123456789ABCDEF0123456789ABCDEF";
+  pcl->m_sGUIDTable = L"FEDCBA9876543210FEDCBA9876543210";
+  pcl->m_abyIdentifiant[0] = 0xAB;
+  pcl->m_abyIdentifiant[15] = 0xCD;
+  pcl->m_nCryptDonnees = 3;
+  pcl->m_nFlags = CTableDesc::kFLAG_VARIANTE_INDEX;
+  pcl->m_nGeneration = 7;
+  pcl->m_eTypeDonnees = 6;
+  auto* pclCle = new CItem(L"K", CItem::TYPE_TEXTE, 8);
+  pclCle->m_wCle = CItem::kCLE_COMPOSEE | CItem::kCLE_UNIQUE;
+  pcl->xAddItem(pclCle, false, false);
+  auto* pclNom = new CItem(L"NOM", CItem::TYPE_TEXTE, 11);
+  pclNom->m_nOffset = 0;
+  pclNom->m_wCle = CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT;
+  pcl->xAddItem(pclNom, false, false);
+  auto* pclN = new CItem(L"N", 4, 4);
+  pclN->m_nOffset = 11;
+  pcl->xAddItem(pclN, false, false);
+  pclCle->SetComponent(0, pclNom, CItem::kCLE_ASCENDANT);
+  pclCle->SetComponent(1, pclN, CItem::kCLE_DESCENDANT);
+  return pcl;
+}
+
+std::vector<u8> tabTDSerEcrit(const CTableDesc* pcl, const IFoncSupported* pi, u32 nOptions) {
+  CVJBuffer cl;
+  CXError e(&gstMyModuleInfo7);
+  EXPECT_TRUE(pcl->bSerializeCS(&cl, pi, nOptions, &e)) << e.nGetUserErrorCode();
+  return std::vector<u8>(cl.pGetBuffer(), cl.pGetBuffer() + cl.dwGetSize());
+}
+
+// Reads a form after its tag; the error's code, 0 when read whole.
+unsigned int nTDSerLit(CTableDesc* pcl, const std::vector<u8>& tab, const IFoncSupported* pi, u32 nOptions) {
+  CVJBuffer cl;
+  cl.SetAll(tab.data(), static_cast<unsigned long>(tab.size()));
+  cl.Seek(1, CVJBuffer::BUFFER_SEEK_DEBUT);
+  CXError e(&gstMyModuleInfo7);
+  if (!pcl->bDeserializeCS(&cl, pi, nOptions, nullptr, &e)) return e.nGetUserErrorCode();
+  return cl.dwGetReste() == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+TEST(TableDescSerialise, EveryFieldRoundTrips) {
+  CTDSerFabrique clFabrique;
+  FakeFoncSupported clPeer;
+  CTableDesc* pcl = pclTDSerTable();
+  pcl->AddFTIndex(new CFTDesc(L"FT", 5));
+  pcl->pclGetFTIndex(0)->m_tabItems = {1};
+  pcl->xCreateDefaultRecord();
+  for (const u32 nOptions : {0u, CTableDesc::kCS_GENRE_REEL, CTableDesc::kCS_SANS_NOMS}) {
+    SCOPED_TRACE(nOptions);
+    const std::vector<u8> tab = tabTDSerEcrit(pcl, &clPeer, nOptions);
+    ASSERT_GE(tab.size(), 3u);
+    EXPECT_EQ(tab[0], CTableDesc::kTAG_CS);
+    EXPECT_EQ(tab[1], nOptions == CTableDesc::kCS_GENRE_REEL ? 6 : 1);
+    auto* pclLu = new CTableDesc();
+    pclLu->dwAddRef();
+    ASSERT_EQ(nTDSerLit(pclLu, tab, &clPeer, nOptions), 0u);
+    ASSERT_EQ(pclLu->nGetNumItems(), 3);
+    // The composed key, read first, is bound to the items read after it.
+    CItem* pclK = pclLu->pclGetItem(0);
+    EXPECT_EQ(pclK->piGetComponent(0), pclLu->pclGetItem(1));
+    EXPECT_EQ(pclK->piGetComponent(1), pclLu->pclGetItem(2));
+    EXPECT_EQ(pclK->m_tabComposantes[1].wFlags, CItem::kCLE_DESCENDANT);
+    EXPECT_EQ(pclLu->nGetKeyListSize(), 2);
+    EXPECT_EQ(pclLu->m_nFlags & 0x38u, CTableDesc::kFLAG_VARIANTE_INDEX);
+    EXPECT_EQ(pclLu->m_nCryptDonnees, 3);
+    EXPECT_EQ(pclLu->m_nGeneration, 7u);
+    EXPECT_EQ(pclLu->nGetDiskRecordSize(), 15u);
+    ASSERT_NE(pclLu->pclGetDefaultRecord(), nullptr);
+    EXPECT_TRUE(pclLu->pclGetDefaultRecord()->bSameContent(pcl->pclGetDefaultRecord(), true));
+    ASSERT_EQ(pclLu->nGetNumFTIndex(), 1);
+    EXPECT_EQ(pclLu->pclGetFTIndex(0)->m_sNom, L"FT");
+    if (nOptions != CTableDesc::kCS_SANS_NOMS) {
+      EXPECT_EQ(pclLu->m_sNomLogique, L"CLIENT");
+      EXPECT_EQ(pclLu->m_sNomPhysique, L"client");
+      EXPECT_EQ(pclLu->m_sLegende, L"Les clients");
+      EXPECT_EQ(pclLu->m_sGUIDTable, pcl->m_sGUIDTable);
+      EXPECT_EQ(pclLu->m_abyIdentifiant[15], 0xCD);
+      // From its second writing on, the form is the same byte for byte.
+      const std::vector<u8> tabEncore = tabTDSerEcrit(pclLu, &clPeer, nOptions);
+      CTableDesc clTroisieme;
+      ASSERT_EQ(nTDSerLit(&clTroisieme, tabEncore, &clPeer, nOptions), 0u);
+      EXPECT_EQ(tabTDSerEcrit(&clTroisieme, &clPeer, nOptions), tabEncore);
+    } else {
+      EXPECT_EQ(pclLu->m_sNomLogique, L"");
+      EXPECT_EQ(pclLu->m_sGUIDTable, L"");
+    }
+    pclLu->dwRelease();
+  }
+  pcl->dwRelease();
+}
+
+TEST(TableDescSerialise, AJournalMethodWithBitOneReadsAsOne) {
+  FakeFoncSupported clPeer;
+  const struct {
+    u8 nEcrit;
+    u8 nLu;
+  } tabCas[] = {{0, 0}, {1, 1}, {2, 1}, {3, 1}, {6, 5}, {4, 4}};
+  for (const auto& c : tabCas) {
+    CTableDesc cl;
+    cl.m_nMethodeLog = c.nEcrit;
+    CTableDesc clLu;
+    ASSERT_EQ(nTDSerLit(&clLu, tabTDSerEcrit(&cl, &clPeer, 0), &clPeer, 0), 0u);
+    EXPECT_EQ(clLu.m_nMethodeLog, c.nLu) << int{c.nEcrit};
+  }
+}
+
+TEST(TableDescSerialise, AnEmptyTypesSectionIsFourBytesHoldingFour) {
+  CTDSerFabrique clFabrique;
+  CTableDesc* pcl = pclTDSerTable();
+  CVJBuffer cl;
+  IEnumerationCombinaisonManager* pi = nullptr;
+  pcl->SerialiseEnumerationCombinationTypeCS(&pi, &cl);
+  EXPECT_EQ(pi, nullptr);
+  EXPECT_EQ(test::Hex(cl.pGetBuffer(), cl.dwGetSize(), ""), "04000000");
+  cl.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  CTableDesc::DeserialiseEnumerationCombinationTypeCS(&pi, &cl);
+  EXPECT_EQ(pi, nullptr);
+  EXPECT_EQ(cl.dwGetReste(), 0u);
+  pcl->dwRelease();
+}
+
+TEST(TableDescSerialise, EnumerationItemsTravelWithTheirTypes) {
+  CTDSerFabrique clFabrique;
+  FakeFoncSupported clPeer;
+  test::CListeTypesMachine clTypes;
+  ASSERT_TRUE(clTypes.bChargee());
+  IEnumerationVM* piE = clTypes.pi()->vpiGetEnumeration(0);
+  ASSERT_NE(piE, nullptr);
+  auto* pcl = new CTableDesc();
+  pcl->dwAddRef();
+  auto* pclE = new CItem(L"SENS", nullptr, nullptr, -1, 1, 0, -1, 1, 4, 0, CItem::QBTYPE_ENUMERATION, nullptr);
+  pcl->xAddItem(pclE, false, false);
+  pclE->SetDescriptionEnumeration(piE);
+  const std::vector<u8> tab = tabTDSerEcrit(pcl, &clPeer, 0);
+  CTableDesc clLu;
+  ASSERT_EQ(nTDSerLit(&clLu, tab, &clPeer, 0), 0u);
+  EXPECT_EQ(clLu.pclGetItem(0)->vpiGetEnumerationVM(), piE);
+  // Without a list to load it in, the section cannot be read.
+  CInformationDLL::ms_piGlobalFactory = nullptr;
+  CTableDesc clSans;
+  EXPECT_EQ(nTDSerLit(&clSans, tab, &clPeer, 0), 70404u);
+  CInformationDLL::ms_piGlobalFactory = &clFabrique;
+  pcl->dwRelease();
+  piE->vRelease();
+}
+
+TEST(TableDescSerialise, AJournalTableCarriesItsJournaledTableOnlyWithTheRealKind) {
+  FakeFoncSupported clPeer;
+  CTableDesc* pcl = pclTDSerTable();
+  pcl->m_eTypeDonnees = 2;
+  pcl->SetLogTable(pclTDSerTable());
+  pcl->pclGetLogTable()->m_sNomLogique = L"JOURNALEE";
+  const std::vector<u8> tabReel = tabTDSerEcrit(pcl, &clPeer, CTableDesc::kCS_GENRE_REEL);
+  CTableDesc clReel;
+  ASSERT_EQ(nTDSerLit(&clReel, tabReel, &clPeer, CTableDesc::kCS_GENRE_REEL), 0u);
+  EXPECT_EQ(clReel.m_eTypeDonnees, 2);
+  ASSERT_NE(clReel.pclGetLogTable(), nullptr);
+  EXPECT_EQ(clReel.pclGetLogTable()->m_sNomLogique, L"JOURNALEE");
+  EXPECT_EQ(clReel.pclGetLogTable()->nGetNumItems(), 3);
+  // Without the option: kind 1 and no journaled table, even for a journal.
+  const std::vector<u8> tab = tabTDSerEcrit(pcl, &clPeer, 0);
+  CTableDesc clLu;
+  ASSERT_EQ(nTDSerLit(&clLu, tab, &clPeer, 0), 0u);
+  EXPECT_EQ(clLu.m_eTypeDonnees, 1);
+  EXPECT_EQ(clLu.pclGetLogTable(), nullptr);
+  EXPECT_LT(tab.size(), tabReel.size());
+  pcl->dwRelease();
+}
+
+TEST(TableDescSerialise, AnOlderPeerReadsWhatItWasSent) {
+  // No cipher variants, types section, composed sizes, GUID texts nor caption.
+  FakeFoncSupported clPeer({13, 27, 117, 124, 130});
+  CTableDesc* pcl = pclTDSerTable();
+  const std::vector<u8> tab = tabTDSerEcrit(pcl, &clPeer, 0);
+  CTableDesc clLu;
+  ASSERT_EQ(nTDSerLit(&clLu, tab, &clPeer, 0), 0u);
+  EXPECT_EQ(clLu.m_sLegende, L"");
+  EXPECT_EQ(clLu.m_sGUIDTable, pcl->m_sGUIDTable);  // the GUID texts of the end
+  EXPECT_EQ(clLu.m_nFlags & 0x38u, 0u);
+  EXPECT_EQ(clLu.pclGetItem(0)->piGetComponent(1), clLu.pclGetItem(2));
+  pcl->dwRelease();
+}
+
+TEST(TableDescSerialise, AComposedKeyOfAnItemNotSentIsDamage) {
+  FakeFoncSupported clPeer;
+  CTableDesc* pcl = pclTDSerTable();
+  CItem clAilleurs(L"AILLEURS", CItem::TYPE_TEXTE, 5);
+  pcl->pclGetItem(0)->SetComponent(1, &clAilleurs, CItem::kCLE_ASCENDANT);
+  CTableDesc clLu;
+  EXPECT_EQ(nTDSerLit(&clLu, tabTDSerEcrit(pcl, &clPeer, 0), &clPeer, 0), 70404u);
+  pcl->pclGetItem(0)->SetComponent(1, pcl->pclGetItem(2), CItem::kCLE_ASCENDANT);
+  pcl->dwRelease();
+}
+
+TEST(TableDescSerialise, APeerWithoutFullTextIndexesIsRefusedBeforeAnyByte) {
+  FakeFoncSupported clPeer({30});
+  CTableDesc* pcl = pclTDSerTable();
+  pcl->AddFTIndex(new CFTDesc(L"FT", 5));
+  CVJBuffer cl;
+  CXError e(&gstMyModuleInfo7);
+  EXPECT_FALSE(pcl->bSerializeCS(&cl, &clPeer, 0, &e));
+  EXPECT_EQ(e.nGetUserErrorCode(), 73268u);
+  EXPECT_EQ(cl.dwGetSize(), 0u);
+  // The journaled table's indexes too, when it travels.
+  CTableDesc* pclJournal = pclTDSerTable();
+  pclJournal->m_eTypeDonnees = 2;
+  pclJournal->SetLogTable(pcl);
+  CXError e2(&gstMyModuleInfo7);
+  EXPECT_FALSE(pclJournal->bSerializeCS(&cl, &clPeer, CTableDesc::kCS_GENRE_REEL, &e2));
+  EXPECT_EQ(e2.nGetUserErrorCode(), 73268u);
+  EXPECT_EQ(cl.dwGetSize(), 0u);
+  EXPECT_TRUE(pclJournal->bSerializeCS(&cl, &clPeer, 0, &e2));
+  pclJournal->dwRelease();
+}
+
+TEST(TableDescSerialise, CountsThatTheItemsDoNotGiveAreDamage) {
+  FakeFoncSupported clPeer;
+  CTableDesc* pcl = pclTDSerTable();
+  const std::vector<u8> tab = tabTDSerEcrit(pcl, &clPeer, CTableDesc::kCS_SANS_NOMS);
+  // Item, key and memo counts follow the tag and 20 bytes of values.
+  for (const std::size_t nPlace : {21u, 25u, 29u}) {
+    std::vector<u8> tabFaux = tab;
+    tabFaux[nPlace] = static_cast<u8>(tabFaux[nPlace] + 1);
+    CTableDesc clLu;
+    EXPECT_EQ(nTDSerLit(&clLu, tabFaux, &clPeer, CTableDesc::kCS_SANS_NOMS), 70404u) << nPlace;
+  }
+  // Cut anywhere, the form is damaged.
+  for (std::size_t n = 1; n < tab.size(); n += 7) {
+    CTableDesc clLu;
+    EXPECT_EQ(nTDSerLit(&clLu, std::vector<u8>(tab.begin(), tab.begin() + static_cast<long>(n)), &clPeer,
+                        CTableDesc::kCS_SANS_NOMS),
+              70404u)
+        << n;
+  }
+  pcl->dwRelease();
+}
+
+}  // namespace vj
+
+
+namespace vj {
+
+TEST(TableDescContextCopy, ItemsListsRecordAndConnectionAreCopiedOnce) {
+  CTableDesc* pcl = pclTDSerTable();
+  pcl->xCreateDefaultRecord();
+  pcl->m_nFlags = CTableDesc::kFLAG_VARIANTE_DONNEES | CTableDesc::kFLAG_COMPOSEE_UNICODE_ANCIENNE;
+  pcl->bSetReadOnly(true);
+  pcl->xSetOLEDBDataBase(L"base");
+  CItem* pclMeilleur = pcl->pclGetBestParseItem();
+  CHashTableBounce clCopies(0);
+  clCopies.SetCmp(&CHashTableBounce::nPtrCompare);
+  clCopies.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+  CTableDesc* pclCopie = pcl->vxpclCopyContext(nullptr, &clCopies, nullptr, 0);
+  ASSERT_NE(pclCopie, nullptr);
+  pclCopie->dwAddRef();
+  void* p = nullptr;
+  ASSERT_TRUE(clCopies.bGetElement(pcl, &p, nullptr));
+  EXPECT_EQ(p, pclCopie);
+  EXPECT_EQ(pclCopie->m_sNomLogique, L"CLIENT");
+  EXPECT_EQ(pclCopie->m_sGUIDTable, pcl->m_sGUIDTable);
+  EXPECT_EQ(pclCopie->m_nCryptDonnees, 3);
+  EXPECT_TRUE(pclCopie->m_bLectureSeule);
+  // The cipher variants are a new description's; the other flags copied.
+  EXPECT_EQ(pclCopie->m_nFlags, CTableDesc::kFLAG_COMPOSEE_UNICODE_ANCIENNE);
+  EXPECT_EQ(pclCopie->nGetDiskRecordSize(), pcl->nGetDiskRecordSize());
+  ASSERT_EQ(pclCopie->nGetNumItems(), 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NE(pclCopie->pclGetItem(i), pcl->pclGetItem(i));
+    EXPECT_STREQ(pclCopie->pclGetItem(i)->pszGetName(), pcl->pclGetItem(i)->pszGetName());
+  }
+  // The key list and the components hold the copies of the item list.
+  ASSERT_EQ(pclCopie->nGetKeyListSize(), 2);
+  EXPECT_EQ(pclCopie->pclGetKey(0), pclCopie->pclGetItem(0));
+  EXPECT_EQ(pclCopie->pclGetKey(1), pclCopie->pclGetItem(1));
+  EXPECT_EQ(pclCopie->pclGetItem(0)->piGetComponent(1), pclCopie->pclGetItem(2));
+  EXPECT_EQ(pclCopie->pclGetBestParseItem(), pclCopie->pclGetItem(pclMeilleur == pcl->pclGetItem(0) ? 0 : 1));
+  ASSERT_NE(pclCopie->pclGetDefaultRecord(), nullptr);
+  EXPECT_NE(pclCopie->pclGetDefaultRecord(), pcl->pclGetDefaultRecord());
+  EXPECT_TRUE(pclCopie->pclGetDefaultRecord()->bSameContent(pcl->pclGetDefaultRecord(), true));
+  EXPECT_EQ(pclCopie->pclGetConnection(), pcl->pclGetConnection());
+  pclCopie->dwRelease();
+  pcl->dwRelease();
+}
+
+}  // namespace vj

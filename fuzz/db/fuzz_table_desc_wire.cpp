@@ -1,0 +1,105 @@
+// A table description read from its client/server form, after its tag, with
+// its types section (the machine's own lists of types load it). The first
+// byte refuses capabilities of the peer (bit i the i-th of 11, 13, 27, 30,
+// 106, 117, 124 and 130); the second chooses the options (bit 0 the real
+// kind, bit 1 no names). Properties: a refused form fills the error; an
+// accepted one holds the items, keys and memo items its counts state, is
+// written again (or refused as the peer's, 71050, 72354 or 73234), reads
+// back, and is then written the same way twice.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "db/module/CXErrorModule7.h"
+#include "db/tables/CTableDesc.h"
+#include "fuzz/FuzzVerifie.h"
+#include "include/IGlobalFactory.h"
+#include "tests/support/FakeFoncSupported.h"
+#include "util/buffers/CVJBuffer.h"
+#include "util/errors/CXError.h"
+#include "util/errors/ModuleInfo.h"
+#include "vm/classes/CManagerTypeExterne.h"
+
+using namespace vj;
+using fuzz::Verifie;
+
+namespace {
+
+constexpr int kFUZZ_TDESC_CAPACITES[] = {11, 13, 27, 30, 106, 117, 124, 130};
+
+class CFuzzTDescFabrique final : public IGlobalFactory {
+ public:
+  int vnGetVersionIGlobalFactory() override { return 3; }
+  IKLObjetComposante* vpiAssocieObjetComposante(IObjetComposante*) override { return nullptr; }
+  bool vbRemplitErreur(CXError*, int, int, int) override { return false; }
+  IEnumerationCombinaisonManager* vpiAlloueEnumerationCombinaisonManager() override {
+    return new CManagerTypeExterne();
+  }
+};
+
+CFuzzTDescFabrique gclFuzzTDescFabrique;
+
+bool FuzzTDescLit(CTableDesc* pcl, const u8* p, std::size_t n, const IFoncSupported* pi, u32 nOptions) {
+  CVJBuffer cl;
+  cl.SetAll(p, static_cast<unsigned long>(n));
+  _CXErrorModule7 e;
+  const bool b = pcl->bDeserializeCS(&cl, pi, nOptions, nullptr, &e);
+  if (!b) Verifie(e.nGetUserErrorCode() != 0);
+  return b;
+}
+
+// Written without its tag; false when the peer cannot take it.
+bool FuzzTDescEcrit(const CTableDesc& cl, const IFoncSupported* pi, u32 nOptions, std::vector<u8>* ptab) {
+  CVJBuffer clBuf;
+  _CXErrorModule7 e;
+  if (!cl.bSerializeCS(&clBuf, pi, nOptions, &e)) {
+    const unsigned int n = e.nGetUserErrorCode();
+    Verifie(n == 71050 || n == 72354 || n == 73234);
+    return false;
+  }
+  Verifie(clBuf.dwGetSize() >= 1 && clBuf.pGetBuffer()[0] == CTableDesc::kTAG_CS);
+  ptab->assign(clBuf.pGetBuffer() + 1, clBuf.pGetBuffer() + clBuf.dwGetSize());
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
+  if (nTaille < 2) return 0;
+  CInformationDLL::ms_piGlobalFactory = &gclFuzzTDescFabrique;
+  test::FakeFoncSupported clPeer;
+  for (int i = 0; i < 8; ++i)
+    if ((pData[0] & (1u << i)) != 0) clPeer.Refuse(kFUZZ_TDESC_CAPACITES[i]);
+  u32 nOptions = 0;
+  if ((pData[1] & 1) != 0) nOptions |= CTableDesc::kCS_GENRE_REEL;
+  if ((pData[1] & 2) != 0) nOptions |= CTableDesc::kCS_SANS_NOMS;
+  auto* pcl = new CTableDesc();
+  pcl->dwAddRef();
+  if (FuzzTDescLit(pcl, pData + 2, nTaille - 2, &clPeer, nOptions)) {
+    int nCles = 0;
+    int nMemos = 0;
+    for (const CItem* pclItem : pcl->tabGetItems()) {
+      nCles += pclItem->bIsKey() ? 1 : 0;
+      nMemos += pclItem->bMemo() ? 1 : 0;
+    }
+    Verifie(pcl->nGetKeyListSize() == nCles && pcl->nGetMemoListSize() == nMemos);
+    for (int i = 0; i < pcl->nGetNumFTIndex(); ++i)
+      for (u32 n : pcl->pclGetFTIndex(i)->m_tabItems) Verifie(n < static_cast<u32>(pcl->nGetNumItems()));
+    std::vector<u8> tab;
+    if (FuzzTDescEcrit(*pcl, &clPeer, nOptions, &tab)) {
+      CTableDesc clRelu;
+      Verifie(FuzzTDescLit(&clRelu, tab.data(), tab.size(), &clPeer, nOptions));
+      Verifie(clRelu.nGetNumItems() == pcl->nGetNumItems());
+      std::vector<u8> tab2;
+      Verifie(FuzzTDescEcrit(clRelu, &clPeer, nOptions, &tab2));
+      CTableDesc clTroisieme;
+      Verifie(FuzzTDescLit(&clTroisieme, tab2.data(), tab2.size(), &clPeer, nOptions));
+      std::vector<u8> tab3;
+      Verifie(FuzzTDescEcrit(clTroisieme, &clPeer, nOptions, &tab3));
+      Verifie(tab3 == tab2);
+    }
+  }
+  pcl->dwRelease();
+  CInformationDLL::ms_piGlobalFactory = nullptr;
+  return 0;
+}
