@@ -18,13 +18,13 @@ namespace {
 
 using test::CFakeDataAccessForLink;
 
-enum class EOp { Insertion, SuppressionCard, RegleSuppression, RegleModification, ModificationCard };
+enum class EOpLien { Insertion, SuppressionCard, RegleSuppression, RegleModification, ModificationCard };
 
 struct CCasLien {
   const char* pszCas;
   int nPrimMin, nPrimMax, nEtrMin, nEtrMax, eRegle;  // eRegle: the deletion and modification rule
   bool bEnfant;  // the access is on the foreign table
-  EOp eOp;
+  EOpLien eOp;
   int nParents, nEnfants;
   u64 nOptions;
   unsigned int nErreur;  // 0: passes
@@ -52,46 +52,46 @@ class ControlesLiens : public test::CTestAllocateurCompte {
   }
 };
 
-void LancerCas(CFakeDataAccessForLink* pi, EOp eOp, u64 nOptions) {
+void LancerCas(CFakeDataAccessForLink* pi, EOpLien eOp, u64 nOptions) {
   switch (eOp) {
-    case EOp::Insertion: CDataAccessImplLink::xCheckInsertCardinality(pi, nOptions); break;
-    case EOp::SuppressionCard: CDataAccessImplLink::xCheckDeleteCardinality(pi, nullptr, nOptions); break;
-    case EOp::RegleSuppression: CDataAccessImplLink::xCheckDeleteRule(pi, nullptr, nullptr, nOptions); break;
-    case EOp::RegleModification: CDataAccessImplLink::xCheckUpdateRule(pi, nullptr, nullptr, nullptr, nOptions); break;
-    case EOp::ModificationCard: CDataAccessImplLink::xCheckModifyCardinality(pi, nullptr, nullptr, nOptions); break;
+    case EOpLien::Insertion: CDataAccessImplLink::xCheckInsertCardinality(pi, nOptions); break;
+    case EOpLien::SuppressionCard: CDataAccessImplLink::xCheckDeleteCardinality(pi, nullptr, nOptions); break;
+    case EOpLien::RegleSuppression: CDataAccessImplLink::xCheckDeleteRule(pi, nullptr, nullptr, nOptions); break;
+    case EOpLien::RegleModification: CDataAccessImplLink::xCheckUpdateRule(pi, nullptr, nullptr, nullptr, nOptions); break;
+    case EOpLien::ModificationCard: CDataAccessImplLink::xCheckModifyCardinality(pi, nullptr, nullptr, nOptions); break;
   }
 }
 
 TEST_F(ControlesLiens, TableOfCases) {
   const CCasLien tab[] = {
-      {"default: an orphan child passes", 0, 1, 0, 1, 2021, true, EOp::Insertion, 0, 1, 0, 0, nullptr, nullptr},
-      {"default: a second child of one parent", 0, 1, 0, 1, 2021, true, EOp::Insertion, 1, 2, 0, 70904, L"=137.6\r",
+      {"default: an orphan child passes", 0, 1, 0, 1, 2021, true, EOpLien::Insertion, 0, 1, 0, 0, nullptr, nullptr},
+      {"default: a second child of one parent", 0, 1, 0, 1, 2021, true, EOpLien::Insertion, 1, 2, 0, 70904, L"=137.6\r",
        L"Between 0 and 1 linked records are allowed for a record of C:/Base/CLIENT (item IDCLIENT) in COMMANDE"},
-      {"default: a parent whose value two children hold", 0, 1, 0, 1, 2021, false, EOp::Insertion, 1, 2, 0, 70904,
+      {"default: a parent whose value two children hold", 0, 1, 0, 1, 2021, false, EOpLien::Insertion, 1, 2, 0, 70904,
        L"=137.3\r", nullptr},
-      {"primary maximum many: no bound", 0, -1, 0, 1, 2021, true, EOp::Insertion, 1, 9, 0, 0, nullptr, nullptr},
-      {"foreign minimum 1: an orphan child", 0, 1, 1, 1, 2021, true, EOp::Insertion, 0, 1, 0, 70901, L"=137.5\r",
+      {"primary maximum many: no bound", 0, -1, 0, 1, 2021, true, EOpLien::Insertion, 1, 9, 0, 0, nullptr, nullptr},
+      {"foreign minimum 1: an orphan child", 0, 1, 1, 1, 2021, true, EOpLien::Insertion, 0, 1, 0, 70901, L"=137.5\r",
        L"Between 1 and 1 records of C:/Base/CLIENT (item IDCLIENT) are required for a record of COMMANDE"},
-      {"foreign minimum 1: deleting a parent with children", 0, 1, 1, 1, 2021, false, EOp::SuppressionCard, 1, 1, 0,
+      {"foreign minimum 1: deleting a parent with children", 0, 1, 1, 1, 2021, false, EOpLien::SuppressionCard, 1, 1, 0,
        70903, L"=137.9\r", nullptr},
-      {"foreign minimum 0: deleting a parent with children", 0, 1, 0, 1, 2021, false, EOp::SuppressionCard, 1, 1, 0, 0,
+      {"foreign minimum 0: deleting a parent with children", 0, 1, 0, 1, 2021, false, EOpLien::SuppressionCard, 1, 1, 0, 0,
        nullptr, nullptr},
-      {"primary minimum 2: deleting one of two children", 2, -1, 0, 1, 2021, true, EOp::SuppressionCard, 1, 1, 0, 70904,
+      {"primary minimum 2: deleting one of two children", 2, -1, 0, 1, 2021, true, EOpLien::SuppressionCard, 1, 1, 0, 70904,
        L"=137.10\r", L"Between 2 and n linked"},
-      {"primary minimum 2: deleting an orphan", 2, -1, 0, 1, 2021, true, EOp::SuppressionCard, 0, 0, 0, 0, nullptr,
+      {"primary minimum 2: deleting an orphan", 2, -1, 0, 1, 2021, true, EOpLien::SuppressionCard, 0, 0, 0, 0, nullptr,
        nullptr},
-      {"option 0x10000 skips the cardinalities", 0, 1, 1, 1, 2021, true, EOp::Insertion, 0, 1, 0x10000, 0, nullptr,
+      {"option 0x10000 skips the cardinalities", 0, 1, 1, 1, 2021, true, EOpLien::Insertion, 0, 1, 0x10000, 0, nullptr,
        nullptr},
-      {"on-delete rule 1 with children", 0, 1, 0, 1, 2021, false, EOp::RegleSuppression, 1, 1, 0, 70910, L"=137.8\r",
+      {"on-delete rule 1 with children", 0, 1, 0, 1, 2021, false, EOpLien::RegleSuppression, 1, 1, 0, 70910, L"=137.8\r",
        L"CLIENT: the value of the item IDCLIENT still has linked records in COMMANDE (item IDCLIENT)."},
-      {"on-delete rule 1 with option 0x10000", 0, 1, 0, 1, 2021, false, EOp::RegleSuppression, 1, 1, 0x10000, 0,
+      {"on-delete rule 1 with option 0x10000", 0, 1, 0, 1, 2021, false, EOpLien::RegleSuppression, 1, 1, 0x10000, 0,
        nullptr, nullptr},
-      {"on-delete rule 1 without children", 0, 1, 0, 1, 2021, false, EOp::RegleSuppression, 1, 0, 0, 0, nullptr,
+      {"on-delete rule 1 without children", 0, 1, 0, 1, 2021, false, EOpLien::RegleSuppression, 1, 0, 0, 0, nullptr,
        nullptr},
-      {"on-update rule 1 with children", 0, 1, 0, 1, 2021, false, EOp::RegleModification, 1, 1, 0, 70910, L"=137.13\r",
+      {"on-update rule 1 with children", 0, 1, 0, 1, 2021, false, EOpLien::RegleModification, 1, 1, 0, 70910, L"=137.13\r",
        nullptr},
-      {"on-update rule 0", 0, 1, 0, 1, 2020, false, EOp::RegleModification, 1, 1, 0, 0, nullptr, nullptr},
-      {"changed child key: second child of its new parent", 0, 1, 0, 1, 2021, true, EOp::ModificationCard, 1, 2, 0,
+      {"on-update rule 0", 0, 1, 0, 1, 2020, false, EOpLien::RegleModification, 1, 1, 0, 0, nullptr, nullptr},
+      {"changed child key: second child of its new parent", 0, 1, 0, 1, 2021, true, EOpLien::ModificationCard, 1, 2, 0,
        70904, L"=137.6\r", nullptr},
   };
   for (const CCasLien& c : tab) {
