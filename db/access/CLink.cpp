@@ -288,7 +288,12 @@ bool CLink::__bSetNumeric(int nPropriete, const CAny* pclValeur, CXError* pclErr
 bool CLink::bSetProperty(int, int nPropriete, const CAny* pclValeur, CXError* pclErreur) {
   if (nPropriete >= 44 && nPropriete <= 49) return __bSetNumeric(nPropriete, pclValeur, pclErreur);
   std::wstring s;
-  bLnkTexte(pclValeur, &s);
+  if (!bLnkTexte(pclValeur, &s) && pclValeur != nullptr && !pclValeur->bEstNull()) {
+    // A number written to a text property is its decimal text.
+    long long ll = 0;
+    const u16 nType = pclValeur->nGetTypeCode();
+    if ((nType == 1 || nType == 4 || nType == 8) && pclValeur->nGetINT_64(&ll) == 0) s = std::to_wstring(ll);
+  }
   switch (nPropriete) {
     case 0: return bSetName(s.c_str(), pclErreur);
     case 40: return bSetTablePrimary(s.c_str(), pclErreur);

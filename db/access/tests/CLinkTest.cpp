@@ -170,6 +170,9 @@ TEST_F(Lien, PropertiesReadAndWriteTheDescription) {
   ASSERT_TRUE(m_pcl->bGetProperty(0, 49, &a, &m_e));
   ASSERT_EQ(a.nGetINT(&n), 0);
   EXPECT_EQ(n, 2022);
+  const CAny clDouze = AnyLnkEntier(12);
+  ASSERT_TRUE(m_pcl->bSetProperty(0, 42, &clDouze, &m_e));
+  EXPECT_STREQ(m_pcl->pzGetItemPrimary(), L"12");
   EXPECT_FALSE(m_pcl->bGetProperty(0, 7, &a, &m_e));
   EXPECT_TRUE(Erreur(71202, L"L1"));
   EXPECT_FALSE(m_pcl->bSetProperty(0, 7, &clNom, &m_e));
