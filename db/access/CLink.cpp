@@ -388,6 +388,8 @@ bool CLink::bDeserialize(CVJBuffer* pclBuffer, unsigned int) {
   if (!Texte(&cl.m_pszNom) || !Texte(&pszStandard) || !pclBuffer->Get(abyRegles, 2) ||
       !pclBuffer->Get(anUn, sizeof(anUn)) || !pclBuffer->Get(abyReserves, 2))
     return false;
+  // A rule outside 0-3 would read as refusing and check as nothing.
+  if (abyRegles[0] > 3 || abyRegles[1] > 3) return false;
   for (ILinkE::_stINFOSIDE* p : {&cl.m_stPrimaire, &cl.m_stEtranger}) {
     i32 an[2] = {};
     if (!Texte(&p->pszTable) || !Texte(&p->pszItem) || !pclBuffer->Get(an, sizeof(an))) return false;

@@ -324,6 +324,17 @@ TEST_F(Lien, SerialisedFormAndItsRoundTrip) {
   ASSERT_TRUE(clLu.bSerialize(&clEncore, 0));
   EXPECT_EQ(test::Hex(clEncore.pGetBuffer(), clEncore.dwGetSize(), ""), sFormeLien());
 
+  // A rule byte outside 0-3 is refused.
+  {
+    CVJBuffer clRegle;
+    clRegle.Set(clBuffer.pGetBuffer() + 1, static_cast<unsigned long>(clBuffer.dwGetSize() - 1));
+    clRegle.pGetBuffer()[16] = 4;
+    clRegle.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+    CLink clVide;
+    EXPECT_FALSE(clVide.bDeserialize(&clRegle, 0));
+    EXPECT_EQ(clVide.eGetOnDeleteRule(), 1);
+  }
+
   // Every shorter form is refused and leaves the link as it was.
   for (u64 n = 1; n < clBuffer.dwGetSize(); ++n) {
     CVJBuffer clCourt;
