@@ -43,7 +43,7 @@ class CFakeDataAccessForLink final : public IDataAccessForLink {
   const wchar_t* vpszGetUserName() const override { return L""; }
   int vnGetNumItemKey() const override { return static_cast<int>(m_tabCles.size()); }
   CItem* vpclGetItemKey(int i) const override { return m_tabCles[static_cast<std::size_t>(i)]; }
-  CRecord* vpclGetCurrentRecord() const override { return nullptr; }
+  CRecord* vpclGetCurrentRecord() const override { return m_pclCourant; }
   bool vxbKeyHasChanged(const CItem* pcl, const CRecord*, const CRecord*) override {
     return m_tabChangees.count(pcl) != 0;
   }
@@ -68,6 +68,7 @@ class CFakeDataAccessForLink final : public IDataAccessForLink {
   CLinkStatus* vpclGetLinkStatus() const override { return &m_clStatuts; }
 
   std::wstring m_sNom;
+  CRecord* m_pclCourant = nullptr;
   std::vector<CItem*> m_tabCles;
   std::set<const CItem*> m_tabChangees;
   mutable CLinkStatus m_clStatuts;

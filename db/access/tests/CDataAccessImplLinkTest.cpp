@@ -8,6 +8,7 @@
 #include "db/access/CDataAccessImplLink.h"
 #include "db/access/CLink.h"
 #include "db/items/CItem.h"
+#include "db/items/CRecordQB.h"
 #include "db/module/CXErrorModule7.h"
 #include "tests/support/FakeDataAccessForLink.h"
 #include "tests/support/FakeStrMemAlloc.h"
@@ -180,6 +181,32 @@ TEST_F(ControlesLiens, NothingIsCheckedWhenNothingChangesOrAllIsOff) {
   CDataAccessImplLink::xCheckInsertCardinality(nullptr, 0);
   // On again: the orphan is refused.
   cl.m_clStatuts._bSetStatus(1, true);
+  EXPECT_THROW(CDataAccessImplLink::xCheckInsertCardinality(&cl, 0), CXError);
+  pcl->dwRelease();
+}
+
+// A composed foreign key with a component without value is not checked
+// against its primary table.
+TEST_F(ControlesLiens, AComposedKeyWithAnUndefinedComponent) {
+  CLink* pcl = pclLien(L"L1", 0, 1, 1, 1, 2021, 2021);
+  CItem clA(L"A", 4, 4);
+  CItem clB(L"B", 4, 4);
+  clA.m_nIndicePhysique = 0;
+  clB.m_nIndicePhysique = 1;
+  CItem clCle(L"IDCLIENT", 4, 8);
+  clCle.m_wCle = CItem::kCLE_COMPOSEE;
+  clCle.SetComponent(0, &clA, 0);
+  clCle.SetComponent(1, &clB, 0);
+  clCle.xAddLink(false, pcl);
+  CRecordQB clRecord(40, 2, 0);
+  clRecord.vItemValueDefined(&clA, true, static_cast<u32>(-1));
+  clRecord.vItemValueDefined(&clB, false, static_cast<u32>(-1));
+  CFakeDataAccessForLink cl(L"COMMANDE");
+  cl.m_pclCourant = &clRecord;
+  cl.m_tabCles.push_back(&clCle);
+  CDataAccessImplLink::xCheckInsertCardinality(&cl, 0);
+  EXPECT_TRUE(cl.m_tabRecherches.empty());
+  clRecord.vItemValueDefined(&clB, true, static_cast<u32>(-1));
   EXPECT_THROW(CDataAccessImplLink::xCheckInsertCardinality(&cl, 0), CXError);
   pcl->dwRelease();
 }
