@@ -130,7 +130,7 @@ void* KLL_pQueryOtherProxy(int nObjet) {
     case OBJETQB_MANAGER:
       return static_cast<IQBManager*>(gpclQBManager);
     case OBJETQB_LINK:
-      return new (std::nothrow) CLink();
+      return static_cast<IQBLinkDescription*>(new (std::nothrow) CLink());
     case OBJETQB_TRANSACTION:
       return static_cast<IQBTransactionUtils*>(new (std::nothrow) CTransactionUtils());
     default:
