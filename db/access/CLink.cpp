@@ -12,6 +12,7 @@
 #include <string>
 
 #include "db/clientserver/CSerialiseClientServeur.h"
+#include "db/items/QBMiscValeurs.h"
 #include "db/module/ErreursQB.h"
 #include "util/any/CAny.h"
 #include "util/buffers/CVJBuffer.h"
@@ -88,18 +89,7 @@ bool bLnkTexteEntier(const std::wstring& s, int* pn) {
   return true;
 }
 
-void LnkValeurTexte(CAny* pcl, const wchar_t* psz) {
-  const std::wstring s = psz != nullptr ? psz : L"";
-  pcl->__SetType(110);
-  pcl->pclGetKind()->SetValue(s.c_str(), static_cast<unsigned long>(s.size() * sizeof(wchar_t)));
-  pcl->SetFlags(0);
-}
-
-void LnkValeurEntier(CAny* pcl, int n) {
-  pcl->__SetType(8);
-  pcl->pclGetKind()->SetValue(&n);
-  pcl->SetFlags(0);
-}
+void LnkValeurTexte(CAny* pcl, const wchar_t* psz) { QBMISC_SetValeurTexte110(pcl, psz != nullptr ? psz : L""); }
 
 }  // namespace
 
@@ -242,12 +232,12 @@ bool CLink::bGetProperty(int, int nPropriete, CAny* pclValeur, CXError* pclErreu
     case 41: LnkValeurTexte(pclValeur, pzGetTableForeign()); return true;
     case 42: LnkValeurTexte(pclValeur, pzGetItemPrimary()); return true;
     case 43: LnkValeurTexte(pclValeur, pzGetItemForeign()); return true;
-    case 44: LnkValeurEntier(pclValeur, nGetPrimaryMin()); return true;
-    case 45: LnkValeurEntier(pclValeur, nGetPrimaryMax()); return true;
-    case 46: LnkValeurEntier(pclValeur, nGetForeignMin()); return true;
-    case 47: LnkValeurEntier(pclValeur, nGetForeignMax()); return true;
-    case 48: LnkValeurEntier(pclValeur, eGetModificationRule()); return true;
-    case 49: LnkValeurEntier(pclValeur, eGetDeletionRule()); return true;
+    case 44: QBMISC_SetValeurEntier(pclValeur, nGetPrimaryMin()); return true;
+    case 45: QBMISC_SetValeurEntier(pclValeur, nGetPrimaryMax()); return true;
+    case 46: QBMISC_SetValeurEntier(pclValeur, nGetForeignMin()); return true;
+    case 47: QBMISC_SetValeurEntier(pclValeur, nGetForeignMax()); return true;
+    case 48: QBMISC_SetValeurEntier(pclValeur, eGetModificationRule()); return true;
+    case 49: QBMISC_SetValeurEntier(pclValeur, eGetDeletionRule()); return true;
     default: return bSetErrorForKL_And_RetFALSE(pclErreur, kLNK_UNITE, 189, kLNK_LECTURE, __pszNom());
   }
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "db/items/CItem.h"
+#include "db/items/QBMiscValeurs.h"
 #include "db/module/ErreursQB.h"
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
@@ -59,25 +60,6 @@ bool bLangEntier(const CAny* pcl, long long* pll) {
 int nLangEntier(const CAny* pcl) {
   long long ll = 0;
   return bLangEntier(pcl, &ll) ? static_cast<int>(ll) : 0;
-}
-
-void LangEntier(CAny* pcl, int n) {
-  pcl->__SetType(8);
-  pcl->pclGetKind()->SetValue(&n);
-  pcl->SetFlags(0);
-}
-
-void LangBooleen(CAny* pcl, bool b) {
-  const int n = b ? 1 : 0;
-  pcl->__SetType(1);
-  pcl->pclGetKind()->SetValue(&n);
-  pcl->SetFlags(0);
-}
-
-void LangTexte110(CAny* pcl, const std::wstring& s) {
-  pcl->__SetType(110);
-  pcl->pclGetKind()->SetValue(s.c_str(), static_cast<unsigned long>(s.size() * sizeof(wchar_t)));
-  pcl->SetFlags(0);
 }
 
 }  // namespace
@@ -345,16 +327,16 @@ bool CItem::bGetProperty(int nIndice, int nPropriete, CAny* pclValeur, CXError* 
     case 24: return bGetPropDefaultValue(pclValeur, nIndice, pclErreur);
     case 25:
       if (!__bValidKLComponent_Get(&nIndice, pclErreur)) return false;
-      LangEntier(pclValeur, eGetKeyType());
+      QBMISC_SetValeurEntier(pclValeur, eGetKeyType());
       return true;
-    case 26: LangTexte110(pclValeur, sGetKeyExpression()); return true;
+    case 26: QBMISC_SetValeurTexte110(pclValeur, sGetKeyExpression()); return true;
     case 27:
     case 28:
     case 29: {
       if (!__bValidKLComponent_Get(&nIndice, pclErreur)) return false;
       const u16 w = nIndice < 0 ? m_wCle : wGetKeyType(nIndice);
       const u16 wBit = nPropriete == 27 ? kCLE_IGNORE_ACCENTS : nPropriete == 28 ? kCLE_IGNORE_CASSE : kCLE_IGNORE_PONCTUATION;
-      LangBooleen(pclValeur, (w & wBit) == 0);
+      QBMISC_SetValeurBooleen(pclValeur, (w & wBit) == 0);
       return true;
     }
     case 30: return bGetPropPhysicalIndex(pclValeur);
@@ -365,7 +347,7 @@ bool CItem::bGetProperty(int nIndice, int nPropriete, CAny* pclValeur, CXError* 
     case 35: {
       if (!__bValidKLComponent_Get(&nIndice, pclErreur)) return false;
       const wchar_t* psz = pszGetComponent(nIndice < 0 ? 0 : nIndice);
-      LangTexte110(pclValeur, psz != nullptr ? psz : L"");
+      QBMISC_SetValeurTexte110(pclValeur, psz != nullptr ? psz : L"");
       return true;
     }
     case 36: return bGetPropNumerical(pclValeur);
@@ -373,7 +355,7 @@ bool CItem::bGetProperty(int nIndice, int nPropriete, CAny* pclValeur, CXError* 
     case 38: return bGetPropCaption(pclValeur);
     case 39:
       if (!__bValidKLComponent_Get(&nIndice, pclErreur)) return false;
-      LangEntier(pclValeur, eGetOrderType(nIndice));
+      QBMISC_SetValeurEntier(pclValeur, eGetOrderType(nIndice));
       return true;
     case 91: return bGetPropExtendedInfo(pclValeur);
     case 92: return bGetPropNullDefaultValue(pclValeur, nIndice, pclErreur);
@@ -383,14 +365,14 @@ bool CItem::bGetProperty(int nIndice, int nPropriete, CAny* pclValeur, CXError* 
     case 117: {
       const int i = nIndice < 0 ? 0 : nIndice;
       if (!bThumbnailsDefined() || i >= nGetNumThumbnailType()) {
-        LangEntier(pclValeur, 0);
+        QBMISC_SetValeurEntier(pclValeur, 0);
         return true;
       }
       const STThumbnail& st = m_tabThumbnails[static_cast<std::size_t>(i)];
       if (st[kTHUMB_TYPE] != 1)
         return bSetErrorForKL_And_RetFALSE(pclErreur, 13, nPropriete == 117 ? 53 : 52, kLANG_ERR_VIGNETTE_TYPE, i + 1,
                                            pszGetName());
-      LangEntier(pclValeur, st[nPropriete == 117 ? kTHUMB_HAUTEUR : kTHUMB_LARGEUR]);
+      QBMISC_SetValeurEntier(pclValeur, st[nPropriete == 117 ? kTHUMB_HAUTEUR : kTHUMB_LARGEUR]);
       return true;
     }
     case 118: return bGetPropThumbnail(pclValeur);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "db/items/CItem.h"
+#include "db/items/QBMiscValeurs.h"
 #include "db/module/ErreursQB.h"
 #include "util/any/CAny.h"
 #include "util/strings/CXYString.h"
@@ -19,25 +20,6 @@ void ItemPropTexte16(CAny* pcl, const std::wstring& s) {
   const CXYString<wchar_t> clTexte(s.c_str(), static_cast<int>(s.size()));
   pcl->__SetType(16);
   pcl->pclGetKind()->SetValue(&clTexte);
-  pcl->SetFlags(0);
-}
-
-void ItemPropTexte110(CAny* pcl, const std::wstring& s) {
-  pcl->__SetType(110);
-  pcl->pclGetKind()->SetValue(s.c_str(), static_cast<unsigned long>(s.size() * sizeof(wchar_t)));
-  pcl->SetFlags(0);
-}
-
-void ItemPropEntier(CAny* pcl, int n) {
-  pcl->__SetType(8);
-  pcl->pclGetKind()->SetValue(&n);
-  pcl->SetFlags(0);
-}
-
-void ItemPropBooleen(CAny* pcl, bool b) {
-  const int n = b ? 1 : 0;
-  pcl->__SetType(1);
-  pcl->pclGetKind()->SetValue(&n);
   pcl->SetFlags(0);
 }
 
@@ -64,32 +46,32 @@ bool CItem::bGetPropExtendedInfo(CAny* pcl) const {
 }
 
 bool CItem::bGetPropCaption(CAny* pcl) const {
-  ItemPropTexte110(pcl, m_sLegende);
+  QBMISC_SetValeurTexte110(pcl, m_sLegende);
   return true;
 }
 
 bool CItem::bGetPropInitialFile(CAny* pcl) const {
-  ItemPropTexte110(pcl, m_sNomSource);
+  QBMISC_SetValeurTexte110(pcl, m_sNomSource);
   return true;
 }
 
 bool CItem::bGetPropInitialItem(CAny* pcl) const {
-  ItemPropTexte110(pcl, m_sNomDansSource);
+  QBMISC_SetValeurTexte110(pcl, m_sNomDansSource);
   return true;
 }
 
 bool CItem::bGetPropLocale(CAny* pcl) const {
-  ItemPropTexte110(pcl, m_sCollation);
+  QBMISC_SetValeurTexte110(pcl, m_sCollation);
   return true;
 }
 
 bool CItem::bGetPropDescribedLocale(CAny* pcl) const {
-  ItemPropTexte110(pcl, m_sLocaleDecrite);
+  QBMISC_SetValeurTexte110(pcl, m_sLocaleDecrite);
   return true;
 }
 
 bool CItem::bGetPropInfoThumbnailGeneration(CAny* pcl) const {
-  ItemPropTexte110(pcl, std::wstring());
+  QBMISC_SetValeurTexte110(pcl, std::wstring());
   return true;
 }
 
@@ -100,32 +82,32 @@ bool CItem::bGetPropThumbnail(CAny* pcl) const {
 }
 
 bool CItem::bGetPropType(CAny* pcl) const {
-  ItemPropEntier(pcl, eGetItemType());
+  QBMISC_SetValeurEntier(pcl, eGetItemType());
   return true;
 }
 
 bool CItem::bGetPropSize(CAny* pcl) const {
-  ItemPropEntier(pcl, static_cast<int>(nGetLogicalSize(0)));
+  QBMISC_SetValeurEntier(pcl, static_cast<int>(nGetLogicalSize(0)));
   return true;
 }
 
 bool CItem::bGetPropDimension(CAny* pcl) const {
-  ItemPropEntier(pcl, m_nDimension);
+  QBMISC_SetValeurEntier(pcl, m_nDimension);
   return true;
 }
 
 bool CItem::bGetPropNumComponent(CAny* pcl) const {
-  ItemPropEntier(pcl, nGetNumComponents());
+  QBMISC_SetValeurEntier(pcl, nGetNumComponents());
   return true;
 }
 
 bool CItem::bGetPropNbThumbnail(CAny* pcl) const {
-  ItemPropEntier(pcl, nGetNumThumbnailType());
+  QBMISC_SetValeurEntier(pcl, nGetNumThumbnailType());
   return true;
 }
 
 bool CItem::bGetPropPhysicalIndex(CAny* pcl) const {
-  ItemPropEntier(pcl, m_nIndicePhysique + 1);
+  QBMISC_SetValeurEntier(pcl, m_nIndicePhysique + 1);
   return true;
 }
 
@@ -138,53 +120,53 @@ bool CItem::bGetPropKeySize(CAny* pcl) {
         n > 0)
       --n;
   }
-  ItemPropEntier(pcl, static_cast<int>(n));
+  QBMISC_SetValeurEntier(pcl, static_cast<int>(n));
   return true;
 }
 
 bool CItem::bGetPropIntegerPart(CAny* pcl) const {
-  ItemPropEntier(pcl, nGetIntegerPart());
+  QBMISC_SetValeurEntier(pcl, nGetIntegerPart());
   return true;
 }
 
 bool CItem::bGetPropDecimalPart(CAny* pcl) const {
-  ItemPropEntier(pcl, nGetDecimalPart());
+  QBMISC_SetValeurEntier(pcl, nGetDecimalPart());
   return true;
 }
 
 bool CItem::bGetPropMemo(CAny* pcl) const {
-  ItemPropBooleen(pcl, bMemo());
+  QBMISC_SetValeurBooleen(pcl, bMemo());
   return true;
 }
 
 bool CItem::bGetPropComposedKey(CAny* pcl) const {
-  ItemPropBooleen(pcl, bComposedKey());
+  QBMISC_SetValeurBooleen(pcl, bComposedKey());
   return true;
 }
 
 bool CItem::bGetPropNumerical(CAny* pcl) const {
-  ItemPropBooleen(pcl, bNumerical());
+  QBMISC_SetValeurBooleen(pcl, bNumerical());
   return true;
 }
 
 bool CItem::bGetPropBinary(CAny* pcl) const {
-  ItemPropBooleen(pcl, m_nType == TYPE_MEMO_BINAIRE || m_nType == TYPE_BINAIRE);
+  QBMISC_SetValeurBooleen(pcl, m_nType == TYPE_MEMO_BINAIRE || m_nType == TYPE_BINAIRE);
   return true;
 }
 
 bool CItem::bGetPropLiteral(CAny* pcl) const {
-  ItemPropBooleen(pcl, m_nType == TYPE_TEXTE || m_nType == TYPE_MEMO_TEXTE || m_nType == TYPE_MEMO_UNICODE ||
+  QBMISC_SetValeurBooleen(pcl, m_nType == TYPE_TEXTE || m_nType == TYPE_MEMO_TEXTE || m_nType == TYPE_MEMO_UNICODE ||
                            m_nTypeAnalyse == 12);
   return true;
 }
 
 bool CItem::bGetPropNullAllowed(CAny* pcl) const {
-  ItemPropBooleen(pcl, m_nDimension < 2 && !bIsIdAuto() && !bComposedKey() && !bNullRefuse());
+  QBMISC_SetValeurBooleen(pcl, m_nDimension < 2 && !bIsIdAuto() && !bComposedKey() && !bNullRefuse());
   return true;
 }
 
 bool CItem::bGetPropVisibleEndUser(CAny* pcl) const {
-  ItemPropBooleen(pcl, bGetVisibleEndUser());
+  QBMISC_SetValeurBooleen(pcl, bGetVisibleEndUser());
   return true;
 }
 
@@ -255,7 +237,7 @@ bool bItemPropEntier(const CAny& cl, long long* pll) {
 
 bool CItem::bGetPropTimestampType(CAny* pcl, int nIndice, CXError* pclErreur) const {
   if (nIndice != -1) return bSetErrorForKL_And_RetFALSE(pclErreur, 13, 77, 71058, pszGetName());
-  ItemPropEntier(pcl, nGetTimestampType());
+  QBMISC_SetValeurEntier(pcl, nGetTimestampType());
   return true;
 }
 
@@ -269,7 +251,7 @@ bool CItem::bSetPropTimestampType(const CAny& cl, int nIndice, CXError* pclErreu
 
 bool CItem::bGetPropTimestampUTC(CAny* pcl, int nIndice, CXError* pclErreur) const {
   if (nIndice != -1) return bSetErrorForKL_And_RetFALSE(pclErreur, 13, 78, 71058, pszGetName());
-  ItemPropBooleen(pcl, vbIsTimestampUTC());
+  QBMISC_SetValeurBooleen(pcl, vbIsTimestampUTC());
   return true;
 }
 
@@ -285,7 +267,7 @@ bool CItem::bSetPropTimestampUTC(const CAny& cl, int nIndice, CXError* pclErreur
 
 bool CItem::bGetPropNullDefaultValue(CAny* pcl, int nIndice, CXError* pclErreur) const {
   if (nIndice != -1 && nIndice != 0) return bSetErrorForKL_And_RetFALSE(pclErreur, 13, 45, 71040, pszGetName());
-  ItemPropBooleen(pcl, vbNullDefaultValue());
+  QBMISC_SetValeurBooleen(pcl, vbNullDefaultValue());
   return true;
 }
 
@@ -312,7 +294,7 @@ bool CItem::bSetPropValueExpression(const CAny& cl, int nIndice, CXError* pclErr
 
 bool CItem::bGetPropValueExpressionPersist(CAny* pcl, int nIndice, CXError* pclErreur) const {
   if (nIndice != -1) return bSetErrorForKL_And_RetFALSE(pclErreur, 13, 74, 71052, pszGetName());
-  ItemPropBooleen(pcl, (m_byCalcule & kETAT_PERSISTE) != 0);
+  QBMISC_SetValeurBooleen(pcl, (m_byCalcule & kETAT_PERSISTE) != 0);
   return true;
 }
 

@@ -2,7 +2,19 @@
 
 #include <cwchar>
 
+#include "util/strings/StringMap.h"
+
 namespace vj {
+
+std::wstring QBMISC_sNomCompare(const wchar_t* psz) {
+  if (psz == nullptr || *psz == 0) return std::wstring();
+  const int n = STR_nMapStringEx(3, nullptr, 0, psz, -1);
+  if (n <= 0) return std::wstring(psz);
+  std::wstring s(static_cast<std::size_t>(n) + 1, L'\0');
+  const int nEcrits = STR_nMapStringEx(3, s.data(), s.size(), psz, -1);
+  s.resize(nEcrits > 0 ? std::wcslen(s.c_str()) : 0);
+  return s;
+}
 
 std::wstring QBMISC_sStandardizeFileAndDirectoryName(const wchar_t* pszSource) {
   std::wstring s = pszSource != nullptr ? pszSource : L"";

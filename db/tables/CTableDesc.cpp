@@ -6,11 +6,11 @@
 
 #include "db/connection/CNAQBConnectionDescription.h"
 #include "db/items/CRecordQB.h"
+#include "db/manager/QBMiscNoms.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "util/buffers/CVJBuffer.h"
 #include "util/buffers/CVJBufferMark.h"
-#include "util/strings/StringMap.h"
 
 namespace vj {
 
@@ -27,17 +27,6 @@ constexpr unsigned int kTDESC_ERR_DESCRIPTION_ABIMEE = 70404;
 }
 
 constexpr unsigned int kTDESC_ERR_RUBRIQUE_INCONNUE = 71036;
-
-// A name as names are compared: upper case, without accents.
-std::wstring TDescNomCompare(const wchar_t* psz) {
-  if (psz == nullptr || *psz == 0) return std::wstring();
-  const int n = STR_nMapStringEx(3, nullptr, 0, psz, -1);
-  if (n <= 0) return std::wstring(psz);
-  std::wstring s(static_cast<std::size_t>(n) + 1, L'\0');
-  const int nEcrits = STR_nMapStringEx(3, s.data(), s.size(), psz, -1);
-  s.resize(nEcrits > 0 ? std::wcslen(s.c_str()) : 0);
-  return s;
-}
 
 // A computed column that is neither persisted nor native.
 bool TDescVolatile(const CItem* pcl) { return pcl->bIsComputed() && !pcl->bStocke(); }
@@ -261,27 +250,27 @@ int CTableDesc::nGetItemIndiceFromMemo(int nMemo) const {
 
 const wchar_t* CTableDesc::pszGetItemOriginalName(const wchar_t* pszNom) const {
   if (pszNom == nullptr || m_tabAlias.empty()) return pszNom;
-  const auto it = m_tabAlias.find(TDescNomCompare(pszNom));
+  const auto it = m_tabAlias.find(QBMISC_sNomCompare(pszNom));
   return it != m_tabAlias.end() ? it->second.c_str() : pszNom;
 }
 
 void CTableDesc::xSetAlias(const wchar_t* pszItem, const wchar_t* pszAlias) {
   if (pszItem == nullptr || pszAlias == nullptr) return;
-  m_tabAlias[TDescNomCompare(pszAlias)] = pszItem;
+  m_tabAlias[QBMISC_sNomCompare(pszAlias)] = pszItem;
 }
 
 bool CTableDesc::vbItemNameExists(const wchar_t* pszNom) const {
-  const std::wstring s = TDescNomCompare(pszNom);
+  const std::wstring s = QBMISC_sNomCompare(pszNom);
   for (const CItem* pcl : m_tabItems)
-    if (TDescNomCompare(pcl->pszGetName()) == s) return true;
+    if (QBMISC_sNomCompare(pcl->pszGetName()) == s) return true;
   return false;
 }
 
 CItem* CTableDesc::pclGetItem(const wchar_t* pszNom) const {
   if (pszNom == nullptr) return nullptr;
-  const std::wstring s = TDescNomCompare(pszGetItemOriginalName(pszNom));
+  const std::wstring s = QBMISC_sNomCompare(pszGetItemOriginalName(pszNom));
   for (CItem* pcl : m_tabItems)
-    if (TDescNomCompare(pcl->pszGetName()) == s) return pcl;
+    if (QBMISC_sNomCompare(pcl->pszGetName()) == s) return pcl;
   return nullptr;
 }
 

@@ -8,13 +8,13 @@
 
 #include "db/items/CItem.h"
 #include "db/items/CRecord.h"
+#include "db/manager/QBMiscNoms.h"
 #include "db/module/ErreursQB.h"
 #include "db/table/CUpgrade.h"
 #include "db/tables/CTableDesc.h"
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
 #include "util/errors/ModuleCourant.h"
-#include "util/strings/StringMap.h"
 
 namespace vj {
 
@@ -31,21 +31,11 @@ constexpr unsigned int kTDA_ERR_VUE = 74310;
 constexpr unsigned int kTDA_ERR_PARAMETRE = 72302;
 constexpr const wchar_t* kTDA_MARQUE_CREATION = L"##CREATION##\t##CREATION##\t##CREATION##";
 
-std::wstring TdaNom(const wchar_t* psz) {
-  if (psz == nullptr || *psz == 0) return std::wstring();
-  const int n = STR_nMapStringEx(3, nullptr, 0, psz, -1);
-  if (n <= 0) return std::wstring(psz);
-  std::wstring s(static_cast<std::size_t>(n) + 1, L'\0');
-  const int nEcrits = STR_nMapStringEx(3, s.data(), s.size(), psz, -1);
-  s.resize(nEcrits > 0 ? std::wcslen(s.c_str()) : 0);
-  return s;
-}
-
 // The item of that name ignoring case and accents, without alias mapping.
 CItem* pclTdaItem(const CTableDesc* pclDesc, const wchar_t* pszNom) {
-  const std::wstring s = TdaNom(pszNom);
+  const std::wstring s = QBMISC_sNomCompare(pszNom);
   for (CItem* pcl : pclDesc->tabGetItems())
-    if (TdaNom(pcl->pszGetName()) == s) return pcl;
+    if (QBMISC_sNomCompare(pcl->pszGetName()) == s) return pcl;
   return nullptr;
 }
 
@@ -110,7 +100,7 @@ bool CTableDesc::vbAlterAddIndex(IQBItemDescription* piIndex, CXError* pclErreur
   return bTdaEssai(pclErreur, [&] {
     const std::vector<std::wstring>& tabNoms = pclIndex->m_tabNomsComposantes;
     const std::wstring sNom = pclIndex->pszGetName();
-    if (tabNoms.size() == 1 && (sNom.empty() || TdaNom(sNom.c_str()) == TdaNom(tabNoms[0].c_str()))) {
+    if (tabNoms.size() == 1 && (sNom.empty() || QBMISC_sNomCompare(sNom.c_str()) == QBMISC_sNomCompare(tabNoms[0].c_str()))) {
       // A key on one item.
       CItem* pcl = pclTdaItem(this, tabNoms[0].c_str());
       if (pcl == nullptr) xThrowError(40, 38, kTDA_ERR_ABSENTE, tabNoms[0].c_str(), m_sNomLogique.c_str());
@@ -263,9 +253,9 @@ bool CTableDesc::vbAlterRenameItem(const wchar_t* pszItem, const wchar_t* pszNou
     if (pszNouveau == nullptr || *pszNouveau == 0) xThrowError(40, 32, kTDA_ERR_SANS_NOM);
     CItem* pcl = pclTdaItem(this, pszItem);
     if (pcl == nullptr) xThrowError(40, 33, kTDA_ERR_ABSENTE, pszItem != nullptr ? pszItem : L"", m_sNomLogique.c_str());
-    const std::wstring sNouveau = TdaNom(pszNouveau);
+    const std::wstring sNouveau = QBMISC_sNomCompare(pszNouveau);
     for (const CItem* pclAutre : tabGetItems())
-      if (TdaNom(pclAutre->pszGetName()) == sNouveau)
+      if (QBMISC_sNomCompare(pclAutre->pszGetName()) == sNouveau)
         xThrowError(40, 34, kTDA_ERR_NOM_PRIS, pszNouveau, m_sNomLogique.c_str());
     pcl->xSetName(pszNouveau);
     return true;
@@ -340,7 +330,7 @@ u8 nTdaCrypt(u8 nMethode, u32 nFlags, u32 nVariante, bool bMotDePasse) {
 }
 
 bool bTdaExt(const std::wstring& a, const std::wstring& b) {
-  const auto Norm = [](const std::wstring& s) { return TdaNom(s.empty() ? L".fic" : s.c_str()); };
+  const auto Norm = [](const std::wstring& s) { return QBMISC_sNomCompare(s.empty() ? L".fic" : s.c_str()); };
   return Norm(a) == Norm(b);
 }
 
@@ -351,11 +341,11 @@ void CTableDesc::xBuildUpgrade(CUpgrade* pclPlan, const CTableDesc* pclAncien, c
   const CTableDesc& a = *pclAncien;
   const wchar_t* pszF = pszFichier != nullptr ? pszFichier : L"";
   p.CheckOption();
-  if (TdaNom(m_sGUIDAnalyse.c_str()) != TdaNom(a.m_sGUIDAnalyse.c_str())) {
+  if (QBMISC_sNomCompare(m_sGUIDAnalyse.c_str()) != QBMISC_sNomCompare(a.m_sGUIDAnalyse.c_str())) {
     if (!p.bForceAnalysisGUID()) xThrowError(40, 1, kTDA_ERR_GUID_ANALYSE, pszF);
     p.UpgradeHeader();
   }
-  if (TdaNom(m_sGUIDTable.c_str()) != TdaNom(a.m_sGUIDTable.c_str())) {
+  if (QBMISC_sNomCompare(m_sGUIDTable.c_str()) != QBMISC_sNomCompare(a.m_sGUIDTable.c_str())) {
     if (!p.bForceTableGUID())
       xThrowError(40, 2, kTDA_ERR_GUID_TABLE, pszF, pszGetDescribedLogicalName(), a.pszGetDescribedLogicalName());
     p.UpgradeHeader();
@@ -368,7 +358,7 @@ void CTableDesc::xBuildUpgrade(CUpgrade* pclPlan, const CTableDesc* pclAncien, c
     p.UpgradeHeader();
   }
   if (std::wcscmp(pszGetDescribedLogicalName(), a.pszGetDescribedLogicalName()) != 0) p.UpgradeHeader();
-  if (TdaNom(m_sNomPhysique.c_str()) != TdaNom(a.m_sNomPhysique.c_str()) || !bTdaExt(m_sExtension, a.m_sExtension)) {
+  if (QBMISC_sNomCompare(m_sNomPhysique.c_str()) != QBMISC_sNomCompare(a.m_sNomPhysique.c_str()) || !bTdaExt(m_sExtension, a.m_sExtension)) {
     p.SetNameChange();
     p.UpgradeHeader();
   }
@@ -461,7 +451,7 @@ void CTableDesc::xBuildUpgrade(CUpgrade* pclPlan, const CTableDesc* pclAncien, c
     for (const CFTDesc* pclFT : m_tabFT) {
       const CFTDesc* pclA = nullptr;
       for (const CFTDesc* pclB : a.m_tabFT)
-        if (TdaNom(pclB->pszGetName()) == TdaNom(pclFT->pszGetName())) pclA = pclB;
+        if (QBMISC_sNomCompare(pclB->pszGetName()) == QBMISC_sNomCompare(pclFT->pszGetName())) pclA = pclB;
       if (pclA == nullptr || pclA->m_tabItems != pclFT->m_tabItems || pclA->m_nValeur != pclFT->m_nValeur)
         p.UpgradeFTX();
     }

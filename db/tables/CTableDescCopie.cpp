@@ -9,11 +9,11 @@
 #include "db/connection/CNAQBConnectionDescription.h"
 #include "db/items/CItem.h"
 #include "db/items/CRecordQB.h"
+#include "db/manager/QBMiscNoms.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "db/tables/CTableDesc.h"
 #include "util/errors/CXError.h"
-#include "util/strings/StringMap.h"
 
 namespace vj {
 
@@ -25,18 +25,7 @@ constexpr unsigned int kTDC_ERR_NOM_PRIS = 72110;
 constexpr unsigned int kTDC_ERR_DEUX_IDAUTO = 72111;
 constexpr unsigned int kTDC_ERR_FT_PRIS = 72129;
 
-// Names compared ignoring case and accents.
-std::wstring TdcNom(const wchar_t* psz) {
-  if (psz == nullptr || *psz == 0) return std::wstring();
-  const int n = STR_nMapStringEx(3, nullptr, 0, psz, -1);
-  if (n <= 0) return std::wstring(psz);
-  std::wstring s(static_cast<std::size_t>(n) + 1, L'\0');
-  const int nEcrits = STR_nMapStringEx(3, s.data(), s.size(), psz, -1);
-  s.resize(nEcrits > 0 ? std::wcslen(s.c_str()) : 0);
-  return s;
-}
-
-bool bTdcMemeNom(const wchar_t* a, const wchar_t* b) { return TdcNom(a) == TdcNom(b); }
+bool bTdcMemeNom(const wchar_t* a, const wchar_t* b) { return QBMISC_sNomCompare(a) == QBMISC_sNomCompare(b); }
 
 }  // namespace
 
@@ -107,7 +96,7 @@ void CTableDesc::xCheckNewItemDescription(const CItem* pclNouveau) const {
 
 void CTableDesc::xCheckNewFTIndexDescription(const CFTDesc* pclNouveau) const {
   for (int i = 0; i < nGetNumFTIndex(); ++i)
-    if (TdcNom(pclGetFTIndex(i)->pszGetName()) == TdcNom(pclNouveau->pszGetName()))
+    if (QBMISC_sNomCompare(pclGetFTIndex(i)->pszGetName()) == QBMISC_sNomCompare(pclNouveau->pszGetName()))
       xThrowError(40, 28, kTDC_ERR_FT_PRIS, pclNouveau->pszGetName(), m_sNomLogique.c_str());
 }
 

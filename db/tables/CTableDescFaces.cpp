@@ -7,6 +7,7 @@
 
 #include "db/connection/CNAQBConnectionDescription.h"
 #include "db/items/CItem.h"
+#include "db/items/QBMiscValeurs.h"
 #include "db/module/ErreursQB.h"
 #include "db/tables/CTableDesc.h"
 #include "util/any/CAny.h"
@@ -57,19 +58,6 @@ int TdfEntier(const CAny* pcl) {
   if (n != 1 && n != 4 && n != 8) return 0;
   long long ll = 0;
   return pcl->nGetINT_64(&ll) == 0 ? static_cast<int>(ll) : 0;
-}
-
-void TdfValeurEntier(CAny* pcl, int n) {
-  pcl->__SetType(8);
-  pcl->pclGetKind()->SetValue(&n);
-  pcl->SetFlags(0);
-}
-
-void TdfValeurBooleen(CAny* pcl, bool b) {
-  const int n = b ? 1 : 0;
-  pcl->__SetType(1);
-  pcl->pclGetKind()->SetValue(&n);
-  pcl->SetFlags(0);
 }
 
 void TdfValeurTexte(CAny* pcl, const std::wstring& s) {
@@ -328,24 +316,24 @@ bool CTableDesc::bGetProperty(int, int nPropriete, CAny* pclValeur, CXError* pcl
     case 0: case 3: TdfValeurTexte(pclValeur, m_sNomLogique); return true;
     case 1: case 4: TdfValeurTexte(pclValeur, m_sNomPhysique); return true;
     case 2: case 5: TdfValeurTexte(pclValeur, TdfChemin(m_sRepertoire)); return true;
-    case 6: TdfValeurBooleen(pclValeur, m_bHuge); return true;
-    case 8: TdfValeurEntier(pclValeur, nGetNumItems()); return true;
-    case 9: TdfValeurEntier(pclValeur, nGetKeyListSize()); return true;
-    case 10: TdfValeurEntier(pclValeur, nGetMemoListSize()); return true;
-    case 11: TdfValeurEntier(pclValeur, static_cast<int>(nGetPhysicalRecordSize())); return true;
-    case 12: TdfValeurEntier(pclValeur, eGetDataType()); return true;
-    case 13: TdfValeurEntier(pclValeur, eGetFileFormat()); return true;
-    case 14: TdfValeurEntier(pclValeur, eGetLogMethod()); return true;
-    case 15: TdfValeurBooleen(pclValeur, m_bSecure); return true;
-    case 16: TdfValeurEntier(pclValeur, eGetFicCryptMethod()); return true;
-    case 17: TdfValeurEntier(pclValeur, eGetNdxCryptMethod()); return true;
-    case 18: TdfValeurEntier(pclValeur, eGetMmoCryptMethod()); return true;
-    case 19: TdfValeurEntier(pclValeur, eGetMmoPackMethod()); return true;
+    case 6: QBMISC_SetValeurBooleen(pclValeur, m_bHuge); return true;
+    case 8: QBMISC_SetValeurEntier(pclValeur, nGetNumItems()); return true;
+    case 9: QBMISC_SetValeurEntier(pclValeur, nGetKeyListSize()); return true;
+    case 10: QBMISC_SetValeurEntier(pclValeur, nGetMemoListSize()); return true;
+    case 11: QBMISC_SetValeurEntier(pclValeur, static_cast<int>(nGetPhysicalRecordSize())); return true;
+    case 12: QBMISC_SetValeurEntier(pclValeur, eGetDataType()); return true;
+    case 13: QBMISC_SetValeurEntier(pclValeur, eGetFileFormat()); return true;
+    case 14: QBMISC_SetValeurEntier(pclValeur, eGetLogMethod()); return true;
+    case 15: QBMISC_SetValeurBooleen(pclValeur, m_bSecure); return true;
+    case 16: QBMISC_SetValeurEntier(pclValeur, eGetFicCryptMethod()); return true;
+    case 17: QBMISC_SetValeurEntier(pclValeur, eGetNdxCryptMethod()); return true;
+    case 18: QBMISC_SetValeurEntier(pclValeur, eGetMmoCryptMethod()); return true;
+    case 19: QBMISC_SetValeurEntier(pclValeur, eGetMmoPackMethod()); return true;
     case 20: TdfValeurTexte(pclValeur, m_sAbreviation); return true;
-    case 21: TdfValeurEntier(pclValeur, eGetReplicat()); return true;
+    case 21: QBMISC_SetValeurEntier(pclValeur, eGetReplicat()); return true;
     case 38: TdfValeurTexte(pclValeur, m_sLegende); return true;
     case 50: case 82: TdfValeurTexte(pclValeur, TdfChemin(m_sSauvegarde)); return true;
-    case 51: TdfValeurBooleen(pclValeur, m_bEspace55); return true;
+    case 51: QBMISC_SetValeurBooleen(pclValeur, m_bEspace55); return true;
     // The connection's values: empty without a connection description.
     case 52: case 53: TdfValeurTexte(pclValeur, pszGetCtUserName()); return true;
     case 55: case 56: TdfValeurTexte(pclValeur, pszGetCtDataBase()); return true;
@@ -360,22 +348,22 @@ bool CTableDesc::bGetProperty(int, int nPropriete, CAny* pclValeur, CXError* pcl
       return true;
     }
     case 93: TdfValeurTexte(pclValeur, m_pclConnexion != nullptr ? m_pclConnexion->pszGetName() : L""); return true;
-    case 58: case 59: TdfValeurEntier(pclValeur, eGetCtAccess()); return true;
+    case 58: case 59: QBMISC_SetValeurEntier(pclValeur, eGetCtAccess()); return true;
     case 88:
-      TdfValeurEntier(pclValeur, m_pclConnexion != nullptr ? static_cast<int>(m_pclConnexion->lGetCursorOptions()) : 0);
+      QBMISC_SetValeurEntier(pclValeur, m_pclConnexion != nullptr ? static_cast<int>(m_pclConnexion->lGetCursorOptions()) : 0);
       return true;
     case 62: TdfValeurTexte(pclValeur, m_sVJD5Nom); return true;
     case 63: TdfValeurTexte(pclValeur, m_sNomTableBD); return true;
-    case 65: TdfValeurEntier(pclValeur, static_cast<int>(m_nGeneration)); return true;
+    case 65: QBMISC_SetValeurEntier(pclValeur, static_cast<int>(m_nGeneration)); return true;
     case 70: case 83: TdfValeurTexte(pclValeur, TdfChemin(m_sOperations)); return true;
     case 84: case 85: TdfValeurTexte(pclValeur, m_sReplication); return true;
     case 89: TdfValeurTexte(pclValeur, m_sExtension); return true;
     case 91: TdfValeurTexte(pclValeur, m_sInfoEtendue); return true;
-    case 96: TdfValeurBooleen(pclValeur, m_bNull); return true;
+    case 96: QBMISC_SetValeurBooleen(pclValeur, m_bNull); return true;
     case 121:
       TdfValeurTexte(pclValeur, m_sSauvegardeLog.empty() ? std::wstring(L".\\__JNLBackup") : TdfChemin(m_sSauvegardeLog));
       return true;
-    case 133: TdfValeurBooleen(pclValeur, m_bRepeatableRead); return true;
+    case 133: QBMISC_SetValeurBooleen(pclValeur, m_bRepeatableRead); return true;
     default:
       return bSetErrorForKL_And_RetFALSE(pclErreur, 40, 15, kTDF_ERR_LECTURE, m_sNomLogique.c_str());
   }
