@@ -248,25 +248,12 @@ bool CGestVar::bStartDeclare(int nNbVariable, int nNbSection, u32 nTailleZone, u
   // The block kept from the last declaration when it fits.
   u8* pby = nullptr;
   u64 nCapacite = nTaille;
-  m_nMasqueRepose = 0;
-  m_nMasqueSpecial = 0;
   if (m_pbyBlocGarde != nullptr) {
     if (m_piAllocateurGarde == m_piAllocateur && m_nCapaciteBlocGarde >= nTaille) {
       pby = m_pbyBlocGarde;
       nCapacite = m_nCapaciteBlocGarde;
       m_pbyBlocGarde = nullptr;
       m_nCapaciteBlocGarde = 0;
-      // Its parked objects serve where the new layout puts objects at the
-      // same places; the others go before the zeroing and the mutexes.
-      u64 nGarde = 0;
-      if (m_nOffObjetGarde == nOffObjet) {
-        nGarde = m_nMasqueReposeGarde & (nV >= 64 ? ~u64{0} : (u64{1} << nV) - 1);
-        m_nMasqueReposeGarde &= ~nGarde;
-      }
-      __DetruitReposes(pby + m_nOffObjetGarde, m_nMasqueReposeGarde);
-      m_nMasqueRepose = nGarde;
-      m_nMasqueSpecial = m_nMasqueSpecialGarde & nGarde;
-      m_nMasqueSpecialGarde = 0;
     } else {
       LibereBlocGarde();
     }
@@ -323,31 +310,14 @@ void* CGestVar::__pGetMemoireParametre(const CDescVariable* pclDesc, unsigned lo
 CVariable* CGestVar::_pclGetNextVariable(signed char bSpecial, unsigned int nOption, CInstanceElement* pclInstance) {
   if (static_cast<int>(m_nNbConstruit) >= m_nNbVariable) return nullptr;
   void* p = m_pbyObjets + kTAILLE_OBJET * m_nNbConstruit;
-  const u64 nBit = m_nNbConstruit < 64 ? u64{1} << m_nNbConstruit : 0;
   ++m_nNbConstruit;
+  const CTypeCommun clSansType;
   const unsigned int nFlags = CVariable::kFLAGS_TEMPORAIRE | nOption;
-  CVariable* pcl = nullptr;
-  if ((m_nMasqueRepose & nBit) != 0) {
-    // A parked object of the same kind is taken back as it stands, one of
-    // the other kind goes.
-    m_nMasqueRepose &= ~nBit;
-    auto* pclRepose = static_cast<CVariable*>(p);
-    if (((m_nMasqueSpecial & nBit) != 0) == (bSpecial != 0)) {
-      pclRepose->_ReprendEnPlace(nFlags);
-      pcl = pclRepose;
-    } else {
-      pclRepose->vRelease();
-    }
-  }
-  if (pcl == nullptr) {
-    const CTypeCommun clSansType;
-    if (bSpecial != 0) {
-      pcl = new (p) CVariableSpecialMem(nFlags, clSansType, nullptr, nullptr, nullptr);
-      m_nMasqueSpecial |= nBit;
-    } else {
-      pcl = new (p) CVariableMem(nFlags, clSansType, nullptr, nullptr, nullptr);
-      m_nMasqueSpecial &= ~nBit;
-    }
+  CVariable* pcl;
+  if (bSpecial != 0) {
+    pcl = new (p) CVariableSpecialMem(nFlags, clSansType, nullptr, nullptr, nullptr);
+  } else {
+    pcl = new (p) CVariableMem(nFlags, clSansType, nullptr, nullptr, nullptr);
   }
   if (pclInstance != nullptr) pcl->SetElement(pclInstance);
   return pcl;
@@ -1256,17 +1226,11 @@ void CGestVar::Termine(CVM* pclVM) {
       }
     }
     // Each variable object of the block is ended, then its reference
-    // dropped (the last release destroys it in place); a block that will be
-    // kept parks those that nothing else holds instead.
-    const bool bRepose = m_bGardeBloc && m_nCapaciteBloc <= kTAILLE_BLOC_GARDE;
+    // dropped (the last release destroys it in place).
     for (u32 k = 0; k < m_nNbConstruit; ++k) {
       auto* pcl = reinterpret_cast<CVariable*>(m_pbyObjets + kTAILLE_OBJET * k);
       pcl->TermVar(pclVM);
-      if (bRepose && k < 64 && pcl->_bReposeEnPlace()) {
-        m_nMasqueRepose |= u64{1} << k;
-      } else {
-        pcl->vRelease();
-      }
+      pcl->vRelease();
     }
     m_nNbConstruit = 0;
   }
@@ -1295,8 +1259,6 @@ void CGestVar::__Vide() {
   m_nNbSection = 0;
   m_pclCurseurSection = nullptr;
   m_bCopie = false;
-  m_nMasqueRepose = 0;
-  m_nMasqueSpecial = 0;
 }
 
 void CGestVar::Libere() {
@@ -1323,12 +1285,7 @@ void CGestVar::Libere() {
       m_pbyBlocGarde = m_pbyBloc;
       m_nCapaciteBlocGarde = m_nCapaciteBloc;
       m_piAllocateurGarde = m_piAllocateur;
-      m_nOffObjetGarde = static_cast<u32>(m_pbyObjets - m_pbyBloc);
-      m_nMasqueReposeGarde = m_nMasqueRepose;
-      m_nMasqueSpecialGarde = m_nMasqueSpecial & m_nMasqueRepose;
-      m_nMasqueRepose = 0;
     } else {
-      __DetruitReposes(m_pbyObjets, m_nMasqueRepose);
       m_piAllocateur->vRelease(m_pbyBloc);
     }
   }
@@ -1337,18 +1294,8 @@ void CGestVar::Libere() {
   if (m_nEtat != ETAT_CONSTRUIT) m_nEtat = ETAT_TERMINE;
 }
 
-void CGestVar::__DetruitReposes(u8* pbyObjets, u64& nMasque) {
-  for (u32 k = 0; nMasque != 0; ++k, nMasque >>= 1) {
-    if ((nMasque & 1) != 0) reinterpret_cast<CVariable*>(pbyObjets + kTAILLE_OBJET * k)->vRelease();
-  }
-}
-
 void CGestVar::LibereBlocGarde() {
-  if (m_pbyBlocGarde != nullptr) {
-    __DetruitReposes(m_pbyBlocGarde + m_nOffObjetGarde, m_nMasqueReposeGarde);
-    m_piAllocateurGarde->vRelease(m_pbyBlocGarde);
-  }
-  m_nMasqueSpecialGarde = 0;
+  if (m_pbyBlocGarde != nullptr) m_piAllocateurGarde->vRelease(m_pbyBlocGarde);
   m_pbyBlocGarde = nullptr;
   m_nCapaciteBlocGarde = 0;
   m_piAllocateurGarde = nullptr;

@@ -294,9 +294,6 @@ class CGestVar {
   // when it has one, else n bytes at the cursor; null when the zone is full.
   void* __pGetMemoireParametre(const CDescVariable* pclDesc, unsigned long n);
   void __Vide();
-  // Destroys the parked variable objects of nMasque (bit k: the object k
-  // from pbyObjets) and clears the mask.
-  static void __DetruitReposes(u8* pbyObjets, u64& nMasque);
 
   u32* m_pnNonPasse = nullptr;              // unpassed-parameter table (nV words)
   CGeneriqueObjet** m_ppclRecu = nullptr;   // received-variable table (nP entries)
@@ -328,15 +325,6 @@ class CGestVar {
   u8* m_pbyBlocGarde = nullptr;                          // the block kept by Libere, from m_piAllocateurGarde
   u32 m_nCapaciteBlocGarde = 0;
   IAllocator* m_piAllocateurGarde = nullptr;
-  // A manager that keeps its block also keeps the variable objects its end
-  // left as built (parked: see CVariable::_bReposeEnPlace), for its next
-  // declaration to take back instead of building new ones. Bit k stands for
-  // object k (the first 64 only); the special ones are marked apart.
-  u64 m_nMasqueRepose = 0;        // parked objects of the block in use (from m_nNbConstruit on)
-  u64 m_nMasqueSpecial = 0;       // objects of the block in use built special
-  u64 m_nMasqueReposeGarde = 0;   // parked objects of the kept block
-  u64 m_nMasqueSpecialGarde = 0;
-  u32 m_nOffObjetGarde = 0;       // where the kept block's objects begin
 };
 
 }  // namespace vj

@@ -42,8 +42,6 @@ class CObjetBase : public CObjetAddRefRelease {
   CKLVariable* vpclGetKLVariableAutonome(CVM* pclVM) override;
   // Cuts the kept view off: it no longer reaches the object.
   void _CoupeLien();
-  // Whether the object keeps a view.
-  bool bVueGardee() const noexcept { return m_pclKLVariable != nullptr; }
 
  protected:
   CObjetBase() = default;

@@ -204,23 +204,6 @@ void CVariable::TermVar(CVM* pclVM) {
   m_dwFlags &= ~(kETAT_INITIALISE | kETAT_DISPONIBLE);
 }
 
-bool CVariable::_bReposeEnPlace() {
-  if (nGetCompteur() != 1 || bVueGardee() || m_clSource.piGetLiaisonSource() != nullptr) return false;
-  m_nPropriete = kPROPRIETE_AUCUNE;
-  m_nIndiceElement = -1;
-  m_pclInfoEx = nullptr;
-  m_clNom.Vide();
-  m_pszNomPartage = nullptr;
-  m_clType.Init();
-  m_pbyMemoire = nullptr;
-  m_pclAttributs = nullptr;
-  m_dwFlags = 0;
-  m_pclElement = nullptr;
-  m_piSource = nullptr;
-  m_pclNiveauRetour = nullptr;
-  return true;
-}
-
 void CVariable::s_TermVar(CGeneriqueObjet* pclVariable, CVM* pclVM) {
   if (auto* pcl = dynamic_cast<CVariable*>(pclVariable)) pcl->TermVar(pclVM);
 }

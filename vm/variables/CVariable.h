@@ -137,13 +137,6 @@ class CVariable : public CObjetAvecProprieteStandard {
   // Ends the variable: bindings removed, the write-back slot filled, the
   // component view cut, the value ended once, flags 0x1 and 0x80 cleared.
   void TermVar(CVM* pclVM);
-  // A variable built in place that TermVar ended and that nothing but its
-  // builder holds (count 1, no view, no binding link) is set back to what
-  // its construction made of it, flags 0, and true; false, nothing changed,
-  // otherwise. Its builder may then keep it for a next variable in the same
-  // place, which _ReprendEnPlace gives its flags.
-  bool _bReposeEnPlace();
-  void _ReprendEnPlace(unsigned int nFlags) noexcept { m_dwFlags = nFlags; }
   // TermVar of a variable the frame or manager hands out as a value
   // object; an object that is not a variable is left alone.
   static void s_TermVar(CGeneriqueObjet* pclVariable, CVM* pclVM);

@@ -171,69 +171,6 @@ TEST_F(CGestVarTest, AManagerThatKeepsItsBlockDeclaresAgainInIt) {
   EXPECT_EQ(clAllocateur.m_nVivant, 0);
 }
 
-// A kept block keeps the variable objects its end left held by nothing
-// else, and its next declaration takes them back as freshly built: the same
-// flags, type, memory and name as the first time. One still held when the
-// manager ends goes as before, one with a view too, and those a new layout
-// does not place where they were are destroyed (the sanitiser sees any
-// leak or reuse of a destroyed object).
-TEST_F(CGestVarTest, AKeptBlockTakesBackItsVariableObjectsAsBuilt) {
-  test::CAllocateurCompteur clAllocateur;
-  CGestVar cl;
-  cl.SetGardeBloc(true);
-  CDescVariable a, b;
-  Desc(a, L"A", 8, 4, 0);
-  Desc(b, L"B", 9, 8, 8);
-  u32 nFlagsA = 0, nFlagsB = 0;
-  CGeneriqueObjet* pclPremierA = nullptr;
-  for (int nTour = 0; nTour < 4; ++nTour) {
-    ASSERT_TRUE(cl.bStartDeclare(2, 0, 16, 16, 0, m_vm.pcl(), &clAllocateur));
-    ASSERT_TRUE(cl.bDeclareVarNouveau(&a, 0, nullptr, m_vm.pcl(), 0));
-    ASSERT_TRUE(cl.bDeclareVarNouveau(&b, 1, nullptr, m_vm.pcl(), 0));
-    auto* pclA = static_cast<CVariable*>(cl.pclGetVariable(0));
-    auto* pclB = static_cast<CVariable*>(cl.pclGetVariable(1));
-    if (nTour == 0) {
-      nFlagsA = pclA->dwGetFlags();
-      nFlagsB = pclB->dwGetFlags();
-      pclPremierA = pclA;
-    }
-    EXPECT_EQ(pclA, pclPremierA) << nTour;
-    EXPECT_EQ(pclA->dwGetFlags(), nFlagsA) << nTour;
-    EXPECT_EQ(pclB->dwGetFlags(), nFlagsB) << nTour;
-    EXPECT_EQ(pclA->clGetType().wGetType(), 8) << nTour;
-    EXPECT_EQ(pclB->clGetType().wGetType(), 9) << nTour;
-    EXPECT_EQ(pclA->nGetCompteur(), 1) << nTour;
-    EXPECT_EQ(pclA->nGetPropriete(), CObjetAvecProprieteStandard::kPROPRIETE_AUCUNE) << nTour;
-    EXPECT_EQ(pclB->pbyGetMemoire() - pclA->pbyGetMemoire(), 8) << nTour;
-    EXPECT_STREQ(cl.pszGetNom(1), L"B");
-    CVariable* pclTenu = nullptr;
-    if (nTour == 1) {
-      // Held by someone else: ended and released, not parked.
-      pclTenu = pclB;
-      pclTenu->vAddRef();
-    }
-    if (nTour == 2) pclA->SetPropriete(3);
-    cl.SetEtat(CGestVar::ETAT_DECLARE);
-    cl.Termine(m_vm.pcl());
-    if (pclTenu != nullptr) {
-      EXPECT_EQ(pclTenu->nGetCompteur(), 1);
-      EXPECT_EQ(pclTenu->dwGetFlags() & CVariable::kETAT_DISPONIBLE, 0u);
-      pclTenu->vRelease();
-    }
-    cl.Libere();
-    EXPECT_EQ(clAllocateur.m_nVivant, 1) << nTour;
-  }
-  // Another layout: the parked objects are not where its objects go.
-  CDescVariable c;
-  Desc(c, L"C", 8, 4, 0);
-  ASSERT_TRUE(cl.bStartDeclare(3, 0, 48, 48, 0, m_vm.pcl(), &clAllocateur));
-  ASSERT_TRUE(cl.bDeclareVarNouveau(&c, 0, nullptr, m_vm.pcl(), 0));
-  EXPECT_EQ(static_cast<CVariable*>(cl.pclGetVariable(0))->clGetType().wGetType(), 8);
-  cl.SetEtat(CGestVar::ETAT_DECLARE);
-  cl.Libere();
-  // The manager goes with its kept block and the objects parked in it.
-}
-
 // Counts from the code are checked: more mutexes than variables, negative
 // counts, and a zone too small for what the parameters take are a damaged
 // code, never a variable without memory.
