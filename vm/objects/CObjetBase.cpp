@@ -51,14 +51,11 @@ void CObjetBase::_CoupeLien() {
   if (bRendObjet) vRelease();
 }
 
-CObjetBase::~CObjetBase() {
-  // The object is going: its view must not give back a reference any more.
-  if (m_pclKLVariable != nullptr) {
-    m_pclKLVariable->_SetProprietaire(false);
-    m_pclKLVariable->_CoupeObjet();
-    m_pclKLVariable->vRelease();
-    m_pclKLVariable = nullptr;
-  }
+void CObjetBase::__LibereVue() {
+  m_pclKLVariable->_SetProprietaire(false);
+  m_pclKLVariable->_CoupeObjet();
+  m_pclKLVariable->vRelease();
+  m_pclKLVariable = nullptr;
 }
 
 }  // namespace vj

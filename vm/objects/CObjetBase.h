@@ -42,12 +42,19 @@ class CObjetBase : public CObjetAddRefRelease {
   CKLVariable* vpclGetKLVariableAutonome(CVM* pclVM) override;
   // Cuts the kept view off: it no longer reaches the object.
   void _CoupeLien();
+  // Whether the object keeps a view (_CoupeLien has one to cut).
+  bool bVueGardee() const noexcept { return m_pclKLVariable != nullptr; }
 
  protected:
   CObjetBase() = default;
-  ~CObjetBase() override;
+  ~CObjetBase() override {
+    if (m_pclKLVariable != nullptr) __LibereVue();
+  }
 
  private:
+  // The object is going: its view must not give back a reference any more.
+  void __LibereVue();
+
   CKLVariable* m_pclKLVariable = nullptr;
 };
 

@@ -5,7 +5,7 @@
 
 namespace vj {
 
-CObjetSource::~CObjetSource() {
+void CObjetSource::__LibereLiaison() {
   ILiaisonSource* pi = m_piLiaison;
   m_piLiaison = nullptr;
   if (pi != nullptr) pi->vRelease();

@@ -17,7 +17,9 @@ class CObjetSource : public IObjetSource {
   CObjetSource() = default;
   CObjetSource(const CObjetSource&) = delete;
   CObjetSource& operator=(const CObjetSource&) = delete;
-  virtual ~CObjetSource();
+  virtual ~CObjetSource() {
+    if (m_piLiaison != nullptr) __LibereLiaison();
+  }
 
   // The link, made on first use; null when none can be made.
   ILiaisonSource* _piCreeLiaisonSource();
@@ -27,6 +29,9 @@ class CObjetSource : public IObjetSource {
   void SupprimeLiaison();
 
  private:
+  // The link's reference given back (the object is going).
+  void __LibereLiaison();
+
   ILiaisonSource* m_piLiaison = nullptr;
 };
 

@@ -649,6 +649,8 @@ void CMemoireKL::TermMemoire(unsigned char* pby, const CTypeCommun& clType, ISou
   // The first word is a pointer only for the types held by pointer: it is
   // read in their cases alone, since a smaller value may end its block.
   const auto pLit = [pby]() { return CMemoireKL::s_pLitPointeur(pby); };
+  // (s_bFinSansEffet answers for the types below the first case here.)
+  static_assert(!s_bFinSansEffet(16) && s_bFinSansEffet(15));
   switch (w) {
     case 37: case CTypeCommun::kTYPE_INSTANCE_DYN: case CTypeCommun::kTYPE_INSTANCE_PTR: {
       void* p = pLit();

@@ -107,6 +107,9 @@ class CMemoireKL {
   static bool bCopieMemoireVierge(unsigned char* pbyDestination, unsigned char* pbySource, const CTypeCommun& clType,
                                   const wchar_t* pszNom, CListeAttributCommun* pclAttributs, int nNombre, CVM* pclVM,
                                   CXError* pclErreur);
+  // Whether the memory of a (masked) type holds a plain value that
+  // TermMemoire leaves as it is: every type below 16.
+  static constexpr bool s_bFinSansEffet(u16 wTypeMasque) noexcept { return wTypeMasque < 16; }
   // Releases what the memory holds; released pointers are left null, so a
   // second end does nothing. A null address does nothing.
   static void TermMemoire(unsigned char* pby, const CTypeCommun& clType, ISourceAssociation* piSource,

@@ -11,9 +11,7 @@ namespace vj {
 namespace {
 
 constexpr unsigned long kMot = sizeof(u32);
-// Requests past this are refused: a block of twice their size must stay
-// addressable and their total must fit the u32 header.
-constexpr unsigned long kRequeteMax = 0x7FFFFFF0ul;
+constexpr unsigned long kRequeteMax = CUnBlocMemoire::kRequeteMax;
 
 u32 nLit(const unsigned char* p) {
   u32 n;
@@ -43,17 +41,6 @@ bool CUnBlocMemoire::bAlloueBloc(unsigned long n) {
   m_pBase = m_pCurseur = b + kMot;
   m_nLibre = nTaille - kMot;
   return true;
-}
-
-void* CUnBlocMemoire::pAlloue(unsigned long n) {
-  if (n > kRequeteMax || m_nLibre < n + kSurcout) return nullptr;
-  const u32 nTotal = static_cast<u32>(n + kSurcout);
-  unsigned char* h = m_pCurseur;
-  Ecrit(h, nTotal);
-  Ecrit(h + kMot + n, nTotal);
-  m_pCurseur += nTotal;
-  m_nLibre -= nTotal;
-  return h + kMot;
 }
 
 bool CUnBlocMemoire::bLibere(unsigned char* h) {
@@ -113,7 +100,7 @@ CUnBlocMemoire* CBlocMemoire::__pNouveauBloc(unsigned long n) {
   return p;
 }
 
-void* CBlocMemoire::pAlloue(unsigned long n) {
+void* CBlocMemoire::__pAlloueAilleurs(unsigned long n) {
   if (n > kRequeteMax) return nullptr;
   n = (n + 7) & ~7ul;
   if (m_pCourant != nullptr) {
@@ -125,13 +112,17 @@ void* CBlocMemoire::pAlloue(unsigned long n) {
   return pBloc->pAlloue(n);
 }
 
-void CBlocMemoire::Libere(void* p) {
+void CBlocMemoire::__LibereAilleurs(void* p) {
   if (p == nullptr || m_pCourant == nullptr) return;
   if (m_pCourant->bLibere(static_cast<unsigned char*>(p) - kMot) && m_pCourant->m_pAncien != nullptr) {
-    CUnBlocMemoire* pVide = m_pCourant;
-    m_pCourant = pVide->m_pAncien;
-    CUnBlocMemoire::s_Detruit(pVide);
+    __RetireBlocVide();
   }
+}
+
+void CBlocMemoire::__RetireBlocVide() {
+  CUnBlocMemoire* pVide = m_pCourant;
+  m_pCourant = pVide->m_pAncien;
+  CUnBlocMemoire::s_Detruit(pVide);
 }
 
 }  // namespace vj

@@ -26,6 +26,8 @@
 // thread owns its allocator.
 #pragma once
 
+#include <cstring>
+
 #include "util/platform/VJTypes.h"
 #include "vm/utilities/IAllocator.h"
 
@@ -46,11 +48,37 @@ class CUnBlocMemoire {
   bool bAlloueBloc(unsigned long n);
   // n + 8 bytes taken at the cursor: the payload's address, or null when the
   // block has less room.
-  void* pAlloue(unsigned long n);
+  void* pAlloue(unsigned long n) {
+    if (n > kRequeteMax || m_nLibre < n + kSurcout) return nullptr;
+    const u32 nTotal = static_cast<u32>(n + kSurcout);
+    unsigned char* h = m_pCurseur;
+    std::memcpy(h, &nTotal, sizeof nTotal);
+    std::memcpy(h + sizeof nTotal + n, &nTotal, sizeof nTotal);
+    m_pCurseur += nTotal;
+    m_nLibre -= nTotal;
+    return h + sizeof nTotal;
+  }
+  // Requests past this are refused: a block of twice their size must stay
+  // addressable and their total must fit the u32 header.
+  static constexpr unsigned long kRequeteMax = 0x7FFFFFF0ul;
   // Releases the allocation whose header is at h, in this block or an older
   // one (an older block left empty is freed and unlinked). True when this
   // block is empty afterwards.
   bool bLibere(unsigned char* h);
+  // The release of the block's last allocation when nothing lies below it
+  // to reclaim (the common, last-in first-out case): true when done, false
+  // (nothing changed) when bLibere must see it.
+  bool bLibereDernier(unsigned char* h) {
+    if (m_nTrous != 0 || h < m_pBase || h >= m_pCurseur) return false;
+    u32 s;
+    std::memcpy(&s, h, sizeof s);
+    if (s < kSurcout || h + s != m_pCurseur) return false;
+    const u32 nZero = 0;
+    std::memcpy(h, &nZero, sizeof nZero);
+    m_pCurseur = h;
+    m_nLibre += s;
+    return true;
+  }
 
   unsigned char* pGetBase() const { return m_pBase; }
   unsigned char* pGetCurseur() const { return m_pCurseur; }
@@ -86,14 +114,33 @@ class CBlocMemoire : public IAllocator {
   virtual void vReleaseLight(void*) {}
 
   // n rounded up to a multiple of 8; null when the heap refuses.
-  void* pAlloue(unsigned long n);
+  void* pAlloue(unsigned long n) {
+    if (m_pCourant != nullptr && n <= CUnBlocMemoire::kRequeteMax) {
+      if (void* p = m_pCourant->pAlloue((n + 7) & ~7ul)) return p;
+    }
+    return __pAlloueAilleurs(n);
+  }
   // Nothing for null.
-  void Libere(void* p);
+  void Libere(void* p) {
+    // The last allocation of a block that stays in use goes inline.
+    if (p != nullptr && m_pCourant != nullptr &&
+        m_pCourant->bLibereDernier(static_cast<unsigned char*>(p) - sizeof(u32))) {
+      if (m_pCourant->m_pCurseur == m_pCourant->m_pBase && m_pCourant->m_pAncien != nullptr) __RetireBlocVide();
+      return;
+    }
+    __LibereAilleurs(p);
+  }
 
   const CUnBlocMemoire* pGetCourant() const { return m_pCourant; }
 
  private:
   CUnBlocMemoire* __pNouveauBloc(unsigned long n);
+  // pAlloue past the current block's room.
+  void* __pAlloueAilleurs(unsigned long n);
+  // Libere of anything else.
+  void __LibereAilleurs(void* p);
+  // The current block, empty, is freed and the older one becomes current.
+  void __RetireBlocVide();
 
   CUnBlocMemoire* m_pCourant = nullptr;
 };

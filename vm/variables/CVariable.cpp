@@ -184,16 +184,18 @@ bool CVariable::vbRAZMemoire(int nOptions, CVM* pclVM, CXError* pclErreur) {
 }
 
 void CVariable::TermVar(CVM* pclVM) {
-  m_clSource.SupprimeLiaison();
+  if (m_clSource.piGetLiaisonSource() != nullptr) m_clSource.SupprimeLiaison();
   if (CSLevel* pclNiveau = m_pclNiveauRetour) {
     m_pclNiveauRetour = nullptr;
     vbEmpile(pclNiveau, pclVM, pclErreurVM(pclVM), 0);
   }
-  _CoupeLien();
+  if (bVueGardee()) _CoupeLien();
   if ((m_dwFlags & (kETAT_TERMINE | kETAT_MEMOIRE_EXTERNE)) == 0) {
     m_dwFlags |= kETAT_TERMINE;
-    CMemoireKL::TermMemoire(m_pbyMemoire, m_clType, m_piSource, (m_dwFlags & kETAT_INITIALISE) != 0 ? 1 : 0,
-                            (m_dwFlags & kETAT_PARAMETRE) != 0 ? 1 : 0, pclVM);
+    if (!CMemoireKL::s_bFinSansEffet(m_clType.wGetTypeMasque())) {
+      CMemoireKL::TermMemoire(m_pbyMemoire, m_clType, m_piSource, (m_dwFlags & kETAT_INITIALISE) != 0 ? 1 : 0,
+                              (m_dwFlags & kETAT_PARAMETRE) != 0 ? 1 : 0, pclVM);
+    }
   }
   if ((m_dwFlags & kETAT_TYPE_INITIAL) != 0) {
     // The parameter is untyped again, ready for its next value.
