@@ -147,7 +147,9 @@ class CTableAccess : public CDataAccess {
   static constexpr u64 kOPT_LIRE = 0x1;
   static constexpr u64 kOPT_REMETTRE = 0x4;
   static constexpr u64 kOPT_SAUTER_BLOQUES = 0x100000000ull;
-  // The key by name (null or empty: the best key to browse); 71025 for
+  static constexpr u64 kOPT_MODE_REQUETE = 0x40000000;
+  // The key by name (null or empty: the key the last filter named, else
+  // the best key to browse); 71025 for
   // next, previous or the current entry on a key never positioned.
   void xHLitxxx(const wchar_t* pszCle, int eDirection, i64 nNombre, u64 nOptions);
   void _xParseTable(CItemData* pclCle, int eDirection, i64 nNombre, u64 nOptions, i64* pnBouge);

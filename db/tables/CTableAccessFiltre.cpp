@@ -58,8 +58,12 @@ CItemData* CTableAccess::__xpclCleFiltre(const wchar_t* pszCle) const {
 }
 
 // The key becomes the filter item and the second filter item, its filter
-// active; a saved filter item is forgotten.
+// active (the former second filter item's filter freed); a saved filter
+// item is forgotten.
 void CTableAccess::__NewFilterActive(CItemData* pclCle) {
+  CItemData* pclAncien = pclGetFilterItem2();
+  if (pclAncien != nullptr && pclAncien != pclCle && pclAncien->pclGetLastItem() != nullptr)
+    pclAncien->pclGetLastItem()->FreeFilter();
   SetFilterItems(pclCle, pclCle);
   TableAccessFiltreDrapeau(pclCle, true);
   m_pclItemFiltreSauve = nullptr;

@@ -214,4 +214,16 @@ TEST_F(TableAccesFiltre, ComputingStatisticsNeedsAWritableMode) {
   EXPECT_EQ(m_pclTable->m_sCalcule, L"NOM");
 }
 
+TEST_F(TableAccesFiltre, ABrowseWithoutKeyGoesAlongTheFilteredKeyAndAFirstForgetsIt) {
+  m_pclAcces->xpzHFiltre(L"NOM", "DA", 2, true, "DZ", 2, true, nullptr, 0);
+  m_pclAcces->xHLitxxx(nullptr, CTable::PARSE_PREMIER, 1, 1);
+  EXPECT_EQ(m_pclAcces->pclGetParseKey(), m_pclNom);
+  EXPECT_EQ(m_pclAcces->pclGetFilterItem2(), nullptr);
+  EXPECT_EQ(m_pclAcces->pclGetFilterItem(), m_pclNom);
+  EXPECT_TRUE(bFiltreActif(L"NOM"));
+  // In query mode a first browse forgets the filter item as well.
+  m_pclAcces->xHLitxxx(L"NOM", CTable::PARSE_PREMIER, 1, 1 | CTableAccess::kOPT_MODE_REQUETE);
+  EXPECT_EQ(m_pclAcces->pclGetFilterItem(), nullptr);
+}
+
 }  // namespace vj::test
