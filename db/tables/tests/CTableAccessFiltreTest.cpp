@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "db/files/tests/FichiersQBTest.h"
 #include "db/items/CItemData.h"
@@ -93,10 +94,16 @@ TEST_F(TableAccesFiltre, BoundsWithoutConditionSetTheKeysRangeAndMakeItTheFilter
   EXPECT_EQ(m_pclAcces->pclGetFilterItem2(), m_pclNom);
   ASSERT_TRUE(bFiltreActif(L"NOM"));
   const CLastItem* pclEtat = m_pclNom->pclGetLastItem();
-  EXPECT_EQ(std::string(pclEtat->tabGetStart().begin(), pclEtat->tabGetStart().end()), "DA");
+  // The bounds in the key's form, as long as given.
+  std::vector<u8> tabDebut = m_pclTable->tabCleValeur(0, "DA", 2);
+  tabDebut.resize(2);
+  std::vector<u8> tabFin = m_pclTable->tabCleValeur(0, "DZ", 2);
+  tabFin.resize(2);
+  EXPECT_EQ(pclEtat->tabGetStart(), tabDebut);
   EXPECT_TRUE(pclEtat->bStartInclusive());
   // An exclusive end moves down to an inclusive one.
-  EXPECT_EQ(std::string(pclEtat->tabGetEnd().begin(), pclEtat->tabGetEnd().end()), "DY");
+  --tabFin[1];
+  EXPECT_EQ(pclEtat->tabGetEnd(), tabFin);
   EXPECT_TRUE(pclEtat->bEndInclusive());
   EXPECT_TRUE(m_pclAcces->bNbEnrNeedParse(nullptr));
   EXPECT_TRUE(m_pclAcces->bNbEnrNeedParse(L"NOM"));
@@ -214,13 +221,22 @@ TEST_F(TableAccesFiltre, ComputingStatisticsNeedsAWritableMode) {
   EXPECT_EQ(m_pclTable->m_sCalcule, L"NOM");
 }
 
-TEST_F(TableAccesFiltre, ABrowseWithoutKeyGoesAlongTheFilteredKeyAndAFirstForgetsIt) {
+TEST_F(TableAccesFiltre, ABrowseGoesAlongTheFilteredKeyWithinItsBoundsAndAFirstForgetsTheKeyNamed) {
   m_pclAcces->xpzHFiltre(L"NOM", "DA", 2, true, "DZ", 2, true, nullptr, 0);
   m_pclAcces->xHLitxxx(nullptr, CTable::PARSE_PREMIER, 1, 1);
   EXPECT_EQ(m_pclAcces->pclGetParseKey(), m_pclNom);
   EXPECT_EQ(m_pclAcces->pclGetFilterItem2(), nullptr);
   EXPECT_EQ(m_pclAcces->pclGetFilterItem(), m_pclNom);
   EXPECT_TRUE(bFiltreActif(L"NOM"));
+  auto Nom = [&] {
+    const u8* p = (*m_pclAcces->vpclGetCurrentRecord())[0];
+    return std::string(reinterpret_cast<const char*>(p), strnlen(reinterpret_cast<const char*>(p), 10));
+  };
+  EXPECT_EQ(Nom(), "DUPONT");
+  m_pclAcces->xHLitxxx(nullptr, CTable::PARSE_SUIVANT, 1, 1);
+  EXPECT_EQ(Nom(), "DURAND");
+  m_pclAcces->xHLitxxx(nullptr, CTable::PARSE_SUIVANT, 1, 1);
+  EXPECT_TRUE(m_pclAcces->bGetHEnDehors()) << Nom();
   // In query mode a first browse forgets the filter item as well.
   m_pclAcces->xHLitxxx(L"NOM", CTable::PARSE_PREMIER, 1, 1 | CTableAccess::kOPT_MODE_REQUETE);
   EXPECT_EQ(m_pclAcces->pclGetFilterItem(), nullptr);
