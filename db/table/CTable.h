@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <mutex>
+#include <string>
 
 #include "db/items/CRecordQB.h"
 #include "db/tables/CTableDesc.h"
@@ -249,6 +250,31 @@ class CTable : public CTableE {
   // the access; the records moved are added to *pnBouge (may be null).
   virtual void xSkipRecord(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, i64 n, u32 nOptions,
                            i64* pnBouge);
+  // ---- Filters of a key for an access. The base keeps the bounds in the
+  // key's browse state and switches nothing more; a condition needs a kind
+  // that evaluates it (here an internal error). Each gives the key's name.
+  virtual std::wstring xpzHFiltre(CDataAccess* pclAccess, const wchar_t* pszCondition, int nOptions);
+  virtual std::wstring xpzHFiltre(CDataAccess* pclAccess, CItemData* pclCle, const void* pMin, u32 nMin,
+                                  bool bMinInclus, const void* pMax, u32 nMax, bool bMaxInclus,
+                                  const wchar_t* pszCondition, int nOptions, bool b);
+  virtual std::wstring xpzSetMinMaxFilter(CDataAccess* pclAccess, CItemData* pclCle, const void* pMin, u32 nMin,
+                                          bool bMinInclus, const void* pMax, u32 nMax, bool bMaxInclus, bool b,
+                                          int eFormat);
+  virtual void xHActiveFiltre(CDataAccess* /*pclAccess*/, CItemData* /*pclCle*/) {}
+  virtual void xHDesactiveFiltre(CDataAccess* /*pclAccess*/, CItemData* /*pclCle*/) {}
+  // ---- Statistics of a key: false when the kind keeps none.
+  virtual bool xbGetStatistic(CDataAccess* /*pclAccess*/, CItemData* /*pclCle*/, i64* /*pnEnr*/,
+                              i64* /*pnDoublons*/, i64* /*pnIntervalle*/, const void* /*pMin*/, u32 /*nMin*/,
+                              const void* /*pMax*/, u32 /*nMax*/, bool /*bMinInclus*/, bool /*bMaxInclus*/,
+                              int /*eFormat*/) {
+    return false;
+  }
+  // Computes the statistics of a key (null: of every key).
+  virtual void xHStatCalcule(CDataAccess* /*pclAccess*/, CItemData* /*pclCle*/, int /*eMode*/) {}
+  virtual i64 vxlGetStatTime(CDataAccess* /*pclAccess*/, CItemData* /*pclCle*/, u32* pnVersion) {
+    if (pnVersion != nullptr) *pnVersion = 0;
+    return 0;
+  }
   // Rebuilds the table's indexes (the mode's bits are the kind's); the
   // kinds with index files answer it, here an internal error.
   virtual void xHReindexe(CDataAccess* pclAccess, u32 eMode, u32 nOptions);

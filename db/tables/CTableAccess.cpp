@@ -409,7 +409,7 @@ void CTableAccess::xHEcrit(i64 n, u64 nOptions) {
 
 // ---- Browsing.
 
-bool CTableAccess::__xbBeforeParse(CItemData* pclCle, int eDirection, u64 /*nOptions*/) {
+bool CTableAccess::__xbBeforeParse(CItemData* pclCle, int eDirection, u64 nOptions) {
   SetHTrouve(false);
   SetHEnDehors(true);
   if (pclCle != nullptr && pclCle->pclGetLastItem() == nullptr) pclCle->xInitLastItem(true);
@@ -419,8 +419,11 @@ bool CTableAccess::__xbBeforeParse(CItemData* pclCle, int eDirection, u64 /*nOpt
     if (pclCle == nullptr || (pclCle->byGetFlags() & CItemData::kFLAG_CLE_PARCOURS) == 0) {
       xThrowError(kTABLEACCESS_FICHIER, 2, 71025, pclCle != nullptr ? pclCle->pszGetName() : L"", pszGetName());
     }
-  } else if (pclCle != nullptr) {
-    pclCle->SetKeyInUse(true);
+  } else {
+    // A first or last browse forgets the key the last filter named (in
+    // query mode the filter item too).
+    SetFilterItems((nOptions & kOPT_MODE_REQUETE) != 0 ? nullptr : pclGetFilterItem(), nullptr);
+    if (pclCle != nullptr) pclCle->SetKeyInUse(true);
   }
   m_pclCleParcours = pclCle;
   if (pclCle != nullptr && pclCle->pclGetLastItem() != nullptr) pclCle->pclGetLastItem()->RecordPosition();
@@ -447,6 +450,8 @@ void CTableAccess::xHLitxxx(const wchar_t* pszCle, int eDirection, i64 nNombre, 
   if (pszCle != nullptr && *pszCle != 0) {
     pclCle = pclGetItemData(pszCle);
     if (pclCle == nullptr) xThrowError(kTABLEACCESS_FICHIER, 41, 71036, pszCle, pszGetName());
+  } else if (pclGetFilterItem2() != nullptr) {
+    pclCle = pclGetFilterItem2();
   } else if (pclGetTableDesc() != nullptr) {
     if (const CItem* pclItem = pclGetTableDesc()->pclGetBestParseItem())
       pclCle = pclGetItemData(pclItem->pszGetName());

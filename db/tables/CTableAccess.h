@@ -147,7 +147,9 @@ class CTableAccess : public CDataAccess {
   static constexpr u64 kOPT_LIRE = 0x1;
   static constexpr u64 kOPT_REMETTRE = 0x4;
   static constexpr u64 kOPT_SAUTER_BLOQUES = 0x100000000ull;
-  // The key by name (null or empty: the best key to browse); 71025 for
+  static constexpr u64 kOPT_MODE_REQUETE = 0x40000000;
+  // The key by name (null or empty: the key the last filter named, else
+  // the best key to browse); 71025 for
   // next, previous or the current entry on a key never positioned.
   void xHLitxxx(const wchar_t* pszCle, int eDirection, i64 nNombre, u64 nOptions);
   void _xParseTable(CItemData* pclCle, int eDirection, i64 nNombre, u64 nOptions, i64* pnBouge);
@@ -180,6 +182,61 @@ class CTableAccess : public CDataAccess {
                                          ICopyContextInfo* piInfo, u32 nOptions) const;
   void vxCopyContext(CContext* pclContexte, const CTableAccess* pclSource, CHashTableBounce* pclCopies,
                      ICopyContextInfo* piInfo, u32 nOptions);
+
+  // ---- Filters. A filter keeps the browses of a key between two bounds,
+  // with a condition that the table evaluates. The filter item is the key
+  // the browses apply; the second filter item the key the last filter call
+  // named; a deactivation keeps the filter item so that an activation
+  // brings it back. Key names: "*" or null for every key.
+  static constexpr int kFILTRE_CONDITION = 0x40;
+  // The table chooses the key for the condition and names it.
+  std::wstring xpzHFiltre(const wchar_t* pszCondition, int nOptions);
+  // Bounds as bytes (a size of -1 taken from the value); with an empty
+  // condition the former filters are released and only the bounds set.
+  std::wstring xpzHFiltre(const wchar_t* pszCle, const void* pMin, int nMin, bool bMinInclus, const void* pMax,
+                          int nMax, bool bMaxInclus, const wchar_t* pszCondition, int nOptions);
+  std::wstring _xpzSetMinMaxFilter(const wchar_t* pszCle, const void* pMin, u32 nMin, bool bMinInclus,
+                                   const void* pMax, u32 nMax, bool bMaxInclus, bool b, int eFormat);
+  void xHActiveFiltre(const wchar_t* pszCle);
+  void xHDesactiveFiltre(const wchar_t* pszCle);
+  void __xActivateFilter(CItemData* pclCle);
+  void _xDeactivateFilter(CItemData* pclCle);
+  void ReleaseFilter(bool b);
+  CItemData* pclGetSavedFilterItem() const { return m_pclItemFiltreSauve; }
+  // Whether counting the records needs a browse: an active query filter,
+  // the given key's filter or the filter item's active.
+  bool bNbEnrNeedParse(const wchar_t* pszCle) const;
+
+  // ---- Query mode: the query's filter drives the access when it has one;
+  // else the plain filters, the key becoming the parse key in ascending
+  // order. A filter on an item that is not a key is 71027.
+  std::wstring xpzQueryMode_HFiltre(const wchar_t* pszCondition);
+  std::wstring xpzQueryMode_HFiltre(const wchar_t* pszCle, const void* pMin, u32 nMin, bool bMinInclus,
+                                    const void* pMax, u32 nMax, bool bMaxInclus, const wchar_t* pszCondition,
+                                    bool bValeurCle, int eFormat);
+  void xQueryMode_HActiveFiltre(const wchar_t* pszCle);
+  void xQueryMode_HDesactiveFiltre(const wchar_t* pszCle);
+
+  // ---- Statistics of a key: -1 when the table keeps none.
+  i64 xllHStatNbEnr(const wchar_t* pszCle);
+  i64 xllStatNbRecord(const wchar_t* pszCle) { return xllHStatNbEnr(pszCle); }
+  i64 xllHStatNbDoublon(const wchar_t* pszCle);
+  i64 xllStatNbDDuplicates(const wchar_t* pszCle) { return xllHStatNbDoublon(pszCle); }
+  i64 xllHStatNbEnrIntervalle(const wchar_t* pszCle, const void* pMin, int nMin, const void* pMax, int nMax);
+  i64 xllStatNbRecordRange(const wchar_t* pszCle, const void* pMin, int nMin, const void* pMax, int nMax) {
+    return xllHStatNbEnrIntervalle(pszCle, pMin, nMin, pMax, nMax);
+  }
+  bool xbGetStatistic(const wchar_t* pszCle, i64* pnEnr, i64* pnDoublons, i64* pnIntervalle, const void* pMin,
+                      int nMin, const void* pMax, int nMax);
+  bool __xbGetStatistic(CItemData* pclCle, i64* pnEnr, i64* pnDoublons, i64* pnIntervalle, const void* pMin,
+                        int nMin, const void* pMax, int nMax);
+  // Computing statistics needs a writable mode (72118).
+  void __xHStatCalculeBloquant(const wchar_t* pszCle, int eMode);
+  void xHStatCalcule(const wchar_t* pszCle, int eMode, int /*nInutilise*/) { __xHStatCalculeBloquant(pszCle, eMode); }
+  // Any failure, an unknown key too, answers false.
+  bool bStatAvailable(const wchar_t* pszCle);
+  i64 vxlGetStatTime(const wchar_t* pszCle);
+  void xGetStatTimeVersion(CItemData* pclCle, int& nTemps, u32& nVersion);
 
   // ---- Maintenance. Mode bit 0x800 is refused (71512); bit 0x1000
   // compacts the memos instead of rebuilding the indexes.
@@ -220,6 +277,10 @@ class CTableAccess : public CDataAccess {
   void __MarqueEcrit(i64 n, int eEtat);
   void __FreeNextCurrentRecord() { __Remplace(&m_pclSuivant, nullptr); }
   void __FreeFileRecord() { __Remplace(&m_pclFichier, nullptr); }
+  // The key by name (the last used when none) for a filter or statistic.
+  CItemData* __xpclCleFiltre(const wchar_t* pszCle) const;
+  void __NewFilterActive(CItemData* pclCle);
+  u32 __nTailleBorne(CItemData* pclCle, const void* p, int n) const;
 
   CTable* m_pclTable = nullptr;           // one table-manager reference while bound
   CRecord* m_pclSuivant = nullptr;        // one reference
@@ -235,6 +296,7 @@ class CTableAccess : public CDataAccess {
   CRecord* m_pclSauveOriginal = nullptr;
   CLastItemLight* m_pclEtatLeger = nullptr;  // one reference
   std::wstring m_sCleSauvee;
+  CItemData* m_pclItemFiltreSauve = nullptr;  // one of the access's item values
 };
 
 }  // namespace vj

@@ -1,0 +1,54 @@
+// The filters a table keeps for an access in the base: the bounds of a key,
+// in the key's form, live in the key's browse state.
+#include <algorithm>
+#include <vector>
+
+#include "db/files/CQBConvertKey.h"
+#include "db/items/CItem.h"
+
+#include "db/items/CItemData.h"
+#include "db/items/CLastItem.h"
+#include "db/module/ErreursQB.h"
+#include "db/table/CTable.h"
+
+namespace vj {
+
+namespace {
+
+// A bound in the key's own form, as long as the value gives (none: empty).
+std::vector<u8> TableFiltreBorne(const CItem* pclItem, const void* p, u32 n) {
+  if (p == nullptr) return {};
+  if (pclItem == nullptr) return std::vector<u8>(static_cast<const u8*>(p), static_cast<const u8*>(p) + n);
+  const u32 nCle = pclItem->m_nTailleCle != 0
+                       ? pclItem->m_nTailleCle
+                       : static_cast<u32>(CQBConvertKey::nCalculateKeySize(pclItem->m_nType, pclItem->m_nTaille));
+  std::vector<u8> tab(std::max(nCle, n), 0);
+  const int nProduit = CQBConvertKey::__nConvertKey(tab.data(), static_cast<int>(tab.size()), p, static_cast<int>(n),
+                                                    pclItem->m_nType, pclItem->m_wCle, 0, 0, 0, 0);
+  tab.resize(static_cast<std::size_t>(std::max(nProduit, 0)));
+  return tab;
+}
+
+}  // namespace
+
+std::wstring CTable::xpzHFiltre(CDataAccess*, const wchar_t*, int) { xThrowError(26, 40, kQB_ERREUR_GPF); }
+
+std::wstring CTable::xpzHFiltre(CDataAccess*, CItemData*, const void*, u32, bool, const void*, u32, bool,
+                                const wchar_t*, int, bool) {
+  xThrowError(26, 41, kQB_ERREUR_GPF);
+}
+
+std::wstring CTable::xpzSetMinMaxFilter(CDataAccess*, CItemData* pclCle, const void* pMin, u32 nMin,
+                                        bool bMinInclus, const void* pMax, u32 nMax, bool bMaxInclus, bool,
+                                        int) {
+  if (pclCle == nullptr) xThrowError(26, 42, kQB_ERREUR_GPF);
+  if (pclCle->pclGetLastItem() == nullptr) pclCle->xInitLastItem(true);
+  CLastItem* pclEtat = pclCle->pclGetLastItem();
+  if (pclEtat == nullptr) xThrowError(26, 43, kQB_ERREUR_GPF);
+  const CItem* pclItem = pclCle->pclGetItem();
+  pclEtat->InitParsing(TableFiltreBorne(pclItem, pMin, nMin), bMinInclus, TableFiltreBorne(pclItem, pMax, nMax),
+                       bMaxInclus);
+  return pclCle->pszGetName();
+}
+
+}  // namespace vj

@@ -1,0 +1,285 @@
+// The filters of a table access, its query-mode filters and the statistics
+// of its keys.
+#include <cstring>
+#include <cwchar>
+
+#include "db/items/CItem.h"
+#include "db/items/CItemData.h"
+#include "db/items/CLastItem.h"
+#include "db/module/CXErrorModule7.h"
+#include "db/module/ErreursQB.h"
+#include "db/table/CTable.h"
+#include "db/tables/CTableAccess.h"
+#include "include/ISQLFilter.h"
+#include "util/errors/CXError.h"
+#include "util/strings/StringCompare.h"
+
+namespace vj {
+
+namespace {
+
+constexpr unsigned kTABLEACCESSFILTRE_FICHIER = 29;
+
+class CTableAccessFiltreSection {
+ public:
+  explicit CTableAccessFiltreSection(const CDataAccess* pcl) : m_pcl(pcl) { m_pcl->_IncreaseCritical(); }
+  ~CTableAccessFiltreSection() { m_pcl->_DecreaseCritical(); }
+  CTableAccessFiltreSection(const CTableAccessFiltreSection&) = delete;
+  CTableAccessFiltreSection& operator=(const CTableAccessFiltreSection&) = delete;
+
+ private:
+  const CDataAccess* m_pcl;
+};
+
+bool TableAccessFiltreTous(const wchar_t* psz) { return psz == nullptr || psz[0] == 0 || std::wcscmp(psz, L"*") == 0; }
+
+bool TableAccessFiltreCondition(const wchar_t* psz) { return psz != nullptr && psz[0] != 0; }
+
+void TableAccessFiltreDrapeau(CItemData* pclCle, bool b) {
+  if (pclCle == nullptr) return;
+  if (pclCle->pclGetLastItem() == nullptr) {
+    if (!b) return;
+    pclCle->xInitLastItem(true);
+  }
+  if (pclCle->pclGetLastItem() != nullptr) pclCle->pclGetLastItem()->SetFilterFlag(b);
+}
+
+bool TableAccessFiltreActif(const CItemData* pclCle) {
+  return pclCle != nullptr && pclCle->pclGetLastItem() != nullptr && pclCle->pclGetLastItem()->bFilterActive();
+}
+
+}  // namespace
+
+CItemData* CTableAccess::__xpclCleFiltre(const wchar_t* pszCle) const {
+  if (pszCle != nullptr && pszCle[0] != 0) return xpclGetItemData(pszCle);
+  if (pclGetFilterItem2() != nullptr) return pclGetFilterItem2();
+  if (m_pclCleParcours != nullptr) return m_pclCleParcours;
+  xThrowError(kTABLEACCESSFILTRE_FICHIER, 40, 71036, L"", pszGetName());
+}
+
+// The key becomes the filter item and the second filter item, its filter
+// active (the former second filter item's filter freed); a saved filter
+// item is forgotten.
+void CTableAccess::__NewFilterActive(CItemData* pclCle) {
+  CItemData* pclAncien = pclGetFilterItem2();
+  if (pclAncien != nullptr && pclAncien != pclCle && pclAncien->pclGetLastItem() != nullptr)
+    pclAncien->pclGetLastItem()->FreeFilter();
+  SetFilterItems(pclCle, pclCle);
+  TableAccessFiltreDrapeau(pclCle, true);
+  m_pclItemFiltreSauve = nullptr;
+}
+
+u32 CTableAccess::__nTailleBorne(CItemData* pclCle, const void* p, int n) const {
+  if (p == nullptr) return 0;
+  if (n >= 0) return static_cast<u32>(n);
+  const CItem* pclItem = pclCle != nullptr ? pclCle->pclGetItem() : nullptr;
+  return pclItem != nullptr ? pclItem->nGetItemSize() : 0;
+}
+
+std::wstring CTableAccess::xpzHFiltre(const wchar_t* pszCondition, int nOptions) {
+  CTableAccessFiltreSection cs(this);
+  if (m_pclTable == nullptr) xThrowError(kTABLEACCESSFILTRE_FICHIER, 41, kQB_ERREUR_GPF);
+  std::wstring sCle = m_pclTable->xpzHFiltre(this, pszCondition, nOptions);
+  __NewFilterActive(xpclGetItemData(sCle.c_str()));
+  return sCle;
+}
+
+std::wstring CTableAccess::xpzHFiltre(const wchar_t* pszCle, const void* pMin, int nMin, bool bMinInclus,
+                                      const void* pMax, int nMax, bool bMaxInclus, const wchar_t* pszCondition,
+                                      int nOptions) {
+  CItemData* pclCle = xpclGetItemData(pszCle);
+  CTableAccessFiltreSection cs(this);
+  const u32 nDebut = __nTailleBorne(pclCle, pMin, nMin);
+  const u32 nFin = __nTailleBorne(pclCle, pMax, nMax);
+  std::wstring sCle;
+  if (TableAccessFiltreCondition(pszCondition)) {
+    if (m_pclTable == nullptr) xThrowError(kTABLEACCESSFILTRE_FICHIER, 42, kQB_ERREUR_GPF);
+    sCle = m_pclTable->xpzHFiltre(this, pclCle, pMin, nDebut, bMinInclus, pMax, nFin, bMaxInclus, pszCondition,
+                                  nOptions, false);
+  } else {
+    ReleaseFilter(false);
+    sCle = _xpzSetMinMaxFilter(pszCle, pMin, nDebut, bMinInclus, pMax, nFin, bMaxInclus, false, 16);
+  }
+  __NewFilterActive(pclCle);
+  return sCle;
+}
+
+std::wstring CTableAccess::_xpzSetMinMaxFilter(const wchar_t* pszCle, const void* pMin, u32 nMin, bool bMinInclus,
+                                               const void* pMax, u32 nMax, bool bMaxInclus, bool b, int eFormat) {
+  CItemData* pclCle = xpclGetItemData(pszCle);
+  CTableAccessFiltreSection cs(this);
+  if (m_pclTable == nullptr) xThrowError(kTABLEACCESSFILTRE_FICHIER, 43, kQB_ERREUR_GPF);
+  return m_pclTable->xpzSetMinMaxFilter(this, pclCle, pMin, nMin, bMinInclus, pMax, nMax, bMaxInclus, b, eFormat);
+}
+
+void CTableAccess::__xActivateFilter(CItemData* pclCle) {
+  if (m_pclTable != nullptr) m_pclTable->xHActiveFiltre(this, pclCle);
+  TableAccessFiltreDrapeau(pclCle, true);
+}
+
+void CTableAccess::_xDeactivateFilter(CItemData* pclCle) {
+  if (m_pclTable != nullptr) m_pclTable->xHDesactiveFiltre(this, pclCle);
+  TableAccessFiltreDrapeau(pclCle, false);
+}
+
+void CTableAccess::xHActiveFiltre(const wchar_t* pszCle) {
+  CTableAccessFiltreSection cs(this);
+  if (!TableAccessFiltreTous(pszCle)) {
+    __xActivateFilter(xpclGetItemData(pszCle));
+  } else {
+    for (u32 i = 0; i < nGetNumItemData(); ++i) __xActivateFilter(pclGetNItemData(i));
+  }
+  if (m_pclItemFiltreSauve != nullptr) {
+    SetFilterItems(m_pclItemFiltreSauve, pclGetFilterItem2());
+    m_pclItemFiltreSauve = nullptr;
+  }
+  ActivateISQLFilter();
+}
+
+void CTableAccess::xHDesactiveFiltre(const wchar_t* pszCle) {
+  CTableAccessFiltreSection cs(this);
+  if (pclGetFilterItem() != nullptr) m_pclItemFiltreSauve = pclGetFilterItem();
+  if (!TableAccessFiltreTous(pszCle)) {
+    CItemData* pclCle = xpclGetItemData(pszCle);
+    CItemData* pclItem = pclGetFilterItem();
+    CItemData* pclItem2 = pclGetFilterItem2();
+    if (pclCle == pclItem2) pclItem2 = nullptr;
+    if (pclCle == pclItem) pclItem = nullptr;
+    SetFilterItems(pclItem, pclItem2);
+    _xDeactivateFilter(pclCle);
+  } else {
+    SetFilterItems(nullptr, nullptr);
+    for (u32 i = 0; i < nGetNumItemData(); ++i) _xDeactivateFilter(pclGetNItemData(i));
+  }
+  DeactivateISQLFilter();
+}
+
+void CTableAccess::ReleaseFilter(bool /*b*/) {
+  CTableAccessFiltreSection cs(this);
+  if (pclGetFilterItem2() != nullptr) xHDesactiveFiltre(pclGetFilterItem2()->pszGetName());
+  if (ISQLFilter* piFiltre = piGetFilter(); piFiltre != nullptr) {
+    const wchar_t* pszCle = piFiltre->pszGetParseKey();
+    if (pszCle != nullptr && pszCle[0] != 0) {
+      CItemData* pclCle = pclGetItemData(pszCle);
+      if (pclCle != nullptr && pclCle->bIsKey()) xHDesactiveFiltre(pclCle->pszGetName());
+    }
+    vxSetFilter(nullptr);
+  }
+  SetFilterProperty(nullptr);
+}
+
+bool CTableAccess::bNbEnrNeedParse(const wchar_t* pszCle) const {
+  CTableAccessFiltreSection cs(this);
+  if (bActiveISQLFilter()) return true;
+  if (pszCle != nullptr && pszCle[0] != 0 && TableAccessFiltreActif(pclGetItemData(pszCle))) return true;
+  return TableAccessFiltreActif(pclGetFilterItem());
+}
+
+// ---- Query mode.
+
+std::wstring CTableAccess::xpzQueryMode_HFiltre(const wchar_t* pszCondition) {
+  CTableAccessFiltreSection cs(this);
+  std::wstring sCle = xpzHFiltre(pszCondition, kFILTRE_CONDITION);
+  m_pclCleParcours = pclGetItemData(sCle.c_str());
+  SetBrowseOrder(kHORDRE_ASCENDANT);
+  return sCle;
+}
+
+std::wstring CTableAccess::xpzQueryMode_HFiltre(const wchar_t* pszCle, const void* pMin, u32 nMin, bool bMinInclus,
+                                                const void* pMax, u32 nMax, bool bMaxInclus,
+                                                const wchar_t* pszCondition, bool /*bValeurCle*/, int /*eFormat*/) {
+  CItemData* pclCle = xpclGetItemData(pszCle);
+  CTableAccessFiltreSection cs(this);
+  if (!pclCle->bIsKey()) {
+    _CXErrorModule7 cl;
+    cl.SetUserError(&gstMyModuleInfo7, 71027, pclCle->pszGetName(), pszGetName());
+    QBAddReferenceIE(&cl, kTABLEACCESSFILTRE_FICHIER, 22);
+    xThrowError(&cl, 0);
+  }
+  m_pclCleParcours = pclCle;
+  SetBrowseOrder(kHORDRE_ASCENDANT);
+  return xpzHFiltre(pszCle, pMin, static_cast<int>(nMin), bMinInclus, pMax, static_cast<int>(nMax), bMaxInclus,
+                    pszCondition, 0);
+}
+
+void CTableAccess::xQueryMode_HActiveFiltre(const wchar_t* pszCle) {
+  if (ISQLFilter* pi = piGetFilter(); pi != nullptr) {
+    pi->SwitchFilter(pszCle, true);
+  } else {
+    xHActiveFiltre(pszCle);
+  }
+}
+
+void CTableAccess::xQueryMode_HDesactiveFiltre(const wchar_t* pszCle) {
+  if (ISQLFilter* pi = piGetFilter(); pi != nullptr) {
+    pi->SwitchFilter(pszCle, false);
+  } else {
+    xHDesactiveFiltre(pszCle);
+  }
+}
+
+// ---- Statistics.
+
+bool CTableAccess::__xbGetStatistic(CItemData* pclCle, i64* pnEnr, i64* pnDoublons, i64* pnIntervalle,
+                                    const void* pMin, int nMin, const void* pMax, int nMax) {
+  if (m_pclTable == nullptr) return false;
+  return m_pclTable->xbGetStatistic(this, pclCle, pnEnr, pnDoublons, pnIntervalle, pMin,
+                                    __nTailleBorne(pclCle, pMin, nMin), pMax, __nTailleBorne(pclCle, pMax, nMax),
+                                    true, true, 16);
+}
+
+bool CTableAccess::xbGetStatistic(const wchar_t* pszCle, i64* pnEnr, i64* pnDoublons, i64* pnIntervalle,
+                                  const void* pMin, int nMin, const void* pMax, int nMax) {
+  CItemData* pclCle = __xpclCleFiltre(pszCle);
+  CTableAccessFiltreSection cs(this);
+  return __xbGetStatistic(pclCle, pnEnr, pnDoublons, pnIntervalle, pMin, nMin, pMax, nMax);
+}
+
+i64 CTableAccess::xllHStatNbEnr(const wchar_t* pszCle) {
+  i64 n = -1;
+  return xbGetStatistic(pszCle, &n, nullptr, nullptr, nullptr, 0, nullptr, 0) ? n : -1;
+}
+
+i64 CTableAccess::xllHStatNbDoublon(const wchar_t* pszCle) {
+  i64 n = -1;
+  return xbGetStatistic(pszCle, nullptr, &n, nullptr, nullptr, 0, nullptr, 0) ? n : -1;
+}
+
+i64 CTableAccess::xllHStatNbEnrIntervalle(const wchar_t* pszCle, const void* pMin, int nMin, const void* pMax,
+                                          int nMax) {
+  i64 n = -1;
+  return xbGetStatistic(pszCle, nullptr, nullptr, &n, pMin, nMin, pMax, nMax) ? n : -1;
+}
+
+void CTableAccess::__xHStatCalculeBloquant(const wchar_t* pszCle, int eMode) {
+  CTableAccessFiltreSection cs(this);
+  __xCheckWriteMode(14);
+  if (m_pclTable == nullptr) xThrowError(kTABLEACCESSFILTRE_FICHIER, 44, kQB_ERREUR_GPF);
+  const bool bTous = pszCle != nullptr && std::wcscmp(pszCle, L"*") == 0;
+  m_pclTable->xHStatCalcule(this, bTous ? nullptr : __xpclCleFiltre(pszCle), eMode);
+}
+
+bool CTableAccess::bStatAvailable(const wchar_t* pszCle) {
+  try {
+    CItemData* pclCle = __xpclCleFiltre(pszCle);
+    CTableAccessFiltreSection cs(this);
+    return m_pclTable != nullptr && m_pclTable->xbStatAvailable(this, pclCle->pclGetItem());
+  } catch (const CXError&) {
+    return false;
+  }
+}
+
+i64 CTableAccess::vxlGetStatTime(const wchar_t* pszCle) {
+  CItemData* pclCle = __xpclCleFiltre(pszCle);
+  CTableAccessFiltreSection cs(this);
+  u32 nVersion = 0;
+  return m_pclTable != nullptr ? m_pclTable->vxlGetStatTime(this, pclCle, &nVersion) : 0;
+}
+
+void CTableAccess::xGetStatTimeVersion(CItemData* pclCle, int& nTemps, u32& nVersion) {
+  CTableAccessFiltreSection cs(this);
+  nVersion = 0;
+  nTemps = m_pclTable != nullptr ? static_cast<int>(m_pclTable->vxlGetStatTime(this, pclCle, &nVersion)) : 0;
+}
+
+}  // namespace vj

@@ -1,0 +1,245 @@
+// The filters of a table access on the key NOM of an indexed table: the
+// filter items, activation and deactivation, the query-mode filter, the
+// count's need of a browse and the statistics of a key.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "db/files/tests/FichiersQBTest.h"
+#include "db/items/CItemData.h"
+#include "db/items/CLastItem.h"
+#include "db/tables/CTableAccess.h"
+#include "util/errors/CXError.h"
+
+namespace vj::test {
+
+namespace {
+
+// A table that keeps statistics of NOM alone and names NOM for every
+// condition.
+class CTableStatistiques : public CTableFichierTest {
+ public:
+  using CTableFichierTest::CTableFichierTest;
+  std::wstring xpzHFiltre(CDataAccess*, const wchar_t* pszCondition, int nOptions) override {
+    m_sCondition = pszCondition;
+    m_nOptions = nOptions;
+    return L"NOM";
+  }
+  using CTableFichierTest::xpzHFiltre;
+  bool xbGetStatistic(CDataAccess*, CItemData* pclCle, i64* pnEnr, i64* pnDoublons, i64* pnIntervalle,
+                      const void*, u32 nMin, const void*, u32 nMax, bool, bool, int) override {
+    if (std::wstring(pclCle->pszGetName()) != L"NOM") return false;
+    if (pnEnr != nullptr) *pnEnr = 3;
+    if (pnDoublons != nullptr) *pnDoublons = 1;
+    if (pnIntervalle != nullptr) *pnIntervalle = nMin + nMax;
+    return true;
+  }
+  void xHStatCalcule(CDataAccess*, CItemData* pclCle, int) override {
+    m_sCalcule = pclCle != nullptr ? pclCle->pszGetName() : L"*";
+  }
+  std::wstring m_sCondition;
+  int m_nOptions = 0;
+  std::wstring m_sCalcule;
+};
+
+class TableAccesFiltre : public FichiersQB {
+ protected:
+  void SetUp() override {
+    FichiersQB::SetUp();
+    m_pclTable = new CTableStatistiques(pclDescriptionTest());
+    m_pclTable->_AddRefQBManager(0);
+    m_pclTable->SetAvecIndex(true);
+    Cree(*m_pclTable, L"client.fic");
+    m_pclAcces = CTableAccess::pclCreateTableAccess(L"CLIENT", m_pclTable, nullptr, nullptr, 1, 0);
+    for (CItem* pclItem : m_pclTable->pclGetTableDesc()->tabGetItems())
+      m_pclAcces->xAddItemData(new CItemData(m_pclAcces, pclItem));
+    for (const char* psz : {"MARTIN", "DUPONT", "DURAND"}) {
+      u8 aby[10] = {};
+      std::memcpy(aby, psz, std::strlen(psz));
+      m_pclTable->xAjoute(m_pclAcces, aby, sizeof aby);
+    }
+    m_pclNom = m_pclAcces->xpclGetItemData(L"NOM");
+  }
+  void TearDown() override {
+    delete m_pclAcces;
+    m_pclTable->Ferme();
+    m_pclTable->dwReleaseQBManager(0);
+  }
+  bool bFiltreActif(const wchar_t* psz) const {
+    const CItemData* pcl = m_pclAcces->pclGetItemData(psz);
+    return pcl->pclGetLastItem() != nullptr && pcl->pclGetLastItem()->bFilterActive();
+  }
+  template <typename F>
+  static unsigned nErreur(F&& f) {
+    try {
+      f();
+    } catch (const CXError& e) {
+      return e.nGetUserErrorCode();
+    }
+    return 0;
+  }
+  CTableStatistiques* m_pclTable = nullptr;
+  CTableAccess* m_pclAcces = nullptr;
+  CItemData* m_pclNom = nullptr;
+};
+
+}  // namespace
+
+TEST_F(TableAccesFiltre, BoundsWithoutConditionSetTheKeysRangeAndMakeItTheFilterItem) {
+  EXPECT_FALSE(m_pclAcces->bNbEnrNeedParse(nullptr));
+  EXPECT_EQ(m_pclAcces->xpzHFiltre(L"NOM", "DA", 2, true, "DZ", 2, false, L"", 0), L"NOM");
+  EXPECT_EQ(m_pclAcces->pclGetFilterItem(), m_pclNom);
+  EXPECT_EQ(m_pclAcces->pclGetFilterItem2(), m_pclNom);
+  ASSERT_TRUE(bFiltreActif(L"NOM"));
+  const CLastItem* pclEtat = m_pclNom->pclGetLastItem();
+  // The bounds in the key's form, as long as given.
+  std::vector<u8> tabDebut = m_pclTable->tabCleValeur(0, "DA", 2);
+  tabDebut.resize(2);
+  std::vector<u8> tabFin = m_pclTable->tabCleValeur(0, "DZ", 2);
+  tabFin.resize(2);
+  EXPECT_EQ(pclEtat->tabGetStart(), tabDebut);
+  EXPECT_TRUE(pclEtat->bStartInclusive());
+  // An exclusive end moves down to an inclusive one.
+  --tabFin[1];
+  EXPECT_EQ(pclEtat->tabGetEnd(), tabFin);
+  EXPECT_TRUE(pclEtat->bEndInclusive());
+  EXPECT_TRUE(m_pclAcces->bNbEnrNeedParse(nullptr));
+  EXPECT_TRUE(m_pclAcces->bNbEnrNeedParse(L"NOM"));
+}
+
+TEST_F(TableAccesFiltre, ANewFilterWithoutConditionReleasesTheFormerOne) {
+  m_pclAcces->xpzHFiltre(L"NOM", "DA", 2, true, "DZ", 2, true, nullptr, 0);
+  m_pclAcces->xHDesactiveFiltre(L"NOM");
+  EXPECT_EQ(m_pclAcces->pclGetSavedFilterItem(), m_pclNom);
+  m_pclAcces->xpzHFiltre(L"NOM", "M", 1, true, "N", 1, true, nullptr, 0);
+  EXPECT_EQ(m_pclAcces->pclGetSavedFilterItem(), nullptr);
+  EXPECT_EQ(m_pclAcces->pclGetFilterItem(), m_pclNom);
+  EXPECT_TRUE(bFiltreActif(L"NOM"));
+}
+
+TEST_F(TableAccesFiltre, DeactivatingEveryKeyThenActivatingBringsTheFilterItemBack) {
+  m_pclAcces->xpzHFiltre(L"NOM", "DA", 2, true, "DZ", 2, true, L"", 0);
+  m_pclAcces->xHDesactiveFiltre(L"*");
+  EXPECT_EQ(m_pclAcces->pclGetFilterItem(), nullptr);
+  EXPECT_EQ(m_pclAcces->pclGetFilterItem2(), nullptr);
+  EXPECT_FALSE(bFiltreActif(L"NOM"));
+  EXPECT_FALSE(m_pclAcces->bNbEnrNeedParse(L"NOM"));
+  m_pclAcces->xHActiveFiltre(L"*");
+  EXPECT_EQ(m_pclAcces->pclGetFilterItem(), m_pclNom);
+  EXPECT_EQ(m_pclAcces->pclGetSavedFilterItem(), nullptr);
+  EXPECT_TRUE(bFiltreActif(L"NOM"));
+  // One key alone, then released.
+  m_pclAcces->xHDesactiveFiltre(L"NOM");
+  EXPECT_FALSE(bFiltreActif(L"NOM"));
+  m_pclAcces->xHActiveFiltre(L"NOM");
+  EXPECT_TRUE(bFiltreActif(L"NOM"));
+  m_pclAcces->xHDesactiveFiltre(nullptr);
+  m_pclAcces->xHActiveFiltre(L"NOM");
+  m_pclAcces->SetFilterItems(m_pclNom, m_pclNom);
+  m_pclAcces->ReleaseFilter(false);
+  EXPECT_FALSE(bFiltreActif(L"NOM"));
+  EXPECT_EQ(m_pclAcces->pclGetFilterItem2(), nullptr);
+}
+
+TEST_F(TableAccesFiltre, ATableChosenKeyForAConditionBecomesTheFilterItem) {
+  EXPECT_EQ(m_pclAcces->xpzHFiltre(L"NOM > 'D'", 0x40), L"NOM");
+  EXPECT_EQ(m_pclTable->m_sCondition, L"NOM > 'D'");
+  EXPECT_EQ(m_pclAcces->pclGetFilterItem(), m_pclNom);
+  EXPECT_TRUE(bFiltreActif(L"NOM"));
+  // In query mode without a query filter the key is browsed ascending.
+  m_pclAcces->SetBrowseOrder(CDataAccess::kHORDRE_DESCENDANT);
+  EXPECT_EQ(m_pclAcces->xpzQueryMode_HFiltre(L"NOM = 'X'"), L"NOM");
+  EXPECT_EQ(m_pclTable->m_nOptions, 64);
+  EXPECT_EQ(m_pclAcces->pclGetParseKey(), m_pclNom);
+  EXPECT_EQ(m_pclAcces->eGetBrowseOrder(), CDataAccess::kHORDRE_ASCENDANT);
+}
+
+TEST_F(TableAccesFiltre, AQueryModeFilterOnAnItemThatIsNoKeyIs71027) {
+  const CItemData* pclAutre = nullptr;
+  for (u32 i = 0; i < m_pclAcces->nGetNumItemData(); ++i) {
+    if (!m_pclAcces->pclGetNItemData(i)->bIsKey()) pclAutre = m_pclAcces->pclGetNItemData(i);
+  }
+  ASSERT_NE(pclAutre, nullptr);
+  std::wstring sAutre = const_cast<CItemData*>(pclAutre)->pszGetName();
+  unsigned nCode = 0;
+  std::wstring sMessage;
+  try {
+    m_pclAcces->xpzQueryMode_HFiltre(sAutre.c_str(), "A", 1, true, "B", 1, true, nullptr, false, 16);
+  } catch (const CXError& e) {
+    nCode = e.nGetUserErrorCode();
+  }
+  EXPECT_EQ(nCode, 71027u);
+  EXPECT_EQ(m_pclAcces->pclGetFilterItem(), nullptr);
+  // On the key it filters and makes the key the parse key.
+  EXPECT_EQ(m_pclAcces->xpzQueryMode_HFiltre(L"NOM", "D", 1, true, "E", 1, true, nullptr, false, 16), L"NOM");
+  EXPECT_EQ(m_pclAcces->pclGetParseKey(), m_pclNom);
+  EXPECT_TRUE(bFiltreActif(L"NOM"));
+  m_pclAcces->xQueryMode_HDesactiveFiltre(L"NOM");
+  EXPECT_FALSE(bFiltreActif(L"NOM"));
+  m_pclAcces->xQueryMode_HActiveFiltre(L"NOM");
+  EXPECT_TRUE(bFiltreActif(L"NOM"));
+}
+
+TEST_F(TableAccesFiltre, StatisticsTheTableDoesNotKeepAreMinusOne) {
+  std::wstring sAutre;
+  for (u32 i = 0; i < m_pclAcces->nGetNumItemData(); ++i) {
+    if (std::wstring(m_pclAcces->pclGetNItemData(i)->pszGetName()) != L"NOM")
+      sAutre = m_pclAcces->pclGetNItemData(i)->pszGetName();
+  }
+  EXPECT_EQ(m_pclAcces->xllHStatNbEnr(L"NOM"), 3);
+  EXPECT_EQ(m_pclAcces->xllStatNbDDuplicates(L"NOM"), 1);
+  // A size of -1 is the item's.
+  EXPECT_EQ(m_pclAcces->xllHStatNbEnrIntervalle(L"NOM", "A", 1, "Z", -1), 11);
+  EXPECT_EQ(m_pclAcces->xllHStatNbEnr(sAutre.c_str()), -1);
+  EXPECT_EQ(m_pclAcces->xllHStatNbDoublon(sAutre.c_str()), -1);
+  EXPECT_EQ(m_pclAcces->xllStatNbRecordRange(sAutre.c_str(), "A", 1, "Z", 1), -1);
+  // Availability swallows every failure, an unknown key too.
+  EXPECT_FALSE(m_pclAcces->bStatAvailable(L"INCONNU"));
+  EXPECT_EQ(nErreur([&] { m_pclAcces->xllHStatNbEnr(L"INCONNU"); }), 71036u);
+}
+
+TEST_F(TableAccesFiltre, ComputingStatisticsNeedsAWritableMode) {
+  m_pclAcces->SetAccess(IXStream::ACCESS_LECTURE);
+  m_pclAcces->SetOpenedAutomatically(true);
+  unsigned nCode = 0;
+  bool bInfo = false;
+  try {
+    m_pclAcces->__xHStatCalculeBloquant(L"NOM", 0);
+  } catch (const CXError& e) {
+    nCode = e.nGetUserErrorCode();
+    bInfo = e.__bGetXInfo(1);
+  }
+  EXPECT_EQ(nCode, 72118u);
+  EXPECT_TRUE(bInfo);
+  EXPECT_EQ(m_pclTable->m_sCalcule, L"");
+  m_pclAcces->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
+  m_pclAcces->xHStatCalcule(L"*", 0, 0);
+  EXPECT_EQ(m_pclTable->m_sCalcule, L"*");
+  m_pclAcces->__xHStatCalculeBloquant(L"NOM", 0);
+  EXPECT_EQ(m_pclTable->m_sCalcule, L"NOM");
+}
+
+TEST_F(TableAccesFiltre, ABrowseGoesAlongTheFilteredKeyWithinItsBoundsAndAFirstForgetsTheKeyNamed) {
+  m_pclAcces->xpzHFiltre(L"NOM", "DA", 2, true, "DZ", 2, true, nullptr, 0);
+  m_pclAcces->xHLitxxx(nullptr, CTable::PARSE_PREMIER, 1, 1);
+  EXPECT_EQ(m_pclAcces->pclGetParseKey(), m_pclNom);
+  EXPECT_EQ(m_pclAcces->pclGetFilterItem2(), nullptr);
+  EXPECT_EQ(m_pclAcces->pclGetFilterItem(), m_pclNom);
+  EXPECT_TRUE(bFiltreActif(L"NOM"));
+  auto Nom = [&] {
+    const u8* p = (*m_pclAcces->vpclGetCurrentRecord())[0];
+    return std::string(reinterpret_cast<const char*>(p), strnlen(reinterpret_cast<const char*>(p), 10));
+  };
+  EXPECT_EQ(Nom(), "DUPONT");
+  m_pclAcces->xHLitxxx(nullptr, CTable::PARSE_SUIVANT, 1, 1);
+  EXPECT_EQ(Nom(), "DURAND");
+  m_pclAcces->xHLitxxx(nullptr, CTable::PARSE_SUIVANT, 1, 1);
+  EXPECT_TRUE(m_pclAcces->bGetHEnDehors()) << Nom();
+  // In query mode a first browse forgets the filter item as well.
+  m_pclAcces->xHLitxxx(L"NOM", CTable::PARSE_PREMIER, 1, 1 | CTableAccess::kOPT_MODE_REQUETE);
+  EXPECT_EQ(m_pclAcces->pclGetFilterItem(), nullptr);
+}
+
+}  // namespace vj::test
