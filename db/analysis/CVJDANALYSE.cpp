@@ -173,6 +173,38 @@ void CVJDANALYSE::GetGUIDAnalyse(wchar_t (*pszGUID)[33]) const {
   (*pszGUID)[32] = 0;
 }
 
+// ---- Records by key.
+
+bool CVJDANALYSE::xbGetInfoLiaison(u32 nIndice, CVJDInfoLiaison* p) {
+  u32 o = 0;
+  const bool b = m_clLiaisons.bGetOffsetIndice(nIndice, &o);
+  return __xbLitRecord(b, o, p);
+}
+
+bool CVJDANALYSE::xbGetInfoLiaison(const wchar_t* pszNom, CVJDInfoLiaison* p) {
+  u32 o = 0;
+  const bool b = m_clLiaisons.bGetOffsetNom(pszNom, &o);
+  return __xbLitRecord(b, o, p);
+}
+
+bool CVJDANALYSE::xbGetInfoLiaison(i64 hJeton, CVJDInfoLiaison* p) {
+  u32 o = 0;
+  const bool b = m_clLiaisons.bGetOffsetJeton(hJeton, &o);
+  return __xbLitRecord(b, o, p);
+}
+
+bool CVJDANALYSE::xbGetInfoConnexion(i64 hJeton, CVJDInfoConnexion* p) {
+  u32 o = 0;
+  const bool b = m_clConnexions.bGetOffset(hJeton, &o);
+  return __xbLitRecord(b, o, p);
+}
+
+bool CVJDANALYSE::xbGetInfoGroupe(const wchar_t* pszNom, CVJDInfoGroupe* p) {
+  u32 o = 0;
+  const bool b = pszNom != nullptr && pszNom[0] != 0 && m_clGroupes.bGetOffset(pszNom, &o);
+  return __xbLitRecord(b, o, p);
+}
+
 // ---- Probes.
 
 bool CVJDANALYSE::__xbGetVersion(const wchar_t* pszChemin, u16* pwVersion) {

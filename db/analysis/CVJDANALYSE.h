@@ -7,6 +7,7 @@
 
 #include "db/analysis/CVJBufferMutex.h"
 #include "db/analysis/CVJDHashTable.h"
+#include "db/analysis/CVJDInfoLiaison.h"
 #include "db/analysis/VJDFormat.h"
 #include "db/analysis/stVJDINFOANALYSE.h"
 #include "util/buffers/CSimpleBuffer.h"
@@ -82,6 +83,14 @@ class CVJDANALYSE {
   CVJDHashTableI8& clEnumCombiJeton() { return m_clEnumCombiJeton; }
   CVJBufferMutex* pclGetBuffer() { return &m_clBuffer; }
 
+  // ---- Records by key: true and the object filled, false (the object as it
+  // was, its filled flag clear) when absent. Reads stay inside the content.
+  bool xbGetInfoLiaison(u32 nIndice, CVJDInfoLiaison* p);
+  bool xbGetInfoLiaison(const wchar_t* pszNom, CVJDInfoLiaison* p);
+  bool xbGetInfoLiaison(i64 hJeton, CVJDInfoLiaison* p);
+  bool xbGetInfoConnexion(i64 hJeton, CVJDInfoConnexion* p);
+  bool xbGetInfoGroupe(const wchar_t* pszNom, CVJDInfoGroupe* p);
+
   // ---- Probes.
   // True with the version for an analysis of a supported version or of an
   // old format; false for no analysis. Errors with a system code are thrown.
@@ -138,6 +147,17 @@ class CVJDANALYSE {
   void xGetInfoAnalyse();
   // Empties every index table (an open starts from none).
   void __VideTables();
+  // The record at an offset, read under the content's mutex.
+  template <typename T>
+  bool __xbLitRecord(bool bTrouve, u32 o, T* pDescription) {
+    pDescription->SetRempli(false);
+    if (!bTrouve) return false;
+    std::lock_guard<std::recursive_mutex> cl(m_clBuffer.clGetMutex());
+    m_clBuffer.xSeekVJD(o);
+    pDescription->stGet().Read(&m_clBuffer, m_wVersion);
+    pDescription->SetRempli(true);
+    return true;
+  }
   static void __CryptPassword(const wchar_t* pszMotDePasse, u8* pbyBloc);
 
   bool m_bOuvert = false;

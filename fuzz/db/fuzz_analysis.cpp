@@ -88,6 +88,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t n) {
       Verifie(cl.pclGetBuffer()->dwGetOffset() <= nTaille);
     }
   }
+  // Each record kind through its lookup: read inside the content or refused,
+  // the object then left unfilled.
+  auto Essaie = [&](auto f, auto* pDescription) {
+    try {
+      const bool b = f();
+      Verifie(b == pDescription->bRempli());
+    } catch (const CXError& e) {
+      Verifie(FuzzAna_bErreurConteneur(e));
+      Verifie(!pDescription->bRempli());
+    }
+    Verifie(cl.pclGetBuffer()->dwGetOffset() <= nTaille);
+  };
+  CVJDInfoLiaison clLien(&cl);
+  CVJDInfoConnexion clCnx(&cl);
+  CVJDInfoGroupe clGroupe(&cl);
+  for (u32 i = 0; i < 16; ++i) Essaie([&] { return cl.xbGetInfoLiaison(i, &clLien); }, &clLien);
+  {
+    const CHashTableBounce::_stELEMENT* p = cl.clConnexions().pGetElements();
+    for (unsigned i = 0; i < cl.clConnexions().nGetNbSlots() && i < 64; ++i) {
+      if (p[i].nPrecedent == CHashTableBounce::kLibre) continue;
+      const i64 ll = *static_cast<const i64*>(p[i].pKey);
+      Essaie([&] { return cl.xbGetInfoConnexion(ll, &clCnx); }, &clCnx);
+    }
+    p = cl.clGroupes().pGetElements();
+    for (unsigned i = 0; i < cl.clGroupes().nGetNbSlots() && i < 64; ++i) {
+      if (p[i].nPrecedent == CHashTableBounce::kLibre) continue;
+      const auto* psz = static_cast<const wchar_t*>(p[i].pKey);
+      Essaie([&] { return cl.xbGetInfoGroupe(psz, &clGroupe); }, &clGroupe);
+    }
+  }
   // A second open of the same content gives the same tables.
   const int nFichiers = cl.clFichiers().nNbElement();
   cl.xOuvreVJD(&clContenu, L"fuzz.vjd");

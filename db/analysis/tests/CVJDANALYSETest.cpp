@@ -293,6 +293,91 @@ TEST(AnalyseMotDePasse, OneStoredFormPerPassword) {
   EXPECT_FALSE(cl.bGetMotDePasseOK(L"autre"));
 }
 
+TEST(AnalyseLiens, LinksConnectionsAndGroupsReadBack) {
+  CVJDANALYSE cl;
+  Ouvre(&cl, Decode("version 2816\n"
+                    "liaison L1 id=77 source=Client relie=Facture rubsource=IDC rubrelie=IDCF jsource=1 jrelie=2 "
+                    "jrubsource=3 jrubrelie=4 card=1,-1,0,1 contrainte=5\n"
+                    "liaison L2 id=78 card=0,-1,0,-1\n"
+                    "connexion 7 nom=Serveur utilisateur=u motdepasse=p base=b fournisseur=f info=i tcnx=30 tcmd=60 "
+                    "type=16 dll=2\n"
+                    "connexion 8 octets=01 08 00 00 00 00 00 00 00 41 00 00 00 00 00\n"
+                    "connexion 0x1FFFFFFFF octets=01 FF FF FF FF 01 00 00 00 00 00 00 00 00\n"
+                    "groupe A id=1 tables=10,11 fils=2 autres=12 valeur=5\n"
+                    "groupe B id=3 tables=20\n"
+                    "groupe V1 octets=01 09 00 00 00 00 00 00 00 56 00 01 00 00 00 2A 00 00 00 00 00 00 00\n"));
+  CVJDInfoLiaison clLien(&cl);
+  ASSERT_TRUE(cl.xbGetInfoLiaison(L"l1", &clLien));
+  EXPECT_TRUE(clLien.bRempli());
+  EXPECT_EQ(clLien.hGetJeton(), 77);
+  EXPECT_STREQ(clLien.pszGetFicSource(), L"Client");
+  EXPECT_STREQ(clLien.pszGetRubRelie(), L"IDCF");
+  EXPECT_EQ(clLien.hGetJetonRubRelie(), 4);
+  EXPECT_EQ(clLien.nGetContrainte(), 5u);
+  EXPECT_EQ(clLien.eGetCardSource(), 3);
+  EXPECT_EQ(clLien.eGetCardRelie(), 0);
+  ASSERT_TRUE(cl.xbGetInfoLiaison(i64{78}, &clLien));
+  EXPECT_EQ(clLien.eGetCardSource(), 2);
+  EXPECT_EQ(clLien.eGetCardRelie(), 4);
+  ASSERT_TRUE(cl.xbGetInfoLiaison(u32{0}, &clLien));
+  EXPECT_EQ(clLien.hGetJeton(), 77);
+  EXPECT_FALSE(cl.xbGetInfoLiaison(L"absent", &clLien));
+  EXPECT_FALSE(clLien.bRempli());
+  EXPECT_EQ(CVJDInfoLiaison::s_eCardSource(1, -1), 3);
+  EXPECT_EQ(CVJDInfoLiaison::s_eCardRelie(0, -1), 4);
+
+  CVJDInfoConnexion clCnx(&cl);
+  ASSERT_TRUE(cl.xbGetInfoConnexion(7, &clCnx));
+  EXPECT_STREQ(clCnx.pszGetNom(), L"Serveur");
+  EXPECT_STREQ(clCnx.pszGetPassword(), L"p");
+  EXPECT_STREQ(clCnx.pszGetExtendedInfo(), L"i");
+  EXPECT_EQ(clCnx.nGetConnectionTimeout(), 30u);
+  EXPECT_EQ(clCnx.nGetCommandTimeout(), 60u);
+  EXPECT_EQ(clCnx.eGetType(), 16u);
+  EXPECT_EQ(clCnx.nGetNumDLL(), 2u);
+  // Record version 1: defaults and the name of the identifier.
+  ASSERT_TRUE(cl.xbGetInfoConnexion(8, &clCnx));
+  EXPECT_STREQ(clCnx.pszGetNom(), L"Cnx8");
+  EXPECT_STREQ(clCnx.pszGetDescription(), L"A");
+  EXPECT_EQ(clCnx.nGetConnectionTimeout(), 0xFFFFFFFFu);
+  EXPECT_EQ(clCnx.nGetCommandTimeout(), 0xFFFFFFFFu);
+  EXPECT_EQ(clCnx.eGetType(), 1u);
+  EXPECT_EQ(clCnx.nGetNumDLL(), 0xFFFFFFFFu);
+  ASSERT_TRUE(cl.xbGetInfoConnexion(0x1FFFFFFFF, &clCnx));
+  EXPECT_STREQ(clCnx.pszGetNom(), L"Cnx-1");
+
+  CVJDInfoGroupe clGroupe(&cl);
+  ASSERT_TRUE(cl.xbGetInfoGroupe(L"a", &clGroupe));
+  EXPECT_EQ(clGroupe.stGet().tabFichiers, (std::vector<i64>{10, 11}));
+  EXPECT_EQ(clGroupe.nGetNbGroupeFils(), 1);
+  EXPECT_EQ(clGroupe.stGet().llValeur, 5);
+  EXPECT_EQ(clGroupe.stGet().tabAutres, (std::vector<i64>{12}));
+  // Group B read into the object that held A keeps only B's lists.
+  ASSERT_TRUE(cl.xbGetInfoGroupe(L"B", &clGroupe));
+  EXPECT_EQ(clGroupe.stGet().tabFichiers, (std::vector<i64>{20}));
+  EXPECT_EQ(clGroupe.nGetNbGroupeFils(), 0);
+  EXPECT_TRUE(clGroupe.stGet().tabAutres.empty());
+  ASSERT_TRUE(cl.xbGetInfoGroupe(L"V1", &clGroupe));
+  EXPECT_EQ(clGroupe.stGet().hJeton, 9);
+  EXPECT_EQ(clGroupe.stGet().tabFichiers, (std::vector<i64>{42}));
+  EXPECT_EQ(clGroupe.stGet().llValeur, 2147483647);
+  EXPECT_EQ(clGroupe.nGetNbGroupeFils(), 0);
+}
+
+// A group whose count runs past the content is a short read, not an allocation.
+TEST(AnalyseLiens, CountsPastTheContentAreShortReads) {
+  CVJDANALYSE cl;
+  Ouvre(&cl, Decode("version 2816\ngroupe G octets=02 01 00 00 00 00 00 00 00 47 00 FF FF FF 7F\n"));
+  CVJDInfoGroupe clGroupe(&cl);
+  try {
+    cl.xbGetInfoGroupe(L"G", &clGroupe);
+    ADD_FAILURE();
+  } catch (const CXError& e) {
+    EXPECT_TRUE(bAMessage(e, 28023));
+  }
+  EXPECT_FALSE(clGroupe.bRempli());
+}
+
 void OuvreDepuisLeDisque();
 
 TEST(AnalyseFichier, OpensFromDiskAndProbes) {

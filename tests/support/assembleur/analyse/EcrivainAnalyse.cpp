@@ -7,6 +7,7 @@
 
 #include "db/analysis/CVJDANALYSE.h"
 #include "db/analysis/CVJDHashTable.h"
+#include "db/analysis/CVJDInfoLiaison.h"
 #include "db/analysis/VJDFormat.h"
 #include "db/analysis/stVJDINFOANALYSE.h"
 #include "util/buffers/CVJBuffer.h"
@@ -36,6 +37,26 @@ struct SRecordAsm {
   i64 llJeton = 0;
   bool bOctets = false;
   std::string sOctets;
+  std::map<std::string, std::string> mapAttributs;  // the other words, by key
+
+  std::wstring sAttribut(const char* k) const {
+    const auto it = mapAttributs.find(k);
+    return it == mapAttributs.end() ? std::wstring() : EcrAna_W(it->second);
+  }
+  i64 llAttribut(const char* k, i64 llDefaut) const {
+    const auto it = mapAttributs.find(k);
+    return it == mapAttributs.end() ? llDefaut : std::stoll(it->second, nullptr, 0);
+  }
+  std::vector<i64> tabAttribut(const char* k) const {
+    std::vector<i64> tab;
+    const auto it = mapAttributs.find(k);
+    if (it == mapAttributs.end()) return tab;
+    std::istringstream is(it->second);
+    std::string v;
+    while (std::getline(is, v, ','))
+      if (!v.empty()) tab.push_back(std::stoll(v, nullptr, 0));
+    return tab;
+  }
 };
 
 struct SAnalyseAsm {
@@ -45,8 +66,7 @@ struct SAnalyseAsm {
   int nTailleExtension = 144;
   stVJDINFOANALYSE stInfo;
   std::wstring sMotDePasse;
-  std::vector<SRecordAsm> tabTables, tabLiaisons, tabGroupes;
-  std::vector<i64> tabConnexions;
+  std::vector<SRecordAsm> tabTables, tabLiaisons, tabGroupes, tabConnexions;
 };
 
 bool EcrAna_bHex(const std::string& s, std::string* p) {
@@ -91,8 +111,7 @@ bool EcrAna_bLitEnregistrement(std::istringstream& is, SRecordAsm* p, std::strin
         return false;
       }
     } else {
-      *psErr = "unknown word " + k;
-      return false;
+      p->mapAttributs[k] = v;
     }
   }
   return true;
@@ -146,9 +165,13 @@ bool EcrAna_bLit(const std::string& sTexte, SAnalyseAsm* pA, SErreurAnalyse* pEr
       bOk = EcrAna_bLitEnregistrement(is, &st, &sErr);
       (sMot == "table" ? pA->tabTables : sMot == "liaison" ? pA->tabLiaisons : pA->tabGroupes).push_back(st);
     } else if (sMot == "connexion") {
-      std::string v;
-      bOk = static_cast<bool>(is >> v);
-      if (bOk) pA->tabConnexions.push_back(std::stoll(v, nullptr, 0));
+      SRecordAsm st;
+      bOk = EcrAna_bLitEnregistrement(is, &st, &sErr);
+      if (bOk) {
+        std::string sId(st.sNom.begin(), st.sNom.end());
+        st.llJeton = std::stoll(sId, nullptr, 0);
+        pA->tabConnexions.push_back(st);
+      }
     } else {
       sErr = "unknown line " + sMot;
       bOk = false;
@@ -173,6 +196,76 @@ u32 EcrAna_nEcritRecord(CVJBuffer* pcl, const SRecordAsm& st, u16 wVersion, CVJB
   if (wVersion >= vjd::kVERSION_OCTET_VERSION) *pcl << u8{0};
   *pcl << st.llJeton;
   pcl->SaveString(st.sNom.c_str(), eMode, 1252);
+  return o;
+}
+
+// A link with the engine's own record writer.
+u32 EcrAna_nEcritLiaison(CVJBuffer* pcl, const SRecordAsm& a, CVJBuffer::EModeTString eMode) {
+  const auto o = static_cast<u32>(pcl->dwGetOffset());
+  if (a.bOctets) {
+    pcl->Set(a.sOctets.data(), static_cast<unsigned long>(a.sOctets.size()));
+    return o;
+  }
+  stVJDINFOLIAISON st;
+  st.hJeton = a.llJeton;
+  st.sNom = a.sNom.c_str();
+  st.sFicSource = a.sAttribut("source").c_str();
+  st.sFicRelie = a.sAttribut("relie").c_str();
+  st.sRubSource = a.sAttribut("rubsource").c_str();
+  st.sRubRelie = a.sAttribut("rubrelie").c_str();
+  st.hJetonFicSource = a.llAttribut("jsource", 0);
+  st.hJetonFicRelie = a.llAttribut("jrelie", 0);
+  st.hJetonRubSource = a.llAttribut("jrubsource", 0);
+  st.hJetonRubRelie = a.llAttribut("jrubrelie", 0);
+  const std::vector<i64> tabCard = a.tabAttribut("card");
+  if (tabCard.size() == 4) {
+    st.nCardMinSource = static_cast<i16>(tabCard[0]);
+    st.nCardMaxSource = static_cast<i16>(tabCard[1]);
+    st.nCardMinRelie = static_cast<i16>(tabCard[2]);
+    st.nCardMaxRelie = static_cast<i16>(tabCard[3]);
+  }
+  st.nContrainte = static_cast<u32>(a.llAttribut("contrainte", 0));
+  st.Write(pcl, eMode);
+  return o;
+}
+
+u32 EcrAna_nEcritConnexion(CVJBuffer* pcl, const SRecordAsm& a, CVJBuffer::EModeTString eMode) {
+  const auto o = static_cast<u32>(pcl->dwGetOffset());
+  if (a.bOctets) {
+    pcl->Set(a.sOctets.data(), static_cast<unsigned long>(a.sOctets.size()));
+    return o;
+  }
+  stVJDINFOCONNEXION st;
+  st.hJeton = a.llJeton;
+  st.sNom = a.sAttribut("nom").c_str();
+  st.sDescription = a.sAttribut("description").c_str();
+  st.sUserName = a.sAttribut("utilisateur").c_str();
+  st.sPassword = a.sAttribut("motdepasse").c_str();
+  st.sDataBase = a.sAttribut("base").c_str();
+  st.sProvider = a.sAttribut("fournisseur").c_str();
+  st.sExtendedInfo = a.sAttribut("info").c_str();
+  st.nConnectionTimeout = static_cast<u32>(a.llAttribut("tcnx", -1));
+  st.nCommandTimeout = static_cast<u32>(a.llAttribut("tcmd", -1));
+  st.eType = static_cast<u32>(a.llAttribut("type", 1));
+  st.nNumDLL = static_cast<u32>(a.llAttribut("dll", -1));
+  st.Write(pcl, eMode);
+  return o;
+}
+
+u32 EcrAna_nEcritGroupe(CVJBuffer* pcl, const SRecordAsm& a, CVJBuffer::EModeTString eMode) {
+  const auto o = static_cast<u32>(pcl->dwGetOffset());
+  if (a.bOctets) {
+    pcl->Set(a.sOctets.data(), static_cast<unsigned long>(a.sOctets.size()));
+    return o;
+  }
+  stVJDGROUPE st;
+  st.hJeton = a.llJeton;
+  st.sNom = a.sNom.c_str();
+  st.tabFichiers = a.tabAttribut("tables");
+  st.tabFils = a.tabAttribut("fils");
+  st.tabAutres = a.tabAttribut("autres");
+  st.llValeur = a.llAttribut("valeur", 0x7FFFFFFF);
+  st.Write(pcl, eMode);
   return o;
 }
 
@@ -231,10 +324,11 @@ bool bAssembleAnalyse(const std::string& sTexte, std::string* psDecode, SErreurA
     cl.Set(tabBloc.data(), static_cast<unsigned long>(n));
   }
   // Records, then their index tables.
-  auto Gestionnaire = [&](const std::vector<SRecordAsm>& tab, _stVJDOFFSET* pst) {
+  auto Gestionnaire = [&](const std::vector<SRecordAsm>& tab, _stVJDOFFSET* pst, bool bLiaisons) {
     CVJDObjectManager clGest;
     std::vector<u32> tabO;
-    for (const auto& st : tab) tabO.push_back(EcrAna_nEcritRecord(&cl, st, wVersion, eMode));
+    for (const auto& st : tab)
+      tabO.push_back(bLiaisons ? EcrAna_nEcritLiaison(&cl, st, eMode) : EcrAna_nEcritRecord(&cl, st, wVersion, eMode));
     for (std::size_t i = 0; i < tab.size(); ++i) {
       clGest.clNoms().Ajoute(tab[i].sNom.c_str(), tabO[i]);
       clGest.clGUIDs().Ajoute(tab[i].sGUID.c_str(), tabO[i]);
@@ -245,8 +339,8 @@ bool bAssembleAnalyse(const std::string& sTexte, std::string* psDecode, SErreurA
     clGest.xWrite(&cl, eMode);
     return tabO;
   };
-  const std::vector<u32> tabOTables = Gestionnaire(a.tabTables, &astEntete[vjd::kENTETE_FICHIERS]);
-  Gestionnaire(a.tabLiaisons, &astEntete[vjd::kENTETE_LIAISONS]);
+  const std::vector<u32> tabOTables = Gestionnaire(a.tabTables, &astEntete[vjd::kENTETE_FICHIERS], false);
+  Gestionnaire(a.tabLiaisons, &astEntete[vjd::kENTETE_LIAISONS], true);
   if (wVersion != vjd::kVERSION_MIN) {
     CVJDHashTableStr clAbr;
     for (std::size_t i = 0; i < a.tabTables.size(); ++i)
@@ -256,17 +350,13 @@ bool bAssembleAnalyse(const std::string& sTexte, std::string* psDecode, SErreurA
   }
   {
     CVJDHashTableI8 clCnx;
-    for (i64 ll : a.tabConnexions) {
-      const auto o = static_cast<u32>(cl.dwGetOffset());
-      cl << u8{1} << ll;
-      clCnx.Ajoute(ll, o);
-    }
+    for (const auto& st : a.tabConnexions) clCnx.Ajoute(st.llJeton, EcrAna_nEcritConnexion(&cl, st, eMode));
     astEntete[vjd::kENTETE_CONNEXIONS] = {static_cast<i64>(cl.dwGetOffset()), clCnx.dwGetNumElement()};
     clCnx.xWrite(&cl);
   }
   if (wVersion >= vjd::kVERSION_EXTENSION) {
     CVJDHashTableStr clGroupes;
-    for (const auto& st : a.tabGroupes) clGroupes.Ajoute(st.sNom.c_str(), EcrAna_nEcritRecord(&cl, st, wVersion, eMode));
+    for (const auto& st : a.tabGroupes) clGroupes.Ajoute(st.sNom.c_str(), EcrAna_nEcritGroupe(&cl, st, eMode));
     astExt[vjd::kEXT_GROUPES] = {static_cast<i64>(cl.dwGetOffset()), clGroupes.dwGetNumElement()};
     clGroupes.xWrite(&cl, eMode);
   }
