@@ -175,6 +175,38 @@ void CVJDANALYSE::GetGUIDAnalyse(wchar_t (*pszGUID)[33]) const {
 
 // ---- Records by key.
 
+bool CVJDANALYSE::__xbLitFichier(bool bTrouve, u32 o, stVJDINFOFICHIER* p) {
+  if (!bTrouve) return false;
+  std::lock_guard<std::recursive_mutex> cl(m_clBuffer.clGetMutex());
+  m_clBuffer.xSeekVJD(o);
+  p->Read(&m_clBuffer, m_wVersion);
+  return true;
+}
+
+bool CVJDANALYSE::xbGetInfoFichier(u32 nIndice, stVJDINFOFICHIER* p) {
+  u32 o = 0;
+  const bool b = m_clFichiers.bGetOffsetIndice(nIndice, &o);
+  return __xbLitFichier(b, o, p);
+}
+
+bool CVJDANALYSE::xbGetInfoFichier(const wchar_t* pszNom, stVJDINFOFICHIER* p) {
+  u32 o = 0;
+  const bool b = m_clFichiers.bGetOffsetNom(pszNom, &o);
+  return __xbLitFichier(b, o, p);
+}
+
+bool CVJDANALYSE::xbGetInfoFichierGUID(const wchar_t* pszGUID, stVJDINFOFICHIER* p) {
+  u32 o = 0;
+  const bool b = m_clFichiers.bGetOffsetGUID(pszGUID, &o);
+  return __xbLitFichier(b, o, p);
+}
+
+bool CVJDANALYSE::xbGetInfoFichier(i64 hJeton, stVJDINFOFICHIER* p) {
+  u32 o = 0;
+  const bool b = m_clFichiers.bGetOffsetJeton(hJeton, &o);
+  return __xbLitFichier(b, o, p);
+}
+
 bool CVJDANALYSE::xbGetInfoLiaison(u32 nIndice, CVJDInfoLiaison* p) {
   u32 o = 0;
   const bool b = m_clLiaisons.bGetOffsetIndice(nIndice, &o);

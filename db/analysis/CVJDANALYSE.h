@@ -10,6 +10,7 @@
 #include "db/analysis/CVJDInfoLiaison.h"
 #include "db/analysis/VJDFormat.h"
 #include "db/analysis/stVJDINFOANALYSE.h"
+#include "db/analysis/stVJDINFOFICHIER.h"
 #include "util/buffers/CSimpleBuffer.h"
 #include "util/files/CEltProjetFile.h"
 #include "util/files/IXStream.h"
@@ -85,6 +86,10 @@ class CVJDANALYSE {
 
   // ---- Records by key: true and the object filled, false (the object as it
   // was, its filled flag clear) when absent. Reads stay inside the content.
+  bool xbGetInfoFichier(u32 nIndice, stVJDINFOFICHIER* p);
+  bool xbGetInfoFichier(const wchar_t* pszNom, stVJDINFOFICHIER* p);
+  bool xbGetInfoFichierGUID(const wchar_t* pszGUID, stVJDINFOFICHIER* p);
+  bool xbGetInfoFichier(i64 hJeton, stVJDINFOFICHIER* p);
   bool xbGetInfoLiaison(u32 nIndice, CVJDInfoLiaison* p);
   bool xbGetInfoLiaison(const wchar_t* pszNom, CVJDInfoLiaison* p);
   bool xbGetInfoLiaison(i64 hJeton, CVJDInfoLiaison* p);
@@ -147,6 +152,7 @@ class CVJDANALYSE {
   void xGetInfoAnalyse();
   // Empties every index table (an open starts from none).
   void __VideTables();
+  bool __xbLitFichier(bool bTrouve, u32 o, stVJDINFOFICHIER* p);
   // The record at an offset, read under the content's mutex.
   template <typename T>
   bool __xbLitRecord(bool bTrouve, u32 o, T* pDescription) {

@@ -104,6 +104,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t n) {
   CVJDInfoConnexion clCnx(&cl);
   CVJDInfoGroupe clGroupe(&cl);
   for (u32 i = 0; i < 16; ++i) Essaie([&] { return cl.xbGetInfoLiaison(i, &clLien); }, &clLien);
+  // Table records have no filled flag: a found record reads inside the content.
+  for (u32 i = 0; i < 16; ++i) {
+    stVJDINFOFICHIER st;
+    try {
+      cl.xbGetInfoFichier(i, &st);
+      Verifie(st.tabIndexFullText.size() <= nTaille);
+    } catch (const CXError& e) {
+      Verifie(FuzzAna_bErreurConteneur(e));
+    }
+    Verifie(cl.pclGetBuffer()->dwGetOffset() <= nTaille);
+  }
   {
     const CHashTableBounce::_stELEMENT* p = cl.clConnexions().pGetElements();
     for (unsigned i = 0; i < cl.clConnexions().nGetNbSlots() && i < 64; ++i) {

@@ -1,6 +1,7 @@
 #include "tests/support/assembleur/analyse/EcrivainAnalyse.h"
 
 #include <cstring>
+#include <cwchar>
 #include <map>
 #include <sstream>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "db/analysis/CVJDInfoLiaison.h"
 #include "db/analysis/VJDFormat.h"
 #include "db/analysis/stVJDINFOANALYSE.h"
+#include "db/analysis/stVJDINFOFICHIER.h"
 #include "util/buffers/CVJBuffer.h"
 #include "util/files/CEltProjetFile.h"
 
@@ -185,22 +187,49 @@ bool EcrAna_bLit(const std::string& sTexte, SAnalyseAsm* pA, SErreurAnalyse* pEr
   return true;
 }
 
-// A record as the stand-in form: version byte (from 1550), identifier, name;
-// or the raw bytes given.
-u32 EcrAna_nEcritRecord(CVJBuffer* pcl, const SRecordAsm& st, u16 wVersion, CVJBuffer::EModeTString eMode) {
+// A record in its latest version; before format 1550 records have no version
+// byte, so the first byte written is left out.
+template <typename T>
+void EcrAna_EcritSelonVersion(CVJBuffer* pcl, const T& st, u16 wVersion, CVJBuffer::EModeTString eMode) {
+  if (wVersion >= vjd::kVERSION_OCTET_VERSION) {
+    st.Write(pcl, eMode);
+    return;
+  }
+  CVJBuffer clTmp;
+  st.Write(&clTmp, eMode);
+  pcl->Set(clTmp.pGetBuffer() + 1, static_cast<unsigned long>(clTmp.dwGetSize() - 1));
+}
+
+// A table with the engine's own record writer (its latest version), or the
+// raw bytes given.
+u32 EcrAna_nEcritRecord(CVJBuffer* pcl, const SRecordAsm& a, u16 wVersion, CVJBuffer::EModeTString eMode) {
   const auto o = static_cast<u32>(pcl->dwGetOffset());
-  if (st.bOctets) {
-    pcl->Set(st.sOctets.data(), static_cast<unsigned long>(st.sOctets.size()));
+  if (a.bOctets) {
+    pcl->Set(a.sOctets.data(), static_cast<unsigned long>(a.sOctets.size()));
     return o;
   }
-  if (wVersion >= vjd::kVERSION_OCTET_VERSION) *pcl << u8{0};
-  *pcl << st.llJeton;
-  pcl->SaveString(st.sNom.c_str(), eMode, 1252);
+  stVJDINFOFICHIER st;
+  st.hJeton = a.llJeton;
+  st.sNom = a.sNom.c_str();
+  st.sAbr = a.sAbr.c_str();
+  std::wcsncpy(st.szGUID, a.sGUID.c_str(), 32);
+  st.sNomPhysique = a.sAttribut("physique").c_str();
+  st.sLibelle = a.sAttribut("libelle").c_str();
+  st.sRepertoire = a.sAttribut("repertoire").c_str();
+  st.sExtension = a.sAttribut("extension").c_str();
+  st.wNbRubrique = static_cast<u16>(a.llAttribut("rubriques", 0));
+  st.dwTailleEnreg = static_cast<u32>(a.llAttribut("taille", 0));
+  st.dwFlag = static_cast<u32>(a.llAttribut("flag", 0));
+  st.eTypeFichier = static_cast<u16>(a.llAttribut("type", 1));
+  st.hJetonConnexion = a.llAttribut("connexion", 0);
+  st.qwFonctionnalite = static_cast<u64>(a.llAttribut("fonctionnalite", 0));
+  st.nNumGen = static_cast<u32>(a.llAttribut("generation", 0));
+  EcrAna_EcritSelonVersion(pcl, st, wVersion, eMode);
   return o;
 }
 
 // A link with the engine's own record writer.
-u32 EcrAna_nEcritLiaison(CVJBuffer* pcl, const SRecordAsm& a, CVJBuffer::EModeTString eMode) {
+u32 EcrAna_nEcritLiaison(CVJBuffer* pcl, const SRecordAsm& a, u16 wVersion, CVJBuffer::EModeTString eMode) {
   const auto o = static_cast<u32>(pcl->dwGetOffset());
   if (a.bOctets) {
     pcl->Set(a.sOctets.data(), static_cast<unsigned long>(a.sOctets.size()));
@@ -225,11 +254,11 @@ u32 EcrAna_nEcritLiaison(CVJBuffer* pcl, const SRecordAsm& a, CVJBuffer::EModeTS
     st.nCardMaxRelie = static_cast<i16>(tabCard[3]);
   }
   st.nContrainte = static_cast<u32>(a.llAttribut("contrainte", 0));
-  st.Write(pcl, eMode);
+  EcrAna_EcritSelonVersion(pcl, st, wVersion, eMode);
   return o;
 }
 
-u32 EcrAna_nEcritConnexion(CVJBuffer* pcl, const SRecordAsm& a, CVJBuffer::EModeTString eMode) {
+u32 EcrAna_nEcritConnexion(CVJBuffer* pcl, const SRecordAsm& a, u16 wVersion, CVJBuffer::EModeTString eMode) {
   const auto o = static_cast<u32>(pcl->dwGetOffset());
   if (a.bOctets) {
     pcl->Set(a.sOctets.data(), static_cast<unsigned long>(a.sOctets.size()));
@@ -248,7 +277,7 @@ u32 EcrAna_nEcritConnexion(CVJBuffer* pcl, const SRecordAsm& a, CVJBuffer::EMode
   st.nCommandTimeout = static_cast<u32>(a.llAttribut("tcmd", -1));
   st.eType = static_cast<u32>(a.llAttribut("type", 1));
   st.nNumDLL = static_cast<u32>(a.llAttribut("dll", -1));
-  st.Write(pcl, eMode);
+  EcrAna_EcritSelonVersion(pcl, st, wVersion, eMode);
   return o;
 }
 
@@ -328,7 +357,7 @@ bool bAssembleAnalyse(const std::string& sTexte, std::string* psDecode, SErreurA
     CVJDObjectManager clGest;
     std::vector<u32> tabO;
     for (const auto& st : tab)
-      tabO.push_back(bLiaisons ? EcrAna_nEcritLiaison(&cl, st, eMode) : EcrAna_nEcritRecord(&cl, st, wVersion, eMode));
+      tabO.push_back(bLiaisons ? EcrAna_nEcritLiaison(&cl, st, wVersion, eMode) : EcrAna_nEcritRecord(&cl, st, wVersion, eMode));
     for (std::size_t i = 0; i < tab.size(); ++i) {
       clGest.clNoms().Ajoute(tab[i].sNom.c_str(), tabO[i]);
       clGest.clGUIDs().Ajoute(tab[i].sGUID.c_str(), tabO[i]);
@@ -350,7 +379,7 @@ bool bAssembleAnalyse(const std::string& sTexte, std::string* psDecode, SErreurA
   }
   {
     CVJDHashTableI8 clCnx;
-    for (const auto& st : a.tabConnexions) clCnx.Ajoute(st.llJeton, EcrAna_nEcritConnexion(&cl, st, eMode));
+    for (const auto& st : a.tabConnexions) clCnx.Ajoute(st.llJeton, EcrAna_nEcritConnexion(&cl, st, wVersion, eMode));
     astEntete[vjd::kENTETE_CONNEXIONS] = {static_cast<i64>(cl.dwGetOffset()), clCnx.dwGetNumElement()};
     clCnx.xWrite(&cl);
   }
