@@ -207,6 +207,17 @@ bool CVJDANALYSE::xbGetInfoFichier(i64 hJeton, stVJDINFOFICHIER* p) {
   return __xbLitFichier(b, o, p);
 }
 
+bool CVJDANALYSE::xbGetInfoRubrique(const stVJDINFOFICHIER& stFichier, u32 nIndice, CVJDInfoRubrique* p) {
+  p->SetRempli(false);
+  const _stVJDOFFSET st = stFichier.stRubriques;
+  if (st.oOffset == -1) return false;
+  std::lock_guard<std::recursive_mutex> cl(m_clBuffer.clGetMutex());
+  CVJDHashTable clIndex;
+  clIndex.xRead(&m_clBuffer, st);
+  u32 o = 0;
+  return __xbLitRecord(clIndex.bGetOffset(nIndice, &o), o, p);
+}
+
 bool CVJDANALYSE::xbGetInfoLiaison(u32 nIndice, CVJDInfoLiaison* p) {
   u32 o = 0;
   const bool b = m_clLiaisons.bGetOffsetIndice(nIndice, &o);

@@ -8,6 +8,7 @@
 #include "db/analysis/CVJBufferMutex.h"
 #include "db/analysis/CVJDHashTable.h"
 #include "db/analysis/CVJDInfoLiaison.h"
+#include "db/analysis/CVJDInfoRubrique.h"
 #include "db/analysis/VJDFormat.h"
 #include "db/analysis/stVJDINFOANALYSE.h"
 #include "db/analysis/stVJDINFOFICHIER.h"
@@ -90,6 +91,9 @@ class CVJDANALYSE {
   bool xbGetInfoFichier(const wchar_t* pszNom, stVJDINFOFICHIER* p);
   bool xbGetInfoFichierGUID(const wchar_t* pszGUID, stVJDINFOFICHIER* p);
   bool xbGetInfoFichier(i64 hJeton, stVJDINFOFICHIER* p);
+  // Item n of a table (its index table by index, long form, at the record's
+  // item entry).
+  bool xbGetInfoRubrique(const stVJDINFOFICHIER& stFichier, u32 nIndice, CVJDInfoRubrique* p);
   bool xbGetInfoLiaison(u32 nIndice, CVJDInfoLiaison* p);
   bool xbGetInfoLiaison(const wchar_t* pszNom, CVJDInfoLiaison* p);
   bool xbGetInfoLiaison(i64 hJeton, CVJDInfoLiaison* p);

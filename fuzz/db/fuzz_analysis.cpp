@@ -3,9 +3,10 @@
 // odd, so that the rest of the reader is reached), coded as stored and
 // opened from memory. Properties: a refused content fails with one of the
 // container's messages and system code 0, leaving the analysis closed; an
-// opened one has every index entry inside the content, and every lookup
-// through the tables either reads inside it or fails with the container's
-// short-read or seek error.
+// opened one keeps at most 65,535 entries a table, finds every key it holds,
+// and every lookup of a table, item, component, link, connection or group
+// either reads inside the content or fails with the container's short-read
+// or seek error, its description then left unfilled.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -108,8 +109,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t n) {
   for (u32 i = 0; i < 16; ++i) {
     stVJDINFOFICHIER st;
     try {
-      cl.xbGetInfoFichier(i, &st);
-      Verifie(st.tabIndexFullText.size() <= nTaille);
+      if (cl.xbGetInfoFichier(i, &st)) {
+        Verifie(st.tabIndexFullText.size() <= nTaille);
+        CVJDInfoRubrique clRub(&cl);
+        for (u32 j = 0; j < 4; ++j) {
+          try {
+            const bool bTrouve = cl.xbGetInfoRubrique(st, j, &clRub);
+            Verifie(bTrouve == clRub.bRempli());
+            CVJDComposante clComposante(&cl);
+            if (clRub.bRempli()) clRub.xbGetComposante(&clComposante);
+          } catch (const CXError& e) {
+            Verifie(FuzzAna_bErreurConteneur(e));
+          }
+        }
+      }
     } catch (const CXError& e) {
       Verifie(FuzzAna_bErreurConteneur(e));
     }

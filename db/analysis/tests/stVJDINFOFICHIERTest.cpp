@@ -136,7 +136,9 @@ TEST(AnalyseFichierRecord, TwoTableAnalysis) {
   test::SErreurAnalyse err;
   ASSERT_TRUE(test::bAssembleAnalyse("version 2816\n"
                                      "table Client id=1 guid=G1 abr=CLI physique=client rubriques=3 taille=40\n"
-                                     "table Facture id=2 guid=G2 abr=FAC connexion=7\n",
+                                     "table Facture id=2 guid=G2 abr=FAC connexion=7\n"
+                                     "rubrique Client IDClient id=11 type=24 cle=3\n"
+                                     "rubrique Client Nom id=12 type=2 taille=30\n",
                                      &s, &err));
   const std::string c = test::CodeAnalyse(s);
   CSimpleBuffer clContenu(c.data(), static_cast<unsigned long>(c.size()));
@@ -154,6 +156,20 @@ TEST(AnalyseFichierRecord, TwoTableAnalysis) {
   ASSERT_TRUE(cl.xbGetInfoFichier(u32{1}, &st));
   EXPECT_STREQ(st.sNom.pszGet(), L"Facture");
   EXPECT_FALSE(cl.xbGetInfoFichier(u32{2}, &st));
+  // The items of a table, by their index.
+  ASSERT_TRUE(cl.xbGetInfoFichier(L"Client", &st));
+  EXPECT_EQ(st.wNbRubrique, 3);
+  CVJDInfoRubrique clRub(&cl);
+  ASSERT_TRUE(cl.xbGetInfoRubrique(st, 1, &clRub));
+  EXPECT_TRUE(clRub.bRempli());
+  EXPECT_STREQ(clRub.stGet().sNom.pszGet(), L"Nom");
+  EXPECT_EQ(clRub.stGet().wTaille, 30);
+  ASSERT_TRUE(cl.xbGetInfoRubrique(st, 0, &clRub));
+  EXPECT_EQ(clRub.stGet().wTypeCle, 1);
+  EXPECT_FALSE(cl.xbGetInfoRubrique(st, 2, &clRub));
+  EXPECT_FALSE(clRub.bRempli());
+  ASSERT_TRUE(cl.xbGetInfoFichier(L"Facture", &st));
+  EXPECT_FALSE(cl.xbGetInfoRubrique(st, 0, &clRub));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "db/analysis/CVJDANALYSE.h"
 #include "db/analysis/CVJDHashTable.h"
 #include "db/analysis/CVJDInfoLiaison.h"
+#include "db/analysis/CVJDInfoRubrique.h"
 #include "db/analysis/VJDFormat.h"
 #include "db/analysis/stVJDINFOANALYSE.h"
 #include "db/analysis/stVJDINFOFICHIER.h"
@@ -40,6 +41,7 @@ struct SRecordAsm {
   bool bOctets = false;
   std::string sOctets;
   std::map<std::string, std::string> mapAttributs;  // the other words, by key
+  std::vector<SRecordAsm> tabRubriques;              // the items of a table
 
   std::wstring sAttribut(const char* k) const {
     const auto it = mapAttributs.find(k);
@@ -166,6 +168,18 @@ bool EcrAna_bLit(const std::string& sTexte, SAnalyseAsm* pA, SErreurAnalyse* pEr
       SRecordAsm st;
       bOk = EcrAna_bLitEnregistrement(is, &st, &sErr);
       (sMot == "table" ? pA->tabTables : sMot == "liaison" ? pA->tabLiaisons : pA->tabGroupes).push_back(st);
+    } else if (sMot == "rubrique") {
+      std::string sTable;
+      SRecordAsm st;
+      bOk = static_cast<bool>(is >> sTable) && EcrAna_bLitEnregistrement(is, &st, &sErr);
+      SRecordAsm* pTable = nullptr;
+      for (auto& t : pA->tabTables)
+        if (t.sNom == EcrAna_W(sTable)) pTable = &t;
+      if (bOk && pTable == nullptr) {
+        bOk = false;
+        sErr = "unknown table " + sTable;
+      }
+      if (bOk) pTable->tabRubriques.push_back(st);
     } else if (sMot == "connexion") {
       SRecordAsm st;
       bOk = EcrAna_bLitEnregistrement(is, &st, &sErr);
@@ -200,9 +214,39 @@ void EcrAna_EcritSelonVersion(CVJBuffer* pcl, const T& st, u16 wVersion, CVJBuff
   pcl->Set(clTmp.pGetBuffer() + 1, static_cast<unsigned long>(clTmp.dwGetSize() - 1));
 }
 
+// An item with the engine's own record writer, or the raw bytes given.
+u32 EcrAna_nEcritRubrique(CVJBuffer* pcl, const SRecordAsm& a, u16 wVersion, CVJBuffer::EModeTString eMode) {
+  const auto o = static_cast<u32>(pcl->dwGetOffset());
+  if (a.bOctets) {
+    pcl->Set(a.sOctets.data(), static_cast<unsigned long>(a.sOctets.size()));
+    return o;
+  }
+  stVJDTABRUB st;
+  st.hJeton = a.llJeton;
+  st.sNom = a.sNom.c_str();
+  std::wcsncpy(st.szGUID, a.sGUID.c_str(), 32);
+  st.sLibelle = a.sAttribut("libelle").c_str();
+  st.eType = static_cast<u16>(a.llAttribut("type", 2));
+  st.wTaille = static_cast<u16>(a.llAttribut("taille", 0));
+  st.wTypeCle = static_cast<u16>(a.llAttribut("cle", 0));
+  st.dwFlags = static_cast<u32>(a.llAttribut("flags", 0));
+  st.wNbElements = 1;
+  EcrAna_EcritSelonVersion(pcl, st, wVersion, eMode);
+  return o;
+}
+
 // A table with the engine's own record writer (its latest version), or the
-// raw bytes given.
+// raw bytes given. Its items and their index table (by index, long form)
+// come first.
 u32 EcrAna_nEcritRecord(CVJBuffer* pcl, const SRecordAsm& a, u16 wVersion, CVJBuffer::EModeTString eMode) {
+  _stVJDOFFSET stRubriques{-1, 0};
+  if (!a.tabRubriques.empty()) {
+    CVJDHashTable clIndex;
+    for (std::size_t i = 0; i < a.tabRubriques.size(); ++i)
+      clIndex.Ajoute(static_cast<u32>(i), EcrAna_nEcritRubrique(pcl, a.tabRubriques[i], wVersion, eMode));
+    stRubriques = {static_cast<i64>(pcl->dwGetOffset()), static_cast<u32>(a.tabRubriques.size())};
+    clIndex.xWrite(pcl);
+  }
   const auto o = static_cast<u32>(pcl->dwGetOffset());
   if (a.bOctets) {
     pcl->Set(a.sOctets.data(), static_cast<unsigned long>(a.sOctets.size()));
@@ -217,7 +261,8 @@ u32 EcrAna_nEcritRecord(CVJBuffer* pcl, const SRecordAsm& a, u16 wVersion, CVJBu
   st.sLibelle = a.sAttribut("libelle").c_str();
   st.sRepertoire = a.sAttribut("repertoire").c_str();
   st.sExtension = a.sAttribut("extension").c_str();
-  st.wNbRubrique = static_cast<u16>(a.llAttribut("rubriques", 0));
+  st.wNbRubrique = static_cast<u16>(a.llAttribut("rubriques", static_cast<i64>(a.tabRubriques.size())));
+  st.stRubriques = stRubriques;
   st.dwTailleEnreg = static_cast<u32>(a.llAttribut("taille", 0));
   st.dwFlag = static_cast<u32>(a.llAttribut("flag", 0));
   st.eTypeFichier = static_cast<u16>(a.llAttribut("type", 1));
