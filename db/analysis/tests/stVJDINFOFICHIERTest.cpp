@@ -2,6 +2,8 @@
 // bytes, round trip at the latest version, and what older versions give.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -128,6 +130,36 @@ TEST(AnalyseFichierRecord, CutRecordsAreShortReads) {
       EXPECT_TRUE(test::bAMessage(e, 28023)) << n;
     }
   }
+}
+
+const char* const kDEUX_TABLES_TEXTE = "version 2816\n"
+                                      "table Client id=1 guid=G1 abr=CLI physique=client rubriques=3 taille=40\n"
+                                      "table Facture id=2 guid=G2 abr=FAC connexion=7\n";
+
+// The decoded content of a two-table analysis, byte for byte as stored in
+// the golden file (written with VJ_ECRIT_GOLDEN set when the layout changes
+// on purpose).
+TEST(AnalyseFichierRecord, TwoTableGoldenFile) {
+  std::string s;
+  test::SErreurAnalyse err;
+  ASSERT_TRUE(test::bAssembleAnalyse(kDEUX_TABLES_TEXTE, &s, &err));
+  const std::string sChemin = std::string(VJ_ANALYSE_DATA) + "/deux_tables.bin";
+  if (std::getenv("VJ_ECRIT_GOLDEN") != nullptr) {
+    std::FILE* f = std::fopen(sChemin.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(s.data(), 1, s.size(), f);
+    std::fclose(f);
+  }
+  std::FILE* f = std::fopen(sChemin.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  std::string sGolden;
+  char buf[4096];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof(buf), f)) > 0) sGolden.append(buf, n);
+  std::fclose(f);
+  EXPECT_EQ(s, sGolden);
+  // Header: size 96, version 2816, then the information at offset 252.
+  EXPECT_EQ(sGolden.substr(0, 4), std::string("\x60\x00\x00\x0B", 4));
 }
 
 // A two-table analysis: its tables read back through every key.
