@@ -1,0 +1,373 @@
+#include "db/analysis/CVJDANALYSE.h"
+
+#include <cstdarg>
+#include <cstring>
+#include <cwctype>
+#include <string>
+
+#include "db/module/CXErrorModule7.h"
+#include "util/crypto/CCryptHomeMade.h"
+#include "util/files/CDiskFile.h"
+#include "util/strings/Windows1252.h"
+
+namespace vj {
+
+CVJDProjetFile::~CVJDProjetFile() = default;
+
+static void VJDAnalyse_EntreesAbsentes(_stVJDOFFSET* p, int n) {
+  for (int i = 0; i < n; ++i) p[i] = {-1, 0};
+}
+
+CVJDANALYSE::CVJDANALYSE() : m_clFichiers(&m_clBuffer), m_clLiaisons(&m_clBuffer) {
+  VJDAnalyse_EntreesAbsentes(m_astEntete, vjd::kNB_ENTETE);
+  VJDAnalyse_EntreesAbsentes(m_astExtension, vjd::kNB_EXTENSION);
+}
+
+CVJDANALYSE::~CVJDANALYSE() = default;
+
+void CVJDANALYSE::__xThrowLastError(eVJDError eKind, unsigned nMessage, ...) const {
+  _CXErrorModule7 cl;
+  va_list args;
+  va_start(args, nMessage);
+  m_clBuffer.SetErreurVJD(&cl, eKind, nMessage, args);
+  va_end(args);
+  throw cl;
+}
+
+void CVJDANALYSE::__InitBuffer() {
+  m_clBuffer.ClearAll();
+  m_clBuffer.SetSize(0);
+  m_clBuffer.DefineFirstCodedByte(vjd::kPREMIER_OCTET_CODE);
+}
+
+void CVJDANALYSE::__VideTables() {
+  m_clFichiers.xSupprimeTout();
+  m_clLiaisons.xSupprimeTout();
+  m_clConnexions.xDeleteAll();
+  m_clAbreviations.Vide();
+  m_clGroupes.Vide();
+  m_clGroupesJeton.xDeleteAll();
+  m_clLibraries.Vide();
+  m_clTriggers.xDeleteAll();
+  m_clVues.Vide();
+  m_clEnumCombiNom.Vide();
+  m_clEnumCombiJeton.xDeleteAll();
+  VJDAnalyse_EntreesAbsentes(m_astEntete, vjd::kNB_ENTETE);
+  VJDAnalyse_EntreesAbsentes(m_astExtension, vjd::kNB_EXTENSION);
+  m_wTailleExtension = 0;
+  m_stInfo.Reset();
+}
+
+void CVJDANALYSE::FermeVJD() {
+  m_bOuvert = false;
+  m_sChemin.Vide();
+  m_clBuffer.SetNomErreur(L"");
+}
+
+void CVJDANALYSE::__xOuvreVJD(const wchar_t* pszChemin, IXStream::eACCESS eAccess, bool bReadAll) {
+  FermeVJD();
+  CVJDProjetFile clFichier;
+  m_sChemin = pszChemin;
+  m_clBuffer.SetNomErreur(pszChemin);
+  clFichier.xOpen(pszChemin, CVJFile::FORMAT_AUCUN, eAccess, IXStream::SHARE_LECTURE, IXStream::CREATE_OUVRE,
+                  IXStream::FLAG_AUCUN);
+  __InitBuffer();
+  CSimpleBuffer clPartie;
+  try {
+    clFichier.xGetPartie(1, &clPartie, 0, nullptr, CEltProjetFile::LANGUE_PREFEREE_AUCUNE);
+  } catch (const CXError&) {
+    clFichier.Close();
+    __xThrowLastError(CVJBufferMutex::VJDERR_PARTIE, vjd::kMSG_PARTIE);
+  }
+  clFichier.Close();
+  m_clBuffer.SetAll(clPartie.pGetData(), static_cast<unsigned long>(clPartie.nGetSize()));
+  __xInit(bReadAll);
+}
+
+void CVJDANALYSE::xOuvreVJD(const CSimpleBuffer* pclContenu, const wchar_t* pszChemin) {
+  FermeVJD();
+  m_sChemin = pszChemin;
+  m_clBuffer.SetNomErreur(pszChemin);
+  __InitBuffer();
+  m_clBuffer.SetAll(pclContenu->pGetData(), static_cast<unsigned long>(pclContenu->nGetSize()));
+  __xInit(true);
+}
+
+void CVJDANALYSE::__xInit(bool bReadAll) {
+  __VideTables();
+  xGetInfoHeader();
+  xGetInfoAnalyse();
+  m_clGroupesJeton.xDeleteAll();
+  if (bReadAll) {
+    m_clFichiers.xLoad(m_astEntete[vjd::kENTETE_FICHIERS], m_wVersion);
+    m_clLiaisons.xLoad(m_astEntete[vjd::kENTETE_LIAISONS], m_wVersion);
+    auto bPresent = [](const _stVJDOFFSET& st) { return st.oOffset != -1; };
+    if (bPresent(m_astEntete[vjd::kENTETE_CONNEXIONS])) m_clConnexions.xRead(&m_clBuffer, m_astEntete[vjd::kENTETE_CONNEXIONS]);
+    if (bPresent(m_astEntete[vjd::kENTETE_ABREVIATIONS]))
+      m_clAbreviations.xRead(&m_clBuffer, m_astEntete[vjd::kENTETE_ABREVIATIONS], m_wVersion);
+    const _stVJDOFFSET* e = m_astExtension;
+    if (bPresent(e[vjd::kEXT_GROUPES])) m_clGroupes.xRead(&m_clBuffer, e[vjd::kEXT_GROUPES], m_wVersion);
+    if (bPresent(e[vjd::kEXT_LIBRARIES])) m_clLibraries.xRead(&m_clBuffer, e[vjd::kEXT_LIBRARIES], m_wVersion);
+    if (bPresent(e[vjd::kEXT_TRIGGERS])) m_clTriggers.xRead(&m_clBuffer, e[vjd::kEXT_TRIGGERS]);
+    if (bPresent(e[vjd::kEXT_VUES])) m_clVues.xRead(&m_clBuffer, e[vjd::kEXT_VUES], m_wVersion);
+    if (bPresent(e[vjd::kEXT_ENUMCOMBI_NOM]))
+      m_clEnumCombiNom.xRead(&m_clBuffer, e[vjd::kEXT_ENUMCOMBI_NOM], m_wVersion);
+    if (bPresent(e[vjd::kEXT_ENUMCOMBI_ID])) m_clEnumCombiJeton.xRead(&m_clBuffer, e[vjd::kEXT_ENUMCOMBI_ID]);
+  }
+  m_bOuvert = true;
+  if (!m_stInfo.sNom.bEstVide()) m_clBuffer.SetNomErreur(m_stInfo.sNom.pszGet());
+}
+
+void CVJDANALYSE::xGetInfoHeader() {
+  // Sizes and version lie in the plain bytes: checked before decoding.
+  const u8* p = m_clBuffer.pGetBuffer();
+  const u64 nTaille = m_clBuffer.dwGetSize();
+  if (nTaille < 4) __xThrowLastError(CVJBufferMutex::VJDERR_CHECKSUM, vjd::kMSG_CHECKSUM);
+  u16 wTaille, wVersion;
+  std::memcpy(&wTaille, p, 2);
+  std::memcpy(&wVersion, p + 2, 2);
+  m_wTailleEntete = wTaille;
+  m_wVersion = wVersion;
+  if (!bVersionAcceptable()) __xThrowLastError(CVJBufferMutex::VJDERR_VERSION, vjd::kMSG_VERSION, unsigned{wVersion});
+  if (wVersion == vjd::kVERSION_MIN ? wTaille > vjd::kTAILLE_ENTETE : wTaille != vjd::kTAILLE_ENTETE)
+    __xThrowLastError(CVJBufferMutex::VJDERR_ENTETE, vjd::kMSG_ENTETE, unsigned{wTaille});
+  // Decoded once, in place, as a whole.
+  if (nTaille > vjd::kPREMIER_OCTET_CODE) {
+    m_clBuffer.ChangeCryptMethod(CVJBuffer::BUFFER_CRYPT_HOMEMADE, true);
+    m_clBuffer.ChangePassword(vjd::pszGetMotDePasseBuffer());
+    m_clBuffer.ChangePackMethod(CVJBuffer::BUFFER_PACK_1, true);
+    if (!m_clBuffer.__UncodeBuffer()) __xThrowLastError(CVJBufferMutex::VJDERR_CHECKSUM, vjd::kMSG_CHECKSUM);
+  }
+  if (m_clBuffer.dwGetSize() < vjd::kTAILLE_DEBUT) __xThrowLastError(CVJBufferMutex::VJDERR_CHECKSUM, vjd::kMSG_CHECKSUM);
+  u32 dwStocke;
+  std::memcpy(&dwStocke, m_clBuffer.pGetBuffer() + 4, 4);
+  if (vjd::dwChecksum(m_clBuffer.pGetBuffer(), m_clBuffer.dwGetSize()) != dwStocke)
+    __xThrowLastError(CVJBufferMutex::VJDERR_CHECKSUM, vjd::kMSG_CHECKSUM);
+  m_clBuffer.xSeekVJD(vjd::kTAILLE_DEBUT);
+  m_clBuffer.xLitVJD(m_astEntete, wTaille);
+  if (wVersion == vjd::kVERSION_MIN) m_astEntete[vjd::kENTETE_ABREVIATIONS] = {-1, 0};
+  VJDAnalyse_EntreesAbsentes(m_astExtension, vjd::kNB_EXTENSION);
+  m_wTailleExtension = 0;
+  if (wVersion >= vjd::kVERSION_EXTENSION) {
+    const u16 wMarqueur = m_clBuffer.xLitVJD<u16>();
+    if (wMarqueur < vjd::kMARQUEUR_EXTENSION_MIN || wMarqueur > vjd::kMARQUEUR_EXTENSION_MAX)
+      __xThrowLastError(CVJBufferMutex::VJDERR_ENTETE, vjd::kMSG_ENTETE, unsigned{wMarqueur});
+    const u16 wExt = m_clBuffer.xLitVJD<u16>();
+    m_wTailleExtension = wExt < vjd::kTAILLE_EXTENSION_MAX ? wExt : vjd::kTAILLE_EXTENSION_MAX;
+    m_clBuffer.xLitVJD(m_astExtension, m_wTailleExtension);
+  }
+}
+
+void CVJDANALYSE::xGetInfoAnalyse() {
+  std::lock_guard<std::recursive_mutex> cl(m_clBuffer.clGetMutex());
+  m_clBuffer.xSeekVJD(m_astEntete[vjd::kENTETE_INFO].oOffset);
+  if (m_wVersion >= vjd::kVERSION_INFO_RECORD) {
+    m_stInfo.Read(&m_clBuffer, m_wVersion);
+  } else {
+    m_stInfo.ReadBloc(&m_clBuffer, m_wVersion);
+  }
+}
+
+void CVJDANALYSE::GetGUIDAnalyse(wchar_t (*pszGUID)[33]) const {
+  std::wcsncpy(*pszGUID, m_stInfo.sGUID.pszGet(), 32);
+  (*pszGUID)[32] = 0;
+}
+
+// ---- Records by key.
+
+bool CVJDANALYSE::__xbLitFichier(bool bTrouve, u32 o, stVJDINFOFICHIER* p) {
+  if (!bTrouve) return false;
+  std::lock_guard<std::recursive_mutex> cl(m_clBuffer.clGetMutex());
+  m_clBuffer.xSeekVJD(o);
+  p->Read(&m_clBuffer, m_wVersion);
+  return true;
+}
+
+bool CVJDANALYSE::xbGetInfoFichier(u32 nIndice, stVJDINFOFICHIER* p) {
+  u32 o = 0;
+  const bool b = m_clFichiers.bGetOffsetIndice(nIndice, &o);
+  return __xbLitFichier(b, o, p);
+}
+
+bool CVJDANALYSE::xbGetInfoFichier(const wchar_t* pszNom, stVJDINFOFICHIER* p) {
+  u32 o = 0;
+  const bool b = m_clFichiers.bGetOffsetNom(pszNom, &o);
+  return __xbLitFichier(b, o, p);
+}
+
+bool CVJDANALYSE::xbGetInfoFichierGUID(const wchar_t* pszGUID, stVJDINFOFICHIER* p) {
+  u32 o = 0;
+  const bool b = m_clFichiers.bGetOffsetGUID(pszGUID, &o);
+  return __xbLitFichier(b, o, p);
+}
+
+bool CVJDANALYSE::xbGetInfoFichier(i64 hJeton, stVJDINFOFICHIER* p) {
+  u32 o = 0;
+  const bool b = m_clFichiers.bGetOffsetJeton(hJeton, &o);
+  return __xbLitFichier(b, o, p);
+}
+
+bool CVJDANALYSE::xbGetInfoRubrique(const stVJDINFOFICHIER& stFichier, u32 nIndice, CVJDInfoRubrique* p) {
+  p->SetRempli(false);
+  const _stVJDOFFSET st = stFichier.stRubriques;
+  if (st.oOffset == -1) return false;
+  std::lock_guard<std::recursive_mutex> cl(m_clBuffer.clGetMutex());
+  CVJDHashTable clIndex;
+  clIndex.xRead(&m_clBuffer, st);
+  u32 o = 0;
+  return __xbLitRecord(clIndex.bGetOffset(nIndice, &o), o, p);
+}
+
+bool CVJDANALYSE::xbGetInfoLiaison(u32 nIndice, CVJDInfoLiaison* p) {
+  u32 o = 0;
+  const bool b = m_clLiaisons.bGetOffsetIndice(nIndice, &o);
+  return __xbLitRecord(b, o, p);
+}
+
+bool CVJDANALYSE::xbGetInfoLiaison(const wchar_t* pszNom, CVJDInfoLiaison* p) {
+  u32 o = 0;
+  const bool b = m_clLiaisons.bGetOffsetNom(pszNom, &o);
+  return __xbLitRecord(b, o, p);
+}
+
+bool CVJDANALYSE::xbGetInfoLiaison(i64 hJeton, CVJDInfoLiaison* p) {
+  u32 o = 0;
+  const bool b = m_clLiaisons.bGetOffsetJeton(hJeton, &o);
+  return __xbLitRecord(b, o, p);
+}
+
+bool CVJDANALYSE::xbGetInfoConnexion(i64 hJeton, CVJDInfoConnexion* p) {
+  u32 o = 0;
+  const bool b = m_clConnexions.bGetOffset(hJeton, &o);
+  return __xbLitRecord(b, o, p);
+}
+
+bool CVJDANALYSE::xbGetInfoGroupe(const wchar_t* pszNom, CVJDInfoGroupe* p) {
+  u32 o = 0;
+  const bool b = pszNom != nullptr && pszNom[0] != 0 && m_clGroupes.bGetOffset(pszNom, &o);
+  return __xbLitRecord(b, o, p);
+}
+
+// ---- Probes.
+
+bool CVJDANALYSE::__xbGetVersion(const wchar_t* pszChemin, u16* pwVersion) {
+  *pwVersion = 0;
+  try {
+    FermeVJD();
+    __xOuvreVJD(pszChemin, IXStream::ACCESS_LECTURE, false);
+    *pwVersion = wGetVersion();
+    FermeVJD();
+    return true;
+  } catch (const CXError& e) {
+    FermeVJD();
+    if (e.dwGetSystemErrorCode() != 0) throw;
+  }
+  u8 aby[8];
+  try {
+    CDiskFile cl;
+    cl.xOpen(pszChemin, IXStream::ACCESS_LECTURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN,
+             nullptr);
+    cl.xRead(0, aby, 8, nullptr);
+    cl.Close();
+  } catch (const CXError&) {
+    return false;
+  }
+  CSimpleBuffer clDebut(aby, 8);
+  return xbGetVersion(&clDebut, pszChemin, pwVersion);
+}
+
+bool CVJDANALYSE::__xbGetVersion(const CSimpleBuffer* pclContenu, const wchar_t* pszChemin, u16* pwVersion) {
+  *pwVersion = 0;
+  try {
+    xOuvreVJD(pclContenu, pszChemin);
+    *pwVersion = wGetVersion();
+    return true;
+  } catch (const CXError& e) {
+    if (e.dwGetSystemErrorCode() != 0) throw;
+  }
+  if (pclContenu->nGetSize() < 4) return false;
+  u16 w;
+  std::memcpy(&w, static_cast<const u8*>(pclContenu->pGetData()) + 2, 2);
+  if (s_bIsVersionVJ5(w)) {
+    *pwVersion = w;
+    return true;
+  }
+  if (!s_bIsVersionVJ4(w)) return false;
+  *pwVersion = w;
+  return true;
+}
+
+bool CVJDANALYSE::xbGetVersion(const wchar_t* pszChemin, u16* pwVersion) {
+  CVJDANALYSE cl;
+  return cl.__xbGetVersion(pszChemin, pwVersion);
+}
+
+bool CVJDANALYSE::xbGetVersion(const CSimpleBuffer* pclContenu, const wchar_t* pszChemin, u16* pwVersion) {
+  CVJDANALYSE cl;
+  return cl.__xbGetVersion(pclContenu, pszChemin, pwVersion);
+}
+
+// ---- Passwords.
+
+void CVJDANALYSE::__CryptPassword(const wchar_t* pszMotDePasse, u8* pbyBloc) {
+  u8 abyZone[1024] = {};
+  unsigned long nCle = 255;
+  const bool bVide = pszMotDePasse == nullptr || pszMotDePasse[0] == 0;
+  if (bVide) {
+    std::memset(abyZone, ' ', 255);
+  } else if (STR_bIsCp1252(pszMotDePasse)) {
+    std::size_t n = 0;
+    for (; pszMotDePasse[n] != 0 && n < 256; ++n) {
+      unsigned char b = 0;
+      const auto c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(pszMotDePasse[n])));
+      if (!STR_bIsCp1252(c, b)) STR_bIsCp1252(pszMotDePasse[n], b);
+      abyZone[n] = b;
+    }
+    abyZone[255] = 0;
+    if (n <= 254) std::memset(abyZone + n, ' ', 255 - n);
+    abyZone[255] = 0;
+  } else {
+    std::size_t n = 0;
+    for (; pszMotDePasse[n] != 0 && n < 255; ++n) {
+      const auto c = static_cast<u32>(std::towupper(static_cast<wint_t>(pszMotDePasse[n])));
+      // UTF-16 units; a character beyond the basic plane takes two.
+      if (c >= 0x10000) {
+        const u32 v = c - 0x10000;
+        const u16 a = static_cast<u16>(0xD800 + (v >> 10));
+        const u16 b = static_cast<u16>(0xDC00 + (v & 0x3FF));
+        std::memcpy(abyZone + 2 * n, &a, 2);
+        if (n + 1 < 255) std::memcpy(abyZone + 2 * (n + 1), &b, 2);
+        ++n;
+        continue;
+      }
+      const auto u = static_cast<u16>(c);
+      std::memcpy(abyZone + 2 * n, &u, 2);
+    }
+    for (std::size_t i = n; i <= 254; ++i) {
+      const u16 u = 0x20;
+      std::memcpy(abyZone + 2 * i, &u, 2);
+    }
+    abyZone[510] = abyZone[511] = 0;
+    nCle = 510;
+  }
+  CCryptHomeMade clCrypt;
+  unsigned char abyCle[16];
+  clCrypt.BuildCryptKeyBinary(&abyCle, abyZone, nCle);
+  clCrypt.Crypt(abyZone, 255, &abyCle);
+  std::memcpy(pbyBloc, abyZone, 255);
+  pbyBloc[255] = 0;
+}
+
+bool CVJDANALYSE::bGetMotDePasseOK(const wchar_t* pszMotDePasse) const {
+  u8 aby[256];
+  CryptPassword(pszMotDePasse, aby);
+  return std::memcmp(aby, m_stInfo.abyMotDePasse, 255) == 0;
+}
+
+bool CVJDANALYSE::xbExisteMotDePasse(const wchar_t* pszChemin) {
+  CVJDANALYSE cl;
+  cl.__xOuvreVJD(pszChemin, IXStream::ACCESS_LECTURE, false);
+  return !cl.bGetMotDePasseOK(nullptr);
+}
+
+}  // namespace vj

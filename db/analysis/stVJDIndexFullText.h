@@ -1,0 +1,50 @@
+// The full-text index records nested in a table record: the main part of an
+// index (u8 version written 2, u32 index version, name cut to 255
+// characters, u32 count and i16 item indexes, u32 count and filter main
+// parts, u32 identifier from version 2) and, later in the table record, its
+// after-part (a marked section: u8 version, then each filter's marked
+// section: u8 version, u32 length L, L bytes of binary parameters). A filter
+// main part: u8 version (written 1), u32 type, u32 option word, text.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "db/analysis/CVJBufferMutex.h"
+
+namespace vj {
+
+struct stVJDFiltreFullText {
+  u32 eType = 0;
+  u32 dwInfo = 0;
+  CTString sInfo;
+  std::vector<u8> tabParametres;
+
+  void Read(CVJBufferMutex* pBuffer, u16 wVersion);
+  void Write(CVJBuffer* pBuffer, CVJBuffer::EModeTString eMode) const;
+  void ReadAfter(CVJBufferMutex* pBuffer);
+  void WriteAfter(CVJBuffer* pBuffer) const;
+};
+
+struct stVJDIndexFullText {
+  u32 dwVersion = 0;
+  std::vector<i16> tabRubriques;
+  wchar_t szNom[256] = {};
+  u32 dwIdentifiant = 0;
+  std::vector<std::unique_ptr<stVJDFiltreFullText>> tabFiltres;
+
+  void Read(CVJBufferMutex* pBuffer, u16 wVersion);
+  void Write(CVJBuffer* pBuffer, CVJBuffer::EModeTString eMode) const;
+  void ReadAfter(CVJBufferMutex* pBuffer);
+  void WriteAfter(CVJBuffer* pBuffer) const;
+  void _AlloueFiltres(int n);
+};
+
+// A marked section: the u32 length of the bytes that follow, then the bytes.
+// The end lies inside the content, or the read is a short read.
+u64 VJD_xOuvreSection(CVJBufferMutex* pBuffer);
+// The u32 length reserved at the cursor; its offset.
+unsigned VJD_DebutSection(CVJBuffer* pBuffer);
+void VJD_FinSection(CVJBuffer* pBuffer, unsigned nOffset);
+
+}  // namespace vj

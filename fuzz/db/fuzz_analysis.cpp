@@ -1,0 +1,150 @@
+// The content of an analysis file as the reader decodes it: the input is the
+// decoded content (its checksum set again unless the first byte after it is
+// odd, so that the rest of the reader is reached), coded as stored and
+// opened from memory. Properties: a refused content fails with one of the
+// container's messages and system code 0, leaving the analysis closed; an
+// opened one keeps at most 65,535 entries a table, finds every key it holds,
+// and every lookup of a table, item, component, link, connection or group
+// either reads inside the content or fails with the container's short-read
+// or seek error, its description then left unfilled.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "db/analysis/CVJDANALYSE.h"
+#include "fuzz/FuzzVerifie.h"
+#include "tests/support/DossierTemporaire.h"
+#include "util/errors/CXError.h"
+
+using namespace vj;
+using fuzz::Verifie;
+
+namespace {
+
+bool FuzzAna_bErreurConteneur(const CXError& e) {
+  if (e.dwGetSystemErrorCode() != 0) return false;
+  for (unsigned n : {28015u, 28018u, 28019u, 28023u, 28142u, 28143u})
+    if (test::bAMessage(e, n)) return true;
+  return false;
+}
+
+// A table holds at most the format's count, and every key it holds is found.
+void FuzzAna_VerifieTable(const CHashTableBounce& cl) {
+  Verifie(cl.dwGetNumElement() <= 65535u);
+  const CHashTableBounce::_stELEMENT* p = cl.pGetElements();
+  unsigned nVus = 0;
+  for (unsigned i = 0; i < cl.nGetNbSlots(); ++i) {
+    if (p[i].nPrecedent == CHashTableBounce::kLibre) continue;
+    ++nVus;
+    void* pValue = nullptr;
+    Verifie(cl.bGetElement(p[i].pKey, &pValue, nullptr));
+  }
+  Verifie(nVus == cl.dwGetNumElement());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t n) {
+  fuzz::InstalleAllocateurChaines();
+  std::string s(reinterpret_cast<const char*>(pData), n);
+  if (n > 8 && (pData[8] & 1) == 0) {
+    const u32 dw = vjd::dwChecksum(pData, n);
+    std::memcpy(s.data() + 4, &dw, 4);
+  }
+  CVJBuffer clCode(CVJBuffer::BUFFER_CRYPT_HOMEMADE, CVJBuffer::BUFFER_PACK_1, 0, 1, vjd::pszGetMotDePasseBuffer());
+  clCode.DefineFirstCodedByte(vjd::kPREMIER_OCTET_CODE);
+  clCode.Set(s.data(), static_cast<unsigned long>(s.size()));
+  clCode.ForceCode();
+  CSimpleBuffer clContenu(clCode.pGetBuffer(), static_cast<unsigned long>(clCode.dwGetSize()));
+
+  CVJDANALYSE cl;
+  try {
+    cl.xOuvreVJD(&clContenu, L"fuzz.vjd");
+  } catch (const CXError& e) {
+    Verifie(FuzzAna_bErreurConteneur(e));
+    Verifie(!cl.bIsOpen());
+    return 0;
+  }
+  Verifie(cl.bIsOpen());
+  Verifie(CVJDANALYSE::s_bVersionAcceptable(cl.wGetVersion()));
+  const u64 nTaille = cl.pclGetBuffer()->dwGetSize();
+  Verifie(nTaille == n);
+  Verifie(cl.wGetTailleExtension() <= 144);
+  const CHashTableBounce* apTables[] = {&cl.clFichiers().clNoms(), &cl.clFichiers().clGUIDs(),
+                                       &cl.clFichiers().clJetons(), &cl.clFichiers().clIndices(),
+                                       &cl.clLiaisons().clNoms(),   &cl.clConnexions(),
+                                       &cl.clAbreviations(),        &cl.clGroupes(),
+                                       &cl.clTriggers(),            &cl.clVues()};
+  for (const CHashTableBounce* p : apTables) FuzzAna_VerifieTable(*p);
+  // The identifiers of the records by index: inside the content or refused.
+  for (u32 i = 0; i < 64; ++i) {
+    for (CVJDObjectManager* pGest : {&cl.clFichiers(), &cl.clLiaisons()}) {
+      i64 ll = 0;
+      try {
+        pGest->xbGetInfoJeton(i, &ll, cl.wGetVersion());
+      } catch (const CXError& e) {
+        Verifie(FuzzAna_bErreurConteneur(e));
+      }
+      Verifie(cl.pclGetBuffer()->dwGetOffset() <= nTaille);
+    }
+  }
+  // Each record kind through its lookup: read inside the content or refused,
+  // the object then left unfilled.
+  auto Essaie = [&](auto f, auto* pDescription) {
+    try {
+      const bool b = f();
+      Verifie(b == pDescription->bRempli());
+    } catch (const CXError& e) {
+      Verifie(FuzzAna_bErreurConteneur(e));
+      Verifie(!pDescription->bRempli());
+    }
+    Verifie(cl.pclGetBuffer()->dwGetOffset() <= nTaille);
+  };
+  CVJDInfoLiaison clLien(&cl);
+  CVJDInfoConnexion clCnx(&cl);
+  CVJDInfoGroupe clGroupe(&cl);
+  for (u32 i = 0; i < 16; ++i) Essaie([&] { return cl.xbGetInfoLiaison(i, &clLien); }, &clLien);
+  // Table records have no filled flag: a found record reads inside the content.
+  for (u32 i = 0; i < 16; ++i) {
+    stVJDINFOFICHIER st;
+    try {
+      if (cl.xbGetInfoFichier(i, &st)) {
+        Verifie(st.tabIndexFullText.size() <= nTaille);
+        CVJDInfoRubrique clRub(&cl);
+        for (u32 j = 0; j < 4; ++j) {
+          try {
+            const bool bTrouve = cl.xbGetInfoRubrique(st, j, &clRub);
+            Verifie(bTrouve == clRub.bRempli());
+            CVJDComposante clComposante(&cl);
+            if (clRub.bRempli()) clRub.xbGetComposante(&clComposante);
+          } catch (const CXError& e) {
+            Verifie(FuzzAna_bErreurConteneur(e));
+          }
+        }
+      }
+    } catch (const CXError& e) {
+      Verifie(FuzzAna_bErreurConteneur(e));
+    }
+    Verifie(cl.pclGetBuffer()->dwGetOffset() <= nTaille);
+  }
+  {
+    const CHashTableBounce::_stELEMENT* p = cl.clConnexions().pGetElements();
+    for (unsigned i = 0; i < cl.clConnexions().nGetNbSlots() && i < 64; ++i) {
+      if (p[i].nPrecedent == CHashTableBounce::kLibre) continue;
+      const i64 ll = *static_cast<const i64*>(p[i].pKey);
+      Essaie([&] { return cl.xbGetInfoConnexion(ll, &clCnx); }, &clCnx);
+    }
+    p = cl.clGroupes().pGetElements();
+    for (unsigned i = 0; i < cl.clGroupes().nGetNbSlots() && i < 64; ++i) {
+      if (p[i].nPrecedent == CHashTableBounce::kLibre) continue;
+      const auto* psz = static_cast<const wchar_t*>(p[i].pKey);
+      Essaie([&] { return cl.xbGetInfoGroupe(psz, &clGroupe); }, &clGroupe);
+    }
+  }
+  // A second open of the same content gives the same tables.
+  const int nFichiers = cl.clFichiers().nNbElement();
+  cl.xOuvreVJD(&clContenu, L"fuzz.vjd");
+  Verifie(cl.clFichiers().nNbElement() == nFichiers);
+  return 0;
+}

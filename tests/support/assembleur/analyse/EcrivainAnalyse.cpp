@@ -1,0 +1,478 @@
+#include "tests/support/assembleur/analyse/EcrivainAnalyse.h"
+
+#include <cstring>
+#include <cwchar>
+#include <map>
+#include <sstream>
+#include <vector>
+
+#include "db/analysis/CVJDANALYSE.h"
+#include "db/analysis/CVJDHashTable.h"
+#include "db/analysis/CVJDInfoLiaison.h"
+#include "db/analysis/CVJDInfoRubrique.h"
+#include "db/analysis/VJDFormat.h"
+#include "db/analysis/stVJDINFOANALYSE.h"
+#include "db/analysis/stVJDINFOFICHIER.h"
+#include "util/buffers/CVJBuffer.h"
+#include "util/files/CEltProjetFile.h"
+
+namespace vj::test {
+
+namespace {
+
+std::wstring EcrAna_W(const std::string& s) {
+  // The text is UTF-8.
+  std::wstring w;
+  for (std::size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    u32 v = c;
+    int n = 0;
+    if (c >= 0xF0) { v = c & 7; n = 3; } else if (c >= 0xE0) { v = c & 15; n = 2; } else if (c >= 0xC0) { v = c & 31; n = 1; }
+    ++i;
+    for (; n > 0 && i < s.size(); --n, ++i) v = (v << 6) | (static_cast<unsigned char>(s[i]) & 63);
+    w += static_cast<wchar_t>(v);
+  }
+  return w;
+}
+
+struct SRecordAsm {
+  std::wstring sNom, sGUID, sAbr;
+  i64 llJeton = 0;
+  bool bOctets = false;
+  std::string sOctets;
+  std::map<std::string, std::string> mapAttributs;  // the other words, by key
+  std::vector<SRecordAsm> tabRubriques;              // the items of a table
+
+  std::wstring sAttribut(const char* k) const {
+    const auto it = mapAttributs.find(k);
+    return it == mapAttributs.end() ? std::wstring() : EcrAna_W(it->second);
+  }
+  i64 llAttribut(const char* k, i64 llDefaut) const {
+    const auto it = mapAttributs.find(k);
+    return it == mapAttributs.end() ? llDefaut : std::stoll(it->second, nullptr, 0);
+  }
+  std::vector<i64> tabAttribut(const char* k) const {
+    std::vector<i64> tab;
+    const auto it = mapAttributs.find(k);
+    if (it == mapAttributs.end()) return tab;
+    std::istringstream is(it->second);
+    std::string v;
+    while (std::getline(is, v, ','))
+      if (!v.empty()) tab.push_back(std::stoll(v, nullptr, 0));
+    return tab;
+  }
+};
+
+struct SAnalyseAsm {
+  u16 wVersion = 2816;
+  int nTailleEntete = -1;
+  int nMarqueur = 0x800;
+  int nTailleExtension = 144;
+  stVJDINFOANALYSE stInfo;
+  std::wstring sMotDePasse;
+  std::vector<SRecordAsm> tabTables, tabLiaisons, tabGroupes, tabConnexions;
+};
+
+bool EcrAna_bHex(const std::string& s, std::string* p) {
+  std::string h;
+  for (char c : s)
+    if (!std::isspace(static_cast<unsigned char>(c))) h += c;
+  if (h.size() % 2 != 0) return false;
+  for (std::size_t i = 0; i < h.size(); i += 2) {
+    char* pFin = nullptr;
+    const std::string o = h.substr(i, 2);
+    const long v = std::strtol(o.c_str(), &pFin, 16);
+    if (*pFin != 0) return false;
+    *p += static_cast<char>(v);
+  }
+  return true;
+}
+
+bool EcrAna_bLitEnregistrement(std::istringstream& is, SRecordAsm* p, std::string* psErr) {
+  std::string sNom;
+  if (!(is >> sNom)) {
+    *psErr = "a name is expected";
+    return false;
+  }
+  p->sNom = EcrAna_W(sNom);
+  std::string sMot;
+  while (is >> sMot) {
+    const auto nEgal = sMot.find('=');
+    const std::string k = sMot.substr(0, nEgal);
+    const std::string v = nEgal == std::string::npos ? "" : sMot.substr(nEgal + 1);
+    if (k == "id") {
+      p->llJeton = std::stoll(v, nullptr, 0);
+    } else if (k == "guid") {
+      p->sGUID = EcrAna_W(v);
+    } else if (k == "abr") {
+      p->sAbr = EcrAna_W(v);
+    } else if (k == "octets") {
+      std::string sReste;
+      std::getline(is, sReste);
+      p->bOctets = true;
+      if (!EcrAna_bHex(v + sReste, &p->sOctets)) {
+        *psErr = "bad hexadecimal bytes";
+        return false;
+      }
+    } else {
+      p->mapAttributs[k] = v;
+    }
+  }
+  return true;
+}
+
+bool EcrAna_bLit(const std::string& sTexte, SAnalyseAsm* pA, SErreurAnalyse* pErr) {
+  std::istringstream clLignes(sTexte);
+  std::string sLigne;
+  int nLigne = 0;
+  while (std::getline(clLignes, sLigne)) {
+    ++nLigne;
+    const auto nDiese = sLigne.find('#');
+    if (nDiese != std::string::npos) sLigne.resize(nDiese);
+    std::istringstream is(sLigne);
+    std::string sMot;
+    if (!(is >> sMot)) continue;
+    std::string sErr;
+    auto bEntier = [&](int* pn) {
+      std::string v;
+      if (!(is >> v)) return false;
+      *pn = static_cast<int>(std::stol(v, nullptr, 0));
+      return true;
+    };
+    bool bOk = true;
+    int n = 0;
+    if (sMot == "version") {
+      bOk = bEntier(&n);
+      pA->wVersion = static_cast<u16>(n);
+    } else if (sMot == "taille-entete") {
+      bOk = bEntier(&pA->nTailleEntete);
+    } else if (sMot == "marqueur") {
+      bOk = bEntier(&pA->nMarqueur);
+    } else if (sMot == "taille-extension") {
+      bOk = bEntier(&pA->nTailleExtension);
+    } else if (sMot == "analyse") {
+      std::string s;
+      bOk = static_cast<bool>(is >> s);
+      pA->stInfo.sNom = EcrAna_W(s).c_str();
+      while (bOk && is >> s) {
+        const auto e = s.find('=');
+        const std::string k = s.substr(0, e), v = e == std::string::npos ? "" : s.substr(e + 1);
+        if (k == "guid") pA->stInfo.sGUID = EcrAna_W(v).c_str();
+        else if (k == "generation") pA->stInfo.dwNumGeneration = static_cast<u32>(std::stoul(v, nullptr, 0));
+        else if (k == "motdepasse") pA->sMotDePasse = EcrAna_W(v);
+        else if (k == "repertoire") pA->stInfo.sRepertoire = EcrAna_W(v).c_str();
+        else if (k == "langue") pA->stInfo.tabLangues.push_back(static_cast<u32>(std::stoul(v, nullptr, 0)));
+        else bOk = false, sErr = "unknown word " + k;
+      }
+    } else if (sMot == "table" || sMot == "liaison" || sMot == "groupe") {
+      SRecordAsm st;
+      bOk = EcrAna_bLitEnregistrement(is, &st, &sErr);
+      (sMot == "table" ? pA->tabTables : sMot == "liaison" ? pA->tabLiaisons : pA->tabGroupes).push_back(st);
+    } else if (sMot == "rubrique") {
+      std::string sTable;
+      SRecordAsm st;
+      bOk = static_cast<bool>(is >> sTable) && EcrAna_bLitEnregistrement(is, &st, &sErr);
+      SRecordAsm* pTable = nullptr;
+      for (auto& t : pA->tabTables)
+        if (t.sNom == EcrAna_W(sTable)) pTable = &t;
+      if (bOk && pTable == nullptr) {
+        bOk = false;
+        sErr = "unknown table " + sTable;
+      }
+      if (bOk) pTable->tabRubriques.push_back(st);
+    } else if (sMot == "connexion") {
+      SRecordAsm st;
+      bOk = EcrAna_bLitEnregistrement(is, &st, &sErr);
+      if (bOk) {
+        std::string sId(st.sNom.begin(), st.sNom.end());
+        st.llJeton = std::stoll(sId, nullptr, 0);
+        pA->tabConnexions.push_back(st);
+      }
+    } else {
+      sErr = "unknown line " + sMot;
+      bOk = false;
+    }
+    if (!bOk) {
+      pErr->nLigne = nLigne;
+      pErr->sMessage = sErr.empty() ? "bad line" : sErr;
+      return false;
+    }
+  }
+  return true;
+}
+
+// A record in its latest version; before format 1550 records have no version
+// byte, so the first byte written is left out.
+template <typename T>
+void EcrAna_EcritSelonVersion(CVJBuffer* pcl, const T& st, u16 wVersion, CVJBuffer::EModeTString eMode) {
+  if (wVersion >= vjd::kVERSION_OCTET_VERSION) {
+    st.Write(pcl, eMode);
+    return;
+  }
+  CVJBuffer clTmp;
+  st.Write(&clTmp, eMode);
+  pcl->Set(clTmp.pGetBuffer() + 1, static_cast<unsigned long>(clTmp.dwGetSize() - 1));
+}
+
+// An item with the engine's own record writer, or the raw bytes given.
+u32 EcrAna_nEcritRubrique(CVJBuffer* pcl, const SRecordAsm& a, u16 wVersion, CVJBuffer::EModeTString eMode) {
+  const auto o = static_cast<u32>(pcl->dwGetOffset());
+  if (a.bOctets) {
+    pcl->Set(a.sOctets.data(), static_cast<unsigned long>(a.sOctets.size()));
+    return o;
+  }
+  stVJDTABRUB st;
+  st.hJeton = a.llJeton;
+  st.sNom = a.sNom.c_str();
+  std::wcsncpy(st.szGUID, a.sGUID.c_str(), 32);
+  st.sLibelle = a.sAttribut("libelle").c_str();
+  st.eType = static_cast<u16>(a.llAttribut("type", 2));
+  st.wTaille = static_cast<u16>(a.llAttribut("taille", 0));
+  st.wTypeCle = static_cast<u16>(a.llAttribut("cle", 0));
+  st.dwFlags = static_cast<u32>(a.llAttribut("flags", 0));
+  st.wNbElements = 1;
+  EcrAna_EcritSelonVersion(pcl, st, wVersion, eMode);
+  return o;
+}
+
+// A table with the engine's own record writer (its latest version), or the
+// raw bytes given. Its items and their index table (by index, long form)
+// come first.
+u32 EcrAna_nEcritRecord(CVJBuffer* pcl, const SRecordAsm& a, u16 wVersion, CVJBuffer::EModeTString eMode) {
+  _stVJDOFFSET stRubriques{-1, 0};
+  if (!a.tabRubriques.empty()) {
+    CVJDHashTable clIndex;
+    for (std::size_t i = 0; i < a.tabRubriques.size(); ++i)
+      clIndex.Ajoute(static_cast<u32>(i), EcrAna_nEcritRubrique(pcl, a.tabRubriques[i], wVersion, eMode));
+    stRubriques = {static_cast<i64>(pcl->dwGetOffset()), static_cast<u32>(a.tabRubriques.size())};
+    clIndex.xWrite(pcl);
+  }
+  const auto o = static_cast<u32>(pcl->dwGetOffset());
+  if (a.bOctets) {
+    pcl->Set(a.sOctets.data(), static_cast<unsigned long>(a.sOctets.size()));
+    return o;
+  }
+  stVJDINFOFICHIER st;
+  st.hJeton = a.llJeton;
+  st.sNom = a.sNom.c_str();
+  st.sAbr = a.sAbr.c_str();
+  std::wcsncpy(st.szGUID, a.sGUID.c_str(), 32);
+  st.sNomPhysique = a.sAttribut("physique").c_str();
+  st.sLibelle = a.sAttribut("libelle").c_str();
+  st.sRepertoire = a.sAttribut("repertoire").c_str();
+  st.sExtension = a.sAttribut("extension").c_str();
+  st.wNbRubrique = static_cast<u16>(a.llAttribut("rubriques", static_cast<i64>(a.tabRubriques.size())));
+  st.stRubriques = stRubriques;
+  st.dwTailleEnreg = static_cast<u32>(a.llAttribut("taille", 0));
+  st.dwFlag = static_cast<u32>(a.llAttribut("flag", 0));
+  st.eTypeFichier = static_cast<u16>(a.llAttribut("type", 1));
+  st.hJetonConnexion = a.llAttribut("connexion", 0);
+  st.qwFonctionnalite = static_cast<u64>(a.llAttribut("fonctionnalite", 0));
+  st.nNumGen = static_cast<u32>(a.llAttribut("generation", 0));
+  EcrAna_EcritSelonVersion(pcl, st, wVersion, eMode);
+  return o;
+}
+
+// A link with the engine's own record writer.
+u32 EcrAna_nEcritLiaison(CVJBuffer* pcl, const SRecordAsm& a, u16 wVersion, CVJBuffer::EModeTString eMode) {
+  const auto o = static_cast<u32>(pcl->dwGetOffset());
+  if (a.bOctets) {
+    pcl->Set(a.sOctets.data(), static_cast<unsigned long>(a.sOctets.size()));
+    return o;
+  }
+  stVJDINFOLIAISON st;
+  st.hJeton = a.llJeton;
+  st.sNom = a.sNom.c_str();
+  st.sFicSource = a.sAttribut("source").c_str();
+  st.sFicRelie = a.sAttribut("relie").c_str();
+  st.sRubSource = a.sAttribut("rubsource").c_str();
+  st.sRubRelie = a.sAttribut("rubrelie").c_str();
+  st.hJetonFicSource = a.llAttribut("jsource", 0);
+  st.hJetonFicRelie = a.llAttribut("jrelie", 0);
+  st.hJetonRubSource = a.llAttribut("jrubsource", 0);
+  st.hJetonRubRelie = a.llAttribut("jrubrelie", 0);
+  const std::vector<i64> tabCard = a.tabAttribut("card");
+  if (tabCard.size() == 4) {
+    st.nCardMinSource = static_cast<i16>(tabCard[0]);
+    st.nCardMaxSource = static_cast<i16>(tabCard[1]);
+    st.nCardMinRelie = static_cast<i16>(tabCard[2]);
+    st.nCardMaxRelie = static_cast<i16>(tabCard[3]);
+  }
+  st.nContrainte = static_cast<u32>(a.llAttribut("contrainte", 0));
+  EcrAna_EcritSelonVersion(pcl, st, wVersion, eMode);
+  return o;
+}
+
+u32 EcrAna_nEcritConnexion(CVJBuffer* pcl, const SRecordAsm& a, u16 wVersion, CVJBuffer::EModeTString eMode) {
+  const auto o = static_cast<u32>(pcl->dwGetOffset());
+  if (a.bOctets) {
+    pcl->Set(a.sOctets.data(), static_cast<unsigned long>(a.sOctets.size()));
+    return o;
+  }
+  stVJDINFOCONNEXION st;
+  st.hJeton = a.llJeton;
+  st.sNom = a.sAttribut("nom").c_str();
+  st.sDescription = a.sAttribut("description").c_str();
+  st.sUserName = a.sAttribut("utilisateur").c_str();
+  st.sPassword = a.sAttribut("motdepasse").c_str();
+  st.sDataBase = a.sAttribut("base").c_str();
+  st.sProvider = a.sAttribut("fournisseur").c_str();
+  st.sExtendedInfo = a.sAttribut("info").c_str();
+  st.nConnectionTimeout = static_cast<u32>(a.llAttribut("tcnx", -1));
+  st.nCommandTimeout = static_cast<u32>(a.llAttribut("tcmd", -1));
+  st.eType = static_cast<u32>(a.llAttribut("type", 1));
+  st.nNumDLL = static_cast<u32>(a.llAttribut("dll", -1));
+  EcrAna_EcritSelonVersion(pcl, st, wVersion, eMode);
+  return o;
+}
+
+u32 EcrAna_nEcritGroupe(CVJBuffer* pcl, const SRecordAsm& a, CVJBuffer::EModeTString eMode) {
+  const auto o = static_cast<u32>(pcl->dwGetOffset());
+  if (a.bOctets) {
+    pcl->Set(a.sOctets.data(), static_cast<unsigned long>(a.sOctets.size()));
+    return o;
+  }
+  stVJDGROUPE st;
+  st.hJeton = a.llJeton;
+  st.sNom = a.sNom.c_str();
+  st.tabFichiers = a.tabAttribut("tables");
+  st.tabFils = a.tabAttribut("fils");
+  st.tabAutres = a.tabAttribut("autres");
+  st.llValeur = a.llAttribut("valeur", 0x7FFFFFFF);
+  st.Write(pcl, eMode);
+  return o;
+}
+
+}  // namespace
+
+void CorrigeChecksum(std::string* ps) {
+  if (ps->size() < 8) return;
+  const u32 dw = vjd::dwChecksum(reinterpret_cast<const u8*>(ps->data()), ps->size());
+  std::memcpy(ps->data() + 4, &dw, 4);
+}
+
+bool bAssembleAnalyse(const std::string& sTexte, std::string* psDecode, SErreurAnalyse* pErr) {
+  SAnalyseAsm a;
+  if (!EcrAna_bLit(sTexte, &a, pErr)) return false;
+  const u16 wVersion = a.wVersion;
+  const CVJBuffer::EModeTString eMode = CVJBufferMutex::s_eMode(wVersion);
+  const int nTailleEntete = a.nTailleEntete >= 0 ? a.nTailleEntete : vjd::kTAILLE_ENTETE;
+  _stVJDOFFSET astEntete[vjd::kNB_ENTETE];
+  _stVJDOFFSET astExt[vjd::kNB_EXTENSION];
+  for (auto& st : astEntete) st = {-1, 0};
+  for (auto& st : astExt) st = {-1, 0};
+
+  CVJBuffer cl;
+  u8 abyDebut[8] = {};
+  cl.Set(abyDebut, 8);
+  const auto oEntete = static_cast<u32>(cl.dwGetOffset());
+  std::vector<u8> tabZero(static_cast<std::size_t>(nTailleEntete) + 4 + static_cast<std::size_t>(a.nTailleExtension), 0);
+  cl.Set(tabZero.data(), static_cast<unsigned long>(nTailleEntete));
+  u32 oExtension = 0;
+  if (wVersion >= vjd::kVERSION_EXTENSION) {
+    cl << static_cast<u16>(a.nMarqueur) << static_cast<u16>(a.nTailleExtension);
+    oExtension = static_cast<u32>(cl.dwGetOffset());
+    cl.Set(tabZero.data(), static_cast<unsigned long>(a.nTailleExtension));
+  }
+  // Analysis information.
+  astEntete[vjd::kENTETE_INFO] = {static_cast<i64>(cl.dwGetOffset()), 0};
+  a.stInfo.wNbFichier = static_cast<u16>(a.tabTables.size());
+  a.stInfo.wNbLiaison = static_cast<u16>(a.tabLiaisons.size());
+  CVJDANALYSE::CryptPassword(a.sMotDePasse.c_str(), a.stInfo.abyMotDePasse);
+  if (wVersion >= vjd::kVERSION_INFO_RECORD) {
+    a.stInfo.Write(&cl, eMode);
+  } else {
+    std::vector<u8> tabBloc(2370, 0);
+    auto Texte = [&](std::size_t o, std::size_t n, const CTString& s) {
+      const wchar_t* p = s.pszGet();
+      for (std::size_t i = 0; i + 1 < n && p[i] != 0; ++i) tabBloc[o + i] = static_cast<u8>(p[i]);
+    };
+    Texte(0, 261, a.stInfo.sNom);
+    Texte(261, 261, a.stInfo.sRepertoire);
+    Texte(778, 33, a.stInfo.sGUID);
+    std::memcpy(&tabBloc[811], &a.stInfo.dwNumGeneration, 4);
+    std::memcpy(&tabBloc[815], a.stInfo.abyMotDePasse, 256);
+    std::memcpy(&tabBloc[1071], &a.stInfo.wNbFichier, 2);
+    std::memcpy(&tabBloc[1073], &a.stInfo.wNbLiaison, 2);
+    const std::size_t n = wVersion <= 1548 ? 1075 : wVersion <= 1551 ? 2109 : wVersion == 1562 ? 2370 : 0;
+    cl.Set(tabBloc.data(), static_cast<unsigned long>(n));
+  }
+  // Records, then their index tables.
+  auto Gestionnaire = [&](const std::vector<SRecordAsm>& tab, _stVJDOFFSET* pst, bool bLiaisons) {
+    CVJDObjectManager clGest;
+    std::vector<u32> tabO;
+    for (const auto& st : tab)
+      tabO.push_back(bLiaisons ? EcrAna_nEcritLiaison(&cl, st, wVersion, eMode) : EcrAna_nEcritRecord(&cl, st, wVersion, eMode));
+    for (std::size_t i = 0; i < tab.size(); ++i) {
+      clGest.clNoms().Ajoute(tab[i].sNom.c_str(), tabO[i]);
+      clGest.clGUIDs().Ajoute(tab[i].sGUID.c_str(), tabO[i]);
+      clGest.clJetons().Ajoute(tab[i].llJeton, tabO[i]);
+      clGest.clIndices().Ajoute(static_cast<u32>(i), tabO[i]);
+    }
+    *pst = {static_cast<i64>(cl.dwGetOffset()), static_cast<u32>(tab.size())};
+    clGest.xWrite(&cl, eMode);
+    return tabO;
+  };
+  const std::vector<u32> tabOTables = Gestionnaire(a.tabTables, &astEntete[vjd::kENTETE_FICHIERS], false);
+  Gestionnaire(a.tabLiaisons, &astEntete[vjd::kENTETE_LIAISONS], true);
+  if (wVersion != vjd::kVERSION_MIN) {
+    CVJDHashTableStr clAbr;
+    for (std::size_t i = 0; i < a.tabTables.size(); ++i)
+      if (!a.tabTables[i].sAbr.empty()) clAbr.Ajoute(a.tabTables[i].sAbr.c_str(), tabOTables[i]);
+    astEntete[vjd::kENTETE_ABREVIATIONS] = {static_cast<i64>(cl.dwGetOffset()), clAbr.dwGetNumElement()};
+    clAbr.xWrite(&cl, eMode);
+  }
+  {
+    CVJDHashTableI8 clCnx;
+    for (const auto& st : a.tabConnexions) clCnx.Ajoute(st.llJeton, EcrAna_nEcritConnexion(&cl, st, wVersion, eMode));
+    astEntete[vjd::kENTETE_CONNEXIONS] = {static_cast<i64>(cl.dwGetOffset()), clCnx.dwGetNumElement()};
+    clCnx.xWrite(&cl);
+  }
+  if (wVersion >= vjd::kVERSION_EXTENSION) {
+    CVJDHashTableStr clGroupes;
+    for (const auto& st : a.tabGroupes) clGroupes.Ajoute(st.sNom.c_str(), EcrAna_nEcritGroupe(&cl, st, eMode));
+    astExt[vjd::kEXT_GROUPES] = {static_cast<i64>(cl.dwGetOffset()), clGroupes.dwGetNumElement()};
+    clGroupes.xWrite(&cl, eMode);
+  }
+  std::string s(reinterpret_cast<const char*>(cl.pGetBuffer()), cl.dwGetSize());
+  const u16 wTaille = static_cast<u16>(nTailleEntete);
+  std::memcpy(s.data(), &wTaille, 2);
+  std::memcpy(s.data() + 2, &wVersion, 2);
+  std::memcpy(s.data() + oEntete, astEntete, std::min<std::size_t>(sizeof(astEntete), static_cast<std::size_t>(nTailleEntete)));
+  if (wVersion >= vjd::kVERSION_EXTENSION)
+    std::memcpy(s.data() + oExtension, astExt,
+                std::min<std::size_t>(sizeof(astExt), static_cast<std::size_t>(a.nTailleExtension)));
+  CorrigeChecksum(&s);
+  *psDecode = s;
+  return true;
+}
+
+std::string CodeAnalyse(const std::string& sDecode) {
+  CVJBuffer cl(CVJBuffer::BUFFER_CRYPT_HOMEMADE, CVJBuffer::BUFFER_PACK_1, 0, 1, vjd::pszGetMotDePasseBuffer());
+  cl.DefineFirstCodedByte(vjd::kPREMIER_OCTET_CODE);
+  cl.Set(sDecode.data(), static_cast<unsigned long>(sDecode.size()));
+  cl.ForceCode();
+  return std::string(reinterpret_cast<const char*>(cl.pGetBuffer()), cl.dwGetSize());
+}
+
+void EcritFichierAnalyseCode(const std::string& sPartie1, const std::wstring& sChemin) {
+  CEltProjetFile cl(vjd::kTYPE_ELEMENT);
+  cl.SetNbPartie(2);
+  cl.xOpen(sChemin.c_str(), CVJFile::FORMAT_AUCUN, IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN,
+           IXStream::CREATE_CREE, IXStream::FLAG_AUCUN);
+  CVJBuffer clVide;
+  cl.xAddPartie(0, &clVide, 0);
+  CVJBuffer clPartie;
+  clPartie.Set(sPartie1.data(), static_cast<unsigned long>(sPartie1.size()));
+  cl.xAddPartie(1, &clPartie, 0);
+  cl.Close();
+}
+
+bool bEcritFichierAnalyse(const std::string& sTexte, const std::wstring& sChemin, SErreurAnalyse* pErr) {
+  std::string s;
+  if (!bAssembleAnalyse(sTexte, &s, pErr)) return false;
+  EcritFichierAnalyseCode(CodeAnalyse(s), sChemin);
+  return true;
+}
+
+}  // namespace vj::test
