@@ -154,9 +154,30 @@ class CTableQB : public CTableDisk {
   void __xVerifyVersion();
   // Completes an error of the file layer's open of a file of the table.
   void __ConcatErrorMessageOnFailedOpenFile(const wchar_t* pszNom, CXError* pclErreur, bool bFic) const;
-  // The whole file locked for (released by) the access's context.
-  void __xLockAllFile(CDataAccess* pclAccess);
+
+  // ---- Locks (the lock types of the files' lock tables).
+  // Locks record n for the access's context; gives the type held before
+  // (1 when none). Type 1 only asks.
+  int xeHBloqueNumEnr(CDataAccess* pclAccess, i64 n, int eType);
+  void xHDebloqueNumEnr(CDataAccess* pclAccess, i64 n);
+  // Locks the data file and, with keys, the index file; gives the data
+  // file's prior file lock type. A failure puts both back as they were.
+  int xeHBloqueFichier(CDataAccess* pclAccess, int eType);
+  void xHDebloqueFichier(CDataAccess* pclAccess);
+  void xHInterditModif(CDataAccess* pclAccess, bool b) override;
+  void xHFinInterditModif(CDataAccess* pclAccess) override;
+  void __xDeleteAllLocks();
+  // The mono-user lock of every open file, taken or given back for ctx.
+  void __xLockAllFile(unsigned int nCtx);
   void __xUnlockAllFile(unsigned int nCtx);
+  // Raises the data file's lock to the type wanted when it holds less;
+  // true when it did. *peAvant: the type held before.
+  bool __xbIncreaseLock(CDataAccess* pclAccess, int eType, int* peAvant);
+  void __xUnincreaseLock(CDataAccess* pclAccess, int eAvant, bool bAugmente);
+  void __xChangeLockRecNum(CDataAccess* pclAccess, i64 n, int eTenu, int eVoulu);
+  // The index file's write bracket of one operation.
+  void __xPrepareFileNdx(CDataAccess* pclAccess, int eOperation, u32 nOptions);
+  void __xEndFileNdx(CDataAccess* pclAccess, int eOperation);
   std::wstring sGetFicName() const;
 
   // ---- Cipher key (every derivation works on its own copy of the text).

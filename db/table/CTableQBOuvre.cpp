@@ -259,13 +259,6 @@ void CTableQB::__xVerifyVersion() {
   Verifie(m_pclMmo.get(), 72103, kOUVRE_PT_VERSION_MMO, L".mmo");
 }
 
-void CTableQB::__xLockAllFile(CDataAccess* pclAccess) {
-  const unsigned int nCtx = pclAccess != nullptr ? pclAccess->nGetContextID() : 0;
-  m_pclFic->pclGetLocks()->xeLockFile(pclAccess, nCtx, 6);
-}
-
-void CTableQB::__xUnlockAllFile(unsigned int nCtx) { m_pclFic->pclGetLocks()->xUnlockFile(nCtx, 6, 0); }
-
 void CTableQB::xHOuvre(CDataAccess* pclAccess, IXStream::eACCESS eAccess, const wchar_t* pszPassword,
                        u32 nOptions) {
   std::string sAnsi;
@@ -305,7 +298,7 @@ void CTableQB::xHOuvre(CDataAccess* pclAccess, IXStream::eACCESS eAccess, const 
       throw;
     }
   }
-  if (eGetMode() == CQBFile::HMODE_MONO) __xLockAllFile(pclAccess);
+  if (eGetMode() == CQBFile::HMODE_MONO) __xLockAllFile(pclAccess != nullptr ? pclAccess->nGetContextID() : 0);
 }
 
 void CTableQB::__xCreate(CDataAccess* pclAccess, IXStream::eACCESS eAccess, u8 (*pabyCle)[kTAILLE_CLE],
@@ -326,7 +319,7 @@ void CTableQB::__xCreate(CDataAccess* pclAccess, IXStream::eACCESS eAccess, u8 (
     __CloseFiles();
     throw;
   }
-  if (eGetMode() == CQBFile::HMODE_MONO) __xLockAllFile(pclAccess);
+  if (eGetMode() == CQBFile::HMODE_MONO) __xLockAllFile(pclAccess != nullptr ? pclAccess->nGetContextID() : 0);
 }
 
 void CTableQB::xHCreation(CDataAccess* pclAccess, const CCreateParameters& stParametres,
@@ -400,7 +393,7 @@ int CTableQB::xeSetMode(unsigned int nCtx, int eMode, int eLockMethod) {
       if (eAvant == CQBFile::HMODE_MONO)
         __xUnlockAllFile(nCtx);
       else
-        m_pclFic->pclGetLocks()->xeLockFile(nullptr, nCtx, 6);
+        __xLockAllFile(nCtx);
     }
     __SetMode(eMode, eLockMethod);
   } catch (...) {
