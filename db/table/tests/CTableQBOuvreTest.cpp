@@ -251,4 +251,29 @@ TEST_F(OuvertureTableLocale, AWrongPasswordIsTriedOnceMore) {
   }
 }
 
+TEST_F(OuvertureTableLocale, AnIndexFileOfAnotherDataFileIsRefused) {
+  CTableDesc* pclDesc = pclDescOuverture(true);
+  CContext clContexte(1);
+  CDataAccess clAcces(L"CLIENT", nullptr, &clContexte);
+  for (const wchar_t* psz : {L"un", L"autre"}) {
+    CTableQB cl(W(psz).c_str(), 1031, 1);
+    cl.xInit(nullptr, pclDesc, nullptr, nullptr, nullptr);
+    pclDesc->m_sGUIDTable = psz;  // each data file its own table GUID
+    cl.xHCreation(&clAcces, CCreateParameters{}, nullptr);
+  }
+  ASSERT_EQ(std::rename(A("autre.ndx").c_str(), A("un.ndx").c_str()), 0);
+  CTableQB cl(W(L"un").c_str(), 1031, 1);
+  cl.xInit(nullptr, pclDesc, nullptr, nullptr, nullptr);
+  try {
+    cl.xHOuvre(&clAcces, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, 0);
+    ADD_FAILURE();
+  } catch (const CXError& e) {
+    EXPECT_EQ(e.nGetUserErrorCode(), 72105u);
+    EXPECT_NE(std::wstring(e.pszGetUserMessage()).find(W(L"un.ndx")), std::wstring::npos);
+  }
+  EXPECT_FALSE(cl.bIsOpen(&clAcces));
+  EXPECT_FALSE(cl.pclGetNdx()->bIsOpen());
+  pclDesc->dwRelease();
+}
+
 }  // namespace vj::test
