@@ -9,6 +9,9 @@
 #include "db/files/CLocks.h"
 #include "db/files/tests/FichiersQBTest.h"
 #include "db/table/CTableQB.h"
+#include "db/manager/CQBManager.h"
+#include "db/module/ModuleBase7.h"
+#include "tests/support/ProcessusTest.h"
 #include "tests/support/TableFichierTest.h"
 #include "util/files/CXException_EOF.h"
 
@@ -149,6 +152,44 @@ TEST_F(VerrousTableLocale, TheMonoUserModeLocksEveryFileForOneContext) {
   EXPECT_EQ(cl.xeSetMode(1, 1031, 1), 1030);
   EXPECT_FALSE(cl.pclGetFic()->pclGetLocks()->bMonoUser());
   EXPECT_EQ(cl.xeHBloqueFichier(&m_clAcces2, CLocks::LT_RW), 0);
+}
+
+TEST_F(VerrousTableLocale, AnotherProcessSeesTheLocks) {
+  CQBManager clManager;
+  struct STInstalle {
+    explicit STInstalle(CQBManager* pcl) { gpclQBManager = pcl; }
+    ~STInstalle() { gpclQBManager = nullptr; }
+  } stInstalle(&clManager);
+  clManager.SetHNbEssais(0);  // one try
+  for (const int eMode : {1031, 1030}) {
+    CProcessusEnfant clEnfant([&] {
+      CContext clContexte(5);
+      CDataAccess clAcces(L"CLIENT", nullptr, &clContexte);
+      CTableQB cl(W(L"client").c_str(), eMode, 1);
+      cl.xInit(nullptr, m_pclDesc, nullptr, nullptr, nullptr);
+      cl.xHOuvre(&clAcces, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, 0);
+      if (eMode == 1031) (void)cl.xeHBloqueNumEnr(&clAcces, 2, CLocks::LT_W);
+      CProcessusEnfant::Rapporte(1);
+      ::sleep(30);
+      return 0;
+    });
+    ASSERT_TRUE(clEnfant.bAttendRapports(1, 10000)) << eMode;
+    CTableQB& cl = *m_pclTable;
+    // The record the other process holds, or every record of a file it
+    // keeps to itself, is refused; with several users the others are free.
+    EXPECT_TRUE(bErreurVerrou(nErreurDe([&] { cl.xeHBloqueNumEnr(&m_clAcces1, 2, CLocks::LT_W); }))) << eMode;
+    if (eMode == 1031) {
+      EXPECT_EQ(cl.xeHBloqueNumEnr(&m_clAcces1, 3, CLocks::LT_W), CLocks::LT_NONE);
+      cl.xHDebloqueNumEnr(&m_clAcces1, 3);
+    } else {
+      EXPECT_TRUE(bErreurVerrou(nErreurDe([&] { cl.xeHBloqueNumEnr(&m_clAcces1, 3, CLocks::LT_W); })));
+      EXPECT_TRUE(bErreurVerrou(nErreurDe([&] { cl.xeHBloqueFichier(&m_clAcces1, CLocks::LT_W); })));
+      EXPECT_EQ(eFichier(1), 0);
+    }
+    clEnfant.Tue();
+    EXPECT_EQ(cl.xeHBloqueNumEnr(&m_clAcces1, 2, CLocks::LT_W), CLocks::LT_NONE) << eMode;
+    cl.xHDebloqueNumEnr(&m_clAcces1, 2);
+  }
 }
 
 }  // namespace vj::test
