@@ -36,6 +36,11 @@ constexpr unsigned int kOUVRE_SYS_INTERDIT = 13;
 constexpr unsigned int kOUVRE_MSG_ANCIENNE_GENERATION = 1023;
 constexpr unsigned int kOUVRE_MSG_FICHIER_ABSENT = 3675;
 constexpr unsigned int kOUVRE_DETAIL_ANCIENNE_GENERATION = 70411;
+// Companion files missing, or an index file that is not one.
+constexpr unsigned int kOUVRE_ERR_NDX_ABSENT = 71504;
+constexpr unsigned int kOUVRE_ERR_NDX_ENDOMMAGE = 71502;
+constexpr unsigned int kOUVRE_ERR_MMO_ABSENT = 71406;
+constexpr unsigned int kOUVRE_ERR_FTX_ABSENT = 71509;
 
 // The wrong-password error, naming the access.
 [[noreturn]] void CTableQBOuvreMauvaisMotDePasse(CDataAccess* pclAccess, unsigned int nPoint) {
@@ -173,7 +178,7 @@ namespace {
 void CTableQBOuvreCompagnon(CQBFile* pclFichier, const CFileFic* pclFic, const CTableDesc* pclDesc,
                             const std::wstring& sNom, int eCrypt, int ePack, CDataAccess* pclAccess,
                             IXStream::eACCESS eAccess, IXStream::eSHARE eShare, IXStream::eCREATE eCreate,
-                            const u8* pbyCle, u64 nOptions) {
+                            const u8* pbyCle, u64 nOptions, unsigned int nAbsent) {
   pclFichier->SetCryptKey(pbyCle);
   if (eCreate == IXStream::CREATE_CREE) pclFichier->SetGenerationVersion(pclFic->dwGetGenerationVersion());
   const unsigned int nCtx = pclAccess != nullptr ? pclAccess->nGetContextID() : 0;
@@ -189,6 +194,15 @@ void CTableQBOuvreCompagnon(CQBFile* pclFichier, const CFileFic* pclFic, const C
     pclFichier->xOpen(sNom.c_str(), pszAnalyse, pszTable, pclDesc->bGetHugeFile(), eCrypt, ePack,
                       CVJFile::FORMAT_AUCUN, eAccess, eShare, eCreate, IXStream::FLAG_AUCUN, nullptr, nOptions);
   } catch (CXError& cl) {
+    // The file layer's error becomes this module's: a missing file, or an
+    // index file whose header is not one.
+    if (cl.nGetUserErrorCode() == 0) {
+      if (cl.dwGetSystemErrorCode() == kOUVRE_SYS_ABSENT)
+        cl.ChangeUserError(&gstMyModuleInfo7, nAbsent, sNom.c_str());
+      else if (nAbsent == kOUVRE_ERR_NDX_ABSENT && cl.nNumErrorId() == 1 &&
+               cl.nGetErrorId(0) == CVJFile::kMSG_SIGNATURE)
+        cl.ChangeUserError(&gstMyModuleInfo7, kOUVRE_ERR_NDX_ENDOMMAGE, sNom.c_str());
+    }
     if (pclAccess != nullptr) cl.AddInfo(CXError::EIT_LOGICALTABLENAME, pclAccess->pszGetName());
     throw;
   }
@@ -205,7 +219,7 @@ void CTableQB::__xOpenNdx(CDataAccess* pclAccess, IXStream::eACCESS eAccess, IXS
   try {
     CTableQBOuvreCompagnon(m_pclNdx.get(), m_pclFic.get(), pclGetTableDesc(), sNom,
                            pclGetTableDesc()->m_nCryptIndex, 0, pclAccess, eAccess, eShare, eCreate, pbyCle,
-                           nOptions);
+                           nOptions, kOUVRE_ERR_NDX_ABSENT);
   } catch (CXError& cl) {
     __ConcatErrorMessageOnFailedOpenFile(sNom.c_str(), &cl, false);
     throw;
@@ -220,7 +234,8 @@ void CTableQB::__xOpenMmo(CDataAccess* pclAccess, IXStream::eACCESS eAccess, IXS
   sNom += L".mmo";
   try {
     CTableQBOuvreCompagnon(m_pclMmo.get(), m_pclFic.get(), pclGetTableDesc(), sNom, pclGetTableDesc()->m_nCryptMemo,
-                           pclGetTableDesc()->eGetMmoPackMethod(), pclAccess, eAccess, eShare, eCreate, pbyCle, 0);
+                           pclGetTableDesc()->eGetMmoPackMethod(), pclAccess, eAccess, eShare, eCreate, pbyCle, 0,
+                           kOUVRE_ERR_MMO_ABSENT);
   } catch (CXError& cl) {
     __ConcatErrorMessageOnFailedOpenFile(sNom.c_str(), &cl, false);
     throw;
@@ -234,7 +249,7 @@ void CTableQB::__xOpenFTX(CDataAccess* pclAccess, IXStream::eACCESS eAccess, IXS
   sNom += L".ftx";
   try {
     CTableQBOuvreCompagnon(m_pclFTX.get(), m_pclFic.get(), pclGetTableDesc(), sNom, pclGetTableDesc()->m_nCryptIndex,
-                           0, pclAccess, eAccess, eShare, eCreate, pbyCle, 0);
+                           0, pclAccess, eAccess, eShare, eCreate, pbyCle, 0, kOUVRE_ERR_FTX_ABSENT);
   } catch (CXError& cl) {
     __ConcatErrorMessageOnFailedOpenFile(sNom.c_str(), &cl, false);
     throw;

@@ -276,4 +276,33 @@ TEST_F(OuvertureTableLocale, AnIndexFileOfAnotherDataFileIsRefused) {
   pclDesc->dwRelease();
 }
 
+TEST_F(OuvertureTableLocale, AMissingIndexFileIsNamed) {
+  CTableDesc* pclDesc = pclDescOuverture(true);
+  CContext clContexte(1);
+  CDataAccess clAcces(L"CLIENT", nullptr, &clContexte);
+  {
+    CTableQB cl(W(L"client").c_str(), 1031, 1);
+    cl.xInit(nullptr, pclDesc, nullptr, nullptr, nullptr);
+    cl.xHCreation(&clAcces, CCreateParameters{}, nullptr);
+  }
+  const struct {
+    const char* pszContenu;  // none: no index file
+    unsigned int nErreur;
+  } cas[] = {{nullptr, 71504}, {"pas un index", 71502}};
+  for (const auto& c : cas) {
+    std::remove(A("client.ndx").c_str());
+    if (c.pszContenu != nullptr) {
+      FILE* f = std::fopen(A("client.ndx").c_str(), "wb");
+      ASSERT_NE(f, nullptr);
+      for (int n = 0; n < 20; ++n) std::fputs(c.pszContenu, f);
+      std::fclose(f);
+    }
+    CTableQB cl(W(L"client").c_str(), 1031, 1);
+    cl.xInit(nullptr, pclDesc, nullptr, nullptr, nullptr);
+    EXPECT_EQ(nErreurDe([&] { cl.xHOuvre(&clAcces, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, 0); }), c.nErreur);
+    EXPECT_FALSE(cl.bIsOpen(&clAcces));
+  }
+  pclDesc->dwRelease();
+}
+
 }  // namespace vj::test
