@@ -137,6 +137,9 @@ class CTableQB : public CTableDisk {
   void xHFerme(CDataAccess* pclAccess, int nCacheMode);
   // The password reaches the table through the open.
   void xHPasse(CDataAccess* /*pclAccess*/, const wchar_t* /*pszPassword*/) {}
+  // Opens the memo file of an open table that had none open: read-write,
+  // else with the access asked when that is read only.
+  void xActivateMemo(CDataAccess* pclAccess, IXStream::eACCESS eAccesOuverture);
   // Changes the open mode (1030 one user, 1031 several) and lock method;
   // gives the previous mode.
   int xeSetMode(unsigned int nCtx, int eMode, int eLockMethod) override;

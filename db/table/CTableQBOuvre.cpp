@@ -394,6 +394,27 @@ void CTableQB::xReopen(CDataAccess* pclAccess, bool bFlush, IXStream::eACCESS eA
   __SetAccess(eAccess);
 }
 
+void CTableQB::xActivateMemo(CDataAccess* pclAccess, IXStream::eACCESS eAccesOuverture) {
+  CSectionTable cs(this);
+  if (!m_pclFic->bIsOpen() || !pclGetTableDesc()->bHasMemoInFile()) return;
+  if (m_pclMmo == nullptr) {
+    m_pclMmo = std::make_unique<CFileMmo>();
+    m_pclMmo->SetStream(m_piElementMmo);
+    m_pclMmo->SetMode(eGetMode());
+    m_pclMmo->pclGetLocks()->SetLockMethod(eGetLockMethod());
+  }
+  if (m_pclMmo->bIsOpen()) return;
+  const u8* pbyCle = m_pclFic->pbyGetCryptKey();
+  try {
+    __xOpenMmo(pclAccess, IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE_OU_CREE,
+               pbyCle);
+  } catch (const CXError&) {
+    if (eAccesOuverture == IXStream::ACCESS_LECTURE_ECRITURE || eAccesOuverture == IXStream::ACCESS_AUCUN) throw;
+    __xOpenMmo(pclAccess, eAccesOuverture, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE_OU_CREE, pbyCle);
+  }
+  __xVerifyVersion();
+}
+
 void CTableQB::xHFerme(CDataAccess* pclAccess, int nCacheMode) {
   CContext* pclContexte = pclAccess != nullptr ? pclAccess->vpclGetContext() : nullptr;
   bRelease(pclContexte != nullptr ? pclContexte->pclGetTableManager() : nullptr, pclAccess, nullptr, nCacheMode);

@@ -305,4 +305,27 @@ TEST_F(OuvertureTableLocale, AMissingIndexFileIsNamed) {
   pclDesc->dwRelease();
 }
 
+TEST_F(OuvertureTableLocale, TheMemoFileIsOpenedOnDemand) {
+  CTableDesc* pclDesc = pclDescOuverture(false);
+  pclDesc->pclAddItem(new CItem(L"M", CItem::TYPE_MEMO_TEXTE, 8));
+  pclDesc->ReComputeRecordSize();
+  pclDesc->__UpdateTabMemo();
+  CContext clContexte(1);
+  CDataAccess clAcces(L"CLIENT", nullptr, &clContexte);
+  CTableQB cl(W(L"memo").c_str(), 1031, 1);
+  cl.xInit(nullptr, pclDesc, nullptr, nullptr, nullptr);
+  // Nothing while the table is closed.
+  cl.xActivateMemo(&clAcces, IXStream::ACCESS_LECTURE_ECRITURE);
+  EXPECT_FALSE(cl.pclGetMmo()->bIsOpen());
+  cl.xHCreation(&clAcces, CCreateParameters{}, nullptr);
+  EXPECT_TRUE(bExiste("memo.mmo"));
+  cl.pclGetMmo()->Close();
+  std::remove(A("memo.mmo").c_str());
+  cl.xActivateMemo(&clAcces, IXStream::ACCESS_LECTURE_ECRITURE);
+  EXPECT_TRUE(cl.pclGetMmo()->bIsOpen());
+  EXPECT_TRUE(bExiste("memo.mmo"));
+  EXPECT_STREQ(cl.pclGetMmo()->pszGetTableGUID(), cl.pclGetFic()->pszGetTableGUID());
+  pclDesc->dwRelease();
+}
+
 }  // namespace vj::test
