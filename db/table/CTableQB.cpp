@@ -163,16 +163,6 @@ bool CTableQB::bIsOpen(CDataAccess* /*pclAccess*/) {
   return m_pclFic != nullptr && m_pclFic->bIsOpen();
 }
 
-void CTableQB::xDeleteAllLocks(CDataAccess* pclAccess, int nMode) {
-  CSectionTable cs(this);
-  if (m_pclFic != nullptr) m_pclFic->pclGetLocks()->xDeleteAllLocksSetByDataAccess(pclAccess, nMode);
-}
-
-void CTableQB::xDeleteAllLocks(unsigned int nContextID) {
-  CSectionTable cs(this);
-  if (m_pclFic != nullptr) m_pclFic->pclGetLocks()->xDeleteAllLocksSetByContext(nContextID);
-}
-
 CRecordQB* CTableQB::vxpclNewDefaultRecord(u32 /*nOptions*/) {
   CSectionTable cs(this);
   return m_pclFic != nullptr ? m_pclFic->xpclCreateDefaultRecord() : nullptr;

@@ -23,6 +23,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "db/files/CBTree.h"
@@ -30,6 +31,7 @@
 #include "db/files/CFileFic.h"
 #include "db/files/CFileMmo.h"
 #include "db/files/CFileNdx.h"
+#include "db/table/CCreateParameters.h"
 #include "db/table/CTableDisk.h"
 
 namespace vj {
@@ -115,6 +117,71 @@ class CTableQB : public CTableDisk {
   void __FreeBTree() { m_tabBTree.clear(); }
   void __CloseFiles();
   void __CloseAndFreeFiles();
+
+  // ---- Opening, creation and closing (the table's critical section held).
+  // Option of an open: the key is derived from the password and checked.
+  static constexpr u32 kOPT_VERIF_MOT_DE_PASSE = 0x10000000u;
+  // Opens the files for an access: the first open opens them, a read-write
+  // open after read-only ones reopens them, the others check the key. A
+  // wrong password is tried once more in lower case.
+  void xHOuvre(CDataAccess* pclAccess, IXStream::eACCESS eAccess, const wchar_t* pszPassword, u32 nOptions);
+  // Creates the files: the index file first, then the data file, the memo
+  // and full-text files, then reopens them shared with the access asked for.
+  void xHCreation(CDataAccess* pclAccess, const CCreateParameters& stParametres, const wchar_t* pszReplication);
+  // Opens the files when the data file exists, else creates them.
+  void xHCreationSiInexistant(CDataAccess* pclAccess, const CCreateParameters& stParametres);
+  // Reopens the open files with another access or share.
+  void xReopen(CDataAccess* pclAccess, bool bFlush, IXStream::eACCESS eAccess, IXStream::eSHARE eShare);
+  // Closes the table for the access's context; the files stay open while
+  // other references remain.
+  void xHFerme(CDataAccess* pclAccess, int nCacheMode);
+  // The password reaches the table through the open.
+  void xHPasse(CDataAccess* /*pclAccess*/, const wchar_t* /*pszPassword*/) {}
+  // Opens the memo file of an open table that had none open: read-write,
+  // else with the access asked when that is read only.
+  void xActivateMemo(CDataAccess* pclAccess, IXStream::eACCESS eAccesOuverture);
+  // Changes the open mode (1030 one user, 1031 several) and lock method;
+  // gives the previous mode.
+  int xeSetMode(unsigned int nCtx, int eMode, int eLockMethod) override;
+
+  void __xOpenFic(CDataAccess* pclAccess, IXStream::eACCESS eAccess, IXStream::eSHARE eShare,
+                  IXStream::eCREATE eCreate, u8 (*pabyCle)[kTAILLE_CLE], bool bVerif, u64 nOptions);
+  void __xOpenNdx(CDataAccess* pclAccess, IXStream::eACCESS eAccess, IXStream::eSHARE eShare,
+                  IXStream::eCREATE eCreate, const u8* pbyCle, u64 nOptions);
+  void __xOpenMmo(CDataAccess* pclAccess, IXStream::eACCESS eAccess, IXStream::eSHARE eShare,
+                  IXStream::eCREATE eCreate, const u8* pbyCle);
+  void __xOpenFTX(CDataAccess* pclAccess, IXStream::eACCESS eAccess, IXStream::eSHARE eShare,
+                  IXStream::eCREATE eCreate, const u8* pbyCle);
+  void __xCreate(CDataAccess* pclAccess, IXStream::eACCESS eAccess, u8 (*pabyCle)[kTAILLE_CLE], u64 nOptions);
+  void __xInitBTrees(CDataAccess* pclAccess, bool bCreate);
+  void __xVerifyVersion();
+  // Completes an error of the file layer's open of a file of the table.
+  void __ConcatErrorMessageOnFailedOpenFile(const wchar_t* pszNom, CXError* pclErreur, bool bFic) const;
+
+  // ---- Locks (the lock types of the files' lock tables).
+  // Locks record n for the access's context; gives the type held before
+  // (1 when none). Type 1 only asks.
+  int xeHBloqueNumEnr(CDataAccess* pclAccess, i64 n, int eType);
+  void xHDebloqueNumEnr(CDataAccess* pclAccess, i64 n);
+  // Locks the data file and, with keys, the index file; gives the data
+  // file's prior file lock type. A failure puts both back as they were.
+  int xeHBloqueFichier(CDataAccess* pclAccess, int eType);
+  void xHDebloqueFichier(CDataAccess* pclAccess);
+  void xHInterditModif(CDataAccess* pclAccess, bool b) override;
+  void xHFinInterditModif(CDataAccess* pclAccess) override;
+  void __xDeleteAllLocks();
+  // The mono-user lock of every open file, taken or given back for ctx.
+  void __xLockAllFile(unsigned int nCtx);
+  void __xUnlockAllFile(unsigned int nCtx);
+  // Raises the data file's lock to the type wanted when it holds less;
+  // true when it did. *peAvant: the type held before.
+  bool __xbIncreaseLock(CDataAccess* pclAccess, int eType, int* peAvant);
+  void __xUnincreaseLock(CDataAccess* pclAccess, int eAvant, bool bAugmente);
+  void __xChangeLockRecNum(CDataAccess* pclAccess, i64 n, int eTenu, int eVoulu);
+  // The index file's write bracket of one operation.
+  void __xPrepareFileNdx(CDataAccess* pclAccess, int eOperation, u32 nOptions);
+  void __xEndFileNdx(CDataAccess* pclAccess, int eOperation);
+  std::wstring sGetFicName() const;
 
   // ---- Cipher key (every derivation works on its own copy of the text).
   static void CalculateCryptKey(CContext* pclContexte, const wchar_t* pszTable, u8 (*pabyCle)[kTAILLE_CLE],

@@ -1,0 +1,442 @@
+// Opening, creation, reopening and closing of a local table's files.
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "db/access/CDataAccess.h"
+#include "db/context/CContext.h"
+#include "db/files/CQBConvertKey.h"
+#include "db/items/CItem.h"
+#include "db/module/CXErrorModule7.h"
+#include "db/module/ErreursQB.h"
+#include "db/table/CTableQB.h"
+#include "include/ICollecteurTopo.h"
+#include "util/errors/ModuleInfo.h"
+#include "util/files/CVJFile.h"
+#include "util/files/CDiskFileNoms.h"
+#include "util/strings/StringConvert.h"
+
+namespace vj {
+
+namespace {
+
+// Places of the errors raised here.
+constexpr unsigned int kOUVRE_PT_CLE_OUVERTURE = 15;
+constexpr unsigned int kOUVRE_PT_CLE_OUVERT = 16;
+constexpr unsigned int kOUVRE_PT_CLE_PARTAGE = 26;
+constexpr unsigned int kOUVRE_PT_REINDEXATION = 21;
+constexpr unsigned int kOUVRE_PT_VERSION_NDX = 4;
+constexpr unsigned int kOUVRE_PT_VERSION_MMO = 5;
+constexpr unsigned int kOUVRE_PT_VERSION_FTX = 50;
+// The system errors an open meets.
+constexpr unsigned int kOUVRE_SYS_ABSENT = 2;
+constexpr unsigned int kOUVRE_SYS_INTERDIT = 13;
+// Messages and details added to an open's error.
+constexpr unsigned int kOUVRE_MSG_ANCIENNE_GENERATION = 1023;
+constexpr unsigned int kOUVRE_MSG_FICHIER_ABSENT = 3675;
+constexpr unsigned int kOUVRE_DETAIL_ANCIENNE_GENERATION = 70411;
+// Companion files missing, or an index file that is not one.
+constexpr unsigned int kOUVRE_ERR_NDX_ABSENT = 71504;
+constexpr unsigned int kOUVRE_ERR_NDX_ENDOMMAGE = 71502;
+constexpr unsigned int kOUVRE_ERR_MMO_ABSENT = 71406;
+constexpr unsigned int kOUVRE_ERR_FTX_ABSENT = 71509;
+
+// The wrong-password error, naming the access.
+[[noreturn]] void CTableQBOuvreMauvaisMotDePasse(CDataAccess* pclAccess, unsigned int nPoint) {
+  _CXErrorModule7 cl;
+  cl.SetUserError(&gstMyModuleInfo7, 70407, pclAccess != nullptr ? pclAccess->pszGetName() : L"");
+  QBAddReferenceIE(&cl, CTableQB::kSOURCE, nPoint);
+  throw cl;
+}
+
+// The first five bytes of a file mark a file of the old generation.
+bool bCTableQBOuvreAncienneGeneration(const wchar_t* pszNom) {
+  std::string s;
+  for (const wchar_t* p = pszNom; *p != 0; ++p) s += static_cast<char>(*p < 0x80 ? *p : '?');
+  FILE* f = std::fopen(s.c_str(), "rb");
+  if (f == nullptr) return false;
+  unsigned char aby[5] = {};
+  const size_t n = std::fread(aby, 1, sizeof(aby), f);
+  std::fclose(f);
+  return n == sizeof(aby) && (aby[0] == '*' || aby[0] == 'R') && (aby[1] == '0' || aby[1] == '1') && aby[4] == '!';
+}
+
+// The password as the key derivation takes it: 8-bit when it fits the
+// code page, else wide; none gives the empty 8-bit form.
+CTableQB::STManipAUB stCTableQBOuvreVue(const wchar_t* pszPassword, std::string* psAnsi) {
+  CTableQB::STManipAUB st;
+  st.pText = "";
+  st.nKind = CTableQB::kMANIP_ANSI;
+  if (pszPassword == nullptr) return st;
+  if (bAnsiCompatible(pszPassword, 1252)) {
+    for (const wchar_t* p = pszPassword; *p != 0; ++p) *psAnsi += STR_WCharToAChar(*p, 1252, 0);
+    st.pText = psAnsi->c_str();
+  } else {
+    st.pText = pszPassword;
+    st.nKind = CTableQB::kMANIP_WIDE;
+  }
+  return st;
+}
+
+}  // namespace
+
+std::wstring CTableQB::sGetFicName() const {
+  std::wstring s = pszGetName();
+  s += pclGetTableDesc()->pszGetExtension();
+  return s;
+}
+
+void CTableQB::__ConcatErrorMessageOnFailedOpenFile(const wchar_t* pszNom, CXError* pclErreur, bool bFic) const {
+  if (m_eLocation == kLOCATION_BIBLIOTHEQUE && pclErreur->dwGetSystemErrorCode() == kOUVRE_SYS_INTERDIT)
+    pclErreur->AddInfo(CXError::EIT_XINFO, reinterpret_cast<const void*>(1));
+  if (pclErreur->dwGetSystemErrorCode() == kOUVRE_SYS_ABSENT)
+    pclErreur->AddUserMessage(&gstMyModuleInfo7, kOUVRE_MSG_FICHIER_ABSENT);
+  if (bFic && pclErreur->nNumErrorId() > 0 && pclErreur->nGetErrorId(0) == CVJFile::kMSG_SIGNATURE &&
+      bCTableQBOuvreAncienneGeneration(pszNom)) {
+    pclErreur->AddUserMessage(&gstMyModuleInfo7, kOUVRE_MSG_ANCIENNE_GENERATION, pszNom);
+    pclErreur->SetDetailId(kOUVRE_DETAIL_ANCIENNE_GENERATION);
+  }
+}
+
+void CTableQB::__xOpenFic(CDataAccess* pclAccess, IXStream::eACCESS eAccess, IXStream::eSHARE eShare,
+                          IXStream::eCREATE eCreate, u8 (*pabyCle)[kTAILLE_CLE], bool bVerif, u64 nOptions) {
+  CTableDesc* pclDesc = pclGetTableDesc();
+  const unsigned int nCtx = pclAccess != nullptr ? pclAccess->nGetContextID() : 0;
+  if (eCreate == IXStream::CREATE_CREE) {
+    std::random_device clHasard;
+    for (u8& by : pclDesc->m_abyIdentifiant) by = static_cast<u8>(clHasard());
+    if (__bIndexFile()) m_pclFic->SetNdxCompatibleVersion();
+    if (pclDesc->bHasMemoInFile()) m_pclFic->SetMmoCompatibleVersion();
+    m_pclFic->SetCryptKey(*pabyCle);
+  }
+  if (m_pclFic->bIsOpen()) {
+    if (bVerif && m_pclFic->bPasswordProtected() && !m_pclFic->bGoodCryptKey(*pabyCle))
+      CTableQBOuvreMauvaisMotDePasse(pclAccess, kOUVRE_PT_CLE_OUVERT);
+    m_pclFic->xReopenSharedFile(nCtx, eAccess, eShare, eCreate);
+  } else {
+    m_pclFic->SetTableDesc(pclDesc);
+    const std::wstring sNom = sGetFicName();
+    try {
+      m_pclFic->xOpen(sNom.c_str(), pclDesc->pszGetAnalysisGUID(), pclDesc->pszGetTableGUID(),
+                      pclDesc->bGetHugeFile(), pclDesc->m_nCryptDonnees, 0, CVJFile::FORMAT_AUCUN, eAccess, eShare,
+                      eCreate, IXStream::FLAG_AUCUN, nullptr, nOptions);
+    } catch (CXError& cl) {
+      __ConcatErrorMessageOnFailedOpenFile(sNom.c_str(), &cl, true);
+      throw;
+    }
+    if (CInformationDLL::ms_piCollecteurTopo != nullptr)
+      CInformationDLL::ms_piCollecteurTopo->vAjouteRessource(nullptr, 2, sNom.c_str());
+  }
+  if (!bVerif) {
+    std::memcpy(*pabyCle, m_pclFic->pbyGetCryptKey(), kTAILLE_CLE);
+  } else if (m_pclFic->bPasswordProtected()) {
+    if (!m_pclFic->bGoodCryptKey(*pabyCle)) {
+      __CloseFiles();
+      CTableQBOuvreMauvaisMotDePasse(pclAccess, kOUVRE_PT_CLE_OUVERTURE);
+    }
+    m_pclFic->SetCryptKey(*pabyCle);
+  } else {
+    static constexpr u8 kZERO[kTAILLE_CLE] = {};
+    m_pclFic->SetCryptKey(m_pclFic->bGoodCryptKey(*pabyCle) ? *pabyCle : kZERO);
+  }
+  if (m_pclFic->xnGetReindexationInProgress() != 0 && m_pclFic->bZoneLockedByReindexation(nCtx)) {
+    _CXErrorModule7 cl;
+    cl.SetUserError(&gstMyModuleInfo7, 71506, sGetFicName().c_str(),
+                    pclAccess != nullptr ? pclAccess->pszGetName() : L"");
+    QBAddReferenceIE(&cl, kSOURCE, kOUVRE_PT_REINDEXATION);
+    throw cl;
+  }
+}
+
+void CTableQB::__xInitBTrees(CDataAccess* pclAccess, bool bCreate) {
+  m_tabBTree.clear();
+  unsigned int nCle = 0;
+  for (CItem* pcl : pclGetTableDesc()->tabGetItems()) {
+    if (!pcl->m_bCle) continue;
+    auto pclArbre = std::make_unique<CBTree>(pcl);
+    const u32 nTaille = pcl->m_nTailleCle != 0
+                            ? pcl->m_nTailleCle
+                            : static_cast<u32>(CQBConvertKey::nCalculateKeySize(pcl->m_nType, pcl->m_nTaille));
+    const bool bDesc = (pcl->m_wCle & CItem::kCLE_DESCENDANT) != 0;
+    if (bCreate)
+      m_pclNdx->SetBTreeOffset(nCle, pclArbre->xoCreate(pclAccess, m_pclNdx.get(), m_pclNdx->pclGetBuffer(), nTaille,
+                                                        pcl->bIsIdAuto(), bDesc));
+    else
+      pclArbre->xOpen(pclAccess, m_pclNdx.get(), m_pclNdx->pclGetBuffer(), m_pclNdx->oGetBTreeOffset(nCle),
+                      pcl->bIsIdAuto(), bDesc);
+    m_tabBTree.push_back(std::move(pclArbre));
+    ++nCle;
+  }
+  if (bCreate) m_pclNdx->xWriteNextVersion();
+}
+
+namespace {
+
+// Opens one companion file of the data file, or reopens it for the context.
+// The GUIDs are the data file's, the description's when it holds none.
+void CTableQBOuvreCompagnon(CQBFile* pclFichier, const CFileFic* pclFic, const CTableDesc* pclDesc,
+                            const std::wstring& sNom, int eCrypt, int ePack, CDataAccess* pclAccess,
+                            IXStream::eACCESS eAccess, IXStream::eSHARE eShare, IXStream::eCREATE eCreate,
+                            const u8* pbyCle, u64 nOptions, unsigned int nAbsent) {
+  pclFichier->SetCryptKey(pbyCle);
+  if (eCreate == IXStream::CREATE_CREE) pclFichier->SetGenerationVersion(pclFic->dwGetGenerationVersion());
+  const unsigned int nCtx = pclAccess != nullptr ? pclAccess->nGetContextID() : 0;
+  if (pclFichier->bIsOpen()) {
+    pclFichier->xReopenSharedFile(nCtx, eAccess, eShare, eCreate);
+    return;
+  }
+  const wchar_t* pszAnalyse = pclFic->pszGetAnalysisGUID();
+  if (*pszAnalyse == 0) pszAnalyse = pclDesc->pszGetAnalysisGUID();
+  const wchar_t* pszTable = pclFic->pszGetTableGUID();
+  if (*pszTable == 0) pszTable = pclDesc->pszGetTableGUID();
+  try {
+    pclFichier->xOpen(sNom.c_str(), pszAnalyse, pszTable, pclDesc->bGetHugeFile(), eCrypt, ePack,
+                      CVJFile::FORMAT_AUCUN, eAccess, eShare, eCreate, IXStream::FLAG_AUCUN, nullptr, nOptions);
+  } catch (CXError& cl) {
+    // The file layer's error becomes this module's: a missing file, or an
+    // index file whose header is not one.
+    if (cl.nGetUserErrorCode() == 0) {
+      if (cl.dwGetSystemErrorCode() == kOUVRE_SYS_ABSENT)
+        cl.ChangeUserError(&gstMyModuleInfo7, nAbsent, sNom.c_str());
+      else if (nAbsent == kOUVRE_ERR_NDX_ABSENT && cl.nNumErrorId() == 1 &&
+               cl.nGetErrorId(0) == CVJFile::kMSG_SIGNATURE)
+        cl.ChangeUserError(&gstMyModuleInfo7, kOUVRE_ERR_NDX_ENDOMMAGE, sNom.c_str());
+    }
+    if (pclAccess != nullptr) cl.AddInfo(CXError::EIT_LOGICALTABLENAME, pclAccess->pszGetName());
+    throw;
+  }
+}
+
+}  // namespace
+
+void CTableQB::__xOpenNdx(CDataAccess* pclAccess, IXStream::eACCESS eAccess, IXStream::eSHARE eShare,
+                          IXStream::eCREATE eCreate, const u8* pbyCle, u64 nOptions) {
+  if (!__bIndexFile() || m_pclNdx == nullptr) return;
+  const bool bOuvert = m_pclNdx->bIsOpen();
+  std::wstring sNom = pszGetName();
+  sNom += L".ndx";
+  try {
+    CTableQBOuvreCompagnon(m_pclNdx.get(), m_pclFic.get(), pclGetTableDesc(), sNom,
+                           pclGetTableDesc()->m_nCryptIndex, 0, pclAccess, eAccess, eShare, eCreate, pbyCle,
+                           nOptions, kOUVRE_ERR_NDX_ABSENT);
+  } catch (CXError& cl) {
+    __ConcatErrorMessageOnFailedOpenFile(sNom.c_str(), &cl, false);
+    throw;
+  }
+  if (!bOuvert || eCreate == IXStream::CREATE_CREE) __xInitBTrees(pclAccess, eCreate == IXStream::CREATE_CREE);
+}
+
+void CTableQB::__xOpenMmo(CDataAccess* pclAccess, IXStream::eACCESS eAccess, IXStream::eSHARE eShare,
+                          IXStream::eCREATE eCreate, const u8* pbyCle) {
+  if (m_pclMmo == nullptr || !pclGetTableDesc()->bHasMemoInFile()) return;
+  std::wstring sNom = pszGetName();
+  sNom += L".mmo";
+  try {
+    CTableQBOuvreCompagnon(m_pclMmo.get(), m_pclFic.get(), pclGetTableDesc(), sNom, pclGetTableDesc()->m_nCryptMemo,
+                           pclGetTableDesc()->eGetMmoPackMethod(), pclAccess, eAccess, eShare, eCreate, pbyCle, 0,
+                           kOUVRE_ERR_MMO_ABSENT);
+  } catch (CXError& cl) {
+    __ConcatErrorMessageOnFailedOpenFile(sNom.c_str(), &cl, false);
+    throw;
+  }
+}
+
+void CTableQB::__xOpenFTX(CDataAccess* pclAccess, IXStream::eACCESS eAccess, IXStream::eSHARE eShare,
+                          IXStream::eCREATE eCreate, const u8* pbyCle) {
+  if (!__bFTIndexFile() || m_pclFTX == nullptr) return;
+  std::wstring sNom = pszGetName();
+  sNom += L".ftx";
+  try {
+    CTableQBOuvreCompagnon(m_pclFTX.get(), m_pclFic.get(), pclGetTableDesc(), sNom, pclGetTableDesc()->m_nCryptIndex,
+                           0, pclAccess, eAccess, eShare, eCreate, pbyCle, 0, kOUVRE_ERR_FTX_ABSENT);
+  } catch (CXError& cl) {
+    __ConcatErrorMessageOnFailedOpenFile(sNom.c_str(), &cl, false);
+    throw;
+  }
+}
+
+void CTableQB::__xVerifyVersion() {
+  const auto Verifie = [this](const CQBFile* pcl, unsigned int nErreur, unsigned int nPoint, const wchar_t* pszExt) {
+    if (pcl == nullptr || !pcl->bIsOpen()) return;
+    if (std::wcscmp(pcl->pszGetAnalysisGUID(), m_pclFic->pszGetAnalysisGUID()) == 0 &&
+        std::wcscmp(pcl->pszGetTableGUID(), m_pclFic->pszGetTableGUID()) == 0)
+      return;
+    std::wstring sNom = pszGetName();
+    sNom += pszExt;
+    _CXErrorModule7 cl;
+    cl.SetUserError(&gstMyModuleInfo7, nErreur, sNom.c_str(), sGetFicName().c_str());
+    QBAddReferenceIE(&cl, kSOURCE, nPoint);
+    throw cl;
+  };
+  if (__bIndexFile()) Verifie(m_pclNdx.get(), 72105, kOUVRE_PT_VERSION_NDX, L".ndx");
+  if (__bFTIndexFile()) Verifie(m_pclFTX.get(), 72128, kOUVRE_PT_VERSION_FTX, L".ftx");
+  Verifie(m_pclMmo.get(), 72103, kOUVRE_PT_VERSION_MMO, L".mmo");
+}
+
+void CTableQB::xHOuvre(CDataAccess* pclAccess, IXStream::eACCESS eAccess, const wchar_t* pszPassword,
+                       u32 nOptions) {
+  std::string sAnsi;
+  const STManipAUB stPassword = stCTableQBOuvreVue(pszPassword, &sAnsi);
+  CSectionTable cs(this);
+  const bool bVerif = (nOptions & kOPT_VERIF_MOT_DE_PASSE) != 0;
+  u8 abyCle[kTAILLE_CLE] = {};
+  CContext* pclContexte = pclAccess != nullptr ? pclAccess->vpclGetContext() : nullptr;
+  const wchar_t* pszTable = pclAccess != nullptr ? pclAccess->pszGetName() : nullptr;
+  if (bVerif) CalculateCryptKeyManip(pclContexte, pszTable, &abyCle, stPassword);
+  // Files another context opened stay open whatever this open meets.
+  const bool bDejaOuvert = m_pclFic->bIsOpen();
+  int nEssai = -1;
+  for (;;) {
+    try {
+      if (!m_pclFic->bIsOpen() ||
+          (eAccess == IXStream::ACCESS_LECTURE_ECRITURE && eGetAccess() == IXStream::ACCESS_LECTURE)) {
+        __xOpenFic(pclAccess, eAccess, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE, &abyCle, bVerif, 0);
+        const u8* pbyCle = m_pclFic->pbyGetCryptKey();
+        __xOpenNdx(pclAccess, eAccess, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE, pbyCle, 0);
+        __xOpenFTX(pclAccess, eAccess, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE, pbyCle);
+        __xOpenMmo(pclAccess, eAccess, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE, pbyCle);
+        __xVerifyVersion();
+        __SetAccess(eAccess);
+      } else if (bVerif && m_pclFic->bPasswordProtected() && !m_pclFic->bGoodCryptKey(abyCle)) {
+        CTableQBOuvreMauvaisMotDePasse(pclAccess, kOUVRE_PT_CLE_PARTAGE);
+      }
+      break;
+    } catch (CXError& cl) {
+      const bool bVide = pszPassword == nullptr || *pszPassword == 0;
+      if (nEssai == -1 && cl.nGetUserErrorCode() == 70407 && bVerif && !bVide) {
+        nEssai = 0;
+        __ChangePasswordRetry(pclAccess, stPassword, &abyCle);
+        continue;
+      }
+      if (!bDejaOuvert) __CloseFiles();
+      throw;
+    }
+  }
+  if (eGetMode() == CQBFile::HMODE_MONO) __xLockAllFile(pclAccess != nullptr ? pclAccess->nGetContextID() : 0);
+}
+
+void CTableQB::__xCreate(CDataAccess* pclAccess, IXStream::eACCESS eAccess, u8 (*pabyCle)[kTAILLE_CLE],
+                         u64 nOptions) {
+  CTableDesc* pclDesc = pclGetTableDesc();
+  pclDesc->EnsureAllItemHaveGUID();
+  try {
+    __xOpenNdx(pclAccess, IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_EXCLUSIF, IXStream::CREATE_CREE,
+               *pabyCle, 0);
+    __xOpenFic(pclAccess, IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_EXCLUSIF, IXStream::CREATE_CREE,
+               pabyCle, true, nOptions);
+    __xOpenMmo(pclAccess, IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_EXCLUSIF, IXStream::CREATE_CREE,
+               *pabyCle);
+    __xOpenFTX(pclAccess, IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_EXCLUSIF, IXStream::CREATE_CREE,
+               *pabyCle);
+    xReopen(pclAccess, false, eAccess, IXStream::SHARE_AUCUN);
+  } catch (...) {
+    __CloseFiles();
+    throw;
+  }
+  if (eGetMode() == CQBFile::HMODE_MONO) __xLockAllFile(pclAccess != nullptr ? pclAccess->nGetContextID() : 0);
+}
+
+void CTableQB::xHCreation(CDataAccess* pclAccess, const CCreateParameters& stParametres,
+                          const wchar_t* /*pszReplication*/) {
+  CSectionTable cs(this);
+  u8 abyCle[kTAILLE_CLE] = {};
+  CalculateCryptKey(pclAccess != nullptr ? pclAccess->vpclGetContext() : nullptr,
+                    pclAccess != nullptr ? pclAccess->pszGetName() : nullptr, &abyCle, stParametres.pszPassword);
+  const bool bProtege = (stParametres.pszPassword != nullptr && *stParametres.pszPassword != 0) ||
+                        stParametres.pszPassword2 != nullptr;
+  pclGetTableDesc()->m_bMotDePasse = bProtege;
+  m_pclFic->SetPasswordProtected(bProtege);
+  __xCreate(pclAccess, stParametres.eAccess, &abyCle, stParametres.nOptions);
+  __SetAccess(stParametres.eAccess);
+}
+
+void CTableQB::xHCreationSiInexistant(CDataAccess* pclAccess, const CCreateParameters& stParametres) {
+  CSectionTable cs(this);
+  if (m_piElementFic != nullptr || CDiskFileNoms::bExist(sGetFicName().c_str()))
+    xHOuvre(pclAccess, stParametres.eAccess, stParametres.pszPassword, kOPT_VERIF_MOT_DE_PASSE);
+  else
+    xHCreation(pclAccess, stParametres, nullptr);
+}
+
+void CTableQB::xReopen(CDataAccess* pclAccess, bool bFlush, IXStream::eACCESS eAccess, IXStream::eSHARE eShare) {
+  CSectionTable cs(this);
+  const unsigned int nCtx = pclAccess != nullptr ? pclAccess->nGetContextID() : 0;
+  const IXStream::eSHARE eShareAvant = m_pclFic->eGetShareOuverture();
+  try {
+    m_pclFic->xReopen(nCtx, bFlush, eAccess, eShare, IXStream::CREATE_OUVRE_OU_CREE, IXStream::FLAG_AUCUN);
+  } catch (...) {
+    try {
+      m_pclFic->xReopen(nCtx, bFlush, eGetAccess(), eShareAvant, IXStream::CREATE_OUVRE_OU_CREE,
+                        IXStream::FLAG_AUCUN);
+    } catch (...) {  // the first error is the one passed on
+    }
+    throw;
+  }
+  const auto Rouvre = [&](CQBFile* pcl, bool bArbres) {
+    if (pcl == nullptr || !pcl->bIsOpen()) return;
+    if (bArbres) __FreeBTree();
+    try {
+      pcl->xReopen(nCtx, bFlush, eAccess, eShare, IXStream::CREATE_OUVRE_OU_CREE, IXStream::FLAG_AUCUN);
+    } catch (...) {
+      try {
+        pcl->xReopen(nCtx, bFlush, eGetAccess(), eShare, IXStream::CREATE_OUVRE_OU_CREE, IXStream::FLAG_AUCUN);
+        if (bArbres) __xInitBTrees(pclAccess, false);
+      } catch (...) {  // the first error is the one passed on
+      }
+      throw;
+    }
+    if (bArbres) __xInitBTrees(pclAccess, false);
+  };
+  if (__bIndexFile()) Rouvre(m_pclNdx.get(), true);
+  if (__bFTIndexFile()) Rouvre(m_pclFTX.get(), false);
+  Rouvre(m_pclMmo.get(), false);
+  __SetAccess(eAccess);
+}
+
+void CTableQB::xActivateMemo(CDataAccess* pclAccess, IXStream::eACCESS eAccesOuverture) {
+  CSectionTable cs(this);
+  if (!m_pclFic->bIsOpen() || !pclGetTableDesc()->bHasMemoInFile()) return;
+  if (m_pclMmo == nullptr) {
+    m_pclMmo = std::make_unique<CFileMmo>();
+    m_pclMmo->SetStream(m_piElementMmo);
+    m_pclMmo->SetMode(eGetMode());
+    m_pclMmo->pclGetLocks()->SetLockMethod(eGetLockMethod());
+  }
+  if (m_pclMmo->bIsOpen()) return;
+  const u8* pbyCle = m_pclFic->pbyGetCryptKey();
+  try {
+    __xOpenMmo(pclAccess, IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE_OU_CREE,
+               pbyCle);
+  } catch (const CXError&) {
+    if (eAccesOuverture == IXStream::ACCESS_LECTURE_ECRITURE || eAccesOuverture == IXStream::ACCESS_AUCUN) throw;
+    __xOpenMmo(pclAccess, eAccesOuverture, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE_OU_CREE, pbyCle);
+  }
+  __xVerifyVersion();
+}
+
+void CTableQB::xHFerme(CDataAccess* pclAccess, int nCacheMode) {
+  CContext* pclContexte = pclAccess != nullptr ? pclAccess->vpclGetContext() : nullptr;
+  bRelease(pclContexte != nullptr ? pclContexte->pclGetTableManager() : nullptr, pclAccess, nullptr, nCacheMode);
+}
+
+int CTableQB::xeSetMode(unsigned int nCtx, int eMode, int eLockMethod) {
+  CSectionTable cs(this);
+  const int eAvant = CTableDisk::xeSetMode(nCtx, eMode, eLockMethod);
+  try {
+    if (m_pclFic != nullptr && m_pclFic->bIsOpen() && eAvant != eMode) {
+      xDeleteAllLocks(nCtx);
+      if (eAvant == CQBFile::HMODE_MONO)
+        __xUnlockAllFile(nCtx);
+      else
+        __xLockAllFile(nCtx);
+    }
+    __SetMode(eMode, eLockMethod);
+  } catch (...) {
+    (void)CTableDisk::xeSetMode(nCtx, eAvant, eLockMethod);
+    throw;
+  }
+  return eAvant;
+}
+
+}  // namespace vj

@@ -1,0 +1,195 @@
+// The local table's locks: records, whole files, the mono-user lock, the
+// no-modification mode, and what a failed file lock leaves behind.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "db/access/CDataAccess.h"
+#include "db/context/CContext.h"
+#include "db/files/CLocks.h"
+#include "db/files/tests/FichiersQBTest.h"
+#include "db/table/CTableQB.h"
+#include "db/manager/CQBManager.h"
+#include "db/module/ModuleBase7.h"
+#include "tests/support/ProcessusTest.h"
+#include "tests/support/TableFichierTest.h"
+#include "util/files/CXException_EOF.h"
+
+namespace vj::test {
+
+namespace {
+
+// A refusal of the lock tables: another context or process holds the lock.
+bool bErreurVerrou(unsigned int n) { return n == 70909 || (n >= 71301 && n <= 71313); }
+
+class VerrousTableLocale : public FichiersQB {
+ protected:
+  // Three records in a keyed table made by the thin table kind, then the
+  // local table opened over them for two contexts.
+  void SetUp() override {
+    try {
+      Prepare();
+    } catch (const CXError& e) {
+      std::wstring s = e.pszGetUserMessage(); FAIL() << e.nGetUserErrorCode() << " " << std::string(s.begin(), s.end()) << " " << e.nGetErrorId(0);
+    }
+  }
+  void Prepare() {
+    FichiersQB::SetUp();
+    m_pclDesc = pclDescriptionTest();
+    m_pclDesc->dwAddRef();
+    {
+      CTableFichierTest cl(m_pclDesc);
+      cl.SetAvecIndex(true);
+      cl.xOuvre(W(L"client.fic").c_str(), true);
+      const u8 aby[22] = {'a'};
+      for (int i = 0; i < 3; ++i) cl.xAjoute(nullptr, aby, sizeof(aby));
+      cl.Ferme();
+    }
+    m_pclTable = std::make_unique<CTableQB>(W(L"client").c_str(), 1031, 1);
+    m_pclTable->xInit(nullptr, m_pclDesc, nullptr, nullptr, nullptr);
+    m_pclTable->xHOuvre(&m_clAcces1, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, 0);
+    m_pclTable->xHOuvre(&m_clAcces2, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, 0);
+  }
+  void TearDown() override {
+    m_pclTable.reset();
+    m_pclDesc->dwRelease();
+  }
+  int eFichier(unsigned int nCtx) const { return m_pclTable->pclGetFic()->pclGetLocks()->eGetLockTypeOnFile(nCtx); }
+  int eIndex(unsigned int nCtx) const { return m_pclTable->pclGetNdx()->pclGetLocks()->eGetLockTypeOnFile(nCtx); }
+
+  CTableDesc* m_pclDesc = nullptr;
+  CContext m_clContexte1{1};
+  CContext m_clContexte2{2};
+  CDataAccess m_clAcces1{L"CLIENT", nullptr, &m_clContexte1};
+  CDataAccess m_clAcces2{L"CLIENT", nullptr, &m_clContexte2};
+  std::unique_ptr<CTableQB> m_pclTable;
+};
+
+}  // namespace
+
+TEST_F(VerrousTableLocale, RecordLocksKeepOtherContextsOut) {
+  CTableQB& cl = *m_pclTable;
+  EXPECT_EQ(cl.xeHBloqueNumEnr(&m_clAcces1, 2, CLocks::LT_W), CLocks::LT_NONE);
+  EXPECT_EQ(cl.xeHBloqueNumEnr(&m_clAcces1, 2, CLocks::LT_NONE), CLocks::LT_W);
+  EXPECT_TRUE(bErreurVerrou(nErreurDe([&] { cl.xeHBloqueNumEnr(&m_clAcces2, 2, CLocks::LT_W); })));
+  cl.__xChangeLockRecNum(&m_clAcces1, 2, CLocks::LT_W, CLocks::LT_NONE);
+  EXPECT_EQ(cl.xeHBloqueNumEnr(&m_clAcces2, 2, CLocks::LT_W), CLocks::LT_NONE);
+  cl.xHDebloqueNumEnr(&m_clAcces2, 2);
+  for (const i64 n : {i64{0}, i64{-1}, i64{4}}) {
+    EXPECT_THROW(cl.xeHBloqueNumEnr(&m_clAcces1, n, CLocks::LT_W), CXException_EOF) << n;
+    EXPECT_THROW(cl.xHDebloqueNumEnr(&m_clAcces1, n), CXException_EOF) << n;
+  }
+}
+
+TEST_F(VerrousTableLocale, FileLocksTakeTheIndexFileAlong) {
+  CTableQB& cl = *m_pclTable;
+  EXPECT_EQ(cl.xeHBloqueFichier(&m_clAcces1, CLocks::LT_RW), 0);
+  EXPECT_EQ(eIndex(1), CLocks::LT_RW);
+  int eAvant = -1;
+  EXPECT_FALSE(cl.__xbIncreaseLock(&m_clAcces1, CLocks::LT_W, &eAvant));
+  EXPECT_EQ(eAvant, CLocks::LT_RW);
+  cl.__xUnincreaseLock(&m_clAcces1, eAvant, false);
+  EXPECT_EQ(eFichier(1), CLocks::LT_RW);
+  EXPECT_EQ(cl.xeHBloqueFichier(&m_clAcces1, CLocks::LT_W), CLocks::LT_RW);
+  EXPECT_TRUE(bErreurVerrou(nErreurDe([&] { cl.xeHBloqueFichier(&m_clAcces2, CLocks::LT_W); })));
+  cl.xHDebloqueFichier(&m_clAcces1);
+  EXPECT_EQ(eFichier(1), 0);
+  EXPECT_EQ(eIndex(1), 0);
+  // Raised and put back.
+  EXPECT_TRUE(cl.__xbIncreaseLock(&m_clAcces2, CLocks::LT_W, &eAvant));
+  EXPECT_EQ(eAvant, 0);
+  EXPECT_EQ(eFichier(2), CLocks::LT_W);
+  cl.__xUnincreaseLock(&m_clAcces2, eAvant, true);
+  EXPECT_EQ(eFichier(2), 0);
+}
+
+TEST_F(VerrousTableLocale, AFailedIndexLockPutsTheDataFileLockBack) {
+  CTableQB& cl = *m_pclTable;
+  // Another context holds the index file alone.
+  (void)cl.pclGetNdx()->pclGetLocks()->xeLockFile(&m_clAcces2, 2, CLocks::LT_RW);
+  EXPECT_TRUE(bErreurVerrou(nErreurDe([&] { cl.xeHBloqueFichier(&m_clAcces1, CLocks::LT_W); })));
+  EXPECT_EQ(eFichier(1), 0);
+  // Nothing of the failed lock is left: the other context takes the data file.
+  EXPECT_EQ(cl.pclGetFic()->pclGetLocks()->xeLockFile(&m_clAcces2, 2, CLocks::LT_RW), 0);
+  cl.pclGetFic()->pclGetLocks()->xUnlockFile(2, CLocks::LT_NONE, 16);
+  // A prior lock of the data file is put back as it was.
+  EXPECT_EQ(cl.pclGetFic()->pclGetLocks()->xeLockFile(&m_clAcces1, 1, CLocks::LT_W), 0);
+  EXPECT_TRUE(bErreurVerrou(nErreurDe([&] { cl.xeHBloqueFichier(&m_clAcces1, CLocks::LT_RW); })));
+  EXPECT_EQ(eFichier(1), CLocks::LT_W);
+}
+
+TEST_F(VerrousTableLocale, NoModificationModeAndReleases) {
+  CTableQB& cl = *m_pclTable;
+  (void)cl.xeHBloqueFichier(&m_clAcces1, CLocks::LT_W);
+  cl.xHInterditModif(&m_clAcces1, false);
+  EXPECT_TRUE(cl.pclGetFic()->bHInterditModifActive(&m_clAcces1));
+  EXPECT_EQ(eFichier(1), 0);
+  // A file lock leaves the mode first.
+  (void)cl.xeHBloqueFichier(&m_clAcces1, CLocks::LT_W);
+  EXPECT_FALSE(cl.pclGetFic()->bHInterditModifActive(&m_clAcces1));
+  (void)cl.xeHBloqueNumEnr(&m_clAcces1, 1, CLocks::LT_W);
+  cl.xDeleteAllLocks(1u);
+  EXPECT_EQ(eFichier(1), 0);
+  EXPECT_EQ(cl.xeHBloqueNumEnr(&m_clAcces2, 1, CLocks::LT_W), CLocks::LT_NONE);
+  cl.__xDeleteAllLocks();
+  EXPECT_EQ(cl.xeHBloqueNumEnr(&m_clAcces1, 1, CLocks::LT_NONE), CLocks::LT_NONE);
+  // A closed table has nothing to release.
+  cl.__CloseFiles();
+  cl.xDeleteAllLocks(1u);
+  cl.xDeleteAllLocks(&m_clAcces1, 1);
+  cl.__xDeleteAllLocks();
+}
+
+TEST_F(VerrousTableLocale, TheMonoUserModeLocksEveryFileForOneContext) {
+  CTableQB& cl = *m_pclTable;
+  EXPECT_EQ(cl.xeSetMode(1, 1030, 1), 1031);
+  EXPECT_TRUE(cl.pclGetFic()->pclGetLocks()->bMonoUser());
+  EXPECT_TRUE(cl.pclGetNdx()->pclGetLocks()->bMonoUser());
+  // No-modification does nothing in this mode.
+  cl.xHInterditModif(&m_clAcces1, false);
+  EXPECT_FALSE(cl.pclGetFic()->bHInterditModifActive(&m_clAcces1));
+  cl.xHFinInterditModif(&m_clAcces1);
+  EXPECT_EQ(cl.xeSetMode(1, 1031, 1), 1030);
+  EXPECT_FALSE(cl.pclGetFic()->pclGetLocks()->bMonoUser());
+  EXPECT_EQ(cl.xeHBloqueFichier(&m_clAcces2, CLocks::LT_RW), 0);
+}
+
+TEST_F(VerrousTableLocale, AnotherProcessSeesTheLocks) {
+  CQBManager clManager;
+  struct STInstalle {
+    explicit STInstalle(CQBManager* pcl) { gpclQBManager = pcl; }
+    ~STInstalle() { gpclQBManager = nullptr; }
+  } stInstalle(&clManager);
+  clManager.SetHNbEssais(0);  // one try
+  for (const int eMode : {1031, 1030}) {
+    CProcessusEnfant clEnfant([&] {
+      CContext clContexte(5);
+      CDataAccess clAcces(L"CLIENT", nullptr, &clContexte);
+      CTableQB cl(W(L"client").c_str(), eMode, 1);
+      cl.xInit(nullptr, m_pclDesc, nullptr, nullptr, nullptr);
+      cl.xHOuvre(&clAcces, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, 0);
+      if (eMode == 1031) (void)cl.xeHBloqueNumEnr(&clAcces, 2, CLocks::LT_W);
+      CProcessusEnfant::Rapporte(1);
+      ::sleep(30);
+      return 0;
+    });
+    ASSERT_TRUE(clEnfant.bAttendRapports(1, 10000)) << eMode;
+    CTableQB& cl = *m_pclTable;
+    // The record the other process holds, or every record of a file it
+    // keeps to itself, is refused; with several users the others are free.
+    EXPECT_TRUE(bErreurVerrou(nErreurDe([&] { cl.xeHBloqueNumEnr(&m_clAcces1, 2, CLocks::LT_W); }))) << eMode;
+    if (eMode == 1031) {
+      EXPECT_EQ(cl.xeHBloqueNumEnr(&m_clAcces1, 3, CLocks::LT_W), CLocks::LT_NONE);
+      cl.xHDebloqueNumEnr(&m_clAcces1, 3);
+    } else {
+      EXPECT_TRUE(bErreurVerrou(nErreurDe([&] { cl.xeHBloqueNumEnr(&m_clAcces1, 3, CLocks::LT_W); })));
+      EXPECT_TRUE(bErreurVerrou(nErreurDe([&] { cl.xeHBloqueFichier(&m_clAcces1, CLocks::LT_W); })));
+      EXPECT_EQ(eFichier(1), 0);
+    }
+    clEnfant.Tue();
+    EXPECT_EQ(cl.xeHBloqueNumEnr(&m_clAcces1, 2, CLocks::LT_W), CLocks::LT_NONE) << eMode;
+    cl.xHDebloqueNumEnr(&m_clAcces1, 2);
+  }
+}
+
+}  // namespace vj::test
