@@ -18,8 +18,8 @@
 // UTF-16 bytes otherwise, and turned into the key by the system's own
 // scrambler. No password, or an empty one, gives 16 zero bytes.
 //
-// Until the disk table base lands in this folder, the open mode and the
-// lock method the table hands to its files are kept here.
+// The open mode and the lock method the table hands to its files are kept
+// by the disk table base.
 #pragma once
 
 #include <memory>
