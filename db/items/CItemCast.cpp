@@ -10,6 +10,7 @@
 #include "db/items/CItem.h"
 #include "db/items/CRecord.h"
 #include "db/items/QBMiscCast.h"
+#include "db/items/QBMiscValeurs.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "db/table/CTableGeneric.h"
@@ -24,19 +25,6 @@ namespace {
 
 const u8 g_abyCastVide[4] = {};
 const char g_szCastBlanc[2] = " ";
-
-// The data address and used size of a value (an empty value: none, 0).
-void CastDonnees(const CAny* pcl, const void** pp, unsigned long* pn) {
-  void* p = nullptr;
-  unsigned long n = 0;
-  if (pcl->pclGetKind()->nGetUtilDataSize(&n) >= 100) n = 0;
-  if (n != 0 && pcl->pclGetKind()->nGetDataAdr(&p) >= 100) {
-    p = nullptr;
-    n = 0;
-  }
-  *pp = p;
-  *pn = n;
-}
 
 // The decimal of a value of kind 13 (null otherwise).
 IDecimal* piCastDecimal(const CAny* pcl) {
@@ -141,7 +129,7 @@ void CItem::xGetPtrAndSizeWithCast(const void** ppData, unsigned* pnTaille, CAny
   }
   const void* p = nullptr;
   unsigned long n = 0;
-  CastDonnees(pclValeur, &p, &n);
+  QBMISC_DonneesValeur(pclValeur, &p, &n);
   if (m_nType == TYPE_TEXTE) {
     const bool bEspace = pclAccess != nullptr && pclAccess->vbGetSpaceCompatible55();
     if (n == 0) {
@@ -150,7 +138,7 @@ void CItem::xGetPtrAndSizeWithCast(const void** ppData, unsigned* pnTaille, CAny
     } else if (bEspace && std::memchr(p, 0, n) != nullptr) {
       // A shared text is made this value's own before it is patched.
       if (nKind == 19 && pclValeur->nUnshare() != 0) CastLeve(73, 71002, pszFichier, pszGetName(), nullptr);
-      CastDonnees(pclValeur, &p, &n);
+      QBMISC_DonneesValeur(pclValeur, &p, &n);
       u8* pby = static_cast<u8*>(const_cast<void*>(p));
       for (unsigned long i = n; i > 0 && pby[i - 1] == 0; --i) pby[i - 1] = ' ';
     }
@@ -184,7 +172,7 @@ void CItem::s_GetPtrAndSizeWithCast(const void** ppData, unsigned* pnTaille, CAn
   }
   const void* p = nullptr;
   unsigned long n = 0;
-  CastDonnees(pclValeur, &p, &n);
+  QBMISC_DonneesValeur(pclValeur, &p, &n);
   *ppData = p;
   *pnTaille = static_cast<unsigned>(n);
 }
@@ -212,7 +200,7 @@ void CItem::xCalculateKeyValueNoCast(CKLBIN& clOut, CDataAccess*, const CAny* pc
     p = pi->pGetUtileData();
     n = static_cast<unsigned long>(pi->nGetUtileDataSize());
   } else {
-    CastDonnees(pclValeur, &p, &n);
+    QBMISC_DonneesValeur(pclValeur, &p, &n);
   }
   const u32 nCle = const_cast<CItem*>(this)->nGetKeySize();
   // Short keys on the stack, others allocated by the computation.
@@ -270,7 +258,7 @@ void QBMISC_CastForFilter(const CItem* pclItem, CAny* pclValeur, signed char bFo
   int nExtreme = 0;  // 1 the maximum, -1 the minimum
   const void* p = nullptr;
   unsigned long n = 0;
-  CastDonnees(pclValeur, &p, &n);
+  QBMISC_DonneesValeur(pclValeur, &p, &n);
   if ((nKind == 18 || nKind == 19) && n == 1 && p != nullptr) {
     const u8 c = *static_cast<const u8*>(p);
     nExtreme = c == 0xFF ? 1 : c == 0 ? -1 : 0;

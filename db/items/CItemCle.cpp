@@ -11,6 +11,7 @@
 #include "db/items/CRecord.h"
 #include "db/items/QBMiscCast.h"
 #include "include/IDecimal.h"
+#include "db/items/QBMiscValeurs.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "include/IVMFactory.h"
@@ -104,19 +105,6 @@ namespace {
 bool CleAnsi(u16 n) { return n == 18 || n == 19; }
 bool CleUnicode(u16 n) { return n == 16 || n == 110; }
 
-// The data address and used size of a value (an empty value: none, 0).
-void CleDonnees(const CAny* pcl, const void** pp, unsigned long* pn) {
-  void* p = nullptr;
-  unsigned long n = 0;
-  if (pcl->pclGetKind()->nGetUtilDataSize(&n) >= 100) n = 0;
-  if (n != 0 && pcl->pclGetKind()->nGetDataAdr(&p) >= 100) {
-    p = nullptr;
-    n = 0;
-  }
-  *pp = p;
-  *pn = n;
-}
-
 // The decimal of a value of kind 13 (null otherwise).
 IDecimal* CleDecimal(const CAny* pcl) {
   IDecimal* pi = nullptr;
@@ -158,7 +146,7 @@ void CItem::xBuildKey(CDataAccess* pclAccess, CAny* pclSortie, u32 nNombre, CAny
       p = pi->pGetUtileData();
       n = static_cast<unsigned long>(pi->nGetUtileDataSize());
     } else {
-      CleDonnees(&cl, &p, &n);
+      QBMISC_DonneesValeur(&cl, &p, &n);
     }
     const bool bVide = n == 0;
     if (bVide && bAnsi) n = 1;

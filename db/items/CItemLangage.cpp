@@ -2,7 +2,6 @@
 // properties, the checks of element and component numbers, and the setters
 // a program uses to describe an item before its table is created.
 #include <algorithm>
-#include <cstring>
 #include <cwchar>
 #include <string>
 
@@ -12,7 +11,6 @@
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
 #include "util/strings/CXYString.h"
-#include "util/strings/CodePages.h"
 
 namespace vj {
 
@@ -33,15 +31,8 @@ constexpr int kLANG_MAX_COMPOSANTE = 65535;
 // anything else cast to a Unicode string; empty when it gives none.
 std::wstring LangTexte(const CAny* pcl) {
   if (pcl == nullptr || pcl->bEstNull()) return std::wstring();
+  if (std::wstring s; QBMISC_bValeurChaine(pcl, &s)) return s;
   const wchar_t* pszW = nullptr;
-  if (pcl->pclGetKind()->nGetPCWSTR(&pszW) == 0 && pszW != nullptr) return pszW;
-  const char* pszA = nullptr;
-  if (pcl->pclGetKind()->nGetPCASTR(&pszA) == 0 && pszA != nullptr) {
-    std::wstring s(std::strlen(pszA) + 1, L'\0');
-    const int n = MultiByteToWideChar(1252, 0, pszA, -1, s.data(), static_cast<int>(s.size()));
-    s.resize(n > 0 ? static_cast<std::size_t>(n - 1) : 0);
-    return s;
-  }
   CAny cl = *pcl;
   if (cl.__nCastTo(16, nullptr, 0) > 99) return std::wstring();
   if (cl.pclGetKind()->nGetPCWSTR(&pszW) == 0 && pszW != nullptr) return pszW;

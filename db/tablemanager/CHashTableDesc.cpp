@@ -13,9 +13,7 @@
 
 namespace vj {
 
-namespace {
-
-wchar_t* xpszCopieNomTable(const wchar_t* psz) {
+wchar_t* CHashTableDesc::s_xpszCopieNom(const wchar_t* psz) {
   const std::size_t n = psz != nullptr ? std::wcslen(psz) : 0;
   auto* p = static_cast<wchar_t*>(std::malloc((n + 1) * sizeof(wchar_t)));
   if (p == nullptr) throw std::bad_alloc();
@@ -23,8 +21,6 @@ wchar_t* xpszCopieNomTable(const wchar_t* psz) {
   p[n] = L'\0';
   return p;
 }
-
-}  // namespace
 
 CHashTableDesc::CHashTableDesc() : CHashTableBounce(7) {
   SetHashVal(&CHashTableBounce::dwStringLogiqueHashVal);
@@ -36,7 +32,7 @@ CHashTableDesc::~CHashTableDesc() { FreeTableDesc(); }
 wchar_t* CHashTableDesc::__xpszCle(const wchar_t* pszNom, bool bNomOriginal) const {
   const wchar_t* psz = pszNom;
   if (!bNomOriginal && m_pclTableManager != nullptr) psz = m_pclTableManager->pszGetOriginalName(pszNom);
-  return xpszCopieNomTable(psz);
+  return s_xpszCopieNom(psz);
 }
 
 CHashTableDesc::_stTABLEDESC* CHashTableDesc::__pstCherche(const wchar_t* pszNom, bool bNomOriginal) const {
@@ -70,7 +66,7 @@ void CHashTableDesc::xKeepDescription(CTableDesc* pclDesc, const wchar_t* pszNom
   auto* pst = new _stTABLEDESC{eOrigine == eORIGINE_ANALYSE_BIS ? eORIGINE_ANALYSE : eOrigine, 1, nullptr, nullptr,
                                pclDesc};
   try {
-    pst->pszNom = xpszCopieNomTable(pszNom);
+    pst->pszNom = s_xpszCopieNom(pszNom);
     pst->pszOriginal = __xpszCle(pszNom, false);
     xAddElement(pst->pszOriginal, pst);
   } catch (...) {

@@ -37,6 +37,9 @@ class CHashTableDesc : public CHashTableBounce {
     wchar_t* pszOriginal;  // the key (owned)
     CTableDesc* pclDesc;   // one reference per user
   };
+  // A copy of a name for an entry (malloc, freed with the entry; an empty
+  // text for null). Throws std::bad_alloc.
+  static wchar_t* s_xpszCopieNom(const wchar_t* psz);
 
   CHashTableDesc();
   // Releases every description (FreeTableDesc).

@@ -14,19 +14,6 @@
 
 namespace vj {
 
-namespace {
-
-wchar_t* xpszHTDCtxCopie(const wchar_t* psz) {
-  const std::size_t n = psz != nullptr ? std::wcslen(psz) : 0;
-  auto* p = static_cast<wchar_t*>(std::malloc((n + 1) * sizeof(wchar_t)));
-  if (p == nullptr) throw std::bad_alloc();
-  if (n != 0) std::wmemcpy(p, psz, n);
-  p[n] = L'\0';
-  return p;
-}
-
-}  // namespace
-
 void CHashTableDesc::vxCopyContext(CContext* pclContexte, const CHashTableDesc* pclSource,
                                    CHashTableBounce* pclCopies, ICopyContextInfo* piInfo, unsigned int nOptions) {
   void* p = nullptr;
@@ -57,8 +44,8 @@ void CHashTableDesc::vxCopyContext(CContext* pclContexte, const CHashTableDesc* 
     // Held at once, so that a failure below gives the copy back.
     pclDesc->AddRef();
     try {
-      pst->pszNom = xpszHTDCtxCopie(pstSource->pszNom);
-      pst->pszOriginal = xpszHTDCtxCopie(pstSource->pszOriginal);
+      pst->pszNom = s_xpszCopieNom(pstSource->pszNom);
+      pst->pszOriginal = s_xpszCopieNom(pstSource->pszOriginal);
       xAddElement(pst->pszOriginal, pst);
     } catch (...) {
       __Libere(pst);

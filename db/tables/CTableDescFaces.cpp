@@ -1,7 +1,6 @@
 // The faces a table description gives to other libraries: the engine's and
 // the language's (its file options as the language's constants, its items,
 // its setters and its numbered properties) and the SQL library's.
-#include <cstring>
 #include <cwchar>
 #include <string>
 
@@ -14,7 +13,6 @@
 #include "util/errors/CXError.h"
 #include "util/platform/CVJGUID.h"
 #include "util/strings/CXYString.h"
-#include "util/strings/CodePages.h"
 
 namespace vj {
 
@@ -38,17 +36,8 @@ std::wstring TdfChemin(const std::wstring& s) {
 
 // The text of a value (ANSI read as Windows-1252); empty when none.
 std::wstring TdfTexte(const CAny* pcl) {
-  if (pcl == nullptr || pcl->bEstNull()) return std::wstring();
-  const wchar_t* pszW = nullptr;
-  if (pcl->pclGetKind()->nGetPCWSTR(&pszW) == 0 && pszW != nullptr) return pszW;
-  const char* pszA = nullptr;
-  if (pcl->pclGetKind()->nGetPCASTR(&pszA) == 0 && pszA != nullptr) {
-    std::wstring s(std::strlen(pszA) + 1, L'\0');
-    const int n = MultiByteToWideChar(1252, 0, pszA, -1, s.data(), static_cast<int>(s.size()));
-    s.resize(n > 0 ? static_cast<std::size_t>(n - 1) : 0);
-    return s;
-  }
-  return std::wstring();
+  std::wstring s;
+  return QBMISC_bValeurChaine(pcl, &s) ? s : std::wstring();
 }
 
 // A boolean or integer value as a 4-byte integer; 0 for another kind.

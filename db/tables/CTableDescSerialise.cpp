@@ -11,6 +11,7 @@
 #include "db/clientserver/IFoncSupported.h"
 #include "db/items/CRecordGeneric.h"
 #include "db/items/CRecordQB.h"
+#include "db/manager/QBMiscNoms.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "db/tables/CTableDesc.h"
@@ -19,7 +20,6 @@
 #include "util/buffers/CVJBuffer.h"
 #include "util/buffers/CVJBufferMark.h"
 #include "util/errors/ModuleInfo.h"
-#include "util/strings/StringMap.h"
 
 namespace vj {
 
@@ -69,17 +69,6 @@ T TDSerLit(CVJBuffer* p) {
   if (p->dwGetReste() < sizeof(T)) TDSerAbimee();
   *p >> n;
   return n;
-}
-
-// Names compared ignoring case and accents.
-std::wstring TDSerNomCompare(const wchar_t* psz) {
-  if (psz == nullptr || *psz == 0) return std::wstring();
-  const int n = STR_nMapStringEx(3, nullptr, 0, psz, -1);
-  if (n <= 0) return std::wstring(psz);
-  std::wstring s(static_cast<std::size_t>(n) + 1, L'\0');
-  const int nEcrits = STR_nMapStringEx(3, s.data(), s.size(), psz, -1);
-  s.resize(nEcrits > 0 ? std::wcslen(s.c_str()) : 0);
-  return s;
 }
 
 // The texts of fields 16 to 34, in their order.
@@ -354,10 +343,10 @@ void CTableDesc::xDeserializeCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 
     for (CItem* pcl : tabLus) {
       if (!pcl->bComposedKey()) continue;
       for (int k = 0; k < pcl->nGetNumComponents(); ++k) {
-        const std::wstring sNom = TDSerNomCompare(pcl->pszGetComponent(k));
+        const std::wstring sNom = QBMISC_sNomCompare(pcl->pszGetComponent(k));
         bool bLiee = false;
         for (std::size_t j = 0; j < tabLus.size() && !bLiee; ++j) {
-          if (TDSerNomCompare(tabLus[j]->pszGetName()) != sNom) continue;
+          if (QBMISC_sNomCompare(tabLus[j]->pszGetName()) != sNom) continue;
           // A key is made of items of the table, never of composed keys.
           if (tabLus[j]->bComposedKey()) TDSerAbimee();
           bLiee = true;
