@@ -73,7 +73,7 @@ CCodeExec::CCodeExec(CCodeTraitement* pclTraitement)
   }
 }
 
-CCodeExec::~CCodeExec() {
+void CCodeExec::__VideActions() {
   while (m_pclActionErreur != nullptr) RestaureActionErreur();
   while (m_pclActionException != nullptr) {
     CActionErreur* pcl = m_pclActionException;
@@ -87,6 +87,16 @@ CCodeExec::~CCodeExec() {
     pclParent->LibereVariableLocale(m_pclVM);
     pclParent->Release();
   }
+}
+
+void CCodeExec::__VideVariables() {
+  TermineCacheDirect();
+  __LibereVariables(nullptr);
+  m_listeTraitementDiffere.DeleteAll();
+}
+
+CCodeExec::~CCodeExec() {
+  __VideActions();
   {
     CSectionSiMT clVerrou(ms_stSectionCritique);
     if (m_pclPrecedent != nullptr) {
@@ -97,9 +107,7 @@ CCodeExec::~CCodeExec() {
     if (m_pclSuivant != nullptr) m_pclSuivant->m_pclPrecedent = m_pclPrecedent;
     m_pclSuivant = m_pclPrecedent = nullptr;
   }
-  TermineCacheDirect();
-  __LibereVariables(nullptr);
-  m_listeTraitementDiffere.DeleteAll();
+  __VideVariables();
   if (m_pclTraitement != nullptr && m_pclTraitement->pclGetDescription() != nullptr) {
     void* pclAttendu = this;
     m_pclTraitement->m_pclDerniereFrame.compare_exchange_strong(pclAttendu, nullptr, std::memory_order_relaxed);
@@ -184,22 +192,8 @@ void CCodeExec::__Reprend() {
 bool CCodeExec::__bVidePourReprise() {
   // The destructor's steps, in its order (the frame stays in the list of
   // live frames).
-  while (m_pclActionErreur != nullptr) RestaureActionErreur();
-  while (m_pclActionException != nullptr) {
-    CActionErreur* pcl = m_pclActionException;
-    m_pclActionException = pcl->pclGetPrecedent();
-    delete pcl;
-  }
-  __PurgeDerniereIndirection();
-  if (m_pclParent != nullptr) {
-    CCodeExec* pclParent = m_pclParent;
-    m_pclParent = nullptr;
-    pclParent->LibereVariableLocale(m_pclVM);
-    pclParent->Release();
-  }
-  TermineCacheDirect();
-  __LibereVariables(nullptr);
-  m_listeTraitementDiffere.DeleteAll();
+  __VideActions();
+  __VideVariables();
   m_clInstance.bLibereReferenceInstance(nullptr);
   void* pclAttendu = this;
   m_pclTraitement->m_pclDerniereFrame.compare_exchange_strong(pclAttendu, nullptr, std::memory_order_relaxed);

@@ -375,6 +375,11 @@ class CCodeExec : public CGestVar, public CCacheTraitement, public ITraitementTe
   // treatment; false (the frame then only fit to be deleted) when it holds
   // what a new frame does not.
   bool __bVidePourReprise();
+  // The first steps of an end: the error and exception actions, the last
+  // indirection, the parent frame given back; then its last ones: the
+  // direct caches, the variables, the deferred treatments.
+  void __VideActions();
+  void __VideVariables();
   // The constructor's part for a frame taken back.
   void __Reprend();
   CCodeExec* m_pclFrameLibreSuivante = nullptr;    // the chain of frames kept by the treatment
