@@ -89,6 +89,21 @@ void BenchRemplit(STBenchEnr* p, i64 nId, int nVariante) {
   std::memset(p->szTexte, 'a' + static_cast<int>((nId + nVariante) % 26), kTAILLE_TEXTE);
 }
 
+// Inserts records 0 to n - 1 through one prepared statement.
+void BenchInsereTout(sqlite3* p, int n) {
+  STBenchEnr st{};
+  sqlite3_stmt* pSt = BenchPrepare(p, "INSERT INTO t VALUES(?, ?, ?)");
+  for (int i = 0; i < n; ++i) {
+    BenchRemplit(&st, i, 0);
+    sqlite3_bind_int64(pSt, 1, st.nId);
+    sqlite3_bind_text(pSt, 2, st.szNom, kTAILLE_NOM, SQLITE_STATIC);
+    sqlite3_bind_text(pSt, 3, st.szTexte, kTAILLE_TEXTE, SQLITE_STATIC);
+    sqlite3_step(pSt);
+    sqlite3_reset(pSt);
+  }
+  sqlite3_finalize(pSt);
+}
+
 // The same round trip on both sides: a single run each, ours first.
 bench::CDuel BenchUneFois(const std::function<void()>& fNous, const std::function<void()>& fAncre) {
   bench::CDuel d;
@@ -153,16 +168,7 @@ int main(int argc, char** argv) {
       },
       [&] {
         BenchSql(pDb, "BEGIN");
-        sqlite3_stmt* pSt = BenchPrepare(pDb, "INSERT INTO t VALUES(?, ?, ?)");
-        for (int i = 0; i < N; ++i) {
-          BenchRemplit(&st, i, 0);
-          sqlite3_bind_int64(pSt, 1, st.nId);
-          sqlite3_bind_text(pSt, 2, st.szNom, kTAILLE_NOM, SQLITE_STATIC);
-          sqlite3_bind_text(pSt, 3, st.szTexte, kTAILLE_TEXTE, SQLITE_STATIC);
-          sqlite3_step(pSt);
-          sqlite3_reset(pSt);
-        }
-        sqlite3_finalize(pSt);
+        BenchInsereTout(pDb, N);
         BenchSql(pDb, "COMMIT");
       });
   bench::Affiche("bulk insert", dAjout, N, "record");
@@ -181,16 +187,7 @@ int main(int argc, char** argv) {
                    "CREATE TABLE t(id INTEGER, nom TEXT, texte TEXT);"
                    "CREATE UNIQUE INDEX t_id ON t(id); CREATE INDEX t_nom ON t(nom)");
     dAjoutPromesse.dAncre = bench::dDuree([&] {
-      sqlite3_stmt* pSt = BenchPrepare(pDbP, "INSERT INTO t VALUES(?, ?, ?)");
-      for (int i = 0; i < N; ++i) {
-        BenchRemplit(&st, i, 0);
-        sqlite3_bind_int64(pSt, 1, st.nId);
-        sqlite3_bind_text(pSt, 2, st.szNom, kTAILLE_NOM, SQLITE_STATIC);
-        sqlite3_bind_text(pSt, 3, st.szTexte, kTAILLE_TEXTE, SQLITE_STATIC);
-        sqlite3_step(pSt);
-        sqlite3_reset(pSt);
-      }
-      sqlite3_finalize(pSt);
+      BenchInsereTout(pDbP, N);
     });
     sqlite3_close(pDbP);
     for (const std::string& s : {sSqlPromesse, sSqlPromesse + "-wal", sSqlPromesse + "-shm"}) std::remove(s.c_str());
