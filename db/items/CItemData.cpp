@@ -242,6 +242,23 @@ int CItemData::eSetMemoManagment(int e) {
 
 // ---- Checks.
 
+bool CItemData::__bCheckIndiceLangage(int nIndice, CXError* pclErreur) const {
+  const int nDimension = static_cast<int>(m_pclItem->nGetDimension());
+  if (nIndice == -1) {
+    if (nDimension != 1) return bSetErrorForKL_And_RetFALSE(pclErreur, kITEMDATA_FICHIER, 20, 71010, m_sNom.c_str());
+  } else if (nIndice < 1 || nIndice > nDimension) {
+    return bSetErrorForKL_And_RetFALSE(pclErreur, kITEMDATA_FICHIER, 21, 71013, nIndice, m_sNom.c_str());
+  }
+  return true;
+}
+
+bool CItemData::__bCheckAccessible(CXError* pclErreur) const {
+  if ((m_byFlags & kFLAG_ACCESSIBLE) == 0 || m_pclItem->bHidden()) {
+    return bSetErrorForKL_And_RetFALSE(pclErreur, kITEMDATA_FICHIER, 23, 71036, m_sNom.c_str(), __pszNomAcces());
+  }
+  return true;
+}
+
 bool CItemData::__bCheckAvailable(CXError* pclErreur, unsigned nPoint) const {
   if (m_nUtilisations.load() <= 0 || (m_byFlags & kFLAG_DISPONIBLE) == 0 || m_pclItem == nullptr) {
     return bSetErrorForKL_And_RetFALSE(pclErreur, kITEMDATA_FICHIER, nPoint, 71024, m_sNom.c_str());
@@ -251,27 +268,15 @@ bool CItemData::__bCheckAvailable(CXError* pclErreur, unsigned nPoint) const {
 
 bool CItemData::_bGetValue_CheckValidityForVM(int* pnIndice, CXError* pclErreur) const {
   if (!__bCheckAvailable(pclErreur, 19)) return false;
-  const int nDimension = static_cast<int>(m_pclItem->nGetDimension());
-  if (*pnIndice == -1) {
-    if (nDimension != 1) return bSetErrorForKL_And_RetFALSE(pclErreur, kITEMDATA_FICHIER, 20, 71010, m_sNom.c_str());
-  } else if (*pnIndice < 1 || *pnIndice > nDimension) {
-    return bSetErrorForKL_And_RetFALSE(pclErreur, kITEMDATA_FICHIER, 21, 71013, *pnIndice, m_sNom.c_str());
-  }
-  if ((m_byFlags & kFLAG_ACCESSIBLE) == 0 || m_pclItem->bHidden()) {
-    return bSetErrorForKL_And_RetFALSE(pclErreur, kITEMDATA_FICHIER, 23, 71036, m_sNom.c_str(), __pszNomAcces());
-  }
+  if (!__bCheckIndiceLangage(*pnIndice, pclErreur)) return false;
+  if (!__bCheckAccessible(pclErreur)) return false;
   if (*pnIndice != -1) --*pnIndice;
   return true;
 }
 
 bool CItemData::_bSetValue_CheckValidityForVM(int* pnIndice, int eMode, CXError* pclErreur) const {
   if (!__bCheckAvailable(pclErreur, 19)) return false;
-  const int nDimension = static_cast<int>(m_pclItem->nGetDimension());
-  if (*pnIndice == -1) {
-    if (nDimension != 1) return bSetErrorForKL_And_RetFALSE(pclErreur, kITEMDATA_FICHIER, 20, 71010, m_sNom.c_str());
-  } else if (*pnIndice < 1 || *pnIndice > nDimension) {
-    return bSetErrorForKL_And_RetFALSE(pclErreur, kITEMDATA_FICHIER, 21, 71013, *pnIndice, m_sNom.c_str());
-  }
+  if (!__bCheckIndiceLangage(*pnIndice, pclErreur)) return false;
   if (m_pclItem->bComposedKey()) {
     return bSetErrorForKL_And_RetFALSE(pclErreur, kITEMDATA_FICHIER, 22, 71007, __pszNomAcces(), m_sNom.c_str());
   }
@@ -281,9 +286,7 @@ bool CItemData::_bSetValue_CheckValidityForVM(int* pnIndice, int eMode, CXError*
   if (m_pclItem->vbIsTimestamp() && (eMode & SETVALUE_FORCE) == 0) {
     return bSetErrorForKL_And_RetFALSE(pclErreur, kITEMDATA_FICHIER, 59, 71060, m_sNom.c_str());
   }
-  if ((m_byFlags & kFLAG_ACCESSIBLE) == 0 || m_pclItem->bHidden()) {
-    return bSetErrorForKL_And_RetFALSE(pclErreur, kITEMDATA_FICHIER, 23, 71036, m_sNom.c_str(), __pszNomAcces());
-  }
+  if (!__bCheckAccessible(pclErreur)) return false;
   if (*pnIndice != -1) --*pnIndice;
   return true;
 }

@@ -239,6 +239,10 @@ class CItemData : public IQBItemData, public IItemData, public CObjectWithId {
   void __Flag(u8 by, bool b) { m_byFlags = static_cast<u8>(b ? (m_byFlags | by) : (m_byFlags & ~by)); }
   void __Free();
   bool __bCheckAvailable(CXError* pclErreur, unsigned nPoint) const;
+  // A language element number (-1 for a simple item; 71010, 71013) and an
+  // item the access shows (71036).
+  bool __bCheckIndiceLangage(int nIndice, CXError* pclErreur) const;
+  bool __bCheckAccessible(CXError* pclErreur) const;
   CRecord* __pclRecordCourant() const;
   void __SetSpace(CAny* pclValeur) const;
   const wchar_t* __pszNomAcces() const;
