@@ -580,6 +580,9 @@ class CTableDesc : public IQBDataSourceDescription,
                                u32 nOptions) const;
 
  private:
+  // The cipher methods of the three files with their variants, and the
+  // memo pack method, of another description.
+  void __CopieChiffrement(const CTableDesc& s);
   std::vector<CItem*> m_tabItems;
   std::vector<CItem*> m_tabCles;   // borrowed
   std::vector<CItem*> m_tabMemos;  // borrowed

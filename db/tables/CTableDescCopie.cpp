@@ -263,12 +263,7 @@ void CTableDesc::xCopyDescription(const CTableDesc* pclSource) {
   SetLogMethod(s.m_nMethodeLog);
   m_bSecure = s.m_bSecure;
   m_bNull = s.m_bNull;
-  m_nCryptDonnees = s.m_nCryptDonnees;
-  m_nCryptIndex = s.m_nCryptIndex;
-  m_nCryptMemo = s.m_nCryptMemo;
-  constexpr u32 kVARIANTES = kFLAG_VARIANTE_DONNEES | kFLAG_VARIANTE_INDEX | kFLAG_VARIANTE_MEMO;
-  m_nFlags = (m_nFlags & ~kVARIANTES) | (s.m_nFlags & kVARIANTES);
-  m_nPackMemo = s.m_nPackMemo;
+  __CopieChiffrement(s);
   m_bAncienneDisposition = s.m_bAncienneDisposition;
   m_sVJD5Nom = s.m_sVJD5Nom;
   m_sVJD5MotDePasse = s.m_sVJD5MotDePasse;
@@ -277,6 +272,15 @@ void CTableDesc::xCopyDescription(const CTableDesc* pclSource) {
     SetConnection(pcl);
   }
   m_sNomTableBD = s.m_sNomTableBD;
+}
+
+void CTableDesc::__CopieChiffrement(const CTableDesc& s) {
+  m_nCryptDonnees = s.m_nCryptDonnees;
+  m_nCryptIndex = s.m_nCryptIndex;
+  m_nCryptMemo = s.m_nCryptMemo;
+  constexpr u32 kVARIANTES = kFLAG_VARIANTE_DONNEES | kFLAG_VARIANTE_INDEX | kFLAG_VARIANTE_MEMO;
+  m_nFlags = (m_nFlags & ~kVARIANTES) | (s.m_nFlags & kVARIANTES);
+  m_nPackMemo = s.m_nPackMemo;
 }
 
 void CTableDesc::xTransferDescription(CTableDesc* pclSource, bool bGardeCompteurs) {
@@ -291,12 +295,7 @@ void CTableDesc::xTransferDescription(CTableDesc* pclSource, bool bGardeCompteur
   SetOptionWord(s.nGetOptionWord());
   m_eReplicat = s.m_eReplicat;
   m_nMethodeLog = s.m_nMethodeLog;
-  m_nCryptDonnees = s.m_nCryptDonnees;
-  m_nCryptIndex = s.m_nCryptIndex;
-  m_nCryptMemo = s.m_nCryptMemo;
-  constexpr u32 kVARIANTES = kFLAG_VARIANTE_DONNEES | kFLAG_VARIANTE_INDEX | kFLAG_VARIANTE_MEMO;
-  m_nFlags = (m_nFlags & ~kVARIANTES) | (s.m_nFlags & kVARIANTES);
-  m_nPackMemo = s.m_nPackMemo;
+  __CopieChiffrement(s);
   m_nGeneration = s.m_nGeneration;
   m_sGUIDAnalyse = std::move(s.m_sGUIDAnalyse);
   m_sGUIDTable = std::move(s.m_sGUIDTable);
@@ -347,7 +346,7 @@ void CTableDesc::xTransferDescription(CTableDesc* pclSource, bool bGardeCompteur
   s.m_eReplicat = 2050;
   s.m_nMethodeLog = 0;
   s.m_nCryptDonnees = s.m_nCryptIndex = s.m_nCryptMemo = 3;
-  s.m_nFlags = kVARIANTES;
+  s.m_nFlags = kFLAG_VARIANTE_DONNEES | kFLAG_VARIANTE_INDEX | kFLAG_VARIANTE_MEMO;
   s.m_nPackMemo = 0;
   s.m_nGeneration = 0;
   s.m_sExtension = L".fic";
