@@ -35,7 +35,11 @@ inline CAny AnyNatif(u16 nType, const void* p) {
   return a;
 }
 
+// A 4-byte integer (type 8).
+inline CAny AnyEntier32(int n) { return AnyEntier(8, static_cast<u64>(static_cast<u32>(n))); }
+
 inline CAny AnyTexte(const CXYString<wchar_t>& s) { return AnyNatif(16, &s); }
+inline CAny AnyTexte(const wchar_t* psz) { return AnyTexte(CXYString<wchar_t>(psz)); }
 inline CAny AnyTexte(const CXYString<char>& s) { return AnyNatif(19, &s); }
 inline CAny AnyBinaire(const CKLBIN& b) { return AnyNatif(28, &b); }
 

@@ -13,6 +13,7 @@
 #include "tests/support/FakeInfoLiaison.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/Octets.h"
+#include "tests/support/ValeursAny.h"
 #include "util/any/CAny.h"
 #include "util/buffers/CVJBuffer.h"
 #include "util/strings/CXYString.h"
@@ -20,23 +21,6 @@
 namespace vj {
 
 namespace {
-
-CAny AnyLnkTexte(const wchar_t* psz) {
-  const CXYString<wchar_t> s(psz);
-  CAny cl;
-  cl.__SetType(16);
-  cl.pclGetKind()->SetValue(&s);
-  cl.SetFlags(0);
-  return cl;
-}
-
-CAny AnyLnkEntier(int n) {
-  CAny cl;
-  cl.__SetType(8);
-  cl.pclGetKind()->SetValue(&n);
-  cl.SetFlags(0);
-  return cl;
-}
 
 class Lien : public test::CTestAllocateurCompte {
  protected:
@@ -138,7 +122,7 @@ TEST_F(Lien, ALockedLinkRefusesEverySetter) {
   EXPECT_TRUE(Erreur(71203));
   EXPECT_FALSE(pcl->bSetDeletionRule(2020, &m_e));
   EXPECT_TRUE(Erreur(71203));
-  const CAny cl = AnyLnkTexte(L"5");
+  const CAny cl = test::AnyTexte(L"5");
   EXPECT_FALSE(pcl->bSetProperty(0, 45, &cl, &m_e));
   EXPECT_TRUE(Erreur(71203));
   EXPECT_STREQ(pcl->pzGetName(), L"L1");
@@ -149,13 +133,13 @@ TEST_F(Lien, ALockedLinkRefusesEverySetter) {
 }
 
 TEST_F(Lien, PropertiesReadAndWriteTheDescription) {
-  const CAny clNom = AnyLnkTexte(L"L1");
+  const CAny clNom = test::AnyTexte(L"L1");
   ASSERT_TRUE(m_pcl->bSetProperty(0, 0, &clNom, &m_e));
-  const CAny clTable = AnyLnkTexte(L"COMMANDE");
+  const CAny clTable = test::AnyTexte(L"COMMANDE");
   ASSERT_TRUE(m_pcl->bSetProperty(0, 41, &clTable, &m_e));
-  const CAny clMax = AnyLnkEntier(-1);
+  const CAny clMax = test::AnyEntier32(-1);
   ASSERT_TRUE(m_pcl->bSetProperty(0, 45, &clMax, &m_e));
-  const CAny clRegle = AnyLnkEntier(2022);
+  const CAny clRegle = test::AnyEntier32(2022);
   ASSERT_TRUE(m_pcl->bSetProperty(0, 49, &clRegle, &m_e));
   CAny a;
   ASSERT_TRUE(m_pcl->bGetProperty(0, 41, &a, &m_e));
@@ -170,7 +154,7 @@ TEST_F(Lien, PropertiesReadAndWriteTheDescription) {
   ASSERT_TRUE(m_pcl->bGetProperty(0, 49, &a, &m_e));
   ASSERT_EQ(a.nGetINT(&n), 0);
   EXPECT_EQ(n, 2022);
-  const CAny clDouze = AnyLnkEntier(12);
+  const CAny clDouze = test::AnyEntier32(12);
   ASSERT_TRUE(m_pcl->bSetProperty(0, 42, &clDouze, &m_e));
   EXPECT_STREQ(m_pcl->pzGetItemPrimary(), L"12");
   EXPECT_FALSE(m_pcl->bGetProperty(0, 7, &a, &m_e));
@@ -183,13 +167,13 @@ TEST_F(Lien, PropertiesReadAndWriteTheDescription) {
 // another text gets the setter's refusal (and never "many").
 TEST_F(Lien, ANumericPropertyWrittenWithAText) {
   ASSERT_TRUE(m_pcl->bSetName(L"L1", &m_e));
-  const CAny clCinq = AnyLnkTexte(L"5");
+  const CAny clCinq = test::AnyTexte(L"5");
   ASSERT_TRUE(m_pcl->bSetProperty(0, 45, &clCinq, &m_e));
   EXPECT_EQ(m_pcl->nGetPrimaryMax(), 5);
-  const CAny clRegle = AnyLnkTexte(L" 2023 ");
+  const CAny clRegle = test::AnyTexte(L" 2023 ");
   ASSERT_TRUE(m_pcl->bSetProperty(0, 48, &clRegle, &m_e));
   EXPECT_EQ(m_pcl->eGetOnUpdateRule(), 3);
-  const CAny clMot = AnyLnkTexte(L"beaucoup");
+  const CAny clMot = test::AnyTexte(L"beaucoup");
   struct Cas {
     int nPropriete;
     unsigned int nErreur;

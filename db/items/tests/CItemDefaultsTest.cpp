@@ -6,24 +6,17 @@
 
 #include "db/items/CItem.h"
 #include "db/items/CRecordQB.h"
+#include "tests/support/ValeursAny.h"
 #include "util/any/CAny.h"
 
 namespace vj {
 
 namespace {
 
-CAny AnyDefautEntier(int n) {
-  CAny cl;
-  cl.__SetType(8);
-  cl.pclGetKind()->SetValue(&n);
-  cl.SetFlags(0);
-  return cl;
-}
-
 TEST(ItemDefaults, PlainAndComputedDefaults) {
   CItem cl(L"N", 4, 4);
   cl.xSetDimension(2);
-  cl.xSetDefaultValue(AnyDefautEntier(7), 0);
+  cl.xSetDefaultValue(test::AnyEntier32(7), 0);
   ASSERT_NE(cl.pclDefaultValue(0), nullptr);
   int n = 0;
   EXPECT_EQ(cl.pclDefaultValue(0)->nGetINT(&n), 0);
@@ -52,7 +45,7 @@ TEST(ItemDefaults, PlainAndComputedDefaults) {
   EXPECT_EQ(s, L"A+\u4e2d");
   EXPECT_FALSE(bUnicode);
   // A plain value again clears the computed flag.
-  clC.xSetDefaultValue(AnyDefautEntier(3), 0);
+  clC.xSetDefaultValue(test::AnyEntier32(3), 0);
   EXPECT_EQ(clC.nNbComputedDefaultValue(), 0);
   // An item with a value expression has no plain default.
   clC.xSetValueExpression(L"B*2", false, false);

@@ -12,29 +12,13 @@
 #include "db/module/ModuleBase7.h"
 #include "include/IQBItemDescription.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/ValeursAny.h"
 #include "util/any/CAny.h"
 #include "util/strings/CXYString.h"
 
 namespace vj {
 
 namespace {
-
-CAny AnyLangEntier(int n) {
-  CAny cl;
-  cl.__SetType(8);
-  cl.pclGetKind()->SetValue(&n);
-  cl.SetFlags(0);
-  return cl;
-}
-
-CAny AnyLangTexte(const wchar_t* psz) {
-  const CXYString<wchar_t> s(psz);
-  CAny cl;
-  cl.__SetType(16);
-  cl.pclGetKind()->SetValue(&s);
-  cl.SetFlags(0);
-  return cl;
-}
 
 int nLangLu(const CAny& cl) {
   int n = -99;
@@ -78,11 +62,11 @@ TEST_F(ItemLangage, KeySizeOfAReadOnlyUnicodeKeyCountsCharacters) {
   ASSERT_TRUE(cl.bGetProperty(-1, 130, &a, &m_e));
   EXPECT_EQ(nLangLu(a), 20);
   // Written: refused on the read-only description, bounded otherwise.
-  const CAny clDix = AnyLangEntier(10);
+  const CAny clDix = test::AnyEntier32(10);
   EXPECT_FALSE(cl.bSetProperty(-1, 130, &clDix, &m_e));
   EXPECT_TRUE(Erreur(71005, L"13.15"));
   cl.bSetReadOnly(false);
-  const CAny clTrop = AnyLangEntier(65536);
+  const CAny clTrop = test::AnyEntier32(65536);
   EXPECT_FALSE(cl.bSetProperty(-1, 130, &clTrop, &m_e));
   EXPECT_TRUE(Erreur(71014, L"13.17"));
   ASSERT_TRUE(cl.bSetProperty(-1, 130, &clDix, &m_e));
@@ -150,7 +134,7 @@ TEST_F(ItemLangage, KeyExpressionMakesNamedComponents) {
   ASSERT_TRUE(cl.bGetProperty(-1, 26, &a, &m_e));
   EXPECT_EQ(sLangLu(a), L"NOM+PRENOM+VILLE");
   // A component set beyond the others grows the lists.
-  const CAny clPays = AnyLangTexte(L"PAYS");
+  const CAny clPays = test::AnyTexte(L"PAYS");
   ASSERT_TRUE(cl.bSetProperty(5, 35, &clPays, &m_e));
   EXPECT_EQ(cl.nGetNumComponents(), 5);
   EXPECT_STREQ(cl.pszGetComponent(4), L"PAYS");
@@ -162,7 +146,7 @@ TEST_F(ItemLangage, SensitivityAndOrderByComponent) {
   CItem cl(L"CLE", CItem::TYPE_BINAIRE, 0);
   cl.m_wCle = CItem::kCLE_UNIQUE | CItem::kCLE_COMPOSEE;
   ASSERT_TRUE(cl.bSetKeyExpression(L"A+B", &m_e));
-  const CAny clFaux = AnyLangEntier(0);
+  const CAny clFaux = test::AnyEntier32(0);
   ASSERT_TRUE(cl.bSetProperty(2, 28, &clFaux, &m_e));
   ASSERT_TRUE(cl.bSetOrderType(1011, 2, &m_e));
   CAny a;
@@ -178,7 +162,7 @@ TEST_F(ItemLangage, SensitivityAndOrderByComponent) {
 
 TEST_F(ItemLangage, ThumbnailSizesAppendAndBound) {
   CItem cl(L"IMAGE", CItem::TYPE_MEMO_BINAIRE, 8);
-  const CAny clCent = AnyLangEntier(100);
+  const CAny clCent = test::AnyEntier32(100);
   ASSERT_TRUE(cl.bSetProperty(1, 116, &clCent, &m_e));  // index 1: entry 0, appended
   ASSERT_EQ(cl.nGetNumThumbnailType(), 1);
   stTHUMBNAILTYPE st{};
@@ -186,7 +170,7 @@ TEST_F(ItemLangage, ThumbnailSizesAppendAndBound) {
   EXPECT_EQ(st.w[1], 1);
   EXPECT_EQ(st.w[2], 100);
   EXPECT_EQ(st.w[3], 100);
-  const CAny clCinquante = AnyLangEntier(50);
+  const CAny clCinquante = test::AnyEntier32(50);
   ASSERT_TRUE(cl.bSetProperty(1, 117, &clCinquante, &m_e));
   CAny a;
   ASSERT_TRUE(cl.bGetProperty(1, 117, &a, &m_e));
@@ -195,7 +179,7 @@ TEST_F(ItemLangage, ThumbnailSizesAppendAndBound) {
   EXPECT_EQ(nLangLu(a), 100);
   EXPECT_FALSE(cl.bSetProperty(3, 116, &clCent, &m_e));  // entry 2 of 1
   EXPECT_TRUE(Erreur(71029, L"13.48"));
-  const CAny clTrop = AnyLangEntier(65536);
+  const CAny clTrop = test::AnyEntier32(65536);
   EXPECT_FALSE(cl.bSetProperty(1, 116, &clTrop, &m_e));
   EXPECT_TRUE(Erreur(71029, L"13.48"));
 }
@@ -203,7 +187,7 @@ TEST_F(ItemLangage, ThumbnailSizesAppendAndBound) {
 TEST_F(ItemLangage, UnknownPropertiesAndReadOnlyParts) {
   CItem cl(L"A", CItem::TYPE_TEXTE, 11);
   CAny a;
-  const CAny clDeux = AnyLangEntier(2);
+  const CAny clDeux = test::AnyEntier32(2);
   for (int n : {1, 50, 140, 1000}) {
     EXPECT_FALSE(cl.bGetProperty(-1, n, &a, &m_e)) << n;
     EXPECT_TRUE(Erreur(71003, L"13.13")) << n;
@@ -213,7 +197,7 @@ TEST_F(ItemLangage, UnknownPropertiesAndReadOnlyParts) {
   ASSERT_TRUE(cl.bSetProperty(-1, 125, &clDeux, &m_e));
   EXPECT_EQ(cl.nGetIntegerPart(), 2);
   cl.bSetReadOnly(true);
-  const CAny clSept = AnyLangEntier(7);
+  const CAny clSept = test::AnyEntier32(7);
   EXPECT_FALSE(cl.bSetProperty(-1, 125, &clSept, &m_e));
   EXPECT_TRUE(Erreur(71005, L"13.15"));
   EXPECT_EQ(cl.nGetIntegerPart(), 2);
@@ -228,9 +212,9 @@ TEST_F(ItemLangage, ObjectSeventyFiveAnswersTheDescriptionFace) {
   pi->ExternalAddRef();
   // The machine's way: the properties through the family's face.
   IQBDescription* piDesc = pi;
-  const CAny clNom = AnyLangTexte(L"CLIENT");
+  const CAny clNom = test::AnyTexte(L"CLIENT");
   ASSERT_TRUE(piDesc->bSetProperty(-1, 0, &clNom, &m_e));
-  const CAny clType = AnyLangEntier(8);  // a 4-byte integer of the language
+  const CAny clType = test::AnyEntier32(8);  // a 4-byte integer of the language
   ASSERT_TRUE(piDesc->bSetProperty(-1, 12, &clType, &m_e));
   CAny a;
   ASSERT_TRUE(piDesc->bGetProperty(-1, 0, &a, &m_e));
@@ -272,7 +256,7 @@ TEST_F(ItemLangageAcces, AnAccessReadsMoreAndWritesOnlyDigitsAndLocale) {
   e.RAZ();
   ASSERT_TRUE(cl.bGetPropertyOfAccess(-1, 23, &a, &e));
   EXPECT_EQ(nLangLu(a), 10);
-  const CAny clTrois = AnyLangEntier(3);
+  const CAny clTrois = test::AnyEntier32(3);
   EXPECT_FALSE(cl.bSetPropertyOfAccess(-1, 22, &clTrois, &e));
   EXPECT_EQ(cl.nGetDimension(), 1u);
   e.RAZ();

@@ -13,29 +13,13 @@
 #include "include/IQBDataSourceDescription.h"
 #include "include/ITableDesc.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/ValeursAny.h"
 #include "util/any/CAny.h"
 #include "util/strings/CXYString.h"
 
 namespace vj {
 
 namespace {
-
-CAny AnyTdfTexte(const wchar_t* psz) {
-  const CXYString<wchar_t> s(psz);
-  CAny cl;
-  cl.__SetType(16);
-  cl.pclGetKind()->SetValue(&s);
-  cl.SetFlags(0);
-  return cl;
-}
-
-CAny AnyTdfEntier(int n) {
-  CAny cl;
-  cl.__SetType(8);
-  cl.pclGetKind()->SetValue(&n);
-  cl.SetFlags(0);
-  return cl;
-}
 
 std::wstring sTdfLu(const CAny& cl) {
   const wchar_t* psz = nullptr;
@@ -83,7 +67,7 @@ TEST_F(TableDescFaces, ObjectSeventyFourAnswersTheDescriptionFace) {
   EXPECT_EQ(pi->nGetDllNum(), 7);
   pi->ExternalAddRef();
   IQBDescription* piDesc = pi;
-  const CAny clNom = AnyTdfTexte(L"COMMANDE");
+  const CAny clNom = test::AnyTexte(L"COMMANDE");
   ASSERT_TRUE(piDesc->bSetProperty(0, 0, &clNom, &m_e));
   CAny a;
   ASSERT_TRUE(piDesc->bGetProperty(0, 0, &a, &m_e));
@@ -142,7 +126,7 @@ TEST_F(TableDescFaces, AReadOnlyDescriptionRefusesItsSetters) {
   EXPECT_FALSE(m_pcl->bSetLogicalName(L"AUTRE", &m_e));
   EXPECT_TRUE(Erreur(72107, L"40.16"));
   EXPECT_STREQ(m_pcl->pszGetLogicalName(), L"CLIENT");
-  const CAny clVrai = AnyTdfEntier(1);
+  const CAny clVrai = test::AnyEntier32(1);
   EXPECT_FALSE(m_pcl->bSetProperty(0, 6, &clVrai, &m_e));
   EXPECT_TRUE(Erreur(72107, L"40.16"));
   EXPECT_FALSE(m_pcl->bGetHugeFile());
