@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -154,6 +155,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
                    pcl - pclVM->pclGetSommetPile(), static_cast<unsigned>(pcl->wGetType()), gnDernierOpcode);
     }
     fuzz::Verifie(!pcl->bProprietaire());
+    // Its stale bytes cleared, so that no later input meets what this one
+    // left there, and no pointer left there keeps a value that this run
+    // leaked reachable until a later run overwrites it.
+    pcl->__Vide();
+    std::memset(pcl->pbyGetValeur(), 0, CSLevel::kTAILLE_VALEUR);
   }
   if (clResultat.bProprietaire()) clResultat.Purge(pclVM);
   pclVM->RAZ();

@@ -292,7 +292,7 @@ int CVM::ePopBool() {
 }
 
 void CVM::__RemplaceNiveauPileTemporaire(CSLevel* pclCible, CSLevel* pclSource) {
-  pclCible->Purge(this);
+  if (pclCible->bProprietaire()) pclCible->Purge(this);  // a borrowed value is not the slot's to end
   pclCible->__Vide();
   pclCible->Take(pclSource);
 }
