@@ -33,6 +33,7 @@
 #include "db/files/CFileNdx.h"
 #include "db/table/CCreateParameters.h"
 #include "db/table/CTableDisk.h"
+#include "util/values/CDateTimeBase.h"
 
 namespace vj {
 
@@ -222,6 +223,38 @@ class CTableQB : public CTableDisk {
   void __xHModifeHEcrit_SetIdAuto(const CItem* pclItem, const CRecordQB* pclFichier, CRecordQB* pclNouveau,
                                   bool bGrown, u64 nOptions, bool bUpgrade);
   static void __xCopyIdAuto(const CItem* pclItem, CRecordQB* pclDestination, const CRecordQB* pclSource);
+
+  // ---- Time stamps (CTableQBHorodatage.cpp). The option bit of a write
+  // that fills no time-stamp item.
+  static constexpr u64 kOPT_SANS_HORODATAGE = 0x100000000000ull;
+  // What one write shares across its time-stamp items: one UTC time, its
+  // local date-time converted once, and the four texts, each filled on
+  // first use.
+  struct STHorodatage {
+    CDateTimeBase clUTC;
+    CDateTimeBase clLocale;  // empty until converted
+    wchar_t szDateUTC[9] = {};
+    wchar_t szDateLocale[9] = {};
+    wchar_t szHeureUTC[10] = {};
+    wchar_t szHeureLocale[10] = {};
+  };
+  // The write's UTC time taken now.
+  static STHorodatage stNewTimestamp();
+  // One time-stamp item set from the write's time: dates (types 10 and 14)
+  // as 8 digits, times (11) as 9, date-times (34) as a value, UTC or local
+  // after the item; any other type from an empty value.
+  static void __SetTimestamp(CRecord* pclRecord, const CItem* pclItem, STHorodatage* pst);
+  // Every time-stamp item of a new record.
+  void __xSetTimestampInsert(STHorodatage* pst, CRecord* pclRecord);
+  // The time-stamp items of a rewritten record: a creation-only item keeps
+  // the file record's value (when one is given), an every-write item takes
+  // the time.
+  void __xSetTimestampUpdate(STHorodatage* pst, const CRecord* pclFichier, CRecord* pclNouveau);
+  static void __initDateUTC(STHorodatage* pst);
+  static void __initHeureUTC(STHorodatage* pst);
+  static void __initDateLocale(STHorodatage* pst);
+  static void __initHeureLocale(STHorodatage* pst);
+  static void __initDateHeureLocale(STHorodatage* pst);
 
   // ---- Cipher key (every derivation works on its own copy of the text).
   static void CalculateCryptKey(CContext* pclContexte, const wchar_t* pszTable, u8 (*pabyCle)[kTAILLE_CLE],
