@@ -203,6 +203,9 @@ class CTableQB : public CTableDisk {
   // A tree whose key length is not the item's key size: 71505 for a binary
   // item, else 71503.
   void __xCheckBTreeValidity(CDataAccess* pclAccess, CItem* pclItem, const CBTree* pclBTree) const;
+  // The key length of the item's tree: its key size when the description
+  // gives one, else the one its storage type and size make.
+  static u32 __nBTreeKeySize(const CItem* pclItem);
 
   // ---- Automatic identifiers (CTableQBIdAuto.cpp). Option bits of a
   // write: the record's identifier kept and the highest raised to it, a new

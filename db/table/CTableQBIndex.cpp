@@ -8,6 +8,7 @@
 
 #include "db/access/CDataAccess.h"
 #include "db/access/CDataAccessParameters.h"
+#include "db/files/CQBConvertKey.h"
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
 #include "db/items/CLastItem.h"
@@ -131,8 +132,14 @@ void CTableQB::_xDeleteIndex(CDataAccess* pclAccess, CRecord* pclEnr, CRecord* p
   }
 }
 
+u32 CTableQB::__nBTreeKeySize(const CItem* pclItem) {
+  return pclItem->m_nTailleCle != 0
+             ? pclItem->m_nTailleCle
+             : static_cast<u32>(CQBConvertKey::nCalculateKeySize(pclItem->m_nType, pclItem->m_nTaille));
+}
+
 void CTableQB::__xCheckBTreeValidity(CDataAccess* pclAccess, CItem* pclItem, const CBTree* pclBTree) const {
-  if (pclItem->nGetKeySize() == pclBTree->nGetKeyLength()) return;
+  if (__nBTreeKeySize(pclItem) == pclBTree->nGetKeyLength()) return;
   const std::wstring sFic = sGetFicName();
   const std::wstring sNdx = std::wstring(pszGetName()) + L".ndx";
   _CXErrorModule7 cl;

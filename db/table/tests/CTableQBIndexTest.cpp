@@ -193,6 +193,25 @@ TEST_F(IndexTableLocale, ATreeOfAnotherKeyLengthIsRefused) {
   EXPECT_EQ(nVerifieArbre(m_pclDesc->pclGetKey(0)), 0u);
 }
 
+TEST_F(IndexTableLocale, AnOpenRefusesATreeThatDoesNotFitItsKey) {
+  m_pclTable.reset();
+  m_pclDesc->pclGetKey(0)->m_nTailleCle = 12;
+  CTableQB cl(W(L"client").c_str(), 1031, 1);
+  cl.xInit(nullptr, m_pclDesc, nullptr, nullptr, nullptr);
+  // The tree's own reading may see the mismatch first: either way the
+  // table is not used with that index.
+  const unsigned int n = nErreurDe([&] {
+    cl.xHOuvre(&m_clAcces, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, CTableQB::kOPT_VERIF_MOT_DE_PASSE);
+  });
+  EXPECT_TRUE(n == 71502u || n == 71503u) << n;
+  EXPECT_FALSE(cl.bIsOpen(&m_clAcces));
+  m_pclDesc->pclGetKey(0)->m_nTailleCle = 10;
+  m_pclTable = std::make_unique<CTableQB>(W(L"client").c_str(), 1031, 1);
+  m_pclTable->xInit(nullptr, m_pclDesc, nullptr, nullptr, nullptr);
+  m_pclTable->xHOuvre(&m_clAcces, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, CTableQB::kOPT_VERIF_MOT_DE_PASSE);
+  EXPECT_EQ(m_pclTable->tabGetBTrees().size(), 2u);
+}
+
 TEST_F(IndexTableLocale, AnAddTakesTheNextIdentifierUnlessItKeepsItsOwn) {
   CRecordQB* pcl = pclEnr(1, "A1", "X");
   m_pclTable->__xSetIdAutoInsert(pcl, 0);
