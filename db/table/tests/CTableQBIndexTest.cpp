@@ -281,4 +281,15 @@ TEST_F(IndexTableLocaleReplique, AnExhaustedRangeGives70405AndChangesNothing) {
   EXPECT_EQ(m_pclTable->pclGetFic()->llGetMaxIdAuto(), 2);
 }
 
+TEST_F(IndexTableLocaleReplique, TwoReservationsOfIdentifiersNeverOverlap) {
+  m_pclTable->vxSetIdAutoBounds(&m_clAcces, 1, 1000);
+  i64 llPremier = 0, llDernier = 0;
+  m_pclTable->vxGetNextIdAutoBounds(&m_clAcces, 5, &llPremier, &llDernier);
+  EXPECT_EQ(llDernier - llPremier, 4);
+  i64 llPremier2 = 0, llDernier2 = 0;
+  m_pclTable->vxGetNextIdAutoBounds(&m_clAcces, 3, &llPremier2, &llDernier2);
+  EXPECT_EQ(llPremier2, llDernier + 1);
+  EXPECT_EQ(llDernier2, llDernier + 3);
+}
+
 }  // namespace vj::test
