@@ -138,4 +138,13 @@ TEST_F(HorodatageTableLocale, ACreationOnlyItemKeepsItsCreationValue) {
   EXPECT_EQ(sTexte(pclNouveau, 1), "20250102");
 }
 
+TEST_F(HorodatageTableLocale, ATableWithoutKeysHasNoKeyWork) {
+  CRecordQB* pcl = pclEnr();
+  pcl->m_llNumero = 1;
+  EXPECT_TRUE(m_pclTable->tabGetBTrees().empty());
+  EXPECT_NO_THROW(m_pclTable->_xCheckDuplicates(&m_clAcces, pcl, nullptr, CTableQB::kOPT_TOUS_DOUBLONS));
+  EXPECT_NO_THROW(m_pclTable->_xInsertIndex(&m_clAcces, nullptr, pcl, 0));
+  EXPECT_NO_THROW(m_pclTable->_xDeleteIndex(&m_clAcces, pcl, nullptr));
+}
+
 }  // namespace vj::test
