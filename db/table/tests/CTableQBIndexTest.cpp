@@ -12,6 +12,7 @@
 #include "db/context/CContext.h"
 #include "db/files/tests/FichiersQBTest.h"
 #include "db/items/CItemData.h"
+#include "db/items/CLastItem.h"
 #include "db/items/CRecordQB.h"
 #include "db/table/CTableGeneric.h"
 #include "db/table/CTableQB.h"
@@ -177,6 +178,30 @@ TEST_F(IndexTableLocale, AModificationMovesOnlyTheKeysItChanges) {
   m_pclTable->__xEndFileNdx(&m_clAcces, 0);
   EXPECT_EQ(nCherche(0, "A1"), -1);
   EXPECT_EQ(nCherche(1, "MARTIN"), -1);
+}
+
+TEST_F(IndexTableLocale, AWriteKeepingPositionsPutsABrowseOnTheRecord) {
+  auto* pclData = new CItemData(&m_clAcces, m_pclDesc->pclGetKey(1));
+  m_clAcces.xAddItemData(pclData);
+  pclData->xInitLastItem(true);
+  auto* pclEtat = dynamic_cast<CLastItemKeyBTree*>(pclData->pclGetLastItem());
+  ASSERT_NE(pclEtat, nullptr);
+  auto Insere = [&](CRecordQB* pclAncien, CRecordQB* pclNouveau, u32 nOptions) {
+    m_pclTable->__xPrepareFileNdx(&m_clAcces, 1, 0);
+    m_pclTable->_xInsertIndex(&m_clAcces, pclAncien, pclNouveau, nOptions);
+    m_pclTable->__xEndFileNdx(&m_clAcces, 1);
+  };
+  // No browse started on the key: the option moves nothing.
+  Insere(nullptr, pclEnr(1, "A1", "DUPONT"), CTableQB::kOPT_GARDE_PARCOURS);
+  EXPECT_NE(pclEtat->nGetRecord(), 1);
+  pclData->SetKeyInUse(true);
+  Insere(nullptr, pclEnr(2, "A2", "DURAND"), CTableQB::kOPT_GARDE_PARCOURS);
+  EXPECT_EQ(pclEtat->nGetRecord(), 2);
+  Insere(nullptr, pclEnr(3, "A3", "MARTIN"), 0);
+  EXPECT_EQ(pclEtat->nGetRecord(), 2);
+  // A key that did not change: the browse stands on the record.
+  Insere(pclEnr(1, "A1", "DUPONT"), pclEnr(1, "A9", "DUPONT"), CTableQB::kOPT_GARDE_PARCOURS);
+  EXPECT_EQ(pclEtat->nGetRecord(), 1);
 }
 
 TEST_F(IndexTableLocale, ATreeOfAnotherKeyLengthIsRefused) {
