@@ -33,6 +33,7 @@
 #include "db/files/CFileNdx.h"
 #include "db/table/CCreateParameters.h"
 #include "db/table/CTableDisk.h"
+#include "util/values/CDateTimeBase.h"
 
 namespace vj {
 
@@ -182,6 +183,81 @@ class CTableQB : public CTableDisk {
   void __xPrepareFileNdx(CDataAccess* pclAccess, int eOperation, u32 nOptions);
   void __xEndFileNdx(CDataAccess* pclAccess, int eOperation);
   std::wstring sGetFicName() const;
+
+  // ---- Keys of written records (CTableQBIndex.cpp). Option bits of a
+  // write read here: browse positions kept on the written record, no
+  // duplicate check, every unique key checked whatever the access says.
+  static constexpr u32 kOPT_GARDE_PARCOURS = 0x40;
+  static constexpr u32 kOPT_SANS_DOUBLONS = 0x8000;
+  static constexpr u32 kOPT_TOUS_DOUBLONS = 0x20000;
+  // Refuses (70907) a record whose unique key value another record holds;
+  // a former record given: the keys it shares with the new one are not
+  // checked. Nothing is written.
+  void _xCheckDuplicates(CDataAccess* pclAccess, CRecord* pclNouveau, CRecord* pclAncien, u32 nOptions);
+  // Puts into the trees the keys of the new record that differ from the
+  // former one (all without one).
+  void _xInsertIndex(CDataAccess* pclAccess, CRecord* pclAncien, CRecord* pclNouveau, u32 nOptions);
+  // Takes out of the trees the keys of the record that the new one changes
+  // (all without one).
+  void _xDeleteIndex(CDataAccess* pclAccess, CRecord* pclEnr, CRecord* pclNouveau);
+  // A tree whose key length is not the item's key size: 71505 for a binary
+  // item, else 71503.
+  void __xCheckBTreeValidity(CDataAccess* pclAccess, CItem* pclItem, const CBTree* pclBTree) const;
+  // The key length of the item's tree: its key size when the description
+  // gives one, else the one its storage type and size make.
+  static u32 __nBTreeKeySize(const CItem* pclItem);
+
+  // ---- Automatic identifiers (CTableQBIdAuto.cpp). Option bits of a
+  // write: the record's identifier kept and the highest raised to it, a new
+  // one drawn on a modification, the record's identifier kept as it is.
+  static constexpr u64 kOPT_ID_GARDE = CFileFic::kOPT_ID_GARDE;
+  static constexpr u64 kOPT_ID_FORCE = CFileFic::kOPT_ID_FORCE;
+  static constexpr u64 kOPT_ID_AUCUN = CFileFic::kOPT_ID_AUCUN;
+  // Reserves the data file's next n identifiers; their bounds.
+  void vxGetNextIdAutoBounds(CDataAccess* pclAccess, i64 n, i64* pllBas, i64* pllHaut);
+  void vxGetIdAutoBounds(i64* pllBas, i64* pllHaut) override;
+  void vxSetIdAutoBounds(CDataAccess* pclAccess, i64 llBas, i64 llHaut);
+  // The identifier of a record an add writes: the next one, or the
+  // record's own with 0x100 (raising the highest) or 0x400. An exhausted
+  // range raises 70405 and changes nothing.
+  void __xSetIdAutoInsert(CRecordQB* pclNouveau, u64 nOptions);
+  // The identifier of a record a modification or write puts over the file
+  // record: a plain modification keeps the file record's.
+  void __xHModifeHEcrit_SetIdAuto(const CItem* pclItem, const CRecordQB* pclFichier, CRecordQB* pclNouveau,
+                                  bool bGrown, u64 nOptions, bool bUpgrade);
+  static void __xCopyIdAuto(const CItem* pclItem, CRecordQB* pclDestination, const CRecordQB* pclSource);
+
+  // ---- Time stamps (CTableQBHorodatage.cpp). The option bit of a write
+  // that fills no time-stamp item.
+  static constexpr u64 kOPT_SANS_HORODATAGE = 0x100000000000ull;
+  // What one write shares across its time-stamp items: one UTC time, its
+  // local date-time converted once, and the four texts, each filled on
+  // first use.
+  struct STHorodatage {
+    CDateTimeBase clUTC;
+    CDateTimeBase clLocale;  // empty until converted
+    wchar_t szDateUTC[9] = {};
+    wchar_t szDateLocale[9] = {};
+    wchar_t szHeureUTC[10] = {};
+    wchar_t szHeureLocale[10] = {};
+  };
+  // The write's UTC time taken now.
+  static STHorodatage stNewTimestamp();
+  // One time-stamp item set from the write's time: dates (types 10 and 14)
+  // as 8 digits, times (11) as 9, date-times (34) as a value, UTC or local
+  // after the item; any other type from an empty value.
+  static void __SetTimestamp(CRecord* pclRecord, const CItem* pclItem, STHorodatage* pst);
+  // Every time-stamp item of a new record.
+  void __xSetTimestampInsert(STHorodatage* pst, CRecord* pclRecord);
+  // The time-stamp items of a rewritten record: a creation-only item keeps
+  // the file record's value (when one is given), an every-write item takes
+  // the time.
+  void __xSetTimestampUpdate(STHorodatage* pst, const CRecord* pclFichier, CRecord* pclNouveau);
+  static void __initDateUTC(STHorodatage* pst);
+  static void __initHeureUTC(STHorodatage* pst);
+  static void __initDateLocale(STHorodatage* pst);
+  static void __initHeureLocale(STHorodatage* pst);
+  static void __initDateHeureLocale(STHorodatage* pst);
 
   // ---- Cipher key (every derivation works on its own copy of the text).
   static void CalculateCryptKey(CContext* pclContexte, const wchar_t* pszTable, u8 (*pabyCle)[kTAILLE_CLE],

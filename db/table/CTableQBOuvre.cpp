@@ -155,16 +155,16 @@ void CTableQB::__xInitBTrees(CDataAccess* pclAccess, bool bCreate) {
   for (CItem* pcl : pclGetTableDesc()->tabGetItems()) {
     if (!pcl->m_bCle) continue;
     auto pclArbre = std::make_unique<CBTree>(pcl);
-    const u32 nTaille = pcl->m_nTailleCle != 0
-                            ? pcl->m_nTailleCle
-                            : static_cast<u32>(CQBConvertKey::nCalculateKeySize(pcl->m_nType, pcl->m_nTaille));
+    const u32 nTaille = __nBTreeKeySize(pcl);
     const bool bDesc = (pcl->m_wCle & CItem::kCLE_DESCENDANT) != 0;
-    if (bCreate)
+    if (bCreate) {
       m_pclNdx->SetBTreeOffset(nCle, pclArbre->xoCreate(pclAccess, m_pclNdx.get(), m_pclNdx->pclGetBuffer(), nTaille,
                                                         pcl->bIsIdAuto(), bDesc));
-    else
+    } else {
       pclArbre->xOpen(pclAccess, m_pclNdx.get(), m_pclNdx->pclGetBuffer(), m_pclNdx->oGetBTreeOffset(nCle),
                       pcl->bIsIdAuto(), bDesc);
+      __xCheckBTreeValidity(pclAccess, pcl, pclArbre.get());
+    }
     m_tabBTree.push_back(std::move(pclArbre));
     ++nCle;
   }

@@ -1,0 +1,156 @@
+// The keys of the records a local table writes: the duplicate check of
+// unique keys before any write, and the trees kept in step with the data.
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "db/access/CDataAccess.h"
+#include "db/access/CDataAccessParameters.h"
+#include "db/files/CQBConvertKey.h"
+#include "db/items/CItem.h"
+#include "db/items/CItemData.h"
+#include "db/items/CLastItem.h"
+#include "db/module/CXErrorModule7.h"
+#include "db/table/CTableGeneric.h"
+#include "db/table/CTableQB.h"
+#include "db/tables/CTableAccess.h"
+#include "db/tables/CTableDesc.h"
+#include "util/errors/ModuleInfo.h"
+
+namespace vj {
+
+namespace {
+
+constexpr unsigned int kCTABLEQBINDEX_DOUBLON = 70907;
+constexpr unsigned int kCTABLEQBINDEX_ARBRE = 71503;
+constexpr unsigned int kCTABLEQBINDEX_ARBRE_BINAIRE = 71505;
+
+// The key bytes of the item in the record, at the item's key size.
+std::unique_ptr<u8[]> CTableQBIndexCle(CDataAccess* pclAccess, CTable* pclTable, CItem* pclItem,
+                                       const CRecord* pclRecord) {
+  u8* pby = nullptr;
+  CTableGeneric::xCalculateGenericKeyValue(pclAccess, pclItem, &pby, pclRecord,
+                                           static_cast<int>(pclTable->vxdwGetCharset(pclAccess)));
+  return std::unique_ptr<u8[]>(pby);
+}
+
+// The access checks duplicates for the whole table: its logical name's
+// table status 0 (checked when the access has no parameters).
+bool bCTableQBIndexDoublonsTable(const CDataAccess* pclAccess) {
+  const CDataAccessParameters* pcl = pclAccess->pclGetParameters();
+  return pcl == nullptr || pcl->nGetStatus(L"*", 0) != 0;
+}
+
+// The access checks duplicates for the item (an item without a value in
+// the access: checked).
+bool bCTableQBIndexDoublonsItem(const CDataAccess* pclAccess, const CItem* pclItem) {
+  for (u32 i = 0; i < pclAccess->nGetNumItemData(); ++i) {
+    const CItemData* pcl = pclAccess->pclGetNItemData(i);
+    if (pcl != nullptr && pcl->pclGetItem() == pclItem) return pcl->bGetDuplicatesCheck();
+  }
+  return true;
+}
+
+CItemData* pclCTableQBIndexItemData(const CDataAccess* pclAccess, const CItem* pclItem) {
+  for (u32 i = 0; i < pclAccess->nGetNumItemData(); ++i) {
+    CItemData* pcl = pclAccess->pclGetNItemData(i);
+    if (pcl != nullptr && pcl->pclGetItem() == pclItem) return pcl;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void CTableQB::_xCheckDuplicates(CDataAccess* pclAccess, CRecord* pclNouveau, CRecord* pclAncien, u32 nOptions) {
+  const bool bTous = (nOptions & kOPT_TOUS_DOUBLONS) != 0;
+  if (!bTous && !bCTableQBIndexDoublonsTable(pclAccess)) return;
+  if ((nOptions & kOPT_SANS_DOUBLONS) != 0) return;
+  CTableDesc* pclDesc = pclGetTableDesc();
+  const std::size_t nArbres = std::min(m_tabBTree.size(), static_cast<std::size_t>(pclGetTableDesc()->nGetNumKeys()));
+  for (std::size_t i = 0; i < nArbres; ++i) {
+    CItem* pclItem = pclDesc->pclGetKey(static_cast<int>(i));
+    if (!pclItem->bUnique()) continue;
+    if (!bTous && !bCTableQBIndexDoublonsItem(pclAccess, pclItem)) continue;
+    if (pclAncien != nullptr && !CTableGeneric::xbKeyHasChanged(pclAccess, pclItem, pclNouveau, pclAncien)) continue;
+    CBTree* pclArbre = m_tabBTree[i].get();
+    const std::unique_ptr<u8[]> pCle = CTableQBIndexCle(pclAccess, this, pclItem, pclNouveau);
+    CLastItemKeyBTree clEtat(pclArbre->nGetKeyLength());
+    i64 n = -1;
+    bool bTrouve = pclArbre->xbSearch(pclAccess, &n, &clEtat, pCle.get(), true, CBTree::NEIGHBOUR_NONE, 0, true,
+                                      false, 0);
+    if (bTrouve && n == pclNouveau->vllGetRecnum()) {
+      // The record's own entry: another one of the same value follows it.
+      bTrouve = pclArbre->__xbReadNeighbour(pclAccess, &n, &clEtat, CBTree::NEIGHBOUR_NEXT, 1, false, nullptr) &&
+                clEtat.nGetFullKeyLength() >= pclArbre->nGetKeyLength() &&
+                std::memcmp(clEtat.pGetFullKey(), pCle.get(), pclArbre->nGetKeyLength()) == 0;
+    }
+    if (!bTrouve) continue;
+    _CXErrorModule7 cl;
+    cl.SetUserError(&gstMyModuleInfo7, kCTABLEQBINDEX_DOUBLON, pclItem->pszGetName(), pclAccess->pszGetName());
+    cl.AddInfo(CXError::EIT_LOGICALTABLENAME, pclAccess->pszGetName());
+    cl.AddInfo(CXError::EIT_ITEMNAME, pclItem->pszGetName());
+    cl.AddInfo(CXError::EIT_PATHFIC, sGetFicName().c_str());
+    cl.AddInfo(CXError::EIT_PATHNDX, (std::wstring(pszGetName()) + L".ndx").c_str());
+    throw cl;
+  }
+}
+
+void CTableQB::_xInsertIndex(CDataAccess* pclAccess, CRecord* pclAncien, CRecord* pclNouveau, u32 nOptions) {
+  CTableDesc* pclDesc = pclGetTableDesc();
+  if (pclDesc->nGetNumKeys() == 0 || m_tabBTree.empty()) return;
+  auto* pclTableAccess = dynamic_cast<CTableAccess*>(pclAccess);
+  if (pclTableAccess != nullptr && !pclTableAccess->vbGereNDX()) return;
+  const bool bGarde = (nOptions & kOPT_GARDE_PARCOURS) != 0;
+  const std::size_t nArbres = std::min(m_tabBTree.size(), static_cast<std::size_t>(pclGetTableDesc()->nGetNumKeys()));
+  for (std::size_t i = 0; i < nArbres; ++i) {
+    CItem* pclItem = pclDesc->pclGetKey(static_cast<int>(i));
+    CItemData* pclData = pclCTableQBIndexItemData(pclAccess, pclItem);
+    auto* pclEtat = pclData != nullptr ? dynamic_cast<CLastItemKeyBTree*>(pclData->pclGetLastItem()) : nullptr;
+    const bool bParcours = pclData != nullptr && (pclData->byGetFlags() & CItemData::kFLAG_CLE_PARCOURS) != 0;
+    const std::unique_ptr<u8[]> pCle = CTableQBIndexCle(pclAccess, this, pclItem, pclNouveau);
+    CBTree* pclArbre = m_tabBTree[i].get();
+    if (pclAncien == nullptr || CTableGeneric::xbKeyHasChanged(pclAccess, pclItem, pclNouveau, pclAncien)) {
+      pclArbre->xInsert(pclAccess, pCle.get(), pclNouveau->vllGetRecnum(), bGarde && bParcours ? pclEtat : nullptr);
+    } else if (bGarde && pclEtat != nullptr) {
+      i64 n = -1;
+      pclArbre->xbSearchExact(pclAccess, &n, pclEtat, pCle.get(), pclNouveau->vllGetRecnum());
+    }
+  }
+}
+
+void CTableQB::_xDeleteIndex(CDataAccess* pclAccess, CRecord* pclEnr, CRecord* pclNouveau) {
+  CTableDesc* pclDesc = pclGetTableDesc();
+  if (pclDesc->nGetNumKeys() == 0) return;
+  const std::size_t nArbres = std::min(m_tabBTree.size(), static_cast<std::size_t>(pclGetTableDesc()->nGetNumKeys()));
+  for (std::size_t i = 0; i < nArbres; ++i) {
+    CItem* pclItem = pclDesc->pclGetKey(static_cast<int>(i));
+    if (pclNouveau != nullptr && !CTableGeneric::xbKeyHasChanged(pclAccess, pclItem, pclEnr, pclNouveau)) continue;
+    const std::unique_ptr<u8[]> pCle = CTableQBIndexCle(pclAccess, this, pclItem, pclEnr);
+    m_tabBTree[i]->xDelete(pclAccess, pCle.get(), pclEnr->vllGetRecnum());
+  }
+}
+
+u32 CTableQB::__nBTreeKeySize(const CItem* pclItem) {
+  return pclItem->m_nTailleCle != 0
+             ? pclItem->m_nTailleCle
+             : static_cast<u32>(CQBConvertKey::nCalculateKeySize(pclItem->m_nType, pclItem->m_nTaille));
+}
+
+void CTableQB::__xCheckBTreeValidity(CDataAccess* pclAccess, CItem* pclItem, const CBTree* pclBTree) const {
+  if (__nBTreeKeySize(pclItem) == pclBTree->nGetKeyLength()) return;
+  const std::wstring sFic = sGetFicName();
+  const std::wstring sNdx = std::wstring(pszGetName()) + L".ndx";
+  _CXErrorModule7 cl;
+  cl.SetUserError(&gstMyModuleInfo7,
+                  pclItem->m_nType == CItem::TYPE_BINAIRE ? kCTABLEQBINDEX_ARBRE_BINAIRE : kCTABLEQBINDEX_ARBRE,
+                  sNdx.c_str(), sFic.c_str());
+  cl.AddInfo(CXError::EIT_ITEMNAME, pclItem->pszGetName());
+  cl.AddInfo(CXError::EIT_PATHFIC, sFic.c_str());
+  cl.AddInfo(CXError::EIT_PATHNDX, sNdx.c_str());
+  if (pclAccess != nullptr) cl.AddInfo(CXError::EIT_LOGICALTABLENAME, pclAccess->pszGetName());
+  throw cl;
+}
+
+}  // namespace vj

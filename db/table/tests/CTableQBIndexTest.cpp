@@ -1,0 +1,320 @@
+// A local table keeps its keys in step with the records it writes: a
+// unique key value another record holds is refused before anything is
+// written, and only the keys a modification changes move in the trees.
+// The automatic identifier of an add, a modification and an exhausted range.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "db/access/CDataAccess.h"
+#include "db/context/CContext.h"
+#include "db/files/tests/FichiersQBTest.h"
+#include "db/items/CItemData.h"
+#include "db/items/CLastItem.h"
+#include "db/items/CRecordQB.h"
+#include "db/table/CTableGeneric.h"
+#include "db/table/CTableQB.h"
+
+namespace vj::test {
+
+namespace {
+
+// CODE: unique text key, NOM: text key with duplicates, ID: 4-byte
+// automatic identifier.
+CTableDesc* pclDescIndex(bool bReplique = false) {
+  auto* pcl = new CTableDesc();
+  pcl->dwAddRef();  // the test's, given back at its end
+  pcl->m_sNomLogique = L"CLIENT";
+  pcl->m_sNomPhysique = L"client";
+  pcl->m_bReplique = bReplique;
+  CItem* pclCode = pcl->pclAddItem(new CItem(L"CODE", CItem::TYPE_TEXTE, 10));
+  pclCode->m_bCle = true;
+  pclCode->m_wCle = CItem::kCLE_UNIQUE | CItem::kCLE_ASCENDANT;
+  pclCode->m_nTailleCle = 10;
+  CItem* pclNom = pcl->pclAddItem(new CItem(L"NOM", CItem::TYPE_TEXTE, 10));
+  pclNom->m_bCle = true;
+  pclNom->m_wCle = CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT;
+  pclNom->m_nTailleCle = 10;
+  CItem* pclId = pcl->pclAddItem(new CItem(L"ID", 4, 4));
+  pclId->m_nTypeAnalyse = CItem::kANALYSE_IDAUTO;
+  pcl->ReComputeRecordSize();
+  pcl->__UpdateTabKey();
+  pcl->__UpdateTabMemo();
+  return pcl;
+}
+
+class IndexTableLocale : public FichiersQB {
+ protected:
+  void SetUp() override {
+    FichiersQB::SetUp();
+    m_pclDesc = pclDescIndex(bReplique());
+    m_pclTable = std::make_unique<CTableQB>(W(L"client").c_str(), 1031, 1);
+    m_pclTable->xInit(nullptr, m_pclDesc, nullptr, nullptr, nullptr);
+    m_pclTable->xHCreation(&m_clAcces, CCreateParameters{}, nullptr);
+  }
+  void TearDown() override {
+    for (CRecordQB* pcl : m_tabEnr) pcl->dwRelease();
+    m_pclTable.reset();
+    m_pclDesc->dwRelease();
+  }
+  virtual bool bReplique() const { return false; }
+
+  // A record numbered n holding the two key values.
+  CRecordQB* pclEnr(i64 n, const char* pszCode, const char* pszNom) {
+    CRecordQB* pcl = m_pclTable->vxpclNewDefaultRecord(0);
+    m_tabEnr.push_back(pcl);
+    pcl->m_llNumero = n;
+    Texte(pcl, 0, pszCode);
+    Texte(pcl, 1, pszNom);
+    return pcl;
+  }
+  void Texte(CRecordQB* pcl, int nItem, const char* psz) {
+    const CItem* pclItem = m_pclDesc->pclGetItem(static_cast<std::size_t>(nItem));
+    std::memset((*pcl)[pclItem->m_nOffset], 0, 10);
+    std::memcpy((*pcl)[pclItem->m_nOffset], psz, std::strlen(psz));
+  }
+  i32 nId(const CRecordQB* pcl) const {
+    i32 n = 0;
+    std::memcpy(&n, (*pcl)[m_pclDesc->pclGetItem(2)->m_nOffset], 4);
+    return n;
+  }
+  void SetId(CRecordQB* pcl, i32 n) { std::memcpy((*pcl)[m_pclDesc->pclGetItem(2)->m_nOffset], &n, 4); }
+  void Ajoute(CRecordQB* pcl) {
+    m_pclTable->__xPrepareFileNdx(&m_clAcces, 1, 0);
+    m_pclTable->_xInsertIndex(&m_clAcces, nullptr, pcl, 0);
+    m_pclTable->__xEndFileNdx(&m_clAcces, 1);
+  }
+  // The record number the key's tree gives for a value, -1 none.
+  i64 nCherche(std::size_t nCle, const char* psz) {
+    CRecordQB* pcl = pclEnr(-1, psz, psz);
+    u8* pby = nullptr;
+    CTableGeneric::xCalculateGenericKeyValue(&m_clAcces, m_pclDesc->pclGetKey(static_cast<int>(nCle)), &pby, pcl, 0);
+    std::unique_ptr<u8[]> pCle(pby);
+    i64 n = -1;
+    return m_pclTable->tabGetBTrees()[nCle]->xbSearch(&m_clAcces, &n, pCle.get()) ? n : -1;
+  }
+  unsigned int nVerifie(CRecordQB* pclNouveau, CRecordQB* pclAncien, u32 nOptions) {
+    return nErreurDe([&] { m_pclTable->_xCheckDuplicates(&m_clAcces, pclNouveau, pclAncien, nOptions); });
+  }
+
+  CContext m_clContexte{1};
+  CDataAccess m_clAcces{L"CLIENT", nullptr, &m_clContexte};
+  CTableDesc* m_pclDesc = nullptr;
+  std::unique_ptr<CTableQB> m_pclTable;
+  std::vector<CRecordQB*> m_tabEnr;
+};
+
+class IndexTableLocaleReplique : public IndexTableLocale {
+ protected:
+  bool bReplique() const override { return true; }
+};
+
+}  // namespace
+
+TEST_F(IndexTableLocale, ADuplicateUniqueKeyIsRefusedUnlessSkippedOrItsOwn) {
+  CRecordQB* pcl1 = pclEnr(1, "A1", "DUPONT");
+  Ajoute(pcl1);
+  CRecordQB* pclDouble = pclEnr(2, "A1", "DURAND");
+  CRecordQB* pclAutre = pclEnr(2, "B2", "DUPONT");
+  struct {
+    CRecordQB* pclNouveau;
+    CRecordQB* pclAncien;
+    u32 nOptions;
+    unsigned int nErreur;
+  } const tabCas[] = {
+      {pclDouble, nullptr, 0, 70907},  // another record holds A1
+      {pclDouble, nullptr, CTableQB::kOPT_SANS_DOUBLONS, 0},
+      {pclAutre, nullptr, 0, 0},  // a key with duplicates is not checked
+      {pcl1, nullptr, 0, 0},      // its own entry is no duplicate
+      {pclDouble, pclAutre, 0, 70907},
+      {pclDouble, pcl1, 0, 0},  // the unique key did not change
+  };
+  for (const auto& c : tabCas) EXPECT_EQ(nVerifie(c.pclNouveau, c.pclAncien, c.nOptions), c.nErreur);
+  // The error names the item and the access, with the files.
+  try {
+    m_pclTable->_xCheckDuplicates(&m_clAcces, pclDouble, nullptr, 0);
+    FAIL();
+  } catch (const CXError& cl) {
+    const void* p = nullptr;
+    ASSERT_TRUE(cl.bGetInfo(CXError::EIT_ITEMNAME, &p));
+    EXPECT_STREQ(static_cast<const wchar_t*>(p), L"CODE");
+    ASSERT_TRUE(cl.bGetInfo(CXError::EIT_LOGICALTABLENAME, &p));
+    EXPECT_STREQ(static_cast<const wchar_t*>(p), L"CLIENT");
+    ASSERT_TRUE(cl.bGetInfo(CXError::EIT_PATHFIC, &p));
+    EXPECT_EQ(std::wstring(static_cast<const wchar_t*>(p)), W(L"client") + L".fic");
+    ASSERT_TRUE(cl.bGetInfo(CXError::EIT_PATHNDX, &p));
+    EXPECT_EQ(std::wstring(static_cast<const wchar_t*>(p)), W(L"client") + L".ndx");
+  }
+}
+
+TEST_F(IndexTableLocale, TheCheckSwitchedOffIsForcedByTheOption) {
+  Ajoute(pclEnr(1, "A1", "DUPONT"));
+  CRecordQB* pclDouble = pclEnr(2, "A1", "DURAND");
+  auto* pclData = new CItemData(&m_clAcces, m_pclDesc->pclGetItem(0));
+  m_clAcces.xAddItemData(pclData);
+  pclData->bSetDuplicatesCheck(false);
+  EXPECT_EQ(nVerifie(pclDouble, nullptr, 0), 0u);
+  EXPECT_EQ(nVerifie(pclDouble, nullptr, CTableQB::kOPT_TOUS_DOUBLONS), 70907u);
+}
+
+TEST_F(IndexTableLocale, AModificationMovesOnlyTheKeysItChanges) {
+  CRecordQB* pcl1 = pclEnr(1, "A1", "DUPONT");
+  Ajoute(pcl1);
+  EXPECT_EQ(nCherche(0, "A1"), 1);
+  EXPECT_EQ(nCherche(1, "DUPONT"), 1);
+  CRecordQB* pclNouveau = pclEnr(1, "A1", "MARTIN");
+  m_pclTable->__xPrepareFileNdx(&m_clAcces, 1, 0);
+  m_pclTable->_xDeleteIndex(&m_clAcces, pcl1, pclNouveau);
+  m_pclTable->_xInsertIndex(&m_clAcces, pcl1, pclNouveau, 0);
+  m_pclTable->__xEndFileNdx(&m_clAcces, 1);
+  EXPECT_EQ(nCherche(0, "A1"), 1);
+  EXPECT_EQ(nCherche(1, "DUPONT"), -1);
+  EXPECT_EQ(nCherche(1, "MARTIN"), 1);
+  // A deletion takes every key out.
+  m_pclTable->__xPrepareFileNdx(&m_clAcces, 0, 0);
+  m_pclTable->_xDeleteIndex(&m_clAcces, pclNouveau, nullptr);
+  m_pclTable->__xEndFileNdx(&m_clAcces, 0);
+  EXPECT_EQ(nCherche(0, "A1"), -1);
+  EXPECT_EQ(nCherche(1, "MARTIN"), -1);
+}
+
+TEST_F(IndexTableLocale, AWriteKeepingPositionsPutsABrowseOnTheRecord) {
+  auto* pclData = new CItemData(&m_clAcces, m_pclDesc->pclGetKey(1));
+  m_clAcces.xAddItemData(pclData);
+  pclData->xInitLastItem(true);
+  auto* pclEtat = dynamic_cast<CLastItemKeyBTree*>(pclData->pclGetLastItem());
+  ASSERT_NE(pclEtat, nullptr);
+  auto Insere = [&](CRecordQB* pclAncien, CRecordQB* pclNouveau, u32 nOptions) {
+    m_pclTable->__xPrepareFileNdx(&m_clAcces, 1, 0);
+    m_pclTable->_xInsertIndex(&m_clAcces, pclAncien, pclNouveau, nOptions);
+    m_pclTable->__xEndFileNdx(&m_clAcces, 1);
+  };
+  // No browse started on the key: the option moves nothing.
+  Insere(nullptr, pclEnr(1, "A1", "DUPONT"), CTableQB::kOPT_GARDE_PARCOURS);
+  EXPECT_NE(pclEtat->nGetRecord(), 1);
+  pclData->SetKeyInUse(true);
+  Insere(nullptr, pclEnr(2, "A2", "DURAND"), CTableQB::kOPT_GARDE_PARCOURS);
+  EXPECT_EQ(pclEtat->nGetRecord(), 2);
+  Insere(nullptr, pclEnr(3, "A3", "MARTIN"), 0);
+  EXPECT_EQ(pclEtat->nGetRecord(), 2);
+  // A key that did not change: the browse stands on the record.
+  Insere(pclEnr(1, "A1", "DUPONT"), pclEnr(1, "A9", "DUPONT"), CTableQB::kOPT_GARDE_PARCOURS);
+  EXPECT_EQ(pclEtat->nGetRecord(), 1);
+}
+
+TEST_F(IndexTableLocale, ATreeOfAnotherKeyLengthIsRefused) {
+  const CBTree* pclArbre = m_pclTable->tabGetBTrees()[0].get();
+  auto nVerifieArbre = [&](CItem* pclItem) {
+    return nErreurDe([&] { m_pclTable->__xCheckBTreeValidity(&m_clAcces, pclItem, pclArbre); });
+  };
+  CItem clCourt(L"CODE", CItem::TYPE_TEXTE, 4);
+  clCourt.m_nTailleCle = 4;
+  EXPECT_EQ(nVerifieArbre(&clCourt), 71503u);
+  CItem clBinaire(L"CODE", CItem::TYPE_BINAIRE, 4);
+  clBinaire.m_nTailleCle = 4;
+  EXPECT_EQ(nVerifieArbre(&clBinaire), 71505u);
+  EXPECT_EQ(nVerifieArbre(m_pclDesc->pclGetKey(0)), 0u);
+}
+
+TEST_F(IndexTableLocale, AnOpenRefusesATreeThatDoesNotFitItsKey) {
+  m_pclTable.reset();
+  m_pclDesc->pclGetKey(0)->m_nTailleCle = 12;
+  CTableQB cl(W(L"client").c_str(), 1031, 1);
+  cl.xInit(nullptr, m_pclDesc, nullptr, nullptr, nullptr);
+  // The tree's own reading may see the mismatch first: either way the
+  // table is not used with that index.
+  const unsigned int n = nErreurDe([&] {
+    cl.xHOuvre(&m_clAcces, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, CTableQB::kOPT_VERIF_MOT_DE_PASSE);
+  });
+  EXPECT_TRUE(n == 71502u || n == 71503u) << n;
+  EXPECT_FALSE(cl.bIsOpen(&m_clAcces));
+  m_pclDesc->pclGetKey(0)->m_nTailleCle = 10;
+  m_pclTable = std::make_unique<CTableQB>(W(L"client").c_str(), 1031, 1);
+  m_pclTable->xInit(nullptr, m_pclDesc, nullptr, nullptr, nullptr);
+  m_pclTable->xHOuvre(&m_clAcces, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, CTableQB::kOPT_VERIF_MOT_DE_PASSE);
+  EXPECT_EQ(m_pclTable->tabGetBTrees().size(), 2u);
+}
+
+TEST_F(IndexTableLocale, AnAddTakesTheNextIdentifierUnlessItKeepsItsOwn) {
+  CRecordQB* pcl = pclEnr(1, "A1", "X");
+  m_pclTable->__xSetIdAutoInsert(pcl, 0);
+  EXPECT_EQ(nId(pcl), 1);
+  m_pclTable->__xSetIdAutoInsert(pcl, 0);
+  EXPECT_EQ(nId(pcl), 2);
+  SetId(pcl, 10);
+  m_pclTable->__xSetIdAutoInsert(pcl, CTableQB::kOPT_ID_AUCUN);  // kept, highest unchanged
+  EXPECT_EQ(nId(pcl), 10);
+  EXPECT_EQ(m_pclTable->pclGetFic()->llGetMaxIdAuto(), 2);
+  m_pclTable->__xSetIdAutoInsert(pcl, CTableQB::kOPT_ID_GARDE);  // kept, highest raised
+  EXPECT_EQ(nId(pcl), 10);
+  EXPECT_EQ(m_pclTable->pclGetFic()->llGetMaxIdAuto(), 10);
+  SetId(pcl, 5);
+  m_pclTable->__xSetIdAutoInsert(pcl, CTableQB::kOPT_ID_GARDE);  // below the highest: unchanged
+  EXPECT_EQ(nId(pcl), 5);
+  EXPECT_EQ(m_pclTable->pclGetFic()->llGetMaxIdAuto(), 10);
+  m_pclTable->__xSetIdAutoInsert(pcl, 0);
+  EXPECT_EQ(nId(pcl), 11);
+}
+
+TEST_F(IndexTableLocale, AModificationKeepsTheIdentifierOfTheFileRecord) {
+  const CItem* pclId = m_pclDesc->pclGetIdAutoItem();
+  ASSERT_NE(pclId, nullptr);
+  CRecordQB* pclFichier = pclEnr(1, "A1", "X");
+  SetId(pclFichier, 7);
+  m_pclTable->pclGetFic()->ForceMaxIdAuto(7);
+  struct {
+    bool bSupprime;
+    bool bGrown;
+    u64 nOptions;
+    i32 nAttendu;  // 0: the next identifier
+  } const tabCas[] = {
+      {false, false, 0, 7},                          // a plain modification keeps the file record's
+      {false, false, CTableQB::kOPT_ID_FORCE, 0},    // drawn anew
+      {false, false, CTableQB::kOPT_ID_AUCUN, 99},   // the record's own
+      {false, false, CTableQB::kOPT_ID_GARDE, 99},   // the record's own, highest raised
+      {false, true, 0, 0},                           // past the end
+      {true, false, 0, 0},                           // over a deleted record
+      {true, false, CTableQB::kOPT_ID_AUCUN, 99},
+  };
+  for (const auto& c : tabCas) {
+    CRecordQB* pclFic = pclEnr(1, "A1", "X");
+    SetId(pclFic, 7);
+    if (c.bSupprime) pclFic->SetAsDeleted();
+    CRecordQB* pclNouveau = pclEnr(1, "A1", "Y");
+    SetId(pclNouveau, 99);
+    const i64 llAvant = m_pclTable->pclGetFic()->llGetMaxIdAuto();
+    m_pclTable->__xHModifeHEcrit_SetIdAuto(pclId, pclFic, pclNouveau, c.bGrown, c.nOptions, false);
+    EXPECT_EQ(nId(pclNouveau), c.nAttendu != 0 ? c.nAttendu : static_cast<i32>(llAvant + 1));
+    m_pclTable->pclGetFic()->ForceMaxIdAuto(7);
+  }
+}
+
+TEST_F(IndexTableLocaleReplique, AnExhaustedRangeGives70405AndChangesNothing) {
+  m_pclTable->vxSetIdAutoBounds(&m_clAcces, 1, 2);
+  i64 llBas = 0, llHaut = 0;
+  m_pclTable->vxGetIdAutoBounds(&llBas, &llHaut);
+  EXPECT_EQ(llBas, 1);
+  EXPECT_EQ(llHaut, 2);
+  CRecordQB* pcl = pclEnr(1, "A1", "X");
+  m_pclTable->__xSetIdAutoInsert(pcl, 0);
+  m_pclTable->__xSetIdAutoInsert(pcl, 0);
+  EXPECT_EQ(nId(pcl), 2);
+  EXPECT_EQ(nErreurDe([&] { m_pclTable->__xSetIdAutoInsert(pcl, 0); }), 70405u);
+  EXPECT_EQ(nId(pcl), 2);
+  EXPECT_EQ(m_pclTable->pclGetFic()->llGetMaxIdAuto(), 2);
+}
+
+TEST_F(IndexTableLocaleReplique, TwoReservationsOfIdentifiersNeverOverlap) {
+  m_pclTable->vxSetIdAutoBounds(&m_clAcces, 1, 1000);
+  i64 llPremier = 0, llDernier = 0;
+  m_pclTable->vxGetNextIdAutoBounds(&m_clAcces, 5, &llPremier, &llDernier);
+  EXPECT_EQ(llDernier - llPremier, 4);
+  i64 llPremier2 = 0, llDernier2 = 0;
+  m_pclTable->vxGetNextIdAutoBounds(&m_clAcces, 3, &llPremier2, &llDernier2);
+  EXPECT_EQ(llPremier2, llDernier + 1);
+  EXPECT_EQ(llDernier2, llDernier + 3);
+}
+
+}  // namespace vj::test
