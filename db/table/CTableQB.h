@@ -38,6 +38,8 @@ namespace vj {
 
 class CContext;
 class CDataAccessParameters;
+class CItemData;
+class CLastItemKeyBTree;
 class CNAQBConnectionDescription;
 class CTableManager;
 class IVM;
@@ -182,6 +184,34 @@ class CTableQB : public CTableDisk {
   void __xPrepareFileNdx(CDataAccess* pclAccess, int eOperation, u32 nOptions);
   void __xEndFileNdx(CDataAccess* pclAccess, int eOperation);
   std::wstring sGetFicName() const;
+
+  // ---- Reading and browsing (CTableQBLecture.cpp).
+  // The lock type a read asks: the first of the option bits 0x8, 0x10,
+  // 0x20 set gives 1, 2 or 3; none (or no low option bits) 0.
+  static int s_eLockTypeOfOptions(u64 nOptions);
+  void xHLit(CDataAccess* pclAccess, i64 n, u64 nOptions, int eLock, int* peAvant) override;
+  int xeHEtat(CDataAccess* pclAccess, i64 n, u32 nOptions) override;
+  void xHLitxxx(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant) override;
+  void xSkipRecord(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, i64 n, u32 nOptions,
+                   i64* pnBouge) override;
+  // The highest record number (0 for an empty data file).
+  i64 _xllGetLastRecNum();
+  // One or several steps on the item's key tree; -1 in *pn when none.
+  void _vxIndexedRead(i64* pn, CDataAccess* pclAccess, const CItem* pclItem, CLastItemKeyBTree* pclEtat,
+                      int eDirection, u32 nNombre, bool bDistinct, u32* pnNombre);
+  // The record n gone to with the lock asked (0: the short read lock of
+  // the read alone), read into the access's next record when bLire, else
+  // only its number given to the access's current record.
+  void __xGoToRecord(CDataAccess* pclAccess, i64 n, bool bLire, int eLock, int* peAvant, u64 nOptions);
+  void __xReadRecord(CDataAccess* pclAccess, i64 n, u64 nOptions);
+  // The key tree of a key item, null for another item.
+  CBTree* __pclGetIndex(const CItem* pclItem);
+  void __xParseTableIndexed(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant);
+  void __xParseTableSequential(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions,
+                               int* peAvant);
+  // The record number after the current one in the direction, -1 past
+  // either end.
+  i64 __llSequentialFollowingRecNum(CDataAccess* pclAccess, CItemData* pclCle, int eDirection);
 
   // ---- Cipher key (every derivation works on its own copy of the text).
   static void CalculateCryptKey(CContext* pclContexte, const wchar_t* pszTable, u8 (*pabyCle)[kTAILLE_CLE],

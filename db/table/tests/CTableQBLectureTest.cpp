@@ -1,0 +1,212 @@
+// Reading and browsing of a local table over real files: key browses to
+// their ends, browses in record order over deleted and crossed-out slots,
+// steps that only position, the lock each read asks, and skips.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "db/files/CLocks.h"
+#include "db/files/tests/FichiersQBTest.h"
+#include "db/items/CItemData.h"
+#include "db/table/CTableQB.h"
+#include "db/tables/CTableAccess.h"
+#include "tests/support/TableFichierTest.h"
+#include "util/files/CXException_EOF.h"
+
+namespace vj::test {
+
+namespace {
+
+class LectureTableLocale : public FichiersQB {
+ protected:
+  // Four records "ANNE" to "DENIS" made by the thin table kind; the first
+  // deleted and the second crossed out when asked.
+  void Prepare(bool bTrous) {
+    FichiersQB::SetUp();
+    m_pclDesc = pclDescriptionTest();
+    m_pclDesc->dwAddRef();
+    {
+      CTableFichierTest cl(m_pclDesc);
+      cl.SetAvecIndex(true);
+      cl.xOuvre(W(L"client.fic").c_str(), true);
+      for (const char* psz : {"ANNE", "BRUNO", "CLAUDE", "DENIS"}) {
+        u8 aby[22] = {};
+        std::memcpy(aby, psz, std::strlen(psz));
+        cl.xAjoute(nullptr, aby, sizeof aby);
+      }
+      if (bTrous) {
+        cl.xSupprime(nullptr, 1);
+        CRecordQB* pcl = cl.xpclLit(nullptr, 2);
+        cl.pclGetFic()->xPrepareForModifying(nullptr, 2, CLocks::LT_NONE);
+        cl.pclGetFic()->xCross(nullptr, pcl);
+        cl.pclGetFic()->xEndModifying(nullptr, 2, CLocks::LT_NONE, CLocks::LT_NONE, 0);
+        pcl->dwRelease();
+      }
+      cl.Ferme();
+    }
+    m_pclTable = new CTableQB(W(L"client").c_str(), 1031, 1);
+    m_pclTable->_AddRefQBManager(0);  // the test's own
+    m_pclTable->xInit(nullptr, m_pclDesc, nullptr, nullptr, nullptr);
+    m_pclAcces = CTableAccess::pclCreateTableAccess(L"CLIENT", m_pclTable, nullptr, nullptr, 1, 0);
+    for (CItem* pclItem : m_pclDesc->tabGetItems()) m_pclAcces->xAddItemData(new CItemData(m_pclAcces, pclItem));
+    m_pclTable->xHOuvre(m_pclAcces, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, 0);
+  }
+  void TearDown() override {
+    if (m_pclAcces != nullptr) {
+      m_pclTable->xDeleteAllLocks(m_pclAcces, 11);
+      delete m_pclAcces;
+    }
+    if (m_pclTable != nullptr) m_pclTable->dwReleaseQBManager(0);
+    if (m_pclDesc != nullptr) m_pclDesc->dwRelease();
+  }
+  CItemData* pclCle(const wchar_t* psz) {
+    CItemData* pcl = m_pclAcces->pclGetItemData(psz);
+    if (pcl->pclGetLastItem() == nullptr) pcl->xInitLastItem(true);
+    return pcl;
+  }
+  static std::string Nom(const CRecord* pcl) {
+    const char* p = reinterpret_cast<const char*>((*pcl)[0]);
+    return std::string(p, strnlen(p, 10));
+  }
+  int eVerrou(i64 n) const {
+    return m_pclTable->pclGetFic()->eGetLockTypeOnRecord(m_pclAcces, n, CLocks::GETLOCK_USER);
+  }
+
+  CTableDesc* m_pclDesc = nullptr;
+  CTableQB* m_pclTable = nullptr;
+  CTableAccess* m_pclAcces = nullptr;
+};
+
+}  // namespace
+
+TEST_F(LectureTableLocale, AKeyBrowseRunsInKeyOrderAndEndsOutOfFile) {
+  Prepare(false);
+  std::string s;
+  m_pclAcces->xHLitxxx(L"NOM", CTable::PARSE_PREMIER, 1, 1);
+  while (!m_pclAcces->bGetHEnDehors()) {
+    s += Nom(m_pclAcces->vpclGetCurrentRecord()) + ",";
+    m_pclAcces->xHLitxxx(L"NOM", CTable::PARSE_SUIVANT, 1, 1);
+  }
+  EXPECT_EQ(s, "ANNE,BRUNO,CLAUDE,DENIS,");
+  // The table's own step past the last key is the end of the file.
+  CItemData* pclNom = pclCle(L"NOM");
+  m_pclTable->xHLitxxx(m_pclAcces, pclNom, CTable::PARSE_DERNIER, 1, nullptr);
+  m_pclAcces->vSetNextCurrentRecord(nullptr);
+  EXPECT_THROW(m_pclTable->xHLitxxx(m_pclAcces, pclNom, CTable::PARSE_SUIVANT, 1, nullptr), CXException_EOF);
+  m_pclTable->xHLitxxx(m_pclAcces, pclNom, CTable::PARSE_PREMIER, 1, nullptr);
+  m_pclAcces->vSetNextCurrentRecord(nullptr);
+  EXPECT_THROW(m_pclTable->xHLitxxx(m_pclAcces, pclNom, CTable::PARSE_PRECEDENT, 1, nullptr), CXException_EOF);
+  // Backward from the last.
+  s.clear();
+  m_pclAcces->xHLitxxx(L"NOM", CTable::PARSE_DERNIER, 1, 1);
+  while (!m_pclAcces->bGetHEnDehors()) {
+    s += Nom(m_pclAcces->vpclGetCurrentRecord()) + ",";
+    m_pclAcces->xHLitxxx(L"NOM", CTable::PARSE_PRECEDENT, 1, 1);
+  }
+  EXPECT_EQ(s, "DENIS,CLAUDE,BRUNO,ANNE,");
+  // Skips on the key: from the first key two further on, then one, then
+  // past the end.
+  m_pclTable->xHLitxxx(m_pclAcces, pclNom, CTable::PARSE_PREMIER, 1, nullptr);
+  m_pclAcces->vSetNextCurrentRecord(nullptr);
+  i64 nBouge = 0;
+  m_pclTable->xSkipRecord(m_pclAcces, pclNom, CTable::PARSE_SUIVANT, 2, 0, &nBouge);
+  EXPECT_EQ(nBouge, 2);
+  m_pclTable->xHLitxxx(m_pclAcces, pclNom, CTable::PARSE_COURANT, 1, nullptr);
+  EXPECT_EQ(Nom(m_pclAcces->vpclGetCurrentRecord()), "CLAUDE");
+  m_pclAcces->vSetNextCurrentRecord(nullptr);
+  m_pclTable->xSkipRecord(m_pclAcces, pclNom, CTable::PARSE_SUIVANT, 1, 0, &nBouge);
+  EXPECT_EQ(nBouge, 3);
+  EXPECT_THROW(m_pclTable->xSkipRecord(m_pclAcces, pclNom, CTable::PARSE_SUIVANT, 1, 0, &nBouge), CXException_EOF);
+}
+
+TEST_F(LectureTableLocale, ASequentialFirstPassesOverDeletedAndCrossedSlotsAndGivesTheirLocksBack) {
+  Prepare(true);
+  CItemData* pclCompteur = pclCle(L"COMPTEUR");
+  int eAvant = -1;
+  m_pclTable->xHLitxxx(m_pclAcces, pclCompteur, CTable::PARSE_PREMIER, 0x11, &eAvant);
+  const CRecord* pcl = m_pclAcces->vpclGetCurrentRecord();
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(pcl->vllGetRecnum(), 3);
+  EXPECT_EQ(Nom(pcl), "CLAUDE");
+  EXPECT_EQ(eAvant, CLocks::LT_NONE);
+  EXPECT_EQ(eVerrou(1), CLocks::LT_NONE);
+  EXPECT_EQ(eVerrou(2), CLocks::LT_NONE);
+  EXPECT_EQ(eVerrou(3), CLocks::LT_W);
+  m_pclAcces->vSetNextCurrentRecord(nullptr);
+  // Next, then past the end; last comes back over nothing deleted.
+  m_pclTable->xHLitxxx(m_pclAcces, pclCompteur, CTable::PARSE_SUIVANT, 1, nullptr);
+  EXPECT_EQ(m_pclAcces->vpclGetCurrentRecord()->vllGetRecnum(), 4);
+  m_pclAcces->vSetNextCurrentRecord(nullptr);
+  EXPECT_THROW(m_pclTable->xHLitxxx(m_pclAcces, pclCompteur, CTable::PARSE_SUIVANT, 1, nullptr), CXException_EOF);
+  // Backward, the crossed and deleted slots are passed over too.
+  m_pclTable->xHLitxxx(m_pclAcces, pclCompteur, CTable::PARSE_DERNIER, 1, nullptr);
+  m_pclAcces->vSetNextCurrentRecord(nullptr);
+  m_pclTable->xHLitxxx(m_pclAcces, pclCompteur, CTable::PARSE_PRECEDENT, 1, nullptr);
+  EXPECT_EQ(m_pclAcces->vpclGetCurrentRecord()->vllGetRecnum(), 3);
+  m_pclAcces->vSetNextCurrentRecord(nullptr);
+  EXPECT_THROW(m_pclTable->xHLitxxx(m_pclAcces, pclCompteur, CTable::PARSE_PRECEDENT, 1, nullptr), CXException_EOF);
+  // Through the access: the browse without key lands on record 3 as well.
+  m_pclAcces->xHLitxxx(L"COMPTEUR", CTable::PARSE_PREMIER, 1, 1);
+  EXPECT_FALSE(m_pclAcces->bGetHEnDehors());
+  EXPECT_EQ(Nom(m_pclAcces->vpclGetCurrentRecord()), "CLAUDE");
+}
+
+TEST_F(LectureTableLocale, AStepWithoutTheLoadBitOnlySetsTheRecordNumber) {
+  Prepare(false);
+  CRecord* pclCourant = m_pclAcces->vpclGetCurrentRecord();
+  ASSERT_NE(pclCourant, nullptr);
+  for (CItemData* pcl : {pclCle(L"NOM"), pclCle(L"COMPTEUR")}) {
+    m_pclTable->xHLitxxx(m_pclAcces, pcl, CTable::PARSE_DERNIER, 0, nullptr);
+    EXPECT_EQ(m_pclAcces->vpclGetCurrentRecord(), pclCourant);
+    EXPECT_EQ(pclCourant->vllGetRecnum(), 4);
+    EXPECT_EQ(Nom(pclCourant), "");
+  }
+}
+
+TEST_F(LectureTableLocale, ReadsTakeTheLockTheirOptionsAsk) {
+  Prepare(false);
+  struct {
+    u64 nOptions;
+    int eType;
+  } const atab[] = {{0x18, CLocks::LT_NONE}, {0x30, CLocks::LT_W}, {0x20, CLocks::LT_RW}, {0x1, CLocks::LT_AUCUN},
+                    {0x100000000ull | 0x20, CLocks::LT_RW}, {0x100000000ull, CLocks::LT_AUCUN}};
+  for (const auto& st : atab) EXPECT_EQ(CTableQB::s_eLockTypeOfOptions(st.nOptions), st.eType) << st.nOptions;
+  for (const auto& st : atab) {
+    if (st.eType == CLocks::LT_AUCUN) continue;
+    int eAvant = -1;
+    m_pclTable->xHLit(m_pclAcces, 2, st.nOptions, CTableQB::s_eLockTypeOfOptions(st.nOptions), &eAvant);
+    EXPECT_EQ(Nom(m_pclAcces->vpclGetCurrentRecord()), "BRUNO");
+    m_pclAcces->vSetNextCurrentRecord(nullptr);
+    EXPECT_EQ(eVerrou(2), st.eType) << st.nOptions;
+    m_pclTable->xHDebloqueNumEnr(m_pclAcces, 2);
+  }
+  // A read without lock leaves none; beyond the file, the end of the file.
+  m_pclTable->xHLit(m_pclAcces, 4, 1, 0, nullptr);
+  m_pclAcces->vSetNextCurrentRecord(nullptr);
+  EXPECT_EQ(eVerrou(4), CLocks::LT_NONE);
+  for (const i64 n : {i64{0}, i64{-1}, i64{5}}) {
+    EXPECT_THROW(m_pclTable->xHLit(m_pclAcces, n, 1, 0, nullptr), CXException_EOF) << n;
+    EXPECT_THROW(m_pclTable->xeHEtat(m_pclAcces, n, 0), CXException_EOF) << n;
+  }
+  EXPECT_EQ(m_pclTable->xeHEtat(m_pclAcces, 3, 0), CRecord::ETAT_ACTIF);
+  EXPECT_EQ(m_pclTable->_xllGetLastRecNum(), 4);
+}
+
+TEST_F(LectureTableLocale, SkipsCountTheRecordsPassed) {
+  Prepare(true);
+  // Two active records in record order: a skip of 1 from the first goes
+  // over the slots, a skip of 2 runs out.
+  CItemData* pclCompteur = pclCle(L"COMPTEUR");
+  i64 nBouge = 0;
+  m_pclTable->xSkipRecord(m_pclAcces, pclCompteur, CTable::PARSE_PREMIER, 1, 0, &nBouge);
+  EXPECT_EQ(nBouge, 1);
+  EXPECT_EQ(pclCompteur->pclGetLastItem()->llGetRecNum(), 3);
+  nBouge = 0;
+  m_pclTable->xSkipRecord(m_pclAcces, pclCompteur, CTable::PARSE_PREMIER, 0, 0, &nBouge);
+  EXPECT_EQ(nBouge, 0);
+  EXPECT_THROW(m_pclTable->xSkipRecord(m_pclAcces, pclCompteur, CTable::PARSE_PREMIER, 3, 0, &nBouge),
+               CXException_EOF);
+}
+
+}  // namespace vj::test
