@@ -213,6 +213,29 @@ class CTableQB : public CTableDisk {
   // either end.
   i64 __llSequentialFollowingRecNum(CDataAccess* pclAccess, CItemData* pclCle, int eDirection);
 
+  // ---- Counts, positions and statistics (CTableQBCompte.cpp).
+  // Count options: 0x1 active, 0x2 crossed out, 0x4 deleted, 0x8 every
+  // state; 0x10 the records a browse sees (active only on a table with
+  // keys, else every state), 0x20 the inactive ones (none without keys).
+  static constexpr u32 kNBENR_TOUS = 0x8;
+  static constexpr u32 kNBENR_VISIBLES = 0x10;
+  static constexpr u32 kNBENR_INACTIFS = 0x20;
+  // Further option of a count: the data file's header is not re-read.
+  static constexpr u32 kNBENR_SANS_RELECTURE = 0x2000;
+  i64 xllHNbEnr(CDataAccess* pclAccess, u32 nOptions, u32 nAutres);
+  i64 __xllHNbEnr(CDataAccess* pclAccess, u32 nOptions, bool bRelire);
+  long long vllNbEnrWhileFilling(CDataAccess* pclAccess) override;
+  // The access's place in per mille of the item's key, or of the file in
+  // record order for another item (0 without record); an item never
+  // browsed is refused (71025).
+  int xnHPositionCourante(CDataAccess* pclAccess, CItemData* pclCle, int ePrecision, u32 nOptions);
+  // Reads the record at the place in per mille of the key or the file;
+  // none there is the end-of-file exception.
+  void xHPositionne(CDataAccess* pclAccess, CItemData* pclCle, int nPourMille, int ePrecision, u32 nOptions);
+  bool xbStatAvailable(CDataAccess* pclAccess, const CItem* pclItem) override;
+  i64 vxlGetStatTime(CDataAccess* pclAccess, CItemData* pclCle, u32* pnVersion) override;
+  bool __bHasKeys() const;
+
   // ---- Cipher key (every derivation works on its own copy of the text).
   static void CalculateCryptKey(CContext* pclContexte, const wchar_t* pszTable, u8 (*pabyCle)[kTAILLE_CLE],
                                 const wchar_t* pszPassword);

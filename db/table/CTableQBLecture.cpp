@@ -117,8 +117,12 @@ void CTableQB::xHLit(CDataAccess* pclAccess, i64 n, u64 nOptions, int eLock, int
   __xGoToRecord(pclAccess, n, true, eLock, peAvant, nOptions & 0x10000000u);
 }
 
-int CTableQB::xeHEtat(CDataAccess* /*pclAccess*/, i64 n, u32 /*nOptions*/) {
+int CTableQB::xeHEtat(CDataAccess* pclAccess, i64 n, u32 /*nOptions*/) {
   CSectionTable cs(this);
+  // Record 0: the access's current record, the file unread.
+  if (n == 0 && pclAccess != nullptr) {
+    if (const CRecord* pcl = pclAccess->vpclGetCurrentRecord()) return pcl->eGetState();
+  }
   return m_pclFic->xeGetRecordState(n, nullptr);
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "db/files/CLocks.h"
 #include "db/files/tests/FichiersQBTest.h"
@@ -22,15 +23,23 @@ class LectureTableLocale : public FichiersQB {
  protected:
   // Four records "ANNE" to "DENIS" made by the thin table kind; the first
   // deleted and the second crossed out when asked.
-  void Prepare(bool bTrous) {
+  void Prepare(bool bTrous, int nEnregistrements = 4, bool bCles = true) {
     FichiersQB::SetUp();
     m_pclDesc = pclDescriptionTest();
     m_pclDesc->dwAddRef();
+    if (!bCles) {
+      CItem* pclNom = m_pclDesc->tabGetItems()[0];
+      pclNom->m_bCle = false;
+      pclNom->m_wCle = 0;
+      pclNom->m_nTailleCle = 0;
+    }
     {
       CTableFichierTest cl(m_pclDesc);
-      cl.SetAvecIndex(true);
+      cl.SetAvecIndex(bCles);
       cl.xOuvre(W(L"client.fic").c_str(), true);
-      for (const char* psz : {"ANNE", "BRUNO", "CLAUDE", "DENIS"}) {
+      const char* const apsz[] = {"ANNE", "BRUNO", "CLAUDE", "DENIS"};
+      for (int i = 0; i < nEnregistrements; ++i) {
+        const char* psz = apsz[i];
         u8 aby[22] = {};
         std::memcpy(aby, psz, std::strlen(psz));
         cl.xAjoute(nullptr, aby, sizeof aby);
@@ -187,7 +196,7 @@ TEST_F(LectureTableLocale, ReadsTakeTheLockTheirOptionsAsk) {
   EXPECT_EQ(eVerrou(4), CLocks::LT_NONE);
   for (const i64 n : {i64{0}, i64{-1}, i64{5}}) {
     EXPECT_THROW(m_pclTable->xHLit(m_pclAcces, n, 1, 0, nullptr), CXException_EOF) << n;
-    EXPECT_THROW(m_pclTable->xeHEtat(m_pclAcces, n, 0), CXException_EOF) << n;
+    if (n != 0) EXPECT_THROW(m_pclTable->xeHEtat(m_pclAcces, n, 0), CXException_EOF) << n;
   }
   EXPECT_EQ(m_pclTable->xeHEtat(m_pclAcces, 3, 0), CRecord::ETAT_ACTIF);
   EXPECT_EQ(m_pclTable->_xllGetLastRecNum(), 4);
@@ -209,4 +218,73 @@ TEST_F(LectureTableLocale, SkipsCountTheRecordsPassed) {
                CXException_EOF);
 }
 
+TEST_F(LectureTableLocale, CountsByStateAndPlacesInPerMille) {
+  Prepare(true);
+  // One deleted, one crossed out, two active records.
+  struct {
+    u32 nOptions;
+    i64 n;
+  } const atab[] = {{0x1, 2}, {0x2, 1}, {0x4, 1}, {0x8, 4}, {0x10, 2}, {0x20, 2}, {0x3, 3}};
+  for (const auto& st : atab) EXPECT_EQ(m_pclTable->xllHNbEnr(m_pclAcces, st.nOptions, 0), st.n) << st.nOptions;
+  EXPECT_EQ(m_pclTable->xllHNbEnr(m_pclAcces, 0x1, CTableQB::kNBENR_SANS_RELECTURE), 2);
+  EXPECT_EQ(m_pclTable->vllNbEnrWhileFilling(m_pclAcces), 2);
+  // Record 0 is the access's current record.
+  m_pclTable->xHLit(m_pclAcces, 3, 1, 0, nullptr);
+  EXPECT_EQ(m_pclTable->xeHEtat(m_pclAcces, 0, 0), CRecord::ETAT_ACTIF);
+  m_pclAcces->vSetNextCurrentRecord(nullptr);
+  EXPECT_EQ(m_pclTable->xeHEtat(m_pclAcces, 2, 0), CRecord::ETAT_BARRE);
+  EXPECT_EQ(m_pclTable->xeHEtat(m_pclAcces, 1, 0), CRecord::ETAT_SUPPRIME);
+  // Never browsed: refused.
+  CItemData* pclCompteur = pclCle(L"COMPTEUR");
+  EXPECT_EQ(nErreurDe([&] { m_pclTable->xnHPositionCourante(m_pclAcces, pclCompteur, 0, 0); }), 71025u);
+  // Positioning in record order: the nearest active record at or after
+  // the place, none at 0 per mille.
+  pclCompteur->SetKeyInUse(true);
+  m_pclTable->xHPositionne(m_pclAcces, pclCompteur, 250, 0, 0);
+  EXPECT_EQ(Nom(m_pclAcces->vpclGetCurrentRecord()), "CLAUDE");
+  m_pclAcces->vSetNextCurrentRecord(nullptr);
+  EXPECT_THROW(m_pclTable->xHPositionne(m_pclAcces, pclCompteur, 0, 0, 0), CXException_EOF);
+  EXPECT_THROW(m_pclTable->xHPositionne(m_pclAcces, pclCompteur, 200, 0, 0), CXException_EOF);
+}
+
+TEST_F(LectureTableLocale, ThePlaceInRecordOrderRoundsUp) {
+  Prepare(false, 3);
+  CItemData* pclCompteur = pclCle(L"COMPTEUR");
+  pclCompteur->SetKeyInUse(true);
+  for (const auto& st : {std::pair<i64, int>{3, 1000}, {1, 334}, {2, 667}}) {
+    m_pclTable->xHLit(m_pclAcces, st.first, 1, 0, nullptr);
+    EXPECT_EQ(m_pclTable->xnHPositionCourante(m_pclAcces, pclCompteur, 0, 0), st.second) << st.first;
+    m_pclAcces->vSetNextCurrentRecord(nullptr);
+  }
+  // Back to the place: the last record at 1000.
+  m_pclTable->xHPositionne(m_pclAcces, pclCompteur, 1000, 0, 0);
+  EXPECT_EQ(Nom(m_pclAcces->vpclGetCurrentRecord()), "CLAUDE");
+  m_pclAcces->vSetNextCurrentRecord(nullptr);
+  // No statistic on a key made without one.
+  CItemData* pclNom = pclCle(L"NOM");
+  EXPECT_FALSE(m_pclTable->xbStatAvailable(m_pclAcces, pclNom->pclGetItem()));
+  u32 nVersion = 7;
+  EXPECT_EQ(m_pclTable->vxlGetStatTime(m_pclAcces, pclNom, &nVersion), 0);
+  EXPECT_EQ(nVersion, 0u);
+  EXPECT_FALSE(m_pclTable->xbStatAvailable(m_pclAcces, pclCompteur->pclGetItem()));
+}
+
+TEST_F(LectureTableLocale, AnEmptyFileHasNoPlace) {
+  Prepare(false, 0);
+  CItemData* pclCompteur = pclCle(L"COMPTEUR");
+  pclCompteur->SetKeyInUse(true);
+  EXPECT_EQ(m_pclTable->xnHPositionCourante(m_pclAcces, pclCompteur, 0, 0), 0);
+  for (const int n : {0, 500, 1000}) EXPECT_THROW(m_pclTable->xHPositionne(m_pclAcces, pclCompteur, n, 0, 0), CXException_EOF);
+  EXPECT_EQ(m_pclTable->_xllGetLastRecNum(), 0);
+  EXPECT_THROW(m_pclTable->xHLitxxx(m_pclAcces, pclCompteur, CTable::PARSE_PREMIER, 1, nullptr), CXException_EOF);
+  EXPECT_THROW(m_pclTable->xHLitxxx(m_pclAcces, pclCle(L"NOM"), CTable::PARSE_DERNIER, 1, nullptr), CXException_EOF);
+}
+
+TEST_F(LectureTableLocale, ATableWithoutKeysCountsNoInactiveRecords) {
+  Prepare(true, 4, false);
+  EXPECT_EQ(m_pclTable->pclGetNdx() == nullptr || !m_pclTable->pclGetNdx()->bIsOpen(), true);
+  EXPECT_EQ(m_pclTable->xllHNbEnr(m_pclAcces, 0x20, 0), 0);
+  EXPECT_EQ(m_pclTable->xllHNbEnr(m_pclAcces, 0x10, 0), 4);
+  EXPECT_EQ(m_pclTable->xllHNbEnr(m_pclAcces, 0x1, 0), 2);
+}
 }  // namespace vj::test

@@ -1,0 +1,161 @@
+// Counts, positions and key statistics of a local table.
+#include <exception>
+
+#include "db/access/CDataAccess.h"
+#include "db/files/CLocks.h"
+#include "db/items/CItemData.h"
+#include "db/items/CLastItem.h"
+#include "db/items/CRecord.h"
+#include "db/module/CXErrorModule7.h"
+#include "db/module/ErreursQB.h"
+#include "db/table/CTableQB.h"
+#include "util/files/CXException_EOF.h"
+
+namespace vj {
+
+namespace {
+
+constexpr int kCOMPTE_POUR_MILLE = 1000;
+
+unsigned int nCTableQBCompteCtx(const CDataAccess* pclAccess) {
+  return pclAccess != nullptr ? pclAccess->nGetContextID() : 0;
+}
+
+// The index file's browse bracket of one question.
+class CTableQBCompteParcours {
+ public:
+  explicit CTableQBCompteParcours(CFileNdx* pcl) : m_pcl(pcl) {
+    if (m_pcl != nullptr) m_pcl->xStartParsing(CFileNdx::eOPERATION_LECTURE);
+  }
+  ~CTableQBCompteParcours() noexcept(false) {
+    if (m_pcl == nullptr) return;
+    if (std::uncaught_exceptions() > m_nExceptions) {
+      try {
+        m_pcl->xEndParsing(CFileNdx::eOPERATION_LECTURE);
+      } catch (...) {  // the first failure is the one passed on
+      }
+      return;
+    }
+    m_pcl->xEndParsing(CFileNdx::eOPERATION_LECTURE);
+  }
+  CTableQBCompteParcours(const CTableQBCompteParcours&) = delete;
+  CTableQBCompteParcours& operator=(const CTableQBCompteParcours&) = delete;
+
+ private:
+  CFileNdx* m_pcl;
+  int m_nExceptions = std::uncaught_exceptions();
+};
+
+}  // namespace
+
+bool CTableQB::__bHasKeys() const {
+  for (const CItem* pcl : pclGetTableDesc()->tabGetItems())
+    if (pcl->m_bCle) return true;
+  return false;
+}
+
+i64 CTableQB::xllHNbEnr(CDataAccess* pclAccess, u32 nOptions, u32 nAutres) {
+  CSectionTable cs(this);
+  return __xllHNbEnr(pclAccess, nOptions, (nAutres & kNBENR_SANS_RELECTURE) == 0);
+}
+
+i64 CTableQB::__xllHNbEnr(CDataAccess* pclAccess, u32 nOptions, bool bRelire) {
+  const int eGenre = pclAccess != nullptr ? pclAccess->eGetAccessType() : 0;
+  const bool bActifsSeuls = __bHasKeys() || eGenre == 5 || eGenre == 7 || eGenre == 8;
+  u32 nMasque = nOptions & 0x7;
+  if ((nOptions & kNBENR_VISIBLES) != 0) nMasque = bActifsSeuls ? 0x1 : 0x7;
+  if ((nOptions & kNBENR_INACTIFS) != 0) {
+    if (!bActifsSeuls) return 0;
+    nMasque = 0x6;
+  }
+  if ((nOptions & kNBENR_TOUS) != 0) nMasque |= 0x7;
+  const unsigned int nCtx = nCTableQBCompteCtx(pclAccess);
+  i64 n = 0;
+  // The header is re-read by the first count only.
+  if ((nMasque & 0x1) != 0) {
+    n += m_pclFic->xllGetNumActiveRecord(pclAccess, nCtx, bRelire);
+    bRelire = false;
+  }
+  if ((nMasque & 0x2) != 0) {
+    n += m_pclFic->xllGetNumCrossedRecord(pclAccess, nCtx, bRelire);
+    bRelire = false;
+  }
+  if ((nMasque & 0x4) != 0) n += m_pclFic->xllGetNumDeletedRecord(pclAccess, nCtx, bRelire);
+  return n;
+}
+
+long long CTableQB::vllNbEnrWhileFilling(CDataAccess* pclAccess) {
+  CSectionTable cs(this);
+  return m_pclFic->xllGetNumActiveRecord(pclAccess, nCTableQBCompteCtx(pclAccess), false);
+}
+
+int CTableQB::xnHPositionCourante(CDataAccess* pclAccess, CItemData* pclCle, int ePrecision, u32 /*nOptions*/) {
+  CSectionTable cs(this);
+  if (pclCle == nullptr || (pclCle->byGetFlags() & CItemData::kFLAG_CLE_PARCOURS) == 0)
+    xThrowError(kSOURCE, 12, 71025, pclCle != nullptr ? pclCle->pszGetName() : L"", pclAccess->pszGetName());
+  if (CBTree* pclArbre = __pclGetIndex(pclCle->pclGetItem())) {
+    CTableQBCompteParcours clParcours(m_pclNdx.get());
+    return pclArbre->xnGetPosition(pclAccess, dynamic_cast<CLastItemKeyBTree*>(pclCle->pclGetLastItem()),
+                                   ePrecision);
+  }
+  const CRecord* pcl = pclAccess->vpclGetCurrentRecord();
+  const i64 n = pcl != nullptr ? pcl->vllGetRecnum() : -1;
+  const i64 c = __xllHNbEnr(pclAccess, kNBENR_TOUS, true);
+  // Without a record there is no place, and no count to divide by.
+  if (n <= 0 || c <= 0) return 0;
+  return static_cast<int>((n * kCOMPTE_POUR_MILLE + c - 1) / c);
+}
+
+void CTableQB::xHPositionne(CDataAccess* pclAccess, CItemData* pclCle, int nPourMille, int ePrecision,
+                            u32 /*nOptions*/) {
+  CSectionTable cs(this);
+  i64 n = -1;
+  CBTree* pclArbre = pclCle != nullptr ? __pclGetIndex(pclCle->pclGetItem()) : nullptr;
+  if (pclArbre != nullptr) {
+    auto* pclEtat = dynamic_cast<CLastItemKeyBTree*>(pclCle->pclGetLastItem());
+    if (pclEtat == nullptr) xThrowError(kSOURCE, 13, 71025, pclCle->pszGetName(), pclAccess->pszGetName());
+    CTableQBCompteParcours clParcours(m_pclNdx.get());
+    pclArbre->xSetPosition(pclAccess, &n, pclEtat, nPourMille, ePrecision);
+  } else {
+    const i64 c = __xllHNbEnr(pclAccess, kNBENR_TOUS, true);
+    const i64 p = static_cast<i64>(nPourMille) * c;
+    if (p / kCOMPTE_POUR_MILLE == 0) throw CXException_EOF(&gstMyModuleInfo7);
+    n = m_pclFic->xllGetClosestActiveRecNum(p / kCOMPTE_POUR_MILLE);
+    if (n != -1 && pclCle != nullptr && pclCle->pclGetLastItem() != nullptr) pclCle->pclGetLastItem()->SetRecNum(n);
+  }
+  if (n == -1) throw CXException_EOF(&gstMyModuleInfo7);
+  m_pclFic->xValidRecordNumber(n);
+  m_pclFic->xPrepareForReading(pclAccess, n);
+  try {
+    __xReadRecord(pclAccess, n, 0);
+  } catch (...) {
+    try {
+      m_pclFic->xEndReading(pclAccess, n);
+    } catch (...) {  // the read's failure is the one passed on
+    }
+    throw;
+  }
+  m_pclFic->xEndReading(pclAccess, n);
+}
+
+bool CTableQB::xbStatAvailable(CDataAccess* /*pclAccess*/, const CItem* pclItem) {
+  CSectionTable cs(this);
+  CBTree* pclArbre = __pclGetIndex(pclItem);
+  if (pclArbre == nullptr) return false;
+  CTableQBCompteParcours clParcours(m_pclNdx.get());
+  return pclArbre->oGetStatistics() != -1;
+}
+
+i64 CTableQB::vxlGetStatTime(CDataAccess* pclAccess, CItemData* pclCle, u32* pnVersion) {
+  CSectionTable cs(this);
+  if (pnVersion != nullptr) *pnVersion = 0;
+  CBTree* pclArbre = pclCle != nullptr ? __pclGetIndex(pclCle->pclGetItem()) : nullptr;
+  if (pclArbre == nullptr) return 0;
+  CTableQBCompteParcours clParcours(m_pclNdx.get());
+  u32 nVersion = 0;
+  const u32 nTemps = pclArbre->xlGetStatTime(pclAccess, &nVersion);
+  if (pnVersion != nullptr) *pnVersion = nVersion;
+  return nTemps;
+}
+
+}  // namespace vj
