@@ -213,6 +213,18 @@ class CTableQB : public CTableDisk {
   // either end.
   i64 __llSequentialFollowingRecNum(CDataAccess* pclAccess, CItemData* pclCle, int eDirection);
 
+  // ---- Searches (CTableQBRecherche.cpp).
+  // Option of a search: generic (the value is a prefix), else exact.
+  static constexpr u64 kRECHERCHE_GENERIQUE = 0x1000;
+  // Option of a search: the value is already in key form.
+  static constexpr u64 kRECHERCHE_CLE_BRUTE = 0x1000000;
+  // Positions on the first (option 0x2) or last record whose item equals
+  // the value and reads it with option 0x1; none is the end-of-file
+  // exception. An item that is no key is searched in record order, only
+  // with the load bit (71027 without).
+  void xHRecherche(CDataAccess* pclAccess, CItemData* pclCle, const void* pValeur, u32 nTaille, u64 nOptions,
+                   int eFormat) override;
+
   // ---- Counts, positions and statistics (CTableQBCompte.cpp).
   // Count options: 0x1 active, 0x2 crossed out, 0x4 deleted, 0x8 every
   // state; 0x10 the records a browse sees (active only on a table with

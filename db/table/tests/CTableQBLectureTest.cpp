@@ -287,4 +287,37 @@ TEST_F(LectureTableLocale, ATableWithoutKeysCountsNoInactiveRecords) {
   EXPECT_EQ(m_pclTable->xllHNbEnr(m_pclAcces, 0x10, 0), 4);
   EXPECT_EQ(m_pclTable->xllHNbEnr(m_pclAcces, 0x1, 0), 2);
 }
+TEST_F(LectureTableLocale, SearchesFindTheValueOnTheKeyOrInRecordOrder) {
+  Prepare(false);
+  struct {
+    const wchar_t* pszCle;
+    const char* pszValeur;
+    u64 nOptions;
+    bool bTrouve;
+    const char* pszNom;
+  } const atab[] = {
+      {L"NOM", "BRUNO", 0x3, true, "BRUNO"},          {L"NOM", "CL", 0x1003, true, "CLAUDE"},
+      {L"NOM", "BZ", 0x3, false, "CLAUDE"},           {L"NOM", "ZZ", 0x3, false, nullptr},
+      {L"NOM", "DENIS", 0x1, true, "DENIS"},          {L"COMPTEUR", "\x01", 0x3, false, nullptr},
+      {L"COMPTEUR", "", 0x3, true, "ANNE"},           {L"COMPTEUR", "", 0x1, true, "DENIS"},
+  };
+  for (const auto& st : atab) {
+    m_pclAcces->xHRecherche(st.pszCle, st.pszValeur, static_cast<int>(std::strlen(st.pszValeur)), st.nOptions, 0);
+    EXPECT_EQ(m_pclAcces->bGetHTrouve(), st.bTrouve) << st.pszValeur;
+    if (st.pszNom == nullptr) {
+      EXPECT_TRUE(m_pclAcces->bGetHEnDehors()) << st.pszValeur;
+    } else {
+      EXPECT_FALSE(m_pclAcces->bGetHEnDehors()) << st.pszValeur;
+      EXPECT_EQ(Nom(m_pclAcces->vpclGetCurrentRecord()), st.pszNom) << st.pszValeur;
+    }
+  }
+  // A search in record order on the name with the load bit, refused without it.
+  CItemData* pclCompteur = pclCle(L"COMPTEUR");
+  EXPECT_EQ(nErreurDe([&] { m_pclTable->xHRecherche(m_pclAcces, pclCompteur, "\0", 1, 0x2, 16); }), 71027u);
+  // The next key after a search stays on the value searched: one BRUNO.
+  m_pclAcces->xHRecherche(L"NOM", "BRUNO", 5, 0x3, 0);
+  m_pclAcces->xHLitxxx(L"NOM", CTable::PARSE_SUIVANT, 1, 1);
+  EXPECT_TRUE(m_pclAcces->bGetHEnDehors());
+}
+
 }  // namespace vj::test
