@@ -247,6 +247,18 @@ class CTableQB : public CTableDisk {
   bool xbStatAvailable(CDataAccess* pclAccess, const CItem* pclItem) override;
   i64 vxlGetStatTime(CDataAccess* pclAccess, CItemData* pclCle, u32* pnVersion) override;
   bool __bHasKeys() const;
+  // Computes the statistic of the key (null: of every key) under a write
+  // lock of the data file, put back as it was afterwards; an item that is
+  // no key is refused (71027).
+  void xHStatCalcule(CDataAccess* pclAccess, CItemData* pclCle, int eMode) override;
+  void __xCalculateStatistic(CDataAccess* pclAccess, i64 nEnregistrements, u32 nVersion, CBTree* pclArbre,
+                             int nTaille);
+  // The key's statistic between the bounds given (each made a key, one
+  // past it when not included); false without statistic or when the lower
+  // bound lies above the upper one. Counts are at most the active records.
+  bool xbGetStatistic(CDataAccess* pclAccess, CItemData* pclCle, i64* pnEnr, i64* pnDoublons, i64* pnIntervalle,
+                      const void* pMin, u32 nMin, const void* pMax, u32 nMax, bool bMinExclu, bool bMaxExclu,
+                      int eFormat) override;
 
   // ---- Cipher key (every derivation works on its own copy of the text).
   static void CalculateCryptKey(CContext* pclContexte, const wchar_t* pszTable, u8 (*pabyCle)[kTAILLE_CLE],

@@ -1,5 +1,8 @@
 // Counts, positions and key statistics of a local table.
+#include <algorithm>
+#include <cstring>
 #include <exception>
+#include <vector>
 
 #include "db/access/CDataAccess.h"
 #include "db/files/CLocks.h"
@@ -7,7 +10,9 @@
 #include "db/items/CLastItem.h"
 #include "db/items/CRecord.h"
 #include "db/module/CXErrorModule7.h"
+#include "db/manager/QBMiscOctets.h"
 #include "db/module/ErreursQB.h"
+#include "db/table/CTableGeneric.h"
 #include "db/table/CTableQB.h"
 #include "util/files/CXException_EOF.h"
 
@@ -156,6 +161,99 @@ i64 CTableQB::vxlGetStatTime(CDataAccess* pclAccess, CItemData* pclCle, u32* pnV
   const u32 nTemps = pclArbre->xlGetStatTime(pclAccess, &nVersion);
   if (pnVersion != nullptr) *pnVersion = nVersion;
   return nTemps;
+}
+
+void CTableQB::__xCalculateStatistic(CDataAccess* pclAccess, i64 nEnregistrements, u32 nVersion, CBTree* pclArbre,
+                                     int nTaille) {
+  const u32 nEchantillons = nTaille < 1 ? pclArbre->xnGetBestStatisticSize(static_cast<u64>(nEnregistrements))
+                                        : static_cast<u32>(nTaille);
+  stSTATISTIC* p = pclArbre->xCalculateStatistic(pclAccess, nEchantillons);
+  try {
+    pclArbre->xWriteStatistic(pclAccess, &p, nEchantillons, nVersion);
+  } catch (...) {
+    CBTree::DeleteStatistic(&p);
+    throw;
+  }
+}
+
+void CTableQB::xHStatCalcule(CDataAccess* pclAccess, CItemData* pclCle, int eMode) {
+  CSectionTable cs(this);
+  if (!__bHasKeys()) return;
+  CBTree* pclArbre = nullptr;
+  if (pclCle != nullptr) {
+    pclArbre = __pclGetIndex(pclCle->pclGetItem());
+    if (pclArbre == nullptr) xThrowError(kSOURCE, 3, 71027, pclCle->pszGetName(), pclAccess->pszGetName());
+  }
+  const unsigned int nCtx = nCTableQBCompteCtx(pclAccess);
+  const int eTenu = m_pclFic->pclGetLocks()->eGetLockTypeOnFile(nCtx);
+  const bool bVerrouille = eTenu != CLocks::LT_W && eTenu != CLocks::LT_RW;
+  int eAvant = 0;
+  if (bVerrouille) eAvant = xeHBloqueFichier(pclAccess, CLocks::LT_W);
+  try {
+    const i64 nActifs = m_pclFic->xllGetNumActiveRecord(pclAccess, nCtx, false);
+    const u32 nVersion = m_pclFic->xnHVersion(pclAccess, nCtx);
+    if (pclArbre != nullptr) {
+      __xCalculateStatistic(pclAccess, nActifs, nVersion, pclArbre, eMode);
+    } else {
+      for (const auto& pcl : m_tabBTree) __xCalculateStatistic(pclAccess, nActifs, nVersion, pcl.get(), eMode);
+    }
+  } catch (...) {
+    if (bVerrouille) {
+      try {
+        if (eAvant != 0)
+          (void)xeHBloqueFichier(pclAccess, eAvant);
+        else
+          xHDebloqueFichier(pclAccess);
+      } catch (...) {  // the computation's failure is the one passed on
+      }
+    }
+    throw;
+  }
+  if (bVerrouille) {
+    if (eAvant != 0)
+      (void)xeHBloqueFichier(pclAccess, eAvant);
+    else
+      xHDebloqueFichier(pclAccess);
+  }
+}
+
+bool CTableQB::xbGetStatistic(CDataAccess* pclAccess, CItemData* pclCle, i64* pnEnr, i64* pnDoublons,
+                              i64* pnIntervalle, const void* pMin, u32 nMin, const void* pMax, u32 nMax,
+                              bool bMinExclu, bool bMaxExclu, int eFormat) {
+  CSectionTable cs(this);
+  CItem* pclItem = pclCle != nullptr ? const_cast<CItem*>(pclCle->pclGetItem()) : nullptr;
+  CBTree* pclArbre = __pclGetIndex(pclItem);
+  if (pclArbre == nullptr) return false;
+  const u32 nForme = (static_cast<u32>(eFormat) & 0x20) != 0 ? CTableGeneric::kFORME_UTF16 : CTableGeneric::kFORME_WCHAR;
+  auto Cle = [&](const void* pValeur, u32 nValeur, bool bExclu, std::vector<u8>* ptab) {
+    u8* pby = nullptr;
+    u32 n = nValeur;
+    CTableGeneric::xCalculateGenericKeyValue(pclItem, &pby, pValeur, &n, pclItem->wGetKeyType(), 0, 0, nForme);
+    const u32 nLongueur = std::min(n, pclItem->nGetKeySize());
+    ptab->assign(pby, pby + nLongueur);
+    delete[] pby;
+    if (bExclu && !ptab->empty()) (void)QBMISC_bIncVal(ptab->data(), static_cast<unsigned int>(ptab->size()));
+  };
+  std::vector<u8> tabMin;
+  std::vector<u8> tabMax;
+  if (pMin != nullptr) Cle(pMin, nMin, bMinExclu, &tabMin);
+  if (pMax != nullptr) Cle(pMax, nMax, bMaxExclu, &tabMax);
+  if (pMin != nullptr && pMax != nullptr) {
+    const size_t n = std::min(tabMin.size(), tabMax.size());
+    if (n != 0 && std::memcmp(tabMin.data(), tabMax.data(), n) > 0) return false;
+  }
+  bool b = false;
+  {
+    CTableQBCompteParcours clParcours(m_pclNdx.get());
+    b = pclArbre->xbGetStatistic(pclAccess, pnEnr, pnDoublons, pnIntervalle, pMin != nullptr ? tabMin.data() : nullptr,
+                                 static_cast<u32>(tabMin.size()), pMax != nullptr ? tabMax.data() : nullptr,
+                                 static_cast<u32>(tabMax.size()));
+  }
+  if (!b) return false;
+  const i64 nActifs = m_pclFic->xllGetNumActiveRecord(pclAccess, nCTableQBCompteCtx(pclAccess), false);
+  for (i64* p : {pnEnr, pnDoublons, pnIntervalle})
+    if (p != nullptr && *p > nActifs) *p = nActifs;
+  return true;
 }
 
 }  // namespace vj

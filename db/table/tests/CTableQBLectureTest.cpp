@@ -320,4 +320,35 @@ TEST_F(LectureTableLocale, SearchesFindTheValueOnTheKeyOrInRecordOrder) {
   EXPECT_TRUE(m_pclAcces->bGetHEnDehors());
 }
 
+TEST_F(LectureTableLocale, StatisticsAreComputedUnderAFileLockPutBackAfter) {
+  Prepare(false);
+  CItemData* pclNom = pclCle(L"NOM");
+  CItemData* pclCompteur = pclCle(L"COMPTEUR");
+  i64 nEnr = -1;
+  EXPECT_FALSE(m_pclTable->xbGetStatistic(m_pclAcces, pclNom, &nEnr, nullptr, nullptr, nullptr, 0, nullptr, 0, false,
+                                          false, 0));
+  EXPECT_EQ(nErreurDe([&] { m_pclTable->xHStatCalcule(m_pclAcces, pclCompteur, 0); }), 71027u);
+  m_pclTable->xHStatCalcule(m_pclAcces, nullptr, 0);
+  const unsigned int nCtx = m_pclAcces->nGetContextID();
+  EXPECT_EQ(m_pclTable->pclGetFic()->pclGetLocks()->eGetLockTypeOnFile(nCtx), 0);
+  EXPECT_TRUE(m_pclTable->xbStatAvailable(m_pclAcces, pclNom->pclGetItem()));
+  u32 nVersion = 0;
+  EXPECT_NE(m_pclTable->vxlGetStatTime(m_pclAcces, pclNom, &nVersion), 0);
+  EXPECT_EQ(nVersion, m_pclTable->pclGetFic()->xnHVersion(m_pclAcces, nCtx));
+  i64 nDoublons = -1;
+  i64 nEntre = -1;
+  EXPECT_TRUE(m_pclTable->xbGetStatistic(m_pclAcces, pclNom, &nEnr, &nDoublons, &nEntre, "B", 1, "C", 1, false, false,
+                                         0));
+  EXPECT_EQ(nEnr, 4);
+  EXPECT_GE(nEntre, 0);
+  EXPECT_LE(nEntre, 4);
+  // Bounds in the wrong order: nothing read.
+  EXPECT_FALSE(m_pclTable->xbGetStatistic(m_pclAcces, pclNom, &nEnr, nullptr, nullptr, "D", 1, "A", 1, false, false, 0));
+  // A lock held already stays.
+  (void)m_pclTable->xeHBloqueFichier(m_pclAcces, CLocks::LT_RW);
+  m_pclTable->xHStatCalcule(m_pclAcces, pclNom, 0);
+  EXPECT_EQ(m_pclTable->pclGetFic()->pclGetLocks()->eGetLockTypeOnFile(nCtx), CLocks::LT_RW);
+  m_pclTable->xHDebloqueFichier(m_pclAcces);
+}
+
 }  // namespace vj::test
