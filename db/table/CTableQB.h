@@ -39,6 +39,7 @@ namespace vj {
 class CContext;
 class CDataAccessParameters;
 class CItemData;
+class CRecordedPosition;
 class CLastItemKeyBTree;
 class CNAQBConnectionDescription;
 class CTableManager;
@@ -247,6 +248,11 @@ class CTableQB : public CTableDisk {
   bool xbStatAvailable(CDataAccess* pclAccess, const CItem* pclItem) override;
   i64 vxlGetStatTime(CDataAccess* pclAccess, CItemData* pclCle, u32* pnVersion) override;
   bool __bHasKeys() const;
+  // Goes back to a saved place: its record read by number (with the load
+  // option, or without a browsed item), else the item's browse read again
+  // where it stands (an item that is no key from the closest active record).
+  void xHRetourPosition(CDataAccess* pclAccess, CItemData* pclCle, const CRecordedPosition* pclPosition,
+                        u64 nOptions);
   // Computes the statistic of the key (null: of every key) under a write
   // lock of the data file, put back as it was afterwards; an item that is
   // no key is refused (71027).

@@ -9,6 +9,7 @@
 #include "db/items/CItemData.h"
 #include "db/items/CLastItem.h"
 #include "db/items/CRecord.h"
+#include "db/items/CRecordedPosition.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/manager/QBMiscOctets.h"
 #include "db/module/ErreursQB.h"
@@ -254,6 +255,31 @@ bool CTableQB::xbGetStatistic(CDataAccess* pclAccess, CItemData* pclCle, i64* pn
   for (i64* p : {pnEnr, pnDoublons, pnIntervalle})
     if (p != nullptr && *p > nActifs) *p = nActifs;
   return true;
+}
+
+void CTableQB::xHRetourPosition(CDataAccess* pclAccess, CItemData* pclCle, const CRecordedPosition* pclPosition,
+                                u64 nOptions) {
+  CSectionTable cs(this);
+  if (pclPosition == nullptr) return;
+  const i64 nGarde = pclPosition->llGetRecNum();
+  CLastItem* pclEtat = pclCle != nullptr ? pclCle->pclGetLastItem() : nullptr;
+  if (pclCle == nullptr || pclEtat == nullptr || pclEtat->llGetRecNum() == -1) {
+    // An item whose browse state was never set has no place to go back to.
+    if (pclCle != nullptr) return;
+    if (nGarde != -1) xHLit(pclAccess, nGarde, nOptions, CLocks::LT_AUCUN, nullptr);
+    return;
+  }
+  if ((nOptions & 0x1) != 0) {
+    if (nGarde != -1) xHLit(pclAccess, nGarde, nOptions, CLocks::LT_AUCUN, nullptr);
+    return;
+  }
+  if (__pclGetIndex(pclCle->pclGetItem()) != nullptr) {
+    CTableQBCompteParcours clParcours(m_pclNdx.get());
+    __xParseTableIndexed(pclAccess, pclCle, PARSE_COURANT, 0x1, nullptr);
+    return;
+  }
+  pclEtat->SetRecNum(m_pclFic->xllGetClosestActiveRecNum(nGarde));
+  __xParseTableSequential(pclAccess, pclCle, PARSE_COURANT, 0x1, nullptr);
 }
 
 }  // namespace vj

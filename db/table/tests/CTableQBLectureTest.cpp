@@ -10,6 +10,7 @@
 #include "db/files/CLocks.h"
 #include "db/files/tests/FichiersQBTest.h"
 #include "db/items/CItemData.h"
+#include "db/items/CLastItem.h"
 #include "db/table/CTableQB.h"
 #include "db/tables/CTableAccess.h"
 #include "tests/support/TableFichierTest.h"
@@ -349,6 +350,40 @@ TEST_F(LectureTableLocale, StatisticsAreComputedUnderAFileLockPutBackAfter) {
   m_pclTable->xHStatCalcule(m_pclAcces, pclNom, 0);
   EXPECT_EQ(m_pclTable->pclGetFic()->pclGetLocks()->eGetLockTypeOnFile(nCtx), CLocks::LT_RW);
   m_pclTable->xHDebloqueFichier(m_pclAcces);
+}
+
+TEST_F(LectureTableLocale, ASavedPlaceIsFoundAgain) {
+  Prepare(true);
+  // In record order: the saved record 2 is crossed out, the closest active
+  // record at or after it is read.
+  CItemData* pclCompteur = pclCle(L"COMPTEUR");
+  m_pclTable->xHLitxxx(m_pclAcces, pclCompteur, CTable::PARSE_DERNIER, 1, nullptr);
+  m_pclAcces->vSetNextCurrentRecord(nullptr);
+  CLastItem clGarde;
+  clGarde.SetRecNumPosition(2);
+  m_pclTable->xHRetourPosition(m_pclAcces, pclCompteur, &clGarde, 0);
+  EXPECT_EQ(Nom(m_pclAcces->vpclGetCurrentRecord()), "CLAUDE");
+  m_pclAcces->vSetNextCurrentRecord(nullptr);
+  // With the load option, or without item: the saved record by number.
+  clGarde.SetRecNumPosition(4);
+  m_pclTable->xHRetourPosition(m_pclAcces, pclCompteur, &clGarde, 1);
+  EXPECT_EQ(Nom(m_pclAcces->vpclGetCurrentRecord()), "DENIS");
+  m_pclAcces->vSetNextCurrentRecord(nullptr);
+  clGarde.SetRecNumPosition(3);
+  m_pclTable->xHRetourPosition(m_pclAcces, nullptr, &clGarde, 0);
+  EXPECT_EQ(Nom(m_pclAcces->vpclGetCurrentRecord()), "CLAUDE");
+  m_pclAcces->vSetNextCurrentRecord(nullptr);
+  // On the key: the browse state's place read again.
+  CItemData* pclNom = pclCle(L"NOM");
+  m_pclTable->xHLitxxx(m_pclAcces, pclNom, CTable::PARSE_DERNIER, 1, nullptr);
+  m_pclAcces->vSetNextCurrentRecord(nullptr);
+  m_pclTable->xHRetourPosition(m_pclAcces, pclNom, &clGarde, 0);
+  EXPECT_EQ(Nom(m_pclAcces->vpclGetCurrentRecord()), "DENIS");
+  m_pclAcces->vSetNextCurrentRecord(nullptr);
+  // An item never browsed does nothing.
+  CItemData* pclValeur = m_pclAcces->pclGetItemData(L"VALEUR");
+  m_pclTable->xHRetourPosition(m_pclAcces, pclValeur, &clGarde, 0);
+  EXPECT_EQ(m_pclAcces->vpclGetCurrentRecord()->vllGetRecnum(), -1);
 }
 
 }  // namespace vj::test
