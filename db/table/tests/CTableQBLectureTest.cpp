@@ -191,6 +191,14 @@ TEST_F(LectureTableLocale, ReadsTakeTheLockTheirOptionsAsk) {
     EXPECT_EQ(eVerrou(2), st.eType) << st.nOptions;
     m_pclTable->xHDebloqueNumEnr(m_pclAcces, 2);
   }
+  // A key browse takes the lock of its options on the record it finds.
+  for (const auto& st : atab) {
+    if (st.eType == CLocks::LT_AUCUN) continue;
+    m_pclTable->xHLitxxx(m_pclAcces, pclCle(L"NOM"), CTable::PARSE_PREMIER, st.nOptions | 1, nullptr);
+    m_pclAcces->vSetNextCurrentRecord(nullptr);
+    EXPECT_EQ(eVerrou(1), st.eType) << st.nOptions;
+    m_pclTable->xHDebloqueNumEnr(m_pclAcces, 1);
+  }
   // A read without lock leaves none; beyond the file, the end of the file.
   m_pclTable->xHLit(m_pclAcces, 4, 1, 0, nullptr);
   m_pclAcces->vSetNextCurrentRecord(nullptr);
