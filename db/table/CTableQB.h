@@ -39,6 +39,9 @@ namespace vj {
 
 class CContext;
 class CDataAccessParameters;
+class CItemData;
+class CRecordedPosition;
+class CLastItemKeyBTree;
 class CNAQBConnectionDescription;
 class CTableManager;
 class IVM;
@@ -258,6 +261,85 @@ class CTableQB : public CTableDisk {
   static void __initDateLocale(STHorodatage* pst);
   static void __initHeureLocale(STHorodatage* pst);
   static void __initDateHeureLocale(STHorodatage* pst);
+  // ---- Reading and browsing (CTableQBLecture.cpp).
+  // The lock type a read asks: the first of the option bits 0x8, 0x10,
+  // 0x20 set gives 1, 2 or 3; none (or no low option bits) 0.
+  static int s_eLockTypeOfOptions(u64 nOptions);
+  void xHLit(CDataAccess* pclAccess, i64 n, u64 nOptions, int eLock, int* peAvant) override;
+  int xeHEtat(CDataAccess* pclAccess, i64 n, u32 nOptions) override;
+  void xHLitxxx(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant) override;
+  void xSkipRecord(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, i64 n, u32 nOptions,
+                   i64* pnBouge) override;
+  // The highest record number (0 for an empty data file).
+  i64 _xllGetLastRecNum();
+  // One or several steps on the item's key tree; -1 in *pn when none.
+  void _vxIndexedRead(i64* pn, CDataAccess* pclAccess, const CItem* pclItem, CLastItemKeyBTree* pclEtat,
+                      int eDirection, u32 nNombre, bool bDistinct, u32* pnNombre);
+  // The record n gone to with the lock asked (0: the short read lock of
+  // the read alone), read into the access's next record when bLire, else
+  // only its number given to the access's current record.
+  void __xGoToRecord(CDataAccess* pclAccess, i64 n, bool bLire, int eLock, int* peAvant, u64 nOptions);
+  void __xReadRecord(CDataAccess* pclAccess, i64 n, u64 nOptions);
+  // The key tree of a key item, null for another item.
+  CBTree* __pclGetIndex(const CItem* pclItem);
+  void __xParseTableIndexed(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant);
+  void __xParseTableSequential(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions,
+                               int* peAvant);
+  // The record number after the current one in the direction, -1 past
+  // either end.
+  i64 __llSequentialFollowingRecNum(CDataAccess* pclAccess, CItemData* pclCle, int eDirection);
+
+  // ---- Searches (CTableQBRecherche.cpp).
+  // Option of a search: generic (the value is a prefix), else exact.
+  static constexpr u64 kRECHERCHE_GENERIQUE = 0x1000;
+  // Option of a search: the value is already in key form.
+  static constexpr u64 kRECHERCHE_CLE_BRUTE = 0x1000000;
+  // Positions on the first (option 0x2) or last record whose item equals
+  // the value and reads it with option 0x1; none is the end-of-file
+  // exception. An item that is no key is searched in record order, only
+  // with the load bit (71027 without).
+  void xHRecherche(CDataAccess* pclAccess, CItemData* pclCle, const void* pValeur, u32 nTaille, u64 nOptions,
+                   int eFormat) override;
+
+  // ---- Counts, positions and statistics (CTableQBCompte.cpp).
+  // Count options: 0x1 active, 0x2 crossed out, 0x4 deleted, 0x8 every
+  // state; 0x10 the records a browse sees (active only on a table with
+  // keys, else every state), 0x20 the inactive ones (none without keys).
+  static constexpr u32 kNBENR_TOUS = 0x8;
+  static constexpr u32 kNBENR_VISIBLES = 0x10;
+  static constexpr u32 kNBENR_INACTIFS = 0x20;
+  // Further option of a count: the data file's header is not re-read.
+  static constexpr u32 kNBENR_SANS_RELECTURE = 0x2000;
+  i64 xllHNbEnr(CDataAccess* pclAccess, u32 nOptions, u32 nAutres);
+  i64 __xllHNbEnr(CDataAccess* pclAccess, u32 nOptions, bool bRelire);
+  long long vllNbEnrWhileFilling(CDataAccess* pclAccess) override;
+  // The access's place in per mille of the item's key, or of the file in
+  // record order for another item (0 without record); an item never
+  // browsed is refused (71025).
+  int xnHPositionCourante(CDataAccess* pclAccess, CItemData* pclCle, int ePrecision, u32 nOptions);
+  // Reads the record at the place in per mille of the key or the file;
+  // none there is the end-of-file exception.
+  void xHPositionne(CDataAccess* pclAccess, CItemData* pclCle, int nPourMille, int ePrecision, u32 nOptions);
+  bool xbStatAvailable(CDataAccess* pclAccess, const CItem* pclItem) override;
+  i64 vxlGetStatTime(CDataAccess* pclAccess, CItemData* pclCle, u32* pnVersion) override;
+  bool __bHasKeys() const;
+  // Goes back to a saved place: its record read by number (with the load
+  // option, or without a browsed item), else the item's browse read again
+  // where it stands (an item that is no key from the closest active record).
+  void xHRetourPosition(CDataAccess* pclAccess, CItemData* pclCle, const CRecordedPosition* pclPosition,
+                        u64 nOptions);
+  // Computes the statistic of the key (null: of every key) under a write
+  // lock of the data file, put back as it was afterwards; an item that is
+  // no key is refused (71027).
+  void xHStatCalcule(CDataAccess* pclAccess, CItemData* pclCle, int eMode) override;
+  void __xCalculateStatistic(CDataAccess* pclAccess, i64 nEnregistrements, u32 nVersion, CBTree* pclArbre,
+                             int nTaille);
+  // The key's statistic between the bounds given (each made a key, one
+  // past it when not included); false without statistic or when the lower
+  // bound lies above the upper one. Counts are at most the active records.
+  bool xbGetStatistic(CDataAccess* pclAccess, CItemData* pclCle, i64* pnEnr, i64* pnDoublons, i64* pnIntervalle,
+                      const void* pMin, u32 nMin, const void* pMax, u32 nMax, bool bMinExclu, bool bMaxExclu,
+                      int eFormat) override;
 
   // ---- Cipher key (every derivation works on its own copy of the text).
   static void CalculateCryptKey(CContext* pclContexte, const wchar_t* pszTable, u8 (*pabyCle)[kTAILLE_CLE],

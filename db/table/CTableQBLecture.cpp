@@ -1,0 +1,278 @@
+// Reading and browsing of a local table: reads by record number, browse
+// steps on a key's tree or in record order, and skips, each under the lock
+// its options ask. No record in the asked direction is the end-of-file
+// exception, which the table access turns into the out-of-file state.
+#include <exception>
+
+#include "db/access/CDataAccess.h"
+#include "db/files/CLocks.h"
+#include "db/items/CItemData.h"
+#include "db/items/CLastItem.h"
+#include "db/items/CRecord.h"
+#include "db/module/CXErrorModule7.h"
+#include "db/module/ErreursQB.h"
+#include "db/table/CTableQB.h"
+#include "util/files/CXException_EOF.h"
+
+namespace vj {
+
+namespace {
+
+constexpr u64 kLECTURE_CHARGER = 0x1;
+constexpr u64 kLECTURE_DISTINCT = 0x800;
+
+// The index file's browse bracket: opened for the scope, closed on every
+// exit; a failure of the close after another failure is dropped so that
+// the first one travels on.
+class CTableQBLectureParcours {
+ public:
+  explicit CTableQBLectureParcours(CFileNdx* pcl) : m_pcl(pcl) {
+    if (m_pcl != nullptr) m_pcl->xStartParsing(CFileNdx::eOPERATION_LECTURE);
+  }
+  ~CTableQBLectureParcours() noexcept(false) {
+    if (m_pcl == nullptr) return;
+    if (std::uncaught_exceptions() > m_nExceptions) {
+      try {
+        m_pcl->xEndParsing(CFileNdx::eOPERATION_LECTURE);
+      } catch (...) {  // the first failure is the one passed on
+      }
+      return;
+    }
+    m_pcl->xEndParsing(CFileNdx::eOPERATION_LECTURE);
+  }
+  CTableQBLectureParcours(const CTableQBLectureParcours&) = delete;
+  CTableQBLectureParcours& operator=(const CTableQBLectureParcours&) = delete;
+
+ private:
+  CFileNdx* m_pcl;
+  int m_nExceptions = std::uncaught_exceptions();
+};
+
+}  // namespace
+
+int CTableQB::s_eLockTypeOfOptions(u64 nOptions) {
+  if ((nOptions & 0xFFFFFFFFu) == 0) return CLocks::LT_AUCUN;
+  if ((nOptions & 0x8) != 0) return CLocks::LT_NONE;
+  if ((nOptions & 0x10) != 0) return CLocks::LT_W;
+  if ((nOptions & 0x20) != 0) return CLocks::LT_RW;
+  return CLocks::LT_AUCUN;
+}
+
+i64 CTableQB::_xllGetLastRecNum() {
+  CSectionTable cs(this);
+  return m_pclFic->xllGetRecordCountInFile();
+}
+
+CBTree* CTableQB::__pclGetIndex(const CItem* pclItem) {
+  if (pclItem == nullptr || !pclItem->bIsKey()) return nullptr;
+  // The trees follow the description's keys in their order.
+  size_t i = 0;
+  for (const CItem* pcl : pclGetTableDesc()->tabGetItems()) {
+    if (!pcl->m_bCle) continue;
+    if (pcl == pclItem) return i < m_tabBTree.size() ? m_tabBTree[i].get() : nullptr;
+    ++i;
+  }
+  return nullptr;
+}
+
+void CTableQB::__xReadRecord(CDataAccess* pclAccess, i64 n, u64 nOptions) {
+  CRecordQB* pcl = m_pclFic->__xReadRecord(pclAccess, n, nullptr, nOptions);
+  pclAccess->vSetNextCurrentRecord(pcl);
+  pcl->dwRelease();
+}
+
+void CTableQB::__xGoToRecord(CDataAccess* pclAccess, i64 n, bool bLire, int eLock, int* peAvant, u64 nOptions) {
+  m_pclFic->xValidRecordNumber(n);
+  const int eAvant = m_pclFic->eGetLockTypeOnRecord(pclAccess, n, CLocks::GETLOCK_USER);
+  if (peAvant != nullptr) *peAvant = eAvant;
+  if (eLock == CLocks::LT_AUCUN)
+    m_pclFic->xPrepareForReading(pclAccess, n);
+  else
+    (void)xeHBloqueNumEnr(pclAccess, n, eLock);
+  try {
+    if (bLire) {
+      __xReadRecord(pclAccess, n, nOptions);
+    } else if (CRecord* pcl = pclAccess->vpclGetCurrentRecord()) {
+      pcl->m_llNumero = n;
+    }
+  } catch (...) {
+    if (eLock == CLocks::LT_AUCUN) {
+      try {
+        m_pclFic->xEndReading(pclAccess, n);
+      } catch (...) {  // the read's failure is the one passed on
+      }
+    } else if (eLock != eAvant) {
+      try {
+        __xChangeLockRecNum(pclAccess, n, eLock, eAvant);
+      } catch (...) {  // the read's failure is the one passed on
+      }
+    }
+    throw;
+  }
+  if (eLock == CLocks::LT_AUCUN) m_pclFic->xEndReading(pclAccess, n);
+}
+
+void CTableQB::xHLit(CDataAccess* pclAccess, i64 n, u64 nOptions, int eLock, int* peAvant) {
+  CSectionTable cs(this);
+  __xGoToRecord(pclAccess, n, true, eLock, peAvant, nOptions & 0x10000000u);
+}
+
+int CTableQB::xeHEtat(CDataAccess* pclAccess, i64 n, u32 /*nOptions*/) {
+  CSectionTable cs(this);
+  // Record 0: the access's current record, the file unread.
+  if (n == 0 && pclAccess != nullptr) {
+    if (const CRecord* pcl = pclAccess->vpclGetCurrentRecord()) return pcl->eGetState();
+  }
+  return m_pclFic->xeGetRecordState(n, nullptr);
+}
+
+void CTableQB::_vxIndexedRead(i64* pn, CDataAccess* pclAccess, const CItem* pclItem, CLastItemKeyBTree* pclEtat,
+                              int eDirection, u32 nNombre, bool bDistinct, u32* pnNombre) {
+  *pn = -1;
+  CBTree* pclArbre = __pclGetIndex(pclItem);
+  if (pclArbre == nullptr || pclEtat == nullptr) return;
+  bool b = false;
+  switch (eDirection) {
+    case PARSE_PREMIER: b = pclArbre->__xbReadLimit(pclAccess, pn, pclEtat, CBTree::LIMIT_FIRST); break;
+    case PARSE_DERNIER: b = pclArbre->__xbReadLimit(pclAccess, pn, pclEtat, CBTree::LIMIT_LAST); break;
+    case PARSE_SUIVANT:
+      b = pclArbre->__xbReadNeighbour(pclAccess, pn, pclEtat, CBTree::NEIGHBOUR_NEXT, nNombre, bDistinct, pnNombre);
+      break;
+    case PARSE_PRECEDENT:
+      b = pclArbre->__xbReadNeighbour(pclAccess, pn, pclEtat, CBTree::NEIGHBOUR_PREVIOUS, nNombre, bDistinct,
+                                      pnNombre);
+      break;
+    case PARSE_COURANT: {
+      bool bBouge = false;
+      b = pclArbre->xbReadHere(pclAccess, pn, pclEtat, &bBouge);
+      break;
+    }
+    default: return;
+  }
+  if (!b) *pn = -1;
+}
+
+void CTableQB::xHLitxxx(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant) {
+  CSectionTable cs(this);
+  const CItem* pclItem = pclCle != nullptr ? pclCle->pclGetItem() : nullptr;
+  if (pclItem != nullptr && pclItem->bIsKey()) {
+    CTableQBLectureParcours clParcours(m_pclNdx.get());
+    __xParseTableIndexed(pclAccess, pclCle, eDirection, nOptions, peAvant);
+  } else {
+    __xParseTableSequential(pclAccess, pclCle, eDirection, nOptions, peAvant);
+  }
+}
+
+void CTableQB::__xParseTableIndexed(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions,
+                                    int* peAvant) {
+  auto* pclEtat = dynamic_cast<CLastItemKeyBTree*>(pclCle->pclGetLastItem());
+  if (pclEtat == nullptr || __pclGetIndex(pclCle->pclGetItem()) == nullptr)
+    xThrowError(kSOURCE, 20, 71025, pclCle->pszGetName(), pszGetName());
+  i64 n = -1;
+  _vxIndexedRead(&n, pclAccess, pclCle->pclGetItem(), pclEtat, eDirection, 1, (nOptions & kLECTURE_DISTINCT) != 0,
+                 nullptr);
+  if (n == -1) throw CXException_EOF(&gstMyModuleInfo7);
+  bool bTrouve = true;
+  bool bIntervalle = true;
+  xEvalHTrouve(pclAccess, pclCle, &bTrouve, &bIntervalle, nOptions);
+  if (!bTrouve && !bIntervalle) throw CXException_EOF(&gstMyModuleInfo7);
+  // A record only in range is gone to without the lock asked.
+  __xGoToRecord(pclAccess, n, (nOptions & kLECTURE_CHARGER) != 0, bTrouve ? s_eLockTypeOfOptions(nOptions) : 0,
+                peAvant, nOptions);
+}
+
+i64 CTableQB::__llSequentialFollowingRecNum(CDataAccess* pclAccess, CItemData* pclCle, int eDirection) {
+  const i64 nDernier = _xllGetLastRecNum();
+  i64 nCourant = -1;
+  if (CLastItem* pclEtat = pclCle != nullptr ? pclCle->pclGetLastItem() : nullptr) {
+    nCourant = pclEtat->llGetRecNum();
+  } else if (const CRecord* pcl = pclAccess->vpclGetCurrentRecord()) {
+    nCourant = pcl->vllGetRecnum();
+  }
+  switch (eDirection) {
+    case PARSE_PREMIER: return nDernier >= 1 ? 1 : -1;
+    case PARSE_DERNIER: return nDernier >= 1 ? nDernier : -1;
+    case PARSE_SUIVANT: return nCourant >= 0 && nCourant < nDernier ? nCourant + 1 : -1;
+    case PARSE_PRECEDENT: return nCourant > 1 && nCourant <= nDernier + 1 ? nCourant - 1 : -1;
+    case PARSE_COURANT: return nCourant >= 1 && nCourant <= nDernier ? nCourant : -1;
+    default: return -1;
+  }
+}
+
+void CTableQB::__xParseTableSequential(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions,
+                                       int* peAvant) {
+  const int eLock = s_eLockTypeOfOptions(nOptions);
+  const bool bLire = (nOptions & kLECTURE_CHARGER) != 0;
+  CLastItem* pclEtat = pclCle != nullptr ? pclCle->pclGetLastItem() : nullptr;
+  bool bPremierTour = eDirection == PARSE_PREMIER || eDirection == PARSE_DERNIER;
+  int eAvant = CLocks::LT_NONE;
+  i64 n = -1;
+  for (;;) {
+    n = __llSequentialFollowingRecNum(pclAccess, pclCle, eDirection);
+    if (n == -1) throw CXException_EOF(&gstMyModuleInfo7);
+    eDirection = eDirection == PARSE_DERNIER || eDirection == PARSE_PRECEDENT ? PARSE_PRECEDENT : PARSE_SUIVANT;
+    if (pclEtat != nullptr) pclEtat->SetRecNum(n);
+    __xGoToRecord(pclAccess, n, bLire, eLock, &eAvant, nOptions);
+    if (peAvant != nullptr) *peAvant = eAvant;
+    bool bAccepte = false;
+    if (m_pclFic->xbIsActiveRecord(n, nullptr)) {
+      if (bPremierTour && pclEtat != nullptr) pclEtat->vForgetSearch();
+      bPremierTour = false;
+      if (pclEtat == nullptr || !pclEtat->bNeedTestParseSuccess()) {
+        bAccepte = true;
+      } else {
+        const CRecord* pcl = pclAccess->vpclGetCurrentRecord();
+        const CItem* pclItem = pclCle->pclGetItem();
+        if (pcl != nullptr && pclItem != nullptr && pcl->nGetDataSize() >= pclItem->m_nOffset + pclItem->m_nTaille)
+          bAccepte = pclEtat->xbTestParseSuccess((*pcl)[0] + pclItem->m_nOffset, pclItem->m_nTaille);
+      }
+    }
+    if (bAccepte) break;
+    // A record passed over gives its lock back.
+    if (eLock != CLocks::LT_AUCUN && eAvant != eLock) __xChangeLockRecNum(pclAccess, n, eLock, eAvant);
+  }
+  if (pclCle != nullptr && eLock != CLocks::LT_AUCUN && eAvant != eLock &&
+      !xbHTrouve(pclAccess, pclCle, nullptr))
+    __xChangeLockRecNum(pclAccess, n, eLock, eAvant);
+}
+
+void CTableQB::xSkipRecord(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, i64 n, u32 nOptions,
+                           i64* pnBouge) {
+  CSectionTable cs(this);
+  if (n <= 0) return;
+  const CItem* pclItem = pclCle != nullptr ? pclCle->pclGetItem() : nullptr;
+  if (pclItem != nullptr && pclItem->bIsKey()) {
+    CTableQBLectureParcours clParcours(m_pclNdx.get());
+    auto* pclEtat = dynamic_cast<CLastItemKeyBTree*>(pclCle->pclGetLastItem());
+    if (pclEtat == nullptr || __pclGetIndex(pclItem) == nullptr)
+      xThrowError(kSOURCE, 21, 71025, pclCle->pszGetName(), pszGetName());
+    i64 nRec = -1;
+    u32 nFait = 0;
+    const u32 nNombre = n > 0xFFFFFFFF ? 0xFFFFFFFFu : static_cast<u32>(n);
+    _vxIndexedRead(&nRec, pclAccess, pclItem, pclEtat, eDirection, nNombre, (nOptions & kLECTURE_DISTINCT) != 0,
+                   &nFait);
+    if (pnBouge != nullptr) *pnBouge += nFait;
+    if (nRec == -1) throw CXException_EOF(&gstMyModuleInfo7);
+    return;
+  }
+  CLastItem* pclEtat = pclCle != nullptr ? pclCle->pclGetLastItem() : nullptr;
+  for (i64 i = 0; i < n;) {
+    const i64 nRec = __llSequentialFollowingRecNum(pclAccess, pclCle, eDirection);
+    if (nRec == -1) throw CXException_EOF(&gstMyModuleInfo7);
+    eDirection = eDirection == PARSE_DERNIER || eDirection == PARSE_PRECEDENT ? PARSE_PRECEDENT : PARSE_SUIVANT;
+    if (pclEtat != nullptr) pclEtat->SetRecNum(nRec);
+    if (!m_pclFic->xbIsActiveRecord(nRec, nullptr)) continue;
+    if (pclEtat != nullptr && pclEtat->bActiveCondition() && pclEtat->bNeedTestParseSuccess()) {
+      __xGoToRecord(pclAccess, nRec, true, CLocks::LT_AUCUN, nullptr, 0);
+      const CRecord* pcl = pclAccess->vpclGetCurrentRecord();
+      const CItem* pclIt = pclCle->pclGetItem();
+      if (pcl == nullptr || pclIt == nullptr || pcl->nGetDataSize() < pclIt->m_nOffset + pclIt->m_nTaille ||
+          !pclEtat->xbTestParseSuccess((*pcl)[0] + pclIt->m_nOffset, pclIt->m_nTaille))
+        continue;
+    }
+    ++i;
+    if (pnBouge != nullptr) ++*pnBouge;
+  }
+}
+
+}  // namespace vj

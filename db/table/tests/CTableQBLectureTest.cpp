@@ -1,0 +1,397 @@
+// Reading and browsing of a local table over real files: key browses to
+// their ends, browses in record order over deleted and crossed-out slots,
+// steps that only position, the lock each read asks, and skips.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "db/files/CLocks.h"
+#include "db/files/tests/FichiersQBTest.h"
+#include "db/items/CItemData.h"
+#include "db/items/CLastItem.h"
+#include "db/table/CTableQB.h"
+#include "db/tables/CTableAccess.h"
+#include "tests/support/TableFichierTest.h"
+#include "util/files/CXException_EOF.h"
+
+namespace vj::test {
+
+namespace {
+
+class LectureTableLocale : public FichiersQB {
+ protected:
+  // Four records "ANNE" to "DENIS" made by the thin table kind; the first
+  // deleted and the second crossed out when asked.
+  void Prepare(bool bTrous, int nEnregistrements = 4, bool bCles = true) {
+    FichiersQB::SetUp();
+    m_pclDesc = pclDescriptionTest();
+    m_pclDesc->dwAddRef();
+    if (!bCles) {
+      CItem* pclNom = m_pclDesc->tabGetItems()[0];
+      pclNom->m_bCle = false;
+      pclNom->m_wCle = 0;
+      pclNom->m_nTailleCle = 0;
+    }
+    {
+      CTableFichierTest cl(m_pclDesc);
+      cl.SetAvecIndex(bCles);
+      cl.xOuvre(W(L"client.fic").c_str(), true);
+      const char* const apsz[] = {"ANNE", "BRUNO", "CLAUDE", "DENIS"};
+      for (int i = 0; i < nEnregistrements; ++i) {
+        const char* psz = apsz[i];
+        u8 aby[22] = {};
+        std::memcpy(aby, psz, std::strlen(psz));
+        cl.xAjoute(nullptr, aby, sizeof aby);
+      }
+      if (bTrous) {
+        cl.xSupprime(nullptr, 1);
+        CRecordQB* pcl = cl.xpclLit(nullptr, 2);
+        cl.pclGetFic()->xPrepareForModifying(nullptr, 2, CLocks::LT_NONE);
+        cl.pclGetFic()->xCross(nullptr, pcl);
+        cl.pclGetFic()->xEndModifying(nullptr, 2, CLocks::LT_NONE, CLocks::LT_NONE, 0);
+        pcl->dwRelease();
+      }
+      cl.Ferme();
+    }
+    m_pclTable = new CTableQB(W(L"client").c_str(), 1031, 1);
+    m_pclTable->_AddRefQBManager(0);  // the test's own
+    m_pclTable->xInit(nullptr, m_pclDesc, nullptr, nullptr, nullptr);
+    m_pclAcces = CTableAccess::pclCreateTableAccess(L"CLIENT", m_pclTable, nullptr, nullptr, 1, 0);
+    for (CItem* pclItem : m_pclDesc->tabGetItems()) m_pclAcces->xAddItemData(new CItemData(m_pclAcces, pclItem));
+    m_pclTable->xHOuvre(m_pclAcces, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, 0);
+  }
+  void TearDown() override {
+    if (m_pclAcces != nullptr) {
+      m_pclTable->xDeleteAllLocks(m_pclAcces, 11);
+      delete m_pclAcces;
+    }
+    if (m_pclTable != nullptr) m_pclTable->dwReleaseQBManager(0);
+    if (m_pclDesc != nullptr) m_pclDesc->dwRelease();
+  }
+  CItemData* pclCle(const wchar_t* psz) {
+    CItemData* pcl = m_pclAcces->pclGetItemData(psz);
+    if (pcl->pclGetLastItem() == nullptr) pcl->xInitLastItem(true);
+    return pcl;
+  }
+  static std::string Nom(const CRecord* pcl) {
+    const char* p = reinterpret_cast<const char*>((*pcl)[0]);
+    return std::string(p, strnlen(p, 10));
+  }
+  int eVerrou(i64 n) const {
+    return m_pclTable->pclGetFic()->eGetLockTypeOnRecord(m_pclAcces, n, CLocks::GETLOCK_USER);
+  }
+
+  CTableDesc* m_pclDesc = nullptr;
+  CTableQB* m_pclTable = nullptr;
+  CTableAccess* m_pclAcces = nullptr;
+};
+
+}  // namespace
+
+TEST_F(LectureTableLocale, AKeyBrowseRunsInKeyOrderAndEndsOutOfFile) {
+  Prepare(false);
+  std::string s;
+  m_pclAcces->xHLitxxx(L"NOM", CTable::PARSE_PREMIER, 1, 1);
+  while (!m_pclAcces->bGetHEnDehors()) {
+    s += Nom(m_pclAcces->vpclGetCurrentRecord()) + ",";
+    m_pclAcces->xHLitxxx(L"NOM", CTable::PARSE_SUIVANT, 1, 1);
+  }
+  EXPECT_EQ(s, "ANNE,BRUNO,CLAUDE,DENIS,");
+  // The table's own step past the last key is the end of the file.
+  CItemData* pclNom = pclCle(L"NOM");
+  m_pclTable->xHLitxxx(m_pclAcces, pclNom, CTable::PARSE_DERNIER, 1, nullptr);
+  m_pclAcces->vSetNextCurrentRecord(nullptr);
+  EXPECT_THROW(m_pclTable->xHLitxxx(m_pclAcces, pclNom, CTable::PARSE_SUIVANT, 1, nullptr), CXException_EOF);
+  m_pclTable->xHLitxxx(m_pclAcces, pclNom, CTable::PARSE_PREMIER, 1, nullptr);
+  m_pclAcces->vSetNextCurrentRecord(nullptr);
+  EXPECT_THROW(m_pclTable->xHLitxxx(m_pclAcces, pclNom, CTable::PARSE_PRECEDENT, 1, nullptr), CXException_EOF);
+  // Backward from the last.
+  s.clear();
+  m_pclAcces->xHLitxxx(L"NOM", CTable::PARSE_DERNIER, 1, 1);
+  while (!m_pclAcces->bGetHEnDehors()) {
+    s += Nom(m_pclAcces->vpclGetCurrentRecord()) + ",";
+    m_pclAcces->xHLitxxx(L"NOM", CTable::PARSE_PRECEDENT, 1, 1);
+  }
+  EXPECT_EQ(s, "DENIS,CLAUDE,BRUNO,ANNE,");
+  // Skips on the key: from the first key two further on, then one, then
+  // past the end.
+  m_pclTable->xHLitxxx(m_pclAcces, pclNom, CTable::PARSE_PREMIER, 1, nullptr);
+  m_pclAcces->vSetNextCurrentRecord(nullptr);
+  i64 nBouge = 0;
+  m_pclTable->xSkipRecord(m_pclAcces, pclNom, CTable::PARSE_SUIVANT, 2, 0, &nBouge);
+  EXPECT_EQ(nBouge, 2);
+  m_pclTable->xHLitxxx(m_pclAcces, pclNom, CTable::PARSE_COURANT, 1, nullptr);
+  EXPECT_EQ(Nom(m_pclAcces->vpclGetCurrentRecord()), "CLAUDE");
+  m_pclAcces->vSetNextCurrentRecord(nullptr);
+  m_pclTable->xSkipRecord(m_pclAcces, pclNom, CTable::PARSE_SUIVANT, 1, 0, &nBouge);
+  EXPECT_EQ(nBouge, 3);
+  EXPECT_THROW(m_pclTable->xSkipRecord(m_pclAcces, pclNom, CTable::PARSE_SUIVANT, 1, 0, &nBouge), CXException_EOF);
+}
+
+TEST_F(LectureTableLocale, ASequentialFirstPassesOverDeletedAndCrossedSlotsAndGivesTheirLocksBack) {
+  Prepare(true);
+  CItemData* pclCompteur = pclCle(L"COMPTEUR");
+  int eAvant = -1;
+  m_pclTable->xHLitxxx(m_pclAcces, pclCompteur, CTable::PARSE_PREMIER, 0x11, &eAvant);
+  const CRecord* pcl = m_pclAcces->vpclGetCurrentRecord();
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(pcl->vllGetRecnum(), 3);
+  EXPECT_EQ(Nom(pcl), "CLAUDE");
+  EXPECT_EQ(eAvant, CLocks::LT_NONE);
+  EXPECT_EQ(eVerrou(1), CLocks::LT_NONE);
+  EXPECT_EQ(eVerrou(2), CLocks::LT_NONE);
+  EXPECT_EQ(eVerrou(3), CLocks::LT_W);
+  m_pclAcces->vSetNextCurrentRecord(nullptr);
+  // Next, then past the end; last comes back over nothing deleted.
+  m_pclTable->xHLitxxx(m_pclAcces, pclCompteur, CTable::PARSE_SUIVANT, 1, nullptr);
+  EXPECT_EQ(m_pclAcces->vpclGetCurrentRecord()->vllGetRecnum(), 4);
+  m_pclAcces->vSetNextCurrentRecord(nullptr);
+  EXPECT_THROW(m_pclTable->xHLitxxx(m_pclAcces, pclCompteur, CTable::PARSE_SUIVANT, 1, nullptr), CXException_EOF);
+  // Backward, the crossed and deleted slots are passed over too.
+  m_pclTable->xHLitxxx(m_pclAcces, pclCompteur, CTable::PARSE_DERNIER, 1, nullptr);
+  m_pclAcces->vSetNextCurrentRecord(nullptr);
+  m_pclTable->xHLitxxx(m_pclAcces, pclCompteur, CTable::PARSE_PRECEDENT, 1, nullptr);
+  EXPECT_EQ(m_pclAcces->vpclGetCurrentRecord()->vllGetRecnum(), 3);
+  m_pclAcces->vSetNextCurrentRecord(nullptr);
+  EXPECT_THROW(m_pclTable->xHLitxxx(m_pclAcces, pclCompteur, CTable::PARSE_PRECEDENT, 1, nullptr), CXException_EOF);
+  // Through the access: the browse without key lands on record 3 as well.
+  m_pclAcces->xHLitxxx(L"COMPTEUR", CTable::PARSE_PREMIER, 1, 1);
+  EXPECT_FALSE(m_pclAcces->bGetHEnDehors());
+  EXPECT_EQ(Nom(m_pclAcces->vpclGetCurrentRecord()), "CLAUDE");
+}
+
+TEST_F(LectureTableLocale, AStepWithoutTheLoadBitOnlySetsTheRecordNumber) {
+  Prepare(false);
+  CRecord* pclCourant = m_pclAcces->vpclGetCurrentRecord();
+  ASSERT_NE(pclCourant, nullptr);
+  for (CItemData* pcl : {pclCle(L"NOM"), pclCle(L"COMPTEUR")}) {
+    m_pclTable->xHLitxxx(m_pclAcces, pcl, CTable::PARSE_DERNIER, 0, nullptr);
+    EXPECT_EQ(m_pclAcces->vpclGetCurrentRecord(), pclCourant);
+    EXPECT_EQ(pclCourant->vllGetRecnum(), 4);
+    EXPECT_EQ(Nom(pclCourant), "");
+  }
+}
+
+TEST_F(LectureTableLocale, ReadsTakeTheLockTheirOptionsAsk) {
+  Prepare(false);
+  struct {
+    u64 nOptions;
+    int eType;
+  } const atab[] = {{0x18, CLocks::LT_NONE}, {0x30, CLocks::LT_W}, {0x20, CLocks::LT_RW}, {0x1, CLocks::LT_AUCUN},
+                    {0x100000000ull | 0x20, CLocks::LT_RW}, {0x100000000ull, CLocks::LT_AUCUN}};
+  for (const auto& st : atab) EXPECT_EQ(CTableQB::s_eLockTypeOfOptions(st.nOptions), st.eType) << st.nOptions;
+  for (const auto& st : atab) {
+    if (st.eType == CLocks::LT_AUCUN) continue;
+    int eAvant = -1;
+    m_pclTable->xHLit(m_pclAcces, 2, st.nOptions, CTableQB::s_eLockTypeOfOptions(st.nOptions), &eAvant);
+    EXPECT_EQ(Nom(m_pclAcces->vpclGetCurrentRecord()), "BRUNO");
+    m_pclAcces->vSetNextCurrentRecord(nullptr);
+    EXPECT_EQ(eVerrou(2), st.eType) << st.nOptions;
+    m_pclTable->xHDebloqueNumEnr(m_pclAcces, 2);
+  }
+  // A key browse takes the lock of its options on the record it finds.
+  for (const auto& st : atab) {
+    if (st.eType == CLocks::LT_AUCUN) continue;
+    m_pclTable->xHLitxxx(m_pclAcces, pclCle(L"NOM"), CTable::PARSE_PREMIER, st.nOptions | 1, nullptr);
+    m_pclAcces->vSetNextCurrentRecord(nullptr);
+    EXPECT_EQ(eVerrou(1), st.eType) << st.nOptions;
+    m_pclTable->xHDebloqueNumEnr(m_pclAcces, 1);
+  }
+  // A read without lock leaves none; beyond the file, the end of the file.
+  m_pclTable->xHLit(m_pclAcces, 4, 1, 0, nullptr);
+  m_pclAcces->vSetNextCurrentRecord(nullptr);
+  EXPECT_EQ(eVerrou(4), CLocks::LT_NONE);
+  for (const i64 n : {i64{0}, i64{-1}, i64{5}}) {
+    EXPECT_THROW(m_pclTable->xHLit(m_pclAcces, n, 1, 0, nullptr), CXException_EOF) << n;
+    if (n != 0) EXPECT_THROW(m_pclTable->xeHEtat(m_pclAcces, n, 0), CXException_EOF) << n;
+  }
+  EXPECT_EQ(m_pclTable->xeHEtat(m_pclAcces, 3, 0), CRecord::ETAT_ACTIF);
+  EXPECT_EQ(m_pclTable->_xllGetLastRecNum(), 4);
+}
+
+TEST_F(LectureTableLocale, SkipsCountTheRecordsPassed) {
+  Prepare(true);
+  // Two active records in record order: a skip of 1 from the first goes
+  // over the slots, a skip of 2 runs out.
+  CItemData* pclCompteur = pclCle(L"COMPTEUR");
+  i64 nBouge = 0;
+  m_pclTable->xSkipRecord(m_pclAcces, pclCompteur, CTable::PARSE_PREMIER, 1, 0, &nBouge);
+  EXPECT_EQ(nBouge, 1);
+  EXPECT_EQ(pclCompteur->pclGetLastItem()->llGetRecNum(), 3);
+  nBouge = 0;
+  m_pclTable->xSkipRecord(m_pclAcces, pclCompteur, CTable::PARSE_PREMIER, 0, 0, &nBouge);
+  EXPECT_EQ(nBouge, 0);
+  EXPECT_THROW(m_pclTable->xSkipRecord(m_pclAcces, pclCompteur, CTable::PARSE_PREMIER, 3, 0, &nBouge),
+               CXException_EOF);
+}
+
+TEST_F(LectureTableLocale, CountsByStateAndPlacesInPerMille) {
+  Prepare(true);
+  // One deleted, one crossed out, two active records.
+  struct {
+    u32 nOptions;
+    i64 n;
+  } const atab[] = {{0x1, 2}, {0x2, 1}, {0x4, 1}, {0x8, 4}, {0x10, 2}, {0x20, 2}, {0x3, 3}};
+  for (const auto& st : atab) EXPECT_EQ(m_pclTable->xllHNbEnr(m_pclAcces, st.nOptions, 0), st.n) << st.nOptions;
+  EXPECT_EQ(m_pclTable->xllHNbEnr(m_pclAcces, 0x1, CTableQB::kNBENR_SANS_RELECTURE), 2);
+  EXPECT_EQ(m_pclTable->vllNbEnrWhileFilling(m_pclAcces), 2);
+  // Record 0 is the access's current record.
+  m_pclTable->xHLit(m_pclAcces, 3, 1, 0, nullptr);
+  EXPECT_EQ(m_pclTable->xeHEtat(m_pclAcces, 0, 0), CRecord::ETAT_ACTIF);
+  m_pclAcces->vSetNextCurrentRecord(nullptr);
+  EXPECT_EQ(m_pclTable->xeHEtat(m_pclAcces, 2, 0), CRecord::ETAT_BARRE);
+  EXPECT_EQ(m_pclTable->xeHEtat(m_pclAcces, 1, 0), CRecord::ETAT_SUPPRIME);
+  // Never browsed: refused.
+  CItemData* pclCompteur = pclCle(L"COMPTEUR");
+  EXPECT_EQ(nErreurDe([&] { m_pclTable->xnHPositionCourante(m_pclAcces, pclCompteur, 0, 0); }), 71025u);
+  // Positioning in record order: the nearest active record at or after
+  // the place, none at 0 per mille.
+  pclCompteur->SetKeyInUse(true);
+  m_pclTable->xHPositionne(m_pclAcces, pclCompteur, 250, 0, 0);
+  EXPECT_EQ(Nom(m_pclAcces->vpclGetCurrentRecord()), "CLAUDE");
+  m_pclAcces->vSetNextCurrentRecord(nullptr);
+  EXPECT_THROW(m_pclTable->xHPositionne(m_pclAcces, pclCompteur, 0, 0, 0), CXException_EOF);
+  EXPECT_THROW(m_pclTable->xHPositionne(m_pclAcces, pclCompteur, 200, 0, 0), CXException_EOF);
+}
+
+TEST_F(LectureTableLocale, ThePlaceInRecordOrderRoundsUp) {
+  Prepare(false, 3);
+  CItemData* pclCompteur = pclCle(L"COMPTEUR");
+  pclCompteur->SetKeyInUse(true);
+  for (const auto& st : {std::pair<i64, int>{3, 1000}, {1, 334}, {2, 667}}) {
+    m_pclTable->xHLit(m_pclAcces, st.first, 1, 0, nullptr);
+    EXPECT_EQ(m_pclTable->xnHPositionCourante(m_pclAcces, pclCompteur, 0, 0), st.second) << st.first;
+    m_pclAcces->vSetNextCurrentRecord(nullptr);
+  }
+  // Back to the place: the last record at 1000.
+  m_pclTable->xHPositionne(m_pclAcces, pclCompteur, 1000, 0, 0);
+  EXPECT_EQ(Nom(m_pclAcces->vpclGetCurrentRecord()), "CLAUDE");
+  m_pclAcces->vSetNextCurrentRecord(nullptr);
+  // No statistic on a key made without one.
+  CItemData* pclNom = pclCle(L"NOM");
+  EXPECT_FALSE(m_pclTable->xbStatAvailable(m_pclAcces, pclNom->pclGetItem()));
+  u32 nVersion = 7;
+  EXPECT_EQ(m_pclTable->vxlGetStatTime(m_pclAcces, pclNom, &nVersion), 0);
+  EXPECT_EQ(nVersion, 0u);
+  EXPECT_FALSE(m_pclTable->xbStatAvailable(m_pclAcces, pclCompteur->pclGetItem()));
+}
+
+TEST_F(LectureTableLocale, AnEmptyFileHasNoPlace) {
+  Prepare(false, 0);
+  CItemData* pclCompteur = pclCle(L"COMPTEUR");
+  pclCompteur->SetKeyInUse(true);
+  EXPECT_EQ(m_pclTable->xnHPositionCourante(m_pclAcces, pclCompteur, 0, 0), 0);
+  for (const int n : {0, 500, 1000}) EXPECT_THROW(m_pclTable->xHPositionne(m_pclAcces, pclCompteur, n, 0, 0), CXException_EOF);
+  EXPECT_EQ(m_pclTable->_xllGetLastRecNum(), 0);
+  EXPECT_THROW(m_pclTable->xHLitxxx(m_pclAcces, pclCompteur, CTable::PARSE_PREMIER, 1, nullptr), CXException_EOF);
+  EXPECT_THROW(m_pclTable->xHLitxxx(m_pclAcces, pclCle(L"NOM"), CTable::PARSE_DERNIER, 1, nullptr), CXException_EOF);
+}
+
+TEST_F(LectureTableLocale, ATableWithoutKeysCountsNoInactiveRecords) {
+  Prepare(true, 4, false);
+  EXPECT_EQ(m_pclTable->pclGetNdx() == nullptr || !m_pclTable->pclGetNdx()->bIsOpen(), true);
+  EXPECT_EQ(m_pclTable->xllHNbEnr(m_pclAcces, 0x20, 0), 0);
+  EXPECT_EQ(m_pclTable->xllHNbEnr(m_pclAcces, 0x10, 0), 4);
+  EXPECT_EQ(m_pclTable->xllHNbEnr(m_pclAcces, 0x1, 0), 2);
+}
+TEST_F(LectureTableLocale, SearchesFindTheValueOnTheKeyOrInRecordOrder) {
+  Prepare(false);
+  struct {
+    const wchar_t* pszCle;
+    const char* pszValeur;
+    u64 nOptions;
+    bool bTrouve;
+    const char* pszNom;
+  } const atab[] = {
+      {L"NOM", "BRUNO", 0x3, true, "BRUNO"},          {L"NOM", "CL", 0x1003, true, "CLAUDE"},
+      {L"NOM", "BZ", 0x3, false, "CLAUDE"},           {L"NOM", "ZZ", 0x3, false, nullptr},
+      {L"NOM", "DENIS", 0x1, true, "DENIS"},          {L"COMPTEUR", "\x01", 0x3, false, nullptr},
+      {L"COMPTEUR", "", 0x3, true, "ANNE"},           {L"COMPTEUR", "", 0x1, true, "DENIS"},
+  };
+  for (const auto& st : atab) {
+    m_pclAcces->xHRecherche(st.pszCle, st.pszValeur, static_cast<int>(std::strlen(st.pszValeur)), st.nOptions, 0);
+    EXPECT_EQ(m_pclAcces->bGetHTrouve(), st.bTrouve) << st.pszValeur;
+    if (st.pszNom == nullptr) {
+      EXPECT_TRUE(m_pclAcces->bGetHEnDehors()) << st.pszValeur;
+    } else {
+      EXPECT_FALSE(m_pclAcces->bGetHEnDehors()) << st.pszValeur;
+      EXPECT_EQ(Nom(m_pclAcces->vpclGetCurrentRecord()), st.pszNom) << st.pszValeur;
+    }
+  }
+  // A search in record order on the name with the load bit, refused without it.
+  CItemData* pclCompteur = pclCle(L"COMPTEUR");
+  EXPECT_EQ(nErreurDe([&] { m_pclTable->xHRecherche(m_pclAcces, pclCompteur, "\0", 1, 0x2, 16); }), 71027u);
+  // The next key after a search stays on the value searched: one BRUNO.
+  m_pclAcces->xHRecherche(L"NOM", "BRUNO", 5, 0x3, 0);
+  m_pclAcces->xHLitxxx(L"NOM", CTable::PARSE_SUIVANT, 1, 1);
+  EXPECT_TRUE(m_pclAcces->bGetHEnDehors());
+}
+
+TEST_F(LectureTableLocale, StatisticsAreComputedUnderAFileLockPutBackAfter) {
+  Prepare(false);
+  CItemData* pclNom = pclCle(L"NOM");
+  CItemData* pclCompteur = pclCle(L"COMPTEUR");
+  i64 nEnr = -1;
+  EXPECT_FALSE(m_pclTable->xbGetStatistic(m_pclAcces, pclNom, &nEnr, nullptr, nullptr, nullptr, 0, nullptr, 0, false,
+                                          false, 0));
+  EXPECT_EQ(nErreurDe([&] { m_pclTable->xHStatCalcule(m_pclAcces, pclCompteur, 0); }), 71027u);
+  m_pclTable->xHStatCalcule(m_pclAcces, nullptr, 0);
+  const unsigned int nCtx = m_pclAcces->nGetContextID();
+  EXPECT_EQ(m_pclTable->pclGetFic()->pclGetLocks()->eGetLockTypeOnFile(nCtx), 0);
+  EXPECT_TRUE(m_pclTable->xbStatAvailable(m_pclAcces, pclNom->pclGetItem()));
+  u32 nVersion = 0;
+  EXPECT_NE(m_pclTable->vxlGetStatTime(m_pclAcces, pclNom, &nVersion), 0);
+  EXPECT_EQ(nVersion, m_pclTable->pclGetFic()->xnHVersion(m_pclAcces, nCtx));
+  i64 nDoublons = -1;
+  i64 nEntre = -1;
+  EXPECT_TRUE(m_pclTable->xbGetStatistic(m_pclAcces, pclNom, &nEnr, &nDoublons, &nEntre, "B", 1, "C", 1, false, false,
+                                         0));
+  EXPECT_EQ(nEnr, 4);
+  EXPECT_GE(nEntre, 0);
+  EXPECT_LE(nEntre, 4);
+  // Bounds in the wrong order: nothing read.
+  EXPECT_FALSE(m_pclTable->xbGetStatistic(m_pclAcces, pclNom, &nEnr, nullptr, nullptr, "D", 1, "A", 1, false, false, 0));
+  // A lock held already stays.
+  (void)m_pclTable->xeHBloqueFichier(m_pclAcces, CLocks::LT_RW);
+  m_pclTable->xHStatCalcule(m_pclAcces, pclNom, 0);
+  EXPECT_EQ(m_pclTable->pclGetFic()->pclGetLocks()->eGetLockTypeOnFile(nCtx), CLocks::LT_RW);
+  m_pclTable->xHDebloqueFichier(m_pclAcces);
+}
+
+TEST_F(LectureTableLocale, ASavedPlaceIsFoundAgain) {
+  Prepare(true);
+  // In record order: the saved record 2 is crossed out, the closest active
+  // record at or after it is read.
+  CItemData* pclCompteur = pclCle(L"COMPTEUR");
+  m_pclTable->xHLitxxx(m_pclAcces, pclCompteur, CTable::PARSE_DERNIER, 1, nullptr);
+  m_pclAcces->vSetNextCurrentRecord(nullptr);
+  CLastItem clGarde;
+  clGarde.SetRecNumPosition(2);
+  m_pclTable->xHRetourPosition(m_pclAcces, pclCompteur, &clGarde, 0);
+  EXPECT_EQ(Nom(m_pclAcces->vpclGetCurrentRecord()), "CLAUDE");
+  m_pclAcces->vSetNextCurrentRecord(nullptr);
+  // With the load option, or without item: the saved record by number.
+  clGarde.SetRecNumPosition(4);
+  m_pclTable->xHRetourPosition(m_pclAcces, pclCompteur, &clGarde, 1);
+  EXPECT_EQ(Nom(m_pclAcces->vpclGetCurrentRecord()), "DENIS");
+  m_pclAcces->vSetNextCurrentRecord(nullptr);
+  clGarde.SetRecNumPosition(3);
+  m_pclTable->xHRetourPosition(m_pclAcces, nullptr, &clGarde, 0);
+  EXPECT_EQ(Nom(m_pclAcces->vpclGetCurrentRecord()), "CLAUDE");
+  m_pclAcces->vSetNextCurrentRecord(nullptr);
+  // On the key: the browse state's place read again.
+  CItemData* pclNom = pclCle(L"NOM");
+  m_pclTable->xHLitxxx(m_pclAcces, pclNom, CTable::PARSE_DERNIER, 1, nullptr);
+  m_pclAcces->vSetNextCurrentRecord(nullptr);
+  m_pclTable->xHRetourPosition(m_pclAcces, pclNom, &clGarde, 0);
+  EXPECT_EQ(Nom(m_pclAcces->vpclGetCurrentRecord()), "DENIS");
+  m_pclAcces->vSetNextCurrentRecord(nullptr);
+  // An item never browsed does nothing.
+  CItemData* pclValeur = m_pclAcces->pclGetItemData(L"VALEUR");
+  m_pclTable->xHRetourPosition(m_pclAcces, pclValeur, &clGarde, 0);
+  EXPECT_EQ(m_pclAcces->vpclGetCurrentRecord()->vllGetRecnum(), -1);
+}
+
+}  // namespace vj::test
