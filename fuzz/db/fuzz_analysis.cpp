@@ -6,13 +6,18 @@
 // opened one keeps at most 65,535 entries a table, finds every key it holds,
 // and every lookup of a table, item, component, link, connection or group
 // either reads inside the content or fails with the container's short-read
-// or seek error, its description then left unfilled.
+// or seek error, its description then left unfilled. The same bytes, read as
+// one library, trigger, view and enumeration record from offset 0, read
+// inside the content (a view's or an enumeration's inside its marked
+// section) or fail with the short-read error, no section limit left behind.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
 
 #include "db/analysis/CVJDANALYSE.h"
+#include "db/analysis/CVJDInfoLibrary.h"
+#include "db/analysis/CVJDInfoVue.h"
 #include "fuzz/FuzzVerifie.h"
 #include "tests/support/DossierTemporaire.h"
 #include "util/errors/CXError.h"
@@ -43,11 +48,59 @@ void FuzzAna_VerifieTable(const CHashTableBounce& cl) {
   Verifie(nVus == cl.dwGetNumElement());
 }
 
+// One record of each kind from offset 0 of the raw bytes.
+void FuzzAna_Enregistrements(const uint8_t* pData, size_t n) {
+  CVJBufferMutex cl;
+  cl.SetAll(pData, static_cast<unsigned long>(n));
+  auto Lit = [&](auto f) {
+    cl.SeekNoResize(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+    try {
+      f();
+    } catch (const CXError& e) {
+      Verifie(e.dwGetSystemErrorCode() == 0 && test::bAMessage(e, 28023));
+    }
+    Verifie(cl.dwGetOffset() <= n);
+    Verifie(cl.dwGetLimite() == ~u64{0});
+  };
+  const u16 wVersion = n > 0 && (pData[0] & 1) != 0 ? u16{2560} : u16{2559};
+  Lit([&] {
+    stVJDLibrary st;
+    st.Read(&cl, wVersion);
+    Verifie(st.clBuffer.size() <= n);
+  });
+  Lit([&] {
+    stVJDTrigger st;
+    st.Read(&cl, wVersion);
+    Verifie(st.szProcedure[stVJDTrigger::kTAILLE_PROCEDURE - 1] == 0 && st.szNom[stVJDTrigger::kTAILLE_NOM - 1] == 0);
+  });
+  Lit([&] {
+    CVJDInfoVue clVue;
+    clVue.stGet().Read(&cl, wVersion);
+    u32 nFin = 0;
+    std::memcpy(&nFin, pData, 4);
+    Verifie(cl.dwGetOffset() == nFin);
+    CVJDInfoRubriqueVue clMembre;
+    for (const stVJDInfoRubriqueVue& st : clVue.stGet().tabRubriques) {
+      Verifie(clVue.bGetInfoRubrique(st.sNom.pszGet(), &clMembre) && clMembre.bRempli());
+    }
+  });
+  Lit([&] {
+    CVJDInfoEnumCombi clEnum;
+    clEnum.stGet().Read(&cl, wVersion);
+    CVJDInfoOptionEnumCombi clOption;
+    for (const stVJDInfoOptionEnumCombi& st : clEnum.stGet().tabOptions) {
+      Verifie(clEnum.bGetInfoOptionParIdentifiant(st.qwIdent, &clOption) && clOption.bRempli());
+      Verifie(clEnum.bGetInfoOption(st.sNom.pszGet(), nullptr));
+    }
+  });
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t n) {
   fuzz::InstalleAllocateurChaines();
   std::string s(reinterpret_cast<const char*>(pData), n);
+  FuzzAna_Enregistrements(pData, n);
   if (n > 8 && (pData[8] & 1) == 0) {
     const u32 dw = vjd::dwChecksum(pData, n);
     std::memcpy(s.data() + 4, &dw, 4);
