@@ -113,6 +113,10 @@ void CVJDANALYSE::__xInit(bool bReadAll) {
     if (bPresent(e[vjd::kEXT_ENUMCOMBI_NOM]))
       m_clEnumCombiNom.xRead(&m_clBuffer, e[vjd::kEXT_ENUMCOMBI_NOM], m_wVersion);
     if (bPresent(e[vjd::kEXT_ENUMCOMBI_ID])) m_clEnumCombiJeton.xRead(&m_clBuffer, e[vjd::kEXT_ENUMCOMBI_ID]);
+    if (m_bFiltreVJEtat) {
+      __SupprimeFichierInvisibleVJEtat();
+      __SupprimeLiaisonInvisibleVJEtat();
+    }
   }
   m_bOuvert = true;
   if (!m_stInfo.sNom.bEstVide()) m_clBuffer.SetNomErreur(m_stInfo.sNom.pszGet());
@@ -356,6 +360,77 @@ bool CVJDANALYSE::bEnumCombiExiste(const wchar_t* pszNom) {
   std::lock_guard<std::recursive_mutex> cl(m_clBuffer.clGetMutex());
   u32 o = 0;
   return pszNom != nullptr && m_clEnumCombiNom.bGetOffset(pszNom, &o);
+}
+
+bool CVJDANALYSE::bFichierExiste(const wchar_t* pszNom) const {
+  if (pszNom == nullptr) return false;
+  u32 o = 0;
+  if (pszNom[0] != 0 && pszNom[1] != 0 && pszNom[2] == 0 && m_clAbreviations.bGetOffset(pszNom, &o)) return true;
+  return m_clFichiers.bGetOffsetNom(pszNom, &o);
+}
+
+// ---- Report-editor filter.
+
+void CVJDANALYSE::__SupprimeFichierInvisibleVJEtat() {
+  std::lock_guard<std::recursive_mutex> cl(m_clBuffer.clGetMutex());
+  u32 nSupprimes = 0;
+  stVJDINFOFICHIER st;
+  for (u32 i = 0;; ++i) {
+    u32 o = 0;
+    if (!m_clFichiers.bGetOffsetIndice(i, &o)) break;
+    m_clBuffer.xSeekVJD(o);
+    st.Read(&m_clBuffer, m_wVersion);
+    if (st.byVisible != 1) continue;
+    m_clFichiers.Supprime(i, st.hJeton, st.sNom.pszGet(), st.szGUID);
+    if (!st.sAbr.bEstVide()) m_clAbreviations.bSupprime(st.sAbr.pszGet(), nullptr);
+    if (m_stInfo.wNbFichier > 0) --m_stInfo.wNbFichier;
+    ++nSupprimes;
+  }
+  if (nSupprimes != 0) m_clFichiers.clIndices().ReordonneIndice(nSupprimes);
+}
+
+bool CVJDANALYSE::__bRubriqueExisteVJEtat(i64 hFichier, i64 hRubrique) {
+  std::lock_guard<std::recursive_mutex> cl(m_clBuffer.clGetMutex());
+  stVJDINFOFICHIER st;
+  if (!xbGetInfoFichier(hFichier, &st) || st.stRubriques.oOffset == -1) return false;
+  // The item index is read once; of each item only its identifier.
+  CVJDHashTable clIndex;
+  clIndex.xRead(&m_clBuffer, st.stRubriques);
+  for (u32 i = 0; i < st.wNbRubrique; ++i) {
+    u32 o = 0;
+    if (!clIndex.bGetOffset(i, &o)) continue;
+    m_clBuffer.xSeekVJD(o);
+    i64 ll = 0;
+    stVJDTABRUB::s_ReadJeton(&m_clBuffer, m_wVersion, &ll);
+    if (ll == hRubrique) return true;
+  }
+  return false;
+}
+
+bool CVJDANALYSE::__bLiaisonValideVJEtat(const stVJDINFOLIAISON* pst) {
+  return __bRubriqueExisteVJEtat(pst->hJetonFicSource, pst->hJetonRubSource) &&
+         __bRubriqueExisteVJEtat(pst->hJetonFicRelie, pst->hJetonRubRelie);
+}
+
+void CVJDANALYSE::__SupprimeLiaisonInvisibleVJEtat() {
+  std::lock_guard<std::recursive_mutex> cl(m_clBuffer.clGetMutex());
+  u32 nSupprimes = 0;
+  stVJDINFOLIAISON st;
+  for (u32 i = 0;; ++i) {
+    u32 o = 0;
+    if (!m_clLiaisons.bGetOffsetIndice(i, &o)) break;
+    m_clBuffer.xSeekVJD(o);
+    st.Read(&m_clBuffer, m_wVersion);
+    if (__bLiaisonValideVJEtat(&st)) continue;
+    // The links' GUID table holds the identifier in decimal, blank-padded
+    // to 32 characters.
+    std::wstring sCle = std::to_wstring(static_cast<long long>(st.hJeton));
+    if (sCle.size() < 32) sCle.append(32 - sCle.size(), L' ');
+    m_clLiaisons.Supprime(i, st.hJeton, st.sNom.pszGet(), sCle.c_str());
+    if (m_stInfo.wNbLiaison > 0) --m_stInfo.wNbLiaison;
+    ++nSupprimes;
+  }
+  if (nSupprimes != 0) m_clLiaisons.clIndices().ReordonneIndice(nSupprimes);
 }
 
 // ---- Enumerations.

@@ -123,6 +123,15 @@ class CVJDANALYSE {
   bool bGetInfoEnumCombi(i64 hJeton, CVJDInfoEnumCombi* p);
   bool bEnumCombiExiste(const wchar_t* pszNom);
 
+  // True when a table of that name, or of that two-character abbreviation,
+  // exists (no record is read, the filter is not asked).
+  bool bFichierExiste(const wchar_t* pszNom) const;
+
+  // ---- The report-editor filter: from the next opening on, the tables
+  // whose query-tool byte is 1 and the links that lose an end are left out.
+  void ActiveFiltreVJEtat() { m_bFiltreVJEtat = true; }
+  bool bFiltreVJEtatActif() const { return m_bFiltreVJEtat; }
+
   // ---- Enumerations. A cursor is the caller's: StartEnum gives -1 when the
   // kind has an entry, else 0; each step gives false once nothing is left
   // (the cursor then 0, and every later step false).
@@ -222,6 +231,12 @@ class CVJDANALYSE {
   // The key of the next entry of a walk; false (cursor 0) when none is left.
   bool __bEnumSuivant(void** ppCurseur, CHashTableBounce* pcl, void** ppKey);
   void __BuildHashJetonGroup();
+  void __SupprimeFichierInvisibleVJEtat();
+  void __SupprimeLiaisonInvisibleVJEtat();
+  bool __bLiaisonValideVJEtat(const stVJDINFOLIAISON* pst);
+  // Whether the table of that identifier holds an item of that identifier.
+  bool __bRubriqueExisteVJEtat(i64 hFichier, i64 hRubrique);
+  bool m_bFiltreVJEtat = false;
 
   bool m_bOuvert = false;
   CVJBufferMutex m_clBuffer;

@@ -162,3 +162,60 @@ TEST(AnalyseRecherche, KindsWithoutEntriesStartAtZero) {
 
 }  // namespace
 }  // namespace vj
+
+namespace vj {
+namespace {
+
+const char* const kFILTRE =
+    "version 2816\n"
+    "analyse Etat\n"
+    "table A id=1 guid=GA abr=AA\n"
+    "rubrique A IdA id=11\n"
+    "table Cachee id=2 guid=GC abr=CC visible=1\n"
+    "rubrique Cachee IdC id=21\n"
+    "table B id=3 guid=GB abr=BB\n"
+    "rubrique B IdB id=31\n"
+    "liaison A_B id=100 jsource=1 jrubsource=11 jrelie=3 jrubrelie=31\n"
+    "liaison A_Cachee id=101 jsource=1 jrubsource=11 jrelie=2 jrubrelie=21\n"
+    "liaison Perdue id=102 jsource=3 jrubsource=99 jrelie=1 jrubrelie=11\n";
+
+TEST(AnalyseFiltreEtat, AHiddenTableLeavesEveryLookupAndItsLinksGo) {
+  {
+    CVJDANALYSE cl;
+    Ouvre(&cl, kFILTRE);
+    EXPECT_FALSE(cl.bFiltreVJEtatActif());
+    EXPECT_EQ(cl.wGetNbFichier(), 3);
+    EXPECT_EQ(cl.wGetNbLiaison(), 3);
+    EXPECT_TRUE(cl.bFichierExiste(L"Cachee"));
+  }
+  CVJDANALYSE cl;
+  cl.ActiveFiltreVJEtat();
+  Ouvre(&cl, kFILTRE);
+  EXPECT_TRUE(cl.bFiltreVJEtatActif());
+  EXPECT_EQ(cl.wGetNbFichier(), 2);
+  stVJDINFOFICHIER st;
+  EXPECT_FALSE(cl.xbGetInfoFichier(L"Cachee", &st));
+  EXPECT_FALSE(cl.xbGetInfoFichierGUID(L"GC", &st));
+  EXPECT_FALSE(cl.xbGetInfoFichier(i64{2}, &st));
+  EXPECT_FALSE(cl.bFichierExiste(L"Cachee"));
+  EXPECT_FALSE(cl.bFichierExiste(L"CC"));
+  EXPECT_TRUE(cl.bFichierExiste(L"BB"));
+  // The following table closes the gap.
+  ASSERT_TRUE(cl.xbGetInfoFichier(u32{0}, &st));
+  EXPECT_STREQ(st.sNom.pszGet(), L"A");
+  ASSERT_TRUE(cl.xbGetInfoFichier(u32{1}, &st));
+  EXPECT_STREQ(st.sNom.pszGet(), L"B");
+  EXPECT_FALSE(cl.xbGetInfoFichier(u32{2}, &st));
+  // Links to the hidden table, or to a missing item, are gone.
+  EXPECT_EQ(cl.wGetNbLiaison(), 1);
+  CVJDInfoLiaison l(&cl);
+  EXPECT_TRUE(cl.xbGetInfoLiaison(L"A_B", &l));
+  EXPECT_FALSE(cl.xbGetInfoLiaison(L"A_Cachee", &l));
+  EXPECT_FALSE(cl.xbGetInfoLiaison(i64{102}, &l));
+  ASSERT_TRUE(cl.xbGetInfoLiaison(u32{0}, &l));
+  EXPECT_EQ(l.hGetJeton(), 100);
+  EXPECT_FALSE(cl.xbGetInfoLiaison(u32{1}, &l));
+}
+
+}  // namespace
+}  // namespace vj

@@ -293,6 +293,7 @@ u32 EcrAna_nEcritRecord(CVJBuffer* pcl, const SRecordAsm& a, u16 wVersion, CVJBu
   st.stRubriques = stRubriques;
   st.dwTailleEnreg = static_cast<u32>(a.llAttribut("taille", 0));
   st.dwFlag = static_cast<u32>(a.llAttribut("flag", 0));
+  st.byVisible = static_cast<u8>(a.llAttribut("visible", 0));
   st.eTypeFichier = static_cast<u16>(a.llAttribut("type", 1));
   st.hJetonConnexion = a.llAttribut("connexion", 0);
   st.qwFonctionnalite = static_cast<u64>(a.llAttribut("fonctionnalite", 0));
