@@ -195,6 +195,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t n) {
       Essaie([&] { return cl.xbGetInfoGroupe(psz, &clGroupe); }, &clGroupe);
     }
   }
+  // Every library, trigger, view and enumeration through its walk, and the
+  // groups by identifier.
+  {
+    CVJDInfoLibrary clLib(&cl);
+    CVJDInfoTrigger clTrig(&cl);
+    CVJDInfoVue clVue;
+    CVJDInfoEnumCombi clEnum;
+    CVJDInfoGroupe clGroupeJ(&cl);
+    auto Parcourt = [&](void* pCurseur, auto f, auto* pDescription) {
+      for (int i = 0; i < 64; ++i) {
+        bool bSuite = false;
+        try {
+          bSuite = pCurseur != nullptr && f(&pCurseur);
+          Verifie(!bSuite || pDescription->bRempli());
+        } catch (const CXError& e) {
+          Verifie(FuzzAna_bErreurConteneur(e));
+          bSuite = pCurseur != nullptr;
+        }
+        Verifie(cl.pclGetBuffer()->dwGetOffset() <= nTaille);
+        Verifie(cl.pclGetBuffer()->dwGetLimite() == ~u64{0});
+        if (!bSuite) break;
+      }
+    };
+    Parcourt(cl.StartEnumLibrary(), [&](void** pp) { return cl.xbEnumNextLibrary(pp, &clLib); }, &clLib);
+    Parcourt(cl.StartEnumTrigger(), [&](void** pp) { return cl.xbEnumNextTrigger(pp, &clTrig); }, &clTrig);
+    Parcourt(cl.StartEnumVue(), [&](void** pp) { return cl.xbEnumNextVue(pp, &clVue); }, &clVue);
+    Parcourt(cl.StartEnumEnumCombi(), [&](void** pp) { return cl.xbEnumNextEnumCombi(pp, &clEnum); }, &clEnum);
+    for (i64 ll = 0; ll < 4; ++ll) Essaie([&] { return cl.xbGetInfoGroupe(ll, &clGroupeJ); }, &clGroupeJ);
+  }
   // A second open of the same content gives the same tables.
   const int nFichiers = cl.clFichiers().nNbElement();
   cl.xOuvreVJD(&clContenu, L"fuzz.vjd");
