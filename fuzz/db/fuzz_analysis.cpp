@@ -5,8 +5,9 @@
 // container's messages and system code 0, leaving the analysis closed; an
 // opened one keeps at most 65,535 entries a table, finds every key it holds,
 // and every lookup of a table, item, component, link, connection or group
-// either reads inside the content or fails with the container's short-read
-// or seek error, its description then left unfilled. The same bytes, read as
+// (also by identifier), and every walk of the libraries, triggers, views and
+// enumerations, either reads inside the content or fails with the
+// container's short-read or seek error, its description then left unfilled. The same bytes, read as
 // one library, trigger, view and enumeration record from offset 0, read
 // inside the content (a view's or an enumeration's inside its marked
 // section) or fail with the short-read error, no section limit left behind.
