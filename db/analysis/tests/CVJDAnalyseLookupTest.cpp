@@ -2,8 +2,11 @@
 // enumerations in an opened analysis made by the fixture writer.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "db/analysis/CVJDANALYSE.h"
 #include "tests/support/assembleur/analyse/EcrivainAnalyse.h"
@@ -215,6 +218,38 @@ TEST(AnalyseFiltreEtat, AHiddenTableLeavesEveryLookupAndItsLinksGo) {
   ASSERT_TRUE(cl.xbGetInfoLiaison(u32{0}, &l));
   EXPECT_EQ(l.hGetJeton(), 100);
   EXPECT_FALSE(cl.xbGetInfoLiaison(u32{1}, &l));
+}
+
+}  // namespace
+}  // namespace vj
+
+namespace vj {
+namespace {
+
+TEST(AnalyseRecherche, ContextsLookUpAndWalkOneAnalysisAtOnce) {
+  CVJDANALYSE cl;
+  Ouvre(&cl, kSCHEMA);
+  std::atomic<int> nErreurs{0};
+  std::vector<std::thread> tab;
+  for (int t = 0; t < 4; ++t) {
+    tab.emplace_back([&] {
+      CVJDInfoVue v;
+      CVJDInfoEnumCombi e;
+      CVJDInfoGroupe g(&cl);
+      for (int i = 0; i < 200; ++i) {
+        if (!cl.xbGetInfoVue(L"VueM", &v) || !v.bGetInfoRubrique(L"Ville", nullptr)) ++nErreurs;
+        if (!cl.bGetInfoEnumCombi(i64{71}, &e) || !e.bGetInfoOptionParIdentifiant(200, nullptr)) ++nErreurs;
+        if (!cl.xbGetInfoGroupe(i64{3}, &g)) ++nErreurs;
+        void* pCurseur = cl.StartEnumGroupe();
+        int n = 0;
+        while (cl.xbEnumNextGroupe(&pCurseur, &g)) ++n;
+        if (n != 3) ++nErreurs;
+      }
+    });
+  }
+  for (auto& th : tab) th.join();
+  EXPECT_EQ(nErreurs.load(), 0);
+  EXPECT_EQ(cl.clGroupes().nGetNbParses(), 0);
 }
 
 }  // namespace
