@@ -44,7 +44,7 @@ void CVJBufferMutex::xSeekVJD(i64 o) {
 void CVJBufferMutex::xLitVJD(void* p, u64 n) {
   const u64 nReste = dwGetReste();
   if (nReste < n) {
-    SeekNoResize(0, BUFFER_SEEK_FIN);
+    SeekNoResize(static_cast<long>(dwGetOffset() + nReste), BUFFER_SEEK_DEBUT);
     _CXErrorModule7 cl;
     __SetErreurVJD(&cl, VJDERR_LECTURE, vjd::kMSG_LECTURE);
     cl.AddDebugMessagePrintf(L"##(IXStream)-A lire=<%u>, lu=<%u>##", static_cast<unsigned>(n),
@@ -63,6 +63,7 @@ void CVJBufferMutex::xLitChaine(CTString* pcl, u16 wVersion, unsigned nCodePage)
     pcl->Vide();
     xLitVJD(nullptr, dwGetReste() + 1);
   }
+  xVerifieLimite();
 }
 
 void CVJBufferMutex::xLitChaine(wchar_t* p, int nCapacite, u16 wVersion, unsigned nCodePage) {
@@ -70,6 +71,13 @@ void CVJBufferMutex::xLitChaine(wchar_t* p, int nCapacite, u16 wVersion, unsigne
     p[0] = 0;
     xLitVJD(nullptr, dwGetReste() + 1);
   }
+  xVerifieLimite();
+}
+
+void CVJBufferMutex::xVerifieLimite() {
+  if (m_nLimite >= dwGetSize() || dwGetOffset() <= m_nLimite) return;
+  SeekNoResize(static_cast<long>(m_nLimite), BUFFER_SEEK_DEBUT);
+  xThrowVJD(VJDERR_LECTURE, vjd::kMSG_LECTURE);
 }
 
 }  // namespace vj

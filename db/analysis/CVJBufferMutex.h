@@ -60,10 +60,24 @@ class CVJBufferMutex : public CVJBuffer {
   void xLitChaine(wchar_t* p, int nCapacite, u16 wVersion, unsigned nCodePage = 1252);
   static EModeTString s_eMode(u16 wVersion);
 
+  // The end of the marked section being read (CVJDSection); reads stop there
+  // as they stop at the content's end. No section: the content's end.
+  u64 dwGetLimite() const { return m_nLimite; }
+  void SetLimite(u64 n) { m_nLimite = n; }
+  // Bytes left before the limit.
+  u64 dwGetReste() const {
+    const u64 nFin = m_nLimite < dwGetSize() ? m_nLimite : dwGetSize();
+    return dwGetOffset() < nFin ? nFin - dwGetOffset() : 0;
+  }
+  // A read that went past the limit (a string, a dynamic value): the cursor
+  // to the limit and the short-read error.
+  void xVerifieLimite();
+
  private:
   void __SetErreurVJD(CXError* pclErreur, eVJDError eKind, unsigned nMessage, ...) const;
   std::recursive_mutex m_clMutex;
   CTString m_sNomErreur;
+  u64 m_nLimite = ~u64{0};
 };
 
 }  // namespace vj

@@ -113,6 +113,10 @@ void CVJDANALYSE::__xInit(bool bReadAll) {
     if (bPresent(e[vjd::kEXT_ENUMCOMBI_NOM]))
       m_clEnumCombiNom.xRead(&m_clBuffer, e[vjd::kEXT_ENUMCOMBI_NOM], m_wVersion);
     if (bPresent(e[vjd::kEXT_ENUMCOMBI_ID])) m_clEnumCombiJeton.xRead(&m_clBuffer, e[vjd::kEXT_ENUMCOMBI_ID]);
+    if (m_bFiltreVJEtat) {
+      __SupprimeFichierInvisibleVJEtat();
+      __SupprimeLiaisonInvisibleVJEtat();
+    }
   }
   m_bOuvert = true;
   if (!m_stInfo.sNom.bEstVide()) m_clBuffer.SetNomErreur(m_stInfo.sNom.pszGet());
@@ -246,6 +250,268 @@ bool CVJDANALYSE::xbGetInfoGroupe(const wchar_t* pszNom, CVJDInfoGroupe* p) {
   u32 o = 0;
   const bool b = pszNom != nullptr && pszNom[0] != 0 && m_clGroupes.bGetOffset(pszNom, &o);
   return __xbLitRecord(b, o, p);
+}
+
+bool CVJDANALYSE::xbGetInfoGroupe(const wchar_t* pszNom, CVJDInfoGroupe** pp) {
+  *pp = new CVJDInfoGroupe(this);
+  return xbGetInfoGroupe(pszNom, *pp);
+}
+
+void CVJDANALYSE::__BuildHashJetonGroup() {
+  if (m_clGroupesJeton.dwGetNumElement() != 0 || m_clGroupes.dwGetNumElement() == 0) return;
+  stVJDGROUPE st;
+  const CHashTableBounce::_stELEMENT* p = m_clGroupes.pGetElements();
+  for (unsigned i = 0; i < m_clGroupes.nGetNbSlots(); ++i) {
+    if (p[i].nPrecedent == CHashTableBounce::kLibre) continue;
+    const auto o = static_cast<u32>(reinterpret_cast<std::uintptr_t>(p[i].pValue));
+    m_clBuffer.xSeekVJD(o);
+    st.Read(&m_clBuffer, m_wVersion);
+    m_clGroupesJeton.Ajoute(st.hJeton, o);
+  }
+}
+
+bool CVJDANALYSE::xbGetInfoGroupe(i64 hJeton, CVJDInfoGroupe* p) {
+  std::lock_guard<std::recursive_mutex> cl(m_clBuffer.clGetMutex());
+  __BuildHashJetonGroup();
+  u32 o = 0;
+  const bool b = m_clGroupesJeton.bGetOffset(hJeton, &o);
+  return __xbLitRecord(b, o, p);
+}
+
+bool CVJDANALYSE::xbGetInfoLibrary(const wchar_t* pszNom, CVJDInfoLibrary* p) {
+  u32 o = 0;
+  const bool b = pszNom != nullptr && pszNom[0] != 0 && m_clLibraries.bGetOffset(pszNom, &o);
+  return __xbLitRecord(b, o, p);
+}
+
+bool CVJDANALYSE::xbGetInfoLibrary(const wchar_t* pszNom, CVJDInfoLibrary** pp) {
+  *pp = new CVJDInfoLibrary(this);
+  (*pp)->AddRef();
+  return xbGetInfoLibrary(pszNom, *pp);
+}
+
+bool CVJDANALYSE::xbGetInfoTrigger(i64 hJeton, CVJDInfoTrigger* p) {
+  u32 o = 0;
+  const bool b = m_clTriggers.bGetOffset(hJeton, &o);
+  return __xbLitRecord(b, o, p);
+}
+
+bool CVJDANALYSE::xbGetInfoTrigger(i64 hJeton, CVJDInfoTrigger** pp) {
+  *pp = new CVJDInfoTrigger(this);
+  (*pp)->AddRef();
+  return xbGetInfoTrigger(hJeton, *pp);
+}
+
+bool CVJDANALYSE::xbGetInfoVue(const wchar_t* pszNom, CVJDInfoVue* p) {
+  std::lock_guard<std::recursive_mutex> cl(m_clBuffer.clGetMutex());
+  u32 o = 0;
+  const bool b = pszNom != nullptr && m_clVues.bGetOffset(pszNom, &o);
+  if (b) p->VideTables();
+  return __xbLitRecord(b, o, p);
+}
+
+bool CVJDANALYSE::bVueExists(const wchar_t* pszNom) {
+  std::lock_guard<std::recursive_mutex> cl(m_clBuffer.clGetMutex());
+  u32 o = 0;
+  return pszNom != nullptr && m_clVues.bGetOffset(pszNom, &o);
+}
+
+bool CVJDANALYSE::bVueMaterialiseeExists(const wchar_t* pszNom) {
+  std::lock_guard<std::recursive_mutex> cl(m_clBuffer.clGetMutex());
+  u32 o = 0;
+  if (pszNom == nullptr || !m_clVues.bGetOffset(pszNom, &o)) return false;
+  stVJDInfoVue st;
+  try {
+    m_clBuffer.xSeekVJD(o);
+    st.Read(&m_clBuffer, m_wVersion);
+  } catch (const CXError&) {
+    return false;
+  }
+  return st.bMaterialisee();
+}
+
+bool CVJDANALYSE::bVueNonMaterialiseeExists(const wchar_t* pszNom) {
+  std::lock_guard<std::recursive_mutex> cl(m_clBuffer.clGetMutex());
+  return bVueExists(pszNom) && !bVueMaterialiseeExists(pszNom);
+}
+
+bool CVJDANALYSE::xbGetInfoEnumCombi(const wchar_t* pszNom, CVJDInfoEnumCombi* p) {
+  std::lock_guard<std::recursive_mutex> cl(m_clBuffer.clGetMutex());
+  u32 o = 0;
+  const bool b = pszNom != nullptr && m_clEnumCombiNom.bGetOffset(pszNom, &o);
+  if (b) p->VideTables();
+  return __xbLitRecord(b, o, p);
+}
+
+bool CVJDANALYSE::bGetInfoEnumCombi(i64 hJeton, CVJDInfoEnumCombi* p) {
+  std::lock_guard<std::recursive_mutex> cl(m_clBuffer.clGetMutex());
+  u32 o = 0;
+  const bool b = m_clEnumCombiJeton.bGetOffset(hJeton, &o);
+  if (b) p->VideTables();
+  try {
+    return __xbLitRecord(b, o, p);
+  } catch (const CXError&) {
+    p->SetRempli(false);
+    return false;
+  }
+}
+
+bool CVJDANALYSE::bEnumCombiExiste(const wchar_t* pszNom) {
+  std::lock_guard<std::recursive_mutex> cl(m_clBuffer.clGetMutex());
+  u32 o = 0;
+  return pszNom != nullptr && m_clEnumCombiNom.bGetOffset(pszNom, &o);
+}
+
+bool CVJDANALYSE::bFichierExiste(const wchar_t* pszNom) const {
+  if (pszNom == nullptr) return false;
+  u32 o = 0;
+  if (pszNom[0] != 0 && pszNom[1] != 0 && pszNom[2] == 0 && m_clAbreviations.bGetOffset(pszNom, &o)) return true;
+  return m_clFichiers.bGetOffsetNom(pszNom, &o);
+}
+
+// ---- Report-editor filter.
+
+void CVJDANALYSE::__SupprimeFichierInvisibleVJEtat() {
+  std::lock_guard<std::recursive_mutex> cl(m_clBuffer.clGetMutex());
+  u32 nSupprimes = 0;
+  stVJDINFOFICHIER st;
+  for (u32 i = 0;; ++i) {
+    u32 o = 0;
+    if (!m_clFichiers.bGetOffsetIndice(i, &o)) break;
+    m_clBuffer.xSeekVJD(o);
+    st.Read(&m_clBuffer, m_wVersion);
+    if (st.byVisible != 1) continue;
+    m_clFichiers.Supprime(i, st.hJeton, st.sNom.pszGet(), st.szGUID);
+    if (!st.sAbr.bEstVide()) m_clAbreviations.bSupprime(st.sAbr.pszGet(), nullptr);
+    if (m_stInfo.wNbFichier > 0) --m_stInfo.wNbFichier;
+    ++nSupprimes;
+  }
+  if (nSupprimes != 0) m_clFichiers.clIndices().ReordonneIndice(nSupprimes);
+}
+
+bool CVJDANALYSE::__bRubriqueExisteVJEtat(i64 hFichier, i64 hRubrique) {
+  std::lock_guard<std::recursive_mutex> cl(m_clBuffer.clGetMutex());
+  stVJDINFOFICHIER st;
+  if (!xbGetInfoFichier(hFichier, &st) || st.stRubriques.oOffset == -1) return false;
+  // The item index is read once; of each item only its identifier.
+  CVJDHashTable clIndex;
+  clIndex.xRead(&m_clBuffer, st.stRubriques);
+  for (u32 i = 0; i < st.wNbRubrique; ++i) {
+    u32 o = 0;
+    if (!clIndex.bGetOffset(i, &o)) continue;
+    m_clBuffer.xSeekVJD(o);
+    i64 ll = 0;
+    stVJDTABRUB::s_ReadJeton(&m_clBuffer, m_wVersion, &ll);
+    if (ll == hRubrique) return true;
+  }
+  return false;
+}
+
+bool CVJDANALYSE::__bLiaisonValideVJEtat(const stVJDINFOLIAISON* pst) {
+  return __bRubriqueExisteVJEtat(pst->hJetonFicSource, pst->hJetonRubSource) &&
+         __bRubriqueExisteVJEtat(pst->hJetonFicRelie, pst->hJetonRubRelie);
+}
+
+void CVJDANALYSE::__SupprimeLiaisonInvisibleVJEtat() {
+  std::lock_guard<std::recursive_mutex> cl(m_clBuffer.clGetMutex());
+  u32 nSupprimes = 0;
+  stVJDINFOLIAISON st;
+  for (u32 i = 0;; ++i) {
+    u32 o = 0;
+    if (!m_clLiaisons.bGetOffsetIndice(i, &o)) break;
+    m_clBuffer.xSeekVJD(o);
+    st.Read(&m_clBuffer, m_wVersion);
+    if (__bLiaisonValideVJEtat(&st)) continue;
+    // The links' GUID table holds the identifier in decimal, blank-padded
+    // to 32 characters.
+    std::wstring sCle = std::to_wstring(static_cast<long long>(st.hJeton));
+    if (sCle.size() < 32) sCle.append(32 - sCle.size(), L' ');
+    m_clLiaisons.Supprime(i, st.hJeton, st.sNom.pszGet(), sCle.c_str());
+    if (m_stInfo.wNbLiaison > 0) --m_stInfo.wNbLiaison;
+    ++nSupprimes;
+  }
+  if (nSupprimes != 0) m_clLiaisons.clIndices().ReordonneIndice(nSupprimes);
+}
+
+// ---- Enumerations.
+
+bool CVJDANALYSE::__bEnumSuivant(void** ppCurseur, CHashTableBounce* pcl, void** ppKey) {
+  const auto n = reinterpret_cast<std::intptr_t>(*ppCurseur);
+  if (n == 0) return false;
+  std::lock_guard<std::recursive_mutex> cl(m_clBuffer.clGetMutex());
+  unsigned nPos = n < 0 ? 0u : static_cast<unsigned>(n);
+  if (!pcl->bParseTable(&nPos, 0, nullptr, ppKey)) {
+    *ppCurseur = nullptr;
+    return false;
+  }
+  *ppCurseur = reinterpret_cast<void*>(static_cast<std::intptr_t>(nPos));
+  return true;
+}
+
+bool CVJDANALYSE::xbEnumNextConnexion(void** ppCurseur, CVJDInfoConnexion* p) {
+  void* pKey = nullptr;
+  if (!__bEnumSuivant(ppCurseur, &m_clConnexions, &pKey)) return false;
+  return xbGetInfoConnexion(*static_cast<const i64*>(pKey), p);
+}
+
+bool CVJDANALYSE::xbEnumNextGroupe(void** ppCurseur, CVJDInfoGroupe* p) {
+  void* pKey = nullptr;
+  if (!__bEnumSuivant(ppCurseur, &m_clGroupes, &pKey)) return false;
+  return xbGetInfoGroupe(static_cast<const wchar_t*>(pKey), p);
+}
+
+bool CVJDANALYSE::xbEnumNextGroupe(void** ppCurseur, CVJDInfoGroupe** pp) {
+  if (*ppCurseur == nullptr) return false;
+  *pp = new CVJDInfoGroupe(this);
+  return xbEnumNextGroupe(ppCurseur, *pp);
+}
+
+bool CVJDANALYSE::xbEnumNextLibrary(void** ppCurseur, CVJDInfoLibrary* p) {
+  void* pKey = nullptr;
+  if (!__bEnumSuivant(ppCurseur, &m_clLibraries, &pKey)) return false;
+  return xbGetInfoLibrary(static_cast<const wchar_t*>(pKey), p);
+}
+
+bool CVJDANALYSE::xbEnumNextLibrary(void** ppCurseur, CVJDInfoLibrary** pp) {
+  *pp = nullptr;
+  void* pKey = nullptr;
+  if (!__bEnumSuivant(ppCurseur, &m_clLibraries, &pKey)) return false;
+  return xbGetInfoLibrary(static_cast<const wchar_t*>(pKey), pp);
+}
+
+bool CVJDANALYSE::xbEnumNextTrigger(void** ppCurseur, CVJDInfoTrigger* p) {
+  void* pKey = nullptr;
+  if (!__bEnumSuivant(ppCurseur, &m_clTriggers, &pKey)) return false;
+  return xbGetInfoTrigger(*static_cast<const i64*>(pKey), p);
+}
+
+bool CVJDANALYSE::xbEnumNextTrigger(void** ppCurseur, CVJDInfoTrigger** pp) {
+  *pp = nullptr;
+  void* pKey = nullptr;
+  if (!__bEnumSuivant(ppCurseur, &m_clTriggers, &pKey)) return false;
+  return xbGetInfoTrigger(*static_cast<const i64*>(pKey), pp);
+}
+
+bool CVJDANALYSE::xbEnumNextVue(void** ppCurseur, CVJDInfoVue* p) {
+  void* pKey = nullptr;
+  if (!__bEnumSuivant(ppCurseur, &m_clVues, &pKey)) return false;
+  return xbGetInfoVue(static_cast<const wchar_t*>(pKey), p);
+}
+
+void CVJDANALYSE::StopEnumVue() {
+  std::lock_guard<std::recursive_mutex> cl(m_clBuffer.clGetMutex());
+  m_clVues.StopParsing();
+}
+
+bool CVJDANALYSE::xbEnumNextEnumCombi(void** ppCurseur, CVJDInfoEnumCombi* p) {
+  void* pKey = nullptr;
+  if (!__bEnumSuivant(ppCurseur, &m_clEnumCombiNom, &pKey)) return false;
+  return xbGetInfoEnumCombi(static_cast<const wchar_t*>(pKey), p);
+}
+
+void CVJDANALYSE::StopEnumEnumCombi() {
+  std::lock_guard<std::recursive_mutex> cl(m_clBuffer.clGetMutex());
+  m_clEnumCombiNom.StopParsing();
 }
 
 // ---- Probes.

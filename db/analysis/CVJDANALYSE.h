@@ -7,7 +7,9 @@
 
 #include "db/analysis/CVJBufferMutex.h"
 #include "db/analysis/CVJDHashTable.h"
+#include "db/analysis/CVJDInfoLibrary.h"
 #include "db/analysis/CVJDInfoLiaison.h"
+#include "db/analysis/CVJDInfoVue.h"
 #include "db/analysis/CVJDInfoRubrique.h"
 #include "db/analysis/VJDFormat.h"
 #include "db/analysis/stVJDINFOANALYSE.h"
@@ -99,6 +101,60 @@ class CVJDANALYSE {
   bool xbGetInfoLiaison(i64 hJeton, CVJDInfoLiaison* p);
   bool xbGetInfoConnexion(i64 hJeton, CVJDInfoConnexion* p);
   bool xbGetInfoGroupe(const wchar_t* pszNom, CVJDInfoGroupe* p);
+  // A new group object for the caller (who owns it whatever the result).
+  bool xbGetInfoGroupe(const wchar_t* pszNom, CVJDInfoGroupe** pp);
+  // By identifier: the table of groups by identifier is built on first need.
+  bool xbGetInfoGroupe(i64 hJeton, CVJDInfoGroupe* p);
+  bool xbGetInfoLibrary(const wchar_t* pszNom, CVJDInfoLibrary* p);
+  // A new object with one reference for the caller, whatever the result.
+  bool xbGetInfoLibrary(const wchar_t* pszNom, CVJDInfoLibrary** pp);
+  bool xbGetInfoTrigger(i64 hJeton, CVJDInfoTrigger* p);
+  bool xbGetInfoTrigger(i64 hJeton, CVJDInfoTrigger** pp);
+  bool bContientTrigger() const { return m_clTriggers.dwGetNumElement() != 0; }
+  // Views and enumerations: the object's look-up tables are emptied when it
+  // is filled again.
+  bool xbGetInfoVue(const wchar_t* pszNom, CVJDInfoVue* p);
+  bool bVueExists(const wchar_t* pszNom);
+  bool bVueMaterialiseeExists(const wchar_t* pszNom);
+  bool bVueNonMaterialiseeExists(const wchar_t* pszNom);
+  bool bContientVue() const { return m_clVues.dwGetNumElement() != 0; }
+  bool xbGetInfoEnumCombi(const wchar_t* pszNom, CVJDInfoEnumCombi* p);
+  // Never throws: a damaged record gives false.
+  bool bGetInfoEnumCombi(i64 hJeton, CVJDInfoEnumCombi* p);
+  bool bEnumCombiExiste(const wchar_t* pszNom);
+
+  // True when a table of that name, or of that two-character abbreviation,
+  // exists (no record is read, the filter is not asked).
+  bool bFichierExiste(const wchar_t* pszNom) const;
+
+  // ---- The report-editor filter: from the next opening on, the tables
+  // whose query-tool byte is 1 and the links that lose an end are left out.
+  void ActiveFiltreVJEtat() { m_bFiltreVJEtat = true; }
+  bool bFiltreVJEtatActif() const { return m_bFiltreVJEtat; }
+
+  // ---- Enumerations. A cursor is the caller's: StartEnum gives -1 when the
+  // kind has an entry, else 0; each step gives false once nothing is left
+  // (the cursor then 0, and every later step false).
+  void* StartEnumConnexion() const { return __pStart(m_clConnexions); }
+  bool xbEnumNextConnexion(void** ppCurseur, CVJDInfoConnexion* p);
+  void* StartEnumGroupe() const { return __pStart(m_clGroupes); }
+  bool xbEnumNextGroupe(void** ppCurseur, CVJDInfoGroupe* p);
+  // The group object is the caller's, also after the last step.
+  bool xbEnumNextGroupe(void** ppCurseur, CVJDInfoGroupe** pp);
+  void* StartEnumLibrary() const { return __pStart(m_clLibraries); }
+  bool xbEnumNextLibrary(void** ppCurseur, CVJDInfoLibrary* p);
+  // One reference for the caller; none is given after the last step.
+  bool xbEnumNextLibrary(void** ppCurseur, CVJDInfoLibrary** pp);
+  void* StartEnumTrigger() const { return __pStart(m_clTriggers); }
+  bool xbEnumNextTrigger(void** ppCurseur, CVJDInfoTrigger* p);
+  bool xbEnumNextTrigger(void** ppCurseur, CVJDInfoTrigger** pp);
+  void* StartEnumVue() const { return __pStart(m_clVues); }
+  bool xbEnumNextVue(void** ppCurseur, CVJDInfoVue* p);
+  // A walk left before its end.
+  void StopEnumVue();
+  void* StartEnumEnumCombi() const { return __pStart(m_clEnumCombiNom); }
+  bool xbEnumNextEnumCombi(void** ppCurseur, CVJDInfoEnumCombi* p);
+  void StopEnumEnumCombi();
 
   // ---- Probes.
   // True with the version for an analysis of a supported version or of an
@@ -169,6 +225,18 @@ class CVJDANALYSE {
     return true;
   }
   static void __CryptPassword(const wchar_t* pszMotDePasse, u8* pbyBloc);
+  static void* __pStart(const CHashTableBounce& cl) {
+    return cl.dwGetNumElement() != 0 ? reinterpret_cast<void*>(static_cast<std::intptr_t>(-1)) : nullptr;
+  }
+  // The key of the next entry of a walk; false (cursor 0) when none is left.
+  bool __bEnumSuivant(void** ppCurseur, CHashTableBounce* pcl, void** ppKey);
+  void __BuildHashJetonGroup();
+  void __SupprimeFichierInvisibleVJEtat();
+  void __SupprimeLiaisonInvisibleVJEtat();
+  bool __bLiaisonValideVJEtat(const stVJDINFOLIAISON* pst);
+  // Whether the table of that identifier holds an item of that identifier.
+  bool __bRubriqueExisteVJEtat(i64 hFichier, i64 hRubrique);
+  bool m_bFiltreVJEtat = false;
 
   bool m_bOuvert = false;
   CVJBufferMutex m_clBuffer;

@@ -5,14 +5,20 @@
 // container's messages and system code 0, leaving the analysis closed; an
 // opened one keeps at most 65,535 entries a table, finds every key it holds,
 // and every lookup of a table, item, component, link, connection or group
-// either reads inside the content or fails with the container's short-read
-// or seek error, its description then left unfilled.
+// (also by identifier), and every walk of the libraries, triggers, views and
+// enumerations, either reads inside the content or fails with the
+// container's short-read or seek error, its description then left unfilled. The same bytes, read as
+// one library, trigger, view and enumeration record from offset 0, read
+// inside the content (a view's or an enumeration's inside its marked
+// section) or fail with the short-read error, no section limit left behind.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
 
 #include "db/analysis/CVJDANALYSE.h"
+#include "db/analysis/CVJDInfoLibrary.h"
+#include "db/analysis/CVJDInfoVue.h"
 #include "fuzz/FuzzVerifie.h"
 #include "tests/support/DossierTemporaire.h"
 #include "util/errors/CXError.h"
@@ -43,11 +49,59 @@ void FuzzAna_VerifieTable(const CHashTableBounce& cl) {
   Verifie(nVus == cl.dwGetNumElement());
 }
 
+// One record of each kind from offset 0 of the raw bytes.
+void FuzzAna_Enregistrements(const uint8_t* pData, size_t n) {
+  CVJBufferMutex cl;
+  cl.SetAll(pData, static_cast<unsigned long>(n));
+  auto Lit = [&](auto f) {
+    cl.SeekNoResize(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+    try {
+      f();
+    } catch (const CXError& e) {
+      Verifie(e.dwGetSystemErrorCode() == 0 && test::bAMessage(e, 28023));
+    }
+    Verifie(cl.dwGetOffset() <= n);
+    Verifie(cl.dwGetLimite() == ~u64{0});
+  };
+  const u16 wVersion = n > 0 && (pData[0] & 1) != 0 ? u16{2560} : u16{2559};
+  Lit([&] {
+    stVJDLibrary st;
+    st.Read(&cl, wVersion);
+    Verifie(st.clBuffer.size() <= n);
+  });
+  Lit([&] {
+    stVJDTrigger st;
+    st.Read(&cl, wVersion);
+    Verifie(st.szProcedure[stVJDTrigger::kTAILLE_PROCEDURE - 1] == 0 && st.szNom[stVJDTrigger::kTAILLE_NOM - 1] == 0);
+  });
+  Lit([&] {
+    CVJDInfoVue clVue;
+    clVue.stGet().Read(&cl, wVersion);
+    u32 nFin = 0;
+    std::memcpy(&nFin, pData, 4);
+    Verifie(cl.dwGetOffset() == nFin);
+    CVJDInfoRubriqueVue clMembre;
+    for (const stVJDInfoRubriqueVue& st : clVue.stGet().tabRubriques) {
+      Verifie(clVue.bGetInfoRubrique(st.sNom.pszGet(), &clMembre) && clMembre.bRempli());
+    }
+  });
+  Lit([&] {
+    CVJDInfoEnumCombi clEnum;
+    clEnum.stGet().Read(&cl, wVersion);
+    CVJDInfoOptionEnumCombi clOption;
+    for (const stVJDInfoOptionEnumCombi& st : clEnum.stGet().tabOptions) {
+      Verifie(clEnum.bGetInfoOptionParIdentifiant(st.qwIdent, &clOption) && clOption.bRempli());
+      Verifie(clEnum.bGetInfoOption(st.sNom.pszGet(), nullptr));
+    }
+  });
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t n) {
   fuzz::InstalleAllocateurChaines();
   std::string s(reinterpret_cast<const char*>(pData), n);
+  FuzzAna_Enregistrements(pData, n);
   if (n > 8 && (pData[8] & 1) == 0) {
     const u32 dw = vjd::dwChecksum(pData, n);
     std::memcpy(s.data() + 4, &dw, 4);
@@ -141,6 +195,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t n) {
       const auto* psz = static_cast<const wchar_t*>(p[i].pKey);
       Essaie([&] { return cl.xbGetInfoGroupe(psz, &clGroupe); }, &clGroupe);
     }
+  }
+  // Every library, trigger, view and enumeration through its walk, and the
+  // groups by identifier.
+  {
+    CVJDInfoLibrary clLib(&cl);
+    CVJDInfoTrigger clTrig(&cl);
+    CVJDInfoVue clVue;
+    CVJDInfoEnumCombi clEnum;
+    CVJDInfoGroupe clGroupeJ(&cl);
+    auto Parcourt = [&](void* pCurseur, auto f, auto* pDescription) {
+      for (int i = 0; i < 64; ++i) {
+        bool bSuite = false;
+        try {
+          bSuite = pCurseur != nullptr && f(&pCurseur);
+          Verifie(!bSuite || pDescription->bRempli());
+        } catch (const CXError& e) {
+          Verifie(FuzzAna_bErreurConteneur(e));
+          bSuite = pCurseur != nullptr;
+        }
+        Verifie(cl.pclGetBuffer()->dwGetOffset() <= nTaille);
+        Verifie(cl.pclGetBuffer()->dwGetLimite() == ~u64{0});
+        if (!bSuite) break;
+      }
+    };
+    Parcourt(cl.StartEnumLibrary(), [&](void** pp) { return cl.xbEnumNextLibrary(pp, &clLib); }, &clLib);
+    Parcourt(cl.StartEnumTrigger(), [&](void** pp) { return cl.xbEnumNextTrigger(pp, &clTrig); }, &clTrig);
+    Parcourt(cl.StartEnumVue(), [&](void** pp) { return cl.xbEnumNextVue(pp, &clVue); }, &clVue);
+    Parcourt(cl.StartEnumEnumCombi(), [&](void** pp) { return cl.xbEnumNextEnumCombi(pp, &clEnum); }, &clEnum);
+    for (i64 ll = 0; ll < 4; ++ll) Essaie([&] { return cl.xbGetInfoGroupe(ll, &clGroupeJ); }, &clGroupeJ);
   }
   // A second open of the same content gives the same tables.
   const int nFichiers = cl.clFichiers().nNbElement();

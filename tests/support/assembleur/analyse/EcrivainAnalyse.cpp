@@ -8,8 +8,10 @@
 
 #include "db/analysis/CVJDANALYSE.h"
 #include "db/analysis/CVJDHashTable.h"
+#include "db/analysis/CVJDInfoLibrary.h"
 #include "db/analysis/CVJDInfoLiaison.h"
 #include "db/analysis/CVJDInfoRubrique.h"
+#include "db/analysis/CVJDInfoVue.h"
 #include "db/analysis/VJDFormat.h"
 #include "db/analysis/stVJDINFOANALYSE.h"
 #include "db/analysis/stVJDINFOFICHIER.h"
@@ -33,6 +35,24 @@ std::wstring EcrAna_W(const std::string& s) {
     w += static_cast<wchar_t>(v);
   }
   return w;
+}
+
+std::string EcrAna_N(const std::wstring& w) {
+  std::string s;
+  for (wchar_t c : w) {
+    const auto v = static_cast<u32>(c);
+    if (v < 0x80) {
+      s += static_cast<char>(v);
+    } else if (v < 0x800) {
+      s += static_cast<char>(0xC0 | (v >> 6));
+      s += static_cast<char>(0x80 | (v & 63));
+    } else {
+      s += static_cast<char>(0xE0 | (v >> 12));
+      s += static_cast<char>(0x80 | ((v >> 6) & 63));
+      s += static_cast<char>(0x80 | (v & 63));
+    }
+  }
+  return s;
 }
 
 struct SRecordAsm {
@@ -70,7 +90,7 @@ struct SAnalyseAsm {
   int nTailleExtension = 144;
   stVJDINFOANALYSE stInfo;
   std::wstring sMotDePasse;
-  std::vector<SRecordAsm> tabTables, tabLiaisons, tabGroupes, tabConnexions;
+  std::vector<SRecordAsm> tabTables, tabLiaisons, tabGroupes, tabConnexions, tabLibraries, tabTriggers, tabVues, tabEnums;
 };
 
 bool EcrAna_bHex(const std::string& s, std::string* p) {
@@ -164,10 +184,18 @@ bool EcrAna_bLit(const std::string& sTexte, SAnalyseAsm* pA, SErreurAnalyse* pEr
         else if (k == "langue") pA->stInfo.tabLangues.push_back(static_cast<u32>(std::stoul(v, nullptr, 0)));
         else bOk = false, sErr = "unknown word " + k;
       }
-    } else if (sMot == "table" || sMot == "liaison" || sMot == "groupe") {
+    } else if (sMot == "table" || sMot == "liaison" || sMot == "groupe" || sMot == "library" || sMot == "trigger" ||
+               sMot == "vue" || sMot == "enumcombi") {
       SRecordAsm st;
       bOk = EcrAna_bLitEnregistrement(is, &st, &sErr);
-      (sMot == "table" ? pA->tabTables : sMot == "liaison" ? pA->tabLiaisons : pA->tabGroupes).push_back(st);
+      (sMot == "table"     ? pA->tabTables
+       : sMot == "liaison" ? pA->tabLiaisons
+       : sMot == "groupe"  ? pA->tabGroupes
+       : sMot == "library" ? pA->tabLibraries
+       : sMot == "trigger" ? pA->tabTriggers
+       : sMot == "vue"     ? pA->tabVues
+                           : pA->tabEnums)
+          .push_back(st);
     } else if (sMot == "rubrique") {
       std::string sTable;
       SRecordAsm st;
@@ -265,6 +293,7 @@ u32 EcrAna_nEcritRecord(CVJBuffer* pcl, const SRecordAsm& a, u16 wVersion, CVJBu
   st.stRubriques = stRubriques;
   st.dwTailleEnreg = static_cast<u32>(a.llAttribut("taille", 0));
   st.dwFlag = static_cast<u32>(a.llAttribut("flag", 0));
+  st.byVisible = static_cast<u8>(a.llAttribut("visible", 0));
   st.eTypeFichier = static_cast<u16>(a.llAttribut("type", 1));
   st.hJetonConnexion = a.llAttribut("connexion", 0);
   st.qwFonctionnalite = static_cast<u64>(a.llAttribut("fonctionnalite", 0));
@@ -340,6 +369,72 @@ u32 EcrAna_nEcritGroupe(CVJBuffer* pcl, const SRecordAsm& a, CVJBuffer::EModeTSt
   st.tabAutres = a.tabAttribut("autres");
   st.llValeur = a.llAttribut("valeur", 0x7FFFFFFF);
   st.Write(pcl, eMode);
+  return o;
+}
+
+// Libraries, triggers, views and enumerations: the engine's own writers, or
+// the raw bytes given.
+u32 EcrAna_nEcritAutre(CVJBuffer* pcl, const SRecordAsm& a, char cGenre, CVJBuffer::EModeTString eMode) {
+  const auto o = static_cast<u32>(pcl->dwGetOffset());
+  if (a.bOctets) {
+    pcl->Set(a.sOctets.data(), static_cast<unsigned long>(a.sOctets.size()));
+    return o;
+  }
+  if (cGenre == 'L') {
+    stVJDLibrary st;
+    st.qwIdent = a.llJeton;
+    st.dwVersion = static_cast<u32>(a.llAttribut("version", 1));
+    st.sNom = a.sNom.c_str();
+    const std::vector<i64> tabTypes = a.tabAttribut("elements");
+    for (std::size_t i = 0; i < tabTypes.size(); ++i) {
+      stVJDVJElement e;
+      e.dwType = static_cast<u32>(tabTypes[i]);
+      e.qwIdent = i + 1;
+      e.hConnexion = static_cast<u64>(a.llAttribut("connexion", 0));
+      e.sNom = (a.sNom + L"_" + std::to_wstring(i)).c_str();
+      st.tabElements.push_back(e);
+    }
+    st.Write(pcl, eMode);
+  } else if (cGenre == 'T') {
+    stVJDTrigger st;
+    st.qwIdentifiant = static_cast<u64>(a.llJeton);
+    st.eType = static_cast<u32>(a.llAttribut("type", 0));
+    std::wcsncpy(st.szNom, a.sNom.c_str(), stVJDTrigger::kTAILLE_NOM - 1);
+    std::wcsncpy(st.szProcedure, a.sAttribut("procedure").c_str(), stVJDTrigger::kTAILLE_PROCEDURE - 1);
+    for (i64 ll : a.tabAttribut("fonctions")) st.tabFonctions.push_back(static_cast<u32>(ll));
+    st.Write(pcl, eMode);
+  } else if (cGenre == 'V') {
+    stVJDInfoVue st;
+    st.hJeton = a.llJeton;
+    st.sNom = a.sNom.c_str();
+    st.dwFlags = static_cast<u32>(a.llAttribut("flags", 0));
+    st.qwFeatures = static_cast<u64>(a.llAttribut("features", 0));
+    st.hConnexion = a.llAttribut("connexion", 0);
+    std::wcsncpy(st.szGUID, a.sGUID.c_str(), 32);
+    st.sSQL = a.sAttribut("sql").c_str();
+    std::istringstream is(EcrAna_N(a.sAttribut("membres")));
+    std::string sMembre;
+    while (std::getline(is, sMembre, ',')) {
+      stVJDInfoRubriqueVue m;
+      m.sNom = EcrAna_W(sMembre).c_str();
+      m.eType = 2;
+      st.tabRubriques.push_back(m);
+    }
+    st.Write(pcl);
+  } else {
+    stVJDInfoEnumCombi st;
+    st.hJeton = a.llJeton;
+    st.sNom = a.sNom.c_str();
+    std::wcsncpy(st.szGUID, a.sGUID.c_str(), 32);
+    const std::vector<i64> tabIds = a.tabAttribut("options");
+    for (std::size_t i = 0; i < tabIds.size(); ++i) {
+      stVJDInfoOptionEnumCombi op;
+      op.qwIdent = static_cast<u64>(tabIds[i]);
+      op.sNom = (L"O" + std::to_wstring(i)).c_str();
+      st.tabOptions.push_back(op);
+    }
+    st.Write(pcl);
+  }
   return o;
 }
 
@@ -433,6 +528,30 @@ bool bAssembleAnalyse(const std::string& sTexte, std::string* psDecode, SErreurA
     for (const auto& st : a.tabGroupes) clGroupes.Ajoute(st.sNom.c_str(), EcrAna_nEcritGroupe(&cl, st, eMode));
     astExt[vjd::kEXT_GROUPES] = {static_cast<i64>(cl.dwGetOffset()), clGroupes.dwGetNumElement()};
     clGroupes.xWrite(&cl, eMode);
+    // Tables by name (libraries, views, enumerations) or by identifier
+    // (triggers, enumerations); a kind without records gets no table.
+    auto ParNom = [&](const std::vector<SRecordAsm>& tab, char cGenre, int nEntree, int nEntreeJeton) {
+      if (tab.empty()) return;
+      CVJDHashTableStr clNoms;
+      CVJDHashTableI8 clJetons;
+      for (const auto& st : tab) {
+        const u32 o = EcrAna_nEcritAutre(&cl, st, cGenre, eMode);
+        clNoms.Ajoute(st.sNom.c_str(), o);
+        clJetons.Ajoute(st.llJeton, o);
+      }
+      if (nEntree >= 0) {
+        astExt[nEntree] = {static_cast<i64>(cl.dwGetOffset()), clNoms.dwGetNumElement()};
+        clNoms.xWrite(&cl, eMode);
+      }
+      if (nEntreeJeton >= 0) {
+        astExt[nEntreeJeton] = {static_cast<i64>(cl.dwGetOffset()), clJetons.dwGetNumElement()};
+        clJetons.xWrite(&cl);
+      }
+    };
+    ParNom(a.tabLibraries, 'L', vjd::kEXT_LIBRARIES, -1);
+    ParNom(a.tabTriggers, 'T', -1, vjd::kEXT_TRIGGERS);
+    ParNom(a.tabVues, 'V', vjd::kEXT_VUES, -1);
+    ParNom(a.tabEnums, 'E', vjd::kEXT_ENUMCOMBI_NOM, vjd::kEXT_ENUMCOMBI_ID);
   }
   std::string s(reinterpret_cast<const char*>(cl.pGetBuffer()), cl.dwGetSize());
   const u16 wTaille = static_cast<u16>(nTailleEntete);
