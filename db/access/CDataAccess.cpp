@@ -1,11 +1,14 @@
 #include "db/access/CDataAccess.h"
 
 #include <cwchar>
+#include <new>
 
 #include "db/access/CQueryRecCount.h"
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
 #include "db/module/ErreursQB.h"
+#include "db/tablemanager/CTableManager.h"
+#include "util/any/CAny.h"
 #include "util/strings/StringCompare.h"
 #include "include/ISQLFilter.h"
 
@@ -19,6 +22,17 @@ int CDataAccess::dwTMRelease() {
   return --m_nRefTM;
 }
 
+u32 CDataAccess::dwRelease() {
+  const u32 nAvant = m_nRefUtilisateurs.load(std::memory_order_relaxed);
+  if (nAvant > 1) {
+    m_nRefUtilisateurs.store(nAvant - 1, std::memory_order_relaxed);
+    return nAvant - 1;
+  }
+  m_nRefUtilisateurs.store(0, std::memory_order_relaxed);
+  if (m_pclContexte != nullptr) m_pclContexte->pclGetTableManager()->CloseDataAccess(this);
+  return 0;
+}
+
 void CDataAccess::xAddItemData(CItemData* pcl) {
   if (pcl == nullptr) return;
   pcl->AddRef();
@@ -26,15 +40,116 @@ void CDataAccess::xAddItemData(CItemData* pcl) {
 }
 
 void CDataAccess::__ReleaseItemData() {
+  m_pclDerniereItemData = nullptr;
   for (CItemData* pcl : m_tabItemData) pcl->dwRelease();
   m_tabItemData.clear();
 }
 
 CItemData* CDataAccess::xpclGetItemData(const wchar_t* pszNom) const {
-  for (CItemData* pcl : m_tabItemData) {
-    if (pszNom != nullptr && STR_nCompareW(pcl->pszGetName(), pszNom, 3) == 0) return pcl;
+  if (pszNom == nullptr || *pszNom == L'\0') {
+    if (m_pclDerniereItemData == nullptr) xThrowError(27, 6, 71020, pszGetName());
+    return m_pclDerniereItemData;
   }
-  xThrowError(19, 1, 71036, pszNom != nullptr ? pszNom : L"", pszGetName());
+  for (CItemData* pcl : m_tabItemData) {
+    if (STR_nCompareW(pcl->pszGetName(), pszNom, 3) == 0) return pcl;
+  }
+  int n = 0;
+  if (std::swscanf(pszNom, L"%d", &n) == 1 && n >= 1 && static_cast<size_t>(n) <= m_tabItemData.size()) {
+    return m_tabItemData[static_cast<size_t>(n) - 1];
+  }
+  xThrowError(27, 1, 71036, pszNom, pszGetName());
+}
+
+void CDataAccess::xHConstruitValCleEx(CAny* pclSortie, const wchar_t* pszItem, u32 nNombre, CAny** ppclValeurs,
+                                      bool bFlag) {
+  CItemData* pcl = xpclGetItemData(pszItem);
+  m_pclDerniereItemData = pcl;
+  CItem* pclItem = pcl->pclGetItem();
+  if (pclItem == nullptr || !pclItem->bIsKey()) {
+    xThrowError(27, 5, 71027, pcl->pszGetName(), pszGetName());
+  }
+  vxHConstruitValCleEx(pclSortie, pcl, nNombre, ppclValeurs, bFlag, false);
+}
+
+void CDataAccess::vxHConstruitValCleEx(CAny* pclSortie, CItemData* pclItemData, u32 nNombre, CAny** ppclValeurs,
+                                       bool bFlag, bool bFormeStockee) {
+  for (u32 i = 0; i < nNombre; ++i) {
+    if (ppclValeurs[i] != nullptr && ppclValeurs[i]->bEstNull()) {
+      xThrowError(27, 43, 72339, pclItemData->pszGetName(), pszGetName());
+    }
+  }
+  CItem* pclItem = pclItemData->pclGetItem();
+  if (pclItem == nullptr) xThrowError(27, 43, kQB_ERREUR_GPF);
+  pclItem->xBuildKey(this, pclSortie, nNombre, ppclValeurs, bFlag ? 1 : 0, bFormeStockee ? 1 : 0);
+}
+
+void CDataAccess::vxHBuildKeyValueByIndice(CAny* pclSortie, u32 i, u32 nNombre, CAny** ppclValeurs) {
+  CItemData* pcl = pclGetNItemData(i);
+  if (pcl == nullptr) xThrowError(27, 19, 71037, static_cast<int>(i), pszGetName());
+  vxHConstruitValCleEx(pclSortie, pcl, nNombre, ppclValeurs, false, true);
+}
+
+bool CDataAccess::__bEchecEntree(CXError* pclErreur, unsigned int nPlace, bool bTransforme) {
+  try {
+    throw;
+  } catch (const std::bad_alloc&) {
+    if (pclErreur != nullptr) {
+      pclErreur->SetErrorLevel(CXError::ERRORLEVEL_3);
+      pclErreur->SetUserError(&gstMyModuleInfo7, 72319);
+      pclErreur->AddDebugMessageNoFormat(kQB_MEMORY_EXCEPTION);
+      QBAddReferenceIE(pclErreur, 27, nPlace);
+    }
+  } catch (const CXError& e) {
+    if (pclErreur != nullptr) {
+      if (&e != pclErreur) pclErreur->Copy(e);
+      if (bTransforme) __nTransformUserErrorCodeForUser(pclErreur);
+    }
+  } catch (...) {
+    if (pclErreur != nullptr) {
+      pclErreur->SetUserError(&gstMyModuleInfo7, kQB_ERREUR_GPF);
+      pclErreur->AddDebugMessageNoFormat(kQB_INTERNAL_ERROR);
+      QBAddReferenceIE(pclErreur, 27, nPlace);
+    }
+  }
+  return false;
+}
+
+bool CDataAccess::bHLit(i64 nNumero, u64 nOptions, CXError* pclErreur) {
+  try {
+    const int eLock = (nOptions & 0x8) != 0 ? 1 : (nOptions & 0x10) != 0 ? 2 : (nOptions & 0x20) != 0 ? 3 : 0;
+    xHLit(nNumero, nOptions | 0x2000000, eLock, false);
+    return true;
+  } catch (...) {
+    return __bEchecEntree(pclErreur, 54, true);
+  }
+}
+
+bool CDataAccess::__bHOuvre(int eAcces, u64 nOptions, const wchar_t* pszPassword, bool bSiNecessaire,
+                            CXError* pclErreur, unsigned int nPlace, bool bTransforme) {
+  try {
+    if (!bSiNecessaire || vbNeedOpen(eAcces, false)) xHOuvre(eAcces, nOptions, pszPassword);
+    return true;
+  } catch (...) {
+    return __bEchecEntree(pclErreur, nPlace, bTransforme);
+  }
+}
+
+bool CDataAccess::bHOuvre(int eAcces, u64 nOptions, const wchar_t* pszPassword, bool bSiNecessaire,
+                          CXError* pclErreur) {
+  return __bHOuvre(eAcces, nOptions, pszPassword, bSiNecessaire, pclErreur, 59, true);
+}
+
+bool CDataAccess::bHOuvreInterne(int eAcces, u64 nOptions, const wchar_t* pszPassword, bool bSiNecessaire,
+                                 CXError* pclErreur) {
+  return __bHOuvre(eAcces, nOptions, pszPassword, bSiNecessaire, pclErreur, 62, false);
+}
+
+void CDataAccess::xHLit(i64 /*nNumero*/, u64 /*nOptions*/, int /*eLock*/, bool /*bGarderSupprime*/) {
+  xThrowError(27, 54, kQB_ERREUR_GPF);
+}
+
+void CDataAccess::xHOuvre(int /*eAcces*/, u64 /*nOptions*/, const wchar_t* /*pszPassword*/) {
+  xThrowError(27, 59, kQB_ERREUR_GPF);
 }
 
 void CDataAccess::SetItemDataAvailable(bool b) {

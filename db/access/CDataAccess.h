@@ -13,6 +13,7 @@
 // only its critical section is shared with a thread that fills it.
 #pragma once
 
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 
 namespace vj {
 
+class CAny;
 class CItemData;
 class CVJBuffer;
 class CQueryRecCount;
@@ -87,6 +89,15 @@ class CDataAccess : public IDataAccessForTable {
   // count drops from 1, and answers the new count. REQUIRES: made by new.
   void AddTMRef() { ++m_nRefTM; }
   int dwTMRelease();
+  // The holders' count (the SQL engine's and the other holders' uses,
+  // changed only by the owning context's thread): its end hands the access
+  // to its context's table manager, which closes it, instead of deleting
+  // it, and answers 0; otherwise the new count. Without a context the
+  // access stays its creator's.
+  void vAddRef() { m_nRefUtilisateurs.fetch_add(1, std::memory_order_relaxed); }
+  u32 dwRelease();
+  void vRelease() { dwRelease(); }
+  u32 dwGetUseCount() const { return m_nRefUtilisateurs.load(std::memory_order_relaxed); }
 
   // ---- The critical section: it exists only while a thread that fills the
   // access shares it (InitCriticalSection / TermCriticalSection, around that
@@ -178,9 +189,45 @@ class CDataAccess : public IDataAccessForTable {
   void xAddItemData(CItemData* pcl);
   u32 nGetNumItemData() const { return static_cast<u32>(m_tabItemData.size()); }
   CItemData* pclGetNItemData(u32 i) const { return i < m_tabItemData.size() ? m_tabItemData[i] : nullptr; }
-  // The holder of an item by name (case and accents ignored); 71036 with
-  // the name and the access's when none.
+  // The holder of an item by name (case and accents ignored); no name or an
+  // empty one is the last holder named (71020 with the access's name when
+  // none); a name no item has, read as a number from 1 to the count, is
+  // the holder at that position; else 71036 with the name and the access's.
   CItemData* xpclGetItemData(const wchar_t* pszNom) const;
+  // The holder last named by a language function (not counted; null: none).
+  CItemData* pclGetLastItemData() const { return m_pclDerniereItemData; }
+  void SetLastItemData(CItemData* pcl) { m_pclDerniereItemData = pcl; }
+  // The composed key value of the values of a key item, which becomes the
+  // last holder named: 71027 when the item is not a key. bFlag is handed to
+  // the key construction.
+  void xHConstruitValCle(CAny* pclSortie, const wchar_t* pszItem, u32 nNombre, CAny** ppclValeurs) {
+    xHConstruitValCleEx(pclSortie, pszItem, nNombre, ppclValeurs, false);
+  }
+  void xHConstruitValCleEx(CAny* pclSortie, const wchar_t* pszItem, u32 nNombre, CAny** ppclValeurs, bool bFlag);
+  // The same from the holder: 72339 when a value is null; bFormeStockee
+  // cuts every value to its component's stored part.
+  virtual void vxHConstruitValCleEx(CAny* pclSortie, CItemData* pclItemData, u32 nNombre, CAny** ppclValeurs,
+                                    bool bFlag, bool bFormeStockee);
+  // The same from the holder at that index (71037 beyond the count).
+  void vxHBuildKeyValueByIndice(CAny* pclSortie, u32 i, u32 nNombre, CAny** ppclValeurs);
+
+  // ---- Entries of the SQL engine: they never raise. A failure goes into
+  // the caller's error object (when given) and they answer false: an engine
+  // error as raised, its number turned into the one users see (but for
+  // bHOuvreInterne); memory refused as 72319 at level 3; anything else as
+  // 72326, both with their place in the access.
+  // Reads a record by number into the source record, with the lock the
+  // options ask (0x8, 0x10, 0x20: lock types 1, 2, 3).
+  bool bHLit(i64 nNumero, u64 nOptions, CXError* pclErreur);
+  // Opens the file, unless bSiNecessaire and the access needs no opening.
+  bool bHOuvre(int eAcces, u64 nOptions, const wchar_t* pszPassword, bool bSiNecessaire, CXError* pclErreur);
+  bool bHOuvreInterne(int eAcces, u64 nOptions, const wchar_t* pszPassword, bool bSiNecessaire,
+                      CXError* pclErreur);
+  // What the kinds of access do under those entries: the base reads and
+  // opens nothing (72326), and always needs opening.
+  virtual void xHLit(i64 nNumero, u64 nOptions, int eLock, bool bGarderSupprime);
+  virtual void xHOuvre(int eAcces, u64 nOptions, const wchar_t* pszPassword);
+  virtual bool vbNeedOpen(int /*eAcces*/, bool /*b*/) const { return true; }
   // Sets or clears the availability of every holder.
   void SetItemDataAvailable(bool b);
   // Resets the named items ("*": all) of a record (null: the current one)
@@ -256,6 +303,10 @@ class CDataAccess : public IDataAccessForTable {
  private:
   static void __Flag(u8& by, u8 n, bool b) { by = static_cast<u8>(b ? (by | n) : (by & ~n)); }
   void __ReleaseItemData();
+  // Inside a catch: the failure into the caller's error, at that place.
+  static bool __bEchecEntree(CXError* pclErreur, unsigned int nPlace, bool bTransforme);
+  bool __bHOuvre(int eAcces, u64 nOptions, const wchar_t* pszPassword, bool bSiNecessaire, CXError* pclErreur,
+                 unsigned int nPlace, bool bTransforme);
   static void __Remplace(CRecord** pp, CRecord* pcl) {
     if (pcl != nullptr) pcl->dwAddRef();
     if (*pp != nullptr) (*pp)->dwRelease();
@@ -271,6 +322,8 @@ class CDataAccess : public IDataAccessForTable {
   mutable int m_nProfondeur = 0;  // changed only with the mutex held
   int m_eOrdre = kHORDRE_ASCENDANT;
   int m_nRefTM = 0;
+  std::atomic<u32> m_nRefUtilisateurs{0};
+  CItemData* m_pclDerniereItemData = nullptr;  // not counted
   u8 m_byEtat1 = kETAT1_MOT_DE_PASSE_UTILISATEUR | kETAT1_EN_DEHORS;
   u8 m_byEtat2 = kETAT2_NOUVEL_ENREGISTREMENT;
   u8 m_byEtat3 = 0;

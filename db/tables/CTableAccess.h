@@ -252,7 +252,7 @@ class CTableAccess : public CDataAccess {
   // ---- Reading.
   // Reads record n (0: the original's) into the current record; the end of
   // the file sets out-of-range without error.
-  void xHLit(i64 n, u64 nOptions, int eLock, bool bGarderSupprime);
+  void xHLit(i64 n, u64 nOptions, int eLock, bool bGarderSupprime) override;
   // The state of record n (0: the current record's); 64 unbound; 4 and
   // out-of-range beyond the file.
   int xeHEtat(i64 n, u32 nOptions);

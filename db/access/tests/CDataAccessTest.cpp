@@ -4,9 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cwchar>
+#include <new>
+#include <stdexcept>
+#include <string>
 #include <thread>
 
 #include "db/access/CDataAccess.h"
+#include "db/items/CItem.h"
+#include "db/items/CItemData.h"
+#include "db/module/CXErrorModule7.h"
+#include "db/module/ErreursQB.h"
+#include "util/any/CAny.h"
+#include "util/any/CAny_Intern.h"
+#include "util/errors/CXError.h"
 
 namespace vj {
 
@@ -101,6 +112,189 @@ TEST(DataAccess, CriticalSectionOnlyWhileAnotherThreadFillsTheAccess) {
   EXPECT_TRUE(bAutreEntre());  // two entries, two exits: free again
   cl.TermCriticalSection();
   EXPECT_TRUE(cl.bTryEnterCritical());
+}
+
+TEST(DataAccess, TheHoldersEndHandsTheAccessToItsTableManager) {
+  CContext clContexte(3);
+  auto* pcl = new CDataAccess(L"T", nullptr, &clContexte);
+  pcl->AddTMRef();
+  pcl->AddTMRef();
+  pcl->vAddRef();
+  pcl->vAddRef();
+  EXPECT_EQ(pcl->dwRelease(), 1u);
+  EXPECT_EQ(pcl->dwRelease(), 0u);  // closed: the manager's hold went, the other keeps it
+  EXPECT_EQ(pcl->dwGetUseCount(), 0u);
+  EXPECT_STREQ(pcl->pszGetName(), L"T");
+  EXPECT_EQ(pcl->dwTMRelease(), 0);
+  // Held once by its manager, the holders' end destroys it (a leak else).
+  auto* pclSeul = new CDataAccess(L"U", nullptr, &clContexte);
+  pclSeul->AddTMRef();
+  pclSeul->vAddRef();
+  pclSeul->vRelease();
+}
+
+CAny AccesTexte(const wchar_t* psz) {
+  CAny cl;
+  cl.__SetType(16);
+  cl.pclGetKind()->SetValue(psz, static_cast<unsigned long>(std::wcslen(psz) * sizeof(wchar_t)));
+  cl.SetFlags(0);
+  return cl;
+}
+
+// An access of Unicode items A and B and K, a composed key of both.
+struct CAccesItems {
+  CAccesItems() : cl(L"CLIENT", nullptr, nullptr) {
+    auto* pclDesc = new CTableDesc();
+    u32 nOffset = 0;
+    auto Ajoute = [&](CItem* pcl) {
+      pcl->m_nOffset = nOffset;
+      pcl->m_wTypeKL = 16;
+      nOffset += pcl->nGetTailleDisque();
+      return pclDesc->pclAddItem(pcl);
+    };
+    CItem* pclA = Ajoute(new CItem(L"A", CItem::TYPE_UNICODE, 16));
+    CItem* pclB = Ajoute(new CItem(L"B", CItem::TYPE_UNICODE, 16));
+    auto* pclK = new CItem(L"K", CItem::TYPE_BINAIRE, 32);
+    pclK->m_wCle = CItem::kCLE_COMPOSEE | CItem::kCLE_DOUBLONS;
+    pclK->SetComponent(0, pclA, 0);
+    pclK->SetComponent(1, pclB, 0);
+    pclK->m_wTypeKL = 28;
+    pclK->bCorrectSize();
+    pclDesc->pclAddItem(pclK);
+    cl.SetTableDesc(pclDesc);
+    for (CItem* pcl : pclDesc->tabGetItems()) cl.xAddItemData(new CItemData(&cl, pcl));
+  }
+  CDataAccess cl;
+};
+
+template <class F>
+unsigned ErreurDe(F&& f) {
+  try {
+    f();
+  } catch (const CXError& e) {
+    return e.nGetUserErrorCode();
+  }
+  return 0;
+}
+
+TEST(DataAccess, ItemValuesByNameNumberOrTheLastOneNamed) {
+  CAccesItems st;
+  CDataAccess& cl = st.cl;
+  const struct {
+    const wchar_t* pszNom;
+    int nAttendu;  // index of the item value, or -error
+  } cas[] = {{L"b", 1}, {L"2", 1}, {L"3", 2}, {L"0", -71036}, {L"4", -71036}, {L"X", -71036},
+             {L"", -71020}, {nullptr, -71020}};
+  for (const auto& c : cas) {
+    if (c.nAttendu >= 0) {
+      EXPECT_EQ(cl.xpclGetItemData(c.pszNom), cl.pclGetNItemData(static_cast<u32>(c.nAttendu))) << c.pszNom;
+    } else {
+      EXPECT_EQ(ErreurDe([&] { cl.xpclGetItemData(c.pszNom); }), static_cast<unsigned>(-c.nAttendu))
+          << (c.pszNom != nullptr ? c.pszNom : L"(none)");
+    }
+  }
+  cl.SetLastItemData(cl.pclGetNItemData(0));
+  EXPECT_EQ(cl.xpclGetItemData(nullptr), cl.pclGetNItemData(0));
+  EXPECT_EQ(cl.xpclGetItemData(L""), cl.pclGetNItemData(0));
+}
+
+TEST(DataAccess, KeyValuesOnlyOfKeysAndWithoutNullComponents) {
+  CAccesItems st;
+  CDataAccess& cl = st.cl;
+  CAny clA = AccesTexte(L"ab");
+  CAny clB = AccesTexte(L"c");
+  CAny* apcl[] = {&clA, &clB};
+  CAny clCle;
+  EXPECT_EQ(ErreurDe([&] { cl.xHConstruitValCle(&clCle, L"A", 2, apcl); }), 71027u);
+  EXPECT_EQ(cl.pclGetLastItemData(), cl.pclGetNItemData(0));  // named all the same
+  EXPECT_EQ(ErreurDe([&] { cl.xHConstruitValCle(&clCle, L"K", 2, apcl); }), 0u);
+  EXPECT_EQ(cl.pclGetLastItemData(), cl.pclGetNItemData(2));
+  // The key item's own composed value.
+  CAny clAttendu;
+  cl.pclGetNItemData(2)->pclGetItem()->xBuildKey(&cl, &clAttendu, 2, apcl, 0, 0);
+  unsigned long n = 0;
+  unsigned long nAttendu = 1;
+  ASSERT_EQ(clCle.pclGetKind()->nGetDataSize(&n), 0);
+  ASSERT_EQ(clAttendu.pclGetKind()->nGetDataSize(&nAttendu), 0);
+  EXPECT_EQ(n, nAttendu);
+  EXPECT_EQ(clCle.nGetTypeCode(), clAttendu.nGetTypeCode());
+  clB.SetNull(true);
+  EXPECT_EQ(ErreurDe([&] { cl.xHConstruitValCle(&clCle, L"K", 2, apcl); }), 72339u);
+  EXPECT_EQ(ErreurDe([&] { cl.vxHBuildKeyValueByIndice(&clCle, 3, 2, apcl); }), 71037u);
+}
+
+// An access whose reads and opens fail as asked.
+class CAccesEchec : public CDataAccess {
+ public:
+  CAccesEchec() : CDataAccess(L"T", nullptr, nullptr) {}
+  enum eECHEC { AUCUN, MEMOIRE, MOTEUR, AUTRE };
+  void xHLit(i64 n, u64 nOptions, int eLock, bool /*b*/) override {
+    m_nLu = n;
+    m_nOptions = nOptions;
+    m_eLock = eLock;
+    __Echoue();
+  }
+  void xHOuvre(int /*eAcces*/, u64 /*nOptions*/, const wchar_t* /*psz*/) override {
+    ++m_nOuvertures;
+    __Echoue();
+  }
+  bool vbNeedOpen(int /*eAcces*/, bool /*b*/) const override { return false; }
+  eECHEC m_eEchec = AUCUN;
+  i64 m_nLu = 0;
+  u64 m_nOptions = 0;
+  int m_eLock = -1;
+  int m_nOuvertures = 0;
+
+ private:
+  void __Echoue() const {
+    switch (m_eEchec) {
+      case MEMOIRE: throw std::bad_alloc();
+      case MOTEUR: xThrowError(27, 99, 71027u, L"A", L"T");
+      case AUTRE: throw std::runtime_error("x");
+      case AUCUN: break;
+    }
+  }
+};
+
+TEST(DataAccess, EntriesOfTheSqlEngineNeverRaise) {
+  CAccesEchec cl;
+  CXError clErreur(&gstMyModuleInfo7);
+  EXPECT_TRUE(cl.bHLit(7, 0x10, &clErreur));
+  EXPECT_EQ(cl.m_nLu, 7);
+  EXPECT_EQ(cl.m_nOptions, 0x10u | 0x2000000u);  // into the source record
+  EXPECT_EQ(cl.m_eLock, 2);
+  cl.m_eEchec = CAccesEchec::MEMOIRE;
+  EXPECT_FALSE(cl.bHLit(1, 0, &clErreur));
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), 72319u);
+  EXPECT_EQ(clErreur.eGetErrorLevel(), CXError::ERRORLEVEL_3);
+  std::wstring sDebug = clErreur.pszGetDebugMessage();
+  EXPECT_NE(sDebug.find(L"##MemoryException##"), std::wstring::npos) << sDebug;
+  EXPECT_NE(sDebug.find(L"=27.54"), std::wstring::npos) << sDebug;
+  cl.m_eEchec = CAccesEchec::AUTRE;
+  CXError clAutre(&gstMyModuleInfo7);
+  EXPECT_FALSE(cl.bHLit(1, 0, &clAutre));
+  EXPECT_EQ(clAutre.nGetUserErrorCode(), 72326u);
+  sDebug = clAutre.pszGetDebugMessage();
+  EXPECT_NE(sDebug.find(L"##InternalError##"), std::wstring::npos) << sDebug;
+  EXPECT_NE(sDebug.find(L"=27.54"), std::wstring::npos) << sDebug;
+  cl.m_eEchec = CAccesEchec::MOTEUR;
+  EXPECT_FALSE(cl.bHLit(1, 0, nullptr));  // swallowed without an error object
+}
+
+TEST(DataAccess, TheInternalOpenKeepsTheUserCode) {
+  CAccesEchec cl;
+  cl.m_eEchec = CAccesEchec::MOTEUR;
+  CXError clInterne(&gstMyModuleInfo7);
+  EXPECT_FALSE(cl.bHOuvreInterne(0, 0, nullptr, false, &clInterne));
+  EXPECT_EQ(clInterne.nGetUserErrorCode(), 71027u);
+  CXError clUtilisateur(&gstMyModuleInfo7);
+  EXPECT_FALSE(cl.bHOuvre(0, 0, nullptr, false, &clUtilisateur));
+  EXPECT_EQ(clUtilisateur.nGetUserErrorCode(), __nGetUserErrorCodeFromInternalUserErrorCode(71027u, 0));
+  EXPECT_NE(clUtilisateur.nGetUserErrorCode(), 71027u);
+  EXPECT_EQ(cl.m_nOuvertures, 2);
+  // Only when needed: this access needs none.
+  EXPECT_TRUE(cl.bHOuvre(0, 0, nullptr, true, &clUtilisateur));
+  EXPECT_EQ(cl.m_nOuvertures, 2);
 }
 
 }  // namespace
