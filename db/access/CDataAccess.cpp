@@ -1,5 +1,6 @@
 #include "db/access/CDataAccess.h"
 
+#include <cstdlib>
 #include <cwchar>
 #include <new>
 
@@ -10,6 +11,7 @@
 #include "db/tablemanager/CTableManager.h"
 #include "util/any/CAny.h"
 #include "util/strings/StringCompare.h"
+#include "util/strings/StringMap.h"
 #include "include/ISQLFilter.h"
 
 namespace vj {
@@ -20,6 +22,40 @@ int CDataAccess::dwTMRelease() {
     return 0;
   }
   return --m_nRefTM;
+}
+
+namespace {
+
+// The upper-case form without accents of a name (none: empty).
+std::wstring DataAccess_sStandard(const wchar_t* psz) {
+  if (psz == nullptr || *psz == L'\0') return std::wstring();
+  wchar_t* pszStandard = STR_xpszCreateStandard(psz);
+  std::wstring s(pszStandard);
+  std::free(pszStandard);
+  return s;
+}
+
+}  // namespace
+
+void CDataAccess::__xSetName(const wchar_t* pszNom) {
+  std::wstring sNom = pszNom != nullptr ? pszNom : L"";
+  std::wstring sNOM = DataAccess_sStandard(sNom.c_str());
+  m_sNom.swap(sNom);
+  m_sNOM.swap(sNOM);
+  if (m_sAliasRequete.empty()) xSetAliasNameInQuery(m_sNom.c_str());
+}
+
+void CDataAccess::xSetAliasNameInQuery(const wchar_t* pszAlias) {
+  std::wstring sAlias = pszAlias != nullptr ? pszAlias : L"";
+  std::wstring sALIAS = DataAccess_sStandard(sAlias.c_str());
+  m_sAliasRequete.swap(sAlias);
+  m_sALIAS.swap(sALIAS);
+}
+
+void CDataAccess::SetAbbreviation(const wchar_t* psz) {
+  std::wmemset(m_szAbreviation, L'\0', 4);
+  const std::wstring s = DataAccess_sStandard(psz);
+  std::wmemcpy(m_szAbreviation, s.c_str(), s.size() < 3 ? s.size() : 3);
 }
 
 u32 CDataAccess::dwRelease() {

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <atomic>
+#include <cwchar>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -48,11 +49,14 @@ class CDataAccess : public IDataAccessForTable {
   static constexpr u8 kETAT1_MOT_DE_PASSE_UTILISATEUR = 0x10;
   static constexpr u8 kETAT1_INTERRUPTIBLE = 0x80;
   // Second byte.
+  static constexpr u8 kETAT2_RECHERCHE_KL = 0x01;
   static constexpr u8 kETAT2_TERMINE = 0x02;
   static constexpr u8 kETAT2_SECTION_CRITIQUE = 0x04;
   static constexpr u8 kETAT2_NOUVEL_ENREGISTREMENT = 0x10;
   static constexpr u8 kETAT2_INTEGRITE_DECONNECTEE = 0x40;
-  // Third byte: the table's cache is forced for this access.
+  // Third byte: null by a right join of the old query optimiser; the
+  // table's cache is forced for this access.
+  static constexpr u8 kETAT3_NULL_JOINTURE_DROITE = 0x01;
   static constexpr u8 kETAT3_CACHE_FORCE = 0x04;
 
   // An access of a context, with the parameters of its logical file (one
@@ -60,10 +64,11 @@ class CDataAccess : public IDataAccessForTable {
   // of the cache mode forces the table's cache. Not found, out of file.
   CDataAccess(const wchar_t* pszNom, CDataAccessParameters* pclParametres, CContext* pclContexte,
               int nCacheMode = 0)
-      : m_sNom(pszNom != nullptr ? pszNom : L""),
-        m_pclContexte(pclContexte),
+      : m_pclContexte(pclContexte),
         m_pclParametres(pclParametres),
-        m_byEtat3((nCacheMode & 0x2) != 0 ? kETAT3_CACHE_FORCE : 0) {}
+        m_byEtat3((nCacheMode & 0x2) != 0 ? kETAT3_CACHE_FORCE : 0) {
+    __xSetName(pszNom);
+  }
   // An access known only by the id of its context (the files' tests and
   // tools, which have no context).
   explicit CDataAccess(unsigned int nContextID = 0) : m_nContextID(nContextID) {}
@@ -115,9 +120,22 @@ class CDataAccess : public IDataAccessForTable {
   // True when the access has no critical section.
   bool bTryEnterCritical() const { return (m_byEtat2 & kETAT2_SECTION_CRITIQUE) == 0; }
 
-  // ---- Name and description.
+  // ---- Names: the logical name and the name in a query (which is the
+  // name until one is set), each with its upper-case form without accents.
+  void __xSetName(const wchar_t* pszNom);
+  void xSetAliasNameInQuery(const wchar_t* pszAlias);
   const wchar_t* pszGetName() const { return vpszGetName(); }
   const wchar_t* vpszGetName() const override { return m_sNom.c_str(); }
+  const wchar_t* vpszGetNAME() const { return m_sNOM.c_str(); }
+  const wchar_t* pszGetALIASNAMEINQUERY() const { return m_sALIAS.c_str(); }
+  // This access when its upper-case name in the query is that text exactly.
+  CDataAccess* pclGetDataAccessInQuery(const wchar_t* pszALIAS) {
+    return pszALIAS != nullptr && m_sALIAS == pszALIAS ? this : nullptr;
+  }
+  // The file's abbreviation, at most three characters in upper case without
+  // accents; none or an empty text clears it.
+  void SetAbbreviation(const wchar_t* psz);
+  std::wstring sGetAbbreviation() const { return std::wstring(m_szAbreviation, std::wcslen(m_szAbreviation)); }
   // The items of the description, by position and by name (null when
   // unknown or without description).
   int vnGetNumItem() const override { return m_pclDesc != nullptr ? m_pclDesc->nGetNumItems() : 0; }
@@ -168,6 +186,29 @@ class CDataAccess : public IDataAccessForTable {
   bool bGetHTrouve() const { return (m_byEtat1 & kETAT1_TROUVE) != 0; }
   void SetBreakable(bool b) { __Flag(m_byEtat1, kETAT1_INTERRUPTIBLE, b); }
   void vSetOpenWithUserPassword(bool b) { __Flag(m_byEtat1, kETAT1_MOT_DE_PASSE_UTILISATEUR, b); }
+  // A new filter was set on the table; cleared when asked.
+  bool bNewFilterOnTable(bool bEfface) {
+    const bool b = (m_byEtat1 & kETAT1_NOUVEAU_FILTRE) != 0;
+    if (bEfface) __Flag(m_byEtat1, kETAT1_NOUVEAU_FILTRE, false);
+    return b;
+  }
+  void SetNewFilterOnTable() { m_byEtat1 |= kETAT1_NOUVEAU_FILTRE; }
+  // A language search is active; the directions first (0) and last (1)
+  // only change it, answering what it was.
+  void vSetActiveKLSearch(bool b) { __Flag(m_byEtat2, kETAT2_RECHERCHE_KL, b); }
+  bool vbSetActiveKLSearch(int eDirection, bool b) {
+    const bool bAvant = bActiveKLSearch();
+    if (eDirection == 0 || eDirection == 1) vSetActiveKLSearch(b);
+    return bAvant;
+  }
+  bool bActiveKLSearch() const { return (m_byEtat2 & kETAT2_RECHERCHE_KL) != 0; }
+  // Null by a right join of the old query optimiser, for no name or the
+  // access's upper-case name in the query.
+  void SetNullByRightJoin_OldQueryOptimizer(bool b) { __Flag(m_byEtat3, kETAT3_NULL_JOINTURE_DROITE, b); }
+  bool vbNullByRightJoin_OldQueryOptimizer(const wchar_t* pszALIAS) const {
+    if (pszALIAS != nullptr && m_sALIAS != pszALIAS) return false;
+    return (m_byEtat3 & kETAT3_NULL_JOINTURE_DROITE) != 0;
+  }
   // The links of the access are no longer checked.
   void DisconnectIntegrity() { m_byEtat2 |= kETAT2_INTEGRITE_DECONNECTEE; }
   bool bIntegrityDisconnected() const { return (m_byEtat2 & kETAT2_INTEGRITE_DECONNECTEE) != 0; }
@@ -178,7 +219,7 @@ class CDataAccess : public IDataAccessForTable {
 
   // The access's name inside its query (its alias there), else its name.
   const wchar_t* pszGetAliasNameInQuery() const { return m_sAliasRequete.empty() ? pszGetName() : m_sAliasRequete.c_str(); }
-  void SetAliasNameInQuery(const wchar_t* psz) { m_sAliasRequete = psz != nullptr ? psz : L""; }
+  void SetAliasNameInQuery(const wchar_t* psz) { xSetAliasNameInQuery(psz); }
 
   // The context opened the access by itself (cleared by every explicit
   // open, close or creation).
@@ -282,6 +323,9 @@ class CDataAccess : public IDataAccessForTable {
   // values come with the cursor's own copy.
   void vxCopyContext(CContext* pclContexte, const CDataAccess* pclSource) {
     m_sNom = pclSource->m_sNom;
+    m_sNOM = pclSource->m_sNOM;
+    m_sALIAS = pclSource->m_sALIAS;
+    std::wmemcpy(m_szAbreviation, pclSource->m_szAbreviation, 4);
     SetTableDesc(pclSource->m_pclDesc);
     m_pclContexte = pclContexte;
     m_nContextID = pclSource->m_nContextID;
@@ -316,6 +360,8 @@ class CDataAccess : public IDataAccessForTable {
   // ---- In the data access's order.
   std::recursive_mutex* m_pclVerrou = nullptr;  // while the critical-section flag is set
   std::wstring m_sNom;
+  std::wstring m_sNOM;
+  std::wstring m_sALIAS;
   CTableDesc* m_pclDesc = nullptr;  // one reference
   CContext* m_pclContexte = nullptr;
   CDataAccessParameters* m_pclParametres = nullptr;
@@ -327,6 +373,7 @@ class CDataAccess : public IDataAccessForTable {
   u8 m_byEtat1 = kETAT1_MOT_DE_PASSE_UTILISATEUR | kETAT1_EN_DEHORS;
   u8 m_byEtat2 = kETAT2_NOUVEL_ENREGISTREMENT;
   u8 m_byEtat3 = 0;
+  wchar_t m_szAbreviation[4] = {};  // three characters and a terminator
   // ---- The engine's own, until the kinds of access answer them.
   unsigned int m_nContextID = 0;
   int m_nSecurite = 0;

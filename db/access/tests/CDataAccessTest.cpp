@@ -114,6 +114,48 @@ TEST(DataAccess, CriticalSectionOnlyWhileAnotherThreadFillsTheAccess) {
   EXPECT_TRUE(cl.bTryEnterCritical());
 }
 
+TEST(DataAccess, NamesAliasAndAbbreviationInUpperCaseWithoutAccents) {
+  CDataAccess cl(L"cl\u00e9ment", nullptr, nullptr);
+  EXPECT_STREQ(cl.pszGetName(), L"cl\u00e9ment");
+  EXPECT_STREQ(cl.vpszGetNAME(), L"CLEMENT");
+  EXPECT_STREQ(cl.pszGetAliasNameInQuery(), L"cl\u00e9ment");
+  EXPECT_STREQ(cl.pszGetALIASNAMEINQUERY(), L"CLEMENT");
+  EXPECT_EQ(cl.pclGetDataAccessInQuery(L"CLEMENT"), &cl);
+  EXPECT_EQ(cl.pclGetDataAccessInQuery(L"clement"), nullptr);  // exactly
+  cl.xSetAliasNameInQuery(L"c\u00e8");
+  cl.__xSetName(L"autre");
+  EXPECT_STREQ(cl.vpszGetNAME(), L"AUTRE");
+  EXPECT_STREQ(cl.pszGetAliasNameInQuery(), L"c\u00e8");  // set before: kept
+  EXPECT_STREQ(cl.pszGetALIASNAMEINQUERY(), L"CE");
+  const struct {
+    const wchar_t* psz;
+    const wchar_t* pszAttendu;
+  } cas[] = {{L"\u00e9tu", L"ETU"}, {L"abcd", L"ABC"}, {L"x", L"X"}, {L"", L""}, {nullptr, L""}};
+  for (const auto& c : cas) {
+    cl.SetAbbreviation(L"zzz");
+    cl.SetAbbreviation(c.psz);
+    EXPECT_EQ(cl.sGetAbbreviation(), c.pszAttendu) << c.pszAttendu;
+  }
+}
+
+TEST(DataAccess, SearchFilterAndJoinFlags) {
+  CDataAccess cl(L"t", nullptr, nullptr);
+  EXPECT_FALSE(cl.bNewFilterOnTable(true));
+  cl.SetNewFilterOnTable();
+  EXPECT_TRUE(cl.bNewFilterOnTable(false));
+  EXPECT_TRUE(cl.bNewFilterOnTable(true));
+  EXPECT_FALSE(cl.bNewFilterOnTable(false));
+  EXPECT_FALSE(cl.vbSetActiveKLSearch(2, true));  // next: unchanged
+  EXPECT_FALSE(cl.bActiveKLSearch());
+  EXPECT_FALSE(cl.vbSetActiveKLSearch(1, true));
+  EXPECT_TRUE(cl.vbSetActiveKLSearch(0, false));
+  EXPECT_FALSE(cl.bActiveKLSearch());
+  cl.SetNullByRightJoin_OldQueryOptimizer(true);
+  EXPECT_TRUE(cl.vbNullByRightJoin_OldQueryOptimizer(nullptr));
+  EXPECT_TRUE(cl.vbNullByRightJoin_OldQueryOptimizer(L"T"));
+  EXPECT_FALSE(cl.vbNullByRightJoin_OldQueryOptimizer(L"U"));
+}
+
 TEST(DataAccess, TheHoldersEndHandsTheAccessToItsTableManager) {
   CContext clContexte(3);
   auto* pcl = new CDataAccess(L"T", nullptr, &clContexte);
