@@ -58,13 +58,25 @@ void CDataAccess::SetAbbreviation(const wchar_t* psz) {
   std::wmemcpy(m_szAbreviation, s.c_str(), s.size() < 3 ? s.size() : 3);
 }
 
-u32 CDataAccess::dwRelease() {
-  const u32 nAvant = m_nRefUtilisateurs.load(std::memory_order_relaxed);
-  if (nAvant > 1) {
-    m_nRefUtilisateurs.store(nAvant - 1, std::memory_order_relaxed);
-    return nAvant - 1;
+void CDataAccess::_vTerminate() {
+  if (bTerminated()) return;
+  m_byEtat2 |= kETAT2_TERMINE;
+  try {
+    vxSetFilter(nullptr);
+    SetFilterProperty(nullptr);
+    SetQueryRecCount(nullptr);
+  } catch (...) {
   }
-  m_nRefUtilisateurs.store(0, std::memory_order_relaxed);
+  try {
+    __ReleaseItemData();
+  } catch (...) {
+  }
+}
+
+u32 CDataAccess::dwRelease() {
+  if (dwGetRefCount() <= 1) return 0;  // no holder
+  const u32 n = CVJUnknown::dwRelease();  // the floor keeps the object
+  if (n > 1) return n - 1;
   if (m_pclContexte != nullptr) m_pclContexte->pclGetTableManager()->CloseDataAccess(this);
   return 0;
 }
@@ -136,6 +148,11 @@ bool CDataAccess::__bEchecEntree(CXError* pclErreur, unsigned int nPlace, bool b
       QBAddReferenceIE(pclErreur, 27, nPlace);
     }
   } catch (const CXError& e) {
+    // The access whose fill failed.
+    const void* p = nullptr;
+    if (e.bGetInfo(CXError::EIT_DATAACCESS, &p) && p != nullptr) {
+      static_cast<CDataAccess*>(static_cast<CVJUnknown*>(const_cast<void*>(p)))->vSetFillingErrorHandled(false);
+    }
     if (pclErreur != nullptr) {
       if (&e != pclErreur) pclErreur->Copy(e);
       if (bTransforme) __nTransformUserErrorCodeForUser(pclErreur);

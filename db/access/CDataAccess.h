@@ -13,7 +13,6 @@
 // only its critical section is shared with a thread that fills it.
 #pragma once
 
-#include <atomic>
 #include <cwchar>
 #include <mutex>
 #include <string>
@@ -24,6 +23,7 @@
 #include "db/context/CContext.h"
 #include "db/items/CRecord.h"
 #include "db/tables/CTableDesc.h"
+#include "util/buffers/CVJUnknown.h"
 #include "util/errors/CXError.h"
 
 namespace vj {
@@ -34,7 +34,7 @@ class CVJBuffer;
 class CQueryRecCount;
 class ISQLFilter;
 
-class CDataAccess : public IDataAccessForTable {
+class CDataAccess : public CVJUnknown, public IDataAccessForTable {
  public:
   // Security levels: from 2 the files are flushed after each write.
   static constexpr int kSECURITE_FLUSH = 2;
@@ -67,11 +67,12 @@ class CDataAccess : public IDataAccessForTable {
       : m_pclContexte(pclContexte),
         m_pclParametres(pclParametres),
         m_byEtat3((nCacheMode & 0x2) != 0 ? kETAT3_CACHE_FORCE : 0) {
+    dwAddRef();  // the floor under the holders' uses
     __xSetName(pszNom);
   }
   // An access known only by the id of its context (the files' tests and
   // tools, which have no context).
-  explicit CDataAccess(unsigned int nContextID = 0) : m_nContextID(nContextID) {}
+  explicit CDataAccess(unsigned int nContextID = 0) : m_nContextID(nContextID) { dwAddRef(); }
   virtual ~CDataAccess() {
     _vTerminate();
     __ReleaseItemData();
@@ -86,23 +87,25 @@ class CDataAccess : public IDataAccessForTable {
   CDataAccess(const CDataAccess&) = delete;
   CDataAccess& operator=(const CDataAccess&) = delete;
 
-  // Runs once: sets the terminated flag (the cursor's kinds free their state
-  // here).
-  virtual void _vTerminate() { m_byEtat2 |= kETAT2_TERMINE; }
+  // Runs once: sets the terminated flag, then lets go of the filter, its
+  // property and the record counter, and of every item value (failures
+  // there are swallowed); the kinds free their own state around it.
+  virtual void _vTerminate();
   bool bTerminated() const { return (m_byEtat2 & kETAT2_TERMINE) != 0; }
   // The table manager's count; dwTMRelease destroys the access when the
   // count drops from 1, and answers the new count. REQUIRES: made by new.
   void AddTMRef() { ++m_nRefTM; }
   int dwTMRelease();
-  // The holders' count (the SQL engine's and the other holders' uses,
-  // changed only by the owning context's thread): its end hands the access
-  // to its context's table manager, which closes it, instead of deleting
-  // it, and answers 0; otherwise the new count. Without a context the
-  // access stays its creator's.
-  void vAddRef() { m_nRefUtilisateurs.fetch_add(1, std::memory_order_relaxed); }
-  u32 dwRelease();
+  // The holders' count (the SQL engine's, an error's and the other
+  // holders' uses of the shared object, changed only by the owning
+  // context's thread; the object's own count is one above it): its end
+  // hands the access to its context's table manager, which closes it,
+  // instead of deleting it, and answers 0; otherwise the new count.
+  // Without a context the access stays its creator's.
+  void vAddRef() { dwAddRef(); }
+  u32 dwRelease() override;
   void vRelease() { dwRelease(); }
-  u32 dwGetUseCount() const { return m_nRefUtilisateurs.load(std::memory_order_relaxed); }
+  u32 dwGetUseCount() const { return dwGetRefCount() - 1; }
 
   // ---- The critical section: it exists only while a thread that fills the
   // access shares it (InitCriticalSection / TermCriticalSection, around that
@@ -304,6 +307,9 @@ class CDataAccess : public IDataAccessForTable {
   virtual bool vbQuery() const { return false; }
   virtual bool vbView() const { return false; }
   virtual u32 vxdwGetCharset() const { return 0; }
+  // The access whose fill failed has its failure handled (or not) by the
+  // reader that met it; the kinds that fill keep it.
+  virtual void vSetFillingErrorHandled(bool /*b*/) {}
 
   // ---- What the files ask.
   virtual int vnGetSecurityStatus() const { return m_nSecurite; }
@@ -368,7 +374,6 @@ class CDataAccess : public IDataAccessForTable {
   mutable int m_nProfondeur = 0;  // changed only with the mutex held
   int m_eOrdre = kHORDRE_ASCENDANT;
   int m_nRefTM = 0;
-  std::atomic<u32> m_nRefUtilisateurs{0};
   CItemData* m_pclDerniereItemData = nullptr;  // not counted
   u8 m_byEtat1 = kETAT1_MOT_DE_PASSE_UTILISATEUR | kETAT1_EN_DEHORS;
   u8 m_byEtat2 = kETAT2_NOUVEL_ENREGISTREMENT;

@@ -269,7 +269,7 @@ TEST(DataAccess, KeyValuesOnlyOfKeysAndWithoutNullComponents) {
 class CAccesEchec : public CDataAccess {
  public:
   CAccesEchec() : CDataAccess(L"T", nullptr, nullptr) {}
-  enum eECHEC { AUCUN, MEMOIRE, MOTEUR, AUTRE };
+  enum eECHEC { AUCUN, MEMOIRE, MOTEUR, AUTRE, REMPLISSAGE };
   void xHLit(i64 n, u64 nOptions, int eLock, bool /*b*/) override {
     m_nLu = n;
     m_nOptions = nOptions;
@@ -281,6 +281,9 @@ class CAccesEchec : public CDataAccess {
     __Echoue();
   }
   bool vbNeedOpen(int /*eAcces*/, bool /*b*/) const override { return false; }
+  void vSetFillingErrorHandled(bool b) override { m_nTraite = b ? 1 : 0; }
+  int m_nTraite = -1;
+  CDataAccess* m_pclRemplie = nullptr;
   eECHEC m_eEchec = AUCUN;
   i64 m_nLu = 0;
   u64 m_nOptions = 0;
@@ -293,6 +296,12 @@ class CAccesEchec : public CDataAccess {
       case MEMOIRE: throw std::bad_alloc();
       case MOTEUR: xThrowError(27, 99, 71027u, L"A", L"T");
       case AUTRE: throw std::runtime_error("x");
+      case REMPLISSAGE: {
+        _CXErrorModule7 cl;
+        cl.SetUserError(&gstMyModuleInfo7, 71027u, L"A", L"T");
+        cl.AddInfo(CXError::EIT_DATAACCESS, static_cast<CVJUnknown*>(m_pclRemplie));
+        throw cl;
+      }
       case AUCUN: break;
     }
   }
@@ -321,6 +330,22 @@ TEST(DataAccess, EntriesOfTheSqlEngineNeverRaise) {
   EXPECT_NE(sDebug.find(L"=27.54"), std::wstring::npos) << sDebug;
   cl.m_eEchec = CAccesEchec::MOTEUR;
   EXPECT_FALSE(cl.bHLit(1, 0, nullptr));  // swallowed without an error object
+  // The access whose fill failed hears that its failure is not handled.
+  CAccesEchec clRemplie;
+  cl.m_pclRemplie = &clRemplie;
+  cl.m_eEchec = CAccesEchec::REMPLISSAGE;
+  CXError clRemplissage(&gstMyModuleInfo7);
+  EXPECT_FALSE(cl.bHLit(1, 0, &clRemplissage));
+  EXPECT_EQ(clRemplie.m_nTraite, 0);
+  EXPECT_EQ(cl.m_nTraite, -1);
+}
+
+TEST(DataAccess, TerminationLetsGoOfTheItemValuesOnce) {
+  CAccesItems st;
+  st.cl._vTerminate();
+  EXPECT_EQ(st.cl.nGetNumItemData(), 0u);
+  st.cl._vTerminate();
+  EXPECT_TRUE(st.cl.bTerminated());
 }
 
 TEST(DataAccess, TheInternalOpenKeepsTheUserCode) {
