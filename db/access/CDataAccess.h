@@ -172,8 +172,13 @@ class CDataAccess : public CVJUnknown, public IDataAccessForTable {
     if (m_pclDesc != nullptr) m_pclDesc->dwRelease();
     m_pclDesc = pcl;
   }
+  // Its view for the other libraries; null without description.
+  ITableDesc* piGetTableDesc() const { return m_pclDesc; }
   // The description's answers, false without description.
   bool bNullSupported() const { return m_pclDesc != nullptr && m_pclDesc->bGetNullSupported(); }
+  bool bRepeatableReadSupported() const {
+    return m_pclDesc != nullptr && (m_pclDesc->nGetOptionWord() & (1u << 23)) != 0;
+  }
   bool vbGetSpaceCompatible55() const { return m_pclDesc != nullptr && m_pclDesc->bGetSpaceCompatible55(); }
 
   // ---- Context and parameters.
@@ -181,6 +186,18 @@ class CDataAccess : public CVJUnknown, public IDataAccessForTable {
   // The context that owns the access's locks.
   unsigned int nGetContextID() const { return m_pclContexte != nullptr ? m_pclContexte->nGetNumero() : m_nContextID; }
   CDataAccessParameters* pclGetParameters() const { return m_pclParametres; }
+  // The parameters' password; null without one.
+  const wchar_t* vpszGetPassword() const {
+    return m_pclParametres != nullptr ? m_pclParametres->pszGetPassword() : nullptr;
+  }
+  // The error assistance of the logical file, kept by its parameters (none
+  // without parameters: nothing is kept).
+  const _stONERRORDEF* GetOnErrorCall(int eType) const {
+    return m_pclParametres != nullptr ? m_pclParametres->GetOnErrorCall(eType) : nullptr;
+  }
+  void xHSurErreur(int nTypes, int eTypeAppel, const wchar_t* pszProcedure, IAppelMethode* piAppel) {
+    if (m_pclParametres != nullptr) m_pclParametres->xHSurErreur(nTypes, eTypeAppel, pszProcedure, piAppel);
+  }
 
   // ---- Flags.
   void SetHEnDehors(bool b) { __Flag(m_byEtat1, kETAT1_EN_DEHORS, b); }

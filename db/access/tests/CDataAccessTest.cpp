@@ -38,7 +38,18 @@ TEST(DataAccess, ContextIdAndDescription) {
   EXPECT_EQ(cl.pclGetTableDesc(), pclDesc);
   EXPECT_EQ(pclDesc->dwGetRefCount(), 1u);
   EXPECT_TRUE(cl.bNullSupported());
+  EXPECT_EQ(cl.piGetTableDesc(), static_cast<ITableDesc*>(pclDesc));
+  EXPECT_FALSE(cl.bRepeatableReadSupported());
+  pclDesc->SetOptionWord(pclDesc->nGetOptionWord() | (1u << 23));
+  EXPECT_TRUE(cl.bRepeatableReadSupported());
+  EXPECT_EQ(cl.vpszGetPassword(), nullptr);
+  cl.xHSurErreur(0x4, 1, L"Proc", nullptr);  // kept by the parameters
+  ASSERT_NE(clParametres.GetOnErrorCall(4), nullptr);
+  EXPECT_EQ(clParametres.GetOnErrorCall(4)->sProcedure, L"Proc");
+  EXPECT_EQ(cl.GetOnErrorCall(4), clParametres.GetOnErrorCall(4));
   CDataAccess clSeul(7);
+  EXPECT_EQ(clSeul.piGetTableDesc(), nullptr);
+  EXPECT_EQ(clSeul.GetOnErrorCall(4), nullptr);
   EXPECT_EQ(clSeul.nGetContextID(), 7u);
   EXPECT_STREQ(clSeul.pszGetName(), L"");
 }
