@@ -197,6 +197,10 @@ bool CDataAccess::bHOuvreInterne(int eAcces, u64 nOptions, const wchar_t* pszPas
   return __bHOuvre(eAcces, nOptions, pszPassword, bSiNecessaire, pclErreur, 62, false);
 }
 
+void CDataAccess::vxExecuteSQLCommand(const wchar_t* /*pszCommande*/) { xThrowError(26, 1, 72327); }
+
+CTableAccess* CDataAccess::vxpclCheckCastToTableAccess() { xThrowError(27, 61, kQB_ERREUR_GPF); }
+
 void CDataAccess::xHLit(i64 /*nNumero*/, u64 /*nOptions*/, int /*eLock*/, bool /*bGarderSupprime*/) {
   xThrowError(27, 54, kQB_ERREUR_GPF);
 }

@@ -32,6 +32,7 @@ class CAny;
 class CItemData;
 class CVJBuffer;
 class CQueryRecCount;
+class CTableAccess;
 class ISQLFilter;
 
 class CDataAccess : public CVJUnknown, public IDataAccessForTable {
@@ -321,6 +322,37 @@ class CDataAccess : public CVJUnknown, public IDataAccessForTable {
   }
 
   // ---- Answers of the base that the kinds of access replace.
+  virtual bool vbRemoteNode() const { return false; }
+  virtual bool vbAutoPasswordOpen() const { return false; }
+  virtual bool vbSnapShot() const { return false; }
+  virtual bool vbUseDBOnServer() const { return false; }
+  virtual bool vbHNumEnrSupported() const { return true; }
+  // Records move between files of local tables only (source types 1, 18).
+  virtual bool vbTableVirtualMoveSupported() const { return eGetSourceType() == 1 || eGetSourceType() == 18; }
+  // The records counted so far by a fill, and whether it still runs.
+  virtual i64 vxllNbEnrWhileFilling(bool* pbEnCours) {
+    if (pbEnCours != nullptr) *pbEnCours = false;
+    return 0;
+  }
+  // The bounds of the automatic identifiers given out; none here.
+  virtual void vxGetIdAutoBounds(i64* pllMin, i64* pllMax) {
+    if (pllMin != nullptr) *pllMin = 0;
+    if (pllMax != nullptr) *pllMax = 0;
+  }
+  // A SQL command run on the access's source: 72327 here.
+  virtual void vxExecuteSQLCommand(const wchar_t* pszCommande);
+  // The access as a data access, or as a table access (null, or 72326,
+  // when it is none).
+  virtual CDataAccess* vpclCastToDataAccess() { return this; }
+  virtual CDataAccess* vxpclCheckCastToDataAccess() { return this; }
+  virtual CTableAccess* vpclCastToTableAccess() { return nullptr; }
+  virtual CTableAccess* vxpclCheckCastToTableAccess();
+  // Appends the access to the accesses shared by a query's sources; false:
+  // the access has no others in it.
+  virtual bool vbInitCommonDataAccess(std::vector<CDataAccess*>* ptab) {
+    ptab->push_back(this);
+    return false;
+  }
   virtual bool vbQuery() const { return false; }
   virtual bool vbView() const { return false; }
   virtual u32 vxdwGetCharset() const { return 0; }

@@ -62,6 +62,8 @@ class CTableAccess : public CDataAccess {
 
   // ---- Identity.
   int eGetAccessType() const override { return 0; }
+  CTableAccess* vpclCastToTableAccess() override { return this; }
+  CTableAccess* vxpclCheckCastToTableAccess() override { return this; }
   IXStream::eACCESS veGetAccess() const { return m_eAcces; }
   bool bMonoTable() const { return true; }
   bool vbFillTerminated() const { return (m_byEtat & kETAT_REMPLI) != 0; }

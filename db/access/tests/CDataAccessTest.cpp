@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "db/access/CDataAccess.h"
 #include "db/items/CItem.h"
@@ -22,6 +23,16 @@
 namespace vj {
 
 namespace {
+
+template <class F>
+unsigned ErreurDe(F&& f) {
+  try {
+    f();
+  } catch (const CXError& e) {
+    return e.nGetUserErrorCode();
+  }
+  return 0;
+}
 
 TEST(DataAccess, ContextIdAndDescription) {
   CContext clContexte(12);
@@ -72,6 +83,26 @@ TEST(DataAccess, ANewAccessIsOutOfFileNotFoundAndAscending) {
   cl._vTerminate();
   cl._vTerminate();
   EXPECT_TRUE(cl.bTerminated());
+}
+
+TEST(DataAccess, AnswersOfTheBaseThatTheKindsReplace) {
+  CDataAccess cl(L"T", nullptr, nullptr);
+  EXPECT_TRUE(cl.vbTableVirtualMoveSupported());
+  cl.SetSourceType(18);
+  EXPECT_TRUE(cl.vbTableVirtualMoveSupported());
+  cl.SetSourceType(4);
+  EXPECT_FALSE(cl.vbTableVirtualMoveSupported());
+  EXPECT_EQ(cl.vpclCastToDataAccess(), &cl);
+  EXPECT_EQ(cl.vpclCastToTableAccess(), nullptr);
+  EXPECT_EQ(ErreurDe([&] { cl.vxpclCheckCastToTableAccess(); }), 72326u);
+  EXPECT_EQ(ErreurDe([&] { cl.vxExecuteSQLCommand(L"SELECT 1"); }), 72327u);
+  bool bEnCours = true;
+  EXPECT_EQ(cl.vxllNbEnrWhileFilling(&bEnCours), 0);
+  EXPECT_FALSE(bEnCours);
+  std::vector<CDataAccess*> tab;
+  EXPECT_FALSE(cl.vbInitCommonDataAccess(&tab));
+  ASSERT_EQ(tab.size(), 1u);
+  EXPECT_EQ(tab[0], &cl);
 }
 
 TEST(DataAccess, CacheModeForcesTheTablesCache) {
@@ -219,16 +250,6 @@ struct CAccesItems {
   }
   CDataAccess cl;
 };
-
-template <class F>
-unsigned ErreurDe(F&& f) {
-  try {
-    f();
-  } catch (const CXError& e) {
-    return e.nGetUserErrorCode();
-  }
-  return 0;
-}
 
 TEST(DataAccess, ItemValuesByNameNumberOrTheLastOneNamed) {
   CAccesItems st;
