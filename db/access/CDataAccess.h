@@ -60,15 +60,16 @@ class CDataAccess : public CVJUnknown, public IDataAccessForTable {
   static constexpr u8 kETAT3_NULL_JOINTURE_DROITE = 0x01;
   static constexpr u8 kETAT3_CACHE_FORCE = 0x04;
 
-  // An access of a context, with the parameters of its logical file (one
-  // reference on neither: the context and the parameters outlive it); bit 1
-  // of the cache mode forces the table's cache. Not found, out of file.
+  // An access of a context (which outlives it), with the parameters of its
+  // logical file (one reference); bit 1 of the cache mode forces the
+  // table's cache. Not found, out of file.
   CDataAccess(const wchar_t* pszNom, CDataAccessParameters* pclParametres, CContext* pclContexte,
               int nCacheMode = 0)
       : m_pclContexte(pclContexte),
         m_pclParametres(pclParametres),
         m_byEtat3((nCacheMode & 0x2) != 0 ? kETAT3_CACHE_FORCE : 0) {
     dwAddRef();  // the floor under the holders' uses
+    if (m_pclParametres != nullptr) m_pclParametres->dwAddRef();
     __xSetName(pszNom);
   }
   // An access known only by the id of its context (the files' tests and
@@ -83,6 +84,7 @@ class CDataAccess : public CVJUnknown, public IDataAccessForTable {
     SetQueryRecCount(nullptr);
     SetFilterProperty(nullptr);
     if (m_pclDesc != nullptr) m_pclDesc->dwRelease();
+    if (m_pclParametres != nullptr) m_pclParametres->dwRelease();
     delete m_pclVerrou;
   }
   CDataAccess(const CDataAccess&) = delete;
@@ -384,6 +386,8 @@ class CDataAccess : public CVJUnknown, public IDataAccessForTable {
     SetTableDesc(pclSource->m_pclDesc);
     m_pclContexte = pclContexte;
     m_nContextID = pclSource->m_nContextID;
+    if (pclSource->m_pclParametres != nullptr) pclSource->m_pclParametres->dwAddRef();
+    if (m_pclParametres != nullptr) m_pclParametres->dwRelease();
     m_pclParametres = pclSource->m_pclParametres;
     m_eOrdre = pclSource->m_eOrdre;
     m_eSource = pclSource->m_eSource;

@@ -37,7 +37,9 @@ unsigned ErreurDe(F&& f) {
 TEST(DataAccess, ContextIdAndDescription) {
   CContext clContexte(12);
   CDataAccessParameters clParametres;
+  clParametres.dwAddRef();  // the test's own
   CDataAccess cl(L"CLIENT", &clParametres, &clContexte);
+  EXPECT_EQ(clParametres.dwGetRefCount(), 2u);  // and the access's
   EXPECT_STREQ(cl.pszGetName(), L"CLIENT");
   EXPECT_EQ(cl.nGetContextID(), 12u);
   EXPECT_EQ(cl.vpclGetContext(), &clContexte);
