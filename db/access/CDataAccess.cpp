@@ -83,12 +83,26 @@ u32 CDataAccess::dwRelease() {
 
 void CDataAccess::xAddItemData(CItemData* pcl) {
   if (pcl == nullptr) return;
+  m_tabItemData.reserve(m_tabItemData.size() + 1);
+  const CItem* pclItem = pcl->pclGetItem();
+  if (pclItem != nullptr) {
+    // Room first, so that a refused allocation leaves every list as it was.
+    if (pclItem->bMemo()) m_tabItemDataMemo.reserve(m_tabItemDataMemo.size() + 1);
+    if (pclItem->wGetKeyType() >= CItem::kCLE_COMPOSEE) m_tabItemDataCle.reserve(m_tabItemDataCle.size() + 1);
+  }
   pcl->AddRef();
   m_tabItemData.push_back(pcl);
+  if (pclItem == nullptr) return;
+  if (pclItem->bMemo()) m_tabItemDataMemo.push_back(pcl);
+  if (pclItem->wGetKeyType() >= CItem::kCLE_COMPOSEE) m_tabItemDataCle.push_back(pcl);
+  if (pclItem->bIsIdAuto() && m_pclItemDataIdAuto == nullptr) m_pclItemDataIdAuto = pcl;
 }
 
 void CDataAccess::__ReleaseItemData() {
   m_pclDerniereItemData = nullptr;
+  m_pclItemDataIdAuto = nullptr;
+  m_tabItemDataMemo.clear();
+  m_tabItemDataCle.clear();
   for (CItemData* pcl : m_tabItemData) pcl->dwRelease();
   m_tabItemData.clear();
 }

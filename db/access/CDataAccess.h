@@ -253,6 +253,12 @@ class CDataAccess : public CVJUnknown, public IDataAccessForTable {
   void xAddItemData(CItemData* pcl);
   u32 nGetNumItemData() const { return static_cast<u32>(m_tabItemData.size()); }
   CItemData* pclGetNItemData(u32 i) const { return i < m_tabItemData.size() ? m_tabItemData[i] : nullptr; }
+  // Among them, in the same order: the memo items', the key items' (any
+  // key kind, composed keys included), and the first automatic
+  // identifier's (null: none). No use of their own.
+  const std::vector<CItemData*>& tabGetMemoItemData() const { return m_tabItemDataMemo; }
+  const std::vector<CItemData*>& tabGetKeyItemData() const { return m_tabItemDataCle; }
+  CItemData* pclGetIdAutoItemData() const { return m_pclItemDataIdAuto; }
   // The holder of an item by name (case and accents ignored); no name or an
   // empty one is the last holder named (71020 with the access's name when
   // none); a name no item has, read as a number from 1 to the count, is
@@ -448,6 +454,9 @@ class CDataAccess : public CVJUnknown, public IDataAccessForTable {
   CItemData* m_pclItemFiltre = nullptr;
   CItemData* m_pclItemFiltre2 = nullptr;
   std::vector<CItemData*> m_tabItemData;
+  std::vector<CItemData*> m_tabItemDataMemo;  // in m_tabItemData
+  std::vector<CItemData*> m_tabItemDataCle;   // in m_tabItemData
+  CItemData* m_pclItemDataIdAuto = nullptr;   // in m_tabItemData
   std::wstring m_sAliasRequete;
   bool m_bOuvertureAuto = false;
 };

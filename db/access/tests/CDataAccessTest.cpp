@@ -374,10 +374,31 @@ TEST(DataAccess, EntriesOfTheSqlEngineNeverRaise) {
   EXPECT_EQ(cl.m_nTraite, -1);
 }
 
+TEST(DataAccess, MemoKeyAndIdentifierItemValuesAmongTheItemValues) {
+  CAccesItems st;
+  CDataAccess& cl = st.cl;
+  ASSERT_EQ(cl.tabGetKeyItemData().size(), 1u);
+  EXPECT_EQ(cl.tabGetKeyItemData()[0], cl.pclGetNItemData(2));
+  EXPECT_TRUE(cl.tabGetMemoItemData().empty());
+  EXPECT_EQ(cl.pclGetIdAutoItemData(), nullptr);
+  CItem* pclM = cl.pclGetTableDesc()->pclAddItem(new CItem(L"M", CItem::TYPE_MEMO_TEXTE, 8));
+  CItem* pclId = cl.pclGetTableDesc()->pclAddItem(new CItem(L"ID", 5, 8));
+  pclId->m_nTypeAnalyse = CItem::kANALYSE_IDAUTO;
+  pclId->m_wCle = CItem::kCLE_UNIQUE;
+  cl.xAddItemData(new CItemData(&cl, pclM));
+  cl.xAddItemData(new CItemData(&cl, pclId));
+  ASSERT_EQ(cl.tabGetMemoItemData().size(), 1u);
+  EXPECT_EQ(cl.tabGetMemoItemData()[0], cl.pclGetNItemData(3));
+  ASSERT_EQ(cl.tabGetKeyItemData().size(), 2u);
+  EXPECT_EQ(cl.tabGetKeyItemData()[1], cl.pclGetNItemData(4));
+  EXPECT_EQ(cl.pclGetIdAutoItemData(), cl.pclGetNItemData(4));
+}
+
 TEST(DataAccess, TerminationLetsGoOfTheItemValuesOnce) {
   CAccesItems st;
   st.cl._vTerminate();
   EXPECT_EQ(st.cl.nGetNumItemData(), 0u);
+  EXPECT_TRUE(st.cl.tabGetKeyItemData().empty());
   st.cl._vTerminate();
   EXPECT_TRUE(st.cl.bTerminated());
 }
