@@ -1,13 +1,15 @@
-// CDataAccess: one context's cursor on a table, query or view. Its fields
-// keep the data access's order; so far the ones the files and the table
-// kinds ask of it: its critical section (which exists only while another
-// thread fills the access), its name, its table description, the context
-// that owns the locks it takes, its parameters, the depth of its critical
-// section, its browse order, the table manager's count and its state flags.
-// Then what the files ask beside them: the security level that decides the
-// flushes, its part in transactions and the information it adds to errors.
-// The cursor itself (item values, browse keys, filters, positions, journal)
-// comes with the data access of the engine.
+// CDataAccess: one context's cursor on a table, query or view, the base of
+// every kind of access. It is a shared object with two counts: the table
+// manager's (whose end destroys it) and the holders' (the SQL engine's, an
+// error's), whose end hands it back to the table manager. It keeps its
+// critical section (which exists only while another thread fills the
+// access), its names, its table description, its context, its parameters,
+// its item values (all of them, and among them the memo, key and
+// identifier ones), its browse order, its state flags, its filter, and the
+// entries the SQL engine calls, which never raise. Then what the files ask
+// beside them: the security level that decides the flushes, its part in
+// transactions and the information it adds to errors. Reading, browsing
+// and writing belong to the kinds of access.
 //
 // An access belongs to one context and is used by that context's thread;
 // only its critical section is shared with a thread that fills it.
