@@ -75,8 +75,9 @@ class CDataAccess : public CVJUnknown, public IDataAccessForTable {
     __xSetName(pszNom);
   }
   // An access known only by the id of its context (the files' tests and
-  // tools, which have no context).
-  explicit CDataAccess(unsigned int nContextID = 0) : m_nContextID(nContextID) { dwAddRef(); }
+  // tools, which have no context), or the empty access a copy for another
+  // context fills; the table manager's count is 1.
+  explicit CDataAccess(unsigned int nContextID = 0) : m_nRefTM(1), m_nContextID(nContextID) { dwAddRef(); }
   virtual ~CDataAccess() {
     _vTerminate();
     __ReleaseItemData();
@@ -331,6 +332,10 @@ class CDataAccess : public CVJUnknown, public IDataAccessForTable {
     m_pclItemFiltre2 = pcl2;
   }
 
+  // The SQL text of a query access; empty for tables.
+  void vxSetSQLCode(const wchar_t* psz) { m_sCodeSQL = psz != nullptr ? psz : L""; }
+  const wchar_t* pszGetSQLCode() const { return m_sCodeSQL.c_str(); }
+
   // ---- Answers of the base that the kinds of access replace.
   virtual bool vbRemoteNode() const { return false; }
   virtual bool vbAutoPasswordOpen() const { return false; }
@@ -429,6 +434,7 @@ class CDataAccess : public CVJUnknown, public IDataAccessForTable {
   std::wstring m_sNom;
   std::wstring m_sNOM;
   std::wstring m_sALIAS;
+  std::wstring m_sCodeSQL;
   CTableDesc* m_pclDesc = nullptr;  // one reference
   CContext* m_pclContexte = nullptr;
   CDataAccessParameters* m_pclParametres = nullptr;

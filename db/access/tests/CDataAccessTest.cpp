@@ -127,6 +127,11 @@ TEST(DataAccess, TheTableManagersCount) {
   EXPECT_EQ(pcl->dwTMRelease(), 2);
   EXPECT_EQ(pcl->dwTMRelease(), 1);
   EXPECT_EQ(pcl->dwTMRelease(), 0);  // destroyed (the sanitizer sees a leak otherwise)
+  // The empty access of a copy is held once by its table manager.
+  auto* pclCopie = new CDataAccess();
+  pclCopie->AddTMRef();
+  EXPECT_EQ(pclCopie->dwTMRelease(), 1);
+  EXPECT_EQ(pclCopie->dwTMRelease(), 0);
 }
 
 TEST(DataAccess, CriticalSectionOnlyWhileAnotherThreadFillsTheAccess) {
@@ -343,6 +348,9 @@ class CAccesEchec : public CDataAccess {
 
 TEST(DataAccess, EntriesOfTheSqlEngineNeverRaise) {
   CAccesEchec cl;
+  EXPECT_STREQ(cl.pszGetSQLCode(), L"");
+  cl.vxSetSQLCode(L"SELECT A FROM T");
+  EXPECT_STREQ(cl.pszGetSQLCode(), L"SELECT A FROM T");
   CXError clErreur(&gstMyModuleInfo7);
   EXPECT_TRUE(cl.bHLit(7, 0x10, &clErreur));
   EXPECT_EQ(cl.m_nLu, 7);
