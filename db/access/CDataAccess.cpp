@@ -1,12 +1,17 @@
 #include "db/access/CDataAccess.h"
 
+#include <cstdlib>
 #include <cwchar>
+#include <new>
 
 #include "db/access/CQueryRecCount.h"
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
 #include "db/module/ErreursQB.h"
+#include "db/tablemanager/CTableManager.h"
+#include "util/any/CAny.h"
 #include "util/strings/StringCompare.h"
+#include "util/strings/StringMap.h"
 #include "include/ISQLFilter.h"
 
 namespace vj {
@@ -19,22 +24,203 @@ int CDataAccess::dwTMRelease() {
   return --m_nRefTM;
 }
 
+namespace {
+
+// The upper-case form without accents of a name (none: empty).
+std::wstring DataAccess_sStandard(const wchar_t* psz) {
+  if (psz == nullptr || *psz == L'\0') return std::wstring();
+  wchar_t* pszStandard = STR_xpszCreateStandard(psz);
+  std::wstring s(pszStandard);
+  std::free(pszStandard);
+  return s;
+}
+
+}  // namespace
+
+void CDataAccess::__xSetName(const wchar_t* pszNom) {
+  std::wstring sNom = pszNom != nullptr ? pszNom : L"";
+  std::wstring sNOM = DataAccess_sStandard(sNom.c_str());
+  m_sNom.swap(sNom);
+  m_sNOM.swap(sNOM);
+  if (m_sAliasRequete.empty()) xSetAliasNameInQuery(m_sNom.c_str());
+}
+
+void CDataAccess::xSetAliasNameInQuery(const wchar_t* pszAlias) {
+  std::wstring sAlias = pszAlias != nullptr ? pszAlias : L"";
+  std::wstring sALIAS = DataAccess_sStandard(sAlias.c_str());
+  m_sAliasRequete.swap(sAlias);
+  m_sALIAS.swap(sALIAS);
+}
+
+void CDataAccess::SetAbbreviation(const wchar_t* psz) {
+  std::wmemset(m_szAbreviation, L'\0', 4);
+  const std::wstring s = DataAccess_sStandard(psz);
+  std::wmemcpy(m_szAbreviation, s.c_str(), s.size() < 3 ? s.size() : 3);
+}
+
+void CDataAccess::_vTerminate() {
+  if (bTerminated()) return;
+  m_byEtat2 |= kETAT2_TERMINE;
+  try {
+    vxSetFilter(nullptr);
+    SetFilterProperty(nullptr);
+    SetQueryRecCount(nullptr);
+  } catch (...) {
+  }
+  try {
+    __ReleaseItemData();
+  } catch (...) {
+  }
+}
+
+u32 CDataAccess::dwRelease() {
+  if (dwGetRefCount() <= 1) return 0;  // no holder
+  const u32 n = CVJUnknown::dwRelease();  // the floor keeps the object
+  if (n > 1) return n - 1;
+  if (m_pclContexte != nullptr) m_pclContexte->pclGetTableManager()->CloseDataAccess(this);
+  return 0;
+}
+
 void CDataAccess::xAddItemData(CItemData* pcl) {
   if (pcl == nullptr) return;
+  m_tabItemData.reserve(m_tabItemData.size() + 1);
+  const CItem* pclItem = pcl->pclGetItem();
+  if (pclItem != nullptr) {
+    // Room first, so that a refused allocation leaves every list as it was.
+    if (pclItem->bMemo()) m_tabItemDataMemo.reserve(m_tabItemDataMemo.size() + 1);
+    if (pclItem->wGetKeyType() >= CItem::kCLE_COMPOSEE) m_tabItemDataCle.reserve(m_tabItemDataCle.size() + 1);
+  }
   pcl->AddRef();
   m_tabItemData.push_back(pcl);
+  if (pclItem == nullptr) return;
+  if (pclItem->bMemo()) m_tabItemDataMemo.push_back(pcl);
+  if (pclItem->wGetKeyType() >= CItem::kCLE_COMPOSEE) m_tabItemDataCle.push_back(pcl);
+  if (pclItem->bIsIdAuto() && m_pclItemDataIdAuto == nullptr) m_pclItemDataIdAuto = pcl;
 }
 
 void CDataAccess::__ReleaseItemData() {
+  m_pclDerniereItemData = nullptr;
+  m_pclItemDataIdAuto = nullptr;
+  m_tabItemDataMemo.clear();
+  m_tabItemDataCle.clear();
   for (CItemData* pcl : m_tabItemData) pcl->dwRelease();
   m_tabItemData.clear();
 }
 
 CItemData* CDataAccess::xpclGetItemData(const wchar_t* pszNom) const {
-  for (CItemData* pcl : m_tabItemData) {
-    if (pszNom != nullptr && STR_nCompareW(pcl->pszGetName(), pszNom, 3) == 0) return pcl;
+  if (pszNom == nullptr || *pszNom == L'\0') {
+    if (m_pclDerniereItemData == nullptr) xThrowError(27, 6, 71020, pszGetName());
+    return m_pclDerniereItemData;
   }
-  xThrowError(19, 1, 71036, pszNom != nullptr ? pszNom : L"", pszGetName());
+  for (CItemData* pcl : m_tabItemData) {
+    if (STR_nCompareW(pcl->pszGetName(), pszNom, 3) == 0) return pcl;
+  }
+  int n = 0;
+  if (std::swscanf(pszNom, L"%d", &n) == 1 && n >= 1 && static_cast<size_t>(n) <= m_tabItemData.size()) {
+    return m_tabItemData[static_cast<size_t>(n) - 1];
+  }
+  xThrowError(27, 1, 71036, pszNom, pszGetName());
+}
+
+void CDataAccess::xHConstruitValCleEx(CAny* pclSortie, const wchar_t* pszItem, u32 nNombre, CAny** ppclValeurs,
+                                      bool bFlag) {
+  CItemData* pcl = xpclGetItemData(pszItem);
+  m_pclDerniereItemData = pcl;
+  CItem* pclItem = pcl->pclGetItem();
+  if (pclItem == nullptr || !pclItem->bIsKey()) {
+    xThrowError(27, 5, 71027, pcl->pszGetName(), pszGetName());
+  }
+  vxHConstruitValCleEx(pclSortie, pcl, nNombre, ppclValeurs, bFlag, false);
+}
+
+void CDataAccess::vxHConstruitValCleEx(CAny* pclSortie, CItemData* pclItemData, u32 nNombre, CAny** ppclValeurs,
+                                       bool bFlag, bool bFormeStockee) {
+  for (u32 i = 0; i < nNombre; ++i) {
+    if (ppclValeurs[i] != nullptr && ppclValeurs[i]->bEstNull()) {
+      xThrowError(27, 43, 72339, pclItemData->pszGetName(), pszGetName());
+    }
+  }
+  CItem* pclItem = pclItemData->pclGetItem();
+  if (pclItem == nullptr) xThrowError(27, 43, kQB_ERREUR_GPF);
+  pclItem->xBuildKey(this, pclSortie, nNombre, ppclValeurs, bFlag ? 1 : 0, bFormeStockee ? 1 : 0);
+}
+
+void CDataAccess::vxHBuildKeyValueByIndice(CAny* pclSortie, u32 i, u32 nNombre, CAny** ppclValeurs) {
+  CItemData* pcl = pclGetNItemData(i);
+  if (pcl == nullptr) xThrowError(27, 19, 71037, static_cast<int>(i), pszGetName());
+  vxHConstruitValCleEx(pclSortie, pcl, nNombre, ppclValeurs, false, true);
+}
+
+bool CDataAccess::__bEchecEntree(CXError* pclErreur, unsigned int nPlace, bool bTransforme) {
+  try {
+    throw;
+  } catch (const std::bad_alloc&) {
+    if (pclErreur != nullptr) {
+      pclErreur->SetErrorLevel(CXError::ERRORLEVEL_3);
+      pclErreur->SetUserError(&gstMyModuleInfo7, 72319);
+      pclErreur->AddDebugMessageNoFormat(kQB_MEMORY_EXCEPTION);
+      QBAddReferenceIE(pclErreur, 27, nPlace);
+    }
+  } catch (const CXError& e) {
+    // The access whose fill failed.
+    const void* p = nullptr;
+    if (e.bGetInfo(CXError::EIT_DATAACCESS, &p) && p != nullptr) {
+      static_cast<CDataAccess*>(static_cast<CVJUnknown*>(const_cast<void*>(p)))->vSetFillingErrorHandled(false);
+    }
+    if (pclErreur != nullptr) {
+      if (&e != pclErreur) pclErreur->Copy(e);
+      if (bTransforme) __nTransformUserErrorCodeForUser(pclErreur);
+    }
+  } catch (...) {
+    if (pclErreur != nullptr) {
+      pclErreur->SetUserError(&gstMyModuleInfo7, kQB_ERREUR_GPF);
+      pclErreur->AddDebugMessageNoFormat(kQB_INTERNAL_ERROR);
+      QBAddReferenceIE(pclErreur, 27, nPlace);
+    }
+  }
+  return false;
+}
+
+bool CDataAccess::bHLit(i64 nNumero, u64 nOptions, CXError* pclErreur) {
+  try {
+    const int eLock = (nOptions & 0x8) != 0 ? 1 : (nOptions & 0x10) != 0 ? 2 : (nOptions & 0x20) != 0 ? 3 : 0;
+    xHLit(nNumero, nOptions | 0x2000000, eLock, false);
+    return true;
+  } catch (...) {
+    return __bEchecEntree(pclErreur, 54, true);
+  }
+}
+
+bool CDataAccess::__bHOuvre(int eAcces, u64 nOptions, const wchar_t* pszPassword, bool bSiNecessaire,
+                            CXError* pclErreur, unsigned int nPlace, bool bTransforme) {
+  try {
+    if (!bSiNecessaire || vbNeedOpen(eAcces, false)) xHOuvre(eAcces, nOptions, pszPassword);
+    return true;
+  } catch (...) {
+    return __bEchecEntree(pclErreur, nPlace, bTransforme);
+  }
+}
+
+bool CDataAccess::bHOuvre(int eAcces, u64 nOptions, const wchar_t* pszPassword, bool bSiNecessaire,
+                          CXError* pclErreur) {
+  return __bHOuvre(eAcces, nOptions, pszPassword, bSiNecessaire, pclErreur, 59, true);
+}
+
+bool CDataAccess::bHOuvreInterne(int eAcces, u64 nOptions, const wchar_t* pszPassword, bool bSiNecessaire,
+                                 CXError* pclErreur) {
+  return __bHOuvre(eAcces, nOptions, pszPassword, bSiNecessaire, pclErreur, 62, false);
+}
+
+void CDataAccess::vxExecuteSQLCommand(const wchar_t* /*pszCommande*/) { xThrowError(26, 1, 72327); }
+
+CTableAccess* CDataAccess::vxpclCheckCastToTableAccess() { xThrowError(27, 61, kQB_ERREUR_GPF); }
+
+void CDataAccess::xHLit(i64 /*nNumero*/, u64 /*nOptions*/, int /*eLock*/, bool /*bGarderSupprime*/) {
+  xThrowError(27, 54, kQB_ERREUR_GPF);
+}
+
+void CDataAccess::xHOuvre(int /*eAcces*/, u64 /*nOptions*/, const wchar_t* /*pszPassword*/) {
+  xThrowError(27, 59, kQB_ERREUR_GPF);
 }
 
 void CDataAccess::SetItemDataAvailable(bool b) {

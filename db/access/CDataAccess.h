@@ -1,18 +1,21 @@
-// CDataAccess: one context's cursor on a table, query or view. Its fields
-// keep the data access's order; so far the ones the files and the table
-// kinds ask of it: its critical section (which exists only while another
-// thread fills the access), its name, its table description, the context
-// that owns the locks it takes, its parameters, the depth of its critical
-// section, its browse order, the table manager's count and its state flags.
-// Then what the files ask beside them: the security level that decides the
-// flushes, its part in transactions and the information it adds to errors.
-// The cursor itself (item values, browse keys, filters, positions, journal)
-// comes with the data access of the engine.
+// CDataAccess: one context's cursor on a table, query or view, the base of
+// every kind of access. It is a shared object with two counts: the table
+// manager's (whose end destroys it) and the holders' (the SQL engine's, an
+// error's), whose end hands it back to the table manager. It keeps its
+// critical section (which exists only while another thread fills the
+// access), its names, its table description, its context, its parameters,
+// its item values (all of them, and among them the memo, key and
+// identifier ones), its browse order, its state flags, its filter, and the
+// entries the SQL engine calls, which never raise. Then what the files ask
+// beside them: the security level that decides the flushes, its part in
+// transactions and the information it adds to errors. Reading, browsing
+// and writing belong to the kinds of access.
 //
 // An access belongs to one context and is used by that context's thread;
 // only its critical section is shared with a thread that fills it.
 #pragma once
 
+#include <cwchar>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -22,16 +25,19 @@
 #include "db/context/CContext.h"
 #include "db/items/CRecord.h"
 #include "db/tables/CTableDesc.h"
+#include "util/buffers/CVJUnknown.h"
 #include "util/errors/CXError.h"
 
 namespace vj {
 
+class CAny;
 class CItemData;
 class CVJBuffer;
 class CQueryRecCount;
+class CTableAccess;
 class ISQLFilter;
 
-class CDataAccess : public IDataAccessForTable {
+class CDataAccess : public CVJUnknown, public IDataAccessForTable {
  public:
   // Security levels: from 2 the files are flushed after each write.
   static constexpr int kSECURITE_FLUSH = 2;
@@ -46,25 +52,32 @@ class CDataAccess : public IDataAccessForTable {
   static constexpr u8 kETAT1_MOT_DE_PASSE_UTILISATEUR = 0x10;
   static constexpr u8 kETAT1_INTERRUPTIBLE = 0x80;
   // Second byte.
+  static constexpr u8 kETAT2_RECHERCHE_KL = 0x01;
   static constexpr u8 kETAT2_TERMINE = 0x02;
   static constexpr u8 kETAT2_SECTION_CRITIQUE = 0x04;
   static constexpr u8 kETAT2_NOUVEL_ENREGISTREMENT = 0x10;
   static constexpr u8 kETAT2_INTEGRITE_DECONNECTEE = 0x40;
-  // Third byte: the table's cache is forced for this access.
+  // Third byte: null by a right join of the old query optimiser; the
+  // table's cache is forced for this access.
+  static constexpr u8 kETAT3_NULL_JOINTURE_DROITE = 0x01;
   static constexpr u8 kETAT3_CACHE_FORCE = 0x04;
 
-  // An access of a context, with the parameters of its logical file (one
-  // reference on neither: the context and the parameters outlive it); bit 1
-  // of the cache mode forces the table's cache. Not found, out of file.
+  // An access of a context (which outlives it), with the parameters of its
+  // logical file (one reference); bit 1 of the cache mode forces the
+  // table's cache. Not found, out of file.
   CDataAccess(const wchar_t* pszNom, CDataAccessParameters* pclParametres, CContext* pclContexte,
               int nCacheMode = 0)
-      : m_sNom(pszNom != nullptr ? pszNom : L""),
-        m_pclContexte(pclContexte),
+      : m_pclContexte(pclContexte),
         m_pclParametres(pclParametres),
-        m_byEtat3((nCacheMode & 0x2) != 0 ? kETAT3_CACHE_FORCE : 0) {}
+        m_byEtat3((nCacheMode & 0x2) != 0 ? kETAT3_CACHE_FORCE : 0) {
+    dwAddRef();  // the floor under the holders' uses
+    if (m_pclParametres != nullptr) m_pclParametres->dwAddRef();
+    __xSetName(pszNom);
+  }
   // An access known only by the id of its context (the files' tests and
-  // tools, which have no context).
-  explicit CDataAccess(unsigned int nContextID = 0) : m_nContextID(nContextID) {}
+  // tools, which have no context), or the empty access a copy for another
+  // context fills; the table manager's count is 1.
+  explicit CDataAccess(unsigned int nContextID = 0) : m_nRefTM(1), m_nContextID(nContextID) { dwAddRef(); }
   virtual ~CDataAccess() {
     _vTerminate();
     __ReleaseItemData();
@@ -74,19 +87,31 @@ class CDataAccess : public IDataAccessForTable {
     SetQueryRecCount(nullptr);
     SetFilterProperty(nullptr);
     if (m_pclDesc != nullptr) m_pclDesc->dwRelease();
+    if (m_pclParametres != nullptr) m_pclParametres->dwRelease();
     delete m_pclVerrou;
   }
   CDataAccess(const CDataAccess&) = delete;
   CDataAccess& operator=(const CDataAccess&) = delete;
 
-  // Runs once: sets the terminated flag (the cursor's kinds free their state
-  // here).
-  virtual void _vTerminate() { m_byEtat2 |= kETAT2_TERMINE; }
+  // Runs once: sets the terminated flag, then lets go of the filter, its
+  // property and the record counter, and of every item value (failures
+  // there are swallowed); the kinds free their own state around it.
+  virtual void _vTerminate();
   bool bTerminated() const { return (m_byEtat2 & kETAT2_TERMINE) != 0; }
   // The table manager's count; dwTMRelease destroys the access when the
   // count drops from 1, and answers the new count. REQUIRES: made by new.
   void AddTMRef() { ++m_nRefTM; }
   int dwTMRelease();
+  // The holders' count (the SQL engine's, an error's and the other
+  // holders' uses of the shared object, changed only by the owning
+  // context's thread; the object's own count is one above it): its end
+  // hands the access to its context's table manager, which closes it,
+  // instead of deleting it, and answers 0; otherwise the new count.
+  // Without a context the access stays its creator's.
+  void vAddRef() { dwAddRef(); }
+  u32 dwRelease() override;
+  void vRelease() { dwRelease(); }
+  u32 dwGetUseCount() const { return dwGetRefCount() - 1; }
 
   // ---- The critical section: it exists only while a thread that fills the
   // access shares it (InitCriticalSection / TermCriticalSection, around that
@@ -104,9 +129,22 @@ class CDataAccess : public IDataAccessForTable {
   // True when the access has no critical section.
   bool bTryEnterCritical() const { return (m_byEtat2 & kETAT2_SECTION_CRITIQUE) == 0; }
 
-  // ---- Name and description.
+  // ---- Names: the logical name and the name in a query (which is the
+  // name until one is set), each with its upper-case form without accents.
+  void __xSetName(const wchar_t* pszNom);
+  void xSetAliasNameInQuery(const wchar_t* pszAlias);
   const wchar_t* pszGetName() const { return vpszGetName(); }
   const wchar_t* vpszGetName() const override { return m_sNom.c_str(); }
+  const wchar_t* vpszGetNAME() const { return m_sNOM.c_str(); }
+  const wchar_t* pszGetALIASNAMEINQUERY() const { return m_sALIAS.c_str(); }
+  // This access when its upper-case name in the query is that text exactly.
+  CDataAccess* pclGetDataAccessInQuery(const wchar_t* pszALIAS) {
+    return pszALIAS != nullptr && m_sALIAS == pszALIAS ? this : nullptr;
+  }
+  // The file's abbreviation, at most three characters in upper case without
+  // accents; none or an empty text clears it.
+  void SetAbbreviation(const wchar_t* psz);
+  std::wstring sGetAbbreviation() const { return std::wstring(m_szAbreviation, std::wcslen(m_szAbreviation)); }
   // The items of the description, by position and by name (null when
   // unknown or without description).
   int vnGetNumItem() const override { return m_pclDesc != nullptr ? m_pclDesc->nGetNumItems() : 0; }
@@ -140,8 +178,13 @@ class CDataAccess : public IDataAccessForTable {
     if (m_pclDesc != nullptr) m_pclDesc->dwRelease();
     m_pclDesc = pcl;
   }
+  // Its view for the other libraries; null without description.
+  ITableDesc* piGetTableDesc() const { return m_pclDesc; }
   // The description's answers, false without description.
   bool bNullSupported() const { return m_pclDesc != nullptr && m_pclDesc->bGetNullSupported(); }
+  bool bRepeatableReadSupported() const {
+    return m_pclDesc != nullptr && (m_pclDesc->nGetOptionWord() & (1u << 23)) != 0;
+  }
   bool vbGetSpaceCompatible55() const { return m_pclDesc != nullptr && m_pclDesc->bGetSpaceCompatible55(); }
 
   // ---- Context and parameters.
@@ -149,6 +192,18 @@ class CDataAccess : public IDataAccessForTable {
   // The context that owns the access's locks.
   unsigned int nGetContextID() const { return m_pclContexte != nullptr ? m_pclContexte->nGetNumero() : m_nContextID; }
   CDataAccessParameters* pclGetParameters() const { return m_pclParametres; }
+  // The parameters' password; null without one.
+  const wchar_t* vpszGetPassword() const {
+    return m_pclParametres != nullptr ? m_pclParametres->pszGetPassword() : nullptr;
+  }
+  // The error assistance of the logical file, kept by its parameters (none
+  // without parameters: nothing is kept).
+  const _stONERRORDEF* GetOnErrorCall(int eType) const {
+    return m_pclParametres != nullptr ? m_pclParametres->GetOnErrorCall(eType) : nullptr;
+  }
+  void xHSurErreur(int nTypes, int eTypeAppel, const wchar_t* pszProcedure, IAppelMethode* piAppel) {
+    if (m_pclParametres != nullptr) m_pclParametres->xHSurErreur(nTypes, eTypeAppel, pszProcedure, piAppel);
+  }
 
   // ---- Flags.
   void SetHEnDehors(bool b) { __Flag(m_byEtat1, kETAT1_EN_DEHORS, b); }
@@ -157,6 +212,29 @@ class CDataAccess : public IDataAccessForTable {
   bool bGetHTrouve() const { return (m_byEtat1 & kETAT1_TROUVE) != 0; }
   void SetBreakable(bool b) { __Flag(m_byEtat1, kETAT1_INTERRUPTIBLE, b); }
   void vSetOpenWithUserPassword(bool b) { __Flag(m_byEtat1, kETAT1_MOT_DE_PASSE_UTILISATEUR, b); }
+  // A new filter was set on the table; cleared when asked.
+  bool bNewFilterOnTable(bool bEfface) {
+    const bool b = (m_byEtat1 & kETAT1_NOUVEAU_FILTRE) != 0;
+    if (bEfface) __Flag(m_byEtat1, kETAT1_NOUVEAU_FILTRE, false);
+    return b;
+  }
+  void SetNewFilterOnTable() { m_byEtat1 |= kETAT1_NOUVEAU_FILTRE; }
+  // A language search is active; the directions first (0) and last (1)
+  // only change it, answering what it was.
+  void vSetActiveKLSearch(bool b) { __Flag(m_byEtat2, kETAT2_RECHERCHE_KL, b); }
+  bool vbSetActiveKLSearch(int eDirection, bool b) {
+    const bool bAvant = bActiveKLSearch();
+    if (eDirection == 0 || eDirection == 1) vSetActiveKLSearch(b);
+    return bAvant;
+  }
+  bool bActiveKLSearch() const { return (m_byEtat2 & kETAT2_RECHERCHE_KL) != 0; }
+  // Null by a right join of the old query optimiser, for no name or the
+  // access's upper-case name in the query.
+  void SetNullByRightJoin_OldQueryOptimizer(bool b) { __Flag(m_byEtat3, kETAT3_NULL_JOINTURE_DROITE, b); }
+  bool vbNullByRightJoin_OldQueryOptimizer(const wchar_t* pszALIAS) const {
+    if (pszALIAS != nullptr && m_sALIAS != pszALIAS) return false;
+    return (m_byEtat3 & kETAT3_NULL_JOINTURE_DROITE) != 0;
+  }
   // The links of the access are no longer checked.
   void DisconnectIntegrity() { m_byEtat2 |= kETAT2_INTEGRITE_DECONNECTEE; }
   bool bIntegrityDisconnected() const { return (m_byEtat2 & kETAT2_INTEGRITE_DECONNECTEE) != 0; }
@@ -167,7 +245,7 @@ class CDataAccess : public IDataAccessForTable {
 
   // The access's name inside its query (its alias there), else its name.
   const wchar_t* pszGetAliasNameInQuery() const { return m_sAliasRequete.empty() ? pszGetName() : m_sAliasRequete.c_str(); }
-  void SetAliasNameInQuery(const wchar_t* psz) { m_sAliasRequete = psz != nullptr ? psz : L""; }
+  void SetAliasNameInQuery(const wchar_t* psz) { xSetAliasNameInQuery(psz); }
 
   // The context opened the access by itself (cleared by every explicit
   // open, close or creation).
@@ -178,9 +256,51 @@ class CDataAccess : public IDataAccessForTable {
   void xAddItemData(CItemData* pcl);
   u32 nGetNumItemData() const { return static_cast<u32>(m_tabItemData.size()); }
   CItemData* pclGetNItemData(u32 i) const { return i < m_tabItemData.size() ? m_tabItemData[i] : nullptr; }
-  // The holder of an item by name (case and accents ignored); 71036 with
-  // the name and the access's when none.
+  // Among them, in the same order: the memo items', the key items' (any
+  // key kind, composed keys included), and the first automatic
+  // identifier's (null: none). No use of their own.
+  const std::vector<CItemData*>& tabGetMemoItemData() const { return m_tabItemDataMemo; }
+  const std::vector<CItemData*>& tabGetKeyItemData() const { return m_tabItemDataCle; }
+  CItemData* pclGetIdAutoItemData() const { return m_pclItemDataIdAuto; }
+  // The holder of an item by name (case and accents ignored); no name or an
+  // empty one is the last holder named (71020 with the access's name when
+  // none); a name no item has, read as a number from 1 to the count, is
+  // the holder at that position; else 71036 with the name and the access's.
   CItemData* xpclGetItemData(const wchar_t* pszNom) const;
+  // The holder last named by a language function (not counted; null: none).
+  CItemData* pclGetLastItemData() const { return m_pclDerniereItemData; }
+  void SetLastItemData(CItemData* pcl) { m_pclDerniereItemData = pcl; }
+  // The composed key value of the values of a key item, which becomes the
+  // last holder named: 71027 when the item is not a key. bFlag is handed to
+  // the key construction.
+  void xHConstruitValCle(CAny* pclSortie, const wchar_t* pszItem, u32 nNombre, CAny** ppclValeurs) {
+    xHConstruitValCleEx(pclSortie, pszItem, nNombre, ppclValeurs, false);
+  }
+  void xHConstruitValCleEx(CAny* pclSortie, const wchar_t* pszItem, u32 nNombre, CAny** ppclValeurs, bool bFlag);
+  // The same from the holder: 72339 when a value is null; bFormeStockee
+  // cuts every value to its component's stored part.
+  virtual void vxHConstruitValCleEx(CAny* pclSortie, CItemData* pclItemData, u32 nNombre, CAny** ppclValeurs,
+                                    bool bFlag, bool bFormeStockee);
+  // The same from the holder at that index (71037 beyond the count).
+  void vxHBuildKeyValueByIndice(CAny* pclSortie, u32 i, u32 nNombre, CAny** ppclValeurs);
+
+  // ---- Entries of the SQL engine: they never raise. A failure goes into
+  // the caller's error object (when given) and they answer false: an engine
+  // error as raised, its number turned into the one users see (but for
+  // bHOuvreInterne); memory refused as 72319 at level 3; anything else as
+  // 72326, both with their place in the access.
+  // Reads a record by number into the source record, with the lock the
+  // options ask (0x8, 0x10, 0x20: lock types 1, 2, 3).
+  bool bHLit(i64 nNumero, u64 nOptions, CXError* pclErreur);
+  // Opens the file, unless bSiNecessaire and the access needs no opening.
+  bool bHOuvre(int eAcces, u64 nOptions, const wchar_t* pszPassword, bool bSiNecessaire, CXError* pclErreur);
+  bool bHOuvreInterne(int eAcces, u64 nOptions, const wchar_t* pszPassword, bool bSiNecessaire,
+                      CXError* pclErreur);
+  // What the kinds of access do under those entries: the base reads and
+  // opens nothing (72326), and always needs opening.
+  virtual void xHLit(i64 nNumero, u64 nOptions, int eLock, bool bGarderSupprime);
+  virtual void xHOuvre(int eAcces, u64 nOptions, const wchar_t* pszPassword);
+  virtual bool vbNeedOpen(int /*eAcces*/, bool /*b*/) const { return true; }
   // Sets or clears the availability of every holder.
   void SetItemDataAvailable(bool b);
   // Resets the named items ("*": all) of a record (null: the current one)
@@ -212,10 +332,48 @@ class CDataAccess : public IDataAccessForTable {
     m_pclItemFiltre2 = pcl2;
   }
 
+  // The SQL text of a query access; empty for tables.
+  void vxSetSQLCode(const wchar_t* psz) { m_sCodeSQL = psz != nullptr ? psz : L""; }
+  const wchar_t* pszGetSQLCode() const { return m_sCodeSQL.c_str(); }
+
   // ---- Answers of the base that the kinds of access replace.
+  virtual bool vbRemoteNode() const { return false; }
+  virtual bool vbAutoPasswordOpen() const { return false; }
+  virtual bool vbSnapShot() const { return false; }
+  virtual bool vbUseDBOnServer() const { return false; }
+  virtual bool vbHNumEnrSupported() const { return true; }
+  // Records move between files of local tables only (source types 1, 18).
+  virtual bool vbTableVirtualMoveSupported() const { return eGetSourceType() == 1 || eGetSourceType() == 18; }
+  // The records counted so far by a fill, and whether it still runs.
+  virtual i64 vxllNbEnrWhileFilling(bool* pbEnCours) {
+    if (pbEnCours != nullptr) *pbEnCours = false;
+    return 0;
+  }
+  // The bounds of the automatic identifiers given out; none here.
+  virtual void vxGetIdAutoBounds(i64* pllMin, i64* pllMax) {
+    if (pllMin != nullptr) *pllMin = 0;
+    if (pllMax != nullptr) *pllMax = 0;
+  }
+  // A SQL command run on the access's source: 72327 here.
+  virtual void vxExecuteSQLCommand(const wchar_t* pszCommande);
+  // The access as a data access, or as a table access (null, or 72326,
+  // when it is none).
+  virtual CDataAccess* vpclCastToDataAccess() { return this; }
+  virtual CDataAccess* vxpclCheckCastToDataAccess() { return this; }
+  virtual CTableAccess* vpclCastToTableAccess() { return nullptr; }
+  virtual CTableAccess* vxpclCheckCastToTableAccess();
+  // Appends the access to the accesses shared by a query's sources; false:
+  // the access has no others in it.
+  virtual bool vbInitCommonDataAccess(std::vector<CDataAccess*>* ptab) {
+    ptab->push_back(this);
+    return false;
+  }
   virtual bool vbQuery() const { return false; }
   virtual bool vbView() const { return false; }
   virtual u32 vxdwGetCharset() const { return 0; }
+  // The access whose fill failed has its failure handled (or not) by the
+  // reader that met it; the kinds that fill keep it.
+  virtual void vSetFillingErrorHandled(bool /*b*/) {}
 
   // ---- What the files ask.
   virtual int vnGetSecurityStatus() const { return m_nSecurite; }
@@ -235,9 +393,14 @@ class CDataAccess : public IDataAccessForTable {
   // values come with the cursor's own copy.
   void vxCopyContext(CContext* pclContexte, const CDataAccess* pclSource) {
     m_sNom = pclSource->m_sNom;
+    m_sNOM = pclSource->m_sNOM;
+    m_sALIAS = pclSource->m_sALIAS;
+    std::wmemcpy(m_szAbreviation, pclSource->m_szAbreviation, 4);
     SetTableDesc(pclSource->m_pclDesc);
     m_pclContexte = pclContexte;
     m_nContextID = pclSource->m_nContextID;
+    if (pclSource->m_pclParametres != nullptr) pclSource->m_pclParametres->dwAddRef();
+    if (m_pclParametres != nullptr) m_pclParametres->dwRelease();
     m_pclParametres = pclSource->m_pclParametres;
     m_eOrdre = pclSource->m_eOrdre;
     m_eSource = pclSource->m_eSource;
@@ -256,6 +419,10 @@ class CDataAccess : public IDataAccessForTable {
  private:
   static void __Flag(u8& by, u8 n, bool b) { by = static_cast<u8>(b ? (by | n) : (by & ~n)); }
   void __ReleaseItemData();
+  // Inside a catch: the failure into the caller's error, at that place.
+  static bool __bEchecEntree(CXError* pclErreur, unsigned int nPlace, bool bTransforme);
+  bool __bHOuvre(int eAcces, u64 nOptions, const wchar_t* pszPassword, bool bSiNecessaire, CXError* pclErreur,
+                 unsigned int nPlace, bool bTransforme);
   static void __Remplace(CRecord** pp, CRecord* pcl) {
     if (pcl != nullptr) pcl->dwAddRef();
     if (*pp != nullptr) (*pp)->dwRelease();
@@ -265,15 +432,20 @@ class CDataAccess : public IDataAccessForTable {
   // ---- In the data access's order.
   std::recursive_mutex* m_pclVerrou = nullptr;  // while the critical-section flag is set
   std::wstring m_sNom;
+  std::wstring m_sNOM;
+  std::wstring m_sALIAS;
+  std::wstring m_sCodeSQL;
   CTableDesc* m_pclDesc = nullptr;  // one reference
   CContext* m_pclContexte = nullptr;
   CDataAccessParameters* m_pclParametres = nullptr;
   mutable int m_nProfondeur = 0;  // changed only with the mutex held
   int m_eOrdre = kHORDRE_ASCENDANT;
   int m_nRefTM = 0;
+  CItemData* m_pclDerniereItemData = nullptr;  // not counted
   u8 m_byEtat1 = kETAT1_MOT_DE_PASSE_UTILISATEUR | kETAT1_EN_DEHORS;
   u8 m_byEtat2 = kETAT2_NOUVEL_ENREGISTREMENT;
   u8 m_byEtat3 = 0;
+  wchar_t m_szAbreviation[4] = {};  // three characters and a terminator
   // ---- The engine's own, until the kinds of access answer them.
   unsigned int m_nContextID = 0;
   int m_nSecurite = 0;
@@ -290,6 +462,9 @@ class CDataAccess : public IDataAccessForTable {
   CItemData* m_pclItemFiltre = nullptr;
   CItemData* m_pclItemFiltre2 = nullptr;
   std::vector<CItemData*> m_tabItemData;
+  std::vector<CItemData*> m_tabItemDataMemo;  // in m_tabItemData
+  std::vector<CItemData*> m_tabItemDataCle;   // in m_tabItemData
+  CItemData* m_pclItemDataIdAuto = nullptr;   // in m_tabItemData
   std::wstring m_sAliasRequete;
   bool m_bOuvertureAuto = false;
 };

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "db/access/CDataAccess.h"
 #include "db/clientserver/CQBClient.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/ModuleBase7.h"
@@ -106,6 +107,10 @@ CTable* CTableManager::xpclCreateNewTable(const wchar_t* pszChemin, int eDataTyp
     default:
       return nullptr;
   }
+}
+
+void CTableManager::CloseDataAccess(CDataAccess* pclAccess) {
+  if (pclAccess != nullptr) pclAccess->dwTMRelease();
 }
 
 }  // namespace vj

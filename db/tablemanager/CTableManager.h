@@ -18,6 +18,7 @@
 
 namespace vj {
 
+class CDataAccess;
 class CQBClient;
 class CHashTableBounce;
 class CTable;
@@ -56,6 +57,10 @@ class CTableManager {
   void xAddRefTableByContext(const CTable* pclTable);
   void ReleaseTableByContext(const CTable* pclTable);
   int nGetTableUses(const CTable* pclTable) const;
+
+  // Closes and forgets an access whose holders all left it: the manager's
+  // own hold on it goes (dwTMRelease), which destroys it at the last.
+  void CloseDataAccess(CDataAccess* pclAccess);
 
   // The aliases of the context's tables (not logical: case ignored).
   CHashAliasName& clGetAlias() { return m_clAlias; }

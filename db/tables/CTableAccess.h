@@ -62,6 +62,8 @@ class CTableAccess : public CDataAccess {
 
   // ---- Identity.
   int eGetAccessType() const override { return 0; }
+  CTableAccess* vpclCastToTableAccess() override { return this; }
+  CTableAccess* vxpclCheckCastToTableAccess() override { return this; }
   IXStream::eACCESS veGetAccess() const { return m_eAcces; }
   bool bMonoTable() const { return true; }
   bool vbFillTerminated() const { return (m_byEtat & kETAT_REMPLI) != 0; }
@@ -252,7 +254,7 @@ class CTableAccess : public CDataAccess {
   // ---- Reading.
   // Reads record n (0: the original's) into the current record; the end of
   // the file sets out-of-range without error.
-  void xHLit(i64 n, u64 nOptions, int eLock, bool bGarderSupprime);
+  void xHLit(i64 n, u64 nOptions, int eLock, bool bGarderSupprime) override;
   // The state of record n (0: the current record's); 64 unbound; 4 and
   // out-of-range beyond the file.
   int xeHEtat(i64 n, u32 nOptions);

@@ -4,18 +4,42 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cwchar>
+#include <new>
+#include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "db/access/CDataAccess.h"
+#include "db/items/CItem.h"
+#include "db/items/CItemData.h"
+#include "db/module/CXErrorModule7.h"
+#include "db/module/ErreursQB.h"
+#include "util/any/CAny.h"
+#include "util/any/CAny_Intern.h"
+#include "util/errors/CXError.h"
 
 namespace vj {
 
 namespace {
 
+template <class F>
+unsigned ErreurDe(F&& f) {
+  try {
+    f();
+  } catch (const CXError& e) {
+    return e.nGetUserErrorCode();
+  }
+  return 0;
+}
+
 TEST(DataAccess, ContextIdAndDescription) {
   CContext clContexte(12);
   CDataAccessParameters clParametres;
+  clParametres.dwAddRef();  // the test's own
   CDataAccess cl(L"CLIENT", &clParametres, &clContexte);
+  EXPECT_EQ(clParametres.dwGetRefCount(), 2u);  // and the access's
   EXPECT_STREQ(cl.pszGetName(), L"CLIENT");
   EXPECT_EQ(cl.nGetContextID(), 12u);
   EXPECT_EQ(cl.vpclGetContext(), &clContexte);
@@ -27,7 +51,18 @@ TEST(DataAccess, ContextIdAndDescription) {
   EXPECT_EQ(cl.pclGetTableDesc(), pclDesc);
   EXPECT_EQ(pclDesc->dwGetRefCount(), 1u);
   EXPECT_TRUE(cl.bNullSupported());
+  EXPECT_EQ(cl.piGetTableDesc(), static_cast<ITableDesc*>(pclDesc));
+  EXPECT_FALSE(cl.bRepeatableReadSupported());
+  pclDesc->SetOptionWord(pclDesc->nGetOptionWord() | (1u << 23));
+  EXPECT_TRUE(cl.bRepeatableReadSupported());
+  EXPECT_EQ(cl.vpszGetPassword(), nullptr);
+  cl.xHSurErreur(0x4, 1, L"Proc", nullptr);  // kept by the parameters
+  ASSERT_NE(clParametres.GetOnErrorCall(4), nullptr);
+  EXPECT_EQ(clParametres.GetOnErrorCall(4)->sProcedure, L"Proc");
+  EXPECT_EQ(cl.GetOnErrorCall(4), clParametres.GetOnErrorCall(4));
   CDataAccess clSeul(7);
+  EXPECT_EQ(clSeul.piGetTableDesc(), nullptr);
+  EXPECT_EQ(clSeul.GetOnErrorCall(4), nullptr);
   EXPECT_EQ(clSeul.nGetContextID(), 7u);
   EXPECT_STREQ(clSeul.pszGetName(), L"");
 }
@@ -52,6 +87,26 @@ TEST(DataAccess, ANewAccessIsOutOfFileNotFoundAndAscending) {
   EXPECT_TRUE(cl.bTerminated());
 }
 
+TEST(DataAccess, AnswersOfTheBaseThatTheKindsReplace) {
+  CDataAccess cl(L"T", nullptr, nullptr);
+  EXPECT_TRUE(cl.vbTableVirtualMoveSupported());
+  cl.SetSourceType(18);
+  EXPECT_TRUE(cl.vbTableVirtualMoveSupported());
+  cl.SetSourceType(4);
+  EXPECT_FALSE(cl.vbTableVirtualMoveSupported());
+  EXPECT_EQ(cl.vpclCastToDataAccess(), &cl);
+  EXPECT_EQ(cl.vpclCastToTableAccess(), nullptr);
+  EXPECT_EQ(ErreurDe([&] { cl.vxpclCheckCastToTableAccess(); }), 72326u);
+  EXPECT_EQ(ErreurDe([&] { cl.vxExecuteSQLCommand(L"SELECT 1"); }), 72327u);
+  bool bEnCours = true;
+  EXPECT_EQ(cl.vxllNbEnrWhileFilling(&bEnCours), 0);
+  EXPECT_FALSE(bEnCours);
+  std::vector<CDataAccess*> tab;
+  EXPECT_FALSE(cl.vbInitCommonDataAccess(&tab));
+  ASSERT_EQ(tab.size(), 1u);
+  EXPECT_EQ(tab[0], &cl);
+}
+
 TEST(DataAccess, CacheModeForcesTheTablesCache) {
   const struct {
     int nMode;
@@ -72,6 +127,11 @@ TEST(DataAccess, TheTableManagersCount) {
   EXPECT_EQ(pcl->dwTMRelease(), 2);
   EXPECT_EQ(pcl->dwTMRelease(), 1);
   EXPECT_EQ(pcl->dwTMRelease(), 0);  // destroyed (the sanitizer sees a leak otherwise)
+  // The empty access of a copy is held once by its table manager.
+  auto* pclCopie = new CDataAccess();
+  pclCopie->AddTMRef();
+  EXPECT_EQ(pclCopie->dwTMRelease(), 1);
+  EXPECT_EQ(pclCopie->dwTMRelease(), 0);
 }
 
 TEST(DataAccess, CriticalSectionOnlyWhileAnotherThreadFillsTheAccess) {
@@ -101,6 +161,270 @@ TEST(DataAccess, CriticalSectionOnlyWhileAnotherThreadFillsTheAccess) {
   EXPECT_TRUE(bAutreEntre());  // two entries, two exits: free again
   cl.TermCriticalSection();
   EXPECT_TRUE(cl.bTryEnterCritical());
+}
+
+TEST(DataAccess, NamesAliasAndAbbreviationInUpperCaseWithoutAccents) {
+  CDataAccess cl(L"cl\u00e9ment", nullptr, nullptr);
+  EXPECT_STREQ(cl.pszGetName(), L"cl\u00e9ment");
+  EXPECT_STREQ(cl.vpszGetNAME(), L"CLEMENT");
+  EXPECT_STREQ(cl.pszGetAliasNameInQuery(), L"cl\u00e9ment");
+  EXPECT_STREQ(cl.pszGetALIASNAMEINQUERY(), L"CLEMENT");
+  EXPECT_EQ(cl.pclGetDataAccessInQuery(L"CLEMENT"), &cl);
+  EXPECT_EQ(cl.pclGetDataAccessInQuery(L"clement"), nullptr);  // exactly
+  cl.xSetAliasNameInQuery(L"c\u00e8");
+  cl.__xSetName(L"autre");
+  EXPECT_STREQ(cl.vpszGetNAME(), L"AUTRE");
+  EXPECT_STREQ(cl.pszGetAliasNameInQuery(), L"c\u00e8");  // set before: kept
+  EXPECT_STREQ(cl.pszGetALIASNAMEINQUERY(), L"CE");
+  const struct {
+    const wchar_t* psz;
+    const wchar_t* pszAttendu;
+  } cas[] = {{L"\u00e9tu", L"ETU"}, {L"abcd", L"ABC"}, {L"x", L"X"}, {L"", L""}, {nullptr, L""}};
+  for (const auto& c : cas) {
+    cl.SetAbbreviation(L"zzz");
+    cl.SetAbbreviation(c.psz);
+    EXPECT_EQ(cl.sGetAbbreviation(), c.pszAttendu) << c.pszAttendu;
+  }
+}
+
+TEST(DataAccess, SearchFilterAndJoinFlags) {
+  CDataAccess cl(L"t", nullptr, nullptr);
+  EXPECT_FALSE(cl.bNewFilterOnTable(true));
+  cl.SetNewFilterOnTable();
+  EXPECT_TRUE(cl.bNewFilterOnTable(false));
+  EXPECT_TRUE(cl.bNewFilterOnTable(true));
+  EXPECT_FALSE(cl.bNewFilterOnTable(false));
+  EXPECT_FALSE(cl.vbSetActiveKLSearch(2, true));  // next: unchanged
+  EXPECT_FALSE(cl.bActiveKLSearch());
+  EXPECT_FALSE(cl.vbSetActiveKLSearch(1, true));
+  EXPECT_TRUE(cl.vbSetActiveKLSearch(0, false));
+  EXPECT_FALSE(cl.bActiveKLSearch());
+  cl.SetNullByRightJoin_OldQueryOptimizer(true);
+  EXPECT_TRUE(cl.vbNullByRightJoin_OldQueryOptimizer(nullptr));
+  EXPECT_TRUE(cl.vbNullByRightJoin_OldQueryOptimizer(L"T"));
+  EXPECT_FALSE(cl.vbNullByRightJoin_OldQueryOptimizer(L"U"));
+}
+
+TEST(DataAccess, TheHoldersEndHandsTheAccessToItsTableManager) {
+  CContext clContexte(3);
+  auto* pcl = new CDataAccess(L"T", nullptr, &clContexte);
+  pcl->AddTMRef();
+  pcl->AddTMRef();
+  pcl->vAddRef();
+  pcl->vAddRef();
+  EXPECT_EQ(pcl->dwRelease(), 1u);
+  EXPECT_EQ(pcl->dwRelease(), 0u);  // closed: the manager's hold went, the other keeps it
+  EXPECT_EQ(pcl->dwGetUseCount(), 0u);
+  EXPECT_STREQ(pcl->pszGetName(), L"T");
+  EXPECT_EQ(pcl->dwTMRelease(), 0);
+  // Held once by its manager, the holders' end destroys it (a leak else).
+  auto* pclSeul = new CDataAccess(L"U", nullptr, &clContexte);
+  pclSeul->AddTMRef();
+  pclSeul->vAddRef();
+  pclSeul->vRelease();
+}
+
+CAny AccesTexte(const wchar_t* psz) {
+  CAny cl;
+  cl.__SetType(16);
+  cl.pclGetKind()->SetValue(psz, static_cast<unsigned long>(std::wcslen(psz) * sizeof(wchar_t)));
+  cl.SetFlags(0);
+  return cl;
+}
+
+// An access of Unicode items A and B and K, a composed key of both.
+struct CAccesItems {
+  CAccesItems() : cl(L"CLIENT", nullptr, nullptr) {
+    auto* pclDesc = new CTableDesc();
+    u32 nOffset = 0;
+    auto Ajoute = [&](CItem* pcl) {
+      pcl->m_nOffset = nOffset;
+      pcl->m_wTypeKL = 16;
+      nOffset += pcl->nGetTailleDisque();
+      return pclDesc->pclAddItem(pcl);
+    };
+    CItem* pclA = Ajoute(new CItem(L"A", CItem::TYPE_UNICODE, 16));
+    CItem* pclB = Ajoute(new CItem(L"B", CItem::TYPE_UNICODE, 16));
+    auto* pclK = new CItem(L"K", CItem::TYPE_BINAIRE, 32);
+    pclK->m_wCle = CItem::kCLE_COMPOSEE | CItem::kCLE_DOUBLONS;
+    pclK->SetComponent(0, pclA, 0);
+    pclK->SetComponent(1, pclB, 0);
+    pclK->m_wTypeKL = 28;
+    pclK->bCorrectSize();
+    pclDesc->pclAddItem(pclK);
+    cl.SetTableDesc(pclDesc);
+    for (CItem* pcl : pclDesc->tabGetItems()) cl.xAddItemData(new CItemData(&cl, pcl));
+  }
+  CDataAccess cl;
+};
+
+TEST(DataAccess, ItemValuesByNameNumberOrTheLastOneNamed) {
+  CAccesItems st;
+  CDataAccess& cl = st.cl;
+  const struct {
+    const wchar_t* pszNom;
+    int nAttendu;  // index of the item value, or -error
+  } cas[] = {{L"b", 1}, {L"2", 1}, {L"3", 2}, {L"0", -71036}, {L"4", -71036}, {L"X", -71036},
+             {L"", -71020}, {nullptr, -71020}};
+  for (const auto& c : cas) {
+    if (c.nAttendu >= 0) {
+      EXPECT_EQ(cl.xpclGetItemData(c.pszNom), cl.pclGetNItemData(static_cast<u32>(c.nAttendu))) << c.pszNom;
+    } else {
+      EXPECT_EQ(ErreurDe([&] { cl.xpclGetItemData(c.pszNom); }), static_cast<unsigned>(-c.nAttendu))
+          << (c.pszNom != nullptr ? c.pszNom : L"(none)");
+    }
+  }
+  cl.SetLastItemData(cl.pclGetNItemData(0));
+  EXPECT_EQ(cl.xpclGetItemData(nullptr), cl.pclGetNItemData(0));
+  EXPECT_EQ(cl.xpclGetItemData(L""), cl.pclGetNItemData(0));
+}
+
+TEST(DataAccess, KeyValuesOnlyOfKeysAndWithoutNullComponents) {
+  CAccesItems st;
+  CDataAccess& cl = st.cl;
+  CAny clA = AccesTexte(L"ab");
+  CAny clB = AccesTexte(L"c");
+  CAny* apcl[] = {&clA, &clB};
+  CAny clCle;
+  EXPECT_EQ(ErreurDe([&] { cl.xHConstruitValCle(&clCle, L"A", 2, apcl); }), 71027u);
+  EXPECT_EQ(cl.pclGetLastItemData(), cl.pclGetNItemData(0));  // named all the same
+  EXPECT_EQ(ErreurDe([&] { cl.xHConstruitValCle(&clCle, L"K", 2, apcl); }), 0u);
+  EXPECT_EQ(cl.pclGetLastItemData(), cl.pclGetNItemData(2));
+  // The key item's own composed value.
+  CAny clAttendu;
+  cl.pclGetNItemData(2)->pclGetItem()->xBuildKey(&cl, &clAttendu, 2, apcl, 0, 0);
+  unsigned long n = 0;
+  unsigned long nAttendu = 1;
+  ASSERT_EQ(clCle.pclGetKind()->nGetDataSize(&n), 0);
+  ASSERT_EQ(clAttendu.pclGetKind()->nGetDataSize(&nAttendu), 0);
+  EXPECT_EQ(n, nAttendu);
+  EXPECT_EQ(clCle.nGetTypeCode(), clAttendu.nGetTypeCode());
+  clB.SetNull(true);
+  EXPECT_EQ(ErreurDe([&] { cl.xHConstruitValCle(&clCle, L"K", 2, apcl); }), 72339u);
+  EXPECT_EQ(ErreurDe([&] { cl.vxHBuildKeyValueByIndice(&clCle, 3, 2, apcl); }), 71037u);
+}
+
+// An access whose reads and opens fail as asked.
+class CAccesEchec : public CDataAccess {
+ public:
+  CAccesEchec() : CDataAccess(L"T", nullptr, nullptr) {}
+  enum eECHEC { AUCUN, MEMOIRE, MOTEUR, AUTRE, REMPLISSAGE };
+  void xHLit(i64 n, u64 nOptions, int eLock, bool /*b*/) override {
+    m_nLu = n;
+    m_nOptions = nOptions;
+    m_eLock = eLock;
+    __Echoue();
+  }
+  void xHOuvre(int /*eAcces*/, u64 /*nOptions*/, const wchar_t* /*psz*/) override {
+    ++m_nOuvertures;
+    __Echoue();
+  }
+  bool vbNeedOpen(int /*eAcces*/, bool /*b*/) const override { return false; }
+  void vSetFillingErrorHandled(bool b) override { m_nTraite = b ? 1 : 0; }
+  int m_nTraite = -1;
+  CDataAccess* m_pclRemplie = nullptr;
+  eECHEC m_eEchec = AUCUN;
+  i64 m_nLu = 0;
+  u64 m_nOptions = 0;
+  int m_eLock = -1;
+  int m_nOuvertures = 0;
+
+ private:
+  void __Echoue() const {
+    switch (m_eEchec) {
+      case MEMOIRE: throw std::bad_alloc();
+      case MOTEUR: xThrowError(27, 99, 71027u, L"A", L"T");
+      case AUTRE: throw std::runtime_error("x");
+      case REMPLISSAGE: {
+        _CXErrorModule7 cl;
+        cl.SetUserError(&gstMyModuleInfo7, 71027u, L"A", L"T");
+        cl.AddInfo(CXError::EIT_DATAACCESS, static_cast<CVJUnknown*>(m_pclRemplie));
+        throw cl;
+      }
+      case AUCUN: break;
+    }
+  }
+};
+
+TEST(DataAccess, EntriesOfTheSqlEngineNeverRaise) {
+  CAccesEchec cl;
+  EXPECT_STREQ(cl.pszGetSQLCode(), L"");
+  cl.vxSetSQLCode(L"SELECT A FROM T");
+  EXPECT_STREQ(cl.pszGetSQLCode(), L"SELECT A FROM T");
+  CXError clErreur(&gstMyModuleInfo7);
+  EXPECT_TRUE(cl.bHLit(7, 0x10, &clErreur));
+  EXPECT_EQ(cl.m_nLu, 7);
+  EXPECT_EQ(cl.m_nOptions, 0x10u | 0x2000000u);  // into the source record
+  EXPECT_EQ(cl.m_eLock, 2);
+  cl.m_eEchec = CAccesEchec::MEMOIRE;
+  EXPECT_FALSE(cl.bHLit(1, 0, &clErreur));
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), 72319u);
+  EXPECT_EQ(clErreur.eGetErrorLevel(), CXError::ERRORLEVEL_3);
+  std::wstring sDebug = clErreur.pszGetDebugMessage();
+  EXPECT_NE(sDebug.find(L"##MemoryException##"), std::wstring::npos) << sDebug;
+  EXPECT_NE(sDebug.find(L"=27.54"), std::wstring::npos) << sDebug;
+  cl.m_eEchec = CAccesEchec::AUTRE;
+  CXError clAutre(&gstMyModuleInfo7);
+  EXPECT_FALSE(cl.bHLit(1, 0, &clAutre));
+  EXPECT_EQ(clAutre.nGetUserErrorCode(), 72326u);
+  sDebug = clAutre.pszGetDebugMessage();
+  EXPECT_NE(sDebug.find(L"##InternalError##"), std::wstring::npos) << sDebug;
+  EXPECT_NE(sDebug.find(L"=27.54"), std::wstring::npos) << sDebug;
+  cl.m_eEchec = CAccesEchec::MOTEUR;
+  EXPECT_FALSE(cl.bHLit(1, 0, nullptr));  // swallowed without an error object
+  // The access whose fill failed hears that its failure is not handled.
+  CAccesEchec clRemplie;
+  cl.m_pclRemplie = &clRemplie;
+  cl.m_eEchec = CAccesEchec::REMPLISSAGE;
+  CXError clRemplissage(&gstMyModuleInfo7);
+  EXPECT_FALSE(cl.bHLit(1, 0, &clRemplissage));
+  EXPECT_EQ(clRemplie.m_nTraite, 0);
+  EXPECT_EQ(cl.m_nTraite, -1);
+}
+
+TEST(DataAccess, MemoKeyAndIdentifierItemValuesAmongTheItemValues) {
+  CAccesItems st;
+  CDataAccess& cl = st.cl;
+  ASSERT_EQ(cl.tabGetKeyItemData().size(), 1u);
+  EXPECT_EQ(cl.tabGetKeyItemData()[0], cl.pclGetNItemData(2));
+  EXPECT_TRUE(cl.tabGetMemoItemData().empty());
+  EXPECT_EQ(cl.pclGetIdAutoItemData(), nullptr);
+  CItem* pclM = cl.pclGetTableDesc()->pclAddItem(new CItem(L"M", CItem::TYPE_MEMO_TEXTE, 8));
+  CItem* pclId = cl.pclGetTableDesc()->pclAddItem(new CItem(L"ID", 5, 8));
+  pclId->m_nTypeAnalyse = CItem::kANALYSE_IDAUTO;
+  pclId->m_wCle = CItem::kCLE_UNIQUE;
+  cl.xAddItemData(new CItemData(&cl, pclM));
+  cl.xAddItemData(new CItemData(&cl, pclId));
+  ASSERT_EQ(cl.tabGetMemoItemData().size(), 1u);
+  EXPECT_EQ(cl.tabGetMemoItemData()[0], cl.pclGetNItemData(3));
+  ASSERT_EQ(cl.tabGetKeyItemData().size(), 2u);
+  EXPECT_EQ(cl.tabGetKeyItemData()[1], cl.pclGetNItemData(4));
+  EXPECT_EQ(cl.pclGetIdAutoItemData(), cl.pclGetNItemData(4));
+}
+
+TEST(DataAccess, TerminationLetsGoOfTheItemValuesOnce) {
+  CAccesItems st;
+  st.cl._vTerminate();
+  EXPECT_EQ(st.cl.nGetNumItemData(), 0u);
+  EXPECT_TRUE(st.cl.tabGetKeyItemData().empty());
+  st.cl._vTerminate();
+  EXPECT_TRUE(st.cl.bTerminated());
+}
+
+TEST(DataAccess, TheInternalOpenKeepsTheUserCode) {
+  CAccesEchec cl;
+  cl.m_eEchec = CAccesEchec::MOTEUR;
+  CXError clInterne(&gstMyModuleInfo7);
+  EXPECT_FALSE(cl.bHOuvreInterne(0, 0, nullptr, false, &clInterne));
+  EXPECT_EQ(clInterne.nGetUserErrorCode(), 71027u);
+  CXError clUtilisateur(&gstMyModuleInfo7);
+  EXPECT_FALSE(cl.bHOuvre(0, 0, nullptr, false, &clUtilisateur));
+  EXPECT_EQ(clUtilisateur.nGetUserErrorCode(), __nGetUserErrorCodeFromInternalUserErrorCode(71027u, 0));
+  EXPECT_NE(clUtilisateur.nGetUserErrorCode(), 71027u);
+  EXPECT_EQ(cl.m_nOuvertures, 2);
+  // Only when needed: this access needs none.
+  EXPECT_TRUE(cl.bHOuvre(0, 0, nullptr, true, &clUtilisateur));
+  EXPECT_EQ(cl.m_nOuvertures, 2);
 }
 
 }  // namespace

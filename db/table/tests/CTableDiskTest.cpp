@@ -36,6 +36,7 @@ struct STConflit {
   CItem* pclX;
   CContext clContexte{3};
   CDataAccessParameters clParametres;
+  u32 nRefParametres = clParametres.dwAddRef();  // the test's own: the access takes one more
   CDataAccess clAccess{L"CLIENT", &clParametres, &clContexte};
   explicit STConflit(int eDataType = 1) : clTable(eDataType) {
     auto* pclDesc = new CTableDesc();

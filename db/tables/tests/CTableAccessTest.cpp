@@ -438,6 +438,8 @@ TEST_F(TableAcces, AContextCopyHasItsOwnRecordsOnTheSameTable) {
   ASSERT_TRUE(clCopies.bGetElement(m_pclAcces, &p, nullptr));
   EXPECT_EQ(p, pcl);
   EXPECT_STREQ(pcl->pszGetName(), L"CLIENT");
+  CDataAccess* pclVu = pcl;
+  EXPECT_EQ(pclVu->vxpclCheckCastToTableAccess(), pcl);
   EXPECT_EQ(pcl->pclGetTable(), m_pclTable);
   EXPECT_EQ(m_pclTable->nGetRefQBManager(), 3);
   EXPECT_EQ(pcl->veGetAccess(), IXStream::ACCESS_LECTURE_ECRITURE);
