@@ -397,6 +397,21 @@ void OuvreDepuisLeDisque() {
   const std::wstring sChemin = d.wChemin() + L"/a.vjd";
   test::SErreurAnalyse err;
   ASSERT_TRUE(test::bEcritFichierAnalyse(kDEUX_TABLES, sChemin, &err));
+  {
+    // The first version header (at 24) carries the format at +12 and the
+    // lowest reader version at +32: both the highest the reader accepts.
+    std::FILE* f = std::fopen((d.sChemin() + "/a.vjd").c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    unsigned char a[60] = {};
+    const std::size_t nLu = std::fread(a, 1, sizeof(a), f);
+    std::fclose(f);
+    ASSERT_EQ(nLu, sizeof(a));
+    u32 nFormat = 0, nLecteur = 0;
+    std::memcpy(&nFormat, a + 24 + 12, 4);
+    std::memcpy(&nLecteur, a + 24 + 32, 4);
+    EXPECT_EQ(nFormat, 0x2FFF0u);
+    EXPECT_EQ(nLecteur, 0x2FFF0u);
+  }
   CVJDANALYSE cl;
   cl.xOuvreVJD(sChemin.c_str());
   EXPECT_TRUE(cl.bIsOpen());
