@@ -439,6 +439,18 @@ void OuvreDepuisLeDisque() {
   const std::string s650("\x60\x00\x50\x06\x00\x00\x00\x00", 8);
   CSimpleBuffer cl650(s650.data(), 8);
   EXPECT_FALSE(CVJDANALYSE::xbGetVersion(&cl650, L"m", &w)) << w;
+
+  // A header of major version 3 is beyond what the reader accepts.
+  {
+    std::FILE* g = std::fopen((d.sChemin() + "/a.vjd").c_str(), "r+b");
+    ASSERT_NE(g, nullptr);
+    const u32 nMajeure3 = 0x30000;
+    std::fseek(g, 24 + 12, SEEK_SET);
+    std::fwrite(&nMajeure3, 4, 1, g);
+    std::fclose(g);
+  }
+  CVJDANALYSE cl3;
+  EXPECT_THROW(cl3.xOuvreVJD(sChemin.c_str()), CXError);
 }
 
 }  // namespace
