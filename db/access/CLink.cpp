@@ -11,6 +11,7 @@
 #include <new>
 #include <string>
 
+#include "db/analysis/CVJDInfoLiaison.h"
 #include "db/clientserver/CSerialiseClientServeur.h"
 #include "db/items/QBMiscValeurs.h"
 #include "db/module/ErreursQB.h"
@@ -119,6 +120,13 @@ void CLink::__SetDefaultValue() {
   m_stPrimaire.nMin = m_stEtranger.nMin = 0;
   m_stPrimaire.nMax = m_stEtranger.nMax = 1;
   m_nReserve1 = m_nReserve2 = 0;
+}
+
+CLink::CLink(const CVJDInfoLiaison* pInfo) {
+  __xInitAnalyse(pInfo->pszGetNom(), pInfo->pszGetFicSource(), pInfo->pszGetRubSource(), pInfo->pszGetFicRelie(),
+                 pInfo->pszGetRubRelie(), static_cast<u16>(pInfo->eGetCardMinSource()),
+                 static_cast<u16>(pInfo->eGetCardMaxSource()), static_cast<u16>(pInfo->eGetCardMinRelie()),
+                 static_cast<u16>(pInfo->eGetCardMaxRelie()), static_cast<u8>(pInfo->nGetContrainte()));
 }
 
 void CLink::__xInitAnalyse(const wchar_t* pszNom, const wchar_t* pszFicSource, const wchar_t* pszRubSource,

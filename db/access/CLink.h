@@ -25,6 +25,7 @@ namespace vj {
 class CAny;
 class CHashTableBounce;
 class CVJBuffer;
+class CVJDInfoLiaison;
 class CXError;
 
 class ILinkE {
@@ -43,15 +44,8 @@ class CLink final : public IQBLinkDescription, public ILink, public CVJUnknown {
   static constexpr int kREGLE_AUCUNE = 2020;
 
   CLink() = default;
-  // A locked link from an analysis link record (the analysis reader's
-  // CVJDInfoLiaison or any type answering the same getters).
-  template <class TInfoLiaison>
-  explicit CLink(const TInfoLiaison* pInfo) {
-    __xInitAnalyse(pInfo->pszGetNom(), pInfo->pszGetFicSource(), pInfo->pszGetRubSource(), pInfo->pszGetFicRelie(),
-                   pInfo->pszGetRubRelie(), static_cast<u16>(pInfo->eGetCardMinSource()),
-                   static_cast<u16>(pInfo->eGetCardMaxSource()), static_cast<u16>(pInfo->eGetCardMinRelie()),
-                   static_cast<u16>(pInfo->eGetCardMaxRelie()), static_cast<u8>(pInfo->nGetContrainte()));
-  }
+  // A locked link from a link record of the analysis.
+  explicit CLink(const CVJDInfoLiaison* pInfo);
   ~CLink() override;
   CLink(const CLink&) = delete;
   CLink& operator=(const CLink&) = delete;

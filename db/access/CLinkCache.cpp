@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "db/analysis/CVJDInfoLiaison.h"
 #include "db/module/ErreursQB.h"
 #include "util/containers/CHashTableBounce.h"
 #include "util/strings/StringMap.h"
@@ -48,6 +49,15 @@ CLink* CLinkCache::pclGetLink(const wchar_t* pszNom) const {
   if (it == m_tabLiens.end()) return nullptr;
   it->second->dwAddRef();
   return it->second;
+}
+
+CLink* CLinkCache::xpclGetLink(const CVJDInfoLiaison* pInfo) {
+  const std::lock_guard<std::recursive_mutex> cl(m_clMutex);
+  if (CLink* pcl = pclGetLink(pInfo->pszGetNom())) return pcl;
+  auto* pcl = new CLink(pInfo);
+  pcl->dwAddRef();
+  xAddLinkInCache(pcl);
+  return pcl;
 }
 
 void CLinkCache::xCheckForeignKeyLink(const CLink* pclNouveau) const {

@@ -24,6 +24,7 @@
 namespace vj {
 
 class CHashTableBounce;
+class CVJDInfoLiaison;
 
 // The comparison form of a name: upper case without accents.
 std::wstring LinkStandardName(const wchar_t* psz);
@@ -45,15 +46,7 @@ class CLinkCache {
   CLink* pclGetLink(const wchar_t* pszNom) const;
   // The link of an analysis link record: the cached one, else a new locked
   // link built from it and cached. One reference for the caller.
-  template <class TInfoLiaison>
-  CLink* xpclGetLink(const TInfoLiaison* pInfo) {
-    const std::lock_guard<std::recursive_mutex> cl(m_clMutex);
-    if (CLink* pcl = pclGetLink(pInfo->pszGetNom())) return pcl;
-    auto* pcl = new CLink(pInfo);
-    pcl->dwAddRef();
-    xAddLinkInCache(pcl);
-    return pcl;
-  }
+  CLink* xpclGetLink(const CVJDInfoLiaison* pInfo);
   // Throws 71205 when a cached link has the new link's foreign table and
   // item.
   void xCheckForeignKeyLink(const CLink* pclNouveau) const;

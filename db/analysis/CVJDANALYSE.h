@@ -23,7 +23,7 @@ namespace vj {
 // The element file of an analysis (its last saved version is read).
 class CVJDProjetFile : public CEltProjetFile {
  public:
-  CVJDProjetFile() : CEltProjetFile(vjd::kTYPE_ELEMENT) {}
+  CVJDProjetFile() : CEltProjetFile(vjd::kTYPE_ELEMENT) { SetVersionSupportee(vjd::kVERSION_ELEMENT_MAX); }
   ~CVJDProjetFile() override;
 };
 

@@ -1,11 +1,27 @@
 #include "db/analysis/CVJDInfoRubrique.h"
 
 #include "db/analysis/CVJDANALYSE.h"
+#include "db/items/CInfoType.h"
 
 namespace vj {
 
-// The type tables are built with the analysis files; none is held yet.
-void CVJDInfoRubrique::s_Term() {}
+CVJDInfoRubrique::CVJDInfoRubrique(CVJDANALYSE* p) : m_pAnalyse(p) {
+  if (!TYPERUB_bEstInit()) TYPERUB_Init();
+}
+
+void CVJDInfoRubrique::s_Term() { TYPERUB_Term(); }
+
+std::wstring CVJDInfoRubrique::czGetTypeEnClair() const { return TYPERUB_csGetNomTypeFromQBType(eGetType()); }
+
+bool CVJDInfoRubrique::bEstTypeTexte() const {
+  const CInfoType* pst = nullptr;
+  return TYPERUB_bGetType(eGetType(), &pst) && (pst->dwFlags & CInfoType::kTEXTE) != 0;
+}
+
+bool CVJDInfoRubrique::bEstTypeMemoTexte() const {
+  const CInfoType* pst = nullptr;
+  return TYPERUB_bGetType(eGetType(), &pst) && (pst->dwFlags & CInfoType::kMEMO_TEXTE) != 0;
+}
 
 // ---- Item record.
 

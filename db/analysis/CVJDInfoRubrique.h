@@ -15,6 +15,7 @@
 // type index, 19 N formula bytes and the value expression (always UTF-8).
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "db/analysis/CVJBufferMutex.h"
@@ -95,14 +96,17 @@ class CVJDComposante {
 
 class CVJDInfoRubrique {
  public:
-  explicit CVJDInfoRubrique(CVJDANALYSE* p = nullptr) : m_pAnalyse(p) {}
+  // Builds the process-wide item type table the first time.
+  explicit CVJDInfoRubrique(CVJDANALYSE* p = nullptr);
   virtual ~CVJDInfoRubrique() = default;
-  // Ends the class-wide state; nothing when there is none.
+  // Destroys the item type table; the library's end calls it once.
   static void s_Term();
 
   // The component record of a composite key; false when there is none.
   virtual bool xbGetComposante(CVJDComposante* pcl);
   virtual const wchar_t* pszGetGUID() const { return m_st.szGUID; }
+  // The display name of eGetType(); empty for a type the table lacks.
+  virtual std::wstring czGetTypeEnClair() const;
   virtual const wchar_t* pszGetLibUtilisateurML() const { return m_st.sLibUtilisateurML.pszGet(); }
   virtual int nGetNbVignette() const { return static_cast<int>(m_st.tabVignettes.size()); }
   // Size 0 outside the sizes held.
@@ -117,6 +121,9 @@ class CVJDInfoRubrique {
   // 31, 32 give 5.
   u16 eGetType() const { return s_eGetType(m_st.eType); }
   static u16 s_eGetType(u16 e);
+  // The text and text-memo flags of eGetType()'s row; false when unknown.
+  bool bEstTypeTexte() const;
+  bool bEstTypeMemoTexte() const;
   bool bGetJournal() const;
   bool bGetCleDansJournal() const;
   bool bGetGestionVignette() const { return (m_st.dwFlags & 0x10) != 0; }

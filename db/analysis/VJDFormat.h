@@ -34,6 +34,7 @@ static_assert(sizeof(_stVJDOFFSET) == 12);
 namespace vjd {
 
 inline constexpr u32 kTYPE_ELEMENT = 0x70004;           // element type of the file
+inline constexpr u32 kVERSION_ELEMENT_MAX = 0x2FFF0;    // highest element-file header version read
 inline constexpr u32 kPREMIER_OCTET_CODE = 4;           // first coded byte of part 1
 inline constexpr u16 kVERSION_MIN = 1547;
 inline constexpr u16 kVERSION_MAX = 3071;

@@ -7,8 +7,8 @@
 #include "db/access/CLinkCache.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
-#include "tests/support/FakeInfoLiaison.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/LiaisonAnalyse.h"
 
 namespace vj {
 
@@ -33,7 +33,8 @@ class CacheLiens : public test::CTestAllocateurCompte {
 TEST_F(CacheLiens, LinksByNameAndFromTheAnalysisOnce) {
   CLink* pcl = m_clCache.pclGetLink(L"L1");
   EXPECT_EQ(pcl, nullptr);
-  test::CFakeInfoLiaison clInfo;
+  CVJDInfoLiaison clInfo(nullptr);
+  test::RemplitLiaisonL1(&clInfo);
   CLink* pcl1 = m_clCache.xpclGetLink(&clInfo);
   CLink* pcl2 = m_clCache.xpclGetLink(&clInfo);
   EXPECT_EQ(pcl1, pcl2);

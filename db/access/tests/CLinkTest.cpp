@@ -10,8 +10,8 @@
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "db/module/ModuleBase7.h"
-#include "tests/support/FakeInfoLiaison.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/LiaisonAnalyse.h"
 #include "tests/support/Octets.h"
 #include "tests/support/ValeursAny.h"
 #include "util/any/CAny.h"
@@ -110,7 +110,8 @@ TEST_F(Lien, CardinalitiesAndRulesTheSettersTake) {
 }
 
 TEST_F(Lien, ALockedLinkRefusesEverySetter) {
-  test::CFakeInfoLiaison clInfo;
+  CVJDInfoLiaison clInfo(nullptr);
+  test::RemplitLiaisonL1(&clInfo);
   auto* pcl = new CLink(&clInfo);
   pcl->dwAddRef();
   EXPECT_TRUE(pcl->bLocked());
@@ -200,9 +201,10 @@ TEST_F(Lien, FromTheAnalysisLockedWithItsRules) {
   const Cas tab[] = {{0x00, 0, 0}, {0x05, 2, 0}, {0x04, 3, 0}, {0x10, 1, 0}, {0x2A, 0, 2}, {0x28, 0, 3}, {0x20, 0, 1}};
   for (const Cas& c : tab) {
     SCOPED_TRACE(c.nContrainte);
-    test::CFakeInfoLiaison clInfo;
-    clInfo.nContrainte = c.nContrainte;
-    clInfo.nMinSource = 0xFFFE;
+    CVJDInfoLiaison clInfo(nullptr);
+    test::RemplitLiaisonL1(&clInfo);
+    clInfo.stGet().nContrainte = c.nContrainte;
+    clInfo.stGet().nCardMinSource = -2;
     CLink cl(&clInfo);
     EXPECT_EQ(cl.eGetOnDeleteRule(), c.nSuppression);
     EXPECT_EQ(cl.eGetOnUpdateRule(), c.nModification);

@@ -397,6 +397,21 @@ void OuvreDepuisLeDisque() {
   const std::wstring sChemin = d.wChemin() + L"/a.vjd";
   test::SErreurAnalyse err;
   ASSERT_TRUE(test::bEcritFichierAnalyse(kDEUX_TABLES, sChemin, &err));
+  {
+    // The first version header (at 24) carries the format at +12 and the
+    // lowest reader version at +32: both the highest the reader accepts.
+    std::FILE* f = std::fopen((d.sChemin() + "/a.vjd").c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    unsigned char a[60] = {};
+    const std::size_t nLu = std::fread(a, 1, sizeof(a), f);
+    std::fclose(f);
+    ASSERT_EQ(nLu, sizeof(a));
+    u32 nFormat = 0, nLecteur = 0;
+    std::memcpy(&nFormat, a + 24 + 12, 4);
+    std::memcpy(&nLecteur, a + 24 + 32, 4);
+    EXPECT_EQ(nFormat, 0x2FFF0u);
+    EXPECT_EQ(nLecteur, 0x2FFF0u);
+  }
   CVJDANALYSE cl;
   cl.xOuvreVJD(sChemin.c_str());
   EXPECT_TRUE(cl.bIsOpen());
@@ -424,6 +439,18 @@ void OuvreDepuisLeDisque() {
   const std::string s650("\x60\x00\x50\x06\x00\x00\x00\x00", 8);
   CSimpleBuffer cl650(s650.data(), 8);
   EXPECT_FALSE(CVJDANALYSE::xbGetVersion(&cl650, L"m", &w)) << w;
+
+  // A header of major version 3 is beyond what the reader accepts.
+  {
+    std::FILE* g = std::fopen((d.sChemin() + "/a.vjd").c_str(), "r+b");
+    ASSERT_NE(g, nullptr);
+    const u32 nMajeure3 = 0x30000;
+    std::fseek(g, 24 + 12, SEEK_SET);
+    std::fwrite(&nMajeure3, 4, 1, g);
+    std::fclose(g);
+  }
+  CVJDANALYSE cl3;
+  EXPECT_THROW(cl3.xOuvreVJD(sChemin.c_str()), CXError);
 }
 
 }  // namespace

@@ -107,6 +107,30 @@ TEST(AnalyseRubrique, DescriptionAnswers) {
   EXPECT_STREQ(cl.pszGetNomMultilangue(static_cast<eLANGUE>(1)), L"Nom");
 }
 
+TEST(AnalyseRubrique, TypeNameAndTextFlagsComeFromTheTypeTable) {
+  CVJDInfoRubrique cl(nullptr);
+  struct {
+    u16 e;
+    const wchar_t* pszNom;  // null: any name that is not empty
+    bool bTexte, bMemoTexte;
+  } const cas[] = {{39, L"Unicode text", true, false}, {2, nullptr, true, false}, {17, nullptr, false, false},
+                   {40, nullptr, false, true},         {50, L"", false, false},    {0, L"", false, false}};
+  for (const auto& c : cas) {
+    cl.stGet().eType = c.e;
+    const std::wstring s = cl.czGetTypeEnClair();
+    if (c.pszNom != nullptr) EXPECT_EQ(s, c.pszNom) << c.e;
+    else EXPECT_FALSE(s.empty()) << c.e;
+    EXPECT_EQ(cl.bEstTypeTexte(), c.bTexte) << c.e;
+    EXPECT_EQ(cl.bEstTypeMemoTexte(), c.bMemoTexte) << c.e;
+  }
+  // A legacy code is named as the type it maps to.
+  cl.stGet().eType = 32;
+  const std::wstring s32 = cl.czGetTypeEnClair();
+  cl.stGet().eType = 5;
+  EXPECT_EQ(s32, cl.czGetTypeEnClair());
+  EXPECT_FALSE(s32.empty());
+}
+
 TEST(AnalyseRubrique, PhysicalSizes) {
   struct {
     unsigned e;

@@ -574,8 +574,18 @@ std::string CodeAnalyse(const std::string& sDecode) {
   return std::string(reinterpret_cast<const char*>(cl.pGetBuffer()), cl.dwGetSize());
 }
 
+// An element file of the highest header version the analysis reader takes,
+// readable from that version on.
+class CEcrAnaFichierElement : public CEltProjetFile {
+ public:
+  CEcrAnaFichierElement() : CEltProjetFile(vjd::kTYPE_ELEMENT) {
+    SetVersionSupportee(vjd::kVERSION_ELEMENT_MAX);
+    SetVersionLecteur(vjd::kVERSION_ELEMENT_MAX);
+  }
+};
+
 void EcritFichierAnalyseCode(const std::string& sPartie1, const std::wstring& sChemin) {
-  CEltProjetFile cl(vjd::kTYPE_ELEMENT);
+  CEcrAnaFichierElement cl;
   cl.SetNbPartie(2);
   cl.xOpen(sChemin.c_str(), CVJFile::FORMAT_AUCUN, IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN,
            IXStream::CREATE_CREE, IXStream::FLAG_AUCUN);
