@@ -1,13 +1,15 @@
 #include "db/analysis/CVJDANALYSE.h"
 
 #include <cstdarg>
+#include <algorithm>
 #include <cstring>
-#include <cwctype>
+#include <cwchar>
 #include <string>
 
 #include "db/module/CXErrorModule7.h"
 #include "util/crypto/CCryptHomeMade.h"
 #include "util/files/CDiskFile.h"
+#include "util/strings/StringCase.h"
 #include "util/strings/Windows1252.h"
 
 namespace vj {
@@ -585,17 +587,21 @@ void CVJDANALYSE::__CryptPassword(const wchar_t* pszMotDePasse, u8* pbyBloc) {
     std::size_t n = 0;
     for (; pszMotDePasse[n] != 0 && n < 256; ++n) {
       unsigned char b = 0;
-      const auto c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(pszMotDePasse[n])));
-      if (!STR_bIsCp1252(c, b)) STR_bIsCp1252(pszMotDePasse[n], b);
+      STR_bIsCp1252(pszMotDePasse[n], b);
       abyZone[n] = b;
     }
+    // Upper case by the 8-bit mapping, on the Windows-1252 bytes.
+    STR_ToUpperBuff(reinterpret_cast<char*>(abyZone), static_cast<unsigned int>(n));
     abyZone[255] = 0;
     if (n <= 254) std::memset(abyZone + n, ' ', 255 - n);
     abyZone[255] = 0;
   } else {
+    // Upper case by the wide mapping, on the first 255 characters.
+    std::wstring sMajuscules(pszMotDePasse, std::min<std::size_t>(std::wcslen(pszMotDePasse), 255));
+    STR_ToUpperBuff(sMajuscules.data(), static_cast<unsigned int>(sMajuscules.size()));
     std::size_t n = 0;
-    for (; pszMotDePasse[n] != 0 && n < 255; ++n) {
-      const auto c = static_cast<u32>(std::towupper(static_cast<wint_t>(pszMotDePasse[n])));
+    for (std::size_t i = 0; i < sMajuscules.size() && n < 255; ++i, ++n) {
+      const auto c = static_cast<u32>(sMajuscules[i]);
       // UTF-16 units; a character beyond the basic plane takes two.
       if (c >= 0x10000) {
         const u32 v = c - 0x10000;

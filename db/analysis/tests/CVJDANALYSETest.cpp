@@ -286,6 +286,12 @@ TEST(AnalyseMotDePasse, OneStoredFormPerPassword) {
   CVJDANALYSE::CryptPassword(L"\u0417", g);
   EXPECT_NE(std::memcmp(f, g, 255), 0);
   EXPECT_EQ(f[255], 0);
+  // A Windows-1252 password is upper-cased by the 8-bit mapping, accented
+  // letters included.
+  u8 h[256], k[256];
+  CVJDANALYSE::CryptPassword(L"\u00e9t\u00e9", h);
+  CVJDANALYSE::CryptPassword(L"\u00c9T\u00c9", k);
+  EXPECT_EQ(std::memcmp(h, k, 255), 0);
 
   CVJDANALYSE cl;
   Ouvre(&cl, Decode("version 2816\nanalyse A motdepasse=Secret\n"));
