@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <cwchar>
 #include <new>
 #include <string>
@@ -19,7 +18,6 @@
 #include "util/buffers/CVJBuffer.h"
 #include "util/errors/CXError.h"
 #include "util/strings/CXYString.h"
-#include "util/strings/CodePages.h"
 #include "util/strings/StringLocale.h"
 #include "util/strings/StringMap.h"
 
@@ -58,21 +56,7 @@ bool bLnkVide(const std::unique_ptr<wchar_t[]>& p) { return !p || p[0] == 0; }
 // that is not a text.
 bool bLnkTexte(const CAny* pcl, std::wstring* ps) {
   ps->clear();
-  if (pcl == nullptr || pcl->bEstNull()) return false;
-  const wchar_t* pszW = nullptr;
-  if (pcl->pclGetKind()->nGetPCWSTR(&pszW) == 0 && pszW != nullptr) {
-    *ps = pszW;
-    return true;
-  }
-  const char* pszA = nullptr;
-  if (pcl->pclGetKind()->nGetPCASTR(&pszA) == 0 && pszA != nullptr) {
-    std::wstring s(std::strlen(pszA) + 1, L'\0');
-    const int n = MultiByteToWideChar(1252, 0, pszA, -1, s.data(), static_cast<int>(s.size()));
-    s.resize(n > 0 ? static_cast<std::size_t>(n - 1) : 0);
-    *ps = s;
-    return true;
-  }
-  return false;
+  return QBMISC_bValeurChaine(pcl, ps);
 }
 
 // A decimal text of a 32-bit integer, blanks around it allowed.

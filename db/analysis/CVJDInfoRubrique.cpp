@@ -2,6 +2,7 @@
 
 #include "db/analysis/CVJDANALYSE.h"
 #include "db/items/CInfoType.h"
+#include "db/items/CItem.h"
 
 namespace vj {
 
@@ -234,35 +235,24 @@ bool CVJDInfoRubrique::xbGetComposante(CVJDComposante* pcl) {
 // ---- Physical sizes.
 
 long CConvertType::nQB6PhysicalItemSize(unsigned eType, u16 nTaille, int nPrecision) {
-  switch (eType) {
-    case 2: case 11: case 23: return nTaille + 1;
-    case 3: case 8: case 9: return 2;
-    case 4: case 12: case 36: case 37: return 1;
-    case 5: case 6: case 26: case 33: case 38: case 42: return 4;
-    case 7: case 13: case 15: case 16: case 18: case 24: case 25: case 27: case 29: case 30: case 34: case 35: case 40:
-      return 8;
-    case 10: return 7;
-    case 14: return 9;
-    case 17: return 10;
-    case 28: return nTaille + 2;
-    case 39: return 2L * nTaille + 2;
-    case 41: {
-      if (nPrecision <= 0) return 18;
-      // Bits of 10^p - 1, computed as the smallest b with 2^b > 10^p - 1,
-      // on a 128-bit value (at most 38 digits).
-      unsigned __int128 v = 1;
-      for (int i = 0; i < nPrecision && i < 38; ++i) v *= 10;
-      v -= 1;
-      int nBits = 0;
-      while (v != 0) {
-        ++nBits;
-        v >>= 1;
-      }
-      return (nBits + 1 + 7) / 8;
+  // A decimal takes the bytes of its mantissa's bits and a sign; every other
+  // type the size an item of the engine takes.
+  if (eType == 41) {
+    if (nPrecision <= 0) return 18;
+    // Bits of 10^p - 1, computed as the smallest b with 2^b > 10^p - 1,
+    // on a 128-bit value (at most 38 digits).
+    unsigned __int128 v = 1;
+    for (int i = 0; i < nPrecision && i < 38; ++i) v *= 10;
+    v -= 1;
+    int nBits = 0;
+    while (v != 0) {
+      ++nBits;
+      v >>= 1;
     }
-    case 43: return nTaille;
-    default: return 0;
+    return (nBits + 1 + 7) / 8;
   }
+  return eType <= 0xFFFF ? static_cast<long>(CItem::s_nPhysicalItemSize(static_cast<u16>(eType), nTaille, nPrecision))
+                         : 0;
 }
 
 }  // namespace vj

@@ -39,6 +39,7 @@
 // section: the object takes no lock of its own.
 #pragma once
 
+#include <exception>
 #include <vector>
 
 #include "db/files/CQBFile.h"
@@ -123,6 +124,32 @@ class CFileNdx : public CQBFile, public CVJCacheAccess {
   void SetChangeFailed() { m_bEchec = true; }
   void xEndParsing(int eOperation);
   int nGetOpenChangeParses() const { return m_nParcoursModif; }
+  // A read parse for a scope (none for a null file): opened at once, closed
+  // on every exit; a failure of the close after another failure is dropped
+  // so that the first one travels on.
+  class CParcoursLecture {
+   public:
+    explicit CParcoursLecture(CFileNdx* pcl) : m_pcl(pcl) {
+      if (m_pcl != nullptr) m_pcl->xStartParsing(eOPERATION_LECTURE);
+    }
+    ~CParcoursLecture() noexcept(false) {
+      if (m_pcl == nullptr) return;
+      if (std::uncaught_exceptions() > m_nExceptions) {
+        try {
+          m_pcl->xEndParsing(eOPERATION_LECTURE);
+        } catch (...) {  // the first failure is the one passed on
+        }
+        return;
+      }
+      m_pcl->xEndParsing(eOPERATION_LECTURE);
+    }
+    CParcoursLecture(const CParcoursLecture&) = delete;
+    CParcoursLecture& operator=(const CParcoursLecture&) = delete;
+
+   private:
+    CFileNdx* m_pcl;
+    int m_nExceptions = std::uncaught_exceptions();
+  };
 
   // ---- Header locks, counted in this object.
   void xLockHeader(CDataAccess* pclAccess, unsigned int nCtx, int eType);

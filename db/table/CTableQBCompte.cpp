@@ -27,31 +27,6 @@ unsigned int nCTableQBCompteCtx(const CDataAccess* pclAccess) {
   return pclAccess != nullptr ? pclAccess->nGetContextID() : 0;
 }
 
-// The index file's browse bracket of one question.
-class CTableQBCompteParcours {
- public:
-  explicit CTableQBCompteParcours(CFileNdx* pcl) : m_pcl(pcl) {
-    if (m_pcl != nullptr) m_pcl->xStartParsing(CFileNdx::eOPERATION_LECTURE);
-  }
-  ~CTableQBCompteParcours() noexcept(false) {
-    if (m_pcl == nullptr) return;
-    if (std::uncaught_exceptions() > m_nExceptions) {
-      try {
-        m_pcl->xEndParsing(CFileNdx::eOPERATION_LECTURE);
-      } catch (...) {  // the first failure is the one passed on
-      }
-      return;
-    }
-    m_pcl->xEndParsing(CFileNdx::eOPERATION_LECTURE);
-  }
-  CTableQBCompteParcours(const CTableQBCompteParcours&) = delete;
-  CTableQBCompteParcours& operator=(const CTableQBCompteParcours&) = delete;
-
- private:
-  CFileNdx* m_pcl;
-  int m_nExceptions = std::uncaught_exceptions();
-};
-
 }  // namespace
 
 bool CTableQB::__bHasKeys() const {
@@ -100,7 +75,7 @@ int CTableQB::xnHPositionCourante(CDataAccess* pclAccess, CItemData* pclCle, int
   if (pclCle == nullptr || (pclCle->byGetFlags() & CItemData::kFLAG_CLE_PARCOURS) == 0)
     xThrowError(kSOURCE, 12, 71025, pclCle != nullptr ? pclCle->pszGetName() : L"", pclAccess->pszGetName());
   if (CBTree* pclArbre = __pclGetIndex(pclCle->pclGetItem())) {
-    CTableQBCompteParcours clParcours(m_pclNdx.get());
+    CFileNdx::CParcoursLecture clParcours(m_pclNdx.get());
     return pclArbre->xnGetPosition(pclAccess, dynamic_cast<CLastItemKeyBTree*>(pclCle->pclGetLastItem()),
                                    ePrecision);
   }
@@ -120,7 +95,7 @@ void CTableQB::xHPositionne(CDataAccess* pclAccess, CItemData* pclCle, int nPour
   if (pclArbre != nullptr) {
     auto* pclEtat = dynamic_cast<CLastItemKeyBTree*>(pclCle->pclGetLastItem());
     if (pclEtat == nullptr) xThrowError(kSOURCE, 13, 71025, pclCle->pszGetName(), pclAccess->pszGetName());
-    CTableQBCompteParcours clParcours(m_pclNdx.get());
+    CFileNdx::CParcoursLecture clParcours(m_pclNdx.get());
     pclArbre->xSetPosition(pclAccess, &n, pclEtat, nPourMille, ePrecision);
   } else {
     const i64 c = __xllHNbEnr(pclAccess, kNBENR_TOUS, true);
@@ -148,7 +123,7 @@ bool CTableQB::xbStatAvailable(CDataAccess* /*pclAccess*/, const CItem* pclItem)
   CSectionTable cs(this);
   CBTree* pclArbre = __pclGetIndex(pclItem);
   if (pclArbre == nullptr) return false;
-  CTableQBCompteParcours clParcours(m_pclNdx.get());
+  CFileNdx::CParcoursLecture clParcours(m_pclNdx.get());
   return pclArbre->oGetStatistics() != -1;
 }
 
@@ -157,7 +132,7 @@ i64 CTableQB::vxlGetStatTime(CDataAccess* pclAccess, CItemData* pclCle, u32* pnV
   if (pnVersion != nullptr) *pnVersion = 0;
   CBTree* pclArbre = pclCle != nullptr ? __pclGetIndex(pclCle->pclGetItem()) : nullptr;
   if (pclArbre == nullptr) return 0;
-  CTableQBCompteParcours clParcours(m_pclNdx.get());
+  CFileNdx::CParcoursLecture clParcours(m_pclNdx.get());
   u32 nVersion = 0;
   const u32 nTemps = pclArbre->xlGetStatTime(pclAccess, &nVersion);
   if (pnVersion != nullptr) *pnVersion = nVersion;
@@ -245,7 +220,7 @@ bool CTableQB::xbGetStatistic(CDataAccess* pclAccess, CItemData* pclCle, i64* pn
   }
   bool b = false;
   {
-    CTableQBCompteParcours clParcours(m_pclNdx.get());
+    CFileNdx::CParcoursLecture clParcours(m_pclNdx.get());
     b = pclArbre->xbGetStatistic(pclAccess, pnEnr, pnDoublons, pnIntervalle, pMin != nullptr ? tabMin.data() : nullptr,
                                  static_cast<u32>(tabMin.size()), pMax != nullptr ? tabMax.data() : nullptr,
                                  static_cast<u32>(tabMax.size()));
@@ -274,7 +249,7 @@ void CTableQB::xHRetourPosition(CDataAccess* pclAccess, CItemData* pclCle, const
     return;
   }
   if (__pclGetIndex(pclCle->pclGetItem()) != nullptr) {
-    CTableQBCompteParcours clParcours(m_pclNdx.get());
+    CFileNdx::CParcoursLecture clParcours(m_pclNdx.get());
     __xParseTableIndexed(pclAccess, pclCle, PARSE_COURANT, 0x1, nullptr);
     return;
   }

@@ -21,33 +21,6 @@ namespace {
 constexpr u64 kLECTURE_CHARGER = 0x1;
 constexpr u64 kLECTURE_DISTINCT = 0x800;
 
-// The index file's browse bracket: opened for the scope, closed on every
-// exit; a failure of the close after another failure is dropped so that
-// the first one travels on.
-class CTableQBLectureParcours {
- public:
-  explicit CTableQBLectureParcours(CFileNdx* pcl) : m_pcl(pcl) {
-    if (m_pcl != nullptr) m_pcl->xStartParsing(CFileNdx::eOPERATION_LECTURE);
-  }
-  ~CTableQBLectureParcours() noexcept(false) {
-    if (m_pcl == nullptr) return;
-    if (std::uncaught_exceptions() > m_nExceptions) {
-      try {
-        m_pcl->xEndParsing(CFileNdx::eOPERATION_LECTURE);
-      } catch (...) {  // the first failure is the one passed on
-      }
-      return;
-    }
-    m_pcl->xEndParsing(CFileNdx::eOPERATION_LECTURE);
-  }
-  CTableQBLectureParcours(const CTableQBLectureParcours&) = delete;
-  CTableQBLectureParcours& operator=(const CTableQBLectureParcours&) = delete;
-
- private:
-  CFileNdx* m_pcl;
-  int m_nExceptions = std::uncaught_exceptions();
-};
-
 }  // namespace
 
 int CTableQB::s_eLockTypeOfOptions(u64 nOptions) {
@@ -156,7 +129,7 @@ void CTableQB::xHLitxxx(CDataAccess* pclAccess, CItemData* pclCle, int eDirectio
   CSectionTable cs(this);
   const CItem* pclItem = pclCle != nullptr ? pclCle->pclGetItem() : nullptr;
   if (pclItem != nullptr && pclItem->bIsKey()) {
-    CTableQBLectureParcours clParcours(m_pclNdx.get());
+    CFileNdx::CParcoursLecture clParcours(m_pclNdx.get());
     __xParseTableIndexed(pclAccess, pclCle, eDirection, nOptions, peAvant);
   } else {
     __xParseTableSequential(pclAccess, pclCle, eDirection, nOptions, peAvant);
@@ -242,7 +215,7 @@ void CTableQB::xSkipRecord(CDataAccess* pclAccess, CItemData* pclCle, int eDirec
   if (n <= 0) return;
   const CItem* pclItem = pclCle != nullptr ? pclCle->pclGetItem() : nullptr;
   if (pclItem != nullptr && pclItem->bIsKey()) {
-    CTableQBLectureParcours clParcours(m_pclNdx.get());
+    CFileNdx::CParcoursLecture clParcours(m_pclNdx.get());
     auto* pclEtat = dynamic_cast<CLastItemKeyBTree*>(pclCle->pclGetLastItem());
     if (pclEtat == nullptr || __pclGetIndex(pclItem) == nullptr)
       xThrowError(kSOURCE, 21, 71025, pclCle->pszGetName(), pszGetName());
