@@ -191,6 +191,8 @@ class CDataAccess : public CVJUnknown, public IDataAccessForTable {
   CContext* vpclGetContext() const { return m_pclContexte; }
   // The context that owns the access's locks.
   unsigned int nGetContextID() const { return m_pclContexte != nullptr ? m_pclContexte->nGetNumero() : m_nContextID; }
+  // The context of an access that may be absent (0 without one).
+  static unsigned int s_nGetContextID(const CDataAccess* pcl) { return pcl != nullptr ? pcl->nGetContextID() : 0; }
   CDataAccessParameters* pclGetParameters() const { return m_pclParametres; }
   // The parameters' password; null without one.
   const wchar_t* vpszGetPassword() const {

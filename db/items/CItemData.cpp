@@ -242,6 +242,15 @@ int CItemData::eSetMemoManagment(int e) {
 
 // ---- Checks.
 
+unsigned long CItemData::__nTaillePile(unsigned* pnOptions) const {
+  const unsigned eAnalyse = m_pclItem->eGetAnalysisType();
+  if (eAnalyse == 11) *pnOptions |= 0x200;
+  if (eAnalyse == 14) *pnOptions |= 0x100;
+  if (eAnalyse != 41) return m_pclItem->nGetItemSize();
+  return static_cast<unsigned long>((m_pclItem->nGetIntegerPart() + m_pclItem->nGetDecimalPart()) * 256 +
+                                    m_pclItem->nGetDecimalPart());
+}
+
 bool CItemData::__bCheckIndiceLangage(int nIndice, CXError* pclErreur) const {
   const int nDimension = static_cast<int>(m_pclItem->nGetDimension());
   if (nIndice == -1) {
@@ -510,14 +519,7 @@ bool CItemData::bKL_GetValue(INiveauPile* piNiveau, int nIndice, CXError* pclErr
       const u8* pPlace = pclRecord->pGetValue(m_pclItem, static_cast<u32>(nIndice < 0 ? 0 : nIndice));
       unsigned nOptions = 0;
       if (m_pclItem->m_nType == CItem::TYPE_TEXTE) nOptions = eGetSpace() == 1 ? 0x10000 : eGetSpace() == 2 ? 0x20000 : 0;
-      const unsigned eAnalyse = m_pclItem->eGetAnalysisType();
-      if (eAnalyse == 11) nOptions |= 0x200;
-      if (eAnalyse == 14) nOptions |= 0x100;
-      unsigned long nTaille = m_pclItem->nGetItemSize();
-      if (eAnalyse == 41) {
-        nTaille = static_cast<unsigned long>((m_pclItem->nGetIntegerPart() + m_pclItem->nGetDecimalPart()) * 256 +
-                                             m_pclItem->nGetDecimalPart());
-      }
+      const unsigned long nTaille = __nTaillePile(&nOptions);
       if (!piNiveau->bRemplitPile(pPlace, m_pclItem->wGetKLType(), nOptions, nTaille, pclErreur, nullptr)) return false;
     }
     m_byFlags |= kFLAG_LU;
@@ -690,14 +692,7 @@ bool CItemData::bKL_SetValue(INiveauPile* piNiveau, int nIndice, CXError* pclErr
     u8* pPlace = pclRecord->pGetValue(m_pclItem, static_cast<u32>(nIndice));
     if (piNiveau != nullptr) {
       unsigned nOptions = 0x40000;
-      const unsigned eAnalyse = m_pclItem->eGetAnalysisType();
-      if (eAnalyse == 11) nOptions |= 0x200;
-      if (eAnalyse == 14) nOptions |= 0x100;
-      unsigned long nTaille = m_pclItem->nGetItemSize();
-      if (eAnalyse == 41) {
-        nTaille = static_cast<unsigned long>((m_pclItem->nGetIntegerPart() + m_pclItem->nGetDecimalPart()) * 256 +
-                                             m_pclItem->nGetDecimalPart());
-      }
+      const unsigned long nTaille = __nTaillePile(&nOptions);
       if (!piNiveau->bEcritVersBuffer(pPlace, m_pclItem->wGetKLType(), nOptions, nTaille, pclErreur, nullptr)) {
         return false;
       }

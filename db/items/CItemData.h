@@ -242,6 +242,10 @@ class CItemData : public IQBItemData, public IItemData, public CObjectWithId {
   // A language element number (-1 for a simple item; 71010, 71013) and an
   // item the access shows (71036).
   bool __bCheckIndiceLangage(int nIndice, CXError* pclErreur) const;
+  // The size the machine's stack level is told for the item's place (a
+  // decimal's digits as integer part + decimal part, times 256, plus the
+  // decimal part), with the option bits of its analysis type added.
+  unsigned long __nTaillePile(unsigned* pnOptions) const;
   bool __bCheckAccessible(CXError* pclErreur) const;
   CRecord* __pclRecordCourant() const;
   void __SetSpace(CAny* pclValeur) const;

@@ -23,10 +23,6 @@ namespace {
 
 constexpr int kCOMPTE_POUR_MILLE = 1000;
 
-unsigned int nCTableQBCompteCtx(const CDataAccess* pclAccess) {
-  return pclAccess != nullptr ? pclAccess->nGetContextID() : 0;
-}
-
 }  // namespace
 
 bool CTableQB::__bHasKeys() const {
@@ -50,7 +46,7 @@ i64 CTableQB::__xllHNbEnr(CDataAccess* pclAccess, u32 nOptions, bool bRelire) {
     nMasque = 0x6;
   }
   if ((nOptions & kNBENR_TOUS) != 0) nMasque |= 0x7;
-  const unsigned int nCtx = nCTableQBCompteCtx(pclAccess);
+  const unsigned int nCtx = CDataAccess::s_nGetContextID(pclAccess);
   i64 n = 0;
   // The header is re-read by the first count only.
   if ((nMasque & 0x1) != 0) {
@@ -67,7 +63,7 @@ i64 CTableQB::__xllHNbEnr(CDataAccess* pclAccess, u32 nOptions, bool bRelire) {
 
 long long CTableQB::vllNbEnrWhileFilling(CDataAccess* pclAccess) {
   CSectionTable cs(this);
-  return m_pclFic->xllGetNumActiveRecord(pclAccess, nCTableQBCompteCtx(pclAccess), false);
+  return m_pclFic->xllGetNumActiveRecord(pclAccess, CDataAccess::s_nGetContextID(pclAccess), false);
 }
 
 int CTableQB::xnHPositionCourante(CDataAccess* pclAccess, CItemData* pclCle, int ePrecision, u32 /*nOptions*/) {
@@ -160,7 +156,7 @@ void CTableQB::xHStatCalcule(CDataAccess* pclAccess, CItemData* pclCle, int eMod
     pclArbre = __pclGetIndex(pclCle->pclGetItem());
     if (pclArbre == nullptr) xThrowError(kSOURCE, 3, 71027, pclCle->pszGetName(), pclAccess->pszGetName());
   }
-  const unsigned int nCtx = nCTableQBCompteCtx(pclAccess);
+  const unsigned int nCtx = CDataAccess::s_nGetContextID(pclAccess);
   const int eTenu = m_pclFic->pclGetLocks()->eGetLockTypeOnFile(nCtx);
   const bool bVerrouille = eTenu != CLocks::LT_W && eTenu != CLocks::LT_RW;
   int eAvant = 0;
@@ -226,7 +222,7 @@ bool CTableQB::xbGetStatistic(CDataAccess* pclAccess, CItemData* pclCle, i64* pn
                                  static_cast<u32>(tabMax.size()));
   }
   if (!b) return false;
-  const i64 nActifs = m_pclFic->xllGetNumActiveRecord(pclAccess, nCTableQBCompteCtx(pclAccess), false);
+  const i64 nActifs = m_pclFic->xllGetNumActiveRecord(pclAccess, CDataAccess::s_nGetContextID(pclAccess), false);
   for (i64* p : {pnEnr, pnDoublons, pnIntervalle})
     if (p != nullptr && *p > nActifs) *p = nActifs;
   return true;

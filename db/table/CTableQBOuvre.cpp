@@ -102,7 +102,7 @@ void CTableQB::__ConcatErrorMessageOnFailedOpenFile(const wchar_t* pszNom, CXErr
 void CTableQB::__xOpenFic(CDataAccess* pclAccess, IXStream::eACCESS eAccess, IXStream::eSHARE eShare,
                           IXStream::eCREATE eCreate, u8 (*pabyCle)[kTAILLE_CLE], bool bVerif, u64 nOptions) {
   CTableDesc* pclDesc = pclGetTableDesc();
-  const unsigned int nCtx = pclAccess != nullptr ? pclAccess->nGetContextID() : 0;
+  const unsigned int nCtx = CDataAccess::s_nGetContextID(pclAccess);
   if (eCreate == IXStream::CREATE_CREE) {
     std::random_device clHasard;
     for (u8& by : pclDesc->m_abyIdentifiant) by = static_cast<u8>(clHasard());
@@ -181,7 +181,7 @@ void CTableQBOuvreCompagnon(CQBFile* pclFichier, const CFileFic* pclFic, const C
                             const u8* pbyCle, u64 nOptions, unsigned int nAbsent) {
   pclFichier->SetCryptKey(pbyCle);
   if (eCreate == IXStream::CREATE_CREE) pclFichier->SetGenerationVersion(pclFic->dwGetGenerationVersion());
-  const unsigned int nCtx = pclAccess != nullptr ? pclAccess->nGetContextID() : 0;
+  const unsigned int nCtx = CDataAccess::s_nGetContextID(pclAccess);
   if (pclFichier->bIsOpen()) {
     pclFichier->xReopenSharedFile(nCtx, eAccess, eShare, eCreate);
     return;
@@ -313,7 +313,7 @@ void CTableQB::xHOuvre(CDataAccess* pclAccess, IXStream::eACCESS eAccess, const 
       throw;
     }
   }
-  if (eGetMode() == CQBFile::HMODE_MONO) __xLockAllFile(pclAccess != nullptr ? pclAccess->nGetContextID() : 0);
+  if (eGetMode() == CQBFile::HMODE_MONO) __xLockAllFile(CDataAccess::s_nGetContextID(pclAccess));
 }
 
 void CTableQB::__xCreate(CDataAccess* pclAccess, IXStream::eACCESS eAccess, u8 (*pabyCle)[kTAILLE_CLE],
@@ -334,7 +334,7 @@ void CTableQB::__xCreate(CDataAccess* pclAccess, IXStream::eACCESS eAccess, u8 (
     __CloseFiles();
     throw;
   }
-  if (eGetMode() == CQBFile::HMODE_MONO) __xLockAllFile(pclAccess != nullptr ? pclAccess->nGetContextID() : 0);
+  if (eGetMode() == CQBFile::HMODE_MONO) __xLockAllFile(CDataAccess::s_nGetContextID(pclAccess));
 }
 
 void CTableQB::xHCreation(CDataAccess* pclAccess, const CCreateParameters& stParametres,
@@ -361,7 +361,7 @@ void CTableQB::xHCreationSiInexistant(CDataAccess* pclAccess, const CCreateParam
 
 void CTableQB::xReopen(CDataAccess* pclAccess, bool bFlush, IXStream::eACCESS eAccess, IXStream::eSHARE eShare) {
   CSectionTable cs(this);
-  const unsigned int nCtx = pclAccess != nullptr ? pclAccess->nGetContextID() : 0;
+  const unsigned int nCtx = CDataAccess::s_nGetContextID(pclAccess);
   const IXStream::eSHARE eShareAvant = m_pclFic->eGetShareOuverture();
   try {
     m_pclFic->xReopen(nCtx, bFlush, eAccess, eShare, IXStream::CREATE_OUVRE_OU_CREE, IXStream::FLAG_AUCUN);

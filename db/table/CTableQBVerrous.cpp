@@ -12,10 +12,6 @@ constexpr int kVERROUS_LIBERE_FICHIER = 16;
 constexpr int kVERROUS_LIBERE_SIMPLE = 1;
 constexpr int kVERROUS_OPERATION_PARCOURS = 8;
 
-unsigned int nCTableQBVerrousCtx(const CDataAccess* pclAccess) {
-  return pclAccess != nullptr ? pclAccess->nGetContextID() : 0;
-}
-
 }  // namespace
 
 int CTableQB::xeHBloqueNumEnr(CDataAccess* pclAccess, i64 n, int eType) {
@@ -40,7 +36,7 @@ void CTableQB::__xChangeLockRecNum(CDataAccess* pclAccess, i64 n, int eTenu, int
 
 int CTableQB::xeHBloqueFichier(CDataAccess* pclAccess, int eType) {
   CSectionTable cs(this);
-  const unsigned int nCtx = nCTableQBVerrousCtx(pclAccess);
+  const unsigned int nCtx = CDataAccess::s_nGetContextID(pclAccess);
   const bool bQuitteInterdit = m_pclFic->bHInterditModifActive(pclAccess);
   if (bQuitteInterdit) xHFinInterditModif(pclAccess);
   bool bFicPris = false;
@@ -72,7 +68,7 @@ int CTableQB::xeHBloqueFichier(CDataAccess* pclAccess, int eType) {
 
 void CTableQB::xHDebloqueFichier(CDataAccess* pclAccess) {
   CSectionTable cs(this);
-  const unsigned int nCtx = nCTableQBVerrousCtx(pclAccess);
+  const unsigned int nCtx = CDataAccess::s_nGetContextID(pclAccess);
   m_pclFic->pclGetLocks()->xUnlockFile(nCtx, CLocks::LT_NONE, kVERROUS_LIBERE_FICHIER);
   if (__bIndexFile() && m_pclNdx != nullptr)
     m_pclNdx->pclGetLocks()->xUnlockFile(nCtx, CLocks::LT_NONE, kVERROUS_LIBERE_FICHIER);
@@ -81,7 +77,7 @@ void CTableQB::xHDebloqueFichier(CDataAccess* pclAccess) {
 void CTableQB::xHInterditModif(CDataAccess* pclAccess, bool /*b*/) {
   CSectionTable cs(this);
   if (m_pclFic->eGetMode() == CQBFile::HMODE_MONO) return;
-  const unsigned int nCtx = nCTableQBVerrousCtx(pclAccess);
+  const unsigned int nCtx = CDataAccess::s_nGetContextID(pclAccess);
   const int eAvant = m_pclFic->pclGetLocks()->eGetLockTypeOnFile(nCtx);
   xHDebloqueFichier(pclAccess);
   try {
@@ -99,7 +95,7 @@ void CTableQB::xHInterditModif(CDataAccess* pclAccess, bool /*b*/) {
 
 void CTableQB::xHFinInterditModif(CDataAccess* pclAccess) {
   CSectionTable cs(this);
-  m_pclFic->pclGetLocks()->xUserUnlockFileZoneW(pclAccess, nCTableQBVerrousCtx(pclAccess), CLocks::LT_PARTAGE);
+  m_pclFic->pclGetLocks()->xUserUnlockFileZoneW(pclAccess, CDataAccess::s_nGetContextID(pclAccess), CLocks::LT_PARTAGE);
 }
 
 void CTableQB::xDeleteAllLocks(CDataAccess* pclAccess, int nMode) {
@@ -177,7 +173,7 @@ void CTableQB::__xUnlockAllFile(unsigned int nCtx) {
 }
 
 bool CTableQB::__xbIncreaseLock(CDataAccess* pclAccess, int eType, int* peAvant) {
-  *peAvant = m_pclFic->pclGetLocks()->eGetLockTypeOnFile(nCTableQBVerrousCtx(pclAccess));
+  *peAvant = m_pclFic->pclGetLocks()->eGetLockTypeOnFile(CDataAccess::s_nGetContextID(pclAccess));
   if (eType == 0) return false;
   if (eType == CLocks::LT_RW && *peAvant == CLocks::LT_RW) return false;
   if (eType == CLocks::LT_W && (*peAvant == CLocks::LT_W || *peAvant == CLocks::LT_RW)) return false;
@@ -195,7 +191,7 @@ void CTableQB::__xUnincreaseLock(CDataAccess* pclAccess, int eAvant, bool bAugme
 
 void CTableQB::__xPrepareFileNdx(CDataAccess* pclAccess, int eOperation, u32 nOptions) {
   if (!__bIndexFile() || m_pclNdx == nullptr) return;
-  const unsigned int nCtx = nCTableQBVerrousCtx(pclAccess);
+  const unsigned int nCtx = CDataAccess::s_nGetContextID(pclAccess);
   m_pclNdx->xLockHeader(pclAccess, nCtx, CLocks::LT_DIRECT);
   ++m_nPreparationIndex;
   try {
@@ -214,7 +210,7 @@ void CTableQB::__xEndFileNdx(CDataAccess* pclAccess, int eOperation) {
   if (eOperation == kVERROUS_OPERATION_PARCOURS || !__bIndexFile() || m_pclNdx == nullptr) return;
   if (m_nPreparationIndex == 0) return;
   --m_nPreparationIndex;
-  const unsigned int nCtx = nCTableQBVerrousCtx(pclAccess);
+  const unsigned int nCtx = CDataAccess::s_nGetContextID(pclAccess);
   try {
     m_pclNdx->xEndParsing(eOperation);
   } catch (...) {
