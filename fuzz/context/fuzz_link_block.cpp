@@ -54,13 +54,13 @@ void VerifieLien(CDynamicLinker& clLinker, int i) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
   fuzz::InstalleAllocateurChaines();
-  test::CFakeGestPOO clGest;
+  CGestPOOExec clGest{nullptr};
   {
     CDynamicLinker clLinker;
     CElementExecution clElement(&clLinker);
-    CEnumerationExec* e = clGest.pclAjoute(new CEnumerationExec(L"E", clElement));
+    CEnumerationExec* e = test::pclDeclare(clGest, new CEnumerationExec(L"E", clElement));
     e->DeclareMembre(Valeur(L"A", STRef{0, 0}));
-    CCombinaisonExec* s = clGest.pclAjoute(new CCombinaisonExec(L"S", clElement));
+    CCombinaisonExec* s = test::pclDeclare(clGest, new CCombinaisonExec(L"S", clElement));
     s->DeclareMembre(Option(L"X", STRef{0, 0}));
     if (nTaille != 0) clLinker.clGetBuffer().Set(pData, static_cast<unsigned long>(nTaille));
 

@@ -76,17 +76,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
   const uint8_t* pOctets = pData + 1 + nLiens;
   const size_t n = nTaille - 1 - static_cast<size_t>(nLiens);
 
-  test::CFakeGestPOO clGest;
+  CGestPOOExec clGest{nullptr};
   {
     CDynamicLinker clLinker(&clGest);
     CElementExecution clElement(&clLinker);
     // The types every link names: E (values A, B and the alias C), S
     // (options X, Y and the composite XY, through link 0 or 1).
-    CEnumerationExec* e = clGest.pclAjoute(new CEnumerationExec(L"E", clElement));
+    CEnumerationExec* e = test::pclDeclare(clGest, new CEnumerationExec(L"E", clElement));
     e->DeclareMembre(Valeur(L"A", STRef{0, 0}));
     e->DeclareMembre(Valeur(L"B", STRef{0, 1}));
     e->DeclareMembre(Valeur(L"C", STRef{0, 2}, STRef{0, 0}));
-    CCombinaisonExec* s = clGest.pclAjoute(new CCombinaisonExec(L"S", clElement));
+    CCombinaisonExec* s = test::pclDeclare(clGest, new CCombinaisonExec(L"S", clElement));
     s->DeclareMembre(Option(L"X", STRef{0, 0}));
     s->DeclareMembre(Option(L"Y", STRef{0, 1}));
     s->DeclareMembre(Option(L"XY", STRef{0, 2}, CAny(), {STRef{0, 0}, STRef{1, 1}}));

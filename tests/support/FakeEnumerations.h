@@ -22,6 +22,7 @@
 #include "util/strings/StringCompare.h"
 #include "util/strings/StringLocale.h"
 #include "vm/classes/CGestPOO.h"
+#include "vm/classes/CGestPOOExec.h"
 #include "vm/classes/CManagerTypeExterne.h"
 #include "vm/context/CDynamicLinker.h"
 #include "vm/context/CElementExecution.h"
@@ -58,6 +59,20 @@ inline COptionCombinaisonUnique* Option(const wchar_t* pszNom, STRef stRef, cons
 }
 
 // ---- The class loader ------------------------------------------------------------------
+
+// A type a test made for an element, declared to the machine's class loader
+// as the element's code information declares it: the loader keeps one
+// reference and ends it with the context (Term); links find it by name
+// from then on.
+inline CEnumerationExec* pclDeclare(CGestPOOExec& clGest, CEnumerationExec* p) {
+  clGest.bDecritEnumeration(p);
+  return p;
+}
+inline CCombinaisonExec* pclDeclare(CGestPOOExec& clGest, CCombinaisonExec* p) {
+  clGest.bDecritCombinaison(p);
+  return p;
+}
+
 
 // Types by name, each held with one reference; a type is found only once
 // it is "loaded", and its values or options are built when it is asked for.

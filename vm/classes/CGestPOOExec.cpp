@@ -54,6 +54,19 @@ CKLCommunClass* CGestPOO::vpclGetKLClass(const wchar_t* pszNom) {
   return pcl;
 }
 
+namespace {
+// A plain run-time structure, one reference for the caller.
+CKLStructure* pclGestPOOStructureSimple() {
+  auto* pcl = new CKLStructure();
+  pcl->AddRef();
+  return pcl;
+}
+}  // namespace
+
+CKLStructure* CGestPOOExec::ISource::vpclNouvelleStructure(const wchar_t*, CElementExecution*) {
+  return pclGestPOOStructureSimple();
+}
+
 CGestPOOExec::CGestPOOExec(ISource* piSource) : m_piSource(piSource), m_clErreur(&gstMyModuleInfo0) {}
 
 CGestPOOExec::~CGestPOOExec() { Term(); }
@@ -151,6 +164,24 @@ bool CGestPOOExec::bDecritCombinaison(CCombinaisonExec* pclType) {
   return true;
 }
 
+bool CGestPOOExec::bDecritEnumeration(const wchar_t* pszNom, CElementExecution* pclElement, CVJBufferMark& clBuffer) {
+  if (pszNom == nullptr || pclElement == nullptr) return false;
+  auto* pcl = new CEnumerationExec(pszNom, *pclElement);
+  pcl->vAddRef();  // ours while it reads
+  const bool b = pcl->bDeserialiseDescription(clBuffer) && bDecritEnumeration(pcl);
+  pcl->vRelease();
+  return b;
+}
+
+bool CGestPOOExec::bDecritCombinaison(const wchar_t* pszNom, CElementExecution* pclElement, CVJBufferMark& clBuffer) {
+  if (pszNom == nullptr || pclElement == nullptr) return false;
+  auto* pcl = new CCombinaisonExec(pszNom, *pclElement);
+  pcl->vAddRef();
+  const bool b = pcl->bDeserialiseDescription(clBuffer) && bDecritCombinaison(pcl);
+  pcl->vRelease();
+  return b;
+}
+
 CEnumerationCombinaisonExec* CGestPOOExec::__pclChercheTypeUtilisateur(const wchar_t* pszNom) const {
   for (CEnumerationCombinaisonExec* p : m_tabTypeUtilisateur) {
     if (bMemeNom(p->vpszGetNom(), pszNom)) return p;
@@ -216,7 +247,8 @@ bool CGestPOOExec::bDecritStructure(const wchar_t* pszNom, CElementExecution* pc
   if (pszNom == nullptr) return false;
   if (__pclGetStructure(pszNom) != nullptr) return true;
   if (nReste > clBuffer.dwGetReste()) return false;
-  CKLStructure* pcl = m_piSource != nullptr ? m_piSource->vpclNouvelleStructure(pszNom, pclElement) : nullptr;
+  CKLStructure* pcl = m_piSource != nullptr ? m_piSource->vpclNouvelleStructure(pszNom, pclElement)
+                                           : pclGestPOOStructureSimple();
   if (pcl == nullptr) return false;
   pcl->InitChargement(this, pclElement, nullptr, 0);
   pcl->SetNom(pszNom);

@@ -71,10 +71,9 @@ class CGestPOOExec : public CGestPOO {
       return pclGestPOO != nullptr ? 0 : 1;
     }
     // A new structure (one reference for the caller) declared by that
-    // element; null when the context cannot make run-time structures.
-    virtual CKLStructure* vpclNouvelleStructure(const wchar_t* /*pszNom*/, CElementExecution* /*pclElement*/) {
-      return nullptr;
-    }
+    // element; null when the context cannot make run-time structures. A
+    // plain run-time structure by default.
+    virtual CKLStructure* vpclNouvelleStructure(const wchar_t* pszNom, CElementExecution* pclElement);
     // Loads the code of the element of that name (its types are then
     // declared); false with the error filled.
     virtual bool vbForceChargementCode(const wchar_t* /*pszNom*/, CXError* /*pclErreur*/) { return false; }
@@ -130,10 +129,17 @@ class CGestPOOExec : public CGestPOO {
 
   // A type declared by an element: kept with one reference (the caller
   // keeps its own). False, nothing kept, when the type is null.
-  using CGestPOO::bDecritCombinaison;
-  using CGestPOO::bDecritEnumeration;
   bool bDecritEnumeration(CEnumerationExec* pclType);
   bool bDecritCombinaison(CCombinaisonExec* pclType);
+  // A type that an element's code information describes: made for the
+  // element under that name, its description read from the buffer's
+  // cursor, then kept as above. False, nothing kept, when the description
+  // does not read.
+  bool bDecritEnumeration(const wchar_t* pszNom, CElementExecution* pclElement, CVJBufferMark& clBuffer) override;
+  bool bDecritCombinaison(const wchar_t* pszNom, CElementExecution* pclElement, CVJBufferMark& clBuffer) override;
+
+  // The enumerations and combinations declared, in declaration order.
+  int nGetNbTypeUtilisateur() const noexcept { return static_cast<int>(m_tabTypeUtilisateur.size()); }
 
   CXError& clGetErreur() noexcept { return m_clErreur; }
 

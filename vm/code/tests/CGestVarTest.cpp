@@ -651,9 +651,9 @@ TEST_F(CGestVarTest, AnAssociativeArrayByReferenceIsTheCallersOwn) {
 // enumeration's description has its integer flag (0 then stands for no
 // value).
 TEST_F(CGestVarTest, AnIntegerIsTakenByAnEnumerationWhoseDescriptionHasItsIntegerFlag) {
-  test::CFakeGestPOO clGest;
+  CGestPOOExec clGest{nullptr};
   test::CElementTest clElement(&clGest);
-  CEnumerationExec* e = clGest.pclAjoute(new CEnumerationExec(L"Couleur", clElement.clElement()));
+  CEnumerationExec* e = test::pclDeclare(clGest, new CEnumerationExec(L"Couleur", clElement.clElement()));
   e->DeclareMembre(test::Valeur(L"Rouge", test::STRef{0, 0}));
   e->DeclareMembre(test::Valeur(L"Vert", test::STRef{0, 1}));
   for (const bool bEntier : {false, true}) {

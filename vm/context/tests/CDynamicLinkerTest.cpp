@@ -64,7 +64,7 @@ class LinkBloc : public test::CTestAllocateurCompte {
   }
 
   test::CDossierTemporaire m_clDossier;
-  std::unique_ptr<test::CFakeGestPOO> m_pclGest = std::make_unique<test::CFakeGestPOO>();
+  std::unique_ptr<CGestPOOExec> m_pclGest = std::make_unique<CGestPOOExec>(nullptr);
   std::unique_ptr<test::CElementTest> m_pclElement = std::make_unique<test::CElementTest>(m_pclGest.get());
   std::unique_ptr<CFichierVJLContexte> m_pclContexte;
 };
@@ -93,7 +93,7 @@ TEST_F(LinkBloc, LinksOfBothKindsAreMadeAndResolve) {
   // component.
   EXPECT_EQ(clLinker.__pclGetLink(1, nullptr), nullptr);
 
-  CEnumerationExec* j = m_pclGest->pclAjoute(new CEnumerationExec(L"Jour", m_pclElement->clElement()));
+  CEnumerationExec* j = test::pclDeclare(*m_pclGest, new CEnumerationExec(L"Jour", m_pclElement->clElement()));
   j->DeclareMembre(test::Valeur(L"Lundi", test::STRef{0, 0}));
   j->DeclareMembre(test::Valeur(L"Mardi", test::STRef{0, 1}));
   auto* pclJour = dynamic_cast<CLinkEnumeration*>(clLinker.__pclGetLink(0, &clErreur));
@@ -177,7 +177,7 @@ TEST_F(LinkBloc, NumbersBelowZeroOrAtTheCountGiveNoLink) {
   ASSERT_TRUE(pcl->InitDynamicLinker(m_pclGest.get()));
   CDynamicLinker& clLinker = pcl->clGetDynamicLinker();
   ASSERT_EQ(clLinker.nGetNbLink(), 1);
-  CEnumerationExec* j = m_pclGest->pclAjoute(new CEnumerationExec(L"Jour", m_pclElement->clElement()));
+  CEnumerationExec* j = test::pclDeclare(*m_pclGest, new CEnumerationExec(L"Jour", m_pclElement->clElement()));
   j->DeclareMembre(test::Valeur(L"Lundi", test::STRef{0, 0}));
   EXPECT_NE(clLinker.__pclGetLink(0, nullptr), nullptr);
   for (int n : {-1, -1000, 1, 2, 1 << 30}) EXPECT_EQ(clLinker.__pclGetLink(n, nullptr), nullptr) << n;

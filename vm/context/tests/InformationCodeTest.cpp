@@ -4,12 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "tests/support/FakeEnumerations.h"
 #include "tests/support/Octets.h"
+#include "vm/classes/CGestPOOExec.h"
 #include "vm/context/CElementExecution.h"
+#include "vm/types/CCombinaisonExec.h"
+#include "vm/types/CEnumerationExec.h"
 
 namespace vj {
 namespace {
@@ -58,24 +63,65 @@ TEST(InformationCode, FromVersionThreeTheCompatibilityIsRead) {
   EXPECT_EQ(clElement3.m_clCompat, CCompatAnsiUnicode::Compat16);
 }
 
+struct CDescriptionEnumeration : CEnumerationCommun {
+  CDescriptionEnumeration() : CEnumerationCommun(L"") {}
+};
+struct CDescriptionCombinaison : CCombinaisonCommun {
+  CDescriptionCombinaison() : CCombinaisonCommun(L"") {}
+};
+
+// The stored description of an enumeration or a combination of the values
+// or options named.
+template <class TDescription>
+std::vector<unsigned char> vDescription(std::initializer_list<const wchar_t*> noms) {
+  TDescription cl;
+  i32 n = 0;
+  for (const wchar_t* psz : noms) {
+    if constexpr (std::is_same_v<TDescription, CDescriptionEnumeration>) {
+      cl.DeclareMembre(test::Valeur(psz, test::STRef{-1, n++}));
+    } else {
+      cl.DeclareMembre(test::Option(psz, test::STRef{-1, n++}));
+    }
+  }
+  CVJBufferMark b;
+  cl.SerialiseDescription(b);
+  return std::vector<unsigned char>(b.pGetBuffer(), b.pGetBuffer() + b.dwGetSize());
+}
+
 TEST(InformationCode, TypesGoToTheClassManagerAndAnUnknownKindIsSkipped) {
-  test::CFakeGestPOO clGest;
+  CElementExecution clElement;  // outlives the types made for it
+  CGestPOOExec clGest(nullptr);
   CVJBufferMark cl = clBloc(3, 1,
-                            {{L"Jour", informationcode::kTYPE_ENUMERATION, {1, 2, 3}},
+                            {{L"Jour", informationcode::kTYPE_ENUMERATION,
+                              vDescription<CDescriptionEnumeration>({L"Lundi", L"Mardi"})},
                              {L"Inconnu", 99, {9, 9, 9, 9, 9}},
-                             {L"Droits", informationcode::kTYPE_COMBINAISON, {}},
+                             {L"Droits", informationcode::kTYPE_COMBINAISON, vDescription<CDescriptionCombinaison>({L"Lire"})},
                              {L"Point", informationcode::kTYPE_STRUCTURE, {7, 7}}});
-  CElementExecution clElement;
   ASSERT_TRUE(informationcode::bLitInformationCode(cl, clElement, &clGest));
-  EXPECT_EQ(clGest.m_tabTypesDecrits,
-            (std::vector<std::wstring>{L"enumeration:Jour:3", L"combinaison:Droits:0", L"structure:Point:2"}));
-  // A refused type refuses the block.
-  clGest.m_bEchecDescription = true;
-  cl.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
-  EXPECT_FALSE(informationcode::bLitInformationCode(cl, clElement, &clGest));
+  // Each type is declared for the element under its name, read from its
+  // description; the structure is kept unread, its two bytes with it.
+  CEnumerationExec* pclJour = clGest.pclGetEnumeration(L"Jour", nullptr);
+  ASSERT_NE(pclJour, nullptr);
+  EXPECT_EQ(&pclJour->clGetElement(), &clElement);
+  ASSERT_EQ(pclJour->nGetNbValeur(), 2);
+  EXPECT_STREQ(pclJour->pclGetValeurTable(1)->pszGetNom(), L"Mardi");
+  CCombinaisonExec* pclDroits = clGest.pclGetCombinaison(L"Droits", nullptr);
+  ASSERT_NE(pclDroits, nullptr);
+  EXPECT_EQ(pclDroits->nGetNbMembre(), 1);
+  EXPECT_EQ(clGest.pclGetEnumeration(L"Inconnu", nullptr), nullptr);
+  ASSERT_EQ(clGest.nGetNbStructure(), 1);
+  CKLStructure* pclPoint = clGest.__pclGetStructure(L"Point");
+  ASSERT_NE(pclPoint, nullptr);
+  EXPECT_EQ(pclPoint->clGetDescription().dwGetSize(), 2u);
+  // A description that does not read refuses the block, and its type is
+  // not declared.
+  CVJBufferMark clAbime = clBloc(3, 1, {{L"Mois", informationcode::kTYPE_ENUMERATION, {1, 2, 3}}});
+  EXPECT_FALSE(informationcode::bLitInformationCode(clAbime, clElement, &clGest));
+  EXPECT_EQ(clGest.pclGetEnumeration(L"Mois", nullptr), nullptr);
   // Without a class manager, a declared type cannot be.
   cl.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
   EXPECT_FALSE(informationcode::bLitInformationCode(cl, clElement, nullptr));
+  clGest.Term();
 }
 
 TEST(InformationCode, RefusedBlocks) {
@@ -103,7 +149,7 @@ TEST(InformationCode, RefusedBlocks) {
     EXPECT_FALSE(informationcode::bLitInformationCode(cl, clElement, nullptr));
   }
   // Every cut of a valid block is refused, never read past its end.
-  test::CFakeGestPOO clGest;
+  CGestPOOExec clGest(nullptr);
   const CVJBufferMark clComplet = clBloc(3, 3, {{L"Jour", informationcode::kTYPE_ENUMERATION, {1, 2, 3}}});
   for (u64 n = 0; n < clComplet.dwGetSize(); ++n) {
     CVJBufferMark clCourt;

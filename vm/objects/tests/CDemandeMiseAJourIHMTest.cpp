@@ -68,7 +68,7 @@ class CDemandeMiseAJourIHMTest : public test::CTestMachineCalcul {
   // combination type of four options.
   CSLevel* pclCombinaison(int nPremier, int n) {
     if (m_pclType == nullptr) {
-      m_pclType = m_pclGest->pclAjoute(new CCombinaisonExec(L"Style", m_pclElement->clElement()));
+      m_pclType = test::pclDeclare(*m_pclGest, new CCombinaisonExec(L"Style", m_pclElement->clElement()));
       for (int i = 0; i < 4; ++i) {
         const std::wstring sNom = L"O" + std::to_wstring(i);
         m_pclType->DeclareMembre(test::Option(sNom.c_str(), test::STRef{0, i}));
@@ -84,7 +84,7 @@ class CDemandeMiseAJourIHMTest : public test::CTestMachineCalcul {
     CObjetCombinaison::s_EcritMemoire(cl.pbyGetValeur(), clManip.pclDonne());
     return &cl;
   }
-  std::unique_ptr<test::CFakeGestPOO> m_pclGest = std::make_unique<test::CFakeGestPOO>();
+  std::unique_ptr<CGestPOOExec> m_pclGest = std::make_unique<CGestPOOExec>(nullptr);
   std::unique_ptr<test::CElementTest> m_pclElement = std::make_unique<test::CElementTest>(m_pclGest.get());
   CCombinaisonExec* m_pclType = nullptr;
   CMachineMiseAJour* m_pclVM = new CMachineMiseAJour();

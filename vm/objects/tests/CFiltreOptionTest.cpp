@@ -27,7 +27,7 @@ using test::STRef;
 class FiltreOptionTest : public test::CTestAllocateurCompte {
  protected:
   void SetUp() override {
-    m_pclType = m_pclGest->pclAjoute(new CCombinaisonExec(L"Style", m_pclElement->clElement()));
+    m_pclType = test::pclDeclare(*m_pclGest, new CCombinaisonExec(L"Style", m_pclElement->clElement()));
     m_pclType->DeclareMembre(Option(L"A", STRef{0, 0}));
     m_pclType->DeclareMembre(Option(L"B", STRef{0, 1}));
     m_pclType->DeclareMembre(Option(L"C", STRef{0, 2}));
@@ -78,7 +78,7 @@ class FiltreOptionTest : public test::CTestAllocateurCompte {
     return cl.Lit<i32>() != 0;
   }
 
-  std::unique_ptr<test::CFakeGestPOO> m_pclGest = std::make_unique<test::CFakeGestPOO>();
+  std::unique_ptr<CGestPOOExec> m_pclGest = std::make_unique<CGestPOOExec>(nullptr);
   std::unique_ptr<test::CElementTest> m_pclElement = std::make_unique<test::CElementTest>(m_pclGest.get());
   CCombinaisonExec* m_pclType = nullptr;
   CXError m_clErreur{&gstMyModuleInfo0};

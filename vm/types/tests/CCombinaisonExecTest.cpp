@@ -33,7 +33,7 @@ class CombinaisonTest : public test::CTestAllocateurCompte {
     CTestAllocateurCompte::TearDown();
   }
   CCombinaisonExec* pclCombinaison(const wchar_t* pszNom) {
-    return m_pclGest->pclAjoute(new CCombinaisonExec(pszNom, m_pclElement->clElement()));
+    return test::pclDeclare(*m_pclGest, new CCombinaisonExec(pszNom, m_pclElement->clElement()));
   }
   // A combination of options A, B, C (associated values 1, 2, 4) and a
   // composite AB including A and B.
@@ -61,7 +61,7 @@ class CombinaisonTest : public test::CTestAllocateurCompte {
   }
   static std::wstring Texte(const CManipuleCombinaison& cl) { return Texte(cl.pclGet()); }
 
-  std::unique_ptr<test::CFakeGestPOO> m_pclGest = std::make_unique<test::CFakeGestPOO>();
+  std::unique_ptr<CGestPOOExec> m_pclGest = std::make_unique<CGestPOOExec>(nullptr);
   std::unique_ptr<test::CElementTest> m_pclElement = std::make_unique<test::CElementTest>(m_pclGest.get());
   CXError m_clErreur{&gstMyModuleInfo0};
 };

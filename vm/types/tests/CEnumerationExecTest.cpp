@@ -32,7 +32,7 @@ class EnumerationTest : public test::CTestAllocateurCompte {
   }
   // An enumeration declared by the element, registered with the loader.
   CEnumerationExec* pclEnumeration(const wchar_t* pszNom) {
-    return m_pclGest->pclAjoute(new CEnumerationExec(pszNom, m_pclElement->clElement()));
+    return test::pclDeclare(*m_pclGest, new CEnumerationExec(pszNom, m_pclElement->clElement()));
   }
   // Names of the value table.
   static std::wstring Table(const CEnumerationExecCommun& cl) {
@@ -48,7 +48,7 @@ class EnumerationTest : public test::CTestAllocateurCompte {
     return aby;
   }
 
-  std::unique_ptr<test::CFakeGestPOO> m_pclGest = std::make_unique<test::CFakeGestPOO>();
+  std::unique_ptr<CGestPOOExec> m_pclGest = std::make_unique<CGestPOOExec>(nullptr);
   std::unique_ptr<test::CElementTest> m_pclElement = std::make_unique<test::CElementTest>(m_pclGest.get());
   CXError m_clErreur{&gstMyModuleInfo0};
 };

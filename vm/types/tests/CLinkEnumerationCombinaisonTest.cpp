@@ -35,18 +35,18 @@ class LienTest : public test::CTestAllocateurCompte {
     return s.pszGet();
   }
 
-  std::unique_ptr<test::CFakeGestPOO> m_pclGest = std::make_unique<test::CFakeGestPOO>();
+  std::unique_ptr<CGestPOOExec> m_pclGest = std::make_unique<CGestPOOExec>(nullptr);
   std::unique_ptr<test::CElementTest> m_pclElement = std::make_unique<test::CElementTest>(m_pclGest.get());
   CXError m_clErreur{&gstMyModuleInfo0};
 };
 
 TEST_F(LienTest, EnumerationLinks) {
-  // Link 0 to Jour (loaded later), link 1 to Base, which Jour extends.
+  // Link 0 to Jour (declared later), link 1 to Base, which Jour extends.
   const int nJour = m_pclElement->nAjouteLienEnumeration(L"Jour", {L"mardi", L"Dimanche", L"Lundi", L"Férié"});
   const int nBase = m_pclElement->nAjouteLienEnumeration(L"Base", {L"Dimanche"});
-  CEnumerationExec* b = m_pclGest->pclAjoute(new CEnumerationExec(L"Base", m_pclElement->clElement()));
+  CEnumerationExec* b = test::pclDeclare(*m_pclGest, new CEnumerationExec(L"Base", m_pclElement->clElement()));
   b->DeclareMembre(Valeur(L"Dimanche", STRef{1, 0}));
-  CEnumerationExec* j = m_pclGest->pclAjoute(new CEnumerationExec(L"Jour", m_pclElement->clElement()), false);
+  CEnumerationExec* j = new CEnumerationExec(L"Jour", m_pclElement->clElement());  // declared below
   j->AjouteExtension(nBase);
   j->DeclareMembre(Valeur(L"Lundi", STRef{0, 2}));
   j->DeclareMembre(Valeur(L"Mardi", STRef{0, 0}));
@@ -56,8 +56,8 @@ TEST_F(LienTest, EnumerationLinks) {
   EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1186u);
   EXPECT_NE(std::wstring(m_clErreur.pszGetUserMessage()).find(L"Jour"), std::wstring::npos);
   EXPECT_EQ(m_pclElement->clElement().pclGetEnumeration(nJour), nullptr);
-  // Once its element is loaded, a later use resolves.
-  m_pclGest->Charge(L"Jour");
+  // Once its element declares it, a later use resolves.
+  test::pclDeclare(*m_pclGest, j);
   CLinkEnumeration* pclLien = m_pclElement->pclLienEnumeration(nJour);
   ASSERT_NE(pclLien, nullptr);
   EXPECT_EQ(m_pclElement->clElement().pclGetEnumeration(nJour), j);
@@ -89,7 +89,7 @@ TEST_F(LienTest, EnumerationLinks) {
 
 TEST_F(LienTest, CombinationLinksAndCompositeOptions) {
   const int nLien = m_pclElement->nAjouteLienCombinaison(L"Style", {L"Gras", L"Souligne", L"GrasItalique", L"Italique"});
-  CCombinaisonExec* c = m_pclGest->pclAjoute(new CCombinaisonExec(L"Style", m_pclElement->clElement()), false);
+  CCombinaisonExec* c = new CCombinaisonExec(L"Style", m_pclElement->clElement());  // declared below
   c->DeclareMembre(Option(L"Gras", STRef{nLien, 0}));
   c->DeclareMembre(Option(L"Italique", STRef{nLien, 3}));
   c->DeclareMembre(Option(L"GrasItalique", STRef{nLien, 2}, CAny(), {STRef{nLien, 0}, STRef{nLien, 3}}));
@@ -100,7 +100,7 @@ TEST_F(LienTest, CombinationLinksAndCompositeOptions) {
 
   EXPECT_EQ(m_pclElement->clLinker().__pclGetLink(nLien, &m_clErreur), nullptr);
   EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1188u);
-  m_pclGest->Charge(L"Style");
+  test::pclDeclare(*m_pclGest, c);
   CLinkCombinaison* pclLien = m_pclElement->pclLienCombinaison(nLien);
   ASSERT_NE(pclLien, nullptr);
   EXPECT_EQ(m_pclElement->clElement().pclGetCombinaison(nLien), c);
@@ -141,7 +141,7 @@ TEST_F(LienTest, CombinationLinksAndCompositeOptions) {
 
 TEST_F(LienTest, CompositeOptionsThatIncludeEachOther) {
   const int nLien = m_pclElement->nAjouteLienCombinaison(L"Boucle", {L"X", L"Y"});
-  CCombinaisonExec* c = m_pclGest->pclAjoute(new CCombinaisonExec(L"Boucle", m_pclElement->clElement()));
+  CCombinaisonExec* c = test::pclDeclare(*m_pclGest, new CCombinaisonExec(L"Boucle", m_pclElement->clElement()));
   c->DeclareMembre(Option(L"X", STRef{nLien, 0}, CAny(), {STRef{nLien, 1}}));
   c->DeclareMembre(Option(L"Y", STRef{nLien, 1}, CAny(), {STRef{nLien, 0}}));
   CLinkCombinaison* pclLien = m_pclElement->pclLienCombinaison(nLien);
@@ -152,7 +152,7 @@ TEST_F(LienTest, CompositeOptionsThatIncludeEachOther) {
 
 TEST_F(LienTest, ThreadsResolveAndBuildOnce) {
   const int nLien = m_pclElement->nAjouteLienCombinaison(L"Style", {L"A", L"B", L"AB"});
-  CCombinaisonExec* c = m_pclGest->pclAjoute(new CCombinaisonExec(L"Style", m_pclElement->clElement()));
+  CCombinaisonExec* c = test::pclDeclare(*m_pclGest, new CCombinaisonExec(L"Style", m_pclElement->clElement()));
   c->DeclareMembre(Option(L"A", STRef{nLien, 0}));
   c->DeclareMembre(Option(L"B", STRef{nLien, 1}));
   c->DeclareMembre(Option(L"AB", STRef{nLien, 2}, CAny(), {STRef{nLien, 0}, STRef{nLien, 1}}));
@@ -179,7 +179,7 @@ TEST_F(LienTest, ThreadsResolveAndBuildOnce) {
 }
 
 TEST_F(LienTest, DamagedLinkData) {
-  m_pclGest->pclAjoute(new CEnumerationExec(L"E", m_pclElement->clElement()));
+  test::pclDeclare(*m_pclGest, new CEnumerationExec(L"E", m_pclElement->clElement()));
   CTString clNom(L"E"), clComposante;
   const struct {
     const char* pszCas;

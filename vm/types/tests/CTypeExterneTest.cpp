@@ -70,7 +70,7 @@ class TypeExterneTest : public test::CTestAllocateurCompte {
     return s.pszGet();
   }
 
-  std::unique_ptr<test::CFakeGestPOO> m_pclGest = std::make_unique<test::CFakeGestPOO>();
+  std::unique_ptr<CGestPOOExec> m_pclGest = std::make_unique<CGestPOOExec>(nullptr);
   std::unique_ptr<test::CElementTest> m_pclElement = std::make_unique<test::CElementTest>(m_pclGest.get());
   CXError m_clErreur{&gstMyModuleInfo0};
 };
@@ -220,9 +220,9 @@ TEST_F(TypeExterneTest, CopiesOfCompiledTypes) {
   test::CEspionManagerTypeExterne manager;
   m_pclElement->nAjouteLienCombinaison(L"Projet.Style", {});
   m_pclElement->nAjouteLienCombinaison(L"Base", {});
-  CCombinaisonExec* b = m_pclGest->pclAjoute(new CCombinaisonExec(L"Base", m_pclElement->clElement()));
+  CCombinaisonExec* b = test::pclDeclare(*m_pclGest, new CCombinaisonExec(L"Base", m_pclElement->clElement()));
   b->DeclareMembre(Option(L"A", STRef{1, 0}, test::AnyEntier(8, 1)));
-  CCombinaisonExec* c = m_pclGest->pclAjoute(new CCombinaisonExec(L"Projet.Style", m_pclElement->clElement()));
+  CCombinaisonExec* c = test::pclDeclare(*m_pclGest, new CCombinaisonExec(L"Projet.Style", m_pclElement->clElement()));
   c->AjouteExtension(1);
   c->DeclareMembre(Option(L"B", STRef{0, 0}, test::AnyEntier(8, 2)));
   c->DeclareMembre(Option(L"C", STRef{0, 1}, test::AnyEntier(8, 4)));
@@ -266,7 +266,7 @@ TEST_F(TypeExterneTest, CopiesOfCompiledTypes) {
 
   // Enumerations: values and aliases.
   m_pclElement->nAjouteLienEnumeration(L"Jour", {});
-  CEnumerationExec* e = m_pclGest->pclAjoute(new CEnumerationExec(L"Jour", m_pclElement->clElement()));
+  CEnumerationExec* e = test::pclDeclare(*m_pclGest, new CEnumerationExec(L"Jour", m_pclElement->clElement()));
   e->DeclareMembre(Valeur(L"Lundi", STRef{2, 0}, STRef{}, test::AnyEntier(8, 1)));
   e->DeclareMembre(Valeur(L"Mardi", STRef{2, 1}));
   e->DeclareMembre(Valeur(L"Premier", STRef{2, 2}, STRef{2, 0}));

@@ -113,9 +113,9 @@ TEST_F(DumpDebogageTest, ChaineFixeEntiere) {
 }
 
 TEST_F(DumpDebogageTest, CombinaisonSansOptionEtAvecDeux) {
-  test::CFakeGestPOO clGest;
+  CGestPOOExec clGest{nullptr};
   test::CElementTest clElement(&clGest);
-  CCombinaisonExec* pclType = clGest.pclAjoute(new CCombinaisonExec(L"Style", clElement.clElement()));
+  CCombinaisonExec* pclType = test::pclDeclare(clGest, new CCombinaisonExec(L"Style", clElement.clElement()));
   pclType->DeclareMembre(test::Option(L"Gras", test::STRef{0, 0}));
   pclType->DeclareMembre(test::Option(L"Fin", test::STRef{0, 1}));
   ASSERT_TRUE(pclType->bConstruitOptionReelle());
