@@ -23,6 +23,7 @@
 
 #include "tests/support/assembleur/Assembleur.h"
 #include "util/buffers/CSimpleBuffer.h"
+#include "util/buffers/CVJBufferMark.h"
 #include "util/errors/CXError.h"
 #include "util/strings/CTString.h"
 #include "vm/Source/CVM.h"
@@ -83,6 +84,17 @@ class CClassesAssemblees final : public CGestPOOExec::ISource {
       return false;
     }
     return true;
+  }
+  // Declares the record of a class of the text as a structure of the text's
+  // element, as an element's code information declares its structures: the
+  // loader keeps it unread until it is first asked for.
+  bool bDeclareStructure(const wchar_t* pszNom) {
+    auto it = m_tabRecord.find(pszNom != nullptr ? pszNom : L"");
+    if (it == m_tabRecord.end() || m_pclElement == nullptr) return false;
+    CVJBufferMark b;
+    b.Set(it->second.data(), static_cast<unsigned long>(it->second.size()));
+    b.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+    return m_clGest.bDecritStructure(pszNom, m_pclElement, b, static_cast<u32>(it->second.size()));
   }
   // Runs the termination code of every class started (most recent first).
   bool bTermine(CVM* pclVM) { return m_clGest.bExecuteTerminaisonClasse(nullptr, pclVM, &m_clErreur); }

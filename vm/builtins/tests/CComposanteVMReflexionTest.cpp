@@ -13,6 +13,7 @@
 #include <string>
 
 #include "include/IObjetComposante.h"
+#include "tests/support/ClassesAssemblees.h"
 #include "tests/support/FakeClasses.h"
 #include "tests/support/FakeEnumerations.h"
 #include "util/any/CAny.h"
@@ -21,6 +22,7 @@
 #include "vm/Source/VMstack.h"
 #include "vm/builtins/tests/ComposanteVMTest.h"
 #include "vm/classes/CDefinitionTypeClasse.h"
+#include "vm/classes/CKLStructure.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/objects/COperationReflexion.h"
 #include "vm/types/CDefinitionTypeNatif.h"
@@ -173,13 +175,12 @@ class DefinitionVM : public ReflexionVM {
  protected:
   void TearDown() override {
     CMemoireKL::LibereTout();
-    EXPECT_EQ(test::CFakeObjetDefinitionType::nVivants(), 0);
     ReflexionVM::TearDown();
   }
-  static test::CFakeObjetDefinitionType* pclFake(std::uint64_t n) {
-    return static_cast<test::CFakeObjetDefinitionType*>(reinterpret_cast<IObjetComposante*>(n));
+  // The machine's definition object a result holds (its component face).
+  static CObjetDefinitionType* pclObjet(std::uint64_t n) {
+    return dynamic_cast<CObjetDefinitionType*>(reinterpret_cast<IObjetComposante*>(n));
   }
-  test::CInstalleDefinitionType m_installe;
 };
 
 TEST_F(DefinitionVM, TheDefinitionOfAValueGoesToTheMachineAsAComponentObject) {
@@ -191,12 +192,17 @@ TEST_F(DefinitionVM, TheDefinitionOfAValueGoesToTheMachineAsAComponentObject) {
     const CResultatStub cl = AppelleAvec("RecupereDefinition", tab);
     EXPECT_EQ(cl.m_nCode, 111u);
     ASSERT_NE(cl.m_nScalaire, 0u);
-    auto* pclDefinition = static_cast<CDefinitionTypeNatif*>(pclFake(cl.m_nScalaire)->m_pclDefinition);
+    CObjetDefinitionType* pclDefinitionObjet = pclObjet(cl.m_nScalaire);
+    ASSERT_NE(pclDefinitionObjet, nullptr);
+    ICDefinitionType* piDefinition = pclDefinitionObjet->vpiGetDefinition();
+    auto* pclDefinition = dynamic_cast<CDefinitionTypeNatif*>(piDefinition);
     ASSERT_NE(pclDefinition, nullptr);
     EXPECT_EQ(pclDefinition->nGetCode(), 8);
+    piDefinition->vReleaseType();
     EXPECT_EQ(nErreur(), 0u);
     // The cache's reference and the result's.
-    EXPECT_EQ(pclFake(cl.m_nScalaire)->m_nRef.load(), 2);
+    EXPECT_EQ(pclDefinitionObjet->vAddRef(), 3);
+    pclDefinitionObjet->vRelease();
   }
   // A type without a definition: 3310, and an empty definition all the same.
   CSLevel clSans;
@@ -204,27 +210,23 @@ TEST_F(DefinitionVM, TheDefinitionOfAValueGoesToTheMachineAsAComponentObject) {
   CObjetDefinitionType* pcl = m_pcl->RecupereDefinition(&clSans);
   ASSERT_NE(pcl, nullptr);
   EXPECT_EQ(nErreur(), 3310u);
-  EXPECT_EQ(static_cast<test::CFakeObjetDefinitionType*>(pcl)->m_pclDefinition, nullptr);
-  pcl->vRelease();
+  EXPECT_EQ(pcl->vpiGetDefinition(), nullptr);
+  EXPECT_STREQ(pcl->vpszGetNomObjet(), L"");
+  EXPECT_EQ(pcl->vRelease(), 0);
 }
 
-// A class manager whose structures are the test's.
-class CGestStructures final : public test::CFakeGestPOO {
- public:
-  CBaseTypeStructure* pclChargeStructure(const wchar_t* pszNom) override {
-    auto it = m_tab.find(pszNom);
-    return it != m_tab.end() ? it->second : nullptr;
-  }
-  std::map<std::wstring, CKLClass*> m_tab;
-};
-
 TEST_F(DefinitionVM, TheDefinitionOfAClassOrAStructureNamed) {
-  test::CClasseDeuxMembres clClasse(L"Client");
-  test::CClasseDeuxMembres clStructure(L"Point");
-  CGestStructures clGest;
-  clGest.m_tab[L"Point"] = &clStructure;
-  m_env.m_clContexte.m_tabClasses[L"Client"] = &clClasse;
-  m_env.m_clContexte.SetGestPOO(&clGest);
+  test::CClassesAssemblees clClasses(m_env.m_clContexte);
+  ASSERT_TRUE(clClasses.bCharge(".classe Client code=0x500\n.membre Nom I4\n.membre Age I4\n"
+                                ".classe Point code=0x600\n.membre X I4\n.membre Y I4\n",
+                                nullptr))
+      << clClasses.sErreur();
+  // Point is also declared as a structure of the element; the context's
+  // class lookup knows Client alone.
+  ASSERT_TRUE(clClasses.bDeclareStructure(L"Point"));
+  CKLClass* pclClasse = clClasses.pclClasse(L"Client");
+  ASSERT_NE(pclClasse, nullptr);
+  m_env.m_clContexte.m_tabClasses[L"Client"] = pclClasse;
   test::CVMTenue vm(m_env.pclCreeProjet());
   STKLAppel stAppel;
   stAppel.piVM = vm.pcl();
@@ -234,18 +236,23 @@ TEST_F(DefinitionVM, TheDefinitionOfAClassOrAStructureNamed) {
   CObjetDefinitionType* pcl2 = m_pcl->RecupereDefinitionType(L"Client");
   ASSERT_NE(pcl1, nullptr);
   EXPECT_EQ(pcl1, pcl2);
-  EXPECT_EQ(pcl1, clClasse.pclGetDefinitionType()->pclGetObjetDefinition());
-  // A structure: the class lookup's error is cleared.
+  EXPECT_EQ(pcl1, pclClasse->pclGetDefinitionType()->pclGetObjetDefinition());
+  EXPECT_STREQ(pcl1->vpszGetNomObjet(), L"Client");
+  // A structure, read on this first request: the class lookup's error is
+  // cleared.
   m_pcl->pclGetError()->SetUserError(&gstMyModuleInfo0, 1162, L"test");
   CObjetDefinitionType* pcl3 = m_pcl->RecupereDefinitionType(L"Point");
   ASSERT_NE(pcl3, nullptr);
-  EXPECT_EQ(pcl3, clStructure.pclGetDefinitionType()->pclGetObjetDefinition());
+  CKLStructure* pclStructure = clClasses.clGest().__pclGetStructure(L"Point");
+  ASSERT_NE(pclStructure, nullptr);
+  EXPECT_EQ(pclStructure->nGetNbMembre(), 2);
+  EXPECT_EQ(pcl3, pclStructure->pclGetDefinitionType()->pclGetObjetDefinition());
+  EXPECT_NE(pcl3, clClasses.pclClasse(L"Point")->pclGetDefinitionType()->pclGetObjetDefinition());
   EXPECT_EQ(nErreur(), 0u);
   // Neither: none.
   EXPECT_EQ(m_pcl->RecupereDefinitionType(L"Absent"), nullptr);
   m_pcl->ChangeContexteAppel(pstAvant);
   for (CObjetDefinitionType* pcl : {pcl1, pcl2, pcl3}) pcl->vRelease();
-  m_env.m_clContexte.SetGestPOO(nullptr);
   m_env.m_clContexte.m_tabClasses.clear();
   vm->RAZ();
 }
@@ -331,9 +338,9 @@ TEST_F(ReflexionVM, AFontWithANameOnlyTakesTheDefaults) {
 }
 
 TEST_F(ReflexionVM, AnUnknownAssociatedValueAnswersTheDefaultWithoutError) {
-  test::CFakeGestPOO clGest;
+  CGestPOOExec clGest(nullptr);
   test::CElementTest clElement(&clGest);
-  CEnumerationExec* e = clGest.pclAjoute(new CEnumerationExec(L"Couleur", clElement.clElement()));
+  CEnumerationExec* e = test::pclDeclare(clGest, new CEnumerationExec(L"Couleur", clElement.clElement()));
   e->DeclareMembre(Valeur(L"Rouge", STRef{0, 0}));
   e->DeclareMembre(Valeur(L"Vert", STRef{0, 1}));
   ASSERT_TRUE(e->bConstruitValeurReelle());

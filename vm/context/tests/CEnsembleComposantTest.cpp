@@ -11,7 +11,8 @@
 
 #include "vm/utilities/CNomStandardPile.h"
 #include "tests/support/DossierTemporaire.h"
-#include "tests/support/FakeEnumerations.h"
+#include "tests/support/ClassesAssemblees.h"
+#include "vm/classes/CGestPOOExec.h"
 #include "tests/support/assembleur/FichierBibliotheque.h"
 #include "util/platform/WinUtf8.h"
 #include "vm/code/CChargeurFichierVJL.h"
@@ -115,7 +116,7 @@ TEST(Ensemble, FacesAndDefaultsOfTheKinds) {
 
 TEST(Ensemble, AnInitialisedInternalSetLoadsItsClassesNoMore) {
   CContexteExecution ctx;
-  test::CFakeGestPOO clGest;
+  CGestPOOExec clGest(nullptr);
   ctx.SetGestPOO(&clGest);
   CInfoComposantInterne clDescription(nullptr, nullptr);
   CEnsembleComposantInternePartage clEnsemble(L"INTERNE", &clDescription, nullptr, &ctx);
@@ -152,21 +153,24 @@ class CContexteAvecComposant final : public CContexteExecution {
 };
 
 TEST(ContexteNoms, AClassIsFoundByNameHereOrInTheComponentNamedBeforeAPoint) {
-  int nA = 0, nB = 0;
-  auto* pclA = reinterpret_cast<CKLCommunClass*>(&nA);
-  auto* pclB = reinterpret_cast<CKLCommunClass*>(&nB);
-  test::CFakeGestPOO clGest, clGestComposant;
-  clGest.m_tabClassesStandard[L"CLIENT"] = pclA;
-  clGestComposant.m_tabClassesStandard[L"FACTURE"] = pclB;
   CContexteAvecComposant ctx;
-  ctx.SetGestPOO(&clGest);
   CContexteExecution clComposant;
-  clComposant.SetGestPOO(&clGestComposant);
   ctx.SetComposant(&clComposant);
+  // Each context's classes through its own class loader.
+  test::CClassesAssemblees clClasses(ctx), clClassesComposant(clComposant);
+  ASSERT_TRUE(clClasses.bCharge(".classe Client code=0x500\n.membre Nom I4\n", nullptr)) << clClasses.sErreur();
+  ASSERT_TRUE(clClassesComposant.bCharge(".classe Facture code=0x600\n.membre Total I4\n", nullptr))
+      << clClassesComposant.sErreur();
+  CKLClass* pclA = clClasses.pclClasse(L"Client");
+  CKLClass* pclB = clClassesComposant.pclClasse(L"Facture");
+  ASSERT_TRUE(pclA != nullptr && pclB != nullptr);
   _CXErrorModule0 clErreur;
   EXPECT_EQ(ctx.pclGetClasse(L"Client", nullptr, &clErreur), pclA);
   EXPECT_EQ(ctx.pclGetClasse(L"Comp.Facture", nullptr, &clErreur), pclB);
   EXPECT_EQ(clErreur.nGetUserErrorCode(), 0u);
+  // The component's class is not the context's own.
+  EXPECT_EQ(ctx.pclGetClasse(L"Facture", nullptr, &clErreur), nullptr);
+  clErreur.RAZ();
   EXPECT_EQ(ctx.pclGetClasse(L"Inconnue", nullptr, &clErreur), nullptr);
   EXPECT_EQ(clErreur.nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_CLASSE_INCONNUE));
   EXPECT_NE(std::wstring(clErreur.pszGetUserMessage()).find(L"Inconnue"), std::wstring::npos);

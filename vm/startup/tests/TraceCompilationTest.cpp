@@ -13,7 +13,7 @@
 #include "tests/support/FakeClasses.h"
 #include "tests/support/DossierTemporaire.h"
 #include "tests/support/FakeCompilateur.h"
-#include "tests/support/FakeEnumerations.h"
+#include "vm/classes/CGestPOOExec.h"
 #include "tests/support/assembleur/FichierBibliotheque.h"
 #include "tests/support/FakeQBContextExtended.h"
 #include "tests/support/IHMSansFenetre.h"
@@ -276,7 +276,7 @@ TEST_F(DynCompile, VersionFifteenIsReadyAndCompilesSixtyByteRequests) {
 TEST_F(DynCompile, TheRequestCarriesTheCallingElementsLinkHeaderWord) {
   m_clMain.SetCodeProduit(6, 0, 6);
   ASSERT_EQ(m_clMain.nInitDynCompile(nullptr, &m_clErreur), 1);
-  test::CFakeGestPOO clGest;
+  CGestPOOExec clGest(nullptr);
   CDynamicLinker clLinker;
   const std::string sBloc = test::sBlocLink(2, 0x30, {});
   clLinker.clGetBuffer().Set(sBloc.data(), static_cast<unsigned long>(sBloc.size()));
