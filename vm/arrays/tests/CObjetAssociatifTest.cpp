@@ -27,7 +27,9 @@
 #include "vm/module/CXErrorModule0.h"
 #include "vm/objects/CServicesValeurVM.h"
 #include "vm/startup/CDumpMemoire.h"
+#include "vm/objects/CObjetDefinitionType.h"
 #include "vm/types/CAttributCommun.h"
+#include "vm/types/CDefinitionTypeNatif.h"
 #include "vm/types/CMemoireKL.h"
 #include "vm/variables/CVariable.h"
 
@@ -706,15 +708,22 @@ TEST_F(CObjetAssociatifTest, InformationsDefinitionEtAttributs) {
   t.p->TableauInfo(CObjetAssociatif::kINFO_ATTRIBUT, L"Hauteur", r2, nullptr, &m_clErreur);
   EXPECT_EQ(test::Lit<i32>(r2), 5);
   {
-    // The definition of the value type, as a dynamic value of type 111.
-    test::CInstalleDefinitionType clInstalle;
+    // The definition of the value type, as a dynamic value of type 111:
+    // the machine's definition object of the values' native type.
     CAny d;
     t.p->TableauInfo(12, nullptr, d, nullptr, &m_clErreur);
     EXPECT_EQ(d.nGetTypeCode(), 111);
-    EXPECT_NE(*static_cast<void* const*>(d.pGetValeur()), nullptr);
+    auto* piObjet = *static_cast<IObjetComposante* const*>(d.pGetValeur());
+    ASSERT_NE(piObjet, nullptr);
+    auto* pclObjet = dynamic_cast<CObjetDefinitionType*>(piObjet);
+    ASSERT_NE(pclObjet, nullptr);
+    ICDefinitionType* piDefinition = pclObjet->vpiGetDefinition();
+    auto* pclNatif = dynamic_cast<CDefinitionTypeNatif*>(piDefinition);
+    ASSERT_NE(pclNatif, nullptr);
+    EXPECT_EQ(pclNatif->nGetCode(), 8);
+    piDefinition->vReleaseType();
     d = CAny();
-    CMemoireKL::LibereTout();
-    EXPECT_EQ(test::CFakeObjetDefinitionType::nVivants(), 0);
+    CMemoireKL::LibereTout();  // the cache's objects go (the leak checker sees one left)
   }
 }
 

@@ -31,20 +31,30 @@ namespace {
 
 class CDefinitionTypeNatifTest : public test::CTestAllocateurCompte {
  protected:
+  // The cache's objects go; one left alive or made twice is a leak that
+  // the leak checker reports.
   void TearDown() override {
     CMemoireKL::LibereTout();
-    EXPECT_EQ(test::CFakeObjetDefinitionType::nVivants(), 0);
     CTestAllocateurCompte::TearDown();
   }
+  // The native definition a definition object holds (the object keeps it).
   static CDefinitionTypeNatif* pclDefinition(CObjetDefinitionType* pcl) {
-    return static_cast<CDefinitionTypeNatif*>(static_cast<test::CFakeObjetDefinitionType*>(pcl)->m_pclDefinition);
+    ICDefinitionType* pi = pcl->vpiGetDefinition();
+    auto* pclNatif = dynamic_cast<CDefinitionTypeNatif*>(pi);
+    if (pi != nullptr) pi->vReleaseType();
+    return pclNatif;
+  }
+  // The count of references on a definition object.
+  static int nReferences(CObjetDefinitionType* pcl) {
+    const int n = pcl->vAddRef() - 1;
+    pcl->vRelease();
+    return n;
   }
   static CObjetDefinitionType* pclDemande(u16 wType) {
     CConstructeurDefinitionType cl(nullptr, nullptr);
     CMemoireKL::OperationReflexion(cl, nullptr, CTypeCommun(wType));
     return cl.pclGetDefinition(CConstructeurDefinitionType::SANS_REFERENCE, CConstructeurDefinitionType::GARDE_ERREUR);
   }
-  test::CInstalleDefinitionType m_installe;
   _CXErrorModule0 m_clErreur;
 };
 
@@ -53,14 +63,16 @@ TEST_F(CDefinitionTypeNatifTest, TheSameTypeGivesTheSameDefinitionObject) {
   CObjetDefinitionType* pcl2 = pclDemande(8);
   ASSERT_NE(pcl1, nullptr);
   EXPECT_EQ(pcl1, pcl2);
-  EXPECT_EQ(test::CFakeObjetDefinitionType::nVivants(), 1);
+  EXPECT_EQ(nReferences(pcl1), 1);  // the cache's alone
   CDefinitionTypeNatif* pcl = pclDefinition(pcl1);
+  ASSERT_NE(pcl, nullptr);
   EXPECT_EQ(pcl->nGetCode(), 8);
   EXPECT_EQ(pcl->veGetType(), 1);
   EXPECT_FALSE(pcl->vbCompareNom(pcl->vpszGetNom()));
   EXPECT_EQ(pcl->vnGetTaille(), 4);
-  EXPECT_NE(pclDemande(16), pcl1);
-  EXPECT_EQ(test::CFakeObjetDefinitionType::nVivants(), 2);
+  CObjetDefinitionType* pcl16 = pclDemande(16);
+  EXPECT_NE(pcl16, pcl1);
+  EXPECT_EQ(pclDefinition(pcl16)->nGetCode(), 16);
 }
 
 TEST_F(CDefinitionTypeNatifTest, TypesWithoutNativeDefinition) {
@@ -75,7 +87,7 @@ TEST_F(CDefinitionTypeNatifTest, TypesWithoutNativeDefinition) {
                                                   CConstructeurDefinitionType::GARDE_ERREUR);
   ASSERT_NE(pcl, nullptr);
   EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 3310u);
-  EXPECT_EQ(static_cast<test::CFakeObjetDefinitionType*>(pcl)->m_pclDefinition, nullptr);
+  EXPECT_EQ(pcl->vpiGetDefinition(), nullptr);
   pcl->vRelease();
 }
 
@@ -110,7 +122,10 @@ TEST_F(CDefinitionTypeNatifTest, TwoThreadsFillingOneEntryShareOneDefinition) {
   }
   for (std::thread& t : tabThreads) t.join();
   for (CObjetDefinitionType* p : tab) EXPECT_EQ(p, tab[0]);
-  EXPECT_EQ(test::CFakeObjetDefinitionType::nVivants(), 1);
+  // The one kept holds the cache's reference alone; one made by a thread
+  // that lost went (the leak checker sees one that did not).
+  EXPECT_EQ(nReferences(tab[0]), 1);
+  EXPECT_EQ(pclDefinition(tab[0])->nGetCode(), 12);
 }
 
 TEST_F(CDefinitionTypeNatifTest, TimeTextsAsHundredths) {
@@ -176,7 +191,7 @@ TEST_F(CDefinitionTypeNatifTest, AClassOfAnotherContextGives3310AndAnEmptyDefini
                                                     CConstructeurDefinitionType::GARDE_ERREUR);
     ASSERT_NE(pcl, nullptr);
     EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 3310u);
-    EXPECT_EQ(static_cast<test::CFakeObjetDefinitionType*>(pcl)->m_pclDefinition, nullptr);
+    EXPECT_EQ(pcl->vpiGetDefinition(), nullptr);
   }
   // An instance whose destructor has finished: not allocated, 3311.
   {

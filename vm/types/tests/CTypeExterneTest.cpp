@@ -17,6 +17,7 @@
 #include "tests/support/ValeursAny.h"
 #include "util/buffers/CVJBufferMark.h"
 #include "util/strings/CXYString.h"
+#include "vm/objects/CObjetDefinitionType.h"
 #include "vm/types/CObjetCombinaison.h"
 
 namespace vj {
@@ -391,28 +392,36 @@ TEST_F(TypeExterneTest, LastReleaseLeavesTheManager) {
 }
 
 TEST_F(TypeExterneTest, ReflectionObjectMadeOnceAndDetached) {
-  test::CInstalleDefinitionType installe;
   CTient<CCombinaisonExterne> c(pclCombinaison(L"Style", {L"A"}));
   IObjetComposante* pi = c->vpiAlloueDefinitionType();
   ASSERT_NE(pi, nullptr);
   EXPECT_EQ(c->vpiAlloueDefinitionType(), pi);
-  auto* pclObjet = static_cast<test::CFakeObjetDefinitionType*>(pi);
-  EXPECT_EQ(pclObjet->m_nRef, 3);  // the type's and two callers'
-  EXPECT_EQ(pclObjet->m_pclDefinition, static_cast<ICDefinitionType*>(c.p));
+  auto* pclObjet = dynamic_cast<CObjetDefinitionType*>(pi);
+  ASSERT_NE(pclObjet, nullptr);
+  const auto nReferences = [pclObjet] {
+    const int n = pclObjet->vAddRef() - 1;
+    pclObjet->vRelease();
+    return n;
+  };
+  EXPECT_EQ(nReferences(), 3);  // the type's and two callers'
+  ICDefinitionType* piDefinition = pclObjet->vpiGetDefinition();
+  EXPECT_EQ(piDefinition, static_cast<ICDefinitionType*>(c.p));
+  if (piDefinition != nullptr) piDefinition->vReleaseType();
+  EXPECT_STREQ(pclObjet->vpszGetNomObjet(), L"Style");
   // The kept object's base face, one reference for each who asks.
-  IObjetBase* piDefinition = c->vpiGetObjetDefinition();
-  IObjetBase* piBase = pclObjet->vpiGetObjetBase();
-  EXPECT_EQ(piDefinition, piBase);
-  EXPECT_EQ(pclObjet->m_nRef, 5);
-  piDefinition->vRelease();
-  piBase->vRelease();
+  IObjetBase* piBase1 = c->vpiGetObjetDefinition();
+  IObjetBase* piBase2 = pclObjet->vpiGetObjetBase();
+  EXPECT_EQ(piBase1, piBase2);
+  EXPECT_EQ(nReferences(), 5);
+  piBase1->vRelease();
+  piBase2->vRelease();
   pclObjet->vRelease();
   c->vTermine();
-  EXPECT_EQ(pclObjet->m_pclDefinition, nullptr);
-  EXPECT_EQ(pclObjet->m_nRef, 1);
+  // Detached: it describes nothing, and the type's reference went.
+  EXPECT_EQ(pclObjet->vpiGetDefinition(), nullptr);
+  EXPECT_EQ(nReferences(), 1);
   EXPECT_EQ(c->vpiGetObjetDefinition(), nullptr);
-  pclObjet->vRelease();
-  EXPECT_EQ(test::CFakeObjetDefinitionType::nVivants(), 0);
+  EXPECT_EQ(pclObjet->vRelease(), 0);
 }
 
 }  // namespace
