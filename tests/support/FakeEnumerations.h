@@ -1,12 +1,11 @@
-// Fakes of what enumerations and combinations reach beside them until their
-// owners land: the class loader (CGestPOO), the reflection object's factory;
-// a spy over the external type manager's services; an element of compiled code
-// with its dynamic linker, whose links are written as the link block
-// reader would leave them; builders of members; a counted definition.
+// What the tests of enumerations and combinations reach beside them: the
+// declaration of a test's types to the machine's class loader, and a
+// recording class loader for the tests of the context's calls into it; a
+// spy over the external type manager's services; an element of compiled
+// code with its dynamic linker, whose links are written as the link block
+// reader would leave them; builders of members.
 // Header-only: only the machine's tests use them.
 #pragma once
-
-#include <atomic>
 
 #include <cwchar>
 #include <initializer_list>
@@ -18,7 +17,6 @@
 #include "util/any/CAny.h"
 #include "util/buffers/CVJBufferMark.h"
 #include "util/errors/CXError.h"
-#include "util/module/CObjetComposanteBase.h"
 #include "util/strings/StringCompare.h"
 #include "util/strings/StringLocale.h"
 #include "vm/classes/CGestPOO.h"
@@ -27,8 +25,6 @@
 #include "vm/context/CDynamicLinker.h"
 #include "vm/context/CElementExecution.h"
 #include "vm/module/ErrorDef0.h"
-#include "vm/objects/CObjetDefinitionType.h"
-#include "vm/objects/ICDefinitionType.h"
 #include "vm/types/CCombinaisonExec.h"
 #include "vm/types/CEnumerationExec.h"
 #include "vm/types/CLinkEnumerationCombinaison.h"
@@ -253,77 +249,6 @@ class CEspionManagerTypeExterne final : public CManagerTypeExterne::IServices {
 
  private:
   CManagerTypeExterne::IServices* m_piReel;
-};
-
-// ---- The reflection object -------------------------------------------------------------------
-
-// A definition named "Client" whose type word is 16 in mode 3, 19 else; it
-// counts its references (1, the test's own) and is of no concrete kind.
-class CFakeDefinitionClient final : public ICDefinitionType {
- public:
-  void vAddRefType() override { ++m_nRef; }
-  void vReleaseType() override { --m_nRef; }
-  const wchar_t* vpszGetNom() const override { return L"Client"; }
-  int veGetType() const override { return 2; }
-  int vnGetTypeKelvish(signed char e) const override { return e == 3 ? 16 : 19; }
-  bool vbCompareNom(const wchar_t* psz) const override { return psz != nullptr && std::wstring(psz) == L"Client"; }
-  IObjetBase* vpiGetObjetDefinition() override { return nullptr; }
-  void _vRemplitCollection() override {}
-  int m_nRef = 1;
-};
-
-class CFakeObjetDefinitionType final : public CObjetDefinitionType, public CObjetComposanteBase {
- public:
-  static std::atomic<int>& nVivants() {
-    static std::atomic<int> n{0};
-    return n;
-  }
-  explicit CFakeObjetDefinitionType(ICDefinitionType* pcl) : m_pclDefinition(pcl) { ++nVivants(); }
-  ~CFakeObjetDefinitionType() override { --nVivants(); }
-
-  // Every face counts on the one object, atomically as the machine's own
-  // definition objects do (threads share one).
-  int vAddRef() override { return m_nRef.fetch_add(1) + 1; }
-  int vRelease() override {
-    const int n = m_nRef.fetch_sub(1) - 1;
-    if (n == 0) delete this;
-    return n;
-  }
-  // The base and component faces, one reference for the caller each.
-  IObjetBase* vpiGetObjetBase() override {
-    vAddRef();
-    return static_cast<IObjetBase*>(static_cast<CObjetComposanteBase*>(this));
-  }
-  IObjetComposante* vpiGetObjetComposante() override { return static_cast<IObjetComposante*>(this); }
-  void vDetache() override { m_pclDefinition = nullptr; }
-
-  IObjetComposante* vpiGetIObjetComposante() override {
-    vAddRef();
-    return static_cast<IObjetComposante*>(this);
-  }
-  void* vpGetObjetC() override { return this; }
-  ITypeDescription* vpiGetTypeReel() override { return nullptr; }
-  void vCopie(CCtxInfo*, CXError*, IObjetComposante*) override {}
-  unsigned long __vnGetTailleTotale() override { return sizeof *this; }
-
-  ICDefinitionType* m_pclDefinition;
-  std::atomic<int> m_nRef{1};
-};
-
-// Installs the fake's factory for a scope.
-class CInstalleDefinitionType {
- public:
-  CInstalleDefinitionType() : m_pfnAncien(CObjetDefinitionType::ms_pfnCree) {
-    CObjetDefinitionType::ms_pfnCree = [](ICDefinitionType* pcl) -> CObjetDefinitionType* {
-      return new CFakeObjetDefinitionType(pcl);
-    };
-  }
-  ~CInstalleDefinitionType() { CObjetDefinitionType::ms_pfnCree = m_pfnAncien; }
-  CInstalleDefinitionType(const CInstalleDefinitionType&) = delete;
-  CInstalleDefinitionType& operator=(const CInstalleDefinitionType&) = delete;
-
- private:
-  CObjetDefinitionType::PFN_pclCree m_pfnAncien;
 };
 
 }  // namespace vj::test

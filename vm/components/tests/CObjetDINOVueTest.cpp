@@ -14,6 +14,7 @@
 
 #include "tests/support/FakeComposanteSac.h"
 #include "tests/support/FakeEnumerations.h"
+#include "vm/types/CDefinitionTypeNatif.h"
 #include "tests/support/FakeValeursMachine.h"
 #include "vm/components/tests/ObjetSacDINO.h"
 #include "util/errors/CXError.h"
@@ -448,18 +449,21 @@ TEST_F(VueDINO, TheDimensionGivesBackTheTypeDefinitionItAskedFor) {
     int vAddRef() override { return ++m_nRef; }
     int vRelease() override { return --m_nRef; }
     ICDefinitionType* vpiGetICDefinitionType() override {
-      m_clDefinition.vAddRefType();
-      return &m_clDefinition;
+      m_pclDefinition->vAddRefType();
+      return m_pclDefinition;
     }
     int m_nRef = 1;
-    test::CFakeDefinitionClient m_clDefinition;
+    // A native type's definition, counted: 1, the test's.
+    CDefinitionTypeNatif* m_pclDefinition = new CDefinitionTypeNatif(110);
   } clBase;
   m_clComposante.m_piObjetBase = &clBase;
-  // A definition of no concrete kind: the size of a component object.
+  // A definition of no component class, enumeration or combination: the
+  // size of a component object.
   EXPECT_EQ(CObjetDINO::s_nGetDimension(m_pclObjet), klTabSizeType[111]);
-  EXPECT_EQ(clBase.m_clDefinition.m_nRef, 1);
+  EXPECT_EQ(clBase.m_pclDefinition->nGetCompteur(), 1);
   EXPECT_EQ(clBase.m_nRef, 1);
   m_clComposante.m_piObjetBase = nullptr;
+  clBase.m_pclDefinition->vReleaseType();
 }
 
 }  // namespace

@@ -6,10 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "tests/support/FakeClasses.h"
-#include "tests/support/FakeEnumerations.h"
+#include "tests/support/ClassesAssemblees.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/ValeursAny.h"
 #include "util/any/CAny.h"
@@ -28,6 +29,10 @@
 #include "vm/objects/COperationReflexion.h"
 #include "include/IObjetCollectionCle.h"
 #include "include/IObjetDefinitionType.h"
+#include "vm/classes/CDefinitionTypeClasse.h"
+#include "vm/classes/CKLClass.h"
+#include "vm/context/CContexteExecution.h"
+#include "vm/types/CDefinitionTypeNatif.h"
 #include "vm/objects/CObjetDefinitionType.h"
 #include "vm/objects/CObjetDefinitionTypeKL.h"
 #include "vm/objects/ICDefinitionType.h"
@@ -35,7 +40,24 @@
 namespace vj {
 namespace {
 
-using CDefinitionTest = test::CFakeDefinitionClient;
+// The machine's definitions: a class named Client (by name, uncounted),
+// made by the class loader from assembled text; and a native type's
+// (counted, its type word by mode: 16 in mode 3).
+class CClasseClient {
+ public:
+  CClasseClient() {
+    EXPECT_TRUE(m_clClasses.bCharge(".classe Client code=0x500\n.membre Nom I4\n", nullptr)) << m_clClasses.sErreur();
+  }
+  ICDefinitionType* pclDefinition() {
+    CKLClass* pcl = m_clClasses.pclClasse(L"Client");
+    return pcl != nullptr ? pcl->pclGetDefinitionType() : nullptr;
+  }
+
+ private:
+  CContexteExecution m_ctx;
+  test::CClassesAssemblees m_clClasses{m_ctx};
+};
+constexpr int kTYPE_NATIF_COMPTE = 110;
 
 // A property description declared by a definition object, of no type of
 // its own unless one is given.
@@ -106,8 +128,9 @@ TEST_F(CObjetDescriptionTest, TheCollectionsOfADefinitionAreFilledByItsAdders) {
   CMembreTest clMembre(L"Total");
   CProprieteTest clPropriete;
   CMethodeTest clMethode(L"Valide");
-  CDefinitionTest clBaseDefinition;
-  CObjetDefinitionType* pclBase = CObjetDefinitionType::s_pclCree(&clBaseDefinition);
+  auto clClient = std::make_unique<CClasseClient>();
+  ASSERT_NE(clClient->pclDefinition(), nullptr);
+  CObjetDefinitionType* pclBase = CObjetDefinitionType::s_pclCree(clClient->pclDefinition());
   {
     auto* pclDefinition = new CDefinitionRemplie();
     pclDefinition->AjouteDescriptionMembre(&clMembre);
@@ -139,20 +162,32 @@ TEST_F(CObjetDescriptionTest, TheCollectionsOfADefinitionAreFilledByItsAdders) {
   EXPECT_EQ(clPropriete.m_nRef, 1);
   EXPECT_EQ(clMethode.m_nRef, 1);
   pclBase->vRelease();
+  clClient.reset();
 }
 
 TEST_F(CObjetDescriptionTest, ADefinitionObjectComparesWithItsNameAndRefusesOtherValues) {
-  CDefinitionTest clDefinition;
-  auto* pcl = static_cast<CObjetDefinitionTypeKL*>(CObjetDefinitionType::s_pclCree(&clDefinition));
-  EXPECT_STREQ(pcl->vpszGetNom(), L"Client");
+  {
+    CClasseClient clClient;
+    ASSERT_NE(clClient.pclDefinition(), nullptr);
+    auto* pcl = static_cast<CObjetDefinitionTypeKL*>(CObjetDefinitionType::s_pclCree(clClient.pclDefinition()));
+    EXPECT_STREQ(pcl->vpszGetNom(), L"Client");
+    EXPECT_EQ(pcl->vwGetType(), 37);
+    signed char bEgal = 0;
+    const CAny clUn = test::AnyEntier(8, 1);
+    EXPECT_EQ(pcl->veCompareGenerique(clUn, bEgal, &m_clErreur), CObjetDefinitionType::kVE_NON_OFFERT);
+    const CAny clTexte = test::AnyTexte(CXYString<wchar_t>(L"client"));
+    EXPECT_EQ(pcl->veCompareGenerique(clTexte, bEgal, &m_clErreur), 0u);
+    EXPECT_EQ(bEgal, 1);
+    const CAny clAutre = test::AnyTexte(CXYString<wchar_t>(L"Facture"));
+    EXPECT_EQ(pcl->veCompareGenerique(clAutre, bEgal, &m_clErreur), 0u);
+    EXPECT_EQ(bEgal, 0);
+    pcl->vRelease();
+  }
+  auto* pclDefinition = new CDefinitionTypeNatif(kTYPE_NATIF_COMPTE);  // its count: 1, ours
+  auto* pcl = static_cast<CObjetDefinitionTypeKL*>(CObjetDefinitionType::s_pclCree(pclDefinition));
+  EXPECT_EQ(pclDefinition->nGetCompteur(), 1);  // the object takes none
   EXPECT_EQ(pcl->vwGetType(), 16);
   EXPECT_EQ(pcl->GetType(nullptr, nullptr), 16);
-  signed char bEgal = 0;
-  const CAny clUn = test::AnyEntier(8, 1);
-  EXPECT_EQ(pcl->veCompareGenerique(clUn, bEgal, &m_clErreur), CObjetDefinitionType::kVE_NON_OFFERT);
-  const CAny clTexte = test::AnyTexte(CXYString<wchar_t>(L"Client"));
-  EXPECT_EQ(pcl->veCompareGenerique(clTexte, bEgal, &m_clErreur), 0u);
-  EXPECT_EQ(bEgal, 1);
   EXPECT_EQ(pcl->vnGetVersionIObjetCollectionCle(), 4);
   EXPECT_EQ(pcl->veGetFamille(), 5);
   // Its keyed-collection face holds nothing; it and the definition face
@@ -161,9 +196,10 @@ TEST_F(CObjetDescriptionTest, ADefinitionObjectComparesWithItsNameAndRefusesOthe
   ASSERT_NE(piCle, nullptr);
   EXPECT_EQ(pcl->nGetCompteur(), 2);
   ICDefinitionType* piType = pcl->vpiGetICDefinitionType();
-  EXPECT_EQ(piType, static_cast<ICDefinitionType*>(&clDefinition));
-  EXPECT_EQ(clDefinition.m_nRef, 2);
+  EXPECT_EQ(piType, static_cast<ICDefinitionType*>(pclDefinition));
+  EXPECT_EQ(pclDefinition->nGetCompteur(), 2);
   piType->vReleaseType();
+  const CAny clUn = test::AnyEntier(8, 1);
   EXPECT_EQ(piCle->vnGetNbElementCollectionCle(nullptr, nullptr), 0);
   EXPECT_EQ(piCle->vpiGetElementCollectionCle(0, nullptr, nullptr), nullptr);
   EXPECT_EQ(piCle->vpiGetElementCollectionCle(clUn, nullptr, nullptr), nullptr);
@@ -183,7 +219,7 @@ TEST_F(CObjetDescriptionTest, ADefinitionObjectComparesWithItsNameAndRefusesOthe
   EXPECT_STREQ(pclCopie->vpszGetNom(), L"");
   EXPECT_FALSE(CObjetDefinitionType::s_bMemeDefinition(pcl, pclCopie));
   pclCopie->CopieObjet(nullptr, nullptr, pcl);
-  EXPECT_EQ(clDefinition.m_nRef, 2);
+  EXPECT_EQ(pclDefinition->nGetCompteur(), 2);
   EXPECT_TRUE(CObjetDefinitionType::s_bMemeDefinition(pcl, pclCopie));
   // The comparison gives back the component face it asks for: the counts
   // end where they began.
@@ -193,17 +229,18 @@ TEST_F(CObjetDescriptionTest, ADefinitionObjectComparesWithItsNameAndRefusesOthe
   EXPECT_EQ(pcl->nGetCompteur(), nAvant);
   piBase->vRelease();
   pclCopie->RAZObjet(nullptr, nullptr);
-  EXPECT_EQ(clDefinition.m_nRef, 1);
+  EXPECT_EQ(pclDefinition->nGetCompteur(), 1);
   pclCopie->vRelease();
   pcl->vDetache();
   EXPECT_STREQ(pcl->vpszGetNom(), L"");
   pcl->vRelease();
-  EXPECT_EQ(clDefinition.m_nRef, 1);
+  EXPECT_EQ(pclDefinition->nGetCompteur(), 1);
+  pclDefinition->vReleaseType();
 }
 
 TEST_F(CObjetDescriptionTest, DescriptionsGiveTheirNamesAndDefinitionsOrEmptyOnes) {
-  CDefinitionTest clDefinition;
-  CObjetDefinitionType* pclDeclaration = CObjetDefinitionType::s_pclCree(&clDefinition);
+  auto* pclDefinition = new CDefinitionTypeNatif(kTYPE_NATIF_COMPTE);
+  CObjetDefinitionType* pclDeclaration = CObjetDefinitionType::s_pclCree(pclDefinition);
   CProprieteTest clPropriete;
   clPropriete.m_pclDeclaration = pclDeclaration;
   auto* pcl = new CObjetDescriptionPropriete(&clPropriete);
@@ -234,6 +271,8 @@ TEST_F(CObjetDescriptionTest, DescriptionsGiveTheirNamesAndDefinitionsOrEmptyOne
   EXPECT_STREQ(pclProcedure->vpszGetNom(), L"");
   pclProcedure->vRelease();
   pclDeclaration->vRelease();
+  EXPECT_EQ(pclDefinition->nGetCompteur(), 1);  // every reference taken was given back
+  pclDefinition->vReleaseType();
 }
 
 
