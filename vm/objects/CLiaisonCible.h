@@ -47,6 +47,10 @@ class CLiaisonCible : public CLiaisonCommun, public ILiaisonCible {
   CLiaisonCible(IObjetCible* piCible, CGeneriqueObjet* pclObjet);
   ~CLiaisonCible() override;
 
+  // The target is ending while the link may live on: the link forgets it
+  // (its reference ends with the target) and never calls it again.
+  void OublieCible() noexcept { m_piCible = nullptr; }
+
   bool bEtablie() const noexcept { return m_bEtablie != 0; }
   CProprieteLiaison* pclGetLienValeur() const noexcept { return m_pclLienValeur; }
 

@@ -25,6 +25,10 @@ class CLiaisonSource : public CLiaisonCommun, public ILiaisonSource {
   explicit CLiaisonSource(IObjetSource* piSource);
   ~CLiaisonSource() override;
 
+  // The source is ending while the link may live on: the link forgets it
+  // (its reference ends with the source) and never calls it again.
+  void OublieSource() noexcept { m_piSource = nullptr; }
+
   int vAddRef() override { return AddRef(); }
   int vRelease() override { return Release(); }
   int vnGetVersionILiaisonSource() override { return kVERSION; }

@@ -1,5 +1,7 @@
 #include "vm/objects/CObjetCible.h"
 
+#include "vm/objects/CLiaisonCible.h"
+
 #include "include/IGlobalFactory.h"
 #include "util/errors/ModuleInfo.h"
 #include "util/strings/CTString.h"
@@ -14,7 +16,11 @@ constexpr int kVERSION_FACTORY_RENOMME = 2;
 CObjetCible::~CObjetCible() {
   ILiaisonCible* pi = piLiaison;
   piLiaison = nullptr;
-  if (pi != nullptr) pi->vRelease();
+  if (pi == nullptr) return;
+  // The machine's link holds a reference on this target: ending here, the
+  // target must not be called back by the link's end.
+  if (auto* pcl = dynamic_cast<CLiaisonCible*>(pi)) pcl->OublieCible();
+  pi->vRelease();
 }
 
 ILiaisonCible* CObjetCible::_piCreeLiaisonCible() {

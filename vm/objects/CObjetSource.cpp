@@ -1,6 +1,7 @@
 #include "vm/objects/CObjetSource.h"
 
 #include "include/IGlobalFactory.h"
+#include "vm/objects/CLiaisonSource.h"
 #include "util/errors/ModuleInfo.h"
 
 namespace vj {
@@ -8,7 +9,11 @@ namespace vj {
 void CObjetSource::__LibereLiaison() {
   ILiaisonSource* pi = m_piLiaison;
   m_piLiaison = nullptr;
-  if (pi != nullptr) pi->vRelease();
+  if (pi == nullptr) return;
+  // The machine's link holds a reference on this source, which is ending:
+  // the link's end must not call it back.
+  if (CLiaisonSource* pcl = pi->vpclGetCLiaisonSource()) pcl->OublieSource();
+  pi->vRelease();
 }
 
 ILiaisonSource* CObjetSource::_piCreeLiaisonSource() {

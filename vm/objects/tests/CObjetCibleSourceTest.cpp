@@ -9,21 +9,101 @@
 #include <vector>
 
 #include "tests/support/EnvironnementVM.h"
-#include "tests/support/FakeGlobalFactory.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/FakeValeursMachine.h"
 #include "tests/support/ValeursAny.h"
+#include "util/errors/CXError.h"
 #include "util/strings/CTString.h"
+#include "vm/module/ErrorDef0.h"
 #include "vm/Source/CINiveauPileCommun.h"
+#include "vm/objects/CGeneriqueAccesPropriete.h"
+#include "vm/objects/CLiaisonCible.h"
+#include "vm/objects/CLiaisonSource.h"
 #include "vm/objects/CObjetCollectionNom.h"
 #include "vm/objects/CObjetSource.h"
 
 namespace vj {
+
+extern const _stMyModuleInfo gstMyModuleInfo0;
+
 namespace {
 
+// One step of a binding path over a value object: the object itself, its
+// value read and written; "Valeur" is the value property.
+class CEtapeObjetCible final : public CGeneriqueAccesPropriete {
+ public:
+  explicit CEtapeObjetCible(std::wstring sNom) : m_sNom(std::move(sNom)) {}
+  bool __vbValeur() override { return m_sNom == L"Valeur"; }
+  bool __vbLecture() override { return true; }
+  bool __vbEcriture() override { return true; }
+  void __vRemplitType(CTypeCommun& cl, signed char) override { cl = CTypeCommun::TypeI4; }
+  CGeneriqueObjet* __vpiGetObjet(CGeneriqueObjet* pcl, CVM*, CXError*) override {
+    pcl->vAddRef();
+    return pcl;
+  }
+  bool __vbEmpile(CGeneriqueObjet* pcl, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) override {
+    return pcl->vbEmpile(pclNiveau, pclVM, pclErreur, 0);
+  }
+  bool __vbAffecte(CGeneriqueObjet* pcl, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) override {
+    return pcl->vbAffecte(pclNiveau, pclVM, pclErreur, 0);
+  }
+  CGeneriqueAccesPropriete* __vpclAjoutePropriete(const CNomStandard&, EOperateurPropriete, CVM*,
+                                                  CXError*) override {
+    return nullptr;
+  }
+
+ private:
+  std::wstring m_sNom;
+};
+
+// A value with an integer, on a machine.
+class CValeurObjetCible final : public test::CObjetTest {
+ public:
+  CValeurObjetCible(CVM* pclVM, i32 n) : m_pclVM(pclVM) { Ecrit(n); }
+  void Ecrit(i32 n) {
+    m_clValeur.SetTypeSimple(8, false);
+    m_clValeur.Ecrit<i32>(n);
+  }
+  i32 nLit() const { return m_clValeur.Lit<i32>(); }
+  CVM* vpclGetVM() override { return m_pclVM; }
+  CGeneriqueAccesPropriete* vpclConstruitPropriete(const CNomStandard& clNom, EOperateurPropriete, CVM*,
+                                                   CXError*) override {
+    return new CEtapeObjetCible(clNom.pszGetNom() != nullptr ? clNom.pszGetNom() : L"");
+  }
+
+ private:
+  CVM* m_pclVM;
+};
+
+// The component object of a value object (none: a component that stands
+// for no value).
+class CComposanteObjetCible final : public IObjetBase {
+ public:
+  explicit CComposanteObjetCible(CGeneriqueObjet* pcl) : m_pcl(pcl) {}
+  int vAddRef() override { return ++m_nRef; }
+  int vRelease() override { return --m_nRef; }
+  CGeneriqueObjet* vpclGetCGeneriqueObjet() override {
+    if (m_pcl != nullptr) m_pcl->vAddRef();
+    return m_pcl;
+  }
+  CGeneriqueObjet* m_pcl;
+  int m_nRef = 1;
+};
+
+// A binding target embedding the target side, over a component object.
 class CCibleTest final : public CObjetCible {
  public:
+  explicit CCibleTest(IObjetBase* pi) : m_pi(pi) {}
   int vAddRef() override { return 1; }
   int vRelease() override { return 1; }
+  IObjetBase* vpiGetObjetBase() override {
+    if (m_pi != nullptr) m_pi->vAddRef();
+    return m_pi;
+  }
+  CLiaisonCible* pclLien() const { return static_cast<CLiaisonCible*>(piGetLiaisonCible()); }
+
+ private:
+  IObjetBase* m_pi;
 };
 
 class CSourceTest final : public CObjetSource {
@@ -32,98 +112,198 @@ class CSourceTest final : public CObjetSource {
   int vRelease() override { return 1; }
 };
 
-TEST(ObjetCible, ForwardersWithoutALinkAnswerTrue) {
-  test::CFakeGlobalFactory fabrique;
-  CCibleTest cl;
+// A factory over the machine's own that says it is of version 2 (renaming
+// by the link); it counts the renamings it is asked.
+class CFabriqueVersion2 final : public IGlobalFactory {
+ public:
+  explicit CFabriqueVersion2(IGlobalFactory* pi) : m_pi(pi) {}
+  int vnGetVersionIGlobalFactory() override { return 2; }
+  IKLObjetComposante* vpiAssocieObjetComposante(IObjetComposante* pi) override {
+    return m_pi->vpiAssocieObjetComposante(pi);
+  }
+  bool vbRemplitErreur(CXError* pcl, int a, int b, int c) override { return m_pi->vbRemplitErreur(pcl, a, b, c); }
+  ILiaisonSource* vpiCreeLiaisonSource(IObjetSource* pi) override { return m_pi->vpiCreeLiaisonSource(pi); }
+  ILiaisonCible* vpiCreeLiaisonCible(IObjetCible* pi) override { return m_pi->vpiCreeLiaisonCible(pi); }
+  CXYString<wchar_t> vcsRenommeLiaisonSource(const wchar_t* psz, const wchar_t* pszAncien,
+                                             const wchar_t* pszNouveau) override {
+    ++m_nRenommages;
+    return m_pi->vcsRenommeLiaisonSource(psz, pszAncien, pszNouveau);
+  }
+  int m_nRenommages = 0;
+
+ private:
+  IGlobalFactory* m_pi;
+};
+
+// Targets and sources whose links the machine's global factory makes (the
+// main machine of the environment), over values on a machine.
+class ObjetCible : public ::testing::Test {
+ protected:
+  ObjetCible() : m_piFabriqueAvant(CInformationDLL::ms_piGlobalFactory) {
+    CInformationDLL::ms_piGlobalFactory = &m_env.m_clMain;
+  }
+  ~ObjetCible() override {
+    CInformationDLL::ms_piGlobalFactory = m_piFabriqueAvant;
+    m_pclCible->vRelease();
+    m_pclSource->vRelease();
+  }
+  // The references on a link.
+  static int nReferences(CAddRefRelease* pcl) {
+    pcl->AddRef();
+    return pcl->Release();
+  }
+
+  test::CFakeStrMemAlloc m_clAllocateur;
+  test::CInstalleStrMemAlloc m_clInstalle{&m_clAllocateur};
+  test::CEnvironnementVM m_env;
+  test::CVMTenue m_vm{m_env.pclCreeProjet()};
+  IGlobalFactory* m_piFabriqueAvant;
+  CValeurObjetCible* m_pclCible = new CValeurObjetCible(m_vm.pcl(), 0);
+  CValeurObjetCible* m_pclSource = new CValeurObjetCible(m_vm.pcl(), 42);
+  CComposanteObjetCible m_clObjetCible{m_pclCible};
+  CComposanteObjetCible m_clObjetSource{m_pclSource};
+  CXError m_clErreur{&gstMyModuleInfo0};
+};
+
+TEST_F(ObjetCible, ForwardersWithoutALinkAnswerTrue) {
+  CCibleTest cl(&m_clObjetCible);
   EXPECT_TRUE(cl.bSourceVersCible(nullptr, 0));
   EXPECT_TRUE(cl.bNotifieModificationObjetETAT(nullptr, 1, 2, nullptr));
   EXPECT_TRUE(cl.bSetValeurSourceIndice(3, nullptr, nullptr, 0));
-  EXPECT_TRUE(fabrique.m_tabCibles.empty());  // forwarders make no link
+  EXPECT_EQ(cl.piGetLiaisonCible(), nullptr);  // forwarders make no link
   cl.SupprimeLiaison();
+  EXPECT_EQ(m_pclCible->nLit(), 0);
 }
 
-TEST(ObjetCible, SetUpMakesTheLinkOnceAndForwards) {
-  test::CFakeGlobalFactory fabrique;
-  fabrique.m_bReponseLiens = false;
-  CCibleTest cl;
-  EXPECT_FALSE(cl.bSetLiaisonSource(L"CLIENT.NOM", nullptr));  // the link's answer
-  ASSERT_EQ(fabrique.m_tabCibles.size(), 1u);
-  test::CFakeLiaisonCible& lien = *fabrique.m_tabCibles[0];
-  EXPECT_EQ(lien.m_sDernier, L"CLIENT.NOM");
-  EXPECT_TRUE(cl.bGetEtatLiaison());  // the link set the state flag handed over
-  lien.m_bReponse = true;
-  EXPECT_TRUE(cl.bSetLiaisonRubrique(nullptr, L"CLIENT", L"NOM", nullptr));
-  EXPECT_EQ(fabrique.m_tabCibles.size(), 1u);
-  EXPECT_TRUE(cl.bCibleVersSourceIndiceOBJ(2, nullptr, nullptr, 0));
-  EXPECT_TRUE(cl.bGetValeurSourceObjet(nullptr, nullptr, nullptr, 0));
-  lien.m_bReponse = false;
-  EXPECT_FALSE(cl.bNotifieModification(1, 2, nullptr));
-  const std::vector<std::string> attendu = {"vbSetLiaisonSource", "vbSetLiaisonRubrique",
-                                            "vbCibleVersSourceIndiceOBJ", "vbGetValeurSourceObjet",
-                                            "vbNotifieModification"};
-  EXPECT_EQ(lien.m_tabAppels, attendu);
+TEST_F(ObjetCible, SetUpMakesTheLinkOnceAndForwards) {
+  CCibleTest cl(&m_clObjetCible);
+  // The link's answer: a source that does not exist (3402), the state it
+  // gives (0) handed over.
+  EXPECT_FALSE(cl.bSetLiaisonSource(L"Inconnue.Nom\tValeur", &m_clErreur));
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 3402u);
+  ASSERT_NE(cl.piGetLiaisonCible(), nullptr);
+  CLiaisonCible* pclLien = cl.pclLien();
+  EXPECT_EQ(pclLien->pclGetObjetLiaison(), m_pclCible);
+  EXPECT_FALSE(cl.bGetEtatLiaison());
+  // The same link establishes a given source: a value binding (state 1).
+  m_clErreur.RAZ();
+  EXPECT_TRUE(cl.bSetLiaisonRubrique(&m_clObjetSource, L"", L"Client\tValeur", &m_clErreur));
+  EXPECT_EQ(cl.pclLien(), pclLien);
+  EXPECT_TRUE(cl.bGetEtatLiaison());
+  ASSERT_EQ(pclLien->nGetNbLien(), 1);
+  // Each operation goes to the link, its answer given back.
+  m_pclCible->Ecrit(7);
+  EXPECT_TRUE(cl.bCibleVersSourceObjet(&m_clObjetSource, nullptr, &m_clErreur, 0));
+  EXPECT_EQ(m_pclSource->nLit(), 7);
+  CAny clValeur;
+  EXPECT_TRUE(cl.bGetValeurSourceObjet(&m_clObjetSource, &clValeur, &m_clErreur, 0));
+  int n = 0;
+  EXPECT_EQ(clValeur.nGetINT(&n), 0);
+  EXPECT_EQ(n, 7);
+  m_pclSource->Ecrit(9);
+  EXPECT_TRUE(cl.bSourceVersCibleObjet(&m_clObjetSource, nullptr, &m_clErreur, 0));
+  EXPECT_EQ(m_pclCible->nLit(), 9);
+  // Given with the source object, the links belong to no binding source:
+  // the plain form has no source to read.
+  EXPECT_FALSE(cl.bSourceVersCible(&m_clErreur, 0));
+  EXPECT_FALSE(cl.bSourceVersCibleObjetPAGE(&m_clObjetSource, nullptr, &m_clErreur, 0));
+  // The removal goes to the link, which lets its links go; the target
+  // gives its reference back.
+  pclLien->AddRef();
   cl.SupprimeLiaison();
-  EXPECT_EQ(lien.m_tabAppels.back(), "vSupprimeLiaison");
-  EXPECT_EQ(lien.m_nRef, 0);
   EXPECT_EQ(cl.piGetLiaisonCible(), nullptr);
+  EXPECT_EQ(pclLien->nGetNbLien(), 0);
+  EXPECT_FALSE(pclLien->bEtablie());
+  EXPECT_EQ(pclLien->Release(), 0);
 }
 
-TEST(ObjetCible, NoFactoryOrNoLinkMeansSetUpFails) {
-  CCibleTest cl;
-  EXPECT_FALSE(cl.bSetLiaisonSource(L"X", nullptr));  // no factory installed
-  test::CFakeGlobalFactory fabrique;
-  fabrique.m_bFabrique = false;
-  EXPECT_FALSE(cl.bSetLiaisonRubrique(nullptr, L"F", L"R", nullptr));
+TEST_F(ObjetCible, NoFactoryOrNoLinkMeansSetUpFails) {
+  CCibleTest cl(&m_clObjetCible);
+  CInformationDLL::ms_piGlobalFactory = nullptr;
+  EXPECT_FALSE(cl.bSetLiaisonSource(L"Client\tValeur", nullptr));  // no factory installed
+  CInformationDLL::ms_piGlobalFactory = &m_env.m_clMain;
+  // A target that stands for no value gets no link from the factory.
+  CComposanteObjetCible clVide(nullptr);
+  CCibleTest clSansValeur(&clVide);
+  EXPECT_FALSE(clSansValeur.bSetLiaisonRubrique(&m_clObjetSource, L"", L"Client\tValeur", nullptr));
+  EXPECT_EQ(clSansValeur.piGetLiaisonCible(), nullptr);
 }
 
-TEST(ObjetCible, RenamingByTheFactoryAboveVersionTwoElseByTheLink) {
-  test::CFakeStrMemAlloc alloc;
-  test::CInstalleStrMemAlloc installe(&alloc);
+TEST_F(ObjetCible, RenamingByTheFactoryAboveVersionTwoElseByTheLink) {
   {
-    test::CFakeGlobalFactory fabrique(3);
-    CCibleTest cl;
+    // The machine's factory is of version 5: it renames, no link is made.
+    CCibleTest cl(&m_clObjetCible);
     CTString s;
     cl.RenommeLiaisonSource(&s, L"A.B", L"A", L"C");
-    EXPECT_EQ(std::wstring(s.pszGet()), L"fabrique:C/A.B");
-    EXPECT_TRUE(fabrique.m_tabCibles.empty());
+    EXPECT_EQ(std::wstring(s.pszGet()), L"C.B");
+    EXPECT_EQ(cl.piGetLiaisonCible(), nullptr);
   }
-  test::CFakeGlobalFactory fabrique(2);
-  CCibleTest cl;
+  CFabriqueVersion2 fabrique(&m_env.m_clMain);
+  CInformationDLL::ms_piGlobalFactory = &fabrique;
+  CCibleTest cl(&m_clObjetCible);
   CTString s;
   cl.RenommeLiaisonSource(&s, L"A.B", L"A", L"C");
-  EXPECT_EQ(std::wstring(s.pszGet()), L"lien:C/A.B");
+  EXPECT_EQ(std::wstring(s.pszGet()), L"C.B");
+  EXPECT_NE(cl.piGetLiaisonCible(), nullptr);  // the link renamed
   EXPECT_EQ(fabrique.m_nRenommages, 0);
-  fabrique.m_bFabrique = false;
-  CCibleTest clSansLien;
+  // No link can be made: the result is left as it was.
+  CComposanteObjetCible clVide(nullptr);
+  CCibleTest clSansLien(&clVide);
   CTString sVide(L"avant");
   clSansLien.RenommeLiaisonSource(&sVide, L"A.B", L"A", L"C");
   EXPECT_EQ(std::wstring(sVide.pszGet()), L"avant");
+  cl.SupprimeLiaison();
+  CInformationDLL::ms_piGlobalFactory = &m_env.m_clMain;
 }
 
-TEST(ObjetCible, DestructorReleasesTheLink) {
-  test::CFakeGlobalFactory fabrique;
+// A target that ends with its link: the link is released and, held
+// elsewhere, lives on without calling the ended target (its reference on
+// it ends with it).
+TEST_F(ObjetCible, DestructorReleasesTheLink) {
   {
-    CCibleTest cl;
+    CCibleTest cl(&m_clObjetCible);
     ASSERT_NE(cl._piCreeLiaisonCible(), nullptr);
+    EXPECT_EQ(nReferences(cl.pclLien()), 1);
   }
-  EXPECT_EQ(fabrique.m_tabCibles[0]->m_nRef, 0);
+  CLiaisonCible* pclLien = nullptr;
+  {
+    CCibleTest cl(&m_clObjetCible);
+    ASSERT_NE(cl._piCreeLiaisonCible(), nullptr);
+    pclLien = cl.pclLien();
+    pclLien->AddRef();
+    EXPECT_EQ(nReferences(pclLien), 2);
+  }
+  EXPECT_EQ(nReferences(pclLien), 1);
+  EXPECT_EQ(pclLien->pclGetObjetLiaison(), m_pclCible);
+  EXPECT_EQ(pclLien->Release(), 0);
 }
 
-TEST(ObjetSource, LinkOnFirstNeedWithAReferenceForTheCaller) {
+class ObjetSource : public ObjetCible {};
+
+TEST_F(ObjetSource, LinkOnFirstNeedWithAReferenceForTheCaller) {
   CSourceTest clSans;
+  CInformationDLL::ms_piGlobalFactory = nullptr;
   EXPECT_EQ(clSans.vpiGetILiaisonSource(), nullptr);
-  test::CFakeGlobalFactory fabrique;
+  CInformationDLL::ms_piGlobalFactory = &m_env.m_clMain;
+  CLiaisonSource* pclLien = nullptr;
   {
     CSourceTest cl;
     ILiaisonSource* pi = cl.vpiGetILiaisonSource();
     ASSERT_NE(pi, nullptr);
-    EXPECT_EQ(fabrique.m_tabSources[0]->m_nRef, 2);
-    pi->vRelease();
+    pclLien = pi->vpclGetCLiaisonSource();
+    ASSERT_NE(pclLien, nullptr);
+    EXPECT_EQ(nReferences(pclLien), 2);  // the source's and ours
+    // A value the first target bound it to.
+    pclLien->SetObjetLiaison(m_pclSource);
     EXPECT_EQ(cl._piCreeLiaisonSource(), pi);
-    EXPECT_EQ(fabrique.m_tabSources.size(), 1u);
+    EXPECT_EQ(nReferences(pclLien), 2);
   }
-  EXPECT_EQ(fabrique.m_tabSources[0]->m_nRef, 0);
-  EXPECT_EQ(fabrique.m_tabSources[0]->m_nSupprimees, 0);
+  // The source's end gave its reference back without removing the
+  // bindings: the bound value stays until the last reference goes; the
+  // link, its reference on the ended source ended with it, never calls it.
+  EXPECT_EQ(nReferences(pclLien), 1);
+  EXPECT_EQ(pclLien->pclGetObjetLiaison(), m_pclSource);
+  EXPECT_EQ(pclLien->Release(), 0);
 }
 
 // A named object that counts its references.

@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "tests/support/FakeClasses.h"
-#include "tests/support/FakeGlobalFactory.h"
+#include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/MachineLocale.h"
 #include "tests/support/PlusieursThreads.h"
@@ -26,6 +26,7 @@
 #include "vm/arrays/CObjetTableau.h"
 #include "vm/module/CComposanteVM.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/objects/CLiaisonSource.h"
 #include "vm/objects/CServicesValeurVM.h"
 #include "vm/types/CAssociatifCommun.h"
 #include "vm/types/CompteMT.h"
@@ -357,16 +358,25 @@ TEST_F(CVariableTest, TheEndEndsTheValueOnceAndMakesTheVariableUnavailable) {
 }
 
 TEST_F(CVariableTest, TheEndRemovesTheBindings) {
-  test::CFakeGlobalFactory fabrique;
+  // The machine's global factory (a main machine's) makes the variable's
+  // binding source.
+  test::CEnvironnementVM env;
+  IGlobalFactory* piAvant = CInformationDLL::ms_piGlobalFactory;
+  CInformationDLL::ms_piGlobalFactory = &env.m_clMain;
   unsigned char aby[8] = {};
   auto* pcl = new CVariable(0x80, CTypeCommun::TypeI4, aby, nullptr, nullptr);
   CLiaisonSource* pclLiaison = pcl->vpclGetLiaisonSource(nullptr, nullptr);
-  ASSERT_EQ(fabrique.m_tabSources.size(), 1u);
-  EXPECT_EQ(pclLiaison, fabrique.m_tabSources[0].get());
+  ASSERT_NE(pclLiaison, nullptr);
+  EXPECT_EQ(pcl->vpclGetLiaisonSource(nullptr, nullptr), pclLiaison);
+  pclLiaison->AddRef();  // ours, to see the link after the end
+  pclLiaison->SetObjetLiaison(pcl);  // as the first target bound to it does
   pcl->TermVar(nullptr);
-  EXPECT_EQ(fabrique.m_tabSources[0]->m_nSupprimees, 1);
-  EXPECT_EQ(fabrique.m_tabSources[0]->m_nRef, 0);
+  // The end removed the bindings (the bound value let go) and gave the
+  // variable's reference on the link back.
+  EXPECT_EQ(pclLiaison->pclGetObjetLiaison(), nullptr);
+  EXPECT_EQ(pclLiaison->Release(), 0);
   pcl->vRelease();
+  CInformationDLL::ms_piGlobalFactory = piAvant;
 }
 
 TEST_F(CVariableTest, TheOwnSectionSerialisesResets) {
