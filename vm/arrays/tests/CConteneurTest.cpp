@@ -5,10 +5,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <thread>
 #include <vector>
 
-#include "tests/support/FakeSerialiseConteneur.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeValeursMachine.h"
 #include "tests/support/LecteurDumpMemoire.h"
@@ -24,6 +24,7 @@
 #include "vm/code/CContexteBoucle.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/objects/CServicesValeurVM.h"
+#include "vm/serialise/CSerialiseBIN.h"
 #include "vm/startup/CDumpMemoire.h"
 
 namespace vj {
@@ -432,24 +433,61 @@ TEST_F(CConteneurTest, VuesGeneriques) {
   lTexte->vRelease();
 }
 
-// A stack written and read back has its top again; a writer that refuses
-// an element stops the writing.
+// A stack written by the machine's binary writer and read back has its top
+// again, and a queue read from the same bytes takes the elements in the
+// order written; a writer that refuses an element stops the writing.
 TEST_F(CConteneurTest, SerialisationDesFilesPilesEtListes) {
-  test::CFakeSerialiseConteneur s;
+  const auto Ecrit = [this](CObjetConteneur* pcl) {
+    CSerialiseBIN cl(0, nullptr, &m_clErreur);
+    EXPECT_EQ(pcl->veSerialise_USC(&cl, 0), CGeneriqueObjet::kVE_FAIT);
+    CVJBuffer clSortie;
+    cl.__Recupere(clSortie);
+    EXPECT_TRUE(cl.bTermine());
+    return std::vector<unsigned char>(clSortie.pGetBuffer(), clSortie.pGetBuffer() + clSortie.dwGetSize());
+  };
+  const auto Lit = [this](CObjetConteneur* pcl, const std::vector<unsigned char>& tab) {
+    CSerialiseBIN cl(0, nullptr, &m_clErreur);
+    return cl.bRenseigne(tab.data(), static_cast<unsigned long>(tab.size()), &m_clErreur)
+               ? pcl->veDeserialise_USC(&cl)
+               : CGeneriqueObjet::kVE_ECHEC;
+  };
   auto* p = pclNouveau<CKLPile, CKLPileCommun>();
   for (i32 n : {1, 2, 3}) Empile(p, n);
-  ASSERT_EQ(p->veSerialise_USC(&s, 0), CGeneriqueObjet::kVE_FAIT);
-  EXPECT_EQ(s.m_tab, (std::vector<i32>{3, 2, 1}));
+  const std::vector<unsigned char> tab = Ecrit(p);
   auto* p2 = pclNouveau<CKLPile, CKLPileCommun>();
-  ASSERT_EQ(p2->veDeserialise_USC(&s), CGeneriqueObjet::kVE_FAIT);
+  ASSERT_EQ(Lit(p2, tab), CGeneriqueObjet::kVE_FAIT);
   EXPECT_EQ(Vide(p2, &CKLPile::veDepileElement), (std::vector<i32>{3, 2, 1}));
+  auto* f = pclNouveau<CKLFile, CKLFileCommun>();
+  ASSERT_EQ(Lit(f, tab), CGeneriqueObjet::kVE_FAIT);
+  EXPECT_EQ(Vide(f, &CKLFile::veDefileElement), (std::vector<i32>{3, 2, 1}));
   auto* l = pclNouveau<CKLListe, CKLListeCommun>();
-  ASSERT_EQ(l->veDeserialise_USC(&s), CGeneriqueObjet::kVE_FAIT);
+  ASSERT_EQ(Lit(l, tab), CGeneriqueObjet::kVE_FAIT);
   EXPECT_EQ(l->vnGetNbElement(), 3);
-  s.m_nRefus = 1;
-  EXPECT_EQ(l->veSerialise_USC(&s, 0), CGeneriqueObjet::kVE_ECHEC);
-  EXPECT_EQ(s.m_tab, std::vector<i32>{3});
-  for (CObjetConteneur* pcl : std::vector<CObjetConteneur*>{p, p2, l}) pcl->vRelease();
+  // Damaged bytes are refused.
+  std::vector<unsigned char> tabCourt(tab.begin(), tab.end() - 4);
+  EXPECT_EQ(Lit(l, tabCourt), CGeneriqueObjet::kVE_ECHEC);
+  // No writer of the machine refuses an integer: a writer of the test's
+  // own refuses the second element.
+  struct CEcrivainRefus final : ISerialiseConteneur {
+    bool vbSerialiseElementConteneur(const unsigned char* pby, const CTypeCommun&) override {
+      if (tab.size() == 1) return false;
+      i32 n = 0;
+      std::memcpy(&n, pby, sizeof n);
+      tab.push_back(n);
+      return true;
+    }
+    std::vector<i32> tab;
+  } clRefus;
+  auto* l2 = pclNouveau<CKLListe, CKLListeCommun>();
+  for (i32 n : {3, 2, 1}) {
+    CSLevel cl;
+    Entier(cl, n);
+    CAny clResultat;
+    ASSERT_EQ(l2->veAjouteElement_USC(&cl, &clResultat, nullptr, &m_clErreur), CGeneriqueObjet::kVE_FAIT);
+  }
+  EXPECT_FALSE(l2->vbSerialiseElement(clRefus));
+  EXPECT_EQ(clRefus.tab, std::vector<i32>{3});
+  for (CObjetConteneur* pcl : std::vector<CObjetConteneur*>{p, p2, f, l, l2}) pcl->vRelease();
 }
 
 // ---- Lists --------------------------------------------------------------------------------

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "tests/support/FakeEnumerations.h"
-#include "tests/support/FakeSerialiseConteneur.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeValeursMachine.h"
 #include "tests/support/LecteurDumpMemoire.h"
@@ -26,6 +25,7 @@
 #include "vm/code/CObjetProcedure.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/objects/CServicesValeurVM.h"
+#include "vm/serialise/CSerialiseBIN.h"
 #include "vm/startup/CDumpMemoire.h"
 #include "vm/objects/CObjetDefinitionType.h"
 #include "vm/types/CAttributCommun.h"
@@ -896,21 +896,34 @@ TEST_F(CObjetAssociatifTest, InsertionAvecValeurDUneCleExistanteEst3208) {
   EXPECT_EQ(t.Ordre(1), std::vector<i32>{10});
 }
 
-// Written through the walk and read back for a known count: the same
-// pairs in the same order.
+// Written by the machine's binary writer through the walk and read back
+// for a known count: the same pairs in the same order.
 TEST_F(CObjetAssociatifTest, SerialisationAllerRetour) {
   CTableau t;
   for (int i = 1; i <= 12; ++i) t.Ecrit(i * 3, i);
-  test::CFakeSerialiseConteneur s;
-  ASSERT_EQ(t.p->veSerialise_USC(&s, 0), CGeneriqueObjet::kVE_FAIT);
-  ASSERT_EQ(s.m_tabPaires.size(), 12u);
+  std::vector<unsigned char> tab;
+  {
+    CSerialiseBIN cl(0, nullptr, &m_clErreur);
+    ASSERT_EQ(t.p->veSerialise_USC(&cl, 0), CGeneriqueObjet::kVE_FAIT);
+    CVJBuffer clSortie;
+    cl.__Recupere(clSortie);
+    EXPECT_TRUE(cl.bTermine());
+    tab.assign(clSortie.pGetBuffer(), clSortie.pGetBuffer() + clSortie.dwGetSize());
+  }
   CTableau lu;
   lu.Ecrit(100, 100);
-  ASSERT_EQ(lu.p->veDeserialise_USC(&s), CGeneriqueObjet::kVE_FAIT);
+  {
+    CSerialiseBIN cl(0, nullptr, &m_clErreur);
+    ASSERT_TRUE(cl.bRenseigne(tab.data(), static_cast<unsigned long>(tab.size()), &m_clErreur));
+    ASSERT_EQ(lu.p->veDeserialise_USC(&cl), CGeneriqueObjet::kVE_FAIT);
+  }
+  EXPECT_EQ(lu.p->nGetNbElement(), 12);
   EXPECT_EQ(lu.p->nGetCapaciteTable(), 96);  // half of 193, the first prime tried
   EXPECT_EQ(lu.Ordre(1), t.Ordre(1));
   CAny c = AnyEntier(8, 36);
   EXPECT_EQ(lu.p->_nCompteElement(c), 1);
+  CAny c100 = AnyEntier(8, 100);
+  EXPECT_EQ(lu.p->_nCompteElement(c100), 0);  // what it held before went
 }
 
 TEST_F(CObjetAssociatifTest, CloneVersUnVariantPartageOuCopie) {
