@@ -9,9 +9,9 @@
 
 #include <cwchar>
 #include <initializer_list>
-#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "util/any/CAny.h"
@@ -70,45 +70,16 @@ inline CCombinaisonExec* pclDeclare(CGestPOOExec& clGest, CCombinaisonExec* p) {
 }
 
 
-// Types by name, each held with one reference; a type is found only once
-// it is "loaded", and its values or options are built when it is asked for.
+// A recording class loader, for the tests of what an execution context
+// asks of its class loader where no class record and no running machine
+// are at hand: the lists of classes, the initialisation batches and the
+// ends of classes by library, each answering as the test sets. It knows no
+// type.
 class CFakeGestPOO : public CGestPOO {
  public:
-  virtual ~CFakeGestPOO() {
-    for (auto& [s, p] : m_tabEnumeration) {
-      p->vTermine();
-      p->vRelease();
-    }
-    for (auto& [s, p] : m_tabCombinaison) {
-      p->vTermine();
-      p->vRelease();
-    }
-  }
-  CEnumerationExec* pclGetEnumeration(const wchar_t* pszNom, const wchar_t*) override {
-    ++m_nDemandes;
-    auto it = m_tabEnumeration.find(pszNom);
-    if (it == m_tabEnumeration.end() || !m_tabCharge[pszNom]) return nullptr;
-    return it->second->bConstruitValeurReelle() ? it->second : nullptr;
-  }
-  CCombinaisonExec* pclGetCombinaison(const wchar_t* pszNom, const wchar_t*) override {
-    ++m_nDemandes;
-    auto it = m_tabCombinaison.find(pszNom);
-    if (it == m_tabCombinaison.end() || !m_tabCharge[pszNom]) return nullptr;
-    return it->second->bConstruitOptionReelle() ? it->second : nullptr;
-  }
-  CEnumerationExec* pclAjoute(CEnumerationExec* p, bool bCharge = true) {
-    p->vAddRef();
-    m_tabEnumeration[p->vpszGetNom()] = p;
-    m_tabCharge[p->vpszGetNom()] = bCharge;
-    return p;
-  }
-  CCombinaisonExec* pclAjoute(CCombinaisonExec* p, bool bCharge = true) {
-    p->vAddRef();
-    m_tabCombinaison[p->vpszGetNom()] = p;
-    m_tabCharge[p->vpszGetNom()] = bCharge;
-    return p;
-  }
-  void Charge(const wchar_t* pszNom) { m_tabCharge[pszNom] = true; }
+  virtual ~CFakeGestPOO() = default;
+  CEnumerationExec* pclGetEnumeration(const wchar_t*, const wchar_t*) override { return nullptr; }
+  CCombinaisonExec* pclGetCombinaison(const wchar_t*, const wchar_t*) override { return nullptr; }
   // The ends of classes asked, in order: "terminaison" or "fin", and the
   // library (null: every class). The termination answers m_bEchecTerminaison.
   bool bExecuteTerminaisonClasse(CFichierVJLContexte* pclVJL, CVM*, CXError*) override {
@@ -116,52 +87,23 @@ class CFakeGestPOO : public CGestPOO {
     return !m_bEchecTerminaison;
   }
   void TermineClasse(CFichierVJLContexte* pclVJL) override { m_tabFins.emplace_back("fin", pclVJL); }
-  // The lists of classes asked (names), and the records initialised; each
-  // answers m_bEchecChargement / m_bEchecInitialisation.
+  // The lists of classes asked (names), and the records initialised; the
+  // initialisation answers m_bEchecInitialisation.
   bool bChargeListeClasse(CFichierVJLContexte*, const std::vector<CTString>& tabNom, CEnsembleBase*,
                           CChargeClasseCollectionEnsemble*, CVM*, CXError*) override {
     for (const CTString& s : tabNom) m_tabClassesChargees.emplace_back(s.pszGet());
-    return !m_bEchecChargement;
+    return true;
   }
   bool bInitNouvelleClasse(CChargeClasseCollectionEnsemble* pclCharge, CVM*, CXError*) override {
     m_tabInitialisations.push_back(pclCharge);
     return !m_bEchecInitialisation;
   }
-  // The types that code information declares: "kind:name:bytes of the
-  // description left", in order; each answers !m_bEchecDescription.
-  bool bDecritCombinaison(const wchar_t* pszNom, CElementExecution*, CVJBufferMark& cl) override {
-    return __bDecrit(L"combinaison", pszNom, cl);
-  }
-  bool bDecritEnumeration(const wchar_t* pszNom, CElementExecution*, CVJBufferMark& cl) override {
-    return __bDecrit(L"enumeration", pszNom, cl);
-  }
-  bool bDecritStructure(const wchar_t* pszNom, CElementExecution*, CVJBufferMark& cl, u32 nReste) override {
-    return __bDecrit(L"structure", pszNom, cl) && nReste == cl.dwGetReste();
-  }
-  bool __bDecrit(const wchar_t* pszGenre, const wchar_t* pszNom, CVJBufferMark& cl) {
-    m_tabTypesDecrits.push_back(std::wstring(pszGenre) + L":" + pszNom + L":" + std::to_wstring(cl.dwGetReste()));
-    return !m_bEchecDescription;
-  }
-  // Classes by standard name.
-  CKLCommunClass* pclGetClasseStandard(const wchar_t* pszNomStandard) override {
-    auto it = m_tabClassesStandard.find(pszNomStandard);
-    return it != m_tabClassesStandard.end() ? it->second : nullptr;
-  }
-  std::map<std::wstring, CKLCommunClass*> m_tabClassesStandard;
-  std::vector<std::wstring> m_tabTypesDecrits;
-  bool m_bEchecDescription = false;
   std::vector<std::wstring> m_tabClassesChargees;
   std::vector<CChargeClasseCollectionEnsemble*> m_tabInitialisations;
-  bool m_bEchecChargement = false;
   bool m_bEchecInitialisation = false;
 
   std::vector<std::pair<std::string, CFichierVJLContexte*>> m_tabFins;
   bool m_bEchecTerminaison = false;
-
-  std::map<std::wstring, CEnumerationExec*> m_tabEnumeration;
-  std::map<std::wstring, CCombinaisonExec*> m_tabCombinaison;
-  std::map<std::wstring, bool> m_tabCharge;
-  int m_nDemandes = 0;
 };
 
 // ---- An element of compiled code ---------------------------------------------------------

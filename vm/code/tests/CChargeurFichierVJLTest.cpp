@@ -466,7 +466,8 @@ TEST(DebutFinMachine, TheLoaderLivesFromLibraryStartToLibraryEnd) {
 
 class Contexte : public Chargeur {
  protected:
-  test::CFakeGestPOO m_clGest;  // lives as long as the context
+  CGestPOOExec m_clGest{nullptr};  // the machine's class loader, as long as the context
+  test::CFakeGestPOO m_clGestEnregistre;  // a recording one, as long as the context
   CContexteExecution m_ctx;
   CFichierVJLContexte* pclAjoute(const std::string& sNom, int* pnSlot = nullptr, CXError* pclErreur = nullptr) {
     const std::wstring s = W(sNom);
@@ -618,7 +619,7 @@ CFichierBibliotheque BibliothequeProjet(u64 nObjet) {
 TEST_F(Contexte, InitialisingALibraryReadsItsLinksAndLoadsTheProjectCodeOnce) {
   Ecrit(BibliothequeProjet(0x100), "P1.VJL");
   Ecrit(BibliothequeProjet(0x200), "P2.VJL");
-  test::CFakeGestPOO& clGest = m_clGest;
+  CGestPOOExec& clGest = m_clGest;
   m_ctx.SetGestPOO(&clGest);
   const std::wstring s1 = W("P1.VJL"), s2 = W("P2.VJL");
   CContexteExecution::STOuvreVJL st;
@@ -660,7 +661,7 @@ TEST_F(Contexte, AnInitialisationThatFailsUnloadsTheLibraryAgain) {
   CFichierBibliotheque f = BibliothequeProjet(0x100);
   f.sBlocLink = test::sBlocLink(2, 0, {{.nType = 1, .sNom = L"E"}}, 100000);  // damaged
   Ecrit(f, "ABIME.VJL");
-  test::CFakeGestPOO& clGest = m_clGest;
+  CGestPOOExec& clGest = m_clGest;
   m_ctx.SetGestPOO(&clGest);
   const std::wstring s = W("ABIME.VJL");
   CContexteExecution::STOuvreVJL st;
@@ -686,7 +687,11 @@ TEST_F(Contexte, UnloadingRunsTheTerminationOfItsCollectionsThenClasses) {
   CFichierVJLContexte* pA = pclAjoute("A.VJL", &nA);
   CFichierVJLContexte* pB = pclAjoute("B.VJL");
   ASSERT_TRUE(pA != nullptr && pB != nullptr);
-  test::CFakeGestPOO& clGest = m_clGest;
+  // A recording class loader: which library the context hands to the
+  // termination and the end of classes, and a termination that fails, are
+  // shown here without classes; the machine's loader ends real classes in
+  // its own tests (CGestPOOExecTest).
+  test::CFakeGestPOO& clGest = m_clGestEnregistre;
   m_ctx.SetGestPOO(&clGest);
   std::vector<std::string> tab;
   m_ctx.AjouteCollection(new CCollectionTest("A1", pA, tab));

@@ -161,6 +161,10 @@ class Declaration : public ::testing::Test {
 
   test::CDossierTemporaire m_clDossier;
   std::vector<std::string> m_tabJournal;
+  // A recording class loader: the library's class elements carry no class
+  // record, and no class code runs here (no project machine), so which
+  // classes the context hands over, its initialisation batches and a
+  // failing initialisation or termination are shown through it.
   test::CFakeGestPOO m_clGest;
   CContexteTest m_ctx{m_tabJournal};
   CEnsembleTest* m_pclEnsemble = nullptr;  // owned by the context

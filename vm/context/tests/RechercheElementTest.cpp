@@ -379,6 +379,9 @@ TEST_F(Recherche, AnElementFileIsReloadedOnlyWhenItsSaveCounterChanged) {
 }
 
 TEST_F(Recherche, TheProjectDescriptionDeclaresItsClassesThenItsCollectionsFromTheirElementFiles) {
+  // A recording class loader: a class is never read from an element file,
+  // so the machine's loader could load none here; the list it is handed
+  // is what the test reads.
   test::CFakeGestPOO clGest;
   m_ctx.SetGestPOO(&clGest);
   m_ctx.m_sRepertoireExecution = plateforme::swUTF8VersWide(m_clDossier.sChemin().c_str());
