@@ -447,6 +447,30 @@ void CGestPOOExec::TermineClasse(CFichierVJLContexte* pclVJL) {
       p->Release();
     }
   }
+  // The structures and the types its elements declared go with the
+  // library: their elements go next.
+  std::vector<CKLStructure*> tabStructure;
+  for (CKLStructure* p : m_tabStructure) {
+    if (s_bDeLaBibliotheque(p, pclVJL)) {
+      p->CKLCommunClass::Termine();
+      p->Release();
+    } else {
+      tabStructure.push_back(p);
+    }
+  }
+  m_tabStructure.swap(tabStructure);
+  std::vector<CEnumerationCombinaisonExec*> tabTypes;
+  for (CEnumerationCombinaisonExec* p : m_tabTypeUtilisateur) {
+    const CTypeUtilisateurExec* pclType = p->vpclGetCEnumerationExec();
+    if (pclType == nullptr) pclType = p->vpclGetCCombinaisonExec();
+    if (pclType != nullptr && pclType->clGetElement().m_pclFichierVJL == pclVJL) {
+      p->vTermine();
+      p->vRelease();
+    } else {
+      tabTypes.push_back(p);
+    }
+  }
+  m_tabTypeUtilisateur.swap(tabTypes);
 }
 
 void CGestPOOExec::Term() {

@@ -28,7 +28,8 @@
 // bInitNouvelleClasse prepares every root handle of the batch before any
 // class initialisation code runs; the initialised classes are kept most
 // recent first, so that termination runs in the reverse order of
-// initialisation.
+// initialisation. Ending the classes of one library also forgets the
+// structures and the enumerations and combinations its elements declared.
 //
 // No lock: a loader is used by its context's thread; reference counts of
 // what it holds change atomically while several threads run.

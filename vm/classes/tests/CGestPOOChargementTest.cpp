@@ -24,6 +24,8 @@
 #include "vm/context/CElementExecution.h"
 #include "vm/context/CFichierVJLPhysique.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/types/CCombinaisonExec.h"
+#include "vm/types/CEnumerationExec.h"
 
 namespace vj {
 
@@ -254,6 +256,38 @@ TEST(CGestPOOChargement, TheClassesOfOneLibraryEndAloneAndNotWhileInstancesLive)
   EXPECT_EQ(std::wstring(s.m_clGest.pclGetClasse(0)->clGetNom().pszGet()), L"B");
   ASSERT_EQ(s.m_clGest.tabGetClasseInitialisee().size(), 1u);
   EXPECT_EQ(s.m_clGest.tabGetClasseInitialisee()[0], s.m_clGest.pclGetClasse(0));
+}
+
+// The enumerations, combinations and structures the elements of a library
+// declared go with its classes; those of other elements stay.
+TEST(CGestPOOChargement, TheTypesAndStructuresOfOneLibraryEndWithItsClasses) {
+  CFichierVJLContexte clVJL1(nullptr, CFichierVJLContexte::VJL_NOMMEE, nullptr);
+  CFichierVJLContexte clVJL2(nullptr, CFichierVJLContexte::VJL_NOMMEE, nullptr);
+  CElementExecution clElement1, clElement2;  // outlive what they declare
+  clElement1.m_pclFichierVJL = &clVJL1;
+  clElement2.m_pclFichierVJL = &clVJL2;
+  CGestPOOExec clGest(nullptr);
+  ASSERT_TRUE(clGest.bDecritEnumeration(new CEnumerationExec(L"Jour", clElement1)));
+  ASSERT_TRUE(clGest.bDecritCombinaison(new CCombinaisonExec(L"Style", clElement1)));
+  ASSERT_TRUE(clGest.bDecritEnumeration(new CEnumerationExec(L"Mois", clElement2)));
+  CVJBufferMark b;
+  ASSERT_TRUE(clGest.bDecritStructure(L"Point", &clElement1, b, 0));
+  ASSERT_TRUE(clGest.bDecritStructure(L"Taille", &clElement2, b, 0));
+  // A value of Jour still held: the type lives on, ended, for its holder.
+  CEnumerationExec* pclJour = clGest.pclGetEnumeration(L"Jour", nullptr);
+  ASSERT_NE(pclJour, nullptr);
+  pclJour->vAddRef();
+
+  clGest.TermineClasse(&clVJL1);
+  EXPECT_EQ(clGest.nGetNbTypeUtilisateur(), 1);
+  EXPECT_EQ(clGest.pclGetEnumeration(L"Jour", nullptr), nullptr);
+  EXPECT_EQ(clGest.pclGetCombinaison(L"Style", nullptr), nullptr);
+  EXPECT_NE(clGest.pclGetEnumeration(L"Mois", nullptr), nullptr);
+  ASSERT_EQ(clGest.nGetNbStructure(), 1);
+  EXPECT_EQ(clGest.__pclGetStructure(L"Point"), nullptr);
+  EXPECT_NE(clGest.__pclGetStructure(L"Taille"), nullptr);
+  EXPECT_EQ(pclJour->vRelease(), 0);
+  clGest.Term();
 }
 
 TEST(CGestPOOChargement, AClassMetAgainFromAnotherLibraryWarns) {
