@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <type_traits>
@@ -11,7 +13,10 @@
 
 #include "tests/support/FakeEnumerations.h"
 #include "tests/support/Octets.h"
+#include "tests/support/assembleur/Assembleur.h"
+#include "util/buffers/CSimpleBuffer.h"
 #include "vm/classes/CGestPOOExec.h"
+#include "vm/context/CContexteExecution.h"
 #include "vm/context/CElementExecution.h"
 #include "vm/types/CCombinaisonExec.h"
 #include "vm/types/CEnumerationExec.h"
@@ -122,6 +127,56 @@ TEST(InformationCode, TypesGoToTheClassManagerAndAnUnknownKindIsSkipped) {
   cl.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
   EXPECT_FALSE(informationcode::bLitInformationCode(cl, clElement, nullptr));
   clGest.Term();
+}
+
+// An element whose code block carries code information: loaded into a
+// context, the types it declares are the context's class loader's, made
+// for the element.
+TEST(InformationCode, AnElementsCodeDeclaresItsTypesToTheContextsClassLoader) {
+  std::vector<u8> vBloc;
+  assembleur::STErreurAsm stErreur;
+  ASSERT_TRUE(assembleur::bAssembleBloc(".bloc version=9\n.traitement T objet=0x100 code=1\n    Leave\n", vBloc,
+                                        &stErreur))
+      << stErreur.sMessage;
+  // The empty code information block (u32 0) follows the descriptions: the
+  // header (magic, version, element word, count, descriptions length), then
+  // the descriptions.
+  u32 nDescriptions = 0;
+  std::memcpy(&nDescriptions, vBloc.data() + 12, 4);
+  const std::size_t nInformation = 16 + nDescriptions;
+  ASSERT_LE(nInformation + 4, vBloc.size());
+  CVJBufferMark clInfo = clBloc(3, 1,
+                                {{L"Jour", informationcode::kTYPE_ENUMERATION,
+                                  vDescription<CDescriptionEnumeration>({L"Lundi", L"Mardi"})},
+                                 {L"Droits", informationcode::kTYPE_COMBINAISON,
+                                  vDescription<CDescriptionCombinaison>({L"Lire"})}},
+                                CCompatAnsiUnicode::Unicode, L"ELEM");
+  const u32 nLongueur = static_cast<u32>(clInfo.dwGetSize());
+  std::vector<u8> vAvecInfo(vBloc.begin(), vBloc.begin() + static_cast<std::ptrdiff_t>(nInformation));
+  vAvecInfo.insert(vAvecInfo.end(), reinterpret_cast<const u8*>(&nLongueur),
+                   reinterpret_cast<const u8*>(&nLongueur) + 4);
+  vAvecInfo.insert(vAvecInfo.end(), clInfo.pGetBuffer(), clInfo.pGetBuffer() + nLongueur);
+  vAvecInfo.insert(vAvecInfo.end(), vBloc.begin() + static_cast<std::ptrdiff_t>(nInformation + 4), vBloc.end());
+
+  CContexteExecution ctx;
+  CGestPOOExec clGest(nullptr);
+  ctx.SetGestPOO(&clGest);
+  CSimpleBuffer b;
+  b.CopyBuffer(vAvecInfo.data(), static_cast<unsigned long>(vAvecInfo.size()));
+  CElementExecution* pclElement = ctx.__pclChargeElement(&b, L"ELEM", nullptr, false, nullptr);
+  ASSERT_NE(pclElement, nullptr);
+  EXPECT_EQ(pclElement->m_clNomLogique, CTString(L"ELEM"));
+  CEnumerationExec* pclJour = clGest.pclGetEnumeration(L"jour", nullptr);
+  ASSERT_NE(pclJour, nullptr);
+  EXPECT_EQ(&pclJour->clGetElement(), pclElement);
+  EXPECT_NE(pclJour->pclGetValeur(L"Mardi", 0), nullptr);
+  CCombinaisonExec* pclDroits = clGest.pclGetCombinaison(L"Droits", nullptr);
+  ASSERT_NE(pclDroits, nullptr);
+  EXPECT_EQ(&pclDroits->clGetElement(), pclElement);
+  CInfoProchainAppel clInfoAppel;
+  EXPECT_NE(ctx.vpclGetInfoTraitementMono(0x100, 1, clInfoAppel, nullptr, nullptr), nullptr);
+  clGest.Term();
+  ctx.SetGestPOO(nullptr);
 }
 
 TEST(InformationCode, RefusedBlocks) {
