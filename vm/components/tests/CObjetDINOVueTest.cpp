@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "tests/support/FakeComposanteSac.h"
-#include "tests/support/FakeEnumerations.h"
 #include "vm/types/CDefinitionTypeNatif.h"
 #include "tests/support/FakeValeursMachine.h"
 #include "vm/components/tests/ObjetSacDINO.h"

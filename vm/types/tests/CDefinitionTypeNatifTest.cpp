@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "tests/support/FakeClasses.h"
-#include "tests/support/FakeEnumerations.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/PlusieursThreads.h"
 #include "util/errors/ModuleInfo.h"
