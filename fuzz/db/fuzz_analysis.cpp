@@ -7,7 +7,9 @@
 // and every lookup of a table, item, component, link, connection or group
 // (also by identifier), and every walk of the libraries, triggers, views and
 // enumerations, either reads inside the content or fails with the
-// container's short-read or seek error, its description then left unfilled. The same bytes, read as
+// container's short-read or seek error, its description then left unfilled;
+// so do the shared table records (items with their thumbnail chain, links,
+// triggers, full-text indexes), each holding its cache's reference. The same bytes, read as
 // one library, trigger, view and enumeration record from offset 0, read
 // inside the content (a view's or an enumeration's inside its marked
 // section) or fail with the short-read error, no section limit left behind.
@@ -182,6 +184,48 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t n) {
     }
     Verifie(cl.pclGetBuffer()->dwGetOffset() <= nTaille);
   }
+  // Shared table records through the cache: a found one holds a reference
+  // for the caller and one for the cache; its items, thumbnail chain, links,
+  // triggers and full-text indexes read inside the content or fail with the
+  // container's error.
+  for (u16 i = 0; i < 16; ++i) {
+    CVJDInfoFichier* pFichier = nullptr;
+    try {
+      if (!cl.xbGetInfoFichier(i, &pFichier)) {
+        Verifie(pFichier == nullptr);
+        continue;
+      }
+    } catch (const CXError& e) {
+      Verifie(FuzzAna_bErreurConteneur(e));
+      Verifie(pFichier == nullptr);
+      continue;
+    }
+    Verifie(pFichier->nRef() >= 2);
+    try {
+      CVJDInfoRubrique clRub(&cl);
+      for (u16 j = 0; j <= pFichier->wGetNbRubrique() && j < 32; ++j) {
+        const bool b = pFichier->xbGetInfoRubrique(j, &clRub);
+        Verifie(b == clRub.bRempli());
+        Verifie(clRub.nGetNbVignette() <= static_cast<int>(nTaille));
+        if (b) Verifie(pFichier->bRubriqueExiste(clRub.stGet().sNom.pszGet()) || clRub.stGet().sNom.bEstVide());
+      }
+      pFichier->xbGetInfoRubrique(L"A[2]", &clRub);
+      CVJDInfoLiaison clL(&cl);
+      for (u16 j = 0; j <= pFichier->nGetNbLiaison() && j < 32; ++j) pFichier->xbGetInfoLiaison(j, &clL);
+      Verifie(pFichier->hGetJetonLiaison(pFichier->nGetNbLiaison()) == 0);
+      CVJDInfoTrigger clT(&cl);
+      for (u16 j = 0; j < pFichier->nGetNbTrigger() && j < 32; ++j) pFichier->xbGetInfoTrigger(j, &clT);
+      CVJDInfoIndexFullText clFT;
+      for (u32 j = 0; j <= pFichier->dwGetNbIndexFullText() && j < 8; ++j)
+        Verifie(pFichier->bGetIndexFullText(j, &clFT) == (j < pFichier->dwGetNbIndexFullText()));
+      pFichier->bGetIndexFullTextParRubriques(L"A\tB", &clFT);
+    } catch (const CXError& e) {
+      Verifie(FuzzAna_bErreurConteneur(e));
+    }
+    Verifie(cl.pclGetBuffer()->dwGetOffset() <= nTaille);
+    pFichier->Release();
+  }
+  Verifie(cl.clCacheFichiers().nGetNbRecords() <= cl.clFichiers().nNbElement());
   {
     const CHashTableBounce::_stELEMENT* p = cl.clConnexions().pGetElements();
     for (unsigned i = 0; i < cl.clConnexions().nGetNbSlots() && i < 64; ++i) {
