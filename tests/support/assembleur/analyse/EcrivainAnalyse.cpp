@@ -371,6 +371,13 @@ u32 EcrAna_nEcritRecord(CVJBuffer* pcl, const SRecordAsm& a, u16 wVersion, CVJBu
   st.qwFonctionnalite = static_cast<u64>(a.llAttribut("fonctionnalite", 0));
   st.nNumGen = static_cast<u32>(a.llAttribut("generation", 0));
   st.byLectureRepetable = static_cast<u8>(a.llAttribut("lecturerepetable", 0));
+  // The block of enumeration and combination types, in hexadecimal.
+  const auto itBloc = a.mapAttributs.find("blocstypes");
+  if (itBloc != a.mapAttributs.end()) {
+    std::string sBloc;
+    if (!EcrAna_bHex(itBloc->second, &sBloc)) sBloc.clear();
+    st.tabBlocTypes.assign(sBloc.begin(), sBloc.end());
+  }
   const std::vector<i64> tabPosition = a.tabAttribut("position");
   for (std::size_t i = 0; i < tabPosition.size() && i < 4; ++i) st.aPosition[i] = static_cast<i32>(tabPosition[i]);
   // Full-text indexes: NAME:n,n/NAME:n ... (items by physical index); the
