@@ -3,6 +3,7 @@
 // views, the connections of its tables, and its listings.
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <string>
 #include <thread>
 #include <vector>
@@ -335,6 +336,41 @@ TEST_F(AnalyseDescription, LinksOfConstraint64AreNotAttached) {
   // Without links none is attached.
   CTableDesc* pSans = pclDesc(L"C", false);
   EXPECT_EQ(nLiens(pSans->pclGetItem(0)), 0);
+}
+
+TEST_F(AnalyseDescription, DefaultsSelfLinksAndGUIDs) {
+  OuvreAnalyseTest(&m_cl,
+                   "table T id=1 guid=GT typebase=100 liaisons=77\n"
+                   "rubrique T A id=11 type=2 taille=10 elements=3 defaut=abc formule=1\n"
+                   "rubrique T Pere id=12 type=24 cle=2\n"
+                   "rubrique T ID id=13 type=24 cle=1\n"
+                   "liaison L id=77 source=T jsource=1 rubsource=ID jrubsource=13 relie=T jrelie=1 rubrelie=Pere "
+                   "jrubrelie=12\n");
+  CVJDGUID clGuid;
+  std::wcscpy(clGuid.sz, L"GT");
+  CTableDesc* p = m_cl.xpclGetTableDesc(&m_clManager, &m_clLiens, &clGuid, false);
+  EXPECT_EQ(p, pclDesc(L"T"));
+  // Element 1 is a formula, elements 0 and 2 plain texts.
+  const CItem* pclA = p->pclGetItem(0);
+  std::wstring s;
+  bool bUnicode = false;
+  EXPECT_TRUE(pclA->vbGetDefaultExpression(1, &s, &bUnicode));
+  EXPECT_EQ(s, L"abc");
+  EXPECT_FALSE(pclA->vbGetDefaultExpression(0, &s, &bUnicode));
+  EXPECT_FALSE(pclA->vbGetDefaultExpression(2, &s, &bUnicode));
+  // A self-link goes on its source item only.
+  auto nLiens = [](const CItem* pcl) {
+    return (pcl->m_clLiens.m_pclPrimaire != nullptr ? 1 : 0) + static_cast<int>(pcl->m_clLiens.m_tabEtrangers.size());
+  };
+  EXPECT_EQ(nLiens(p->pclGetItem(2)), 1);
+  EXPECT_EQ(nLiens(p->pclGetItem(1)), 0);
+  std::wcscpy(clGuid.sz, L"Inconnu");
+  try {
+    m_cl.xpclGetTableDesc(&m_clManager, &m_clLiens, &clGuid, false);
+    ADD_FAILURE();
+  } catch (const CXError& e) {
+    EXPECT_TRUE(bErreurAnalyse(e, 70117, L"=1.20"));
+  }
 }
 
 // Enumeration items take their descriptions from the machine's own list;

@@ -171,6 +171,21 @@ TEST_F(AnalyseFichierPartage, TheCacheSharesOneRecordAndPrefersAbbreviations) {
   EXPECT_EQ(m_cl.clCacheFichiers().nGetNbRecords(), 0);
 }
 
+// The filter switched on after opening refuses, by its abbreviation, a
+// table hidden from the report editor, though another table bears those two
+// characters as its name.
+TEST(AnalyseFiltreRubriques, AnAbbreviationOfAHiddenTableIsRefused) {
+  CVJDANALYSE cl;
+  OuvreFichierTest(&cl, "table Cache id=1 abr=CL visible=1\ntable CL id=2\n");
+  CVJDInfoFichier clFichier(&cl);
+  ASSERT_TRUE(cl._xbGetInfoFichier(L"CL", &clFichier));
+  EXPECT_STREQ(clFichier.pszGetNom(), L"Cache");
+  cl.ActiveFiltreVJEtat();
+  EXPECT_FALSE(cl._xbGetInfoFichier(L"CL", &clFichier));
+  EXPECT_FALSE(clFichier.bEstCharge());
+  EXPECT_TRUE(cl._xbGetInfoFichier(L"Cache", &clFichier));
+}
+
 // Records that only the cache holds go half the limit at a time; records
 // that users hold stay.
 TEST(AnalyseCacheFichiers, PurgeReleasesOnlyWhatTheCacheAloneHolds) {
