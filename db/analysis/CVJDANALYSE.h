@@ -97,8 +97,9 @@ class CVJDANALYSE {
   bool xbGetInfoFichier(const wchar_t* pszNom, stVJDINFOFICHIER* p);
   bool xbGetInfoFichierGUID(const wchar_t* pszGUID, stVJDINFOFICHIER* p);
   bool xbGetInfoFichier(i64 hJeton, stVJDINFOFICHIER* p);
-  // Item n of a table (its index table by index, long form, at the record's
-  // item entry).
+  // Item n of a table: its item records lie one after the other at the
+  // record's item entry, their index table (by index, long form) at its
+  // item-index entry; without one they are numbered by position.
   bool xbGetInfoRubrique(const stVJDINFOFICHIER& stFichier, u32 nIndice, CVJDInfoRubrique* p);
   // ---- Tables as shared records. The given-object forms fill it and load
   // its items, links and triggers; a two-character name is an abbreviation

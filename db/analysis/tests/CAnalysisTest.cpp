@@ -312,6 +312,29 @@ TEST_F(AnalyseDescription, KeysAndComposedKeySizes) {
   EXPECT_EQ(pX->pclGetItem(3)->nGetItemSize(), 19u);
 }
 
+// A composite key over a Unicode string counts its useful size in a table,
+// its item size in a view; view keys are always ascending.
+TEST_F(AnalyseDescription, ComposedKeysOverUnicodeInTablesAndViews) {
+  OuvreAnalyseTest(&m_cl,
+                   "table T id=1 typebase=100\n"
+                   "rubrique T U id=11 type=39 taille=10\n"
+                   "rubrique T N id=12 type=5\n"
+                   "rubrique T K id=13 type=2 taille=40 cle=2 options=9 composantes=0,264\n"
+                   "vue V id=60 flags=1 membres=U/39/10,N/5,K/2/40/3/0+1\n");
+  CTableDesc* p = pclDesc(L"T");
+  const CItem* pclK = p->pclGetItem(2);
+  EXPECT_EQ(pclK->nGetItemSize(), 20u + 4u);
+  EXPECT_FALSE(pclK->bAscendant());
+  EXPECT_TRUE(pclK->bGetDescendant(1));
+  CTableDesc* pV = pclDesc(L"V");
+  const CItem* pclKV = pV->pclGetItem(2);
+  EXPECT_TRUE(pclKV->bComposedKey());
+  EXPECT_TRUE(pclKV->bPrimary());
+  EXPECT_TRUE(pclKV->bAscendant());
+  EXPECT_EQ(pclKV->nGetItemSize(), 22u + 4u);
+  EXPECT_STREQ(pV->pclGetItem(0)->pszGetUnicodeLocale(), L"##CREATION##\t##CREATION##\t##CREATION##");
+}
+
 TEST_F(AnalyseDescription, LinksOfConstraint64AreNotAttached) {
   OuvreAnalyseTest(&m_cl,
                    "table C id=1 typebase=100 liaisons=77,78\n"

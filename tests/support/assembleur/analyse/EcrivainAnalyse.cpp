@@ -518,10 +518,27 @@ u32 EcrAna_nEcritAutre(CVJBuffer* pcl, const SRecordAsm& a, char cGenre, CVJBuff
     st.sSQL = a.sAttribut("sql").c_str();
     std::istringstream is(EcrAna_N(a.sAttribut("membres")));
     std::string sMembre;
+    // A member: NAME[/type[/size[/key kind[/member+member...]]]], the last
+    // part the components of a composite key (member positions).
     while (std::getline(is, sMembre, ',')) {
       stVJDInfoRubriqueVue m;
-      m.sNom = EcrAna_W(sMembre).c_str();
-      m.eType = 2;
+      std::vector<std::string> tabParties;
+      std::istringstream isM(sMembre);
+      std::string sPartie;
+      while (std::getline(isM, sPartie, '/')) tabParties.push_back(sPartie);
+      m.sNom = EcrAna_W(tabParties.empty() ? sMembre : tabParties[0]).c_str();
+      m.eType = tabParties.size() > 1 ? static_cast<u32>(std::stoul(tabParties[1], nullptr, 0)) : 2;
+      if (tabParties.size() > 2) m.nTaille = static_cast<i16>(std::stoi(tabParties[2], nullptr, 0));
+      if (tabParties.size() > 3) m.eTypeCle = static_cast<i16>(std::stoi(tabParties[3], nullptr, 0));
+      if (tabParties.size() > 4) {
+        m.bComposite = 1;
+        std::istringstream isC(tabParties[4]);
+        std::string sC;
+        while (std::getline(isC, sC, '+')) {
+          m.stComposante.tabIndices.push_back(static_cast<u16>(std::stoul(sC, nullptr, 0)));
+          m.stComposante.tabFlags.push_back(0);
+        }
+      }
       st.tabRubriques.push_back(m);
     }
     st.Write(pcl);
