@@ -335,6 +335,47 @@ TEST_F(AnalyseDescription, ComposedKeysOverUnicodeInTablesAndViews) {
   EXPECT_STREQ(pV->pclGetItem(0)->pszGetUnicodeLocale(), L"##CREATION##\t##CREATION##\t##CREATION##");
 }
 
+TEST_F(AnalyseDescription, ItemAndTableFlags) {
+  // Flags: bit 24 replicated, 25 log method 8, 0x10 journal 16 (method 1),
+  // 0x80 spaces, 0x40 secure, 0x1 huge, bit 27 nulls, memo packing 0x100000.
+  const u32 dwFlag = (1u << 24) | (1u << 25) | 0x10 | 0x80 | 0x40 | 0x1 | (1u << 27) | 0x100000;
+  OuvreAnalyseTest(&m_cl, "table T id=1 typebase=100 libelle=Titre journal=J lecturerepetable=1 flag=" +
+                              std::to_string(dwFlag) +
+                              "\n"
+                              "rubrique T Texte id=11 type=2 taille=10 flags=0x0E cache=1\n"
+                              "rubrique T Quand id=12 type=24 flags=0x280\n"
+                              "rubrique T Memo id=13 type=15 cle=2 indexmemo=20\n"
+                              "rubrique T Image id=14 type=30 flags=0x10 vignettes=64,48\n"
+                              "rubrique T Prix id=15 type=7 entiers=8 decimales=2\n");
+  CTableDesc* p = pclDesc(L"T");
+  EXPECT_TRUE(p->bGetHugeFile());
+  EXPECT_TRUE(p->bGetSecure());
+  EXPECT_TRUE(p->bGetSpaceCompatible55());
+  EXPECT_TRUE(p->bGetFileReplicated());
+  EXPECT_TRUE(p->bGetNullSupported());
+  EXPECT_TRUE(p->m_bRepeatableRead);
+  EXPECT_EQ(p->m_nMethodeLog, 8 + 1);
+  EXPECT_EQ(p->eGetMmoPackMethod(), 41);
+  EXPECT_STREQ(p->pszGetCaption(), L"Titre");
+  EXPECT_STREQ(p->pszGetLogBackupPath(), L"J");
+  const CItem* pclTexte = p->pclGetItem(0);
+  EXPECT_EQ(pclTexte->eGetContentType(), CItem::kCONTENU_2071);
+  EXPECT_TRUE(pclTexte->bGetLog());
+  EXPECT_TRUE(pclTexte->bGetLogKey());
+  EXPECT_FALSE(pclTexte->bGetVisibleEndUser());
+  const CItem* pclQuand = p->pclGetItem(1);
+  EXPECT_EQ(pclQuand->nGetTimestampType(), 1);
+  EXPECT_TRUE(pclQuand->vbIsTimestampUTC());
+  EXPECT_TRUE(pclQuand->bGetVisibleEndUser());
+  EXPECT_EQ(p->pclGetItem(2)->m_nTailleCle, 21u);
+  const CItem* pclImage = p->pclGetItem(3);
+  ASSERT_EQ(pclImage->nGetNumThumbnailType(), 1);
+  EXPECT_TRUE(pclImage->bThumbnailsDefined());
+  EXPECT_EQ(pclImage->m_tabThumbnails[0][CItem::kTHUMB_LARGEUR], 64);
+  EXPECT_EQ(p->pclGetItem(4)->nGetIntegerPart(), 8);
+  EXPECT_EQ(p->pclGetItem(4)->nGetDecimalPart(), 2);
+}
+
 TEST_F(AnalyseDescription, LinksOfConstraint64AreNotAttached) {
   OuvreAnalyseTest(&m_cl,
                    "table C id=1 typebase=100 liaisons=77,78\n"
