@@ -54,9 +54,10 @@ void CAnalysis::xOpen(const wchar_t* pszChemin, const wchar_t* pszMotDePasse, co
   if (!bGetMotDePasseOK(nullptr) && !bGetMotDePasseOK(pszMotDePasse)) {
     // The password is never part of the error.
     _CXErrorModule7 cl;
-    cl.SetUserError(&gstMyModuleInfo7, 70111, pszChemin);
+    const wchar_t* psz = pszChemin != nullptr ? pszChemin : L"";
+    cl.SetUserError(&gstMyModuleInfo7, 70111, psz);
     QBAddReferenceIE(&cl, 1, 2);
-    cl.AddInfo(CXError::EIT_PATHVJD, pszChemin);
+    cl.AddInfo(CXError::EIT_PATHVJD, psz);
     throw cl;
   }
 }
@@ -236,8 +237,12 @@ void CAnalysis::xGetTableLocation(const wchar_t* pszTable, wchar_t* pszRepertoir
 
 void CAnalysis::xGetInfoTrigger(const wchar_t* pszNom, CVJDInfoTrigger* p) {
   void* pCurseur = StartEnumTrigger();
-  while (xbEnumNextTrigger(&pCurseur, p))
-    if (pszNom != nullptr && CHashTableBounce::nStringLogiqueCompare(p->pszGetNom(), pszNom) == 0) return;
+  while (xbEnumNextTrigger(&pCurseur, p)) {
+    if (pszNom != nullptr && CHashTableBounce::nStringLogiqueCompare(p->pszGetNom(), pszNom) == 0) {
+      __StopEnum(&m_clTriggers);
+      return;
+    }
+  }
   _CXErrorModule7 cl;
   cl.SetUserError(&gstMyModuleInfo7, 70131, pszNom != nullptr ? pszNom : L"", pszGetOpenFileName());
   QBAddReferenceIE(&cl, 1, 18);
@@ -275,11 +280,20 @@ int CAnalysis::nGetNbElement(int eKind) const {
   return 0;
 }
 
+void CAnalysis::__StopEnum(CHashTableBounce* pcl) {
+  std::lock_guard<std::recursive_mutex> cl(m_clBuffer.clGetMutex());
+  pcl->StopParsing();
+}
+
 bool CAnalysis::bConnectionExists(const wchar_t* pszNom) {
   CVJDInfoConnexion clCnx(this);
   void* pCurseur = StartEnumConnexion();
-  while (xbEnumNextConnexion(&pCurseur, &clCnx))
-    if (pszNom != nullptr && CHashTableBounce::nStringLogiqueCompare(clCnx.pszGetNom(), pszNom) == 0) return true;
+  while (xbEnumNextConnexion(&pCurseur, &clCnx)) {
+    if (pszNom != nullptr && CHashTableBounce::nStringLogiqueCompare(clCnx.pszGetNom(), pszNom) == 0) {
+      __StopEnum(&m_clConnexions);
+      return true;
+    }
+  }
   return false;
 }
 

@@ -149,6 +149,8 @@ class CAnalysis : public CVJUnknown, public CVJDANALYSE {
                                                 const wchar_t* pszSeparateur) const;
 
   static void __VideCache(CHashTableBounce* pcl);
+  // A walk of one of the reader's tables left before its end.
+  void __StopEnum(CHashTableBounce* pcl);
   CHashTableBounce& __clCache(bool bAvecLiens) { return bAvecLiens ? m_clDescAvecLiens : m_clDescSansLiens; }
 
   std::wstring m_sNom;

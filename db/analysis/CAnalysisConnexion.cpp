@@ -56,9 +56,12 @@ CNAQBConnectionDescription* CAnalysis::xpclGetNewConnexionDescription(const CVJD
 CNAQBConnectionDescription* CAnalysis::xpclGetNewConnexionDescription(const wchar_t* pszNom) {
   CVJDInfoConnexion clCnx(this);
   void* pCurseur = StartEnumConnexion();
-  while (xbEnumNextConnexion(&pCurseur, &clCnx))
-    if (pszNom != nullptr && CHashTableBounce::nStringLogiqueCompare(clCnx.pszGetNom(), pszNom) == 0)
+  while (xbEnumNextConnexion(&pCurseur, &clCnx)) {
+    if (pszNom != nullptr && CHashTableBounce::nStringLogiqueCompare(clCnx.pszGetNom(), pszNom) == 0) {
+      __StopEnum(&m_clConnexions);
       return xpclGetNewConnexionDescription(clCnx);
+    }
+  }
   return nullptr;
 }
 

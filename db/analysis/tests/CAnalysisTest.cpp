@@ -310,6 +310,9 @@ TEST_F(AnalyseDescription, KeysAndComposedKeySizes) {
   CTableDesc* pX = clXBase.xpclGetTableDesc(&m_clManager, &m_clLiens, L"T", false, false);
   EXPECT_TRUE(pX->m_bXBase);
   EXPECT_EQ(pX->pclGetItem(3)->nGetItemSize(), 19u);
+  CTableDesc* pClone = clXBase.xpclGetTableDesc(&m_clManager, &m_clLiens, L"T", false, true);
+  EXPECT_TRUE(pClone->m_bXBase);
+  pClone->dwRelease();
 }
 
 // A composite key over a Unicode string counts its useful size in a table,
