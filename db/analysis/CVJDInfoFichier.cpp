@@ -286,13 +286,11 @@ CVJDInfoFichier::stPOSITION CVJDInfoFichier::stGetPositionFichier() const {
 }
 
 const wchar_t* CVJDInfoFichier::pszGetNomMultilangue(eLANGUE e) const {
-  const wchar_t* psz = m_st.clNomsML.pszRecupLibelleDeLangue(e);
-  return psz != nullptr && psz[0] != 0 ? psz : m_st.sNom.pszGet();
+  return VJD_pszMultilangue(m_st.clNomsML, e, m_st.sNom);
 }
 
 const wchar_t* CVJDInfoFichier::pszGetLibelleMultilangue(eLANGUE e) const {
-  const wchar_t* psz = m_st.clLibellesML.pszRecupLibelleDeLangue(e);
-  return psz != nullptr && psz[0] != 0 ? psz : m_st.sLibelle.pszGet();
+  return VJD_pszMultilangue(m_st.clLibellesML, e, m_st.sLibelle);
 }
 
 }  // namespace vj

@@ -23,11 +23,9 @@ namespace vj {
 namespace {
 
 void OuvreAnalyseTest(CAnalysis* p, const std::string& sTexte, const wchar_t* pszMotDePasse = nullptr) {
-  std::string s;
+  CSimpleBuffer cl;
   test::SErreurAnalyse err;
-  ASSERT_TRUE(test::bAssembleAnalyse(sTexte, &s, &err)) << err.nLigne << ": " << err.sMessage;
-  const std::string sCode = test::CodeAnalyse(s);
-  CSimpleBuffer cl(sCode.data(), static_cast<unsigned long>(sCode.size()));
+  ASSERT_TRUE(test::bAssembleAnalyseCodee(sTexte, &cl, &err)) << err.nLigne << ": " << err.sMessage;
   p->xOpen(L"mem.vjd", pszMotDePasse, &cl, L"Memoire");
 }
 

@@ -718,6 +718,14 @@ void EcritFichierAnalyseCode(const std::string& sPartie1, const std::wstring& sC
   cl.Close();
 }
 
+bool bAssembleAnalyseCodee(const std::string& sTexte, CSimpleBuffer* pclPartie, SErreurAnalyse* pErr) {
+  std::string s;
+  if (!bAssembleAnalyse(sTexte, &s, pErr)) return false;
+  const std::string sCode = CodeAnalyse(s);
+  pclPartie->CopyBuffer(sCode.data(), static_cast<unsigned long>(sCode.size()));
+  return true;
+}
+
 bool bEcritFichierAnalyse(const std::string& sTexte, const std::wstring& sChemin, SErreurAnalyse* pErr) {
   std::string s;
   if (!bAssembleAnalyse(sTexte, &s, pErr)) return false;
