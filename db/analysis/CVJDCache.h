@@ -4,7 +4,8 @@
 // holds exactly one reference for it; every look-up adds one for the
 // caller. At its limit an addition first releases the records that only the
 // cache holds, half the limit at a time, so the cache may stay above its
-// limit while users hold records. One recursive mutex guards the four
+// limit while users hold records (it then walks again only once it has
+// grown by half the limit). One recursive mutex guards the four
 // tables; it is taken after the analysis lock, never before.
 //
 // T gives AddRef, Release, nRef, pszGetNom, pszGetAbr, pszGetGUID and
@@ -22,7 +23,7 @@ namespace vj {
 template <typename T>
 class CVJDCache {
  public:
-  explicit CVJDCache(int nLimite) : m_nLimite(nLimite) {
+  explicit CVJDCache(int nLimite) : m_nLimite(nLimite), m_nSeuil(nLimite) {
     for (CHashTableBounce* p : {&m_clNoms, &m_clGUIDs, &m_clAbreviations}) {
       p->SetCmp(&CHashTableBounce::nStringLogiqueCompare);
       p->SetHashVal(&CHashTableBounce::dwStringLogiqueHashVal);
@@ -76,7 +77,7 @@ class CVJDCache {
   // the cache holds: at most half the limit (at least one).
   void _PurgeCache() {
     std::lock_guard<std::recursive_mutex> cl(m_clMutex);
-    if (static_cast<int>(m_clJetons.dwGetNumElement()) < m_nLimite) return;
+    if (static_cast<int>(m_clJetons.dwGetNumElement()) < m_nSeuil) return;
     const int nMax = m_nLimite / 2 > 0 ? m_nLimite / 2 : 1;
     // The walk gathers first: removing while walking would move the slots.
     std::vector<T*> tab;
@@ -91,6 +92,10 @@ class CVJDCache {
       __Retire(p);
       p->Release();
     }
+    // While users hold what is left, the next walk waits for half the limit
+    // more: additions stay linear when nothing can go.
+    const int nReste = static_cast<int>(m_clJetons.dwGetNumElement());
+    m_nSeuil = nReste + nMax > m_nLimite ? nReste + nMax : m_nLimite;
   }
 
   // Releases the cache's reference of every record and empties the tables.
@@ -135,6 +140,7 @@ class CVJDCache {
   CHashTableBounce m_clJetons{7};
   CHashTableBounce m_clAbreviations{7};
   int m_nLimite;
+  int m_nSeuil;  // the count at which the next purge walks
   std::recursive_mutex m_clMutex;
 };
 

@@ -200,11 +200,26 @@ TEST(AnalyseCacheFichiers, PurgeReleasesOnlyWhatTheCacheAloneHolds) {
       tab.push_back(p);
     }
     EXPECT_EQ(clCache.nGetNbRecords(), bTenus ? 1001 : 501) << bTenus;
+    if (bTenus) {
+      // Released by their users, they go at the next walk, half the limit on.
+      for (CVJDInfoFichier* q : tab) q->Release();
+      for (int i = 1001; i < 1500; ++i) {
+        auto* p = new CVJDInfoFichier(nullptr);
+        p->stGet().hJeton = i + 1;
+        p->stGet().sNom = (L"T" + std::to_wstring(i)).c_str();
+        clCache.xAddToCache(p);
+      }
+      EXPECT_EQ(clCache.nGetNbRecords(), 1500);
+      auto* p = new CVJDInfoFichier(nullptr);
+      p->stGet().hJeton = 1501;
+      p->stGet().sNom = L"T1500";
+      clCache.xAddToCache(p);
+      EXPECT_EQ(clCache.nGetNbRecords(), 1001);
+      tab.clear();
+    }
     CVJDInfoFichier* p = clCache.pclGetFromCache(L"T1000");
     ASSERT_NE(p, nullptr);
     p->Release();
-    if (bTenus)
-      for (CVJDInfoFichier* q : tab) q->Release();
   }
 }
 
