@@ -458,6 +458,11 @@ TEST_F(AnalyseDescription, EnumerationItemsFromTheMachine) {
   EXPECT_NE(p->pclGetItem(1)->vpiGetCombinaisonVM(), nullptr);
   EXPECT_EQ(nErreur(sTable + "rubrique T Sens id=11 type=42 indicetype=0xFFFFFFFF\n", L"T"), 70101u);
   EXPECT_EQ(nErreur("table T id=1 typebase=100\nrubrique T Sens id=11 type=42 indicetype=0\n", L"T"), 70101u);
+  // A block the machine refuses: its error, nothing cached.
+  CAnalysis clAbime;
+  OuvreAnalyseTest(&clAbime, "table T id=1 typebase=100 blocstypes=0900000001000000FF\nrubrique T Sens id=11 type=42\n");
+  EXPECT_THROW(clAbime.xpclGetTableDesc(&m_clManager, &m_clLiens, L"T", true, false), CXError);
+  EXPECT_EQ(clAbime.nGetNbTableDescCache(true), 0);
 }
 
 // Threads asking one shared analysis build each description once.
