@@ -1,6 +1,7 @@
 #include "db/analysis/CVJDANALYSE.h"
 
 #include <cstdarg>
+#include <cstdint>
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
@@ -20,7 +21,10 @@ static void VJDAnalyse_EntreesAbsentes(_stVJDOFFSET* p, int n) {
   for (int i = 0; i < n; ++i) p[i] = {-1, 0};
 }
 
-CVJDANALYSE::CVJDANALYSE() : m_clFichiers(&m_clBuffer), m_clLiaisons(&m_clBuffer) {
+CVJDANALYSE::CVJDANALYSE()
+    : m_clFichiers(&m_clBuffer),
+      m_clLiaisons(&m_clBuffer),
+      m_pclCacheFichiers(std::make_unique<CVJDCache<CVJDInfoFichier>>(kLIMITE_CACHE_FICHIERS)) {
   VJDAnalyse_EntreesAbsentes(m_astEntete, vjd::kNB_ENTETE);
   VJDAnalyse_EntreesAbsentes(m_astExtension, vjd::kNB_EXTENSION);
 }
@@ -61,6 +65,7 @@ void CVJDANALYSE::__VideTables() {
 }
 
 void CVJDANALYSE::FermeVJD() {
+  m_pclCacheFichiers->EmptyCache();
   m_bOuvert = false;
   m_sChemin.Vide();
   m_clBuffer.SetNomErreur(L"");
@@ -215,13 +220,167 @@ bool CVJDANALYSE::xbGetInfoFichier(i64 hJeton, stVJDINFOFICHIER* p) {
 
 bool CVJDANALYSE::xbGetInfoRubrique(const stVJDINFOFICHIER& stFichier, u32 nIndice, CVJDInfoRubrique* p) {
   p->SetRempli(false);
-  const _stVJDOFFSET st = stFichier.stRubriques;
-  if (st.oOffset == -1) return false;
+  if (stFichier.stRubriques.oOffset == -1) return false;
   std::lock_guard<std::recursive_mutex> cl(m_clBuffer.clGetMutex());
-  CVJDHashTable clIndex;
-  clIndex.xRead(&m_clBuffer, st);
+  CVJDObjectManagerIndiceLogique clRubriques(&m_clBuffer);
+  xLoadHashTableRubrique(stFichier.stRubriques, stFichier.stRubriquesLogiques, &clRubriques);
   u32 o = 0;
-  return __xbLitRecord(clIndex.bGetOffset(nIndice, &o), o, p);
+  return __xbLitRecord(clRubriques.bGetOffsetIndice(nIndice, &o), o, p);
+}
+
+u32 CVJDANALYSE::xLoadHashTableRubrique(const _stVJDOFFSET& stRubriques, const _stVJDOFFSET& stIndex,
+                                        CVJDObjectManagerIndiceLogique* pcl) {
+  std::lock_guard<std::recursive_mutex> cl(m_clBuffer.clGetMutex());
+  const auto oAvant = static_cast<i64>(m_clBuffer.dwGetOffset());
+  u32 nGardes = 0, nSautes = 0;
+  try {
+    CVJDHashTable clIndex;
+    if (stIndex.oOffset != -1) clIndex.xRead(&m_clBuffer, stIndex);
+    pcl->xSupprimeTout();
+    stVJDTABRUB st;
+    auto Ajoute = [&](u32 o, u32 nIndice) {
+      if (m_bFiltreVJEtat && st.byCache == 1) {
+        ++nSautes;
+        return;
+      }
+      pcl->clNoms().Ajoute(st.sNom.pszGet(), o);
+      pcl->clGUIDs().Ajoute(st.szGUID, o);
+      pcl->clJetons().Ajoute(st.hJeton, o);
+      pcl->clIndices().Ajoute(nIndice, o);
+      pcl->clIndicesLogiques().Ajoute(st.wIndiceLogique, o);
+      ++nGardes;
+    };
+    if (clIndex.dwGetNumElement() != 0) {
+      unsigned nPos = 0;
+      void* pValeur = nullptr;
+      while (clIndex.bParseTable(&nPos, 0, &pValeur, nullptr)) {
+        const auto o = static_cast<u32>(reinterpret_cast<std::uintptr_t>(pValeur));
+        m_clBuffer.xSeekVJD(o);
+        st.Read(&m_clBuffer, m_wVersion);
+        Ajoute(o, st.wIndicePhysique);
+      }
+    } else if (stRubriques.oOffset != -1) {
+      m_clBuffer.xSeekVJD(stRubriques.oOffset);
+      for (u32 i = 0; i < stRubriques.nNombre; ++i) {
+        const auto o = static_cast<u32>(m_clBuffer.dwGetOffset());
+        st.Read(&m_clBuffer, m_wVersion);
+        Ajoute(o, i);
+      }
+    }
+    if (nSautes != 0) {
+      pcl->clIndicesLogiques().ReordonneIndice(nSautes);
+      pcl->clIndices().ReordonneIndice(nSautes);
+    }
+  } catch (...) {
+    m_clBuffer.xSeekVJD(oAvant);
+    throw;
+  }
+  m_clBuffer.xSeekVJD(oAvant);
+  return nGardes;
+}
+
+// ---- Tables as shared records.
+
+bool CVJDANALYSE::_xbGetInfoFichier(i64 hJeton, CVJDInfoFichier* p) {
+  p->SetCharge(false);
+  u32 o = 0;
+  if (!__xbLitFichier(m_clFichiers.bGetOffsetJeton(hJeton, &o), o, &p->stGet())) return false;
+  p->xChargeDependanceFichier();
+  return true;
+}
+
+bool CVJDANALYSE::_xbGetInfoFichier(const CVJDGUID* pGUID, CVJDInfoFichier* p) {
+  p->SetCharge(false);
+  u32 o = 0;
+  if (pGUID == nullptr || !__xbLitFichier(m_clFichiers.bGetOffsetGUID(pGUID->sz, &o), o, &p->stGet())) return false;
+  p->xChargeDependanceFichier();
+  return true;
+}
+
+bool CVJDANALYSE::_xbGetInfoFichier(const wchar_t* pszNom, CVJDInfoFichier* p) {
+  p->SetCharge(false);
+  if (pszNom == nullptr || pszNom[0] == 0) return false;
+  u32 o = 0;
+  if (pszNom[1] != 0 && pszNom[2] == 0 && m_clAbreviations.bGetOffset(pszNom, &o)) {
+    __xbLitFichier(true, o, &p->stGet());
+    if (m_bFiltreVJEtat && p->stGet().byVisible != 0) return false;
+    p->xChargeDependanceFichier();
+    return true;
+  }
+  if (!__xbLitFichier(m_clFichiers.bGetOffsetNom(pszNom, &o), o, &p->stGet())) return false;
+  p->xChargeDependanceFichier();
+  return true;
+}
+
+bool CVJDANALYSE::_xbGetInfoFichier(u32 nIndice, CVJDInfoFichier* p) {
+  p->SetCharge(false);
+  u32 o = 0;
+  if (!__xbLitFichier(m_clFichiers.bGetOffsetIndice(nIndice, &o), o, &p->stGet())) return false;
+  p->xChargeDependanceFichier();
+  return true;
+}
+
+template <typename K>
+bool CVJDANALYSE::__xbGetInfoFichierCache(CVJDInfoFichier* pCache, K clCle, CVJDInfoFichier** pp) {
+  *pp = nullptr;
+  if (pCache != nullptr) {
+    *pp = pCache;
+    return true;
+  }
+  auto* p = new CVJDInfoFichier(this);
+  try {
+    if (!_xbGetInfoFichier(clCle, p)) {
+      delete p;
+      return false;
+    }
+    p->AddRef();
+    m_pclCacheFichiers->xAddToCache(p);
+  } catch (...) {
+    // Not yet shared: nobody else holds it.
+    delete p;
+    throw;
+  }
+  *pp = p;
+  return true;
+}
+
+bool CVJDANALYSE::xbGetInfoFichier(i64 hJeton, CVJDInfoFichier** pp) {
+  return __xbGetInfoFichierCache(m_pclCacheFichiers->pclGetFromCache(hJeton), hJeton, pp);
+}
+
+bool CVJDANALYSE::xbGetInfoFichier(const CVJDGUID* pGUID, CVJDInfoFichier** pp) {
+  CVJDInfoFichier* pCache = pGUID != nullptr ? m_pclCacheFichiers->pclGetFromCacheGUID(pGUID->sz) : nullptr;
+  return __xbGetInfoFichierCache(pCache, pGUID, pp);
+}
+
+bool CVJDANALYSE::xbGetInfoFichier(const wchar_t* pszNom, CVJDInfoFichier** pp) {
+  return __xbGetInfoFichierCache(m_pclCacheFichiers->pclGetFromCache(pszNom), pszNom, pp);
+}
+
+bool CVJDANALYSE::xbGetInfoFichier(u16 nIndice, CVJDInfoFichier** pp) {
+  *pp = nullptr;
+  std::lock_guard<std::recursive_mutex> cl(m_clBuffer.clGetMutex());
+  i64 hJeton = 0;
+  if (!m_clFichiers.xbGetInfoJeton(nIndice, &hJeton, m_wVersion)) return false;
+  return xbGetInfoFichier(hJeton, pp);
+}
+
+bool CVJDANALYSE::xbGetInfoLiaison(const wchar_t* pszFichier1, const wchar_t* pszRubrique1,
+                                   const wchar_t* pszFichier2, const wchar_t* pszRubrique2, CVJDInfoLiaison* p) {
+  CVJDInfoFichier* p1 = nullptr;
+  CVJDInfoFichier* p2 = nullptr;
+  struct SLibere {
+    CVJDInfoFichier** pp1;
+    CVJDInfoFichier** pp2;
+    ~SLibere() {
+      if (*pp1 != nullptr) (*pp1)->Release();
+      if (*pp2 != nullptr) (*pp2)->Release();
+    }
+  } clLibere{&p1, &p2};
+  if (!xbGetInfoFichier(pszFichier1, &p1) || !xbGetInfoFichier(pszFichier2, &p2)) return false;
+  CVJDInfoRubrique clRub1(this), clRub2(this);
+  if (!p1->xbGetInfoRubrique(pszRubrique1, &clRub1) || !p2->xbGetInfoRubrique(pszRubrique2, &clRub2)) return false;
+  return p1->xbGetLiaison(clRub1.stGet().hJeton, p2->hGetJeton(), clRub2.stGet().hJeton, p);
 }
 
 bool CVJDANALYSE::xbGetInfoLiaison(u32 nIndice, CVJDInfoLiaison* p) {
@@ -393,20 +552,10 @@ void CVJDANALYSE::__SupprimeFichierInvisibleVJEtat() {
 
 bool CVJDANALYSE::__bRubriqueExisteVJEtat(i64 hFichier, i64 hRubrique) {
   std::lock_guard<std::recursive_mutex> cl(m_clBuffer.clGetMutex());
-  stVJDINFOFICHIER st;
-  if (!xbGetInfoFichier(hFichier, &st) || st.stRubriques.oOffset == -1) return false;
-  // The item index is read once; of each item only its identifier.
-  CVJDHashTable clIndex;
-  clIndex.xRead(&m_clBuffer, st.stRubriques);
-  for (u32 i = 0; i < st.wNbRubrique; ++i) {
-    u32 o = 0;
-    if (!clIndex.bGetOffset(i, &o)) continue;
-    m_clBuffer.xSeekVJD(o);
-    i64 ll = 0;
-    stVJDTABRUB::s_ReadJeton(&m_clBuffer, m_wVersion, &ll);
-    if (ll == hRubrique) return true;
-  }
-  return false;
+  CVJDInfoFichier clFichier(this);
+  if (!_xbGetInfoFichier(hFichier, &clFichier)) return false;
+  CVJDInfoRubrique clRubrique(this);
+  return clFichier.xbGetInfoRubrique(hRubrique, &clRubrique);
 }
 
 bool CVJDANALYSE::__bLiaisonValideVJEtat(const stVJDINFOLIAISON* pst) {

@@ -6,6 +6,8 @@
 #pragma once
 
 #include "db/analysis/CVJBufferMutex.h"
+#include "db/analysis/CVJDCache.h"
+#include "db/analysis/CVJDInfoFichier.h"
 #include "db/analysis/CVJDHashTable.h"
 #include "db/analysis/CVJDInfoLibrary.h"
 #include "db/analysis/CVJDInfoLiaison.h"
@@ -17,6 +19,8 @@
 #include "util/buffers/CSimpleBuffer.h"
 #include "util/files/CEltProjetFile.h"
 #include "util/files/IXStream.h"
+
+#include <memory>
 
 namespace vj {
 
@@ -93,9 +97,39 @@ class CVJDANALYSE {
   bool xbGetInfoFichier(const wchar_t* pszNom, stVJDINFOFICHIER* p);
   bool xbGetInfoFichierGUID(const wchar_t* pszGUID, stVJDINFOFICHIER* p);
   bool xbGetInfoFichier(i64 hJeton, stVJDINFOFICHIER* p);
-  // Item n of a table (its index table by index, long form, at the record's
-  // item entry).
+  // Item n of a table: its item records lie one after the other at the
+  // record's item entry, their index table (by index, long form) at its
+  // item-index entry; without one they are numbered by position.
   bool xbGetInfoRubrique(const stVJDINFOFICHIER& stFichier, u32 nIndice, CVJDInfoRubrique* p);
+  // ---- Tables as shared records. The given-object forms fill it and load
+  // its items, links and triggers; a two-character name is an abbreviation
+  // first (refused, with the filter on, for a table hidden from the report
+  // editor).
+  bool _xbGetInfoFichier(i64 hJeton, CVJDInfoFichier* p);
+  bool _xbGetInfoFichier(const CVJDGUID* pGUID, CVJDInfoFichier* p);
+  bool _xbGetInfoFichier(const wchar_t* pszNom, CVJDInfoFichier* p);
+  bool _xbGetInfoFichier(u32 nIndice, CVJDInfoFichier* p);
+  // Through the record cache: a record with one reference for the caller,
+  // or null and false.
+  virtual bool xbGetInfoFichier(i64 hJeton, CVJDInfoFichier** pp);
+  virtual bool xbGetInfoFichier(const CVJDGUID* pGUID, CVJDInfoFichier** pp);
+  virtual bool xbGetInfoFichier(const wchar_t* pszNom, CVJDInfoFichier** pp);
+  virtual bool xbGetInfoFichier(u16 nIndice, CVJDInfoFichier** pp);
+  CVJDCache<CVJDInfoFichier>& clCacheFichiers() { return *m_pclCacheFichiers; }
+  // New empty objects bound to this analysis, the caller's.
+  CVJDInfoFichier* pclAllocFichier() { return new CVJDInfoFichier(this); }
+  CVJDInfoRubrique* pclAllocRubrique() { return new CVJDInfoRubrique(this); }
+  CVJDInfoLiaison* pclAllocLiaison() { return new CVJDInfoLiaison(this); }
+  CVJDInfoConnexion* pclAllocConnexion() { return new CVJDInfoConnexion(this); }
+  // The item tables of one table from its item records (stRubriques) and,
+  // when present, their index table (stIndex, long form); the filter leaves
+  // hidden items out. The number of items kept.
+  u32 xLoadHashTableRubrique(const _stVJDOFFSET& stRubriques, const _stVJDOFFSET& stIndex,
+                             CVJDObjectManagerIndiceLogique* pcl);
+  // The link between two items given by table and item names.
+  bool xbGetInfoLiaison(const wchar_t* pszFichier1, const wchar_t* pszRubrique1, const wchar_t* pszFichier2,
+                        const wchar_t* pszRubrique2, CVJDInfoLiaison* p);
+  bool xbEnumInfoLiaison() const { return false; }
   bool xbGetInfoLiaison(u32 nIndice, CVJDInfoLiaison* p);
   bool xbGetInfoLiaison(const wchar_t* pszNom, CVJDInfoLiaison* p);
   bool xbGetInfoLiaison(i64 hJeton, CVJDInfoLiaison* p);
@@ -258,6 +292,11 @@ class CVJDANALYSE {
   CVJDHashTableStr m_clVues;
   CVJDHashTableStr m_clEnumCombiNom;
   CVJDHashTableI8 m_clEnumCombiJeton;
+  // The shared table records (after the content, which they read).
+  static constexpr int kLIMITE_CACHE_FICHIERS = 1000;
+  std::unique_ptr<CVJDCache<CVJDInfoFichier>> m_pclCacheFichiers;
+  template <typename K>
+  bool __xbGetInfoFichierCache(CVJDInfoFichier* pCache, K clCle, CVJDInfoFichier** pp);
 };
 
 }  // namespace vj

@@ -286,6 +286,23 @@ void CVJDObjectManager::Supprime(u32 nIndice, i64 llJeton, const wchar_t* pszNom
   m_clGUIDs.bSupprime(pszGUID, nullptr);
 }
 
+void CVJDObjectManagerIndiceLogique::xRead(const _stVJDOFFSET& st, u16 wVersion) {
+  if (st.oOffset == -1) return;
+  std::lock_guard<std::recursive_mutex> cl(m_pBuffer->clGetMutex());
+  CVJDObjectManager::xRead(st, wVersion);
+  m_clIndicesLogiques.xReadShort(m_pBuffer, {static_cast<i64>(m_pBuffer->dwGetOffset()), st.nNombre});
+}
+
+void CVJDObjectManagerIndiceLogique::xWrite(CVJBuffer* pBuffer, CVJBuffer::EModeTString eMode) const {
+  CVJDObjectManager::xWrite(pBuffer, eMode);
+  m_clIndicesLogiques.xWriteShort(pBuffer);
+}
+
+void CVJDObjectManagerIndiceLogique::xSupprimeTout() {
+  CVJDObjectManager::xSupprimeTout();
+  m_clIndicesLogiques.Vide();
+}
+
 // ---- Identifier lists.
 
 int CTabJeton::nFind(i64 ll) const {

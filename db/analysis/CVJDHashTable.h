@@ -139,6 +139,22 @@ class CVJDObjectManager {
   CVJDHashTable m_clIndices;
 };
 
+// The item tables of one table: the four tables of an object manager and
+// the items by logical index (keys compared as u16). The block on file adds
+// a short logical-index table after the short index table.
+class CVJDObjectManagerIndiceLogique : public CVJDObjectManager {
+ public:
+  explicit CVJDObjectManagerIndiceLogique(CVJBufferMutex* pBuffer = nullptr) : CVJDObjectManager(pBuffer) {}
+  void xRead(const _stVJDOFFSET& st, u16 wVersion) override;
+  void xWrite(CVJBuffer* pBuffer, CVJBuffer::EModeTString eMode) const override;
+  void xSupprimeTout() override;
+  bool bGetOffsetIndiceLogique(u32 n, u32* po) const { return m_clIndicesLogiques.bGetOffset(n, po); }
+  CVJDHashTable& clIndicesLogiques() { return m_clIndicesLogiques; }
+
+ private:
+  CVJDHashTable m_clIndicesLogiques;
+};
+
 // CTabJeton: the identifiers a table description keeps.
 class CTabJeton : public std::vector<i64> {
  public:

@@ -213,13 +213,11 @@ CInfoVignette CVJDInfoRubrique::rclGetInfoVignette(int i) const {
 }
 
 const wchar_t* CVJDInfoRubrique::pszGetNomMultilangue(eLANGUE e) const {
-  const wchar_t* psz = m_st.clNomsML.pszRecupLibelleDeLangue(e);
-  return psz != nullptr && psz[0] != 0 ? psz : m_st.sNom.pszGet();
+  return VJD_pszMultilangue(m_st.clNomsML, e, m_st.sNom);
 }
 
 const wchar_t* CVJDInfoRubrique::pszGetLibelleMultilangue(eLANGUE e) const {
-  const wchar_t* psz = m_st.clLibellesML.pszRecupLibelleDeLangue(e);
-  return psz != nullptr && psz[0] != 0 ? psz : m_st.sLibelle.pszGet();
+  return VJD_pszMultilangue(m_st.clLibellesML, e, m_st.sLibelle);
 }
 
 bool CVJDInfoRubrique::xbGetComposante(CVJDComposante* pcl) {

@@ -26,6 +26,13 @@ namespace vj {
 
 class CVJDANALYSE;
 
+// The text of a language in a multi-language text when it has a non-empty
+// one, else the plain text.
+inline const wchar_t* VJD_pszMultilangue(const CTStringPL& cl, eLANGUE e, const CTString& sDefaut) {
+  const wchar_t* psz = cl.pszRecupLibelleDeLangue(e);
+  return psz != nullptr && psz[0] != 0 ? psz : sDefaut.pszGet();
+}
+
 // Flags of one default entry: NOT NULL, NULL by default, formula, Unicode formula.
 struct stVJDVALDEFAUT {
   u8 bNotNull = 0, bNullDefaut = 0, bFormule = 0, bFormuleUnicode = 0;

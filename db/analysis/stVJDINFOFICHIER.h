@@ -4,11 +4,13 @@
 // generation; journal directory; u16 automatic identifier; u16 table type;
 // u8 visible; u16 items; u32 record size; u16 indexed; u32 flags; u16
 // database type; three i64 (two carried, the connection); two GUID texts;
-// u16 relation; three legacy texts; the item tables (12 bytes); the
+// u16 relation; three legacy texts; the items (12 bytes: where their
+// records lie one after the other, and their count); the
 // trigger and link lists (14 bytes each). Then, by record version: 2 legacy
 // initial path, u32, u16 legacy type; 3 extended information; 4 operation
 // directory and user caption; 5 a list of i64; 6 four i32 of the position;
-// 7 two entries (items by logical index, extended information of items); 8
+// 7 two entries (the items' index table, long form, and the chain of the
+// items' extended information: u32 next, i64 item, u16 N, N x {i16, i16}); 8
 // note; 9 u64 features; 10 names by language; 17 captions by language; 18
 // full-text indexes when bit 0x2 of the features is set; 19 u8 repeatable
 // read; 20 the indexes' after-parts; 21 u32 length and the embedded type

@@ -90,4 +90,14 @@ void stVJDIndexFullText::WriteAfter(CVJBuffer* pBuffer) const {
   VJD_FinSection(pBuffer, o);
 }
 
+void CVJDInfoIndexFullText::Init(const stVJDIndexFullText& st) {
+  m_sNom = st.szNom;
+  m_dwIdentifiant = st.dwIdentifiant;
+  m_dwVersion = st.dwVersion;
+  m_tabRubriques = st.tabRubriques;
+  m_tabFiltres.clear();
+  for (const auto& p : st.tabFiltres)
+    if (p != nullptr) m_tabFiltres.push_back(*p);
+}
+
 }  // namespace vj

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "db/analysis/CVJBufferMutex.h"
@@ -38,6 +39,27 @@ struct stVJDIndexFullText {
   void ReadAfter(CVJBufferMutex* pBuffer);
   void WriteAfter(CVJBuffer* pBuffer) const;
   void _AlloueFiltres(int n);
+};
+
+// The copy of one full-text index of a table that a look-up fills.
+class CVJDInfoIndexFullText {
+ public:
+  void Init(const stVJDIndexFullText& st);
+  const wchar_t* pszGetNom() const { return m_sNom.c_str(); }
+  u32 dwGetIdentifiant() const { return m_dwIdentifiant; }
+  u32 dwGetVersion() const { return m_dwVersion; }
+  // The physical indexes of its items.
+  const std::vector<i16>& tabGetRubriques() const { return m_tabRubriques; }
+  const std::vector<stVJDFiltreFullText>& tabGetFiltres() const { return m_tabFiltres; }
+  bool bRempli() const { return m_bRempli; }
+  void SetRempli(bool b) { m_bRempli = b; }
+
+ private:
+  std::wstring m_sNom;
+  u32 m_dwIdentifiant = 0, m_dwVersion = 0;
+  std::vector<i16> m_tabRubriques;
+  std::vector<stVJDFiltreFullText> m_tabFiltres;
+  bool m_bRempli = false;
 };
 
 // A marked section: the u32 length of the bytes that follow, then the bytes.

@@ -1,6 +1,9 @@
 #include "db/connection/CNAQBConnectionDescription.h"
 
+#include <cwchar>
+
 #include "util/containers/CHashTableBounce.h"
+#include "util/platform/WinString.h"
 
 namespace vj {
 
@@ -27,6 +30,10 @@ CNAQBConnectionDescription* CNAQBConnectionDescription::xpclGetClone() const {
   pcl->m_lOptionsCurseur = m_lOptionsCurseur;
   pcl->m_nAcces = m_nAcces;
   pcl->m_nEtat = m_nEtat;
+  pcl->m_nTimeoutConnexion = m_nTimeoutConnexion;
+  pcl->m_nTimeoutCommande = m_nTimeoutCommande;
+  pcl->m_nIdContexte = m_nIdContexte;
+  pcl->m_sIdentification = m_sIdentification;
   return pcl;
 }
 
@@ -42,6 +49,24 @@ CNAQBConnectionDescription* CNAQBConnectionDescription::vxpclCopyContext(CContex
   pcl->dwAddRef();
   if (pclCopies != nullptr) pclCopies->xAddElement(const_cast<CNAQBConnectionDescription*>(this), pcl);
   return pcl;
+}
+
+int CNAQBConnectionDescription::eGetMatchingProvider(const wchar_t* psz) {
+  struct STFournisseur {
+    const wchar_t* pszNom;
+    int e;
+  };
+  static constexpr STFournisseur kFOURNISSEURS[] = {
+      {L"VornixOracle", 3},      {L"VornixSQLServer", 4},      {L"VornixAS400", 5},       {L"VornixXBase", 6},
+      {L"VornixMySQL", 7},       {L"VornixInformix", 8},       {L"VornixDB2", 9},         {L"VornixSybase", 10},
+      {L"VornixProgress", 11},   {L"VornixQB7", 12},           {L"VornixXML", 13},        {L"VornixOracleLite", 14},
+      {L"VornixSQLServerMobile", 15}, {L"VornixPostgreSQL", 16}, {L"VornixSQLite", 17},  {L"VornixSQLAzure", 18},
+      {L"VornixMariaDB", 19},    {L"VornixHive", 20},
+  };
+  if (psz == nullptr) return 2;
+  for (const STFournisseur& st : kFOURNISSEURS)
+    if (vj::wcscasecmp(st.pszNom, psz) == 0) return st.e;
+  return 2;
 }
 
 }  // namespace vj

@@ -61,6 +61,27 @@ class CNAQBConnectionDescription : public CVJUnknown, public INAConnectionDescri
   void xSetConnectionDefaultDataBase(const wchar_t* psz) { m_sBaseDefaut = psz != nullptr ? psz : L""; }
   void xSetConnectionExtendedInfo(const wchar_t* psz) { m_sInfoEtendue = psz != nullptr ? psz : L""; }
   void SetCursorOptions(long l) { m_lOptionsCurseur = l; }
+  // The provider name, and the provider number that follows from it.
+  void xSetConnectionProviderName(const wchar_t* psz) {
+    xSetConnectionProvider(psz);
+    m_eProvider = eGetMatchingProvider(m_sProvider.c_str());
+  }
+  // The number of a provider name: the system's own names, "VornixQB7" the
+  // database server (12); any other name a generic native access (2).
+  static int eGetMatchingProvider(const wchar_t* psz);
+  void SetConnectionTimeout(u32 n) { m_nTimeoutConnexion = n; }
+  void SetCommandTimeout(u32 n) { m_nTimeoutCommande = n; }
+  u32 nGetConnectionTimeout() const { return m_nTimeoutConnexion; }
+  u32 nGetCommandTimeout() const { return m_nTimeoutCommande; }
+  // The identity of a connection named for one context: the name, the
+  // context's id and the identification text "<id><name>".
+  void xSetConnectionName(unsigned int nIdContexte, const wchar_t* psz) {
+    m_nIdContexte = nIdContexte;
+    xSetName(psz);
+    m_sIdentification = std::to_wstring(nIdContexte) + m_sNom;
+  }
+  unsigned int nGetContextID() const { return m_nIdContexte; }
+  const wchar_t* pszGetIdentification() const { return m_sIdentification.c_str(); }
 
   // Every setting equal (names of providers and users exactly); the state
   // aside.
@@ -83,6 +104,10 @@ class CNAQBConnectionDescription : public CVJUnknown, public INAConnectionDescri
   int m_eProvider = 0;
   int m_nAcces = -1;
   u32 m_nEtat = 0;
+  u32 m_nTimeoutConnexion = 0xFFFFFFFFu;
+  u32 m_nTimeoutCommande = 0xFFFFFFFFu;
+  unsigned int m_nIdContexte = 0;
+  std::wstring m_sIdentification;
 };
 
 }  // namespace vj

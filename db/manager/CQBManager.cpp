@@ -217,6 +217,7 @@ CQBManager::~CQBManager() {
   void* pValeur = nullptr;
   while (m_tabTables.bParseTable(&nPos, true, &pValeur, nullptr)) tab.push_back(static_cast<CTable*>(pValeur));
   for (CTable* pcl : tab) pcl->dwReleaseQBManager(CTable::kCACHE_PARTAGE);
+  __LibereAnalyses();
 }
 
 bool CQBManager::bInit() {

@@ -27,6 +27,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <map>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -55,6 +56,8 @@ class CComposanteQuillbase;
 class IActionVMInfo;
 class CContext;
 class CNAQBConnection;
+class CAnalysis;
+class CSimpleBuffer;
 class CRequete;
 class CTableManager;
 class CTable;
@@ -120,6 +123,16 @@ class CQBManager : public IQBManager, public IQBForNA {
   // Sets the memory-table ceiling and the client cache limit for that much
   // physical memory.
   static void SetLimitesMemoire(u64 nTotalPhys);
+  // ---- Shared analyses (CQBManagerAnalyses.cpp).
+  // The analysis of a file or image, shared by identifier: opened and
+  // registered (one reference for the registry) the first time; one
+  // reference for the caller. An old-format file's failure carries message
+  // 1910 and detail 70126.
+  CAnalysis* xpclOpenAnalysis(const wchar_t* pszChemin, const wchar_t* pszMotDePasse, const CSimpleBuffer* pclContenu,
+                              const wchar_t* pszNom);
+  // The caller's reference given back.
+  void CloseAnalysis(CAnalysis* pcl);
+  int nGetNbAnalyses() const;
   bool bEstDemarre() const { return m_bDemarre; }
   // Second-stage start, when the machine's start-up notification arrives.
   void Init2();
@@ -453,6 +466,9 @@ class CQBManager : public IQBManager, public IQBForNA {
   mutable std::recursive_mutex m_mutexTables;
   std::recursive_mutex m_mutexCreationTables;
   CHashTableBounce m_tabTables{7};  // key (the table's text) -> CTable*, guarded by m_mutexTables
+  mutable std::mutex m_mutexAnalyses;
+  std::map<std::wstring, CAnalysis*> m_tabAnalyses;  // identifier -> one reference, guarded by m_mutexAnalyses
+  void __LibereAnalyses();
   mutable std::recursive_mutex m_mutexSurAppels;
   std::unordered_map<unsigned int, std::unique_ptr<CSurAppelServer>> m_tabSurAppels;  // guarded by m_mutexSurAppels
   std::deque<CActionClient*> m_tabActions;  // owned, guarded by m_mutexSurAppels

@@ -68,6 +68,11 @@ class CTableManager {
   // itself when it is no alias.
   const wchar_t* pszGetOriginalName(const wchar_t* pszNom) const { return m_clAlias.pzSearchOriginal(pszNom, pszNom); }
 
+  // The identifier of the manager's engine context (names connections made
+  // for it).
+  unsigned int nGetIdContexte() const { return m_nIdContexte; }
+  void SetIdContexte(unsigned int n) { m_nIdContexte = n; }
+
   // ---- What the engine manager asks of every context's table manager.
   // The server connections follow a new nation or locale, each server
   // client told once across all contexts (pclClientsTraites, shared by the
@@ -94,6 +99,7 @@ class CTableManager {
   std::vector<std::pair<const CTable*, int>> m_tabUsagesTables;
   CHashAliasName m_clAlias{false};
   CQBClient* m_pclServeur = nullptr;
+  unsigned int m_nIdContexte = 0;
 };
 
 }  // namespace vj

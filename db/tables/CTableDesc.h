@@ -493,6 +493,7 @@ class CTableDesc : public IQBDataSourceDescription,
   bool m_bDecritParProgramme = false;   // state bit 1
   bool m_bVue = false;                  // state bit 6: from a view of the analysis
   bool m_bAncienneDisposition = false;  // legacy layout flag
+  bool m_bXBase = false;                // xBase table: index paths, key expressions, composed key sizes
   u32 m_nOptionsAutres = 0;             // option bits carried unchanged
   int m_eReplicat = 2050;          // replication kind
   int m_eSousType = -1;            // sub data type: -1 none, 1 to 5

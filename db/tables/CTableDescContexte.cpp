@@ -53,6 +53,7 @@ void CTableDesc::vxCopyContext(CContext* pclContexte, const CTableDesc* pclSourc
   m_nMethodeLog = cl.m_nMethodeLog;
   std::memcpy(m_abyIdentifiant, cl.m_abyIdentifiant, sizeof(m_abyIdentifiant));
   m_bAncienneDisposition = cl.m_bAncienneDisposition;
+  m_bXBase = cl.m_bXBase;
   m_bLog = cl.m_bLog;
   m_bMotDePasse = cl.m_bMotDePasse;
   m_bFlag7 = cl.m_bFlag7;

@@ -265,6 +265,7 @@ void CTableDesc::xCopyDescription(const CTableDesc* pclSource) {
   m_bNull = s.m_bNull;
   __CopieChiffrement(s);
   m_bAncienneDisposition = s.m_bAncienneDisposition;
+  m_bXBase = s.m_bXBase;
   m_sVJD5Nom = s.m_sVJD5Nom;
   m_sVJD5MotDePasse = s.m_sVJD5MotDePasse;
   if (s.m_pclConnexion != nullptr) {
@@ -317,6 +318,7 @@ void CTableDesc::xTransferDescription(CTableDesc* pclSource, bool bGardeCompteur
   m_bSauvegardeLogAbsente = s.m_bSauvegardeLogAbsente;
   std::memcpy(m_abyIdentifiant, s.m_abyIdentifiant, sizeof m_abyIdentifiant);
   m_bAncienneDisposition = s.m_bAncienneDisposition;
+  m_bXBase = s.m_bXBase;
   std::swap(m_pclLog, s.m_pclLog);
   std::swap(m_pclRecordDefaut, s.m_pclRecordDefaut);
   m_tabDefaut = std::move(s.m_tabDefaut);
@@ -352,7 +354,7 @@ void CTableDesc::xTransferDescription(CTableDesc* pclSource, bool bGardeCompteur
   s.m_sExtension = L".fic";
   s.m_sSubstitution = L".";
   s.m_bSauvegardeLogAbsente = true;
-  s.m_bLectureSeule = s.m_bDecritParProgramme = s.m_bVue = s.m_bAncienneDisposition = false;
+  s.m_bLectureSeule = s.m_bDecritParProgramme = s.m_bVue = s.m_bAncienneDisposition = s.m_bXBase = false;
   std::memset(s.m_abyIdentifiant, 0, sizeof s.m_abyIdentifiant);
 }
 
@@ -429,6 +431,7 @@ CTableDesc* CTableDesc::xpclGetClone(unsigned nOptions, bool bGardeLectureSeule)
     pcl->m_sReplication = m_sReplication;
     pcl->m_sSubstitution = m_sSubstitution;
     pcl->m_bAncienneDisposition = m_bAncienneDisposition;
+    pcl->m_bXBase = m_bXBase;
     pcl->m_nCharset = m_nCharset;
     pcl->m_tabTypesEnumCombi = m_tabTypesEnumCombi;
     pcl->m_tabIndicesEnumCombi = m_tabIndicesEnumCombi;

@@ -7,16 +7,24 @@
 // and every lookup of a table, item, component, link, connection or group
 // (also by identifier), and every walk of the libraries, triggers, views and
 // enumerations, either reads inside the content or fails with the
-// container's short-read or seek error, its description then left unfilled. The same bytes, read as
+// container's short-read or seek error, its description then left unfilled;
+// so do the shared table records (items with their thumbnail chain, links,
+// triggers, full-text indexes), each holding its cache's reference. The same bytes, read as
 // one library, trigger, view and enumeration record from offset 0, read
 // inside the content (a view's or an enumeration's inside its marked
 // section) or fail with the short-read error, no section limit left behind.
+// The opened analysis over the content builds the descriptions of its first
+// tables and lists its tables and connections, or refuses with an error.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
 
+#include "db/access/CLinkCache.h"
+#include "db/analysis/CAnalysis.h"
 #include "db/analysis/CVJDANALYSE.h"
+#include "db/tablemanager/CTableManager.h"
+#include "db/tables/CTableDesc.h"
 #include "db/analysis/CVJDInfoLibrary.h"
 #include "db/analysis/CVJDInfoVue.h"
 #include "fuzz/FuzzVerifie.h"
@@ -97,6 +105,57 @@ void FuzzAna_Enregistrements(const uint8_t* pData, size_t n) {
 }
 
 }  // namespace
+
+// The opened analysis over the same content: the descriptions of its first
+// tables, with and without links, are built and cached or refused with the
+// container's or the analysis's error (nothing cached then); the listings of
+// tables and connections are complete or empty.
+void FuzzAna_Descriptions(const CSimpleBuffer& clContenu) {
+  CAnalysis cl;
+  try {
+    cl.xOpen(L"fuzz.vjd", nullptr, &clContenu, L"fuzz");
+  } catch (const CXError& e) {
+    Verifie(FuzzAna_bErreurConteneur(e) || e.nGetUserErrorCode() == 70111);
+    return;
+  }
+  CTableManager clManager;
+  CLinkCache clLiens;
+  CVJDInfoFichier* pFichier = nullptr;
+  for (u16 i = 0; i < 4; ++i) {
+    try {
+      if (!cl.xbGetInfoFichier(i, &pFichier)) continue;
+    } catch (const CXError& e) {
+      Verifie(FuzzAna_bErreurConteneur(e));
+      continue;
+    }
+    std::wstring sNom(pFichier->pszGetNom());
+    const int nRubriques = pFichier->wGetNbRubrique();
+    pFichier->Release();
+    for (bool bLiens : {true, false}) {
+      const int nAvant = cl.nGetNbTableDescCache(bLiens);
+      try {
+        CTableDesc* p = cl.xpclGetTableDesc(&clManager, &clLiens, sNom.c_str(), bLiens, false);
+        Verifie(p->nGetNumItems() == nRubriques || sNom.empty());
+        Verifie(cl.nGetNbTableDescCache(bLiens) >= 1);
+      } catch (const CXError&) {
+        // Whatever the error, nothing half-built stays.
+        Verifie(cl.nGetNbTableDescCache(bLiens) == nAvant);
+      }
+    }
+  }
+  for (int eKind : {0, 1}) {
+    CAnalysis::_stTABLEDESCRIPTION* pListe = nullptr;
+    u32 nNombre = 0;
+    try {
+      cl.xCompleteObjectList(eKind, CAnalysis::kOPTION_DETAIL, &pListe, 0, &nNombre, nullptr, true, L"\t");
+      Verifie(nNombre == 0 || pListe != nullptr);
+      CAnalysis::s_FreeListe(pListe, nNombre);
+    } catch (const CXError&) {
+      Verifie(nNombre == 0 && pListe == nullptr);
+    }
+  }
+  clLiens.ClearLinkCache();
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t n) {
   fuzz::InstalleAllocateurChaines();
@@ -182,6 +241,48 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t n) {
     }
     Verifie(cl.pclGetBuffer()->dwGetOffset() <= nTaille);
   }
+  // Shared table records through the cache: a found one holds a reference
+  // for the caller and one for the cache; its items, thumbnail chain, links,
+  // triggers and full-text indexes read inside the content or fail with the
+  // container's error.
+  for (u16 i = 0; i < 16; ++i) {
+    CVJDInfoFichier* pFichier = nullptr;
+    try {
+      if (!cl.xbGetInfoFichier(i, &pFichier)) {
+        Verifie(pFichier == nullptr);
+        continue;
+      }
+    } catch (const CXError& e) {
+      Verifie(FuzzAna_bErreurConteneur(e));
+      Verifie(pFichier == nullptr);
+      continue;
+    }
+    Verifie(pFichier->nRef() >= 2);
+    try {
+      CVJDInfoRubrique clRub(&cl);
+      for (u16 j = 0; j <= pFichier->wGetNbRubrique() && j < 32; ++j) {
+        const bool b = pFichier->xbGetInfoRubrique(j, &clRub);
+        Verifie(b == clRub.bRempli());
+        Verifie(clRub.nGetNbVignette() <= static_cast<int>(nTaille));
+        if (b) Verifie(pFichier->bRubriqueExiste(clRub.stGet().sNom.pszGet()) || clRub.stGet().sNom.bEstVide());
+      }
+      pFichier->xbGetInfoRubrique(L"A[2]", &clRub);
+      CVJDInfoLiaison clL(&cl);
+      for (u16 j = 0; j <= pFichier->nGetNbLiaison() && j < 32; ++j) pFichier->xbGetInfoLiaison(j, &clL);
+      Verifie(pFichier->hGetJetonLiaison(pFichier->nGetNbLiaison()) == 0);
+      CVJDInfoTrigger clT(&cl);
+      for (u16 j = 0; j < pFichier->nGetNbTrigger() && j < 32; ++j) pFichier->xbGetInfoTrigger(j, &clT);
+      CVJDInfoIndexFullText clFT;
+      for (u32 j = 0; j <= pFichier->dwGetNbIndexFullText() && j < 8; ++j)
+        Verifie(pFichier->bGetIndexFullText(j, &clFT) == (j < pFichier->dwGetNbIndexFullText()));
+      pFichier->bGetIndexFullTextParRubriques(L"A\tB", &clFT);
+    } catch (const CXError& e) {
+      Verifie(FuzzAna_bErreurConteneur(e));
+    }
+    Verifie(cl.pclGetBuffer()->dwGetOffset() <= nTaille);
+    pFichier->Release();
+  }
+  Verifie(cl.clCacheFichiers().nGetNbRecords() <= cl.clFichiers().nNbElement());
   {
     const CHashTableBounce::_stELEMENT* p = cl.clConnexions().pGetElements();
     for (unsigned i = 0; i < cl.clConnexions().nGetNbSlots() && i < 64; ++i) {
@@ -229,5 +330,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t n) {
   const int nFichiers = cl.clFichiers().nNbElement();
   cl.xOuvreVJD(&clContenu, L"fuzz.vjd");
   Verifie(cl.clFichiers().nNbElement() == nFichiers);
+  FuzzAna_Descriptions(clContenu);
   return 0;
 }

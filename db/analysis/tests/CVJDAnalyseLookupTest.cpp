@@ -32,11 +32,9 @@ const char* const kSCHEMA =
     "enumcombi Taille id=71 options=200\n";
 
 void Ouvre(CVJDANALYSE* p, const char* psz) {
-  std::string s;
+  CSimpleBuffer cl;
   test::SErreurAnalyse err;
-  ASSERT_TRUE(test::bAssembleAnalyse(psz, &s, &err)) << err.nLigne << ": " << err.sMessage;
-  const std::string sCode = test::CodeAnalyse(s);
-  CSimpleBuffer cl(sCode.data(), static_cast<unsigned long>(sCode.size()));
+  ASSERT_TRUE(test::bAssembleAnalyseCodee(psz, &cl, &err)) << err.nLigne << ": " << err.sMessage;
   p->xOuvreVJD(&cl, L"mem.vjd");
 }
 

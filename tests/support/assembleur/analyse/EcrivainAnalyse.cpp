@@ -3,6 +3,7 @@
 #include <cstring>
 #include <cwchar>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <vector>
 
@@ -243,7 +244,8 @@ void EcrAna_EcritSelonVersion(CVJBuffer* pcl, const T& st, u16 wVersion, CVJBuff
 }
 
 // An item with the engine's own record writer, or the raw bytes given.
-u32 EcrAna_nEcritRubrique(CVJBuffer* pcl, const SRecordAsm& a, u16 wVersion, CVJBuffer::EModeTString eMode) {
+u32 EcrAna_nEcritRubrique(CVJBuffer* pcl, const SRecordAsm& a, u16 nPosition, const _stVJDOFFSET& stComposante,
+                          u16 wVersion, CVJBuffer::EModeTString eMode) {
   const auto o = static_cast<u32>(pcl->dwGetOffset());
   if (a.bOctets) {
     pcl->Set(a.sOctets.data(), static_cast<unsigned long>(a.sOctets.size()));
@@ -258,23 +260,84 @@ u32 EcrAna_nEcritRubrique(CVJBuffer* pcl, const SRecordAsm& a, u16 wVersion, CVJ
   st.wTaille = static_cast<u16>(a.llAttribut("taille", 0));
   st.wTypeCle = static_cast<u16>(a.llAttribut("cle", 0));
   st.dwFlags = static_cast<u32>(a.llAttribut("flags", 0));
-  st.wNbElements = 1;
+  st.byCache = static_cast<u8>(a.llAttribut("cache", 0));
+  st.wNbElements = static_cast<u16>(a.llAttribut("elements", 1));
+  st.wIndiceLogique = static_cast<u16>(a.llAttribut("logique", nPosition));
+  st.wIndicePhysique = static_cast<u16>(a.llAttribut("indice", nPosition));
+  st.wComposite = static_cast<u16>(a.llAttribut("composite", stComposante.oOffset != -1 ? 1 : 0));
+  st.stComposante = stComposante;
+  st.byOptionsCle = static_cast<u8>(a.llAttribut("options", 0));
+  st.byEntiers = static_cast<u8>(a.llAttribut("entiers", 0));
+  st.byDecimales = static_cast<u8>(a.llAttribut("decimales", 0));
+  st.nIndiceType = static_cast<u32>(a.llAttribut("indicetype", 0));
+  st.nTailleIndexPartielMemo = static_cast<u32>(a.llAttribut("indexmemo", 0));
+  st.sInfoSousType = a.sAttribut("soustype").c_str();
+  st.tabDefauts.resize(st.wNbElements);
+  st.tabValDefauts.resize(st.wNbElements);
+  const std::wstring sDefaut = a.sAttribut("defaut");
+  for (auto& v : st.tabValDefauts) v = sDefaut.c_str();
+  const i64 nFormule = a.llAttribut("formule", -1);
+  if (nFormule >= 0 && nFormule < st.wNbElements) st.tabDefauts[static_cast<std::size_t>(nFormule)].bFormule = 1;
   EcrAna_EcritSelonVersion(pcl, st, wVersion, eMode);
   return o;
 }
 
-// A table with the engine's own record writer (its latest version), or the
-// raw bytes given. Its items and their index table (by index, long form)
-// come first.
-u32 EcrAna_nEcritRecord(CVJBuffer* pcl, const SRecordAsm& a, u16 wVersion, CVJBuffer::EModeTString eMode) {
-  _stVJDOFFSET stRubriques{-1, 0};
-  if (!a.tabRubriques.empty()) {
-    CVJDHashTable clIndex;
-    for (std::size_t i = 0; i < a.tabRubriques.size(); ++i)
-      clIndex.Ajoute(static_cast<u32>(i), EcrAna_nEcritRubrique(pcl, a.tabRubriques[i], wVersion, eMode));
-    stRubriques = {static_cast<i64>(pcl->dwGetOffset()), static_cast<u32>(a.tabRubriques.size())};
-    clIndex.xWrite(pcl);
+// A list of identifiers of a table record (its links or triggers).
+_stVJDLISTE EcrAna_stEcritListe(CVJBuffer* pcl, const std::vector<i64>& tab) {
+  if (tab.empty()) return {0, 0, 0};
+  const _stVJDLISTE st{static_cast<i64>(pcl->dwGetOffset()), static_cast<u32>(tab.size() * 8), 0};
+  pcl->Set(tab.data(), static_cast<unsigned long>(tab.size() * 8));
+  return st;
+}
+
+// The components of a composite item: u16 count, then {u16 item, u8 options}.
+_stVJDOFFSET EcrAna_stEcritComposantes(CVJBuffer* pcl, const std::vector<i64>& tab) {
+  if (tab.empty()) return {-1, 0};
+  stVJDCOMPOSANTE st;
+  // Each value: item number, times 256 plus the options byte.
+  for (i64 v : tab) {
+    st.tabIndices.push_back(static_cast<u16>(v >> 8));
+    st.tabFlags.push_back(static_cast<u8>(v & 0xFF));
   }
+  const _stVJDOFFSET stO{static_cast<i64>(pcl->dwGetOffset()), static_cast<u32>(tab.size())};
+  st.Write(pcl);
+  return stO;
+}
+
+// A table with the engine's own record writer (its latest version), or the
+// raw bytes given. Its items (one after the other), their index table (by
+// index, long form), their chain of thumbnail sizes and its lists come first.
+u32 EcrAna_nEcritRecord(CVJBuffer* pcl, const SRecordAsm& a, u16 wVersion, CVJBuffer::EModeTString eMode) {
+  _stVJDOFFSET stRubriques{-1, 0}, stIndex{-1, 0}, stInfoRubEx{-1, 0};
+  if (!a.tabRubriques.empty()) {
+    // Composite components first: each item record points at its own.
+    std::vector<_stVJDOFFSET> tabComposantes;
+    for (const auto& r : a.tabRubriques) tabComposantes.push_back(EcrAna_stEcritComposantes(pcl, r.tabAttribut("composantes")));
+    CVJDHashTable clIndex;
+    stRubriques = {static_cast<i64>(pcl->dwGetOffset()), static_cast<u32>(a.tabRubriques.size())};
+    for (std::size_t i = 0; i < a.tabRubriques.size(); ++i) {
+      const u32 o = EcrAna_nEcritRubrique(pcl, a.tabRubriques[i], static_cast<u16>(i), tabComposantes[i], wVersion, eMode);
+      clIndex.Ajoute(static_cast<u32>(i), o);
+    }
+    if (a.llAttribut("sansindex", 0) == 0) {
+      stIndex = {static_cast<i64>(pcl->dwGetOffset()), static_cast<u32>(a.tabRubriques.size())};
+      clIndex.xWrite(pcl);
+    }
+    // The chain: u32 offset of the next, i64 item, u16 count, {i16, i16}.
+    std::vector<const SRecordAsm*> tabVignettes;
+    for (const auto& r : a.tabRubriques)
+      if (!r.tabAttribut("vignettes").empty()) tabVignettes.push_back(&r);
+    if (!tabVignettes.empty()) stInfoRubEx = {static_cast<i64>(pcl->dwGetOffset()), static_cast<u32>(tabVignettes.size())};
+    for (const SRecordAsm* r : tabVignettes) {
+      const std::vector<i64> tab = r->tabAttribut("vignettes");
+      const u16 n = static_cast<u16>(tab.size() / 2);
+      const u32 oSuivant = static_cast<u32>(pcl->dwGetOffset()) + 14 + 4u * n;
+      *pcl << oSuivant << r->llJeton << n;
+      for (u16 i = 0; i < n; ++i) *pcl << static_cast<i16>(tab[2u * i]) << static_cast<i16>(tab[2u * i + 1]);
+    }
+  }
+  const _stVJDLISTE stLiaisons = EcrAna_stEcritListe(pcl, a.tabAttribut("liaisons"));
+  const _stVJDLISTE stTriggers = EcrAna_stEcritListe(pcl, a.tabAttribut("triggers"));
   const auto o = static_cast<u32>(pcl->dwGetOffset());
   if (a.bOctets) {
     pcl->Set(a.sOctets.data(), static_cast<unsigned long>(a.sOctets.size()));
@@ -285,19 +348,60 @@ u32 EcrAna_nEcritRecord(CVJBuffer* pcl, const SRecordAsm& a, u16 wVersion, CVJBu
   st.sNom = a.sNom.c_str();
   st.sAbr = a.sAbr.c_str();
   std::wcsncpy(st.szGUID, a.sGUID.c_str(), 32);
+  std::wcsncpy(st.szGUIDAnalyse, a.sAttribut("guidanalyse").c_str(), 32);
   st.sNomPhysique = a.sAttribut("physique").c_str();
   st.sLibelle = a.sAttribut("libelle").c_str();
   st.sRepertoire = a.sAttribut("repertoire").c_str();
   st.sExtension = a.sAttribut("extension").c_str();
+  st.sNomLogiqueDataBase = a.sAttribut("nombase").c_str();
+  st.sRepJournal = a.sAttribut("journal").c_str();
   st.wNbRubrique = static_cast<u16>(a.llAttribut("rubriques", static_cast<i64>(a.tabRubriques.size())));
   st.stRubriques = stRubriques;
+  st.stRubriquesLogiques = stIndex;
+  st.stInfoRubEx = stInfoRubEx;
+  st.stLiaisons = stLiaisons;
+  st.stTriggers = stTriggers;
   st.dwTailleEnreg = static_cast<u32>(a.llAttribut("taille", 0));
   st.dwFlag = static_cast<u32>(a.llAttribut("flag", 0));
   st.byVisible = static_cast<u8>(a.llAttribut("visible", 0));
   st.eTypeFichier = static_cast<u16>(a.llAttribut("type", 1));
+  st.eTypeBase = static_cast<u16>(a.llAttribut("typebase", 0));
+  st.eType5 = static_cast<u16>(a.llAttribut("type5", 0xFFFF));
   st.hJetonConnexion = a.llAttribut("connexion", 0);
   st.qwFonctionnalite = static_cast<u64>(a.llAttribut("fonctionnalite", 0));
   st.nNumGen = static_cast<u32>(a.llAttribut("generation", 0));
+  st.byLectureRepetable = static_cast<u8>(a.llAttribut("lecturerepetable", 0));
+  // The block of enumeration and combination types, in hexadecimal.
+  const auto itBloc = a.mapAttributs.find("blocstypes");
+  if (itBloc != a.mapAttributs.end()) {
+    std::string sBloc;
+    if (!EcrAna_bHex(itBloc->second, &sBloc)) sBloc.clear();
+    st.tabBlocTypes.assign(sBloc.begin(), sBloc.end());
+  }
+  const std::vector<i64> tabPosition = a.tabAttribut("position");
+  for (std::size_t i = 0; i < tabPosition.size() && i < 4; ++i) st.aPosition[i] = static_cast<i32>(tabPosition[i]);
+  // Full-text indexes: NAME:n,n/NAME:n ... (items by physical index); the
+  // identifier of each is its position plus one.
+  const std::wstring sFullText = a.sAttribut("fulltext");
+  if (!sFullText.empty()) {
+    st.qwFonctionnalite |= stVJDINFOFICHIER::kFONCTIONNALITE_FULLTEXT;
+    std::wistringstream is(sFullText);
+    std::wstring sIndex;
+    while (std::getline(is, sIndex, L'/')) {
+      auto p = std::make_unique<stVJDIndexFullText>();
+      const std::size_t n = sIndex.find(L':');
+      std::wcsncpy(p->szNom, sIndex.substr(0, n).c_str(), 255);
+      p->dwVersion = 1;
+      p->dwIdentifiant = static_cast<u32>(st.tabIndexFullText.size() + 1);
+      if (n != std::wstring::npos) {
+        std::wistringstream isR(sIndex.substr(n + 1));
+        std::wstring v;
+        while (std::getline(isR, v, L','))
+          if (!v.empty()) p->tabRubriques.push_back(static_cast<i16>(std::stol(v)));
+      }
+      st.tabIndexFullText.push_back(std::move(p));
+    }
+  }
   EcrAna_EcritSelonVersion(pcl, st, wVersion, eMode);
   return o;
 }
@@ -414,10 +518,27 @@ u32 EcrAna_nEcritAutre(CVJBuffer* pcl, const SRecordAsm& a, char cGenre, CVJBuff
     st.sSQL = a.sAttribut("sql").c_str();
     std::istringstream is(EcrAna_N(a.sAttribut("membres")));
     std::string sMembre;
+    // A member: NAME[/type[/size[/key kind[/member+member...]]]], the last
+    // part the components of a composite key (member positions).
     while (std::getline(is, sMembre, ',')) {
       stVJDInfoRubriqueVue m;
-      m.sNom = EcrAna_W(sMembre).c_str();
-      m.eType = 2;
+      std::vector<std::string> tabParties;
+      std::istringstream isM(sMembre);
+      std::string sPartie;
+      while (std::getline(isM, sPartie, '/')) tabParties.push_back(sPartie);
+      m.sNom = EcrAna_W(tabParties.empty() ? sMembre : tabParties[0]).c_str();
+      m.eType = tabParties.size() > 1 ? static_cast<u32>(std::stoul(tabParties[1], nullptr, 0)) : 2;
+      if (tabParties.size() > 2) m.nTaille = static_cast<i16>(std::stoi(tabParties[2], nullptr, 0));
+      if (tabParties.size() > 3) m.eTypeCle = static_cast<i16>(std::stoi(tabParties[3], nullptr, 0));
+      if (tabParties.size() > 4) {
+        m.bComposite = 1;
+        std::istringstream isC(tabParties[4]);
+        std::string sC;
+        while (std::getline(isC, sC, '+')) {
+          m.stComposante.tabIndices.push_back(static_cast<u16>(std::stoul(sC, nullptr, 0)));
+          m.stComposante.tabFlags.push_back(0);
+        }
+      }
       st.tabRubriques.push_back(m);
     }
     st.Write(pcl);
@@ -595,6 +716,14 @@ void EcritFichierAnalyseCode(const std::string& sPartie1, const std::wstring& sC
   clPartie.Set(sPartie1.data(), static_cast<unsigned long>(sPartie1.size()));
   cl.xAddPartie(1, &clPartie, 0);
   cl.Close();
+}
+
+bool bAssembleAnalyseCodee(const std::string& sTexte, CSimpleBuffer* pclPartie, SErreurAnalyse* pErr) {
+  std::string s;
+  if (!bAssembleAnalyse(sTexte, &s, pErr)) return false;
+  const std::string sCode = CodeAnalyse(s);
+  pclPartie->CopyBuffer(sCode.data(), static_cast<unsigned long>(sCode.size()));
+  return true;
 }
 
 bool bEcritFichierAnalyse(const std::string& sTexte, const std::wstring& sChemin, SErreurAnalyse* pErr) {

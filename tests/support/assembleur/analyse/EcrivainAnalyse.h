@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "util/buffers/CSimpleBuffer.h"
+
 namespace vj::test {
 
 struct SErreurAnalyse {
@@ -16,6 +18,8 @@ struct SErreurAnalyse {
 
 // The decoded content (checksum included) of the text.
 bool bAssembleAnalyse(const std::string& sTexte, std::string* psDecode, SErreurAnalyse* pErr);
+// Part 1 as stored, ready for CVJDANALYSE::xOuvreVJD from memory.
+bool bAssembleAnalyseCodee(const std::string& sTexte, CSimpleBuffer* pclPartie, SErreurAnalyse* pErr);
 // Decoded content to part 1 as stored: bytes 0-3 plain, the rest packed and
 // enciphered with the analysis buffer password.
 std::string CodeAnalyse(const std::string& sDecode);
