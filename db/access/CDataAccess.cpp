@@ -68,58 +68,16 @@ void CDataAccess::_vTerminate() {
   } catch (...) {
   }
   try {
-    __ReleaseItemData();
+    _FreeDataAccessItemData();
   } catch (...) {
   }
 }
 
 u32 CDataAccess::dwRelease() {
-  if (dwGetRefCount() <= 1) return 0;  // no holder
-  const u32 n = CVJUnknown::dwRelease();  // the floor keeps the object
-  if (n > 1) return n - 1;
-  if (m_pclContexte != nullptr) m_pclContexte->pclGetTableManager()->CloseDataAccess(this);
-  return 0;
-}
-
-void CDataAccess::xAddItemData(CItemData* pcl) {
-  if (pcl == nullptr) return;
-  m_tabItemData.reserve(m_tabItemData.size() + 1);
-  const CItem* pclItem = pcl->pclGetItem();
-  if (pclItem != nullptr) {
-    // Room first, so that a refused allocation leaves every list as it was.
-    if (pclItem->bMemo()) m_tabItemDataMemo.reserve(m_tabItemDataMemo.size() + 1);
-    if (pclItem->wGetKeyType() >= CItem::kCLE_COMPOSEE) m_tabItemDataCle.reserve(m_tabItemDataCle.size() + 1);
-  }
-  pcl->AddRef();
-  m_tabItemData.push_back(pcl);
-  if (pclItem == nullptr) return;
-  if (pclItem->bMemo()) m_tabItemDataMemo.push_back(pcl);
-  if (pclItem->wGetKeyType() >= CItem::kCLE_COMPOSEE) m_tabItemDataCle.push_back(pcl);
-  if (pclItem->bIsIdAuto() && m_pclItemDataIdAuto == nullptr) m_pclItemDataIdAuto = pcl;
-}
-
-void CDataAccess::__ReleaseItemData() {
-  m_pclDerniereItemData = nullptr;
-  m_pclItemDataIdAuto = nullptr;
-  m_tabItemDataMemo.clear();
-  m_tabItemDataCle.clear();
-  for (CItemData* pcl : m_tabItemData) pcl->dwRelease();
-  m_tabItemData.clear();
-}
-
-CItemData* CDataAccess::xpclGetItemData(const wchar_t* pszNom) const {
-  if (pszNom == nullptr || *pszNom == L'\0') {
-    if (m_pclDerniereItemData == nullptr) xThrowError(27, 6, 71020, pszGetName());
-    return m_pclDerniereItemData;
-  }
-  for (CItemData* pcl : m_tabItemData) {
-    if (STR_nCompareW(pcl->pszGetName(), pszNom, 3) == 0) return pcl;
-  }
-  int n = 0;
-  if (std::swscanf(pszNom, L"%d", &n) == 1 && n >= 1 && static_cast<size_t>(n) <= m_tabItemData.size()) {
-    return m_tabItemData[static_cast<size_t>(n) - 1];
-  }
-  xThrowError(27, 1, 71036, pszNom, pszGetName());
+  if (dwGetRefCount() == 0) return 0;  // no holder
+  const u32 n = _dwDropRef();  // the table manager, not the last holder, ends the access
+  if (n == 0 && m_pclContexte != nullptr) m_pclContexte->pclGetTableManager()->CloseDataAccess(this);
+  return n;
 }
 
 void CDataAccess::xHConstruitValCleEx(CAny* pclSortie, const wchar_t* pszItem, u32 nNombre, CAny** ppclValeurs,
@@ -221,10 +179,6 @@ void CDataAccess::xHLit(i64 /*nNumero*/, u64 /*nOptions*/, int /*eLock*/, bool /
 
 void CDataAccess::xHOuvre(int /*eAcces*/, u64 /*nOptions*/, const wchar_t* /*pszPassword*/) {
   xThrowError(27, 59, kQB_ERREUR_GPF);
-}
-
-void CDataAccess::SetItemDataAvailable(bool b) {
-  for (CItemData* pcl : m_tabItemData) pcl->SetAvailable(b);
 }
 
 void CDataAccess::vxHRAZ(const wchar_t* pszItem, bool bNull, CRecord* pclRecord) {

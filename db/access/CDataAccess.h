@@ -18,6 +18,7 @@
 #include <cwchar>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "db/access/CDataAccessParameters.h"
@@ -35,6 +36,7 @@ class CItemData;
 class CVJBuffer;
 class CQueryRecCount;
 class CTableAccess;
+class IItemData;
 class ISQLFilter;
 
 class CDataAccess : public CVJUnknown, public IDataAccessForTable {
@@ -70,17 +72,16 @@ class CDataAccess : public CVJUnknown, public IDataAccessForTable {
       : m_pclContexte(pclContexte),
         m_pclParametres(pclParametres),
         m_byEtat3((nCacheMode & 0x2) != 0 ? kETAT3_CACHE_FORCE : 0) {
-    dwAddRef();  // the floor under the holders' uses
     if (m_pclParametres != nullptr) m_pclParametres->dwAddRef();
     __xSetName(pszNom);
   }
   // An access known only by the id of its context (the files' tests and
   // tools, which have no context), or the empty access a copy for another
   // context fills; the table manager's count is 1.
-  explicit CDataAccess(unsigned int nContextID = 0) : m_nRefTM(1), m_nContextID(nContextID) { dwAddRef(); }
+  explicit CDataAccess(unsigned int nContextID = 0) : m_nRefTM(1), m_nContextID(nContextID) {}
   virtual ~CDataAccess() {
     _vTerminate();
-    __ReleaseItemData();
+    _FreeDataAccessItemData();
     SetCurrentRecord(nullptr);
     SetOriginalRecord(nullptr);
     vxSetFilter(nullptr);
@@ -104,14 +105,14 @@ class CDataAccess : public CVJUnknown, public IDataAccessForTable {
   int dwTMRelease();
   // The holders' count (the SQL engine's, an error's and the other
   // holders' uses of the shared object, changed only by the owning
-  // context's thread; the object's own count is one above it): its end
-  // hands the access to its context's table manager, which closes it,
-  // instead of deleting it, and answers 0; otherwise the new count.
-  // Without a context the access stays its creator's.
+  // context's thread): its end hands the access to its context's table
+  // manager, which closes it, instead of deleting it, and answers 0;
+  // otherwise the new count. Without a context the access stays its
+  // creator's. A release without holder changes nothing.
   void vAddRef() { dwAddRef(); }
   u32 dwRelease() override;
   void vRelease() { dwRelease(); }
-  u32 dwGetUseCount() const { return dwGetRefCount() - 1; }
+  u32 dwGetUseCount() const { return dwGetRefCount(); }
 
   // ---- The critical section: it exists only while a thread that fills the
   // access shares it (InitCriticalSection / TermCriticalSection, around that
@@ -253,38 +254,118 @@ class CDataAccess : public CVJUnknown, public IDataAccessForTable {
   // open, close or creation).
   bool bOpenedAutomatically() const { return m_bOuvertureAuto; }
   void SetOpenedAutomatically(bool b) { m_bOuvertureAuto = b; }
-  // ---- Item values: one holder per item, each with one use of the
-  // access (released with it).
-  void xAddItemData(CItemData* pcl);
+  // ---- Item values: one per item of the description, in its order, and
+  // among them the memo items' and the key items' (any key kind, composed
+  // keys included), the table of them by upper-case accent-free item name,
+  // and the first automatic identifier's. Each list, the table and the
+  // identifier hold one use of their entries; the last item value named
+  // and those the filters point at hold none.
+  // An item value per item of the description, each with its browse state
+  // and the computed defaults of the current record. A refused allocation
+  // frees the half-made item value and goes on.
+  void xAddItemDatasToDataAccess(const CTableDesc* pclDesc);
+  // Appends an item value to the lists it belongs to (the table keeps the
+  // first under a name; the identifier, the first of its kind).
+  virtual void xAddItemData(CItemData* pcl);
+  // After a description change, the lists emptied before: the lists again
+  // in the new order, an item value of the same name kept (rebound to its
+  // new item, with its state), a new one for a new item.
+  void _UpdateItemData(const CTableDesc* pclDesc);
+  // Puts the named item value back among the keys at its item's key rank,
+  // with a new browse state; nothing when it is there already.
+  void xReinitExistingItemData(const wchar_t* pszItem);
+  // Sets or clears the availability of every item value.
+  void SetItemDataAvailable(bool b);
+  // Every item value recomputes its computed defaults in the record.
+  void _xRazExpression(CRecord* pclRecord);
+  // Empties the memo, key and item value lists, in that order.
+  void _FreeTabItemData();
+  // Forgets the item values not counted whose item's name the new
+  // description no longer has; lets go of the identifier.
+  void _FreeItemDataMembre(const CTableDesc* pclDesc);
+  // Takes out of the table the item values whose item's name the new
+  // description no longer has.
+  void _FreeHashItemData(const CTableDesc* pclDesc);
+  // Lets go of every item value (termination).
+  void _FreeDataAccessItemData();
+
+  // Finding (null when absent): by name, case and accents ignored (the
+  // last item value named first); by upper-case accent-free name; by
+  // item; by the item's GUID (the first in order).
+  CItemData* pclGetItemData(const wchar_t* pszNom) const;
+  CItemData* pclGetItemDataByNAME(const wchar_t* pszNOM) const;
+  CItemData* pclGetItemData(const CItem* pclItem) const;
+  CItemData* pclGetItemDataByGUID(const _GUID& stGUID) const;
   u32 nGetNumItemData() const { return static_cast<u32>(m_tabItemData.size()); }
+  u32 nGetNumItemDataKey() const { return static_cast<u32>(m_tabItemDataCle.size()); }
+  u32 nGetNumItemDataMemo() const { return static_cast<u32>(m_tabItemDataMemo.size()); }
   CItemData* pclGetNItemData(u32 i) const { return i < m_tabItemData.size() ? m_tabItemData[i] : nullptr; }
-  // Among them, in the same order: the memo items', the key items' (any
-  // key kind, composed keys included), and the first automatic
-  // identifier's (null: none). No use of their own.
+  CItemData* pclGetItemDataKey(u32 i) const { return i < m_tabItemDataCle.size() ? m_tabItemDataCle[i] : nullptr; }
+  CItemData* pclGetItemDataMemo(u32 i) const {
+    return i < m_tabItemDataMemo.size() ? m_tabItemDataMemo[i] : nullptr;
+  }
   const std::vector<CItemData*>& tabGetMemoItemData() const { return m_tabItemDataMemo; }
   const std::vector<CItemData*>& tabGetKeyItemData() const { return m_tabItemDataCle; }
   CItemData* pclGetIdAutoItemData() const { return m_pclItemDataIdAuto; }
-  // The holder of an item by name (case and accents ignored); no name or an
-  // empty one is the last holder named (71020 with the access's name when
-  // none); a name no item has, read as a number from 1 to the count, is
-  // the holder at that position; else 71036 with the name and the access's.
+  CItemData* pclGetIdAutoItem() const { return m_pclItemDataIdAuto; }
+  // The item value at an index: 71037 with the index plus one and the
+  // access's name when it is not below the count.
+  CItemData* xpclGetItemData(int i) const;
+  // The item value of a name (case and accents ignored); no name or an
+  // empty one is the last item value named (71020 with the access's name
+  // when none); a name no item has, read as a number from 1 to the count,
+  // is the item value at that position; else 71036 with the name and the
+  // access's.
   CItemData* xpclGetItemData(const wchar_t* pszNom) const;
-  // The holder last named by a language function (not counted; null: none).
+  // The same, which becomes the last item value named.
+  CItemData* xpclGetAndSetLastItemData(const wchar_t* pszNom);
+  // The same when the item value is accessible and its item not hidden,
+  // else 71036.
+  CItemData* xpclGetVisibleItemData(const wchar_t* pszNom) const;
+  virtual IItemData* xpiExternalGetItemData(const wchar_t* pszNom) const;
+  // The visible item value of that name takes the other's value.
+  void xSetItemDataValue(const wchar_t* pszNom, CItemData* pclSource);
+  // The item value last named by a language function (not counted; null: none).
   CItemData* pclGetLastItemData() const { return m_pclDerniereItemData; }
   void SetLastItemData(CItemData* pcl) { m_pclDerniereItemData = pcl; }
+  // The item values seen by the SQL engine (null when absent).
+  IItemData* piGetItemData(const wchar_t* pszNom) const;
+  IItemData* piGetItemDataIndice(int i) const;
+
+  // ---- Values of items in records (null: the current record).
+  void vxGetItemValue(const CItem* pclItem, CAny* pclValeur, int nIndice, const CRecord* pclRecord);
+  void vxSetValue(const CItem* pclItem, CAny* pclValeur, int nIndice, CRecord* pclRecord);
+  // The value of the item numbered from 1, checked, an array's elements
+  // split at the separator (a tab when none): 71037 out of range.
+  void xHVersRubrique(int nItem, int nIndice, const wchar_t* pszSeparateur, CAny* pclValeur);
+
+  // ---- Key values.
   // The composed key value of the values of a key item, which becomes the
-  // last holder named: 71027 when the item is not a key. bFlag is handed to
-  // the key construction.
+  // last item value named: 71027 when the item is not a key. bFlag is
+  // handed to the key construction.
   void xHConstruitValCle(CAny* pclSortie, const wchar_t* pszItem, u32 nNombre, CAny** ppclValeurs) {
     xHConstruitValCleEx(pclSortie, pszItem, nNombre, ppclValeurs, false);
   }
   void xHConstruitValCleEx(CAny* pclSortie, const wchar_t* pszItem, u32 nNombre, CAny** ppclValeurs, bool bFlag);
-  // The same from the holder: 72339 when a value is null; bFormeStockee
+  // The same from the item value: 72339 when a value is null; bFormeStockee
   // cuts every value to its component's stored part.
   virtual void vxHConstruitValCleEx(CAny* pclSortie, CItemData* pclItemData, u32 nNombre, CAny** ppclValeurs,
                                     bool bFlag, bool bFormeStockee);
-  // The same from the holder at that index (71037 beyond the count).
+  // The same from the item value at that index (71037 beyond the count).
   void vxHBuildKeyValueByIndice(CAny* pclSortie, u32 i, u32 nNombre, CAny** ppclValeurs);
+  // Whether a composed key of the access starts with the named item (case
+  // and accents ignored).
+  bool bFirstComponentInComposedKey(const wchar_t* pszItem) const;
+
+  // ---- Spaces of strings (0 as stored, 1 completed with blanks, 2 cut).
+  // "*": the table's status 15 (0 without parameters).
+  int veGetSpace(const wchar_t* pszItem) const;
+  int eGetSpace(const CItemData* pcl) const;
+  // 71037 with the index plus one when out of range.
+  int veGetSpaceByItemIndice(u32 i) const;
+  // "*": every item value takes the mode, and the count is answered; else
+  // the named one's former mode.
+  virtual int _vxSetSpace(const wchar_t* pszItem, int eMode);
 
   // ---- Entries of the SQL engine: they never raise. A failure goes into
   // the caller's error object (when given) and they answer false: an engine
@@ -303,8 +384,6 @@ class CDataAccess : public CVJUnknown, public IDataAccessForTable {
   virtual void xHLit(i64 nNumero, u64 nOptions, int eLock, bool bGarderSupprime);
   virtual void xHOuvre(int eAcces, u64 nOptions, const wchar_t* pszPassword);
   virtual bool vbNeedOpen(int /*eAcces*/, bool /*b*/) const { return true; }
-  // Sets or clears the availability of every holder.
-  void SetItemDataAvailable(bool b);
   // Resets the named items ("*": all) of a record (null: the current one)
   // to their default values.
   void vxHRAZ(const wchar_t* pszItem, bool bNull, CRecord* pclRecord);
@@ -420,7 +499,10 @@ class CDataAccess : public CVJUnknown, public IDataAccessForTable {
 
  private:
   static void __Flag(u8& by, u8 n, bool b) { by = static_cast<u8>(b ? (by | n) : (by & ~n)); }
-  void __ReleaseItemData();
+  // The table's key of an item value: its item's upper-case accent-free
+  // name.
+  static std::wstring __sCleItem(const CItemData* pcl);
+  static void __Relache(CItemData** ppcl);
   // Inside a catch: the failure into the caller's error, at that place.
   static bool __bEchecEntree(CXError* pclErreur, unsigned int nPlace, bool bTransforme);
   bool __bHOuvre(int eAcces, u64 nOptions, const wchar_t* pszPassword, bool bSiNecessaire, CXError* pclErreur,
@@ -463,10 +545,11 @@ class CDataAccess : public CVJUnknown, public IDataAccessForTable {
   CVJUnknown* m_pclPropriete = nullptr;
   CItemData* m_pclItemFiltre = nullptr;
   CItemData* m_pclItemFiltre2 = nullptr;
-  std::vector<CItemData*> m_tabItemData;
-  std::vector<CItemData*> m_tabItemDataMemo;  // in m_tabItemData
-  std::vector<CItemData*> m_tabItemDataCle;   // in m_tabItemData
-  CItemData* m_pclItemDataIdAuto = nullptr;   // in m_tabItemData
+  std::vector<CItemData*> m_tabItemData;      // one use each
+  std::vector<CItemData*> m_tabItemDataMemo;  // one use each
+  std::vector<CItemData*> m_tabItemDataCle;   // one use each
+  std::unordered_map<std::wstring, CItemData*> m_mapItemData;  // by NAME, one use each
+  CItemData* m_pclItemDataIdAuto = nullptr;   // one use
   std::wstring m_sAliasRequete;
   bool m_bOuvertureAuto = false;
 };
