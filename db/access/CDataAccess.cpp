@@ -62,6 +62,7 @@ void CDataAccess::_vTerminate() {
   if (bTerminated()) return;
   m_byEtat2 |= kETAT2_TERMINE;
   try {
+    ReleaseFilterForJoin_OldQueryOptimizer();
     vxSetFilter(nullptr);
     SetFilterProperty(nullptr);
     SetQueryRecCount(nullptr);
@@ -209,7 +210,7 @@ void CDataAccess::vxCopyValue(CItem* pclItem, CRecord* pclRecord, int nElement, 
                            nElementSource < 0 ? 0 : nElementSource, nElement < 0 ? 0 : nElement);
 }
 
-void CDataAccess::vxSetFilter(ISQLFilter* pi) {
+void CDataAccess::vxSetFilter(ISQLFilter* pi, bool /*bGardePosition*/, bool /*bCompteEnregistrements*/) {
   if (pi != nullptr) pi->AddRef();
   if (m_piFiltre != nullptr) m_piFiltre->Release();
   m_piFiltre = pi;

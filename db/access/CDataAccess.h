@@ -26,20 +26,27 @@
 #include "db/context/CContext.h"
 #include "db/items/CRecord.h"
 #include "db/tables/CTableDesc.h"
-#include "util/buffers/CVJUnknown.h"
+#include "include/IDataAccess.h"
 #include "util/errors/CXError.h"
 
 namespace vj {
 
 class CAny;
+class CDistinctRecordHash;
+class CHashTableBounce;
 class CItemData;
+class ICopyContextInfo;
+class IExpEvaluable;
+class IRecord;
+class ILink;
+class INoeudXML;
 class CVJBuffer;
 class CQueryRecCount;
 class CTableAccess;
 class IItemData;
 class ISQLFilter;
 
-class CDataAccess : public CVJUnknown, public IDataAccessForTable {
+class CDataAccess : public IDataAccess, public IDataAccessForTable {
  public:
   // Security levels: from 2 the files are flushed after each write.
   static constexpr int kSECURITE_FLUSH = 2;
@@ -133,11 +140,11 @@ class CDataAccess : public CVJUnknown, public IDataAccessForTable {
   // ---- Names: the logical name and the name in a query (which is the
   // name until one is set), each with its upper-case form without accents.
   void __xSetName(const wchar_t* pszNom);
-  void xSetAliasNameInQuery(const wchar_t* pszAlias);
-  const wchar_t* pszGetName() const { return vpszGetName(); }
+  void xSetAliasNameInQuery(const wchar_t* pszAlias) override;
+  const wchar_t* pszGetName() const override { return vpszGetName(); }
   const wchar_t* vpszGetName() const override { return m_sNom.c_str(); }
   const wchar_t* vpszGetNAME() const { return m_sNOM.c_str(); }
-  const wchar_t* pszGetALIASNAMEINQUERY() const { return m_sALIAS.c_str(); }
+  const wchar_t* pszGetALIASNAMEINQUERY() const override { return m_sALIAS.c_str(); }
   // This access when its upper-case name in the query is that text exactly.
   CDataAccess* pclGetDataAccessInQuery(const wchar_t* pszALIAS) {
     return pszALIAS != nullptr && m_sALIAS == pszALIAS ? this : nullptr;
@@ -171,7 +178,7 @@ class CDataAccess : public CVJUnknown, public IDataAccessForTable {
   virtual int eGetSourceType() const { return m_eSource; }
   void SetSourceType(int e) { m_eSource = e; }
   // 20 for a client view of a server query; 0 here.
-  virtual int eGetAccessType() const { return 0; }
+  int eGetAccessType() const override { return 0; }
   // The access's own table description; null when none.
   CTableDesc* pclGetTableDesc() const { return m_pclDesc; }
   void SetTableDesc(CTableDesc* pcl) {
@@ -180,7 +187,7 @@ class CDataAccess : public CVJUnknown, public IDataAccessForTable {
     m_pclDesc = pcl;
   }
   // Its view for the other libraries; null without description.
-  ITableDesc* piGetTableDesc() const { return m_pclDesc; }
+  ITableDesc* piGetTableDesc() const override { return m_pclDesc; }
   // The description's answers, false without description.
   bool bNullSupported() const { return m_pclDesc != nullptr && m_pclDesc->bGetNullSupported(); }
   bool bRepeatableReadSupported() const {
@@ -211,9 +218,9 @@ class CDataAccess : public CVJUnknown, public IDataAccessForTable {
   // ---- Flags.
   void SetHEnDehors(bool b) { __Flag(m_byEtat1, kETAT1_EN_DEHORS, b); }
   void SetHTrouve(bool b) { __Flag(m_byEtat1, kETAT1_TROUVE, b); }
-  bool bGetHEnDehors() const { return (m_byEtat1 & kETAT1_EN_DEHORS) != 0; }
-  bool bGetHTrouve() const { return (m_byEtat1 & kETAT1_TROUVE) != 0; }
-  void SetBreakable(bool b) { __Flag(m_byEtat1, kETAT1_INTERRUPTIBLE, b); }
+  bool bGetHEnDehors() const override { return (m_byEtat1 & kETAT1_EN_DEHORS) != 0; }
+  bool bGetHTrouve() const override { return (m_byEtat1 & kETAT1_TROUVE) != 0; }
+  void SetBreakable(bool b) override { __Flag(m_byEtat1, kETAT1_INTERRUPTIBLE, b); }
   void vSetOpenWithUserPassword(bool b) { __Flag(m_byEtat1, kETAT1_MOT_DE_PASSE_UTILISATEUR, b); }
   // A new filter was set on the table; cleared when asked.
   bool bNewFilterOnTable(bool bEfface) {
@@ -247,7 +254,7 @@ class CDataAccess : public CVJUnknown, public IDataAccessForTable {
   void SetBrowseOrder(int e) { m_eOrdre = e; }
 
   // The access's name inside its query (its alias there), else its name.
-  const wchar_t* pszGetAliasNameInQuery() const { return m_sAliasRequete.empty() ? pszGetName() : m_sAliasRequete.c_str(); }
+  const wchar_t* pszGetAliasNameInQuery() const override { return m_sAliasRequete.empty() ? pszGetName() : m_sAliasRequete.c_str(); }
   void SetAliasNameInQuery(const wchar_t* psz) { xSetAliasNameInQuery(psz); }
 
   // The context opened the access by itself (cleared by every explicit
@@ -329,8 +336,8 @@ class CDataAccess : public CVJUnknown, public IDataAccessForTable {
   CItemData* pclGetLastItemData() const { return m_pclDerniereItemData; }
   void SetLastItemData(CItemData* pcl) { m_pclDerniereItemData = pcl; }
   // The item values seen by the SQL engine (null when absent).
-  IItemData* piGetItemData(const wchar_t* pszNom) const;
-  IItemData* piGetItemDataIndice(int i) const;
+  IItemData* piGetItemData(const wchar_t* pszNom) const override;
+  IItemData* piGetItemDataIndice(int i) const override;
 
   // ---- Values of items in records (null: the current record).
   void vxGetItemValue(const CItem* pclItem, CAny* pclValeur, int nIndice, const CRecord* pclRecord);
@@ -343,7 +350,7 @@ class CDataAccess : public CVJUnknown, public IDataAccessForTable {
   // The composed key value of the values of a key item, which becomes the
   // last item value named: 71027 when the item is not a key. bFlag is
   // handed to the key construction.
-  void xHConstruitValCle(CAny* pclSortie, const wchar_t* pszItem, u32 nNombre, CAny** ppclValeurs) {
+  void xHConstruitValCle(CAny* pclSortie, const wchar_t* pszItem, u32 nNombre, CAny** ppclValeurs) override {
     xHConstruitValCleEx(pclSortie, pszItem, nNombre, ppclValeurs, false);
   }
   void xHConstruitValCleEx(CAny* pclSortie, const wchar_t* pszItem, u32 nNombre, CAny** ppclValeurs, bool bFlag);
@@ -352,10 +359,10 @@ class CDataAccess : public CVJUnknown, public IDataAccessForTable {
   virtual void vxHConstruitValCleEx(CAny* pclSortie, CItemData* pclItemData, u32 nNombre, CAny** ppclValeurs,
                                     bool bFlag, bool bFormeStockee);
   // The same from the item value at that index (71037 beyond the count).
-  void vxHBuildKeyValueByIndice(CAny* pclSortie, u32 i, u32 nNombre, CAny** ppclValeurs);
+  void vxHBuildKeyValueByIndice(CAny* pclSortie, u32 i, u32 nNombre, CAny** ppclValeurs) override;
   // Whether a composed key of the access starts with the named item (case
   // and accents ignored).
-  bool bFirstComponentInComposedKey(const wchar_t* pszItem) const;
+  bool bFirstComponentInComposedKey(const wchar_t* pszItem) const override;
 
   // ---- Spaces of strings (0 as stored, 1 completed with blanks, 2 cut).
   // "*": the table's status 15 (0 without parameters).
@@ -374,16 +381,138 @@ class CDataAccess : public CVJUnknown, public IDataAccessForTable {
   // 72326, both with their place in the access.
   // Reads a record by number into the source record, with the lock the
   // options ask (0x8, 0x10, 0x20: lock types 1, 2, 3).
-  bool bHLit(i64 nNumero, u64 nOptions, CXError* pclErreur);
+  bool bHLit(i64 nNumero, u64 nOptions, CXError* pclErreur) override;
   // Opens the file, unless bSiNecessaire and the access needs no opening.
-  bool bHOuvre(int eAcces, u64 nOptions, const wchar_t* pszPassword, bool bSiNecessaire, CXError* pclErreur);
+  bool bHOuvre(int eAcces, u64 nOptions, const wchar_t* pszPassword, bool bSiNecessaire,
+               CXError* pclErreur) override;
   bool bHOuvreInterne(int eAcces, u64 nOptions, const wchar_t* pszPassword, bool bSiNecessaire,
-                      CXError* pclErreur);
+                      CXError* pclErreur) override;
   // What the kinds of access do under those entries: the base reads and
   // opens nothing (72326), and always needs opening.
   virtual void xHLit(i64 nNumero, u64 nOptions, int eLock, bool bGarderSupprime);
-  virtual void xHOuvre(int eAcces, u64 nOptions, const wchar_t* pszPassword);
+  void xHOuvre(int eAcces, u64 nOptions, const wchar_t* pszPassword) override;
   virtual bool vbNeedOpen(int /*eAcces*/, bool /*b*/) const { return true; }
+  // Reads a record by number with the lock type given; true when the
+  // access is not out of file afterwards.
+  virtual bool vxbHLit(i64 nNumero, u64 nOptions, int eLock, bool bGarderSupprime);
+  // Browses an item's key (none: the browse key) in a direction: what the
+  // kinds of access do (here 72326: not yet for this kind). bHLitxxx runs it
+  // in the pattern of the entries above.
+  virtual void xHLitxxx(const wchar_t* pszItem, int eDirection, i64 nNumero, u64 nOptions);
+  bool bHLitxxx(const wchar_t* pszItem, int eDirection, i64 nNumero, u64 nOptions, CXError* pclErreur) override;
+  // Searches a value on an item's key (the machine's form when given):
+  // what the kinds do (72326 here).
+  virtual void xHRecherche(void* piMachine, const wchar_t* pszItem, const CAny* pclValeur, u64 nOptions);
+  // A filter on a condition, its text back: what the kinds do (72326
+  // here). pszHFiltre runs it in the pattern of the entries above.
+  virtual std::wstring xpzHFiltre(const wchar_t* pszCondition, int nOptions);
+  const wchar_t* pszHFiltre(const wchar_t* pszCondition, int nOptions, CXError* pclErreur) override;
+  // Counts: what the kinds do (72326 here); the records of a key between
+  // two values from the item value.
+  i64 xllHNbEnr(u64 nOptions, int eEtat) override;
+  i64 xllStatNbRecord(const wchar_t* pszItem) override;
+  i64 xllStatNbDDuplicates(const wchar_t* pszItem) override;
+  virtual i64 vxllStatNbRecordRange(CItemData* pclItemData, const CAny* pclMin, const CAny* pclMax, bool bMinInclus,
+                                    bool bMaxInclus, bool bFlag1, bool bFlag2);
+  i64 xllStatNbRecordRange(const wchar_t* pszItem, const CAny* pclMin, const CAny* pclMax, bool bMinInclus,
+                           bool bMaxInclus, bool bFlag1, bool bFlag2) override;
+  i64 vxllStatNbRecordRangeByIndice(u32 i, const CAny* pclMin, const CAny* pclMax, bool bMinInclus, bool bMaxInclus,
+                                    bool bFlag1, bool bFlag2) override;
+  bool bStatAvailable(const wchar_t* /*pszItem*/) override { return false; }
+
+  // ---- The browse key (none: the default browse item) and its order.
+  void xSetQueryParseKey(const wchar_t* pszItem, int eOrdre) override;
+  const wchar_t* pszGetQueryParseKey() const override { return m_bCleParcours ? m_sCleParcours.c_str() : nullptr; }
+  // The default browse item's item value; none here (the kinds know it).
+  IItemData* piGetDefaultParsingItem() override { return nullptr; }
+  // Browses through the SQL library: xHLitxxx with load and generic
+  // search (0x2001), one step from the first or last, or from a record.
+  void xParseFirst(IItemData* piItem, u64 nOptions) override;
+  void xParseLast(IItemData* piItem, u64 nOptions) override;
+  void xParseNext(IItemData* piItem, i64 nNumero, u64 nOptions) override;
+  void xParsePrevious(IItemData* piItem, i64 nNumero, u64 nOptions) override;
+  // xHRecherche without machine, loading the record.
+  void xSearch(IItemData* piItem, const CAny* pclValeur, u64 nOptions) override;
+  // The named item value (none or empty: the last one named) becomes the
+  // last one named and forgets its search.
+  void xHAnnuleRecherche(const wchar_t* pszItem) override;
+  // The item value of an item of the query's table of that name (case and
+  // accents ignored; none or empty: this access); none for another table.
+  IItemData* vpiQuery_GetItemData(const wchar_t* pszTable, const wchar_t* pszItem, int nNiveau) override;
+
+  // ---- Filters of the old query optimiser (one reference each).
+  void xSetFilterLeft_OldQueryOptimizer(ISQLFilter* pi) override { __RemplaceFiltre(&m_piFiltreGauche, pi); }
+  void xSetFilterJointureSelectionSeule_OldQueryOptimizer(ISQLFilter* pi) override {
+    __RemplaceFiltre(&m_piFiltreSelection, pi);
+  }
+  void xSetFilterJointureUniquement_OldQueryOptimizer(ISQLFilter* pi) override {
+    __RemplaceFiltre(&m_piFiltreJointure, pi);
+  }
+  ISQLFilter* piGetFilterLeft_OldQueryOptimizer() const { return m_piFiltreGauche; }
+  ISQLFilter* piGetFilterJointureSelectionSeule_OldQueryOptimizer() const { return m_piFiltreSelection; }
+  ISQLFilter* piGetFilterJointureUniquement_OldQueryOptimizer() const { return m_piFiltreJointure; }
+  void ReleaseFilterForJoin_OldQueryOptimizer();
+  // The views of the SQL library turned into the engine's item values and
+  // accesses; nothing here.
+  void xAddResetFilterEntry_OldQueryOptimizer(IDataAccess* piAcces, IItemData* piItem, IDataAccess* piAutre,
+                                              IItemData* piAutreItem, bool bFlag, IDataAccess* piCible) override;
+  virtual void xAddResetFilterEntry_OldQueryOptimizer(CDataAccess* /*pclAcces*/, CItemData* /*pclItem*/,
+                                                      CDataAccess* /*pclAutre*/, CItemData* /*pclAutreItem*/,
+                                                      bool /*bFlag*/, CDataAccess* /*pclCible*/) {}
+  void xAddResetFilterEntry(IItemData* /*piItem*/, IDataAccess* /*piAcces*/) override {}
+  // With a filter: what the filters of the SQL library do (72326: not yet);
+  // nothing without one.
+  void vRemplitTabItemDataRestant() override;
+  void vxResetFilter(bool bFlag) override;
+
+  // ---- Answers of the base that the kinds of access replace.
+  CVJUnknown* piGetOpFullText(int /*nIndice*/, const wchar_t* /*pszTexte*/, u32 /*nOptions*/,
+                              bool /*bFlag*/) override {
+    return nullptr;
+  }
+  ILink* piGetLink(int* pnCote, IItemData* /*piItem*/, IDataAccess* /*piAutre*/, IItemData* /*piAutreItem*/) override {
+    if (pnCote != nullptr) *pnCote = 0;
+    return nullptr;
+  }
+  IDataAccess* viGetQueryAccess() override { return nullptr; }
+  void SetQueryMode() override {}
+  void SetDistinctRecord(bool /*b*/) override {}
+  void SetPartOption(int /*nOption*/) override {}
+  void SetPartNumber(int /*n*/) override {}
+  void SetPartPercent(bool /*b*/) override {}
+  void SetPartOffset(int /*n*/) override {}
+  void SetHaving(IExpEvaluable* /*pi*/) override {}
+  void SetFiltreJoin(IExpEvaluable* /*pi*/) override {}
+  void StopFilling() override {}
+  void vInitTelemetry() override {}
+  // Nothing is explained of the base; the kinds explain themselves.
+  void vExplain(INoeudXML* /*piNoeud*/) override {}
+  // Copies for another context come with the kinds (72326 here, and no
+  // copy known).
+  IDataAccess* vxpiCopyContext(CHashTableBounce* pclCopies, ICopyContextInfo* piInfo, u32 nOptions) override;
+  bool bGetInterfaceHashReference(IDataAccess** ppiCopie, CHashTableBounce* /*pclCopies*/,
+                                  u32 /*nOptions*/) override {
+    if (ppiCopie != nullptr) *ppiCopie = nullptr;
+    return false;
+  }
+  // Views come with the views of the language (72326 here).
+  void xHCreeVue(const wchar_t* pszItems, const wchar_t* pszVue, const wchar_t* pszTri,
+                 const wchar_t* pszCondition) override;
+  void xHExecuteVue(const wchar_t* pszVue) override;
+  // Calls the callback once on this access with the two values; its answer.
+  virtual bool vEnumarateDataAccess(bool (*pfnRappel)(CDataAccess*, void*, void*), void* pPremier, void* pSecond) {
+    return pfnRappel != nullptr && pfnRappel(this, pPremier, pSecond);
+  }
+
+  // ---- Writing through the SQL library: the record operations of the
+  // kinds (72326 here: not yet through this face); the b forms never raise.
+  void xHModifie(i64 nNumero, u64 nOptions, const wchar_t* pszReplication) override;
+  void xHAjoute(u64 nOptions, CDistinctRecordHash* pclDistinct, const wchar_t* pszReplication) override;
+  IRecord* piGetCopyRecord(u32 nOptions, IRecord* piRecord, CXError* pclErreur) override;
+  IRecord* piGetCopyDefaultRecord(u32 nOptions, CXError* pclErreur) override;
+  bool bHAjoute(IRecord* piRecord, u32 nOptions, CXError* pclErreur) override;
+  bool bHModifie(IRecord* piRecord, IRecord* piOriginal, u32 nOptions, CXError* pclErreur) override;
+  bool bHSupprime(IRecord* piRecord, u32 nOptions, CXError* pclErreur) override;
   // Resets the named items ("*": all) of a record (null: the current one)
   // to their default values.
   void vxHRAZ(const wchar_t* pszItem, bool bNull, CRecord* pclRecord);
@@ -395,8 +524,8 @@ class CDataAccess : public CVJUnknown, public IDataAccessForTable {
 
   // ---- SQL filter, record count and filter property (one reference on
   // each; null: none), the filter items (not counted).
-  ISQLFilter* piGetFilter() const { return m_piFiltre; }
-  void vxSetFilter(ISQLFilter* pi);
+  ISQLFilter* piGetFilter() const override { return m_piFiltre; }
+  void vxSetFilter(ISQLFilter* pi, bool bGardePosition = false, bool bCompteEnregistrements = false) override;
   bool bActiveISQLFilter() const { return m_piFiltre != nullptr && m_bFiltreActif; }
   void ActivateISQLFilter() { m_bFiltreActif = true; }
   void DeactivateISQLFilter() { m_bFiltreActif = false; }
@@ -414,13 +543,13 @@ class CDataAccess : public CVJUnknown, public IDataAccessForTable {
   }
 
   // The SQL text of a query access; empty for tables.
-  void vxSetSQLCode(const wchar_t* psz) { m_sCodeSQL = psz != nullptr ? psz : L""; }
+  void vxSetSQLCode(const wchar_t* psz) override { m_sCodeSQL = psz != nullptr ? psz : L""; }
   const wchar_t* pszGetSQLCode() const { return m_sCodeSQL.c_str(); }
 
   // ---- Answers of the base that the kinds of access replace.
   virtual bool vbRemoteNode() const { return false; }
   virtual bool vbAutoPasswordOpen() const { return false; }
-  virtual bool vbSnapShot() const { return false; }
+  bool vbSnapShot() const override { return false; }
   virtual bool vbUseDBOnServer() const { return false; }
   virtual bool vbHNumEnrSupported() const { return true; }
   // Records move between files of local tables only (source types 1, 18).
@@ -436,7 +565,7 @@ class CDataAccess : public CVJUnknown, public IDataAccessForTable {
     if (pllMax != nullptr) *pllMax = 0;
   }
   // A SQL command run on the access's source: 72327 here.
-  virtual void vxExecuteSQLCommand(const wchar_t* pszCommande);
+  void vxExecuteSQLCommand(const wchar_t* pszCommande) override;
   // The access as a data access, or as a table access (null, or 72326,
   // when it is none).
   virtual CDataAccess* vpclCastToDataAccess() { return this; }
@@ -449,9 +578,9 @@ class CDataAccess : public CVJUnknown, public IDataAccessForTable {
     ptab->push_back(this);
     return false;
   }
-  virtual bool vbQuery() const { return false; }
+  bool vbQuery() const override { return false; }
   virtual bool vbView() const { return false; }
-  virtual u32 vxdwGetCharset() const { return 0; }
+  u32 vxdwGetCharset() const override { return 0; }
   // The access whose fill failed has its failure handled (or not) by the
   // reader that met it; the kinds that fill keep it.
   virtual void vSetFillingErrorHandled(bool /*b*/) {}
@@ -507,6 +636,10 @@ class CDataAccess : public CVJUnknown, public IDataAccessForTable {
   static bool __bEchecEntree(CXError* pclErreur, unsigned int nPlace, bool bTransforme);
   bool __bHOuvre(int eAcces, u64 nOptions, const wchar_t* pszPassword, bool bSiNecessaire, CXError* pclErreur,
                  unsigned int nPlace, bool bTransforme);
+  static void __RemplaceFiltre(ISQLFilter** pp, ISQLFilter* pi);
+  // 72326 at that place: the operation is not built for this kind of
+  // access, or not yet through this face.
+  [[noreturn]] static void __xPasEncore(unsigned int nPlace);
   static void __Remplace(CRecord** pp, CRecord* pcl) {
     if (pcl != nullptr) pcl->dwAddRef();
     if (*pp != nullptr) (*pp)->dwRelease();
@@ -539,6 +672,12 @@ class CDataAccess : public CVJUnknown, public IDataAccessForTable {
   CRecord* m_pclOriginal = nullptr;
   int m_eSource = 1;
   ISQLFilter* m_piFiltre = nullptr;
+  ISQLFilter* m_piFiltreGauche = nullptr;     // one reference each
+  ISQLFilter* m_piFiltreSelection = nullptr;
+  ISQLFilter* m_piFiltreJointure = nullptr;
+  std::wstring m_sCleParcours;  // when m_bCleParcours
+  bool m_bCleParcours = false;
+  std::wstring m_sFiltreTexte;  // what pszHFiltre answered last
   bool m_bFiltreActif = false;
   u32 m_nBorne = 0;
   CQueryRecCount* m_pclCompte = nullptr;
