@@ -363,6 +363,9 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable {
   // Whether a composed key of the access starts with the named item (case
   // and accents ignored).
   bool bFirstComponentInComposedKey(const wchar_t* pszItem) const override;
+  // Two key values of an item compared as the table kinds compare them
+  // (negative, 0, positive), inside the access's critical section.
+  int xnCompareKey(const CItem* pclItem, const CAny* pclA, const CAny* pclB) const;
 
   // ---- Spaces of strings (0 as stored, 1 completed with blanks, 2 cut).
   // "*": the table's status 15 (0 without parameters).

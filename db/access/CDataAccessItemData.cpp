@@ -12,6 +12,7 @@
 #include "db/items/CItemData.h"
 #include "db/manager/QBMiscNoms.h"
 #include "db/module/ErreursQB.h"
+#include "db/table/CTableGeneric.h"
 #include "util/any/CAny.h"
 
 namespace vj {
@@ -295,6 +296,19 @@ bool CDataAccess::bFirstComponentInComposedKey(const wchar_t* pszItem) const {
     if (pclPremier != nullptr && sNOM == QBMISC_sNomCompare(pclPremier->pszGetName())) return true;
   }
   return false;
+}
+
+int CDataAccess::xnCompareKey(const CItem* pclItem, const CAny* pclA, const CAny* pclB) const {
+  _IncreaseCritical();
+  int n = 0;
+  try {
+    n = CTableGeneric::xnCompareGenericKeyValue(const_cast<CDataAccess*>(this), pclItem, pclA, pclB);
+  } catch (...) {
+    _DecreaseCritical();
+    throw;
+  }
+  _DecreaseCritical();
+  return n;
 }
 
 int CDataAccess::veGetSpace(const wchar_t* pszItem) const {

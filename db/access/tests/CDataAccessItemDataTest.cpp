@@ -3,14 +3,18 @@
 // built on them (spaces, composed keys, values by number).
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <string>
 #include <vector>
 
 #include "db/access/CDataAccess.h"
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
+#include "db/items/CRecordQB.h"
 #include "db/module/ErreursQB.h"
+#include "tests/support/FakeStrMemAlloc.h"
 #include "util/any/CAny.h"
+#include "util/any/CAny_Intern.h"
 #include "util/errors/CXError.h"
 
 namespace vj {
@@ -189,6 +193,79 @@ TEST(DataAccessItemData, SpacesComposedKeysAndValuesByNumber) {
   for (int n : {0, 7}) {
     EXPECT_EQ(DataAccessItemErreur([&] { cl.xHVersRubrique(n, -1, nullptr, &clValeur); }), 71037u) << n;
   }
+}
+
+CAny DataAccessItemTexte(const wchar_t* psz) {
+  CAny cl;
+  cl.__SetType(16);
+  cl.pclGetKind()->SetValue(psz, static_cast<unsigned long>(std::wcslen(psz) * sizeof(wchar_t)));
+  cl.SetFlags(0);
+  return cl;
+}
+
+// An access on "Nom" and "Ville" (Unicode, 16 characters) with a current
+// record.
+struct CAccesValeurs {
+  explicit CAccesValeurs(const wchar_t* pszNom) : cl(pszNom, nullptr, nullptr) {
+    auto* pclDesc = new CTableDesc();
+    u32 nOffset = 0;
+    for (const wchar_t* psz : {L"Nom", L"Ville"}) {
+      auto* pcl = new CItem(psz, CItem::TYPE_UNICODE, 16);
+      pcl->m_nOffset = nOffset;
+      pcl->m_wTypeKL = 16;
+      nOffset += pcl->nGetTailleDisque();
+      pclDesc->pclAddItem(pcl);
+    }
+    cl.SetTableDesc(pclDesc);
+    cl.xAddItemDatasToDataAccess(pclDesc);
+    cl.SetCurrentRecord(new CRecordQB(nOffset, 2, 0));
+  }
+  std::wstring sLit(const wchar_t* pszItem, const CRecord* pclRecord = nullptr) {
+    CAny clValeur;
+    cl.vxGetItemValue(cl.vpclGetItemByName(pszItem), &clValeur, 0, pclRecord);
+    const wchar_t* psz = nullptr;
+    if (clValeur.pclGetKind()->nGetPCWSTR(&psz) != 0 || psz == nullptr) return L"?";
+    return psz;
+  }
+  CDataAccess cl;
+};
+
+// Texts of values need the string allocator of the tests.
+class DataAccessItemValues : public test::CTestAllocateurCompte {};
+
+TEST_F(DataAccessItemValues, ValuesOfItemsInTheCurrentRecordOrAnother) {
+  CAccesValeurs st(L"CLIENT");
+  CDataAccess& cl = st.cl;
+  CAny clAbc = DataAccessItemTexte(L"abc");
+  cl.vxSetValue(cl.vpclGetItemByName(L"Nom"), &clAbc, 0, nullptr);
+  EXPECT_EQ(st.sLit(L"Nom"), L"abc");
+  // Another record of the access, the current one unchanged.
+  CRecordQB clAutre(cl.vpclGetCurrentRecord()->nGetDataSize(), 2, 0);
+  CAny clXy = DataAccessItemTexte(L"xy");
+  cl.vxSetValue(cl.vpclGetItemByName(L"Nom"), &clXy, 0, &clAutre);
+  EXPECT_EQ(st.sLit(L"Nom", &clAutre), L"xy");
+  EXPECT_EQ(st.sLit(L"Nom"), L"abc");
+  // By number from 1, checked; a tab by default between elements.
+  CAny clParis = DataAccessItemTexte(L"Paris");
+  cl.xHVersRubrique(2, -1, L"", &clParis);
+  EXPECT_EQ(st.sLit(L"Ville"), L"Paris");
+  // The same item of another access.
+  CAccesValeurs stCible(L"COPIE");
+  stCible.cl.xSetItemDataValue(L"nom", cl.pclGetItemData(L"Nom"));
+  EXPECT_EQ(stCible.sLit(L"Nom"), L"abc");
+  EXPECT_EQ(DataAccessItemErreur([&] { stCible.cl.xSetItemDataValue(L"Pays", cl.pclGetItemData(L"Nom")); }),
+            71036u);
+  // Key values compared as the tables compare them (here in binary
+  // order), with or without a critical section.
+  CAny clAb = DataAccessItemTexte(L"ab");
+  CItem* pclNom = cl.vpclGetItemByName(L"Nom");
+  pclNom->m_wCle = CItem::kCLE_DOUBLONS | CItem::kCLE_TRI_BINAIRE;
+  EXPECT_LT(cl.xnCompareKey(pclNom, &clAb, &clAbc), 0);
+  cl.InitCriticalSection();
+  EXPECT_GT(cl.xnCompareKey(pclNom, &clAbc, &clAb), 0);
+  EXPECT_EQ(cl.xnCompareKey(pclNom, &clAbc, &clAbc), 0);
+  EXPECT_EQ(cl.nLeaveCritical(), 0);  // left on the way out
+  cl.TermCriticalSection();
 }
 
 TEST(DataAccessItemData, TerminationLetsGoOfEveryItemValue) {
