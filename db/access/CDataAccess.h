@@ -11,6 +11,10 @@
 // transactions and the information it adds to errors. Reading, browsing
 // and writing belong to the kinds of access.
 //
+// The SQL library sees it through IDataAccess (its primary face, whose
+// slots follow the library's order), the table objects through
+// IDataAccessForTable; both reach this one object.
+//
 // An access belongs to one context and is used by that context's thread;
 // only its critical section is shared with a thread that fills it.
 #pragma once
@@ -335,6 +339,10 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable {
   // The item value last named by a language function (not counted; null: none).
   CItemData* pclGetLastItemData() const { return m_pclDerniereItemData; }
   void SetLastItemData(CItemData* pcl) { m_pclDerniereItemData = pcl; }
+  // The value of an item in a record of a modification conflict: the
+  // access that owns the item value answers (for a query, the table's);
+  // an access that owns its own item values answers itself (72326 here).
+  virtual void vxErrModifiy_GetItemDataValue(CAny* pclSortie, const wchar_t* pszItem, int nIndice, int eKind);
   // The item values seen by the SQL engine (null when absent).
   IItemData* piGetItemData(const wchar_t* pszNom) const override;
   IItemData* piGetItemDataIndice(int i) const override;

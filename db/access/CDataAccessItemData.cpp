@@ -262,6 +262,13 @@ void CDataAccess::xSetItemDataValue(const wchar_t* pszNom, CItemData* pclSource)
   if (!pcl->bSetValue(static_cast<const IItemData*>(pclSource), &clErreur)) xThrowError(&clErreur, 0);
 }
 
+void CDataAccess::vxErrModifiy_GetItemDataValue(CAny* pclSortie, const wchar_t* pszItem, int nIndice, int eKind) {
+  CItemData* pcl = xpclGetItemData(pszItem);
+  CDataAccess* pclProprietaire = pcl->pclGetOwnerAccess();
+  if (pclProprietaire == nullptr || pclProprietaire == this) xThrowError(27, 73, kQB_ERREUR_GPF);
+  pclProprietaire->vxErrModifiy_GetItemDataValue(pclSortie, pcl->pszGetName(), nIndice, eKind);
+}
+
 IItemData* CDataAccess::piGetItemData(const wchar_t* pszNom) const { return pclGetItemData(pszNom); }
 
 IItemData* CDataAccess::piGetItemDataIndice(int i) const {

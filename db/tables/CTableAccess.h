@@ -108,7 +108,7 @@ class CTableAccess : public CDataAccess {
   // The value of an item in a conflict record (a binary memo gives an empty
   // text whatever the kind); an unknown kind or a missing record leaves the
   // output as it was.
-  void vxErrModifiy_GetItemDataValue(CAny* pclSortie, const wchar_t* pszItem, int nIndice, int eKind);
+  void vxErrModifiy_GetItemDataValue(CAny* pclSortie, const wchar_t* pszItem, int nIndice, int eKind) override;
   void vxErrStatusModifiy_GetItemDataValue(int* peEtat, int eKind) const;
 
   // ---- Writing. Each checks the access mode (72118; extra information 1

@@ -268,6 +268,33 @@ TEST_F(DataAccessItemValues, ValuesOfItemsInTheCurrentRecordOrAnother) {
   cl.TermCriticalSection();
 }
 
+// The access that owns item values of a query: it records what it is asked.
+class CAccesProprietaire : public CDataAccess {
+ public:
+  CAccesProprietaire() : CDataAccess(L"SOURCE", nullptr, nullptr) {}
+  void vxErrModifiy_GetItemDataValue(CAny* /*pclSortie*/, const wchar_t* pszItem, int nIndice, int eKind) override {
+    m_sItem = pszItem;
+    m_nIndice = nIndice;
+    m_eKind = eKind;
+  }
+  std::wstring m_sItem;
+  int m_nIndice = 0;
+  int m_eKind = 0;
+};
+
+TEST(DataAccessItemData, TheOwnerOfAnItemValueAnswersForAModificationConflict) {
+  CAccesDecrit st;
+  CAny clValeur;
+  EXPECT_EQ(DataAccessItemErreur([&] { st.cl.vxErrModifiy_GetItemDataValue(&clValeur, L"nom", 1, 2); }), 72326u);
+  CAccesProprietaire clSource;
+  st.cl.pclGetNItemData(1)->SetOwnerAccess(&clSource);
+  st.cl.vxErrModifiy_GetItemDataValue(&clValeur, L"NOM", 3, 2);
+  EXPECT_EQ(clSource.m_sItem, L"Nom");
+  EXPECT_EQ(clSource.m_nIndice, 3);
+  EXPECT_EQ(clSource.m_eKind, 2);
+  EXPECT_EQ(DataAccessItemErreur([&] { st.cl.vxErrModifiy_GetItemDataValue(&clValeur, L"X", 1, 2); }), 71036u);
+}
+
 TEST(DataAccessItemData, TerminationLetsGoOfEveryItemValue) {
   CAccesDecrit st;
   CItemData* pcl = st.cl.pclGetNItemData(0);
