@@ -170,6 +170,39 @@ bool CDataAccess::bHOuvreInterne(int eAcces, u64 nOptions, const wchar_t* pszPas
   return __bHOuvre(eAcces, nOptions, pszPassword, bSiNecessaire, pclErreur, 62, false);
 }
 
+void CDataAccess::xAddTrigger(unsigned int nFonction, CTrigger::ePOSITION ePosition, const wchar_t* pszProcedure) {
+  if (m_pclParametres == nullptr) xThrowError(27, 74, kQB_ERREUR_GPF);
+  m_pclParametres->xAddTrigger(nFonction, ePosition, pszProcedure, m_pclContexte);
+}
+
+void CDataAccess::xDeleteTrigger(unsigned int nFonction, CTrigger::ePOSITION ePosition) {
+  if (m_pclParametres != nullptr) m_pclParametres->xDeleteTrigger(nFonction, ePosition);
+}
+
+void CDataAccess::xActivateTrigger(unsigned int nFonction, CTrigger::ePOSITION ePosition) {
+  if (m_pclParametres != nullptr) m_pclParametres->xActivateTrigger(nFonction, ePosition);
+}
+
+void CDataAccess::xDeActivateTrigger(unsigned int nFonction, CTrigger::ePOSITION ePosition) {
+  if (m_pclParametres != nullptr) m_pclParametres->xDeActivateTrigger(nFonction, ePosition);
+}
+
+bool CDataAccess::xbExecuteTrigger(CContext* pclContexte, unsigned int nFonction, CTrigger::ePOSITION ePosition) {
+  if (m_pclParametres == nullptr) return false;
+  CContext* pclProprietaire = m_pclContexte != nullptr ? m_pclContexte : pclContexte;
+  CTableManager* pclTM = pclProprietaire != nullptr ? pclProprietaire->pclGetTableManager() : nullptr;
+  if (pclTM != nullptr) pclTM->SetTriggerDataAccess(this);
+  bool b = false;
+  try {
+    b = m_pclParametres->xbExecuteTrigger(pclContexte, nFonction, ePosition);
+  } catch (...) {
+    if (pclTM != nullptr) pclTM->SetTriggerDataAccess(nullptr);
+    throw;
+  }
+  if (pclTM != nullptr) pclTM->SetTriggerDataAccess(nullptr);
+  return b;
+}
+
 void CDataAccess::vxExecuteSQLCommand(const wchar_t* /*pszCommande*/) { xThrowError(26, 1, 72327); }
 
 CTableAccess* CDataAccess::vxpclCheckCastToTableAccess() { xThrowError(27, 61, kQB_ERREUR_GPF); }

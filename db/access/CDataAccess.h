@@ -219,6 +219,19 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable {
     if (m_pclParametres != nullptr) m_pclParametres->xHSurErreur(nTypes, eTypeAppel, pszProcedure, piAppel);
   }
 
+  // ---- Triggers of the logical file, kept by its parameters for the
+  // access's context. An access without parameters keeps none: adding
+  // one is refused (72326), the others do nothing.
+  void xAddTrigger(unsigned int nFonction, CTrigger::ePOSITION ePosition, const wchar_t* pszProcedure);
+  void xDeleteTrigger(unsigned int nFonction, CTrigger::ePOSITION ePosition);
+  void xActivateTrigger(unsigned int nFonction, CTrigger::ePOSITION ePosition);
+  void xDeActivateTrigger(unsigned int nFonction, CTrigger::ePOSITION ePosition);
+  // Runs the trigger of that function and position in the context, this
+  // access marked meanwhile in the table manager (of its own context, else
+  // of the one given) as the access whose trigger runs, and unmarked also
+  // when the trigger fails (the failure goes on); whether one ran.
+  bool xbExecuteTrigger(CContext* pclContexte, unsigned int nFonction, CTrigger::ePOSITION ePosition);
+
   // ---- Flags.
   void SetHEnDehors(bool b) { __Flag(m_byEtat1, kETAT1_EN_DEHORS, b); }
   void SetHTrouve(bool b) { __Flag(m_byEtat1, kETAT1_TROUVE, b); }

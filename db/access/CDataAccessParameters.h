@@ -35,6 +35,7 @@
 
 #include "db/access/CStatusItem.h"
 #include "db/access/CStatusTable.h"
+#include "db/tablemanager/CTriggerList.h"
 #include "util/any/CAny.h"
 #include "util/buffers/CVJUnknown.h"
 #include "util/platform/VJTypes.h"
@@ -182,6 +183,26 @@ class CDataAccessParameters : public CVJUnknown {
   const _stONERRORDEF* GetOnErrorCall(int eType) const;
   bool bHasOnErrorRecord() const { return m_pAssistance != nullptr; }
 
+  // ---- Triggers of the table, under its name (see CTriggerList).
+  void xAddTrigger(unsigned int nFonction, CTrigger::ePOSITION ePosition, const wchar_t* pszProcedure,
+                   CContext* pclContexte) {
+    __TriggersNommes().xAddTrigger(nFonction, ePosition, pszProcedure, pclContexte);
+  }
+  void xDeleteTrigger(unsigned int nFonction, CTrigger::ePOSITION ePosition) {
+    m_clTriggers.xDeleteTrigger(nFonction, ePosition);
+  }
+  void xActivateTrigger(unsigned int nFonction, CTrigger::ePOSITION ePosition) {
+    m_clTriggers.xActivateTrigger(nFonction, ePosition);
+  }
+  void xDeActivateTrigger(unsigned int nFonction, CTrigger::ePOSITION ePosition) {
+    m_clTriggers.xDeActivateTrigger(nFonction, ePosition);
+  }
+  void xHListeTrigger(std::wstring* ps) { __TriggersNommes().xHListeTrigger(ps); }
+  bool xbExecuteTrigger(CContext* pclContexte, unsigned int nFonction, CTrigger::ePOSITION ePosition) {
+    return __TriggersNommes().xbExecuteTrigger(pclContexte, nFonction, ePosition);
+  }
+  const CTriggerList& clGetTriggers() const { return m_clTriggers; }
+
   // ---- Connection.
   // The connection the table belongs to (no reference given); none when
   // none was set.
@@ -218,6 +239,11 @@ class CDataAccessParameters : public CVJUnknown {
   bool bDeserializeCS(CVJBuffer* pclBuffer, const IFoncSupported* piPeer, u32 nFlags);
 
  private:
+  // The trigger list, under the table's current name.
+  CTriggerList& __TriggersNommes() {
+    m_clTriggers.SetTableName(m_sNom.c_str());
+    return m_clTriggers;
+  }
   struct STTexte {
     std::wstring s;
     bool bPresent = false;
@@ -247,6 +273,7 @@ class CDataAccessParameters : public CVJUnknown {
 
   std::wstring m_sNom = L"*";
   wchar_t m_szAbreviation[3] = {0, 0, 0};
+  CTriggerList m_clTriggers;
   std::unique_ptr<_stONERRORDEF[]> m_pAssistance;
   std::wstring m_sPassword;
   bool m_bPassword = false;

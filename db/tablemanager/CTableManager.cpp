@@ -109,6 +109,11 @@ CTable* CTableManager::xpclCreateNewTable(const wchar_t* pszChemin, int eDataTyp
   }
 }
 
+const wchar_t* CTableManager::pszGetTriggerFileName() {
+  std::lock_guard<std::recursive_mutex> cs(m_mutex);
+  return m_pclAccesTrigger != nullptr ? m_pclAccesTrigger->pszGetName() : nullptr;
+}
+
 void CTableManager::CloseDataAccess(CDataAccess* pclAccess) {
   if (pclAccess != nullptr) pclAccess->dwTMRelease();
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -58,6 +59,21 @@ class CTableManager {
   void ReleaseTableByContext(const CTable* pclTable);
   int nGetTableUses(const CTable* pclTable) const;
 
+  // The manager's critical section (recursive), and the access whose
+  // trigger runs (none: none), kept under it.
+  void __IncreaseCritical() { m_mutex.lock(); }
+  void __DecreaseCritical() { m_mutex.unlock(); }
+  void SetTriggerDataAccess(CDataAccess* pcl) {
+    std::lock_guard<std::recursive_mutex> cs(m_mutex);
+    m_pclAccesTrigger = pcl;
+  }
+  CDataAccess* pclGetTriggerDataAccess() {
+    std::lock_guard<std::recursive_mutex> cs(m_mutex);
+    return m_pclAccesTrigger;
+  }
+  // The name of the file whose trigger runs; null when none runs.
+  const wchar_t* pszGetTriggerFileName();
+
   // Closes and forgets an access whose holders all left it: the manager's
   // own hold on it goes (dwTMRelease), which destroys it at the last.
   void CloseDataAccess(CDataAccess* pclAccess);
@@ -94,6 +110,8 @@ class CTableManager {
   std::vector<std::pair<const CTable*, int>> m_tabUsagesTables;
   CHashAliasName m_clAlias{false};
   CQBClient* m_pclServeur = nullptr;
+  std::recursive_mutex m_mutex;
+  CDataAccess* m_pclAccesTrigger = nullptr;  // not counted
 };
 
 }  // namespace vj
