@@ -203,6 +203,14 @@ bool CDataAccess::xbExecuteTrigger(CContext* pclContexte, unsigned int nFonction
   return b;
 }
 
+void CDataAccess::xSetItemManagment(CItemData* pclItemData, int eSource, bool bValeursInitiales) {
+  if (eSource == 0) {
+    CTableManager::xConnectToUserStatus(pclItemData);
+  } else {
+    CTableManager::xConnectToNewStatus(pclItemData, bValeursInitiales);
+  }
+}
+
 void CDataAccess::vxExecuteSQLCommand(const wchar_t* /*pszCommande*/) { xThrowError(26, 1, 72327); }
 
 CTableAccess* CDataAccess::vxpclCheckCastToTableAccess() { xThrowError(27, 61, kQB_ERREUR_GPF); }

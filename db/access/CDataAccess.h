@@ -232,6 +232,11 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable {
   // when the trigger fails (the failure goes on); whether one ran.
   bool xbExecuteTrigger(CContext* pclContexte, unsigned int nFonction, CTrigger::ePOSITION ePosition);
 
+  // Connects an item value to the statuses of its item: source 0 the user
+  // status (shared by the context's accesses of the name), another a new
+  // status of its own, filled with the default values when bValeursInitiales.
+  void xSetItemManagment(CItemData* pclItemData, int eSource, bool bValeursInitiales);
+
   // ---- Flags.
   void SetHEnDehors(bool b) { __Flag(m_byEtat1, kETAT1_EN_DEHORS, b); }
   void SetHTrouve(bool b) { __Flag(m_byEtat1, kETAT1_TROUVE, b); }

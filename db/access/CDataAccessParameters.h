@@ -173,6 +173,9 @@ class CDataAccessParameters : public CVJUnknown {
   // caller releases. *pbCree: whether a new one was made.
   CStatusItem* xpclGetStatusItem(const wchar_t* pszItem, bool bEnregistre, bool* pbCree);
   int nGetNbStatusItem() const { return static_cast<int>(m_tabStatusItem.size()); }
+  // The kept item status of the name (case and accents ignored); none when
+  // none is kept.
+  const CStatusItem* pclFindStatusItem(const wchar_t* pszItem) const { return __pclFindStatusItem(pszItem); }
 
   // ---- Error assistance.
   // kinds: a mask of the slots' error kinds. With a name each selected

@@ -20,6 +20,7 @@
 namespace vj {
 
 class CDataAccess;
+class CItemData;
 class CQBClient;
 class CHashTableBounce;
 class CTable;
@@ -58,6 +59,16 @@ class CTableManager {
   void xAddRefTableByContext(const CTable* pclTable);
   void ReleaseTableByContext(const CTable* pclTable);
   int nGetTableUses(const CTable* pclTable) const;
+
+  // ---- The statuses of the item values of the context's accesses.
+  // The item value shares the management object of its item's status in
+  // its access's parameters (the status made there when needed); without
+  // parameters it keeps its own.
+  static void xConnectToUserStatus(CItemData* pclItemData);
+  // The item value gets a management object of its own, filled with the
+  // default values of its access's statuses (bDefaut), else with the
+  // current values of its item's status (the defaults when it has none).
+  static void xConnectToNewStatus(CItemData* pclItemData, bool bDefaut);
 
   // The manager's critical section (recursive), and the access whose
   // trigger runs (none: none), kept under it.

@@ -295,6 +295,47 @@ TEST(DataAccessItemData, TheOwnerOfAnItemValueAnswersForAModificationConflict) {
   EXPECT_EQ(DataAccessItemErreur([&] { st.cl.vxErrModifiy_GetItemDataValue(&clValeur, L"X", 1, 2); }), 71036u);
 }
 
+TEST(DataAccessItemData, AnItemValueFollowsTheUserStatusOrHasOneOfItsOwn) {
+  CDataAccessParameters clParametres;
+  clParametres.dwAddRef();  // the test's own
+  CTableDesc* pclDesc = DataAccessItemDescription();
+  pclDesc->pclGetItem(3)->m_wCle = CItem::kCLE_UNIQUE;  // ID1
+  CDataAccess clA(L"CLIENT", &clParametres, nullptr);
+  CDataAccess clB(L"CLIENT", &clParametres, nullptr);
+  for (CDataAccess* pcl : {&clA, &clB}) {
+    pcl->SetTableDesc(pclDesc);
+    pcl->xAddItemDatasToDataAccess(pclDesc);
+  }
+  CItemData* pclNomA = clA.pclGetItemData(L"Nom");
+  CItemData* pclNomB = clB.pclGetItemData(L"Nom");
+  // The user status: both accesses see a change of the item's status.
+  clA.xSetItemManagment(pclNomA, 0, false);
+  clB.xSetItemManagment(pclNomB, 0, false);
+  EXPECT_EQ(pclNomA->eGetMemoManagment(), 1002);
+  clParametres.xnSetStatus(L"NOM", 5, 1000, false);
+  EXPECT_EQ(pclNomA->eGetMemoManagment(), 1000);
+  EXPECT_EQ(pclNomB->eGetMemoManagment(), 1000);
+  pclNomA->eSetSpace(2);  // and a change through one item value is the status's
+  EXPECT_EQ(clParametres.nGetStatus(L"Nom", 15), 2);
+  EXPECT_EQ(pclNomB->eGetSpace(), 2);
+  // A new status with the user values: a change of the status no longer
+  // reaches it.
+  clA.xSetItemManagment(pclNomA, 1, false);
+  EXPECT_EQ(pclNomA->eGetMemoManagment(), 1000);
+  clParametres.xnSetStatus(L"NOM", 5, 1001, false);
+  EXPECT_EQ(pclNomA->eGetMemoManagment(), 1000);
+  EXPECT_EQ(pclNomB->eGetMemoManagment(), 1001);
+  // A new status with the default values: the table's memo status; the
+  // duplicates checked on a unique key only; spaces as stored.
+  clA.xSetItemManagment(pclNomA, 1, true);
+  EXPECT_EQ(pclNomA->eGetMemoManagment(), 1002);
+  EXPECT_FALSE(pclNomA->bGetDuplicatesCheck());
+  EXPECT_EQ(pclNomA->eGetSpace(), 0);
+  CItemData* pclId = clA.pclGetItemData(L"ID1");
+  clA.xSetItemManagment(pclId, 1, true);
+  EXPECT_TRUE(pclId->bGetDuplicatesCheck());
+}
+
 TEST(DataAccessItemData, TerminationLetsGoOfEveryItemValue) {
   CAccesDecrit st;
   CItemData* pcl = st.cl.pclGetNItemData(0);
