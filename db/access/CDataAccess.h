@@ -368,6 +368,10 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable {
   // ---- Values of items in records (null: the current record).
   void vxGetItemValue(const CItem* pclItem, CAny* pclValeur, int nIndice, const CRecord* pclRecord);
   void vxSetValue(const CItem* pclItem, CAny* pclValeur, int nIndice, CRecord* pclRecord);
+  // Whether the item's value differs from the first record to the second:
+  // a volatile computed item through its item value, evaluated in each;
+  // any other through its description (the whole item).
+  bool vbItemHasChanged(const CItem* pclItem, const CRecord* pclPremier, const CRecord* pclSecond, int nIndice);
   // The value of the item numbered from 1, checked, an array's elements
   // split at the separator (a tab when none): 71037 out of range.
   void xHVersRubrique(int nItem, int nIndice, const wchar_t* pszSeparateur, CAny* pclValeur);

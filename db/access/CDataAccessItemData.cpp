@@ -285,6 +285,14 @@ void CDataAccess::vxSetValue(const CItem* pclItem, CAny* pclValeur, int nIndice,
   pcl->xSetValue(pclRecord != nullptr ? pclRecord : vpclGetCurrentRecord(), pclValeur, nIndice, 0);
 }
 
+bool CDataAccess::vbItemHasChanged(const CItem* pclItem, const CRecord* pclPremier, const CRecord* pclSecond,
+                                   int /*nIndice*/) {
+  const bool bEvalue = pclItem->bIsComputed() &&
+                       (pclItem->m_byCalcule & (CItem::kETAT_PERSISTE | CItem::kETAT_NATIF_PRESENT)) == 0;
+  if (bEvalue) return xpclGetItemData(pclItem->pszGetName())->bHasChanged(pclSecond, pclPremier, -1);
+  return pclItem->bHasChanged(pclSecond, pclPremier, -1);
+}
+
 void CDataAccess::xHVersRubrique(int nItem, int nIndice, const wchar_t* pszSeparateur, CAny* pclValeur) {
   if (nItem < 1 || static_cast<size_t>(nItem) > m_tabItemData.size()) {
     xThrowError(27, 19, 71037, nItem, pszGetName());

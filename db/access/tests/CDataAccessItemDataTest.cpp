@@ -3,6 +3,7 @@
 // built on them (spaces, composed keys, values by number).
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -12,7 +13,9 @@
 #include "db/items/CItemData.h"
 #include "db/items/CRecordQB.h"
 #include "db/module/ErreursQB.h"
+#include "tests/support/FakeRequeteManager.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/MachineCalculTest.h"
 #include "util/any/CAny.h"
 #include "util/any/CAny_Intern.h"
 #include "util/errors/CXError.h"
@@ -245,6 +248,13 @@ TEST_F(DataAccessItemValues, ValuesOfItemsInTheCurrentRecordOrAnother) {
   cl.vxSetValue(cl.vpclGetItemByName(L"Nom"), &clXy, 0, &clAutre);
   EXPECT_EQ(st.sLit(L"Nom", &clAutre), L"xy");
   EXPECT_EQ(st.sLit(L"Nom"), L"abc");
+  // Changed from one record to another.
+  const CItem* pclNomItem = cl.vpclGetItemByName(L"Nom");
+  CRecordQB clTroisieme(cl.vpclGetCurrentRecord()->nGetDataSize(), 2, 0);
+  cl.vxSetValue(pclNomItem, &clAbc, 0, &clTroisieme);
+  EXPECT_FALSE(cl.vbItemHasChanged(pclNomItem, cl.vpclGetCurrentRecord(), &clTroisieme, 0));
+  EXPECT_TRUE(cl.vbItemHasChanged(pclNomItem, cl.vpclGetCurrentRecord(), &clAutre, 0));
+  EXPECT_FALSE(cl.vbItemHasChanged(cl.vpclGetItemByName(L"Ville"), &clAutre, &clTroisieme, 0));
   // By number from 1, checked; a tab by default between elements.
   CAny clParis = DataAccessItemTexte(L"Paris");
   cl.xHVersRubrique(2, -1, L"", &clParis);
@@ -334,6 +344,39 @@ TEST(DataAccessItemData, AnItemValueFollowsTheUserStatusOrHasOneOfItsOwn) {
   CItemData* pclId = clA.pclGetItemData(L"ID1");
   clA.xSetItemManagment(pclId, 1, true);
   EXPECT_TRUE(pclId->bGetDuplicatesCheck());
+}
+
+// A volatile computed column is compared by its evaluated values, a
+// persisted one by its bytes (the scripted expressions evaluate to 0).
+class DataAccessItemChange : public test::CTestMachineCalcul {};
+
+TEST_F(DataAccessItemChange, AComputedColumnComparesItsEvaluatedValues) {
+  test::CFakeRequeteManager clSQL;
+  CDataAccess cl(L"T", nullptr, nullptr);
+  auto* pclDesc = new CTableDesc();
+  CItem* pclTotal = pclDesc->pclAddItem(new CItem(L"TOTAL", 4, 4));
+  pclTotal->m_wTypeKL = 8;
+  cl.SetTableDesc(pclDesc);
+  cl.xAddItemDatasToDataAccess(pclDesc);
+  // Records held by the test: an evaluation makes each current for a time.
+  auto* pclA = new CRecordQB(4, 1, 0);
+  auto* pclB = new CRecordQB(4, 1, 0);
+  pclA->dwAddRef();
+  pclB->dwAddRef();
+  CRecordQB& clA = *pclA;
+  CRecordQB& clB = *pclB;
+  const i32 n = 7;
+  std::memcpy(clB[0], &n, 4);
+  EXPECT_TRUE(cl.vbItemHasChanged(pclTotal, &clA, &clB, 0));  // a stored item: its bytes
+  pclTotal->xSetValueExpression(L"PRIX*QTE", true, false);
+  EXPECT_FALSE(cl.vbItemHasChanged(pclTotal, &clA, &clB, 0));  // both evaluate to 0
+  pclTotal->m_byCalcule |= CItem::kETAT_PERSISTE;
+  EXPECT_TRUE(cl.vbItemHasChanged(pclTotal, &clA, &clB, 0));
+  pclTotal->m_byCalcule &= static_cast<u8>(~CItem::kETAT_PERSISTE);
+  cl._vTerminate();  // the expressions go with the item values
+  pclTotal->xSetValueExpression(L"", true, false);
+  pclA->dwRelease();
+  pclB->dwRelease();
 }
 
 TEST(DataAccessItemData, TerminationLetsGoOfEveryItemValue) {
