@@ -12,7 +12,7 @@ namespace vj {
 class CXError;
 class IExpEvaluable;
 class INoeudXML;
-class IRecord;
+class CRecord;
 
 class IDataAccess : public IDataAccessSqlOp {
  public:
@@ -55,18 +55,20 @@ class IDataAccess : public IDataAccessSqlOp {
   virtual void SetPartOffset(int n) = 0;
   // The item value at an index; none when the index is not below the count.
   virtual IItemData* piGetItemDataIndice(int i) const = 0;
+  // Records are the engine's own, opaque to the SQL library, which hands
+  // back those it was given.
   // A new copy of a record (none: the current one); none when there is
   // neither, or on failure.
-  virtual IRecord* piGetCopyRecord(u32 nOptions, IRecord* piRecord, CXError* pclErreur) = 0;
+  virtual CRecord* piGetCopyRecord(u32 nOptions, const CRecord* pclRecord, CXError* pclErreur) = 0;
   virtual bool bHLitxxx(const wchar_t* pszItem, int eDirection, i64 nNumero, u64 nOptions, CXError* pclErreur) = 0;
   virtual bool bHLit(i64 nNumero, u64 nOptions, CXError* pclErreur) = 0;
   // A copy of the default record, each item's default evaluated again.
-  virtual IRecord* piGetCopyDefaultRecord(u32 nOptions, CXError* pclErreur) = 0;
+  virtual CRecord* piGetCopyDefaultRecord(u32 nOptions, CXError* pclErreur) = 0;
   // Adds the record; writes it (and its original) at its number; deletes
   // the record at its number.
-  virtual bool bHAjoute(IRecord* piRecord, u32 nOptions, CXError* pclErreur) = 0;
-  virtual bool bHModifie(IRecord* piRecord, IRecord* piOriginal, u32 nOptions, CXError* pclErreur) = 0;
-  virtual bool bHSupprime(IRecord* piRecord, u32 nOptions, CXError* pclErreur) = 0;
+  virtual bool bHAjoute(const CRecord* pclRecord, u32 nOptions, CXError* pclErreur) = 0;
+  virtual bool bHModifie(const CRecord* pclRecord, const CRecord* pclOriginal, u32 nOptions, CXError* pclErreur) = 0;
+  virtual bool bHSupprime(const CRecord* pclRecord, u32 nOptions, CXError* pclErreur) = 0;
   virtual bool bHOuvre(int eAcces, u64 nOptions, const wchar_t* pszPassword, bool bSiNecessaire,
                        CXError* pclErreur) = 0;
   // The filter's text back (none on failure); valid until the next call.

@@ -41,7 +41,6 @@ class CHashTableBounce;
 class CItemData;
 class ICopyContextInfo;
 class IExpEvaluable;
-class IRecord;
 class ILink;
 class INoeudXML;
 class CVJBuffer;
@@ -541,11 +540,11 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable {
   // kinds (72326 here: not yet through this face); the b forms never raise.
   void xHModifie(i64 nNumero, u64 nOptions, const wchar_t* pszReplication) override;
   void xHAjoute(u64 nOptions, CDistinctRecordHash* pclDistinct, const wchar_t* pszReplication) override;
-  IRecord* piGetCopyRecord(u32 nOptions, IRecord* piRecord, CXError* pclErreur) override;
-  IRecord* piGetCopyDefaultRecord(u32 nOptions, CXError* pclErreur) override;
-  bool bHAjoute(IRecord* piRecord, u32 nOptions, CXError* pclErreur) override;
-  bool bHModifie(IRecord* piRecord, IRecord* piOriginal, u32 nOptions, CXError* pclErreur) override;
-  bool bHSupprime(IRecord* piRecord, u32 nOptions, CXError* pclErreur) override;
+  CRecord* piGetCopyRecord(u32 nOptions, const CRecord* pclRecord, CXError* pclErreur) override;
+  CRecord* piGetCopyDefaultRecord(u32 nOptions, CXError* pclErreur) override;
+  bool bHAjoute(const CRecord* pclRecord, u32 nOptions, CXError* pclErreur) override;
+  bool bHModifie(const CRecord* pclRecord, const CRecord* pclOriginal, u32 nOptions, CXError* pclErreur) override;
+  bool bHSupprime(const CRecord* pclRecord, u32 nOptions, CXError* pclErreur) override;
   // Resets the named items ("*": all) of a record (null: the current one)
   // to their default values.
   void vxHRAZ(const wchar_t* pszItem, bool bNull, CRecord* pclRecord);

@@ -161,7 +161,8 @@ void CDataAccess::xHCreeVue(const wchar_t* /*pszItems*/, const wchar_t* /*pszVue
 
 void CDataAccess::xHExecuteVue(const wchar_t* /*pszVue*/) { __xPasEncore(71); }
 
-// ---- Writing through the SQL library (not yet through this face).
+// ---- Writing through the SQL library: refused (72326) until the writes
+// of the access answer this face.
 
 void CDataAccess::xHModifie(i64 /*nNumero*/, u64 /*nOptions*/, const wchar_t* /*pszReplication*/) {
   __xPasEncore(57);
@@ -172,7 +173,7 @@ void CDataAccess::xHAjoute(u64 /*nOptions*/, CDistinctRecordHash* /*pclDistinct*
   __xPasEncore(56);
 }
 
-IRecord* CDataAccess::piGetCopyRecord(u32 /*nOptions*/, IRecord* /*piRecord*/, CXError* pclErreur) {
+CRecord* CDataAccess::piGetCopyRecord(u32 /*nOptions*/, const CRecord* /*pclRecord*/, CXError* pclErreur) {
   try {
     __xPasEncore(52);
   } catch (...) {
@@ -181,7 +182,7 @@ IRecord* CDataAccess::piGetCopyRecord(u32 /*nOptions*/, IRecord* /*piRecord*/, C
   return nullptr;
 }
 
-IRecord* CDataAccess::piGetCopyDefaultRecord(u32 /*nOptions*/, CXError* pclErreur) {
+CRecord* CDataAccess::piGetCopyDefaultRecord(u32 /*nOptions*/, CXError* pclErreur) {
   try {
     __xPasEncore(55);
   } catch (...) {
@@ -190,7 +191,7 @@ IRecord* CDataAccess::piGetCopyDefaultRecord(u32 /*nOptions*/, CXError* pclErreu
   return nullptr;
 }
 
-bool CDataAccess::bHAjoute(IRecord* /*piRecord*/, u32 /*nOptions*/, CXError* pclErreur) {
+bool CDataAccess::bHAjoute(const CRecord* /*pclRecord*/, u32 /*nOptions*/, CXError* pclErreur) {
   try {
     __xPasEncore(56);
   } catch (...) {
@@ -198,7 +199,8 @@ bool CDataAccess::bHAjoute(IRecord* /*piRecord*/, u32 /*nOptions*/, CXError* pcl
   }
 }
 
-bool CDataAccess::bHModifie(IRecord* /*piRecord*/, IRecord* /*piOriginal*/, u32 /*nOptions*/, CXError* pclErreur) {
+bool CDataAccess::bHModifie(const CRecord* /*pclRecord*/, const CRecord* /*pclOriginal*/, u32 /*nOptions*/,
+                            CXError* pclErreur) {
   try {
     __xPasEncore(57);
   } catch (...) {
@@ -206,7 +208,7 @@ bool CDataAccess::bHModifie(IRecord* /*piRecord*/, IRecord* /*piOriginal*/, u32 
   }
 }
 
-bool CDataAccess::bHSupprime(IRecord* /*piRecord*/, u32 /*nOptions*/, CXError* pclErreur) {
+bool CDataAccess::bHSupprime(const CRecord* /*pclRecord*/, u32 /*nOptions*/, CXError* pclErreur) {
   try {
     __xPasEncore(58);
   } catch (...) {
