@@ -37,7 +37,10 @@ CItemData* DataAccessItem_xpclNouvelle(CDataAccess* pclAcces, CItem* pclItem) {
 
 std::wstring CDataAccess::__sCleItem(const CItemData* pcl) {
   const CItem* pclItem = pcl->pclGetItem();
-  return pclItem != nullptr ? QBMISC_sNomCompare(pclItem->pszGetName()) : std::wstring();
+  if (pclItem == nullptr) return std::wstring();
+  // The item's own NAME when it keeps one (the same mapping).
+  const wchar_t* pszNOM = pclItem->pszGetNAME();
+  return *pszNOM != L'\0' ? std::wstring(pszNOM) : QBMISC_sNomCompare(pclItem->pszGetName());
 }
 
 void CDataAccess::__Relache(CItemData** ppcl) {
