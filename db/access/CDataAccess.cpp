@@ -62,64 +62,23 @@ void CDataAccess::_vTerminate() {
   if (bTerminated()) return;
   m_byEtat2 |= kETAT2_TERMINE;
   try {
+    ReleaseFilterForJoin_OldQueryOptimizer();
     vxSetFilter(nullptr);
     SetFilterProperty(nullptr);
     SetQueryRecCount(nullptr);
   } catch (...) {
   }
   try {
-    __ReleaseItemData();
+    _FreeDataAccessItemData();
   } catch (...) {
   }
 }
 
 u32 CDataAccess::dwRelease() {
-  if (dwGetRefCount() <= 1) return 0;  // no holder
-  const u32 n = CVJUnknown::dwRelease();  // the floor keeps the object
-  if (n > 1) return n - 1;
-  if (m_pclContexte != nullptr) m_pclContexte->pclGetTableManager()->CloseDataAccess(this);
-  return 0;
-}
-
-void CDataAccess::xAddItemData(CItemData* pcl) {
-  if (pcl == nullptr) return;
-  m_tabItemData.reserve(m_tabItemData.size() + 1);
-  const CItem* pclItem = pcl->pclGetItem();
-  if (pclItem != nullptr) {
-    // Room first, so that a refused allocation leaves every list as it was.
-    if (pclItem->bMemo()) m_tabItemDataMemo.reserve(m_tabItemDataMemo.size() + 1);
-    if (pclItem->wGetKeyType() >= CItem::kCLE_COMPOSEE) m_tabItemDataCle.reserve(m_tabItemDataCle.size() + 1);
-  }
-  pcl->AddRef();
-  m_tabItemData.push_back(pcl);
-  if (pclItem == nullptr) return;
-  if (pclItem->bMemo()) m_tabItemDataMemo.push_back(pcl);
-  if (pclItem->wGetKeyType() >= CItem::kCLE_COMPOSEE) m_tabItemDataCle.push_back(pcl);
-  if (pclItem->bIsIdAuto() && m_pclItemDataIdAuto == nullptr) m_pclItemDataIdAuto = pcl;
-}
-
-void CDataAccess::__ReleaseItemData() {
-  m_pclDerniereItemData = nullptr;
-  m_pclItemDataIdAuto = nullptr;
-  m_tabItemDataMemo.clear();
-  m_tabItemDataCle.clear();
-  for (CItemData* pcl : m_tabItemData) pcl->dwRelease();
-  m_tabItemData.clear();
-}
-
-CItemData* CDataAccess::xpclGetItemData(const wchar_t* pszNom) const {
-  if (pszNom == nullptr || *pszNom == L'\0') {
-    if (m_pclDerniereItemData == nullptr) xThrowError(27, 6, 71020, pszGetName());
-    return m_pclDerniereItemData;
-  }
-  for (CItemData* pcl : m_tabItemData) {
-    if (STR_nCompareW(pcl->pszGetName(), pszNom, 3) == 0) return pcl;
-  }
-  int n = 0;
-  if (std::swscanf(pszNom, L"%d", &n) == 1 && n >= 1 && static_cast<size_t>(n) <= m_tabItemData.size()) {
-    return m_tabItemData[static_cast<size_t>(n) - 1];
-  }
-  xThrowError(27, 1, 71036, pszNom, pszGetName());
+  if (dwGetRefCount() == 0) return 0;  // no holder
+  const u32 n = _dwDropRef();  // the table manager, not the last holder, ends the access
+  if (n == 0 && m_pclContexte != nullptr) m_pclContexte->pclGetTableManager()->CloseDataAccess(this);
+  return n;
 }
 
 void CDataAccess::xHConstruitValCleEx(CAny* pclSortie, const wchar_t* pszItem, u32 nNombre, CAny** ppclValeurs,
@@ -211,6 +170,47 @@ bool CDataAccess::bHOuvreInterne(int eAcces, u64 nOptions, const wchar_t* pszPas
   return __bHOuvre(eAcces, nOptions, pszPassword, bSiNecessaire, pclErreur, 62, false);
 }
 
+void CDataAccess::xAddTrigger(unsigned int nFonction, CTrigger::ePOSITION ePosition, const wchar_t* pszProcedure) {
+  if (m_pclParametres == nullptr) xThrowError(27, 74, kQB_ERREUR_GPF);
+  m_pclParametres->xAddTrigger(nFonction, ePosition, pszProcedure, m_pclContexte);
+}
+
+void CDataAccess::xDeleteTrigger(unsigned int nFonction, CTrigger::ePOSITION ePosition) {
+  if (m_pclParametres != nullptr) m_pclParametres->xDeleteTrigger(nFonction, ePosition);
+}
+
+void CDataAccess::xActivateTrigger(unsigned int nFonction, CTrigger::ePOSITION ePosition) {
+  if (m_pclParametres != nullptr) m_pclParametres->xActivateTrigger(nFonction, ePosition);
+}
+
+void CDataAccess::xDeActivateTrigger(unsigned int nFonction, CTrigger::ePOSITION ePosition) {
+  if (m_pclParametres != nullptr) m_pclParametres->xDeActivateTrigger(nFonction, ePosition);
+}
+
+bool CDataAccess::xbExecuteTrigger(CContext* pclContexte, unsigned int nFonction, CTrigger::ePOSITION ePosition) {
+  if (m_pclParametres == nullptr) return false;
+  CContext* pclProprietaire = m_pclContexte != nullptr ? m_pclContexte : pclContexte;
+  CTableManager* pclTM = pclProprietaire != nullptr ? pclProprietaire->pclGetTableManager() : nullptr;
+  if (pclTM != nullptr) pclTM->SetTriggerDataAccess(this);
+  bool b = false;
+  try {
+    b = m_pclParametres->xbExecuteTrigger(pclContexte, nFonction, ePosition);
+  } catch (...) {
+    if (pclTM != nullptr) pclTM->SetTriggerDataAccess(nullptr);
+    throw;
+  }
+  if (pclTM != nullptr) pclTM->SetTriggerDataAccess(nullptr);
+  return b;
+}
+
+void CDataAccess::xSetItemManagment(CItemData* pclItemData, int eSource, bool bValeursInitiales) {
+  if (eSource == 0) {
+    CTableManager::xConnectToUserStatus(pclItemData);
+  } else {
+    CTableManager::xConnectToNewStatus(pclItemData, bValeursInitiales);
+  }
+}
+
 void CDataAccess::vxExecuteSQLCommand(const wchar_t* /*pszCommande*/) { xThrowError(26, 1, 72327); }
 
 CTableAccess* CDataAccess::vxpclCheckCastToTableAccess() { xThrowError(27, 61, kQB_ERREUR_GPF); }
@@ -221,10 +221,6 @@ void CDataAccess::xHLit(i64 /*nNumero*/, u64 /*nOptions*/, int /*eLock*/, bool /
 
 void CDataAccess::xHOuvre(int /*eAcces*/, u64 /*nOptions*/, const wchar_t* /*pszPassword*/) {
   xThrowError(27, 59, kQB_ERREUR_GPF);
-}
-
-void CDataAccess::SetItemDataAvailable(bool b) {
-  for (CItemData* pcl : m_tabItemData) pcl->SetAvailable(b);
 }
 
 void CDataAccess::vxHRAZ(const wchar_t* pszItem, bool bNull, CRecord* pclRecord) {
@@ -255,7 +251,7 @@ void CDataAccess::vxCopyValue(CItem* pclItem, CRecord* pclRecord, int nElement, 
                            nElementSource < 0 ? 0 : nElementSource, nElement < 0 ? 0 : nElement);
 }
 
-void CDataAccess::vxSetFilter(ISQLFilter* pi) {
+void CDataAccess::vxSetFilter(ISQLFilter* pi, bool /*bGardePosition*/, bool /*bCompteEnregistrements*/) {
   if (pi != nullptr) pi->AddRef();
   if (m_piFiltre != nullptr) m_piFiltre->Release();
   m_piFiltre = pi;

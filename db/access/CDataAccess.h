@@ -11,6 +11,10 @@
 // transactions and the information it adds to errors. Reading, browsing
 // and writing belong to the kinds of access.
 //
+// The SQL library sees it through IDataAccess (its primary face, whose
+// slots follow the library's order), the table objects through
+// IDataAccessForTable; both reach this one object.
+//
 // An access belongs to one context and is used by that context's thread;
 // only its critical section is shared with a thread that fills it.
 #pragma once
@@ -18,6 +22,7 @@
 #include <cwchar>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "db/access/CDataAccessParameters.h"
@@ -25,19 +30,26 @@
 #include "db/context/CContext.h"
 #include "db/items/CRecord.h"
 #include "db/tables/CTableDesc.h"
-#include "util/buffers/CVJUnknown.h"
+#include "include/IDataAccess.h"
 #include "util/errors/CXError.h"
 
 namespace vj {
 
 class CAny;
+class CDistinctRecordHash;
+class CHashTableBounce;
 class CItemData;
+class ICopyContextInfo;
+class IExpEvaluable;
+class ILink;
+class INoeudXML;
 class CVJBuffer;
 class CQueryRecCount;
 class CTableAccess;
+class IItemData;
 class ISQLFilter;
 
-class CDataAccess : public CVJUnknown, public IDataAccessForTable {
+class CDataAccess : public IDataAccess, public IDataAccessForTable {
  public:
   // Security levels: from 2 the files are flushed after each write.
   static constexpr int kSECURITE_FLUSH = 2;
@@ -70,17 +82,16 @@ class CDataAccess : public CVJUnknown, public IDataAccessForTable {
       : m_pclContexte(pclContexte),
         m_pclParametres(pclParametres),
         m_byEtat3((nCacheMode & 0x2) != 0 ? kETAT3_CACHE_FORCE : 0) {
-    dwAddRef();  // the floor under the holders' uses
     if (m_pclParametres != nullptr) m_pclParametres->dwAddRef();
     __xSetName(pszNom);
   }
   // An access known only by the id of its context (the files' tests and
   // tools, which have no context), or the empty access a copy for another
   // context fills; the table manager's count is 1.
-  explicit CDataAccess(unsigned int nContextID = 0) : m_nRefTM(1), m_nContextID(nContextID) { dwAddRef(); }
+  explicit CDataAccess(unsigned int nContextID = 0) : m_nRefTM(1), m_nContextID(nContextID) {}
   virtual ~CDataAccess() {
     _vTerminate();
-    __ReleaseItemData();
+    _FreeDataAccessItemData();
     SetCurrentRecord(nullptr);
     SetOriginalRecord(nullptr);
     vxSetFilter(nullptr);
@@ -104,14 +115,14 @@ class CDataAccess : public CVJUnknown, public IDataAccessForTable {
   int dwTMRelease();
   // The holders' count (the SQL engine's, an error's and the other
   // holders' uses of the shared object, changed only by the owning
-  // context's thread; the object's own count is one above it): its end
-  // hands the access to its context's table manager, which closes it,
-  // instead of deleting it, and answers 0; otherwise the new count.
-  // Without a context the access stays its creator's.
+  // context's thread): its end hands the access to its context's table
+  // manager, which closes it, instead of deleting it, and answers 0;
+  // otherwise the new count. Without a context the access stays its
+  // creator's. A release without holder changes nothing.
   void vAddRef() { dwAddRef(); }
   u32 dwRelease() override;
   void vRelease() { dwRelease(); }
-  u32 dwGetUseCount() const { return dwGetRefCount() - 1; }
+  u32 dwGetUseCount() const { return dwGetRefCount(); }
 
   // ---- The critical section: it exists only while a thread that fills the
   // access shares it (InitCriticalSection / TermCriticalSection, around that
@@ -132,11 +143,11 @@ class CDataAccess : public CVJUnknown, public IDataAccessForTable {
   // ---- Names: the logical name and the name in a query (which is the
   // name until one is set), each with its upper-case form without accents.
   void __xSetName(const wchar_t* pszNom);
-  void xSetAliasNameInQuery(const wchar_t* pszAlias);
-  const wchar_t* pszGetName() const { return vpszGetName(); }
+  void xSetAliasNameInQuery(const wchar_t* pszAlias) override;
+  const wchar_t* pszGetName() const override { return vpszGetName(); }
   const wchar_t* vpszGetName() const override { return m_sNom.c_str(); }
   const wchar_t* vpszGetNAME() const { return m_sNOM.c_str(); }
-  const wchar_t* pszGetALIASNAMEINQUERY() const { return m_sALIAS.c_str(); }
+  const wchar_t* pszGetALIASNAMEINQUERY() const override { return m_sALIAS.c_str(); }
   // This access when its upper-case name in the query is that text exactly.
   CDataAccess* pclGetDataAccessInQuery(const wchar_t* pszALIAS) {
     return pszALIAS != nullptr && m_sALIAS == pszALIAS ? this : nullptr;
@@ -170,7 +181,7 @@ class CDataAccess : public CVJUnknown, public IDataAccessForTable {
   virtual int eGetSourceType() const { return m_eSource; }
   void SetSourceType(int e) { m_eSource = e; }
   // 20 for a client view of a server query; 0 here.
-  virtual int eGetAccessType() const { return 0; }
+  int eGetAccessType() const override { return 0; }
   // The access's own table description; null when none.
   CTableDesc* pclGetTableDesc() const { return m_pclDesc; }
   void SetTableDesc(CTableDesc* pcl) {
@@ -179,7 +190,7 @@ class CDataAccess : public CVJUnknown, public IDataAccessForTable {
     m_pclDesc = pcl;
   }
   // Its view for the other libraries; null without description.
-  ITableDesc* piGetTableDesc() const { return m_pclDesc; }
+  ITableDesc* piGetTableDesc() const override { return m_pclDesc; }
   // The description's answers, false without description.
   bool bNullSupported() const { return m_pclDesc != nullptr && m_pclDesc->bGetNullSupported(); }
   bool bRepeatableReadSupported() const {
@@ -207,12 +218,30 @@ class CDataAccess : public CVJUnknown, public IDataAccessForTable {
     if (m_pclParametres != nullptr) m_pclParametres->xHSurErreur(nTypes, eTypeAppel, pszProcedure, piAppel);
   }
 
+  // ---- Triggers of the logical file, kept by its parameters for the
+  // access's context. An access without parameters keeps none: adding
+  // one is refused (72326), the others do nothing.
+  void xAddTrigger(unsigned int nFonction, CTrigger::ePOSITION ePosition, const wchar_t* pszProcedure);
+  void xDeleteTrigger(unsigned int nFonction, CTrigger::ePOSITION ePosition);
+  void xActivateTrigger(unsigned int nFonction, CTrigger::ePOSITION ePosition);
+  void xDeActivateTrigger(unsigned int nFonction, CTrigger::ePOSITION ePosition);
+  // Runs the trigger of that function and position in the context, this
+  // access marked meanwhile in the table manager (of its own context, else
+  // of the one given) as the access whose trigger runs, and unmarked also
+  // when the trigger fails (the failure goes on); whether one ran.
+  bool xbExecuteTrigger(CContext* pclContexte, unsigned int nFonction, CTrigger::ePOSITION ePosition);
+
+  // Connects an item value to the statuses of its item: source 0 the user
+  // status (shared by the context's accesses of the name), another a new
+  // status of its own, filled with the default values when bValeursInitiales.
+  void xSetItemManagment(CItemData* pclItemData, int eSource, bool bValeursInitiales);
+
   // ---- Flags.
   void SetHEnDehors(bool b) { __Flag(m_byEtat1, kETAT1_EN_DEHORS, b); }
   void SetHTrouve(bool b) { __Flag(m_byEtat1, kETAT1_TROUVE, b); }
-  bool bGetHEnDehors() const { return (m_byEtat1 & kETAT1_EN_DEHORS) != 0; }
-  bool bGetHTrouve() const { return (m_byEtat1 & kETAT1_TROUVE) != 0; }
-  void SetBreakable(bool b) { __Flag(m_byEtat1, kETAT1_INTERRUPTIBLE, b); }
+  bool bGetHEnDehors() const override { return (m_byEtat1 & kETAT1_EN_DEHORS) != 0; }
+  bool bGetHTrouve() const override { return (m_byEtat1 & kETAT1_TROUVE) != 0; }
+  void SetBreakable(bool b) override { __Flag(m_byEtat1, kETAT1_INTERRUPTIBLE, b); }
   void vSetOpenWithUserPassword(bool b) { __Flag(m_byEtat1, kETAT1_MOT_DE_PASSE_UTILISATEUR, b); }
   // A new filter was set on the table; cleared when asked.
   bool bNewFilterOnTable(bool bEfface) {
@@ -246,45 +275,136 @@ class CDataAccess : public CVJUnknown, public IDataAccessForTable {
   void SetBrowseOrder(int e) { m_eOrdre = e; }
 
   // The access's name inside its query (its alias there), else its name.
-  const wchar_t* pszGetAliasNameInQuery() const { return m_sAliasRequete.empty() ? pszGetName() : m_sAliasRequete.c_str(); }
+  const wchar_t* pszGetAliasNameInQuery() const override { return m_sAliasRequete.empty() ? pszGetName() : m_sAliasRequete.c_str(); }
   void SetAliasNameInQuery(const wchar_t* psz) { xSetAliasNameInQuery(psz); }
 
   // The context opened the access by itself (cleared by every explicit
   // open, close or creation).
   bool bOpenedAutomatically() const { return m_bOuvertureAuto; }
   void SetOpenedAutomatically(bool b) { m_bOuvertureAuto = b; }
-  // ---- Item values: one holder per item, each with one use of the
-  // access (released with it).
-  void xAddItemData(CItemData* pcl);
+  // ---- Item values: one per item of the description, in its order, and
+  // among them the memo items' and the key items' (any key kind, composed
+  // keys included), the table of them by upper-case accent-free item name,
+  // and the first automatic identifier's. Each list, the table and the
+  // identifier hold one use of their entries; the last item value named
+  // and those the filters point at hold none.
+  // An item value per item of the description, each with its browse state
+  // and the computed defaults of the current record. A refused allocation
+  // frees the half-made item value and goes on.
+  void xAddItemDatasToDataAccess(const CTableDesc* pclDesc);
+  // Appends an item value to the lists it belongs to (the table keeps the
+  // first under a name; the identifier, the first of its kind).
+  virtual void xAddItemData(CItemData* pcl);
+  // After a description change, the lists emptied before: the lists again
+  // in the new order, an item value of the same name kept (rebound to its
+  // new item, with its state), a new one for a new item.
+  void _UpdateItemData(const CTableDesc* pclDesc);
+  // Puts the named item value back among the keys at its item's key rank,
+  // with a new browse state; nothing when it is there already.
+  void xReinitExistingItemData(const wchar_t* pszItem);
+  // Sets or clears the availability of every item value.
+  void SetItemDataAvailable(bool b);
+  // Every item value recomputes its computed defaults in the record.
+  void _xRazExpression(CRecord* pclRecord);
+  // Empties the memo, key and item value lists, in that order.
+  void _FreeTabItemData();
+  // Forgets the item values not counted whose item's name the new
+  // description no longer has; lets go of the identifier.
+  void _FreeItemDataMembre(const CTableDesc* pclDesc);
+  // Takes out of the table the item values whose item's name the new
+  // description no longer has.
+  void _FreeHashItemData(const CTableDesc* pclDesc);
+  // Lets go of every item value (termination).
+  void _FreeDataAccessItemData();
+
+  // Finding (null when absent): by name, case and accents ignored (the
+  // last item value named first); by upper-case accent-free name; by
+  // item; by the item's GUID (the first in order).
+  CItemData* pclGetItemData(const wchar_t* pszNom) const;
+  CItemData* pclGetItemDataByNAME(const wchar_t* pszNOM) const;
+  CItemData* pclGetItemData(const CItem* pclItem) const;
+  CItemData* pclGetItemDataByGUID(const _GUID& stGUID) const;
   u32 nGetNumItemData() const { return static_cast<u32>(m_tabItemData.size()); }
+  u32 nGetNumItemDataKey() const { return static_cast<u32>(m_tabItemDataCle.size()); }
+  u32 nGetNumItemDataMemo() const { return static_cast<u32>(m_tabItemDataMemo.size()); }
   CItemData* pclGetNItemData(u32 i) const { return i < m_tabItemData.size() ? m_tabItemData[i] : nullptr; }
-  // Among them, in the same order: the memo items', the key items' (any
-  // key kind, composed keys included), and the first automatic
-  // identifier's (null: none). No use of their own.
+  CItemData* pclGetItemDataKey(u32 i) const { return i < m_tabItemDataCle.size() ? m_tabItemDataCle[i] : nullptr; }
+  CItemData* pclGetItemDataMemo(u32 i) const {
+    return i < m_tabItemDataMemo.size() ? m_tabItemDataMemo[i] : nullptr;
+  }
   const std::vector<CItemData*>& tabGetMemoItemData() const { return m_tabItemDataMemo; }
   const std::vector<CItemData*>& tabGetKeyItemData() const { return m_tabItemDataCle; }
   CItemData* pclGetIdAutoItemData() const { return m_pclItemDataIdAuto; }
-  // The holder of an item by name (case and accents ignored); no name or an
-  // empty one is the last holder named (71020 with the access's name when
-  // none); a name no item has, read as a number from 1 to the count, is
-  // the holder at that position; else 71036 with the name and the access's.
+  CItemData* pclGetIdAutoItem() const { return m_pclItemDataIdAuto; }
+  // The item value at an index: 71037 with the index plus one and the
+  // access's name when it is not below the count.
+  CItemData* xpclGetItemData(int i) const;
+  // The item value of a name (case and accents ignored); no name or an
+  // empty one is the last item value named (71020 with the access's name
+  // when none); a name no item has, read as a number from 1 to the count,
+  // is the item value at that position; else 71036 with the name and the
+  // access's.
   CItemData* xpclGetItemData(const wchar_t* pszNom) const;
-  // The holder last named by a language function (not counted; null: none).
+  // The same, which becomes the last item value named.
+  CItemData* xpclGetAndSetLastItemData(const wchar_t* pszNom);
+  // The same when the item value is accessible and its item not hidden,
+  // else 71036.
+  CItemData* xpclGetVisibleItemData(const wchar_t* pszNom) const;
+  virtual IItemData* xpiExternalGetItemData(const wchar_t* pszNom) const;
+  // The visible item value of that name takes the other's value.
+  void xSetItemDataValue(const wchar_t* pszNom, CItemData* pclSource);
+  // The item value last named by a language function (not counted; null: none).
   CItemData* pclGetLastItemData() const { return m_pclDerniereItemData; }
   void SetLastItemData(CItemData* pcl) { m_pclDerniereItemData = pcl; }
+  // The value of an item in a record of a modification conflict: the
+  // access that owns the item value answers (for a query, the table's);
+  // an access that owns its own item values answers itself (72326 here).
+  virtual void vxErrModifiy_GetItemDataValue(CAny* pclSortie, const wchar_t* pszItem, int nIndice, int eKind);
+  // The item values seen by the SQL engine (null when absent).
+  IItemData* piGetItemData(const wchar_t* pszNom) const override;
+  IItemData* piGetItemDataIndice(int i) const override;
+
+  // ---- Values of items in records (null: the current record).
+  void vxGetItemValue(const CItem* pclItem, CAny* pclValeur, int nIndice, const CRecord* pclRecord);
+  void vxSetValue(const CItem* pclItem, CAny* pclValeur, int nIndice, CRecord* pclRecord);
+  // Whether the item's value differs from the first record to the second:
+  // a volatile computed item through its item value, evaluated in each;
+  // any other through its description (the whole item).
+  bool vbItemHasChanged(const CItem* pclItem, const CRecord* pclPremier, const CRecord* pclSecond, int nIndice);
+  // The value of the item numbered from 1, checked, an array's elements
+  // split at the separator (a tab when none): 71037 out of range.
+  void xHVersRubrique(int nItem, int nIndice, const wchar_t* pszSeparateur, CAny* pclValeur);
+
+  // ---- Key values.
   // The composed key value of the values of a key item, which becomes the
-  // last holder named: 71027 when the item is not a key. bFlag is handed to
-  // the key construction.
-  void xHConstruitValCle(CAny* pclSortie, const wchar_t* pszItem, u32 nNombre, CAny** ppclValeurs) {
+  // last item value named: 71027 when the item is not a key. bFlag is
+  // handed to the key construction.
+  void xHConstruitValCle(CAny* pclSortie, const wchar_t* pszItem, u32 nNombre, CAny** ppclValeurs) override {
     xHConstruitValCleEx(pclSortie, pszItem, nNombre, ppclValeurs, false);
   }
   void xHConstruitValCleEx(CAny* pclSortie, const wchar_t* pszItem, u32 nNombre, CAny** ppclValeurs, bool bFlag);
-  // The same from the holder: 72339 when a value is null; bFormeStockee
+  // The same from the item value: 72339 when a value is null; bFormeStockee
   // cuts every value to its component's stored part.
   virtual void vxHConstruitValCleEx(CAny* pclSortie, CItemData* pclItemData, u32 nNombre, CAny** ppclValeurs,
                                     bool bFlag, bool bFormeStockee);
-  // The same from the holder at that index (71037 beyond the count).
-  void vxHBuildKeyValueByIndice(CAny* pclSortie, u32 i, u32 nNombre, CAny** ppclValeurs);
+  // The same from the item value at that index (71037 beyond the count).
+  void vxHBuildKeyValueByIndice(CAny* pclSortie, u32 i, u32 nNombre, CAny** ppclValeurs) override;
+  // Whether a composed key of the access starts with the named item (case
+  // and accents ignored).
+  bool bFirstComponentInComposedKey(const wchar_t* pszItem) const override;
+  // Two key values of an item compared as the table kinds compare them
+  // (negative, 0, positive), inside the access's critical section.
+  int xnCompareKey(const CItem* pclItem, const CAny* pclA, const CAny* pclB) const;
+
+  // ---- Spaces of strings (0 as stored, 1 completed with blanks, 2 cut).
+  // "*": the table's status 15 (0 without parameters).
+  int veGetSpace(const wchar_t* pszItem) const;
+  int eGetSpace(const CItemData* pcl) const;
+  // 71037 with the index plus one when out of range.
+  int veGetSpaceByItemIndice(u32 i) const;
+  // "*": every item value takes the mode, and the count is answered; else
+  // the named one's former mode.
+  virtual int _vxSetSpace(const wchar_t* pszItem, int eMode);
 
   // ---- Entries of the SQL engine: they never raise. A failure goes into
   // the caller's error object (when given) and they answer false: an engine
@@ -293,18 +413,138 @@ class CDataAccess : public CVJUnknown, public IDataAccessForTable {
   // 72326, both with their place in the access.
   // Reads a record by number into the source record, with the lock the
   // options ask (0x8, 0x10, 0x20: lock types 1, 2, 3).
-  bool bHLit(i64 nNumero, u64 nOptions, CXError* pclErreur);
+  bool bHLit(i64 nNumero, u64 nOptions, CXError* pclErreur) override;
   // Opens the file, unless bSiNecessaire and the access needs no opening.
-  bool bHOuvre(int eAcces, u64 nOptions, const wchar_t* pszPassword, bool bSiNecessaire, CXError* pclErreur);
+  bool bHOuvre(int eAcces, u64 nOptions, const wchar_t* pszPassword, bool bSiNecessaire,
+               CXError* pclErreur) override;
   bool bHOuvreInterne(int eAcces, u64 nOptions, const wchar_t* pszPassword, bool bSiNecessaire,
-                      CXError* pclErreur);
+                      CXError* pclErreur) override;
   // What the kinds of access do under those entries: the base reads and
   // opens nothing (72326), and always needs opening.
   virtual void xHLit(i64 nNumero, u64 nOptions, int eLock, bool bGarderSupprime);
-  virtual void xHOuvre(int eAcces, u64 nOptions, const wchar_t* pszPassword);
+  void xHOuvre(int eAcces, u64 nOptions, const wchar_t* pszPassword) override;
   virtual bool vbNeedOpen(int /*eAcces*/, bool /*b*/) const { return true; }
-  // Sets or clears the availability of every holder.
-  void SetItemDataAvailable(bool b);
+  // Reads a record by number with the lock type given; true when the
+  // access is not out of file afterwards.
+  virtual bool vxbHLit(i64 nNumero, u64 nOptions, int eLock, bool bGarderSupprime);
+  // Browses an item's key (none: the browse key) in a direction: what the
+  // kinds of access do (here 72326: not yet for this kind). bHLitxxx runs it
+  // in the pattern of the entries above.
+  virtual void xHLitxxx(const wchar_t* pszItem, int eDirection, i64 nNumero, u64 nOptions);
+  bool bHLitxxx(const wchar_t* pszItem, int eDirection, i64 nNumero, u64 nOptions, CXError* pclErreur) override;
+  // Searches a value on an item's key (the machine's form when given):
+  // what the kinds do (72326 here).
+  virtual void xHRecherche(void* piMachine, const wchar_t* pszItem, const CAny* pclValeur, u64 nOptions);
+  // A filter on a condition, its text back: what the kinds do (72326
+  // here). pszHFiltre runs it in the pattern of the entries above.
+  virtual std::wstring xpzHFiltre(const wchar_t* pszCondition, int nOptions);
+  const wchar_t* pszHFiltre(const wchar_t* pszCondition, int nOptions, CXError* pclErreur) override;
+  // Counts: what the kinds do (72326 here); the records of a key between
+  // two values from the item value.
+  i64 xllHNbEnr(u64 nOptions, int eEtat) override;
+  i64 xllStatNbRecord(const wchar_t* pszItem) override;
+  i64 xllStatNbDDuplicates(const wchar_t* pszItem) override;
+  virtual i64 vxllStatNbRecordRange(CItemData* pclItemData, const CAny* pclMin, const CAny* pclMax, bool bMinInclus,
+                                    bool bMaxInclus, bool bFlag1, bool bFlag2);
+  i64 xllStatNbRecordRange(const wchar_t* pszItem, const CAny* pclMin, const CAny* pclMax, bool bMinInclus,
+                           bool bMaxInclus, bool bFlag1, bool bFlag2) override;
+  i64 vxllStatNbRecordRangeByIndice(u32 i, const CAny* pclMin, const CAny* pclMax, bool bMinInclus, bool bMaxInclus,
+                                    bool bFlag1, bool bFlag2) override;
+  bool bStatAvailable(const wchar_t* /*pszItem*/) override { return false; }
+
+  // ---- The browse key (none: the default browse item) and its order.
+  void xSetQueryParseKey(const wchar_t* pszItem, int eOrdre) override;
+  const wchar_t* pszGetQueryParseKey() const override { return m_bCleParcours ? m_sCleParcours.c_str() : nullptr; }
+  // The default browse item's item value; none here (the kinds know it).
+  IItemData* piGetDefaultParsingItem() override { return nullptr; }
+  // Browses through the SQL library: xHLitxxx with load and generic
+  // search (0x2001), one step from the first or last, or from a record.
+  void xParseFirst(IItemData* piItem, u64 nOptions) override;
+  void xParseLast(IItemData* piItem, u64 nOptions) override;
+  void xParseNext(IItemData* piItem, i64 nNumero, u64 nOptions) override;
+  void xParsePrevious(IItemData* piItem, i64 nNumero, u64 nOptions) override;
+  // xHRecherche without machine, loading the record.
+  void xSearch(IItemData* piItem, const CAny* pclValeur, u64 nOptions) override;
+  // The named item value (none or empty: the last one named) becomes the
+  // last one named and forgets its search.
+  void xHAnnuleRecherche(const wchar_t* pszItem) override;
+  // The item value of an item of the query's table of that name (case and
+  // accents ignored; none or empty: this access); none for another table.
+  IItemData* vpiQuery_GetItemData(const wchar_t* pszTable, const wchar_t* pszItem, int nNiveau) override;
+
+  // ---- Filters of the old query optimiser (one reference each).
+  void xSetFilterLeft_OldQueryOptimizer(ISQLFilter* pi) override { __RemplaceFiltre(&m_piFiltreGauche, pi); }
+  void xSetFilterJointureSelectionSeule_OldQueryOptimizer(ISQLFilter* pi) override {
+    __RemplaceFiltre(&m_piFiltreSelection, pi);
+  }
+  void xSetFilterJointureUniquement_OldQueryOptimizer(ISQLFilter* pi) override {
+    __RemplaceFiltre(&m_piFiltreJointure, pi);
+  }
+  ISQLFilter* piGetFilterLeft_OldQueryOptimizer() const { return m_piFiltreGauche; }
+  ISQLFilter* piGetFilterJointureSelectionSeule_OldQueryOptimizer() const { return m_piFiltreSelection; }
+  ISQLFilter* piGetFilterJointureUniquement_OldQueryOptimizer() const { return m_piFiltreJointure; }
+  void ReleaseFilterForJoin_OldQueryOptimizer();
+  // The views of the SQL library turned into the engine's item values and
+  // accesses; nothing here.
+  void xAddResetFilterEntry_OldQueryOptimizer(IDataAccess* piAcces, IItemData* piItem, IDataAccess* piAutre,
+                                              IItemData* piAutreItem, bool bFlag, IDataAccess* piCible) override;
+  virtual void xAddResetFilterEntry_OldQueryOptimizer(CDataAccess* /*pclAcces*/, CItemData* /*pclItem*/,
+                                                      CDataAccess* /*pclAutre*/, CItemData* /*pclAutreItem*/,
+                                                      bool /*bFlag*/, CDataAccess* /*pclCible*/) {}
+  void xAddResetFilterEntry(IItemData* /*piItem*/, IDataAccess* /*piAcces*/) override {}
+  // With a filter: what the filters of the SQL library do (72326: not yet);
+  // nothing without one.
+  void vRemplitTabItemDataRestant() override;
+  void vxResetFilter(bool bFlag) override;
+
+  // ---- Answers of the base that the kinds of access replace.
+  CVJUnknown* piGetOpFullText(int /*nIndice*/, const wchar_t* /*pszTexte*/, u32 /*nOptions*/,
+                              bool /*bFlag*/) override {
+    return nullptr;
+  }
+  ILink* piGetLink(int* pnCote, IItemData* /*piItem*/, IDataAccess* /*piAutre*/, IItemData* /*piAutreItem*/) override {
+    if (pnCote != nullptr) *pnCote = 0;
+    return nullptr;
+  }
+  IDataAccess* viGetQueryAccess() override { return nullptr; }
+  void SetQueryMode() override {}
+  void SetDistinctRecord(bool /*b*/) override {}
+  void SetPartOption(int /*nOption*/) override {}
+  void SetPartNumber(int /*n*/) override {}
+  void SetPartPercent(bool /*b*/) override {}
+  void SetPartOffset(int /*n*/) override {}
+  void SetHaving(IExpEvaluable* /*pi*/) override {}
+  void SetFiltreJoin(IExpEvaluable* /*pi*/) override {}
+  void StopFilling() override {}
+  void vInitTelemetry() override {}
+  // Nothing is explained of the base; the kinds explain themselves.
+  void vExplain(INoeudXML* /*piNoeud*/) override {}
+  // Copies for another context come with the kinds (72326 here, and no
+  // copy known).
+  IDataAccess* vxpiCopyContext(CHashTableBounce* pclCopies, ICopyContextInfo* piInfo, u32 nOptions) override;
+  bool bGetInterfaceHashReference(IDataAccess** ppiCopie, CHashTableBounce* /*pclCopies*/,
+                                  u32 /*nOptions*/) override {
+    if (ppiCopie != nullptr) *ppiCopie = nullptr;
+    return false;
+  }
+  // Views come with the views of the language (72326 here).
+  void xHCreeVue(const wchar_t* pszItems, const wchar_t* pszVue, const wchar_t* pszTri,
+                 const wchar_t* pszCondition) override;
+  void xHExecuteVue(const wchar_t* pszVue) override;
+  // Calls the callback once on this access with the two values; its answer.
+  virtual bool vEnumarateDataAccess(bool (*pfnRappel)(CDataAccess*, void*, void*), void* pPremier, void* pSecond) {
+    return pfnRappel != nullptr && pfnRappel(this, pPremier, pSecond);
+  }
+
+  // ---- Writing through the SQL library: the record operations of the
+  // kinds (72326 here: not yet through this face); the b forms never raise.
+  void xHModifie(i64 nNumero, u64 nOptions, const wchar_t* pszReplication) override;
+  void xHAjoute(u64 nOptions, CDistinctRecordHash* pclDistinct, const wchar_t* pszReplication) override;
+  CRecord* piGetCopyRecord(u32 nOptions, const CRecord* pclRecord, CXError* pclErreur) override;
+  CRecord* piGetCopyDefaultRecord(u32 nOptions, CXError* pclErreur) override;
+  bool bHAjoute(const CRecord* pclRecord, u32 nOptions, CXError* pclErreur) override;
+  bool bHModifie(const CRecord* pclRecord, const CRecord* pclOriginal, u32 nOptions, CXError* pclErreur) override;
+  bool bHSupprime(const CRecord* pclRecord, u32 nOptions, CXError* pclErreur) override;
   // Resets the named items ("*": all) of a record (null: the current one)
   // to their default values.
   void vxHRAZ(const wchar_t* pszItem, bool bNull, CRecord* pclRecord);
@@ -316,8 +556,8 @@ class CDataAccess : public CVJUnknown, public IDataAccessForTable {
 
   // ---- SQL filter, record count and filter property (one reference on
   // each; null: none), the filter items (not counted).
-  ISQLFilter* piGetFilter() const { return m_piFiltre; }
-  void vxSetFilter(ISQLFilter* pi);
+  ISQLFilter* piGetFilter() const override { return m_piFiltre; }
+  void vxSetFilter(ISQLFilter* pi, bool bGardePosition = false, bool bCompteEnregistrements = false) override;
   bool bActiveISQLFilter() const { return m_piFiltre != nullptr && m_bFiltreActif; }
   void ActivateISQLFilter() { m_bFiltreActif = true; }
   void DeactivateISQLFilter() { m_bFiltreActif = false; }
@@ -335,13 +575,13 @@ class CDataAccess : public CVJUnknown, public IDataAccessForTable {
   }
 
   // The SQL text of a query access; empty for tables.
-  void vxSetSQLCode(const wchar_t* psz) { m_sCodeSQL = psz != nullptr ? psz : L""; }
+  void vxSetSQLCode(const wchar_t* psz) override { m_sCodeSQL = psz != nullptr ? psz : L""; }
   const wchar_t* pszGetSQLCode() const { return m_sCodeSQL.c_str(); }
 
   // ---- Answers of the base that the kinds of access replace.
   virtual bool vbRemoteNode() const { return false; }
   virtual bool vbAutoPasswordOpen() const { return false; }
-  virtual bool vbSnapShot() const { return false; }
+  bool vbSnapShot() const override { return false; }
   virtual bool vbUseDBOnServer() const { return false; }
   virtual bool vbHNumEnrSupported() const { return true; }
   // Records move between files of local tables only (source types 1, 18).
@@ -357,7 +597,7 @@ class CDataAccess : public CVJUnknown, public IDataAccessForTable {
     if (pllMax != nullptr) *pllMax = 0;
   }
   // A SQL command run on the access's source: 72327 here.
-  virtual void vxExecuteSQLCommand(const wchar_t* pszCommande);
+  void vxExecuteSQLCommand(const wchar_t* pszCommande) override;
   // The access as a data access, or as a table access (null, or 72326,
   // when it is none).
   virtual CDataAccess* vpclCastToDataAccess() { return this; }
@@ -370,9 +610,9 @@ class CDataAccess : public CVJUnknown, public IDataAccessForTable {
     ptab->push_back(this);
     return false;
   }
-  virtual bool vbQuery() const { return false; }
+  bool vbQuery() const override { return false; }
   virtual bool vbView() const { return false; }
-  virtual u32 vxdwGetCharset() const { return 0; }
+  u32 vxdwGetCharset() const override { return 0; }
   // The access whose fill failed has its failure handled (or not) by the
   // reader that met it; the kinds that fill keep it.
   virtual void vSetFillingErrorHandled(bool /*b*/) {}
@@ -420,11 +660,18 @@ class CDataAccess : public CVJUnknown, public IDataAccessForTable {
 
  private:
   static void __Flag(u8& by, u8 n, bool b) { by = static_cast<u8>(b ? (by | n) : (by & ~n)); }
-  void __ReleaseItemData();
+  // The table's key of an item value: its item's upper-case accent-free
+  // name.
+  static std::wstring __sCleItem(const CItemData* pcl);
+  static void __Relache(CItemData** ppcl);
   // Inside a catch: the failure into the caller's error, at that place.
   static bool __bEchecEntree(CXError* pclErreur, unsigned int nPlace, bool bTransforme);
   bool __bHOuvre(int eAcces, u64 nOptions, const wchar_t* pszPassword, bool bSiNecessaire, CXError* pclErreur,
                  unsigned int nPlace, bool bTransforme);
+  static void __RemplaceFiltre(ISQLFilter** pp, ISQLFilter* pi);
+  // 72326 at that place: the operation is not built for this kind of
+  // access, or not yet through this face.
+  [[noreturn]] static void __xPasEncore(unsigned int nPlace);
   static void __Remplace(CRecord** pp, CRecord* pcl) {
     if (pcl != nullptr) pcl->dwAddRef();
     if (*pp != nullptr) (*pp)->dwRelease();
@@ -457,16 +704,23 @@ class CDataAccess : public CVJUnknown, public IDataAccessForTable {
   CRecord* m_pclOriginal = nullptr;
   int m_eSource = 1;
   ISQLFilter* m_piFiltre = nullptr;
+  ISQLFilter* m_piFiltreGauche = nullptr;     // one reference each
+  ISQLFilter* m_piFiltreSelection = nullptr;
+  ISQLFilter* m_piFiltreJointure = nullptr;
+  std::wstring m_sCleParcours;  // when m_bCleParcours
+  bool m_bCleParcours = false;
+  std::wstring m_sFiltreTexte;  // what pszHFiltre answered last
   bool m_bFiltreActif = false;
   u32 m_nBorne = 0;
   CQueryRecCount* m_pclCompte = nullptr;
   CVJUnknown* m_pclPropriete = nullptr;
   CItemData* m_pclItemFiltre = nullptr;
   CItemData* m_pclItemFiltre2 = nullptr;
-  std::vector<CItemData*> m_tabItemData;
-  std::vector<CItemData*> m_tabItemDataMemo;  // in m_tabItemData
-  std::vector<CItemData*> m_tabItemDataCle;   // in m_tabItemData
-  CItemData* m_pclItemDataIdAuto = nullptr;   // in m_tabItemData
+  std::vector<CItemData*> m_tabItemData;      // one use each
+  std::vector<CItemData*> m_tabItemDataMemo;  // one use each
+  std::vector<CItemData*> m_tabItemDataCle;   // one use each
+  std::unordered_map<std::wstring, CItemData*> m_mapItemData;  // by NAME, one use each
+  CItemData* m_pclItemDataIdAuto = nullptr;   // one use
   std::wstring m_sAliasRequete;
   bool m_bOuvertureAuto = false;
 };

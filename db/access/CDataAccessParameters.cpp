@@ -438,6 +438,7 @@ bool CDataAccessParameters::bEqualButName(const CDataAccessParameters& cl) const
   for (int i = 0; i < 4; ++i) {
     if (!(m_tabJournal[i] == cl.m_tabJournal[i])) return false;
   }
+  if (!m_clTriggers.bEquals(cl.m_clTriggers)) return false;
   if (m_eLocation != cl.m_eLocation || m_tabLocation.size() != cl.m_tabLocation.size()) return false;
   for (std::size_t i = 0; i < m_tabLocation.size(); ++i) {
     CVJBuffer a;
@@ -469,6 +470,7 @@ void CDataAccessParameters::xCopy(const CDataAccessParameters& cl, bool bNom) {
       dst = src;
     }
   }
+  m_clTriggers.xCopy(cl.m_clTriggers);
   m_sPassword = cl.m_sPassword;
   m_bPassword = cl.m_bPassword;
   for (int i = 0; i < 4; ++i) m_tabJournal[i] = cl.m_tabJournal[i];

@@ -35,6 +35,7 @@
 
 #include "db/access/CStatusItem.h"
 #include "db/access/CStatusTable.h"
+#include "db/tablemanager/CTriggerList.h"
 #include "util/any/CAny.h"
 #include "util/buffers/CVJUnknown.h"
 #include "util/platform/VJTypes.h"
@@ -172,6 +173,9 @@ class CDataAccessParameters : public CVJUnknown {
   // caller releases. *pbCree: whether a new one was made.
   CStatusItem* xpclGetStatusItem(const wchar_t* pszItem, bool bEnregistre, bool* pbCree);
   int nGetNbStatusItem() const { return static_cast<int>(m_tabStatusItem.size()); }
+  // The kept item status of the name (case and accents ignored); none when
+  // none is kept.
+  const CStatusItem* pclFindStatusItem(const wchar_t* pszItem) const { return __pclFindStatusItem(pszItem); }
 
   // ---- Error assistance.
   // kinds: a mask of the slots' error kinds. With a name each selected
@@ -181,6 +185,26 @@ class CDataAccessParameters : public CVJUnknown {
   // The slot of an error kind; null for another kind or without record.
   const _stONERRORDEF* GetOnErrorCall(int eType) const;
   bool bHasOnErrorRecord() const { return m_pAssistance != nullptr; }
+
+  // ---- Triggers of the table, under its name (see CTriggerList).
+  void xAddTrigger(unsigned int nFonction, CTrigger::ePOSITION ePosition, const wchar_t* pszProcedure,
+                   CContext* pclContexte) {
+    __TriggersNommes().xAddTrigger(nFonction, ePosition, pszProcedure, pclContexte);
+  }
+  void xDeleteTrigger(unsigned int nFonction, CTrigger::ePOSITION ePosition) {
+    m_clTriggers.xDeleteTrigger(nFonction, ePosition);
+  }
+  void xActivateTrigger(unsigned int nFonction, CTrigger::ePOSITION ePosition) {
+    m_clTriggers.xActivateTrigger(nFonction, ePosition);
+  }
+  void xDeActivateTrigger(unsigned int nFonction, CTrigger::ePOSITION ePosition) {
+    m_clTriggers.xDeActivateTrigger(nFonction, ePosition);
+  }
+  void xHListeTrigger(std::wstring* ps) { __TriggersNommes().xHListeTrigger(ps); }
+  bool xbExecuteTrigger(CContext* pclContexte, unsigned int nFonction, CTrigger::ePOSITION ePosition) {
+    return __TriggersNommes().xbExecuteTrigger(pclContexte, nFonction, ePosition);
+  }
+  const CTriggerList& clGetTriggers() const { return m_clTriggers; }
 
   // ---- Connection.
   // The connection the table belongs to (no reference given); none when
@@ -218,6 +242,11 @@ class CDataAccessParameters : public CVJUnknown {
   bool bDeserializeCS(CVJBuffer* pclBuffer, const IFoncSupported* piPeer, u32 nFlags);
 
  private:
+  // The trigger list, under the table's current name.
+  CTriggerList& __TriggersNommes() {
+    m_clTriggers.SetTableName(m_sNom.c_str());
+    return m_clTriggers;
+  }
   struct STTexte {
     std::wstring s;
     bool bPresent = false;
@@ -247,6 +276,7 @@ class CDataAccessParameters : public CVJUnknown {
 
   std::wstring m_sNom = L"*";
   wchar_t m_szAbreviation[3] = {0, 0, 0};
+  CTriggerList m_clTriggers;
   std::unique_ptr<_stONERRORDEF[]> m_pAssistance;
   std::wstring m_sPassword;
   bool m_bPassword = false;

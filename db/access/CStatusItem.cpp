@@ -4,20 +4,43 @@
 
 namespace vj {
 
-CStatusItem::CStatusItem(const CStatusTable& clTable)
-    : m_byDoublons(static_cast<u8>(clTable.nGetStatus(0))),
-      m_nMemo(clTable.nGetStatus(5)),
-      m_nEspaces(clTable.nGetStatus(15)),
-      m_anCache{clTable.nGetStatus(19), clTable.nGetStatus(20), clTable.nGetStatus(21)} {}
+namespace {
+
+// A management object with the statuses of a new item status.
+CItemManagment* StatusItem_pclNouvelle() {
+  auto* pcl = new CItemManagment();
+  pcl->dwAddRef();
+  pcl->m_bDoublons = true;
+  pcl->m_eMemo = CItemManagment::kMEMO_AUTRE;
+  pcl->m_eEspace = 0;
+  pcl->m_nPageMin = 1;
+  pcl->m_nPageMax = 50;
+  pcl->m_nPageTaille = 1000;
+  return pcl;
+}
+
+}  // namespace
+
+CStatusItem::CStatusItem() : m_pclGestion(StatusItem_pclNouvelle()) {}
+
+CStatusItem::CStatusItem(const CStatusTable& clTable) : m_pclGestion(StatusItem_pclNouvelle()) {
+  for (int n : {0, 5, 15, 19, 20, 21}) nSetStatus(n, clTable.nGetStatus(n));
+}
+
+CStatusItem::CStatusItem(const CStatusItem& cl) : CVJUnknown(cl), m_pclGestion(StatusItem_pclNouvelle()) {
+  for (int n : {0, 5, 15, 19, 20, 21}) nSetStatus(n, cl.nGetStatus(n));
+}
+
+CStatusItem::~CStatusItem() { m_pclGestion->dwRelease(); }
 
 int CStatusItem::nGetStatus(int nStatus) const {
   switch (nStatus) {
-    case 0: return m_byDoublons;
-    case 5: return m_nMemo;
-    case 15: return m_nEspaces;
-    case 19:
-    case 20:
-    case 21: return m_anCache[nStatus - 19];
+    case 0: return m_pclGestion->m_bDoublons ? 1 : 0;
+    case 5: return m_pclGestion->m_eMemo;
+    case 15: return m_pclGestion->m_eEspace;
+    case 19: return static_cast<int>(m_pclGestion->m_nPageMin);
+    case 20: return static_cast<int>(m_pclGestion->m_nPageMax);
+    case 21: return static_cast<int>(m_pclGestion->m_nPageTaille);
     default: return 0;
   }
 }
@@ -25,20 +48,22 @@ int CStatusItem::nGetStatus(int nStatus) const {
 int CStatusItem::nSetStatus(int nStatus, int nValeur) {
   const int nAvant = nGetStatus(nStatus);
   switch (nStatus) {
-    case 0: m_byDoublons = static_cast<u8>(nValeur); break;
-    case 5: m_nMemo = nValeur; break;
-    case 15: m_nEspaces = nValeur; break;
-    case 19:
-    case 20:
-    case 21: m_anCache[nStatus - 19] = nValeur; break;
+    case 0: m_pclGestion->m_bDoublons = static_cast<u8>(nValeur) != 0; break;
+    case 5: m_pclGestion->m_eMemo = nValeur; break;
+    case 15: m_pclGestion->m_eEspace = nValeur; break;
+    case 19: m_pclGestion->m_nPageMin = static_cast<u32>(nValeur); break;
+    case 20: m_pclGestion->m_nPageMax = static_cast<u32>(nValeur); break;
+    case 21: m_pclGestion->m_nPageTaille = static_cast<u32>(nValeur); break;
     default: return 0;
   }
   return nAvant;
 }
 
 bool CStatusItem::bEquals(const CStatusItem& cl) const {
-  return m_byDoublons == cl.m_byDoublons && m_nMemo == cl.m_nMemo && m_nEspaces == cl.m_nEspaces &&
-         m_anCache[0] == cl.m_anCache[0] && m_anCache[1] == cl.m_anCache[1] && m_anCache[2] == cl.m_anCache[2];
+  for (int n : {0, 5, 15, 19, 20, 21}) {
+    if (nGetStatus(n) != cl.nGetStatus(n)) return false;
+  }
+  return true;
 }
 
 }  // namespace vj

@@ -15,7 +15,9 @@
 // data accesses and queries come with the engine context itself.
 #pragma once
 
+#include <map>
 #include <mutex>
+#include <string>
 
 #include "db/access/CDataAccessParameters.h"
 #include "db/tablemanager/CTableManager.h"
@@ -58,6 +60,17 @@ class CContext : public IQBContext {
   // The machine that gave the last reference back.
   void SetVMLiberation(IVM* piVM) { m_piVMLiberation = piVM; }
   IVM* piGetVMLiberation() const { return m_piVMLiberation; }
+  // The machine the context runs in (not owned; none outside one).
+  IVM* piGetVM() const { return m_piVM; }
+  void SetVM(IVM* piVM) { m_piVM = piVM; }
+  // The context's language variables by number (empty when unset); the
+  // triggers use 26 (the file), 2 (the position letter), 14 (the
+  // function) and 3 (the return code of a before trigger).
+  const wchar_t* pszGetVariable(int n) const {
+    const auto it = m_mapVariables.find(n);
+    return it != m_mapVariables.end() ? it->second.c_str() : L"";
+  }
+  void xSetVariable(int n, const wchar_t* psz) { m_mapVariables[n] = psz != nullptr ? psz : L""; }
 
   // One more user, through the manager (AddRefContext).
   void ExternalAddRef();
@@ -114,6 +127,8 @@ class CContext : public IQBContext {
   CQBManager* m_pclManager;
   int m_nRefManager = 1;
   IVM* m_piVMLiberation = nullptr;
+  IVM* m_piVM = nullptr;
+  std::map<int, std::wstring> m_mapVariables;
   std::recursive_mutex m_mutexContexte;
   CComposanteQuillbase* m_pclComposante = nullptr;  // not owned
   CTableManager m_clTableManager;

@@ -209,6 +209,11 @@ class CItemData : public IQBItemData, public IItemData, public CObjectWithId {
   // cannot be evaluated).
   void xRazExpression(CRecord* pclRecord);
   bool bVolatile() const { return m_pclItem != nullptr && m_pclItem->bIsComputed() && !m_pclItem->bStocke(); }
+  // Whether the item's value differs between two records: a volatile
+  // column's two evaluated values compared as the language compares them
+  // (a null against a value differs; values the machine cannot compare
+  // count as changed), any other item's bytes by its description.
+  bool bHasChanged(const CRecord* pclA, const CRecord* pclB, int nIndice);
 
   // ---- Memo items.
   u32 nGetItemMemoIndice() const { return m_bMemo ? m_nIndiceMemo : kPAS_DE_MEMO; }

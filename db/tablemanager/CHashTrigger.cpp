@@ -70,6 +70,16 @@ void CHashTrigger::_DeleteAll() {
   while (bParseTable(&nPos, true, &pValeur, nullptr)) static_cast<CTrigger*>(pValeur)->dwRelease();
 }
 
+std::vector<CTrigger*> CHashTrigger::tabGetTriggers() const {
+  // Through the slots: a parse would change the parse count.
+  std::vector<CTrigger*> tab;
+  const _stELEMENT* pElements = pGetElements();
+  for (unsigned int i = 0; i < nGetNbSlots(); ++i) {
+    if (pElements[i].nPrecedent != kLibre) tab.push_back(static_cast<CTrigger*>(pElements[i].pValue));
+  }
+  return tab;
+}
+
 void CHashTrigger::xCopy(const CHashTrigger& clAutre) {
   // Walk the other registry through its slots: a parse would change its
   // parse count, and the other registry is only read.

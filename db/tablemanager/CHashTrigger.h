@@ -6,6 +6,8 @@
 // Threads: none of its own; the context serialises access.
 #pragma once
 
+#include <vector>
+
 #include "db/tablemanager/CTrigger.h"
 #include "util/containers/CHashTableBounce.h"
 
@@ -31,6 +33,8 @@ class CHashTrigger : public CHashTableBounce {
   bool bGetTrigger(unsigned int nId, CTrigger::ePOSITION ePosition, CTrigger** ppclTrigger) const;
   // Releases every trigger.
   void _DeleteAll();
+  // The triggers in the registry's order (no reference added).
+  std::vector<CTrigger*> tabGetTriggers() const;
   // Adds a new trigger made from each trigger of another registry, in place
   // of ours under the same keys. Throws std::bad_alloc.
   void xCopy(const CHashTrigger& clAutre);

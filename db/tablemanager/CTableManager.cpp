@@ -3,6 +3,9 @@
 #include <cstddef>
 
 #include "db/access/CDataAccess.h"
+#include "db/access/CItemManagment.h"
+#include "db/items/CItem.h"
+#include "db/items/CItemData.h"
 #include "db/clientserver/CQBClient.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/ModuleBase7.h"
@@ -107,6 +110,54 @@ CTable* CTableManager::xpclCreateNewTable(const wchar_t* pszChemin, int eDataTyp
     default:
       return nullptr;
   }
+}
+
+void CTableManager::xConnectToUserStatus(CItemData* pclItemData) {
+  CDataAccess* pclAcces = pclItemData->pclGetDataAccess();
+  CDataAccessParameters* pclParametres = pclAcces != nullptr ? pclAcces->pclGetParameters() : nullptr;
+  if (pclParametres == nullptr) return;
+  bool bCree = false;
+  const CStatusItem* pclStatus = pclParametres->xpclGetStatusItem(pclItemData->pszGetName(), true, &bCree);
+  pclItemData->pclSetItemManagment(pclStatus->pclGetItemManagment());
+}
+
+void CTableManager::xConnectToNewStatus(CItemData* pclItemData, bool bDefaut) {
+  CDataAccess* pclAcces = pclItemData->pclGetDataAccess();
+  const CDataAccessParameters* pclParametres = pclAcces != nullptr ? pclAcces->pclGetParameters() : nullptr;
+  const CStatusItem* pclStatus =
+      !bDefaut && pclParametres != nullptr ? pclParametres->pclFindStatusItem(pclItemData->pszGetName()) : nullptr;
+  auto* pcl = new CItemManagment();
+  pcl->dwAddRef();  // ours, until the item value holds it
+  if (pclStatus != nullptr) {
+    const CItemManagment* pclUtilisateur = pclStatus->pclGetItemManagment();
+    pcl->m_bDoublons = pclUtilisateur->m_bDoublons;
+    pcl->m_eMemo = pclUtilisateur->m_eMemo;
+    pcl->m_eEspace = pclUtilisateur->m_eEspace;
+    pcl->m_nPageMin = pclUtilisateur->m_nPageMin;
+    pcl->m_nPageMax = pclUtilisateur->m_nPageMax;
+    pcl->m_nPageTaille = pclUtilisateur->m_nPageTaille;
+  } else {
+    // The defaults: the access's statuses (the default set without
+    // parameters); duplicates are checked only on unique keys, spaces kept
+    // only in the compatibility mode.
+    const CStatusTable clDefaut;
+    const CStatusTable& cl = pclParametres != nullptr ? pclParametres->clGetStatus() : clDefaut;
+    const CItem* pclItem = pclItemData->pclGetItem();
+    const bool bUnique = pclItem != nullptr && (pclItem->wGetKeyType() & 0xC000) != 0;
+    pcl->m_bDoublons = bUnique && cl.nGetStatus(0) != 0;
+    pcl->m_eMemo = cl.nGetStatus(5);
+    pcl->m_eEspace = pclAcces != nullptr && pclAcces->vbGetSpaceCompatible55() ? cl.nGetStatus(15) : 0;
+    pcl->m_nPageMin = static_cast<u32>(cl.nGetStatus(19));
+    pcl->m_nPageMax = static_cast<u32>(cl.nGetStatus(20));
+    pcl->m_nPageTaille = static_cast<u32>(cl.nGetStatus(21));
+  }
+  pclItemData->pclSetItemManagment(pcl);
+  pcl->dwRelease();
+}
+
+const wchar_t* CTableManager::pszGetTriggerFileName() {
+  std::lock_guard<std::recursive_mutex> cs(m_mutex);
+  return m_pclAccesTrigger != nullptr ? m_pclAccesTrigger->pszGetName() : nullptr;
 }
 
 void CTableManager::CloseDataAccess(CDataAccess* pclAccess) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -19,6 +20,7 @@
 namespace vj {
 
 class CDataAccess;
+class CItemData;
 class CQBClient;
 class CHashTableBounce;
 class CTable;
@@ -57,6 +59,31 @@ class CTableManager {
   void xAddRefTableByContext(const CTable* pclTable);
   void ReleaseTableByContext(const CTable* pclTable);
   int nGetTableUses(const CTable* pclTable) const;
+
+  // ---- The statuses of the item values of the context's accesses.
+  // The item value shares the management object of its item's status in
+  // its access's parameters (the status made there when needed); without
+  // parameters it keeps its own.
+  static void xConnectToUserStatus(CItemData* pclItemData);
+  // The item value gets a management object of its own, filled with the
+  // default values of its access's statuses (bDefaut), else with the
+  // current values of its item's status (the defaults when it has none).
+  static void xConnectToNewStatus(CItemData* pclItemData, bool bDefaut);
+
+  // The manager's critical section (recursive), and the access whose
+  // trigger runs (none: none), kept under it.
+  void __IncreaseCritical() { m_mutex.lock(); }
+  void __DecreaseCritical() { m_mutex.unlock(); }
+  void SetTriggerDataAccess(CDataAccess* pcl) {
+    std::lock_guard<std::recursive_mutex> cs(m_mutex);
+    m_pclAccesTrigger = pcl;
+  }
+  CDataAccess* pclGetTriggerDataAccess() {
+    std::lock_guard<std::recursive_mutex> cs(m_mutex);
+    return m_pclAccesTrigger;
+  }
+  // The name of the file whose trigger runs; null when none runs.
+  const wchar_t* pszGetTriggerFileName();
 
   // Closes and forgets an access whose holders all left it: the manager's
   // own hold on it goes (dwTMRelease), which destroys it at the last.
@@ -100,6 +127,8 @@ class CTableManager {
   CHashAliasName m_clAlias{false};
   CQBClient* m_pclServeur = nullptr;
   unsigned int m_nIdContexte = 0;
+  std::recursive_mutex m_mutex;
+  CDataAccess* m_pclAccesTrigger = nullptr;  // not counted
 };
 
 }  // namespace vj

@@ -13,7 +13,12 @@ CTrigger::CTrigger(unsigned int nId, ePOSITION ePosition, IAppelMethode* piProce
 }
 
 CTrigger::CTrigger(const CTrigger& cl)
-    : CVJUnknown(cl), m_nId(cl.m_nId), m_ePosition(cl.m_ePosition), m_piProcedure(cl.m_piProcedure), m_sNom(cl.m_sNom) {
+    : CVJUnknown(cl),
+      m_nId(cl.m_nId),
+      m_ePosition(cl.m_ePosition),
+      m_piProcedure(cl.m_piProcedure),
+      m_sNom(cl.m_sNom),
+      m_bActif(cl.m_bActif) {
   if (m_piProcedure != nullptr) m_piProcedure->vAddRef();
 }
 
@@ -21,6 +26,17 @@ CTrigger* CTrigger::vxpclCopyContext(CContext* /*pclContexte*/, CHashTableBounce
   auto pcl = std::make_unique<CTrigger>(*this);
   if (pclCopies != nullptr) pclCopies->xAddElement(const_cast<CTrigger*>(this), pcl.get());
   return pcl.release();
+}
+
+const wchar_t* CTrigger::spszGetTriggerFunctionNameByID(unsigned int nId) {
+  switch (nId) {
+    case 0: return L"HAjoute";
+    case 3: return L"HEcrit";
+    case 16: return L"HModifie";
+    case 18: return L"HRaye";
+    case 21: return L"HSupprime";
+    default: return nullptr;
+  }
 }
 
 CTrigger::~CTrigger() {

@@ -39,6 +39,17 @@ class CTrigger : public CVJUnknown {
   ePOSITION eGetPosition() const { return m_ePosition; }
   IAppelMethode* piGetProcedure() const { return m_piProcedure; }
   const wchar_t* pszGetNom() const { return m_sNom.c_str(); }
+  // A trigger runs only while active (so when created).
+  bool bGetActive() const { return m_bActif; }
+  void SetActive(bool b) { m_bActif = b; }
+  // Same key, same active flag, same procedure name.
+  bool bEqual(const CTrigger* pcl) const {
+    return pcl != nullptr && dwGetKey() == pcl->dwGetKey() && m_bActif == pcl->m_bActif && m_sNom == pcl->m_sNom;
+  }
+  // The name of a function a trigger wraps (0 HAjoute, 3 HEcrit, 16
+  // HModifie, 18 HRaye, 21 HSupprime), as the language of the build
+  // names it; null for another number.
+  static const wchar_t* spszGetTriggerFunctionNameByID(unsigned int nId);
 
   // A copy for another context (no reference held yet), recorded in
   // pclCopies (this -> the copy). Throws std::bad_alloc (nothing recorded).
@@ -49,6 +60,7 @@ class CTrigger : public CVJUnknown {
   ePOSITION m_ePosition;
   IAppelMethode* m_piProcedure;  // one reference, or null
   std::wstring m_sNom;
+  bool m_bActif = true;
 };
 
 }  // namespace vj

@@ -108,7 +108,7 @@ class CTableAccess : public CDataAccess {
   // The value of an item in a conflict record (a binary memo gives an empty
   // text whatever the kind); an unknown kind or a missing record leaves the
   // output as it was.
-  void vxErrModifiy_GetItemDataValue(CAny* pclSortie, const wchar_t* pszItem, int nIndice, int eKind);
+  void vxErrModifiy_GetItemDataValue(CAny* pclSortie, const wchar_t* pszItem, int nIndice, int eKind) override;
   void vxErrStatusModifiy_GetItemDataValue(int* peEtat, int eKind) const;
 
   // ---- Writing. Each checks the access mode (72118; extra information 1
@@ -119,8 +119,10 @@ class CTableAccess : public CDataAccess {
   static constexpr u64 kOPT_GARDER_POSITIONS = 0x40;
   static constexpr u64 kOPT_IDAUTO_DONNE = 0x100 | 0x400;
   // The current record is added and becomes the original one too.
+  using CDataAccess::xHAjoute;
   void xHAjoute(u64 nOptions);
   // Record n (0: the original's) takes the current record's values.
+  using CDataAccess::xHModifie;
   void xHModifie(i64 n, u64 nOptions);
   // Record n (0: the original's) is crossed out or deleted; 70412 when it
   // does not exist.
@@ -153,7 +155,7 @@ class CTableAccess : public CDataAccess {
   // The key by name (null or empty: the key the last filter named, else
   // the best key to browse); 71025 for
   // next, previous or the current entry on a key never positioned.
-  void xHLitxxx(const wchar_t* pszCle, int eDirection, i64 nNombre, u64 nOptions);
+  void xHLitxxx(const wchar_t* pszCle, int eDirection, i64 nNombre, u64 nOptions) override;
   void _xParseTable(CItemData* pclCle, int eDirection, i64 nNombre, u64 nOptions, i64* pnBouge);
 
   // ---- Searching: the key positioned on the value (its first record with
@@ -163,6 +165,7 @@ class CTableAccess : public CDataAccess {
   // given (a shorter value finds the records that begin with it); others
   // take their item's size.
   static constexpr u64 kOPT_DEPUIS_PREMIER = 0x2;
+  using CDataAccess::xHRecherche;
   void xHRecherche(const wchar_t* pszCle, const void* pValeur, int nTaille, u64 nOptions, int eFormat);
   void __xSearch(CItemData* pclCle, const void* pValeur, int nTaille, u64 nOptions, int eFormat);
 
@@ -192,7 +195,7 @@ class CTableAccess : public CDataAccess {
   // brings it back. Key names: "*" or null for every key.
   static constexpr int kFILTRE_CONDITION = 0x40;
   // The table chooses the key for the condition and names it.
-  std::wstring xpzHFiltre(const wchar_t* pszCondition, int nOptions);
+  std::wstring xpzHFiltre(const wchar_t* pszCondition, int nOptions) override;
   // Bounds as bytes (a size of -1 taken from the value); with an empty
   // condition the former filters are released and only the bounds set.
   std::wstring xpzHFiltre(const wchar_t* pszCle, const void* pMin, int nMin, bool bMinInclus, const void* pMax,
@@ -221,10 +224,11 @@ class CTableAccess : public CDataAccess {
 
   // ---- Statistics of a key: -1 when the table keeps none.
   i64 xllHStatNbEnr(const wchar_t* pszCle);
-  i64 xllStatNbRecord(const wchar_t* pszCle) { return xllHStatNbEnr(pszCle); }
+  i64 xllStatNbRecord(const wchar_t* pszCle) override { return xllHStatNbEnr(pszCle); }
   i64 xllHStatNbDoublon(const wchar_t* pszCle);
-  i64 xllStatNbDDuplicates(const wchar_t* pszCle) { return xllHStatNbDoublon(pszCle); }
+  i64 xllStatNbDDuplicates(const wchar_t* pszCle) override { return xllHStatNbDoublon(pszCle); }
   i64 xllHStatNbEnrIntervalle(const wchar_t* pszCle, const void* pMin, int nMin, const void* pMax, int nMax);
+  using CDataAccess::xllStatNbRecordRange;
   i64 xllStatNbRecordRange(const wchar_t* pszCle, const void* pMin, int nMin, const void* pMax, int nMax) {
     return xllHStatNbEnrIntervalle(pszCle, pMin, nMin, pMax, nMax);
   }
@@ -236,7 +240,7 @@ class CTableAccess : public CDataAccess {
   void __xHStatCalculeBloquant(const wchar_t* pszCle, int eMode);
   void xHStatCalcule(const wchar_t* pszCle, int eMode, int /*nInutilise*/) { __xHStatCalculeBloquant(pszCle, eMode); }
   // Any failure, an unknown key too, answers false.
-  bool bStatAvailable(const wchar_t* pszCle);
+  bool bStatAvailable(const wchar_t* pszCle) override;
   i64 vxlGetStatTime(const wchar_t* pszCle);
   void xGetStatTimeVersion(CItemData* pclCle, int& nTemps, u32& nVersion);
 

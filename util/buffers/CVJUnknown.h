@@ -30,6 +30,13 @@ class CVJUnknown {
 
   u32 dwGetRefCount() const { return m_nRef.load(std::memory_order_acquire); }
 
+ protected:
+  // Gives back one reference without destroying the object at 0: for a
+  // class whose last holder hands the object to an owner instead (which
+  // overrides dwRelease). Returns the new count.
+  // REQUIRES: the caller holds a reference.
+  u32 _dwDropRef() { return m_nRef.fetch_sub(1, std::memory_order_acq_rel) - 1; }
+
  private:
   std::atomic<u32> m_nRef{0};
 };

@@ -224,6 +224,30 @@ TEST(DataAccess, TheHoldersEndHandsTheAccessToItsTableManager) {
   pclSeul->vRelease();
 }
 
+TEST(DataAccess, TheHoldersCountIsTheObjectsOwnCount) {
+  CDataAccess cl(L"T", nullptr, nullptr);
+  EXPECT_EQ(cl.dwGetRefCount(), 0u);
+  EXPECT_EQ(cl.dwRelease(), 0u);  // no holder: nothing changes
+  EXPECT_EQ(cl.dwGetRefCount(), 0u);
+  cl.vAddRef();
+  cl.vAddRef();
+  EXPECT_EQ(cl.dwGetRefCount(), 2u);
+  EXPECT_EQ(cl.dwGetUseCount(), 2u);
+  EXPECT_EQ(cl.dwRelease(), 1u);
+  EXPECT_EQ(cl.dwRelease(), 0u);  // without a context it stays its creator's
+  EXPECT_STREQ(cl.pszGetName(), L"T");
+  // An error that names the access holds it; its end hands the access to
+  // the table manager, whose last hold destroys it (a leak else).
+  CContext clContexte(3);
+  auto* pclTenue = new CDataAccess(L"U", nullptr, &clContexte);
+  pclTenue->AddTMRef();
+  {
+    CXError clErreur(&gstMyModuleInfo7);
+    clErreur.AddInfo(CXError::EIT_DATAACCESS, static_cast<CVJUnknown*>(pclTenue));
+    EXPECT_EQ(pclTenue->dwGetRefCount(), 1u);
+  }
+}
+
 CAny AccesTexte(const wchar_t* psz) {
   CAny cl;
   cl.__SetType(16);

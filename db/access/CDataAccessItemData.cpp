@@ -1,0 +1,354 @@
+// The item values of a data access: how they are made, kept in the lists,
+// found, renewed across a description change and let go, and what is built
+// directly on them (values, spaces, composed keys).
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <cwchar>
+#include <string>
+
+#include "db/access/CDataAccess.h"
+#include "db/items/CItem.h"
+#include "db/items/CItemData.h"
+#include "db/manager/QBMiscNoms.h"
+#include "db/module/ErreursQB.h"
+#include "db/table/CTableGeneric.h"
+#include "util/any/CAny.h"
+
+namespace vj {
+
+namespace {
+
+// A new item value of the access for an item, with its browse state; a
+// failure frees it and goes on.
+CItemData* DataAccessItem_xpclNouvelle(CDataAccess* pclAcces, CItem* pclItem) {
+  auto* pcl = new CItemData(pclAcces, pclItem);
+  pcl->AddRef();  // the maker's, until the lists hold it
+  try {
+    pcl->xInitLastItem(false);
+  } catch (...) {
+    pcl->dwRelease();
+    throw;
+  }
+  return pcl;
+}
+
+}  // namespace
+
+std::wstring CDataAccess::__sCleItem(const CItemData* pcl) {
+  const CItem* pclItem = pcl->pclGetItem();
+  if (pclItem == nullptr) return std::wstring();
+  // The item's own NAME when it keeps one (the same mapping).
+  const wchar_t* pszNOM = pclItem->pszGetNAME();
+  return *pszNOM != L'\0' ? std::wstring(pszNOM) : QBMISC_sNomCompare(pclItem->pszGetName());
+}
+
+void CDataAccess::__Relache(CItemData** ppcl) {
+  if (*ppcl != nullptr) (*ppcl)->dwRelease();
+  *ppcl = nullptr;
+}
+
+void CDataAccess::xAddItemDatasToDataAccess(const CTableDesc* pclDesc) {
+  if (pclDesc == nullptr) return;
+  for (CItem* pclItem : pclDesc->tabGetItems()) {
+    CItemData* pcl = DataAccessItem_xpclNouvelle(this, pclItem);
+    try {
+      pcl->xRazExpression(vpclGetCurrentRecord());
+      xAddItemData(pcl);
+    } catch (...) {
+      pcl->dwRelease();
+      throw;
+    }
+    pcl->dwRelease();  // the lists hold it now
+  }
+}
+
+void CDataAccess::xAddItemData(CItemData* pcl) {
+  if (pcl == nullptr) return;
+  const CItem* pclItem = pcl->pclGetItem();
+  const bool bMemo = pclItem != nullptr && pclItem->bMemo();
+  const bool bCle = pclItem != nullptr && pclItem->wGetKeyType() >= CItem::kCLE_COMPOSEE;
+  const std::wstring sNOM = __sCleItem(pcl);
+  const bool bTable = pclItem != nullptr && m_mapItemData.find(sNOM) == m_mapItemData.end();
+  // Room first, so that a refused allocation leaves every list as it was:
+  // the array grows to one and a half times the new count when full.
+  const auto Reserve = [](std::vector<CItemData*>* ptab) {
+    if (ptab->size() == ptab->capacity()) ptab->reserve(ptab->size() + 1 + (ptab->size() + 1) / 2);
+  };
+  Reserve(&m_tabItemData);
+  if (bMemo) Reserve(&m_tabItemDataMemo);
+  if (bCle) Reserve(&m_tabItemDataCle);
+  if (bTable) m_mapItemData.reserve(m_mapItemData.size() + 1);
+  pcl->AddRef();
+  m_tabItemData.push_back(pcl);
+  if (bMemo) {
+    pcl->AddRef();
+    m_tabItemDataMemo.push_back(pcl);
+    pcl->SetItemMemoIndice(static_cast<u32>(m_tabItemDataMemo.size() - 1));
+  }
+  if (bCle) {
+    pcl->AddRef();
+    m_tabItemDataCle.push_back(pcl);
+  }
+  if (bTable) {
+    pcl->AddRef();
+    m_mapItemData.emplace(sNOM, pcl);
+  }
+  if (pclItem != nullptr && pclItem->bIsIdAuto() && m_pclItemDataIdAuto == nullptr) {
+    pcl->AddRef();
+    m_pclItemDataIdAuto = pcl;
+  }
+}
+
+void CDataAccess::_UpdateItemData(const CTableDesc* pclDesc) {
+  if (pclDesc == nullptr) return;
+  for (CItem* pclItem : pclDesc->tabGetItems()) {
+    const std::wstring sNOM = QBMISC_sNomCompare(pclItem->pszGetName());
+    CItemData* pcl = nullptr;
+    auto it = m_mapItemData.find(sNOM);
+    if (it != m_mapItemData.end()) {
+      // The same object across the change, under its (new) item's name;
+      // the table's use passes to the loop until it is put back.
+      pcl = it->second;
+      m_mapItemData.erase(it);
+      try {
+        pcl->UpdateItemData(pclItem);
+      } catch (...) {
+        m_mapItemData.emplace(__sCleItem(pcl), pcl);
+        throw;
+      }
+      m_mapItemData.emplace(__sCleItem(pcl), pcl);
+      pcl->AddRef();  // the loop's own, as a new one has
+    } else {
+      pcl = DataAccessItem_xpclNouvelle(this, pclItem);
+    }
+    try {
+      xAddItemData(pcl);
+    } catch (...) {
+      pcl->dwRelease();
+      throw;
+    }
+    pcl->dwRelease();
+  }
+}
+
+void CDataAccess::xReinitExistingItemData(const wchar_t* pszItem) {
+  CItemData* pcl = xpclGetItemData(pszItem);
+  for (const CItemData* pclCle : m_tabItemDataCle) {
+    if (pclCle == pcl) return;
+  }
+  const CItem* pclItem = pcl->pclGetItem();
+  const int nRang = pclItem != nullptr ? pclItem->nGetKeyIndice() : 0;
+  const size_t n = nRang < 0 ? 0 : static_cast<size_t>(nRang) < m_tabItemDataCle.size() ? static_cast<size_t>(nRang)
+                                                                                        : m_tabItemDataCle.size();
+  m_tabItemDataCle.reserve(m_tabItemDataCle.size() + 1);
+  pcl->AddRef();
+  m_tabItemDataCle.insert(m_tabItemDataCle.begin() + static_cast<std::ptrdiff_t>(n), pcl);
+  pcl->xInitLastItem(true);
+}
+
+void CDataAccess::SetItemDataAvailable(bool b) {
+  for (CItemData* pcl : m_tabItemData) pcl->SetAvailable(b);
+}
+
+void CDataAccess::_xRazExpression(CRecord* pclRecord) {
+  for (CItemData* pcl : m_tabItemData) pcl->xRazExpression(pclRecord);
+}
+
+void CDataAccess::_FreeTabItemData() {
+  for (std::vector<CItemData*>* ptab : {&m_tabItemDataMemo, &m_tabItemDataCle, &m_tabItemData}) {
+    std::vector<CItemData*> tab;
+    tab.swap(*ptab);
+    for (CItemData* pcl : tab) pcl->dwRelease();
+  }
+}
+
+void CDataAccess::_FreeItemDataMembre(const CTableDesc* pclDesc) {
+  const auto bGarde = [pclDesc](const CItemData* pcl) {
+    if (pcl == nullptr || pclDesc == nullptr) return false;
+    const CItem* pclItem = pcl->pclGetItem();
+    return pclItem != nullptr && pclDesc->pclGetItem(pclItem->pszGetName()) != nullptr;
+  };
+  for (CItemData** ppcl : {&m_pclDerniereItemData, &m_pclItemFiltre, &m_pclItemFiltre2}) {
+    if (!bGarde(*ppcl)) *ppcl = nullptr;
+  }
+  __Relache(&m_pclItemDataIdAuto);
+}
+
+void CDataAccess::_FreeHashItemData(const CTableDesc* pclDesc) {
+  for (auto it = m_mapItemData.begin(); it != m_mapItemData.end();) {
+    if (pclDesc != nullptr && pclDesc->pclGetItem(it->second->pszGetName()) != nullptr) {
+      ++it;
+      continue;
+    }
+    CItemData* pcl = it->second;
+    it = m_mapItemData.erase(it);
+    pcl->dwRelease();
+  }
+}
+
+void CDataAccess::_FreeDataAccessItemData() {
+  __Relache(&m_pclItemDataIdAuto);
+  m_pclDerniereItemData = nullptr;
+  m_pclItemFiltre = nullptr;
+  m_pclItemFiltre2 = nullptr;
+  std::unordered_map<std::wstring, CItemData*> map;
+  map.swap(m_mapItemData);
+  for (auto& st : map) st.second->dwRelease();
+  _FreeTabItemData();
+}
+
+CItemData* CDataAccess::pclGetItemDataByNAME(const wchar_t* pszNOM) const {
+  if (pszNOM == nullptr) return nullptr;
+  if (m_pclDerniereItemData != nullptr && __sCleItem(m_pclDerniereItemData) == pszNOM) return m_pclDerniereItemData;
+  const auto it = m_mapItemData.find(pszNOM);
+  return it != m_mapItemData.end() ? it->second : nullptr;
+}
+
+CItemData* CDataAccess::pclGetItemData(const wchar_t* pszNom) const {
+  if (pszNom == nullptr) return nullptr;
+  return pclGetItemDataByNAME(QBMISC_sNomCompare(pszNom).c_str());
+}
+
+CItemData* CDataAccess::pclGetItemData(const CItem* pclItem) const {
+  return pclItem != nullptr ? pclGetItemDataByNAME(QBMISC_sNomCompare(pclItem->pszGetName()).c_str()) : nullptr;
+}
+
+CItemData* CDataAccess::pclGetItemDataByGUID(const _GUID& stGUID) const {
+  for (CItemData* pcl : m_tabItemData) {
+    const CItem* pclItem = pcl->pclGetItem();
+    if (pclItem == nullptr) continue;
+    const _GUID st = pclItem->vstGetGUID();
+    if (std::memcmp(&st, &stGUID, sizeof(_GUID)) == 0) return pcl;
+  }
+  return nullptr;
+}
+
+CItemData* CDataAccess::xpclGetItemData(int i) const {
+  if (i < 0 || static_cast<size_t>(i) >= m_tabItemData.size()) xThrowError(27, 19, 71037, i + 1, pszGetName());
+  return m_tabItemData[static_cast<size_t>(i)];
+}
+
+CItemData* CDataAccess::xpclGetItemData(const wchar_t* pszNom) const {
+  if (pszNom == nullptr || *pszNom == L'\0') {
+    if (m_pclDerniereItemData == nullptr) xThrowError(27, 6, 71020, pszGetName());
+    return m_pclDerniereItemData;
+  }
+  if (CItemData* pcl = pclGetItemData(pszNom)) return pcl;
+  int n = 0;
+  if (std::swscanf(pszNom, L"%d", &n) == 1 && n >= 1 && static_cast<size_t>(n) <= m_tabItemData.size()) {
+    return m_tabItemData[static_cast<size_t>(n) - 1];
+  }
+  xThrowError(27, 1, 71036, pszNom, pszGetName());
+}
+
+CItemData* CDataAccess::xpclGetAndSetLastItemData(const wchar_t* pszNom) {
+  CItemData* pcl = xpclGetItemData(pszNom);
+  m_pclDerniereItemData = pcl;
+  return pcl;
+}
+
+CItemData* CDataAccess::xpclGetVisibleItemData(const wchar_t* pszNom) const {
+  CItemData* pcl = xpclGetItemData(pszNom);
+  const CItem* pclItem = pcl->pclGetItem();
+  if ((pcl->byGetFlags() & CItemData::kFLAG_ACCESSIBLE) == 0 || pclItem == nullptr || pclItem->bHidden()) {
+    xThrowError(27, 2, 71036, pszNom != nullptr ? pszNom : L"", pszGetName());
+  }
+  return pcl;
+}
+
+IItemData* CDataAccess::xpiExternalGetItemData(const wchar_t* pszNom) const { return xpclGetVisibleItemData(pszNom); }
+
+void CDataAccess::xSetItemDataValue(const wchar_t* pszNom, CItemData* pclSource) {
+  CItemData* pcl = xpclGetVisibleItemData(pszNom);
+  CXError clErreur(&gstMyModuleInfo7);
+  if (!pcl->bSetValue(static_cast<const IItemData*>(pclSource), &clErreur)) xThrowError(&clErreur, 0);
+}
+
+void CDataAccess::vxErrModifiy_GetItemDataValue(CAny* pclSortie, const wchar_t* pszItem, int nIndice, int eKind) {
+  CItemData* pcl = xpclGetItemData(pszItem);
+  CDataAccess* pclProprietaire = pcl->pclGetOwnerAccess();
+  if (pclProprietaire == nullptr || pclProprietaire == this) xThrowError(27, 73, kQB_ERREUR_GPF);
+  pclProprietaire->vxErrModifiy_GetItemDataValue(pclSortie, pcl->pszGetName(), nIndice, eKind);
+}
+
+IItemData* CDataAccess::piGetItemData(const wchar_t* pszNom) const { return pclGetItemData(pszNom); }
+
+IItemData* CDataAccess::piGetItemDataIndice(int i) const {
+  return i >= 0 ? pclGetNItemData(static_cast<u32>(i)) : nullptr;
+}
+
+void CDataAccess::vxGetItemValue(const CItem* pclItem, CAny* pclValeur, int nIndice, const CRecord* pclRecord) {
+  CItemData* pcl = xpclGetItemData(pclItem->pszGetName());
+  pcl->vxGetValue(pclValeur, pclRecord != nullptr ? pclRecord : vpclGetCurrentRecord(), nIndice, 0);
+}
+
+void CDataAccess::vxSetValue(const CItem* pclItem, CAny* pclValeur, int nIndice, CRecord* pclRecord) {
+  CItemData* pcl = xpclGetItemData(pclItem->pszGetName());
+  pcl->xSetValue(pclRecord != nullptr ? pclRecord : vpclGetCurrentRecord(), pclValeur, nIndice, 0);
+}
+
+bool CDataAccess::vbItemHasChanged(const CItem* pclItem, const CRecord* pclPremier, const CRecord* pclSecond,
+                                   int /*nIndice*/) {
+  const bool bEvalue = pclItem->bIsComputed() &&
+                       (pclItem->m_byCalcule & (CItem::kETAT_PERSISTE | CItem::kETAT_NATIF_PRESENT)) == 0;
+  if (bEvalue) return xpclGetItemData(pclItem->pszGetName())->bHasChanged(pclSecond, pclPremier, -1);
+  return pclItem->bHasChanged(pclSecond, pclPremier, -1);
+}
+
+void CDataAccess::xHVersRubrique(int nItem, int nIndice, const wchar_t* pszSeparateur, CAny* pclValeur) {
+  if (nItem < 1 || static_cast<size_t>(nItem) > m_tabItemData.size()) {
+    xThrowError(27, 19, 71037, nItem, pszGetName());
+  }
+  const wchar_t* pszSep = pszSeparateur != nullptr && *pszSeparateur != L'\0' ? pszSeparateur : L"\t";
+  m_tabItemData[static_cast<size_t>(nItem) - 1]->xSetValueWithCheck(pclValeur, nIndice, pszSep);
+}
+
+bool CDataAccess::bFirstComponentInComposedKey(const wchar_t* pszItem) const {
+  const std::wstring sNOM = QBMISC_sNomCompare(pszItem);
+  if (sNOM.empty()) return false;
+  for (const CItemData* pcl : m_tabItemDataCle) {
+    const CItem* pclItem = pcl->pclGetItem();
+    if (pclItem == nullptr || !pclItem->bComposedKey() || pclItem->nGetNumComponents() == 0) continue;
+    const CItem* pclPremier = pclItem->piGetComponent(0);
+    if (pclPremier != nullptr && sNOM == QBMISC_sNomCompare(pclPremier->pszGetName())) return true;
+  }
+  return false;
+}
+
+int CDataAccess::xnCompareKey(const CItem* pclItem, const CAny* pclA, const CAny* pclB) const {
+  _IncreaseCritical();
+  int n = 0;
+  try {
+    n = CTableGeneric::xnCompareGenericKeyValue(const_cast<CDataAccess*>(this), pclItem, pclA, pclB);
+  } catch (...) {
+    _DecreaseCritical();
+    throw;
+  }
+  _DecreaseCritical();
+  return n;
+}
+
+int CDataAccess::veGetSpace(const wchar_t* pszItem) const {
+  if (pszItem != nullptr && std::wcscmp(pszItem, L"*") == 0) {
+    return m_pclParametres != nullptr ? m_pclParametres->nGetStatus(L"*", 15) : 0;
+  }
+  return eGetSpace(xpclGetItemData(pszItem));
+}
+
+int CDataAccess::eGetSpace(const CItemData* pcl) const { return pcl->eGetSpace(); }
+
+int CDataAccess::veGetSpaceByItemIndice(u32 i) const {
+  if (i >= m_tabItemData.size()) xThrowError(27, 19, 71037, static_cast<int>(i) + 1, pszGetName());
+  return m_tabItemData[i]->eGetSpace();
+}
+
+int CDataAccess::_vxSetSpace(const wchar_t* pszItem, int eMode) {
+  if (pszItem != nullptr && std::wcscmp(pszItem, L"*") == 0) {
+    for (CItemData* pcl : m_tabItemData) pcl->eSetSpace(eMode);
+    return static_cast<int>(m_tabItemData.size());
+  }
+  return xpclGetItemData(pszItem)->eSetSpace(eMode);
+}
+
+}  // namespace vj

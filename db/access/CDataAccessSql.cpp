@@ -1,0 +1,219 @@
+// What the SQL library calls on a data access beside the entries of the
+// base: browses and searches through its item values, counts, the browse
+// key, the filters of the old optimiser, and the operations that the kinds
+// of access carry (the base raises 72326 for them).
+#include <cwchar>
+#include <string>
+
+#include "db/access/CDataAccess.h"
+#include "db/items/CItem.h"
+#include "db/items/CItemData.h"
+#include "db/items/CLastItem.h"
+#include "db/manager/QBMiscNoms.h"
+#include "db/module/ErreursQB.h"
+#include "include/ISQLFilter.h"
+
+namespace vj {
+
+namespace {
+
+// The name of an item value handed by the SQL library (none: none).
+const wchar_t* DataAccessSql_pszItem(IItemData* pi) { return pi != nullptr ? pi->pszGetName() : nullptr; }
+
+// Options of the browses of the SQL library: load the record, generic search.
+constexpr u64 kDATAACCESSSQL_PARCOURS = 0x2001;
+
+}  // namespace
+
+void CDataAccess::__xPasEncore(unsigned int nPlace) { xThrowError(27, nPlace, kQB_ERREUR_GPF); }
+
+void CDataAccess::__RemplaceFiltre(ISQLFilter** pp, ISQLFilter* pi) {
+  if (pi != nullptr) pi->AddRef();
+  if (*pp != nullptr) (*pp)->Release();
+  *pp = pi;
+}
+
+bool CDataAccess::vxbHLit(i64 nNumero, u64 nOptions, int eLock, bool bGarderSupprime) {
+  xHLit(nNumero, nOptions, eLock, bGarderSupprime);
+  return !bGetHEnDehors();
+}
+
+void CDataAccess::xHLitxxx(const wchar_t* /*pszItem*/, int /*eDirection*/, i64 /*nNumero*/, u64 /*nOptions*/) {
+  __xPasEncore(53);
+}
+
+bool CDataAccess::bHLitxxx(const wchar_t* pszItem, int eDirection, i64 nNumero, u64 nOptions, CXError* pclErreur) {
+  try {
+    xHLitxxx(pszItem, eDirection, nNumero, nOptions);
+    return true;
+  } catch (...) {
+    return __bEchecEntree(pclErreur, 53, true);
+  }
+}
+
+void CDataAccess::xHRecherche(void* /*piMachine*/, const wchar_t* /*pszItem*/, const CAny* /*pclValeur*/,
+                              u64 /*nOptions*/) {
+  __xPasEncore(72);
+}
+
+std::wstring CDataAccess::xpzHFiltre(const wchar_t* /*pszCondition*/, int /*nOptions*/) { __xPasEncore(60); }
+
+const wchar_t* CDataAccess::pszHFiltre(const wchar_t* pszCondition, int nOptions, CXError* pclErreur) {
+  try {
+    std::wstring s = xpzHFiltre(pszCondition, nOptions);
+    m_sFiltreTexte.swap(s);
+    return m_sFiltreTexte.c_str();
+  } catch (...) {
+    __bEchecEntree(pclErreur, 60, true);
+    return nullptr;
+  }
+}
+
+i64 CDataAccess::xllHNbEnr(u64 /*nOptions*/, int /*eEtat*/) { __xPasEncore(63); }
+i64 CDataAccess::xllStatNbRecord(const wchar_t* /*pszItem*/) { __xPasEncore(64); }
+i64 CDataAccess::xllStatNbDDuplicates(const wchar_t* /*pszItem*/) { __xPasEncore(65); }
+
+i64 CDataAccess::vxllStatNbRecordRange(CItemData* /*pclItemData*/, const CAny* /*pclMin*/, const CAny* /*pclMax*/,
+                                       bool /*bMinInclus*/, bool /*bMaxInclus*/, bool /*bFlag1*/, bool /*bFlag2*/) {
+  __xPasEncore(66);
+}
+
+i64 CDataAccess::xllStatNbRecordRange(const wchar_t* pszItem, const CAny* pclMin, const CAny* pclMax,
+                                      bool bMinInclus, bool bMaxInclus, bool bFlag1, bool bFlag2) {
+  return vxllStatNbRecordRange(xpclGetItemData(pszItem), pclMin, pclMax, bMinInclus, bMaxInclus, bFlag1, bFlag2);
+}
+
+i64 CDataAccess::vxllStatNbRecordRangeByIndice(u32 i, const CAny* pclMin, const CAny* pclMax, bool bMinInclus,
+                                               bool bMaxInclus, bool bFlag1, bool bFlag2) {
+  return vxllStatNbRecordRange(xpclGetItemData(static_cast<int>(i)), pclMin, pclMax, bMinInclus, bMaxInclus, bFlag1,
+                               bFlag2);
+}
+
+void CDataAccess::xSetQueryParseKey(const wchar_t* pszItem, int eOrdre) {
+  std::wstring s = pszItem != nullptr ? pszItem : L"";
+  m_sCleParcours.swap(s);
+  m_bCleParcours = pszItem != nullptr;
+  m_eOrdre = eOrdre;
+}
+
+void CDataAccess::xParseFirst(IItemData* piItem, u64 nOptions) {
+  xHLitxxx(DataAccessSql_pszItem(piItem), 0, 1, nOptions | kDATAACCESSSQL_PARCOURS);
+}
+
+void CDataAccess::xParseLast(IItemData* piItem, u64 nOptions) {
+  xHLitxxx(DataAccessSql_pszItem(piItem), 1, 1, nOptions | kDATAACCESSSQL_PARCOURS);
+}
+
+void CDataAccess::xParseNext(IItemData* piItem, i64 nNumero, u64 nOptions) {
+  xHLitxxx(DataAccessSql_pszItem(piItem), 2, nNumero, nOptions | kDATAACCESSSQL_PARCOURS);
+}
+
+void CDataAccess::xParsePrevious(IItemData* piItem, i64 nNumero, u64 nOptions) {
+  xHLitxxx(DataAccessSql_pszItem(piItem), 3, nNumero, nOptions | kDATAACCESSSQL_PARCOURS);
+}
+
+void CDataAccess::xSearch(IItemData* piItem, const CAny* pclValeur, u64 nOptions) {
+  xHRecherche(nullptr, DataAccessSql_pszItem(piItem), pclValeur, nOptions | 1);
+}
+
+void CDataAccess::xHAnnuleRecherche(const wchar_t* pszItem) {
+  CItemData* pcl = xpclGetAndSetLastItemData(pszItem);
+  if (CLastItem* pclEtat = pcl->pclGetLastItem()) pclEtat->vForgetSearch();
+}
+
+IItemData* CDataAccess::vpiQuery_GetItemData(const wchar_t* pszTable, const wchar_t* pszItem, int /*nNiveau*/) {
+  if (pszTable != nullptr && *pszTable != L'\0' && QBMISC_sNomCompare(pszTable) != m_sALIAS) return nullptr;
+  return pclGetItemData(pszItem);
+}
+
+void CDataAccess::ReleaseFilterForJoin_OldQueryOptimizer() {
+  __RemplaceFiltre(&m_piFiltreGauche, nullptr);
+  __RemplaceFiltre(&m_piFiltreSelection, nullptr);
+  __RemplaceFiltre(&m_piFiltreJointure, nullptr);
+}
+
+void CDataAccess::xAddResetFilterEntry_OldQueryOptimizer(IDataAccess* piAcces, IItemData* piItem,
+                                                         IDataAccess* piAutre, IItemData* piAutreItem, bool bFlag,
+                                                         IDataAccess* piCible) {
+  // The engine hands its own accesses and item values to the SQL library.
+  xAddResetFilterEntry_OldQueryOptimizer(static_cast<CDataAccess*>(piAcces), static_cast<CItemData*>(piItem),
+                                         static_cast<CDataAccess*>(piAutre), static_cast<CItemData*>(piAutreItem),
+                                         bFlag, static_cast<CDataAccess*>(piCible));
+}
+
+void CDataAccess::vRemplitTabItemDataRestant() {
+  if (m_piFiltre != nullptr) __xPasEncore(67);
+}
+
+void CDataAccess::vxResetFilter(bool /*bFlag*/) {
+  if (m_piFiltre != nullptr) __xPasEncore(68);
+}
+
+IDataAccess* CDataAccess::vxpiCopyContext(CHashTableBounce* /*pclCopies*/, ICopyContextInfo* /*piInfo*/,
+                                          u32 /*nOptions*/) {
+  __xPasEncore(69);
+}
+
+void CDataAccess::xHCreeVue(const wchar_t* /*pszItems*/, const wchar_t* /*pszVue*/, const wchar_t* /*pszTri*/,
+                            const wchar_t* /*pszCondition*/) {
+  __xPasEncore(70);
+}
+
+void CDataAccess::xHExecuteVue(const wchar_t* /*pszVue*/) { __xPasEncore(71); }
+
+// ---- Writing through the SQL library: refused (72326) until the writes
+// of the access answer this face.
+
+void CDataAccess::xHModifie(i64 /*nNumero*/, u64 /*nOptions*/, const wchar_t* /*pszReplication*/) {
+  __xPasEncore(57);
+}
+
+void CDataAccess::xHAjoute(u64 /*nOptions*/, CDistinctRecordHash* /*pclDistinct*/,
+                           const wchar_t* /*pszReplication*/) {
+  __xPasEncore(56);
+}
+
+CRecord* CDataAccess::piGetCopyRecord(u32 /*nOptions*/, const CRecord* /*pclRecord*/, CXError* pclErreur) {
+  try {
+    __xPasEncore(52);
+  } catch (...) {
+    __bEchecEntree(pclErreur, 52, true);
+  }
+  return nullptr;
+}
+
+CRecord* CDataAccess::piGetCopyDefaultRecord(u32 /*nOptions*/, CXError* pclErreur) {
+  try {
+    __xPasEncore(55);
+  } catch (...) {
+    __bEchecEntree(pclErreur, 55, true);
+  }
+  return nullptr;
+}
+
+bool CDataAccess::bHAjoute(const CRecord* /*pclRecord*/, u32 /*nOptions*/, CXError* pclErreur) {
+  try {
+    __xPasEncore(56);
+  } catch (...) {
+    return __bEchecEntree(pclErreur, 56, true);
+  }
+}
+
+bool CDataAccess::bHModifie(const CRecord* /*pclRecord*/, const CRecord* /*pclOriginal*/, u32 /*nOptions*/,
+                            CXError* pclErreur) {
+  try {
+    __xPasEncore(57);
+  } catch (...) {
+    return __bEchecEntree(pclErreur, 57, true);
+  }
+}
+
+bool CDataAccess::bHSupprime(const CRecord* /*pclRecord*/, u32 /*nOptions*/, CXError* pclErreur) {
+  try {
+    __xPasEncore(58);
+  } catch (...) {
+    return __bEchecEntree(pclErreur, 58, true);
+  }
+}
+
+}  // namespace vj
