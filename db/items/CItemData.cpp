@@ -1,6 +1,7 @@
 #include "db/items/CItemData.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <cwchar>
 
@@ -93,6 +94,40 @@ u32 ItemDataTailleUtile(const CItem* pcl, const u8* p, u32 nPlace) {
   }
   return nPlace;
 }
+
+// The machine's stack level reads and writes an item's place through typed
+// pointers (UTF-16 units, integers, reals), while record places keep no
+// alignment: a misaligned place goes through an aligned copy, written back
+// only when the level accepted the value.
+class ItemDataPlaceAlignee {
+ public:
+  ItemDataPlaceAlignee(u8* pPlace, u32 nTaille) : m_pPlace(pPlace), m_nTaille(nTaille) {
+    if (reinterpret_cast<std::uintptr_t>(pPlace) % alignof(u64) == 0 || pPlace == nullptr) {
+      m_p = pPlace;
+      return;
+    }
+    const std::size_t nMots = (static_cast<std::size_t>(nTaille) + 7) / 8;
+    if (nMots <= kMOTS_PILE) {
+      m_p = reinterpret_cast<u8*>(m_anPile);
+    } else {
+      m_tab.assign(nMots, 0);
+      m_p = reinterpret_cast<u8*>(m_tab.data());
+    }
+    std::memcpy(m_p, pPlace, nTaille);
+  }
+  u8* p() const { return m_p; }
+  void Ecrit() const {
+    if (m_p != m_pPlace) std::memcpy(m_pPlace, m_p, m_nTaille);
+  }
+
+ private:
+  static constexpr std::size_t kMOTS_PILE = 32;
+  u8* m_pPlace;
+  u32 m_nTaille;
+  u8* m_p = nullptr;
+  u64 m_anPile[kMOTS_PILE] = {};
+  std::vector<u64> m_tab;
+};
 
 }  // namespace
 
@@ -516,11 +551,14 @@ bool CItemData::bKL_GetValue(INiveauPile* piNiveau, int nIndice, CXError* pclErr
       if (!piNiveau->bEmpileCAny(&cl, pclErreur)) return false;
     } else {
       CRecord* pclRecord = __pclRecordCourant();
-      const u8* pPlace = pclRecord->pGetValue(m_pclItem, static_cast<u32>(nIndice < 0 ? 0 : nIndice));
+      u8* pPlace = pclRecord->pGetValue(m_pclItem, static_cast<u32>(nIndice < 0 ? 0 : nIndice));
       unsigned nOptions = 0;
       if (m_pclItem->m_nType == CItem::TYPE_TEXTE) nOptions = eGetSpace() == 1 ? 0x10000 : eGetSpace() == 2 ? 0x20000 : 0;
       const unsigned long nTaille = __nTaillePile(&nOptions);
-      if (!piNiveau->bRemplitPile(pPlace, m_pclItem->wGetKLType(), nOptions, nTaille, pclErreur, nullptr)) return false;
+      const ItemDataPlaceAlignee clPlace(pPlace, m_pclItem->nGetItemSize());
+      if (!piNiveau->bRemplitPile(clPlace.p(), m_pclItem->wGetKLType(), nOptions, nTaille, pclErreur, nullptr)) {
+        return false;
+      }
     }
     m_byFlags |= kFLAG_LU;
     return true;
@@ -693,9 +731,11 @@ bool CItemData::bKL_SetValue(INiveauPile* piNiveau, int nIndice, CXError* pclErr
     if (piNiveau != nullptr) {
       unsigned nOptions = 0x40000;
       const unsigned long nTaille = __nTaillePile(&nOptions);
-      if (!piNiveau->bEcritVersBuffer(pPlace, m_pclItem->wGetKLType(), nOptions, nTaille, pclErreur, nullptr)) {
+      const ItemDataPlaceAlignee clPlace(pPlace, m_pclItem->nGetItemSize());
+      if (!piNiveau->bEcritVersBuffer(clPlace.p(), m_pclItem->wGetKLType(), nOptions, nTaille, pclErreur, nullptr)) {
         return false;
       }
+      clPlace.Ecrit();
     } else {
       std::memset(pPlace, 0, m_pclItem->nGetItemSize());
     }
