@@ -783,6 +783,24 @@ bool CItemData::bSetValue(const IItemData* piSource, CXError* pclErreur) {
   });
 }
 
+bool CItemData::bGetValueRecord(IRecord* piRecord, CAny* pclValeur, int nIndice, CXError* pclErreur) {
+  return ItemDataB(pclErreur, 53, false, [&] {
+    auto* pclRecord = dynamic_cast<CRecord*>(piRecord);
+    if (pclRecord == nullptr || pclValeur == nullptr || m_pclItem == nullptr) xThrowError(kITEMDATA_FICHIER, 53, kQB_ERREUR_GPF);
+    vxGetValue(pclValeur, pclRecord, nIndice < 0 ? 0 : nIndice, 0);
+    return true;
+  });
+}
+
+bool CItemData::bSetValueRecord(IRecord* piRecord, CAny* pclValeur, int nIndice, unsigned nMode, CXError* pclErreur) {
+  return ItemDataB(pclErreur, 54, false, [&] {
+    auto* pclRecord = dynamic_cast<CRecord*>(piRecord);
+    if (pclRecord == nullptr || pclValeur == nullptr || m_pclItem == nullptr) xThrowError(kITEMDATA_FICHIER, 54, kQB_ERREUR_GPF);
+    xSetValue(pclRecord, pclValeur, nIndice < 0 ? 0 : nIndice, nMode);
+    return true;
+  });
+}
+
 // ---- Nulls and properties.
 
 bool CItemData::_xbCheckNullAllowedSupported(int nMode) const {

@@ -39,7 +39,10 @@
 namespace vj {
 
 class CAny;
+class CContext;
 class CDataAccess;
+class CHashInfoCpyCtx;
+class CHashTableBounce;
 class CItem;
 class CItemManagment;
 class CLastItem;
@@ -47,8 +50,10 @@ class CLastItemLight;
 class CMemo;
 class CRecord;
 class CVJBuffer;
+class ICopyContextInfo;
 class IExpEvaluable;
 class IFoncSupported;
+class IRecord;
 
 class CItemData : public IQBItemData, public IItemData, public CObjectWithId {
  public:
@@ -132,7 +137,42 @@ class CItemData : public IQBItemData, public IItemData, public CObjectWithId {
   void xGetValueFormat(CAny* pclValeur, int nIndice) override { vxGetValue(pclValeur, nullptr, nIndice, 0); }
   ILocale* xpiGetCollator() override;
   bool bSetValue(const IItemData* piSource, CXError* pclErreur) override;
+  // An element (0-based, -1 as 0) of a given record of the access.
+  bool bGetValueRecord(IRecord* piRecord, CAny* pclValeur, int nIndice, CXError* pclErreur) override;
+  bool bSetValueRecord(IRecord* piRecord, CAny* pclValeur, int nIndice, unsigned nMode, CXError* pclErreur) override;
   bool vbSetValueFast(const CAny* pclValeur, int nIndice, CXError* pclErreur) override;
+  IItemData* vxpiCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                             unsigned nOptions) override;
+  bool bGetInterfaceHashReference(IItemData** ppiCopie, CHashTableBounce* pclCopies, unsigned nOptions) override;
+  // The same for a holder that may be null (null: null and true).
+  static bool s_bGetInterfaceHashReference(CItemData* pcl, IItemData** ppiCopie, CHashTableBounce* pclCopies,
+                                           unsigned nOptions);
+
+  // ---- Copies for another context (a copy of a whole engine context for
+  // another thread). The bounce table maps each object already copied in
+  // the operation to its copy (holders by their CItemData address). The
+  // copy: every flag but 0x04, the description shared, both counts 0, the
+  // cached values duplicated once per table, the browse state copied, both
+  // accesses mapped through the table (an access not copied is not
+  // followed), settings of its own, the memo index; compiled expressions
+  // are not shared across contexts: the copy compiles its own on demand.
+  virtual void vxCopyContext(CContext* pclContexte, const CItemData* pclSource, CHashTableBounce* pclCopies,
+                             ICopyContextInfo* piInfo, u32 nOptions);
+  // A new empty holder filled by vxCopyContext (counts 0); destroyed and
+  // the error passed on when that fails.
+  virtual CItemData* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                                      u32 nOptions) const;
+  // Registers the holder as its own copy (unless bDeja) and patches its
+  // browse state.
+  void vxPatchCopyContext(CHashTableBounce* pclCopies, CHashInfoCpyCtx* pclInfo, bool bDeja);
+  // Cached values: each duplicated once per table, referenced by the copy.
+  static void xCopyArrayCAny(std::vector<CAny*>* pTabCible, const std::vector<CAny*>& tabSource,
+                             CHashTableBounce* pclCopies, u32 nOptions, bool bAddRef);
+  // Holders found in the table or copied; with bAddRef one reference on
+  // both counts of each.
+  static void xCopyArrayIItemData(std::vector<IItemData*>* pTabCible, const std::vector<IItemData*>& tabSource,
+                                  CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                                  u32 nOptions, bool bAddRef);
 
   // ---- The engine's own.
   CItem* pclGetItem() const { return m_pclItem; }

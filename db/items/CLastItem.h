@@ -89,6 +89,22 @@ class CLastItem : public CRecordedPositionSimple {
   // From after the marker 18.
   bool bDeserialize(CVJBuffer* p);
 
+  // ---- Copies for another context and after the servers' copy.
+  // The position part, then every flag, the recorded record number, key
+  // size, mode, record count index, the three values and the remote item
+  // value id; the item value (or description) mapped through the bounce
+  // table, an item value not yet there copied; the kinds then copy their
+  // place and keys.
+  void vxCopyContext(CContext* pclContexte, const CRecordedPosition* pclSource, CHashTableBounce* pclCopies,
+                     ICopyContextInfo* piInfo, u32 nOptions) override;
+  CRecordedPosition* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                                      u32 nOptions) const override;
+  void vxPatchCopyContext(CHashTableBounce* pclCopies, CHashInfoCpyCtx* pclInfo, bool bDeja) override;
+  // Also the remote item value id (kind 3, without reference).
+  void vGetInfoForServer(CQBClient* pclClient, ICopyContextInfo* piInfo) const override;
+  void vxCopyServer(CQBClient* pclClient, const CRecordedPosition* pclSource, const CHashInfoCpyCtx* pclTable) override;
+  CRecordedPosition* vxpclGetCopyServer(CQBClient* pclClient, const CHashInfoCpyCtx* pclTable) const override;
+
   // ---- Item.
   void SetItem(CItem* pcl);
   void SetItemAndDataAccess(CItemData* pcl, u32 nOptions);
@@ -155,6 +171,10 @@ class CLastItem : public CRecordedPositionSimple {
   void xInit(const CLastItem* pclSource, bool bBornes, bool bTailleCle);
 
  protected:
+  // A new empty state of the same kind and key size.
+  virtual CLastItem* _vpclNouveau() const { return new CLastItem(m_nTailleCle); }
+  // The place in the index and the keys of a source of the same kind.
+  virtual void _vCopiePlace(const CLastItem*) {}
   virtual bool _vbSerializeCSKind(CVJBuffer*, const IFoncSupported*, u32) const { return true; }
   virtual bool _vbDeserializeCSKind(CVJBuffer*, const IFoncSupported*, u32) { return true; }
   bool _bLinguistic() const;
@@ -237,6 +257,8 @@ class CLastItemKeyBTree : public CLastItem {
   const std::vector<u8>& tabGetParsedKey() const { return tabGetSearchValue(); }
 
  protected:
+  CLastItem* _vpclNouveau() const override { return new CLastItemKeyBTree(nGetKeySize()); }
+  void _vCopiePlace(const CLastItem* pclSource) override;
   bool _vbSerializeCSKind(CVJBuffer* p, const IFoncSupported* piPair, u32 nFlags) const override;
   bool _vbDeserializeCSKind(CVJBuffer* p, const IFoncSupported* piPair, u32 nFlags) override;
   const u8* _vpCurrentKey(u32* pnLongueur) const override {
@@ -290,6 +312,8 @@ class CLastItemKeyMemory : public CLastItem {
   bool bOnEntry() const { return m_bySurEntree != 0; }
 
  protected:
+  CLastItem* _vpclNouveau() const override { return new CLastItemKeyMemory(nGetKeySize()); }
+  void _vCopiePlace(const CLastItem* pclSource) override;
   bool _vbSerializeCSKind(CVJBuffer* p, const IFoncSupported* piPair, u32 nFlags) const override;
   bool _vbDeserializeCSKind(CVJBuffer* p, const IFoncSupported* piPair, u32 nFlags) override;
 
