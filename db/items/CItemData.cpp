@@ -27,6 +27,8 @@
 #include "util/errors/CXError.h"
 #include "util/strings/CKLBIN.h"
 #include "util/values/CDateTimeBase.h"
+#include "util/values/CKLMemoImage.h"
+#include "include/IImageKL.h"
 
 namespace vj {
 
@@ -509,7 +511,11 @@ void CItemData::__SetSpace(CAny* pclValeur) const {
 bool CItemData::_vbGetValue(CAny* pclValeur, int nIndice, bool bObjet, CXError* pclErreur) {
   return ItemDataB(pclErreur, 41, true, [&] {
     if (!_bGetValue_CheckValidityForVM(&nIndice, pclErreur)) return false;
-    vxGetValue(pclValeur, nullptr, nIndice, 0);
+    if (m_bMemo && m_pclItem->bMemoBinary() && !bVolatile()) {
+      __xGetImageValue(pclValeur);
+    } else {
+      vxGetValue(pclValeur, nullptr, nIndice, 0);
+    }
     const bool bNull = pclValeur->bEstNull();
     pclValeur->SetNull(false);
     if (bObjet && bNull) pclValeur->SetFlags(static_cast<u16>(pclValeur->nGetFlags() | 0x400));
@@ -544,7 +550,13 @@ bool CItemData::bKL_GetValue(INiveauPile* piNiveau, int nIndice, CXError* pclErr
   return ItemDataB(pclErreur, 43, true, [&] {
     if (!_bGetValue_CheckValidityForVM(&nIndice, pclErreur)) return false;
     if (piNiveau == nullptr) return false;
-    if (m_pclItem->bComposedKey() || m_pclItem->bIsComputed() || m_bMemo) {
+    if (m_bMemo && m_pclItem->bMemoBinary() && !bVolatile()) {
+      CKLMemoImage* pclImage = __xpclNouvelleImage();
+      pclImage->dwAddRef();
+      const bool bPoussee = piNiveau->bRemplitPile(&pclImage, kTYPE_IMAGE, 0, 0, pclErreur, nullptr);
+      pclImage->dwRelease();
+      if (!bPoussee) return false;
+    } else if (m_pclItem->bComposedKey() || m_pclItem->bIsComputed() || m_bMemo) {
       CAny cl;
       vxGetValue(&cl, nullptr, nIndice, 0);
       cl.SetNull(false);
@@ -630,6 +642,10 @@ void CItemData::xSetValue(CRecord* pclRecord, CAny* pclValeur, int nIndice, unsi
       vxSetValueSize(pcl, 0, nullptr, 0, nIndice);
       return;
     }
+    if (m_pclItem->bMemoBinary() && nType == kTYPE_IMAGE) {
+      __xSetImageValue(pcl, pclValeur);
+      return;
+    }
     if (m_pclItem->bMemoBinary()) {
       // A binary memo takes the value's bytes as they are; the number 0
       // clears it.
@@ -653,6 +669,92 @@ void CItemData::xSetValue(CRecord* pclRecord, CAny* pclValeur, int nIndice, unsi
     xThrowError(kITEMDATA_FICHIER, 35, 71002, m_sNom.c_str(), __pszNomAcces());
   }
   vxSetValueSize(pcl, 0, pData, nTaille, nIndice);
+}
+
+// ---- Image values of binary memos.
+
+CKLMemoImage* CItemData::__xpclNouvelleImage() const {
+  auto* pclImage = new CKLMemoImage();
+  try {
+    const CDataAccess* pclProprietaire = m_pclProprietaire != nullptr ? m_pclProprietaire : m_pclAcces;
+    pclImage->SetNomRubrique(m_sNom.c_str());
+    pclImage->SetNomTable(pclProprietaire != nullptr ? pclProprietaire->pszGetName() : L"");
+    pclImage->SetContexteQB(pclProprietaire != nullptr ? pclProprietaire->vpclGetContext() : nullptr);
+    CRecord* pclRecord = __pclRecordCourant();
+    if (m_pclAcces != nullptr && m_pclAcces->vbHNumEnrSupported() && pclRecord != nullptr) {
+      // Loaded on demand from the record.
+      pclImage->SetNumEnr(pclRecord->vllGetRecnum());
+      pclImage->SetNomRubriqueNumEnr(m_sNom.c_str());
+      pclImage->SetNomTableNumEnr(m_pclAcces->pszGetName());
+    } else {
+      const CMemo* pclMemo = xpclGetRecordMemo(pclRecord, false);
+      const u8* p = pclMemo != nullptr ? pclMemo->xpbyGetBuf() : nullptr;
+      const u32 n = p != nullptr ? pclMemo->xdwGetSize() : 0;
+      pclImage->SetBinData(CKLBIN(p, static_cast<int>(n)));
+      pclImage->MarqueDonneesDirectes();
+    }
+  } catch (...) {
+    delete pclImage;  // never referenced
+    throw;
+  }
+  return pclImage;
+}
+
+void CItemData::__xGetImageValue(CAny* pclValeur) const {
+  CKLMemoImage* pclImage = __xpclNouvelleImage();
+  pclValeur->__SetType(kTYPE_IMAGE);
+  pclValeur->pclGetKind()->SetValue(static_cast<CVJUnknown*>(pclImage));  // its first reference
+  pclValeur->SetFlags(0);
+  const CRecord* pclRecord = __pclRecordCourant();
+  if (pclRecord != nullptr && !pclRecord->vbItemValueDefined(m_pclItem)) pclValeur->SetNull(true);
+}
+
+void CItemData::__xSetImageValue(CRecord* pclRecord, const CAny* pclValeur) {
+  void* p = nullptr;
+  if (pclValeur->pclGetKind()->nGetAdr(&p) != 0 || p == nullptr) xThrowError(38, 2, kQB_ERREUR_GPF);
+  auto* pclImage = dynamic_cast<CKLMemoImage*>(*static_cast<CVJUnknown**>(p));
+  if (pclImage == nullptr) {
+    vxSetValueSize(pclRecord, 1, nullptr, 0, -1);
+    return;
+  }
+  const u32 dwEtat = pclImage->dwGetEtat();
+  if ((dwEtat & CKLMemoImage::kETAT_LOADTYPE1) != 0) {
+    // The image designates a file: the memo loads it.
+    if (m_nIndiceMemo != kPAS_DE_MEMO && m_nIndiceMemo < pclRecord->nGetMemoCount()) {
+      pclRecord->DestroyMemo(m_nIndiceMemo, false);
+    }
+    const wchar_t* pszFichier = pclImage->pszGetNomImage();
+    if (pszFichier != nullptr && pszFichier[0] != 0) {
+      auto* pclMemo = dynamic_cast<CMemoQBBinary*>(xpclGetRecordMemo(pclRecord, true));
+      if (pclMemo == nullptr) xThrowError(38, 2, kQB_ERREUR_GPF);
+      pclMemo->vxSetData(pszFichier, nullptr, nullptr);
+      pclRecord->vItemValueDefined(m_pclItem, true, m_nIndiceMemo);
+      pclRecord->vxUndefineKeyValue(m_pclItem);
+    }
+    if (m_nIndiceMemo != kPAS_DE_MEMO) pclRecord->SetUserDataDefined(m_nIndiceMemo);
+    return;
+  }
+  if ((dwEtat & CKLMemoImage::kETAT_BINDATA) != 0) {
+    const CKLBIN& clBin = pclImage->clGetBinData();
+    vxSetValueSize(pclRecord, 0, clBin.pbyGet(), static_cast<unsigned>(clBin.nGetTaille()), -1);
+    return;
+  }
+  if ((dwEtat & CKLMemoImage::kETAT_KLIMAGE) != 0) {
+    __xSetImageObject(pclRecord, pclImage->piGetKLImage());
+    return;
+  }
+  // The memo of another item: without a context that reaches it, cleared.
+  vxSetValueSize(pclRecord, 1, nullptr, 0, -1);
+}
+
+void CItemData::__xSetImageObject(CRecord* pclRecord, IImageKL* piImage) {
+  CKLBIN clBin;
+  if (piImage != nullptr) {
+    if (piImage->nGetVersionInterface() < kVERSION_IMAGE_KLBIN || !piImage->bEcritKLBIN(clBin)) {
+      xThrowError(38, 2, 71002, m_sNom.c_str(), __pszNomAcces());
+    }
+  }
+  vxSetValueSize(pclRecord, 0, clBin.pbyGet(), static_cast<unsigned>(clBin.nGetTaille()), -1);
 }
 
 void CItemData::xSetValue(CAny* pclValeur, int nIndice, unsigned nMode) { xSetValue(nullptr, pclValeur, nIndice, nMode); }

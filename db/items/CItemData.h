@@ -50,8 +50,10 @@ class CLastItemLight;
 class CMemo;
 class CRecord;
 class CVJBuffer;
+class CKLMemoImage;
 class ICopyContextInfo;
 class IExpEvaluable;
+class IImageKL;
 class IFoncSupported;
 class IRecord;
 
@@ -297,6 +299,18 @@ class CItemData : public IQBItemData, public IItemData, public CObjectWithId {
   // the record keeps none.
   const u8* __xpKeyOfRecord(CRecord* pclRecord, std::vector<u8>* pTab) const;
   void __xEcritOctetsItem(CRecord* pclRecord, const void* pData, u32 nTaille, u32 nElement, int eFormat);
+  // Image values of binary memos (dynamic type 30): read, the item and
+  // the owner access named, the record number given when the access has
+  // record numbers (the image loads on demand), else the memo's bytes
+  // given directly; written, by what the image holds: a file (loaded into
+  // the memo), bytes, an image object (its encoded bytes), or nothing the
+  // record can reach (the memo cleared).
+  static constexpr u16 kTYPE_IMAGE = 30;
+  static constexpr int kVERSION_IMAGE_KLBIN = 8;
+  CKLMemoImage* __xpclNouvelleImage() const;
+  void __xGetImageValue(CAny* pclValeur) const;
+  void __xSetImageValue(CRecord* pclRecord, const CAny* pclValeur);
+  void __xSetImageObject(CRecord* pclRecord, IImageKL* piImage);
 
   std::wstring m_sNom;                     // kept for messages once the description is gone
   CLastItem* m_pclEtat = nullptr;          // owned
