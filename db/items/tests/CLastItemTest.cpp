@@ -366,6 +366,16 @@ TEST(LastItem, TheFormsBytes) {
   EXPECT_EQ(test::Hex(tabSans.data(), static_cast<unsigned>(tabSans.size()), ""), sBase + sEtat);
   const std::vector<u8> tabAvec = LastItemForme(clCS, &clValide, CLastItem::kCS_GARDES);
   EXPECT_EQ(test::Hex(tabAvec.data(), static_cast<unsigned>(tabAvec.size()), ""), sBase + "01" + sEtat + "00" "00");
+  // A list: u8 26, its base part, u32 count, each entry in its own form.
+  CRecordedPositionList clListe;
+  clListe.SetRecNumPosition(5);
+  auto* pclEntree = new CLastItem(4);
+  pclEntree->xInitParsing("AB", 2, false);
+  pclEntree->SetRecNum(5);
+  clListe.xAdd(pclEntree);
+  const std::vector<u8> tabListe = LastItemForme(clListe, nullptr, 0);
+  EXPECT_EQ(test::Hex(tabListe.data(), static_cast<unsigned>(tabListe.size()), ""),
+            "1A" + sBase.substr(2) + "01000000" + sBase + sEtat);
   // The memory kind: u8 32, the whole form from its u8 30, i64 index
   // position, i64 recorded one, u8 on-entry flag.
   CLastItemKeyMemory clM(4);
