@@ -7,6 +7,7 @@
 
 #include "db/access/CDataAccess.h"
 #include "db/access/CItemManagment.h"
+#include "db/clientserver/CCachePage.h"
 #include "db/files/CMemoQBBinary.h"
 #include "db/files/CMemoQBText.h"
 #include "db/items/CItem.h"
@@ -276,6 +277,24 @@ int CItemData::eSetMemoManagment(int e) {
   if (m_pclGestion != nullptr) m_pclGestion->m_eMemo = e;
   return eAncien;
 }
+
+u32 CItemData::dwGetCachePageMinManagment() const { return m_pclGestion != nullptr ? m_pclGestion->m_nPageMin : 0; }
+u32 CItemData::dwGetCachePageMaxManagment() const { return m_pclGestion != nullptr ? m_pclGestion->m_nPageMax : 0; }
+u32 CItemData::dwGetCachePageSizeManagment() const {
+  return m_pclGestion != nullptr ? m_pclGestion->m_nPageTaille : 0;
+}
+
+u32 CItemData::__dwSetCachePage(u32 CItemManagment::*pn, u32 n) {
+  if (m_pclGestion == nullptr) return 0;
+  const u32 nAncien = m_pclGestion->*pn;
+  m_pclGestion->*pn = n;
+  if (m_pclEtat != nullptr && m_pclEtat->pclGetCachePage() != nullptr) m_pclEtat->pclGetCachePage()->UpdateInfoCache();
+  return nAncien;
+}
+
+u32 CItemData::dwSetCachePageMinManagment(u32 n) { return __dwSetCachePage(&CItemManagment::m_nPageMin, n); }
+u32 CItemData::dwSetCachePageMaxManagment(u32 n) { return __dwSetCachePage(&CItemManagment::m_nPageMax, n); }
+u32 CItemData::dwSetCachePageSizeManagment(u32 n) { return __dwSetCachePage(&CItemManagment::m_nPageTaille, n); }
 
 // ---- Checks.
 
@@ -1504,7 +1523,8 @@ void CItemData::UpdateItemData(CItem* pcl) {
   if (pclAncien != nullptr) {
     pclAncien->vUnvalidate();
     if (m_pclEtat != nullptr) {
-      m_pclEtat->xInit(pclAncien, true, false);
+      // The position and the client cache page move to the new state.
+      m_pclEtat->xTransfert(pclAncien, bInvalide ? 1 : 0);
       if (bInvalide) m_pclEtat->vUnvalidate();
     }
     delete pclAncien;

@@ -201,6 +201,14 @@ class CItemData : public IQBItemData, public IItemData, public CObjectWithId {
   int eSetSpace(int e);
   int eGetMemoManagment() const;
   int eSetMemoManagment(int e);
+  // The client browse cache page's limits; a setter refreshes the browse
+  // state's page, when it has one, and answers the former value.
+  u32 dwGetCachePageMinManagment() const;
+  u32 dwGetCachePageMaxManagment() const;
+  u32 dwGetCachePageSizeManagment() const;
+  u32 dwSetCachePageMinManagment(u32 n);
+  u32 dwSetCachePageMaxManagment(u32 n);
+  u32 dwSetCachePageSizeManagment(u32 n);
 
   // ---- Browse state.
   CLastItem* pclGetLastItem() const { return m_pclEtat; }
@@ -278,6 +286,7 @@ class CItemData : public IQBItemData, public IItemData, public CObjectWithId {
   bool _bCheckValidityForProperty(int* pnIndice, int nPropriete, CXError* pclErreur) const;
 
  private:
+  u32 __dwSetCachePage(u32 CItemManagment::*pn, u32 n);
   void __Flag(u8 by, bool b) { m_byFlags = static_cast<u8>(b ? (m_byFlags | by) : (m_byFlags & ~by)); }
   void __Free();
   bool __bCheckAvailable(CXError* pclErreur, unsigned nPoint) const;

@@ -35,6 +35,7 @@
 
 namespace vj {
 
+class CCachePage;
 class CItem;
 class CLastItemLight;
 class CNode;
@@ -67,10 +68,12 @@ class CLastItem : public CRecordedPositionSimple {
   static constexpr u32 kCS_GARDES = 0x200;
 
   explicit CLastItem(u32 nTailleCle = 0) : m_nTailleCle(nTailleCle) {}
-  ~CLastItem() override = default;
+  // The cache page goes after the values.
+  ~CLastItem() override;
 
   int veGetType() const override { return 1; }
-  void vUnvalidate() override { _SetValid(false); }
+  // Also the cache page forgets what its positions were.
+  void vUnvalidate() override;
   bool vbValid() const override { return _bValidFlag(); }
   void vSetHEndehors() override {
     SetRecNumPosition(-1);
@@ -114,6 +117,16 @@ class CLastItem : public CRecordedPositionSimple {
   u32 nGetRemoteItemId() const { return m_nIdItemDistant; }
   u32 nGetRecCountIndex() const { return m_nIndiceCompte; }
   void SetRecCountIndex(u32 n) { m_nIndiceCompte = n; }
+
+  // ---- Client cache page of the browse.
+  CCachePage* pclGetCachePage() const { return m_pclPage; }
+  // The page, made by the client cache for the item value when asked.
+  CCachePage* xpclGetCachePage(bool bCree);
+  // Takes the page out of the client cache, ends it and lets it go.
+  void ReleaseCachePage();
+  // The browse fields of the source (bounds too, not the key size), then
+  // its cache page, adapted to a changed structure with option 1.
+  void xTransfert(CLastItem* pclSource, u32 nOptions);
 
   // ---- Record number: each move forgets the known results.
   void SetRecNum(i64 n);
@@ -206,6 +219,7 @@ class CLastItem : public CRecordedPositionSimple {
   u32 m_nTailleCle;
   u32 m_nIndiceCompte = 0;
   u32 m_nIdItemDistant = 0;
+  CCachePage* m_pclPage = nullptr;  // one reference
   u8 m_byTests = 0;
   u8 m_byBornes = kBORNE_DEBUT_INCLUSE | kBORNE_FIN_INCLUSE | kBORNE_ITEM_DATA;
 };

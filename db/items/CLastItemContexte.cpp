@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "db/access/CQueryRecCount.h"
+#include "db/clientserver/CCacheClient.h"
+#include "db/clientserver/CCachePage.h"
 #include "db/clientserver/ICopyContextInfo.h"
 #include "db/items/CItemData.h"
 #include "db/items/CLastItem.h"
@@ -169,6 +171,41 @@ void CRecordedPositionList::vxPatchCopyContext(CHashTableBounce* pclCopies, CHas
 
 // ---- Browse states.
 
+CLastItem::~CLastItem() {
+  m_valRecherche.clear();
+  m_valDebut.clear();
+  m_valFin.clear();
+  ReleaseCachePage();
+}
+
+void CLastItem::vUnvalidate() {
+  _SetValid(false);
+  if (m_pclPage != nullptr) m_pclPage->Unvalidate();
+}
+
+CCachePage* CLastItem::xpclGetCachePage(bool bCree) {
+  if (m_pclPage == nullptr && bCree) m_pclPage = CCacheClient::xpclCreatePageWithRef(pclGetItemData());
+  return m_pclPage;
+}
+
+void CLastItem::ReleaseCachePage() {
+  CCachePage* pcl = m_pclPage;
+  if (pcl == nullptr) return;
+  m_pclPage = nullptr;
+  CCacheClient::RemovePage(pcl);
+  pcl->Terminate();
+  pcl->dwRelease();
+}
+
+void CLastItem::xTransfert(CLastItem* pclSource, u32 nOptions) {
+  xInit(pclSource, true, false);
+  if (pclSource->m_pclPage == nullptr) return;
+  ReleaseCachePage();
+  m_pclPage = pclSource->m_pclPage;
+  pclSource->m_pclPage = nullptr;
+  m_pclPage->UpgradeStructure((nOptions & 0x01) != 0);
+}
+
 void CLastItem::vxCopyContext(CContext* pclContexte, const CRecordedPosition* pclSource, CHashTableBounce* pclCopies,
                               ICopyContextInfo* piInfo, u32 nOptions) {
   CRecordedPosition::vxCopyContext(pclContexte, pclSource, pclCopies, piInfo, nOptions);
@@ -196,6 +233,16 @@ void CLastItem::vxCopyContext(CContext* pclContexte, const CRecordedPosition* pc
     auto* pclItem = static_cast<CItem*>(_spCopieFaite(pclCopies, pcl->m_pclItem));
     m_pclItem = pclItem != nullptr ? pclItem : pcl->m_pclItem;
   }
+  if (pcl->m_pclPage != nullptr) {
+    void* p = _spCopieFaite(pclCopies, pcl->m_pclPage);
+    auto* pclPage = p != nullptr ? static_cast<CCachePage*>(p)
+                                 : pcl->m_pclPage->vxpclCopyContext(pclContexte, pclCopies, piInfo, nOptions);
+    if (pclPage != nullptr) {
+      pclPage->dwAddRef();
+      ReleaseCachePage();
+      m_pclPage = pclPage;
+    }
+  }
   if (pcl->veGetType() == veGetType()) _vCopiePlace(pcl);
 }
 
@@ -212,10 +259,12 @@ CRecordedPosition* CLastItem::vxpclCopyContext(CContext* pclContexte, CHashTable
   return pcl;
 }
 
-void CLastItem::vxPatchCopyContext(CHashTableBounce* pclCopies, CHashInfoCpyCtx*, bool bDeja) {
-  if (bDeja) return;
-  if (_spCopieFaite(pclCopies, this) != nullptr) return;
-  _sEnregistreCopie(pclCopies, this, this);
+void CLastItem::vxPatchCopyContext(CHashTableBounce* pclCopies, CHashInfoCpyCtx* pclInfo, bool bDeja) {
+  if (!bDeja) {
+    if (_spCopieFaite(pclCopies, this) != nullptr) return;
+    _sEnregistreCopie(pclCopies, this, this);
+  }
+  if (m_pclPage != nullptr) m_pclPage->vxPatchCopyContext(pclCopies, pclInfo, false);
 }
 
 void CLastItem::vGetInfoForServer(CQBClient* pclClient, ICopyContextInfo* piInfo) const {

@@ -12,6 +12,8 @@
 
 #include "db/access/CDataAccess.h"
 #include "db/access/CQueryRecCount.h"
+#include "db/clientserver/CCacheClient.h"
+#include "db/clientserver/CCachePage.h"
 #include "db/clientserver/ICopyContextInfo.h"
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
@@ -174,6 +176,65 @@ TEST_F(ItemDataContexte, AHolderIsCopiedOnceWithItsBrowseStateAndValues) {
   pclCopie->vxPatchCopyContext(&clPatch, nullptr, false);
   EXPECT_EQ(clPatch.dwGetNumElement(), nAvant);
   pclCopie->dwRelease();
+}
+
+TEST_F(ItemDataContexte, TheBrowseCachePageFollowsTheSettingsAndTheCopies) {
+  EXPECT_EQ(m_pclDonnee->dwSetCachePageSizeManagment(10), 0u);
+  m_pclDonnee->dwSetCachePageMinManagment(2);
+  m_pclDonnee->dwSetCachePageMaxManagment(5);
+  CLastItem* pclEtat = m_pclDonnee->pclGetLastItem();
+  EXPECT_EQ(pclEtat->xpclGetCachePage(false), nullptr);
+  CCachePage* pclPage = pclEtat->xpclGetCachePage(true);
+  ASSERT_NE(pclPage, nullptr);
+  EXPECT_EQ(pclEtat->xpclGetCachePage(true), pclPage);
+  EXPECT_NE(pclPage->nGetId(), 0u);
+  EXPECT_EQ(CCacheClient::pclGetPage(pclPage->nGetId()), pclPage);
+  EXPECT_EQ(CCacheClient::nGetPageCount(L"client"), 1u);
+  EXPECT_EQ(pclPage->pclGetItem(), m_pclDonnee);
+  EXPECT_EQ(pclPage->nGetPageSize(), 10u);
+  EXPECT_EQ(pclPage->nGetMin(), 2u);
+  EXPECT_EQ(pclPage->nGetMax(), 5u);
+  EXPECT_NE(pclPage->byGetFlags() & CCachePage::kPAGE_PAR_CLE, 0);
+  // A new limit empties the page and reloads the limits.
+  pclPage->SetFlags(static_cast<u8>(pclPage->byGetFlags() | CCachePage::kPAGE_REMPLIE | CCachePage::kPAGE_DEBUT));
+  EXPECT_EQ(m_pclDonnee->dwSetCachePageSizeManagment(20), 10u);
+  EXPECT_EQ(pclPage->nGetPageSize(), 20u);
+  EXPECT_EQ(pclPage->byGetFlags() & CCachePage::kPAGE_REMPLIE, 0);
+  // Invalidating the browse state invalidates the page's position.
+  auto* pclHors = new CLastItem(4);
+  pclPage->SetOutOfPagePosition(pclHors);
+  pclEtat->vUnvalidate();
+  EXPECT_FALSE(pclHors->vbValid());
+  // The copy for another context has a page of its own, filed under the
+  // source's table, without slots, its position copied.
+  CItemData* pclCopie = m_pclDonnee->vxpclCopyContext(nullptr, &m_clCopies, nullptr, 0);
+  pclCopie->AddRef();
+  CCachePage* pclPageCopie = pclCopie->pclGetLastItem()->pclGetCachePage();
+  ASSERT_NE(pclPageCopie, nullptr);
+  EXPECT_NE(pclPageCopie, pclPage);
+  EXPECT_NE(pclPageCopie->nGetId(), pclPage->nGetId());
+  EXPECT_EQ(pclPageCopie->pclGetItem(), pclCopie);
+  EXPECT_EQ(pclPageCopie->nGetPageSize(), 20u);
+  EXPECT_EQ(pclPageCopie->byGetFlags(), CCachePage::kPAGE_PAR_CLE | CCachePage::kPAGE_DEBUT);
+  ASSERT_NE(pclPageCopie->pclGetOutOfPagePosition(), nullptr);
+  EXPECT_NE(pclPageCopie->pclGetOutOfPagePosition(), pclHors);
+  EXPECT_EQ(CCacheClient::nGetPageCount(L"CLIENT"), 2u);
+  const u32 nIdCopie = pclPageCopie->nGetId();
+  pclCopie->dwRelease();
+  EXPECT_EQ(CCacheClient::pclGetPage(nIdCopie), nullptr);
+  // A description change carries the page over to the new browse state.
+  auto* pclNouveau = new CItem(L"U", CItem::TYPE_UNICODE, 24);
+  pclNouveau->m_wTypeKL = 16;
+  pclNouveau->AddRef();
+  m_pclDonnee->UpdateItemData(pclNouveau);
+  EXPECT_EQ(m_pclDonnee->pclGetLastItem()->pclGetCachePage(), pclPage);
+  EXPECT_TRUE(pclPage->bStructureChanged());  // no longer a key: the browse is not valid
+  EXPECT_EQ(pclPage->byGetFlags() & CCachePage::kPAGE_PAR_CLE, 0);
+  const u32 nId = pclPage->nGetId();
+  m_pclDonnee->pclGetLastItem()->ReleaseCachePage();
+  EXPECT_EQ(CCacheClient::pclGetPage(nId), nullptr);
+  EXPECT_EQ(m_pclDonnee->pclGetLastItem()->pclGetCachePage(), nullptr);
+  pclNouveau->dwRelease();
 }
 
 TEST_F(ItemDataContexte, ListsOfHoldersAndRecordsOfTheSqlEngine) {
