@@ -48,6 +48,7 @@ class CItemManagment;
 class CLastItem;
 class CLastItemLight;
 class CMemo;
+class CMemoQBBinary;
 class CRecord;
 class CVJBuffer;
 class CKLMemoImage;
@@ -270,6 +271,41 @@ class CItemData : public IQBItemData, public IItemData, public CObjectWithId {
   CMemo* xpclGetRecordMemo(CRecord* pclRecord, bool bCree) const;
   void xSetMemoStatus(int e);
 
+  // ---- Files attached to binary memos and memo headers (a holder of
+  // another item does nothing and answers null, 0, user type 3). Records
+  // given as null: the owner access's current record when it has one, else
+  // the access's.
+  // The current record's memo takes the file (none: the memo emptied); the
+  // memo's user data is marked defined either way.
+  void vxHAttacheMemo(const wchar_t* pszFichier, int eTypeUtilisateur, u32 nTypeBinaire, const wchar_t* pszInfo,
+                      u32 nOptionOuverture);
+  // Writes the current record's binary memo, as the record holds it, into
+  // the file (null or empty: the memo's own file name); nothing without
+  // memo or content.
+  void vxHExtraitMemo(const wchar_t* pszFichier);
+  // The memo's long information text, a heap copy the caller frees with
+  // delete[] (empty without memo); null for a holder of another item.
+  wchar_t* vxpszHInfoMemo() const;
+  bool vbAttachedFileLoaded(CRecord* pclRecord = nullptr) const;
+  bool vbAttachedFile(CRecord* pclRecord = nullptr) const;
+  // Attached and not yet loaded.
+  bool vbFileDefined(CRecord* pclRecord = nullptr) const;
+  const wchar_t* vpszGetMmoHeaderFileName() const;
+  int veMmoHeaderGetUserType() const;
+  u32 vdwMmoHeaderGetBinaryType() const;
+  u32 vlMmoHeaderGetFileSize() const;
+  // 0 unless the memo has a file name.
+  u32 vlMmoHeaderGetFileTime() const;
+  const wchar_t* vpszMmoHeaderGetUserInfo() const;
+  // The memo (made) takes the header of the source holder's memo in its
+  // record (the fields given in the second form), then the attached and
+  // loaded states, both false when it has no file name.
+  void vxSetInfoAsAttachedFile(const CItemData* pclSource, bool bAttache, bool bCharge, CRecord* pclRecordSource);
+  void vxSetInfoAsAttachedFile(bool bAttache, bool bCharge, const wchar_t* pszFichier, int eTypeUtilisateur,
+                               u32 nTypeBinaire, u32 nTaille, u32 nTemps, const wchar_t* pszInfo);
+  // The thumbnails of the source's binary memo go to this item's memo.
+  void xCopyThumb(const CItemData* pclSource, CRecord* pclRecordSource);
+
   // ---- Description changes.
   void ChangeItem(CItem* pcl);
   void UpdateItemData(CItem* pcl);
@@ -287,6 +323,10 @@ class CItemData : public IQBItemData, public IItemData, public CObjectWithId {
 
  private:
   u32 __dwSetCachePage(u32 CItemManagment::*pn, u32 n);
+  // The binary memo of a record (null: the owner's or the access's current
+  // record), made when asked; null for a holder of another item.
+  CMemoQBBinary* __xpclMemoBinaire(CRecord* pclRecord, bool bCree) const;
+  CRecord* __pclRecordProprietaire(CRecord* pclRecord) const;
   void __Flag(u8 by, bool b) { m_byFlags = static_cast<u8>(b ? (m_byFlags | by) : (m_byFlags & ~by)); }
   void __Free();
   bool __bCheckAvailable(CXError* pclErreur, unsigned nPoint) const;

@@ -211,3 +211,64 @@ TEST_F(ItemDataImage, AnImageWrittenLeavesWhatItHolds) {
 }
 
 }  // namespace vj
+
+namespace vj {
+
+TEST_F(ItemDataImage, AFileAttachedToTheMemoIsExtractedAndDescribedByItsHeader) {
+  // Without memo: no header.
+  EXPECT_EQ(m_pclDonnee->vpszGetMmoHeaderFileName(), nullptr);
+  EXPECT_EQ(m_pclDonnee->veMmoHeaderGetUserType(), 3);
+  EXPECT_EQ(m_pclDonnee->vlMmoHeaderGetFileSize(), 0u);
+  EXPECT_EQ(m_pclDonnee->vlMmoHeaderGetFileTime(), 0u);
+  EXPECT_FALSE(m_pclDonnee->vbAttachedFile());
+  char szSource[] = "/tmp/vj_attache_XXXXXX";
+  const int nFd = mkstemp(szSource);
+  ASSERT_GE(nFd, 0);
+  ASSERT_EQ(write(nFd, "contenu", 7), 7);
+  close(nFd);
+  const std::wstring sSource(szSource, szSource + std::strlen(szSource));
+  m_pclDonnee->vxHAttacheMemo(sSource.c_str(), 1, 0, L"note", 0);
+  EXPECT_TRUE(m_pclDonnee->vbAttachedFile());
+  EXPECT_TRUE(m_pclDonnee->vbFileDefined());  // attached, not loaded yet
+  EXPECT_FALSE(m_pclDonnee->vbAttachedFileLoaded());
+  ASSERT_NE(m_pclDonnee->vpszGetMmoHeaderFileName(), nullptr);
+  EXPECT_EQ(std::wstring(m_pclDonnee->vpszGetMmoHeaderFileName()), sSource);
+  ASSERT_NE(m_pclDonnee->vpszMmoHeaderGetUserInfo(), nullptr);
+  EXPECT_STREQ(m_pclDonnee->vpszMmoHeaderGetUserInfo(), L"note");
+  EXPECT_TRUE(m_clAcces.vpclGetCurrentRecord()->vbItemValueDefined(m_pclB));
+  wchar_t* pszInfo = m_pclDonnee->vxpszHInfoMemo();
+  ASSERT_NE(pszInfo, nullptr);
+  delete[] pszInfo;
+  // Extracting loads the attached file and writes its bytes.
+  char szCible[] = "/tmp/vj_extrait_XXXXXX";
+  close(mkstemp(szCible));
+  const std::wstring sCible(szCible, szCible + std::strlen(szCible));
+  m_pclDonnee->vxHExtraitMemo(sCible.c_str());
+  EXPECT_TRUE(m_pclDonnee->vbAttachedFileLoaded());
+  std::FILE* pf = std::fopen(szCible, "rb");
+  ASSERT_NE(pf, nullptr);
+  char sz[16] = {};
+  EXPECT_EQ(std::fread(sz, 1, sizeof sz, pf), 7u);
+  std::fclose(pf);
+  EXPECT_STREQ(sz, "contenu");
+  std::remove(szSource);
+  std::remove(szCible);
+  // The header given as fields; without a file name nothing is attached.
+  m_pclDonnee->vxSetInfoAsAttachedFile(true, true, nullptr, 1, 0, 0, 0, nullptr);
+  EXPECT_FALSE(m_pclDonnee->vbAttachedFile());
+  m_pclDonnee->vxSetInfoAsAttachedFile(true, false, L"photo.jpg", 1, 7, 42, 1000, L"i");
+  EXPECT_TRUE(m_pclDonnee->vbFileDefined());
+  EXPECT_EQ(m_pclDonnee->vlMmoHeaderGetFileSize(), 42u);
+  EXPECT_EQ(m_pclDonnee->vlMmoHeaderGetFileTime(), 1000u);
+  // Another holder takes that header from this one's memo.
+  CItemData* pclAutre = Holder(&m_clSansNumeros);
+  pclAutre->vxSetInfoAsAttachedFile(m_pclDonnee, true, false, m_clAcces.vpclGetCurrentRecord());
+  EXPECT_STREQ(pclAutre->vpszGetMmoHeaderFileName(), L"photo.jpg");
+  EXPECT_TRUE(pclAutre->vbFileDefined());
+  pclAutre->dwRelease();
+  // Emptied by attaching no file.
+  m_pclDonnee->vxHAttacheMemo(nullptr, 0, 0, nullptr, 0);
+  EXPECT_EQ(Memo(m_pclDonnee, &m_clAcces), "<none>");
+}
+
+}  // namespace vj
