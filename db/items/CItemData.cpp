@@ -15,6 +15,7 @@
 #include "db/items/CLastItemLight.h"
 #include "db/items/CInfoType.h"
 #include "db/items/CRecord.h"
+#include "db/items/CRecordQB.h"
 #include "db/manager/CQBManager.h"
 #include "db/table/CTableGeneric.h"
 #include "include/IExpEvaluable.h"
@@ -1309,12 +1310,72 @@ void CItemData::xCopyValueFrom(CRecord* pclCible, const CItemData* pclSource, CR
                                int nIndiceSource, int nIndiceCible) {
   CRecord* pclS = pclRecordSource != nullptr ? pclRecordSource : pclSource->__pclRecordCourant();
   CRecord* pclC = pclCible != nullptr ? pclCible : __pclRecordCourant();
+  if (m_bMemo && pclSource->m_bMemo) {
+    __xCopyMemoFrom(pclC, pclSource, pclS, nMode);
+    return;
+  }
   CAny cl;
   const_cast<CItemData*>(pclSource)->vxGetValue(&cl, pclS, nIndiceSource, 0);
   if (cl.bEstNull() && !_xbCheckNullAllowedSupported(nMode)) cl.SetNull(false);
   const bool bNull = cl.bEstNull();
   if (!bNull) xSetValue(pclC, &cl, nIndiceCible, 0);
   pclC->vItemValueDefined(m_pclItem, !bNull, nGetItemMemoIndice());
+}
+
+void CItemData::__xCopyMemoFrom(CRecord* pclC, const CItemData* pclSource, CRecord* pclS, int nMode) {
+  const u32 nOptions = static_cast<u32>(nMode);
+  auto* pclQBC = dynamic_cast<CRecordQB*>(pclC);
+  const auto* pclQBS = dynamic_cast<const CRecordQB*>(pclS);
+  const i64 oSource = pclQBS != nullptr ? pclSource->m_pclItem->oGetMemoOffsetInRecord(pclQBS) : -1;
+  if ((nOptions & kMEMO_COPIE_POSITION) != 0) {
+    // The memo is read again from the source's blocks: its offset, negated.
+    if (pclQBC != nullptr) m_pclItem->SetMemoOffsetInRecord(pclQBC, oSource == -1 ? -1 : -oSource);
+    if (m_nIndiceMemo < pclC->nGetMemoCount()) {
+      pclC->SetMemoDefine(m_nIndiceMemo,
+                          static_cast<u8>(pclC->pstGetMemoDefine(m_nIndiceMemo)->byFlags & ~CRecord::kMEMO_LU_FICHIER));
+    }
+  } else if ((nOptions & kMEMO_SANS_CONTENU) == 0) {
+    CAny cl;
+    const_cast<CItemData*>(pclSource)->vxGetValue(&cl, pclS, -1, 0);
+    if (!cl.bEstNull()) {
+      if (cl.nGetTypeCode() != m_pclItem->wGetKLType()) {
+        const u16 wVers = m_pclItem->wGetKLType() == 29 ? 28 : m_pclItem->wGetKLType();
+        if (wVers != 0 && cl.nGetTypeCode() != wVers && !(cl.nGetTypeCode() == 29 && wVers == 28) &&
+            cl.__nCastTo(wVers, nullptr, 0) > 1) {
+          xThrowError(38, 4, 71002, m_sNom.c_str(), __pszNomAcces());
+        }
+      }
+      void* p = nullptr;
+      unsigned long n = 0;
+      cl.pclGetKind()->nGetDataAdr(&p);
+      cl.pclGetKind()->nGetUtilDataSize(&n);
+      vxSetValueSize(pclC, 0, p, static_cast<unsigned>(n), -1);
+    } else {
+      vxSetValueSize(pclC, 0, nullptr, 0, -1);
+    }
+    if (m_pclItem->bMemoBinary() && pclSource->m_pclItem->bMemoBinary()) {
+      const CMemoQBBinary* pclMemoS = pclSource->__xpclMemoBinaire(pclS, false);
+      if (pclMemoS != nullptr) {
+        CMemoQBBinary* pclMemoC = __xpclMemoBinaire(pclC, true);
+        if (pclMemoC != nullptr) {
+          pclMemoC->vxSetInfoAsAttachedFile(pclMemoS->vpszGetFileName(), pclMemoS->veGetUserType(),
+                                            pclMemoS->vdwGetBinaryType(), pclMemoS->vxdwGetSizeInHeader(),
+                                            pclMemoS->vlGetFileTime(), pclMemoS->vpszGetUserInfo());
+          pclMemoC->SetAttachedFileLoaded(pclMemoS->bAttachedFile(), pclMemoS->bAttachedFileLoaded());
+          if (pclSource->m_pclItem->nGetNumThumbnailType() > 0) pclMemoC->xCopyThumb(pclMemoS);
+        }
+      }
+    }
+    if ((nOptions & kMEMO_COPIE_OFFSET) != 0 && pclQBC != nullptr) m_pclItem->SetMemoOffsetInRecord(pclQBC, oSource);
+    if ((nOptions & kMEMO_LU_DU_FICHIER) != 0 && m_nIndiceMemo != kPAS_DE_MEMO) {
+      pclC->SetMemoDefine(m_nIndiceMemo, CRecord::kMEMO_LU_FICHIER);
+    }
+  }
+  // A value the source holds is defined here; a null one stays null only
+  // where the item may hold a null.
+  bool bDefini = pclS->vbItemValueDefined(pclSource->m_pclItem);
+  if (!bDefini && !_xbCheckNullAllowedSupported(-1)) bDefini = true;
+  pclC->vItemValueDefined(m_pclItem, bDefini, m_nIndiceMemo);
 }
 
 // ---- Memo status.

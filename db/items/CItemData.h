@@ -247,7 +247,16 @@ class CItemData : public IQBItemData, public IItemData, public CObjectWithId {
   void vxRAZ(const CRecord* pclSource, CRecord* pclCible, bool bNull);
   bool _xbCheckNullAllowedSupported(int nMode) const;
   void __xCheckAccessValidity(int* pnIndice, bool bGardeSansIndice, bool bEcriture) const;
-  // Copies the value of another holder's record into a record of this one.
+  // Options of a memo copy (xCopyValueFrom's mode): the position only (the
+  // source's offset negated, read again from its blocks), no content, the
+  // source's offset as it is after the content, the entry marked read from
+  // the memo file after the content.
+  static constexpr u32 kMEMO_COPIE_POSITION = 0x10000000;
+  static constexpr u32 kMEMO_SANS_CONTENU = 0x20000000;
+  static constexpr u32 kMEMO_COPIE_OFFSET = 0x40000000;
+  static constexpr u32 kMEMO_LU_DU_FICHIER = 0x08000000;
+  // Copies the value of another holder's record into a record of this one
+  // (between memo items, with the options above).
   void xCopyValueFrom(CRecord* pclCible, const CItemData* pclSource, CRecord* pclRecordSource, int nMode,
                       int nIndiceSource, int nIndiceCible);
 
@@ -327,6 +336,7 @@ class CItemData : public IQBItemData, public IItemData, public CObjectWithId {
   // record), made when asked; null for a holder of another item.
   CMemoQBBinary* __xpclMemoBinaire(CRecord* pclRecord, bool bCree) const;
   CRecord* __pclRecordProprietaire(CRecord* pclRecord) const;
+  void __xCopyMemoFrom(CRecord* pclCible, const CItemData* pclSource, CRecord* pclRecordSource, int nMode);
   void __Flag(u8 by, bool b) { m_byFlags = static_cast<u8>(b ? (m_byFlags | by) : (m_byFlags & ~by)); }
   void __Free();
   bool __bCheckAvailable(CXError* pclErreur, unsigned nPoint) const;

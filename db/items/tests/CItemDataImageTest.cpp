@@ -272,3 +272,47 @@ TEST_F(ItemDataImage, AFileAttachedToTheMemoIsExtractedAndDescribedByItsHeader) 
 }
 
 }  // namespace vj
+
+namespace vj {
+
+TEST_F(ItemDataImage, MemosAreCopiedByContentOrByPosition) {
+  CItemData* pclSource = Holder(&m_clSansNumeros);
+  auto* pclRecordS = dynamic_cast<CRecordQB*>(m_clSansNumeros.vpclGetCurrentRecord());
+  auto* pclRecordC = dynamic_cast<CRecordQB*>(m_clAcces.vpclGetCurrentRecord());
+  ASSERT_TRUE(pclRecordS != nullptr && pclRecordC != nullptr);
+  const CAny clAbc = AnyBinaire("abc");
+  ASSERT_TRUE(pclSource->bSetValueEx(&clAbc, -1, IQBItemData::SETVALUE_NORMAL, &m_clErreur));
+  m_pclB->SetMemoOffsetInRecord(pclRecordS, 1234);
+  // The position only: the negated offset, the memo read again from the
+  // source's blocks.
+  const CAny clZ = AnyBinaire("z");
+  ASSERT_TRUE(m_pclDonnee->bSetValueEx(&clZ, -1, IQBItemData::SETVALUE_NORMAL, &m_clErreur));
+  pclRecordC->SetFileDataRead(0);
+  m_pclDonnee->xCopyValueFrom(pclRecordC, pclSource, pclRecordS, static_cast<int>(CItemData::kMEMO_COPIE_POSITION), -1, -1);
+  EXPECT_EQ(m_pclB->oGetMemoOffsetInRecord(pclRecordC), -1234);
+  EXPECT_EQ(pclRecordC->pstGetMemoDefine(0)->byFlags & CRecord::kMEMO_LU_FICHIER, 0);
+  m_pclB->SetMemoOffsetInRecord(pclRecordS, -1);
+  m_pclDonnee->xCopyValueFrom(pclRecordC, pclSource, pclRecordS, static_cast<int>(CItemData::kMEMO_COPIE_POSITION), -1, -1);
+  EXPECT_EQ(m_pclB->oGetMemoOffsetInRecord(pclRecordC), -1);
+  // The content, then the offset as it is and the entry read from the file.
+  m_pclB->SetMemoOffsetInRecord(pclRecordS, 1234);
+  m_pclDonnee->xCopyValueFrom(pclRecordC, pclSource, pclRecordS, 0, -1, -1);
+  EXPECT_EQ(Memo(m_pclDonnee, &m_clAcces), "abc");
+  m_pclDonnee->xCopyValueFrom(pclRecordC, pclSource, pclRecordS,
+                              static_cast<int>(CItemData::kMEMO_COPIE_OFFSET | CItemData::kMEMO_LU_DU_FICHIER), -1, -1);
+  EXPECT_EQ(m_pclB->oGetMemoOffsetInRecord(pclRecordC), 1234);
+  EXPECT_EQ(pclRecordC->pstGetMemoDefine(0)->byFlags, CRecord::kMEMO_LU_FICHIER);
+  // No content: the memo stays as it is.
+  const CAny clY = AnyBinaire("y");
+  ASSERT_TRUE(pclSource->bSetValueEx(&clY, -1, IQBItemData::SETVALUE_NORMAL, &m_clErreur));
+  m_pclDonnee->xCopyValueFrom(pclRecordC, pclSource, pclRecordS, static_cast<int>(CItemData::kMEMO_SANS_CONTENU), -1, -1);
+  EXPECT_EQ(Memo(m_pclDonnee, &m_clAcces), "abc");
+  // An empty source empties the memo.
+  const CAny clVide = AnyBinaire("");
+  ASSERT_TRUE(pclSource->bSetValueEx(&clVide, -1, IQBItemData::SETVALUE_NORMAL, &m_clErreur));
+  m_pclDonnee->xCopyValueFrom(pclRecordC, pclSource, pclRecordS, 0, -1, -1);
+  EXPECT_EQ(Memo(m_pclDonnee, &m_clAcces), "<none>");
+  pclSource->dwRelease();
+}
+
+}  // namespace vj
