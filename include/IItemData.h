@@ -7,10 +7,14 @@
 namespace vj {
 
 class CAny;
+class CContext;
+class CHashTableBounce;
 class CXError;
+class ICopyContextInfo;
 class IItem;
 class ILocale;
 class IQBItemData;
+class IRecord;
 
 class IItemData {
  public:
@@ -28,12 +32,21 @@ class IItemData {
   virtual CAny* xpclGetCAny(int nIndice) = 0;
   virtual void xFillCAnyIndexedFormat(int nIndice) = 0;
   virtual IQBItemData* piGetQBItemData() = 0;
-  // The slots of the context copies come with them.
+  // The view of the holder's copy for another context (made when the
+  // bounce table has none), and the copy the table already holds (false,
+  // null, when it holds none).
+  virtual IItemData* vxpiCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                                     unsigned nOptions) = 0;
+  virtual bool bGetInterfaceHashReference(IItemData** ppiCopie, CHashTableBounce* pclCopies, unsigned nOptions) = 0;
   virtual void xGetValueFormat(CAny* pclValeur, int nIndice) = 0;
   virtual ILocale* xpiGetCollator() = 0;
   // The other holder's value in its access's current record into this
   // one's (every element, then the defined state).
   virtual bool bSetValue(const IItemData* piSource, CXError* pclErreur) = 0;
+  // The value of an element in a given record of the holder's access.
+  virtual bool bGetValueRecord(IRecord* piRecord, CAny* pclValeur, int nIndice, CXError* pclErreur) = 0;
+  virtual bool bSetValueRecord(IRecord* piRecord, CAny* pclValeur, int nIndice, unsigned nMode,
+                               CXError* pclErreur) = 0;
   // A write without the holder's checks, but for composed keys, computed
   // columns and time-stamp items.
   virtual bool vbSetValueFast(const CAny* pclValeur, int nIndice, CXError* pclErreur) = 0;

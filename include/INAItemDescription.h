@@ -5,14 +5,18 @@
 // Indexes: elements and components of the getters below are 0-based with -1
 // for the item itself, except piGetItemComponent, nGetComponentKeySize and
 // SetComponentKeySize, which count components from 1.
-//
-// The slots stop at SetUpdatable: the links and the computed-column readers
-// that follow it come with the links between tables.
 #pragma once
+
+#include <string>
 
 namespace vj {
 
 class CAny;
+class ICombinaisonVM;
+class IEnumerationVM;
+class INAContext;
+class INADataSourceDescription;
+class IQBLinkDescription;
 
 class INAItemDescription {
  public:
@@ -76,6 +80,26 @@ class INAItemDescription {
   virtual void SetComponentKeySize(unsigned int n, int i) = 0;
   virtual bool bUpdatable() const = 0;
   virtual void SetUpdatable(bool b) = 0;
+  // The links the item takes part in, with one external reference the
+  // caller gives back (null: none); with a native context the description
+  // of the link's other table comes through the output, else null there.
+  virtual IQBLinkDescription* piGetPrimaryLink(INAContext* piContexte, INADataSourceDescription** ppiAutre) const = 0;
+  virtual IQBLinkDescription* piGetForeignLink(unsigned int i, INAContext* piContexte,
+                                               INADataSourceDescription** ppiAutre) const = 0;
+  virtual int nGetNumForeignLink() const = 0;
+  virtual const wchar_t* pszGetUnicodeLocale() const = 0;
+  // Interface version above 8.
+  virtual bool vbConstraintNullAllowed() const = 0;
+  // Above 9: the descriptions of an enumeration or combination item.
+  virtual IEnumerationVM* vpiGetEnumerationVM() const = 0;
+  virtual ICombinaisonVM* vpiGetCombinaisonVM() const = 0;
+  // Above 10: the default expression of an element (false: none).
+  virtual bool vbGetDefaultExpression(int i, std::wstring* psTexte, bool* pbUnicode) const = 0;
+  // Above 11: the computed column.
+  virtual bool vbIsComputedColumnAll() const = 0;
+  virtual const wchar_t* vpszGetComputedColumnExpression() const = 0;
+  virtual bool vbComputedColumnPersist() const = 0;
+  virtual bool vbIsComputedColumnExpressionUnicode() const = 0;
 
  protected:
   ~INAItemDescription() = default;

@@ -1,15 +1,37 @@
 // CCacheClient: the cache of server records kept by the client side of a
-// client-server link. So far it carries the process-wide limit of its size,
-// set by the engine manager at start from the host's physical memory.
+// client-server link. It carries the process-wide limit of its size, set by
+// the engine manager at start from the host's physical memory, and the
+// pages of key browses (CCachePage) by id and by table, each page once
+// under one table name. The page table has its own mutex; the page-id
+// counter is atomic.
 #pragma once
+
+#include <cstddef>
 
 #include "util/platform/VJTypes.h"
 
 namespace vj {
 
+class CCachePage;
+class CItemData;
+
 class CCacheClient {
  public:
   static u64 mg_nMaxCacheSize;  // bytes; 0 until the engine starts
+
+  // The next page id (never 0).
+  static u32 nNextPageId();
+  // A new page for the browse of an item value, registered by id and
+  // under its access's name; the caller owns its first reference.
+  static CCachePage* xpclCreatePageWithRef(CItemData* pclItem);
+  // Takes the page out of the cache (nothing for a page not there).
+  static void RemovePage(CCachePage* pclPage);
+  // Registers a copied page by id and under the given table name.
+  static void RegisterPageForCopyOfContext(CCachePage* pclPage, const wchar_t* pszTable);
+  // The page registered under the id, else null (no reference added).
+  static CCachePage* pclGetPage(u32 nId);
+  // The pages registered under a table name.
+  static std::size_t nGetPageCount(const wchar_t* pszTable);
 };
 
 }  // namespace vj

@@ -61,6 +61,9 @@ class CRecordQB;
 class ILocale;
 class IVM;
 class CUpgrade;
+class INAContext;
+class INADataSourceDescription;
+class IQBLinkDescription;
 
 // The item gives three faces: the engine's and the language's
 // (IQBItemDescription, the first: object 75 answers it), the native-access
@@ -1050,6 +1053,12 @@ class CItem : public IQBItemDescription, public INAItemDescription, public IItem
   // Gives back every link the item takes part in.
   void DeleteLink() { m_clLiens.Vide(); }
   int nGetNumForeignLink() const { return nGetNumReferentialConstraint(); }
+  // The primary link, or foreign link i, with one external reference; the
+  // other table's description through the output when a native context
+  // names an engine context (none reaches one yet: null there).
+  IQBLinkDescription* piGetPrimaryLink(INAContext* piContexte, INADataSourceDescription** ppiAutre) const;
+  IQBLinkDescription* piGetForeignLink(unsigned int i, INAContext* piContexte,
+                                       INADataSourceDescription** ppiAutre) const;
   // ---- Serialised forms and context copy (CItemSerialise.cpp).
   // The client/server form (marker 0x22, then the fields in the order of
   // the table in CItemSerialise.cpp) adapts to the peer's capabilities;

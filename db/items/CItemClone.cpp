@@ -1,4 +1,6 @@
-// The clone of an item description for another table description.
+// The clone of an item description for another table description, and the
+// links the item hands out on its native-access face.
+#include "db/access/CLink.h"
 #include "db/items/CItem.h"
 #include "db/tables/CTableDesc.h"
 
@@ -45,6 +47,33 @@ CItem* CItem::xpclGetClone(const CTableDesc* pclCible, unsigned nOptions, signed
     st.wFlags = stSource.wFlags;
   }
   pcl->SetUnicodeLocale(m_sCollation.c_str());
+  return pcl;
+}
+
+// The description of a link's other table, found through the engine
+// context a native context names: the native contexts do not name one
+// yet, so none is found.
+namespace {
+void ItemCloneAutreTable(INAContext*, INADataSourceDescription** ppiAutre) {
+  if (ppiAutre != nullptr) *ppiAutre = nullptr;
+}
+}  // namespace
+
+IQBLinkDescription* CItem::piGetPrimaryLink(INAContext* piContexte, INADataSourceDescription** ppiAutre) const {
+  ItemCloneAutreTable(piContexte, ppiAutre);
+  CLink* pcl = pclGetPrimaryLink();
+  if (pcl == nullptr) return nullptr;
+  pcl->ExternalAddRef();
+  return pcl;
+}
+
+IQBLinkDescription* CItem::piGetForeignLink(unsigned int i, INAContext* piContexte,
+                                            INADataSourceDescription** ppiAutre) const {
+  ItemCloneAutreTable(piContexte, ppiAutre);
+  if (i >= static_cast<unsigned int>(nGetNumReferentialConstraint())) return nullptr;
+  CLink* pcl = pclGetForeignLink(static_cast<int>(i));
+  if (pcl == nullptr) return nullptr;
+  pcl->ExternalAddRef();
   return pcl;
 }
 

@@ -222,9 +222,17 @@ void CItem::xCompleteDescription(CTableDesc* pclTable, signed char bComposee) {
     if (nNoms >= 2 || (bComposee && nNoms >= 1)) {
       if (m_tabComposantes.size() < m_tabNomsComposantes.size()) m_tabComposantes.resize(m_tabNomsComposantes.size());
       u32 nTaille = 0;
-      for (std::size_t i = 0; i < m_tabNomsComposantes.size(); ++i) {
-        const std::wstring& sNom = m_tabNomsComposantes[i];
+      // A table the program describes may name items it does not hold: the
+      // key then has fewer components.
+      const bool bDecritParProgramme = pclTable != nullptr && pclTable->m_bDecritParProgramme;
+      std::size_t i = 0;
+      std::size_t nAbsents = 0;
+      for (const std::wstring& sNom : m_tabNomsComposantes) {
         CItem* pcl = pclTable != nullptr ? pclTable->pclGetItem(sNom.c_str()) : nullptr;
+        if (pcl == nullptr && bDecritParProgramme) {
+          ++nAbsents;
+          continue;
+        }
         if (pcl == nullptr) {
           const wchar_t* pszTable = pclTable != nullptr ? pclTable->pszGetLogicalName() : L"";
           xThrowError(13, 27, 71036, sNom.c_str(), pszTable);
@@ -243,7 +251,9 @@ void CItem::xCompleteDescription(CTableDesc* pclTable, signed char bComposee) {
           SetOrderType(eOrdre, static_cast<int>(i));
         }
         if (pcl->bIsUnicode()) SetUnicodeSortFromLocal(static_cast<long>(i));
+        ++i;
       }
+      if (nAbsents != 0) m_tabComposantes.resize(m_tabComposantes.size() - nAbsents);
       m_nTaille = static_cast<u16>(nTaille > 65535 ? 65535 : nTaille);
     } else if (bComposee) {
       u32 nTaille = 0;
@@ -714,6 +724,12 @@ void CItem::xSetDescription(CTableDesc*, INAItemDescription* piSource, const wch
   const u32 nDimension = piSource->nGetDimension();
   xSetDimension(nDimension < 1 ? 1 : nDimension > 255 ? 255 : static_cast<int>(nDimension));
   for (int i = 0; i < m_nDimension; ++i) {
+    std::wstring sExpression;
+    bool bUnicode = false;
+    if (nVersion > 10 && piSource->vbGetDefaultExpression(i, &sExpression, &bUnicode)) {
+      xSetDefaultExpression(i, sExpression.c_str(), bUnicode);
+      continue;
+    }
     const CAny* pcl = piSource->pclGetDefaultValue(i);
     if (pcl != nullptr) {
       xSetDefaultValue(*pcl, i);
@@ -729,6 +745,19 @@ void CItem::xSetDescription(CTableDesc*, INAItemDescription* piSource, const wch
     m_byCalcule = static_cast<u8>(m_byCalcule & ~kETAT_DEFAUT_NULL);
   }
   if (nVersion > 5) SetUpdatable(piSource->bUpdatable());
+  if (nVersion > 8) {
+    m_nOptions = piSource->vbConstraintNullAllowed() ? (m_nOptions & ~kOPTION_NULL_REFUSE)
+                                                      : (m_nOptions | kOPTION_NULL_REFUSE);
+  }
+  if (nVersion > 9) {
+    if (m_nTypeAnalyse == QBTYPE_ENUMERATION) SetEnumerationVM(piSource->vpiGetEnumerationVM());
+    if (m_nTypeAnalyse == QBTYPE_COMBINAISON) SetCombinaisonVM(piSource->vpiGetCombinaisonVM());
+  }
+  if (nVersion > 11 && piSource->vbIsComputedColumnAll()) {
+    const wchar_t* psz = piSource->vpszGetComputedColumnExpression();
+    xSetValueExpression(psz != nullptr ? psz : L"", piSource->vbIsComputedColumnExpressionUnicode(),
+                        piSource->vbComputedColumnPersist());
+  }
 }
 
 }  // namespace vj

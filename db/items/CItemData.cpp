@@ -1,11 +1,13 @@
 #include "db/items/CItemData.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <cwchar>
 
 #include "db/access/CDataAccess.h"
 #include "db/access/CItemManagment.h"
+#include "db/clientserver/CCachePage.h"
 #include "db/files/CMemoQBBinary.h"
 #include "db/files/CMemoQBText.h"
 #include "db/items/CItem.h"
@@ -13,6 +15,7 @@
 #include "db/items/CLastItemLight.h"
 #include "db/items/CInfoType.h"
 #include "db/items/CRecord.h"
+#include "db/items/CRecordQB.h"
 #include "db/manager/CQBManager.h"
 #include "db/table/CTableGeneric.h"
 #include "include/IExpEvaluable.h"
@@ -26,6 +29,8 @@
 #include "util/errors/CXError.h"
 #include "util/strings/CKLBIN.h"
 #include "util/values/CDateTimeBase.h"
+#include "util/values/CKLMemoImage.h"
+#include "include/IImageKL.h"
 
 namespace vj {
 
@@ -93,6 +98,40 @@ u32 ItemDataTailleUtile(const CItem* pcl, const u8* p, u32 nPlace) {
   }
   return nPlace;
 }
+
+// The machine's stack level reads and writes an item's place through typed
+// pointers (UTF-16 units, integers, reals), while record places keep no
+// alignment: a misaligned place goes through an aligned copy, written back
+// only when the level accepted the value.
+class ItemDataPlaceAlignee {
+ public:
+  ItemDataPlaceAlignee(u8* pPlace, u32 nTaille) : m_pPlace(pPlace), m_nTaille(nTaille) {
+    if (reinterpret_cast<std::uintptr_t>(pPlace) % alignof(u64) == 0 || pPlace == nullptr) {
+      m_p = pPlace;
+      return;
+    }
+    const std::size_t nMots = (static_cast<std::size_t>(nTaille) + 7) / 8;
+    if (nMots <= kMOTS_PILE) {
+      m_p = reinterpret_cast<u8*>(m_anPile);
+    } else {
+      m_tab.assign(nMots, 0);
+      m_p = reinterpret_cast<u8*>(m_tab.data());
+    }
+    std::memcpy(m_p, pPlace, nTaille);
+  }
+  u8* p() const { return m_p; }
+  void Ecrit() const {
+    if (m_p != m_pPlace) std::memcpy(m_pPlace, m_p, m_nTaille);
+  }
+
+ private:
+  static constexpr std::size_t kMOTS_PILE = 32;
+  u8* m_pPlace;
+  u32 m_nTaille;
+  u8* m_p = nullptr;
+  u64 m_anPile[kMOTS_PILE] = {};
+  std::vector<u64> m_tab;
+};
 
 }  // namespace
 
@@ -239,6 +278,24 @@ int CItemData::eSetMemoManagment(int e) {
   if (m_pclGestion != nullptr) m_pclGestion->m_eMemo = e;
   return eAncien;
 }
+
+u32 CItemData::dwGetCachePageMinManagment() const { return m_pclGestion != nullptr ? m_pclGestion->m_nPageMin : 0; }
+u32 CItemData::dwGetCachePageMaxManagment() const { return m_pclGestion != nullptr ? m_pclGestion->m_nPageMax : 0; }
+u32 CItemData::dwGetCachePageSizeManagment() const {
+  return m_pclGestion != nullptr ? m_pclGestion->m_nPageTaille : 0;
+}
+
+u32 CItemData::__dwSetCachePage(u32 CItemManagment::*pn, u32 n) {
+  if (m_pclGestion == nullptr) return 0;
+  const u32 nAncien = m_pclGestion->*pn;
+  m_pclGestion->*pn = n;
+  if (m_pclEtat != nullptr && m_pclEtat->pclGetCachePage() != nullptr) m_pclEtat->pclGetCachePage()->UpdateInfoCache();
+  return nAncien;
+}
+
+u32 CItemData::dwSetCachePageMinManagment(u32 n) { return __dwSetCachePage(&CItemManagment::m_nPageMin, n); }
+u32 CItemData::dwSetCachePageMaxManagment(u32 n) { return __dwSetCachePage(&CItemManagment::m_nPageMax, n); }
+u32 CItemData::dwSetCachePageSizeManagment(u32 n) { return __dwSetCachePage(&CItemManagment::m_nPageTaille, n); }
 
 // ---- Checks.
 
@@ -474,7 +531,11 @@ void CItemData::__SetSpace(CAny* pclValeur) const {
 bool CItemData::_vbGetValue(CAny* pclValeur, int nIndice, bool bObjet, CXError* pclErreur) {
   return ItemDataB(pclErreur, 41, true, [&] {
     if (!_bGetValue_CheckValidityForVM(&nIndice, pclErreur)) return false;
-    vxGetValue(pclValeur, nullptr, nIndice, 0);
+    if (m_bMemo && m_pclItem->bMemoBinary() && !bVolatile()) {
+      __xGetImageValue(pclValeur);
+    } else {
+      vxGetValue(pclValeur, nullptr, nIndice, 0);
+    }
     const bool bNull = pclValeur->bEstNull();
     pclValeur->SetNull(false);
     if (bObjet && bNull) pclValeur->SetFlags(static_cast<u16>(pclValeur->nGetFlags() | 0x400));
@@ -509,18 +570,27 @@ bool CItemData::bKL_GetValue(INiveauPile* piNiveau, int nIndice, CXError* pclErr
   return ItemDataB(pclErreur, 43, true, [&] {
     if (!_bGetValue_CheckValidityForVM(&nIndice, pclErreur)) return false;
     if (piNiveau == nullptr) return false;
-    if (m_pclItem->bComposedKey() || m_pclItem->bIsComputed() || m_bMemo) {
+    if (m_bMemo && m_pclItem->bMemoBinary() && !bVolatile()) {
+      CKLMemoImage* pclImage = __xpclNouvelleImage();
+      pclImage->dwAddRef();
+      const bool bPoussee = piNiveau->bRemplitPile(&pclImage, kTYPE_IMAGE, 0, 0, pclErreur, nullptr);
+      pclImage->dwRelease();
+      if (!bPoussee) return false;
+    } else if (m_pclItem->bComposedKey() || m_pclItem->bIsComputed() || m_bMemo) {
       CAny cl;
       vxGetValue(&cl, nullptr, nIndice, 0);
       cl.SetNull(false);
       if (!piNiveau->bEmpileCAny(&cl, pclErreur)) return false;
     } else {
       CRecord* pclRecord = __pclRecordCourant();
-      const u8* pPlace = pclRecord->pGetValue(m_pclItem, static_cast<u32>(nIndice < 0 ? 0 : nIndice));
+      u8* pPlace = pclRecord->pGetValue(m_pclItem, static_cast<u32>(nIndice < 0 ? 0 : nIndice));
       unsigned nOptions = 0;
       if (m_pclItem->m_nType == CItem::TYPE_TEXTE) nOptions = eGetSpace() == 1 ? 0x10000 : eGetSpace() == 2 ? 0x20000 : 0;
       const unsigned long nTaille = __nTaillePile(&nOptions);
-      if (!piNiveau->bRemplitPile(pPlace, m_pclItem->wGetKLType(), nOptions, nTaille, pclErreur, nullptr)) return false;
+      const ItemDataPlaceAlignee clPlace(pPlace, m_pclItem->nGetItemSize());
+      if (!piNiveau->bRemplitPile(clPlace.p(), m_pclItem->wGetKLType(), nOptions, nTaille, pclErreur, nullptr)) {
+        return false;
+      }
     }
     m_byFlags |= kFLAG_LU;
     return true;
@@ -592,6 +662,10 @@ void CItemData::xSetValue(CRecord* pclRecord, CAny* pclValeur, int nIndice, unsi
       vxSetValueSize(pcl, 0, nullptr, 0, nIndice);
       return;
     }
+    if (m_pclItem->bMemoBinary() && nType == kTYPE_IMAGE) {
+      __xSetImageValue(pcl, pclValeur);
+      return;
+    }
     if (m_pclItem->bMemoBinary()) {
       // A binary memo takes the value's bytes as they are; the number 0
       // clears it.
@@ -615,6 +689,92 @@ void CItemData::xSetValue(CRecord* pclRecord, CAny* pclValeur, int nIndice, unsi
     xThrowError(kITEMDATA_FICHIER, 35, 71002, m_sNom.c_str(), __pszNomAcces());
   }
   vxSetValueSize(pcl, 0, pData, nTaille, nIndice);
+}
+
+// ---- Image values of binary memos.
+
+CKLMemoImage* CItemData::__xpclNouvelleImage() const {
+  auto* pclImage = new CKLMemoImage();
+  try {
+    const CDataAccess* pclProprietaire = m_pclProprietaire != nullptr ? m_pclProprietaire : m_pclAcces;
+    pclImage->SetNomRubrique(m_sNom.c_str());
+    pclImage->SetNomTable(pclProprietaire != nullptr ? pclProprietaire->pszGetName() : L"");
+    pclImage->SetContexteQB(pclProprietaire != nullptr ? pclProprietaire->vpclGetContext() : nullptr);
+    CRecord* pclRecord = __pclRecordCourant();
+    if (m_pclAcces != nullptr && m_pclAcces->vbHNumEnrSupported() && pclRecord != nullptr) {
+      // Loaded on demand from the record.
+      pclImage->SetNumEnr(pclRecord->vllGetRecnum());
+      pclImage->SetNomRubriqueNumEnr(m_sNom.c_str());
+      pclImage->SetNomTableNumEnr(m_pclAcces->pszGetName());
+    } else {
+      const CMemo* pclMemo = xpclGetRecordMemo(pclRecord, false);
+      const u8* p = pclMemo != nullptr ? pclMemo->xpbyGetBuf() : nullptr;
+      const u32 n = p != nullptr ? pclMemo->xdwGetSize() : 0;
+      pclImage->SetBinData(CKLBIN(p, static_cast<int>(n)));
+      pclImage->MarqueDonneesDirectes();
+    }
+  } catch (...) {
+    delete pclImage;  // never referenced
+    throw;
+  }
+  return pclImage;
+}
+
+void CItemData::__xGetImageValue(CAny* pclValeur) const {
+  CKLMemoImage* pclImage = __xpclNouvelleImage();
+  pclValeur->__SetType(kTYPE_IMAGE);
+  pclValeur->pclGetKind()->SetValue(static_cast<CVJUnknown*>(pclImage));  // its first reference
+  pclValeur->SetFlags(0);
+  const CRecord* pclRecord = __pclRecordCourant();
+  if (pclRecord != nullptr && !pclRecord->vbItemValueDefined(m_pclItem)) pclValeur->SetNull(true);
+}
+
+void CItemData::__xSetImageValue(CRecord* pclRecord, const CAny* pclValeur) {
+  void* p = nullptr;
+  if (pclValeur->pclGetKind()->nGetAdr(&p) != 0 || p == nullptr) xThrowError(38, 2, kQB_ERREUR_GPF);
+  auto* pclImage = dynamic_cast<CKLMemoImage*>(*static_cast<CVJUnknown**>(p));
+  if (pclImage == nullptr) {
+    vxSetValueSize(pclRecord, 1, nullptr, 0, -1);
+    return;
+  }
+  const u32 dwEtat = pclImage->dwGetEtat();
+  if ((dwEtat & CKLMemoImage::kETAT_LOADTYPE1) != 0) {
+    // The image designates a file: the memo loads it.
+    if (m_nIndiceMemo != kPAS_DE_MEMO && m_nIndiceMemo < pclRecord->nGetMemoCount()) {
+      pclRecord->DestroyMemo(m_nIndiceMemo, false);
+    }
+    const wchar_t* pszFichier = pclImage->pszGetNomImage();
+    if (pszFichier != nullptr && pszFichier[0] != 0) {
+      auto* pclMemo = dynamic_cast<CMemoQBBinary*>(xpclGetRecordMemo(pclRecord, true));
+      if (pclMemo == nullptr) xThrowError(38, 2, kQB_ERREUR_GPF);
+      pclMemo->vxSetData(pszFichier, nullptr, nullptr);
+      pclRecord->vItemValueDefined(m_pclItem, true, m_nIndiceMemo);
+      pclRecord->vxUndefineKeyValue(m_pclItem);
+    }
+    if (m_nIndiceMemo != kPAS_DE_MEMO) pclRecord->SetUserDataDefined(m_nIndiceMemo);
+    return;
+  }
+  if ((dwEtat & CKLMemoImage::kETAT_BINDATA) != 0) {
+    const CKLBIN& clBin = pclImage->clGetBinData();
+    vxSetValueSize(pclRecord, 0, clBin.pbyGet(), static_cast<unsigned>(clBin.nGetTaille()), -1);
+    return;
+  }
+  if ((dwEtat & CKLMemoImage::kETAT_KLIMAGE) != 0) {
+    __xSetImageObject(pclRecord, pclImage->piGetKLImage());
+    return;
+  }
+  // The memo of another item: without a context that reaches it, cleared.
+  vxSetValueSize(pclRecord, 1, nullptr, 0, -1);
+}
+
+void CItemData::__xSetImageObject(CRecord* pclRecord, IImageKL* piImage) {
+  CKLBIN clBin;
+  if (piImage != nullptr) {
+    if (piImage->nGetVersionInterface() < kVERSION_IMAGE_KLBIN || !piImage->bEcritKLBIN(clBin)) {
+      xThrowError(38, 2, 71002, m_sNom.c_str(), __pszNomAcces());
+    }
+  }
+  vxSetValueSize(pclRecord, 0, clBin.pbyGet(), static_cast<unsigned>(clBin.nGetTaille()), -1);
 }
 
 void CItemData::xSetValue(CAny* pclValeur, int nIndice, unsigned nMode) { xSetValue(nullptr, pclValeur, nIndice, nMode); }
@@ -693,9 +853,11 @@ bool CItemData::bKL_SetValue(INiveauPile* piNiveau, int nIndice, CXError* pclErr
     if (piNiveau != nullptr) {
       unsigned nOptions = 0x40000;
       const unsigned long nTaille = __nTaillePile(&nOptions);
-      if (!piNiveau->bEcritVersBuffer(pPlace, m_pclItem->wGetKLType(), nOptions, nTaille, pclErreur, nullptr)) {
+      const ItemDataPlaceAlignee clPlace(pPlace, m_pclItem->nGetItemSize());
+      if (!piNiveau->bEcritVersBuffer(clPlace.p(), m_pclItem->wGetKLType(), nOptions, nTaille, pclErreur, nullptr)) {
         return false;
       }
+      clPlace.Ecrit();
     } else {
       std::memset(pPlace, 0, m_pclItem->nGetItemSize());
     }
@@ -739,6 +901,24 @@ bool CItemData::bSetValue(const IItemData* piSource, CXError* pclErreur) {
     }
     pclCible->vItemValueDefined(m_pclItem, pclRecordSource->vbItemValueDefined(pclSource->m_pclItem),
                                 nGetItemMemoIndice());
+    return true;
+  });
+}
+
+bool CItemData::bGetValueRecord(IRecord* piRecord, CAny* pclValeur, int nIndice, CXError* pclErreur) {
+  return ItemDataB(pclErreur, 53, false, [&] {
+    auto* pclRecord = dynamic_cast<CRecord*>(piRecord);
+    if (pclRecord == nullptr || pclValeur == nullptr || m_pclItem == nullptr) xThrowError(kITEMDATA_FICHIER, 53, kQB_ERREUR_GPF);
+    vxGetValue(pclValeur, pclRecord, nIndice < 0 ? 0 : nIndice, 0);
+    return true;
+  });
+}
+
+bool CItemData::bSetValueRecord(IRecord* piRecord, CAny* pclValeur, int nIndice, unsigned nMode, CXError* pclErreur) {
+  return ItemDataB(pclErreur, 54, false, [&] {
+    auto* pclRecord = dynamic_cast<CRecord*>(piRecord);
+    if (pclRecord == nullptr || pclValeur == nullptr || m_pclItem == nullptr) xThrowError(kITEMDATA_FICHIER, 54, kQB_ERREUR_GPF);
+    xSetValue(pclRecord, pclValeur, nIndice < 0 ? 0 : nIndice, nMode);
     return true;
   });
 }
@@ -1130,12 +1310,72 @@ void CItemData::xCopyValueFrom(CRecord* pclCible, const CItemData* pclSource, CR
                                int nIndiceSource, int nIndiceCible) {
   CRecord* pclS = pclRecordSource != nullptr ? pclRecordSource : pclSource->__pclRecordCourant();
   CRecord* pclC = pclCible != nullptr ? pclCible : __pclRecordCourant();
+  if (m_bMemo && pclSource->m_bMemo) {
+    __xCopyMemoFrom(pclC, pclSource, pclS, nMode);
+    return;
+  }
   CAny cl;
   const_cast<CItemData*>(pclSource)->vxGetValue(&cl, pclS, nIndiceSource, 0);
   if (cl.bEstNull() && !_xbCheckNullAllowedSupported(nMode)) cl.SetNull(false);
   const bool bNull = cl.bEstNull();
   if (!bNull) xSetValue(pclC, &cl, nIndiceCible, 0);
   pclC->vItemValueDefined(m_pclItem, !bNull, nGetItemMemoIndice());
+}
+
+void CItemData::__xCopyMemoFrom(CRecord* pclC, const CItemData* pclSource, CRecord* pclS, int nMode) {
+  const u32 nOptions = static_cast<u32>(nMode);
+  auto* pclQBC = dynamic_cast<CRecordQB*>(pclC);
+  const auto* pclQBS = dynamic_cast<const CRecordQB*>(pclS);
+  const i64 oSource = pclQBS != nullptr ? pclSource->m_pclItem->oGetMemoOffsetInRecord(pclQBS) : -1;
+  if ((nOptions & kMEMO_COPIE_POSITION) != 0) {
+    // The memo is read again from the source's blocks: its offset, negated.
+    if (pclQBC != nullptr) m_pclItem->SetMemoOffsetInRecord(pclQBC, oSource == -1 ? -1 : -oSource);
+    if (m_nIndiceMemo < pclC->nGetMemoCount()) {
+      pclC->SetMemoDefine(m_nIndiceMemo,
+                          static_cast<u8>(pclC->pstGetMemoDefine(m_nIndiceMemo)->byFlags & ~CRecord::kMEMO_LU_FICHIER));
+    }
+  } else if ((nOptions & kMEMO_SANS_CONTENU) == 0) {
+    CAny cl;
+    const_cast<CItemData*>(pclSource)->vxGetValue(&cl, pclS, -1, 0);
+    if (!cl.bEstNull()) {
+      if (cl.nGetTypeCode() != m_pclItem->wGetKLType()) {
+        const u16 wVers = m_pclItem->wGetKLType() == 29 ? 28 : m_pclItem->wGetKLType();
+        if (wVers != 0 && cl.nGetTypeCode() != wVers && !(cl.nGetTypeCode() == 29 && wVers == 28) &&
+            cl.__nCastTo(wVers, nullptr, 0) > 1) {
+          xThrowError(38, 4, 71002, m_sNom.c_str(), __pszNomAcces());
+        }
+      }
+      void* p = nullptr;
+      unsigned long n = 0;
+      cl.pclGetKind()->nGetDataAdr(&p);
+      cl.pclGetKind()->nGetUtilDataSize(&n);
+      vxSetValueSize(pclC, 0, p, static_cast<unsigned>(n), -1);
+    } else {
+      vxSetValueSize(pclC, 0, nullptr, 0, -1);
+    }
+    if (m_pclItem->bMemoBinary() && pclSource->m_pclItem->bMemoBinary()) {
+      const CMemoQBBinary* pclMemoS = pclSource->__xpclMemoBinaire(pclS, false);
+      if (pclMemoS != nullptr) {
+        CMemoQBBinary* pclMemoC = __xpclMemoBinaire(pclC, true);
+        if (pclMemoC != nullptr) {
+          pclMemoC->vxSetInfoAsAttachedFile(pclMemoS->vpszGetFileName(), pclMemoS->veGetUserType(),
+                                            pclMemoS->vdwGetBinaryType(), pclMemoS->vxdwGetSizeInHeader(),
+                                            pclMemoS->vlGetFileTime(), pclMemoS->vpszGetUserInfo());
+          pclMemoC->SetAttachedFileLoaded(pclMemoS->bAttachedFile(), pclMemoS->bAttachedFileLoaded());
+          if (pclSource->m_pclItem->nGetNumThumbnailType() > 0) pclMemoC->xCopyThumb(pclMemoS);
+        }
+      }
+    }
+    if ((nOptions & kMEMO_COPIE_OFFSET) != 0 && pclQBC != nullptr) m_pclItem->SetMemoOffsetInRecord(pclQBC, oSource);
+    if ((nOptions & kMEMO_LU_DU_FICHIER) != 0 && m_nIndiceMemo != kPAS_DE_MEMO) {
+      pclC->SetMemoDefine(m_nIndiceMemo, CRecord::kMEMO_LU_FICHIER);
+    }
+  }
+  // A value the source holds is defined here; a null one stays null only
+  // where the item may hold a null.
+  bool bDefini = pclS->vbItemValueDefined(pclSource->m_pclItem);
+  if (!bDefini && !_xbCheckNullAllowedSupported(-1)) bDefini = true;
+  pclC->vItemValueDefined(m_pclItem, bDefini, m_nIndiceMemo);
 }
 
 // ---- Memo status.
@@ -1344,7 +1584,8 @@ void CItemData::UpdateItemData(CItem* pcl) {
   if (pclAncien != nullptr) {
     pclAncien->vUnvalidate();
     if (m_pclEtat != nullptr) {
-      m_pclEtat->xInit(pclAncien, true, false);
+      // The position and the client cache page move to the new state.
+      m_pclEtat->xTransfert(pclAncien, bInvalide ? 1 : 0);
       if (bInvalide) m_pclEtat->vUnvalidate();
     }
     delete pclAncien;

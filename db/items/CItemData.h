@@ -39,16 +39,24 @@
 namespace vj {
 
 class CAny;
+class CContext;
 class CDataAccess;
+class CHashInfoCpyCtx;
+class CHashTableBounce;
 class CItem;
 class CItemManagment;
 class CLastItem;
 class CLastItemLight;
 class CMemo;
+class CMemoQBBinary;
 class CRecord;
 class CVJBuffer;
+class CKLMemoImage;
+class ICopyContextInfo;
 class IExpEvaluable;
+class IImageKL;
 class IFoncSupported;
+class IRecord;
 
 class CItemData : public IQBItemData, public IItemData, public CObjectWithId {
  public:
@@ -132,7 +140,42 @@ class CItemData : public IQBItemData, public IItemData, public CObjectWithId {
   void xGetValueFormat(CAny* pclValeur, int nIndice) override { vxGetValue(pclValeur, nullptr, nIndice, 0); }
   ILocale* xpiGetCollator() override;
   bool bSetValue(const IItemData* piSource, CXError* pclErreur) override;
+  // An element (0-based, -1 as 0) of a given record of the access.
+  bool bGetValueRecord(IRecord* piRecord, CAny* pclValeur, int nIndice, CXError* pclErreur) override;
+  bool bSetValueRecord(IRecord* piRecord, CAny* pclValeur, int nIndice, unsigned nMode, CXError* pclErreur) override;
   bool vbSetValueFast(const CAny* pclValeur, int nIndice, CXError* pclErreur) override;
+  IItemData* vxpiCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                             unsigned nOptions) override;
+  bool bGetInterfaceHashReference(IItemData** ppiCopie, CHashTableBounce* pclCopies, unsigned nOptions) override;
+  // The same for a holder that may be null (null: null and true).
+  static bool s_bGetInterfaceHashReference(CItemData* pcl, IItemData** ppiCopie, CHashTableBounce* pclCopies,
+                                           unsigned nOptions);
+
+  // ---- Copies for another context (a copy of a whole engine context for
+  // another thread). The bounce table maps each object already copied in
+  // the operation to its copy (holders by their CItemData address). The
+  // copy: every flag but 0x04, the description shared, both counts 0, the
+  // cached values duplicated once per table, the browse state copied, both
+  // accesses mapped through the table (an access not copied is not
+  // followed), settings of its own, the memo index; compiled expressions
+  // are not shared across contexts: the copy compiles its own on demand.
+  virtual void vxCopyContext(CContext* pclContexte, const CItemData* pclSource, CHashTableBounce* pclCopies,
+                             ICopyContextInfo* piInfo, u32 nOptions);
+  // A new empty holder filled by vxCopyContext (counts 0); destroyed and
+  // the error passed on when that fails.
+  virtual CItemData* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                                      u32 nOptions) const;
+  // Registers the holder as its own copy (unless bDeja) and patches its
+  // browse state.
+  void vxPatchCopyContext(CHashTableBounce* pclCopies, CHashInfoCpyCtx* pclInfo, bool bDeja);
+  // Cached values: each duplicated once per table, referenced by the copy.
+  static void xCopyArrayCAny(std::vector<CAny*>* pTabCible, const std::vector<CAny*>& tabSource,
+                             CHashTableBounce* pclCopies, u32 nOptions, bool bAddRef);
+  // Holders found in the table or copied; with bAddRef one reference on
+  // both counts of each.
+  static void xCopyArrayIItemData(std::vector<IItemData*>* pTabCible, const std::vector<IItemData*>& tabSource,
+                                  CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                                  u32 nOptions, bool bAddRef);
 
   // ---- The engine's own.
   CItem* pclGetItem() const { return m_pclItem; }
@@ -159,6 +202,14 @@ class CItemData : public IQBItemData, public IItemData, public CObjectWithId {
   int eSetSpace(int e);
   int eGetMemoManagment() const;
   int eSetMemoManagment(int e);
+  // The client browse cache page's limits; a setter refreshes the browse
+  // state's page, when it has one, and answers the former value.
+  u32 dwGetCachePageMinManagment() const;
+  u32 dwGetCachePageMaxManagment() const;
+  u32 dwGetCachePageSizeManagment() const;
+  u32 dwSetCachePageMinManagment(u32 n);
+  u32 dwSetCachePageMaxManagment(u32 n);
+  u32 dwSetCachePageSizeManagment(u32 n);
 
   // ---- Browse state.
   CLastItem* pclGetLastItem() const { return m_pclEtat; }
@@ -196,7 +247,16 @@ class CItemData : public IQBItemData, public IItemData, public CObjectWithId {
   void vxRAZ(const CRecord* pclSource, CRecord* pclCible, bool bNull);
   bool _xbCheckNullAllowedSupported(int nMode) const;
   void __xCheckAccessValidity(int* pnIndice, bool bGardeSansIndice, bool bEcriture) const;
-  // Copies the value of another holder's record into a record of this one.
+  // Options of a memo copy (xCopyValueFrom's mode): the position only (the
+  // source's offset negated, read again from its blocks), no content, the
+  // source's offset as it is after the content, the entry marked read from
+  // the memo file after the content.
+  static constexpr u32 kMEMO_COPIE_POSITION = 0x10000000;
+  static constexpr u32 kMEMO_SANS_CONTENU = 0x20000000;
+  static constexpr u32 kMEMO_COPIE_OFFSET = 0x40000000;
+  static constexpr u32 kMEMO_LU_DU_FICHIER = 0x08000000;
+  // Copies the value of another holder's record into a record of this one
+  // (between memo items, with the options above).
   void xCopyValueFrom(CRecord* pclCible, const CItemData* pclSource, CRecord* pclRecordSource, int nMode,
                       int nIndiceSource, int nIndiceCible);
 
@@ -225,6 +285,41 @@ class CItemData : public IQBItemData, public IItemData, public CObjectWithId {
   CMemo* xpclGetRecordMemo(CRecord* pclRecord, bool bCree) const;
   void xSetMemoStatus(int e);
 
+  // ---- Files attached to binary memos and memo headers (a holder of
+  // another item does nothing and answers null, 0, user type 3). Records
+  // given as null: the owner access's current record when it has one, else
+  // the access's.
+  // The current record's memo takes the file (none: the memo emptied); the
+  // memo's user data is marked defined either way.
+  void vxHAttacheMemo(const wchar_t* pszFichier, int eTypeUtilisateur, u32 nTypeBinaire, const wchar_t* pszInfo,
+                      u32 nOptionOuverture);
+  // Writes the current record's binary memo, as the record holds it, into
+  // the file (null or empty: the memo's own file name); nothing without
+  // memo or content.
+  void vxHExtraitMemo(const wchar_t* pszFichier);
+  // The memo's long information text, a heap copy the caller frees with
+  // delete[] (empty without memo); null for a holder of another item.
+  wchar_t* vxpszHInfoMemo() const;
+  bool vbAttachedFileLoaded(CRecord* pclRecord = nullptr) const;
+  bool vbAttachedFile(CRecord* pclRecord = nullptr) const;
+  // Attached and not yet loaded.
+  bool vbFileDefined(CRecord* pclRecord = nullptr) const;
+  const wchar_t* vpszGetMmoHeaderFileName() const;
+  int veMmoHeaderGetUserType() const;
+  u32 vdwMmoHeaderGetBinaryType() const;
+  u32 vlMmoHeaderGetFileSize() const;
+  // 0 unless the memo has a file name.
+  u32 vlMmoHeaderGetFileTime() const;
+  const wchar_t* vpszMmoHeaderGetUserInfo() const;
+  // The memo (made) takes the header of the source holder's memo in its
+  // record (the fields given in the second form), then the attached and
+  // loaded states, both false when it has no file name.
+  void vxSetInfoAsAttachedFile(const CItemData* pclSource, bool bAttache, bool bCharge, CRecord* pclRecordSource);
+  void vxSetInfoAsAttachedFile(bool bAttache, bool bCharge, const wchar_t* pszFichier, int eTypeUtilisateur,
+                               u32 nTypeBinaire, u32 nTaille, u32 nTemps, const wchar_t* pszInfo);
+  // The thumbnails of the source's binary memo go to this item's memo.
+  void xCopyThumb(const CItemData* pclSource, CRecord* pclRecordSource);
+
   // ---- Description changes.
   void ChangeItem(CItem* pcl);
   void UpdateItemData(CItem* pcl);
@@ -241,6 +336,12 @@ class CItemData : public IQBItemData, public IItemData, public CObjectWithId {
   bool _bCheckValidityForProperty(int* pnIndice, int nPropriete, CXError* pclErreur) const;
 
  private:
+  u32 __dwSetCachePage(u32 CItemManagment::*pn, u32 n);
+  // The binary memo of a record (null: the owner's or the access's current
+  // record), made when asked; null for a holder of another item.
+  CMemoQBBinary* __xpclMemoBinaire(CRecord* pclRecord, bool bCree) const;
+  CRecord* __pclRecordProprietaire(CRecord* pclRecord) const;
+  void __xCopyMemoFrom(CRecord* pclCible, const CItemData* pclSource, CRecord* pclRecordSource, int nMode);
   void __Flag(u8 by, bool b) { m_byFlags = static_cast<u8>(b ? (m_byFlags | by) : (m_byFlags & ~by)); }
   void __Free();
   bool __bCheckAvailable(CXError* pclErreur, unsigned nPoint) const;
@@ -262,6 +363,18 @@ class CItemData : public IQBItemData, public IItemData, public CObjectWithId {
   // the record keeps none.
   const u8* __xpKeyOfRecord(CRecord* pclRecord, std::vector<u8>* pTab) const;
   void __xEcritOctetsItem(CRecord* pclRecord, const void* pData, u32 nTaille, u32 nElement, int eFormat);
+  // Image values of binary memos (dynamic type 30): read, the item and
+  // the owner access named, the record number given when the access has
+  // record numbers (the image loads on demand), else the memo's bytes
+  // given directly; written, by what the image holds: a file (loaded into
+  // the memo), bytes, an image object (its encoded bytes), or nothing the
+  // record can reach (the memo cleared).
+  static constexpr u16 kTYPE_IMAGE = 30;
+  static constexpr int kVERSION_IMAGE_KLBIN = 8;
+  CKLMemoImage* __xpclNouvelleImage() const;
+  void __xGetImageValue(CAny* pclValeur) const;
+  void __xSetImageValue(CRecord* pclRecord, const CAny* pclValeur);
+  void __xSetImageObject(CRecord* pclRecord, IImageKL* piImage);
 
   std::wstring m_sNom;                     // kept for messages once the description is gone
   CLastItem* m_pclEtat = nullptr;          // owned

@@ -35,6 +35,7 @@
 
 namespace vj {
 
+class CCachePage;
 class CItem;
 class CLastItemLight;
 class CNode;
@@ -67,10 +68,12 @@ class CLastItem : public CRecordedPositionSimple {
   static constexpr u32 kCS_GARDES = 0x200;
 
   explicit CLastItem(u32 nTailleCle = 0) : m_nTailleCle(nTailleCle) {}
-  ~CLastItem() override = default;
+  // The cache page goes after the values.
+  ~CLastItem() override;
 
   int veGetType() const override { return 1; }
-  void vUnvalidate() override { _SetValid(false); }
+  // Also the cache page forgets what its positions were.
+  void vUnvalidate() override;
   bool vbValid() const override { return _bValidFlag(); }
   void vSetHEndehors() override {
     SetRecNumPosition(-1);
@@ -89,6 +92,22 @@ class CLastItem : public CRecordedPositionSimple {
   // From after the marker 18.
   bool bDeserialize(CVJBuffer* p);
 
+  // ---- Copies for another context and after the servers' copy.
+  // The position part, then every flag, the recorded record number, key
+  // size, mode, record count index, the three values and the remote item
+  // value id; the item value (or description) mapped through the bounce
+  // table, an item value not yet there copied; the kinds then copy their
+  // place and keys.
+  void vxCopyContext(CContext* pclContexte, const CRecordedPosition* pclSource, CHashTableBounce* pclCopies,
+                     ICopyContextInfo* piInfo, u32 nOptions) override;
+  CRecordedPosition* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                                      u32 nOptions) const override;
+  void vxPatchCopyContext(CHashTableBounce* pclCopies, CHashInfoCpyCtx* pclInfo, bool bDeja) override;
+  // Also the remote item value id (kind 3, without reference).
+  void vGetInfoForServer(CQBClient* pclClient, ICopyContextInfo* piInfo) const override;
+  void vxCopyServer(CQBClient* pclClient, const CRecordedPosition* pclSource, const CHashInfoCpyCtx* pclTable) override;
+  CRecordedPosition* vxpclGetCopyServer(CQBClient* pclClient, const CHashInfoCpyCtx* pclTable) const override;
+
   // ---- Item.
   void SetItem(CItem* pcl);
   void SetItemAndDataAccess(CItemData* pcl, u32 nOptions);
@@ -98,6 +117,16 @@ class CLastItem : public CRecordedPositionSimple {
   u32 nGetRemoteItemId() const { return m_nIdItemDistant; }
   u32 nGetRecCountIndex() const { return m_nIndiceCompte; }
   void SetRecCountIndex(u32 n) { m_nIndiceCompte = n; }
+
+  // ---- Client cache page of the browse.
+  CCachePage* pclGetCachePage() const { return m_pclPage; }
+  // The page, made by the client cache for the item value when asked.
+  CCachePage* xpclGetCachePage(bool bCree);
+  // Takes the page out of the client cache, ends it and lets it go.
+  void ReleaseCachePage();
+  // The browse fields of the source (bounds too, not the key size), then
+  // its cache page, adapted to a changed structure with option 1.
+  void xTransfert(CLastItem* pclSource, u32 nOptions);
 
   // ---- Record number: each move forgets the known results.
   void SetRecNum(i64 n);
@@ -155,6 +184,10 @@ class CLastItem : public CRecordedPositionSimple {
   void xInit(const CLastItem* pclSource, bool bBornes, bool bTailleCle);
 
  protected:
+  // A new empty state of the same kind and key size.
+  virtual CLastItem* _vpclNouveau() const { return new CLastItem(m_nTailleCle); }
+  // The place in the index and the keys of a source of the same kind.
+  virtual void _vCopiePlace(const CLastItem*) {}
   virtual bool _vbSerializeCSKind(CVJBuffer*, const IFoncSupported*, u32) const { return true; }
   virtual bool _vbDeserializeCSKind(CVJBuffer*, const IFoncSupported*, u32) { return true; }
   bool _bLinguistic() const;
@@ -186,6 +219,7 @@ class CLastItem : public CRecordedPositionSimple {
   u32 m_nTailleCle;
   u32 m_nIndiceCompte = 0;
   u32 m_nIdItemDistant = 0;
+  CCachePage* m_pclPage = nullptr;  // one reference
   u8 m_byTests = 0;
   u8 m_byBornes = kBORNE_DEBUT_INCLUSE | kBORNE_FIN_INCLUSE | kBORNE_ITEM_DATA;
 };
@@ -237,6 +271,8 @@ class CLastItemKeyBTree : public CLastItem {
   const std::vector<u8>& tabGetParsedKey() const { return tabGetSearchValue(); }
 
  protected:
+  CLastItem* _vpclNouveau() const override { return new CLastItemKeyBTree(nGetKeySize()); }
+  void _vCopiePlace(const CLastItem* pclSource) override;
   bool _vbSerializeCSKind(CVJBuffer* p, const IFoncSupported* piPair, u32 nFlags) const override;
   bool _vbDeserializeCSKind(CVJBuffer* p, const IFoncSupported* piPair, u32 nFlags) override;
   const u8* _vpCurrentKey(u32* pnLongueur) const override {
@@ -290,6 +326,8 @@ class CLastItemKeyMemory : public CLastItem {
   bool bOnEntry() const { return m_bySurEntree != 0; }
 
  protected:
+  CLastItem* _vpclNouveau() const override { return new CLastItemKeyMemory(nGetKeySize()); }
+  void _vCopiePlace(const CLastItem* pclSource) override;
   bool _vbSerializeCSKind(CVJBuffer* p, const IFoncSupported* piPair, u32 nFlags) const override;
   bool _vbDeserializeCSKind(CVJBuffer* p, const IFoncSupported* piPair, u32 nFlags) override;
 

@@ -21,6 +21,7 @@
 
 #include <vector>
 
+#include "db/items/IRecord.h"
 #include "util/buffers/CVJUnknown.h"
 #include "util/platform/VJTypes.h"
 
@@ -35,7 +36,7 @@ class CVJBuffer;
 class ICopyContextInfo;
 class IFoncSupported;
 
-class CRecord : public CVJUnknown {
+class CRecord : public IRecord {
  public:
   struct stMEMODEFINE {
     CVJUnknown* pclMemo = nullptr;  // one reference held
@@ -56,11 +57,10 @@ class CRecord : public CVJUnknown {
   // Releases the memos from the last entry to the first.
   ~CRecord() override;
 
-  u32 vAddRef() { return dwAddRef(); }
-  u32 vdwRelease() { return dwRelease(); }
-  i64 vllGetRecnum() const { return m_llNumero; }
-  virtual bool bIsActive() const = 0;
-  virtual bool vbIsRecordGeneric() const { return false; }
+  u32 vAddRef() override { return dwAddRef(); }
+  u32 vdwRelease() override { return dwRelease(); }
+  i64 vllGetRecnum() const override { return m_llNumero; }
+  bool vbIsRecordGeneric() const override { return false; }
   virtual u32 nGetSizeOnDisk() const { return m_nTailleDonnees; }
   u32 nGetDataSize() const { return m_nTailleDonnees; }
   virtual void vReset() {}

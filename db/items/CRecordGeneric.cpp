@@ -48,6 +48,7 @@ bool CRecordGeneric::bDeserialize(CVJBuffer* p, u32 nFlags) {
   if (byGenre != kGENRE_LOCAL) return false;
   // Read into a record of the same layout, taken over only when whole.
   CRecordGeneric cl(nGetDataSize(), nGetNullCount());
+  if (__bSansDisposition()) cl.SetLayoutFromForm();
   if (!cl.CRecordQB::bDeserialize(p, nFlags)) return false;
   if (p->dwGetReste() < 12) return false;
   *p >> cl.m_llNumeroOrigine >> cl.m_dwTag;

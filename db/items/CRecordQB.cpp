@@ -122,7 +122,8 @@ void CRecordQB::__EcritImage(CVJBuffer* p) const {
   p->Set(m_tabImage.data(), static_cast<unsigned long>(m_tabImage.size()));
 }
 
-bool CRecordQB::__bLitImage(CVJBuffer* p, u32 nTailleDonnees, std::vector<u8>* ptab, u32* pnCles) const {
+bool CRecordQB::__bLitImage(CVJBuffer* p, u32 nTailleDonnees, std::vector<u8>* ptab, u32* pnCles,
+                             u32* pnNbNull) const {
   u32 nEntete = 0;
   u32 nNbNull = 0;
   u32 nNbCles = 0;
@@ -133,12 +134,13 @@ bool CRecordQB::__bLitImage(CVJBuffer* p, u32 nTailleDonnees, std::vector<u8>* p
       nNbCles > kCLES_MAX)
     return false;
   // The record keeps the layout of its table.
-  if (nTailleDonnees != m_nTailleDonnees || nNbNull != m_nNbNull) return false;
+  if (!__bSansDisposition() && (nTailleDonnees != m_nTailleDonnees || nNbNull != m_nNbNull)) return false;
   const u64 nOctets = static_cast<u64>(nEntete) + nTailleDonnees;
   if (nOctets > p->dwGetReste()) return false;
   ptab->resize(static_cast<std::size_t>(nOctets));
   if (!p->Get(ptab->data(), static_cast<unsigned long>(nOctets))) return false;
   *pnCles = nNbCles;
+  *pnNbNull = nNbNull;
   return true;
 }
 
@@ -147,8 +149,11 @@ bool CRecordQB::bDeserialize(CVJBuffer* p, u32) {
   if (!__bLitBase(p, &st)) return false;
   std::vector<u8> tab;
   u32 nNbCles = 0;
-  if (!__bLitImage(p, st.nTailleDonnees, &tab, &nNbCles)) return false;
+  u32 nNbNull = 0;
+  if (!__bLitImage(p, st.nTailleDonnees, &tab, &nNbCles, &nNbNull)) return false;
   __AppliqueBase(st);
+  m_nNbNull = nNbNull;
+  m_bSansDisposition = false;
   m_tabImage.swap(tab);
   m_nNbCles = nNbCles;
   vxUndefineAllKeyValue();

@@ -170,6 +170,9 @@ class CRecordQB : public CRecord {
   // ---- Serialised local form (header comment).
   bool bSerialize(CVJBuffer* p, u32 nFlags) const override;
   // Starts after the kind byte.
+  // The next read of a form takes the layout it reads (a record read by
+  // its kind byte, without table); any other read keeps the record's.
+  void SetLayoutFromForm() { m_bSansDisposition = true; }
   bool bDeserialize(CVJBuffer* p, u32 nFlags) override;
   // Client/server form: u8 37, the client/server base part of CRecord,
   // then the counts and the image as in the local form, checked the same
@@ -263,14 +266,15 @@ class CRecordQB : public CRecord {
   // The image part of both serialised forms (u32 header size, u32
   // null-flag count, u32 key count, the image) for nTailleDonnees data
   // bytes: false unless the counts describe this record's layout and the
-  // bytes are there.
-  bool __bLitImage(CVJBuffer* p, u32 nTailleDonnees, std::vector<u8>* ptab, u32* pnCles) const;
+  // bytes are there; a record whose layout is to be read takes it.
+  bool __bSansDisposition() const { return m_bSansDisposition; }
+  bool __bLitImage(CVJBuffer* p, u32 nTailleDonnees, std::vector<u8>* ptab, u32* pnCles, u32* pnNbNull) const;
   void __EcritImage(CVJBuffer* p) const;
   // The client/server form after its kind byte, read whole before it is
   // taken by __AppliqueCS.
   bool __bLitCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 nFlags, stBASECS* pst, std::vector<u8>* ptab,
-                u32* pnCles) const;
-  void __AppliqueCS(stBASECS& st, std::vector<u8>& tab, u32 nCles, u32 nFlags);
+                u32* pnCles, u32* pnNbNull) const;
+  void __AppliqueCS(stBASECS& st, std::vector<u8>& tab, u32 nCles, u32 nNbNull, u32 nFlags);
 
  private:
   bool __bImageEnClair() const;
@@ -278,6 +282,7 @@ class CRecordQB : public CRecord {
   std::vector<u8> m_tabImage;
   u32 m_nNbNull;
   u32 m_nNbCles = 0;
+  bool m_bSansDisposition = false;  // the next read takes the layout it reads
   CXFile* m_pclFile = nullptr;
   CVJBuffer* m_pclBuffer = nullptr;
   std::vector<STValeurCle> m_tabValeursCles;  // by key index; empty until first use

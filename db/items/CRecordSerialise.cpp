@@ -176,11 +176,13 @@ bool CRecordQB::bSerializeCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 nFl
 }
 
 bool CRecordQB::__bLitCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 nFlags, stBASECS* pst,
-                         std::vector<u8>* ptab, u32* pnCles) const {
-  return __bLitBaseCS(p, piPeer, nFlags, pst) && __bLitImage(p, pst->nTailleDonnees, ptab, pnCles);
+                         std::vector<u8>* ptab, u32* pnCles, u32* pnNbNull) const {
+  return __bLitBaseCS(p, piPeer, nFlags, pst) && __bLitImage(p, pst->nTailleDonnees, ptab, pnCles, pnNbNull);
 }
 
-void CRecordQB::__AppliqueCS(stBASECS& st, std::vector<u8>& tab, u32 nCles, u32 nFlags) {
+void CRecordQB::__AppliqueCS(stBASECS& st, std::vector<u8>& tab, u32 nCles, u32 nNbNull, u32 nFlags) {
+  m_nNbNull = nNbNull;
+  m_bSansDisposition = false;
   __AppliqueBaseCS(st, nFlags);
   m_tabImage.swap(tab);
   m_nNbCles = nCles;
@@ -192,11 +194,12 @@ bool CRecordQB::bDeserializeCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 n
   stBASECS st;
   std::vector<u8> tab;
   u32 nCles = 0;
-  if (!__bLitCS(p, piPeer, nFlags, &st, &tab, &nCles)) {
+  u32 nNbNull = 0;
+  if (!__bLitCS(p, piPeer, nFlags, &st, &tab, &nCles, &nNbNull)) {
     p->Seek(static_cast<long>(nDebut), CVJBuffer::BUFFER_SEEK_DEBUT);
     return false;
   }
-  __AppliqueCS(st, tab, nCles, nFlags);
+  __AppliqueCS(st, tab, nCles, nNbNull, nFlags);
   return true;
 }
 
@@ -214,17 +217,19 @@ bool CRecordGeneric::bDeserializeCS(CVJBuffer* p, const IFoncSupported* piPeer, 
   stBASECS st;
   std::vector<u8> tab;
   u32 nCles = 0;
+  u32 nNbNull = 0;
   u8 byGenre = 0;
   i64 llOrigine = -1;
   u32 dwTag = 0;
-  const bool b = p->Get(&byGenre, 1) && byGenre == kGENRE_CS && __bLitCS(p, piPeer, nFlags, &st, &tab, &nCles) &&
+  const bool b = p->Get(&byGenre, 1) && byGenre == kGENRE_CS &&
+                 __bLitCS(p, piPeer, nFlags, &st, &tab, &nCles, &nNbNull) &&
                  p->dwGetReste() >= kRECSER_TAILLE_ORIGINE;
   if (!b) {
     p->Seek(static_cast<long>(nDebut), CVJBuffer::BUFFER_SEEK_DEBUT);
     return false;
   }
   *p >> llOrigine >> dwTag;
-  __AppliqueCS(st, tab, nCles, nFlags);
+  __AppliqueCS(st, tab, nCles, nNbNull, nFlags);
   m_llNumeroOrigine = llOrigine;
   m_dwTag = dwTag;
   return true;

@@ -18,6 +18,18 @@
 // capability 18. Readers check every size against the bytes left and
 // answer false on a damaged form.
 //
+// Context copy (a copy of a whole engine context for another thread): the
+// bounce table maps each object already copied in the operation to its
+// copy, so that shared objects are copied once; a position registers
+// itself there before copying what it refers to. A data access not in the
+// table is not followed (the access copies itself first); a filter not in
+// it is left behind (filters are copied by their own library), the copy
+// then has no filter and no saved place.
+//
+// Copy after the servers' copy (vxCopyServer): the plain fields, flag 0x08,
+// and each server id replaced by the id of its duplicate (kinds 0 data
+// access, 1 filter, 2 record count, 3 item values, else 4; none: 0).
+//
 // Used under the critical section of its access; only the count is atomic.
 #pragma once
 
@@ -28,8 +40,13 @@
 
 namespace vj {
 
+class CContext;
 class CDataAccess;
+class CHashInfoCpyCtx;
+class CHashTableBounce;
 class CItemData;
+class CQBClient;
+class ICopyContextInfo;
 class CQueryRecCount;
 class CRecord;
 class CVJBuffer;
@@ -74,6 +91,26 @@ class CRecordedPosition : public CVJUnknown {
   virtual bool bSerializeCS(CVJBuffer* p, const IFoncSupported* piPair, u32 nFlags) const;
   virtual bool bDeserializeCS(CVJBuffer* p, const IFoncSupported* piPair, u32 nFlags);
 
+  // ---- Context copies.
+  // Fills this new position as a copy of the source: plain fields as
+  // _vxCopy, objects mapped through the bounce table or copied.
+  virtual void vxCopyContext(CContext* pclContexte, const CRecordedPosition* pclSource, CHashTableBounce* pclCopies,
+                             ICopyContextInfo* piInfo, u32 nOptions);
+  // A new position of the same kind filled by vxCopyContext (count 0),
+  // destroyed when that fails, the error passed on; null for kinds
+  // without a copy.
+  virtual CRecordedPosition* vxpclCopyContext(CContext*, CHashTableBounce*, ICopyContextInfo*, u32) const {
+    return nullptr;
+  }
+  // Registers the position as its own copy (unless bDeja) and patches what
+  // it holds; the base holds nothing to patch.
+  virtual void vxPatchCopyContext(CHashTableBounce*, CHashInfoCpyCtx*, bool) {}
+  // The server objects of a position holding server ids, reported for
+  // duplication (ids of 0 are not reported).
+  virtual void vGetInfoForServer(CQBClient* pclClient, ICopyContextInfo* piInfo) const;
+  virtual void vxCopyServer(CQBClient* pclClient, const CRecordedPosition* pclSource, const CHashInfoCpyCtx* pclTable);
+  virtual CRecordedPosition* vxpclGetCopyServer(CQBClient*, const CHashInfoCpyCtx*) const { return nullptr; }
+
   // ---- Records and filter of the access.
   // Clones (flags 7) of the access's current and original records; a
   // failure only keeps fewer records.
@@ -99,6 +136,9 @@ class CRecordedPosition : public CVJUnknown {
   int nGetCacheIndex() const { return m_nIndiceCache; }
   u32 nGetBoundIndex() const { return m_nBorne; }
   CRecord* pclGetSavedCurrent() const { return m_pclCourant; }
+  CQueryRecCount* pclGetRecCount() const { return bIdsServeur() ? nullptr : m_pclCompte; }
+  CItemData* pclGetFilterItem(int i) const { return bIdsServeur() ? nullptr : (i == 0 ? m_pclItemFiltre : m_pclItemFiltre2); }
+  CVJUnknown* pclGetFilterProperty() const { return m_pclPropriete; }
   CRecord* pclGetSavedOriginal() const { return m_pclOriginal; }
   u8 byGetFlags() const { return m_byFlags; }
   bool bIdsServeur() const { return (m_byFlags & kFLAG_IDS_SERVEUR) != 0; }
@@ -108,6 +148,13 @@ class CRecordedPosition : public CVJUnknown {
   void SetServerId(int i, u32 n) { m_anIds[i] = n; }
 
  protected:
+  // The copy of an object made in this copy operation, else null.
+  static void* _spCopieFaite(const CHashTableBounce* pclCopies, const void* pSource);
+  // Records (source, copy) unless the source is there already.
+  static void _sEnregistreCopie(CHashTableBounce* pclCopies, const void* pSource, void* pCopie);
+  // Takes the copy out of the table again when it maps the source (a copy
+  // that failed).
+  static void _sOublieCopie(CHashTableBounce* pclCopies, const void* pSource, const void* pCopie);
   void _SetValid(bool b) { m_byFlags = static_cast<u8>(b ? (m_byFlags | kFLAG_VALIDE) : (m_byFlags & ~kFLAG_VALIDE)); }
   bool _bValidFlag() const { return (m_byFlags & kFLAG_VALIDE) != 0; }
 
@@ -144,6 +191,12 @@ class CRecordedPositionList : public CRecordedPosition {
  public:
   ~CRecordedPositionList() override;
   int veGetType() const override { return 0; }
+  // The base part, then every entry mapped or copied, one reference each.
+  void vxCopyContext(CContext* pclContexte, const CRecordedPosition* pclSource, CHashTableBounce* pclCopies,
+                     ICopyContextInfo* piInfo, u32 nOptions) override;
+  CRecordedPosition* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                                      u32 nOptions) const override;
+  void vxPatchCopyContext(CHashTableBounce* pclCopies, CHashInfoCpyCtx* pclInfo, bool bDeja) override;
   void Deactivate() override;
   void vUnvalidate() override;
   void vSetHEndehors() override;

@@ -3,7 +3,7 @@
 // the reader, the peer's capabilities and the reader's flags; the rest is
 // the form. Properties: a read ends, sound or refused, never past the
 // bytes; a sound read writes back a form that reads again to the same
-// bytes.
+// bytes, and a position's copy for another context writes those bytes too.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -16,6 +16,7 @@
 #include "db/items/CRecordedPosition.h"
 #include "fuzz/FuzzVerifie.h"
 #include "util/buffers/CVJBuffer.h"
+#include "util/containers/CHashTableBounce.h"
 
 using namespace vj;
 using fuzz::Verifie;
@@ -32,6 +33,15 @@ class CPairFuzzFormes final : public IFoncSupported {
 
  private:
   u8 m_by;
+};
+
+// The bounce table of a copy operation: keyed by address.
+class CCopiesFormes final : public CHashTableBounce {
+ public:
+  CCopiesFormes() : CHashTableBounce(7) {
+    SetCmp(&CHashTableBounce::nPtrCompare);
+    SetHashVal(&CHashTableBounce::dwPtrHashVal);
+  }
 };
 
 CVJBuffer* FormesTampon(const uint8_t* p, size_t n) {
@@ -75,6 +85,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t n) {
       Verifie(pclRelu->bSerializeCS(&clEncore, &clPair, nFlags));
       Verifie(FormesOctets(clEncore) == tab);
       pclRelu->dwRelease();
+      // A copy for another context keeps the server's ids and writes the
+      // same form; each entry is copied once.
+      CCopiesFormes clCopies;
+      CRecordedPosition* pclCopie = pclPos->vxpclCopyContext(nullptr, &clCopies, nullptr, 0);
+      Verifie(pclCopie != nullptr);
+      pclCopie->dwAddRef();
+      CVJBuffer clCopie(0, 256);
+      Verifie(pclCopie->bSerializeCS(&clCopie, &clPair, nFlags));
+      Verifie(FormesOctets(clCopie) == tab);
+      pclCopie->dwRelease();
       pclPos->dwRelease();
       break;
     }

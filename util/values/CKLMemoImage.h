@@ -25,6 +25,7 @@ class CKLMemoImage : public CVJUnknown {
   // State word bits.
   static constexpr u32 kETAT_BINDATA = 0x0001;   // the binary data is present
   static constexpr u32 kETAT_KLIMAGE = 0x0010;   // an image object is held
+  static constexpr u32 kETAT_DONNEES_DIRECTES = 0x0020;  // the data was given directly
   static constexpr u32 kETAT_LOADTYPE1 = 0x8000;  // load type 1
 
   CKLMemoImage() = default;
@@ -51,6 +52,7 @@ class CKLMemoImage : public CVJUnknown {
   // 0 and 2 clear bit 15, 1 sets it, 3 clears bit 15 and sets bit 4; other
   // values change nothing.
   void SetLoadType(eLOADTYPE eType);
+  void MarqueDonneesDirectes() { m_dwEtat |= kETAT_DONNEES_DIRECTES; }
   // Holds piImage (with a reference of its own) in place of the previous
   // object; null clears bit 4.
   void SetKLImage(IImageKL* piImage);

@@ -1,7 +1,8 @@
-// Casts of values to what items store, over the machine's own conversions,
-// value factory and external types: currency, date-time, duration, decimal,
-// enumeration and combination items, the filter cast of bounds, values from
-// text of those types, the record comparison and the key bytes of values.
+// Casts of values to what items store, over the machine's own conversions
+// and value factory (linked from its core) and its external types:
+// currency, date-time, duration, decimal, enumeration and combination
+// items, the filter cast of bounds, values from text of those types, the
+// record comparison and the key bytes of values.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -16,7 +17,7 @@
 #include "db/module/CXErrorModule7.h"
 #include "include/IDecimal.h"
 #include "include/IEnumerationCombinaisonManager.h"
-#include "tests/support/MachineCalculTest.h"
+#include "tests/support/MachineConversionLiee.h"
 #include "tests/support/Octets.h"
 #include "tests/support/TypesMachine.h"
 #include "util/strings/CKLBIN.h"
@@ -64,7 +65,7 @@ struct STCastTypes {
   STCastTypes() { EXPECT_TRUE(clListe.bChargee()); }
 };
 
-class ItemCast : public test::CTestMachineCalcul {};
+class ItemCast : public test::CTestMachineConversion {};
 
 TEST_F(ItemCast, DateTimeAndDurationTakeEightBinaryBytesAsTheirs) {
   const u8 aby[8] = {29, 2, 0xE8, 0x07, 0x10, 0x27, 0, 0};

@@ -5,13 +5,16 @@
 #include <cstring>
 #include <string>
 
+#include "db/access/CLink.h"
 #include "db/items/CItem.h"
 #include "db/items/CRecordQB.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/table/CUpgrade.h"
 #include "db/tables/CTableDesc.h"
+#include "include/IQBLinkDescription.h"
 #include "tests/support/CVMSansEffet.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/TypesMachine.h"
 #include "util/any/CAny.h"
 
 namespace vj {
@@ -132,6 +135,16 @@ TEST_F(ItemControle, CompletionGivesTheSimpleAndComposedForms) {
   CItem clAbsent(L"CLE2", CItem::TYPE_BINAIRE, 0);
   clAbsent.m_tabNomsComposantes = {L"NOM", L"PAYS"};
   EXPECT_EQ(nLeve([&] { clAbsent.xCompleteDescription(pclTable, 0); }), 71036u);
+  // In a table the program describes, the name is passed over: the key
+  // keeps the components found.
+  pclTable->m_bDecritParProgramme = true;
+  CItem clDecrit(L"CLE3", CItem::TYPE_BINAIRE, 0);
+  clDecrit.m_tabNomsComposantes = {L"PAYS", L"NOM", L"VILLE"};
+  EXPECT_EQ(nLeve([&] { clDecrit.xCompleteDescription(pclTable, 0); }), 0u);
+  EXPECT_EQ(clDecrit.nGetNumComponents(), 2);
+  EXPECT_STREQ(clDecrit.piGetComponent(0)->pszGetName(), L"NOM");
+  EXPECT_STREQ(clDecrit.piGetComponent(1)->pszGetName(), L"VILLE");
+  EXPECT_EQ(clDecrit.m_nTaille, 15);
   pclTable->dwRelease();
 }
 
@@ -449,6 +462,73 @@ TEST_F(ItemNatif, ADriversDescriptionGivesTheItem) {
   EXPECT_STREQ(clNomme.pszGetName(), L"AUTRE");
   clNomme.xPrefixName(L"XY");
   EXPECT_STREQ(clNomme.pszGetName(), L"XY_AUTRE");
+}
+
+// A driver's description of an older interface version.
+class CItemDuPilote final : public CItem {
+ public:
+  CItemDuPilote(int nVersion, u16 eQBType)
+      : CItem(L"ETAT", nullptr, nullptr, -1, 0, 0, -1, 1, 4, 0, eQBType, nullptr), m_nVersion(nVersion) {}
+  int nGetNAVersion() const override { return m_nVersion; }
+
+ private:
+  int m_nVersion;
+};
+
+TEST_F(ItemNatif, TheFieldsOfLaterDriverVersionsComeWithThem) {
+  test::CListeTypesMachine clTypes;
+  ASSERT_TRUE(clTypes.bChargee());
+  // Version 12: NOT NULL (above 8), the enumeration (above 9), a default
+  // expression (above 10), a persisted computed column (above 11).
+  struct {
+    int nVersion;
+    bool bNullRefuse;
+    bool bEnumeration;
+    bool bExpressionDefaut;
+    bool bCalcule;
+  } const tabCas[] = {{12, true, true, true, true},    {11, true, true, true, false}, {10, true, true, false, false},
+                      {9, true, false, false, false},  {8, false, false, false, false}};
+  for (const auto& c : tabCas) {
+    CItemDuPilote clSource(c.nVersion, CItem::QBTYPE_ENUMERATION);
+    ASSERT_TRUE(clSource.bSetTypeExterne(clTypes.pi(), 0));
+    ASSERT_NE(clSource.vpiGetEnumerationVM(), nullptr);
+    CXError clErreur(&gstMyModuleInfo7);
+    ASSERT_TRUE(clSource.bSetConstraintNotNull(true, &clErreur));
+    clSource.xSetDefaultExpression(0, L"1+1", true);
+    clSource.xSetValueExpression(L"2*3", false, true);
+    CItem cl;
+    cl.xSetDescription(nullptr, &clSource, nullptr);
+    EXPECT_EQ(!cl.vbConstraintNullAllowed(), c.bNullRefuse) << c.nVersion;
+    EXPECT_EQ(cl.vpiGetEnumerationVM() == clSource.vpiGetEnumerationVM(), c.bEnumeration) << c.nVersion;
+    EXPECT_EQ(cl.bComputedDefaultValue(0), c.bExpressionDefaut) << c.nVersion;
+    EXPECT_EQ(cl.vbIsComputedColumnAll(), c.bCalcule) << c.nVersion;
+    if (c.bCalcule) {
+      EXPECT_STREQ(cl.vpszGetComputedColumnExpression(), L"2*3");
+      EXPECT_TRUE(cl.vbComputedColumnPersist());
+      EXPECT_FALSE(cl.vbIsComputedColumnExpressionUnicode());
+    }
+    cl.ResetDescriptionEnumerationCombinaison();
+    clSource.ResetDescriptionEnumerationCombinaison();
+  }
+}
+
+TEST_F(ItemNatif, TheNativeFaceHandsOutTheItemsLinks) {
+  CItem cl(L"IDCLIENT", nullptr, nullptr, -1, 0, 0, -1, 1, 4, 0, 5, nullptr);
+  auto* pclLien = new CLink();
+  pclLien->dwAddRef();
+  cl.xAddLink(true, pclLien);
+  INAItemDescription* pi = &cl;
+  EXPECT_EQ(pi->nGetNumForeignLink(), 1);
+  INADataSourceDescription* piAutre = reinterpret_cast<INADataSourceDescription*>(&cl);
+  IQBLinkDescription* piLien = pi->piGetForeignLink(0, nullptr, &piAutre);
+  EXPECT_EQ(piLien, static_cast<IQBLinkDescription*>(pclLien));
+  EXPECT_EQ(piAutre, nullptr);
+  EXPECT_EQ(pclLien->dwGetRefCount(), 3u);  // the list's, the test's, the caller's
+  piLien->nExternalRelease();
+  EXPECT_EQ(pi->piGetForeignLink(1, nullptr, nullptr), nullptr);
+  EXPECT_EQ(pi->piGetPrimaryLink(nullptr, nullptr), nullptr);
+  cl.DeleteLink();
+  pclLien->dwRelease();
 }
 
 }  // namespace

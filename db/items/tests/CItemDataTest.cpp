@@ -19,6 +19,7 @@
 #include "include/IItemData.h"
 #include "include/INiveauPile.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/Octets.h"
 #include "util/any/CAny.h"
 #include "util/any/CAny_Intern.h"
 #include "util/buffers/CVJBuffer.h"
@@ -287,6 +288,15 @@ TEST_F(ItemDataAcces, ClientServerForm) {
   CVJBuffer clSans(0, 100);
   ASSERT_TRUE(m_pclDonneeU->bSerialize(&clSans, 0));
   EXPECT_EQ(clSans.dwGetSize(), 21u);
+  // u8 0x10, u32 options, then key in use, filter bound option, query
+  // column and accessible as u32 0 or 1; with option 0x08 and no browse
+  // state, the byte 0.
+  EXPECT_EQ(test::Hex(clSans.pGetBuffer(), clSans.dwGetSize(), ""),
+            "10" "00000000" "01000000" "00000000" "00000000" "01000000");
+  CVJBuffer clSansEtat(0, 100);
+  ASSERT_TRUE(m_pclDonneeU->bSerialize(&clSansEtat, CItemData::kCS_AVEC_ETAT));
+  EXPECT_EQ(test::Hex(clSansEtat.pGetBuffer(), clSansEtat.dwGetSize(), ""),
+            "10" "08000000" "01000000" "00000000" "00000000" "01000000" "00");
   m_pclU->m_wCle = CItem::kCLE_DOUBLONS;
   m_pclDonneeU->xInitLastItem(true);
   ASSERT_NE(m_pclDonneeU->pclGetLastItem(), nullptr);

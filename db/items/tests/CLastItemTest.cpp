@@ -12,6 +12,7 @@
 #include "db/items/CRecordQB.h"
 #include "db/items/CRecordedPosition.h"
 #include "tests/support/FakeSQLFilter.h"
+#include "tests/support/Octets.h"
 #include "util/buffers/CVJBuffer.h"
 
 namespace vj {
@@ -328,6 +329,62 @@ TEST(LastItem, SameRecordNeedsTheSameAccessRecordAndItem) {
   clB.SetRecNum(8);
   clB.SetDataAccess(&clAutreAcces);
   EXPECT_FALSE(clA.vbOnSameRecord(&clB));
+}
+
+}  // namespace vj
+
+namespace vj {
+
+TEST(LastItem, TheFormsBytes) {
+  CLastItem cl(6);
+  cl.xInitParsing("AB", 2, true);
+  cl.SetRecCountIndex(9);
+  CVJBuffer clLocal(0, 100);
+  ASSERT_TRUE(cl.bSerialize(&clLocal));
+  // u8 18, the four u32 test flags, i64 recorded record number, u32 key
+  // size, u8 mode, u32 range active, u32 record count index, the search
+  // value (u8 15, u32 size, bytes) and two empty bounds (u8 0).
+  EXPECT_EQ(test::Hex(clLocal.pGetBuffer(), clLocal.dwGetSize(), ""),
+            "12" "00000000" "00000000" "00000000" "00000000" "FFFFFFFFFFFFFFFF" "06000000" "01" "00000000" "09000000"
+            "0F" "02000000" "4142" "00" "00");
+  CLastItem clCS(4);
+  clCS.xInitParsing("AB", 2, false);
+  clCS.SetRecNum(5);
+  const CPairEtats clValide({18});
+  // u8 30, the position's base part (three ids, record number, SQL filter
+  // active, filter position, position data size, keep count, two filter
+  // items, cache index, bound index, then the valid byte with capability
+  // 18), the item value id, the four test flags, the recorded record
+  // number, key size, mode, range active, record count index, flag 0x20,
+  // the two bound options, the three values, and with the writer's flag
+  // 0x200 the two filter-keeping flags.
+  const std::string sBase = "1E" "00000000" "00000000" "00000000" "0500000000000000" "00000000" "FFFFFFFF" "00000000"
+                            "00000000" "00000000" "00000000" "FFFFFFFF" "00000000";
+  const std::string sEtat = "00000000" "00" "00" "00" "00" "FFFFFFFFFFFFFFFF" "04000000" "00" "00" "00000000" "00"
+                            "01" "01" "0F" "02000000" "4142" "00" "00";
+  const std::vector<u8> tabSans = LastItemForme(clCS, nullptr, 0);
+  EXPECT_EQ(test::Hex(tabSans.data(), static_cast<unsigned>(tabSans.size()), ""), sBase + sEtat);
+  const std::vector<u8> tabAvec = LastItemForme(clCS, &clValide, CLastItem::kCS_GARDES);
+  EXPECT_EQ(test::Hex(tabAvec.data(), static_cast<unsigned>(tabAvec.size()), ""), sBase + "01" + sEtat + "00" "00");
+  // A list: u8 26, its base part, u32 count, each entry in its own form.
+  CRecordedPositionList clListe;
+  clListe.SetRecNumPosition(5);
+  auto* pclEntree = new CLastItem(4);
+  pclEntree->xInitParsing("AB", 2, false);
+  pclEntree->SetRecNum(5);
+  clListe.xAdd(pclEntree);
+  const std::vector<u8> tabListe = LastItemForme(clListe, nullptr, 0);
+  EXPECT_EQ(test::Hex(tabListe.data(), static_cast<unsigned>(tabListe.size()), ""),
+            "1A" + sBase.substr(2) + "01000000" + sBase + sEtat);
+  // The memory kind: u8 32, the whole form from its u8 30, i64 index
+  // position, i64 recorded one, u8 on-entry flag.
+  CLastItemKeyMemory clM(4);
+  clM.xInitParsing("AB", 2, false);
+  clM.SetRecNum(5);
+  clM.SetIndexMemoryPosition(3, true);
+  const std::vector<u8> tabM = LastItemForme(clM, nullptr, 0);
+  EXPECT_EQ(test::Hex(tabM.data(), static_cast<unsigned>(tabM.size()), ""),
+            "20" + sBase + sEtat + "0300000000000000" "FFFFFFFFFFFFFFFF" "01");
 }
 
 }  // namespace vj

@@ -1,0 +1,137 @@
+#include "db/clientserver/CCachePage.h"
+
+#include <new>
+
+#include "db/access/CDataAccess.h"
+#include "db/clientserver/CCacheClient.h"
+#include "db/items/CItem.h"
+#include "db/items/CItemData.h"
+#include "db/items/CRecordedPosition.h"
+#include "util/containers/CHashTableBounce.h"
+
+namespace vj {
+
+CCachePage::CCachePage(CItemData* pclItem) : m_pclItem(pclItem), m_nId(CCacheClient::nNextPageId()) {
+  __ChargeLimites();
+  if (m_pclItem != nullptr && m_pclItem->bKey()) m_byFlags |= kPAGE_PAR_CLE;
+}
+
+CCachePage::CCachePage() : m_nId(CCacheClient::nNextPageId()) {}
+
+CCachePage::~CCachePage() {
+  // A page still filed would be found after it is gone.
+  CCacheClient::RemovePage(this);
+  Terminate();
+}
+
+void CCachePage::__ChargeLimites() {
+  if (m_pclItem == nullptr) return;
+  m_nTaille = m_pclItem->dwGetCachePageSizeManagment();
+  m_nMin = m_pclItem->dwGetCachePageMinManagment();
+  m_nMax = m_pclItem->dwGetCachePageMaxManagment();
+}
+
+const wchar_t* CCachePage::pszGetTableName() const {
+  const CDataAccess* pcl = m_pclItem != nullptr ? m_pclItem->pclGetDataAccess() : nullptr;
+  return pcl != nullptr ? pcl->pszGetName() : L"";
+}
+
+void CCachePage::Empty(bool bOubliePosition, bool) {
+  std::lock_guard<std::recursive_mutex> cl(m_mutex);
+  m_nCourant = m_nPremier = m_nDernier = 0;
+  m_nOccupes = m_nNumerosSeuls = 0;
+  m_byFlags = static_cast<u8>(m_byFlags & ~(kPAGE_REMPLIE | kPAGE_HORS_PAGE));
+  if (bOubliePosition) SetOutOfPagePosition(nullptr);
+}
+
+void CCachePage::UpdateInfoCache() {
+  std::lock_guard<std::recursive_mutex> cl(m_mutex);
+  Empty(false, true);
+  __ChargeLimites();
+}
+
+void CCachePage::UpgradeStructure(bool bStructureChangee) {
+  std::lock_guard<std::recursive_mutex> cl(m_mutex);
+  const bool bCle = m_pclItem != nullptr && m_pclItem->bKey();
+  m_byFlags = static_cast<u8>(bCle ? (m_byFlags | kPAGE_PAR_CLE) : (m_byFlags & ~kPAGE_PAR_CLE));
+  m_bStructureChangee = bStructureChangee;
+}
+
+void CCachePage::Terminate() {
+  std::lock_guard<std::recursive_mutex> cl(m_mutex);
+  Empty(true, true);
+}
+
+void CCachePage::Unvalidate() {
+  std::lock_guard<std::recursive_mutex> cl(m_mutex);
+  if (m_pclHorsPage != nullptr) m_pclHorsPage->vUnvalidate();
+}
+
+void CCachePage::SetOutOfPagePosition(CRecordedPosition* pcl) {
+  std::lock_guard<std::recursive_mutex> clVerrou(m_mutex);
+  if (pcl != nullptr) pcl->dwAddRef();
+  if (m_pclHorsPage != nullptr) m_pclHorsPage->dwRelease();
+  m_pclHorsPage = pcl;
+}
+
+void CCachePage::vxCopyContext(CContext* pclContexte, const CCachePage* pclSource, CHashTableBounce* pclCopies,
+                               ICopyContextInfo* piInfo, u32 nOptions) {
+  if (pclCopies != nullptr && !pclCopies->bGetElement(pclSource, nullptr, nullptr) &&
+      !pclCopies->bAddElement(const_cast<CCachePage*>(pclSource), this)) {
+    throw std::bad_alloc();
+  }
+  std::lock_guard<std::recursive_mutex> clSource(pclSource->m_mutex);
+  m_nTaille = pclSource->m_nTaille;
+  m_nMin = pclSource->m_nMin;
+  m_nMax = pclSource->m_nMax;
+  m_nEtatParcours = pclSource->m_nEtatParcours;
+  const u8 byCopies = kPAGE_SANS_DOUBLONS | kPAGE_COPIE | kPAGE_DEBUT | kPAGE_FIN | kPAGE_PAR_CLE | kPAGE_RECHERCHE;
+  m_byFlags = static_cast<u8>(pclSource->m_byFlags & byCopies);
+  m_bStructureChangee = pclSource->m_bStructureChangee;
+  m_nCourant = m_nPremier = m_nDernier = 0;
+  m_nOccupes = m_nNumerosSeuls = 0;
+  auto Copie = [&](const void* pSource) -> void* {
+    void* p = nullptr;
+    if (pclCopies != nullptr && pSource != nullptr && pclCopies->bGetElement(pSource, &p, nullptr)) return p;
+    return nullptr;
+  };
+  m_pclItem = nullptr;
+  if (pclSource->m_pclItem != nullptr) {
+    m_pclItem = static_cast<CItemData*>(Copie(pclSource->m_pclItem));
+    if (m_pclItem == nullptr) m_pclItem = pclSource->m_pclItem->vxpclCopyContext(pclContexte, pclCopies, piInfo, nOptions);
+  }
+  // The current position of a page without slots is its out-of-page one.
+  if (const CRecordedPosition* pcl = pclSource->m_pclHorsPage; pcl != nullptr) {
+    auto* pclCopie = static_cast<CRecordedPosition*>(Copie(pcl));
+    if (pclCopie == nullptr) pclCopie = pcl->vxpclCopyContext(pclContexte, pclCopies, piInfo, nOptions);
+    SetOutOfPagePosition(pclCopie);
+  }
+  CCacheClient::RegisterPageForCopyOfContext(this, pclSource->pszGetTableName());
+}
+
+CCachePage* CCachePage::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                                         u32 nOptions) const {
+  auto* pcl = new CCachePage();
+  try {
+    pcl->vxCopyContext(pclContexte, this, pclCopies, piInfo, nOptions);
+  } catch (...) {
+    void* p = nullptr;
+    if (pclCopies != nullptr && pclCopies->bGetElement(this, &p, nullptr) && p == pcl) {
+      pclCopies->bDeleteElement(this, nullptr, nullptr);
+    }
+    CCacheClient::RemovePage(pcl);
+    delete pcl;
+    return nullptr;
+  }
+  return pcl;
+}
+
+void CCachePage::vxPatchCopyContext(CHashTableBounce* pclCopies, CHashInfoCpyCtx* pclInfo, bool bDeja) {
+  if (!bDeja && pclCopies != nullptr) {
+    if (pclCopies->bGetElement(this, nullptr, nullptr)) return;
+    if (!pclCopies->bAddElement(this, this)) throw std::bad_alloc();
+  }
+  if (m_pclHorsPage != nullptr) m_pclHorsPage->vxPatchCopyContext(pclCopies, pclInfo, false);
+}
+
+}  // namespace vj
