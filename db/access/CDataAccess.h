@@ -35,6 +35,8 @@ class CItemData;
 class CVJBuffer;
 class CQueryRecCount;
 class CTableAccess;
+class IDataAccessForLink;
+class ILinkedRecordAccess;
 class ISQLFilter;
 
 class CDataAccess : public CVJUnknown, public IDataAccessForTable {
@@ -417,6 +419,12 @@ class CDataAccess : public CVJUnknown, public IDataAccessForTable {
   // Adds the access's own information to an error; the cursor adds its
   // own when it comes, nothing here.
   virtual void AddInfoToError(CXError* /*pclError*/) const {}
+
+  // ---- Writing (CDataAccessEcriture.cpp). The access as the integrity
+  // checks see it, and as the linked records of a cascade reopen and
+  // rewrite it; none here, so no link is checked.
+  virtual IDataAccessForLink* vpiGetIDataAccessForLink() { return nullptr; }
+  virtual ILinkedRecordAccess* vpiGetLinkedRecordAccess() { return nullptr; }
 
  private:
   static void __Flag(u8& by, u8 n, bool b) { by = static_cast<u8>(b ? (by | n) : (by & ~n)); }

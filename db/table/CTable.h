@@ -290,6 +290,10 @@ class CTable : public CTableE {
   virtual void xHRaye(CDataAccess* pclAccess, i64 n, u64 nOptions);
   virtual void xHSupprime(CDataAccess* pclAccess, i64 n, u64 nOptions);
   virtual void xHEcrit(CDataAccess* pclAccess, i64 n, u64 nOptions);
+  // Frees record n, or every record of the calling context, that a
+  // transaction left marked; nothing in a kind without transactions.
+  virtual void vxFreeTransactionRecord(CDataAccess* /*pclAccess*/, i64 /*n*/, u64 /*nOptions*/) {}
+  virtual void vxFreeAllTransactionRecord(CDataAccess* /*pclAccess*/, u64 /*nOptions*/) {}
 
  private:
   // A directory as the properties give it (false with the error filled).
