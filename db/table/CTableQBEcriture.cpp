@@ -27,6 +27,7 @@ namespace {
 constexpr u64 kTQBE_STAMPS = CTableGeneric::kOPT_STAMP_COURANT | CTableGeneric::kOPT_STAMP_GARDE |
                              CTableQB::kOPT_STAMP_AJOUT;
 constexpr int kTQBE_INDEX_AJOUT = 1;
+constexpr int kTQBE_INDEX_SUPPRESSION = 2;
 constexpr int kTQBE_INDEX_MODIFICATION = 3;
 constexpr int kTQBE_TRS_VERROU = 2;
 constexpr int kTQBE_DEVERROUILLE_TOUT = 3;
@@ -155,7 +156,7 @@ IQBTransaction* CTableQB::s_piTransaction(CDataAccess* pclAccess, const CTableDe
 void CTableQB::__xSetDiskRecordValueForTransaction(IQBTransaction* pi, CDataAccess* /*pclAccess*/,
                                                    const CRecordQB* pclFichier) {
   auto* pcl = const_cast<CRecordQB*>(pclFichier);
-  pi->vSetRecordBeforeImage((*pcl)[0], pcl->nGetSizeOnDisk(), pcl->vpbyGetNullValuesFlags(),
+  pi->vSetRecordBeforeImage(pcl->pbyGetImage(), pcl->nGetSizeOnDisk(), pcl->vpbyGetNullValuesFlags(),
                             pcl->vdwGetNullValuesSize());
   u32 nMemo = 0;
   for (const CItem* pclItem : pclGetTableDesc()->tabGetItems()) {
@@ -251,6 +252,7 @@ void CTableQB::xHAjoute(CDataAccess* pclAccess, u64 nOptions) {
     m_pclFic->xPrepareForAdding(pclAccess);
     const i64 n = m_pclFic->xllGetRecNumUsedForNextAdd();
     bool bVerrou = false;
+    bool bEcrit = false;
     try {
       CTQBEOperation clOperation(piTransaction);
       clOperation.xEnregistre(kOP_AJOUT, pclAccess, n, nOptions);
@@ -279,9 +281,19 @@ void CTableQB::xHAjoute(CDataAccess* pclAccess, u64 nOptions) {
         throw;
       }
       __xEndFileNdx(pclAccess, kTQBE_INDEX_AJOUT);
+      bEcrit = true;
       clOperation.xValide();
       m_pclFic->xEndAdding(pclAccess);
     } catch (...) {
+      // A record written before the failure (a refused validation) goes
+      // again, so that an add that fails leaves no record behind.
+      if (bEcrit) {
+        TQBESansErreur([&] {
+          __xPrepareFileNdx(pclAccess, kTQBE_INDEX_SUPPRESSION, 0);
+          TQBESansErreur([&] { _xDelete(pclAccess, pcl, nullptr, kOPT_STAMP_GARDE, false, 0, 0, nullptr); });
+          __xEndFileNdx(pclAccess, kTQBE_INDEX_SUPPRESSION);
+        });
+      }
       pcl->m_llNumero = nAvant;
       pcl->m_oOffset = oAvant;
       TQBESansErreur([&] { m_pclFic->xEndAdding(pclAccess); });
@@ -375,8 +387,12 @@ void CTableQB::__xWriteExistingRecord(CDataAccess* pclAccess, IQBTransaction* pi
     clNouveau.p->m_llNumero = clFichier.p->m_llNumero;
     clNouveau.p->m_oOffset = clFichier.p->m_oOffset;
     TQBEMarqueTransaction(pclAccess, clNouveau.p, piTransaction != nullptr);
-    // Rewritten in place with the current record's header flags (its
-    // indexed mark among them); the keys are not touched.
+    // Rewritten in place, the keys not touched: the indexed mark stays the
+    // file record's, so that it still says whether the indexes hold it.
+    if (clFichier.p->bIsIndexed())
+      clNouveau.p->SetAsIndexed();
+    else
+      clNouveau.p->UnsetAsIndexed();
     _xInsertRecordAt(pclAccess, clFichier.p, clNouveau.p, true, nullptr);
     clOperation.xValide();
     pclAccess->vSetNextCurrentRecord(clNouveau.p);
