@@ -13,6 +13,7 @@
 #include "db/files/tests/FichiersQBTest.h"
 #include "db/items/CItemData.h"
 #include "db/items/CRecordQB.h"
+#include "db/module/CXErrorModule7.h"
 #include "db/table/CTableGeneric.h"
 #include "db/table/CTableQB.h"
 #include "db/tables/CTableAccess.h"
@@ -356,6 +357,31 @@ TEST_F(EcritureTableLocale, RecordsOfATransactionCarryItsFlagUntilFreed) {
   EXPECT_EQ(nAjoute("D4", "D"), 3);
   pcl = pclLit(3);
   EXPECT_FALSE(pcl->bIsInTransaction());
+  pcl->dwRelease();
+}
+
+}  // namespace vj::test
+
+namespace vj::test {
+
+TEST_F(EcritureTableLocale, TheSQLEnginesRecordEntriesWriteThroughTheCursor) {
+  CRecordQB* pcl = m_pclTable->vxpclNewDefaultRecord(0);
+  Texte(pcl, 0, "S1");
+  Texte(pcl, 1, "SQL");
+  CXError clErreur(&gstMyModuleInfo7);
+  EXPECT_TRUE(m_pclAcces->bHAjoute(pcl, 0, &clErreur));
+  EXPECT_EQ(nCherche(0, "S1"), 1);
+  // A duplicate comes back as the caller's error.
+  EXPECT_FALSE(m_pclAcces->bHAjoute(pcl, 0, &clErreur));
+  EXPECT_NE(clErreur.nGetUserErrorCode(), 0u);
+  EXPECT_EQ(nEnregistrements(), 1);
+  // The record of number 1 modified from the given one.
+  pcl->m_llNumero = 1;
+  Texte(pcl, 0, "S2");
+  CXError clModif(&gstMyModuleInfo7);
+  EXPECT_TRUE(m_pclAcces->bHModifie(pcl, nullptr, 0, &clModif)) << clModif.nGetUserErrorCode();
+  EXPECT_EQ(nCherche(0, "S2"), 1);
+  EXPECT_EQ(nCherche(0, "S1"), -1);
   pcl->dwRelease();
 }
 
