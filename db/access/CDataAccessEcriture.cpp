@@ -231,7 +231,8 @@ void CDataAccess::_xUpdateRecordToVJQBGeneric(const void* pBuffer, u32 nLongueur
           } else if (eEspaces == kDAE_ESPACES_COUPER) {
             u32 nFin = 0;
             while (nFin < nTaille && p[nFin] != 0) ++nFin;
-            while (nFin > 0 && p[nFin - 1] == ' ') p[--nFin] = 0;
+            while (nFin > 0 && p[nFin - 1] == ' ') --nFin;
+            std::memset(p + nFin, 0, nTaille - nFin);
           }
         }
       }

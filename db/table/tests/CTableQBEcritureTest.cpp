@@ -4,9 +4,11 @@
 // are retried, and records written in a transaction carry its flag.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "db/context/CContext.h"
 #include "db/files/CLocks.h"
@@ -301,6 +303,9 @@ TEST_F(EcritureTableLocale, ALockErrorIsRetriedUnlessTheOptionsForbidIt) {
 
 TEST_F(EcritureTableLocale, RecordsOfATransactionCarryItsFlagUntilFreed) {
   CFakeTransaction clTransaction;
+  const std::wstring sW = W(L"images");
+  const std::string sImages(sW.begin(), sW.end());
+  clTransaction.SetFichierImages(sImages);
   m_clContexte1.SetTransaction(&clTransaction);
   m_pclAcces->SetTransactions(true, true);
   EXPECT_EQ(nAjoute("A1", "A"), 1);
@@ -320,6 +325,17 @@ TEST_F(EcritureTableLocale, RecordsOfATransactionCarryItsFlagUntilFreed) {
   }
   // The modification gave the record as it was before.
   ASSERT_EQ(clTransaction.m_tabImages.size(), 1u);
+  // Kept in the transaction's file: its size, its bytes, then the null
+  // flags' size and bytes.
+  std::FILE* pf = std::fopen(sImages.c_str(), "rb");
+  ASSERT_NE(pf, nullptr);
+  u32 nTaille = 0;
+  ASSERT_EQ(std::fread(&nTaille, 4, 1, pf), 1u);
+  EXPECT_EQ(nTaille, clTransaction.m_tabImages[0].size());
+  std::vector<unsigned char> tabLu(nTaille);
+  ASSERT_EQ(std::fread(tabLu.data(), 1, nTaille, pf), nTaille);
+  EXPECT_EQ(tabLu, clTransaction.m_tabImages[0]);
+  std::fclose(pf);
   EXPECT_EQ(clTransaction.m_tabAppels[4].rfind("image ", 0), 0u);
   for (i64 n = 1; n <= 2; ++n) {
     CRecordQB* pcl = pclLit(n);
