@@ -288,6 +288,9 @@ void CTableQB::xHAjoute(CDataAccess* pclAccess, u64 nOptions) {
       // A record written before the failure (a refused validation) goes
       // again, so that an add that fails leaves no record behind.
       if (bEcrit) {
+        // Out of the transaction that no longer knows it, so that its slot
+        // joins the deleted chain at once.
+        pcl->UnsetAsInTransaction();
         TQBESansErreur([&] {
           __xPrepareFileNdx(pclAccess, kTQBE_INDEX_SUPPRESSION, 0);
           TQBESansErreur([&] { _xDelete(pclAccess, pcl, nullptr, kOPT_STAMP_GARDE, false, 0, 0, nullptr); });
@@ -438,11 +441,13 @@ void CTableQB::__xModify(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked
     const int eEffectif = __eLockOfChange(pclAccess, n, eDemande, piTransaction != nullptr);
     m_pclFic->xPrepareForModifying(pclAccess, n, eEffectif);
     STTQBERecord clCopie;
+    STTQBERecord clFichier;
+    bool bEcrit = false;
+    bool bParLesCles = false;
     try {
       bool bGrown = false;
       // The file's record, or a record written past the end (the file
       // grown to n).
-      STTQBERecord clFichier;
       clFichier.Prend(m_pclFic->xpclGetRecord(pclAccess, n, 0, &bGrown, nullptr, nullptr,
                                               nOptions & kOPT_LECTURE_TRANSACTION, m_pclFic->xoGetSize(), nullptr));
       const CRecord* pclOriginal = pclAccess->vpclGetOriginalRecord();
@@ -471,8 +476,10 @@ void CTableQB::__xModify(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked
           __xSetTimestampUpdate(&st, clFichier.p, pcl);
       }
       __xPrepareFileNdx(pclAccess, kTQBE_INDEX_MODIFICATION, static_cast<u32>(nOptions));
+      bParLesCles = clFichier.p->bIsIndexed() && !bCommeAjout;
+      STTQBERecord clAvant(clFichier.p->vxpclGetClone(kTQBE_CLONE_COMPLET));
       try {
-        if (clFichier.p->bIsIndexed() && !bCommeAjout)
+        if (bParLesCles)
           _xModify(pclAccess, clFichier.p, pcl, pclLinked, nOptions, 0, 0, nullptr);
         else
           _xInsertAt(pclAccess, clFichier.p, pcl, nOptions, true, 0, 0, nullptr);
@@ -481,8 +488,21 @@ void CTableQB::__xModify(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked
         throw;
       }
       __xEndFileNdx(pclAccess, kTQBE_INDEX_MODIFICATION);
+      bEcrit = true;
+      clFichier.Prend(clAvant.p);
+      clAvant.p->dwAddRef();
       clOperation.xValide();
     } catch (...) {
+      // A record rewritten before the failure (a refused validation) gets
+      // its former values and keys back, so that a modification that fails
+      // changes nothing.
+      if (bEcrit && bParLesCles) {
+        TQBESansErreur([&] {
+          __xPrepareFileNdx(pclAccess, kTQBE_INDEX_MODIFICATION, 0);
+          TQBESansErreur([&] { _xModify(pclAccess, pcl, clFichier.p, nullptr, kOPT_SANS_DOUBLONS, 0, 0, nullptr); });
+          __xEndFileNdx(pclAccess, kTQBE_INDEX_MODIFICATION);
+        });
+      }
       if (clCopie.p != nullptr) TQBESansErreur([&] { pcl->vxClone(clCopie.p, kTQBE_CLONE_COMPLET); });
       TQBESansErreur([&] { m_pclFic->xEndModifying(pclAccess, n, eTenu, eEffectif, 0); });
       throw;

@@ -356,6 +356,22 @@ TEST_F(EcritureTableLocale, RecordsOfATransactionCarryItsFlagUntilFreed) {
   EXPECT_EQ(nErreurDe([&] { m_pclAcces->xHAjoute(0); }), CFakeTransaction::kERREUR_REFUS);
   EXPECT_EQ(clTransaction.m_tabOperations.back().eEtat, 2);
   EXPECT_EQ(clTransaction.m_tabAppels.back(), "cancel");
+  // The record written went again: its slot is a deleted one.
+  CRecordQB* pclAnnule = pclLit(3);
+  EXPECT_TRUE(pclAnnule->bIsDeleted());
+  pclAnnule->dwRelease();
+  EXPECT_EQ(nCherche(0, "C3"), -1);
+  // A modification whose validation is refused leaves the record and its
+  // keys as they were.
+  m_pclAcces->xHLit(1, 1, 0, false);
+  Texte(m_pclAcces->vpclGetCurrentRecord(), 0, "Z1");
+  Nombre(m_pclAcces->vpclGetCurrentRecord(), 3, 6);
+  EXPECT_EQ(nErreurDe([&] { m_pclAcces->xHModifie(1, 0); }), CFakeTransaction::kERREUR_REFUS);
+  CRecordQB* pclAvant = pclLit(1);
+  EXPECT_EQ(nNombre(pclAvant, 3), 5);
+  pclAvant->dwRelease();
+  EXPECT_EQ(nCherche(0, "A1"), 1);
+  EXPECT_EQ(nCherche(0, "Z1"), -1);
   clTransaction.m_bRefuseValidation = false;
   // Freed one by one, or all at once.
   m_pclTable->vxFreeTransactionRecord(m_pclAcces, 1, 0);
