@@ -403,6 +403,11 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   void vxFreeTransactionRecord(CDataAccess* pclAccess, i64 n, u64 nOptions) override;
   // Frees every record the calling context's transaction left marked.
   void vxFreeAllTransactionRecord(CDataAccess* pclAccess, u64 nOptions) override;
+  // The replication kind written into the data file's header, then kept by
+  // the description (left as it was when the write fails); a new
+  // replication path likewise, nothing for none or the path held.
+  void vxSetTypeOfReplicat(CDataAccess* pclAccess, int eReplicat) override;
+  void vxChangeReplicationPath(CDataAccess* pclAccess, const wchar_t* pszChemin) override;
 
   // ---- Cipher key (every derivation works on its own copy of the text).
   static void CalculateCryptKey(CContext* pclContexte, const wchar_t* pszTable, u8 (*pabyCle)[kTAILLE_CLE],

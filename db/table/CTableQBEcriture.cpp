@@ -4,6 +4,7 @@
 // sequences for its keys and links.
 #include <atomic>
 #include <cstring>
+#include <string>
 
 #include "db/access/CDataAccess.h"
 #include "db/access/CStatusTable.h"
@@ -185,6 +186,33 @@ void CTableQB::vxFreeTransactionRecord(CDataAccess* pclAccess, i64 n, u64 /*nOpt
 void CTableQB::vxFreeAllTransactionRecord(CDataAccess* pclAccess, u64 /*nOptions*/) {
   CSectionTable cs(this);
   m_pclFic->xFreeAllTransactionRecord(pclAccess);
+}
+
+void CTableQB::vxSetTypeOfReplicat(CDataAccess* pclAccess, int eReplicat) {
+  CSectionTable cs(this);
+  CTableDesc* pclDesc = pclGetTableDesc();
+  const int eAvant = pclDesc->m_eReplicat;
+  pclDesc->m_eReplicat = eReplicat;
+  try {
+    m_pclFic->xUpgradeHeader(pclAccess, nullptr, nullptr);
+  } catch (...) {
+    pclDesc->m_eReplicat = eAvant;
+    throw;
+  }
+}
+
+void CTableQB::vxChangeReplicationPath(CDataAccess* pclAccess, const wchar_t* pszChemin) {
+  CSectionTable cs(this);
+  if (pszChemin == nullptr) return;
+  CTableDesc* pclDesc = pclGetTableDesc();
+  if (pclDesc->m_sReplication == pszChemin) return;
+  const std::wstring sAvant = pclDesc->m_sReplication;
+  try {
+    m_pclFic->xChangeReplicationPath(pclAccess, pszChemin);
+  } catch (...) {
+    pclDesc->m_sReplication = sAvant;
+    throw;
+  }
 }
 
 // ---- Storage primitives.

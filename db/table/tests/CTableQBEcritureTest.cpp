@@ -418,3 +418,43 @@ TEST_F(EcritureTableLocale, TheSQLEnginesRecordEntriesWriteThroughTheCursor) {
 }
 
 }  // namespace vj::test
+
+namespace vj::test {
+
+namespace {
+
+std::string sOctetsFichier(const std::wstring& s) {
+  std::FILE* pf = std::fopen(std::string(s.begin(), s.end()).c_str(), "rb");
+  std::string sLu;
+  if (pf == nullptr) return sLu;
+  char ab[4096];
+  for (std::size_t n; (n = std::fread(ab, 1, sizeof ab, pf)) > 0;) sLu.append(ab, n);
+  std::fclose(pf);
+  return sLu;
+}
+
+}  // namespace
+
+TEST_F(EcritureTableLocale, TheReplicationSettingsReachTheDataFile) {
+  nAjoute("A1", "A");
+  const std::wstring sFic = W(L"client.fic");
+  const std::string sAvant = sOctetsFichier(sFic);
+  m_pclTable->vxChangeReplicationPath(m_pclAcces, nullptr);
+  m_pclTable->vxChangeReplicationPath(m_pclAcces, m_pclDesc->pszGetReplicationPath());
+  EXPECT_EQ(sOctetsFichier(sFic), sAvant);
+  m_pclTable->vxChangeReplicationPath(m_pclAcces, L"/rep/client");
+  EXPECT_STREQ(m_pclDesc->pszGetReplicationPath(), L"/rep/client");
+  const std::string sChemin = sOctetsFichier(sFic);
+  EXPECT_NE(sChemin, sAvant);
+  // The path already held: nothing on disk.
+  m_pclTable->vxChangeReplicationPath(m_pclAcces, L"/rep/client");
+  EXPECT_EQ(sOctetsFichier(sFic), sChemin);
+  m_pclTable->vxSetTypeOfReplicat(m_pclAcces, 2051);
+  EXPECT_EQ(m_pclDesc->eGetReplicat(), 2051);
+  EXPECT_NE(sOctetsFichier(sFic), sChemin);
+  // The records stay where they were.
+  EXPECT_EQ(nAjoute("B2", "B"), 2);
+  EXPECT_EQ(nCherche(0, "A1"), 1);
+}
+
+}  // namespace vj::test
