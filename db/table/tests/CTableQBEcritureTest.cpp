@@ -254,6 +254,10 @@ TEST_F(EcritureTableLocale, IdentifiersAreDrawnKeptAndNeverTakenByAPlainModify) 
   EXPECT_EQ(nNombre(m_pclAcces->vpclGetCurrentRecord(), 2), 10);
   nAjoute("D4", "D");
   EXPECT_EQ(nNombre(m_pclAcces->vpclGetCurrentRecord(), 2), 11);
+  // 0x400 keeps the record's own without touching the highest.
+  nAjoute("F6", "F", CFileFic::kOPT_ID_AUCUN, 50);
+  EXPECT_EQ(nNombre(m_pclAcces->vpclGetCurrentRecord(), 2), 50);
+  EXPECT_EQ(m_pclTable->pclGetFic()->llGetMaxIdAuto(), 11);
   // A plain modification keeps the file record's identifier.
   m_pclAcces->xHLit(1, 1, 0, false);
   Nombre(m_pclAcces->vpclGetCurrentRecord(), 2, 99);
