@@ -247,10 +247,10 @@ void CTableGeneric::_xCross(CDataAccess* pclAccess, CRecord* pclRecord, CLinkedR
       if (pi != nullptr) pclLinked->xAddCrossedRecord(pi, pclRecord->vllGetRecnum(), nTime, nVersion, pclRecord);
     }
   } catch (...) {
+    pclRecord->vSetVersion(nVersion);
+    pclRecord->vSetTime(nTime);
     if (bIndexe) {
       pclRecord->SetAsIndexed();
-      pclRecord->vSetVersion(nVersion);
-      pclRecord->vSetTime(nTime);
       bTGenEcritureSansErreur([&] { _vxAddFTIndex(pclAccess, pclRecord, 0); });
     }
     throw;
@@ -291,10 +291,10 @@ void CTableGeneric::_xDelete(CDataAccess* pclAccess, CRecord* pclRecord, CLinked
       throw;
     }
   } catch (...) {
+    pclRecord->vSetVersion(nVersion);
+    pclRecord->vSetTime(nTime);
     if (bIndexe) {
       pclRecord->SetAsIndexed();
-      pclRecord->vSetVersion(nVersion);
-      pclRecord->vSetTime(nTime);
       bTGenEcritureSansErreur([&] { _vxAddFTIndex(pclAccess, pclRecord, 0); });
     }
     throw;

@@ -309,6 +309,15 @@ TEST_F(EcritureGenerique, AFailedCrossOutPutsEntriesFullTextAndStampBack) {
   EXPECT_EQ(m_clEnr.dwGetTime(), 300u);
 }
 
+TEST_F(EcritureGenerique, AFailedDeletionOfARecordNotIndexedKeepsItsStamp) {
+  m_clTable.m_tabEchecs = {"delete"};
+  EXPECT_EQ(nErreurDe([&] { m_clTable._xDelete(&m_clAcces, &m_clEnr, nullptr, 0, true, 0, 0, nullptr); }), 71219u);
+  EXPECT_EQ(Log(), "delete 0;");
+  EXPECT_EQ(m_clEnr.wGetVersion(), 3);
+  EXPECT_EQ(m_clEnr.dwGetTime(), 300u);
+  EXPECT_FALSE(m_clEnr.bIsIndexed());
+}
+
 TEST(EcritureGeneriqueVide, AKindWithoutPrimitivesAcceptsEveryWriteAndChangesNothing) {
   CTableGeneric cl;
   CDataAccess clAcces(1);
