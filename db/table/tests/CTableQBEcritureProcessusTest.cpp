@@ -243,6 +243,62 @@ TEST_F(EcritureProcessus, SeveralProcessesAddAndIncrementOneRecordWithoutLoss) {
     for (int k = 0; k < kOperations; ++k) EXPECT_NE(cl.nCherche(0, sCodeDe(e, k)), -1) << e << " " << k;
 }
 
+TEST_F(EcritureProcessus, RecordsOfAnotherProcesssTransactionStayItsUntilFreed) {
+  {
+    CVueTable cl(sChemin(), true);
+    ASSERT_EQ(cl.nAjoute("COMPTEUR", "COMPTEUR"), 1);
+  }
+  // The child adds two records in its transaction and modifies record 1
+  // in it, reports, keeps them until the parent has looked (a file it
+  // makes), then frees them and reports again.
+  const std::wstring sSignalW = W(L"vu");
+  const std::string sSignal(sSignalW.begin(), sSignalW.end());
+  CProcessusEnfant clEnfant([&] {
+    CVueTable cl(sChemin(), false);
+    CFakeTransaction clTransaction;
+    cl.m_clContexte.SetTransaction(&clTransaction);
+    cl.m_pclAcces->SetTransactions(true, true);
+    const i64 n1 = cl.nAjoute("T1", "T");
+    const i64 n2 = cl.nAjoute("T2", "T");
+    cl.m_pclAcces->xHLit(1, 1, 0, false);
+    cl.Nombre(cl.m_pclAcces->vpclGetCurrentRecord(), 3, 9);
+    cl.m_pclAcces->xHModifie(1, 0);
+    CProcessusEnfant::Rapporte(n1);
+    CProcessusEnfant::Rapporte(n2);
+    for (int i = 0; i < 3000 && ::access(sSignal.c_str(), F_OK) != 0; ++i) ::usleep(10 * 1000);
+    for (const i64 n : {i64{1}, n1, n2}) cl.m_pclTable->vxFreeTransactionRecord(cl.m_pclAcces, n, 0);
+    CProcessusEnfant::Rapporte(0);
+    return 0;
+  });
+  ASSERT_TRUE(clEnfant.bLance());
+  ASSERT_TRUE(clEnfant.bAttendRapports(2, 10000));
+  CVueTable cl(sChemin(), false);
+  for (const std::int64_t n : {clEnfant.tabRapports()[1], clEnfant.tabRapports()[0], std::int64_t{1}}) {
+    // Marked, and locked by the other process's transaction.
+    CRecordQB* pcl = cl.pclLit(n);
+    EXPECT_TRUE(pcl->bIsInTransaction()) << n;
+    pcl->dwRelease();
+    const unsigned int nErreur = nErreurDe([&] { cl.m_pclTable->xeHBloqueNumEnr(cl.m_pclAcces, n, CLocks::LT_W); });
+    EXPECT_TRUE(bLockErrorCode(nErreur)) << n << " " << nErreur;
+  }
+  // Freed, they are anyone's again.
+  std::FILE* pfSignal = std::fopen(sSignal.c_str(), "wb");
+  ASSERT_NE(pfSignal, nullptr);
+  std::fclose(pfSignal);
+  ASSERT_TRUE(clEnfant.bAttendRapports(3, 30000));
+  for (const std::int64_t n : {std::int64_t{1}, clEnfant.tabRapports()[0], clEnfant.tabRapports()[1]}) {
+    CRecordQB* pcl = cl.pclLit(n);
+    EXPECT_FALSE(pcl->bIsInTransaction()) << n;
+    pcl->dwRelease();
+    EXPECT_EQ(nErreurDe([&] { cl.m_pclTable->xeHBloqueNumEnr(cl.m_pclAcces, n, CLocks::LT_W); }), 0u) << n;
+    cl.m_pclTable->xHDebloqueNumEnr(cl.m_pclAcces, n);
+  }
+  CRecordQB* pcl = cl.pclLit(1);
+  EXPECT_EQ(cl.nNombre(pcl, 3), 9);
+  pcl->dwRelease();
+  EXPECT_EQ(clEnfant.nAttend(), 0);
+}
+
 // Reports of the writer: an add of key k as k * 4 + 1 (+ 2 inside the
 // transaction), the start of a group's freeing as k * 4, its end as
 // k * 4 + 3; an increment of record 1 to n as -n.

@@ -115,7 +115,7 @@ class EcritureTableLocale : public FichiersQB {
   // The record n as the file holds it (one reference).
   CRecordQB* pclLit(i64 n) {
     CSectionTable cs(m_pclTable);
-    return m_pclTable->pclGetFic()->__xReadRecord(m_pclAcces, n, nullptr, 0);
+    return m_pclTable->pclGetFic()->__xReadRecord(m_pclAcces, n, nullptr, CFileFic::kOPT_SANS_ATTENTE_TRS);
   }
   // The record number the key's tree gives for a value, -1 none.
   i64 nCherche(std::size_t nCle, const char* psz) {
@@ -459,6 +459,28 @@ TEST_F(EcritureTableLocale, TheReplicationSettingsReachTheDataFile) {
   // The records stay where they were.
   EXPECT_EQ(nAjoute("B2", "B"), 2);
   EXPECT_EQ(nCherche(0, "A1"), 1);
+}
+
+}  // namespace vj::test
+
+namespace vj::test {
+
+TEST_F(EcritureTableLocale, AddsAndAModificationInATransactionAreMarkedAndHeldAgainstOtherContexts) {
+  EXPECT_EQ(nAjoute("C0", "C"), 1);
+  CFakeTransaction clTransaction;
+  m_clContexte1.SetTransaction(&clTransaction);
+  m_pclAcces->SetTransactions(true, true);
+  EXPECT_EQ(nAjoute("T1", "T"), 2);
+  EXPECT_EQ(nAjoute("T2", "T"), 3);
+  m_pclAcces->xHLit(1, 1, 0, false);
+  Nombre(m_pclAcces->vpclGetCurrentRecord(), 3, 9);
+  m_pclAcces->xHModifie(1, 0);
+  for (i64 n = 1; n <= 3; ++n) {
+    CRecordQB* pcl = pclLit(n);
+    EXPECT_TRUE(pcl->bIsInTransaction()) << n;
+    pcl->dwRelease();
+    EXPECT_NE(nErreurDe([&] { m_pclTable->xeHBloqueNumEnr(m_pclAcces2, n, CLocks::LT_W); }), 0u) << n;
+  }
 }
 
 }  // namespace vj::test
