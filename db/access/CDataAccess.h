@@ -47,6 +47,8 @@ class CVJBuffer;
 class CQueryRecCount;
 class CTableAccess;
 class IItemData;
+class IDataAccessForLink;
+class ILinkedRecordAccess;
 class ISQLFilter;
 
 class CDataAccess : public IDataAccess, public IDataAccessForTable {
@@ -657,6 +659,44 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable {
   // Adds the access's own information to an error; the cursor adds its
   // own when it comes, nothing here.
   virtual void AddInfoToError(CXError* /*pclError*/) const {}
+
+  // ---- Writing (CDataAccessEcriture.cpp). The access as the integrity
+  // checks see it, and as the linked records of a cascade reopen and
+  // rewrite it; none here, so no link is checked.
+  virtual IDataAccessForLink* vpiGetIDataAccessForLink() { return nullptr; }
+  virtual ILinkedRecordAccess* vpiGetLinkedRecordAccess() { return nullptr; }
+  // The writes the record entries hand over to: the kinds that write
+  // answer them; here an internal error.
+  virtual void vxHAjoute(u64 nOptions);
+  virtual void vxHModifie(i64 n, u64 nOptions);
+  virtual void vxHSupprime(i64 n, u64 nOptions);
+  // Record entries of the SQL engine (they never raise): the record cloned
+  // into the current one (and the original given into the original one),
+  // then added, or record n of the given record modified; the deletion of
+  // the record's number leaves the current record as it is. A copy of a
+  // record (none: the current one; none without either): bHAjoute,
+  // bHModifie, bHSupprime and piGetCopyRecord of the interface above.
+  // A record of another access with the same items copied into one of
+  // this access: state, indexed mark, values (composed keys skipped) and,
+  // when asked, the number. 71804 for records of other sizes, 71803 for
+  // accesses of other item counts.
+  void xCopyRecord(CDataAccess* pclSource, const CRecord* pclRecordSource, CRecord* pclCible, bool bNumero);
+  // The flat form of the language's structures: the items one after the
+  // other, a memo as its reference (_nGetMemoOffsetSize bytes), any other
+  // item as its stored bytes. Strict (status 17 at 0x80000, bit 0 of
+  // status 18 clear): an item past the length is 71801; else the transfer
+  // stops there.
+  u32 _nGetMemoOffsetSize() const;
+  bool _xbCheckBufferSize(bool bLeve, u32 nLongueur, u32 nOffset, u32 nTaille) const;
+  void _xUpdateRecordFromVJQBGeneric(void* pBuffer, u32 nLongueur) const;
+  void _xUpdateRecordToVJQBGeneric(const void* pBuffer, u32 nLongueur);
+  // The identifier of the record among the sources of a query: stored at
+  // this access's place (by its name in the query) from nPremier on.
+  void _GetTabCurrentRecId(const CRecord* pclRecord, const std::vector<CDataAccess*>& tabAcces,
+                           std::vector<u64>* ptabIds, std::size_t nPremier) const;
+  // The identifier of a record: its number, or for number 0 the sum of its
+  // bytes in the rotated form.
+  static u64 s_nRecordId(const CRecord* pclRecord);
 
  private:
   static void __Flag(u8& by, u8 n, bool b) { by = static_cast<u8>(b ? (by | n) : (by & ~n)); }

@@ -161,25 +161,16 @@ void CDataAccess::xHCreeVue(const wchar_t* /*pszItems*/, const wchar_t* /*pszVue
 
 void CDataAccess::xHExecuteVue(const wchar_t* /*pszVue*/) { __xPasEncore(71); }
 
-// ---- Writing through the SQL library: refused (72326) until the writes
-// of the access answer this face.
+// ---- Writing through the SQL library: the access's own writes (the
+// distinct-record hash and the replication name are not carried by them).
 
-void CDataAccess::xHModifie(i64 /*nNumero*/, u64 /*nOptions*/, const wchar_t* /*pszReplication*/) {
-  __xPasEncore(57);
+void CDataAccess::xHModifie(i64 nNumero, u64 nOptions, const wchar_t* /*pszReplication*/) {
+  vxHModifie(nNumero, nOptions);
 }
 
-void CDataAccess::xHAjoute(u64 /*nOptions*/, CDistinctRecordHash* /*pclDistinct*/,
+void CDataAccess::xHAjoute(u64 nOptions, CDistinctRecordHash* /*pclDistinct*/,
                            const wchar_t* /*pszReplication*/) {
-  __xPasEncore(56);
-}
-
-CRecord* CDataAccess::piGetCopyRecord(u32 /*nOptions*/, const CRecord* /*pclRecord*/, CXError* pclErreur) {
-  try {
-    __xPasEncore(52);
-  } catch (...) {
-    __bEchecEntree(pclErreur, 52, true);
-  }
-  return nullptr;
+  vxHAjoute(nOptions);
 }
 
 CRecord* CDataAccess::piGetCopyDefaultRecord(u32 /*nOptions*/, CXError* pclErreur) {
@@ -189,31 +180,6 @@ CRecord* CDataAccess::piGetCopyDefaultRecord(u32 /*nOptions*/, CXError* pclErreu
     __bEchecEntree(pclErreur, 55, true);
   }
   return nullptr;
-}
-
-bool CDataAccess::bHAjoute(const CRecord* /*pclRecord*/, u32 /*nOptions*/, CXError* pclErreur) {
-  try {
-    __xPasEncore(56);
-  } catch (...) {
-    return __bEchecEntree(pclErreur, 56, true);
-  }
-}
-
-bool CDataAccess::bHModifie(const CRecord* /*pclRecord*/, const CRecord* /*pclOriginal*/, u32 /*nOptions*/,
-                            CXError* pclErreur) {
-  try {
-    __xPasEncore(57);
-  } catch (...) {
-    return __bEchecEntree(pclErreur, 57, true);
-  }
-}
-
-bool CDataAccess::bHSupprime(const CRecord* /*pclRecord*/, u32 /*nOptions*/, CXError* pclErreur) {
-  try {
-    __xPasEncore(58);
-  } catch (...) {
-    return __bEchecEntree(pclErreur, 58, true);
-  }
 }
 
 }  // namespace vj

@@ -32,6 +32,7 @@ class CNAQBConnection;
 class CQBManager;
 class CRequete;
 class IDumpMemoire;
+class IQBTransaction;
 class IVM;
 
 class CContext : public IQBContext {
@@ -45,6 +46,12 @@ class CContext : public IQBContext {
   CContext& operator=(const CContext&) = delete;
 
   unsigned int nGetNumero() const { return m_nNumero; }
+  // The local transaction running on the context (not owned; null: none),
+  // and whether it is being committed or rolled back.
+  IQBTransaction* piGetTransaction() const { return m_piTransaction; }
+  void SetTransaction(IQBTransaction* pi) { m_piTransaction = pi; }
+  bool bValidationOuAnnulationTransaction() const { return m_bFinTransaction; }
+  void SetValidationOuAnnulationTransaction(bool b) { m_bFinTransaction = b; }
   CTableManager* pclGetTableManager() { return &m_clTableManager; }
   // The parameters of a table that has none of its own.
   CDataAccessParameters* pclGetDefaultParameters() { return &m_clParametresDefaut; }
@@ -133,6 +140,8 @@ class CContext : public IQBContext {
   CComposanteQuillbase* m_pclComposante = nullptr;  // not owned
   CTableManager m_clTableManager;
   CDataAccessParameters m_clParametresDefaut;
+  IQBTransaction* m_piTransaction = nullptr;
+  bool m_bFinTransaction = false;
 };
 
 }  // namespace vj

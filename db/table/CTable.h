@@ -290,6 +290,14 @@ class CTable : public CTableE {
   virtual void xHRaye(CDataAccess* pclAccess, i64 n, u64 nOptions);
   virtual void xHSupprime(CDataAccess* pclAccess, i64 n, u64 nOptions);
   virtual void xHEcrit(CDataAccess* pclAccess, i64 n, u64 nOptions);
+  // Frees record n, or every record of the calling context, that a
+  // transaction left marked; nothing in a kind without transactions.
+  virtual void vxFreeTransactionRecord(CDataAccess* /*pclAccess*/, i64 /*n*/, u64 /*nOptions*/) {}
+  virtual void vxFreeAllTransactionRecord(CDataAccess* /*pclAccess*/, u64 /*nOptions*/) {}
+  // The replication kind and path of the table (nothing in a kind without
+  // stored files).
+  virtual void vxSetTypeOfReplicat(CDataAccess* /*pclAccess*/, int /*eReplicat*/) {}
+  virtual void vxChangeReplicationPath(CDataAccess* /*pclAccess*/, const wchar_t* /*pszChemin*/) {}
 
  private:
   // A directory as the properties give it (false with the error filled).

@@ -12,6 +12,21 @@
 // Text form: 16 when Unicode texts come as 4-byte characters (values of the
 // language), 32 when they come as UTF-16 (values in records, and every
 // component of a composed key).
+//
+// Every table kind also writes its records through the checked sequences
+// kept here (insert, insert at a place, modify, cross out, delete): each
+// checks duplicates, writes through the kind's storage primitive, keeps the
+// indexes and the full-text indexes in step, runs the referential-integrity
+// checks of the access's link side and records what a cascade did in its
+// linked records. A failed step undoes the steps already done, last first,
+// so that storage, indexes, the record's indexed mark and its stamp are as
+// before; a failure of an undo step is swallowed and the first error is the
+// one that passes. A link refusal reaches the caller with message 630 in
+// front of its own; an unexpected failure of a check becomes 70908. The
+// storage is reached only through the primitives below, which a kind that
+// does not override them answers by doing nothing.
+// REQUIRES: the caller (the kind's write function) holds the table's
+// critical section for the whole sequence.
 #pragma once
 
 #include "util/platform/VJTypes.h"
@@ -21,11 +36,91 @@ namespace vj {
 class CAny;
 class CDataAccess;
 class CItem;
+class CLastItemKeyBTree;
+class CLinkedRecord;
 class CRecord;
 class CTableDesc;
 
 class CTableGeneric {
  public:
+  // Option bits the sequences read or set: storage removal while an
+  // insertion is undone, the operation runs inside a cascade, the record
+  // takes the stamp of the access's current record, the record keeps its
+  // stamp (without 41 or 42 its time is now and its version one more).
+  static constexpr u64 kOPT_ANNULE_INSERTION = 0x800000000ull;
+  static constexpr u64 kOPT_CASCADE = 0x4000000000ull;
+  static constexpr u64 kOPT_STAMP_COURANT = 0x20000000000ull;
+  static constexpr u64 kOPT_STAMP_GARDE = 0x40000000000ull;
+  // Internal references of the sequences' errors, and the message put in
+  // front of a link refusal.
+  static constexpr unsigned int kSOURCE_ECRITURE = 37;
+  static constexpr unsigned int kMSG_INTEGRITE = 630;
+  static constexpr unsigned int kERREUR_INTEGRITE = 70908;
+
+  CTableGeneric() = default;
+  virtual ~CTableGeneric() = default;
+  CTableGeneric(const CTableGeneric&) = delete;
+  CTableGeneric& operator=(const CTableGeneric&) = delete;
+
+  // ---- Storage primitives, in this order. A reference record, where one
+  // is taken, limits the keys touched to those whose value differs from it
+  // (all keys without one).
+  // Stores a new record (its number set in it); the version and time
+  // given back are put back into the record when the insertion undoes
+  // itself.
+  virtual void _xInsertRecord(CDataAccess* /*pclAccess*/, CRecord* /*pclRecord*/, u64 /*nOptions*/, u16* /*pnVersion*/,
+                              u32* /*pnTime*/, const wchar_t* /*pszReplication*/) {}
+  // Stores the new record in place of the record at its number.
+  virtual void _xInsertRecordAt(CDataAccess* /*pclAccess*/, CRecord* /*pclPlace*/, CRecord* /*pclNouveau*/,
+                                bool /*bFlag*/, const wchar_t* /*pszReplication*/) {}
+  virtual void _xModifyRecord(CDataAccess* /*pclAccess*/, CRecord* /*pclAncien*/, CRecord* /*pclNouveau*/,
+                              const wchar_t* /*pszReplication*/, u64 /*nOptions*/) {}
+  virtual void _xDeleteRecord(CDataAccess* /*pclAccess*/, CLinkedRecord* /*pclLinked*/, CRecord* /*pclRecord*/,
+                              u64 /*nOptions*/, u8 /*by*/, u64 /*nValeur*/, const wchar_t* /*pszReplication*/) {}
+  virtual void _xCrossRecord(CDataAccess* /*pclAccess*/, CLinkedRecord* /*pclLinked*/, CRecord* /*pclRecord*/,
+                             u64 /*nOptions*/, u8 /*by*/, u64 /*nValeur*/, const wchar_t* /*pszReplication*/) {}
+  virtual void _xUncrossRecord(CDataAccess* /*pclAccess*/, CRecord* /*pclRecord*/) {}
+  // Adds the record's entries; on failure removes those it added.
+  virtual void _xInsertIndex(CDataAccess* /*pclAccess*/, CRecord* /*pclReference*/, CRecord* /*pclRecord*/,
+                             u64 /*nOptions*/) {}
+  virtual void _xDeleteIndex(CDataAccess* /*pclAccess*/, CRecord* /*pclRecord*/, CRecord* /*pclReference*/) {}
+  virtual void _vxUpdateFTIndex(CDataAccess* /*pclAccess*/, CRecord* /*pclAncien*/, CRecord* /*pclNouveau*/,
+                                int /*nFlag*/) {}
+  virtual void _vxDeleteFTIndex(CDataAccess* /*pclAccess*/, CRecord* /*pclRecord*/) {}
+  virtual void _vxAddFTIndex(CDataAccess* /*pclAccess*/, CRecord* /*pclRecord*/, int /*nFlag*/) {}
+  // The duplicate error when a unique key of the new record holds a value
+  // another record has; the record being replaced does not count.
+  virtual void _xCheckDuplicates(CDataAccess* /*pclAccess*/, CRecord* /*pclNouveau*/, CRecord* /*pclAncien*/,
+                                 u64 /*nOptions*/) {}
+  // One or several steps on the item's key; -1 in *pn when none.
+  virtual void _vxIndexedRead(i64* pn, CDataAccess* /*pclAccess*/, const CItem* /*pclItem*/,
+                              CLastItemKeyBTree* /*pclEtat*/, int /*eDirection*/, u32 /*nNombre*/, bool /*bDistinct*/,
+                              u32* /*pnNombre*/) {
+    *pn = -1;
+  }
+  virtual bool _xbIndexedSearch(i64* /*pn*/, CDataAccess* /*pclAccess*/, const CItem* /*pclItem*/,
+                                CLastItemKeyBTree* /*pclEtat*/, const u8* /*pbyCle*/, u32 /*nCle*/, bool /*bEntiere*/,
+                                bool /*bConvertir*/, bool /*bAvant*/, u32 /*nRecherche*/, u32 /*nForme*/,
+                                i64* /*pnSortie*/) {
+    return false;
+  }
+  // The highest record number in use.
+  virtual i64 _xllGetLastRecNum() { return -1; }
+
+  // ---- The checked sequences.
+  void _xInsert(CDataAccess* pclAccess, CRecord* pclRecord, u64 nOptions, u8 by, u64 nValeur,
+                const wchar_t* pszReplication);
+  // The checks run only with bIntegrite; pclPlace may be null (the new
+  // record's own stamp is then the one put back).
+  void _xInsertAt(CDataAccess* pclAccess, CRecord* pclPlace, CRecord* pclNouveau, u64 nOptions, bool bIntegrite,
+                  u8 by, u64 nValeur, const wchar_t* pszReplication);
+  void _xModify(CDataAccess* pclAccess, CRecord* pclAncien, CRecord* pclNouveau, CLinkedRecord* pclLinked,
+                u64 nOptions, u8 by, u64 nValeur, const wchar_t* pszReplication);
+  void _xCross(CDataAccess* pclAccess, CRecord* pclRecord, CLinkedRecord* pclLinked, u64 nOptions, u8 by,
+               u64 nValeur, const wchar_t* pszReplication);
+  void _xDelete(CDataAccess* pclAccess, CRecord* pclRecord, CLinkedRecord* pclLinked, u64 nOptions, bool bIntegrite,
+                u8 by, u64 nValeur, const wchar_t* pszReplication);
+
   static constexpr u32 kFORME_WCHAR = 16;
   static constexpr u32 kFORME_UTF16 = 32;
   static constexpr u32 kREMPLIR_COMPOSANTE = 2;  // the rest of the last text component 0xFF
@@ -113,6 +208,14 @@ class CTableGeneric {
   // spaces to its declared size and terminated at its last byte; the
   // record forgets the key values it had for those items.
   static void _SetSpace(const CTableDesc* pclDesc, CRecord* pclRecord);
+
+ private:
+  void __xCheckInsertIntegrity(CDataAccess* pclAccess, CRecord* pclRecord, u16 nVersion, u32 nTime, u64 nOptions);
+  void __xCheckModifyIntegrity(CDataAccess* pclAccess, CLinkedRecord* pclLinked, CRecord* pclAncien,
+                               CRecord* pclNouveau, u64 nOptions);
+  void __xCheckDeleteIntegrity(CDataAccess* pclAccess, CLinkedRecord* pclLinked, CRecord* pclRecord, u64 nOptions);
+  // The record's stamp for a cross-out or a deletion (bits 41 and 42).
+  static void __Stamp(CDataAccess* pclAccess, CRecord* pclRecord, u64 nOptions);
 };
 
 }  // namespace vj

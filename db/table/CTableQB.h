@@ -33,6 +33,7 @@
 #include "db/files/CFileNdx.h"
 #include "db/table/CCreateParameters.h"
 #include "db/table/CTableDisk.h"
+#include "db/table/CTableGeneric.h"
 #include "util/values/CDateTimeBase.h"
 
 namespace vj {
@@ -42,12 +43,14 @@ class CDataAccessParameters;
 class CItemData;
 class CRecordedPosition;
 class CLastItemKeyBTree;
+class CLinkedRecord;
 class CNAQBConnectionDescription;
+class IQBTransaction;
 class CTableManager;
 class IVM;
 class IXStream;
 
-class CTableQB : public CTableDisk {
+class CTableQB : public CTableDisk, public CTableGeneric {
  public:
   // Where the files lie.
   static constexpr int kLOCATION_BIBLIOTHEQUE = 1;
@@ -196,13 +199,13 @@ class CTableQB : public CTableDisk {
   // Refuses (70907) a record whose unique key value another record holds;
   // a former record given: the keys it shares with the new one are not
   // checked. Nothing is written.
-  void _xCheckDuplicates(CDataAccess* pclAccess, CRecord* pclNouveau, CRecord* pclAncien, u32 nOptions);
+  void _xCheckDuplicates(CDataAccess* pclAccess, CRecord* pclNouveau, CRecord* pclAncien, u64 nOptions) override;
   // Puts into the trees the keys of the new record that differ from the
   // former one (all without one).
-  void _xInsertIndex(CDataAccess* pclAccess, CRecord* pclAncien, CRecord* pclNouveau, u32 nOptions);
+  void _xInsertIndex(CDataAccess* pclAccess, CRecord* pclAncien, CRecord* pclNouveau, u64 nOptions) override;
   // Takes out of the trees the keys of the record that the new one changes
   // (all without one).
-  void _xDeleteIndex(CDataAccess* pclAccess, CRecord* pclEnr, CRecord* pclNouveau);
+  void _xDeleteIndex(CDataAccess* pclAccess, CRecord* pclEnr, CRecord* pclNouveau) override;
   // A tree whose key length is not the item's key size: 71505 for a binary
   // item, else 71503.
   void __xCheckBTreeValidity(CDataAccess* pclAccess, CItem* pclItem, const CBTree* pclBTree) const;
@@ -271,10 +274,10 @@ class CTableQB : public CTableDisk {
   void xSkipRecord(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, i64 n, u32 nOptions,
                    i64* pnBouge) override;
   // The highest record number (0 for an empty data file).
-  i64 _xllGetLastRecNum();
+  i64 _xllGetLastRecNum() override;
   // One or several steps on the item's key tree; -1 in *pn when none.
   void _vxIndexedRead(i64* pn, CDataAccess* pclAccess, const CItem* pclItem, CLastItemKeyBTree* pclEtat,
-                      int eDirection, u32 nNombre, bool bDistinct, u32* pnNombre);
+                      int eDirection, u32 nNombre, bool bDistinct, u32* pnNombre) override;
   // The record n gone to with the lock asked (0: the short read lock of
   // the read alone), read into the access's next record when bLire, else
   // only its number given to the access's current record.
@@ -341,6 +344,71 @@ class CTableQB : public CTableDisk {
                       const void* pMin, u32 nMin, const void* pMax, u32 nMax, bool bMinExclu, bool bMaxExclu,
                       int eFormat) override;
 
+  // ---- Writing (CTableQBEcriture.cpp). Each write runs its whole attempt
+  // again after a random wait of 1 to 101 ms when it fails on a lock, up
+  // to the engine manager's retry count (none with kOPT_SANS_ESSAI). A
+  // write of a file that takes part in the context's transaction registers
+  // its operation, gives the record before it as before-image, marks the
+  // record written with the in-transaction flag and validates the
+  // operation, or cancels it when it fails. A failure leaves the current
+  // record as it was, the index bracket closed, the file's preparation
+  // ended with the lock held before and no lock on a number an add took.
+  static constexpr u64 kOPT_SANS_ESSAI = 0x20000000;
+  static constexpr u64 kOPT_TRANSACTION = 0x4000000;
+  static constexpr u64 kOPT_LECTURE_TRANSACTION = 0x10000000;
+  static constexpr u64 kOPT_STAMP_AJOUT = 0x80000000000ull;
+  // Operation codes the transaction and the journal share.
+  static constexpr int kOP_AJOUT = 0;
+  static constexpr int kOP_ECRIT = 3;
+  static constexpr int kOP_MODIFIE = 16;
+  // Adds the access's current record: the head of the deleted chain, else
+  // the number past the last record; its number and offset are set in it.
+  void xHAjoute(CDataAccess* pclAccess, u64 nOptions) override;
+  // Writes the current record at n without index upkeep: past the end the
+  // gap is filled with deleted records and the record is written with
+  // version 1, not indexed; in place it is rewritten with version + 1.
+  void xHEcrit(CDataAccess* pclAccess, i64 n, u64 nOptions) override;
+  // Rewrites record n from the current record; a record without the
+  // indexed flag (or a deleted one, or a number past the end) has its keys
+  // inserted instead of changed. The cascade list may be null.
+  void xHModifie(CDataAccess* pclAccess, i64 n, u64 nOptions) override;
+  void xHModifie(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked, u64 nOptions);
+  // The wait between two attempts (a test may count them).
+  using PFNAttenteEssai = void (*)();
+  static void SetAttenteEssai(PFNAttenteEssai pfn);
+
+  // Storage primitives of the checked sequences.
+  void _xInsertRecord(CDataAccess* pclAccess, CRecord* pclRecord, u64 nOptions, u16* pnVersion, u32* pnTime,
+                      const wchar_t* pszReplication) override;
+  void _xInsertRecordAt(CDataAccess* pclAccess, CRecord* pclPlace, CRecord* pclNouveau, bool bFlag,
+                        const wchar_t* pszReplication) override;
+  void _xModifyRecord(CDataAccess* pclAccess, CRecord* pclAncien, CRecord* pclNouveau, const wchar_t* pszReplication,
+                      u64 nOptions) override;
+  void _xDeleteRecord(CDataAccess* pclAccess, CLinkedRecord* pclLinked, CRecord* pclRecord, u64 nOptions, u8 by,
+                      u64 nValeur, const wchar_t* pszReplication) override;
+  void _xCrossRecord(CDataAccess* pclAccess, CLinkedRecord* pclLinked, CRecord* pclRecord, u64 nOptions, u8 by,
+                     u64 nValeur, const wchar_t* pszReplication) override;
+  void _xUncrossRecord(CDataAccess* pclAccess, CRecord* pclRecord) override;
+
+  // ---- Transactions (CTableQBEcriture.cpp).
+  // The context's transaction when the access's write takes part in it:
+  // the file is managed by transactions, is neither the transaction file
+  // nor a log file, and the transaction says it takes part; else null.
+  static IQBTransaction* s_piTransaction(CDataAccess* pclAccess, const CTableDesc* pclDesc);
+  // The record's before-image handed to the transaction: its data and
+  // null flags, then the memo value of each memo item.
+  void __xSetDiskRecordValueForTransaction(IQBTransaction* pi, CDataAccess* pclAccess, const CRecordQB* pclFichier);
+  // Frees record n that a transaction left marked (a deleted one joins
+  // the deleted chain) and releases its transaction and user locks.
+  void vxFreeTransactionRecord(CDataAccess* pclAccess, i64 n, u64 nOptions) override;
+  // Frees every record the calling context's transaction left marked.
+  void vxFreeAllTransactionRecord(CDataAccess* pclAccess, u64 nOptions) override;
+  // The replication kind written into the data file's header, then kept by
+  // the description (left as it was when the write fails); a new
+  // replication path likewise, nothing for none or the path held.
+  void vxSetTypeOfReplicat(CDataAccess* pclAccess, int eReplicat) override;
+  void vxChangeReplicationPath(CDataAccess* pclAccess, const wchar_t* pszChemin) override;
+
   // ---- Cipher key (every derivation works on its own copy of the text).
   static void CalculateCryptKey(CContext* pclContexte, const wchar_t* pszTable, u8 (*pabyCle)[kTAILLE_CLE],
                                 const wchar_t* pszPassword);
@@ -359,6 +427,13 @@ class CTableQB : public CTableDisk {
   bool bGoodCryptKey(const u8* pbyCle);
 
  private:
+  // Steps of the writes.
+  void __xWrite(CDataAccess* pclAccess, i64 n, u64 nOptions, CLinkedRecord* pclLinked);
+  void __xWriteNewRecord(CDataAccess* pclAccess, IQBTransaction* piTransaction, i64 n, u64 nOptions);
+  void __xWriteExistingRecord(CDataAccess* pclAccess, IQBTransaction* piTransaction, i64 n, u64 nOptions);
+  void __xModify(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked, u64 nOptions, bool bCourant);
+  // The effective lock kind of a change of record n.
+  int __eLockOfChange(CDataAccess* pclAccess, i64 n, int eDemande, bool bTransaction) const;
   static IXStream* __xpiElement(CDataAccessParameters* pclParametres, const wchar_t* pszChemin, u32 nGenre, IVM* piVM,
                                 u64* pnBibliotheque, bool bTestOnly);
   static void __Release(IXStream*& pi);

@@ -63,7 +63,7 @@ CItemData* pclCTableQBIndexItemData(const CDataAccess* pclAccess, const CItem* p
 
 }  // namespace
 
-void CTableQB::_xCheckDuplicates(CDataAccess* pclAccess, CRecord* pclNouveau, CRecord* pclAncien, u32 nOptions) {
+void CTableQB::_xCheckDuplicates(CDataAccess* pclAccess, CRecord* pclNouveau, CRecord* pclAncien, u64 nOptions) {
   const bool bTous = (nOptions & kOPT_TOUS_DOUBLONS) != 0;
   if (!bTous && !bCTableQBIndexDoublonsTable(pclAccess)) return;
   if ((nOptions & kOPT_SANS_DOUBLONS) != 0) return;
@@ -97,7 +97,7 @@ void CTableQB::_xCheckDuplicates(CDataAccess* pclAccess, CRecord* pclNouveau, CR
   }
 }
 
-void CTableQB::_xInsertIndex(CDataAccess* pclAccess, CRecord* pclAncien, CRecord* pclNouveau, u32 nOptions) {
+void CTableQB::_xInsertIndex(CDataAccess* pclAccess, CRecord* pclAncien, CRecord* pclNouveau, u64 nOptions) {
   CTableDesc* pclDesc = pclGetTableDesc();
   if (pclDesc->nGetNumKeys() == 0 || m_tabBTree.empty()) return;
   auto* pclTableAccess = dynamic_cast<CTableAccess*>(pclAccess);

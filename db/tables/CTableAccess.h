@@ -130,6 +130,10 @@ class CTableAccess : public CDataAccess {
   void xHSupprime(i64 n, u64 nOptions);
   // The current record is written at number n (0: the original's).
   void xHEcrit(i64 n, u64 nOptions);
+  // The writes the record entries of the data access hand over to.
+  void vxHAjoute(u64 nOptions) override { xHAjoute(nOptions); }
+  void vxHModifie(i64 n, u64 nOptions) override { xHModifie(n, nOptions); }
+  void vxHSupprime(i64 n, u64 nOptions) override { xHSupprime(n, nOptions); }
   // Sets the access mode (an open fixes it).
   void SetAccess(IXStream::eACCESS e) { m_eAcces = e; }
 

@@ -33,7 +33,7 @@ TEST(Engine, DeclaresItselfTheRunningLibrary) {
   EXPECT_STREQ(CModuleCourant::pszGetNomCourt(), L"VJQB");
   EXPECT_STREQ(CModuleCourant::pszGetVersion(), L"21.0.124.5");
   EXPECT_EQ(E->nModule, 7u);
-  EXPECT_EQ(E->nNbErrorDef, 446u);
+  EXPECT_EQ(E->nNbErrorDef, 447u);
 }
 
 // The engine's tests link the machine's core, whose types they carry: the
@@ -66,7 +66,7 @@ TEST(Engine, ErrorTableHasItsRows) {
     EXPECT_TRUE(DLLRES_bLoadString(E, st.nMessage, &s)) << st.nId;
   }
   EXPECT_EQ(niveaux[3], 354);  // 72340, a thread that cannot be started, and 74310 included
-  EXPECT_EQ(niveaux[2], 75);
+  EXPECT_EQ(niveaux[2], 76);  // 70909 included
   EXPECT_EQ(niveaux[0x10002], 14);
   EXPECT_EQ(niveaux[0x10001], 3);
   const STErrorDef premiers[] = {
@@ -89,6 +89,7 @@ TEST(Engine, SetUserError) {
   const Cas cas[] = {
       {70117, 70117, 70116, 3},       {73713, 73713, 73713, 0x10001}, {73716, 73716, 73716, 0x10001},
       {73701, 73701, 73701, 0x10002}, {73715, 73715, 73715, 0x10002}, {71301, 71301, 71301, 2},
+      {70909, 70909, 70909, 2},
       {74402, 74402, 74402, 2},       {70001, 70001, 70001, 3},       {12345, 0, 0, 3},
   };
   for (const Cas& c : cas) {

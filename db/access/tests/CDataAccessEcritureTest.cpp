@@ -1,0 +1,258 @@
+// The record services of a data access: the SQL engine's record entries
+// and how they turn failures into the caller's error, the copy of a record
+// between two accesses, the flat form of the language's structures with its
+// strict and lenient ends, and the identifier of a query source's record.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "db/access/CDataAccess.h"
+#include "db/access/CDataAccessParameters.h"
+#include "db/access/CStatusTable.h"
+#include "db/items/CItem.h"
+#include "db/items/CItemData.h"
+#include "db/items/CRecordQB.h"
+#include "db/module/CXErrorModule7.h"
+#include "db/table/CTable.h"
+
+namespace vj::test {
+
+namespace {
+
+// NOM: text of 10, N: 4-byte number, M: a text memo, C: a composed key.
+CTableDesc* pclDescRecords(bool bCle) {
+  auto* pcl = new CTableDesc();
+  pcl->dwAddRef();
+  pcl->m_sNomLogique = L"CLIENT";
+  pcl->pclAddItem(new CItem(L"NOM", CItem::TYPE_TEXTE, 10));
+  pcl->pclAddItem(new CItem(L"N", 4, 4));
+  if (bCle) {
+    CItem* pclCle = pcl->pclAddItem(new CItem(L"C", CItem::TYPE_TEXTE, 14));
+    pclCle->m_wCle = CItem::kCLE_COMPOSEE;
+    pcl->pclAddItem(new CItem(L"APRES", 4, 4));
+  }
+  pcl->ReComputeRecordSize();
+  return pcl;
+}
+
+// An access whose writes are recorded, and fail as asked.
+class CAccesEnregistre final : public CDataAccess {
+ public:
+  explicit CAccesEnregistre(CTableDesc* pclDesc, CDataAccessParameters* pclParametres = nullptr)
+      : CDataAccess(L"CLIENT", pclParametres, nullptr) {
+    SetTableDesc(pclDesc);
+    for (CItem* pclItem : pclDesc->tabGetItems()) xAddItemData(new CItemData(this, pclItem));
+    CRecordQB* pcl = CTable::xpclNewRecordQB(pclDesc);
+    SetCurrentRecord(pcl);
+    pcl->dwRelease();
+  }
+  ~CAccesEnregistre() override { SetCurrentRecord(nullptr); }
+  void vxHAjoute(u64 nOptions) override { Ecrit("add", 0, nOptions); }
+  void vxHModifie(i64 n, u64 nOptions) override { Ecrit("modify", n, nOptions); }
+  void vxHSupprime(i64 n, u64 nOptions) override { Ecrit("delete", n, nOptions); }
+
+  std::vector<std::string> m_tabLog;
+  int m_eEchec = 0;  // 1 engine error, 2 no memory, 3 anything else
+
+ private:
+  void Ecrit(const char* psz, i64 n, u64 nOptions) {
+    m_tabLog.push_back(std::string(psz) + " " + std::to_string(n) + " " + std::to_string(nOptions));
+    if (m_eEchec == 1) throw _CXErrorModule7(70907u);
+    if (m_eEchec == 2) throw std::bad_alloc();
+    if (m_eEchec == 3) throw std::runtime_error("x");
+  }
+};
+
+class ServicesEnregistrements : public ::testing::Test {
+ protected:
+  ServicesEnregistrements() : m_pclDesc(pclDescRecords(false)), m_clAcces(m_pclDesc) {}
+  ~ServicesEnregistrements() override { m_pclDesc->dwRelease(); }
+  CRecordQB* pclEnr(i64 n, const char* psz, i32 nN) {
+    CRecordQB* pcl = CTable::xpclNewRecordQB(m_pclDesc);  // one reference
+    pcl->m_llNumero = n;
+    std::memcpy((*pcl)[m_pclDesc->pclGetItem(0)->m_nOffset], psz, std::strlen(psz));
+    std::memcpy((*pcl)[m_pclDesc->pclGetItem(1)->m_nOffset], &nN, 4);
+    return pcl;
+  }
+  static std::string sNom(const CRecord* pcl) {
+    const char* p = reinterpret_cast<const char*>((*pcl)[0]);
+    return std::string(p, strnlen(p, 10));
+  }
+
+  CTableDesc* m_pclDesc;
+  CAccesEnregistre m_clAcces;
+};
+
+}  // namespace
+
+TEST_F(ServicesEnregistrements, TheEntriesHandTheRecordToTheWrites) {
+  CRecordQB* pcl = pclEnr(4, "DUPONT", 7);
+  CXError clErreur(&gstMyModuleInfo7);
+  EXPECT_TRUE(m_clAcces.bHAjoute(pcl, 0x100, &clErreur));
+  EXPECT_EQ(sNom(m_clAcces.vpclGetCurrentRecord()), "DUPONT");
+  // Without an original record only the current one takes the values.
+  CRecordQB* pclAutre = pclEnr(9, "MARTIN", 1);
+  EXPECT_TRUE(m_clAcces.bHModifie(pclAutre, pcl, 0, &clErreur));
+  EXPECT_EQ(sNom(m_clAcces.vpclGetCurrentRecord()), "MARTIN");
+  // The deletion takes the given record's number, the current record stays.
+  EXPECT_TRUE(m_clAcces.bHSupprime(pcl, 0, &clErreur));
+  EXPECT_EQ(sNom(m_clAcces.vpclGetCurrentRecord()), "MARTIN");
+  EXPECT_EQ(m_clAcces.m_tabLog, (std::vector<std::string>{"add 0 256", "modify 9 0", "delete 4 0"}));
+  // A copy of the current record, of a given one; none without either.
+  CRecord* pclCopie = m_clAcces.piGetCopyRecord(7, nullptr, &clErreur);
+  ASSERT_NE(pclCopie, nullptr);
+  EXPECT_EQ(sNom(pclCopie), "MARTIN");
+  EXPECT_EQ(pclCopie->vllGetRecnum(), 9);
+  pclCopie->dwRelease();
+  CAccesEnregistre clVide(m_pclDesc);
+  clVide.SetCurrentRecord(nullptr);
+  EXPECT_EQ(clVide.piGetCopyRecord(7, nullptr, &clErreur), nullptr);
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), 0u);
+  pcl->dwRelease();
+  pclAutre->dwRelease();
+}
+
+TEST_F(ServicesEnregistrements, AFailedEntryFillsTheCallersErrorAndAnswersFalse) {
+  CRecordQB* pcl = pclEnr(4, "DUPONT", 7);
+  struct Cas {
+    int eEchec;
+    unsigned int nErreur;
+    const wchar_t* pszDebug;
+  };
+  for (const Cas& c : {Cas{1, 70907, nullptr}, Cas{2, 72319, L"##MemoryException##"},
+                       Cas{3, 72326, L"##InternalError##"}}) {
+    m_clAcces.m_eEchec = c.eEchec;
+    CXError clErreur(&gstMyModuleInfo7);
+    EXPECT_FALSE(m_clAcces.bHAjoute(pcl, 0, &clErreur));
+    EXPECT_NE(clErreur.nGetUserErrorCode(), 0u) << c.eEchec;
+    if (c.pszDebug != nullptr) {
+      const std::wstring s = clErreur.pszGetDebugMessage();
+      EXPECT_NE(s.find(c.pszDebug), std::wstring::npos);
+      EXPECT_NE(s.find(L"=27.56\r"), std::wstring::npos) << std::string(s.begin(), s.end());
+    }
+    CXError clModif(&gstMyModuleInfo7);
+    EXPECT_FALSE(m_clAcces.bHModifie(pcl, nullptr, 0, &clModif));
+    if (c.eEchec == 3) EXPECT_NE(std::wstring(clModif.pszGetDebugMessage()).find(L"=27.57\r"), std::wstring::npos);
+    CXError clSupp(&gstMyModuleInfo7);
+    EXPECT_FALSE(m_clAcces.bHSupprime(pcl, 0, &clSupp));
+    if (c.eEchec == 3) EXPECT_NE(std::wstring(clSupp.pszGetDebugMessage()).find(L"=27.58\r"), std::wstring::npos);
+    // Without an error object the failure is only swallowed.
+    EXPECT_FALSE(m_clAcces.bHAjoute(pcl, 0, nullptr));
+  }
+  pcl->dwRelease();
+}
+
+TEST_F(ServicesEnregistrements, ARecordCopiesBetweenAccessesWithTheSameItems) {
+  CAccesEnregistre clSource(m_pclDesc);
+  CRecordQB* pcl = pclEnr(4, "DUPONT", 7);
+  pcl->SetAsCrossed();
+  pcl->SetAsIndexed();
+  CRecord* pclCible = m_clAcces.vpclGetCurrentRecord();
+  m_clAcces.xCopyRecord(&clSource, pcl, pclCible, false);
+  EXPECT_EQ(sNom(pclCible), "DUPONT");
+  EXPECT_TRUE(pclCible->bIsCrossed());
+  EXPECT_TRUE(pclCible->bIsIndexed());
+  EXPECT_NE(pclCible->vllGetRecnum(), 4);
+  m_clAcces.xCopyRecord(&clSource, pcl, pclCible, true);
+  EXPECT_EQ(pclCible->vllGetRecnum(), 4);
+  // Other sizes are refused before anything is copied; other item counts
+  // next.
+  CTableDesc* pclAutre = pclDescRecords(true);
+  CAccesEnregistre clAutre(pclAutre);
+  pcl->m_llNumero = 8;
+  CXError cl(&gstMyModuleInfo7);
+  try {
+    m_clAcces.xCopyRecord(&clAutre, clAutre.vpclGetCurrentRecord(), pclCible, true);
+    ADD_FAILURE();
+  } catch (const CXError& e) {
+    EXPECT_EQ(e.nGetUserErrorCode(), 71804u);
+  }
+  EXPECT_EQ(pclCible->vllGetRecnum(), 4);
+  CAccesEnregistre clMoins(m_pclDesc);
+  clMoins.xAddItemData(new CItemData(&clMoins, m_pclDesc->pclGetItem(0)));
+  try {
+    m_clAcces.xCopyRecord(&clMoins, pcl, pclCible, true);
+    ADD_FAILURE();
+  } catch (const CXError& e) {
+    EXPECT_EQ(e.nGetUserErrorCode(), 71803u);
+  }
+  pcl->dwRelease();
+  pclAutre->dwRelease();
+}
+
+TEST_F(ServicesEnregistrements, TheFlatFormEndsStrictlyOrQuietly) {
+  CRecord* pcl = m_clAcces.vpclGetCurrentRecord();
+  std::memcpy((*pcl)[0], "ANNE", 4);
+  const i32 n = 42;
+  std::memcpy((*pcl)[m_pclDesc->pclGetItem(1)->m_nOffset], &n, 4);
+  u8 aby[14] = {};
+  m_clAcces._xUpdateRecordFromVJQBGeneric(aby, sizeof aby);
+  EXPECT_EQ(std::memcmp(aby, "ANNE", 4), 0);
+  i32 nLu = 0;
+  std::memcpy(&nLu, aby + 10, 4);
+  EXPECT_EQ(nLu, 42);
+  // One byte short: the lenient transfer stops before the last item.
+  u8 abyCourt[13] = {};
+  m_clAcces._xUpdateRecordFromVJQBGeneric(abyCourt, sizeof abyCourt);
+  EXPECT_EQ(std::memcmp(abyCourt, "ANNE", 4), 0);
+  EXPECT_EQ(abyCourt[10], 0);
+  // Strict, it is 71801 with the length and the record's size.
+  auto* pclParametres = new CDataAccessParameters();
+  pclParametres->dwAddRef();  // the test's
+  pclParametres->nSetStatus(CStatusTable::STATUS_VERIF_DESCRIPTION, 0x80000, false);
+  CAccesEnregistre clStrict(m_pclDesc, pclParametres);
+  try {
+    clStrict._xUpdateRecordFromVJQBGeneric(abyCourt, sizeof abyCourt);
+    ADD_FAILURE();
+  } catch (const CXError& e) {
+    EXPECT_EQ(e.nGetUserErrorCode(), 71801u);
+  }
+  EXPECT_FALSE(m_clAcces._xbCheckBufferSize(false, 13, 10, 4));
+  EXPECT_TRUE(m_clAcces._xbCheckBufferSize(true, 14, 10, 4));
+  // The way back: the values set from the buffer.
+  std::memcpy(aby, "BRUNO", 5);
+  m_clAcces._xUpdateRecordToVJQBGeneric(aby, sizeof aby);
+  EXPECT_EQ(std::memcmp((*pcl)[0], "BRUNO", 5), 0);
+  pclParametres->dwRelease();
+}
+
+TEST_F(ServicesEnregistrements, TheWayBackStopsAtTheFirstComposedKey) {
+  CTableDesc* pclDesc = pclDescRecords(true);
+  CAccesEnregistre cl(pclDesc);
+  u8 aby[64] = {};
+  const i32 n = 5;
+  std::memcpy(aby + 10, &n, 4);
+  std::memcpy(aby + 14, &n, 4);  // would be APRES past the composed key
+  cl._xUpdateRecordToVJQBGeneric(aby, sizeof aby);
+  const CRecord* pcl = cl.vpclGetCurrentRecord();
+  i32 nN = 0, nApres = 0;
+  std::memcpy(&nN, (*pcl)[pclDesc->pclGetItem(1)->m_nOffset], 4);
+  std::memcpy(&nApres, (*pcl)[pclDesc->pclGetItem(3)->m_nOffset], 4);
+  EXPECT_EQ(nN, 5);
+  EXPECT_EQ(nApres, 0);
+  pclDesc->dwRelease();
+}
+
+TEST_F(ServicesEnregistrements, ARecordWithoutNumberIsIdentifiedByItsBytes) {
+  // Eight bytes or fewer: no word, only bytes: 0x10 at 0 as it is, 0x01 at
+  // 1 as (1 << 1) | (1 << 7).
+  CRecordQB clCourt(8, 0);
+  clCourt.m_llNumero = 0;
+  clCourt.pbyGetImage()[0] = 0x10;
+  clCourt.pbyGetImage()[1] = 0x01;
+  EXPECT_EQ(CDataAccess::s_nRecordId(&clCourt), 0x92u);
+  clCourt.m_llNumero = 12;
+  EXPECT_EQ(CDataAccess::s_nRecordId(&clCourt), 12u);
+  // Stored at this access's place among the sources.
+  std::vector<CDataAccess*> tabAcces{nullptr, &m_clAcces};
+  std::vector<u64> tabIds;
+  m_clAcces._GetTabCurrentRecId(&clCourt, tabAcces, &tabIds, 2);
+  ASSERT_EQ(tabIds.size(), 4u);
+  EXPECT_EQ(tabIds[3], 12u);
+}
+
+}  // namespace vj::test

@@ -1,0 +1,542 @@
+// The writes of a local table: add, write at a number and modify, with their
+// lock retries, record and header locks, automatic identifiers, time
+// stamps and the context's transaction, each going through the checked
+// sequences for its keys and links.
+#include <atomic>
+#include <cstring>
+#include <string>
+
+#include "db/access/CDataAccess.h"
+#include "db/access/CStatusTable.h"
+#include "db/context/CContext.h"
+#include "db/files/CLocks.h"
+#include "db/items/CItem.h"
+#include "db/items/CRecordQB.h"
+#include "db/manager/CQBManager.h"
+#include "db/module/CXErrorModule7.h"
+#include "db/module/ErreursQB.h"
+#include "db/table/CTableQB.h"
+#include "db/tables/CTableAccess.h"
+#include "db/tables/CTableDesc.h"
+#include "include/IQBTransaction.h"
+#include "util/errors/ModuleInfo.h"
+
+namespace vj {
+
+namespace {
+
+constexpr u64 kTQBE_STAMPS = CTableGeneric::kOPT_STAMP_COURANT | CTableGeneric::kOPT_STAMP_GARDE |
+                             CTableQB::kOPT_STAMP_AJOUT;
+constexpr int kTQBE_INDEX_AJOUT = 1;
+constexpr int kTQBE_INDEX_SUPPRESSION = 2;
+constexpr int kTQBE_INDEX_MODIFICATION = 3;
+constexpr int kTQBE_TRS_VERROU = 2;
+constexpr int kTQBE_DEVERROUILLE_TOUT = 3;
+constexpr u32 kTQBE_CLONE_COMPLET = 7;
+
+std::atomic<CTableQB::PFNAttenteEssai> gpfnTQBEAttente{&WaitBeforeRetryLock};
+
+// Runs the whole attempt again after a lock error while the budget lasts.
+template <class F>
+void TQBEEssais(u64 nOptions, F f) {
+  int nBudget = (nOptions & CTableQB::kOPT_SANS_ESSAI) != 0 ? 0 : QBGetHNbEssais();
+  for (;;) {
+    try {
+      f();
+      return;
+    } catch (const CXError& e) {
+      if (nBudget <= 0 || !bLockErrorCode(e.nGetUserErrorCode())) throw;
+    }
+    --nBudget;
+    gpfnTQBEAttente.load()();
+  }
+}
+
+// Swallows the failure of an undo step: the first failure is the one
+// passed on.
+template <class F>
+void TQBESansErreur(F f) {
+  try {
+    f();
+  } catch (...) {
+  }
+}
+
+// The transaction's own reason of a refusal, raised as an engine error.
+[[noreturn]] void TQBERefusTransaction(IQBTransaction* pi) {
+  _CXErrorModule7 cl;
+  const CXError* pclRaison = pi->vpclGetError();
+  if (pclRaison != nullptr)
+    cl.Copy(pclRaison);
+  else
+    cl.SetUserError(&gstMyModuleInfo7, kQB_ERREUR_GPF);
+  throw cl;
+}
+
+CRecordQB* pclTQBECourant(CDataAccess* pclAccess) {
+  auto* pcl = dynamic_cast<CRecordQB*>(pclAccess->vpclGetCurrentRecord());
+  if (pcl == nullptr) xThrowError(CTableQB::kSOURCE, 40, kQB_ERREUR_GPF);
+  return pcl;
+}
+
+// A record as the transaction sees the context: written inside it, or
+// cleared of the flag unless a commit or rollback runs.
+void TQBEMarqueTransaction(CDataAccess* pclAccess, CRecordQB* pcl, bool bTransaction) {
+  if (bTransaction) {
+    pcl->SetAsInTransaction();
+    return;
+  }
+  const CContext* pclContexte = pclAccess->vpclGetContext();
+  if (pclContexte == nullptr || !pclContexte->bValidationOuAnnulationTransaction()) pcl->UnsetAsInTransaction();
+}
+
+// A record owned for a scope (one reference).
+struct STTQBERecord {
+  CRecordQB* p = nullptr;
+  STTQBERecord() = default;
+  explicit STTQBERecord(CRecordQB* pcl) : p(pcl) {
+    if (p != nullptr) p->dwAddRef();
+  }
+  ~STTQBERecord() {
+    if (p != nullptr) p->dwRelease();
+  }
+  STTQBERecord(const STTQBERecord&) = delete;
+  STTQBERecord& operator=(const STTQBERecord&) = delete;
+  // Takes a record that already carries the caller's reference.
+  void Prend(CRecordQB* pcl) {
+    if (p != nullptr) p->dwRelease();
+    p = pcl;
+  }
+};
+
+// One registration of an operation with the transaction, cancelled unless
+// validated.
+class CTQBEOperation {
+ public:
+  explicit CTQBEOperation(IQBTransaction* pi) : m_pi(pi) {}
+  ~CTQBEOperation() {
+    if (m_bEnregistre) m_pi->vCancelOperation();
+  }
+  CTQBEOperation(const CTQBEOperation&) = delete;
+  CTQBEOperation& operator=(const CTQBEOperation&) = delete;
+  void xEnregistre(int eOperation, CDataAccess* pclAccess, i64 n, u64 nOptions, bool bVerifie = true) {
+    if (m_pi == nullptr) return;
+    const bool b = m_pi->vbRegisterOperation(eOperation, pclAccess->pszGetName(), n, nOptions & CTableQB::kOPT_TRANSACTION);
+    if (!b && bVerifie) TQBERefusTransaction(m_pi);
+    m_bEnregistre = b;
+  }
+  void xValide() {
+    if (m_pi == nullptr || !m_bEnregistre) return;
+    if (!m_pi->vbValidateOperation()) TQBERefusTransaction(m_pi);
+    m_bEnregistre = false;
+  }
+
+ private:
+  IQBTransaction* m_pi;
+  bool m_bEnregistre = false;
+};
+
+}  // namespace
+
+void CTableQB::SetAttenteEssai(PFNAttenteEssai pfn) { gpfnTQBEAttente.store(pfn != nullptr ? pfn : &WaitBeforeRetryLock); }
+
+// ---- Transactions.
+
+IQBTransaction* CTableQB::s_piTransaction(CDataAccess* pclAccess, const CTableDesc* pclDesc) {
+  if (pclAccess == nullptr || pclAccess->vpclGetContext() == nullptr) return nullptr;
+  IQBTransaction* pi = pclAccess->vpclGetContext()->piGetTransaction();
+  if (pi == nullptr) return nullptr;
+  const CDataAccessParameters* pclParametres = pclAccess->pclGetParameters();
+  const bool bGere = pclAccess->vbTransactionParticipation() ||
+                     (pclParametres != nullptr && pclParametres->nGetStatus(L"*", CStatusTable::STATUS_TRANSACTION) != 0);
+  if (!bGere) return nullptr;
+  if (pclDesc != nullptr && (pclDesc->bGetTransactionFile() || pclDesc->m_bLog)) return nullptr;
+  return pi->vbParticipates(pclAccess->pszGetName()) ? pi : nullptr;
+}
+
+void CTableQB::__xSetDiskRecordValueForTransaction(IQBTransaction* pi, CDataAccess* /*pclAccess*/,
+                                                   const CRecordQB* pclFichier) {
+  auto* pcl = const_cast<CRecordQB*>(pclFichier);
+  pi->vSetRecordBeforeImage(pcl->pbyGetImage(), pcl->nGetSizeOnDisk(), pcl->vpbyGetNullValuesFlags(),
+                            pcl->vdwGetNullValuesSize());
+  u32 nMemo = 0;
+  for (const CItem* pclItem : pclGetTableDesc()->tabGetItems()) {
+    if (!pclItem->bMemo() || !pclItem->bStocke()) continue;
+    pi->vSetMemoBeforeImage(nMemo++, (*pcl)[pclItem->m_nOffset], pclItem->nGetTailleDisque());
+  }
+}
+
+void CTableQB::vxFreeTransactionRecord(CDataAccess* pclAccess, i64 n, u64 /*nOptions*/) {
+  CSectionTable cs(this);
+  STTQBERecord clEnr;
+  clEnr.Prend(m_pclFic->__xReadRecord(pclAccess, n, nullptr, kOPT_LECTURE_TRANSACTION));
+  const bool bAjout = clEnr.p->bIsDeleted() && clEnr.p->bIsInTransaction();
+  if (bAjout) m_pclFic->xPrepareForAdding(pclAccess);
+  try {
+    if (clEnr.p->bIsInTransaction()) m_pclFic->xFreeTransactionRecord(pclAccess, clEnr.p);
+    m_pclFic->xUnlockRecord(pclAccess, n, CLocks::DELETE_TRS);
+    m_pclFic->xUnlockRecord(pclAccess, n, CLocks::DELETE_USER);
+  } catch (...) {
+    if (bAjout) TQBESansErreur([&] { m_pclFic->xEndAdding(pclAccess); });
+    throw;
+  }
+  if (bAjout) m_pclFic->xEndAdding(pclAccess);
+}
+
+void CTableQB::vxFreeAllTransactionRecord(CDataAccess* pclAccess, u64 /*nOptions*/) {
+  CSectionTable cs(this);
+  m_pclFic->xFreeAllTransactionRecord(pclAccess);
+}
+
+void CTableQB::vxSetTypeOfReplicat(CDataAccess* pclAccess, int eReplicat) {
+  CSectionTable cs(this);
+  CTableDesc* pclDesc = pclGetTableDesc();
+  const int eAvant = pclDesc->m_eReplicat;
+  pclDesc->m_eReplicat = eReplicat;
+  try {
+    m_pclFic->xUpgradeHeader(pclAccess, nullptr, nullptr);
+  } catch (...) {
+    pclDesc->m_eReplicat = eAvant;
+    throw;
+  }
+}
+
+void CTableQB::vxChangeReplicationPath(CDataAccess* pclAccess, const wchar_t* pszChemin) {
+  CSectionTable cs(this);
+  if (pszChemin == nullptr) return;
+  CTableDesc* pclDesc = pclGetTableDesc();
+  if (pclDesc->m_sReplication == pszChemin) return;
+  const std::wstring sAvant = pclDesc->m_sReplication;
+  try {
+    m_pclFic->xChangeReplicationPath(pclAccess, pszChemin);
+  } catch (...) {
+    pclDesc->m_sReplication = sAvant;
+    throw;
+  }
+}
+
+// ---- Storage primitives.
+
+void CTableQB::_xInsertRecord(CDataAccess* pclAccess, CRecord* pclRecord, u64 nOptions, u16* pnVersion, u32* pnTime,
+                              const wchar_t* /*pszReplication*/) {
+  auto* pcl = dynamic_cast<CRecordQB*>(pclRecord);
+  if (pcl == nullptr) xThrowError(kSOURCE, 41, kQB_ERREUR_GPF);
+  // The stamp given back is the record's before the add: an add that
+  // undoes itself leaves the record as it was.
+  const u16 nVersion = pcl->wGetVersion();
+  const u32 nTemps = pcl->dwGetTime();
+  m_pclFic->xAdd(pclAccess, pcl, nOptions, nullptr, nullptr);
+  if (pnVersion != nullptr) *pnVersion = nVersion;
+  if (pnTime != nullptr) *pnTime = nTemps;
+}
+
+void CTableQB::_xInsertRecordAt(CDataAccess* pclAccess, CRecord* pclPlace, CRecord* pclNouveau, bool /*bFlag*/,
+                                const wchar_t* /*pszReplication*/) {
+  _xModifyRecord(pclAccess, pclPlace, pclNouveau, nullptr, 0);
+}
+
+void CTableQB::_xModifyRecord(CDataAccess* pclAccess, CRecord* pclAncien, CRecord* pclNouveau,
+                              const wchar_t* /*pszReplication*/, u64 /*nOptions*/) {
+  auto* pclA = dynamic_cast<CRecordQB*>(pclAncien);
+  auto* pclN = dynamic_cast<CRecordQB*>(pclNouveau);
+  if (pclA == nullptr || pclN == nullptr) xThrowError(kSOURCE, 42, kQB_ERREUR_GPF);
+  m_pclFic->xModify(pclAccess, pclA, pclN);
+}
+
+void CTableQB::_xDeleteRecord(CDataAccess* pclAccess, CLinkedRecord* /*pclLinked*/, CRecord* pclRecord,
+                              u64 /*nOptions*/, u8 /*by*/, u64 /*nValeur*/, const wchar_t* /*pszReplication*/) {
+  auto* pcl = dynamic_cast<CRecordQB*>(pclRecord);
+  if (pcl == nullptr) xThrowError(kSOURCE, 43, kQB_ERREUR_GPF);
+  for (const CItem* pclItem : pclGetTableDesc()->tabGetItems())
+    if (pclItem->bMemo() && pclItem->bStocke()) std::memset((*pcl)[pclItem->m_nOffset], 0xFF, pclItem->nGetTailleDisque());
+  m_pclFic->xDelete(pclAccess, pcl, m_pclMmo != nullptr);
+}
+
+void CTableQB::_xCrossRecord(CDataAccess* pclAccess, CLinkedRecord* /*pclLinked*/, CRecord* pclRecord,
+                             u64 /*nOptions*/, u8 /*by*/, u64 /*nValeur*/, const wchar_t* /*pszReplication*/) {
+  auto* pcl = dynamic_cast<CRecordQB*>(pclRecord);
+  if (pcl == nullptr) xThrowError(kSOURCE, 44, kQB_ERREUR_GPF);
+  m_pclFic->xCross(pclAccess, pcl);
+}
+
+void CTableQB::_xUncrossRecord(CDataAccess* pclAccess, CRecord* pclRecord) {
+  auto* pcl = dynamic_cast<CRecordQB*>(pclRecord);
+  if (pcl == nullptr) xThrowError(kSOURCE, 45, kQB_ERREUR_GPF);
+  m_pclFic->xUncross(pclAccess, pcl);
+}
+
+// ---- Add.
+
+void CTableQB::xHAjoute(CDataAccess* pclAccess, u64 nOptions) {
+  CSectionTable cs(this);
+  CRecordQB* pcl = pclTQBECourant(pclAccess);
+  pcl->SetFile(m_pclFic.get(), m_pclFic->pclGetBuffer());
+  const i64 nAvant = pcl->m_llNumero;
+  const i64 oAvant = pcl->m_oOffset;
+  IQBTransaction* piTransaction = s_piTransaction(pclAccess, pclGetTableDesc());
+  const int eDemande = s_eLockTypeOfOptions(nOptions);
+  if (pclGetTableDesc()->bGetSpaceCompatible55()) _SetSpace(pclGetTableDesc(), pcl);
+  TQBEEssais(nOptions, [&] {
+    m_pclFic->xPrepareForAdding(pclAccess);
+    const i64 n = m_pclFic->xllGetRecNumUsedForNextAdd();
+    bool bVerrou = false;
+    bool bEcrit = false;
+    try {
+      CTQBEOperation clOperation(piTransaction);
+      clOperation.xEnregistre(kOP_AJOUT, pclAccess, n, nOptions);
+      TQBEMarqueTransaction(pclAccess, pcl, piTransaction != nullptr);
+      if (eDemande != 0 || piTransaction != nullptr) {
+        m_pclFic->xeLockRecord(pclAccess, n, eDemande, piTransaction != nullptr ? kTQBE_TRS_VERROU : 0);
+        bVerrou = true;
+      }
+      __xSetIdAutoInsert(pcl, nOptions);
+      if ((nOptions & kOPT_SANS_HORODATAGE) == 0) {
+        STHorodatage st = stNewTimestamp();
+        __xSetTimestampInsert(&st, pcl);
+      }
+      pcl->m_llNumero = -1;
+      pcl->m_oOffset = -1;
+      u64 nOptionsAjout = nOptions;
+      if ((nOptions & kTQBE_STAMPS) == 0) {
+        nOptionsAjout |= kOPT_STAMP_AJOUT;
+        pcl->InitTime();
+      }
+      __xPrepareFileNdx(pclAccess, kTQBE_INDEX_AJOUT, static_cast<u32>(nOptionsAjout));
+      try {
+        _xInsert(pclAccess, pcl, nOptionsAjout, 0, 0, nullptr);
+      } catch (...) {
+        TQBESansErreur([&] { __xEndFileNdx(pclAccess, kTQBE_INDEX_AJOUT); });
+        throw;
+      }
+      __xEndFileNdx(pclAccess, kTQBE_INDEX_AJOUT);
+      bEcrit = true;
+      clOperation.xValide();
+      m_pclFic->xEndAdding(pclAccess);
+    } catch (...) {
+      // A record written before the failure (a refused validation) goes
+      // again, so that an add that fails leaves no record behind.
+      if (bEcrit) {
+        // Out of the transaction that no longer knows it, so that its slot
+        // joins the deleted chain at once.
+        pcl->UnsetAsInTransaction();
+        TQBESansErreur([&] {
+          __xPrepareFileNdx(pclAccess, kTQBE_INDEX_SUPPRESSION, 0);
+          TQBESansErreur([&] { _xDelete(pclAccess, pcl, nullptr, kOPT_STAMP_GARDE, false, 0, 0, nullptr); });
+          __xEndFileNdx(pclAccess, kTQBE_INDEX_SUPPRESSION);
+        });
+      }
+      pcl->m_llNumero = nAvant;
+      pcl->m_oOffset = oAvant;
+      TQBESansErreur([&] { m_pclFic->xEndAdding(pclAccess); });
+      if (bVerrou) TQBESansErreur([&] { m_pclFic->xUnlockRecord(pclAccess, n, kTQBE_DEVERROUILLE_TOUT); });
+      throw;
+    }
+  });
+}
+
+// ---- Write at a number.
+
+int CTableQB::__eLockOfChange(CDataAccess* pclAccess, i64 n, int eDemande, bool bTransaction) const {
+  if (eDemande == CLocks::LT_W || eDemande == CLocks::LT_RW) return eDemande;
+  if (bTransaction) return CLocks::LT_W;
+  const int eTenu = m_pclFic->eGetLockTypeOnRecord(pclAccess, n, CLocks::GETLOCK_USER);
+  if (eTenu == CLocks::LT_W || eTenu == CLocks::LT_RW) return CLocks::LT_RW;
+  return eDemande;
+}
+
+void CTableQB::xHEcrit(CDataAccess* pclAccess, i64 n, u64 nOptions) {
+  CSectionTable cs(this);
+  if (n < 1) xThrowError(kSOURCE, 46, kQB_ERREUR_GPF);
+  if (pclGetTableDesc()->bGetSpaceCompatible55()) _SetSpace(pclGetTableDesc(), pclTQBECourant(pclAccess));
+  __xWrite(pclAccess, n, nOptions, nullptr);
+}
+
+void CTableQB::__xWrite(CDataAccess* pclAccess, i64 n, u64 nOptions, CLinkedRecord* /*pclLinked*/) {
+  const int eDemande = s_eLockTypeOfOptions(nOptions);
+  IQBTransaction* piTransaction = s_piTransaction(pclAccess, pclGetTableDesc());
+  TQBEEssais(nOptions, [&] {
+    const int eTenu = m_pclFic->eGetLockTypeOnRecord(pclAccess, n, CLocks::GETLOCK_USER);
+    const int eEffectif = __eLockOfChange(pclAccess, n, eDemande, piTransaction != nullptr);
+    m_pclFic->xPrepareForModifying(pclAccess, n, eEffectif);
+    try {
+      if (n <= m_pclFic->xllGetRecordCountInFile())
+        __xWriteExistingRecord(pclAccess, piTransaction, n, nOptions);
+      else
+        __xWriteNewRecord(pclAccess, piTransaction, n, nOptions);
+    } catch (...) {
+      TQBESansErreur([&] { m_pclFic->xEndModifying(pclAccess, n, eTenu, eEffectif, 0); });
+      throw;
+    }
+    m_pclFic->xEndModifying(pclAccess, n, eDemande, eEffectif, piTransaction != nullptr ? kTQBE_TRS_VERROU : 0);
+  });
+}
+
+void CTableQB::__xWriteNewRecord(CDataAccess* pclAccess, IQBTransaction* piTransaction, i64 n, u64 nOptions) {
+  CRecordQB* pcl = pclTQBECourant(pclAccess);
+  STTQBERecord clCopie(pcl->vxpclGetClone(kTQBE_CLONE_COMPLET));
+  try {
+    CTQBEOperation clOperation(piTransaction);
+    clOperation.xEnregistre(kOP_AJOUT, pclAccess, n, nOptions);
+    TQBEMarqueTransaction(pclAccess, pcl, piTransaction != nullptr);
+    pcl->UnsetAsIndexed();
+    pcl->SetAsActive();
+    if ((nOptions & kOPT_SANS_HORODATAGE) == 0) {
+      STHorodatage st = stNewTimestamp();
+      __xSetTimestampInsert(&st, pcl);
+    }
+    CRecordQB clTemps(8, 0);
+    clTemps.InitTime();
+    const u32 nTemps = clTemps.dwGetTime();
+    pcl->SetFile(m_pclFic.get(), m_pclFic->pclGetBuffer());
+    bool bGrown = false;
+    m_pclFic->xpclGetRecord(pclAccess, n, 0, &bGrown, pclGetTableDesc()->pclGetIdAutoItem(), pcl, nOptions,
+                            m_pclFic->xoGetSize(), &nTemps);
+    clOperation.xValide();
+    STTQBERecord clSuivant(pcl->vxpclGetClone(kTQBE_CLONE_COMPLET));
+    pclAccess->vSetNextCurrentRecord(clSuivant.p);
+  } catch (...) {
+    TQBESansErreur([&] { pcl->vxClone(clCopie.p, kTQBE_CLONE_COMPLET); });
+    throw;
+  }
+}
+
+void CTableQB::__xWriteExistingRecord(CDataAccess* pclAccess, IQBTransaction* piTransaction, i64 n, u64 nOptions) {
+  CRecordQB* pcl = pclTQBECourant(pclAccess);
+  STTQBERecord clCopie(pcl->vxpclGetClone(kTQBE_CLONE_COMPLET));
+  try {
+    STTQBERecord clFichier;
+    clFichier.Prend(m_pclFic->__xReadRecord(pclAccess, n, nullptr, nOptions & kOPT_LECTURE_TRANSACTION));
+    CTQBEOperation clOperation(piTransaction);
+    if (piTransaction != nullptr) __xSetDiskRecordValueForTransaction(piTransaction, pclAccess, clFichier.p);
+    clOperation.xEnregistre(kOP_ECRIT, pclAccess, n, nOptions);
+    __xHModifeHEcrit_SetIdAuto(pclGetTableDesc()->pclGetIdAutoItem(), clFichier.p, pcl, false, nOptions, false);
+    if ((nOptions & kOPT_SANS_HORODATAGE) == 0) {
+      STHorodatage st = stNewTimestamp();
+      __xSetTimestampUpdate(&st, clFichier.p, pcl);
+    }
+    STTQBERecord clNouveau(pcl->vxpclGetClone(kTQBE_CLONE_COMPLET));
+    clNouveau.p->m_llNumero = clFichier.p->m_llNumero;
+    clNouveau.p->m_oOffset = clFichier.p->m_oOffset;
+    TQBEMarqueTransaction(pclAccess, clNouveau.p, piTransaction != nullptr);
+    // Rewritten in place, the keys not touched: the indexed mark stays the
+    // file record's, so that it still says whether the indexes hold it.
+    if (clFichier.p->bIsIndexed())
+      clNouveau.p->SetAsIndexed();
+    else
+      clNouveau.p->UnsetAsIndexed();
+    _xInsertRecordAt(pclAccess, clFichier.p, clNouveau.p, true, nullptr);
+    clOperation.xValide();
+    pclAccess->vSetNextCurrentRecord(clNouveau.p);
+  } catch (...) {
+    TQBESansErreur([&] { pcl->vxClone(clCopie.p, kTQBE_CLONE_COMPLET); });
+    throw;
+  }
+}
+
+// ---- Modify.
+
+void CTableQB::xHModifie(CDataAccess* pclAccess, i64 n, u64 nOptions) { xHModifie(pclAccess, n, nullptr, nOptions); }
+
+void CTableQB::xHModifie(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked, u64 nOptions) {
+  CSectionTable cs(this);
+  if (n < 1) xThrowError(kSOURCE, 47, kQB_ERREUR_GPF);
+  if (pclGetTableDesc()->bGetSpaceCompatible55()) _SetSpace(pclGetTableDesc(), pclTQBECourant(pclAccess));
+  const CRecord* pclOriginal = pclAccess->vpclGetOriginalRecord();
+  __xModify(pclAccess, n, pclLinked, nOptions, pclOriginal != nullptr && pclOriginal->vllGetRecnum() == n);
+}
+
+void CTableQB::__xModify(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked, u64 nOptions, bool bCourant) {
+  CRecordQB* pclCourant = pclTQBECourant(pclAccess);
+  // The record written: the current record itself, or a copy of it at n.
+  STTQBERecord clCible;
+  if (bCourant) {
+    pclCourant->m_llNumero = n;
+    clCible.Prend(pclCourant);
+    pclCourant->dwAddRef();
+  } else {
+    clCible.Prend(pclCourant->vxpclGetClone(kTQBE_CLONE_COMPLET));
+    clCible.p->dwAddRef();
+    clCible.p->m_llNumero = n;
+  }
+  CRecordQB* pcl = clCible.p;
+  pcl->SetFile(m_pclFic.get(), m_pclFic->pclGetBuffer());
+  m_pclFic->SetRecordOffset(pcl);
+  const int eDemande = s_eLockTypeOfOptions(nOptions);
+  IQBTransaction* piTransaction = s_piTransaction(pclAccess, pclGetTableDesc());
+  auto* pclTableAccess = dynamic_cast<CTableAccess*>(pclAccess);
+  TQBEEssais(nOptions, [&] {
+    const int eTenu = m_pclFic->eGetLockTypeOnRecord(pclAccess, n, CLocks::GETLOCK_USER);
+    const int eEffectif = __eLockOfChange(pclAccess, n, eDemande, piTransaction != nullptr);
+    m_pclFic->xPrepareForModifying(pclAccess, n, eEffectif);
+    STTQBERecord clCopie;
+    STTQBERecord clFichier;
+    bool bEcrit = false;
+    bool bParLesCles = false;
+    try {
+      bool bGrown = false;
+      // The file's record, or a record written past the end (the file
+      // grown to n).
+      clFichier.Prend(m_pclFic->xpclGetRecord(pclAccess, n, 0, &bGrown, nullptr, nullptr,
+                                              nOptions & kOPT_LECTURE_TRANSACTION, m_pclFic->xoGetSize(), nullptr));
+      const CRecord* pclOriginal = pclAccess->vpclGetOriginalRecord();
+      if (bCourant && pclTableAccess != nullptr && pclTableAccess->vbCheckModificationConflict() &&
+          pclOriginal != nullptr && !bGrown) {
+        wchar_t* pszListe = _pzModificationConflict(pclAccess, pclOriginal, clFichier.p, pcl);
+        if (pszListe != nullptr) _xThrowModif(pszListe, pclAccess, const_cast<CRecord*>(pclOriginal), clFichier.p);
+      }
+      const bool bCommeAjout = clFichier.p->bIsDeleted() || bGrown;
+      CTQBEOperation clOperation(piTransaction);
+      if (bCommeAjout) {
+        clOperation.xEnregistre(kOP_AJOUT, pclAccess, n, nOptions, false);
+      } else {
+        if (piTransaction != nullptr) __xSetDiskRecordValueForTransaction(piTransaction, pclAccess, clFichier.p);
+        clOperation.xEnregistre(kOP_MODIFIE, pclAccess, n, nOptions);
+      }
+      TQBEMarqueTransaction(pclAccess, pcl, piTransaction != nullptr);
+      clCopie.Prend(pcl->vxpclGetClone(kTQBE_CLONE_COMPLET));
+      clCopie.p->dwAddRef();
+      __xHModifeHEcrit_SetIdAuto(pclGetTableDesc()->pclGetIdAutoItem(), clFichier.p, pcl, bGrown, nOptions, false);
+      if ((nOptions & kOPT_SANS_HORODATAGE) == 0) {
+        STHorodatage st = stNewTimestamp();
+        if (bCommeAjout)
+          __xSetTimestampInsert(&st, pcl);
+        else
+          __xSetTimestampUpdate(&st, clFichier.p, pcl);
+      }
+      __xPrepareFileNdx(pclAccess, kTQBE_INDEX_MODIFICATION, static_cast<u32>(nOptions));
+      bParLesCles = clFichier.p->bIsIndexed() && !bCommeAjout;
+      STTQBERecord clAvant(clFichier.p->vxpclGetClone(kTQBE_CLONE_COMPLET));
+      try {
+        if (bParLesCles)
+          _xModify(pclAccess, clFichier.p, pcl, pclLinked, nOptions, 0, 0, nullptr);
+        else
+          _xInsertAt(pclAccess, clFichier.p, pcl, nOptions, true, 0, 0, nullptr);
+      } catch (...) {
+        TQBESansErreur([&] { __xEndFileNdx(pclAccess, kTQBE_INDEX_MODIFICATION); });
+        throw;
+      }
+      __xEndFileNdx(pclAccess, kTQBE_INDEX_MODIFICATION);
+      bEcrit = true;
+      clFichier.Prend(clAvant.p);
+      clAvant.p->dwAddRef();
+      clOperation.xValide();
+    } catch (...) {
+      // A record rewritten before the failure (a refused validation) gets
+      // its former values and keys back, so that a modification that fails
+      // changes nothing.
+      if (bEcrit && bParLesCles) {
+        TQBESansErreur([&] {
+          __xPrepareFileNdx(pclAccess, kTQBE_INDEX_MODIFICATION, 0);
+          TQBESansErreur([&] { _xModify(pclAccess, pcl, clFichier.p, nullptr, kOPT_SANS_DOUBLONS, 0, 0, nullptr); });
+          __xEndFileNdx(pclAccess, kTQBE_INDEX_MODIFICATION);
+        });
+      }
+      if (clCopie.p != nullptr) TQBESansErreur([&] { pcl->vxClone(clCopie.p, kTQBE_CLONE_COMPLET); });
+      TQBESansErreur([&] { m_pclFic->xEndModifying(pclAccess, n, eTenu, eEffectif, 0); });
+      throw;
+    }
+    m_pclFic->xEndModifying(pclAccess, n, eDemande, eEffectif, piTransaction != nullptr ? kTQBE_TRS_VERROU : 0);
+  });
+}
+
+}  // namespace vj

@@ -1,0 +1,430 @@
+// The writes of a local table with real processes: several children add
+// through their cursors and increment one record under a record lock at
+// the same time; a child killed with SIGKILL while it adds, modifies and
+// writes, part of it inside a transaction, loses nothing it was told was
+// done, and the records of its unfinished transaction carry the
+// in-transaction flag until they are freed.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "db/context/CContext.h"
+#include "db/files/CLocks.h"
+#include "db/files/tests/FichiersQBTest.h"
+#include "db/items/CItemData.h"
+#include "db/items/CRecordQB.h"
+#include "db/module/ErreursQB.h"
+#include "db/table/CTableGeneric.h"
+#include "db/table/CTableQB.h"
+#include "db/tables/CTableAccess.h"
+#include "tests/support/FakeTransaction.h"
+#include "tests/support/ProcessusTest.h"
+#include "tests/support/TableFichierTest.h"
+
+namespace vj::test {
+
+namespace {
+
+// CODE: unique text key, NOM: text key with duplicates, ID: 4-byte
+// automatic identifier, N: a 4-byte number.
+CTableDesc* pclDescProcessus() {
+  auto* pcl = new CTableDesc();
+  pcl->dwAddRef();
+  pcl->m_sNomLogique = L"CLIENT";
+  pcl->m_sNomPhysique = L"client";
+  CItem* pclCode = pcl->pclAddItem(new CItem(L"CODE", CItem::TYPE_TEXTE, 10));
+  pclCode->m_bCle = true;
+  pclCode->m_wCle = CItem::kCLE_UNIQUE | CItem::kCLE_ASCENDANT;
+  pclCode->m_nTailleCle = 10;
+  CItem* pclNom = pcl->pclAddItem(new CItem(L"NOM", CItem::TYPE_TEXTE, 10));
+  pclNom->m_bCle = true;
+  pclNom->m_wCle = CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT;
+  pclNom->m_nTailleCle = 10;
+  CItem* pclId = pcl->pclAddItem(new CItem(L"ID", 4, 4));
+  pclId->m_nTypeAnalyse = CItem::kANALYSE_IDAUTO;
+  pcl->pclAddItem(new CItem(L"N", 4, 4));
+  pcl->ReComputeRecordSize();
+  pcl->__UpdateTabKey();
+  pcl->__UpdateTabMemo();
+  return pcl;
+}
+
+// One process's view of the table: its own table object, context and
+// cursor over the files.
+class CVueTable {
+ public:
+  CVueTable(const std::wstring& sChemin, bool bCree) : m_clContexte(1) {
+    m_pclDesc = pclDescProcessus();
+    m_pclTable = new CTableQB(sChemin.c_str(), 1031, 1);
+    m_pclTable->_AddRefQBManager(0);
+    m_pclTable->xInit(nullptr, m_pclDesc, nullptr, nullptr, nullptr);
+    m_pclAcces = CTableAccess::pclCreateTableAccess(L"CLIENT", m_pclTable, nullptr, &m_clContexte, 1, 0);
+    for (CItem* pclItem : m_pclDesc->tabGetItems()) m_pclAcces->xAddItemData(new CItemData(m_pclAcces, pclItem));
+    if (bCree)
+      m_pclTable->xHCreation(m_pclAcces, CCreateParameters{}, nullptr);
+    else
+      m_pclTable->xHOuvre(m_pclAcces, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, 0);
+    m_pclAcces->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
+  }
+  ~CVueTable() {
+    m_clContexte.SetTransaction(nullptr);
+    m_pclTable->xDeleteAllLocks(m_pclAcces, 11);
+    delete m_pclAcces;
+    m_pclTable->dwReleaseQBManager(0);
+    m_pclDesc->dwRelease();
+  }
+  CVueTable(const CVueTable&) = delete;
+  CVueTable& operator=(const CVueTable&) = delete;
+
+  void Valeurs(const std::string& sCode, const std::string& sNom, i32 n) {
+    CRecord* pcl = m_pclAcces->vpclGetCurrentRecord();
+    Texte(pcl, 0, sCode);
+    Texte(pcl, 1, sNom);
+    Nombre(pcl, 2, 0);
+    Nombre(pcl, 3, n);
+  }
+  void Texte(CRecord* pcl, std::size_t nItem, const std::string& s) {
+    const CItem* pclItem = m_pclDesc->pclGetItem(nItem);
+    std::memset((*pcl)[pclItem->m_nOffset], 0, 10);
+    std::memcpy((*pcl)[pclItem->m_nOffset], s.data(), s.size());
+  }
+  void Nombre(CRecord* pcl, std::size_t nItem, i32 n) {
+    std::memcpy((*pcl)[m_pclDesc->pclGetItem(nItem)->m_nOffset], &n, 4);
+  }
+  i32 nNombre(const CRecord* pcl, std::size_t nItem) const {
+    i32 n = 0;
+    std::memcpy(&n, (*pcl)[m_pclDesc->pclGetItem(nItem)->m_nOffset], 4);
+    return n;
+  }
+  std::string sTexte(const CRecord* pcl, std::size_t nItem) const {
+    const char* p = reinterpret_cast<const char*>((*pcl)[m_pclDesc->pclGetItem(nItem)->m_nOffset]);
+    return std::string(p, strnlen(p, 10));
+  }
+  i64 nAjoute(const std::string& sCode, const std::string& sNom, i32 n = 0) {
+    Valeurs(sCode, sNom, n);
+    m_pclAcces->xHAjoute(0);
+    return m_pclAcces->vpclGetCurrentRecord()->vllGetRecnum();
+  }
+  // Record 1's number plus one, under its record lock (waited for).
+  i32 nIncremente(bool bEcrit) {
+    for (;;) {
+      try {
+        m_pclTable->xeHBloqueNumEnr(m_pclAcces, 1, CLocks::LT_W);
+        break;
+      } catch (const CXError& e) {
+        if (!bLockErrorCode(e.nGetUserErrorCode())) throw;
+      }
+      ::usleep(500);
+    }
+    m_pclAcces->xHLit(1, 1, 0, false);
+    const i32 n = nNombre(m_pclAcces->vpclGetCurrentRecord(), 3) + 1;
+    Nombre(m_pclAcces->vpclGetCurrentRecord(), 3, n);
+    if (bEcrit)
+      m_pclAcces->xHEcrit(1, 0);
+    else
+      m_pclAcces->xHModifie(1, 0);
+    m_pclTable->xHDebloqueNumEnr(m_pclAcces, 1);
+    return n;
+  }
+  // Record n as the file holds it (one reference), a record of a
+  // transaction without waiting for its end.
+  CRecordQB* pclLit(i64 n) {
+    CSectionTable cs(m_pclTable);
+    return m_pclTable->pclGetFic()->__xReadRecord(m_pclAcces, n, nullptr, CFileFic::kOPT_SANS_ATTENTE_TRS);
+  }
+  // The record number the key gives for a value, -1 none.
+  i64 nCherche(std::size_t nCle, const std::string& s) {
+    CRecordQB* pcl = m_pclTable->vxpclNewDefaultRecord(0);
+    Texte(pcl, nCle, s);
+    u8* pby = nullptr;
+    CTableGeneric::xCalculateGenericKeyValue(m_pclAcces, m_pclDesc->pclGetKey(static_cast<int>(nCle)), &pby, pcl, 0);
+    pcl->dwRelease();
+    std::unique_ptr<u8[]> pCle(pby);
+    i64 n = -1;
+    CSectionTable cs(m_pclTable);
+    m_pclTable->__xPrepareFileNdx(m_pclAcces, 8, 0);
+    const bool b = m_pclTable->tabGetBTrees()[nCle]->xbSearch(m_pclAcces, &n, pCle.get());
+    m_pclTable->__xEndFileNdx(m_pclAcces, 8);
+    return b ? n : -1;
+  }
+  i64 nEnregistrements() { return m_pclTable->pclGetFic()->xllGetRecordCountInFile(); }
+
+  CContext m_clContexte;
+  CTableDesc* m_pclDesc = nullptr;
+  CTableQB* m_pclTable = nullptr;
+  CTableAccess* m_pclAcces = nullptr;
+};
+
+class EcritureProcessus : public FichiersQB {
+ protected:
+  std::wstring sChemin() const { return W(L"client"); }
+  // The index rebuilt from the records, as after a write cut short.
+  void Reconstruit() {
+    CTableDesc* pclDesc = pclDescProcessus();
+    {
+      CTableFichierTest cl(pclDesc);
+      cl.SetAvecIndex(true);
+      cl.xOuvre((sChemin() + L".fic").c_str(), false);
+      // The rebuild waits on records of a transaction: their marks are
+      // taken off for it and put back after.
+      CFileFic* pclFic = cl.pclGetFic();
+      std::vector<i64> tabMarques;
+      const auto Marque = [&](i64 n, bool b) {
+        CRecordQB* pcl = pclFic->__xReadRecord(nullptr, n, nullptr, CFileFic::kOPT_SANS_ATTENTE_TRS);
+        if (!b && pcl->bIsInTransaction()) tabMarques.push_back(n);
+        if (b)
+          pcl->SetAsInTransaction();
+        else
+          pcl->UnsetAsInTransaction();
+        pcl->xWriteHeader();
+        pcl->dwRelease();
+      };
+      for (i64 n = 1; n <= pclFic->xllGetRecordCountInFile(); ++n) Marque(n, false);
+      cl.xReindexe(nullptr);
+      for (const i64 n : tabMarques) Marque(n, true);
+      cl.Ferme();
+    }
+    pclDesc->dwRelease();
+  }
+};
+
+std::string sCodeDe(int nEnfant, int k) { return "P" + std::to_string(nEnfant) + "-" + std::to_string(k); }
+
+}  // namespace
+
+TEST_F(EcritureProcessus, SeveralProcessesAddAndIncrementOneRecordWithoutLoss) {
+  constexpr int kEnfants = 4;
+  constexpr int kOperations = 25;
+  {
+    CVueTable cl(sChemin(), true);
+    ASSERT_EQ(cl.nAjoute("COMPTEUR", "COMPTEUR"), 1);
+  }
+  std::vector<std::unique_ptr<CProcessusEnfant>> tabEnfants;
+  for (int e = 0; e < kEnfants; ++e) {
+    tabEnfants.push_back(std::make_unique<CProcessusEnfant>([&, e] {
+      CVueTable cl(sChemin(), false);
+      for (int k = 0; k < kOperations; ++k) {
+        cl.nAjoute(sCodeDe(e, k), "P" + std::to_string(e));
+        cl.nIncremente(k % 5 == 4);
+      }
+      return 0;
+    }));
+    ASSERT_TRUE(tabEnfants.back()->bLance());
+  }
+  for (auto& p : tabEnfants) EXPECT_EQ(p->nAttend(), 0);
+  CVueTable cl(sChemin(), false);
+  EXPECT_EQ(cl.nEnregistrements(), 1 + kEnfants * kOperations);
+  CRecordQB* pcl = cl.pclLit(1);
+  EXPECT_EQ(cl.nNombre(pcl, 3), kEnfants * kOperations);
+  pcl->dwRelease();
+  std::set<i32> tabIds;
+  for (i64 n = 1; n <= cl.nEnregistrements(); ++n) {
+    pcl = cl.pclLit(n);
+    EXPECT_TRUE(pcl->bIsActive()) << n;
+    tabIds.insert(cl.nNombre(pcl, 2));
+    // Every record is in every key.
+    EXPECT_EQ(cl.nCherche(0, cl.sTexte(pcl, 0)), n);
+    EXPECT_NE(cl.nCherche(1, cl.sTexte(pcl, 1)), -1);
+    pcl->dwRelease();
+  }
+  // Identifiers unique and dense.
+  EXPECT_EQ(tabIds.size(), static_cast<std::size_t>(1 + kEnfants * kOperations));
+  EXPECT_EQ(*tabIds.begin(), 1);
+  EXPECT_EQ(*tabIds.rbegin(), 1 + kEnfants * kOperations);
+  for (int e = 0; e < kEnfants; ++e)
+    for (int k = 0; k < kOperations; ++k) EXPECT_NE(cl.nCherche(0, sCodeDe(e, k)), -1) << e << " " << k;
+}
+
+TEST_F(EcritureProcessus, RecordsOfAnotherProcesssTransactionStayItsUntilFreed) {
+  {
+    CVueTable cl(sChemin(), true);
+    ASSERT_EQ(cl.nAjoute("COMPTEUR", "COMPTEUR"), 1);
+  }
+  // The child adds two records in its transaction and modifies record 1
+  // in it, reports, keeps them until the parent has looked (a file it
+  // makes), then frees them and reports again.
+  const std::wstring sSignalW = W(L"vu");
+  const std::string sSignal(sSignalW.begin(), sSignalW.end());
+  CProcessusEnfant clEnfant([&] {
+    CVueTable cl(sChemin(), false);
+    CFakeTransaction clTransaction;
+    cl.m_clContexte.SetTransaction(&clTransaction);
+    cl.m_pclAcces->SetTransactions(true, true);
+    const i64 n1 = cl.nAjoute("T1", "T");
+    const i64 n2 = cl.nAjoute("T2", "T");
+    cl.m_pclAcces->xHLit(1, 1, 0, false);
+    cl.Nombre(cl.m_pclAcces->vpclGetCurrentRecord(), 3, 9);
+    cl.m_pclAcces->xHModifie(1, 0);
+    CProcessusEnfant::Rapporte(n1);
+    CProcessusEnfant::Rapporte(n2);
+    for (int i = 0; i < 3000 && ::access(sSignal.c_str(), F_OK) != 0; ++i) ::usleep(10 * 1000);
+    for (const i64 n : {i64{1}, n1, n2}) cl.m_pclTable->vxFreeTransactionRecord(cl.m_pclAcces, n, 0);
+    CProcessusEnfant::Rapporte(0);
+    return 0;
+  });
+  ASSERT_TRUE(clEnfant.bLance());
+  ASSERT_TRUE(clEnfant.bAttendRapports(2, 10000));
+  CVueTable cl(sChemin(), false);
+  for (const std::int64_t n : {clEnfant.tabRapports()[1], clEnfant.tabRapports()[0], std::int64_t{1}}) {
+    // Marked, and locked by the other process's transaction.
+    CRecordQB* pcl = cl.pclLit(n);
+    EXPECT_TRUE(pcl->bIsInTransaction()) << n;
+    pcl->dwRelease();
+    const unsigned int nErreur = nErreurDe([&] { cl.m_pclTable->xeHBloqueNumEnr(cl.m_pclAcces, n, CLocks::LT_W); });
+    EXPECT_TRUE(bLockErrorCode(nErreur)) << n << " " << nErreur;
+  }
+  // Freed, they are anyone's again.
+  std::FILE* pfSignal = std::fopen(sSignal.c_str(), "wb");
+  ASSERT_NE(pfSignal, nullptr);
+  std::fclose(pfSignal);
+  ASSERT_TRUE(clEnfant.bAttendRapports(3, 30000));
+  for (const std::int64_t n : {std::int64_t{1}, clEnfant.tabRapports()[0], clEnfant.tabRapports()[1]}) {
+    CRecordQB* pcl = cl.pclLit(n);
+    EXPECT_FALSE(pcl->bIsInTransaction()) << n;
+    pcl->dwRelease();
+    EXPECT_EQ(nErreurDe([&] { cl.m_pclTable->xeHBloqueNumEnr(cl.m_pclAcces, n, CLocks::LT_W); }), 0u) << n;
+    cl.m_pclTable->xHDebloqueNumEnr(cl.m_pclAcces, n);
+  }
+  CRecordQB* pcl = cl.pclLit(1);
+  EXPECT_EQ(cl.nNombre(pcl, 3), 9);
+  pcl->dwRelease();
+  EXPECT_EQ(clEnfant.nAttend(), 0);
+}
+
+// Reports of the writer: an add of key k as k * 4 + 1 (+ 2 inside the
+// transaction), the start of a group's freeing as k * 4, its end as
+// k * 4 + 3; an increment of record 1 to n as -n.
+TEST_F(EcritureProcessus, AKilledWriterLosesNothingAcknowledgedAndLeavesItsTransactionMarked) {
+  {
+    CVueTable cl(sChemin(), true);
+    ASSERT_EQ(cl.nAjoute("COMPTEUR", "COMPTEUR"), 1);
+  }
+  constexpr int kGroupe = 4;
+  constexpr int kParTour = 100000;
+  i32 nDernierVu = 0;
+  int nReconstructions = 0;
+  const auto VerifieUne = [&](int nTour, const std::vector<std::int64_t>& tabRapports) {
+    CVueTable cl(sChemin(), false);
+    // The adds of this round's transaction group that was not freed.
+    std::vector<std::string> tabGroupe;
+    bool bLiberation = false;
+    i32 nCompteur = 0;
+    for (const std::int64_t r : tabRapports) {
+      if (r < 0) {
+        nCompteur = static_cast<i32>(-r);
+        continue;
+      }
+      const std::int64_t nCle = r / 4;
+      if (nCle / kParTour != nTour) continue;
+      const std::string sCle = "K" + std::to_string(nCle);
+      switch (r % 4) {
+        case 0: bLiberation = true; break;
+        case 2: tabGroupe.push_back(sCle); break;
+        case 3:
+          tabGroupe.clear();
+          bLiberation = false;
+          break;
+        default: break;
+      }
+    }
+    // Every acknowledged add of every round is there, in its key.
+    for (const std::int64_t r : tabRapports) {
+      if (r < 0 || r % 4 == 0 || r % 4 == 3) continue;
+      const std::string sCle = "K" + std::to_string(r / 4);
+      const i64 n = cl.nCherche(0, sCle);
+      ASSERT_NE(n, -1) << sCle;
+      CRecordQB* pcl = cl.pclLit(n);
+      EXPECT_TRUE(pcl->bIsActive()) << sCle;
+      pcl->dwRelease();
+    }
+    // The unfinished group is marked (unless its freeing was cut), and
+    // no other record is but at most the add the kill cut.
+    const std::set<std::string> tabAttendus(tabGroupe.begin(), tabGroupe.end());
+    std::size_t nAutres = 0;
+    for (i64 n = 1; n <= cl.nEnregistrements(); ++n) {
+      CRecordQB* pcl = cl.pclLit(n);
+      const std::string s = cl.sTexte(pcl, 0);
+      if (!bLiberation && tabAttendus.count(s) != 0) EXPECT_TRUE(pcl->bIsInTransaction()) << s;
+      if (pcl->bIsInTransaction() && tabAttendus.count(s) == 0) ++nAutres;
+      pcl->dwRelease();
+    }
+    EXPECT_LE(nAutres, 1u);
+    // No acknowledged increment is lost; the one the kill cut may have
+    // gone through.
+    const i32 nAttendu = std::max(nCompteur, nDernierVu);
+    CRecordQB* pcl = cl.pclLit(1);
+    const i32 n = cl.nNombre(pcl, 3);
+    pcl->dwRelease();
+    EXPECT_TRUE(n == nAttendu || n == nAttendu + 1) << n << " " << nAttendu;
+    nDernierVu = n;
+    // Freed, no record carries the flag any more.
+    cl.m_pclTable->vxFreeAllTransactionRecord(cl.m_pclAcces, 0);
+    for (i64 m = 1; m <= cl.nEnregistrements(); ++m) {
+      pcl = cl.pclLit(m);
+      EXPECT_FALSE(pcl->bIsInTransaction()) << m;
+      pcl->dwRelease();
+    }
+  };
+  // A change of the keys that the kill cut leaves the index reported
+  // damaged (71502): it is rebuilt, and everything checked again.
+  const auto Verifie = [&](int nTour, const std::vector<std::int64_t>& tabRapports) {
+    try {
+      VerifieUne(nTour, tabRapports);
+      return;
+    } catch (const CXError& e) {
+      if (e.nGetUserErrorCode() != 71502) throw;
+    }
+    ++nReconstructions;
+    Reconstruit();
+    VerifieUne(nTour, tabRapports);
+  };
+  CTestCrash clCrash(11);
+  clCrash.Execute(
+      CTestCrash::nToursVoulus(8), 10, 80,
+      [&](int nTour) {
+        CVueTable cl(sChemin(), false);
+        CFakeTransaction clTransaction;
+        std::vector<i64> tabGroupe;
+        for (int k = 0;; ++k) {
+          const std::int64_t nCle = static_cast<std::int64_t>(nTour) * kParTour + k;
+          const bool bTransaction = (k / kGroupe) % 2 == 1;
+          cl.m_clContexte.SetTransaction(bTransaction ? &clTransaction : nullptr);
+          cl.m_pclAcces->SetTransactions(bTransaction, bTransaction);
+          const i64 n = cl.nAjoute("K" + std::to_string(nCle), "T" + std::to_string(nTour));
+          CProcessusEnfant::Rapporte(nCle * 4 + (bTransaction ? 2 : 1));
+          if (bTransaction) tabGroupe.push_back(n);
+          cl.m_clContexte.SetTransaction(nullptr);
+          cl.m_pclAcces->SetTransactions(false, false);
+          if (bTransaction && k % kGroupe == kGroupe - 1) {
+            // The group ends: its records are freed one by one.
+            CProcessusEnfant::Rapporte(nCle * 4);
+            for (const i64 nEnr : tabGroupe) cl.m_pclTable->vxFreeTransactionRecord(cl.m_pclAcces, nEnr, 0);
+            tabGroupe.clear();
+            CProcessusEnfant::Rapporte(nCle * 4 + 3);
+          }
+          if (k % 3 == 2) CProcessusEnfant::Rapporte(-cl.nIncremente(k % 6 == 5));
+        }
+        return 0;
+      },
+      [&](int nTour, const std::vector<std::int64_t>& tabRapports) {
+        SCOPED_TRACE(nTour);
+        try {
+          Verifie(nTour, tabRapports);
+        } catch (const CXError& e) {
+          const std::wstring s = e.pszGetDebugMessage();
+          ADD_FAILURE() << "error " << e.nGetUserErrorCode() << " " << std::string(s.begin(), s.end());
+        }
+      });
+  EXPECT_FALSE(clCrash.tabRapports().empty());
+  std::printf("index rebuilt after %d of the rounds\n", nReconstructions);
+}
+
+}  // namespace vj::test

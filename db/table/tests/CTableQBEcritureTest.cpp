@@ -1,0 +1,486 @@
+// The writes of a local table through its cursor, over real files: adds
+// reuse the deleted chain, writes past the end fill the gap, duplicates are
+// refused before anything is written, identifiers are drawn, lock errors
+// are retried, and records written in a transaction carry its flag.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "db/context/CContext.h"
+#include "db/files/CLocks.h"
+#include "db/files/tests/FichiersQBTest.h"
+#include "db/items/CItemData.h"
+#include "db/items/CRecordQB.h"
+#include "db/module/CXErrorModule7.h"
+#include "db/table/CTableGeneric.h"
+#include "db/table/CTableQB.h"
+#include "db/tables/CTableAccess.h"
+#include "tests/support/FakeTransaction.h"
+
+namespace vj::test {
+
+namespace {
+
+// CODE: unique text key, NOM: text key with duplicates, ID: 4-byte
+// automatic identifier, N: a 4-byte number.
+CTableDesc* pclDescEcriture(bool bReplique = false) {
+  auto* pcl = new CTableDesc();
+  pcl->dwAddRef();  // the test's, given back at its end
+  pcl->m_sNomLogique = L"CLIENT";
+  pcl->m_sNomPhysique = L"client";
+  pcl->m_bReplique = bReplique;
+  CItem* pclCode = pcl->pclAddItem(new CItem(L"CODE", CItem::TYPE_TEXTE, 10));
+  pclCode->m_bCle = true;
+  pclCode->m_wCle = CItem::kCLE_UNIQUE | CItem::kCLE_ASCENDANT;
+  pclCode->m_nTailleCle = 10;
+  CItem* pclNom = pcl->pclAddItem(new CItem(L"NOM", CItem::TYPE_TEXTE, 10));
+  pclNom->m_bCle = true;
+  pclNom->m_wCle = CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT;
+  pclNom->m_nTailleCle = 10;
+  CItem* pclId = pcl->pclAddItem(new CItem(L"ID", 4, 4));
+  pclId->m_nTypeAnalyse = CItem::kANALYSE_IDAUTO;
+  pcl->pclAddItem(new CItem(L"N", 4, 4));
+  pcl->ReComputeRecordSize();
+  pcl->__UpdateTabKey();
+  pcl->__UpdateTabMemo();
+  return pcl;
+}
+
+int gnAttentes = 0;
+void CompteAttente() { ++gnAttentes; }
+
+class EcritureTableLocale : public FichiersQB {
+ protected:
+  void SetUp() override {
+    FichiersQB::SetUp();
+    m_pclDesc = pclDescEcriture(bReplique());
+    m_pclTable = new CTableQB(W(L"client").c_str(), 1031, 1);
+    m_pclTable->_AddRefQBManager(0);  // the test's own
+    m_pclTable->xInit(nullptr, m_pclDesc, nullptr, nullptr, nullptr);
+    m_pclAcces = pclAcces(&m_clContexte1);
+    m_pclTable->xHCreation(m_pclAcces, CCreateParameters{}, nullptr);
+    m_pclAcces2 = pclAcces(&m_clContexte2);
+    m_pclTable->xHOuvre(m_pclAcces2, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, 0);
+    m_pclAcces->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
+    m_pclAcces2->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
+    gnAttentes = 0;
+    CTableQB::SetAttenteEssai(&CompteAttente);
+  }
+  void TearDown() override {
+    CTableQB::SetAttenteEssai(nullptr);
+    m_clContexte1.SetTransaction(nullptr);
+    for (CTableAccess* pcl : {m_pclAcces, m_pclAcces2}) {
+      m_pclTable->xDeleteAllLocks(pcl, 11);
+      delete pcl;
+    }
+    m_pclTable->dwReleaseQBManager(0);
+    m_pclDesc->dwRelease();
+  }
+  CTableAccess* pclAcces(CContext* pclContexte) {
+    CTableAccess* pcl = CTableAccess::pclCreateTableAccess(L"CLIENT", m_pclTable, nullptr, pclContexte, 1, 0);
+    for (CItem* pclItem : m_pclDesc->tabGetItems()) pcl->xAddItemData(new CItemData(pcl, pclItem));
+    return pcl;
+  }
+  // The current record of the access set to the values (0: no identifier
+  // given).
+  void Valeurs(CTableAccess* pcl, const char* pszCode, const char* pszNom, i32 nId = 0, i32 n = 0) {
+    CRecord* pclEnr = pcl->vpclGetCurrentRecord();
+    Texte(pclEnr, 0, pszCode);
+    Texte(pclEnr, 1, pszNom);
+    Nombre(pclEnr, 2, nId);
+    Nombre(pclEnr, 3, n);
+  }
+  void Texte(CRecord* pcl, std::size_t nItem, const char* psz) {
+    const CItem* pclItem = m_pclDesc->pclGetItem(nItem);
+    std::memset((*pcl)[pclItem->m_nOffset], 0, 10);
+    std::memcpy((*pcl)[pclItem->m_nOffset], psz, std::strlen(psz));
+  }
+  void Nombre(CRecord* pcl, std::size_t nItem, i32 n) {
+    std::memcpy((*pcl)[m_pclDesc->pclGetItem(nItem)->m_nOffset], &n, 4);
+  }
+  i32 nNombre(const CRecord* pcl, std::size_t nItem) const {
+    i32 n = 0;
+    std::memcpy(&n, (*pcl)[m_pclDesc->pclGetItem(nItem)->m_nOffset], 4);
+    return n;
+  }
+  i64 nAjoute(const char* pszCode, const char* pszNom, u64 nOptions = 0, i32 nId = 0) {
+    Valeurs(m_pclAcces, pszCode, pszNom, nId);
+    m_pclAcces->xHAjoute(nOptions);
+    return m_pclAcces->vpclGetCurrentRecord()->vllGetRecnum();
+  }
+  // The record n as the file holds it (one reference).
+  CRecordQB* pclLit(i64 n) {
+    CSectionTable cs(m_pclTable);
+    return m_pclTable->pclGetFic()->__xReadRecord(m_pclAcces, n, nullptr, CFileFic::kOPT_SANS_ATTENTE_TRS);
+  }
+  // The record number the key's tree gives for a value, -1 none.
+  i64 nCherche(std::size_t nCle, const char* psz) {
+    CRecordQB* pcl = m_pclTable->vxpclNewDefaultRecord(0);
+    Texte(pcl, nCle, psz);
+    u8* pby = nullptr;
+    CTableGeneric::xCalculateGenericKeyValue(m_pclAcces, m_pclDesc->pclGetKey(static_cast<int>(nCle)), &pby, pcl, 0);
+    pcl->dwRelease();
+    std::unique_ptr<u8[]> pCle(pby);
+    i64 n = -1;
+    return m_pclTable->tabGetBTrees()[nCle]->xbSearch(m_pclAcces, &n, pCle.get()) ? n : -1;
+  }
+  // Deletes record n through the checked deletion, its keys with it.
+  void Supprime(i64 n) {
+    CSectionTable cs(m_pclTable);
+    CFileFic* pclFic = m_pclTable->pclGetFic();
+    pclFic->xPrepareForDeleting(m_pclAcces, n, CLocks::LT_NONE);
+    CRecordQB* pcl = pclFic->__xReadRecord(m_pclAcces, n, nullptr, 0);
+    m_pclTable->__xPrepareFileNdx(m_pclAcces, 2, 0);
+    m_pclTable->_xDelete(m_pclAcces, pcl, nullptr, 0, false, 0, 0, nullptr);
+    m_pclTable->__xEndFileNdx(m_pclAcces, 2);
+    pclFic->xEndDeleting(m_pclAcces, n, CLocks::LT_NONE, CLocks::LT_NONE, 0);
+    pcl->dwRelease();
+  }
+  virtual bool bReplique() const { return false; }
+  i64 nEnregistrements() { return m_pclTable->pclGetFic()->xllGetRecordCountInFile(); }
+
+  CContext m_clContexte1{1};
+  CContext m_clContexte2{2};
+  CTableDesc* m_pclDesc = nullptr;
+  CTableQB* m_pclTable = nullptr;
+  CTableAccess* m_pclAcces = nullptr;
+  CTableAccess* m_pclAcces2 = nullptr;
+};
+
+class EcritureTableLocaleReplique : public EcritureTableLocale {
+ protected:
+  bool bReplique() const override { return true; }
+};
+
+}  // namespace
+
+TEST_F(EcritureTableLocale, AnAddTakesTheDeletedChainsHeadAndKeysEveryKey) {
+  EXPECT_EQ(nAjoute("A1", "DUPONT"), 1);
+  EXPECT_EQ(nAjoute("B2", "DURAND"), 2);
+  EXPECT_EQ(nAjoute("C3", "MARTIN"), 3);
+  Supprime(2);
+  EXPECT_EQ(nCherche(0, "B2"), -1);
+  // The deleted slot is taken again, and the file does not grow.
+  EXPECT_EQ(nAjoute("D4", "DURAND"), 2);
+  EXPECT_EQ(nEnregistrements(), 3);
+  EXPECT_EQ(nCherche(0, "D4"), 2);
+  EXPECT_EQ(nCherche(1, "DURAND"), 2);
+  // With an empty chain the next number past the last.
+  EXPECT_EQ(nAjoute("E5", "EVE"), 4);
+  CRecordQB* pcl = pclLit(4);
+  EXPECT_TRUE(pcl->bIsActive());
+  EXPECT_TRUE(pcl->bIsIndexed());
+  EXPECT_FALSE(pcl->bIsInTransaction());
+  pcl->dwRelease();
+}
+
+TEST_F(EcritureTableLocale, AWritePastTheEndFillsTheGapWithDeletedRecordsAndIsNotIndexed) {
+  nAjoute("A1", "DUPONT");
+  Valeurs(m_pclAcces, "Z9", "ZOE");
+  m_pclAcces->xHEcrit(5, 0);
+  EXPECT_EQ(nEnregistrements(), 5);
+  for (i64 n = 2; n <= 4; ++n) {
+    CRecordQB* pcl = pclLit(n);
+    EXPECT_TRUE(pcl->bIsDeleted()) << n;
+    pcl->dwRelease();
+  }
+  CRecordQB* pcl = pclLit(5);
+  EXPECT_TRUE(pcl->bIsActive());
+  EXPECT_FALSE(pcl->bIsIndexed());
+  EXPECT_EQ(pcl->wGetVersion(), 1);
+  pcl->dwRelease();
+  EXPECT_EQ(nCherche(0, "Z9"), -1);
+  EXPECT_EQ(m_pclAcces->vpclGetCurrentRecord()->vllGetRecnum(), 5);
+  // The gap is the deleted chain, from its first record: the next adds
+  // take it.
+  EXPECT_EQ(nAjoute("B2", "B"), 2);
+  EXPECT_EQ(nAjoute("C3", "C"), 3);
+  // Written again in place: version + 1, the keys left as they were and
+  // the file record's indexed mark kept (the current record, just added,
+  // is indexed).
+  Valeurs(m_pclAcces, "Y8", "YVES");
+  m_pclAcces->xHEcrit(5, 0);
+  pcl = pclLit(5);
+  EXPECT_EQ(pcl->wGetVersion(), 2);
+  EXPECT_FALSE(pcl->bIsIndexed());
+  pcl->dwRelease();
+  EXPECT_EQ(nCherche(0, "Y8"), -1);
+  // A record in the indexes rewritten in place stays in them.
+  m_pclAcces->xHLit(2, 1, 0, false);
+  Nombre(m_pclAcces->vpclGetCurrentRecord(), 3, 9);
+  m_pclAcces->xHEcrit(2, 0);
+  pcl = pclLit(2);
+  EXPECT_TRUE(pcl->bIsIndexed());
+  EXPECT_EQ(nNombre(pcl, 3), 9);
+  pcl->dwRelease();
+  EXPECT_EQ(nCherche(0, "B2"), 2);
+  // Its next modification puts its keys in.
+  m_pclAcces->xHLit(5, 1, 0, false);
+  Valeurs(m_pclAcces, "X7", "XAVIER");
+  m_pclAcces->xHModifie(5, 0);
+  EXPECT_EQ(nCherche(0, "X7"), 5);
+}
+
+TEST_F(EcritureTableLocale, ADuplicateIsRefusedBeforeAnyWriteUnlessUnchecked) {
+  nAjoute("A1", "DUPONT");
+  m_pclAcces->vpclGetCurrentRecord()->m_llNumero = 77;
+  Valeurs(m_pclAcces, "A1", "DURAND");
+  EXPECT_EQ(nErreurDe([&] { m_pclAcces->xHAjoute(0); }), 70907u);
+  EXPECT_EQ(nEnregistrements(), 1);
+  EXPECT_EQ(m_pclAcces->vpclGetCurrentRecord()->vllGetRecnum(), 77);
+  // No lock is left on the number the add took, nor on the header.
+  EXPECT_EQ(m_pclTable->pclGetFic()->eGetLockTypeOnRecord(m_pclAcces, 2, CLocks::GETLOCK_USER), CLocks::LT_NONE);
+  EXPECT_EQ(nAjoute("B2", "DURAND"), 2);
+  // 0x8000 skips the check.
+  EXPECT_EQ(nAjoute("A1", "DURAND", CTableQB::kOPT_SANS_DOUBLONS), 3);
+  // A modification to another record's unique value is refused too.
+  m_pclAcces->xHLit(2, 1, 0, false);
+  Texte(m_pclAcces->vpclGetCurrentRecord(), 0, "A1");
+  EXPECT_EQ(nErreurDe([&] { m_pclAcces->xHModifie(2, 0); }), 70907u);
+  EXPECT_EQ(nCherche(0, "B2"), 2);
+}
+
+TEST_F(EcritureTableLocale, IdentifiersAreDrawnKeptAndNeverTakenByAPlainModify) {
+  nAjoute("A1", "A");
+  EXPECT_EQ(nNombre(m_pclAcces->vpclGetCurrentRecord(), 2), 1);
+  nAjoute("B2", "B");
+  EXPECT_EQ(nNombre(m_pclAcces->vpclGetCurrentRecord(), 2), 2);
+  // 0x100 keeps the record's own and raises the highest.
+  nAjoute("C3", "C", CFileFic::kOPT_ID_GARDE, 10);
+  EXPECT_EQ(nNombre(m_pclAcces->vpclGetCurrentRecord(), 2), 10);
+  nAjoute("D4", "D");
+  EXPECT_EQ(nNombre(m_pclAcces->vpclGetCurrentRecord(), 2), 11);
+  // 0x400 keeps the record's own without touching the highest.
+  nAjoute("F6", "F", CFileFic::kOPT_ID_AUCUN, 50);
+  EXPECT_EQ(nNombre(m_pclAcces->vpclGetCurrentRecord(), 2), 50);
+  EXPECT_EQ(m_pclTable->pclGetFic()->llGetMaxIdAuto(), 11);
+  // A plain modification keeps the file record's identifier.
+  m_pclAcces->xHLit(1, 1, 0, false);
+  Nombre(m_pclAcces->vpclGetCurrentRecord(), 2, 99);
+  Nombre(m_pclAcces->vpclGetCurrentRecord(), 3, 5);
+  m_pclAcces->xHModifie(1, 0);
+  CRecordQB* pcl = pclLit(1);
+  EXPECT_EQ(nNombre(pcl, 2), 1);
+  EXPECT_EQ(nNombre(pcl, 3), 5);
+  EXPECT_EQ(pcl->wGetVersion(), 2);
+  pcl->dwRelease();
+}
+
+TEST_F(EcritureTableLocaleReplique, AnExhaustedRangeRefusesTheAddAndWritesNothing) {
+  m_pclTable->vxSetIdAutoBounds(m_pclAcces, 1, 2);
+  nAjoute("A1", "A");
+  nAjoute("B2", "B");
+  Valeurs(m_pclAcces, "C3", "C");
+  EXPECT_EQ(nErreurDe([&] { m_pclAcces->xHAjoute(0); }), 70405u);
+  EXPECT_EQ(nEnregistrements(), 2);
+  EXPECT_EQ(nCherche(0, "C3"), -1);
+  EXPECT_EQ(m_pclTable->pclGetFic()->llGetMaxIdAuto(), 2);
+}
+
+TEST_F(EcritureTableLocale, ALockErrorIsRetriedUnlessTheOptionsForbidIt) {
+  nAjoute("A1", "A");
+  EXPECT_EQ(m_pclTable->xeHBloqueNumEnr(m_pclAcces2, 1, CLocks::LT_W), CLocks::LT_NONE);
+  m_pclAcces->xHLit(1, 1, 0, false);
+  Nombre(m_pclAcces->vpclGetCurrentRecord(), 3, 5);
+  const unsigned int nSans = nErreurDe([&] { m_pclAcces->xHModifie(1, CTableQB::kOPT_SANS_ESSAI); });
+  EXPECT_TRUE(bLockErrorCode(nSans)) << nSans;
+  EXPECT_EQ(gnAttentes, 0);
+  const unsigned int nAvec = nErreurDe([&] { m_pclAcces->xHModifie(1, 0); });
+  EXPECT_TRUE(bLockErrorCode(nAvec)) << nAvec;
+  EXPECT_EQ(gnAttentes, 50);
+  CRecordQB* pcl = pclLit(1);
+  EXPECT_EQ(nNombre(pcl, 3), 0);
+  pcl->dwRelease();
+  // Given back, the same modification goes through at once.
+  m_pclTable->xHDebloqueNumEnr(m_pclAcces2, 1);
+  gnAttentes = 0;
+  m_pclAcces->xHModifie(1, 0);
+  EXPECT_EQ(gnAttentes, 0);
+  pcl = pclLit(1);
+  EXPECT_EQ(nNombre(pcl, 3), 5);
+  pcl->dwRelease();
+}
+
+TEST_F(EcritureTableLocale, RecordsOfATransactionCarryItsFlagUntilFreed) {
+  CFakeTransaction clTransaction;
+  const std::wstring sW = W(L"images");
+  const std::string sImages(sW.begin(), sW.end());
+  clTransaction.SetFichierImages(sImages);
+  m_clContexte1.SetTransaction(&clTransaction);
+  m_pclAcces->SetTransactions(true, true);
+  EXPECT_EQ(nAjoute("A1", "A"), 1);
+  EXPECT_EQ(nAjoute("B2", "B", CTableQB::kOPT_TRANSACTION), 2);
+  m_pclAcces->xHLit(1, 1, 0, false);
+  Nombre(m_pclAcces->vpclGetCurrentRecord(), 3, 5);
+  m_pclAcces->xHModifie(1, 0);
+  ASSERT_EQ(clTransaction.m_tabOperations.size(), 3u);
+  EXPECT_EQ(clTransaction.m_tabOperations[0].eOperation, 0);
+  EXPECT_EQ(clTransaction.m_tabOperations[0].llRecord, 1);
+  EXPECT_EQ(clTransaction.m_tabOperations[0].nOptions, 0u);
+  EXPECT_EQ(clTransaction.m_tabOperations[1].nOptions, CTableQB::kOPT_TRANSACTION);
+  EXPECT_EQ(clTransaction.m_tabOperations[2].eOperation, 16);
+  for (const auto& op : clTransaction.m_tabOperations) {
+    EXPECT_EQ(op.eEtat, 1);
+    EXPECT_EQ(op.sFichier, L"CLIENT");
+  }
+  // The modification gave the record as it was before.
+  ASSERT_EQ(clTransaction.m_tabImages.size(), 1u);
+  // Kept in the transaction's file: its size, its bytes, then the null
+  // flags' size and bytes.
+  std::FILE* pf = std::fopen(sImages.c_str(), "rb");
+  ASSERT_NE(pf, nullptr);
+  u32 nTaille = 0;
+  ASSERT_EQ(std::fread(&nTaille, 4, 1, pf), 1u);
+  EXPECT_EQ(nTaille, clTransaction.m_tabImages[0].size());
+  std::vector<unsigned char> tabLu(nTaille);
+  ASSERT_EQ(std::fread(tabLu.data(), 1, nTaille, pf), nTaille);
+  EXPECT_EQ(tabLu, clTransaction.m_tabImages[0]);
+  std::fclose(pf);
+  EXPECT_EQ(clTransaction.m_tabAppels[4].rfind("image ", 0), 0u);
+  for (i64 n = 1; n <= 2; ++n) {
+    CRecordQB* pcl = pclLit(n);
+    EXPECT_TRUE(pcl->bIsInTransaction()) << n;
+    pcl->dwRelease();
+  }
+  // Another context cannot lock them while the transaction holds them.
+  EXPECT_NE(nErreurDe([&] { m_pclTable->xeHBloqueNumEnr(m_pclAcces2, 1, CLocks::LT_W); }), 0u);
+  // A refused registration writes nothing and gives the transaction's
+  // reason.
+  clTransaction.m_bRefuseEnregistrement = true;
+  Valeurs(m_pclAcces, "C3", "C");
+  EXPECT_EQ(nErreurDe([&] { m_pclAcces->xHAjoute(0); }), CFakeTransaction::kERREUR_REFUS);
+  EXPECT_EQ(nEnregistrements(), 2);
+  clTransaction.m_bRefuseEnregistrement = false;
+  // A refused validation cancels and undoes the add.
+  clTransaction.m_bRefuseValidation = true;
+  EXPECT_EQ(nErreurDe([&] { m_pclAcces->xHAjoute(0); }), CFakeTransaction::kERREUR_REFUS);
+  EXPECT_EQ(clTransaction.m_tabOperations.back().eEtat, 2);
+  EXPECT_EQ(clTransaction.m_tabAppels.back(), "cancel");
+  // The record written went again: its slot is a deleted one.
+  CRecordQB* pclAnnule = pclLit(3);
+  EXPECT_TRUE(pclAnnule->bIsDeleted());
+  pclAnnule->dwRelease();
+  EXPECT_EQ(nCherche(0, "C3"), -1);
+  // A modification whose validation is refused leaves the record and its
+  // keys as they were.
+  m_pclAcces->xHLit(1, 1, 0, false);
+  Texte(m_pclAcces->vpclGetCurrentRecord(), 0, "Z1");
+  Nombre(m_pclAcces->vpclGetCurrentRecord(), 3, 6);
+  EXPECT_EQ(nErreurDe([&] { m_pclAcces->xHModifie(1, 0); }), CFakeTransaction::kERREUR_REFUS);
+  CRecordQB* pclAvant = pclLit(1);
+  EXPECT_EQ(nNombre(pclAvant, 3), 5);
+  pclAvant->dwRelease();
+  EXPECT_EQ(nCherche(0, "A1"), 1);
+  EXPECT_EQ(nCherche(0, "Z1"), -1);
+  clTransaction.m_bRefuseValidation = false;
+  // Freed one by one, or all at once.
+  m_pclTable->vxFreeTransactionRecord(m_pclAcces, 1, 0);
+  CRecordQB* pcl = pclLit(1);
+  EXPECT_FALSE(pcl->bIsInTransaction());
+  pcl->dwRelease();
+  m_clContexte1.SetTransaction(nullptr);
+  m_pclTable->xDeleteAllLocks(m_pclAcces, 1);
+  m_pclTable->vxFreeAllTransactionRecord(m_pclAcces2, 0);
+  pcl = pclLit(2);
+  EXPECT_FALSE(pcl->bIsInTransaction());
+  pcl->dwRelease();
+  // Outside the transaction the flag is cleared by the next write.
+  m_pclAcces->SetTransactions(false, false);
+  EXPECT_EQ(nAjoute("D4", "D"), 3);
+  pcl = pclLit(3);
+  EXPECT_FALSE(pcl->bIsInTransaction());
+  pcl->dwRelease();
+}
+
+}  // namespace vj::test
+
+namespace vj::test {
+
+TEST_F(EcritureTableLocale, TheSQLEnginesRecordEntriesWriteThroughTheCursor) {
+  CRecordQB* pcl = m_pclTable->vxpclNewDefaultRecord(0);
+  Texte(pcl, 0, "S1");
+  Texte(pcl, 1, "SQL");
+  CXError clErreur(&gstMyModuleInfo7);
+  EXPECT_TRUE(m_pclAcces->bHAjoute(pcl, 0, &clErreur));
+  EXPECT_EQ(nCherche(0, "S1"), 1);
+  // A duplicate comes back as the caller's error.
+  EXPECT_FALSE(m_pclAcces->bHAjoute(pcl, 0, &clErreur));
+  EXPECT_NE(clErreur.nGetUserErrorCode(), 0u);
+  EXPECT_EQ(nEnregistrements(), 1);
+  // The record of number 1 modified from the given one.
+  pcl->m_llNumero = 1;
+  Texte(pcl, 0, "S2");
+  CXError clModif(&gstMyModuleInfo7);
+  EXPECT_TRUE(m_pclAcces->bHModifie(pcl, nullptr, 0, &clModif)) << clModif.nGetUserErrorCode();
+  EXPECT_EQ(nCherche(0, "S2"), 1);
+  EXPECT_EQ(nCherche(0, "S1"), -1);
+  pcl->dwRelease();
+}
+
+}  // namespace vj::test
+
+namespace vj::test {
+
+namespace {
+
+std::string sOctetsFichier(const std::wstring& s) {
+  std::FILE* pf = std::fopen(std::string(s.begin(), s.end()).c_str(), "rb");
+  std::string sLu;
+  if (pf == nullptr) return sLu;
+  char ab[4096];
+  for (std::size_t n; (n = std::fread(ab, 1, sizeof ab, pf)) > 0;) sLu.append(ab, n);
+  std::fclose(pf);
+  return sLu;
+}
+
+}  // namespace
+
+TEST_F(EcritureTableLocale, TheReplicationSettingsReachTheDataFile) {
+  nAjoute("A1", "A");
+  const std::wstring sFic = W(L"client.fic");
+  const std::string sAvant = sOctetsFichier(sFic);
+  m_pclTable->vxChangeReplicationPath(m_pclAcces, nullptr);
+  m_pclTable->vxChangeReplicationPath(m_pclAcces, m_pclDesc->pszGetReplicationPath());
+  EXPECT_EQ(sOctetsFichier(sFic), sAvant);
+  m_pclTable->vxChangeReplicationPath(m_pclAcces, L"/rep/client");
+  EXPECT_STREQ(m_pclDesc->pszGetReplicationPath(), L"/rep/client");
+  const std::string sChemin = sOctetsFichier(sFic);
+  EXPECT_NE(sChemin, sAvant);
+  // The path already held: nothing on disk.
+  m_pclTable->vxChangeReplicationPath(m_pclAcces, L"/rep/client");
+  EXPECT_EQ(sOctetsFichier(sFic), sChemin);
+  m_pclTable->vxSetTypeOfReplicat(m_pclAcces, 2051);
+  EXPECT_EQ(m_pclDesc->eGetReplicat(), 2051);
+  EXPECT_NE(sOctetsFichier(sFic), sChemin);
+  // The records stay where they were.
+  EXPECT_EQ(nAjoute("B2", "B"), 2);
+  EXPECT_EQ(nCherche(0, "A1"), 1);
+}
+
+}  // namespace vj::test
+
+namespace vj::test {
+
+TEST_F(EcritureTableLocale, AddsAndAModificationInATransactionAreMarkedAndHeldAgainstOtherContexts) {
+  EXPECT_EQ(nAjoute("C0", "C"), 1);
+  CFakeTransaction clTransaction;
+  m_clContexte1.SetTransaction(&clTransaction);
+  m_pclAcces->SetTransactions(true, true);
+  EXPECT_EQ(nAjoute("T1", "T"), 2);
+  EXPECT_EQ(nAjoute("T2", "T"), 3);
+  m_pclAcces->xHLit(1, 1, 0, false);
+  Nombre(m_pclAcces->vpclGetCurrentRecord(), 3, 9);
+  m_pclAcces->xHModifie(1, 0);
+  for (i64 n = 1; n <= 3; ++n) {
+    CRecordQB* pcl = pclLit(n);
+    EXPECT_TRUE(pcl->bIsInTransaction()) << n;
+    pcl->dwRelease();
+    EXPECT_NE(nErreurDe([&] { m_pclTable->xeHBloqueNumEnr(m_pclAcces2, n, CLocks::LT_W); }), 0u) << n;
+  }
+}
+
+}  // namespace vj::test
