@@ -311,26 +311,17 @@ TEST(DataAccessSql, WhatTheBaseAnswers) {
   EXPECT_FALSE(cl.vEnumarateDataAccess(nullptr, nullptr, nullptr));
 }
 
-TEST(DataAccessSql, TheWritingEntriesAreRefusedClearlyUntilTheyCome) {
+// The record entries that write are the access's own writes (their tests
+// are with the writing); the copy of the default record is refused clearly
+// until it comes.
+TEST(DataAccessSql, TheDefaultRecordCopyIsRefusedClearlyUntilItComes) {
   CDataAccess cl(L"T", nullptr, nullptr);
   IDataAccess* pi = &cl;
-  const struct {
-    int nEntree;
-    const wchar_t* pszPlace;
-  } cas[] = {{0, L"=27.52"}, {1, L"=27.55"}, {2, L"=27.56"}, {3, L"=27.57"}, {4, L"=27.58"}};
-  for (const auto& c : cas) {
-    CXError clErreur(&gstMyModuleInfo7);
-    switch (c.nEntree) {
-      case 0: EXPECT_EQ(pi->piGetCopyRecord(0, nullptr, &clErreur), nullptr); break;
-      case 1: EXPECT_EQ(pi->piGetCopyDefaultRecord(0, &clErreur), nullptr); break;
-      case 2: EXPECT_FALSE(pi->bHAjoute(nullptr, 0, &clErreur)); break;
-      case 3: EXPECT_FALSE(pi->bHModifie(nullptr, nullptr, 0, &clErreur)); break;
-      default: EXPECT_FALSE(pi->bHSupprime(nullptr, 0, &clErreur)); break;
-    }
-    EXPECT_EQ(clErreur.nGetUserErrorCode(), __nGetUserErrorCodeFromInternalUserErrorCode(72326u, 0)) << c.pszPlace;
-    const std::wstring s = clErreur.pszGetDebugMessage();
-    EXPECT_NE(s.find(c.pszPlace), std::wstring::npos) << s;
-  }
+  CXError clErreur(&gstMyModuleInfo7);
+  EXPECT_EQ(pi->piGetCopyDefaultRecord(0, &clErreur), nullptr);
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), __nGetUserErrorCodeFromInternalUserErrorCode(72326u, 0));
+  const std::wstring s = clErreur.pszGetDebugMessage();
+  EXPECT_NE(s.find(L"=27.55"), std::wstring::npos) << s;
 }
 
 TEST(DataAccessSql, TheJoinFiltersOfTheOldOptimiserHoldOneReferenceUntilTermination) {
