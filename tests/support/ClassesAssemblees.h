@@ -15,6 +15,11 @@
 //   CKLClass* pcl = cl.pclClasse(L"Compte");
 //   ...
 //   cl.Termine(vm.pcl());  // termination code, in the reverse order of initialisation
+//
+// bDeclare keeps a text's records unread, so that the classes are read when
+// the context asks the loader for them (a library's or a project's class
+// elements); several texts may be loaded, each its own element, of a
+// library or of none.
 #pragma once
 
 #include <map>
@@ -54,12 +59,13 @@ class CClassesAssemblees final : public CGestPOOExec::ISource {
   CClassesAssemblees(const CClassesAssemblees&) = delete;
   CClassesAssemblees& operator=(const CClassesAssemblees&) = delete;
 
-  // Assembles the text, loads its code and every class of it in the order
-  // of the text, prepares their trees and runs their initialisation code
-  // on the machine given (none: no code runs). False with sErreur().
-  bool bCharge(const std::string& sTexte, CVM* pclVM) {
+  // Assembles the text, loads its code (as an element of the library
+  // given, none: of no library) and every class of it in the order of the
+  // text, prepares their trees and runs their initialisation code on the
+  // machine given (none: no code runs). False with sErreur().
+  bool bCharge(const std::string& sTexte, CVM* pclVM, CFichierVJLContexte* pclVJL = nullptr) {
     std::vector<CTString> tabNom;
-    if (!__bDeclare(sTexte, nullptr, &tabNom)) return false;
+    if (!__bDeclare(sTexte, pclVJL, &tabNom)) return false;
     CChargeClasseCollectionEnsemble clCharge(nullptr);
     if (!m_clGest.bChargeListeClasse(nullptr, tabNom, nullptr, &clCharge, pclVM, &m_clErreur) ||
         !m_clGest.bInitNouvelleClasse(&clCharge, pclVM, &m_clErreur)) {
