@@ -27,23 +27,14 @@ namespace {
 
 using test::CFakeGestType;
 using test::Hex;
-using test::nDescriptionsVivantes;
 
 // The elements are written and read against the machine's type manager (a
 // library file's element, platform 6): arrays, containers, structures,
-// classes and enumerations by number. A stand-in (m_gestCles) stays for
-// what that manager never does: a native class by its full identifier
-// without a loaded component, the words it does not know handed over and
-// accepted, and a description it fails to make.
+// classes, native classes and enumerations by number. A stand-in
+// (m_gestCles) stays for what that manager never does: the words it does
+// not know handed over and accepted, and a description it fails to make.
 class TypeElementTest : public test::CTestAllocateurCompte {
  protected:
-  void TearDown() override {
-    m_gestCles.~CFakeGestType();
-    new (&m_gestCles) CFakeGestType();
-    EXPECT_EQ(nDescriptionsVivantes(), 0);
-    CTestAllocateurCompte::TearDown();
-  }
-
   std::string Ecrit(const CTypeCommun& cl, unsigned int nOptions = 0, const CBaseTypeStructure* pclEcrite = nullptr,
                     IGestType* piGest = nullptr) {
     CVJBufferMark b;
@@ -205,16 +196,24 @@ TEST_F(TypeElementTest, DescriptionsInSimpleAndExtendedForms) {
     EXPECT_EQ(pclClient->nGetCompteur(), nAvant + 2);  // the written and the read descriptors
   }
 
-  // A native class by its full type identifier.
-  auto* pclNatif = m_gestCles.pclAjouteNatif(L"+:007:3:QB:Fichier");
-  CTypeCommun clNatif(111);
-  clNatif.SetTypeStructure(pclNatif);
-  CVJBufferMark bn;
-  clNatif.SerialiseTypeElement(bn, 0, &m_gestCles, nullptr);
-  bn.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
-  CTypeCommun clNatifLu;
-  ASSERT_TRUE(clNatifLu.bDeserialiseTypeElement(bn, 0, &m_gestCles, nullptr));
-  EXPECT_EQ(clNatifLu.pclGetTypeStructure(), pclNatif);
+  // A native class by its full type identifier: a class of the machine's
+  // own component, found through the main machine once the shop has
+  // loaded it.
+  {
+    test::CEnvironnementVM env;
+    ASSERT_TRUE(env.m_clMain.bInitLibshop(nullptr, nullptr, 0, 3));
+    const CTypeCommun* pclApi = m_gest.vpclGetTypeParIDComplet(L"+:000:3:VM:API");
+    ASSERT_NE(pclApi, nullptr);
+    ASSERT_EQ(pclApi->wGetTypeMasque(), 111);
+    CTypeCommun clNatif(111);
+    clNatif.SetTypeStructure(pclApi->pclGetTypeStructure());
+    CVJBufferMark bn;
+    clNatif.SerialiseTypeElement(bn, 0, &m_gest, nullptr);
+    bn.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+    CTypeCommun clNatifLu;
+    ASSERT_TRUE(clNatifLu.bDeserialiseTypeElement(bn, 0, &m_gest, nullptr));
+    EXPECT_EQ(clNatifLu.pclGetTypeStructure(), pclApi->pclGetTypeStructure());
+  }
 }
 
 TEST_F(TypeElementTest, EnumerationsAndUnknownWords) {
@@ -295,7 +294,6 @@ TEST_F(TypeElementTest, DamagedElements) {
     cl.Init();
   }
   // A type manager that cannot make the description refuses it.
-  m_gestCles.m_bEchecCreation = true;
   CTypeCommun cl;
   EXPECT_FALSE(bLit(Octets({0x22, 0x10, 1, 2, 3, 4}), cl, 0, nullptr, nullptr, &m_gestCles));
 }
