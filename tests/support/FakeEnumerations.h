@@ -1,7 +1,6 @@
 // What the tests of enumerations and combinations reach beside them: the
-// declaration of a test's types to the machine's class loader, and a
-// recording class loader for the tests of the context's calls into it; a
-// spy over the external type manager's services; an element of compiled
+// declaration of a test's types to the machine's class loader; a spy over
+// the external type manager's services; an element of compiled
 // code with its dynamic linker, whose links are written as the link block
 // reader would leave them; builders of members.
 // Header-only: only the machine's tests use them.
@@ -68,43 +67,6 @@ inline CCombinaisonExec* pclDeclare(CGestPOOExec& clGest, CCombinaisonExec* p) {
   clGest.bDecritCombinaison(p);
   return p;
 }
-
-
-// A recording class loader, for the tests of what an execution context
-// asks of its class loader where no class record and no running machine
-// are at hand: the lists of classes, the initialisation batches and the
-// ends of classes by library, each answering as the test sets. It knows no
-// type.
-class CFakeGestPOO : public CGestPOO {
- public:
-  virtual ~CFakeGestPOO() = default;
-  CEnumerationExec* pclGetEnumeration(const wchar_t*, const wchar_t*) override { return nullptr; }
-  CCombinaisonExec* pclGetCombinaison(const wchar_t*, const wchar_t*) override { return nullptr; }
-  // The ends of classes asked, in order: "terminaison" or "fin", and the
-  // library (null: every class). The termination answers m_bEchecTerminaison.
-  bool bExecuteTerminaisonClasse(CFichierVJLContexte* pclVJL, CVM*, CXError*) override {
-    m_tabFins.emplace_back("terminaison", pclVJL);
-    return !m_bEchecTerminaison;
-  }
-  void TermineClasse(CFichierVJLContexte* pclVJL) override { m_tabFins.emplace_back("fin", pclVJL); }
-  // The lists of classes asked (names), and the records initialised; the
-  // initialisation answers m_bEchecInitialisation.
-  bool bChargeListeClasse(CFichierVJLContexte*, const std::vector<CTString>& tabNom, CEnsembleBase*,
-                          CChargeClasseCollectionEnsemble*, CVM*, CXError*) override {
-    for (const CTString& s : tabNom) m_tabClassesChargees.emplace_back(s.pszGet());
-    return true;
-  }
-  bool bInitNouvelleClasse(CChargeClasseCollectionEnsemble* pclCharge, CVM*, CXError*) override {
-    m_tabInitialisations.push_back(pclCharge);
-    return !m_bEchecInitialisation;
-  }
-  std::vector<std::wstring> m_tabClassesChargees;
-  std::vector<CChargeClasseCollectionEnsemble*> m_tabInitialisations;
-  bool m_bEchecInitialisation = false;
-
-  std::vector<std::pair<std::string, CFichierVJLContexte*>> m_tabFins;
-  bool m_bEchecTerminaison = false;
-};
 
 // ---- An element of compiled code ---------------------------------------------------------
 

@@ -217,7 +217,7 @@ bool CVM::bExecutionAJAXEnCours() { return false; }
 // 164
 bool CVM::bTraitementAJAX_OBSOLETE(u64 a0, unsigned int a1, int* a2) { (void)a2; return vbTraitementAJAX(a0, a1, nullptr); }
 // 165
-// 166
+// 166: nothing stores predefined actions (README.md), so none is found.
 CActionPredefinie* CVM::pclGetActionPredefinie(u64, unsigned int) { return nullptr; }
 // 167
 bool CVM::bPushString(const wchar_t* a0, CXError* a1) { return bPushStringW(a0, a1); }
@@ -425,7 +425,8 @@ const wchar_t* CVM::vpszGetNomProjet() {
   CContexteExecution* pcl = pclGetContexteExecution();
   return pcl != nullptr && pcl->vpclGetInfoProjet() != nullptr ? pcl->vpszGetNomLogique() : nullptr;
 }
-// 307
+// 307: a project keeps only its configuration's number (README.md), so
+// there is no name to give.
 const wchar_t* CVM::vpszGetNomConfiguration() { return nullptr; }
 // 308
 ITelemetrie* CVM::vpiGetTelemetrieFenetre() { return nullptr; }

@@ -25,6 +25,7 @@
 #include "vm/arrays/CObjetAssociatif.h"
 #include "vm/arrays/CObjetConteneur.h"
 #include "vm/arrays/CObjetTableau.h"
+#include "vm/arrays/CPorteurValeur.h"
 #include "vm/arrays/CPourToutTableau.h"
 #include "vm/classes/CManipuleInstance.h"
 #include "vm/module/ErrorDef0.h"
@@ -183,6 +184,12 @@ void* CServicesValeurVM::vpGetObjetTableau(void* piTableau) {
   CObjetTableau* pcl = CObjetTableau::s_pclDepuisInterface(static_cast<IKLTableau*>(piTableau));
   pcl->vAddRef();
   return pcl;
+}
+
+void* CServicesValeurVM::vpGetTableauPorteur(const CAny& clValeur) { return CPorteurValeur::s_pGetTableau(clValeur); }
+
+bool CServicesValeurVM::vbLibereTableauPorteur(CAny& clValeur, CVM* pclVM) {
+  return CPorteurValeur::s_bLibereTableau(clValeur, pclVM);
 }
 
 bool CServicesValeurVM::vbCopieTableau(void* pDestination, void* pSource, const wchar_t* pszNom, CVM* pclVM,

@@ -121,6 +121,10 @@ class CServicesValeurVM : public CServicesValeur {
                                 CXError* pclErreur) override;
   // The array object behind an array interface (IKLTableau), one count.
   void* vpGetObjetTableau(void* piTableau) override;
+  // A dynamic value that carries a dynamic array (CPorteurValeur): the
+  // array, and its release with the machine when the value is emptied.
+  void* vpGetTableauPorteur(const CAny& clValeur) override;
+  bool vbLibereTableauPorteur(CAny& clValeur, CVM* pclVM) override;
   CGeneriquePourTout* vpclCreePourToutTableauFixe(unsigned char* pbyMemoire, const CTypeCommun& clType,
                                                   STInfoInitParcours& stInfo, CVM* pclVM,
                                                   CXError* pclErreur) override;

@@ -24,6 +24,7 @@
 #include "util/strings/CodePages.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
+#include "vm/arrays/CPorteurValeur.h"
 #include "vm/module/CComposanteVM.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/startup/CMainVM.h"
@@ -120,6 +121,11 @@ u16 wTypeAny(const CAny& clValeur, CVM* pclVM) {
         pcl->vRelease();
       }
     }
+  } else if (w == 50) {
+    // A carrier: the type word of the value it carries, 0 when none.
+    const CPorteurValeur* pcl = CPorteurValeur::s_pclDepuis(clValeur);
+    u16 wPorte = 0;
+    w = pcl != nullptr && pcl->veGetValeurTypee(&wPorte) == 0 ? wPorte : 0;
   }
   const bool bAnsi = CVM::s_bModeAnsi(pclVM);
   const u16 t = static_cast<u16>(w & 0xFF);

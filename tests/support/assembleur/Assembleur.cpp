@@ -73,6 +73,8 @@ class CLecteur {
   bool bMembre(const std::vector<STJeton>& v);
   bool bMethode(const std::vector<STJeton>& v, const wchar_t* pszNom, u32 nGenreImpose);
   bool bPropriete(const std::vector<STJeton>& v);
+  bool bInformation(const std::vector<STJeton>& v);
+  bool bTypeCode(const std::vector<STJeton>& v, bool bCombinaison);
   bool bNomDirective(const std::vector<STJeton>& v, std::size_t i, std::wstring& s);
   STClasseAsm* pclClasseCourante() {
     if (m_st.vClasses.empty()) {
@@ -340,6 +342,9 @@ bool CLecteur::bDirective(const std::vector<STJeton>& v) {
   if (s == ".appel") return bAppel(v);
   if (s == ".direct") return bReference(v);
   m_sDirective = s;
+  if (s == ".information") return bInformation(v);
+  if (s == ".enumeration") return bTypeCode(v, false);
+  if (s == ".combinaison") return bTypeCode(v, true);
   if (s == ".classe") return bClasse(v);
   if (s == ".base") return bBase(v);
   if (s == ".membre") return bMembre(v);
@@ -716,6 +721,53 @@ bool CLecteur::bNomDirective(const std::vector<STJeton>& v, std::size_t i, std::
     if (!bIdentifiant(v[i].sTete)) return bEchec("\"" + v[i].sTete + "\" is not a name");
     s.assign(v[i].sTete.begin(), v[i].sTete.end());
   }
+  return true;
+}
+
+bool CLecteur::bInformation(const std::vector<STJeton>& v) {
+  STInformationAsm& st = m_st.stInformation;
+  st.bEcrite = true;
+  for (std::size_t i = 1; i < v.size(); ++i) {
+    std::string sCle, sValeur;
+    if (!bCleValeur(v[i], &sCle, &sValeur)) return bEchec("expected key=value, not \"" + v[i].sTete + "\"");
+    if (sCle == "nom") {
+      if (v[i].bTexte) {
+        st.sNom = v[i].sTexte;
+      } else {
+        st.sNom.assign(sValeur.begin(), sValeur.end());
+      }
+    } else if (sCle == "numero") {
+      i64 n = 0;
+      if (!bEntier(sValeur, 0, UINT32_MAX, &n, "element number")) return false;
+      st.nNumero = static_cast<u32>(n);
+    } else {
+      return bEchec("unknown key \"" + sCle + "\" of .information");
+    }
+  }
+  return true;
+}
+
+bool CLecteur::bTypeCode(const std::vector<STJeton>& v, bool bCombinaison) {
+  STTypeCodeAsm st;
+  st.nLigne = m_nLigne;
+  st.bCombinaison = bCombinaison;
+  if (!bNomDirective(v, 1, st.sNom)) return false;
+  for (const STTypeCodeAsm& autre : m_st.stInformation.vTypes) {
+    if (bMemeNomClasse(autre.sNom, st.sNom)) return bEchec("type \"" + sEnUtf8(st.sNom) + "\" declared twice");
+  }
+  for (std::size_t i = 2; i < v.size(); ++i) {
+    std::wstring sMembre;
+    if (!bNomDirective(v, i, sMembre)) return false;
+    for (const std::wstring& sAutre : st.vMembres) {
+      if (bMemeNomClasse(sAutre, sMembre)) {
+        return bEchec("\"" + sEnUtf8(sMembre) + "\" named twice in \"" + sEnUtf8(st.sNom) + "\"");
+      }
+    }
+    st.vMembres.push_back(std::move(sMembre));
+  }
+  if (st.vMembres.empty()) return bEchec(m_sDirective + " needs at least one " + (bCombinaison ? "option" : "value"));
+  m_st.stInformation.bEcrite = true;
+  m_st.stInformation.vTypes.push_back(std::move(st));
   return true;
 }
 

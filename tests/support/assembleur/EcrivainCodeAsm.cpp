@@ -9,8 +9,10 @@
 #include "util/strings/Windows1252.h"
 #include "vm/Source/TabInst.h"
 #include "vm/context/CParametrageProcedure.h"
+#include "vm/context/InformationCode.h"
 #include "vm/types/CAssociatifCommun.h"
 #include "vm/types/CAttributCommun.h"
+#include "vm/types/CEnumerationCombinaisonCommun.h"
 #include "vm/types/CTypeCommun.h"
 
 namespace vj::assembleur {
@@ -415,6 +417,47 @@ void EcritParametrage(CVJBufferMark& b, u32 nVersion, const STTraitementAsm& st)
   if (bSection) CVJBufferMark::s_WriteEndMark(&b, nDebut);
 }
 
+// The stored descriptions of the code information's types, built by the
+// machine's own classes.
+struct CDescriptionEnumerationAsm : CEnumerationCommun {
+  CDescriptionEnumerationAsm() : CEnumerationCommun(L"") {}
+};
+struct CDescriptionCombinaisonAsm : CCombinaisonCommun {
+  CDescriptionCombinaisonAsm() : CCombinaisonCommun(L"") {}
+};
+
+// The code information block (version 3, read by readers from version 1 on):
+// the element's name and number, each type with its values or options
+// numbered from 0, no attribute, Unicode strings.
+void EcritInformationAsm(const STInformationAsm& st, CVJBufferMark& b) {
+  std::vector<informationcode::STTypeEcrit> tabTypes;
+  for (const STTypeCodeAsm& stType : st.vTypes) {
+    CVJBufferMark bDescription;
+    i32 n = 0;
+    if (stType.bCombinaison) {
+      CDescriptionCombinaisonAsm cl;
+      for (const std::wstring& s : stType.vMembres) {
+        cl.DeclareMembre(new COptionCombinaisonUnique(s.c_str(), CMembreEnumerationCombinaisonBase::STRef{-1, n++}));
+      }
+      cl.SerialiseDescription(bDescription);
+    } else {
+      CDescriptionEnumerationAsm cl;
+      for (const std::wstring& s : stType.vMembres) {
+        cl.DeclareMembre(new CValeurEnumerationUnique(s.c_str(), CMembreEnumerationCombinaisonBase::STRef{-1, n++}));
+      }
+      cl.SerialiseDescription(bDescription);
+    }
+    const u8* p = bDescription.pGetBuffer();
+    informationcode::STTypeEcrit stEcrit;
+    stEcrit.sNom = stType.sNom;
+    stEcrit.nType = stType.bCombinaison ? informationcode::kTYPE_COMBINAISON : informationcode::kTYPE_ENUMERATION;
+    if (p != nullptr) stEcrit.vDescription.assign(p, p + bDescription.dwGetSize());
+    tabTypes.push_back(std::move(stEcrit));
+  }
+  informationcode::EcritInformationCode(b, informationcode::kVERSION_LECTEUR, informationcode::kVERSION_MIN,
+                                        st.sNom.c_str(), st.nNumero, tabTypes, nullptr, CCompatAnsiUnicode::Unicode);
+}
+
 }  // namespace
 
 int nTailleEnteteTraitement(u32 nVersionCode) {
@@ -431,6 +474,10 @@ bool bEcritBloc(const STBlocAsm& st, std::vector<u8>& vOctets, STErreurAsm* pErr
   const u32 nVersion = st.nVersion;
   if (nVersion < kVERSION_BLOC_MIN || nVersion > kVERSION_BLOC_MAX) {
     return bEchec(pErreur, 0, "block version " + std::to_string(nVersion) + " is outside 6 to 20");
+  }
+  if (st.stInformation.bEcrite && nVersion < kVERSION_BLOC_INFORMATION) {
+    const int nLigne = st.stInformation.vTypes.empty() ? 0 : st.stInformation.vTypes.front().nLigne;
+    return bEchec(pErreur, nLigne, "code information needs block version 9 or later");
   }
   // The code area first: the descriptions give each treatment's place in it.
   std::vector<u8> vZone;
@@ -475,7 +522,16 @@ bool bEcritBloc(const STBlocAsm& st, std::vector<u8>& vOctets, STErreurAsm* pErr
   sortie.Ecrit(st.vTraitements.size(), 4);
   sortie.Ecrit(bDescriptions.dwGetSize(), 4);
   sortie.Ajoute(bDescriptions);
-  if (nVersion >= kVERSION_BLOC_INFORMATION) sortie.Ecrit(0, 4);
+  if (nVersion >= kVERSION_BLOC_INFORMATION) {
+    if (st.stInformation.bEcrite) {
+      CVJBufferMark bInformation;
+      EcritInformationAsm(st.stInformation, bInformation);
+      sortie.Ecrit(bInformation.dwGetSize(), 4);
+      sortie.Ajoute(bInformation);
+    } else {
+      sortie.Ecrit(0, 4);
+    }
+  }
   vOctets.insert(vOctets.end(), vZone.begin(), vZone.end());
   return true;
 }

@@ -119,9 +119,30 @@ struct STClasseAsm {
   u32 nTailleStatique = 0;  // the static members laid out so far
 };
 
+// An enumeration or a combination that the block's code information
+// declares (.enumeration, .combinaison): its name and its values' or
+// options' names, numbered from 0 in the order of the text.
+struct STTypeCodeAsm {
+  int nLigne = 0;
+  bool bCombinaison = false;
+  std::wstring sNom;
+  std::vector<std::wstring> vMembres;
+};
+
+// The code information block (.information and the types): written when the
+// text has one of these lines (block version 9 and later), an empty block
+// otherwise.
+struct STInformationAsm {
+  bool bEcrite = false;
+  std::wstring sNom;  // the element's logical name, as the block gives it
+  u32 nNumero = 0;
+  std::vector<STTypeCodeAsm> vTypes;
+};
+
 struct STBlocAsm {
   u16 nVersion = 8;
   u32 nMotElement = 0;
+  STInformationAsm stInformation;
   std::vector<STTraitementAsm> vTraitements;
   std::vector<STClasseAsm> vClasses;
 };

@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "tests/support/BibliothequesTest.h"
+#include "tests/support/ClassesAssemblees.h"
 #include "tests/support/DossierTemporaire.h"
 #include "tests/support/EnvironnementVM.h"
 #include "include/STGetExecParam.h"
 #include "vm/startup/CMainVM.h"
-#include "tests/support/FakeEnumerations.h"
 #include "tests/support/FakeCollecteurTopo.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeQBContextExtended.h"
@@ -467,7 +467,6 @@ TEST(DebutFinMachine, TheLoaderLivesFromLibraryStartToLibraryEnd) {
 class Contexte : public Chargeur {
  protected:
   CGestPOOExec m_clGest{nullptr};  // the machine's class loader, as long as the context
-  test::CFakeGestPOO m_clGestEnregistre;  // a recording one, as long as the context
   CContexteExecution m_ctx;
   CFichierVJLContexte* pclAjoute(const std::string& sNom, int* pnSlot = nullptr, CXError* pclErreur = nullptr) {
     const std::wstring s = W(sNom);
@@ -687,12 +686,16 @@ TEST_F(Contexte, UnloadingRunsTheTerminationOfItsCollectionsThenClasses) {
   CFichierVJLContexte* pA = pclAjoute("A.VJL", &nA);
   CFichierVJLContexte* pB = pclAjoute("B.VJL");
   ASSERT_TRUE(pA != nullptr && pB != nullptr);
-  // A recording class loader: which library the context hands to the
-  // termination and the end of classes, and a termination that fails, are
-  // shown here without classes; the machine's loader ends real classes in
-  // its own tests (CGestPOOExecTest).
-  test::CFakeGestPOO& clGest = m_clGestEnregistre;
-  m_ctx.SetGestPOO(&clGest);
+  // The machine's class loader, with a class of each library, started.
+  test::CClassesAssemblees clClasses(m_ctx);
+  ASSERT_TRUE(clClasses.bCharge(".classe CA\n.membre N I4\n", vm.pcl(), pA)) << clClasses.sErreur();
+  ASSERT_TRUE(clClasses.bCharge(".classe CB\n.membre N I4\n", vm.pcl(), pB)) << clClasses.sErreur();
+  CKLClass* pclA = clClasses.pclClasse(L"CA");
+  CKLClass* pclB = clClasses.pclClasse(L"CB");
+  ASSERT_TRUE(pclA != nullptr && pclB != nullptr);
+  pclA->AddRef();  // read after the loader lets them go
+  pclB->AddRef();
+  const CGestPOOExec& clGest = clClasses.clGest();
   std::vector<std::string> tab;
   m_ctx.AjouteCollection(new CCollectionTest("A1", pA, tab));
   m_ctx.AjouteCollection(new CCollectionTest("B1", pB, tab));
@@ -707,28 +710,38 @@ TEST_F(Contexte, UnloadingRunsTheTerminationOfItsCollectionsThenClasses) {
   ASSERT_TRUE(m_ctx.bDechargeVJL(nA, vm.pcl(), nullptr));
   EXPECT_EQ(tab, (std::vector<std::string>{"terminaison A2", "terminaison A1", "fin A2", "detruite A2", "fin A1",
                                            "detruite A1"}));
-  ASSERT_EQ(clGest.m_tabFins.size(), 2u);
-  EXPECT_EQ(clGest.m_tabFins[0], std::make_pair(std::string("terminaison"), pA));
-  EXPECT_EQ(clGest.m_tabFins[1], std::make_pair(std::string("fin"), pA));
+  // A's class ended and went; B's stays started.
+  EXPECT_TRUE(pclA->bTerminee());
+  EXPECT_EQ(clGest.tabGetClasseInitialisee(), std::vector<CKLClass*>{pclB});
+  EXPECT_EQ(clClasses.pclClasse(L"CA"), nullptr);
   EXPECT_EQ(m_ctx.nGetNbCollection(), 1);
   EXPECT_EQ(m_ctx.nGetNbDescriptionCollection(), 1);
   EXPECT_EQ(m_ctx._pclGetDescriptionCollection(pB)->pclElement, &clElementB);
   EXPECT_EQ(m_ctx._pclGetDescriptionCollection(pA), nullptr);
 
-  // B's classes refuse to end: B stays, its collection too.
+  // B's class has a live instance and refuses to end (1139): B stays, its
+  // collection too.
   tab.clear();
-  clGest.m_bEchecTerminaison = true;
-  EXPECT_FALSE(m_ctx.bDechargeVJL(pB, vm.pcl(), nullptr));
+  CInstanceClasse* pclInstance = pclB->pclInitInstance(1, L"b", vm.pcl(), nullptr);
+  ASSERT_NE(pclInstance, nullptr);
+  CXError clErreur(&gstMyModuleInfo0);
+  EXPECT_FALSE(m_ctx.bDechargeVJL(pB, vm.pcl(), &clErreur));
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), 1139u);
   EXPECT_EQ(tab, (std::vector<std::string>{"terminaison B1"}));
   EXPECT_EQ(m_ctx.pclGetVJL(2), pB);
   EXPECT_EQ(m_ctx.nGetNbCollection(), 1);
+  EXPECT_FALSE(pclB->bTerminee());
+  CKLClass::s_bLibereInstance(pclInstance, 0, vm.pcl());
   // Without a machine no application code runs; the ends still happen.
   tab.clear();
-  clGest.m_tabFins.clear();
   EXPECT_TRUE(m_ctx.bDechargeVJL(pB, nullptr, nullptr));
   EXPECT_EQ(tab, (std::vector<std::string>{"fin B1", "detruite B1"}));
   EXPECT_EQ(m_ctx.nGetNbCollection(), 0);
-  EXPECT_EQ(clGest.m_tabFins, (std::vector<std::pair<std::string, CFichierVJLContexte*>>{{"fin", pB}}));
+  EXPECT_FALSE(pclB->bTerminee()) << "no termination without a machine";
+  EXPECT_TRUE(clGest.tabGetClasseInitialisee().empty());
+  EXPECT_EQ(clClasses.pclClasse(L"CB"), nullptr);
+  pclA->Release();
+  pclB->Release();
   EXPECT_EQ(m_ctx.nGetNbDescriptionCollection(), 0);
 }
 

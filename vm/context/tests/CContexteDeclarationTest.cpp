@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ClassesAssemblees.h"
 #include "tests/support/DossierTemporaire.h"
 #include "tests/support/FakeClasses.h"
-#include "tests/support/FakeEnumerations.h"
 #include "tests/support/assembleur/Assembleur.h"
 #include "tests/support/assembleur/FichierBibliotheque.h"
 #include "tests/support/JournalEnregistreur.h"
@@ -28,6 +28,7 @@
 #include "vm/context/CContexteElement.h"
 #include "vm/context/CContexteExecution.h"
 #include "vm/context/CElementExecution.h"
+#include "vm/context/CFichierVJLPhysique.h"
 #include "vm/context/CEnsembleBase.h"
 #include "vm/library/FormatVJL.h"
 #include "vm/module/CXErrorModule0.h"
@@ -57,9 +58,8 @@ class CEnsembleTest final : public CEnsembleBase {
   CContexteExecution* vpclGetContexteExecutionAutonome() override { return nullptr; }
   bool vbContexteQBAutonome() override { return false; }
   void vLibereContexte() override {}
-  bool vbChargeClasseVJL(CFichierVJLContexte*, CChargeClasseCollectionEnsemble* pclCharge, CVM*, CXError*) override {
+  bool vbChargeClasseVJL(CFichierVJLContexte*, CChargeClasseCollectionEnsemble*, CVM*, CXError*) override {
     m_tabJournal.push_back("classes de " + sNom());
-    pclCharge->AjouteClasse(nullptr);
     return !m_bEchecClasse;
   }
   bool vbChargeCollectionVJL(CFichierVJLContexte*, CChargeClasseCollectionEnsemble*, CVM*, CXError*) override {
@@ -110,6 +110,13 @@ class CContexteTest final : public CContexteExecution {
   std::vector<std::string>& m_tabJournal;
 };
 
+// The class of the library's class element.
+constexpr const char* kCLASSE_CLIENT =
+    ".classe CLIENT code=0x700\n"
+    ".membre Solde I4\n"
+    ".traitement Demarre objet=0x700 code=0x20000\n"
+    "    Leave\n";
+
 std::string sCodeElement(u64 nObjet) {
   std::vector<u8> vBloc;
   assembleur::STErreurAsm stErreur;
@@ -119,14 +126,15 @@ std::string sCodeElement(u64 nObjet) {
   return std::string(vBloc.begin(), vBloc.end());
 }
 
-// A library with a class and the collections named (element kind 7), each
-// with code; bSansCode leaves the code of the first collection out.
+// A library with a class (CLIENT unless named; none for null) and the
+// collections named (element kind 7), each with code; bSansCode leaves the
+// code of the first collection out.
 CFichierBibliotheque Bibliotheque(const std::vector<std::wstring>& tabCollections, u64 nObjet,
-                                  bool bSansCode = false) {
+                                  bool bSansCode = false, const wchar_t* pszClasse = L"CLIENT") {
   CFichierBibliotheque f;
   f.nFormat = 801;
   f.bBlocVersion = true;
-  f.Ajoute({.sNomLogique = L"CLIENT", .nType = 4, .tabLangues = {{1, "c"}}});
+  if (pszClasse != nullptr) f.Ajoute({.sNomLogique = pszClasse, .nType = 4, .tabLangues = {{1, "c"}}});
   for (std::size_t i = 0; i < tabCollections.size(); ++i) {
     f.Ajoute({.sNomLogique = tabCollections[i], .nType = 7, .tabLangues = {{1, "x"}},
               .sCode = (bSansCode && i == 0) ? std::string() : sCodeElement(nObjet + i)});
@@ -139,7 +147,7 @@ class Declaration : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(m_clDossier.bCree());
     CChargeurFichierVJL::s_Init();
-    m_ctx.SetGestPOO(&m_clGest);
+    ASSERT_TRUE(m_clClasses.bDeclare(kCLASSE_CLIENT)) << m_clClasses.sErreur();
     m_pclEnsemble = new CEnsembleTest(L"", &m_ctx, m_tabJournal);
     m_ctx.AjouteEnsemblePropre(m_pclEnsemble);
     m_ctx.m_pclEnsemble = m_pclEnsemble;
@@ -161,12 +169,10 @@ class Declaration : public ::testing::Test {
 
   test::CDossierTemporaire m_clDossier;
   std::vector<std::string> m_tabJournal;
-  // A recording class loader: the library's class elements carry no class
-  // record, and no class code runs here (no project machine), so which
-  // classes the context hands over, its initialisation batches and a
-  // failing initialisation or termination are shown through it.
-  test::CFakeGestPOO m_clGest;
   CContexteTest m_ctx{m_tabJournal};
+  // The machine's class loader, with the record of the library's class
+  // CLIENT; no class code runs here (no machine).
+  test::CClassesAssemblees m_clClasses{m_ctx};
   CEnsembleTest* m_pclEnsemble = nullptr;  // owned by the context
 };
 
@@ -197,9 +203,11 @@ TEST_F(Declaration, ClassesOfEverySetComeBeforeAnyCollection) {
   const std::vector<std::string> tabAttendu = {"classes de ",     "classes de AUTRE", "collections de ",
                                                "collections de AUTRE", "declaration COL1", "declaration COL2"};
   EXPECT_EQ(m_tabJournal, tabAttendu);
-  EXPECT_EQ(m_clGest.m_tabClassesChargees, std::vector<std::wstring>{L"CLIENT"});
-  // Every set's classes were initialised, before the collections.
-  EXPECT_EQ(m_clGest.m_tabInitialisations.size(), 2u);
+  // The library's class was read and initialised, before the collections.
+  CKLClass* pclClient = m_clClasses.pclClasse(L"CLIENT");
+  ASSERT_NE(pclClient, nullptr);
+  EXPECT_TRUE(pclClient->bInitialisee());
+  EXPECT_EQ(m_clClasses.clGest().tabGetClasseInitialisee(), std::vector<CKLClass*>{pclClient});
   EXPECT_EQ(m_ctx.nGetNbCollection(), 2);
   EXPECT_EQ(m_ctx.nGetNbDescriptionCollection(), 2);
   // Their code is in the context's code block.
@@ -220,29 +228,43 @@ TEST_F(Declaration, CollectionsByTheUsersNameAndTheEndOfClasses) {
             m_ctx._pclGetDescriptionCollectionUtilisateur(L"COL1"));
   EXPECT_EQ(m_ctx._pclGetDescriptionCollectionUtilisateur(L"COL2"), nullptr);
   EXPECT_EQ(m_ctx._pclGetDescriptionCollectionUtilisateur(nullptr), nullptr);
-  m_clGest.m_tabFins.clear();
-  EXPECT_TRUE(m_ctx.__bExecuteTerminaisonClasse(p, nullptr, &clErreur));
-  m_ctx.__TermineClasse(p);
-  EXPECT_TRUE(m_ctx.bExecuteTerminaisonClasse(&clErreur));
-  m_clGest.m_bEchecTerminaison = true;
-  EXPECT_FALSE(m_ctx.bExecuteTerminaisonClasse(&clErreur));
-  m_clGest.m_bEchecTerminaison = false;
-  const std::vector<std::pair<std::string, CFichierVJLContexte*>> tabAttendu = {
-      {"terminaison", p}, {"fin", p}, {"terminaison", nullptr}, {"terminaison", nullptr}};
-  EXPECT_EQ(m_clGest.m_tabFins, tabAttendu);
+  CKLClass* pclClient = m_clClasses.pclClasse(L"CLIENT");
+  ASSERT_NE(pclClient, nullptr);
+  // The class is the library's: ending another library's classes leaves
+  // it; a live instance keeps it from ending (1139).
+  CFichierVJLPhysique clAutreFichier(0, nullptr);
+  CFichierVJLContexte clAutre(&clAutreFichier, CFichierVJLContexte::VJL_NOMMEE, nullptr);
+  m_clClasses.pclGetElement()->m_pclFichierVJL = p;
+  EXPECT_TRUE(m_ctx.__bExecuteTerminaisonClasse(&clAutre, nullptr, &clErreur));
+  m_ctx.__TermineClasse(&clAutre);
+  EXPECT_FALSE(pclClient->bTerminee());
+  CInstanceClasse* pclInstance = pclClient->pclInitInstance(1, L"c", nullptr, &clErreur);
+  ASSERT_NE(pclInstance, nullptr);
+  EXPECT_FALSE(m_ctx.__bExecuteTerminaisonClasse(p, nullptr, &clErreur));
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), 1139u);
+  EXPECT_FALSE(pclClient->bTerminee());
+  CKLClass::s_bLibereInstance(pclInstance, 0, nullptr);
   // Without a class manager there is nothing to end.
   m_ctx.SetGestPOO(nullptr);
   EXPECT_TRUE(m_ctx.bExecuteTerminaisonClasse(&clErreur));
   m_ctx.__TermineClasse(nullptr);
-  m_ctx.SetGestPOO(&m_clGest);
-  EXPECT_EQ(m_clGest.m_tabFins.size(), 4u);
+  m_ctx.SetGestPOO(&m_clClasses.clGest());
+  EXPECT_FALSE(pclClient->bTerminee());
+  // The library's classes end, then leave the initialised ones.
+  EXPECT_TRUE(m_ctx.__bExecuteTerminaisonClasse(p, nullptr, &clErreur));
+  EXPECT_TRUE(pclClient->bTerminee());
+  m_ctx.__TermineClasse(p);
+  EXPECT_TRUE(m_clClasses.clGest().tabGetClasseInitialisee().empty());
+  EXPECT_TRUE(m_ctx.bExecuteTerminaisonClasse(&clErreur));
+  m_clClasses.pclGetElement()->m_pclFichierVJL = nullptr;
 }
 
 TEST_F(Declaration, AFailureInTheClassesStopsBeforeAnyCollection) {
-  const std::wstring s = Ecrit(Bibliotheque({L"COL1"}, 0x500), "L.VJL");
-  m_clGest.m_bEchecInitialisation = true;
+  // A class that the loader cannot read.
+  const std::wstring s = Ecrit(Bibliotheque({L"COL1"}, 0x500, false, L"ABSENTE"), "L.VJL");
   _CXErrorModule0 clErreur;
   EXPECT_EQ(pclCharge(s, nullptr, &clErreur), nullptr);
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_CLASSE_INCONNUE));
   EXPECT_EQ(m_ctx.nGetNbCollection(), 0);
   for (const std::string& sLigne : m_tabJournal) EXPECT_EQ(sLigne.find("declaration"), std::string::npos);
   EXPECT_EQ(m_ctx.nGetNbVJL(), 2);
@@ -251,7 +273,9 @@ TEST_F(Declaration, AFailureInTheClassesStopsBeforeAnyCollection) {
 
 TEST_F(Declaration, ACollectionSuppliedByTwoLibrariesIsDeclaredOnceWithAWarning) {
   const std::wstring s1 = Ecrit(Bibliotheque({L"COL1"}, 0x500), "L1.VJL");
-  const std::wstring s2 = Ecrit(Bibliotheque({L"Col1"}, 0x600), "L2.VJL");
+  // The second library supplies no class: a class met again is another
+  // warning.
+  const std::wstring s2 = Ecrit(Bibliotheque({L"Col1"}, 0x600, false, nullptr), "L2.VJL");
   test::CJournalEnregistreur clJournal;
   test::CMachineLocale vm(&clJournal);
   clJournal.Journal(1, 0, CContexteGlobalClient::kOPTION_WARNING_ANOMALIE);
@@ -275,7 +299,7 @@ TEST_F(Declaration, ACollectionDefinedAgainOutsideALibraryIsReplacedOnlyWhenItsD
   clElement.m_clNomLogique = L"COL1";
   clElement.m_clNomLogiqueStandard = L"COL1";
   CDescriptionCollectionProcedure* pclDescription = m_ctx._pclCreeDescriptionCollection(&clElement);
-  const std::wstring s = Ecrit(Bibliotheque({L"COL1"}, 0x500), "L.VJL");
+  const std::wstring s = Ecrit(Bibliotheque({L"COL1"}, 0x500, false, nullptr), "L.VJL");
   test::CJournalEnregistreur clJournal;
   test::CMachineLocale vm(&clJournal);
   clJournal.Journal(1, 0, CContexteGlobalClient::kOPTION_WARNING_ANOMALIE);

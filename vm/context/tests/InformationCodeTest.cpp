@@ -133,30 +133,16 @@ TEST(InformationCode, TypesGoToTheClassManagerAndAnUnknownKindIsSkipped) {
 // context, the types it declares are the context's class loader's, made
 // for the element.
 TEST(InformationCode, AnElementsCodeDeclaresItsTypesToTheContextsClassLoader) {
-  std::vector<u8> vBloc;
+  std::vector<u8> vAvecInfo;
   assembleur::STErreurAsm stErreur;
-  ASSERT_TRUE(assembleur::bAssembleBloc(".bloc version=9\n.traitement T objet=0x100 code=1\n    Leave\n", vBloc,
-                                        &stErreur))
+  ASSERT_TRUE(assembleur::bAssembleBloc(".bloc version=9\n"
+                                        ".information nom=ELEM numero=5\n"
+                                        ".enumeration Jour Lundi Mardi\n"
+                                        ".combinaison Droits Lire\n"
+                                        ".traitement T objet=0x100 code=1\n"
+                                        "    Leave\n",
+                                        vAvecInfo, &stErreur))
       << stErreur.sMessage;
-  // The empty code information block (u32 0) follows the descriptions: the
-  // header (magic, version, element word, count, descriptions length), then
-  // the descriptions.
-  u32 nDescriptions = 0;
-  std::memcpy(&nDescriptions, vBloc.data() + 12, 4);
-  const std::size_t nInformation = 16 + nDescriptions;
-  ASSERT_LE(nInformation + 4, vBloc.size());
-  CVJBufferMark clInfo = clBloc(3, 1,
-                                {{L"Jour", informationcode::kTYPE_ENUMERATION,
-                                  vDescription<CDescriptionEnumeration>({L"Lundi", L"Mardi"})},
-                                 {L"Droits", informationcode::kTYPE_COMBINAISON,
-                                  vDescription<CDescriptionCombinaison>({L"Lire"})}},
-                                CCompatAnsiUnicode::Unicode, L"ELEM");
-  const u32 nLongueur = static_cast<u32>(clInfo.dwGetSize());
-  std::vector<u8> vAvecInfo(vBloc.begin(), vBloc.begin() + static_cast<std::ptrdiff_t>(nInformation));
-  vAvecInfo.insert(vAvecInfo.end(), reinterpret_cast<const u8*>(&nLongueur),
-                   reinterpret_cast<const u8*>(&nLongueur) + 4);
-  vAvecInfo.insert(vAvecInfo.end(), clInfo.pGetBuffer(), clInfo.pGetBuffer() + nLongueur);
-  vAvecInfo.insert(vAvecInfo.end(), vBloc.begin() + static_cast<std::ptrdiff_t>(nInformation + 4), vBloc.end());
 
   CContexteExecution ctx;
   CGestPOOExec clGest(nullptr);
@@ -166,6 +152,7 @@ TEST(InformationCode, AnElementsCodeDeclaresItsTypesToTheContextsClassLoader) {
   CElementExecution* pclElement = ctx.__pclChargeElement(&b, L"ELEM", nullptr, false, nullptr);
   ASSERT_NE(pclElement, nullptr);
   EXPECT_EQ(pclElement->m_clNomLogique, CTString(L"ELEM"));
+  EXPECT_EQ(pclElement->m_nNumero, 5u);
   CEnumerationExec* pclJour = clGest.pclGetEnumeration(L"jour", nullptr);
   ASSERT_NE(pclJour, nullptr);
   EXPECT_EQ(&pclJour->clGetElement(), pclElement);

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ClassesAssemblees.h"
 #include "tests/support/DossierTemporaire.h"
 #include "tests/support/EnvironnementVM.h"
-#include "tests/support/FakeEnumerations.h"
 #include "tests/support/assembleur/Assembleur.h"
 #include "tests/support/assembleur/FichierBibliotheque.h"
 #include "util/buffers/CSimpleBuffer.h"
@@ -379,11 +379,13 @@ TEST_F(Recherche, AnElementFileIsReloadedOnlyWhenItsSaveCounterChanged) {
 }
 
 TEST_F(Recherche, TheProjectDescriptionDeclaresItsClassesThenItsCollectionsFromTheirElementFiles) {
-  // A recording class loader: a class is never read from an element file,
-  // so the machine's loader could load none here; the list it is handed
-  // is what the test reads.
-  test::CFakeGestPOO clGest;
-  m_ctx.SetGestPOO(&clGest);
+  // The machine's class loader, with the record of the project's class.
+  test::CClassesAssemblees clClasses(m_ctx);
+  ASSERT_TRUE(clClasses.bDeclare(".classe CLS_A code=0x800\n"
+                                 ".membre N I4\n"
+                                 ".traitement Demarre objet=0x800 code=0x20000\n"
+                                 "    Leave\n"))
+      << clClasses.sErreur();
   m_ctx.m_sRepertoireExecution = plateforme::swUTF8VersWide(m_clDossier.sChemin().c_str());
   std::vector<u8> v;
   assembleur::STErreurAsm stErreur;
@@ -397,8 +399,11 @@ TEST_F(Recherche, TheProjectDescriptionDeclaresItsClassesThenItsCollectionsFromT
   _CXErrorModule0 clErreur;
   ASSERT_TRUE(m_ctx._bDeclareClasseCollectionProjet({}, m_ctx.m_pclEnsemble, nullptr, &clErreur))
       << clErreur.pszGetDebugMessage();
-  EXPECT_EQ(clGest.m_tabClassesChargees, (std::vector<std::wstring>{L"CLS_A"}));
-  ASSERT_EQ(clGest.m_tabInitialisations.size(), 1u);
+  // The class listed is read and initialised; the collection is declared.
+  CKLClass* pclClasse = clClasses.pclClasse(L"CLS_A");
+  ASSERT_NE(pclClasse, nullptr);
+  EXPECT_TRUE(pclClasse->bInitialisee());
+  EXPECT_EQ(clClasses.clGest().nGetNbClasse(), 1);
   ASSERT_EQ(m_ctx.nGetNbCollection(), 1);
   EXPECT_NE(m_ctx.pclGetCollectionUtilisateur(L"COL_B"), nullptr);
   ASSERT_EQ(m_ctx.nGetNbDescriptionCollection(), 1);
@@ -411,8 +416,8 @@ TEST_F(Recherche, TheProjectDescriptionDeclaresItsClassesThenItsCollectionsFromT
   m_ctx.Decrit(L"COL_D", L"COL_D.vjg", 7, true);
   EXPECT_FALSE(m_ctx._bDeclareClasseCollectionProjet({}, m_ctx.m_pclEnsemble, nullptr, &clErreur));
   EXPECT_EQ(clErreur.nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_CODE_ELEMENT));
+  EXPECT_EQ(clClasses.clGest().nGetNbClasse(), 1);
   m_ctx.TermineCollection(nullptr, nullptr);
-  m_ctx.SetGestPOO(nullptr);
 }
 
 TEST_F(Recherche, ARelativeNameIsNeverReadFromTheCurrentDirectory) {

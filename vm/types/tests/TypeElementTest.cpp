@@ -2,42 +2,39 @@
 // the options that widen or narrow types, and damaged input.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "tests/support/ClassesAssemblees.h"
 #include "tests/support/EnvironnementVM.h"
+#include "tests/support/FakeEnumerations.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeTypes.h"
 #include "tests/support/Octets.h"
 #include "util/buffers/CVJBufferMark.h"
 #include "util/errors/CXError.h"
+#include "vm/arrays/CObjetTableau.h"
+#include "vm/classes/CGestPOOExec.h"
 #include "vm/classes/CKLClass.h"
 #include "vm/classes/CKLCommunClass.h"
 #include "vm/context/CElementExecution.h"
+#include "vm/types/CConteneurCommun.h"
 #include "vm/types/CTypeCommun.h"
 #include "vm/types/TypeElement.h"
 
 namespace vj {
 namespace {
 
-using test::CFakeDescription;
 using test::CFakeGestType;
 using test::Hex;
-using test::nDescriptionsVivantes;
 
 // The elements are written and read against the machine's type manager (a
-// library file's element, platform 6). The descriptions it links by key
-// and the enumerations by number go through a stand-in (m_gestCles), as no
-// element without a loaded library file has them.
+// library file's element, platform 6): arrays, containers, structures,
+// classes, native classes and enumerations by number. A stand-in
+// (m_gestCles) stays for what that manager never does: the words it does
+// not know handed over and accepted, and a description it fails to make.
 class TypeElementTest : public test::CTestAllocateurCompte {
  protected:
-  void TearDown() override {
-    m_gestCles.~CFakeGestType();
-    new (&m_gestCles) CFakeGestType();
-    EXPECT_EQ(nDescriptionsVivantes(), 0);
-    CTestAllocateurCompte::TearDown();
-  }
-
   std::string Ecrit(const CTypeCommun& cl, unsigned int nOptions = 0, const CBaseTypeStructure* pclEcrite = nullptr,
                     IGestType* piGest = nullptr) {
     CVJBufferMark b;
@@ -137,26 +134,46 @@ TEST_F(TypeElementTest, MemberOfItsOwnDynamicStructure) {
 }
 
 TEST_F(TypeElementTest, DescriptionsInSimpleAndExtendedForms) {
-  // A dynamic array in simple form: its word, then its description.
-  auto* pclTableau = new CFakeDescription(0x0A0B0C0D);
+  // A dynamic array in simple form: its word, then the array's own
+  // description, as the machine's type manager makes it.
+  auto* pclTableau = static_cast<CObjetTableau*>(m_gest.vpclCreeTableau(1));
+  ASSERT_NE(pclTableau, nullptr);
+  pclTableau->vSetType(8);
   CTypeCommun clTableau(0x1022);
   clTableau.SetTypeStructure(pclTableau);
-  EXPECT_EQ(Ecrit(clTableau, 0, nullptr, &m_gestCles), "22 10 0D 0C 0B 0A");
+  CVJBufferMark bt;
+  clTableau.SerialiseTypeElement(bt, 0, &m_gest, nullptr);
+  const std::string sTableau(reinterpret_cast<const char*>(bt.pGetBuffer()), bt.dwGetSize());
+  ASSERT_GT(sTableau.size(), 2u);
+  EXPECT_EQ(Hex(sTableau.data(), 2), "22 10");
   CTypeCommun clLu;
-  ASSERT_TRUE(bLit(Octets({0x22, 0x10, 0x0D, 0x0C, 0x0B, 0x0A}), clLu, 0, nullptr, nullptr, &m_gestCles));
-  EXPECT_TRUE(CTypeCommun::s_bIdentique(clLu, clTableau));
-  EXPECT_EQ(m_gestCles.m_tabTableauxDynamiques.back(), 1);
-
-  // Extended form: 87, then a section {L, word, description}.
-  pclTableau->m_bEtendu = true;
-  EXPECT_EQ(Ecrit(clTableau, 0, nullptr, &m_gestCles), "57 00 0A 00 00 00 22 10 0D 0C 0B 0A");
-  CTypeCommun clEtendu;
   u64 nFin = 0;
-  ASSERT_TRUE(bLit(Octets({0x57, 0, 0x0A, 0, 0, 0, 0x22, 0x10, 0x0D, 0x0C, 0x0B, 0x0A, 0x99}), clEtendu, 0, nullptr,
-                   &nFin, &m_gestCles));
-  EXPECT_EQ(clEtendu.wGetType(), 0x1022);
-  EXPECT_EQ(static_cast<CFakeDescription*>(clEtendu.pclGetTypeStructure())->m_nLongueurEtendue, 4u);
-  EXPECT_EQ(nFin, 12u);
+  ASSERT_TRUE(bLit(sTableau + "\x99", clLu, 0, nullptr, &nFin));
+  EXPECT_EQ(nFin, sTableau.size());
+  EXPECT_TRUE(CTypeCommun::s_bIdentique(clLu, clTableau));
+  EXPECT_NE(clLu.pclGetTypeStructure(), pclTableau) << "a description of its own";
+  EXPECT_EQ(Ecrit(clLu), Hex(sTableau.data(), sTableau.size()));
+
+  // Extended form (a container): 87, then a section {L, word, description}.
+  CConteneurCommun* pclListe = CConteneurCommun::s_pclCreeConteneur(CConteneurCommun::CONTENEUR_LISTE);
+  ASSERT_NE(pclListe, nullptr);
+  pclListe->SetTypeElement(CTypeCommun::TypeI4);
+  CTypeCommun clListe(113);
+  clListe.SetTypeStructure(pclListe);
+  CVJBufferMark bl;
+  clListe.SerialiseTypeElement(bl, 0, &m_gest, nullptr);
+  const std::string sListe(reinterpret_cast<const char*>(bl.pGetBuffer()), bl.dwGetSize());
+  ASSERT_GT(sListe.size(), 8u);
+  u32 nSection = 0;
+  std::memcpy(&nSection, sListe.data() + 2, 4);
+  EXPECT_EQ(Hex(sListe.data(), 2), "57 00");
+  EXPECT_EQ(nSection, sListe.size() - 2) << "the section runs to the end of the element";
+  EXPECT_EQ(Hex(sListe.data() + 6, 2), "71 00");
+  CTypeCommun clEtendu;
+  ASSERT_TRUE(bLit(sListe + "\x99", clEtendu, 0, nullptr, &nFin));
+  EXPECT_EQ(clEtendu.wGetType(), 113);
+  EXPECT_EQ(nFin, sListe.size());
+  EXPECT_TRUE(CTypeCommun::s_bIdentique(clEtendu, clListe));
 
   // A class by its name, found again through the class loader of the
   // execution context of the element that reads it.
@@ -179,33 +196,57 @@ TEST_F(TypeElementTest, DescriptionsInSimpleAndExtendedForms) {
     EXPECT_EQ(pclClient->nGetCompteur(), nAvant + 2);  // the written and the read descriptors
   }
 
-  // A native class by its full type identifier.
-  auto* pclNatif = m_gestCles.pclAjouteNatif(L"+:007:3:QB:Fichier");
-  CTypeCommun clNatif(111);
-  clNatif.SetTypeStructure(pclNatif);
-  CVJBufferMark bn;
-  clNatif.SerialiseTypeElement(bn, 0, &m_gestCles, nullptr);
-  bn.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
-  CTypeCommun clNatifLu;
-  ASSERT_TRUE(clNatifLu.bDeserialiseTypeElement(bn, 0, &m_gestCles, nullptr));
-  EXPECT_EQ(clNatifLu.pclGetTypeStructure(), pclNatif);
+  // A native class by its full type identifier: a class of the machine's
+  // own component, found through the main machine once the shop has
+  // loaded it.
+  {
+    test::CEnvironnementVM env;
+    ASSERT_TRUE(env.m_clMain.bInitLibshop(nullptr, nullptr, 0, 3));
+    const CTypeCommun* pclApi = m_gest.vpclGetTypeParIDComplet(L"+:000:3:VM:API");
+    ASSERT_NE(pclApi, nullptr);
+    ASSERT_EQ(pclApi->wGetTypeMasque(), 111);
+    CTypeCommun clNatif(111);
+    clNatif.SetTypeStructure(pclApi->pclGetTypeStructure());
+    CVJBufferMark bn;
+    clNatif.SerialiseTypeElement(bn, 0, &m_gest, nullptr);
+    bn.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+    CTypeCommun clNatifLu;
+    ASSERT_TRUE(clNatifLu.bDeserialiseTypeElement(bn, 0, &m_gest, nullptr));
+    EXPECT_EQ(clNatifLu.pclGetTypeStructure(), pclApi->pclGetTypeStructure());
+  }
 }
 
 TEST_F(TypeElementTest, EnumerationsAndUnknownWords) {
   CTypeCommun cl;
-  ASSERT_TRUE(bLit(Octets({135, 0, 0xFF, 0xFF, 0xFF, 0xFF}), cl, 0, nullptr, nullptr, &m_gestCles));
+  ASSERT_TRUE(bLit(Octets({135, 0, 0xFF, 0xFF, 0xFF, 0xFF}), cl, 0, nullptr, nullptr));
   EXPECT_EQ(cl.wGetType(), 135);
   EXPECT_EQ(cl.pGetExtra(), nullptr);
   CTypeCommun cl2;
-  EXPECT_FALSE(bLit(Octets({136, 0, 4, 0, 0, 0}), cl2, 0, nullptr, nullptr, &m_gestCles));  // number 4 unknown
-  static int nEnum = 0;
-  auto* pclEnum = reinterpret_cast<CEnumerationCombinaisonExec*>(&nEnum);
-  m_gestCles.m_tabEnumerations[4] = pclEnum;
-  CTypeCommun cl3;
-  ASSERT_TRUE(bLit(Octets({136, 0, 4, 0, 0, 0}), cl3, 0, nullptr, nullptr, &m_gestCles));
-  EXPECT_EQ(cl3.pGetExtra(), pclEnum);
-  EXPECT_EQ(Ecrit(cl3, 0, nullptr, &m_gestCles), "88 00 04 00 00 00");
-  EXPECT_EQ(Ecrit(cl3, 0x10, nullptr, &m_gestCles), "88 00 04 00 00 00");
+  EXPECT_FALSE(bLit(Octets({136, 0, 4, 0, 0, 0}), cl2, 0, nullptr, nullptr));  // number 4 unknown
+  // A combination by its number: the link of the element's code that
+  // names it (number 4 here). The element gives no number back (-1); the
+  // dump form writes its names, which an element does not read back.
+  CGestPOOExec clGest(nullptr);
+  {
+    test::CElementTest clCode(&clGest);
+    for (const wchar_t* psz : {L"A", L"B", L"C", L"D"}) clCode.nAjouteLienEnumeration(psz, {L"x"});
+    const int nLien = clCode.nAjouteLienCombinaison(L"Droits", {L"Lire"});
+    ASSERT_EQ(nLien, 4);
+    CCombinaisonExec* pcl = test::pclDeclare(clGest, new CCombinaisonExec(L"Droits", clCode.clElement()));
+    pcl->DeclareMembre(test::Option(L"Lire", test::STRef{nLien, 0}));
+    CTypeCommun cl3;
+    ASSERT_TRUE(bLit(Octets({136, 0, 4, 0, 0, 0}), cl3, 0, nullptr, nullptr, &clCode.clElement()));
+    EXPECT_EQ(cl3.pGetExtra(), static_cast<const void*>(static_cast<CEnumerationCombinaisonExec*>(pcl)));
+    EXPECT_EQ(Ecrit(cl3, 0, nullptr, &clCode.clElement()), "88 00 FF FF FF FF");
+    CVJBufferMark bDump;
+    cl3.SerialiseTypeElement(bDump, 0x10, &clCode.clElement(), nullptr);
+    const std::string sDump(reinterpret_cast<const char*>(bDump.pGetBuffer()), bDump.dwGetSize());
+    EXPECT_EQ(Hex(sDump.data(), 2), "88 00");
+    EXPECT_NE(sDump.find("Droits"), std::string::npos) << Hex(sDump.data(), sDump.size());
+    CTypeCommun cl4;
+    EXPECT_FALSE(bLit(sDump, cl4, 0x10, nullptr, nullptr, &clCode.clElement()));
+  }
+  clGest.Term();
 
   // The machine's type manager refuses a word it does not know, as code
   // compiled by a more recent version, in its error.
@@ -253,7 +294,6 @@ TEST_F(TypeElementTest, DamagedElements) {
     cl.Init();
   }
   // A type manager that cannot make the description refuses it.
-  m_gestCles.m_bEchecCreation = true;
   CTypeCommun cl;
   EXPECT_FALSE(bLit(Octets({0x22, 0x10, 1, 2, 3, 4}), cl, 0, nullptr, nullptr, &m_gestCles));
 }

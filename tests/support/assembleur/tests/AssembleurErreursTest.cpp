@@ -53,6 +53,12 @@ TEST(AssembleurErreurs, BadTextGivesItsLine) {
       {".traitement P couleur=3\n", 1, "unknown key \"couleur\""},
       {".traitement P\n.bloc version=9\n", 2, ".bloc comes once, before the first treatment"},
       {".bloc version=5\n", 1, "out of range"},
+      {".enumeration Jour\n", 1, ".enumeration needs at least one value"},
+      {".combinaison\n", 1, ".combinaison needs a name"},
+      {".enumeration Jour Lundi lundi\n", 1, "\"lundi\" named twice in \"Jour\""},
+      {".enumeration Jour Lundi\n.combinaison JOUR Lire\n", 2, "type \"JOUR\" declared twice"},
+      {".information couleur=3\n", 1, "unknown key \"couleur\" of .information"},
+      {".bloc version=8\n.enumeration Jour Lundi\n.traitement P\n  Leave\n", 2, "block version 9 or later"},
       {".traitement P\n.octets 1G\n", 2, "hexadecimal"},
       // An opcode that the newest generation leaves without instruction.
       {".traitement P\n  C10_FirstCallMethInstance32 d:1\n", 2, "unknown instruction"},

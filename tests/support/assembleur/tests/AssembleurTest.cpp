@@ -344,6 +344,24 @@ TEST(Assembleur, CodeBlockHeadersByVersion) {
   EXPECT_EQ(HexV(v, 18 + 0x47, 6), "00 00 00 00 B1 0C");
 }
 
+// The code information block is the machine's own writer's: its header
+// (header size, version 3, read from version 1), then the name, the number and the
+// types, before the code area.
+TEST(Assembleur, CodeInformationOfTheBlock) {
+  const std::string sCorps = ".traitement P\n  Leave\n";
+  const std::vector<u8> vSans = Bloc(".bloc version=9\n" + sCorps);
+  const std::vector<u8> v = Bloc(".bloc version=9\n.information nom=\"Élément\" numero=7\n"
+                                 ".enumeration Jour Lundi Mardi\n.combinaison Droits Lire Ecrire\n" + sCorps);
+  const u32 nTaille = U32(v, 16 + 63);
+  ASSERT_GT(nTaille, 12u);
+  ASSERT_EQ(v.size(), vSans.size() + nTaille);
+  EXPECT_EQ(HexV(v, 16 + 63 + 4, 12), "0C 00 00 00 03 00 00 00 01 00 00 00");
+  EXPECT_EQ(HexV(v, 16 + 67 + nTaille), HexV(vSans, 16 + 67)) << "the code area follows unchanged";
+  // .information alone writes the name and number without types.
+  const std::vector<u8> vNom = Bloc(".bloc version=9\n.information numero=2\n" + sCorps);
+  EXPECT_GT(U32(vNom, 16 + 63), 12u);
+}
+
 TEST(Assembleur, ExecutionSettingsOfLaterBlockVersions) {
   const std::string sCorps = ".traitement P\n  Leave\n";
   // Version 16: a sixth setting; above 17: the settings in a marked section.
