@@ -624,7 +624,8 @@ bool CCodeExec::bValeurDefaut(int n) const {
 
 bool CCodeExec::bInitCacheDirect() {
   const int n = m_pclTraitement != nullptr ? m_pclTraitement->nGetNbCacheDirect() : 0;
-  m_tabCacheDirect.assign(static_cast<std::size_t>(n > 0 ? n : 0), nullptr);
+  // (A treatment without cache leaves the empty table as it is.)
+  if (n > 0 || !m_tabCacheDirect.empty()) m_tabCacheDirect.assign(static_cast<std::size_t>(n > 0 ? n : 0), nullptr);
   return true;
 }
 
@@ -639,6 +640,7 @@ bool CCodeExec::bSetCacheDirect(int i, CGeneriqueObjet* pcl) {
 void CCodeExec::TermineCacheDirect() {
   _PurgeCacheTraitement();
   __PurgeDerniereIndirection();
+  if (m_tabCacheDirect.capacity() == 0) return;
   for (CGeneriqueObjet* pcl : m_tabCacheDirect) {
     if (pcl != nullptr) pcl->vRelease();
   }

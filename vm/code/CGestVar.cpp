@@ -1214,9 +1214,11 @@ void CGestVar::Termine(CVM* pclVM) {
     }
   }
   // Then the blocks declared at run time, the newest first.
-  for (auto it = m_tabDynamique.rbegin(); it != m_tabDynamique.rend(); ++it) (*it)->Termine(pclVM);
-  m_tabDynamique.clear();
-  m_pclDynamiqueEnCours.reset();
+  if (!m_tabDynamique.empty()) {
+    for (auto it = m_tabDynamique.rbegin(); it != m_tabDynamique.rend(); ++it) (*it)->Termine(pclVM);
+    m_tabDynamique.clear();
+  }
+  if (m_pclDynamiqueEnCours != nullptr) m_pclDynamiqueEnCours.reset();
   if (!m_bCopie) {
     for (int i = 0; i < m_nNbVariable; ++i) {
       if ((m_pnFlags[i] & kFLAG_REFERENCE) != 0 && m_ppclVariable[i] != nullptr) {
@@ -1273,7 +1275,7 @@ void CGestVar::Libere() {
   tab.swap(m_tabAjoute);
   for (CGeneriqueObjet* pcl : tab) pcl->vRelease();
   m_tabDynamique.clear();
-  m_pclDynamiqueEnCours.reset();
+  if (m_pclDynamiqueEnCours != nullptr) m_pclDynamiqueEnCours.reset();
   if (m_pbyBloc != nullptr) {
     for (int i = 0; i < m_nNbVariable; ++i) {
       if ((m_pnFlags[i] & kFLAG_NOM_PROPRE) == 0) continue;
