@@ -14,6 +14,7 @@
 #include "vm/Source/CVM.h"
 #include "vm/Source/InstructionOutils.h"
 #include "vm/Source/VMstack.h"
+#include "vm/arrays/CObjetTableau.h"
 #include "vm/code/CCodeExec.h"
 #include "vm/code/CCodeInfo.h"
 #include "vm/code/CCodeTraitement.h"
@@ -26,6 +27,7 @@
 #include "vm/objects/CGeneriqueObjet.h"
 #include "vm/startup/CMainVM.h"
 #include "vm/startup/CThread.h"
+#include "vm/types/CMemoireKL.h"
 #include "vm/types/CompteMT.h"
 
 namespace vj {
@@ -69,6 +71,7 @@ enum eRAPIDE : u8 {
   RAPIDE_ADD,
   RAPIDE_SUB,
   RAPIDE_MUL,
+  RAPIDE_PUSHSUBELEM,
   RAPIDE_NB,
 };
 
@@ -99,6 +102,7 @@ const STInstructionRapide gtabInstructionRapide[RAPIDE_NB] = {
     {"Inst_Add", &AppelleInstruction<&CVM::Inst_Add>},
     {"Inst_Sub", &AppelleInstruction<&CVM::Inst_Sub>},
     {"Inst_Mul", &AppelleInstruction<&CVM::Inst_Mul>},
+    {"Inst_PushSubElem", &AppelleInstruction<&CVM::Inst_PushSubElem>},
 };
 
 using TabGenreRapide = std::array<std::array<u8, kNB_OPCODE>, 3>;
@@ -148,6 +152,19 @@ bool bLocaleEntier4(CGeneriqueObjet* pcl) {
   return w == 8 || w == 4 || w == 1;
 }
 
+// A variable of the special kinds whose push is CVariableSpecial's own,
+// holding a dynamic array that it pushes by reference (no mutex, no
+// property, memory present).
+CObjetTableau* pclTableauDirect(CGeneriqueObjet* pcl) {
+  const std::type_info* p = &typeid(*pcl);
+  if (p != &typeid(CVariableSpecialMem) && p != &typeid(CVariableSpecial)) return nullptr;
+  auto* pclVariable = static_cast<CVariable*>(pcl);
+  if (!pclVariable->bValeurDirecte() || pclVariable->clGetType().wGetTypeMasque() != CTypeCommun::kTYPE_TABLEAU_DYN) {
+    return nullptr;
+  }
+  return static_cast<CObjetTableau*>(CMemoireKL::s_pLitPointeur(pclVariable->pbyGetMemoire()));
+}
+
 bool bEntierI4(u16 w) { return (w & CTypeCommun::kMASQUE_NULL) == 8 || (w & CTypeCommun::kMASQUE_NULL) == 14; }
 
 // A slot holding a 32- or 64-bit integer and nothing to release or forget.
@@ -171,6 +188,44 @@ T LitOperande(const u8* pby) {
   return v;
 }
 
+// Whether the opcode at q (before the end) is the loop's instruction K, its
+// entry its handler's.
+bool bEstRapide(const u8* q, unsigned int K, const u8* ptabGenre, const EntreeInst* pTab) {
+  return ptabGenre[*q] == K && pTab[*q].load(std::memory_order_relaxed) == gtabInstructionRapide[K].pfnEntree;
+}
+
+// A dynamic array read at an index: PushVarLoc t (p: its operand), then
+// PushVarLocI4 i or PushInt k, then PushSubElem b:1, with the whole
+// sequence before pbyFin. The element goes into pclNiveau (where the
+// array's reference would have gone) as the read of a simple element makes
+// it, and the address after the sequence is returned; the reference the
+// two handlers would add and give back is not taken (the variable holds the
+// array, and nothing runs in between). Null, nothing done, for any other
+// case or an element the simple read declines: the handlers run.
+[[gnu::noinline]] u8* pbyLitElementDirect(const CCodeExec* pclFrame, CGeneriqueObjet* pclObjet, u8* p,
+                                         const u8* pbyFin, const u8* ptabGenre, const EntreeInst* pTab,
+                                         CSLevel* pclNiveau) {
+  if (pbyFin - p < 7) return nullptr;
+  u8* const q1 = p + 2;
+  u8* q2 = nullptr;
+  i32 nIndice = 0;
+  if (bEstRapide(q1, RAPIDE_PUSHVARLOCI4, ptabGenre, pTab)) {
+    CGeneriqueObjet* pclIndice = pclFrame->pclGetVariableDeclaree(LitOperande<u16>(q1 + 1));
+    if (pclIndice == nullptr || !bLocaleEntier4(pclIndice)) return nullptr;
+    std::memcpy(&nIndice, static_cast<CVariable*>(pclIndice)->pbyGetMemoire(), sizeof nIndice);
+    q2 = q1 + 3;
+  } else if (pbyFin - p >= 9 && bEstRapide(q1, RAPIDE_PUSHINT, ptabGenre, pTab)) {
+    nIndice = static_cast<i32>(LitOperande<u32>(q1 + 1));
+    q2 = q1 + 5;
+  } else {
+    return nullptr;
+  }
+  if (q2 + 2 > pbyFin || !bEstRapide(q2, RAPIDE_PUSHSUBELEM, ptabGenre, pTab) || q2[1] != 1) return nullptr;
+  CObjetTableau* pclTableau = pclTableauDirect(pclObjet);
+  if (pclTableau == nullptr || !CObjetTableau::s_bEmpileElementSimple(pclTableau, nIndice, pclNiveau)) return nullptr;
+  return q2 + 2;
+}
+
 }  // namespace
 
 // The loop keeps the code pointer and the stack top in registers while it
@@ -187,7 +242,7 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
       &&lGeneral,    &&lPushInt,    &&lPushVoid,   &&lPushVarLocI4, &&lIncVarLocI4, &&lDecVarLocI4,
       &&lPushVarLoc, &&lStoVarLoc,  &&lJump,       &&lEquI4If,      &&lNequI4If,    &&lBelowI4If,
       &&lAequI4If,   &&lAboveI4If,  &&lBequI4If,   &&lAddI4,        &&lSubI4,       &&lMulI4,
-      &&lAdd,        &&lSub,        &&lMul,
+      &&lAdd,        &&lSub,        &&lMul,        &&lPushSubElem,
   };
   EntreeInst* const pTabRapide = m_pTabInst;
   const u8* const ptabGenreRapide = pbyGenreRapide(pTabRapide);
@@ -351,7 +406,16 @@ lDecVarLocI4 : {
 lPushVarLoc : {
   if (nReste < 2 || pSommet >= pclLimite) goto lGeneral;
   CGeneriqueObjet* pclObjet = pclFrame->pclGetVariableDeclaree(LitOperande<u16>(p));
-  if (pclObjet == nullptr || !bVariableSimple(pclObjet)) goto lGeneral;
+  if (pclObjet == nullptr) goto lGeneral;
+  if (!bVariableSimple(pclObjet)) {
+    // A dynamic array read at an index (pbyLitElementDirect).
+    if (!bSuite || nReste < 7) goto lGeneral;
+    u8* const q = pbyLitElementDirect(pclFrame, pclObjet, p, pbyFin, ptabGenre, pTabRapide, pSommet);
+    if (q == nullptr) goto lGeneral;
+    ++pSommet;
+    pc = q;
+    VJ_SUIVANTE();
+  }
   auto* pclVariable = static_cast<CVariable*>(pclObjet);
   if (!pclVariable->bValeurDirecte()) goto lGeneral;
   const u16 w = pclVariable->clGetType().wGetTypeMasque();
@@ -490,6 +554,10 @@ lMul : {
   pc = p;
   VJ_SUIVANTE();
 }
+
+lPushSubElem:
+  // (Alone, the handler's own read.)
+  goto lGeneral;
 
 #undef VJ_DRAPEAU_SUIVANTE
 #undef VJ_EST

@@ -258,6 +258,17 @@ class CGestVar {
 
  private:
   void __SetNom(int i, const CDescVariable* pclDesc);
+  // bDeclareVarNouveau for every case: what the short path leaves.
+  bool __bDeclareVarGeneral(const CDescVariable* pclDesc, int nIndice, CSLevel* pParam, CVM* pclVM, unsigned int nOption,
+                            unsigned int nOptionVariable, CInstanceElement* pclInstance, CInfoEx*& pCurseurSection,
+                            CGeneriqueObjet** ppclVariable);
+  // The commonest declarations made as the general path makes them, with
+  // none of its tests: a local without attributes at its packed place, and
+  // a typed number given a number; the names are the description's own.
+  // 1 done, 0 failed (the error filled), -1 for the general path (nothing
+  // changed).
+  int __eDeclareVarCourte(const CDescVariable* pclDesc, int nIndice, CSLevel* pParam, CVM* pclVM,
+                          CGeneriqueObjet*& pclResultat);
   // The next variable object of the block (special or not), constructed in
   // place with the state flags nOption and the element instance given (the
   // caller then gives it its memory, type and attributes); null when every
