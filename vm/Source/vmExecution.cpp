@@ -627,7 +627,13 @@ void CVM::__MainRun(IObjetAPCode* piObjet, IObjetAPCode* piOrigine, CContexteExe
   CInfoAnalyseAppel clAnalyse(m_pclContexteElement != nullptr ? m_pclContexteElement->m_pclContexteGlobalClient
                                                                : nullptr,
                               (m_nOptionVM & kOPTIONVM_PROFILER) != 0);
-  __AvantExecutionTraitement(&clAnalyse, pclContexte);
+  // (Without the record, its first step only, here.)
+  if (clAnalyse.bActif()) {
+    __AvantExecutionTraitement(&clAnalyse, pclContexte);
+  } else {
+    clAnalyse.m_nTypeEvenementSauve = m_nTypeEvenementLog;
+    clAnalyse.m_nNumEvenementSauve = m_nNumEvenementLog;
+  }
   // 3.
   m_piObjetAPCode = piObjet;
   m_piObjetAPCodeOrigine = piOrigine;
@@ -681,7 +687,12 @@ void CVM::__MainRun(IObjetAPCode* piObjet, IObjetAPCode* piOrigine, CContexteExe
   DepileVersNiveau(clEntree.m_nNiveauBase);
   pclFrame->LibereVariableLocale(this);
   // 8.
-  __ApresExecutionTraitement(&clAnalyse);
+  if (clAnalyse.bActif()) {
+    __ApresExecutionTraitement(&clAnalyse);
+  } else {
+    m_nTypeEvenementLog = clAnalyse.m_nTypeEvenementSauve;
+    m_nNumEvenementLog = clAnalyse.m_nNumEvenementSauve;
+  }
   // 9., 10. (11: the record goes with the scope.)
   clEntree.Rend();
 }

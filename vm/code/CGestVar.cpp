@@ -1290,6 +1290,13 @@ void CGestVar::Termine(CVM* pclVM) {
     // dropped (the last release destroys it in place).
     for (u32 k = 0; k < m_nNbConstruit; ++k) {
       auto* pcl = reinterpret_cast<CVariable*>(m_pbyObjets + kTAILLE_OBJET * k);
+      // The manager's reference the only one, and an end that would only
+      // change flags: the object goes at once (its last release would
+      // destroy it there).
+      if (pcl->bFinSansEffet() && pcl->nGetCompteur() == 1) {
+        pcl->~CVariable();
+        continue;
+      }
       pcl->TermVar(pclVM);
       pcl->vRelease();
     }
@@ -1330,9 +1337,11 @@ void CGestVar::Libere() {
     return;
   }
   if (m_nEtat >= ETAT_DECLARATION) Termine(nullptr);
-  std::vector<CGeneriqueObjet*> tab;
-  tab.swap(m_tabAjoute);
-  for (CGeneriqueObjet* pcl : tab) pcl->vRelease();
+  if (!m_tabAjoute.empty()) {
+    std::vector<CGeneriqueObjet*> tab;
+    tab.swap(m_tabAjoute);
+    for (CGeneriqueObjet* pcl : tab) pcl->vRelease();
+  }
   m_tabDynamique.clear();
   if (m_pclDynamiqueEnCours != nullptr) m_pclDynamiqueEnCours.reset();
   if (m_pbyBloc != nullptr) {
