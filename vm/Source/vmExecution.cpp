@@ -255,6 +255,9 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
   // kinds are in force the machine's table is pTabRapide: the entries are
   // read there.)
   const u8* pbyFin = pclFrame->m_pbyFinCode;
+  // The frame's declared variables, which only a handler may change.
+  CGeneriqueObjet* const* ppclLocales = pclFrame->ppclGetVariablesDeclarees();
+  unsigned int nNbLocales = pclFrame->nGetNbVariableDeclaree();
   // Whether the frame's code ends where the treatment's does: then every
   // byte before pbyFin is inside the code, and the loop may run a sequence
   // of instructions as one step (each instruction of it being one that the
@@ -283,6 +286,8 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
     nReste = pbyFin - p;                                                                                \
     goto* s_tabEtiquette[eGenre];                                                                       \
   } while (false)
+// Declared variable i of the frame, or null.
+#define VJ_LOCALE(i) (static_cast<unsigned int>(i) < nNbLocales ? ppclLocales[static_cast<unsigned int>(i)] : nullptr)
 // Whether the opcode at q (before pbyFin) is the loop's instruction K.
 #define VJ_EST(q, K)                                                                   \
   (ptabGenre[*(q)] == (K) &&                                                           \
@@ -302,6 +307,8 @@ lHorsLimite:
   pc = pclFrame->m_pbyCode;
   pSommet = m_pclSommetPile;
   pbyFin = pclFrame->m_pbyFinCode;
+  ppclLocales = pclFrame->ppclGetVariablesDeclarees();
+  nNbLocales = pclFrame->nGetNbVariableDeclaree();
   bSuite = pbyDebut + nTaille == pbyFin;
   VJ_DRAPEAU_SUIVANTE();
 
@@ -323,6 +330,8 @@ lGeneral : {
   pc = pclFrame->m_pbyCode;
   pSommet = m_pclSommetPile;
   pbyFin = pclFrame->m_pbyFinCode;
+  ppclLocales = pclFrame->ppclGetVariablesDeclarees();
+  nNbLocales = pclFrame->nGetNbVariableDeclaree();
   bSuite = pbyDebut + nTaille == pbyFin;
   ptabGenre = ptabGenreRapide != nullptr && m_pTabInst == pTabRapide && m_pclCodeExec == pclFrame ? ptabGenreRapide
                                                                                                    : s_tabAucune;
@@ -349,22 +358,23 @@ lPushVoid : {
 
 lPushVarLocI4 : {
   if (nReste < 2 || pSommet >= pclLimite) goto lGeneral;
-  CGeneriqueObjet* pclVariable = pclFrame->pclGetVariableDeclaree(LitOperande<u16>(p));
+  CGeneriqueObjet* pclVariable = VJ_LOCALE(LitOperande<u16>(p));
   if (pclVariable == nullptr || !bLocaleEntier4(pclVariable)) goto lGeneral;
   i32 n;
   std::memcpy(&n, static_cast<CVariable*>(pclVariable)->pbyGetMemoire(), sizeof n);
-  // The test of a counted loop: PushVarLocI4, PushInt, a compare-and-branch
-  // of two I4, which both slots are; the slots it would push and pop are
-  // left as they were, above the top.
-  if (bSuite && nReste >= 12) {
+  // PushVarLocI4, PushInt, then one of two I4 instructions, both slots
+  // being I4; the slots it would push and pop are left as they were, above
+  // the top.
+  if (bSuite && nReste >= 8) {
     u8* const q1 = p + 2;
     u8* const q2 = q1 + 5;
-    const unsigned int eSaut = ptabGenre[*q2];
-    if (VJ_EST(q1, RAPIDE_PUSHINT) && eSaut >= RAPIDE_EQUI4_IF && eSaut <= RAPIDE_BEQUI4_IF &&
-        pTabRapide[*q2].load(std::memory_order_relaxed) == gtabInstructionRapide[eSaut].pfnEntree) {
+    const unsigned int eSuite = ptabGenre[*q2];
+    // The test of a counted loop: a compare-and-branch.
+    if (nReste >= 12 && eSuite >= RAPIDE_EQUI4_IF && eSuite <= RAPIDE_BEQUI4_IF && VJ_EST(q1, RAPIDE_PUSHINT) &&
+        pTabRapide[*q2].load(std::memory_order_relaxed) == gtabInstructionRapide[eSuite].pfnEntree) {
       const i32 r = static_cast<i32>(LitOperande<u32>(q1 + 1));
       bool b = false;
-      switch (eSaut) {
+      switch (eSuite) {
         case RAPIDE_EQUI4_IF: b = n == r; break;
         case RAPIDE_NEQUI4_IF: b = n != r; break;
         case RAPIDE_BELOWI4_IF: b = n < r; break;
@@ -374,6 +384,18 @@ lPushVarLocI4 : {
       }
       pc = b ? q2 + 5 : q2 + 5 + LitOperande<i32>(q2 + 1);
       VJ_DRAPEAU_SUIVANTE();
+    }
+    // A local plus or minus a constant: the I8 the I4 addition gives (the
+    // two pushes fit below the limit, as they would one by one).
+    if ((eSuite == RAPIDE_ADDI4 || eSuite == RAPIDE_SUBI4) && VJ_EST(q1, RAPIDE_PUSHINT) &&
+        pTabRapide[*q2].load(std::memory_order_relaxed) == gtabInstructionRapide[eSuite].pfnEntree &&
+        pSommet + 1 < pclLimite) {
+      const i32 r = static_cast<i32>(LitOperande<u32>(q1 + 1));
+      CSLevel* pcl = pSommet++;
+      pcl->SetTypeSimple(9, false);
+      pcl->Ecrit<i64>(eSuite == RAPIDE_ADDI4 ? i64{n} + r : i64{n} - r);
+      pc = q2 + 1;
+      VJ_SUIVANTE();
     }
   }
   CSLevel* pcl = pSommet++;
@@ -386,7 +408,7 @@ lPushVarLocI4 : {
 lIncVarLocI4:
 lDecVarLocI4 : {
   if (nReste < 2) goto lGeneral;
-  CGeneriqueObjet* pclVariable = pclFrame->pclGetVariableDeclaree(LitOperande<u16>(p));
+  CGeneriqueObjet* pclVariable = VJ_LOCALE(LitOperande<u16>(p));
   if (pclVariable == nullptr || !bLocaleEntier4(pclVariable)) goto lGeneral;
   unsigned char* pbyMemoire = static_cast<CVariable*>(pclVariable)->pbyGetMemoire();
   u32 n;
@@ -405,7 +427,7 @@ lDecVarLocI4 : {
 
 lPushVarLoc : {
   if (nReste < 2 || pSommet >= pclLimite) goto lGeneral;
-  CGeneriqueObjet* pclObjet = pclFrame->pclGetVariableDeclaree(LitOperande<u16>(p));
+  CGeneriqueObjet* pclObjet = VJ_LOCALE(LitOperande<u16>(p));
   if (pclObjet == nullptr) goto lGeneral;
   if (!bVariableSimple(pclObjet)) {
     // A dynamic array read at an index (pbyLitElementDirect).
@@ -429,7 +451,7 @@ lPushVarLoc : {
     u8* const q3 = q2 + 1;
     if (VJ_EST(q1, RAPIDE_PUSHVARLOCI4) && VJ_EST(q2, RAPIDE_ADD) && VJ_EST(q3, RAPIDE_STOVARLOC) &&
         LitOperande<u16>(q3 + 1) == LitOperande<u16>(p)) {
-      CGeneriqueObjet* pclTerme = pclFrame->pclGetVariableDeclaree(LitOperande<u16>(q1 + 1));
+      CGeneriqueObjet* pclTerme = VJ_LOCALE(LitOperande<u16>(q1 + 1));
       if (pclTerme != nullptr && bLocaleEntier4(pclTerme)) {
         i32 n;
         std::memcpy(&n, static_cast<CVariable*>(pclTerme)->pbyGetMemoire(), sizeof n);
@@ -465,7 +487,7 @@ lStoVarLoc : {
   // A number assigned in place, and its slot, which holds nothing to
   // release, popped.
   if (nReste < 2 || pSommet <= m_pclDebutPile) goto lGeneral;
-  CGeneriqueObjet* pclObjet = pclFrame->pclGetVariableDeclaree(LitOperande<u16>(p));
+  CGeneriqueObjet* pclObjet = VJ_LOCALE(LitOperande<u16>(p));
   if (pclObjet == nullptr || !bVariableSimple(pclObjet)) goto lGeneral;
   auto* pclVariable = static_cast<CVariable*>(pclObjet);
   CSLevel* pcl = pSommet - 1;
@@ -560,6 +582,7 @@ lPushSubElem:
   goto lGeneral;
 
 #undef VJ_DRAPEAU_SUIVANTE
+#undef VJ_LOCALE
 #undef VJ_EST
 #undef VJ_SUIVANTE
 

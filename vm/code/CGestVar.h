@@ -137,6 +137,10 @@ class CGestVar {
   CGeneriqueObjet* pclGetVariableDeclaree(unsigned int i) const {
     return i < static_cast<unsigned int>(m_nNbVariable) ? m_ppclVariable[i] : nullptr;
   }
+  // The table of the declared variables and their count (the interpreter
+  // keeps them while no handler runs).
+  CGeneriqueObjet* const* ppclGetVariablesDeclarees() const { return m_ppclVariable; }
+  unsigned int nGetNbVariableDeclaree() const { return static_cast<unsigned int>(m_nNbVariable); }
   // Adds a variable after the declared ones, taking a reference on it.
   void AjouteVariable(CGeneriqueObjet* pclVariable);
   // The flag word of declared variable i (0 out of range).
