@@ -3525,6 +3525,10 @@ class CVM : public IVM,
   CInfoProchainAppel m_clInfoProchainAppel;  // filled by components before a call
   CContexteBoucle m_clContexteBoucle;       // the current loop (Instruction*.cpp)
   CManipuleInstance m_clManipuleInstance;   // the instance register (InstructionObjet.cpp)
+  // The holder of a method call that outlives the run it starts (a local of
+  // the call's handler): the frame of that run designates its instance
+  // without a reference of its own. Null otherwise.
+  const CManipuleInstance* m_pclInstancePretee = nullptr;
   CSLevel* m_pclDebutPile = nullptr;        // base of the value stack
   CSLevel* m_pclLimitePile = nullptr;       // its overflow limit
   CSLevel* m_pclFinPile = nullptr;          // one past its last slot

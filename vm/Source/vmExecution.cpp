@@ -749,7 +749,14 @@ bool CVM::__bBeforeRun(const CManipuleInstance* pclInstance, CCodeExec* pclFrame
   // 2. The instance whose method runs; a class instance with a database
   // context of its own runs with it (the machine's comes back after).
   if (pclInstance != nullptr && pclInstance->bDesigne()) {
-    pclFrame->m_clInstance = *pclInstance;
+    // The holder of a method call that outlives this run is designated
+    // without a reference; any other is copied.
+    if (pclInstance == m_pclInstancePretee && pclFrame->m_clInstance.bEmprunte(*pclInstance)) {
+      pclFrame->m_bInstanceEmpruntee = true;
+      m_pclInstancePretee = nullptr;
+    } else {
+      pclFrame->m_clInstance = *pclInstance;
+    }
     CContexteQB* pclQB = pclInstance->bInstanceVivante() ? pclInstance->pclGetInstance()->pclGetContexteQB() : nullptr;
     if (pclQB != nullptr) {
       CThread* pclProprietaire = pclQB->vpclGetThread();
@@ -786,7 +793,12 @@ void CVM::__AfterRun() {
       p->Detache();
       m_listeTraitementDiffere.Ajoute(p);
     }
-    // 3.
+    // 3. A frame held beyond the run (captured, kept) takes its own
+    // reference on an instance it designated without one.
+    if (pclFrame->m_bInstanceEmpruntee) {
+      pclFrame->m_bInstanceEmpruntee = false;
+      if (pclFrame->nGetRef() > 1) pclFrame->m_clInstance.RendForte();
+    }
     pclFrame->Release();
   }
   m_pclCodeExec = nullptr;

@@ -195,6 +195,7 @@ bool CCodeExec::__bVidePourReprise() {
   __VideActions();
   __VideVariables();
   m_clInstance.bLibereReferenceInstance(nullptr);
+  m_bInstanceEmpruntee = false;
   void* pclAttendu = this;
   m_pclTraitement->m_pclDerniereFrame.compare_exchange_strong(pclAttendu, nullptr, std::memory_order_relaxed);
   // A manager with names of its own or variables left (what the end of a
