@@ -72,6 +72,7 @@
 #include "vm/types/CComparaison.h"
 #include "vm/context/CGetRessource.h"
 #include "vm/startup/CGlobalInfo.h"
+#include "vm/Source/VMstack.h"
 #include "vm/startup/CIVMData.h"
 #include "vm/startup/CThread.h"
 #include "vm/startup/CThreadQueue.h"
@@ -594,20 +595,26 @@ class CVM : public IVM,
   CSLevel* pclGetLimitePile() const { return m_pclLimitePile; }
   CSLevel* pclGetFinPile() const { return m_pclFinPile; }
   // The level of the top (slots between the base and the top).
-  int nGetNbNiveaux() const;
+  int nGetNbNiveaux() const { return static_cast<int>(m_pclSommetPile - m_pclDebutPile); }
   // Whether n more slots may be pushed: false when they may (more than n
   // whole slots between the top and the limit), true when they may not,
   // with user error 1058 and the debug line "%s, %d" (vm, 15911).
   bool __bAgranditPileNiveau(int n);
   // The slot at the top, the top then moving one up; null when the array is
   // full. REQUIRES: the slot is empty (filled by the caller).
-  CSLevel* pclEmpileNiveau();
+  CSLevel* pclEmpileNiveau() {
+    if (m_pclSommetPile == nullptr || m_pclSommetPile >= m_pclFinPile) return nullptr;
+    return m_pclSommetPile++;
+  }
   // Pops n slots, purging those whose owner flag is set. n < 1 does nothing.
   bool bDepileNiveau(int n);
   // Pops down to a level (no further than the base), purging owned slots.
   void DepileVersNiveau(int nNiveau);
   // The slot n below the top (1: the last pushed); null past the base.
-  CSLevel* pclGetNiveau(int n);
+  CSLevel* pclGetNiveau(int n) {
+    if (n < 1 || n > nGetNbNiveaux()) return nullptr;
+    return m_pclSommetPile - n;
+  }
   // Ends the target, then takes the source into it.
   void __RemplaceNiveauPileTemporaire(CSLevel* pclCible, CSLevel* pclSource);
   // Moves the top n slots of another machine's stack onto this one's
@@ -3518,6 +3525,10 @@ class CVM : public IVM,
   CInfoProchainAppel m_clInfoProchainAppel;  // filled by components before a call
   CContexteBoucle m_clContexteBoucle;       // the current loop (Instruction*.cpp)
   CManipuleInstance m_clManipuleInstance;   // the instance register (InstructionObjet.cpp)
+  // The holder of a method call that outlives the run it starts (a local of
+  // the call's handler): the frame of that run designates its instance
+  // without a reference of its own. Null otherwise.
+  const CManipuleInstance* m_pclInstancePretee = nullptr;
   CSLevel* m_pclDebutPile = nullptr;        // base of the value stack
   CSLevel* m_pclLimitePile = nullptr;       // its overflow limit
   CSLevel* m_pclFinPile = nullptr;          // one past its last slot

@@ -1,13 +1,17 @@
 // Instruction handlers of string constants, sub-strings and the string
 // operator instruction.
 #include <cstring>
+#include <cwchar>
 
 #include "util/strings/CKLBIN.h"
 #include "util/strings/CXYString.h"
 #include "vm/Source/CSubString.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/InstructionOutils.h"
+#include "vm/Source/TabInst.h"
 #include "vm/Source/VMstack.h"
+#include "vm/code/CCodeExec.h"
+#include "vm/code/CCodeTraitement.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CGeneriqueObjet.h"
 #include "vm/variables/CVariable.h"
@@ -28,10 +32,37 @@ void EmpileTexte(CSLevel* pcl, const T* psz, u16 wType) {
   pcl->SetTypeSimple(wType, true);
   pcl->SetPointeur(p);
 }
+
+// A wide text followed by AddSTRAW (its entry its handler's, in one of the
+// plain tables) onto a wide string below it: the text appended to that
+// string at once, which is what the two give, without a block of its own
+// for the text; the AddSTRAW is passed. True when done so (never with the
+// stack at its limit, where the push is what reports it).
+bool bAjouteTexteSuivant(CVM* pclVM, const wchar_t* psz) {
+  CCodeExec* pclFrame = pclVM->pclGetCodeExec();
+  const u8* q = pclFrame->m_pbyCode;
+  const EntreeInst* pTab = pclVM->pGetTabInst();
+  if ((pTab != gpTabInst_17_N && pTab != gpTabInst_8_16 && pTab != gpTabInst_7) || q == nullptr ||
+      q >= pclFrame->m_pbyFinCode || q < pclFrame->m_pclTraitement->pbyGetCode() ||
+      pTab[*q].load(std::memory_order_relaxed) != &AppelleInstruction<&CVM::Inst_AddSTRAW>) {
+    return false;
+  }
+  CSLevel* pclSommet = pclVM->pclGetSommetPile();
+  if (pclSommet >= pclVM->pclGetLimitePile() || pclSommet <= pclVM->pclGetDebutPile()) return false;
+  CSLevel* pclG = pclSommet - 1;
+  if (pclG->wGetTypeMasque() != 16) return false;
+  if (psz != nullptr && psz[0] != 0) {
+    reinterpret_cast<CXYString<wchar_t>*>(pclG->pbyGetValeur())->nConcat(psz, static_cast<int>(std::wcslen(psz)));
+  }
+  ++pclFrame->m_pbyCode;
+  return true;
+}
 }  // namespace
 
 void CVM::Inst_PushStrW() {
-  EmpileTexte(m_pclSommetPile++, static_cast<const wchar_t*>(pLitTexteCellule(m_pclCodeExec, true)), 16);
+  const auto* psz = static_cast<const wchar_t*>(pLitTexteCellule(m_pclCodeExec, true));
+  if (bAjouteTexteSuivant(this, psz)) return;
+  EmpileTexte(m_pclSommetPile++, psz, 16);
 }
 void CVM::Inst_PushStrA() {
   EmpileTexte(m_pclSommetPile++, static_cast<const char*>(pLitTexteCellule(m_pclCodeExec, false)), 19);

@@ -338,13 +338,38 @@ void CVM::Inst_C10_FastCallMethInstance32() {
 
 // ---- Calls by name ------------------------------------------------------------------------
 
+namespace {
+// The holder of a call lent to the run it starts, for the scope of the
+// call (the machine's previous one back after it).
+class CPretInstanceAppel {
+ public:
+  CPretInstanceAppel(const CManipuleInstance*& pclPretee, const CManipuleInstance* pclHolder)
+      : m_pclPretee(pclPretee), m_pclAvant(pclPretee) {
+    pclPretee = pclHolder;
+  }
+  ~CPretInstanceAppel() { m_pclPretee = m_pclAvant; }
+  CPretInstanceAppel(const CPretInstanceAppel&) = delete;
+  CPretInstanceAppel& operator=(const CPretInstanceAppel&) = delete;
+
+ private:
+  const CManipuleInstance*& m_pclPretee;
+  const CManipuleInstance* m_pclAvant;
+};
+}  // namespace
+
 void CVM::Inst_GenericCallMeth() {
   CManipuleInstance clHolder;
   __PrendManipuleInstance(clHolder);
   const auto* pszMethode = static_cast<const wchar_t*>(pLitCellule(m_pclCodeExec));
   const u32 nFlag = nLitDMot(m_pclCodeExec);
   const u32 nOptions = nLitDMot(m_pclCodeExec);
-  const bool b = __bGenericCallMeth(&clHolder, pszMethode, static_cast<signed char>(nFlag & 0xFF), nOptions);
+  bool b = false;
+  {
+    // The holder outlives the run of the method: its frame designates the
+    // instance without a reference of its own.
+    const CPretInstanceAppel clPret(m_pclInstancePretee, &clHolder);
+    b = __bGenericCallMeth(&clHolder, pszMethode, static_cast<signed char>(nFlag & 0xFF), nOptions);
+  }
   clHolder.bLibereReferenceInstance(this);
   if (!b) __bSignaleErreurNiveau3();
 }

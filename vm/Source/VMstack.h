@@ -107,6 +107,8 @@ class CSLevel {
   u16 wGetType() const noexcept { return m_clType.wGetType(); }
   u16 wGetTypeMasque() const noexcept { return m_clType.wGetTypeMasque(); }
   bool bProprietaire() const noexcept { return m_bProprietaire != 0; }
+  // The owner byte as it stands (0 or 1), for tests that gather many slots.
+  u8 byGetProprietaire() const noexcept { return m_bProprietaire; }
   void SetProprietaire(bool b) noexcept { m_bProprietaire = b ? 1 : 0; }
 
   // The value area read / written as T at an offset.

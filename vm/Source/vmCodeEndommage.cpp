@@ -66,9 +66,12 @@ void CVM::__PileHorsBornes(CCodeExec* pclFrame) {
 void CVM::__VerifieGardePile(CCodeExec* pclFrame) {
   // Every run ends with this test: the slots' type words and ownership
   // bits gathered without a branch, one test at the end.
+  // (A count known here lets the loop be unrolled: two loads and two ors
+  // a slot.)
+  const CSLevel* const pclGarde = m_pclDebutPile - kNB_NIVEAU_GARDE;
   unsigned int n = 0;
-  for (const CSLevel* pcl = m_pclDebutPile - kNB_NIVEAU_GARDE; pcl < m_pclDebutPile; ++pcl) {
-    n |= static_cast<unsigned int>(pcl->wGetType()) | static_cast<unsigned int>(pcl->bProprietaire());
+  for (int i = 0; i < kNB_NIVEAU_GARDE; ++i) {
+    n |= static_cast<unsigned int>(pclGarde[i].wGetType()) | pclGarde[i].byGetProprietaire();
   }
   if (n != 0) __PileSousLaBase(pclFrame);
 }

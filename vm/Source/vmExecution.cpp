@@ -14,6 +14,7 @@
 #include "vm/Source/CVM.h"
 #include "vm/Source/InstructionOutils.h"
 #include "vm/Source/VMstack.h"
+#include "vm/arrays/CObjetTableau.h"
 #include "vm/code/CCodeExec.h"
 #include "vm/code/CCodeInfo.h"
 #include "vm/code/CCodeTraitement.h"
@@ -26,6 +27,7 @@
 #include "vm/objects/CGeneriqueObjet.h"
 #include "vm/startup/CMainVM.h"
 #include "vm/startup/CThread.h"
+#include "vm/types/CMemoireKL.h"
 #include "vm/types/CompteMT.h"
 
 namespace vj {
@@ -69,6 +71,7 @@ enum eRAPIDE : u8 {
   RAPIDE_ADD,
   RAPIDE_SUB,
   RAPIDE_MUL,
+  RAPIDE_PUSHSUBELEM,
   RAPIDE_NB,
 };
 
@@ -99,6 +102,7 @@ const STInstructionRapide gtabInstructionRapide[RAPIDE_NB] = {
     {"Inst_Add", &AppelleInstruction<&CVM::Inst_Add>},
     {"Inst_Sub", &AppelleInstruction<&CVM::Inst_Sub>},
     {"Inst_Mul", &AppelleInstruction<&CVM::Inst_Mul>},
+    {"Inst_PushSubElem", &AppelleInstruction<&CVM::Inst_PushSubElem>},
 };
 
 using TabGenreRapide = std::array<std::array<u8, kNB_OPCODE>, 3>;
@@ -148,6 +152,19 @@ bool bLocaleEntier4(CGeneriqueObjet* pcl) {
   return w == 8 || w == 4 || w == 1;
 }
 
+// A variable of the special kinds whose push is CVariableSpecial's own,
+// holding a dynamic array that it pushes by reference (no mutex, no
+// property, memory present).
+CObjetTableau* pclTableauDirect(CGeneriqueObjet* pcl) {
+  const std::type_info* p = &typeid(*pcl);
+  if (p != &typeid(CVariableSpecialMem) && p != &typeid(CVariableSpecial)) return nullptr;
+  auto* pclVariable = static_cast<CVariable*>(pcl);
+  if (!pclVariable->bValeurDirecte() || pclVariable->clGetType().wGetTypeMasque() != CTypeCommun::kTYPE_TABLEAU_DYN) {
+    return nullptr;
+  }
+  return static_cast<CObjetTableau*>(CMemoireKL::s_pLitPointeur(pclVariable->pbyGetMemoire()));
+}
+
 bool bEntierI4(u16 w) { return (w & CTypeCommun::kMASQUE_NULL) == 8 || (w & CTypeCommun::kMASQUE_NULL) == 14; }
 
 // A slot holding a 32- or 64-bit integer and nothing to release or forget.
@@ -171,6 +188,44 @@ T LitOperande(const u8* pby) {
   return v;
 }
 
+// Whether the opcode at q (before the end) is the loop's instruction K, its
+// entry its handler's.
+bool bEstRapide(const u8* q, unsigned int K, const u8* ptabGenre, const EntreeInst* pTab) {
+  return ptabGenre[*q] == K && pTab[*q].load(std::memory_order_relaxed) == gtabInstructionRapide[K].pfnEntree;
+}
+
+// A dynamic array read at an index: PushVarLoc t (p: its operand), then
+// PushVarLocI4 i or PushInt k, then PushSubElem b:1, with the whole
+// sequence before pbyFin. The element goes into pclNiveau (where the
+// array's reference would have gone) as the read of a simple element makes
+// it, and the address after the sequence is returned; the reference the
+// two handlers would add and give back is not taken (the variable holds the
+// array, and nothing runs in between). Null, nothing done, for any other
+// case or an element the simple read declines: the handlers run.
+[[gnu::noinline]] u8* pbyLitElementDirect(const CCodeExec* pclFrame, CGeneriqueObjet* pclObjet, u8* p,
+                                         const u8* pbyFin, const u8* ptabGenre, const EntreeInst* pTab,
+                                         CSLevel* pclNiveau) {
+  if (pbyFin - p < 7) return nullptr;
+  u8* const q1 = p + 2;
+  u8* q2 = nullptr;
+  i32 nIndice = 0;
+  if (bEstRapide(q1, RAPIDE_PUSHVARLOCI4, ptabGenre, pTab)) {
+    CGeneriqueObjet* pclIndice = pclFrame->pclGetVariableDeclaree(LitOperande<u16>(q1 + 1));
+    if (pclIndice == nullptr || !bLocaleEntier4(pclIndice)) return nullptr;
+    std::memcpy(&nIndice, static_cast<CVariable*>(pclIndice)->pbyGetMemoire(), sizeof nIndice);
+    q2 = q1 + 3;
+  } else if (pbyFin - p >= 9 && bEstRapide(q1, RAPIDE_PUSHINT, ptabGenre, pTab)) {
+    nIndice = static_cast<i32>(LitOperande<u32>(q1 + 1));
+    q2 = q1 + 5;
+  } else {
+    return nullptr;
+  }
+  if (q2 + 2 > pbyFin || !bEstRapide(q2, RAPIDE_PUSHSUBELEM, ptabGenre, pTab) || q2[1] != 1) return nullptr;
+  CObjetTableau* pclTableau = pclTableauDirect(pclObjet);
+  if (pclTableau == nullptr || !CObjetTableau::s_bEmpileElementSimple(pclTableau, nIndice, pclNiveau)) return nullptr;
+  return q2 + 2;
+}
+
 }  // namespace
 
 // The loop keeps the code pointer and the stack top in registers while it
@@ -187,7 +242,7 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
       &&lGeneral,    &&lPushInt,    &&lPushVoid,   &&lPushVarLocI4, &&lIncVarLocI4, &&lDecVarLocI4,
       &&lPushVarLoc, &&lStoVarLoc,  &&lJump,       &&lEquI4If,      &&lNequI4If,    &&lBelowI4If,
       &&lAequI4If,   &&lAboveI4If,  &&lBequI4If,   &&lAddI4,        &&lSubI4,       &&lMulI4,
-      &&lAdd,        &&lSub,        &&lMul,
+      &&lAdd,        &&lSub,        &&lMul,        &&lPushSubElem,
   };
   EntreeInst* const pTabRapide = m_pTabInst;
   const u8* const ptabGenreRapide = pbyGenreRapide(pTabRapide);
@@ -200,6 +255,9 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
   // kinds are in force the machine's table is pTabRapide: the entries are
   // read there.)
   const u8* pbyFin = pclFrame->m_pbyFinCode;
+  // The frame's declared variables, which only a handler may change.
+  CGeneriqueObjet* const* ppclLocales = pclFrame->ppclGetVariablesDeclarees();
+  unsigned int nNbLocales = pclFrame->nGetNbVariableDeclaree();
   // Whether the frame's code ends where the treatment's does: then every
   // byte before pbyFin is inside the code, and the loop may run a sequence
   // of instructions as one step (each instruction of it being one that the
@@ -228,6 +286,8 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
     nReste = pbyFin - p;                                                                                \
     goto* s_tabEtiquette[eGenre];                                                                       \
   } while (false)
+// Declared variable i of the frame, or null.
+#define VJ_LOCALE(i) (static_cast<unsigned int>(i) < nNbLocales ? ppclLocales[static_cast<unsigned int>(i)] : nullptr)
 // Whether the opcode at q (before pbyFin) is the loop's instruction K.
 #define VJ_EST(q, K)                                                                   \
   (ptabGenre[*(q)] == (K) &&                                                           \
@@ -247,6 +307,8 @@ lHorsLimite:
   pc = pclFrame->m_pbyCode;
   pSommet = m_pclSommetPile;
   pbyFin = pclFrame->m_pbyFinCode;
+  ppclLocales = pclFrame->ppclGetVariablesDeclarees();
+  nNbLocales = pclFrame->nGetNbVariableDeclaree();
   bSuite = pbyDebut + nTaille == pbyFin;
   VJ_DRAPEAU_SUIVANTE();
 
@@ -268,6 +330,8 @@ lGeneral : {
   pc = pclFrame->m_pbyCode;
   pSommet = m_pclSommetPile;
   pbyFin = pclFrame->m_pbyFinCode;
+  ppclLocales = pclFrame->ppclGetVariablesDeclarees();
+  nNbLocales = pclFrame->nGetNbVariableDeclaree();
   bSuite = pbyDebut + nTaille == pbyFin;
   ptabGenre = ptabGenreRapide != nullptr && m_pTabInst == pTabRapide && m_pclCodeExec == pclFrame ? ptabGenreRapide
                                                                                                    : s_tabAucune;
@@ -294,22 +358,23 @@ lPushVoid : {
 
 lPushVarLocI4 : {
   if (nReste < 2 || pSommet >= pclLimite) goto lGeneral;
-  CGeneriqueObjet* pclVariable = pclFrame->pclGetVariableDeclaree(LitOperande<u16>(p));
+  CGeneriqueObjet* pclVariable = VJ_LOCALE(LitOperande<u16>(p));
   if (pclVariable == nullptr || !bLocaleEntier4(pclVariable)) goto lGeneral;
   i32 n;
   std::memcpy(&n, static_cast<CVariable*>(pclVariable)->pbyGetMemoire(), sizeof n);
-  // The test of a counted loop: PushVarLocI4, PushInt, a compare-and-branch
-  // of two I4, which both slots are; the slots it would push and pop are
-  // left as they were, above the top.
-  if (bSuite && nReste >= 12) {
+  // PushVarLocI4, PushInt, then one of two I4 instructions, both slots
+  // being I4; the slots it would push and pop are left as they were, above
+  // the top.
+  if (bSuite && nReste >= 8) {
     u8* const q1 = p + 2;
     u8* const q2 = q1 + 5;
-    const unsigned int eSaut = ptabGenre[*q2];
-    if (VJ_EST(q1, RAPIDE_PUSHINT) && eSaut >= RAPIDE_EQUI4_IF && eSaut <= RAPIDE_BEQUI4_IF &&
-        pTabRapide[*q2].load(std::memory_order_relaxed) == gtabInstructionRapide[eSaut].pfnEntree) {
+    const unsigned int eSuite = ptabGenre[*q2];
+    // The test of a counted loop: a compare-and-branch.
+    if (nReste >= 12 && eSuite >= RAPIDE_EQUI4_IF && eSuite <= RAPIDE_BEQUI4_IF && VJ_EST(q1, RAPIDE_PUSHINT) &&
+        pTabRapide[*q2].load(std::memory_order_relaxed) == gtabInstructionRapide[eSuite].pfnEntree) {
       const i32 r = static_cast<i32>(LitOperande<u32>(q1 + 1));
       bool b = false;
-      switch (eSaut) {
+      switch (eSuite) {
         case RAPIDE_EQUI4_IF: b = n == r; break;
         case RAPIDE_NEQUI4_IF: b = n != r; break;
         case RAPIDE_BELOWI4_IF: b = n < r; break;
@@ -319,6 +384,18 @@ lPushVarLocI4 : {
       }
       pc = b ? q2 + 5 : q2 + 5 + LitOperande<i32>(q2 + 1);
       VJ_DRAPEAU_SUIVANTE();
+    }
+    // A local plus or minus a constant: the I8 the I4 addition gives (the
+    // two pushes fit below the limit, as they would one by one).
+    if ((eSuite == RAPIDE_ADDI4 || eSuite == RAPIDE_SUBI4) && VJ_EST(q1, RAPIDE_PUSHINT) &&
+        pTabRapide[*q2].load(std::memory_order_relaxed) == gtabInstructionRapide[eSuite].pfnEntree &&
+        pSommet + 1 < pclLimite) {
+      const i32 r = static_cast<i32>(LitOperande<u32>(q1 + 1));
+      CSLevel* pcl = pSommet++;
+      pcl->SetTypeSimple(9, false);
+      pcl->Ecrit<i64>(eSuite == RAPIDE_ADDI4 ? i64{n} + r : i64{n} - r);
+      pc = q2 + 1;
+      VJ_SUIVANTE();
     }
   }
   CSLevel* pcl = pSommet++;
@@ -331,7 +408,7 @@ lPushVarLocI4 : {
 lIncVarLocI4:
 lDecVarLocI4 : {
   if (nReste < 2) goto lGeneral;
-  CGeneriqueObjet* pclVariable = pclFrame->pclGetVariableDeclaree(LitOperande<u16>(p));
+  CGeneriqueObjet* pclVariable = VJ_LOCALE(LitOperande<u16>(p));
   if (pclVariable == nullptr || !bLocaleEntier4(pclVariable)) goto lGeneral;
   unsigned char* pbyMemoire = static_cast<CVariable*>(pclVariable)->pbyGetMemoire();
   u32 n;
@@ -350,8 +427,17 @@ lDecVarLocI4 : {
 
 lPushVarLoc : {
   if (nReste < 2 || pSommet >= pclLimite) goto lGeneral;
-  CGeneriqueObjet* pclObjet = pclFrame->pclGetVariableDeclaree(LitOperande<u16>(p));
-  if (pclObjet == nullptr || !bVariableSimple(pclObjet)) goto lGeneral;
+  CGeneriqueObjet* pclObjet = VJ_LOCALE(LitOperande<u16>(p));
+  if (pclObjet == nullptr) goto lGeneral;
+  if (!bVariableSimple(pclObjet)) {
+    // A dynamic array read at an index (pbyLitElementDirect).
+    if (!bSuite || nReste < 7) goto lGeneral;
+    u8* const q = pbyLitElementDirect(pclFrame, pclObjet, p, pbyFin, ptabGenre, pTabRapide, pSommet);
+    if (q == nullptr) goto lGeneral;
+    ++pSommet;
+    pc = q;
+    VJ_SUIVANTE();
+  }
   auto* pclVariable = static_cast<CVariable*>(pclObjet);
   if (!pclVariable->bValeurDirecte()) goto lGeneral;
   const u16 w = pclVariable->clGetType().wGetTypeMasque();
@@ -365,7 +451,7 @@ lPushVarLoc : {
     u8* const q3 = q2 + 1;
     if (VJ_EST(q1, RAPIDE_PUSHVARLOCI4) && VJ_EST(q2, RAPIDE_ADD) && VJ_EST(q3, RAPIDE_STOVARLOC) &&
         LitOperande<u16>(q3 + 1) == LitOperande<u16>(p)) {
-      CGeneriqueObjet* pclTerme = pclFrame->pclGetVariableDeclaree(LitOperande<u16>(q1 + 1));
+      CGeneriqueObjet* pclTerme = VJ_LOCALE(LitOperande<u16>(q1 + 1));
       if (pclTerme != nullptr && bLocaleEntier4(pclTerme)) {
         i32 n;
         std::memcpy(&n, static_cast<CVariable*>(pclTerme)->pbyGetMemoire(), sizeof n);
@@ -401,7 +487,7 @@ lStoVarLoc : {
   // A number assigned in place, and its slot, which holds nothing to
   // release, popped.
   if (nReste < 2 || pSommet <= m_pclDebutPile) goto lGeneral;
-  CGeneriqueObjet* pclObjet = pclFrame->pclGetVariableDeclaree(LitOperande<u16>(p));
+  CGeneriqueObjet* pclObjet = VJ_LOCALE(LitOperande<u16>(p));
   if (pclObjet == nullptr || !bVariableSimple(pclObjet)) goto lGeneral;
   auto* pclVariable = static_cast<CVariable*>(pclObjet);
   CSLevel* pcl = pSommet - 1;
@@ -491,7 +577,12 @@ lMul : {
   VJ_SUIVANTE();
 }
 
+lPushSubElem:
+  // (Alone, the handler's own read.)
+  goto lGeneral;
+
 #undef VJ_DRAPEAU_SUIVANTE
+#undef VJ_LOCALE
 #undef VJ_EST
 #undef VJ_SUIVANTE
 
@@ -559,7 +650,13 @@ void CVM::__MainRun(IObjetAPCode* piObjet, IObjetAPCode* piOrigine, CContexteExe
   CInfoAnalyseAppel clAnalyse(m_pclContexteElement != nullptr ? m_pclContexteElement->m_pclContexteGlobalClient
                                                                : nullptr,
                               (m_nOptionVM & kOPTIONVM_PROFILER) != 0);
-  __AvantExecutionTraitement(&clAnalyse, pclContexte);
+  // (Without the record, its first step only, here.)
+  if (clAnalyse.bActif()) {
+    __AvantExecutionTraitement(&clAnalyse, pclContexte);
+  } else {
+    clAnalyse.m_nTypeEvenementSauve = m_nTypeEvenementLog;
+    clAnalyse.m_nNumEvenementSauve = m_nNumEvenementLog;
+  }
   // 3.
   m_piObjetAPCode = piObjet;
   m_piObjetAPCodeOrigine = piOrigine;
@@ -613,7 +710,12 @@ void CVM::__MainRun(IObjetAPCode* piObjet, IObjetAPCode* piOrigine, CContexteExe
   DepileVersNiveau(clEntree.m_nNiveauBase);
   pclFrame->LibereVariableLocale(this);
   // 8.
-  __ApresExecutionTraitement(&clAnalyse);
+  if (clAnalyse.bActif()) {
+    __ApresExecutionTraitement(&clAnalyse);
+  } else {
+    m_nTypeEvenementLog = clAnalyse.m_nTypeEvenementSauve;
+    m_nNumEvenementLog = clAnalyse.m_nNumEvenementSauve;
+  }
   // 9., 10. (11: the record goes with the scope.)
   clEntree.Rend();
 }
@@ -647,7 +749,14 @@ bool CVM::__bBeforeRun(const CManipuleInstance* pclInstance, CCodeExec* pclFrame
   // 2. The instance whose method runs; a class instance with a database
   // context of its own runs with it (the machine's comes back after).
   if (pclInstance != nullptr && pclInstance->bDesigne()) {
-    pclFrame->m_clInstance = *pclInstance;
+    // The holder of a method call that outlives this run is designated
+    // without a reference; any other is copied.
+    if (pclInstance == m_pclInstancePretee && pclFrame->m_clInstance.bEmprunte(*pclInstance)) {
+      pclFrame->m_bInstanceEmpruntee = true;
+      m_pclInstancePretee = nullptr;
+    } else {
+      pclFrame->m_clInstance = *pclInstance;
+    }
     CContexteQB* pclQB = pclInstance->bInstanceVivante() ? pclInstance->pclGetInstance()->pclGetContexteQB() : nullptr;
     if (pclQB != nullptr) {
       CThread* pclProprietaire = pclQB->vpclGetThread();
@@ -684,7 +793,12 @@ void CVM::__AfterRun() {
       p->Detache();
       m_listeTraitementDiffere.Ajoute(p);
     }
-    // 3.
+    // 3. A frame held beyond the run (captured, kept) takes its own
+    // reference on an instance it designated without one.
+    if (pclFrame->m_bInstanceEmpruntee) {
+      pclFrame->m_bInstanceEmpruntee = false;
+      if (pclFrame->nGetRef() > 1) pclFrame->m_clInstance.RendForte();
+    }
     pclFrame->Release();
   }
   m_pclCodeExec = nullptr;

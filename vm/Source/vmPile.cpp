@@ -156,8 +156,6 @@ void CVM::TermineVM() {
   m_pclDebutPile = m_pclSommetPile = m_pclLimitePile = m_pclFinPile = nullptr;
 }
 
-int CVM::nGetNbNiveaux() const { return static_cast<int>(m_pclSommetPile - m_pclDebutPile); }
-
 bool CVM::__bAgranditPileNiveau(int n) {
   if (m_pclLimitePile - m_pclSommetPile > n) return false;
   m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_LIMITE_EXECUTION);
@@ -188,11 +186,6 @@ void xVerifiePlace(CVM* pclVM, int n) {
 }
 }  // namespace
 
-CSLevel* CVM::pclEmpileNiveau() {
-  if (m_pclSommetPile == nullptr || m_pclSommetPile >= m_pclFinPile) return nullptr;
-  return m_pclSommetPile++;
-}
-
 bool CVM::bDepileNiveau(int n) {
   for (int i = 0; i < n && m_pclSommetPile > m_pclDebutPile; ++i) {
     CSLevel& cl = *--m_pclSommetPile;
@@ -205,11 +198,6 @@ bool CVM::bDepileNiveau(int n) {
 void CVM::DepileVersNiveau(int nNiveau) {
   const int n = nGetNbNiveaux() - (nNiveau > 0 ? nNiveau : 0);
   if (n > 0) bDepileNiveau(n);
-}
-
-CSLevel* CVM::pclGetNiveau(int n) {
-  if (n < 1 || n > nGetNbNiveaux()) return nullptr;
-  return m_pclSommetPile - n;
 }
 
 // ---- Pushes of values and readers of slots -------------------------------------

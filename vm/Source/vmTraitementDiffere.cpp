@@ -124,6 +124,12 @@ bool CVM::__AjouteTraitementDiffere(const CManipuleInstance* pclInstance, const 
 }
 
 bool CVM::bExecuteTraitementDiffere(int nListeMax) {
+  // (Nothing queued: nothing to move or run, the common case after a call.)
+  bool bVide = true;
+  for (int k = 0; k <= nListeMax && k < kNB_LISTE_DIFFERE && bVide; ++k) {
+    bVide = (k == 0 ? &m_listeTraitementDiffere : __pclGetListeTraitementDiffere(k))->pPremier() == nullptr;
+  }
+  if (bVide) return true;
   // 1. Everything queued so far moves to a local list: what is queued while
   // it drains waits for the next drain.
   CTZList<CZList> clLocale;

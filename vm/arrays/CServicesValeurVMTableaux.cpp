@@ -203,6 +203,16 @@ bool CServicesValeurVM::vbCopieTableau(void* pDestination, void* pSource, const 
   }
   if (!pclD->bChangeDimensionTableau_USC(pclS->nGetNbDim(), pclS->pnGetDims(), pclVM, pclErreur)) return false;
   const i64 nTaille = pclS->nGetTailleElement();
+  // Elements of a plain number type, packed: what the copy of each one
+  // does (its bytes, nothing to release or take), in one copy.
+  const CTypeCommun& clElement = pclS->clGetTypeElement();
+  if (CMemoireKL::s_bFinSansEffet(clElement.wGetTypeMasque()) && clElement.nGetSize() == nTaille && nTaille > 0) {
+    if (pclS->nGetNbElement() > 0) {
+      std::memmove(pclD->pbyGetStockage(), pclS->pbyGetStockage(),
+                   static_cast<std::size_t>(pclS->nGetNbElement()) * static_cast<std::size_t>(nTaille));
+    }
+    return true;
+  }
   for (int i = 0; i < pclS->nGetNbElement(); ++i) {
     if (!CMemoireKL::bCopieMemoire(pclD->pbyGetStockage() + i * nTaille, pclS->pbyGetStockage() + i * nTaille,
                                    pclS->clGetTypeElement(), nullptr, pszNom, pclVM, pclErreur)) {

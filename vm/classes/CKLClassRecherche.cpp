@@ -64,11 +64,24 @@ CContexteExecution* CKLClass::vpclGetContexteExecution() const {
   return m_pclElement != nullptr ? m_pclElement->m_pclContexte : nullptr;
 }
 
+namespace {
+// The same spelling (method names are short: a loop costs less than the
+// library's call).
+bool bMemeNomMethode(const std::wstring& s, const wchar_t* psz) {
+  const wchar_t* p = s.c_str();
+  while (*p != 0 && *p == *psz) {
+    ++p;
+    ++psz;
+  }
+  return *p == *psz;
+}
+}  // namespace
+
 const CKLCommunClass::STInfoMethode* CKLClass::pstGetMethodeParNom(const wchar_t* pszNom, const void* pDepart,
                                                                    const void* pTenue) {
   CVerrouCacheClasse clVerrou(*this);
   for (const STMethodeParNom& st : m_tabMethodeParNom) {
-    if (st.pDepart == pDepart && st.pTenue == pTenue && std::wcscmp(st.sNom.c_str(), pszNom) == 0) return st.pst;
+    if (st.pDepart == pDepart && st.pTenue == pTenue && bMemeNomMethode(st.sNom, pszNom)) return st.pst;
   }
   return nullptr;
 }

@@ -91,6 +91,14 @@ class CManipuleInstance {
   // Takes over what the source designates with its reference; the source
   // designates nothing afterwards.
   void Prend(CManipuleInstance& clSource) noexcept;
+  // Designates the class instance that the source holds with a reference,
+  // without one of its own: the source must hold it for as long as this
+  // holder may be read (or RendForte must be called first). False, nothing
+  // changed, for any other source.
+  bool bEmprunte(const CManipuleInstance& clSource) noexcept;
+  // A class instance designated without a reference takes one (the
+  // holder then holds it as a copy does).
+  void RendForte() noexcept;
   // The holder used as an instance of pclClasse (a class of the instance,
   // or one of its bases): the class and its manipulator change, the
   // instance stays. The base's words (b, a) place a base inside the

@@ -195,6 +195,7 @@ bool CCodeExec::__bVidePourReprise() {
   __VideActions();
   __VideVariables();
   m_clInstance.bLibereReferenceInstance(nullptr);
+  m_bInstanceEmpruntee = false;
   void* pclAttendu = this;
   m_pclTraitement->m_pclDerniereFrame.compare_exchange_strong(pclAttendu, nullptr, std::memory_order_relaxed);
   // A manager with names of its own or variables left (what the end of a
@@ -624,7 +625,8 @@ bool CCodeExec::bValeurDefaut(int n) const {
 
 bool CCodeExec::bInitCacheDirect() {
   const int n = m_pclTraitement != nullptr ? m_pclTraitement->nGetNbCacheDirect() : 0;
-  m_tabCacheDirect.assign(static_cast<std::size_t>(n > 0 ? n : 0), nullptr);
+  // (A treatment without cache leaves the empty table as it is.)
+  if (n > 0 || !m_tabCacheDirect.empty()) m_tabCacheDirect.assign(static_cast<std::size_t>(n > 0 ? n : 0), nullptr);
   return true;
 }
 
@@ -639,6 +641,7 @@ bool CCodeExec::bSetCacheDirect(int i, CGeneriqueObjet* pcl) {
 void CCodeExec::TermineCacheDirect() {
   _PurgeCacheTraitement();
   __PurgeDerniereIndirection();
+  if (m_tabCacheDirect.capacity() == 0) return;
   for (CGeneriqueObjet* pcl : m_tabCacheDirect) {
     if (pcl != nullptr) pcl->vRelease();
   }

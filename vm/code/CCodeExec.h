@@ -140,6 +140,10 @@ class CCodeExec : public CGestVar, public CCacheTraitement, public ITraitementTe
   // machine copies the caller's holder into it before the run; what it
   // holds by reference goes with the frame.
   CManipuleInstance m_clInstance;
+  // Set while m_clInstance designates the caller's instance without a
+  // reference of its own (the caller's holder outlives the run): the end
+  // of the run gives it one when the frame is held beyond it.
+  bool m_bInstanceEmpruntee = false;
   // Who asked for the run from outside (a next-call description, a
   // request of another thread; not counted): it may receive the
   // exceptions the frame leaves untaken.

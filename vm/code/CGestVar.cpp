@@ -325,13 +325,12 @@ CVariable* CGestVar::_pclGetNextVariable(signed char bSpecial, unsigned int nOpt
 
 CVariable* CGestVar::__pclNouvelleVariable(bool bSpecial, const CTypeCommun& clType, void* pMemoire,
                                            const CListeAttributCommun* pclAttributs, CInfoEx* pclSection) {
-  CVariable* pcl = _pclGetNextVariable(bSpecial ? 1 : 0, 0, nullptr);
-  if (pcl == nullptr) return nullptr;
-  pcl->SetMemoire(pMemoire);
-  pcl->SetType(clType);
-  pcl->SetAttributs(pclAttributs);
-  pcl->SetInfoEx(pclSection);
-  return pcl;
+  // Made at once with its memory, type, attributes and mutex.
+  if (static_cast<int>(m_nNbConstruit) >= m_nNbVariable) return nullptr;
+  void* p = m_pbyObjets + kTAILLE_OBJET * m_nNbConstruit;
+  ++m_nNbConstruit;
+  if (bSpecial) return new (p) CVariableSpecialMem(CVariable::kFLAGS_TEMPORAIRE, clType, pMemoire, pclSection, pclAttributs);
+  return new (p) CVariableMem(CVariable::kFLAGS_TEMPORAIRE, clType, pMemoire, pclSection, pclAttributs);
 }
 
 void CGestVar::__SetNom(int i, const CDescVariable* pclDesc) {
@@ -534,9 +533,66 @@ void CGestDynVar::Termine(CVM* pclVM) {
 
 // ---- Declaration of one variable ---------------------------------------------------------
 
+int CGestVar::__eDeclareVarCourte(const CDescVariable* pclDesc, int nIndice, CSLevel* pParam, CVM* pclVM,
+                                  CGeneriqueObjet*& pclResultat) {
+  if (nIndice < 0 || nIndice >= m_nNbVariable || m_pbyBloc == nullptr || m_bCopie || m_pclHash != nullptr ||
+      pclDesc->m_pszNomStandard == nullptr) {
+    return -1;
+  }
+  // The names as __SetNom gives them (the general path, if it follows,
+  // gives the same).
+  m_ppszNom[nIndice] = pclDesc->m_pszNom != nullptr ? pclDesc->m_pszNom : L"";
+  m_ppszCle[nIndice] = pclDesc->m_pszNomStandard;
+  const u16 wDeclare = static_cast<u16>(pclDesc->m_wType & 0xFEFF);
+  CVariable* pclVariable = nullptr;
+  if (pParam == nullptr) {
+    if (!pclDesc->bCompacte() || pclDesc->m_pclAttributs != nullptr ||
+        u64{pclDesc->m_nOffsetCompact} + pclDesc->m_nTaille > m_nTailleZone) {
+      return -1;
+    }
+    pclVariable = __pclNouvelleVariable(
+        (pclDesc->m_dwFlags & CDescVariable::kFLAG_SPECIAL) != 0 || CVariable::s_bTypeSpecial(wDeclare),
+        pclDesc->m_clType, m_pbyBloc + pclDesc->m_nOffsetCompact, nullptr, nullptr);
+    if (pclVariable == nullptr) return -1;
+    if ((pclDesc->m_dwFlags & CDescVariable::kFLAG_INIT_MEMOIRE) != 0 && !pclVariable->bInitMemoire(pclVM)) return 0;
+  } else {
+    // A plain number slot (no null flag, not a value object, not one that
+    // designates another or holds several types) for a number type.
+    const u16 wSource = pParam->wGetType();
+    if (wSource > 0xFF || wSource == CSLevel::kTYPE_OBJET || wSource == CSLevel::kTYPE_MULTI_TYPE ||
+        wSource == kTYPE_NIVEAU_INDIRECT || wDeclare == kTYPE_PARAM || nTailleIdentite(wDeclare) == 0) {
+      return -1;
+    }
+    // (__eParametreNombre changes nothing when it declines.)
+    const int eNombre = __eParametreNombre(pclDesc, pParam, pclVM, &pclVariable);
+    if (eNombre <= 0) return eNombre == 0 ? -1 : 0;
+    pclVariable->AjouteFlags(CVariable::kETAT_PARAMETRE);
+    m_pnFlags[nIndice] |= kFLAG_RECU;
+  }
+  pclVariable->SetNomPartage(m_ppszNom[nIndice]);
+  m_ppclVariable[nIndice] = pclVariable;
+  pclResultat = pclVariable;
+  return 1;
+}
+
 bool CGestVar::bDeclareVarNouveau(const CDescVariable* pclDesc, int nIndice, CSLevel* pParam, CVM* pclVM,
                                   unsigned int nOption, unsigned int nOptionVariable, CInstanceElement* pclInstance,
                                   CInfoEx*& pCurseurSection, CGeneriqueObjet** ppclVariable) {
+  if (nOptionVariable == 0 && pclInstance == nullptr) {
+    CGeneriqueObjet* pclVariable = nullptr;
+    const int e = __eDeclareVarCourte(pclDesc, nIndice, pParam, pclVM, pclVariable);
+    if (e >= 0) {
+      if (ppclVariable != nullptr) *ppclVariable = e > 0 ? pclVariable : nullptr;
+      return e > 0;
+    }
+  }
+  return __bDeclareVarGeneral(pclDesc, nIndice, pParam, pclVM, nOption, nOptionVariable, pclInstance, pCurseurSection,
+                              ppclVariable);
+}
+
+bool CGestVar::__bDeclareVarGeneral(const CDescVariable* pclDesc, int nIndice, CSLevel* pParam, CVM* pclVM,
+                                    unsigned int nOption, unsigned int nOptionVariable, CInstanceElement* pclInstance,
+                                    CInfoEx*& pCurseurSection, CGeneriqueObjet** ppclVariable) {
   if (ppclVariable != nullptr) *ppclVariable = nullptr;
   if (nIndice < 0 || nIndice >= m_nNbVariable || m_pbyBloc == nullptr || m_bCopie) {
     return __bErreurCode(pclVM, kLIEU_INDICE);
@@ -786,7 +842,10 @@ int CGestVar::__eParametreNombre(const CDescVariable* pclDesc, CSLevel* pParam, 
     return -1;
   }
   pclVariable->AjouteFlags(CVariable::kETAT_INITIALISE | CVariable::kETAT_DISPONIBLE);
-  std::memcpy(pMemoire, tabValeur, static_cast<std::size_t>(nTaille));
+  // (The common widths by fixed copies, the others by the general one.)
+  if (nTaille == 4) std::memcpy(pMemoire, tabValeur, 4);
+  else if (nTaille == 8) std::memcpy(pMemoire, tabValeur, 8);
+  else std::memcpy(pMemoire, tabValeur, static_cast<std::size_t>(nTaille));
   *ppclVariable = pclVariable;
   return 1;
 }
@@ -1214,9 +1273,11 @@ void CGestVar::Termine(CVM* pclVM) {
     }
   }
   // Then the blocks declared at run time, the newest first.
-  for (auto it = m_tabDynamique.rbegin(); it != m_tabDynamique.rend(); ++it) (*it)->Termine(pclVM);
-  m_tabDynamique.clear();
-  m_pclDynamiqueEnCours.reset();
+  if (!m_tabDynamique.empty()) {
+    for (auto it = m_tabDynamique.rbegin(); it != m_tabDynamique.rend(); ++it) (*it)->Termine(pclVM);
+    m_tabDynamique.clear();
+  }
+  if (m_pclDynamiqueEnCours != nullptr) m_pclDynamiqueEnCours.reset();
   if (!m_bCopie) {
     for (int i = 0; i < m_nNbVariable; ++i) {
       if ((m_pnFlags[i] & kFLAG_REFERENCE) != 0 && m_ppclVariable[i] != nullptr) {
@@ -1229,6 +1290,13 @@ void CGestVar::Termine(CVM* pclVM) {
     // dropped (the last release destroys it in place).
     for (u32 k = 0; k < m_nNbConstruit; ++k) {
       auto* pcl = reinterpret_cast<CVariable*>(m_pbyObjets + kTAILLE_OBJET * k);
+      // The manager's reference the only one, and an end that would only
+      // change flags: the object goes at once (its last release would
+      // destroy it there).
+      if (pcl->bFinSansEffet() && pcl->nGetCompteur() == 1) {
+        pcl->~CVariable();
+        continue;
+      }
       pcl->TermVar(pclVM);
       pcl->vRelease();
     }
@@ -1269,11 +1337,13 @@ void CGestVar::Libere() {
     return;
   }
   if (m_nEtat >= ETAT_DECLARATION) Termine(nullptr);
-  std::vector<CGeneriqueObjet*> tab;
-  tab.swap(m_tabAjoute);
-  for (CGeneriqueObjet* pcl : tab) pcl->vRelease();
+  if (!m_tabAjoute.empty()) {
+    std::vector<CGeneriqueObjet*> tab;
+    tab.swap(m_tabAjoute);
+    for (CGeneriqueObjet* pcl : tab) pcl->vRelease();
+  }
   m_tabDynamique.clear();
-  m_pclDynamiqueEnCours.reset();
+  if (m_pclDynamiqueEnCours != nullptr) m_pclDynamiqueEnCours.reset();
   if (m_pbyBloc != nullptr) {
     for (int i = 0; i < m_nNbVariable; ++i) {
       if ((m_pnFlags[i] & kFLAG_NOM_PROPRE) == 0) continue;

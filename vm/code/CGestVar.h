@@ -137,6 +137,10 @@ class CGestVar {
   CGeneriqueObjet* pclGetVariableDeclaree(unsigned int i) const {
     return i < static_cast<unsigned int>(m_nNbVariable) ? m_ppclVariable[i] : nullptr;
   }
+  // The table of the declared variables and their count (the interpreter
+  // keeps them while no handler runs).
+  CGeneriqueObjet* const* ppclGetVariablesDeclarees() const { return m_ppclVariable; }
+  unsigned int nGetNbVariableDeclaree() const { return static_cast<unsigned int>(m_nNbVariable); }
   // Adds a variable after the declared ones, taking a reference on it.
   void AjouteVariable(CGeneriqueObjet* pclVariable);
   // The flag word of declared variable i (0 out of range).
@@ -258,6 +262,17 @@ class CGestVar {
 
  private:
   void __SetNom(int i, const CDescVariable* pclDesc);
+  // bDeclareVarNouveau for every case: what the short path leaves.
+  bool __bDeclareVarGeneral(const CDescVariable* pclDesc, int nIndice, CSLevel* pParam, CVM* pclVM, unsigned int nOption,
+                            unsigned int nOptionVariable, CInstanceElement* pclInstance, CInfoEx*& pCurseurSection,
+                            CGeneriqueObjet** ppclVariable);
+  // The commonest declarations made as the general path makes them, with
+  // none of its tests: a local without attributes at its packed place, and
+  // a typed number given a number; the names are the description's own.
+  // 1 done, 0 failed (the error filled), -1 for the general path (nothing
+  // changed).
+  int __eDeclareVarCourte(const CDescVariable* pclDesc, int nIndice, CSLevel* pParam, CVM* pclVM,
+                          CGeneriqueObjet*& pclResultat);
   // The next variable object of the block (special or not), constructed in
   // place with the state flags nOption and the element instance given (the
   // caller then gives it its memory, type and attributes); null when every

@@ -170,14 +170,6 @@ CContexteQB* CMainVM::pclCopieContexteQB(CContexteQB* pclContexte, CopieContexte
   return pclContexte->vpclCopie(eMode, pclVM, pclErreur);
 }
 
-CSectionSiMT::CSectionSiMT(std::recursive_mutex& clSection) : m_pclSection(bMTEnCours() ? &clSection : nullptr) {
-  if (m_pclSection != nullptr) m_pclSection->lock();
-}
-
-CSectionSiMT::~CSectionSiMT() {
-  if (m_pclSection != nullptr) m_pclSection->unlock();
-}
-
 namespace {
 
 // The detailed errors name the compiler's library (component 26) and this

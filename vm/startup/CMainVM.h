@@ -39,6 +39,7 @@
 #include "include/IVMEditeurClient.h"
 #include "util/crypto/CCryptHomeMade.h"
 #include "util/platform/VJTypes.h"
+#include "vm/types/CompteMT.h"
 #include "util/strings/CTString.h"
 #include "vm/context/CContexteExecution.h"
 #include "vm/context/CContexteGlobalClient.h"
@@ -1890,8 +1891,12 @@ extern CMainVM* gpclMainVM;
 // once, when it is made.
 class CSectionSiMT {
  public:
-  explicit CSectionSiMT(std::recursive_mutex& clSection);
-  ~CSectionSiMT();
+  explicit CSectionSiMT(std::recursive_mutex& clSection) : m_pclSection(bMTEnCours() ? &clSection : nullptr) {
+    if (m_pclSection != nullptr) m_pclSection->lock();
+  }
+  ~CSectionSiMT() {
+    if (m_pclSection != nullptr) m_pclSection->unlock();
+  }
   CSectionSiMT(const CSectionSiMT&) = delete;
   CSectionSiMT& operator=(const CSectionSiMT&) = delete;
 

@@ -81,15 +81,6 @@ i32 CInstanceClasse::nGetCompteLangage() const noexcept {
   return std::atomic_ref<i32>(const_cast<i32&>(m_nRefLangage)).load(std::memory_order_acquire);
 }
 
-void CInstanceClasse::AjouteReferenceFaible() noexcept { nAjouteCompteMT(m_nRefTotal); }
-
-void CInstanceClasse::AjouteReference() noexcept {
-  nAjouteCompteMT(m_nRefTotal);
-  nAjouteCompteMT(m_nRefLangage);
-}
-
-i32 CInstanceClasse::nRetireReferenceLangage() noexcept { return nRetireCompteMT(m_nRefLangage); }
-
 // ---- The global list ------------------------------------------------------------------------------
 
 void CInstanceClasse::s_AddInstanceClasse(CInstanceClasse* pclInstance) {

@@ -27,6 +27,7 @@
 
 #include "util/platform/VJTypes.h"
 #include "vm/objects/CGeneriqueAccesDonnee.h"
+#include "vm/types/CompteMT.h"
 #include "vm/variables/ISourceAssociation.h"
 
 namespace vj {
@@ -99,10 +100,13 @@ class CInstanceClasse : public CGeneriqueAccesDonnee, public ISourceAssociation 
   i32 nGetCompteTotal() const noexcept;
   i32 nGetCompteLangage() const noexcept;
   // One reference more on the total count / on both counts.
-  void AjouteReferenceFaible() noexcept;
-  void AjouteReference() noexcept;
+  void AjouteReferenceFaible() noexcept { nAjouteCompteMT(m_nRefTotal); }
+  void AjouteReference() noexcept {
+    nAjouteCompteMT(m_nRefTotal);
+    nAjouteCompteMT(m_nRefLangage);
+  }
   // One language reference less; the new language count.
-  i32 nRetireReferenceLangage() noexcept;
+  i32 nRetireReferenceLangage() noexcept { return nRetireCompteMT(m_nRefLangage); }
   // The user memory right after the header: the 24-byte header area, then
   // the member area.
   unsigned char* pbyGetInstanceUtilisateur() noexcept { return reinterpret_cast<unsigned char*>(this) + kTAILLE_ENTETE; }

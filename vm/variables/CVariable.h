@@ -47,6 +47,7 @@
 #include "vm/objects/CObjetAvecProprieteStandard.h"
 #include "vm/objects/CObjetSource.h"
 #include "vm/objects/FaceObjetBase.h"
+#include "vm/types/CMemoireKL.h"
 #include "vm/types/CTypeCommun.h"
 #include "vm/utilities/CRecyclageThread.h"
 
@@ -186,6 +187,15 @@ class CVariable : public CObjetAvecProprieteStandard {
   CInstanceElement* pclGetElement() const noexcept { return m_pclElement; }
   ISourceAssociation* piGetSourceAssociation() const noexcept { return m_piSource; }
   CSLevel* pclGetNiveauRetour() const noexcept { return m_pclNiveauRetour; }
+  // Whether TermVar would change nothing but the flags: no binding, no
+  // slot to give back, no kept view, a type whose end does nothing, no
+  // initial type to come back to.
+  bool bFinSansEffet() const noexcept {
+    return m_clSource.piGetLiaisonSource() == nullptr && m_pclNiveauRetour == nullptr && !bVueGardee() &&
+           ((m_dwFlags & (kETAT_TERMINE | kETAT_MEMOIRE_EXTERNE)) != 0 ||
+            CMemoireKL::s_bFinSansEffet(m_clType.wGetTypeMasque())) &&
+           (m_dwFlags & kETAT_TYPE_INITIAL) == 0;
+  }
 
   // ---- Faces.
   // The IObjetBase face (family 6) / the binding-source face, one

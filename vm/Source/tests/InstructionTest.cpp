@@ -15,6 +15,7 @@
 #include "vm/Source/CParamNomPile.h"
 #include "vm/Source/CPourToutChaine.h"
 #include "vm/Source/CSubString.h"
+#include "vm/Source/TabInst.h"
 #include "vm/Source/tests/ProgrammeAsm.h"
 #include "vm/module/ErrorDef0.h"
 
@@ -365,6 +366,41 @@ TEST_F(Instruction, AddSTRAWConcatenatesInPlace) {
   CSLevel& cl = clExecute(p);
   EXPECT_EQ(cl.wGetType(), 16);
   EXPECT_EQ(sChaine(cl), L"abcde");
+}
+
+TEST_F(Instruction, AWideTextAppendedAtOnceGivesWhatThePushAndTheAdditionGive) {
+  // An empty string, empty texts, and a variable's string appended to
+  // through its pushed value (the variable keeps its own).
+  struct {
+    const char* pszCorps;
+    const wchar_t* pszAttendu;
+  } const tabCas[] = {
+      {" PushStrW \"\"\n PushStrW \"cd\"\n AddSTRAW\n PushStrW \"\"\n AddSTRAW\n PushStrW \"e\"\n AddSTRAW\n Return",
+       L"cde"},
+      {" PushStrW \"ab\"\n StoVarLoc s\n PushVarLoc s\n PushStrW \"cd\"\n AddSTRAW\n PushVarLoc s\n AddSTRAW\n Return",
+       L"abcdab"},
+      {" PushStrA \"ab\"\n PushStrW \"cd\"\n AddSTRAW\n PushStrW \"e\"\n AddSTRAW\n Return", L"abcde"},
+  };
+  for (const auto& c : tabCas) {
+    CProgrammeAsm p(std::string(".locale s DSTRW\n") + c.pszCorps);
+    CSLevel& cl = clExecute(p);
+    EXPECT_EQ(cl.wGetType(), 16) << c.pszCorps;
+    EXPECT_EQ(sChaine(cl), c.pszAttendu) << c.pszCorps;
+  }
+}
+
+// An addition whose handler was replaced: the right operand dropped.
+void InstAdditionSansDroite(CVM* pclVM) { pclVM->bDepileNiveau(1); }
+
+TEST_F(Instruction, AWideTextIsPushedWhenTheAdditionAfterItWasReplaced) {
+  const int nOpcode = nChercheOpcode(GENERATION_17_N, "Inst_AddSTRAW");
+  ASSERT_GE(nOpcode, 0);
+  CProgrammeAsm p(" PushStrW \"ab\"\n PushStrW \"cd\"\n AddSTRAW\n Return");
+  {
+    test::CEntreeRemplacee clRemplace(gpTabInst_17_N, static_cast<u8>(nOpcode), &InstAdditionSansDroite);
+    EXPECT_EQ(sChaine(clExecute(p)), L"ab");
+  }
+  EXPECT_EQ(sChaine(clExecute(p)), L"abcd");
 }
 
 // ---- Sub-strings -----------------------------------------------------------------

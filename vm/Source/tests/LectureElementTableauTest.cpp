@@ -12,6 +12,7 @@
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeValeursMachine.h"
+#include "vm/Source/TabInst.h"
 #include "vm/Source/VMstack.h"
 #include "vm/Source/tests/ProgrammeAsm.h"
 #include "vm/arrays/CObjetTableau.h"
@@ -154,6 +155,78 @@ TEST_F(LectureElementTableau, AFreedArrayIsReportedAsFreed) {
   EXPECT_EQ(clErreur().nGetUserErrorCode(), static_cast<u32>(ERR_VM_TABLEAU_LIBERE));
   RAZ();
   pcl->Release();
+}
+
+// An array local read at once by the loop (the local, then a local or a
+// constant index, then the read): the element as the handlers give it, the
+// index errors as they report them, and a replaced read handler obeyed.
+TEST_F(LectureElementTableau, ALocalArrayReadAtALocalOrAConstantIndexGivesWhatTheHandlersGive) {
+  struct {
+    const char* pszElement;  // the element type of the local
+    const char* pszIndice;   // the index pushed after the array
+    int nIndice;             // the local index i (for PushVarLocI4 i)
+    i64 nAttendu;            // the element read (when no error)
+    u32 nErreur;
+  } const tabCas[] = {
+      {"I4", "PushVarLocI4 i", 1, 11, 0},
+      {"I4", "PushVarLocI4 i", 5, 55, 0},
+      {"I4", "PushInt 3", 0, 33, 0},
+      {"I8", "PushVarLocI4 i", 4, 44, 0},
+      {"I4", "PushVarLocI4 i", 6, 0, ERR_VM_TABLEAU_INDICE},
+      {"I4", "PushInt 0", 0, 0, ERR_VM_DIMENSION_NEGATIVE},
+      {"I8", "PushVarLocI4 i", -1, 0, ERR_VM_DIMENSION_NEGATIVE},
+  };
+  for (const auto& c : tabCas) {
+    const std::string sCas = std::string(c.pszElement) + " " + c.pszIndice + " " + std::to_string(c.nIndice);
+    // t[k] = 11 k for k of 1 to 5, then t[index].
+    CProgrammeAsm p(std::string(".locale t TABLEAU element=") + c.pszElement +
+                    " dimensions=5\n.locale i I4\n"
+                    "    PushInt 5\n    InitVar b:3 w:t b:1\n    PushInt 1\n    StoVarLoc i\n"
+                    "remplit:\n    PushVarLocI4 i\n    PushInt 5\n    AboveI4_If ecrit\n    Jump lit\n"
+                    "ecrit:\n    PushVarLocI4 i\n    PushInt 11\n    MulI4\n    PushVarLoc t\n    PushVarLocI4 i\n"
+                    "    StoSubElem b:1\n    IncVarLocI4 i\n    Jump remplit\n"
+                    "lit:\n    PushInt " + std::to_string(c.nIndice) + "\n    StoVarLoc i\n    PushVarLoc t\n    " +
+                    c.pszIndice + "\n    PushSubElem b:1\n    Return\n");
+    ASSERT_EQ(p.sErreur(), "") << sCas;
+    const bool b = p.bExecute(m_vm.pcl());
+    if (c.nErreur == 0) {
+      EXPECT_TRUE(b) << sCas;
+      EXPECT_EQ(clErreur().nGetUserErrorCode(), 0u) << sCas;
+      const CSLevel& cl = p.clResultat();
+      EXPECT_EQ(cl.wGetTypeMasque(), c.pszElement[1] == '4' ? 8 : 9) << sCas;
+      EXPECT_EQ(cl.wGetTypeMasque() == 9 ? cl.Lit<i64>() : cl.Lit<i32>(), c.nAttendu) << sCas;
+      EXPECT_FALSE(cl.bProprietaire()) << sCas;
+    } else {
+      EXPECT_EQ(clErreur().nGetUserErrorCode(), c.nErreur) << sCas;
+    }
+    RAZ();
+  }
+}
+
+// A read whose handler was replaced: 42 whatever the array and the index.
+void InstLectureQuaranteDeux(CVM* pclVM) {
+  pclVM->pclGetCodeExec()->m_pbyCode += 1;
+  pclVM->bDepileNiveau(2);
+  CSLevel* pcl = pclVM->pclEmpileNiveau();
+  pcl->RemplitEntier(42);
+}
+
+TEST_F(LectureElementTableau, AReplacedReadHandlerIsObeyedForALocalArray) {
+  const int nOpcode = nChercheOpcode(GENERATION_17_N, "Inst_PushSubElem");
+  ASSERT_GE(nOpcode, 0);
+  CProgrammeAsm p(
+      ".locale t TABLEAU element=I4 dimensions=2\n.locale i I4\n"
+      "    PushInt 2\n    InitVar b:3 w:t b:1\n    PushInt 7\n    PushVarLoc t\n    PushInt 2\n    StoSubElem b:1\n"
+      "    PushInt 2\n    StoVarLoc i\n    PushVarLoc t\n    PushVarLocI4 i\n    PushSubElem b:1\n    Return\n");
+  ASSERT_EQ(p.sErreur(), "");
+  {
+    test::CEntreeRemplacee clRemplace(gpTabInst_17_N, static_cast<u8>(nOpcode), &InstLectureQuaranteDeux);
+    ASSERT_TRUE(p.bExecute(m_vm.pcl()));
+    EXPECT_EQ(p.clResultat().Lit<i32>(), 42);
+  }
+  RAZ();
+  ASSERT_TRUE(p.bExecute(m_vm.pcl()));
+  EXPECT_EQ(p.clResultat().Lit<i32>(), 7);
 }
 
 }  // namespace

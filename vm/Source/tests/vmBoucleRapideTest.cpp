@@ -147,6 +147,42 @@ TEST_F(BoucleRapide, UneBoucleCompteeRendSaSommeEtSesCompteurs) {
   EXPECT_EQ(cl.Lit<i32>(), 500500 - 1000);
 }
 
+TEST_F(BoucleRapide, UneLocalePlusOuMoinsUneConstanteDonneLI8DeLAdditionI4) {
+  const struct {
+    int nLocale;
+    const char* pszSuite;  // the constant and the operation
+    i64 nResultat;
+  } tabCas[] = {
+      {2147483647, "PushInt 1\n    AddI4", 2147483648LL},
+      {-2147483647 - 1, "PushInt 1\n    SubI4", -2147483649LL},
+      {5, "PushInt -7\n    SubI4", 12},
+      {5, "PushInt 3\n    MulI4", 15},
+  };
+  for (const auto& c : tabCas) {
+    CProgrammeAsm p(".locale n I4\n    PushInt " + std::to_string(c.nLocale) + "\n    StoVarLoc n\n    PushVarLocI4 n\n    " +
+                    c.pszSuite + "\n    Return\n");
+    CSLevel& cl = clExecute(p);
+    EXPECT_EQ(cl.wGetType(), 9) << c.pszSuite;
+    EXPECT_EQ(cl.Lit<i64>(), c.nResultat) << c.pszSuite;
+  }
+}
+
+// An I4 addition whose handler was replaced: the right operand dropped.
+void InstAdditionI4SansDroite(CVM* pclVM) { pclVM->bDepileNiveau(1); }
+
+TEST_F(BoucleRapide, UneAdditionI4RemplaceeEstSuivieApresUneLocaleEtUneConstante) {
+  const int nOpcode = nChercheOpcode(GENERATION_17_N, "Inst_AddI4");
+  ASSERT_GE(nOpcode, 0);
+  CProgrammeAsm p(".locale n I4\n    PushInt 5\n    StoVarLoc n\n    PushVarLocI4 n\n    PushInt 6\n    AddI4\n    Return\n");
+  {
+    test::CEntreeRemplacee clRemplace(gpTabInst_17_N, static_cast<u8>(nOpcode), &InstAdditionI4SansDroite);
+    CSLevel& cl = clExecute(p);
+    EXPECT_EQ(cl.wGetType(), 8);
+    EXPECT_EQ(cl.Lit<i32>(), 5);
+  }
+  EXPECT_EQ(clExecute(p).Lit<i64>(), 11);
+}
+
 // A PushInt whose handler was replaced: 42 whatever the operand.
 void InstQuaranteDeux(CVM* pclVM) {
   pclVM->pclGetCodeExec()->m_pbyCode += 4;

@@ -10,7 +10,9 @@
 #include "tests/support/EnvironnementVM.h"
 #include "util/errors/CXError.h"
 #include "vm/Source/CVM.h"
+#include "vm/Source/TabInst.h"
 #include "vm/Source/VMstack.h"
+#include "vm/code/CCodeExec.h"
 #include "vm/classes/CKLClass.h"
 #include "vm/classes/CManipuleInstance.h"
 #include "vm/module/ErrorDef0.h"
@@ -145,6 +147,48 @@ TEST_F(AppelMethodeAssemblee, ACallMadeAgainByNameAnswersForEachClassAsTheFirstD
   }
   CKLClass::s_bLibereInstance(pclChien, 0, m_vm.pcl());
   CKLClass::s_bLibereInstance(pclAnimal, 0, m_vm.pcl());
+}
+
+// The frame of a method called by name, held by someone beyond its run:
+// it then holds its instance with a reference of its own, given back when
+// the frame goes; without it every count is back as it was after the call.
+CCodeExec* gpclFrameGardee = nullptr;
+PFNINST gpfnPushIntAvant = nullptr;
+void InstPushIntGardeFrame(CVM* pclVM) {
+  CCodeExec* pcl = pclVM->pclGetCodeExec();
+  if (gpclFrameGardee == nullptr && pcl->m_bInstanceEmpruntee) {
+    pcl->AddRef();
+    gpclFrameGardee = pcl;
+  }
+  gpfnPushIntAvant(pclVM);
+}
+
+TEST_F(AppelMethodeAssemblee, AMethodFrameHeldBeyondItsRunHoldsItsInstanceUntilItGoes) {
+  CInstanceClasse* pclChien = m_pclChien->pclInitInstance(1, L"c", m_vm.pcl(), nullptr);
+  ASSERT_NE(pclChien, nullptr);
+  const i32 nLangage = pclChien->nGetCompteLangage();
+  const i32 nTotal = pclChien->nGetCompteTotal();
+  EXPECT_EQ(nAppelle(pclChien, m_pclChien, L"Appelle"), 12);
+  EXPECT_EQ(pclChien->nGetCompteLangage(), nLangage);
+  EXPECT_EQ(pclChien->nGetCompteTotal(), nTotal);
+  const int nOpcode = nChercheOpcode(GENERATION_17_N, "Inst_PushInt");
+  ASSERT_GE(nOpcode, 0);
+  gpclFrameGardee = nullptr;
+  gpfnPushIntAvant = gpTabInst_17_N[nOpcode].load();
+  {
+    test::CEntreeRemplacee clRemplace(gpTabInst_17_N, static_cast<u8>(nOpcode), &InstPushIntGardeFrame);
+    EXPECT_EQ(nAppelle(pclChien, m_pclChien, L"Appelle"), 12);
+  }
+  // The frame of Cri, called by name from Appelle, is still held.
+  ASSERT_NE(gpclFrameGardee, nullptr);
+  EXPECT_EQ(gpclFrameGardee->m_clInstance.pclGetInstance(), pclChien);
+  EXPECT_EQ(pclChien->nGetCompteLangage(), nLangage + 1);
+  EXPECT_EQ(pclChien->nGetCompteTotal(), nTotal + 1);
+  gpclFrameGardee->Release();
+  gpclFrameGardee = nullptr;
+  EXPECT_EQ(pclChien->nGetCompteLangage(), nLangage);
+  EXPECT_EQ(pclChien->nGetCompteTotal(), nTotal);
+  CKLClass::s_bLibereInstance(pclChien, 0, m_vm.pcl());
 }
 
 }  // namespace
