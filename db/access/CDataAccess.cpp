@@ -219,10 +219,6 @@ void CDataAccess::xHLit(i64 /*nNumero*/, u64 /*nOptions*/, int /*eLock*/, bool /
   xThrowError(27, 54, kQB_ERREUR_GPF);
 }
 
-void CDataAccess::xHOuvre(int /*eAcces*/, u64 /*nOptions*/, const wchar_t* /*pszPassword*/) {
-  xThrowError(27, 59, kQB_ERREUR_GPF);
-}
-
 void CDataAccess::SetItemDataAvailable(bool b) {
   for (CItemData* pcl : m_tabItemData) pcl->SetAvailable(b);
 }

@@ -24,6 +24,7 @@
 #include "db/access/IDataAccessForTable.h"
 #include "db/context/CContext.h"
 #include "db/items/CRecord.h"
+#include "db/table/CCreateParameters.h"
 #include "db/tables/CTableDesc.h"
 #include "util/buffers/CVJUnknown.h"
 #include "util/errors/CXError.h"
@@ -303,6 +304,26 @@ class CDataAccess : public CVJUnknown, public IDataAccessForTable {
   virtual void xHLit(i64 nNumero, u64 nOptions, int eLock, bool bGarderSupprime);
   virtual void xHOuvre(int eAcces, u64 nOptions, const wchar_t* pszPassword);
   virtual bool vbNeedOpen(int /*eAcces*/, bool /*b*/) const { return true; }
+  // ---- Opening and browsing of the base (CDataAccessOuverture.cpp).
+  // xHOuvre opens through the kind's _xHOuvre; a file found missing (system
+  // error 2 or 20) is created instead, through the kind's
+  // xHCreationSiInexistant, when the context creates missing files. The
+  // base kind opens and creates nothing (72326).
+  virtual void _xHOuvre(int eAcces, u64 nOptions, const wchar_t* pszPassword);
+  virtual void xHCreationSiInexistant(const CCreateParameters& stParametres);
+  // Reads record n as xHLit does: true when the access is not out of file.
+  bool vxbHLit(i64 nNumero, u64 nOptions, int eLock, bool bGarderSupprime);
+  // The browse key: an item value or a full-text index of the access, in
+  // the order asked; an unknown name, or none, gives the default browse
+  // item in ascending order. Read back, the default item's name when none
+  // was set.
+  void xSetQueryParseKey(const wchar_t* pszNom, int eOrdre);
+  void xSetLeftParseKey(const wchar_t* pszNom) { xSetQueryParseKey(pszNom, kHORDRE_ASCENDANT); }
+  const wchar_t* pszGetQueryParseKey() const;
+  // The first item value, in description order, of a key of any kind, else
+  // the first that is no memo, else the first; null without item values.
+  CItemData* pclGetDefaultParsingItem() const;
+  const wchar_t* pszGetDefaultParsingItemName() const;
   // Sets or clears the availability of every holder.
   void SetItemDataAvailable(bool b);
   // Resets the named items ("*": all) of a record (null: the current one)
@@ -469,6 +490,8 @@ class CDataAccess : public CVJUnknown, public IDataAccessForTable {
   CItemData* m_pclItemDataIdAuto = nullptr;   // in m_tabItemData
   std::wstring m_sAliasRequete;
   bool m_bOuvertureAuto = false;
+  std::wstring m_sCleParcours;  // the browse key, when m_bCleParcours
+  bool m_bCleParcours = false;
 };
 
 }  // namespace vj

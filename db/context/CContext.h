@@ -82,6 +82,10 @@ class CContext : public IQBContext {
   // ComposanteInit binds another and answers the previous one.
   CComposanteQuillbase* pclGetComposante() const { return m_pclComposante; }
   CComposanteQuillbase* ComposanteInit(CComposanteQuillbase* pcl);
+  // Missing data files are created when an access opens them (off for a
+  // new context).
+  bool bAutoCreate() const { return m_bAutoCreate; }
+  void FixeAutoCreateMode(bool b) { m_bAutoCreate = b; }
 
   // ---- Copy for another thread (CQBManager::xpclGetCopyOfContext).
   // Takes over the state of pclSource, recording in pclCopies each source
@@ -116,6 +120,7 @@ class CContext : public IQBContext {
   IVM* m_piVMLiberation = nullptr;
   std::recursive_mutex m_mutexContexte;
   CComposanteQuillbase* m_pclComposante = nullptr;  // not owned
+  bool m_bAutoCreate = false;
   CTableManager m_clTableManager;
   CDataAccessParameters m_clParametresDefaut;
 };

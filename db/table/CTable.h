@@ -15,6 +15,7 @@
 #include <string>
 
 #include "db/items/CRecordQB.h"
+#include "db/table/CCreateParameters.h"
 #include "db/tables/CTableDesc.h"
 #include "util/files/IXStream.h"
 
@@ -223,6 +224,13 @@ class CTable : public CTableE {
   // The full name of the table's data file into out (kTAILLE_NOM wide
   // characters): its name and the description's extension, else ".fic".
   virtual void BuildFICName(wchar_t* pszSortie);
+
+  // ---- Opening and creation of the files for an access: the kinds with
+  // files answer them; the others refuse (72327).
+  virtual void xHOuvre(CDataAccess* pclAccess, IXStream::eACCESS eAccess, const wchar_t* pszPassword, u32 nOptions);
+  virtual void xHCreation(CDataAccess* pclAccess, const CCreateParameters& stParametres,
+                          const wchar_t* pszReplication);
+  virtual void xHCreationSiInexistant(CDataAccess* pclAccess, const CCreateParameters& stParametres);
 
   // ---- What a table access asks of its table.
   // Reads record n into the access's next current record with the lock

@@ -128,12 +128,14 @@ class CTableQB : public CTableDisk {
   // Opens the files for an access: the first open opens them, a read-write
   // open after read-only ones reopens them, the others check the key. A
   // wrong password is tried once more in lower case.
-  void xHOuvre(CDataAccess* pclAccess, IXStream::eACCESS eAccess, const wchar_t* pszPassword, u32 nOptions);
+  void xHOuvre(CDataAccess* pclAccess, IXStream::eACCESS eAccess, const wchar_t* pszPassword,
+               u32 nOptions) override;
   // Creates the files: the index file first, then the data file, the memo
   // and full-text files, then reopens them shared with the access asked for.
-  void xHCreation(CDataAccess* pclAccess, const CCreateParameters& stParametres, const wchar_t* pszReplication);
+  void xHCreation(CDataAccess* pclAccess, const CCreateParameters& stParametres,
+                  const wchar_t* pszReplication) override;
   // Opens the files when the data file exists, else creates them.
-  void xHCreationSiInexistant(CDataAccess* pclAccess, const CCreateParameters& stParametres);
+  void xHCreationSiInexistant(CDataAccess* pclAccess, const CCreateParameters& stParametres) override;
   // Reopens the open files with another access or share.
   void xReopen(CDataAccess* pclAccess, bool bFlush, IXStream::eACCESS eAccess, IXStream::eSHARE eShare);
   // Closes the table for the access's context; the files stay open while
