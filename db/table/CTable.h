@@ -254,6 +254,12 @@ class CTable : public CTableE {
   // current record; the end of the key raises the end-of-file exception.
   // None here.
   virtual void xHLitxxx(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant);
+  // The first step of a browse under the key's filter range: from its
+  // lower bound forward (First), from its upper bound backward (Last); true
+  // when the record reached lies in the range. A kind that keeps no bounds
+  // browses from the end of the key.
+  virtual bool xbBeginFilteredParse_First(CDataAccess* pclAccess, CItemData* pclCle, u64 nOptions, int* peAvant);
+  virtual bool xbBeginFilteredParse_Last(CDataAccess* pclAccess, CItemData* pclCle, u64 nOptions, int* peAvant);
   // Moves the key's browse state by n records without reading them into
   // the access; the records moved are added to *pnBouge (may be null).
   virtual void xSkipRecord(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, i64 n, u32 nOptions,

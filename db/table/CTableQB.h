@@ -291,6 +291,21 @@ class CTableQB : public CTableDisk {
   // either end.
   i64 __llSequentialFollowingRecNum(CDataAccess* pclAccess, CItemData* pclCle, int eDirection);
 
+  // ---- Filtered browses (CTableQBParcoursFiltre.cpp): the first step
+  // searches the bound on the key's tree; bounds on an item that is no key
+  // are refused (71027), and so is a filtered browse on one that does not
+  // load the records.
+  bool xbBeginFilteredParse_First(CDataAccess* pclAccess, CItemData* pclCle, u64 nOptions, int* peAvant) override;
+  bool xbBeginFilteredParse_Last(CDataAccess* pclAccess, CItemData* pclCle, u64 nOptions, int* peAvant) override;
+  bool __xbBeginFilteredParse(CDataAccess* pclAccess, CItemData* pclCle, bool bDebut, u64 nOptions, int* peAvant);
+  std::wstring xpzSetMinMaxFilter(CDataAccess* pclAccess, CItemData* pclCle, const void* pMin, u32 nMin,
+                                  bool bMinInclus, const void* pMax, u32 nMax, bool bMaxInclus, bool b,
+                                  int eFormat) override;
+  // Empties the table by making its files anew (CTableQBVue.cpp). The
+  // text (a view's name) is no password: the new files keep the key of the
+  // open data file, else the access's own password.
+  void xHEffaceVue(CDataAccess* pclAccess, const wchar_t* pszTexte);
+
   // ---- Searches (CTableQBRecherche.cpp).
   // Option of a search: generic (the value is a prefix), else exact.
   static constexpr u64 kRECHERCHE_GENERIQUE = 0x1000;

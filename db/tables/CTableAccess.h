@@ -276,6 +276,9 @@ class CTableAccess : public CDataAccess {
   CItemData* __pclItemDataParNom(const wchar_t* pszNom) const;
   bool __xbBeforeParse(CItemData* pclCle, int eDirection, u64 nOptions);
   void __xAfterParse(CItemData* pclCle, bool bLire, bool bTrouve, bool bDansBornes);
+  // One step of the table, from the filter's bound for a first or last
+  // step on a filtered key.
+  void __xParseToRecord(CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant);
   void __xCheckWriteMode(unsigned nPoint) const;
   void __xCheckIdAuto(u64 nOptions, unsigned nPoint) const;
   void __SaveAllPosition();

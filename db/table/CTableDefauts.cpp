@@ -1,5 +1,5 @@
-// The opening and creation of a table kind without files of its own: each
-// is refused.
+// What a table kind without files or bounds of its own answers: opening
+// and creation are refused; a filtered browse starts at the end of the key.
 #include "db/table/CTable.h"
 
 #include "db/module/ErreursQB.h"
@@ -18,6 +18,16 @@ void CTable::xHCreation(CDataAccess* /*pclAccess*/, const CCreateParameters& /*s
 
 void CTable::xHCreationSiInexistant(CDataAccess* /*pclAccess*/, const CCreateParameters& /*stParametres*/) {
   xThrowError(kSOURCE, 1, 72327);
+}
+
+bool CTable::xbBeginFilteredParse_First(CDataAccess* pclAccess, CItemData* pclCle, u64 nOptions, int* peAvant) {
+  xHLitxxx(pclAccess, pclCle, PARSE_PREMIER, nOptions, peAvant);
+  return true;
+}
+
+bool CTable::xbBeginFilteredParse_Last(CDataAccess* pclAccess, CItemData* pclCle, u64 nOptions, int* peAvant) {
+  xHLitxxx(pclAccess, pclCle, PARSE_DERNIER, nOptions, peAvant);
+  return true;
 }
 
 }  // namespace vj
