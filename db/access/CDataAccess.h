@@ -335,6 +335,36 @@ class CDataAccess : public CVJUnknown, public IDataAccessForTable {
   void vxCopyValue(CItem* pclItem, CRecord* pclRecord, int nElement, CDataAccess* pclSource, CItem* pclItemSource,
                    CRecord* pclRecordSource, int nElementSource, u32 nOptions);
 
+  // ---- Statuses of the logical file and of its items
+  // (CDataAccessStatus.cpp). Kinds 0 (duplicates), 5 (memo) and 15 (space
+  // mode) per item or for "*"; any other kind is the table's, whatever the
+  // name. The previous value.
+  int vxnSetStatus(const wchar_t* pszItem, int nStatus, int nValeur, bool bEnvoi);
+  // A table status; the journal (7) as bSetJournal.
+  int nSetStatus(int nStatus, int nValeur);
+  int vnSetStatus(int nStatus, int nValeur) { return nSetStatus(nStatus, nValeur); }
+  bool bSetJournal(bool bActif, bool bEnvoi);
+  // Only unique and primary keys check duplicates: the others answer false
+  // and ignore the switch. "*" or no item: the table's status 0.
+  void _xSetDuplicatesCheck(const wchar_t* pszItem, bool bVerifie);
+  bool bGetDuplicatesCheck(const wchar_t* pszItem) const;
+  bool bGetDuplicatesCheck(const CItemData* pclItemData) const;
+  bool bGetDuplicatesCheck(const CItem* pclItem) const;
+  bool vbGetDuplicatesCheck(const CItem* pclItem) const { return bGetDuplicatesCheck(pclItem); }
+  bool vbGetDuplicatesCheckWithRights(const CItem* pclItem) const { return bGetDuplicatesCheck(pclItem); }
+  // By index from 0; 71037 (the index from 1) beyond the item values.
+  bool vbGetDuplicatesCheckByItemIndice(int i) const;
+  // Sources of an item value's statuses.
+  static constexpr int kSTATUS_UTILISATEUR = 0;
+  static constexpr int kSTATUS_NOUVEAU = 1;
+  // The named item value ("*": every one) takes the user status (the
+  // status item its logical name's parameters keep, shared by the
+  // context's accesses to that name), or a status of its own, filled with
+  // the defaults or with the user status's current values. An access given
+  // an own status gets parameters of its own, so that its table statuses
+  // no longer reach the other accesses of the name.
+  void xConnectStatusItemSource(const wchar_t* pszItem, int eSource, bool bValeursInitiales);
+
   // ---- SQL filter, record count and filter property (one reference on
   // each; null: none), the filter items (not counted).
   ISQLFilter* piGetFilter() const { return m_piFiltre; }

@@ -4,20 +4,58 @@
 
 namespace vj {
 
-CStatusItem::CStatusItem(const CStatusTable& clTable)
-    : m_byDoublons(static_cast<u8>(clTable.nGetStatus(0))),
-      m_nMemo(clTable.nGetStatus(5)),
-      m_nEspaces(clTable.nGetStatus(15)),
-      m_anCache{clTable.nGetStatus(19), clTable.nGetStatus(20), clTable.nGetStatus(21)} {}
+namespace {
+
+void StatusItem_Copie(CItemManagment* pclCible, const CItemManagment& clSource) {
+  pclCible->m_bDoublons = clSource.m_bDoublons;
+  pclCible->m_eMemo = clSource.m_eMemo;
+  pclCible->m_eEspace = clSource.m_eEspace;
+  pclCible->m_nPageMin = clSource.m_nPageMin;
+  pclCible->m_nPageMax = clSource.m_nPageMax;
+  pclCible->m_nPageTaille = clSource.m_nPageTaille;
+}
+
+}  // namespace
+
+CItemManagment* CStatusItem::s_pclNewDefaultManagment() {
+  auto* pcl = new CItemManagment();
+  pcl->dwAddRef();
+  pcl->m_bDoublons = true;
+  pcl->m_eMemo = CItemManagment::kMEMO_AUTRE;
+  pcl->m_eEspace = 0;
+  pcl->m_nPageMin = 1;
+  pcl->m_nPageMax = 50;
+  pcl->m_nPageTaille = 1000;
+  return pcl;
+}
+
+CStatusItem::CStatusItem() : m_pclGestion(s_pclNewDefaultManagment()) {}
+
+CStatusItem::CStatusItem(const CStatusTable& clTable, const wchar_t* pszNom)
+    : m_sNom(pszNom != nullptr ? pszNom : L""), m_bNom(pszNom != nullptr), m_pclGestion(s_pclNewDefaultManagment()) {
+  m_pclGestion->m_bDoublons = clTable.nGetStatus(CStatusTable::STATUS_DOUBLONS) != 0;
+  m_pclGestion->m_eMemo = clTable.nGetStatus(CStatusTable::STATUS_MEMO);
+  m_pclGestion->m_eEspace = clTable.nGetStatus(CStatusTable::STATUS_ESPACES);
+  m_pclGestion->m_nPageMin = static_cast<u32>(clTable.nGetStatus(CStatusTable::STATUS_CACHE_MIN));
+  m_pclGestion->m_nPageMax = static_cast<u32>(clTable.nGetStatus(CStatusTable::STATUS_CACHE_MAX));
+  m_pclGestion->m_nPageTaille = static_cast<u32>(clTable.nGetStatus(CStatusTable::STATUS_CACHE_PAGE));
+}
+
+CStatusItem::CStatusItem(const CStatusItem& cl)
+    : CVJUnknown(cl), m_sNom(cl.m_sNom), m_bNom(cl.m_bNom), m_pclGestion(s_pclNewDefaultManagment()) {
+  StatusItem_Copie(m_pclGestion, *cl.m_pclGestion);
+}
+
+CStatusItem::~CStatusItem() { m_pclGestion->dwRelease(); }
 
 int CStatusItem::nGetStatus(int nStatus) const {
   switch (nStatus) {
-    case 0: return m_byDoublons;
-    case 5: return m_nMemo;
-    case 15: return m_nEspaces;
-    case 19:
-    case 20:
-    case 21: return m_anCache[nStatus - 19];
+    case CStatusTable::STATUS_DOUBLONS: return m_pclGestion->m_bDoublons ? 1 : 0;
+    case CStatusTable::STATUS_MEMO: return m_pclGestion->m_eMemo;
+    case CStatusTable::STATUS_ESPACES: return m_pclGestion->m_eEspace;
+    case CStatusTable::STATUS_CACHE_MIN: return static_cast<int>(m_pclGestion->m_nPageMin);
+    case CStatusTable::STATUS_CACHE_MAX: return static_cast<int>(m_pclGestion->m_nPageMax);
+    case CStatusTable::STATUS_CACHE_PAGE: return static_cast<int>(m_pclGestion->m_nPageTaille);
     default: return 0;
   }
 }
@@ -25,20 +63,23 @@ int CStatusItem::nGetStatus(int nStatus) const {
 int CStatusItem::nSetStatus(int nStatus, int nValeur) {
   const int nAvant = nGetStatus(nStatus);
   switch (nStatus) {
-    case 0: m_byDoublons = static_cast<u8>(nValeur); break;
-    case 5: m_nMemo = nValeur; break;
-    case 15: m_nEspaces = nValeur; break;
-    case 19:
-    case 20:
-    case 21: m_anCache[nStatus - 19] = nValeur; break;
+    case CStatusTable::STATUS_DOUBLONS: m_pclGestion->m_bDoublons = static_cast<u8>(nValeur) != 0; break;
+    case CStatusTable::STATUS_MEMO: m_pclGestion->m_eMemo = nValeur; break;
+    case CStatusTable::STATUS_ESPACES: m_pclGestion->m_eEspace = nValeur; break;
+    case CStatusTable::STATUS_CACHE_MIN: m_pclGestion->m_nPageMin = static_cast<u32>(nValeur); break;
+    case CStatusTable::STATUS_CACHE_MAX: m_pclGestion->m_nPageMax = static_cast<u32>(nValeur); break;
+    case CStatusTable::STATUS_CACHE_PAGE: m_pclGestion->m_nPageTaille = static_cast<u32>(nValeur); break;
     default: return 0;
   }
   return nAvant;
 }
 
+void CStatusItem::CopyStatus(const CStatusItem& cl) { StatusItem_Copie(m_pclGestion, *cl.m_pclGestion); }
+
 bool CStatusItem::bEquals(const CStatusItem& cl) const {
-  return m_byDoublons == cl.m_byDoublons && m_nMemo == cl.m_nMemo && m_nEspaces == cl.m_nEspaces &&
-         m_anCache[0] == cl.m_anCache[0] && m_anCache[1] == cl.m_anCache[1] && m_anCache[2] == cl.m_anCache[2];
+  return m_bNom == cl.m_bNom && (!m_bNom || m_sNom == cl.m_sNom) &&
+         m_pclGestion->m_bDoublons == cl.m_pclGestion->m_bDoublons &&
+         m_pclGestion->m_eMemo == cl.m_pclGestion->m_eMemo && m_pclGestion->m_eEspace == cl.m_pclGestion->m_eEspace;
 }
 
 }  // namespace vj
