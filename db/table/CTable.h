@@ -169,6 +169,12 @@ class CTable : public CTableE {
   virtual void xDeleteInactiveRecords(CDataAccess* /*pclTableAccess*/) {}
   virtual void SetDistinctRecords(bool /*b*/) {}
   virtual void vPreLoad(CDataAccess* /*pclTableAccess*/, const wchar_t* /*pszNom*/) {}
+  // Version, time and flags of record n's slot; nothing in the base.
+  virtual void vxHRecordInfo(i64 /*n*/, CDataAccess* /*pclAccess*/, u16* /*pnVersion*/, u32* /*pnTemps*/,
+                             u8* /*pnFlags*/, int /*nMode*/) {}
+  // Whether the table is small enough (at most nSeuil records) to be
+  // indexed automatically; false in the base.
+  virtual bool vxbAutoIndexing(CDataAccess* /*pclTableAccess*/, i64 /*nSeuil*/) { return false; }
   virtual void vCloseAndFreeFile(bool /*b*/) {}
   virtual unsigned int vxdwGetCharset(CDataAccess* /*pclAccess*/) { return 0; }
   // A clone (records, memos, position and data) of the description's

@@ -291,6 +291,15 @@ class CTableQB : public CTableDisk {
   // either end.
   i64 __llSequentialFollowingRecNum(CDataAccess* pclAccess, CItemData* pclCle, int eDirection);
 
+  // ---- Slots, preloading and the size test of automatic indexing
+  // (CTableQBPrechargement.cpp). A preload of "*" on an index file below
+  // 2 MB preloads the first key only; an unknown name is 71036. The size
+  // test opens the data file for itself when it is closed, and answers
+  // false on any failure.
+  void vxHRecordInfo(i64 n, CDataAccess* pclAccess, u16* pnVersion, u32* pnTemps, u8* pnFlags, int nMode) override;
+  void vPreLoad(CDataAccess* pclTableAccess, const wchar_t* pszNom) override;
+  bool vxbAutoIndexing(CDataAccess* pclTableAccess, i64 nSeuil) override;
+
   // ---- Filtered browses (CTableQBParcoursFiltre.cpp): the first step
   // searches the bound on the key's tree; bounds on an item that is no key
   // are refused (71027), and so is a filtered browse on one that does not
