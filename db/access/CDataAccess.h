@@ -40,6 +40,9 @@ class ISQLFilter;
 
 class CDataAccess : public CVJUnknown, public IDataAccessForTable {
  public:
+  // Options the query engine's steps add: load the record, into the
+  // source record.
+  static constexpr u64 kOPT_PARCOURS = 0x2001;
   // Security levels: from 2 the files are flushed after each write.
   static constexpr int kSECURITE_FLUSH = 2;
   // Browse orders.
@@ -313,6 +316,27 @@ class CDataAccess : public CVJUnknown, public IDataAccessForTable {
   virtual void xHCreationSiInexistant(const CCreateParameters& stParametres);
   // Reads record n as xHLit does: true when the access is not out of file.
   bool vxbHLit(i64 nNumero, u64 nOptions, int eLock, bool bGarderSupprime);
+  // One browse step of the kind (the key by name, a direction, a count of
+  // records, the options); the base kind browses nothing (72326).
+  virtual void xHLitxxx(const wchar_t* pszCle, int eDirection, i64 nNombre, u64 nOptions);
+  // The same in the pattern of the entries that never raise.
+  bool bHLitxxx(const wchar_t* pszCle, int eDirection, i64 nNombre, u64 nOptions, CXError* pclErreur);
+  // The query engine's steps: one record, read into the source record.
+  void xParseFirst(const wchar_t* pszCle, u64 nOptions) { xHLitxxx(pszCle, 0, 1, nOptions | kOPT_PARCOURS); }
+  void xParseLast(const wchar_t* pszCle, u64 nOptions) { xHLitxxx(pszCle, 1, 1, nOptions | kOPT_PARCOURS); }
+  void xParseNext(const wchar_t* pszCle, i64 nNombre, u64 nOptions) {
+    xHLitxxx(pszCle, 2, nNombre, nOptions | kOPT_PARCOURS);
+  }
+  void xParsePrevious(const wchar_t* pszCle, i64 nNombre, u64 nOptions) {
+    xHLitxxx(pszCle, 3, nNombre, nOptions | kOPT_PARCOURS);
+  }
+  // The item value (none or empty: the last one named) becomes the last
+  // one named, and its browse state forgets the current search.
+  void xHAnnuleRecherche(const wchar_t* pszItem);
+  // The browse state of every key item value is unvalidated, or set out
+  // of file.
+  void vUnvalidateAllSavedPositions();
+  void SetAllSavedPositionsToEndehors();
   // The browse key: an item value or a full-text index of the access, in
   // the order asked; an unknown name, or none, gives the default browse
   // item in ascending order. Read back, the default item's name when none

@@ -1,11 +1,13 @@
 // The part of opening and browsing that every kind of access shares: the
 // creation of a missing file under the context's automatic creation, the
-// read by number that tells whether a record was found, and the browse key
-// with its default item.
+// read by number that tells whether a record was found, the query engine's
+// browse steps, the cancelled search, the browse states of the keys, and
+// the browse key with its default item.
 #include "db/access/CDataAccess.h"
 
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
+#include "db/items/CLastItem.h"
 #include "db/module/ErreursQB.h"
 #include "db/tables/CFTDesc.h"
 #include "util/strings/StringCompare.h"
@@ -41,6 +43,37 @@ void CDataAccess::xHCreationSiInexistant(const CCreateParameters& /*stParametres
 bool CDataAccess::vxbHLit(i64 nNumero, u64 nOptions, int eLock, bool bGarderSupprime) {
   xHLit(nNumero, nOptions, eLock, bGarderSupprime);
   return !bGetHEnDehors();
+}
+
+void CDataAccess::xHLitxxx(const wchar_t* /*pszCle*/, int /*eDirection*/, i64 /*nNombre*/, u64 /*nOptions*/) {
+  xThrowError(27, 53, kQB_ERREUR_GPF);
+}
+
+bool CDataAccess::bHLitxxx(const wchar_t* pszCle, int eDirection, i64 nNombre, u64 nOptions, CXError* pclErreur) {
+  try {
+    xHLitxxx(pszCle, eDirection, nNombre, nOptions);
+    return true;
+  } catch (...) {
+    return __bEchecEntree(pclErreur, 53, true);
+  }
+}
+
+void CDataAccess::xHAnnuleRecherche(const wchar_t* pszItem) {
+  CItemData* pcl = xpclGetItemData(pszItem);
+  m_pclDerniereItemData = pcl;
+  if (CLastItem* pclEtat = pcl->pclGetLastItem()) pclEtat->vForgetSearch();
+}
+
+void CDataAccess::vUnvalidateAllSavedPositions() {
+  for (CItemData* pcl : m_tabItemDataCle) {
+    if (CLastItem* pclEtat = pcl->pclGetLastItem()) pclEtat->vUnvalidate();
+  }
+}
+
+void CDataAccess::SetAllSavedPositionsToEndehors() {
+  for (CItemData* pcl : m_tabItemDataCle) {
+    if (CLastItem* pclEtat = pcl->pclGetLastItem()) pclEtat->vSetHEndehors();
+  }
 }
 
 void CDataAccess::xSetQueryParseKey(const wchar_t* pszNom, int eOrdre) {

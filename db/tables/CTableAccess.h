@@ -158,7 +158,7 @@ class CTableAccess : public CDataAccess {
   // The key by name (null or empty: the key the last filter named, else
   // the best key to browse); 71025 for
   // next, previous or the current entry on a key never positioned.
-  void xHLitxxx(const wchar_t* pszCle, int eDirection, i64 nNombre, u64 nOptions);
+  void xHLitxxx(const wchar_t* pszCle, int eDirection, i64 nNombre, u64 nOptions) override;
   void _xParseTable(CItemData* pclCle, int eDirection, i64 nNombre, u64 nOptions, i64* pnBouge);
 
   // ---- Searching: the key positioned on the value (its first record with

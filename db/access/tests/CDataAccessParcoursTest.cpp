@@ -104,3 +104,91 @@ TEST(DataAccessParcours, AnUnknownBrowseKeyFallsBackToTheDefaultItemAscending) {
 }
 
 }  // namespace vj::test
+
+#include <stdexcept>
+
+#include "db/items/CLastItem.h"
+#include "db/module/CXErrorModule7.h"
+#include "util/errors/CXError.h"
+
+namespace vj::test {
+
+namespace {
+
+// An access that records the browse steps asked of it, and fails one when
+// told.
+class CAccesEtapes : public CDataAccess {
+ public:
+  struct STEtape {
+    std::wstring sCle;
+    int eDirection;
+    i64 nNombre;
+    u64 nOptions;
+  };
+  void xHLitxxx(const wchar_t* pszCle, int eDirection, i64 nNombre, u64 nOptions) override {
+    tab.push_back({pszCle != nullptr ? pszCle : L"", eDirection, nNombre, nOptions});
+    if (bEchec) throw std::runtime_error("x");
+  }
+  std::vector<STEtape> tab;
+  bool bEchec = false;
+};
+
+}  // namespace
+
+TEST(DataAccessParcours, TheQueryEnginesStepsLoadIntoTheSourceRecord) {
+  CAccesEtapes cl;
+  cl.xParseFirst(L"K", 0x10);
+  cl.xParseLast(L"K", 0);
+  cl.xParseNext(L"K", 3, 0);
+  cl.xParsePrevious(L"K", 2, 0x8);
+  const struct {
+    int eDirection;
+    i64 nNombre;
+    u64 nOptions;
+  } attendu[] = {{0, 1, 0x2011}, {1, 1, 0x2001}, {2, 3, 0x2001}, {3, 2, 0x2009}};
+  ASSERT_EQ(cl.tab.size(), 4u);
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(cl.tab[i].sCle, L"K");
+    EXPECT_EQ(cl.tab[i].eDirection, attendu[i].eDirection) << i;
+    EXPECT_EQ(cl.tab[i].nNombre, attendu[i].nNombre) << i;
+    EXPECT_EQ(cl.tab[i].nOptions, attendu[i].nOptions) << i;
+  }
+  // The entry that never raises: a failure is an internal error.
+  CXError clErreur(&gstMyModuleInfo7);
+  EXPECT_TRUE(cl.bHLitxxx(L"K", 0, 1, 0, &clErreur));
+  cl.bEchec = true;
+  EXPECT_FALSE(cl.bHLitxxx(L"K", 0, 1, 0, &clErreur));
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), 72326u);
+  // The base kind browses nothing: its internal error, as users see it.
+  CDataAccess clBase;
+  CXError clErreurBase(&gstMyModuleInfo7);
+  EXPECT_FALSE(clBase.bHLitxxx(L"K", 0, 1, 0, &clErreurBase));
+  EXPECT_NE(clErreurBase.nGetUserErrorCode(), 0u);
+}
+
+TEST(DataAccessParcours, ACancelledSearchIsForgottenByTheItemsBrowseState) {
+  CAccesParcours st({{L"K", CItem::TYPE_TEXTE, true}, {L"S", CItem::TYPE_TEXTE, false}});
+  CDataAccess& cl = st.cl;
+  CItemData* pclK = cl.xpclGetItemData(L"K");
+  pclK->xInitLastItem(true);
+  CLastItem* pclEtat = pclK->pclGetLastItem();
+  ASSERT_NE(pclEtat, nullptr);
+  pclEtat->xInitParsing("AB", 2, true);
+  ASSERT_EQ(pclEtat->eGetMode(), CLastItem::kMODE_EXACT);
+  cl.xHAnnuleRecherche(L"K");
+  EXPECT_EQ(pclEtat->eGetMode(), CLastItem::kMODE_AUCUN);
+  EXPECT_TRUE(pclEtat->tabGetSearchValue().empty());
+  EXPECT_EQ(cl.pclGetLastItemData(), pclK);
+  // No name: the last one named.
+  pclEtat->xInitParsing("AB", 2, false);
+  cl.xHAnnuleRecherche(nullptr);
+  EXPECT_EQ(pclEtat->eGetMode(), CLastItem::kMODE_AUCUN);
+  // The key browse states, unvalidated or out of file.
+  pclEtat->SetRecNum(4);
+  cl.SetAllSavedPositionsToEndehors();
+  EXPECT_EQ(pclEtat->llGetRecNum(), -1);
+  cl.vUnvalidateAllSavedPositions();
+  EXPECT_FALSE(pclEtat->vbValid());
+}
+
+}  // namespace vj::test
