@@ -219,10 +219,6 @@ void CDataAccess::xHLit(i64 /*nNumero*/, u64 /*nOptions*/, int /*eLock*/, bool /
   xThrowError(27, 54, kQB_ERREUR_GPF);
 }
 
-void CDataAccess::xHOuvre(int /*eAcces*/, u64 /*nOptions*/, const wchar_t* /*pszPassword*/) {
-  xThrowError(27, 59, kQB_ERREUR_GPF);
-}
-
 void CDataAccess::vxHRAZ(const wchar_t* pszItem, bool bNull, CRecord* pclRecord) {
   const bool bTous = pszItem == nullptr || std::wcscmp(pszItem, L"*") == 0;
   for (CItemData* pcl : m_tabItemData) {

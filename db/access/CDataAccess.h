@@ -29,6 +29,7 @@
 #include "db/access/IDataAccessForTable.h"
 #include "db/context/CContext.h"
 #include "db/items/CRecord.h"
+#include "db/table/CCreateParameters.h"
 #include "db/tables/CTableDesc.h"
 #include "include/IDataAccess.h"
 #include "util/errors/CXError.h"
@@ -456,9 +457,10 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable {
 
   // ---- The browse key (none: the default browse item) and its order.
   void xSetQueryParseKey(const wchar_t* pszItem, int eOrdre) override;
-  const wchar_t* pszGetQueryParseKey() const override { return m_bCleParcours ? m_sCleParcours.c_str() : nullptr; }
-  // The default browse item's item value; none here (the kinds know it).
-  IItemData* piGetDefaultParsingItem() override { return nullptr; }
+  // Read back, the default item's name when none was set.
+  const wchar_t* pszGetQueryParseKey() const override;
+  // The default browse item's item value.
+  IItemData* piGetDefaultParsingItem() override;
   // Browses through the SQL library: xHLitxxx with load and generic
   // search (0x2001), one step from the first or last, or from a record.
   void xParseFirst(IItemData* piItem, u64 nOptions) override;
@@ -547,6 +549,25 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable {
   bool bHAjoute(const CRecord* pclRecord, u32 nOptions, CXError* pclErreur) override;
   bool bHModifie(const CRecord* pclRecord, const CRecord* pclOriginal, u32 nOptions, CXError* pclErreur) override;
   bool bHSupprime(const CRecord* pclRecord, u32 nOptions, CXError* pclErreur) override;
+  // ---- Opening and browsing of the base (CDataAccessOuverture.cpp).
+  // xHOuvre opens through the kind's _xHOuvre; a file found missing (system
+  // error 2 or 20) is created instead, through the kind's
+  // xHCreationSiInexistant, when the context creates missing files. The
+  // base kind opens and creates nothing (72326).
+  virtual void _xHOuvre(int eAcces, u64 nOptions, const wchar_t* pszPassword);
+  virtual void xHCreationSiInexistant(const CCreateParameters& stParametres);
+  // The browse state of every key item value is unvalidated, or set out
+  // of file.
+  void vUnvalidateAllSavedPositions();
+  void SetAllSavedPositionsToEndehors();
+  // The browse key (xSetQueryParseKey): an item value or a full-text index
+  // of the access, in the order asked; an unknown name, or none, gives the
+  // default browse item in ascending order.
+  void xSetLeftParseKey(const wchar_t* pszNom) { xSetQueryParseKey(pszNom, kHORDRE_ASCENDANT); }
+  // The first item value, in description order, of a key of any kind, else
+  // the first that is no memo, else the first; null without item values.
+  CItemData* pclGetDefaultParsingItem() const;
+  const wchar_t* pszGetDefaultParsingItemName() const;
   // Resets the named items ("*": all) of a record (null: the current one)
   // to their default values.
   void vxHRAZ(const wchar_t* pszItem, bool bNull, CRecord* pclRecord);
@@ -555,6 +576,36 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable {
   // the whole item.
   void vxCopyValue(CItem* pclItem, CRecord* pclRecord, int nElement, CDataAccess* pclSource, CItem* pclItemSource,
                    CRecord* pclRecordSource, int nElementSource, u32 nOptions);
+
+  // ---- Statuses of the logical file and of its items
+  // (CDataAccessStatus.cpp). Kinds 0 (duplicates), 5 (memo) and 15 (space
+  // mode) per item or for "*"; any other kind is the table's, whatever the
+  // name. The previous value.
+  int vxnSetStatus(const wchar_t* pszItem, int nStatus, int nValeur, bool bEnvoi);
+  // A table status; the journal (7) as bSetJournal.
+  int nSetStatus(int nStatus, int nValeur);
+  int vnSetStatus(int nStatus, int nValeur) { return nSetStatus(nStatus, nValeur); }
+  bool bSetJournal(bool bActif, bool bEnvoi);
+  // Only unique and primary keys check duplicates: the others answer false
+  // and ignore the switch. "*" or no item: the table's status 0.
+  void _xSetDuplicatesCheck(const wchar_t* pszItem, bool bVerifie);
+  bool bGetDuplicatesCheck(const wchar_t* pszItem) const;
+  bool bGetDuplicatesCheck(const CItemData* pclItemData) const;
+  bool bGetDuplicatesCheck(const CItem* pclItem) const;
+  bool vbGetDuplicatesCheck(const CItem* pclItem) const { return bGetDuplicatesCheck(pclItem); }
+  bool vbGetDuplicatesCheckWithRights(const CItem* pclItem) const { return bGetDuplicatesCheck(pclItem); }
+  // By index from 0; 71037 (the index from 1) beyond the item values.
+  bool vbGetDuplicatesCheckByItemIndice(int i) const;
+  // Sources of an item value's statuses.
+  static constexpr int kSTATUS_UTILISATEUR = 0;
+  static constexpr int kSTATUS_NOUVEAU = 1;
+  // The named item value ("*": every one) takes the user status (the
+  // status item its logical name's parameters keep, shared by the
+  // context's accesses to that name), or a status of its own, filled with
+  // the defaults or with the user status's current values. An access given
+  // an own status gets parameters of its own, so that its table statuses
+  // no longer reach the other accesses of the name.
+  void xConnectStatusItemSource(const wchar_t* pszItem, int eSource, bool bValeursInitiales);
 
   // ---- SQL filter, record count and filter property (one reference on
   // each; null: none), the filter items (not counted).

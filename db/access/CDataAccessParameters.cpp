@@ -351,7 +351,7 @@ CStatusItem* CDataAccessParameters::xpclGetStatusItem(const wchar_t* pszItem, bo
     return pcl;
   }
   if (pbCree != nullptr) *pbCree = pcl == nullptr;
-  auto* pclNouveau = pcl != nullptr ? new CStatusItem(*pcl) : new CStatusItem(m_clStatus);
+  auto* pclNouveau = pcl != nullptr ? new CStatusItem(*pcl) : new CStatusItem(m_clStatus, pszItem);
   if (pcl == nullptr && bEnregistre) {
     pclNouveau->dwAddRef();
     m_tabStatusItem.push_back({pszItem != nullptr ? pszItem : L"", pclNouveau});

@@ -33,24 +33,6 @@ void CDataAccess::__RemplaceFiltre(ISQLFilter** pp, ISQLFilter* pi) {
   *pp = pi;
 }
 
-bool CDataAccess::vxbHLit(i64 nNumero, u64 nOptions, int eLock, bool bGarderSupprime) {
-  xHLit(nNumero, nOptions, eLock, bGarderSupprime);
-  return !bGetHEnDehors();
-}
-
-void CDataAccess::xHLitxxx(const wchar_t* /*pszItem*/, int /*eDirection*/, i64 /*nNumero*/, u64 /*nOptions*/) {
-  __xPasEncore(53);
-}
-
-bool CDataAccess::bHLitxxx(const wchar_t* pszItem, int eDirection, i64 nNumero, u64 nOptions, CXError* pclErreur) {
-  try {
-    xHLitxxx(pszItem, eDirection, nNumero, nOptions);
-    return true;
-  } catch (...) {
-    return __bEchecEntree(pclErreur, 53, true);
-  }
-}
-
 void CDataAccess::xHRecherche(void* /*piMachine*/, const wchar_t* /*pszItem*/, const CAny* /*pclValeur*/,
                               u64 /*nOptions*/) {
   __xPasEncore(72);
@@ -87,13 +69,6 @@ i64 CDataAccess::vxllStatNbRecordRangeByIndice(u32 i, const CAny* pclMin, const 
                                                bool bMaxInclus, bool bFlag1, bool bFlag2) {
   return vxllStatNbRecordRange(xpclGetItemData(static_cast<int>(i)), pclMin, pclMax, bMinInclus, bMaxInclus, bFlag1,
                                bFlag2);
-}
-
-void CDataAccess::xSetQueryParseKey(const wchar_t* pszItem, int eOrdre) {
-  std::wstring s = pszItem != nullptr ? pszItem : L"";
-  m_sCleParcours.swap(s);
-  m_bCleParcours = pszItem != nullptr;
-  m_eOrdre = eOrdre;
 }
 
 void CDataAccess::xParseFirst(IItemData* piItem, u64 nOptions) {

@@ -6,8 +6,18 @@ namespace vj {
 
 namespace {
 
-// A management object with the statuses of a new item status.
-CItemManagment* StatusItem_pclNouvelle() {
+void StatusItem_Copie(CItemManagment* pclCible, const CItemManagment& clSource) {
+  pclCible->m_bDoublons = clSource.m_bDoublons;
+  pclCible->m_eMemo = clSource.m_eMemo;
+  pclCible->m_eEspace = clSource.m_eEspace;
+  pclCible->m_nPageMin = clSource.m_nPageMin;
+  pclCible->m_nPageMax = clSource.m_nPageMax;
+  pclCible->m_nPageTaille = clSource.m_nPageTaille;
+}
+
+}  // namespace
+
+CItemManagment* CStatusItem::s_pclNewDefaultManagment() {
   auto* pcl = new CItemManagment();
   pcl->dwAddRef();
   pcl->m_bDoublons = true;
@@ -19,28 +29,33 @@ CItemManagment* StatusItem_pclNouvelle() {
   return pcl;
 }
 
-}  // namespace
+CStatusItem::CStatusItem() : m_pclGestion(s_pclNewDefaultManagment()) {}
 
-CStatusItem::CStatusItem() : m_pclGestion(StatusItem_pclNouvelle()) {}
-
-CStatusItem::CStatusItem(const CStatusTable& clTable) : m_pclGestion(StatusItem_pclNouvelle()) {
-  for (int n : {0, 5, 15, 19, 20, 21}) nSetStatus(n, clTable.nGetStatus(n));
+CStatusItem::CStatusItem(const CStatusTable& clTable, const wchar_t* pszNom)
+    : m_sNom(pszNom != nullptr ? pszNom : L""), m_bNom(pszNom != nullptr), m_pclGestion(s_pclNewDefaultManagment()) {
+  m_pclGestion->m_bDoublons = clTable.nGetStatus(CStatusTable::STATUS_DOUBLONS) != 0;
+  m_pclGestion->m_eMemo = clTable.nGetStatus(CStatusTable::STATUS_MEMO);
+  m_pclGestion->m_eEspace = clTable.nGetStatus(CStatusTable::STATUS_ESPACES);
+  m_pclGestion->m_nPageMin = static_cast<u32>(clTable.nGetStatus(CStatusTable::STATUS_CACHE_MIN));
+  m_pclGestion->m_nPageMax = static_cast<u32>(clTable.nGetStatus(CStatusTable::STATUS_CACHE_MAX));
+  m_pclGestion->m_nPageTaille = static_cast<u32>(clTable.nGetStatus(CStatusTable::STATUS_CACHE_PAGE));
 }
 
-CStatusItem::CStatusItem(const CStatusItem& cl) : CVJUnknown(cl), m_pclGestion(StatusItem_pclNouvelle()) {
-  for (int n : {0, 5, 15, 19, 20, 21}) nSetStatus(n, cl.nGetStatus(n));
+CStatusItem::CStatusItem(const CStatusItem& cl)
+    : CVJUnknown(cl), m_sNom(cl.m_sNom), m_bNom(cl.m_bNom), m_pclGestion(s_pclNewDefaultManagment()) {
+  StatusItem_Copie(m_pclGestion, *cl.m_pclGestion);
 }
 
 CStatusItem::~CStatusItem() { m_pclGestion->dwRelease(); }
 
 int CStatusItem::nGetStatus(int nStatus) const {
   switch (nStatus) {
-    case 0: return m_pclGestion->m_bDoublons ? 1 : 0;
-    case 5: return m_pclGestion->m_eMemo;
-    case 15: return m_pclGestion->m_eEspace;
-    case 19: return static_cast<int>(m_pclGestion->m_nPageMin);
-    case 20: return static_cast<int>(m_pclGestion->m_nPageMax);
-    case 21: return static_cast<int>(m_pclGestion->m_nPageTaille);
+    case CStatusTable::STATUS_DOUBLONS: return m_pclGestion->m_bDoublons ? 1 : 0;
+    case CStatusTable::STATUS_MEMO: return m_pclGestion->m_eMemo;
+    case CStatusTable::STATUS_ESPACES: return m_pclGestion->m_eEspace;
+    case CStatusTable::STATUS_CACHE_MIN: return static_cast<int>(m_pclGestion->m_nPageMin);
+    case CStatusTable::STATUS_CACHE_MAX: return static_cast<int>(m_pclGestion->m_nPageMax);
+    case CStatusTable::STATUS_CACHE_PAGE: return static_cast<int>(m_pclGestion->m_nPageTaille);
     default: return 0;
   }
 }
@@ -48,22 +63,23 @@ int CStatusItem::nGetStatus(int nStatus) const {
 int CStatusItem::nSetStatus(int nStatus, int nValeur) {
   const int nAvant = nGetStatus(nStatus);
   switch (nStatus) {
-    case 0: m_pclGestion->m_bDoublons = static_cast<u8>(nValeur) != 0; break;
-    case 5: m_pclGestion->m_eMemo = nValeur; break;
-    case 15: m_pclGestion->m_eEspace = nValeur; break;
-    case 19: m_pclGestion->m_nPageMin = static_cast<u32>(nValeur); break;
-    case 20: m_pclGestion->m_nPageMax = static_cast<u32>(nValeur); break;
-    case 21: m_pclGestion->m_nPageTaille = static_cast<u32>(nValeur); break;
+    case CStatusTable::STATUS_DOUBLONS: m_pclGestion->m_bDoublons = static_cast<u8>(nValeur) != 0; break;
+    case CStatusTable::STATUS_MEMO: m_pclGestion->m_eMemo = nValeur; break;
+    case CStatusTable::STATUS_ESPACES: m_pclGestion->m_eEspace = nValeur; break;
+    case CStatusTable::STATUS_CACHE_MIN: m_pclGestion->m_nPageMin = static_cast<u32>(nValeur); break;
+    case CStatusTable::STATUS_CACHE_MAX: m_pclGestion->m_nPageMax = static_cast<u32>(nValeur); break;
+    case CStatusTable::STATUS_CACHE_PAGE: m_pclGestion->m_nPageTaille = static_cast<u32>(nValeur); break;
     default: return 0;
   }
   return nAvant;
 }
 
+void CStatusItem::CopyStatus(const CStatusItem& cl) { StatusItem_Copie(m_pclGestion, *cl.m_pclGestion); }
+
 bool CStatusItem::bEquals(const CStatusItem& cl) const {
-  for (int n : {0, 5, 15, 19, 20, 21}) {
-    if (nGetStatus(n) != cl.nGetStatus(n)) return false;
-  }
-  return true;
+  return m_bNom == cl.m_bNom && (!m_bNom || m_sNom == cl.m_sNom) &&
+         m_pclGestion->m_bDoublons == cl.m_pclGestion->m_bDoublons &&
+         m_pclGestion->m_eMemo == cl.m_pclGestion->m_eMemo && m_pclGestion->m_eEspace == cl.m_pclGestion->m_eEspace;
 }
 
 }  // namespace vj

@@ -3,10 +3,12 @@
 // duplicates (0, 8-bit), memo (5), significant spaces (15) and the cache
 // (19, 20, 21). Setting another number does nothing and answers 0.
 //
-// The statuses are the values of the item's management object, which the
-// item values of the context that follow the user status share (one
-// reference each); a copy of the status has a management object of its own.
+// The statuses live in a management object (CItemManagment) that the item
+// values of every access of the context to that name share: an item value
+// connected to the user status reads and changes them here.
 #pragma once
+
+#include <string>
 
 #include "db/access/CItemManagment.h"
 #include "util/buffers/CVJUnknown.h"
@@ -18,22 +20,39 @@ class CStatusTable;
 
 class CStatusItem : public CVJUnknown {
  public:
+  // Nameless, with the defaults: duplicates checked, memo 1002, spaces as
+  // stored, cache pages 1, 50 and 1000.
   CStatusItem();
   // The table's statuses 0, 5 and 15, the cache at the table's too.
-  explicit CStatusItem(const CStatusTable& clTable);
+  explicit CStatusItem(const CStatusTable& clTable, const wchar_t* pszNom = nullptr);
+  // A copy has a management object of its own.
   CStatusItem(const CStatusItem& cl);
   CStatusItem& operator=(const CStatusItem&) = delete;
   ~CStatusItem() override;
 
+  // The item's name; null for a nameless status.
+  const wchar_t* pszGetItemName() const { return m_bNom ? m_sNom.c_str() : nullptr; }
+  // The shared management object (the status item keeps its reference).
+  CItemManagment* pclGetItemManagment() const { return m_pclGestion; }
+
   int nGetStatus(int nStatus) const;
   // The previous value; 0 and nothing changed for a status not kept here.
   int nSetStatus(int nStatus, int nValeur);
+  // The duplicates check, the memo status, the space mode and the cache
+  // values of the other.
+  void CopyStatus(const CStatusItem& cl);
+  // The names, the duplicates check, the memo status and the space mode
+  // (not the cache values).
   bool bEquals(const CStatusItem& cl) const;
-  // The management object that holds the statuses (no reference given).
-  CItemManagment* pclGetItemManagment() const { return m_pclGestion; }
+
+  // A management object filled with the defaults of a new status item (one
+  // reference, the caller's).
+  static CItemManagment* s_pclNewDefaultManagment();
 
  private:
-  CItemManagment* m_pclGestion;  // one reference
+  std::wstring m_sNom;
+  bool m_bNom = false;
+  CItemManagment* m_pclGestion = nullptr;  // one reference
 };
 
 }  // namespace vj

@@ -73,6 +73,7 @@ bool CContext::bOpenWindow(const wchar_t* pszFenetre, signed char bFlag, IVM* pi
 
 void CContext::vxCopyContext(CContext* pclSource, CHashTableBounce* pclCopies, unsigned int nOptions) {
   if (!pclCopies->bGetElement(pclSource, nullptr, nullptr)) pclCopies->xAddElement(pclSource, this);
+  m_bAutoCreate = pclSource->m_bAutoCreate;  // a light copy keeps it too
   // A light copy takes the settings and the table manager only.
   if ((nOptions & CQBManager::kCOPIE_LEGERE) == 0) m_pclComposante = pclSource->m_pclComposante;
 }

@@ -102,6 +102,13 @@ class CContext : public IQBContext {
   // ComposanteInit binds another and answers the previous one.
   CComposanteQuillbase* pclGetComposante() const { return m_pclComposante; }
   CComposanteQuillbase* ComposanteInit(CComposanteQuillbase* pcl);
+  // Missing data files are created when an access opens them (off for a
+  // new context).
+  // The machine of the context's execution context (null outside one).
+  IVM* piGetVM() const { return m_piVM; }
+  void SetVM(IVM* pi) { m_piVM = pi; }
+  bool bAutoCreate() const { return m_bAutoCreate; }
+  void FixeAutoCreateMode(bool b) { m_bAutoCreate = b; }
 
   // ---- Copy for another thread (CQBManager::xpclGetCopyOfContext).
   // Takes over the state of pclSource, recording in pclCopies each source
@@ -138,6 +145,8 @@ class CContext : public IQBContext {
   std::map<int, std::wstring> m_mapVariables;
   std::recursive_mutex m_mutexContexte;
   CComposanteQuillbase* m_pclComposante = nullptr;  // not owned
+  bool m_bAutoCreate = false;
+  IVM* m_piVM = nullptr;  // not owned
   CTableManager m_clTableManager;
   CDataAccessParameters m_clParametresDefaut;
   IQBTransaction* m_piTransaction = nullptr;

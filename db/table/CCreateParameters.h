@@ -1,6 +1,7 @@
 // CCreateParameters: what a table's creation is given: the access the files
 // are opened with afterwards, the password and a second password (either
-// protects the data file), and the creation options.
+// protects the data file), the creation options, and whether an open made
+// them for a missing file.
 #pragma once
 
 #include "util/platform/VJTypes.h"
@@ -18,6 +19,8 @@ struct CCreateParameters {
   const wchar_t* pszPassword = nullptr;
   const wchar_t* pszPassword2 = nullptr;
   u64 nOptions = 0;
+  // Made by an open that found the file missing.
+  bool bCreationAutomatique = false;
 };
 
 }  // namespace vj

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "db/items/CRecordQB.h"
+#include "db/table/CCreateParameters.h"
 #include "db/tables/CTableDesc.h"
 #include "util/files/IXStream.h"
 
@@ -168,6 +169,12 @@ class CTable : public CTableE {
   virtual void xDeleteInactiveRecords(CDataAccess* /*pclTableAccess*/) {}
   virtual void SetDistinctRecords(bool /*b*/) {}
   virtual void vPreLoad(CDataAccess* /*pclTableAccess*/, const wchar_t* /*pszNom*/) {}
+  // Version, time and flags of record n's slot; nothing in the base.
+  virtual void vxHRecordInfo(i64 /*n*/, CDataAccess* /*pclAccess*/, u16* /*pnVersion*/, u32* /*pnTemps*/,
+                             u8* /*pnFlags*/, int /*nMode*/) {}
+  // Whether the table is small enough (at most nSeuil records) to be
+  // indexed automatically; false in the base.
+  virtual bool vxbAutoIndexing(CDataAccess* /*pclTableAccess*/, i64 /*nSeuil*/) { return false; }
   virtual void vCloseAndFreeFile(bool /*b*/) {}
   virtual unsigned int vxdwGetCharset(CDataAccess* /*pclAccess*/) { return 0; }
   // A clone (records, memos, position and data) of the description's
@@ -224,6 +231,13 @@ class CTable : public CTableE {
   // characters): its name and the description's extension, else ".fic".
   virtual void BuildFICName(wchar_t* pszSortie);
 
+  // ---- Opening and creation of the files for an access: the kinds with
+  // files answer them; the others refuse (72327).
+  virtual void xHOuvre(CDataAccess* pclAccess, IXStream::eACCESS eAccess, const wchar_t* pszPassword, u32 nOptions);
+  virtual void xHCreation(CDataAccess* pclAccess, const CCreateParameters& stParametres,
+                          const wchar_t* pszReplication);
+  virtual void xHCreationSiInexistant(CDataAccess* pclAccess, const CCreateParameters& stParametres);
+
   // ---- What a table access asks of its table.
   // Reads record n into the access's next current record with the lock
   // asked (previous: the lock the record had, may be null). A number beyond
@@ -246,6 +260,12 @@ class CTable : public CTableE {
   // current record; the end of the key raises the end-of-file exception.
   // None here.
   virtual void xHLitxxx(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant);
+  // The first step of a browse under the key's filter range: from its
+  // lower bound forward (First), from its upper bound backward (Last); true
+  // when the record reached lies in the range. A kind that keeps no bounds
+  // browses from the end of the key.
+  virtual bool xbBeginFilteredParse_First(CDataAccess* pclAccess, CItemData* pclCle, u64 nOptions, int* peAvant);
+  virtual bool xbBeginFilteredParse_Last(CDataAccess* pclAccess, CItemData* pclCle, u64 nOptions, int* peAvant);
   // Moves the key's browse state by n records without reading them into
   // the access; the records moved are added to *pnBouge (may be null).
   virtual void xSkipRecord(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, i64 n, u32 nOptions,

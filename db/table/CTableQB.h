@@ -131,12 +131,14 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // Opens the files for an access: the first open opens them, a read-write
   // open after read-only ones reopens them, the others check the key. A
   // wrong password is tried once more in lower case.
-  void xHOuvre(CDataAccess* pclAccess, IXStream::eACCESS eAccess, const wchar_t* pszPassword, u32 nOptions);
+  void xHOuvre(CDataAccess* pclAccess, IXStream::eACCESS eAccess, const wchar_t* pszPassword,
+               u32 nOptions) override;
   // Creates the files: the index file first, then the data file, the memo
   // and full-text files, then reopens them shared with the access asked for.
-  void xHCreation(CDataAccess* pclAccess, const CCreateParameters& stParametres, const wchar_t* pszReplication);
+  void xHCreation(CDataAccess* pclAccess, const CCreateParameters& stParametres,
+                  const wchar_t* pszReplication) override;
   // Opens the files when the data file exists, else creates them.
-  void xHCreationSiInexistant(CDataAccess* pclAccess, const CCreateParameters& stParametres);
+  void xHCreationSiInexistant(CDataAccess* pclAccess, const CCreateParameters& stParametres) override;
   // Reopens the open files with another access or share.
   void xReopen(CDataAccess* pclAccess, bool bFlush, IXStream::eACCESS eAccess, IXStream::eSHARE eShare);
   // Closes the table for the access's context; the files stay open while
@@ -291,6 +293,30 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // The record number after the current one in the direction, -1 past
   // either end.
   i64 __llSequentialFollowingRecNum(CDataAccess* pclAccess, CItemData* pclCle, int eDirection);
+
+  // ---- Slots, preloading and the size test of automatic indexing
+  // (CTableQBPrechargement.cpp). A preload of "*" on an index file below
+  // 2 MB preloads the first key only; an unknown name is 71036. The size
+  // test opens the data file for itself when it is closed, and answers
+  // false on any failure.
+  void vxHRecordInfo(i64 n, CDataAccess* pclAccess, u16* pnVersion, u32* pnTemps, u8* pnFlags, int nMode) override;
+  void vPreLoad(CDataAccess* pclTableAccess, const wchar_t* pszNom) override;
+  bool vxbAutoIndexing(CDataAccess* pclTableAccess, i64 nSeuil) override;
+
+  // ---- Filtered browses (CTableQBParcoursFiltre.cpp): the first step
+  // searches the bound on the key's tree; bounds on an item that is no key
+  // are refused (71027), and so is a filtered browse on one that does not
+  // load the records.
+  bool xbBeginFilteredParse_First(CDataAccess* pclAccess, CItemData* pclCle, u64 nOptions, int* peAvant) override;
+  bool xbBeginFilteredParse_Last(CDataAccess* pclAccess, CItemData* pclCle, u64 nOptions, int* peAvant) override;
+  bool __xbBeginFilteredParse(CDataAccess* pclAccess, CItemData* pclCle, bool bDebut, u64 nOptions, int* peAvant);
+  std::wstring xpzSetMinMaxFilter(CDataAccess* pclAccess, CItemData* pclCle, const void* pMin, u32 nMin,
+                                  bool bMinInclus, const void* pMax, u32 nMax, bool bMaxInclus, bool b,
+                                  int eFormat) override;
+  // Empties the table by making its files anew (CTableQBVue.cpp). The
+  // text (a view's name) is no password: the new files keep the key of the
+  // open data file, else the access's own password.
+  void xHEffaceVue(CDataAccess* pclAccess, const wchar_t* pszTexte);
 
   // ---- Searches (CTableQBRecherche.cpp).
   // Option of a search: generic (the value is a prefix), else exact.

@@ -12,6 +12,7 @@
 #include "db/module/ErreursQB.h"
 #include "db/table/CTableQB.h"
 #include "include/ICollecteurTopo.h"
+#include "include/IVM.h"
 #include "util/errors/ModuleInfo.h"
 #include "util/files/CVJFile.h"
 #include "util/files/CDiskFileNoms.h"
@@ -79,6 +80,17 @@ CTableQB::STManipAUB stCTableQBOuvreVue(const wchar_t* pszPassword, std::string*
   return st;
 }
 
+// Tells the process's topology collector, when it runs, that the access
+// opened the data file: the collector context of the access's machine
+// (none without one), kind 2, the file's name.
+void CTableQBOuvreSignale(const CDataAccess* pclAccess, const std::wstring& sNom) {
+  ICollecteurTopo* pi = CInformationDLL::ms_piCollecteurTopo;
+  if (pi == nullptr) return;
+  const CContext* pclContexte = pclAccess != nullptr ? pclAccess->vpclGetContext() : nullptr;
+  IVM* piVM = pclContexte != nullptr ? pclContexte->piGetVM() : nullptr;
+  pi->vAjouteRessource(piVM != nullptr ? piVM->piGetIInfoCtxCollecteur() : nullptr, 2, sNom.c_str());
+}
+
 }  // namespace
 
 std::wstring CTableQB::sGetFicName() const {
@@ -114,6 +126,7 @@ void CTableQB::__xOpenFic(CDataAccess* pclAccess, IXStream::eACCESS eAccess, IXS
     if (bVerif && m_pclFic->bPasswordProtected() && !m_pclFic->bGoodCryptKey(*pabyCle))
       CTableQBOuvreMauvaisMotDePasse(pclAccess, kOUVRE_PT_CLE_OUVERT);
     m_pclFic->xReopenSharedFile(nCtx, eAccess, eShare, eCreate);
+    CTableQBOuvreSignale(pclAccess, sGetFicName());
   } else {
     m_pclFic->SetTableDesc(pclDesc);
     const std::wstring sNom = sGetFicName();
@@ -125,8 +138,7 @@ void CTableQB::__xOpenFic(CDataAccess* pclAccess, IXStream::eACCESS eAccess, IXS
       __ConcatErrorMessageOnFailedOpenFile(sNom.c_str(), &cl, true);
       throw;
     }
-    if (CInformationDLL::ms_piCollecteurTopo != nullptr)
-      CInformationDLL::ms_piCollecteurTopo->vAjouteRessource(nullptr, 2, sNom.c_str());
+    CTableQBOuvreSignale(pclAccess, sNom);
   }
   if (!bVerif) {
     std::memcpy(*pabyCle, m_pclFic->pbyGetCryptKey(), kTAILLE_CLE);

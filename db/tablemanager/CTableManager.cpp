@@ -55,6 +55,9 @@ CDataAccessParameters* CTableManager::pclAjouteDataAccessParameters(const wchar_
   if (pszNom == nullptr) return nullptr;
   if (CDataAccessParameters* pcl = xpclGetDataAccessParameters(pszNom, nullptr, false, true)) return pcl;
   m_tabParametres.push_back({pszNom, std::make_unique<CDataAccessParameters>(nullptr, pszNom, nullptr, nullptr)});
+  // The manager's own reference: the accesses that take the parameters
+  // and give them back never bring the count to 0.
+  m_tabParametres.back().pcl->dwAddRef();
   return m_tabParametres.back().pcl.get();
 }
 

@@ -459,6 +459,22 @@ void CTableAccess::xHLitxxx(const wchar_t* pszCle, int eDirection, i64 nNombre, 
   _xParseTable(pclCle, eDirection, nNombre, nOptions | kOPT_REMETTRE, nullptr);
 }
 
+void CTableAccess::__xParseToRecord(CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant) {
+  // A first or last step on a filtered key starts at the filter's bound.
+  const CLastItem* pclEtat = pclCle != nullptr ? pclCle->pclGetLastItem() : nullptr;
+  if (pclEtat != nullptr && pclEtat->bFilterActive()) {
+    if (eDirection == CTable::PARSE_PREMIER && !pclEtat->tabGetStart().empty()) {
+      (void)m_pclTable->xbBeginFilteredParse_First(this, pclCle, nOptions, peAvant);
+      return;
+    }
+    if (eDirection == CTable::PARSE_DERNIER && !pclEtat->tabGetEnd().empty()) {
+      (void)m_pclTable->xbBeginFilteredParse_Last(this, pclCle, nOptions, peAvant);
+      return;
+    }
+  }
+  m_pclTable->xHLitxxx(this, pclCle, eDirection, nOptions, peAvant);
+}
+
 void CTableAccess::_xParseTable(CItemData* pclCle, int eDirection, i64 nNombre, u64 nOptions, i64* pnBouge) {
   CTableAccessSection cs(this);
   if (m_pclTable == nullptr) xThrowError(kTABLEACCESS_FICHIER, 42, kQB_ERREUR_GPF);
@@ -484,7 +500,7 @@ void CTableAccess::_xParseTable(CItemData* pclCle, int eDirection, i64 nNombre, 
       bool bLu = true;
       int eAvant = 0;
       try {
-        m_pclTable->xHLitxxx(this, pclCle, eDirection, nOptions | kOPT_LIRE, &eAvant);
+        __xParseToRecord(pclCle, eDirection, nOptions | kOPT_LIRE, &eAvant);
       } catch (CXError& e) {
         if (dynamic_cast<CXException_EOF*>(&e) != nullptr) throw;
         // A record another user holds is passed over when asked.

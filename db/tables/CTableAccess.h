@@ -137,6 +137,11 @@ class CTableAccess : public CDataAccess {
   // Sets the access mode (an open fixes it).
   void SetAccess(IXStream::eACCESS e) { m_eAcces = e; }
 
+  // ---- Opening (CTableAccessOuvre.cpp): the table's files for this
+  // access, the password checked; the access mode is the one asked.
+  void _xHOuvre(int eAcces, u64 nOptions, const wchar_t* pszPassword) override;
+  void xHCreationSiInexistant(const CCreateParameters& stParametres) override;
+
   // ---- Client/server form: u8 version 2, u32 options, the data-access
   // part; with option 0x1 u8 access mode, u32 state bit 0, i64 current
   // record number (-1: none); with option 0x2 the current record or the
@@ -279,6 +284,9 @@ class CTableAccess : public CDataAccess {
   CItemData* __pclItemDataParNom(const wchar_t* pszNom) const;
   bool __xbBeforeParse(CItemData* pclCle, int eDirection, u64 nOptions);
   void __xAfterParse(CItemData* pclCle, bool bLire, bool bTrouve, bool bDansBornes);
+  // One step of the table, from the filter's bound for a first or last
+  // step on a filtered key.
+  void __xParseToRecord(CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant);
   void __xCheckWriteMode(unsigned nPoint) const;
   void __xCheckIdAuto(u64 nOptions, unsigned nPoint) const;
   void __SaveAllPosition();

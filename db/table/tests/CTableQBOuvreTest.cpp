@@ -329,3 +329,50 @@ TEST_F(OuvertureTableLocale, TheMemoFileIsOpenedOnDemand) {
 }
 
 }  // namespace vj::test
+
+#include "tests/support/CVMSansEffet.h"
+
+namespace vj::test {
+
+namespace {
+
+// A machine whose collector context is a known address.
+class CVMCollecteur final : public CVMSansEffet {
+ public:
+  IInfoCtxCollecteur* piGetIInfoCtxCollecteur() override { return reinterpret_cast<IInfoCtxCollecteur*>(0x50); }
+};
+
+}  // namespace
+
+TEST_F(OuvertureTableLocale, EveryOpenOfTheDataFileIsReportedWithTheMachinesCollectorContext) {
+  CTableDesc* pclDesc = pclDescOuverture(true);
+  CVMCollecteur clVM;
+  CContext clContexte(1);
+  clContexte.SetVM(&clVM);
+  CDataAccess clAcces(L"CLIENT", nullptr, &clContexte);
+  {
+    CTableQB cl(W(L"topo").c_str(), 1031, 1);
+    cl.xInit(nullptr, pclDesc, nullptr, nullptr, nullptr);
+    cl.xHCreation(&clAcces, CCreateParameters{}, nullptr);
+  }
+  m_clTopo.tabRessources.clear();
+  CTableQB cl(W(L"topo").c_str(), 1031, 1);
+  cl.xInit(nullptr, pclDesc, nullptr, nullptr, nullptr);
+  cl.xHOuvre(&clAcces, IXStream::ACCESS_LECTURE, nullptr, CTableQB::kOPT_VERIF_MOT_DE_PASSE);
+  // A read-write open of another context, without machine, after the
+  // read-only one reopens the shared data file: reported too.
+  CContext clAutre(2);
+  CDataAccess clAcces2(L"CLIENT", nullptr, &clAutre);
+  cl.xHOuvre(&clAcces2, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, CTableQB::kOPT_VERIF_MOT_DE_PASSE);
+  EXPECT_EQ(cl.eGetAccess(), IXStream::ACCESS_LECTURE_ECRITURE);
+  ASSERT_EQ(nOuvertures(), 2u);
+  for (const auto& st : m_clTopo.tabRessources) {
+    EXPECT_EQ(st.nType, 2);
+    EXPECT_EQ(st.sTexte, W(L"topo.fic"));
+  }
+  EXPECT_EQ(m_clTopo.tabRessources[0].piContexte, reinterpret_cast<IInfoCtxCollecteur*>(0x50));
+  EXPECT_EQ(m_clTopo.tabRessources[1].piContexte, nullptr);
+  pclDesc->dwRelease();
+}
+
+}  // namespace vj::test

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "db/items/CRecord.h"
+#include "db/module/CXErrorModule7.h"
 #include "db/tables/CTableDesc.h"
 #include "include/IEnumerationVM.h"
 #include "include/IGlobalFactory.h"

@@ -1,0 +1,98 @@
+// The first step of a browse under a filter range on a local table: on a
+// key, the bound is searched on the key's tree, so that the browse starts
+// at the range instead of at the end of the key; on another item the
+// records are read in order until one lies in the range.
+#include <vector>
+
+#include "db/access/CDataAccess.h"
+#include "db/files/CLocks.h"
+#include "db/items/CItem.h"
+#include "db/items/CItemData.h"
+#include "db/items/CLastItem.h"
+#include "db/module/CXErrorModule7.h"
+#include "db/module/ErreursQB.h"
+#include "db/table/CTableQB.h"
+#include "util/files/CXException_EOF.h"
+
+namespace vj {
+
+namespace {
+
+constexpr u64 kPARCOURSFILTRE_CHARGER = 0x1;
+constexpr u64 kPARCOURSFILTRE_AVANT = 0x2;
+// Modes of the tree's search of a bound: the bound itself, strictly after
+// it, strictly before it.
+constexpr u32 kPARCOURSFILTRE_INCLUS = 0;
+constexpr u32 kPARCOURSFILTRE_APRES = 1;
+constexpr u32 kPARCOURSFILTRE_AVANT_STRICT = 2;
+
+}  // namespace
+
+bool CTableQB::xbBeginFilteredParse_First(CDataAccess* pclAccess, CItemData* pclCle, u64 nOptions, int* peAvant) {
+  CSectionTable cs(this);
+  return __xbBeginFilteredParse(pclAccess, pclCle, true, nOptions | kPARCOURSFILTRE_AVANT, peAvant);
+}
+
+bool CTableQB::xbBeginFilteredParse_Last(CDataAccess* pclAccess, CItemData* pclCle, u64 nOptions, int* peAvant) {
+  CSectionTable cs(this);
+  return __xbBeginFilteredParse(pclAccess, pclCle, false, nOptions & ~kPARCOURSFILTRE_AVANT, peAvant);
+}
+
+bool CTableQB::__xbBeginFilteredParse(CDataAccess* pclAccess, CItemData* pclCle, bool bDebut, u64 nOptions,
+                                      int* peAvant) {
+  const int eLock = s_eLockTypeOfOptions(nOptions);
+  const bool bLire = (nOptions & kPARCOURSFILTRE_CHARGER) != 0;
+  const CItem* pclItem = pclCle != nullptr ? pclCle->pclGetItem() : nullptr;
+  CLastItem* pclEtat = pclCle != nullptr ? pclCle->pclGetLastItem() : nullptr;
+  if (pclItem == nullptr || pclEtat == nullptr) xThrowError(kSOURCE, 34, kQB_ERREUR_GPF);
+  if (!pclItem->bIsKey()) {
+    if (!bLire) xThrowError(kSOURCE, 34, 71027, pclCle->pszGetName(), pclAccess->pszGetName());
+    // In record order, the first (or last) record within the range; none
+    // when the bounds are crossed.
+    if (!pclEtat->bMinInferiorToMax()) throw CXException_EOF(&gstMyModuleInfo7);
+    __xParseTableSequential(pclAccess, pclCle, bDebut ? PARSE_PREMIER : PARSE_DERNIER, nOptions, peAvant);
+    return xbHTrouve(pclAccess, pclCle, nullptr);
+  }
+  auto* pclEtatArbre = dynamic_cast<CLastItemKeyBTree*>(pclEtat);
+  CBTree* pclArbre = __pclGetIndex(pclItem);
+  if (pclEtatArbre == nullptr || pclArbre == nullptr)
+    xThrowError(kSOURCE, 34, 71025, pclCle->pszGetName(), pszGetName());
+  // Crossed bounds hold no record: the tree is not even read.
+  if (!pclEtat->bMinInferiorToMax()) throw CXException_EOF(&gstMyModuleInfo7);
+  std::vector<u8> tabBorne = bDebut ? pclEtat->tabGetStart() : pclEtat->tabGetEnd();
+  const u32 nLongueur = static_cast<u32>(tabBorne.size());
+  if (tabBorne.size() < pclArbre->nGetKeyLength()) tabBorne.resize(pclArbre->nGetKeyLength(), 0);
+  const u32 nMode = bDebut ? (pclEtat->bStartInclusive() ? kPARCOURSFILTRE_INCLUS : kPARCOURSFILTRE_APRES)
+                           : (pclEtat->bEndInclusive() ? kPARCOURSFILTRE_INCLUS : kPARCOURSFILTRE_AVANT_STRICT);
+  i64 n = -1;
+  {
+    CFileNdx::CParcoursLecture clParcours(m_pclNdx.get());
+    (void)pclArbre->xbSearch(pclAccess, &n, pclEtatArbre, tabBorne.data(), true, CBTree::NEIGHBOUR_NONE, nLongueur,
+                             bDebut, false, nMode);
+  }
+  // The bound was only where to start: the browse tests the range alone.
+  pclEtat->vForgetSearch();
+  if (n == -1) throw CXException_EOF(&gstMyModuleInfo7);
+  int eAvant = CLocks::LT_NONE;
+  __xGoToRecord(pclAccess, n, bLire, eLock, &eAvant, nOptions);
+  if (peAvant != nullptr) *peAvant = eAvant;
+  const bool bTrouve = xbHTrouve(pclAccess, pclCle, nullptr);
+  // A record outside the range is not handed out: it keeps the lock it
+  // had. The range has no further bound to go on to.
+  if (!bTrouve && eLock != CLocks::LT_AUCUN && eAvant != eLock) __xChangeLockRecNum(pclAccess, n, eLock, eAvant);
+  return bTrouve;
+}
+
+std::wstring CTableQB::xpzSetMinMaxFilter(CDataAccess* pclAccess, CItemData* pclCle, const void* pMin, u32 nMin,
+                                          bool bMinInclus, const void* pMax, u32 nMax, bool bMaxInclus, bool b,
+                                          int eFormat) {
+  CSectionTable cs(this);
+  const CItem* pclItem = pclCle != nullptr ? pclCle->pclGetItem() : nullptr;
+  if (pclItem == nullptr || !pclItem->bIsKey()) {
+    xThrowError(kSOURCE, 9, 71027, pclCle != nullptr ? pclCle->pszGetName() : L"",
+                pclAccess != nullptr ? pclAccess->pszGetName() : pszGetName());
+  }
+  return CTable::xpzSetMinMaxFilter(pclAccess, pclCle, pMin, nMin, bMinInclus, pMax, nMax, bMaxInclus, b, eFormat);
+}
+
+}  // namespace vj

@@ -1,0 +1,161 @@
+// Filtered browses of a local table over real files: a first or last step
+// on a filtered key starts at the filter's bound, exclusive bounds and
+// crossed bounds, bounds on an item that is no key; and the emptying of a
+// table for a view, which keeps the files' protection.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "db/context/CContext.h"
+#include "db/files/tests/FichiersQBTest.h"
+#include "db/items/CItemData.h"
+#include "db/items/CLastItem.h"
+#include "db/table/CTableQB.h"
+#include "db/tables/CTableAccess.h"
+#include "tests/support/TableFichierTest.h"
+
+namespace vj::test {
+
+namespace {
+
+class ParcoursFiltreTableLocale : public FichiersQB {
+ protected:
+  // Records "ANNE" to "DENIS" made by the thin table kind, then the local
+  // table opened on them.
+  void SetUp() override {
+    FichiersQB::SetUp();
+    m_pclDesc = pclDescriptionTest();
+    m_pclDesc->dwAddRef();
+    {
+      CTableFichierTest cl(m_pclDesc);
+      cl.SetAvecIndex(true);
+      cl.xOuvre(W(L"client.fic").c_str(), true);
+      for (const char* psz : {"CLAUDE", "ANNE", "DENIS", "BRUNO"}) {
+        u8 aby[22] = {};
+        std::memcpy(aby, psz, std::strlen(psz));
+        cl.xAjoute(nullptr, aby, sizeof aby);
+      }
+      cl.Ferme();
+    }
+    m_pclTable = new CTableQB(W(L"client").c_str(), 1031, 1);
+    m_pclTable->_AddRefQBManager(0);  // the test's own
+    m_pclTable->xInit(nullptr, m_pclDesc, nullptr, nullptr, nullptr);
+    m_pclAcces = CTableAccess::pclCreateTableAccess(L"CLIENT", m_pclTable, nullptr, &m_clContexte, 1, 0);
+    for (CItem* pclItem : m_pclDesc->tabGetItems()) m_pclAcces->xAddItemData(new CItemData(m_pclAcces, pclItem));
+    m_pclAcces->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+  }
+  void TearDown() override {
+    if (m_pclAcces != nullptr) {
+      m_pclTable->xDeleteAllLocks(m_pclAcces, 11);
+      delete m_pclAcces;
+    }
+    if (m_pclTable != nullptr) m_pclTable->dwReleaseQBManager(0);
+    if (m_pclDesc != nullptr) m_pclDesc->dwRelease();
+  }
+  // The names a browse of NOM meets, from first (or last) to its end.
+  std::string Parcours(bool bAvant) {
+    std::string s;
+    m_pclAcces->xHLitxxx(L"NOM", bAvant ? CTable::PARSE_PREMIER : CTable::PARSE_DERNIER, 1, 1);
+    while (!m_pclAcces->bGetHEnDehors()) {
+      const char* p = reinterpret_cast<const char*>((*m_pclAcces->vpclGetCurrentRecord())[0]);
+      s += std::string(p, strnlen(p, 10)) + ",";
+      m_pclAcces->xHLitxxx(L"NOM", bAvant ? CTable::PARSE_SUIVANT : CTable::PARSE_PRECEDENT, 1, 1);
+    }
+    return s;
+  }
+
+  CContext m_clContexte{1};
+  CTableDesc* m_pclDesc = nullptr;
+  CTableQB* m_pclTable = nullptr;
+  CTableAccess* m_pclAcces = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ParcoursFiltreTableLocale, AFilteredBrowseStartsAtItsBound) {
+  const struct {
+    const char* pszMin;
+    bool bMinInclus;
+    const char* pszMax;
+    bool bMaxInclus;
+    const char* pszAvant;
+    const char* pszArriere;
+  } cas[] = {
+      {"B", true, "C", true, "BRUNO,CLAUDE,", "CLAUDE,BRUNO,"},
+      {"BRUNO", false, "DENIS", false, "CLAUDE,", "CLAUDE,"},
+      {"BRUNO", true, "DENIS", true, "BRUNO,CLAUDE,DENIS,", "DENIS,CLAUDE,BRUNO,"},
+      {"E", true, "Z", true, "", ""},
+      {"A", true, "AN", true, "ANNE,", "ANNE,"},
+      {"A", true, "AM", true, "", ""},
+      // Crossed bounds hold nothing.
+      {"D", true, "B", true, "", ""},
+  };
+  for (const auto& c : cas) {
+    m_pclAcces->xpzHFiltre(L"NOM", c.pszMin, static_cast<int>(std::strlen(c.pszMin)), c.bMinInclus, c.pszMax,
+                           static_cast<int>(std::strlen(c.pszMax)), c.bMaxInclus, nullptr, 0);
+    EXPECT_EQ(Parcours(true), c.pszAvant) << c.pszMin << " " << c.pszMax;
+    EXPECT_EQ(Parcours(false), c.pszArriere) << c.pszMin << " " << c.pszMax;
+  }
+}
+
+TEST_F(ParcoursFiltreTableLocale, BoundsOnAnItemThatIsNoKeyAreRefused) {
+  try {
+    m_pclAcces->xpzHFiltre(L"COMPTEUR", "A", 1, true, "B", 1, true, nullptr, 0);
+    ADD_FAILURE();
+  } catch (const CXError& e) {
+    EXPECT_EQ(e.nGetUserErrorCode(), 71027u);
+  }
+  // A filtered browse on such an item that does not load the records.
+  CItemData* pclCompteur = m_pclAcces->pclGetItemData(L"COMPTEUR");
+  if (pclCompteur->pclGetLastItem() == nullptr) pclCompteur->xInitLastItem(true);
+  try {
+    m_pclTable->xbBeginFilteredParse_First(m_pclAcces, pclCompteur, 0, nullptr);
+    ADD_FAILURE();
+  } catch (const CXError& e) {
+    EXPECT_EQ(e.nGetUserErrorCode(), 71027u);
+  }
+}
+
+TEST_F(ParcoursFiltreTableLocale, EmptyingForAViewKeepsTheFilesReadable) {
+  m_pclTable->xHEffaceVue(m_pclAcces, L"MAVUE");
+  EXPECT_EQ(Parcours(true), "");
+  EXPECT_EQ(m_pclTable->_xllGetLastRecNum(), 0);
+  EXPECT_FALSE(m_pclTable->pclGetFic()->bPasswordProtected());
+}
+
+TEST_F(ParcoursFiltreTableLocale, EmptyingAProtectedTableKeepsItsPassword) {
+  CContext clContexte(2);
+  {
+    auto* pcl = new CTableQB(W(L"protege").c_str(), 1031, 1);
+    pcl->_AddRefQBManager(0);
+    pcl->xInit(nullptr, m_pclDesc, nullptr, nullptr, nullptr);
+    CTableAccess* pclAcces = CTableAccess::pclCreateTableAccess(L"CLIENT", pcl, nullptr, &clContexte, 1, 0);
+    CCreateParameters st;
+    st.pszPassword = L"secret";
+    pcl->xHCreation(pclAcces, st, nullptr);
+    pcl->xHEffaceVue(pclAcces, L"MAVUE");
+    EXPECT_TRUE(pcl->pclGetFic()->bPasswordProtected());
+    pcl->xDeleteAllLocks(pclAcces, 11);
+    delete pclAcces;
+    pcl->dwReleaseQBManager(0);
+  }
+  const struct {
+    const wchar_t* pszPassword;
+    unsigned int nErreur;
+  } cas[] = {{L"MAVUE", 70407u}, {L"secret", 0u}};
+  for (const auto& c : cas) {
+    CTableQB cl(W(L"protege").c_str(), 1031, 1);
+    cl.xInit(nullptr, m_pclDesc, nullptr, nullptr, nullptr);
+    CDataAccess clAcces(L"CLIENT", nullptr, &clContexte);
+    unsigned int nErreur = 0;
+    try {
+      cl.xHOuvre(&clAcces, IXStream::ACCESS_LECTURE_ECRITURE, c.pszPassword, CTableQB::kOPT_VERIF_MOT_DE_PASSE);
+    } catch (const CXError& e) {
+      nErreur = e.nGetUserErrorCode();
+    }
+    EXPECT_EQ(nErreur, c.nErreur);
+  }
+}
+
+}  // namespace vj::test

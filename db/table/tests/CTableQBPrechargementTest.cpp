@@ -1,0 +1,114 @@
+// A local table's record slots, its preloads and the size test of
+// automatic indexing, over real files.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstring>
+
+#include "db/files/tests/FichiersQBTest.h"
+#include "db/items/CItemData.h"
+#include "db/table/CTableQB.h"
+#include "db/tables/CTableAccess.h"
+#include "tests/support/TableFichierTest.h"
+
+namespace vj::test {
+
+namespace {
+
+class PrechargementTableLocale : public FichiersQB {
+ protected:
+  // Four records, the second deleted; the local table bound but not open.
+  void SetUp() override {
+    FichiersQB::SetUp();
+    m_pclDesc = pclDescriptionTest();
+    m_pclDesc->dwAddRef();
+    {
+      CTableFichierTest cl(m_pclDesc);
+      cl.SetAvecIndex(true);
+      cl.xOuvre(W(L"client.fic").c_str(), true);
+      for (const char* psz : {"ANNE", "BRUNO", "CLAUDE", "DENIS"}) {
+        u8 aby[22] = {};
+        std::memcpy(aby, psz, std::strlen(psz));
+        cl.xAjoute(nullptr, aby, sizeof aby);
+      }
+      cl.xSupprime(nullptr, 2);
+      cl.Ferme();
+    }
+    m_pclTable = new CTableQB(W(L"client").c_str(), 1031, 1);
+    m_pclTable->_AddRefQBManager(0);  // the test's own
+    m_pclTable->xInit(nullptr, m_pclDesc, nullptr, nullptr, nullptr);
+    m_pclAcces = CTableAccess::pclCreateTableAccess(L"CLIENT", m_pclTable, nullptr, nullptr, 1, 0);
+    for (CItem* pclItem : m_pclDesc->tabGetItems()) m_pclAcces->xAddItemData(new CItemData(m_pclAcces, pclItem));
+  }
+  void TearDown() override {
+    m_pclTable->xDeleteAllLocks(m_pclAcces, 11);
+    delete m_pclAcces;
+    m_pclTable->dwReleaseQBManager(0);
+    m_pclDesc->dwRelease();
+  }
+  void Ouvre() { m_pclTable->xHOuvre(m_pclAcces, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, 0); }
+
+  CTableDesc* m_pclDesc = nullptr;
+  CTableQB* m_pclTable = nullptr;
+  CTableAccess* m_pclAcces = nullptr;
+};
+
+}  // namespace
+
+TEST_F(PrechargementTableLocale, TheSizeTestCountsEveryRecordAndLeavesAClosedFileClosed) {
+  const struct {
+    i64 nSeuil;
+    bool bAttendu;
+  } cas[] = {{4, true}, {5, true}, {3, false}, {0, false}};
+  for (const auto& c : cas) {
+    EXPECT_EQ(m_pclTable->vxbAutoIndexing(m_pclAcces, c.nSeuil), c.bAttendu) << c.nSeuil;
+    EXPECT_FALSE(m_pclTable->pclGetFic()->bIsOpen());
+  }
+  // Open, the same answers; and it stays open.
+  Ouvre();
+  EXPECT_TRUE(m_pclTable->vxbAutoIndexing(m_pclAcces, 4));
+  EXPECT_FALSE(m_pclTable->vxbAutoIndexing(m_pclAcces, 3));
+  EXPECT_TRUE(m_pclTable->pclGetFic()->bIsOpen());
+}
+
+TEST_F(PrechargementTableLocale, TheSizeTestOfAMissingFileIsFalse) {
+  auto* pcl = new CTableQB(W(L"absent").c_str(), 1031, 1);
+  pcl->_AddRefQBManager(0);
+  pcl->xInit(nullptr, m_pclDesc, nullptr, nullptr, nullptr);
+  EXPECT_FALSE(pcl->vxbAutoIndexing(m_pclAcces, 1000));
+  pcl->dwReleaseQBManager(0);
+}
+
+TEST_F(PrechargementTableLocale, ASlotTellsWhetherItsRecordIsDeleted) {
+  Ouvre();
+  for (i64 n : {1, 2, 3}) {
+    u16 nVersion = 0;
+    u32 nTemps = 0;
+    u8 nFlags = 0;
+    m_pclTable->vxHRecordInfo(n, m_pclAcces, &nVersion, &nTemps, &nFlags, 0);
+    EXPECT_EQ((nFlags & 0x80) != 0, n == 2) << n;
+  }
+}
+
+TEST_F(PrechargementTableLocale, APreloadWarmsTheRecordsAndTheKeyAndRefusesAnUnknownName) {
+  Ouvre();
+  ASSERT_EQ(m_pclTable->tabGetBTrees().size(), 1u);
+  m_pclTable->vPreLoad(m_pclAcces, L"*");
+  CBTree* pclArbre = m_pclTable->tabGetBTrees()[0].get();
+  for (int i = 0; i < 5000 && (!pclArbre->bPreloadFinished() || m_pclTable->pclGetFic()->bPreLoadRunning()); ++i)
+    ::usleep(1000);
+  EXPECT_TRUE(pclArbre->bPreloadFinished());
+  EXPECT_GT(pclArbre->nGetPreloadedBytes(), 0u);
+  EXPECT_GT(m_pclTable->pclGetFic()->llGetPreLoadReads(), 0);
+  // An item that is no key: the records only; an unknown one: 71036.
+  EXPECT_NO_THROW(m_pclTable->vPreLoad(m_pclAcces, L"COMPTEUR"));
+  try {
+    m_pclTable->vPreLoad(m_pclAcces, L"INCONNU");
+    ADD_FAILURE();
+  } catch (const CXError& e) {
+    EXPECT_EQ(e.nGetUserErrorCode(), 71036u);
+  }
+}
+
+}  // namespace vj::test

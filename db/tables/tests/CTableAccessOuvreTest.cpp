@@ -1,0 +1,108 @@
+// A table access opens its local table's files: a missing file is created
+// only under the context's automatic creation, and nothing but a missing
+// file (a wrong password, say) ever turns into a creation.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <string>
+
+#include "db/context/CContext.h"
+#include "db/files/tests/FichiersQBTest.h"
+#include "db/items/CItemData.h"
+#include "db/module/ErreursQB.h"
+#include "db/module/ModuleBase7.h"
+#include "db/table/CTableQB.h"
+#include "db/tables/CTableAccess.h"
+
+namespace vj::test {
+
+namespace {
+
+class OuvertureAccesTable : public FichiersQB {
+ protected:
+  // A keyed table of that name, bound to a new access of the context.
+  struct STTable {
+    STTable(const std::wstring& sChemin, CContext* pclContexte) {
+      pclDesc = pclDescriptionTest();
+      pclDesc->dwAddRef();
+      pclDesc->__UpdateTabKey();
+      pclDesc->__UpdateTabMemo();
+      pclTable = new CTableQB(sChemin.c_str(), 1031, 1);
+      pclTable->_AddRefQBManager(0);  // the test's own
+      pclTable->xInit(nullptr, pclDesc, nullptr, nullptr, nullptr);
+      pclAcces = CTableAccess::pclCreateTableAccess(L"CLIENT", pclTable, nullptr, pclContexte, 1, 0);
+      for (CItem* pclItem : pclDesc->tabGetItems()) pclAcces->xAddItemData(new CItemData(pclAcces, pclItem));
+    }
+    ~STTable() {
+      pclTable->xDeleteAllLocks(pclAcces, 11);
+      delete pclAcces;
+      pclTable->dwReleaseQBManager(0);
+      pclDesc->dwRelease();
+    }
+    STTable(const STTable&) = delete;
+    STTable& operator=(const STTable&) = delete;
+    CTableDesc* pclDesc = nullptr;
+    CTableQB* pclTable = nullptr;
+    CTableAccess* pclAcces = nullptr;
+  };
+  bool bExiste(const char* psz) const {
+    struct stat st {};
+    return ::stat(A(psz).c_str(), &st) == 0;
+  }
+};
+
+}  // namespace
+
+TEST_F(OuvertureAccesTable, AMissingFileIsCreatedOnlyUnderAutomaticCreation) {
+  CContext clContexte(1);
+  STTable st(W(L"absent"), &clContexte);
+  CXError clErreur(&gstMyModuleInfo7);
+  EXPECT_FALSE(st.pclAcces->bHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, L"secret", false, &clErreur));
+  EXPECT_EQ(clErreur.dwGetSystemErrorCode(), 2u);
+  EXPECT_FALSE(bExiste("absent.fic"));
+  EXPECT_FALSE(bExiste("absent.ndx"));
+
+  clContexte.FixeAutoCreateMode(true);
+  CXError clErreur2(&gstMyModuleInfo7);
+  ASSERT_TRUE(st.pclAcces->bHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, L"secret", false, &clErreur2))
+      << clErreur2.nGetUserErrorCode();
+  EXPECT_TRUE(bExiste("absent.fic"));
+  EXPECT_TRUE(bExiste("absent.ndx"));
+  EXPECT_TRUE(st.pclTable->pclGetFic()->bPasswordProtected());
+  EXPECT_TRUE(st.pclTable->bIsOpen(st.pclAcces));
+  EXPECT_EQ(st.pclAcces->veGetAccess(), IXStream::ACCESS_LECTURE_ECRITURE);
+  // The new file is empty: its first record is past its end.
+  EXPECT_FALSE(st.pclAcces->vxbHLit(1, 1, 0, false));
+  EXPECT_TRUE(st.pclAcces->bGetHEnDehors());
+}
+
+TEST_F(OuvertureAccesTable, AnErrorOtherThanAMissingFileIsNeverACreation) {
+  CContext clContexte(1);
+  clContexte.FixeAutoCreateMode(true);
+  {
+    STTable st(W(L"protege"), &clContexte);
+    st.pclAcces->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, L"secret");
+    ASSERT_TRUE(st.pclTable->pclGetFic()->bPasswordProtected());
+  }
+  {
+    // A wrong password is refused as such, and the file stays as it was.
+    STTable st(W(L"protege"), &clContexte);
+    try {
+      st.pclAcces->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, L"autre");
+      ADD_FAILURE();
+    } catch (const CXError& e) {
+      EXPECT_EQ(e.nGetUserErrorCode(), 70407u);
+    }
+  }
+  STTable st(W(L"protege"), &clContexte);
+  EXPECT_NO_THROW(st.pclAcces->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, L"secret"));
+}
+
+TEST_F(OuvertureAccesTable, AnAccessWithoutContextCreatesNothing) {
+  STTable st(W(L"sans"), nullptr);
+  EXPECT_THROW(st.pclAcces->xHOuvre(IXStream::ACCESS_LECTURE, 0, nullptr), CXError);
+  EXPECT_FALSE(bExiste("sans.fic"));
+}
+
+}  // namespace vj::test
