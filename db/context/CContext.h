@@ -104,9 +104,6 @@ class CContext : public IQBContext {
   CComposanteQuillbase* ComposanteInit(CComposanteQuillbase* pcl);
   // Missing data files are created when an access opens them (off for a
   // new context).
-  // The machine of the context's execution context (null outside one).
-  IVM* piGetVM() const { return m_piVM; }
-  void SetVM(IVM* pi) { m_piVM = pi; }
   bool bAutoCreate() const { return m_bAutoCreate; }
   void FixeAutoCreateMode(bool b) { m_bAutoCreate = b; }
 
@@ -146,7 +143,6 @@ class CContext : public IQBContext {
   std::recursive_mutex m_mutexContexte;
   CComposanteQuillbase* m_pclComposante = nullptr;  // not owned
   bool m_bAutoCreate = false;
-  IVM* m_piVM = nullptr;  // not owned
   CTableManager m_clTableManager;
   CDataAccessParameters m_clParametresDefaut;
   IQBTransaction* m_piTransaction = nullptr;
