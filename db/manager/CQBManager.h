@@ -130,9 +130,12 @@ class CQBManager : public IQBManager, public IQBForNA {
   // 1910 and detail 70126.
   CAnalysis* xpclOpenAnalysis(const wchar_t* pszChemin, const wchar_t* pszMotDePasse, const CSimpleBuffer* pclContenu,
                               const wchar_t* pszNom);
-  // The caller's reference given back.
+  // The caller's reference given back; when only the registry's is left,
+  // the analysis leaves the registry and is destroyed.
   void CloseAnalysis(CAnalysis* pcl);
   int nGetNbAnalyses() const;
+  // The registered analysis of that identifier, or null (no reference added).
+  CAnalysis* pclGetAnalysisFromId(const wchar_t* pszId) const;
   bool bEstDemarre() const { return m_bDemarre; }
   // Second-stage start, when the machine's start-up notification arrives.
   void Init2();
@@ -466,8 +469,10 @@ class CQBManager : public IQBManager, public IQBForNA {
   mutable std::recursive_mutex m_mutexTables;
   std::recursive_mutex m_mutexCreationTables;
   CHashTableBounce m_tabTables{7};  // key (the table's text) -> CTable*, guarded by m_mutexTables
-  mutable std::mutex m_mutexAnalyses;
-  std::map<std::wstring, CAnalysis*> m_tabAnalyses;  // identifier -> one reference, guarded by m_mutexAnalyses
+  mutable std::recursive_mutex m_mutexAnalyses;
+  // Identifier (the analysis's own text, compared as a logical name) -> the
+  // registry's reference; guarded by m_mutexAnalyses.
+  CHashTableBounce m_tabAnalyses{7};
   void __LibereAnalyses();
   mutable std::recursive_mutex m_mutexSurAppels;
   std::unordered_map<unsigned int, std::unique_ptr<CSurAppelServer>> m_tabSurAppels;  // guarded by m_mutexSurAppels
