@@ -1,9 +1,11 @@
 #include "db/context/CContext.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <thread>
 
+#include "db/clientserver/CReconnectInfo.h"
 #include "db/manager/CActionClient.h"
 #include "db/manager/CQBManager.h"
 #include "include/IVM.h"
@@ -78,5 +80,21 @@ void CContext::vxCopyContext(CContext* pclSource, CHashTableBounce* pclCopies, u
 }
 
 bool CContext::bCatchCnxError(CXError* /*pclErreur*/) { return false; }
+
+void CContext::xAddSessionServeur(IReconnectSession* pi) {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexContexte);
+  if (pi != nullptr && std::find(m_tabSessions.begin(), m_tabSessions.end(), pi) == m_tabSessions.end())
+    m_tabSessions.push_back(pi);
+}
+
+void CContext::RemoveSessionServeur(IReconnectSession* pi) {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexContexte);
+  m_tabSessions.erase(std::remove(m_tabSessions.begin(), m_tabSessions.end(), pi), m_tabSessions.end());
+}
+
+void CContext::xReconnectSession(CReconnectInfo* pclInfo) {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexContexte);
+  for (IReconnectSession* pi : m_tabSessions) pclInfo->xAddSession(pi);
+}
 
 }  // namespace vj

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <mutex>
+#include <vector>
 
 #include "db/access/CDataAccessParameters.h"
 #include "db/tablemanager/CTableManager.h"
@@ -31,6 +32,9 @@ class CQBManager;
 class CRequete;
 class IDumpMemoire;
 class IVM;
+
+class CReconnectInfo;
+class IReconnectSession;
 
 class CContext : public IQBContext {
  public:
@@ -95,6 +99,14 @@ class CContext : public IQBContext {
   // recovered a lost connection from that error (it holds none so far).
   bool bCatchCnxError(CXError* pclErreur);
 
+  // ---- Sessions of the context's server connections, which a
+  // reconnection opens again (not owned: each stays until removed, and its
+  // holder removes it before it ends). Throws std::bad_alloc.
+  void xAddSessionServeur(IReconnectSession* pi);
+  void RemoveSessionServeur(IReconnectSession* pi);
+  // Gives the record every session of the context (CQBManager::xReconnecte).
+  void xReconnectSession(CReconnectInfo* pclInfo);
+
   // ---- Windows the context opens.
   // Opens the window on that machine (the main thread's); false with the
   // error filled when it cannot.
@@ -118,6 +130,7 @@ class CContext : public IQBContext {
   CComposanteQuillbase* m_pclComposante = nullptr;  // not owned
   CTableManager m_clTableManager;
   CDataAccessParameters m_clParametresDefaut;
+  std::vector<IReconnectSession*> m_tabSessions;  // guarded by m_mutexContexte
 };
 
 }  // namespace vj

@@ -349,12 +349,28 @@ class CQBManager : public IQBManager, public IQBForNA {
   void WMDispatched();
   bool bDispatchUIMessage() override;
 
+  // ---- The client cache manager (gpclCacheManager): made for its first
+  // user, gone with the last. Throws std::bad_alloc.
+  void InitCacheManagerWithRef();
+  void ReleaseCacheManager();
+
+  // ---- Reconnection of the sessions of every context after a lost
+  // connection: the contexts give their sessions to one record, which is
+  // prepared, the client cache manager (when one exists) forgets what it
+  // holds of disconnected servers, then the sessions are reconnected and
+  // their recorded state executed again. A failure of these last steps
+  // disconnects every session and passes on. Serialised by the services
+  // mutex, which is held throughout (the contexts mutex inside it).
+  void xReconnecte();
+
   // ---- Retry settings: attempts of a lock, and of a read of a locked
   // record or header, before failing (50 each). -1 stands for 2,100,000,000.
   static constexpr int kNB_ESSAIS_DEFAUT = 50;
   static constexpr int kNB_ESSAIS_SANS_LIMITE = 2100000000;
-  void SetHNbEssais(int n) { m_nNbEssais.store(n == -1 ? kNB_ESSAIS_SANS_LIMITE : n); }
-  void SetHNbEssaisLecture(int n) { m_nNbEssaisLecture.store(n == -1 ? kNB_ESSAIS_SANS_LIMITE : n); }
+  // A count that differs from the current one is stored and given to the
+  // client cache manager when one exists.
+  void SetHNbEssais(int n);
+  void SetHNbEssaisLecture(int n);
   int nGetHNbEssais() const { return m_nNbEssais.load(); }
   int nGetHNbEssaisLecture() const { return m_nNbEssaisLecture.load(); }
 
