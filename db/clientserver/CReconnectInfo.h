@@ -17,10 +17,15 @@
 
 namespace vj {
 
-// A session of a server client, as a reconnection sees it.
+class CQBClient;
+
+// A session of a server client, as a reconnection (and a copy of its
+// context) sees it.
 class IReconnectSession {
  public:
   virtual ~IReconnectSession() = default;
+  // The client of the session's server (not owned); null for none.
+  virtual CQBClient* vpclGetClient() { return nullptr; }
   // Records what the session must restore.
   virtual void vxPreReconnect() = 0;
   // Opens the session again on its server.

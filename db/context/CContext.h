@@ -34,6 +34,8 @@ class IDumpMemoire;
 class IVM;
 
 class CReconnectInfo;
+class CCopyContextInfo;
+class CHashInfoCpyCtx;
 class IReconnectSession;
 
 class CContext : public IQBContext {
@@ -94,7 +96,15 @@ class CContext : public IQBContext {
   // which a light copy (option 0x20) leaves out; its settings, data
   // accesses, triggers and connections come with the engine context. REQUIRES: the
   // source's own mutex held. Throws std::bad_alloc.
-  void vxCopyContext(CContext* pclSource, CHashTableBounce* pclCopies, unsigned int nOptions);
+  // pclInfo (may be null) learns the server clients of the source's
+  // sessions; the copy takes no session (it opens its own).
+  void vxCopyContext(CContext* pclSource, CHashTableBounce* pclCopies, CCopyContextInfo* pclInfo,
+                     unsigned int nOptions);
+  // After the servers copied their side: the copied objects take the ids
+  // the servers gave their copies (pclCopiesServeur), found through the
+  // source objects' copies (pclCopies). The context holds no client/server
+  // object so far: nothing to patch.
+  void vxPatchCopyContext(CHashTableBounce* pclCopies, CHashInfoCpyCtx* pclCopiesServeur);
   // Whether a failed copy should be tried again because the context
   // recovered a lost connection from that error (it holds none so far).
   bool bCatchCnxError(CXError* pclErreur);

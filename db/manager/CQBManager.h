@@ -57,6 +57,7 @@ class IActionVMInfo;
 class CContext;
 class CNAQBConnection;
 class CAnalysis;
+class CCopyContextInfo;
 class CSimpleBuffer;
 class CRequete;
 class CTableManager;
@@ -428,6 +429,10 @@ class CQBManager : public IQBManager, public IQBForNA {
   void __xEnregistreContexte(CContext* pcl);
   // The drivers' side of a copy of pclSource into pclCopie.
   void __xCopieDrivers(CContext* pclSource, CContext* pclCopie, CHashTableBounce* pclCopies);
+  // The servers' side of that copy, when a client cache manager exists:
+  // each server the source uses copies its state and names the copies.
+  void __xCopieServeurs(CContext* pclSource, CContext* pclCopie, CHashTableBounce* pclCopies,
+                        CCopyContextInfo* pclInfo);
   struct STSurAppelCopie;
   // A copy of the handler of that number; false when none.
   bool __bCopieSurAppel(unsigned int nNumero, STSurAppelCopie* pst) const;
