@@ -16,9 +16,11 @@
 #pragma once
 
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "db/access/CDataAccessParameters.h"
+#include "db/manager/CActionClient.h"
 #include "db/tablemanager/CTableManager.h"
 #include "include/IQBContext.h"
 
@@ -117,6 +119,12 @@ class CContext : public IQBContext {
   // Gives the record every session of the context (CQBManager::xReconnecte).
   void xReconnectSession(CReconnectInfo* pclInfo);
 
+  // ---- The client on whose behalf the context works now: a server call
+  // runs with its caller's information swapped in, and swapped back after.
+  // REQUIRES: the context's thread (the main thread's machine).
+  void SwapClientInfo(CClientInfo* pcl) { std::swap(m_clClientInfo, *pcl); }
+  const CClientInfo& clGetClientInfo() const { return m_clClientInfo; }
+
   // ---- Windows the context opens.
   // Opens the window on that machine (the main thread's); false with the
   // error filled when it cannot.
@@ -141,6 +149,7 @@ class CContext : public IQBContext {
   CTableManager m_clTableManager;
   CDataAccessParameters m_clParametresDefaut;
   std::vector<IReconnectSession*> m_tabSessions;  // guarded by m_mutexContexte
+  CClientInfo m_clClientInfo;
 };
 
 }  // namespace vj
