@@ -1,6 +1,8 @@
 #include "db/clientserver/CQBClient.h"
 
 #include "db/clientserver/CSerialiseClientServeur.h"
+#include "db/module/CXErrorModule7.h"
+#include "db/module/ErreursQB.h"
 
 namespace vj {
 
@@ -16,6 +18,15 @@ bool CQBClient::SetDataAccessParameter(const CNAQBConnectionDescription*, u32 nI
   cl.Set(ab, 4);
   if (clCorps.dwGetSize() != 0) cl.Set(clCorps.pGetBuffer(), static_cast<unsigned long>(clCorps.dwGetSize()));
   return vbEnvoieRequete(kREQUETE_PARAMETRE_ACCES, cl);
+}
+
+u32 CQBClient::vdwCopyOfContext(u32 /*nIdContexte*/, const CVJBuffer& /*clRequete*/, CVJBuffer* /*pclReponse*/,
+                                CXError* pclErreur) {
+  if (pclErreur != nullptr) {
+    pclErreur->SetUserError(&gstMyModuleInfo7, kQB_ERREUR_GPF);
+    QBAddReferenceIE(pclErreur, 10, 25);
+  }
+  return kSTATUT_ERREUR;
 }
 
 }  // namespace vj

@@ -10,6 +10,7 @@
 namespace vj {
 
 class CNAQBConnectionDescription;
+class CXError;
 
 class CQBClient {
  public:
@@ -22,6 +23,19 @@ class CQBClient {
   // Sends a request with its body and waits for the reply; false when the
   // server refuses it.
   virtual bool vbEnvoieRequete(u32 nRequete, const CVJBuffer& clCorps) = 0;
+
+  // Status of a reply that carries the server's error.
+  static constexpr u32 kSTATUT_ERREUR = 11;
+  // The client's name, as errors show it.
+  virtual const wchar_t* vpszGetNom() const { return L""; }
+  // Whether the server supports that function.
+  virtual bool vbIsFoncSupported(u32 /*nFonction*/) const { return false; }
+  // Asks the server to copy the state of context nIdContexte that the
+  // request describes; the reply's part 0 (see CCopyContextInfo) goes to
+  // pclReponse. The reply's status: kSTATUT_ERREUR with the server's error
+  // in pclErreur. Without a transport: kSTATUT_ERREUR, error 72326.
+  virtual u32 vdwCopyOfContext(u32 nIdContexte, const CVJBuffer& clRequete, CVJBuffer* pclReponse,
+                               CXError* pclErreur);
 
   // Request 1081: the context's id (u32), the logical name (nullable
   // string), the kind (i32), then the finished body's bytes.

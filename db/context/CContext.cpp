@@ -1,9 +1,12 @@
 #include "db/context/CContext.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <thread>
 
+#include "db/clientserver/CCopyContextInfo.h"
+#include "db/clientserver/CReconnectInfo.h"
 #include "db/manager/CActionClient.h"
 #include "db/manager/CQBManager.h"
 #include "include/IVM.h"
@@ -71,13 +74,36 @@ bool CContext::bOpenWindow(const wchar_t* pszFenetre, signed char bFlag, IVM* pi
   return true;
 }
 
-void CContext::vxCopyContext(CContext* pclSource, CHashTableBounce* pclCopies, unsigned int nOptions) {
+void CContext::vxCopyContext(CContext* pclSource, CHashTableBounce* pclCopies, CCopyContextInfo* pclInfo,
+                             unsigned int nOptions) {
   if (!pclCopies->bGetElement(pclSource, nullptr, nullptr)) pclCopies->xAddElement(pclSource, this);
   m_bAutoCreate = pclSource->m_bAutoCreate;  // a light copy keeps it too
+  if (pclInfo != nullptr) {
+    std::lock_guard<std::recursive_mutex> verrou(pclSource->m_mutexContexte);
+    for (IReconnectSession* pi : pclSource->m_tabSessions) pclInfo->xAddServer(pi->vpclGetClient());
+  }
   // A light copy takes the settings and the table manager only.
   if ((nOptions & CQBManager::kCOPIE_LEGERE) == 0) m_pclComposante = pclSource->m_pclComposante;
 }
 
+void CContext::vxPatchCopyContext(CHashTableBounce* /*pclCopies*/, CHashInfoCpyCtx* /*pclCopiesServeur*/) {}
+
 bool CContext::bCatchCnxError(CXError* /*pclErreur*/) { return false; }
+
+void CContext::xAddSessionServeur(IReconnectSession* pi) {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexContexte);
+  if (pi != nullptr && std::find(m_tabSessions.begin(), m_tabSessions.end(), pi) == m_tabSessions.end())
+    m_tabSessions.push_back(pi);
+}
+
+void CContext::RemoveSessionServeur(IReconnectSession* pi) {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexContexte);
+  m_tabSessions.erase(std::remove(m_tabSessions.begin(), m_tabSessions.end(), pi), m_tabSessions.end());
+}
+
+void CContext::xReconnectSession(CReconnectInfo* pclInfo) {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexContexte);
+  for (IReconnectSession* pi : m_tabSessions) pclInfo->xAddSession(pi);
+}
 
 }  // namespace vj

@@ -18,8 +18,11 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "db/access/CDataAccessParameters.h"
+#include "db/manager/CActionClient.h"
 #include "db/tablemanager/CTableManager.h"
 #include "include/IQBContext.h"
 
@@ -34,6 +37,11 @@ class CRequete;
 class IDumpMemoire;
 class IQBTransaction;
 class IVM;
+
+class CReconnectInfo;
+class CCopyContextInfo;
+class CHashInfoCpyCtx;
+class IReconnectSession;
 
 class CContext : public IQBContext {
  public:
@@ -114,10 +122,32 @@ class CContext : public IQBContext {
   // which a light copy (option 0x20) leaves out; its settings, data
   // accesses, triggers and connections come with the engine context. REQUIRES: the
   // source's own mutex held. Throws std::bad_alloc.
-  void vxCopyContext(CContext* pclSource, CHashTableBounce* pclCopies, unsigned int nOptions);
+  // pclInfo (may be null) learns the server clients of the source's
+  // sessions; the copy takes no session (it opens its own).
+  void vxCopyContext(CContext* pclSource, CHashTableBounce* pclCopies, CCopyContextInfo* pclInfo,
+                     unsigned int nOptions);
+  // After the servers copied their side: the copied objects take the ids
+  // the servers gave their copies (pclCopiesServeur), found through the
+  // source objects' copies (pclCopies). The context holds no client/server
+  // object so far: nothing to patch.
+  void vxPatchCopyContext(CHashTableBounce* pclCopies, CHashInfoCpyCtx* pclCopiesServeur);
   // Whether a failed copy should be tried again because the context
   // recovered a lost connection from that error (it holds none so far).
   bool bCatchCnxError(CXError* pclErreur);
+
+  // ---- Sessions of the context's server connections, which a
+  // reconnection opens again (not owned: each stays until removed, and its
+  // holder removes it before it ends). Throws std::bad_alloc.
+  void xAddSessionServeur(IReconnectSession* pi);
+  void RemoveSessionServeur(IReconnectSession* pi);
+  // Gives the record every session of the context (CQBManager::xReconnecte).
+  void xReconnectSession(CReconnectInfo* pclInfo);
+
+  // ---- The client on whose behalf the context works now: a server call
+  // runs with its caller's information swapped in, and swapped back after.
+  // REQUIRES: the context's thread (the main thread's machine).
+  void SwapClientInfo(CClientInfo* pcl) { std::swap(m_clClientInfo, *pcl); }
+  const CClientInfo& clGetClientInfo() const { return m_clClientInfo; }
 
   // ---- Windows the context opens.
   // Opens the window on that machine (the main thread's); false with the
@@ -147,6 +177,8 @@ class CContext : public IQBContext {
   CDataAccessParameters m_clParametresDefaut;
   IQBTransaction* m_piTransaction = nullptr;
   bool m_bFinTransaction = false;
+  std::vector<IReconnectSession*> m_tabSessions;  // guarded by m_mutexContexte
+  CClientInfo m_clClientInfo;
 };
 
 }  // namespace vj

@@ -71,6 +71,8 @@ CQBManager::CQBManager() {
   m_clDrivers.SetServices(nullptr, this);
   m_tabTables.SetHashVal(&CHashTableBounce::dwStringLogiqueHashVal);
   m_tabTables.SetCmp(&CHashTableBounce::nStringLogiqueCompare);
+  m_tabAnalyses.SetHashVal(&CHashTableBounce::dwStringLogiqueHashVal);
+  m_tabAnalyses.SetCmp(&CHashTableBounce::nStringLogiqueCompare);
 }
 
 namespace {

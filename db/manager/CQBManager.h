@@ -57,6 +57,7 @@ class IActionVMInfo;
 class CContext;
 class CNAQBConnection;
 class CAnalysis;
+class CCopyContextInfo;
 class CSimpleBuffer;
 class CRequete;
 class CTableManager;
@@ -130,9 +131,12 @@ class CQBManager : public IQBManager, public IQBForNA {
   // 1910 and detail 70126.
   CAnalysis* xpclOpenAnalysis(const wchar_t* pszChemin, const wchar_t* pszMotDePasse, const CSimpleBuffer* pclContenu,
                               const wchar_t* pszNom);
-  // The caller's reference given back.
+  // The caller's reference given back; when only the registry's is left,
+  // the analysis leaves the registry and is destroyed.
   void CloseAnalysis(CAnalysis* pcl);
   int nGetNbAnalyses() const;
+  // The registered analysis of that identifier, or null (no reference added).
+  CAnalysis* pclGetAnalysisFromId(const wchar_t* pszId) const;
   bool bEstDemarre() const { return m_bDemarre; }
   // Second-stage start, when the machine's start-up notification arrives.
   void Init2();
@@ -346,12 +350,28 @@ class CQBManager : public IQBManager, public IQBForNA {
   void WMDispatched();
   bool bDispatchUIMessage() override;
 
+  // ---- The client cache manager (gpclCacheManager): made for its first
+  // user, gone with the last. Throws std::bad_alloc.
+  void InitCacheManagerWithRef();
+  void ReleaseCacheManager();
+
+  // ---- Reconnection of the sessions of every context after a lost
+  // connection: the contexts give their sessions to one record, which is
+  // prepared, the client cache manager (when one exists) forgets what it
+  // holds of disconnected servers, then the sessions are reconnected and
+  // their recorded state executed again. A failure of these last steps
+  // disconnects every session and passes on. Serialised by the services
+  // mutex, which is held throughout (the contexts mutex inside it).
+  void xReconnecte();
+
   // ---- Retry settings: attempts of a lock, and of a read of a locked
   // record or header, before failing (50 each). -1 stands for 2,100,000,000.
   static constexpr int kNB_ESSAIS_DEFAUT = 50;
   static constexpr int kNB_ESSAIS_SANS_LIMITE = 2100000000;
-  void SetHNbEssais(int n) { m_nNbEssais.store(n == -1 ? kNB_ESSAIS_SANS_LIMITE : n); }
-  void SetHNbEssaisLecture(int n) { m_nNbEssaisLecture.store(n == -1 ? kNB_ESSAIS_SANS_LIMITE : n); }
+  // A count that differs from the current one is stored and given to the
+  // client cache manager when one exists.
+  void SetHNbEssais(int n);
+  void SetHNbEssaisLecture(int n);
   int nGetHNbEssais() const { return m_nNbEssais.load(); }
   int nGetHNbEssaisLecture() const { return m_nNbEssaisLecture.load(); }
 
@@ -409,6 +429,10 @@ class CQBManager : public IQBManager, public IQBForNA {
   void __xEnregistreContexte(CContext* pcl);
   // The drivers' side of a copy of pclSource into pclCopie.
   void __xCopieDrivers(CContext* pclSource, CContext* pclCopie, CHashTableBounce* pclCopies);
+  // The servers' side of that copy, when a client cache manager exists:
+  // each server the source uses copies its state and names the copies.
+  void __xCopieServeurs(CContext* pclSource, CContext* pclCopie, CHashTableBounce* pclCopies,
+                        CCopyContextInfo* pclInfo);
   struct STSurAppelCopie;
   // A copy of the handler of that number; false when none.
   bool __bCopieSurAppel(unsigned int nNumero, STSurAppelCopie* pst) const;
@@ -466,8 +490,10 @@ class CQBManager : public IQBManager, public IQBForNA {
   mutable std::recursive_mutex m_mutexTables;
   std::recursive_mutex m_mutexCreationTables;
   CHashTableBounce m_tabTables{7};  // key (the table's text) -> CTable*, guarded by m_mutexTables
-  mutable std::mutex m_mutexAnalyses;
-  std::map<std::wstring, CAnalysis*> m_tabAnalyses;  // identifier -> one reference, guarded by m_mutexAnalyses
+  mutable std::recursive_mutex m_mutexAnalyses;
+  // Identifier (the analysis's own text, compared as a logical name) -> the
+  // registry's reference; guarded by m_mutexAnalyses.
+  CHashTableBounce m_tabAnalyses{7};
   void __LibereAnalyses();
   mutable std::recursive_mutex m_mutexSurAppels;
   std::unordered_map<unsigned int, std::unique_ptr<CSurAppelServer>> m_tabSurAppels;  // guarded by m_mutexSurAppels

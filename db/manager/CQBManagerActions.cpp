@@ -19,6 +19,7 @@
 #include "include/IActionVMInfo.h"
 #include "include/IAppelMethode.h"
 #include "include/IManagerVMServeurQB.h"
+#include "include/IQBContextExtended.h"
 #include "include/IVM.h"
 #include "util/errors/ModuleInfo.h"
 
@@ -28,6 +29,32 @@ namespace {
 
 constexpr unsigned long kACTION_GENERIQUE_ACTIONS = 12;  // the machine asks the manager for its actions
 constexpr unsigned short kTYPE_ENTIER_ACTION = 8;        // signed 32-bit
+
+// The engine context that the machine works with now, when it is one of
+// this engine's; null otherwise.
+CContext* QBMActions_pclContexteDeVM(IVM* piVM) {
+  IQBContextExtended* pi = piVM != nullptr ? piVM->piGetContexteQBDirect() : nullptr;
+  return pi != nullptr ? dynamic_cast<CContext*>(pi) : nullptr;
+}
+
+// The action's client information in the context for the length of a call,
+// swapped back at its end (also when the call throws).
+class CQBMActionsEchangeClient {
+ public:
+  CQBMActionsEchangeClient(CContext* pclContexte, CActionClient* pclAction)
+      : m_pclContexte(pclContexte), m_pclInfo(&pclAction->clGetClientInfo()) {
+    if (m_pclContexte != nullptr) m_pclContexte->SwapClientInfo(m_pclInfo);
+  }
+  ~CQBMActionsEchangeClient() {
+    if (m_pclContexte != nullptr) m_pclContexte->SwapClientInfo(m_pclInfo);
+  }
+  CQBMActionsEchangeClient(const CQBMActionsEchangeClient&) = delete;
+  CQBMActionsEchangeClient& operator=(const CQBMActionsEchangeClient&) = delete;
+
+ private:
+  CContext* m_pclContexte;
+  CClientInfo* m_pclInfo;
+};
 
 }  // namespace
 
@@ -126,6 +153,7 @@ void CQBManager::__ExecuteProcedure(IVM* piVM, IAppelMethode* piProcedure, CActi
       ++nParametres;
     }
   }
+  CQBMActionsEchangeClient clEchange(QBMActions_pclContexteDeVM(piVM), pclAction);
   piVM->bExecuteTraitement(piProcedure, nParametres, pclErreur, 0);
 }
 
@@ -133,6 +161,7 @@ void CQBManager::__OuvreFenetre(IVM* piVM, const wchar_t* pszFenetre, CActionCli
   const CAny clNumero = AnyEntierAction(pclAction->nGetNumero());
   piVM->bPushParam(&clNumero, pclErreur);
   for (const CAny& cl : pclAction->tabGetParametres()) piVM->bPushParam(&cl, pclErreur);
+  CQBMActionsEchangeClient clEchange(QBMActions_pclContexteDeVM(piVM), pclAction);
   piVM->nOuvreFenetre(pszFenetre, nullptr, 1, static_cast<int>(pclAction->tabGetParametres().size()) + 1,
                       pclErreur);
 }

@@ -1,6 +1,11 @@
 // The engine manager's registry of analyses: one CAnalysis per identifier
-// (file name and generation), shared by every context that opens it.
+// (file name and generation, compared as a logical name), shared by every
+// context that opens it. The registry holds one reference of each analysis
+// and every opener one more; the analysis ends when its last opener closes
+// it (or with the manager).
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "db/analysis/CAnalysis.h"
 #include "db/manager/CQBManager.h"
@@ -42,12 +47,12 @@ CAnalysis* CQBManager::xpclOpenAnalysis(const wchar_t* pszChemin, const wchar_t*
     if (pclContenu == nullptr) QBMA_CompleteAncienFormat(&e, pszChemin);
     throw;
   }
-  std::lock_guard<std::mutex> verrou(m_mutexAnalyses);
-  const std::wstring sCle(sId.pszGet());
-  auto it = m_tabAnalyses.find(sCle);
-  if (it != m_tabAnalyses.end()) {
-    it->second->dwAddRef();
-    return it->second;
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexAnalyses);
+  void* pValeur = nullptr;
+  if (m_tabAnalyses.bGetElement(sId.pszGet(), &pValeur, nullptr)) {
+    auto* pcl = static_cast<CAnalysis*>(pValeur);
+    pcl->dwAddRef();
+    return pcl;
   }
   auto p = std::make_unique<CAnalysis>();
   try {
@@ -56,29 +61,61 @@ CAnalysis* CQBManager::xpclOpenAnalysis(const wchar_t* pszChemin, const wchar_t*
     if (pclContenu == nullptr) QBMA_CompleteAncienFormat(&e, pszChemin);
     throw;
   }
+  // The file may have changed between the two readings: the analysis is
+  // registered under what it opened, and one already registered there wins.
+  if (m_tabAnalyses.bGetElement(p->pszGetId(), &pValeur, nullptr)) {
+    auto* pcl = static_cast<CAnalysis*>(pValeur);
+    pcl->dwAddRef();
+    return pcl;
+  }
+  p->dwAddRef();  // the registry's
+  if (!m_tabAnalyses.bAddElement(const_cast<wchar_t*>(p->pszGetId()), p.get())) {
+    p->dwRelease();
+    throw std::bad_alloc();
+  }
   CAnalysis* pcl = p.release();
-  pcl->dwAddRef();
-  m_tabAnalyses.emplace(sCle, pcl);
-  pcl->dwAddRef();
+  pcl->dwAddRef();  // the caller's
   return pcl;
 }
 
 void CQBManager::CloseAnalysis(CAnalysis* pcl) {
-  if (pcl != nullptr) pcl->dwRelease();
+  if (pcl == nullptr) return;
+  CAnalysis* pclFin = nullptr;
+  {
+    std::lock_guard<std::recursive_mutex> verrou(m_mutexAnalyses);
+    void* pValeur = nullptr;
+    const bool bInscrite = m_tabAnalyses.bGetElement(pcl->pszGetId(), &pValeur, nullptr) && pValeur == pcl;
+    if (pcl->dwRelease() == 1 && bInscrite) {
+      m_tabAnalyses.bDeleteElement(pcl->pszGetId(), nullptr, nullptr);
+      pclFin = pcl;
+    }
+  }
+  // Destroyed outside the mutex: its end may close files.
+  if (pclFin != nullptr) pclFin->dwRelease();
+}
+
+CAnalysis* CQBManager::pclGetAnalysisFromId(const wchar_t* pszId) const {
+  if (pszId == nullptr) return nullptr;
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexAnalyses);
+  void* pValeur = nullptr;
+  return m_tabAnalyses.bGetElement(pszId, &pValeur, nullptr) ? static_cast<CAnalysis*>(pValeur) : nullptr;
 }
 
 int CQBManager::nGetNbAnalyses() const {
-  std::lock_guard<std::mutex> verrou(m_mutexAnalyses);
-  return static_cast<int>(m_tabAnalyses.size());
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexAnalyses);
+  return static_cast<int>(m_tabAnalyses.dwGetNumElement());
 }
 
 void CQBManager::__LibereAnalyses() {
-  std::map<std::wstring, CAnalysis*> tab;
+  std::vector<CAnalysis*> tab;
   {
-    std::lock_guard<std::mutex> verrou(m_mutexAnalyses);
-    tab.swap(m_tabAnalyses);
+    std::lock_guard<std::recursive_mutex> verrou(m_mutexAnalyses);
+    unsigned int nPos = 0;
+    void* pValeur = nullptr;
+    while (m_tabAnalyses.bParseTable(&nPos, 0, &pValeur, nullptr)) tab.push_back(static_cast<CAnalysis*>(pValeur));
+    m_tabAnalyses.DeleteAll(7);
   }
-  for (auto& st : tab) st.second->dwRelease();
+  for (CAnalysis* pcl : tab) pcl->dwRelease();
 }
 
 }  // namespace vj

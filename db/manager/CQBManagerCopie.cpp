@@ -3,7 +3,11 @@
 // driver registry's mutex is taken inside them.
 #include <mutex>
 #include <new>
+#include <vector>
 
+#include "db/clientserver/CCacheManager.h"
+#include "db/clientserver/CCopyContextInfo.h"
+#include "db/clientserver/CQBClient.h"
 #include "db/context/CContext.h"
 #include "db/manager/CNACopyCtx.h"
 #include "db/manager/CQBManager.h"
@@ -19,6 +23,30 @@ namespace {
 constexpr unsigned int kERREUR_MEMOIRE_COPIE = 72319;
 
 }  // namespace
+
+void CQBManager::__xCopieServeurs(CContext* pclSource, CContext* pclCopie, CHashTableBounce* pclCopies,
+                                  CCopyContextInfo* pclInfo) {
+  if (gpclCacheManager == nullptr) return;
+  std::vector<CQBClient*> tabServeurs;
+  pclInfo->ListServer(&tabServeurs);
+  CHashInfoCpyCtx clCopiesServeur;
+  for (CQBClient* pclClient : tabServeurs) {
+    CVJBuffer clRequete(CCopyContextInfo::kTAILLE_REQUETE);
+    pclInfo->Serialise(pclSource, pclClient, &clRequete);
+    CVJBuffer clReponse;
+    _CXErrorModule7 clErreur;
+    if (pclClient->vdwCopyOfContext(pclSource->nGetNumero(), clRequete, &clReponse, &clErreur) ==
+        CQBClient::kSTATUT_ERREUR) {
+      clErreur.AddInfo(CXError::EIT_INFOSERVEUR, pclClient->vpszGetNom());
+      throw clErreur;
+    }
+    CCopyContextInfo::xLitCorrespondances(pclClient, static_cast<const u8*>(clReponse.pGetBuffer()),
+                                          static_cast<std::size_t>(clReponse.dwGetSize()),
+                                          pclClient->vbIsFoncSupported(CCopyContextInfo::kFONC_TYPES_COPIE),
+                                          &clCopiesServeur);
+  }
+  pclCopie->vxPatchCopyContext(pclCopies, &clCopiesServeur);
+}
 
 void CQBManager::__xCopieDrivers(CContext* pclSource, CContext* pclCopie, CHashTableBounce* pclCopies) {
   if (!m_clDrivers.bDriverCharge()) return;
@@ -36,11 +64,15 @@ CContext* CQBManager::xpclGetCopyOfContext(CContext* pclSource, unsigned int nOp
       CHashTableBounce clCopies(kTAILLE_TABLE_COPIES);
       clCopies.SetHashVal(&CHashTableBounce::dwPtrHashVal);
       clCopies.SetCmp(&CHashTableBounce::nPtrCompare);
+      CCopyContextInfo clInfo;
       std::lock_guard<std::recursive_mutex> verrou(pclSource->mutexContexte());
-      pcl->vxCopyContext(pclSource, &clCopies, nOptions);
+      pcl->vxCopyContext(pclSource, &clCopies, &clInfo, nOptions);
       __xEnregistreContexte(pcl);
       bEnregistre = true;
-      if ((nOptions & kCOPIE_LEGERE) == 0) __xCopieDrivers(pclSource, pcl, &clCopies);
+      if ((nOptions & kCOPIE_LEGERE) == 0) {
+        __xCopieDrivers(pclSource, pcl, &clCopies);
+        __xCopieServeurs(pclSource, pcl, &clCopies, &clInfo);
+      }
       return pcl;
     } catch (const std::bad_alloc&) {
       if (pclErreur != nullptr) {

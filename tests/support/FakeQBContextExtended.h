@@ -39,7 +39,7 @@
 
 namespace vj::test {
 
-class CFakeQBContextExtended final : public IQBContextExtended {
+class CFakeQBContextExtended : public IQBContextExtended {
  public:
   struct STFichier {
     std::wstring sCle;         // the key item
@@ -55,7 +55,7 @@ class CFakeQBContextExtended final : public IQBContextExtended {
   };
 
   explicit CFakeQBContextExtended(const _stMyModuleInfo* pstModule) : m_clErreur(pstModule), m_pstModule(pstModule) {}
-  ~CFakeQBContextExtended() {
+  virtual ~CFakeQBContextExtended() {
     for (wchar_t* psz : m_tabChaines) delete[] psz;
   }
   CFakeQBContextExtended(const CFakeQBContextExtended&) = delete;

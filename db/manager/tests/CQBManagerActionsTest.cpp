@@ -24,6 +24,7 @@
 #include "tests/support/FakeLibShop.h"
 #include "util/errors/ModuleInfo.h"
 #include "tests/support/CVMSansEffet.h"
+#include "tests/support/FakeQBContextExtended.h"
 #include "tests/support/ValeursAny.h"
 #include "util/errors/CXError.h"
 
@@ -50,6 +51,8 @@ class CVMActions final : public CVMSansEffet {
   std::vector<std::wstring> tabFenetres;
   int nAppelsDirects = 0;
   std::function<void()> fnPendantExecution;
+  IQBContextExtended* piContexte = nullptr;  // the machine's engine context
+  IQBContextExtended* piGetContexteQBDirect() override { return piContexte; }
   bool bPushParam(const CAny* pcl, CXError*) override {
     int n = -1;
     if (pcl->nGetINT(&n) != 0) n = -1;
@@ -63,6 +66,7 @@ class CVMActions final : public CVMSansEffet {
     return true;
   }
   int nOuvreFenetre(const wchar_t* psz, _stINFORESOURCE*, signed char, int nNbParam, CXError*) override {
+    if (fnPendantExecution) fnPendantExecution();
     tabFenetres.push_back(psz);
     tabNbParametres.push_back(nNbParam);
     return 0;
@@ -72,6 +76,13 @@ class CVMActions final : public CVMSansEffet {
     if (a == 0 && b == 17) ++nAppelsDirects;
     return true;
   }
+};
+
+// An engine context that the machine also sees as its engine context.
+class CContexteMachine final : public CContext, public test::CFakeQBContextExtended {
+ public:
+  CContexteMachine() : CContext(90), test::CFakeQBContextExtended(&gstMyModuleInfo7) {}
+  IQBContextExtended* pi() { return static_cast<test::CFakeQBContextExtended*>(this); }
 };
 
 class CInfoAction final : public IActionVMInfo {
@@ -188,6 +199,28 @@ TEST_F(QBManagerActions, AProcedureHandlerRunsWithTheNumberThenTheParameters) {
   EXPECT_EQ(m_clProcedure.m_nRef.load(), 1);  // the handler's only
   m_pclManager->HSurAppelServeur(500, nullptr, nullptr, 0);
   EXPECT_EQ(m_clProcedure.m_nRef.load(), 0);
+}
+
+TEST_F(QBManagerActions, AHandlerRunsWithItsCallersClientInformationInTheMachinesContext) {
+  CContexteMachine clContexte;
+  CClientInfo clAvant;
+  clAvant.SetTexte(0, L"local");
+  clContexte.SwapClientInfo(&clAvant);
+  m_clVM.piContexte = clContexte.pi();
+  std::vector<std::wstring> tabVus;
+  m_clVM.fnPendantExecution = [&] { tabVus.push_back(clContexte.clGetClientInfo().pszGetTexte(0)); };
+  m_pclManager->HSurAppelServeur(500, nullptr, &m_clProcedure, 0);
+  m_pclManager->HSurAppelServeur(501, L"FEN_APPEL", nullptr, 0);
+  for (unsigned int nNumero : {500u, 501u}) {
+    CActionClient* pcl = pclAppel(nNumero);
+    pcl->clGetClientInfo().SetTexte(0, nNumero == 500 ? L"poste A" : L"poste B");
+    m_pclManager->AddActionClient(pcl);
+    EXPECT_FALSE(bGet());
+    EXPECT_STREQ(clContexte.clGetClientInfo().pszGetTexte(0), L"local");  // swapped back
+  }
+  EXPECT_EQ(tabVus, (std::vector<std::wstring>{L"poste A", L"poste B"}));
+  m_clVM.piContexte = nullptr;
+  m_pclManager->HSurAppelServeur(500, nullptr, nullptr, 0);
 }
 
 TEST_F(QBManagerActions, AWindowHandlerOpensItsWindowWithTheParameters) {

@@ -1,0 +1,71 @@
+// CReconnectInfo: one reconnection of the engine's server sessions after a
+// lost connection (CQBManager::xReconnecte). Every context gives it the
+// sessions it holds; the record then prepares them (each records the state
+// it must restore), reconnects each session, reconnects, and executes the
+// recorded state again. When one of the last three steps fails, Disconnect
+// ends every session and the caller passes the failure on.
+//
+// Threads: the steps run inside the record's context critical section
+// (ContextEnterCritical / ContextLeaveCritical, a recursive mutex), which
+// keeps the contexts' own work off the sessions meanwhile. The sessions are
+// not owned: their contexts keep them alive while the manager's services
+// mutex serialises the reconnection.
+#pragma once
+
+#include <mutex>
+#include <vector>
+
+namespace vj {
+
+class CQBClient;
+
+// A session of a server client, as a reconnection (and a copy of its
+// context) sees it.
+class IReconnectSession {
+ public:
+  virtual ~IReconnectSession() = default;
+  // The client of the session's server (not owned); null for none.
+  virtual CQBClient* vpclGetClient() { return nullptr; }
+  // Records what the session must restore.
+  virtual void vxPreReconnect() = 0;
+  // Opens the session again on its server.
+  virtual void vxReconnectSession() = 0;
+  // Reconnects the session's objects (accesses, queries, positions).
+  virtual void vxReconnect() = 0;
+  // Executes the recorded state again.
+  virtual void vxExecute() = 0;
+  // Ends the session after a failed reconnection. Never throws.
+  virtual void vDisconnect() noexcept = 0;
+};
+
+class CReconnectInfo {
+ public:
+  CReconnectInfo() = default;
+  CReconnectInfo(const CReconnectInfo&) = delete;
+  CReconnectInfo& operator=(const CReconnectInfo&) = delete;
+
+  // A session to reconnect (once, whatever the contexts that share it).
+  // Throws std::bad_alloc.
+  void xAddSession(IReconnectSession* pi);
+  std::size_t nGetNbSessions() const { return m_tabSessions.size(); }
+
+  void ContextEnterCritical() { m_mutexContextes.lock(); }
+  void ContextLeaveCritical() { m_mutexContextes.unlock(); }
+  // The critical section as a lockable (std::lock_guard).
+  void lock() { ContextEnterCritical(); }
+  void unlock() { ContextLeaveCritical(); }
+
+  // Each step in the order the sessions were given; the first failure ends
+  // the step and passes on.
+  void xPreReconnect();
+  void xReconnectSession();
+  void xReconnect();
+  void xExecute();
+  void Disconnect() noexcept;
+
+ private:
+  std::recursive_mutex m_mutexContextes;
+  std::vector<IReconnectSession*> m_tabSessions;
+};
+
+}  // namespace vj
