@@ -15,13 +15,6 @@ u32 CCCI_LitU32(const u8* p) {
 
 }  // namespace
 
-bool CHashInfoCpyCtx::bGet(const CCpyCtxInfoOriginal& st, u32* pnIdCopie) const {
-  const auto it = m_tab.find(st);
-  if (it == m_tab.end()) return false;
-  *pnIdCopie = it->second;
-  return true;
-}
-
 void CCopyContextInfo::xAddServer(CQBClient* pcl) {
   if (pcl != nullptr && std::find(m_tabServeurs.begin(), m_tabServeurs.end(), pcl) == m_tabServeurs.end())
     m_tabServeurs.push_back(pcl);

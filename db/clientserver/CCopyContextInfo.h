@@ -12,10 +12,9 @@
 #pragma once
 
 #include <cstddef>
-#include <map>
-#include <tuple>
 #include <vector>
 
+#include "db/manager/CHashInfoCpyCtx.h"
 #include "util/platform/VJTypes.h"
 
 namespace vj {
@@ -23,27 +22,6 @@ namespace vj {
 class CContext;
 class CQBClient;
 class CVJBuffer;
-
-struct CCpyCtxInfoOriginal {
-  CQBClient* pclClient;
-  u32 nIdOriginal;
-  u32 nKind;
-  bool operator<(const CCpyCtxInfoOriginal& o) const {
-    return std::tie(pclClient, nIdOriginal, nKind) < std::tie(o.pclClient, o.nIdOriginal, o.nKind);
-  }
-};
-
-class CHashInfoCpyCtx {
- public:
-  // Records (or replaces) the copy's id of an original. Throws std::bad_alloc.
-  void xAdd(const CCpyCtxInfoOriginal& st, u32 nIdCopie) { m_tab[st] = nIdCopie; }
-  // The copy's id of an original; false when none was recorded.
-  bool bGet(const CCpyCtxInfoOriginal& st, u32* pnIdCopie) const;
-  std::size_t nGetNbElements() const { return m_tab.size(); }
-
- private:
-  std::map<CCpyCtxInfoOriginal, u32> m_tab;
-};
 
 class CCopyContextInfo {
  public:

@@ -15,6 +15,13 @@ namespace vj {
 
 class CQBClient;
 
+// An original object of a server: its client, its id there, its kind.
+struct CCpyCtxInfoOriginal {
+  CQBClient* pclClient;
+  u32 nIdOriginal;
+  u32 nKind;
+};
+
 class CHashInfoCpyCtx {
  public:
   static constexpr u32 kGENRE_ACCES = 0;
@@ -37,6 +44,11 @@ class CHashInfoCpyCtx {
     u32 n = 0;
     if (bGet(pclClient, nAncien, eGenre, &n) || bGet(pclClient, nAncien, kGENRE_TOUT, &n)) return n;
     return 0;
+  }
+  // The same by original (xAdd throws std::bad_alloc).
+  void xAdd(const CCpyCtxInfoOriginal& st, u32 nNouveau) { Add(st.pclClient, st.nIdOriginal, st.nKind, nNouveau); }
+  bool bGet(const CCpyCtxInfoOriginal& st, u32* pnNouveau) const {
+    return bGet(st.pclClient, st.nIdOriginal, st.nKind, pnNouveau);
   }
   std::size_t nGetCount() const { return m_tab.size(); }
 

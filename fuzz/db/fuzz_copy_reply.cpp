@@ -41,11 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t n) {
   const bool bComplet = nReste >= 4 && FuzzCopie_LitU32(p) <= (nReste - 4) / nEntree;
   Verifie(bLu == bComplet);
   if (!bLu) {
-    Verifie(cl.nGetNbElements() == 0);
+    Verifie(cl.nGetCount() == 0);
     return 0;
   }
   const u32 nNombre = FuzzCopie_LitU32(p);
-  Verifie(cl.nGetNbElements() <= nNombre);
+  Verifie(cl.nGetCount() <= nNombre);
   for (u32 i = 0; i < nNombre; ++i) {
     const uint8_t* q = p + 4 + static_cast<size_t>(i) * nEntree;
     const CCpyCtxInfoOriginal st{pclClient, FuzzCopie_LitU32(q), bTypes ? FuzzCopie_LitU32(q + 8) : 4u};

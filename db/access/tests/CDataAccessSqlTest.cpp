@@ -262,13 +262,14 @@ TEST(DataAccessSql, WhatTheBaseAnswers) {
   cl.SetTableDesc(pclDesc);
   cl.xAddItemDatasToDataAccess(pclDesc);
   IDataAccess* pi = &cl;
-  // The browse key: none until one is set.
-  EXPECT_EQ(pi->pszGetQueryParseKey(), nullptr);
+  // The browse key: the default browse item until one is set (the only
+  // item here: no key, no memo).
+  EXPECT_STREQ(pi->pszGetQueryParseKey(), L"Nom");
   pi->xSetQueryParseKey(L"Nom", IDataAccessE::ORDRE_DESCENDANT);
   EXPECT_STREQ(pi->pszGetQueryParseKey(), L"Nom");
   EXPECT_EQ(cl.eGetBrowseOrder(), 1011);
   pi->xSetQueryParseKey(nullptr, IDataAccessE::ORDRE_ASCENDANT);
-  EXPECT_EQ(pi->pszGetQueryParseKey(), nullptr);
+  EXPECT_STREQ(pi->pszGetQueryParseKey(), L"Nom");
   // The item of a table of the query: the alias whatever its case and accents.
   EXPECT_EQ(pi->vpiQuery_GetItemData(L"CLE", L"nom", 1), pi->piGetItemDataIndice(0));
   EXPECT_EQ(pi->vpiQuery_GetItemData(L"Cl\u00e9", L"nom", 1), pi->piGetItemDataIndice(0));
@@ -281,7 +282,7 @@ TEST(DataAccessSql, WhatTheBaseAnswers) {
   EXPECT_EQ(pi->viGetQueryAccess(), nullptr);
   EXPECT_EQ(pi->piGetOpFullText(0, L"x", 0, false), nullptr);
   EXPECT_FALSE(pi->bStatAvailable(L"Nom"));
-  EXPECT_EQ(pi->piGetDefaultParsingItem(), nullptr);
+  EXPECT_EQ(pi->piGetDefaultParsingItem(), pi->piGetItemDataIndice(0));
   IDataAccess* piCopie = pi;
   EXPECT_FALSE(pi->bGetInterfaceHashReference(&piCopie, nullptr, 0));
   EXPECT_EQ(piCopie, nullptr);

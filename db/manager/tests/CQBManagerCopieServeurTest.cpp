@@ -52,7 +52,7 @@ TEST(CopieServeur, TheReplyNamesTheCopyOfEachOriginal) {
     } catch (const CXError& e) {
       EXPECT_FALSE(c.bLu);
       EXPECT_EQ(e.nGetUserErrorCode(), 72326u);
-      EXPECT_EQ(cl.nGetNbElements(), 0u);
+      EXPECT_EQ(cl.nGetCount(), 0u);
     }
   }
   CHashInfoCpyCtx cl;
