@@ -10,6 +10,7 @@
 
 #include "db/access/CLinkCache.h"
 #include "db/analysis/CAnalysis.h"
+#include "db/connection/CNAQBConnection.h"
 #include "db/connection/CNAQBConnectionDescription.h"
 #include "db/manager/CQBManager.h"
 #include "db/tablemanager/CTableManager.h"
@@ -564,7 +565,21 @@ TEST(AnalyseListes, TextsAndCompletedLists) {
   EXPECT_STREQ(pListe[2].pszDescription, L"x");
   EXPECT_STREQ(pListe[3].pszDescription, L"T0");
   EXPECT_STREQ(pListe[7].pszDescription, L"T4");
+  EXPECT_EQ(pListe[7].pclServer, nullptr);
   CAnalysis::s_FreeListe(pListe, 8);
+  // Each table entry borrows the server connection the table manager gives,
+  // unless no server is asked.
+  auto* pclDescServeur = new CNAQBConnectionDescription(L"Serveur", CNAQBConnectionDescription::kPROVIDER_SERVEUR);
+  CNAQBConnection clServeur(nullptr, pclDescServeur, false);
+  CTableManager clManager;
+  clManager.SetQBServerConnection(&clServeur);
+  for (const bool bSansServeur : {false, true}) {
+    CAnalysis::_stTABLEDESCRIPTION* pS = nullptr;
+    cl.xCompleteObjectList(CAnalysis::OBJECTLIST_TABLE, 0, &pS, 0, &n, &clManager, bSansServeur, nullptr);
+    ASSERT_EQ(n, 5u);
+    for (u32 i = 0; i < n; ++i) EXPECT_EQ(pS[i].pclServer, bSansServeur ? nullptr : &clServeur) << i;
+    CAnalysis::s_FreeListe(pS, n);
+  }
   // Connections, detailed with a separator: no password.
   CAnalysis::_stTABLEDESCRIPTION* pCnx = nullptr;
   cl.xCompleteObjectList(CAnalysis::OBJECTLIST_CONNEXION, CAnalysis::kOPTION_DETAIL, &pCnx, 0, &n, nullptr, true,
