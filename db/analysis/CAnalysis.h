@@ -27,7 +27,7 @@ namespace vj {
 
 class CItem;
 class CLinkCache;
-class CQBClient;
+class CNAQBConnection;
 class CNAQBConnectionDescription;
 class CRecord;
 class CTableDesc;
@@ -45,11 +45,11 @@ class CAnalysis : public CVJUnknown, public CVJDANALYSE {
   static constexpr u32 kOPTION_AUTRES_TABLES = 0x100000;
 
   // One entry of a listing: the text (owned by the list, freed with
-  // delete[]) and the client of the server that the table manager gives for
-  // a table, or null (not owned).
+  // delete[]) and the database server connection that the table manager
+  // gives for a table, or null (borrowed, never released through the list).
   struct _stTABLEDESCRIPTION {
     wchar_t* pszDescription;
-    CQBClient* pclServeur;
+    CNAQBConnection* pclServer;
   };
 
   CAnalysis();

@@ -178,7 +178,8 @@ void CAnalysis::_xDefineLink(CTableManager*, CLinkCache* pclLiens, CTableDesc* p
 void CAnalysis::_xInitNullAndDefaultValueProperties(CVJDInfoRubrique* pRubrique, CItem* pclItem, CRecord* pclDefaut,
                                                     u32* pnMemos) {
   if (pclItem->bComposedKey()) return;
-  if (pclItem->bIsComputed() && !pclItem->vbComputedColumnPersist()) return;
+  // A computed column that is not stored has no default of its own.
+  if (pclItem->bIsComputed() && !pclItem->vbComputedColumnPersist() && !pclItem->vbComputedColumnBySource()) return;
   const u16 eStockage = pclItem->m_nType;
   const bool bMemo = eStockage == CItem::TYPE_MEMO_TEXTE || eStockage == CItem::TYPE_MEMO_BINAIRE ||
                      eStockage == CItem::TYPE_MEMO_UNICODE;
@@ -225,16 +226,20 @@ void CAnalysis::__xAjouteRubriques(CTableDesc* pclDesc, CVJDInfoFichier* pFichie
     if (pclDesc->m_bXBase) {
       switch (eType) {
         case 3: case 4: case 5: case 6: case 7: case 9: case 25: case 26: case 27: case 36:
+          pclItem->SetNumericXBase(true);
           pclItem->SetIntegerPart(st.byEntiers);
           pclItem->SetDecimalPart(st.byDecimales);
           break;
-        default: break;
+        default:
+          pclItem->SetNumericXBase(false);
+          break;
       }
       pclItem->xSetXBaseIndexPath(st.sCheminIndex.pszGet());
       pclItem->xSetXBaseKeyExpression(st.sExpressionCle.pszGet());
     } else if (pclItem->bNumerical()) {
       pclItem->SetIntegerPart(st.byEntiers);
       pclItem->SetDecimalPart(st.byDecimales);
+      pclItem->SetNumericXBase(false);
     } else if (eStockage == CItem::TYPE_ENUMERATION || eStockage == CItem::TYPE_COMBINAISON) {
       const bool bEnum = eStockage == CItem::TYPE_ENUMERATION;
       const int nIndice = static_cast<int>(st.nIndiceType);

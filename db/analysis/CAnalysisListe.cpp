@@ -105,11 +105,12 @@ void CAnalysis::xCompleteObjectList(int eKind, u32 nOptions, _stTABLEDESCRIPTION
       _stTABLEDESCRIPTION& st = pListe[nDebut + k];
       if (eKind == OBJECTLIST_CONNEXION) {
         st.pszDescription = _xpszGetConnectionDescription(&pCurseur, nOptions, pszSeparateur);
-        st.pclServeur = nullptr;
+        st.pclServer = nullptr;
         continue;
       }
       st.pszDescription = _xpszGetTableDescription(k, nOptions);
-      st.pclServeur = !bSansServeur && pclManager != nullptr ? pclManager->xpclGetQBServer(st.pszDescription) : nullptr;
+      st.pclServer =
+          !bSansServeur && pclManager != nullptr ? pclManager->xpclGetQBServer(st.pszDescription, false) : nullptr;
     }
   } catch (...) {
     for (u32 i = 0; i <= k && i < n; ++i) delete[] pListe[nDebut + i].pszDescription;
@@ -135,7 +136,8 @@ void CAnalysis::xListTableOfGroup(CVJDInfoGroupe* pGroupe, u32 nOptions, _stTABL
     for (; k < n; ++k) {
       _stTABLEDESCRIPTION& st = (*ppListe)[k];
       st.pszDescription = _xpszGetTableDescription(tab[k], nOptions);
-      st.pclServeur = !bSansServeur && pclManager != nullptr ? pclManager->xpclGetQBServer(st.pszDescription) : nullptr;
+      st.pclServer =
+          !bSansServeur && pclManager != nullptr ? pclManager->xpclGetQBServer(st.pszDescription, false) : nullptr;
     }
   } catch (...) {
     s_FreeListe(*ppListe, k < n ? k + 1 : n);

@@ -458,6 +458,18 @@ class CItem : public IQBItemDescription, public INAItemDescription, public IItem
   bool vbIsComputedColumnExpressionUnicode() const { return (m_byCalcule & kETAT_EXPRESSION_UNICODE) != 0; }
   // False without an expression, whatever the option bit.
   bool vbComputedColumnPersist() const { return bIsComputed() && (m_byCalcule & kETAT_PERSISTE) != 0; }
+  // A computed column whose value its native data source computes and gives
+  // in the record.
+  bool vbComputedColumnBySource() const { return bIsComputed() && (m_byCalcule & kETAT_NATIF_PRESENT) != 0; }
+  void SetComputedColumnBySource(bool b) {
+    m_byCalcule = static_cast<u8>(b ? (m_byCalcule | kETAT_NATIF_PRESENT) : (m_byCalcule & ~kETAT_NATIF_PRESENT));
+  }
+  // A numeric column of an xBase table, as the analysis marks it.
+  bool bGetNumericXBase() const { return (m_byCalcule & kETAT_NUMERIQUE_ANALYSE) != 0; }
+  void SetNumericXBase(bool b) {
+    m_byCalcule =
+        static_cast<u8>(b ? (m_byCalcule | kETAT_NUMERIQUE_ANALYSE) : (m_byCalcule & ~kETAT_NUMERIQUE_ANALYSE));
+  }
   // Compiles the expression once (nothing without one) and takes from it
   // the engine type (with the storage and value types it gives; none: -1
   // and 0), the digits and the size; the first default value becomes the

@@ -21,6 +21,7 @@ namespace vj {
 
 class CDataAccess;
 class CItemData;
+class CNAQBConnection;
 class CQBClient;
 class CHashTableBounce;
 class CTable;
@@ -48,6 +49,12 @@ class CTableManager {
   // (not owned) serves every name.
   CQBClient* xpclGetQBServer(const wchar_t* pszNom) const;
   void SetQBServer(CQBClient* pcl) { m_pclServeur = pcl; }
+  // The database server connection of a logical table name, opened when
+  // bOuvre asks it; none when none is known. No connection registry exists
+  // here yet: a connection given by SetQBServerConnection (not owned) serves
+  // every name, as it stands.
+  CNAQBConnection* xpclGetQBServer(const wchar_t* pszNom, bool bOuvre) const;
+  void SetQBServerConnection(CNAQBConnection* pcl) { m_pclConnexionServeur = pcl; }
   // The table object of a kind for a physical path without extension (new,
   // no reference yet): data types 1 and 6 a local table of data type 1, 18
   // one of data type 18, 2 a journal table, each with the context's mode
@@ -126,6 +133,7 @@ class CTableManager {
   std::vector<std::pair<const CTable*, int>> m_tabUsagesTables;
   CHashAliasName m_clAlias{false};
   CQBClient* m_pclServeur = nullptr;
+  CNAQBConnection* m_pclConnexionServeur = nullptr;
   unsigned int m_nIdContexte = 0;
   std::recursive_mutex m_mutex;
   CDataAccess* m_pclAccesTrigger = nullptr;  // not counted

@@ -10,6 +10,7 @@
 
 #include "db/access/CLinkCache.h"
 #include "db/analysis/CAnalysis.h"
+#include "db/connection/CNAQBConnection.h"
 #include "db/connection/CNAQBConnectionDescription.h"
 #include "db/manager/CQBManager.h"
 #include "db/tablemanager/CTableManager.h"
@@ -301,6 +302,7 @@ TEST_F(AnalyseDescription, KeysAndComposedKeySizes) {
   EXPECT_TRUE(p->pclGetItem(1)->bUnique());
   EXPECT_TRUE(p->pclGetItem(3)->bComposedKey());
   EXPECT_EQ(p->pclGetItem(3)->nGetItemSize(), 14u);
+  EXPECT_FALSE(p->pclGetItem(1)->bGetNumericXBase());
   // In an xBase table (its connection of type 5) the composed key keeps its
   // own size minus two.
   CAnalysis clXBase;
@@ -308,8 +310,12 @@ TEST_F(AnalyseDescription, KeysAndComposedKeySizes) {
   CTableDesc* pX = clXBase.xpclGetTableDesc(&m_clManager, &m_clLiens, L"T", false, false);
   EXPECT_TRUE(pX->m_bXBase);
   EXPECT_EQ(pX->pclGetItem(3)->nGetItemSize(), 19u);
+  // Its numeric columns are marked, its texts not; the mark goes with clones.
+  EXPECT_TRUE(pX->pclGetItem(1)->bGetNumericXBase());
+  EXPECT_FALSE(pX->pclGetItem(0)->bGetNumericXBase());
   CTableDesc* pClone = clXBase.xpclGetTableDesc(&m_clManager, &m_clLiens, L"T", false, true);
   EXPECT_TRUE(pClone->m_bXBase);
+  EXPECT_TRUE(pClone->pclGetItem(1)->bGetNumericXBase());
   pClone->dwRelease();
 }
 
@@ -409,6 +415,8 @@ TEST_F(AnalyseDescription, DefaultsSelfLinksAndGUIDs) {
                    "rubrique T A id=11 type=2 taille=10 elements=3 defaut=abc formule=1\n"
                    "rubrique T Pere id=12 type=24 cle=2\n"
                    "rubrique T ID id=13 type=24 cle=1\n"
+                   "rubrique T Calc id=14 type=2 taille=10 defaut=x formule=0 expression=A\n"
+                   "rubrique T CalcP id=15 type=2 taille=10 defaut=x formule=0 expression=A flags=0x40\n"
                    "liaison L id=77 source=T jsource=1 rubsource=ID jrubsource=13 relie=T jrelie=1 rubrelie=Pere "
                    "jrubrelie=12\n");
   CVJDGUID clGuid;
@@ -423,6 +431,10 @@ TEST_F(AnalyseDescription, DefaultsSelfLinksAndGUIDs) {
   EXPECT_EQ(s, L"abc");
   EXPECT_FALSE(pclA->vbGetDefaultExpression(0, &s, &bUnicode));
   EXPECT_FALSE(pclA->vbGetDefaultExpression(2, &s, &bUnicode));
+  // A computed column takes its default only when it is stored.
+  EXPECT_FALSE(p->pclGetItem(3)->vbGetDefaultExpression(0, &s, &bUnicode));
+  EXPECT_TRUE(p->pclGetItem(4)->vbComputedColumnPersist());
+  EXPECT_TRUE(p->pclGetItem(4)->vbGetDefaultExpression(0, &s, &bUnicode));
   // A self-link goes on its source item only.
   auto nLiens = [](const CItem* pcl) {
     return (pcl->m_clLiens.m_pclPrimaire != nullptr ? 1 : 0) + static_cast<int>(pcl->m_clLiens.m_tabEtrangers.size());
@@ -553,7 +565,21 @@ TEST(AnalyseListes, TextsAndCompletedLists) {
   EXPECT_STREQ(pListe[2].pszDescription, L"x");
   EXPECT_STREQ(pListe[3].pszDescription, L"T0");
   EXPECT_STREQ(pListe[7].pszDescription, L"T4");
+  EXPECT_EQ(pListe[7].pclServer, nullptr);
   CAnalysis::s_FreeListe(pListe, 8);
+  // Each table entry borrows the server connection the table manager gives,
+  // unless no server is asked.
+  auto* pclDescServeur = new CNAQBConnectionDescription(L"Serveur", CNAQBConnectionDescription::kPROVIDER_SERVEUR);
+  CNAQBConnection clServeur(nullptr, pclDescServeur, false);
+  CTableManager clManager;
+  clManager.SetQBServerConnection(&clServeur);
+  for (const bool bSansServeur : {false, true}) {
+    CAnalysis::_stTABLEDESCRIPTION* pS = nullptr;
+    cl.xCompleteObjectList(CAnalysis::OBJECTLIST_TABLE, 0, &pS, 0, &n, &clManager, bSansServeur, nullptr);
+    ASSERT_EQ(n, 5u);
+    for (u32 i = 0; i < n; ++i) EXPECT_EQ(pS[i].pclServer, bSansServeur ? nullptr : &clServeur) << i;
+    CAnalysis::s_FreeListe(pS, n);
+  }
   // Connections, detailed with a separator: no password.
   CAnalysis::_stTABLEDESCRIPTION* pCnx = nullptr;
   cl.xCompleteObjectList(CAnalysis::OBJECTLIST_CONNEXION, CAnalysis::kOPTION_DETAIL, &pCnx, 0, &n, nullptr, true,

@@ -272,6 +272,7 @@ u32 EcrAna_nEcritRubrique(CVJBuffer* pcl, const SRecordAsm& a, u16 nPosition, co
   st.nIndiceType = static_cast<u32>(a.llAttribut("indicetype", 0));
   st.nTailleIndexPartielMemo = static_cast<u32>(a.llAttribut("indexmemo", 0));
   st.sInfoSousType = a.sAttribut("soustype").c_str();
+  st.sExpression = a.sAttribut("expression").c_str();
   st.tabDefauts.resize(st.wNbElements);
   st.tabValDefauts.resize(st.wNbElements);
   const std::wstring sDefaut = a.sAttribut("defaut");
