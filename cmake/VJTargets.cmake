@@ -160,8 +160,8 @@ endfunction()
 # instead, which a static library's member must keep to itself). The folders
 # given by vj_cold form batches of their own, compiled with VJ_FUZZ_COLD_OPT
 # added (fuzz/CMakeLists.txt) when it is set, and without the fuzzer's
-# coverage but for the sources listed in fuzz/fuzzed-sources.txt, whose
-# coverage steers a fuzz target (batches "coldcov<n>"). The batches are computed at
+# coverage; but for the sources listed in fuzz/fuzzed-sources.txt, whose
+# coverage steers a fuzz target, which stay with the others. The batches are computed at
 # configure time: after an edit that gives a source a file-local name another
 # source of its batch keeps, running cmake again separates them.
 function(vj_unity)
@@ -237,10 +237,7 @@ function(vj_unity)
       # flags alone, which change nothing of what the header declares.
       if(_lot MATCHES "^cold")
         get_target_property(_bin ${_cible} BINARY_DIR)
-        set(_options ${VJ_FUZZ_COLD_OPT})
-        if(NOT _lot MATCHES "^coldcov")
-          list(APPEND _options ${_sans_couverture})
-        endif()
+        set(_options ${VJ_FUZZ_COLD_OPT} ${_sans_couverture})
         get_target_property(_pch ${_cible} VJ_PCH)
         if(_pch)
           list(APPEND _options -Xclang -fno-validate-pch)
@@ -262,7 +259,7 @@ endfunction()
 # Where the libraries are optimised and covered for the fuzz targets, the
 # cold sources may compile without either (VJ_FUZZ_COLD_OPT,
 # fuzz/CMakeLists.txt), in unity batches of their own; those whose coverage
-# steers a fuzz target (fuzz/fuzzed-sources.txt) keep the coverage.
+# steers a fuzz target (fuzz/fuzzed-sources.txt) stay with the others.
 function(vj_cold target)
   cmake_parse_arguments(ARG "" "" "HOT" ${ARGN})
   set(_chemins ${ARG_UNPARSED_ARGUMENTS})
