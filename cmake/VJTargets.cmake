@@ -159,7 +159,9 @@ endfunction()
 # SKIP_UNITY_BUILD_INCLUSION (a definition that an executable may give
 # instead, which a static library's member must keep to itself). The folders
 # given by vj_cold form batches of their own, compiled with VJ_FUZZ_COLD_OPT
-# added (fuzz/CMakeLists.txt) when it is set. The batches are computed at
+# added (fuzz/CMakeLists.txt) when it is set, and without the fuzzer's
+# coverage; but for the sources listed in fuzz/fuzzed-sources.txt, whose
+# coverage steers a fuzz target, which stay with the others. The batches are computed at
 # configure time: after an edit that gives a source a file-local name another
 # source of its batch keeps, running cmake again separates them.
 function(vj_unity)
@@ -170,6 +172,12 @@ function(vj_unity)
                ${PROJECT_SOURCE_DIR}/cmake/vj_unity_groups.py)
   # One run of the script for every target: the headers are read once.
   set(_arguments)
+  set(_couverts ${PROJECT_SOURCE_DIR}/fuzz/fuzzed-sources.txt)
+  if(VJ_FUZZ_COLD_OPT AND EXISTS ${_couverts})
+    list(APPEND _arguments --fuzzed ${_couverts})
+    set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_couverts})
+  endif()
+  get_property(_sans_couverture GLOBAL PROPERTY VJ_FUZZ_NO_COVERAGE)
   foreach(_cible ${ARGN})
     get_target_property(_froids ${_cible} VJ_COLD)
     if(_froids AND VJ_FUZZ_COLD_OPT)
@@ -220,15 +228,16 @@ function(vj_unity)
     if(_ligne MATCHES "^([^ ]+) ([a-z]*[0-9]+) (.*)$")
       set(_cible ${CMAKE_MATCH_1})
       set(_groupe "${CMAKE_MATCH_1}_${CMAKE_MATCH_2}")
+      set(_lot ${CMAKE_MATCH_2})
       set_property(SOURCE ${CMAKE_MATCH_3} TARGET_DIRECTORY ${_cible} PROPERTY UNITY_GROUP ${_groupe})
       list(APPEND _cibles_unity ${_cible})
       # The options of a cold batch go to the source CMake writes for it. The
-      # target's precompiled header, parsed with the optimisation of the
-      # others, serves it too: clang would refuse it for the optimisation
-      # flag alone, which changes nothing of what the header declares.
-      if(CMAKE_MATCH_2 MATCHES "^cold")
+      # target's precompiled header, parsed with the optimisation and the
+      # coverage of the others, serves it too: clang would refuse it for those
+      # flags alone, which change nothing of what the header declares.
+      if(_lot MATCHES "^cold")
         get_target_property(_bin ${_cible} BINARY_DIR)
-        set(_options ${VJ_FUZZ_COLD_OPT})
+        set(_options ${VJ_FUZZ_COLD_OPT} ${_sans_couverture})
         get_target_property(_pch ${_cible} VJ_PCH)
         if(_pch)
           list(APPEND _options -Xclang -fno-validate-pch)
@@ -247,9 +256,10 @@ endfunction()
 # vj_cold(<target> <folder>... [HOT <path>...]): folders of <target>'s
 # sources (from the repository root) that the tests and the fuzz targets
 # barely run; HOT names the sources or folders inside them that they do run.
-# Where the libraries are optimised for the fuzz targets, the cold sources
-# may compile without it (VJ_FUZZ_COLD_OPT, fuzz/CMakeLists.txt), in unity
-# batches of their own.
+# Where the libraries are optimised and covered for the fuzz targets, the
+# cold sources may compile without either (VJ_FUZZ_COLD_OPT,
+# fuzz/CMakeLists.txt), in unity batches of their own; those whose coverage
+# steers a fuzz target (fuzz/fuzzed-sources.txt) stay with the others.
 function(vj_cold target)
   cmake_parse_arguments(ARG "" "" "HOT" ${ARGN})
   set(_chemins ${ARG_UNPARSED_ARGUMENTS})

@@ -16,14 +16,17 @@ A source also clashes with another that includes (directly or not) a project
 header defining a name the source keeps.
 
 Sources under a folder given by --cold (code that the tests and fuzz
-targets barely run, which the build may compile without optimisation) never
-share a batch with the others: their batches are named "cold<n>". A folder or
-source marked "!" inside a cold folder stays with the others; the longest path
-that holds a source decides.
+targets barely run, which the build may compile without optimisation and
+without the fuzzer's coverage) never share a batch with the others: their
+batches are named "cold<n>". A folder or source marked "!" inside a cold
+folder stays with the others; the longest path that holds a source decides,
+"!" on a tie. A source listed in the --fuzzed file (one path from the root a
+line, "#" comments), whose coverage steers a fuzz target, stays with the
+others too: the fuzz target runs it, covered and optimised.
 
 Input:  --batch N; --root DIR, the tree whose headers are read; --cold
         TARGET=PATH[,PATH...] (folders or sources from the root, "!" before
-        those that stay optimised), any number; then for
+        those that stay optimised), any number; --fuzzed FILE; then for
         each target TARGET=FILE[,HEADER...]: FILE lists its sources, one path
         a line, in build order; the HEADERs are its precompiled headers,
         which every source sees.
@@ -208,9 +211,20 @@ def lots_cible(sources, taille, entetes, pch, froid=lambda s: False):
 
 def est_froid(source, chemins):
     """Whether the longest of the (path, cold) pairs that holds the source
-    says it is cold."""
-    trouves = [(len(c), froid) for c, froid in chemins if source == c or (c.endswith("/") and source.startswith(c))]
-    return max(trouves)[1] if trouves else False
+    says it is cold; of two paths as long, the one that keeps it optimised."""
+    trouves = [(len(c), not froid) for c, froid in chemins if source == c or (c.endswith("/") and source.startswith(c))]
+    return not max(trouves)[1] if trouves else False
+
+
+
+
+def sources_couvertes(fichier, racine):
+    """The absolute paths that the --fuzzed file lists."""
+    if not fichier:
+        return set()
+    with open(fichier, encoding="utf-8") as f:
+        lignes = [l.split("#", 1)[0].strip() for l in f]
+    return {os.path.join(racine, l) for l in lignes if l}
 
 
 def main():
@@ -218,9 +232,11 @@ def main():
     args.add_argument("--batch", type=int, required=True)
     args.add_argument("--root", required=True)
     args.add_argument("--cold", action="append", default=[], help="TARGET=[!]PATH[,[!]PATH...]")
+    args.add_argument("--fuzzed", help="the sources that stay with the others, one a line")
     args.add_argument("cibles", nargs="+", help="TARGET=SOURCES-FILE[,PCH-HEADER...]")
     opts = args.parse_args()
     racine = os.path.abspath(opts.root)
+    couverts = sources_couvertes(opts.fuzzed, racine)
     entetes = CEntetes(racine)
     froids = collections.defaultdict(list)
     for arg in opts.cold:
@@ -236,7 +252,8 @@ def main():
         with open(liste, encoding="utf-8") as f:
             sources = [l.strip() for l in f if l.strip()]
         lots = lots_cible(sources, opts.batch, entetes, pch,
-                          lambda s, chemins=froids.get(cible, []): est_froid(os.path.abspath(s), chemins))
+                          lambda s, chemins=froids.get(cible, []):
+                          os.path.abspath(s) not in couverts and est_froid(os.path.abspath(s), chemins))
         numeros = collections.Counter()
         for froid, lot in lots:
             nom = ("cold%d" if froid else "%d") % numeros[froid]

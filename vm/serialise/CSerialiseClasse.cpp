@@ -34,8 +34,8 @@ CSerialiseClasse::CSerialiseClasse(CKLClass* pclClasse, u32 nNumero) : m_nNumero
   for (int i = 0; i < nNbBase; ++i) m_clBases.tabReel[static_cast<std::size_t>(i)].pclReel = pclClasse->vpclGetClasseBase(i);
 }
 
-CSerialiseClasse::CSerialiseClasse(CClasseDINOExec* pclClasse, u32 nNumero, int nLangue)
-    : m_nNumero(nNumero), m_pclClasseDINO(pclClasse), m_nLangue(nLangue) {
+CSerialiseClasse::CSerialiseClasse(CClasseDINOExec* pclClasse, u32 nNumero, int /*nLangue*/)
+    : m_nNumero(nNumero), m_pclClasseDINO(pclClasse) {
   SetNomComplet(pclClasse->vpszGetNom());
   __ConstruitElementsDINO(pclClasse);
 }

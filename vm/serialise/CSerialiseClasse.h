@@ -109,7 +109,8 @@ class CSerialiseClasse {
   // the class), one pair per member (the member set when it takes part
   // under mode 0) and one per direct base.
   CSerialiseClasse(CKLClass* pclClasse, u32 nNumero);
-  // The description of a component class for one of its name languages.
+  // The description of a component class for one of its name languages
+  // (the class gives its name in the serialisation's language itself).
   CSerialiseClasse(CClasseDINOExec* pclClasse, u32 nNumero, int nLangue);
   CSerialiseClasse(const CSerialiseClasse&) = delete;
   CSerialiseClasse& operator=(const CSerialiseClasse&) = delete;
@@ -155,7 +156,6 @@ class CSerialiseClasse {
   std::size_t m_nDebutNomCourt = 0;
   CKLClass* m_pclClasse = nullptr;
   CClasseDINOExec* m_pclClasseDINO = nullptr;
-  int m_nLangue = 0;
 };
 
 }  // namespace vj
