@@ -223,17 +223,6 @@ void CDataAccess::xHOuvre(int /*eAcces*/, u64 /*nOptions*/, const wchar_t* /*psz
   xThrowError(27, 59, kQB_ERREUR_GPF);
 }
 
-void CDataAccess::vxHRAZ(const wchar_t* pszItem, bool bNull, CRecord* pclRecord) {
-  const bool bTous = pszItem == nullptr || std::wcscmp(pszItem, L"*") == 0;
-  for (CItemData* pcl : m_tabItemData) {
-    CItem* pclItem = pcl->pclGetItem();
-    if (pclItem == nullptr || pclItem->bComposedKey()) continue;
-    if (!bTous && STR_nCompareW(pcl->pszGetName(), pszItem, 3) != 0) continue;
-    const CTableDesc* pclDesc = pclGetTableDesc();
-    pcl->vxRAZ(pclDesc != nullptr ? pclDesc->pclGetDefaultRecord() : nullptr, pclRecord, bNull);
-  }
-}
-
 void CDataAccess::vxCopyValue(CItem* pclItem, CRecord* pclRecord, int nElement, CDataAccess* pclSource,
                               CItem* pclItemSource, CRecord* pclRecordSource, int nElementSource, u32 nOptions) {
   CItemData* pclCible = xpclGetItemData(pclItem->pszGetName());

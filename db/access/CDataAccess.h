@@ -547,9 +547,28 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable {
   bool bHAjoute(const CRecord* pclRecord, u32 nOptions, CXError* pclErreur) override;
   bool bHModifie(const CRecord* pclRecord, const CRecord* pclOriginal, u32 nOptions, CXError* pclErreur) override;
   bool bHSupprime(const CRecord* pclRecord, u32 nOptions, CXError* pclErreur) override;
-  // Resets the named items ("*": all) of a record (null: the current one)
-  // to their default values.
-  void vxHRAZ(const wchar_t* pszItem, bool bNull, CRecord* pclRecord);
+  // Resets an item ("*": every item but composed keys and computed ones;
+  // none: the last item value) of a record (null: the current one) to its
+  // default value, under the critical section, and marks the record new.
+  // Option 1 leaves the values null; option 2 forgets the record number:
+  // the given record's alone, else the current record's of each item's
+  // access.
+  static constexpr u32 kRAZ_NULL = 1;
+  static constexpr u32 kRAZ_OUBLIE_NUMERO = 2;
+  void vxHRAZ(const wchar_t* pszItem, u32 nOptions, CRecord* pclRecord);
+  bool bNewRecord() const { return (m_byEtat2 & kETAT2_NOUVEL_ENREGISTREMENT) != 0; }
+  // Whether two records of accesses with the same items hold the same
+  // values (false for other sizes or item counts; 71037 beyond a list).
+  bool xbRecordEqual(const CRecord* pclRecord, const CRecord* pclAutre, CDataAccess* pclAutreAcces);
+  // The address and byte size of an element (-1: the whole item) of an
+  // item's value in a record (null: the current one); a memo gives its
+  // content (null and 0 without one).
+  void vxGetAddress(int nIndice, const u8** ppby, u32* pnTaille, int nElement, const CRecord* pclRecord);
+  void vxGetAddress(const CItem* pclItem, const u8** ppby, u32* pnTaille, int nElement, const CRecord* pclRecord);
+  void vxGetAddress(const wchar_t* pszItem, const u8** ppby, u32* pnTaille, int nElement, const CRecord* pclRecord);
+  // Copies from another access of the same query the values and the record
+  // number of the source this access names.
+  void vxQuery_CopyRecordItemsAndRecNum(CDataAccess* pclAutre);
   // Copies an element of an item of another access (its record, null: its
   // current one) into an element of this access's current record; -1 is
   // the whole item.
