@@ -299,6 +299,51 @@ TEST_F(EcritureProcessus, RecordsOfAnotherProcesssTransactionStayItsUntilFreed) 
   EXPECT_EQ(clEnfant.nAttend(), 0);
 }
 
+// What another process's transaction holds is W: written by no one else,
+// read by anyone (an added record as a modified one).
+TEST_F(EcritureProcessus, RecordsOfAnotherProcesssTransactionCanBeReadMeanwhile) {
+  {
+    CVueTable cl(sChemin(), true);
+    ASSERT_EQ(cl.nAjoute("COMPTEUR", "COMPTEUR", 4), 1);
+  }
+  const std::wstring sSignalW = W(L"lu");
+  const std::string sSignal(sSignalW.begin(), sSignalW.end());
+  CProcessusEnfant clEnfant([&] {
+    CVueTable cl(sChemin(), false);
+    CFakeTransaction clTransaction;
+    cl.m_clContexte.SetTransaction(&clTransaction);
+    cl.m_pclAcces->SetTransactions(true, true);
+    const i64 n2 = cl.nAjoute("T2", "T", 2);
+    cl.m_pclAcces->xHLit(1, 1, 0, false);
+    cl.Nombre(cl.m_pclAcces->vpclGetCurrentRecord(), 3, 9);
+    cl.m_pclAcces->xHModifie(1, 0);
+    CProcessusEnfant::Rapporte(n2);
+    for (int i = 0; i < 3000 && ::access(sSignal.c_str(), F_OK) != 0; ++i) ::usleep(10 * 1000);
+    for (const i64 n : {i64{1}, n2}) cl.m_pclTable->vxFreeTransactionRecord(cl.m_pclAcces, n, 0);
+    CProcessusEnfant::Rapporte(0);
+    return 0;
+  });
+  ASSERT_TRUE(clEnfant.bLance());
+  ASSERT_TRUE(clEnfant.bAttendRapports(1, 10000));
+  CVueTable cl(sChemin(), false);
+  struct Cas {
+    std::int64_t n;
+    i32 nValeur;
+  };
+  for (const Cas& c : {Cas{clEnfant.tabRapports()[0], 2}, Cas{1, 9}}) {
+    // Read at once (no retry: a lock error would show), not written.
+    EXPECT_EQ(nErreurDe([&] { cl.m_pclAcces->xHLit(c.n, 0x20000000, 0, false); }), 0u) << c.n;
+    EXPECT_EQ(cl.nNombre(cl.m_pclAcces->vpclGetCurrentRecord(), 3), c.nValeur) << c.n;
+    EXPECT_TRUE(bLockErrorCode(nErreurDe([&] { cl.m_pclTable->xeHBloqueNumEnr(cl.m_pclAcces, c.n, CLocks::LT_W); })))
+        << c.n;
+  }
+  std::FILE* pfSignal = std::fopen(sSignal.c_str(), "wb");
+  ASSERT_NE(pfSignal, nullptr);
+  std::fclose(pfSignal);
+  ASSERT_TRUE(clEnfant.bAttendRapports(2, 30000));
+  EXPECT_EQ(clEnfant.nAttend(), 0);
+}
+
 // Reports of the writer: an add of key k as k * 4 + 1 (+ 2 inside the
 // transaction), the start of a group's freeing as k * 4, its end as
 // k * 4 + 3; an increment of record 1 to n as -n.

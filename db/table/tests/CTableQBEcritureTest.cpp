@@ -484,3 +484,25 @@ TEST_F(EcritureTableLocale, AddsAndAModificationInATransactionAreMarkedAndHeldAg
 }
 
 }  // namespace vj::test
+
+namespace vj::test {
+
+// A record modified in a transaction is held as the ones added in it are:
+// written-to by no one else (W), but readable.
+TEST_F(EcritureTableLocale, AModificationInATransactionHoldsTheRecordAsAnAddDoes) {
+  EXPECT_EQ(nAjoute("C0", "C"), 1);
+  CFakeTransaction clTransaction;
+  m_clContexte1.SetTransaction(&clTransaction);
+  m_pclAcces->SetTransactions(true, true);
+  EXPECT_EQ(nAjoute("T1", "T"), 2);
+  m_pclAcces->xHLit(1, 1, 0, false);
+  Nombre(m_pclAcces->vpclGetCurrentRecord(), 3, 9);
+  m_pclAcces->xHModifie(1, 0);
+  CFileFic* pclFic = m_pclTable->pclGetFic();
+  for (const int e : {CLocks::GETLOCK_USER, CLocks::GETLOCK_TRS, CLocks::GETLOCK_EFFECTIF}) {
+    EXPECT_EQ(pclFic->eGetLockTypeOnRecord(m_pclAcces, 1, e), pclFic->eGetLockTypeOnRecord(m_pclAcces, 2, e)) << e;
+  }
+  EXPECT_EQ(pclFic->eGetLockTypeOnRecord(m_pclAcces, 1, CLocks::GETLOCK_EFFECTIF), CLocks::LT_W);
+}
+
+}  // namespace vj::test
