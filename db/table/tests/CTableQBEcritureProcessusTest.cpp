@@ -344,6 +344,47 @@ TEST_F(EcritureProcessus, RecordsOfAnotherProcesssTransactionCanBeReadMeanwhile)
   EXPECT_EQ(clEnfant.nAttend(), 0);
 }
 
+// A record a process holds stays its own after it modifies or writes it:
+// the other process reads it but locks it only once it is let go.
+TEST_F(EcritureProcessus, AHeldRecordStaysHeldAfterItsHoldersChange) {
+  {
+    CVueTable cl(sChemin(), true);
+    ASSERT_EQ(cl.nAjoute("COMPTEUR", "COMPTEUR", 4), 1);
+  }
+  const std::wstring sSignalW = W(L"lache");
+  const std::string sSignal(sSignalW.begin(), sSignalW.end());
+  CProcessusEnfant clEnfant([&] {
+    CVueTable cl(sChemin(), false);
+    cl.m_pclTable->xeHBloqueNumEnr(cl.m_pclAcces, 1, CLocks::LT_W);
+    cl.m_pclAcces->xHLit(1, 1, 0, false);
+    cl.Nombre(cl.m_pclAcces->vpclGetCurrentRecord(), 3, 9);
+    cl.m_pclAcces->xHModifie(1, 0);
+    cl.m_pclAcces->xHEcrit(1, 0);
+    CProcessusEnfant::Rapporte(1);
+    for (int i = 0; i < 3000 && ::access(sSignal.c_str(), F_OK) != 0; ++i) ::usleep(10 * 1000);
+    cl.m_pclTable->xHDebloqueNumEnr(cl.m_pclAcces, 1);
+    CProcessusEnfant::Rapporte(0);
+    for (int i = 0; i < 3000 && ::access((sSignal + "2").c_str(), F_OK) != 0; ++i) ::usleep(10 * 1000);
+    return 0;
+  });
+  ASSERT_TRUE(clEnfant.bLance());
+  ASSERT_TRUE(clEnfant.bAttendRapports(1, 10000));
+  CVueTable cl(sChemin(), false);
+  EXPECT_EQ(nErreurDe([&] { cl.m_pclAcces->xHLit(1, 0x20000000, 0, false); }), 0u);
+  EXPECT_EQ(cl.nNombre(cl.m_pclAcces->vpclGetCurrentRecord(), 3), 9);
+  EXPECT_TRUE(bLockErrorCode(nErreurDe([&] { cl.m_pclTable->xeHBloqueNumEnr(cl.m_pclAcces, 1, CLocks::LT_W); })));
+  std::FILE* pf = std::fopen(sSignal.c_str(), "wb");
+  ASSERT_NE(pf, nullptr);
+  std::fclose(pf);
+  ASSERT_TRUE(clEnfant.bAttendRapports(2, 30000));
+  EXPECT_EQ(nErreurDe([&] { cl.m_pclTable->xeHBloqueNumEnr(cl.m_pclAcces, 1, CLocks::LT_W); }), 0u);
+  cl.m_pclTable->xHDebloqueNumEnr(cl.m_pclAcces, 1);
+  pf = std::fopen((sSignal + "2").c_str(), "wb");
+  ASSERT_NE(pf, nullptr);
+  std::fclose(pf);
+  EXPECT_EQ(clEnfant.nAttend(), 0);
+}
+
 // Reports of the writer: an add of key k as k * 4 + 1 (+ 2 inside the
 // transaction), the start of a group's freeing as k * 4, its end as
 // k * 4 + 3; an increment of record 1 to n as -n.

@@ -506,3 +506,39 @@ TEST_F(EcritureTableLocale, AModificationInATransactionHoldsTheRecordAsAnAddDoes
 }
 
 }  // namespace vj::test
+
+namespace vj::test {
+
+// A change of a record its context holds gives the context its own lock
+// back: outside a transaction as it was, inside one beside the
+// transaction's.
+TEST_F(EcritureTableLocale, AChangeOfAHeldRecordGivesTheHoldersLockBack) {
+  for (const char* psz : {"C0", "C1", "C2", "C3"}) nAjoute(psz, "C");
+  CFileFic* pclFic = m_pclTable->pclGetFic();
+  auto eUser = [&](i64 n) { return pclFic->eGetLockTypeOnRecord(m_pclAcces, n, CLocks::GETLOCK_USER); };
+  auto eEffectif = [&](i64 n) { return pclFic->eGetLockTypeOnRecord(m_pclAcces, n, CLocks::GETLOCK_EFFECTIF); };
+  for (const int e : {CLocks::LT_W, CLocks::LT_RW}) {
+    m_pclTable->xeHBloqueNumEnr(m_pclAcces, 1, e);
+    m_pclAcces->xHLit(1, 1, 0, false);
+    Nombre(m_pclAcces->vpclGetCurrentRecord(), 3, e);
+    m_pclAcces->xHModifie(1, 0);
+    EXPECT_EQ(eUser(1), e);
+    m_pclAcces->xHEcrit(1, 0);
+    EXPECT_EQ(eUser(1), e);
+    // Still its context's: another one can take no lock on it.
+    EXPECT_TRUE(bLockErrorCode(nErreurDe([&] { m_pclTable->xeHBloqueNumEnr(m_pclAcces2, 1, CLocks::LT_W); })));
+    m_pclTable->xHDebloqueNumEnr(m_pclAcces, 1);
+  }
+  CFakeTransaction clTransaction;
+  m_clContexte1.SetTransaction(&clTransaction);
+  m_pclAcces->SetTransactions(true, true);
+  m_pclTable->xeHBloqueNumEnr(m_pclAcces, 2, CLocks::LT_W);
+  m_pclAcces->xHLit(2, 1, 0, false);
+  m_pclAcces->xHModifie(2, 0);
+  EXPECT_EQ(eUser(2), CLocks::LT_W);
+  EXPECT_EQ(eEffectif(2), CLocks::LT_W);
+  EXPECT_TRUE(bLockErrorCode(nErreurDe([&] { m_pclTable->xeHBloqueNumEnr(m_pclAcces2, 2, CLocks::LT_W); })));
+  m_pclTable->vxFreeTransactionRecord(m_pclAcces, 2, 0);
+}
+
+}  // namespace vj::test
