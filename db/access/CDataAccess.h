@@ -19,6 +19,7 @@
 // only its critical section is shared with a thread that fills it.
 #pragma once
 
+#include <cstdint>
 #include <cwchar>
 #include <mutex>
 #include <string>
@@ -498,6 +499,48 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable {
   // nothing without one.
   void vRemplitTabItemDataRestant() override;
   void vxResetFilter(bool bFlag) override;
+
+  // ---- Answers of the base that the kinds of access replace: versions,
+  // upgrades, rights, identity and the write-ahead setting.
+  // 72322: the base keeps no version.
+  virtual i64 xnHVersion();
+  virtual void xSetHVersion(i64 /*n*/) {}
+  // 72201 with the access's name.
+  virtual void vxUpgrade();
+  virtual void vxRestoreCurrentRecord() {}
+  virtual void vxHRAZFileRecord(const CRecord* /*pcl*/) {}
+  virtual void _xCancelOnUserRequest() {}
+  // An empty binary value (not null).
+  virtual void vxGetBestThumb(CAny* pclValeur, const wchar_t* pszItem);
+  virtual const wchar_t* vpszGetDBName() const { return nullptr; }
+  virtual const wchar_t* vpszGetCachedStringDBName() const { return nullptr; }
+  virtual const wchar_t* vpszGetUserName() const { return nullptr; }
+  virtual const wchar_t* vpszGetComputer() const { return nullptr; }
+  virtual const wchar_t* vpszGetComputerIP() const { return nullptr; }
+  virtual const wchar_t* vpszGetSoftware() const { return nullptr; }
+  virtual u32 vdwGetUserID() const { return 0; }
+  virtual bool vbAllowed(u64 /*nDroit*/) const { return true; }
+  virtual bool vbAllowedDataBase(u64 /*nDroit*/) const { return true; }
+  virtual i64 vnGetDatabaseRights() const { return -1; }
+  virtual i64 vnGetTableRights() const { return -1; }
+  virtual bool vbNoWAL() const { return true; }
+  virtual void vSetNoWAL(bool /*b*/) {}
+  virtual bool vbIsClientDisconnected() const { return false; }
+  virtual bool vbIsInternalTable() const { return false; }
+  virtual bool vbIsActionClustered() const { return false; }
+  // The context's flag that a transaction is being validated or cancelled.
+  virtual bool vbUnvalidateOrValidateTransactionInProgress() const;
+  // The context's identifier; the access's own address, low 56 bits.
+  virtual u64 vqwGetContextGUID() const;
+  virtual u64 vqwGetDataAccessGUID() const {
+    return reinterpret_cast<std::uintptr_t>(this) & 0x00FFFFFFFFFFFFFFull;
+  }
+  // Table status 9 of the parameters (false without them).
+  virtual bool vbGetTransaction() const;
+  // The location of the parameters (0 without them).
+  virtual int veGetLocation() const;
+  // Computes every persisted computed item into the current record.
+  virtual void vComputePersistedItem();
 
   // ---- Answers of the base that the kinds of access replace.
   CVJUnknown* piGetOpFullText(int /*nIndice*/, const wchar_t* /*pszTexte*/, u32 /*nOptions*/,

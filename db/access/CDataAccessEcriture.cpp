@@ -7,7 +7,9 @@
 #include <cwchar>
 
 #include "db/access/CDataAccess.h"
+#include "db/access/CDataAccessParameters.h"
 #include "db/access/CStatusTable.h"
+#include "db/context/CContext.h"
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
 #include "db/items/CRecordItemsCopier.h"
@@ -16,6 +18,7 @@
 #include "db/files/CMemo.h"
 #include "util/any/CAny.h"
 #include "util/any/CAnyOperateurs.h"
+#include "util/strings/CKLBIN.h"
 
 namespace vj {
 
@@ -273,6 +276,44 @@ void CDataAccess::vxQuery_CopyRecordItemsAndRecNum(CDataAccess* pclAutre) {
   CRecord* pclDe = pclLa->vpclGetCurrentRecord();
   CRecord* pclVers = pclIci->vpclGetCurrentRecord();
   if (pclDe != nullptr && pclVers != nullptr) pclVers->m_llNumero = pclDe->vllGetRecnum();
+}
+
+// ---- Answers of the base.
+
+i64 CDataAccess::xnHVersion() { xThrowError(kDAE_SOURCE, 75, 72322); }
+
+void CDataAccess::vxUpgrade() { xThrowError(kDAE_SOURCE, 76, 72201, pszGetName()); }
+
+void CDataAccess::vxGetBestThumb(CAny* pclValeur, const wchar_t* /*pszItem*/) {
+  const CKLBIN cl;
+  pclValeur->__SetType(28);
+  pclValeur->pclGetKind()->SetValue(&cl);
+  pclValeur->SetNull(false);
+}
+
+bool CDataAccess::vbUnvalidateOrValidateTransactionInProgress() const {
+  return m_pclContexte != nullptr && m_pclContexte->bValidationOuAnnulationTransaction();
+}
+
+u64 CDataAccess::vqwGetContextGUID() const { return m_pclContexte != nullptr ? m_pclContexte->nGetNumero() : 0; }
+
+bool CDataAccess::vbGetTransaction() const {
+  return m_pclParametres != nullptr && m_pclParametres->nGetStatus(L"*", CStatusTable::STATUS_TRANSACTION) != 0;
+}
+
+int CDataAccess::veGetLocation() const { return m_pclParametres != nullptr ? m_pclParametres->eGetLocation() : 0; }
+
+void CDataAccess::vComputePersistedItem() {
+  CRecord* pcl = vpclGetCurrentRecord();
+  if (pcl == nullptr) return;
+  for (CItemData* pclData : m_tabItemData) {
+    const CItem* pclItem = pclData->pclGetItem();
+    if (pclItem == nullptr || !pclItem->vbComputedColumnPersist()) continue;
+    if (!pclData->_xbInitColonneCalcule(true)) continue;
+    CAny clValeur;
+    pclData->xEvalueColonneCalcule(&clValeur);
+    pclData->xSetValue(pcl, &clValeur, -1, 0);
+  }
 }
 
 // ---- The flat form.

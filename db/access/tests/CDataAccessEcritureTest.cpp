@@ -4,6 +4,7 @@
 // strict and lenient ends, and the identifier of a query source's record.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -419,6 +420,50 @@ TEST_F(ServicesEnregistrements, AQuerySourceTakesTheOthersValuesAndNumber) {
   pclB->dwRelease();
   m_clAcces.vxQuery_CopyRecordItemsAndRecNum(&clAilleurs);
   EXPECT_EQ(m_clAcces.vpclGetCurrentRecord()->vllGetRecnum(), 6);
+}
+
+TEST_F(ServicesEnregistrements, TheBaseAnswersForVersionsRightsAndIdentity) {
+  try {
+    m_clAcces.xnHVersion();
+    ADD_FAILURE();
+  } catch (const CXError& e) {
+    EXPECT_EQ(e.nGetUserErrorCode(), 72322u);
+  }
+  try {
+    m_clAcces.vxUpgrade();
+    ADD_FAILURE();
+  } catch (const CXError& e) {
+    EXPECT_EQ(e.nGetUserErrorCode(), 72201u);
+  }
+  CAny clVignette;
+  m_clAcces.vxGetBestThumb(&clVignette, L"NOM");
+  EXPECT_EQ(clVignette.nGetTypeCode(), 28);
+  EXPECT_FALSE(clVignette.bEstNull());
+  EXPECT_EQ(m_clAcces.vpszGetDBName(), nullptr);
+  EXPECT_EQ(m_clAcces.vpszGetUserName(), nullptr);
+  EXPECT_EQ(m_clAcces.vdwGetUserID(), 0u);
+  EXPECT_TRUE(m_clAcces.vbAllowed(~u64{0}));
+  EXPECT_TRUE(m_clAcces.vbAllowedDataBase(1));
+  EXPECT_EQ(m_clAcces.vnGetDatabaseRights(), -1);
+  EXPECT_EQ(m_clAcces.vnGetTableRights(), -1);
+  EXPECT_TRUE(m_clAcces.vbNoWAL());
+  EXPECT_FALSE(m_clAcces.vbIsClientDisconnected() || m_clAcces.vbIsInternalTable() || m_clAcces.vbIsActionClustered());
+  EXPECT_EQ(m_clAcces.vqwGetDataAccessGUID(),
+            reinterpret_cast<std::uintptr_t>(&m_clAcces) & 0x00FFFFFFFFFFFFFFull);
+  EXPECT_EQ(m_clAcces.vqwGetContextGUID(), 0u);
+  EXPECT_FALSE(m_clAcces.vbUnvalidateOrValidateTransactionInProgress());
+  // The transaction status and the location come from the parameters.
+  EXPECT_FALSE(m_clAcces.vbGetTransaction());
+  auto* pclParametres = new CDataAccessParameters();
+  pclParametres->dwAddRef();
+  pclParametres->nSetStatus(CStatusTable::STATUS_TRANSACTION, 1, false);
+  pclParametres->SetLocation(3);
+  {
+    CAccesEnregistre cl(m_pclDesc, pclParametres);
+    EXPECT_TRUE(cl.vbGetTransaction());
+    EXPECT_EQ(cl.veGetLocation(), 3);
+  }
+  pclParametres->dwRelease();
 }
 
 }  // namespace vj::test
