@@ -7,6 +7,7 @@
 #include <string>
 
 #include "db/access/CDataAccess.h"
+#include "db/access/CLinkedRecord.h"
 #include "db/access/CStatusTable.h"
 #include "db/context/CContext.h"
 #include "db/files/CLocks.h"
@@ -536,6 +537,47 @@ void CTableQB::__xModify(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked
       throw;
     }
     m_pclFic->xEndModifying(pclAccess, n, eDemande, eEffectif, piTransaction != nullptr ? kTQBE_TRS_VERROU : 0);
+  });
+}
+
+// ---- Deletion.
+
+void CTableQB::xHSupprime(CDataAccess* pclAccess, i64 n, u64 nOptions) { xHSupprime(pclAccess, n, nullptr, nOptions); }
+
+void CTableQB::xHSupprime(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked, u64 nOptions) {
+  CSectionTable cs(this);
+  m_pclFic->xValidRecordNumber(n);
+  const int eDemande = s_eLockTypeOfOptions(nOptions);
+  IQBTransaction* piTransaction = s_piTransaction(pclAccess, pclGetTableDesc());
+  const bool bCascade = pclLinked != nullptr && pclLinked->bRecursionInProgress();
+  TQBEEssais(nOptions, [&] {
+    const int eTenu = m_pclFic->eGetLockTypeOnRecord(pclAccess, n, CLocks::GETLOCK_USER);
+    const int eEffectif = __eLockOfChange(pclAccess, n, eDemande, piTransaction != nullptr);
+    m_pclFic->xPrepareForDeleting(pclAccess, n, eEffectif);
+    try {
+      STTQBERecord clFichier;
+      clFichier.Prend(m_pclFic->__xReadRecord(pclAccess, n, nullptr, nOptions & kOPT_LECTURE_TRANSACTION));
+      clFichier.p->m_llNumero = n;
+      CTQBEOperation clOperation(piTransaction);
+      if (piTransaction != nullptr) __xSetDiskRecordValueForTransaction(piTransaction, pclAccess, clFichier.p);
+      clOperation.xEnregistre(bCascade ? kOP_RAYE : kOP_SUPPRIME, pclAccess, n, nOptions);
+      TQBEMarqueTransaction(pclAccess, clFichier.p, piTransaction != nullptr);
+      if (!clFichier.p->bIsDeleted()) {
+        __xPrepareFileNdx(pclAccess, kTQBE_INDEX_SUPPRESSION, static_cast<u32>(nOptions));
+        try {
+          _xDelete(pclAccess, clFichier.p, pclLinked, nOptions, true, 0, 0, nullptr);
+        } catch (...) {
+          TQBESansErreur([&] { __xEndFileNdx(pclAccess, kTQBE_INDEX_SUPPRESSION); });
+          throw;
+        }
+        __xEndFileNdx(pclAccess, kTQBE_INDEX_SUPPRESSION);
+      }
+      clOperation.xValide();
+    } catch (...) {
+      TQBESansErreur([&] { m_pclFic->xEndDeleting(pclAccess, n, eTenu, eEffectif, 0); });
+      throw;
+    }
+    m_pclFic->xEndDeleting(pclAccess, n, eDemande, eEffectif, piTransaction != nullptr ? kTQBE_TRS_VERROU : 0);
   });
 }
 

@@ -542,3 +542,50 @@ TEST_F(EcritureTableLocale, AChangeOfAHeldRecordGivesTheHoldersLockBack) {
 }
 
 }  // namespace vj::test
+
+namespace vj::test {
+
+// A deletion through the cursor: the keys go, the slot heads the deleted
+// chain, a deleted record is left as it is; inside a transaction it is
+// registered as a deletion with its before-image, and a refused
+// registration deletes nothing.
+TEST_F(EcritureTableLocale, ADeletionThroughTheCursorFreesTheSlotAndItsKeys) {
+  EXPECT_EQ(nAjoute("A1", "DUPONT"), 1);
+  EXPECT_EQ(nAjoute("B2", "DURAND"), 2);
+  EXPECT_EQ(nAjoute("C3", "MARTIN"), 3);
+  m_pclAcces->xHSupprime(2, 0);
+  EXPECT_EQ(nCherche(0, "B2"), -1);
+  EXPECT_EQ(nCherche(1, "DURAND"), -1);
+  CRecordQB* pcl = pclLit(2);
+  EXPECT_TRUE(pcl->bIsDeleted());
+  pcl->dwRelease();
+  EXPECT_EQ(nErreurDe([&] { m_pclAcces->xHSupprime(2, 0); }), 0u);
+  EXPECT_EQ(nAjoute("D4", "DURAND"), 2);
+  EXPECT_EQ(nEnregistrements(), 3);
+  // No lock is left behind.
+  EXPECT_EQ(m_pclTable->pclGetFic()->eGetLockTypeOnRecord(m_pclAcces, 2, CLocks::GETLOCK_USER), CLocks::LT_NONE);
+  CFakeTransaction clTransaction;
+  m_clContexte1.SetTransaction(&clTransaction);
+  m_pclAcces->SetTransactions(true, true);
+  m_pclAcces->xHSupprime(3, 0);
+  ASSERT_EQ(clTransaction.m_tabOperations.size(), 1u);
+  EXPECT_EQ(clTransaction.m_tabOperations[0].eOperation, CTableQB::kOP_SUPPRIME);
+  EXPECT_EQ(clTransaction.m_tabOperations[0].eEtat, 1);
+  EXPECT_EQ(clTransaction.m_tabImages.size(), 1u);
+  pcl = pclLit(3);
+  EXPECT_TRUE(pcl->bIsDeleted());
+  EXPECT_TRUE(pcl->bIsInTransaction());
+  pcl->dwRelease();
+  // Held against other contexts until the transaction frees it.
+  EXPECT_TRUE(bLockErrorCode(nErreurDe([&] { m_pclTable->xeHBloqueNumEnr(m_pclAcces2, 3, CLocks::LT_W); })));
+  clTransaction.m_bRefuseEnregistrement = true;
+  EXPECT_NE(nErreurDe([&] { m_pclAcces->xHSupprime(1, 0); }), 0u);
+  EXPECT_EQ(nCherche(0, "A1"), 1);
+  pcl = pclLit(1);
+  EXPECT_TRUE(pcl->bIsActive());
+  pcl->dwRelease();
+  // A number outside the file is refused.
+  EXPECT_NE(nErreurDe([&] { m_pclAcces->xHSupprime(9, 0); }), 0u);
+}
+
+}  // namespace vj::test
