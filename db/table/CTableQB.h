@@ -379,6 +379,12 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // deleted is left as it is. Inside a cascade (pclLinked in progress) a
   // transaction registers a cross-out.
   void xHSupprime(CDataAccess* pclAccess, i64 n, u64 nOptions) override;
+  // Crosses record n out (70402 for a deleted one): stamped, its keys and
+  // full-text entries removed after the integrity checks; one already
+  // crossed out is rewritten by nothing. The current record, when it is n,
+  // is marked crossed out too.
+  void xHRaye(CDataAccess* pclAccess, i64 n, u64 nOptions) override;
+  void xHRaye(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked, u64 nOptions);
   void xHSupprime(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked, u64 nOptions);
   void xHModifie(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked, u64 nOptions);
   // The wait between two attempts (a test may count them).

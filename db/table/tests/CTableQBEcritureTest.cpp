@@ -589,3 +589,47 @@ TEST_F(EcritureTableLocale, ADeletionThroughTheCursorFreesTheSlotAndItsKeys) {
 }
 
 }  // namespace vj::test
+
+namespace vj::test {
+
+// A cross-out through the cursor: the record keeps its number and values,
+// leaves its keys, takes a new stamp, and the current record follows;
+// crossing out a crossed record changes nothing, a deleted one gives 70402.
+TEST_F(EcritureTableLocale, ACrossOutThroughTheCursorLeavesTheKeysAndStampsTheRecord) {
+  EXPECT_EQ(nAjoute("A1", "DUPONT"), 1);
+  EXPECT_EQ(nAjoute("B2", "DURAND"), 2);
+  CRecordQB* pcl = pclLit(2);
+  const u16 nVersion = pcl->vnGetVersion();
+  pcl->dwRelease();
+  m_pclAcces->xHLit(2, 1, 0, false);
+  m_pclAcces->xHRaye(2, 0);
+  EXPECT_TRUE(m_pclAcces->vpclGetCurrentRecord()->bIsCrossed());
+  EXPECT_EQ(nCherche(0, "B2"), -1);
+  pcl = pclLit(2);
+  EXPECT_TRUE(pcl->bIsCrossed());
+  EXPECT_EQ(pcl->vnGetVersion(), static_cast<u16>(nVersion + 1));
+  EXPECT_EQ(std::memcmp((*pcl)[m_pclDesc->pclGetItem(1)->m_nOffset], "DURAND", 6), 0);
+  pcl->dwRelease();
+  m_pclAcces->xHRaye(2, 0);
+  pcl = pclLit(2);
+  EXPECT_EQ(pcl->vnGetVersion(), static_cast<u16>(nVersion + 1));
+  pcl->dwRelease();
+  // A crossed-out slot is not the deleted chain's: the next add grows.
+  EXPECT_EQ(nAjoute("C3", "MARTIN"), 3);
+  m_pclAcces->xHSupprime(1, 0);
+  EXPECT_EQ(nErreurDe([&] { m_pclAcces->xHRaye(1, 0); }), 70402u);
+  EXPECT_EQ(m_pclTable->pclGetFic()->eGetLockTypeOnRecord(m_pclAcces, 1, CLocks::GETLOCK_USER), CLocks::LT_NONE);
+  // In a transaction: registered as a cross-out, marked.
+  CFakeTransaction clTransaction;
+  m_clContexte1.SetTransaction(&clTransaction);
+  m_pclAcces->SetTransactions(true, true);
+  m_pclAcces->xHRaye(3, 0);
+  ASSERT_EQ(clTransaction.m_tabOperations.size(), 1u);
+  EXPECT_EQ(clTransaction.m_tabOperations[0].eOperation, CTableQB::kOP_RAYE);
+  pcl = pclLit(3);
+  EXPECT_TRUE(pcl->bIsCrossed());
+  EXPECT_TRUE(pcl->bIsInTransaction());
+  pcl->dwRelease();
+}
+
+}  // namespace vj::test
