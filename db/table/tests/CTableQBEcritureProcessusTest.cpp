@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -511,6 +512,77 @@ TEST_F(EcritureProcessus, AKilledWriterLosesNothingAcknowledgedAndLeavesItsTrans
       });
   EXPECT_FALSE(clCrash.tabRapports().empty());
   std::printf("index rebuilt after %d of the rounds\n", nReconstructions);
+}
+
+// A writer killed while it adds, deletes and crosses out through the
+// cursor: every acknowledged deletion and cross-out has left the keys, and
+// every acknowledged add that nothing removed since is there and active.
+// Reports: an add of key k as k * 4 + 1, its deletion k * 4 + 2, its
+// cross-out k * 4 + 3.
+TEST_F(EcritureProcessus, AKilledDeleterLosesNoAcknowledgedDeletionOrCrossOut) {
+  {
+    CVueTable cl(sChemin(), true);
+  }
+  constexpr int kParTour = 100000;
+  const auto VerifieUne = [&](const std::vector<std::int64_t>& tabRapports) {
+    CVueTable cl(sChemin(), false);
+    std::map<std::int64_t, int> tabEtats;
+    for (const std::int64_t r : tabRapports) tabEtats[r / 4] = static_cast<int>(r % 4);
+    // The key of the last report may have had its next operation cut.
+    const std::int64_t nIncertaine = tabRapports.empty() ? -1 : tabRapports.back() / 4;
+    for (const auto& [nCle, eEtat] : tabEtats) {
+      if (nCle == nIncertaine) continue;
+      const std::string sCle = "D" + std::to_string(nCle);
+      const i64 n = cl.nCherche(0, sCle);
+      if (eEtat == 1) {
+        ASSERT_NE(n, -1) << sCle;
+        CRecordQB* pcl = cl.pclLit(n);
+        EXPECT_TRUE(pcl->bIsActive()) << sCle;
+        pcl->dwRelease();
+      } else {
+        EXPECT_EQ(n, -1) << sCle << " " << eEtat;
+      }
+    }
+  };
+  const auto Verifie = [&](const std::vector<std::int64_t>& tabRapports) {
+    try {
+      VerifieUne(tabRapports);
+      return;
+    } catch (const CXError& e) {
+      if (e.nGetUserErrorCode() != 71502) throw;
+    }
+    Reconstruit();
+    VerifieUne(tabRapports);
+  };
+  CTestCrash clCrash(12);
+  clCrash.Execute(
+      CTestCrash::nToursVoulus(8), 10, 80,
+      [&](int nTour) {
+        CVueTable cl(sChemin(), false);
+        for (int k = 0;; ++k) {
+          const std::int64_t nCle = static_cast<std::int64_t>(nTour) * kParTour + k;
+          const i64 n = cl.nAjoute("D" + std::to_string(nCle), "T" + std::to_string(nTour));
+          CProcessusEnfant::Rapporte(nCle * 4 + 1);
+          if (k % 2 == 0) {
+            cl.m_pclAcces->xHSupprime(n, 0);
+            CProcessusEnfant::Rapporte(nCle * 4 + 2);
+          } else if (k % 3 == 0) {
+            cl.m_pclAcces->xHRaye(n, 0);
+            CProcessusEnfant::Rapporte(nCle * 4 + 3);
+          }
+        }
+        return 0;
+      },
+      [&](int nTour, const std::vector<std::int64_t>& tabRapports) {
+        SCOPED_TRACE(nTour);
+        try {
+          Verifie(tabRapports);
+        } catch (const CXError& e) {
+          const std::wstring s = e.pszGetDebugMessage();
+          ADD_FAILURE() << "error " << e.nGetUserErrorCode() << " " << std::string(s.begin(), s.end());
+        }
+      });
+  EXPECT_FALSE(clCrash.tabRapports().empty());
 }
 
 }  // namespace vj::test
