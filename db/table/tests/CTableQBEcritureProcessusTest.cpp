@@ -29,6 +29,7 @@
 #include "tests/support/FakeTransaction.h"
 #include "tests/support/ProcessusTest.h"
 #include "tests/support/TableFichierTest.h"
+#include "util/files/CXException_EOF.h"
 
 namespace vj::test {
 
@@ -549,7 +550,9 @@ TEST_F(EcritureProcessus, AKilledDeleterLosesNoAcknowledgedDeletionOrCrossOut) {
       VerifieUne(tabRapports);
       return;
     } catch (const CXError& e) {
-      if (e.nGetUserErrorCode() != 71502) throw;
+      // The index reported damaged, or a search that ran past the end of
+      // the index file a cut write left short: damage found, not a loss.
+      if (e.nGetUserErrorCode() != 71502 && dynamic_cast<const CXException_EOF*>(&e) == nullptr) throw;
     }
     Reconstruit();
     VerifieUne(tabRapports);
