@@ -219,17 +219,6 @@ void CDataAccess::xHLit(i64 /*nNumero*/, u64 /*nOptions*/, int /*eLock*/, bool /
   xThrowError(27, 54, kQB_ERREUR_GPF);
 }
 
-void CDataAccess::vxHRAZ(const wchar_t* pszItem, bool bNull, CRecord* pclRecord) {
-  const bool bTous = pszItem == nullptr || std::wcscmp(pszItem, L"*") == 0;
-  for (CItemData* pcl : m_tabItemData) {
-    CItem* pclItem = pcl->pclGetItem();
-    if (pclItem == nullptr || pclItem->bComposedKey()) continue;
-    if (!bTous && STR_nCompareW(pcl->pszGetName(), pszItem, 3) != 0) continue;
-    const CTableDesc* pclDesc = pclGetTableDesc();
-    pcl->vxRAZ(pclDesc != nullptr ? pclDesc->pclGetDefaultRecord() : nullptr, pclRecord, bNull);
-  }
-}
-
 void CDataAccess::vxCopyValue(CItem* pclItem, CRecord* pclRecord, int nElement, CDataAccess* pclSource,
                               CItem* pclItemSource, CRecord* pclRecordSource, int nElementSource, u32 nOptions) {
   CItemData* pclCible = xpclGetItemData(pclItem->pszGetName());

@@ -19,6 +19,7 @@
 // only its critical section is shared with a thread that fills it.
 #pragma once
 
+#include <cstdint>
 #include <cwchar>
 #include <mutex>
 #include <string>
@@ -501,6 +502,48 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable {
   void vRemplitTabItemDataRestant() override;
   void vxResetFilter(bool bFlag) override;
 
+  // ---- Answers of the base that the kinds of access replace: versions,
+  // upgrades, rights, identity and the write-ahead setting.
+  // 72322: the base keeps no version.
+  virtual i64 xnHVersion();
+  virtual void xSetHVersion(i64 /*n*/) {}
+  // 72201 with the access's name.
+  virtual void vxUpgrade();
+  virtual void vxRestoreCurrentRecord() {}
+  virtual void vxHRAZFileRecord(const CRecord* /*pcl*/) {}
+  virtual void _xCancelOnUserRequest() {}
+  // An empty binary value (not null).
+  virtual void vxGetBestThumb(CAny* pclValeur, const wchar_t* pszItem);
+  virtual const wchar_t* vpszGetDBName() const { return nullptr; }
+  virtual const wchar_t* vpszGetCachedStringDBName() const { return nullptr; }
+  virtual const wchar_t* vpszGetUserName() const { return nullptr; }
+  virtual const wchar_t* vpszGetComputer() const { return nullptr; }
+  virtual const wchar_t* vpszGetComputerIP() const { return nullptr; }
+  virtual const wchar_t* vpszGetSoftware() const { return nullptr; }
+  virtual u32 vdwGetUserID() const { return 0; }
+  virtual bool vbAllowed(u64 /*nDroit*/) const { return true; }
+  virtual bool vbAllowedDataBase(u64 /*nDroit*/) const { return true; }
+  virtual i64 vnGetDatabaseRights() const { return -1; }
+  virtual i64 vnGetTableRights() const { return -1; }
+  virtual bool vbNoWAL() const { return true; }
+  virtual void vSetNoWAL(bool /*b*/) {}
+  virtual bool vbIsClientDisconnected() const { return false; }
+  virtual bool vbIsInternalTable() const { return false; }
+  virtual bool vbIsActionClustered() const { return false; }
+  // The context's flag that a transaction is being validated or cancelled.
+  virtual bool vbUnvalidateOrValidateTransactionInProgress() const;
+  // The context's identifier; the access's own address, low 56 bits.
+  virtual u64 vqwGetContextGUID() const;
+  virtual u64 vqwGetDataAccessGUID() const {
+    return reinterpret_cast<std::uintptr_t>(this) & 0x00FFFFFFFFFFFFFFull;
+  }
+  // Table status 9 of the parameters (false without them).
+  virtual bool vbGetTransaction() const;
+  // The location of the parameters (0 without them).
+  virtual int veGetLocation() const;
+  // Computes every persisted computed item into the current record.
+  virtual void vComputePersistedItem();
+
   // ---- Answers of the base that the kinds of access replace.
   CVJUnknown* piGetOpFullText(int /*nIndice*/, const wchar_t* /*pszTexte*/, u32 /*nOptions*/,
                               bool /*bFlag*/) override {
@@ -568,9 +611,28 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable {
   // the first that is no memo, else the first; null without item values.
   CItemData* pclGetDefaultParsingItem() const;
   const wchar_t* pszGetDefaultParsingItemName() const;
-  // Resets the named items ("*": all) of a record (null: the current one)
-  // to their default values.
-  void vxHRAZ(const wchar_t* pszItem, bool bNull, CRecord* pclRecord);
+  // Resets an item ("*": every item but composed keys and computed ones;
+  // none: the last item value) of a record (null: the current one) to its
+  // default value, under the critical section, and marks the record new.
+  // Option 1 leaves the values null; option 2 forgets the record number:
+  // the given record's alone, else the current record's of each item's
+  // access.
+  static constexpr u32 kRAZ_NULL = 1;
+  static constexpr u32 kRAZ_OUBLIE_NUMERO = 2;
+  void vxHRAZ(const wchar_t* pszItem, u32 nOptions, CRecord* pclRecord);
+  bool bNewRecord() const { return (m_byEtat2 & kETAT2_NOUVEL_ENREGISTREMENT) != 0; }
+  // Whether two records of accesses with the same items hold the same
+  // values (false for other sizes or item counts; 71037 beyond a list).
+  bool xbRecordEqual(const CRecord* pclRecord, const CRecord* pclAutre, CDataAccess* pclAutreAcces);
+  // The address and byte size of an element (-1: the whole item) of an
+  // item's value in a record (null: the current one); a memo gives its
+  // content (null and 0 without one).
+  void vxGetAddress(int nIndice, const u8** ppby, u32* pnTaille, int nElement, const CRecord* pclRecord);
+  void vxGetAddress(const CItem* pclItem, const u8** ppby, u32* pnTaille, int nElement, const CRecord* pclRecord);
+  void vxGetAddress(const wchar_t* pszItem, const u8** ppby, u32* pnTaille, int nElement, const CRecord* pclRecord);
+  // Copies from another access of the same query the values and the record
+  // number of the source this access names.
+  void vxQuery_CopyRecordItemsAndRecNum(CDataAccess* pclAutre);
   // Copies an element of an item of another access (its record, null: its
   // current one) into an element of this access's current record; -1 is
   // the whole item.

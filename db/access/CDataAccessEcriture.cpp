@@ -4,14 +4,21 @@
 // language's structures, and the identifier of a query source's record.
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 
 #include "db/access/CDataAccess.h"
+#include "db/access/CDataAccessParameters.h"
 #include "db/access/CStatusTable.h"
+#include "db/context/CContext.h"
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
+#include "db/items/CRecordItemsCopier.h"
 #include "db/items/CRecordQB.h"
 #include "db/module/ErreursQB.h"
+#include "db/files/CMemo.h"
 #include "util/any/CAny.h"
+#include "util/any/CAnyOperateurs.h"
+#include "util/strings/CKLBIN.h"
 
 namespace vj {
 
@@ -26,6 +33,7 @@ constexpr u32 kDAE_CLONE_COMPLET = 7;
 constexpr int kDAE_STRICT = 0x80000;
 constexpr int kDAE_ESPACES_COMPLETER = 1;
 constexpr int kDAE_ESPACES_COUPER = 2;
+constexpr u32 kDAE_COPIE_REQUETE = 0xC0000800;
 
 const CRecordQB* pclDAERecordQB(const CRecord* pcl) {
   const auto* p = dynamic_cast<const CRecordQB*>(pcl);
@@ -105,6 +113,66 @@ CRecord* CDataAccess::piGetCopyRecord(u32 nOptions, const CRecord* pclRecord, CX
   }
 }
 
+CRecord* CDataAccess::piGetCopyDefaultRecord(u32 nOptions, CXError* pclErreur) {
+  CRecordQB* pclCopie = nullptr;
+  try {
+    const CTableDesc* pclDesc = pclGetTableDesc();
+    const CRecord* pclDefaut = pclDesc != nullptr ? pclDesc->pclGetDefaultRecord() : nullptr;
+    if (pclDefaut == nullptr) return nullptr;
+    pclCopie = pclDAERecordQB(pclDefaut)->vxpclGetClone(nOptions);
+    pclCopie->dwAddRef();
+    // Each item value evaluates its default expression again into the copy.
+    for (CItemData* pcl : m_tabItemData) {
+      if (pcl->pclGetItem() != nullptr) pcl->xRazExpression(pclCopie);
+    }
+    return pclCopie;
+  } catch (...) {
+    if (pclCopie != nullptr) pclCopie->dwRelease();
+    __bEchecEntree(pclErreur, 55, true);
+    return nullptr;
+  }
+}
+
+// ---- Reset to the default values.
+
+void CDataAccess::vxHRAZ(const wchar_t* pszItem, u32 nOptions, CRecord* pclRecord) {
+  _IncreaseCritical();
+  try {
+    m_byEtat2 |= kETAT2_NOUVEL_ENREGISTREMENT;
+    bool bOublie = (nOptions & kRAZ_OUBLIE_NUMERO) != 0;
+    if (pclRecord != nullptr && bOublie) {
+      pclRecord->m_llNumero = -1;
+      bOublie = false;
+    }
+    const CTableDesc* pclDesc = pclGetTableDesc();
+    const CRecord* pclDefaut = pclDesc != nullptr ? pclDesc->pclGetDefaultRecord() : nullptr;
+    const bool bNull = (nOptions & kRAZ_NULL) != 0;
+    auto Oublie = [&](const CItemData* pcl) {
+      if (!bOublie) return;
+      const CDataAccess* pclAcces = pcl->pclGetDataAccess() != nullptr ? pcl->pclGetDataAccess() : this;
+      if (CRecord* pclCourant = pclAcces->vpclGetCurrentRecord()) pclCourant->m_llNumero = -1;
+    };
+    if (pszItem == nullptr || std::wcscmp(pszItem, L"*") != 0) {
+      CItemData* pcl = pszItem != nullptr ? xpclGetAndSetLastItemData(pszItem) : pclGetLastItemData();
+      if (pcl == nullptr) xThrowError(kDAE_SOURCE, 70, kQB_ERREUR_GPF);
+      SetLastItemData(pcl);
+      pcl->vxRAZ(pclDefaut, pclRecord, bNull);
+      Oublie(pcl);
+    } else {
+      for (CItemData* pcl : m_tabItemData) {
+        const CItem* pclItem = pcl->pclGetItem();
+        if (pclItem == nullptr || pclItem->bComposedKey() || pclItem->bIsComputed()) continue;
+        pcl->vxRAZ(pclDefaut, pclRecord, bNull);
+        Oublie(pcl);
+      }
+    }
+  } catch (...) {
+    _DecreaseCritical();
+    throw;
+  }
+  _DecreaseCritical();
+}
+
 // ---- Copy between two accesses.
 
 void CDataAccess::xCopyRecord(CDataAccess* pclSource, const CRecord* pclRecordSource, CRecord* pclCible,
@@ -122,24 +190,129 @@ void CDataAccess::xCopyRecord(CDataAccess* pclSource, const CRecord* pclRecordSo
     CItemData* pclVers = pclDAEItemData(this, i);
     const CItem* pclItem = pclDe->pclGetItem();
     if (pclItem == nullptr || pclItem->bComposedKey()) continue;
-    const CItem* pclItemCible = pclVers->pclGetItem();
-    if (pclItemCible != nullptr && pclItemCible->m_nType == pclItem->m_nType &&
-        pclItemCible->nGetTailleDisque() == pclItem->nGetTailleDisque() && !bDAEMemo(pclItem) &&
-        pclItem->bStocke() && pclItemCible->bStocke()) {
-      // The same stored item on both sides: its bytes and its null flag.
-      std::memcpy((*pclCible)[pclItemCible->m_nOffset], (*pclRecordSource)[pclItem->m_nOffset],
-                  pclItem->nGetTailleDisque());
-      pclCible->vItemValueDefined(pclItemCible, pclRecordSource->vbItemValueDefined(pclItem),
-                                  pclVers->nGetItemMemoIndice());
-      pclCible->vxUndefineKeyValue(pclItemCible);
-      continue;
-    }
     const int nElements = static_cast<int>(pclItem->nGetDimension());
     for (int e = nElements > 1 ? 0 : -1; e < (nElements > 1 ? nElements : 0); ++e) {
       CAny clValeur;
       pclDe->vxGetValue(&clValeur, pclRecordSource, e, 0);
       pclVers->xSetValue(pclCible, &clValeur, e, 0);
     }
+  }
+}
+
+bool CDataAccess::xbRecordEqual(const CRecord* pclRecord, const CRecord* pclAutre, CDataAccess* pclAutreAcces) {
+  if (pclRecord->nGetSizeOnDisk() != pclAutre->nGetSizeOnDisk()) return false;
+  if (pclAutreAcces->nGetNumItemData() != nGetNumItemData()) return false;
+  for (u32 i = 0; i < nGetNumItemData(); ++i) {
+    CItemData* pclA = pclDAEItemData(this, i);
+    CItemData* pclB = pclDAEItemData(pclAutreAcces, i);
+    const CItem* pclItemA = pclA->pclGetItem();
+    const CItem* pclItemB = pclB->pclGetItem();
+    const int nA = pclItemA != nullptr ? static_cast<int>(pclItemA->nGetDimension()) : 0;
+    const int nB = pclItemB != nullptr ? static_cast<int>(pclItemB->nGetDimension()) : 0;
+    if (nA != nB) return false;
+    if (pclItemA == nullptr) continue;
+    for (int e = nA > 1 ? 0 : -1; e < (nA > 1 ? nA : 0); ++e) {
+      CAny clA;
+      CAny clB;
+      pclA->vxGetValue(&clA, pclRecord, e, 0);
+      pclB->vxGetValue(&clB, pclAutre, e, 0);
+      if (clA.bEstNull() || clB.bEstNull()) {
+        if (clA.bEstNull() != clB.bEstNull()) return false;
+        continue;
+      }
+      signed char bDifferent = 1;
+      if (nDifferent(clA, clB, &bDifferent, 0) >= 100 || bDifferent != 0) return false;
+    }
+  }
+  return true;
+}
+
+// ---- The address of an item's value.
+
+void CDataAccess::vxGetAddress(int nIndice, const u8** ppby, u32* pnTaille, int nElement, const CRecord* pclRecord) {
+  CItemData* pcl = pclDAEItemData(this, static_cast<u32>(nIndice));
+  const CItem* pclItem = pcl->pclGetItem();
+  if (pclItem == nullptr) xThrowError(kDAE_SOURCE, 71, kQB_ERREUR_GPF);
+  const CRecord* pclR = pclRecord != nullptr ? pclRecord : vpclGetCurrentRecord();
+  if (pclR == nullptr) xThrowError(kDAE_SOURCE, 72, kQB_ERREUR_GPF);
+  *ppby = nullptr;
+  *pnTaille = 0;
+  if (bDAEMemo(pclItem)) {
+    const CMemo* pclMemo = pcl->xpclGetRecordMemo(const_cast<CRecord*>(pclR), false);
+    if (pclMemo != nullptr && pclMemo->xpbyGetBuf() != nullptr) {
+      *ppby = pclMemo->xpbyGetBuf();
+      *pnTaille = pclMemo->xdwGetSize();
+    }
+    return;
+  }
+  if (!pclItem->bStocke()) xThrowError(kDAE_SOURCE, 73, kQB_ERREUR_GPF);
+  pclR->__GetItemPtrAndSize(pclItem, nElement, ppby, pnTaille);
+}
+
+void CDataAccess::vxGetAddress(const CItem* pclItem, const u8** ppby, u32* pnTaille, int nElement,
+                               const CRecord* pclRecord) {
+  vxGetAddress(pclItem->pszGetName(), ppby, pnTaille, nElement, pclRecord);
+}
+
+void CDataAccess::vxGetAddress(const wchar_t* pszItem, const u8** ppby, u32* pnTaille, int nElement,
+                               const CRecord* pclRecord) {
+  CItemData* pcl = xpclGetItemData(pszItem);
+  for (u32 i = 0; i < nGetNumItemData(); ++i) {
+    if (pclGetNItemData(i) == pcl) {
+      vxGetAddress(static_cast<int>(i), ppby, pnTaille, nElement, pclRecord);
+      return;
+    }
+  }
+  xThrowError(kDAE_SOURCE, 74, kQB_ERREUR_GPF);
+}
+
+// ---- A query source copied from another access of the query.
+
+void CDataAccess::vxQuery_CopyRecordItemsAndRecNum(CDataAccess* pclAutre) {
+  CDataAccess* pclIci = pclGetDataAccessInQuery(m_sALIAS.c_str());
+  CDataAccess* pclLa = pclAutre != nullptr ? pclAutre->pclGetDataAccessInQuery(m_sALIAS.c_str()) : nullptr;
+  if (pclIci == nullptr || pclLa == nullptr) return;
+  CRecordItemsCopier::xCopyRecordItems(pclIci, pclLa, nullptr, nullptr, nullptr, kDAE_COPIE_REQUETE);
+  CRecord* pclDe = pclLa->vpclGetCurrentRecord();
+  CRecord* pclVers = pclIci->vpclGetCurrentRecord();
+  if (pclDe != nullptr && pclVers != nullptr) pclVers->m_llNumero = pclDe->vllGetRecnum();
+}
+
+// ---- Answers of the base.
+
+i64 CDataAccess::xnHVersion() { xThrowError(kDAE_SOURCE, 75, 72322); }
+
+void CDataAccess::vxUpgrade() { xThrowError(kDAE_SOURCE, 76, 72201, pszGetName()); }
+
+void CDataAccess::vxGetBestThumb(CAny* pclValeur, const wchar_t* /*pszItem*/) {
+  const CKLBIN cl;
+  pclValeur->__SetType(28);
+  pclValeur->pclGetKind()->SetValue(&cl);
+  pclValeur->SetNull(false);
+}
+
+bool CDataAccess::vbUnvalidateOrValidateTransactionInProgress() const {
+  return m_pclContexte != nullptr && m_pclContexte->bValidationOuAnnulationTransaction();
+}
+
+u64 CDataAccess::vqwGetContextGUID() const { return m_pclContexte != nullptr ? m_pclContexte->nGetNumero() : 0; }
+
+bool CDataAccess::vbGetTransaction() const {
+  return m_pclParametres != nullptr && m_pclParametres->nGetStatus(L"*", CStatusTable::STATUS_TRANSACTION) != 0;
+}
+
+int CDataAccess::veGetLocation() const { return m_pclParametres != nullptr ? m_pclParametres->eGetLocation() : 0; }
+
+void CDataAccess::vComputePersistedItem() {
+  CRecord* pcl = vpclGetCurrentRecord();
+  if (pcl == nullptr) return;
+  for (CItemData* pclData : m_tabItemData) {
+    const CItem* pclItem = pclData->pclGetItem();
+    if (pclItem == nullptr || !pclItem->vbComputedColumnPersist()) continue;
+    if (!pclData->_xbInitColonneCalcule(true)) continue;
+    CAny clValeur;
+    pclData->xEvalueColonneCalcule(&clValeur);
+    pclData->xSetValue(pcl, &clValeur, -1, 0);
   }
 }
 

@@ -148,13 +148,4 @@ void CDataAccess::xHAjoute(u64 nOptions, CDistinctRecordHash* /*pclDistinct*/,
   vxHAjoute(nOptions);
 }
 
-CRecord* CDataAccess::piGetCopyDefaultRecord(u32 /*nOptions*/, CXError* pclErreur) {
-  try {
-    __xPasEncore(55);
-  } catch (...) {
-    __bEchecEntree(pclErreur, 55, true);
-  }
-  return nullptr;
-}
-
 }  // namespace vj

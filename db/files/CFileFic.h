@@ -44,6 +44,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <vector>
 
 #include "db/files/CQBFile.h"
 #include "db/items/CRecordQB.h"
@@ -383,6 +384,15 @@ class CFileFic : public CQBFile {
   i64 m_llReserve = 0;
   int m_nVerrousLecture = 0;
   int m_nVerrousEcriture = 0;
+  // The user lock (W or RW) that a context held on a record when its change
+  // was prepared: the change's own lock takes its place until the end, which
+  // puts it back.
+  struct STVerrouAvantChangement {
+    unsigned int nCtx;
+    i64 n;
+    int eUser;
+  };
+  std::vector<STVerrouAvantChangement> m_tabVerrousAvantChangement;
   // The preload: its structure (null when none) under the mutex shared
   // with its thread.
   STPreLoad* m_pstPreLoad = nullptr;

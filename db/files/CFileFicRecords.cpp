@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <thread>
 
 #include "db/access/CDataAccess.h"
@@ -479,10 +480,20 @@ void CFileFic::xPrepareForModifying(CDataAccess* pclAccess, i64 n, int eDemande)
   try {
     RecAvecNumero(n, [&] {
       const i64 o = _oRecordNumber2RecordOffset(n);
-      if (eDemande > CLocksE::LT_NONE)
-        m_clLocks.xeUserLockZone(pclAccess, nCtx, o, m_nS, CLocksE::LT_RW, 0);
-      else
-        m_clLocks.xLockZone(nCtx, o, m_nS, CLocksE::LT_EXCLUSIF, 0);
+      // The lock of the change replaces the context's own on the record:
+      // the end gives that one back.
+      const int eUser = m_clLocks.eGetLockTypeOnZone(nCtx, nullptr, o, m_nS, CLocksE::GETLOCK_USER);
+      const bool bUser = eUser == CLocksE::LT_W || eUser == CLocksE::LT_RW;
+      if (bUser) m_tabVerrousAvantChangement.push_back(STVerrouAvantChangement{nCtx, n, eUser});
+      try {
+        if (eDemande > CLocksE::LT_NONE)
+          m_clLocks.xeUserLockZone(pclAccess, nCtx, o, m_nS, CLocksE::LT_RW, 0);
+        else
+          m_clLocks.xLockZone(nCtx, o, m_nS, CLocksE::LT_EXCLUSIF, 0);
+      } catch (...) {
+        if (bUser) m_tabVerrousAvantChangement.pop_back();
+        throw;
+      }
     });
   } catch (...) {
     __xUnlockHeader(pclAccess, nCtx, CLocksE::LT_DIRECT);
@@ -502,14 +513,26 @@ void CFileFic::__xFinEcriture(CDataAccess* pclAccess, i64 n, int eDemande, int e
                               bool bReprendW) {
   const unsigned int nCtx = RecContexte(pclAccess);
   const i64 o = _oRecordNumber2RecordOffset(n);
+  int eUser = CLocksE::LT_AUCUN;
+  for (auto it = m_tabVerrousAvantChangement.rbegin(); it != m_tabVerrousAvantChangement.rend(); ++it) {
+    if (it->nCtx != nCtx || it->n != n) continue;
+    eUser = it->eUser;
+    m_tabVerrousAvantChangement.erase(std::next(it).base());
+    break;
+  }
   try {
     if (eDemande < CLocksE::LT_W && eGarde == 0) {
       if (eAvant != CLocksE::LT_W && eAvant != CLocksE::LT_RW)
         m_clLocks.xUnlockZone(nCtx, o, m_nS, CLocksE::LT_EXCLUSIF);
+      else if (eUser != CLocksE::LT_AUCUN)
+        m_clLocks.xeUserLockZone(pclAccess, nCtx, o, m_nS, eUser, 0);
       else
         m_clLocks.xUserUnlockZone(nCtx, o, m_nS, CLocksE::DELETE_USER);
     } else if ((bReprendW && eDemande == CLocksE::LT_W) || eGarde != 0) {
-      m_clLocks.xeUserLockZone(pclAccess, nCtx, o, m_nS, eDemande, eGarde);
+      // Without a kind asked, the context's own lock is kept beside the
+      // transaction's.
+      const int eType = eDemande >= CLocksE::LT_W || eUser == CLocksE::LT_AUCUN ? eDemande : eUser;
+      m_clLocks.xeUserLockZone(pclAccess, nCtx, o, m_nS, eType, eGarde);
     }
   } catch (...) {
     __xUnlockHeader(pclAccess, nCtx, CLocksE::LT_DIRECT);

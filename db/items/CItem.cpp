@@ -103,6 +103,15 @@ CItem::CItem(const CItem& cl) {
   for (STComposante& st : m_tabComposantes) st.pclItem = nullptr;
 }
 
+u16 CItem::s_wKLTypeOfStorage(u16 nStockage) {
+  for (u16 e = 0; e < 256; ++e) {
+    int n = -1;
+    u16 w = 0;
+    if (s_bTypesOfQBType(e, &n, &w) && n == static_cast<int>(nStockage)) return w;
+  }
+  return 0;
+}
+
 bool CItem::s_bTypesOfQBType(u16 eQBType, int* pnStockage, u16* pwTypeKL) {
   int nStockage = -1;
   u16 wKL = 0;

@@ -243,8 +243,11 @@ class CItem : public IQBItemDescription, public INAItemDescription, public IItem
   };
 
   CItem() = default;
+  // An item of a storage type alone takes the machine type of the first
+  // engine type stored so.
   CItem(const wchar_t* pszNom, u16 nType, u16 nTaille, u8 nDimension = 1)
-      : m_sNom(pszNom != nullptr ? pszNom : L""), m_nType(nType), m_nDimension(nDimension), m_nTaille(nTaille) {}
+      : m_sNom(pszNom != nullptr ? pszNom : L""), m_nType(nType), m_nDimension(nDimension), m_nTaille(nTaille),
+        m_wTypeKL(s_wKLTypeOfStorage(nType)) {}
   // The full constructors: the three types given, or the storage and
   // machine types derived from the engine type (none: -1 and 0). Both set
   // the names, copy the GUID text, size the defaults to the dimension, take
@@ -380,6 +383,8 @@ class CItem : public IQBItemDescription, public INAItemDescription, public IItem
   // The storage and machine value types of an engine type; false (-1 and 0)
   // for an engine type without them.
   static bool s_bTypesOfQBType(u16 eQBType, int* pnStockage, u16* pwTypeKL);
+  // The machine type of the first engine type of that storage (0: none).
+  static u16 s_wKLTypeOfStorage(u16 nStockage);
   // Sets the engine type and the storage and machine value types it gives
   // (an engine type without them leaves the storage type as it is).
   void SetAnalysisType(u16 eQBType);

@@ -387,6 +387,8 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   static constexpr int kOP_AJOUT = 0;
   static constexpr int kOP_ECRIT = 3;
   static constexpr int kOP_MODIFIE = 16;
+  static constexpr int kOP_RAYE = 18;
+  static constexpr int kOP_SUPPRIME = 21;
   // Adds the access's current record: the head of the deleted chain, else
   // the number past the last record; its number and offset are set in it.
   void xHAjoute(CDataAccess* pclAccess, u64 nOptions) override;
@@ -398,6 +400,18 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // indexed flag (or a deleted one, or a number past the end) has its keys
   // inserted instead of changed. The cascade list may be null.
   void xHModifie(CDataAccess* pclAccess, i64 n, u64 nOptions) override;
+  // Deletes record n: its keys removed after the integrity checks, the
+  // record chained as the deleted-record list's head. A record already
+  // deleted is left as it is. Inside a cascade (pclLinked in progress) a
+  // transaction registers a cross-out.
+  void xHSupprime(CDataAccess* pclAccess, i64 n, u64 nOptions) override;
+  // Crosses record n out (70402 for a deleted one): stamped, its keys and
+  // full-text entries removed after the integrity checks; one already
+  // crossed out is rewritten by nothing. The current record, when it is n,
+  // is marked crossed out too.
+  void xHRaye(CDataAccess* pclAccess, i64 n, u64 nOptions) override;
+  void xHRaye(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked, u64 nOptions);
+  void xHSupprime(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked, u64 nOptions);
   void xHModifie(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked, u64 nOptions);
   // The wait between two attempts (a test may count them).
   using PFNAttenteEssai = void (*)();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "db/access/CDataAccess.h"
+#include "db/access/CLinkedRecord.h"
 #include "db/access/CStatusTable.h"
 #include "db/context/CContext.h"
 #include "db/files/CLocks.h"
@@ -30,6 +31,8 @@ constexpr u64 kTQBE_STAMPS = CTableGeneric::kOPT_STAMP_COURANT | CTableGeneric::
 constexpr int kTQBE_INDEX_AJOUT = 1;
 constexpr int kTQBE_INDEX_SUPPRESSION = 2;
 constexpr int kTQBE_INDEX_MODIFICATION = 3;
+constexpr int kTQBE_INDEX_RAYE = 6;
+constexpr unsigned int kTQBE_ERR_RAYE_SUPPRIME = 70402;
 constexpr int kTQBE_TRS_VERROU = 2;
 constexpr int kTQBE_DEVERROUILLE_TOUT = 3;
 constexpr u32 kTQBE_CLONE_COMPLET = 7;
@@ -536,6 +539,100 @@ void CTableQB::__xModify(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked
       throw;
     }
     m_pclFic->xEndModifying(pclAccess, n, eDemande, eEffectif, piTransaction != nullptr ? kTQBE_TRS_VERROU : 0);
+  });
+}
+
+// ---- Deletion.
+
+void CTableQB::xHSupprime(CDataAccess* pclAccess, i64 n, u64 nOptions) { xHSupprime(pclAccess, n, nullptr, nOptions); }
+
+void CTableQB::xHSupprime(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked, u64 nOptions) {
+  CSectionTable cs(this);
+  m_pclFic->xValidRecordNumber(n);
+  const int eDemande = s_eLockTypeOfOptions(nOptions);
+  IQBTransaction* piTransaction = s_piTransaction(pclAccess, pclGetTableDesc());
+  const bool bCascade = pclLinked != nullptr && pclLinked->bRecursionInProgress();
+  TQBEEssais(nOptions, [&] {
+    const int eTenu = m_pclFic->eGetLockTypeOnRecord(pclAccess, n, CLocks::GETLOCK_USER);
+    const int eEffectif = __eLockOfChange(pclAccess, n, eDemande, piTransaction != nullptr);
+    m_pclFic->xPrepareForDeleting(pclAccess, n, eEffectif);
+    try {
+      STTQBERecord clFichier;
+      clFichier.Prend(m_pclFic->__xReadRecord(pclAccess, n, nullptr, nOptions & kOPT_LECTURE_TRANSACTION));
+      clFichier.p->m_llNumero = n;
+      CTQBEOperation clOperation(piTransaction);
+      if (piTransaction != nullptr) __xSetDiskRecordValueForTransaction(piTransaction, pclAccess, clFichier.p);
+      clOperation.xEnregistre(bCascade ? kOP_RAYE : kOP_SUPPRIME, pclAccess, n, nOptions);
+      TQBEMarqueTransaction(pclAccess, clFichier.p, piTransaction != nullptr);
+      if (!clFichier.p->bIsDeleted()) {
+        __xPrepareFileNdx(pclAccess, kTQBE_INDEX_SUPPRESSION, static_cast<u32>(nOptions));
+        try {
+          _xDelete(pclAccess, clFichier.p, pclLinked, nOptions, true, 0, 0, nullptr);
+        } catch (...) {
+          TQBESansErreur([&] { __xEndFileNdx(pclAccess, kTQBE_INDEX_SUPPRESSION); });
+          throw;
+        }
+        __xEndFileNdx(pclAccess, kTQBE_INDEX_SUPPRESSION);
+      }
+      clOperation.xValide();
+    } catch (...) {
+      TQBESansErreur([&] { m_pclFic->xEndDeleting(pclAccess, n, eTenu, eEffectif, 0); });
+      throw;
+    }
+    m_pclFic->xEndDeleting(pclAccess, n, eDemande, eEffectif, piTransaction != nullptr ? kTQBE_TRS_VERROU : 0);
+  });
+}
+
+// ---- Cross-out.
+
+void CTableQB::xHRaye(CDataAccess* pclAccess, i64 n, u64 nOptions) { xHRaye(pclAccess, n, nullptr, nOptions); }
+
+void CTableQB::xHRaye(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked, u64 nOptions) {
+  CSectionTable cs(this);
+  m_pclFic->xValidRecordNumber(n);
+  const int eDemande = s_eLockTypeOfOptions(nOptions);
+  IQBTransaction* piTransaction = s_piTransaction(pclAccess, pclGetTableDesc());
+  TQBEEssais(nOptions, [&] {
+    const int eTenu = m_pclFic->eGetLockTypeOnRecord(pclAccess, n, CLocks::GETLOCK_USER);
+    const int eEffectif = __eLockOfChange(pclAccess, n, eDemande, piTransaction != nullptr);
+    m_pclFic->xPrepareForCrossing(pclAccess, n, eEffectif);
+    try {
+      STTQBERecord clFichier;
+      clFichier.Prend(m_pclFic->__xReadRecord(pclAccess, n, nullptr, nOptions & kOPT_LECTURE_TRANSACTION));
+      clFichier.p->m_llNumero = n;
+      CTQBEOperation clOperation(piTransaction);
+      if (piTransaction != nullptr) __xSetDiskRecordValueForTransaction(piTransaction, pclAccess, clFichier.p);
+      clOperation.xEnregistre(kOP_RAYE, pclAccess, n, nOptions);
+      TQBEMarqueTransaction(pclAccess, clFichier.p, piTransaction != nullptr);
+      if (clFichier.p->bIsDeleted()) xThrowError(kSOURCE, 48, kTQBE_ERR_RAYE_SUPPRIME, static_cast<long long>(n));
+      if (!clFichier.p->bIsCrossed()) {
+        u64 nOptionsRaye = nOptions;
+        if ((nOptions & kOPT_SANS_HORODATAGE) == 0) {
+          STHorodatage st = stNewTimestamp();
+          for (const CItem* pclItem : pclGetTableDesc()->tabGetItems())
+            if (pclItem->vbIsTimestampInsertUpdate()) __SetTimestamp(clFichier.p, pclItem, &st);
+        }
+        if ((nOptions & (kOPT_STAMP_COURANT | kOPT_STAMP_GARDE)) == 0) {
+          clFichier.p->vInitTimeAndIncVersion();
+          nOptionsRaye |= kOPT_STAMP_GARDE;
+        }
+        __xPrepareFileNdx(pclAccess, kTQBE_INDEX_RAYE, static_cast<u32>(nOptions));
+        try {
+          _xCross(pclAccess, clFichier.p, pclLinked, nOptionsRaye, 0, 0, nullptr);
+        } catch (...) {
+          TQBESansErreur([&] { __xEndFileNdx(pclAccess, kTQBE_INDEX_RAYE); });
+          throw;
+        }
+        __xEndFileNdx(pclAccess, kTQBE_INDEX_RAYE);
+      }
+      CRecord* pclCourant = pclAccess->vpclGetCurrentRecord();
+      if (pclCourant != nullptr && pclCourant->vllGetRecnum() == n) pclCourant->SetAsCrossed();
+      clOperation.xValide();
+    } catch (...) {
+      TQBESansErreur([&] { m_pclFic->xEndCrossing(pclAccess, n, eTenu, eEffectif, 0); });
+      throw;
+    }
+    m_pclFic->xEndCrossing(pclAccess, n, eDemande, eEffectif, piTransaction != nullptr ? kTQBE_TRS_VERROU : 0);
   });
 }
 

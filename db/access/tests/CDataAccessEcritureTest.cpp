@@ -4,6 +4,7 @@
 // strict and lenient ends, and the identifier of a query source's record.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -18,6 +19,7 @@
 #include "db/items/CRecordQB.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/table/CTable.h"
+#include "tests/support/MachineCalculTest.h"
 
 namespace vj::test {
 
@@ -253,6 +255,215 @@ TEST_F(ServicesEnregistrements, ARecordWithoutNumberIsIdentifiedByItsBytes) {
   m_clAcces._GetTabCurrentRecId(&clCourt, tabAcces, &tabIds, 2);
   ASSERT_EQ(tabIds.size(), 4u);
   EXPECT_EQ(tabIds[3], 12u);
+}
+
+// The default record's copy: none without one; else a new record holding
+// the description's defaults, the description's own record untouched.
+TEST_F(ServicesEnregistrements, TheDefaultRecordCopyHoldsTheDescriptionsDefaults) {
+  CXError clErreur(&gstMyModuleInfo7);
+  EXPECT_EQ(m_clAcces.piGetCopyDefaultRecord(7, &clErreur), nullptr);
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), 0u);
+  m_pclDesc->xCreateDefaultRecord();
+  CRecord* pclDefaut = m_pclDesc->pclGetDefaultRecord();
+  std::memcpy((*pclDefaut)[0], "ANNE", 4);
+  const i32 n = 5;
+  std::memcpy((*pclDefaut)[m_pclDesc->pclGetItem(1)->m_nOffset], &n, 4);
+  CRecord* pclCopie = m_clAcces.piGetCopyDefaultRecord(7, &clErreur);
+  ASSERT_NE(pclCopie, nullptr);
+  EXPECT_NE(pclCopie, pclDefaut);
+  EXPECT_EQ(sNom(pclCopie), "ANNE");
+  i32 nLu = 0;
+  std::memcpy(&nLu, (*pclCopie)[m_pclDesc->pclGetItem(1)->m_nOffset], 4);
+  EXPECT_EQ(nLu, 5);
+  std::memcpy((*pclCopie)[0], "BOB\0", 4);
+  EXPECT_EQ(sNom(pclDefaut), "ANNE");
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), 0u);
+  pclCopie->dwRelease();
+}
+
+// Values travel as dynamic values: an integer lands in a real of the same
+// size, converted.
+TEST_F(ServicesEnregistrements, ACopiedValueIsConvertedToTheDestinationsItem) {
+  CMachineCalculTest clMachine;
+  auto* pclReel = new CTableDesc();
+  pclReel->dwAddRef();
+  pclReel->m_sNomLogique = L"CLIENT";
+  pclReel->pclAddItem(new CItem(L"NOM", CItem::TYPE_TEXTE, 10));
+  pclReel->pclAddItem(new CItem(L"N", 6, 4));
+  pclReel->ReComputeRecordSize();
+  {
+    CAccesEnregistre clCible(pclReel);
+    CAccesEnregistre clSource(m_pclDesc);
+    CRecordQB* pcl = pclEnr(4, "DUPONT", 7);
+    CRecord* pclCible = clCible.vpclGetCurrentRecord();
+    clCible.xCopyRecord(&clSource, pcl, pclCible, true);
+    EXPECT_EQ(sNom(pclCible), "DUPONT");
+    float f = 0;
+    std::memcpy(&f, (*pclCible)[pclReel->pclGetItem(1)->m_nOffset], 4);
+    EXPECT_EQ(f, 7.0f);
+    // Compared value by value, the two records are equal.
+    EXPECT_TRUE(clCible.xbRecordEqual(pclCible, pcl, &clSource));
+    pcl->dwRelease();
+  }
+  pclReel->dwRelease();
+}
+
+TEST_F(ServicesEnregistrements, TwoRecordsAreEqualWhenEveryValueIs) {
+  CMachineCalculTest clMachine;
+  CAccesEnregistre clAutre(m_pclDesc);
+  CAccesEnregistre clMoins(m_pclDesc);
+  clMoins.xAddItemData(new CItemData(&clMoins, m_pclDesc->pclGetItem(0)));
+  CTableDesc* pclGrand = pclDescRecords(true);
+  CAccesEnregistre clGrand(pclGrand);
+  CRecordQB* pcl = pclEnr(4, "DUPONT", 7);
+  struct Cas {
+    const char* pszNom;
+    i32 n;
+    CDataAccess* pclAcces;
+    bool bEgal;
+  };
+  for (const Cas& c : {Cas{"DUPONT", 7, &clAutre, true}, Cas{"DUPONT", 8, &clAutre, false},
+                       Cas{"DUPONd", 7, &clAutre, false}, Cas{"DUPONT", 7, &clMoins, false}}) {
+    CRecordQB* pclB = pclEnr(9, c.pszNom, c.n);
+    EXPECT_EQ(m_clAcces.xbRecordEqual(pcl, pclB, c.pclAcces), c.bEgal) << c.pszNom << " " << c.n;
+    pclB->dwRelease();
+  }
+  // Another size answers false before any value is read.
+  EXPECT_FALSE(m_clAcces.xbRecordEqual(pcl, clGrand.vpclGetCurrentRecord(), &clAutre));
+  pcl->dwRelease();
+  pclGrand->dwRelease();
+}
+
+TEST_F(ServicesEnregistrements, AResetTakesTheDefaultsAndForgetsTheNumbersAsAsked) {
+  m_pclDesc->xCreateDefaultRecord();
+  CRecord* pclDefaut = m_pclDesc->pclGetDefaultRecord();
+  std::memcpy((*pclDefaut)[0], "ANNE", 4);
+  const i32 n = 5;
+  const u32 oN = m_pclDesc->pclGetItem(1)->m_nOffset;
+  std::memcpy((*pclDefaut)[oN], &n, 4);
+  CRecord* pcl = m_clAcces.vpclGetCurrentRecord();
+  auto Remplit = [&] {
+    std::memcpy((*pcl)[0], "BOB\0", 4);
+    const i32 n9 = 9;
+    std::memcpy((*pcl)[oN], &n9, 4);
+    pcl->m_llNumero = 4;
+  };
+  auto nN = [&](const CRecord* p) {
+    i32 nLu = 0;
+    std::memcpy(&nLu, (*p)[oN], 4);
+    return nLu;
+  };
+  // One item: the others and the number stay; it becomes the last item.
+  Remplit();
+  m_clAcces.vxHRAZ(L"n", 0, nullptr);
+  EXPECT_EQ(nN(pcl), 5);
+  EXPECT_EQ(sNom(pcl), "BOB");
+  EXPECT_EQ(pcl->vllGetRecnum(), 4);
+  EXPECT_EQ(m_clAcces.pclGetLastItemData(), m_clAcces.pclGetNItemData(1));
+  // Without a name: the last item value again.
+  std::memcpy((*pcl)[oN], "\x01\0\0\0", 4);
+  m_clAcces.vxHRAZ(nullptr, 0, nullptr);
+  EXPECT_EQ(nN(pcl), 5);
+  // Every item, the current record's number forgotten.
+  Remplit();
+  m_clAcces.vxHRAZ(L"*", CDataAccess::kRAZ_OUBLIE_NUMERO, nullptr);
+  EXPECT_EQ(sNom(pcl), "ANNE");
+  EXPECT_EQ(pcl->vllGetRecnum(), -1);
+  EXPECT_TRUE(m_clAcces.bNewRecord());
+  // Another record: its number alone is forgotten.
+  Remplit();
+  CRecordQB* pclAutre = pclEnr(8, "BOB", 9);
+  m_clAcces.vxHRAZ(L"*", CDataAccess::kRAZ_OUBLIE_NUMERO, pclAutre);
+  EXPECT_EQ(sNom(pclAutre), "ANNE");
+  EXPECT_EQ(pclAutre->vllGetRecnum(), -1);
+  EXPECT_EQ(sNom(pcl), "BOB");
+  EXPECT_EQ(pcl->vllGetRecnum(), 4);
+  pclAutre->dwRelease();
+  // An unknown item is refused by its name.
+  try {
+    m_clAcces.vxHRAZ(L"INCONNU", 0, nullptr);
+    ADD_FAILURE();
+  } catch (const CXError& e) {
+    EXPECT_EQ(e.nGetUserErrorCode(), 71036u);
+  }
+}
+
+TEST_F(ServicesEnregistrements, AnItemsAddressIsItsValueInTheRecord) {
+  CRecordQB* pcl = pclEnr(4, "DUPONT", 7);
+  const CItem* pclN = m_pclDesc->pclGetItem(1);
+  const u8* p = nullptr;
+  u32 n = 0;
+  m_clAcces.vxGetAddress(1, &p, &n, -1, pcl);
+  EXPECT_EQ(p, (*pcl)[pclN->m_nOffset]);
+  EXPECT_EQ(n, 4u);
+  m_clAcces.vxGetAddress(L"NOM", &p, &n, -1, pcl);
+  EXPECT_EQ(p, (*pcl)[0]);
+  EXPECT_EQ(n, 10u);
+  m_clAcces.vxGetAddress(pclN, &p, &n, -1, nullptr);
+  EXPECT_EQ(p, (*m_clAcces.vpclGetCurrentRecord())[pclN->m_nOffset]);
+  pcl->dwRelease();
+}
+
+TEST_F(ServicesEnregistrements, AQuerySourceTakesTheOthersValuesAndNumber) {
+  CAccesEnregistre clAutre(m_pclDesc);
+  CRecordQB* pcl = pclEnr(6, "DUPONT", 7);
+  clAutre.SetCurrentRecord(pcl);
+  pcl->dwRelease();
+  m_clAcces.vxQuery_CopyRecordItemsAndRecNum(&clAutre);
+  EXPECT_EQ(sNom(m_clAcces.vpclGetCurrentRecord()), "DUPONT");
+  EXPECT_EQ(m_clAcces.vpclGetCurrentRecord()->vllGetRecnum(), 6);
+  // A source of another name is not this one: nothing changes.
+  CAccesEnregistre clAilleurs(m_pclDesc);
+  clAilleurs.xSetAliasNameInQuery(L"AUTRE");
+  CRecordQB* pclB = pclEnr(9, "MARTIN", 1);
+  clAilleurs.SetCurrentRecord(pclB);
+  pclB->dwRelease();
+  m_clAcces.vxQuery_CopyRecordItemsAndRecNum(&clAilleurs);
+  EXPECT_EQ(m_clAcces.vpclGetCurrentRecord()->vllGetRecnum(), 6);
+}
+
+TEST_F(ServicesEnregistrements, TheBaseAnswersForVersionsRightsAndIdentity) {
+  try {
+    m_clAcces.xnHVersion();
+    ADD_FAILURE();
+  } catch (const CXError& e) {
+    EXPECT_EQ(e.nGetUserErrorCode(), 72322u);
+  }
+  try {
+    m_clAcces.vxUpgrade();
+    ADD_FAILURE();
+  } catch (const CXError& e) {
+    EXPECT_EQ(e.nGetUserErrorCode(), 72201u);
+  }
+  CAny clVignette;
+  m_clAcces.vxGetBestThumb(&clVignette, L"NOM");
+  EXPECT_EQ(clVignette.nGetTypeCode(), 28);
+  EXPECT_FALSE(clVignette.bEstNull());
+  EXPECT_EQ(m_clAcces.vpszGetDBName(), nullptr);
+  EXPECT_EQ(m_clAcces.vpszGetUserName(), nullptr);
+  EXPECT_EQ(m_clAcces.vdwGetUserID(), 0u);
+  EXPECT_TRUE(m_clAcces.vbAllowed(~u64{0}));
+  EXPECT_TRUE(m_clAcces.vbAllowedDataBase(1));
+  EXPECT_EQ(m_clAcces.vnGetDatabaseRights(), -1);
+  EXPECT_EQ(m_clAcces.vnGetTableRights(), -1);
+  EXPECT_TRUE(m_clAcces.vbNoWAL());
+  EXPECT_FALSE(m_clAcces.vbIsClientDisconnected() || m_clAcces.vbIsInternalTable() || m_clAcces.vbIsActionClustered());
+  EXPECT_EQ(m_clAcces.vqwGetDataAccessGUID(),
+            reinterpret_cast<std::uintptr_t>(&m_clAcces) & 0x00FFFFFFFFFFFFFFull);
+  EXPECT_EQ(m_clAcces.vqwGetContextGUID(), 0u);
+  EXPECT_FALSE(m_clAcces.vbUnvalidateOrValidateTransactionInProgress());
+  // The transaction status and the location come from the parameters.
+  EXPECT_FALSE(m_clAcces.vbGetTransaction());
+  auto* pclParametres = new CDataAccessParameters();
+  pclParametres->dwAddRef();
+  pclParametres->nSetStatus(CStatusTable::STATUS_TRANSACTION, 1, false);
+  pclParametres->SetLocation(3);
+  {
+    CAccesEnregistre cl(m_pclDesc, pclParametres);
+    EXPECT_TRUE(cl.vbGetTransaction());
+    EXPECT_EQ(cl.veGetLocation(), 3);
+  }
+  pclParametres->dwRelease();
 }
 
 }  // namespace vj::test

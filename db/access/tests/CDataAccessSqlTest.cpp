@@ -313,16 +313,14 @@ TEST(DataAccessSql, WhatTheBaseAnswers) {
 }
 
 // The record entries that write are the access's own writes (their tests
-// are with the writing); the copy of the default record is refused clearly
-// until it comes.
-TEST(DataAccessSql, TheDefaultRecordCopyIsRefusedClearlyUntilItComes) {
+// are with the writing); without a description there is no default record
+// to copy, and that is no failure.
+TEST(DataAccessSql, TheDefaultRecordCopyIsNoneWithoutADescription) {
   CDataAccess cl(L"T", nullptr, nullptr);
   IDataAccess* pi = &cl;
   CXError clErreur(&gstMyModuleInfo7);
   EXPECT_EQ(pi->piGetCopyDefaultRecord(0, &clErreur), nullptr);
-  EXPECT_EQ(clErreur.nGetUserErrorCode(), __nGetUserErrorCodeFromInternalUserErrorCode(72326u, 0));
-  const std::wstring s = clErreur.pszGetDebugMessage();
-  EXPECT_NE(s.find(L"=27.55"), std::wstring::npos) << s;
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), 0u);
 }
 
 TEST(DataAccessSql, TheJoinFiltersOfTheOldOptimiserHoldOneReferenceUntilTermination) {

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "tests/support/FakeTransaction.h"
 #include "tests/support/ProcessusTest.h"
 #include "tests/support/TableFichierTest.h"
+#include "util/files/CXException_EOF.h"
 
 namespace vj::test {
 
@@ -299,6 +301,92 @@ TEST_F(EcritureProcessus, RecordsOfAnotherProcesssTransactionStayItsUntilFreed) 
   EXPECT_EQ(clEnfant.nAttend(), 0);
 }
 
+// What another process's transaction holds is W: written by no one else,
+// read by anyone (an added record as a modified one).
+TEST_F(EcritureProcessus, RecordsOfAnotherProcesssTransactionCanBeReadMeanwhile) {
+  {
+    CVueTable cl(sChemin(), true);
+    ASSERT_EQ(cl.nAjoute("COMPTEUR", "COMPTEUR", 4), 1);
+  }
+  const std::wstring sSignalW = W(L"lu");
+  const std::string sSignal(sSignalW.begin(), sSignalW.end());
+  CProcessusEnfant clEnfant([&] {
+    CVueTable cl(sChemin(), false);
+    CFakeTransaction clTransaction;
+    cl.m_clContexte.SetTransaction(&clTransaction);
+    cl.m_pclAcces->SetTransactions(true, true);
+    const i64 n2 = cl.nAjoute("T2", "T", 2);
+    cl.m_pclAcces->xHLit(1, 1, 0, false);
+    cl.Nombre(cl.m_pclAcces->vpclGetCurrentRecord(), 3, 9);
+    cl.m_pclAcces->xHModifie(1, 0);
+    CProcessusEnfant::Rapporte(n2);
+    for (int i = 0; i < 3000 && ::access(sSignal.c_str(), F_OK) != 0; ++i) ::usleep(10 * 1000);
+    for (const i64 n : {i64{1}, n2}) cl.m_pclTable->vxFreeTransactionRecord(cl.m_pclAcces, n, 0);
+    CProcessusEnfant::Rapporte(0);
+    return 0;
+  });
+  ASSERT_TRUE(clEnfant.bLance());
+  ASSERT_TRUE(clEnfant.bAttendRapports(1, 10000));
+  CVueTable cl(sChemin(), false);
+  struct Cas {
+    std::int64_t n;
+    i32 nValeur;
+  };
+  for (const Cas& c : {Cas{clEnfant.tabRapports()[0], 2}, Cas{1, 9}}) {
+    // Read at once (no retry: a lock error would show), not written.
+    EXPECT_EQ(nErreurDe([&] { cl.m_pclAcces->xHLit(c.n, 0x20000000, 0, false); }), 0u) << c.n;
+    EXPECT_EQ(cl.nNombre(cl.m_pclAcces->vpclGetCurrentRecord(), 3), c.nValeur) << c.n;
+    EXPECT_TRUE(bLockErrorCode(nErreurDe([&] { cl.m_pclTable->xeHBloqueNumEnr(cl.m_pclAcces, c.n, CLocks::LT_W); })))
+        << c.n;
+  }
+  std::FILE* pfSignal = std::fopen(sSignal.c_str(), "wb");
+  ASSERT_NE(pfSignal, nullptr);
+  std::fclose(pfSignal);
+  ASSERT_TRUE(clEnfant.bAttendRapports(2, 30000));
+  EXPECT_EQ(clEnfant.nAttend(), 0);
+}
+
+// A record a process holds stays its own after it modifies or writes it:
+// the other process reads it but locks it only once it is let go.
+TEST_F(EcritureProcessus, AHeldRecordStaysHeldAfterItsHoldersChange) {
+  {
+    CVueTable cl(sChemin(), true);
+    ASSERT_EQ(cl.nAjoute("COMPTEUR", "COMPTEUR", 4), 1);
+  }
+  const std::wstring sSignalW = W(L"lache");
+  const std::string sSignal(sSignalW.begin(), sSignalW.end());
+  CProcessusEnfant clEnfant([&] {
+    CVueTable cl(sChemin(), false);
+    cl.m_pclTable->xeHBloqueNumEnr(cl.m_pclAcces, 1, CLocks::LT_W);
+    cl.m_pclAcces->xHLit(1, 1, 0, false);
+    cl.Nombre(cl.m_pclAcces->vpclGetCurrentRecord(), 3, 9);
+    cl.m_pclAcces->xHModifie(1, 0);
+    cl.m_pclAcces->xHEcrit(1, 0);
+    CProcessusEnfant::Rapporte(1);
+    for (int i = 0; i < 3000 && ::access(sSignal.c_str(), F_OK) != 0; ++i) ::usleep(10 * 1000);
+    cl.m_pclTable->xHDebloqueNumEnr(cl.m_pclAcces, 1);
+    CProcessusEnfant::Rapporte(0);
+    for (int i = 0; i < 3000 && ::access((sSignal + "2").c_str(), F_OK) != 0; ++i) ::usleep(10 * 1000);
+    return 0;
+  });
+  ASSERT_TRUE(clEnfant.bLance());
+  ASSERT_TRUE(clEnfant.bAttendRapports(1, 10000));
+  CVueTable cl(sChemin(), false);
+  EXPECT_EQ(nErreurDe([&] { cl.m_pclAcces->xHLit(1, 0x20000000, 0, false); }), 0u);
+  EXPECT_EQ(cl.nNombre(cl.m_pclAcces->vpclGetCurrentRecord(), 3), 9);
+  EXPECT_TRUE(bLockErrorCode(nErreurDe([&] { cl.m_pclTable->xeHBloqueNumEnr(cl.m_pclAcces, 1, CLocks::LT_W); })));
+  std::FILE* pf = std::fopen(sSignal.c_str(), "wb");
+  ASSERT_NE(pf, nullptr);
+  std::fclose(pf);
+  ASSERT_TRUE(clEnfant.bAttendRapports(2, 30000));
+  EXPECT_EQ(nErreurDe([&] { cl.m_pclTable->xeHBloqueNumEnr(cl.m_pclAcces, 1, CLocks::LT_W); }), 0u);
+  cl.m_pclTable->xHDebloqueNumEnr(cl.m_pclAcces, 1);
+  pf = std::fopen((sSignal + "2").c_str(), "wb");
+  ASSERT_NE(pf, nullptr);
+  std::fclose(pf);
+  EXPECT_EQ(clEnfant.nAttend(), 0);
+}
+
 // Reports of the writer: an add of key k as k * 4 + 1 (+ 2 inside the
 // transaction), the start of a group's freeing as k * 4, its end as
 // k * 4 + 3; an increment of record 1 to n as -n.
@@ -425,6 +513,79 @@ TEST_F(EcritureProcessus, AKilledWriterLosesNothingAcknowledgedAndLeavesItsTrans
       });
   EXPECT_FALSE(clCrash.tabRapports().empty());
   std::printf("index rebuilt after %d of the rounds\n", nReconstructions);
+}
+
+// A writer killed while it adds, deletes and crosses out through the
+// cursor: every acknowledged deletion and cross-out has left the keys, and
+// every acknowledged add that nothing removed since is there and active.
+// Reports: an add of key k as k * 4 + 1, its deletion k * 4 + 2, its
+// cross-out k * 4 + 3.
+TEST_F(EcritureProcessus, AKilledDeleterLosesNoAcknowledgedDeletionOrCrossOut) {
+  {
+    CVueTable cl(sChemin(), true);
+  }
+  constexpr int kParTour = 100000;
+  const auto VerifieUne = [&](const std::vector<std::int64_t>& tabRapports) {
+    CVueTable cl(sChemin(), false);
+    std::map<std::int64_t, int> tabEtats;
+    for (const std::int64_t r : tabRapports) tabEtats[r / 4] = static_cast<int>(r % 4);
+    // The key of the last report may have had its next operation cut.
+    const std::int64_t nIncertaine = tabRapports.empty() ? -1 : tabRapports.back() / 4;
+    for (const auto& [nCle, eEtat] : tabEtats) {
+      if (nCle == nIncertaine) continue;
+      const std::string sCle = "D" + std::to_string(nCle);
+      const i64 n = cl.nCherche(0, sCle);
+      if (eEtat == 1) {
+        ASSERT_NE(n, -1) << sCle;
+        CRecordQB* pcl = cl.pclLit(n);
+        EXPECT_TRUE(pcl->bIsActive()) << sCle;
+        pcl->dwRelease();
+      } else {
+        EXPECT_EQ(n, -1) << sCle << " " << eEtat;
+      }
+    }
+  };
+  const auto Verifie = [&](const std::vector<std::int64_t>& tabRapports) {
+    try {
+      VerifieUne(tabRapports);
+      return;
+    } catch (const CXError& e) {
+      // The index reported damaged, or a search that ran past the end of
+      // the index file a cut write left short: damage found, not a loss.
+      if (e.nGetUserErrorCode() != 71502 && dynamic_cast<const CXException_EOF*>(&e) == nullptr) throw;
+    }
+    Reconstruit();
+    VerifieUne(tabRapports);
+  };
+  CTestCrash clCrash(12);
+  clCrash.Execute(
+      CTestCrash::nToursVoulus(8), 10, 80,
+      [&](int nTour) {
+        CVueTable cl(sChemin(), false);
+        for (int k = 0;; ++k) {
+          const std::int64_t nCle = static_cast<std::int64_t>(nTour) * kParTour + k;
+          const i64 n = cl.nAjoute("D" + std::to_string(nCle), "T" + std::to_string(nTour));
+          CProcessusEnfant::Rapporte(nCle * 4 + 1);
+          if (k % 2 == 0) {
+            cl.m_pclAcces->xHSupprime(n, 0);
+            CProcessusEnfant::Rapporte(nCle * 4 + 2);
+          } else if (k % 3 == 0) {
+            cl.m_pclAcces->xHRaye(n, 0);
+            CProcessusEnfant::Rapporte(nCle * 4 + 3);
+          }
+        }
+        return 0;
+      },
+      [&](int nTour, const std::vector<std::int64_t>& tabRapports) {
+        SCOPED_TRACE(nTour);
+        try {
+          Verifie(tabRapports);
+        } catch (const CXError& e) {
+          const std::wstring s = e.pszGetDebugMessage();
+          ADD_FAILURE() << "error " << e.nGetUserErrorCode() << " " << std::string(s.begin(), s.end());
+        }
+      });
+  EXPECT_FALSE(clCrash.tabRapports().empty());
 }
 
 }  // namespace vj::test

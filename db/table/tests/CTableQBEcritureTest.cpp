@@ -484,3 +484,152 @@ TEST_F(EcritureTableLocale, AddsAndAModificationInATransactionAreMarkedAndHeldAg
 }
 
 }  // namespace vj::test
+
+namespace vj::test {
+
+// A record modified in a transaction is held as the ones added in it are:
+// written-to by no one else (W), but readable.
+TEST_F(EcritureTableLocale, AModificationInATransactionHoldsTheRecordAsAnAddDoes) {
+  EXPECT_EQ(nAjoute("C0", "C"), 1);
+  CFakeTransaction clTransaction;
+  m_clContexte1.SetTransaction(&clTransaction);
+  m_pclAcces->SetTransactions(true, true);
+  EXPECT_EQ(nAjoute("T1", "T"), 2);
+  m_pclAcces->xHLit(1, 1, 0, false);
+  Nombre(m_pclAcces->vpclGetCurrentRecord(), 3, 9);
+  m_pclAcces->xHModifie(1, 0);
+  CFileFic* pclFic = m_pclTable->pclGetFic();
+  for (const int e : {CLocks::GETLOCK_USER, CLocks::GETLOCK_TRS, CLocks::GETLOCK_EFFECTIF}) {
+    EXPECT_EQ(pclFic->eGetLockTypeOnRecord(m_pclAcces, 1, e), pclFic->eGetLockTypeOnRecord(m_pclAcces, 2, e)) << e;
+  }
+  EXPECT_EQ(pclFic->eGetLockTypeOnRecord(m_pclAcces, 1, CLocks::GETLOCK_EFFECTIF), CLocks::LT_W);
+}
+
+}  // namespace vj::test
+
+namespace vj::test {
+
+// A change of a record its context holds gives the context its own lock
+// back: outside a transaction as it was, inside one beside the
+// transaction's.
+TEST_F(EcritureTableLocale, AChangeOfAHeldRecordGivesTheHoldersLockBack) {
+  for (const char* psz : {"C0", "C1", "C2", "C3"}) nAjoute(psz, "C");
+  CFileFic* pclFic = m_pclTable->pclGetFic();
+  auto eUser = [&](i64 n) { return pclFic->eGetLockTypeOnRecord(m_pclAcces, n, CLocks::GETLOCK_USER); };
+  auto eEffectif = [&](i64 n) { return pclFic->eGetLockTypeOnRecord(m_pclAcces, n, CLocks::GETLOCK_EFFECTIF); };
+  for (const int e : {CLocks::LT_W, CLocks::LT_RW}) {
+    m_pclTable->xeHBloqueNumEnr(m_pclAcces, 1, e);
+    m_pclAcces->xHLit(1, 1, 0, false);
+    Nombre(m_pclAcces->vpclGetCurrentRecord(), 3, e);
+    m_pclAcces->xHModifie(1, 0);
+    EXPECT_EQ(eUser(1), e);
+    m_pclAcces->xHEcrit(1, 0);
+    EXPECT_EQ(eUser(1), e);
+    // Still its context's: another one can take no lock on it.
+    EXPECT_TRUE(bLockErrorCode(nErreurDe([&] { m_pclTable->xeHBloqueNumEnr(m_pclAcces2, 1, CLocks::LT_W); })));
+    m_pclTable->xHDebloqueNumEnr(m_pclAcces, 1);
+  }
+  CFakeTransaction clTransaction;
+  m_clContexte1.SetTransaction(&clTransaction);
+  m_pclAcces->SetTransactions(true, true);
+  m_pclTable->xeHBloqueNumEnr(m_pclAcces, 2, CLocks::LT_W);
+  m_pclAcces->xHLit(2, 1, 0, false);
+  m_pclAcces->xHModifie(2, 0);
+  EXPECT_EQ(eUser(2), CLocks::LT_W);
+  EXPECT_EQ(eEffectif(2), CLocks::LT_W);
+  EXPECT_TRUE(bLockErrorCode(nErreurDe([&] { m_pclTable->xeHBloqueNumEnr(m_pclAcces2, 2, CLocks::LT_W); })));
+  m_pclTable->vxFreeTransactionRecord(m_pclAcces, 2, 0);
+}
+
+}  // namespace vj::test
+
+namespace vj::test {
+
+// A deletion through the cursor: the keys go, the slot heads the deleted
+// chain, a deleted record is left as it is; inside a transaction it is
+// registered as a deletion with its before-image, and a refused
+// registration deletes nothing.
+TEST_F(EcritureTableLocale, ADeletionThroughTheCursorFreesTheSlotAndItsKeys) {
+  EXPECT_EQ(nAjoute("A1", "DUPONT"), 1);
+  EXPECT_EQ(nAjoute("B2", "DURAND"), 2);
+  EXPECT_EQ(nAjoute("C3", "MARTIN"), 3);
+  m_pclAcces->xHSupprime(2, 0);
+  EXPECT_EQ(nCherche(0, "B2"), -1);
+  EXPECT_EQ(nCherche(1, "DURAND"), -1);
+  CRecordQB* pcl = pclLit(2);
+  EXPECT_TRUE(pcl->bIsDeleted());
+  pcl->dwRelease();
+  EXPECT_EQ(nErreurDe([&] { m_pclAcces->xHSupprime(2, 0); }), 0u);
+  EXPECT_EQ(nAjoute("D4", "DURAND"), 2);
+  EXPECT_EQ(nEnregistrements(), 3);
+  // No lock is left behind.
+  EXPECT_EQ(m_pclTable->pclGetFic()->eGetLockTypeOnRecord(m_pclAcces, 2, CLocks::GETLOCK_USER), CLocks::LT_NONE);
+  CFakeTransaction clTransaction;
+  m_clContexte1.SetTransaction(&clTransaction);
+  m_pclAcces->SetTransactions(true, true);
+  m_pclAcces->xHSupprime(3, 0);
+  ASSERT_EQ(clTransaction.m_tabOperations.size(), 1u);
+  EXPECT_EQ(clTransaction.m_tabOperations[0].eOperation, CTableQB::kOP_SUPPRIME);
+  EXPECT_EQ(clTransaction.m_tabOperations[0].eEtat, 1);
+  EXPECT_EQ(clTransaction.m_tabImages.size(), 1u);
+  pcl = pclLit(3);
+  EXPECT_TRUE(pcl->bIsDeleted());
+  EXPECT_TRUE(pcl->bIsInTransaction());
+  pcl->dwRelease();
+  // Held against other contexts until the transaction frees it.
+  EXPECT_TRUE(bLockErrorCode(nErreurDe([&] { m_pclTable->xeHBloqueNumEnr(m_pclAcces2, 3, CLocks::LT_W); })));
+  clTransaction.m_bRefuseEnregistrement = true;
+  EXPECT_NE(nErreurDe([&] { m_pclAcces->xHSupprime(1, 0); }), 0u);
+  EXPECT_EQ(nCherche(0, "A1"), 1);
+  pcl = pclLit(1);
+  EXPECT_TRUE(pcl->bIsActive());
+  pcl->dwRelease();
+  // A number outside the file is refused.
+  EXPECT_NE(nErreurDe([&] { m_pclAcces->xHSupprime(9, 0); }), 0u);
+}
+
+}  // namespace vj::test
+
+namespace vj::test {
+
+// A cross-out through the cursor: the record keeps its number and values,
+// leaves its keys, takes a new stamp, and the current record follows;
+// crossing out a crossed record changes nothing, a deleted one gives 70402.
+TEST_F(EcritureTableLocale, ACrossOutThroughTheCursorLeavesTheKeysAndStampsTheRecord) {
+  EXPECT_EQ(nAjoute("A1", "DUPONT"), 1);
+  EXPECT_EQ(nAjoute("B2", "DURAND"), 2);
+  CRecordQB* pcl = pclLit(2);
+  const u16 nVersion = pcl->vnGetVersion();
+  pcl->dwRelease();
+  m_pclAcces->xHLit(2, 1, 0, false);
+  m_pclAcces->xHRaye(2, 0);
+  EXPECT_TRUE(m_pclAcces->vpclGetCurrentRecord()->bIsCrossed());
+  EXPECT_EQ(nCherche(0, "B2"), -1);
+  pcl = pclLit(2);
+  EXPECT_TRUE(pcl->bIsCrossed());
+  EXPECT_EQ(pcl->vnGetVersion(), static_cast<u16>(nVersion + 1));
+  EXPECT_EQ(std::memcmp((*pcl)[m_pclDesc->pclGetItem(1)->m_nOffset], "DURAND", 6), 0);
+  pcl->dwRelease();
+  m_pclAcces->xHRaye(2, 0);
+  pcl = pclLit(2);
+  EXPECT_EQ(pcl->vnGetVersion(), static_cast<u16>(nVersion + 1));
+  pcl->dwRelease();
+  // A crossed-out slot is not the deleted chain's: the next add grows.
+  EXPECT_EQ(nAjoute("C3", "MARTIN"), 3);
+  m_pclAcces->xHSupprime(1, 0);
+  EXPECT_EQ(nErreurDe([&] { m_pclAcces->xHRaye(1, 0); }), 70402u);
+  EXPECT_EQ(m_pclTable->pclGetFic()->eGetLockTypeOnRecord(m_pclAcces, 1, CLocks::GETLOCK_USER), CLocks::LT_NONE);
+  // In a transaction: registered as a cross-out, marked.
+  CFakeTransaction clTransaction;
+  m_clContexte1.SetTransaction(&clTransaction);
+  m_pclAcces->SetTransactions(true, true);
+  m_pclAcces->xHRaye(3, 0);
+  ASSERT_EQ(clTransaction.m_tabOperations.size(), 1u);
+  EXPECT_EQ(clTransaction.m_tabOperations[0].eOperation, CTableQB::kOP_RAYE);
+  pcl = pclLit(3);
+  EXPECT_TRUE(pcl->bIsCrossed());
+  EXPECT_TRUE(pcl->bIsInTransaction());
+  pcl->dwRelease();
+}
+
+}  // namespace vj::test
