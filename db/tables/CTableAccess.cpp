@@ -452,11 +452,16 @@ void CTableAccess::xHLitxxx(const wchar_t* pszCle, int eDirection, i64 nNombre, 
     if (pclCle == nullptr) xThrowError(kTABLEACCESS_FICHIER, 41, 71036, pszCle, pszGetName());
   } else if (pclGetFilterItem2() != nullptr) {
     pclCle = pclGetFilterItem2();
-  } else if (pclGetTableDesc() != nullptr) {
-    if (const CItem* pclItem = pclGetTableDesc()->pclGetBestParseItem())
-      pclCle = pclGetItemData(pclItem->pszGetName());
+  } else {
+    pclCle = vpclGetBestParseItem();
   }
   _xParseTable(pclCle, eDirection, nNombre, nOptions | kOPT_REMETTRE, nullptr);
+}
+
+CItemData* CTableAccess::vpclGetBestParseItem() const {
+  if (pclGetTableDesc() == nullptr) return nullptr;
+  const CItem* pclItem = pclGetTableDesc()->pclGetBestParseItem();
+  return pclItem != nullptr ? pclGetItemData(pclItem->pszGetName()) : nullptr;
 }
 
 void CTableAccess::_xParseTable(CItemData* pclCle, int eDirection, i64 nNombre, u64 nOptions, i64* pnBouge) {

@@ -15,6 +15,7 @@
 #include "db/access/CDataAccess.h"
 #include "db/items/CRecordQB.h"
 #include "util/files/IXStream.h"
+#include "util/strings/CXYString.h"
 
 namespace vj {
 
@@ -154,6 +155,8 @@ class CTableAccess : public CDataAccess {
   // the best key to browse); 71025 for
   // next, previous or the current entry on a key never positioned.
   void xHLitxxx(const wchar_t* pszCle, int eDirection, i64 nNombre, u64 nOptions);
+  // The item value of the description's best key to browse; null when none.
+  virtual CItemData* vpclGetBestParseItem() const;
   void _xParseTable(CItemData* pclCle, int eDirection, i64 nNombre, u64 nOptions, i64* pnBouge);
 
   // ---- Searching: the key positioned on the value (its first record with
@@ -216,6 +219,10 @@ class CTableAccess : public CDataAccess {
   std::wstring xpzQueryMode_HFiltre(const wchar_t* pszCle, const void* pMin, u32 nMin, bool bMinInclus,
                                     const void* pMax, u32 nMax, bool bMaxInclus, const wchar_t* pszCondition,
                                     bool bValeurCle, int eFormat);
+  // Bounds as dynamic values (null: open), cast to the key's type.
+  std::wstring xpzQueryMode_HFiltre(const wchar_t* pszCle, const CAny* pclMin, bool bMinInclus, const CAny* pclMax,
+                                    bool bMaxInclus, const CXYString<wchar_t>& sCondition, int nOptions,
+                                    bool bValeurCle);
   void xQueryMode_HActiveFiltre(const wchar_t* pszCle);
   void xQueryMode_HDesactiveFiltre(const wchar_t* pszCle);
 
@@ -264,6 +271,9 @@ class CTableAccess : public CDataAccess {
   // reference), then the base, then the records.
   void _vTerminate() override;
 
+ protected:
+  void SetSavedFilterItem(CItemData* pcl) { m_pclItemFiltreSauve = pcl; }
+
  private:
   void __Etat(u8 by, bool b) { m_byEtat = static_cast<u8>(b ? (m_byEtat | by) : (m_byEtat & ~by)); }
   static void __Remplace(CRecord** pp, CRecord* pcl);
@@ -282,6 +292,10 @@ class CTableAccess : public CDataAccess {
   // The key by name (the last used when none) for a filter or statistic.
   CItemData* __xpclCleFiltre(const wchar_t* pszCle) const;
   void __NewFilterActive(CItemData* pclCle);
+  // After the SQL filter's initialisation: its key becomes the parse key
+  // in its order and carries a new active filter; the key's name.
+  std::wstring __xAdopteFiltreSQL(ISQLFilter* piFiltre);
+  CItemData* __xpclCleRequete(const wchar_t* pszCle, unsigned nPoint) const;
   u32 __nTailleBorne(CItemData* pclCle, const void* p, int n) const;
 
   CTable* m_pclTable = nullptr;           // one table-manager reference while bound
