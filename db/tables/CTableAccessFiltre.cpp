@@ -2,6 +2,8 @@
 // of its keys.
 #include <cstring>
 #include <cwchar>
+#include <new>
+#include <vector>
 
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
@@ -177,24 +179,133 @@ bool CTableAccess::bNbEnrNeedParse(const wchar_t* pszCle) const {
 
 // ---- Query mode.
 
+// The SQL library's failures that are not the engine's become 72329.
+template <class F>
+void TableAccessFiltreInitSQL(unsigned nPoint, F Init) {
+  try {
+    Init();
+  } catch (const CXError&) {
+    throw;
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (...) {
+    _CXErrorModule7 cl;
+    cl.SetUserError(&gstMyModuleInfo7, 72329);
+    cl.AddDebugMessageNoFormat(kQB_INTERNAL_ERROR);
+    QBAddReferenceIE(&cl, kTABLEACCESSFILTRE_FICHIER, nPoint);
+    xThrowError(&cl, 0);
+  }
+}
+
+std::wstring CTableAccess::__xAdopteFiltreSQL(ISQLFilter* piFiltre) {
+  std::wstring sCle = piFiltre->pszGetParseKey() != nullptr ? piFiltre->pszGetParseKey() : L"";
+  m_pclCleParcours = sCle.empty() ? nullptr : pclGetItemData(sCle.c_str());
+  SetBrowseOrder(piFiltre->eGetOrder());
+  if (m_pclCleParcours != nullptr) __NewFilterActive(m_pclCleParcours);
+  return sCle;
+}
+
+CItemData* CTableAccess::__xpclCleRequete(const wchar_t* pszCle, unsigned nPoint) const {
+  CItemData* pclCle = xpclGetItemData(pszCle);
+  if (!pclCle->bIsKey()) {
+    _CXErrorModule7 cl;
+    cl.SetUserError(&gstMyModuleInfo7, 71027, pclCle->pszGetName(), pszGetName());
+    QBAddReferenceIE(&cl, kTABLEACCESSFILTRE_FICHIER, nPoint);
+    xThrowError(&cl, 0);
+  }
+  return pclCle;
+}
+
 std::wstring CTableAccess::xpzQueryMode_HFiltre(const wchar_t* pszCondition) {
   CTableAccessFiltreSection cs(this);
+  if (ISQLFilter* pi = piGetFilter(); pi != nullptr) {
+    pi->xInit(CXYString<wchar_t>(pszCondition != nullptr ? pszCondition : L""), kFILTRE_CONDITION, nullptr);
+    return __xAdopteFiltreSQL(pi);
+  }
   std::wstring sCle = xpzHFiltre(pszCondition, kFILTRE_CONDITION);
   m_pclCleParcours = pclGetItemData(sCle.c_str());
   SetBrowseOrder(kHORDRE_ASCENDANT);
   return sCle;
 }
 
+std::wstring CTableAccess::xpzQueryMode_HFiltre(const wchar_t* pszCle, const CAny* pclMin, bool bMinInclus,
+                                                const CAny* pclMax, bool bMaxInclus,
+                                                const CXYString<wchar_t>& sCondition, int nOptions,
+                                                bool /*bValeurCle*/) {
+  CItemData* pclCle = __xpclCleRequete(pszCle, 21);
+  CTableAccessFiltreSection cs(this);
+  const CItem* pclItem = pclCle->pclGetItem();
+  // Both bounds as values of the key's type, read back as its bytes.
+  CRecordQB* pclBrouillon = __xpclClone(vpclGetCurrentRecord(), 7);
+  struct Libere {
+    CRecordQB* p;
+    ~Libere() { p->dwRelease(); }
+  } clLibere{pclBrouillon};
+  std::vector<u8> tabMin;
+  std::vector<u8> tabMax;
+  CAny clMin;
+  CAny clMax;
+  auto Borne = [&](const CAny* pcl, CAny& clType, std::vector<u8>& tab) {
+    if (pcl == nullptr) return;
+    pclBrouillon->vxSetItemValue(pclItem, pcl, 0, 0);
+    pclBrouillon->GetItemValue(&clType, pclItem, 0, 0);
+    const u8* pby = nullptr;
+    u32 n = 0;
+    pclBrouillon->__GetItemPtrAndSize(pclItem, 0, &pby, &n);
+    tab.assign(pby, pby + n);
+  };
+  Borne(pclMin, clMin, tabMin);
+  Borne(pclMax, clMax, tabMax);
+  if (ISQLFilter* pi = piGetFilter(); pi != nullptr) {
+    TableAccessFiltreInitSQL(27, [&] {
+      pi->xInit(pszCle, pclMin != nullptr ? &clMin : nullptr, bMinInclus, pclMax != nullptr ? &clMax : nullptr,
+                bMaxInclus, sCondition, nOptions);
+    });
+    return __xAdopteFiltreSQL(pi);
+  }
+  m_pclCleParcours = pclCle;
+  SetBrowseOrder(kHORDRE_ASCENDANT);
+  return xpzHFiltre(pszCle, pclMin != nullptr ? tabMin.data() : nullptr, static_cast<int>(tabMin.size()), bMinInclus,
+                    pclMax != nullptr ? tabMax.data() : nullptr, static_cast<int>(tabMax.size()), bMaxInclus,
+                    sCondition.pszGet(), nOptions);
+}
+
 std::wstring CTableAccess::xpzQueryMode_HFiltre(const wchar_t* pszCle, const void* pMin, u32 nMin, bool bMinInclus,
                                                 const void* pMax, u32 nMax, bool bMaxInclus,
-                                                const wchar_t* pszCondition, bool /*bValeurCle*/, int /*eFormat*/) {
-  CItemData* pclCle = xpclGetItemData(pszCle);
+                                                const wchar_t* pszCondition, bool /*bValeurCle*/, int eFormat) {
+  CItemData* pclCle = __xpclCleRequete(pszCle, 22);
   CTableAccessFiltreSection cs(this);
-  if (!pclCle->bIsKey()) {
-    _CXErrorModule7 cl;
-    cl.SetUserError(&gstMyModuleInfo7, 71027, pclCle->pszGetName(), pszGetName());
-    QBAddReferenceIE(&cl, kTABLEACCESSFILTRE_FICHIER, 22);
-    xThrowError(&cl, 0);
+  if (ISQLFilter* pi = piGetFilter(); pi != nullptr) {
+    // The bytes as values of the key's type.
+    const CItem* pclItem = pclCle->pclGetItem();
+    CRecordQB* pclBrouillon = __xpclClone(vpclGetCurrentRecord(), 7);
+    struct Libere {
+      CRecordQB* p;
+      ~Libere() { p->dwRelease(); }
+    } clLibere{pclBrouillon};
+    CAny clMin;
+    CAny clMax;
+    auto Borne = [&](const void* p, u32 n, CAny& cl) {
+      if (p == nullptr) return;
+      pclBrouillon->vxSetItemValue(pclItem, eFormat, p, n, 0);
+      pclBrouillon->GetItemValue(&cl, pclItem, 0, 0);
+    };
+    Borne(pMin, nMin, clMin);
+    Borne(pMax, nMax, clMax);
+    const CXYString<wchar_t> sCondition(pszCondition != nullptr ? pszCondition : L"");
+    TableAccessFiltreInitSQL(26, [&] {
+      pi->xInit(pszCle, pMin != nullptr ? &clMin : nullptr, bMinInclus, pMax != nullptr ? &clMax : nullptr,
+                bMaxInclus, sCondition, kFILTRE_CONDITION);
+    });
+    const std::wstring sCle = __xAdopteFiltreSQL(pi);
+    // The filter's key keeps the bounds as a plain filter. Set alone, so
+    // that the query's filter just initialised is not released with the
+    // access's former filters.
+    if (m_pclCleParcours != nullptr) {
+      (void)_xpzSetMinMaxFilter(sCle.c_str(), pMin, nMin, bMinInclus, pMax, nMax, bMaxInclus, false, eFormat);
+      __NewFilterActive(m_pclCleParcours);
+    }
+    return std::wstring();
   }
   m_pclCleParcours = pclCle;
   SetBrowseOrder(kHORDRE_ASCENDANT);
