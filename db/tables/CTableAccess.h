@@ -11,6 +11,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "db/access/CDataAccess.h"
 #include "db/items/CRecordQB.h"
@@ -200,6 +201,10 @@ class CTableAccess : public CDataAccess {
   // condition the former filters are released and only the bounds set.
   std::wstring xpzHFiltre(const wchar_t* pszCle, const void* pMin, int nMin, bool bMinInclus, const void* pMax,
                           int nMax, bool bMaxInclus, const wchar_t* pszCondition, int nOptions);
+  // Bounds as dynamic values (null: open), taken as their bytes; the
+  // filter property keeps them with the condition.
+  std::wstring xpzHFiltre(const wchar_t* pszCle, const CAny* pclMin, bool bMinInclus, const CAny* pclMax,
+                          bool bMaxInclus, const CXYString<wchar_t>& sCondition, int nOptions);
   std::wstring _xpzSetMinMaxFilter(const wchar_t* pszCle, const void* pMin, u32 nMin, bool bMinInclus,
                                    const void* pMax, u32 nMax, bool bMaxInclus, bool b, int eFormat);
   void xHActiveFiltre(const wchar_t* pszCle);
@@ -292,6 +297,9 @@ class CTableAccess : public CDataAccess {
   // The key by name (the last used when none) for a filter or statistic.
   CItemData* __xpclCleFiltre(const wchar_t* pszCle) const;
   void __NewFilterActive(CItemData* pclCle);
+  // The same, the filter property built from what was given.
+  void __NewFilterActive(CItemData* pclCle, const std::vector<u8>* pMin, bool bMinInclus, const std::vector<u8>* pMax,
+                         bool bMaxInclus, const wchar_t* pszCondition, bool bCondition);
   // After the SQL filter's initialisation: its key becomes the parse key
   // in its order and carries a new active filter; the key's name.
   std::wstring __xAdopteFiltreSQL(ISQLFilter* piFiltre);

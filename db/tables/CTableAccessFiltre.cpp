@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "db/access/CFilterProperty.h"
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
 #include "db/items/CLastItem.h"
@@ -13,6 +14,7 @@
 #include "db/table/CTable.h"
 #include "db/tables/CTableAccess.h"
 #include "include/ISQLFilter.h"
+#include "util/any/CAny.h"
 #include "util/errors/CXError.h"
 #include "util/strings/StringCompare.h"
 
@@ -36,6 +38,31 @@ class CTableAccessFiltreSection {
 bool TableAccessFiltreTous(const wchar_t* psz) { return psz == nullptr || psz[0] == 0 || std::wcscmp(psz, L"*") == 0; }
 
 bool TableAccessFiltreCondition(const wchar_t* psz) { return psz != nullptr && psz[0] != 0; }
+
+// The bytes of a bound as it holds them (false for an open bound); a value
+// whose kind gives no bytes is 71051.
+bool TableAccessFiltreOctets(const CItemData* pclCle, const CAny* pcl, std::vector<u8>* pTab) {
+  if (pcl == nullptr) return false;
+  unsigned long n = 0;
+  const auto Refuse = [&] {
+    xThrowError(kTABLEACCESSFILTRE_FICHIER, 46, 71051, pclCle != nullptr ? pclCle->pclGetItem()->pszGetName() : L"");
+  };
+  if (pcl->pclGetKind()->nGetUtilDataSize(&n) >= 100) Refuse();
+  pTab->assign(n, 0);
+  if (n != 0 && pcl->pclGetKind()->nFillUtilDataBuffer(pTab->data()) >= 100) Refuse();
+  return true;
+}
+
+// A bound cast to the key's value type.
+CAny TableAccessFiltreCast(const CItemData* pclCle, const CAny* pcl) {
+  CAny cl;
+  if (pcl == nullptr) return cl;
+  cl = *pcl;
+  const u16 nCible = pclCle->pclGetItem()->wGetKLType();
+  if (nCible != 0 && cl.nGetTypeCode() != nCible && cl.__nCastTo(nCible, nullptr, 0) >= 100)
+    xThrowError(kTABLEACCESSFILTRE_FICHIER, 47, 71051, pclCle->pclGetItem()->pszGetName());
+  return cl;
+}
 
 void TableAccessFiltreDrapeau(CItemData* pclCle, bool b) {
   if (pclCle == nullptr) return;
@@ -71,6 +98,21 @@ void CTableAccess::__NewFilterActive(CItemData* pclCle) {
   m_pclItemFiltreSauve = nullptr;
 }
 
+void CTableAccess::__NewFilterActive(CItemData* pclCle, const std::vector<u8>* pMin, bool bMinInclus,
+                                     const std::vector<u8>* pMax, bool bMaxInclus, const wchar_t* pszCondition,
+                                     bool bCondition) {
+  __NewFilterActive(pclCle);
+  CFilterProperty::stBorne stMin;
+  CFilterProperty::stBorne stMax;
+  if (pMin != nullptr) stMin = {true, *pMin, bMinInclus};
+  if (pMax != nullptr) stMax = {true, *pMax, bMaxInclus};
+  auto* pcl = new CFilterProperty(pclCle != nullptr ? pclCle->pszGetName() : nullptr, std::move(stMin),
+                                  std::move(stMax), pszCondition, bCondition);
+  pcl->dwAddRef();
+  SetFilterProperty(pcl);
+  pcl->dwRelease();
+}
+
 u32 CTableAccess::__nTailleBorne(CItemData* pclCle, const void* p, int n) const {
   if (p == nullptr) return 0;
   if (n >= 0) return static_cast<u32>(n);
@@ -82,7 +124,33 @@ std::wstring CTableAccess::xpzHFiltre(const wchar_t* pszCondition, int nOptions)
   CTableAccessFiltreSection cs(this);
   if (m_pclTable == nullptr) xThrowError(kTABLEACCESSFILTRE_FICHIER, 41, kQB_ERREUR_GPF);
   std::wstring sCle = m_pclTable->xpzHFiltre(this, pszCondition, nOptions);
-  __NewFilterActive(xpclGetItemData(sCle.c_str()));
+  __NewFilterActive(xpclGetItemData(sCle.c_str()), nullptr, false, nullptr, false, pszCondition,
+                    (nOptions & kFILTRE_CONDITION) != 0);
+  return sCle;
+}
+
+std::wstring CTableAccess::xpzHFiltre(const wchar_t* pszCle, const CAny* pclMin, bool bMinInclus, const CAny* pclMax,
+                                      bool bMaxInclus, const CXYString<wchar_t>& sCondition, int nOptions) {
+  CItemData* pclCle = xpclGetItemData(pszCle);
+  CTableAccessFiltreSection cs(this);
+  std::vector<u8> tabMin;
+  std::vector<u8> tabMax;
+  const bool bMin = TableAccessFiltreOctets(pclCle, pclMin, &tabMin);
+  const bool bMax = TableAccessFiltreOctets(pclCle, pclMax, &tabMax);
+  const auto nTaille = [](const std::vector<u8>& tab) { return static_cast<u32>(tab.size()); };
+  std::wstring sCle;
+  if (TableAccessFiltreCondition(sCondition.pszGet())) {
+    if (m_pclTable == nullptr) xThrowError(kTABLEACCESSFILTRE_FICHIER, 45, kQB_ERREUR_GPF);
+    sCle = m_pclTable->xpzHFiltre(this, pclCle, bMin ? tabMin.data() : nullptr, nTaille(tabMin), bMinInclus,
+                                  bMax ? tabMax.data() : nullptr, nTaille(tabMax), bMaxInclus, sCondition.pszGet(),
+                                  nOptions, false);
+  } else {
+    ReleaseFilter(false);
+    sCle = _xpzSetMinMaxFilter(pszCle, bMin ? tabMin.data() : nullptr, nTaille(tabMin), bMinInclus,
+                               bMax ? tabMax.data() : nullptr, nTaille(tabMax), bMaxInclus, false, 16);
+  }
+  __NewFilterActive(pclCle, bMin ? &tabMin : nullptr, bMinInclus, bMax ? &tabMax : nullptr, bMaxInclus,
+                    sCondition.pszGet(), (nOptions & kFILTRE_CONDITION) != 0);
   return sCle;
 }
 
@@ -234,40 +302,17 @@ std::wstring CTableAccess::xpzQueryMode_HFiltre(const wchar_t* pszCle, const CAn
                                                 bool /*bValeurCle*/) {
   CItemData* pclCle = __xpclCleRequete(pszCle, 21);
   CTableAccessFiltreSection cs(this);
-  const CItem* pclItem = pclCle->pclGetItem();
-  // Both bounds as values of the key's type, read back as its bytes.
-  CRecordQB* pclBrouillon = __xpclClone(vpclGetCurrentRecord(), 7);
-  struct Libere {
-    CRecordQB* p;
-    ~Libere() { p->dwRelease(); }
-  } clLibere{pclBrouillon};
-  std::vector<u8> tabMin;
-  std::vector<u8> tabMax;
-  CAny clMin;
-  CAny clMax;
-  auto Borne = [&](const CAny* pcl, CAny& clType, std::vector<u8>& tab) {
-    if (pcl == nullptr) return;
-    pclBrouillon->vxSetItemValue(pclItem, pcl, 0, 0);
-    pclBrouillon->GetItemValue(&clType, pclItem, 0, 0);
-    const u8* pby = nullptr;
-    u32 n = 0;
-    pclBrouillon->__GetItemPtrAndSize(pclItem, 0, &pby, &n);
-    tab.assign(pby, pby + n);
-  };
-  Borne(pclMin, clMin, tabMin);
-  Borne(pclMax, clMax, tabMax);
+  const CAny clMin = TableAccessFiltreCast(pclCle, pclMin);
+  const CAny clMax = TableAccessFiltreCast(pclCle, pclMax);
+  const CAny* pclMinCast = pclMin != nullptr ? &clMin : nullptr;
+  const CAny* pclMaxCast = pclMax != nullptr ? &clMax : nullptr;
   if (ISQLFilter* pi = piGetFilter(); pi != nullptr) {
-    TableAccessFiltreInitSQL(27, [&] {
-      pi->xInit(pszCle, pclMin != nullptr ? &clMin : nullptr, bMinInclus, pclMax != nullptr ? &clMax : nullptr,
-                bMaxInclus, sCondition, nOptions);
-    });
+    TableAccessFiltreInitSQL(27, [&] { pi->xInit(pszCle, pclMinCast, bMinInclus, pclMaxCast, bMaxInclus, sCondition, nOptions); });
     return __xAdopteFiltreSQL(pi);
   }
   m_pclCleParcours = pclCle;
   SetBrowseOrder(kHORDRE_ASCENDANT);
-  return xpzHFiltre(pszCle, pclMin != nullptr ? tabMin.data() : nullptr, static_cast<int>(tabMin.size()), bMinInclus,
-                    pclMax != nullptr ? tabMax.data() : nullptr, static_cast<int>(tabMax.size()), bMaxInclus,
-                    sCondition.pszGet(), nOptions);
+  return xpzHFiltre(pszCle, pclMinCast, bMinInclus, pclMaxCast, bMaxInclus, sCondition, nOptions);
 }
 
 std::wstring CTableAccess::xpzQueryMode_HFiltre(const wchar_t* pszCle, const void* pMin, u32 nMin, bool bMinInclus,

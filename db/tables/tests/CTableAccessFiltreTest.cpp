@@ -9,10 +9,12 @@
 
 #include "db/files/tests/FichiersQBTest.h"
 #include "db/items/CItemData.h"
+#include "db/access/CFilterProperty.h"
 #include "db/items/CLastItem.h"
 #include "db/tables/CTableAccess.h"
 #include "tests/support/FakeSQLFilter.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/ValeursAny.h"
 #include "util/errors/CXError.h"
 
 namespace vj::test {
@@ -297,6 +299,47 @@ TEST_F(TableAccesFiltreValeurs, ValueBoundsWithoutTheQuerysFilterFilterTheKey) {
                                                false);
             }),
             71027u);
+}
+
+TEST_F(TableAccesFiltreValeurs, TheFilterPropertyKeepsTheFilterAsGiven) {
+  const auto pclPropriete = [&] { return dynamic_cast<const CFilterProperty*>(m_pclAcces->pclGetFilterProperty()); };
+  EXPECT_EQ(m_pclAcces->pclGetFilterProperty(), nullptr);
+  // A condition alone: no bounds, the condition and its option.
+  m_pclAcces->xpzHFiltre(L"NOM > 'D'", 0x40);
+  ASSERT_NE(pclPropriete(), nullptr);
+  EXPECT_EQ(pclPropriete()->sGetKey(), L"NOM");
+  EXPECT_EQ(pclPropriete()->sGetCondition(), L"NOM > 'D'");
+  EXPECT_TRUE(pclPropriete()->bWithCondition());
+  EXPECT_FALSE(pclPropriete()->stGetMin().bPresente);
+  EXPECT_FALSE(pclPropriete()->stGetMax().bPresente);
+  // Bounds as values: their bytes as given, each with its inclusion.
+  const CAny clMin = AnyTexte(CXYString<char>("DA"));
+  const CAny clMax = AnyTexte(CXYString<char>("DUR"));
+  EXPECT_EQ(m_pclAcces->xpzHFiltre(L"NOM", &clMin, true, &clMax, false, CXYString<wchar_t>(L""), 0), L"NOM");
+  ASSERT_NE(pclPropriete(), nullptr);
+  EXPECT_EQ(pclPropriete()->stGetMin().tabOctets, (std::vector<u8>{'D', 'A'}));
+  EXPECT_TRUE(pclPropriete()->stGetMin().bIncluse);
+  EXPECT_EQ(pclPropriete()->stGetMax().tabOctets, (std::vector<u8>{'D', 'U', 'R'}));
+  EXPECT_FALSE(pclPropriete()->stGetMax().bIncluse);
+  EXPECT_FALSE(pclPropriete()->bWithCondition());
+  EXPECT_EQ(m_pclAcces->pclGetFilterItem(), m_pclNom);
+  ASSERT_TRUE(bFiltreActif(L"NOM"));
+  // From DA up to DUR excluded: DUPONT, not DURAND.
+  m_pclAcces->xHLitxxx(L"NOM", CTable::PARSE_PREMIER, 0, CTableAccess::kOPT_LIRE);
+  ASSERT_FALSE(m_pclAcces->bGetHEnDehors());
+  EXPECT_EQ(std::memcmp((*m_pclAcces->vpclGetCurrentRecord())[0], "DUPONT", 6), 0);
+  m_pclAcces->xHLitxxx(L"NOM", CTable::PARSE_SUIVANT, 0, CTableAccess::kOPT_LIRE);
+  EXPECT_TRUE(m_pclAcces->bGetHEnDehors());
+  // An open bound stays open.
+  m_pclAcces->xpzHFiltre(L"NOM", nullptr, false, &clMax, true, CXYString<wchar_t>(L""), 0);
+  EXPECT_FALSE(pclPropriete()->stGetMin().bPresente);
+  EXPECT_TRUE(pclPropriete()->stGetMax().bPresente);
+  // A copy for another context holds the same.
+  CFilterProperty* pclCopie = pclPropriete()->vxpclCopyContext();
+  EXPECT_EQ(pclCopie->stGetMax().tabOctets, pclPropriete()->stGetMax().tabOctets);
+  pclCopie->dwRelease();
+  m_pclAcces->ReleaseFilter(false);
+  EXPECT_EQ(m_pclAcces->pclGetFilterProperty(), nullptr);
 }
 
 TEST_F(TableAccesFiltre, StatisticsTheTableDoesNotKeepAreMinusOne) {
