@@ -11,11 +11,13 @@
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "db/table/CTable.h"
+#include "include/INoeudXML.h"
 #include "util/any/CAny.h"
 #include "util/any/CAny_Intern.h"
 #include "util/buffers/CVJBuffer.h"
 #include "util/containers/CHashTableBounce.h"
 #include "util/files/CXException_EOF.h"
+#include "util/strings/CXYStringConversion.h"
 #include "util/strings/StringCompare.h"
 
 namespace vj {
@@ -655,6 +657,17 @@ void CTableAccess::vxCopyContext(CContext* pclContexte, const CTableAccess* pclS
   Prend(&m_pclConflitLu, pclSource->m_pclConflitLu);
   Prend(&m_pclFichier, pclSource->m_pclFichier);
   Prend(&m_pclConflitPropre, pclSource->m_pclConflitPropre);
+}
+
+// ---- Explanation.
+
+void CTableAccess::vExplain(INoeudXML* piNoeud) {
+  if (piNoeud == nullptr) return;
+  INoeudXML* piPlan = piNoeud->vpiAjouteFils("plan", nullptr);
+  if (piPlan == nullptr) return;
+  piPlan->vbSetAttribut("type", "table");
+  piPlan->vbSetAttribut("name", PCWSTR_To_UTF8(pszGetName()).pszGet());
+  piPlan->vRelease();
 }
 
 // ---- Maintenance.

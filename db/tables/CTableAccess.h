@@ -21,6 +21,7 @@
 namespace vj {
 
 class CHashTableBounce;
+class INoeudXML;
 class ICopyContextInfo;
 class CLastItemLight;
 class CTable;
@@ -251,6 +252,10 @@ class CTableAccess : public CDataAccess {
   bool bStatAvailable(const wchar_t* pszCle);
   i64 vxlGetStatTime(const wchar_t* pszCle);
   void xGetStatTimeVersion(CItemData* pclCle, int& nTemps, u32& nVersion);
+
+  // ---- Explanation: a child element "plan" of the node, of type "table"
+  // and named after the access.
+  void vExplain(INoeudXML* piNoeud);
 
   // ---- Maintenance. Mode bit 0x800 is refused (71512); bit 0x1000
   // compacts the memos instead of rebuilding the indexes.
