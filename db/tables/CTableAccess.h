@@ -157,8 +157,6 @@ class CTableAccess : public CDataAccess {
   // the best key to browse); 71025 for
   // next, previous or the current entry on a key never positioned.
   void xHLitxxx(const wchar_t* pszCle, int eDirection, i64 nNombre, u64 nOptions);
-  // The item value of the description's best key to browse; null when none.
-  virtual CItemData* vpclGetBestParseItem() const;
   void _xParseTable(CItemData* pclCle, int eDirection, i64 nNombre, u64 nOptions, i64* pnBouge);
 
   // ---- Searching: the key positioned on the value (its first record with
@@ -267,6 +265,9 @@ class CTableAccess : public CDataAccess {
   // table the English alias of a journal column names its column too.
   // Null when unknown.
   CItemData* pclGetItemData(const wchar_t* pszNom) const;
+  // The item value of the description's best key to browse, which a
+  // browse without a key name takes; null when none.
+  virtual CItemData* vpclGetBestParseItem() const;
 
   // ---- Reading.
   // Reads record n (0: the original's) into the current record; the end of
