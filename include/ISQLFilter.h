@@ -10,6 +10,7 @@
 namespace vj {
 
 class CAny;
+class IDataAccess;
 
 class ISQLFilter : public IStdVersion {
  public:
@@ -28,6 +29,13 @@ class ISQLFilter : public IStdVersion {
   // The key the filter browses, and its order (1010, 1011).
   virtual const wchar_t* pszGetParseKey() = 0;
   virtual int eGetOrder() = 0;
+  // The ranges of the filter (1 when none has more), and the moves from
+  // the first one to the next (false when there is none).
+  virtual int nGetNbPlage() = 0;
+  virtual void xPremierePlage() = 0;
+  virtual bool xbPlageSuivante() = 0;
+  // The filter can give no record in its current range.
+  virtual bool bAucunEnreg() = 0;
   // Re-aims the filter at a key, switched on or off.
   virtual void SwitchFilter(const wchar_t* pszCle, bool bActif) = 0;
   // Saves the filter's place (one user) and gives its number.
@@ -36,6 +44,8 @@ class ISQLFilter : public IStdVersion {
   virtual void xRestaurePosition(int nPosition, bool bLibere) = 0;
   virtual void AddRefPosition(int nPosition) = 0;
   virtual void ReleasePosition(int nPosition) = 0;
+  // Its conditions as SQL text, those of that data access (null: all).
+  virtual void GetSQLCode(CXYString<wchar_t>* psCode, IDataAccess* piAcces) = 0;
 
  protected:
   ~ISQLFilter() = default;

@@ -12,6 +12,7 @@
 #include "db/module/ErreursQB.h"
 #include "db/table/CTable.h"
 #include "include/INoeudXML.h"
+#include "include/ISQLFilter.h"
 #include "util/any/CAny.h"
 #include "util/any/CAny_Intern.h"
 #include "util/buffers/CVJBuffer.h"
@@ -667,7 +668,31 @@ void CTableAccess::vExplain(INoeudXML* piNoeud) {
   if (piPlan == nullptr) return;
   piPlan->vbSetAttribut("type", "table");
   piPlan->vbSetAttribut("name", PCWSTR_To_UTF8(pszGetName()).pszGet());
+  __ExplainFilter(piPlan);
   piPlan->vRelease();
+}
+
+// The SQL filter's text, then for each range that can give records an
+// index scan of the filter's key when it is a key of the access.
+void CTableAccess::__ExplainFilter(INoeudXML* piNoeud) {
+  ISQLFilter* piFiltre = piGetFilter();
+  if (piFiltre == nullptr) return;
+  CXYString<wchar_t> sCode;
+  piFiltre->GetSQLCode(&sCode, nullptr);
+  if (INoeudXML* pi = piNoeud->vpiAjouteFils("filter", CWString_To_UTF8(sCode).pszGet())) pi->vRelease();
+  const wchar_t* pszCle = piFiltre->pszGetParseKey();
+  const CItemData* pclCle = pszCle != nullptr && pszCle[0] != 0 ? pclGetItemData(pszCle) : nullptr;
+  const bool bCle = pclCle != nullptr && const_cast<CItemData*>(pclCle)->bIsKey();
+  piFiltre->xPremierePlage();
+  for (int i = 0; i < piFiltre->nGetNbPlage(); ++i) {
+    if (!(bActiveISQLFilter() && piFiltre->bAucunEnreg()) && bCle) {
+      if (INoeudXML* pi = piNoeud->vpiAjouteFils("index-scan", nullptr)) {
+        pi->vbSetAttribut("key", PCWSTR_To_UTF8(pszCle).pszGet());
+        pi->vRelease();
+      }
+    }
+    if (!piFiltre->xbPlageSuivante()) break;
+  }
 }
 
 // ---- Maintenance.

@@ -303,6 +303,7 @@ class CTableAccess : public CDataAccess {
   // The key by name (the last used when none) for a filter or statistic.
   CItemData* __xpclCleFiltre(const wchar_t* pszCle) const;
   void __NewFilterActive(CItemData* pclCle);
+  void __ExplainFilter(INoeudXML* piNoeud);
   // The same, the filter property built from what was given.
   void __NewFilterActive(CItemData* pclCle, const std::vector<u8>* pMin, bool bMinInclus, const std::vector<u8>* pMax,
                          bool bMaxInclus, const wchar_t* pszCondition, bool bCondition);

@@ -39,6 +39,17 @@ class CFakeSQLFilter final : public ISQLFilter {
   }
   const wchar_t* pszGetParseKey() override { return m_sCle.c_str(); }
   int eGetOrder() override { return m_eOrdre; }
+  int nGetNbPlage() override { return static_cast<int>(m_tabAucunEnreg.size()); }
+  void xPremierePlage() override { m_nPlage = 0; }
+  bool xbPlageSuivante() override {
+    if (m_nPlage + 1 >= nGetNbPlage()) return false;
+    ++m_nPlage;
+    return true;
+  }
+  bool bAucunEnreg() override { return m_nPlage < nGetNbPlage() && m_tabAucunEnreg[static_cast<std::size_t>(m_nPlage)]; }
+  void GetSQLCode(CXYString<wchar_t>* psCode, IDataAccess* /*piAcces*/) override {
+    *psCode = CXYString<wchar_t>(m_sSQL.c_str());
+  }
   void SwitchFilter(const wchar_t* pszCle, bool bActif) override {
     m_tabBascules.emplace_back(pszCle != nullptr ? pszCle : L"", bActif);
   }
@@ -74,6 +85,11 @@ class CFakeSQLFilter final : public ISQLFilter {
   // (0: none), or, with m_bEchecEtranger, a failure foreign to the engine.
   unsigned m_nErreur = 0;
   bool m_bEchecEtranger = false;
+
+  // Its ranges: whether each gives no record; its SQL text.
+  std::vector<bool> m_tabAucunEnreg = {false};
+  int m_nPlage = 0;
+  std::wstring m_sSQL;
 
   std::wstring m_sCle;
   int m_eOrdre = 1010;
