@@ -461,12 +461,6 @@ void CTableAccess::xHLitxxx(const wchar_t* pszCle, int eDirection, i64 nNombre, 
   _xParseTable(pclCle, eDirection, nNombre, nOptions | kOPT_REMETTRE, nullptr);
 }
 
-CItemData* CTableAccess::vpclGetBestParseItem() const {
-  if (pclGetTableDesc() == nullptr) return nullptr;
-  const CItem* pclItem = pclGetTableDesc()->pclGetBestParseItem();
-  return pclItem != nullptr ? pclGetItemData(pclItem->pszGetName()) : nullptr;
-}
-
 void CTableAccess::_xParseTable(CItemData* pclCle, int eDirection, i64 nNombre, u64 nOptions, i64* pnBouge) {
   CTableAccessSection cs(this);
   if (m_pclTable == nullptr) xThrowError(kTABLEACCESS_FICHIER, 42, kQB_ERREUR_GPF);
@@ -725,6 +719,12 @@ CItemData* CTableAccess::pclGetItemData(const wchar_t* pszNom) const {
   if (pclGetTableDesc() == nullptr || !pclGetTableDesc()->m_bLog) return nullptr;
   const wchar_t* pszColonne = CJournalTable::pszGetFrenchItemName(pszNom);
   return pszColonne != nullptr ? __pclItemDataParNom(pszColonne) : nullptr;
+}
+
+CItemData* CTableAccess::vpclGetBestParseItem() const {
+  if (pclGetTableDesc() == nullptr) return nullptr;
+  const CItem* pclItem = pclGetTableDesc()->pclGetBestParseItem();
+  return pclItem != nullptr ? pclGetItemData(pclItem->pszGetName()) : nullptr;
 }
 
 // ---- Client/server form.
