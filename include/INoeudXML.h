@@ -46,8 +46,13 @@ class INoeudXML {
   // 11: the child of that kind at that index (0: the first), null when
   // there is none.
   virtual INoeudXML* vpiGetFils(int nIndice, int nGenre) = 0;
-  virtual void vReserve12() {}
-  virtual void vReserve13() {}
+  // 12: a new child element of that name (8-bit, UTF-8) at the end of an
+  // element's children, holding the text when one is given, with one
+  // reference; null when refused (a node that is no element).
+  virtual INoeudXML* vpiAjouteFils(const char* /*pszNom*/, const char* /*pszTexte*/) { return nullptr; }
+  // 13: sets an element's attribute (replacing its value); false when
+  // refused.
+  virtual bool vbSetAttribut(const char* /*pszNom*/, const char* /*pszValeur*/) { return false; }
   virtual void vReserve14() {}
   virtual void vReserve15() {}
   virtual void vReserve16() {}

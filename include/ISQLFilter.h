@@ -1,12 +1,16 @@
 // ISQLFilter: a filter of the SQL library on one data access of the
 // engine: the key it browses, its order, and the saved places of its
 // course, each counted by its users. Reference counted.
-// The operations that build and copy filters come with the SQL library.
+// The operations that copy filters come with the SQL library.
 #pragma once
 
 #include "include/IStdVersion.h"
+#include "util/strings/CXYString.h"
 
 namespace vj {
+
+class CAny;
+class IDataAccess;
 
 class ISQLFilter : public IStdVersion {
  public:
@@ -14,9 +18,24 @@ class ISQLFilter : public IStdVersion {
 
   virtual int AddRef() = 0;   // 6
   virtual int Release() = 0;  // 7
+  // Builds the filter from a condition alone (the engine passes the
+  // options 64 and no key): the filter then chooses the key it browses.
+  virtual void xInit(const CXYString<wchar_t>& sCondition, int nOptions, const wchar_t* pszCle) = 0;
+  // Builds the filter on a key between two bounds (a null bound is open),
+  // with an optional condition. Both raise the engine's error on a bad
+  // condition.
+  virtual void xInit(const wchar_t* pszCle, const CAny* pclMin, bool bMinInclus, const CAny* pclMax, bool bMaxInclus,
+                     const CXYString<wchar_t>& sCondition, int nOptions) = 0;
   // The key the filter browses, and its order (1010, 1011).
   virtual const wchar_t* pszGetParseKey() = 0;
   virtual int eGetOrder() = 0;
+  // The ranges of the filter (1 when none has more), and the moves from
+  // the first one to the next (false when there is none).
+  virtual int nGetNbPlage() = 0;
+  virtual void xPremierePlage() = 0;
+  virtual bool xbPlageSuivante() = 0;
+  // The filter can give no record in its current range.
+  virtual bool bAucunEnreg() = 0;
   // Re-aims the filter at a key, switched on or off.
   virtual void SwitchFilter(const wchar_t* pszCle, bool bActif) = 0;
   // Saves the filter's place (one user) and gives its number.
@@ -25,6 +44,8 @@ class ISQLFilter : public IStdVersion {
   virtual void xRestaurePosition(int nPosition, bool bLibere) = 0;
   virtual void AddRefPosition(int nPosition) = 0;
   virtual void ReleasePosition(int nPosition) = 0;
+  // Its conditions as SQL text, those of that data access (null: all).
+  virtual void GetSQLCode(CXYString<wchar_t>* psCode, IDataAccess* piAcces) = 0;
 
  protected:
   ~ISQLFilter() = default;

@@ -11,11 +11,14 @@
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "db/table/CTable.h"
+#include "include/INoeudXML.h"
+#include "include/ISQLFilter.h"
 #include "util/any/CAny.h"
 #include "util/any/CAny_Intern.h"
 #include "util/buffers/CVJBuffer.h"
 #include "util/containers/CHashTableBounce.h"
 #include "util/files/CXException_EOF.h"
+#include "util/strings/CXYStringConversion.h"
 #include "util/strings/StringCompare.h"
 
 namespace vj {
@@ -452,9 +455,8 @@ void CTableAccess::xHLitxxx(const wchar_t* pszCle, int eDirection, i64 nNombre, 
     if (pclCle == nullptr) xThrowError(kTABLEACCESS_FICHIER, 41, 71036, pszCle, pszGetName());
   } else if (pclGetFilterItem2() != nullptr) {
     pclCle = pclGetFilterItem2();
-  } else if (pclGetTableDesc() != nullptr) {
-    if (const CItem* pclItem = pclGetTableDesc()->pclGetBestParseItem())
-      pclCle = pclGetItemData(pclItem->pszGetName());
+  } else {
+    pclCle = vpclGetBestParseItem();
   }
   _xParseTable(pclCle, eDirection, nNombre, nOptions | kOPT_REMETTRE, nullptr);
 }
@@ -668,6 +670,41 @@ void CTableAccess::vxCopyContext(CContext* pclContexte, const CTableAccess* pclS
   Prend(&m_pclConflitPropre, pclSource->m_pclConflitPropre);
 }
 
+// ---- Explanation.
+
+void CTableAccess::vExplain(INoeudXML* piNoeud) {
+  if (piNoeud == nullptr) return;
+  INoeudXML* piPlan = piNoeud->vpiAjouteFils("plan", nullptr);
+  if (piPlan == nullptr) return;
+  piPlan->vbSetAttribut("type", "table");
+  piPlan->vbSetAttribut("name", PCWSTR_To_UTF8(pszGetName()).pszGet());
+  __ExplainFilter(piPlan);
+  piPlan->vRelease();
+}
+
+// The SQL filter's text, then for each range that can give records an
+// index scan of the filter's key when it is a key of the access.
+void CTableAccess::__ExplainFilter(INoeudXML* piNoeud) {
+  ISQLFilter* piFiltre = piGetFilter();
+  if (piFiltre == nullptr) return;
+  CXYString<wchar_t> sCode;
+  piFiltre->GetSQLCode(&sCode, nullptr);
+  if (INoeudXML* pi = piNoeud->vpiAjouteFils("filter", CWString_To_UTF8(sCode).pszGet())) pi->vRelease();
+  const wchar_t* pszCle = piFiltre->pszGetParseKey();
+  const CItemData* pclCle = pszCle != nullptr && pszCle[0] != 0 ? pclGetItemData(pszCle) : nullptr;
+  const bool bCle = pclCle != nullptr && const_cast<CItemData*>(pclCle)->bIsKey();
+  piFiltre->xPremierePlage();
+  for (int i = 0; i < piFiltre->nGetNbPlage(); ++i) {
+    if (!(bActiveISQLFilter() && piFiltre->bAucunEnreg()) && bCle) {
+      if (INoeudXML* pi = piNoeud->vpiAjouteFils("index-scan", nullptr)) {
+        pi->vbSetAttribut("key", PCWSTR_To_UTF8(pszCle).pszGet());
+        pi->vRelease();
+      }
+    }
+    if (!piFiltre->xbPlageSuivante()) break;
+  }
+}
+
 // ---- Maintenance.
 
 void CTableAccess::xHReindexe(u32 eMode, u32 nOptions) {
@@ -698,6 +735,12 @@ CItemData* CTableAccess::pclGetItemData(const wchar_t* pszNom) const {
   if (pclGetTableDesc() == nullptr || !pclGetTableDesc()->m_bLog) return nullptr;
   const wchar_t* pszColonne = CJournalTable::pszGetFrenchItemName(pszNom);
   return pszColonne != nullptr ? __pclItemDataParNom(pszColonne) : nullptr;
+}
+
+CItemData* CTableAccess::vpclGetBestParseItem() const {
+  if (pclGetTableDesc() == nullptr) return nullptr;
+  const CItem* pclItem = pclGetTableDesc()->pclGetBestParseItem();
+  return pclItem != nullptr ? pclGetItemData(pclItem->pszGetName()) : nullptr;
 }
 
 // ---- Client/server form.

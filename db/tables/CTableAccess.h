@@ -11,14 +11,17 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "db/access/CDataAccess.h"
 #include "db/items/CRecordQB.h"
 #include "util/files/IXStream.h"
+#include "util/strings/CXYString.h"
 
 namespace vj {
 
 class CHashTableBounce;
+class INoeudXML;
 class ICopyContextInfo;
 class CLastItemLight;
 class CTable;
@@ -209,6 +212,10 @@ class CTableAccess : public CDataAccess {
   // condition the former filters are released and only the bounds set.
   std::wstring xpzHFiltre(const wchar_t* pszCle, const void* pMin, int nMin, bool bMinInclus, const void* pMax,
                           int nMax, bool bMaxInclus, const wchar_t* pszCondition, int nOptions);
+  // Bounds as dynamic values (null: open), taken as their bytes; the
+  // filter property keeps them with the condition.
+  std::wstring xpzHFiltre(const wchar_t* pszCle, const CAny* pclMin, bool bMinInclus, const CAny* pclMax,
+                          bool bMaxInclus, const CXYString<wchar_t>& sCondition, int nOptions);
   std::wstring _xpzSetMinMaxFilter(const wchar_t* pszCle, const void* pMin, u32 nMin, bool bMinInclus,
                                    const void* pMax, u32 nMax, bool bMaxInclus, bool b, int eFormat);
   void xHActiveFiltre(const wchar_t* pszCle);
@@ -228,6 +235,10 @@ class CTableAccess : public CDataAccess {
   std::wstring xpzQueryMode_HFiltre(const wchar_t* pszCle, const void* pMin, u32 nMin, bool bMinInclus,
                                     const void* pMax, u32 nMax, bool bMaxInclus, const wchar_t* pszCondition,
                                     bool bValeurCle, int eFormat);
+  // Bounds as dynamic values (null: open), cast to the key's type.
+  std::wstring xpzQueryMode_HFiltre(const wchar_t* pszCle, const CAny* pclMin, bool bMinInclus, const CAny* pclMax,
+                                    bool bMaxInclus, const CXYString<wchar_t>& sCondition, int nOptions,
+                                    bool bValeurCle);
   void xQueryMode_HActiveFiltre(const wchar_t* pszCle);
   void xQueryMode_HDesactiveFiltre(const wchar_t* pszCle);
 
@@ -253,6 +264,10 @@ class CTableAccess : public CDataAccess {
   i64 vxlGetStatTime(const wchar_t* pszCle);
   void xGetStatTimeVersion(CItemData* pclCle, int& nTemps, u32& nVersion);
 
+  // ---- Explanation: a child element "plan" of the node, of type "table"
+  // and named after the access.
+  void vExplain(INoeudXML* piNoeud);
+
   // ---- Maintenance. Mode bit 0x800 is refused (71512); bit 0x1000
   // compacts the memos instead of rebuilding the indexes.
   static constexpr u32 kREINDEX_REFUSE = 0x800;
@@ -263,6 +278,9 @@ class CTableAccess : public CDataAccess {
   // table the English alias of a journal column names its column too.
   // Null when unknown.
   CItemData* pclGetItemData(const wchar_t* pszNom) const;
+  // The item value of the description's best key to browse, which a
+  // browse without a key name takes; null when none.
+  virtual CItemData* vpclGetBestParseItem() const;
 
   // ---- Reading.
   // Reads record n (0: the original's) into the current record; the end of
@@ -276,6 +294,9 @@ class CTableAccess : public CDataAccess {
   // the table (its state for the access, the access's user locks, its
   // reference), then the base, then the records.
   void _vTerminate() override;
+
+ protected:
+  void SetSavedFilterItem(CItemData* pcl) { m_pclItemFiltreSauve = pcl; }
 
  private:
   void __Etat(u8 by, bool b) { m_byEtat = static_cast<u8>(b ? (m_byEtat | by) : (m_byEtat & ~by)); }
@@ -298,6 +319,14 @@ class CTableAccess : public CDataAccess {
   // The key by name (the last used when none) for a filter or statistic.
   CItemData* __xpclCleFiltre(const wchar_t* pszCle) const;
   void __NewFilterActive(CItemData* pclCle);
+  void __ExplainFilter(INoeudXML* piNoeud);
+  // The same, the filter property built from what was given.
+  void __NewFilterActive(CItemData* pclCle, const std::vector<u8>* pMin, bool bMinInclus, const std::vector<u8>* pMax,
+                         bool bMaxInclus, const wchar_t* pszCondition, bool bCondition);
+  // After the SQL filter's initialisation: its key becomes the parse key
+  // in its order and carries a new active filter; the key's name.
+  std::wstring __xAdopteFiltreSQL(ISQLFilter* piFiltre);
+  CItemData* __xpclCleRequete(const wchar_t* pszCle, unsigned nPoint) const;
   u32 __nTailleBorne(CItemData* pclCle, const void* p, int n) const;
 
   CTable* m_pclTable = nullptr;           // one table-manager reference while bound

@@ -2,7 +2,10 @@
 // of its keys.
 #include <cstring>
 #include <cwchar>
+#include <new>
+#include <vector>
 
+#include "db/access/CFilterProperty.h"
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
 #include "db/items/CLastItem.h"
@@ -11,6 +14,7 @@
 #include "db/table/CTable.h"
 #include "db/tables/CTableAccess.h"
 #include "include/ISQLFilter.h"
+#include "util/any/CAny.h"
 #include "util/errors/CXError.h"
 #include "util/strings/StringCompare.h"
 
@@ -34,6 +38,31 @@ class CTableAccessFiltreSection {
 bool TableAccessFiltreTous(const wchar_t* psz) { return psz == nullptr || psz[0] == 0 || std::wcscmp(psz, L"*") == 0; }
 
 bool TableAccessFiltreCondition(const wchar_t* psz) { return psz != nullptr && psz[0] != 0; }
+
+// The bytes of a bound as it holds them (false for an open bound); a value
+// whose kind gives no bytes is 71051.
+bool TableAccessFiltreOctets(const CItemData* pclCle, const CAny* pcl, std::vector<u8>* pTab) {
+  if (pcl == nullptr) return false;
+  unsigned long n = 0;
+  const auto Refuse = [&] {
+    xThrowError(kTABLEACCESSFILTRE_FICHIER, 46, 71051, pclCle != nullptr ? pclCle->pclGetItem()->pszGetName() : L"");
+  };
+  if (pcl->pclGetKind()->nGetUtilDataSize(&n) >= 100) Refuse();
+  pTab->assign(n, 0);
+  if (n != 0 && pcl->pclGetKind()->nFillUtilDataBuffer(pTab->data()) >= 100) Refuse();
+  return true;
+}
+
+// A bound cast to the key's value type.
+CAny TableAccessFiltreCast(const CItemData* pclCle, const CAny* pcl) {
+  CAny cl;
+  if (pcl == nullptr) return cl;
+  cl = *pcl;
+  const u16 nCible = pclCle->pclGetItem()->wGetKLType();
+  if (nCible != 0 && cl.nGetTypeCode() != nCible && cl.__nCastTo(nCible, nullptr, 0) >= 100)
+    xThrowError(kTABLEACCESSFILTRE_FICHIER, 47, 71051, pclCle->pclGetItem()->pszGetName());
+  return cl;
+}
 
 void TableAccessFiltreDrapeau(CItemData* pclCle, bool b) {
   if (pclCle == nullptr) return;
@@ -69,6 +98,21 @@ void CTableAccess::__NewFilterActive(CItemData* pclCle) {
   m_pclItemFiltreSauve = nullptr;
 }
 
+void CTableAccess::__NewFilterActive(CItemData* pclCle, const std::vector<u8>* pMin, bool bMinInclus,
+                                     const std::vector<u8>* pMax, bool bMaxInclus, const wchar_t* pszCondition,
+                                     bool bCondition) {
+  __NewFilterActive(pclCle);
+  CFilterProperty::stBorne stMin;
+  CFilterProperty::stBorne stMax;
+  if (pMin != nullptr) stMin = {true, *pMin, bMinInclus};
+  if (pMax != nullptr) stMax = {true, *pMax, bMaxInclus};
+  auto* pcl = new CFilterProperty(pclCle != nullptr ? pclCle->pszGetName() : nullptr, std::move(stMin),
+                                  std::move(stMax), pszCondition, bCondition);
+  pcl->dwAddRef();
+  SetFilterProperty(pcl);
+  pcl->dwRelease();
+}
+
 u32 CTableAccess::__nTailleBorne(CItemData* pclCle, const void* p, int n) const {
   if (p == nullptr) return 0;
   if (n >= 0) return static_cast<u32>(n);
@@ -80,7 +124,33 @@ std::wstring CTableAccess::xpzHFiltre(const wchar_t* pszCondition, int nOptions)
   CTableAccessFiltreSection cs(this);
   if (m_pclTable == nullptr) xThrowError(kTABLEACCESSFILTRE_FICHIER, 41, kQB_ERREUR_GPF);
   std::wstring sCle = m_pclTable->xpzHFiltre(this, pszCondition, nOptions);
-  __NewFilterActive(xpclGetItemData(sCle.c_str()));
+  __NewFilterActive(xpclGetItemData(sCle.c_str()), nullptr, false, nullptr, false, pszCondition,
+                    (nOptions & kFILTRE_CONDITION) != 0);
+  return sCle;
+}
+
+std::wstring CTableAccess::xpzHFiltre(const wchar_t* pszCle, const CAny* pclMin, bool bMinInclus, const CAny* pclMax,
+                                      bool bMaxInclus, const CXYString<wchar_t>& sCondition, int nOptions) {
+  CItemData* pclCle = xpclGetItemData(pszCle);
+  CTableAccessFiltreSection cs(this);
+  std::vector<u8> tabMin;
+  std::vector<u8> tabMax;
+  const bool bMin = TableAccessFiltreOctets(pclCle, pclMin, &tabMin);
+  const bool bMax = TableAccessFiltreOctets(pclCle, pclMax, &tabMax);
+  const auto nTaille = [](const std::vector<u8>& tab) { return static_cast<u32>(tab.size()); };
+  std::wstring sCle;
+  if (TableAccessFiltreCondition(sCondition.pszGet())) {
+    if (m_pclTable == nullptr) xThrowError(kTABLEACCESSFILTRE_FICHIER, 45, kQB_ERREUR_GPF);
+    sCle = m_pclTable->xpzHFiltre(this, pclCle, bMin ? tabMin.data() : nullptr, nTaille(tabMin), bMinInclus,
+                                  bMax ? tabMax.data() : nullptr, nTaille(tabMax), bMaxInclus, sCondition.pszGet(),
+                                  nOptions, false);
+  } else {
+    ReleaseFilter(false);
+    sCle = _xpzSetMinMaxFilter(pszCle, bMin ? tabMin.data() : nullptr, nTaille(tabMin), bMinInclus,
+                               bMax ? tabMax.data() : nullptr, nTaille(tabMax), bMaxInclus, false, 16);
+  }
+  __NewFilterActive(pclCle, bMin ? &tabMin : nullptr, bMinInclus, bMax ? &tabMax : nullptr, bMaxInclus,
+                    sCondition.pszGet(), (nOptions & kFILTRE_CONDITION) != 0);
   return sCle;
 }
 
@@ -177,24 +247,110 @@ bool CTableAccess::bNbEnrNeedParse(const wchar_t* pszCle) const {
 
 // ---- Query mode.
 
+// The SQL library's failures that are not the engine's become 72329.
+template <class F>
+void TableAccessFiltreInitSQL(unsigned nPoint, F Init) {
+  try {
+    Init();
+  } catch (const CXError&) {
+    throw;
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (...) {
+    _CXErrorModule7 cl;
+    cl.SetUserError(&gstMyModuleInfo7, 72329);
+    cl.AddDebugMessageNoFormat(kQB_INTERNAL_ERROR);
+    QBAddReferenceIE(&cl, kTABLEACCESSFILTRE_FICHIER, nPoint);
+    xThrowError(&cl, 0);
+  }
+}
+
+std::wstring CTableAccess::__xAdopteFiltreSQL(ISQLFilter* piFiltre) {
+  std::wstring sCle = piFiltre->pszGetParseKey() != nullptr ? piFiltre->pszGetParseKey() : L"";
+  m_pclCleParcours = sCle.empty() ? nullptr : pclGetItemData(sCle.c_str());
+  SetBrowseOrder(piFiltre->eGetOrder());
+  if (m_pclCleParcours != nullptr) __NewFilterActive(m_pclCleParcours);
+  return sCle;
+}
+
+CItemData* CTableAccess::__xpclCleRequete(const wchar_t* pszCle, unsigned nPoint) const {
+  CItemData* pclCle = xpclGetItemData(pszCle);
+  if (!pclCle->bIsKey()) {
+    _CXErrorModule7 cl;
+    cl.SetUserError(&gstMyModuleInfo7, 71027, pclCle->pszGetName(), pszGetName());
+    QBAddReferenceIE(&cl, kTABLEACCESSFILTRE_FICHIER, nPoint);
+    xThrowError(&cl, 0);
+  }
+  return pclCle;
+}
+
 std::wstring CTableAccess::xpzQueryMode_HFiltre(const wchar_t* pszCondition) {
   CTableAccessFiltreSection cs(this);
+  if (ISQLFilter* pi = piGetFilter(); pi != nullptr) {
+    pi->xInit(CXYString<wchar_t>(pszCondition != nullptr ? pszCondition : L""), kFILTRE_CONDITION, nullptr);
+    return __xAdopteFiltreSQL(pi);
+  }
   std::wstring sCle = xpzHFiltre(pszCondition, kFILTRE_CONDITION);
   m_pclCleParcours = pclGetItemData(sCle.c_str());
   SetBrowseOrder(kHORDRE_ASCENDANT);
   return sCle;
 }
 
+std::wstring CTableAccess::xpzQueryMode_HFiltre(const wchar_t* pszCle, const CAny* pclMin, bool bMinInclus,
+                                                const CAny* pclMax, bool bMaxInclus,
+                                                const CXYString<wchar_t>& sCondition, int nOptions,
+                                                bool /*bValeurCle*/) {
+  CItemData* pclCle = __xpclCleRequete(pszCle, 21);
+  CTableAccessFiltreSection cs(this);
+  const CAny clMin = TableAccessFiltreCast(pclCle, pclMin);
+  const CAny clMax = TableAccessFiltreCast(pclCle, pclMax);
+  const CAny* pclMinCast = pclMin != nullptr ? &clMin : nullptr;
+  const CAny* pclMaxCast = pclMax != nullptr ? &clMax : nullptr;
+  if (ISQLFilter* pi = piGetFilter(); pi != nullptr) {
+    TableAccessFiltreInitSQL(27, [&] { pi->xInit(pszCle, pclMinCast, bMinInclus, pclMaxCast, bMaxInclus, sCondition, nOptions); });
+    return __xAdopteFiltreSQL(pi);
+  }
+  m_pclCleParcours = pclCle;
+  SetBrowseOrder(kHORDRE_ASCENDANT);
+  return xpzHFiltre(pszCle, pclMinCast, bMinInclus, pclMaxCast, bMaxInclus, sCondition, nOptions);
+}
+
 std::wstring CTableAccess::xpzQueryMode_HFiltre(const wchar_t* pszCle, const void* pMin, u32 nMin, bool bMinInclus,
                                                 const void* pMax, u32 nMax, bool bMaxInclus,
-                                                const wchar_t* pszCondition, bool /*bValeurCle*/, int /*eFormat*/) {
-  CItemData* pclCle = xpclGetItemData(pszCle);
+                                                const wchar_t* pszCondition, bool /*bValeurCle*/, int eFormat) {
+  CItemData* pclCle = __xpclCleRequete(pszCle, 22);
   CTableAccessFiltreSection cs(this);
-  if (!pclCle->bIsKey()) {
-    _CXErrorModule7 cl;
-    cl.SetUserError(&gstMyModuleInfo7, 71027, pclCle->pszGetName(), pszGetName());
-    QBAddReferenceIE(&cl, kTABLEACCESSFILTRE_FICHIER, 22);
-    xThrowError(&cl, 0);
+  if (ISQLFilter* pi = piGetFilter(); pi != nullptr) {
+    // The bytes as values of the key's type.
+    const CItem* pclItem = pclCle->pclGetItem();
+    CRecordQB* pclBrouillon = __xpclClone(vpclGetCurrentRecord(), 7);
+    struct Libere {
+      CRecordQB* p;
+      ~Libere() { p->dwRelease(); }
+    } clLibere{pclBrouillon};
+    CAny clMin;
+    CAny clMax;
+    auto Borne = [&](const void* p, u32 n, CAny& cl) {
+      if (p == nullptr) return;
+      pclBrouillon->vxSetItemValue(pclItem, eFormat, p, n, 0);
+      pclBrouillon->GetItemValue(&cl, pclItem, 0, 0);
+    };
+    Borne(pMin, nMin, clMin);
+    Borne(pMax, nMax, clMax);
+    const CXYString<wchar_t> sCondition(pszCondition != nullptr ? pszCondition : L"");
+    TableAccessFiltreInitSQL(26, [&] {
+      pi->xInit(pszCle, pMin != nullptr ? &clMin : nullptr, bMinInclus, pMax != nullptr ? &clMax : nullptr,
+                bMaxInclus, sCondition, kFILTRE_CONDITION);
+    });
+    const std::wstring sCle = __xAdopteFiltreSQL(pi);
+    // The filter's key keeps the bounds as a plain filter. Set alone, so
+    // that the query's filter just initialised is not released with the
+    // access's former filters.
+    if (m_pclCleParcours != nullptr) {
+      (void)_xpzSetMinMaxFilter(sCle.c_str(), pMin, nMin, bMinInclus, pMax, nMax, bMaxInclus, false, eFormat);
+      __NewFilterActive(m_pclCleParcours);
+    }
+    return std::wstring();
   }
   m_pclCleParcours = pclCle;
   SetBrowseOrder(kHORDRE_ASCENDANT);

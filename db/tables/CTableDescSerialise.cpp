@@ -2,6 +2,7 @@
 // the names, the types section, the items, the default record, the
 // journaled table and the full-text indexes; the counts read are checked
 // against the items read.
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -80,44 +81,91 @@ std::vector<std::wstring*> tabTDSerTextes(CTableDesc* pcl) {
           &pcl->m_sSauvegarde,      &pcl->m_sOperations,       &pcl->m_sReplication};
 }
 
-// A full-text index: tag 39, its name, its value, its tokenizer version,
-// its items by physical index and its filters.
-void TDSerEcritFT(CVJBuffer* p, const IFoncSupported* piPeer, const CFTDesc& cl) {
-  *p << kTDSER_TAG_FT;
-  CSerialiseClientServeur::SetNullableString(piPeer, p, cl.m_sNom.c_str());
-  *p << cl.m_nValeur << cl.m_nVersionTokenizer << static_cast<u32>(cl.m_tabItems.size());
-  for (u32 n : cl.m_tabItems) *p << n;
-  *p << static_cast<u32>(cl.m_tabFiltres.size());
+// A full-text index: tag 39, its identifier, its name, its items' names
+// joined with "+", then its filters: kind, option, an absent text and,
+// for a peer that takes them, the binary parameter (u64 length, bytes).
+// The tokenizer version travels as the filter of kind 8.
+constexpr int kTDSER_FONC_FT_BINAIRE = 120;
+constexpr u32 kTDSER_FT_VERSION = 8;
+constexpr u64 kTDSER_FT_BINAIRE_MAX = 0x7FFFFFFE;
+
+// What a peer cannot receive, before anything is written: a stop-word,
+// synonym or stemming filter without binaries (73506, 73507, 73508), a
+// binary parameter too long (73510).
+void TDSerVerifieFT(const IFoncSupported* piPeer, const CFTDesc& cl) {
+  const bool bBinaire = TDSerCapacite(piPeer, kTDSER_FONC_FT_BINAIRE);
   for (const CFTDesc::STFiltre& st : cl.m_tabFiltres) {
-    *p << st.nGenre << st.nValeur << static_cast<u32>(st.tabParametres.size());
-    p->Set(st.tabParametres.data(), static_cast<unsigned long>(st.tabParametres.size()));
+    if (!bBinaire && st.nGenre >= 5 && st.nGenre <= 7) xThrowError(125, 2 + st.nGenre, 73501 + st.nGenre);
+    if (st.tabParametres.size() > kTDSER_FT_BINAIRE_MAX) xThrowError(125, 5, 73510);
   }
 }
 
-// Reads one after its tag; its items must be items of the description.
-std::unique_ptr<CFTDesc> pclTDSerLitFT(CVJBuffer* p, const IFoncSupported* piPeer, std::size_t nItems) {
+void TDSerEcritFT(CVJBuffer* p, const IFoncSupported* piPeer, const CFTDesc& cl, const std::vector<CItem*>& tabItems) {
+  const bool bBinaire = TDSerCapacite(piPeer, kTDSER_FONC_FT_BINAIRE);
+  *p << kTDSER_TAG_FT << cl.m_nValeur;
+  CSerialiseClientServeur::SetNullableString(piPeer, p, cl.m_sNom.c_str());
+  std::wstring sItems;
+  for (u32 n : cl.m_tabItems) {
+    if (n >= tabItems.size()) continue;
+    if (!sItems.empty()) sItems += L'+';
+    sItems += tabItems[n]->pszGetName();
+  }
+  CSerialiseClientServeur::SetNullableString(piPeer, p, sItems.c_str());
+  const bool bVersion = cl.m_nVersionTokenizer != 1 && cl.pclGetFilterInfo(kTDSER_FT_VERSION) == nullptr;
+  *p << static_cast<u32>(cl.m_tabFiltres.size() + (bVersion ? 1 : 0));
+  auto Filtre = [&](u32 nGenre, u32 nValeur, const std::vector<u8>& tab) {
+    *p << nGenre << nValeur;
+    CSerialiseClientServeur::SetNullableString(piPeer, p, nullptr);
+    if (!bBinaire) return;
+    *p << static_cast<u64>(tab.size());
+    p->Set(tab.data(), static_cast<unsigned long>(tab.size()));
+  };
+  for (const CFTDesc::STFiltre& st : cl.m_tabFiltres) Filtre(st.nGenre, st.nValeur, st.tabParametres);
+  if (bVersion) Filtre(kTDSER_FT_VERSION, cl.m_nVersionTokenizer, {});
+}
+
+// Reads one after its tag; its items are found by name among the items
+// of the description (73503 for a name it lacks).
+std::unique_ptr<CFTDesc> pclTDSerLitFT(CVJBuffer* p, const IFoncSupported* piPeer, const CTableDesc& clTable,
+                                       const std::vector<CItem*>& tabItems) {
+  const bool bBinaire = TDSerCapacite(piPeer, kTDSER_FONC_FT_BINAIRE);
+  const u32 nIdentifiant = TDSerLit<u32>(p);
   std::wstring sNom;
   TDSerLitTexte(piPeer, p, &sNom);
-  const u32 nValeur = TDSerLit<u32>(p);
-  auto pcl = std::make_unique<CFTDesc>(sNom.c_str(), nValeur);
-  pcl->m_nVersionTokenizer = TDSerLit<u32>(p);
-  const u32 n = TDSerLit<u32>(p);
-  if (n > p->dwGetReste() / 4) TDSerAbimee();
-  pcl->m_tabItems.resize(n);
-  for (u32& nItem : pcl->m_tabItems) {
-    nItem = TDSerLit<u32>(p);
-    if (nItem >= nItems) TDSerAbimee();
+  auto pcl = std::make_unique<CFTDesc>(sNom.c_str(), nIdentifiant);
+  std::wstring sItems;
+  TDSerLitTexte(piPeer, p, &sItems);
+  for (std::size_t nDebut = 0; !sItems.empty() && nDebut <= sItems.size();) {
+    std::size_t nFin = sItems.find(L'+', nDebut);
+    if (nFin == std::wstring::npos) nFin = sItems.size();
+    const std::wstring sItem = sItems.substr(nDebut, nFin - nDebut);
+    CItem* pclItem = clTable.pclGetItem(sItem.c_str());
+    const auto it = std::find(tabItems.begin(), tabItems.end(), pclItem);
+    if (pclItem == nullptr || it == tabItems.end())
+      xThrowError(125, 4, 73503, sItem.c_str(), sNom.c_str(), clTable.m_sNomLogique.c_str());
+    pcl->m_tabItems.push_back(static_cast<u32>(it - tabItems.begin()));
+    nDebut = nFin + 1;
   }
+  // Each record takes at least its kind, its option and its text's byte.
   const u32 nFiltres = TDSerLit<u32>(p);
-  if (nFiltres > p->dwGetReste() / 12) TDSerAbimee();
-  pcl->m_tabFiltres.resize(nFiltres);
-  for (CFTDesc::STFiltre& st : pcl->m_tabFiltres) {
+  if (nFiltres > p->dwGetReste() / 9) TDSerAbimee();
+  for (u32 i = 0; i < nFiltres; ++i) {
+    CFTDesc::STFiltre st;
     st.nGenre = TDSerLit<u32>(p);
     st.nValeur = TDSerLit<u32>(p);
-    const u32 nOctets = TDSerLit<u32>(p);
-    if (nOctets > p->dwGetReste()) TDSerAbimee();
-    st.tabParametres.resize(nOctets);
-    if (nOctets > 0 && !p->Get(st.tabParametres.data(), nOctets)) TDSerAbimee();
+    std::wstring sTexte;
+    TDSerLitTexte(piPeer, p, &sTexte);
+    if (bBinaire) {
+      const u64 nOctets = TDSerLit<u64>(p);
+      if (nOctets > kTDSER_FT_BINAIRE_MAX) xThrowError(125, 6, 73510);
+      if (nOctets > p->dwGetReste()) TDSerAbimee();
+      st.tabParametres.resize(static_cast<std::size_t>(nOctets));
+      if (nOctets > 0 && !p->Get(st.tabParametres.data(), static_cast<unsigned long>(nOctets))) TDSerAbimee();
+    }
+    // One record a kind: the first stays.
+    if (pcl->pclGetFilterInfo(st.nGenre) != nullptr) continue;
+    if (st.nGenre == kTDSER_FT_VERSION) pcl->m_nVersionTokenizer = st.nValeur;
+    pcl->m_tabFiltres.push_back(std::move(st));
   }
   return pcl;
 }
@@ -207,6 +255,8 @@ bool CTableDesc::bSerializeCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 nO
         if (!pcl->m_tabFT.empty()) xThrowError(40, 29, kTDSER_ERR_TEXTE_INTEGRAL, pcl->m_sNomLogique.c_str());
         if (pcl->m_eTypeDonnees != kTDSER_GENRE_JOURNAL) break;
       }
+    } else {
+      for (const CFTDesc* pcl : m_tabFT) TDSerVerifieFT(piPeer, *pcl);
     }
     *p << kTAG_CS << static_cast<u8>(bGenreReel ? m_eTypeDonnees : 1) << m_nFormat << nGetOptionWord()
        << static_cast<u32>(m_eReplicat) << m_nMethodeLog << m_nCryptDonnees << m_nCryptIndex << m_nCryptMemo;
@@ -262,7 +312,7 @@ bool CTableDesc::bSerializeCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 nO
     }
     if (TDSerCapacite(piPeer, kTDSER_FONC_TEXTE_INTEGRAL)) {
       *p << static_cast<u32>(m_tabFT.size());
-      for (const CFTDesc* pcl : m_tabFT) TDSerEcritFT(p, piPeer, *pcl);
+      for (const CFTDesc* pcl : m_tabFT) TDSerEcritFT(p, piPeer, *pcl, m_tabItems);
     }
     return true;
   } catch (CXError& e) {
@@ -413,7 +463,7 @@ void CTableDesc::xDeserializeCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 
     if (nFT > p->dwGetReste()) TDSerAbimee();
     for (u32 i = 0; i < nFT; ++i) {
       if (TDSerLit<u8>(p) != kTDSER_TAG_FT) TDSerAbimee();
-      AddFTIndex(pclTDSerLitFT(p, piPeer, m_tabItems.size()).release());
+      AddFTIndex(pclTDSerLitFT(p, piPeer, *this, m_tabItems).release());
     }
   }
   SetConnection(nullptr);

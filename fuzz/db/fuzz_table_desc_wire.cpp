@@ -2,12 +2,18 @@
 // its types section (the machine's own lists of types load it). The first
 // byte refuses capabilities of the peer (bit i the i-th of 11, 13, 27, 30,
 // 106, 117, 124 and 130); the second chooses the options (bit 0 the real
-// kind, bit 1 no names). Properties: a refused form fills the error; an
-// accepted one holds the items, keys and memo items its counts state, is
-// written again (or refused as the peer's, 71050, 72354 or 73234), reads
-// back, and is then written the same way twice.
+// kind, bit 1 no names) and bit 2 refuses the full-text binaries (120).
+// Properties: a refused form fills the error; an accepted one holds the
+// items, keys and memo items its counts state, full-text indexes on its
+// own items with one filter a kind, is written again (or refused as the
+// peer's, 71050, 72354, 73234, or 73506 to 73508 for full-text lists the
+// peer cannot take), reads back (unless an indexed item's name cannot be
+// told apart in the index's item list), and is then written the same way
+// twice.
 #include <cstddef>
 #include <cstdint>
+#include <cwchar>
+#include <set>
 #include <vector>
 
 #include "db/module/CXErrorModule7.h"
@@ -54,7 +60,7 @@ bool FuzzTDescEcrit(const CTableDesc& cl, const IFoncSupported* pi, u32 nOptions
   _CXErrorModule7 e;
   if (!cl.bSerializeCS(&clBuf, pi, nOptions, &e)) {
     const unsigned int n = e.nGetUserErrorCode();
-    Verifie(n == 71050 || n == 72354 || n == 73234);
+    Verifie(n == 71050 || n == 72354 || n == 73234 || (n >= 73506 && n <= 73508));
     return false;
   }
   Verifie(clBuf.dwGetSize() >= 1 && clBuf.pGetBuffer()[0] == CTableDesc::kTAG_CS);
@@ -73,6 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
   u32 nOptions = 0;
   if ((pData[1] & 1) != 0) nOptions |= CTableDesc::kCS_GENRE_REEL;
   if ((pData[1] & 2) != 0) nOptions |= CTableDesc::kCS_SANS_NOMS;
+  if ((pData[1] & 4) != 0) clPeer.Refuse(120);
   auto* pcl = new CTableDesc();
   pcl->dwAddRef();
   if (FuzzTDescLit(pcl, pData + 2, nTaille - 2, &clPeer, nOptions)) {
@@ -83,10 +90,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
       nMemos += pclItem->bMemo() ? 1 : 0;
     }
     Verifie(pcl->nGetKeyListSize() == nCles && pcl->nGetMemoListSize() == nMemos);
-    for (int i = 0; i < pcl->nGetNumFTIndex(); ++i)
-      for (u32 n : pcl->pclGetFTIndex(i)->m_tabItems) Verifie(n < static_cast<u32>(pcl->nGetNumItems()));
+    // Names with "+" or empty ones do not come back through an item list.
+    bool bNomsSurs = true;
+    for (int i = 0; i < pcl->nGetNumFTIndex(); ++i) {
+      const CFTDesc* pclFT = pcl->pclGetFTIndex(i);
+      std::set<u32> tabGenres;
+      for (const CFTDesc::STFiltre& st : pclFT->m_tabFiltres) Verifie(tabGenres.insert(st.nGenre).second);
+      for (u32 n : pclFT->m_tabItems) {
+        Verifie(n < static_cast<u32>(pcl->nGetNumItems()));
+        const wchar_t* psz = pcl->pclGetItem(static_cast<int>(n))->pszGetName();
+        if (psz[0] == 0 || std::wcschr(psz, L'+') != nullptr) bNomsSurs = false;
+      }
+    }
     std::vector<u8> tab;
-    if (FuzzTDescEcrit(*pcl, &clPeer, nOptions, &tab)) {
+    if (bNomsSurs && FuzzTDescEcrit(*pcl, &clPeer, nOptions, &tab)) {
       CTableDesc clRelu;
       Verifie(FuzzTDescLit(&clRelu, tab.data(), tab.size(), &clPeer, nOptions));
       Verifie(clRelu.nGetNumItems() == pcl->nGetNumItems());

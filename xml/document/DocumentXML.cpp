@@ -151,6 +151,23 @@ INoeudXML* CNoeudXML::vpiGetFils(int nIndice, int nGenre) {
   return nullptr;
 }
 
+INoeudXML* CNoeudXML::vpiAjouteFils(const char* pszNom, const char* pszTexte) {
+  if (m_pNoeud == nullptr || m_pNoeud->type != XML_ELEMENT_NODE || pszNom == nullptr || pszNom[0] == 0) return nullptr;
+  if (xmlValidateName(reinterpret_cast<const xmlChar*>(pszNom), 0) != 0) return nullptr;
+  // The text is escaped as the text of the element.
+  xmlNode* p = xmlNewTextChild(m_pNoeud, nullptr, reinterpret_cast<const xmlChar*>(pszNom),
+                               reinterpret_cast<const xmlChar*>(pszTexte));
+  if (p == nullptr) return nullptr;
+  return new (std::nothrow) CNoeudXML(m_pclDocument, p);
+}
+
+bool CNoeudXML::vbSetAttribut(const char* pszNom, const char* pszValeur) {
+  if (m_pNoeud == nullptr || m_pNoeud->type != XML_ELEMENT_NODE || pszNom == nullptr || pszNom[0] == 0) return false;
+  if (xmlValidateName(reinterpret_cast<const xmlChar*>(pszNom), 0) != 0) return false;
+  return xmlSetProp(m_pNoeud, reinterpret_cast<const xmlChar*>(pszNom),
+                    reinterpret_cast<const xmlChar*>(pszValeur != nullptr ? pszValeur : "")) != nullptr;
+}
+
 bool CNoeudXML::vbSuivant(int nGenre, int) {
   if (m_pNoeud == nullptr) return false;
   for (xmlNode* p = m_pNoeud->next; p != nullptr; p = p->next) {

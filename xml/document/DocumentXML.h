@@ -56,6 +56,8 @@ class CNoeudXML final : public INoeudXML {
   CXYString<wchar_t> sGetTexteComplet(int nOption) override;
   void vLitComposante(CSimpleBuffer* pclBuffer) override;
   IAttributXML* vpiGetAttributXML(const char* pszNom) override;
+  INoeudXML* vpiAjouteFils(const char* pszNom, const char* pszTexte) override;
+  bool vbSetAttribut(const char* pszNom, const char* pszValeur) override;
 
   // The UTF-8 text content (text and CDATA of the node and its
   // descendants, entity references skipped).

@@ -137,3 +137,37 @@ TEST_F(GestionnaireXML, EntitiesAreNeverExpandedNorLoaded) {
 
 }  // namespace
 }  // namespace vj
+
+namespace vj {
+namespace {
+
+TEST_F(GestionnaireXML, AnElementIsGivenChildrenAndAttributes) {
+  INoeudXML* pi = piRacine("<explain/>");
+  ASSERT_NE(pi, nullptr);
+  INoeudXML* piFils = pi->vpiAjouteFils("plan", "a<b&c");
+  ASSERT_NE(piFils, nullptr);
+  EXPECT_TRUE(piFils->vbSetAttribut("type", "table"));
+  EXPECT_TRUE(piFils->vbSetAttribut("type", "limit"));  // replaced
+  EXPECT_STREQ(piFils->vpszGetNom(), "plan");
+  EXPECT_STREQ(piFils->vpszGetAttribut("type"), "limit");
+  EXPECT_EQ(W(piFils->sGetTexte()), L"a<b&c");
+  // Refused: a name that is none, a node that is no element.
+  EXPECT_EQ(pi->vpiAjouteFils("1plan", nullptr), nullptr);
+  EXPECT_EQ(pi->vpiAjouteFils("", nullptr), nullptr);
+  EXPECT_FALSE(piFils->vbSetAttribut("a b", "x"));
+  INoeudXML* piTexte = piFils->vpiGetFils(0, INoeudXML::kTEXTE);
+  ASSERT_NE(piTexte, nullptr);
+  EXPECT_EQ(piTexte->vpiAjouteFils("x", nullptr), nullptr);
+  EXPECT_FALSE(piTexte->vbSetAttribut("x", "y"));
+  piTexte->vRelease();
+  // Seen again from the root.
+  INoeudXML* piRelu = pi->vpiGetFils(0, INoeudXML::kELEMENT);
+  ASSERT_NE(piRelu, nullptr);
+  EXPECT_STREQ(piRelu->vpszGetNom(), "plan");
+  piRelu->vRelease();
+  piFils->vRelease();
+  pi->vRelease();
+}
+
+}  // namespace
+}  // namespace vj

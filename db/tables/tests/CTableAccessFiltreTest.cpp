@@ -9,8 +9,12 @@
 
 #include "db/files/tests/FichiersQBTest.h"
 #include "db/items/CItemData.h"
+#include "db/access/CFilterProperty.h"
 #include "db/items/CLastItem.h"
 #include "db/tables/CTableAccess.h"
+#include "tests/support/FakeSQLFilter.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/ValeursAny.h"
 #include "util/errors/CXError.h"
 
 namespace vj::test {
@@ -83,6 +87,28 @@ class TableAccesFiltre : public FichiersQB {
   CTableStatistiques* m_pclTable = nullptr;
   CTableAccess* m_pclAcces = nullptr;
   CItemData* m_pclNom = nullptr;
+};
+
+// Strings and dynamic values need the string allocator of a running
+// library.
+class TableAccesFiltreValeurs : public TableAccesFiltre {
+ protected:
+  // NOM holds ANSI texts, as a completed description says.
+  void SetUp() override {
+    TableAccesFiltre::SetUp();
+    m_pclNom->pclGetItem()->m_wTypeKL = 19;
+  }
+  // A value of NOM's own type.
+  CAny clNom(const char* psz) {
+    CRecord* pcl = m_pclAcces->vpclGetCurrentRecord();
+    const CItem* pclItem = m_pclNom->pclGetItem();
+    pcl->vxSetItemValue(pclItem, 0, psz, static_cast<u32>(std::strlen(psz)), 0);
+    CAny cl;
+    pcl->GetItemValue(&cl, pclItem, 0, 0);
+    return cl;
+  }
+  CFakeStrMemAlloc m_alloc;
+  CInstalleStrMemAlloc m_installe{&m_alloc};
 };
 
 }  // namespace
@@ -180,6 +206,140 @@ TEST_F(TableAccesFiltre, AQueryModeFilterOnAnItemThatIsNoKeyIs71027) {
   EXPECT_FALSE(bFiltreActif(L"NOM"));
   m_pclAcces->xQueryMode_HActiveFiltre(L"NOM");
   EXPECT_TRUE(bFiltreActif(L"NOM"));
+}
+
+TEST_F(TableAccesFiltreValeurs, TheQuerysFilterDrivesTheQueryMode) {
+  CFakeSQLFilter clFiltre;
+  clFiltre.m_sCleChoisie = L"NOM";
+  clFiltre.m_eOrdreChoisi = CDataAccess::kHORDRE_DESCENDANT;
+  m_pclAcces->vxSetFilter(&clFiltre);
+  // A condition alone: the filter chooses the key and its order.
+  EXPECT_EQ(m_pclAcces->xpzQueryMode_HFiltre(L"NOM > 'D'"), L"NOM");
+  ASSERT_EQ(clFiltre.m_tabInits.size(), 1u);
+  EXPECT_EQ(clFiltre.m_tabInits[0].sCondition, L"NOM > 'D'");
+  EXPECT_EQ(clFiltre.m_tabInits[0].nOptions, 64);
+  EXPECT_FALSE(clFiltre.m_tabInits[0].bCle);
+  EXPECT_TRUE(m_pclTable->m_sCondition.empty());  // the table is not asked
+  EXPECT_EQ(m_pclAcces->pclGetParseKey(), m_pclNom);
+  EXPECT_EQ(m_pclAcces->eGetBrowseOrder(), CDataAccess::kHORDRE_DESCENDANT);
+  EXPECT_EQ(m_pclAcces->pclGetFilterItem(), m_pclNom);
+  EXPECT_TRUE(bFiltreActif(L"NOM"));
+
+  // Bounds as values, cast to the key's type; a missing maximum stays open.
+  const CAny clMin = clNom("D");
+  EXPECT_EQ(m_pclAcces->xpzQueryMode_HFiltre(L"NOM", &clMin, true, nullptr, false, CXYString<wchar_t>(L"C = 1"), 8,
+                                             false),
+            L"NOM");
+  ASSERT_EQ(clFiltre.m_tabInits.size(), 2u);
+  const CFakeSQLFilter::stInit& st = clFiltre.m_tabInits[1];
+  EXPECT_EQ(st.sCle, L"NOM");
+  EXPECT_TRUE(st.bMin);
+  EXPECT_TRUE(st.bMinInclus);
+  EXPECT_FALSE(st.bMax);
+  EXPECT_EQ(st.sCondition, L"C = 1");
+  EXPECT_EQ(st.nOptions, 8);
+  EXPECT_FALSE(st.clMin.bEstNull());
+
+  // The byte form gives the filter the bounds as values and keeps them as
+  // a plain filter on the filter's key; it names no key.
+  EXPECT_EQ(m_pclAcces->xpzQueryMode_HFiltre(L"NOM", "D", 1, true, "E", 1, true, nullptr, false, 16), L"");
+  ASSERT_EQ(clFiltre.m_tabInits.size(), 3u);
+  EXPECT_TRUE(clFiltre.m_tabInits[2].bMin);
+  EXPECT_TRUE(clFiltre.m_tabInits[2].bMax);
+  EXPECT_EQ(clFiltre.m_tabInits[2].nOptions, 64);
+  EXPECT_TRUE(bFiltreActif(L"NOM"));
+  EXPECT_EQ(m_pclAcces->piGetFilter(), &clFiltre);  // the query's filter stays
+  m_pclAcces->xQueryMode_HDesactiveFiltre(L"NOM");
+  ASSERT_EQ(clFiltre.m_tabBascules.size(), 1u);
+  EXPECT_FALSE(clFiltre.m_tabBascules[0].second);
+
+  // The engine's errors pass; any other failure is internal error 72329.
+  clFiltre.m_nErreur = 71027;
+  EXPECT_EQ(nErreur([&] {
+              m_pclAcces->xpzQueryMode_HFiltre(L"NOM", &clMin, true, nullptr, false, CXYString<wchar_t>(L""), 0, false);
+            }),
+            71027u);
+  clFiltre.m_nErreur = 0;
+  clFiltre.m_bEchecEtranger = true;
+  EXPECT_EQ(nErreur([&] {
+              m_pclAcces->xpzQueryMode_HFiltre(L"NOM", &clMin, true, nullptr, false, CXYString<wchar_t>(L""), 0, false);
+            }),
+            72329u);
+  EXPECT_EQ(nErreur([&] { m_pclAcces->xpzQueryMode_HFiltre(L"NOM", "D", 1, true, "E", 1, true, nullptr, false, 16); }),
+            72329u);
+  m_pclAcces->vxSetFilter(nullptr);
+  EXPECT_EQ(clFiltre.m_nRef, 0);
+}
+
+TEST_F(TableAccesFiltreValeurs, ValueBoundsWithoutTheQuerysFilterFilterTheKey) {
+  const CAny clMin = clNom("DA");
+  const CAny clMax = clNom("DZ");
+  m_pclAcces->SetBrowseOrder(CDataAccess::kHORDRE_DESCENDANT);
+  EXPECT_EQ(m_pclAcces->xpzQueryMode_HFiltre(L"NOM", &clMin, true, &clMax, true, CXYString<wchar_t>(L""), 0, false),
+            L"NOM");
+  EXPECT_EQ(m_pclAcces->pclGetParseKey(), m_pclNom);
+  EXPECT_EQ(m_pclAcces->eGetBrowseOrder(), CDataAccess::kHORDRE_ASCENDANT);
+  ASSERT_TRUE(bFiltreActif(L"NOM"));
+  const std::vector<u8> tabDebut = m_pclTable->tabCleValeur(0, "DA", 2);
+  const std::vector<u8>& tabEtat = m_pclNom->pclGetLastItem()->tabGetStart();
+  ASSERT_GE(tabEtat.size(), 2u);
+  EXPECT_EQ(std::vector<u8>(tabEtat.begin(), tabEtat.begin() + 2), std::vector<u8>(tabDebut.begin(), tabDebut.begin() + 2));
+  // Browsing finds DUPONT and DURAND, not MARTIN.
+  m_pclAcces->xHLitxxx(L"NOM", CTable::PARSE_PREMIER, 0, CTableAccess::kOPT_LIRE);
+  int nLus = 0;
+  while (!m_pclAcces->bGetHEnDehors() && nLus < 5) {
+    ++nLus;
+    EXPECT_EQ((*m_pclAcces->vpclGetCurrentRecord())[0][0], 'D');
+    m_pclAcces->xHLitxxx(L"NOM", CTable::PARSE_SUIVANT, 0, CTableAccess::kOPT_LIRE);
+  }
+  EXPECT_EQ(nLus, 2);
+  // Not a key: 71027.
+  EXPECT_EQ(nErreur([&] {
+              m_pclAcces->xpzQueryMode_HFiltre(L"VALEUR", &clMin, true, nullptr, false, CXYString<wchar_t>(L""), 0,
+                                               false);
+            }),
+            71027u);
+}
+
+TEST_F(TableAccesFiltreValeurs, TheFilterPropertyKeepsTheFilterAsGiven) {
+  const auto pclPropriete = [&] { return dynamic_cast<const CFilterProperty*>(m_pclAcces->pclGetFilterProperty()); };
+  EXPECT_EQ(m_pclAcces->pclGetFilterProperty(), nullptr);
+  // A condition alone: no bounds, the condition and its option.
+  m_pclAcces->xpzHFiltre(L"NOM > 'D'", 0x40);
+  ASSERT_NE(pclPropriete(), nullptr);
+  EXPECT_EQ(pclPropriete()->sGetKey(), L"NOM");
+  EXPECT_EQ(pclPropriete()->sGetCondition(), L"NOM > 'D'");
+  EXPECT_TRUE(pclPropriete()->bWithCondition());
+  EXPECT_FALSE(pclPropriete()->stGetMin().bPresente);
+  EXPECT_FALSE(pclPropriete()->stGetMax().bPresente);
+  // Bounds as values: their bytes as given, each with its inclusion.
+  const CAny clMin = AnyTexte(CXYString<char>("DA"));
+  const CAny clMax = AnyTexte(CXYString<char>("DUR"));
+  EXPECT_EQ(m_pclAcces->xpzHFiltre(L"NOM", &clMin, true, &clMax, false, CXYString<wchar_t>(L""), 0), L"NOM");
+  ASSERT_NE(pclPropriete(), nullptr);
+  EXPECT_EQ(pclPropriete()->stGetMin().tabOctets, (std::vector<u8>{'D', 'A'}));
+  EXPECT_TRUE(pclPropriete()->stGetMin().bIncluse);
+  EXPECT_EQ(pclPropriete()->stGetMax().tabOctets, (std::vector<u8>{'D', 'U', 'R'}));
+  EXPECT_FALSE(pclPropriete()->stGetMax().bIncluse);
+  EXPECT_FALSE(pclPropriete()->bWithCondition());
+  EXPECT_EQ(m_pclAcces->pclGetFilterItem(), m_pclNom);
+  ASSERT_TRUE(bFiltreActif(L"NOM"));
+  // From DA up to DUR excluded: DUPONT, not DURAND.
+  m_pclAcces->xHLitxxx(L"NOM", CTable::PARSE_PREMIER, 0, CTableAccess::kOPT_LIRE);
+  ASSERT_FALSE(m_pclAcces->bGetHEnDehors());
+  EXPECT_EQ(std::memcmp((*m_pclAcces->vpclGetCurrentRecord())[0], "DUPONT", 6), 0);
+  m_pclAcces->xHLitxxx(L"NOM", CTable::PARSE_SUIVANT, 0, CTableAccess::kOPT_LIRE);
+  EXPECT_TRUE(m_pclAcces->bGetHEnDehors());
+  // An open bound stays open.
+  m_pclAcces->xpzHFiltre(L"NOM", nullptr, false, &clMax, true, CXYString<wchar_t>(L""), 0);
+  EXPECT_FALSE(pclPropriete()->stGetMin().bPresente);
+  EXPECT_TRUE(pclPropriete()->stGetMax().bPresente);
+  // A copy for another context holds the same.
+  CFilterProperty* pclCopie = pclPropriete()->vxpclCopyContext();
+  EXPECT_EQ(pclCopie->stGetMax().tabOctets, pclPropriete()->stGetMax().tabOctets);
+  pclCopie->dwRelease();
+  m_pclAcces->ReleaseFilter(false);
+  EXPECT_EQ(m_pclAcces->pclGetFilterProperty(), nullptr);
 }
 
 TEST_F(TableAccesFiltre, StatisticsTheTableDoesNotKeepAreMinusOne) {

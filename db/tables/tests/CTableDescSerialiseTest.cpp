@@ -4,6 +4,7 @@
 // of a damaged form.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -268,6 +269,106 @@ TEST(TableDescSerialise, APeerWithoutFullTextIndexesIsRefusedBeforeAnyByte) {
   EXPECT_EQ(cl.dwGetSize(), 0u);
   EXPECT_TRUE(pclJournal->bSerializeCS(&cl, &clPeer, 0, &e2));
   pclJournal->dwRelease();
+}
+
+// A full-text index over NOM and N, identifier 7, case-insensitive, with a
+// stop-word list.
+CFTDesc* pclTDSerFT(CTableDesc* pcl) {
+  auto* pclFT = new CFTDesc(L"IDX", 7);
+  pclFT->m_tabItems = {1, 2};
+  pclFT->m_tabFiltres.push_back({0, 0, {}});
+  pclFT->m_tabFiltres.push_back({5, 0, {0xAA, 0xBB}});
+  pcl->AddFTIndex(pclFT);
+  return pclFT;
+}
+
+TEST(TableDescSerialise, AFullTextIndexTravelsWithItsItemNamesAndFilters) {
+  FakeFoncSupported clPeer({IFoncSupported::kFONC_UNICODE});
+  CTableDesc* pcl = pclTDSerTable();
+  pclTDSerFT(pcl);
+  pcl->xCreateDefaultRecord();
+  const std::vector<u8> tab = tabTDSerEcrit(pcl, &clPeer, CTableDesc::kCS_SANS_NOMS);
+  // The form ends with the index count and the index: tag 39, identifier,
+  // name, "NOM+N", two records (kind, option, absent text, u64 length,
+  // bytes).
+  const std::string sAttendu =
+      "01 00 00 00 27 07 00 00 00 01 49 44 58 00 01 4E 4F 4D 2B 4E 00 02 00 00 00 "
+      "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
+      "05 00 00 00 00 00 00 00 00 02 00 00 00 00 00 00 00 AA BB";
+  const std::size_t nFin = (sAttendu.size() + 1) / 3;
+  ASSERT_GT(tab.size(), nFin);
+  EXPECT_EQ(test::Hex(tab.data() + tab.size() - nFin, nFin), sAttendu);
+  CTableDesc clLu;
+  ASSERT_EQ(nTDSerLit(&clLu, tab, &clPeer, CTableDesc::kCS_SANS_NOMS), 0u);
+  ASSERT_EQ(clLu.nGetNumFTIndex(), 1);
+  const CFTDesc* pclFT = clLu.pclGetFTIndex(0);
+  EXPECT_EQ(pclFT->m_sNom, L"IDX");
+  EXPECT_EQ(pclFT->nGetValeur(), 7u);
+  EXPECT_EQ(pclFT->m_tabItems, (std::vector<u32>{1, 2}));
+  ASSERT_NE(pclFT->pclGetFilterInfo(5), nullptr);
+  EXPECT_EQ(pclFT->pclGetFilterInfo(5)->tabParametres, (std::vector<u8>{0xAA, 0xBB}));
+  EXPECT_NE(pclFT->pclGetFilterInfo(0), nullptr);
+  pcl->dwRelease();
+}
+
+TEST(TableDescSerialise, APeerWithoutFullTextBinariesGetsNoneAndNoListsOrStemming) {
+  FakeFoncSupported clPeer({IFoncSupported::kFONC_UNICODE, 120});
+  // Case, accents, length, RTF, HTML and version: records without binaries.
+  {
+    CTableDesc* pcl = pclTDSerTable();
+    CFTDesc* pclFT = pclTDSerFT(pcl);
+    pclFT->m_tabFiltres = {{0, 0, {}}, {2, 3, {}}, {8, 2, {}}};
+    pcl->xCreateDefaultRecord();
+    const std::vector<u8> tab = tabTDSerEcrit(pcl, &clPeer, CTableDesc::kCS_SANS_NOMS);
+    const std::string sAttendu = "03 00 00 00 00 00 00 00 00 00 00 00 00 02 00 00 00 03 00 00 00 00 "
+                                 "08 00 00 00 02 00 00 00 00";
+    const std::size_t nFin = (sAttendu.size() + 1) / 3;
+    ASSERT_GT(tab.size(), nFin);
+    EXPECT_EQ(test::Hex(tab.data() + tab.size() - nFin, nFin), sAttendu);
+    CTableDesc clLu;
+    ASSERT_EQ(nTDSerLit(&clLu, tab, &clPeer, CTableDesc::kCS_SANS_NOMS), 0u);
+    EXPECT_EQ(clLu.pclGetFTIndex(0)->nGetVersionTokenizer(), 2u);
+    EXPECT_EQ(clLu.pclGetFTIndex(0)->pclGetFilterInfo(2)->nValeur, 3u);
+    pcl->dwRelease();
+  }
+  // Stop words, synonyms, stemming: refused before any byte.
+  for (const u32 nGenre : {5u, 6u, 7u}) {
+    SCOPED_TRACE(nGenre);
+    CTableDesc* pcl = pclTDSerTable();
+    pclTDSerFT(pcl)->m_tabFiltres = {{0, 0, {}}, {nGenre, 9, {}}};
+    CVJBuffer cl;
+    CXError e(&gstMyModuleInfo7);
+    EXPECT_FALSE(pcl->bSerializeCS(&cl, &clPeer, 0, &e));
+    EXPECT_EQ(e.nGetUserErrorCode(), 73501u + nGenre);
+    EXPECT_EQ(cl.dwGetSize(), 0u);
+    pcl->dwRelease();
+  }
+}
+
+TEST(TableDescSerialise, AFullTextIndexOnAnItemNotSentIs73503) {
+  FakeFoncSupported clPeer({IFoncSupported::kFONC_UNICODE});
+  CTableDesc* pcl = pclTDSerTable();
+  pclTDSerFT(pcl);
+  pcl->xCreateDefaultRecord();
+  std::vector<u8> tab = tabTDSerEcrit(pcl, &clPeer, CTableDesc::kCS_SANS_NOMS);
+  // "NOM+N" becomes "NOM+X".
+  const std::vector<u8> tabNoms = {'N', 'O', 'M', '+', 'N', 0};
+  auto it = std::search(tab.begin(), tab.end(), tabNoms.begin(), tabNoms.end());
+  ASSERT_NE(it, tab.end());
+  it[4] = 'X';
+  CTableDesc clLu;
+  EXPECT_EQ(nTDSerLit(&clLu, tab, &clPeer, CTableDesc::kCS_SANS_NOMS), 73503u);
+  // A binary length beyond the bytes that follow is damage.
+  tab = tabTDSerEcrit(pcl, &clPeer, CTableDesc::kCS_SANS_NOMS);
+  tab[tab.size() - 10] = 0x30;
+  CTableDesc clLu2;
+  EXPECT_EQ(nTDSerLit(&clLu2, tab, &clPeer, CTableDesc::kCS_SANS_NOMS), 70404u);
+  // One beyond what the wire allows is 73510.
+  tab[tab.size() - 10] = 0x02;
+  tab[tab.size() - 6] = 0x01;
+  CTableDesc clLu3;
+  EXPECT_EQ(nTDSerLit(&clLu3, tab, &clPeer, CTableDesc::kCS_SANS_NOMS), 73510u);
+  pcl->dwRelease();
 }
 
 TEST(TableDescSerialise, CountsThatTheItemsDoNotGiveAreDamage) {

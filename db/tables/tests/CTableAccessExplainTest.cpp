@@ -1,0 +1,112 @@
+// The explanation of a table access: its "plan" element, written into a
+// document of the XML component.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "db/files/tests/FichiersQBTest.h"
+#include "db/tables/CTableAccess.h"
+#include "include/IGestionnaireXML.h"
+#include "include/INoeudXML.h"
+#include "db/items/CItemData.h"
+#include "tests/support/FakeSQLFilter.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/FakeTableNative.h"
+#include "tests/support/ShopComposanteXML.h"
+#include "util/errors/CXError.h"
+#include "util/errors/ModuleInfo.h"
+#include "util/strings/CXYStringConversion.h"
+
+namespace vj::test {
+
+namespace {
+
+// The root element of a new document of the component, reached through
+// the library shop.
+INoeudXML* piExplicationRacine(CShopComposanteXML& clShop) {
+  CXError clErreur(&gstMyModuleInfo7);
+  auto* piGestionnaire = static_cast<IGestionnaireXML*>(
+      clShop.pGetInterface1(IGestionnaireXML::kOBJET, IGestionnaireXML::kCOMPOSANTE, IGestionnaireXML::kNOM, &clErreur));
+  if (piGestionnaire == nullptr) return nullptr;
+  const char szDocument[] = "<explain/>";
+  INoeudXML* piDocument = piGestionnaire->vpiChargeDocument(szDocument, sizeof szDocument - 1, 0, &clErreur);
+  if (piDocument == nullptr) return nullptr;
+  INoeudXML* piRacine = piDocument->vpiGetRacine(0);
+  piDocument->vRelease();
+  return piRacine;
+}
+
+}  // namespace
+
+TEST(TableAccesExplication, APlanOfTypeTableNamedAfterTheAccess) {
+  CFakeStrMemAlloc clAlloc;
+  CInstalleStrMemAlloc clInstalle(&clAlloc);
+  CShopComposanteXML clShop;
+  INoeudXML* piRacine = piExplicationRacine(clShop);
+  ASSERT_NE(piRacine, nullptr);
+
+  CTableAccess clAcces(L"Société", nullptr, nullptr, 0);
+  clAcces.vExplain(piRacine);
+  clAcces.vExplain(nullptr);  // nothing to write into
+  INoeudXML* piPlan = piRacine->vpiGetFils(0, INoeudXML::kELEMENT);
+  ASSERT_NE(piPlan, nullptr);
+  EXPECT_STREQ(piPlan->vpszGetNom(), "plan");
+  EXPECT_STREQ(piPlan->vpszGetAttribut("type"), "table");
+  EXPECT_STREQ(piPlan->vpszGetAttribut("name"), "Soci\xC3\xA9t\xC3\xA9");
+  // One plan per explanation, nothing else.
+  EXPECT_FALSE(piPlan->vbSuivant(INoeudXML::kELEMENT, 0));
+  piPlan->vRelease();
+  piRacine->vRelease();
+}
+
+TEST(TableAccesExplication, TheFilterGivesItsTextAndAnIndexScanPerRangeWithRecords) {
+  CFakeStrMemAlloc clAlloc;
+  CInstalleStrMemAlloc clInstalle(&clAlloc);
+  CShopComposanteXML clShop;
+  auto* pclTable = new CFakeTableNative(pclDescriptionTest());
+  pclTable->_AddRefQBManager(0);
+  CTableAccess* pcl = CTableAccess::pclCreateTableAccess(L"CLIENT", pclTable, nullptr, nullptr, 1, 0);
+  for (CItem* pclItem : pclTable->pclGetTableDesc()->tabGetItems()) pcl->xAddItemData(new CItemData(pcl, pclItem));
+  CFakeSQLFilter clFiltre(L"NOM");
+  clFiltre.m_sSQL = L"NOM > 'D\u00e9'";
+  clFiltre.m_tabAucunEnreg = {false, true, false};
+  pcl->vxSetFilter(&clFiltre);
+  // The plan's elements: the filter's text, then the index scans.
+  auto Elements = [&](bool bActif) {
+    if (bActif) {
+      pcl->ActivateISQLFilter();
+    } else {
+      pcl->DeactivateISQLFilter();
+    }
+    INoeudXML* piRacine = piExplicationRacine(clShop);
+    pcl->vExplain(piRacine);
+    INoeudXML* piPlan = piRacine->vpiGetFils(0, INoeudXML::kELEMENT);
+    std::vector<std::string> tab;
+    for (int i = 0;; ++i) {
+      INoeudXML* pi = piPlan->vpiGetFils(i, INoeudXML::kELEMENT);
+      if (pi == nullptr) break;
+      std::string s = pi->vpszGetNom();
+      if (s == "filter") s += std::string("=") + CWString_To_UTF8(pi->sGetTexte()).pszGet();
+      if (const char* psz = pi->vpszGetAttribut("key")) s += std::string(" key=") + psz;
+      tab.push_back(s);
+      pi->vRelease();
+    }
+    piPlan->vRelease();
+    piRacine->vRelease();
+    return tab;
+  };
+  const std::string sFiltre = "filter=NOM > 'D\u00e9'";
+  // An active filter skips the range that gives no record.
+  EXPECT_EQ(Elements(true), (std::vector<std::string>{sFiltre, "index-scan key=NOM", "index-scan key=NOM"}));
+  EXPECT_EQ(Elements(false),
+            (std::vector<std::string>{sFiltre, "index-scan key=NOM", "index-scan key=NOM", "index-scan key=NOM"}));
+  // A parse key that is no key of the access scans no index.
+  clFiltre.m_sCle = L"COMPTEUR";
+  EXPECT_EQ(Elements(true), (std::vector<std::string>{sFiltre}));
+  pcl->vxSetFilter(nullptr);
+  delete pcl;
+  pclTable->dwReleaseQBManager(0);
+}
+
+}  // namespace vj::test
