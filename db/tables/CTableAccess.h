@@ -266,7 +266,7 @@ class CTableAccess : public CDataAccess {
 
   // ---- Explanation: a child element "plan" of the node, of type "table"
   // and named after the access.
-  void vExplain(INoeudXML* piNoeud);
+  void vExplain(INoeudXML* piNoeud) override;
 
   // ---- Maintenance. Mode bit 0x800 is refused (71512); bit 0x1000
   // compacts the memos instead of rebuilding the indexes.
