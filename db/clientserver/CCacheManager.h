@@ -89,6 +89,11 @@ class CCacheManager : public IGarbageInfo, public CVJUnknown {
   // empty part for the connection's server).
   CQBClient* __xpclFreePositionObjectRefOnServerSerialize2(CVJBuffer* pclCorps, const wchar_t** ppszBase,
                                                            CNAQBConnection* pclConnexion, bool bMemeVide);
+  // The references part of that connection, even empty, into a message
+  // the caller sends (a session's end). Throws std::bad_alloc.
+  void GetPositionObjectRefOnServer(CVJBuffer* pclCorps, CNAQBConnection* pclConnexion) {
+    __xpclFreePositionObjectRefOnServerSerialize2(pclCorps, nullptr, pclConnexion, true);
+  }
   // Gives back now the references of that connection (request 0); false
   // when its server refused them (they are not queued again).
   bool FreePositionObjectRefOnServer(CNAQBConnection* pclConnexion);

@@ -118,6 +118,13 @@ TEST_F(CacheManagerReferences, ThePartHoldsKindsAndPlacesOnlyForAServerThatTakes
   EXPECT_TRUE(Partie(m_pclConnexionA, false, nullptr).empty());
   EXPECT_EQ(Partie(m_pclConnexionA, true, &m_clGenres), Octets({-16, 0}));
   EXPECT_TRUE(Partie(nullptr, false, nullptr).empty());
+  // A session's end takes its connection's part, even empty.
+  m_clGestion.xAddPositionObjectRefToFreeOnServer(m_pclConnexionB, 3, 2, 0, 4);
+  for (const auto& tabAttendu : {Octets({-16, 1, 3, 4}), Octets({-16, 0})}) {
+    CVJBuffer clCorps(0, 64);
+    m_clGestion.GetPositionObjectRefOnServer(&clCorps, m_pclConnexionB);
+    EXPECT_EQ(std::vector<u8>(clCorps.pGetBuffer(), clCorps.pGetBuffer() + clCorps.dwGetSize()), tabAttendu);
+  }
 }
 
 TEST_F(CacheManagerReferences, ReferencesGoBackByConnectionOrAllAtTheRound) {
