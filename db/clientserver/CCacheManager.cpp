@@ -1,5 +1,11 @@
 #include "db/clientserver/CCacheManager.h"
 
+#include <iterator>
+
+#include "db/clientserver/CQBClient.h"
+#include "db/connection/CNAQBConnection.h"
+#include "util/buffers/CVJBuffer.h"
+
 namespace vj {
 
 CCacheManager* gpclCacheManager = nullptr;
@@ -16,6 +22,123 @@ void CCacheManager::SetHNbEssais(int eKind, int nEssais) {
 
 int CCacheManager::nGetHNbEssais(int eKind) const {
   return eKind == kESSAIS_LECTURE ? m_nEssaisLecture.load() : m_nEssaisBlocage.load();
+}
+
+CCacheManager::~CCacheManager() {
+  if (m_bInscrit) CGarbageCollector::Unregister(this);
+}
+
+void CCacheManager::DiscardObjectRefOnDisconnectedServer() {
+  m_nNbAbandons.fetch_add(1);
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexReferences);
+  for (auto it = m_tabReferences.begin(); it != m_tabReferences.end();) {
+    const CQBClient* pclClient = __pclConnexion(it->first)->pclGetClient();
+    if (pclClient == nullptr || !pclClient->vbEstOuvert())
+      it = m_tabReferences.erase(it);
+    else
+      ++it;
+  }
+}
+
+void CCacheManager::xAddPositionObjectRefToFreeOnServer(CNAQBConnection* pclConnexion, u32 nId, u32 eType,
+                                                        int nExtra, u32 nCompte) {
+  if (pclConnexion == nullptr) return;
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexReferences);
+  m_tabReferences[__Cle(pclConnexion, nId, eType, nExtra)] += nCompte;
+  __PlanifieLiberation();
+}
+
+void CCacheManager::__PlanifieLiberation() {
+  if (!m_bInscrit) {
+    CGarbageCollector::Register(this);
+    m_bInscrit = true;
+  }
+  if (nGetNbResize() == 0) AddResize(dwGetPeriod());
+}
+
+u32 CCacheManager::nGetPositionObjectRef(const CNAQBConnection* pclConnexion, u32 nId, u32 eType,
+                                         int nExtra) const {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexReferences);
+  const auto it = m_tabReferences.find(__Cle(pclConnexion, nId, eType, nExtra));
+  return it != m_tabReferences.end() ? it->second : 0;
+}
+
+std::size_t CCacheManager::nGetNbPositionObjectRef() const {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexReferences);
+  return m_tabReferences.size();
+}
+
+CQBClient* CCacheManager::__xpclFreePositionObjectRefOnServerSerialize2(CVJBuffer* pclCorps, const wchar_t** ppszBase,
+                                                                        CNAQBConnection* pclConnexion,
+                                                                        bool bMemeVide) {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexReferences);
+  CQBClient* pclClient = nullptr;
+  if (pclConnexion != nullptr)
+    pclClient = pclConnexion->pclGetClient();
+  else if (!m_tabReferences.empty())
+    pclClient = __pclConnexion(m_tabReferences.begin()->first)->pclGetClient();
+  const auto bPrise = [&](const CleRef& st) {
+    const CNAQBConnection* pcl = __pclConnexion(st);
+    return pclConnexion != nullptr ? pcl == pclConnexion : pcl->pclGetClient() == pclClient;
+  };
+  u32 nCompte = 0;
+  for (const auto& [st, n] : m_tabReferences)
+    if (bPrise(st)) ++nCompte;
+  if (pclClient == nullptr || (nCompte == 0 && !bMemeVide)) return nullptr;
+  const bool bGenres = pclClient->vbIsFoncSupported(kFONC_GENRES_REFERENCES);
+  *pclCorps << kPARTIE_REFERENCES << nCompte;
+  const wchar_t* pszBase = nullptr;
+  for (auto it = m_tabReferences.begin(); it != m_tabReferences.end();) {
+    if (!bPrise(it->first)) {
+      ++it;
+      continue;
+    }
+    const auto& [nConnexion, nId, eType, nExtra] = it->first;
+    if (bGenres) *pclCorps << static_cast<u8>(eType);
+    *pclCorps << nId << it->second;
+    if (bGenres && eType == kGENRE_FILTRE) *pclCorps << static_cast<u32>(nExtra);
+    if (const CNAQBConnectionDescription* pcl = __pclConnexion(it->first)->pclGetDescription(); pcl != nullptr)
+      pszBase = pcl->pszGetConnectionDataBase();
+    it = m_tabReferences.erase(it);
+  }
+  if (ppszBase != nullptr) *ppszBase = pszBase;
+  return pclClient;
+}
+
+bool CCacheManager::__bEnvoieReferences(CNAQBConnection* pclConnexion) {
+  CVJBuffer clCorps(0, 10000);
+  CQBClient* pclClient = __xpclFreePositionObjectRefOnServerSerialize2(&clCorps, nullptr, pclConnexion, false);
+  return pclClient == nullptr || pclClient->vbEnvoieRequete(kREQUETE_LIBERE_REFERENCES, clCorps);
+}
+
+bool CCacheManager::FreePositionObjectRefOnServer(CNAQBConnection* pclConnexion) {
+  if (pclConnexion == nullptr) return true;
+  return __bEnvoieReferences(pclConnexion);
+}
+
+bool CCacheManager::__FreePositionObjectRefOnServer() {
+  bool bToutes = true;
+  for (;;) {
+    {
+      std::lock_guard<std::recursive_mutex> verrou(m_mutexReferences);
+      if (m_tabReferences.empty()) break;
+      // A connection without a client has nowhere to send its references.
+      const CNAQBConnection* pcl = __pclConnexion(m_tabReferences.begin()->first);
+      if (pcl->pclGetClient() == nullptr) {
+        for (auto it = m_tabReferences.begin(); it != m_tabReferences.end();)
+          it = __pclConnexion(it->first)->pclGetClient() == nullptr ? m_tabReferences.erase(it) : std::next(it);
+        continue;
+      }
+    }
+    if (!__bEnvoieReferences(nullptr)) bToutes = false;
+  }
+  return bToutes;
+}
+
+void CCacheManager::ReSize() {
+  __FreePositionObjectRefOnServer();
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexReferences);
+  if (!m_tabReferences.empty() && nGetNbResize() == 0) AddResize(dwGetPeriod());
 }
 
 }  // namespace vj

@@ -4,29 +4,60 @@
 // ReleaseCacheManager), reached meanwhile through gpclCacheManager.
 //
 // So far it carries what the engine manager asks of it: the lock and read
-// retry counts its caches use, and the discarding of its references to
-// objects of servers that a reconnection found disconnected. The engine
-// opens no server client yet, so it holds no cache and no client.
+// retry counts its caches use, and the references to objects of servers
+// that client positions held and gave up: queued per connection, they are
+// given back to their server in one request 0 (by connection, or every
+// server when the garbage collector's round comes, 5 seconds after a
+// reference is queued), and dropped when a reconnection finds their server
+// disconnected. The engine opens no server client yet, so it holds no
+// cache and no client.
 //
-// Threads: its counts are atomic; its life is the engine manager's to
-// guard (the services mutex).
+// The references part of a request 0 (little-endian): u8 15, u32 count,
+// then per reference, when the server supports function 15, u8 kind, u32
+// object id, u32 count and, for kind 1 only, u32 the place the position
+// held in that object; without the function, u32 object id and u32 count.
+// Kinds: 0 a position's data access, 1 its key object (a filter), 2 its
+// record count.
+//
+// Threads: its counts are atomic; the queued references have their own
+// mutex; its life is the engine manager's to guard (the services mutex).
 #pragma once
 
 #include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <tuple>
 
+#include "db/manager/CGarbageCollector.h"
 #include "util/buffers/CVJUnknown.h"
 #include "util/platform/VJTypes.h"
 
 namespace vj {
 
-class CCacheManager : public CVJUnknown {
+class CNAQBConnection;
+class CQBClient;
+class CVJBuffer;
+
+class CCacheManager : public IGarbageInfo, public CVJUnknown {
  public:
   // Kinds of SetHNbEssais.
   static constexpr int kESSAIS_BLOCAGE = 0;
   static constexpr int kESSAIS_LECTURE = 1;
   static constexpr int kNB_ESSAIS_DEFAUT = 50;
 
+  // Tag of the references part; the server's function that takes kinds.
+  static constexpr u8 kPARTIE_REFERENCES = 15;
+  static constexpr u32 kFONC_GENRES_REFERENCES = 15;
+  static constexpr u32 kGENRE_FILTRE = 1;
+  // Request that gives the references back; seconds before the collector's
+  // round frees them.
+  static constexpr u32 kREQUETE_LIBERE_REFERENCES = 0;
+  static constexpr unsigned int kPERIODE = 5;
+
   CCacheManager() = default;
+  ~CCacheManager() override;
   CCacheManager(const CCacheManager&) = delete;
   CCacheManager& operator=(const CCacheManager&) = delete;
 
@@ -36,12 +67,61 @@ class CCacheManager : public CVJUnknown {
   // Times the retry counts were given (what the engine manager passed on).
   int nGetNbChangementsEssais() const { return m_nNbChangements.load(); }
 
-  // Forgets the objects its caches hold of servers that are disconnected
-  // (none so far: it holds no cache).
-  void DiscardObjectRefOnDisconnectedServer() { m_nNbAbandons.fetch_add(1); }
+  // Drops the queued references whose connection's client is gone or
+  // closed (its objects died with the link).
+  void DiscardObjectRefOnDisconnectedServer();
   int nGetNbAbandons() const { return m_nNbAbandons.load(); }
 
+  // Queues nCompte references to give back on that connection's server to
+  // object nId of that kind (nExtra, the place held, counts for kind 1
+  // only); the same object again adds to its count. Schedules the
+  // collector's round. Throws std::bad_alloc.
+  void xAddPositionObjectRefToFreeOnServer(CNAQBConnection* pclConnexion, u32 nId, u32 eType, int nExtra,
+                                           u32 nCompte);
+  // The count queued for that object (0 when none), and the number queued.
+  u32 nGetPositionObjectRef(const CNAQBConnection* pclConnexion, u32 nId, u32 eType, int nExtra) const;
+  std::size_t nGetNbPositionObjectRef() const;
+  // Writes the references part into pclCorps and takes its references out
+  // of the queue: those of that connection, or, without one, those of the
+  // server of the first queued. Gives the server to send it to and the
+  // database of the last reference written (ppszBase, may be null); null
+  // and nothing written when none is queued, unless bMemeVide (then an
+  // empty part for the connection's server).
+  CQBClient* __xpclFreePositionObjectRefOnServerSerialize2(CVJBuffer* pclCorps, const wchar_t** ppszBase,
+                                                           CNAQBConnection* pclConnexion, bool bMemeVide);
+  // The references part of that connection, even empty, into a message
+  // the caller sends (a session's end). Throws std::bad_alloc.
+  void GetPositionObjectRefOnServer(CVJBuffer* pclCorps, CNAQBConnection* pclConnexion) {
+    __xpclFreePositionObjectRefOnServerSerialize2(pclCorps, nullptr, pclConnexion, true);
+  }
+  // Gives back now the references of that connection (request 0); false
+  // when its server refused them (they are not queued again).
+  bool FreePositionObjectRefOnServer(CNAQBConnection* pclConnexion);
+  // Gives back every queued reference, one request per server; false when
+  // a server refused its own.
+  bool __FreePositionObjectRefOnServer();
+  // The collector's round: the queued references go; another round is
+  // scheduled while some remain.
+  void ReSize() override;
+  unsigned int dwGetPeriod() const { return kPERIODE; }
+
  private:
+  // A queued reference: {connection, object id, kind, place} (place 0
+  // unless kind 1) to its count.
+  using CleRef = std::tuple<std::uintptr_t, u32, u32, int>;
+  static CleRef __Cle(const CNAQBConnection* pcl, u32 nId, u32 eType, int nExtra) {
+    return CleRef{reinterpret_cast<std::uintptr_t>(pcl), nId, eType, eType == kGENRE_FILTRE ? nExtra : 0};
+  }
+  static CNAQBConnection* __pclConnexion(const CleRef& st) {
+    return reinterpret_cast<CNAQBConnection*>(std::get<0>(st));
+  }
+  // Schedules a round when none is (the references mutex held).
+  void __PlanifieLiberation();
+  bool __bEnvoieReferences(CNAQBConnection* pclConnexion);
+
+  mutable std::recursive_mutex m_mutexReferences;
+  std::map<CleRef, u32> m_tabReferences;
+  bool m_bInscrit = false;
   std::atomic<int> m_nEssaisBlocage{kNB_ESSAIS_DEFAUT};
   std::atomic<int> m_nEssaisLecture{kNB_ESSAIS_DEFAUT};
   std::atomic<int> m_nNbChangements{0};

@@ -4,6 +4,7 @@
 
 #include "db/access/CQueryRecCount.h"
 #include "db/clientserver/CCacheClient.h"
+#include "db/clientserver/CCacheManager.h"
 #include "db/clientserver/CCachePage.h"
 #include "db/clientserver/ICopyContextInfo.h"
 #include "db/items/CItemData.h"
@@ -105,6 +106,19 @@ void CRecordedPosition::vGetInfoForServer(CQBClient* pclClient, ICopyContextInfo
     piInfo->AddRequestAndRef(pclClient, m_anIds[1], CHashInfoCpyCtx::kGENRE_FILTRE);
     if (m_nPositionFiltre >= 0) piInfo->AddRefFilterPos(pclClient, m_anIds[1], m_nPositionFiltre);
   }
+}
+
+void CRecordedPosition::xAddPositionObjectRefToFreeOnServer(CNAQBConnection* pclConnexion) {
+  if (!bIdsServeur() || gpclCacheManager == nullptr || pclConnexion == nullptr) return;
+  if (m_anIds[0] != 0)
+    gpclCacheManager->xAddPositionObjectRefToFreeOnServer(pclConnexion, m_anIds[0], CHashInfoCpyCtx::kGENRE_ACCES, 0, 1);
+  if (m_anIds[1] != 0) {
+    gpclCacheManager->xAddPositionObjectRefToFreeOnServer(pclConnexion, m_anIds[1], CHashInfoCpyCtx::kGENRE_FILTRE,
+                                                          m_nPositionFiltre, 1);
+    m_nPositionFiltre = -1;
+  }
+  if (m_anIds[2] != 0)
+    gpclCacheManager->xAddPositionObjectRefToFreeOnServer(pclConnexion, m_anIds[2], CHashInfoCpyCtx::kGENRE_COMPTE, 0, 1);
 }
 
 void CRecordedPosition::vxCopyServer(CQBClient* pclClient, const CRecordedPosition* pclSource,

@@ -46,6 +46,7 @@ class CHashInfoCpyCtx;
 class CHashTableBounce;
 class CItemData;
 class CQBClient;
+class CNAQBConnection;
 class ICopyContextInfo;
 class CQueryRecCount;
 class CRecord;
@@ -110,6 +111,11 @@ class CRecordedPosition : public CVJUnknown {
   virtual void vGetInfoForServer(CQBClient* pclClient, ICopyContextInfo* piInfo) const;
   virtual void vxCopyServer(CQBClient* pclClient, const CRecordedPosition* pclSource, const CHashInfoCpyCtx* pclTable);
   virtual CRecordedPosition* vxpclGetCopyServer(CQBClient*, const CHashInfoCpyCtx*) const { return nullptr; }
+  // A position holding server ids gives them up: its data access (kind 0),
+  // filter (kind 1, with its saved place, then forgotten) and record count
+  // (kind 2) are queued, once each, for freeing on that connection's server
+  // by the cache manager; nothing without one. Throws std::bad_alloc.
+  void xAddPositionObjectRefToFreeOnServer(CNAQBConnection* pclConnexion);
 
   // ---- Records and filter of the access.
   // Clones (flags 7) of the access's current and original records; a

@@ -52,6 +52,27 @@ class CHashInfoCpyCtx {
   }
   std::size_t nGetCount() const { return m_tab.size(); }
 
+  // The value of the entry that matches: same client and id, and the same
+  // kind or kind 4 on either side (the exact kind first); null when none.
+  u32* pnGetMatching(const CQBClient* pclClient, u32 nAncien, u32 eGenre) {
+    const STCle stCle{pclClient, nAncien, eGenre};
+    if (const auto it = m_tab.find(stCle); it != m_tab.end()) return &it->second;
+    if (m_tab.empty()) return nullptr;
+    // Every kind of one object shares its bucket.
+    const std::size_t nSeau = m_tab.bucket(stCle);
+    for (auto it = m_tab.begin(nSeau); it != m_tab.end(nSeau); ++it) {
+      const STCle& st = it->first;
+      if (st.pclClient == pclClient && st.nAncien == nAncien && (st.eGenre == kGENRE_TOUT || eGenre == kGENRE_TOUT))
+        return &it->second;
+    }
+    return nullptr;
+  }
+  // Calls fn(client, id, kind, value) for every entry.
+  template <typename F>
+  void ForEach(F&& fn) const {
+    for (const auto& [st, n] : m_tab) fn(st.pclClient, st.nAncien, st.eGenre, n);
+  }
+
  private:
   struct STCle {
     const CQBClient* pclClient;
@@ -62,12 +83,10 @@ class CHashInfoCpyCtx {
     }
   };
   // The bucket of the servers' answer: the former id XOR the low 32 bits of
-  // the client's address.
+  // the client's address (not the kind, so that kind 4 finds the others).
   struct STHache {
     std::size_t operator()(const STCle& st) const {
-      return static_cast<std::size_t>(st.nAncien ^ static_cast<u32>(reinterpret_cast<std::uintptr_t>(st.pclClient))) *
-                 31u +
-             st.eGenre;
+      return static_cast<std::size_t>(st.nAncien ^ static_cast<u32>(reinterpret_cast<std::uintptr_t>(st.pclClient)));
     }
   };
   std::unordered_map<STCle, u32, STHache> m_tab;

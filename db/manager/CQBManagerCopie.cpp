@@ -31,8 +31,9 @@ void CQBManager::__xCopieServeurs(CContext* pclSource, CContext* pclCopie, CHash
   pclInfo->ListServer(&tabServeurs);
   CHashInfoCpyCtx clCopiesServeur;
   for (CQBClient* pclClient : tabServeurs) {
-    CVJBuffer clRequete(CCopyContextInfo::kTAILLE_REQUETE);
-    pclInfo->Serialise(pclSource, pclClient, &clRequete);
+    // Empty, growing by the request's usual size: only what is written goes.
+    CVJBuffer clRequete(0, CCopyContextInfo::kTAILLE_REQUETE);
+    pclInfo->Serialise(pclCopie, pclClient, &clRequete);
     CVJBuffer clReponse;
     _CXErrorModule7 clErreur;
     if (pclClient->vdwCopyOfContext(pclSource->nGetNumero(), clRequete, &clReponse, &clErreur) ==
@@ -45,6 +46,8 @@ void CQBManager::__xCopieServeurs(CContext* pclSource, CContext* pclCopie, CHash
                                           pclClient->vbIsFoncSupported(CCopyContextInfo::kFONC_TYPES_COPIE),
                                           &clCopiesServeur);
   }
+  // The servers hold the filter positions now.
+  pclInfo->FreeRefFilterPos();
   pclCopie->vxPatchCopyContext(pclCopies, &clCopiesServeur);
 }
 

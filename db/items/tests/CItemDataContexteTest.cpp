@@ -14,6 +14,7 @@
 #include "db/access/CQueryRecCount.h"
 #include "db/clientserver/CCacheClient.h"
 #include "db/clientserver/CCachePage.h"
+#include "db/clientserver/CCopyContextInfo.h"
 #include "db/clientserver/ICopyContextInfo.h"
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
@@ -361,6 +362,22 @@ TEST(PositionContexte, AfterTheServersCopyIdsAreThoseOfTheDuplicates) {
   const std::vector<CInfoCopieTest::Entree> tabAttendu = {{'R', 10, 0}, {'R', 12, 2}, {'N', 13, 3}, {'N', 14, 3},
                                                           {'R', 11, 1}, {'F', 11, 2}, {'N', 20, 3}};
   EXPECT_EQ(clInfo.m_tab, tabAttendu);
+  // Reported twice (two copies of the state) to the copy's own record:
+  // counted references, the items duplicated without any, the place twice.
+  CCopyContextInfo clReel;
+  pclEtat->vGetInfoForServer(pclClient, &clReel);
+  pclEtat->vGetInfoForServer(pclClient, &clReel);
+  const std::pair<u32, u32> tabRequetes[][2] = {{{10, 0}, {2, 0}}, {{12, 2}, {2, 0}}, {{11, 1}, {2, 0}},
+                                                {{13, 3}, {0, 0}}, {{14, 3}, {0, 0}}, {{20, 3}, {0, 0}}};
+  for (const auto& aCas : tabRequetes) {
+    u32 n = 99;
+    ASSERT_TRUE(clReel.bGetRequest(pclClient, aCas[0].first, aCas[0].second, &n)) << aCas[0].first;
+    EXPECT_EQ(n, aCas[1].first) << aCas[0].first;
+  }
+  EXPECT_EQ(clReel.nGetFilterPosCount(pclClient, 11, 2), 2u);
+  std::vector<CQBClient*> tabServeurs;
+  clReel.ListServer(&tabServeurs);
+  EXPECT_EQ(tabServeurs, std::vector<CQBClient*>{pclClient});
   // The answer: the access and filter (the latter under kind 4), one item
   // and the remote item value; the record count and the other item have no
   // duplicate.

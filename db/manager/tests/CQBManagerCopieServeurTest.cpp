@@ -77,8 +77,10 @@ class CClientCopie final : public CQBClient, public IReconnectSession {
   bool vbEnvoieRequete(u32, const CVJBuffer&) override { return true; }
   const wchar_t* vpszGetNom() const override { return L"Serveur1"; }
   bool vbIsFoncSupported(u32 nFonction) const override { return nFonction == 35 && bTypes; }
-  u32 vdwCopyOfContext(u32 nIdContexte, const CVJBuffer&, CVJBuffer* pclReponse, CXError* pclErreur) override {
+  u32 vdwCopyOfContext(u32 nIdContexte, const CVJBuffer& clRequete, CVJBuffer* pclReponse,
+                       CXError* pclErreur) override {
     tabContextes.push_back(nIdContexte);
+    tabCorps.assign(clRequete.pGetBuffer(), clRequete.pGetBuffer() + clRequete.dwGetSize());
     if (bErreur) {
       pclErreur->SetUserError(&gstMyModuleInfo7, 70001);
       return kSTATUT_ERREUR;
@@ -96,6 +98,7 @@ class CClientCopie final : public CQBClient, public IReconnectSession {
   bool bTypes = false;
   bool bErreur = false;
   std::vector<u32> tabContextes;
+  std::vector<u8> tabCorps;
 };
 
 class QBManagerCopieServeur : public ::testing::Test {
@@ -125,6 +128,9 @@ TEST_F(QBManagerCopieServeur, EachServerOfTheSourceCopiesItsSideOnlyWithACacheMa
   m_pclManager->InitCacheManagerWithRef();
   ASSERT_NE(m_pclManager->xpclGetCopyOfContext(m_pclSource, 0, &clErreur), nullptr);
   EXPECT_EQ(m_clClient.tabContextes, std::vector<u32>{m_pclSource->nGetNumero()});
+  // Nothing reported: empty infos, requests and connections, and no filter
+  // places for a server without the function.
+  EXPECT_EQ(m_clClient.tabCorps, std::vector<u8>(12, 0));
   // A light copy leaves the servers out.
   ASSERT_NE(m_pclManager->xpclGetCopyOfContext(m_pclSource, CQBManager::kCOPIE_LEGERE, &clErreur), nullptr);
   EXPECT_EQ(m_clClient.tabContextes.size(), 1u);
