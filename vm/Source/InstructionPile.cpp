@@ -801,9 +801,17 @@ void CVM::Inst_StopInst() {
   }
 }
 
-void CVM::Inst_ConvSL0() { __ConvertitNiveau(m_pclSommetPile - 1); }
+// The slot converted must be on the stack: damaged code that names one
+// below the base would convert a guard slot.
+void CVM::Inst_ConvSL0() {
+  VerifieNiveauxPile(this, 1);
+  __ConvertitNiveau(m_pclSommetPile - 1);
+}
 
-void CVM::Inst_C15_ConvSL1() { __ConvertitNiveau(m_pclSommetPile - 2); }
+void CVM::Inst_C15_ConvSL1() {
+  VerifieNiveauxPile(this, 2);
+  __ConvertitNiveau(m_pclSommetPile - 2);
+}
 
 CVariable* CVM::__pclInitVarLocC14(bool bSignale, bool* pbAbsente) {
   CGeneriqueObjet* pcl = __pclGetVariableLocale(nLitMot(m_pclCodeExec));

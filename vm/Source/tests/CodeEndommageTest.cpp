@@ -61,6 +61,8 @@ TEST_F(CodeEndommage, EndsWithTheErrorForDamagedCodeAndItsPlace) {
       {" PushInt 1\n CompacteMultiValeur b:200\n Return", XCodeHorsLimite::kLIEU_PILE_SOUS_BASE},
       {" PushInt 1\n Duplique b:100\n Return", XCodeHorsLimite::kLIEU_PILE_SOUS_BASE},
       {" PushInt 1\n DepileVersNiveau b:100\n Return", XCodeHorsLimite::kLIEU_PILE_SOUS_BASE},
+      // A conversion of the slot below an empty stack's base: the guard.
+      {" ConvSL0 w:19\n PushInt 1\n Return", XCodeHorsLimite::kLIEU_PILE_SOUS_BASE},
       {" ParcoursPremier b:1 w:1 w:0xFFFF w:0xFFFF q:0 q:0 q:0 j:0\n PushInt 1\n Return",
        XCodeHorsLimite::kLIEU_PILE_SOUS_BASE},  // a FOR EACH with no walked value
       {" PushVoid\n PushInt 5000\n Fonction dbgSortieStandard 0\n Return", XCodeHorsLimite::kLIEU_PILE_SOUS_BASE},
