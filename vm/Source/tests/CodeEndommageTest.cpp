@@ -168,6 +168,12 @@ TEST_F(CodeEndommage, TypedInstructionsOnALocalOfAnotherTypeTakeTheGeneralForm) 
       {" PushInt 12\n StoVarLoc n\n PushVarLocSTRA n\n Return", "8 12"},
       // The heap text of a PSTRA local: replaced, then freed at the end.
       {" PushStrW \"abc\"\n StoVarLoc p\n PushStrW \"5\"\n StoVarLoc p\n PushVarLoc p\n Return", "19 5"},
+      // A slot converted to a native text (a C string, which no slot owns)
+      // takes the machine's own string of that kind: its text is freed
+      // with the slot instead of being lost.
+      {" PushInt 42\n ConvSL0 w:18\n Return", "19 42"},
+      {" PushStrW \"ab\"\n ConvSL0 w:18\n Pop\n PushStrW \"cd\"\n ConvSL0 w:18\n Return", "19 cd"},
+      {" PushInt 42\n ConvSL0 w:110\n Return", "16 42"},
   };
   for (const auto& cas : tabCas) {
     SCOPED_TRACE(cas.pszCorps);
