@@ -25,6 +25,7 @@
 
 #include "fuzz/FuzzVerifie.h"
 #include "tests/support/EnvironnementVM.h"
+#include "tests/support/FakeValeursMachine.h"
 #include "util/buffers/CSimpleBuffer.h"
 #include "util/buffers/CVJBufferMark.h"
 #include "util/files/CMemoryStream.h"
@@ -39,6 +40,7 @@
 #include "vm/context/CElementExecution.h"
 #include "vm/library/CVJLFile.h"
 #include "vm/module/CXErrorModule0.h"
+#include "vm/objects/CServicesValeurVM.h"
 
 using namespace vj;
 
@@ -117,6 +119,10 @@ struct STMonde {
     Remplace<1>(gpTabInst_8_16);
     Remplace<2>(gpTabInst_7);
   }
+  // The machine's own value services, as the library installs them when it
+  // starts: without them the references of arrays, packs and the machine's
+  // other objects are not counted, and every one of them leaks.
+  test::CInstalleServicesValeur m_clServices{&gclServicesValeurVM};
   test::CEnvironnementVM m_env;
   test::CVMTenue m_vm{m_env.pclCreeProjet()};
 };
