@@ -112,13 +112,24 @@ void Remplace(EntreeInst* pTable) {
   RemplaceTous<N>(pTable, std::make_integer_sequence<int, kNB_OPCODE>{});
 }
 
-struct STMonde {
-  STMonde() {
+// The counting entries, installed once per process.
+void InstalleEntreesComptees() {
+  static const bool bInit = [] {
     fuzz::InstalleAllocateurChaines();
     Remplace<0>(gpTabInst_17_N);
     Remplace<1>(gpTabInst_8_16);
     Remplace<2>(gpTabInst_7);
-  }
+    return true;
+  }();
+  (void)bInit;
+}
+
+// The project machine and its environment. A run may leave state that
+// outlives it (the project's global variables, what they hold): a new world
+// every kNB_RUNS_PAR_MONDE inputs bounds what inputs pile up there.
+constexpr long kNB_RUNS_PAR_MONDE = 1000;
+struct STMonde {
+  STMonde() { InstalleEntreesComptees(); }
   // The machine's own value services, as the library installs them when it
   // starts: without them the references of arrays, packs and the machine's
   // other objects are not counted, and every one of them leaks.
@@ -201,7 +212,12 @@ bool bExecuteBibliotheque(STMonde* s_pst, std::vector<u8>& tabOctets) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
-  static STMonde* s_pst = new STMonde();
+  static STMonde* s_pst = nullptr;
+  static long s_nRuns = 0;
+  if (s_pst == nullptr || ++s_nRuns % kNB_RUNS_PAR_MONDE == 0) {
+    delete s_pst;
+    s_pst = new STMonde();
+  }
   std::vector<u8> tabOctets(pData, pData + nTaille);
   if (bExecuteBibliotheque(s_pst, tabOctets)) return 0;
   CVJBufferMark b;
