@@ -1,7 +1,10 @@
 // Runs any bytes as an element's code block through the machine's run loop:
 // the block is loaded as the code block store loads it, the treatment with
 // object 1 and code 1 is prepared, a frame made on it, and the frame run on
-// a project machine. Damaged code must end with the machine's error, never
+// a project machine. Bytes that open as a library file are run as the
+// machine runs a library's elements: the code part of each of its first
+// entries, read by the library reader and prepared as the execution context
+// prepares it, is such a block. Damaged code must end with the machine's error, never
 // with a crash or a sanitizer report; a run always gives its stack back to
 // the level it started from, and leaves no value owned by a slot off the
 // stack (where the next run's pushes would forget it: a leak that shows
@@ -22,7 +25,10 @@
 
 #include "fuzz/FuzzVerifie.h"
 #include "tests/support/EnvironnementVM.h"
+#include "tests/support/FakeValeursMachine.h"
+#include "util/buffers/CSimpleBuffer.h"
 #include "util/buffers/CVJBufferMark.h"
+#include "util/files/CMemoryStream.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/TabInst.h"
 #include "vm/Source/VMstack.h"
@@ -30,8 +36,11 @@
 #include "vm/code/CCodeExec.h"
 #include "vm/code/CCodeInfo.h"
 #include "vm/code/CCodeTraitement.h"
+#include "vm/context/CContexteExecution.h"
 #include "vm/context/CElementExecution.h"
+#include "vm/library/CVJLFile.h"
 #include "vm/module/CXErrorModule0.h"
+#include "vm/objects/CServicesValeurVM.h"
 
 using namespace vj;
 
@@ -103,35 +112,47 @@ void Remplace(EntreeInst* pTable) {
   RemplaceTous<N>(pTable, std::make_integer_sequence<int, kNB_OPCODE>{});
 }
 
-struct STMonde {
-  STMonde() {
+// The counting entries, installed once per process.
+void InstalleEntreesComptees() {
+  static const bool bInit = [] {
     fuzz::InstalleAllocateurChaines();
     Remplace<0>(gpTabInst_17_N);
     Remplace<1>(gpTabInst_8_16);
     Remplace<2>(gpTabInst_7);
-  }
+    return true;
+  }();
+  (void)bInit;
+}
+
+// The project machine and its environment. A run may leave state that
+// outlives it (the project's global variables, what they hold): a new world
+// every kNB_RUNS_PAR_MONDE inputs bounds what inputs pile up there.
+constexpr long kNB_RUNS_PAR_MONDE = 1000;
+struct STMonde {
+  STMonde() { InstalleEntreesComptees(); }
+  // The machine's own value services, as the library installs them when it
+  // starts: without them the references of arrays, packs and the machine's
+  // other objects are not counted, and every one of them leaks.
+  test::CInstalleServicesValeur m_clServices{&gclServicesValeurVM};
   test::CEnvironnementVM m_env;
   test::CVMTenue m_vm{m_env.pclCreeProjet()};
 };
 
-}  // namespace
+// The library files' entries run: a few, each a whole run.
+constexpr int kNB_ENTREES_BIBLIOTHEQUE = 4;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
-  static STMonde* s_pst = new STMonde();
+void ExecuteBloc(STMonde* s_pst, CVJBufferMark& b) {
   CVM* pclVM = s_pst->m_vm.pcl();
-  std::vector<u8> tabOctets(pData, pData + nTaille);
-  CVJBufferMark b;
-  b.Set(tabOctets.data(), static_cast<unsigned long>(tabOctets.size()));
   CCodeBlocExec clBloc;
   CElementExecution clElement;
-  if (!clBloc.bChargeElement(b, &clElement, false)) return 0;
+  if (!clBloc.bChargeElement(b, &clElement, false)) return;
   CXError clErreur{&gstMyModuleInfo0};
   CCodeTraitement* pclTraitement = nullptr;
   CCodeInfo* pclDescription = clBloc.__pclGetTraitementRapide(1, 1);
   if (pclDescription == nullptr ||
       clBloc.eGetCodeTraitement(pclDescription, pclTraitement, true, &clErreur) != CCodeBlocExec::CODE_OK ||
       pclTraitement == nullptr) {
-    return 0;
+    return;
   }
   gnInstructions = 0;
   gnDansMulti = 0;
@@ -165,5 +186,42 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
   pclVM->RAZ();
   s_pst->m_env.m_clThread.m_clErreur.RAZ();
   s_pst->m_env.m_clThread.m_nEtatException = 0;
+}
+
+// False when the bytes are no library file.
+bool bExecuteBibliotheque(STMonde* s_pst, std::vector<u8>& tabOctets) {
+  auto* pclFlux = new CMemoryStream();
+  pclFlux->dwAddRef();
+  bool bOuvert = false;
+  if (pclFlux->bAssociate(tabOctets.data(), static_cast<u32>(tabOctets.size()))) {
+    CVJLFile clFichier;
+    bOuvert = clFichier.vbOuvreStream(pclFlux);
+    for (int i = 0; bOuvert && i < clFichier.nGetNbElement() && i < kNB_ENTREES_BIBLIOTHEQUE; ++i) {
+      CSimpleBuffer clCode;
+      CVJBufferMark b;
+      if (clFichier.bGetBufferCode(clFichier.pclGetIndexFile(i), &clCode) &&
+          CContexteExecution::s_bPrepareBufferCode(&b, &clCode, false)) {
+        ExecuteBloc(s_pst, b);
+      }
+    }
+  }
+  pclFlux->dwRelease();
+  return bOuvert;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
+  static STMonde* s_pst = nullptr;
+  static long s_nRuns = 0;
+  if (s_pst == nullptr || ++s_nRuns % kNB_RUNS_PAR_MONDE == 0) {
+    delete s_pst;
+    s_pst = new STMonde();
+  }
+  std::vector<u8> tabOctets(pData, pData + nTaille);
+  if (bExecuteBibliotheque(s_pst, tabOctets)) return 0;
+  CVJBufferMark b;
+  b.Set(tabOctets.data(), static_cast<unsigned long>(tabOctets.size()));
+  ExecuteBloc(s_pst, b);
   return 0;
 }

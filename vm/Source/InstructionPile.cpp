@@ -801,9 +801,17 @@ void CVM::Inst_StopInst() {
   }
 }
 
-void CVM::Inst_ConvSL0() { __ConvertitNiveau(m_pclSommetPile - 1); }
+// The slot converted must be on the stack: damaged code that names one
+// below the base would convert a guard slot.
+void CVM::Inst_ConvSL0() {
+  VerifieNiveauxPile(this, 1);
+  __ConvertitNiveau(m_pclSommetPile - 1);
+}
 
-void CVM::Inst_C15_ConvSL1() { __ConvertitNiveau(m_pclSommetPile - 2); }
+void CVM::Inst_C15_ConvSL1() {
+  VerifieNiveauxPile(this, 2);
+  __ConvertitNiveau(m_pclSommetPile - 2);
+}
 
 CVariable* CVM::__pclInitVarLocC14(bool bSignale, bool* pbAbsente) {
   CGeneriqueObjet* pcl = __pclGetVariableLocale(nLitMot(m_pclCodeExec));
@@ -849,9 +857,14 @@ void CVM::Inst_C14_TabVarLoc() {
 void CVM::Inst_C14_TabVarFen() { __AlloueTableau(__pclInitVarFenC14(false)); }
 
 void CVM::__ConvertitNiveau(CSLevel* pclNiveau) {
-  const u16 wType = nLitMot(m_pclCodeExec);
+  u16 wType = nLitMot(m_pclCodeExec);
   const u8 nBase = static_cast<u8>(wType & 0xFF);
   if (nBase == 31 || nBase == 73) return;
+  // A native text (a C string that the conversion allocates) has no form
+  // that a slot owns: the slot takes the machine's own string of that kind.
+  if (const u16 wNatif = s_wTypeChaineNatif(nBase); wNatif != nBase) {
+    wType = static_cast<u16>((wType & 0xFF00) | wNatif);
+  }
   // Into the free slot above the top, which then takes the slot's place.
   // (A full stack converts in place.)
   CSLevel* pclTemporaire = m_pclSommetPile < m_pclFinPile ? m_pclSommetPile : pclNiveau;

@@ -524,13 +524,16 @@ void CVM::__SpecialParamNom(u8 s) {
       return;
     }
     case SPECIAL_VALEUR_NOMMEE: {
-      // The top slot into entry j of the pack below it.
+      // The top slot into entry j of the pack below it. A value is never a
+      // pack: damaged code that names one (a copy of the pack itself) would
+      // make the pack hold itself and never end.
       const u8 j = nLitOctet(pclFrame);
       const auto* pszNomStandard = static_cast<const wchar_t*>(pLitCellule(pclFrame));
       const auto* pszNom = static_cast<const wchar_t*>(pLitCellule(pclFrame));
       CSLevel* pclValeur = m_pclSommetPile - 1;
       CSLevel* pclNiveauPack = pclValeur - 1;
       if (nNiveaux < 2 || pclNiveauPack->wGetTypeMasque() != CParamNomPile::kTYPE_NIVEAU ||
+          pclValeur->wGetTypeMasque() == CParamNomPile::kTYPE_NIVEAU ||
           pclNiveauPack->pGetPointeur() == nullptr ||
           j >= static_cast<CParamNomPile*>(pclNiveauPack->pGetPointeur())->nGetNbNomme()) {
         __bSignaleParamNomInvalide();

@@ -35,7 +35,11 @@ void instruction::VerifieNiveauxPile(const CVM* pclVM, u64 n) {
 }
 
 void CVM::__PileSousLaBase(CCodeExec* pclFrame) {
-  for (CSLevel* pcl = m_pclDebutPile - kNB_NIVEAU_GARDE; pcl < m_pclDebutPile; ++pcl) {
+  // The guard slots, and the slots still on the stack when only the guard
+  // was written: the top goes back to the base, so their values end here
+  // (left above the top they would be forgotten by the next push).
+  CSLevel* const pclFin = m_pclSommetPile > m_pclDebutPile ? m_pclSommetPile : m_pclDebutPile;
+  for (CSLevel* pcl = m_pclDebutPile - kNB_NIVEAU_GARDE; pcl < pclFin; ++pcl) {
     if (pcl->bProprietaire()) pcl->Purge(this);
     pcl->__Vide();
   }

@@ -106,6 +106,18 @@ bool bTexteOuBuffer(u16 w) { return w == kDSTRW || w == kDSTRA || w == kBIN; }
 int eTableauDuNiveau(CVM* pclVM, CSLevel* pclNiveau, const CObjetTableau*& pclDescription,
                      unsigned char*& pbyDonnees, XISectionCritiqueRelease& clSection);
 
+// The view of an array parameter by address (103) from a slot holding the
+// array itself: its array object (a fixed array's from its type) and its
+// kind, written at value word 1; null for a slot of another type.
+void* pVueTableauDepuisNiveau(CSLevel* pclNiveau) {
+  const u16 w = pclNiveau->wGetTypeMasque();
+  if (w != 4130 && w != 62 && w != 34) return nullptr;
+  pclNiveau->Ecrit<const void*>(w == 34 ? pclNiveau->clGetType().pGetExtra() : pclNiveau->pGetPointeur(),
+                                kOFFSET_ADRESSE);
+  pclNiveau->Ecrit<u16>(w == 62 ? 62 : 34, kOFFSET_ADRESSE + 8);
+  return pclNiveau->pbyGetValeur() + kOFFSET_ADRESSE;
+}
+
 }  // namespace
 
 bool CVM::__bModeAnsi() const { return const_cast<CVM*>(this)->vbCompatibleAnsi16(); }
@@ -845,7 +857,12 @@ void* CVM::__pGetAdressePile(CSLevel* pclNiveau, u16 wType) {
 void* CVM::__pGetAdresseParametre(CSLevel* pclNiveau, u16 wType) {
   if (wType == 18) wType = kDSTRA;
   if (wType == 110) wType = kDSTRW;
-  if (pclNiveau->wGetType() != CSLevel::kTYPE_OBJET) return __pGetAdressePile(pclNiveau, wType);
+  if (pclNiveau->wGetType() != CSLevel::kTYPE_OBJET) {
+    if (wType == kTABLEAU_NATIF) {
+      if (void* p = pVueTableauDepuisNiveau(pclNiveau)) return p;
+    }
+    return __pGetAdressePile(pclNiveau, wType);
+  }
   // A variable behind the reference whose type fits is written in place.
   auto* pclObjet = static_cast<CGeneriqueObjet*>(pclNiveau->pGetPointeur());
   if (pclObjet == nullptr) return nullptr;
@@ -903,13 +920,7 @@ void* CVM::__pGetAdresseParametre(CSLevel* pclNiveau, u16 wType) {
   if (!b) return nullptr;
   if (wType == kTABLEAU_NATIF) {
     // The value the object gave decides.
-    const u16 w = pclNiveau->wGetTypeMasque();
-    if (w == 4130 || w == 62 || w == 34) {
-      pclNiveau->Ecrit<const void*>(w == 34 ? pclNiveau->clGetType().pGetExtra() : pclNiveau->pGetPointeur(),
-                                    kOFFSET_ADRESSE);
-      pclNiveau->Ecrit<u16>(w == 62 ? 62 : 34, kOFFSET_ADRESSE + 8);
-      return pclNiveau->pbyGetValeur() + kOFFSET_ADRESSE;
-    }
+    if (void* p = pVueTableauDepuisNiveau(pclNiveau)) return p;
   }
   return __pGetAdressePile(pclNiveau, wType);
 }

@@ -832,6 +832,13 @@ i32 CComposanteVM::TableauAjouteTrie(CObjetTableau* pclTableau, CSLevel* pclVale
   CVM* pclVM = __pclVMAppel();
   CXError* pclErreur = pclGetError();
   if (!bPrepare(pclValeur, pclVM, pclErreur)) return -1;
+  // A fixed array comes as its description (its elements live in the
+  // variable, the description itself is never allocated): it refuses before
+  // the access check would call it no array.
+  if (pclTableau != nullptr && pclTableau->eGetGenre() == CObjetTableau::ARRAY_FIXE) {
+    RaiseError(&gstMyModuleInfo0, kERR_FIXE);
+    return -1;
+  }
   XISectionCritiqueRelease clSection;
   if (CObjetTableau::s_eValideAcces(pclTableau,
                                     CObjetTableau::kDEMANDE_ERREUR | CObjetTableau::kDEMANDE_ECRITURE |
@@ -967,12 +974,32 @@ void CComposanteVM::__SommeMoyenne(CAny& clResultat, CObjetTableau* pclTableau, 
     });
   }
   VJ_NON_OFFERT(e, (&clNiveau));
-  if (e == kFAIT && bMoyenne && nNb > 0) {
-    CAny clNombre;
-    CObjetTableau::s_PoseEntier(&clNombre, nNb);
-    CAny clQuotient;
-    if (nDivise(clResultat, clNombre, &clQuotient, 0) == 0) clResultat = clQuotient;
-  }
+  if (e == kFAIT && bMoyenne && nNb > 0 && pclVM != nullptr) __DiviseMoyenne(clResultat, nNb, pclVM, pclErreur);
+}
+
+// The sum divided by the count with the machine's own division (the
+// division of dynamic values is bound for the other libraries, not inside
+// the machine): the quotient replaces the sum; a failure leaves the sum
+// and the error.
+void CComposanteVM::__DiviseMoyenne(CAny& clResultat, int nNb, CVM* pclVM, CXError* pclErreur) {
+  CSLevel clSomme;
+  CSLevel clNombre;
+  CSLevel clQuotient;
+  struct STFin {
+    CSLevel& clS;
+    CSLevel& clQ;
+    CVM* pclVM;
+    ~STFin() {
+      if (clS.bProprietaire()) clS.Purge(pclVM);
+      if (clQ.bProprietaire()) clQ.Purge(pclVM);
+    }
+  } stFin{clSomme, clQuotient, pclVM};
+  if (!clSomme.bConvertTypeANY(&clResultat, pclErreur)) return;
+  clNombre.SetTypeSimple(8, false);
+  clNombre.Ecrit<i32>(nNb);
+  if (!pclVM->__bDivision(&clSomme, &clNombre, &clQuotient, pclErreur)) return;
+  CAny clValeur;
+  if (clQuotient.bGetValeurAny(clValeur, 0, pclVM, pclErreur)) clResultat = clValeur;
 }
 
 void CComposanteVM::Somme(CObjetTableau* pclTableau, int nColonne, CAny& clResultat) {
@@ -1219,6 +1246,14 @@ CXYString<wchar_t> str(CAppelIntegre& cl, int i) {
   return CXYString<wchar_t>(psz != nullptr ? psz : L"");
 }
 
+// The array object of an argument given as its view; null for an
+// associative array or without an array.
+CObjetTableau* pclTableauArgument(CAppelIntegre& cl, int i) {
+  const auto* pst = static_cast<const STManipTableau*>(cl.pElement(i));
+  return pst != nullptr && pst->wGenre == STManipTableau::kGENRE_TABLEAU ? static_cast<CObjetTableau*>(pst->pObjet)
+                                                                        : nullptr;
+}
+
 const STMethodeIntegree gtabConteneur[] = {
     {"AjouteElement",
      [](CAppelIntegre& cl) { cl.clComposante().AjouteElement(cl.pclNiveau(0), cl.pclNiveau(1), cl.clResultat().clSetAny()); }},
@@ -1277,7 +1312,7 @@ const STMethodeIntegree gtabConteneur[] = {
     {"TableauMelange", [](CAppelIntegre& cl) { cl.clComposante().TableauMelange(cl.pclNiveau(0)); }},
     {"TableauAjouteTrie",
      [](CAppelIntegre& cl) {
-       cl.SetEntier(cl.clComposante().TableauAjouteTrie(static_cast<CObjetTableau*>(cl.pPointeur(0)), cl.pclNiveau(1)));
+       cl.SetEntier(cl.clComposante().TableauAjouteTrie(pclTableauArgument(cl, 0), cl.pclNiveau(1)));
      }},
     {"Enfile", [](CAppelIntegre& cl) { cl.clComposante().Enfile(cl.pclNiveau(0), cl.pclNiveau(1)); }},
     {"EmpileElement", [](CAppelIntegre& cl) { cl.clComposante().EmpileElement(cl.pclNiveau(0), cl.pclNiveau(1)); }},
@@ -1297,7 +1332,7 @@ const STMethodeIntegree gtabConteneur[] = {
     // call's own values.
     {"Somme",
      [](CAppelIntegre& cl) {
-       auto* pcl = static_cast<CObjetTableau*>(cl.pPointeur(0));
+       CObjetTableau* pcl = pclTableauArgument(cl, 0);
        if (cl.nSyntaxe() == 1) {
          cl.clComposante().Somme(pcl, cl.pszTexte(1), cl.clResultat().clSetAny());
        } else {
@@ -1310,7 +1345,7 @@ const STMethodeIntegree gtabConteneur[] = {
          cl.clComposante().Moyenne(cl.clResultat().clSetAny());
          return;
        }
-       auto* pcl = static_cast<CObjetTableau*>(cl.pPointeur(0));
+       CObjetTableau* pcl = pclTableauArgument(cl, 0);
        if (cl.nSyntaxe() == 1) {
          cl.clComposante().Moyenne(pcl, cl.pszTexte(1), cl.clResultat().clSetAny());
        } else {

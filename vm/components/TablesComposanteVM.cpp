@@ -417,6 +417,7 @@ constexpr std::uint64_t kFLAGS_TIMER = std::uint64_t{0x81} << 32 | 0xC3228418;
 constexpr std::uint32_t kCLASSE_REF1 = 0x10000 | 111;  // an object of type reference 1
 constexpr std::uint32_t kPILE = 0x404A;                 // the value-stack slot
 constexpr std::uint32_t kCLASSE_API = 0x30000 | 111;    // an API description (type reference 3)
+constexpr std::uint32_t kTABLEAU_VUE = 0x4067;          // an array's view (object and kind), by address
 const std::uint32_t gtabSigOuverte[] = {31, 0};
 const std::uint32_t gtabSigVide[] = {0, 0};
 const std::uint32_t gtabSigBooleen[] = {1, 0};
@@ -814,6 +815,27 @@ const STSignatureVM gtabSignatureVM[] = {
     {"TableauSupprimeDoublon", 2, {0, kPILE, 8, 8}},
     {"TableauSupprimeDoublon", 3, {0, kPILE, 8, 110}},
     {"TableauMelange", 0, {0, kPILE}},
+    // The array a sorted insertion, a sum or an average works on comes as
+    // its view: a dynamic or a fixed array gives its object.
+    {"TableauAjouteTrie", 0, {8, kTABLEAU_VUE, kPILE}},
+    // Reversing, information and copy: the view of the array or the
+    // associative array (its object and kind), the copy's destination slot,
+    // the start and the count.
+    {"TableauInverse", 0, {0, kTABLEAU_VUE}},
+    {"TableauInfo", 0, {31, kTABLEAU_VUE, 8}},
+    {"TableauInfo", 1, {31, kTABLEAU_VUE, 8, 8}},
+    {"TableauCopie", 0, {0, kTABLEAU_VUE, kPILE}},
+    {"TableauCopie", 1, {0, kTABLEAU_VUE, kPILE, 8}},
+    {"TableauCopie", 2, {0, kTABLEAU_VUE, kPILE, 8, 8}},
+    // Sums and averages of an array by column or member; the average of
+    // the call's own values.
+    {"Somme", 0, {31, kTABLEAU_VUE}},
+    {"Somme", 1, {31, kTABLEAU_VUE, 110}},
+    {"Somme", 2, {31, kTABLEAU_VUE, 8}},
+    {"Moyenne", 0, {31, kTABLEAU_VUE}},
+    {"Moyenne", 1, {31, kTABLEAU_VUE, 110}},
+    {"Moyenne", 2, {31, kTABLEAU_VUE, 8}},
+    {"Moyenne", 3, {31}, true},
     {"TableauChercheParProcedure", 0, {31, kPILE, 110, 8}, true},
     {"TableauChercheParProcedure", 1, {31, kPILE, 110, 8, 8}, true},
     // Queues and stacks: the value's slot; the target's slot, the option

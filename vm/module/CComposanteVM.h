@@ -925,6 +925,8 @@ class CComposanteVM : public CKLLibrary, public IMethodesComposanteVM, public IT
   // Sum or average of an array's column (pszMembre null) or member.
   void __SommeMoyenne(CAny& clResultat, CObjetTableau* pclTableau, int nColonne, const wchar_t* pszMembre,
                       bool bMoyenne);
+  // The sum in clResultat divided by nNb (the machine's division).
+  static void __DiviseMoyenne(CAny& clResultat, int nNb, CVM* pclVM, CXError* pclErreur);
   // One operation under the lock __eDebutSectionCritiqueKL gives; 0x80000003
   // when it could not be had.
   template <class F>

@@ -8,10 +8,12 @@
 
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/FakeValeursMachine.h"
 #include "util/strings/CXYString.h"
 #include "vm/Source/InstructionOutils.h"
 #include "vm/Source/tests/ProgrammeAsm.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/objects/CServicesValeurVM.h"
 #include "vm/types/CTypeCommun.h"
 
 namespace vj {
@@ -34,9 +36,15 @@ class CodeEndommage : public ::testing::Test {
 
   test::CFakeStrMemAlloc m_clAllocateur;
   test::CInstalleStrMemAlloc m_clInstalle{&m_clAllocateur};
+  // The machine's own value services, as the library installs them: the
+  // references of arrays and packs are counted.
+  test::CInstalleServicesValeur m_clServices{&gclServicesValeurVM};
   test::CEnvironnementVM m_env;
   CVMTenue m_vm{m_env.pclCreeProjet()};
 };
+
+// The place of a named-parameter instruction that damaged code misuses.
+constexpr int kLIEU_PARAM_NOM = 0x1A04;
 
 TEST_F(CodeEndommage, EndsWithTheErrorForDamagedCodeAndItsPlace) {
   const struct {
@@ -61,6 +69,13 @@ TEST_F(CodeEndommage, EndsWithTheErrorForDamagedCodeAndItsPlace) {
       {" PushInt 1\n CompacteMultiValeur b:200\n Return", XCodeHorsLimite::kLIEU_PILE_SOUS_BASE},
       {" PushInt 1\n Duplique b:100\n Return", XCodeHorsLimite::kLIEU_PILE_SOUS_BASE},
       {" PushInt 1\n DepileVersNiveau b:100\n Return", XCodeHorsLimite::kLIEU_PILE_SOUS_BASE},
+      // A conversion of the slot below an empty stack's base: the guard.
+      {" ConvSL0 w:19\n PushInt 1\n Return", XCodeHorsLimite::kLIEU_PILE_SOUS_BASE},
+      // A named value that is a copy of its own pack (which would hold
+      // itself and never end).
+      {" InstructionSpecial b:0x57 b:0 b:1\n Duplique b:0\n InstructionSpecial b:0x58 b:0 a:\"A\" a:\"a\"\n Pop\n"
+       " PushInt 1\n Return",
+       kLIEU_PARAM_NOM},
       {" ParcoursPremier b:1 w:1 w:0xFFFF w:0xFFFF q:0 q:0 q:0 j:0\n PushInt 1\n Return",
        XCodeHorsLimite::kLIEU_PILE_SOUS_BASE},  // a FOR EACH with no walked value
       {" PushVoid\n PushInt 5000\n Fonction dbgSortieStandard 0\n Return", XCodeHorsLimite::kLIEU_PILE_SOUS_BASE},
@@ -166,6 +181,12 @@ TEST_F(CodeEndommage, TypedInstructionsOnALocalOfAnotherTypeTakeTheGeneralForm) 
       {" PushInt 12\n StoVarLoc n\n PushVarLocSTRA n\n Return", "8 12"},
       // The heap text of a PSTRA local: replaced, then freed at the end.
       {" PushStrW \"abc\"\n StoVarLoc p\n PushStrW \"5\"\n StoVarLoc p\n PushVarLoc p\n Return", "19 5"},
+      // A slot converted to a native text (a C string, which no slot owns)
+      // takes the machine's own string of that kind: its text is freed
+      // with the slot instead of being lost.
+      {" PushInt 42\n ConvSL0 w:18\n Return", "19 42"},
+      {" PushStrW \"ab\"\n ConvSL0 w:18\n Pop\n PushStrW \"cd\"\n ConvSL0 w:18\n Return", "19 cd"},
+      {" PushInt 42\n ConvSL0 w:110\n Return", "16 42"},
   };
   for (const auto& cas : tabCas) {
     SCOPED_TRACE(cas.pszCorps);

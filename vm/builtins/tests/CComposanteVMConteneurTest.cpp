@@ -466,11 +466,15 @@ TEST_F(ConteneurVM, QueuesAndStacks) {
 TEST_F(ConteneurVM, SumOfColumnTwoOfAOneDimensionArrayRaises2315) {
   CTableauTest t({3});
   t.Remplit({1, 2, 3});
-  std::vector<STArgumentStub> tab = {stElement(&t.p), stConstante(2)};
+  // The array comes as its view, as the machine prepares it.
+  STManipTableau stVue;
+  stVue.pObjet = t.p;
+  stVue.wGenre = STManipTableau::kGENRE_TABLEAU;
+  std::vector<STArgumentStub> tab = {stElement(&stVue), stConstante(2)};
   AppelleAvec("Somme", tab);
   EXPECT_EQ(nErreur(), 2315u);
   m_pcl->RAZError();
-  tab = {stElement(&t.p), stConstante(-1)};
+  tab = {stElement(&stVue), stConstante(-1)};
   EXPECT_EQ(nAny(AppelleAvec("Somme", tab).m_clAny), 6);
 }
 

@@ -5,6 +5,7 @@
 // its closing code would have given.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -587,6 +588,85 @@ TEST(ApplicationsHote, AnArrayEditedByTheBuiltIns) {
             "unique 4: 7 3 5 9\r\nmoved 4: 3 5 9 7\r\nexchanged 4: 5 3 9 7\r\nemptied 0:\r\nexit code 0\n");
   EXPECT_EQ(st.sErreur, "");
   EXPECT_EQ(st.nStatut, 0);
+}
+
+// The array built-ins that take the array object or its view, called
+// from the code: values added at their sorted places in a sorted array
+// (each gives its index), the sum, the average (also of the call's own values), the
+// information, the reverse and a part copied into an array never allocated.
+TEST(ApplicationsHote, AnArraySortedByInsertionSummedReversedAndCopied) {
+  std::string s =
+      ".bloc version=8\n"
+      ".traitement Initialisation objet=0 code=0x30000\n PushInt 0\n Return\n"
+      ".traitement Fermeture objet=0 code=0x30002\n"
+      ".locale t TABLEAU element=I4 dimensions=0\n.locale u TABLEAU element=I4 dimensions=0\n.locale s DSTRW\n"
+      " PushInt 0\n InitVar b:3 w:t b:1\n"
+      " PushVoid\n PushVarLoc t\n PushInt 5\n PushInt 2\n Fonction TableauAjoute 1 0\n"
+      " PushVoid\n PushVarLoc t\n PushInt 2\n PushInt 2\n Fonction TableauAjoute 1 0\n"
+      " PushVoid\n PushVarLoc t\n PushInt 1\n Fonction TableauTrie 0 0\n PushStrW \"at:\"\n StoVarLoc s\n";
+  for (const char* psz : {"9", "4", "10"}) {
+    s += std::string(" PushVarLoc s\n PushStrW \" \"\n Add\n PushVoid\n PushVarLoc t\n PushInt ") + psz +
+         "\n PushInt 2\n Fonction TableauAjouteTrie 0\n Add\n StoVarLoc s\n";
+  }
+  s += " PushVoid\n PushVarLoc s\n" + std::string(kAFFICHE);
+  // "title count: e1 e2 ... en" of the array a.
+  const auto sAffiche = [](const char* pszTitre, const char* pszTableau, int nElements) {
+    std::string sCode = std::string(" PushStrW \"") + pszTitre + " \"\n PushVoid\n PushVarLoc " + pszTableau +
+                        "\n PushInt 1\n Fonction TableauOccurrence 0\n Add\n PushStrW \":\"\n Add\n StoVarLoc s\n";
+    for (int i = 1; i <= nElements; ++i) {
+      sCode += std::string(" PushVarLoc s\n PushStrW \" \"\n Add\n PushVarLoc ") + pszTableau + "\n PushInt " +
+               std::to_string(i) + "\n PushSubElem b:1\n Add\n StoVarLoc s\n";
+    }
+    return sCode + " PushVoid\n PushVarLoc s\n" + kAFFICHE;
+  };
+  s += sAffiche("sorted", "t", 5);
+  s += " PushVoid\n PushStrW \"sum \"\n PushVoid\n PushVarLoc t\n PushInt 1\n Fonction Somme 0\n Add\n"
+       " PushStrW \", average \"\n Add\n PushVoid\n PushVarLoc t\n PushInt 1\n Fonction Moyenne 0\n Add\n"
+       " PushStrW \", of 1 and 2 \"\n Add\n PushVoid\n PushInt 1\n PushInt 2\n PushInt 2\n Fonction Moyenne 3\n Add\n" +
+       std::string(kAFFICHE);
+  s += " PushVoid\n PushStrW \"dimensions \"\n PushVoid\n PushVarLoc t\n PushInt 1\n PushInt 2\n"
+       " Fonction TableauInfo 0\n Add\n PushStrW \", elements \"\n Add\n PushVoid\n PushVarLoc t\n PushInt 7\n"
+       " PushInt 2\n Fonction TableauInfo 0\n Add\n" + std::string(kAFFICHE);
+  s += " PushVoid\n PushVarLoc t\n PushInt 1\n Fonction TableauInverse 0 0\n" + sAffiche("reversed", "t", 5);
+  s += " PushVoid\n PushVarLoc t\n C16_FindVarLoc w:u\n PushInt 2\n PushInt 2\n PushInt 4\n Fonction TableauCopie 2 0\n" +
+       sAffiche("copied", "u", 2);
+  s += " PushInt 0\n Return\n";
+  const test::STSortieHote st = stLance(s);
+  EXPECT_EQ(st.sSortie,
+            "at: 3 2 5\r\nsorted 5: 2 4 5 9 10\r\nsum 30, average 6, of 1 and 2 1.5\r\ndimensions 1, elements 5\r\n"
+            "reversed 5: 10 9 5 4 2\r\ncopied 2: 9 5\r\nexit code 0\n");
+  EXPECT_EQ(st.sErreur, "");
+  EXPECT_EQ(st.nStatut, 0);
+}
+
+// The refusals of those built-ins end the run with their error: a sorted
+// insertion into a fixed array (2326), a copy reaching past the source
+// (2343), a sum of a column that a one-dimensional array does not have
+// (2315).
+TEST(ApplicationsHote, TheArrayBuiltInsRefuseWithTheirErrors) {
+  const std::string sTableaux =
+      ".locale t TABLEAU element=I4 dimensions=0\n.locale u TABLEAU element=I4 dimensions=0\n"
+      ".locale f TABLEAUFIXE element=I4 dimensions=3\n"
+      " PushInt 3\n InitVar b:3 w:f b:1\n PushInt 0\n InitVar b:3 w:t b:1\n"
+      " PushVoid\n PushVarLoc t\n PushInt 5\n PushInt 2\n Fonction TableauAjoute 1 0\n"
+      " PushVoid\n PushVarLoc t\n PushInt 1\n Fonction TableauTrie 0 0\n";
+  struct STCas {
+    const char* pszAppel;
+    const char* pszNumero;
+  };
+  const STCas tabCas[] = {
+      {" PushVoid\n PushVarLoc f\n PushInt 4\n PushInt 2\n Fonction TableauAjouteTrie 0 0\n", "2326"},
+      {" PushVoid\n PushVarLoc t\n C16_FindVarLoc w:u\n PushInt 1\n PushInt 2\n PushInt 4\n Fonction TableauCopie 2 0\n",
+       "2343"},
+      {" PushVoid\n PushVarLoc t\n PushInt 2\n PushInt 2\n Fonction Somme 2 0\n", "2315"},
+  };
+  for (const STCas& st : tabCas) {
+    const test::STSortieHote stSortie = stLance(sApplication(sTableaux + st.pszAppel + " PushInt 0\n Return"));
+    EXPECT_EQ(stSortie.nStatut, kSTATUT_ERREUR_EXECUTION) << st.pszNumero;
+    EXPECT_NE(stSortie.sErreur.find(std::string("User error number: ") + st.pszNumero + " "), std::string::npos)
+        << stSortie.sErreur;
+    EXPECT_EQ(std::count(stSortie.sErreur.begin(), stSortie.sErreur.end(), '\n'), 1) << st.pszNumero;
+  }
 }
 
 // Words counted in an associative array by key (a missing key reads 0),
