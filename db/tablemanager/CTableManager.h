@@ -18,6 +18,7 @@
 #include <string>
 
 #include "db/access/CDataAccessParameters.h"
+#include "db/tablemanager/CIndexedBagRecordedPosition.h"
 #include "db/tablemanager/CHashNoms.h"
 #include "include/ITableManager.h"
 #include "util/containers/CHashTableBounce.h"
@@ -25,6 +26,7 @@
 namespace vj {
 
 class CAnalysis;
+class CIndexMemory;
 class CContext;
 class CDataAccess;
 class CItemData;
@@ -87,6 +89,31 @@ class CTableManager : public ITableManager {
   void SetHEnDehorsToAllOpenedDataAccess(signed char b);
   // Maps a name to its standard form, cut to kTAILLE_NOM characters.
   static void MapStandardName(const wchar_t* pszNom, wchar_t (&szCible)[kTAILLE_NOM + 1]);
+
+  // ---- Saved positions, by handle (first 1; a freed one comes back first).
+  // Keeps the position (one reference) among the language's, respectively
+  // the table controls', positions. Throws std::bad_alloc.
+  int xhRemindPosition(CRecordedPosition* pclPosition);
+  int xhRemindTableFieldPosition(CRecordedPosition* pclPosition);
+  // The position of a handle, without reference; 72314 for a handle not in
+  // use.
+  CRecordedPosition* xpclGetPosition(int hPosition) const;
+  CRecordedPosition* xpclGetTableFieldPosition(int hPosition) const;
+  // Forgets it (a handle not in use: nothing).
+  void DeletePosition(int hPosition);
+  void DeleteTableFieldPosition(int hPosition);
+  // Both bags emptied.
+  void __DeleteAllPosition();
+  // The access's positions: deleted among the language's, deactivated among
+  // the table controls'.
+  void DeleteDataAccessPosition(CDataAccess* pclAcces);
+  // Every position on the access's table, under any alias: told it is no
+  // longer valid, respectively out of file.
+  void UnvalidateAllDataAccessPosition(CDataAccess* pclAcces);
+  void SetAllDataAccessPositionToEndehors(CDataAccess* pclAcces);
+  // The positions on that key of a memory table follow a record inserted
+  // or deleted, each once even when both bags hold it.
+  void UpdatePositionMemory(CIndexMemory* pclIndex, i64 llEnr, signed char bInsertion);
 
   // ---- Names.
   // False for an empty name and one that begins or ends with a blank or tab.
@@ -283,6 +310,15 @@ class CTableManager : public ITableManager {
   static bool __bPasEncore(CXError* pclErreur, unsigned int nPoint);
   CDataAccessParameters* __pclFindParameters(const wchar_t* pszNom) const;
   void __xKeyParameters(const wchar_t* pszCle, CDataAccessParameters* pcl);
+  int __xhRemindPosition(CIndexedBagRecordedPosition* pclBag, CRecordedPosition* pclPosition);
+  static CRecordedPosition* __xpclGetPosition(const CIndexedBagRecordedPosition* pclBag, int hPosition);
+  void __DeletePosition(CIndexedBagRecordedPosition* pclBag, int hPosition);
+  void __DeleteAllPosition(CIndexedBagRecordedPosition* pclBag);
+  void __DeleteDataAccessPosition(CIndexedBagRecordedPosition* pclBag, CDataAccess* pclAcces);
+  void __DeactivateDataAccessPosition(CIndexedBagRecordedPosition* pclBag, CDataAccess* pclAcces);
+  void __UnvalidateAllDataAccessPosition(CIndexedBagRecordedPosition* pclBag, CDataAccess* pclAcces, bool bEnDehors);
+  void __UpdatePositionMemory(CIndexedBagRecordedPosition* pclBag, CIndexMemory* pclIndex, i64 llEnr,
+                              bool bInsertion, bool bMarque);
 
   CContext* m_pclContext;
   CDataAccess* m_pclLastUsedDataAccess = nullptr;  // not owned
@@ -290,6 +326,9 @@ class CTableManager : public ITableManager {
   CAnalysis* m_pclAnalysis = nullptr;
   CHashTableBounce m_hashOpenedDataAccess{7};  // owned standard-form keys
   CHashAliasName m_clAlias{false};
+  CIndexedBagRecordedPosition m_bagPosition;
+  CIndexedBagRecordedPosition m_bagTableFieldPosition;
+  mutable std::recursive_mutex m_mutexPosition;
   std::optional<std::wstring> m_sPwdJnlOperation;
   std::optional<std::wstring> m_sPwdJnlIdentification;
   CDataAccessParameters m_clDefaultParameters;

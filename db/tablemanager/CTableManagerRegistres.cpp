@@ -66,6 +66,7 @@ CTableManager::~CTableManager() {
     static_cast<CDataAccess*>(pValeur)->dwTMRelease();
   }
   __DeleteAllDataAccessParameters();
+  __DeleteAllPosition();
 }
 
 // ---- Critical section.
