@@ -115,6 +115,14 @@ class CTableManager : public ITableManager {
   // or deleted, each once even when both bags hold it.
   void UpdatePositionMemory(CIndexMemory* pclIndex, i64 llEnr, signed char bInsertion);
 
+  // ---- Client-side triggers.
+  // Appends the triggers of the parameters of that name (none made).
+  void xHListeTrigger(std::wstring* ps, const wchar_t* pszNom);
+  // The triggers of a list of names ("*", empty or null: every name that
+  // has parameters), in a new text the caller frees with delete[]; lines
+  // joined by CR LF.
+  void xHListeTrigger(wchar_t** ppszResultat, const wchar_t* pszNoms);
+
   // ---- Names.
   // False for an empty name and one that begins or ends with a blank or tab.
   static bool bValidLogicalTableNameSyntax(const wchar_t* pszNom);
