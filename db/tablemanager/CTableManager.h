@@ -27,6 +27,7 @@ namespace vj {
 
 class CAnalysis;
 class CIndexMemory;
+class IAppelMethode;
 class CContext;
 class CDataAccess;
 class CItemData;
@@ -114,6 +115,23 @@ class CTableManager : public ITableManager {
   // The positions on that key of a memory table follow a record inserted
   // or deleted, each once even when both bags hold it.
   void UpdatePositionMemory(CIndexMemory* pclIndex, i64 llEnr, signed char bInsertion);
+
+  // ---- Open modes, statuses and error assistance, by table name ("*":
+  // the defaults, every set of parameters and every opened access; empty
+  // or null: the last used access's, 72117 without one).
+  // The mode and lock method; the previous mode (the default one when the
+  // name had none of its own).
+  int xeSetHMode(const wchar_t* pszNom, int eMode, int eLockMethod);
+  int xeSetMode(const wchar_t* pszNom, int eMode, int eLockMethod);
+  int xeSetAllMode(int eMode, int eLockMethod);
+  // A table status; the previous value. A name without parameters gets
+  // some only when the value differs from the default's.
+  int nSetStatus(const wchar_t* pszNom, int eStatus, int nValeur);
+  // A status of one item ("*": of every item); the previous value.
+  int xnSetStatus(const wchar_t* pszNom, const wchar_t* pszItem, int eStatus, int nValeur);
+  // The procedure of the error assistance for those kinds of errors.
+  void xHSurErreur(const wchar_t* pszNom, int eTypeAppel, unsigned int nTypes, const wchar_t* pszProcedure,
+                   IAppelMethode* piAppel);
 
   // ---- Client-side triggers.
   // Appends the triggers of the parameters of that name (none made).

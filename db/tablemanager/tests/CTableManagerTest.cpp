@@ -258,6 +258,51 @@ TEST_F(TableManager, ParametersAskedByAbbreviationThenByNameAreShared) {
   EXPECT_EQ(m_pclTM->xpclGetDataAccessParameters(L"Client", nullptr, false, true), pclNom);
 }
 
+TEST_F(TableManager, StatusesAreKeptByNameAndOnlyWhereTheyDiffer) {
+  CStatusTable cl;
+  EXPECT_EQ(cl.nSetStatus(2, 0), 1);
+  EXPECT_EQ(cl.nSetStatus(4, 0), 1);  // 3 was still 1
+  EXPECT_EQ(cl.nGetStatus(1) | cl.nGetStatus(2) | cl.nGetStatus(3), 0);
+  EXPECT_EQ(cl.nSetStatus(4, 0), 0);
+  EXPECT_EQ(cl.nSetStatus(22, 5), 0);
+  EXPECT_EQ(cl.nGetStatus(22), 0);
+  EXPECT_EQ(cl.nSetStatus(7, 256), 1);
+  EXPECT_EQ(cl.nGetStatus(7), 0);  // a byte keeps the low 8 bits
+
+  // The defaults' value creates no parameters; another value does.
+  EXPECT_EQ(m_pclTM->nSetStatus(L"Client", 9, 1), 1);
+  EXPECT_EQ(m_pclTM->xpclGetDataAccessParameters(L"Client", nullptr, false, true), nullptr);
+  EXPECT_EQ(m_pclTM->nSetStatus(L"Client", 9, 0), 1);
+  CDataAccessParameters* pcl = m_pclTM->xpclGetDataAccessParameters(L"Client", nullptr, false, true);
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(pcl->clGetStatus().nGetStatus(9), 0);
+  EXPECT_EQ(m_pclTM->nSetStatus(L"Client", 9, 1), 0);
+
+  // "*": the defaults and every set; tables opened later start so.
+  EXPECT_EQ(m_pclTM->nSetStatus(L"*", 16, 3), 0);
+  EXPECT_EQ(pcl->clGetStatus().nGetStatus(16), 3);
+  EXPECT_EQ(m_pclTM->xpclGetDataAccessParameters(L"Produit", nullptr, true, true)->clGetStatus().nGetStatus(16), 3);
+  EXPECT_EQ(TMT_nErreur([&] { m_pclTM->nSetStatus(L"", 9, 0); }), 72117u);
+}
+
+TEST_F(TableManager, ModesForEveryTableApplyToTablesOpenedLater) {
+  CDataAccessParameters* pclAvant = m_pclTM->pclAjouteDataAccessParameters(L"Client");
+  const int eDefaut = m_pclTM->pclGetDefaultParameters()->eGetLockMode();
+  EXPECT_EQ(m_pclTM->xeSetHMode(L"*", 0x401, 1021), eDefaut);
+  EXPECT_EQ(pclAvant->eGetLockMode(), 0x401);
+  EXPECT_EQ(pclAvant->eGetLockMethode(), 1021);
+  CDataAccessParameters* pclApres = m_pclTM->pclAjouteDataAccessParameters(L"Produit");
+  EXPECT_EQ(pclApres->eGetLockMode(), 0x401);
+  EXPECT_EQ(pclApres->eGetLockMethode(), 1021);
+
+  // One name: its own parameters only when the mode differs.
+  EXPECT_EQ(m_pclTM->xeSetHMode(L"Commande", 0x401, 1021), 0x401);
+  EXPECT_EQ(m_pclTM->xpclGetDataAccessParameters(L"Commande", nullptr, false, true), nullptr);
+  EXPECT_EQ(m_pclTM->xeSetHMode(L"Commande", 0x406, 1021), 0x401);
+  EXPECT_EQ(m_pclTM->xpclGetDataAccessParameters(L"Commande", nullptr, false, true)->eGetLockMode(), 0x406);
+  EXPECT_EQ(m_pclTM->xeSetHMode(L"Commande", 0x402, 1021), 0x406);
+}
+
 TEST_F(TableManager, SlotsNotBuiltYetRefuseWith72326) {
   ITableManager* pi = m_pclTM;
   EXPECT_EQ(pi->piGetContext(), &m_clContexte);
