@@ -112,8 +112,5 @@ void CTableManager::xConnectToNewStatus(CItemData* pclItemData, bool bDefaut) {
   pcl->dwRelease();
 }
 
-void CTableManager::CloseDataAccess(CDataAccess* pclAccess) {
-  if (pclAccess != nullptr) pclAccess->dwTMRelease();
-}
 
 }  // namespace vj

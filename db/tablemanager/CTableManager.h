@@ -220,9 +220,17 @@ class CTableManager : public ITableManager {
   // The name of the file whose trigger runs; null when none runs.
   const wchar_t* pszGetTriggerFileName();
 
-  // Closes and forgets an access whose holders all left it: the manager's
-  // own hold on it goes (dwTMRelease), which destroys it at the last.
+  // Closes an access: it stops being the current file, its saved positions
+  // go (its table controls' are deactivated), and it leaves the registry,
+  // whose holds on it go; an access not registered loses the manager's
+  // one hold (dwTMRelease). Either may destroy it.
   void CloseDataAccess(CDataAccess* pclAccess);
+  // The language's close: the access a name designates (empty: the current
+  // file, 72117 without one; "*": every registered access, one failure not
+  // stopping the others). A name neither open nor known: 72123.
+  void xCloseDataAccess(const wchar_t* pszNom);
+  // Closes every registered access.
+  void __CloseAllDataAccess();
 
   // The aliases of the context's tables (not logical: case ignored).
   CHashAliasName& clGetAlias() { return m_clAlias; }

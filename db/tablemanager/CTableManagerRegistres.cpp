@@ -2,10 +2,12 @@
 // registry of opened data accesses with the last used one, the registry of
 // data-access parameters, the context's counts on shared tables, and the
 // rules of table names.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cwchar>
 #include <string>
+#include <vector>
 
 #include "db/access/CDataAccess.h"
 #include "db/analysis/CAnalysis.h"
@@ -233,6 +235,50 @@ CDataAccess* CTableManager::pclGetTriggerDataAccess() const {
 const wchar_t* CTableManager::pszGetTriggerFileName() {
   const CSection cs(this);
   return m_pclTriggerDataAccess != nullptr ? m_pclTriggerDataAccess->pszGetName() : nullptr;
+}
+
+// ---- Closing.
+
+void CTableManager::CloseDataAccess(CDataAccess* pclAcces) {
+  if (pclAcces == nullptr) return;
+  const CSection cs(this);
+  if (m_pclLastUsedDataAccess == pclAcces) SetLastUsedDataAccess(nullptr);
+  DeleteDataAccessPosition(pclAcces);
+  // Out of the registry before its holds go, so that no lookup finds it.
+  if (!__bRemoveOpenedDataAccess(pclAcces)) pclAcces->dwTMRelease();
+}
+
+void CTableManager::__CloseAllDataAccess() {
+  const CSection cs(this);
+  // Gathered first: closing changes the registry.
+  std::vector<CDataAccess*> tab;
+  unsigned int nCurseur = 0;
+  while (CDataAccess* pcl = pclParseOpenedDataAccess(&nCurseur))
+    if (std::find(tab.begin(), tab.end(), pcl) == tab.end()) tab.push_back(pcl);
+  for (CDataAccess* pcl : tab) {
+    try {
+      CloseDataAccess(pcl);
+    } catch (...) {
+      // One close failing does not keep the others open.
+    }
+  }
+}
+
+void CTableManager::xCloseDataAccess(const wchar_t* pszNom) {
+  const CSection cs(this);
+  if (pszNom == nullptr || *pszNom == 0) {
+    CloseDataAccess(xpclGetLastUsedDataAccess());
+    return;
+  }
+  if (std::wcscmp(pszNom, L"*") == 0) {
+    __CloseAllDataAccess();
+    return;
+  }
+  if (CDataAccess* pcl = pclGetUserDataAccessIfOpened(pszNom)) {
+    CloseDataAccess(pcl);
+    return;
+  }
+  if (!bTableNameExists(pszNom, false)) xThrowError(kTM_SOURCE, 4, 72123u, pszNom);
 }
 
 // ---- Data-access parameters.

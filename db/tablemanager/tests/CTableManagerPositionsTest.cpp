@@ -2,6 +2,8 @@
 // invalidation under aliases, and memory keys moved once per record.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "db/access/CDataAccess.h"
 #include "db/context/CContext.h"
 #include "db/items/CLastItem.h"
@@ -143,6 +145,45 @@ TEST_F(TableManagerPositions, AMemoryKeyPositionHeldByBothBagsMovesOnce) {
   EXPECT_EQ(clIndex.m_nSuppressions, 1);
   m_pclTM->UpdatePositionMemory(&clAutreIndex, 7, true);
   EXPECT_EQ(clAutreIndex.m_nInsertions, 0);
+}
+
+TEST_F(TableManagerPositions, ClosingEveryAccessDeletesPositionsButOnlyDeactivatesTableControlOnes) {
+  auto* pclAcces = new CDataAccess(L"Commande", nullptr, &m_clContexte);
+  pclAcces->SetAbbreviation(L"CO");
+  m_pclTM->__xAddOpenedDataAccess(pclAcces);
+  m_pclTM->__xAddOpenedDataAccess(new CDataAccess(L"Ligne", nullptr, &m_clContexte));
+  m_pclTM->SetLastUsedDataAccess(pclAcces);
+  auto* pclLangage = new TMPositionCompteur();
+  auto* pclChamp = new TMPositionCompteur();
+  pclLangage->SetDataAccess(pclAcces);
+  pclChamp->SetDataAccess(pclAcces);
+  pclChamp->dwAddRef();
+  const int h = m_pclTM->xhRemindPosition(pclLangage);
+  const int hChamp = m_pclTM->xhRemindTableFieldPosition(pclChamp);
+
+  m_pclTM->xCloseDataAccess(L"*");
+  unsigned int nCurseur = 0;
+  EXPECT_EQ(m_pclTM->pclParseOpenedDataAccess(&nCurseur), nullptr);
+  EXPECT_EQ(m_pclTM->pclGetLastUsedDataAccess(), nullptr);
+  EXPECT_EQ(TMP_nErreurGet(m_pclTM, h), 72314u);
+  EXPECT_EQ(m_pclTM->xpclGetTableFieldPosition(hChamp), pclChamp);
+  EXPECT_EQ(pclChamp->pclGetDataAccess(), nullptr);
+  pclChamp->dwRelease();
+
+  // The current file is gone; an unknown name is refused, by name.
+  try {
+    m_pclTM->xCloseDataAccess(nullptr);
+    ADD_FAILURE();
+  } catch (const CXError& cl) {
+    EXPECT_EQ(cl.nGetUserErrorCode(), 72117u);
+  }
+  try {
+    m_pclTM->xCloseDataAccess(L"Inconnue");
+    ADD_FAILURE();
+  } catch (const CXError& cl) {
+    EXPECT_EQ(cl.nGetUserErrorCode(), 72123u);
+    EXPECT_NE(std::wstring(cl.pszGetUserMessage()).find(L"Inconnue"), std::wstring::npos);
+  }
 }
 
 }  // namespace
