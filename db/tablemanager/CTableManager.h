@@ -27,6 +27,7 @@ namespace vj {
 
 class CAnalysis;
 class CIndexMemory;
+class ICopyContextInfo;
 class IAppelMethode;
 class CContext;
 class CDataAccess;
@@ -132,6 +133,17 @@ class CTableManager : public ITableManager {
   // The procedure of the error assistance for those kinds of errors.
   void xHSurErreur(const wchar_t* pszNom, int eTypeAppel, unsigned int nTypes, const wchar_t* pszProcedure,
                    IAppelMethode* piAppel);
+
+  // ---- Copy for another context.
+  // Fills this new table manager (of the new context) from the source:
+  // default and per-name parameters, the analysis and, unless nOptions has
+  // 0x20, the aliases, opened data accesses (each once, under all its
+  // keys), the language's saved positions (same handles) and the last used
+  // access. pclCopies maps each source object to its copy; copies already
+  // recorded there are reused. Errors go on, the copies made so far kept.
+  static constexpr unsigned int kCOPIE_LEGERE = 0x20;
+  void vxCopyContext(CContext* pclContexte, CTableManager* pclSource, CHashTableBounce* pclCopies,
+                     ICopyContextInfo* piInfo, unsigned int nOptions);
 
   // ---- Client-side triggers.
   // Appends the triggers of the parameters of that name (none made).
@@ -339,7 +351,17 @@ class CTableManager : public ITableManager {
  private:
   // Where the table manager's errors come from (their internal reference).
   static constexpr unsigned int kTM_SOURCE = 32;
-  class CSection;
+  // Holds one level of the critical section for a scope, errors included.
+  class CSection {
+   public:
+    explicit CSection(const CTableManager* pcl) : m_pcl(pcl) { m_pcl->__IncreaseCritical(); }
+    ~CSection() { m_pcl->__DecreaseCritical(); }
+    CSection(const CSection&) = delete;
+    CSection& operator=(const CSection&) = delete;
+
+   private:
+    const CTableManager* m_pcl;
+  };
   [[noreturn]] static void __xPasEncore(unsigned int nPoint);
   static bool __bPasEncore(CXError* pclErreur, unsigned int nPoint);
   CDataAccessParameters* __pclFindParameters(const wchar_t* pszNom) const;

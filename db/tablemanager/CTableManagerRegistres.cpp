@@ -36,18 +36,6 @@ bool TMR_bBlanc(wchar_t c) { return c == L' ' || c == L'\t'; }
 
 }  // namespace
 
-// Holds one level of the critical section for a scope, errors included.
-class CTableManager::CSection {
- public:
-  explicit CSection(const CTableManager* pcl) : m_pcl(pcl) { m_pcl->__IncreaseCritical(); }
-  ~CSection() { m_pcl->__DecreaseCritical(); }
-  CSection(const CSection&) = delete;
-  CSection& operator=(const CSection&) = delete;
-
- private:
-  const CTableManager* m_pcl;
-};
-
 CTableManager::CTableManager(CContext* pclContexte)
     : m_pclContext(pclContexte), m_clDefaultParameters(pclContexte, L"*", nullptr, nullptr) {
   m_hashOpenedDataAccess.SetHashVal(&CHashTableBounce::dwStringHashVal);
