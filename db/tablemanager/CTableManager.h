@@ -20,6 +20,7 @@
 #include "db/access/CDataAccessParameters.h"
 #include "db/tablemanager/CIndexedBagRecordedPosition.h"
 #include "db/tablemanager/CHashNoms.h"
+#include "db/tablemanager/CHashTableDesc.h"
 #include "include/ITableManager.h"
 #include "util/containers/CHashTableBounce.h"
 
@@ -27,6 +28,7 @@ namespace vj {
 
 class CAnalysis;
 class CIndexMemory;
+class CTableDesc;
 class ICopyContextInfo;
 class IAppelMethode;
 class CContext;
@@ -165,6 +167,17 @@ class CTableManager : public ITableManager {
   // own; a result longer than kTAILLE_CHEMIN is refused (72113 naming it).
   static void __xGeneratePhysicalNameFromLogicalName(const wchar_t* pszNom,
                                                      wchar_t (&szCible)[kTAILLE_CHEMIN + 1]);
+  // ---- Descriptions kept by the context, under original names.
+  // The kept description of the name and its origin; null when none.
+  CTableDesc* __pclGetTableDesc(const wchar_t* pszNom, CHashTableDesc::eTABLEDESCORIGINE* peOrigine) const;
+  // Keeps it under the original name of that name (one more user when
+  // kept already); under its own logical name as the program's (origin 3).
+  void __xKeepTableDesc(CTableDesc* pclDesc, const wchar_t* pszNom, CHashTableDesc::eTABLEDESCORIGINE eOrigine);
+  void xKeepTableDesc(CTableDesc* pclDesc);
+  // What a new description or query name must not be: empty (72121), a
+  // table of the analysis (70113), a description of the program (70103).
+  void xVerifyDescriptionDoesNotExist(const wchar_t* pszNom) const;
+  CHashTableDesc& clGetTableDescCache() { return m_hashTableDesc; }
   // The analysis the context works with (not counted here yet).
   void SetAnalysis(CAnalysis* pcl) { m_pclAnalysis = pcl; }
   // The password of the journal identification table: the one set here,
@@ -382,6 +395,7 @@ class CTableManager : public ITableManager {
   CAnalysis* m_pclAnalysis = nullptr;
   CHashTableBounce m_hashOpenedDataAccess{7};  // owned standard-form keys
   CHashAliasName m_clAlias{false};
+  CHashTableDesc m_hashTableDesc;
   CIndexedBagRecordedPosition m_bagPosition;
   CIndexedBagRecordedPosition m_bagTableFieldPosition;
   mutable std::recursive_mutex m_mutexPosition;

@@ -48,6 +48,7 @@ void CTableManager::vxCopyContext(CContext* pclContexte, CTableManager* pclSourc
     pclCopie->dwRelease();
   }
 
+  m_hashTableDesc.vxCopyContext(pclContexte, &pclSource->m_hashTableDesc, pclCopies, piInfo, nOptions);
   if (!bLegere) {
     m_clAlias.xDuplicate(pclSource->m_clAlias);
     // Each access once: its copy takes its name and abbreviation keys, so

@@ -44,6 +44,7 @@ CTableManager::CTableManager(CContext* pclContexte)
   m_hashDataAccessParameters.SetCmp(&CHashTableBounce::nStringLogiqueCompare);
   m_hashTableRef.SetHashVal(&CHashTableBounce::dwPtrHashVal);
   m_hashTableRef.SetCmp(&CHashTableBounce::nPtrCompare);
+  m_hashTableDesc.SetTableManager(this);
 }
 
 CTableManager::~CTableManager() {
@@ -223,6 +224,34 @@ CDataAccess* CTableManager::pclGetTriggerDataAccess() const {
 const wchar_t* CTableManager::pszGetTriggerFileName() {
   const CSection cs(this);
   return m_pclTriggerDataAccess != nullptr ? m_pclTriggerDataAccess->pszGetName() : nullptr;
+}
+
+// ---- Descriptions.
+
+CTableDesc* CTableManager::__pclGetTableDesc(const wchar_t* pszNom,
+                                             CHashTableDesc::eTABLEDESCORIGINE* peOrigine) const {
+  if (pszNom == nullptr || *pszNom == 0) return nullptr;
+  return m_hashTableDesc.pclGetTableDesc(pszGetOriginalName(pszNom), peOrigine);
+}
+
+void CTableManager::__xKeepTableDesc(CTableDesc* pclDesc, const wchar_t* pszNom,
+                                     CHashTableDesc::eTABLEDESCORIGINE eOrigine) {
+  m_hashTableDesc.xKeepDescription(pclDesc, pszGetOriginalName(pszNom), eOrigine);
+}
+
+void CTableManager::xKeepTableDesc(CTableDesc* pclDesc) {
+  const CSection cs(this);
+  __xKeepTableDesc(pclDesc, pclDesc->pszGetLogicalName(), CHashTableDesc::eORIGINE_EXTERNE);
+}
+
+void CTableManager::xVerifyDescriptionDoesNotExist(const wchar_t* pszNom) const {
+  const CSection cs(this);
+  if (pszNom == nullptr || *pszNom == 0) xThrowError(kTM_SOURCE, 5, 72121u, L"");
+  if (m_pclAnalysis != nullptr && m_pclAnalysis->bTableNameExists(pszNom, true, false))
+    xThrowError(kTM_SOURCE, 6, 70113u, pszNom);
+  CHashTableDesc::eTABLEDESCORIGINE eOrigine = CHashTableDesc::eORIGINE_TOUTE;
+  if (m_hashTableDesc.pclGetTableDesc(pszNom, &eOrigine) != nullptr && eOrigine == CHashTableDesc::eORIGINE_EXTERNE)
+    xThrowError(kTM_SOURCE, 7, 70103u, pszNom);
 }
 
 // ---- Closing.
@@ -418,6 +447,7 @@ bool CTableManager::bTableNameExists(const wchar_t* pszNom, signed char bVues) c
   const wchar_t* pszOriginal = pszGetOriginalName(pszNom);
   const CSection cs(this);
   if (m_pclAnalysis != nullptr && m_pclAnalysis->bTableNameExists(pszOriginal, true, bVues != 0)) return true;
+  if (m_hashTableDesc.pclGetTableDesc(pszOriginal, nullptr) != nullptr) return true;
   return pclGetUserDataAccessIfOpened(pszNom) != nullptr;
 }
 

@@ -14,6 +14,7 @@
 #include "db/context/CContext.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/module/CXErrorModule7.h"
+#include "db/tables/CTableDesc.h"
 #include "util/errors/CXError.h"
 
 #if defined(__has_feature)
@@ -301,6 +302,25 @@ TEST_F(TableManager, ModesForEveryTableApplyToTablesOpenedLater) {
   EXPECT_EQ(m_pclTM->xeSetHMode(L"Commande", 0x406, 1021), 0x401);
   EXPECT_EQ(m_pclTM->xpclGetDataAccessParameters(L"Commande", nullptr, false, true)->eGetLockMode(), 0x406);
   EXPECT_EQ(m_pclTM->xeSetHMode(L"Commande", 0x402, 1021), 0x406);
+}
+
+TEST_F(TableManager, DescriptionsOfTheProgramTakeTheirNames) {
+  auto* pclDesc = new CTableDesc();
+  pclDesc->AddRef();
+  ASSERT_TRUE(pclDesc->bSetLogicalName(L"Import", nullptr));
+  m_pclTM->clGetAlias().xInsert(L"Imp", nullptr, L"Import");
+  m_pclTM->xKeepTableDesc(pclDesc);
+  CHashTableDesc::eTABLEDESCORIGINE e = CHashTableDesc::eORIGINE_TOUTE;
+  EXPECT_EQ(m_pclTM->__pclGetTableDesc(L"imp", &e), pclDesc);  // through its alias
+  EXPECT_EQ(e, CHashTableDesc::eORIGINE_EXTERNE);
+  EXPECT_TRUE(m_pclTM->bTableNameExists(L"IMPORT", false));
+  EXPECT_EQ(m_pclTM->strGetUnusedLogicalName(L"Import"), L"0Import");
+  EXPECT_EQ(TMT_nErreur([&] { m_pclTM->xVerifyDescriptionDoesNotExist(L"import"); }), 70103u);
+  EXPECT_EQ(TMT_nErreur([&] { m_pclTM->xVerifyDescriptionDoesNotExist(L""); }), 72121u);
+  EXPECT_EQ(TMT_nErreur([&] { m_pclTM->xVerifyDescriptionDoesNotExist(L"Autre"); }), 0u);
+  m_pclTM->clGetTableDescCache().FreeTableDesc();
+  EXPECT_EQ(pclDesc->dwGetRefCount(), 1u);
+  pclDesc->dwRelease();
 }
 
 TEST_F(TableManager, SlotsNotBuiltYetRefuseWith72326) {
