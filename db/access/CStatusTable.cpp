@@ -42,9 +42,9 @@ int CStatusTable::nGetStatus(int nStatus) const {
 
 int CStatusTable::nSetStatus(int nStatus, int nValeur) {
   if (nStatus == STATUS_INTEGRITE) {
-    const bool bAvant = m_abyStatus[1] != 0 || m_abyStatus[2] != 0 || m_abyStatus[3] != 0;
+    const int nAvant = m_abyStatus[1] | m_abyStatus[2] | m_abyStatus[3];
     for (int i = 1; i <= 3; ++i) m_abyStatus[i] = static_cast<u8>(nValeur);
-    return bAvant ? 1 : 0;
+    return nAvant;
   }
   const int n = nPlace(nStatus);
   if (n == kAUCUN) return 0;

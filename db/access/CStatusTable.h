@@ -63,7 +63,7 @@ class CStatusTable {
   // Statuses 0-3 and 5-21; 0 for 4 and any other number.
   int nGetStatus(int nStatus) const;
   // Stores the value and returns the previous one; status 4 stores it into
-  // 1, 2 and 3 and returns whether any of the three was set; another
+  // 1, 2 and 3 and returns their previous values or-ed together; another
   // number changes nothing (0).
   int nSetStatus(int nStatus, int nValeur);
   bool bEquals(const CStatusTable& cl) const;

@@ -1,6 +1,6 @@
 // CContext: an engine context, the engine's state for one execution context
-// of the machine: its number, its table manager (embedded) and its default
-// data access parameters. Made and registered by the engine manager
+// of the machine: its number and its table manager (embedded, with the
+// default data access parameters). Made and registered by the engine manager
 // (CQBManager::xpclGetContext). Its operations come with the engine
 // context and its interface.
 //
@@ -61,8 +61,9 @@ class CContext : public IQBContext {
   bool bValidationOuAnnulationTransaction() const { return m_bFinTransaction; }
   void SetValidationOuAnnulationTransaction(bool b) { m_bFinTransaction = b; }
   CTableManager* pclGetTableManager() { return &m_clTableManager; }
-  // The parameters of a table that has none of its own.
-  CDataAccessParameters* pclGetDefaultParameters() { return &m_clParametresDefaut; }
+  // The parameters of a table that has none of its own (its table
+  // manager's).
+  CDataAccessParameters* pclGetDefaultParameters() { return m_clTableManager.pclGetDefaultParameters(); }
   // The context's own mutex: held around its operations and around a copy
   // of it (taken before the manager's contexts mutex, never after).
   std::recursive_mutex& mutexContexte() { return m_mutexContexte; }
@@ -173,8 +174,7 @@ class CContext : public IQBContext {
   std::recursive_mutex m_mutexContexte;
   CComposanteQuillbase* m_pclComposante = nullptr;  // not owned
   bool m_bAutoCreate = false;
-  CTableManager m_clTableManager;
-  CDataAccessParameters m_clParametresDefaut;
+  CTableManager m_clTableManager{this};
   IQBTransaction* m_piTransaction = nullptr;
   bool m_bFinTransaction = false;
   std::vector<IReconnectSession*> m_tabSessions;  // guarded by m_mutexContexte

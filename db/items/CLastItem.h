@@ -35,6 +35,7 @@
 
 namespace vj {
 
+class CIndexMemory;
 class CCachePage;
 class CItem;
 class CLastItemLight;
@@ -324,6 +325,18 @@ class CLastItemKeyMemory : public CLastItem {
   }
   i64 oGetIndexMemoryPosition() const { return m_oPosition; }
   bool bOnEntry() const { return m_bySurEntree != 0; }
+  // The key of the memory table the position holds (none: null; not
+  // owned), and the marks of the saved positions' walks: 0x04 holds a key,
+  // 0x08 moved in the current pass.
+  static constexpr u8 kMEM_CLE = 0x04;
+  static constexpr u8 kMEM_MAJ = 0x08;
+  CIndexMemory* pclGetIndexMemory() const { return m_pclIndex; }
+  void SetIndexMemory(CIndexMemory* pcl) {
+    m_pclIndex = pcl;
+    SetMemoryFlag(kMEM_CLE, pcl != nullptr);
+  }
+  u8 byGetMemoryFlags() const { return m_byMemoire; }
+  void SetMemoryFlag(u8 by, bool b) { m_byMemoire = static_cast<u8>(b ? (m_byMemoire | by) : (m_byMemoire & ~by)); }
 
  protected:
   CLastItem* _vpclNouveau() const override { return new CLastItemKeyMemory(nGetKeySize()); }
@@ -335,6 +348,8 @@ class CLastItemKeyMemory : public CLastItem {
   i64 m_oPosition = -1;
   i64 m_oPositionGarde = -1;
   u8 m_bySurEntree = 0;
+  u8 m_byMemoire = 0;
+  CIndexMemory* m_pclIndex = nullptr;
 };
 
 }  // namespace vj

@@ -18,7 +18,6 @@ namespace vj {
 
 namespace {
 
-
 void Affecte(std::optional<std::wstring>& s, const wchar_t* psz) {
   if (psz == nullptr) {
     s.reset();
@@ -41,26 +40,6 @@ void CTableManager::SetPwdJnlIdentification(const wchar_t* psz) { Affecte(m_sPwd
 
 void CTableManager::SetPwdJnlOperation(const wchar_t* psz) { Affecte(m_sPwdJnlOperation, psz); }
 
-CDataAccessParameters* CTableManager::xpclGetDataAccessParameters(const wchar_t* pszNom, const wchar_t* /*pszSecond*/,
-                                                                  signed char /*bOption1*/,
-                                                                  signed char /*bOption2*/) {
-  if (pszNom == nullptr) return nullptr;
-  for (STParametres& st : m_tabParametres) {
-    if (STR_nCompareW(st.sNom.c_str(), pszNom, STRCMP_STANDARD) == 0) return st.pcl.get();
-  }
-  return nullptr;
-}
-
-CDataAccessParameters* CTableManager::pclAjouteDataAccessParameters(const wchar_t* pszNom) {
-  if (pszNom == nullptr) return nullptr;
-  if (CDataAccessParameters* pcl = xpclGetDataAccessParameters(pszNom, nullptr, false, true)) return pcl;
-  m_tabParametres.push_back({pszNom, std::make_unique<CDataAccessParameters>(nullptr, pszNom, nullptr, nullptr)});
-  // The manager's own reference: the accesses that take the parameters
-  // and give them back never bring the count to 0.
-  m_tabParametres.back().pcl->dwAddRef();
-  return m_tabParametres.back().pcl.get();
-}
-
 CQBClient* CTableManager::xpclGetQBServer(const wchar_t*) const {
   return m_pclServeur != nullptr && m_pclServeur->vbEstOuvert() ? m_pclServeur : nullptr;
 }
@@ -76,31 +55,6 @@ bool CTableManager::xbSynchronizeDescriptionCS(const wchar_t* /*pszNom*/) { retu
 int CTableManager::xeSetTableMode(unsigned int /*nIdContexte*/, CTable* /*pclTable*/, int /*eMode*/,
                                   int /*eLockMethod*/) {
   return gpclQBManager != nullptr ? gpclQBManager->eGetModeDefaut() : CQBManager::kMODE_DEFAUT;
-}
-
-void CTableManager::xAddRefTableByContext(const CTable* pclTable) {
-  for (auto& st : m_tabUsagesTables) {
-    if (st.first == pclTable) {
-      ++st.second;
-      return;
-    }
-  }
-  m_tabUsagesTables.emplace_back(pclTable, 1);
-}
-
-void CTableManager::ReleaseTableByContext(const CTable* pclTable) {
-  for (std::size_t i = 0; i < m_tabUsagesTables.size(); ++i) {
-    if (m_tabUsagesTables[i].first != pclTable) continue;
-    if (--m_tabUsagesTables[i].second <= 0)
-      m_tabUsagesTables.erase(m_tabUsagesTables.begin() + static_cast<std::ptrdiff_t>(i));
-    return;
-  }
-}
-
-int CTableManager::nGetTableUses(const CTable* pclTable) const {
-  for (const auto& st : m_tabUsagesTables)
-    if (st.first == pclTable) return st.second;
-  return 0;
 }
 
 CTable* CTableManager::xpclCreateNewTable(const wchar_t* pszChemin, int eDataType, int eMode, int eLockMethod) {
@@ -160,13 +114,5 @@ void CTableManager::xConnectToNewStatus(CItemData* pclItemData, bool bDefaut) {
   pcl->dwRelease();
 }
 
-const wchar_t* CTableManager::pszGetTriggerFileName() {
-  std::lock_guard<std::recursive_mutex> cs(m_mutex);
-  return m_pclAccesTrigger != nullptr ? m_pclAccesTrigger->pszGetName() : nullptr;
-}
-
-void CTableManager::CloseDataAccess(CDataAccess* pclAccess) {
-  if (pclAccess != nullptr) pclAccess->dwTMRelease();
-}
 
 }  // namespace vj

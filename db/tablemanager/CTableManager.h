@@ -1,24 +1,37 @@
 // CTableManager: an engine context's table manager, which owns the
 // context's data accesses, file parameters, descriptions and connections.
+// One is embedded in each engine context and lives as long as it.
 //
-// So far it carries what the transaction helper reads of it: the passwords
-// of the two journal tables, and the data access parameters declared for a
-// table name. The journal passwords fall back on the analysis's, which
-// comes with the analysis files (none yet).
+// Its critical section is a recursive mutex held once by its owner whatever
+// the depth: another thread waits until the owner's depth falls back to 0.
+// The registry of opened data accesses keys each access under its name in
+// standard form (upper case, no accents, at most 255 characters), and under
+// its abbreviation too when it has one of its own.
+//
+// The journal passwords fall back on the analysis's, which comes with the
+// analysis files (none yet). The SQL library's operations
+// (ITableManager) not built yet refuse with 72326.
 #pragma once
 
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "db/access/CDataAccessParameters.h"
+#include "db/tablemanager/CIndexedBagRecordedPosition.h"
 #include "db/tablemanager/CHashNoms.h"
+#include "db/tablemanager/CHashTableDesc.h"
+#include "include/ITableManager.h"
+#include "util/containers/CHashTableBounce.h"
 
 namespace vj {
 
+class CAnalysis;
+class CIndexMemory;
+class CTableDesc;
+class ICopyContextInfo;
+class IAppelMethode;
+class CContext;
 class CDataAccess;
 class CItemData;
 class CNAQBConnection;
@@ -26,8 +39,148 @@ class CQBClient;
 class CHashTableBounce;
 class CTable;
 
-class CTableManager {
+class CTableManager : public ITableManager {
  public:
+  // The longest standard form of a name kept as a key.
+  static constexpr unsigned int kTAILLE_NOM = 255;
+  // The longest physical name (without its terminator).
+  static constexpr unsigned int kTAILLE_CHEMIN = 260;
+
+  // pclContexte: the owning context (none for a table manager of the
+  // tools and tests).
+  explicit CTableManager(CContext* pclContexte = nullptr);
+  ~CTableManager() override;
+
+  CContext* pclGetContext() const { return m_pclContext; }
+  // The parameters of "*", which every new set of parameters copies.
+  CDataAccessParameters* pclGetDefaultParameters() { return &m_clDefaultParameters; }
+
+  // ---- Critical section (any thread, any operation).
+  // Enters one level; leaves one level.
+  void __IncreaseCritical() const;
+  void __DecreaseCritical() const;
+  // Leaves entirely and answers the depth it had (0, nothing done, when the
+  // section was not held by this thread).
+  int nLeaveCritical() const;
+  // Takes the section back at the depth nLeaveCritical gave; 0 does nothing.
+  void EnterCritical(int nProfondeur) const;
+  // Depth held (meaningful to the owning thread only).
+  int nGetCriticalDepth() const { return m_nCriticalDepth; }
+
+  // ---- Registry of opened data accesses.
+  // Registers the access under its name and its abbreviation (the
+  // abbreviation is cleared when another access already holds it), with one
+  // table-manager reference per key. Throws std::bad_alloc.
+  void __xAddOpenedDataAccess(CDataAccess* pclAcces);
+  // Removes every key of the access, giving back their references (the
+  // last destroys it); false when it was not registered.
+  bool __bRemoveOpenedDataAccess(CDataAccess* pclAcces);
+  // Enumeration from a cursor at 0; null at the end. An access under two
+  // keys comes twice. No lock.
+  CDataAccess* pclParseOpenedDataAccess(unsigned int* pnCurseur);
+  // True for null, for the last used access and for a registered one.
+  bool bDataAccessValide(const CDataAccess* pclAcces) const;
+  // The access a name designates in the context: the one whose trigger
+  // runs when it is of that table, else the last used one of that name,
+  // else the registered one; null when none. Allocates nothing.
+  CDataAccess* pclGetUserDataAccessIfOpened(const wchar_t* pszNom) const;
+  // The last used access; 72117 when none.
+  CDataAccess* xpclGetLastUsedDataAccess() const;
+  CDataAccess* pclGetLastUsedDataAccess() const { return m_pclLastUsedDataAccess; }
+  // Makes it the current file, unless it is a transaction file.
+  void SetLastUsedDataAccess(CDataAccess* pclAcces);
+  // The found, out-of-file state of every registered access. No lock.
+  void SetHTrouveToAllOpenedDataAccess(signed char b);
+  void SetHEnDehorsToAllOpenedDataAccess(signed char b);
+  // Maps a name to its standard form, cut to kTAILLE_NOM characters.
+  static void MapStandardName(const wchar_t* pszNom, wchar_t (&szCible)[kTAILLE_NOM + 1]);
+
+  // ---- Saved positions, by handle (first 1; a freed one comes back first).
+  // Keeps the position (one reference) among the language's, respectively
+  // the table controls', positions. Throws std::bad_alloc.
+  int xhRemindPosition(CRecordedPosition* pclPosition);
+  int xhRemindTableFieldPosition(CRecordedPosition* pclPosition);
+  // The position of a handle, without reference; 72314 for a handle not in
+  // use.
+  CRecordedPosition* xpclGetPosition(int hPosition) const;
+  CRecordedPosition* xpclGetTableFieldPosition(int hPosition) const;
+  // Forgets it (a handle not in use: nothing).
+  void DeletePosition(int hPosition);
+  void DeleteTableFieldPosition(int hPosition);
+  // Both bags emptied.
+  void __DeleteAllPosition();
+  // The access's positions: deleted among the language's, deactivated among
+  // the table controls'.
+  void DeleteDataAccessPosition(CDataAccess* pclAcces);
+  // Every position on the access's table, under any alias: told it is no
+  // longer valid, respectively out of file.
+  void UnvalidateAllDataAccessPosition(CDataAccess* pclAcces);
+  void SetAllDataAccessPositionToEndehors(CDataAccess* pclAcces);
+  // The positions on that key of a memory table follow a record inserted
+  // or deleted, each once even when both bags hold it.
+  void UpdatePositionMemory(CIndexMemory* pclIndex, i64 llEnr, signed char bInsertion);
+
+  // ---- Open modes, statuses and error assistance, by table name ("*":
+  // the defaults, every set of parameters and every opened access; empty
+  // or null: the last used access's, 72117 without one).
+  // The mode and lock method; the previous mode (the default one when the
+  // name had none of its own).
+  int xeSetHMode(const wchar_t* pszNom, int eMode, int eLockMethod);
+  int xeSetMode(const wchar_t* pszNom, int eMode, int eLockMethod);
+  int xeSetAllMode(int eMode, int eLockMethod);
+  // A table status; the previous value. A name without parameters gets
+  // some only when the value differs from the default's.
+  int nSetStatus(const wchar_t* pszNom, int eStatus, int nValeur);
+  // A status of one item ("*": of every item); the previous value.
+  int xnSetStatus(const wchar_t* pszNom, const wchar_t* pszItem, int eStatus, int nValeur);
+  // The procedure of the error assistance for those kinds of errors.
+  void xHSurErreur(const wchar_t* pszNom, int eTypeAppel, unsigned int nTypes, const wchar_t* pszProcedure,
+                   IAppelMethode* piAppel);
+
+  // ---- Copy for another context.
+  // Fills this new table manager (of the new context) from the source:
+  // default and per-name parameters, the analysis and, unless nOptions has
+  // 0x20, the aliases, opened data accesses (each once, under all its
+  // keys), the language's saved positions (same handles) and the last used
+  // access. pclCopies maps each source object to its copy; copies already
+  // recorded there are reused. Errors go on, the copies made so far kept.
+  static constexpr unsigned int kCOPIE_LEGERE = 0x20;
+  void vxCopyContext(CContext* pclContexte, CTableManager* pclSource, CHashTableBounce* pclCopies,
+                     ICopyContextInfo* piInfo, unsigned int nOptions);
+
+  // ---- Client-side triggers.
+  // Appends the triggers of the parameters of that name (none made).
+  void xHListeTrigger(std::wstring* ps, const wchar_t* pszNom);
+  // The triggers of a list of names ("*", empty or null: every name that
+  // has parameters), in a new text the caller frees with delete[]; lines
+  // joined by CR LF.
+  void xHListeTrigger(wchar_t** ppszResultat, const wchar_t* pszNoms);
+
+  // ---- Names.
+  // False for an empty name and one that begins or ends with a blank or tab.
+  static bool bValidLogicalTableNameSyntax(const wchar_t* pszNom);
+  // Whether a table, a description or an opened access has that name
+  // (bVues: the views of the analysis too).
+  bool bTableNameExists(const wchar_t* pszNom, signed char bVues) const;
+  // The first of "0<base>", "1<base>"... that names nothing.
+  std::wstring strGetUnusedLogicalName(const wchar_t* pszBase) const;
+  // The logical name with ".fic" appended when it has no extension of its
+  // own; a result longer than kTAILLE_CHEMIN is refused (72113 naming it).
+  static void __xGeneratePhysicalNameFromLogicalName(const wchar_t* pszNom,
+                                                     wchar_t (&szCible)[kTAILLE_CHEMIN + 1]);
+  // ---- Descriptions kept by the context, under original names.
+  // The kept description of the name and its origin; null when none.
+  CTableDesc* __pclGetTableDesc(const wchar_t* pszNom, CHashTableDesc::eTABLEDESCORIGINE* peOrigine) const;
+  // Keeps it under the original name of that name (one more user when
+  // kept already); under its own logical name as the program's (origin 3).
+  void __xKeepTableDesc(CTableDesc* pclDesc, const wchar_t* pszNom, CHashTableDesc::eTABLEDESCORIGINE eOrigine);
+  void xKeepTableDesc(CTableDesc* pclDesc);
+  // What a new description or query name must not be: empty (72121), a
+  // table of the analysis (70113), a description of the program (70103).
+  void xVerifyDescriptionDoesNotExist(const wchar_t* pszNom) const;
+  CHashTableDesc& clGetTableDescCache() { return m_hashTableDesc; }
+  // The analysis the context works with (not counted here yet).
+  void SetAnalysis(CAnalysis* pcl) { m_pclAnalysis = pcl; }
   // The password of the journal identification table: the one set here,
   // else the analysis's journal password; null when neither.
   const wchar_t* pszGetPwdJnlIdentification() const;
@@ -37,11 +190,24 @@ class CTableManager {
   void SetPwdJnlOperation(const wchar_t* psz);
 
   // The data access parameters of a table name (compared without regard to
-  // case or accents); null when none were declared.
-  CDataAccessParameters* xpclGetDataAccessParameters(const wchar_t* pszNom, const wchar_t* pszSecond,
-                                                     signed char bOption1, signed char bOption2);
+  // case or accents; empty: the last used access's name, 72117 without
+  // one). Registered ones are answered without a reference. Not registered
+  // and bCreation: new ones modelled on the defaults, registered under the
+  // name and the abbreviation with bGarde, else the caller's. Registered
+  // under the abbreviation alone, they take the name and keep both keys.
+  // Found with bCreation and not bGarde: a new unregistered copy.
+  CDataAccessParameters* xpclGetDataAccessParameters(const wchar_t* pszNom, const wchar_t* pszAbreviation,
+                                                     signed char bCreation, signed char bGarde);
   // Declares parameters for a table name (the existing ones when declared).
-  CDataAccessParameters* pclAjouteDataAccessParameters(const wchar_t* pszNom);
+  CDataAccessParameters* pclAjouteDataAccessParameters(const wchar_t* pszNom) {
+    return xpclGetDataAccessParameters(pszNom, nullptr, true, true);
+  }
+  // Removes the entry of that name, giving back its reference.
+  void FreeDataAccessParameters(const wchar_t* pszNom);
+  // Removes every entry.
+  void __DeleteAllDataAccessParameters();
+  // Each registered set once, under its logical name; false at the end.
+  bool bParseDataAccessParameter(unsigned int* pnCurseur, CDataAccessParameters** ppcl);
 
   // The client of the server connection of a logical table name ("*": of
   // the context's connections to a server); none when none is open. No
@@ -61,11 +227,13 @@ class CTableManager {
   // and lock method; null for the kinds not made here.
   static CTable* xpclCreateNewTable(const wchar_t* pszChemin, int eDataType, int eMode, int eLockMethod);
 
-  // The context's uses of a shared table: one more, one less (a table the
-  // context no longer uses is forgotten); how many.
+  // The context's uses of a shared table: one more (null: nothing), one
+  // less answering the count left (a table the context no longer uses is
+  // forgotten; 0 for null or unknown); how many.
   void xAddRefTableByContext(const CTable* pclTable);
-  void ReleaseTableByContext(const CTable* pclTable);
-  int nGetTableUses(const CTable* pclTable) const;
+  unsigned int ReleaseTableByContext(const CTable* pclTable);
+  unsigned int dwGetRefTableByContext(const CTable* pclTable) const;
+  int nGetTableUses(const CTable* pclTable) const { return static_cast<int>(dwGetRefTableByContext(pclTable)); }
 
   // ---- The statuses of the item values of the context's accesses.
   // The item value shares the management object of its item's status in
@@ -77,24 +245,24 @@ class CTableManager {
   // current values of its item's status (the defaults when it has none).
   static void xConnectToNewStatus(CItemData* pclItemData, bool bDefaut);
 
-  // The manager's critical section (recursive), and the access whose
-  // trigger runs (none: none), kept under it.
-  void __IncreaseCritical() { m_mutex.lock(); }
-  void __DecreaseCritical() { m_mutex.unlock(); }
-  void SetTriggerDataAccess(CDataAccess* pcl) {
-    std::lock_guard<std::recursive_mutex> cs(m_mutex);
-    m_pclAccesTrigger = pcl;
-  }
-  CDataAccess* pclGetTriggerDataAccess() {
-    std::lock_guard<std::recursive_mutex> cs(m_mutex);
-    return m_pclAccesTrigger;
-  }
+  // The access whose trigger runs (none: none), kept under the critical
+  // section.
+  void SetTriggerDataAccess(CDataAccess* pcl);
+  CDataAccess* pclGetTriggerDataAccess() const;
   // The name of the file whose trigger runs; null when none runs.
   const wchar_t* pszGetTriggerFileName();
 
-  // Closes and forgets an access whose holders all left it: the manager's
-  // own hold on it goes (dwTMRelease), which destroys it at the last.
+  // Closes an access: it stops being the current file, its saved positions
+  // go (its table controls' are deactivated), and it leaves the registry,
+  // whose holds on it go; an access not registered loses the manager's
+  // one hold (dwTMRelease). Either may destroy it.
   void CloseDataAccess(CDataAccess* pclAccess);
+  // The language's close: the access a name designates (empty: the current
+  // file, 72117 without one; "*": every registered access, one failure not
+  // stopping the others). A name neither open nor known: 72123.
+  void xCloseDataAccess(const wchar_t* pszNom);
+  // Closes every registered access.
+  void __CloseAllDataAccess();
 
   // The aliases of the context's tables (not logical: case ignored).
   CHashAliasName& clGetAlias() { return m_clAlias; }
@@ -122,21 +290,133 @@ class CTableManager {
   // default mode is answered (always so far: no data access is opened).
   int xeSetTableMode(unsigned int nIdContexte, CTable* pclTable, int eMode, int eLockMethod);
 
+  // ---- ITableManager.
+  IDataAccess* xpiCreateQueryCartesian_OldQueryOptimizer(const void* pColonnes, IDataAccess* piGauche,
+                                                                 IDataAccess* piDroite) override;
+  IDataAccess* xpiCreateQueryJoin_OldQueryOptimizer(const void* pColonnes, IDataAccess* piGauche,
+                                                            IDataAccess* piDroite) override;
+  IDataAccess* xpiCreateQueryAccess(void* piCommande, const wchar_t* pszNom, const wchar_t* pszTexte,
+                                            unsigned int nOptions, IDataAccess* piSource, signed char bFlag) override;
+  IDataAccess* vpiGetNewDataAccessSQL(const wchar_t* pszNom, const void* pVue, signed char bFlag,
+                                              ITableDesc* piDesc, const wchar_t* pszSecond, signed char bFlag2,
+                                              CXError* pclErreur) override;
+  IDataAccess* xpiCreateSnapShotQuery(const wchar_t* pszNom, IDataAccess* piSource,
+                                              const wchar_t* pszRubriques, int nMode) override;
+  IDataAccess* xpiGetNewSnapShot(const wchar_t* pszNom, IDataAccess* piSource, const wchar_t* pszRubriques,
+                                         int nMode) override;
+  IDataAccess* vxpclCreateQueryAccessADO(const wchar_t* pszNom, const wchar_t* pszConnexion, int nMode,
+                                                 void* piInfoParseur, const void* piExecution) override;
+  IDataAccess* xpiCreateQueryUnion(void* piCommande, const wchar_t* pszNom) override;
+  bool xbSQL_DeclareDataAccess(IDataAccess* piAcces) override;
+  IDataAccess* xpiSQL_GetExistingDataAccess(const wchar_t* pszNom, signed char b1, signed char b2,
+                                                    signed char b3) override;
+  void SQL_EndQueryInit() override;
+  void CloseDataAccess(IDataAccess* piAcces) override;
+  ITableManager* vxpiCopyContext(CHashTableBounce* pclCopies, void* pInformation, unsigned int nOptions) override;
+  bool bGetInterfaceHashReference(IItemData** ppiSortie, CHashTableBounce* pclCopies,
+                                          unsigned int nOptions) override;
+  const wchar_t* pszSQL_GetOriginalName(const wchar_t* pszNom) override;
+  bool vbSQL_IsTypeNative(const wchar_t* pszNom) override;
+  void m94EmptyMethodTableManager() override;
+  ILink* xpiSQL_GetLink(const wchar_t* pszTable1, const wchar_t* pszRubrique1, const wchar_t* pszTable2,
+                                const wchar_t* pszRubrique2) override;
+  void m100EmptyMethodTableManager() override;
+  bool bSQL_TableNameExists(const wchar_t* pszNom) override;
+  void vxSQL_GetNativeDriverVersion(int* pnDriver, unsigned int* pnVersion, const wchar_t* pszNom) override;
+  INAConnectionDescription* xpiGetConnectionDescription(const wchar_t* pszNom) override;
+  IQBUtil* piGetQBUtil() override;
+  bool vbCreateQueryAccessCS(IDataAccess** ppiSortie, const wchar_t* pszNom, int nMode,
+                                     const wchar_t* pszTexte, void* piCommande, CXError* pclErreur) override;
+  const wchar_t* pszSQL_GetPhysicalName(const wchar_t* pszNom) override;
+  IQBContext* piGetContext() override;
+  bool vSQL_bExistingQueryOrSnapShot(const wchar_t* pszNom) override;
+  void SQL_GetCurrentPhysicalName(const wchar_t* pszNom, std::wstring& sNom) override;
+  bool bFullTextIndexInTable(const wchar_t* pszTable, const wchar_t* pszIndex) override;
+  bool bGetFullTextName(const wchar_t* pszTable, CTStringArray* pclRubriques, wchar_t* pszNom,
+                                CXError* pclErreur) override;
+  i64 vllGetLastInsertIdAuto() override;
+  bool bSQL_bTableExistsOnDisk(const wchar_t* pszNom, CXError* pclErreur) override;
+  IDataAccess* vpiGetNewDataAccess(const wchar_t* pszNom, CXError* pclErreur) override;
+  IDataAccess* vpiGetQuery(const wchar_t* pszNom, const wchar_t* pszConnexion, int nMode,
+                                   const wchar_t* pszTexte, CXError* pclErreur) override;
+  ITableDesc* vpiGetTableDesc(const wchar_t* pszTable, CXError* pclErreur) override;
+  IDataAccess* vpiCreateQueryUnionForJoin(IDataAccess* piPremier, IDataAccess* piSecond,
+                                                  const void* pColonnes, const wchar_t* pszNom,
+                                                  CXError* pclErreur) override;
+  bool vbSQL_ItemInTable(const wchar_t* pszNom, const wchar_t* pszColonne, signed char bSansCache,
+                                 CXError* pclErreur) override;
+  IDataAccess* vxpiCreateQueryJoin_NewQueryOptimizer(const void* pColonnes, IDataAccess* piGauche,
+                                                             IDataAccess* piDroite) override;
+  IDataAccess* vxpiGetNewDataAccess(IQBDataSourceDescription* piDesc, const wchar_t* pszNom) override;
+  ITableDesc* vpiGetPhysicalTableDesc(const wchar_t* pszTable, CXError* pclErreur) override;
+  bool vbAlterTable(const wchar_t* pszTable, ITableDesc* piNouvelle, int nOption, CXError* pclErreur) override;
+  bool vbCreateView(const wchar_t* pszNom, const wchar_t* pszTexte, CXError* pclErreur) override;
+  bool vbDropView(const wchar_t* pszNom, CXError* pclErreur) override;
+  bool vbRefreshView(const wchar_t* pszNom, CXError* pclErreur) override;
+  bool vbIsSQLView(const wchar_t* pszNom, std::wstring* psCode, CXError* pclErreur) override;
+  bool vbGetTablePhysicalName(const wchar_t* pszNom, std::wstring& sChemin, CXError* pclErreur) override;
+  bool vbSQL_ItemInTableFromView(const wchar_t* pszVue, const wchar_t* pszColonne, CXError* pclErreur) override;
+  ITableDesc* vpiGetTableDescFromView(const wchar_t* pszVue, CXError* pclErreur) override;
+  bool vbPhysicalTableExist(const wchar_t* pszNom, CXError* pclErreur) override;
+  ITableDesc* vpiSQLGetTableDesc(const wchar_t* pszNom, signed char bCache, CXError* pclErreur) override;
+  bool vbIsSQLViewOrMaterializedView(const wchar_t* pszNom, CXError* pclErreur) override;
+  bool vbSQLBeginTransaction(CXError* pclErreur) override;
+  bool vbSQLCommitTransaction(CXError* pclErreur) override;
+  bool vbSQLRollbackTransaction(CXError* pclErreur) override;
+  bool vbSQLSetTransactionIsolation(int nNiveau, CXError* pclErreur) override;
+  bool bCreateQueryAccess(IDataAccess** ppiSortie, void* piCommande, const wchar_t* pszNom,
+                                  const wchar_t* pszTexte, unsigned int nMode, IDataAccess* piSource,
+                                  signed char bFlag, CXError* pclErreur) override;
+
  private:
-  struct STParametres {
-    std::wstring sNom;
-    std::unique_ptr<CDataAccessParameters> pcl;
+  // Where the table manager's errors come from (their internal reference).
+  static constexpr unsigned int kTM_SOURCE = 32;
+  // Holds one level of the critical section for a scope, errors included.
+  class CSection {
+   public:
+    explicit CSection(const CTableManager* pcl) : m_pcl(pcl) { m_pcl->__IncreaseCritical(); }
+    ~CSection() { m_pcl->__DecreaseCritical(); }
+    CSection(const CSection&) = delete;
+    CSection& operator=(const CSection&) = delete;
+
+   private:
+    const CTableManager* m_pcl;
   };
-  std::optional<std::wstring> m_sPwdJnlIdentification;
-  std::optional<std::wstring> m_sPwdJnlOperation;
-  std::vector<STParametres> m_tabParametres;
-  std::vector<std::pair<const CTable*, int>> m_tabUsagesTables;
+  [[noreturn]] static void __xPasEncore(unsigned int nPoint);
+  static bool __bPasEncore(CXError* pclErreur, unsigned int nPoint);
+  CDataAccessParameters* __pclFindParameters(const wchar_t* pszNom) const;
+  void __xKeyParameters(const wchar_t* pszCle, CDataAccessParameters* pcl);
+  int __xhRemindPosition(CIndexedBagRecordedPosition* pclBag, CRecordedPosition* pclPosition);
+  static CRecordedPosition* __xpclGetPosition(const CIndexedBagRecordedPosition* pclBag, int hPosition);
+  void __DeletePosition(CIndexedBagRecordedPosition* pclBag, int hPosition);
+  void __DeleteAllPosition(CIndexedBagRecordedPosition* pclBag);
+  void __DeleteDataAccessPosition(CIndexedBagRecordedPosition* pclBag, CDataAccess* pclAcces);
+  void __DeactivateDataAccessPosition(CIndexedBagRecordedPosition* pclBag, CDataAccess* pclAcces);
+  void __UnvalidateAllDataAccessPosition(CIndexedBagRecordedPosition* pclBag, CDataAccess* pclAcces, bool bEnDehors);
+  void __UpdatePositionMemory(CIndexedBagRecordedPosition* pclBag, CIndexMemory* pclIndex, i64 llEnr,
+                              bool bInsertion, bool bMarque);
+
+  CContext* m_pclContext;
+  CDataAccess* m_pclLastUsedDataAccess = nullptr;  // not owned
+  CDataAccess* m_pclTriggerDataAccess = nullptr;   // not owned
+  CAnalysis* m_pclAnalysis = nullptr;
+  CHashTableBounce m_hashOpenedDataAccess{7};  // owned standard-form keys
   CHashAliasName m_clAlias{false};
+  CHashTableDesc m_hashTableDesc;
+  CIndexedBagRecordedPosition m_bagPosition;
+  CIndexedBagRecordedPosition m_bagTableFieldPosition;
+  mutable std::recursive_mutex m_mutexPosition;
+  std::optional<std::wstring> m_sPwdJnlOperation;
+  std::optional<std::wstring> m_sPwdJnlIdentification;
+  CDataAccessParameters m_clDefaultParameters;
+  CHashTableBounce m_hashDataAccessParameters{7};  // owned keys, one reference each
+  CHashTableBounce m_hashTableRef{7};              // CTable* to count
+  mutable std::recursive_mutex m_mutexCritical;
+  mutable std::recursive_mutex m_mutexTableRef;
+  mutable int m_nCriticalDepth = 0;
   CQBClient* m_pclServeur = nullptr;
   CNAQBConnection* m_pclConnexionServeur = nullptr;
   unsigned int m_nIdContexte = 0;
-  std::recursive_mutex m_mutex;
-  CDataAccess* m_pclAccesTrigger = nullptr;  // not counted
 };
 
 }  // namespace vj

@@ -1,9 +1,13 @@
 #include "db/tablemanager/CTrigger.h"
 
 #include <memory>
+#include <string>
 
+#include "db/module/ErreursQB.h"
 #include "include/IAppelMethode.h"
 #include "util/containers/CHashTableBounce.h"
+#include "util/strings/StringCompare.h"
+#include "util/strings/StringLocale.h"
 
 namespace vj {
 
@@ -28,15 +32,31 @@ CTrigger* CTrigger::vxpclCopyContext(CContext* /*pclContexte*/, CHashTableBounce
   return pcl.release();
 }
 
+const CTrigger::STFonction CTrigger::sTabQBFunction[5] = {
+    {16, {L"HModifie", L"HModify", L"H\u4FEE\u6539"}},
+    {0, {L"HAjoute", L"HAdd", L"H\u6DFB\u52A0\u8BB0\u5F55"}},
+    {21, {L"HSupprime", L"HDelete", L"H\u5220\u9664\u8BB0\u5F55"}},
+    {3, {L"HEcrit", L"HWrite", L"H\u5199\u8BB0\u5F55"}},
+    {18, {L"HRaye", L"HCross", L"H\u5212\u7EBF"}},
+};
+
 const wchar_t* CTrigger::spszGetTriggerFunctionNameByID(unsigned int nId) {
-  switch (nId) {
-    case 0: return L"HAjoute";
-    case 3: return L"HEcrit";
-    case 16: return L"HModifie";
-    case 18: return L"HRaye";
-    case 21: return L"HSupprime";
-    default: return nullptr;
+  for (const STFonction& st : sTabQBFunction)
+    if (st.nId == nId) return st.pszNom[ms_nLangueModule == kLANGUE_ANGLAIS ? 1 : 0];
+  return nullptr;
+}
+
+unsigned int CTrigger::sxnGetTriggerFunctionID(const wchar_t* pszNom) {
+  const wchar_t* psz = pszNom != nullptr ? pszNom : L"";
+  for (const STFonction& st : sTabQBFunction) {
+    for (const wchar_t* pszCandidat : st.pszNom) {
+      if (STR_nCompareW(psz, pszCandidat, STRCMP_IGNORE_CASSE) == 0) return st.nId;
+      // The compatibility names of the modification.
+      if (st.nId == 16 && STR_nCompareW(psz, (std::wstring(pszCandidat) + L"_55").c_str(), STRCMP_IGNORE_CASSE) == 0)
+        return st.nId;
+    }
   }
+  xThrowError(119u, 0u, 72603u, psz);
 }
 
 CTrigger::~CTrigger() {

@@ -46,10 +46,25 @@ class CTrigger : public CVJUnknown {
   bool bEqual(const CTrigger* pcl) const {
     return pcl != nullptr && dwGetKey() == pcl->dwGetKey() && m_bActif == pcl->m_bActif && m_sNom == pcl->m_sNom;
   }
+  // The functions a trigger wraps: number, French, English and Chinese
+  // names.
+  struct STFonction {
+    unsigned int nId;
+    const wchar_t* pszNom[3];
+  };
+  static const STFonction sTabQBFunction[5];
+  // The language field of the module's version record: 65 for an English
+  // build, whose function names are the English ones.
+  static constexpr int kLANGUE_ANGLAIS = 65;
+  static inline int ms_nLangueModule = 0;
   // The name of a function a trigger wraps (0 HAjoute, 3 HEcrit, 16
   // HModifie, 18 HRaye, 21 HSupprime), as the language of the build
   // names it; null for another number.
   static const wchar_t* spszGetTriggerFunctionNameByID(unsigned int nId);
+  // The number of a function by any of its names, case ignored (also the
+  // compatibility names of HModifie ending in "_55"); 72603 with the name
+  // for any other.
+  static unsigned int sxnGetTriggerFunctionID(const wchar_t* pszNom);
 
   // A copy for another context (no reference held yet), recorded in
   // pclCopies (this -> the copy). Throws std::bad_alloc (nothing recorded).

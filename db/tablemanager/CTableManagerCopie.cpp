@@ -1,0 +1,94 @@
+// The copy of a table manager for the copy of its context made for another
+// thread: each shared object copied once through the hash of copies.
+#include <mutex>
+
+#include "db/access/CDataAccess.h"
+#include "db/tablemanager/CTableManager.h"
+
+namespace vj {
+
+namespace {
+
+// The copy recorded for a source object, or null.
+void* TMC_pCopie(CHashTableBounce* pclCopies, const void* pSource) {
+  void* p = nullptr;
+  return pclCopies->bGetElement(pSource, &p, nullptr) ? p : nullptr;
+}
+
+}  // namespace
+
+void CTableManager::vxCopyContext(CContext* pclContexte, CTableManager* pclSource, CHashTableBounce* pclCopies,
+                                  ICopyContextInfo* piInfo, unsigned int nOptions) {
+  if (pclSource == nullptr || pclCopies == nullptr) return;
+  if (TMC_pCopie(pclCopies, pclSource) == nullptr) pclCopies->xAddElement(pclSource, this);
+  const bool bLegere = (nOptions & kCOPIE_LEGERE) != 0;
+  const CSection cs(this);
+
+  m_clDefaultParameters.vxCopyContext(pclContexte, &pclSource->m_clDefaultParameters, pclCopies);
+  unsigned int nCurseur = 0;
+  void* pValeur = nullptr;
+  void* pCle = nullptr;
+  while (pclSource->m_hashDataAccessParameters.bParseTable(&nCurseur, false, &pValeur, &pCle)) {
+    const auto* pszCle = static_cast<const wchar_t*>(pCle);
+    if (__pclFindParameters(pszCle) != nullptr) continue;
+    const auto* pclParametres = static_cast<const CDataAccessParameters*>(pValeur);
+    auto* pclCopie = static_cast<CDataAccessParameters*>(TMC_pCopie(pclCopies, pclParametres));
+    if (pclCopie != nullptr) {
+      __xKeyParameters(pszCle, pclCopie);
+      continue;
+    }
+    pclCopie = pclParametres->vxpclCopyContext(pclContexte, pclCopies);  // one reference, ours
+    try {
+      __xKeyParameters(pszCle, pclCopie);
+    } catch (...) {
+      pclCopie->dwRelease();
+      pclSource->m_hashDataAccessParameters.StopParsing();
+      throw;
+    }
+    pclCopie->dwRelease();
+  }
+
+  m_hashTableDesc.vxCopyContext(pclContexte, &pclSource->m_hashTableDesc, pclCopies, piInfo, nOptions);
+  if (!bLegere) {
+    m_clAlias.xDuplicate(pclSource->m_clAlias);
+    // Each access once: its copy takes its name and abbreviation keys, so
+    // the source's second key of it is skipped.
+    nCurseur = 0;
+    try {
+      while (pclSource->m_hashOpenedDataAccess.bParseTable(&nCurseur, false, &pValeur, &pCle)) {
+        if (m_hashOpenedDataAccess.bGetElement(pCle, nullptr, nullptr)) continue;
+        auto* pclAcces = static_cast<CDataAccess*>(pValeur);
+        auto* pclCopie = static_cast<CDataAccess*>(TMC_pCopie(pclCopies, pclAcces));
+        if (pclCopie == nullptr)
+          pclCopie = dynamic_cast<CDataAccess*>(pclAcces->vxpiCopyContext(pclCopies, piInfo, nOptions));
+        if (pclCopie != nullptr) __xAddOpenedDataAccess(pclCopie);
+      }
+    } catch (...) {
+      pclSource->m_hashOpenedDataAccess.StopParsing();
+      throw;
+    }
+    // The language's positions, under the same handles.
+    const std::lock_guard<std::recursive_mutex> csPositions(m_mutexPosition);
+    for (int i = 0; i < pclSource->m_bagPosition.nGetHaut(); ++i) {
+      CRecordedPosition* pclPosition = pclSource->m_bagPosition.pclGetSlot(i);
+      if (pclPosition == nullptr) continue;
+      auto* pclCopie = static_cast<CRecordedPosition*>(TMC_pCopie(pclCopies, pclPosition));
+      if (pclCopie == nullptr) pclCopie = pclPosition->vxpclCopyContext(pclContexte, pclCopies, piInfo, nOptions);
+      if (pclCopie == nullptr) continue;
+      m_bagPosition.xAdd(pclCopie, i);
+      pclCopie->dwAddRef();
+    }
+  }
+
+  m_pclAnalysis = pclSource->m_pclAnalysis;
+  if (!bLegere && pclSource->m_pclLastUsedDataAccess != nullptr) {
+    auto* pclCopie = static_cast<CDataAccess*>(TMC_pCopie(pclCopies, pclSource->m_pclLastUsedDataAccess));
+    if (pclCopie == nullptr) {
+      pclCopie = dynamic_cast<CDataAccess*>(
+          pclSource->m_pclLastUsedDataAccess->vxpiCopyContext(pclCopies, piInfo, nOptions));
+    }
+    m_pclLastUsedDataAccess = pclCopie;
+  }
+}
+
+}  // namespace vj

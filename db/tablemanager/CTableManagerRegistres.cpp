@@ -1,0 +1,477 @@
+// The table manager's own state: its construction, its critical section, the
+// registry of opened data accesses with the last used one, the registry of
+// data-access parameters, the context's counts on shared tables, and the
+// rules of table names.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+#include "db/access/CDataAccess.h"
+#include "db/analysis/CAnalysis.h"
+#include "db/module/ErreursQB.h"
+#include "db/tables/CTableDesc.h"
+#include "db/tablemanager/CTableManager.h"
+#include "util/strings/StringCompare.h"
+#include "util/strings/StringLocale.h"
+#include "util/strings/StringMap.h"
+
+namespace vj {
+
+namespace {
+
+// Keys the registries own: a copy of the text, freed with its entry.
+wchar_t* TMR_pszCopieCle(const wchar_t* psz) {
+  const std::size_t n = std::wcslen(psz);
+  auto* p = new wchar_t[n + 1];
+  std::wmemcpy(p, psz, n + 1);
+  return p;
+}
+
+void TMR_LibereCle(void* pCle) { delete[] static_cast<wchar_t*>(pCle); }
+
+bool TMR_bBlanc(wchar_t c) { return c == L' ' || c == L'\t'; }
+
+}  // namespace
+
+CTableManager::CTableManager(CContext* pclContexte)
+    : m_pclContext(pclContexte), m_clDefaultParameters(pclContexte, L"*", nullptr, nullptr) {
+  m_hashOpenedDataAccess.SetHashVal(&CHashTableBounce::dwStringHashVal);
+  m_hashOpenedDataAccess.SetCmp(&CHashTableBounce::nStringCompare);
+  m_hashDataAccessParameters.SetHashVal(&CHashTableBounce::dwStringLogiqueHashVal);
+  m_hashDataAccessParameters.SetCmp(&CHashTableBounce::nStringLogiqueCompare);
+  m_hashTableRef.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+  m_hashTableRef.SetCmp(&CHashTableBounce::nPtrCompare);
+  m_hashTableDesc.SetTableManager(this);
+}
+
+CTableManager::~CTableManager() {
+  m_pclLastUsedDataAccess = nullptr;
+  unsigned int nCurseur = 0;
+  void* pValeur = nullptr;
+  void* pCle = nullptr;
+  while (m_hashOpenedDataAccess.bParseTable(&nCurseur, true, &pValeur, &pCle)) {
+    TMR_LibereCle(pCle);
+    static_cast<CDataAccess*>(pValeur)->dwTMRelease();
+  }
+  __DeleteAllDataAccessParameters();
+  __DeleteAllPosition();
+}
+
+// ---- Critical section.
+
+void CTableManager::__IncreaseCritical() const {
+  m_mutexCritical.lock();
+  // The owner already held it: the recursive lock only counted once more.
+  if (m_nCriticalDepth > 0) m_mutexCritical.unlock();
+  ++m_nCriticalDepth;
+}
+
+void CTableManager::__DecreaseCritical() const {
+  if (--m_nCriticalDepth == 0) m_mutexCritical.unlock();
+}
+
+int CTableManager::nLeaveCritical() const {
+  // Only the owner sees a depth above 0 through this call: another thread
+  // reading it while not owning the section gets nothing to give back.
+  if (!m_mutexCritical.try_lock()) return 0;
+  const int n = m_nCriticalDepth;
+  m_mutexCritical.unlock();
+  if (n == 0) return 0;
+  m_nCriticalDepth = 0;
+  m_mutexCritical.unlock();
+  return n;
+}
+
+void CTableManager::EnterCritical(int nProfondeur) const {
+  if (nProfondeur == 0) return;
+  m_mutexCritical.lock();
+  m_nCriticalDepth = nProfondeur;
+}
+
+// ---- Registry of opened data accesses.
+
+void CTableManager::MapStandardName(const wchar_t* pszNom, wchar_t (&szCible)[kTAILLE_NOM + 1]) {
+  szCible[0] = 0;
+  if (pszNom == nullptr || *pszNom == 0) return;
+  // The source is cut first, so that the mapping never needs more room.
+  const std::size_t n = std::wcslen(pszNom);
+  const long nSource = static_cast<long>(n < kTAILLE_NOM ? n : kTAILLE_NOM);
+  if (STR_nMapStringEx(3, szCible, kTAILLE_NOM + 1, pszNom, nSource) <= 0) {
+    std::wmemcpy(szCible, pszNom, static_cast<std::size_t>(nSource));
+    szCible[nSource] = 0;
+  }
+  szCible[kTAILLE_NOM] = 0;
+}
+
+void CTableManager::__xAddOpenedDataAccess(CDataAccess* pclAcces) {
+  if (pclAcces == nullptr) return;
+  const CSection cs(this);
+  wchar_t szNom[kTAILLE_NOM + 1];
+  MapStandardName(pclAcces->vpszGetName(), szNom);
+  wchar_t* pszCle = TMR_pszCopieCle(szNom);
+  m_hashOpenedDataAccess.xAddElement(pszCle, pclAcces);
+  pclAcces->AddTMRef();
+  const std::wstring sAbreviation = pclAcces->sGetAbbreviation();
+  if (sAbreviation.empty() || sAbreviation == szNom) return;
+  if (m_hashOpenedDataAccess.bGetElement(sAbreviation.c_str(), nullptr, nullptr)) {
+    // Another access holds that abbreviation: this one goes without.
+    pclAcces->SetAbbreviation(nullptr);
+    return;
+  }
+  wchar_t* pszAbreviation = TMR_pszCopieCle(sAbreviation.c_str());
+  try {
+    m_hashOpenedDataAccess.xAddElement(pszAbreviation, pclAcces);
+  } catch (...) {
+    TMR_LibereCle(pszAbreviation);
+    pclAcces->SetAbbreviation(nullptr);
+    throw;
+  }
+  pclAcces->AddTMRef();
+}
+
+bool CTableManager::__bRemoveOpenedDataAccess(CDataAccess* pclAcces) {
+  if (pclAcces == nullptr) return false;
+  const CSection cs(this);
+  if (m_pclLastUsedDataAccess == pclAcces) m_pclLastUsedDataAccess = nullptr;
+  int nCles = 0;
+  unsigned int nCurseur = 0;
+  void* pValeur = nullptr;
+  void* pCle = nullptr;
+  while (m_hashOpenedDataAccess.bParseTable(&nCurseur, false, &pValeur, &pCle)) {
+    if (pValeur != pclAcces) continue;
+    m_hashOpenedDataAccess.bParseTable(&(--nCurseur), true, nullptr, nullptr);
+    TMR_LibereCle(pCle);
+    ++nCles;
+  }
+  for (int i = 0; i < nCles; ++i) pclAcces->dwTMRelease();
+  return nCles > 0;
+}
+
+CDataAccess* CTableManager::pclParseOpenedDataAccess(unsigned int* pnCurseur) {
+  void* pValeur = nullptr;
+  if (pnCurseur == nullptr || !m_hashOpenedDataAccess.bParseTable(pnCurseur, false, &pValeur, nullptr)) return nullptr;
+  return static_cast<CDataAccess*>(pValeur);
+}
+
+bool CTableManager::bDataAccessValide(const CDataAccess* pclAcces) const {
+  if (pclAcces == nullptr) return true;
+  const CSection cs(this);
+  if (pclAcces == m_pclLastUsedDataAccess) return true;
+  unsigned int nCurseur = 0;
+  void* pValeur = nullptr;
+  auto& cl = const_cast<CHashTableBounce&>(m_hashOpenedDataAccess);
+  while (cl.bParseTable(&nCurseur, false, &pValeur, nullptr)) {
+    if (pValeur == pclAcces) {
+      cl.StopParsing();
+      return true;
+    }
+  }
+  return false;
+}
+
+CDataAccess* CTableManager::pclGetUserDataAccessIfOpened(const wchar_t* pszNom) const {
+  wchar_t szNom[kTAILLE_NOM + 1];
+  MapStandardName(pszNom, szNom);
+  const CSection cs(this);
+  if (m_pclTriggerDataAccess != nullptr && m_pclTriggerDataAccess->pclGetTableDesc() != nullptr && pszNom != nullptr &&
+      STR_nCompareW(m_pclTriggerDataAccess->pclGetTableDesc()->pszGetLogicalName(), pszNom, STRCMP_STANDARD) == 0)
+    return m_pclTriggerDataAccess;
+  if (m_pclLastUsedDataAccess != nullptr && std::wcscmp(m_pclLastUsedDataAccess->vpszGetNAME(), szNom) == 0)
+    return m_pclLastUsedDataAccess;
+  void* pValeur = nullptr;
+  return m_hashOpenedDataAccess.bGetElement(szNom, &pValeur, nullptr) ? static_cast<CDataAccess*>(pValeur) : nullptr;
+}
+
+CDataAccess* CTableManager::xpclGetLastUsedDataAccess() const {
+  const CSection cs(this);
+  if (m_pclLastUsedDataAccess == nullptr) xThrowError(kTM_SOURCE, 1, 72117u);
+  return m_pclLastUsedDataAccess;
+}
+
+void CTableManager::SetLastUsedDataAccess(CDataAccess* pclAcces) {
+  const CSection cs(this);
+  // A transaction file of the engine never becomes the current file. The
+  // context runs no call of the debugger yet.
+  if (pclAcces != nullptr && pclAcces->pclGetTableDesc() != nullptr &&
+      pclAcces->pclGetTableDesc()->bGetTransactionFile())
+    return;
+  m_pclLastUsedDataAccess = pclAcces;
+}
+
+void CTableManager::SetHTrouveToAllOpenedDataAccess(signed char b) {
+  unsigned int nCurseur = 0;
+  while (CDataAccess* pcl = pclParseOpenedDataAccess(&nCurseur)) pcl->SetHTrouve(b != 0);
+}
+
+void CTableManager::SetHEnDehorsToAllOpenedDataAccess(signed char b) {
+  unsigned int nCurseur = 0;
+  while (CDataAccess* pcl = pclParseOpenedDataAccess(&nCurseur)) pcl->SetHEnDehors(b != 0);
+}
+
+void CTableManager::SetTriggerDataAccess(CDataAccess* pcl) {
+  const CSection cs(this);
+  m_pclTriggerDataAccess = pcl;
+}
+
+CDataAccess* CTableManager::pclGetTriggerDataAccess() const {
+  const CSection cs(this);
+  return m_pclTriggerDataAccess;
+}
+
+const wchar_t* CTableManager::pszGetTriggerFileName() {
+  const CSection cs(this);
+  return m_pclTriggerDataAccess != nullptr ? m_pclTriggerDataAccess->pszGetName() : nullptr;
+}
+
+// ---- Descriptions.
+
+CTableDesc* CTableManager::__pclGetTableDesc(const wchar_t* pszNom,
+                                             CHashTableDesc::eTABLEDESCORIGINE* peOrigine) const {
+  if (pszNom == nullptr || *pszNom == 0) return nullptr;
+  return m_hashTableDesc.pclGetTableDesc(pszGetOriginalName(pszNom), peOrigine);
+}
+
+void CTableManager::__xKeepTableDesc(CTableDesc* pclDesc, const wchar_t* pszNom,
+                                     CHashTableDesc::eTABLEDESCORIGINE eOrigine) {
+  m_hashTableDesc.xKeepDescription(pclDesc, pszGetOriginalName(pszNom), eOrigine);
+}
+
+void CTableManager::xKeepTableDesc(CTableDesc* pclDesc) {
+  const CSection cs(this);
+  __xKeepTableDesc(pclDesc, pclDesc->pszGetLogicalName(), CHashTableDesc::eORIGINE_EXTERNE);
+}
+
+void CTableManager::xVerifyDescriptionDoesNotExist(const wchar_t* pszNom) const {
+  const CSection cs(this);
+  if (pszNom == nullptr || *pszNom == 0) xThrowError(kTM_SOURCE, 5, 72121u, L"");
+  if (m_pclAnalysis != nullptr && m_pclAnalysis->bTableNameExists(pszNom, true, false))
+    xThrowError(kTM_SOURCE, 6, 70113u, pszNom);
+  CHashTableDesc::eTABLEDESCORIGINE eOrigine = CHashTableDesc::eORIGINE_TOUTE;
+  if (m_hashTableDesc.pclGetTableDesc(pszNom, &eOrigine) != nullptr && eOrigine == CHashTableDesc::eORIGINE_EXTERNE)
+    xThrowError(kTM_SOURCE, 7, 70103u, pszNom);
+}
+
+// ---- Closing.
+
+void CTableManager::CloseDataAccess(CDataAccess* pclAcces) {
+  if (pclAcces == nullptr) return;
+  const CSection cs(this);
+  if (m_pclLastUsedDataAccess == pclAcces) SetLastUsedDataAccess(nullptr);
+  DeleteDataAccessPosition(pclAcces);
+  // Out of the registry before its holds go, so that no lookup finds it.
+  if (!__bRemoveOpenedDataAccess(pclAcces)) pclAcces->dwTMRelease();
+}
+
+void CTableManager::__CloseAllDataAccess() {
+  const CSection cs(this);
+  // Gathered first: closing changes the registry.
+  std::vector<CDataAccess*> tab;
+  unsigned int nCurseur = 0;
+  while (CDataAccess* pcl = pclParseOpenedDataAccess(&nCurseur))
+    if (std::find(tab.begin(), tab.end(), pcl) == tab.end()) tab.push_back(pcl);
+  for (CDataAccess* pcl : tab) {
+    try {
+      CloseDataAccess(pcl);
+    } catch (...) {
+      // One close failing does not keep the others open.
+    }
+  }
+}
+
+void CTableManager::xCloseDataAccess(const wchar_t* pszNom) {
+  const CSection cs(this);
+  if (pszNom == nullptr || *pszNom == 0) {
+    CloseDataAccess(xpclGetLastUsedDataAccess());
+    return;
+  }
+  if (std::wcscmp(pszNom, L"*") == 0) {
+    __CloseAllDataAccess();
+    return;
+  }
+  if (CDataAccess* pcl = pclGetUserDataAccessIfOpened(pszNom)) {
+    CloseDataAccess(pcl);
+    return;
+  }
+  if (!bTableNameExists(pszNom, false)) xThrowError(kTM_SOURCE, 4, 72123u, pszNom);
+}
+
+// ---- Data-access parameters.
+
+CDataAccessParameters* CTableManager::__pclFindParameters(const wchar_t* pszNom) const {
+  void* pValeur = nullptr;
+  if (pszNom == nullptr || *pszNom == 0) return nullptr;
+  return m_hashDataAccessParameters.bGetElement(pszNom, &pValeur, nullptr)
+             ? static_cast<CDataAccessParameters*>(pValeur)
+             : nullptr;
+}
+
+void CTableManager::__xKeyParameters(const wchar_t* pszCle, CDataAccessParameters* pcl) {
+  wchar_t* p = TMR_pszCopieCle(pszCle);
+  try {
+    m_hashDataAccessParameters.xAddElement(p, pcl);
+  } catch (...) {
+    TMR_LibereCle(p);
+    throw;
+  }
+  pcl->dwAddRef();
+}
+
+CDataAccessParameters* CTableManager::xpclGetDataAccessParameters(const wchar_t* pszNom, const wchar_t* pszAbreviation,
+                                                                  signed char bCreation, signed char bGarde) {
+  const CSection cs(this);
+  std::wstring sNom;
+  if (pszNom == nullptr || *pszNom == 0) {
+    sNom = xpclGetLastUsedDataAccess()->vpszGetName();
+    pszNom = sNom.c_str();
+  }
+  if (CDataAccessParameters* pcl = __pclFindParameters(pszNom)) {
+    if (bCreation && !bGarde) return new CDataAccessParameters(m_pclContext, pszNom, pcl->pszGetAbbreviation(), pcl);
+    return pcl;
+  }
+  if (!bCreation) return nullptr;
+  // The description's abbreviation when none is given; the analysis's
+  // descriptions come with the description cache.
+  std::wstring sAbreviation = pszAbreviation != nullptr ? pszAbreviation : L"";
+  if (sAbreviation.size() > 2) sAbreviation.resize(2);
+  if (!sAbreviation.empty()) {
+    if (CDataAccessParameters* pclAbr = __pclFindParameters(sAbreviation.c_str())) {
+      if (STR_nCompareW(pclAbr->pszGetName(), pclAbr->pszGetAbbreviation(), STRCMP_STANDARD) == 0) {
+        // Made for the abbreviation alone: they become the name's, and
+        // stay under the abbreviation too.
+        if (!bGarde) return new CDataAccessParameters(m_pclContext, pszNom, sAbreviation.c_str(), pclAbr);
+        if (STR_nCompareW(pszNom, sAbreviation.c_str(), STRCMP_STANDARD) != 0) {
+          pclAbr->xSetTableName(pszNom);
+          __xKeyParameters(pszNom, pclAbr);
+        }
+        return pclAbr;
+      }
+      sAbreviation.clear();  // another name's
+    }
+  }
+  auto* pcl = new CDataAccessParameters(m_pclContext, pszNom, sAbreviation.c_str(), &m_clDefaultParameters);
+  if (!bGarde) return pcl;
+  pcl->dwAddRef();  // ours while it is keyed
+  try {
+    __xKeyParameters(pszNom, pcl);
+    if (!sAbreviation.empty() && STR_nCompareW(pszNom, sAbreviation.c_str(), STRCMP_STANDARD) != 0)
+      __xKeyParameters(sAbreviation.c_str(), pcl);
+  } catch (...) {
+    FreeDataAccessParameters(pszNom);
+    pcl->dwRelease();
+    throw;
+  }
+  pcl->dwRelease();  // the keys hold it now (at least one)
+  return pcl;
+}
+
+void CTableManager::FreeDataAccessParameters(const wchar_t* pszNom) {
+  if (pszNom == nullptr) return;
+  const CSection cs(this);
+  void* pValeur = nullptr;
+  void* pCle = nullptr;
+  if (!m_hashDataAccessParameters.bDeleteElement(pszNom, &pValeur, &pCle)) return;
+  TMR_LibereCle(pCle);
+  static_cast<CDataAccessParameters*>(pValeur)->dwRelease();
+}
+
+void CTableManager::__DeleteAllDataAccessParameters() {
+  const CSection cs(this);
+  unsigned int nCurseur = 0;
+  void* pValeur = nullptr;
+  void* pCle = nullptr;
+  while (m_hashDataAccessParameters.bParseTable(&nCurseur, true, &pValeur, &pCle)) {
+    TMR_LibereCle(pCle);
+    static_cast<CDataAccessParameters*>(pValeur)->dwRelease();
+  }
+}
+
+bool CTableManager::bParseDataAccessParameter(unsigned int* pnCurseur, CDataAccessParameters** ppcl) {
+  void* pValeur = nullptr;
+  void* pCle = nullptr;
+  while (m_hashDataAccessParameters.bParseTable(pnCurseur, false, &pValeur, &pCle)) {
+    auto* pcl = static_cast<CDataAccessParameters*>(pValeur);
+    if (STR_nCompareW(static_cast<const wchar_t*>(pCle), pcl->pszGetAbbreviation(), STRCMP_STANDARD) == 0) continue;
+    if (ppcl != nullptr) *ppcl = pcl;
+    return true;
+  }
+  return false;
+}
+
+// ---- The context's counts on shared tables.
+
+void CTableManager::xAddRefTableByContext(const CTable* pclTable) {
+  if (pclTable == nullptr) return;
+  const std::lock_guard<std::recursive_mutex> cs(m_mutexTableRef);
+  void** pp = m_hashTableRef.pGetElement(pclTable);
+  if (pp != nullptr) {
+    *pp = reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(*pp) + 1);
+    return;
+  }
+  m_hashTableRef.xAddElement(const_cast<CTable*>(pclTable), reinterpret_cast<void*>(std::uintptr_t{1}));
+}
+
+unsigned int CTableManager::ReleaseTableByContext(const CTable* pclTable) {
+  if (pclTable == nullptr) return 0;
+  const std::lock_guard<std::recursive_mutex> cs(m_mutexTableRef);
+  void** pp = m_hashTableRef.pGetElement(pclTable);
+  if (pp == nullptr) return 0;
+  const auto n = static_cast<unsigned int>(reinterpret_cast<std::uintptr_t>(*pp) - 1);
+  if (n == 0) {
+    m_hashTableRef.bDeleteElement(pclTable, nullptr, nullptr);
+  } else {
+    *pp = reinterpret_cast<void*>(std::uintptr_t{n});
+  }
+  return n;
+}
+
+unsigned int CTableManager::dwGetRefTableByContext(const CTable* pclTable) const {
+  if (pclTable == nullptr) return 0;
+  void* pValeur = nullptr;
+  if (!m_hashTableRef.bGetElement(pclTable, &pValeur, nullptr)) return 0;
+  return static_cast<unsigned int>(reinterpret_cast<std::uintptr_t>(pValeur));
+}
+
+// ---- Names.
+
+bool CTableManager::bValidLogicalTableNameSyntax(const wchar_t* pszNom) {
+  if (pszNom == nullptr || *pszNom == 0) return false;
+  const std::size_t n = std::wcslen(pszNom);
+  return !TMR_bBlanc(pszNom[0]) && !TMR_bBlanc(pszNom[n - 1]);
+}
+
+bool CTableManager::bTableNameExists(const wchar_t* pszNom, signed char bVues) const {
+  if (pszNom == nullptr || *pszNom == 0) return false;
+  const wchar_t* pszOriginal = pszGetOriginalName(pszNom);
+  const CSection cs(this);
+  if (m_pclAnalysis != nullptr && m_pclAnalysis->bTableNameExists(pszOriginal, true, bVues != 0)) return true;
+  if (m_hashTableDesc.pclGetTableDesc(pszOriginal, nullptr) != nullptr) return true;
+  return pclGetUserDataAccessIfOpened(pszNom) != nullptr;
+}
+
+std::wstring CTableManager::strGetUnusedLogicalName(const wchar_t* pszBase) const {
+  const std::wstring sBase = pszBase != nullptr ? pszBase : L"";
+  for (unsigned int i = 0;; ++i) {
+    std::wstring s = std::to_wstring(i) + sBase;
+    if (!bTableNameExists(s.c_str(), false)) return s;
+  }
+}
+
+void CTableManager::__xGeneratePhysicalNameFromLogicalName(const wchar_t* pszNom,
+                                                          wchar_t (&szCible)[kTAILLE_CHEMIN + 1]) {
+  szCible[0] = 0;
+  const std::wstring sNom = pszNom != nullptr ? pszNom : L"";
+  // A non-empty extension after the last dot of the last part of the name.
+  const std::size_t nPoint = sNom.find_last_of(L'.');
+  const std::size_t nSeparateur = sNom.find_last_of(L"/\\");
+  const bool bExtension = nPoint != std::wstring::npos && nPoint + 1 < sNom.size() &&
+                          (nSeparateur == std::wstring::npos || nPoint > nSeparateur);
+  const std::wstring s = bExtension ? sNom : sNom + L".fic";
+  // A name cut to fit would open or create another file.
+  if (s.size() > kTAILLE_CHEMIN) xThrowError(kTM_SOURCE, 2, 72113u, s.c_str());
+  std::wmemcpy(szCible, s.c_str(), s.size() + 1);
+}
+
+}  // namespace vj

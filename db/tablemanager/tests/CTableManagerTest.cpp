@@ -1,0 +1,341 @@
+// The table manager's own state: its critical section, the registry of the
+// data accesses opened by name, the parameters of table names, the
+// context's counts on shared tables and the rules of names.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "db/access/CDataAccess.h"
+#include "db/context/CContext.h"
+#include "db/tablemanager/CTableManager.h"
+#include "db/module/CXErrorModule7.h"
+#include "db/tables/CTableDesc.h"
+#include "util/errors/CXError.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/allocator_interface.h>
+#define TMT_COMPTE_ALLOCATIONS 1
+#endif
+#endif
+
+namespace vj {
+
+namespace {
+
+#ifdef TMT_COMPTE_ALLOCATIONS
+thread_local bool tmt_bCompte = false;
+thread_local int tmt_nAllocations = 0;
+void TMT_Allocation(const volatile void*, std::size_t) {
+  if (tmt_bCompte) ++tmt_nAllocations;
+}
+void TMT_Liberation(const volatile void*) {}
+#endif
+
+unsigned int TMT_nErreur(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const CXError& cl) {
+    return cl.nGetUserErrorCode();
+  }
+  return 0;
+}
+
+class TableManager : public testing::Test {
+ protected:
+  // A context's access of that name (the registry owns it once registered).
+  CDataAccess* pclOuvre(const wchar_t* pszNom, const wchar_t* pszAbreviation = nullptr) {
+    auto* pcl = new CDataAccess(pszNom, nullptr, &m_clContexte);
+    if (pszAbreviation != nullptr) pcl->SetAbbreviation(pszAbreviation);
+    m_pclTM->__xAddOpenedDataAccess(pcl);
+    return pcl;
+  }
+  int nCles(const CDataAccess* pclAcces) {
+    int n = 0;
+    unsigned int nCurseur = 0;
+    while (const CDataAccess* pcl = m_pclTM->pclParseOpenedDataAccess(&nCurseur)) n += pcl == pclAcces ? 1 : 0;
+    return n;
+  }
+  CContext m_clContexte{1};
+  CTableManager* m_pclTM = m_clContexte.pclGetTableManager();
+};
+
+TEST_F(TableManager, CriticalSectionIsHeldOnceWhateverTheDepth) {
+  EXPECT_EQ(m_pclTM->nLeaveCritical(), 0);
+  m_pclTM->EnterCritical(0);  // nothing taken
+  EXPECT_EQ(m_pclTM->nGetCriticalDepth(), 0);
+
+  m_pclTM->__IncreaseCritical();
+  m_pclTM->__IncreaseCritical();
+  m_pclTM->__IncreaseCritical();
+  std::atomic<bool> bEntre{false};
+  std::thread cl([&] {
+    m_pclTM->__IncreaseCritical();
+    bEntre = true;
+    m_pclTM->__DecreaseCritical();
+  });
+  m_pclTM->__DecreaseCritical();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(bEntre);  // depth 2 still holds it
+
+  // Given up completely around a call, then taken back at its depth.
+  const int n = m_pclTM->nLeaveCritical();
+  EXPECT_EQ(n, 2);
+  cl.join();
+  EXPECT_TRUE(bEntre);
+  m_pclTM->EnterCritical(n);
+  EXPECT_EQ(m_pclTM->nGetCriticalDepth(), 2);
+  m_pclTM->__DecreaseCritical();
+  m_pclTM->__DecreaseCritical();
+  EXPECT_EQ(m_pclTM->nLeaveCritical(), 0);
+
+  // Another thread that does not hold it has nothing to give back.
+  m_pclTM->__IncreaseCritical();
+  int nAutre = -1;
+  std::thread([&] { nAutre = m_pclTM->nLeaveCritical(); }).join();
+  EXPECT_EQ(nAutre, 0);
+  m_pclTM->__DecreaseCritical();
+}
+
+TEST_F(TableManager, AnAccessIsKeyedUnderItsNameAndItsAbbreviation) {
+  CDataAccess* pcl = pclOuvre(L"Client", L"CL");
+  EXPECT_EQ(m_pclTM->pclGetUserDataAccessIfOpened(L"client"), pcl);
+  EXPECT_EQ(m_pclTM->pclGetUserDataAccessIfOpened(L"cl"), pcl);
+  EXPECT_EQ(nCles(pcl), 2);
+
+  // A second access whose abbreviation is taken goes without it.
+  CDataAccess* pclAutre = pclOuvre(L"Clôture", L"CL");
+  EXPECT_EQ(pclAutre->sGetAbbreviation(), L"");
+  EXPECT_EQ(m_pclTM->pclGetUserDataAccessIfOpened(L"CLOTURE"), pclAutre);
+  EXPECT_EQ(m_pclTM->pclGetUserDataAccessIfOpened(L"cl"), pcl);
+  EXPECT_EQ(nCles(pclAutre), 1);
+
+  EXPECT_TRUE(m_pclTM->bDataAccessValide(nullptr));
+  EXPECT_TRUE(m_pclTM->bDataAccessValide(pcl));
+  CDataAccess clHors(L"Hors", nullptr, &m_clContexte);
+  EXPECT_FALSE(m_pclTM->bDataAccessValide(&clHors));
+  m_pclTM->SetLastUsedDataAccess(&clHors);
+  EXPECT_TRUE(m_pclTM->bDataAccessValide(&clHors));
+  EXPECT_EQ(m_pclTM->pclGetUserDataAccessIfOpened(L"hors"), &clHors);
+  m_pclTM->SetLastUsedDataAccess(nullptr);
+
+  m_pclTM->SetHTrouveToAllOpenedDataAccess(true);
+  EXPECT_TRUE(pcl->bGetHTrouve());
+  EXPECT_TRUE(pclAutre->bGetHTrouve());
+
+  m_pclTM->SetLastUsedDataAccess(pcl);
+  EXPECT_TRUE(m_pclTM->__bRemoveOpenedDataAccess(pcl));  // destroyed with its last key
+  EXPECT_EQ(m_pclTM->pclGetLastUsedDataAccess(), nullptr);
+  EXPECT_EQ(m_pclTM->pclGetUserDataAccessIfOpened(L"CL"), nullptr);
+  EXPECT_EQ(m_pclTM->pclGetUserDataAccessIfOpened(L"CLIENT"), nullptr);
+  EXPECT_EQ(TMT_nErreur([&] { m_pclTM->xpclGetLastUsedDataAccess(); }), 72117u);
+}
+
+TEST_F(TableManager, ALongNameIsLookedUpByItsFirst255Characters) {
+  const std::wstring sNom = std::wstring(255, L'a') + L"suite";
+  CDataAccess* pcl = pclOuvre(sNom.c_str());
+  EXPECT_EQ(m_pclTM->pclGetUserDataAccessIfOpened((std::wstring(255, L'A') + L"autre").c_str()), pcl);
+  EXPECT_EQ(m_pclTM->pclGetUserDataAccessIfOpened(std::wstring(254, L'a').c_str()), nullptr);
+}
+
+TEST_F(TableManager, ARegistryHitAllocatesNothing) {
+#ifdef TMT_COMPTE_ALLOCATIONS
+  static const bool bInstalle = __sanitizer_install_malloc_and_free_hooks(&TMT_Allocation, &TMT_Liberation) != 0;
+  ASSERT_TRUE(bInstalle);
+  CDataAccess* pcl = pclOuvre(L"Commande", L"CO");
+  tmt_nAllocations = 0;
+  tmt_bCompte = true;
+  const CDataAccess* pclTrouve = m_pclTM->pclGetUserDataAccessIfOpened(L"commande");
+  const CDataAccess* pclAbr = m_pclTM->pclGetUserDataAccessIfOpened(L"co");
+  tmt_bCompte = false;
+  EXPECT_EQ(pclTrouve, pcl);
+  EXPECT_EQ(pclAbr, pcl);
+  EXPECT_EQ(tmt_nAllocations, 0);
+#else
+  GTEST_SKIP() << "allocations are counted in the sanitizer build";
+#endif
+}
+
+TEST_F(TableManager, TheContextCountsItsUsesOfASharedTable) {
+  const auto* pclTable = reinterpret_cast<const CTable*>(&m_clContexte);  // only its address counts
+  EXPECT_EQ(m_pclTM->ReleaseTableByContext(pclTable), 0u);
+  EXPECT_EQ(m_pclTM->ReleaseTableByContext(nullptr), 0u);
+  m_pclTM->xAddRefTableByContext(nullptr);
+  m_pclTM->xAddRefTableByContext(pclTable);
+  m_pclTM->xAddRefTableByContext(pclTable);
+  EXPECT_EQ(m_pclTM->dwGetRefTableByContext(pclTable), 2u);
+  EXPECT_EQ(m_pclTM->ReleaseTableByContext(pclTable), 1u);
+  EXPECT_EQ(m_pclTM->ReleaseTableByContext(pclTable), 0u);
+  EXPECT_EQ(m_pclTM->dwGetRefTableByContext(pclTable), 0u);
+  EXPECT_EQ(m_pclTM->ReleaseTableByContext(pclTable), 0u);
+}
+
+TEST_F(TableManager, NamesFollowTheirRules) {
+  struct Cas {
+    const wchar_t* psz;
+    bool bValide;
+  };
+  for (const Cas& k : {Cas{L"T", true}, Cas{L"A B", true}, Cas{L" T", false}, Cas{L"T\t", false},
+                       Cas{L"T ", false}, Cas{L"", false}})
+    EXPECT_EQ(CTableManager::bValidLogicalTableNameSyntax(k.psz), k.bValide) << testing::PrintToString(k.psz);
+  EXPECT_FALSE(CTableManager::bValidLogicalTableNameSyntax(nullptr));
+
+  EXPECT_EQ(m_pclTM->strGetUnusedLogicalName(L"T"), L"0T");
+  pclOuvre(L"0T");
+  pclOuvre(L"1t");
+  EXPECT_EQ(m_pclTM->strGetUnusedLogicalName(L"T"), L"2T");
+
+  wchar_t sz[CTableManager::kTAILLE_CHEMIN + 1];
+  struct CasPhysique {
+    const wchar_t* pszNom;
+    const wchar_t* pszPhysique;
+  };
+  for (const CasPhysique& k : {CasPhysique{L"Client", L"Client.fic"}, CasPhysique{L"Client.dat", L"Client.dat"},
+                               CasPhysique{L"Client.", L"Client..fic"}, CasPhysique{L"rep.v/Client", L"rep.v/Client.fic"}}) {
+    CTableManager::__xGeneratePhysicalNameFromLogicalName(k.pszNom, sz);
+    EXPECT_STREQ(sz, k.pszPhysique);
+  }
+  // A name that would have to be cut is refused, not cut into another file.
+  const std::wstring sJuste(256, L'x');
+  CTableManager::__xGeneratePhysicalNameFromLogicalName(sJuste.c_str(), sz);
+  EXPECT_EQ(std::wstring(sz), sJuste + L".fic");
+  const std::wstring sLong(257, L'x');
+  try {
+    CTableManager::__xGeneratePhysicalNameFromLogicalName(sLong.c_str(), sz);
+    ADD_FAILURE();
+  } catch (const CXError& cl) {
+    EXPECT_EQ(cl.nGetUserErrorCode(), 72113u);
+    EXPECT_NE(std::wstring(cl.pszGetUserMessage()).find(sLong + L".fic"), std::wstring::npos);
+  }
+}
+
+TEST_F(TableManager, ParametersAskedByAbbreviationThenByNameAreShared) {
+  CDataAccessParameters* pclDefaut = m_pclTM->pclGetDefaultParameters();
+  EXPECT_EQ(pclDefaut, m_clContexte.pclGetDefaultParameters());
+  EXPECT_STREQ(pclDefaut->pszGetName(), L"*");
+  pclDefaut->SetLockMode(0x406 + 1);
+
+  CDataAccessParameters* pclAbr = m_pclTM->xpclGetDataAccessParameters(L"CL", L"CL", true, true);
+  ASSERT_NE(pclAbr, nullptr);
+  EXPECT_EQ(pclAbr->eGetLockMode(), 0x407);  // modelled on the defaults
+  pclAbr->SetLockMethode(1021);
+  CDataAccessParameters* pclNom = m_pclTM->xpclGetDataAccessParameters(L"Client", L"CL", true, true);
+  EXPECT_EQ(pclNom, pclAbr);
+  EXPECT_STREQ(pclNom->pszGetName(), L"Client");
+  EXPECT_EQ(m_pclTM->xpclGetDataAccessParameters(L"cl", nullptr, false, true), pclNom);
+  EXPECT_EQ(m_pclTM->xpclGetDataAccessParameters(L"CLIENT", nullptr, false, true), pclNom);
+  EXPECT_EQ(pclNom->dwGetRefCount(), 2u);  // one per key
+
+  unsigned int nCurseur = 0;
+  CDataAccessParameters* pcl = nullptr;
+  int n = 0;
+  while (m_pclTM->bParseDataAccessParameter(&nCurseur, &pcl)) {
+    EXPECT_EQ(pcl, pclNom);
+    ++n;
+  }
+  EXPECT_EQ(n, 1);  // each set once
+
+  // Created without being kept: a fresh copy each time.
+  CDataAccessParameters* pclCopie = m_pclTM->xpclGetDataAccessParameters(L"Client", nullptr, true, false);
+  EXPECT_NE(pclCopie, pclNom);
+  EXPECT_EQ(pclCopie->eGetLockMethode(), 1021);
+  EXPECT_EQ(pclCopie->dwGetRefCount(), 0u);  // the caller's to hold
+  pclCopie->dwAddRef();
+  pclCopie->dwRelease();
+
+  // Another name's abbreviation is not taken over.
+  CDataAccessParameters* pclAutre = m_pclTM->xpclGetDataAccessParameters(L"Clôture", L"CL", true, true);
+  EXPECT_NE(pclAutre, pclNom);
+  EXPECT_STREQ(pclAutre->pszGetAbbreviation(), L"");
+
+  EXPECT_EQ(TMT_nErreur([&] { m_pclTM->xpclGetDataAccessParameters(L"", nullptr, false, true); }), 72117u);
+  m_pclTM->FreeDataAccessParameters(L"CL");
+  EXPECT_EQ(m_pclTM->xpclGetDataAccessParameters(L"CL", nullptr, false, true), nullptr);
+  EXPECT_EQ(m_pclTM->xpclGetDataAccessParameters(L"Client", nullptr, false, true), pclNom);
+}
+
+TEST_F(TableManager, StatusesAreKeptByNameAndOnlyWhereTheyDiffer) {
+  CStatusTable cl;
+  EXPECT_EQ(cl.nSetStatus(2, 0), 1);
+  EXPECT_EQ(cl.nSetStatus(4, 0), 1);  // 3 was still 1
+  EXPECT_EQ(cl.nGetStatus(1) | cl.nGetStatus(2) | cl.nGetStatus(3), 0);
+  EXPECT_EQ(cl.nSetStatus(4, 0), 0);
+  EXPECT_EQ(cl.nSetStatus(22, 5), 0);
+  EXPECT_EQ(cl.nGetStatus(22), 0);
+  EXPECT_EQ(cl.nSetStatus(7, 256), 1);
+  EXPECT_EQ(cl.nGetStatus(7), 0);  // a byte keeps the low 8 bits
+
+  // The defaults' value creates no parameters; another value does.
+  EXPECT_EQ(m_pclTM->nSetStatus(L"Client", 9, 1), 1);
+  EXPECT_EQ(m_pclTM->xpclGetDataAccessParameters(L"Client", nullptr, false, true), nullptr);
+  EXPECT_EQ(m_pclTM->nSetStatus(L"Client", 9, 0), 1);
+  CDataAccessParameters* pcl = m_pclTM->xpclGetDataAccessParameters(L"Client", nullptr, false, true);
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(pcl->clGetStatus().nGetStatus(9), 0);
+  EXPECT_EQ(m_pclTM->nSetStatus(L"Client", 9, 1), 0);
+
+  // "*": the defaults and every set; tables opened later start so.
+  EXPECT_EQ(m_pclTM->nSetStatus(L"*", 16, 3), 0);
+  EXPECT_EQ(pcl->clGetStatus().nGetStatus(16), 3);
+  EXPECT_EQ(m_pclTM->xpclGetDataAccessParameters(L"Produit", nullptr, true, true)->clGetStatus().nGetStatus(16), 3);
+  EXPECT_EQ(TMT_nErreur([&] { m_pclTM->nSetStatus(L"", 9, 0); }), 72117u);
+}
+
+TEST_F(TableManager, ModesForEveryTableApplyToTablesOpenedLater) {
+  CDataAccessParameters* pclAvant = m_pclTM->pclAjouteDataAccessParameters(L"Client");
+  const int eDefaut = m_pclTM->pclGetDefaultParameters()->eGetLockMode();
+  EXPECT_EQ(m_pclTM->xeSetHMode(L"*", 0x401, 1021), eDefaut);
+  EXPECT_EQ(pclAvant->eGetLockMode(), 0x401);
+  EXPECT_EQ(pclAvant->eGetLockMethode(), 1021);
+  CDataAccessParameters* pclApres = m_pclTM->pclAjouteDataAccessParameters(L"Produit");
+  EXPECT_EQ(pclApres->eGetLockMode(), 0x401);
+  EXPECT_EQ(pclApres->eGetLockMethode(), 1021);
+
+  // One name: its own parameters only when the mode differs.
+  EXPECT_EQ(m_pclTM->xeSetHMode(L"Commande", 0x401, 1021), 0x401);
+  EXPECT_EQ(m_pclTM->xpclGetDataAccessParameters(L"Commande", nullptr, false, true), nullptr);
+  EXPECT_EQ(m_pclTM->xeSetHMode(L"Commande", 0x406, 1021), 0x401);
+  EXPECT_EQ(m_pclTM->xpclGetDataAccessParameters(L"Commande", nullptr, false, true)->eGetLockMode(), 0x406);
+  EXPECT_EQ(m_pclTM->xeSetHMode(L"Commande", 0x402, 1021), 0x406);
+}
+
+TEST_F(TableManager, DescriptionsOfTheProgramTakeTheirNames) {
+  auto* pclDesc = new CTableDesc();
+  pclDesc->AddRef();
+  ASSERT_TRUE(pclDesc->bSetLogicalName(L"Import", nullptr));
+  m_pclTM->clGetAlias().xInsert(L"Imp", nullptr, L"Import");
+  m_pclTM->xKeepTableDesc(pclDesc);
+  CHashTableDesc::eTABLEDESCORIGINE e = CHashTableDesc::eORIGINE_TOUTE;
+  EXPECT_EQ(m_pclTM->__pclGetTableDesc(L"imp", &e), pclDesc);  // through its alias
+  EXPECT_EQ(e, CHashTableDesc::eORIGINE_EXTERNE);
+  EXPECT_TRUE(m_pclTM->bTableNameExists(L"IMPORT", false));
+  EXPECT_EQ(m_pclTM->strGetUnusedLogicalName(L"Import"), L"0Import");
+  EXPECT_EQ(TMT_nErreur([&] { m_pclTM->xVerifyDescriptionDoesNotExist(L"import"); }), 70103u);
+  EXPECT_EQ(TMT_nErreur([&] { m_pclTM->xVerifyDescriptionDoesNotExist(L""); }), 72121u);
+  EXPECT_EQ(TMT_nErreur([&] { m_pclTM->xVerifyDescriptionDoesNotExist(L"Autre"); }), 0u);
+  m_pclTM->clGetTableDescCache().FreeTableDesc();
+  EXPECT_EQ(pclDesc->dwGetRefCount(), 1u);
+  pclDesc->dwRelease();
+}
+
+TEST_F(TableManager, SlotsNotBuiltYetRefuseWith72326) {
+  ITableManager* pi = m_pclTM;
+  EXPECT_EQ(pi->piGetContext(), &m_clContexte);
+  pi->m94EmptyMethodTableManager();
+  pi->m100EmptyMethodTableManager();
+  EXPECT_EQ(TMT_nErreur([&] { pi->SQL_EndQueryInit(); }), 72326u);
+  _CXErrorModule7 clErreur;
+  EXPECT_FALSE(pi->vbSQLBeginTransaction(&clErreur));
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), 72326u);
+}
+
+}  // namespace
+
+}  // namespace vj
+
+#undef TMT_COMPTE_ALLOCATIONS

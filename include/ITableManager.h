@@ -1,0 +1,124 @@
+// ITableManager: what the SQL library asks of an engine context's table
+// manager to bind, plan and run SQL: names, descriptions and data accesses
+// of tables, query nodes and snapshots, transactions and views. The engine
+// implements it (db/tablemanager/CTableManager); the SQL library holds it
+// only through this interface.
+//
+// The slots keep their order: the two empty ones (m94, m100) hold places
+// that callers index by position. Operations whose name starts with x raise
+// the engine's error; those taking a CXError* never raise and fill it.
+#pragma once
+
+#include <string>
+
+#include "util/platform/VJTypes.h"
+
+namespace vj {
+
+class CHashTableBounce;
+class CTStringArray;
+class CXError;
+class IDataAccess;
+class IItemData;
+class ILink;
+class INAConnectionDescription;
+class IQBContext;
+class IQBDataSourceDescription;
+class IQBUtil;
+class ITableDesc;
+
+class ITableManager {
+ public:
+  // Query nodes of the rule-based planner: a cartesian product, a join.
+  virtual IDataAccess* xpiCreateQueryCartesian_OldQueryOptimizer(const void* pColonnes, IDataAccess* piGauche,
+                                                                 IDataAccess* piDroite) = 0;
+  virtual IDataAccess* xpiCreateQueryJoin_OldQueryOptimizer(const void* pColonnes, IDataAccess* piGauche,
+                                                            IDataAccess* piDroite) = 0;
+  // The data access of a parsed SQL command (null after a writing one).
+  virtual IDataAccess* xpiCreateQueryAccess(void* piCommande, const wchar_t* pszNom, const wchar_t* pszTexte,
+                                            unsigned int nOptions, IDataAccess* piSource, signed char bFlag) = 0;
+  // A new data access on a table or view for the SQL engine.
+  virtual IDataAccess* vpiGetNewDataAccessSQL(const wchar_t* pszNom, const void* pVue, signed char bFlag,
+                                              ITableDesc* piDesc, const wchar_t* pszSecond, signed char bFlag2,
+                                              CXError* pclErreur) = 0;
+  // Snapshots: of a query node, of a data access.
+  virtual IDataAccess* xpiCreateSnapShotQuery(const wchar_t* pszNom, IDataAccess* piSource,
+                                              const wchar_t* pszRubriques, int nMode) = 0;
+  virtual IDataAccess* xpiGetNewSnapShot(const wchar_t* pszNom, IDataAccess* piSource, const wchar_t* pszRubriques,
+                                         int nMode) = 0;
+  // A native query on an external connection.
+  virtual IDataAccess* vxpclCreateQueryAccessADO(const wchar_t* pszNom, const wchar_t* pszConnexion, int nMode,
+                                                 void* piInfoParseur, const void* piExecution) = 0;
+  virtual IDataAccess* xpiCreateQueryUnion(void* piCommande, const wchar_t* pszNom) = 0;
+  // The data accesses the SQL engine declares while a query initialises.
+  virtual bool xbSQL_DeclareDataAccess(IDataAccess* piAcces) = 0;
+  virtual IDataAccess* xpiSQL_GetExistingDataAccess(const wchar_t* pszNom, signed char b1, signed char b2,
+                                                    signed char b3) = 0;
+  virtual void SQL_EndQueryInit() = 0;
+  virtual void CloseDataAccess(IDataAccess* piAcces) = 0;
+  // Copies for another context.
+  virtual ITableManager* vxpiCopyContext(CHashTableBounce* pclCopies, void* pInformation, unsigned int nOptions) = 0;
+  virtual bool bGetInterfaceHashReference(IItemData** ppiSortie, CHashTableBounce* pclCopies,
+                                          unsigned int nOptions) = 0;
+  virtual const wchar_t* pszSQL_GetOriginalName(const wchar_t* pszNom) = 0;
+  virtual bool vbSQL_IsTypeNative(const wchar_t* pszNom) = 0;
+  virtual void m94EmptyMethodTableManager() = 0;
+  virtual ILink* xpiSQL_GetLink(const wchar_t* pszTable1, const wchar_t* pszRubrique1, const wchar_t* pszTable2,
+                                const wchar_t* pszRubrique2) = 0;
+  virtual void m100EmptyMethodTableManager() = 0;
+  virtual bool bSQL_TableNameExists(const wchar_t* pszNom) = 0;
+  virtual void vxSQL_GetNativeDriverVersion(int* pnDriver, unsigned int* pnVersion, const wchar_t* pszNom) = 0;
+  virtual INAConnectionDescription* xpiGetConnectionDescription(const wchar_t* pszNom) = 0;
+  virtual IQBUtil* piGetQBUtil() = 0;
+  virtual bool vbCreateQueryAccessCS(IDataAccess** ppiSortie, const wchar_t* pszNom, int nMode,
+                                     const wchar_t* pszTexte, void* piCommande, CXError* pclErreur) = 0;
+  virtual const wchar_t* pszSQL_GetPhysicalName(const wchar_t* pszNom) = 0;
+  virtual IQBContext* piGetContext() = 0;
+  virtual bool vSQL_bExistingQueryOrSnapShot(const wchar_t* pszNom) = 0;
+  // Fills sNom (empty when unknown).
+  virtual void SQL_GetCurrentPhysicalName(const wchar_t* pszNom, std::wstring& sNom) = 0;
+  virtual bool bFullTextIndexInTable(const wchar_t* pszTable, const wchar_t* pszIndex) = 0;
+  virtual bool bGetFullTextName(const wchar_t* pszTable, CTStringArray* pclRubriques, wchar_t* pszNom,
+                                CXError* pclErreur) = 0;
+  virtual i64 vllGetLastInsertIdAuto() = 0;
+  virtual bool bSQL_bTableExistsOnDisk(const wchar_t* pszNom, CXError* pclErreur) = 0;
+  virtual IDataAccess* vpiGetNewDataAccess(const wchar_t* pszNom, CXError* pclErreur) = 0;
+  virtual IDataAccess* vpiGetQuery(const wchar_t* pszNom, const wchar_t* pszConnexion, int nMode,
+                                   const wchar_t* pszTexte, CXError* pclErreur) = 0;
+  virtual ITableDesc* vpiGetTableDesc(const wchar_t* pszTable, CXError* pclErreur) = 0;
+  virtual IDataAccess* vpiCreateQueryUnionForJoin(IDataAccess* piPremier, IDataAccess* piSecond,
+                                                  const void* pColonnes, const wchar_t* pszNom,
+                                                  CXError* pclErreur) = 0;
+  virtual bool vbSQL_ItemInTable(const wchar_t* pszNom, const wchar_t* pszColonne, signed char bSansCache,
+                                 CXError* pclErreur) = 0;
+  virtual IDataAccess* vxpiCreateQueryJoin_NewQueryOptimizer(const void* pColonnes, IDataAccess* piGauche,
+                                                             IDataAccess* piDroite) = 0;
+  virtual IDataAccess* vxpiGetNewDataAccess(IQBDataSourceDescription* piDesc, const wchar_t* pszNom) = 0;
+  virtual ITableDesc* vpiGetPhysicalTableDesc(const wchar_t* pszTable, CXError* pclErreur) = 0;
+  virtual bool vbAlterTable(const wchar_t* pszTable, ITableDesc* piNouvelle, int nOption, CXError* pclErreur) = 0;
+  virtual bool vbCreateView(const wchar_t* pszNom, const wchar_t* pszTexte, CXError* pclErreur) = 0;
+  virtual bool vbDropView(const wchar_t* pszNom, CXError* pclErreur) = 0;
+  virtual bool vbRefreshView(const wchar_t* pszNom, CXError* pclErreur) = 0;
+  virtual bool vbIsSQLView(const wchar_t* pszNom, std::wstring* psCode, CXError* pclErreur) = 0;
+  virtual bool vbGetTablePhysicalName(const wchar_t* pszNom, std::wstring& sChemin, CXError* pclErreur) = 0;
+  virtual bool vbSQL_ItemInTableFromView(const wchar_t* pszVue, const wchar_t* pszColonne, CXError* pclErreur) = 0;
+  virtual ITableDesc* vpiGetTableDescFromView(const wchar_t* pszVue, CXError* pclErreur) = 0;
+  virtual bool vbPhysicalTableExist(const wchar_t* pszNom, CXError* pclErreur) = 0;
+  virtual ITableDesc* vpiSQLGetTableDesc(const wchar_t* pszNom, signed char bCache, CXError* pclErreur) = 0;
+  virtual bool vbIsSQLViewOrMaterializedView(const wchar_t* pszNom, CXError* pclErreur) = 0;
+  virtual bool vbSQLBeginTransaction(CXError* pclErreur) = 0;
+  virtual bool vbSQLCommitTransaction(CXError* pclErreur) = 0;
+  virtual bool vbSQLRollbackTransaction(CXError* pclErreur) = 0;
+  virtual bool vbSQLSetTransactionIsolation(int nNiveau, CXError* pclErreur) = 0;
+  virtual bool bCreateQueryAccess(IDataAccess** ppiSortie, void* piCommande, const wchar_t* pszNom,
+                                  const wchar_t* pszTexte, unsigned int nMode, IDataAccess* piSource,
+                                  signed char bFlag, CXError* pclErreur) = 0;
+
+ protected:
+  ITableManager() = default;
+  virtual ~ITableManager() = default;
+  ITableManager(const ITableManager&) = delete;
+  ITableManager& operator=(const ITableManager&) = delete;
+};
+
+}  // namespace vj
