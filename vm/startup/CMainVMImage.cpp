@@ -289,7 +289,11 @@ int CMainVM::eGetElement(STGetElementVJL* pst, CXError* pclErreur) {
   if (n != 0) return n;
   // 3. What was found.
   if (pst->ppiElement != nullptr) *pst->ppiElement = MainVMImage_pclFluxElement(st);
-  if (pst->ppclEnsemble != nullptr) *pst->ppclEnsemble = st.pclEnsembleTrouve;
+  // The set: the one the search names, else the set of the library that
+  // held the element, so that a later request searches it again.
+  CEnsembleBase* pclTrouve = st.pclEnsembleTrouve;
+  if (pclTrouve == nullptr && st.pclVJLTrouvee != nullptr) pclTrouve = st.pclVJLTrouvee->pclGetEnsemble();
+  if (pst->ppclEnsemble != nullptr) *pst->ppclEnsemble = pclTrouve;
   if (pst->ppObjet != nullptr) *pst->ppObjet = st.pclElement;
   if (pst->ppclContexte != nullptr) *pst->ppclContexte = st.pclContexteElement;
   return 0;

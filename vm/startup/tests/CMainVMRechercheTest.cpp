@@ -430,6 +430,9 @@ TEST_F(MainVMRecherche, ADataFileInsideALibraryIsReadThroughItsElementStream) {
       if (b) CChargeurFichierVJL::s_Term();
     }
   } stFin{bChargeur};
+  // The library is the project's: it belongs to the project's set.
+  CEnsemblePrincipal clProjet(L"", &m_cl);
+  m_cl.m_pclEnsemble = &clProjet;
   CContexteExecution::STOuvreVJL stOuvre;
   stOuvre.pszNom = sChemin.c_str();
   _CXErrorModule0 clErreurCharge;
@@ -453,6 +456,10 @@ TEST_F(MainVMRecherche, ADataFileInsideALibraryIsReadThroughItsElementStream) {
   CEnsembleBase* pclEnsemble = nullptr;
   ASSERT_EQ(0, Demande(L"/d/client.fic", CVJFile::kTYPE_DONNEES, &pi, &pclEnsemble));
   ASSERT_NE(nullptr, pi);
+  EXPECT_EQ(&clProjet, pclEnsemble);
+  // The set given back is searched again.
+  EXPECT_EQ(0, Demande(L"/d/client.fic", CVJFile::kTYPE_DONNEES, nullptr, &pclEnsemble));
+  EXPECT_EQ(&clProjet, pclEnsemble);
   _CXErrorModule0 clErreur;
   ASSERT_TRUE(pi->bOpen(&clErreur, L"/d/client.fic", IXStream::ACCESS_LECTURE, IXStream::SHARE_AUCUN,
                         IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr));
@@ -485,6 +492,7 @@ TEST_F(MainVMRecherche, ADataFileInsideALibraryIsReadThroughItsElementStream) {
   EXPECT_EQ(-1, pi->oGetSize(&clErreurFerme));
   EXPECT_EQ(1109u, clErreurFerme.nGetUserErrorCode());
   EXPECT_EQ(0u, pi->Release());
+  m_cl.m_pclEnsemble = nullptr;
 }
 
 }  // namespace
