@@ -567,6 +567,10 @@ unsigned long CVM::dwGetType(const wchar_t* pszNom) {
   return nType;
 }
 
+int CVM::eGetElement(STGetElementVJL* pst, CXError* pclErreur) {
+  return gpclMainVM != nullptr ? gpclMainVM->eGetElement(pst, pclErreur) : 1;
+}
+
 unsigned long CVM::dwCompile(STCompile* pstCompile, CXError* pclErreur) {
   CContexteExecution* pcl = pclGetContexteExecution();
   return pcl != nullptr ? pcl->dwCompileTraitement(pstCompile, pclErreur) : 0;

@@ -477,6 +477,9 @@ class CVM : public IVM,
   // The type of an element named in the execution context; 0 when unknown.
   unsigned long dwGetType(const wchar_t* pszNom) override;
   unsigned long dwCompile(STCompile* pstCompile, CXError* pclErreur) override;
+  // An element by description: the main machine's search (1, not found,
+  // without a main machine).
+  int eGetElement(STGetElementVJL* pst, CXError* pclErreur) override;
   // The machine's database context, made first by the thread when there is
   // none; null with the error filled when it cannot be made.
   CExecContexteQB* pclCreeContexteQB(CXError* pclErreur);

@@ -13,6 +13,9 @@
 #include "vm/context/CContexteElement.h"
 #include "vm/context/CContexteExecution.h"
 #include "vm/context/CEnsembleBase.h"
+#include "vm/context/CFichierVJLPhysique.h"
+#include "vm/library/CXVJLElement.h"
+#include "vm/library/FormatVJL.h"
 #include "vm/context/RechercheElement.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/startup/CMainVM.h"
@@ -240,6 +243,24 @@ CXError* CMainVM::pclGetExec(const wchar_t* pszNomLogique, const wchar_t* pszNom
   return pclGetExecEx(&st);
 }
 
+namespace {
+
+// The stream over the element a search found in a library file, with a
+// reference for the caller (the library's list of open element streams
+// keeps its own until the library closes); none for an element found
+// elsewhere or kept outside the library.
+IXVJLElement* MainVMImage_pclFluxElement(const STRechercheInterne& st) {
+  if (st.pclVJLTrouvee == nullptr || st.pclIndexTrouve == nullptr) return nullptr;
+  if ((st.pclIndexTrouve->dwGetFlags() & formatvjl::kFLAG_ENTREE_EXTERNE) != 0) return nullptr;
+  CFichierVJLPhysique* pclPhysique = st.pclVJLTrouvee->pclGetFichier();
+  if (pclPhysique == nullptr) return nullptr;
+  CXVJLElement* pcl = pclPhysique->pclGetElementVJL(st.pclIndexTrouve, nullptr);
+  pcl->AddRef();
+  return pcl;
+}
+
+}  // namespace
+
 int CMainVM::eGetElement(STGetElementVJL* pst, CXError* pclErreur) {
   if (pst == nullptr) return 2;
   const wchar_t* pszNom = pst->pszNomErreur != nullptr ? pst->pszNomErreur : L"";
@@ -267,8 +288,12 @@ int CMainVM::eGetElement(STGetElementVJL* pst, CXError* pclErreur) {
   const int n = eGetExecInterne(&st, pclEnsemble, pclErreur);
   if (n != 0) return n;
   // 3. What was found.
-  if (pst->ppiElement != nullptr) *pst->ppiElement = nullptr;  // library files give no element interface here
-  if (pst->ppclEnsemble != nullptr) *pst->ppclEnsemble = st.pclEnsembleTrouve;
+  if (pst->ppiElement != nullptr) *pst->ppiElement = MainVMImage_pclFluxElement(st);
+  // The set: the one the search names, else the set of the library that
+  // held the element, so that a later request searches it again.
+  CEnsembleBase* pclTrouve = st.pclEnsembleTrouve;
+  if (pclTrouve == nullptr && st.pclVJLTrouvee != nullptr) pclTrouve = st.pclVJLTrouvee->pclGetEnsemble();
+  if (pst->ppclEnsemble != nullptr) *pst->ppclEnsemble = pclTrouve;
   if (pst->ppObjet != nullptr) *pst->ppObjet = st.pclElement;
   if (pst->ppclContexte != nullptr) *pst->ppclContexte = st.pclContexteElement;
   return 0;

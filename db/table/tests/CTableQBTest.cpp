@@ -15,7 +15,7 @@
 #include "db/table/CTableJNL.h"
 #include "db/table/CTableQB.h"
 #include "db/tablemanager/CTableManager.h"
-#include "tests/support/FakeBibliothequeVJL.h"
+#include "tests/support/MachineBibliotheque.h"
 #include "util/crypto/CCryptHomeMade.h"
 #include "util/strings/StringCase.h"
 
@@ -109,13 +109,13 @@ TEST_F(TableLocale, AVolatileNativeComputedColumnIsRefused) {
 }
 
 TEST_F(TableLocale, FilesInsideALibrary) {
-  CVMBibliothequeVJL clVM;
-  clVM.Ajoute(L"/d/client.fic", CVJFile::kTYPE_DONNEES, {1, 2, 3});
-  clVM.Ajoute(L"/d/client.ndx", CVJFile::kTYPE_INDEX);
+  CMachineBibliotheque clVM({{L"/d/client.fic", CVJFile::kTYPE_DONNEES, std::string("\x01\x02\x03", 3)},
+                             {L"/d/client.ndx", CVJFile::kTYPE_INDEX, "index"}});
+  ASSERT_TRUE(clVM.bChargee());
   CDataAccessParameters clParametres;
   clParametres.SetLocation(CQBFile::kLOCATION_BIBLIOTHEQUE);
   CTableDesc* pclDesc = pclDescAvec(true, false, false);
-  const std::wstring sAttendu = L"/d/client.fic\x01 " + std::to_wstring(CVMBibliothequeVJL::kID);
+  const std::wstring sAttendu = L"/d/client.fic\x01 " + std::to_wstring(clVM.nGetId());
   // The lookup's key and the table's agree.
   wchar_t* psz = CTableQB::xpszCreateIdentification(&clParametres, pclDesc, L"/d/client", &clVM);
   EXPECT_EQ(std::wstring(psz), sAttendu);
@@ -126,11 +126,22 @@ TEST_F(TableLocale, FilesInsideALibrary) {
     cl.xInit(nullptr, pclDesc, nullptr, &clParametres, &clVM);
     EXPECT_EQ(std::wstring(cl.pszGetIdentification()), sAttendu);
     EXPECT_EQ(cl.eGetLocation(), CTableQB::kLOCATION_BIBLIOTHEQUE);
-    EXPECT_EQ(cl.nGetLibraryId(), CVMBibliothequeVJL::kID);
-    EXPECT_NE(cl.piGetElementFic(), nullptr);
-    EXPECT_NE(cl.piGetElementNdx(), nullptr);
+    EXPECT_EQ(cl.nGetLibraryId(), clVM.nGetId());
+    ASSERT_NE(cl.piGetElementFic(), nullptr);
+    ASSERT_NE(cl.piGetElementNdx(), nullptr);
     EXPECT_EQ(cl.pclGetFic()->piGetStream(), cl.piGetElementFic());
     EXPECT_EQ(cl.pclGetNdx()->piGetStream(), cl.piGetElementNdx());
+    // The data file's stream reads the element's bytes.
+    IXStream* piFic = cl.piGetElementFic();
+    ASSERT_TRUE(piFic->bOpen(L"/d/client.fic", IXStream::ACCESS_LECTURE, IXStream::SHARE_AUCUN,
+                             IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr));
+    u8 ab[4] = {};
+    u32 nLu = 0;
+    ASSERT_TRUE(piFic->bRead(1, ab, 4, &nLu));
+    EXPECT_EQ(nLu, 2u);
+    EXPECT_EQ(ab[0], 2);
+    EXPECT_EQ(ab[1], 3);
+    piFic->Close();
     // Files of a library are read only: the current access stays 0.
     cl.__SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
     EXPECT_EQ(cl.eGetAccess(), IXStream::ACCESS_LECTURE);
@@ -140,12 +151,6 @@ TEST_F(TableLocale, FilesInsideALibrary) {
     EXPECT_EQ(cl.eGetLocation(), CTableQB::kLOCATION_DISQUE);
     cl.__SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
     EXPECT_EQ(cl.eGetAccess(), IXStream::ACCESS_LECTURE_ECRITURE);
-  }
-  // A companion the library lacks: the index file's error.
-  clVM.m_tabElements.pop_back();
-  {
-    CTableQB cl(L"/d/client", 1031, 1);
-    EXPECT_EQ(nErreurDe([&] { cl.xInit(nullptr, pclDesc, nullptr, &clParametres, &clVM); }), 71504u);
   }
   // Parameters that keep the files on disk ask nothing of the machine.
   clVM.m_tabDemandes.clear();
@@ -157,6 +162,20 @@ TEST_F(TableLocale, FilesInsideALibrary) {
     EXPECT_TRUE(clVM.m_tabDemandes.empty());
   }
   EXPECT_FALSE(CTableQB::bExist(&clParametres, W(L"absent.fic").c_str(), &clVM));
+  pclDesc->dwRelease();
+}
+
+// A companion the library lacks: the index file's error.
+TEST_F(TableLocale, ALibraryWithoutTheIndexFileOfItsDataFile) {
+  CMachineBibliotheque clVM({{L"/d/client.fic", CVJFile::kTYPE_DONNEES, std::string("\x01\x02\x03", 3)}});
+  ASSERT_TRUE(clVM.bChargee());
+  CDataAccessParameters clParametres;
+  clParametres.SetLocation(CQBFile::kLOCATION_BIBLIOTHEQUE);
+  CTableDesc* pclDesc = pclDescAvec(true, false, false);
+  {
+    CTableQB cl(L"/d/client", 1031, 1);
+    EXPECT_EQ(nErreurDe([&] { cl.xInit(nullptr, pclDesc, nullptr, &clParametres, &clVM); }), 71504u);
+  }
   pclDesc->dwRelease();
 }
 

@@ -4,6 +4,7 @@
 // files.
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -11,12 +12,15 @@
 #include "tests/support/DossierTemporaire.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/assembleur/FichierBibliotheque.h"
+#include "include/IXVJLElement.h"
 #include "include/STGetExecParam.h"
 #include "util/buffers/CSimpleBuffer.h"
 #include "util/buffers/CVJBuffer.h"
 #include "util/files/CEltProjetFile.h"
+#include "util/files/CVJFile.h"
 #include "util/files/IXStream.h"
 #include "util/platform/WinUtf8.h"
+#include "vm/code/CChargeurFichierVJL.h"
 #include "vm/context/CContexteElement.h"
 #include "vm/context/CElementExecution.h"
 #include "vm/context/CEnsembleComposant.h"
@@ -398,6 +402,97 @@ TEST_F(MainVMRecherche, AResourceSearchByNumber) {
   EXPECT_EQ(0u, clErreur.nGetUserErrorCode());
   m_cl.m_pclInfoProjet = nullptr;
   pclInfo->dwRelease();
+}
+
+}  // namespace
+}  // namespace vj
+
+namespace vj {
+namespace {
+
+// A data file kept inside a library: the element search gives a stream over
+// its bytes, with a reference for the caller, and the library's closing
+// empties it.
+TEST_F(MainVMRecherche, ADataFileInsideALibraryIsReadThroughItsElementStream) {
+  test::CFichierBibliotheque f;
+  f.nFormat = 320;
+  f.Ajoute({.sNomLogique = L"/d/client.fic", .sNomPhysique = L"/d/client.fic", .nType = CVJFile::kTYPE_DONNEES,
+            .tabLangues = {{0, "0123456789"}}});
+  f.Ajoute({.sNomLogique = L"/d/client.ndx", .sNomPhysique = L"/d/client.ndx", .nType = CVJFile::kTYPE_INDEX,
+            .tabLangues = {{0, ""}}});
+  ASSERT_TRUE(f.bEcrit(m_clDossier.A("DONNEES.VJL")));
+  const std::wstring sChemin = m_clDossier.W(L"DONNEES.VJL");
+  const bool bChargeur = CChargeurFichierVJL::ms_pclChargeur == nullptr;
+  if (bChargeur) CChargeurFichierVJL::s_Init();
+  struct STFin {
+    bool b;
+    ~STFin() {
+      if (b) CChargeurFichierVJL::s_Term();
+    }
+  } stFin{bChargeur};
+  // The library is the project's: it belongs to the project's set.
+  CEnsemblePrincipal clProjet(L"", &m_cl);
+  m_cl.m_pclEnsemble = &clProjet;
+  CContexteExecution::STOuvreVJL stOuvre;
+  stOuvre.pszNom = sChemin.c_str();
+  _CXErrorModule0 clErreurCharge;
+  CFichierVJLContexte* pclVJL = m_cl.__pclChargeVJL(stOuvre, nullptr, &clErreurCharge);
+  ASSERT_NE(nullptr, pclVJL) << clErreurCharge.nGetUserErrorCode();
+  auto Demande = [&](const wchar_t* pszNom, u32 nGenre, IXVJLElement** ppi, CEnsembleBase** ppcl) {
+    STGetElementVJL st;
+    st.pszNomLogique = pszNom;
+    st.pszNomPhysique = pszNom;
+    st.nGenre = nGenre;
+    st.nFlags = 1;
+    st.ppiElement = ppi;
+    st.nVersion = 1;
+    st.nCompatibilite = 1;
+    st.pszNomErreur = L"VJQB";
+    st.ppclEnsemble = ppcl;
+    _CXErrorModule0 clErreur;
+    return m_cl.eGetElement(&st, &clErreur);
+  };
+  IXVJLElement* pi = nullptr;
+  CEnsembleBase* pclEnsemble = nullptr;
+  ASSERT_EQ(0, Demande(L"/d/client.fic", CVJFile::kTYPE_DONNEES, &pi, &pclEnsemble));
+  ASSERT_NE(nullptr, pi);
+  EXPECT_EQ(&clProjet, pclEnsemble);
+  // The set given back is searched again.
+  EXPECT_EQ(0, Demande(L"/d/client.fic", CVJFile::kTYPE_DONNEES, nullptr, &pclEnsemble));
+  EXPECT_EQ(&clProjet, pclEnsemble);
+  _CXErrorModule0 clErreur;
+  ASSERT_TRUE(pi->bOpen(&clErreur, L"/d/client.fic", IXStream::ACCESS_LECTURE, IXStream::SHARE_AUCUN,
+                        IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr));
+  EXPECT_EQ(10, pi->oGetSize(&clErreur));
+  char sz[8] = {};
+  u32 nLu = 0;
+  ASSERT_TRUE(pi->bRead(&clErreur, 6, sz, 8, &nLu));
+  EXPECT_EQ(4u, nLu);
+  EXPECT_EQ(std::string(sz, 4), "6789");
+  // Past the end without a count: refused, with the element's size.
+  EXPECT_FALSE(pi->bRead(&clErreur, 6, sz, 8, nullptr));
+  EXPECT_NE(nullptr, std::wcsstr(clErreur.pszGetDebugMessage(), L"taille de l'element : 10"));
+  // Another kind under that name, or a name the library lacks: not found.
+  IXVJLElement* piAutre = nullptr;
+  EXPECT_EQ(1, Demande(L"/d/client.fic", CVJFile::kTYPE_INDEX, &piAutre, nullptr));
+  EXPECT_EQ(1, Demande(L"/d/absent.fic", CVJFile::kTYPE_DONNEES, &piAutre, nullptr));
+  EXPECT_EQ(nullptr, piAutre);
+  // Only asked whether it exists: found, no stream made.
+  EXPECT_EQ(0, Demande(L"/d/client.fic", CVJFile::kTYPE_DONNEES, nullptr, nullptr));
+  // An element without content fails its size with 1109.
+  ASSERT_EQ(0, Demande(L"/d/client.ndx", CVJFile::kTYPE_INDEX, &piAutre, nullptr));
+  ASSERT_NE(nullptr, piAutre);
+  _CXErrorModule0 clErreurVide;
+  EXPECT_EQ(-1, piAutre->oGetSize(&clErreurVide));
+  EXPECT_EQ(1109u, clErreurVide.nGetUserErrorCode());
+  piAutre->Release();
+  // The library closing: the stream the caller still holds has no content.
+  ASSERT_TRUE(m_cl.bDechargeVJL(pclVJL, nullptr, nullptr));
+  _CXErrorModule0 clErreurFerme;
+  EXPECT_EQ(-1, pi->oGetSize(&clErreurFerme));
+  EXPECT_EQ(1109u, clErreurFerme.nGetUserErrorCode());
+  EXPECT_EQ(0u, pi->Release());
+  m_cl.m_pclEnsemble = nullptr;
 }
 
 }  // namespace
