@@ -632,4 +632,31 @@ TEST_F(EcritureTableLocale, ACrossOutThroughTheCursorLeavesTheKeysAndStampsTheRe
   pcl->dwRelease();
 }
 
+TEST_F(EcritureTableLocale, FreeingTheCrossedOutRecordsChainsThemForTheNextAdds) {
+  for (const char* psz : {"A1", "B2", "C3", "D4"}) nAjoute(psz, "NOM");
+  CFileFic* pclFic = m_pclTable->pclGetFic();
+  // Nothing crossed out: the file stays as it was.
+  m_pclTable->xHLibere(m_pclAcces);
+  EXPECT_EQ(pclFic->xllGetNumDeletedRecord(m_pclAcces, 1, true), 0);
+  EXPECT_EQ(pclFic->xllGetNumActiveRecord(m_pclAcces, 1, true), 4);
+  m_pclAcces->xHRaye(2, 0);
+  m_pclAcces->xHRaye(4, 0);
+  m_pclTable->xHLibere(m_pclAcces);
+  EXPECT_EQ(pclFic->xllGetNumCrossedRecord(m_pclAcces, 1, true), 0);
+  EXPECT_EQ(pclFic->xllGetNumDeletedRecord(m_pclAcces, 1, true), 2);
+  EXPECT_EQ(pclFic->xllGetNumActiveRecord(m_pclAcces, 1, true), 2);
+  for (i64 n : {2, 4}) {
+    CRecordQB* pcl = pclLit(n);
+    EXPECT_TRUE(pcl->bIsDeleted()) << n;
+    pcl->dwRelease();
+  }
+  EXPECT_EQ(m_pclTable->pclGetFic()->eGetLockTypeOnRecord(m_pclAcces, 2, CLocks::GETLOCK_USER), CLocks::LT_NONE);
+  // The freed slots are the next adds', the file does not grow; the
+  // other context's view agrees.
+  EXPECT_EQ(nAjoute("E5", "NOM") + nAjoute("F6", "NOM"), 6);
+  EXPECT_EQ(nEnregistrements(), 4);
+  EXPECT_EQ(pclFic->xllGetNumActiveRecord(m_pclAcces2, 2, true), 4);
+  EXPECT_EQ(nCherche(0, "E5") + nCherche(0, "F6"), 6);
+}
+
 }  // namespace vj::test
