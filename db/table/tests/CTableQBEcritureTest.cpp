@@ -659,4 +659,26 @@ TEST_F(EcritureTableLocale, FreeingTheCrossedOutRecordsChainsThemForTheNextAdds)
   EXPECT_EQ(nCherche(0, "E5") + nCherche(0, "F6"), 6);
 }
 
+TEST_F(FichiersQB, AnAddOverADescriptionWhoseKeyListIsNotBuiltChecksNoKeyPastTheList) {
+  CTableDesc* pclDesc = pclDescriptionTest();  // keyed item, key list left empty
+  pclDesc->dwAddRef();
+  auto* pclTable = new CTableQB(W(L"client").c_str(), 1031, 1);
+  pclTable->_AddRefQBManager(0);
+  pclTable->xInit(nullptr, pclDesc, nullptr, nullptr, nullptr);
+  CTableAccess* pclAcces = CTableAccess::pclCreateTableAccess(L"CLIENT", pclTable, nullptr, nullptr, 1, 0);
+  for (CItem* pclItem : pclDesc->tabGetItems()) pclAcces->xAddItemData(new CItemData(pclAcces, pclItem));
+  pclTable->xHCreation(pclAcces, CCreateParameters{}, nullptr);
+  pclAcces->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
+  for (const char* psz : {"ANNE", "ANNE"}) {
+    std::memset((*pclAcces->vpclGetCurrentRecord())[0], 0, 10);
+    std::memcpy((*pclAcces->vpclGetCurrentRecord())[0], psz, std::strlen(psz));
+    pclAcces->xHAjoute(0);
+  }
+  EXPECT_EQ(pclTable->pclGetFic()->xllGetRecordCountInFile(), 2);
+  pclTable->xDeleteAllLocks(pclAcces, 11);
+  delete pclAcces;
+  pclTable->dwReleaseQBManager(0);
+  pclDesc->dwRelease();
+}
+
 }  // namespace vj::test
