@@ -411,6 +411,9 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // is marked crossed out too.
   void xHRaye(CDataAccess* pclAccess, i64 n, u64 nOptions) override;
   void xHRaye(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked, u64 nOptions);
+  // Every crossed-out record of the data file becomes a deleted one,
+  // chained for the next adds; a file without any is left as it is.
+  void xHLibere(CDataAccess* pclAccess);
   void xHSupprime(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked, u64 nOptions);
   void xHModifie(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked, u64 nOptions);
   // The wait between two attempts (a test may count them).

@@ -583,6 +583,24 @@ void CTableQB::xHSupprime(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinke
   });
 }
 
+// ---- Freeing the crossed-out records.
+
+void CTableQB::xHLibere(CDataAccess* pclAccess) {
+  CSectionTable cs(this);
+  if (m_pclFic == nullptr || !m_pclFic->bIsOpen()) xThrowError(kSOURCE, 49, kQB_ERREUR_GPF);
+  const unsigned int nCtx = pclAccess != nullptr ? pclAccess->nGetContextID() : 0;
+  // The header's write lock keeps the deleted chain and the counts of
+  // other writers' views whole while the records move.
+  m_pclFic->__xLockAndReadHeader(pclAccess, nCtx, CLocks::LT_DIRECT);
+  try {
+    m_pclFic->xFreeAllCrossedRecord(pclAccess);
+  } catch (...) {
+    TQBESansErreur([&] { m_pclFic->__xUnlockHeader(pclAccess, nCtx, CLocks::LT_DIRECT); });
+    throw;
+  }
+  m_pclFic->__xUnlockHeader(pclAccess, nCtx, CLocks::LT_DIRECT);
+}
+
 // ---- Cross-out.
 
 void CTableQB::xHRaye(CDataAccess* pclAccess, i64 n, u64 nOptions) { xHRaye(pclAccess, n, nullptr, nOptions); }

@@ -68,7 +68,10 @@ void CTableQB::_xCheckDuplicates(CDataAccess* pclAccess, CRecord* pclNouveau, CR
   if (!bTous && !bCTableQBIndexDoublonsTable(pclAccess)) return;
   if ((nOptions & kOPT_SANS_DOUBLONS) != 0) return;
   CTableDesc* pclDesc = pclGetTableDesc();
-  const std::size_t nArbres = std::min(m_tabBTree.size(), static_cast<std::size_t>(pclGetTableDesc()->nGetNumKeys()));
+  // A key list not yet built checks nothing rather than read past it.
+  const std::size_t nArbres =
+      std::min({m_tabBTree.size(), static_cast<std::size_t>(pclDesc->nGetNumKeys()),
+                static_cast<std::size_t>(pclDesc->nGetKeyListSize())});
   for (std::size_t i = 0; i < nArbres; ++i) {
     CItem* pclItem = pclDesc->pclGetKey(static_cast<int>(i));
     if (!pclItem->bUnique()) continue;
@@ -103,7 +106,9 @@ void CTableQB::_xInsertIndex(CDataAccess* pclAccess, CRecord* pclAncien, CRecord
   auto* pclTableAccess = dynamic_cast<CTableAccess*>(pclAccess);
   if (pclTableAccess != nullptr && !pclTableAccess->vbGereNDX()) return;
   const bool bGarde = (nOptions & kOPT_GARDE_PARCOURS) != 0;
-  const std::size_t nArbres = std::min(m_tabBTree.size(), static_cast<std::size_t>(pclGetTableDesc()->nGetNumKeys()));
+  const std::size_t nArbres =
+      std::min({m_tabBTree.size(), static_cast<std::size_t>(pclDesc->nGetNumKeys()),
+                static_cast<std::size_t>(pclDesc->nGetKeyListSize())});
   for (std::size_t i = 0; i < nArbres; ++i) {
     CItem* pclItem = pclDesc->pclGetKey(static_cast<int>(i));
     CItemData* pclData = pclCTableQBIndexItemData(pclAccess, pclItem);
@@ -123,7 +128,9 @@ void CTableQB::_xInsertIndex(CDataAccess* pclAccess, CRecord* pclAncien, CRecord
 void CTableQB::_xDeleteIndex(CDataAccess* pclAccess, CRecord* pclEnr, CRecord* pclNouveau) {
   CTableDesc* pclDesc = pclGetTableDesc();
   if (pclDesc->nGetNumKeys() == 0) return;
-  const std::size_t nArbres = std::min(m_tabBTree.size(), static_cast<std::size_t>(pclGetTableDesc()->nGetNumKeys()));
+  const std::size_t nArbres =
+      std::min({m_tabBTree.size(), static_cast<std::size_t>(pclDesc->nGetNumKeys()),
+                static_cast<std::size_t>(pclDesc->nGetKeyListSize())});
   for (std::size_t i = 0; i < nArbres; ++i) {
     CItem* pclItem = pclDesc->pclGetKey(static_cast<int>(i));
     if (pclNouveau != nullptr && !CTableGeneric::xbKeyHasChanged(pclAccess, pclItem, pclEnr, pclNouveau)) continue;

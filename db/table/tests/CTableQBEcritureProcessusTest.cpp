@@ -520,7 +520,7 @@ TEST_F(EcritureProcessus, AKilledWriterLosesNothingAcknowledgedAndLeavesItsTrans
 // every acknowledged add that nothing removed since is there and active.
 // Reports: an add of key k as k * 4 + 1, its deletion k * 4 + 2, its
 // cross-out k * 4 + 3.
-TEST_F(EcritureProcessus, AKilledDeleterLosesNoAcknowledgedDeletionOrCrossOut) {
+TEST_F(EcritureProcessus, AKilledDeleterLosesNoAcknowledgedDeletionOrCrossOutOrFreeing) {
   {
     CVueTable cl(sChemin(), true);
   }
@@ -528,9 +528,30 @@ TEST_F(EcritureProcessus, AKilledDeleterLosesNoAcknowledgedDeletionOrCrossOut) {
   const auto VerifieUne = [&](const std::vector<std::int64_t>& tabRapports) {
     CVueTable cl(sChemin(), false);
     std::map<std::int64_t, int> tabEtats;
-    for (const std::int64_t r : tabRapports) tabEtats[r / 4] = static_cast<int>(r % 4);
+    // A negative report is a freeing of the crossed-out records: only the
+    // cross-outs acknowledged after the last one (and one cut before its
+    // report) may still be crossed out.
+    i64 nRayesApres = 0;
+    for (const std::int64_t r : tabRapports) {
+      if (r < 0) {
+        nRayesApres = 0;
+        continue;
+      }
+      tabEtats[r / 4] = static_cast<int>(r % 4);
+      if (r % 4 == 3) ++nRayesApres;
+    }
+    if (std::find_if(tabRapports.begin(), tabRapports.end(), [](std::int64_t r) { return r < 0; }) !=
+        tabRapports.end()) {
+      i64 nRayes = 0;
+      for (i64 n = 1; n <= cl.nEnregistrements(); ++n) {
+        CRecordQB* pcl = cl.pclLit(n);
+        if (pcl->bIsCrossed()) ++nRayes;
+        pcl->dwRelease();
+      }
+      EXPECT_LE(nRayes, nRayesApres + 1);
+    }
     // The key of the last report may have had its next operation cut.
-    const std::int64_t nIncertaine = tabRapports.empty() ? -1 : tabRapports.back() / 4;
+    const std::int64_t nIncertaine = tabRapports.empty() || tabRapports.back() < 0 ? -1 : tabRapports.back() / 4;
     for (const auto& [nCle, eEtat] : tabEtats) {
       if (nCle == nIncertaine) continue;
       const std::string sCle = "D" + std::to_string(nCle);
@@ -572,6 +593,10 @@ TEST_F(EcritureProcessus, AKilledDeleterLosesNoAcknowledgedDeletionOrCrossOut) {
           } else if (k % 3 == 0) {
             cl.m_pclAcces->xHRaye(n, 0);
             CProcessusEnfant::Rapporte(nCle * 4 + 3);
+          }
+          if (k % 7 == 6) {
+            cl.m_pclTable->xHLibere(cl.m_pclAcces);
+            CProcessusEnfant::Rapporte(-1 - nCle);
           }
         }
         return 0;

@@ -632,4 +632,53 @@ TEST_F(EcritureTableLocale, ACrossOutThroughTheCursorLeavesTheKeysAndStampsTheRe
   pcl->dwRelease();
 }
 
+TEST_F(EcritureTableLocale, FreeingTheCrossedOutRecordsChainsThemForTheNextAdds) {
+  for (const char* psz : {"A1", "B2", "C3", "D4"}) nAjoute(psz, "NOM");
+  CFileFic* pclFic = m_pclTable->pclGetFic();
+  // Nothing crossed out: the file stays as it was.
+  m_pclTable->xHLibere(m_pclAcces);
+  EXPECT_EQ(pclFic->xllGetNumDeletedRecord(m_pclAcces, 1, true), 0);
+  EXPECT_EQ(pclFic->xllGetNumActiveRecord(m_pclAcces, 1, true), 4);
+  m_pclAcces->xHRaye(2, 0);
+  m_pclAcces->xHRaye(4, 0);
+  m_pclTable->xHLibere(m_pclAcces);
+  EXPECT_EQ(pclFic->xllGetNumCrossedRecord(m_pclAcces, 1, true), 0);
+  EXPECT_EQ(pclFic->xllGetNumDeletedRecord(m_pclAcces, 1, true), 2);
+  EXPECT_EQ(pclFic->xllGetNumActiveRecord(m_pclAcces, 1, true), 2);
+  for (i64 n : {2, 4}) {
+    CRecordQB* pcl = pclLit(n);
+    EXPECT_TRUE(pcl->bIsDeleted()) << n;
+    pcl->dwRelease();
+  }
+  EXPECT_EQ(m_pclTable->pclGetFic()->eGetLockTypeOnRecord(m_pclAcces, 2, CLocks::GETLOCK_USER), CLocks::LT_NONE);
+  // The freed slots are the next adds', the file does not grow; the
+  // other context's view agrees.
+  EXPECT_EQ(nAjoute("E5", "NOM") + nAjoute("F6", "NOM"), 6);
+  EXPECT_EQ(nEnregistrements(), 4);
+  EXPECT_EQ(pclFic->xllGetNumActiveRecord(m_pclAcces2, 2, true), 4);
+  EXPECT_EQ(nCherche(0, "E5") + nCherche(0, "F6"), 6);
+}
+
+TEST_F(FichiersQB, AnAddOverADescriptionWhoseKeyListIsNotBuiltChecksNoKeyPastTheList) {
+  CTableDesc* pclDesc = pclDescriptionTest();  // keyed item, key list left empty
+  pclDesc->dwAddRef();
+  auto* pclTable = new CTableQB(W(L"client").c_str(), 1031, 1);
+  pclTable->_AddRefQBManager(0);
+  pclTable->xInit(nullptr, pclDesc, nullptr, nullptr, nullptr);
+  CTableAccess* pclAcces = CTableAccess::pclCreateTableAccess(L"CLIENT", pclTable, nullptr, nullptr, 1, 0);
+  for (CItem* pclItem : pclDesc->tabGetItems()) pclAcces->xAddItemData(new CItemData(pclAcces, pclItem));
+  pclTable->xHCreation(pclAcces, CCreateParameters{}, nullptr);
+  pclAcces->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
+  for (const char* psz : {"ANNE", "ANNE"}) {
+    std::memset((*pclAcces->vpclGetCurrentRecord())[0], 0, 10);
+    std::memcpy((*pclAcces->vpclGetCurrentRecord())[0], psz, std::strlen(psz));
+    pclAcces->xHAjoute(0);
+  }
+  EXPECT_EQ(pclTable->pclGetFic()->xllGetRecordCountInFile(), 2);
+  pclTable->xDeleteAllLocks(pclAcces, 11);
+  delete pclAcces;
+  pclTable->dwReleaseQBManager(0);
+  pclDesc->dwRelease();
+}
+
 }  // namespace vj::test

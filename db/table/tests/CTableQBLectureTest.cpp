@@ -13,7 +13,7 @@
 #include "db/items/CLastItem.h"
 #include "db/table/CTableQB.h"
 #include "db/tables/CTableAccess.h"
-#include "tests/support/TableFichierTest.h"
+#include "tests/support/TableLocaleEcrite.h"
 #include "util/files/CXException_EOF.h"
 
 namespace vj::test {
@@ -22,7 +22,7 @@ namespace {
 
 class LectureTableLocale : public FichiersQB {
  protected:
-  // Four records "ANNE" to "DENIS" made by the thin table kind; the first
+  // Four records "ANNE" to "DENIS" added through the cursor; the first
   // deleted and the second crossed out when asked.
   void Prepare(bool bTrous, int nEnregistrements = 4, bool bCles = true) {
     FichiersQB::SetUp();
@@ -35,25 +35,18 @@ class LectureTableLocale : public FichiersQB {
       pclNom->m_nTailleCle = 0;
     }
     {
-      CTableFichierTest cl(m_pclDesc);
-      cl.SetAvecIndex(bCles);
-      cl.xOuvre(W(L"client.fic").c_str(), true);
+      CTableLocaleEcrite cl(m_pclDesc, W(L"client").c_str());
       const char* const apsz[] = {"ANNE", "BRUNO", "CLAUDE", "DENIS"};
       for (int i = 0; i < nEnregistrements; ++i) {
         const char* psz = apsz[i];
         u8 aby[22] = {};
         std::memcpy(aby, psz, std::strlen(psz));
-        cl.xAjoute(nullptr, aby, sizeof aby);
+        cl.nAjoute(aby, sizeof aby);
       }
       if (bTrous) {
-        cl.xSupprime(nullptr, 1);
-        CRecordQB* pcl = cl.xpclLit(nullptr, 2);
-        cl.pclGetFic()->xPrepareForModifying(nullptr, 2, CLocks::LT_NONE);
-        cl.pclGetFic()->xCross(nullptr, pcl);
-        cl.pclGetFic()->xEndModifying(nullptr, 2, CLocks::LT_NONE, CLocks::LT_NONE, 0);
-        pcl->dwRelease();
+        cl.Supprime(1);
+        cl.Raye(2);
       }
-      cl.Ferme();
     }
     m_pclTable = new CTableQB(W(L"client").c_str(), 1031, 1);
     m_pclTable->_AddRefQBManager(0);  // the test's own

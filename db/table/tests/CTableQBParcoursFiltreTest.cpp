@@ -13,7 +13,7 @@
 #include "db/items/CLastItem.h"
 #include "db/table/CTableQB.h"
 #include "db/tables/CTableAccess.h"
-#include "tests/support/TableFichierTest.h"
+#include "tests/support/TableLocaleEcrite.h"
 
 namespace vj::test {
 
@@ -21,22 +21,19 @@ namespace {
 
 class ParcoursFiltreTableLocale : public FichiersQB {
  protected:
-  // Records "ANNE" to "DENIS" made by the thin table kind, then the local
+  // Records "ANNE" to "DENIS" added through the cursor, then the local
   // table opened on them.
   void SetUp() override {
     FichiersQB::SetUp();
     m_pclDesc = pclDescriptionTest();
     m_pclDesc->dwAddRef();
     {
-      CTableFichierTest cl(m_pclDesc);
-      cl.SetAvecIndex(true);
-      cl.xOuvre(W(L"client.fic").c_str(), true);
+      CTableLocaleEcrite cl(m_pclDesc, W(L"client").c_str());
       for (const char* psz : {"CLAUDE", "ANNE", "DENIS", "BRUNO"}) {
         u8 aby[22] = {};
         std::memcpy(aby, psz, std::strlen(psz));
-        cl.xAjoute(nullptr, aby, sizeof aby);
+        cl.nAjoute(aby, sizeof aby);
       }
-      cl.Ferme();
     }
     m_pclTable = new CTableQB(W(L"client").c_str(), 1031, 1);
     m_pclTable->_AddRefQBManager(0);  // the test's own

@@ -10,7 +10,7 @@
 #include "db/items/CItemData.h"
 #include "db/table/CTableQB.h"
 #include "db/tables/CTableAccess.h"
-#include "tests/support/TableFichierTest.h"
+#include "tests/support/TableLocaleEcrite.h"
 
 namespace vj::test {
 
@@ -24,16 +24,13 @@ class PrechargementTableLocale : public FichiersQB {
     m_pclDesc = pclDescriptionTest();
     m_pclDesc->dwAddRef();
     {
-      CTableFichierTest cl(m_pclDesc);
-      cl.SetAvecIndex(true);
-      cl.xOuvre(W(L"client.fic").c_str(), true);
+      CTableLocaleEcrite cl(m_pclDesc, W(L"client").c_str());
       for (const char* psz : {"ANNE", "BRUNO", "CLAUDE", "DENIS"}) {
         u8 aby[22] = {};
         std::memcpy(aby, psz, std::strlen(psz));
-        cl.xAjoute(nullptr, aby, sizeof aby);
+        cl.nAjoute(aby, sizeof aby);
       }
-      cl.xSupprime(nullptr, 2);
-      cl.Ferme();
+      cl.Supprime(2);
     }
     m_pclTable = new CTableQB(W(L"client").c_str(), 1031, 1);
     m_pclTable->_AddRefQBManager(0);  // the test's own

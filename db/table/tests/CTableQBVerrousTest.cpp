@@ -12,7 +12,7 @@
 #include "db/manager/CQBManager.h"
 #include "db/module/ModuleBase7.h"
 #include "tests/support/ProcessusTest.h"
-#include "tests/support/TableFichierTest.h"
+#include "tests/support/TableLocaleEcrite.h"
 #include "util/files/CXException_EOF.h"
 
 namespace vj::test {
@@ -24,7 +24,7 @@ bool bErreurVerrou(unsigned int n) { return n == 70909 || (n >= 71301 && n <= 71
 
 class VerrousTableLocale : public FichiersQB {
  protected:
-  // Three records in a keyed table made by the thin table kind, then the
+  // Three records in a keyed table added through the cursor, then the
   // local table opened over them for two contexts.
   void SetUp() override {
     try {
@@ -38,12 +38,9 @@ class VerrousTableLocale : public FichiersQB {
     m_pclDesc = pclDescriptionTest();
     m_pclDesc->dwAddRef();
     {
-      CTableFichierTest cl(m_pclDesc);
-      cl.SetAvecIndex(true);
-      cl.xOuvre(W(L"client.fic").c_str(), true);
+      CTableLocaleEcrite cl(m_pclDesc, W(L"client").c_str());
       const u8 aby[22] = {'a'};
-      for (int i = 0; i < 3; ++i) cl.xAjoute(nullptr, aby, sizeof(aby));
-      cl.Ferme();
+      for (int i = 0; i < 3; ++i) cl.nAjoute(aby, sizeof(aby));
     }
     m_pclTable = std::make_unique<CTableQB>(W(L"client").c_str(), 1031, 1);
     m_pclTable->xInit(nullptr, m_pclDesc, nullptr, nullptr, nullptr);

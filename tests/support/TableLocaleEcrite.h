@@ -1,0 +1,61 @@
+// Fixture records written into a local table the way an application writes
+// them: the table's files are created, each record added through the
+// cursor with its keys, and the records asked deleted or crossed out
+// through the cursor too; the files are closed when the writer goes.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+
+#include "db/items/CItem.h"
+#include "db/items/CItemData.h"
+#include "db/items/CRecord.h"
+#include "db/table/CTableQB.h"
+#include "db/tables/CTableAccess.h"
+#include "util/files/IXStream.h"
+
+namespace vj::test {
+
+class CTableLocaleEcrite {
+ public:
+  // Creates the table's files at the path given without extension (the
+  // data file gets ".fic", its index ".ndx").
+  CTableLocaleEcrite(CTableDesc* pclDesc, const wchar_t* pszChemin)
+      : m_pclTable(new CTableQB(pszChemin, 1031, 1)) {
+    // The key list as the description's items flag it now.
+    pclDesc->__UpdateTabKey();
+    m_pclTable->_AddRefQBManager(0);  // the writer's own
+    m_pclTable->xInit(nullptr, pclDesc, nullptr, nullptr, nullptr);
+    m_pclAcces = CTableAccess::pclCreateTableAccess(L"CLIENT", m_pclTable, nullptr, nullptr, 1, 0);
+    for (CItem* pclItem : pclDesc->tabGetItems()) m_pclAcces->xAddItemData(new CItemData(m_pclAcces, pclItem));
+    m_pclTable->xHCreation(m_pclAcces, CCreateParameters{}, nullptr);
+    m_pclAcces->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
+  }
+  ~CTableLocaleEcrite() {
+    m_pclTable->xDeleteAllLocks(m_pclAcces, 11);
+    delete m_pclAcces;
+    m_pclTable->dwReleaseQBManager(0);
+  }
+  CTableLocaleEcrite(const CTableLocaleEcrite&) = delete;
+  CTableLocaleEcrite& operator=(const CTableLocaleEcrite&) = delete;
+
+  // Adds a record of the bytes given (every item's bytes in the record's
+  // order); returns its number.
+  i64 nAjoute(const void* pby, std::size_t nTaille) {
+    CRecord* pclEnr = m_pclAcces->vpclGetCurrentRecord();
+    std::memcpy((*pclEnr)[0], pby, nTaille);
+    m_pclAcces->xHAjoute(0);
+    return m_pclAcces->vpclGetCurrentRecord()->vllGetRecnum();
+  }
+  void Supprime(i64 n) { m_pclAcces->xHSupprime(n, 0); }
+  void Raye(i64 n) { m_pclAcces->xHRaye(n, 0); }
+
+  CTableQB* pclGetTable() { return m_pclTable; }
+  CTableAccess* pclGetAcces() { return m_pclAcces; }
+
+ private:
+  CTableQB* m_pclTable;
+  CTableAccess* m_pclAcces = nullptr;
+};
+
+}  // namespace vj::test
