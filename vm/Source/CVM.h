@@ -2886,6 +2886,9 @@ class CVM : public IVM,
   CManipuleInstance& clGetManipuleInstance() { return m_clManipuleInstance; }
   // The register moved into clHolder (the register left empty).
   void __PrendManipuleInstance(CManipuleInstance& clHolder);
+  // POOPushThis followed by GenericCallMeth: the method called on the
+  // frame's instance through a holder that borrows it. False when not so.
+  bool __bAppelMethodeSurThis();
   // The IS operator's answer: the instance in the slot is alive and its
   // class is pclClasse or derives from it.
   static bool s_bEstInstanceDe(const CSLevel* pclNiveau, const CKLCommunClass* pclClasse);
@@ -3532,6 +3535,9 @@ class CVM : public IVM,
   // the call's handler): the frame of that run designates its instance
   // without a reference of its own. Null otherwise.
   const CManipuleInstance* m_pclInstancePretee = nullptr;
+  // Set while that holder itself designates its instance without a
+  // reference (the running frame's, lent to a call on this).
+  bool m_bInstancePreteeEmpruntee = false;
   CSLevel* m_pclDebutPile = nullptr;        // base of the value stack
   CSLevel* m_pclLimitePile = nullptr;       // its overflow limit
   CSLevel* m_pclFinPile = nullptr;          // one past its last slot

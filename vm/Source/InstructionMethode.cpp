@@ -343,17 +343,24 @@ namespace {
 // call (the machine's previous one back after it).
 class CPretInstanceAppel {
  public:
-  CPretInstanceAppel(const CManipuleInstance*& pclPretee, const CManipuleInstance* pclHolder)
-      : m_pclPretee(pclPretee), m_pclAvant(pclPretee) {
+  CPretInstanceAppel(const CManipuleInstance*& pclPretee, bool& bEmpruntee, const CManipuleInstance* pclHolder,
+                     bool bHolderEmprunte)
+      : m_pclPretee(pclPretee), m_bEmpruntee(bEmpruntee), m_pclAvant(pclPretee), m_bAvant(bEmpruntee) {
     pclPretee = pclHolder;
+    bEmpruntee = bHolderEmprunte;
   }
-  ~CPretInstanceAppel() { m_pclPretee = m_pclAvant; }
+  ~CPretInstanceAppel() {
+    m_pclPretee = m_pclAvant;
+    m_bEmpruntee = m_bAvant;
+  }
   CPretInstanceAppel(const CPretInstanceAppel&) = delete;
   CPretInstanceAppel& operator=(const CPretInstanceAppel&) = delete;
 
  private:
   const CManipuleInstance*& m_pclPretee;
+  bool& m_bEmpruntee;
   const CManipuleInstance* m_pclAvant;
+  bool m_bAvant;
 };
 }  // namespace
 
@@ -367,11 +374,41 @@ void CVM::Inst_GenericCallMeth() {
   {
     // The holder outlives the run of the method: its frame designates the
     // instance without a reference of its own.
-    const CPretInstanceAppel clPret(m_pclInstancePretee, &clHolder);
+    const CPretInstanceAppel clPret(m_pclInstancePretee, m_bInstancePreteeEmpruntee, &clHolder, false);
     b = __bGenericCallMeth(&clHolder, pszMethode, static_cast<signed char>(nFlag & 0xFF), nOptions);
   }
   clHolder.bLibereReferenceInstance(this);
   if (!b) __bSignaleErreurNiveau3();
+}
+
+// The frame's instance outlives the call made on it from the frame's code:
+// the holder of the call borrows it instead of copying it, and lends it
+// the same way to the run it starts. What the two instructions leave is the
+// same: the register empty, the call made.
+bool CVM::__bAppelMethodeSurThis() {
+  CCodeExec* pclFrame = m_pclCodeExec;
+  const u8* q = pclFrame->m_pbyCode;
+  const EntreeInst* pTab = pGetTabInst();
+  if ((pTab != gpTabInst_17_N && pTab != gpTabInst_8_16 && pTab != gpTabInst_7) || q == nullptr ||
+      q >= pclFrame->m_pbyFinCode || q < pclFrame->m_pclTraitement->pbyGetCode() ||
+      pTab[*q].load(std::memory_order_relaxed) != &AppelleInstruction<&CVM::Inst_GenericCallMeth>) {
+    return false;
+  }
+  CManipuleInstance clHolder;
+  if (!clHolder.bEmprunte(pclFrame->m_clInstance, pclFrame->m_bInstanceEmpruntee)) return false;
+  m_clManipuleInstance.bLibereReferenceInstance(this);
+  ++pclFrame->m_pbyCode;
+  const auto* pszMethode = static_cast<const wchar_t*>(pLitCellule(pclFrame));
+  const u32 nFlag = nLitDMot(pclFrame);
+  const u32 nOptions = nLitDMot(pclFrame);
+  bool b = false;
+  {
+    const CPretInstanceAppel clPret(m_pclInstancePretee, m_bInstancePreteeEmpruntee, &clHolder, true);
+    b = __bGenericCallMeth(&clHolder, pszMethode, static_cast<signed char>(nFlag & 0xFF), nOptions);
+  }
+  clHolder.bLibereReferenceInstance(this);
+  if (!b) __bSignaleErreurNiveau3();
+  return true;
 }
 
 void CVM::Inst_C10_GenericCallMeth32() {

@@ -96,7 +96,10 @@ void CVM::Inst_POOPushVarLoc() {
   if (!pcl->vbCreeInstance(m_clManipuleInstance, this, &m_clErreur)) __bErreurExecution(&m_clErreur);
 }
 
-void CVM::Inst_POOPushThis() { m_clManipuleInstance = m_pclCodeExec->m_clInstance; }
+void CVM::Inst_POOPushThis() {
+  if (__bAppelMethodeSurThis()) return;
+  m_clManipuleInstance = m_pclCodeExec->m_clInstance;
+}
 
 // ---- Base classes ------------------------------------------------------------------
 

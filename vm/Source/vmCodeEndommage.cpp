@@ -17,6 +17,7 @@ const void* instruction::pLitTexteCellule(CCodeExec* pclFrame, bool bLarge) {
   CCodeTraitement* pclTraitement = pclFrame->m_pclTraitement;
   const u8* pby = pbyLitOctets(pclFrame, pclTraitement->nTailleCellule());
   const void* pv = nullptr;
+  if (pclTraitement->bTexteCelluleRecente(pby, bLarge, &pv)) [[likely]] return pv;
   bool bTexteLarge = false;
   bool bVide = false;
   if (pclTraitement->bGetTexteCellule(pby, &pv, &bTexteLarge, &bVide)) {

@@ -751,7 +751,8 @@ bool CVM::__bBeforeRun(const CManipuleInstance* pclInstance, CCodeExec* pclFrame
   if (pclInstance != nullptr && pclInstance->bDesigne()) {
     // The holder of a method call that outlives this run is designated
     // without a reference; any other is copied.
-    if (pclInstance == m_pclInstancePretee && pclFrame->m_clInstance.bEmprunte(*pclInstance)) {
+    if (pclInstance == m_pclInstancePretee &&
+        pclFrame->m_clInstance.bEmprunte(*pclInstance, m_bInstancePreteeEmpruntee)) {
       pclFrame->m_bInstanceEmpruntee = true;
       m_pclInstancePretee = nullptr;
     } else {

@@ -145,9 +145,11 @@ CManipuleInstance& CManipuleInstance::operator=(const CManipuleInstance& clSourc
   return *this;
 }
 
-bool CManipuleInstance::bEmprunte(const CManipuleInstance& clSource) noexcept {
+bool CManipuleInstance::bEmprunte(const CManipuleInstance& clSource, bool bSourceEmpruntee) noexcept {
   if (&clSource == this || clSource.m_eGenre != GENRE_INSTANCE || clSource.m_pclInstance == nullptr ||
-      clSource.m_nReference != REFERENCE_PROPRIETAIRE || m_eGenre != GENRE_AUCUN || m_pclInstance != nullptr ||
+      (clSource.m_nReference != REFERENCE_PROPRIETAIRE &&
+       !(bSourceEmpruntee && clSource.m_nReference == kREFERENCE_AUCUNE)) ||
+      m_eGenre != GENRE_AUCUN || m_pclInstance != nullptr ||
       m_pclStructure != nullptr || m_pclObjetDINO != nullptr) {
     return false;
   }

@@ -95,7 +95,9 @@ class CManipuleInstance {
   // without one of its own: the source must hold it for as long as this
   // holder may be read (or RendForte must be called first). False, nothing
   // changed, for any other source.
-  bool bEmprunte(const CManipuleInstance& clSource) noexcept;
+  // bSourceEmpruntee: the source may itself designate it without a
+  // reference (it borrows from a holder that outlives this one as well).
+  bool bEmprunte(const CManipuleInstance& clSource, bool bSourceEmpruntee = false) noexcept;
   // A class instance designated without a reference takes one (the
   // holder then holds it as a copy does).
   void RendForte() noexcept;

@@ -186,6 +186,8 @@ bool CCodeTraitement::bGetTexteCellule(const u8* pbyCellule, const void** ppv, b
     *pbVide = (m_bAncienFormat ? static_cast<u64>(nLit32(pbyCellule)) : qwLit64(pbyCellule)) == 0;
     return false;
   }
+  m_tabTexteRecent[nPlaceTexteRecent(pbyCellule)].store(static_cast<u32>(it - m_tabCellule.begin()),
+                                                       std::memory_order_relaxed);
   *ppv = it->pv;
   *pbLarge = it->bLarge;
   return true;

@@ -21,7 +21,8 @@
 #pragma once
 
 #include <atomic>
-
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -130,6 +131,18 @@ class CCodeTraitement {
   // and whether it is wide. False for a cell that holds none: an empty cell
   // (*pbVide true) or one no text chain reached (damaged code).
   bool bGetTexteCellule(const u8* pbyCellule, const void** ppv, bool* pbLarge, bool* pbVide) const;
+  // The text of a cell that bGetTexteCellule found lately (a loop reads
+  // the same few cells again and again), when it is of the width asked:
+  // true and *ppv set, without a search. False leaves the search to
+  // bGetTexteCellule.
+  bool bTexteCelluleRecente(const u8* pbyCellule, bool bLarge, const void** ppv) const {
+    const u32 n = m_tabTexteRecent[nPlaceTexteRecent(pbyCellule)].load(std::memory_order_relaxed);
+    if (n >= m_tabCellule.size()) return false;
+    const STChaineResolue& st = m_tabCellule[n];
+    if (pbyCellule != m_pbyEntete + st.nOffsetCellule || st.bLarge != bLarge) return false;
+    *ppv = st.pv;
+    return true;
+  }
   u32 nTailleCellule() const { return m_bAncienFormat ? 4 : 8; }
 
   // Whether the code declares the treatment a critical section: then each
@@ -378,6 +391,15 @@ class CCodeTraitement {
   // the old layout's address table (a cell holds index + 1).
   std::vector<std::unique_ptr<wchar_t[]>> m_tabChaineLarge;
   std::vector<STChaineResolue> m_tabCellule;  // sorted by cell offset
+  // The indexes in m_tabCellule of the cells found lately, by a few bits of
+  // their address (an index past the table for none). Only a hint, checked
+  // against the table at each read: runs on several threads share it.
+  static constexpr std::size_t kNB_TEXTE_RECENT = 8;
+  static std::size_t nPlaceTexteRecent(const u8* pby) {
+    const auto n = reinterpret_cast<std::uintptr_t>(pby);
+    return (n ^ (n >> 3) ^ (n >> 6)) & (kNB_TEXTE_RECENT - 1);
+  }
+  mutable std::atomic<u32> m_tabTexteRecent[kNB_TEXTE_RECENT] = {~0U, ~0U, ~0U, ~0U, ~0U, ~0U, ~0U, ~0U};
   std::vector<const void*> m_tabAdresse;
 
   // Internal procedures (descriptions built on demand).

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/support/ClassesAssemblees.h"
 #include "tests/support/EnvironnementVM.h"
@@ -23,7 +24,8 @@ namespace {
 
 // Animal { virtual Cri() = 1; Appelle(): this.Cri() by name; Virtuel():
 // the same through the virtual-call instruction; Inconnue(): an unknown
-// method }, Chien : Animal { Cri() = 2 }.
+// method; Proche(): this.Cri() by name, the register filled just before
+// the call }, Chien : Animal { Cri() = 2 }.
 constexpr const char* kTEXTE = R"(
 .bloc version=8
 .classe Animal code=0x500
@@ -32,6 +34,7 @@ constexpr const char* kTEXTE = R"(
 .methode Appelle code=0x11
 .methode Virtuel code=0x12
 .methode Inconnue code=0x13
+.methode Proche code=0x14
 .classe Chien code=0x600
 .base Animal
 .methode Cri code=0x10
@@ -62,6 +65,14 @@ constexpr const char* kTEXTE = R"(
     PushVoid
     PushInt 0
     GenericCallMeth a:"Aboie" d:0 d:2
+    Return
+.traitement Proche objet=0x500 code=0x14
+    PushVoid
+    PushInt 0
+    POOPushThis
+    GenericCallMeth a:"Cri" d:0 d:2
+    PushInt 30
+    AddI4
     Return
 )";
 
@@ -180,6 +191,56 @@ TEST_F(AppelMethodeAssemblee, AMethodFrameHeldBeyondItsRunHoldsItsInstanceUntilI
     EXPECT_EQ(nAppelle(pclChien, m_pclChien, L"Appelle"), 12);
   }
   // The frame of Cri, called by name from Appelle, is still held.
+  ASSERT_NE(gpclFrameGardee, nullptr);
+  EXPECT_EQ(gpclFrameGardee->m_clInstance.pclGetInstance(), pclChien);
+  EXPECT_EQ(pclChien->nGetCompteLangage(), nLangage + 1);
+  EXPECT_EQ(pclChien->nGetCompteTotal(), nTotal + 1);
+  gpclFrameGardee->Release();
+  gpclFrameGardee = nullptr;
+  EXPECT_EQ(pclChien->nGetCompteLangage(), nLangage);
+  EXPECT_EQ(pclChien->nGetCompteTotal(), nTotal);
+  CKLClass::s_bLibereInstance(pclChien, 0, m_vm.pcl());
+}
+
+// A method called by name on this, the register filled just before the
+// call, borrows the frame's instance: no reference is taken for the call
+// (one fewer than when other instructions come between), and a frame of it
+// held beyond its run still holds the instance until it goes.
+std::vector<i32> gtabCompteVu;
+CInstanceClasse* gpclInstanceComptee = nullptr;
+void InstPushIntCompte(CVM* pclVM) {
+  gtabCompteVu.push_back(gpclInstanceComptee->nGetCompteTotal());
+  InstPushIntGardeFrame(pclVM);
+}
+
+TEST_F(AppelMethodeAssemblee, AMethodCalledOnThisRightAfterTheRegisterBorrowsTheFramesInstance) {
+  CInstanceClasse* pclChien = m_pclChien->pclInitInstance(1, L"c", m_vm.pcl(), nullptr);
+  ASSERT_NE(pclChien, nullptr);
+  const i32 nLangage = pclChien->nGetCompteLangage();
+  const i32 nTotal = pclChien->nGetCompteTotal();
+  EXPECT_EQ(nAppelle(pclChien, m_pclChien, L"Proche"), 32);
+  EXPECT_EQ(pclChien->nGetCompteLangage(), nLangage);
+  EXPECT_EQ(pclChien->nGetCompteTotal(), nTotal);
+  const int nOpcode = nChercheOpcode(GENERATION_17_N, "Inst_PushInt");
+  ASSERT_GE(nOpcode, 0);
+  gpfnPushIntAvant = gpTabInst_17_N[nOpcode].load();
+  gpclInstanceComptee = pclChien;
+  std::vector<i32> tabAppelle, tabProche;
+  {
+    // PushInt 0 in the caller, 2 in Cri, 10 or 30 in the caller again.
+    test::CEntreeRemplacee clRemplace(gpTabInst_17_N, static_cast<u8>(nOpcode), &InstPushIntCompte);
+    gpclFrameGardee = reinterpret_cast<CCodeExec*>(1);  // nothing kept
+    EXPECT_EQ(nAppelle(pclChien, m_pclChien, L"Appelle"), 12);
+    tabAppelle.swap(gtabCompteVu);
+    gpclFrameGardee = nullptr;  // Cri's frame kept
+    EXPECT_EQ(nAppelle(pclChien, m_pclChien, L"Proche"), 32);
+    tabProche.swap(gtabCompteVu);
+  }
+  ASSERT_EQ(tabAppelle.size(), 3u);
+  ASSERT_EQ(tabProche.size(), 3u);
+  // Appelle's PushInt 0 runs with the register's copy already made.
+  EXPECT_EQ(tabProche[1], tabProche[0]);
+  EXPECT_EQ(tabProche[1], tabAppelle[1] - 1);
   ASSERT_NE(gpclFrameGardee, nullptr);
   EXPECT_EQ(gpclFrameGardee->m_clInstance.pclGetInstance(), pclChien);
   EXPECT_EQ(pclChien->nGetCompteLangage(), nLangage + 1);

@@ -311,6 +311,39 @@ TEST(CodeAssembleur, StringConstantsOfTheThreeFormsReachEveryCellThatUsesThem) {
   }
 }
 
+// A text cell read again is answered from the recent ones without a search,
+// with the text the search gives and only at its width; a cell not read yet,
+// an empty one, or a place inside a cell never is.
+TEST(CodeAssembleur, ATextCellReadAgainIsAnsweredFromTheRecentOnesAtItsWidthOnly) {
+  CChargement cl(".traitement P objet=1 version=600\nPushStrW \"un\"\nPushStrA \"deux\"\nPushStrW \"trois\"\n"
+                 "PushStrW \"\"\nPushStrW \"quatre\"\n  Leave\n");
+  ASSERT_TRUE(cl.bCharge());
+  CCodeTraitement* pcl = cl.pclTraitement(1, 0);
+  ASSERT_NE(pcl, nullptr);
+  const u32 nPas = 1 + pcl->nTailleCellule();
+  const u8* pby = pcl->pbyGetCode();
+  const void* pv = nullptr;
+  for (u32 i = 0; i < 5; ++i) EXPECT_FALSE(pcl->bTexteCelluleRecente(pby + i * nPas + 1, i != 1, &pv));
+  const bool tabLarge[] = {true, false, true, true, true};
+  const void* tabTexte[5] = {};
+  for (u32 i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    bool bLarge = false, bVide = false;
+    pcl->bGetTexteCellule(pby + i * nPas + 1, &tabTexte[i], &bLarge, &bVide);
+    pv = nullptr;
+    if (i == 3) {
+      EXPECT_FALSE(pcl->bTexteCelluleRecente(pby + i * nPas + 1, true, &pv));
+      continue;
+    }
+    EXPECT_TRUE(pcl->bTexteCelluleRecente(pby + i * nPas + 1, tabLarge[i], &pv));
+    EXPECT_EQ(pv, tabTexte[i]);
+    EXPECT_FALSE(pcl->bTexteCelluleRecente(pby + i * nPas + 1, !tabLarge[i], &pv));
+    EXPECT_FALSE(pcl->bTexteCelluleRecente(pby + i * nPas + 2, tabLarge[i], &pv));
+  }
+  EXPECT_EQ(sLarge(tabTexte[4]), L"quatre");
+  EXPECT_EQ(sEtroit(tabTexte[1]), "deux");
+}
+
 // ---- The frame's declaration.
 
 class CodeAssembleurFrame : public ::testing::Test {
