@@ -462,13 +462,15 @@ TEST_F(EcritureProcessus, AKilledWriterLosesNothingAcknowledgedAndLeavesItsTrans
     }
   };
   // A change of the keys that the kill cut leaves the index reported
-  // damaged (71502): it is rebuilt, and everything checked again.
+  // damaged (71502), or a search runs past the end of the index file a cut
+  // write left short: damage found, not a loss. The index is rebuilt, and
+  // everything checked again.
   const auto Verifie = [&](int nTour, const std::vector<std::int64_t>& tabRapports) {
     try {
       VerifieUne(nTour, tabRapports);
       return;
     } catch (const CXError& e) {
-      if (e.nGetUserErrorCode() != 71502) throw;
+      if (e.nGetUserErrorCode() != 71502 && dynamic_cast<const CXException_EOF*>(&e) == nullptr) throw;
     }
     ++nReconstructions;
     Reconstruit();
