@@ -342,15 +342,18 @@ class CEntreeRemplacee {
 };
 
 // The main machine, the global information, the main thread, a project
-// execution context and the calculation of the machine's own dynamic values
-// (as its start binds it), installed for the life of the object.
+// execution context and the conversion and calculation of the machine's own
+// dynamic values (as its start binds them), installed for the life of the
+// object.
 class CEnvironnementVM {
  public:
   CEnvironnementVM()
       : m_pclMainAvant(gpclMainVM),
         m_pclInfoAvant(gpclGlobalInfo),
         m_pclThreadAvant(CThread::s_pclGetThreadCourant()),
+        m_stConversionAvant(gstLiaisonConversion),
         m_stCalculAvant(gstLiaisonCalcul) {
+    LieConversionMachine(nullptr);
     LieCalculMachine(nullptr);
     gpclMainVM = &m_clMain;
     gpclGlobalInfo = &m_clInfo;
@@ -363,6 +366,7 @@ class CEnvironnementVM {
     gpclGlobalInfo = m_pclInfoAvant;
     CThread::s_SetThreadCourant(m_pclThreadAvant);
     gstLiaisonCalcul = m_stCalculAvant;
+    gstLiaisonConversion = m_stConversionAvant;
   }
   CEnvironnementVM(const CEnvironnementVM&) = delete;
   CEnvironnementVM& operator=(const CEnvironnementVM&) = delete;
@@ -395,6 +399,7 @@ class CEnvironnementVM {
   CMainVM* m_pclMainAvant;
   CGlobalInfo* m_pclInfoAvant;
   CThread* m_pclThreadAvant;
+  STLiaisonConversion m_stConversionAvant;
   STLiaisonCalcul m_stCalculAvant;
 };
 

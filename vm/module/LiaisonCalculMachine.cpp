@@ -1,6 +1,8 @@
 #include "vm/module/LiaisonCalculMachine.h"
 
+#include "vm/Source/CVM.h"
 #include "vm/Source/Calcul.h"
+#include "vm/Source/Conversion.h"
 
 namespace vj {
 
@@ -54,5 +56,14 @@ STLiaisonCalcul stLiaisonCalculMachine(void* hVM) {
 }
 
 void LieCalculMachine(void* hVM) { gstLiaisonCalcul = stLiaisonCalculMachine(hVM); }
+
+void LieConversionMachine(void* hVM) {
+  gstLiaisonConversion.hVM = hVM;
+  gstLiaisonConversion.nVersion = 2;
+  gstLiaisonConversion.nCompatibilite = 1;
+  gstLiaisonConversion.pfnConversion = &nConversionDepassementInterne;
+  gstLiaisonConversion.pfnFinConversion = &FinConversion;
+  gstLiaisonConversion.piFactory = gpiVMFactory;
+}
 
 }  // namespace vj

@@ -1,6 +1,6 @@
-// The machine's own dynamic values compute with the machine's calculation:
-// the table its start fills, and the utility library's operators called
-// inside the machine giving the machine's own answers.
+// The machine's own dynamic values convert and compute as the machine does:
+// the bindings its start fills, and the utility library's casts and
+// operators called inside the machine giving the machine's own answers.
 #include "vm/module/LiaisonCalculMachine.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/ValeursAny.h"
 #include "util/any/CAnyOperateurs.h"
+#include "vm/Source/CVM.h"
 #include "vm/Source/Calcul.h"
 #include "vm/module/ModuleBase0.h"
 
@@ -23,16 +24,26 @@ using test::AnyTexte;
 
 CAny AnyReel(double d) { return AnyNatif(12, &d); }
 
-// The table of this library saved, emptied for the test, and put back.
+// The bindings of this library saved, emptied for the test, and put back.
 class LiaisonCalculMachine : public test::CTestAllocateurCompte {
  protected:
   void SetUp() override {
     m_stAvant = gstLiaisonCalcul;
+    m_stConversionAvant = gstLiaisonConversion;
     gstLiaisonCalcul = {};
+    gstLiaisonConversion = {};
   }
   void TearDown() override {
     gstLiaisonCalcul = m_stAvant;
+    gstLiaisonConversion = m_stConversionAvant;
     CTestAllocateurCompte::TearDown();
+  }
+  // An integer cast to a text, as the machine converts it.
+  static void VerifieConversion() {
+    CAny cl = AnyEntier32(-42);
+    ASSERT_EQ(cl.__nCastTo(16, nullptr, 0), 0);
+    ASSERT_EQ(cl.nGetTypeCode(), 16);
+    EXPECT_STREQ(test::ChaineW(cl).pszGet(), L"-42");
   }
   // 7.5 / 2 through the dynamic values, checked against the machine's own
   // division of the same raw values.
@@ -51,12 +62,21 @@ class LiaisonCalculMachine : public test::CTestAllocateurCompte {
     EXPECT_EQ(std::memcmp(clResultat.pGetValeur(), ab, sizeof(double)), 0);
   }
   STLiaisonCalcul m_stAvant;
+  STLiaisonConversion m_stConversionAvant;
 };
 
 TEST_F(LiaisonCalculMachine, WithoutTheBindingAnOperatorDoesNothing) {
   CAny clResultat = AnyEntier32(9);
   EXPECT_EQ(nAjoute(AnyEntier32(1), AnyEntier32(2), &clResultat, 0), 105);
   EXPECT_EQ(test::Lit<i32>(clResultat), 9);
+  EXPECT_EQ(clResultat.__nCastTo(16, nullptr, 0), 105);
+  EXPECT_EQ(clResultat.nGetTypeCode(), 8);
+}
+
+TEST_F(LiaisonCalculMachine, AValueConvertsAsTheMachineConverts) {
+  LieConversionMachine(nullptr);
+  EXPECT_EQ(gstLiaisonConversion.piFactory, gpiVMFactory);
+  VerifieConversion();
 }
 
 TEST_F(LiaisonCalculMachine, TheTableHoldsEveryFunctionOfTheMachine) {
@@ -123,7 +143,9 @@ TEST_F(LiaisonCalculMachine, EachMatchingOperatorIsItsOwnMatch) {
 TEST_F(LiaisonCalculMachine, TheLibrarysStartBindsItsOwnValues) {
   ASSERT_TRUE(gstModuleBase0.pfnInitLibrary(nullptr));
   EXPECT_EQ(gstLiaisonCalcul.nVersion, 2);
+  EXPECT_EQ(gstLiaisonConversion.nVersion, 2);
   VerifieDivision();
+  VerifieConversion();
   gstModuleBase0.pfnTermLibrary();
 }
 
