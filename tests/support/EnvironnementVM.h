@@ -28,6 +28,7 @@
 #include "vm/context/CContexteExecution.h"
 #include "vm/context/CContexteGlobalClient.h"
 #include "vm/module/CXErrorModule0.h"
+#include "vm/module/LiaisonCalculMachine.h"
 #include "vm/objects/CObjetBase.h"
 #include "vm/objects/CServicesValeurVM.h"
 #include "vm/project/CInfoProjet.h"
@@ -340,12 +341,20 @@ class CEntreeRemplacee {
   PFNINST m_pfnAvant;
 };
 
-// The main machine, the global information, the main thread and a project
-// execution context, installed for the life of the object.
+// The main machine, the global information, the main thread, a project
+// execution context and the conversion and calculation of the machine's own
+// dynamic values (as its start binds them), installed for the life of the
+// object.
 class CEnvironnementVM {
  public:
   CEnvironnementVM()
-      : m_pclMainAvant(gpclMainVM), m_pclInfoAvant(gpclGlobalInfo), m_pclThreadAvant(CThread::s_pclGetThreadCourant()) {
+      : m_pclMainAvant(gpclMainVM),
+        m_pclInfoAvant(gpclGlobalInfo),
+        m_pclThreadAvant(CThread::s_pclGetThreadCourant()),
+        m_stConversionAvant(gstLiaisonConversion),
+        m_stCalculAvant(gstLiaisonCalcul) {
+    LieConversionMachine(nullptr);
+    LieCalculMachine(nullptr);
     gpclMainVM = &m_clMain;
     gpclGlobalInfo = &m_clInfo;
     m_clInfo.m_pclThreadPrincipal = &m_clThread;
@@ -356,6 +365,8 @@ class CEnvironnementVM {
     gpclMainVM = m_pclMainAvant;
     gpclGlobalInfo = m_pclInfoAvant;
     CThread::s_SetThreadCourant(m_pclThreadAvant);
+    gstLiaisonCalcul = m_stCalculAvant;
+    gstLiaisonConversion = m_stConversionAvant;
   }
   CEnvironnementVM(const CEnvironnementVM&) = delete;
   CEnvironnementVM& operator=(const CEnvironnementVM&) = delete;
@@ -388,6 +399,8 @@ class CEnvironnementVM {
   CMainVM* m_pclMainAvant;
   CGlobalInfo* m_pclInfoAvant;
   CThread* m_pclThreadAvant;
+  STLiaisonConversion m_stConversionAvant;
+  STLiaisonCalcul m_stCalculAvant;
 };
 
 // Runs a frame on a machine as the calls do: prepared, run, ended. The

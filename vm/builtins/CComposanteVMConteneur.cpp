@@ -977,10 +977,9 @@ void CComposanteVM::__SommeMoyenne(CAny& clResultat, CObjetTableau* pclTableau, 
   if (e == kFAIT && bMoyenne && nNb > 0 && pclVM != nullptr) __DiviseMoyenne(clResultat, nNb, pclVM, pclErreur);
 }
 
-// The sum divided by the count with the machine's own division (the
-// division of dynamic values is bound for the other libraries, not inside
-// the machine): the quotient replaces the sum; a failure leaves the sum
-// and the error.
+// The sum divided by the count with the machine's own division of stack
+// slots, which reports its failure in the error: the quotient replaces the
+// sum; a failure leaves the sum and the error.
 void CComposanteVM::__DiviseMoyenne(CAny& clResultat, int nNb, CVM* pclVM, CXError* pclErreur) {
   CSLevel clSomme;
   CSLevel clNombre;

@@ -10,6 +10,7 @@
 #include "vm/code/CChargeurFichierVJL.h"
 #include "vm/code/CCodeExec.h"
 #include "vm/components/CChargeurDLL.h"
+#include "vm/module/LiaisonCalculMachine.h"
 #include "vm/module/ModuleBase0.h"
 #include "util/values/CVMFactory.h"
 #include "vm/module/CComposanteVM.h"
@@ -77,8 +78,9 @@ CGlobalInfo gclGlobalInfoVM;
 // and the memory pools before the resources, AvantInitLibrary0; then the
 // resources and the component library base): the recycling of the loading
 // thread (which serves the process while one language thread runs), the
-// interpreter's statics, the main machine, the loaders, then every pool
-// slot registered.
+// interpreter's statics, the main machine, the loaders, the conversion and
+// calculation of this library's own dynamic values, then every pool slot
+// registered.
 bool bInitLibrary0(HINSTANCE__* hInstance) {
   CMainVM::s_dwRecyclageInitProcess();
   CThread::s_Initialise();
@@ -94,6 +96,8 @@ bool bInitLibrary0(HINSTANCE__* hInstance) {
   }
   CChargeurDLL::s_Init(hInstance);
   CChargeurFichierVJL::s_Init();
+  LieConversionMachine(hInstance);
+  LieCalculMachine(hInstance);
   CMainVM::s_InitRecyclagePools();
   ghInstanceVM = hInstance;
   return true;

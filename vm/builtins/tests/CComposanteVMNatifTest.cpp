@@ -492,14 +492,13 @@ TEST_F(NatifVM, APIParametreReadsAndSetsTheProcessWideOptions) {
   // The previous state, then the bit set.
   EXPECT_EQ(nEntier(Appelle("APIParametre", 1, {stConstante(4), stValeur}, 2)), 0);
   EXPECT_EQ(CObjetAPI::ms_nOptionGlobal.load(), CObjetAPI::kOPTION_DEFAUT | CObjetAPI::kOPTION_4);
-  // A value that is no boolean: the invalid conversion (place 97), the bit
-  // as it was.
-  CAny clTexte;
-  const CXYString<wchar_t> sTexte(L"abc");
-  clTexte.__SetType(16);
-  clTexte.pclGetKind()->SetValue(&sTexte);
-  STArgumentStub stTexte = stElement(&clTexte);
-  Appelle("APIParametre", 1, {stConstante(4), stTexte}, 2);
+  // A value that has no conversion to a boolean (a date-time): the invalid
+  // conversion (place 97), the bit as it was. (A text would convert: it
+  // reads as a number.)
+  CAny clDate;
+  clDate.__SetType(26);
+  STArgumentStub stDate = stElement(&clDate);
+  Appelle("APIParametre", 1, {stConstante(4), stDate}, 2);
   EXPECT_NE(pclErreur()->eGetErrorLevel(), CXError::ERRORLEVEL_NONE);
   const std::wstring sErreur = std::wstring(pclErreur()->pszGetUserMessage()) + pclErreur()->pszGetDebugMessage();
   EXPECT_NE(sErreur.find(L"97"), std::wstring::npos) << sErreur;

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeEnumerations.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeValeursMachine.h"
@@ -324,6 +325,25 @@ TEST_F(CombinaisonTest, AssociatedValueSums) {
   CManipuleCombinaison().GetValeurAssociee(&niveau);
   EXPECT_EQ(niveau.wGetTypeMasque(), 16);
   niveau.PurgeEtVide(nullptr);
+}
+
+// Inside the machine (its own calculation bound, no library loaded), the
+// associated value of several options is their sum, not the first one.
+TEST_F(CombinaisonTest, AssociatedValueOfSeveralOptionsInsideTheMachine) {
+  test::CEnvironnementVM env;
+  CCombinaisonExec* c = pclABC();
+  const struct {
+    const wchar_t* pszOptions;
+    i32 nSomme;
+  } tabCas[] = {{L"B+C", 6}, {L"A+B+C", 7}, {L"B", 2}};
+  for (const auto& cas : tabCas) {
+    CManipuleCombinaison cl(c->pclDepuisChaine(CXYString<wchar_t>(cas.pszOptions), 0, nullptr));
+    CSLevel niveau;
+    cl.GetValeurAssociee(&niveau);
+    EXPECT_EQ(niveau.wGetTypeMasque(), 8) << cas.pszOptions;
+    EXPECT_EQ(niveau.Lit<i32>(), cas.nSomme) << cas.pszOptions;
+    niveau.PurgeEtVide(nullptr);
+  }
 }
 
 TEST_F(CombinaisonTest, TypedMemory) {
