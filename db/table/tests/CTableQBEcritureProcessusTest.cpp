@@ -35,36 +35,13 @@ namespace vj::test {
 
 namespace {
 
-// CODE: unique text key, NOM: text key with duplicates, ID: 4-byte
-// automatic identifier, N: a 4-byte number.
-CTableDesc* pclDescProcessus() {
-  auto* pcl = new CTableDesc();
-  pcl->dwAddRef();
-  pcl->m_sNomLogique = L"CLIENT";
-  pcl->m_sNomPhysique = L"client";
-  CItem* pclCode = pcl->pclAddItem(new CItem(L"CODE", CItem::TYPE_TEXTE, 10));
-  pclCode->m_bCle = true;
-  pclCode->m_wCle = CItem::kCLE_UNIQUE | CItem::kCLE_ASCENDANT;
-  pclCode->m_nTailleCle = 10;
-  CItem* pclNom = pcl->pclAddItem(new CItem(L"NOM", CItem::TYPE_TEXTE, 10));
-  pclNom->m_bCle = true;
-  pclNom->m_wCle = CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT;
-  pclNom->m_nTailleCle = 10;
-  CItem* pclId = pcl->pclAddItem(new CItem(L"ID", 4, 4));
-  pclId->m_nTypeAnalyse = CItem::kANALYSE_IDAUTO;
-  pcl->pclAddItem(new CItem(L"N", 4, 4));
-  pcl->ReComputeRecordSize();
-  pcl->__UpdateTabKey();
-  pcl->__UpdateTabMemo();
-  return pcl;
-}
 
 // One process's view of the table: its own table object, context and
 // cursor over the files.
 class CVueTable {
  public:
   CVueTable(const std::wstring& sChemin, bool bCree) : m_clContexte(1) {
-    m_pclDesc = pclDescProcessus();
+    m_pclDesc = pclDescClesTest(false, true);
     m_pclTable = new CTableQB(sChemin.c_str(), 1031, 1);
     m_pclTable->_AddRefQBManager(0);
     m_pclTable->xInit(nullptr, m_pclDesc, nullptr, nullptr, nullptr);
@@ -170,7 +147,7 @@ class EcritureProcessus : public FichiersQB {
   std::wstring sChemin() const { return W(L"client"); }
   // The index rebuilt from the records, as after a write cut short.
   void Reconstruit() {
-    CTableDesc* pclDesc = pclDescProcessus();
+    CTableDesc* pclDesc = pclDescClesTest(false, true);
     {
       CTableFichierTest cl(pclDesc);
       cl.SetAvecIndex(true);
