@@ -13,6 +13,7 @@
 #include "db/items/CItemData.h"
 #include "db/items/CRecordQB.h"
 #include "db/module/ErreursQB.h"
+#include "tests/support/ErreurDe.h"
 #include "tests/support/FakeRequeteManager.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/MachineCalculTest.h"
@@ -24,15 +25,7 @@ namespace vj {
 
 namespace {
 
-template <class F>
-unsigned DataAccessItemErreur(F&& f) {
-  try {
-    f();
-  } catch (const CXError& e) {
-    return e.nGetUserErrorCode();
-  }
-  return 0;
-}
+using test::nErreurDe;
 
 // A description: "Clé" (key, rank 0), "Nom", memo "M", identifiers "ID1" and
 // "ID2", and "K", a composed key of "Nom" then "Clé" (rank 1).
@@ -97,7 +90,7 @@ TEST(DataAccessItemData, OnePerItemAndTheListsTheyBelongTo) {
   EXPECT_EQ(cl.piGetItemDataIndice(5), static_cast<IItemData*>(cl.pclGetNItemData(5)));
   EXPECT_EQ(cl.piGetItemDataIndice(6), nullptr);
   EXPECT_EQ(cl.piGetItemDataIndice(-1), nullptr);
-  EXPECT_EQ(DataAccessItemErreur([&] { cl.xpclGetItemData(6); }), 71037u);
+  EXPECT_EQ(nErreurDe([&] { cl.xpclGetItemData(6); }), 71037u);
   EXPECT_EQ(cl.xpclGetItemData(5), cl.pclGetNItemData(5));
 }
 
@@ -119,10 +112,10 @@ TEST(DataAccessItemData, FoundByNameWhateverTheCaseAndAccents) {
   // A hidden item is not given to the language.
   EXPECT_EQ(cl.xpclGetVisibleItemData(L"M"), cl.pclGetNItemData(2));
   cl.pclGetTableDesc()->pclGetItem(2)->m_nOptions |= CItem::kOPTION_CACHE;
-  EXPECT_EQ(DataAccessItemErreur([&] { cl.xpclGetVisibleItemData(L"M"); }), 71036u);
-  EXPECT_EQ(DataAccessItemErreur([&] { cl.xpiExternalGetItemData(L"M"); }), 71036u);
+  EXPECT_EQ(nErreurDe([&] { cl.xpclGetVisibleItemData(L"M"); }), 71036u);
+  EXPECT_EQ(nErreurDe([&] { cl.xpiExternalGetItemData(L"M"); }), 71036u);
   cl.pclGetNItemData(1)->SetAccessible(false);
-  EXPECT_EQ(DataAccessItemErreur([&] { cl.xpclGetVisibleItemData(L"Nom"); }), 71036u);
+  EXPECT_EQ(nErreurDe([&] { cl.xpclGetVisibleItemData(L"Nom"); }), 71036u);
   EXPECT_EQ(cl.xpclGetItemData(L"Nom"), cl.pclGetNItemData(1));
 }
 
@@ -170,7 +163,7 @@ TEST(DataAccessItemData, AnItemValuePutBackAmongTheKeysAtItsRank) {
   EXPECT_EQ(cl.pclGetItemDataKey(1), cl.pclGetNItemData(1));
   EXPECT_EQ(cl.pclGetItemDataKey(2), cl.pclGetNItemData(5));
   EXPECT_EQ(cl.pclGetNItemData(1)->nGetUseCount(), 3);
-  EXPECT_EQ(DataAccessItemErreur([&] { cl.xReinitExistingItemData(L"X"); }), 71036u);
+  EXPECT_EQ(nErreurDe([&] { cl.xReinitExistingItemData(L"X"); }), 71036u);
 }
 
 TEST(DataAccessItemData, SpacesComposedKeysAndValuesByNumber) {
@@ -185,7 +178,7 @@ TEST(DataAccessItemData, SpacesComposedKeysAndValuesByNumber) {
   EXPECT_EQ(cl._vxSetSpace(L"nom", 1), 2);  // the former mode
   EXPECT_EQ(cl.veGetSpaceByItemIndice(1), 1);
   EXPECT_EQ(cl.eGetSpace(cl.pclGetNItemData(0)), 2);
-  EXPECT_EQ(DataAccessItemErreur([&] { cl.veGetSpaceByItemIndice(6); }), 71037u);
+  EXPECT_EQ(nErreurDe([&] { cl.veGetSpaceByItemIndice(6); }), 71037u);
   clParametres.nSetStatus(15, 2, false);
   EXPECT_EQ(cl.veGetSpace(L"*"), 2);  // the table's status
   // "K" starts with "Nom", not with "Clé".
@@ -194,7 +187,7 @@ TEST(DataAccessItemData, SpacesComposedKeysAndValuesByNumber) {
   EXPECT_FALSE(cl.bFirstComponentInComposedKey(nullptr));
   CAny clValeur;
   for (int n : {0, 7}) {
-    EXPECT_EQ(DataAccessItemErreur([&] { cl.xHVersRubrique(n, -1, nullptr, &clValeur); }), 71037u) << n;
+    EXPECT_EQ(nErreurDe([&] { cl.xHVersRubrique(n, -1, nullptr, &clValeur); }), 71037u) << n;
   }
 }
 
@@ -263,7 +256,7 @@ TEST_F(DataAccessItemValues, ValuesOfItemsInTheCurrentRecordOrAnother) {
   CAccesValeurs stCible(L"COPIE");
   stCible.cl.xSetItemDataValue(L"nom", cl.pclGetItemData(L"Nom"));
   EXPECT_EQ(stCible.sLit(L"Nom"), L"abc");
-  EXPECT_EQ(DataAccessItemErreur([&] { stCible.cl.xSetItemDataValue(L"Pays", cl.pclGetItemData(L"Nom")); }),
+  EXPECT_EQ(nErreurDe([&] { stCible.cl.xSetItemDataValue(L"Pays", cl.pclGetItemData(L"Nom")); }),
             71036u);
   // Key values compared as the tables compare them (here in binary
   // order), with or without a critical section.
@@ -295,14 +288,14 @@ class CAccesProprietaire : public CDataAccess {
 TEST(DataAccessItemData, TheOwnerOfAnItemValueAnswersForAModificationConflict) {
   CAccesDecrit st;
   CAny clValeur;
-  EXPECT_EQ(DataAccessItemErreur([&] { st.cl.vxErrModifiy_GetItemDataValue(&clValeur, L"nom", 1, 2); }), 72326u);
+  EXPECT_EQ(nErreurDe([&] { st.cl.vxErrModifiy_GetItemDataValue(&clValeur, L"nom", 1, 2); }), 72326u);
   CAccesProprietaire clSource;
   st.cl.pclGetNItemData(1)->SetOwnerAccess(&clSource);
   st.cl.vxErrModifiy_GetItemDataValue(&clValeur, L"NOM", 3, 2);
   EXPECT_EQ(clSource.m_sItem, L"Nom");
   EXPECT_EQ(clSource.m_nIndice, 3);
   EXPECT_EQ(clSource.m_eKind, 2);
-  EXPECT_EQ(DataAccessItemErreur([&] { st.cl.vxErrModifiy_GetItemDataValue(&clValeur, L"X", 1, 2); }), 71036u);
+  EXPECT_EQ(nErreurDe([&] { st.cl.vxErrModifiy_GetItemDataValue(&clValeur, L"X", 1, 2); }), 71036u);
 }
 
 TEST(DataAccessItemData, AnItemValueFollowsTheUserStatusOrHasOneOfItsOwn) {

@@ -13,6 +13,7 @@
 #include "db/files/CFileFic.h"
 #include "db/tables/CTableDesc.h"
 #include "tests/support/DossierTemporaire.h"
+#include "tests/support/ErreurDe.h"
 #include "tests/support/TableFichierTest.h"
 #include "util/buffers/CVJBuffer.h"
 
@@ -115,16 +116,5 @@ class FichiersQB : public ::testing::Test {
 
   CDossierTemporaire m_clDossier;
 };
-
-// The number of an engine error, 0 when it threw none.
-template <typename F>
-unsigned int nErreurDe(F&& f) {
-  try {
-    f();
-  } catch (const CXError& cl) {
-    return cl.nGetUserErrorCode();
-  }
-  return 0;
-}
 
 }  // namespace vj::test
