@@ -17,6 +17,7 @@
 #include "tests/support/FakeRequeteManager.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/MachineCalculTest.h"
+#include "tests/support/ValeursAny.h"
 #include "util/any/CAny.h"
 #include "util/any/CAny_Intern.h"
 #include "util/errors/CXError.h"
@@ -191,13 +192,7 @@ TEST(DataAccessItemData, SpacesComposedKeysAndValuesByNumber) {
   }
 }
 
-CAny DataAccessItemTexte(const wchar_t* psz) {
-  CAny cl;
-  cl.__SetType(16);
-  cl.pclGetKind()->SetValue(psz, static_cast<unsigned long>(std::wcslen(psz) * sizeof(wchar_t)));
-  cl.SetFlags(0);
-  return cl;
-}
+using test::AnyTexteOctets;
 
 // An access on "Nom" and "Ville" (Unicode, 16 characters) with a current
 // record.
@@ -232,12 +227,12 @@ class DataAccessItemValues : public test::CTestAllocateurCompte {};
 TEST_F(DataAccessItemValues, ValuesOfItemsInTheCurrentRecordOrAnother) {
   CAccesValeurs st(L"CLIENT");
   CDataAccess& cl = st.cl;
-  CAny clAbc = DataAccessItemTexte(L"abc");
+  CAny clAbc = AnyTexteOctets(L"abc");
   cl.vxSetValue(cl.vpclGetItemByName(L"Nom"), &clAbc, 0, nullptr);
   EXPECT_EQ(st.sLit(L"Nom"), L"abc");
   // Another record of the access, the current one unchanged.
   CRecordQB clAutre(cl.vpclGetCurrentRecord()->nGetDataSize(), 2, 0);
-  CAny clXy = DataAccessItemTexte(L"xy");
+  CAny clXy = AnyTexteOctets(L"xy");
   cl.vxSetValue(cl.vpclGetItemByName(L"Nom"), &clXy, 0, &clAutre);
   EXPECT_EQ(st.sLit(L"Nom", &clAutre), L"xy");
   EXPECT_EQ(st.sLit(L"Nom"), L"abc");
@@ -249,7 +244,7 @@ TEST_F(DataAccessItemValues, ValuesOfItemsInTheCurrentRecordOrAnother) {
   EXPECT_TRUE(cl.vbItemHasChanged(pclNomItem, cl.vpclGetCurrentRecord(), &clAutre, 0));
   EXPECT_FALSE(cl.vbItemHasChanged(cl.vpclGetItemByName(L"Ville"), &clAutre, &clTroisieme, 0));
   // By number from 1, checked; a tab by default between elements.
-  CAny clParis = DataAccessItemTexte(L"Paris");
+  CAny clParis = AnyTexteOctets(L"Paris");
   cl.xHVersRubrique(2, -1, L"", &clParis);
   EXPECT_EQ(st.sLit(L"Ville"), L"Paris");
   // The same item of another access.
@@ -260,7 +255,7 @@ TEST_F(DataAccessItemValues, ValuesOfItemsInTheCurrentRecordOrAnother) {
             71036u);
   // Key values compared as the tables compare them (here in binary
   // order), with or without a critical section.
-  CAny clAb = DataAccessItemTexte(L"ab");
+  CAny clAb = AnyTexteOctets(L"ab");
   CItem* pclNom = cl.vpclGetItemByName(L"Nom");
   pclNom->m_wCle = CItem::kCLE_DOUBLONS | CItem::kCLE_TRI_BINAIRE;
   EXPECT_LT(cl.xnCompareKey(pclNom, &clAb, &clAbc), 0);

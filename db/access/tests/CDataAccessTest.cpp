@@ -17,6 +17,7 @@
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "tests/support/ErreurDe.h"
+#include "tests/support/ValeursAny.h"
 #include "util/any/CAny.h"
 #include "util/any/CAny_Intern.h"
 #include "util/errors/CXError.h"
@@ -241,13 +242,7 @@ TEST(DataAccess, TheHoldersCountIsTheObjectsOwnCount) {
   }
 }
 
-CAny AccesTexte(const wchar_t* psz) {
-  CAny cl;
-  cl.__SetType(16);
-  cl.pclGetKind()->SetValue(psz, static_cast<unsigned long>(std::wcslen(psz) * sizeof(wchar_t)));
-  cl.SetFlags(0);
-  return cl;
-}
+using test::AnyTexteOctets;
 
 // An access of Unicode items A and B and K, a composed key of both.
 struct CAccesItems {
@@ -299,8 +294,8 @@ TEST(DataAccess, ItemValuesByNameNumberOrTheLastOneNamed) {
 TEST(DataAccess, KeyValuesOnlyOfKeysAndWithoutNullComponents) {
   CAccesItems st;
   CDataAccess& cl = st.cl;
-  CAny clA = AccesTexte(L"ab");
-  CAny clB = AccesTexte(L"c");
+  CAny clA = AnyTexteOctets(L"ab");
+  CAny clB = AnyTexteOctets(L"c");
   CAny* apcl[] = {&clA, &clB};
   CAny clCle;
   EXPECT_EQ(nErreurDe([&] { cl.xHConstruitValCle(&clCle, L"A", 2, apcl); }), 71027u);
