@@ -199,6 +199,9 @@ class CLastItem : public CRecordedPositionSimple {
   }
 
  private:
+  // The tests, bounds, mode and values a copy for another context or the
+  // servers' copy takes from the source (the bounds as they stand).
+  void __CopieEtat(const CLastItem& cl);
   void __Connu(u8 byConnu, u8 byResultat, bool b) {
     m_byTests = static_cast<u8>((m_byTests | byConnu) & ~byResultat);
     if (b) m_byTests |= byResultat;

@@ -18,6 +18,24 @@
 
 namespace vj {
 
+namespace {
+
+// Fills a new copy through fCopie; should that fail, fOublie takes the copy
+// out of the bounce table and the copy is destroyed before passing on.
+template <typename T, typename FCopie, typename FOublie>
+T* pclCopieSinonDetruit_CLIC(T* pclCopie, FCopie&& fCopie, FOublie&& fOublie) {
+  try {
+    fCopie(pclCopie);
+  } catch (...) {
+    fOublie(pclCopie);
+    delete pclCopie;
+    throw;
+  }
+  return pclCopie;
+}
+
+}  // namespace
+
 // ---- The bounce table.
 
 void* CRecordedPosition::_spCopieFaite(const CHashTableBounce* pclCopies, const void* pSource) {
@@ -164,15 +182,10 @@ void CRecordedPositionList::vxCopyContext(CContext* pclContexte, const CRecorded
 
 CRecordedPosition* CRecordedPositionList::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies,
                                                            ICopyContextInfo* piInfo, u32 nOptions) const {
-  auto* pcl = new CRecordedPositionList();
-  try {
-    pcl->vxCopyContext(pclContexte, this, pclCopies, piInfo, nOptions);
-  } catch (...) {
-    _sOublieCopie(pclCopies, this, pcl);
-    delete pcl;
-    throw;
-  }
-  return pcl;
+  return pclCopieSinonDetruit_CLIC(
+      new CRecordedPositionList(),
+      [&](CRecordedPositionList* pcl) { pcl->vxCopyContext(pclContexte, this, pclCopies, piInfo, nOptions); },
+      [&](CRecordedPositionList* pcl) { _sOublieCopie(pclCopies, this, pcl); });
 }
 
 void CRecordedPositionList::vxPatchCopyContext(CHashTableBounce* pclCopies, CHashInfoCpyCtx* pclInfo, bool bDeja) {
@@ -220,20 +233,24 @@ void CLastItem::xTransfert(CLastItem* pclSource, u32 nOptions) {
   m_pclPage->UpgradeStructure((nOptions & 0x01) != 0);
 }
 
+void CLastItem::__CopieEtat(const CLastItem& cl) {
+  m_byTests = cl.m_byTests;
+  m_byBornes = cl.m_byBornes;
+  m_llEnrGarde = cl.m_llEnrGarde;
+  m_nTailleCle = cl.m_nTailleCle;
+  m_eMode = cl.m_eMode;
+  m_nIndiceCompte = cl.m_nIndiceCompte;
+  m_valRecherche = cl.m_valRecherche;
+  m_valDebut = cl.m_valDebut;
+  m_valFin = cl.m_valFin;
+}
+
 void CLastItem::vxCopyContext(CContext* pclContexte, const CRecordedPosition* pclSource, CHashTableBounce* pclCopies,
                               ICopyContextInfo* piInfo, u32 nOptions) {
   CRecordedPosition::vxCopyContext(pclContexte, pclSource, pclCopies, piInfo, nOptions);
   const auto* pcl = dynamic_cast<const CLastItem*>(pclSource);
   if (pcl == nullptr) return;
-  m_byTests = pcl->m_byTests;
-  m_byBornes = pcl->m_byBornes;
-  m_llEnrGarde = pcl->m_llEnrGarde;
-  m_nTailleCle = pcl->m_nTailleCle;
-  m_eMode = pcl->m_eMode;
-  m_nIndiceCompte = pcl->m_nIndiceCompte;
-  m_valRecherche = pcl->m_valRecherche;
-  m_valDebut = pcl->m_valDebut;
-  m_valFin = pcl->m_valFin;
+  __CopieEtat(*pcl);
   m_nIdItemDistant = pcl->m_nIdItemDistant;
   m_pclItemData = nullptr;
   m_pclItem = nullptr;
@@ -262,15 +279,9 @@ void CLastItem::vxCopyContext(CContext* pclContexte, const CRecordedPosition* pc
 
 CRecordedPosition* CLastItem::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies,
                                                ICopyContextInfo* piInfo, u32 nOptions) const {
-  CLastItem* pcl = _vpclNouveau();
-  try {
-    pcl->vxCopyContext(pclContexte, this, pclCopies, piInfo, nOptions);
-  } catch (...) {
-    _sOublieCopie(pclCopies, this, pcl);
-    delete pcl;
-    throw;
-  }
-  return pcl;
+  return pclCopieSinonDetruit_CLIC(
+      _vpclNouveau(), [&](CLastItem* pcl) { pcl->vxCopyContext(pclContexte, this, pclCopies, piInfo, nOptions); },
+      [&](CLastItem* pcl) { _sOublieCopie(pclCopies, this, pcl); });
 }
 
 void CLastItem::vxPatchCopyContext(CHashTableBounce* pclCopies, CHashInfoCpyCtx* pclInfo, bool bDeja) {
@@ -293,15 +304,8 @@ void CLastItem::vxCopyServer(CQBClient* pclClient, const CRecordedPosition* pclS
   CRecordedPosition::vxCopyServer(pclClient, pclSource, pclTable);
   const auto* pcl = dynamic_cast<const CLastItem*>(pclSource);
   if (pcl == nullptr) return;
-  m_byTests = pcl->m_byTests;
+  __CopieEtat(*pcl);
   m_byBornes = static_cast<u8>(pcl->m_byBornes & ~kBORNE_ITEM_DATA);
-  m_llEnrGarde = pcl->m_llEnrGarde;
-  m_nTailleCle = pcl->m_nTailleCle;
-  m_eMode = pcl->m_eMode;
-  m_nIndiceCompte = pcl->m_nIndiceCompte;
-  m_valRecherche = pcl->m_valRecherche;
-  m_valDebut = pcl->m_valDebut;
-  m_valFin = pcl->m_valFin;
   m_pclItemData = nullptr;
   m_pclItem = nullptr;
   m_nIdItemDistant = pcl->m_nIdItemDistant != 0 && pclTable != nullptr
@@ -311,14 +315,8 @@ void CLastItem::vxCopyServer(CQBClient* pclClient, const CRecordedPosition* pclS
 }
 
 CRecordedPosition* CLastItem::vxpclGetCopyServer(CQBClient* pclClient, const CHashInfoCpyCtx* pclTable) const {
-  CLastItem* pcl = _vpclNouveau();
-  try {
-    pcl->vxCopyServer(pclClient, this, pclTable);
-  } catch (...) {
-    delete pcl;
-    throw;
-  }
-  return pcl;
+  return pclCopieSinonDetruit_CLIC(
+      _vpclNouveau(), [&](CLastItem* pcl) { pcl->vxCopyServer(pclClient, this, pclTable); }, [](CLastItem*) {});
 }
 
 void CLastItemKeyBTree::_vCopiePlace(const CLastItem* pclSource) {
@@ -354,18 +352,14 @@ void CLastItemLight::vxCopyContext(CContext*, const CLastItemLight* pclSource, C
 
 CLastItemLight* CLastItemLight::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies,
                                                  ICopyContextInfo* piInfo, unsigned nOptions) const {
-  CLastItemLight* pcl = _vpclNouveau();
-  try {
-    pcl->vxCopyContext(pclContexte, this, pclCopies, piInfo, nOptions);
-  } catch (...) {
-    void* p = nullptr;
-    if (pclCopies != nullptr && pclCopies->bGetElement(this, &p, nullptr) && p == pcl) {
-      pclCopies->bDeleteElement(this, nullptr, nullptr);
-    }
-    delete pcl;
-    throw;
-  }
-  return pcl;
+  return pclCopieSinonDetruit_CLIC(
+      _vpclNouveau(), [&](CLastItemLight* pcl) { pcl->vxCopyContext(pclContexte, this, pclCopies, piInfo, nOptions); },
+      [&](CLastItemLight* pcl) {
+        void* p = nullptr;
+        if (pclCopies != nullptr && pclCopies->bGetElement(this, &p, nullptr) && p == pcl) {
+          pclCopies->bDeleteElement(this, nullptr, nullptr);
+        }
+      });
 }
 
 void CLastItemKeyBTreeLight::vxCopyContext(CContext* pclContexte, const CLastItemLight* pclSource,

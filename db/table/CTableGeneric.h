@@ -216,6 +216,12 @@ class CTableGeneric {
   void __xCheckDeleteIntegrity(CDataAccess* pclAccess, CLinkedRecord* pclLinked, CRecord* pclRecord, u64 nOptions);
   // The record's stamp for a cross-out or a deletion (bits 41 and 42).
   static void __Stamp(CDataAccess* pclAccess, CRecord* pclRecord, u64 nOptions);
+  // Takes a record out of the keys (checking the links if asked), stamps it
+  // and has fEcrit write it crossed out or deleted, then fApres(time,
+  // version) run; a failure puts the keys, stamp and full-text entries back.
+  template <typename FEcrit, typename FApres>
+  void __xRetire(CDataAccess* pclAccess, CRecord* pclRecord, CLinkedRecord* pclLinked, u64 nOptions, bool bIntegrite,
+                 FEcrit&& fEcrit, FApres&& fApres);
 };
 
 }  // namespace vj

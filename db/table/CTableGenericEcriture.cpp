@@ -215,60 +215,15 @@ void CTableGeneric::__xCheckModifyIntegrity(CDataAccess* pclAccess, CLinkedRecor
 
 // ---- Cross-out and deletion.
 
-void CTableGeneric::_xCross(CDataAccess* pclAccess, CRecord* pclRecord, CLinkedRecord* pclLinked, u64 nOptions,
-                            u8 by, u64 nValeur, const wchar_t* pszReplication) {
+template <typename FEcrit, typename FApres>
+void CTableGeneric::__xRetire(CDataAccess* pclAccess, CRecord* pclRecord, CLinkedRecord* pclLinked, u64 nOptions,
+                              bool bIntegrite, FEcrit&& fEcrit, FApres&& fApres) {
   const bool bIndexe = pclRecord->bIsIndexed();
   if (bIndexe) _vxDeleteFTIndex(pclAccess, pclRecord);
   const u32 nTime = pclRecord->vnGetTime();
   const u16 nVersion = pclRecord->vnGetVersion();
   try {
     pclRecord->UnsetAsIndexed();
-    const auto RemetEntrees = [&] {
-      bTGenEcritureSansErreur([&] { _xInsertIndex(pclAccess, nullptr, pclRecord, 0); });
-    };
-    if (bIndexe) {
-      _xDeleteIndex(pclAccess, pclRecord, nullptr);
-      try {
-        __xCheckDeleteIntegrity(pclAccess, pclLinked, pclRecord, nOptions);
-      } catch (...) {
-        RemetEntrees();
-        throw;
-      }
-    }
-    __Stamp(pclAccess, pclRecord, nOptions);
-    try {
-      _xCrossRecord(pclAccess, pclLinked, pclRecord, nOptions, by, nValeur, pszReplication);
-    } catch (...) {
-      if (bIndexe) RemetEntrees();
-      throw;
-    }
-    if (bTGenEcritureCascade(pclLinked)) {
-      ILinkedRecordAccess* pi = pclAccess != nullptr ? pclAccess->vpiGetLinkedRecordAccess() : nullptr;
-      if (pi != nullptr) pclLinked->xAddCrossedRecord(pi, pclRecord->vllGetRecnum(), nTime, nVersion, pclRecord);
-    }
-  } catch (...) {
-    pclRecord->vSetVersion(nVersion);
-    pclRecord->vSetTime(nTime);
-    if (bIndexe) {
-      pclRecord->SetAsIndexed();
-      bTGenEcritureSansErreur([&] { _vxAddFTIndex(pclAccess, pclRecord, 0); });
-    }
-    throw;
-  }
-}
-
-void CTableGeneric::_xDelete(CDataAccess* pclAccess, CRecord* pclRecord, CLinkedRecord* pclLinked, u64 nOptions,
-                             bool bIntegrite, u8 by, u64 nValeur, const wchar_t* pszReplication) {
-  if (bTGenEcritureCascade(pclLinked)) {
-    _xCross(pclAccess, pclRecord, pclLinked, nOptions | kOPT_CASCADE, by, nValeur, pszReplication);
-    return;
-  }
-  const bool bIndexe = pclRecord->bIsIndexed();
-  if (bIndexe) _vxDeleteFTIndex(pclAccess, pclRecord);
-  const u32 nTime = pclRecord->vnGetTime();
-  const u16 nVersion = pclRecord->vnGetVersion();
-  pclRecord->UnsetAsIndexed();
-  try {
     const auto RemetEntrees = [&] {
       bTGenEcritureSansErreur([&] { _xInsertIndex(pclAccess, nullptr, pclRecord, 0); });
     };
@@ -285,11 +240,12 @@ void CTableGeneric::_xDelete(CDataAccess* pclAccess, CRecord* pclRecord, CLinked
     }
     __Stamp(pclAccess, pclRecord, nOptions);
     try {
-      _xDeleteRecord(pclAccess, pclLinked, pclRecord, nOptions, by, nValeur, pszReplication);
+      fEcrit();
     } catch (...) {
       if (bIndexe) RemetEntrees();
       throw;
     }
+    fApres(nTime, nVersion);
   } catch (...) {
     pclRecord->vSetVersion(nVersion);
     pclRecord->vSetTime(nTime);
@@ -299,6 +255,30 @@ void CTableGeneric::_xDelete(CDataAccess* pclAccess, CRecord* pclRecord, CLinked
     }
     throw;
   }
+}
+
+void CTableGeneric::_xCross(CDataAccess* pclAccess, CRecord* pclRecord, CLinkedRecord* pclLinked, u64 nOptions,
+                            u8 by, u64 nValeur, const wchar_t* pszReplication) {
+  __xRetire(
+      pclAccess, pclRecord, pclLinked, nOptions, true,
+      [&] { _xCrossRecord(pclAccess, pclLinked, pclRecord, nOptions, by, nValeur, pszReplication); },
+      [&](u32 nTime, u16 nVersion) {
+        if (!bTGenEcritureCascade(pclLinked)) return;
+        ILinkedRecordAccess* pi = pclAccess != nullptr ? pclAccess->vpiGetLinkedRecordAccess() : nullptr;
+        if (pi != nullptr) pclLinked->xAddCrossedRecord(pi, pclRecord->vllGetRecnum(), nTime, nVersion, pclRecord);
+      });
+}
+
+void CTableGeneric::_xDelete(CDataAccess* pclAccess, CRecord* pclRecord, CLinkedRecord* pclLinked, u64 nOptions,
+                             bool bIntegrite, u8 by, u64 nValeur, const wchar_t* pszReplication) {
+  if (bTGenEcritureCascade(pclLinked)) {
+    _xCross(pclAccess, pclRecord, pclLinked, nOptions | kOPT_CASCADE, by, nValeur, pszReplication);
+    return;
+  }
+  __xRetire(
+      pclAccess, pclRecord, pclLinked, nOptions, bIntegrite,
+      [&] { _xDeleteRecord(pclAccess, pclLinked, pclRecord, nOptions, by, nValeur, pszReplication); },
+      [](u32, u16) {});
 }
 
 void CTableGeneric::__xCheckDeleteIntegrity(CDataAccess* pclAccess, CLinkedRecord* pclLinked, CRecord* pclRecord,

@@ -190,6 +190,10 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // The index file's write bracket of one operation.
   void __xPrepareFileNdx(CDataAccess* pclAccess, int eOperation, u32 nOptions);
   void __xEndFileNdx(CDataAccess* pclAccess, int eOperation);
+  // f run inside the index file's write bracket of the operation, which is
+  // closed whether f passes or fails.
+  template <typename F>
+  void __xDansFileNdx(CDataAccess* pclAccess, int eOperation, u32 nOptions, F&& f);
   std::wstring sGetFicName() const;
 
   // ---- Keys of written records (CTableQBIndex.cpp). Option bits of a

@@ -141,6 +141,18 @@ class CTQBEOperation {
 
 }  // namespace
 
+template <typename F>
+void CTableQB::__xDansFileNdx(CDataAccess* pclAccess, int eOperation, u32 nOptions, F&& f) {
+  __xPrepareFileNdx(pclAccess, eOperation, nOptions);
+  try {
+    f();
+  } catch (...) {
+    TQBESansErreur([&] { __xEndFileNdx(pclAccess, eOperation); });
+    throw;
+  }
+  __xEndFileNdx(pclAccess, eOperation);
+}
+
 void CTableQB::SetAttenteEssai(PFNAttenteEssai pfn) { gpfnTQBEAttente.store(pfn != nullptr ? pfn : &WaitBeforeRetryLock); }
 
 // ---- Transactions.
@@ -304,14 +316,9 @@ void CTableQB::xHAjoute(CDataAccess* pclAccess, u64 nOptions) {
         nOptionsAjout |= kOPT_STAMP_AJOUT;
         pcl->InitTime();
       }
-      __xPrepareFileNdx(pclAccess, kTQBE_INDEX_AJOUT, static_cast<u32>(nOptionsAjout));
-      try {
+      __xDansFileNdx(pclAccess, kTQBE_INDEX_AJOUT, static_cast<u32>(nOptionsAjout), [&] {
         _xInsert(pclAccess, pcl, nOptionsAjout, 0, 0, nullptr);
-      } catch (...) {
-        TQBESansErreur([&] { __xEndFileNdx(pclAccess, kTQBE_INDEX_AJOUT); });
-        throw;
-      }
-      __xEndFileNdx(pclAccess, kTQBE_INDEX_AJOUT);
+      });
       bEcrit = true;
       clOperation.xValide();
       m_pclFic->xEndAdding(pclAccess);
@@ -565,14 +572,9 @@ void CTableQB::xHSupprime(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinke
       clOperation.xEnregistre(bCascade ? kOP_RAYE : kOP_SUPPRIME, pclAccess, n, nOptions);
       TQBEMarqueTransaction(pclAccess, clFichier.p, piTransaction != nullptr);
       if (!clFichier.p->bIsDeleted()) {
-        __xPrepareFileNdx(pclAccess, kTQBE_INDEX_SUPPRESSION, static_cast<u32>(nOptions));
-        try {
+        __xDansFileNdx(pclAccess, kTQBE_INDEX_SUPPRESSION, static_cast<u32>(nOptions), [&] {
           _xDelete(pclAccess, clFichier.p, pclLinked, nOptions, true, 0, 0, nullptr);
-        } catch (...) {
-          TQBESansErreur([&] { __xEndFileNdx(pclAccess, kTQBE_INDEX_SUPPRESSION); });
-          throw;
-        }
-        __xEndFileNdx(pclAccess, kTQBE_INDEX_SUPPRESSION);
+        });
       }
       clOperation.xValide();
     } catch (...) {
@@ -634,14 +636,9 @@ void CTableQB::xHRaye(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked, u
           clFichier.p->vInitTimeAndIncVersion();
           nOptionsRaye |= kOPT_STAMP_GARDE;
         }
-        __xPrepareFileNdx(pclAccess, kTQBE_INDEX_RAYE, static_cast<u32>(nOptions));
-        try {
+        __xDansFileNdx(pclAccess, kTQBE_INDEX_RAYE, static_cast<u32>(nOptions), [&] {
           _xCross(pclAccess, clFichier.p, pclLinked, nOptionsRaye, 0, 0, nullptr);
-        } catch (...) {
-          TQBESansErreur([&] { __xEndFileNdx(pclAccess, kTQBE_INDEX_RAYE); });
-          throw;
-        }
-        __xEndFileNdx(pclAccess, kTQBE_INDEX_RAYE);
+        });
       }
       CRecord* pclCourant = pclAccess->vpclGetCurrentRecord();
       if (pclCourant != nullptr && pclCourant->vllGetRecnum() == n) pclCourant->SetAsCrossed();

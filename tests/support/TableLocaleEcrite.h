@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <vector>
 
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
@@ -47,6 +48,13 @@ class CTableLocaleEcrite {
     m_pclAcces->xHAjoute(0);
     return m_pclAcces->vpclGetCurrentRecord()->vllGetRecnum();
   }
+  // Adds a record of nTaille bytes whose first item holds the text given,
+  // the rest zero; returns its number.
+  i64 nAjouteTexte(const char* psz, std::size_t nTaille) {
+    std::vector<u8> tab(nTaille, 0);
+    std::memcpy(tab.data(), psz, std::strlen(psz));
+    return nAjoute(tab.data(), tab.size());
+  }
   void Supprime(i64 n) { m_pclAcces->xHSupprime(n, 0); }
   void Raye(i64 n) { m_pclAcces->xHRaye(n, 0); }
 
@@ -57,5 +65,19 @@ class CTableLocaleEcrite {
   CTableQB* m_pclTable;
   CTableAccess* m_pclAcces = nullptr;
 };
+
+// Binds a new local table object to the files at the path given and a
+// cursor of the context given (none if null) holding every item of the
+// description; the files are not opened. The table's table-manager count
+// is the caller's, given back with dwReleaseQBManager(0).
+inline CTableAccess* pclCurseurTableLocale(CTableQB** ppclTable, CTableDesc* pclDesc, const wchar_t* pszChemin,
+                                           CContext* pclContexte) {
+  *ppclTable = new CTableQB(pszChemin, 1031, 1);
+  (*ppclTable)->_AddRefQBManager(0);
+  (*ppclTable)->xInit(nullptr, pclDesc, nullptr, nullptr, nullptr);
+  CTableAccess* pclAcces = CTableAccess::pclCreateTableAccess(L"CLIENT", *ppclTable, nullptr, pclContexte, 1, 0);
+  for (CItem* pclItem : pclDesc->tabGetItems()) pclAcces->xAddItemData(new CItemData(pclAcces, pclItem));
+  return pclAcces;
+}
 
 }  // namespace vj::test

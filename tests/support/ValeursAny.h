@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cwchar>
 
 #include "tests/support/FakeStrMemAlloc.h"
 #include "util/any/CAny.h"
@@ -41,6 +42,15 @@ inline CAny AnyEntier32(int n) { return AnyEntier(8, static_cast<u64>(static_cas
 inline CAny AnyTexte(const CXYString<wchar_t>& s) { return AnyNatif(16, &s); }
 inline CAny AnyTexte(const wchar_t* psz) { return AnyTexte(CXYString<wchar_t>(psz)); }
 inline CAny AnyTexte(const CXYString<char>& s) { return AnyNatif(19, &s); }
+// A Unicode text (type 16) set from its bytes, as the engine sets values
+// it reads.
+inline CAny AnyTexteOctets(const wchar_t* psz) {
+  CAny cl;
+  cl.__SetType(16);
+  cl.pclGetKind()->SetValue(psz, static_cast<unsigned long>(std::wcslen(psz) * sizeof(wchar_t)));
+  cl.SetFlags(0);
+  return cl;
+}
 inline CAny AnyBinaire(const CKLBIN& b) { return AnyNatif(28, &b); }
 
 // The first sizeof(T) bytes of the value's storage, read whatever the flags

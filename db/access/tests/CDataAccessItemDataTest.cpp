@@ -13,9 +13,11 @@
 #include "db/items/CItemData.h"
 #include "db/items/CRecordQB.h"
 #include "db/module/ErreursQB.h"
+#include "tests/support/ErreurDe.h"
 #include "tests/support/FakeRequeteManager.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/MachineCalculTest.h"
+#include "tests/support/ValeursAny.h"
 #include "util/any/CAny.h"
 #include "util/any/CAny_Intern.h"
 #include "util/errors/CXError.h"
@@ -24,15 +26,7 @@ namespace vj {
 
 namespace {
 
-template <class F>
-unsigned DataAccessItemErreur(F&& f) {
-  try {
-    f();
-  } catch (const CXError& e) {
-    return e.nGetUserErrorCode();
-  }
-  return 0;
-}
+using test::nErreurDe;
 
 // A description: "Clé" (key, rank 0), "Nom", memo "M", identifiers "ID1" and
 // "ID2", and "K", a composed key of "Nom" then "Clé" (rank 1).
@@ -97,7 +91,7 @@ TEST(DataAccessItemData, OnePerItemAndTheListsTheyBelongTo) {
   EXPECT_EQ(cl.piGetItemDataIndice(5), static_cast<IItemData*>(cl.pclGetNItemData(5)));
   EXPECT_EQ(cl.piGetItemDataIndice(6), nullptr);
   EXPECT_EQ(cl.piGetItemDataIndice(-1), nullptr);
-  EXPECT_EQ(DataAccessItemErreur([&] { cl.xpclGetItemData(6); }), 71037u);
+  EXPECT_EQ(nErreurDe([&] { cl.xpclGetItemData(6); }), 71037u);
   EXPECT_EQ(cl.xpclGetItemData(5), cl.pclGetNItemData(5));
 }
 
@@ -119,10 +113,10 @@ TEST(DataAccessItemData, FoundByNameWhateverTheCaseAndAccents) {
   // A hidden item is not given to the language.
   EXPECT_EQ(cl.xpclGetVisibleItemData(L"M"), cl.pclGetNItemData(2));
   cl.pclGetTableDesc()->pclGetItem(2)->m_nOptions |= CItem::kOPTION_CACHE;
-  EXPECT_EQ(DataAccessItemErreur([&] { cl.xpclGetVisibleItemData(L"M"); }), 71036u);
-  EXPECT_EQ(DataAccessItemErreur([&] { cl.xpiExternalGetItemData(L"M"); }), 71036u);
+  EXPECT_EQ(nErreurDe([&] { cl.xpclGetVisibleItemData(L"M"); }), 71036u);
+  EXPECT_EQ(nErreurDe([&] { cl.xpiExternalGetItemData(L"M"); }), 71036u);
   cl.pclGetNItemData(1)->SetAccessible(false);
-  EXPECT_EQ(DataAccessItemErreur([&] { cl.xpclGetVisibleItemData(L"Nom"); }), 71036u);
+  EXPECT_EQ(nErreurDe([&] { cl.xpclGetVisibleItemData(L"Nom"); }), 71036u);
   EXPECT_EQ(cl.xpclGetItemData(L"Nom"), cl.pclGetNItemData(1));
 }
 
@@ -170,7 +164,7 @@ TEST(DataAccessItemData, AnItemValuePutBackAmongTheKeysAtItsRank) {
   EXPECT_EQ(cl.pclGetItemDataKey(1), cl.pclGetNItemData(1));
   EXPECT_EQ(cl.pclGetItemDataKey(2), cl.pclGetNItemData(5));
   EXPECT_EQ(cl.pclGetNItemData(1)->nGetUseCount(), 3);
-  EXPECT_EQ(DataAccessItemErreur([&] { cl.xReinitExistingItemData(L"X"); }), 71036u);
+  EXPECT_EQ(nErreurDe([&] { cl.xReinitExistingItemData(L"X"); }), 71036u);
 }
 
 TEST(DataAccessItemData, SpacesComposedKeysAndValuesByNumber) {
@@ -185,7 +179,7 @@ TEST(DataAccessItemData, SpacesComposedKeysAndValuesByNumber) {
   EXPECT_EQ(cl._vxSetSpace(L"nom", 1), 2);  // the former mode
   EXPECT_EQ(cl.veGetSpaceByItemIndice(1), 1);
   EXPECT_EQ(cl.eGetSpace(cl.pclGetNItemData(0)), 2);
-  EXPECT_EQ(DataAccessItemErreur([&] { cl.veGetSpaceByItemIndice(6); }), 71037u);
+  EXPECT_EQ(nErreurDe([&] { cl.veGetSpaceByItemIndice(6); }), 71037u);
   clParametres.nSetStatus(15, 2, false);
   EXPECT_EQ(cl.veGetSpace(L"*"), 2);  // the table's status
   // "K" starts with "Nom", not with "Clé".
@@ -194,17 +188,11 @@ TEST(DataAccessItemData, SpacesComposedKeysAndValuesByNumber) {
   EXPECT_FALSE(cl.bFirstComponentInComposedKey(nullptr));
   CAny clValeur;
   for (int n : {0, 7}) {
-    EXPECT_EQ(DataAccessItemErreur([&] { cl.xHVersRubrique(n, -1, nullptr, &clValeur); }), 71037u) << n;
+    EXPECT_EQ(nErreurDe([&] { cl.xHVersRubrique(n, -1, nullptr, &clValeur); }), 71037u) << n;
   }
 }
 
-CAny DataAccessItemTexte(const wchar_t* psz) {
-  CAny cl;
-  cl.__SetType(16);
-  cl.pclGetKind()->SetValue(psz, static_cast<unsigned long>(std::wcslen(psz) * sizeof(wchar_t)));
-  cl.SetFlags(0);
-  return cl;
-}
+using test::AnyTexteOctets;
 
 // An access on "Nom" and "Ville" (Unicode, 16 characters) with a current
 // record.
@@ -239,12 +227,12 @@ class DataAccessItemValues : public test::CTestAllocateurCompte {};
 TEST_F(DataAccessItemValues, ValuesOfItemsInTheCurrentRecordOrAnother) {
   CAccesValeurs st(L"CLIENT");
   CDataAccess& cl = st.cl;
-  CAny clAbc = DataAccessItemTexte(L"abc");
+  CAny clAbc = AnyTexteOctets(L"abc");
   cl.vxSetValue(cl.vpclGetItemByName(L"Nom"), &clAbc, 0, nullptr);
   EXPECT_EQ(st.sLit(L"Nom"), L"abc");
   // Another record of the access, the current one unchanged.
   CRecordQB clAutre(cl.vpclGetCurrentRecord()->nGetDataSize(), 2, 0);
-  CAny clXy = DataAccessItemTexte(L"xy");
+  CAny clXy = AnyTexteOctets(L"xy");
   cl.vxSetValue(cl.vpclGetItemByName(L"Nom"), &clXy, 0, &clAutre);
   EXPECT_EQ(st.sLit(L"Nom", &clAutre), L"xy");
   EXPECT_EQ(st.sLit(L"Nom"), L"abc");
@@ -256,18 +244,18 @@ TEST_F(DataAccessItemValues, ValuesOfItemsInTheCurrentRecordOrAnother) {
   EXPECT_TRUE(cl.vbItemHasChanged(pclNomItem, cl.vpclGetCurrentRecord(), &clAutre, 0));
   EXPECT_FALSE(cl.vbItemHasChanged(cl.vpclGetItemByName(L"Ville"), &clAutre, &clTroisieme, 0));
   // By number from 1, checked; a tab by default between elements.
-  CAny clParis = DataAccessItemTexte(L"Paris");
+  CAny clParis = AnyTexteOctets(L"Paris");
   cl.xHVersRubrique(2, -1, L"", &clParis);
   EXPECT_EQ(st.sLit(L"Ville"), L"Paris");
   // The same item of another access.
   CAccesValeurs stCible(L"COPIE");
   stCible.cl.xSetItemDataValue(L"nom", cl.pclGetItemData(L"Nom"));
   EXPECT_EQ(stCible.sLit(L"Nom"), L"abc");
-  EXPECT_EQ(DataAccessItemErreur([&] { stCible.cl.xSetItemDataValue(L"Pays", cl.pclGetItemData(L"Nom")); }),
+  EXPECT_EQ(nErreurDe([&] { stCible.cl.xSetItemDataValue(L"Pays", cl.pclGetItemData(L"Nom")); }),
             71036u);
   // Key values compared as the tables compare them (here in binary
   // order), with or without a critical section.
-  CAny clAb = DataAccessItemTexte(L"ab");
+  CAny clAb = AnyTexteOctets(L"ab");
   CItem* pclNom = cl.vpclGetItemByName(L"Nom");
   pclNom->m_wCle = CItem::kCLE_DOUBLONS | CItem::kCLE_TRI_BINAIRE;
   EXPECT_LT(cl.xnCompareKey(pclNom, &clAb, &clAbc), 0);
@@ -295,14 +283,14 @@ class CAccesProprietaire : public CDataAccess {
 TEST(DataAccessItemData, TheOwnerOfAnItemValueAnswersForAModificationConflict) {
   CAccesDecrit st;
   CAny clValeur;
-  EXPECT_EQ(DataAccessItemErreur([&] { st.cl.vxErrModifiy_GetItemDataValue(&clValeur, L"nom", 1, 2); }), 72326u);
+  EXPECT_EQ(nErreurDe([&] { st.cl.vxErrModifiy_GetItemDataValue(&clValeur, L"nom", 1, 2); }), 72326u);
   CAccesProprietaire clSource;
   st.cl.pclGetNItemData(1)->SetOwnerAccess(&clSource);
   st.cl.vxErrModifiy_GetItemDataValue(&clValeur, L"NOM", 3, 2);
   EXPECT_EQ(clSource.m_sItem, L"Nom");
   EXPECT_EQ(clSource.m_nIndice, 3);
   EXPECT_EQ(clSource.m_eKind, 2);
-  EXPECT_EQ(DataAccessItemErreur([&] { st.cl.vxErrModifiy_GetItemDataValue(&clValeur, L"X", 1, 2); }), 71036u);
+  EXPECT_EQ(nErreurDe([&] { st.cl.vxErrModifiy_GetItemDataValue(&clValeur, L"X", 1, 2); }), 71036u);
 }
 
 TEST(DataAccessItemData, AnItemValueFollowsTheUserStatusOrHasOneOfItsOwn) {

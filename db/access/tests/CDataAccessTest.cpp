@@ -16,6 +16,8 @@
 #include "db/items/CItemData.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
+#include "tests/support/ErreurDe.h"
+#include "tests/support/ValeursAny.h"
 #include "util/any/CAny.h"
 #include "util/any/CAny_Intern.h"
 #include "util/errors/CXError.h"
@@ -24,15 +26,7 @@ namespace vj {
 
 namespace {
 
-template <class F>
-unsigned ErreurDe(F&& f) {
-  try {
-    f();
-  } catch (const CXError& e) {
-    return e.nGetUserErrorCode();
-  }
-  return 0;
-}
+using test::nErreurDe;
 
 TEST(DataAccess, ContextIdAndDescription) {
   CContext clContexte(12);
@@ -96,8 +90,8 @@ TEST(DataAccess, AnswersOfTheBaseThatTheKindsReplace) {
   EXPECT_FALSE(cl.vbTableVirtualMoveSupported());
   EXPECT_EQ(cl.vpclCastToDataAccess(), &cl);
   EXPECT_EQ(cl.vpclCastToTableAccess(), nullptr);
-  EXPECT_EQ(ErreurDe([&] { cl.vxpclCheckCastToTableAccess(); }), 72326u);
-  EXPECT_EQ(ErreurDe([&] { cl.vxExecuteSQLCommand(L"SELECT 1"); }), 72327u);
+  EXPECT_EQ(nErreurDe([&] { cl.vxpclCheckCastToTableAccess(); }), 72326u);
+  EXPECT_EQ(nErreurDe([&] { cl.vxExecuteSQLCommand(L"SELECT 1"); }), 72327u);
   bool bEnCours = true;
   EXPECT_EQ(cl.vxllNbEnrWhileFilling(&bEnCours), 0);
   EXPECT_FALSE(bEnCours);
@@ -248,13 +242,7 @@ TEST(DataAccess, TheHoldersCountIsTheObjectsOwnCount) {
   }
 }
 
-CAny AccesTexte(const wchar_t* psz) {
-  CAny cl;
-  cl.__SetType(16);
-  cl.pclGetKind()->SetValue(psz, static_cast<unsigned long>(std::wcslen(psz) * sizeof(wchar_t)));
-  cl.SetFlags(0);
-  return cl;
-}
+using test::AnyTexteOctets;
 
 // An access of Unicode items A and B and K, a composed key of both.
 struct CAccesItems {
@@ -294,7 +282,7 @@ TEST(DataAccess, ItemValuesByNameNumberOrTheLastOneNamed) {
     if (c.nAttendu >= 0) {
       EXPECT_EQ(cl.xpclGetItemData(c.pszNom), cl.pclGetNItemData(static_cast<u32>(c.nAttendu))) << c.pszNom;
     } else {
-      EXPECT_EQ(ErreurDe([&] { cl.xpclGetItemData(c.pszNom); }), static_cast<unsigned>(-c.nAttendu))
+      EXPECT_EQ(nErreurDe([&] { cl.xpclGetItemData(c.pszNom); }), static_cast<unsigned>(-c.nAttendu))
           << (c.pszNom != nullptr ? c.pszNom : L"(none)");
     }
   }
@@ -306,13 +294,13 @@ TEST(DataAccess, ItemValuesByNameNumberOrTheLastOneNamed) {
 TEST(DataAccess, KeyValuesOnlyOfKeysAndWithoutNullComponents) {
   CAccesItems st;
   CDataAccess& cl = st.cl;
-  CAny clA = AccesTexte(L"ab");
-  CAny clB = AccesTexte(L"c");
+  CAny clA = AnyTexteOctets(L"ab");
+  CAny clB = AnyTexteOctets(L"c");
   CAny* apcl[] = {&clA, &clB};
   CAny clCle;
-  EXPECT_EQ(ErreurDe([&] { cl.xHConstruitValCle(&clCle, L"A", 2, apcl); }), 71027u);
+  EXPECT_EQ(nErreurDe([&] { cl.xHConstruitValCle(&clCle, L"A", 2, apcl); }), 71027u);
   EXPECT_EQ(cl.pclGetLastItemData(), cl.pclGetNItemData(0));  // named all the same
-  EXPECT_EQ(ErreurDe([&] { cl.xHConstruitValCle(&clCle, L"K", 2, apcl); }), 0u);
+  EXPECT_EQ(nErreurDe([&] { cl.xHConstruitValCle(&clCle, L"K", 2, apcl); }), 0u);
   EXPECT_EQ(cl.pclGetLastItemData(), cl.pclGetNItemData(2));
   // The key item's own composed value.
   CAny clAttendu;
@@ -324,8 +312,8 @@ TEST(DataAccess, KeyValuesOnlyOfKeysAndWithoutNullComponents) {
   EXPECT_EQ(n, nAttendu);
   EXPECT_EQ(clCle.nGetTypeCode(), clAttendu.nGetTypeCode());
   clB.SetNull(true);
-  EXPECT_EQ(ErreurDe([&] { cl.xHConstruitValCle(&clCle, L"K", 2, apcl); }), 72339u);
-  EXPECT_EQ(ErreurDe([&] { cl.vxHBuildKeyValueByIndice(&clCle, 3, 2, apcl); }), 71037u);
+  EXPECT_EQ(nErreurDe([&] { cl.xHConstruitValCle(&clCle, L"K", 2, apcl); }), 72339u);
+  EXPECT_EQ(nErreurDe([&] { cl.vxHBuildKeyValueByIndice(&clCle, 3, 2, apcl); }), 71037u);
 }
 
 // An access whose reads and opens fail as asked.

@@ -11,23 +11,14 @@
 #include "db/module/ErreursQB.h"
 #include "include/IAppelMethode.h"
 #include "tests/support/CVMSansEffet.h"
+#include "tests/support/FakeProcedure.h"
 #include "util/errors/CXError.h"
 
 namespace vj {
 
 namespace {
 
-class CProcedureTrigger final : public IAppelMethode {
- public:
-  explicit CProcedureTrigger(const wchar_t* psz) : m_sNom(psz) {}
-  void vAddRef() override { ++m_nRef; }
-  void vRelease() override { --m_nRef; }
-  bool vbPossedeCode() const override { return true; }
-  unsigned short vwGetTypeRetour() const override { return 50; }
-  const wchar_t* vpszGetNom() const override { return m_sNom.c_str(); }
-  std::wstring m_sNom;
-  int m_nRef = 0;
-};
+using CProcedureTrigger = test::CFakeProcedure;
 
 // A machine that knows two procedures and records each run: the
 // procedure, the context's trigger variables and the file the table

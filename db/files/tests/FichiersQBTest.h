@@ -13,6 +13,7 @@
 #include "db/files/CFileFic.h"
 #include "db/tables/CTableDesc.h"
 #include "tests/support/DossierTemporaire.h"
+#include "tests/support/ErreurDe.h"
 #include "tests/support/TableFichierTest.h"
 #include "util/buffers/CVJBuffer.h"
 
@@ -35,6 +36,32 @@ inline CTableDesc* pclDescriptionTest(u8 nCrypt = 0) {
   pcl->pclAddItem(new CItem(L"COMPTEUR", 4, 4));
   pcl->pclAddItem(new CItem(L"VALEUR", 5, 8));
   pcl->ReComputeRecordSize();
+  return pcl;
+}
+
+// A table with keys: CODE a unique text key, NOM a text key with
+// duplicates, ID a 4-byte automatic identifier, and, if asked, N a 4-byte
+// number. Holds a reference of the caller's.
+inline CTableDesc* pclDescClesTest(bool bReplique, bool bAvecN) {
+  auto* pcl = new CTableDesc();
+  pcl->dwAddRef();  // the test's, given back at its end
+  pcl->m_sNomLogique = L"CLIENT";
+  pcl->m_sNomPhysique = L"client";
+  pcl->m_bReplique = bReplique;
+  CItem* pclCode = pcl->pclAddItem(new CItem(L"CODE", CItem::TYPE_TEXTE, 10));
+  pclCode->m_bCle = true;
+  pclCode->m_wCle = CItem::kCLE_UNIQUE | CItem::kCLE_ASCENDANT;
+  pclCode->m_nTailleCle = 10;
+  CItem* pclNom = pcl->pclAddItem(new CItem(L"NOM", CItem::TYPE_TEXTE, 10));
+  pclNom->m_bCle = true;
+  pclNom->m_wCle = CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT;
+  pclNom->m_nTailleCle = 10;
+  CItem* pclId = pcl->pclAddItem(new CItem(L"ID", 4, 4));
+  pclId->m_nTypeAnalyse = CItem::kANALYSE_IDAUTO;
+  if (bAvecN) pcl->pclAddItem(new CItem(L"N", 4, 4));
+  pcl->ReComputeRecordSize();
+  pcl->__UpdateTabKey();
+  pcl->__UpdateTabMemo();
   return pcl;
 }
 
@@ -89,16 +116,5 @@ class FichiersQB : public ::testing::Test {
 
   CDossierTemporaire m_clDossier;
 };
-
-// The number of an engine error, 0 when it threw none.
-template <typename F>
-unsigned int nErreurDe(F&& f) {
-  try {
-    f();
-  } catch (const CXError& cl) {
-    return cl.nGetUserErrorCode();
-  }
-  return 0;
-}
 
 }  // namespace vj::test

@@ -35,36 +35,13 @@ namespace vj::test {
 
 namespace {
 
-// CODE: unique text key, NOM: text key with duplicates, ID: 4-byte
-// automatic identifier, N: a 4-byte number.
-CTableDesc* pclDescProcessus() {
-  auto* pcl = new CTableDesc();
-  pcl->dwAddRef();
-  pcl->m_sNomLogique = L"CLIENT";
-  pcl->m_sNomPhysique = L"client";
-  CItem* pclCode = pcl->pclAddItem(new CItem(L"CODE", CItem::TYPE_TEXTE, 10));
-  pclCode->m_bCle = true;
-  pclCode->m_wCle = CItem::kCLE_UNIQUE | CItem::kCLE_ASCENDANT;
-  pclCode->m_nTailleCle = 10;
-  CItem* pclNom = pcl->pclAddItem(new CItem(L"NOM", CItem::TYPE_TEXTE, 10));
-  pclNom->m_bCle = true;
-  pclNom->m_wCle = CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT;
-  pclNom->m_nTailleCle = 10;
-  CItem* pclId = pcl->pclAddItem(new CItem(L"ID", 4, 4));
-  pclId->m_nTypeAnalyse = CItem::kANALYSE_IDAUTO;
-  pcl->pclAddItem(new CItem(L"N", 4, 4));
-  pcl->ReComputeRecordSize();
-  pcl->__UpdateTabKey();
-  pcl->__UpdateTabMemo();
-  return pcl;
-}
 
 // One process's view of the table: its own table object, context and
 // cursor over the files.
 class CVueTable {
  public:
   CVueTable(const std::wstring& sChemin, bool bCree) : m_clContexte(1) {
-    m_pclDesc = pclDescProcessus();
+    m_pclDesc = pclDescClesTest(false, true);
     m_pclTable = new CTableQB(sChemin.c_str(), 1031, 1);
     m_pclTable->_AddRefQBManager(0);
     m_pclTable->xInit(nullptr, m_pclDesc, nullptr, nullptr, nullptr);
@@ -168,9 +145,23 @@ class CVueTable {
 class EcritureProcessus : public FichiersQB {
  protected:
   std::wstring sChemin() const { return W(L"client"); }
+  // A signal between the processes: a file whose coming the other waits
+  // for (thirty seconds at most).
+  std::string sFichierSignal(const wchar_t* psz) const {
+    const std::wstring s = W(psz);
+    return std::string(s.begin(), s.end());
+  }
+  static void AttendSignal(const std::string& s) {
+    for (int i = 0; i < 3000 && ::access(s.c_str(), F_OK) != 0; ++i) ::usleep(10 * 1000);
+  }
+  static void DonneSignal(const std::string& s) {
+    std::FILE* pf = std::fopen(s.c_str(), "wb");
+    ASSERT_NE(pf, nullptr);
+    std::fclose(pf);
+  }
   // The index rebuilt from the records, as after a write cut short.
   void Reconstruit() {
-    CTableDesc* pclDesc = pclDescProcessus();
+    CTableDesc* pclDesc = pclDescClesTest(false, true);
     {
       CTableFichierTest cl(pclDesc);
       cl.SetAvecIndex(true);
@@ -253,8 +244,7 @@ TEST_F(EcritureProcessus, RecordsOfAnotherProcesssTransactionStayItsUntilFreed) 
   // The child adds two records in its transaction and modifies record 1
   // in it, reports, keeps them until the parent has looked (a file it
   // makes), then frees them and reports again.
-  const std::wstring sSignalW = W(L"vu");
-  const std::string sSignal(sSignalW.begin(), sSignalW.end());
+  const std::string sSignal = sFichierSignal(L"vu");
   CProcessusEnfant clEnfant([&] {
     CVueTable cl(sChemin(), false);
     CFakeTransaction clTransaction;
@@ -267,7 +257,7 @@ TEST_F(EcritureProcessus, RecordsOfAnotherProcesssTransactionStayItsUntilFreed) 
     cl.m_pclAcces->xHModifie(1, 0);
     CProcessusEnfant::Rapporte(n1);
     CProcessusEnfant::Rapporte(n2);
-    for (int i = 0; i < 3000 && ::access(sSignal.c_str(), F_OK) != 0; ++i) ::usleep(10 * 1000);
+    AttendSignal(sSignal);
     for (const i64 n : {i64{1}, n1, n2}) cl.m_pclTable->vxFreeTransactionRecord(cl.m_pclAcces, n, 0);
     CProcessusEnfant::Rapporte(0);
     return 0;
@@ -284,9 +274,7 @@ TEST_F(EcritureProcessus, RecordsOfAnotherProcesssTransactionStayItsUntilFreed) 
     EXPECT_TRUE(bLockErrorCode(nErreur)) << n << " " << nErreur;
   }
   // Freed, they are anyone's again.
-  std::FILE* pfSignal = std::fopen(sSignal.c_str(), "wb");
-  ASSERT_NE(pfSignal, nullptr);
-  std::fclose(pfSignal);
+  ASSERT_NO_FATAL_FAILURE(DonneSignal(sSignal));
   ASSERT_TRUE(clEnfant.bAttendRapports(3, 30000));
   for (const std::int64_t n : {std::int64_t{1}, clEnfant.tabRapports()[0], clEnfant.tabRapports()[1]}) {
     CRecordQB* pcl = cl.pclLit(n);
@@ -308,8 +296,7 @@ TEST_F(EcritureProcessus, RecordsOfAnotherProcesssTransactionCanBeReadMeanwhile)
     CVueTable cl(sChemin(), true);
     ASSERT_EQ(cl.nAjoute("COMPTEUR", "COMPTEUR", 4), 1);
   }
-  const std::wstring sSignalW = W(L"lu");
-  const std::string sSignal(sSignalW.begin(), sSignalW.end());
+  const std::string sSignal = sFichierSignal(L"lu");
   CProcessusEnfant clEnfant([&] {
     CVueTable cl(sChemin(), false);
     CFakeTransaction clTransaction;
@@ -320,7 +307,7 @@ TEST_F(EcritureProcessus, RecordsOfAnotherProcesssTransactionCanBeReadMeanwhile)
     cl.Nombre(cl.m_pclAcces->vpclGetCurrentRecord(), 3, 9);
     cl.m_pclAcces->xHModifie(1, 0);
     CProcessusEnfant::Rapporte(n2);
-    for (int i = 0; i < 3000 && ::access(sSignal.c_str(), F_OK) != 0; ++i) ::usleep(10 * 1000);
+    AttendSignal(sSignal);
     for (const i64 n : {i64{1}, n2}) cl.m_pclTable->vxFreeTransactionRecord(cl.m_pclAcces, n, 0);
     CProcessusEnfant::Rapporte(0);
     return 0;
@@ -339,9 +326,7 @@ TEST_F(EcritureProcessus, RecordsOfAnotherProcesssTransactionCanBeReadMeanwhile)
     EXPECT_TRUE(bLockErrorCode(nErreurDe([&] { cl.m_pclTable->xeHBloqueNumEnr(cl.m_pclAcces, c.n, CLocks::LT_W); })))
         << c.n;
   }
-  std::FILE* pfSignal = std::fopen(sSignal.c_str(), "wb");
-  ASSERT_NE(pfSignal, nullptr);
-  std::fclose(pfSignal);
+  ASSERT_NO_FATAL_FAILURE(DonneSignal(sSignal));
   ASSERT_TRUE(clEnfant.bAttendRapports(2, 30000));
   EXPECT_EQ(clEnfant.nAttend(), 0);
 }
@@ -353,8 +338,7 @@ TEST_F(EcritureProcessus, AHeldRecordStaysHeldAfterItsHoldersChange) {
     CVueTable cl(sChemin(), true);
     ASSERT_EQ(cl.nAjoute("COMPTEUR", "COMPTEUR", 4), 1);
   }
-  const std::wstring sSignalW = W(L"lache");
-  const std::string sSignal(sSignalW.begin(), sSignalW.end());
+  const std::string sSignal = sFichierSignal(L"lache");
   CProcessusEnfant clEnfant([&] {
     CVueTable cl(sChemin(), false);
     cl.m_pclTable->xeHBloqueNumEnr(cl.m_pclAcces, 1, CLocks::LT_W);
@@ -363,10 +347,10 @@ TEST_F(EcritureProcessus, AHeldRecordStaysHeldAfterItsHoldersChange) {
     cl.m_pclAcces->xHModifie(1, 0);
     cl.m_pclAcces->xHEcrit(1, 0);
     CProcessusEnfant::Rapporte(1);
-    for (int i = 0; i < 3000 && ::access(sSignal.c_str(), F_OK) != 0; ++i) ::usleep(10 * 1000);
+    AttendSignal(sSignal);
     cl.m_pclTable->xHDebloqueNumEnr(cl.m_pclAcces, 1);
     CProcessusEnfant::Rapporte(0);
-    for (int i = 0; i < 3000 && ::access((sSignal + "2").c_str(), F_OK) != 0; ++i) ::usleep(10 * 1000);
+    AttendSignal(sSignal + "2");
     return 0;
   });
   ASSERT_TRUE(clEnfant.bLance());
@@ -375,15 +359,11 @@ TEST_F(EcritureProcessus, AHeldRecordStaysHeldAfterItsHoldersChange) {
   EXPECT_EQ(nErreurDe([&] { cl.m_pclAcces->xHLit(1, 0x20000000, 0, false); }), 0u);
   EXPECT_EQ(cl.nNombre(cl.m_pclAcces->vpclGetCurrentRecord(), 3), 9);
   EXPECT_TRUE(bLockErrorCode(nErreurDe([&] { cl.m_pclTable->xeHBloqueNumEnr(cl.m_pclAcces, 1, CLocks::LT_W); })));
-  std::FILE* pf = std::fopen(sSignal.c_str(), "wb");
-  ASSERT_NE(pf, nullptr);
-  std::fclose(pf);
+  ASSERT_NO_FATAL_FAILURE(DonneSignal(sSignal));
   ASSERT_TRUE(clEnfant.bAttendRapports(2, 30000));
   EXPECT_EQ(nErreurDe([&] { cl.m_pclTable->xeHBloqueNumEnr(cl.m_pclAcces, 1, CLocks::LT_W); }), 0u);
   cl.m_pclTable->xHDebloqueNumEnr(cl.m_pclAcces, 1);
-  pf = std::fopen((sSignal + "2").c_str(), "wb");
-  ASSERT_NE(pf, nullptr);
-  std::fclose(pf);
+  ASSERT_NO_FATAL_FAILURE(DonneSignal(sSignal + "2"));
   EXPECT_EQ(clEnfant.nAttend(), 0);
 }
 

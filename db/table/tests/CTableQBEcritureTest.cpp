@@ -25,30 +25,6 @@ namespace vj::test {
 
 namespace {
 
-// CODE: unique text key, NOM: text key with duplicates, ID: 4-byte
-// automatic identifier, N: a 4-byte number.
-CTableDesc* pclDescEcriture(bool bReplique = false) {
-  auto* pcl = new CTableDesc();
-  pcl->dwAddRef();  // the test's, given back at its end
-  pcl->m_sNomLogique = L"CLIENT";
-  pcl->m_sNomPhysique = L"client";
-  pcl->m_bReplique = bReplique;
-  CItem* pclCode = pcl->pclAddItem(new CItem(L"CODE", CItem::TYPE_TEXTE, 10));
-  pclCode->m_bCle = true;
-  pclCode->m_wCle = CItem::kCLE_UNIQUE | CItem::kCLE_ASCENDANT;
-  pclCode->m_nTailleCle = 10;
-  CItem* pclNom = pcl->pclAddItem(new CItem(L"NOM", CItem::TYPE_TEXTE, 10));
-  pclNom->m_bCle = true;
-  pclNom->m_wCle = CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT;
-  pclNom->m_nTailleCle = 10;
-  CItem* pclId = pcl->pclAddItem(new CItem(L"ID", 4, 4));
-  pclId->m_nTypeAnalyse = CItem::kANALYSE_IDAUTO;
-  pcl->pclAddItem(new CItem(L"N", 4, 4));
-  pcl->ReComputeRecordSize();
-  pcl->__UpdateTabKey();
-  pcl->__UpdateTabMemo();
-  return pcl;
-}
 
 int gnAttentes = 0;
 void CompteAttente() { ++gnAttentes; }
@@ -57,7 +33,7 @@ class EcritureTableLocale : public FichiersQB {
  protected:
   void SetUp() override {
     FichiersQB::SetUp();
-    m_pclDesc = pclDescEcriture(bReplique());
+    m_pclDesc = pclDescClesTest(bReplique(), true);
     m_pclTable = new CTableQB(W(L"client").c_str(), 1031, 1);
     m_pclTable->_AddRefQBManager(0);  // the test's own
     m_pclTable->xInit(nullptr, m_pclDesc, nullptr, nullptr, nullptr);

@@ -21,35 +21,12 @@ namespace vj::test {
 
 namespace {
 
-// CODE: unique text key, NOM: text key with duplicates, ID: 4-byte
-// automatic identifier.
-CTableDesc* pclDescIndex(bool bReplique = false) {
-  auto* pcl = new CTableDesc();
-  pcl->dwAddRef();  // the test's, given back at its end
-  pcl->m_sNomLogique = L"CLIENT";
-  pcl->m_sNomPhysique = L"client";
-  pcl->m_bReplique = bReplique;
-  CItem* pclCode = pcl->pclAddItem(new CItem(L"CODE", CItem::TYPE_TEXTE, 10));
-  pclCode->m_bCle = true;
-  pclCode->m_wCle = CItem::kCLE_UNIQUE | CItem::kCLE_ASCENDANT;
-  pclCode->m_nTailleCle = 10;
-  CItem* pclNom = pcl->pclAddItem(new CItem(L"NOM", CItem::TYPE_TEXTE, 10));
-  pclNom->m_bCle = true;
-  pclNom->m_wCle = CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT;
-  pclNom->m_nTailleCle = 10;
-  CItem* pclId = pcl->pclAddItem(new CItem(L"ID", 4, 4));
-  pclId->m_nTypeAnalyse = CItem::kANALYSE_IDAUTO;
-  pcl->ReComputeRecordSize();
-  pcl->__UpdateTabKey();
-  pcl->__UpdateTabMemo();
-  return pcl;
-}
 
 class IndexTableLocale : public FichiersQB {
  protected:
   void SetUp() override {
     FichiersQB::SetUp();
-    m_pclDesc = pclDescIndex(bReplique());
+    m_pclDesc = pclDescClesTest(bReplique(), false);
     m_pclTable = std::make_unique<CTableQB>(W(L"client").c_str(), 1031, 1);
     m_pclTable->xInit(nullptr, m_pclDesc, nullptr, nullptr, nullptr);
     m_pclTable->xHCreation(&m_clAcces, CCreateParameters{}, nullptr);

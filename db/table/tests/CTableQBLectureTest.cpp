@@ -39,20 +39,14 @@ class LectureTableLocale : public FichiersQB {
       const char* const apsz[] = {"ANNE", "BRUNO", "CLAUDE", "DENIS"};
       for (int i = 0; i < nEnregistrements; ++i) {
         const char* psz = apsz[i];
-        u8 aby[22] = {};
-        std::memcpy(aby, psz, std::strlen(psz));
-        cl.nAjoute(aby, sizeof aby);
+        cl.nAjouteTexte(psz, 22);
       }
       if (bTrous) {
         cl.Supprime(1);
         cl.Raye(2);
       }
     }
-    m_pclTable = new CTableQB(W(L"client").c_str(), 1031, 1);
-    m_pclTable->_AddRefQBManager(0);  // the test's own
-    m_pclTable->xInit(nullptr, m_pclDesc, nullptr, nullptr, nullptr);
-    m_pclAcces = CTableAccess::pclCreateTableAccess(L"CLIENT", m_pclTable, nullptr, nullptr, 1, 0);
-    for (CItem* pclItem : m_pclDesc->tabGetItems()) m_pclAcces->xAddItemData(new CItemData(m_pclAcces, pclItem));
+    m_pclAcces = pclCurseurTableLocale(&m_pclTable, m_pclDesc, W(L"client").c_str(), nullptr);
     m_pclTable->xHOuvre(m_pclAcces, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, 0);
   }
   void TearDown() override {

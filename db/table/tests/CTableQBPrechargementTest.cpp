@@ -26,17 +26,11 @@ class PrechargementTableLocale : public FichiersQB {
     {
       CTableLocaleEcrite cl(m_pclDesc, W(L"client").c_str());
       for (const char* psz : {"ANNE", "BRUNO", "CLAUDE", "DENIS"}) {
-        u8 aby[22] = {};
-        std::memcpy(aby, psz, std::strlen(psz));
-        cl.nAjoute(aby, sizeof aby);
+        cl.nAjouteTexte(psz, 22);
       }
       cl.Supprime(2);
     }
-    m_pclTable = new CTableQB(W(L"client").c_str(), 1031, 1);
-    m_pclTable->_AddRefQBManager(0);  // the test's own
-    m_pclTable->xInit(nullptr, m_pclDesc, nullptr, nullptr, nullptr);
-    m_pclAcces = CTableAccess::pclCreateTableAccess(L"CLIENT", m_pclTable, nullptr, nullptr, 1, 0);
-    for (CItem* pclItem : m_pclDesc->tabGetItems()) m_pclAcces->xAddItemData(new CItemData(m_pclAcces, pclItem));
+    m_pclAcces = pclCurseurTableLocale(&m_pclTable, m_pclDesc, W(L"client").c_str(), nullptr);
   }
   void TearDown() override {
     m_pclTable->xDeleteAllLocks(m_pclAcces, 11);

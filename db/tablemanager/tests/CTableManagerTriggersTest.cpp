@@ -9,23 +9,14 @@
 #include "db/tablemanager/CTrigger.h"
 #include "include/IAppelMethode.h"
 #include "tests/support/CVMSansEffet.h"
+#include "tests/support/FakeProcedure.h"
 #include "util/errors/CXError.h"
 
 namespace vj {
 
 namespace {
 
-class TMTProcedure final : public IAppelMethode {
- public:
-  explicit TMTProcedure(const wchar_t* psz) : m_sNom(psz) {}
-  void vAddRef() override { ++m_nRef; }
-  void vRelease() override { --m_nRef; }
-  bool vbPossedeCode() const override { return true; }
-  unsigned short vwGetTypeRetour() const override { return 50; }
-  const wchar_t* vpszGetNom() const override { return m_sNom.c_str(); }
-  std::wstring m_sNom;
-  int m_nRef = 0;
-};
+using TMTProcedure = test::CFakeProcedure;
 
 class TMTMachine final : public CVMSansEffet {
  public:
