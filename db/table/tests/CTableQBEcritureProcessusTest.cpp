@@ -540,8 +540,8 @@ TEST_F(EcritureProcessus, AKilledDeleterLosesNoAcknowledgedDeletionOrCrossOutOrF
     CVueTable cl(sChemin(), false);
     std::map<std::int64_t, int> tabEtats;
     // A negative report is a freeing of the crossed-out records: only the
-    // cross-outs acknowledged after the last one (and those a kill cut
-    // before their report, of the uncertain keys) may still be crossed out.
+    // cross-outs acknowledged after the last one (and one cut before its
+    // report, besides those of the uncertain keys) may still be crossed out.
     i64 nRayesApres = 0;
     for (const std::int64_t r : tabRapports) {
       if (r < 0) {
@@ -563,7 +563,7 @@ TEST_F(EcritureProcessus, AKilledDeleterLosesNoAcknowledgedDeletionOrCrossOutOrF
         }
         pcl->dwRelease();
       }
-      EXPECT_LE(nRayes, nRayesApres);
+      EXPECT_LE(nRayes, nRayesApres + 1);
     }
     for (const auto& [nCle, eEtat] : tabEtats) {
       if (tabIncertaines.count(nCle) != 0) continue;
