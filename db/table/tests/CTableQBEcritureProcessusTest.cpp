@@ -502,21 +502,26 @@ TEST_F(EcritureProcessus, AKilledWriterLosesNothingAcknowledgedAndLeavesItsTrans
 // every acknowledged add that nothing removed since is there and active.
 // Reports: an add of key k as k * 4 + 1, its deletion k * 4 + 2, its
 // cross-out k * 4 + 3.
-// Not run yet: in about half the runs an acknowledged add that nothing
-// removed since is missing from its key after a kill among deletions and
-// cross-outs (with or without the freeing). The fault is open; run it with
-// --gtest_also_run_disabled_tests while mending it.
-TEST_F(EcritureProcessus, DISABLED_AKilledDeleterLosesNoAcknowledgedDeletionOrCrossOutOrFreeing) {
+TEST_F(EcritureProcessus, AKilledDeleterLosesNoAcknowledgedDeletionOrCrossOutOrFreeing) {
   {
     CVueTable cl(sChemin(), true);
   }
   constexpr int kParTour = 100000;
+  // The keys whose next operation a kill may have cut: the key of the last
+  // report of every round so far, not only of the last round (the deletion
+  // or cross-out cut in one round stays done or undone in the next ones).
+  std::set<std::int64_t> tabIncertaines;
+  std::size_t nRapportsVus = 0;
+  const auto NoteTour = [&](const std::vector<std::int64_t>& tabRapports) {
+    if (tabRapports.size() > nRapportsVus && tabRapports.back() >= 0) tabIncertaines.insert(tabRapports.back() / 4);
+    nRapportsVus = tabRapports.size();
+  };
   const auto VerifieUne = [&](const std::vector<std::int64_t>& tabRapports) {
     CVueTable cl(sChemin(), false);
     std::map<std::int64_t, int> tabEtats;
     // A negative report is a freeing of the crossed-out records: only the
     // cross-outs acknowledged after the last one (and one cut before its
-    // report) may still be crossed out.
+    // report, besides those of the uncertain keys) may still be crossed out.
     i64 nRayesApres = 0;
     for (const std::int64_t r : tabRapports) {
       if (r < 0) {
@@ -531,15 +536,17 @@ TEST_F(EcritureProcessus, DISABLED_AKilledDeleterLosesNoAcknowledgedDeletionOrCr
       i64 nRayes = 0;
       for (i64 n = 1; n <= cl.nEnregistrements(); ++n) {
         CRecordQB* pcl = cl.pclLit(n);
-        if (pcl->bIsCrossed()) ++nRayes;
+        if (pcl->bIsCrossed()) {
+          const std::string s = cl.sTexte(pcl, 0);
+          const bool bIncertaine = s.size() > 1 && s[0] == 'D' && tabIncertaines.count(std::stoll(s.substr(1))) != 0;
+          if (!bIncertaine) ++nRayes;
+        }
         pcl->dwRelease();
       }
       EXPECT_LE(nRayes, nRayesApres + 1);
     }
-    // The key of the last report may have had its next operation cut.
-    const std::int64_t nIncertaine = tabRapports.empty() || tabRapports.back() < 0 ? -1 : tabRapports.back() / 4;
     for (const auto& [nCle, eEtat] : tabEtats) {
-      if (nCle == nIncertaine) continue;
+      if (tabIncertaines.count(nCle) != 0) continue;
       const std::string sCle = "D" + std::to_string(nCle);
       const i64 n = cl.nCherche(0, sCle);
       if (eEtat == 1) {
@@ -589,6 +596,7 @@ TEST_F(EcritureProcessus, DISABLED_AKilledDeleterLosesNoAcknowledgedDeletionOrCr
       },
       [&](int nTour, const std::vector<std::int64_t>& tabRapports) {
         SCOPED_TRACE(nTour);
+        NoteTour(tabRapports);
         try {
           Verifie(tabRapports);
         } catch (const CXError& e) {
