@@ -137,6 +137,17 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable {
   void _IncreaseCritical() const;
   // Subtracts one; unlocks at 0.
   void _DecreaseCritical() const;
+  // Holds the access's critical section for a scope.
+  class CSection {
+   public:
+    explicit CSection(const CDataAccess* pcl) : m_pcl(pcl) { m_pcl->_IncreaseCritical(); }
+    ~CSection() { m_pcl->_DecreaseCritical(); }
+    CSection(const CSection&) = delete;
+    CSection& operator=(const CSection&) = delete;
+
+   private:
+    const CDataAccess* m_pcl;
+  };
   // Leaves entirely; the depth it had (0 without a section).
   int nLeaveCritical() const;
   // Enters again with the depth nLeaveCritical gave.

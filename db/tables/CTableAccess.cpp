@@ -27,18 +27,6 @@ namespace {
 
 constexpr unsigned kTABLEACCESS_FICHIER = 29;
 
-// Holds the access's critical section for a scope.
-class CTableAccessSection {
- public:
-  explicit CTableAccessSection(const CDataAccess* pcl) : m_pcl(pcl) { m_pcl->_IncreaseCritical(); }
-  ~CTableAccessSection() { m_pcl->_DecreaseCritical(); }
-  CTableAccessSection(const CTableAccessSection&) = delete;
-  CTableAccessSection& operator=(const CTableAccessSection&) = delete;
-
- private:
-  const CDataAccess* m_pcl;
-};
-
 }  // namespace
 
 CTableAccess::~CTableAccess() { _vTerminate(); }
@@ -147,12 +135,12 @@ CRecord* CTableAccess::vpclGetCurrentRecord() const {
 }
 
 void CTableAccess::vSetNextCurrentRecord(CRecord* pcl) {
-  CTableAccessSection cs(this);
+  CDataAccess::CSection cs(this);
   __Remplace(&m_pclSuivant, pcl);
 }
 
 void CTableAccess::_vxCopyAndFreeNextCurrentRecord(bool bGarderSupprime) {
-  CTableAccessSection cs(this);
+  CDataAccess::CSection cs(this);
   if (m_pclSuivant == nullptr) return;
   auto Copie = [this](CRecord* pclCible, u32 nFlags) {
     auto* pclQB = dynamic_cast<CRecordQB*>(pclCible);
@@ -175,7 +163,7 @@ void CTableAccess::_vxCopyAndFreeNextCurrentRecord(bool bGarderSupprime) {
 }
 
 void CTableAccess::xSetCurrentRecordWithCopy(const CRecord* pcl) {
-  CTableAccessSection cs(this);
+  CDataAccess::CSection cs(this);
   auto* pclQB = dynamic_cast<CRecordQB*>(CDataAccess::vpclGetCurrentRecord());
   if (pclQB == nullptr || pcl == nullptr) xThrowError(kTABLEACCESS_FICHIER, 33, kQB_ERREUR_GPF);
   pclQB->vxClone(pcl, 7);
@@ -215,14 +203,14 @@ CRecord* CTableAccess::pclGetConflictRecord(int eKind) const {
 }
 
 void CTableAccess::xCopyFileRecord(const CRecord* pcl) {
-  CTableAccessSection cs(this);
+  CDataAccess::CSection cs(this);
   __FreeFileRecord();
   if (pcl == nullptr) return;
   m_pclFichier = __xpclClone(pcl, 7);
 }
 
 void CTableAccess::xHRAZFileRecord(const CRecord* pcl) {
-  CTableAccessSection cs(this);
+  CDataAccess::CSection cs(this);
   if (m_pclFichier == nullptr) {
     if (pclGetTableDesc() == nullptr) xThrowError(kTABLEACCESS_FICHIER, 34, kQB_ERREUR_GPF);
     m_pclFichier = CTable::xpclNewRecordQB(pclGetTableDesc());
@@ -233,7 +221,7 @@ void CTableAccess::xHRAZFileRecord(const CRecord* pcl) {
 
 void CTableAccess::xCopyRecordsOnModificationError(const CRecord* pclLu, const CRecord* pclFichier,
                                                    const CRecord* pclPropre) {
-  CTableAccessSection cs(this);
+  CDataAccess::CSection cs(this);
   FreeErrModifyRecord();
   if (pclLu != nullptr) m_pclConflitLu = __xpclClone(pclLu, 7);
   xCopyFileRecord(pclFichier);
@@ -247,7 +235,7 @@ void CTableAccess::FreeErrModifyRecord() {
 }
 
 void CTableAccess::vxErrModifiy_GetItemDataValue(CAny* pclSortie, const wchar_t* pszItem, int nIndice, int eKind) {
-  CTableAccessSection cs(this);
+  CDataAccess::CSection cs(this);
   CItemData* pclDonnee = xpclGetItemData(pszItem);
   const CItem* pclItem = pclDonnee->pclGetItem();
   if (pclItem != nullptr && pclItem->bMemoBinary()) {
@@ -262,7 +250,7 @@ void CTableAccess::vxErrModifiy_GetItemDataValue(CAny* pclSortie, const wchar_t*
 }
 
 void CTableAccess::vxErrStatusModifiy_GetItemDataValue(int* peEtat, int eKind) const {
-  CTableAccessSection cs(this);
+  CDataAccess::CSection cs(this);
   if (const CRecord* pcl = pclGetConflictRecord(eKind)) *peEtat = pcl->eGetState();
 }
 
@@ -315,7 +303,7 @@ void CTableAccess::__RestoreAllPosition() {
 }
 
 void CTableAccess::xHAjoute(u64 nOptions) {
-  CTableAccessSection cs(this);
+  CDataAccess::CSection cs(this);
   __xCheckWriteMode(8);
   __xCheckIdAuto(nOptions, 18);
   if (m_pclTable == nullptr) xThrowError(kTABLEACCESS_FICHIER, 36, kQB_ERREUR_GPF);
@@ -338,7 +326,7 @@ void CTableAccess::xHAjoute(u64 nOptions) {
 }
 
 void CTableAccess::xHModifie(i64 n, u64 nOptions) {
-  CTableAccessSection cs(this);
+  CDataAccess::CSection cs(this);
   __xCheckIdAuto(nOptions, 24);
   n = _xllGetRealRecNum(n);
   __xCheckWriteMode(10);
@@ -374,7 +362,7 @@ void CTableAccess::__MarqueEcrit(i64 n, int eEtat) {
 }
 
 void CTableAccess::xHRaye(i64 n, u64 nOptions) {
-  CTableAccessSection cs(this);
+  CDataAccess::CSection cs(this);
   n = _xllGetRealRecNum(n);
   __xCheckWriteMode(12);
   if (m_pclTable == nullptr) xThrowError(kTABLEACCESS_FICHIER, 38, kQB_ERREUR_GPF);
@@ -387,7 +375,7 @@ void CTableAccess::xHRaye(i64 n, u64 nOptions) {
 }
 
 void CTableAccess::xHSupprime(i64 n, u64 nOptions) {
-  CTableAccessSection cs(this);
+  CDataAccess::CSection cs(this);
   n = _xllGetRealRecNum(n);
   __xCheckWriteMode(9);
   if (m_pclTable == nullptr) xThrowError(kTABLEACCESS_FICHIER, 39, kQB_ERREUR_GPF);
@@ -400,7 +388,7 @@ void CTableAccess::xHSupprime(i64 n, u64 nOptions) {
 }
 
 void CTableAccess::xHEcrit(i64 n, u64 nOptions) {
-  CTableAccessSection cs(this);
+  CDataAccess::CSection cs(this);
   __xCheckIdAuto(nOptions, 3);
   n = _xllGetRealRecNum(n);
   __xCheckWriteMode(11);
@@ -448,7 +436,7 @@ void CTableAccess::__xAfterParse(CItemData* pclCle, bool bLire, bool bTrouve, bo
 }
 
 void CTableAccess::xHLitxxx(const wchar_t* pszCle, int eDirection, i64 nNombre, u64 nOptions) {
-  CTableAccessSection cs(this);
+  CDataAccess::CSection cs(this);
   CItemData* pclCle = nullptr;
   if (pszCle != nullptr && *pszCle != 0) {
     pclCle = pclGetItemData(pszCle);
@@ -478,7 +466,7 @@ void CTableAccess::__xParseToRecord(CItemData* pclCle, int eDirection, u64 nOpti
 }
 
 void CTableAccess::_xParseTable(CItemData* pclCle, int eDirection, i64 nNombre, u64 nOptions, i64* pnBouge) {
-  CTableAccessSection cs(this);
+  CDataAccess::CSection cs(this);
   if (m_pclTable == nullptr) xThrowError(kTABLEACCESS_FICHIER, 42, kQB_ERREUR_GPF);
   if (!__xbBeforeParse(pclCle, eDirection, nOptions)) return;
   const bool bLire = (nOptions & kOPT_LIRE) != 0;
@@ -538,14 +526,14 @@ void CTableAccess::_xParseTable(CItemData* pclCle, int eDirection, i64 nNombre, 
 
 void CTableAccess::xHRecherche(const wchar_t* pszCle, const void* pValeur, int nTaille, u64 nOptions,
                                int eFormat) {
-  CTableAccessSection cs(this);
+  CDataAccess::CSection cs(this);
   CItemData* pclCle = pclGetItemData(pszCle);
   if (pclCle == nullptr) xThrowError(kTABLEACCESS_FICHIER, 44, 71036, pszCle != nullptr ? pszCle : L"", pszGetName());
   __xSearch(pclCle, pValeur, nTaille, nOptions, eFormat != 0 ? 32 : 16);
 }
 
 void CTableAccess::__xSearch(CItemData* pclCle, const void* pValeur, int nTaille, u64 nOptions, int eFormat) {
-  CTableAccessSection cs(this);
+  CDataAccess::CSection cs(this);
   if (m_pclTable == nullptr) xThrowError(kTABLEACCESS_FICHIER, 45, kQB_ERREUR_GPF);
   const CItem* pclItem = pclCle->pclGetItem();
   u32 n = static_cast<u32>(nTaille);
@@ -575,7 +563,7 @@ void CTableAccess::__xSearch(CItemData* pclCle, const void* pValeur, int nTaille
 // ---- Saved current record and key position.
 
 void CTableAccess::vxSaveCurrentRecordAndPosition() {
-  CTableAccessSection cs(this);
+  CDataAccess::CSection cs(this);
   auto Sauve = [](CRecord** pp, const CRecord* pclSource) {
     if (pclSource == nullptr) {
       __Remplace(pp, nullptr);
@@ -604,7 +592,7 @@ void CTableAccess::vxSaveCurrentRecordAndPosition() {
 }
 
 void CTableAccess::vxRestoreRecordAndPosition() {
-  CTableAccessSection cs(this);
+  CDataAccess::CSection cs(this);
   auto Remet = [](CRecord* pclCible, const CRecord* pclSauve) {
     auto* pclQB = dynamic_cast<CRecordQB*>(pclCible);
     if (pclQB != nullptr && pclSauve != nullptr) pclQB->vxClone(pclSauve, 7);
@@ -636,7 +624,7 @@ void CTableAccess::vxCopyContext(CContext* pclContexte, const CTableAccess* pclS
   void* pDeja = nullptr;
   if (!pclCopies->bGetElement(pclSource, &pDeja, nullptr))
     pclCopies->bAddElement(const_cast<CTableAccess*>(pclSource), this);
-  CTableAccessSection cs(pclSource);
+  CDataAccess::CSection cs(pclSource);
   CDataAccess::vxCopyContext(pclContexte, pclSource);
   m_nCacheMode = pclSource->m_nCacheMode;
   m_eAcces = pclSource->m_eAcces;
@@ -708,7 +696,7 @@ void CTableAccess::__ExplainFilter(INoeudXML* piNoeud) {
 // ---- Maintenance.
 
 void CTableAccess::xHReindexe(u32 eMode, u32 nOptions) {
-  CTableAccessSection cs(this);
+  CDataAccess::CSection cs(this);
   if ((eMode & kREINDEX_REFUSE) != 0) xThrowError(kTABLEACCESS_FICHIER, 33, 71512, pszGetName());
   if (m_pclTable == nullptr) xThrowError(kTABLEACCESS_FICHIER, 43, kQB_ERREUR_GPF);
   if ((eMode & kREINDEX_COMPACTE_MEMOS) != 0) {
@@ -730,7 +718,7 @@ CItemData* CTableAccess::__pclItemDataParNom(const wchar_t* pszNom) const {
 
 CItemData* CTableAccess::pclGetItemData(const wchar_t* pszNom) const {
   if (pszNom == nullptr) return nullptr;
-  CTableAccessSection cs(this);
+  CDataAccess::CSection cs(this);
   if (CItemData* pcl = __pclItemDataParNom(pszNom)) return pcl;
   if (pclGetTableDesc() == nullptr || !pclGetTableDesc()->m_bLog) return nullptr;
   const wchar_t* pszColonne = CJournalTable::pszGetFrenchItemName(pszNom);
@@ -746,7 +734,7 @@ CItemData* CTableAccess::vpclGetBestParseItem() const {
 // ---- Client/server form.
 
 bool CTableAccess::bSerialize(CVJBuffer* p, u32 nOptions) const {
-  CTableAccessSection cs(this);
+  CDataAccess::CSection cs(this);
   *p << kVERSION_FORME << nOptions;
   if (!CDataAccess::bSerialize(p, nOptions)) return false;
   const CRecord* pcl = vpclGetCurrentRecord();
@@ -766,7 +754,7 @@ bool CTableAccess::bSerialize(CVJBuffer* p, u32 nOptions) const {
 // ---- Reading.
 
 void CTableAccess::xHLit(i64 n, u64 nOptions, int eLock, bool bGarderSupprime) {
-  CTableAccessSection cs(this);
+  CDataAccess::CSection cs(this);
   n = _xllGetRealRecNum(n);
   if (m_pclTable == nullptr) xThrowError(kTABLEACCESS_FICHIER, 35, kQB_ERREUR_GPF);
   try {
@@ -784,7 +772,7 @@ void CTableAccess::xHLit(i64 n, u64 nOptions, int eLock, bool bGarderSupprime) {
 }
 
 int CTableAccess::xeHEtat(i64 n, u32 nOptions) {
-  CTableAccessSection cs(this);
+  CDataAccess::CSection cs(this);
   if (n == 0) {
     const CRecord* pcl = vpclGetCurrentRecord();
     return pcl != nullptr ? pcl->eGetState() : CRecord::ETAT_SUPPRIME;

@@ -24,17 +24,6 @@ namespace {
 
 constexpr unsigned kTABLEACCESSFILTRE_FICHIER = 29;
 
-class CTableAccessFiltreSection {
- public:
-  explicit CTableAccessFiltreSection(const CDataAccess* pcl) : m_pcl(pcl) { m_pcl->_IncreaseCritical(); }
-  ~CTableAccessFiltreSection() { m_pcl->_DecreaseCritical(); }
-  CTableAccessFiltreSection(const CTableAccessFiltreSection&) = delete;
-  CTableAccessFiltreSection& operator=(const CTableAccessFiltreSection&) = delete;
-
- private:
-  const CDataAccess* m_pcl;
-};
-
 bool TableAccessFiltreTous(const wchar_t* psz) { return psz == nullptr || psz[0] == 0 || std::wcscmp(psz, L"*") == 0; }
 
 bool TableAccessFiltreCondition(const wchar_t* psz) { return psz != nullptr && psz[0] != 0; }
@@ -121,7 +110,7 @@ u32 CTableAccess::__nTailleBorne(CItemData* pclCle, const void* p, int n) const 
 }
 
 std::wstring CTableAccess::xpzHFiltre(const wchar_t* pszCondition, int nOptions) {
-  CTableAccessFiltreSection cs(this);
+  CDataAccess::CSection cs(this);
   if (m_pclTable == nullptr) xThrowError(kTABLEACCESSFILTRE_FICHIER, 41, kQB_ERREUR_GPF);
   std::wstring sCle = m_pclTable->xpzHFiltre(this, pszCondition, nOptions);
   __NewFilterActive(xpclGetItemData(sCle.c_str()), nullptr, false, nullptr, false, pszCondition,
@@ -132,7 +121,7 @@ std::wstring CTableAccess::xpzHFiltre(const wchar_t* pszCondition, int nOptions)
 std::wstring CTableAccess::xpzHFiltre(const wchar_t* pszCle, const CAny* pclMin, bool bMinInclus, const CAny* pclMax,
                                       bool bMaxInclus, const CXYString<wchar_t>& sCondition, int nOptions) {
   CItemData* pclCle = xpclGetItemData(pszCle);
-  CTableAccessFiltreSection cs(this);
+  CDataAccess::CSection cs(this);
   std::vector<u8> tabMin;
   std::vector<u8> tabMax;
   const bool bMin = TableAccessFiltreOctets(pclCle, pclMin, &tabMin);
@@ -158,7 +147,7 @@ std::wstring CTableAccess::xpzHFiltre(const wchar_t* pszCle, const void* pMin, i
                                       const void* pMax, int nMax, bool bMaxInclus, const wchar_t* pszCondition,
                                       int nOptions) {
   CItemData* pclCle = xpclGetItemData(pszCle);
-  CTableAccessFiltreSection cs(this);
+  CDataAccess::CSection cs(this);
   const u32 nDebut = __nTailleBorne(pclCle, pMin, nMin);
   const u32 nFin = __nTailleBorne(pclCle, pMax, nMax);
   std::wstring sCle;
@@ -177,7 +166,7 @@ std::wstring CTableAccess::xpzHFiltre(const wchar_t* pszCle, const void* pMin, i
 std::wstring CTableAccess::_xpzSetMinMaxFilter(const wchar_t* pszCle, const void* pMin, u32 nMin, bool bMinInclus,
                                                const void* pMax, u32 nMax, bool bMaxInclus, bool b, int eFormat) {
   CItemData* pclCle = xpclGetItemData(pszCle);
-  CTableAccessFiltreSection cs(this);
+  CDataAccess::CSection cs(this);
   if (m_pclTable == nullptr) xThrowError(kTABLEACCESSFILTRE_FICHIER, 43, kQB_ERREUR_GPF);
   return m_pclTable->xpzSetMinMaxFilter(this, pclCle, pMin, nMin, bMinInclus, pMax, nMax, bMaxInclus, b, eFormat);
 }
@@ -193,7 +182,7 @@ void CTableAccess::_xDeactivateFilter(CItemData* pclCle) {
 }
 
 void CTableAccess::xHActiveFiltre(const wchar_t* pszCle) {
-  CTableAccessFiltreSection cs(this);
+  CDataAccess::CSection cs(this);
   if (!TableAccessFiltreTous(pszCle)) {
     __xActivateFilter(xpclGetItemData(pszCle));
   } else {
@@ -207,7 +196,7 @@ void CTableAccess::xHActiveFiltre(const wchar_t* pszCle) {
 }
 
 void CTableAccess::xHDesactiveFiltre(const wchar_t* pszCle) {
-  CTableAccessFiltreSection cs(this);
+  CDataAccess::CSection cs(this);
   if (pclGetFilterItem() != nullptr) m_pclItemFiltreSauve = pclGetFilterItem();
   if (!TableAccessFiltreTous(pszCle)) {
     CItemData* pclCle = xpclGetItemData(pszCle);
@@ -225,7 +214,7 @@ void CTableAccess::xHDesactiveFiltre(const wchar_t* pszCle) {
 }
 
 void CTableAccess::ReleaseFilter(bool /*b*/) {
-  CTableAccessFiltreSection cs(this);
+  CDataAccess::CSection cs(this);
   if (pclGetFilterItem2() != nullptr) xHDesactiveFiltre(pclGetFilterItem2()->pszGetName());
   if (ISQLFilter* piFiltre = piGetFilter(); piFiltre != nullptr) {
     const wchar_t* pszCle = piFiltre->pszGetParseKey();
@@ -239,7 +228,7 @@ void CTableAccess::ReleaseFilter(bool /*b*/) {
 }
 
 bool CTableAccess::bNbEnrNeedParse(const wchar_t* pszCle) const {
-  CTableAccessFiltreSection cs(this);
+  CDataAccess::CSection cs(this);
   if (bActiveISQLFilter()) return true;
   if (pszCle != nullptr && pszCle[0] != 0 && TableAccessFiltreActif(pclGetItemData(pszCle))) return true;
   return TableAccessFiltreActif(pclGetFilterItem());
@@ -285,7 +274,7 @@ CItemData* CTableAccess::__xpclCleRequete(const wchar_t* pszCle, unsigned nPoint
 }
 
 std::wstring CTableAccess::xpzQueryMode_HFiltre(const wchar_t* pszCondition) {
-  CTableAccessFiltreSection cs(this);
+  CDataAccess::CSection cs(this);
   if (ISQLFilter* pi = piGetFilter(); pi != nullptr) {
     pi->xInit(CXYString<wchar_t>(pszCondition != nullptr ? pszCondition : L""), kFILTRE_CONDITION, nullptr);
     return __xAdopteFiltreSQL(pi);
@@ -301,7 +290,7 @@ std::wstring CTableAccess::xpzQueryMode_HFiltre(const wchar_t* pszCle, const CAn
                                                 const CXYString<wchar_t>& sCondition, int nOptions,
                                                 bool /*bValeurCle*/) {
   CItemData* pclCle = __xpclCleRequete(pszCle, 21);
-  CTableAccessFiltreSection cs(this);
+  CDataAccess::CSection cs(this);
   const CAny clMin = TableAccessFiltreCast(pclCle, pclMin);
   const CAny clMax = TableAccessFiltreCast(pclCle, pclMax);
   const CAny* pclMinCast = pclMin != nullptr ? &clMin : nullptr;
@@ -319,7 +308,7 @@ std::wstring CTableAccess::xpzQueryMode_HFiltre(const wchar_t* pszCle, const voi
                                                 const void* pMax, u32 nMax, bool bMaxInclus,
                                                 const wchar_t* pszCondition, bool /*bValeurCle*/, int eFormat) {
   CItemData* pclCle = __xpclCleRequete(pszCle, 22);
-  CTableAccessFiltreSection cs(this);
+  CDataAccess::CSection cs(this);
   if (ISQLFilter* pi = piGetFilter(); pi != nullptr) {
     // The bytes as values of the key's type.
     const CItem* pclItem = pclCle->pclGetItem();
@@ -387,7 +376,7 @@ bool CTableAccess::__xbGetStatistic(CItemData* pclCle, i64* pnEnr, i64* pnDoublo
 bool CTableAccess::xbGetStatistic(const wchar_t* pszCle, i64* pnEnr, i64* pnDoublons, i64* pnIntervalle,
                                   const void* pMin, int nMin, const void* pMax, int nMax) {
   CItemData* pclCle = __xpclCleFiltre(pszCle);
-  CTableAccessFiltreSection cs(this);
+  CDataAccess::CSection cs(this);
   return __xbGetStatistic(pclCle, pnEnr, pnDoublons, pnIntervalle, pMin, nMin, pMax, nMax);
 }
 
@@ -408,7 +397,7 @@ i64 CTableAccess::xllHStatNbEnrIntervalle(const wchar_t* pszCle, const void* pMi
 }
 
 void CTableAccess::__xHStatCalculeBloquant(const wchar_t* pszCle, int eMode) {
-  CTableAccessFiltreSection cs(this);
+  CDataAccess::CSection cs(this);
   __xCheckWriteMode(14);
   if (m_pclTable == nullptr) xThrowError(kTABLEACCESSFILTRE_FICHIER, 44, kQB_ERREUR_GPF);
   const bool bTous = pszCle != nullptr && std::wcscmp(pszCle, L"*") == 0;
@@ -418,7 +407,7 @@ void CTableAccess::__xHStatCalculeBloquant(const wchar_t* pszCle, int eMode) {
 bool CTableAccess::bStatAvailable(const wchar_t* pszCle) {
   try {
     CItemData* pclCle = __xpclCleFiltre(pszCle);
-    CTableAccessFiltreSection cs(this);
+    CDataAccess::CSection cs(this);
     return m_pclTable != nullptr && m_pclTable->xbStatAvailable(this, pclCle->pclGetItem());
   } catch (const CXError&) {
     return false;
@@ -427,13 +416,13 @@ bool CTableAccess::bStatAvailable(const wchar_t* pszCle) {
 
 i64 CTableAccess::vxlGetStatTime(const wchar_t* pszCle) {
   CItemData* pclCle = __xpclCleFiltre(pszCle);
-  CTableAccessFiltreSection cs(this);
+  CDataAccess::CSection cs(this);
   u32 nVersion = 0;
   return m_pclTable != nullptr ? m_pclTable->vxlGetStatTime(this, pclCle, &nVersion) : 0;
 }
 
 void CTableAccess::xGetStatTimeVersion(CItemData* pclCle, int& nTemps, u32& nVersion) {
-  CTableAccessFiltreSection cs(this);
+  CDataAccess::CSection cs(this);
   nVersion = 0;
   nTemps = m_pclTable != nullptr ? static_cast<int>(m_pclTable->vxlGetStatTime(this, pclCle, &nVersion)) : 0;
 }

@@ -17,17 +17,6 @@ namespace {
 
 constexpr unsigned kTABLEACCESSNATIVE_FICHIER = 29;
 
-class CTableAccessNativeSection {
- public:
-  explicit CTableAccessNativeSection(const CDataAccess* pcl) : m_pcl(pcl) { m_pcl->_IncreaseCritical(); }
-  ~CTableAccessNativeSection() { m_pcl->_DecreaseCritical(); }
-  CTableAccessNativeSection(const CTableAccessNativeSection&) = delete;
-  CTableAccessNativeSection& operator=(const CTableAccessNativeSection&) = delete;
-
- private:
-  const CDataAccess* m_pcl;
-};
-
 bool TableAccessNativeTous(const wchar_t* psz) { return psz == nullptr || psz[0] == 0 || std::wcscmp(psz, L"*") == 0; }
 
 }  // namespace
@@ -94,14 +83,14 @@ void CTableAccessNative::vxFreeNativeCache() {
 }
 
 void CTableAccessNative::vxCloseBeforeOpen(bool bReset, bool /*bCache*/) {
-  CTableAccessNativeSection cs(this);
+  CDataAccess::CSection cs(this);
   if (pclGetTable() == nullptr) return;
   _vxInitParameters(bReset);
   pclGetTable()->vxCloseBeforeOpen(this);
 }
 
 void CTableAccessNative::_vxInitParameters(bool /*bReset*/) {
-  CTableAccessNativeSection cs(this);
+  CDataAccess::CSection cs(this);
   if (CRecord* pcl = vpclGetOriginalRecord()) pcl->m_llNumero = -1;
 }
 
@@ -117,7 +106,7 @@ void CTableAccessNative::vxTableVirtualMove(const wchar_t* pszCle, i64* pn, u32 
   CItemData* pclCle = pszCle != nullptr && *pszCle != 0 ? pclGetItemData(pszCle) : nullptr;
   if (pszCle != nullptr && *pszCle != 0 && pclCle == nullptr)
     xThrowError(kTABLEACCESSNATIVE_FICHIER, 61, 71036, pszCle, pszGetName());
-  CTableAccessNativeSection cs(this);
+  CDataAccess::CSection cs(this);
   __xpclNativeLiee()->xTableVirtualMove(this, pclCle, pn, eGenre, pclPosition);
 }
 
@@ -151,7 +140,7 @@ void CTableAccessNative::vxHConstruitValCleEx(CAny* pclSortie, CItemData* pclIte
 
 void CTableAccessNative::xUpdateRecordFromNative(const CNAQBRecord* pclNatif, CRecord* pclRecord, i64 llNumero,
                                                  u32 nFlags) {
-  CTableAccessNativeSection cs(this);
+  CDataAccess::CSection cs(this);
   if (pclNatif == nullptr || pclRecord == nullptr) xThrowError(kTABLEACCESSNATIVE_FICHIER, 62, kQB_ERREUR_GPF);
   const u8* pbyEntete = nullptr;
   u32 nEntete = 0;
@@ -184,7 +173,7 @@ void CTableAccessNative::xUpdateRecordFromNative(const CNAQBRecord* pclNatif, CR
 }
 
 void CTableAccessNative::xHDesactiveFiltre(const wchar_t* pszCle) {
-  CTableAccessNativeSection cs(this);
+  CDataAccess::CSection cs(this);
   CTableNative* pclNative = __pclNative();
   if (pclNative != nullptr && pclNative->eGetProvider() == CTableNative::kFOURNISSEUR_XBASE) {
     CTableAccess::xHDesactiveFiltre(pszCle);

@@ -8,25 +8,13 @@ namespace vj {
 
 namespace {
 
-// Holds the access's critical section for the time of an open.
-class CTableAccessOuvreSection {
- public:
-  explicit CTableAccessOuvreSection(const CDataAccess* pcl) : m_pcl(pcl) { m_pcl->_IncreaseCritical(); }
-  ~CTableAccessOuvreSection() { m_pcl->_DecreaseCritical(); }
-  CTableAccessOuvreSection(const CTableAccessOuvreSection&) = delete;
-  CTableAccessOuvreSection& operator=(const CTableAccessOuvreSection&) = delete;
-
- private:
-  const CDataAccess* m_pcl;
-};
-
 // The open checks the password: the key is derived from it and verified.
 constexpr u32 kTABLEACCESS_VERIF_MOT_DE_PASSE = 0x10000000u;
 
 }  // namespace
 
 void CTableAccess::_xHOuvre(int eAcces, u64 nOptions, const wchar_t* pszPassword) {
-  CTableAccessOuvreSection cs(this);
+  CDataAccess::CSection cs(this);
   if (m_pclTable == nullptr) xThrowError(29, 59, kQB_ERREUR_GPF);
   const auto e = static_cast<IXStream::eACCESS>(eAcces);
   m_pclTable->xHOuvre(this, e, pszPassword, static_cast<u32>(nOptions) | kTABLEACCESS_VERIF_MOT_DE_PASSE);
@@ -35,7 +23,7 @@ void CTableAccess::_xHOuvre(int eAcces, u64 nOptions, const wchar_t* pszPassword
 }
 
 void CTableAccess::xHCreationSiInexistant(const CCreateParameters& stParametres) {
-  CTableAccessOuvreSection cs(this);
+  CDataAccess::CSection cs(this);
   if (m_pclTable == nullptr) xThrowError(29, 60, kQB_ERREUR_GPF);
   m_pclTable->xHCreationSiInexistant(this, stParametres);
   SetAccess(stParametres.eAccess);
