@@ -73,12 +73,4 @@ void stVJDTrigger::Write(CVJBuffer* pBuffer, CVJBuffer::EModeTString eMode) cons
   for (u32 n : tabFonctions) *pBuffer << n;
 }
 
-void CVJDInfoLibrary::Release() {
-  if (--m_nRef <= 0) delete this;
-}
-
-void CVJDInfoTrigger::Release() {
-  if (--m_nRef <= 0) delete this;
-}
-
 }  // namespace vj

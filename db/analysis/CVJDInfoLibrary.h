@@ -55,16 +55,39 @@ struct stVJDTrigger {
   void Write(CVJBuffer* pBuffer, CVJBuffer::EModeTString eMode) const;
 };
 
+// A record of the analysis handed out counted, over the record's fields.
 // Used by the thread that obtained it: the count is not synchronised.
-class CVJDInfoLibrary {
+template <class ST>
+class CVJDInfoCompte {
  public:
-  explicit CVJDInfoLibrary(CVJDANALYSE* p) : m_pAnalyse(p) {}
-  virtual ~CVJDInfoLibrary() = default;
-  CVJDInfoLibrary(const CVJDInfoLibrary&) = delete;
-  CVJDInfoLibrary& operator=(const CVJDInfoLibrary&) = delete;
+  explicit CVJDInfoCompte(CVJDANALYSE* p) : m_pAnalyse(p) {}
+  virtual ~CVJDInfoCompte() = default;
+  CVJDInfoCompte(const CVJDInfoCompte&) = delete;
+  CVJDInfoCompte& operator=(const CVJDInfoCompte&) = delete;
   virtual void AddRef() { ++m_nRef; }
   // Destroys the object when the count falls to zero or below.
-  virtual void Release();
+  virtual void Release() {
+    if (--m_nRef <= 0) delete this;
+  }
+
+  CVJDANALYSE* pGetAnalyse() const { return m_pAnalyse; }
+  ST& stGet() { return m_st; }
+  bool bRempli() const { return m_bRempli != 0; }
+  void SetRempli(bool b) { m_bRempli = b ? 1 : 0; }
+  i32 nGetRef() const { return m_nRef; }
+
+ protected:
+  ST m_st;
+
+ private:
+  CVJDANALYSE* m_pAnalyse;
+  u8 m_bRempli = 0;
+  i32 m_nRef = 0;
+};
+
+class CVJDInfoLibrary : public CVJDInfoCompte<stVJDLibrary> {
+ public:
+  using CVJDInfoCompte::CVJDInfoCompte;
   virtual const wchar_t* pszGetNom() const { return m_st.sNom.pszGet(); }
   virtual u32 dwGetVersion() const { return m_st.dwVersion; }
   virtual i64 qwGetIdent() const { return m_st.qwIdent; }
@@ -76,46 +99,17 @@ class CVJDInfoLibrary {
   virtual u32 dwGetVersion(u32 i) const { return m_st.tabElements[i].dwVersion; }
   virtual u64 qwGetIdent(u32 i) const { return m_st.tabElements[i].qwIdent; }
   virtual u64 hGetConnexion(u32 i) const { return m_st.tabElements[i].hConnexion; }
-
-  CVJDANALYSE* pGetAnalyse() const { return m_pAnalyse; }
-  stVJDLibrary& stGet() { return m_st; }
-  bool bRempli() const { return m_bRempli != 0; }
-  void SetRempli(bool b) { m_bRempli = b ? 1 : 0; }
-  i32 nGetRef() const { return m_nRef; }
-
- private:
-  CVJDANALYSE* m_pAnalyse;
-  u8 m_bRempli = 0;
-  stVJDLibrary m_st;
-  i32 m_nRef = 0;
 };
 
-class CVJDInfoTrigger {
+class CVJDInfoTrigger : public CVJDInfoCompte<stVJDTrigger> {
  public:
-  explicit CVJDInfoTrigger(CVJDANALYSE* p) : m_pAnalyse(p) {}
-  virtual ~CVJDInfoTrigger() = default;
-  CVJDInfoTrigger(const CVJDInfoTrigger&) = delete;
-  CVJDInfoTrigger& operator=(const CVJDInfoTrigger&) = delete;
-  virtual void AddRef() { ++m_nRef; }
-  virtual void Release();
+  using CVJDInfoCompte::CVJDInfoCompte;
   virtual u64 qwGetIdentifiant() const { return m_st.qwIdentifiant; }
   virtual u32 dwGetVersion() const { return m_st.dwVersion; }
   virtual u32 eTriggerType() const { return m_st.eType; }
   virtual const wchar_t* pszGetNom() const { return m_st.szNom; }
   virtual const wchar_t* pszGetProcedure() const { return m_st.szProcedure; }
   virtual const std::vector<u32>* pclGetTabFonctionH() const { return &m_st.tabFonctions; }
-
-  CVJDANALYSE* pGetAnalyse() const { return m_pAnalyse; }
-  stVJDTrigger& stGet() { return m_st; }
-  bool bRempli() const { return m_bRempli != 0; }
-  void SetRempli(bool b) { m_bRempli = b ? 1 : 0; }
-  i32 nGetRef() const { return m_nRef; }
-
- private:
-  CVJDANALYSE* m_pAnalyse;
-  u8 m_bRempli = 0;
-  stVJDTrigger m_st;
-  i32 m_nRef = 0;
 };
 
 }  // namespace vj
