@@ -43,15 +43,23 @@ TEST_F(VueTableLocaleCrash, ACutEmptyingNeverOpensUnderTheViewsName) {
       CCreateParameters st;
       st.pszPassword = L"secret";
       cl.xHCreation(&clAcces, st, nullptr);
+      // The first round pauses long after each emptying and is killed as
+      // soon as it reports one, so that one kill surely falls between two
+      // emptyings however slow the machine; the others are killed anywhere.
+      const useconds_t nPause = nTour == 0 ? 2000000 : 2000;
       for (int n = 0;; ++n) {
         cl.xHEffaceVue(&clAcces, L"MAVUE");
         CProcessusEnfant::Rapporte(n);
-        ::usleep(2000);  // most kills fall between two emptyings
+        ::usleep(nPause);
       }
       return 0;
     });
     ASSERT_TRUE(clEnfant.bLance());
-    clEnfant.TueDans(5 + nTour * 15);
+    if (nTour == 0) {
+      clEnfant.TueDans(60000, 1);
+    } else {
+      clEnfant.TueDans(5 + nTour * 15);
+    }
     nTotal += clEnfant.tabRapports().size();
     CContext clContexte(1);
     CDataAccess clAcces(L"CLIENT", nullptr, &clContexte);
