@@ -62,6 +62,8 @@ TEST_F(CreationAutomatiqueCrash, ACutAutomaticCreationLeavesNoFalseTable) {
       return 0;
     });
     ASSERT_TRUE(clEnfant.bLance());
+    // The first round waits for one finished step, however slow the machine.
+    if (nTour == 0) clEnfant.bAttendRapports(1, 60000);
     clEnfant.TueDans(5 + nTour * 15);
     const size_t nFaits = clEnfant.tabRapports().size();
     nTotal += nFaits;
