@@ -116,14 +116,6 @@ void CDataAccess::xAddResetFilterEntry_OldQueryOptimizer(IDataAccess* piAcces, I
                                          bFlag, static_cast<CDataAccess*>(piCible));
 }
 
-void CDataAccess::vRemplitTabItemDataRestant() {
-  if (m_piFiltre != nullptr) __xPasEncore(67);
-}
-
-void CDataAccess::vxResetFilter(bool /*bFlag*/) {
-  if (m_piFiltre != nullptr) __xPasEncore(68);
-}
-
 IDataAccess* CDataAccess::vxpiCopyContext(CHashTableBounce* /*pclCopies*/, ICopyContextInfo* /*piInfo*/,
                                           u32 /*nOptions*/) {
   __xPasEncore(69);
