@@ -29,6 +29,8 @@
 // critical section for the whole sequence.
 #pragma once
 
+#include <string>
+
 #include "util/platform/VJTypes.h"
 
 namespace vj {
@@ -36,6 +38,7 @@ namespace vj {
 class CAny;
 class CDataAccess;
 class CItem;
+class CItemData;
 class CLastItemKeyBTree;
 class CLinkedRecord;
 class CRecord;
@@ -203,6 +206,18 @@ class CTableGeneric {
   static int xnCompareKey(CDataAccess* pclAccess, const CItem* pclItem, CRecord* pclA, CRecord* pclB);
   static bool xbKeyHasChanged(CDataAccess* pclAccess, const CItem* pclItem, CRecord* pclRecord, const u8* pbyCle);
   static bool xbKeyHasChanged(CDataAccess* pclAccess, const CItem* pclItem, CRecord* pclA, CRecord* pclB);
+
+  // ---- Filters (CTableGenericFiltre.cpp). A raw key range on an item's
+  // browse state: each bound a buffer of the item's key size filled with
+  // the order's fill byte (a raw plain binary item's keys are hexadecimal
+  // text: '0' or 'f'), then the value's key computed into it (bConvertir)
+  // or its bytes copied. An exclusive lower bound is one byte longer (four
+  // for a Unicode item); an upper bound covers whole components of a
+  // composed key, and the whole key in an ascending browse. The item's
+  // name back.
+  static std::wstring xpzSetMinMaxFilterGeneric(CDataAccess* pclAccess, CItemData* pclItemData, const void* pMin,
+                                                u32 nMin, bool bMinInclus, const void* pMax, u32 nMax,
+                                                bool bMaxInclus, bool bConvertir, u32 nForme);
 
   // Every element of every ANSI item of the description padded with
   // spaces to its declared size and terminated at its last byte; the
