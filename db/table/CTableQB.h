@@ -333,6 +333,11 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // with the load bit (71027 without).
   void xHRecherche(CDataAccess* pclAccess, CItemData* pclCle, const void* pValeur, u32 nTaille, u64 nOptions,
                    int eFormat) override;
+  // Whether the number of entries of a key value lies within the bounds
+  // (-1: none); *pbExiste (when given) says whether there is one. Unknown
+  // keys are 71025.
+  bool vxbCheckCount(CDataAccess* pclAccess, const CItem* pclItem, const void* pValeur, u32 nTaille, int nMin,
+                     int nMax, bool* pbExiste, int eFormat);
 
   // ---- Counts, positions and statistics (CTableQBCompte.cpp).
   // Count options: 0x1 active, 0x2 crossed out, 0x4 deleted, 0x8 every

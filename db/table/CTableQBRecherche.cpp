@@ -1,5 +1,6 @@
 // Searches of a local table by value: on the key's tree for a key item, in
 // record order for another item.
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <vector>
@@ -113,6 +114,58 @@ void CTableQB::xHRecherche(CDataAccess* pclAccess, CItemData* pclCle, const void
   }
   if (n == -1) throw CXException_EOF(&gstMyModuleInfo7);
   __xGoToRecord(pclAccess, n, bLire, bTrouve ? eLock : CLocks::LT_AUCUN, nullptr, nOptions);
+}
+
+bool CTableQB::vxbCheckCount(CDataAccess* pclAccess, const CItem* pclItemConst, const void* pValeur, u32 nTaille,
+                             int nMin, int nMax, bool* pbExiste, int eFormat) {
+  CSectionTable cs(this);
+  auto* pclItem = const_cast<CItem*>(pclItemConst);
+  CBTree* pclArbre = pclItem != nullptr ? __pclGetIndex(pclItem) : nullptr;
+  if (pclArbre == nullptr) {
+    xThrowError(kSOURCE, 11, 71025, pclItem != nullptr ? pclItem->pszGetName() : L"",
+                pclAccess != nullptr ? pclAccess->pszGetName() : pszGetName());
+  }
+  // The whole key of the value, the upper bound of a range with no lower
+  // one: the entries past it are not counted.
+  const u32 nTailleCle = pclItem->nGetKeySize();
+  u8* pby = nullptr;
+  u32 n = nTaille;
+  CTableGeneric::xCalculateGenericKeyValue(pclItem, &pby, pValeur, &n, pclItem->wGetKeyType(), 0,
+                                           static_cast<int>(vxdwGetCharset(pclAccess)),
+                                           (static_cast<u32>(eFormat) & kRECHERCHE_FORME_UTF16) != 0
+                                               ? CTableGeneric::kFORME_UTF16
+                                               : CTableGeneric::kFORME_WCHAR);
+  std::vector<u8> tabCle(pby, pby + nTailleCle);
+  delete[] pby;
+  if (tabCle.size() < pclArbre->nGetKeyLength()) tabCle.resize(pclArbre->nGetKeyLength(), 0);
+  // The state holds whole entries (the key and its record offset), so that
+  // the neighbours are read from it.
+  CLastItemKeyBTree clEtat(pclArbre->nGetFullKeyLength());
+  clEtat.CLastItem::InitParsing({}, true, std::vector<u8>(tabCle.begin(), tabCle.begin() + nTailleCle), true);
+  clEtat.SetFilterFlag(true);
+  u32 nLimite = pbExiste != nullptr ? 1 : 0;
+  if (nMin != -1) nLimite = std::max(nLimite, static_cast<u32>(nMin));
+  if (nMax != -1) nLimite = std::max(nLimite, static_cast<u32>(nMax) + 1);
+  u32 nCompte = 0;
+  {
+    CFileNdx::CParcoursLecture clParcours(m_pclNdx.get());
+    i64 nEnr = -1;
+    if (pclArbre->xbSearch(pclAccess, &nEnr, &clEtat, tabCle.data(), true, CBTree::NEIGHBOUR_NONE, nTailleCle, true,
+                           false, 0) &&
+        nEnr != -1) {
+      u32 nVoisins = 0;
+      if (nLimite > 0) {
+        i64 nVoisin = -1;
+        (void)pclArbre->__xbReadNeighbour(pclAccess, &nVoisin, &clEtat, CBTree::NEIGHBOUR_NEXT, nLimite, false,
+                                          &nVoisins);
+      }
+      nCompte = nVoisins + 1;
+    }
+  }
+  if (pbExiste != nullptr) *pbExiste = nCompte > 0;
+  if (nMin != -1 && nCompte < static_cast<u32>(nMin)) return false;
+  if (nMax != -1 && nCompte > static_cast<u32>(nMax)) return false;
+  return true;
 }
 
 }  // namespace vj

@@ -1,0 +1,111 @@
+// Searches of a local table over real files: a generic search finds the
+// first key that begins with the value, an exact one only the whole value;
+// and the count check of one key value.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "db/context/CContext.h"
+#include "db/files/tests/FichiersQBTest.h"
+#include "db/items/CItemData.h"
+#include "db/table/CTableQB.h"
+#include "db/tables/CTableAccess.h"
+#include "tests/support/TableLocaleEcrite.h"
+#include "util/files/CXException_EOF.h"
+
+namespace vj::test {
+
+namespace {
+
+class RechercheTableLocale : public FichiersQB {
+ protected:
+  // "ABC" once, "BRUNO" twice and "DENIS" added through the cursor, then
+  // the local table opened on them.
+  void SetUp() override {
+    FichiersQB::SetUp();
+    m_pclDesc = pclDescriptionTest();
+    m_pclDesc->dwAddRef();
+    {
+      CTableLocaleEcrite cl(m_pclDesc, W(L"client").c_str());
+      for (const char* psz : {"BRUNO", "DENIS", "ABC", "BRUNO"}) cl.nAjouteTexte(psz, 22);
+    }
+    m_pclAcces = pclCurseurTableLocale(&m_pclTable, m_pclDesc, W(L"client").c_str(), &m_clContexte);
+    m_pclAcces->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+  }
+  void TearDown() override {
+    if (m_pclAcces != nullptr) {
+      m_pclTable->xDeleteAllLocks(m_pclAcces, 11);
+      delete m_pclAcces;
+    }
+    if (m_pclTable != nullptr) m_pclTable->dwReleaseQBManager(0);
+    if (m_pclDesc != nullptr) m_pclDesc->dwRelease();
+  }
+  std::string Nom() const {
+    const char* p = reinterpret_cast<const char*>((*m_pclAcces->vpclGetCurrentRecord())[0]);
+    return std::string(p, strnlen(p, 10));
+  }
+  CItem* pclNom() const { return m_pclAcces->pclGetItemData(L"NOM")->pclGetItem(); }
+
+  CContext m_clContexte{1};
+  CTableDesc* m_pclDesc = nullptr;
+  CTableQB* m_pclTable = nullptr;
+  CTableAccess* m_pclAcces = nullptr;
+};
+
+}  // namespace
+
+TEST_F(RechercheTableLocale, AGenericSearchFindsTheLongerKeyAnExactOneDoesNot) {
+  // Load, forward; generic or exact.
+  const struct {
+    const char* pszValeur;
+    u64 nOptions;
+    bool bTrouve;
+  } cas[] = {
+      {"AB", 0x1 | 0x2 | CTableQB::kRECHERCHE_GENERIQUE, true},
+      {"AB", 0x1 | 0x2, false},
+      {"ABC", 0x1 | 0x2, true},
+      {"ABC", 0x1 | 0x2 | CTableQB::kRECHERCHE_GENERIQUE, true},
+      {"BR", 0x1 | CTableQB::kRECHERCHE_GENERIQUE, true},  // from the last
+  };
+  for (const auto& c : cas) {
+    m_pclAcces->xHRecherche(L"NOM", c.pszValeur, static_cast<int>(std::strlen(c.pszValeur)), c.nOptions, 0);
+    EXPECT_EQ(m_pclAcces->bGetHTrouve(), c.bTrouve) << c.pszValeur << " " << c.nOptions;
+    if (c.bTrouve) {
+      EXPECT_EQ(Nom().substr(0, std::strlen(c.pszValeur)), c.pszValeur);
+    }
+  }
+}
+
+TEST_F(RechercheTableLocale, TheCountCheckOfAKeyValue) {
+  const struct {
+    const char* pszValeur;
+    int nMin;
+    int nMax;
+    bool bAttendu;
+    bool bExiste;
+  } cas[] = {
+      {"ABC", 1, 1, true, true},     // present once
+      {"BRUNO", 1, 1, false, true},  // twice
+      {"BRUNO", 2, 2, true, true},
+      {"BRUNO", -1, 1, false, true},
+      {"CLAUDE", 1, 1, false, false},  // absent
+      {"CLAUDE", -1, -1, true, false},
+      {"BRUNO", -1, -1, true, true},
+      {"DENIS", 0, 3, true, true},
+  };
+  for (const auto& c : cas) {
+    bool bExiste = !c.bExiste;
+    EXPECT_EQ(m_pclTable->vxbCheckCount(m_pclAcces, pclNom(), c.pszValeur,
+                                        static_cast<u32>(std::strlen(c.pszValeur)), c.nMin, c.nMax, &bExiste, 16),
+              c.bAttendu)
+        << c.pszValeur << " " << c.nMin << " " << c.nMax;
+    EXPECT_EQ(bExiste, c.bExiste) << c.pszValeur;
+  }
+  EXPECT_TRUE(m_pclTable->vxbCheckCount(m_pclAcces, pclNom(), "ABC", 3, 1, 1, nullptr, 16));
+  // An item that is no key.
+  CItem* pclCompteur = m_pclAcces->pclGetItemData(L"COMPTEUR")->pclGetItem();
+  EXPECT_THROW(m_pclTable->vxbCheckCount(m_pclAcces, pclCompteur, "x", 1, 1, 1, nullptr, 16), CXError);
+}
+
+}  // namespace vj::test
