@@ -40,6 +40,8 @@ class CDataAccess;
 class CItem;
 class CItemData;
 class CLastItemKeyBTree;
+class ISQLFilter;
+class ITableManager;
 class CLinkedRecord;
 class CRecord;
 class CTableDesc;
@@ -218,6 +220,18 @@ class CTableGeneric {
   static std::wstring xpzSetMinMaxFilterGeneric(CDataAccess* pclAccess, CItemData* pclItemData, const void* pMin,
                                                 u32 nMin, bool bMinInclus, const void* pMax, u32 nMax,
                                                 bool bMaxInclus, bool bConvertir, u32 nForme);
+
+  // A new filter of the SQL library for the access (one reference for the
+  // caller), from its filter factory; 72329 when it gives none.
+  static ISQLFilter* __xAllocateISQLFilter(ITableManager* piGestionnaire, CDataAccess* pclAccess);
+  // The language's filter on an item between two bounds (null: open), the
+  // bounds turned into keys with bConvertir, with a condition; installed on
+  // the access. The item's name back.
+  static std::wstring xpzSetFilterGeneric(CDataAccess* pclAccess, CItemData* pclItemData, const CAny* pclMin,
+                                          bool bMinInclus, const CAny* pclMax, bool bMaxInclus,
+                                          const wchar_t* pszCondition, int nOption, bool bConvertir);
+  // The filter on a condition alone: the key the filter chose back.
+  static std::wstring xpzSetFilterGeneric(CDataAccess* pclAccess, const wchar_t* pszCondition, int nOption);
 
   // Every element of every ANSI item of the description padded with
   // spaces to its declared size and terminated at its last byte; the

@@ -317,6 +317,13 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   std::wstring xpzSetMinMaxFilter(CDataAccess* pclAccess, CItemData* pclCle, const void* pMin, u32 nMin,
                                   bool bMinInclus, const void* pMax, u32 nMax, bool bMaxInclus, bool b,
                                   int eFormat) override;
+  // The language's filters through the SQL library's filter: on a
+  // condition alone (the key it chose back), or on a key's bounds given
+  // as bytes, turned into keys with bConvertir.
+  std::wstring xpzHFiltre(CDataAccess* pclAccess, const wchar_t* pszCondition, int nOptions) override;
+  std::wstring xpzHFiltre(CDataAccess* pclAccess, CItemData* pclCle, const void* pMin, u32 nMin, bool bMinInclus,
+                          const void* pMax, u32 nMax, bool bMaxInclus, const wchar_t* pszCondition, int nOptions,
+                          bool bConvertir) override;
   // Empties the table by making its files anew (CTableQBVue.cpp). The
   // text (a view's name) is no password: the new files keep the key of the
   // open data file, else the access's own password.

@@ -1,4 +1,6 @@
-// Raw key ranges on a browse state: the lengths of exclusive lower bounds,
+// The filters every table kind sets: the SQL library's filter made by its
+// factory, initialised and installed on the access, its failures; and raw
+// key ranges on a browse state: the lengths of exclusive lower bounds,
 // upper bounds over whole components of a composed key or the whole key,
 // and the fill bytes of raw binary keys.
 #include <gtest/gtest.h>
@@ -11,7 +13,15 @@
 #include "db/items/CItemData.h"
 #include "db/items/CLastItem.h"
 #include "db/table/CTableGeneric.h"
+#include "db/manager/CQBManager.h"
+#include "db/manager/CQBUtil.h"
+#include "db/module/ModuleBase7.h"
 #include "db/tables/CTableDesc.h"
+#include "tests/support/FakeLibShop.h"
+#include "tests/support/FakeSQL.h"
+#include "tests/support/FakeSQLFilter.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "util/errors/ModuleInfo.h"
 
 namespace vj {
 
@@ -111,6 +121,110 @@ TEST(GenericFilter, ARawBinaryKeyIsFilledWithHexadecimalDigits) {
     std::copy_n("4142", 4, tabAttendu.begin());
     EXPECT_EQ(st.pclEtat(L"B")->tabGetEnd(), tabAttendu) << c.first;
   }
+}
+
+namespace {
+
+// The SQL library's fake served by the shop of a running engine manager.
+class GenericSQLFilter : public test::CTestAllocateurCompte {
+ protected:
+  void SetUp() override {
+    test::CTestAllocateurCompte::SetUp();
+    m_piShopAvant = CInformationDLL::ms_piLibShop;
+    CInformationDLL::ms_piLibShop = &m_clShop;
+    m_pclUtilAvant = gpclQBUtil;
+    gpclQBUtil = &m_clUtil;
+    m_pclManagerAvant = gpclQBManager;
+    gpclQBManager = &m_clManager;
+  }
+  void TearDown() override {
+    gpclQBManager = m_pclManagerAvant;
+    CInformationDLL::ms_piLibShop = m_piShopAvant;
+    gpclQBUtil = m_pclUtilAvant;
+    test::CTestAllocateurCompte::TearDown();
+  }
+  test::CFakeLibShop m_clShop;
+  CQBUtil m_clUtil;
+  CQBManager m_clManager;
+
+ private:
+  ILibShop* m_piShopAvant = nullptr;
+  CQBUtil* m_pclUtilAvant = nullptr;
+  CQBManager* m_pclManagerAvant = nullptr;
+};
+
+}  // namespace
+
+TEST_F(GenericSQLFilter, AConditionInstallsTheFilterAndGivesTheKeyItChose) {
+  test::CFakeSQL clSQL(m_clShop, 74);
+  ASSERT_NE(clSQL.h(), nullptr);
+  test::CFakeSQLFilter clFiltre;
+  clFiltre.m_sCleChoisie = L"A";
+  clSQL.m_clFiltres.m_tabFiltres = {&clFiltre};
+  CAccesBornes st;
+  EXPECT_EQ(CTableGeneric::xpzSetFilterGeneric(&st.cl, L"A > 'x'", 64), L"A");
+  ASSERT_EQ(clFiltre.m_tabInits.size(), 1u);
+  EXPECT_EQ(clFiltre.m_tabInits[0].sCondition, L"A > 'x'");
+  EXPECT_FALSE(clFiltre.m_tabInits[0].bCle);
+  EXPECT_EQ(st.cl.piGetFilter(), &clFiltre);
+  EXPECT_TRUE(st.cl.bActiveISQLFilter());
+  EXPECT_EQ(clFiltre.m_nRef, 1);  // the access's alone
+  ASSERT_EQ(clSQL.m_clFiltres.m_tabDemandes.size(), 1u);
+  EXPECT_EQ(clSQL.m_clFiltres.m_tabDemandes[0].second, static_cast<IDataAccess*>(&st.cl));
+  EXPECT_EQ(clSQL.m_clFiltres.m_nReleases, 1);  // the factory given back
+  st.cl._vTerminate();
+  EXPECT_EQ(clFiltre.m_nRef, 0);
+}
+
+TEST_F(GenericSQLFilter, NeitherBoundNorConditionStillInstallsAFilterOnTheItem) {
+  test::CFakeSQL clSQL(m_clShop, 74);
+  test::CFakeSQLFilter clFiltre;
+  clSQL.m_clFiltres.m_tabFiltres = {&clFiltre};
+  CAccesBornes st;
+  EXPECT_EQ(CTableGeneric::xpzSetFilterGeneric(&st.cl, st.cl.pclGetItemData(L"A"), nullptr, true, nullptr, false,
+                                               L"", 0, true),
+            L"A");
+  ASSERT_EQ(clFiltre.m_tabInits.size(), 1u);
+  EXPECT_EQ(clFiltre.m_tabInits[0].sCle, L"A");
+  EXPECT_FALSE(clFiltre.m_tabInits[0].bMin);
+  EXPECT_FALSE(clFiltre.m_tabInits[0].bMax);
+  EXPECT_EQ(st.cl.piGetFilter(), &clFiltre);
+  st.cl._vTerminate();
+}
+
+TEST_F(GenericSQLFilter, AFailedInitialisationReleasesTheFilter) {
+  test::CFakeSQL clSQL(m_clShop, 74);
+  const struct {
+    bool bEtranger;
+    unsigned nErreur;
+    unsigned nAttendu;
+  } cas[] = {{true, 0, 72329}, {false, 70001, 70001}};
+  for (const auto& c : cas) {
+    test::CFakeSQLFilter clFiltre;
+    clFiltre.m_bEchecEtranger = c.bEtranger;
+    clFiltre.m_nErreur = c.nErreur;
+    clSQL.m_clFiltres.m_tabFiltres = {&clFiltre};
+    CAccesBornes st;
+    unsigned n = 0;
+    try {
+      CTableGeneric::xpzSetFilterGeneric(&st.cl, st.cl.pclGetItemData(L"A"), nullptr, true, nullptr, false, L"x", 0,
+                                         false);
+    } catch (const CXError& e) {
+      n = e.nGetUserErrorCode();
+    }
+    EXPECT_EQ(n, c.nAttendu);
+    EXPECT_EQ(clFiltre.m_nRef, 0);
+    EXPECT_EQ(st.cl.piGetFilter(), nullptr);
+  }
+  // A factory that gives no filter.
+  CAccesBornes st;
+  unsigned n = 0;
+  try {
+    CTableGeneric::xpzSetFilterGeneric(&st.cl, L"x", 64);
+  } catch (const CXError& e) {
+    n = e.nGetUserErrorCode();
+  }
+  EXPECT_EQ(n, 72329u);
 }
 
 }  // namespace vj
