@@ -40,6 +40,7 @@ class CDataAccess;
 class CItem;
 class CItemData;
 class CLastItemKeyBTree;
+class CVJUnknown;
 class ISQLFilter;
 class ITableManager;
 class CLinkedRecord;
@@ -232,6 +233,13 @@ class CTableGeneric {
                                           const wchar_t* pszCondition, int nOption, bool bConvertir);
   // The filter on a condition alone: the key the filter chose back.
   static std::wstring xpzSetFilterGeneric(CDataAccess* pclAccess, const wchar_t* pszCondition, int nOption);
+
+  // Moves a filtered browse on to the next bounds of the access's filter
+  // while nothing is found (the item value in and out: the browse key's;
+  // the full-text operator may be null); true when a record was found on
+  // a later range, its number in *pn.
+  bool _xbContinueParsingOnNextBound(i64* pn, CDataAccess* pclAccess, CItemData** ppclItem,
+                                     CVJUnknown** ppclOpFullText, int eDirection, u64 nOptions, i64* pnSortie);
 
   // Every element of every ANSI item of the description padded with
   // spaces to its declared size and terminated at its last byte; the

@@ -15,6 +15,7 @@
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "db/module/ModuleBase7.h"
+#include "db/table/CTable.h"
 #include "db/table/CTableGeneric.h"
 #include "include/ISQLFilter.h"
 #include "include/ISQLFilterManager.h"
@@ -224,6 +225,49 @@ std::wstring CTableGeneric::xpzSetMinMaxFilterGeneric(CDataAccess* pclAccess, CI
   if (pclEtat == nullptr) xThrowError(kSOURCE_ECRITURE, 41, kQB_ERREUR_GPF);
   pclEtat->InitParsing(std::move(tabMin), bMinInclus, std::move(tabMax), bMaxInclus);
   return pclItemData->pszGetName();
+}
+
+bool CTableGeneric::_xbContinueParsingOnNextBound(i64* pn, CDataAccess* pclAccess, CItemData** ppclItem,
+                                                  CVJUnknown** ppclOpFullText, int eDirection, u64 nOptions,
+                                                  i64* pnSortie) {
+  constexpr int kSUIVANT = 2;
+  constexpr int kPRECEDENT = 3;
+  constexpr int kCOURANT = 4;
+  if (eDirection == kSUIVANT || eDirection == kPRECEDENT) nOptions &= ~CDataAccess::kBORNES_ITEM_DONNE;
+  *pn = -1;
+  bool bTrouve = false;
+  CVJUnknown* pclOp = nullptr;
+  CVJUnknown** ppclOp = ppclOpFullText != nullptr ? ppclOpFullText : &pclOp;
+  while (!bTrouve && pclAccess->xbFilter_SetNextBounds(eDirection, ppclItem, ppclOp, nOptions)) {
+    if (eDirection == kCOURANT) return bTrouve;
+    if (eDirection > kCOURANT) return false;
+    const bool bAvant = eDirection == 0 || eDirection == kSUIVANT;
+    eDirection = bAvant ? kSUIVANT : kPRECEDENT;
+    // A full-text index browses its operator's results (none is given
+    // until the full-text search comes).
+    if (*ppclOp != nullptr) continue;
+    CItemData* pclItemData = ppclItem != nullptr ? *ppclItem : nullptr;
+    auto* pclEtat = pclItemData != nullptr ? dynamic_cast<CLastItemKeyBTree*>(pclItemData->pclGetLastItem()) : nullptr;
+    const CItem* pclItem = pclItemData != nullptr ? pclItemData->pclGetItem() : nullptr;
+    if (pclEtat == nullptr || pclItem == nullptr) continue;
+    const std::vector<u8> tabBorne = bAvant ? pclEtat->tabGetStart() : pclEtat->tabGetEnd();
+    i64 n = -1;
+    if (!tabBorne.empty()) {
+      const bool bInclus = bAvant ? pclEtat->bStartInclusive() : pclEtat->bEndInclusive();
+      const u32 nMode = bInclus ? 0 : (bAvant ? 1 : 2);
+      (void)_xbIndexedSearch(&n, pclAccess, pclItem, pclEtat, tabBorne.data(), static_cast<u32>(tabBorne.size()),
+                             false, false, bAvant, nMode, kFORME_UTF16, pnSortie);
+      pclEtat->vForgetSearch();
+    } else {
+      _vxIndexedRead(&n, pclAccess, pclItem, pclEtat, bAvant ? 0 : 1, 1, false, nullptr);
+    }
+    *pn = n;
+    if (n != -1) {
+      auto* pclTable = dynamic_cast<CTable*>(this);
+      bTrouve = pclTable != nullptr ? pclTable->xbHTrouve(pclAccess, pclItemData, nullptr) : pclAccess->bGetHTrouve();
+    }
+  }
+  return bTrouve;
 }
 
 }  // namespace vj

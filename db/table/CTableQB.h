@@ -284,6 +284,14 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // One or several steps on the item's key tree; -1 in *pn when none.
   void _vxIndexedRead(i64* pn, CDataAccess* pclAccess, const CItem* pclItem, CLastItemKeyBTree* pclEtat,
                       int eDirection, u32 nNombre, bool bDistinct, u32* pnNombre) override;
+  // A search on the item's key tree (CTableQBRecherche.cpp): the value's
+  // key computed (bConvertir; else the bytes are the key), compared whole
+  // (bEntiere) or as a prefix; a generic text or binary value before (or
+  // after, backward) the browse state's filter range starts at its bound.
+  // Modes: 0 the value, 1 strictly after it, 2 strictly before it.
+  bool _xbIndexedSearch(i64* pn, CDataAccess* pclAccess, const CItem* pclItem, CLastItemKeyBTree* pclEtat,
+                        const u8* pbyCle, u32 nCle, bool bEntiere, bool bConvertir, bool bAvant, u32 nRecherche,
+                        u32 nForme, i64* pnSortie) override;
   // The record n gone to with the lock asked (0: the short read lock of
   // the read alone), read into the access's next record when bLire, else
   // only its number given to the access's current record.

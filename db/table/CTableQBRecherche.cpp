@@ -73,35 +73,29 @@ void CTableQB::xHRecherche(CDataAccess* pclAccess, CItemData* pclCle, const void
   }
   auto* pclEtat = dynamic_cast<CLastItemKeyBTree*>(pclCle->pclGetLastItem());
   if (pclEtat == nullptr) xThrowError(kSOURCE, 2, 71025, pclCle->pszGetName(), pclAccess->pszGetName());
-  std::vector<u8> tabCle;
-  u32 nLongueur = 0;
-  if ((nOptions & kRECHERCHE_CLE_BRUTE) != 0) {
-    tabCle.assign(static_cast<const u8*>(pValeur), static_cast<const u8*>(pValeur) + nTaille);
-    nLongueur = nTaille;
-  } else {
-    u8* pby = nullptr;
-    u32 n = nTaille;
-    CTableGeneric::xCalculateGenericKeyValue(pclItem, &pby, pValeur, &n, pclItem->wGetKeyType(), 0, 0,
-                                             (static_cast<u32>(eFormat) & kRECHERCHE_FORME_UTF16) != 0
-                                                 ? CTableGeneric::kFORME_UTF16
-                                                 : CTableGeneric::kFORME_WCHAR);
-    const u32 nTailleCle = pclItem->nGetKeySize();
-    tabCle.assign(pby, pby + nTailleCle);
-    delete[] pby;
-    nLongueur = bExact ? nTailleCle : (n < nTailleCle ? n : nTailleCle);
-  }
-  if (tabCle.size() < pclArbre->nGetKeyLength()) tabCle.resize(pclArbre->nGetKeyLength(), 0);
+  const bool bBrute = (nOptions & kRECHERCHE_CLE_BRUTE) != 0;
+  const u32 nForme = (static_cast<u32>(eFormat) & kRECHERCHE_FORME_UTF16) != 0 ? CTableGeneric::kFORME_UTF16
+                                                                              : CTableGeneric::kFORME_WCHAR;
   i64 n = -1;
   bool bTrouve = false;
   {
     m_pclNdx->xStartParsing(CFileNdx::eOPERATION_LECTURE);
     try {
-      bTrouve = pclArbre->xbSearch(pclAccess, &n, pclEtat, tabCle.data(), true, CBTree::NEIGHBOUR_NONE, nLongueur,
-                                   bAvant, false, 0);
-      pclEtat->xInitParsing(tabCle.data(), nLongueur, bExact);
+      bTrouve = _xbIndexedSearch(&n, pclAccess, pclItem, pclEtat, static_cast<const u8*>(pValeur), nTaille, bExact,
+                                 !bBrute, bAvant, 0, nForme, nullptr);
       if (n != -1) {
         bool bIntervalle = true;
         bTrouve = bTrouve && xbHTrouve(pclAccess, pclCle, &bIntervalle);
+      }
+      // Nothing on this bound of the access's filter: the next bounds.
+      while (!bTrouve) {
+        CItemData* pclSuivant = pclCle;
+        i64 nSuivant = -1;
+        if (!_xbContinueParsingOnNextBound(&nSuivant, pclAccess, &pclSuivant, nullptr,
+                                           bAvant ? PARSE_SUIVANT : PARSE_PRECEDENT, nOptions, nullptr))
+          break;
+        n = nSuivant;
+        bTrouve = true;
       }
     } catch (...) {
       try {
@@ -114,6 +108,48 @@ void CTableQB::xHRecherche(CDataAccess* pclAccess, CItemData* pclCle, const void
   }
   if (n == -1) throw CXException_EOF(&gstMyModuleInfo7);
   __xGoToRecord(pclAccess, n, bLire, bTrouve ? eLock : CLocks::LT_AUCUN, nullptr, nOptions);
+}
+
+bool CTableQB::_xbIndexedSearch(i64* pn, CDataAccess* pclAccess, const CItem* pclItemConst,
+                                CLastItemKeyBTree* pclEtat, const u8* pbyCle, u32 nCle, bool bEntiere,
+                                bool bConvertir, bool bAvant, u32 nRecherche, u32 nForme, i64* /*pnSortie*/) {
+  *pn = -1;
+  auto* pclItem = const_cast<CItem*>(pclItemConst);
+  CBTree* pclArbre = pclItem != nullptr ? __pclGetIndex(pclItem) : nullptr;
+  if (pclArbre == nullptr || pclEtat == nullptr) {
+    xThrowError(kSOURCE, 12, 71025, pclItem != nullptr ? pclItem->pszGetName() : L"",
+                pclAccess != nullptr ? pclAccess->pszGetName() : pszGetName());
+  }
+  const u32 nTailleCle = pclItem->nGetKeySize();
+  std::vector<u8> tabCle;
+  u32 nLongueur = 0;
+  if (bConvertir) {
+    u8* pby = nullptr;
+    u32 n = nCle;
+    CTableGeneric::xCalculateGenericKeyValue(pclItem, &pby, pbyCle, &n, pclItem->wGetKeyType(), 0,
+                                             static_cast<int>(vxdwGetCharset(pclAccess)), nForme);
+    tabCle.assign(pby, pby + nTailleCle);
+    delete[] pby;
+    nLongueur = bEntiere ? nTailleCle : std::min(n, nTailleCle);
+  } else {
+    if (pbyCle != nullptr) tabCle.assign(pbyCle, pbyCle + nCle);
+    nLongueur = nCle;
+  }
+  // The browse state keeps the value searched, so that the next steps
+  // stay on it.
+  const std::vector<u8> tabValeur(tabCle.begin(), tabCle.begin() + std::min<std::size_t>(nLongueur, tabCle.size()));
+  std::vector<u8> tabDepart = tabCle;
+  u32 nDepart = nLongueur;
+  const bool bTexteOuBinaire = pclItem->m_nType == CItem::TYPE_TEXTE || pclItem->m_nType == CItem::TYPE_BINAIRE;
+  if (!bEntiere && bTexteOuBinaire && pclEtat->bFirstValueOutFilter(tabValeur.data(), nLongueur, bAvant)) {
+    tabDepart = bAvant ? pclEtat->tabGetStart() : pclEtat->tabGetEnd();
+    nDepart = static_cast<u32>(tabDepart.size());
+  }
+  if (tabDepart.size() < pclArbre->nGetKeyLength()) tabDepart.resize(pclArbre->nGetKeyLength(), 0);
+  const bool b = pclArbre->xbSearch(pclAccess, pn, pclEtat, tabDepart.data(), true, CBTree::NEIGHBOUR_NONE, nDepart,
+                                    bAvant, false, nRecherche);
+  pclEtat->xInitParsing(tabValeur.data(), static_cast<u32>(tabValeur.size()), bEntiere);
+  return b;
 }
 
 bool CTableQB::vxbCheckCount(CDataAccess* pclAccess, const CItem* pclItemConst, const void* pValeur, u32 nTaille,

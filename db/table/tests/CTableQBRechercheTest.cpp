@@ -1,6 +1,7 @@
 // Searches of a local table over real files: a generic search finds the
 // first key that begins with the value, an exact one only the whole value;
-// and the count check of one key value.
+// a browse under the SQL library's filter moves on to its next ranges; and
+// the count check of one key value.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,6 +12,8 @@
 #include "db/items/CItemData.h"
 #include "db/table/CTableQB.h"
 #include "db/tables/CTableAccess.h"
+#include "tests/support/FakeSQLFilter.h"
+#include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/TableLocaleEcrite.h"
 #include "util/files/CXException_EOF.h"
 
@@ -106,6 +109,42 @@ TEST_F(RechercheTableLocale, TheCountCheckOfAKeyValue) {
   // An item that is no key.
   CItem* pclCompteur = m_pclAcces->pclGetItemData(L"COMPTEUR")->pclGetItem();
   EXPECT_THROW(m_pclTable->vxbCheckCount(m_pclAcces, pclCompteur, "x", 1, 1, 1, nullptr, 16), CXError);
+}
+
+namespace {
+
+CAny RechercheBinaire(const char* psz) {
+  CAny cl;
+  cl.__SetType(28);
+  cl.pclGetKind()->SetValue(psz, static_cast<unsigned long>(std::strlen(psz)));
+  return cl;
+}
+
+}  // namespace
+
+// A filter of three ranges on NOM: nothing from "X", "DENIS" from "D" to
+// "E", "ABC" from "A" to "AC".
+TEST_F(RechercheTableLocale, ABrowseUnderAFilterMovesOnToItsNextRanges) {
+  CFakeStrMemAlloc clMemoire;
+  CInstalleStrMemAlloc clAlloc(&clMemoire);
+  CFakeSQLFilter clFiltre(L"NOM");
+  clFiltre.m_tabAucunEnreg = {false, false, false};
+  clFiltre.m_tabIntervalles = {{{RechercheBinaire("X"), true, RechercheBinaire("Y"), true}},
+                               {{RechercheBinaire("D"), true, RechercheBinaire("E"), true}},
+                               {{RechercheBinaire("A"), true, RechercheBinaire("AC"), true}}};
+  m_pclAcces->vxSetFilter(&clFiltre);
+  CItemData* pclItem = m_pclAcces->pclGetItemData(L"NOM");
+  i64 n = -1;
+  EXPECT_TRUE(m_pclTable->_xbContinueParsingOnNextBound(&n, m_pclAcces, &pclItem, nullptr, CTable::PARSE_PREMIER, 0,
+                                                        nullptr));
+  EXPECT_EQ(n, 2);  // "DENIS", the second record added
+  EXPECT_EQ(clFiltre.m_nPlage, 1);
+  EXPECT_TRUE(m_pclTable->_xbContinueParsingOnNextBound(&n, m_pclAcces, &pclItem, nullptr, CTable::PARSE_SUIVANT, 0,
+                                                        nullptr));
+  EXPECT_EQ(n, 3);  // "ABC"
+  EXPECT_FALSE(m_pclTable->_xbContinueParsingOnNextBound(&n, m_pclAcces, &pclItem, nullptr, CTable::PARSE_SUIVANT, 0,
+                                                         nullptr));
+  m_pclAcces->vxSetFilter(nullptr);
 }
 
 }  // namespace vj::test
