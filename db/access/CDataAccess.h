@@ -743,6 +743,23 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable {
   // A warning to the machine for a generic search on a linguistic Unicode
   // key, when the application wants anomaly warnings.
   void _WarningGenericSearchOnLinguisticKey(const CItemData* pclItem, u64 nOptions) const;
+  // The language filter as its property shows it, under the access's
+  // critical section; empty (false, none) without an active filter. A
+  // missing bound of a filter with bounds reads as the character 0 (lower)
+  // or 255 (upper); a given one as its bytes. The item's name is a new[]
+  // copy for the caller.
+  bool bFilterWithBounds() const;
+  void GetLowerFilterBound(CAny* pclValeur) const;
+  void GetUpperFilterBound(CAny* pclValeur) const;
+  void GetFilterCondition(CAny* pclValeur) const;
+  wchar_t* vxpszFilteredItem() const;
+  CItemData* vxpclGetFilteredItem() const { return m_pclItemFiltre; }
+  // Join filters of the old query optimiser in place of the access's own
+  // filter (kind 0 join only, 1 left, 2 selection join), and the own one
+  // put back.
+  void ChangeJoinFilter_OldQueryOptimizer(int eKind, IDataAccess* piAutre);
+  void RestaureJoinFilter_OldQueryOptimizer(bool bCompteEnregistrements);
+  ISQLFilter* piGetSavedFilter_OldQueryOptimizer() const { return m_piFiltreSauve; }
 
   // The SQL text of a query access; empty for tables.
   void vxSetSQLCode(const wchar_t* psz) override { m_sCodeSQL = psz != nullptr ? psz : L""; }
@@ -924,6 +941,11 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable {
   // makes it the filtered item value.
   void __MarkFilteredBrowseKey(CItemData* pclItem, u64 nOptions, bool bCleFiltre);
   void __SetFilteredItem(CItemData* pclItem);
+  // The access's own filter while a join filter replaces it (one
+  // reference); kETAT2_FILTRE_JOINTURE says it is saved.
+  static constexpr u8 kETAT2_FILTRE_JOINTURE = 0x80;
+  ISQLFilter* m_piFiltreSauve = nullptr;
+  const void* __pclActiveFilterProperty() const;
   CQueryRecCount* m_pclCompte = nullptr;
   CVJUnknown* m_pclPropriete = nullptr;
   CItemData* m_pclItemFiltre = nullptr;

@@ -3,12 +3,14 @@
 // the other), the key range each bound sets on the browse key, the test of
 // the current record, and the records met in several ranges.
 #include <cstring>
+#include <cwchar>
 #include <exception>
 #include <memory>
 #include <new>
 #include <vector>
 
 #include "db/access/CDataAccess.h"
+#include "db/access/CFilterProperty.h"
 #include "db/access/CQueryRecCount.h"
 #include "db/context/CContext.h"
 #include "db/items/CItem.h"
@@ -408,6 +410,106 @@ void CDataAccess::_WarningGenericSearchOnLinguisticKey(const CItemData* pclItem,
   _CXErrorModule7 cl;
   cl.SetUserError(&gstMyModuleInfo7, 73717, pszGetName(), pcl->pszGetName());
   piVM->SignaleWarningExecutionCodeCourant(&cl);
+}
+
+// ---- The filter property.
+
+const void* CDataAccess::__pclActiveFilterProperty() const {
+  const auto* pcl = dynamic_cast<const CFilterProperty*>(m_pclPropriete);
+  if (pcl == nullptr || m_pclItemFiltre == nullptr) return nullptr;
+  const CLastItem* pclEtat = m_pclItemFiltre->pclGetLastItem();
+  if (!bActiveISQLFilter() && (pclEtat == nullptr || !pclEtat->bFilterActive())) return nullptr;
+  return pcl;
+}
+
+namespace {
+
+bool DataAccessFiltreAvecBornes(const CFilterProperty* pcl) {
+  return pcl != nullptr && (pcl->stGetMin().bPresente || pcl->stGetMax().bPresente);
+}
+
+void DataAccessFiltreBorne(const CFilterProperty* pcl, bool bMin, CAny* pclValeur) {
+  if (pclValeur == nullptr) return;
+  CAny cl;
+  if (DataAccessFiltreAvecBornes(pcl)) {
+    const CFilterProperty::stBorne& st = bMin ? pcl->stGetMin() : pcl->stGetMax();
+    if (st.bPresente) {
+      cl.__SetType(28);
+      cl.pclGetKind()->SetValue(st.tabOctets.empty() ? nullptr : st.tabOctets.data(),
+                                static_cast<unsigned long>(st.tabOctets.size()));
+    } else {
+      const wchar_t w = bMin ? 0 : 255;
+      cl.__SetType(81);
+      cl.pclGetKind()->SetValue(&w);
+    }
+  }
+  *pclValeur = cl;
+}
+
+}  // namespace
+
+bool CDataAccess::bFilterWithBounds() const {
+  CSection cs(this);
+  return DataAccessFiltreAvecBornes(static_cast<const CFilterProperty*>(__pclActiveFilterProperty()));
+}
+
+void CDataAccess::GetLowerFilterBound(CAny* pclValeur) const {
+  CSection cs(this);
+  DataAccessFiltreBorne(static_cast<const CFilterProperty*>(__pclActiveFilterProperty()), true, pclValeur);
+}
+
+void CDataAccess::GetUpperFilterBound(CAny* pclValeur) const {
+  CSection cs(this);
+  DataAccessFiltreBorne(static_cast<const CFilterProperty*>(__pclActiveFilterProperty()), false, pclValeur);
+}
+
+void CDataAccess::GetFilterCondition(CAny* pclValeur) const {
+  CSection cs(this);
+  if (pclValeur == nullptr) return;
+  const auto* pcl = static_cast<const CFilterProperty*>(__pclActiveFilterProperty());
+  const CXYString<wchar_t> s(pcl != nullptr ? pcl->sGetCondition().c_str() : L"");
+  CAny cl;
+  cl.__SetType(16);
+  cl.pclGetKind()->SetValue(&s);
+  *pclValeur = cl;
+}
+
+wchar_t* CDataAccess::vxpszFilteredItem() const {
+  CSection cs(this);
+  if (m_pclItemFiltre == nullptr || (!bActiveISQLFilter() && (m_pclItemFiltre->pclGetLastItem() == nullptr ||
+                                                              !m_pclItemFiltre->pclGetLastItem()->bFilterActive())))
+    return nullptr;
+  const std::wstring s = m_pclItemFiltre->pszGetName();
+  auto* psz = new wchar_t[s.size() + 1];
+  std::wmemcpy(psz, s.c_str(), s.size() + 1);
+  return psz;
+}
+
+// ---- Join filters of the old query optimiser.
+
+void CDataAccess::ChangeJoinFilter_OldQueryOptimizer(int eKind, IDataAccess* piAutre) {
+  ISQLFilter* piCible = eKind == 0 ? m_piFiltreJointure : (eKind == 2 ? m_piFiltreSelection : m_piFiltreGauche);
+  if (m_piFiltre == piCible) return;
+  RestaureJoinFilter_OldQueryOptimizer(false);
+  m_piFiltreSauve = m_piFiltre;
+  if (m_piFiltreSauve != nullptr) m_piFiltreSauve->AddRef();
+  if (eKind == 0 || eKind == 2) {
+    vxSetFilter(piCible, false, true);
+  } else if (m_piFiltreGauche == nullptr || m_piFiltreGauche->vnIgnoreCondition(piAutre) == 0) {
+    vxSetFilter(nullptr, true, true);
+  } else {
+    vxSetFilter(m_piFiltreGauche, false, true);
+  }
+  m_byEtat2 |= kETAT2_FILTRE_JOINTURE;
+}
+
+void CDataAccess::RestaureJoinFilter_OldQueryOptimizer(bool bCompteEnregistrements) {
+  if ((m_byEtat2 & kETAT2_FILTRE_JOINTURE) == 0) return;
+  ISQLFilter* pi = m_piFiltreSauve;
+  m_piFiltreSauve = nullptr;
+  __Flag(m_byEtat2, kETAT2_FILTRE_JOINTURE, false);
+  vxSetFilter(pi, false, bCompteEnregistrements);
+  if (pi != nullptr) pi->Release();
 }
 
 }  // namespace vj

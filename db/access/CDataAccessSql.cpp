@@ -102,6 +102,7 @@ IItemData* CDataAccess::vpiQuery_GetItemData(const wchar_t* pszTable, const wcha
 }
 
 void CDataAccess::ReleaseFilterForJoin_OldQueryOptimizer() {
+  RestaureJoinFilter_OldQueryOptimizer(false);
   __RemplaceFiltre(&m_piFiltreGauche, nullptr);
   __RemplaceFiltre(&m_piFiltreSelection, nullptr);
   __RemplaceFiltre(&m_piFiltreJointure, nullptr);

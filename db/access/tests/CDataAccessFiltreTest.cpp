@@ -8,12 +8,15 @@
 #include <vector>
 
 #include "db/access/CDataAccess.h"
+#include "db/access/CFilterProperty.h"
 #include "db/access/CQueryRecCount.h"
+#include "db/items/CLastItem.h"
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
 #include "db/tables/CTableDesc.h"
 #include "tests/support/FakeSQLFilter.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/ValeursAny.h"
 #include "util/any/CAny.h"
 
 namespace vj {
@@ -324,6 +327,75 @@ TEST_F(DataAccessFiltre, TheSizeOfARawBound) {
   clUnicode.pclGetKind()->SetValue(sz, 3 * sizeof(wchar_t));
   EXPECT_EQ(CDataAccess::_nGetDataSize(cl.pclGetItemData(L"U"), &clUnicode), 8u);  // a surrogate pair
   EXPECT_EQ(CDataAccess::_nGetDataSize(cl.pclGetItemData(L"N"), &clTexte), 4u);
+}
+
+TEST_F(DataAccessFiltre, AJoinFilterReplacesTheOwnFilterUntilItIsPutBack) {
+  test::CFakeSQLFilter clPropre(L"K");
+  test::CFakeSQLFilter clJointure(L"K");
+  test::CFakeSQLFilter clGauche(L"K");
+  CAccesFiltre cl(kASC);
+  CAccesFiltre clAutre(kASC);
+  cl.vxSetFilter(&clPropre);
+  cl.xSetFilterJointureUniquement_OldQueryOptimizer(&clJointure);
+  cl.xSetFilterLeft_OldQueryOptimizer(&clGauche);
+  cl.ChangeJoinFilter_OldQueryOptimizer(0, &clAutre);
+  EXPECT_EQ(cl.piGetFilter(), &clJointure);
+  EXPECT_EQ(cl.piGetSavedFilter_OldQueryOptimizer(), &clPropre);
+  EXPECT_EQ(clPropre.m_nRef, 1);  // the saved one's
+  cl.ChangeJoinFilter_OldQueryOptimizer(0, &clAutre);  // already in place: nothing
+  EXPECT_EQ(cl.piGetFilter(), &clJointure);
+  EXPECT_EQ(cl.piGetSavedFilter_OldQueryOptimizer(), &clPropre);
+  // The left filter: none when it ignores nothing of the other access.
+  cl.ChangeJoinFilter_OldQueryOptimizer(1, &clAutre);
+  EXPECT_EQ(cl.piGetFilter(), nullptr);
+  EXPECT_EQ(cl.piGetSavedFilter_OldQueryOptimizer(), &clPropre);
+  clGauche.m_nIgnore = 1;
+  cl.ChangeJoinFilter_OldQueryOptimizer(1, &clAutre);
+  EXPECT_EQ(cl.piGetFilter(), &clGauche);
+  cl.RestaureJoinFilter_OldQueryOptimizer(false);
+  EXPECT_EQ(cl.piGetFilter(), &clPropre);
+  EXPECT_EQ(cl.piGetSavedFilter_OldQueryOptimizer(), nullptr);
+  EXPECT_EQ(clPropre.m_nRef, 1);
+  cl.ChangeJoinFilter_OldQueryOptimizer(0, &clAutre);
+  cl._vTerminate();  // puts the own filter back, then lets go of all
+  EXPECT_EQ(clPropre.m_nRef, 0);
+  EXPECT_EQ(clJointure.m_nRef, 0);
+  EXPECT_EQ(clGauche.m_nRef, 0);
+}
+
+TEST_F(DataAccessFiltre, TheFilterPropertyShowsTheLanguageFilter) {
+  CAccesFiltre cl(kASC);
+  CAny clValeur;
+  EXPECT_FALSE(cl.bFilterWithBounds());
+  EXPECT_EQ(cl.vxpszFilteredItem(), nullptr);
+  cl.GetLowerFilterBound(&clValeur);
+  EXPECT_EQ(clValeur.nGetTypeCode(), 0);
+  // An upper bound alone, on K whose browse state carries the filter.
+  CItemData* pclK = cl.pclGetItemData(L"K");
+  pclK->xInitLastItem(true);
+  pclK->pclGetLastItem()->SetFilterFlag(true);
+  cl.SetFilterItems(pclK, pclK);
+  auto* pclPropriete = new CFilterProperty(L"K", {}, {true, {'M'}, true}, L"K > 'A'", true);
+  pclPropriete->dwAddRef();
+  cl.SetFilterProperty(pclPropriete);
+  pclPropriete->dwRelease();
+  EXPECT_TRUE(cl.bFilterWithBounds());
+  cl.GetLowerFilterBound(&clValeur);
+  EXPECT_EQ(clValeur.nGetTypeCode(), 81);
+  EXPECT_EQ(test::Lit<u32>(clValeur), 0u);
+  cl.GetUpperFilterBound(&clValeur);
+  EXPECT_EQ(DataAccessFiltreLit(clValeur), "M");
+  cl.GetFilterCondition(&clValeur);
+  EXPECT_EQ(clValeur.nGetTypeCode(), 16);
+  wchar_t* psz = cl.vxpszFilteredItem();
+  ASSERT_NE(psz, nullptr);
+  EXPECT_STREQ(psz, L"K");
+  delete[] psz;
+  // The filter switched off: nothing shows.
+  pclK->pclGetLastItem()->SetFilterFlag(false);
+  EXPECT_FALSE(cl.bFilterWithBounds());
+  EXPECT_EQ(cl.vxpclGetFilteredItem(), pclK);
+  cl._vTerminate();
 }
 
 }  // namespace vj
