@@ -14,6 +14,8 @@
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
 #include "db/tables/CTableDesc.h"
+#include "db/context/CContext.h"
+#include "tests/support/CVMSansEffet.h"
 #include "tests/support/FakeSQLFilter.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/ValeursAny.h"
@@ -396,6 +398,64 @@ TEST_F(DataAccessFiltre, TheFilterPropertyShowsTheLanguageFilter) {
   EXPECT_FALSE(cl.bFilterWithBounds());
   EXPECT_EQ(cl.vxpclGetFilteredItem(), pclK);
   cl._vTerminate();
+}
+
+namespace {
+
+// A machine that wants anomaly warnings (or not) and keeps those given.
+class CVMAnomalies final : public CVMSansEffet {
+ public:
+  bool AppelMacro_bWarningAnomalie() override { return m_bVeut; }
+  void SignaleWarningExecutionCodeCourant(CXError* pcl) override { m_tabCodes.push_back(pcl->nGetUserErrorCode()); }
+  bool m_bVeut = true;
+  std::vector<unsigned> m_tabCodes;
+};
+
+}  // namespace
+
+TEST_F(DataAccessFiltre, AGenericSearchOnALinguisticUnicodeKeyWarnsTheMachine) {
+  CVMAnomalies clVM;
+  CContext clContexte(1);
+  clContexte.SetVM(&clVM);
+  auto* pclDesc = new CTableDesc();
+  const struct {
+    const wchar_t* pszNom;
+    u16 nType;
+    u16 wCle;
+  } tabItems[] = {{L"L", CItem::TYPE_UNICODE, kASC},
+                  {L"R", CItem::TYPE_UNICODE, kASC | CItem::kCLE_TRI_RAPIDE},
+                  {L"C", CItem::TYPE_UNICODE, kASC | CItem::kCLE_IGNORE_CASSE},
+                  {L"A", CItem::TYPE_TEXTE, kASC},
+                  {L"N", CItem::TYPE_UNICODE, 0}};
+  for (const auto& st : tabItems) {
+    CItem* pcl = pclDesc->pclAddItem(new CItem(st.pszNom, st.nType, 20));
+    pcl->m_bCle = st.wCle != 0;
+    pcl->m_wCle = st.wCle;
+  }
+  CDataAccess cl(L"T", nullptr, &clContexte);
+  cl.SetTableDesc(pclDesc);
+  cl.xAddItemDatasToDataAccess(pclDesc);
+  const struct {
+    const wchar_t* pszItem;
+    u64 nOptions;
+    bool bVeut;
+    std::size_t nAvertissements;
+  } cas[] = {
+      {L"L", 0x1000, true, 1},  // linguistic, generic: warned
+      {L"L", 0x1000, false, 0},
+      {L"L", 0, true, 0},       // exact
+      {L"R", 0x1000, true, 0},  // a sort form
+      {L"C", 0x1000, true, 0},
+      {L"A", 0x1000, true, 0},  // no Unicode text
+      {L"N", 0x1000, true, 0},  // no key
+  };
+  for (const auto& c : cas) {
+    clVM.m_tabCodes.clear();
+    clVM.m_bVeut = c.bVeut;
+    cl._WarningGenericSearchOnLinguisticKey(cl.pclGetItemData(c.pszItem), c.nOptions);
+    EXPECT_EQ(clVM.m_tabCodes.size(), c.nAvertissements) << c.pszItem << " " << c.nOptions;
+    if (!clVM.m_tabCodes.empty()) EXPECT_EQ(clVM.m_tabCodes[0], 73717u);
+  }
 }
 
 }  // namespace vj
