@@ -2,6 +2,7 @@
 // record order for another item.
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 #include <exception>
 #include <vector>
 
@@ -10,11 +11,15 @@
 #include "db/items/CItemData.h"
 #include "db/items/CLastItem.h"
 #include "db/items/CRecord.h"
+#include "db/items/CRecordQB.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "db/table/CTableGeneric.h"
 #include "db/table/CTableQB.h"
+#include "db/tables/CFTDesc.h"
+#include "db/tables/CTableDesc.h"
 #include "util/files/CXException_EOF.h"
+#include "util/strings/StringCompare.h"
 
 namespace vj {
 
@@ -41,35 +46,11 @@ void CTableQB::xHRecherche(CDataAccess* pclAccess, CItemData* pclCle, const void
     // In record order: the first (or last) active record whose value
     // begins with (or equals) the value.
     if (!bLire) xThrowError(kSOURCE, 2, 71027, pclCle->pszGetName(), pclAccess->pszGetName());
-    const u32 nTailleItem = pclItem->m_nTaille;
-    const u32 nCompare = bExact || nTaille > nTailleItem ? nTailleItem : nTaille;
-    std::vector<u8> tabValeur(nTailleItem, 0);
-    if (pValeur != nullptr) std::memcpy(tabValeur.data(), pValeur, nTaille < nTailleItem ? nTaille : nTailleItem);
-    const i64 nDernier = _xllGetLastRecNum();
-    CRecordQB clEnr(m_pclFic->_nRecordSizeOnDisk(), static_cast<u32>(pclGetTableDesc()->nGetNumItemPhysicallyInFic()));
-    for (i64 i = 0; i < nDernier; ++i) {
-      const i64 n = bAvant ? i + 1 : nDernier - i;
-      if (!m_pclFic->xbIsActiveRecord(n, nullptr)) continue;
-      m_pclFic->xPrepareForReading(pclAccess, n);
-      try {
-        m_pclFic->xGetRecord(pclAccess, &clEnr, n, 0);
-      } catch (...) {
-        try {
-          m_pclFic->xEndReading(pclAccess, n);
-        } catch (...) {  // the read's failure is the one passed on
-        }
-        throw;
-      }
-      m_pclFic->xEndReading(pclAccess, n);
-      if (std::memcmp(clEnr[0] + pclItem->m_nOffset, tabValeur.data(), nCompare) != 0) continue;
-      if (CLastItem* pclEtat = pclCle->pclGetLastItem()) {
-        pclEtat->xInitParsing(tabValeur.data(), nCompare, bExact);
-        pclEtat->SetRecNum(n);
-      }
-      __xGoToRecord(pclAccess, n, true, eLock, nullptr, nOptions);
-      return;
-    }
-    throw CXException_EOF(&gstMyModuleInfo7);
+    i64 n = -1;
+    if (!_xbSequentialSearch(&n, pclAccess, pclCle, pValeur, nTaille, bExact, bAvant, static_cast<u32>(eFormat)))
+      throw CXException_EOF(&gstMyModuleInfo7);
+    __xGoToRecord(pclAccess, n, true, eLock, nullptr, nOptions);
+    return;
   }
   auto* pclEtat = dynamic_cast<CLastItemKeyBTree*>(pclCle->pclGetLastItem());
   if (pclEtat == nullptr) xThrowError(kSOURCE, 2, 71025, pclCle->pszGetName(), pclAccess->pszGetName());
@@ -202,6 +183,156 @@ bool CTableQB::vxbCheckCount(CDataAccess* pclAccess, const CItem* pclItemConst, 
   if (nMin != -1 && nCompte < static_cast<u32>(nMin)) return false;
   if (nMax != -1 && nCompte > static_cast<u32>(nMax)) return false;
   return true;
+}
+
+bool CTableQB::__xbIndexedSearchExact(CDataAccess* pclAccess, i64* pn, CItemData* pclCle, const void* pValeur,
+                                      i64 nEnr) {
+  CSectionTable cs(this);
+  *pn = -1;
+  auto* pclItem = pclCle != nullptr ? const_cast<CItem*>(pclCle->pclGetItem()) : nullptr;
+  CBTree* pclArbre = pclItem != nullptr ? __pclGetIndex(pclItem) : nullptr;
+  if (pclArbre == nullptr) {
+    xThrowError(kSOURCE, 13, 71025, pclItem != nullptr ? pclItem->pszGetName() : L"",
+                pclAccess != nullptr ? pclAccess->pszGetName() : pszGetName());
+  }
+  const u8* p = static_cast<const u8*>(pValeur);
+  u32 nTaille = pclItem->m_nTaille;
+  if (pclItem->m_nType == CItem::TYPE_BINAIRE && !pclItem->bComposedKey() && p != nullptr) {
+    u16 w = 0;
+    std::memcpy(&w, p, sizeof(w));
+    nTaille = std::min<u32>(w, pclItem->m_nTaille);
+    p += sizeof(w);
+  }
+  u8* pby = nullptr;
+  u32 n = nTaille;
+  CTableGeneric::xCalculateGenericKeyValue(pclItem, &pby, p, &n, pclItem->wGetKeyType(), 0,
+                                           static_cast<int>(vxdwGetCharset(pclAccess)), CTableGeneric::kFORME_UTF16);
+  std::vector<u8> tabCle(pby, pby + pclItem->nGetKeySize());
+  delete[] pby;
+  if (tabCle.size() < pclArbre->nGetKeyLength()) tabCle.resize(pclArbre->nGetKeyLength(), 0);
+  CLastItemKeyBTree clEtat(pclArbre->nGetFullKeyLength());
+  CFileNdx::CParcoursLecture clParcours(m_pclNdx.get());
+  return pclArbre->xbSearchExact(pclAccess, pn, &clEtat, tabCle.data(), nEnr) && *pn == nEnr;
+}
+
+namespace {
+
+constexpr u32 kRECHERCHE_FORME_WCHAR = 0x10;
+
+// 4-byte characters as UTF-16 units (pairs beyond the basic plane).
+std::vector<u16> RechercheUtf16(const wchar_t* psz, std::size_t nCar) {
+  std::vector<u16> tab;
+  tab.reserve(nCar);
+  for (std::size_t i = 0; i < nCar; ++i) {
+    const u32 c = static_cast<u32>(psz[i]);
+    if (c > 0xFFFF && c <= 0x10FFFF) {
+      tab.push_back(static_cast<u16>(0xD800 + ((c - 0x10000) >> 10)));
+      tab.push_back(static_cast<u16>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+    } else {
+      tab.push_back(static_cast<u16>(c));
+    }
+  }
+  return tab;
+}
+
+}  // namespace
+
+bool CTableQB::_xbSequentialSearch(i64* pn, CDataAccess* pclAccess, CItemData* pclCle, const void* pValeur,
+                                   u32 nTaille, bool bExact, bool bAvant, u32 eFormat) {
+  CSectionTable cs(this);
+  *pn = -1;
+  const CItem* pclItem = pclCle != nullptr ? pclCle->pclGetItem() : nullptr;
+  if (pclItem == nullptr) xThrowError(kSOURCE, 14, kQB_ERREUR_GPF);
+  std::vector<u16> tabUtf16;
+  if ((eFormat & kRECHERCHE_FORME_WCHAR) != 0 && pclItem->bIsUnicode() && pValeur != nullptr) {
+    const auto* psz = static_cast<const wchar_t*>(pValeur);
+    tabUtf16 = RechercheUtf16(psz, nTaille == 0xFFFFFFFF ? std::wcslen(psz) : nTaille / sizeof(wchar_t));
+    pValeur = tabUtf16.data();
+    nTaille = static_cast<u32>(2 * tabUtf16.size());
+  }
+  const u32 nTailleItem = pclItem->m_nTaille;
+  const u32 nCompare = bExact || nTaille > nTailleItem ? nTailleItem : nTaille;
+  std::vector<u8> tabValeur(nTailleItem, 0);
+  if (pValeur != nullptr) std::memcpy(tabValeur.data(), pValeur, std::min(nTaille, nTailleItem));
+  CLastItem* pclEtat = pclCle->pclGetLastItem();
+  if (pclEtat != nullptr) pclEtat->xInitParsing(tabValeur.data(), nCompare, bExact);
+  const i64 nDernier = _xllGetLastRecNum();
+  if (nDernier <= 0) return false;  // nothing to read, backward or forward
+  CRecordQB clEnr(m_pclFic->_nRecordSizeOnDisk(), static_cast<u32>(pclGetTableDesc()->nGetNumItemPhysicallyInFic()));
+  i64 n = -1;
+  for (i64 i = 0; i < nDernier; ++i) {
+    n = bAvant ? i + 1 : nDernier - i;
+    if (!m_pclFic->xbIsActiveRecord(n, nullptr)) continue;
+    m_pclFic->xPrepareForReading(pclAccess, n);
+    try {
+      m_pclFic->xGetRecord(pclAccess, &clEnr, n, 0);
+    } catch (...) {
+      try {
+        m_pclFic->xEndReading(pclAccess, n);
+      } catch (...) {  // the read's failure is the one passed on
+      }
+      throw;
+    }
+    m_pclFic->xEndReading(pclAccess, n);
+    if (std::memcmp(clEnr[0] + pclItem->m_nOffset, tabValeur.data(), nCompare) != 0) continue;
+    if (pclEtat != nullptr) pclEtat->SetRecNum(n);
+    *pn = n;
+    return true;
+  }
+  if (pclEtat != nullptr) pclEtat->SetRecNum(n);
+  return false;
+}
+
+void CTableQB::vxCalculateKeyValue(CDataAccess* pclAccess, const CItem* pclItem, u8** ppby, const void* pValeur,
+                                   u32* pnTaille, u16 wCle, u32 nFlags, u32 nForme) {
+  CSectionTable cs(this);
+  int nCharset = 0;
+  if ((nFlags & kCLE_SANS_CHARSET) == 0) {
+    try {
+      nCharset = static_cast<int>(vxdwGetCharset(pclAccess));
+    } catch (const CXError&) {
+      if ((nFlags & kCLE_CHARSET_FACULTATIF) == 0) throw;
+      nCharset = 0;
+    }
+  }
+  CTableGeneric::xCalculateGenericKeyValue(pclItem, ppby, pValeur, pnTaille, wCle, nFlags & ~(kCLE_SANS_CHARSET | kCLE_CHARSET_FACULTATIF),
+                                           nCharset, nForme);
+}
+
+int CTableQB::vxnCompareKey(CDataAccess* pclAccess, const CItem* pclItem, const CAny* pclA, const CAny* pclB) {
+  CSectionTable cs(this);
+  return CTableGeneric::xnCompareGenericKeyValue(pclAccess, pclItem, pclA, pclB);
+}
+
+int CTableQB::vxnCompareKey(CDataAccess* pclAccess, const CItem* pclItem, const void* pA, u32 nA, const void* pB,
+                            u32 nB, u32 nForme) {
+  CSectionTable cs(this);
+  // Both sides are key values already.
+  return CTableGeneric::xnCompareGenericKeyValue(pclAccess, pclItem, pA, nA, false, pB, nB, false, nForme);
+}
+
+int CTableQB::vxnCompareKey(CDataAccess* pclAccess, const CItem* pclItem, CRecord* pclRecord, const u8* pbyCle) {
+  CSectionTable cs(this);
+  return CTableGeneric::xnCompareGenericKeyValue(pclAccess, pclItem, pclRecord, pbyCle);
+}
+
+int CTableQB::vxnCompareKey(CDataAccess* pclAccess, const CItem* pclItem, CRecord* pclA, CRecord* pclB) {
+  CSectionTable cs(this);
+  return CTableGeneric::xnCompareGenericKeyValue(pclAccess, pclItem, pclA, pclB);
+}
+
+void CTableQB::vGetFullTextWordList(CDataAccess* pclAccess, const wchar_t* pszIndex,
+                                    std::vector<std::wstring>* ptab) {
+  CSectionTable cs(this);
+  const CTableDesc* pclDesc = pclGetTableDesc();
+  bool bConnu = false;
+  for (int i = 0; pclDesc != nullptr && pszIndex != nullptr && i < pclDesc->nGetNumFTIndex() && !bConnu; ++i)
+    bConnu = STR_nCompareW(pclDesc->pclGetFTIndex(i)->pszGetName(), pszIndex, 3) == 0;
+  if (!bConnu) {
+    xThrowError(kSOURCE, 10, 73520, pszIndex != nullptr ? pszIndex : L"",
+                pclAccess != nullptr ? pclAccess->pszGetName() : pszGetName());
+  }
+  if (ptab != nullptr) ptab->clear();
 }
 
 }  // namespace vj

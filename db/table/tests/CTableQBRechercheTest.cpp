@@ -10,6 +10,7 @@
 #include "db/context/CContext.h"
 #include "db/files/tests/FichiersQBTest.h"
 #include "db/items/CItemData.h"
+#include "db/table/CTableGeneric.h"
 #include "db/table/CTableQB.h"
 #include "db/tables/CTableAccess.h"
 #include "tests/support/FakeSQLFilter.h"
@@ -145,6 +146,95 @@ TEST_F(RechercheTableLocale, ABrowseUnderAFilterMovesOnToItsNextRanges) {
   EXPECT_FALSE(m_pclTable->_xbContinueParsingOnNextBound(&n, m_pclAcces, &pclItem, nullptr, CTable::PARSE_SUIVANT, 0,
                                                          nullptr));
   m_pclAcces->vxSetFilter(nullptr);
+}
+
+TEST_F(RechercheTableLocale, TheExactPairOfAKeyValueAndARecord) {
+  CItemData* pclCle = m_pclAcces->pclGetItemData(L"NOM");
+  // The value at the item's whole size.
+  const auto Valeur = [](const char* psz) {
+    std::string s(psz);
+    s.resize(10, '\0');
+    return s;
+  };
+  const struct {
+    const char* pszValeur;
+    i64 nEnr;
+    bool bAttendu;
+  } cas[] = {{"ABC", 3, true}, {"ABC", 1, false}, {"BRUNO", 4, true}, {"BRUNO", 1, true}, {"BRUN", 1, false}};
+  for (const auto& c : cas) {
+    i64 n = -1;
+    const std::string s = Valeur(c.pszValeur);
+    EXPECT_EQ(m_pclTable->__xbIndexedSearchExact(m_pclAcces, &n, pclCle, s.data(), c.nEnr), c.bAttendu)
+        << c.pszValeur << " " << c.nEnr;
+  }
+}
+
+TEST_F(RechercheTableLocale, ASequentialSearchInRecordOrder) {
+  CItemData* pclCle = m_pclAcces->pclGetItemData(L"NOM");
+  const struct {
+    const char* pszValeur;
+    bool bExact;
+    bool bAvant;
+    i64 nAttendu;
+  } cas[] = {
+      {"BRUNO", true, true, 1}, {"BRUNO", true, false, 4}, {"BR", false, true, 1},
+      {"BR", true, true, -1},   {"DEN", false, false, 2}, {"ZZ", false, true, -1},
+  };
+  for (const auto& c : cas) {
+    i64 n = 0;
+    EXPECT_EQ(m_pclTable->_xbSequentialSearch(&n, m_pclAcces, pclCle, c.pszValeur,
+                                              static_cast<u32>(std::strlen(c.pszValeur)), c.bExact, c.bAvant, 0),
+              c.nAttendu != -1)
+        << c.pszValeur;
+    EXPECT_EQ(n, c.nAttendu) << c.pszValeur;
+  }
+}
+
+TEST_F(RechercheTableLocale, KeyValuesTheirComparisonAndFullTextWords) {
+  CItem* pclItem = pclNom();
+  u8* pby = nullptr;
+  u32 n = 3;
+  m_pclTable->vxCalculateKeyValue(m_pclAcces, pclItem, &pby, "ABC", &n, pclItem->wGetKeyType(),
+                                  CTableQB::kCLE_SANS_CHARSET, 16);
+  ASSERT_NE(pby, nullptr);
+  const std::string sCle(reinterpret_cast<const char*>(pby), pclItem->nGetKeySize());
+  delete[] pby;
+  // The generic key of character set 0.
+  u8* pbyAttendu = nullptr;
+  u32 nAttendu = 3;
+  CTableGeneric::xCalculateGenericKeyValue(pclItem, &pbyAttendu, "ABC", &nAttendu, pclItem->wGetKeyType(), 0, 0, 16);
+  EXPECT_EQ(sCle, std::string(reinterpret_cast<const char*>(pbyAttendu), pclItem->nGetKeySize()));
+  EXPECT_EQ(n, nAttendu);
+  delete[] pbyAttendu;
+  EXPECT_EQ(m_pclTable->vxnCompareKey(m_pclAcces, pclItem, "ABC", 3, "ABD", 3, 16), -1);
+  EXPECT_EQ(m_pclTable->vxnCompareKey(m_pclAcces, pclItem, "ABD", 3, "ABC", 3, 16), 1);
+  EXPECT_EQ(m_pclTable->vxnCompareKey(m_pclAcces, pclItem, "ABC", 3, "ABC", 3, 16), 0);
+  std::vector<std::wstring> tab{L"x"};
+  unsigned nErreur = 0;
+  try {
+    m_pclTable->vGetFullTextWordList(m_pclAcces, L"TEXTE", &tab);
+  } catch (const CXError& e) {
+    nErreur = e.nGetUserErrorCode();
+  }
+  EXPECT_EQ(nErreur, 73520u);
+}
+
+// A backward sequential search on an empty file answers false at once.
+TEST_F(FichiersQB, ASequentialSearchOnAnEmptyFileFindsNothing) {
+  CTableDesc* pclDesc = pclDescriptionTest();
+  pclDesc->dwAddRef();
+  { CTableLocaleEcrite cl(pclDesc, W(L"vide").c_str()); }
+  CContext clContexte{1};
+  CTableQB* pclTable = nullptr;
+  CTableAccess* pclAcces = pclCurseurTableLocale(&pclTable, pclDesc, W(L"vide").c_str(), &clContexte);
+  pclAcces->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+  i64 n = 0;
+  EXPECT_FALSE(pclTable->_xbSequentialSearch(&n, pclAcces, pclAcces->pclGetItemData(L"NOM"), "A", 1, false, false, 0));
+  EXPECT_EQ(n, -1);
+  pclTable->xDeleteAllLocks(pclAcces, 11);
+  delete pclAcces;
+  pclTable->dwReleaseQBManager(0);
+  pclDesc->dwRelease();
 }
 
 }  // namespace vj::test
