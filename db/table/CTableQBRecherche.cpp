@@ -34,6 +34,14 @@ constexpr u32 kRECHERCHE_FORME_UTF16 = 0x20;
 void CTableQB::xHRecherche(CDataAccess* pclAccess, CItemData* pclCle, const void* pValeur, u32 nTaille,
                            u64 nOptions, int eFormat) {
   CSectionTable cs(this);
+  // The access's language-search flag is set while a bound is searched,
+  // cleared between bounds, and put back as it was on every exit.
+  struct STRechercheKL {
+    CDataAccess* pcl;
+    bool bAvant;
+    ~STRechercheKL() { pcl->vSetActiveKLSearch(bAvant); }
+  } clKL{pclAccess, pclAccess->bActiveKLSearch()};
+  (void)pclAccess->vbSetActiveKLSearch(PARSE_PREMIER, false);
   const CItem* pclItemConst = pclCle != nullptr ? pclCle->pclGetItem() : nullptr;
   if (pclItemConst == nullptr) xThrowError(kSOURCE, 2, 71027, L"", pclAccess->pszGetName());
   auto* pclItem = const_cast<CItem*>(pclItemConst);
@@ -47,6 +55,7 @@ void CTableQB::xHRecherche(CDataAccess* pclAccess, CItemData* pclCle, const void
     // begins with (or equals) the value.
     if (!bLire) xThrowError(kSOURCE, 2, 71027, pclCle->pszGetName(), pclAccess->pszGetName());
     i64 n = -1;
+    (void)pclAccess->vbSetActiveKLSearch(PARSE_PREMIER, true);
     if (!_xbSequentialSearch(&n, pclAccess, pclCle, pValeur, nTaille, bExact, bAvant, static_cast<u32>(eFormat)))
       throw CXException_EOF(&gstMyModuleInfo7);
     __xGoToRecord(pclAccess, n, true, eLock, nullptr, nOptions);
@@ -62,6 +71,7 @@ void CTableQB::xHRecherche(CDataAccess* pclAccess, CItemData* pclCle, const void
   {
     m_pclNdx->xStartParsing(CFileNdx::eOPERATION_LECTURE);
     try {
+      (void)pclAccess->vbSetActiveKLSearch(PARSE_PREMIER, true);
       bTrouve = _xbIndexedSearch(&n, pclAccess, pclItem, pclEtat, static_cast<const u8*>(pValeur), nTaille, bExact,
                                  !bBrute, bAvant, 0, nForme, nullptr);
       if (n != -1) {
@@ -70,6 +80,7 @@ void CTableQB::xHRecherche(CDataAccess* pclAccess, CItemData* pclCle, const void
       }
       // Nothing on this bound of the access's filter: the next bounds.
       while (!bTrouve) {
+        (void)pclAccess->vbSetActiveKLSearch(PARSE_PREMIER, false);
         CItemData* pclSuivant = pclCle;
         i64 nSuivant = -1;
         if (!_xbContinueParsingOnNextBound(&nSuivant, pclAccess, &pclSuivant, nullptr,

@@ -79,6 +79,15 @@ TEST_F(RechercheTableLocale, AGenericSearchFindsTheLongerKeyAnExactOneDoesNot) {
       EXPECT_EQ(Nom().substr(0, std::strlen(c.pszValeur)), c.pszValeur);
     }
   }
+  // The access's language-search flag is as it was after a search, also a
+  // failed one.
+  for (bool b : {true, false}) {
+    m_pclAcces->vSetActiveKLSearch(b);
+    m_pclAcces->xHRecherche(L"NOM", "AB", 2, 0x1 | 0x2 | CTableQB::kRECHERCHE_GENERIQUE, 0);
+    EXPECT_EQ(m_pclAcces->bActiveKLSearch(), b);
+    m_pclAcces->xHRecherche(L"NOM", "ZZ", 2, 0x1 | 0x2, 0);
+    EXPECT_EQ(m_pclAcces->bActiveKLSearch(), b);
+  }
 }
 
 TEST_F(RechercheTableLocale, TheCountCheckOfAKeyValue) {
