@@ -44,6 +44,7 @@ const wchar_t* CDataAccess::pszHFiltre(const wchar_t* pszCondition, int nOptions
   try {
     std::wstring s = xpzHFiltre(pszCondition, nOptions);
     m_sFiltreTexte.swap(s);
+    SetNewFilterOnTable();
     return m_sFiltreTexte.c_str();
   } catch (...) {
     __bEchecEntree(pclErreur, 60, true);

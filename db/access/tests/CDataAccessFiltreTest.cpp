@@ -4,6 +4,7 @@
 // records met again in another range.
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,10 @@ class CAccesFiltre final : public CDataAccess {
                      pMax != nullptr ? std::string(static_cast<const char*>(pMax), nMax) : std::string(),
                      bMaxInclus});
     return pszCle;
+  }
+  std::wstring xpzHFiltre(const wchar_t* pszCondition, int /*nOptions*/) override {
+    if (pszCondition == nullptr) throw std::bad_alloc();
+    return L"K";
   }
   std::vector<stPlage> m_tab;
 };
@@ -456,6 +461,17 @@ TEST_F(DataAccessFiltre, AGenericSearchOnALinguisticUnicodeKeyWarnsTheMachine) {
     EXPECT_EQ(clVM.m_tabCodes.size(), c.nAvertissements) << c.pszItem << " " << c.nOptions;
     if (!clVM.m_tabCodes.empty()) EXPECT_EQ(clVM.m_tabCodes[0], 73717u);
   }
+}
+
+TEST_F(DataAccessFiltre, ALanguageFilterMarksTheAccessOnlyWhenItIsSet) {
+  CAccesFiltre cl(kASC);
+  CXError clErreur(&gstMyModuleInfo7);
+  EXPECT_EQ(cl.pszHFiltre(nullptr, 0, &clErreur), nullptr);
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), 72319u);
+  EXPECT_FALSE(cl.bNewFilterOnTable(false));
+  EXPECT_STREQ(cl.pszHFiltre(L"K > 'A'", 0, &clErreur), L"K");
+  EXPECT_TRUE(cl.bNewFilterOnTable(true));
+  EXPECT_FALSE(cl.bNewFilterOnTable(false));
 }
 
 }  // namespace vj
