@@ -72,6 +72,7 @@ class CFakeSQLFilter final : public ISQLFilter {
   const wchar_t* pszGetParseKey() override { return m_sCle.c_str(); }
   int eGetOrder() override { return m_eOrdre; }
   const stTabInterval* pclGetTabInterval() override {
+    if (m_bIntervallesEchouent) throw std::runtime_error("intervals");
     m_tabPointeurs.clear();
     if (m_nPlage >= 0 && static_cast<std::size_t>(m_nPlage) < m_tabIntervalles.size()) {
       for (CFakeSQLInterval& cl : m_tabIntervalles[static_cast<std::size_t>(m_nPlage)]) m_tabPointeurs.push_back(&cl);
@@ -104,6 +105,7 @@ class CFakeSQLFilter final : public ISQLFilter {
   void xSetParseKey(const wchar_t* pszCle) override { m_sCle = pszCle != nullptr ? pszCle : L""; }
   bool bRepositionneDansPlage(ISQLFilter* piAncien, const CAny* /*pclValeurCle*/, u32* pnIntervalle) override {
     m_tabRepositions.push_back(piAncien);
+    if (m_bRepositionEchoue) throw std::runtime_error("place");
     if (m_bReposition && pnIntervalle != nullptr) *pnIntervalle = m_nIntervalleReposition;
     return m_bReposition;
   }
@@ -160,6 +162,9 @@ class CFakeSQLFilter final : public ISQLFilter {
   bool m_bEvalue = true;
   unsigned m_nErreurEvalue = 0;
   bool m_bReposition = false;
+  // Failures foreign to the engine of its placing and of its intervals.
+  bool m_bRepositionEchoue = false;
+  bool m_bIntervallesEchouent = false;
   u32 m_nIntervalleReposition = 0;
   int m_nIgnore = 0;
   int m_nEvaluations = 0;

@@ -474,4 +474,30 @@ TEST_F(DataAccessFiltre, ALanguageFilterMarksTheAccessOnlyWhenItIsSet) {
   EXPECT_FALSE(cl.bNewFilterOnTable(false));
 }
 
+TEST_F(DataAccessFiltre, FailuresForeignToTheEngineBecome72329WithTheirPlace) {
+  test::CFakeSQLFilter clAncien(L"K");
+  test::CFakeSQLFilter clNouveau(L"K");
+  clNouveau.m_bRepositionEchoue = true;
+  CAccesFiltre cl(kASC);
+  cl.vxSetFilter(&clAncien);
+  const auto Erreur = [](auto&& f) {
+    try {
+      f();
+    } catch (const CXError& e) {
+      return std::make_pair(e.nGetUserErrorCode(), std::wstring(e.pszGetDebugMessage()));
+    }
+    return std::make_pair(0u, std::wstring());
+  };
+  auto st = Erreur([&] { cl.vxSetFilter(&clNouveau, true, false); });
+  EXPECT_EQ(st.first, 72329u);
+  EXPECT_NE(st.second.find(L"=27.30"), std::wstring::npos) << st.second;
+  EXPECT_EQ(cl.piGetFilter(), &clAncien);  // the former filter stays
+  EXPECT_EQ(clNouveau.m_nRef, 0);
+  clAncien.m_bIntervallesEchouent = true;
+  st = Erreur([&] { cl.xbFilter_SetNextBounds(0, nullptr, nullptr, 0); });
+  EXPECT_EQ(st.first, 72329u);
+  EXPECT_NE(st.second.find(L"=27.31"), std::wstring::npos) << st.second;
+  cl._vTerminate();
+}
+
 }  // namespace vj
