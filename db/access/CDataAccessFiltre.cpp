@@ -292,8 +292,10 @@ bool CDataAccess::xbFilter_SetNextBounds(int eDirection, CItemData** ppclItem, C
     return eDirection != kDAFILTRE_SUIVANT && eDirection != kDAFILTRE_PRECEDENT;
   if (piBorne == nullptr) return bBord;
   const bool bDescendante = (pclCle->pclGetItem()->wGetKeyType() & kDAFILTRE_CLE_DESCENDANTE) != 0;
-  const std::vector<u8> tabMin = DataAccessFiltreOctets(bDescendante ? piBorne->pclGetValMax() : piBorne->pclGetValMin());
-  const std::vector<u8> tabMax = DataAccessFiltreOctets(bDescendante ? piBorne->pclGetValMin() : piBorne->pclGetValMax());
+  CAny* pclBas = bDescendante ? piBorne->pclGetValMax() : piBorne->pclGetValMin();
+  CAny* pclHaut = bDescendante ? piBorne->pclGetValMin() : piBorne->pclGetValMax();
+  const std::vector<u8> tabMin = DataAccessFiltreOctets(pclBas);
+  const std::vector<u8> tabMax = DataAccessFiltreOctets(pclHaut);
   const bool bMinInclus = bDescendante ? piBorne->bIsMaxIn() : piBorne->bIsMinIn();
   const bool bMaxInclus = bDescendante ? piBorne->bIsMinIn() : piBorne->bIsMaxIn();
   (void)_xpzSetMinMaxFilter(sCle.c_str(), tabMin.empty() ? nullptr : tabMin.data(), static_cast<u32>(tabMin.size()),

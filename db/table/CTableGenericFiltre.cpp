@@ -205,8 +205,8 @@ std::wstring CTableGeneric::xpzSetMinMaxFilterGeneric(CDataAccess* pclAccess, CI
   const bool bHexa = pclItem->m_nType == CItem::TYPE_BINAIRE && !pclItem->bMemo() && !bCompose && !bConvertir;
   const u8 byRemplir = bHexa ? (bAscendant ? kTGFILTRE_HEXA_ZERO : kTGFILTRE_HEXA_F) : (bAscendant ? 0x00 : 0xFF);
   u32 nLongueurMin = 0;
-  std::vector<u8> tabMin = TGFiltreBorne(pclItem, pMin, pMin != nullptr ? nMin : 0, byRemplir, bConvertir && pMin != nullptr,
-                                         nForme, nCle, &nLongueurMin);
+  std::vector<u8> tabMin = TGFiltreBorne(pclItem, pMin, pMin != nullptr ? nMin : 0, byRemplir,
+                                         bConvertir && pMin != nullptr, nForme, nCle, &nLongueurMin);
   if (!bMinInclus && pMin != nullptr) nLongueurMin = std::min(nLongueurMin + (pclItem->bIsUnicode() ? 4u : 1u), nCle);
   tabMin.resize(nLongueurMin);
   std::vector<u8> tabMax;

@@ -306,8 +306,8 @@ void CTableQB::vxCalculateKeyValue(CDataAccess* pclAccess, const CItem* pclItem,
       nCharset = 0;
     }
   }
-  CTableGeneric::xCalculateGenericKeyValue(pclItem, ppby, pValeur, pnTaille, wCle, nFlags & ~(kCLE_SANS_CHARSET | kCLE_CHARSET_FACULTATIF),
-                                           nCharset, nForme);
+  const u32 nRemplir = nFlags & ~(kCLE_SANS_CHARSET | kCLE_CHARSET_FACULTATIF);
+  CTableGeneric::xCalculateGenericKeyValue(pclItem, ppby, pValeur, pnTaille, wCle, nRemplir, nCharset, nForme);
 }
 
 int CTableQB::vxnCompareKey(CDataAccess* pclAccess, const CItem* pclItem, const CAny* pclA, const CAny* pclB) {

@@ -33,7 +33,8 @@ class CFakeSQLInterval final : public ISQLInterval {
   CFakeSQLInterval() = default;
   CFakeSQLInterval(const CAny& clMin, bool bMinIn, const CAny& clMax, bool bMaxIn)
       : m_clMin(clMin), m_bMinIn(bMinIn), m_clMax(clMax), m_bMaxIn(bMaxIn) {}
-  CFakeSQLInterval(const CFakeSQLInterval& cl) : m_clMin(cl.m_clMin), m_bMinIn(cl.m_bMinIn), m_clMax(cl.m_clMax), m_bMaxIn(cl.m_bMaxIn) {}
+  CFakeSQLInterval(const CFakeSQLInterval& cl)
+      : m_clMin(cl.m_clMin), m_bMinIn(cl.m_bMinIn), m_clMax(cl.m_clMax), m_bMaxIn(cl.m_bMaxIn) {}
   CFakeSQLInterval& operator=(const CFakeSQLInterval& cl) {
     m_clMin = cl.m_clMin;
     m_bMinIn = cl.m_bMinIn;
@@ -111,7 +112,9 @@ class CFakeSQLFilter final : public ISQLFilter {
   }
   int vnIgnoreCondition(IDataAccess* /*piAcces*/) override { return m_nIgnore; }
   void vRemplitTabItemDataRestant() override { ++m_nRemplissages; }
-  bool bAucunEnreg() override { return m_nPlage < nGetNbPlage() && m_tabAucunEnreg[static_cast<std::size_t>(m_nPlage)]; }
+  bool bAucunEnreg() override {
+    return m_nPlage < nGetNbPlage() && m_tabAucunEnreg[static_cast<std::size_t>(m_nPlage)];
+  }
   void GetSQLCode(CXYString<wchar_t>* psCode, IDataAccess* /*piAcces*/) override {
     *psCode = CXYString<wchar_t>(m_sSQL.c_str());
   }
