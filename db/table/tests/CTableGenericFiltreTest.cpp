@@ -73,7 +73,7 @@ TEST(GenericFilter, AnExclusiveLowerBoundIsOneByteLongerOrFourForUnicode) {
     bool bInclus;
     std::size_t nAttendu;
   } cas[] = {
-      {L"A", "ABC", 3, false, 4},  // the case: 3 bytes on a key of 10
+      {L"A", "ABC", 3, false, 4},  // 3 bytes on a key of 10
       {L"A", "ABC", 3, true, 3},
       {L"A", "ABCDEFGHIJ", 10, false, 10},  // never beyond the key
       {L"U", "a\0b\0c\0", 6, false, 10},
