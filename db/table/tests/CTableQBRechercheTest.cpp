@@ -246,4 +246,25 @@ TEST_F(FichiersQB, ASequentialSearchOnAnEmptyFileFindsNothing) {
   pclDesc->dwRelease();
 }
 
+// Without the SQL library's filter, the current record is tested by the
+// filter key's browse state against the key of its own value.
+TEST_F(RechercheTableLocale, TheCurrentRecordIsTestedAgainstTheLanguageFilterRange) {
+  m_pclAcces->xpzHFiltre(L"NOM", "B", 1, true, "C", 1, true, nullptr, 0);
+  CItemData* pclCle = m_pclAcces->pclGetItemData(L"NOM");
+  ASSERT_EQ(m_pclAcces->vxpclGetFilteredItem(), pclCle);
+  // An item value whose browse has not started: no test.
+  pclCle->SetKeyInUse(false);
+  m_pclAcces->xHLit(2, 1, 0, false);  // "DENIS"
+  EXPECT_TRUE(m_pclAcces->xbCurrentRecordMatchFilter(pclCle));
+  pclCle->SetKeyInUse(true);
+  for (const auto& c : {std::pair<i64, bool>{2, false}, {1, true}, {3, false}, {4, true}}) {
+    m_pclAcces->xHLit(c.first, 1, 0, false);
+    EXPECT_EQ(m_pclAcces->xbCurrentRecordMatchFilter(pclCle), c.second) << c.first;
+  }
+  // An answer the browse state already knows is taken as it is.
+  m_pclAcces->xHLit(2, 1, 0, false);
+  pclCle->pclGetLastItem()->SetFilter(true);
+  EXPECT_TRUE(m_pclAcces->xbCurrentRecordMatchFilter(pclCle));
+}
+
 }  // namespace vj::test
