@@ -5,12 +5,20 @@
 #pragma once
 
 #include "include/IStdVersion.h"
+#include "util/platform/VJTypes.h"
 #include "util/strings/CXYString.h"
 
 namespace vj {
 
 class CAny;
 class IDataAccess;
+class ISQLInterval;
+
+// The intervals of a filter's current range.
+struct stTabInterval {
+  u32 nNombre = 0;
+  ISQLInterval** ppiIntervalles = nullptr;
+};
 
 class ISQLFilter : public IStdVersion {
  public:
@@ -29,13 +37,27 @@ class ISQLFilter : public IStdVersion {
   // The key the filter browses, and its order (1010, 1011).
   virtual const wchar_t* pszGetParseKey() = 0;
   virtual int eGetOrder() = 0;
-  // The ranges of the filter (1 when none has more), and the moves from
-  // the first one to the next (false when there is none).
+  // The intervals of the current range, and whether a record may belong
+  // to several ranges.
+  virtual const stTabInterval* pclGetTabInterval() = 0;
+  virtual bool bDuplicateRecord() = 0;
+  // The ranges of the filter (1 when none has more), the current one, and
+  // the moves between them (false when there is none further).
   virtual int nGetNbPlage() = 0;
+  virtual int nGetPlageEnCours() = 0;
   virtual void xPremierePlage() = 0;
+  virtual void xDernierePlage() = 0;
   virtual bool xbPlageSuivante() = 0;
+  virtual bool xbPlagePrecedente() = 0;
+  virtual void xReset(bool bFlag) = 0;
   // The filter can give no record in its current range.
   virtual bool bAucunEnreg() = 0;
+  // The filter's condition on the current record.
+  virtual bool xbEvalue(bool bFlag) = 0;
+  virtual void xSetParseKey(const wchar_t* pszCle) = 0;
+  // Places the filter in its ranges at the key value another filter had
+  // reached (its interval index in and out); false when it is in none.
+  virtual bool bRepositionneDansPlage(ISQLFilter* piAncien, const CAny* pclValeurCle, u32* pnIntervalle) = 0;
   // Re-aims the filter at a key, switched on or off.
   virtual void SwitchFilter(const wchar_t* pszCle, bool bActif) = 0;
   // Saves the filter's place (one user) and gives its number.
@@ -46,6 +68,9 @@ class ISQLFilter : public IStdVersion {
   virtual void ReleasePosition(int nPosition) = 0;
   // Its conditions as SQL text, those of that data access (null: all).
   virtual void GetSQLCode(CXYString<wchar_t>* psCode, IDataAccess* piAcces) = 0;
+  // Whether the filter's condition is to be ignored for that access.
+  virtual int vnIgnoreCondition(IDataAccess* piAcces) = 0;
+  virtual void vRemplitTabItemDataRestant() = 0;
 
  protected:
   ~ISQLFilter() = default;

@@ -236,12 +236,6 @@ void CDataAccess::vxCopyValue(CItem* pclItem, CRecord* pclRecord, int nElement, 
                            nElementSource < 0 ? 0 : nElementSource, nElement < 0 ? 0 : nElement);
 }
 
-void CDataAccess::vxSetFilter(ISQLFilter* pi, bool /*bGardePosition*/, bool /*bCompteEnregistrements*/) {
-  if (pi != nullptr) pi->AddRef();
-  if (m_piFiltre != nullptr) m_piFiltre->Release();
-  m_piFiltre = pi;
-}
-
 void CDataAccess::SetQueryRecCount(CQueryRecCount* pcl) {
   if (pcl != nullptr) pcl->dwAddRef();
   if (m_pclCompte != nullptr) m_pclCompte->dwRelease();

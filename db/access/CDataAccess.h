@@ -52,6 +52,7 @@ class IItemData;
 class IDataAccessForLink;
 class ILinkedRecordAccess;
 class ISQLFilter;
+class ISQLInterval;
 
 class CDataAccess : public IDataAccess, public IDataAccessForTable {
  public:
@@ -508,8 +509,8 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable {
                                                       CDataAccess* /*pclAutre*/, CItemData* /*pclAutreItem*/,
                                                       bool /*bFlag*/, CDataAccess* /*pclCible*/) {}
   void xAddResetFilterEntry(IItemData* /*piItem*/, IDataAccess* /*piAcces*/) override {}
-  // With a filter: what the filters of the SQL library do (72326: not yet);
-  // nothing without one.
+  // With a filter: forwarded to it (a reset also sets the browse key to
+  // the filter's); nothing without one.
   void vRemplitTabItemDataRestant() override;
   void vxResetFilter(bool bFlag) override;
 
@@ -700,6 +701,66 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable {
     m_pclItemFiltre2 = pcl2;
   }
 
+  // ---- Browsing under the SQL filter (CDataAccessFiltre.cpp). Releasing
+  // the filter gives up the property, the filter (and the record counter
+  // when asked) and sets the browse key back to the default.
+  void ReleaseFilter(bool bCompteur);
+  bool bActiveFilter(const CItemData* pclItem) const;
+  bool bNoRecordMatchFilter() const;
+  // The intervals of the filter's ranges: the one at the bound index, and
+  // the moves that set the index (none when no interval is left).
+  ISQLInterval* __piFilter_GetCurrentBound();
+  ISQLInterval* __piFilter_GetFirstBound();
+  ISQLInterval* __piFilter_GetLastBound();
+  ISQLInterval* __piFilter_GetNextBound();
+  ISQLInterval* __piFilter_GetPreviousBound();
+  ISQLInterval* __piFilter_InitNextBound(int eDirection);
+  // Sets the next bound of the filter as the key range of the browse (the
+  // item value in and out: the browse key's); false when the browse ends.
+  // Options: 0x4000 the given item value is the browse key, 0x40000000 the
+  // filter key item value is replaced, 0x80000000 with 0x4000 the second
+  // mark (0x20) instead of 0x10.
+  static constexpr u64 kBORNES_ITEM_DONNE = 0x4000;
+  static constexpr u64 kBORNES_REMPLACE_CLE = 0x40000000;
+  static constexpr u64 kBORNES_SECONDE_MARQUE = 0x80000000;
+  bool xbFilter_SetNextBounds(int eDirection, CItemData** ppclItem, CVJUnknown** ppclOpFullText, u64 nOptions);
+  bool xbCurrentRecordMatchFilter(CItemData* pclItem);
+  // Records met through several ranges: kept with their range, and hidden
+  // when met again unless a restored position says otherwise.
+  void _xInitQueryRecCount(bool bCree);
+  void __FreeQueryRecCount() { SetQueryRecCount(nullptr); }
+  void _xKeepRecordNumber(i64 nEnr, int eDirection);
+  bool bSearchRecordNumber(i64 nEnr, void* pstEntree) const;
+  bool bRecordNumberHiddenByRestorePosition(const void* pstEntree, int eDirection) const;
+  // The kind's raw key range on an item (nothing in the base).
+  virtual std::wstring _xpzSetMinMaxFilter(const wchar_t* /*pszCle*/, const void* /*pMin*/, u32 /*nMin*/,
+                                           bool /*bMinInclus*/, const void* /*pMax*/, u32 /*nMax*/,
+                                           bool /*bMaxInclus*/, bool /*bConvertir*/, int /*eFormat*/) {
+    return std::wstring();
+  }
+  // The size in bytes of a raw bound of the item.
+  static u32 _nGetDataSize(const CItemData* pclItem, const CAny* pclValeur);
+  // A warning to the machine for a generic search on a linguistic Unicode
+  // key, when the application wants anomaly warnings.
+  void _WarningGenericSearchOnLinguisticKey(const CItemData* pclItem, u64 nOptions) const;
+  // The language filter as its property shows it, under the access's
+  // critical section; empty (false, none) without an active filter. A
+  // missing bound of a filter with bounds reads as the character 0 (lower)
+  // or 255 (upper); a given one as its bytes. The item's name is a new[]
+  // copy for the caller.
+  bool bFilterWithBounds() const;
+  void GetLowerFilterBound(CAny* pclValeur) const;
+  void GetUpperFilterBound(CAny* pclValeur) const;
+  void GetFilterCondition(CAny* pclValeur) const;
+  wchar_t* vxpszFilteredItem() const;
+  CItemData* vxpclGetFilteredItem() const { return m_pclItemFiltre; }
+  // Join filters of the old query optimiser in place of the access's own
+  // filter (kind 0 join only, 1 left, 2 selection join), and the own one
+  // put back.
+  void ChangeJoinFilter_OldQueryOptimizer(int eKind, IDataAccess* piAutre);
+  void RestaureJoinFilter_OldQueryOptimizer(bool bCompteEnregistrements);
+  ISQLFilter* piGetSavedFilter_OldQueryOptimizer() const { return m_piFiltreSauve; }
+
   // The SQL text of a query access; empty for tables.
   void vxSetSQLCode(const wchar_t* psz) override { m_sCodeSQL = psz != nullptr ? psz : L""; }
   const wchar_t* pszGetSQLCode() const { return m_sCodeSQL.c_str(); }
@@ -876,6 +937,15 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable {
   std::wstring m_sFiltreTexte;  // what pszHFiltre answered last
   bool m_bFiltreActif = false;
   u32 m_nBorne = 0;
+  // Marks the item value as the browse key under the filter's bound, and
+  // makes it the filtered item value.
+  void __MarkFilteredBrowseKey(CItemData* pclItem, u64 nOptions, bool bCleFiltre);
+  void __SetFilteredItem(CItemData* pclItem);
+  // The access's own filter while a join filter replaces it (one
+  // reference); kETAT2_FILTRE_JOINTURE says it is saved.
+  static constexpr u8 kETAT2_FILTRE_JOINTURE = 0x80;
+  ISQLFilter* m_piFiltreSauve = nullptr;
+  const void* __pclActiveFilterProperty() const;
   CQueryRecCount* m_pclCompte = nullptr;
   CVJUnknown* m_pclPropriete = nullptr;
   CItemData* m_pclItemFiltre = nullptr;

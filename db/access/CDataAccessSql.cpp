@@ -44,6 +44,7 @@ const wchar_t* CDataAccess::pszHFiltre(const wchar_t* pszCondition, int nOptions
   try {
     std::wstring s = xpzHFiltre(pszCondition, nOptions);
     m_sFiltreTexte.swap(s);
+    SetNewFilterOnTable();
     return m_sFiltreTexte.c_str();
   } catch (...) {
     __bEchecEntree(pclErreur, 60, true);
@@ -102,6 +103,7 @@ IItemData* CDataAccess::vpiQuery_GetItemData(const wchar_t* pszTable, const wcha
 }
 
 void CDataAccess::ReleaseFilterForJoin_OldQueryOptimizer() {
+  RestaureJoinFilter_OldQueryOptimizer(false);
   __RemplaceFiltre(&m_piFiltreGauche, nullptr);
   __RemplaceFiltre(&m_piFiltreSelection, nullptr);
   __RemplaceFiltre(&m_piFiltreJointure, nullptr);
@@ -114,14 +116,6 @@ void CDataAccess::xAddResetFilterEntry_OldQueryOptimizer(IDataAccess* piAcces, I
   xAddResetFilterEntry_OldQueryOptimizer(static_cast<CDataAccess*>(piAcces), static_cast<CItemData*>(piItem),
                                          static_cast<CDataAccess*>(piAutre), static_cast<CItemData*>(piAutreItem),
                                          bFlag, static_cast<CDataAccess*>(piCible));
-}
-
-void CDataAccess::vRemplitTabItemDataRestant() {
-  if (m_piFiltre != nullptr) __xPasEncore(67);
-}
-
-void CDataAccess::vxResetFilter(bool /*bFlag*/) {
-  if (m_piFiltre != nullptr) __xPasEncore(68);
 }
 
 IDataAccess* CDataAccess::vxpiCopyContext(CHashTableBounce* /*pclCopies*/, ICopyContextInfo* /*piInfo*/,

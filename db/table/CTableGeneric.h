@@ -29,6 +29,8 @@
 // critical section for the whole sequence.
 #pragma once
 
+#include <string>
+
 #include "util/platform/VJTypes.h"
 
 namespace vj {
@@ -36,7 +38,11 @@ namespace vj {
 class CAny;
 class CDataAccess;
 class CItem;
+class CItemData;
 class CLastItemKeyBTree;
+class CVJUnknown;
+class ISQLFilter;
+class ITableManager;
 class CLinkedRecord;
 class CRecord;
 class CTableDesc;
@@ -203,6 +209,37 @@ class CTableGeneric {
   static int xnCompareKey(CDataAccess* pclAccess, const CItem* pclItem, CRecord* pclA, CRecord* pclB);
   static bool xbKeyHasChanged(CDataAccess* pclAccess, const CItem* pclItem, CRecord* pclRecord, const u8* pbyCle);
   static bool xbKeyHasChanged(CDataAccess* pclAccess, const CItem* pclItem, CRecord* pclA, CRecord* pclB);
+
+  // ---- Filters (CTableGenericFiltre.cpp). A raw key range on an item's
+  // browse state: each bound a buffer of the item's key size filled with
+  // the order's fill byte (a raw plain binary item's keys are hexadecimal
+  // text: '0' or 'f'), then the value's key computed into it (bConvertir)
+  // or its bytes copied. An exclusive lower bound is one byte longer (four
+  // for a Unicode item); an upper bound covers whole components of a
+  // composed key, and the whole key in an ascending browse. The item's
+  // name back.
+  static std::wstring xpzSetMinMaxFilterGeneric(CDataAccess* pclAccess, CItemData* pclItemData, const void* pMin,
+                                                u32 nMin, bool bMinInclus, const void* pMax, u32 nMax,
+                                                bool bMaxInclus, bool bConvertir, u32 nForme);
+
+  // A new filter of the SQL library for the access (one reference for the
+  // caller), from its filter factory; 72329 when it gives none.
+  static ISQLFilter* __xAllocateISQLFilter(ITableManager* piGestionnaire, CDataAccess* pclAccess);
+  // The language's filter on an item between two bounds (null: open), the
+  // bounds turned into keys with bConvertir, with a condition; installed on
+  // the access. The item's name back.
+  static std::wstring xpzSetFilterGeneric(CDataAccess* pclAccess, CItemData* pclItemData, const CAny* pclMin,
+                                          bool bMinInclus, const CAny* pclMax, bool bMaxInclus,
+                                          const wchar_t* pszCondition, int nOption, bool bConvertir);
+  // The filter on a condition alone: the key the filter chose back.
+  static std::wstring xpzSetFilterGeneric(CDataAccess* pclAccess, const wchar_t* pszCondition, int nOption);
+
+  // Moves a filtered browse on to the next bounds of the access's filter
+  // while nothing is found (the item value in and out: the browse key's;
+  // the full-text operator may be null); true when a record was found on
+  // a later range, its number in *pn.
+  bool _xbContinueParsingOnNextBound(i64* pn, CDataAccess* pclAccess, CItemData** ppclItem,
+                                     CVJUnknown** ppclOpFullText, int eDirection, u64 nOptions, i64* pnSortie);
 
   // Every element of every ANSI item of the description padded with
   // spaces to its declared size and terminated at its last byte; the

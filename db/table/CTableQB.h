@@ -284,6 +284,14 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // One or several steps on the item's key tree; -1 in *pn when none.
   void _vxIndexedRead(i64* pn, CDataAccess* pclAccess, const CItem* pclItem, CLastItemKeyBTree* pclEtat,
                       int eDirection, u32 nNombre, bool bDistinct, u32* pnNombre) override;
+  // A search on the item's key tree (CTableQBRecherche.cpp): the value's
+  // key computed (bConvertir; else the bytes are the key), compared whole
+  // (bEntiere) or as a prefix; a generic text or binary value before (or
+  // after, backward) the browse state's filter range starts at its bound.
+  // Modes: 0 the value, 1 strictly after it, 2 strictly before it.
+  bool _xbIndexedSearch(i64* pn, CDataAccess* pclAccess, const CItem* pclItem, CLastItemKeyBTree* pclEtat,
+                        const u8* pbyCle, u32 nCle, bool bEntiere, bool bConvertir, bool bAvant, u32 nRecherche,
+                        u32 nForme, i64* pnSortie) override;
   // The record n gone to with the lock asked (0: the short read lock of
   // the read alone), read into the access's next record when bLire, else
   // only its number given to the access's current record.
@@ -317,6 +325,13 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   std::wstring xpzSetMinMaxFilter(CDataAccess* pclAccess, CItemData* pclCle, const void* pMin, u32 nMin,
                                   bool bMinInclus, const void* pMax, u32 nMax, bool bMaxInclus, bool b,
                                   int eFormat) override;
+  // The language's filters through the SQL library's filter: on a
+  // condition alone (the key it chose back), or on a key's bounds given
+  // as bytes, turned into keys with bConvertir.
+  std::wstring xpzHFiltre(CDataAccess* pclAccess, const wchar_t* pszCondition, int nOptions) override;
+  std::wstring xpzHFiltre(CDataAccess* pclAccess, CItemData* pclCle, const void* pMin, u32 nMin, bool bMinInclus,
+                          const void* pMax, u32 nMax, bool bMaxInclus, const wchar_t* pszCondition, int nOptions,
+                          bool bConvertir) override;
   // Empties the table by making its files anew (CTableQBVue.cpp). The
   // text (a view's name) is no password: the new files keep the key of the
   // open data file, else the access's own password.
@@ -333,6 +348,38 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // with the load bit (71027 without).
   void xHRecherche(CDataAccess* pclAccess, CItemData* pclCle, const void* pValeur, u32 nTaille, u64 nOptions,
                    int eFormat) override;
+  // Whether the number of entries of a key value lies within the bounds
+  // (-1: none); *pbExiste (when given) says whether there is one. Unknown
+  // keys are 71025.
+  bool vxbCheckCount(CDataAccess* pclAccess, const CItem* pclItem, const void* pValeur, u32 nTaille, int nMin,
+                     int nMax, bool* pbExiste, int eFormat);
+  // Whether the pair (the value's key, the record number) is in the item's
+  // key tree: the value at the item's size (a plain binary item's after
+  // its u16 length).
+  bool __xbIndexedSearchExact(CDataAccess* pclAccess, i64* pn, CItemData* pclCle, const void* pValeur, i64 nEnr);
+  // In record order from the first (bAvant) or the last record, the first
+  // active record whose item equals the value (exact) or begins with it;
+  // -1 and false when none. Format 0x10: a Unicode value comes as 4-byte
+  // characters (a size of -1: up to its terminator).
+  bool _xbSequentialSearch(i64* pn, CDataAccess* pclAccess, CItemData* pclCle, const void* pValeur, u32 nTaille,
+                           bool bExact, bool bAvant, u32 eFormat);
+  // A key value: flag 0x10 with the character set 0, else the access's
+  // (0 when asking fails and flag 0x08 is set).
+  static constexpr u32 kCLE_SANS_CHARSET = 0x10;
+  static constexpr u32 kCLE_CHARSET_FACULTATIF = 0x08;
+  void vxCalculateKeyValue(CDataAccess* pclAccess, const CItem* pclItem, u8** ppby, const void* pValeur,
+                           u32* pnTaille, u16 wCle, u32 nFlags, u32 nForme);
+  // -1, 0 or 1: two language values, two raw values, a record and a key,
+  // two records.
+  int vxnCompareKey(CDataAccess* pclAccess, const CItem* pclItem, const CAny* pclA, const CAny* pclB);
+  int vxnCompareKey(CDataAccess* pclAccess, const CItem* pclItem, const void* pA, u32 nA, const void* pB, u32 nB,
+                    u32 nForme);
+  int vxnCompareKey(CDataAccess* pclAccess, const CItem* pclItem, CRecord* pclRecord, const u8* pbyCle);
+  int vxnCompareKey(CDataAccess* pclAccess, const CItem* pclItem, CRecord* pclA, CRecord* pclB);
+  // The words a full-text index of that name takes from the access's
+  // current record (73520 for an unknown index); none until the full-text
+  // indexes come.
+  void vGetFullTextWordList(CDataAccess* pclAccess, const wchar_t* pszIndex, std::vector<std::wstring>* ptab);
 
   // ---- Counts, positions and statistics (CTableQBCompte.cpp).
   // Count options: 0x1 active, 0x2 crossed out, 0x4 deleted, 0x8 every

@@ -11,7 +11,9 @@
 #include "db/items/CLastItem.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
+#include "db/table/CTableGeneric.h"
 #include "db/table/CTableQB.h"
+#include "util/any/CAny.h"
 #include "util/files/CXException_EOF.h"
 
 namespace vj {
@@ -93,6 +95,29 @@ std::wstring CTableQB::xpzSetMinMaxFilter(CDataAccess* pclAccess, CItemData* pcl
                 pclAccess != nullptr ? pclAccess->pszGetName() : pszGetName());
   }
   return CTable::xpzSetMinMaxFilter(pclAccess, pclCle, pMin, nMin, bMinInclus, pMax, nMax, bMaxInclus, b, eFormat);
+}
+
+std::wstring CTableQB::xpzHFiltre(CDataAccess* pclAccess, const wchar_t* pszCondition, int nOptions) {
+  CSectionTable cs(this);
+  return CTableGeneric::xpzSetFilterGeneric(pclAccess, pszCondition, nOptions);
+}
+
+std::wstring CTableQB::xpzHFiltre(CDataAccess* pclAccess, CItemData* pclCle, const void* pMin, u32 nMin,
+                                  bool bMinInclus, const void* pMax, u32 nMax, bool bMaxInclus,
+                                  const wchar_t* pszCondition, int nOptions, bool bConvertir) {
+  CSectionTable cs(this);
+  // The bytes given as binary values.
+  const auto Valeur = [](const void* p, u32 n) {
+    CAny cl;
+    cl.__SetType(28);
+    cl.pclGetKind()->SetValue(n != 0 ? p : nullptr, n);
+    return cl;
+  };
+  const CAny clMin = Valeur(pMin, nMin);
+  const CAny clMax = Valeur(pMax, nMax);
+  return CTableGeneric::xpzSetFilterGeneric(pclAccess, pclCle, pMin != nullptr ? &clMin : nullptr, bMinInclus,
+                                            pMax != nullptr ? &clMax : nullptr, bMaxInclus, pszCondition, nOptions,
+                                            bConvertir);
 }
 
 }  // namespace vj

@@ -1,6 +1,8 @@
 // Searches of a local table by value: on the key's tree for a key item, in
 // record order for another item.
+#include <algorithm>
 #include <cstring>
+#include <cwchar>
 #include <exception>
 #include <vector>
 
@@ -9,11 +11,15 @@
 #include "db/items/CItemData.h"
 #include "db/items/CLastItem.h"
 #include "db/items/CRecord.h"
+#include "db/items/CRecordQB.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "db/table/CTableGeneric.h"
 #include "db/table/CTableQB.h"
+#include "db/tables/CFTDesc.h"
+#include "db/tables/CTableDesc.h"
 #include "util/files/CXException_EOF.h"
+#include "util/strings/StringCompare.h"
 
 namespace vj {
 
@@ -28,6 +34,14 @@ constexpr u32 kRECHERCHE_FORME_UTF16 = 0x20;
 void CTableQB::xHRecherche(CDataAccess* pclAccess, CItemData* pclCle, const void* pValeur, u32 nTaille,
                            u64 nOptions, int eFormat) {
   CSectionTable cs(this);
+  // The access's language-search flag is set while a bound is searched,
+  // cleared between bounds, and put back as it was on every exit.
+  struct STRechercheKL {
+    CDataAccess* pcl;
+    bool bAvant;
+    ~STRechercheKL() { pcl->vSetActiveKLSearch(bAvant); }
+  } clKL{pclAccess, pclAccess->bActiveKLSearch()};
+  (void)pclAccess->vbSetActiveKLSearch(PARSE_PREMIER, false);
   const CItem* pclItemConst = pclCle != nullptr ? pclCle->pclGetItem() : nullptr;
   if (pclItemConst == nullptr) xThrowError(kSOURCE, 2, 71027, L"", pclAccess->pszGetName());
   auto* pclItem = const_cast<CItem*>(pclItemConst);
@@ -40,67 +54,40 @@ void CTableQB::xHRecherche(CDataAccess* pclAccess, CItemData* pclCle, const void
     // In record order: the first (or last) active record whose value
     // begins with (or equals) the value.
     if (!bLire) xThrowError(kSOURCE, 2, 71027, pclCle->pszGetName(), pclAccess->pszGetName());
-    const u32 nTailleItem = pclItem->m_nTaille;
-    const u32 nCompare = bExact || nTaille > nTailleItem ? nTailleItem : nTaille;
-    std::vector<u8> tabValeur(nTailleItem, 0);
-    if (pValeur != nullptr) std::memcpy(tabValeur.data(), pValeur, nTaille < nTailleItem ? nTaille : nTailleItem);
-    const i64 nDernier = _xllGetLastRecNum();
-    CRecordQB clEnr(m_pclFic->_nRecordSizeOnDisk(), static_cast<u32>(pclGetTableDesc()->nGetNumItemPhysicallyInFic()));
-    for (i64 i = 0; i < nDernier; ++i) {
-      const i64 n = bAvant ? i + 1 : nDernier - i;
-      if (!m_pclFic->xbIsActiveRecord(n, nullptr)) continue;
-      m_pclFic->xPrepareForReading(pclAccess, n);
-      try {
-        m_pclFic->xGetRecord(pclAccess, &clEnr, n, 0);
-      } catch (...) {
-        try {
-          m_pclFic->xEndReading(pclAccess, n);
-        } catch (...) {  // the read's failure is the one passed on
-        }
-        throw;
-      }
-      m_pclFic->xEndReading(pclAccess, n);
-      if (std::memcmp(clEnr[0] + pclItem->m_nOffset, tabValeur.data(), nCompare) != 0) continue;
-      if (CLastItem* pclEtat = pclCle->pclGetLastItem()) {
-        pclEtat->xInitParsing(tabValeur.data(), nCompare, bExact);
-        pclEtat->SetRecNum(n);
-      }
-      __xGoToRecord(pclAccess, n, true, eLock, nullptr, nOptions);
-      return;
-    }
-    throw CXException_EOF(&gstMyModuleInfo7);
+    i64 n = -1;
+    (void)pclAccess->vbSetActiveKLSearch(PARSE_PREMIER, true);
+    if (!_xbSequentialSearch(&n, pclAccess, pclCle, pValeur, nTaille, bExact, bAvant, static_cast<u32>(eFormat)))
+      throw CXException_EOF(&gstMyModuleInfo7);
+    __xGoToRecord(pclAccess, n, true, eLock, nullptr, nOptions);
+    return;
   }
   auto* pclEtat = dynamic_cast<CLastItemKeyBTree*>(pclCle->pclGetLastItem());
   if (pclEtat == nullptr) xThrowError(kSOURCE, 2, 71025, pclCle->pszGetName(), pclAccess->pszGetName());
-  std::vector<u8> tabCle;
-  u32 nLongueur = 0;
-  if ((nOptions & kRECHERCHE_CLE_BRUTE) != 0) {
-    tabCle.assign(static_cast<const u8*>(pValeur), static_cast<const u8*>(pValeur) + nTaille);
-    nLongueur = nTaille;
-  } else {
-    u8* pby = nullptr;
-    u32 n = nTaille;
-    CTableGeneric::xCalculateGenericKeyValue(pclItem, &pby, pValeur, &n, pclItem->wGetKeyType(), 0, 0,
-                                             (static_cast<u32>(eFormat) & kRECHERCHE_FORME_UTF16) != 0
-                                                 ? CTableGeneric::kFORME_UTF16
-                                                 : CTableGeneric::kFORME_WCHAR);
-    const u32 nTailleCle = pclItem->nGetKeySize();
-    tabCle.assign(pby, pby + nTailleCle);
-    delete[] pby;
-    nLongueur = bExact ? nTailleCle : (n < nTailleCle ? n : nTailleCle);
-  }
-  if (tabCle.size() < pclArbre->nGetKeyLength()) tabCle.resize(pclArbre->nGetKeyLength(), 0);
+  const bool bBrute = (nOptions & kRECHERCHE_CLE_BRUTE) != 0;
+  const u32 nForme = (static_cast<u32>(eFormat) & kRECHERCHE_FORME_UTF16) != 0 ? CTableGeneric::kFORME_UTF16
+                                                                              : CTableGeneric::kFORME_WCHAR;
   i64 n = -1;
   bool bTrouve = false;
   {
     m_pclNdx->xStartParsing(CFileNdx::eOPERATION_LECTURE);
     try {
-      bTrouve = pclArbre->xbSearch(pclAccess, &n, pclEtat, tabCle.data(), true, CBTree::NEIGHBOUR_NONE, nLongueur,
-                                   bAvant, false, 0);
-      pclEtat->xInitParsing(tabCle.data(), nLongueur, bExact);
+      (void)pclAccess->vbSetActiveKLSearch(PARSE_PREMIER, true);
+      bTrouve = _xbIndexedSearch(&n, pclAccess, pclItem, pclEtat, static_cast<const u8*>(pValeur), nTaille, bExact,
+                                 !bBrute, bAvant, 0, nForme, nullptr);
       if (n != -1) {
         bool bIntervalle = true;
         bTrouve = bTrouve && xbHTrouve(pclAccess, pclCle, &bIntervalle);
+      }
+      // Nothing on this bound of the access's filter: the next bounds.
+      while (!bTrouve) {
+        (void)pclAccess->vbSetActiveKLSearch(PARSE_PREMIER, false);
+        CItemData* pclSuivant = pclCle;
+        i64 nSuivant = -1;
+        if (!_xbContinueParsingOnNextBound(&nSuivant, pclAccess, &pclSuivant, nullptr,
+                                           bAvant ? PARSE_SUIVANT : PARSE_PRECEDENT, nOptions, nullptr))
+          break;
+        n = nSuivant;
+        bTrouve = true;
       }
     } catch (...) {
       try {
@@ -113,6 +100,250 @@ void CTableQB::xHRecherche(CDataAccess* pclAccess, CItemData* pclCle, const void
   }
   if (n == -1) throw CXException_EOF(&gstMyModuleInfo7);
   __xGoToRecord(pclAccess, n, bLire, bTrouve ? eLock : CLocks::LT_AUCUN, nullptr, nOptions);
+}
+
+bool CTableQB::_xbIndexedSearch(i64* pn, CDataAccess* pclAccess, const CItem* pclItemConst,
+                                CLastItemKeyBTree* pclEtat, const u8* pbyCle, u32 nCle, bool bEntiere,
+                                bool bConvertir, bool bAvant, u32 nRecherche, u32 nForme, i64* /*pnSortie*/) {
+  *pn = -1;
+  auto* pclItem = const_cast<CItem*>(pclItemConst);
+  CBTree* pclArbre = pclItem != nullptr ? __pclGetIndex(pclItem) : nullptr;
+  if (pclArbre == nullptr || pclEtat == nullptr) {
+    xThrowError(kSOURCE, 12, 71025, pclItem != nullptr ? pclItem->pszGetName() : L"",
+                pclAccess != nullptr ? pclAccess->pszGetName() : pszGetName());
+  }
+  const u32 nTailleCle = pclItem->nGetKeySize();
+  std::vector<u8> tabCle;
+  u32 nLongueur = 0;
+  if (bConvertir) {
+    u8* pby = nullptr;
+    u32 n = nCle;
+    CTableGeneric::xCalculateGenericKeyValue(pclItem, &pby, pbyCle, &n, pclItem->wGetKeyType(), 0,
+                                             static_cast<int>(vxdwGetCharset(pclAccess)), nForme);
+    tabCle.assign(pby, pby + nTailleCle);
+    delete[] pby;
+    nLongueur = bEntiere ? nTailleCle : std::min(n, nTailleCle);
+  } else {
+    if (pbyCle != nullptr) tabCle.assign(pbyCle, pbyCle + nCle);
+    nLongueur = nCle;
+  }
+  // The browse state keeps the value searched, so that the next steps
+  // stay on it.
+  const std::vector<u8> tabValeur(tabCle.begin(), tabCle.begin() + std::min<std::size_t>(nLongueur, tabCle.size()));
+  std::vector<u8> tabDepart = tabCle;
+  u32 nDepart = nLongueur;
+  const bool bTexteOuBinaire = pclItem->m_nType == CItem::TYPE_TEXTE || pclItem->m_nType == CItem::TYPE_BINAIRE;
+  if (!bEntiere && bTexteOuBinaire && pclEtat->bFirstValueOutFilter(tabValeur.data(), nLongueur, bAvant)) {
+    tabDepart = bAvant ? pclEtat->tabGetStart() : pclEtat->tabGetEnd();
+    nDepart = static_cast<u32>(tabDepart.size());
+  }
+  if (tabDepart.size() < pclArbre->nGetKeyLength()) tabDepart.resize(pclArbre->nGetKeyLength(), 0);
+  const bool b = pclArbre->xbSearch(pclAccess, pn, pclEtat, tabDepart.data(), true, CBTree::NEIGHBOUR_NONE, nDepart,
+                                    bAvant, false, nRecherche);
+  pclEtat->xInitParsing(tabValeur.data(), static_cast<u32>(tabValeur.size()), bEntiere);
+  return b;
+}
+
+bool CTableQB::vxbCheckCount(CDataAccess* pclAccess, const CItem* pclItemConst, const void* pValeur, u32 nTaille,
+                             int nMin, int nMax, bool* pbExiste, int eFormat) {
+  CSectionTable cs(this);
+  auto* pclItem = const_cast<CItem*>(pclItemConst);
+  CBTree* pclArbre = pclItem != nullptr ? __pclGetIndex(pclItem) : nullptr;
+  if (pclArbre == nullptr) {
+    xThrowError(kSOURCE, 11, 71025, pclItem != nullptr ? pclItem->pszGetName() : L"",
+                pclAccess != nullptr ? pclAccess->pszGetName() : pszGetName());
+  }
+  // The whole key of the value, the upper bound of a range with no lower
+  // one: the entries past it are not counted.
+  const u32 nTailleCle = pclItem->nGetKeySize();
+  u8* pby = nullptr;
+  u32 n = nTaille;
+  CTableGeneric::xCalculateGenericKeyValue(pclItem, &pby, pValeur, &n, pclItem->wGetKeyType(), 0,
+                                           static_cast<int>(vxdwGetCharset(pclAccess)),
+                                           (static_cast<u32>(eFormat) & kRECHERCHE_FORME_UTF16) != 0
+                                               ? CTableGeneric::kFORME_UTF16
+                                               : CTableGeneric::kFORME_WCHAR);
+  std::vector<u8> tabCle(pby, pby + nTailleCle);
+  delete[] pby;
+  if (tabCle.size() < pclArbre->nGetKeyLength()) tabCle.resize(pclArbre->nGetKeyLength(), 0);
+  // The state holds whole entries (the key and its record offset), so that
+  // the neighbours are read from it.
+  CLastItemKeyBTree clEtat(pclArbre->nGetFullKeyLength());
+  clEtat.CLastItem::InitParsing({}, true, std::vector<u8>(tabCle.begin(), tabCle.begin() + nTailleCle), true);
+  clEtat.SetFilterFlag(true);
+  u32 nLimite = pbExiste != nullptr ? 1 : 0;
+  if (nMin != -1) nLimite = std::max(nLimite, static_cast<u32>(nMin));
+  if (nMax != -1) nLimite = std::max(nLimite, static_cast<u32>(nMax) + 1);
+  u32 nCompte = 0;
+  {
+    CFileNdx::CParcoursLecture clParcours(m_pclNdx.get());
+    i64 nEnr = -1;
+    if (pclArbre->xbSearch(pclAccess, &nEnr, &clEtat, tabCle.data(), true, CBTree::NEIGHBOUR_NONE, nTailleCle, true,
+                           false, 0) &&
+        nEnr != -1) {
+      u32 nVoisins = 0;
+      if (nLimite > 0) {
+        i64 nVoisin = -1;
+        (void)pclArbre->__xbReadNeighbour(pclAccess, &nVoisin, &clEtat, CBTree::NEIGHBOUR_NEXT, nLimite, false,
+                                          &nVoisins);
+      }
+      nCompte = nVoisins + 1;
+    }
+  }
+  if (pbExiste != nullptr) *pbExiste = nCompte > 0;
+  if (nMin != -1 && nCompte < static_cast<u32>(nMin)) return false;
+  if (nMax != -1 && nCompte > static_cast<u32>(nMax)) return false;
+  return true;
+}
+
+bool CTableQB::__xbIndexedSearchExact(CDataAccess* pclAccess, i64* pn, CItemData* pclCle, const void* pValeur,
+                                      i64 nEnr) {
+  CSectionTable cs(this);
+  *pn = -1;
+  auto* pclItem = pclCle != nullptr ? const_cast<CItem*>(pclCle->pclGetItem()) : nullptr;
+  CBTree* pclArbre = pclItem != nullptr ? __pclGetIndex(pclItem) : nullptr;
+  if (pclArbre == nullptr) {
+    xThrowError(kSOURCE, 13, 71025, pclItem != nullptr ? pclItem->pszGetName() : L"",
+                pclAccess != nullptr ? pclAccess->pszGetName() : pszGetName());
+  }
+  const u8* p = static_cast<const u8*>(pValeur);
+  u32 nTaille = pclItem->m_nTaille;
+  if (pclItem->m_nType == CItem::TYPE_BINAIRE && !pclItem->bComposedKey() && p != nullptr) {
+    u16 w = 0;
+    std::memcpy(&w, p, sizeof(w));
+    nTaille = std::min<u32>(w, pclItem->m_nTaille);
+    p += sizeof(w);
+  }
+  u8* pby = nullptr;
+  u32 n = nTaille;
+  CTableGeneric::xCalculateGenericKeyValue(pclItem, &pby, p, &n, pclItem->wGetKeyType(), 0,
+                                           static_cast<int>(vxdwGetCharset(pclAccess)), CTableGeneric::kFORME_UTF16);
+  std::vector<u8> tabCle(pby, pby + pclItem->nGetKeySize());
+  delete[] pby;
+  if (tabCle.size() < pclArbre->nGetKeyLength()) tabCle.resize(pclArbre->nGetKeyLength(), 0);
+  CLastItemKeyBTree clEtat(pclArbre->nGetFullKeyLength());
+  CFileNdx::CParcoursLecture clParcours(m_pclNdx.get());
+  return pclArbre->xbSearchExact(pclAccess, pn, &clEtat, tabCle.data(), nEnr) && *pn == nEnr;
+}
+
+namespace {
+
+constexpr u32 kRECHERCHE_FORME_WCHAR = 0x10;
+
+// 4-byte characters as UTF-16 units (pairs beyond the basic plane).
+std::vector<u16> RechercheUtf16(const wchar_t* psz, std::size_t nCar) {
+  std::vector<u16> tab;
+  tab.reserve(nCar);
+  for (std::size_t i = 0; i < nCar; ++i) {
+    const u32 c = static_cast<u32>(psz[i]);
+    if (c > 0xFFFF && c <= 0x10FFFF) {
+      tab.push_back(static_cast<u16>(0xD800 + ((c - 0x10000) >> 10)));
+      tab.push_back(static_cast<u16>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+    } else {
+      tab.push_back(static_cast<u16>(c));
+    }
+  }
+  return tab;
+}
+
+}  // namespace
+
+bool CTableQB::_xbSequentialSearch(i64* pn, CDataAccess* pclAccess, CItemData* pclCle, const void* pValeur,
+                                   u32 nTaille, bool bExact, bool bAvant, u32 eFormat) {
+  CSectionTable cs(this);
+  *pn = -1;
+  const CItem* pclItem = pclCle != nullptr ? pclCle->pclGetItem() : nullptr;
+  if (pclItem == nullptr) xThrowError(kSOURCE, 14, kQB_ERREUR_GPF);
+  std::vector<u16> tabUtf16;
+  if ((eFormat & kRECHERCHE_FORME_WCHAR) != 0 && pclItem->bIsUnicode() && pValeur != nullptr) {
+    const auto* psz = static_cast<const wchar_t*>(pValeur);
+    tabUtf16 = RechercheUtf16(psz, nTaille == 0xFFFFFFFF ? std::wcslen(psz) : nTaille / sizeof(wchar_t));
+    pValeur = tabUtf16.data();
+    nTaille = static_cast<u32>(2 * tabUtf16.size());
+  }
+  const u32 nTailleItem = pclItem->m_nTaille;
+  const u32 nCompare = bExact || nTaille > nTailleItem ? nTailleItem : nTaille;
+  std::vector<u8> tabValeur(nTailleItem, 0);
+  if (pValeur != nullptr) std::memcpy(tabValeur.data(), pValeur, std::min(nTaille, nTailleItem));
+  CLastItem* pclEtat = pclCle->pclGetLastItem();
+  if (pclEtat != nullptr) pclEtat->xInitParsing(tabValeur.data(), nCompare, bExact);
+  const i64 nDernier = _xllGetLastRecNum();
+  if (nDernier <= 0) return false;  // nothing to read, backward or forward
+  CRecordQB clEnr(m_pclFic->_nRecordSizeOnDisk(), static_cast<u32>(pclGetTableDesc()->nGetNumItemPhysicallyInFic()));
+  i64 n = -1;
+  for (i64 i = 0; i < nDernier; ++i) {
+    n = bAvant ? i + 1 : nDernier - i;
+    if (!m_pclFic->xbIsActiveRecord(n, nullptr)) continue;
+    m_pclFic->xPrepareForReading(pclAccess, n);
+    try {
+      m_pclFic->xGetRecord(pclAccess, &clEnr, n, 0);
+    } catch (...) {
+      try {
+        m_pclFic->xEndReading(pclAccess, n);
+      } catch (...) {  // the read's failure is the one passed on
+      }
+      throw;
+    }
+    m_pclFic->xEndReading(pclAccess, n);
+    if (std::memcmp(clEnr[0] + pclItem->m_nOffset, tabValeur.data(), nCompare) != 0) continue;
+    if (pclEtat != nullptr) pclEtat->SetRecNum(n);
+    *pn = n;
+    return true;
+  }
+  if (pclEtat != nullptr) pclEtat->SetRecNum(n);
+  return false;
+}
+
+void CTableQB::vxCalculateKeyValue(CDataAccess* pclAccess, const CItem* pclItem, u8** ppby, const void* pValeur,
+                                   u32* pnTaille, u16 wCle, u32 nFlags, u32 nForme) {
+  CSectionTable cs(this);
+  int nCharset = 0;
+  if ((nFlags & kCLE_SANS_CHARSET) == 0) {
+    try {
+      nCharset = static_cast<int>(vxdwGetCharset(pclAccess));
+    } catch (const CXError&) {
+      if ((nFlags & kCLE_CHARSET_FACULTATIF) == 0) throw;
+      nCharset = 0;
+    }
+  }
+  const u32 nRemplir = nFlags & ~(kCLE_SANS_CHARSET | kCLE_CHARSET_FACULTATIF);
+  CTableGeneric::xCalculateGenericKeyValue(pclItem, ppby, pValeur, pnTaille, wCle, nRemplir, nCharset, nForme);
+}
+
+int CTableQB::vxnCompareKey(CDataAccess* pclAccess, const CItem* pclItem, const CAny* pclA, const CAny* pclB) {
+  CSectionTable cs(this);
+  return CTableGeneric::xnCompareGenericKeyValue(pclAccess, pclItem, pclA, pclB);
+}
+
+int CTableQB::vxnCompareKey(CDataAccess* pclAccess, const CItem* pclItem, const void* pA, u32 nA, const void* pB,
+                            u32 nB, u32 nForme) {
+  CSectionTable cs(this);
+  // Both sides are key values already.
+  return CTableGeneric::xnCompareGenericKeyValue(pclAccess, pclItem, pA, nA, false, pB, nB, false, nForme);
+}
+
+int CTableQB::vxnCompareKey(CDataAccess* pclAccess, const CItem* pclItem, CRecord* pclRecord, const u8* pbyCle) {
+  CSectionTable cs(this);
+  return CTableGeneric::xnCompareGenericKeyValue(pclAccess, pclItem, pclRecord, pbyCle);
+}
+
+int CTableQB::vxnCompareKey(CDataAccess* pclAccess, const CItem* pclItem, CRecord* pclA, CRecord* pclB) {
+  CSectionTable cs(this);
+  return CTableGeneric::xnCompareGenericKeyValue(pclAccess, pclItem, pclA, pclB);
+}
+
+void CTableQB::vGetFullTextWordList(CDataAccess* pclAccess, const wchar_t* pszIndex,
+                                    std::vector<std::wstring>* ptab) {
+  CSectionTable cs(this);
+  const CTableDesc* pclDesc = pclGetTableDesc();
+  bool bConnu = false;
+  for (int i = 0; pclDesc != nullptr && pszIndex != nullptr && i < pclDesc->nGetNumFTIndex() && !bConnu; ++i)
+    bConnu = STR_nCompareW(pclDesc->pclGetFTIndex(i)->pszGetName(), pszIndex, 3) == 0;
+  if (!bConnu) {
+    xThrowError(kSOURCE, 10, 73520, pszIndex != nullptr ? pszIndex : L"",
+                pclAccess != nullptr ? pclAccess->pszGetName() : pszGetName());
+  }
+  if (ptab != nullptr) ptab->clear();
 }
 
 }  // namespace vj

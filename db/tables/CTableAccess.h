@@ -217,7 +217,7 @@ class CTableAccess : public CDataAccess {
   std::wstring xpzHFiltre(const wchar_t* pszCle, const CAny* pclMin, bool bMinInclus, const CAny* pclMax,
                           bool bMaxInclus, const CXYString<wchar_t>& sCondition, int nOptions);
   std::wstring _xpzSetMinMaxFilter(const wchar_t* pszCle, const void* pMin, u32 nMin, bool bMinInclus,
-                                   const void* pMax, u32 nMax, bool bMaxInclus, bool b, int eFormat);
+                                   const void* pMax, u32 nMax, bool bMaxInclus, bool b, int eFormat) override;
   void xHActiveFiltre(const wchar_t* pszCle);
   void xHDesactiveFiltre(const wchar_t* pszCle);
   void __xActivateFilter(CItemData* pclCle);

@@ -19,6 +19,7 @@
 #include "include/ISqlAnalyse.h"
 #include "include/ISqlSauve.h"
 #include "tests/support/FakeLibShop.h"
+#include "tests/support/FakeSQLFilter.h"
 
 namespace vj::test {
 
@@ -99,7 +100,7 @@ class CFakeSQL {
   CFakeObjetSQLSimple<ISqlAnalyse> m_clAnalyse;
   CFakeObjetSQLSimple<ISqlSauve> m_clSauve;
   CFakeRequetesSQL m_clRequetes;
-  CFakeObjetSQLVersionne<ISQLFilterManager, ISQLFilterManager::kVERSION> m_clFiltres;
+  CFakeSQLFilterManager m_clFiltres;
   CFakeSQLManager m_clManager;
 
  private:

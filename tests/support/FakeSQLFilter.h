@@ -8,6 +8,10 @@
 //   test::CFakeSQLFilter clFiltre(L"NOM");
 //   clAcces.vxSetFilter(&clFiltre);          // one reference
 //   clFiltre.m_tabUtilisateurs[n]            // users of saved place n
+//
+// Its ranges are scripted too: m_tabAucunEnreg says whether each gives no
+// record, m_tabIntervalles[i] holds range i's intervals (none when
+// absent); the moves and evaluations are counted.
 #pragma once
 
 #include <map>
@@ -16,10 +20,39 @@
 #include <vector>
 
 #include "include/ISQLFilter.h"
+#include "include/ISQLFilterManager.h"
+#include "include/ISQLInterval.h"
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
 
 namespace vj::test {
+
+// An interval with its bounds (an absent bound: an empty value).
+class CFakeSQLInterval final : public ISQLInterval {
+ public:
+  CFakeSQLInterval() = default;
+  CFakeSQLInterval(const CAny& clMin, bool bMinIn, const CAny& clMax, bool bMaxIn)
+      : m_clMin(clMin), m_bMinIn(bMinIn), m_clMax(clMax), m_bMaxIn(bMaxIn) {}
+  CFakeSQLInterval(const CFakeSQLInterval& cl)
+      : m_clMin(cl.m_clMin), m_bMinIn(cl.m_bMinIn), m_clMax(cl.m_clMax), m_bMaxIn(cl.m_bMaxIn) {}
+  CFakeSQLInterval& operator=(const CFakeSQLInterval& cl) {
+    m_clMin = cl.m_clMin;
+    m_bMinIn = cl.m_bMinIn;
+    m_clMax = cl.m_clMax;
+    m_bMaxIn = cl.m_bMaxIn;
+    return *this;
+  }
+  ~CFakeSQLInterval() = default;
+  CAny* pclGetValMin() override { return &m_clMin; }
+  bool bIsMinIn() override { return m_bMinIn; }
+  CAny* pclGetValMax() override { return &m_clMax; }
+  bool bIsMaxIn() override { return m_bMaxIn; }
+
+  CAny m_clMin;
+  bool m_bMinIn = true;
+  CAny m_clMax;
+  bool m_bMaxIn = true;
+};
 
 class CFakeSQLFilter final : public ISQLFilter {
  public:
@@ -39,14 +72,49 @@ class CFakeSQLFilter final : public ISQLFilter {
   }
   const wchar_t* pszGetParseKey() override { return m_sCle.c_str(); }
   int eGetOrder() override { return m_eOrdre; }
+  const stTabInterval* pclGetTabInterval() override {
+    if (m_bIntervallesEchouent) throw std::runtime_error("intervals");
+    m_tabPointeurs.clear();
+    if (m_nPlage >= 0 && static_cast<std::size_t>(m_nPlage) < m_tabIntervalles.size()) {
+      for (CFakeSQLInterval& cl : m_tabIntervalles[static_cast<std::size_t>(m_nPlage)]) m_tabPointeurs.push_back(&cl);
+    }
+    m_stTab.nNombre = static_cast<u32>(m_tabPointeurs.size());
+    m_stTab.ppiIntervalles = m_tabPointeurs.empty() ? nullptr : m_tabPointeurs.data();
+    return &m_stTab;
+  }
+  bool bDuplicateRecord() override { return m_bDoublons; }
   int nGetNbPlage() override { return static_cast<int>(m_tabAucunEnreg.size()); }
+  int nGetPlageEnCours() override { return m_nPlage; }
   void xPremierePlage() override { m_nPlage = 0; }
+  void xDernierePlage() override { m_nPlage = nGetNbPlage() > 0 ? nGetNbPlage() - 1 : 0; }
   bool xbPlageSuivante() override {
     if (m_nPlage + 1 >= nGetNbPlage()) return false;
     ++m_nPlage;
     return true;
   }
-  bool bAucunEnreg() override { return m_nPlage < nGetNbPlage() && m_tabAucunEnreg[static_cast<std::size_t>(m_nPlage)]; }
+  bool xbPlagePrecedente() override {
+    if (m_nPlage <= 0) return false;
+    --m_nPlage;
+    return true;
+  }
+  void xReset(bool bFlag) override { m_tabResets.push_back(bFlag); }
+  bool xbEvalue(bool /*bFlag*/) override {
+    ++m_nEvaluations;
+    if (m_nErreurEvalue != 0) xThrowFiltre(m_nErreurEvalue);
+    return m_bEvalue;
+  }
+  void xSetParseKey(const wchar_t* pszCle) override { m_sCle = pszCle != nullptr ? pszCle : L""; }
+  bool bRepositionneDansPlage(ISQLFilter* piAncien, const CAny* /*pclValeurCle*/, u32* pnIntervalle) override {
+    m_tabRepositions.push_back(piAncien);
+    if (m_bRepositionEchoue) throw std::runtime_error("place");
+    if (m_bReposition && pnIntervalle != nullptr) *pnIntervalle = m_nIntervalleReposition;
+    return m_bReposition;
+  }
+  int vnIgnoreCondition(IDataAccess* /*piAcces*/) override { return m_nIgnore; }
+  void vRemplitTabItemDataRestant() override { ++m_nRemplissages; }
+  bool bAucunEnreg() override {
+    return m_nPlage < nGetNbPlage() && m_tabAucunEnreg[static_cast<std::size_t>(m_nPlage)];
+  }
   void GetSQLCode(CXYString<wchar_t>* psCode, IDataAccess* /*piAcces*/) override {
     *psCode = CXYString<wchar_t>(m_sSQL.c_str());
   }
@@ -88,8 +156,24 @@ class CFakeSQLFilter final : public ISQLFilter {
 
   // Its ranges: whether each gives no record; its SQL text.
   std::vector<bool> m_tabAucunEnreg = {false};
+  std::vector<std::vector<CFakeSQLInterval>> m_tabIntervalles;
   int m_nPlage = 0;
   std::wstring m_sSQL;
+  bool m_bDoublons = false;
+  // What its evaluation answers (or raises), its placing in its ranges,
+  // and what it says of another access's condition.
+  bool m_bEvalue = true;
+  unsigned m_nErreurEvalue = 0;
+  bool m_bReposition = false;
+  // Failures foreign to the engine of its placing and of its intervals.
+  bool m_bRepositionEchoue = false;
+  bool m_bIntervallesEchouent = false;
+  u32 m_nIntervalleReposition = 0;
+  int m_nIgnore = 0;
+  int m_nEvaluations = 0;
+  int m_nRemplissages = 0;
+  std::vector<bool> m_tabResets;
+  std::vector<ISQLFilter*> m_tabRepositions;
 
   std::wstring m_sCle;
   int m_eOrdre = 1010;
@@ -100,6 +184,9 @@ class CFakeSQLFilter final : public ISQLFilter {
   std::vector<std::pair<std::wstring, bool>> m_tabBascules;
 
  private:
+  std::vector<ISQLInterval*> m_tabPointeurs;
+  stTabInterval m_stTab;
+
   void __Init(const CXYString<wchar_t>& sCondition, int nOptions, const wchar_t* pszCle, const CAny* pclMin,
               bool bMinInclus, const CAny* pclMax, bool bMaxInclus) {
     stInit st;
@@ -124,6 +211,27 @@ class CFakeSQLFilter final : public ISQLFilter {
     cl.SetUserErrorCode(nErreur);
     throw cl;
   }
+};
+
+// The SQL library's filter factory: it hands out the filters the test
+// queued (one reference each), then none, and records what it was given.
+class CFakeSQLFilterManager final : public ISQLFilterManager {
+ public:
+  int nGetVersion() override { return kVERSION; }
+  int nGetCompatSince() override { return 1; }
+  int nGetDllNum() override { return 28; }
+  int Release() override { return ++m_nReleases, 0; }
+  ISQLFilter* piGetNewSQLFilter(ITableManager* piGestionnaire, IDataAccess* piAcces) override {
+    m_tabDemandes.emplace_back(piGestionnaire, piAcces);
+    if (m_tabFiltres.empty()) return nullptr;
+    ISQLFilter* pi = m_tabFiltres.front();
+    m_tabFiltres.erase(m_tabFiltres.begin());
+    pi->AddRef();
+    return pi;
+  }
+  std::vector<ISQLFilter*> m_tabFiltres;
+  std::vector<std::pair<ITableManager*, IDataAccess*>> m_tabDemandes;
+  int m_nReleases = 0;
 };
 
 }  // namespace vj::test

@@ -1,0 +1,517 @@
+// A data access browsing under the SQL library's filter: setting and
+// releasing the filter, its bounds (the intervals of its ranges, one after
+// the other), the key range each bound sets on the browse key, the test of
+// the current record, and the records met in several ranges.
+#include <cstring>
+#include <cwchar>
+#include <exception>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "db/access/CDataAccess.h"
+#include "db/access/CFilterProperty.h"
+#include "db/access/CQueryRecCount.h"
+#include "db/context/CContext.h"
+#include "db/items/CItem.h"
+#include "db/items/CItemData.h"
+#include "db/items/CLastItem.h"
+#include "db/module/CXErrorModule7.h"
+#include "db/module/ErreursQB.h"
+#include "db/table/CTableGeneric.h"
+#include "db/tables/CTableDesc.h"
+#include "include/ISQLFilter.h"
+#include "include/ISQLInterval.h"
+#include "include/IVM.h"
+#include "util/any/CAny.h"
+#include "util/strings/StringCompare.h"
+
+namespace vj {
+
+namespace {
+
+constexpr unsigned kDAFILTRE_SOURCE = 27;
+constexpr int kDAFILTRE_PREMIER = 0;
+constexpr int kDAFILTRE_DERNIER = 1;
+constexpr int kDAFILTRE_SUIVANT = 2;
+constexpr int kDAFILTRE_PRECEDENT = 3;
+constexpr int kDAFILTRE_COURANT = 4;
+constexpr u16 kDAFILTRE_CLE_ASCENDANTE = 0x0800;
+constexpr u16 kDAFILTRE_CLE_DESCENDANTE = 0x0400;
+constexpr u16 kDAFILTRE_CLE = 0x1000;
+constexpr u64 kDAFILTRE_GENERIQUE = 0x1000;
+constexpr int kDAFILTRE_TABLE_NATIVE = 13;
+
+// A failure foreign to the engine becomes 72329 at that place.
+template <class F>
+auto DataAccessFiltreInterne(unsigned nPlace, F f) -> decltype(f()) {
+  try {
+    return f();
+  } catch (const CXError&) {
+    throw;
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (...) {
+    _CXErrorModule7 cl;
+    cl.SetUserError(&gstMyModuleInfo7, 72329);
+    cl.AddDebugMessageNoFormat(kQB_INTERNAL_ERROR);
+    QBAddReferenceIE(&cl, kDAFILTRE_SOURCE, nPlace);
+    xThrowError(&cl, 0);
+  }
+}
+
+// The bytes a bound value holds (none for an open bound).
+std::vector<u8> DataAccessFiltreOctets(const CAny* pcl) {
+  std::vector<u8> tab;
+  if (pcl == nullptr) return tab;
+  // A text's useful bytes (no terminator); a buffer's whole data.
+  unsigned long n = 0;
+  if (pcl->pclGetKind()->nGetUtilDataSize(&n) < 100 && n != 0) {
+    tab.assign(n, 0);
+    if (pcl->pclGetKind()->nFillUtilDataBuffer(tab.data()) >= 100) tab.clear();
+    return tab;
+  }
+  if (pcl->pclGetKind()->nGetDataSize(&n) >= 100 || n == 0) return tab;
+  tab.assign(n, 0);
+  if (pcl->pclGetKind()->nFillDataBuffer(tab.data()) >= 100) tab.clear();
+  return tab;
+}
+
+void DataAccessFiltreUnOctet(CAny* pcl, u8 by) {
+  pcl->__SetType(28);
+  pcl->pclGetKind()->SetValue(&by, 1);
+}
+
+}  // namespace
+
+void CDataAccess::vxSetFilter(ISQLFilter* pi, bool bGardePosition, bool bCompteEnregistrements) {
+  if (pi == m_piFiltre) return;
+  if (pi != nullptr && bGardePosition && m_piFiltre != nullptr) {
+    DataAccessFiltreInterne(30, [&] {
+      const wchar_t* pszCle = m_piFiltre->pszGetParseKey();
+      CItemData* pclCle = pszCle != nullptr && pszCle[0] != 0 ? pclGetItemData(pszCle) : nullptr;
+      CAny clValeur;
+      if (pclCle != nullptr && vpclGetCurrentRecord() != nullptr) {
+        pclCle->xFillCAnyIndexedFormat(0);
+        if (const CAny* pclRempli = pclCle->xpclGetCAny(0)) clValeur = *pclRempli;
+      }
+      u32 nBorne = m_nBorne;
+      if (!pi->bRepositionneDansPlage(m_piFiltre, &clValeur, &nBorne)) nBorne = 0;
+      m_nBorne = nBorne;
+    });
+  }
+  CDataAccess::ReleaseFilter(false);
+  if (pi == nullptr) return;
+  pi->AddRef();
+  m_piFiltre = pi;
+  m_bFiltreActif = true;
+  m_byEtat1 |= kETAT1_FILTRE_SQL;
+  if (bCompteEnregistrements) _xInitQueryRecCount(pi->bDuplicateRecord());
+}
+
+void CDataAccess::ReleaseFilter(bool bCompteur) {
+  SetFilterProperty(nullptr);
+  if (m_piFiltre == nullptr) return;
+  ISQLFilter* pi = m_piFiltre;
+  m_piFiltre = nullptr;
+  pi->Release();
+  m_bFiltreActif = false;
+  __Flag(m_byEtat1, kETAT1_FILTRE_SQL, false);
+  if (bCompteur) __FreeQueryRecCount();
+  xSetQueryParseKey(nullptr, kHORDRE_ASCENDANT);
+}
+
+bool CDataAccess::bNoRecordMatchFilter() const { return bActiveISQLFilter() && m_piFiltre->bAucunEnreg(); }
+
+bool CDataAccess::bActiveFilter(const CItemData* pclItem) const {
+  if (bActiveISQLFilter()) return true;
+  return pclItem != nullptr && pclItem->pclGetLastItem() != nullptr && pclItem->pclGetLastItem()->bFilterActive();
+}
+
+void CDataAccess::vxResetFilter(bool bFlag) {
+  if (m_piFiltre == nullptr) return;
+  m_piFiltre->xReset(bFlag);
+  xSetQueryParseKey(m_piFiltre->pszGetParseKey(), m_piFiltre->eGetOrder());
+  m_pclItemFiltre = nullptr;
+}
+
+void CDataAccess::vRemplitTabItemDataRestant() {
+  if (m_piFiltre != nullptr) m_piFiltre->vRemplitTabItemDataRestant();
+}
+
+// ---- Bounds.
+
+ISQLInterval* CDataAccess::__piFilter_GetCurrentBound() {
+  const stTabInterval* pst = m_piFiltre->pclGetTabInterval();
+  if (pst == nullptr || m_nBorne >= pst->nNombre) return nullptr;
+  return pst->ppiIntervalles[m_nBorne];
+}
+
+ISQLInterval* CDataAccess::__piFilter_GetFirstBound() {
+  m_piFiltre->xPremierePlage();
+  m_nBorne = 0;
+  if (bNoRecordMatchFilter()) return __piFilter_GetNextBound();
+  return __piFilter_GetCurrentBound();
+}
+
+ISQLInterval* CDataAccess::__piFilter_GetLastBound() {
+  m_piFiltre->xDernierePlage();
+  if (bNoRecordMatchFilter()) return __piFilter_GetPreviousBound();
+  const stTabInterval* pst = m_piFiltre->pclGetTabInterval();
+  if (pst == nullptr || pst->nNombre == 0) return nullptr;
+  m_nBorne = pst->nNombre - 1;
+  return pst->ppiIntervalles[m_nBorne];
+}
+
+ISQLInterval* CDataAccess::__piFilter_GetNextBound() {
+  const stTabInterval* pst = m_piFiltre->pclGetTabInterval();
+  if (pst != nullptr && m_nBorne + 1 < pst->nNombre) {
+    ++m_nBorne;
+    return pst->ppiIntervalles[m_nBorne];
+  }
+  for (;;) {
+    if (m_piFiltre->nGetNbPlage() < 2 || !m_piFiltre->xbPlageSuivante()) return nullptr;
+    pst = m_piFiltre->pclGetTabInterval();
+    if (bNoRecordMatchFilter()) continue;
+    if (pst == nullptr || pst->nNombre == 0) return nullptr;
+    m_nBorne = 0;
+    return pst->ppiIntervalles[0];
+  }
+}
+
+ISQLInterval* CDataAccess::__piFilter_GetPreviousBound() {
+  const stTabInterval* pst = m_piFiltre->pclGetTabInterval();
+  // An index the former browse left beyond this range's intervals is
+  // brought back to its last one.
+  if (pst != nullptr && m_nBorne > 0 && pst->nNombre > 0) {
+    m_nBorne = (m_nBorne > pst->nNombre ? pst->nNombre : m_nBorne) - 1;
+    return pst->ppiIntervalles[m_nBorne];
+  }
+  for (;;) {
+    if (m_piFiltre->nGetNbPlage() < 2 || !m_piFiltre->xbPlagePrecedente()) return nullptr;
+    pst = m_piFiltre->pclGetTabInterval();
+    if (bNoRecordMatchFilter()) continue;
+    if (pst == nullptr || pst->nNombre == 0) return nullptr;
+    m_nBorne = pst->nNombre - 1;
+    return pst->ppiIntervalles[m_nBorne];
+  }
+}
+
+ISQLInterval* CDataAccess::__piFilter_InitNextBound(int eDirection) {
+  if (m_piFiltre == nullptr) return nullptr;
+  return DataAccessFiltreInterne(31, [&]() -> ISQLInterval* {
+    switch (eDirection) {
+      case kDAFILTRE_PREMIER: return __piFilter_GetFirstBound();
+      case kDAFILTRE_DERNIER: return __piFilter_GetLastBound();
+      case kDAFILTRE_SUIVANT: return __piFilter_GetNextBound();
+      case kDAFILTRE_PRECEDENT: return __piFilter_GetPreviousBound();
+      case kDAFILTRE_COURANT: return __piFilter_GetCurrentBound();
+      default: return nullptr;
+    }
+  });
+}
+
+void CDataAccess::__SetFilteredItem(CItemData* pclItem) {
+  CItemData* pclAncien = m_pclItemFiltre2;
+  if (pclAncien != nullptr && pclAncien != pclItem && pclAncien->pclGetLastItem() != nullptr)
+    pclAncien->pclGetLastItem()->FreeFilter();
+  m_pclItemFiltre2 = pclItem;
+}
+
+void CDataAccess::__MarkFilteredBrowseKey(CItemData* pclItem, u64 nOptions, bool bCleFiltre) {
+  if (pclItem == nullptr) return;
+  const bool bDonne = (nOptions & kBORNES_ITEM_DONNE) != 0;
+  const bool bRemplace = (nOptions & kBORNES_REMPLACE_CLE) != 0;
+  const bool bSeconde = (nOptions & kBORNES_SECONDE_MARQUE) != 0;
+  pclItem->SetKeyInUse(true);
+  pclItem->SetBoundFilterMarks(bDonne && bSeconde && !bRemplace, bDonne && !bSeconde && !bRemplace);
+  __SetFilteredItem(pclItem);
+  if (m_pclItemFiltre == nullptr || bCleFiltre) m_pclItemFiltre = pclItem;
+}
+
+bool CDataAccess::xbFilter_SetNextBounds(int eDirection, CItemData** ppclItem, CVJUnknown** ppclOpFullText,
+                                         u64 nOptions) {
+  if (m_eOrdre == kHORDRE_DESCENDANT) {
+    if (eDirection == kDAFILTRE_SUIVANT) {
+      eDirection = kDAFILTRE_PRECEDENT;
+    } else if (eDirection == kDAFILTRE_PRECEDENT) {
+      eDirection = kDAFILTRE_SUIVANT;
+    }
+  }
+  const bool bBord = eDirection == kDAFILTRE_PREMIER || eDirection == kDAFILTRE_DERNIER;
+  if (!bActiveISQLFilter()) return bBord;
+  const bool bDonne = (nOptions & kBORNES_ITEM_DONNE) != 0;
+  const bool bRemplace = (nOptions & kBORNES_REMPLACE_CLE) != 0;
+  CItemData* pclAppelant = ppclItem != nullptr ? *ppclItem : nullptr;
+  if (bDonne && !bRemplace && pclAppelant != nullptr) {
+    m_piFiltre->xSetParseKey(pclAppelant->pszGetName());
+    __SetFilteredItem(pclAppelant);
+    if (m_pclItemFiltre == nullptr) m_pclItemFiltre = pclAppelant;
+  } else if (m_pclItemFiltre != nullptr && m_pclItemFiltre != m_pclItemFiltre2 && !bRemplace && bBord) {
+    m_piFiltre->xSetParseKey(m_pclItemFiltre->pszGetName());
+    __SetFilteredItem(m_pclItemFiltre);
+  }
+  if (m_pclCompte != nullptr && bBord) {
+    __FreeQueryRecCount();
+    _xInitQueryRecCount(true);
+    m_pclCompte->SetFirstParseDirection(eDirection);
+  }
+  ISQLInterval* piBorne = __piFilter_InitNextBound(eDirection);
+  if (bNoRecordMatchFilter()) return false;
+  const std::wstring sCle = m_piFiltre->pszGetParseKey() != nullptr ? m_piFiltre->pszGetParseKey() : L"";
+  const int eOrdre = m_piFiltre->eGetOrder();
+  // A full-text index browses through its operator (a stand-in until the
+  // full-text search comes: none is given back).
+  for (int i = 0; !sCle.empty() && m_pclDesc != nullptr && i < m_pclDesc->nGetNumFTIndex(); ++i) {
+    if (STR_nCompareW(m_pclDesc->pclGetFTIndex(i)->pszGetName(), sCle.c_str(), 3) != 0) continue;
+    xSetQueryParseKey(sCle.c_str(), eOrdre);
+    if (ppclOpFullText != nullptr) *ppclOpFullText = nullptr;
+    if (ppclItem != nullptr) *ppclItem = nullptr;
+    return piBorne != nullptr;
+  }
+  if (ppclOpFullText != nullptr) *ppclOpFullText = nullptr;
+  CItemData* pclCle = sCle.empty() ? nullptr : pclGetItemData(sCle.c_str());
+  const bool bKL = bActiveKLSearch();
+  if (piBorne != nullptr || bBord) {
+    xSetQueryParseKey(sCle.c_str(), eOrdre);
+    if (pclCle != nullptr) {
+      __MarkFilteredBrowseKey(pclCle, nOptions, false);
+      const CItem* pclItem = pclCle->pclGetItem();
+      if (piBorne != nullptr && pclItem != nullptr && pclItem->m_nType == CItem::TYPE_TEXTE) {
+        // An open bound of a text key: the smallest key byte ascending,
+        // the greatest otherwise.
+        const u8 by = (pclItem->wGetKeyType() & kDAFILTRE_CLE_ASCENDANTE) != 0 ? 0x00 : 0xFF;
+        for (CAny* pcl : {piBorne->pclGetValMin(), piBorne->pclGetValMax()}) {
+          if (pcl != nullptr && DataAccessFiltreOctets(pcl).empty()) DataAccessFiltreUnOctet(pcl, by);
+        }
+      }
+    }
+    if (ppclItem != nullptr) *ppclItem = bKL ? pclAppelant : pclCle;
+  }
+  if (pclCle == nullptr || pclCle->pclGetItem() == nullptr || pclCle->pclGetItem()->wGetKeyType() < kDAFILTRE_CLE)
+    return eDirection != kDAFILTRE_SUIVANT && eDirection != kDAFILTRE_PRECEDENT;
+  if (piBorne == nullptr) return bBord;
+  const bool bDescendante = (pclCle->pclGetItem()->wGetKeyType() & kDAFILTRE_CLE_DESCENDANTE) != 0;
+  CAny* pclBas = bDescendante ? piBorne->pclGetValMax() : piBorne->pclGetValMin();
+  CAny* pclHaut = bDescendante ? piBorne->pclGetValMin() : piBorne->pclGetValMax();
+  const std::vector<u8> tabMin = DataAccessFiltreOctets(pclBas);
+  const std::vector<u8> tabMax = DataAccessFiltreOctets(pclHaut);
+  const bool bMinInclus = bDescendante ? piBorne->bIsMaxIn() : piBorne->bIsMinIn();
+  const bool bMaxInclus = bDescendante ? piBorne->bIsMinIn() : piBorne->bIsMaxIn();
+  (void)_xpzSetMinMaxFilter(sCle.c_str(), tabMin.empty() ? nullptr : tabMin.data(), static_cast<u32>(tabMin.size()),
+                            bMinInclus, tabMax.empty() ? nullptr : tabMax.data(), static_cast<u32>(tabMax.size()),
+                            bMaxInclus, false, 16);
+  xSetQueryParseKey(sCle.c_str(), eOrdre);
+  __MarkFilteredBrowseKey(pclCle, nOptions, bRemplace);
+  if (ppclItem != nullptr) *ppclItem = bKL ? pclAppelant : pclCle;
+  return true;
+}
+
+bool CDataAccess::xbCurrentRecordMatchFilter(CItemData* pclItem) {
+  if (bActiveISQLFilter()) {
+    if (m_piFiltre->bAucunEnreg()) return false;
+    const bool bDehors = bGetHEnDehors();
+    SetHEnDehors(false);
+    bool b = false;
+    try {
+      b = m_piFiltre->xbEvalue(true);
+    } catch (...) {
+      SetHEnDehors(bDehors);
+      throw;
+    }
+    SetHEnDehors(bDehors);
+    return b;
+  }
+  CLastItem* pclEtat = m_pclItemFiltre != nullptr ? m_pclItemFiltre->pclGetLastItem() : nullptr;
+  if (pclEtat == nullptr || !pclEtat->bNeedTestParseSuccess() || pclItem == nullptr ||
+      (pclItem->byGetFlags() & CItemData::kFLAG_CLE_PARCOURS) == 0)
+    return true;
+  if (eGetSourceType() == kDAFILTRE_TABLE_NATIVE) return true;
+  if ((pclEtat->byGetTestFlags() & CLastItem::kTEST_INTERVALLE_CONNU) != 0)
+    return (pclEtat->byGetTestFlags() & CLastItem::kTEST_INTERVALLE_OK) != 0;
+  const CItem* pclCle = m_pclItemFiltre->pclGetItem();
+  CRecord* pclRecord = vpclGetCurrentRecord();
+  if (pclCle == nullptr || pclRecord == nullptr) return true;
+  u8* pby = nullptr;
+  CTableGeneric::xCalculateGenericKeyValue(this, pclCle, &pby, pclRecord, 0);
+  const std::unique_ptr<u8[]> clCle(pby);
+  return pclEtat->xbTestParseSuccess(pby, const_cast<CItem*>(pclCle)->nGetKeySize());
+}
+
+// ---- Records met in several ranges.
+
+void CDataAccess::_xInitQueryRecCount(bool bCree) {
+  if (!bCree) {
+    __FreeQueryRecCount();
+    return;
+  }
+  if (m_pclCompte != nullptr) return;
+  auto* pcl = new CQueryRecCount();
+  SetQueryRecCount(pcl);
+}
+
+void CDataAccess::_xKeepRecordNumber(i64 nEnr, int eDirection) {
+  if (m_pclCompte == nullptr) return;
+  if (m_pclCompte->nGetIndice(nEnr) == 0 && eDirection >= 0)
+    m_pclCompte->Add(nEnr, m_piFiltre != nullptr ? m_piFiltre->nGetPlageEnCours() : 0);
+}
+
+bool CDataAccess::bSearchRecordNumber(i64 nEnr, void* pstEntree) const {
+  return m_pclCompte != nullptr && m_pclCompte->bSearch(nEnr, static_cast<CQueryRecCount::stEntree*>(pstEntree));
+}
+
+bool CDataAccess::bRecordNumberHiddenByRestorePosition(const void* pstEntree, int eDirection) const {
+  if (eDirection == kDAFILTRE_COURANT) return true;
+  if (pstEntree == nullptr || m_pclCompte == nullptr) return false;
+  const auto& st = *static_cast<const CQueryRecCount::stEntree*>(pstEntree);
+  const bool bSuivant = eDirection == kDAFILTRE_PREMIER || eDirection == kDAFILTRE_SUIVANT;
+  const int nCourante = m_piFiltre != nullptr ? m_piFiltre->nGetPlageEnCours() : 0;
+  bool b = false;
+  if (st.nPlage == nCourante) {
+    const u32 nRestaure = m_pclCompte->nGetRestorePositionIndice();
+    b = nRestaure == 0 || st.nIndice >= nRestaure;
+  } else {
+    b = bSuivant ? st.nPlage > nCourante : st.nPlage < nCourante;
+  }
+  const int eInverse = bSuivant ? kDAFILTRE_DERNIER : kDAFILTRE_PREMIER;
+  if (m_pclCompte->eGetFirstParseDirection() == eInverse) b = !b;
+  return b;
+}
+
+// ---- Sizes and warnings.
+
+u32 CDataAccess::_nGetDataSize(const CItemData* pclItem, const CAny* pclValeur) {
+  const CItem* pcl = pclItem != nullptr ? pclItem->pclGetItem() : nullptr;
+  if (pcl == nullptr) return 0;
+  if (pcl->m_nType == CItem::TYPE_UNICODE || pcl->m_nType == CItem::TYPE_TEXTE) {
+    const std::vector<u8> tab = DataAccessFiltreOctets(pclValeur);
+    if (pcl->m_nType == CItem::TYPE_TEXTE) return static_cast<u32>(tab.size());
+    // Its UTF-16 units, two bytes each, from the value's own characters.
+    CAny cl;
+    if (pclValeur != nullptr) cl = *pclValeur;
+    if (cl.__nCastTo(16, nullptr, 0) >= 100) return static_cast<u32>(tab.size());
+    const std::vector<u8> tabW = DataAccessFiltreOctets(&cl);
+    u32 n = 0;
+    for (std::size_t i = 0; i + sizeof(wchar_t) <= tabW.size(); i += sizeof(wchar_t)) {
+      wchar_t w = 0;
+      std::memcpy(&w, tabW.data() + i, sizeof(wchar_t));
+      n += static_cast<u32>(w) > 0xFFFF ? 2 : 1;
+    }
+    return 2 * n;
+  }
+  return pcl->m_nTaille;
+}
+
+void CDataAccess::_WarningGenericSearchOnLinguisticKey(const CItemData* pclItem, u64 nOptions) const {
+  if ((nOptions & kDAFILTRE_GENERIQUE) == 0 || pclItem == nullptr) return;
+  const CItem* pcl = pclItem->pclGetItem();
+  if (pcl == nullptr || !pcl->bIsKey() || !pcl->bIsUnicode()) return;
+  if ((pcl->wGetKeyType() & (CItem::kCLE_TRI_RAPIDE | CItem::kCLE_TRI_BINAIRE | CItem::kCLE_IGNORE_CASSE)) != 0) return;
+  IVM* piVM = m_pclContexte != nullptr ? m_pclContexte->piGetVM() : nullptr;
+  if (piVM == nullptr || !piVM->AppelMacro_bWarningAnomalie()) return;
+  _CXErrorModule7 cl;
+  cl.SetUserError(&gstMyModuleInfo7, 73717, pszGetName(), pcl->pszGetName());
+  piVM->SignaleWarningExecutionCodeCourant(&cl);
+}
+
+// ---- The filter property.
+
+const void* CDataAccess::__pclActiveFilterProperty() const {
+  const auto* pcl = dynamic_cast<const CFilterProperty*>(m_pclPropriete);
+  if (pcl == nullptr || m_pclItemFiltre == nullptr) return nullptr;
+  const CLastItem* pclEtat = m_pclItemFiltre->pclGetLastItem();
+  if (!bActiveISQLFilter() && (pclEtat == nullptr || !pclEtat->bFilterActive())) return nullptr;
+  return pcl;
+}
+
+namespace {
+
+bool DataAccessFiltreAvecBornes(const CFilterProperty* pcl) {
+  return pcl != nullptr && (pcl->stGetMin().bPresente || pcl->stGetMax().bPresente);
+}
+
+void DataAccessFiltreBorne(const CFilterProperty* pcl, bool bMin, CAny* pclValeur) {
+  if (pclValeur == nullptr) return;
+  CAny cl;
+  if (DataAccessFiltreAvecBornes(pcl)) {
+    const CFilterProperty::stBorne& st = bMin ? pcl->stGetMin() : pcl->stGetMax();
+    if (st.bPresente) {
+      cl.__SetType(28);
+      cl.pclGetKind()->SetValue(st.tabOctets.empty() ? nullptr : st.tabOctets.data(),
+                                static_cast<unsigned long>(st.tabOctets.size()));
+    } else {
+      const wchar_t w = bMin ? 0 : 255;
+      cl.__SetType(81);
+      cl.pclGetKind()->SetValue(&w);
+    }
+  }
+  *pclValeur = cl;
+}
+
+}  // namespace
+
+bool CDataAccess::bFilterWithBounds() const {
+  CSection cs(this);
+  return DataAccessFiltreAvecBornes(static_cast<const CFilterProperty*>(__pclActiveFilterProperty()));
+}
+
+void CDataAccess::GetLowerFilterBound(CAny* pclValeur) const {
+  CSection cs(this);
+  DataAccessFiltreBorne(static_cast<const CFilterProperty*>(__pclActiveFilterProperty()), true, pclValeur);
+}
+
+void CDataAccess::GetUpperFilterBound(CAny* pclValeur) const {
+  CSection cs(this);
+  DataAccessFiltreBorne(static_cast<const CFilterProperty*>(__pclActiveFilterProperty()), false, pclValeur);
+}
+
+void CDataAccess::GetFilterCondition(CAny* pclValeur) const {
+  CSection cs(this);
+  if (pclValeur == nullptr) return;
+  const auto* pcl = static_cast<const CFilterProperty*>(__pclActiveFilterProperty());
+  const CXYString<wchar_t> s(pcl != nullptr ? pcl->sGetCondition().c_str() : L"");
+  CAny cl;
+  cl.__SetType(16);
+  cl.pclGetKind()->SetValue(&s);
+  *pclValeur = cl;
+}
+
+wchar_t* CDataAccess::vxpszFilteredItem() const {
+  CSection cs(this);
+  if (m_pclItemFiltre == nullptr || (!bActiveISQLFilter() && (m_pclItemFiltre->pclGetLastItem() == nullptr ||
+                                                              !m_pclItemFiltre->pclGetLastItem()->bFilterActive())))
+    return nullptr;
+  const std::wstring s = m_pclItemFiltre->pszGetName();
+  auto* psz = new wchar_t[s.size() + 1];
+  std::wmemcpy(psz, s.c_str(), s.size() + 1);
+  return psz;
+}
+
+// ---- Join filters of the old query optimiser.
+
+void CDataAccess::ChangeJoinFilter_OldQueryOptimizer(int eKind, IDataAccess* piAutre) {
+  ISQLFilter* piCible = eKind == 0 ? m_piFiltreJointure : (eKind == 2 ? m_piFiltreSelection : m_piFiltreGauche);
+  if (m_piFiltre == piCible) return;
+  RestaureJoinFilter_OldQueryOptimizer(false);
+  m_piFiltreSauve = m_piFiltre;
+  if (m_piFiltreSauve != nullptr) m_piFiltreSauve->AddRef();
+  if (eKind == 0 || eKind == 2) {
+    vxSetFilter(piCible, false, true);
+  } else if (m_piFiltreGauche == nullptr || m_piFiltreGauche->vnIgnoreCondition(piAutre) == 0) {
+    vxSetFilter(nullptr, true, true);
+  } else {
+    vxSetFilter(m_piFiltreGauche, false, true);
+  }
+  m_byEtat2 |= kETAT2_FILTRE_JOINTURE;
+}
+
+void CDataAccess::RestaureJoinFilter_OldQueryOptimizer(bool bCompteEnregistrements) {
+  if ((m_byEtat2 & kETAT2_FILTRE_JOINTURE) == 0) return;
+  ISQLFilter* pi = m_piFiltreSauve;
+  m_piFiltreSauve = nullptr;
+  __Flag(m_byEtat2, kETAT2_FILTRE_JOINTURE, false);
+  vxSetFilter(pi, false, bCompteEnregistrements);
+  if (pi != nullptr) pi->Release();
+}
+
+}  // namespace vj

@@ -1,0 +1,273 @@
+// The filters every table kind sets: the SQL library's filter on an item's
+// bounds or on a condition, installed on the access, and the key ranges on
+// a browse state from raw bounds.
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "db/access/CDataAccess.h"
+#include "db/items/CItem.h"
+#include "db/items/CItemData.h"
+#include "db/items/CLastItem.h"
+#include "db/manager/CQBManager.h"
+#include "db/module/CXErrorModule7.h"
+#include "db/module/ErreursQB.h"
+#include "db/module/ModuleBase7.h"
+#include "db/table/CTable.h"
+#include "db/table/CTableGeneric.h"
+#include "include/ISQLFilter.h"
+#include "include/ISQLFilterManager.h"
+#include "util/any/CAny.h"
+
+namespace vj {
+
+namespace {
+
+constexpr u8 kTGFILTRE_HEXA_ZERO = 0x30;
+constexpr u8 kTGFILTRE_HEXA_F = 0x66;
+
+// The smallest number of leading components of a composed key that covers
+// n bytes, as their key sizes' sum (the whole key beyond).
+u32 TGFiltreComposantes(const CItem* pclItem, u32 n, u32 nCle) {
+  u32 nSomme = 0;
+  for (int i = 0; i < pclItem->nGetNumComponents() && nSomme < n; ++i) nSomme += pclItem->nGetComponentKeySize(i + 1);
+  return std::min(std::max(nSomme, n), nCle);
+}
+
+// One bound: the fill, then the value's key or its bytes; its length.
+std::vector<u8> TGFiltreBorne(const CItem* pclItem, const void* p, u32 n, u8 byRemplir, bool bConvertir, u32 nForme,
+                              u32 nCle, u32* pnLongueur) {
+  std::vector<u8> tab(nCle, byRemplir);
+  if (!bConvertir) {
+    *pnLongueur = std::min(n, nCle);
+    if (*pnLongueur != 0) std::memcpy(tab.data(), p, *pnLongueur);
+    return tab;
+  }
+  u8* pby = nullptr;
+  u32 nLongueur = n;
+  CTableGeneric::xCalculateGenericKeyValue(pclItem, &pby, p, &nLongueur, pclItem->wGetKeyType(), 0, 0, nForme);
+  const std::unique_ptr<u8[]> cl(pby);
+  *pnLongueur = std::min(nLongueur, nCle);
+  if (*pnLongueur != 0) std::memcpy(tab.data(), pby, *pnLongueur);
+  return tab;
+}
+
+[[noreturn]] void TGFiltreInterne(unsigned nPlace) {
+  _CXErrorModule7 cl;
+  cl.SetUserError(&gstMyModuleInfo7, 72329);
+  cl.AddDebugMessageNoFormat(kQB_INTERNAL_ERROR);
+  QBAddReferenceIE(&cl, CTableGeneric::kSOURCE_ECRITURE, nPlace);
+  xThrowError(&cl, 0);
+}
+
+// Runs a step of the SQL library: an engine error (or a lack of memory)
+// passes, any other failure becomes 72329 at that place.
+template <class F>
+void TGFiltreSQL(unsigned nPlace, F f) {
+  try {
+    f();
+  } catch (const CXError&) {
+    throw;
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (...) {
+    TGFiltreInterne(nPlace);
+  }
+}
+
+// Releases a filter whose initialisation failed.
+struct STTGFiltreTenu {
+  ISQLFilter* pi;
+  ~STTGFiltreTenu() {
+    if (pi != nullptr) pi->Release();
+  }
+};
+
+// The bytes of a value (none when empty).
+std::vector<u8> TGFiltreOctets(const CAny& cl) {
+  std::vector<u8> tab;
+  unsigned long n = 0;
+  if (cl.pclGetKind()->nGetUtilDataSize(&n) < 100 && n != 0) {
+    tab.assign(n, 0);
+    if (cl.pclGetKind()->nFillUtilDataBuffer(tab.data()) >= 100) tab.clear();
+    return tab;
+  }
+  if (cl.pclGetKind()->nGetDataSize(&n) >= 100 || n == 0) return tab;
+  tab.assign(n, 0);
+  if (cl.pclGetKind()->nFillDataBuffer(tab.data()) >= 100) tab.clear();
+  return tab;
+}
+
+void TGFiltreBinaire(CAny* pcl, const std::vector<u8>& tab) {
+  pcl->__SetType(28);
+  pcl->pclGetKind()->SetValue(tab.empty() ? nullptr : tab.data(), static_cast<unsigned long>(tab.size()));
+}
+
+}  // namespace
+
+ISQLFilter* CTableGeneric::__xAllocateISQLFilter(ITableManager* piGestionnaire, CDataAccess* pclAccess) {
+  if (gpclQBManager == nullptr) TGFiltreInterne(5);
+  auto* piFabrique = static_cast<ISQLFilterManager*>(gpclQBManager->xpGetSQLInterface(ISQLFilterManager::kOBJET));
+  ISQLFilter* pi = nullptr;
+  try {
+    TGFiltreSQL(5, [&] { pi = piFabrique->piGetNewSQLFilter(piGestionnaire, static_cast<IDataAccess*>(pclAccess)); });
+  } catch (...) {
+    CQBManager::FreeSQLInterface(ISQLFilterManager::kOBJET, piFabrique);
+    throw;
+  }
+  CQBManager::FreeSQLInterface(ISQLFilterManager::kOBJET, piFabrique);
+  if (pi == nullptr) TGFiltreInterne(5);
+  return pi;
+}
+
+namespace {
+
+ITableManager* TGFiltreGestionnaire(CDataAccess* pclAccess) {
+  CContext* pclContexte = pclAccess != nullptr ? pclAccess->vpclGetContext() : nullptr;
+  return pclContexte != nullptr ? static_cast<ITableManager*>(pclContexte->pclGetTableManager()) : nullptr;
+}
+
+// The upper bound's key of a plain binary item or a composed key on a
+// table access: the whole key filled with the order's byte, the value's
+// key in front, as long as whole components (or, for another item, the
+// whole key in an ascending browse).
+CAny TGFiltreBorneHaute(CDataAccess* pclAccess, CItemData* pclItemData, const CAny& clCle) {
+  const CItem* pclItem = pclItemData->pclGetItem();
+  const u32 nCle = const_cast<CItem*>(pclItem)->nGetKeySize();
+  std::vector<u8> tab(nCle, (pclItem->wGetKeyType() & CItem::kCLE_ASCENDANT) != 0 ? 0x00 : 0xFF);
+  const std::vector<u8> tabValeur = TGFiltreOctets(clCle);
+  u32 n = std::min(static_cast<u32>(tabValeur.size()), nCle);
+  std::copy_n(tabValeur.begin(), n, tab.begin());
+  if (pclItem->bComposedKey()) {
+    n = TGFiltreComposantes(pclItem, n, nCle);
+  } else if (pclAccess->eGetBrowseOrder() == CDataAccess::kHORDRE_ASCENDANT) {
+    n = nCle;
+  }
+  tab.resize(n);
+  CAny cl;
+  TGFiltreBinaire(&cl, tab);
+  return cl;
+}
+
+}  // namespace
+
+std::wstring CTableGeneric::xpzSetFilterGeneric(CDataAccess* pclAccess, CItemData* pclItemData, const CAny* pclMin,
+                                                bool bMinInclus, const CAny* pclMax, bool bMaxInclus,
+                                                const wchar_t* pszCondition, int nOption, bool bConvertir) {
+  const CItem* pclItem = pclItemData != nullptr ? pclItemData->pclGetItem() : nullptr;
+  if (pclAccess == nullptr || pclItem == nullptr) TGFiltreInterne(6);
+  CAny clMin;
+  CAny clMax;
+  const CAny* pclBorneMin = pclMin;
+  const CAny* pclBorneMax = pclMax;
+  if (bConvertir) {
+    if (pclMin != nullptr) {
+      pclItemData->vxCalculateKeyValue(&clMin, pclMin, 0);
+      pclBorneMin = &clMin;
+    }
+    if (pclMax != nullptr) {
+      const bool bBrut = (pclItem->m_nType == CItem::TYPE_BINAIRE && !pclItem->bMemo()) || pclItem->bComposedKey();
+      CAny clCle;
+      pclItemData->vxCalculateKeyValue(&clCle, pclMax, 0);
+      clMax = bBrut && pclAccess->eGetAccessType() == 0 ? TGFiltreBorneHaute(pclAccess, pclItemData, clCle) : clCle;
+      pclBorneMax = &clMax;
+    }
+  }
+  STTGFiltreTenu st{__xAllocateISQLFilter(TGFiltreGestionnaire(pclAccess), pclAccess)};
+  const CXYString<wchar_t> sCondition(pszCondition != nullptr ? pszCondition : L"");
+  TGFiltreSQL(6, [&] {
+    st.pi->xInit(pclItemData->pszGetName(), pclBorneMin, bMinInclus, pclBorneMax, bMaxInclus, sCondition, nOption);
+  });
+  pclAccess->vxSetFilter(st.pi, true, true);
+  return pclItemData->pszGetName();
+}
+
+std::wstring CTableGeneric::xpzSetFilterGeneric(CDataAccess* pclAccess, const wchar_t* pszCondition, int nOption) {
+  if (pclAccess == nullptr) TGFiltreInterne(6);
+  STTGFiltreTenu st{__xAllocateISQLFilter(TGFiltreGestionnaire(pclAccess), pclAccess)};
+  const CXYString<wchar_t> sCondition(pszCondition != nullptr ? pszCondition : L"");
+  st.pi->xInit(sCondition, nOption, nullptr);
+  pclAccess->vxSetFilter(st.pi, true, true);
+  const wchar_t* pszCle = st.pi->pszGetParseKey();
+  return pszCle != nullptr ? pszCle : L"";
+}
+
+std::wstring CTableGeneric::xpzSetMinMaxFilterGeneric(CDataAccess* pclAccess, CItemData* pclItemData,
+                                                      const void* pMin, u32 nMin, bool bMinInclus, const void* pMax,
+                                                      u32 nMax, bool bMaxInclus, bool bConvertir, u32 nForme) {
+  const CItem* pclItem = pclItemData != nullptr ? pclItemData->pclGetItem() : nullptr;
+  if (pclItem == nullptr) xThrowError(kSOURCE_ECRITURE, 40, kQB_ERREUR_GPF);
+  const u32 nCle = const_cast<CItem*>(pclItem)->nGetKeySize();
+  const bool bAscendant = (pclItem->wGetKeyType() & CItem::kCLE_ASCENDANT) != 0;
+  const bool bCompose = pclItem->bComposedKey();
+  const bool bHexa = pclItem->m_nType == CItem::TYPE_BINAIRE && !pclItem->bMemo() && !bCompose && !bConvertir;
+  const u8 byRemplir = bHexa ? (bAscendant ? kTGFILTRE_HEXA_ZERO : kTGFILTRE_HEXA_F) : (bAscendant ? 0x00 : 0xFF);
+  u32 nLongueurMin = 0;
+  std::vector<u8> tabMin = TGFiltreBorne(pclItem, pMin, pMin != nullptr ? nMin : 0, byRemplir,
+                                         bConvertir && pMin != nullptr, nForme, nCle, &nLongueurMin);
+  if (!bMinInclus && pMin != nullptr) nLongueurMin = std::min(nLongueurMin + (pclItem->bIsUnicode() ? 4u : 1u), nCle);
+  tabMin.resize(nLongueurMin);
+  std::vector<u8> tabMax;
+  if (pMax != nullptr) {
+    u32 nLongueurMax = 0;
+    tabMax = TGFiltreBorne(pclItem, pMax, nMax, byRemplir, bConvertir, nForme, nCle, &nLongueurMax);
+    if (bCompose) {
+      nLongueurMax = TGFiltreComposantes(pclItem, nLongueurMax, nCle);
+    } else if (pclAccess == nullptr || pclAccess->eGetBrowseOrder() == CDataAccess::kHORDRE_ASCENDANT) {
+      nLongueurMax = nCle;
+    }
+    tabMax.resize(nLongueurMax);
+  }
+  if (pclItemData->pclGetLastItem() == nullptr) pclItemData->xInitLastItem(true);
+  CLastItem* pclEtat = pclItemData->pclGetLastItem();
+  if (pclEtat == nullptr) xThrowError(kSOURCE_ECRITURE, 41, kQB_ERREUR_GPF);
+  pclEtat->InitParsing(std::move(tabMin), bMinInclus, std::move(tabMax), bMaxInclus);
+  return pclItemData->pszGetName();
+}
+
+bool CTableGeneric::_xbContinueParsingOnNextBound(i64* pn, CDataAccess* pclAccess, CItemData** ppclItem,
+                                                  CVJUnknown** ppclOpFullText, int eDirection, u64 nOptions,
+                                                  i64* pnSortie) {
+  constexpr int kSUIVANT = 2;
+  constexpr int kPRECEDENT = 3;
+  constexpr int kCOURANT = 4;
+  if (eDirection == kSUIVANT || eDirection == kPRECEDENT) nOptions &= ~CDataAccess::kBORNES_ITEM_DONNE;
+  *pn = -1;
+  bool bTrouve = false;
+  CVJUnknown* pclOp = nullptr;
+  CVJUnknown** ppclOp = ppclOpFullText != nullptr ? ppclOpFullText : &pclOp;
+  while (!bTrouve && pclAccess->xbFilter_SetNextBounds(eDirection, ppclItem, ppclOp, nOptions)) {
+    if (eDirection == kCOURANT) return bTrouve;
+    if (eDirection > kCOURANT) return false;
+    const bool bAvant = eDirection == 0 || eDirection == kSUIVANT;
+    eDirection = bAvant ? kSUIVANT : kPRECEDENT;
+    // A full-text index browses its operator's results (none is given
+    // until the full-text search comes).
+    if (*ppclOp != nullptr) continue;
+    CItemData* pclItemData = ppclItem != nullptr ? *ppclItem : nullptr;
+    auto* pclEtat = pclItemData != nullptr ? dynamic_cast<CLastItemKeyBTree*>(pclItemData->pclGetLastItem()) : nullptr;
+    const CItem* pclItem = pclItemData != nullptr ? pclItemData->pclGetItem() : nullptr;
+    if (pclEtat == nullptr || pclItem == nullptr) continue;
+    const std::vector<u8> tabBorne = bAvant ? pclEtat->tabGetStart() : pclEtat->tabGetEnd();
+    i64 n = -1;
+    if (!tabBorne.empty()) {
+      const bool bInclus = bAvant ? pclEtat->bStartInclusive() : pclEtat->bEndInclusive();
+      const u32 nMode = bInclus ? 0 : (bAvant ? 1 : 2);
+      (void)_xbIndexedSearch(&n, pclAccess, pclItem, pclEtat, tabBorne.data(), static_cast<u32>(tabBorne.size()),
+                             false, false, bAvant, nMode, kFORME_UTF16, pnSortie);
+      pclEtat->vForgetSearch();
+    } else {
+      _vxIndexedRead(&n, pclAccess, pclItem, pclEtat, bAvant ? 0 : 1, 1, false, nullptr);
+    }
+    *pn = n;
+    if (n != -1) {
+      auto* pclTable = dynamic_cast<CTable*>(this);
+      bTrouve = pclTable != nullptr ? pclTable->xbHTrouve(pclAccess, pclItemData, nullptr) : pclAccess->bGetHTrouve();
+    }
+  }
+  return bTrouve;
+}
+
+}  // namespace vj

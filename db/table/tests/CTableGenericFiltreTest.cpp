@@ -1,0 +1,230 @@
+// The filters every table kind sets: the SQL library's filter made by its
+// factory, initialised and installed on the access, its failures; and raw
+// key ranges on a browse state: the lengths of exclusive lower bounds,
+// upper bounds over whole components of a composed key or the whole key,
+// and the fill bytes of raw binary keys.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "db/access/CDataAccess.h"
+#include "db/items/CItem.h"
+#include "db/items/CItemData.h"
+#include "db/items/CLastItem.h"
+#include "db/table/CTableGeneric.h"
+#include "db/manager/CQBManager.h"
+#include "db/manager/CQBUtil.h"
+#include "db/module/ModuleBase7.h"
+#include "db/tables/CTableDesc.h"
+#include "tests/support/FakeLibShop.h"
+#include "tests/support/FakeSQL.h"
+#include "tests/support/FakeSQLFilter.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "util/errors/ModuleInfo.h"
+
+namespace vj {
+
+namespace {
+
+void TGFiltreCle(CItem* pcl, u16 wCle) {
+  pcl->m_wCle = wCle;
+  pcl->m_bCle = true;
+  pcl->SetComponent(0, pcl, wCle);
+}
+
+constexpr u16 kTGF_ASC = CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT;
+
+// An access on an ANSI key "A" (10), a Unicode key "U" (40 bytes), a raw
+// binary key "B" (8) and a composed key "K" of an i64 and an i32.
+class CAccesBornes {
+ public:
+  CAccesBornes() : cl(L"T", nullptr, nullptr) {
+    auto* pclDesc = new CTableDesc();
+    TGFiltreCle(pclDesc->pclAddItem(new CItem(L"A", CItem::TYPE_TEXTE, 10)), kTGF_ASC);
+    TGFiltreCle(pclDesc->pclAddItem(new CItem(L"U", CItem::TYPE_UNICODE, 40)), kTGF_ASC | CItem::kCLE_TRI_BINAIRE);
+    CItem* pclB = pclDesc->pclAddItem(new CItem(L"B", CItem::TYPE_BINAIRE, 8));
+    TGFiltreCle(pclB, CItem::kCLE_DOUBLONS);
+    CItem* pclL = pclDesc->pclAddItem(new CItem(L"L", 5, 8));
+    CItem* pclN = pclDesc->pclAddItem(new CItem(L"N", 4, 4));
+    TGFiltreCle(pclL, kTGF_ASC);
+    TGFiltreCle(pclN, kTGF_ASC);
+    CItem* pclK = pclDesc->pclAddItem(new CItem(L"K", CItem::TYPE_BINAIRE, 0));
+    pclK->m_wCle = CItem::kCLE_COMPOSEE | kTGF_ASC;
+    pclK->m_bCle = true;
+    pclK->SetComponent(0, pclL, CItem::kCLE_ASCENDANT);
+    pclK->SetComponent(1, pclN, CItem::kCLE_ASCENDANT);
+    pclK->bCorrectSize();
+    cl.SetTableDesc(pclDesc);
+    cl.xAddItemDatasToDataAccess(pclDesc);
+  }
+  CLastItem* pclEtat(const wchar_t* psz) { return cl.pclGetItemData(psz)->pclGetLastItem(); }
+  CDataAccess cl;
+};
+
+}  // namespace
+
+TEST(GenericFilter, AnExclusiveLowerBoundIsOneByteLongerOrFourForUnicode) {
+  CAccesBornes st;
+  const struct {
+    const wchar_t* pszItem;
+    const char* pszValeur;
+    u32 nValeur;
+    bool bInclus;
+    std::size_t nAttendu;
+  } cas[] = {
+      {L"A", "ABC", 3, false, 4},  // 3 bytes on a key of 10
+      {L"A", "ABC", 3, true, 3},
+      {L"A", "ABCDEFGHIJ", 10, false, 10},  // never beyond the key
+      {L"U", "a\0b\0c\0", 6, false, 10},
+      {L"U", "a\0b\0c\0", 6, true, 6},
+  };
+  for (const auto& c : cas) {
+    EXPECT_EQ(CTableGeneric::xpzSetMinMaxFilterGeneric(&st.cl, st.cl.pclGetItemData(c.pszItem), c.pszValeur,
+                                                       c.nValeur, c.bInclus, nullptr, 0, true, false, 32),
+              c.pszItem);
+    ASSERT_NE(st.pclEtat(c.pszItem), nullptr);
+    EXPECT_EQ(st.pclEtat(c.pszItem)->tabGetStart().size(), c.nAttendu) << c.pszItem << " " << c.nValeur;
+    EXPECT_TRUE(st.pclEtat(c.pszItem)->tabGetEnd().empty());
+  }
+}
+
+TEST(GenericFilter, AnUpperBoundCoversWholeComponentsOfAComposedKey) {
+  CAccesBornes st;
+  ASSERT_EQ(st.cl.pclGetItemData(L"K")->pclGetItem()->nGetComponentKeySize(1), 8u);
+  const std::vector<u8> tab(12, 0x41);
+  for (const auto& c : {std::pair<u32, std::size_t>{5, 8}, {8, 8}, {9, 12}, {12, 12}, {1, 8}}) {
+    CTableGeneric::xpzSetMinMaxFilterGeneric(&st.cl, st.cl.pclGetItemData(L"K"), nullptr, 0, true, tab.data(),
+                                             c.first, true, false, 32);
+    EXPECT_EQ(st.pclEtat(L"K")->tabGetEnd().size(), c.second) << c.first;
+  }
+  // Another key takes the whole key in an ascending browse, the value's
+  // length in a descending one.
+  CTableGeneric::xpzSetMinMaxFilterGeneric(&st.cl, st.cl.pclGetItemData(L"A"), nullptr, 0, true, "AB", 2, true, false,
+                                           32);
+  EXPECT_EQ(st.pclEtat(L"A")->tabGetEnd(), std::vector<u8>({'A', 'B', 0, 0, 0, 0, 0, 0, 0, 0}));
+  st.cl.SetBrowseOrder(CDataAccess::kHORDRE_DESCENDANT);
+  CTableGeneric::xpzSetMinMaxFilterGeneric(&st.cl, st.cl.pclGetItemData(L"A"), nullptr, 0, true, "AB", 2, true, false,
+                                           32);
+  EXPECT_EQ(st.pclEtat(L"A")->tabGetEnd().size(), 2u);
+}
+
+TEST(GenericFilter, ARawBinaryKeyIsFilledWithHexadecimalDigits) {
+  CAccesBornes st;
+  CItem* pclB = st.cl.pclGetItemData(L"B")->pclGetItem();
+  const u32 nCle = pclB->nGetKeySize();
+  for (const auto& c : {std::pair<u16, u8>{CItem::kCLE_DOUBLONS, 'f'}, {kTGF_ASC, '0'}}) {
+    pclB->m_wCle = c.first;
+    CTableGeneric::xpzSetMinMaxFilterGeneric(&st.cl, st.cl.pclGetItemData(L"B"), nullptr, 0, true, "4142", 4, true,
+                                             false, 32);
+    std::vector<u8> tabAttendu(nCle, c.second);
+    std::copy_n("4142", 4, tabAttendu.begin());
+    EXPECT_EQ(st.pclEtat(L"B")->tabGetEnd(), tabAttendu) << c.first;
+  }
+}
+
+namespace {
+
+// The SQL library's fake served by the shop of a running engine manager.
+class GenericSQLFilter : public test::CTestAllocateurCompte {
+ protected:
+  void SetUp() override {
+    test::CTestAllocateurCompte::SetUp();
+    m_piShopAvant = CInformationDLL::ms_piLibShop;
+    CInformationDLL::ms_piLibShop = &m_clShop;
+    m_pclUtilAvant = gpclQBUtil;
+    gpclQBUtil = &m_clUtil;
+    m_pclManagerAvant = gpclQBManager;
+    gpclQBManager = &m_clManager;
+  }
+  void TearDown() override {
+    gpclQBManager = m_pclManagerAvant;
+    CInformationDLL::ms_piLibShop = m_piShopAvant;
+    gpclQBUtil = m_pclUtilAvant;
+    test::CTestAllocateurCompte::TearDown();
+  }
+  test::CFakeLibShop m_clShop;
+  CQBUtil m_clUtil;
+  CQBManager m_clManager;
+
+ private:
+  ILibShop* m_piShopAvant = nullptr;
+  CQBUtil* m_pclUtilAvant = nullptr;
+  CQBManager* m_pclManagerAvant = nullptr;
+};
+
+}  // namespace
+
+TEST_F(GenericSQLFilter, AConditionInstallsTheFilterAndGivesTheKeyItChose) {
+  test::CFakeSQL clSQL(m_clShop, 74);
+  ASSERT_NE(clSQL.h(), nullptr);
+  test::CFakeSQLFilter clFiltre;
+  clFiltre.m_sCleChoisie = L"A";
+  clSQL.m_clFiltres.m_tabFiltres = {&clFiltre};
+  CAccesBornes st;
+  EXPECT_EQ(CTableGeneric::xpzSetFilterGeneric(&st.cl, L"A > 'x'", 64), L"A");
+  ASSERT_EQ(clFiltre.m_tabInits.size(), 1u);
+  EXPECT_EQ(clFiltre.m_tabInits[0].sCondition, L"A > 'x'");
+  EXPECT_FALSE(clFiltre.m_tabInits[0].bCle);
+  EXPECT_EQ(st.cl.piGetFilter(), &clFiltre);
+  EXPECT_TRUE(st.cl.bActiveISQLFilter());
+  EXPECT_EQ(clFiltre.m_nRef, 1);  // the access's alone
+  ASSERT_EQ(clSQL.m_clFiltres.m_tabDemandes.size(), 1u);
+  EXPECT_EQ(clSQL.m_clFiltres.m_tabDemandes[0].second, static_cast<IDataAccess*>(&st.cl));
+  EXPECT_EQ(clSQL.m_clFiltres.m_nReleases, 1);  // the factory given back
+  st.cl._vTerminate();
+  EXPECT_EQ(clFiltre.m_nRef, 0);
+}
+
+TEST_F(GenericSQLFilter, NeitherBoundNorConditionStillInstallsAFilterOnTheItem) {
+  test::CFakeSQL clSQL(m_clShop, 74);
+  test::CFakeSQLFilter clFiltre;
+  clSQL.m_clFiltres.m_tabFiltres = {&clFiltre};
+  CAccesBornes st;
+  EXPECT_EQ(CTableGeneric::xpzSetFilterGeneric(&st.cl, st.cl.pclGetItemData(L"A"), nullptr, true, nullptr, false,
+                                               L"", 0, true),
+            L"A");
+  ASSERT_EQ(clFiltre.m_tabInits.size(), 1u);
+  EXPECT_EQ(clFiltre.m_tabInits[0].sCle, L"A");
+  EXPECT_FALSE(clFiltre.m_tabInits[0].bMin);
+  EXPECT_FALSE(clFiltre.m_tabInits[0].bMax);
+  EXPECT_EQ(st.cl.piGetFilter(), &clFiltre);
+  st.cl._vTerminate();
+}
+
+TEST_F(GenericSQLFilter, AFailedInitialisationReleasesTheFilter) {
+  test::CFakeSQL clSQL(m_clShop, 74);
+  const struct {
+    bool bEtranger;
+    unsigned nErreur;
+    unsigned nAttendu;
+  } cas[] = {{true, 0, 72329}, {false, 70001, 70001}};
+  for (const auto& c : cas) {
+    test::CFakeSQLFilter clFiltre;
+    clFiltre.m_bEchecEtranger = c.bEtranger;
+    clFiltre.m_nErreur = c.nErreur;
+    clSQL.m_clFiltres.m_tabFiltres = {&clFiltre};
+    CAccesBornes st;
+    unsigned n = 0;
+    try {
+      CTableGeneric::xpzSetFilterGeneric(&st.cl, st.cl.pclGetItemData(L"A"), nullptr, true, nullptr, false, L"x", 0,
+                                         false);
+    } catch (const CXError& e) {
+      n = e.nGetUserErrorCode();
+    }
+    EXPECT_EQ(n, c.nAttendu);
+    EXPECT_EQ(clFiltre.m_nRef, 0);
+    EXPECT_EQ(st.cl.piGetFilter(), nullptr);
+  }
+  // A factory that gives no filter.
+  CAccesBornes st;
+  unsigned n = 0;
+  try {
+    CTableGeneric::xpzSetFilterGeneric(&st.cl, L"x", 64);
+  } catch (const CXError& e) {
+    n = e.nGetUserErrorCode();
+  }
+  EXPECT_EQ(n, 72329u);
+}
+
+}  // namespace vj

@@ -1,0 +1,270 @@
+// Searches of a local table over real files: a generic search finds the
+// first key that begins with the value, an exact one only the whole value;
+// a browse under the SQL library's filter moves on to its next ranges; and
+// the count check of one key value.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "db/context/CContext.h"
+#include "db/files/tests/FichiersQBTest.h"
+#include "db/items/CItemData.h"
+#include "db/table/CTableGeneric.h"
+#include "db/table/CTableQB.h"
+#include "db/tables/CTableAccess.h"
+#include "tests/support/FakeSQLFilter.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/TableLocaleEcrite.h"
+#include "util/files/CXException_EOF.h"
+
+namespace vj::test {
+
+namespace {
+
+class RechercheTableLocale : public FichiersQB {
+ protected:
+  // "ABC" once, "BRUNO" twice and "DENIS" added through the cursor, then
+  // the local table opened on them.
+  void SetUp() override {
+    FichiersQB::SetUp();
+    m_pclDesc = pclDescriptionTest();
+    m_pclDesc->dwAddRef();
+    {
+      CTableLocaleEcrite cl(m_pclDesc, W(L"client").c_str());
+      for (const char* psz : {"BRUNO", "DENIS", "ABC", "BRUNO"}) cl.nAjouteTexte(psz, 22);
+    }
+    m_pclAcces = pclCurseurTableLocale(&m_pclTable, m_pclDesc, W(L"client").c_str(), &m_clContexte);
+    m_pclAcces->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+  }
+  void TearDown() override {
+    if (m_pclAcces != nullptr) {
+      m_pclTable->xDeleteAllLocks(m_pclAcces, 11);
+      delete m_pclAcces;
+    }
+    if (m_pclTable != nullptr) m_pclTable->dwReleaseQBManager(0);
+    if (m_pclDesc != nullptr) m_pclDesc->dwRelease();
+  }
+  std::string Nom() const {
+    const char* p = reinterpret_cast<const char*>((*m_pclAcces->vpclGetCurrentRecord())[0]);
+    return std::string(p, strnlen(p, 10));
+  }
+  CItem* pclNom() const { return m_pclAcces->pclGetItemData(L"NOM")->pclGetItem(); }
+
+  CContext m_clContexte{1};
+  CTableDesc* m_pclDesc = nullptr;
+  CTableQB* m_pclTable = nullptr;
+  CTableAccess* m_pclAcces = nullptr;
+};
+
+}  // namespace
+
+TEST_F(RechercheTableLocale, AGenericSearchFindsTheLongerKeyAnExactOneDoesNot) {
+  // Load, forward; generic or exact.
+  const struct {
+    const char* pszValeur;
+    u64 nOptions;
+    bool bTrouve;
+  } cas[] = {
+      {"AB", 0x1 | 0x2 | CTableQB::kRECHERCHE_GENERIQUE, true},
+      {"AB", 0x1 | 0x2, false},
+      {"ABC", 0x1 | 0x2, true},
+      {"ABC", 0x1 | 0x2 | CTableQB::kRECHERCHE_GENERIQUE, true},
+      {"BR", 0x1 | CTableQB::kRECHERCHE_GENERIQUE, true},  // from the last
+  };
+  for (const auto& c : cas) {
+    m_pclAcces->xHRecherche(L"NOM", c.pszValeur, static_cast<int>(std::strlen(c.pszValeur)), c.nOptions, 0);
+    EXPECT_EQ(m_pclAcces->bGetHTrouve(), c.bTrouve) << c.pszValeur << " " << c.nOptions;
+    if (c.bTrouve) {
+      EXPECT_EQ(Nom().substr(0, std::strlen(c.pszValeur)), c.pszValeur);
+    }
+  }
+  // The access's language-search flag is as it was after a search, also a
+  // failed one.
+  for (bool b : {true, false}) {
+    m_pclAcces->vSetActiveKLSearch(b);
+    m_pclAcces->xHRecherche(L"NOM", "AB", 2, 0x1 | 0x2 | CTableQB::kRECHERCHE_GENERIQUE, 0);
+    EXPECT_EQ(m_pclAcces->bActiveKLSearch(), b);
+    m_pclAcces->xHRecherche(L"NOM", "ZZ", 2, 0x1 | 0x2, 0);
+    EXPECT_EQ(m_pclAcces->bActiveKLSearch(), b);
+  }
+}
+
+TEST_F(RechercheTableLocale, TheCountCheckOfAKeyValue) {
+  const struct {
+    const char* pszValeur;
+    int nMin;
+    int nMax;
+    bool bAttendu;
+    bool bExiste;
+  } cas[] = {
+      {"ABC", 1, 1, true, true},     // present once
+      {"BRUNO", 1, 1, false, true},  // twice
+      {"BRUNO", 2, 2, true, true},
+      {"BRUNO", -1, 1, false, true},
+      {"CLAUDE", 1, 1, false, false},  // absent
+      {"CLAUDE", -1, -1, true, false},
+      {"BRUNO", -1, -1, true, true},
+      {"DENIS", 0, 3, true, true},
+  };
+  for (const auto& c : cas) {
+    bool bExiste = !c.bExiste;
+    EXPECT_EQ(m_pclTable->vxbCheckCount(m_pclAcces, pclNom(), c.pszValeur,
+                                        static_cast<u32>(std::strlen(c.pszValeur)), c.nMin, c.nMax, &bExiste, 16),
+              c.bAttendu)
+        << c.pszValeur << " " << c.nMin << " " << c.nMax;
+    EXPECT_EQ(bExiste, c.bExiste) << c.pszValeur;
+  }
+  EXPECT_TRUE(m_pclTable->vxbCheckCount(m_pclAcces, pclNom(), "ABC", 3, 1, 1, nullptr, 16));
+  // An item that is no key.
+  CItem* pclCompteur = m_pclAcces->pclGetItemData(L"COMPTEUR")->pclGetItem();
+  EXPECT_THROW(m_pclTable->vxbCheckCount(m_pclAcces, pclCompteur, "x", 1, 1, 1, nullptr, 16), CXError);
+}
+
+namespace {
+
+CAny RechercheBinaire(const char* psz) {
+  CAny cl;
+  cl.__SetType(28);
+  cl.pclGetKind()->SetValue(psz, static_cast<unsigned long>(std::strlen(psz)));
+  return cl;
+}
+
+}  // namespace
+
+// A filter of three ranges on NOM: nothing from "X", "DENIS" from "D" to
+// "E", "ABC" from "A" to "AC".
+TEST_F(RechercheTableLocale, ABrowseUnderAFilterMovesOnToItsNextRanges) {
+  CFakeStrMemAlloc clMemoire;
+  CInstalleStrMemAlloc clAlloc(&clMemoire);
+  CFakeSQLFilter clFiltre(L"NOM");
+  clFiltre.m_tabAucunEnreg = {false, false, false};
+  clFiltre.m_tabIntervalles = {{{RechercheBinaire("X"), true, RechercheBinaire("Y"), true}},
+                               {{RechercheBinaire("D"), true, RechercheBinaire("E"), true}},
+                               {{RechercheBinaire("A"), true, RechercheBinaire("AC"), true}}};
+  m_pclAcces->vxSetFilter(&clFiltre);
+  CItemData* pclItem = m_pclAcces->pclGetItemData(L"NOM");
+  i64 n = -1;
+  EXPECT_TRUE(m_pclTable->_xbContinueParsingOnNextBound(&n, m_pclAcces, &pclItem, nullptr, CTable::PARSE_PREMIER, 0,
+                                                        nullptr));
+  EXPECT_EQ(n, 2);  // "DENIS", the second record added
+  EXPECT_EQ(clFiltre.m_nPlage, 1);
+  EXPECT_TRUE(m_pclTable->_xbContinueParsingOnNextBound(&n, m_pclAcces, &pclItem, nullptr, CTable::PARSE_SUIVANT, 0,
+                                                        nullptr));
+  EXPECT_EQ(n, 3);  // "ABC"
+  EXPECT_FALSE(m_pclTable->_xbContinueParsingOnNextBound(&n, m_pclAcces, &pclItem, nullptr, CTable::PARSE_SUIVANT, 0,
+                                                         nullptr));
+  m_pclAcces->vxSetFilter(nullptr);
+}
+
+TEST_F(RechercheTableLocale, TheExactPairOfAKeyValueAndARecord) {
+  CItemData* pclCle = m_pclAcces->pclGetItemData(L"NOM");
+  // The value at the item's whole size.
+  const auto Valeur = [](const char* psz) {
+    std::string s(psz);
+    s.resize(10, '\0');
+    return s;
+  };
+  const struct {
+    const char* pszValeur;
+    i64 nEnr;
+    bool bAttendu;
+  } cas[] = {{"ABC", 3, true}, {"ABC", 1, false}, {"BRUNO", 4, true}, {"BRUNO", 1, true}, {"BRUN", 1, false}};
+  for (const auto& c : cas) {
+    i64 n = -1;
+    const std::string s = Valeur(c.pszValeur);
+    EXPECT_EQ(m_pclTable->__xbIndexedSearchExact(m_pclAcces, &n, pclCle, s.data(), c.nEnr), c.bAttendu)
+        << c.pszValeur << " " << c.nEnr;
+  }
+}
+
+TEST_F(RechercheTableLocale, ASequentialSearchInRecordOrder) {
+  CItemData* pclCle = m_pclAcces->pclGetItemData(L"NOM");
+  const struct {
+    const char* pszValeur;
+    bool bExact;
+    bool bAvant;
+    i64 nAttendu;
+  } cas[] = {
+      {"BRUNO", true, true, 1}, {"BRUNO", true, false, 4}, {"BR", false, true, 1},
+      {"BR", true, true, -1},   {"DEN", false, false, 2}, {"ZZ", false, true, -1},
+  };
+  for (const auto& c : cas) {
+    i64 n = 0;
+    EXPECT_EQ(m_pclTable->_xbSequentialSearch(&n, m_pclAcces, pclCle, c.pszValeur,
+                                              static_cast<u32>(std::strlen(c.pszValeur)), c.bExact, c.bAvant, 0),
+              c.nAttendu != -1)
+        << c.pszValeur;
+    EXPECT_EQ(n, c.nAttendu) << c.pszValeur;
+  }
+}
+
+TEST_F(RechercheTableLocale, KeyValuesTheirComparisonAndFullTextWords) {
+  CItem* pclItem = pclNom();
+  u8* pby = nullptr;
+  u32 n = 3;
+  m_pclTable->vxCalculateKeyValue(m_pclAcces, pclItem, &pby, "ABC", &n, pclItem->wGetKeyType(),
+                                  CTableQB::kCLE_SANS_CHARSET, 16);
+  ASSERT_NE(pby, nullptr);
+  const std::string sCle(reinterpret_cast<const char*>(pby), pclItem->nGetKeySize());
+  delete[] pby;
+  // The generic key of character set 0.
+  u8* pbyAttendu = nullptr;
+  u32 nAttendu = 3;
+  CTableGeneric::xCalculateGenericKeyValue(pclItem, &pbyAttendu, "ABC", &nAttendu, pclItem->wGetKeyType(), 0, 0, 16);
+  EXPECT_EQ(sCle, std::string(reinterpret_cast<const char*>(pbyAttendu), pclItem->nGetKeySize()));
+  EXPECT_EQ(n, nAttendu);
+  delete[] pbyAttendu;
+  EXPECT_EQ(m_pclTable->vxnCompareKey(m_pclAcces, pclItem, "ABC", 3, "ABD", 3, 16), -1);
+  EXPECT_EQ(m_pclTable->vxnCompareKey(m_pclAcces, pclItem, "ABD", 3, "ABC", 3, 16), 1);
+  EXPECT_EQ(m_pclTable->vxnCompareKey(m_pclAcces, pclItem, "ABC", 3, "ABC", 3, 16), 0);
+  std::vector<std::wstring> tab{L"x"};
+  unsigned nErreur = 0;
+  try {
+    m_pclTable->vGetFullTextWordList(m_pclAcces, L"TEXTE", &tab);
+  } catch (const CXError& e) {
+    nErreur = e.nGetUserErrorCode();
+  }
+  EXPECT_EQ(nErreur, 73520u);
+}
+
+// A backward sequential search on an empty file answers false at once.
+TEST_F(FichiersQB, ASequentialSearchOnAnEmptyFileFindsNothing) {
+  CTableDesc* pclDesc = pclDescriptionTest();
+  pclDesc->dwAddRef();
+  { CTableLocaleEcrite cl(pclDesc, W(L"vide").c_str()); }
+  CContext clContexte{1};
+  CTableQB* pclTable = nullptr;
+  CTableAccess* pclAcces = pclCurseurTableLocale(&pclTable, pclDesc, W(L"vide").c_str(), &clContexte);
+  pclAcces->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+  i64 n = 0;
+  EXPECT_FALSE(pclTable->_xbSequentialSearch(&n, pclAcces, pclAcces->pclGetItemData(L"NOM"), "A", 1, false, false, 0));
+  EXPECT_EQ(n, -1);
+  pclTable->xDeleteAllLocks(pclAcces, 11);
+  delete pclAcces;
+  pclTable->dwReleaseQBManager(0);
+  pclDesc->dwRelease();
+}
+
+// Without the SQL library's filter, the current record is tested by the
+// filter key's browse state against the key of its own value.
+TEST_F(RechercheTableLocale, TheCurrentRecordIsTestedAgainstTheLanguageFilterRange) {
+  m_pclAcces->xpzHFiltre(L"NOM", "B", 1, true, "C", 1, true, nullptr, 0);
+  CItemData* pclCle = m_pclAcces->pclGetItemData(L"NOM");
+  ASSERT_EQ(m_pclAcces->vxpclGetFilteredItem(), pclCle);
+  // An item value whose browse has not started: no test.
+  pclCle->SetKeyInUse(false);
+  m_pclAcces->xHLit(2, 1, 0, false);  // "DENIS"
+  EXPECT_TRUE(m_pclAcces->xbCurrentRecordMatchFilter(pclCle));
+  pclCle->SetKeyInUse(true);
+  for (const auto& c : {std::pair<i64, bool>{2, false}, {1, true}, {3, false}, {4, true}}) {
+    m_pclAcces->xHLit(c.first, 1, 0, false);
+    EXPECT_EQ(m_pclAcces->xbCurrentRecordMatchFilter(pclCle), c.second) << c.first;
+  }
+  // An answer the browse state already knows is taken as it is.
+  m_pclAcces->xHLit(2, 1, 0, false);
+  pclCle->pclGetLastItem()->SetFilter(true);
+  EXPECT_TRUE(m_pclAcces->xbCurrentRecordMatchFilter(pclCle));
+}
+
+}  // namespace vj::test
