@@ -237,6 +237,8 @@ class CLastItemKeyBTree : public CLastItem {
   static constexpr u32 kFLAG_INTERVALLE = kTEST_FILTRE_ACTIF;
 
   explicit CLastItemKeyBTree(u32 nTailleCle = 0) : CLastItem(nTailleCle) {}
+  // The client's state copies the place of the second state it carries.
+  friend class CLastItemKeyBTreeTRS;
   ~CLastItemKeyBTree() override = default;
 
   int veGetType() const override { return 7; }
