@@ -24,6 +24,7 @@
 #include "db/module/ErreursQB.h"
 #include "include/INiveauPile.h"
 #include "util/any/CAny.h"
+#include "util/any/CAnyKinds.h"
 #include "util/any/CAny_Intern.h"
 #include "util/buffers/CVJBuffer.h"
 #include "util/errors/CXError.h"
@@ -31,6 +32,7 @@
 #include "util/values/CDateTimeBase.h"
 #include "util/values/CKLMemoImage.h"
 #include "include/IImageKL.h"
+#include "include/IObjetBase.h"
 
 namespace vj {
 
@@ -657,6 +659,10 @@ void CItemData::xSetValue(CRecord* pclRecord, CAny* pclValeur, int nIndice, unsi
     // An empty text or binary value leaves no memo.
     unsigned long nUtile = 0;
     const u16 nType = pclValeur->nGetTypeCode();
+    if (m_pclItem->bMemoBinary() && nType == kTYPE_OBJET_IMAGE) {
+      __xSetImageObjectValue(pcl, pclValeur);
+      return;
+    }
     const bool bVide = nType == 0 || (pclValeur->pclGetKind()->nGetUtilDataSize(&nUtile) == 0 && nUtile == 0);
     if (bVide) {
       vxSetValueSize(pcl, 0, nullptr, 0, nIndice);
@@ -759,12 +765,39 @@ void CItemData::__xSetImageValue(CRecord* pclRecord, const CAny* pclValeur) {
     vxSetValueSize(pclRecord, 0, clBin.pbyGet(), static_cast<unsigned>(clBin.nGetTaille()), -1);
     return;
   }
+  if (CKLMemoImage::PFCALLBACKSAUVEKLBIN pf = pclImage->pfGetCallbackSauveKLBin(); pf != nullptr) {
+    // The image's owner saves it: it is told where.
+    const CDataAccess* pclProprietaire = m_pclProprietaire != nullptr ? m_pclProprietaire : m_pclAcces;
+    const wchar_t* pszAcces = pclProprietaire != nullptr ? pclProprietaire->pszGetName() : L"";
+    pclImage->SetNomRubrique(m_sNom.c_str());
+    pclImage->SetNomTable(pszAcces);
+    pclImage->SetContexteQB(pclProprietaire != nullptr ? pclProprietaire->vpclGetContext() : nullptr);
+    pclImage->SetNumEnr(pclRecord->vllGetRecnum());
+    pclImage->SetNomRubriqueNumEnr(m_sNom.c_str());
+    pclImage->SetNomTableNumEnr(pszAcces);
+    pf(pclImage);
+    return;
+  }
   if ((dwEtat & CKLMemoImage::kETAT_KLIMAGE) != 0) {
     __xSetImageObject(pclRecord, pclImage->piGetKLImage());
     return;
   }
   // The memo of another item: without a context that reaches it, cleared.
   vxSetValueSize(pclRecord, 1, nullptr, 0, -1);
+}
+
+void CItemData::__xSetImageObjectValue(CRecord* pclRecord, const CAny* pclValeur) {
+  IObjetMachine* piMachine = nullptr;
+  std::memcpy(&piMachine, pclValeur->pGetValeur(), sizeof piMachine);
+  // The machine's objects are also language objects, which give their
+  // picture.
+  auto* piObjet = piMachine != nullptr ? dynamic_cast<IObjetBase*>(piMachine) : nullptr;
+  IImageKL* piImage = piObjet != nullptr ? piObjet->vpiGetIImageKL() : nullptr;
+  if (piImage == nullptr) {
+    vxSetValueSize(pclRecord, 0, nullptr, 0, -1);
+    return;
+  }
+  __xSetImageObject(pclRecord, piImage);
 }
 
 void CItemData::__xSetImageObject(CRecord* pclRecord, IImageKL* piImage) {

@@ -18,8 +18,10 @@
 #include "db/module/ErreursQB.h"
 #include "db/tables/CTableDesc.h"
 #include "include/IImageKL.h"
+#include "include/IObjetBase.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "util/any/CAny.h"
+#include "util/any/CAnyKinds.h"
 #include "util/any/CAny_Intern.h"
 #include "util/errors/CXError.h"
 #include "util/strings/CKLBIN.h"
@@ -313,6 +315,113 @@ TEST_F(ItemDataImage, MemosAreCopiedByContentOrByPosition) {
   m_pclDonnee->xCopyValueFrom(pclRecordC, pclSource, pclRecordS, 0, -1, -1);
   EXPECT_EQ(Memo(m_pclDonnee, &m_clAcces), "<none>");
   pclSource->dwRelease();
+}
+
+}  // namespace vj
+
+namespace vj {
+
+namespace {
+
+// A language object of the machine that may hold a picture.
+class CObjetImageTest final : public IObjetBase, public IObjetMachine {
+ public:
+  explicit CObjetImageTest(IImageKL* piImage) : m_piImage(piImage) {}
+  int vAddRef() override { return ++m_nRef; }
+  int vRelease() override { return --m_nRef; }
+  unsigned int AddRef() override { return static_cast<unsigned>(++m_nRef); }
+  unsigned int Release() override { return static_cast<unsigned>(--m_nRef); }
+  IImageKL* vpiGetIImageKL() override { return m_piImage; }
+  int m_nRef = 0;
+
+ private:
+  IImageKL* m_piImage;
+};
+
+CAny AnyObjetImage(CObjetImageTest* pcl) {
+  CAny cl;
+  cl.__SetType(111);  // an image object of the language
+  cl.pclGetKind()->SetValue(static_cast<IObjetMachine*>(pcl));
+  cl.SetFlags(0);
+  return cl;
+}
+
+// What the owner's save callback was told.
+struct STSauveImageTest {
+  std::wstring sRubrique, sTable, sRubriqueNumEnr, sTableNumEnr;
+  long long llNumEnr = -2;
+  void* pContexte = reinterpret_cast<void*>(1);
+  int nAppels = 0;
+};
+STSauveImageTest g_stSauveImageTest;
+
+void SauveImageTest(CKLMemoImage* pcl) {
+  STSauveImageTest& st = g_stSauveImageTest;
+  ++st.nAppels;
+  st.sRubrique = pcl->pszGetNomRubrique() != nullptr ? pcl->pszGetNomRubrique() : L"?";
+  st.sTable = pcl->pszGetNomTable() != nullptr ? pcl->pszGetNomTable() : L"?";
+  st.sRubriqueNumEnr = pcl->pszGetNomRubriqueNumEnr() != nullptr ? pcl->pszGetNomRubriqueNumEnr() : L"?";
+  st.sTableNumEnr = pcl->pszGetNomTableNumEnr() != nullptr ? pcl->pszGetNomTableNumEnr() : L"?";
+  st.llNumEnr = pcl->llGetNumEnr();
+  st.pContexte = pcl->pGetContexteQB();
+}
+
+}  // namespace
+
+TEST_F(ItemDataImage, AnImageObjectOfTheLanguageLeavesItsPicturesEncoding) {
+  CImageTest clImage(8, "gif");
+  CObjetImageTest clObjet(&clImage);
+  {
+    CAny cl = AnyObjetImage(&clObjet);
+    ASSERT_TRUE(m_pclDonnee->bSetValueEx(&cl, -1, IQBItemData::SETVALUE_NORMAL, &m_clErreur));
+    EXPECT_EQ(Memo(m_pclDonnee, &m_clAcces), "gif");
+    // A picture that cannot encode itself is refused, the memo unchanged.
+    CImageTest clMauvaise(8, "!");
+    CObjetImageTest clObjetMauvais(&clMauvaise);
+    CAny clMauvais = AnyObjetImage(&clObjetMauvais);
+    EXPECT_FALSE(m_pclDonnee->bSetValueEx(&clMauvais, -1, IQBItemData::SETVALUE_NORMAL, &m_clErreur));
+    EXPECT_EQ(Memo(m_pclDonnee, &m_clAcces), "gif");
+    // An object without picture clears the memo (its pointer is no content).
+    CObjetImageTest clVide(nullptr);
+    CAny clSans = AnyObjetImage(&clVide);
+    ASSERT_TRUE(m_pclDonnee->bSetValueEx(&clSans, -1, IQBItemData::SETVALUE_NORMAL, &m_clErreur));
+    EXPECT_EQ(Memo(m_pclDonnee, &m_clAcces), "<none>");
+  }
+  EXPECT_EQ(clObjet.m_nRef, 0);
+}
+
+TEST_F(ItemDataImage, AnImageWithASaveCallbackIsToldWhereAndSavedByItsOwner) {
+  const CAny clAbc = AnyBinaire("abc");
+  ASSERT_TRUE(m_pclDonnee->bSetValueEx(&clAbc, -1, IQBItemData::SETVALUE_NORMAL, &m_clErreur));
+  g_stSauveImageTest = STSauveImageTest();
+  auto* pclImage = new CKLMemoImage();
+  pclImage->SetCallbackSauveKLBin(&SauveImageTest);
+  // An image object too: the owner's callback comes first.
+  CImageTest clObjet(8, "png");
+  pclImage->SetKLImage(&clObjet);
+  {
+    CAny cl = AnyImage(pclImage);
+    ASSERT_TRUE(m_pclDonnee->bSetValueEx(&cl, -1, IQBItemData::SETVALUE_NORMAL, &m_clErreur));
+  }
+  const STSauveImageTest& st = g_stSauveImageTest;
+  EXPECT_EQ(st.nAppels, 1);
+  EXPECT_EQ(st.sRubrique, L"B");
+  EXPECT_EQ(st.sTable, L"CLIENT");
+  EXPECT_EQ(st.sRubriqueNumEnr, L"B");
+  EXPECT_EQ(st.sTableNumEnr, L"CLIENT");
+  EXPECT_EQ(st.llNumEnr, m_clAcces.vpclGetCurrentRecord()->vllGetRecnum());
+  EXPECT_EQ(st.pContexte, m_clAcces.vpclGetContext());
+  // The engine itself wrote nothing: the owner saves.
+  EXPECT_EQ(Memo(m_pclDonnee, &m_clAcces), "abc");
+  // Bytes carried by the image still go first.
+  g_stSauveImageTest = STSauveImageTest();
+  auto* pclOctets = new CKLMemoImage();
+  pclOctets->SetCallbackSauveKLBin(&SauveImageTest);
+  pclOctets->SetBinData(CKLBIN(reinterpret_cast<const unsigned char*>("xyz"), 3));
+  CAny clOctets = AnyImage(pclOctets);
+  ASSERT_TRUE(m_pclDonnee->bSetValueEx(&clOctets, -1, IQBItemData::SETVALUE_NORMAL, &m_clErreur));
+  EXPECT_EQ(g_stSauveImageTest.nAppels, 0);
+  EXPECT_EQ(Memo(m_pclDonnee, &m_clAcces), "xyz");
 }
 
 }  // namespace vj
