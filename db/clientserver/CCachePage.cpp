@@ -22,6 +22,7 @@ CCachePage::~CCachePage() {
   // A page still filed would be found after it is gone.
   CCacheClient::RemovePage(this);
   Terminate();
+  SetRecordCache(nullptr);
 }
 
 void CCachePage::__ChargeLimites() {
@@ -36,8 +37,19 @@ const wchar_t* CCachePage::pszGetTableName() const {
   return pcl != nullptr ? pcl->pszGetName() : L"";
 }
 
-void CCachePage::Empty(bool bOubliePosition, bool) {
+void CCachePage::Empty(bool bOubliePosition, bool bLibereSlots) {
   std::lock_guard<std::recursive_mutex> cl(m_mutex);
+  if (!m_tabSlots.empty()) {
+    if (!bOubliePosition && (m_byFlags & kPAGE_REMPLIE) != 0 && m_nOccupes > 0 && (m_byFlags & kPAGE_HORS_PAGE) == 0 &&
+        m_nCourant < m_tabSlots.size() && m_tabSlots[m_nCourant].pclPosition != nullptr) {
+      SetOutOfPagePosition(m_tabSlots[m_nCourant].pclPosition);
+      m_tabSlots[m_nCourant].byFlags |= kSLOT_POSITION_DONNEE;
+    }
+    // Every slot, occupied or left over from a damaged reply.
+    for (stENREG_POSITION& st : m_tabSlots) __ClearSlot(&st);
+    m_nOccupes = m_nNumerosSeuls = 0;
+    if (bLibereSlots) std::vector<stENREG_POSITION>().swap(m_tabSlots);
+  }
   m_nCourant = m_nPremier = m_nDernier = 0;
   m_nOccupes = m_nNumerosSeuls = 0;
   m_byFlags = static_cast<u8>(m_byFlags & ~(kPAGE_REMPLIE | kPAGE_HORS_PAGE));
@@ -64,6 +76,9 @@ void CCachePage::Terminate() {
 
 void CCachePage::Unvalidate() {
   std::lock_guard<std::recursive_mutex> cl(m_mutex);
+  for (stENREG_POSITION& st : m_tabSlots) {
+    if (st.pclPosition != nullptr) st.pclPosition->vUnvalidate();
+  }
   if (m_pclHorsPage != nullptr) m_pclHorsPage->vUnvalidate();
 }
 
@@ -100,8 +115,9 @@ void CCachePage::vxCopyContext(CContext* pclContexte, const CCachePage* pclSourc
     m_pclItem = static_cast<CItemData*>(Copie(pclSource->m_pclItem));
     if (m_pclItem == nullptr) m_pclItem = pclSource->m_pclItem->vxpclCopyContext(pclContexte, pclCopies, piInfo, nOptions);
   }
-  // The current position of a page without slots is its out-of-page one.
-  if (const CRecordedPosition* pcl = pclSource->m_pclHorsPage; pcl != nullptr) {
+  // The copy holds no slots: the source's current position becomes its
+  // out-of-page one.
+  if (const CRecordedPosition* pcl = pclSource->pclGetCurrentServerPosition(); pcl != nullptr) {
     auto* pclCopie = static_cast<CRecordedPosition*>(Copie(pcl));
     if (pclCopie == nullptr) pclCopie = pcl->vxpclCopyContext(pclContexte, pclCopies, piInfo, nOptions);
     SetOutOfPagePosition(pclCopie);
