@@ -14,6 +14,7 @@ namespace vj {
 CCachePage::CCachePage(CItemData* pclItem) : m_pclItem(pclItem), m_nId(CCacheClient::nNextPageId()) {
   __ChargeLimites();
   if (m_pclItem != nullptr && m_pclItem->bKey()) m_byFlags |= kPAGE_PAR_CLE;
+  __RefaitIndex();
 }
 
 CCachePage::CCachePage() : m_nId(CCacheClient::nNextPageId()) {}
@@ -46,6 +47,7 @@ void CCachePage::Empty(bool bOubliePosition, bool bLibereSlots) {
       m_tabSlots[m_nCourant].byFlags |= kSLOT_POSITION_DONNEE;
     }
     // Every slot, occupied or left over from a damaged reply.
+    if (m_pclIndex != nullptr) m_pclIndex->Empty();
     for (stENREG_POSITION& st : m_tabSlots) __ClearSlot(&st);
     m_nOccupes = m_nNumerosSeuls = 0;
     if (bLibereSlots) std::vector<stENREG_POSITION>().swap(m_tabSlots);
@@ -67,11 +69,15 @@ void CCachePage::UpgradeStructure(bool bStructureChangee) {
   const bool bCle = m_pclItem != nullptr && m_pclItem->bKey();
   m_byFlags = static_cast<u8>(bCle ? (m_byFlags | kPAGE_PAR_CLE) : (m_byFlags & ~kPAGE_PAR_CLE));
   m_bStructureChangee = bStructureChangee;
+  // The keys of the records held may have changed with the description.
+  Empty(false, false);
+  __RefaitIndex();
 }
 
 void CCachePage::Terminate() {
   std::lock_guard<std::recursive_mutex> cl(m_mutex);
   Empty(true, true);
+  m_pclIndex.reset();
 }
 
 void CCachePage::Unvalidate() {
@@ -122,6 +128,7 @@ void CCachePage::vxCopyContext(CContext* pclContexte, const CCachePage* pclSourc
     if (pclCopie == nullptr) pclCopie = pcl->vxpclCopyContext(pclContexte, pclCopies, piInfo, nOptions);
     SetOutOfPagePosition(pclCopie);
   }
+  if (pclSource->m_pclIndex != nullptr) __RefaitIndex();
   CCacheClient::RegisterPageForCopyOfContext(this, pclSource->pszGetTableName());
 }
 

@@ -34,8 +34,11 @@
 // asked. A recursive mutex guards the page; the count is atomic.
 #pragma once
 
+#include <memory>
 #include <mutex>
 #include <vector>
+
+#include "db/clientserver/CCachePageIndex.h"
 
 #include "util/buffers/CVJUnknown.h"
 #include "util/platform/VJTypes.h"
@@ -160,6 +163,8 @@ class CCachePage : public CVJUnknown {
   i32 nGetOccupied() const { return m_nOccupes; }
   i32 nGetNumberOnly() const { return m_nNumerosSeuls; }
   bool bHasSlots() const { return !m_tabSlots.empty(); }
+  // The slots sorted by key, for a page of a key (null otherwise).
+  const CCachePageIndex* pclGetIndex() const { return m_pclIndex.get(); }
 
   u32 nGetId() const { return m_nId; }
   CItemData* pclGetItem() const { return m_pclItem; }
@@ -191,6 +196,9 @@ class CCachePage : public CVJUnknown {
   bool __bDeserialiseLastPage(CVJBuffer* p, u32 n);
   bool __bDeserialiseNextPage(CVJBuffer* p, u32 n);
   bool __bDeserialisePrevPage(CVJBuffer* p, u32 n);
+  // The index made again for the item (none unless it is a key).
+  void __RefaitIndex();
+  const u8* __pCleSlot(u32 nSlot) const;
   u32 __nSuivant(u32 n) const { return n + 1 >= m_nTaille ? 0 : n + 1; }
   u32 __nPrecedent(u32 n) const { return n == 0 ? m_nTaille - 1 : n - 1; }
 
@@ -209,6 +217,9 @@ class CCachePage : public CVJUnknown {
   std::vector<stENREG_POSITION> m_tabSlots;
   CCacheEnreg* m_pclCacheEnreg = nullptr;  // one reference
   const IFoncSupported* m_piServeur = nullptr;
+  std::unique_ptr<CCachePageIndex> m_pclIndex;
+  // Keys of the lines being read go after (true) or before their equals.
+  bool m_bApresEgaux = true;
   u8 m_byFlags = 0;
   bool m_bStructureChangee = false;
   u32 m_nId = 0;

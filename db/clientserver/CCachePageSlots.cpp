@@ -29,6 +29,21 @@ void CCachePage::SetRecordCache(CCacheEnreg* pcl) {
   m_pclCacheEnreg = pcl;
 }
 
+void CCachePage::__RefaitIndex() {
+  m_pclIndex.reset();
+  CItem* pclItem = m_pclItem != nullptr ? m_pclItem->pclGetItem() : nullptr;
+  if (pclItem == nullptr || !m_pclItem->bKey()) return;
+  m_pclIndex = std::make_unique<CCachePageIndex>(pclItem, pclItem->nGetKeySize(),
+                                                 [this](u32 nSlot) { return __pCleSlot(nSlot); });
+}
+
+const u8* CCachePage::__pCleSlot(u32 nSlot) const {
+  if (nSlot >= m_tabSlots.size() || m_pclItem == nullptr) return nullptr;
+  const stENREG_POSITION& st = m_tabSlots[nSlot];
+  if ((st.byFlags & kSLOT_NUMERO_SEUL) != 0 || st.pclRecord == nullptr) return nullptr;
+  return st.pclRecord->vxpGetKeyValueEx(0, m_pclItem->pclGetDataAccess(), m_pclItem->pclGetItem());
+}
+
 void CCachePage::SetPageLimits(u32 nTaille, u32 nMin, u32 nMax) {
   std::lock_guard<std::recursive_mutex> cl(m_mutex);
   if (nTaille != m_nTaille) Empty(false, true);
@@ -79,6 +94,10 @@ void CCachePage::__AllocateTabRecord() {
 // What the slot holds goes back: its record's use or its number's index,
 // its position; the counts follow.
 void CCachePage::__ClearSlot(stENREG_POSITION* pst) {
+  if (m_pclIndex != nullptr && (pst->byFlags & kSLOT_NUMERO_SEUL) == 0 && pst->pclRecord != nullptr) {
+    const u32 nSlot = static_cast<u32>(pst - m_tabSlots.data());
+    m_pclIndex->Delete(nSlot, __pCleSlot(nSlot));
+  }
   if ((pst->byFlags & kSLOT_NUMERO_SEUL) != 0) {
     if (m_pclCacheEnreg != nullptr) m_pclCacheEnreg->FreeIndice(pst->nIndice);
     if (m_nNumerosSeuls > 0) --m_nNumerosSeuls;
@@ -94,6 +113,10 @@ void CCachePage::__ReplaceRecordInCache(stENREG_POSITION* pst, CRecord* pclRecor
     m_pclCacheEnreg->FreeIndice(pst->nIndice);
     --m_nNumerosSeuls;
   } else if (pst->pclRecord != nullptr) {
+    if (m_pclIndex != nullptr) {
+      const u32 nSlot = static_cast<u32>(pst - m_tabSlots.data());
+      m_pclIndex->Delete(nSlot, __pCleSlot(nSlot));
+    }
     m_pclCacheEnreg->RecordReleaseRef(pst->pclRecord);
   }
   pst->pclRecord = nullptr;
@@ -107,6 +130,10 @@ void CCachePage::__ReplaceRecordInCache(stENREG_POSITION* pst, CRecord* pclRecor
     m_pclCacheEnreg->AddRecord(pclRecord);
     // The cache holds one record per number: the slot holds that one.
     pst->pclRecord = m_pclCacheEnreg->__pclGetRecord(pclRecord->vllGetRecnum());
+    if (m_pclIndex != nullptr) {
+      const u32 nSlot = static_cast<u32>(pst - m_tabSlots.data());
+      m_pclIndex->Insert(nSlot, __pCleSlot(nSlot), m_bApresEgaux);
+    }
   } else if (llNumero != -1) {
     pst->nIndice = m_pclCacheEnreg->xnGetRecNumIndice(llNumero);
     pst->byFlags |= kSLOT_NUMERO_SEUL;
@@ -155,6 +182,7 @@ void CCachePage::__FreeTabRecordEntry(u32 nSlot, bool, bool bCompacte) {
       // The slots after the freed one up to last move down by one.
       for (u32 k = nSlot; k != m_nDernier; k = __nSuivant(k)) m_tabSlots[k] = m_tabSlots[__nSuivant(k)];
       m_tabSlots[m_nDernier] = stENREG_POSITION();
+      if (m_pclIndex != nullptr) m_pclIndex->DecIndiceAfterCompact(__nSuivant(nSlot), m_nDernier, m_nTaille);
       if (m_nCourant > nSlot && m_nCourant <= m_nDernier) m_nCourant = __nPrecedent(m_nCourant);
       m_nDernier = __nPrecedent(m_nDernier);
     } else {
@@ -162,6 +190,9 @@ void CCachePage::__FreeTabRecordEntry(u32 nSlot, bool, bool bCompacte) {
       // it move up by one.
       for (u32 k = nSlot; k != m_nPremier; k = __nPrecedent(k)) m_tabSlots[k] = m_tabSlots[__nPrecedent(k)];
       m_tabSlots[m_nPremier] = stENREG_POSITION();
+      if (m_pclIndex != nullptr && nSlot != m_nPremier) {
+        m_pclIndex->IncIndiceAfterCompact(m_nPremier, __nPrecedent(nSlot), m_nTaille);
+      }
       if (m_nCourant >= m_nPremier && m_nCourant < nSlot) m_nCourant = __nSuivant(m_nCourant);
       m_nPremier = __nSuivant(m_nPremier);
     }
@@ -192,6 +223,7 @@ void CCachePage::__FreeBeforeDeserialize(u32 nDebut, u32 nLignes) {
   }
   // Every slot goes: those the reply covers are written again.
   (void)nDebut;
+  if (m_pclIndex != nullptr) m_pclIndex->Empty();
   for (stENREG_POSITION& st : m_tabSlots) __ClearSlot(&st);
   m_nOccupes = m_nNumerosSeuls = 0;
 }
@@ -232,6 +264,7 @@ bool CCachePage::__bDeserialiseLigne(u32 nSlot, CVJBuffer* p) {
 }
 
 bool CCachePage::__bDeserialisePage(CVJBuffer* p, u32 n) {
+  m_bApresEgaux = true;
   __FreeBeforeDeserialize(0, n);
   m_nPremier = m_nDernier = m_nCourant = 0;
   m_byFlags = static_cast<u8>(m_byFlags & ~kPAGE_HORS_PAGE);
@@ -244,6 +277,7 @@ bool CCachePage::__bDeserialisePage(CVJBuffer* p, u32 n) {
 }
 
 bool CCachePage::__bDeserialiseLastPage(CVJBuffer* p, u32 n) {
+  m_bApresEgaux = false;
   __FreeBeforeDeserialize(m_nTaille - n, n);
   m_nPremier = m_nDernier = m_nCourant = m_nTaille - 1;
   m_byFlags = static_cast<u8>(m_byFlags & ~kPAGE_HORS_PAGE);
@@ -256,6 +290,7 @@ bool CCachePage::__bDeserialiseLastPage(CVJBuffer* p, u32 n) {
 
 bool CCachePage::__bDeserialiseNextPage(CVJBuffer* p, u32 n) {
   if ((m_byFlags & kPAGE_REMPLIE) == 0) return __bDeserialisePage(p, n);
+  m_bApresEgaux = true;
   for (u32 i = 0; i < n; ++i) {
     const u32 nSlot = __nSuivant(m_nDernier);
     if (m_nOccupes > 0) {
@@ -271,6 +306,7 @@ bool CCachePage::__bDeserialiseNextPage(CVJBuffer* p, u32 n) {
 
 bool CCachePage::__bDeserialisePrevPage(CVJBuffer* p, u32 n) {
   if ((m_byFlags & kPAGE_REMPLIE) == 0) return __bDeserialiseLastPage(p, n);
+  m_bApresEgaux = false;
   for (u32 i = 0; i < n; ++i) {
     const u32 nSlot = __nPrecedent(m_nPremier);
     if (m_nOccupes > 0) {

@@ -171,6 +171,8 @@ class CLastItem : public CRecordedPositionSimple {
   bool bMinInferiorToMax() const;
   // Sign of the comparison in the key's order.
   int _xnCompareKey(const u8* pA, const u8* pB, u32 nOctets) const;
+  // The same in the order of that item's key (null: bytes).
+  static int s_xnCompareKeyOf(CItem* pclItem, const u8* pA, const u8* pB, u32 nOctets);
 
   // ---- Positions and copies.
   virtual void RecordPosition() { m_llEnrGarde = llGetRecNum(); }
