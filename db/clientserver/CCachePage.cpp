@@ -69,9 +69,14 @@ void CCachePage::UpgradeStructure(bool bStructureChangee) {
   const bool bCle = m_pclItem != nullptr && m_pclItem->bKey();
   m_byFlags = static_cast<u8>(bCle ? (m_byFlags | kPAGE_PAR_CLE) : (m_byFlags & ~kPAGE_PAR_CLE));
   m_bStructureChangee = bStructureChangee;
-  // The keys of the records held may have changed with the description.
-  Empty(false, false);
+  // The index made again over the records held, in the order of the run.
   __RefaitIndex();
+  if (m_pclIndex != nullptr && (m_byFlags & kPAGE_REMPLIE) != 0 && m_nOccupes > 0) {
+    for (u32 k = m_nPremier;; k = __nSuivant(k)) {
+      if (const u8* p = __pCleSlot(k); p != nullptr) m_pclIndex->Insert(k, p, true);
+      if (k == m_nDernier) break;
+    }
+  }
 }
 
 void CCachePage::Terminate() {

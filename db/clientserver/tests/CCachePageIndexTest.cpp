@@ -143,6 +143,13 @@ TEST(CachePageIndex, APageOfAKeyKeepsItsSlotsSortedByKey) {
       tabCles.push_back(nCle);
     }
     EXPECT_EQ(tabCles, (std::vector<i32>{5, 10, 15, 20, 25, 40}));
+    // After a change of the description the index is made again over the
+    // records held.
+    const std::vector<u32> tabAvant = IndexSlots(*pclPage->pclGetIndex());
+    pclPage->UpgradeStructure(true);
+    ASSERT_NE(pclPage->pclGetIndex(), nullptr);
+    EXPECT_EQ(IndexSlots(*pclPage->pclGetIndex()), tabAvant);
+    EXPECT_TRUE(pclPage->bStructureChanged());
     pclPage->dwRelease();
   }
   EXPECT_EQ(pclCache->nGetNbRecords(), 0u);
