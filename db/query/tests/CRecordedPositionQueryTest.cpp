@@ -182,6 +182,24 @@ TEST(QueryPosition, AContextCopyCopiesOrSharesTheNested) {
   }
 }
 
+TEST(QueryPosition, AListOfPositionsCopiesItsQueryPositions) {
+  CRecordedPositionList clListe;
+  auto* pclQ = new CRecordedPositionQuery();
+  pclQ->SetInner(new CLastItem(2));
+  clListe.xAdd(pclQ);
+  CPosQCopies clCopies;
+  CRecordedPosition* pclCopie = clListe.vxpclCopyContext(nullptr, &clCopies, nullptr, 0);
+  ASSERT_NE(pclCopie, nullptr);
+  pclCopie->dwAddRef();
+  ASSERT_EQ(pclCopie->nGetNumPosition(), 1u);
+  auto* pclQCopie = dynamic_cast<CRecordedPositionQuery*>(pclCopie->pclGetPosition(0));
+  ASSERT_NE(pclQCopie, nullptr);
+  EXPECT_NE(pclQCopie, pclQ);
+  EXPECT_NE(pclQCopie->pclGetInner(), nullptr);
+  EXPECT_NE(pclQCopie->pclGetInner(), pclQ->pclGetInner());
+  pclCopie->dwRelease();
+}
+
 TEST(QueryPosition, DamagedFormsAreRefused) {
   const test::FakeFoncSupported clPeer;
   CRecordedPositionQuery clQ;
