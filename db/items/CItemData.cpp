@@ -7,6 +7,7 @@
 
 #include "db/access/CDataAccess.h"
 #include "db/access/CItemManagment.h"
+#include "db/context/CContext.h"
 #include "db/clientserver/CCachePage.h"
 #include "db/files/CMemoQBBinary.h"
 #include "db/files/CMemoQBText.h"
@@ -18,6 +19,7 @@
 #include "db/items/CRecordQB.h"
 #include "db/manager/CQBManager.h"
 #include "db/table/CTableGeneric.h"
+#include "db/tablemanager/CTableManager.h"
 #include "include/IExpEvaluable.h"
 #include "db/items/LectureBornee.h"
 #include "db/manager/QBMiscOctets.h"
@@ -782,8 +784,39 @@ void CItemData::__xSetImageValue(CRecord* pclRecord, const CAny* pclValeur) {
     __xSetImageObject(pclRecord, pclImage->piGetKLImage());
     return;
   }
-  // The memo of another item: without a context that reaches it, cleared.
-  vxSetValueSize(pclRecord, 1, nullptr, 0, -1);
+  __xSetImageOfOtherMemo(pclRecord, pclImage);
+}
+
+void CItemData::__xSetImageOfOtherMemo(CRecord* pclRecord, const CKLMemoImage* pclImage) {
+  // The memo of another item: its file and item (those of the record
+  // number when the image has one), through the access of that file that
+  // the image's context has opened; none: the memo cleared.
+  const bool bNumero = pclImage->llGetNumEnr() != -1;
+  const wchar_t* pszFichier = bNumero ? pclImage->pszGetNomTableNumEnr() : pclImage->pszGetNomTable();
+  const wchar_t* pszItem = bNumero ? pclImage->pszGetNomRubriqueNumEnr() : pclImage->pszGetNomRubrique();
+  auto* pclContexte = static_cast<CContext*>(pclImage->pGetContexteQB());
+  CDataAccess* pclAutre = pclContexte != nullptr && pszFichier != nullptr && pszFichier[0] != 0
+                              ? pclContexte->pclGetTableManager()->pclGetUserDataAccessIfOpened(pszFichier)
+                              : nullptr;
+  if (pclAutre == nullptr) {
+    vxSetValueSize(pclRecord, 1, nullptr, 0, -1);
+    return;
+  }
+  CItemData* pclSource = pclAutre->xpclGetItemData(pszItem);
+  if (pclSource == this) return;
+  CRecord* pclRecordSource = pclAutre->vpclGetCurrentRecord();
+  if (bNumero && (pclRecordSource == nullptr || pclRecordSource->vllGetRecnum() != pclImage->llGetNumEnr())) {
+    // Another record of that access: reading it there needs the access's
+    // saved positions, to put it back afterwards.
+    xThrowError(38, 2, kQB_ERREUR_GPF);
+  }
+  const CMemo* pclMemo = pclSource->xpclGetRecordMemo(pclRecordSource, false);
+  const u8* p = pclMemo != nullptr ? pclMemo->xpbyGetBuf() : nullptr;
+  vxSetValueSize(pclRecord, 0, p, p != nullptr ? pclMemo->xdwGetSize() : 0, -1);
+  if (pclSource->m_pclItem != nullptr && pclSource->m_pclItem->bMemoBinary()) {
+    vxSetInfoAsAttachedFile(pclSource, pclSource->vbAttachedFile(pclRecordSource),
+                            pclSource->vbAttachedFileLoaded(pclRecordSource), pclRecordSource);
+  }
 }
 
 void CItemData::__xSetImageObjectValue(CRecord* pclRecord, const CAny* pclValeur) {

@@ -380,6 +380,10 @@ class CItemData : public IQBItemData, public IItemData, public CObjectWithId {
   void __xGetImageValue(CAny* pclValeur) const;
   void __xSetImageValue(CRecord* pclRecord, const CAny* pclValeur);
   void __xSetImageObject(CRecord* pclRecord, IImageKL* piImage);
+  // The bytes of another item's memo in the current record of the access
+  // its image's context has opened for that file (an image of another
+  // record there is refused: 72326); none reachable: the memo cleared.
+  void __xSetImageOfOtherMemo(CRecord* pclRecord, const CKLMemoImage* pclImage);
   // An image object of the language: its picture's encoding; one without
   // picture clears the memo.
   void __xSetImageObjectValue(CRecord* pclRecord, const CAny* pclValeur);

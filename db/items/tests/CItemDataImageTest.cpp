@@ -11,6 +11,11 @@
 #include <unistd.h>
 
 #include "db/access/CDataAccess.h"
+#include "db/context/CContext.h"
+#include "db/files/CVJCache.h"
+#include "db/manager/CQBManager.h"
+#include "db/module/ModuleBase7.h"
+#include "db/tablemanager/CTableManager.h"
 #include "db/files/CMemo.h"
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
@@ -422,6 +427,66 @@ TEST_F(ItemDataImage, AnImageWithASaveCallbackIsToldWhereAndSavedByItsOwner) {
   ASSERT_TRUE(m_pclDonnee->bSetValueEx(&clOctets, -1, IQBItemData::SETVALUE_NORMAL, &m_clErreur));
   EXPECT_EQ(g_stSauveImageTest.nAppels, 0);
   EXPECT_EQ(Memo(m_pclDonnee, &m_clAcces), "xyz");
+}
+
+TEST_F(ItemDataImage, AnImageOfAnotherItemsMemoTakesItsBytesThroughTheContext) {
+  CVJCache* pclCacheAvant = CVJCacheAccess::mg_pclCache;
+  CVJCacheAccess::mg_pclCache = nullptr;
+  CQBManager clManager;
+  ASSERT_TRUE(clManager.bInit());
+  CQBManager* pclManagerAvant = gpclQBManager;
+  gpclQBManager = &clManager;
+  CContext* pclContexte = clManager.xpclGetContext();
+  // PHOTOS, opened in the context (which owns it then), holds "png" in its
+  // memo B.
+  auto* pclPhotos = new CAccesSansNumeros(L"PHOTOS", nullptr, nullptr);
+  pclPhotos->SetTableDesc(m_pclDesc);
+  pclPhotos->SetCurrentRecord(new CRecordQB(8, 1, 0));
+  pclPhotos->xAddItemDatasToDataAccess(m_pclDesc);
+  CItemData* pclPhoto = pclPhotos->xpclGetItemData(L"B");
+  pclPhoto->SetItemMemoIndice(0);
+  const CAny clPng = AnyBinaire("png");
+  ASSERT_TRUE(pclPhoto->bSetValueEx(&clPng, -1, IQBItemData::SETVALUE_NORMAL, &m_clErreur));
+  pclContexte->pclGetTableManager()->__xAddOpenedDataAccess(pclPhotos);
+  auto Image = [&](const wchar_t* pszFichier, long long llNumero) {
+    auto* pcl = new CKLMemoImage();
+    pcl->SetContexteQB(pclContexte);
+    pcl->SetNomTable(pszFichier);
+    pcl->SetNomRubrique(L"B");
+    if (llNumero != -1) {
+      pcl->SetNumEnr(llNumero);
+      pcl->SetNomTableNumEnr(pszFichier);
+      pcl->SetNomRubriqueNumEnr(L"B");
+    }
+    return AnyImage(pcl);
+  };
+  CAny cl = Image(L"PHOTOS", -1);
+  ASSERT_TRUE(m_pclDonnee->bSetValueEx(&cl, -1, IQBItemData::SETVALUE_NORMAL, &m_clErreur)) << m_clErreur.nGetUserErrorCode();
+  EXPECT_EQ(Memo(m_pclDonnee, &m_clAcces), "png");
+  // The record the image names is the current one there.
+  const CAny clVide = AnyBinaire("");
+  ASSERT_TRUE(m_pclDonnee->bSetValueEx(&clVide, -1, IQBItemData::SETVALUE_NORMAL, &m_clErreur));
+  cl = Image(L"PHOTOS", pclPhotos->vpclGetCurrentRecord()->vllGetRecnum());
+  ASSERT_TRUE(m_pclDonnee->bSetValueEx(&cl, -1, IQBItemData::SETVALUE_NORMAL, &m_clErreur));
+  EXPECT_EQ(Memo(m_pclDonnee, &m_clAcces), "png");
+  // Another record there is refused, the memo as it was; a file the context
+  // has not opened clears the memo; the holder's own memo changes nothing.
+  cl = Image(L"PHOTOS", 4242);
+  EXPECT_FALSE(m_pclDonnee->bSetValueEx(&cl, -1, IQBItemData::SETVALUE_NORMAL, &m_clErreur));
+  EXPECT_EQ(Memo(m_pclDonnee, &m_clAcces), "png");
+  cl = Image(L"AILLEURS", -1);
+  ASSERT_TRUE(m_pclDonnee->bSetValueEx(&cl, -1, IQBItemData::SETVALUE_NORMAL, &m_clErreur));
+  EXPECT_EQ(Memo(m_pclDonnee, &m_clAcces), "<none>");
+  cl = Image(L"PHOTOS", -1);
+  ASSERT_TRUE(pclPhoto->bSetValueEx(&cl, -1, IQBItemData::SETVALUE_NORMAL, &m_clErreur));
+  EXPECT_EQ(Memo(pclPhoto, pclPhotos), "png");
+  cl = CAny();
+  pclPhotos->vpclGetCurrentRecord()->DestroyAllMemo(true);
+  pclContexte->pclGetTableManager()->__bRemoveOpenedDataAccess(pclPhotos);
+  clManager.DestroyContext(pclContexte);
+  clManager.Term();
+  gpclQBManager = pclManagerAvant;
+  CVJCacheAccess::mg_pclCache = pclCacheAvant;
 }
 
 }  // namespace vj
