@@ -27,18 +27,19 @@ i64 CCacheEnreg::__snTaille(const CRecord* pcl) {
   return pclQB != nullptr ? static_cast<i64>(pclQB->nSizeOf()) : static_cast<i64>(sizeof(CRecord));
 }
 
-void CCacheEnreg::AddRecord(CRecord* pcl) {
-  if (pcl == nullptr) return;
+CRecord* CCacheEnreg::AddRecord(CRecord* pcl) {
+  if (pcl == nullptr) return nullptr;
   std::lock_guard<std::recursive_mutex> cl(m_mutexEnregs);
   auto it = m_tabEnregs.find(pcl->vllGetRecnum());
   if (it != m_tabEnregs.end()) {
     ++it->second->m_nUtilisationsCache;
-    return;
+    return it->second;
   }
   m_tabEnregs.emplace(pcl->vllGetRecnum(), pcl);
   pcl->dwAddRef();
   ++pcl->m_nUtilisationsCache;
   CCacheClient::AddCacheSize(__snTaille(pcl));
+  return pcl;
 }
 
 void CCacheEnreg::RecordReleaseRef(CRecord* pcl) {

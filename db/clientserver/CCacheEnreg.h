@@ -42,8 +42,9 @@ class CCacheEnreg : public CVJUnknown {
 
   // ---- Records.
   // One more holder of the record of that number: the cached one when
-  // there is one (the given record is not stored), else the given one.
-  void AddRecord(CRecord* pcl);
+  // there is one (the given record is not stored), else the given one;
+  // the record held.
+  CRecord* AddRecord(CRecord* pcl);
   // One holder less; the last one takes the record out.
   void RecordReleaseRef(CRecord* pcl);
   // The cached record with one more holder, or null.

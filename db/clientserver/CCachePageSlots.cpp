@@ -127,9 +127,8 @@ void CCachePage::__ReplaceRecordInCache(stENREG_POSITION* pst, CRecord* pclRecor
     ++m_nOccupes;
   }
   if (pclRecord != nullptr) {
-    m_pclCacheEnreg->AddRecord(pclRecord);
     // The cache holds one record per number: the slot holds that one.
-    pst->pclRecord = m_pclCacheEnreg->__pclGetRecord(pclRecord->vllGetRecnum());
+    pst->pclRecord = m_pclCacheEnreg->AddRecord(pclRecord);
     if (m_pclIndex != nullptr) {
       const u32 nSlot = static_cast<u32>(pst - m_tabSlots.data());
       m_pclIndex->Insert(nSlot, __pCleSlot(nSlot), m_bApresEgaux);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "db/clientserver/CCacheEnreg.h"
@@ -259,6 +260,35 @@ TEST_F(CachePageSlots, DamagedRepliesAreRefusedAndGiveEverythingBack) {
   EXPECT_EQ(m_pclPage->__Deserialise(tabAutre.data(), tabAutre.size()), -1);
   EXPECT_EQ(m_pclCache->nGetNbRecords(), 0u);
   ASSERT_EQ(m_pclPage->__Deserialise(tab.data(), tab.size()), 3);
+}
+
+TEST(CacheEnregThreads, PagesOfSeveralThreadsShareTheRecordsOfOneFile) {
+  auto* pclCache = new CCacheEnreg(L"srv:/client", L"CLIENT", L"");
+  pclCache->dwAddRef();
+  const test::FakeFoncSupported clPeer;
+  // The same records, in pages of four threads, replaced again and again.
+  const std::vector<u8> tabA = CReponsePage(0, LignesPage(1, 6)).tabOctets();
+  const std::vector<u8> tabB = CReponsePage(2, LignesPage(4, 6)).tabOctets();
+  std::vector<std::thread> tabFils;
+  for (int f = 0; f < 4; ++f) {
+    tabFils.emplace_back([&] {
+      auto* pclPage = new CCachePage();
+      pclPage->dwAddRef();
+      pclPage->SetPageLimits(8, 0, 0);
+      pclPage->SetRecordCache(pclCache);
+      pclPage->SetServer(&clPeer);
+      for (int i = 0; i < 200; ++i) {
+        EXPECT_EQ(pclPage->__Deserialise(tabA.data(), tabA.size()), 6);
+        EXPECT_EQ(pclPage->__Deserialise(tabB.data(), tabB.size()), 6);
+        pclPage->DeleteRecord(5);
+      }
+      pclPage->dwRelease();
+    });
+  }
+  for (std::thread& cl : tabFils) cl.join();
+  EXPECT_EQ(pclCache->nGetNbRecords(), 0u);
+  EXPECT_EQ(pclCache->nGetNbRecNums(), 0);
+  pclCache->dwRelease();
 }
 
 }  // namespace vj
