@@ -6,6 +6,8 @@
 // keeps its number.
 #pragma once
 
+#include "include/INAContext.h"
+
 namespace vj {
 
 class ILibShop;
@@ -13,10 +15,9 @@ class IVMData;
 class IQBForNA;
 class INACopyCtx;
 
-// What a driver is told when an engine context ends.
-struct STNAContexte {
-  unsigned int nIdContexte;
-};
+// What a driver is told when an engine context ends or is copied: the
+// native context of that engine context.
+using STNAContexte = INAContext;
 
 class INADriver {
  public:

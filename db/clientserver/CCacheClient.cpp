@@ -34,6 +34,14 @@ std::wstring sCacheClientTable(const wchar_t* psz) {
 
 u64 CCacheClient::mg_nMaxCacheSize = 0;
 
+namespace {
+std::atomic<i64> g_nCacheClientTaille{0};
+}  // namespace
+
+void CCacheClient::AddCacheSize(i64 n) { g_nCacheClientTaille.fetch_add(n, std::memory_order_relaxed); }
+
+i64 CCacheClient::nGetCacheSize() { return g_nCacheClientTaille.load(std::memory_order_relaxed); }
+
 u32 CCacheClient::nNextPageId() {
   static std::atomic<u32> s_nId{0};
   u32 n = s_nId.fetch_add(1, std::memory_order_relaxed) + 1;

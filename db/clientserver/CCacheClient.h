@@ -19,6 +19,10 @@ class CCacheClient {
  public:
   static u64 mg_nMaxCacheSize;  // bytes; 0 until the engine starts
 
+  // The bytes of the records the records caches hold now.
+  static void AddCacheSize(i64 n);
+  static i64 nGetCacheSize();
+
   // The next page id (never 0).
   static u32 nNextPageId();
   // A new page for the browse of an item value, registered by id and

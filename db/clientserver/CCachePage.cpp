@@ -14,6 +14,7 @@ namespace vj {
 CCachePage::CCachePage(CItemData* pclItem) : m_pclItem(pclItem), m_nId(CCacheClient::nNextPageId()) {
   __ChargeLimites();
   if (m_pclItem != nullptr && m_pclItem->bKey()) m_byFlags |= kPAGE_PAR_CLE;
+  __RefaitIndex();
 }
 
 CCachePage::CCachePage() : m_nId(CCacheClient::nNextPageId()) {}
@@ -22,6 +23,7 @@ CCachePage::~CCachePage() {
   // A page still filed would be found after it is gone.
   CCacheClient::RemovePage(this);
   Terminate();
+  SetRecordCache(nullptr);
 }
 
 void CCachePage::__ChargeLimites() {
@@ -36,8 +38,20 @@ const wchar_t* CCachePage::pszGetTableName() const {
   return pcl != nullptr ? pcl->pszGetName() : L"";
 }
 
-void CCachePage::Empty(bool bOubliePosition, bool) {
+void CCachePage::Empty(bool bOubliePosition, bool bLibereSlots) {
   std::lock_guard<std::recursive_mutex> cl(m_mutex);
+  if (!m_tabSlots.empty()) {
+    if (!bOubliePosition && (m_byFlags & kPAGE_REMPLIE) != 0 && m_nOccupes > 0 && (m_byFlags & kPAGE_HORS_PAGE) == 0 &&
+        m_nCourant < m_tabSlots.size() && m_tabSlots[m_nCourant].pclPosition != nullptr) {
+      SetOutOfPagePosition(m_tabSlots[m_nCourant].pclPosition);
+      m_tabSlots[m_nCourant].byFlags |= kSLOT_POSITION_DONNEE;
+    }
+    // Every slot, occupied or left over from a damaged reply.
+    if (m_pclIndex != nullptr) m_pclIndex->Empty();
+    for (stENREG_POSITION& st : m_tabSlots) __ClearSlot(&st);
+    m_nOccupes = m_nNumerosSeuls = 0;
+    if (bLibereSlots) std::vector<stENREG_POSITION>().swap(m_tabSlots);
+  }
   m_nCourant = m_nPremier = m_nDernier = 0;
   m_nOccupes = m_nNumerosSeuls = 0;
   m_byFlags = static_cast<u8>(m_byFlags & ~(kPAGE_REMPLIE | kPAGE_HORS_PAGE));
@@ -55,15 +69,27 @@ void CCachePage::UpgradeStructure(bool bStructureChangee) {
   const bool bCle = m_pclItem != nullptr && m_pclItem->bKey();
   m_byFlags = static_cast<u8>(bCle ? (m_byFlags | kPAGE_PAR_CLE) : (m_byFlags & ~kPAGE_PAR_CLE));
   m_bStructureChangee = bStructureChangee;
+  // The index made again over the records held, in the order of the run.
+  __RefaitIndex();
+  if (m_pclIndex != nullptr && (m_byFlags & kPAGE_REMPLIE) != 0 && m_nOccupes > 0) {
+    for (u32 k = m_nPremier;; k = __nSuivant(k)) {
+      if (const u8* p = __pCleSlot(k); p != nullptr) m_pclIndex->Insert(k, p, true);
+      if (k == m_nDernier) break;
+    }
+  }
 }
 
 void CCachePage::Terminate() {
   std::lock_guard<std::recursive_mutex> cl(m_mutex);
   Empty(true, true);
+  m_pclIndex.reset();
 }
 
 void CCachePage::Unvalidate() {
   std::lock_guard<std::recursive_mutex> cl(m_mutex);
+  for (stENREG_POSITION& st : m_tabSlots) {
+    if (st.pclPosition != nullptr) st.pclPosition->vUnvalidate();
+  }
   if (m_pclHorsPage != nullptr) m_pclHorsPage->vUnvalidate();
 }
 
@@ -100,12 +126,14 @@ void CCachePage::vxCopyContext(CContext* pclContexte, const CCachePage* pclSourc
     m_pclItem = static_cast<CItemData*>(Copie(pclSource->m_pclItem));
     if (m_pclItem == nullptr) m_pclItem = pclSource->m_pclItem->vxpclCopyContext(pclContexte, pclCopies, piInfo, nOptions);
   }
-  // The current position of a page without slots is its out-of-page one.
-  if (const CRecordedPosition* pcl = pclSource->m_pclHorsPage; pcl != nullptr) {
+  // The copy holds no slots: the source's current position becomes its
+  // out-of-page one.
+  if (const CRecordedPosition* pcl = pclSource->pclGetCurrentServerPosition(); pcl != nullptr) {
     auto* pclCopie = static_cast<CRecordedPosition*>(Copie(pcl));
     if (pclCopie == nullptr) pclCopie = pcl->vxpclCopyContext(pclContexte, pclCopies, piInfo, nOptions);
     SetOutOfPagePosition(pclCopie);
   }
+  if (pclSource->m_pclIndex != nullptr) __RefaitIndex();
   CCacheClient::RegisterPageForCopyOfContext(this, pclSource->pszGetTableName());
 }
 

@@ -6,12 +6,27 @@
 // which holds its reference and takes it out of the cache before releasing
 // it.
 //
-// What the page is before its first reply: its id (from the client cache's
-// counter; the server knows the page by it), its item value, its limits
-// (page size, minimum and maximum from the item's settings), its page and
-// browse flags, the structure-changed bit, and the out-of-page position
-// used while the current record is in no slot. The slots and the replies
-// that fill them come with the client data access and its record cache.
+// What the page holds: its id (from the client cache's counter; the server
+// knows the page by it), its item value, its limits (page size, minimum and
+// maximum from the item's settings), its page and browse flags, the
+// structure-changed bit, the out-of-page position used while the current
+// record is in no slot, and its slots: a ring of page-size entries, each a
+// record held through the file's record cache (CCacheEnreg) or only its
+// record number, the server's position of that record, and flags (0x01
+// found, 0x02 position handed out, 0x04 number only). The occupied run goes
+// from first to last, wrapping after the last slot to slot 0.
+//
+// A page reply is a message body of at least two parts (little-endian):
+//   part 1: u8 key positions (bit 0), u32 line count, u8 flags: bits 0-2
+//           kind (0 or 4 a page from its start, 1 the last page backward,
+//           2 a next page after the last slot, 3 a previous page before the
+//           first), bit 3 the browse's first record is in, bit 4 its last,
+//           bit 5 duplicates skipped, bit 6 the filter applied;
+//   part 0: the lines, each u8 flags (0x01 the record follows, 0x02 a
+//           position follows, 0x04 found), i64 record number, the record
+//           as an object (class byte first), the position as an object.
+// A reply that does not hold what it announces is refused as damaged; the
+// slots it filled before stay as written, every count given back.
 //
 // Page flags: 0x01 built with duplicates skipped, 0x02 copied only, 0x04
 // filled, 0x08 current record outside the slots, 0x10 the slots begin the
@@ -19,19 +34,28 @@
 // asked. A recursive mutex guards the page; the count is atomic.
 #pragma once
 
+#include <memory>
 #include <mutex>
+#include <vector>
+
+#include "db/clientserver/CCachePageIndex.h"
 
 #include "util/buffers/CVJUnknown.h"
 #include "util/platform/VJTypes.h"
 
 namespace vj {
 
+class CCacheEnreg;
 class CContext;
+class CCorpsClientServeur;
 class CHashInfoCpyCtx;
 class CHashTableBounce;
 class CItemData;
+class CRecord;
 class CRecordedPosition;
+class CVJBuffer;
 class ICopyContextInfo;
+class IFoncSupported;
 
 class CCachePage : public CVJUnknown {
  public:
@@ -73,15 +97,74 @@ class CCachePage : public CVJUnknown {
   // the structure-changed bit as given (reads in place are refused while
   // it is set).
   void UpgradeStructure(bool bStructureChangee);
-  // No record held any more: current, first and last 0, flags 0x04 and 0x08
-  // cleared (with bOubliePosition the out-of-page position goes too).
+  // No record held any more: the current slot's position first becomes the
+  // out-of-page one (unless bOubliePosition, which lets the out-of-page
+  // position go too), every slot is freed (the slots themselves with
+  // bLibereSlots), current, first and last 0, flags 0x04 and 0x08 cleared.
   void Empty(bool bOubliePosition, bool bLibereSlots);
-  // Empties the page and releases its out-of-page position.
+  // Empties the page (slots freed) and releases its out-of-page position.
   void Terminate();
-  // Marks the out-of-page position not valid.
+  // Marks every slot's position and the out-of-page one not valid.
   void Unvalidate();
   // Holds the position (one reference) as the out-of-page position.
   void SetOutOfPagePosition(CRecordedPosition* pcl);
+
+  // ---- Slots and replies.
+  static constexpr u8 kSLOT_TROUVE = 0x01;
+  static constexpr u8 kSLOT_POSITION_DONNEE = 0x02;
+  static constexpr u8 kSLOT_NUMERO_SEUL = 0x04;
+  // Browse state flags the replies change.
+  static constexpr i32 kPARCOURS_SANS_DOUBLONS = 0x001;
+  static constexpr i32 kPARCOURS_FILTRE_APPLIQUE = 0x004;
+  static constexpr i32 kPARCOURS_FILTRE_CHANGE = 0x010;
+  // The server sends positions in their newer form.
+  static constexpr int kFONC_POSITIONS_GARDES = 43;
+  struct stENREG_POSITION {
+    CRecord* pclRecord = nullptr;  // one use in the record cache
+    int nIndice = 0;               // with kSLOT_NUMERO_SEUL: the record number's index
+    CRecordedPosition* pclPosition = nullptr;  // the server's, one reference
+    u8 byFlags = 0;
+    bool bOccupe = false;  // in use (a slot may be in use and empty)
+  };
+  // The file's record cache (one reference) and the server the page reads
+  // from (not owned), given by the access that browses.
+  void SetRecordCache(CCacheEnreg* pcl);
+  CCacheEnreg* pclGetRecordCache() const { return m_pclCacheEnreg; }
+  void SetServer(const IFoncSupported* pi) { m_piServeur = pi; }
+  // Limits as given (a page whose item gives none).
+  void SetPageLimits(u32 nTaille, u32 nMin, u32 nMax);
+  // Reads a reply body (nTaille bytes): the line count, or -1 when the
+  // reply is damaged or the page has no record cache or size.
+  int __Deserialise(const u8* pbyCorps, u64 nTaille);
+  // Frees the slot of that record number, closing the gap.
+  void DeleteRecord(i64 llNumero);
+  // Frees one slot (bCompacte: closes the gap; the current record then
+  // goes out of the page with its position).
+  void __FreeTabRecordEntry(u32 nSlot, bool bCle, bool bCompacte);
+  // The record number of the slot (-1: empty), its record (null for a
+  // number only), whether it lies in the occupied run of a filled page.
+  i64 __llGetRecNum(u32 nSlot) const;
+  CRecord* pclGetRecordFromPage(u32 nSlot) const;
+  bool bValidPosition(u32 nSlot) const;
+  const stENREG_POSITION* pstGetSlot(u32 nSlot) const;
+  // The server's position of the current record (the out-of-page one
+  // while the current is outside or the page holds nothing).
+  CRecordedPosition* pclGetCurrentServerPosition() const;
+  // u8 0, or u8 1 and the current slot's server position.
+  void SerializeCurrentPosition(CVJBuffer* p) const;
+  void ForgetSearchOnAllPosition();
+  // The server's question about a slot (direction 2: offset from last,
+  // else from first): 1 not filled, 2 no record there, 0 with the reply
+  // written: one part, i64 record number then, for a key, its key value.
+  int eGetCachePageLimit(u8 byDirection, u32 nOffset, CCorpsClientServeur* pclReponse);
+  u32 nGetCurrent() const { return m_nCourant; }
+  u32 nGetFirst() const { return m_nPremier; }
+  u32 nGetLast() const { return m_nDernier; }
+  i32 nGetOccupied() const { return m_nOccupes; }
+  i32 nGetNumberOnly() const { return m_nNumerosSeuls; }
+  bool bHasSlots() const { return !m_tabSlots.empty(); }
+  // The slots sorted by key, for a page of a key (null otherwise).
+  const CCachePageIndex* pclGetIndex() const { return m_pclIndex.get(); }
 
   u32 nGetId() const { return m_nId; }
   CItemData* pclGetItem() const { return m_pclItem; }
@@ -100,6 +183,24 @@ class CCachePage : public CVJUnknown {
 
  private:
   void __ChargeLimites();
+  bool __bDansLaSuite(u32 nSlot) const;
+  bool __bValidPositionWithoutCritical(u32 nSlot) const;
+  void __AllocateTabRecord();
+  void __FreeBeforeDeserialize(u32 nDebut, u32 nLignes);
+  void __ReplaceRecordInCache(stENREG_POSITION* pst, CRecord* pclRecord, i64 llNumero);
+  void __UpdateRecord(u32 nSlot, CRecord* pclRecord, i64 llNumero);
+  void __UpdatePosition(stENREG_POSITION* pst, CRecordedPosition* pclServeur);
+  void __ClearSlot(stENREG_POSITION* pst);
+  bool __bDeserialiseLigne(u32 nSlot, CVJBuffer* p);
+  bool __bDeserialisePage(CVJBuffer* p, u32 n);
+  bool __bDeserialiseLastPage(CVJBuffer* p, u32 n);
+  bool __bDeserialiseNextPage(CVJBuffer* p, u32 n);
+  bool __bDeserialisePrevPage(CVJBuffer* p, u32 n);
+  // The index made again for the item (none unless it is a key).
+  void __RefaitIndex();
+  const u8* __pCleSlot(u32 nSlot) const;
+  u32 __nSuivant(u32 n) const { return n + 1 >= m_nTaille ? 0 : n + 1; }
+  u32 __nPrecedent(u32 n) const { return n == 0 ? m_nTaille - 1 : n - 1; }
 
   mutable std::recursive_mutex m_mutex;
   CItemData* m_pclItem = nullptr;
@@ -113,6 +214,12 @@ class CCachePage : public CVJUnknown {
   u32 m_nMax = 0;
   i32 m_nEtatParcours = 0;
   CRecordedPosition* m_pclHorsPage = nullptr;  // one reference
+  std::vector<stENREG_POSITION> m_tabSlots;
+  CCacheEnreg* m_pclCacheEnreg = nullptr;  // one reference
+  const IFoncSupported* m_piServeur = nullptr;
+  std::unique_ptr<CCachePageIndex> m_pclIndex;
+  // Keys of the lines being read go after (true) or before their equals.
+  bool m_bApresEgaux = true;
   u8 m_byFlags = 0;
   bool m_bStructureChangee = false;
   u32 m_nId = 0;

@@ -1,12 +1,14 @@
 // The readers of objects by their kind byte, local and client/server: the
 // kind consumed, a default object of that kind reads the rest of its form.
 // They build objects of every layer of the engine (records, memos, links,
-// descriptions, browse states), hence their place here. A table access
+// descriptions, browse states, positions of queries), hence their place
+// here. A table access
 // (kind 2) is not made here: it lives under its context's table manager,
 // which opens it, not under a count a reader could hand out.
 #include <new>
 
 #include "db/access/CLink.h"
+#include "db/clientserver/CLastItemKeyBTreeTRS.h"
 #include "db/clientserver/CSerialiseClientServeur.h"
 #include "db/files/CMemoQBBinary.h"
 #include "db/files/CMemoQBText.h"
@@ -14,6 +16,7 @@
 #include "db/items/CLastItem.h"
 #include "db/items/CRecordGeneric.h"
 #include "db/items/CRecordQB.h"
+#include "db/query/CRecordedPositionQuery.h"
 #include "db/tables/CTableDesc.h"
 #include "util/errors/CXError.h"
 
@@ -122,6 +125,18 @@ CObjetLu CSerialiseClientServeur::pclDeserializeObjectCS(CVJBuffer* pclBuffer, c
     case CLastItemKeyMemory::kGENRE_CS:
       return SerObjCompte(byGenre, new CLastItemKeyMemory(0),
                           [&](CLastItemKeyMemory* pcl) { return pcl->bDeserializeCS(p, piPeer, nOptions); });
+    case CLastItemKeyBTreeTRS::kGENRE_CS_TRS:
+      return SerObjCompte(byGenre, new CLastItemKeyBTreeTRS(0),
+                          [&](CLastItemKeyBTreeTRS* pcl) { return pcl->bDeserializeCS(p, piPeer, nOptions); });
+    case CRecordedPositionQuery::kGENRE_CS:
+      return SerObjCompte(byGenre, new CRecordedPositionQuery(),
+                          [&](CRecordedPositionQuery* pcl) { return pcl->bDeserializeCS(p, piPeer, nOptions); });
+    case CRecordedPositionCartesian::kGENRE_CS:
+      return SerObjCompte(byGenre, new CRecordedPositionCartesian(),
+                          [&](CRecordedPositionCartesian* pcl) { return pcl->bDeserializeCS(p, piPeer, nOptions); });
+    case CRecordedPositionUnion::kGENRE_CS:
+      return SerObjCompte(byGenre, new CRecordedPositionUnion(),
+                          [&](CRecordedPositionUnion* pcl) { return pcl->bDeserializeCS(p, piPeer, nOptions); });
     case CTableDesc::kTAG_CS: {
       auto* pcl = new CTableDesc();
       pcl->dwAddRef();

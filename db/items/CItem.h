@@ -1070,12 +1070,18 @@ class CItem : public IQBItemDescription, public INAItemDescription, public IItem
   // Gives back every link the item takes part in.
   void DeleteLink() { m_clLiens.Vide(); }
   int nGetNumForeignLink() const { return nGetNumReferentialConstraint(); }
-  // The primary link, or foreign link i, with one external reference; the
-  // other table's description through the output when a native context
-  // names an engine context (none reaches one yet: null there).
+  // The primary link, or foreign link i, with one external reference; with
+  // a native context and an output, the description of the link's other
+  // table (its foreign table for the primary link, its primary table for a
+  // foreign link) through the output, as the engine context of that native
+  // context knows it (one external reference; null when none).
   IQBLinkDescription* piGetPrimaryLink(INAContext* piContexte, INADataSourceDescription** ppiAutre) const;
   IQBLinkDescription* piGetForeignLink(unsigned int i, INAContext* piContexte,
                                        INADataSourceDescription** ppiAutre) const;
+  // The description of that name in the engine context the native context
+  // names, into *ppiAutre (null without one); errors are not passed on.
+  static void __xGetNALinkComplement(const wchar_t* pszTable, INAContext* piContexte,
+                                     INADataSourceDescription** ppiAutre);
   // ---- Serialised forms and context copy (CItemSerialise.cpp).
   // The client/server form (marker 0x22, then the fields in the order of
   // the table in CItemSerialise.cpp) adapts to the peer's capabilities;

@@ -1,8 +1,14 @@
 // The clone of an item description for another table description, and the
 // links the item hands out on its native-access face.
 #include "db/access/CLink.h"
+#include "db/context/CContext.h"
 #include "db/items/CItem.h"
+#include "db/manager/CQBManager.h"
+#include "db/module/ModuleBase7.h"
+#include "db/tablemanager/CTableManager.h"
 #include "db/tables/CTableDesc.h"
+#include "include/INAContext.h"
+#include "util/errors/CXError.h"
 
 namespace vj {
 
@@ -50,29 +56,56 @@ CItem* CItem::xpclGetClone(const CTableDesc* pclCible, unsigned nOptions, signed
   return pcl;
 }
 
-// The description of a link's other table, found through the engine
-// context a native context names: the native contexts do not name one
-// yet, so none is found.
 namespace {
-void ItemCloneAutreTable(INAContext*, INADataSourceDescription** ppiAutre) {
-  if (ppiAutre != nullptr) *ppiAutre = nullptr;
-}
+
+// The table manager's critical section for a scope.
+class CItemCloneSectionGestionnaire {
+ public:
+  explicit CItemCloneSectionGestionnaire(const CTableManager* pcl) : m_pcl(pcl) { m_pcl->__IncreaseCritical(); }
+  ~CItemCloneSectionGestionnaire() { m_pcl->__DecreaseCritical(); }
+  CItemCloneSectionGestionnaire(const CItemCloneSectionGestionnaire&) = delete;
+  CItemCloneSectionGestionnaire& operator=(const CItemCloneSectionGestionnaire&) = delete;
+
+ private:
+  const CTableManager* m_pcl;
+};
+
 }  // namespace
 
+void CItem::__xGetNALinkComplement(const wchar_t* pszTable, INAContext* piContexte,
+                                   INADataSourceDescription** ppiAutre) {
+  if (ppiAutre == nullptr) return;
+  *ppiAutre = nullptr;
+  if (piContexte == nullptr || pszTable == nullptr || gpclQBManager == nullptr) return;
+  try {
+    CContext* pclContexte = gpclQBManager->pclGetContextFromID(piContexte->nIdContexte);
+    if (pclContexte == nullptr) return;
+    const CTableManager* pclGestionnaire = pclContexte->pclGetTableManager();
+    const CItemCloneSectionGestionnaire cs(pclGestionnaire);
+    CHashTableDesc::eTABLEDESCORIGINE eOrigine = CHashTableDesc::eORIGINE_TOUTE;
+    CTableDesc* pclDesc = pclGestionnaire->__pclGetTableDesc(pszTable, &eOrigine);
+    if (pclDesc != nullptr) *ppiAutre = pclDesc->piGetNADataSourceDescription();
+  } catch (const CXError&) {
+    *ppiAutre = nullptr;  // the link is given all the same
+  }
+}
+
 IQBLinkDescription* CItem::piGetPrimaryLink(INAContext* piContexte, INADataSourceDescription** ppiAutre) const {
-  ItemCloneAutreTable(piContexte, ppiAutre);
+  if (ppiAutre != nullptr) *ppiAutre = nullptr;
   CLink* pcl = pclGetPrimaryLink();
   if (pcl == nullptr) return nullptr;
+  __xGetNALinkComplement(pcl->pzGetTableForeign(), piContexte, ppiAutre);
   pcl->ExternalAddRef();
   return pcl;
 }
 
 IQBLinkDescription* CItem::piGetForeignLink(unsigned int i, INAContext* piContexte,
                                             INADataSourceDescription** ppiAutre) const {
-  ItemCloneAutreTable(piContexte, ppiAutre);
+  if (ppiAutre != nullptr) *ppiAutre = nullptr;
   if (i >= static_cast<unsigned int>(nGetNumReferentialConstraint())) return nullptr;
   CLink* pcl = pclGetForeignLink(static_cast<int>(i));
   if (pcl == nullptr) return nullptr;
+  __xGetNALinkComplement(pcl->pzGetTablePrimary(), piContexte, ppiAutre);
   pcl->ExternalAddRef();
   return pcl;
 }

@@ -7,6 +7,7 @@
 
 #include "db/access/CDataAccess.h"
 #include "db/access/CItemManagment.h"
+#include "db/context/CContext.h"
 #include "db/clientserver/CCachePage.h"
 #include "db/files/CMemoQBBinary.h"
 #include "db/files/CMemoQBText.h"
@@ -18,12 +19,14 @@
 #include "db/items/CRecordQB.h"
 #include "db/manager/CQBManager.h"
 #include "db/table/CTableGeneric.h"
+#include "db/tablemanager/CTableManager.h"
 #include "include/IExpEvaluable.h"
 #include "db/items/LectureBornee.h"
 #include "db/manager/QBMiscOctets.h"
 #include "db/module/ErreursQB.h"
 #include "include/INiveauPile.h"
 #include "util/any/CAny.h"
+#include "util/any/CAnyKinds.h"
 #include "util/any/CAny_Intern.h"
 #include "util/buffers/CVJBuffer.h"
 #include "util/errors/CXError.h"
@@ -31,6 +34,7 @@
 #include "util/values/CDateTimeBase.h"
 #include "util/values/CKLMemoImage.h"
 #include "include/IImageKL.h"
+#include "include/IObjetBase.h"
 
 namespace vj {
 
@@ -657,6 +661,10 @@ void CItemData::xSetValue(CRecord* pclRecord, CAny* pclValeur, int nIndice, unsi
     // An empty text or binary value leaves no memo.
     unsigned long nUtile = 0;
     const u16 nType = pclValeur->nGetTypeCode();
+    if (m_pclItem->bMemoBinary() && nType == kTYPE_OBJET_IMAGE) {
+      __xSetImageObjectValue(pcl, pclValeur);
+      return;
+    }
     const bool bVide = nType == 0 || (pclValeur->pclGetKind()->nGetUtilDataSize(&nUtile) == 0 && nUtile == 0);
     if (bVide) {
       vxSetValueSize(pcl, 0, nullptr, 0, nIndice);
@@ -759,12 +767,70 @@ void CItemData::__xSetImageValue(CRecord* pclRecord, const CAny* pclValeur) {
     vxSetValueSize(pclRecord, 0, clBin.pbyGet(), static_cast<unsigned>(clBin.nGetTaille()), -1);
     return;
   }
+  if (CKLMemoImage::PFCALLBACKSAUVEKLBIN pf = pclImage->pfGetCallbackSauveKLBin(); pf != nullptr) {
+    // The image's owner saves it: it is told where.
+    const CDataAccess* pclProprietaire = m_pclProprietaire != nullptr ? m_pclProprietaire : m_pclAcces;
+    const wchar_t* pszAcces = pclProprietaire != nullptr ? pclProprietaire->pszGetName() : L"";
+    pclImage->SetNomRubrique(m_sNom.c_str());
+    pclImage->SetNomTable(pszAcces);
+    pclImage->SetContexteQB(pclProprietaire != nullptr ? pclProprietaire->vpclGetContext() : nullptr);
+    pclImage->SetNumEnr(pclRecord->vllGetRecnum());
+    pclImage->SetNomRubriqueNumEnr(m_sNom.c_str());
+    pclImage->SetNomTableNumEnr(pszAcces);
+    pf(pclImage);
+    return;
+  }
   if ((dwEtat & CKLMemoImage::kETAT_KLIMAGE) != 0) {
     __xSetImageObject(pclRecord, pclImage->piGetKLImage());
     return;
   }
-  // The memo of another item: without a context that reaches it, cleared.
-  vxSetValueSize(pclRecord, 1, nullptr, 0, -1);
+  __xSetImageOfOtherMemo(pclRecord, pclImage);
+}
+
+void CItemData::__xSetImageOfOtherMemo(CRecord* pclRecord, const CKLMemoImage* pclImage) {
+  // The memo of another item: its file and item (those of the record
+  // number when the image has one), through the access of that file that
+  // the image's context has opened; none: the memo cleared.
+  const bool bNumero = pclImage->llGetNumEnr() != -1;
+  const wchar_t* pszFichier = bNumero ? pclImage->pszGetNomTableNumEnr() : pclImage->pszGetNomTable();
+  const wchar_t* pszItem = bNumero ? pclImage->pszGetNomRubriqueNumEnr() : pclImage->pszGetNomRubrique();
+  auto* pclContexte = static_cast<CContext*>(pclImage->pGetContexteQB());
+  CDataAccess* pclAutre = pclContexte != nullptr && pszFichier != nullptr && pszFichier[0] != 0
+                              ? pclContexte->pclGetTableManager()->pclGetUserDataAccessIfOpened(pszFichier)
+                              : nullptr;
+  if (pclAutre == nullptr) {
+    vxSetValueSize(pclRecord, 1, nullptr, 0, -1);
+    return;
+  }
+  CItemData* pclSource = pclAutre->xpclGetItemData(pszItem);
+  if (pclSource == this) return;
+  CRecord* pclRecordSource = pclAutre->vpclGetCurrentRecord();
+  if (bNumero && (pclRecordSource == nullptr || pclRecordSource->vllGetRecnum() != pclImage->llGetNumEnr())) {
+    // Another record of that access: reading it there needs the access's
+    // saved positions, to put it back afterwards.
+    xThrowError(38, 2, kQB_ERREUR_GPF);
+  }
+  const CMemo* pclMemo = pclSource->xpclGetRecordMemo(pclRecordSource, false);
+  const u8* p = pclMemo != nullptr ? pclMemo->xpbyGetBuf() : nullptr;
+  vxSetValueSize(pclRecord, 0, p, p != nullptr ? pclMemo->xdwGetSize() : 0, -1);
+  if (pclSource->m_pclItem != nullptr && pclSource->m_pclItem->bMemoBinary()) {
+    vxSetInfoAsAttachedFile(pclSource, pclSource->vbAttachedFile(pclRecordSource),
+                            pclSource->vbAttachedFileLoaded(pclRecordSource), pclRecordSource);
+  }
+}
+
+void CItemData::__xSetImageObjectValue(CRecord* pclRecord, const CAny* pclValeur) {
+  IObjetMachine* piMachine = nullptr;
+  std::memcpy(&piMachine, pclValeur->pGetValeur(), sizeof piMachine);
+  // The machine's objects are also language objects, which give their
+  // picture.
+  auto* piObjet = piMachine != nullptr ? dynamic_cast<IObjetBase*>(piMachine) : nullptr;
+  IImageKL* piImage = piObjet != nullptr ? piObjet->vpiGetIImageKL() : nullptr;
+  if (piImage == nullptr) {
+    vxSetValueSize(pclRecord, 0, nullptr, 0, -1);
+    return;
+  }
+  __xSetImageObject(pclRecord, piImage);
 }
 
 void CItemData::__xSetImageObject(CRecord* pclRecord, IImageKL* piImage) {

@@ -372,14 +372,26 @@ class CItemData : public IQBItemData, public IItemData, public CObjectWithId {
   // the owner access named, the record number given when the access has
   // record numbers (the image loads on demand), else the memo's bytes
   // given directly; written, by what the image holds: a file (loaded into
-  // the memo), bytes, an image object (its encoded bytes), or nothing the
-  // record can reach (the memo cleared).
+  // the memo), bytes, a save callback of its owner (told the item, access,
+  // context and record, then called: the owner saves it), an image object
+  // (its encoded bytes), or nothing the record can reach (the memo
+  // cleared).
   static constexpr u16 kTYPE_IMAGE = 30;
+  // An image object of the language (a machine object that may hold a
+  // picture).
+  static constexpr u16 kTYPE_OBJET_IMAGE = 111;
   static constexpr int kVERSION_IMAGE_KLBIN = 8;
   CKLMemoImage* __xpclNouvelleImage() const;
   void __xGetImageValue(CAny* pclValeur) const;
   void __xSetImageValue(CRecord* pclRecord, const CAny* pclValeur);
   void __xSetImageObject(CRecord* pclRecord, IImageKL* piImage);
+  // The bytes of another item's memo in the current record of the access
+  // its image's context has opened for that file (an image of another
+  // record there is refused: 72326); none reachable: the memo cleared.
+  void __xSetImageOfOtherMemo(CRecord* pclRecord, const CKLMemoImage* pclImage);
+  // An image object of the language: its picture's encoding; one without
+  // picture clears the memo.
+  void __xSetImageObjectValue(CRecord* pclRecord, const CAny* pclValeur);
 
   std::wstring m_sNom;                     // kept for messages once the description is gone
   CLastItem* m_pclEtat = nullptr;          // owned

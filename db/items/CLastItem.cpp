@@ -189,8 +189,11 @@ void CLastItem::FreeFilter() {
 }
 
 int CLastItem::_xnCompareKey(const u8* pA, const u8* pB, u32 nOctets) const {
+  return s_xnCompareKeyOf(pclGetItem(), pA, pB, nOctets);
+}
+
+int CLastItem::s_xnCompareKeyOf(CItem* pcl, const u8* pA, const u8* pB, u32 nOctets) {
   if (nOctets == 0) return 0;
-  CItem* pcl = pclGetItem();
   if (pcl == nullptr) return LastItemSigne(std::memcmp(pA, pB, nOctets));
   if (pcl->vbUnicodeLinguistic()) {
     return LastItemCollation(LastItemCollateur(pcl, -1), (pcl->wGetKeyType() & CItem::kCLE_DESCENDANT) != 0, pA, pB,

@@ -171,6 +171,8 @@ class CLastItem : public CRecordedPositionSimple {
   bool bMinInferiorToMax() const;
   // Sign of the comparison in the key's order.
   int _xnCompareKey(const u8* pA, const u8* pB, u32 nOctets) const;
+  // The same in the order of that item's key (null: bytes).
+  static int s_xnCompareKeyOf(CItem* pclItem, const u8* pA, const u8* pB, u32 nOctets);
 
   // ---- Positions and copies.
   virtual void RecordPosition() { m_llEnrGarde = llGetRecNum(); }
@@ -237,6 +239,8 @@ class CLastItemKeyBTree : public CLastItem {
   static constexpr u32 kFLAG_INTERVALLE = kTEST_FILTRE_ACTIF;
 
   explicit CLastItemKeyBTree(u32 nTailleCle = 0) : CLastItem(nTailleCle) {}
+  // The client's state copies the place of the second state it carries.
+  friend class CLastItemKeyBTreeTRS;
   ~CLastItemKeyBTree() override = default;
 
   int veGetType() const override { return 7; }

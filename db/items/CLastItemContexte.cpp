@@ -175,7 +175,7 @@ void CRecordedPositionList::vxCopyContext(CContext* pclContexte, const CRecorded
   for (const CRecordedPosition* pcl : pclListe->m_tab) {
     auto* pclCopie = static_cast<CRecordedPosition*>(_spCopieFaite(pclCopies, pcl));
     if (pclCopie == nullptr) pclCopie = pcl->vxpclCopyContext(pclContexte, pclCopies, piInfo, nOptions);
-    // Kinds without a copy of their own (the queries') are left out.
+    // Kinds without a copy of their own are left out.
     if (pclCopie != nullptr) xAdd(pclCopie);
   }
 }

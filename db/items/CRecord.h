@@ -204,6 +204,9 @@ class CRecord : public IRecord {
   // ---- Place.
   i64 m_llNumero = -1;  // 1-based; -1 not positioned
   i64 m_oOffset = -1;   // byte offset of the slot; -1 unknown
+  // Holders of the record through a client's record cache (page slots and
+  // callers); changed by that cache under its records mutex only.
+  u32 m_nUtilisationsCache = 0;
 
  protected:
   // An item's element (negative: the whole item) outside the data: 72326

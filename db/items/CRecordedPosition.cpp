@@ -4,12 +4,14 @@
 
 #include "db/access/CDataAccess.h"
 #include "db/access/CQueryRecCount.h"
+#include "db/clientserver/CLastItemKeyBTreeTRS.h"
 #include "db/clientserver/IFoncSupported.h"
 #include "db/items/CItemData.h"
 #include "db/items/CLastItem.h"
 #include "db/items/CRecordQB.h"
 #include "db/items/LectureBornee.h"
 #include "db/manager/CObjectWithId.h"
+#include "db/query/CRecordedPositionQuery.h"
 #include "include/ISQLFilter.h"
 #include "util/errors/CXError.h"
 
@@ -290,11 +292,42 @@ bool CRecordedPositionList::bDeserializeCS(CVJBuffer* p, const IFoncSupported* p
   return true;
 }
 
+namespace {
+
+// How deep positions of queries and lists are nested in the form being
+// read on this thread: a form nested deeper is refused as damaged, before
+// the reader's recursion could exhaust the stack.
+thread_local int tl_nProfondeurPositionsCS = 0;
+constexpr int kPROFONDEUR_MAX_POSITIONS_CS = 64;
+
+struct CProfondeurPositionsCS {
+  CProfondeurPositionsCS() { ++tl_nProfondeurPositionsCS; }
+  ~CProfondeurPositionsCS() { --tl_nProfondeurPositionsCS; }
+  CProfondeurPositionsCS(const CProfondeurPositionsCS&) = delete;
+  CProfondeurPositionsCS& operator=(const CProfondeurPositionsCS&) = delete;
+};
+
+}  // namespace
+
 CRecordedPosition* xpclReadRecordedPositionCS(CVJBuffer* p, const IFoncSupported* piPair, u32 nFlags) {
+  CProfondeurPositionsCS clProfondeur;
+  if (tl_nProfondeurPositionsCS > kPROFONDEUR_MAX_POSITIONS_CS) return nullptr;
   u8 byGenre = 0;
   if (!bLitBorne(p, &byGenre)) return nullptr;
   CRecordedPosition* pcl = nullptr;
   switch (byGenre) {
+    case CRecordedPositionQuery::kGENRE_CS:
+      pcl = new CRecordedPositionQuery();
+      break;
+    case CRecordedPositionCartesian::kGENRE_CS:
+      pcl = new CRecordedPositionCartesian();
+      break;
+    case CRecordedPositionUnion::kGENRE_CS:
+      pcl = new CRecordedPositionUnion();
+      break;
+    case CLastItemKeyBTreeTRS::kGENRE_CS_TRS:
+      pcl = new CLastItemKeyBTreeTRS(0);
+      break;
     case CRecordedPosition::kGENRE_LISTE:
       pcl = new CRecordedPositionList();
       break;

@@ -219,7 +219,8 @@ class CRecordedPositionList : public CRecordedPosition {
 };
 
 // Reads one position in its client/server object form (kind byte first):
-// kinds 26, 30, 31 and 32; null on a damaged form or another kind.
+// kinds 26 (list), 27-29 (queries), 30-32 and 43 (browse states); null on a
+// damaged form, another kind, or positions nested more than 64 deep.
 CRecordedPosition* xpclReadRecordedPositionCS(CVJBuffer* p, const IFoncSupported* piPair, u32 nFlags);
 
 }  // namespace vj

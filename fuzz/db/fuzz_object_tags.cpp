@@ -3,7 +3,9 @@
 // peer's capabilities 18 and 23 (bits 1 and 2); the rest is the object.
 // Properties: a read ends inside the bytes and keeps the kind it read; an
 // object that does not come back holds nothing; records, browse states and
-// item descriptions read written again read back and write the same bytes.
+// item descriptions read written again read back and write the same bytes;
+// so do positions of queries (nested to any depth the reader accepts) and
+// the client's B-tree browse states.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -35,7 +37,7 @@ bool bObjetsEcrit(const CObjetLu& cl, bool bCS, const IFoncSupported* piPeer, u3
   if (auto* pcl = dynamic_cast<CRecordQB*>(pclObjet)) {
     return bCS ? pcl->bSerializeCS(p, piPeer, nOptions) : pcl->bSerialize(p, nOptions);
   }
-  if (auto* pcl = dynamic_cast<CLastItem*>(pclObjet)) return bCS && pcl->bSerializeCS(p, piPeer, nOptions);
+  if (auto* pcl = dynamic_cast<CRecordedPosition*>(pclObjet)) return bCS && pcl->bSerializeCS(p, piPeer, nOptions);
   return false;
 }
 

@@ -76,6 +76,7 @@ class CKLMemoImage : public CVJUnknown {
   const wchar_t* pszGetNomRubriqueNumEnr() const { return m_pszNomRubriqueNumEnr; }
   void* pGetChamp() const { return m_pChamp; }
   void* pGetCallback() const { return m_pCallback; }
+  PFCALLBACKSAUVEKLBIN pfGetCallbackSauveKLBin() const { return m_pfSauveKLBin; }
   void* pGetContexteQB() const { return m_pContexteQB; }
   long long llGetNumEnr() const { return m_llNumEnr; }
   u32 dwGetEtat() const { return m_dwEtat; }

@@ -6,6 +6,12 @@
 #include <string>
 
 #include "db/access/CLink.h"
+#include "db/context/CContext.h"
+#include "db/files/CVJCache.h"
+#include "db/manager/CQBManager.h"
+#include "db/module/ModuleBase7.h"
+#include "db/tablemanager/CTableManager.h"
+#include "include/INAContext.h"
 #include "db/items/CItem.h"
 #include "db/items/CRecordQB.h"
 #include "db/module/CXErrorModule7.h"
@@ -529,6 +535,60 @@ TEST_F(ItemNatif, TheNativeFaceHandsOutTheItemsLinks) {
   EXPECT_EQ(pi->piGetPrimaryLink(nullptr, nullptr), nullptr);
   cl.DeleteLink();
   pclLien->dwRelease();
+}
+
+TEST_F(ItemNatif, ALinksOtherTableIsDescribedByTheContextTheNativeContextNames) {
+  CVJCache* pclCacheAvant = CVJCacheAccess::mg_pclCache;
+  CVJCacheAccess::mg_pclCache = nullptr;
+  CQBManager clManager;
+  ASSERT_TRUE(clManager.bInit());
+  CQBManager* pclManagerAvant = gpclQBManager;
+  gpclQBManager = &clManager;
+  CContext* pclContexte = clManager.xpclGetContext();
+  auto* pclClient = new CTableDesc();
+  pclClient->AddRef();
+  pclClient->xSetLogicalName(L"CLIENT");
+  pclContexte->pclGetTableManager()->xKeepTableDesc(pclClient);
+  // IDCLIENT of COMMANDE refers to CLIENT; CLIENT's own item is the
+  // primary side of a link to COMMANDE, which the context does not know.
+  CItem clCommande(L"IDCLIENT", nullptr, nullptr, -1, 0, 0, -1, 1, 4, 0, 5, nullptr);
+  auto* pclLien = new CLink();
+  pclLien->dwAddRef();
+  ASSERT_TRUE(pclLien->bSetTablePrimary(L"CLIENT", nullptr));
+  ASSERT_TRUE(pclLien->bSetTableForeign(L"COMMANDE", nullptr));
+  clCommande.xAddLink(true, pclLien);
+  CItem clPrimaire(L"IDCLIENT", nullptr, nullptr, -1, 0, 0, -1, 1, 4, 0, 5, nullptr);
+  clPrimaire.xAddLink(false, pclLien);
+  INAContext clNatif;
+  clNatif.nIdContexte = pclContexte->nGetNumero();
+  const u32 nAvant = pclClient->dwGetRefCount();
+  INADataSourceDescription* piAutre = nullptr;
+  IQBLinkDescription* piLien = clCommande.piGetForeignLink(0, &clNatif, &piAutre);
+  ASSERT_EQ(piLien, static_cast<IQBLinkDescription*>(pclLien));
+  EXPECT_EQ(piAutre, static_cast<INADataSourceDescription*>(pclClient));
+  if (piAutre != nullptr) piAutre->nExternalRelease();
+  piLien->nExternalRelease();
+  EXPECT_EQ(pclClient->dwGetRefCount(), nAvant);
+  // The primary side names COMMANDE, which this context does not describe;
+  // an unknown context number finds nothing either: the link all the same.
+  piAutre = reinterpret_cast<INADataSourceDescription*>(&clNatif);
+  piLien = clPrimaire.piGetPrimaryLink(&clNatif, &piAutre);
+  ASSERT_EQ(piLien, static_cast<IQBLinkDescription*>(pclLien));
+  EXPECT_EQ(piAutre, nullptr);
+  piLien->nExternalRelease();
+  clNatif.nIdContexte = 9999;
+  piAutre = reinterpret_cast<INADataSourceDescription*>(&clNatif);
+  piLien = clCommande.piGetForeignLink(0, &clNatif, &piAutre);
+  EXPECT_EQ(piAutre, nullptr);
+  piLien->nExternalRelease();
+  clCommande.DeleteLink();
+  clPrimaire.DeleteLink();
+  pclLien->dwRelease();
+  clManager.DestroyContext(pclContexte);
+  pclClient->dwRelease();
+  clManager.Term();
+  gpclQBManager = pclManagerAvant;
+  CVJCacheAccess::mg_pclCache = pclCacheAvant;
 }
 
 }  // namespace

@@ -11,6 +11,11 @@
 #include <unistd.h>
 
 #include "db/access/CDataAccess.h"
+#include "db/context/CContext.h"
+#include "db/files/CVJCache.h"
+#include "db/manager/CQBManager.h"
+#include "db/module/ModuleBase7.h"
+#include "db/tablemanager/CTableManager.h"
 #include "db/files/CMemo.h"
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
@@ -18,8 +23,10 @@
 #include "db/module/ErreursQB.h"
 #include "db/tables/CTableDesc.h"
 #include "include/IImageKL.h"
+#include "include/IObjetBase.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "util/any/CAny.h"
+#include "util/any/CAnyKinds.h"
 #include "util/any/CAny_Intern.h"
 #include "util/errors/CXError.h"
 #include "util/strings/CKLBIN.h"
@@ -313,6 +320,173 @@ TEST_F(ItemDataImage, MemosAreCopiedByContentOrByPosition) {
   m_pclDonnee->xCopyValueFrom(pclRecordC, pclSource, pclRecordS, 0, -1, -1);
   EXPECT_EQ(Memo(m_pclDonnee, &m_clAcces), "<none>");
   pclSource->dwRelease();
+}
+
+}  // namespace vj
+
+namespace vj {
+
+namespace {
+
+// A language object of the machine that may hold a picture.
+class CObjetImageTest final : public IObjetBase, public IObjetMachine {
+ public:
+  explicit CObjetImageTest(IImageKL* piImage) : m_piImage(piImage) {}
+  int vAddRef() override { return ++m_nRef; }
+  int vRelease() override { return --m_nRef; }
+  unsigned int AddRef() override { return static_cast<unsigned>(++m_nRef); }
+  unsigned int Release() override { return static_cast<unsigned>(--m_nRef); }
+  IImageKL* vpiGetIImageKL() override { return m_piImage; }
+  int m_nRef = 0;
+
+ private:
+  IImageKL* m_piImage;
+};
+
+CAny AnyObjetImage(CObjetImageTest* pcl) {
+  CAny cl;
+  cl.__SetType(111);  // an image object of the language
+  cl.pclGetKind()->SetValue(static_cast<IObjetMachine*>(pcl));
+  cl.SetFlags(0);
+  return cl;
+}
+
+// What the owner's save callback was told.
+struct STSauveImageTest {
+  std::wstring sRubrique, sTable, sRubriqueNumEnr, sTableNumEnr;
+  long long llNumEnr = -2;
+  void* pContexte = reinterpret_cast<void*>(1);
+  int nAppels = 0;
+};
+STSauveImageTest g_stSauveImageTest;
+
+void SauveImageTest(CKLMemoImage* pcl) {
+  STSauveImageTest& st = g_stSauveImageTest;
+  ++st.nAppels;
+  st.sRubrique = pcl->pszGetNomRubrique() != nullptr ? pcl->pszGetNomRubrique() : L"?";
+  st.sTable = pcl->pszGetNomTable() != nullptr ? pcl->pszGetNomTable() : L"?";
+  st.sRubriqueNumEnr = pcl->pszGetNomRubriqueNumEnr() != nullptr ? pcl->pszGetNomRubriqueNumEnr() : L"?";
+  st.sTableNumEnr = pcl->pszGetNomTableNumEnr() != nullptr ? pcl->pszGetNomTableNumEnr() : L"?";
+  st.llNumEnr = pcl->llGetNumEnr();
+  st.pContexte = pcl->pGetContexteQB();
+}
+
+}  // namespace
+
+TEST_F(ItemDataImage, AnImageObjectOfTheLanguageLeavesItsPicturesEncoding) {
+  CImageTest clImage(8, "gif");
+  CObjetImageTest clObjet(&clImage);
+  {
+    CAny cl = AnyObjetImage(&clObjet);
+    ASSERT_TRUE(m_pclDonnee->bSetValueEx(&cl, -1, IQBItemData::SETVALUE_NORMAL, &m_clErreur));
+    EXPECT_EQ(Memo(m_pclDonnee, &m_clAcces), "gif");
+    // A picture that cannot encode itself is refused, the memo unchanged.
+    CImageTest clMauvaise(8, "!");
+    CObjetImageTest clObjetMauvais(&clMauvaise);
+    CAny clMauvais = AnyObjetImage(&clObjetMauvais);
+    EXPECT_FALSE(m_pclDonnee->bSetValueEx(&clMauvais, -1, IQBItemData::SETVALUE_NORMAL, &m_clErreur));
+    EXPECT_EQ(Memo(m_pclDonnee, &m_clAcces), "gif");
+    // An object without picture clears the memo (its pointer is no content).
+    CObjetImageTest clVide(nullptr);
+    CAny clSans = AnyObjetImage(&clVide);
+    ASSERT_TRUE(m_pclDonnee->bSetValueEx(&clSans, -1, IQBItemData::SETVALUE_NORMAL, &m_clErreur));
+    EXPECT_EQ(Memo(m_pclDonnee, &m_clAcces), "<none>");
+  }
+  EXPECT_EQ(clObjet.m_nRef, 0);
+}
+
+TEST_F(ItemDataImage, AnImageWithASaveCallbackIsToldWhereAndSavedByItsOwner) {
+  const CAny clAbc = AnyBinaire("abc");
+  ASSERT_TRUE(m_pclDonnee->bSetValueEx(&clAbc, -1, IQBItemData::SETVALUE_NORMAL, &m_clErreur));
+  g_stSauveImageTest = STSauveImageTest();
+  auto* pclImage = new CKLMemoImage();
+  pclImage->SetCallbackSauveKLBin(&SauveImageTest);
+  // An image object too: the owner's callback comes first.
+  CImageTest clObjet(8, "png");
+  pclImage->SetKLImage(&clObjet);
+  {
+    CAny cl = AnyImage(pclImage);
+    ASSERT_TRUE(m_pclDonnee->bSetValueEx(&cl, -1, IQBItemData::SETVALUE_NORMAL, &m_clErreur));
+  }
+  const STSauveImageTest& st = g_stSauveImageTest;
+  EXPECT_EQ(st.nAppels, 1);
+  EXPECT_EQ(st.sRubrique, L"B");
+  EXPECT_EQ(st.sTable, L"CLIENT");
+  EXPECT_EQ(st.sRubriqueNumEnr, L"B");
+  EXPECT_EQ(st.sTableNumEnr, L"CLIENT");
+  EXPECT_EQ(st.llNumEnr, m_clAcces.vpclGetCurrentRecord()->vllGetRecnum());
+  EXPECT_EQ(st.pContexte, m_clAcces.vpclGetContext());
+  // The engine itself wrote nothing: the owner saves.
+  EXPECT_EQ(Memo(m_pclDonnee, &m_clAcces), "abc");
+  // Bytes carried by the image still go first.
+  g_stSauveImageTest = STSauveImageTest();
+  auto* pclOctets = new CKLMemoImage();
+  pclOctets->SetCallbackSauveKLBin(&SauveImageTest);
+  pclOctets->SetBinData(CKLBIN(reinterpret_cast<const unsigned char*>("xyz"), 3));
+  CAny clOctets = AnyImage(pclOctets);
+  ASSERT_TRUE(m_pclDonnee->bSetValueEx(&clOctets, -1, IQBItemData::SETVALUE_NORMAL, &m_clErreur));
+  EXPECT_EQ(g_stSauveImageTest.nAppels, 0);
+  EXPECT_EQ(Memo(m_pclDonnee, &m_clAcces), "xyz");
+}
+
+TEST_F(ItemDataImage, AnImageOfAnotherItemsMemoTakesItsBytesThroughTheContext) {
+  CVJCache* pclCacheAvant = CVJCacheAccess::mg_pclCache;
+  CVJCacheAccess::mg_pclCache = nullptr;
+  CQBManager clManager;
+  ASSERT_TRUE(clManager.bInit());
+  CQBManager* pclManagerAvant = gpclQBManager;
+  gpclQBManager = &clManager;
+  CContext* pclContexte = clManager.xpclGetContext();
+  // PHOTOS, opened in the context (which owns it then), holds "png" in its
+  // memo B.
+  auto* pclPhotos = new CAccesSansNumeros(L"PHOTOS", nullptr, nullptr);
+  pclPhotos->SetTableDesc(m_pclDesc);
+  pclPhotos->SetCurrentRecord(new CRecordQB(8, 1, 0));
+  pclPhotos->xAddItemDatasToDataAccess(m_pclDesc);
+  CItemData* pclPhoto = pclPhotos->xpclGetItemData(L"B");
+  pclPhoto->SetItemMemoIndice(0);
+  const CAny clPng = AnyBinaire("png");
+  ASSERT_TRUE(pclPhoto->bSetValueEx(&clPng, -1, IQBItemData::SETVALUE_NORMAL, &m_clErreur));
+  pclContexte->pclGetTableManager()->__xAddOpenedDataAccess(pclPhotos);
+  auto Image = [&](const wchar_t* pszFichier, long long llNumero) {
+    auto* pcl = new CKLMemoImage();
+    pcl->SetContexteQB(pclContexte);
+    pcl->SetNomTable(pszFichier);
+    pcl->SetNomRubrique(L"B");
+    if (llNumero != -1) {
+      pcl->SetNumEnr(llNumero);
+      pcl->SetNomTableNumEnr(pszFichier);
+      pcl->SetNomRubriqueNumEnr(L"B");
+    }
+    return AnyImage(pcl);
+  };
+  CAny cl = Image(L"PHOTOS", -1);
+  ASSERT_TRUE(m_pclDonnee->bSetValueEx(&cl, -1, IQBItemData::SETVALUE_NORMAL, &m_clErreur)) << m_clErreur.nGetUserErrorCode();
+  EXPECT_EQ(Memo(m_pclDonnee, &m_clAcces), "png");
+  // The record the image names is the current one there.
+  const CAny clVide = AnyBinaire("");
+  ASSERT_TRUE(m_pclDonnee->bSetValueEx(&clVide, -1, IQBItemData::SETVALUE_NORMAL, &m_clErreur));
+  cl = Image(L"PHOTOS", pclPhotos->vpclGetCurrentRecord()->vllGetRecnum());
+  ASSERT_TRUE(m_pclDonnee->bSetValueEx(&cl, -1, IQBItemData::SETVALUE_NORMAL, &m_clErreur));
+  EXPECT_EQ(Memo(m_pclDonnee, &m_clAcces), "png");
+  // Another record there is refused, the memo as it was; a file the context
+  // has not opened clears the memo; the holder's own memo changes nothing.
+  cl = Image(L"PHOTOS", 4242);
+  EXPECT_FALSE(m_pclDonnee->bSetValueEx(&cl, -1, IQBItemData::SETVALUE_NORMAL, &m_clErreur));
+  EXPECT_EQ(Memo(m_pclDonnee, &m_clAcces), "png");
+  cl = Image(L"AILLEURS", -1);
+  ASSERT_TRUE(m_pclDonnee->bSetValueEx(&cl, -1, IQBItemData::SETVALUE_NORMAL, &m_clErreur));
+  EXPECT_EQ(Memo(m_pclDonnee, &m_clAcces), "<none>");
+  cl = Image(L"PHOTOS", -1);
+  ASSERT_TRUE(pclPhoto->bSetValueEx(&cl, -1, IQBItemData::SETVALUE_NORMAL, &m_clErreur));
+  EXPECT_EQ(Memo(pclPhoto, pclPhotos), "png");
+  cl = CAny();
+  pclPhotos->vpclGetCurrentRecord()->DestroyAllMemo(true);
+  pclContexte->pclGetTableManager()->__bRemoveOpenedDataAccess(pclPhotos);
+  clManager.DestroyContext(pclContexte);
+  clManager.Term();
+  gpclQBManager = pclManagerAvant;
+  CVJCacheAccess::mg_pclCache = pclCacheAvant;
 }
 
 }  // namespace vj
