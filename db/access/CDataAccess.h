@@ -52,6 +52,7 @@ class IItemData;
 class IDataAccessForLink;
 class ILinkedRecordAccess;
 class ISQLFilter;
+class IUpdate;
 
 class CDataAccess : public IDataAccess, public IDataAccessForTable {
  public:
@@ -127,6 +128,14 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable {
   u32 dwRelease() override;
   void vRelease() { dwRelease(); }
   u32 dwGetUseCount() const { return dwGetRefCount(); }
+
+  // The operation a query-mode statement runs over the records its browse
+  // met: the statement's command first (3 modify, 5 delete), then the
+  // assignments of a modification (null: none).
+  struct _stSQLOPERATION {
+    int eCommande = 0;
+    IUpdate* piUpdate = nullptr;
+  };
 
   // ---- The critical section: it exists only while a thread that fills the
   // access shares it (InitCriticalSection / TermCriticalSection, around that

@@ -186,6 +186,11 @@ class CItemData : public IQBItemData, public IItemData, public CObjectWithId {
   void SetAvailable(bool b) { __Flag(kFLAG_DISPONIBLE, b); }
   void SetAccessible(bool b) { __Flag(kFLAG_ACCESSIBLE, b); }
   void SetKeyInUse(bool b) { __Flag(kFLAG_CLE_PARCOURS, b); }
+  // The keep-filter marks of a browse under the SQL filter's bounds.
+  void SetKeepFilterMarks(bool bBorne, bool bBorne2) {
+    __Flag(kFLAG_FILTRE_BORNE, bBorne);
+    __Flag(kFLAG_FILTRE_BORNE2, bBorne2);
+  }
   bool bMemoState() const { return m_bMemo; }
   int nGetUseCount() const { return m_nUtilisations.load(); }
   int nGetObjectCount() const { return m_nObjets.load(); }

@@ -327,6 +327,8 @@ void CLastItem::xInit(const CLastItem* pcl, bool bBornes, bool bTailleCle) {
     m_valDebut = pcl->m_valDebut;
     m_valFin = pcl->m_valFin;
   }
+  // A state of the same kind also gives its place in the index.
+  if (pcl->veGetType() == veGetType()) _vCopiePlace(pcl);
 }
 
 void CLastItem::RecordPosition(CLastItemLight* pcl) const {

@@ -29,6 +29,7 @@ class CXError;
 class CMemo;
 class CNAQBConnectionDescription;
 class CRecordGeneric;
+class CRecordedPosition;
 class CTableManager;
 class IVM;
 
@@ -264,6 +265,10 @@ class CTable : public CTableE {
   // lower bound forward (First), from its upper bound backward (Last); true
   // when the record reached lies in the range. A kind that keeps no bounds
   // browses from the end of the key.
+  // Goes back to a saved position of the key (null: the position's record
+  // by number); the end of the file when nothing is there any more.
+  virtual void xHRetourPosition(CDataAccess* /*pclAccess*/, CItemData* /*pclCle*/,
+                                const CRecordedPosition* /*pclPosition*/, u64 /*nOptions*/) {}
   virtual bool xbBeginFilteredParse_First(CDataAccess* pclAccess, CItemData* pclCle, u64 nOptions, int* peAvant);
   virtual bool xbBeginFilteredParse_Last(CDataAccess* pclAccess, CItemData* pclCle, u64 nOptions, int* peAvant);
   // Moves the key's browse state by n records without reading them into

@@ -360,7 +360,7 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // option, or without a browsed item), else the item's browse read again
   // where it stands (an item that is no key from the closest active record).
   void xHRetourPosition(CDataAccess* pclAccess, CItemData* pclCle, const CRecordedPosition* pclPosition,
-                        u64 nOptions);
+                        u64 nOptions) override;
   // Computes the statistic of the key (null: of every key) under a write
   // lock of the data file, put back as it was afterwards; an item that is
   // no key is refused (71027).

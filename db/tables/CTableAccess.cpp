@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "db/access/CJournalTable.h"
+#include "db/tables/CHashRecNumPtr.h"
 #include "db/clientserver/CSerialiseClientServeur.h"
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
@@ -121,6 +122,8 @@ void CTableAccess::_vTerminate() {
   SetCurrentRecord(nullptr);
   __Remplace(&m_pclSauveCourant, nullptr);
   __Remplace(&m_pclSauveOriginal, nullptr);
+  delete m_pclNumerosRequete;
+  m_pclNumerosRequete = nullptr;
   if (m_pclEtatLeger != nullptr) m_pclEtatLeger->dwRelease();
   m_pclEtatLeger = nullptr;
   m_pclCleParcours = nullptr;

@@ -24,6 +24,9 @@ class CHashTableBounce;
 class INoeudXML;
 class ICopyContextInfo;
 class CLastItemLight;
+class CHashRecNumPtr;
+class CRecordedPosition;
+class CRecordedPositionList;
 class CTable;
 
 class CTableAccess : public CDataAccess {
@@ -191,6 +194,53 @@ class CTableAccess : public CDataAccess {
   CRecord* pclGetSavedCurrentRecord() const { return m_pclSauveCourant; }
   CRecord* pclGetSavedOriginalRecord() const { return m_pclSauveOriginal; }
 
+  // ---- Saved positions (CTableAccessPosition.cpp). A named key gives the
+  // position of that key; "*", an empty name or none a list of the
+  // positions of every key started or filtered, with the record number and
+  // the filter state (option 0x1: clones of the current and original
+  // records too). A position's marks from its key: 0x10 filter active,
+  // 0x20 started, 0x40 and 0x80 the keep-filter marks. A failure destroys
+  // what was made and passes on.
+  static constexpr u32 kPOS_ENREGISTREMENTS = 0x1;
+  static constexpr u32 kPOS_COMPTE_RETOURS = 0x2;
+  static constexpr u32 kPOS_FILTRE = 0x8;
+  static constexpr u32 kPOS_CLONES = 0x10000000;
+  static constexpr u32 kPOS_MODE_REQUETE = 0x40000000;
+  CRecordedPosition* xpclSavePosition(const wchar_t* pszCle);
+  CRecordedPosition* xpclHSauvePosition(const wchar_t* pszCle, u32 nOptions);
+  CRecordedPosition* __xpclSavePosition(CItemData* pclCle, u32 nOptions);
+  CRecordedPosition* _xpclSavePosition(CItemData* pclCle, u32 nOptions) { return __xpclSavePosition(pclCle, nOptions); }
+  CRecordedPosition* _xpclSaveAllPositions(u32 nOptions);
+  // Back to a saved position (nothing for none): its keys, with option 0x8
+  // or 0x40000000 their filters and the SQL filter's place, then its
+  // record, read again or (0x10000000) taken from its clones. A record no
+  // longer there ends the return quietly.
+  void xHRetourPosition(CRecordedPosition* pclPosition, u32 nOptions);
+  CItemData* __xpclRestorePosition(CRecordedPosition* pclPosition, u32 nOptions);
+  // Restores one key position and destroys it.
+  void vxRestorePosition(CRecordedPosition* pclPosition);
+  // Gives back the SQL filter's saved place a position still owns.
+  void xHLiberePosition(CRecordedPosition* pclPosition);
+
+  // ---- Query mode's writes: the SQL library browses the access, keeps
+  // the numbers of the records it selects, then modifies or deletes them
+  // once each. Flags of the start: 0x20000 keeps the items' statuses,
+  // 0x40000 keeps the referential integrity (both: the statuses' source
+  // too); of the execution: 0x100000 pauses 15 ms after each 20 ms.
+  static constexpr u32 kREQ_GARDE_STATUTS = 0x20000;
+  static constexpr u32 kREQ_GARDE_INTEGRITE = 0x40000;
+  static constexpr u32 kREQ_PAUSES = 0x100000;
+  void xQueryMode_StartOperation(u32 nFlags);
+  void xQueryMode_KeepCurrentRecNum();
+  void xQueryMode_ExecuteOperation(_stSQLOPERATION* pstOperation, u32 nFlags);
+  void xQueryMode_EndOperation();
+  void xQueryMode_ParseTable(int eDirection, i64 nNombre, u64 nOptions, _stSQLOPERATION* pstOperation, bool b);
+  void xQueryMode_HRetourPosition(CRecordedPosition* pclPosition, u32 nOptions) {
+    xHRetourPosition(pclPosition, nOptions | kPOS_MODE_REQUETE);
+  }
+  CRecordedPosition* xQueryMode_pclHSauvePosition(u32 nOptions);
+  const CHashRecNumPtr* pclGetQueryRecNums() const { return m_pclNumerosRequete; }
+
   // ---- Context copy for another thread: each object copied once through
   // the bounce table (source -> copy). The copy takes the mode, state bits
   // 0 and 1, the table (with a reference of its own) and copies of the
@@ -309,6 +359,8 @@ class CTableAccess : public CDataAccess {
   // step on a filtered key.
   void __xParseToRecord(CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant);
   void __xCheckWriteMode(unsigned nPoint) const;
+  // The found and out-of-range flags of a key just returned to.
+  void __xSetValidPosition(CItemData* pclCle);
   void __xCheckIdAuto(u64 nOptions, unsigned nPoint) const;
   void __SaveAllPosition();
   void __RestoreAllPosition();
@@ -344,6 +396,7 @@ class CTableAccess : public CDataAccess {
   CLastItemLight* m_pclEtatLeger = nullptr;  // one reference
   std::wstring m_sCleSauvee;
   CItemData* m_pclItemFiltreSauve = nullptr;  // one of the access's item values
+  CHashRecNumPtr* m_pclNumerosRequete = nullptr;  // owned, during a query-mode operation
 };
 
 }  // namespace vj
