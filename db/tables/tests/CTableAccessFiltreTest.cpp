@@ -271,6 +271,44 @@ TEST_F(TableAccesFiltreValeurs, TheQuerysFilterDrivesTheQueryMode) {
   EXPECT_EQ(clFiltre.m_nRef, 0);
 }
 
+// With the key-value flag the query's filter receives the bounds as the
+// key's index holds them: binary values of the key's size.
+TEST_F(TableAccesFiltreValeurs, TheKeyValueFlagGivesTheQuerysFilterKeyValues) {
+  CFakeSQLFilter clFiltre(L"NOM");
+  m_pclAcces->vxSetFilter(&clFiltre);
+  const auto Octets = [](const CAny& cl) {
+    unsigned long n = 0;
+    EXPECT_LT(cl.pclGetKind()->nGetUtilDataSize(&n), 100);
+    std::vector<u8> tab(n, 0);
+    if (n != 0) EXPECT_LT(const_cast<CAny&>(cl).pclGetKind()->nFillUtilDataBuffer(tab.data()), 100);
+    return tab;
+  };
+  // The key's form of each text, as the index compares it.
+  const auto Debut = [](std::vector<u8> tab) {
+    tab.resize(2);
+    return tab;
+  };
+  const std::vector<u8> tabDA = Debut(m_pclTable->tabCleValeur(0, "DA", 2));
+  const std::vector<u8> tabDZ = Debut(m_pclTable->tabCleValeur(0, "DZ", 2));
+  ASSERT_NE(tabDA, std::vector<u8>({'D', 'A'}));
+  const CAny clMin = clNom("DA");
+  const CAny clMax = clNom("DZ");
+  m_pclAcces->xpzQueryMode_HFiltre(L"NOM", &clMin, true, &clMax, false, CXYString<wchar_t>(L""), 0, true);
+  m_pclAcces->xpzQueryMode_HFiltre(L"NOM", "DA", 2, true, "DZ", 2, true, nullptr, true, 16);
+  // Without it, values of the key's type.
+  m_pclAcces->xpzQueryMode_HFiltre(L"NOM", &clMin, true, &clMax, false, CXYString<wchar_t>(L""), 0, false);
+  ASSERT_EQ(clFiltre.m_tabInits.size(), 3u);
+  for (int i : {0, 1}) {
+    const CFakeSQLFilter::stInit& st = clFiltre.m_tabInits[static_cast<std::size_t>(i)];
+    EXPECT_EQ(st.clMin.nGetTypeCode(), 28) << i;
+    EXPECT_EQ(Debut(Octets(st.clMin)), tabDA) << i;
+    EXPECT_EQ(st.clMax.nGetTypeCode(), 28) << i;
+    EXPECT_EQ(Debut(Octets(st.clMax)), tabDZ) << i;
+  }
+  EXPECT_EQ(clFiltre.m_tabInits[2].clMin.nGetTypeCode(), clMin.nGetTypeCode());
+  m_pclAcces->vxSetFilter(nullptr);
+}
+
 TEST_F(TableAccesFiltreValeurs, ValueBoundsWithoutTheQuerysFilterFilterTheKey) {
   const CAny clMin = clNom("DA");
   const CAny clMax = clNom("DZ");
