@@ -97,7 +97,9 @@ void CTableQB::xHRecherche(CDataAccess* pclAccess, CItemData* pclCle, const void
     try {
       bTrouve = pclArbre->xbSearch(pclAccess, &n, pclEtat, tabCle.data(), true, CBTree::NEIGHBOUR_NONE, nLongueur,
                                    bAvant, false, 0);
-      pclEtat->xInitParsing(tabCle.data(), nLongueur, bExact);
+      // The search value and its mode, the place just found kept: a next
+      // or previous step goes on from it.
+      pclEtat->CLastItem::xInitParsing(tabCle.data(), nLongueur, bExact);
       if (n != -1) {
         bool bIntervalle = true;
         bTrouve = bTrouve && xbHTrouve(pclAccess, pclCle, &bIntervalle);
