@@ -564,6 +564,20 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable {
   // Computes every persisted computed item into the current record.
   virtual void vComputePersistedItem();
 
+  // ---- The journal. The access is journaled when its description has a
+  // log method, its journal status (7) is on, its context keeps journals
+  // and its table is no transaction file. The base writes no journal: it
+  // takes no journal lock and its journal operations do nothing.
+  bool bJournal() const;
+  virtual bool vbJournal() const { return bJournal(); }
+  virtual bool vxbLockJournal(int /*eCode*/, i64 /*n*/) { return false; }
+  virtual void vxUnLockJournal() {}
+  virtual void vxJournal(int /*eCode*/, i64 /*n*/) {}
+  virtual void vxJournalRecree() {}
+  virtual void vxSaveJournalNewRecord() {}
+  virtual void vxOpenJournal(int /*eCreation*/, u32 /*nMasque*/) {}
+  virtual void vxSuperFonctionStart() {}
+
   // ---- Answers of the base that the kinds of access replace.
   CVJUnknown* piGetOpFullText(int /*nIndice*/, const wchar_t* /*pszTexte*/, u32 /*nOptions*/,
                               bool /*bFlag*/) override {

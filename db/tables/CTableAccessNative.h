@@ -70,9 +70,9 @@ class CTableAccessNative : public CTableAccess {
   void xHDesactiveFiltre(const wchar_t* pszCle);
 
   // A native table journals nothing.
-  void vxJournal() {}
-  bool vxbLockJournal() { return false; }
-  void vxUnLockJournal() {}
+  void vxJournal(int /*eCode*/, i64 /*n*/) override {}
+  bool vxbLockJournal(int /*eCode*/, i64 /*n*/) override { return false; }
+  void vxUnLockJournal() override {}
 
   CTableAccessNative* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
                                        u32 nOptions) const override;

@@ -63,7 +63,7 @@ TEST_F(TableAccesNatif, TheConnectorDecidesSpaceManagementAndRecordNumbers) {
     EXPECT_EQ(pcl->eGetSourceType(), 13);
     EXPECT_TRUE(pcl->bNullSupported());
     EXPECT_FALSE(pcl->bRepeatableReadSupported());
-    EXPECT_FALSE(pcl->vxbLockJournal());
+    EXPECT_FALSE(pcl->vxbLockJournal(1, -1));
     ASSERT_FALSE(pcl->pclGetTableDesc()->bGetSpaceCompatible55());
     EXPECT_EQ(pcl->vbGetSpaceCompatible55(), c.bEspaceForce);
     EXPECT_EQ(pcl->vbHNumEnrSupported(), c.bNumeros);
