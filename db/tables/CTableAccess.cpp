@@ -3,15 +3,16 @@
 #include <cstring>
 
 #include "db/access/CJournalTable.h"
-#include "db/tables/CHashRecNumPtr.h"
 #include "db/clientserver/CSerialiseClientServeur.h"
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
 #include "db/items/CLastItem.h"
 #include "db/items/CLastItemLight.h"
+#include "db/items/CRecordedPosition.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "db/table/CTable.h"
+#include "db/tables/CHashRecNumPtr.h"
 #include "include/INoeudXML.h"
 #include "include/ISQLFilter.h"
 #include "util/any/CAny.h"
@@ -124,6 +125,10 @@ void CTableAccess::_vTerminate() {
   __Remplace(&m_pclSauveOriginal, nullptr);
   delete m_pclNumerosRequete;
   m_pclNumerosRequete = nullptr;
+  if (m_pclPositionVirtuelle != nullptr) {
+    m_pclPositionVirtuelle->dwRelease();
+    m_pclPositionVirtuelle = nullptr;
+  }
   if (m_pclEtatLeger != nullptr) m_pclEtatLeger->dwRelease();
   m_pclEtatLeger = nullptr;
   m_pclCleParcours = nullptr;

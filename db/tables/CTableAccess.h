@@ -220,7 +220,19 @@ class CTableAccess : public CDataAccess {
   // Restores one key position and destroys it.
   void vxRestorePosition(CRecordedPosition* pclPosition);
   // Gives back the SQL filter's saved place a position still owns.
-  void xHLiberePosition(CRecordedPosition* pclPosition);
+  virtual void xHLiberePosition(CRecordedPosition* pclPosition);
+  // The found and out-of-range flags of a key just returned to: found when
+  // the table finds the record and in range, out of range when the key's
+  // filter is active and the record is not in range.
+  void xSetValidPosition(CItemData* pclCle);
+
+  // ---- Moves of a table control: the record |*pn| records away along the
+  // key from the kept virtual position (kind 0), from the first (2) or
+  // last (3) record, or from the position given (another kind) becomes the
+  // kept virtual position; *pn receives the records moved (negative
+  // backwards). The access's own position and records are put back.
+  virtual void vxTableVirtualMove(const wchar_t* pszCle, i64* pn, u32 eGenre, CRecordedPosition* pclPosition);
+  const CRecordedPosition* pclGetVirtualMovePosition() const { return m_pclPositionVirtuelle; }
 
   // ---- Query mode's writes: the SQL library browses the access, keeps
   // the numbers of the records it selects, then modifies or deletes them
@@ -359,8 +371,6 @@ class CTableAccess : public CDataAccess {
   // step on a filtered key.
   void __xParseToRecord(CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant);
   void __xCheckWriteMode(unsigned nPoint) const;
-  // The found and out-of-range flags of a key just returned to.
-  void __xSetValidPosition(CItemData* pclCle);
   void __xCheckIdAuto(u64 nOptions, unsigned nPoint) const;
   void __SaveAllPosition();
   void __RestoreAllPosition();
@@ -397,6 +407,7 @@ class CTableAccess : public CDataAccess {
   std::wstring m_sCleSauvee;
   CItemData* m_pclItemFiltreSauve = nullptr;  // one of the access's item values
   CHashRecNumPtr* m_pclNumerosRequete = nullptr;  // owned, during a query-mode operation
+  CRecordedPosition* m_pclPositionVirtuelle = nullptr;  // one reference
 };
 
 }  // namespace vj

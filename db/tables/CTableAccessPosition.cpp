@@ -1,4 +1,7 @@
-// Saved positions of a table access and the writes of query mode.
+// Saved positions of a table access, the moves of a table control and the
+// writes of query mode.
+#include "db/tables/CTableAccess.h"
+
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -15,7 +18,6 @@
 #include "db/table/CTable.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/tables/CHashRecNumPtr.h"
-#include "db/tables/CTableAccess.h"
 #include "include/ISQLFilter.h"
 #include "include/IUpdate.h"
 #include "util/errors/CXError.h"
@@ -24,6 +26,8 @@
 namespace vj {
 
 namespace {
+
+constexpr unsigned kTABLEACCESSPOSITION_FICHIER = 29;
 
 bool TableAccessPositionTouteCle(const wchar_t* psz) {
   return psz == nullptr || psz[0] == 0 || (psz[0] == L'*' && psz[1] == 0);
@@ -207,7 +211,7 @@ CItemData* CTableAccess::__xpclRestorePosition(CRecordedPosition* pclPosition, u
       pclCompte->SetRestorePositionIndice(pclPlace->nGetRecCountIndex());
   }
   if (pclCle != nullptr) {
-    __xSetValidPosition(pclCle);
+    xSetValidPosition(pclCle);
   } else {
     SetHEnDehors(pclPosition->llGetRecNum() == -1);
   }
@@ -215,7 +219,7 @@ CItemData* CTableAccess::__xpclRestorePosition(CRecordedPosition* pclPosition, u
   return pclCle;
 }
 
-void CTableAccess::__xSetValidPosition(CItemData* pclCle) {
+void CTableAccess::xSetValidPosition(CItemData* pclCle) {
   bool bTrouve = true;
   bool bIntervalle = true;
   if (m_pclTable != nullptr) m_pclTable->xEvalHTrouve(this, pclCle, &bTrouve, &bIntervalle, 1);
@@ -241,6 +245,78 @@ void CTableAccess::xHLiberePosition(CRecordedPosition* pclPosition) {
   if (pclPosition == nullptr) return;
   CDataAccess::CSection cs(this);
   pclPosition->ReleaseFilterPosition();
+}
+
+// ---- Moves of a table control.
+
+void CTableAccess::vxTableVirtualMove(const wchar_t* pszCle, i64* pn, u32 eGenre, CRecordedPosition* pclPosition) {
+  if (pn == nullptr || *pn == 0) return;
+  const i64 nVoulu = *pn;
+  *pn = 0;
+  CDataAccess::CSection cs(this);
+  if (m_pclTable == nullptr) xThrowError(kTABLEACCESSPOSITION_FICHIER, 60, kQB_ERREUR_GPF);
+  CItemData* pclCle = xpclGetItemData(pszCle);
+  constexpr u64 kOPTIONS = 0x80004000;
+  constexpr u32 kRETOUR = 0x8000000a;
+  CRecordedPosition* pclSauve = xpclHSauvePosition(pszCle, kPOS_ENREGISTREMENTS);
+  const auto Libere = [&](CRecordedPosition* pcl) {
+    if (pcl == nullptr) return;
+    try {
+      xHLiberePosition(pcl);
+    } catch (...) {  // the place of a filter already gone
+    }
+    pcl->dwRelease();
+  };
+  try {
+    bool bArret = false;
+    const bool bJamais = (pclCle->byGetFlags() & CItemData::kFLAG_CLE_PARCOURS) == 0;
+    const auto Depuis = [&](int eDirection) {
+      _xParseTable(pclCle, eDirection, 1, kOPTIONS, nullptr);
+      bArret = bGetHEnDehors();
+    };
+    if (eGenre == 3) {
+      Depuis(CTable::PARSE_DERNIER);
+    } else if (eGenre == 2) {
+      Depuis(CTable::PARSE_PREMIER);
+    } else if (eGenre == 0 && m_pclPositionVirtuelle != nullptr) {
+      xHRetourPosition(m_pclPositionVirtuelle, kRETOUR);
+    } else if (bJamais) {
+      Depuis(CTable::PARSE_PREMIER);
+    } else if (eGenre != 0 && pclPosition != nullptr) {
+      xHRetourPosition(pclPosition, kRETOUR);
+    }
+    if (!bArret) {
+      const int eDirection = nVoulu > 0 ? CTable::PARSE_SUIVANT : CTable::PARSE_PRECEDENT;
+      const i64 nPas = nVoulu > 0 ? nVoulu : -nVoulu;
+      const i64 nSigne = nVoulu > 0 ? 1 : -1;
+      CItemData* pclFiltre = pclGetFilterItem();
+      const bool bUnParUn = pclFiltre != nullptr && pclFiltre != pclCle && pclFiltre->pclGetLastItem() != nullptr &&
+                            pclFiltre->pclGetLastItem()->bFilterActive() && piGetFilter() == nullptr;
+      if (bUnParUn) {
+        for (i64 i = 0; i < nPas; ++i) {
+          _xParseTable(pclCle, eDirection, 1, kOPTIONS, nullptr);
+          if (bGetHEnDehors()) break;
+          *pn += nSigne;
+        }
+      } else {
+        i64 nBouge = 0;
+        _xParseTable(pclCle, eDirection, nPas, kOPTIONS, &nBouge);
+        *pn = nSigne * nBouge;
+      }
+    }
+    CRecordedPosition* pclNouvelle = xpclHSauvePosition(pszCle, 0);
+    Libere(m_pclPositionVirtuelle);
+    m_pclPositionVirtuelle = pclNouvelle;
+    xHRetourPosition(pclSauve, kPOS_CLONES | 0x9);
+  } catch (...) {
+    try {
+      xHRetourPosition(pclSauve, kPOS_CLONES | 0x8);
+    } catch (...) {  // the first failure is the one passed on
+    }
+    Libere(pclSauve);
+    throw;
+  }
+  Libere(pclSauve);
 }
 
 // ---- Query mode's writes.

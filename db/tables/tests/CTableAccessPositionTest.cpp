@@ -162,6 +162,41 @@ TEST_F(PositionsTableAccess, AReturnWithTheFilterStateBringsTheFilterBack) {
   pcl->dwRelease();
 }
 
+// Key order: ANNE (2), BRUNO (4), CLAUDE (1), DENIS (3).
+TEST_F(PositionsTableAccess, ATableControlMovesAKeptPositionAndLeavesTheAccessAlone) {
+  m_pclAcces->xHLit(3, 1, 0, false);
+  const auto Garde = [&] {
+    // The kept place, read through a second access of the same table.
+    CRecordedPosition* pcl = const_cast<CRecordedPosition*>(m_pclAcces->pclGetVirtualMovePosition());
+    if (pcl == nullptr) return std::string("none");
+    m_pclAcces->vxSaveCurrentRecordAndPosition();
+    m_pclAcces->xHRetourPosition(pcl, 0);
+    const std::string s = m_pclAcces->bGetHEnDehors() ? std::string("out") : Nom();
+    m_pclAcces->vxRestoreRecordAndPosition();
+    return s;
+  };
+  const auto Bouge = [&](i64 n, u32 eGenre) {
+    m_pclAcces->vxTableVirtualMove(L"NOM", &n, eGenre, nullptr);
+    return n;
+  };
+  EXPECT_EQ(Bouge(0, 2), 0);
+  EXPECT_EQ(Garde(), "none");
+  EXPECT_EQ(Bouge(2, 2), 2);  // from the first
+  EXPECT_EQ(Garde(), "CLAUDE");
+  EXPECT_EQ(Bouge(1, 0), 1);  // from the kept place
+  EXPECT_EQ(Garde(), "DENIS");
+  EXPECT_EQ(Bouge(-2, 0), -2);
+  EXPECT_EQ(Garde(), "BRUNO");
+  // Past the first record: the moves made are counted.
+  EXPECT_EQ(Bouge(-10, 0), -1);
+  EXPECT_EQ(Bouge(-1, 3), -1);  // from the last
+  EXPECT_EQ(Garde(), "CLAUDE");
+  // The access's own record and place are as they were.
+  EXPECT_EQ(m_pclAcces->llHNumEnr(), 3);
+  EXPECT_EQ(Nom(), "DENIS");
+  EXPECT_FALSE(m_pclAcces->bGetHEnDehors());
+}
+
 namespace {
 
 // Assignments that set COMPTEUR to a value, counting the records they
