@@ -147,6 +147,14 @@ class CTableAccess : public CDataAccess {
   // access, the password checked; the access mode is the one asked.
   void _xHOuvre(int eAcces, u64 nOptions, const wchar_t* pszPassword) override;
   void xHCreationSiInexistant(const CCreateParameters& stParametres) override;
+  // Whether the access must be (re)opened for the mode wanted (-1: its
+  // own) before use: unbound, opened with a bad password, not open, mode
+  // unknown, a mode the table's open does not give, or memos whose file is
+  // not open. A read-write access asked for reading (not automatically)
+  // becomes read only; a read-only one asked for writing takes the table's
+  // writable mode when it may change; a mode not fixed follows the wanted
+  // one.
+  bool vbNeedOpen(int eVoulu, bool bAuto) const override;
 
   // ---- Client/server form: u8 version 2, u32 options, the data-access
   // part; with option 0x1 u8 access mode, u32 state bit 0, i64 current

@@ -446,4 +446,35 @@ TEST_F(TableAcces, TerminationRunsOnceAndGivesTheTableBack) {
   EXPECT_EQ(m_pclTable->nGetRefQBManager(), 2);
 }
 
+// The writer's access opened its files for reading and writing: its mode
+// is fixed, and only a wanted mode the table's open does not give needs a
+// new open.
+TEST_F(TableAcces, AnOpenIsNeededOnlyForAModeTheOpenDoesNotGive) {
+  EXPECT_EQ(m_pclEcrivain->byGetState() & CTableAccess::kETAT_MODE_NON_FIXE, 0);
+  EXPECT_EQ(m_pclEcrivain->veGetAccess(), IXStream::ACCESS_LECTURE_ECRITURE);
+  struct Cas {
+    int eVoulu;
+    bool bAuto;
+    bool bOuvrir;
+    IXStream::eACCESS eApres;
+  };
+  for (const Cas& c : {Cas{-1, false, false, IXStream::ACCESS_LECTURE_ECRITURE},
+                       Cas{0, true, false, IXStream::ACCESS_LECTURE_ECRITURE},  // automatic: kept
+                       Cas{0, false, false, IXStream::ACCESS_LECTURE},
+                       Cas{2, false, false, IXStream::ACCESS_LECTURE_ECRITURE},  // the table's mode
+                       Cas{1, false, true, IXStream::ACCESS_LECTURE_ECRITURE}}) {
+    SCOPED_TRACE(testing::Message() << c.eVoulu << c.bAuto);
+    EXPECT_EQ(m_pclEcrivain->vbNeedOpen(c.eVoulu, c.bAuto), c.bOuvrir);
+    EXPECT_EQ(m_pclEcrivain->veGetAccess(), c.eApres);
+  }
+  // Read only, asked for writing automatically with the mode fixed: a new
+  // open is needed only when the table could not give it.
+  m_pclEcrivain->vbNeedOpen(0, false);
+  EXPECT_FALSE(m_pclEcrivain->vbNeedOpen(2, true));
+  EXPECT_EQ(m_pclEcrivain->veGetAccess(), IXStream::ACCESS_LECTURE);
+  // Unbound: always.
+  m_pclAcces->_vTerminate();
+  EXPECT_TRUE(m_pclAcces->vbNeedOpen(-1, false));
+}
+
 }  // namespace vj::test
