@@ -18,6 +18,7 @@
 #include "db/tables/CTableAccess.h"
 #include "include/IUpdate.h"
 #include "tests/support/TableLocaleEcrite.h"
+#include "util/containers/CHashTableBounce.h"
 #include "util/errors/CXError.h"
 
 namespace vj::test {
@@ -195,6 +196,30 @@ TEST_F(PositionsTableAccess, ATableControlMovesAKeptPositionAndLeavesTheAccessAl
   EXPECT_EQ(m_pclAcces->llHNumEnr(), 3);
   EXPECT_EQ(Nom(), "DENIS");
   EXPECT_FALSE(m_pclAcces->bGetHEnDehors());
+}
+
+// A copy for another context takes neither the kept virtual position nor
+// the numbers of a query-mode operation under way.
+TEST_F(PositionsTableAccess, AContextCopyLeavesTheVirtualPositionAndTheQueryNumbersBehind) {
+  i64 n = 1;
+  m_pclAcces->vxTableVirtualMove(L"NOM", &n, 2, nullptr);
+  ASSERT_NE(m_pclAcces->pclGetVirtualMovePosition(), nullptr);
+  m_pclAcces->xQueryMode_StartOperation(CTableAccess::kREQ_GARDE_STATUTS | CTableAccess::kREQ_GARDE_INTEGRITE);
+  m_pclAcces->xHLit(1, 1, 0, false);
+  m_pclAcces->SetHTrouve(true);
+  m_pclAcces->xQueryMode_KeepCurrentRecNum();
+  CHashTableBounce clCopies(0);
+  clCopies.SetCmp(&CHashTableBounce::nPtrCompare);
+  clCopies.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+  CTableAccess* pcl = m_pclAcces->vxpclCopyContext(nullptr, &clCopies, nullptr, 0);
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(pcl->pclGetVirtualMovePosition(), nullptr);
+  EXPECT_EQ(pcl->pclGetQueryRecNums(), nullptr);
+  EXPECT_EQ(pcl->llHNumEnr(), 1);
+  EXPECT_EQ(m_pclAcces->pclGetQueryRecNums()->nGetCount(), 1u);
+  m_pclTable->xDeleteAllLocks(pcl, 11);
+  delete pcl;
+  m_pclAcces->xQueryMode_EndOperation();
 }
 
 namespace {
