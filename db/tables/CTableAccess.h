@@ -379,6 +379,8 @@ class CTableAccess : public CDataAccess {
   // step on a filtered key.
   void __xParseToRecord(CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant);
   void __xCheckWriteMode(unsigned nPoint) const;
+  // On a native table, the table completes a key position just saved.
+  void __CompletePositionNative(CItemData* pclCle, CRecordedPosition* pclPosition, u32 nOptions);
   void __xCheckIdAuto(u64 nOptions, unsigned nPoint) const;
   void __SaveAllPosition();
   void __RestoreAllPosition();

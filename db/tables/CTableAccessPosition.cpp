@@ -16,6 +16,7 @@
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "db/table/CTable.h"
+#include "db/table/CTableNative.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/tables/CHashRecNumPtr.h"
 #include "include/ISQLFilter.h"
@@ -76,6 +77,7 @@ CRecordedPosition* CTableAccess::__xpclSavePosition(CItemData* pclCle, u32 nOpti
   CLastItem* pcl = pclCle->xpclGetNewCurrentPosition(nOptions);
   if (pcl == nullptr) return nullptr;
   try {
+    __CompletePositionNative(pclCle, pcl, nOptions);
     pcl->SaveFilter(piGetFilter(), nGetCurrentBound(), pclGetQueryRecCount());
     TableAccessPositionMarque(this, pclCle, pcl);
   } catch (...) {
@@ -83,6 +85,12 @@ CRecordedPosition* CTableAccess::__xpclSavePosition(CItemData* pclCle, u32 nOpti
     throw;
   }
   return pcl;
+}
+
+void CTableAccess::__CompletePositionNative(CItemData* pclCle, CRecordedPosition* pclPosition, u32 nOptions) {
+  if (eGetSourceType() != CTableNative::kSOURCE_NATIVE) return;
+  if (auto* pclNative = dynamic_cast<CTableNative*>(m_pclTable); pclNative != nullptr)
+    pclNative->xHSauvePosition(this, pclCle, pclPosition, nOptions);
 }
 
 CRecordedPosition* CTableAccess::_xpclSaveAllPositions(u32 nOptions) {
@@ -101,6 +109,7 @@ CRecordedPosition* CTableAccess::_xpclSaveAllPositions(u32 nOptions) {
       if (!bCommence && (pclEtat == nullptr || !pclEtat->bFilterActive())) continue;
       pclEnCours = pclCle->xpclGetNewCurrentPosition(nOptions & ~kPOS_ENREGISTREMENTS);
       if (pclEnCours == nullptr) continue;
+      __CompletePositionNative(pclCle, pclEnCours, nOptions & ~kPOS_ENREGISTREMENTS);
       TableAccessPositionMarque(this, pclCle, pclEnCours);
       pclListe->xAdd(pclEnCours);
       pclEnCours->dwRelease();
@@ -157,6 +166,9 @@ CItemData* CTableAccess::__xpclRestorePosition(CRecordedPosition* pclPosition, u
       else
         _xDeactivateFilter(pclItem);
     }
+    // A native table puts the key's place back itself.
+    if (eGetSourceType() == CTableNative::kSOURCE_NATIVE && m_pclTable != nullptr)
+      m_pclTable->xHRetourPosition(this, pclItem, pclPlace, nOptions);
     if ((pclPlace->byGetTestFlags() & CLastItem::kTEST_CLE_PARCOURS) != 0) {
       pclItem->SetKeyInUse(true);
       pclItem->SetKeepFilterMarks(pclPlace->vbParsingKeepFilter(false), pclPlace->vbParsingKeepFilter(true));
@@ -184,7 +196,7 @@ CItemData* CTableAccess::__xpclRestorePosition(CRecordedPosition* pclPosition, u
   }
 
   try {
-    if (m_pclTable != nullptr && eGetSourceType() != 13)
+    if (m_pclTable != nullptr && eGetSourceType() != CTableNative::kSOURCE_NATIVE)
       m_pclTable->xHRetourPosition(this, pclCle, pclPosition, nOptions);
     if (CRecord* pclSuivant = vpclGetNextCurrentRecord(); pclSuivant != nullptr) {
       if ((nOptions & kPOS_CLONES) != 0) {
