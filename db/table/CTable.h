@@ -265,6 +265,14 @@ class CTable : public CTableE {
   // lower bound forward (First), from its upper bound backward (Last); true
   // when the record reached lies in the range. A kind that keeps no bounds
   // browses from the end of the key.
+  // The access's place in per mille along the key; reading the record at
+  // a place (into the access's next current record; the end of the file
+  // when none is there). The base has no places.
+  virtual int xnHPositionCourante(CDataAccess* /*pclAccess*/, CItemData* /*pclCle*/, int /*ePrecision*/,
+                                  u32 /*nOptions*/) {
+    return 0;
+  }
+  virtual void xHPositionne(CDataAccess* pclAccess, CItemData* pclCle, int nPourMille, int ePrecision, u32 nOptions);
   // Goes back to a saved position of the key (null: the position's record
   // by number); the end of the file when nothing is there any more.
   virtual void xHRetourPosition(CDataAccess* /*pclAccess*/, CItemData* /*pclCle*/,

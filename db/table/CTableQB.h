@@ -349,10 +349,10 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // The access's place in per mille of the item's key, or of the file in
   // record order for another item (0 without record); an item never
   // browsed is refused (71025).
-  int xnHPositionCourante(CDataAccess* pclAccess, CItemData* pclCle, int ePrecision, u32 nOptions);
+  int xnHPositionCourante(CDataAccess* pclAccess, CItemData* pclCle, int ePrecision, u32 nOptions) override;
   // Reads the record at the place in per mille of the key or the file;
   // none there is the end-of-file exception.
-  void xHPositionne(CDataAccess* pclAccess, CItemData* pclCle, int nPourMille, int ePrecision, u32 nOptions);
+  void xHPositionne(CDataAccess* pclAccess, CItemData* pclCle, int nPourMille, int ePrecision, u32 nOptions) override;
   bool xbStatAvailable(CDataAccess* pclAccess, const CItem* pclItem) override;
   i64 vxlGetStatTime(CDataAccess* pclAccess, CItemData* pclCle, u32* pnVersion) override;
   bool __bHasKeys() const;

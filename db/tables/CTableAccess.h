@@ -234,6 +234,14 @@ class CTableAccess : public CDataAccess {
   // filter is active and the record is not in range.
   void xSetValidPosition(CItemData* pclCle);
 
+  // ---- Places along a key in per mille. The key (by name: the last used
+  // item value) counts as started; the record at the place is read; none
+  // there leaves the access out of range, its current record kept.
+  void xHPositionne(const wchar_t* pszCle, u32 nPosition, int ePrecision, u32 nOptions);
+  void _xHPositionne(CItemData* pclCle, u32 nPosition, int ePrecision, u32 nOptions);
+  void xHPositionCourante(int* pn, const wchar_t* pszCle, int ePrecision, u32 nOptions);
+  void _xHPositionCourante(int* pn, CItemData* pclCle, int ePrecision);
+
   // ---- Moves of a table control: the record |*pn| records away along the
   // key from the kept virtual position (kind 0), from the first (2) or
   // last (3) record, or from the position given (another kind) becomes the

@@ -259,6 +259,44 @@ void CTableAccess::xHLiberePosition(CRecordedPosition* pclPosition) {
   pclPosition->ReleaseFilterPosition();
 }
 
+// ---- Places in per mille.
+
+void CTableAccess::xHPositionne(const wchar_t* pszCle, u32 nPosition, int ePrecision, u32 nOptions) {
+  CDataAccess::CSection cs(this);
+  _xHPositionne(xpclGetAndSetLastItemData(pszCle), nPosition, ePrecision, nOptions);
+}
+
+void CTableAccess::_xHPositionne(CItemData* pclCle, u32 nPosition, int ePrecision, u32 nOptions) {
+  CDataAccess::CSection cs(this);
+  if (m_pclTable == nullptr) xThrowError(kTABLEACCESSPOSITION_FICHIER, 61, kQB_ERREUR_GPF);
+  pclCle->SetKeyInUse(true);
+  try {
+    m_pclTable->xHPositionne(this, pclCle, static_cast<int>(nPosition), ePrecision, nOptions);
+    _vxCopyAndFreeNextCurrentRecord(false);
+  } catch (CXException_EOF&) {
+    __FreeNextCurrentRecord();
+    SetHEnDehors(true);
+    return;
+  } catch (...) {
+    __FreeNextCurrentRecord();
+    throw;
+  }
+  SetHEnDehors(false);
+}
+
+void CTableAccess::xHPositionCourante(int* pn, const wchar_t* pszCle, int ePrecision, u32 nOptions) {
+  CDataAccess::CSection cs(this);
+  CItemData* pclCle = xpclGetAndSetLastItemData(pszCle);
+  if (m_pclTable == nullptr) xThrowError(kTABLEACCESSPOSITION_FICHIER, 62, kQB_ERREUR_GPF);
+  *pn = m_pclTable->xnHPositionCourante(this, pclCle, ePrecision, nOptions);
+}
+
+void CTableAccess::_xHPositionCourante(int* pn, CItemData* pclCle, int ePrecision) {
+  CDataAccess::CSection cs(this);
+  if (m_pclTable == nullptr) xThrowError(kTABLEACCESSPOSITION_FICHIER, 63, kQB_ERREUR_GPF);
+  *pn = m_pclTable->xnHPositionCourante(this, pclCle, ePrecision, 0);
+}
+
 // ---- Moves of a table control.
 
 void CTableAccess::vxTableVirtualMove(const wchar_t* pszCle, i64* pn, u32 eGenre, CRecordedPosition* pclPosition) {

@@ -222,6 +222,26 @@ TEST_F(PositionsTableAccess, AContextCopyLeavesTheVirtualPositionAndTheQueryNumb
   m_pclAcces->xQueryMode_EndOperation();
 }
 
+// In record order: CLAUDE 1, ANNE 2, DENIS 3, BRUNO 4.
+TEST_F(PositionsTableAccess, APlaceInPerMilleReadsItsRecord) {
+  m_pclAcces->xHPositionne(L"COMPTEUR", 250, 0, 0);
+  EXPECT_FALSE(m_pclAcces->bGetHEnDehors());
+  EXPECT_EQ(Nom(), "CLAUDE");
+  EXPECT_EQ(m_pclAcces->pclGetLastItemData(), m_pclAcces->pclGetItemData(L"COMPTEUR"));
+  int n = -1;
+  m_pclAcces->xHLit(3, 1, 0, false);
+  m_pclAcces->xHPositionCourante(&n, L"COMPTEUR", 0, 0);
+  EXPECT_EQ(n, 750);
+  m_pclAcces->_xHPositionCourante(&n, m_pclAcces->pclGetItemData(L"COMPTEUR"), 0);
+  EXPECT_EQ(n, 750);
+  // Nothing at 0: out of range, the record kept.
+  m_pclAcces->xHPositionne(L"COMPTEUR", 0, 0, 0);
+  EXPECT_TRUE(m_pclAcces->bGetHEnDehors());
+  EXPECT_EQ(Nom(), "DENIS");
+  // A key never browsed has no place.
+  EXPECT_EQ(nErreurDe([&] { m_pclAcces->xHPositionCourante(&n, L"VALEUR", 0, 0); }), 71025u);
+}
+
 namespace {
 
 // Assignments that set COMPTEUR to a value, counting the records they
