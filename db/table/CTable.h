@@ -273,6 +273,10 @@ class CTable : public CTableE {
     return 0;
   }
   virtual void xHPositionne(CDataAccess* pclAccess, CItemData* pclCle, int nPourMille, int ePrecision, u32 nOptions);
+  // Makes the item the browse key of the access on its current record (the
+  // key's search value kept when asked); the end of the file when the key
+  // has no entry for the record.
+  virtual void xHChangeCle(CDataAccess* pclAccess, CItemData* pclCle, bool bGarde, u32 nOptions);
   // Goes back to a saved position of the key (null: the position's record
   // by number); the end of the file when nothing is there any more.
   virtual void xHRetourPosition(CDataAccess* /*pclAccess*/, CItemData* /*pclCle*/,

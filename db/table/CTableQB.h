@@ -361,6 +361,11 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // where it stands (an item that is no key from the closest active record).
   void xHRetourPosition(CDataAccess* pclAccess, CItemData* pclCle, const CRecordedPosition* pclPosition,
                         u64 nOptions) override;
+  // The item becomes the browse key on the access's current record: a key
+  // is searched exactly for the record's value and number (another record
+  // of that entry is gone to), another item takes the record's number.
+  // With bGarde the search value of the item's former browse is kept.
+  void xHChangeCle(CDataAccess* pclAccess, CItemData* pclCle, bool bGarde, u32 nOptions) override;
   // Computes the statistic of the key (null: of every key) under a write
   // lock of the data file, put back as it was afterwards; an item that is
   // no key is refused (71027).

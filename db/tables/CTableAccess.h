@@ -241,6 +241,12 @@ class CTableAccess : public CDataAccess {
   void _xHPositionne(CItemData* pclCle, u32 nPosition, int ePrecision, u32 nOptions);
   void xHPositionCourante(int* pn, const wchar_t* pszCle, int ePrecision, u32 nOptions);
   void _xHPositionCourante(int* pn, CItemData* pclCle, int ePrecision);
+  // The key (by name; none with option bit 31: the best key to browse)
+  // becomes the browse key on the current record, started, the last used
+  // and the current browse item value; a key without entry for the record
+  // leaves the access out of range.
+  static constexpr u32 kCHANGE_MEILLEURE_CLE = 0x80000000u;
+  void xHChangeCle(const wchar_t* pszCle, bool bGarde, u32 nOptions);
 
   // ---- Moves of a table control: the record |*pn| records away along the
   // key from the kept virtual position (kind 0), from the first (2) or

@@ -297,6 +297,30 @@ void CTableAccess::_xHPositionCourante(int* pn, CItemData* pclCle, int ePrecisio
   *pn = m_pclTable->xnHPositionCourante(this, pclCle, ePrecision, 0);
 }
 
+void CTableAccess::xHChangeCle(const wchar_t* pszCle, bool bGarde, u32 nOptions) {
+  CDataAccess::CSection cs(this);
+  if (m_pclTable == nullptr) xThrowError(kTABLEACCESSPOSITION_FICHIER, 64, kQB_ERREUR_GPF);
+  CItemData* pclCle = nullptr;
+  if ((nOptions & kCHANGE_MEILLEURE_CLE) != 0 && (pszCle == nullptr || pszCle[0] == 0)) pclCle = vpclGetBestParseItem();
+  if (pclCle == nullptr) pclCle = xpclGetItemData(pszCle);
+  SetLastItemData(pclCle);
+  pclCle->SetKeyInUse(true);
+  const bool bGardeFiltre = (nOptions & 0x4000) != 0 && (nOptions & kOPT_MODE_REQUETE) == 0;
+  const bool bFin = (nOptions & 0x80000000u) != 0;
+  pclCle->SetKeepFilterMarks(bGardeFiltre && !bFin, bGardeFiltre && bFin);
+  m_pclCleParcours = pclCle;
+  try {
+    m_pclTable->xHChangeCle(this, pclCle, bGarde, nOptions);
+    if (vpclGetNextCurrentRecord() != nullptr) _vxCopyAndFreeNextCurrentRecord(false);
+  } catch (CXException_EOF&) {
+    __FreeNextCurrentRecord();
+    SetHEnDehors(true);
+  } catch (...) {
+    __FreeNextCurrentRecord();
+    throw;
+  }
+}
+
 // ---- Moves of a table control.
 
 void CTableAccess::vxTableVirtualMove(const wchar_t* pszCle, i64* pn, u32 eGenre, CRecordedPosition* pclPosition) {

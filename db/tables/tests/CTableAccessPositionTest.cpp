@@ -242,6 +242,34 @@ TEST_F(PositionsTableAccess, APlaceInPerMilleReadsItsRecord) {
   EXPECT_EQ(nErreurDe([&] { m_pclAcces->xHPositionCourante(&n, L"VALEUR", 0, 0); }), 71025u);
 }
 
+TEST_F(PositionsTableAccess, AChangeOfKeyGoesOnFromTheCurrentRecord) {
+  m_pclAcces->xHLit(4, 1, 0, false);  // BRUNO
+  m_pclAcces->xHChangeCle(L"NOM", false, 0);
+  EXPECT_FALSE(m_pclAcces->bGetHEnDehors());
+  EXPECT_EQ(m_pclAcces->pclGetParseKey(), m_pclAcces->pclGetItemData(L"NOM"));
+  Lit(CTable::PARSE_SUIVANT);
+  EXPECT_EQ(Nom(), "CLAUDE");
+  Lit(CTable::PARSE_PRECEDENT);
+  Lit(CTable::PARSE_PRECEDENT);
+  EXPECT_EQ(Nom(), "ANNE");
+  // An item that is no key takes the record's number: record order goes on
+  // from it.
+  m_pclAcces->xHLit(2, 1, 0, false);
+  m_pclAcces->xHChangeCle(L"COMPTEUR", false, 0);
+  m_pclAcces->xHLitxxx(L"COMPTEUR", CTable::PARSE_SUIVANT, 1, 1);
+  EXPECT_EQ(Nom(), "DENIS");
+  // Kept: the search value of the former browse.
+  m_pclAcces->xHRecherche(L"NOM", "DENIS", 5, 0x3, 0);
+  ASSERT_TRUE(m_pclAcces->bGetHTrouve());
+  m_pclAcces->xHLit(2, 1, 0, false);
+  m_pclAcces->xHChangeCle(L"NOM", true, 0);
+  const CLastItem* pclEtat = m_pclAcces->pclGetItemData(L"NOM")->pclGetLastItem();
+  EXPECT_EQ(pclEtat->eGetMode(), CLastItem::kMODE_EXACT);
+  EXPECT_FALSE(pclEtat->tabGetSearchValue().empty());
+  Lit(CTable::PARSE_SUIVANT);
+  EXPECT_EQ(Nom(), "BRUNO");  // ANNE's next
+}
+
 namespace {
 
 // Assignments that set COMPTEUR to a value, counting the records they
