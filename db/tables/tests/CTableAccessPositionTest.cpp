@@ -1,6 +1,7 @@
 // Saved positions of a table access over real files: one key's position
 // and the list of every key's, returns with the record read again or taken
-// from its clones, the filter state brought back; and query mode's writes
+// from its clones, the filter state brought back; places in per mille, a
+// change of key, the moves of a table control; and query mode's writes
 // over the records a browse kept.
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "db/items/CRecordedPosition.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/table/CTableQB.h"
+#include "db/tablemanager/CTableManager.h"
 #include "db/tables/CHashRecNumPtr.h"
 #include "db/tables/CTableAccess.h"
 #include "include/IUpdate.h"
@@ -332,6 +334,43 @@ TEST_F(PositionsTableAccess, AFailingAssignmentRaisesItsErrorAndKeepsWhatWasDone
     nChanges += Compteur() == 7 ? 1 : 0;
   }
   EXPECT_EQ(nChanges, 1);
+}
+
+// The context's own access to the name follows the query's writes on its
+// record: its original record takes the modified record, and it reads the
+// last one processed; a deletion marks its original record deleted.
+TEST_F(PositionsTableAccess, TheContextsOwnAccessFollowsTheQuerysWrites) {
+  m_pclAcces->xHLit(2, 1, 0, false);  // ANNE
+  m_clContexte.pclGetTableManager()->SetLastUsedDataAccess(m_pclAcces);
+  CTableAccess* pclRequete = CTableAccess::pclCreateTableAccess(L"CLIENT", m_pclTable, nullptr, &m_clContexte, 1, 0);
+  for (CItem* pclItem : m_pclDesc->tabGetItems()) pclRequete->xAddItemData(new CItemData(pclRequete, pclItem));
+  pclRequete->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
+  const auto Garde = [&](i64 n) {
+    pclRequete->xQueryMode_StartOperation(CTableAccess::kREQ_GARDE_STATUTS | CTableAccess::kREQ_GARDE_INTEGRITE);
+    pclRequete->xHLit(n, 1, 0, false);
+    pclRequete->SetHTrouve(true);
+    pclRequete->xQueryMode_KeepCurrentRecNum();
+  };
+  const auto CompteurDe = [](const CRecord* pcl) {
+    u32 n = 0;
+    std::memcpy(&n, (*pcl)[0] + 10, 4);
+    return n;
+  };
+  Garde(2);
+  CUpdateCompteur clUpdate;
+  CDataAccess::_stSQLOPERATION stModifie{3, &clUpdate};
+  pclRequete->xQueryMode_ExecuteOperation(&stModifie, 0);
+  pclRequete->xQueryMode_EndOperation();
+  EXPECT_EQ(CompteurDe(m_pclAcces->vpclGetOriginalRecord()), 7u);
+  EXPECT_EQ(Compteur(), 7u);  // read again
+  Garde(2);
+  CDataAccess::_stSQLOPERATION stSupprime{5, nullptr};
+  pclRequete->xQueryMode_ExecuteOperation(&stSupprime, 0);
+  pclRequete->xQueryMode_EndOperation();
+  EXPECT_TRUE(m_pclAcces->vpclGetOriginalRecord()->bIsDeleted());
+  m_clContexte.pclGetTableManager()->SetLastUsedDataAccess(nullptr);
+  m_pclTable->xDeleteAllLocks(pclRequete, 11);
+  delete pclRequete;
 }
 
 TEST_F(PositionsTableAccess, QueryModeDeletesTheKeptRecords) {
