@@ -71,6 +71,14 @@ class CTableAccess : public CDataAccess {
   CTableAccess* vpclCastToTableAccess() override { return this; }
   CTableAccess* vxpclCheckCastToTableAccess() override { return this; }
   IXStream::eACCESS veGetAccess() const { return m_eAcces; }
+  // Whether the access must be (re)opened for the mode wanted (-1: its
+  // own) before use: unbound, opened with a bad password, not open, mode
+  // unknown, a mode the table's open does not give, or memos whose file is
+  // not open. A read-write access asked for reading (not automatically)
+  // becomes read only; a read-only one asked for writing takes the table's
+  // writable mode when it may change; a mode not fixed follows the wanted
+  // one (CTableAccessOuvre.cpp).
+  bool vbNeedOpen(int eVoulu, bool bAuto) const override;
   bool bMonoTable() const { return true; }
   bool vbFillTerminated() const { return (m_byEtat & kETAT_REMPLI) != 0; }
   u8 byGetState() const { return m_byEtat; }
@@ -147,14 +155,6 @@ class CTableAccess : public CDataAccess {
   // access, the password checked; the access mode is the one asked.
   void _xHOuvre(int eAcces, u64 nOptions, const wchar_t* pszPassword) override;
   void xHCreationSiInexistant(const CCreateParameters& stParametres) override;
-  // Whether the access must be (re)opened for the mode wanted (-1: its
-  // own) before use: unbound, opened with a bad password, not open, mode
-  // unknown, a mode the table's open does not give, or memos whose file is
-  // not open. A read-write access asked for reading (not automatically)
-  // becomes read only; a read-only one asked for writing takes the table's
-  // writable mode when it may change; a mode not fixed follows the wanted
-  // one.
-  bool vbNeedOpen(int eVoulu, bool bAuto) const override;
 
   // ---- Client/server form: u8 version 2, u32 options, the data-access
   // part; with option 0x1 u8 access mode, u32 state bit 0, i64 current
@@ -424,14 +424,14 @@ class CTableAccess : public CDataAccess {
   CRecord* m_pclFichier = nullptr;
   CRecord* m_pclConflitPropre = nullptr;
   int m_nCacheMode = 0;
+  CHashRecNumPtr* m_pclNumerosRequete = nullptr;  // owned, during a query-mode operation
+  CRecordedPosition* m_pclPositionVirtuelle = nullptr;  // one reference
   CItemData* m_pclCleParcours = nullptr;   // one of the access's item values
   CRecord* m_pclSauveCourant = nullptr;    // one reference each
   CRecord* m_pclSauveOriginal = nullptr;
   CLastItemLight* m_pclEtatLeger = nullptr;  // one reference
   std::wstring m_sCleSauvee;
   CItemData* m_pclItemFiltreSauve = nullptr;  // one of the access's item values
-  CHashRecNumPtr* m_pclNumerosRequete = nullptr;  // owned, during a query-mode operation
-  CRecordedPosition* m_pclPositionVirtuelle = nullptr;  // one reference
 };
 
 }  // namespace vj
