@@ -43,6 +43,7 @@ class CHashTableBounce;
 class CItemData;
 class ICopyContextInfo;
 class IExpEvaluable;
+class IUpdate;
 class ILink;
 class INoeudXML;
 class CVJBuffer;
@@ -52,7 +53,6 @@ class IItemData;
 class IDataAccessForLink;
 class ILinkedRecordAccess;
 class ISQLFilter;
-class IUpdate;
 
 class CDataAccess : public IDataAccess, public IDataAccessForTable {
  public:

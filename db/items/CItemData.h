@@ -186,10 +186,10 @@ class CItemData : public IQBItemData, public IItemData, public CObjectWithId {
   void SetAvailable(bool b) { __Flag(kFLAG_DISPONIBLE, b); }
   void SetAccessible(bool b) { __Flag(kFLAG_ACCESSIBLE, b); }
   void SetKeyInUse(bool b) { __Flag(kFLAG_CLE_PARCOURS, b); }
-  // The keep-filter marks of a browse under the SQL filter's bounds.
-  void SetKeepFilterMarks(bool bBorne, bool bBorne2) {
-    __Flag(kFLAG_FILTRE_BORNE, bBorne);
-    __Flag(kFLAG_FILTRE_BORNE2, bBorne2);
+  // The marks of a browse key under a filter's bound (0x10, or 0x20).
+  void SetBoundFilterMarks(bool bSeconde, bool bPremiere) {
+    __Flag(kFLAG_FILTRE_BORNE2, bSeconde);
+    __Flag(kFLAG_FILTRE_BORNE, bPremiere);
   }
   bool bMemoState() const { return m_bMemo; }
   int nGetUseCount() const { return m_nUtilisations.load(); }

@@ -171,7 +171,7 @@ CItemData* CTableAccess::__xpclRestorePosition(CRecordedPosition* pclPosition, u
       m_pclTable->xHRetourPosition(this, pclItem, pclPlace, nOptions);
     if ((pclPlace->byGetTestFlags() & CLastItem::kTEST_CLE_PARCOURS) != 0) {
       pclItem->SetKeyInUse(true);
-      pclItem->SetKeepFilterMarks(pclPlace->vbParsingKeepFilter(false), pclPlace->vbParsingKeepFilter(true));
+      pclItem->SetBoundFilterMarks(pclPlace->vbParsingKeepFilter(true), pclPlace->vbParsingKeepFilter(false));
     }
     if (!bListe) pclCle = pclItem;
   }
@@ -307,7 +307,7 @@ void CTableAccess::xHChangeCle(const wchar_t* pszCle, bool bGarde, u32 nOptions)
   pclCle->SetKeyInUse(true);
   const bool bGardeFiltre = (nOptions & 0x4000) != 0 && (nOptions & kOPT_MODE_REQUETE) == 0;
   const bool bFin = (nOptions & 0x80000000u) != 0;
-  pclCle->SetKeepFilterMarks(bGardeFiltre && !bFin, bGardeFiltre && bFin);
+  pclCle->SetBoundFilterMarks(bGardeFiltre && bFin, bGardeFiltre && !bFin);
   m_pclCleParcours = pclCle;
   try {
     m_pclTable->xHChangeCle(this, pclCle, bGarde, nOptions);
