@@ -765,15 +765,21 @@ void CTableAccess::xHLit(i64 n, u64 nOptions, int eLock, bool bGarderSupprime) {
   CDataAccess::CSection cs(this);
   n = _xllGetRealRecNum(n);
   if (m_pclTable == nullptr) xThrowError(kTABLEACCESS_FICHIER, 35, kQB_ERREUR_GPF);
+  // A journaled read is journaled once read; a failed one gives the
+  // journal's lock back.
+  const bool bJournal = vxbLockJournal(kJOURNAL_LECTURE, n);
   try {
     m_pclTable->xHLit(this, n, nOptions, eLock, nullptr);
     _vxCopyAndFreeNextCurrentRecord(bGarderSupprime);
+    if (bJournal) vxJournal(kJOURNAL_LECTURE, n);
   } catch (CXException_EOF&) {
     __FreeNextCurrentRecord();
+    if (bJournal) vxUnLockJournal();
     SetHEnDehors(true);
     return;
   } catch (...) {
     __FreeNextCurrentRecord();
+    if (bJournal) vxUnLockJournal();
     throw;
   }
   SetHEnDehors(false);

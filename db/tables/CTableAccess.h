@@ -367,8 +367,11 @@ class CTableAccess : public CDataAccess {
   virtual CItemData* vpclGetBestParseItem() const;
 
   // ---- Reading.
+  // The journal's kind of a read by number.
+  static constexpr int kJOURNAL_LECTURE = 5;
   // Reads record n (0: the original's) into the current record; the end of
-  // the file sets out-of-range without error.
+  // the file sets out-of-range without error. A journaled access journals
+  // the read.
   void xHLit(i64 n, u64 nOptions, int eLock, bool bGarderSupprime) override;
   // The state of record n (0: the current record's); 64 unbound; 4 and
   // out-of-range beyond the file.

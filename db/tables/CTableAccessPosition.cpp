@@ -201,7 +201,8 @@ CItemData* CTableAccess::__xpclRestorePosition(CRecordedPosition* pclPosition, u
     if (CRecord* pclSuivant = vpclGetNextCurrentRecord(); pclSuivant != nullptr) {
       if ((nOptions & kPOS_CLONES) != 0) {
         const i64 n = pclSuivant->vllGetRecnum();
-        if (CRecord* pclCourant = CDataAccess::vpclGetCurrentRecord(); pclCourant != nullptr) pclCourant->m_llNumero = n;
+        CRecord* pclCourant = CDataAccess::vpclGetCurrentRecord();
+        if (pclCourant != nullptr) pclCourant->m_llNumero = n;
         if (CRecord* pclOriginal = vpclGetOriginalRecord(); pclOriginal != nullptr) pclOriginal->m_llNumero = n;
         __FreeNextCurrentRecord();
       } else {

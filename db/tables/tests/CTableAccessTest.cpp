@@ -477,4 +477,42 @@ TEST_F(TableAcces, AnOpenIsNeededOnlyForAModeTheOpenDoesNotGive) {
   EXPECT_TRUE(m_pclAcces->vbNeedOpen(-1, false));
 }
 
+namespace {
+
+// An access that notes what it asks of its journal, journaled as the test
+// says.
+class CAccesJournalNote final : public CTableAccess {
+ public:
+  using CTableAccess::CTableAccess;
+  bool vxbLockJournal(int eCode, i64 n) override {
+    m_sAppels += "lock " + std::to_string(eCode) + " " + std::to_string(n) + ";";
+    return m_bJournal;
+  }
+  void vxJournal(int eCode, i64 n) override {
+    m_sAppels += "journal " + std::to_string(eCode) + " " + std::to_string(n) + ";";
+  }
+  void vxUnLockJournal() override { m_sAppels += "unlock;"; }
+  bool m_bJournal = true;
+  std::string m_sAppels;
+};
+
+}  // namespace
+
+TEST_F(TableAcces, AJournaledReadIsJournaledAndAFailedOneGivesTheLockBack) {
+  ASSERT_EQ(Ajoute("DUPONT"), 1);
+  auto* pcl = new CAccesJournalNote(L"CLIENT", nullptr, nullptr, 0);
+  pcl->vxConstructor(m_pclTable, 1);
+  pcl->xHLit(1, 1, 0, false);
+  EXPECT_EQ(Nom(pcl->vpclGetCurrentRecord()), "DUPONT");
+  pcl->xHLit(9, 1, 0, false);
+  EXPECT_TRUE(pcl->bGetHEnDehors());
+  EXPECT_EQ(pcl->m_sAppels, "lock 5 1;journal 5 1;lock 5 9;unlock;");
+  pcl->m_sAppels.clear();
+  pcl->m_bJournal = false;
+  pcl->xHLit(1, 1, 0, false);
+  EXPECT_EQ(pcl->m_sAppels, "lock 5 1;");
+  m_pclTable->xDeleteAllLocks(pcl, 11);
+  delete pcl;
+}
+
 }  // namespace vj::test

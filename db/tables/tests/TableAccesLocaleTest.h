@@ -70,8 +70,9 @@ class TableAccesLocale : public FichiersQB {
   }
   // The key form of a value of the item (its key's size).
   static std::vector<u8> tabCleValeur(const CItem* pcl, const void* pValeur, u32 nTaille) {
-    const u32 nCle = pcl->m_nTailleCle != 0 ? pcl->m_nTailleCle
-                                            : static_cast<u32>(CQBConvertKey::nCalculateKeySize(pcl->m_nType, pcl->m_nTaille));
+    const u32 nCle = pcl->m_nTailleCle != 0
+                         ? pcl->m_nTailleCle
+                         : static_cast<u32>(CQBConvertKey::nCalculateKeySize(pcl->m_nType, pcl->m_nTaille));
     std::vector<u8> tab(nCle, 0);
     CQBConvertKey::__nConvertKey(tab.data(), static_cast<int>(tab.size()), pValeur, static_cast<int>(nTaille),
                                  pcl->m_nType, pcl->m_wCle, 0, 0, 0, 0);
