@@ -43,6 +43,7 @@ class CHashTableBounce;
 class CItemData;
 class ICopyContextInfo;
 class IExpEvaluable;
+class IUpdate;
 class ILink;
 class INoeudXML;
 class CVJBuffer;
@@ -128,6 +129,14 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable {
   u32 dwRelease() override;
   void vRelease() { dwRelease(); }
   u32 dwGetUseCount() const { return dwGetRefCount(); }
+
+  // The operation a query-mode statement runs over the records its browse
+  // met: the statement's command first (3 modify, 5 delete), then the
+  // assignments of a modification (null: none).
+  struct _stSQLOPERATION {
+    int eCommande = 0;
+    IUpdate* piUpdate = nullptr;
+  };
 
   // ---- The critical section: it exists only while a thread that fills the
   // access shares it (InitCriticalSection / TermCriticalSection, around that
@@ -555,6 +564,20 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable {
   virtual int veGetLocation() const;
   // Computes every persisted computed item into the current record.
   virtual void vComputePersistedItem();
+
+  // ---- The journal. The access is journaled when its description has a
+  // log method, its journal status (7) is on, its context keeps journals
+  // and its table is no transaction file. The base writes no journal: it
+  // takes no journal lock and its journal operations do nothing.
+  bool bJournal() const;
+  virtual bool vbJournal() const { return bJournal(); }
+  virtual bool vxbLockJournal(int /*eCode*/, i64 /*n*/) { return false; }
+  virtual void vxUnLockJournal() {}
+  virtual void vxJournal(int /*eCode*/, i64 /*n*/) {}
+  virtual void vxJournalRecree() {}
+  virtual void vxSaveJournalNewRecord() {}
+  virtual void vxOpenJournal(int /*eCreation*/, u32 /*nMasque*/) {}
+  virtual void vxSuperFonctionStart() {}
 
   // ---- Answers of the base that the kinds of access replace.
   CVJUnknown* piGetOpFullText(int /*nIndice*/, const wchar_t* /*pszTexte*/, u32 /*nOptions*/,

@@ -301,6 +301,15 @@ bool CDataAccess::vbGetTransaction() const {
   return m_pclParametres != nullptr && m_pclParametres->nGetStatus(L"*", CStatusTable::STATUS_TRANSACTION) != 0;
 }
 
+bool CDataAccess::bJournal() const {
+  constexpr int kSANS_JOURNAL = 90;  // the log method "none"
+  CSection cs(this);
+  if (m_pclDesc == nullptr || m_pclParametres == nullptr) return false;
+  if (m_pclDesc->eGetLogMethod() == kSANS_JOURNAL || m_pclDesc->bGetTransactionFile()) return false;
+  if (m_pclContexte != nullptr && !m_pclContexte->bGereJournal()) return false;
+  return m_pclParametres->nGetStatus(L"*", CStatusTable::STATUS_JOURNAL) != 0;
+}
+
 int CDataAccess::veGetLocation() const { return m_pclParametres != nullptr ? m_pclParametres->eGetLocation() : 0; }
 
 void CDataAccess::vComputePersistedItem() {

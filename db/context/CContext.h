@@ -60,6 +60,10 @@ class CContext : public IQBContext {
   void SetTransaction(IQBTransaction* pi) { m_piTransaction = pi; }
   bool bValidationOuAnnulationTransaction() const { return m_bFinTransaction; }
   void SetValidationOuAnnulationTransaction(bool b) { m_bFinTransaction = b; }
+  // Whether the context keeps the journals of its journaled tables (on by
+  // default).
+  bool bGereJournal() const { return m_bGereJournal; }
+  void SetGereJournal(bool b) { m_bGereJournal = b; }
   CTableManager* pclGetTableManager() { return &m_clTableManager; }
   // The parameters of a table that has none of its own (its table
   // manager's).
@@ -177,6 +181,7 @@ class CContext : public IQBContext {
   CTableManager m_clTableManager{this};
   IQBTransaction* m_piTransaction = nullptr;
   bool m_bFinTransaction = false;
+  bool m_bGereJournal = true;
   std::vector<IReconnectSession*> m_tabSessions;  // guarded by m_mutexContexte
   CClientInfo m_clClientInfo;
 };

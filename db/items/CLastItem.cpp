@@ -330,6 +330,8 @@ void CLastItem::xInit(const CLastItem* pcl, bool bBornes, bool bTailleCle) {
     m_valDebut = pcl->m_valDebut;
     m_valFin = pcl->m_valFin;
   }
+  // A state of the same kind also gives its place in the index.
+  if (pcl->veGetType() == veGetType()) _vCopiePlace(pcl);
 }
 
 void CLastItem::RecordPosition(CLastItemLight* pcl) const {
@@ -508,7 +510,9 @@ void CLastItemKeyBTree::RecordPosition(CLastItemLight* pcl) const {
   pclB->m_nCompteur = m_nCompteur;
   pclB->m_llEnrCle = m_llEnrCle;
   std::fill(pclB->m_tabCle.begin(), pclB->m_tabCle.end(), 0);
-  std::copy_n(m_tabCle.begin(), std::min(m_tabCle.size(), pclB->m_tabCle.size()), pclB->m_tabCle.begin());
+  const std::size_t n = std::min(m_tabCle.size(), pclB->m_tabCle.size());
+  std::copy_n(m_tabCle.begin(), n, pclB->m_tabCle.begin());
+  pclB->m_nLongueurCle = static_cast<u32>(n);
 }
 
 void CLastItemKeyBTree::RewindPosition(const CLastItemLight* pcl) {
@@ -518,7 +522,9 @@ void CLastItemKeyBTree::RewindPosition(const CLastItemLight* pcl) {
   m_oNoeud = pclB->m_oNoeud;
   m_nCompteur = pclB->m_nCompteur;
   m_llEnrCle = pclB->m_llEnrCle;
-  const std::size_t n = nGetKeySize() != 0 ? std::min<std::size_t>(nGetKeySize(), pclB->m_tabCle.size()) : pclB->m_tabCle.size();
+  // The key as long as it was recorded, not the whole buffer.
+  std::size_t n = std::min<std::size_t>(pclB->m_nLongueurCle, pclB->m_tabCle.size());
+  if (nGetKeySize() != 0) n = std::min<std::size_t>(n, nGetKeySize());
   m_tabCle.assign(pclB->m_tabCle.begin(), pclB->m_tabCle.begin() + static_cast<long>(n));
 }
 

@@ -146,6 +146,8 @@ class CLastItem : public CRecordedPositionSimple {
   bool bFilterActive() const { return (m_byTests & kTEST_FILTRE_ACTIF) != 0; }
   u8 byGetTestFlags() const { return m_byTests; }
   void SetFilterFlag(bool b) { __Bit(kTEST_FILTRE_ACTIF, b); }
+  // The marks a saved position takes from its key (0x20, 0x40, 0x80).
+  void SetTestFlag(u8 by, bool b) { __Bit(by, b); }
   // A search value (mode 1 when exact, else 0); known results forgotten.
   void xInitParsing(const void* pValeur, u32 nTaille, bool bExact);
   // The start of a browse: results known as they stand, no search value.

@@ -370,6 +370,7 @@ void CLastItemKeyBTreeLight::vxCopyContext(CContext* pclContexte, const CLastIte
   m_oNoeud = pcl->m_oNoeud;
   m_nCompteur = pcl->m_nCompteur;
   m_llEnrCle = pcl->m_llEnrCle;
+  m_nLongueurCle = std::min<u32>(pcl->m_nLongueurCle, nGetValueSize());
   // A buffer of the value size of its own, the source's bytes in it.
   m_tabCle.assign(nGetValueSize(), 0);
   std::copy_n(pcl->m_tabCle.begin(), std::min(pcl->m_tabCle.size(), m_tabCle.size()), m_tabCle.begin());

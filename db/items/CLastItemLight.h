@@ -54,6 +54,9 @@ class CLastItemKeyBTreeLight : public CLastItemLight {
   u32 m_nCompteur = 0;
   std::vector<u8> m_tabCle;
   i64 m_llEnrCle = -1;
+  // How much of the buffer the recorded key fills (the keys of the small
+  // offset form are shorter than the buffer).
+  u32 m_nLongueurCle = 0;
 
  protected:
   CLastItemLight* _vpclNouveau() const override { return new CLastItemKeyBTreeLight(nGetValueSize()); }

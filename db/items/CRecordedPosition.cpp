@@ -177,6 +177,12 @@ void CRecordedPosition::xRestoreFilter(u32 nOptions) {
   RestaureFilterProperty();
 }
 
+void CRecordedPosition::ReleaseFilterPosition() {
+  if (m_piFiltre == nullptr || bIdsServeur() || m_nGarde > 0 || m_nPositionFiltre < 0) return;
+  m_piFiltre->ReleasePosition(m_nPositionFiltre);
+  m_nPositionFiltre = -1;
+}
+
 bool CRecordedPosition::bSerializeCS(CVJBuffer* p, const IFoncSupported* piPair, u32 /*nFlags*/) const {
   const bool bIds = bIdsServeur();
   *p << (bIds ? m_anIds[0] : 0u) << (bIds ? m_anIds[1] : 0u) << (bIds ? m_anIds[2] : 0u);

@@ -126,6 +126,10 @@ class CRecordedPosition : public CVJUnknown {
   void RestoreRecords();
   void SaveFilter(ISQLFilter* piFiltre, u32 nBorne, CQueryRecCount* pclCompte);
   void xRestoreFilter(u32 nOptions);
+  // The SQL filter releases the saved place the position still owns (a
+  // place kept by a keep count or held through server ids is not its
+  // own); the place becomes -1.
+  void ReleaseFilterPosition();
   void SetFilterProperty();
   void RestaureFilterProperty();
 

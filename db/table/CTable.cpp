@@ -267,6 +267,9 @@ void CTable::xSkipRecord(CDataAccess* pclAccess, CItemData* pclCle, int eDirecti
 }
 
 void CTable::xHReindexe(CDataAccess*, u32, u32) { xThrowError(26, 8, kQB_ERREUR_GPF); }
+
+void CTable::xHPositionne(CDataAccess*, CItemData*, int, int, u32) { xThrowError(26, 44, kQB_ERREUR_GPF); }
+void CTable::xHChangeCle(CDataAccess*, CItemData*, bool, u32) { xThrowError(26, 45, kQB_ERREUR_GPF); }
 void CTable::vxCompactMmo(CDataAccess*, u32) { xThrowError(26, 9, kQB_ERREUR_GPF); }
 void CTable::xHAjoute(CDataAccess*, u64) { xThrowError(26, 3, kQB_ERREUR_GPF); }
 void CTable::xHModifie(CDataAccess*, i64, u64) { xThrowError(26, 4, kQB_ERREUR_GPF); }

@@ -29,6 +29,7 @@ class CXError;
 class CMemo;
 class CNAQBConnectionDescription;
 class CRecordGeneric;
+class CRecordedPosition;
 class CTableManager;
 class IVM;
 
@@ -264,6 +265,22 @@ class CTable : public CTableE {
   // lower bound forward (First), from its upper bound backward (Last); true
   // when the record reached lies in the range. A kind that keeps no bounds
   // browses from the end of the key.
+  // The access's place in per mille along the key; reading the record at
+  // a place (into the access's next current record; the end of the file
+  // when none is there). The base has no places.
+  virtual int xnHPositionCourante(CDataAccess* /*pclAccess*/, CItemData* /*pclCle*/, int /*ePrecision*/,
+                                  u32 /*nOptions*/) {
+    return 0;
+  }
+  virtual void xHPositionne(CDataAccess* pclAccess, CItemData* pclCle, int nPourMille, int ePrecision, u32 nOptions);
+  // Makes the item the browse key of the access on its current record (the
+  // key's search value kept when asked); the end of the file when the key
+  // has no entry for the record.
+  virtual void xHChangeCle(CDataAccess* pclAccess, CItemData* pclCle, bool bGarde, u32 nOptions);
+  // Goes back to a saved position of the key (null: the position's record
+  // by number); the end of the file when nothing is there any more.
+  virtual void xHRetourPosition(CDataAccess* /*pclAccess*/, CItemData* /*pclCle*/,
+                                const CRecordedPosition* /*pclPosition*/, u64 /*nOptions*/) {}
   virtual bool xbBeginFilteredParse_First(CDataAccess* pclAccess, CItemData* pclCle, u64 nOptions, int* peAvant);
   virtual bool xbBeginFilteredParse_Last(CDataAccess* pclAccess, CItemData* pclCle, u64 nOptions, int* peAvant);
   // Moves the key's browse state by n records without reading them into

@@ -31,6 +31,10 @@ class CTableNative : public CTable {
   virtual bool xbCompareTablePosition(CTableAccess* pclAccess, CRecordedPosition* pclA,
                                       CRecordedPosition* pclB) = 0;
   virtual bool xbNbEnrNeedParse(CTableAccess* pclAccess, const wchar_t* pszCle) = 0;
+  // Completes a key position the access saved with what the driver keeps
+  // of its place.
+  virtual void xHSauvePosition(CTableAccess* /*pclAccess*/, CItemData* /*pclCle*/, CRecordedPosition* /*pclPosition*/,
+                               u32 /*nOptions*/) {}
   // Frees what the driver keeps for one key position.
   virtual void xHLiberePosition(CTableAccess* pclAccess, CRecordedPosition* pclPosition) = 0;
   virtual void xHConstruitValCle(CTableAccess* pclAccess, CAny* pclSortie, CItemData* pclItem, u32 nNombre,

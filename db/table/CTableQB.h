@@ -396,10 +396,10 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // The access's place in per mille of the item's key, or of the file in
   // record order for another item (0 without record); an item never
   // browsed is refused (71025).
-  int xnHPositionCourante(CDataAccess* pclAccess, CItemData* pclCle, int ePrecision, u32 nOptions);
+  int xnHPositionCourante(CDataAccess* pclAccess, CItemData* pclCle, int ePrecision, u32 nOptions) override;
   // Reads the record at the place in per mille of the key or the file;
   // none there is the end-of-file exception.
-  void xHPositionne(CDataAccess* pclAccess, CItemData* pclCle, int nPourMille, int ePrecision, u32 nOptions);
+  void xHPositionne(CDataAccess* pclAccess, CItemData* pclCle, int nPourMille, int ePrecision, u32 nOptions) override;
   bool xbStatAvailable(CDataAccess* pclAccess, const CItem* pclItem) override;
   i64 vxlGetStatTime(CDataAccess* pclAccess, CItemData* pclCle, u32* pnVersion) override;
   bool __bHasKeys() const;
@@ -407,7 +407,12 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // option, or without a browsed item), else the item's browse read again
   // where it stands (an item that is no key from the closest active record).
   void xHRetourPosition(CDataAccess* pclAccess, CItemData* pclCle, const CRecordedPosition* pclPosition,
-                        u64 nOptions);
+                        u64 nOptions) override;
+  // The item becomes the browse key on the access's current record: a key
+  // is searched exactly for the record's value and number (another record
+  // of that entry is gone to), another item takes the record's number.
+  // With bGarde the search value of the item's former browse is kept.
+  void xHChangeCle(CDataAccess* pclAccess, CItemData* pclCle, bool bGarde, u32 nOptions) override;
   // Computes the statistic of the key (null: of every key) under a write
   // lock of the data file, put back as it was afterwards; an item that is
   // no key is refused (71027).

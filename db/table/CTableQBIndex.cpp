@@ -18,6 +18,7 @@
 #include "db/tables/CTableAccess.h"
 #include "db/tables/CTableDesc.h"
 #include "util/errors/ModuleInfo.h"
+#include "util/files/CXException_EOF.h"
 
 namespace vj {
 
@@ -158,6 +159,47 @@ void CTableQB::__xCheckBTreeValidity(CDataAccess* pclAccess, CItem* pclItem, con
   cl.AddInfo(CXError::EIT_PATHNDX, sNdx.c_str());
   if (pclAccess != nullptr) cl.AddInfo(CXError::EIT_LOGICALTABLENAME, pclAccess->pszGetName());
   throw cl;
+}
+
+void CTableQB::xHChangeCle(CDataAccess* pclAccess, CItemData* pclCle, bool bGarde, u32 nOptions) {
+  CSectionTable cs(this);
+  if (pclAccess == nullptr || pclCle == nullptr) xThrowError(kSOURCE, 50, kQB_ERREUR_GPF);
+  // The former browse's search value, to be put back.
+  std::vector<u8> tabValeur;
+  bool bValeur = false;
+  bool bExact = false;
+  if (const CLastItem* pclAvant = pclCle->pclGetLastItem();
+      bGarde && pclAvant != nullptr && pclAvant->eGetMode() != CLastItem::kMODE_AUCUN) {
+    tabValeur = pclAvant->tabGetSearchValue();
+    bExact = pclAvant->eGetMode() == CLastItem::kMODE_EXACT;
+    bValeur = true;
+  }
+  pclCle->xInitLastItem(true);
+  CLastItem* pclEtat = pclCle->pclGetLastItem();
+  const auto Remet = [&] {
+    if (bValeur && pclEtat != nullptr)
+      pclEtat->CLastItem::xInitParsing(tabValeur.data(), static_cast<u32>(tabValeur.size()), bExact);
+  };
+  const CRecord* pclCourant = pclAccess->vpclGetCurrentRecord();
+  const i64 r = pclCourant != nullptr ? pclCourant->vllGetRecnum() : -1;
+  CItem* pclItem = pclCle->pclGetItem();
+  CBTree* pclArbre = pclItem != nullptr && pclItem->bIsKey() ? __pclGetIndex(pclItem) : nullptr;
+  auto* pclEtatArbre = dynamic_cast<CLastItemKeyBTree*>(pclEtat);
+  if (pclArbre == nullptr || pclEtatArbre == nullptr || pclCourant == nullptr) {
+    if (pclEtat != nullptr) pclEtat->SetRecNum(r);
+    Remet();
+    return;
+  }
+  const std::unique_ptr<u8[]> pCle = CTableQBIndexCle(pclAccess, this, pclItem, pclCourant);
+  i64 n = -1;
+  bool bTrouve = false;
+  {
+    CFileNdx::CParcoursLecture clParcours(m_pclNdx.get());
+    bTrouve = pclArbre->xbSearchExact(pclAccess, &n, pclEtatArbre, pCle.get(), r);
+  }
+  Remet();
+  if (!bTrouve || n == -1) throw CXException_EOF(&gstMyModuleInfo7);
+  if (n != r) __xGoToRecord(pclAccess, n, true, CLocks::LT_AUCUN, nullptr, nOptions);
 }
 
 }  // namespace vj

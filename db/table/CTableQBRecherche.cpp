@@ -140,7 +140,9 @@ bool CTableQB::_xbIndexedSearch(i64* pn, CDataAccess* pclAccess, const CItem* pc
   if (tabDepart.size() < pclArbre->nGetKeyLength()) tabDepart.resize(pclArbre->nGetKeyLength(), 0);
   const bool b = pclArbre->xbSearch(pclAccess, pn, pclEtat, tabDepart.data(), true, CBTree::NEIGHBOUR_NONE, nDepart,
                                     bAvant, false, nRecherche);
-  pclEtat->xInitParsing(tabValeur.data(), static_cast<u32>(tabValeur.size()), bEntiere);
+  // The value searched, kept beside the position the search set (the tree
+  // state's own form would clear that position).
+  pclEtat->CLastItem::xInitParsing(tabValeur.data(), static_cast<u32>(tabValeur.size()), bEntiere);
   return b;
 }
 

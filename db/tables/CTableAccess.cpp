@@ -8,9 +8,11 @@
 #include "db/items/CItemData.h"
 #include "db/items/CLastItem.h"
 #include "db/items/CLastItemLight.h"
+#include "db/items/CRecordedPosition.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "db/table/CTable.h"
+#include "db/tables/CHashRecNumPtr.h"
 #include "include/INoeudXML.h"
 #include "include/ISQLFilter.h"
 #include "util/any/CAny.h"
@@ -121,6 +123,12 @@ void CTableAccess::_vTerminate() {
   SetCurrentRecord(nullptr);
   __Remplace(&m_pclSauveCourant, nullptr);
   __Remplace(&m_pclSauveOriginal, nullptr);
+  delete m_pclNumerosRequete;
+  m_pclNumerosRequete = nullptr;
+  if (m_pclPositionVirtuelle != nullptr) {
+    m_pclPositionVirtuelle->dwRelease();
+    m_pclPositionVirtuelle = nullptr;
+  }
   if (m_pclEtatLeger != nullptr) m_pclEtatLeger->dwRelease();
   m_pclEtatLeger = nullptr;
   m_pclCleParcours = nullptr;
@@ -757,15 +765,21 @@ void CTableAccess::xHLit(i64 n, u64 nOptions, int eLock, bool bGarderSupprime) {
   CDataAccess::CSection cs(this);
   n = _xllGetRealRecNum(n);
   if (m_pclTable == nullptr) xThrowError(kTABLEACCESS_FICHIER, 35, kQB_ERREUR_GPF);
+  // A journaled read is journaled once read; a failed one gives the
+  // journal's lock back.
+  const bool bJournal = vxbLockJournal(kJOURNAL_LECTURE, n);
   try {
     m_pclTable->xHLit(this, n, nOptions, eLock, nullptr);
     _vxCopyAndFreeNextCurrentRecord(bGarderSupprime);
+    if (bJournal) vxJournal(kJOURNAL_LECTURE, n);
   } catch (CXException_EOF&) {
     __FreeNextCurrentRecord();
+    if (bJournal) vxUnLockJournal();
     SetHEnDehors(true);
     return;
   } catch (...) {
     __FreeNextCurrentRecord();
+    if (bJournal) vxUnLockJournal();
     throw;
   }
   SetHEnDehors(false);

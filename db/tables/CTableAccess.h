@@ -24,6 +24,9 @@ class CHashTableBounce;
 class INoeudXML;
 class ICopyContextInfo;
 class CLastItemLight;
+class CHashRecNumPtr;
+class CRecordedPosition;
+class CRecordedPositionList;
 class CTable;
 
 class CTableAccess : public CDataAccess {
@@ -68,6 +71,14 @@ class CTableAccess : public CDataAccess {
   CTableAccess* vpclCastToTableAccess() override { return this; }
   CTableAccess* vxpclCheckCastToTableAccess() override { return this; }
   IXStream::eACCESS veGetAccess() const { return m_eAcces; }
+  // Whether the access must be (re)opened for the mode wanted (-1: its
+  // own) before use: unbound, opened with a bad password, not open, mode
+  // unknown, a mode the table's open does not give, or memos whose file is
+  // not open. A read-write access asked for reading (not automatically)
+  // becomes read only; a read-only one asked for writing takes the table's
+  // writable mode when it may change; a mode not fixed follows the wanted
+  // one (CTableAccessOuvre.cpp).
+  bool vbNeedOpen(int eVoulu, bool bAuto) const override;
   bool bMonoTable() const { return true; }
   bool vbFillTerminated() const { return (m_byEtat & kETAT_REMPLI) != 0; }
   u8 byGetState() const { return m_byEtat; }
@@ -191,6 +202,79 @@ class CTableAccess : public CDataAccess {
   CRecord* pclGetSavedCurrentRecord() const { return m_pclSauveCourant; }
   CRecord* pclGetSavedOriginalRecord() const { return m_pclSauveOriginal; }
 
+  // ---- Saved positions (CTableAccessPosition.cpp). A named key gives the
+  // position of that key; "*", an empty name or none a list of the
+  // positions of every key started or filtered, with the record number and
+  // the filter state (option 0x1: clones of the current and original
+  // records too). A position's marks from its key: 0x10 filter active,
+  // 0x20 started, 0x40 and 0x80 the keep-filter marks. A failure destroys
+  // what was made and passes on.
+  static constexpr u32 kPOS_ENREGISTREMENTS = 0x1;
+  static constexpr u32 kPOS_COMPTE_RETOURS = 0x2;
+  static constexpr u32 kPOS_FILTRE = 0x8;
+  static constexpr u32 kPOS_CLONES = 0x10000000;
+  static constexpr u32 kPOS_MODE_REQUETE = 0x40000000;
+  CRecordedPosition* xpclSavePosition(const wchar_t* pszCle);
+  CRecordedPosition* xpclHSauvePosition(const wchar_t* pszCle, u32 nOptions);
+  CRecordedPosition* __xpclSavePosition(CItemData* pclCle, u32 nOptions);
+  CRecordedPosition* _xpclSavePosition(CItemData* pclCle, u32 nOptions) { return __xpclSavePosition(pclCle, nOptions); }
+  CRecordedPosition* _xpclSaveAllPositions(u32 nOptions);
+  // Back to a saved position (nothing for none): its keys, with option 0x8
+  // or 0x40000000 their filters and the SQL filter's place, then its
+  // record, read again or (0x10000000) taken from its clones. A record no
+  // longer there ends the return quietly.
+  void xHRetourPosition(CRecordedPosition* pclPosition, u32 nOptions);
+  CItemData* __xpclRestorePosition(CRecordedPosition* pclPosition, u32 nOptions);
+  // Restores one key position and destroys it.
+  void vxRestorePosition(CRecordedPosition* pclPosition);
+  // Gives back the SQL filter's saved place a position still owns.
+  virtual void xHLiberePosition(CRecordedPosition* pclPosition);
+  // The found and out-of-range flags of a key just returned to: found when
+  // the table finds the record and in range, out of range when the key's
+  // filter is active and the record is not in range.
+  void xSetValidPosition(CItemData* pclCle);
+
+  // ---- Places along a key in per mille. The key (by name: the last used
+  // item value) counts as started; the record at the place is read; none
+  // there leaves the access out of range, its current record kept.
+  void xHPositionne(const wchar_t* pszCle, u32 nPosition, int ePrecision, u32 nOptions);
+  void _xHPositionne(CItemData* pclCle, u32 nPosition, int ePrecision, u32 nOptions);
+  void xHPositionCourante(int* pn, const wchar_t* pszCle, int ePrecision, u32 nOptions);
+  void _xHPositionCourante(int* pn, CItemData* pclCle, int ePrecision);
+  // The key (by name; none with option bit 31: the best key to browse)
+  // becomes the browse key on the current record, started, the last used
+  // and the current browse item value; a key without entry for the record
+  // leaves the access out of range.
+  static constexpr u32 kCHANGE_MEILLEURE_CLE = 0x80000000u;
+  void xHChangeCle(const wchar_t* pszCle, bool bGarde, u32 nOptions);
+
+  // ---- Moves of a table control: the record |*pn| records away along the
+  // key from the kept virtual position (kind 0), from the first (2) or
+  // last (3) record, or from the position given (another kind) becomes the
+  // kept virtual position; *pn receives the records moved (negative
+  // backwards). The access's own position and records are put back.
+  virtual void vxTableVirtualMove(const wchar_t* pszCle, i64* pn, u32 eGenre, CRecordedPosition* pclPosition);
+  const CRecordedPosition* pclGetVirtualMovePosition() const { return m_pclPositionVirtuelle; }
+
+  // ---- Query mode's writes: the SQL library browses the access, keeps
+  // the numbers of the records it selects, then modifies or deletes them
+  // once each. Flags of the start: 0x20000 keeps the items' statuses,
+  // 0x40000 keeps the referential integrity (both: the statuses' source
+  // too); of the execution: 0x100000 pauses 15 ms after each 20 ms.
+  static constexpr u32 kREQ_GARDE_STATUTS = 0x20000;
+  static constexpr u32 kREQ_GARDE_INTEGRITE = 0x40000;
+  static constexpr u32 kREQ_PAUSES = 0x100000;
+  void xQueryMode_StartOperation(u32 nFlags);
+  void xQueryMode_KeepCurrentRecNum();
+  void xQueryMode_ExecuteOperation(_stSQLOPERATION* pstOperation, u32 nFlags);
+  void xQueryMode_EndOperation();
+  void xQueryMode_ParseTable(int eDirection, i64 nNombre, u64 nOptions, _stSQLOPERATION* pstOperation, bool b);
+  void xQueryMode_HRetourPosition(CRecordedPosition* pclPosition, u32 nOptions) {
+    xHRetourPosition(pclPosition, nOptions | kPOS_MODE_REQUETE);
+  }
+  CRecordedPosition* xQueryMode_pclHSauvePosition(u32 nOptions);
+  const CHashRecNumPtr* pclGetQueryRecNums() const { return m_pclNumerosRequete; }
+
   // ---- Context copy for another thread: each object copied once through
   // the bounce table (source -> copy). The copy takes the mode, state bits
   // 0 and 1, the table (with a reference of its own) and copies of the
@@ -283,8 +367,11 @@ class CTableAccess : public CDataAccess {
   virtual CItemData* vpclGetBestParseItem() const;
 
   // ---- Reading.
+  // The journal's kind of a read by number.
+  static constexpr int kJOURNAL_LECTURE = 5;
   // Reads record n (0: the original's) into the current record; the end of
-  // the file sets out-of-range without error.
+  // the file sets out-of-range without error. A journaled access journals
+  // the read.
   void xHLit(i64 n, u64 nOptions, int eLock, bool bGarderSupprime) override;
   // The state of record n (0: the current record's); 64 unbound; 4 and
   // out-of-range beyond the file.
@@ -309,6 +396,8 @@ class CTableAccess : public CDataAccess {
   // step on a filtered key.
   void __xParseToRecord(CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant);
   void __xCheckWriteMode(unsigned nPoint) const;
+  // On a native table, the table completes a key position just saved.
+  void __CompletePositionNative(CItemData* pclCle, CRecordedPosition* pclPosition, u32 nOptions);
   void __xCheckIdAuto(u64 nOptions, unsigned nPoint) const;
   void __SaveAllPosition();
   void __RestoreAllPosition();
@@ -338,6 +427,8 @@ class CTableAccess : public CDataAccess {
   CRecord* m_pclFichier = nullptr;
   CRecord* m_pclConflitPropre = nullptr;
   int m_nCacheMode = 0;
+  CHashRecNumPtr* m_pclNumerosRequete = nullptr;  // owned, during a query-mode operation
+  CRecordedPosition* m_pclPositionVirtuelle = nullptr;  // one reference
   CItemData* m_pclCleParcours = nullptr;   // one of the access's item values
   CRecord* m_pclSauveCourant = nullptr;    // one reference each
   CRecord* m_pclSauveOriginal = nullptr;

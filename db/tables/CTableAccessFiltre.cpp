@@ -16,6 +16,7 @@
 #include "include/ISQLFilter.h"
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
+#include "util/strings/CKLBIN.h"
 #include "util/strings/StringCompare.h"
 
 namespace vj {
@@ -51,6 +52,18 @@ CAny TableAccessFiltreCast(const CItemData* pclCle, const CAny* pcl) {
   if (nCible != 0 && cl.nGetTypeCode() != nCible && cl.__nCastTo(nCible, nullptr, 0) >= 100)
     xThrowError(kTABLEACCESSFILTRE_FICHIER, 47, 71051, pclCle->pclGetItem()->pszGetName());
   return cl;
+}
+
+// A bound (in the key's value type) replaced by its key value: the bytes
+// the key's index holds, as a binary value.
+void TableAccessFiltreValeurCle(const CItemData* pclCle, CDataAccess* pclAcces, CAny* pcl) {
+  CKLBIN clCle;
+  pclCle->pclGetItem()->xCalculateKeyValueNoCast(clCle, pclAcces, pcl);
+  CAny clValeur;
+  clValeur.__SetType(28);
+  clValeur.pclGetKind()->SetValue(&clCle);
+  clValeur.SetFlags(0);
+  *pcl = clValeur;
 }
 
 void TableAccessFiltreDrapeau(CItemData* pclCle, bool b) {
@@ -288,7 +301,7 @@ std::wstring CTableAccess::xpzQueryMode_HFiltre(const wchar_t* pszCondition) {
 std::wstring CTableAccess::xpzQueryMode_HFiltre(const wchar_t* pszCle, const CAny* pclMin, bool bMinInclus,
                                                 const CAny* pclMax, bool bMaxInclus,
                                                 const CXYString<wchar_t>& sCondition, int nOptions,
-                                                bool /*bValeurCle*/) {
+                                                bool bValeurCle) {
   CItemData* pclCle = __xpclCleRequete(pszCle, 21);
   CDataAccess::CSection cs(this);
   const CAny clMin = TableAccessFiltreCast(pclCle, pclMin);
@@ -296,7 +309,18 @@ std::wstring CTableAccess::xpzQueryMode_HFiltre(const wchar_t* pszCle, const CAn
   const CAny* pclMinCast = pclMin != nullptr ? &clMin : nullptr;
   const CAny* pclMaxCast = pclMax != nullptr ? &clMax : nullptr;
   if (ISQLFilter* pi = piGetFilter(); pi != nullptr) {
-    TableAccessFiltreInitSQL(27, [&] { pi->xInit(pszCle, pclMinCast, bMinInclus, pclMaxCast, bMaxInclus, sCondition, nOptions); });
+    // The query's filter walks key values; the plain filter below makes
+    // the key's form itself.
+    CAny clMinCle = clMin;
+    CAny clMaxCle = clMax;
+    if (bValeurCle) {
+      if (pclMin != nullptr) TableAccessFiltreValeurCle(pclCle, this, &clMinCle);
+      if (pclMax != nullptr) TableAccessFiltreValeurCle(pclCle, this, &clMaxCle);
+    }
+    TableAccessFiltreInitSQL(27, [&] {
+      pi->xInit(pszCle, pclMin != nullptr ? &clMinCle : nullptr, bMinInclus, pclMax != nullptr ? &clMaxCle : nullptr,
+                bMaxInclus, sCondition, nOptions);
+    });
     return __xAdopteFiltreSQL(pi);
   }
   m_pclCleParcours = pclCle;
@@ -306,7 +330,7 @@ std::wstring CTableAccess::xpzQueryMode_HFiltre(const wchar_t* pszCle, const CAn
 
 std::wstring CTableAccess::xpzQueryMode_HFiltre(const wchar_t* pszCle, const void* pMin, u32 nMin, bool bMinInclus,
                                                 const void* pMax, u32 nMax, bool bMaxInclus,
-                                                const wchar_t* pszCondition, bool /*bValeurCle*/, int eFormat) {
+                                                const wchar_t* pszCondition, bool bValeurCle, int eFormat) {
   CItemData* pclCle = __xpclCleRequete(pszCle, 22);
   CDataAccess::CSection cs(this);
   if (ISQLFilter* pi = piGetFilter(); pi != nullptr) {
@@ -326,6 +350,10 @@ std::wstring CTableAccess::xpzQueryMode_HFiltre(const wchar_t* pszCle, const voi
     };
     Borne(pMin, nMin, clMin);
     Borne(pMax, nMax, clMax);
+    if (bValeurCle) {
+      if (pMin != nullptr) TableAccessFiltreValeurCle(pclCle, this, &clMin);
+      if (pMax != nullptr) TableAccessFiltreValeurCle(pclCle, this, &clMax);
+    }
     const CXYString<wchar_t> sCondition(pszCondition != nullptr ? pszCondition : L"");
     TableAccessFiltreInitSQL(26, [&] {
       pi->xInit(pszCle, pMin != nullptr ? &clMin : nullptr, bMinInclus, pMax != nullptr ? &clMax : nullptr,

@@ -50,13 +50,13 @@ class CTableAccessNative : public CTableAccess {
   // The item value of the driver's designated key, else the description's
   // best key to browse.
   CItemData* vpclGetBestParseItem() const override;
-  void vxTableVirtualMove(const wchar_t* pszCle, i64* pn, u32 eGenre, CRecordedPosition* pclPosition);
+  void vxTableVirtualMove(const wchar_t* pszCle, i64* pn, u32 eGenre, CRecordedPosition* pclPosition) override;
   // True on a table that is not native; else the key positions compared
   // pairwise while the answers are true.
   bool xbCompareTablePosition(CRecordedPosition* pclA, CRecordedPosition* pclB);
   bool bNbEnrNeedParse(const wchar_t* pszCle) const;
   // Nothing while the position is kept by a restore.
-  void xHLiberePosition(CRecordedPosition* pclPosition);
+  void xHLiberePosition(CRecordedPosition* pclPosition) override;
   void vxHConstruitValCleEx(CAny* pclSortie, CItemData* pclItemData, u32 nNombre, CAny** ppclValeurs, bool bFlag,
                             bool bFormeStockee) override;
   // The record takes the native record's values, number and state (flag
@@ -70,9 +70,9 @@ class CTableAccessNative : public CTableAccess {
   void xHDesactiveFiltre(const wchar_t* pszCle);
 
   // A native table journals nothing.
-  void vxJournal() {}
-  bool vxbLockJournal() { return false; }
-  void vxUnLockJournal() {}
+  void vxJournal(int /*eCode*/, i64 /*n*/) override {}
+  bool vxbLockJournal(int /*eCode*/, i64 /*n*/) override { return false; }
+  void vxUnLockJournal() override {}
 
   CTableAccessNative* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
                                        u32 nOptions) const override;

@@ -4,6 +4,7 @@
 // sets, and keeps the positions it was asked to free.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "db/items/CRecordedPosition.h"
@@ -42,6 +43,14 @@ class CFakeTableNative : public CTableNative {
   void xHLiberePosition(CTableAccess* /*pclAccess*/, CRecordedPosition* pclPosition) override {
     m_tabLiberees.push_back(pclPosition);
   }
+  void xHSauvePosition(CTableAccess* /*pclAccess*/, CItemData* pclCle, CRecordedPosition* pclPosition,
+                       u32 /*nOptions*/) override {
+    m_tabSauvees.emplace_back(pclCle, pclPosition);
+  }
+  void xHRetourPosition(CDataAccess* /*pclAccess*/, CItemData* pclCle, const CRecordedPosition* pclPosition,
+                        u64 /*nOptions*/) override {
+    m_tabRetours.emplace_back(pclCle, pclPosition);
+  }
   void xHConstruitValCle(CTableAccess* /*pclAccess*/, CAny* /*pclSortie*/, CItemData* pclItem, u32 nNombre,
                          CAny** /*ppclValeurs*/, bool bFlag) override {
     m_pclCleConstruite = pclItem;
@@ -67,6 +76,8 @@ class CFakeTableNative : public CTableNative {
   bool m_bDrapeauValCle = false;
   std::vector<CRecordedPosition*> m_tabComparees;
   std::vector<CRecordedPosition*> m_tabLiberees;
+  std::vector<std::pair<CItemData*, const CRecordedPosition*>> m_tabSauvees;
+  std::vector<std::pair<CItemData*, const CRecordedPosition*>> m_tabRetours;
 };
 
 }  // namespace vj::test

@@ -14,6 +14,7 @@
 #include "db/access/CDataAccess.h"
 #include "db/access/CDataAccessParameters.h"
 #include "db/access/CStatusTable.h"
+#include "db/context/CContext.h"
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
 #include "db/items/CRecordQB.h"
@@ -464,6 +465,45 @@ TEST_F(ServicesEnregistrements, TheBaseAnswersForVersionsRightsAndIdentity) {
     EXPECT_EQ(cl.veGetLocation(), 3);
   }
   pclParametres->dwRelease();
+}
+
+// Journaled only when the description has a log method, the journal status
+// is on, the context keeps journals and the table is no transaction file;
+// the base takes no journal lock.
+TEST_F(ServicesEnregistrements, TheBaseIsJournaledOnlyWhenEverySwitchSaysSo) {
+  struct Cas {
+    u32 nMethode;
+    int nStatut;
+    bool bContexte;
+    bool bTransaction;
+    bool bJournal;
+  };
+  for (const Cas& c : {Cas{1, 1, true, false, true}, Cas{2, 1, true, false, true}, Cas{0, 1, true, false, false},
+                       Cas{1, 0, true, false, false}, Cas{1, 1, false, false, false},
+                       Cas{1, 1, true, true, false}}) {
+    SCOPED_TRACE(testing::Message() << c.nMethode << c.nStatut << c.bContexte << c.bTransaction);
+    CContext clContexte(1);
+    clContexte.SetGereJournal(c.bContexte);
+    auto* pclParametres = new CDataAccessParameters();
+    pclParametres->dwAddRef();
+    pclParametres->nSetStatus(CStatusTable::STATUS_JOURNAL, c.nStatut, false);
+    CTableDesc* pclDesc = pclDescRecords(false);
+    pclDesc->SetLogMethod(c.nMethode);
+    pclDesc->m_bTransaction = c.bTransaction;
+    {
+      CDataAccess cl(L"CLIENT", pclParametres, &clContexte, 0);
+      cl.SetTableDesc(pclDesc);
+      EXPECT_EQ(cl.bJournal(), c.bJournal);
+      EXPECT_EQ(cl.vbJournal(), c.bJournal);
+      EXPECT_FALSE(cl.vxbLockJournal(1, -1));
+      cl.vxJournal(1, -1);
+    }
+    pclDesc->dwRelease();
+    pclParametres->dwRelease();
+  }
+  // Without parameters nothing is journaled.
+  m_pclDesc->SetLogMethod(1);
+  EXPECT_FALSE(m_clAcces.bJournal());
 }
 
 }  // namespace vj::test

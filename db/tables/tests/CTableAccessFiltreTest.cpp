@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "db/files/tests/FichiersQBTest.h"
 #include "db/items/CItemData.h"
 #include "db/access/CFilterProperty.h"
 #include "db/items/CLastItem.h"
 #include "db/tables/CTableAccess.h"
+#include "db/tables/tests/TableAccesLocaleTest.h"
 #include "tests/support/FakeSQLFilter.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/ValeursAny.h"
@@ -23,15 +23,15 @@ namespace {
 
 // A table that keeps statistics of NOM alone and names NOM for every
 // condition.
-class CTableStatistiques : public CTableFichierTest {
+class CTableStatistiques : public CTableQB {
  public:
-  using CTableFichierTest::CTableFichierTest;
+  using CTableQB::CTableQB;
   std::wstring xpzHFiltre(CDataAccess*, const wchar_t* pszCondition, int nOptions) override {
     m_sCondition = pszCondition;
     m_nOptions = nOptions;
     return L"NOM";
   }
-  using CTableFichierTest::xpzHFiltre;
+  using CTableQB::xpzHFiltre;
   bool xbGetStatistic(CDataAccess*, CItemData* pclCle, i64* pnEnr, i64* pnDoublons, i64* pnIntervalle,
                       const void*, u32 nMin, const void*, u32 nMax, bool, bool, int) override {
     if (std::wstring(pclCle->pszGetName()) != L"NOM") return false;
@@ -48,29 +48,18 @@ class CTableStatistiques : public CTableFichierTest {
   std::wstring m_sCalcule;
 };
 
-class TableAccesFiltre : public FichiersQB {
+class TableAccesFiltre : public TableAccesLocale {
  protected:
   void SetUp() override {
-    FichiersQB::SetUp();
-    m_pclTable = new CTableStatistiques(pclDescriptionTest());
-    m_pclTable->_AddRefQBManager(0);
-    m_pclTable->SetAvecIndex(true);
-    Cree(*m_pclTable, L"client.fic");
-    m_pclAcces = CTableAccess::pclCreateTableAccess(L"CLIENT", m_pclTable, nullptr, nullptr, 1, 0);
-    for (CItem* pclItem : m_pclTable->pclGetTableDesc()->tabGetItems())
-      m_pclAcces->xAddItemData(new CItemData(m_pclAcces, pclItem));
-    for (const char* psz : {"MARTIN", "DUPONT", "DURAND"}) {
-      u8 aby[10] = {};
-      std::memcpy(aby, psz, std::strlen(psz));
-      m_pclTable->xAjoute(m_pclAcces, aby, sizeof aby);
-    }
+    TableAccesLocale::SetUp();
+    CTableDesc* pcl = pclDescriptionTest();
+    pcl->dwAddRef();
+    m_pclStats = new CTableStatistiques(W(L"client").c_str(), 1031, 1);
+    Prepare(pcl, L"client", m_pclStats);
+    for (const char* psz : {"MARTIN", "DUPONT", "DURAND"}) Ajoute(psz);
     m_pclNom = m_pclAcces->xpclGetItemData(L"NOM");
   }
-  void TearDown() override {
-    delete m_pclAcces;
-    m_pclTable->Ferme();
-    m_pclTable->dwReleaseQBManager(0);
-  }
+  std::vector<u8> tabCle(const char* psz) const { return tabCleValeur(m_pclNom->pclGetItem(), psz, 2); }
   bool bFiltreActif(const wchar_t* psz) const {
     const CItemData* pcl = m_pclAcces->pclGetItemData(psz);
     return pcl->pclGetLastItem() != nullptr && pcl->pclGetLastItem()->bFilterActive();
@@ -84,8 +73,7 @@ class TableAccesFiltre : public FichiersQB {
     }
     return 0;
   }
-  CTableStatistiques* m_pclTable = nullptr;
-  CTableAccess* m_pclAcces = nullptr;
+  CTableStatistiques* m_pclStats = nullptr;  // the fixture's table
   CItemData* m_pclNom = nullptr;
 };
 
@@ -121,9 +109,9 @@ TEST_F(TableAccesFiltre, BoundsWithoutConditionSetTheKeysRangeAndMakeItTheFilter
   ASSERT_TRUE(bFiltreActif(L"NOM"));
   const CLastItem* pclEtat = m_pclNom->pclGetLastItem();
   // The bounds in the key's form, as long as given.
-  std::vector<u8> tabDebut = m_pclTable->tabCleValeur(0, "DA", 2);
+  std::vector<u8> tabDebut = tabCle("DA");
   tabDebut.resize(2);
-  std::vector<u8> tabFin = m_pclTable->tabCleValeur(0, "DZ", 2);
+  std::vector<u8> tabFin = tabCle("DZ");
   tabFin.resize(2);
   EXPECT_EQ(pclEtat->tabGetStart(), tabDebut);
   EXPECT_TRUE(pclEtat->bStartInclusive());
@@ -171,13 +159,13 @@ TEST_F(TableAccesFiltre, DeactivatingEveryKeyThenActivatingBringsTheFilterItemBa
 
 TEST_F(TableAccesFiltre, ATableChosenKeyForAConditionBecomesTheFilterItem) {
   EXPECT_EQ(m_pclAcces->xpzHFiltre(L"NOM > 'D'", 0x40), L"NOM");
-  EXPECT_EQ(m_pclTable->m_sCondition, L"NOM > 'D'");
+  EXPECT_EQ(m_pclStats->m_sCondition, L"NOM > 'D'");
   EXPECT_EQ(m_pclAcces->pclGetFilterItem(), m_pclNom);
   EXPECT_TRUE(bFiltreActif(L"NOM"));
   // In query mode without a query filter the key is browsed ascending.
   m_pclAcces->SetBrowseOrder(CDataAccess::kHORDRE_DESCENDANT);
   EXPECT_EQ(m_pclAcces->xpzQueryMode_HFiltre(L"NOM = 'X'"), L"NOM");
-  EXPECT_EQ(m_pclTable->m_nOptions, 64);
+  EXPECT_EQ(m_pclStats->m_nOptions, 64);
   EXPECT_EQ(m_pclAcces->pclGetParseKey(), m_pclNom);
   EXPECT_EQ(m_pclAcces->eGetBrowseOrder(), CDataAccess::kHORDRE_ASCENDANT);
 }
@@ -219,7 +207,7 @@ TEST_F(TableAccesFiltreValeurs, TheQuerysFilterDrivesTheQueryMode) {
   EXPECT_EQ(clFiltre.m_tabInits[0].sCondition, L"NOM > 'D'");
   EXPECT_EQ(clFiltre.m_tabInits[0].nOptions, 64);
   EXPECT_FALSE(clFiltre.m_tabInits[0].bCle);
-  EXPECT_TRUE(m_pclTable->m_sCondition.empty());  // the table is not asked
+  EXPECT_TRUE(m_pclStats->m_sCondition.empty());  // the table is not asked
   EXPECT_EQ(m_pclAcces->pclGetParseKey(), m_pclNom);
   EXPECT_EQ(m_pclAcces->eGetBrowseOrder(), CDataAccess::kHORDRE_DESCENDANT);
   EXPECT_EQ(m_pclAcces->pclGetFilterItem(), m_pclNom);
@@ -271,6 +259,44 @@ TEST_F(TableAccesFiltreValeurs, TheQuerysFilterDrivesTheQueryMode) {
   EXPECT_EQ(clFiltre.m_nRef, 0);
 }
 
+// With the key-value flag the query's filter receives the bounds as the
+// key's index holds them: binary values of the key's size.
+TEST_F(TableAccesFiltreValeurs, TheKeyValueFlagGivesTheQuerysFilterKeyValues) {
+  CFakeSQLFilter clFiltre(L"NOM");
+  m_pclAcces->vxSetFilter(&clFiltre);
+  const auto Octets = [](const CAny& cl) {
+    unsigned long n = 0;
+    EXPECT_LT(cl.pclGetKind()->nGetUtilDataSize(&n), 100);
+    std::vector<u8> tab(n, 0);
+    if (n != 0) EXPECT_LT(const_cast<CAny&>(cl).pclGetKind()->nFillUtilDataBuffer(tab.data()), 100);
+    return tab;
+  };
+  // The key's form of each text, as the index compares it.
+  const auto Debut = [](std::vector<u8> tab) {
+    tab.resize(2);
+    return tab;
+  };
+  const std::vector<u8> tabDA = Debut(tabCle("DA"));
+  const std::vector<u8> tabDZ = Debut(tabCle("DZ"));
+  ASSERT_NE(tabDA, std::vector<u8>({'D', 'A'}));
+  const CAny clMin = clNom("DA");
+  const CAny clMax = clNom("DZ");
+  m_pclAcces->xpzQueryMode_HFiltre(L"NOM", &clMin, true, &clMax, false, CXYString<wchar_t>(L""), 0, true);
+  m_pclAcces->xpzQueryMode_HFiltre(L"NOM", "DA", 2, true, "DZ", 2, true, nullptr, true, 16);
+  // Without it, values of the key's type.
+  m_pclAcces->xpzQueryMode_HFiltre(L"NOM", &clMin, true, &clMax, false, CXYString<wchar_t>(L""), 0, false);
+  ASSERT_EQ(clFiltre.m_tabInits.size(), 3u);
+  for (int i : {0, 1}) {
+    const CFakeSQLFilter::stInit& st = clFiltre.m_tabInits[static_cast<std::size_t>(i)];
+    EXPECT_EQ(st.clMin.nGetTypeCode(), 28) << i;
+    EXPECT_EQ(Debut(Octets(st.clMin)), tabDA) << i;
+    EXPECT_EQ(st.clMax.nGetTypeCode(), 28) << i;
+    EXPECT_EQ(Debut(Octets(st.clMax)), tabDZ) << i;
+  }
+  EXPECT_EQ(clFiltre.m_tabInits[2].clMin.nGetTypeCode(), clMin.nGetTypeCode());
+  m_pclAcces->vxSetFilter(nullptr);
+}
+
 TEST_F(TableAccesFiltreValeurs, ValueBoundsWithoutTheQuerysFilterFilterTheKey) {
   const CAny clMin = clNom("DA");
   const CAny clMax = clNom("DZ");
@@ -280,7 +306,7 @@ TEST_F(TableAccesFiltreValeurs, ValueBoundsWithoutTheQuerysFilterFilterTheKey) {
   EXPECT_EQ(m_pclAcces->pclGetParseKey(), m_pclNom);
   EXPECT_EQ(m_pclAcces->eGetBrowseOrder(), CDataAccess::kHORDRE_ASCENDANT);
   ASSERT_TRUE(bFiltreActif(L"NOM"));
-  const std::vector<u8> tabDebut = m_pclTable->tabCleValeur(0, "DA", 2);
+  const std::vector<u8> tabDebut = tabCle("DA");
   const std::vector<u8>& tabEtat = m_pclNom->pclGetLastItem()->tabGetStart();
   ASSERT_GE(tabEtat.size(), 2u);
   EXPECT_EQ(std::vector<u8>(tabEtat.begin(), tabEtat.begin() + 2), std::vector<u8>(tabDebut.begin(), tabDebut.begin() + 2));
@@ -373,12 +399,12 @@ TEST_F(TableAccesFiltre, ComputingStatisticsNeedsAWritableMode) {
   }
   EXPECT_EQ(nCode, 72118u);
   EXPECT_TRUE(bInfo);
-  EXPECT_EQ(m_pclTable->m_sCalcule, L"");
+  EXPECT_EQ(m_pclStats->m_sCalcule, L"");
   m_pclAcces->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
   m_pclAcces->xHStatCalcule(L"*", 0, 0);
-  EXPECT_EQ(m_pclTable->m_sCalcule, L"*");
+  EXPECT_EQ(m_pclStats->m_sCalcule, L"*");
   m_pclAcces->__xHStatCalculeBloquant(L"NOM", 0);
-  EXPECT_EQ(m_pclTable->m_sCalcule, L"NOM");
+  EXPECT_EQ(m_pclStats->m_sCalcule, L"NOM");
 }
 
 TEST_F(TableAccesFiltre, ABrowseGoesAlongTheFilteredKeyWithinItsBoundsAndAFirstForgetsTheKeyNamed) {

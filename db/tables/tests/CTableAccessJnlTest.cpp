@@ -9,14 +9,19 @@
 
 #include "db/files/tests/FichiersQBTest.h"
 #include "db/items/CItemData.h"
+#include "db/table/CTableQB.h"
 #include "db/tables/CTableAccessJnl.h"
+#include "tests/support/TableLocaleEcrite.h"
+#include "util/files/IXStream.h"
 
 namespace vj::test {
 
 namespace {
 
+// One reference of the caller's.
 CTableDesc* pclDescriptionJournal(bool bLog) {
   auto* pcl = new CTableDesc();
+  pcl->dwAddRef();
   pcl->m_sNomLogique = L"JNL_CLIENT";
   pcl->m_bLog = bLog;
   pcl->pclAddItem(new CItem(L"ID_Operation", 5, 8));
@@ -27,23 +32,27 @@ CTableDesc* pclDescriptionJournal(bool bLog) {
 
 class TableAccesJnl : public FichiersQB {
  protected:
-  CTableAccessJnl* pclOuvre(bool bLog) {
-    m_pclTable = new CTableFichierTest(pclDescriptionJournal(bLog));
-    m_pclTable->_AddRefQBManager(0);
-    Cree(*m_pclTable, L"jnl.fic");
-    CTableAccessJnl* pcl = CTableAccessJnl::pclCreateTableAccessJnl(L"JNL_CLIENT", m_pclTable, nullptr, nullptr, 1, 0);
-    for (CItem* pclItem : m_pclTable->pclGetTableDesc()->tabGetItems()) {
-      auto* pclDonnee = new CItemData(pcl, pclItem);
-      pcl->xAddItemData(pclDonnee);
+  // The journal table over the files at the name given without extension
+  // (created empty unless they are there), and a journal access to it.
+  CTableAccessJnl* pclOuvre(bool bLog, const wchar_t* pszNom = L"jnl", bool bCree = true) {
+    m_pclDesc = pclDescriptionJournal(bLog);
+    const std::wstring sChemin = W(pszNom);
+    if (bCree) {
+      CTableLocaleEcrite cl(m_pclDesc, sChemin.c_str());
     }
+    m_pclTable = new CTableQB(sChemin.c_str(), 1031, 1);
+    m_pclTable->_AddRefQBManager(0);
+    m_pclTable->xInit(nullptr, m_pclDesc, nullptr, nullptr, nullptr);
+    CTableAccessJnl* pcl = CTableAccessJnl::pclCreateTableAccessJnl(L"JNL_CLIENT", m_pclTable, nullptr, nullptr, 1, 0);
+    for (CItem* pclItem : m_pclDesc->tabGetItems()) pcl->xAddItemData(new CItemData(pcl, pclItem));
     return pcl;
   }
   void TearDown() override {
-    if (m_pclTable == nullptr) return;
-    m_pclTable->Ferme();
-    m_pclTable->dwReleaseQBManager(0);
+    if (m_pclTable != nullptr) m_pclTable->dwReleaseQBManager(0);
+    if (m_pclDesc != nullptr) m_pclDesc->dwRelease();
   }
-  CTableFichierTest* m_pclTable = nullptr;
+  CTableDesc* m_pclDesc = nullptr;
+  CTableQB* m_pclTable = nullptr;
 };
 
 }  // namespace
@@ -52,7 +61,7 @@ TEST_F(TableAccesJnl, BoundByItsDataFileNameAndNamingColumnsByTheirAliases) {
   CTableAccessJnl* pcl = pclOuvre(true);
   EXPECT_EQ(pcl->eGetAccessType(), 4);
   ASSERT_NE(pcl->pszGetFullTableName(), nullptr);
-  EXPECT_STREQ(pcl->pszGetFullTableName(), L"TEST.fic");
+  EXPECT_EQ(std::wstring(pcl->pszGetFullTableName()), W(L"jnl") + L".fic");
   CItemData* pclNumero = pcl->pclGetItemData(L"Numero_Enregistrement");
   ASSERT_NE(pclNumero, nullptr);
   EXPECT_EQ(pcl->pclGetItemData(L"Record_Number"), pclNumero);
@@ -106,12 +115,8 @@ TEST_F(TableAccesJnl, AGoldenJournalFileReadsThroughTheJournalAccess) {
     ASSERT_EQ(std::fwrite(tab.data(), 1, tab.size(), f), tab.size());
     std::fclose(f);
   }
-  m_pclTable = new CTableFichierTest(pclDescriptionJournal(true));
-  m_pclTable->_AddRefQBManager(0);
-  m_pclTable->pclGetFic()->SetCryptKey(kCLE_TEST);
-  m_pclTable->xOuvre(W(L"dore.fic").c_str(), false);
-  CTableAccessJnl* pcl = CTableAccessJnl::pclCreateTableAccessJnl(L"JNL_CLIENT", m_pclTable, nullptr, nullptr, 1, 0);
-  for (CItem* pclItem : m_pclTable->pclGetTableDesc()->tabGetItems()) pcl->xAddItemData(new CItemData(pcl, pclItem));
+  CTableAccessJnl* pcl = pclOuvre(true, L"dore", false);
+  pcl->xHOuvre(IXStream::ACCESS_LECTURE, 0, nullptr);
   ASSERT_NE(pcl->pclGetItemData(L"Record_Number"), nullptr);
   for (i64 n = 1; n <= 2; ++n) {
     pcl->xHLit(n, 1, 0, false);
@@ -128,6 +133,7 @@ TEST_F(TableAccesJnl, AGoldenJournalFileReadsThroughTheJournalAccess) {
   // Beyond its two records: out of range, nothing raised.
   pcl->xHLit(3, 1, 0, false);
   EXPECT_TRUE(pcl->bGetHEnDehors());
+  m_pclTable->xDeleteAllLocks(pcl, 11);
   delete pcl;
 }
 

@@ -63,7 +63,7 @@ TEST_F(TableAccesNatif, TheConnectorDecidesSpaceManagementAndRecordNumbers) {
     EXPECT_EQ(pcl->eGetSourceType(), 13);
     EXPECT_TRUE(pcl->bNullSupported());
     EXPECT_FALSE(pcl->bRepeatableReadSupported());
-    EXPECT_FALSE(pcl->vxbLockJournal());
+    EXPECT_FALSE(pcl->vxbLockJournal(1, -1));
     ASSERT_FALSE(pcl->pclGetTableDesc()->bGetSpaceCompatible55());
     EXPECT_EQ(pcl->vbGetSpaceCompatible55(), c.bEspaceForce);
     EXPECT_EQ(pcl->vbHNumEnrSupported(), c.bNumeros);
@@ -197,6 +197,32 @@ TEST_F(TableAccesNatif, DeactivatingFiltersConcernsOnlyTheFilterItems) {
   EXPECT_EQ(pcl->pclGetFilterItem(), nullptr);
   EXPECT_EQ(pcl->pclGetFilterItem2(), nullptr);
   EXPECT_EQ(pcl->pclGetSavedFilterItem(), pclPrix);
+  delete pcl;
+}
+
+// The driver completes each key position saved and puts each back itself.
+TEST_F(TableAccesNatif, TheNativeTableSavesAndRestoresTheKeyPlaces) {
+  CTableAccessNative* pcl = pclOuvre(0);
+  CItemData* pclCode = pcl->pclGetItemData(L"CODE");
+  pclCode->xInitLastItem(true);
+  pclCode->SetKeyInUse(true);
+  CRecordedPosition* pclUne = pcl->xpclHSauvePosition(L"CODE", 0);
+  ASSERT_NE(pclUne, nullptr);
+  CRecordedPosition* pclListe = pcl->xpclHSauvePosition(L"*", 0);
+  ASSERT_EQ(pclListe->nGetNumPosition(), 1u);
+  ASSERT_EQ(m_pclTable->m_tabSauvees.size(), 2u);
+  EXPECT_EQ(m_pclTable->m_tabSauvees[0].first, pclCode);
+  EXPECT_EQ(m_pclTable->m_tabSauvees[0].second, pclUne);
+  EXPECT_EQ(m_pclTable->m_tabSauvees[1].second, pclListe->pclGetPosition(0));
+  pcl->xHRetourPosition(pclUne, 0);
+  pcl->xHRetourPosition(pclListe, 0);
+  // Only the key places: the native table reads no record by number.
+  ASSERT_EQ(m_pclTable->m_tabRetours.size(), 2u);
+  EXPECT_EQ(m_pclTable->m_tabRetours[0].first, pclCode);
+  EXPECT_EQ(m_pclTable->m_tabRetours[0].second, pclUne);
+  EXPECT_EQ(m_pclTable->m_tabRetours[1].second, pclListe->pclGetPosition(0));
+  pclUne->dwRelease();
+  pclListe->dwRelease();
   delete pcl;
 }
 

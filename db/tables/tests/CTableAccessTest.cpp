@@ -4,10 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
-#include "db/files/tests/FichiersQBTest.h"
 #include "db/items/CItemData.h"
 #include "db/tables/CTableAccess.h"
+#include "db/tables/tests/TableAccesLocaleTest.h"
 #include "util/containers/CHashTableBounce.h"
 #include "util/errors/CXError.h"
 
@@ -15,48 +16,25 @@ namespace vj::test {
 
 namespace {
 
-class TableAcces : public FichiersQB {
+class TableAcces : public TableAccesLocale {
  protected:
   void SetUp() override {
-    FichiersQB::SetUp();
-    m_pclTable = new CTableFichierTest(pclDescriptionTest());
-    m_pclTable->_AddRefQBManager(0);  // the test's own
-    Cree(*m_pclTable, L"client.fic");
-    m_pclAcces = CTableAccess::pclCreateTableAccess(L"CLIENT", m_pclTable, nullptr, nullptr, 1, 0);
-  }
-  void TearDown() override {
-    delete m_pclAcces;
-    m_pclTable->Ferme();
-    m_pclTable->dwReleaseQBManager(0);
-  }
-  i64 Ajoute(const char* psz) {
-    u8 aby[10] = {};
-    std::memcpy(aby, psz, std::strlen(psz));
-    return m_pclTable->xAjoute(m_pclAcces, aby, sizeof aby);
-  }
-  static std::string Nom(const CRecord* pcl) {
-    const u8* p = (*pcl)[0];
-    return std::string(reinterpret_cast<const char*>(p), strnlen(reinterpret_cast<const char*>(p), 10));
+    TableAccesLocale::SetUp();
+    CTableDesc* pcl = pclDescriptionTest();
+    pcl->dwAddRef();
+    Prepare(pcl, L"client");
   }
   template <typename F>
   static unsigned nErreur(F&& f) {
-    try {
-      f();
-    } catch (const CXError& e) {
-      return e.nGetUserErrorCode();
-    }
-    return 0;
+    return nErreurDe(f);
   }
-
-  CTableFichierTest* m_pclTable = nullptr;
-  CTableAccess* m_pclAcces = nullptr;
 };
 
 }  // namespace
 
 TEST_F(TableAcces, ANewAccessIsBoundNotFoundAndOutOfRange) {
   EXPECT_EQ(m_pclAcces->pclGetTable(), m_pclTable);
-  EXPECT_EQ(m_pclTable->nGetRefQBManager(), 2);
+  EXPECT_EQ(m_pclTable->nGetRefQBManager(), 3);  // the test's, the writer's, its own
   EXPECT_EQ(m_pclAcces->eGetAccessType(), 0);
   EXPECT_EQ(m_pclAcces->byGetState(), 0x37);
   EXPECT_TRUE(m_pclAcces->vbGereNDX());
@@ -100,20 +78,22 @@ TEST_F(TableAcces, ReadsByNumberAndRecordZero) {
 
 TEST_F(TableAcces, TheRecordReadAheadIsCurrentUntilTheStepEnds) {
   ASSERT_EQ(Ajoute("DUPONT"), 1);
-  CRecordQB* pcl = m_pclTable->xpclLit(m_pclAcces, 1);
-  m_pclAcces->vSetNextCurrentRecord(pcl);
+  // The table reads ahead into the access.
+  m_pclTable->xHLit(m_pclAcces, 1, 1, 0, nullptr);
+  CRecord* pcl = m_pclAcces->vpclGetNextCurrentRecord();
+  ASSERT_NE(pcl, nullptr);
   EXPECT_EQ(m_pclAcces->vpclGetCurrentRecord(), pcl);
   m_pclAcces->_vxCopyAndFreeNextCurrentRecord(false);
+  EXPECT_EQ(m_pclAcces->vpclGetNextCurrentRecord(), nullptr);
   EXPECT_NE(m_pclAcces->vpclGetCurrentRecord(), pcl);
   EXPECT_EQ(Nom(m_pclAcces->vpclGetCurrentRecord()), "DUPONT");
-  pcl->dwRelease();
 }
 
 TEST_F(TableAcces, ADeletedRecordGivesOnlyItsHeaderAndNumber) {
   ASSERT_EQ(Ajoute("DUPONT"), 1);
   ASSERT_EQ(Ajoute("MARTIN"), 2);
   m_pclAcces->xHLit(1, 1, 0, false);
-  m_pclTable->xSupprime(m_pclAcces, 2);
+  Supprime(2);
   m_pclAcces->xHLit(2, 1, 0, false);
   EXPECT_EQ(m_pclAcces->llHNumEnr(), 2);
   EXPECT_TRUE(m_pclAcces->vpclGetCurrentRecord()->bIsDeleted());
@@ -123,7 +103,7 @@ TEST_F(TableAcces, ADeletedRecordGivesOnlyItsHeaderAndNumber) {
 TEST_F(TableAcces, RecordStates) {
   ASSERT_EQ(Ajoute("DUPONT"), 1);
   ASSERT_EQ(Ajoute("MARTIN"), 2);
-  m_pclTable->xSupprime(m_pclAcces, 2);
+  Supprime(2);
   EXPECT_EQ(m_pclAcces->xeHEtat(1, 0), 1);
   EXPECT_EQ(m_pclAcces->xeHEtat(2, 0), 4);
   m_pclAcces->xHLit(1, 1, 0, false);
@@ -136,9 +116,14 @@ TEST_F(TableAcces, RecordStates) {
 TEST_F(TableAcces, ConflictRecordsAreKeptUntilFreed) {
   ASSERT_EQ(Ajoute("DUPONT"), 1);
   ASSERT_EQ(Ajoute("MARTIN"), 2);
-  m_pclTable->xSupprime(m_pclAcces, 2);
-  CRecordQB* pclLu = m_pclTable->xpclLit(m_pclAcces, 1);
-  CRecordQB* pclFichier = m_pclTable->xpclLit(m_pclAcces, 2);
+  Supprime(2);
+  // Records as read: the active one and the deleted one.
+  m_pclAcces->xHLit(1, 1, 0, false);
+  CRecordQB* pclLu = dynamic_cast<CRecordQB*>(m_pclAcces->vpclGetCurrentRecord())->vxpclGetClone(7);
+  pclLu->dwAddRef();
+  m_pclAcces->xHLit(2, 1, 0, true);
+  CRecordQB* pclFichier = dynamic_cast<CRecordQB*>(m_pclAcces->vpclGetCurrentRecord())->vxpclGetClone(7);
+  pclFichier->dwAddRef();
   m_pclAcces->xCopyRecordsOnModificationError(pclLu, pclFichier, m_pclAcces->vpclGetCurrentRecord());
   pclLu->dwRelease();
   pclFichier->dwRelease();
@@ -186,9 +171,7 @@ TEST_F(TableAcces, AnAddedRecordBecomesCurrentAndOriginal) {
   EXPECT_EQ(m_pclAcces->vpclGetOriginalRecord()->vllGetRecnum(), 1);
   EXPECT_EQ(Nom(m_pclAcces->vpclGetOriginalRecord()), "DURAND");
   EXPECT_TRUE(m_pclAcces->vpclGetCurrentRecord()->bIsActive());
-  CRecordQB* pcl = m_pclTable->xpclLit(m_pclAcces, 1);
-  EXPECT_EQ(Nom(pcl), "DURAND");
-  pcl->dwRelease();
+  EXPECT_EQ(NomLu(1), "DURAND");
 }
 
 TEST_F(TableAcces, ModifyingAnotherRecordLeavesTheCurrentOneAlone) {
@@ -201,11 +184,7 @@ TEST_F(TableAcces, ModifyingAnotherRecordLeavesTheCurrentOneAlone) {
   EXPECT_EQ(Nom(m_pclAcces->vpclGetOriginalRecord()), "DUPONT");
   m_pclAcces->xHModifie(0, 0);
   EXPECT_EQ(Nom(m_pclAcces->vpclGetOriginalRecord()), "DUPOND");
-  for (i64 n : {1, 2}) {
-    CRecordQB* pcl = m_pclTable->xpclLit(m_pclAcces, n);
-    EXPECT_EQ(Nom(pcl), "DUPOND") << n;
-    pcl->dwRelease();
-  }
+  for (i64 n : {1, 2}) EXPECT_EQ(NomLu(n), "DUPOND") << n;
 }
 
 TEST_F(TableAcces, DeletingBeyondTheFileIs70412AndTheCurrentRecordIsMarked) {
@@ -224,32 +203,23 @@ TEST(TableAccesIdAuto, AGivenNegativeAutomaticIdentifierIs72114) {
   test::CDossierTemporaire clDossier;
   ASSERT_TRUE(clDossier.bCree());
   auto* pclDesc = new CTableDesc();
+  pclDesc->dwAddRef();
   pclDesc->m_sNomLogique = L"FACTURE";
   CItem* pclId = pclDesc->pclAddItem(new CItem(L"ID", 4, 4));
   pclId->m_nTypeAnalyse = CItem::kANALYSE_IDAUTO;
   pclDesc->pclAddItem(new CItem(L"MONTANT", 5, 8));
   pclDesc->ReComputeRecordSize();
-  auto* pclTable = new CTableFichierTest(pclDesc);
-  pclTable->_AddRefQBManager(0);
-  pclTable->pclGetFic()->SetCryptKey(kCLE_TEST);
-  pclTable->xOuvre(clDossier.W(L"facture.fic").c_str(), true);
-  CTableAccess* pcl = CTableAccess::pclCreateTableAccess(L"FACTURE", pclTable, nullptr, nullptr, 1, 0);
-  pcl->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
-  const i32 nMoinsUn = -1;
-  std::memcpy(pcl->vpclGetCurrentRecord()->pGetValue(pclId, 0), &nMoinsUn, 4);
-  unsigned nCode = 0;
-  try {
-    pcl->xHAjoute(0x100);
-  } catch (const CXError& e) {
-    nCode = e.nGetUserErrorCode();
+  {
+    CTableLocaleEcrite cl(pclDesc, clDossier.W(L"facture").c_str());
+    CTableAccess* pcl = cl.pclGetAcces();
+    const i32 nMoinsUn = -1;
+    std::memcpy(pcl->vpclGetCurrentRecord()->pGetValue(pclId, 0), &nMoinsUn, 4);
+    EXPECT_EQ(nErreurDe([&] { pcl->xHAjoute(0x100); }), 72114u);
+    // Without the option the value is the table's affair.
+    pcl->xHAjoute(0);
+    EXPECT_EQ(pcl->llHNumEnr(), 1);
   }
-  EXPECT_EQ(nCode, 72114u);
-  // Without the option the value is the table's affair.
-  pcl->xHAjoute(0);
-  EXPECT_EQ(pcl->llHNumEnr(), 1);
-  delete pcl;
-  pclTable->Ferme();
-  pclTable->dwReleaseQBManager(0);
+  pclDesc->dwRelease();
 }
 
 TEST_F(TableAcces, ClientServerForm) {
@@ -286,35 +256,19 @@ TEST_F(TableAcces, ClientServerForm) {
 }
 
 // Browses of the key NOM of an indexed table.
-class TableAccesParcours : public FichiersQB {
+class TableAccesParcours : public TableAccesLocale {
  protected:
   void SetUp() override {
-    FichiersQB::SetUp();
-    m_pclTable = new CTableFichierTest(pclDescriptionTest());
-    m_pclTable->_AddRefQBManager(0);
-    m_pclTable->SetAvecIndex(true);
-    Cree(*m_pclTable, L"client.fic");
-    m_pclAcces = CTableAccess::pclCreateTableAccess(L"CLIENT", m_pclTable, nullptr, nullptr, 1, 0);
-    for (CItem* pclItem : m_pclTable->pclGetTableDesc()->tabGetItems())
-      m_pclAcces->xAddItemData(new CItemData(m_pclAcces, pclItem));
-    for (const char* psz : {"MARTIN", "DUPONT", "DURAND"}) {
-      u8 aby[10] = {};
-      std::memcpy(aby, psz, std::strlen(psz));
-      m_pclTable->xAjoute(m_pclAcces, aby, sizeof aby);
-    }
-  }
-  void TearDown() override {
-    delete m_pclAcces;
-    m_pclTable->Ferme();
-    m_pclTable->dwReleaseQBManager(0);
+    TableAccesLocale::SetUp();
+    CTableDesc* pcl = pclDescriptionTest();
+    pcl->dwAddRef();
+    Prepare(pcl, L"client");
+    for (const char* psz : {"MARTIN", "DUPONT", "DURAND"}) Ajoute(psz);
   }
   std::string Lit(int eDirection, i64 nNombre = 1) {
     m_pclAcces->xHLitxxx(L"NOM", eDirection, nNombre, 1);
-    const u8* p = (*m_pclAcces->vpclGetCurrentRecord())[0];
-    return std::string(reinterpret_cast<const char*>(p), strnlen(reinterpret_cast<const char*>(p), 10));
+    return Nom(m_pclAcces->vpclGetCurrentRecord());
   }
-  CTableFichierTest* m_pclTable = nullptr;
-  CTableAccess* m_pclAcces = nullptr;
 };
 
 TEST_F(TableAccesParcours, NextOnAKeyNeverPositionedIs71025) {
@@ -381,17 +335,19 @@ TEST_F(TableAccesParcours, SearchesOfAShortTextFindTheRecordsThatBeginWithIt) {
     const u8* p = (*m_pclAcces->vpclGetCurrentRecord())[0];
     return std::string(reinterpret_cast<const char*>(p), strnlen(reinterpret_cast<const char*>(p), 10));
   };
-  EXPECT_EQ(Cherche("DU", 0x3), "DUPONT");
+  // Generic searches (0x1000): the value is a prefix.
+  EXPECT_EQ(Cherche("DU", 0x1003), "DUPONT");
   EXPECT_TRUE(m_pclAcces->bGetHTrouve());
   EXPECT_FALSE(m_pclAcces->bGetHEnDehors());
   EXPECT_EQ(Lit(CTable::PARSE_SUIVANT), "DURAND");  // the search positioned the key
-  EXPECT_EQ(Cherche("DU", 0x1), "DURAND");           // from the last
+  EXPECT_EQ(Cherche("DU", 0x1001), "DURAND");        // from the last
+  EXPECT_EQ(Lit(CTable::PARSE_PRECEDENT), "DUPONT");
   // A value no record begins with: the next one, not found.
-  EXPECT_EQ(Cherche("E", 0x3), "MARTIN");
+  EXPECT_EQ(Cherche("E", 0x1003), "MARTIN");
   EXPECT_FALSE(m_pclAcces->bGetHTrouve());
   EXPECT_FALSE(m_pclAcces->bGetHEnDehors());
   // Beyond every record: out of range, the current record kept.
-  EXPECT_EQ(Cherche("ZZ", 0x3), "MARTIN");
+  EXPECT_EQ(Cherche("ZZ", 0x1003), "MARTIN");
   EXPECT_TRUE(m_pclAcces->bGetHEnDehors());
   EXPECT_FALSE(m_pclAcces->bGetHTrouve());
 }
@@ -410,18 +366,41 @@ TEST_F(TableAccesParcours, TheCurrentRecordAndKeyPositionArePutBack) {
   EXPECT_EQ(Lit(CTable::PARSE_SUIVANT), "DURAND");
 }
 
-TEST_F(TableAccesParcours, ReindexingWithBit0x800Is71512) {
-  unsigned nCode = 0;
-  try {
-    m_pclAcces->xHReindexe(CTableAccess::kREINDEX_REFUSE, 0);
-  } catch (const CXError& e) {
-    nCode = e.nGetUserErrorCode();
+namespace {
+
+// A local table that notes the maintenance it is asked for.
+class CTableMaintenanceNotee : public CTableQB {
+ public:
+  using CTableQB::CTableQB;
+  void xHReindexe(CDataAccess*, u32 eMode, u32 nOptions) override {
+    m_sAppels += "reindexe " + std::to_string(eMode) + " " + std::to_string(nOptions) + ";";
   }
-  EXPECT_EQ(nCode, 71512u);
-  // The keys are rebuilt and browse as before.
-  m_pclAcces->xHReindexe(0, 0);
-  EXPECT_EQ(Lit(CTable::PARSE_DERNIER), "MARTIN");
-  EXPECT_EQ(Lit(CTable::PARSE_PRECEDENT), "DURAND");
+  void vxCompactMmo(CDataAccess*, u32 eMode) override { m_sAppels += "memos " + std::to_string(eMode) + ";"; }
+  std::string m_sAppels;
+};
+
+using TableAccesMaintenance = FichiersQB;
+
+}  // namespace
+
+TEST_F(TableAccesMaintenance, ReindexingWithBit0x800Is71512AndTheRestGoesToTheTable) {
+  CTableDesc* pclDesc = pclDescriptionTest();
+  pclDesc->dwAddRef();
+  {
+    CTableLocaleEcrite cl(pclDesc, W(L"client").c_str());
+  }
+  auto* pclTable = new CTableMaintenanceNotee(W(L"client").c_str(), 1031, 1);
+  pclTable->_AddRefQBManager(0);
+  pclTable->xInit(nullptr, pclDesc, nullptr, nullptr, nullptr);
+  CTableAccess* pcl = CTableAccess::pclCreateTableAccess(L"CLIENT", pclTable, nullptr, nullptr, 1, 0);
+  EXPECT_EQ(nErreurDe([&] { pcl->xHReindexe(CTableAccess::kREINDEX_REFUSE, 0); }), 71512u);
+  EXPECT_EQ(pclTable->m_sAppels, "");
+  pcl->xHReindexe(0, 3);
+  pcl->xHReindexe(CTableAccess::kREINDEX_COMPACTE_MEMOS, 0);
+  EXPECT_EQ(pclTable->m_sAppels, "reindexe 0 3;memos 4096;");
+  delete pcl;
+  pclTable->dwReleaseQBManager(0);
+  pclDesc->dwRelease();
 }
 
 TEST_F(TableAcces, AContextCopyHasItsOwnRecordsOnTheSameTable) {
@@ -441,7 +420,7 @@ TEST_F(TableAcces, AContextCopyHasItsOwnRecordsOnTheSameTable) {
   CDataAccess* pclVu = pcl;
   EXPECT_EQ(pclVu->vxpclCheckCastToTableAccess(), pcl);
   EXPECT_EQ(pcl->pclGetTable(), m_pclTable);
-  EXPECT_EQ(m_pclTable->nGetRefQBManager(), 3);
+  EXPECT_EQ(m_pclTable->nGetRefQBManager(), 4);
   EXPECT_EQ(pcl->veGetAccess(), IXStream::ACCESS_LECTURE_ECRITURE);
   EXPECT_FALSE(pcl->vbCheckModificationConflict());
   ASSERT_NE(pcl->vpclGetCurrentRecord(), nullptr);
@@ -454,17 +433,86 @@ TEST_F(TableAcces, AContextCopyHasItsOwnRecordsOnTheSameTable) {
   pcl->xHLit(2, 1, 0, false);
   EXPECT_EQ(m_pclAcces->llHNumEnr(), 1);
   delete pcl;
-  EXPECT_EQ(m_pclTable->nGetRefQBManager(), 2);
+  EXPECT_EQ(m_pclTable->nGetRefQBManager(), 3);
 }
 
 TEST_F(TableAcces, TerminationRunsOnceAndGivesTheTableBack) {
   m_pclAcces->_vTerminate();
   EXPECT_TRUE(m_pclAcces->bTerminated());
   EXPECT_EQ(m_pclAcces->pclGetTable(), nullptr);
-  EXPECT_EQ(m_pclTable->nGetRefQBManager(), 1);
+  EXPECT_EQ(m_pclTable->nGetRefQBManager(), 2);
   EXPECT_EQ(m_pclAcces->vpclGetCurrentRecord(), nullptr);
   m_pclAcces->_vTerminate();
-  EXPECT_EQ(m_pclTable->nGetRefQBManager(), 1);
+  EXPECT_EQ(m_pclTable->nGetRefQBManager(), 2);
+}
+
+// The writer's access opened its files for reading and writing: its mode
+// is fixed, and only a wanted mode the table's open does not give needs a
+// new open.
+TEST_F(TableAcces, AnOpenIsNeededOnlyForAModeTheOpenDoesNotGive) {
+  EXPECT_EQ(m_pclEcrivain->byGetState() & CTableAccess::kETAT_MODE_NON_FIXE, 0);
+  EXPECT_EQ(m_pclEcrivain->veGetAccess(), IXStream::ACCESS_LECTURE_ECRITURE);
+  struct Cas {
+    int eVoulu;
+    bool bAuto;
+    bool bOuvrir;
+    IXStream::eACCESS eApres;
+  };
+  for (const Cas& c : {Cas{-1, false, false, IXStream::ACCESS_LECTURE_ECRITURE},
+                       Cas{0, true, false, IXStream::ACCESS_LECTURE_ECRITURE},  // automatic: kept
+                       Cas{0, false, false, IXStream::ACCESS_LECTURE},
+                       Cas{2, false, false, IXStream::ACCESS_LECTURE_ECRITURE},  // the table's mode
+                       Cas{1, false, true, IXStream::ACCESS_LECTURE_ECRITURE}}) {
+    SCOPED_TRACE(testing::Message() << c.eVoulu << c.bAuto);
+    EXPECT_EQ(m_pclEcrivain->vbNeedOpen(c.eVoulu, c.bAuto), c.bOuvrir);
+    EXPECT_EQ(m_pclEcrivain->veGetAccess(), c.eApres);
+  }
+  // Read only, asked for writing automatically with the mode fixed: a new
+  // open is needed only when the table could not give it.
+  m_pclEcrivain->vbNeedOpen(0, false);
+  EXPECT_FALSE(m_pclEcrivain->vbNeedOpen(2, true));
+  EXPECT_EQ(m_pclEcrivain->veGetAccess(), IXStream::ACCESS_LECTURE);
+  // Unbound: always.
+  m_pclAcces->_vTerminate();
+  EXPECT_TRUE(m_pclAcces->vbNeedOpen(-1, false));
+}
+
+namespace {
+
+// An access that notes what it asks of its journal, journaled as the test
+// says.
+class CAccesJournalNote final : public CTableAccess {
+ public:
+  using CTableAccess::CTableAccess;
+  bool vxbLockJournal(int eCode, i64 n) override {
+    m_sAppels += "lock " + std::to_string(eCode) + " " + std::to_string(n) + ";";
+    return m_bJournal;
+  }
+  void vxJournal(int eCode, i64 n) override {
+    m_sAppels += "journal " + std::to_string(eCode) + " " + std::to_string(n) + ";";
+  }
+  void vxUnLockJournal() override { m_sAppels += "unlock;"; }
+  bool m_bJournal = true;
+  std::string m_sAppels;
+};
+
+}  // namespace
+
+TEST_F(TableAcces, AJournaledReadIsJournaledAndAFailedOneGivesTheLockBack) {
+  ASSERT_EQ(Ajoute("DUPONT"), 1);
+  auto* pcl = new CAccesJournalNote(L"CLIENT", nullptr, nullptr, 0);
+  pcl->vxConstructor(m_pclTable, 1);
+  pcl->xHLit(1, 1, 0, false);
+  EXPECT_EQ(Nom(pcl->vpclGetCurrentRecord()), "DUPONT");
+  pcl->xHLit(9, 1, 0, false);
+  EXPECT_TRUE(pcl->bGetHEnDehors());
+  EXPECT_EQ(pcl->m_sAppels, "lock 5 1;journal 5 1;lock 5 9;unlock;");
+  pcl->m_sAppels.clear();
+  pcl->m_bJournal = false;
+  pcl->xHLit(1, 1, 0, false);
+  EXPECT_EQ(pcl->m_sAppels, "lock 5 1;");
+  m_pclTable->xDeleteAllLocks(pcl, 11);
+  delete pcl;
 }
 
 }  // namespace vj::test
