@@ -9,6 +9,7 @@
 #include "util/strings/StringMap.h"
 #include "vm/code/CCodeExec.h"
 #include "vm/code/CCodeInfo.h"
+#include "vm/code/CPlanDeclaration.h"
 #include "vm/Source/TabInst.h"
 #include "vm/code/FormatCode.h"
 #include "vm/context/CContexteExecution.h"
@@ -347,7 +348,28 @@ bool CCodeTraitement::__bRefuse(CXError* pclErreur) {
   return false;
 }
 
+const CPlanDeclaration* CCodeTraitement::__pclCreePlanDeclaration() {
+  CPlanDeclaration* pcl = CPlanDeclaration::s_pclCree(*this);
+  if (pcl == nullptr) {
+    m_bSansPlanDeclaration.store(true, std::memory_order_relaxed);
+    return nullptr;
+  }
+  // Two first calls on two threads: one plan is kept.
+  CPlanDeclaration* pclAttendu = nullptr;
+  if (!m_pclPlanDeclaration.compare_exchange_strong(pclAttendu, pcl, std::memory_order_acq_rel)) {
+    delete pcl;
+    return pclAttendu;
+  }
+  return pcl;
+}
+
+void CCodeTraitement::__OubliePlanDeclaration() {
+  delete m_pclPlanDeclaration.exchange(nullptr, std::memory_order_acq_rel);
+  m_bSansPlanDeclaration.store(false, std::memory_order_relaxed);
+}
+
 void CCodeTraitement::__LibereDescriptions() {
+  __OubliePlanDeclaration();
   m_tabParametre.clear();
   m_tabLocale.clear();
   m_tabGlobale.clear();
@@ -629,6 +651,7 @@ int CCodeTraitement::__nSetCode(CXError* pclErreur) {
   m_bBesoinVariable = nNbLocale > 0 || (m_byFlagsTraitement & kFLAG_PARAMETRES_EN_PLUS) != 0 || m_nNbParamMax > 0;
   // 3. Locals.
   m_tabParametre.assign(static_cast<std::size_t>(m_nNbParamMax), nullptr);
+  __OubliePlanDeclaration();
   m_tabLocale.clear();
   m_tabLocale.reserve(nNbLocale);
   u32 nCurseur = static_cast<u32>(nDescripteur) + kTAILLE_DESCRIPTEUR;

@@ -221,29 +221,49 @@ bool CGestVar::__bErreurCode(CVM* pclVM, int nLieu) {
   return false;
 }
 
-bool CGestVar::bStartDeclare(int nNbVariable, int nNbSection, u32 nTailleZone, u32 nDebutZone, int nNbParametre,
-                             CVM* pclVM, IAllocator* piAllocateur) {
+bool CGestVar::s_bDisposition(int nNbVariable, int nNbSection, u32 nTailleZone, u32 nDebutZone, int nNbParametre,
+                              STDispositionBloc& st) {
   // The counts and sizes come from the code: a packed part larger than the
   // zone, more mutexes than variables, or counts no treatment can have are
   // a damaged code.
   if (nNbVariable < 0 || nNbParametre < 0 || nNbSection < 0 || nNbVariable > kNB_MAX || nNbParametre > kNB_MAX ||
       nNbSection > nNbVariable || nDebutZone > nTailleZone || nTailleZone > kTAILLE_ZONE_MAX) {
-    return __bErreurCode(pclVM, kLIEU_ZONE);
+    return false;
   }
-  // No variable and no parameter: nothing to lay out.
-  if (nNbVariable == 0 && nNbParametre == 0) return true;
-  if (m_pbyBloc != nullptr) Libere();
   const u64 nV = static_cast<u64>(nNbVariable);
   const u64 nP = static_cast<u64>(nNbParametre);
-  const u64 nOffVariable = nArrondi(nTailleZone, kALIGNEMENT);
-  const u64 nOffFlags = nOffVariable + 8 * nV;
-  const u64 nOffRecu = nArrondi(nOffFlags + 4 * nV, 8);
-  const u64 nOffNonPasse = nOffRecu + 8 * nP;
-  const u64 nOffNom = nArrondi(nOffNonPasse + 4 * nV, 8);
-  const u64 nOffCle = nOffNom + 8 * nV;
-  const u64 nOffObjet = nArrondi(nOffCle + 8 * nV, kALIGNEMENT);
-  const u64 nOffSection = nOffObjet + kTAILLE_OBJET * nV;
-  const u64 nTaille = nOffSection + sizeof(CInfoEx) * static_cast<u64>(nNbSection);
+  st.nNbVariable = nNbVariable;
+  st.nNbParametre = nNbParametre;
+  st.nNbSection = nNbSection;
+  st.nTailleZone = nTailleZone;
+  st.nDebutZone = nDebutZone;
+  st.nOffVariable = nArrondi(nTailleZone, kALIGNEMENT);
+  st.nOffFlags = st.nOffVariable + 8 * nV;
+  st.nOffRecu = nArrondi(st.nOffFlags + 4 * nV, 8);
+  st.nOffNonPasse = st.nOffRecu + 8 * nP;
+  st.nOffNom = nArrondi(st.nOffNonPasse + 4 * nV, 8);
+  st.nOffCle = st.nOffNom + 8 * nV;
+  st.nOffObjet = nArrondi(st.nOffCle + 8 * nV, kALIGNEMENT);
+  st.nOffSection = st.nOffObjet + kTAILLE_OBJET * nV;
+  st.nTaille = st.nOffSection + sizeof(CInfoEx) * static_cast<u64>(nNbSection);
+  return true;
+}
+
+bool CGestVar::bStartDeclare(int nNbVariable, int nNbSection, u32 nTailleZone, u32 nDebutZone, int nNbParametre,
+                             CVM* pclVM, IAllocator* piAllocateur) {
+  STDispositionBloc st;
+  if (!s_bDisposition(nNbVariable, nNbSection, nTailleZone, nDebutZone, nNbParametre, st)) {
+    return __bErreurCode(pclVM, kLIEU_ZONE);
+  }
+  return bStartDeclare(st, nullptr, pclVM, piAllocateur);
+}
+
+bool CGestVar::bStartDeclare(const STDispositionBloc& st, const wchar_t* const* ppszNoms, CVM* pclVM,
+                             IAllocator* piAllocateur) {
+  // No variable and no parameter: nothing to lay out.
+  if (st.nNbVariable == 0 && st.nNbParametre == 0) return true;
+  if (m_pbyBloc != nullptr) Libere();
+  const u64 nTaille = st.nTaille;
   m_piAllocateur = piAllocateur != nullptr ? piAllocateur : IAllocator::s_piGetAllocateurRecycle();
   // The block kept from the last declaration when it fits.
   u8* pby = nullptr;
@@ -263,27 +283,36 @@ bool CGestVar::bStartDeclare(int nNbVariable, int nNbSection, u32 nTailleZone, u
     if (pclVM != nullptr) pclVM->pclGetErreur()->SetUserError(&gstMyModuleInfo0, ERR_VM_MEMOIRE_OPERATION);
     return false;
   }
-  std::memset(pby, 0, static_cast<std::size_t>(nOffObjet));
+  if (ppszNoms != nullptr) {
+    // The name tables from their image, the rest zeroed.
+    const auto nNom = static_cast<std::size_t>(st.nOffObjet - st.nOffNom);
+    const auto nImage = static_cast<std::size_t>(16 * static_cast<u64>(st.nNbVariable));
+    std::memset(pby, 0, static_cast<std::size_t>(st.nOffNom));
+    std::memcpy(pby + st.nOffNom, ppszNoms, nImage);
+    if (nNom > nImage) std::memset(pby + st.nOffNom + nImage, 0, nNom - nImage);
+  } else {
+    std::memset(pby, 0, static_cast<std::size_t>(st.nOffObjet));
+  }
   m_pbyBloc = pby;
   m_nTailleBloc = static_cast<u32>(nTaille);
   m_nCapaciteBloc = static_cast<u32>(nCapacite);
-  m_nNbVariable = nNbVariable;
-  m_nNbParametre = nNbParametre;
-  m_nNbSection = nNbSection;
-  m_nTailleZone = nTailleZone;
-  m_nCurseurZone = m_nCurseurInitial = nDebutZone;
+  m_nNbVariable = st.nNbVariable;
+  m_nNbParametre = st.nNbParametre;
+  m_nNbSection = st.nNbSection;
+  m_nTailleZone = st.nTailleZone;
+  m_nCurseurZone = m_nCurseurInitial = st.nDebutZone;
   m_nNbConstruit = 0;
   m_bCopie = false;
-  m_ppclVariable = reinterpret_cast<CGeneriqueObjet**>(pby + nOffVariable);
-  m_pnFlags = reinterpret_cast<u32*>(pby + nOffFlags);
-  m_ppclRecu = reinterpret_cast<CGeneriqueObjet**>(pby + nOffRecu);
-  m_pnNonPasse = reinterpret_cast<u32*>(pby + nOffNonPasse);
-  m_ppszNom = reinterpret_cast<const wchar_t**>(pby + nOffNom);
-  m_ppszCle = reinterpret_cast<const wchar_t**>(pby + nOffCle);
-  m_pbyObjets = pby + nOffObjet;
-  m_pclSections = reinterpret_cast<CInfoEx*>(pby + nOffSection);
-  for (int i = 0; i < nNbSection; ++i) new (m_pclSections + i) CInfoEx();
-  m_pclCurseurSection = nNbSection > 0 ? m_pclSections : nullptr;
+  m_ppclVariable = reinterpret_cast<CGeneriqueObjet**>(pby + st.nOffVariable);
+  m_pnFlags = reinterpret_cast<u32*>(pby + st.nOffFlags);
+  m_ppclRecu = reinterpret_cast<CGeneriqueObjet**>(pby + st.nOffRecu);
+  m_pnNonPasse = reinterpret_cast<u32*>(pby + st.nOffNonPasse);
+  m_ppszNom = reinterpret_cast<const wchar_t**>(pby + st.nOffNom);
+  m_ppszCle = reinterpret_cast<const wchar_t**>(pby + st.nOffCle);
+  m_pbyObjets = pby + st.nOffObjet;
+  m_pclSections = reinterpret_cast<CInfoEx*>(pby + st.nOffSection);
+  for (int i = 0; i < st.nNbSection; ++i) new (m_pclSections + i) CInfoEx();
+  m_pclCurseurSection = st.nNbSection > 0 ? m_pclSections : nullptr;
   m_nEtat = ETAT_DECLARATION;
   return true;
 }
@@ -570,6 +599,60 @@ int CGestVar::__eDeclareVarCourte(const CDescVariable* pclDesc, int nIndice, CSL
     m_pnFlags[nIndice] |= kFLAG_RECU;
   }
   pclVariable->SetNomPartage(m_ppszNom[nIndice]);
+  m_ppclVariable[nIndice] = pclVariable;
+  pclResultat = pclVariable;
+  return 1;
+}
+
+int CGestVar::_eDeclareLocalePlan(const CPlanDeclaration::STEntree& st, int nIndice, CVM* pclVM,
+                                  CGeneriqueObjet*& pclResultat) {
+  // (The plan checked the place against the zone it laid out.)
+  const CDescVariable* pclDesc = st.pclDesc;
+  if (static_cast<unsigned int>(nIndice) >= static_cast<unsigned int>(m_nNbVariable) || m_pbyBloc == nullptr) {
+    return -1;
+  }
+  CVariable* pclVariable = __pclNouvelleVariable(st.bSpecial, pclDesc->m_clType, m_pbyBloc + pclDesc->m_nOffsetCompact,
+                                                 nullptr, nullptr);
+  if (pclVariable == nullptr) return -1;
+  if (st.bInitMemoire && !pclVariable->bInitMemoire(pclVM)) return 0;
+  pclVariable->SetNomPartage(pclDesc->m_pszNom);
+  m_ppclVariable[nIndice] = pclVariable;
+  pclResultat = pclVariable;
+  return 1;
+}
+
+int CGestVar::_eDeclareParametrePlan(const CPlanDeclaration::STEntree& st, int nIndice, CSLevel* pParam, CVM* pclVM,
+                                     CGeneriqueObjet*& pclResultat) {
+  // What __eDeclareVarCourte and __eParametreNombre make of a number given
+  // to a number, with what they check of the description checked once.
+  const CDescVariable* pclDesc = st.pclDesc;
+  const u16 wSource = pParam->wGetType();
+  if (wSource > 0xFF || wSource == CSLevel::kTYPE_OBJET || wSource == CSLevel::kTYPE_MULTI_TYPE ||
+      wSource == kTYPE_NIVEAU_INDIRECT ||
+      static_cast<unsigned int>(nIndice) >= static_cast<unsigned int>(m_nNbVariable) || m_pbyBloc == nullptr) {
+    return -1;
+  }
+  const u16 wDeclare = static_cast<u16>(pclDesc->m_wType & 0xFEFF);
+  alignas(8) u8 tabValeur[16];
+  if (!bConversionImmediate(pParam->pbyGetValeur(), wSource, tabValeur, wDeclare)) return -1;
+  void* pMemoire = st.nOffsetParametre >= 0 ? m_pbyBloc + st.nOffsetParametre
+                                            : _pGetZoneMemoireParametre(pclDesc->m_nTaille);
+  if (pMemoire == nullptr) {
+    __bErreurCode(pclVM, kLIEU_ZONE_PARAMETRE);
+    return 0;
+  }
+  CVariable* pclVariable = __pclNouvelleVariable(false, pclDesc->m_clType, pMemoire, pclDesc->m_pclAttributs.get());
+  if (pclVariable == nullptr) {
+    __bErreurCode(pclVM, kLIEU_INDICE);
+    return 0;
+  }
+  pclVariable->AjouteFlags(CVariable::kETAT_INITIALISE | CVariable::kETAT_DISPONIBLE | CVariable::kETAT_PARAMETRE);
+  const int nTaille = nTailleIdentite(wDeclare);
+  if (nTaille == 4) std::memcpy(pMemoire, tabValeur, 4);
+  else if (nTaille == 8) std::memcpy(pMemoire, tabValeur, 8);
+  else std::memcpy(pMemoire, tabValeur, static_cast<std::size_t>(nTaille));
+  m_pnFlags[nIndice] |= kFLAG_RECU;
+  pclVariable->SetNomPartage(pclDesc->m_pszNom);
   m_ppclVariable[nIndice] = pclVariable;
   pclResultat = pclVariable;
   return 1;

@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "util/platform/VJTypes.h"
+#include "vm/code/CPlanDeclaration.h"
 
 namespace vj {
 
@@ -161,6 +162,24 @@ class CGestVar {
   // invalid-code error when the sizes the code gives do not hold.
   bool bStartDeclare(int nNbVariable, int nNbSection, u32 nTailleZone, u32 nDebutZone, int nNbParametre, CVM* pclVM,
                      IAllocator* piAllocateur = nullptr);
+  // The layout of such a block into st; false when the sizes the code
+  // gives do not hold.
+  static bool s_bDisposition(int nNbVariable, int nNbSection, u32 nTailleZone, u32 nDebutZone, int nNbParametre,
+                             STDispositionBloc& st);
+  // The same from a layout s_bDisposition made; ppszNoms (when given) is
+  // the image of the name tables (2 x st.nNbVariable pointers: the names,
+  // then the standard forms), copied in place of zeros.
+  bool bStartDeclare(const STDispositionBloc& st, const wchar_t* const* ppszNoms, CVM* pclVM,
+                     IAllocator* piAllocateur = nullptr);
+  // ---- A declaration plan replayed (CPlanDeclaration), each returning 1
+  // done, 0 failed (the error filled), -1 for bDeclareVarNouveau (nothing
+  // changed). Their names come with the plan's image.
+  // A local without attributes at its packed place.
+  int _eDeclareLocalePlan(const CPlanDeclaration::STEntree& st, int nIndice, CVM* pclVM, CGeneriqueObjet*& pclResultat);
+  // A typed number parameter given a number the conversion takes as it
+  // stands.
+  int _eDeclareParametrePlan(const CPlanDeclaration::STEntree& st, int nIndice, CSLevel* pParam, CVM* pclVM,
+                             CGeneriqueObjet*& pclResultat);
   // Declares variable nIndice from its description; pParam is the passed
   // parameter's slot (null for a local or a parameter not passed). False
   // with the machine's error filled. On success *ppclVariable (when given)

@@ -72,6 +72,50 @@ TEST_F(InstructionAppel, AnInternalCallWhoseResultIsNotKeptLeavesNothing) {
 }
 
 
+TEST_F(InstructionAppel, EachCallDeclaresItsLocalsAsTheFirstDidWhateverItIsPassed) {
+  // f(n) = n below 2 ? n : f(n - 1) + f("1") + s, s a local set to n: the
+  // calls of one treatment alternate a number and a text for the number
+  // parameter (the text converted as on a first call), over the frames its
+  // ended calls gave back.
+  CProgrammeAsm p(
+      ".parametre n I4\n"
+      ".locale s I4\n"
+      "    PushVarLocI4 n\n"
+      "    StoVarLoc s\n"
+      "    PushVarLocI4 n\n"
+      "    PushInt 2\n"
+      "    BelowI4_If recursion\n"
+      "    PushVarLocI4 n\n"
+      "    Return\n"
+      "recursion:\n"
+      "    PushVoid\n"
+      "    PushVarLocI4 n\n"
+      "    PushInt 1\n"
+      "    SubI4\n"
+      "    PushInt 1\n"
+      "    AppelProcInterne w:-1 d:2\n"
+      "    PushVoid\n"
+      "    PushStrW \"1\"\n"
+      "    PushInt 1\n"
+      "    AppelProcInterne w:-1 d:2\n"
+      "    AddI4\n"
+      "    PushVarLocI4 s\n"
+      "    AddI4\n"
+      "    Return\n");
+  ASSERT_EQ(p.sErreur(), "");
+  for (int nTour = 0; nTour < 2; ++nTour) {
+    i32 nAttendu = 1;
+    for (i32 n = 1; n <= 8; ++n) {
+      if (n > 1) nAttendu += 1 + n;
+      const int nAvant = m_vm->nGetNbNiveaux();
+      ASSERT_TRUE(p.bExecute(m_vm.pcl(), {n})) << n;
+      EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), 0u) << n;
+      EXPECT_EQ(m_vm->nGetNbNiveaux(), nAvant) << n;
+      EXPECT_EQ(p.clResultat().Lit<i32>(), nAttendu) << n;
+    }
+  }
+}
+
 // Three syntaxes of one procedure: R8, I4, DSTRW (declaration order).
 TEST_F(InstructionAppel, TheTreatmentChooserTakesAnExactSyntaxFirstThenTheCheapestFirstDeclared) {
   const std::string sTexte =
