@@ -309,8 +309,12 @@ void CCodeExec::LibereVariableLocale(CVM* pclVM) {
 }
 
 void CCodeExec::__LibereVariables(CVM* pclVM) {
-  if (nGetEtat() != ETAT_TERMINE && nGetEtat() != ETAT_CONSTRUIT) Termine(pclVM);
-  Libere();
+  if (nGetEtat() == ETAT_TERMINE || nGetEtat() == ETAT_CONSTRUIT) {
+    Libere();
+  } else if (!bTermineEtLibere(pclVM)) {
+    Termine(pclVM);
+    Libere();
+  }
   m_tabRecuParametre.clear();
   m_tabParamNomDynamique.clear();
 }

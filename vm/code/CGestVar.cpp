@@ -313,6 +313,7 @@ bool CGestVar::bStartDeclare(const STDispositionBloc& st, const wchar_t* const* 
   m_pclSections = reinterpret_cast<CInfoEx*>(pby + st.nOffSection);
   for (int i = 0; i < st.nNbSection; ++i) new (m_pclSections + i) CInfoEx();
   m_pclCurseurSection = st.nNbSection > 0 ? m_pclSections : nullptr;
+  m_dwFlagsVus = 0;
   m_nEtat = ETAT_DECLARATION;
   return true;
 }
@@ -382,6 +383,7 @@ void CGestVar::__SetNom(int i, const CDescVariable* pclDesc) {
   m_ppszNom[i] = pszNomCopie;
   m_ppszCle[i] = pszCle;
   m_pnFlags[i] |= kFLAG_NOM_PROPRE;
+  m_dwFlagsVus |= kFLAG_NOM_PROPRE;
 }
 
 const wchar_t* CGestVar::pszGetNom(int i) const {
@@ -752,6 +754,7 @@ bool CGestVar::__bDeclareVarGeneral(const CDescVariable* pclDesc, int nIndice, C
               CInstanceElement* pclSource = pclVM != nullptr ? pclVM->pclGetInstanceElement() : nullptr;
               if (!pclInstance->bAssocieElementIHM(pclSource, pclErreur)) return false;
               m_pnFlags[nIndice] |= kFLAG_ELEMENT_IHM;
+              m_dwFlagsVus |= kFLAG_ELEMENT_IHM;
             }
           }
           m_ppclVariable[nIndice] = O;
@@ -1390,6 +1393,54 @@ void CGestVar::Termine(CVM* pclVM) {
   m_nEtat = ETAT_TERMINE;
 }
 
+bool CGestVar::bTermineEtLibere(CVM* pclVM) {
+  // The common manager only: its own declared variables over its block,
+  // none of them associated with an interface element, named by copies or
+  // holding a mutex, nothing added, no name table, no dynamic block.
+  if ((m_nEtat != ETAT_DECLARATION && m_nEtat != ETAT_DECLARE) || m_pbyBloc == nullptr || m_bCopie ||
+      m_pclHash != nullptr || m_nNbSection != 0 || (m_dwFlagsVus & (kFLAG_ELEMENT_IHM | kFLAG_NOM_PROPRE)) != 0 ||
+      !m_tabAjoute.empty() || !m_tabDynamique.empty() || m_pclDynamiqueEnCours != nullptr) {
+    return false;
+  }
+  // Termine's steps, in its order.
+  for (int i = 0; i < m_nNbVariable; ++i) {
+    if ((m_pnFlags[i] & kFLAG_REFERENCE) != 0 && m_ppclVariable[i] != nullptr) {
+      m_ppclVariable[i]->vRelease();
+      m_ppclVariable[i] = nullptr;
+      m_pnFlags[i] &= ~kFLAG_REFERENCE;
+    }
+  }
+  for (u32 k = 0; k < m_nNbConstruit; ++k) {
+    auto* pcl = reinterpret_cast<CVariable*>(m_pbyObjets + kTAILLE_OBJET * k);
+    if (pcl->bFinSansEffet() && pcl->nGetCompteur() == 1) {
+      pcl->~CVariable();
+      continue;
+    }
+    pcl->TermVar(pclVM);
+    pcl->vRelease();
+  }
+  m_nNbConstruit = 0;
+  for (int i = 0; i < m_nNbVariable; ++i) m_ppclVariable[i] = nullptr;
+  m_nEtat = ETAT_TERMINE;
+  // What the end of a variable may have given the manager goes as Libere
+  // gives it back.
+  if (!m_tabAjoute.empty() || !m_tabDynamique.empty() || m_pclDynamiqueEnCours != nullptr || m_pclHash != nullptr) {
+    Libere();
+    return true;
+  }
+  // Then Libere's steps: the block kept or given back.
+  if (m_bGardeBloc && m_pbyBlocGarde == nullptr && m_nCapaciteBloc <= kTAILLE_BLOC_GARDE) {
+    m_pbyBlocGarde = m_pbyBloc;
+    m_nCapaciteBlocGarde = m_nCapaciteBloc;
+    m_piAllocateurGarde = m_piAllocateur;
+  } else {
+    m_piAllocateur->vRelease(m_pbyBloc);
+  }
+  __Vide();
+  m_nEtat = ETAT_TERMINE;
+  return true;
+}
+
 void CGestVar::__Vide() {
   m_pnNonPasse = nullptr;
   m_ppclRecu = nullptr;
@@ -1412,13 +1463,7 @@ void CGestVar::__Vide() {
   m_bCopie = false;
 }
 
-void CGestVar::Libere() {
-  // A manager that holds nothing (as a frame's is once its run gave its
-  // variables back) has nothing to give back.
-  if (m_pbyBloc == nullptr && m_nEtat < ETAT_DECLARATION && m_nNbVariable == 0 && m_nNbParametre == 0 &&
-      m_tabAjoute.empty() && m_tabDynamique.empty() && m_pclDynamiqueEnCours == nullptr && m_pclHash == nullptr) {
-    return;
-  }
+void CGestVar::__Libere() {
   if (m_nEtat >= ETAT_DECLARATION) Termine(nullptr);
   if (!m_tabAjoute.empty()) {
     std::vector<CGeneriqueObjet*> tab;

@@ -265,7 +265,20 @@ class CGestVar {
   bool bTermine() const { return m_nEtat == ETAT_TERMINE; }
   // Gives the block back to its allocator (an unended manager is ended
   // first) and clears the manager.
-  void Libere();
+  void Libere() {
+    // A manager that holds nothing (as a frame's is once its run gave its
+    // variables back) has nothing to give back.
+    if (m_pbyBloc == nullptr && m_nEtat < ETAT_DECLARATION && m_nNbVariable == 0 && m_nNbParametre == 0 &&
+        m_tabAjoute.empty() && m_tabDynamique.empty() && m_pclDynamiqueEnCours == nullptr && m_pclHash == nullptr) {
+      return;
+    }
+    __Libere();
+  }
+  // Termine then Libere in one pass, for a manager that declared only its
+  // own variables (no interface association, copied name, mutex, added
+  // variable, name table or dynamic block); false, nothing done, for any
+  // other.
+  bool bTermineEtLibere(CVM* pclVM);
   // A manager that keeps its block when it gives it back (up to
   // kTAILLE_BLOC_GARDE bytes), for its next declaration to take again when
   // it fits: a frame its treatment keeps for a next call. The kept block
@@ -280,6 +293,7 @@ class CGestVar {
   int eSauveDumpDebogage(CDumpBuffer& clBuffer, IGestType* piGestType);
 
  private:
+  void __Libere();
   void __SetNom(int i, const CDescVariable* pclDesc);
   // bDeclareVarNouveau for every case: what the short path leaves.
   bool __bDeclareVarGeneral(const CDescVariable* pclDesc, int nIndice, CSLevel* pParam, CVM* pclVM, unsigned int nOption,
@@ -359,6 +373,7 @@ class CGestVar {
   u8* m_pbyBlocGarde = nullptr;                          // the block kept by Libere, from m_piAllocateurGarde
   u32 m_nCapaciteBlocGarde = 0;
   IAllocator* m_piAllocateurGarde = nullptr;
+  u32 m_dwFlagsVus = 0;  // the rarer flags given to any variable since the declaration began
 };
 
 }  // namespace vj
