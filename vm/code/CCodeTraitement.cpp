@@ -713,7 +713,8 @@ int CCodeTraitement::__nSetCode(CXError* pclErreur) {
 
 // ---- Parameters.
 
-bool CCodeTraitement::bProblemeParametre(int n, bool bPlusAutorise, bool bMessageSupplementaire, CXError* pclErreur) {
+bool CCodeTraitement::__bProblemeParametre(int n, bool bPlusAutorise, bool bMessageSupplementaire,
+                                           CXError* pclErreur) {
   if (m_byFlagsTraitement == kFLAGS_SANS_DECLARATION) return false;
   if (n >= m_nNbParamMin && n <= m_nNbParamMax) return false;
   if (n > m_nNbParamMax && ((m_byFlagsTraitement & kFLAG_PARAMETRES_EN_PLUS) != 0 || bPlusAutorise)) return false;

@@ -236,7 +236,11 @@ class CCodeTraitement {
   // False with user error 1002, 1003, 1064, 1077, 1078 or 1079 when n
   // parameters do not suit the treatment ("true" when there is a problem,
   // as the callers read it).
-  bool bProblemeParametre(int n, bool bPlusAutorise, bool bMessageSupplementaire, CXError* pclErreur);
+  bool bProblemeParametre(int n, bool bPlusAutorise, bool bMessageSupplementaire, CXError* pclErreur) {
+    // (A count within the declared ones, the common call, answers here.)
+    if (n >= m_nNbParamMin && n <= m_nNbParamMax) return false;
+    return __bProblemeParametre(n, bPlusAutorise, bMessageSupplementaire, pclErreur);
+  }
   // The parameter whose standard name is pszNomStandard, -1 when none.
   int nGetDescParametre(const wchar_t* pszNomStandard) const;
 
@@ -382,6 +386,7 @@ class CCodeTraitement {
   std::atomic<CPlanDeclaration*> m_pclPlanDeclaration{nullptr};  // owned
   std::atomic<bool> m_bSansPlanDeclaration{false};
   const CPlanDeclaration* __pclCreePlanDeclaration();
+  bool __bProblemeParametre(int n, bool bPlusAutorise, bool bMessageSupplementaire, CXError* pclErreur);
   void __OubliePlanDeclaration();
   u32 m_nTailleLocale = 0, m_nTailleGlobale = 0, m_nTailleCompacteLocale = 0, m_nTailleCompacteGlobale = 0;
   int m_nNbLocaleSection = 0, m_nNbGlobaleSection = 0, m_nNbGlobaleDeclaree = 0;
