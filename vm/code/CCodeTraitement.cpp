@@ -159,6 +159,9 @@ u8* CCodeTraitement::__pbySection(u32 nOffsetChamp, u16 wMarque, bool& bErreur) 
 }
 
 const void* CCodeTraitement::pvGetCellule(const u8* pbyCellule) const {
+  // A cell read lately (a call by name in a loop reads its name again).
+  const void* pvRecent = nullptr;
+  if (bTexteCelluleRecente(pbyCellule, true, &pvRecent)) return pvRecent;
   if (pbyCellule < m_pbyEntete || pbyCellule > m_pbyEntete + m_nTaille ||
       static_cast<u32>(m_pbyEntete + m_nTaille - pbyCellule) < nTailleCellule()) {
     return nullptr;
@@ -169,7 +172,10 @@ const void* CCodeTraitement::pvGetCellule(const u8* pbyCellule) const {
   const auto nOffset = static_cast<u32>(pbyCellule - m_pbyEntete);
   auto it = std::lower_bound(m_tabCellule.begin(), m_tabCellule.end(), nOffset,
                              [](const STChaineResolue& a, u32 n) { return a.nOffsetCellule < n; });
-  return it != m_tabCellule.end() && it->nOffsetCellule == nOffset && it->bLarge ? it->pv : nullptr;
+  if (it == m_tabCellule.end() || it->nOffsetCellule != nOffset || !it->bLarge) return nullptr;
+  m_tabTexteRecent[nPlaceTexteRecent(pbyCellule)].store(static_cast<u32>(it - m_tabCellule.begin()),
+                                                       std::memory_order_relaxed);
+  return it->pv;
 }
 
 bool CCodeTraitement::bGetTexteCellule(const u8* pbyCellule, const void** ppv, bool* pbLarge, bool* pbVide) const {

@@ -1420,14 +1420,16 @@ bool CGestVar::bTermineEtLibere(CVM* pclVM) {
     pcl->vRelease();
   }
   m_nNbConstruit = 0;
-  for (int i = 0; i < m_nNbVariable; ++i) m_ppclVariable[i] = nullptr;
   m_nEtat = ETAT_TERMINE;
   // What the end of a variable may have given the manager goes as Libere
   // gives it back.
   if (!m_tabAjoute.empty() || !m_tabDynamique.empty() || m_pclDynamiqueEnCours != nullptr || m_pclHash != nullptr) {
+    for (int i = 0; i < m_nNbVariable; ++i) m_ppclVariable[i] = nullptr;
     Libere();
     return true;
   }
+  // (The table of variables goes with the block, which the next
+  // declaration zeroes: nothing reads it in between.)
   // Then Libere's steps: the block kept or given back.
   if (m_bGardeBloc && m_pbyBlocGarde == nullptr && m_nCapaciteBloc <= kTAILLE_BLOC_GARDE) {
     m_pbyBlocGarde = m_pbyBloc;

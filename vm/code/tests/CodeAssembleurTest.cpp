@@ -342,6 +342,16 @@ TEST(CodeAssembleur, ATextCellReadAgainIsAnsweredFromTheRecentOnesAtItsWidthOnly
   }
   EXPECT_EQ(sLarge(tabTexte[4]), L"quatre");
   EXPECT_EQ(sEtroit(tabTexte[1]), "deux");
+  // The wide-text reader answers the same from the recent cells (each read
+  // twice), never a narrow text nor a place inside a cell.
+  for (u32 k = 0; k < 2; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(pcl->pvGetCellule(pby + 1), tabTexte[0]);
+    EXPECT_EQ(pcl->pvGetCellule(pby + nPas + 1), nullptr);
+    EXPECT_EQ(pcl->pvGetCellule(pby + 2 * nPas + 1), tabTexte[2]);
+    EXPECT_EQ(pcl->pvGetCellule(pby + 4 * nPas + 1), tabTexte[4]);
+    EXPECT_EQ(pcl->pvGetCellule(pby + 4 * nPas + 2), nullptr);
+  }
 }
 
 // ---- The frame's declaration.
