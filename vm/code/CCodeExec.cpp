@@ -546,51 +546,8 @@ CGeneriqueObjet* CCodeExec::pclGetVariableTraitement(const CNomStandard& clNom, 
 }
 
 bool CCodeExec::__bDeclareLocalPlan(const CPlanDeclaration& clPlan, int n, unsigned int nOption) {
-  CCodeTraitement* pclTraitement = m_pclTraitement;
-  const int M = pclTraitement->nGetNbParamMin();
-  CSLevel* pclSommet = m_pclVM->pclGetSommetPile();
-  if (!bStartDeclare(clPlan.stGetDisposition(), clPlan.ppszGetNoms(), m_pclVM)) return false;
-  CInfoEx* pclCurseurSection = pclGetPremiereSection();
-  const std::vector<CPlanDeclaration::STEntree>& tabEntree = clPlan.tabGetEntree();
-  const int L = static_cast<int>(tabEntree.size());
-  for (int i = 0; i < L; ++i) {
-    const CPlanDeclaration::STEntree& st = tabEntree[static_cast<std::size_t>(i)];
-    if (st.eGenre == CPlanDeclaration::GENRE_PARENT) {
-      // An undescribed local is the parent frame's.
-      if (m_pclParent != nullptr && i < m_pclParent->nGetNbVariable()) SetVariable(i, m_pclParent->pclGetVariable(i), true);
-      continue;
-    }
-    CGeneriqueObjet* pclVariable = nullptr;
-    const int p = st.nParametre;
-    CSLevel* pclNiveau = nullptr;
-    if (p >= 0 && p < n) {
-      CSLevel* pcl = pclSommet - (n - p + 1);
-      if ((pcl->wGetType() & 0xFEFF) != 0) {
-        pclNiveau = pcl;
-        if (p >= M && static_cast<std::size_t>(p - M) < m_tabOptionnel.size()) m_tabOptionnel[static_cast<std::size_t>(p - M)] = 0;
-      } else if (p < M) {
-        m_pclVM->pclGetErreur()->SetUserError(&gstMyModuleInfo0, ERR_VM_PARAMETRE_ABSENT, p + 1);
-        return false;
-      }
-    }
-    int e = -1;
-    if (st.eGenre == CPlanDeclaration::GENRE_LOCALE) {
-      e = _eDeclareLocalePlan(st, i, m_pclVM, pclVariable);
-    } else if (st.eGenre == CPlanDeclaration::GENRE_PARAMETRE && pclNiveau != nullptr) {
-      e = _eDeclareParametrePlan(st, i, pclNiveau, m_pclVM, pclVariable);
-    }
-    if (e == 0) {
-      if (pclNiveau != nullptr) m_pclVM->pclGetErreur()->AddUserMessageFirst(&gstMyModuleInfo0, kMSG_PARAMETRE_DECLARATION, p + 1);
-      return false;
-    }
-    if (e < 0 && !bDeclareVarNouveau(st.pclDesc, i, pclNiveau, m_pclVM, nOption, 0, nullptr, pclCurseurSection,
-                                     &pclVariable)) {
-      if (pclNiveau != nullptr) m_pclVM->pclGetErreur()->AddUserMessageFirst(&gstMyModuleInfo0, kMSG_PARAMETRE_DECLARATION, p + 1);
-      return false;
-    }
-    if (p >= 0) SetParametreRecu(p, pclVariable);
-  }
-  return true;
+  return bDeclarePlan(clPlan, n, m_pclTraitement->nGetNbParamMin(), m_pclVM->pclGetSommetPile(), m_pclVM, nOption,
+                      m_tabOptionnel.data(), m_tabOptionnel.size(), m_pclParent);
 }
 
 bool CCodeExec::__bDeclareLocal(int n, unsigned int nOption) {

@@ -606,58 +606,84 @@ int CGestVar::__eDeclareVarCourte(const CDescVariable* pclDesc, int nIndice, CSL
   return 1;
 }
 
-int CGestVar::_eDeclareLocalePlan(const CPlanDeclaration::STEntree& st, int nIndice, CVM* pclVM,
-                                  CGeneriqueObjet*& pclResultat) {
-  // (The plan checked the place against the zone it laid out.)
-  const CDescVariable* pclDesc = st.pclDesc;
-  if (static_cast<unsigned int>(nIndice) >= static_cast<unsigned int>(m_nNbVariable) || m_pbyBloc == nullptr) {
-    return -1;
+bool CGestVar::bDeclarePlan(const CPlanDeclaration& clPlan, int n, int M, CSLevel* pclSommet, CVM* pclVM,
+                            unsigned int nOption, u8* pbyOptionnel, std::size_t nOptionnel, CGestVar* pclParent) {
+  if (!bStartDeclare(clPlan.stGetDisposition(), clPlan.ppszGetNoms(), pclVM)) return false;
+  CInfoEx* pclCurseurSection = pclGetPremiereSection();
+  const std::vector<CPlanDeclaration::STEntree>& tabEntree = clPlan.tabGetEntree();
+  const int L = static_cast<int>(tabEntree.size());
+  for (int i = 0; i < L; ++i) {
+    const CPlanDeclaration::STEntree& st = tabEntree[static_cast<std::size_t>(i)];
+    const CDescVariable* pclDesc = st.pclDesc;
+    if (st.eGenre == CPlanDeclaration::GENRE_PARENT) {
+      // An undescribed local is the parent frame's.
+      if (pclParent != nullptr && i < pclParent->nGetNbVariable()) SetVariable(i, pclParent->pclGetVariable(i), true);
+      continue;
+    }
+    const int p = st.nParametre;
+    CSLevel* pclNiveau = nullptr;
+    if (p >= 0 && p < n) {
+      CSLevel* pcl = pclSommet - (n - p + 1);
+      if ((pcl->wGetType() & 0xFEFF) != 0) {
+        pclNiveau = pcl;
+        if (p >= M && static_cast<std::size_t>(p - M) < nOptionnel) pbyOptionnel[p - M] = 0;
+      } else if (p < M) {
+        pclVM->pclGetErreur()->SetUserError(&gstMyModuleInfo0, ERR_VM_PARAMETRE_ABSENT, p + 1);
+        return false;
+      }
+    }
+    CGeneriqueObjet* pclResultat = nullptr;
+    if (st.eGenre == CPlanDeclaration::GENRE_LOCALE && static_cast<u32>(i) < static_cast<u32>(m_nNbVariable)) {
+      // A local without attributes at its packed place (the plan checked
+      // the place against the zone it laid out).
+      CVariable* pclVariable = __pclNouvelleVariable(st.bSpecial, pclDesc->m_clType,
+                                                     m_pbyBloc + pclDesc->m_nOffsetCompact, nullptr, nullptr);
+      if (pclVariable != nullptr) {
+        if (st.bInitMemoire && !pclVariable->bInitMemoire(pclVM)) return false;
+        pclVariable->SetNomPartage(pclDesc->m_pszNom);
+        m_ppclVariable[i] = pclVariable;
+        continue;
+      }
+    } else if (st.eGenre == CPlanDeclaration::GENRE_PARAMETRE && pclNiveau != nullptr &&
+               static_cast<u32>(i) < static_cast<u32>(m_nNbVariable)) {
+      // A typed number given a number the conversion takes as it stands:
+      // what __eDeclareVarCourte and __eParametreNombre make of it, with
+      // what they check of the description checked once.
+      const u16 wSource = pclNiveau->wGetType();
+      const u16 wDeclare = static_cast<u16>(pclDesc->m_wType & 0xFEFF);
+      alignas(8) u8 tabValeur[16];
+      if (wSource <= 0xFF && wSource != CSLevel::kTYPE_OBJET && wSource != CSLevel::kTYPE_MULTI_TYPE &&
+          wSource != kTYPE_NIVEAU_INDIRECT && bConversionImmediate(pclNiveau->pbyGetValeur(), wSource, tabValeur, wDeclare)) {
+        void* pMemoire = st.nOffsetParametre >= 0 ? m_pbyBloc + st.nOffsetParametre
+                                                  : _pGetZoneMemoireParametre(pclDesc->m_nTaille);
+        CVariable* pclVariable =
+            pMemoire != nullptr ? __pclNouvelleVariable(false, pclDesc->m_clType, pMemoire, pclDesc->m_pclAttributs.get())
+                                : nullptr;
+        if (pclVariable == nullptr) {
+          __bErreurCode(pclVM, pMemoire == nullptr ? kLIEU_ZONE_PARAMETRE : kLIEU_INDICE);
+          pclVM->pclGetErreur()->AddUserMessageFirst(&gstMyModuleInfo0, kMSG_PARAMETRE_DECLARATION, p + 1);
+          return false;
+        }
+        pclVariable->AjouteFlags(CVariable::kETAT_INITIALISE | CVariable::kETAT_DISPONIBLE | CVariable::kETAT_PARAMETRE);
+        const int nTaille = nTailleIdentite(wDeclare);
+        if (nTaille == 4) std::memcpy(pMemoire, tabValeur, 4);
+        else if (nTaille == 8) std::memcpy(pMemoire, tabValeur, 8);
+        else std::memcpy(pMemoire, tabValeur, static_cast<std::size_t>(nTaille));
+        m_pnFlags[i] |= kFLAG_RECU;
+        pclVariable->SetNomPartage(pclDesc->m_pszNom);
+        m_ppclVariable[i] = pclVariable;
+        if (static_cast<u32>(p) < static_cast<u32>(m_nNbParametre)) m_ppclRecu[p] = pclVariable;
+        continue;
+      }
+    }
+    // Any other: the declaration from the description.
+    if (!bDeclareVarNouveau(pclDesc, i, pclNiveau, pclVM, nOption, 0, nullptr, pclCurseurSection, &pclResultat)) {
+      if (pclNiveau != nullptr) pclVM->pclGetErreur()->AddUserMessageFirst(&gstMyModuleInfo0, kMSG_PARAMETRE_DECLARATION, p + 1);
+      return false;
+    }
+    if (p >= 0) SetParametreRecu(p, pclResultat);
   }
-  CVariable* pclVariable = __pclNouvelleVariable(st.bSpecial, pclDesc->m_clType, m_pbyBloc + pclDesc->m_nOffsetCompact,
-                                                 nullptr, nullptr);
-  if (pclVariable == nullptr) return -1;
-  if (st.bInitMemoire && !pclVariable->bInitMemoire(pclVM)) return 0;
-  pclVariable->SetNomPartage(pclDesc->m_pszNom);
-  m_ppclVariable[nIndice] = pclVariable;
-  pclResultat = pclVariable;
-  return 1;
-}
-
-int CGestVar::_eDeclareParametrePlan(const CPlanDeclaration::STEntree& st, int nIndice, CSLevel* pParam, CVM* pclVM,
-                                     CGeneriqueObjet*& pclResultat) {
-  // What __eDeclareVarCourte and __eParametreNombre make of a number given
-  // to a number, with what they check of the description checked once.
-  const CDescVariable* pclDesc = st.pclDesc;
-  const u16 wSource = pParam->wGetType();
-  if (wSource > 0xFF || wSource == CSLevel::kTYPE_OBJET || wSource == CSLevel::kTYPE_MULTI_TYPE ||
-      wSource == kTYPE_NIVEAU_INDIRECT ||
-      static_cast<unsigned int>(nIndice) >= static_cast<unsigned int>(m_nNbVariable) || m_pbyBloc == nullptr) {
-    return -1;
-  }
-  const u16 wDeclare = static_cast<u16>(pclDesc->m_wType & 0xFEFF);
-  alignas(8) u8 tabValeur[16];
-  if (!bConversionImmediate(pParam->pbyGetValeur(), wSource, tabValeur, wDeclare)) return -1;
-  void* pMemoire = st.nOffsetParametre >= 0 ? m_pbyBloc + st.nOffsetParametre
-                                            : _pGetZoneMemoireParametre(pclDesc->m_nTaille);
-  if (pMemoire == nullptr) {
-    __bErreurCode(pclVM, kLIEU_ZONE_PARAMETRE);
-    return 0;
-  }
-  CVariable* pclVariable = __pclNouvelleVariable(false, pclDesc->m_clType, pMemoire, pclDesc->m_pclAttributs.get());
-  if (pclVariable == nullptr) {
-    __bErreurCode(pclVM, kLIEU_INDICE);
-    return 0;
-  }
-  pclVariable->AjouteFlags(CVariable::kETAT_INITIALISE | CVariable::kETAT_DISPONIBLE | CVariable::kETAT_PARAMETRE);
-  const int nTaille = nTailleIdentite(wDeclare);
-  if (nTaille == 4) std::memcpy(pMemoire, tabValeur, 4);
-  else if (nTaille == 8) std::memcpy(pMemoire, tabValeur, 8);
-  else std::memcpy(pMemoire, tabValeur, static_cast<std::size_t>(nTaille));
-  m_pnFlags[nIndice] |= kFLAG_RECU;
-  pclVariable->SetNomPartage(pclDesc->m_pszNom);
-  m_ppclVariable[nIndice] = pclVariable;
-  pclResultat = pclVariable;
-  return 1;
+  return true;
 }
 
 bool CGestVar::bDeclareVarNouveau(const CDescVariable* pclDesc, int nIndice, CSLevel* pParam, CVM* pclVM,

@@ -171,15 +171,14 @@ class CGestVar {
   // then the standard forms), copied in place of zeros.
   bool bStartDeclare(const STDispositionBloc& st, const wchar_t* const* ppszNoms, CVM* pclVM,
                      IAllocator* piAllocateur = nullptr);
-  // ---- A declaration plan replayed (CPlanDeclaration), each returning 1
-  // done, 0 failed (the error filled), -1 for bDeclareVarNouveau (nothing
-  // changed). Their names come with the plan's image.
-  // A local without attributes at its packed place.
-  int _eDeclareLocalePlan(const CPlanDeclaration::STEntree& st, int nIndice, CVM* pclVM, CGeneriqueObjet*& pclResultat);
-  // A typed number parameter given a number the conversion takes as it
-  // stands.
-  int _eDeclareParametrePlan(const CPlanDeclaration::STEntree& st, int nIndice, CSLevel* pParam, CVM* pclVM,
-                             CGeneriqueObjet*& pclResultat);
+  // Declares the locals by a treatment's plan (CPlanDeclaration), as the
+  // declaration of each from its description would: the n parameters
+  // passed end just below pclSommet's slot (the count), the first M are
+  // required, the optional ones passed are marked 0 in pbyOptionnel (nOptionnel
+  // entries, from M); an undescribed local is the parent manager's variable
+  // (none without parent). False with the machine's error filled.
+  bool bDeclarePlan(const CPlanDeclaration& clPlan, int n, int M, CSLevel* pclSommet, CVM* pclVM, unsigned int nOption,
+                    u8* pbyOptionnel, std::size_t nOptionnel, CGestVar* pclParent);
   // Declares variable nIndice from its description; pParam is the passed
   // parameter's slot (null for a local or a parameter not passed). False
   // with the machine's error filled. On success *ppclVariable (when given)
