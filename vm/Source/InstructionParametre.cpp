@@ -22,6 +22,26 @@ constexpr u16 kTYPE_STRUCTURE_STATIQUE = 36;
 }  // namespace
 
 void CVM::Inst_Return() {
+  // The commonest return, as __bSetRetVal makes it: a value that is neither
+  // a value object nor several values moved from the top into the return
+  // slot, and the emptied top popped.
+  // (The return slot is emptied first, as there; the general path empties
+  // it again, which changes nothing.)
+  CSLevel* pclRetour = m_pclValeurRetour;
+  if (pclRetour != nullptr) {
+    if (pclRetour->bProprietaire()) pclRetour->Purge(this);
+    pclRetour->SetTypeSimple(0, false);
+  }
+  if (pclRetour != nullptr && m_pclSommetPile > m_pclDebutPile) {
+    CSLevel* pclSommet = m_pclSommetPile - 1;
+    if (pclSommet != pclRetour && pclSommet->wGetType() != CSLevel::kTYPE_OBJET &&
+        pclSommet->wGetTypeMasque() != CSLevel::kTYPE_MULTI_VALEUR) {
+      pclRetour->Take(pclSommet);
+      --m_pclSommetPile;
+      SetModeExecution(MODEEXEC_QUITTE, false);
+      return;
+    }
+  }
   if (!__bSetRetVal()) __bErreurExecution(&m_clErreur);
   SetModeExecution(MODEEXEC_QUITTE, false);
 }

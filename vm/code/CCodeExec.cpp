@@ -13,6 +13,7 @@
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
 #include "vm/code/CCodeTraitement.h"
+#include "vm/code/CPlanDeclaration.h"
 #include "vm/code/FormatCode.h"
 #include "vm/classes/CKLCommunClass.h"
 #include "vm/context/CContexteElement.h"
@@ -308,8 +309,12 @@ void CCodeExec::LibereVariableLocale(CVM* pclVM) {
 }
 
 void CCodeExec::__LibereVariables(CVM* pclVM) {
-  if (nGetEtat() != ETAT_TERMINE && nGetEtat() != ETAT_CONSTRUIT) Termine(pclVM);
-  Libere();
+  if (nGetEtat() == ETAT_TERMINE || nGetEtat() == ETAT_CONSTRUIT) {
+    Libere();
+  } else if (!bTermineEtLibere(pclVM)) {
+    Termine(pclVM);
+    Libere();
+  }
   m_tabRecuParametre.clear();
   m_tabParamNomDynamique.clear();
 }
@@ -540,11 +545,23 @@ CGeneriqueObjet* CCodeExec::pclGetVariableTraitement(const CNomStandard& clNom, 
   return pclCollection != nullptr ? pclCollection->piGetVarNom(clNom, m_pclVM) : nullptr;
 }
 
+bool CCodeExec::__bDeclareLocalPlan(const CPlanDeclaration& clPlan, int n, unsigned int nOption) {
+  return bDeclarePlan(clPlan, n, m_pclTraitement->nGetNbParamMin(), m_pclVM->pclGetSommetPile(), m_pclVM, nOption,
+                      m_tabOptionnel.data(), m_tabOptionnel.size(), m_pclParent);
+}
+
 bool CCodeExec::__bDeclareLocal(int n, unsigned int nOption) {
   CCodeTraitement* pclTraitement = m_pclTraitement;
   CXError* pclErreur = m_pclVM->pclGetErreur();
   const int L = pclTraitement->nGetNbLocale();
   const int P = pclTraitement->nGetNbParamMax();
+  // A call with no more parameters than declared replays the treatment's
+  // plan, when it has one.
+  if (n <= P && !bHashTable()) {
+    if (const CPlanDeclaration* pclPlan = pclTraitement->pclGetPlanDeclaration()) {
+      return __bDeclareLocalPlan(*pclPlan, n, nOption);
+    }
+  }
   const int M = pclTraitement->nGetNbParamMin();
   const int nSupplementaire = n > P ? n - P : 0;
   const int nNbParametre = n > P ? n : P;

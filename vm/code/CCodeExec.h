@@ -44,6 +44,8 @@
 
 namespace vj {
 
+class CPlanDeclaration;
+
 class CActionErreur;
 class CCodeTraitement;
 class CContexteElement;
@@ -389,6 +391,9 @@ class CCodeExec : public CGestVar, public CCacheTraitement, public ITraitementTe
   CCodeExec* m_pclFrameLibreSuivante = nullptr;    // the chain of frames kept by the treatment
   bool m_bReprenable = false;                      // made by s_pclNouvelle: a plain frame its treatment may keep
   bool __bDeclareLocal(int n, unsigned int nOption);
+  // The same by the treatment's declaration plan (n at most the declared
+  // parameters).
+  bool __bDeclareLocalPlan(const CPlanDeclaration& clPlan, int n, unsigned int nOption);
   // Declares the treatment's globals into their manager (the procedure
   // collection for its declaration code, else the machine's globals).
   // The globals of a treatment without description, as a dynamic block of

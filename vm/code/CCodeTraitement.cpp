@@ -9,6 +9,7 @@
 #include "util/strings/StringMap.h"
 #include "vm/code/CCodeExec.h"
 #include "vm/code/CCodeInfo.h"
+#include "vm/code/CPlanDeclaration.h"
 #include "vm/Source/TabInst.h"
 #include "vm/code/FormatCode.h"
 #include "vm/context/CContexteExecution.h"
@@ -158,6 +159,9 @@ u8* CCodeTraitement::__pbySection(u32 nOffsetChamp, u16 wMarque, bool& bErreur) 
 }
 
 const void* CCodeTraitement::pvGetCellule(const u8* pbyCellule) const {
+  // A cell read lately (a call by name in a loop reads its name again).
+  const void* pvRecent = nullptr;
+  if (bTexteCelluleRecente(pbyCellule, true, &pvRecent)) return pvRecent;
   if (pbyCellule < m_pbyEntete || pbyCellule > m_pbyEntete + m_nTaille ||
       static_cast<u32>(m_pbyEntete + m_nTaille - pbyCellule) < nTailleCellule()) {
     return nullptr;
@@ -168,7 +172,10 @@ const void* CCodeTraitement::pvGetCellule(const u8* pbyCellule) const {
   const auto nOffset = static_cast<u32>(pbyCellule - m_pbyEntete);
   auto it = std::lower_bound(m_tabCellule.begin(), m_tabCellule.end(), nOffset,
                              [](const STChaineResolue& a, u32 n) { return a.nOffsetCellule < n; });
-  return it != m_tabCellule.end() && it->nOffsetCellule == nOffset && it->bLarge ? it->pv : nullptr;
+  if (it == m_tabCellule.end() || it->nOffsetCellule != nOffset || !it->bLarge) return nullptr;
+  m_tabTexteRecent[nPlaceTexteRecent(pbyCellule)].store(static_cast<u32>(it - m_tabCellule.begin()),
+                                                       std::memory_order_relaxed);
+  return it->pv;
 }
 
 bool CCodeTraitement::bGetTexteCellule(const u8* pbyCellule, const void** ppv, bool* pbLarge, bool* pbVide) const {
@@ -347,7 +354,28 @@ bool CCodeTraitement::__bRefuse(CXError* pclErreur) {
   return false;
 }
 
+const CPlanDeclaration* CCodeTraitement::__pclCreePlanDeclaration() {
+  CPlanDeclaration* pcl = CPlanDeclaration::s_pclCree(*this);
+  if (pcl == nullptr) {
+    m_bSansPlanDeclaration.store(true, std::memory_order_relaxed);
+    return nullptr;
+  }
+  // Two first calls on two threads: one plan is kept.
+  CPlanDeclaration* pclAttendu = nullptr;
+  if (!m_pclPlanDeclaration.compare_exchange_strong(pclAttendu, pcl, std::memory_order_acq_rel)) {
+    delete pcl;
+    return pclAttendu;
+  }
+  return pcl;
+}
+
+void CCodeTraitement::__OubliePlanDeclaration() {
+  delete m_pclPlanDeclaration.exchange(nullptr, std::memory_order_acq_rel);
+  m_bSansPlanDeclaration.store(false, std::memory_order_relaxed);
+}
+
 void CCodeTraitement::__LibereDescriptions() {
+  __OubliePlanDeclaration();
   m_tabParametre.clear();
   m_tabLocale.clear();
   m_tabGlobale.clear();
@@ -629,6 +657,7 @@ int CCodeTraitement::__nSetCode(CXError* pclErreur) {
   m_bBesoinVariable = nNbLocale > 0 || (m_byFlagsTraitement & kFLAG_PARAMETRES_EN_PLUS) != 0 || m_nNbParamMax > 0;
   // 3. Locals.
   m_tabParametre.assign(static_cast<std::size_t>(m_nNbParamMax), nullptr);
+  __OubliePlanDeclaration();
   m_tabLocale.clear();
   m_tabLocale.reserve(nNbLocale);
   u32 nCurseur = static_cast<u32>(nDescripteur) + kTAILLE_DESCRIPTEUR;
@@ -690,7 +719,8 @@ int CCodeTraitement::__nSetCode(CXError* pclErreur) {
 
 // ---- Parameters.
 
-bool CCodeTraitement::bProblemeParametre(int n, bool bPlusAutorise, bool bMessageSupplementaire, CXError* pclErreur) {
+bool CCodeTraitement::__bProblemeParametre(int n, bool bPlusAutorise, bool bMessageSupplementaire,
+                                           CXError* pclErreur) {
   if (m_byFlagsTraitement == kFLAGS_SANS_DECLARATION) return false;
   if (n >= m_nNbParamMin && n <= m_nNbParamMax) return false;
   if (n > m_nNbParamMax && ((m_byFlagsTraitement & kFLAG_PARAMETRES_EN_PLUS) != 0 || bPlusAutorise)) return false;

@@ -38,6 +38,8 @@
 
 namespace vj {
 
+class CPlanDeclaration;
+
 class CCodeInfo;
 class CKLCommunClass;
 class CElementExecution;
@@ -198,6 +200,13 @@ class CCodeTraitement {
   int nGetNbGlobaleSection() const { return m_nNbGlobaleSection; }
   bool bParametreOptionnel() const { return m_bParametreOptionnel; }
   bool bBesoinVariable() const { return m_bBesoinVariable; }
+  // The plan of the locals' declaration, made by the first call that asks
+  // for it and kept until the descriptions go; null when the treatment has
+  // none (its declaration is worked out at each call).
+  const CPlanDeclaration* pclGetPlanDeclaration() {
+    const CPlanDeclaration* pcl = m_pclPlanDeclaration.load(std::memory_order_acquire);
+    return pcl != nullptr || m_bSansPlanDeclaration.load(std::memory_order_relaxed) ? pcl : __pclCreePlanDeclaration();
+  }
   bool bGlobale() const { return m_bGlobale; }
   u32 nGetNbParamNomme() const { return m_nNbParamNomme; }
   u32 nGetOffsetFin() const { return m_nOffsetFin; }
@@ -227,7 +236,11 @@ class CCodeTraitement {
   // False with user error 1002, 1003, 1064, 1077, 1078 or 1079 when n
   // parameters do not suit the treatment ("true" when there is a problem,
   // as the callers read it).
-  bool bProblemeParametre(int n, bool bPlusAutorise, bool bMessageSupplementaire, CXError* pclErreur);
+  bool bProblemeParametre(int n, bool bPlusAutorise, bool bMessageSupplementaire, CXError* pclErreur) {
+    // (A count within the declared ones, the common call, answers here.)
+    if (n >= m_nNbParamMin && n <= m_nNbParamMax) return false;
+    return __bProblemeParametre(n, bPlusAutorise, bMessageSupplementaire, pclErreur);
+  }
   // The parameter whose standard name is pszNomStandard, -1 when none.
   int nGetDescParametre(const wchar_t* pszNomStandard) const;
 
@@ -370,6 +383,11 @@ class CCodeTraitement {
   // Variables.
   std::vector<CDescVariable> m_tabLocale, m_tabGlobale;
   std::vector<const CDescVariable*> m_tabParametre;
+  std::atomic<CPlanDeclaration*> m_pclPlanDeclaration{nullptr};  // owned
+  std::atomic<bool> m_bSansPlanDeclaration{false};
+  const CPlanDeclaration* __pclCreePlanDeclaration();
+  bool __bProblemeParametre(int n, bool bPlusAutorise, bool bMessageSupplementaire, CXError* pclErreur);
+  void __OubliePlanDeclaration();
   u32 m_nTailleLocale = 0, m_nTailleGlobale = 0, m_nTailleCompacteLocale = 0, m_nTailleCompacteGlobale = 0;
   int m_nNbLocaleSection = 0, m_nNbGlobaleSection = 0, m_nNbGlobaleDeclaree = 0;
   int m_nNbParamMin = 0, m_nNbParamMax = 0;

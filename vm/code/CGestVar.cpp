@@ -221,29 +221,49 @@ bool CGestVar::__bErreurCode(CVM* pclVM, int nLieu) {
   return false;
 }
 
-bool CGestVar::bStartDeclare(int nNbVariable, int nNbSection, u32 nTailleZone, u32 nDebutZone, int nNbParametre,
-                             CVM* pclVM, IAllocator* piAllocateur) {
+bool CGestVar::s_bDisposition(int nNbVariable, int nNbSection, u32 nTailleZone, u32 nDebutZone, int nNbParametre,
+                              STDispositionBloc& st) {
   // The counts and sizes come from the code: a packed part larger than the
   // zone, more mutexes than variables, or counts no treatment can have are
   // a damaged code.
   if (nNbVariable < 0 || nNbParametre < 0 || nNbSection < 0 || nNbVariable > kNB_MAX || nNbParametre > kNB_MAX ||
       nNbSection > nNbVariable || nDebutZone > nTailleZone || nTailleZone > kTAILLE_ZONE_MAX) {
-    return __bErreurCode(pclVM, kLIEU_ZONE);
+    return false;
   }
-  // No variable and no parameter: nothing to lay out.
-  if (nNbVariable == 0 && nNbParametre == 0) return true;
-  if (m_pbyBloc != nullptr) Libere();
   const u64 nV = static_cast<u64>(nNbVariable);
   const u64 nP = static_cast<u64>(nNbParametre);
-  const u64 nOffVariable = nArrondi(nTailleZone, kALIGNEMENT);
-  const u64 nOffFlags = nOffVariable + 8 * nV;
-  const u64 nOffRecu = nArrondi(nOffFlags + 4 * nV, 8);
-  const u64 nOffNonPasse = nOffRecu + 8 * nP;
-  const u64 nOffNom = nArrondi(nOffNonPasse + 4 * nV, 8);
-  const u64 nOffCle = nOffNom + 8 * nV;
-  const u64 nOffObjet = nArrondi(nOffCle + 8 * nV, kALIGNEMENT);
-  const u64 nOffSection = nOffObjet + kTAILLE_OBJET * nV;
-  const u64 nTaille = nOffSection + sizeof(CInfoEx) * static_cast<u64>(nNbSection);
+  st.nNbVariable = nNbVariable;
+  st.nNbParametre = nNbParametre;
+  st.nNbSection = nNbSection;
+  st.nTailleZone = nTailleZone;
+  st.nDebutZone = nDebutZone;
+  st.nOffVariable = nArrondi(nTailleZone, kALIGNEMENT);
+  st.nOffFlags = st.nOffVariable + 8 * nV;
+  st.nOffRecu = nArrondi(st.nOffFlags + 4 * nV, 8);
+  st.nOffNonPasse = st.nOffRecu + 8 * nP;
+  st.nOffNom = nArrondi(st.nOffNonPasse + 4 * nV, 8);
+  st.nOffCle = st.nOffNom + 8 * nV;
+  st.nOffObjet = nArrondi(st.nOffCle + 8 * nV, kALIGNEMENT);
+  st.nOffSection = st.nOffObjet + kTAILLE_OBJET * nV;
+  st.nTaille = st.nOffSection + sizeof(CInfoEx) * static_cast<u64>(nNbSection);
+  return true;
+}
+
+bool CGestVar::bStartDeclare(int nNbVariable, int nNbSection, u32 nTailleZone, u32 nDebutZone, int nNbParametre,
+                             CVM* pclVM, IAllocator* piAllocateur) {
+  STDispositionBloc st;
+  if (!s_bDisposition(nNbVariable, nNbSection, nTailleZone, nDebutZone, nNbParametre, st)) {
+    return __bErreurCode(pclVM, kLIEU_ZONE);
+  }
+  return bStartDeclare(st, nullptr, pclVM, piAllocateur);
+}
+
+bool CGestVar::bStartDeclare(const STDispositionBloc& st, const wchar_t* const* ppszNoms, CVM* pclVM,
+                             IAllocator* piAllocateur) {
+  // No variable and no parameter: nothing to lay out.
+  if (st.nNbVariable == 0 && st.nNbParametre == 0) return true;
+  if (m_pbyBloc != nullptr) Libere();
+  const u64 nTaille = st.nTaille;
   m_piAllocateur = piAllocateur != nullptr ? piAllocateur : IAllocator::s_piGetAllocateurRecycle();
   // The block kept from the last declaration when it fits.
   u8* pby = nullptr;
@@ -263,27 +283,37 @@ bool CGestVar::bStartDeclare(int nNbVariable, int nNbSection, u32 nTailleZone, u
     if (pclVM != nullptr) pclVM->pclGetErreur()->SetUserError(&gstMyModuleInfo0, ERR_VM_MEMOIRE_OPERATION);
     return false;
   }
-  std::memset(pby, 0, static_cast<std::size_t>(nOffObjet));
+  if (ppszNoms != nullptr) {
+    // The name tables from their image, the rest zeroed.
+    const auto nNom = static_cast<std::size_t>(st.nOffObjet - st.nOffNom);
+    const auto nImage = static_cast<std::size_t>(16 * static_cast<u64>(st.nNbVariable));
+    std::memset(pby, 0, static_cast<std::size_t>(st.nOffNom));
+    std::memcpy(pby + st.nOffNom, ppszNoms, nImage);
+    if (nNom > nImage) std::memset(pby + st.nOffNom + nImage, 0, nNom - nImage);
+  } else {
+    std::memset(pby, 0, static_cast<std::size_t>(st.nOffObjet));
+  }
   m_pbyBloc = pby;
   m_nTailleBloc = static_cast<u32>(nTaille);
   m_nCapaciteBloc = static_cast<u32>(nCapacite);
-  m_nNbVariable = nNbVariable;
-  m_nNbParametre = nNbParametre;
-  m_nNbSection = nNbSection;
-  m_nTailleZone = nTailleZone;
-  m_nCurseurZone = m_nCurseurInitial = nDebutZone;
+  m_nNbVariable = st.nNbVariable;
+  m_nNbParametre = st.nNbParametre;
+  m_nNbSection = st.nNbSection;
+  m_nTailleZone = st.nTailleZone;
+  m_nCurseurZone = m_nCurseurInitial = st.nDebutZone;
   m_nNbConstruit = 0;
   m_bCopie = false;
-  m_ppclVariable = reinterpret_cast<CGeneriqueObjet**>(pby + nOffVariable);
-  m_pnFlags = reinterpret_cast<u32*>(pby + nOffFlags);
-  m_ppclRecu = reinterpret_cast<CGeneriqueObjet**>(pby + nOffRecu);
-  m_pnNonPasse = reinterpret_cast<u32*>(pby + nOffNonPasse);
-  m_ppszNom = reinterpret_cast<const wchar_t**>(pby + nOffNom);
-  m_ppszCle = reinterpret_cast<const wchar_t**>(pby + nOffCle);
-  m_pbyObjets = pby + nOffObjet;
-  m_pclSections = reinterpret_cast<CInfoEx*>(pby + nOffSection);
-  for (int i = 0; i < nNbSection; ++i) new (m_pclSections + i) CInfoEx();
-  m_pclCurseurSection = nNbSection > 0 ? m_pclSections : nullptr;
+  m_ppclVariable = reinterpret_cast<CGeneriqueObjet**>(pby + st.nOffVariable);
+  m_pnFlags = reinterpret_cast<u32*>(pby + st.nOffFlags);
+  m_ppclRecu = reinterpret_cast<CGeneriqueObjet**>(pby + st.nOffRecu);
+  m_pnNonPasse = reinterpret_cast<u32*>(pby + st.nOffNonPasse);
+  m_ppszNom = reinterpret_cast<const wchar_t**>(pby + st.nOffNom);
+  m_ppszCle = reinterpret_cast<const wchar_t**>(pby + st.nOffCle);
+  m_pbyObjets = pby + st.nOffObjet;
+  m_pclSections = reinterpret_cast<CInfoEx*>(pby + st.nOffSection);
+  for (int i = 0; i < st.nNbSection; ++i) new (m_pclSections + i) CInfoEx();
+  m_pclCurseurSection = st.nNbSection > 0 ? m_pclSections : nullptr;
+  m_dwFlagsVus = 0;
   m_nEtat = ETAT_DECLARATION;
   return true;
 }
@@ -353,6 +383,7 @@ void CGestVar::__SetNom(int i, const CDescVariable* pclDesc) {
   m_ppszNom[i] = pszNomCopie;
   m_ppszCle[i] = pszCle;
   m_pnFlags[i] |= kFLAG_NOM_PROPRE;
+  m_dwFlagsVus |= kFLAG_NOM_PROPRE;
 }
 
 const wchar_t* CGestVar::pszGetNom(int i) const {
@@ -575,6 +606,86 @@ int CGestVar::__eDeclareVarCourte(const CDescVariable* pclDesc, int nIndice, CSL
   return 1;
 }
 
+bool CGestVar::bDeclarePlan(const CPlanDeclaration& clPlan, int n, int M, CSLevel* pclSommet, CVM* pclVM,
+                            unsigned int nOption, u8* pbyOptionnel, std::size_t nOptionnel, CGestVar* pclParent) {
+  if (!bStartDeclare(clPlan.stGetDisposition(), clPlan.ppszGetNoms(), pclVM)) return false;
+  CInfoEx* pclCurseurSection = pclGetPremiereSection();
+  const std::vector<CPlanDeclaration::STEntree>& tabEntree = clPlan.tabGetEntree();
+  const int L = static_cast<int>(tabEntree.size());
+  for (int i = 0; i < L; ++i) {
+    const CPlanDeclaration::STEntree& st = tabEntree[static_cast<std::size_t>(i)];
+    const CDescVariable* pclDesc = st.pclDesc;
+    if (st.eGenre == CPlanDeclaration::GENRE_PARENT) {
+      // An undescribed local is the parent frame's.
+      if (pclParent != nullptr && i < pclParent->nGetNbVariable()) SetVariable(i, pclParent->pclGetVariable(i), true);
+      continue;
+    }
+    const int p = st.nParametre;
+    CSLevel* pclNiveau = nullptr;
+    if (p >= 0 && p < n) {
+      CSLevel* pcl = pclSommet - (n - p + 1);
+      if ((pcl->wGetType() & 0xFEFF) != 0) {
+        pclNiveau = pcl;
+        if (p >= M && static_cast<std::size_t>(p - M) < nOptionnel) pbyOptionnel[p - M] = 0;
+      } else if (p < M) {
+        pclVM->pclGetErreur()->SetUserError(&gstMyModuleInfo0, ERR_VM_PARAMETRE_ABSENT, p + 1);
+        return false;
+      }
+    }
+    CGeneriqueObjet* pclResultat = nullptr;
+    if (st.eGenre == CPlanDeclaration::GENRE_LOCALE && static_cast<u32>(i) < static_cast<u32>(m_nNbVariable)) {
+      // A local without attributes at its packed place (the plan checked
+      // the place against the zone it laid out).
+      CVariable* pclVariable = __pclNouvelleVariable(st.bSpecial, pclDesc->m_clType,
+                                                     m_pbyBloc + pclDesc->m_nOffsetCompact, nullptr, nullptr);
+      if (pclVariable != nullptr) {
+        if (st.bInitMemoire && !pclVariable->bInitMemoire(pclVM)) return false;
+        pclVariable->SetNomPartage(pclDesc->m_pszNom);
+        m_ppclVariable[i] = pclVariable;
+        continue;
+      }
+    } else if (st.eGenre == CPlanDeclaration::GENRE_PARAMETRE && pclNiveau != nullptr &&
+               static_cast<u32>(i) < static_cast<u32>(m_nNbVariable)) {
+      // A typed number given a number the conversion takes as it stands:
+      // what __eDeclareVarCourte and __eParametreNombre make of it, with
+      // what they check of the description checked once.
+      const u16 wSource = pclNiveau->wGetType();
+      const u16 wDeclare = static_cast<u16>(pclDesc->m_wType & 0xFEFF);
+      alignas(8) u8 tabValeur[16];
+      if (wSource <= 0xFF && wSource != CSLevel::kTYPE_OBJET && wSource != CSLevel::kTYPE_MULTI_TYPE &&
+          wSource != kTYPE_NIVEAU_INDIRECT && bConversionImmediate(pclNiveau->pbyGetValeur(), wSource, tabValeur, wDeclare)) {
+        void* pMemoire = st.nOffsetParametre >= 0 ? m_pbyBloc + st.nOffsetParametre
+                                                  : _pGetZoneMemoireParametre(pclDesc->m_nTaille);
+        CVariable* pclVariable =
+            pMemoire != nullptr ? __pclNouvelleVariable(false, pclDesc->m_clType, pMemoire, pclDesc->m_pclAttributs.get())
+                                : nullptr;
+        if (pclVariable == nullptr) {
+          __bErreurCode(pclVM, pMemoire == nullptr ? kLIEU_ZONE_PARAMETRE : kLIEU_INDICE);
+          pclVM->pclGetErreur()->AddUserMessageFirst(&gstMyModuleInfo0, kMSG_PARAMETRE_DECLARATION, p + 1);
+          return false;
+        }
+        pclVariable->AjouteFlags(CVariable::kETAT_INITIALISE | CVariable::kETAT_DISPONIBLE | CVariable::kETAT_PARAMETRE);
+        const int nTaille = nTailleIdentite(wDeclare);
+        if (nTaille == 4) std::memcpy(pMemoire, tabValeur, 4);
+        else if (nTaille == 8) std::memcpy(pMemoire, tabValeur, 8);
+        else std::memcpy(pMemoire, tabValeur, static_cast<std::size_t>(nTaille));
+        m_pnFlags[i] |= kFLAG_RECU;
+        pclVariable->SetNomPartage(pclDesc->m_pszNom);
+        m_ppclVariable[i] = pclVariable;
+        if (static_cast<u32>(p) < static_cast<u32>(m_nNbParametre)) m_ppclRecu[p] = pclVariable;
+        continue;
+      }
+    }
+    // Any other: the declaration from the description.
+    if (!bDeclareVarNouveau(pclDesc, i, pclNiveau, pclVM, nOption, 0, nullptr, pclCurseurSection, &pclResultat)) {
+      if (pclNiveau != nullptr) pclVM->pclGetErreur()->AddUserMessageFirst(&gstMyModuleInfo0, kMSG_PARAMETRE_DECLARATION, p + 1);
+      return false;
+    }
+    if (p >= 0) SetParametreRecu(p, pclResultat);
+  }
+  return true;
+}
+
 bool CGestVar::bDeclareVarNouveau(const CDescVariable* pclDesc, int nIndice, CSLevel* pParam, CVM* pclVM,
                                   unsigned int nOption, unsigned int nOptionVariable, CInstanceElement* pclInstance,
                                   CInfoEx*& pCurseurSection, CGeneriqueObjet** ppclVariable) {
@@ -669,6 +780,7 @@ bool CGestVar::__bDeclareVarGeneral(const CDescVariable* pclDesc, int nIndice, C
               CInstanceElement* pclSource = pclVM != nullptr ? pclVM->pclGetInstanceElement() : nullptr;
               if (!pclInstance->bAssocieElementIHM(pclSource, pclErreur)) return false;
               m_pnFlags[nIndice] |= kFLAG_ELEMENT_IHM;
+              m_dwFlagsVus |= kFLAG_ELEMENT_IHM;
             }
           }
           m_ppclVariable[nIndice] = O;
@@ -1307,6 +1419,56 @@ void CGestVar::Termine(CVM* pclVM) {
   m_nEtat = ETAT_TERMINE;
 }
 
+bool CGestVar::bTermineEtLibere(CVM* pclVM) {
+  // The common manager only: its own declared variables over its block,
+  // none of them associated with an interface element, named by copies or
+  // holding a mutex, nothing added, no name table, no dynamic block.
+  if ((m_nEtat != ETAT_DECLARATION && m_nEtat != ETAT_DECLARE) || m_pbyBloc == nullptr || m_bCopie ||
+      m_pclHash != nullptr || m_nNbSection != 0 || (m_dwFlagsVus & (kFLAG_ELEMENT_IHM | kFLAG_NOM_PROPRE)) != 0 ||
+      !m_tabAjoute.empty() || !m_tabDynamique.empty() || m_pclDynamiqueEnCours != nullptr) {
+    return false;
+  }
+  // Termine's steps, in its order.
+  for (int i = 0; i < m_nNbVariable; ++i) {
+    if ((m_pnFlags[i] & kFLAG_REFERENCE) != 0 && m_ppclVariable[i] != nullptr) {
+      m_ppclVariable[i]->vRelease();
+      m_ppclVariable[i] = nullptr;
+      m_pnFlags[i] &= ~kFLAG_REFERENCE;
+    }
+  }
+  for (u32 k = 0; k < m_nNbConstruit; ++k) {
+    auto* pcl = reinterpret_cast<CVariable*>(m_pbyObjets + kTAILLE_OBJET * k);
+    if (pcl->bFinSansEffet() && pcl->nGetCompteur() == 1) {
+      pcl->~CVariable();
+      continue;
+    }
+    pcl->TermVar(pclVM);
+    pcl->vRelease();
+  }
+  m_nNbConstruit = 0;
+  m_nEtat = ETAT_TERMINE;
+  // What the end of a variable may have given the manager goes as Libere
+  // gives it back.
+  if (!m_tabAjoute.empty() || !m_tabDynamique.empty() || m_pclDynamiqueEnCours != nullptr || m_pclHash != nullptr) {
+    for (int i = 0; i < m_nNbVariable; ++i) m_ppclVariable[i] = nullptr;
+    Libere();
+    return true;
+  }
+  // (The table of variables goes with the block, which the next
+  // declaration zeroes: nothing reads it in between.)
+  // Then Libere's steps: the block kept or given back.
+  if (m_bGardeBloc && m_pbyBlocGarde == nullptr && m_nCapaciteBloc <= kTAILLE_BLOC_GARDE) {
+    m_pbyBlocGarde = m_pbyBloc;
+    m_nCapaciteBlocGarde = m_nCapaciteBloc;
+    m_piAllocateurGarde = m_piAllocateur;
+  } else {
+    m_piAllocateur->vRelease(m_pbyBloc);
+  }
+  __Vide();
+  m_nEtat = ETAT_TERMINE;
+  return true;
+}
+
 void CGestVar::__Vide() {
   m_pnNonPasse = nullptr;
   m_ppclRecu = nullptr;
@@ -1329,13 +1491,7 @@ void CGestVar::__Vide() {
   m_bCopie = false;
 }
 
-void CGestVar::Libere() {
-  // A manager that holds nothing (as a frame's is once its run gave its
-  // variables back) has nothing to give back.
-  if (m_pbyBloc == nullptr && m_nEtat < ETAT_DECLARATION && m_nNbVariable == 0 && m_nNbParametre == 0 &&
-      m_tabAjoute.empty() && m_tabDynamique.empty() && m_pclDynamiqueEnCours == nullptr && m_pclHash == nullptr) {
-    return;
-  }
+void CGestVar::__Libere() {
   if (m_nEtat >= ETAT_DECLARATION) Termine(nullptr);
   if (!m_tabAjoute.empty()) {
     std::vector<CGeneriqueObjet*> tab;

@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "util/platform/VJTypes.h"
+#include "vm/code/CPlanDeclaration.h"
 
 namespace vj {
 
@@ -161,6 +162,23 @@ class CGestVar {
   // invalid-code error when the sizes the code gives do not hold.
   bool bStartDeclare(int nNbVariable, int nNbSection, u32 nTailleZone, u32 nDebutZone, int nNbParametre, CVM* pclVM,
                      IAllocator* piAllocateur = nullptr);
+  // The layout of such a block into st; false when the sizes the code
+  // gives do not hold.
+  static bool s_bDisposition(int nNbVariable, int nNbSection, u32 nTailleZone, u32 nDebutZone, int nNbParametre,
+                             STDispositionBloc& st);
+  // The same from a layout s_bDisposition made; ppszNoms (when given) is
+  // the image of the name tables (2 x st.nNbVariable pointers: the names,
+  // then the standard forms), copied in place of zeros.
+  bool bStartDeclare(const STDispositionBloc& st, const wchar_t* const* ppszNoms, CVM* pclVM,
+                     IAllocator* piAllocateur = nullptr);
+  // Declares the locals by a treatment's plan (CPlanDeclaration), as the
+  // declaration of each from its description would: the n parameters
+  // passed end just below pclSommet's slot (the count), the first M are
+  // required, the optional ones passed are marked 0 in pbyOptionnel (nOptionnel
+  // entries, from M); an undescribed local is the parent manager's variable
+  // (none without parent). False with the machine's error filled.
+  bool bDeclarePlan(const CPlanDeclaration& clPlan, int n, int M, CSLevel* pclSommet, CVM* pclVM, unsigned int nOption,
+                    u8* pbyOptionnel, std::size_t nOptionnel, CGestVar* pclParent);
   // Declares variable nIndice from its description; pParam is the passed
   // parameter's slot (null for a local or a parameter not passed). False
   // with the machine's error filled. On success *ppclVariable (when given)
@@ -246,7 +264,20 @@ class CGestVar {
   bool bTermine() const { return m_nEtat == ETAT_TERMINE; }
   // Gives the block back to its allocator (an unended manager is ended
   // first) and clears the manager.
-  void Libere();
+  void Libere() {
+    // A manager that holds nothing (as a frame's is once its run gave its
+    // variables back) has nothing to give back.
+    if (m_pbyBloc == nullptr && m_nEtat < ETAT_DECLARATION && m_nNbVariable == 0 && m_nNbParametre == 0 &&
+        m_tabAjoute.empty() && m_tabDynamique.empty() && m_pclDynamiqueEnCours == nullptr && m_pclHash == nullptr) {
+      return;
+    }
+    __Libere();
+  }
+  // Termine then Libere in one pass, for a manager that declared only its
+  // own variables (no interface association, copied name, mutex, added
+  // variable, name table or dynamic block); false, nothing done, for any
+  // other.
+  bool bTermineEtLibere(CVM* pclVM);
   // A manager that keeps its block when it gives it back (up to
   // kTAILLE_BLOC_GARDE bytes), for its next declaration to take again when
   // it fits: a frame its treatment keeps for a next call. The kept block
@@ -261,6 +292,7 @@ class CGestVar {
   int eSauveDumpDebogage(CDumpBuffer& clBuffer, IGestType* piGestType);
 
  private:
+  void __Libere();
   void __SetNom(int i, const CDescVariable* pclDesc);
   // bDeclareVarNouveau for every case: what the short path leaves.
   bool __bDeclareVarGeneral(const CDescVariable* pclDesc, int nIndice, CSLevel* pParam, CVM* pclVM, unsigned int nOption,
@@ -340,6 +372,7 @@ class CGestVar {
   u8* m_pbyBlocGarde = nullptr;                          // the block kept by Libere, from m_piAllocateurGarde
   u32 m_nCapaciteBlocGarde = 0;
   IAllocator* m_piAllocateurGarde = nullptr;
+  u32 m_dwFlagsVus = 0;  // the rarer flags given to any variable since the declaration began
 };
 
 }  // namespace vj

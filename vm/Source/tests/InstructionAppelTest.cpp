@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/support/EnvironnementVM.h"
+#include "util/strings/CXYString.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "vm/Source/tests/ProgrammeAsm.h"
 #include "vm/module/ErrorDef0.h"
@@ -71,6 +72,88 @@ TEST_F(InstructionAppel, AnInternalCallWhoseResultIsNotKeptLeavesNothing) {
   EXPECT_EQ(p.clResultat().Lit<i32>(), 42);
 }
 
+
+TEST_F(InstructionAppel, EachCallDeclaresItsLocalsAsTheFirstDidWhateverItIsPassed) {
+  // f(n) = n below 2 ? n : f(n - 1) + f("1") + s, s a local set to n: the
+  // calls of one treatment alternate a number and a text for the number
+  // parameter (the text converted as on a first call), over the frames its
+  // ended calls gave back.
+  CProgrammeAsm p(
+      ".parametre n I4\n"
+      ".locale s I4\n"
+      "    PushVarLocI4 n\n"
+      "    StoVarLoc s\n"
+      "    PushVarLocI4 n\n"
+      "    PushInt 2\n"
+      "    BelowI4_If recursion\n"
+      "    PushVarLocI4 n\n"
+      "    Return\n"
+      "recursion:\n"
+      "    PushVoid\n"
+      "    PushVarLocI4 n\n"
+      "    PushInt 1\n"
+      "    SubI4\n"
+      "    PushInt 1\n"
+      "    AppelProcInterne w:-1 d:2\n"
+      "    PushVoid\n"
+      "    PushStrW \"1\"\n"
+      "    PushInt 1\n"
+      "    AppelProcInterne w:-1 d:2\n"
+      "    AddI4\n"
+      "    PushVarLocI4 s\n"
+      "    AddI4\n"
+      "    Return\n");
+  ASSERT_EQ(p.sErreur(), "");
+  for (int nTour = 0; nTour < 2; ++nTour) {
+    i32 nAttendu = 1;
+    for (i32 n = 1; n <= 8; ++n) {
+      if (n > 1) nAttendu += 1 + n;
+      const int nAvant = m_vm->nGetNbNiveaux();
+      ASSERT_TRUE(p.bExecute(m_vm.pcl(), {n})) << n;
+      EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), 0u) << n;
+      EXPECT_EQ(m_vm->nGetNbNiveaux(), nAvant) << n;
+      EXPECT_EQ(p.clResultat().Lit<i32>(), nAttendu) << n;
+    }
+  }
+}
+
+TEST_F(InstructionAppel, ATextReturnedThroughCallsIsMovedOnceIntoEachReturnSlot) {
+  // g(n) = n below 2 ? "x" : g(n - 1) + "x": each return moves the text
+  // it built (owned by its slot) into its caller's return slot.
+  CProgrammeAsm p(
+      ".parametre n I4\n"
+      "    PushVarLocI4 n\n"
+      "    PushInt 2\n"
+      "    BelowI4_If recursion\n"
+      "    PushStrW \"x\"\n"
+      "    Return\n"
+      "recursion:\n"
+      "    PushVoid\n"
+      "    PushVarLocI4 n\n"
+      "    PushInt 1\n"
+      "    SubI4\n"
+      "    PushInt 1\n"
+      "    AppelProcInterne w:-1 d:2\n"
+      "    PushStrW \"x\"\n"
+      "    AddSTRAW\n"
+      "    Return\n");
+  ASSERT_EQ(p.sErreur(), "");
+  CProgrammeAsm q("    PushStrW \"x\"\n    Return\n");
+  ASSERT_EQ(q.sErreur(), "");
+  ASSERT_TRUE(q.bExecute(m_vm.pcl(), {}));
+  const u16 wTexte = q.clResultat().wGetTypeMasque();
+  for (const i32 n : {1, 2, 5, 40}) {
+    const int nAvant = m_vm->nGetNbNiveaux();
+    ASSERT_TRUE(p.bExecute(m_vm.pcl(), {n})) << n;
+    EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), 0u) << n;
+    EXPECT_EQ(m_vm->nGetNbNiveaux(), nAvant) << n;
+    const CSLevel& cl = p.clResultat();
+    ASSERT_EQ(cl.wGetTypeMasque(), wTexte) << n;
+    EXPECT_EQ(std::wstring(reinterpret_cast<const CWString*>(cl.pbyGetValeur())->pszGet()),
+              std::wstring(static_cast<std::size_t>(n), L'x'))
+        << n;
+  }
+}
 
 // Three syntaxes of one procedure: R8, I4, DSTRW (declaration order).
 TEST_F(InstructionAppel, TheTreatmentChooserTakesAnExactSyntaxFirstThenTheCheapestFirstDeclared) {

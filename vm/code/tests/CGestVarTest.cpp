@@ -171,6 +171,48 @@ TEST_F(CGestVarTest, AManagerThatKeepsItsBlockDeclaresAgainInIt) {
   EXPECT_EQ(clAllocateur.m_nVivant, 0);
 }
 
+// The end in one pass ends what Termine ends and gives the block back as
+// Libere does; a manager with names of its own (a description without its
+// standard form) is left to the two.
+TEST_F(CGestVarTest, TheEndInOnePassEndsAndGivesBackAsTermineThenLibere) {
+  test::CAllocateurCompteur clAllocateur;
+  CDescVariable a, b;
+  Desc(a, L"A", 8, 4, 0);
+  a.m_pszNomStandard = L"A";
+  Desc(b, L"B", 8, 4, 4);
+  for (const bool bNomPropre : {false, true}) {
+    b.m_pszNomStandard = bNomPropre ? nullptr : L"B";
+    CGestVar clAutre;
+    ASSERT_TRUE(clAutre.bStartDeclare(1, 0, 4, 4, 0, m_vm.pcl(), &clAllocateur));
+    ASSERT_TRUE(clAutre.bDeclareVarNouveau(&a, 0, nullptr, m_vm.pcl(), 0));
+    auto* pclAutre = static_cast<CVariable*>(clAutre.pclGetVariable(0));
+    CGestVar cl;
+    ASSERT_TRUE(cl.bStartDeclare(3, 0, 8, 8, 0, m_vm.pcl(), &clAllocateur));
+    ASSERT_TRUE(cl.bDeclareVarNouveau(&a, 0, nullptr, m_vm.pcl(), 0));
+    ASSERT_TRUE(cl.bDeclareVarNouveau(&b, 1, nullptr, m_vm.pcl(), 0));
+    // Another manager's variable held with a reference.
+    const int nAvant = pclAutre->nGetCompteur();
+    cl.SetVariable(2, pclAutre, true);
+    EXPECT_EQ(pclAutre->nGetCompteur(), nAvant + 1);
+    cl.SetEtat(CGestVar::ETAT_DECLARE);
+    EXPECT_EQ(cl.bTermineEtLibere(m_vm.pcl()), !bNomPropre) << bNomPropre;
+    if (bNomPropre) {
+      EXPECT_EQ(cl.nGetEtat(), CGestVar::ETAT_DECLARE);
+      cl.Termine(m_vm.pcl());
+      cl.Libere();
+    }
+    EXPECT_EQ(cl.nGetEtat(), CGestVar::ETAT_TERMINE);
+    EXPECT_EQ(cl.nGetNbVariable(), 0);
+    EXPECT_EQ(cl.nGetNbConstruit(), 0u);
+    EXPECT_EQ(pclAutre->nGetCompteur(), nAvant) << bNomPropre;
+    EXPECT_EQ(clAllocateur.m_nVivant, 1) << bNomPropre;
+    // Nothing left: a second end changes nothing.
+    EXPECT_FALSE(cl.bTermineEtLibere(m_vm.pcl()));
+    clAutre.Libere();
+    EXPECT_EQ(clAllocateur.m_nVivant, 0);
+  }
+}
+
 // Counts from the code are checked: more mutexes than variables, negative
 // counts, and a zone too small for what the parameters take are a damaged
 // code, never a variable without memory.

@@ -342,6 +342,16 @@ TEST(CodeAssembleur, ATextCellReadAgainIsAnsweredFromTheRecentOnesAtItsWidthOnly
   }
   EXPECT_EQ(sLarge(tabTexte[4]), L"quatre");
   EXPECT_EQ(sEtroit(tabTexte[1]), "deux");
+  // The wide-text reader answers the same from the recent cells (each read
+  // twice), never a narrow text nor a place inside a cell.
+  for (u32 k = 0; k < 2; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(pcl->pvGetCellule(pby + 1), tabTexte[0]);
+    EXPECT_EQ(pcl->pvGetCellule(pby + nPas + 1), nullptr);
+    EXPECT_EQ(pcl->pvGetCellule(pby + 2 * nPas + 1), tabTexte[2]);
+    EXPECT_EQ(pcl->pvGetCellule(pby + 4 * nPas + 1), tabTexte[4]);
+    EXPECT_EQ(pcl->pvGetCellule(pby + 4 * nPas + 2), nullptr);
+  }
 }
 
 // ---- The frame's declaration.
@@ -395,6 +405,75 @@ TEST_F(CodeAssembleurFrame, AnAssembledTreatmentDeclaresItsParametersAndLocalsFr
   pclFrame->LibereVariableLocale(pclVM);
   pclFrame->Release();
   vm->bDepileNiveau(3);
+}
+
+// Each call declares by the treatment's plan as the first did, whatever it
+// passes: a required parameter left out is 1005's error, an optional one
+// passed is marked given, one left out waits for its default, and a value
+// the short copy declines (an 8-byte integer too large) goes to the
+// assignment, which keeps its low 32 bits.
+TEST_F(CodeAssembleurFrame, EachCallDeclaresByThePlanWhateverItPasses) {
+  test::CVMTenue vm(m_env.pclCreeProjet());
+  CVM* pclVM = &*vm.operator->();
+  CChargement cl(
+      ".traitement P objet=1 code=1 min=1 max=2\n"
+      ".parametre a I4\n"
+      ".parametre b I4\n"
+      ".locale t I8\n"
+      "  Return\n");
+  ASSERT_TRUE(cl.bCharge());
+  struct Cas {
+    std::vector<std::pair<u16, i64>> tabParam;
+    bool bAccepte;
+    unsigned int nErreur;  // when refused
+    bool bDonne;           // b passed (its default skipped)
+    i32 nA;
+  };
+  const Cas tabCas[] = {
+      {{{8, 12}, {8, 7}}, true, 0, true, 12},
+      {{{8, 12}, {0, 0}}, true, 0, false, 12},
+      {{{0, 0}, {8, 7}}, false, ERR_VM_PARAMETRE_ABSENT, false, 0},
+      {{{9, 5}}, true, 0, false, 5},
+      {{{9, (i64{1} << 40) + 9}}, true, 0, false, 9},
+      {{{8, -3}}, true, 0, false, -3},
+  };
+  for (int nTour = 0; nTour < 2; ++nTour) {
+    for (const Cas& cas : tabCas) {
+      SCOPED_TRACE(::testing::Message() << nTour << " " << cas.tabParam.size() << " " << cas.tabParam[0].second);
+      CCodeExec* pclFrame = nullptr;
+      ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pclFrame, pclVM->pclGetErreur()), 0);
+      pclFrame->m_pclVM = pclVM;
+      pclVM->pclEmpileNiveau();  // result
+      for (const auto& [wType, n] : cas.tabParam) {
+        CSLevel* pcl = pclVM->pclEmpileNiveau();
+        pcl->SetTypeSimple(wType, false);
+        pcl->Ecrit<i64>(n);
+      }
+      CSLevel* pclCompte = pclVM->pclEmpileNiveau();
+      pclCompte->SetTypeSimple(8, false);
+      pclCompte->Ecrit<i32>(static_cast<i32>(cas.tabParam.size()));
+      const bool b = pclFrame->bDeclarationVariable(static_cast<int>(cas.tabParam.size()), 0, 0, nullptr);
+      EXPECT_EQ(b, cas.bAccepte) << pclVM->pclGetErreur()->nGetUserErrorCode();
+      if (!b) {
+        EXPECT_NE(pclVM->pclGetErreur()->nGetUserErrorCode(), 0u);
+        if (cas.nErreur != 0) EXPECT_EQ(pclVM->pclGetErreur()->nGetUserErrorCode(), cas.nErreur);
+      } else {
+        auto* pclA = static_cast<CVariable*>(pclFrame->piGetParametre(0));
+        ASSERT_NE(pclA, nullptr);
+        i32 nA = 0;
+        std::memcpy(&nA, pclA->pbyGetMemoire(), 4);
+        EXPECT_EQ(nA, cas.nA);
+        EXPECT_EQ(pclFrame->bSkipNextDefault(), cas.bDonne);
+        auto* pclT = static_cast<CVariable*>(pclFrame->pclGetVariable(2));
+        ASSERT_NE(pclT, nullptr);
+        EXPECT_EQ(pclT->clGetType().wGetType() & 0xFEFF, 9);
+      }
+      pclVM->pclGetErreur()->RAZ();
+      pclFrame->LibereVariableLocale(pclVM);
+      pclFrame->Release();
+      vm->bDepileNiveau(static_cast<int>(cas.tabParam.size()) + 2);
+    }
+  }
 }
 
 // Every value of a frame sits on an 8-byte boundary of its zone, whatever

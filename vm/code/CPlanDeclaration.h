@@ -1,0 +1,71 @@
+// CPlanDeclaration: what the declaration of a treatment's locals makes at
+// every call, worked out once at its first call and replayed by the next
+// ones as one block: the layout of the frame's variable block (sizes and
+// offsets, checked once), the image of its name tables, and for each local
+// the kind of declaration it takes with what that kind reads of the
+// description. A call that passes no more parameters than declared replays
+// it; untyped parameters (their values size the zone at each call) leave a
+// treatment without plan.
+//
+// Made by s_pclCree from the treatment's descriptions, then read only: the
+// treatment owns it and shares it between every frame of every thread; it
+// goes when the descriptions go.
+#pragma once
+
+#include <vector>
+
+#include "util/platform/VJTypes.h"
+
+namespace vj {
+
+class CCodeTraitement;
+struct CDescVariable;
+
+// The layout of a variable block (CGestVar): counts, sizes and offsets of
+// each table inside the one allocation.
+struct STDispositionBloc {
+  int nNbVariable = 0;
+  int nNbParametre = 0;
+  int nNbSection = 0;
+  u32 nTailleZone = 0;
+  u32 nDebutZone = 0;
+  u64 nOffVariable = 0, nOffFlags = 0, nOffRecu = 0, nOffNonPasse = 0, nOffNom = 0, nOffCle = 0, nOffObjet = 0,
+      nOffSection = 0, nTaille = 0;
+};
+
+class CPlanDeclaration {
+ public:
+  // How a local is declared.
+  enum EGenre : u8 {
+    GENRE_PARENT = 0,     // undescribed: the parent frame's variable
+    GENRE_LOCALE = 1,     // a local without attributes at its packed place
+    GENRE_PARAMETRE = 2,  // a typed number parameter: a passed number is copied in
+    GENRE_GENERAL = 3     // the manager's general declaration
+  };
+  struct STEntree {
+    const CDescVariable* pclDesc = nullptr;
+    u8 eGenre = GENRE_GENERAL;
+    bool bSpecial = false;      // LOCALE: the special variable form
+    bool bInitMemoire = false;  // LOCALE: its memory is initialised
+    i32 nParametre = -1;        // the parameter number, -1 for a local
+    i64 nOffsetParametre = -1;  // PARAMETRE: its value's place in the packed part, -1 at the zone's cursor
+  };
+
+  // The plan of the treatment's locals, or null when its declaration has
+  // to be worked out at each call (an untyped parameter) or its sizes do
+  // not hold (the general path then reports the damaged code).
+  static CPlanDeclaration* s_pclCree(const CCodeTraitement& clTraitement);
+
+  const STDispositionBloc& stGetDisposition() const { return m_stDisposition; }
+  const std::vector<STEntree>& tabGetEntree() const { return m_tabEntree; }
+  // The names then the standard forms of the locals (2 x nNbVariable; null
+  // for those their declaration names itself).
+  const wchar_t* const* ppszGetNoms() const { return m_tabNom.data(); }
+
+ private:
+  STDispositionBloc m_stDisposition;
+  std::vector<STEntree> m_tabEntree;
+  std::vector<const wchar_t*> m_tabNom;
+};
+
+}  // namespace vj
