@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sched.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -242,6 +243,7 @@ void CDiskFile::Close() {
   m_nOffset = 0;
   m_bTailleTenue = false;
   __OublieBloc();
+  __LachePage();
   m_nFlagsOuverture = -1;
   std::free(m_pszNomErreur);
   m_pszNomErreur = nullptr;
@@ -329,6 +331,32 @@ void CDiskFile::xRead(void* buffer, u32 n, u32* got) {
   __xFinErreur(nErrno, fichiers::MSG_LECTURE, pszGetNomAffiche());
 }
 
+// The size owned, a write inside the file and inside its first page is a
+// store into that page mapped shared. The file covers the bytes, so the page
+// is there; the mapping goes when the size stops being owned or the file closes.
+bool CDiskFile::__bEcritDansLaPage(const void* data, u32 n) {
+  static const i64 nTaillePage = ::sysconf(_SC_PAGESIZE);
+  if (!m_bTailleTenue || m_bPageRefusee || m_nOffset < 0 || nTaillePage <= 0 ||
+      m_nOffset + static_cast<i64>(n) > std::min(m_nTailleTenue, nTaillePage))
+    return false;
+  if (m_pPremierePage == nullptr) {
+    void* p = ::mmap(nullptr, static_cast<size_t>(nTaillePage), PROT_READ | PROT_WRITE, MAP_SHARED, m_nDescripteur, 0);
+    if (p == MAP_FAILED) {
+      m_bPageRefusee = true;
+      return false;
+    }
+    m_pPremierePage = static_cast<u8*>(p);
+  }
+  std::memcpy(m_pPremierePage + m_nOffset, data, n);
+  return true;
+}
+
+void CDiskFile::__LachePage() {
+  if (m_pPremierePage != nullptr) ::munmap(m_pPremierePage, static_cast<size_t>(::sysconf(_SC_PAGESIZE)));
+  m_pPremierePage = nullptr;
+  m_bPageRefusee = false;
+}
+
 void CDiskFile::xWrite(const void* data, u32 n, u32* done) {
   m_pclXError->SetErrorLevel(CXError::ERRORLEVEL_NONE);
   if (n == 0) {
@@ -336,9 +364,13 @@ void CDiskFile::xWrite(const void* data, u32 n, u32* done) {
     return;
   }
   ssize_t nEcrit;
-  do {
-    nEcrit = ::pwrite(m_nDescripteur, data, n, static_cast<off_t>(m_nOffset));
-  } while (nEcrit < 0 && errno == EINTR);
+  if (__bEcritDansLaPage(data, n)) {
+    nEcrit = static_cast<ssize_t>(n);
+  } else {
+    do {
+      nEcrit = ::pwrite(m_nDescripteur, data, n, static_cast<off_t>(m_nOffset));
+    } while (nEcrit < 0 && errno == EINTR);
+  }
   if (nEcrit >= 0) {
     if (m_nLecture != 0) {
       // The block read ahead stays the file's bytes.
@@ -394,6 +426,7 @@ void CDiskFile::xSetSizeOwned(bool b) {
   if (!b || m_nDescripteur == -1) {
     m_bTailleTenue = false;
     __OublieBloc();
+    __LachePage();
     return;
   }
   if (m_bTailleTenue) return;
@@ -450,6 +483,7 @@ void CDiskFile::xSetSize(i64 size, eGROW grow) {
   }
   // A failed cut may have left any size: the system says it again.
   m_bTailleTenue = false;
+  __LachePage();
   const int nErrno = errno;
   __DebutErreur(static_cast<u32>(nErrno));
   __xFinErreur(nErrno, fichiers::MSG_TAILLE, pszGetNomAffiche());

@@ -194,6 +194,15 @@ class CDiskFile : public IXStream,
     m_nLecture = 0;
     m_oFinLue = -1;
   }
+  // While on too, the file's first page mapped shared, from the first write
+  // that falls whole inside it and inside the file: such a write is a store
+  // into the system's copy of the file, where a write call would have put
+  // the bytes (they outlive the process all the same), without the call.
+  // Writes that grow the file, or lie elsewhere, go to the system as ever.
+  u8* m_pPremierePage = nullptr;
+  bool m_bPageRefusee = false;  // the system refused the mapping: not asked again
+  bool __bEcritDansLaPage(const void* data, u32 n);
+  void __LachePage();
   wchar_t* m_pszLigne = nullptr;      // pszReadLine's block, owned
   wchar_t* m_pszCurseurLigne = nullptr;
   int m_nFlagsOuverture = -1;

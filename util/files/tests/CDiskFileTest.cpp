@@ -261,6 +261,57 @@ TEST_F(DiskFile, ReadAheadUnderOwnedSizeKeepsTheFilesBytes) {
   EXPECT_NE(nEchec([&] { cl.xRead(1050, sz, 129, nullptr); }), 0u);
 }
 
+// Under an owned size, writes inside the file's first page are stores into
+// the system's copy of the file: another reader sees them at once, a process
+// killed right after keeps them, a cut file takes none past its end, and the
+// size, the position and the bytes read back are as plain writes leave them.
+TEST_F(DiskFile, OwnedSizeWritesInTheFirstPageReachTheFile) {
+  std::string sAttendu(5000, 'h');
+  Ecrit(A("p.dat"), sAttendu);
+  EXPECT_EQ(nDansUnAutreProcessus([&] {
+              CFichier cl;
+              cl.xOpen(W(L"p.dat").c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN,
+                       IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr);
+              cl.xSetSizeOwned(true);
+              cl.xWrite(90, "HEADER", 6, nullptr);
+              cl.xWrite(4090, "edge", 4, nullptr);  // across the page's end: a plain write
+              ::kill(::getpid(), SIGKILL);
+              return 1;
+            }),
+            -2);  // killed
+  sAttendu.replace(90, 6, "HEADER");
+  sAttendu.replace(4090, 4, "edge");
+  EXPECT_EQ(Lit(A("p.dat")), sAttendu);
+
+  CFichier cl;
+  cl.xOpen(W(L"p.dat").c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
+           IXStream::FLAG_AUCUN, nullptr);
+  cl.xSetSizeOwned(true);
+  char sz[8] = {};
+  cl.xRead(0, sz, 4, nullptr);
+  cl.xRead(4, sz, 4, nullptr);  // follows: the block read ahead covers what comes next
+  cl.xWrite(10, "abc", 3, nullptr);
+  sAttendu.replace(10, 3, "abc");
+  EXPECT_EQ(cl.oGetOffset(), 13);
+  EXPECT_EQ(Lit(A("p.dat")), sAttendu);
+  cl.xRead(8, sz, 8, nullptr);
+  EXPECT_EQ(std::string(sz, 8), sAttendu.substr(8, 8));
+  // Cut to 20 bytes, a write from 18 grows the file: the system takes it.
+  cl.xSetSize(20, IXStream::GROW_TAILLE);
+  cl.xWrite(18, "WXYZ", 4, nullptr);
+  sAttendu = sAttendu.substr(0, 18) + "WXYZ";
+  EXPECT_EQ(cl.xoGetSizeFast(), 22);
+  cl.xWrite(0, "s", 1, nullptr);
+  sAttendu[0] = 's';
+  EXPECT_EQ(Lit(A("p.dat")), sAttendu);
+  // Owned no more, the writes are the system's calls again, as before.
+  cl.xSetSizeOwned(false);
+  cl.xWrite(1, "t", 1, nullptr);
+  sAttendu[1] = 't';
+  cl.Close();
+  EXPECT_EQ(Lit(A("p.dat")), sAttendu);
+}
+
 TEST_F(DiskFile, ShareModesBetweenProcesses) {
   const std::wstring sNom = W(L"partage.dat");
   Ecrit(A("partage.dat"), "data");
