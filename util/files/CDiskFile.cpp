@@ -243,7 +243,7 @@ void CDiskFile::Close() {
   m_nOffset = 0;
   m_bTailleTenue = false;
   __OublieBloc();
-  __LachePage();
+  __LacheFenetre();
   m_nFlagsOuverture = -1;
   std::free(m_pszNomErreur);
   m_pszNomErreur = nullptr;
@@ -309,6 +309,15 @@ bool CDiskFile::__bLitDansLeBloc(void* buffer, u32 n, u32* got) {
 
 void CDiskFile::xRead(void* buffer, u32 n, u32* got) {
   m_pclXError->SetErrorLevel(CXError::ERRORLEVEL_NONE);
+  if (n != 0) {
+    if (const u8* p = __pDansLaFenetre(n)) {
+      std::memcpy(buffer, p, n);
+      m_nOffset += n;
+      m_oFinLue = m_nOffset;
+      if (got != nullptr) *got = n;
+      return;
+    }
+  }
   if (m_bTailleTenue && n != 0 && n <= kTailleLectureSuivie / 8 && __bLitDansLeBloc(buffer, n, got)) return;
   ssize_t nLu;
   do {
@@ -331,30 +340,32 @@ void CDiskFile::xRead(void* buffer, u32 n, u32* got) {
   __xFinErreur(nErrno, fichiers::MSG_LECTURE, pszGetNomAffiche());
 }
 
-// The size owned, a write inside the file and inside its first page is a
-// store into that page mapped shared. The file covers the bytes, so the page
-// is there; the mapping goes when the size stops being owned or the file closes.
-bool CDiskFile::__bEcritDansLaPage(const void* data, u32 n) {
-  static const i64 nTaillePage = ::sysconf(_SC_PAGESIZE);
-  if (!m_bTailleTenue || m_bPageRefusee || m_nOffset < 0 || nTaillePage <= 0 ||
-      m_nOffset + static_cast<i64>(n) > std::min(m_nTailleTenue, nTaillePage))
-    return false;
-  if (m_pPremierePage == nullptr) {
-    void* p = ::mmap(nullptr, static_cast<size_t>(nTaillePage), PROT_READ | PROT_WRITE, MAP_SHARED, m_nDescripteur, 0);
+u8* CDiskFile::__pDansLaFenetre(u32 n) {
+  if (!m_bTailleTenue || m_bFenetreRefusee || m_nOffset < 0 || m_nOffset + static_cast<i64>(n) > m_nTailleTenue)
+    return nullptr;
+  const u64 nFin = static_cast<u64>(m_nOffset) + n;
+  if (nFin > m_nFenetre) {
+    static const u64 nPage = static_cast<u64>(::sysconf(_SC_PAGESIZE));
+    constexpr u64 kFenetreMin = u64{16} << 20;
+    u64 nLongueur = std::max({kFenetreMin, 2 * static_cast<u64>(m_nTailleTenue), nFin});
+    nLongueur = (nLongueur + nPage - 1) / nPage * nPage;
+    __LacheFenetre();
+    void* p = ::mmap(nullptr, static_cast<size_t>(nLongueur), PROT_READ | PROT_WRITE, MAP_SHARED, m_nDescripteur, 0);
     if (p == MAP_FAILED) {
-      m_bPageRefusee = true;
-      return false;
+      m_bFenetreRefusee = true;
+      return nullptr;
     }
-    m_pPremierePage = static_cast<u8*>(p);
+    m_pFenetre = static_cast<u8*>(p);
+    m_nFenetre = nLongueur;
   }
-  std::memcpy(m_pPremierePage + m_nOffset, data, n);
-  return true;
+  return m_pFenetre + m_nOffset;
 }
 
-void CDiskFile::__LachePage() {
-  if (m_pPremierePage != nullptr) ::munmap(m_pPremierePage, static_cast<size_t>(::sysconf(_SC_PAGESIZE)));
-  m_pPremierePage = nullptr;
-  m_bPageRefusee = false;
+void CDiskFile::__LacheFenetre() {
+  if (m_pFenetre != nullptr) ::munmap(m_pFenetre, static_cast<size_t>(m_nFenetre));
+  m_pFenetre = nullptr;
+  m_nFenetre = 0;
+  m_bFenetreRefusee = false;
 }
 
 void CDiskFile::xWrite(const void* data, u32 n, u32* done) {
@@ -364,7 +375,8 @@ void CDiskFile::xWrite(const void* data, u32 n, u32* done) {
     return;
   }
   ssize_t nEcrit;
-  if (__bEcritDansLaPage(data, n)) {
+  if (u8* p = __pDansLaFenetre(n)) {
+    std::memcpy(p, data, n);
     nEcrit = static_cast<ssize_t>(n);
   } else {
     do {
@@ -426,7 +438,7 @@ void CDiskFile::xSetSizeOwned(bool b) {
   if (!b || m_nDescripteur == -1) {
     m_bTailleTenue = false;
     __OublieBloc();
-    __LachePage();
+    __LacheFenetre();
     return;
   }
   if (m_bTailleTenue) return;
@@ -483,7 +495,7 @@ void CDiskFile::xSetSize(i64 size, eGROW grow) {
   }
   // A failed cut may have left any size: the system says it again.
   m_bTailleTenue = false;
-  __LachePage();
+  __LacheFenetre();
   const int nErrno = errno;
   __DebutErreur(static_cast<u32>(nErrno));
   __xFinErreur(nErrno, fichiers::MSG_TAILLE, pszGetNomAffiche());

@@ -194,15 +194,20 @@ class CDiskFile : public IXStream,
     m_nLecture = 0;
     m_oFinLue = -1;
   }
-  // While on too, the file's first page mapped shared, from the first write
-  // that falls whole inside it and inside the file: such a write is a store
-  // into the system's copy of the file, where a write call would have put
-  // the bytes (they outlive the process all the same), without the call.
-  // Writes that grow the file, or lie elsewhere, go to the system as ever.
-  u8* m_pPremierePage = nullptr;
-  bool m_bPageRefusee = false;  // the system refused the mapping: not asked again
-  bool __bEcritDansLaPage(const void* data, u32 n);
-  void __LachePage();
+  // While on too, the file mapped shared from its start, from the first
+  // transfer that lies whole inside the file: such a write is a store into
+  // the system's copy of the file, where a write call would have put the
+  // bytes (they outlive the process all the same), and such a read a copy
+  // from it, without the call. The mapping reaches past the end so that the
+  // file may grow under it; when the file outgrows it, it is made again,
+  // twice as long. Transfers that reach past the end (a write that grows
+  // the file, a read cut short) go to the system as ever.
+  u8* m_pFenetre = nullptr;
+  u64 m_nFenetre = 0;             // the bytes mapped
+  bool m_bFenetreRefusee = false;  // the system refused the mapping: not asked again
+  // The mapped bytes of [m_nOffset, m_nOffset + n), or null.
+  u8* __pDansLaFenetre(u32 n);
+  void __LacheFenetre();
   wchar_t* m_pszLigne = nullptr;      // pszReadLine's block, owned
   wchar_t* m_pszCurseurLigne = nullptr;
   int m_nFlagsOuverture = -1;

@@ -261,11 +261,13 @@ TEST_F(DiskFile, ReadAheadUnderOwnedSizeKeepsTheFilesBytes) {
   EXPECT_NE(nEchec([&] { cl.xRead(1050, sz, 129, nullptr); }), 0u);
 }
 
-// Under an owned size, writes inside the file's first page are stores into
-// the system's copy of the file: another reader sees them at once, a process
-// killed right after keeps them, a cut file takes none past its end, and the
-// size, the position and the bytes read back are as plain writes leave them.
-TEST_F(DiskFile, OwnedSizeWritesInTheFirstPageReachTheFile) {
+// Under an owned size, transfers inside the file go through a mapping of it:
+// writes reach the system's copy of the file (another reader sees them at
+// once, a process killed right after keeps them), reads give the file's
+// bytes, also those written past the first mapping's reach, a read past the
+// end is cut short and a cut file takes nothing past its end, with the size
+// and the position as plain transfers leave them.
+TEST_F(DiskFile, OwnedSizeTransfersInsideTheFileGoThroughAMapping) {
   std::string sAttendu(5000, 'h');
   Ecrit(A("p.dat"), sAttendu);
   EXPECT_EQ(nDansUnAutreProcessus([&] {
@@ -274,28 +276,40 @@ TEST_F(DiskFile, OwnedSizeWritesInTheFirstPageReachTheFile) {
                        IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr);
               cl.xSetSizeOwned(true);
               cl.xWrite(90, "HEADER", 6, nullptr);
-              cl.xWrite(4090, "edge", 4, nullptr);  // across the page's end: a plain write
+              cl.xWrite(4998, "edge", 4, nullptr);  // past the end: the system's write
               ::kill(::getpid(), SIGKILL);
               return 1;
             }),
             -2);  // killed
   sAttendu.replace(90, 6, "HEADER");
-  sAttendu.replace(4090, 4, "edge");
+  sAttendu = sAttendu.substr(0, 4998) + "edge";
   EXPECT_EQ(Lit(A("p.dat")), sAttendu);
 
   CFichier cl;
   cl.xOpen(W(L"p.dat").c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
            IXStream::FLAG_AUCUN, nullptr);
   cl.xSetSizeOwned(true);
-  char sz[8] = {};
+  char sz[16] = {};
   cl.xRead(0, sz, 4, nullptr);
-  cl.xRead(4, sz, 4, nullptr);  // follows: the block read ahead covers what comes next
+  cl.xRead(4, sz, 4, nullptr);
   cl.xWrite(10, "abc", 3, nullptr);
   sAttendu.replace(10, 3, "abc");
   EXPECT_EQ(cl.oGetOffset(), 13);
   EXPECT_EQ(Lit(A("p.dat")), sAttendu);
   cl.xRead(8, sz, 8, nullptr);
   EXPECT_EQ(std::string(sz, 8), sAttendu.substr(8, 8));
+  EXPECT_EQ(cl.oGetOffset(), 16);
+  u32 nLu = 0;
+  cl.xRead(4996, sz, 16, &nLu);  // cut short by the end
+  EXPECT_EQ(nLu, 6u);
+  EXPECT_EQ(std::string(sz, 6), sAttendu.substr(4996));
+  // Grown far past the first mapping's reach (16 MiB), then changed there.
+  const i64 oLoin = i64{40} << 20;
+  cl.xWrite(oLoin, "far", 3, nullptr);
+  cl.xWrite(oLoin + 1, "A", 1, nullptr);
+  cl.xRead(oLoin, sz, 3, nullptr);
+  EXPECT_EQ(std::string(sz, 3), "fAr");
+  EXPECT_EQ(cl.xoGetSizeFast(), oLoin + 3);
   // Cut to 20 bytes, a write from 18 grows the file: the system takes it.
   cl.xSetSize(20, IXStream::GROW_TAILLE);
   cl.xWrite(18, "WXYZ", 4, nullptr);
@@ -304,10 +318,13 @@ TEST_F(DiskFile, OwnedSizeWritesInTheFirstPageReachTheFile) {
   cl.xWrite(0, "s", 1, nullptr);
   sAttendu[0] = 's';
   EXPECT_EQ(Lit(A("p.dat")), sAttendu);
-  // Owned no more, the writes are the system's calls again, as before.
+  EXPECT_NE(nEchec([&] { cl.xRead(20, sz, 4, nullptr); }), 0u);  // 2 bytes left: short, as ever
+  // Owned no more, the transfers are the system's calls again.
   cl.xSetSizeOwned(false);
   cl.xWrite(1, "t", 1, nullptr);
   sAttendu[1] = 't';
+  cl.xRead(0, sz, 4, nullptr);
+  EXPECT_EQ(std::string(sz, 4), sAttendu.substr(0, 4));
   cl.Close();
   EXPECT_EQ(Lit(A("p.dat")), sAttendu);
 }
