@@ -156,9 +156,11 @@ class CDiskFile : public IXStream,
   // While on, no one else writes the file (its owner holds it whole): the
   // size is kept here from the writes and cuts made through this object,
   // and a move from the end or a size asks the system nothing. Turned on
-  // reads the size once; a close turns it off. Meanwhile small reads that
-  // follow one another read the file ahead by a block, which this object's
-  // writes keep equal to the file (writes still go to the system at once).
+  // reads the size once; a close turns it off. Meanwhile transfers inside
+  // the file go through a shared mapping of it (below); where the system
+  // refuses one, small reads that follow one another read the file ahead by
+  // a block, which this object's writes keep equal to the file. Writes are
+  // in the system's copy of the file when they return, as ever.
   void xSetSizeOwned(bool b);
   bool bGetSizeOwned() const { return m_bTailleTenue; }
 
@@ -201,7 +203,9 @@ class CDiskFile : public IXStream,
   // from it, without the call. The mapping reaches past the end so that the
   // file may grow under it; when the file outgrows it, it is made again,
   // twice as long. Transfers that reach past the end (a write that grows
-  // the file, a read cut short) go to the system as ever.
+  // the file, a read cut short) go to the system as ever. The owner's
+  // promise matters here: a file cut by someone else while mapped would
+  // fault this process at its next transfer past the new end.
   u8* m_pFenetre = nullptr;
   u64 m_nFenetre = 0;             // the bytes mapped
   bool m_bFenetreRefusee = false;  // the system refused the mapping: not asked again
