@@ -623,6 +623,10 @@ TEST_F(TableIndexee, OneUserModeKeepsTheKeys) {
     cl.SetModeFichiers(CQBFile::HMODE_MONO);
     Cree(cl, L"mono.fic");
     EXPECT_TRUE(cl.pclGetNdx()->pclGetLocks()->bMonoUser());
+    // Held whole, the index writes through its mapping; the data file's
+    // writes stay the system's.
+    EXPECT_TRUE(cl.pclGetNdx()->bGetMappedWrites());
+    EXPECT_FALSE(cl.pclGetFic()->bGetMappedWrites());
     for (int i = 0; i < 500; ++i) {
       std::vector<u8> tab = tabNom("CLIENT");
       tab[7] = static_cast<u8>('A' + i % 26);
