@@ -156,11 +156,14 @@ class CDiskFile : public IXStream,
   // While on, no one else writes the file (its owner holds it whole): the
   // size is kept here from the writes and cuts made through this object,
   // and a move from the end or a size asks the system nothing. Turned on
-  // reads the size once; a close turns it off. Meanwhile transfers inside
-  // the file go through a shared mapping of it (below); where the system
-  // refuses one, small reads that follow one another read the file ahead by
-  // a block, which this object's writes keep equal to the file. Writes are
-  // in the system's copy of the file when they return, as ever.
+  // reads the size once; a close turns it off. Meanwhile reads inside the
+  // file go through a shared mapping of it (below), writes too where the
+  // owner asks (SetMappedWrites); where the system refuses a mapping, small
+  // reads that follow one another read the file ahead by a block, which this
+  // object's writes keep equal to the file. Writes are in the system's copy
+  // of the file when they return, as ever. The price of the mapping: a disk
+  // error under a mapped read, or a cut of the file by a process that
+  // ignores the locks, is a fault of this process (SIGBUS), not an error.
   void xSetSizeOwned(bool b);
   bool bGetSizeOwned() const { return m_bTailleTenue; }
   // While on, and the size owned, writes inside the file go through the
