@@ -84,6 +84,12 @@ class CFileNdx : public CQBFile, public CVJCacheAccess {
   u32 dwGetGenerationVersion() const override;
   void xInit() override;
   virtual bool bFullText() const { return false; }
+  // Held whole, the index file writes through its mapping: a write torn by
+  // a kill is harmless here, since the operation flag reaches the file
+  // before a change's first node write and stays set until the change is
+  // whole, and the headers carry checksums; an interrupted change is found
+  // at the next parse and the index rebuilt from the data.
+  bool bWritesThroughMapping() const override { return true; }
   void SetBTreeOffset(unsigned int nKey, i64 o);
   i64 oGetBTreeOffset(unsigned int nKey) const;
   u16 nGetKeyCount() const;

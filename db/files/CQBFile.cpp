@@ -61,7 +61,14 @@ bool CQBFile::bHeldByAnotherProcess(u64 nOffset, u64 nSize) const {
 
 void CQBFile::xSetSizeOwned(bool b) {
   auto* pclDisque = dynamic_cast<CDiskFile*>(_piGetStream());
-  if (pclDisque != nullptr) pclDisque->xSetSizeOwned(b);
+  if (pclDisque == nullptr) return;
+  pclDisque->xSetSizeOwned(b);
+  pclDisque->SetMappedWrites(b && bWritesThroughMapping());
+}
+
+bool CQBFile::bGetMappedWrites() const {
+  const auto* pclDisque = dynamic_cast<const CDiskFile*>(_piGetStream());
+  return pclDisque != nullptr && pclDisque->bGetMappedWrites();
 }
 
 void CQBFile::__CopieGUID(wchar_t* pszCible, const wchar_t* pszSource) {

@@ -146,8 +146,16 @@ class CQBFile : public CVJFile {
   IXStream::eACCESS eGetAccess() const { return m_eAccess; }
 
   // The file is (or no longer is) written by this object alone: a disk
-  // file keeps its size itself meanwhile (other streams ask theirs).
+  // file keeps its size itself meanwhile (other streams ask theirs), and
+  // reads it through a mapping; it writes through the mapping too where the
+  // file kind says so (bWritesThroughMapping).
   void xSetSizeOwned(bool b);
+  // Whether, held whole, the file's writes may be copies into its mapping,
+  // which a killed process can leave half done: only for a kind whose file
+  // detects an interrupted change and is rebuilt then. No by default.
+  virtual bool bWritesThroughMapping() const { return false; }
+  // Whether the file's writes go through its mapping now.
+  bool bGetMappedWrites() const;
 
   // ---- Byte-range locks for CLocks.
   bool bLockRange(u64 nOffset, u64 nSize) { return bLock(nOffset, nSize); }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sched.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -241,7 +242,9 @@ void CDiskFile::Close() {
   m_nDescripteur = -1;
   m_nOffset = 0;
   m_bTailleTenue = false;
+  m_bEcrituresProjetees = false;
   __OublieBloc();
+  __LacheFenetre();
   m_nFlagsOuverture = -1;
   std::free(m_pszNomErreur);
   m_pszNomErreur = nullptr;
@@ -307,6 +310,15 @@ bool CDiskFile::__bLitDansLeBloc(void* buffer, u32 n, u32* got) {
 
 void CDiskFile::xRead(void* buffer, u32 n, u32* got) {
   m_pclXError->SetErrorLevel(CXError::ERRORLEVEL_NONE);
+  if (n != 0) {
+    if (const u8* p = __pDansLaFenetre(n, false)) {
+      std::memcpy(buffer, p, n);
+      m_nOffset += n;
+      m_oFinLue = m_nOffset;
+      if (got != nullptr) *got = n;
+      return;
+    }
+  }
   if (m_bTailleTenue && n != 0 && n <= kTailleLectureSuivie / 8 && __bLitDansLeBloc(buffer, n, got)) return;
   ssize_t nLu;
   do {
@@ -329,6 +341,45 @@ void CDiskFile::xRead(void* buffer, u32 n, u32* got) {
   __xFinErreur(nErrno, fichiers::MSG_LECTURE, pszGetNomAffiche());
 }
 
+u8* CDiskFile::__pDansLaFenetre(u32 n, bool bEcrire) {
+  if (!m_bTailleTenue || m_bFenetreRefusee || m_nOffset < 0 || m_nOffset + static_cast<i64>(n) > m_nTailleTenue)
+    return nullptr;
+  if (bEcrire && !m_bEcrituresProjetees) return nullptr;
+  const u64 nFin = static_cast<u64>(m_nOffset) + n;
+  if (nFin > m_nFenetre || m_bFenetreEcrite != m_bEcrituresProjetees) {
+    static const u64 nPage = static_cast<u64>(::sysconf(_SC_PAGESIZE));
+    constexpr u64 kFenetreMin = u64{16} << 20;
+    u64 nLongueur = std::max({kFenetreMin, 2 * static_cast<u64>(m_nTailleTenue), nFin});
+    nLongueur = (nLongueur + nPage - 1) / nPage * nPage;
+    __LacheFenetre();
+    const int nProtection = m_bEcrituresProjetees ? PROT_READ | PROT_WRITE : PROT_READ;
+    void* p = ::mmap(nullptr, static_cast<size_t>(nLongueur), nProtection, MAP_SHARED, m_nDescripteur, 0);
+    if (p == MAP_FAILED) {
+      m_bFenetreRefusee = true;
+      return nullptr;
+    }
+    m_pFenetre = static_cast<u8*>(p);
+    m_nFenetre = nLongueur;
+    m_bFenetreEcrite = m_bEcrituresProjetees;
+  }
+  return m_pFenetre + m_nOffset;
+}
+
+void CDiskFile::__LacheFenetre() {
+  if (m_pFenetre != nullptr) ::munmap(m_pFenetre, static_cast<size_t>(m_nFenetre));
+  m_pFenetre = nullptr;
+  m_nFenetre = 0;
+  m_bFenetreRefusee = false;
+  m_bFenetreEcrite = false;
+}
+
+void CDiskFile::SetMappedWrites(bool b) {
+  if (b == m_bEcrituresProjetees) return;
+  m_bEcrituresProjetees = b;
+  // A refusal was for the other protection: the system is asked again.
+  m_bFenetreRefusee = false;
+}
+
 void CDiskFile::xWrite(const void* data, u32 n, u32* done) {
   m_pclXError->SetErrorLevel(CXError::ERRORLEVEL_NONE);
   if (n == 0) {
@@ -336,9 +387,14 @@ void CDiskFile::xWrite(const void* data, u32 n, u32* done) {
     return;
   }
   ssize_t nEcrit;
-  do {
-    nEcrit = ::pwrite(m_nDescripteur, data, n, static_cast<off_t>(m_nOffset));
-  } while (nEcrit < 0 && errno == EINTR);
+  if (u8* p = __pDansLaFenetre(n, true)) {
+    std::memcpy(p, data, n);
+    nEcrit = static_cast<ssize_t>(n);
+  } else {
+    do {
+      nEcrit = ::pwrite(m_nDescripteur, data, n, static_cast<off_t>(m_nOffset));
+    } while (nEcrit < 0 && errno == EINTR);
+  }
   if (nEcrit >= 0) {
     if (m_nLecture != 0) {
       // The block read ahead stays the file's bytes.
@@ -393,7 +449,9 @@ void CDiskFile::__xDeplace(i64 offset, int whence) {
 void CDiskFile::xSetSizeOwned(bool b) {
   if (!b || m_nDescripteur == -1) {
     m_bTailleTenue = false;
+    m_bEcrituresProjetees = false;
     __OublieBloc();
+    __LacheFenetre();
     return;
   }
   if (m_bTailleTenue) return;
@@ -450,6 +508,8 @@ void CDiskFile::xSetSize(i64 size, eGROW grow) {
   }
   // A failed cut may have left any size: the system says it again.
   m_bTailleTenue = false;
+  m_bEcrituresProjetees = false;
+  __LacheFenetre();
   const int nErrno = errno;
   __DebutErreur(static_cast<u32>(nErrno));
   __xFinErreur(nErrno, fichiers::MSG_TAILLE, pszGetNomAffiche());

@@ -156,11 +156,28 @@ class CDiskFile : public IXStream,
   // While on, no one else writes the file (its owner holds it whole): the
   // size is kept here from the writes and cuts made through this object,
   // and a move from the end or a size asks the system nothing. Turned on
-  // reads the size once; a close turns it off. Meanwhile small reads that
-  // follow one another read the file ahead by a block, which this object's
-  // writes keep equal to the file (writes still go to the system at once).
+  // reads the size once; a close turns it off. Meanwhile reads inside the
+  // file go through a shared mapping of it (below), writes too where the
+  // owner asks (SetMappedWrites); where the system refuses a mapping, small
+  // reads that follow one another read the file ahead by a block, which this
+  // object's writes keep equal to the file. Writes are in the system's copy
+  // of the file when they return, as ever. The price of the mapping: a disk
+  // error under a mapped read, or a cut of the file by a process that
+  // ignores the locks, is a fault of this process (SIGBUS), not an error.
   void xSetSizeOwned(bool b);
   bool bGetSizeOwned() const { return m_bTailleTenue; }
+  // While on, and the size owned, writes inside the file go through the
+  // mapping too: a copy instead of a call. Off by default; the owned size
+  // turned off or a close turns it off. A copy is not a write call: a
+  // process killed in the middle of one leaves part of the new bytes, where
+  // a write inside one page is there whole or not at all. So only an owner
+  // whose file survives a torn write turns it on (a file that marks a change
+  // as under way before making it and checks what it reads back, and is
+  // rebuilt from the others when it finds one interrupted); a file whose
+  // small zones hold what later writes trust, unchecked, keeps its writes
+  // the system's.
+  void SetMappedWrites(bool b);
+  bool bGetMappedWrites() const { return m_bEcrituresProjetees; }
 
   // ---- the forms without exceptions (the stream's own are IXStream's):
   // false with the stream's error filled.
@@ -194,6 +211,27 @@ class CDiskFile : public IXStream,
     m_nLecture = 0;
     m_oFinLue = -1;
   }
+  // While on too, the file mapped shared from its start, from the first
+  // transfer that lies whole inside the file: such a read is a copy from the
+  // system's copy of the file, without the call, and, where the owner asked
+  // for mapped writes, such a write a store into it, where a write call
+  // would have put the bytes (they outlive the process all the same). The
+  // mapping is writable only then: else it is mapped for reading, so that a
+  // file open for reading is mapped too. The mapping reaches past the end so that the
+  // file may grow under it; when the file outgrows it, it is made again,
+  // twice as long. Transfers that reach past the end (a write that grows
+  // the file, a read cut short) go to the system as ever. The owner's
+  // promise matters here: a file cut by someone else while mapped would
+  // fault this process at its next transfer past the new end.
+  u8* m_pFenetre = nullptr;
+  u64 m_nFenetre = 0;             // the bytes mapped
+  bool m_bFenetreRefusee = false;  // the system refused the mapping: not asked again
+  bool m_bFenetreEcrite = false;   // the mapping is writable
+  bool m_bEcrituresProjetees = false;
+  // The mapped bytes of [m_nOffset, m_nOffset + n), or null; writable ones
+  // for bEcrire, where writes go through the mapping.
+  u8* __pDansLaFenetre(u32 n, bool bEcrire);
+  void __LacheFenetre();
   wchar_t* m_pszLigne = nullptr;      // pszReadLine's block, owned
   wchar_t* m_pszCurseurLigne = nullptr;
   int m_nFlagsOuverture = -1;

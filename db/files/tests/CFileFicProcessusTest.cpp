@@ -109,69 +109,94 @@ TEST_F(Processus, AdditionsAndUpdatesOfSeveralProcessesLoseNothing) {
   }
 }
 
+// A writer that adds records and deletes every fifth one (told before it is
+// made: a kill may come in its middle), with the files shared or locked
+// whole for it alone.
+std::unique_ptr<CProcessusEnfant> pclProcEcrivain(const std::wstring& sChemin, int e, int nTour,
+                                                   CQBFile::_eHMODE eMode) {
+  return std::make_unique<CProcessusEnfant>([&sChemin, e, nTour, eMode] {
+    CTableFichierTest cl(pclDescriptionTest(2));
+    cl.SetModeFichiers(eMode);
+    cl.pclGetFic()->SetCryptKey(kCLE_TEST);
+    cl.xOuvre(sChemin.c_str(), false);
+    CDataAccess clAcces(static_cast<unsigned int>(e));
+    for (u32 i = 0;; ++i) {
+      const STDonnees st{static_cast<u32>(e + 10 * nTour), i};
+      const i64 n = ProcReessaie([&] { return cl.xAjoute(&clAcces, &st, sizeof(st)); });
+      CProcessusEnfant::Rapporte(n);
+      if (i % 5 == 4) {
+        CProcessusEnfant::Rapporte(-n);
+        ProcReessaie([&] {
+          cl.xSupprime(&clAcces, n);
+          return 0;
+        });
+      }
+    }
+    return 0;
+  });
+}
+
+// Reopened after the writers were killed: every acknowledged record holds
+// what its process wrote, the deleted ones are deleted; the chain is sound
+// or reported damaged, and the file keeps taking records.
+void ProcVerifieEcrivains(const std::wstring& sChemin, const std::vector<std::unique_ptr<CProcessusEnfant>>& tab,
+                          int nTour, CQBFile::_eHMODE eMode) {
+  CTableFichierTest cl(pclDescriptionTest(2));
+  cl.SetModeFichiers(eMode);
+  cl.pclGetFic()->SetCryptKey(kCLE_TEST);
+  ASSERT_EQ(nErreurDe([&] { cl.xOuvre(sChemin.c_str(), false); }), 0u);
+  CDataAccess clAcces(1);
+  CFileFic* pclFic = cl.pclGetFic();
+  std::set<i64> supprimes;
+  for (const auto& pcl : tab)
+    for (i64 n : pcl->tabRapports())
+      if (n < 0) supprimes.insert(-n);
+  for (std::size_t e = 0; e < tab.size(); ++e) {
+    u32 nSequence = 0;
+    for (i64 n : tab[e]->tabRapports()) {
+      if (n < 0) continue;
+      const u32 i = nSequence++;
+      // A deleted number may have been taken again by any process.
+      if (supprimes.count(n) != 0) continue;
+      CRecordQB* pcl = cl.xpclLit(&clAcces, n);
+      STDonnees st;
+      std::memcpy(&st, (*pcl)[0], sizeof(st));
+      EXPECT_TRUE(pcl->bIsActive());
+      pcl->dwRelease();
+      EXPECT_EQ(st.nEnfant, static_cast<u32>(e + 1 + 10 * nTour));
+      EXPECT_EQ(st.nSequence, i);
+    }
+  }
+  const unsigned int nChaine = nErreurDe([&] { pclFic->xCheckDeletedRecordLinks(&clAcces); });
+  EXPECT_TRUE(nChaine == 0 || nChaine == 70413u) << nChaine;
+  const STDonnees st{99, 99};
+  const unsigned int nAjout = nErreurDe([&] { cl.xAjoute(&clAcces, &st, sizeof(st)); });
+  EXPECT_TRUE(nAjout == 0 || nAjout == 70413u) << nAjout;
+}
+
 TEST_F(Processus, KilledWritersLoseNoAcknowledgedRecord) {
   CreeFichier();
   const std::wstring sChemin = Chemin();
   for (int nTour = 0; nTour < 3; ++nTour) {
     std::vector<std::unique_ptr<CProcessusEnfant>> tabEnfants;
-    for (int e = 1; e <= 3; ++e) {
-      tabEnfants.push_back(std::make_unique<CProcessusEnfant>([&sChemin, e, nTour] {
-        CTableFichierTest cl(pclDescriptionTest(2));
-        cl.pclGetFic()->SetCryptKey(kCLE_TEST);
-        cl.xOuvre(sChemin.c_str(), false);
-        CDataAccess clAcces(static_cast<unsigned int>(e));
-        for (u32 i = 0;; ++i) {
-          const STDonnees st{static_cast<u32>(e + 10 * nTour), i};
-          const i64 n = ProcReessaie([&] { return cl.xAjoute(&clAcces, &st, sizeof(st)); });
-          CProcessusEnfant::Rapporte(n);
-          // Some deletions, so that the chain is in use when the kill comes.
-          // (told before it is made: a kill may come in its middle).
-          if (i % 5 == 4) {
-            CProcessusEnfant::Rapporte(-n);
-            ProcReessaie([&] {
-              cl.xSupprime(&clAcces, n);
-              return 0;
-            });
-          }
-        }
-        return 0;
-      }));
-    }
+    for (int e = 1; e <= 3; ++e) tabEnfants.push_back(pclProcEcrivain(sChemin, e, nTour, CQBFile::HMODE_MULTI));
     for (auto& pcl : tabEnfants) ASSERT_TRUE(pcl->bAttendRapports(static_cast<std::size_t>(10 + 7 * nTour), 20000));
     for (auto& pcl : tabEnfants) pcl->Tue();
-    // Reopened: every acknowledged record holds what its process wrote, the
-    // deleted ones are deleted; the chain is sound or reported damaged.
-    CTableFichierTest cl(pclDescriptionTest(2));
-    cl.pclGetFic()->SetCryptKey(kCLE_TEST);
-    ASSERT_EQ(nErreurDe([&] { cl.xOuvre(sChemin.c_str(), false); }), 0u);
-    CDataAccess clAcces(1);
-    CFileFic* pclFic = cl.pclGetFic();
-    std::set<i64> supprimes;
-    for (const auto& pcl : tabEnfants)
-      for (i64 n : pcl->tabRapports())
-        if (n < 0) supprimes.insert(-n);
-    for (std::size_t e = 0; e < tabEnfants.size(); ++e) {
-      u32 nSequence = 0;
-      for (i64 n : tabEnfants[e]->tabRapports()) {
-        if (n < 0) continue;
-        const u32 i = nSequence++;
-        // A deleted number may have been taken again by any process.
-        if (supprimes.count(n) != 0) continue;
-        CRecordQB* pcl = cl.xpclLit(&clAcces, n);
-        STDonnees st;
-        std::memcpy(&st, (*pcl)[0], sizeof(st));
-        EXPECT_TRUE(pcl->bIsActive());
-        pcl->dwRelease();
-        EXPECT_EQ(st.nEnfant, static_cast<u32>(e + 1 + 10 * nTour));
-        EXPECT_EQ(st.nSequence, i);
-      }
-    }
-    const unsigned int nChaine = nErreurDe([&] { pclFic->xCheckDeletedRecordLinks(&clAcces); });
-    EXPECT_TRUE(nChaine == 0 || nChaine == 70413u) << nChaine;
-    // The file keeps taking records.
-    const STDonnees st{99, 99};
-    const unsigned int nAjout = nErreurDe([&] { cl.xAjoute(&clAcces, &st, sizeof(st)); });
-    EXPECT_TRUE(nAjout == 0 || nAjout == 70413u) << nAjout;
+    ProcVerifieEcrivains(sChemin, tabEnfants, nTour, CQBFile::HMODE_MULTI);
+  }
+}
+
+// The same with one writer holding the file whole, whose writes inside the
+// file are stores into its mapping.
+TEST_F(Processus, AKilledOneUserWriterLosesNoAcknowledgedRecord) {
+  CreeFichier();
+  const std::wstring sChemin = Chemin();
+  for (int nTour = 0; nTour < 3; ++nTour) {
+    std::vector<std::unique_ptr<CProcessusEnfant>> tabEnfants;
+    tabEnfants.push_back(pclProcEcrivain(sChemin, 1, nTour, CQBFile::HMODE_MONO));
+    ASSERT_TRUE(tabEnfants[0]->bAttendRapports(static_cast<std::size_t>(40 + 300 * nTour), 20000));
+    tabEnfants[0]->Tue();
+    ProcVerifieEcrivains(sChemin, tabEnfants, nTour, CQBFile::HMODE_MONO);
   }
 }
 

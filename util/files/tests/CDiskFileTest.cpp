@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <cstring>
 #include <string>
@@ -259,6 +260,146 @@ TEST_F(DiskFile, ReadAheadUnderOwnedSizeKeepsTheFilesBytes) {
   cl.xRead(1129, sz, 129, &nLu);
   EXPECT_EQ(nLu, 0u);
   EXPECT_NE(nEchec([&] { cl.xRead(1050, sz, 129, nullptr); }), 0u);
+}
+
+// Under an owned size with mapped writes asked for, transfers inside the
+// file go through a mapping of it:
+// writes reach the system's copy of the file (another reader sees them at
+// once, a process killed right after keeps them), reads give the file's
+// bytes, also those written past the first mapping's reach, a read past the
+// end is cut short and a cut file takes nothing past its end, with the size
+// and the position as plain transfers leave them.
+TEST_F(DiskFile, OwnedSizeTransfersInsideTheFileGoThroughAMapping) {
+  std::string sAttendu(5000, 'h');
+  Ecrit(A("p.dat"), sAttendu);
+  EXPECT_EQ(nDansUnAutreProcessus([&] {
+              CFichier cl;
+              cl.xOpen(W(L"p.dat").c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN,
+                       IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr);
+              cl.xSetSizeOwned(true);
+              cl.SetMappedWrites(true);
+              cl.xWrite(90, "HEADER", 6, nullptr);
+              cl.xWrite(4998, "edge", 4, nullptr);  // past the end: the system's write
+              ::kill(::getpid(), SIGKILL);
+              return 1;
+            }),
+            -2);  // killed
+  sAttendu.replace(90, 6, "HEADER");
+  sAttendu = sAttendu.substr(0, 4998) + "edge";
+  EXPECT_EQ(Lit(A("p.dat")), sAttendu);
+
+  CFichier cl;
+  cl.xOpen(W(L"p.dat").c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
+           IXStream::FLAG_AUCUN, nullptr);
+  cl.xSetSizeOwned(true);
+  cl.SetMappedWrites(true);
+  char sz[16] = {};
+  cl.xRead(0, sz, 4, nullptr);
+  cl.xRead(4, sz, 4, nullptr);
+  cl.xWrite(10, "abc", 3, nullptr);
+  sAttendu.replace(10, 3, "abc");
+  EXPECT_EQ(cl.oGetOffset(), 13);
+  EXPECT_EQ(Lit(A("p.dat")), sAttendu);
+  cl.xRead(8, sz, 8, nullptr);
+  EXPECT_EQ(std::string(sz, 8), sAttendu.substr(8, 8));
+  EXPECT_EQ(cl.oGetOffset(), 16);
+  u32 nLu = 0;
+  cl.xRead(4996, sz, 16, &nLu);  // cut short by the end
+  EXPECT_EQ(nLu, 6u);
+  EXPECT_EQ(std::string(sz, 6), sAttendu.substr(4996));
+  // Grown far past the first mapping's reach (16 MiB), then changed there.
+  const i64 oLoin = i64{40} << 20;
+  cl.xWrite(oLoin, "far", 3, nullptr);
+  cl.xWrite(oLoin + 1, "A", 1, nullptr);
+  cl.xRead(oLoin, sz, 3, nullptr);
+  EXPECT_EQ(std::string(sz, 3), "fAr");
+  EXPECT_EQ(cl.xoGetSizeFast(), oLoin + 3);
+  // Cut to 20 bytes, a write from 18 grows the file: the system takes it.
+  cl.xSetSize(20, IXStream::GROW_TAILLE);
+  cl.xWrite(18, "WXYZ", 4, nullptr);
+  sAttendu = sAttendu.substr(0, 18) + "WXYZ";
+  EXPECT_EQ(cl.xoGetSizeFast(), 22);
+  cl.xWrite(0, "s", 1, nullptr);
+  sAttendu[0] = 's';
+  EXPECT_EQ(Lit(A("p.dat")), sAttendu);
+  EXPECT_NE(nEchec([&] { cl.xRead(20, sz, 4, nullptr); }), 0u);  // 2 bytes left: short, as ever
+  // Owned no more, the transfers are the system's calls again.
+  cl.xSetSizeOwned(false);
+  EXPECT_FALSE(cl.bGetMappedWrites());
+  cl.xWrite(1, "t", 1, nullptr);
+  sAttendu[1] = 't';
+  cl.xRead(0, sz, 4, nullptr);
+  EXPECT_EQ(std::string(sz, 4), sAttendu.substr(0, 4));
+  cl.Close();
+  EXPECT_EQ(Lit(A("p.dat")), sAttendu);
+}
+
+// The bytes this process has handed to read (bRead) or write calls so far,
+// -1 where the system does not count them.
+i64 nOctetsDesAppelsDiskFileTest(bool bRead) {
+  const int nFd = ::open("/proc/self/io", O_RDONLY);
+  if (nFd < 0) return -1;
+  char sz[512] = {};
+  const ssize_t n = ::read(nFd, sz, sizeof sz - 1);
+  ::close(nFd);
+  if (n <= 0) return -1;
+  const char* p = std::strstr(sz, bRead ? "rchar:" : "wchar:");
+  return p != nullptr ? std::atoll(p + 6) : -1;
+}
+
+// Under an owned size, writes stay write calls unless the owner asks for
+// mapped writes (a torn copy is not a write call's all or nothing), and the
+// opt-in lasts while the size is owned; reads go through a mapping all the
+// same, one made for reading only, so a file open for reading is read so too.
+// Seen in the bytes the system counts for this process's calls.
+TEST_F(DiskFile, WritesGoThroughTheMappingOnlyWhereTheOwnerAsks) {
+  if (nOctetsDesAppelsDiskFileTest(false) < 0) GTEST_SKIP() << "no count of the process's transfers";
+  constexpr u32 kN = 16384;
+  std::string sAttendu(1 << 20, 'm');
+  Ecrit(A("m.dat"), sAttendu);
+  const std::string sNeuf(kN, 'N');
+  const std::string sAutre(kN, 'O');
+  // The bytes of the calls made by f (the count's own reads add a few).
+  auto nAppels = [](bool bRead, const std::function<void()>& f) {
+    const i64 n = nOctetsDesAppelsDiskFileTest(bRead);
+    f();
+    return nOctetsDesAppelsDiskFileTest(bRead) - n;
+  };
+  std::string sLu(kN, 0);
+  CFichier cl;
+  cl.xOpen(W(L"m.dat").c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
+           IXStream::FLAG_AUCUN, nullptr);
+  cl.xSetSizeOwned(true);
+  EXPECT_FALSE(cl.bGetMappedWrites());
+  EXPECT_LT(nAppels(true, [&] { cl.xRead(0, sLu.data(), kN, nullptr); }), kN);  // mapped
+  EXPECT_GE(nAppels(false, [&] { cl.xWrite(1000, sNeuf.data(), kN, nullptr); }), kN);
+  sAttendu.replace(1000, kN, sNeuf);
+  cl.xRead(0, sLu.data(), kN, nullptr);  // the mapping sees the call's bytes
+  EXPECT_EQ(sLu, sAttendu.substr(0, kN));
+
+  cl.SetMappedWrites(true);
+  EXPECT_LT(nAppels(false, [&] { cl.xWrite(5000, sAutre.data(), kN, nullptr); }), kN);
+  sAttendu.replace(5000, kN, sAutre);
+  EXPECT_EQ(Lit(A("m.dat")), sAttendu);
+  // Turned off, then owned again: the writes are calls until asked again.
+  cl.SetMappedWrites(false);
+  EXPECT_GE(nAppels(false, [&] { cl.xWrite(9000, sNeuf.data(), kN, nullptr); }), kN);
+  sAttendu.replace(9000, kN, sNeuf);
+  cl.SetMappedWrites(true);
+  cl.xSetSizeOwned(false);
+  cl.xSetSizeOwned(true);
+  EXPECT_FALSE(cl.bGetMappedWrites());
+  EXPECT_GE(nAppels(false, [&] { cl.xWrite(100, sAutre.data(), kN, nullptr); }), kN);
+  sAttendu.replace(100, kN, sAutre);
+  cl.Close();
+  EXPECT_EQ(Lit(A("m.dat")), sAttendu);
+
+  CFichier clLecture;
+  clLecture.xOpen(W(L"m.dat").c_str(), IXStream::ACCESS_LECTURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
+                  IXStream::FLAG_AUCUN, nullptr);
+  clLecture.xSetSizeOwned(true);
+  EXPECT_LT(nAppels(true, [&] { clLecture.xRead(8000, sLu.data(), kN, nullptr); }), kN);
+  EXPECT_EQ(sLu, sAttendu.substr(8000, kN));
 }
 
 TEST_F(DiskFile, ShareModesBetweenProcesses) {
