@@ -11,6 +11,7 @@
 
 #include "db/access/CDataAccess.h"
 #include "db/analysis/CAnalysis.h"
+#include "db/manager/CQBManager.h"
 #include "db/module/ErreursQB.h"
 #include "db/tables/CTableDesc.h"
 #include "db/tablemanager/CTableManager.h"
@@ -58,6 +59,15 @@ CTableManager::~CTableManager() {
   }
   __DeleteAllDataAccessParameters();
   __DeleteAllPosition();
+  m_clLinkCache.ClearLinkCache();
+  if (m_pclAnalysis != nullptr) {
+    if (m_pclManagerAnalyse != nullptr) {
+      m_pclManagerAnalyse->CloseAnalysis(m_pclAnalysis);
+    } else {
+      m_pclAnalysis->dwRelease();
+    }
+    m_pclAnalysis = nullptr;
+  }
 }
 
 // ---- Critical section.
