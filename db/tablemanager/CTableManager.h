@@ -39,6 +39,7 @@ class CNAQBConnection;
 class CQBClient;
 class CQBManager;
 class CSimpleBuffer;
+struct CVJDGUID;
 class CHashTableBounce;
 class CTable;
 
@@ -204,6 +205,27 @@ class CTableManager : public ITableManager {
   CTableDesc* xpclGetTableDesc(const wchar_t* pszNom, CHashTableDesc::eTABLEDESCORIGINE* peOrigine);
   // The cache's links of the analysis's descriptions.
   CLinkCache& clGetLinkCache() { return m_clLinkCache; }
+  // The same by the table's identifier.
+  CTableDesc* xpclGetAnalysisTableDesc(const CVJDGUID* pGUID, signed char bClone);
+  // With a path: that analysis file opened into the caller's object (an
+  // unreadable file, or one of a version this engine does not read, is
+  // 70105 with the path and "7"); without one, the current analysis
+  // (70108 when none is open).
+  CAnalysis* __xpclGetAnalysis7(CAnalysis& clAnalyse, const wchar_t* pszChemin, const wchar_t* pszMotDePasse);
+  // Cancels a description of the program that nobody else uses (false
+  // when none, when it is shared, or when the analysis has a table or
+  // materialised view of that name); the name is first followed through
+  // its aliases unless bNomOriginal.
+  bool bCancelDescription(const wchar_t* pszNom, signed char bNomOriginal);
+  // The same, raising: 70110 for a table of the analysis, 70102 for a
+  // description still shared; other origins are left alone.
+  void xCancelDescription(const wchar_t* pszNom);
+  // What a name designates: 0 a table (of the analysis, views excluded, a
+  // kept description or an opened access), 8 a view of the analysis; false,
+  // *peKind untouched, for nothing.
+  static constexpr int kOBJET_TABLE = 0;
+  static constexpr int kOBJET_REQUETE = 8;
+  bool bTableNameExists(const wchar_t* pszNom, int* peKind) const;
 
   // ---- Opening tables by name. Flags: bit 24 marks the context's user
   // access (the one registered by name). Cache modes: bit 1 (2) keeps the

@@ -39,7 +39,8 @@ constexpr const char* kTMO_ANALYSE =
     "rubrique Client IDClient id=11 type=24 taille=8 cle=1\n"
     "rubrique Client Nom id=12 type=2 taille=30\n"
     "rubrique Client Ville id=13 type=2 taille=20\n"
-    "vue VueM id=60 flags=1 membres=A,B\n";
+    "vue VueM id=60 flags=1 membres=A,B\n"
+    "vue VueN id=61 flags=0 membres=X\n";
 
 struct STErreurTMO {
   unsigned int nCode = 0;
@@ -299,6 +300,51 @@ TEST_F(OuvertureParNom, ClosingTheAnalysisClosesWhatItOpened) {
   EXPECT_EQ(m_pclManager->nGetNbAnalyses(), 1);
   EXPECT_TRUE(pclTM->bTableNameExists(L"Autre", false));
   EXPECT_FALSE(pclTM->bTableNameExists(L"Client", false));
+}
+
+TEST_F(OuvertureParNom, KindsOfNamesAndCancelledDescriptions) {
+  CTableManager* pclTM = pclNouveauContexte();
+  int eKind = -1;
+  EXPECT_TRUE(pclTM->bTableNameExists(L"client", &eKind));
+  EXPECT_EQ(eKind, CTableManager::kOBJET_TABLE);
+  EXPECT_TRUE(pclTM->bTableNameExists(L"VueN", &eKind));
+  EXPECT_EQ(eKind, CTableManager::kOBJET_REQUETE);
+  eKind = -1;
+  EXPECT_FALSE(pclTM->bTableNameExists(L"Rien", &eKind));
+  EXPECT_EQ(eKind, -1);
+  // A description of the program is cancelled; the analysis's are not.
+  CTableDesc* pclDesc = pclTM->xpclGetAnalysisTableDesc(L"Client", true);
+  pclDesc->xSetLogicalName(L"Importee");
+  pclTM->xKeepTableDesc(pclDesc);
+  pclDesc->dwRelease();
+  EXPECT_TRUE(pclTM->bTableNameExists(L"Importee", &eKind));
+  EXPECT_EQ(eKind, CTableManager::kOBJET_TABLE);
+  EXPECT_EQ(TMOT_stErreur([&] { pclTM->xCancelDescription(L"Client"); }).nCode, 70110u);
+  EXPECT_FALSE(pclTM->bCancelDescription(L"Client", false));
+  EXPECT_TRUE(pclTM->bCancelDescription(L"IMPORTEE", false));
+  EXPECT_FALSE(pclTM->bTableNameExists(L"Importee", &eKind));
+  EXPECT_FALSE(pclTM->bCancelDescription(L"Importee", false));
+  EXPECT_EQ(TMOT_stErreur([&] { pclTM->xCancelDescription(L"Importee"); }).nCode, 0u);
+}
+
+TEST_F(OuvertureParNom, AnAnalysisOpenedForTheListings) {
+  CTableManager* pclSans = pclNouveauContexte(nullptr);
+  CAnalysis clAnalyse;
+  EXPECT_EQ(TMOT_stErreur([&] { pclSans->__xpclGetAnalysis7(clAnalyse, nullptr, nullptr); }).nCode, 70108u);
+  EXPECT_EQ(pclSans->__xpclGetAnalysis7(clAnalyse, m_clDossier.W(L"a.vjd").c_str(), nullptr), &clAnalyse);
+  EXPECT_TRUE(clAnalyse.bTableNameExists(L"Client", false, false));
+  CAnalysis clAbsente;
+  EXPECT_EQ(TMOT_stErreur([&] { pclSans->__xpclGetAnalysis7(clAbsente, m_clDossier.W(L"non.vjd").c_str(), nullptr); })
+                .nCode,
+            70105u);
+  EcritAnalyse("ancienne.vjd", "version 0x501\nanalyse V\n");
+  CAnalysis clAncienne;
+  EXPECT_EQ(TMOT_stErreur([&] {
+              pclSans->__xpclGetAnalysis7(clAncienne, m_clDossier.W(L"ancienne.vjd").c_str(), nullptr);
+            }).nCode,
+            70105u);
+  CTableManager* pclTM = pclNouveauContexte();
+  EXPECT_EQ(pclTM->__xpclGetAnalysis7(clAnalyse, nullptr, nullptr), pclTM->pclGetAnalysis());
 }
 
 }  // namespace vj
