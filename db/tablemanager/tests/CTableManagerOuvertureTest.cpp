@@ -21,10 +21,12 @@
 #include "db/manager/CQBManager.h"
 #include "db/module/ModuleBase7.h"
 #include "db/table/CTable.h"
+#include "db/table/CTableDisk.h"
 #include "db/tables/CTableAccess.h"
 #include "db/tables/CTableDesc.h"
 #include "db/tablemanager/CTableManager.h"
 #include "tests/support/DossierTemporaire.h"
+#include "tests/support/FakeTableNative.h"
 #include "tests/support/assembleur/analyse/EcrivainAnalyse.h"
 #include "util/errors/CXError.h"
 #include "util/files/IXStream.h"
@@ -345,6 +347,41 @@ TEST_F(OuvertureParNom, AnAnalysisOpenedForTheListings) {
             70105u);
   CTableManager* pclTM = pclNouveauContexte();
   EXPECT_EQ(pclTM->__xpclGetAnalysis7(clAnalyse, nullptr, nullptr), pclTM->pclGetAnalysis());
+}
+
+TEST_F(OuvertureParNom, AModeForEveryTableIsTheModeOfATableOpenedLater) {
+  CTableManager* pclTM = pclNouveauContexte();
+  pclTM->xeSetHMode(L"*", 1031, 1);
+  CTable* pcl = pclTM->xpclGetTable(L"Client", 0, nullptr, nullptr, 0, 0, 0);
+  auto* pclT = dynamic_cast<CTableDisk*>(pcl);
+  ASSERT_NE(pclT, nullptr);
+  EXPECT_EQ(pclT->eGetMode(), 1031);
+  EXPECT_EQ(pclT->eGetLockMethod(), 1);
+  CTableManager::ReleaseTable(pcl, 0);
+}
+
+TEST_F(OuvertureParNom, ANativeTableIsNeverStructureChecked) {
+  EcritAnalyse("natif.vjd",
+               std::string(kTMO_ANALYSE) + "table N id=2 typebase=304 type=0 repertoire=D extension=.xml\n"
+                                           "rubrique N X id=21 type=2 taille=10\n");
+  CTableManager* pclTM = pclNouveauContexte(L"natif.vjd");
+  CTableDesc* pclNatif = pclTM->xpclGetAnalysisTableDesc(L"N", false);
+  ASSERT_EQ(pclNatif->m_eTypeDonnees, 13);
+  pclTM->xpclGetDataAccessParameters(L"N", nullptr, true, true)->xSetPhysicalName(L"natif", false);
+  // The shared table of that native name, on a description of its own that
+  // the analysis's is not the same as.
+  CTableDesc* pclAutre = pclTM->xpclGetAnalysisTableDesc(L"Client", true);
+  auto* pclFaux = new test::CFakeTableNative(pclAutre);
+  pclAutre->dwRelease();
+  wchar_t* pszId = CTable::xpzCreateIdentificationBase(pclNatif, L"natif");
+  pclFaux->SetIdentification(pszId);
+  delete[] pszId;
+  m_pclManager->xAddTable(pclFaux);
+  pclTM->nSetStatus(L"N", 17, 0x80000);
+  CTable* pcl = nullptr;
+  EXPECT_EQ(TMOT_stErreur([&] { pcl = pclTM->xpclGetTable(L"N", 1, nullptr, nullptr, 1, 0, 0); }).nCode, 0u);
+  EXPECT_EQ(pcl, pclFaux);
+  CTableManager::ReleaseTable(pcl, 0);
 }
 
 }  // namespace vj
