@@ -47,6 +47,7 @@ constexpr const char* kTMO_ANALYSE =
 struct STErreurTMO {
   unsigned int nCode = 0;
   std::wstring sNom;  // information 6
+  std::wstring sMessage;
 };
 
 STErreurTMO TMOT_stErreur(const std::function<void()>& f) {
@@ -55,6 +56,7 @@ STErreurTMO TMOT_stErreur(const std::function<void()>& f) {
     f();
   } catch (const CXError& cl) {
     st.nCode = cl.nGetUserErrorCode();
+    st.sMessage = cl.pszGetUserMessage();
     const void* p = nullptr;
     if (cl.bGetInfo(CXError::EIT_LOGICALTABLENAME, &p) && p != nullptr) st.sNom = static_cast<const wchar_t*>(p);
   }
@@ -178,6 +180,7 @@ TEST_F(OuvertureParNom, BadNamesNoAnalysisViewsAndMissingFiles) {
   const STErreurTMO stVue = TMOT_stErreur([&] { pclTM->xpclGetUserDataAccess(L"VueM", 0, nullptr, 0, 0, 0); });
   EXPECT_EQ(stVue.nCode, 74308u);
   EXPECT_EQ(stVue.sNom, L"VueM");
+  EXPECT_NE(stVue.sMessage.find(L"VueM is a view"), std::wstring::npos) << stVue.sMessage;
   EXPECT_EQ(pclTM->pclGetUserDataAccessIfOpened(L"VueM"), nullptr);
   // Without an analysis nothing names a table.
   CTableManager* pclSans = pclNouveauContexte(nullptr);
@@ -239,6 +242,7 @@ TEST_F(OuvertureParNom, AnExistingFileGivesItsDescriptionAndIsCheckedAgainstTheA
   const STErreurTMO stPays = TMOT_stErreur([&] { pclPays->xpclGetUserDataAccess(L"Client", 1, nullptr, 1, 0, 0); });
   EXPECT_EQ(stPays.nCode, 72136u);
   EXPECT_EQ(stPays.sNom, L"Client");
+  EXPECT_NE(stPays.sMessage.find(L"file of Client is not compatible"), std::wstring::npos) << stPays.sMessage;
   EXPECT_EQ(m_pclManager->nGetNbTables(), 0u);
   // Identical descriptions asked: 72109, found in the registry or read.
   CTableManager* pclStrict = pclNouveauContexte(L"deux.vjd");
