@@ -250,6 +250,10 @@ class CTableManager : public ITableManager {
   // when the table is made); 72121 when it has no logical name.
   CDataAccess* xpclGetNewDataAccess(CTableDesc* pclDesc, const wchar_t* pszChemin, signed char bCheck,
                                     signed char bReadFileDescription, int eCache);
+  // A journal access (kind 4) on the data file at that path, on the
+  // description the file stores; the file's own error when it cannot be
+  // read (a missing one: system error 2).
+  CDataAccess* xpclGetNewExternalDataAccess(const wchar_t* pszChemin, const wchar_t* pszPassword);
   // The shared table of a logical name with one engine-manager reference
   // for the caller (given back with ReleaseTable).
   CTable* xpclGetTable(const wchar_t* pszNom, signed char bCheck, const wchar_t* pszChemin,

@@ -224,6 +224,31 @@ CDataAccess* CTableManager::xpclGetNewDataAccess(CTableDesc* pclDesc, const wcha
   return pcl;
 }
 
+CDataAccess* CTableManager::xpclGetNewExternalDataAccess(const wchar_t* pszChemin, const wchar_t* pszPassword) {
+  if (pszChemin == nullptr || *pszChemin == 0) xThrowError(kTM_SOURCE, 54, 72121u, L"");
+  const CSection cs(this);
+  const CTMORefDesc clDesc(__xpclReadFileTableDesc(pszChemin));
+  const std::wstring sNom = clDesc.p()->pszGetLogicalName();
+  bool bCree = false;
+  CTable* pclTable = __xpclGetTable(sNom.c_str(), 0, &bCree, clDesc.p(), CHashTableDesc::eORIGINE_EXTERNE, pszChemin,
+                                    pszPassword, 0, 0);
+  CDataAccess* pcl = nullptr;
+  try {
+    pcl = __xpclAllocateDataAccess(sNom.c_str(), pclTable, pclTable->pclGetTableDesc(), 4, 0, 0);
+  } catch (...) {
+    ReleaseTable(pclTable, 0);
+    throw;
+  }
+  ReleaseTable(pclTable, 0);
+  try {
+    pcl->xAddItemDatasToDataAccess(pcl->pclGetTableDesc());
+  } catch (...) {
+    pcl->dwTMRelease();
+    throw;
+  }
+  return pcl;
+}
+
 CDataAccess* CTableManager::__xpclAllocateDataAccess(const wchar_t* pszNom, CTable* pclTable, CTableDesc* pclDesc,
                                                      int eKind, int /*nFlags*/, int eCache) {
   // The abbreviation the access carries, and the name it takes: a name of

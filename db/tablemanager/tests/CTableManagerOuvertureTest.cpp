@@ -388,4 +388,27 @@ TEST_F(OuvertureParNom, ANativeTableIsNeverStructureChecked) {
   CTableManager::ReleaseTable(pcl, 0);
 }
 
+TEST_F(OuvertureParNom, AnExternalFileOpensByItsPathOnItsOwnDescription) {
+  CTableManager* pclTM = pclNouveauContexte();
+  CDataAccess* pclEcrit = pclOuvreEtCree(pclTM, L"Client");
+  pclEcrit->vpclCastToTableAccess()->xHAjoute(0);
+  pclTM->xCloseDataAccess(L"Client");
+  CTableManager* pclSans = pclNouveauContexte(nullptr);
+  CDataAccess* pcl = pclSans->xpclGetNewExternalDataAccess(m_clDossier.W(L"client.fic").c_str(), nullptr);
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(pcl->eGetAccessType(), 4);
+  EXPECT_EQ(pcl->pclGetTableDesc()->nGetNumItems(), 3);
+  EXPECT_EQ(pclSans->pclGetUserDataAccessIfOpened(L"Client"), nullptr);
+  pcl->xHOuvre(IXStream::ACCESS_LECTURE, 0, nullptr);
+  EXPECT_TRUE(pcl->vxbHLit(1, 1, 0, false));
+  pclSans->CloseDataAccess(pcl);
+  try {
+    pclSans->xpclGetNewExternalDataAccess(m_clDossier.W(L"absent.fic").c_str(), nullptr);
+    ADD_FAILURE() << "opened a missing file";
+  } catch (const CXError& cl) {
+    EXPECT_EQ(cl.dwGetSystemErrorCode(), 2u);
+  }
+  EXPECT_EQ(TMOT_stErreur([&] { pclSans->xpclGetNewExternalDataAccess(L"", nullptr); }).nCode, 72121u);
+}
+
 }  // namespace vj
