@@ -411,4 +411,21 @@ TEST_F(OuvertureParNom, AnExternalFileOpensByItsPathOnItsOwnDescription) {
   EXPECT_EQ(TMOT_stErreur([&] { pclSans->xpclGetNewExternalDataAccess(L"", nullptr); }).nCode, 72121u);
 }
 
+TEST_F(OuvertureParNom, ACopyForAnotherContextHoldsTheAnalysisOfItsOwn) {
+  CTableManager* pclSource = pclNouveauContexte();
+  CAnalysis* pclAnalyse = pclSource->pclGetAnalysis();
+  const u32 nAvant = pclAnalyse->dwGetRefCount();
+  {
+    CContext clCopie(99);
+    CHashTableBounce clCopies(7);
+    clCopies.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+    clCopies.SetCmp(&CHashTableBounce::nPtrCompare);
+    clCopie.pclGetTableManager()->vxCopyContext(&clCopie, pclSource, &clCopies, nullptr, CTableManager::kCOPIE_LEGERE);
+    EXPECT_EQ(clCopie.pclGetTableManager()->pclGetAnalysis(), pclAnalyse);
+    EXPECT_EQ(pclAnalyse->dwGetRefCount(), nAvant + 1);
+    EXPECT_TRUE(clCopie.pclGetTableManager()->bTableNameExists(L"Client", false));
+  }
+  EXPECT_EQ(pclAnalyse->dwGetRefCount(), nAvant);
+}
+
 }  // namespace vj
