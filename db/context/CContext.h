@@ -101,8 +101,7 @@ class CContext : public IQBContext {
   // Closes the context's client/server data accesses to that physical name
   // on that connection. The context opens none so far.
   void CloseDataAccessCSFromPhysicalName(CNAQBConnection* pclConnexion, const wchar_t* pszNom, signed char bForce);
-  // Closes the context's local data accesses to that file. The context
-  // opens none so far.
+  // Closes the context's local data accesses to that file.
   void CloseDataAccessClassicFromPhysicalName(const wchar_t* pszNom);
   // The query of the context that owns that timer, null when none (the
   // context runs no queries so far).

@@ -350,6 +350,9 @@ class CTableManager : public ITableManager {
   void xCloseDataAccess(const wchar_t* pszNom);
   // Closes every registered access.
   void __CloseAllDataAccess();
+  // Closes every registered access of a local table whose data file is
+  // that one (the path with or without its extension).
+  void CloseDataAccessClassicFromPhysicalName(const wchar_t* pszNom);
 
   // The aliases of the context's tables (not logical: case ignored).
   CHashAliasName& clGetAlias() { return m_clAlias; }

@@ -4,10 +4,12 @@
 // its structure checked against what the context expects, then the data
 // access of the kind the table calls for, registered by name when it is the
 // context's user access.
+#include <algorithm>
 #include <cstddef>
 #include <cwchar>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "db/analysis/CAnalysis.h"
 #include "db/context/CContext.h"
@@ -477,6 +479,35 @@ void CTableManager::__xCheckTableDesc(CTable* pclTable, const wchar_t* pszNom, C
   cl.AddInfo(CXError::EIT_PATHFIC, pclTable->pszGetName());
   if (m_pclAnalysis != nullptr) cl.AddInfo(CXError::EIT_PATHVJD, m_pclAnalysis->pszGetOpenFileName());
   throw cl;
+}
+
+// ---- Closing the accesses of a data file.
+
+void CTableManager::CloseDataAccessClassicFromPhysicalName(const wchar_t* pszNom) {
+  if (pszNom == nullptr || *pszNom == 0) return;
+  std::wstring sNom = pszNom;
+  for (wchar_t& c : sNom)
+    if (c == L'\\') c = L'/';
+  const CSection cs(this);
+  std::vector<CDataAccess*> tab;
+  unsigned int nCurseur = 0;
+  while (CDataAccess* pcl = pclParseOpenedDataAccess(&nCurseur)) {
+    CTableAccess* pclTA = pcl->vpclCastToTableAccess();
+    const CTable* pclTable = pclTA != nullptr ? pclTA->pclGetTable() : nullptr;
+    if (pclTable == nullptr || (pclTable->eGetDataType() != kTMO_LOCAL && pclTable->eGetDataType() != kTMO_JOURNAL))
+      continue;
+    const std::wstring sTable = pclTable->pszGetName();
+    const CTableDesc* pclDesc = pclTable->pclGetTableDesc();
+    const std::wstring sFichier = sTable + (pclDesc != nullptr ? pclDesc->pszGetExtensionWithDefault() : L"");
+    if ((sNom == sTable || sNom == sFichier) && std::find(tab.begin(), tab.end(), pcl) == tab.end()) tab.push_back(pcl);
+  }
+  for (CDataAccess* pcl : tab) {
+    try {
+      CloseDataAccess(pcl);
+    } catch (...) {
+      // One close failing does not keep the others open.
+    }
+  }
 }
 
 }  // namespace vj

@@ -428,4 +428,17 @@ TEST_F(OuvertureParNom, ACopyForAnotherContextHoldsTheAnalysisOfItsOwn) {
   EXPECT_EQ(pclAnalyse->dwGetRefCount(), nAvant);
 }
 
+TEST_F(OuvertureParNom, TheAccessesToADataFileAreClosedByItsPath) {
+  CTableManager* pclTM = pclNouveauContexte();
+  pclTM->xpclGetUserDataAccess(L"Client", 0, nullptr, 0, 0, 0);
+  m_tabContextes.front()->CloseDataAccessClassicFromPhysicalName(m_clDossier.W(L"autre.fic").c_str());
+  EXPECT_NE(pclTM->pclGetUserDataAccessIfOpened(L"CL"), nullptr);
+  m_tabContextes.front()->CloseDataAccessClassicFromPhysicalName(m_clDossier.W(L"client.fic").c_str());
+  EXPECT_EQ(pclTM->pclGetUserDataAccessIfOpened(L"Client"), nullptr);
+  EXPECT_EQ(pclTM->pclGetUserDataAccessIfOpened(L"CL"), nullptr);
+  pclTM->xpclGetUserDataAccess(L"Client", 0, nullptr, 0, 0, 0);
+  m_tabContextes.front()->CloseDataAccessClassicFromPhysicalName(m_clDossier.W(L"client").c_str());
+  EXPECT_EQ(pclTM->pclGetUserDataAccessIfOpened(L"Client"), nullptr);
+}
+
 }  // namespace vj
