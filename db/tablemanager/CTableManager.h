@@ -250,6 +250,10 @@ class CTableManager : public ITableManager {
   // when the table is made); 72121 when it has no logical name.
   CDataAccess* xpclGetNewDataAccess(CTableDesc* pclDesc, const wchar_t* pszChemin, signed char bCheck,
                                     signed char bReadFileDescription, int eCache);
+  // The item value of "Table.Item" in the context's user access of that
+  // table (opened on first use); null when there is no dot, no such table
+  // or no such item, or when looking raises.
+  CItemData* __xpclGetItemData(const wchar_t* pszNomQualifie);
   // A journal access (kind 4) on the data file at that path, on the
   // description the file stores; the file's own error when it cannot be
   // read (a missing one: system error 2).

@@ -226,6 +226,23 @@ CDataAccess* CTableManager::xpclGetNewDataAccess(CTableDesc* pclDesc, const wcha
   return pcl;
 }
 
+CItemData* CTableManager::__xpclGetItemData(const wchar_t* pszNomQualifie) {
+  if (pszNomQualifie == nullptr) return nullptr;
+  const wchar_t* pszPoint = std::wcschr(pszNomQualifie, L'.');
+  if (pszPoint == nullptr) return nullptr;
+  const std::wstring sTable(pszNomQualifie, pszPoint);
+  const wchar_t* pszItem = pszPoint + 1;
+  const CSection cs(this);
+  try {
+    if (!bTableNameExists(sTable.c_str(), false)) return nullptr;
+    const CTableDesc* pclDesc = xpclGetTableDesc(sTable.c_str(), nullptr);
+    if (pclDesc == nullptr || pclDesc->pclGetItem(pszItem) == nullptr) return nullptr;
+  } catch (const CXError&) {
+    return nullptr;
+  }
+  return xpclGetUserDataAccess(sTable.c_str(), 1, nullptr, 1, 0, 0)->xpclGetItemData(pszItem);
+}
+
 CDataAccess* CTableManager::xpclGetNewExternalDataAccess(const wchar_t* pszChemin, const wchar_t* pszPassword) {
   if (pszChemin == nullptr || *pszChemin == 0) xThrowError(kTM_SOURCE, 54, 72121u, L"");
   const CSection cs(this);

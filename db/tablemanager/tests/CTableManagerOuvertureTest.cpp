@@ -441,4 +441,16 @@ TEST_F(OuvertureParNom, TheAccessesToADataFileAreClosedByItsPath) {
   EXPECT_EQ(pclTM->pclGetUserDataAccessIfOpened(L"Client"), nullptr);
 }
 
+TEST_F(OuvertureParNom, AQualifiedItemNameGivesTheItemValueOfTheUserAccess) {
+  CTableManager* pclTM = pclNouveauContexte();
+  CItemData* pcl = pclTM->__xpclGetItemData(L"Client.Ville");
+  ASSERT_NE(pcl, nullptr);
+  CDataAccess* pclAcces = pclTM->pclGetUserDataAccessIfOpened(L"Client");
+  ASSERT_NE(pclAcces, nullptr);
+  EXPECT_EQ(pclAcces->xpclGetItemData(L"Ville"), pcl);
+  EXPECT_EQ(pclTM->__xpclGetItemData(L"CL.Nom"), pclAcces->xpclGetItemData(L"Nom"));
+  for (const wchar_t* psz : {L"Client", L"Client.Pays", L"Rien.Ville", L"VueN.X", L".Ville"})
+    EXPECT_EQ(pclTM->__xpclGetItemData(psz), nullptr) << psz;
+}
+
 }  // namespace vj
