@@ -8,9 +8,12 @@
 // standard form (upper case, no accents, at most 255 characters), and under
 // its abbreviation too when it has one of its own.
 //
-// The journal passwords fall back on the analysis's, which comes with the
-// analysis files (none yet). The SQL library's operations
-// (ITableManager) not built yet refuse with 72326.
+// A table name opens through the context's analysis (shared through the
+// engine manager) and the engine manager's registry of shared tables; memory
+// tables and tables of a database server are not opened here yet (72108).
+// The journal passwords are the ones set here: the analysis's come with the
+// passwords of tables. The SQL library's operations (ITableManager) not
+// built yet refuse with 72326.
 #pragma once
 
 #include <mutex>
@@ -272,8 +275,8 @@ class CTableManager : public ITableManager {
   // (72113 naming it).
   std::wstring xsMakeFullTablePath(const wchar_t* pszNom, const CTableDesc* pclDesc, const wchar_t* pszExtension,
                                    int eDataType);
-  // The password of the journal identification table: the one set here,
-  // else the analysis's journal password; null when neither.
+  // The password of the journal identification table set here; null when
+  // none.
   const wchar_t* pszGetPwdJnlIdentification() const;
   // The same for the journal operation table.
   const wchar_t* pszGetPwdJnlOperation() const;

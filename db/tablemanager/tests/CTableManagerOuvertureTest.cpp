@@ -22,6 +22,9 @@
 #include "db/module/ModuleBase7.h"
 #include "db/table/CTable.h"
 #include "db/table/CTableDisk.h"
+#include "db/table/CTableQB.h"
+#include "db/files/CBTree.h"
+#include "db/items/CItem.h"
 #include "db/tables/CTableAccess.h"
 #include "db/tables/CTableDesc.h"
 #include "db/tablemanager/CTableManager.h"
@@ -451,6 +454,24 @@ TEST_F(OuvertureParNom, AQualifiedItemNameGivesTheItemValueOfTheUserAccess) {
   EXPECT_EQ(pclTM->__xpclGetItemData(L"CL.Nom"), pclAcces->xpclGetItemData(L"Nom"));
   for (const wchar_t* psz : {L"Client", L"Client.Pays", L"Rien.Ville", L"VueN.X", L".Ville"})
     EXPECT_EQ(pclTM->__xpclGetItemData(psz), nullptr) << psz;
+}
+
+TEST_F(OuvertureParNom, ATextKeyOfTheAnalysisIsWrittenInATreeOfItsKeySize) {
+  EcritAnalyse("texte.vjd",
+               "analyse T generation=4\n"
+               "table Article id=1 abr=AR typebase=100\n"
+               "rubrique Article Ref id=11 type=2 taille=12 cle=2\n"
+               "rubrique Article Libelle id=12 type=2 taille=40\n");
+  CTableManager* pclTM = pclNouveauContexte(L"texte.vjd");
+  CDataAccess* pcl = pclOuvreEtCree(pclTM, L"Article");
+  pcl->vpclCastToTableAccess()->xHAjoute(0);
+  pcl->vpclCastToTableAccess()->xHAjoute(0);
+  auto* pclT = dynamic_cast<CTableQB*>(pclTable(pcl));
+  ASSERT_NE(pclT, nullptr);
+  ASSERT_EQ(pclT->tabGetBTrees().size(), 1u);
+  CItem* pclRef = pcl->pclGetTableDesc()->pclGetItem(L"Ref");
+  EXPECT_EQ(pclT->tabGetBTrees()[0]->nGetKeyLength(), pclRef->nGetKeySize());
+  EXPECT_TRUE(pcl->vxbHLit(2, 1, 0, false));
 }
 
 }  // namespace vj
