@@ -29,6 +29,7 @@
 namespace vj {
 
 class CComposanteQuillbase;
+class CDataAccess;
 class CHashTableBounce;
 class CXError;
 class CNAQBConnection;
@@ -61,6 +62,12 @@ class CContext : public IQBContext {
   bool bValidationOuAnnulationTransaction() const { return m_bFinTransaction; }
   void SetValidationOuAnnulationTransaction(bool b) { m_bFinTransaction = b; }
   CTableManager* pclGetTableManager() { return &m_clTableManager; }
+  // The context's data access of a table name, opened on first use with
+  // the structure checked and the description of an existing data file
+  // (the road of every database function that names a table).
+  CDataAccess* xpclGetUserDataAccess(const wchar_t* pszNom, const wchar_t* pszPassword = nullptr) {
+    return m_clTableManager.xpclGetUserDataAccess(pszNom, 1, pszPassword, 1, 0, 0);
+  }
   // The parameters of a table that has none of its own (its table
   // manager's).
   CDataAccessParameters* pclGetDefaultParameters() { return m_clTableManager.pclGetDefaultParameters(); }

@@ -131,6 +131,7 @@ TEST_F(OuvertureParNom, AnAbbreviationOpensTheTableUnderBothKeysOnItsFiles) {
   EXPECT_STREQ(pcl->pszGetName(), L"Client");
   EXPECT_EQ(nCles(pclTM, pcl), 2);
   EXPECT_EQ(pclTM->xpclGetUserDataAccess(L"CLIENT", 0, nullptr, 0, 0, 0), pcl);
+  EXPECT_EQ(m_tabContextes.front()->xpclGetUserDataAccess(L"client"), pcl);
   EXPECT_EQ(pclTM->pclGetUserDataAccessIfOpened(L"Cl"), pcl);
   // One set of parameters under both names.
   EXPECT_EQ(pclTM->xpclGetDataAccessParameters(L"CL", nullptr, false, false),
