@@ -234,6 +234,8 @@ class CTableManager : public ITableManager {
   // access (the one registered by name). Cache modes: bit 1 (2) keeps the
   // table out of the ordinary users' count.
   static constexpr int kFLAG_ACCES_UTILISATEUR = 0x1000000;
+  // A server access made without asking its server.
+  static constexpr int kFLAG_SANS_SERVEUR = 0x1;
   // The context's access of that name, opened and registered on first use
   // (72121 for an empty name). The description comes from the kept ones or
   // the analysis, the shared table from the engine manager's registry (or
@@ -501,7 +503,8 @@ class CTableManager : public ITableManager {
                          const wchar_t* pszPassword, signed char bReadFileDescription, int eCache);
   CTable* __xpclCreateTable(const wchar_t* pszNom, CTableDesc* pclDesc, const wchar_t* pszChemin, int eCache);
   CDataAccess* __xpclAllocateDataAccess(const wchar_t* pszNom, CTable* pclTable, CTableDesc* pclDesc, int eKind,
-                                        int nFlags, int eCache);
+                                        int nFlags, int eCache, signed char bCheck = 0,
+                                        signed char bReadFileDescription = 0);
   void __xCheckTableDesc(CTable* pclTable, const wchar_t* pszNom, CTableDesc* pclAttendue);
   // The description a data file stores (one reference for the caller).
   static CTableDesc* __xpclReadFileTableDesc(const wchar_t* pszChemin);

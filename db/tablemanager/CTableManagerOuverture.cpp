@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "db/analysis/CAnalysis.h"
+#include "db/connection/CNAQBConnectionDescription.h"
 #include "db/context/CContext.h"
 #include "db/files/CFileFic.h"
 #include "db/manager/CQBManager.h"
@@ -24,6 +25,7 @@
 #include "db/tables/CTableAccessJnl.h"
 #include "db/tables/CTableAccessNative.h"
 #include "db/tables/CTableDesc.h"
+#include "db/tablemanager/CDataAccessQBClient.h"
 #include "db/tablemanager/CTableManager.h"
 #include "util/files/CDiskFileChemins.h"
 #include "util/strings/StringLocale.h"
@@ -167,7 +169,21 @@ CDataAccess* CTableManager::__xpclGetNewDataAccess(CDataAccess* /*pclModele*/, s
                                                    const wchar_t* pszPassword, signed char bReadFileDescription,
                                                    int nFlags, int eCache) {
   // A model shares its parameters, and so its password, with every access
-  // of its name: nothing more to pass on.
+  // of its name: nothing more to pass on. A table that a database server
+  // holds has a server access, without a shared table.
+  CTableDesc* pclDescNom = xpclGetTableDesc(pszNom, nullptr);
+  const CNAQBConnectionDescription* pclConnexion = pclDescNom->pclGetConnection();
+  if (pclConnexion != nullptr && pclConnexion->eGetProvider() == CNAQBConnectionDescription::kPROVIDER_SERVEUR) {
+    CDataAccess* pclServeur = __xpclAllocateDataAccess(pszNom, nullptr, pclDescNom, CDataAccessQBClient::kTYPE, nFlags,
+                                                       eCache, bCheck, bReadFileDescription);
+    try {
+      pclServeur->xAddItemDatasToDataAccess(pclServeur->pclGetTableDesc());
+    } catch (...) {
+      pclServeur->dwTMRelease();
+      throw;
+    }
+    return pclServeur;
+  }
   CTable* pclTable = xpclGetTable(pszNom, bCheck, pszChemin, pszPassword, bReadFileDescription, nFlags, eCache);
   CDataAccess* pcl = nullptr;
   try {
@@ -269,7 +285,8 @@ CDataAccess* CTableManager::xpclGetNewExternalDataAccess(const wchar_t* pszChemi
 }
 
 CDataAccess* CTableManager::__xpclAllocateDataAccess(const wchar_t* pszNom, CTable* pclTable, CTableDesc* pclDesc,
-                                                     int eKind, int /*nFlags*/, int eCache) {
+                                                     int eKind, int nFlags, int eCache, signed char bCheck,
+                                                     signed char bReadFileDescription) {
   // The abbreviation the access carries, and the name it takes: a name of
   // two characters that is the description's abbreviation stands for the
   // table's logical name. An alias carries none of the description's.
@@ -301,6 +318,31 @@ CDataAccess* CTableManager::__xpclAllocateDataAccess(const wchar_t* pszNom, CTab
     case 4:
       pcl = CTableAccessJnl::pclCreateTableAccessJnl(sNom.c_str(), pclTable, pclParametres, m_pclContext, 1, eCache);
       break;
+    case CDataAccessQBClient::kTYPE: {
+      auto* pclServeur = new CDataAccessQBClient(sNom.c_str(), pclParametres, m_pclContext,
+                                                 (nFlags & kFLAG_ACCES_UTILISATEUR) != 0);
+      try {
+        pclServeur->xConstructor();
+        if ((nFlags & kFLAG_SANS_SERVEUR) == 0) {
+          // The server may call back or keep it waiting: the section is
+          // given up meanwhile, and taken back also on failure.
+          const int nProfondeur = nLeaveCritical();
+          try {
+            pclServeur->xInit(bCheck, bReadFileDescription);
+          } catch (...) {
+            EnterCritical(nProfondeur);
+            throw;
+          }
+          EnterCritical(nProfondeur);
+        }
+        if (pclServeur->pclGetTableDesc() == nullptr) pclServeur->SetTableDesc(pclDesc);
+      } catch (...) {
+        delete pclServeur;
+        throw;
+      }
+      pcl = pclServeur;
+      break;
+    }
     default:
       xThrowError(kTM_SOURCE, 45, 72108u, pszNom);
   }

@@ -475,4 +475,34 @@ TEST_F(OuvertureParNom, ATextKeyOfTheAnalysisIsWrittenInATreeOfItsKeySize) {
   EXPECT_TRUE(pcl->vxbHLit(2, 1, 0, false));
 }
 
+TEST_F(OuvertureParNom, ATableOfADatabaseServerGetsAServerAccessWithoutASharedTable) {
+  EcritAnalyse("serveur.vjd",
+               "analyse S generation=6\n"
+               "connexion 7 nom=Srv type=16 base=B\n"
+               "table Distante id=3 abr=DI typebase=103 connexion=7\n"
+               "rubrique Distante Code id=31 type=2 taille=10\n");
+  CTableManager* pclTM = pclNouveauContexte(L"serveur.vjd");
+  CDataAccess* pcl =
+      pclTM->xpclGetUserDataAccess(L"DI", 1, nullptr, 1, CTableManager::kFLAG_SANS_SERVEUR, 0);
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(pcl->eGetAccessType(), 19);
+  EXPECT_STREQ(pcl->pszGetName(), L"Distante");
+  EXPECT_EQ(pclTM->pclGetUserDataAccessIfOpened(L"distante"), pcl);
+  ASSERT_NE(pcl->pclGetTableDesc(), nullptr);
+  EXPECT_NE(pcl->xpclGetItemData(L"Code"), nullptr);
+  EXPECT_EQ(m_pclManager->nGetNbTables(), 0u);
+  // Asked of its server, which no transport reaches yet: the section is
+  // given back whole.
+  EXPECT_EQ(TMOT_stErreur([&] { pclTM->xpclGetNewDataAccess(L"Distante", 1, nullptr, nullptr, 1, 0, 0); }).nCode,
+            72326u);
+  EXPECT_EQ(pclTM->nGetCriticalDepth(), 0);
+  std::atomic<bool> bEntre{false};
+  std::thread([&] {
+    pclTM->__IncreaseCritical();
+    bEntre = true;
+    pclTM->__DecreaseCritical();
+  }).join();
+  EXPECT_TRUE(bEntre);
+}
+
 }  // namespace vj
