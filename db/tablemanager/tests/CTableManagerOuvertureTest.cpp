@@ -505,4 +505,26 @@ TEST_F(OuvertureParNom, ATableOfADatabaseServerGetsAServerAccessWithoutASharedTa
   EXPECT_TRUE(bEntre);
 }
 
+TEST_F(OuvertureParNom, ADescriptionOfTheProgramOpensOnItsOwnFileAndIsKept) {
+  CTableManager* pclTM = pclNouveauContexte();
+  CTableDesc* pclDesc = pclTM->xpclGetAnalysisTableDesc(L"Client", true);
+  pclDesc->xSetLogicalName(L"Importee");
+  pclDesc->m_sNomPhysique = L"Importee";
+  CDataAccess* pcl = pclTM->xpclGetNewDataAccess(pclDesc, nullptr, 0, 0, 0);
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(std::wstring(pclTable(pcl)->pszGetName()), m_clDossier.W(L"importee"));
+  CHashTableDesc::eTABLEDESCORIGINE eOrigine = CHashTableDesc::eORIGINE_TOUTE;
+  EXPECT_EQ(pclTM->__pclGetTableDesc(L"importee", &eOrigine), pclTable(pcl)->pclGetTableDesc());
+  EXPECT_EQ(eOrigine, CHashTableDesc::eORIGINE_EXTERNE);
+  pclTM->CloseDataAccess(pcl);
+  // Its name now opens it as any table.
+  EXPECT_EQ(pclTable(pclTM->xpclGetUserDataAccess(L"Importee", 0, nullptr, 0, 0, 0))->pclGetTableDesc(),
+            pclTM->__pclGetTableDesc(L"Importee", nullptr));
+  pclDesc->dwRelease();
+  CTableDesc* pclSansNom = pclTM->xpclGetAnalysisTableDesc(L"Client", true);
+  pclSansNom->xSetLogicalName(L"");
+  EXPECT_EQ(TMOT_stErreur([&] { pclTM->xpclGetNewDataAccess(pclSansNom, nullptr, 0, 0, 0); }).nCode, 72121u);
+  pclSansNom->dwRelease();
+}
+
 }  // namespace vj
