@@ -359,6 +359,10 @@ class CTableManager : public ITableManager {
   void xCloseDataAccess(const wchar_t* pszNom);
   // Closes every registered access.
   void __CloseAllDataAccess();
+  // Gives back a shared table (with that cache mode) and one user of the
+  // description the context keeps for the name; the last user of a
+  // description of the program stays when bGardeDernier.
+  void ReleaseTableAndDescription(CTable* pclTable, const wchar_t* pszNom, signed char bGardeDernier, int eCache);
   // Closes every registered access of a local table whose data file is
   // that one (the path with or without its extension).
   void CloseDataAccessClassicFromPhysicalName(const wchar_t* pszNom);

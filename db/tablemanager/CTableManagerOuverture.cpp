@@ -201,7 +201,9 @@ CDataAccess* CTableManager::__xpclGetNewDataAccess(CDataAccess* /*pclModele*/, s
         break;
     }
     pcl = __xpclAllocateDataAccess(pszNom, pclTable, pclTable->pclGetTableDesc(), eKind, nFlags, eCache);
+    xAddRefTableByContext(pclTable);
   } catch (...) {
+    if (pcl != nullptr) pcl->dwTMRelease();
     ReleaseTable(pclTable, eCache);
     throw;
   }
@@ -228,7 +230,9 @@ CDataAccess* CTableManager::xpclGetNewDataAccess(CTableDesc* pclDesc, const wcha
   try {
     if (bCree) __xKeepTableDesc(pclTable->pclGetTableDesc(), sNom.c_str(), CHashTableDesc::eORIGINE_EXTERNE);
     pcl = __xpclAllocateDataAccess(sNom.c_str(), pclTable, pclTable->pclGetTableDesc(), 0, 0, eCache);
+    xAddRefTableByContext(pclTable);
   } catch (...) {
+    if (pcl != nullptr) pcl->dwTMRelease();
     ReleaseTable(pclTable, eCache);
     throw;
   }
@@ -270,7 +274,9 @@ CDataAccess* CTableManager::xpclGetNewExternalDataAccess(const wchar_t* pszChemi
   CDataAccess* pcl = nullptr;
   try {
     pcl = __xpclAllocateDataAccess(sNom.c_str(), pclTable, pclTable->pclGetTableDesc(), 4, 0, 0);
+    xAddRefTableByContext(pclTable);
   } catch (...) {
+    if (pcl != nullptr) pcl->dwTMRelease();
     ReleaseTable(pclTable, 0);
     throw;
   }

@@ -13,6 +13,9 @@
 #include "db/analysis/CAnalysis.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/ErreursQB.h"
+#include "db/module/ModuleBase7.h"
+#include "db/table/CTable.h"
+#include "db/tables/CTableAccess.h"
 #include "db/tables/CTableDesc.h"
 #include "db/tablemanager/CTableManager.h"
 #include "util/strings/StringCompare.h"
@@ -271,8 +274,51 @@ void CTableManager::CloseDataAccess(CDataAccess* pclAcces) {
   const CSection cs(this);
   if (m_pclLastUsedDataAccess == pclAcces) SetLastUsedDataAccess(nullptr);
   DeleteDataAccessPosition(pclAcces);
-  // Out of the registry before its holds go, so that no lookup finds it.
-  if (!__bRemoveOpenedDataAccess(pclAcces)) pclAcces->dwTMRelease();
+  // A table access: its shared table outlives the access by a temporary
+  // user, given back with the description once the access is gone.
+  CTableAccess* pclTA = pclAcces->vpclCastToTableAccess();
+  CTable* pclTable = pclTA != nullptr ? pclTA->pclGetTable() : nullptr;
+  const bool bCompte = pclTable != nullptr && dwGetRefTableByContext(pclTable) > 0;
+  std::wstring sNom;
+  if (bCompte) {
+    sNom = pclAcces->pszGetName();
+    if (gpclQBManager != nullptr) {
+      gpclQBManager->AddRefQBManager(pclTable, CTable::kCACHE_PARTAGE);
+    } else {
+      pclTable->_AddRefQBManager(CTable::kCACHE_PARTAGE);
+    }
+  }
+  try {
+    // Out of the registry before its holds go, so that no lookup finds it.
+    if (!__bRemoveOpenedDataAccess(pclAcces)) pclAcces->dwTMRelease();
+  } catch (...) {
+    if (bCompte) ReleaseTable(pclTable, CTable::kCACHE_PARTAGE);
+    throw;
+  }
+  if (!bCompte) return;
+  ReleaseTableByContext(pclTable);
+  ReleaseTableAndDescription(pclTable, sNom.c_str(), true, CTable::kCACHE_PARTAGE);
+}
+
+void CTableManager::ReleaseTableAndDescription(CTable* pclTable, const wchar_t* pszNom, signed char bGardeDernier,
+                                               int eCache) {
+  if (pclTable == nullptr) return;
+  const CSection cs(this);
+  CTableDesc* pclDesc = pclTable->pclGetTableDesc();
+  if (pclDesc != nullptr) pclDesc->dwAddRef();
+  ReleaseTable(pclTable, eCache);
+  const wchar_t* pszOriginal = pszGetOriginalName(pszNom);
+  CHashTableDesc::eTABLEDESCORIGINE eOrigine = CHashTableDesc::eORIGINE_TOUTE;
+  const bool bExterne = m_hashTableDesc.pclGetTableDesc(pszOriginal, &eOrigine) != nullptr &&
+                        eOrigine == CHashTableDesc::eORIGINE_EXTERNE;
+  if (dwGetRefTableByContext(pclTable) > 0) {
+    // The context still reads the table: only the program's description
+    // gives back a user.
+    if (bExterne) m_hashTableDesc.bReleaseTableDesc(pclDesc, pszOriginal, bGardeDernier);
+  } else {
+    m_hashTableDesc.bReleaseTableDesc(bExterne ? pclDesc : nullptr, pszOriginal, bGardeDernier);
+  }
+  if (pclDesc != nullptr) pclDesc->dwRelease();
 }
 
 void CTableManager::__CloseAllDataAccess() {

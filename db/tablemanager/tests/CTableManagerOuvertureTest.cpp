@@ -158,10 +158,21 @@ TEST_F(OuvertureParNom, AnAbbreviationOpensTheTableUnderBothKeysOnItsFiles) {
   pclLecteur->xHOuvre(IXStream::ACCESS_LECTURE, 0, nullptr);
   EXPECT_TRUE(pclLecteur->vxbHLit(1, 1, 0, false));
   EXPECT_FALSE(pclLecteur->vxbHLit(2, 1, 0, false));
-  // Closing by name forgets both keys.
+  EXPECT_EQ(pclTM->dwGetRefTableByContext(pclT), 1u);
+  // Closing by name forgets both keys and the context's description; the
+  // shared table stays while another context reads it, and goes with the
+  // last access.
   pclTM->xCloseDataAccess(L"CL");
   EXPECT_EQ(pclTM->pclGetUserDataAccessIfOpened(L"Client"), nullptr);
   EXPECT_EQ(pclTM->pclGetUserDataAccessIfOpened(L"CL"), nullptr);
+  EXPECT_EQ(pclTM->dwGetRefTableByContext(pclT), 0u);
+  EXPECT_EQ(pclTM->__pclGetTableDesc(L"Client", nullptr), nullptr);
+  EXPECT_EQ(m_pclManager->nGetNbTables(), 1u);
+  pclAutre->xCloseDataAccess(L"Client");
+  EXPECT_EQ(m_pclManager->nGetNbTables(), 0u);
+  // Opened again, on a new shared table.
+  EXPECT_NE(pclTable(pclTM->xpclGetUserDataAccess(L"Client", 0, nullptr, 0, 0, 0)), nullptr);
+  EXPECT_EQ(m_pclManager->nGetNbTables(), 1u);
 }
 
 TEST_F(OuvertureParNom, ANewAccessIsNotRegisteredAndClosesAlone) {
