@@ -538,4 +538,36 @@ TEST_F(OuvertureParNom, ADescriptionOfTheProgramOpensOnItsOwnFileAndIsKept) {
   pclSansNom->dwRelease();
 }
 
+TEST_F(OuvertureParNom, ContextsOpeningAndClosingOneFileTogetherKeepItWhole) {
+  {
+    CTableManager* pclTM = pclNouveauContexte();
+    pclOuvreEtCree(pclTM, L"Client")->vpclCastToTableAccess()->xHAjoute(0);
+    pclTM->xCloseDataAccess(L"*");
+  }
+  constexpr int kFILS = 4;
+  std::vector<CTableManager*> tabTM;
+  for (int i = 0; i < kFILS; ++i) tabTM.push_back(pclNouveauContexte());
+  std::atomic<int> nErreurs{0};
+  std::atomic<int> nLus{0};
+  std::vector<std::thread> tabFils;
+  for (int i = 0; i < kFILS; ++i) {
+    tabFils.emplace_back([&, i] {
+      for (int n = 0; n < 20; ++n) {
+        try {
+          CDataAccess* pcl = tabTM[i]->xpclGetUserDataAccess(L"Client", 1, nullptr, 1, 0, 0);
+          pcl->xHOuvre(IXStream::ACCESS_LECTURE, 0, nullptr);
+          if (pcl->vxbHLit(1, 1, 0, false)) ++nLus;
+          tabTM[i]->xCloseDataAccess(L"Client");
+        } catch (const CXError&) {
+          ++nErreurs;
+        }
+      }
+    });
+  }
+  for (std::thread& cl : tabFils) cl.join();
+  EXPECT_EQ(nErreurs.load(), 0);
+  EXPECT_EQ(nLus.load(), kFILS * 20);
+  EXPECT_EQ(m_pclManager->nGetNbTables(), 0u);
+}
+
 }  // namespace vj
