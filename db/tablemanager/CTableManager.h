@@ -359,6 +359,11 @@ class CTableManager : public ITableManager {
   void xCloseDataAccess(const wchar_t* pszNom);
   // Closes every registered access.
   void __CloseAllDataAccess();
+  // Closes a data source: the access the name designates and, for a
+  // description of the program, the aliases that stood for it (each
+  // forgotten). False, nothing closed, for a table or materialised view of
+  // the analysis.
+  bool bCloseDataSource(const wchar_t* pszNom);
   // Gives back a shared table (with that cache mode) and one user of the
   // description the context keeps for the name; the last user of a
   // description of the program stays when bGardeDernier.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -298,6 +299,33 @@ void CTableManager::CloseDataAccess(CDataAccess* pclAcces) {
   if (!bCompte) return;
   ReleaseTableByContext(pclTable);
   ReleaseTableAndDescription(pclTable, sNom.c_str(), true, CTable::kCACHE_PARTAGE);
+}
+
+bool CTableManager::bCloseDataSource(const wchar_t* pszNom) {
+  if (pszNom == nullptr || *pszNom == 0) return false;
+  const CSection cs(this);
+  if (m_pclAnalysis != nullptr && m_pclAnalysis->bTableNameExists(pszNom, true, false)) return false;
+  if (CDataAccess* pcl = pclGetUserDataAccessIfOpened(pszNom)) CloseDataAccess(pcl);
+  CHashTableDesc::eTABLEDESCORIGINE eOriginal = CHashTableDesc::eORIGINE_TOUTE;
+  CHashTableDesc::eTABLEDESCORIGINE eNom = CHashTableDesc::eORIGINE_TOUTE;
+  const bool bDescriptions =
+      m_hashTableDesc.pclGetTableDesc(pszGetOriginalName(pszNom), &eOriginal) != nullptr &&
+      eOriginal == CHashTableDesc::eORIGINE_EXTERNE && m_hashTableDesc.pclGetTableDesc(pszNom, &eNom) != nullptr &&
+      eNom == CHashTableDesc::eORIGINE_EXTERNE;
+  wchar_t* pszAlias = nullptr;
+  wchar_t* pszAlias2 = nullptr;
+  if (bDescriptions && m_clAlias.bCancelValue(pszNom, &pszAlias, &pszAlias2)) {
+    try {
+      if (pszAlias != nullptr) bCloseDataSource(pszAlias);
+    } catch (...) {
+      std::free(pszAlias);
+      std::free(pszAlias2);
+      throw;
+    }
+    std::free(pszAlias);
+    std::free(pszAlias2);
+  }
+  return true;
 }
 
 void CTableManager::ReleaseTableAndDescription(CTable* pclTable, const wchar_t* pszNom, signed char bGardeDernier,

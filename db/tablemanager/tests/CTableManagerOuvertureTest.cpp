@@ -570,4 +570,25 @@ TEST_F(OuvertureParNom, ContextsOpeningAndClosingOneFileTogetherKeepItWhole) {
   EXPECT_EQ(m_pclManager->nGetNbTables(), 0u);
 }
 
+TEST_F(OuvertureParNom, ADataSourceClosesWithTheAliasesThatStoodForIt) {
+  CTableManager* pclTM = pclNouveauContexte();
+  pclTM->xpclGetUserDataAccess(L"Client", 0, nullptr, 0, 0, 0);
+  EXPECT_FALSE(pclTM->bCloseDataSource(L"Client"));
+  EXPECT_NE(pclTM->pclGetUserDataAccessIfOpened(L"Client"), nullptr);
+  CTableDesc* pclDesc = pclTM->xpclGetAnalysisTableDesc(L"Client", true);
+  pclDesc->xSetLogicalName(L"Source");
+  pclDesc->m_sNomPhysique = L"source";
+  pclTM->xKeepTableDesc(pclDesc);
+  pclDesc->dwRelease();
+  pclTM->clGetAlias().xInsert(L"Vue1", nullptr, L"Source");
+  pclTM->xpclGetUserDataAccess(L"Source", 0, nullptr, 0, 0, 0);
+  CDataAccess* pclAlias = pclTM->xpclGetUserDataAccess(L"Vue1", 0, nullptr, 0, 0, 0);
+  EXPECT_STREQ(pclAlias->pszGetName(), L"Vue1");
+  EXPECT_EQ(pclTable(pclAlias), pclTable(pclTM->pclGetUserDataAccessIfOpened(L"Source")));
+  EXPECT_TRUE(pclTM->bCloseDataSource(L"Source"));
+  EXPECT_EQ(pclTM->pclGetUserDataAccessIfOpened(L"Source"), nullptr);
+  EXPECT_EQ(pclTM->pclGetUserDataAccessIfOpened(L"Vue1"), nullptr);
+  EXPECT_STREQ(pclTM->pszGetOriginalName(L"Vue1"), L"Vue1");
+}
+
 }  // namespace vj
