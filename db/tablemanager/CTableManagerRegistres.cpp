@@ -54,6 +54,12 @@ CTableManager::CTableManager(CContext* pclContexte)
 
 CTableManager::~CTableManager() {
   m_pclLastUsedDataAccess = nullptr;
+  // Closed as the language closes them, so that their shared tables go
+  // back to the engine manager; what is left is let go below.
+  try {
+    __CloseAllDataAccess();
+  } catch (...) {
+  }
   unsigned int nCurseur = 0;
   void* pValeur = nullptr;
   void* pCle = nullptr;

@@ -591,4 +591,13 @@ TEST_F(OuvertureParNom, ADataSourceClosesWithTheAliasesThatStoodForIt) {
   EXPECT_STREQ(pclTM->pszGetOriginalName(L"Vue1"), L"Vue1");
 }
 
+TEST_F(OuvertureParNom, AContextThatEndsGivesItsSharedTablesBack) {
+  CTableManager* pclTM = pclNouveauContexte();
+  pclTM->xpclGetUserDataAccess(L"Client", 0, nullptr, 0, 0, 0);
+  ASSERT_EQ(m_pclManager->nGetNbTables(), 1u);
+  m_tabContextes.clear();
+  EXPECT_EQ(m_pclManager->nGetNbTables(), 0u);
+  EXPECT_EQ(m_pclManager->nGetNbAnalyses(), 0);
+}
+
 }  // namespace vj
