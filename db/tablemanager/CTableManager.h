@@ -9,8 +9,9 @@
 // its abbreviation too when it has one of its own.
 //
 // A table name opens through the context's analysis (shared through the
-// engine manager) and the engine manager's registry of shared tables; memory
-// tables and tables of a database server are not opened here yet (72108).
+// engine manager) and the engine manager's registry of shared tables; a
+// table of a database server gets a server access (CDataAccessQBClient);
+// memory tables are not opened here yet (72108).
 // The journal passwords are the ones set here: the analysis's come with the
 // passwords of tables. The SQL library's operations (ITableManager) not
 // built yet refuse with 72326.
