@@ -33,7 +33,9 @@ void CContext::vDumpMemoireInstance(IDumpMemoire* piDump) {
 void CContext::CloseDataAccessCSFromPhysicalName(CNAQBConnection* /*pclConnexion*/, const wchar_t* /*pszNom*/,
                                                  signed char /*bForce*/) {}
 
-void CContext::CloseDataAccessClassicFromPhysicalName(const wchar_t* /*pszNom*/) {}
+void CContext::CloseDataAccessClassicFromPhysicalName(const wchar_t* pszNom) {
+  m_clTableManager.CloseDataAccessClassicFromPhysicalName(pszNom);
+}
 
 CRequete* CContext::pclGetRequeteFromIdTimer(unsigned int /*nIdTimer*/) { return nullptr; }
 

@@ -29,6 +29,7 @@
 namespace vj {
 
 class CComposanteQuillbase;
+class CDataAccess;
 class CHashTableBounce;
 class CXError;
 class CNAQBConnection;
@@ -65,6 +66,12 @@ class CContext : public IQBContext {
   bool bGereJournal() const { return m_bGereJournal; }
   void SetGereJournal(bool b) { m_bGereJournal = b; }
   CTableManager* pclGetTableManager() { return &m_clTableManager; }
+  // The context's data access of a table name, opened on first use with
+  // the structure checked and the description of an existing data file
+  // (the road of every database function that names a table).
+  CDataAccess* xpclGetUserDataAccess(const wchar_t* pszNom, const wchar_t* pszPassword = nullptr) {
+    return m_clTableManager.xpclGetUserDataAccess(pszNom, 1, pszPassword, 1, 0, 0);
+  }
   // The parameters of a table that has none of its own (its table
   // manager's).
   CDataAccessParameters* pclGetDefaultParameters() { return m_clTableManager.pclGetDefaultParameters(); }
@@ -105,8 +112,7 @@ class CContext : public IQBContext {
   // Closes the context's client/server data accesses to that physical name
   // on that connection. The context opens none so far.
   void CloseDataAccessCSFromPhysicalName(CNAQBConnection* pclConnexion, const wchar_t* pszNom, signed char bForce);
-  // Closes the context's local data accesses to that file. The context
-  // opens none so far.
+  // Closes the context's local data accesses to that file.
   void CloseDataAccessClassicFromPhysicalName(const wchar_t* pszNom);
   // The query of the context that owns that timer, null when none (the
   // context runs no queries so far).

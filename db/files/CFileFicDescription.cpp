@@ -412,7 +412,8 @@ void CFileFic::__xLitTable(CVJBuffer* p, u32 nVersion, CTableDesc* pclDesc, int*
   if (static_cast<u64>(nItems) * 40 > p->dwGetReste()) DescAbimee();
   for (u16 i = 0; i < nItems; ++i) {
     auto* pcl = pclDesc->pclAddItem(new CItem());
-    pcl->m_sNom = DescLitChaine(p, nVersion, DESC_NOM);
+    // Through the setter, which keeps the standard form items are found by.
+    pcl->xSetName(DescLitChaine(p, nVersion, DESC_NOM).c_str());
     *p >> pcl->m_nTypeAnalyse >> pcl->m_nType;
     switch (pcl->m_nTypeAnalyse) {
       case 19:

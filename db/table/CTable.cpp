@@ -46,8 +46,14 @@ void CTable::SetIdentification(const wchar_t* psz) {
 }
 
 int CTable::dwReleaseQBManager(int nCacheMode) {
-  if ((nCacheMode & kCACHE_PARTAGE) == 0 && m_nUtilisateursOrdinaires > 0) --m_nUtilisateursOrdinaires;
-  if (--m_nRef > 0) return m_nRef;
+  if ((nCacheMode & kCACHE_PARTAGE) == 0) {
+    int n = m_nUtilisateursOrdinaires.load();
+    while (n > 0 && !m_nUtilisateursOrdinaires.compare_exchange_weak(n, n - 1)) {
+    }
+  }
+  // The count this release left, read once: another thread may move it.
+  const int n = --m_nRef;
+  if (n > 0) return n;
   delete this;
   return 0;
 }

@@ -10,6 +10,7 @@
 // kind must give itself are declared with the kinds that give them.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <mutex>
 #include <string>
@@ -348,8 +349,10 @@ class CTable : public CTableE {
   wchar_t* m_pszIdentification = nullptr;  // owned
   std::recursive_mutex m_mutex;
   int m_nProfondeur = 0;
-  int m_nRef = 0;
-  int m_nUtilisateursOrdinaires = 0;
+  // Atomic: the accesses of several contexts take and give back their
+  // references on a shared table from their own threads.
+  std::atomic<int> m_nRef{0};
+  std::atomic<int> m_nUtilisateursOrdinaires{0};
 };
 
 // Holds a table's critical section for a scope.

@@ -215,8 +215,7 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // A tree whose key length is not the item's key size: 71505 for a binary
   // item, else 71503.
   void __xCheckBTreeValidity(CDataAccess* pclAccess, CItem* pclItem, const CBTree* pclBTree) const;
-  // The key length of the item's tree: its key size when the description
-  // gives one, else the one its storage type and size make.
+  // The key length of the item's tree: the item's key size.
   static u32 __nBTreeKeySize(const CItem* pclItem);
 
   // ---- Automatic identifiers (CTableQBIdAuto.cpp). Option bits of a

@@ -141,9 +141,9 @@ void CTableQB::_xDeleteIndex(CDataAccess* pclAccess, CRecord* pclEnr, CRecord* p
 }
 
 u32 CTableQB::__nBTreeKeySize(const CItem* pclItem) {
-  return pclItem->m_nTailleCle != 0
-             ? pclItem->m_nTailleCle
-             : static_cast<u32>(CQBConvertKey::nCalculateKeySize(pclItem->m_nType, pclItem->m_nTaille));
+  // The item's own key size, which every key value of the item is built
+  // with: a tree of another length would read or write past those values.
+  return const_cast<CItem*>(pclItem)->nGetKeySize();
 }
 
 void CTableQB::__xCheckBTreeValidity(CDataAccess* pclAccess, CItem* pclItem, const CBTree* pclBTree) const {

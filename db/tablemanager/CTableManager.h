@@ -8,9 +8,13 @@
 // standard form (upper case, no accents, at most 255 characters), and under
 // its abbreviation too when it has one of its own.
 //
-// The journal passwords fall back on the analysis's, which comes with the
-// analysis files (none yet). The SQL library's operations
-// (ITableManager) not built yet refuse with 72326.
+// A table name opens through the context's analysis (shared through the
+// engine manager) and the engine manager's registry of shared tables; a
+// table of a database server gets a server access (CDataAccessQBClient);
+// memory tables are not opened here yet (72108).
+// The journal passwords are the ones set here: the analysis's come with the
+// passwords of tables. The SQL library's operations (ITableManager) not
+// built yet refuse with 72326.
 #pragma once
 
 #include <mutex>
@@ -18,6 +22,7 @@
 #include <string>
 
 #include "db/access/CDataAccessParameters.h"
+#include "db/access/CLinkCache.h"
 #include "db/tablemanager/CIndexedBagRecordedPosition.h"
 #include "db/tablemanager/CHashNoms.h"
 #include "db/tablemanager/CHashTableDesc.h"
@@ -36,6 +41,9 @@ class CDataAccess;
 class CItemData;
 class CNAQBConnection;
 class CQBClient;
+class CQBManager;
+class CSimpleBuffer;
+struct CVJDGUID;
 class CHashTableBounce;
 class CTable;
 
@@ -179,10 +187,99 @@ class CTableManager : public ITableManager {
   // table of the analysis (70113), a description of the program (70103).
   void xVerifyDescriptionDoesNotExist(const wchar_t* pszNom) const;
   CHashTableDesc& clGetTableDescCache() { return m_hashTableDesc; }
-  // The analysis the context works with (not counted here yet).
-  void SetAnalysis(CAnalysis* pcl) { m_pclAnalysis = pcl; }
-  // The password of the journal identification table: the one set here,
-  // else the analysis's journal password; null when neither.
+
+  // ---- The analysis the context works with, shared through the engine
+  // manager (one reference held here).
+  // Opens the analysis of that file (or memory image named pszNom) through
+  // the running engine manager, closes the current one, then keeps it;
+  // 72326 without an engine manager.
+  void xOpenAnalysis(const wchar_t* pszChemin, const wchar_t* pszMotDePasse, const CSimpleBuffer* pclContenu,
+                     const wchar_t* pszNom);
+  // Closes every data access, forgets every set of parameters and the
+  // program's descriptions, empties the link cache, then gives the
+  // analysis back. Nothing to give back: only the closings.
+  void CloseCurrentAnalysis();
+  CAnalysis* pclGetAnalysis() const { return m_pclAnalysis; }
+  // The analysis's description of that table (70114 naming it without an
+  // analysis; the analysis's own error when it has none); a clone the
+  // caller releases when bClone, else the analysis's shared one.
+  CTableDesc* xpclGetAnalysisTableDesc(const wchar_t* pszNom, signed char bClone);
+  // The kept description of the name and its origin, else the analysis's
+  // (origin 2, not cloned; 70114 without an analysis). No reference added.
+  CTableDesc* xpclGetTableDesc(const wchar_t* pszNom, CHashTableDesc::eTABLEDESCORIGINE* peOrigine);
+  // The cache's links of the analysis's descriptions.
+  CLinkCache& clGetLinkCache() { return m_clLinkCache; }
+  // The same by the table's identifier.
+  CTableDesc* xpclGetAnalysisTableDesc(const CVJDGUID* pGUID, signed char bClone);
+  // With a path: that analysis file opened into the caller's object (an
+  // unreadable file, or one of a version this engine does not read, is
+  // 70105 with the path and "7"); without one, the current analysis
+  // (70108 when none is open).
+  CAnalysis* __xpclGetAnalysis7(CAnalysis& clAnalyse, const wchar_t* pszChemin, const wchar_t* pszMotDePasse);
+  // Cancels a description of the program that nobody else uses (false
+  // when none, when it is shared, or when the analysis has a table or
+  // materialised view of that name); the name is first followed through
+  // its aliases unless bNomOriginal.
+  bool bCancelDescription(const wchar_t* pszNom, signed char bNomOriginal);
+  // The same, raising: 70110 for a table of the analysis, 70102 for a
+  // description still shared; other origins are left alone.
+  void xCancelDescription(const wchar_t* pszNom);
+  // What a name designates: 0 a table (of the analysis, views excluded, a
+  // kept description or an opened access), 8 a view of the analysis; false,
+  // *peKind untouched, for nothing.
+  static constexpr int kOBJET_TABLE = 0;
+  static constexpr int kOBJET_REQUETE = 8;
+  bool bTableNameExists(const wchar_t* pszNom, int* peKind) const;
+
+  // ---- Opening tables by name. Flags: bit 24 marks the context's user
+  // access (the one registered by name). Cache modes: bit 1 (2) keeps the
+  // table out of the ordinary users' count.
+  static constexpr int kFLAG_ACCES_UTILISATEUR = 0x1000000;
+  // A server access made without asking its server.
+  static constexpr int kFLAG_SANS_SERVEUR = 0x1;
+  // The context's access of that name, opened and registered on first use
+  // (72121 for an empty name). The description comes from the kept ones or
+  // the analysis, the shared table from the engine manager's registry (or
+  // is made and registered there); bCheck checks the structure of a table
+  // found or read from its file (status 17), bReadFileDescription builds a
+  // new local table on the description its existing data file stores.
+  CDataAccess* xpclGetUserDataAccess(const wchar_t* pszNom, signed char bCheck, const wchar_t* pszPassword,
+                                     signed char bReadFileDescription, int nFlags, int eCache);
+  // A new access of that name, not registered (one table-manager hold, the
+  // caller's: CloseDataAccess gives it back).
+  CDataAccess* xpclGetNewDataAccess(const wchar_t* pszNom, signed char bCheck, const wchar_t* pszChemin,
+                                    const wchar_t* pszPassword, signed char bReadFileDescription, int nFlags,
+                                    int eCache);
+  // A new access on the table a given access reads (the same parameters).
+  CDataAccess* xpclGetNewDataAccess(CDataAccess* pclModele, signed char bCheck, signed char bReadFileDescription);
+  // A table access on a description the program gives (kept as origin 3
+  // when the table is made); 72121 when it has no logical name.
+  CDataAccess* xpclGetNewDataAccess(CTableDesc* pclDesc, const wchar_t* pszChemin, signed char bCheck,
+                                    signed char bReadFileDescription, int eCache);
+  // The item value of "Table.Item" in the context's user access of that
+  // table (opened on first use); null when there is no dot, no such table
+  // or no such item, or when looking raises.
+  CItemData* __xpclGetItemData(const wchar_t* pszNomQualifie);
+  // A journal access (kind 4) on the data file at that path, on the
+  // description the file stores; the file's own error when it cannot be
+  // read (a missing one: system error 2).
+  CDataAccess* xpclGetNewExternalDataAccess(const wchar_t* pszChemin, const wchar_t* pszPassword);
+  // The shared table of a logical name with one engine-manager reference
+  // for the caller (given back with ReleaseTable).
+  CTable* xpclGetTable(const wchar_t* pszNom, signed char bCheck, const wchar_t* pszChemin,
+                       const wchar_t* pszPassword, signed char bReadFileDescription, int nFlags, int eCache);
+  // Gives back a reference the road or the caller took on a shared table.
+  static void ReleaseTable(CTable* pclTable, int eCache);
+  // The full path of a table's data file: the directory of its parameters,
+  // else of the defaults, else of the description; its parameters'
+  // physical name, else the description's; name and extension in lower
+  // case without accents; made absolute. A native table gives its
+  // database table name. A path longer than kTAILLE_CHEMIN is refused
+  // (72113 naming it).
+  std::wstring xsMakeFullTablePath(const wchar_t* pszNom, const CTableDesc* pclDesc, const wchar_t* pszExtension,
+                                   int eDataType);
+  // The password of the journal identification table set here; null when
+  // none.
   const wchar_t* pszGetPwdJnlIdentification() const;
   // The same for the journal operation table.
   const wchar_t* pszGetPwdJnlOperation() const;
@@ -263,6 +360,18 @@ class CTableManager : public ITableManager {
   void xCloseDataAccess(const wchar_t* pszNom);
   // Closes every registered access.
   void __CloseAllDataAccess();
+  // Closes a data source: the access the name designates and, for a
+  // description of the program, the aliases that stood for it (each
+  // forgotten). False, nothing closed, for a table or materialised view of
+  // the analysis.
+  bool bCloseDataSource(const wchar_t* pszNom);
+  // Gives back a shared table (with that cache mode) and one user of the
+  // description the context keeps for the name; the last user of a
+  // description of the program stays when bGardeDernier.
+  void ReleaseTableAndDescription(CTable* pclTable, const wchar_t* pszNom, signed char bGardeDernier, int eCache);
+  // Closes every registered access of a local table whose data file is
+  // that one (the path with or without its extension).
+  void CloseDataAccessClassicFromPhysicalName(const wchar_t* pszNom);
 
   // The aliases of the context's tables (not logical: case ignored).
   CHashAliasName& clGetAlias() { return m_clAlias; }
@@ -395,12 +504,32 @@ class CTableManager : public ITableManager {
   void __UnvalidateAllDataAccessPosition(CIndexedBagRecordedPosition* pclBag, CDataAccess* pclAcces, bool bEnDehors);
   void __UpdatePositionMemory(CIndexedBagRecordedPosition* pclBag, CIndexMemory* pclIndex, i64 llEnr,
                               bool bInsertion, bool bMarque);
+  // The opening road.
+  CDataAccess* __xpclGetNewDataAccess(CDataAccess* pclModele, signed char bCheck, const wchar_t* pszNom,
+                                      const wchar_t* pszChemin, const wchar_t* pszPassword,
+                                      signed char bReadFileDescription, int nFlags, int eCache);
+  CTable* __xpclGetTable(const wchar_t* pszNom, signed char bCheck, bool* pbCree, CTableDesc* pclDesc,
+                         CHashTableDesc::eTABLEDESCORIGINE eOrigine, const wchar_t* pszChemin,
+                         const wchar_t* pszPassword, signed char bReadFileDescription, int eCache);
+  CTable* __xpclCreateTable(const wchar_t* pszNom, CTableDesc* pclDesc, const wchar_t* pszChemin, int eCache);
+  CDataAccess* __xpclAllocateDataAccess(const wchar_t* pszNom, CTable* pclTable, CTableDesc* pclDesc, int eKind,
+                                        int nFlags, int eCache, signed char bCheck = 0,
+                                        signed char bReadFileDescription = 0);
+  void __xCheckTableDesc(CTable* pclTable, const wchar_t* pszNom, CTableDesc* pclAttendue);
+  // The description a data file stores (one reference for the caller).
+  static CTableDesc* __xpclReadFileTableDesc(const wchar_t* pszChemin);
+  // Completes a description read from a data file with what only the
+  // analysis knows: the items' captions, the abbreviation, the
+  // substitution directory, the physical name and the connection.
+  static void __xCompleteItemBetweenTableDesc(CTableDesc* pclDesc, const CTableDesc* pclSource);
 
   CContext* m_pclContext;
   CDataAccess* m_pclLastUsedDataAccess = nullptr;  // not owned
   CDataAccess* m_pclTriggerDataAccess = nullptr;   // not owned
   CAnalysis* m_pclAnalysis = nullptr;
   CHashTableBounce m_hashOpenedDataAccess{7};  // owned standard-form keys
+  CQBManager* m_pclManagerAnalyse = nullptr;  // the one that opened m_pclAnalysis
+  CLinkCache m_clLinkCache;
   CHashAliasName m_clAlias{false};
   CHashTableDesc m_hashTableDesc;
   CIndexedBagRecordedPosition m_bagPosition;

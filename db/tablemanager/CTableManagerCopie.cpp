@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "db/access/CDataAccess.h"
+#include "db/analysis/CAnalysis.h"
 #include "db/tablemanager/CTableManager.h"
 
 namespace vj {
@@ -80,7 +81,12 @@ void CTableManager::vxCopyContext(CContext* pclContexte, CTableManager* pclSourc
     }
   }
 
-  m_pclAnalysis = pclSource->m_pclAnalysis;
+  // The copy holds the same analysis, with a reference of its own.
+  if (pclSource->m_pclAnalysis != nullptr && m_pclAnalysis == nullptr) {
+    pclSource->m_pclAnalysis->dwAddRef();
+    m_pclAnalysis = pclSource->m_pclAnalysis;
+    m_pclManagerAnalyse = pclSource->m_pclManagerAnalyse;
+  }
   if (!bLegere && pclSource->m_pclLastUsedDataAccess != nullptr) {
     auto* pclCopie = static_cast<CDataAccess*>(TMC_pCopie(pclCopies, pclSource->m_pclLastUsedDataAccess));
     if (pclCopie == nullptr) {

@@ -5,13 +5,18 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cwchar>
 #include <string>
 #include <vector>
 
 #include "db/access/CDataAccess.h"
 #include "db/analysis/CAnalysis.h"
+#include "db/manager/CQBManager.h"
 #include "db/module/ErreursQB.h"
+#include "db/module/ModuleBase7.h"
+#include "db/table/CTable.h"
+#include "db/tables/CTableAccess.h"
 #include "db/tables/CTableDesc.h"
 #include "db/tablemanager/CTableManager.h"
 #include "util/strings/StringCompare.h"
@@ -49,6 +54,12 @@ CTableManager::CTableManager(CContext* pclContexte)
 
 CTableManager::~CTableManager() {
   m_pclLastUsedDataAccess = nullptr;
+  // Closed as the language closes them, so that their shared tables go
+  // back to the engine manager; what is left is let go below.
+  try {
+    __CloseAllDataAccess();
+  } catch (...) {
+  }
   unsigned int nCurseur = 0;
   void* pValeur = nullptr;
   void* pCle = nullptr;
@@ -58,6 +69,15 @@ CTableManager::~CTableManager() {
   }
   __DeleteAllDataAccessParameters();
   __DeleteAllPosition();
+  m_clLinkCache.ClearLinkCache();
+  if (m_pclAnalysis != nullptr) {
+    if (m_pclManagerAnalyse != nullptr) {
+      m_pclManagerAnalyse->CloseAnalysis(m_pclAnalysis);
+    } else {
+      m_pclAnalysis->dwRelease();
+    }
+    m_pclAnalysis = nullptr;
+  }
 }
 
 // ---- Critical section.
@@ -261,8 +281,78 @@ void CTableManager::CloseDataAccess(CDataAccess* pclAcces) {
   const CSection cs(this);
   if (m_pclLastUsedDataAccess == pclAcces) SetLastUsedDataAccess(nullptr);
   DeleteDataAccessPosition(pclAcces);
-  // Out of the registry before its holds go, so that no lookup finds it.
-  if (!__bRemoveOpenedDataAccess(pclAcces)) pclAcces->dwTMRelease();
+  // A table access: its shared table outlives the access by a temporary
+  // user, given back with the description once the access is gone.
+  CTableAccess* pclTA = pclAcces->vpclCastToTableAccess();
+  CTable* pclTable = pclTA != nullptr ? pclTA->pclGetTable() : nullptr;
+  const bool bCompte = pclTable != nullptr && dwGetRefTableByContext(pclTable) > 0;
+  std::wstring sNom;
+  if (bCompte) {
+    sNom = pclAcces->pszGetName();
+    if (gpclQBManager != nullptr) {
+      gpclQBManager->AddRefQBManager(pclTable, CTable::kCACHE_PARTAGE);
+    } else {
+      pclTable->_AddRefQBManager(CTable::kCACHE_PARTAGE);
+    }
+  }
+  try {
+    // Out of the registry before its holds go, so that no lookup finds it.
+    if (!__bRemoveOpenedDataAccess(pclAcces)) pclAcces->dwTMRelease();
+  } catch (...) {
+    if (bCompte) ReleaseTable(pclTable, CTable::kCACHE_PARTAGE);
+    throw;
+  }
+  if (!bCompte) return;
+  ReleaseTableByContext(pclTable);
+  ReleaseTableAndDescription(pclTable, sNom.c_str(), true, CTable::kCACHE_PARTAGE);
+}
+
+bool CTableManager::bCloseDataSource(const wchar_t* pszNom) {
+  if (pszNom == nullptr || *pszNom == 0) return false;
+  const CSection cs(this);
+  if (m_pclAnalysis != nullptr && m_pclAnalysis->bTableNameExists(pszNom, true, false)) return false;
+  if (CDataAccess* pcl = pclGetUserDataAccessIfOpened(pszNom)) CloseDataAccess(pcl);
+  CHashTableDesc::eTABLEDESCORIGINE eOriginal = CHashTableDesc::eORIGINE_TOUTE;
+  CHashTableDesc::eTABLEDESCORIGINE eNom = CHashTableDesc::eORIGINE_TOUTE;
+  const bool bDescriptions =
+      m_hashTableDesc.pclGetTableDesc(pszGetOriginalName(pszNom), &eOriginal) != nullptr &&
+      eOriginal == CHashTableDesc::eORIGINE_EXTERNE && m_hashTableDesc.pclGetTableDesc(pszNom, &eNom) != nullptr &&
+      eNom == CHashTableDesc::eORIGINE_EXTERNE;
+  wchar_t* pszAlias = nullptr;
+  wchar_t* pszAlias2 = nullptr;
+  if (bDescriptions && m_clAlias.bCancelValue(pszNom, &pszAlias, &pszAlias2)) {
+    try {
+      if (pszAlias != nullptr) bCloseDataSource(pszAlias);
+    } catch (...) {
+      std::free(pszAlias);
+      std::free(pszAlias2);
+      throw;
+    }
+    std::free(pszAlias);
+    std::free(pszAlias2);
+  }
+  return true;
+}
+
+void CTableManager::ReleaseTableAndDescription(CTable* pclTable, const wchar_t* pszNom, signed char bGardeDernier,
+                                               int eCache) {
+  if (pclTable == nullptr) return;
+  const CSection cs(this);
+  CTableDesc* pclDesc = pclTable->pclGetTableDesc();
+  if (pclDesc != nullptr) pclDesc->dwAddRef();
+  ReleaseTable(pclTable, eCache);
+  const wchar_t* pszOriginal = pszGetOriginalName(pszNom);
+  CHashTableDesc::eTABLEDESCORIGINE eOrigine = CHashTableDesc::eORIGINE_TOUTE;
+  const bool bExterne = m_hashTableDesc.pclGetTableDesc(pszOriginal, &eOrigine) != nullptr &&
+                        eOrigine == CHashTableDesc::eORIGINE_EXTERNE;
+  if (dwGetRefTableByContext(pclTable) > 0) {
+    // The context still reads the table: only the program's description
+    // gives back a user.
+    if (bExterne) m_hashTableDesc.bReleaseTableDesc(pclDesc, pszOriginal, bGardeDernier);
+  } else {
+    m_hashTableDesc.bReleaseTableDesc(bExterne ? pclDesc : nullptr, pszOriginal, bGardeDernier);
+  }
+  if (pclDesc != nullptr) pclDesc->dwRelease();
 }
 
 void CTableManager::__CloseAllDataAccess() {

@@ -91,6 +91,8 @@ class CCanalServeurScripte final : public CQBClient {
   };
   void Annonce(int nFonction) { m_setFonctions.insert(nFonction); }
   bool bIsFoncSupported(int nFonction) const { return m_setFonctions.count(nFonction) != 0; }
+  // What the engine's code asks of a client: the functions announced.
+  bool vbIsFoncSupported(u32 nFonction) const override { return bIsFoncSupported(static_cast<int>(nFonction)); }
   void AjouteReponse(const STReponseScriptee& st) { m_tabReponses.push_back(tabEcritReponse(st)); }
   // Bytes as they came (a damaged reply refuses its request).
   void AjouteReponseBrute(std::vector<u8> tab) { m_tabReponses.push_back(std::move(tab)); }

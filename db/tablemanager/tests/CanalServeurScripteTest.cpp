@@ -47,6 +47,9 @@ TEST(CanalServeurScripte, RequestsAreRecordedAndAnsweredInTurn) {
   cl.Annonce(106);
   EXPECT_TRUE(cl.bIsFoncSupported(106));
   EXPECT_FALSE(cl.bIsFoncSupported(68));
+  const CQBClient& clClient = cl;
+  EXPECT_TRUE(clClient.vbIsFoncSupported(106));
+  EXPECT_FALSE(clClient.vbIsFoncSupported(68));
   clContexte.pclGetTableManager()->SetQBServer(&cl);
   EXPECT_EQ(clContexte.pclGetTableManager()->xpclGetQBServer(L"T"), &cl);
 

@@ -1,0 +1,32 @@
+// CDataAccessQBClient: the data access of a table that a database server
+// holds (kind 19). It reads through its server, not through a shared table
+// of the process. The exchanges with the server come with the client/server
+// data access; until then it is built and bound to its description, and
+// its initialisation on the server refuses with 72326.
+#pragma once
+
+#include "db/access/CDataAccess.h"
+
+namespace vj {
+
+class CDataAccessQBClient : public CDataAccess {
+ public:
+  // bUtilisateur: the context's user access of its name.
+  CDataAccessQBClient(const wchar_t* pszNom, CDataAccessParameters* pclParametres, CContext* pclContexte,
+                      bool bUtilisateur)
+      : CDataAccess(pszNom, pclParametres, pclContexte), m_bUtilisateur(bUtilisateur) {}
+  int eGetAccessType() const override { return kTYPE; }
+  static constexpr int kTYPE = 19;
+  // The second construction step.
+  void xConstructor() {}
+  // Asks the server for the table (checking its structure, reading the
+  // description of its file when asked): no server can be reached yet,
+  // 72326.
+  void xInit(signed char bCheck, signed char bReadFileDescription);
+  bool bUserAccess() const { return m_bUtilisateur; }
+
+ private:
+  bool m_bUtilisateur;
+};
+
+}  // namespace vj

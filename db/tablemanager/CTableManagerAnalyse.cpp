@@ -1,0 +1,118 @@
+// The table manager's analysis: opening it through the engine manager (one
+// reference held until it is closed), closing everything bound to it, and
+// the descriptions of its tables.
+#include "db/analysis/CAnalysis.h"
+#include "db/manager/CQBManager.h"
+#include "db/module/ErreursQB.h"
+#include "db/tables/CTableDesc.h"
+#include "db/tablemanager/CTableManager.h"
+
+namespace vj {
+
+void CTableManager::xOpenAnalysis(const wchar_t* pszChemin, const wchar_t* pszMotDePasse,
+                                  const CSimpleBuffer* pclContenu, const wchar_t* pszNom) {
+  CQBManager* pclManager = gpclQBManager;
+  if (pclManager == nullptr) xThrowError(kTM_SOURCE, 30, kQB_ERREUR_GPF);
+  const CSection cs(this);
+  CAnalysis* pclNouvelle = pclManager->xpclOpenAnalysis(pszChemin, pszMotDePasse, pclContenu, pszNom);
+  // The new analysis's descriptions are made again for this context.
+  pclNouvelle->FreeTableDescCache(true, true);
+  CloseCurrentAnalysis();
+  m_pclAnalysis = pclNouvelle;
+  m_pclManagerAnalyse = pclManager;
+}
+
+void CTableManager::CloseCurrentAnalysis() {
+  const CSection cs(this);
+  m_pclLastUsedDataAccess = nullptr;
+  __CloseAllDataAccess();
+  __DeleteAllDataAccessParameters();
+  // With their tables closed, the analysis's descriptions go too.
+  m_hashTableDesc.FreeTableDesc();
+  m_clLinkCache.ClearLinkCache();
+  if (m_pclAnalysis == nullptr) return;
+  CAnalysis* pcl = m_pclAnalysis;
+  CQBManager* pclManager = m_pclManagerAnalyse;
+  m_pclAnalysis = nullptr;
+  m_pclManagerAnalyse = nullptr;
+  if (pclManager != nullptr) {
+    pclManager->CloseAnalysis(pcl);
+  } else {
+    pcl->dwRelease();
+  }
+}
+
+CTableDesc* CTableManager::xpclGetAnalysisTableDesc(const wchar_t* pszNom, signed char bClone) {
+  const CSection cs(this);
+  if (m_pclAnalysis == nullptr) xThrowError(kTM_SOURCE, 31, 70114u, pszNom != nullptr ? pszNom : L"");
+  return m_pclAnalysis->xpclGetTableDesc(this, &m_clLinkCache, pszNom, true, bClone != 0);
+}
+
+CTableDesc* CTableManager::xpclGetTableDesc(const wchar_t* pszNom, CHashTableDesc::eTABLEDESCORIGINE* peOrigine) {
+  const CSection cs(this);
+  const wchar_t* pszOriginal = pszGetOriginalName(pszNom);
+  if (CTableDesc* pcl = __pclGetTableDesc(pszOriginal, peOrigine)) return pcl;
+  CTableDesc* pcl = xpclGetAnalysisTableDesc(pszOriginal, false);
+  if (peOrigine != nullptr) *peOrigine = CHashTableDesc::eORIGINE_ANALYSE_BIS;
+  return pcl;
+}
+
+CTableDesc* CTableManager::xpclGetAnalysisTableDesc(const CVJDGUID* pGUID, signed char bClone) {
+  const CSection cs(this);
+  if (m_pclAnalysis == nullptr) xThrowError(kTM_SOURCE, 32, 70114u, L"");
+  return m_pclAnalysis->xpclGetTableDesc(this, &m_clLinkCache, pGUID, bClone != 0);
+}
+
+CAnalysis* CTableManager::__xpclGetAnalysis7(CAnalysis& clAnalyse, const wchar_t* pszChemin,
+                                             const wchar_t* pszMotDePasse) {
+  if (pszChemin == nullptr || *pszChemin == 0) {
+    if (m_pclAnalysis == nullptr) xThrowError(kTM_SOURCE, 33, 70108u);
+    return m_pclAnalysis;
+  }
+  u16 wVersion = 0;
+  bool bLue = false;
+  try {
+    bLue = CVJDANALYSE::xbGetVersion(pszChemin, &wVersion);
+  } catch (const CXError&) {
+    bLue = false;
+  }
+  if (!bLue || CVJDANALYSE::s_bIsVersionVJ5(wVersion) || CVJDANALYSE::s_bIsVersionVJ4(wVersion))
+    xThrowError(kTM_SOURCE, 34, 70105u, pszChemin, L"7");
+  clAnalyse.xOpen(pszChemin, pszMotDePasse, nullptr, nullptr);
+  return &clAnalyse;
+}
+
+bool CTableManager::bCancelDescription(const wchar_t* pszNom, signed char bNomOriginal) {
+  if (pszNom == nullptr || *pszNom == 0) return false;
+  const CSection cs(this);
+  const wchar_t* pszOriginal = bNomOriginal ? pszNom : pszGetOriginalName(pszNom);
+  if (m_pclAnalysis != nullptr && m_pclAnalysis->bTableNameExists(pszOriginal, true, false)) return false;
+  return m_hashTableDesc.bCancelDescription(pszOriginal, true);
+}
+
+void CTableManager::xCancelDescription(const wchar_t* pszNom) {
+  if (pszNom == nullptr || *pszNom == 0) return;
+  const CSection cs(this);
+  const wchar_t* pszOriginal = pszGetOriginalName(pszNom);
+  if (m_pclAnalysis != nullptr && m_pclAnalysis->bTableNameExists(pszOriginal, true, false))
+    xThrowError(kTM_SOURCE, 35, 70110u, pszNom);
+  m_hashTableDesc.xCancelDescription(pszOriginal);
+}
+
+bool CTableManager::bTableNameExists(const wchar_t* pszNom, int* peKind) const {
+  if (pszNom == nullptr || *pszNom == 0) return false;
+  const CSection cs(this);
+  int eKind = kOBJET_TABLE;
+  const wchar_t* pszOriginal = pszGetOriginalName(pszNom);
+  bool bExiste = pclGetUserDataAccessIfOpened(pszNom) != nullptr ||
+                 m_hashTableDesc.pclGetTableDesc(pszOriginal, nullptr) != nullptr ||
+                 (m_pclAnalysis != nullptr && m_pclAnalysis->bTableNameExists(pszOriginal, false, false));
+  if (!bExiste && m_pclAnalysis != nullptr && m_pclAnalysis->bTableNameExists(pszOriginal, true, true)) {
+    bExiste = true;
+    eKind = kOBJET_REQUETE;
+  }
+  if (bExiste && peKind != nullptr) *peKind = eKind;
+  return bExiste;
+}
+
+}  // namespace vj

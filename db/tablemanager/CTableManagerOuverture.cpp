@@ -1,0 +1,578 @@
+// The road from a table name to a data access: the name's description (kept
+// by the context or taken from its analysis), the shared table of the
+// process (found in the engine manager's registry, or made and registered),
+// its structure checked against what the context expects, then the data
+// access of the kind the table calls for, registered by name when it is the
+// context's user access.
+#include <algorithm>
+#include <cstddef>
+#include <cwchar>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "db/analysis/CAnalysis.h"
+#include "db/connection/CNAQBConnectionDescription.h"
+#include "db/context/CContext.h"
+#include "db/files/CFileFic.h"
+#include "db/manager/CQBManager.h"
+#include "db/module/CXErrorModule7.h"
+#include "db/module/ErreursQB.h"
+#include "db/module/ModuleBase7.h"
+#include "db/table/CTable.h"
+#include "db/table/CTableQB.h"
+#include "db/tables/CTableAccess.h"
+#include "db/tables/CTableAccessJnl.h"
+#include "db/tables/CTableAccessNative.h"
+#include "db/tables/CTableDesc.h"
+#include "db/tablemanager/CDataAccessQBClient.h"
+#include "db/tablemanager/CTableManager.h"
+#include "util/files/CDiskFileChemins.h"
+#include "util/strings/StringLocale.h"
+#include "util/strings/StringMap.h"
+
+namespace vj {
+
+namespace {
+
+constexpr int kTMO_LOCAL = 1;
+constexpr int kTMO_JOURNAL = 2;
+constexpr int kTMO_INCONSTRUCTIBLE = 3;
+constexpr int kTMO_NATIF = 13;
+// Structure checks of status 17.
+constexpr int kTMO_VERIF_IDENTIQUE = 0x80000;
+constexpr int kTMO_VERIF_COMPATIBLE = 0x80001;
+constexpr int kTMO_VERIF_COMPATIBLE_UNICODE = 0x80003;
+
+bool TMO_bMemoire(int e) { return e == 4 || e == 10 || e == 17; }
+
+bool TMO_bMemeNom(const wchar_t* a, const wchar_t* b) {
+  return a != nullptr && b != nullptr && STR_nCompareW(a, b, STRCMP_STANDARD) == 0;
+}
+
+// Holds one reference of a description for a scope.
+class CTMORefDesc {
+ public:
+  explicit CTMORefDesc(CTableDesc* pcl) : m_pcl(pcl) {}
+  ~CTMORefDesc() {
+    if (m_pcl != nullptr) m_pcl->dwRelease();
+  }
+  CTMORefDesc(const CTMORefDesc&) = delete;
+  CTMORefDesc& operator=(const CTMORefDesc&) = delete;
+  CTableDesc* p() const { return m_pcl; }
+
+ private:
+  CTableDesc* m_pcl;
+};
+
+// A text mapped by the string mapper (mode 258: lower case, no accents).
+std::wstring TMO_sMinuscule(const wchar_t* psz) {
+  if (psz == nullptr || *psz == 0) return std::wstring();
+  const std::size_t n = std::wcslen(psz);
+  std::wstring s(n + 1, L'\0');
+  const int nEcrit = STR_nMapStringEx(258, s.data(), static_cast<unsigned long>(s.size()), psz, static_cast<long>(n));
+  if (nEcrit <= 0) return psz;
+  s.resize(std::wcslen(s.c_str()));
+  return s;
+}
+
+// The path without the extension of its last part.
+std::wstring TMO_sSansExtension(const std::wstring& s) {
+  const std::size_t nPoint = s.find_last_of(L'.');
+  const std::size_t nSeparateur = s.find_last_of(L"/\\");
+  if (nPoint == std::wstring::npos || (nSeparateur != std::wstring::npos && nPoint < nSeparateur)) return s;
+  return s.substr(0, nPoint);
+}
+
+}  // namespace
+
+// ---- Paths.
+
+std::wstring CTableManager::xsMakeFullTablePath(const wchar_t* pszNom, const CTableDesc* pclDesc,
+                                                const wchar_t* pszExtension, int eDataType) {
+  if (eDataType == -1) eDataType = pclDesc->m_eTypeDonnees;
+  CDataAccessParameters* pclParametres = xpclGetDataAccessParameters(pszNom, pclDesc->vpszGetAbbreviation(), true, true);
+  if (eDataType == kTMO_NATIF) {
+    const wchar_t* psz = pclParametres->pszGetPhysicalName();
+    return psz != nullptr ? psz : pclDesc->pszGetDBTableName();
+  }
+  // The directory of the name, else of every table, else the description's.
+  const wchar_t* pszRepertoire = pclParametres->pszGetDirectory();
+  if (pszRepertoire == nullptr || *pszRepertoire == 0) pszRepertoire = m_clDefaultParameters.pszGetDirectory();
+  if (pszRepertoire == nullptr || *pszRepertoire == 0) pszRepertoire = pclDesc->pszGetDefaultDirectory();
+  std::wstring s = pszRepertoire != nullptr && *pszRepertoire != 0 ? pszRepertoire : L".";
+  const wchar_t* pszPhysique = pclParametres->pszGetPhysicalName();
+  if (pszPhysique == nullptr || *pszPhysique == 0) pszPhysique = pclDesc->pszGetPhysicalName();
+  if (pszPhysique == nullptr || *pszPhysique == 0) pszPhysique = pclDesc->pszGetLogicalName();
+  if (s.back() != L'/' && s.back() != L'\\') s += L'/';
+  s += TMO_sMinuscule(pszPhysique);
+  if (pszExtension != nullptr && *pszExtension != 0) {
+    if (*pszExtension != L'.') s += L'.';
+    s += TMO_sMinuscule(pszExtension);
+  }
+  for (wchar_t& c : s)
+    if (c == L'\\') c = L'/';
+  if (s.front() != L'/') {
+    wchar_t szComplet[4 * CDiskFileChemins::kTailleChemin];
+    const unsigned n = CDiskFileChemins::GetFullPathName(s.c_str(), 4 * CDiskFileChemins::kTailleChemin, szComplet,
+                                                         nullptr);
+    if (n == 0 || n >= 4 * CDiskFileChemins::kTailleChemin) xThrowError(kTM_SOURCE, 50, 72113u, s.c_str());
+    s = szComplet;
+  }
+  // A path cut to fit would open or create another file.
+  if (s.size() > kTAILLE_CHEMIN) xThrowError(kTM_SOURCE, 51, 72113u, s.c_str());
+  return s;
+}
+
+// ---- Data accesses.
+
+CDataAccess* CTableManager::xpclGetUserDataAccess(const wchar_t* pszNom, signed char bCheck,
+                                                  const wchar_t* pszPassword, signed char bReadFileDescription,
+                                                  int nFlags, int eCache) {
+  if (pszNom == nullptr || *pszNom == 0) xThrowError(kTM_SOURCE, 40, 72121u, L"");
+  // Held throughout: two threads asking the same name get one access.
+  const CSection cs(this);
+  if (CDataAccess* pcl = pclGetUserDataAccessIfOpened(pszNom)) return pcl;
+  CDataAccess* pcl = xpclGetNewDataAccess(pszNom, bCheck, nullptr, pszPassword, bReadFileDescription,
+                                          nFlags | kFLAG_ACCES_UTILISATEUR, eCache);
+  try {
+    __xAddOpenedDataAccess(pcl);
+  } catch (...) {
+    pcl->dwTMRelease();
+    throw;
+  }
+  pcl->dwTMRelease();  // the creation's hold: the registry's keep it
+  return pcl;
+}
+
+CDataAccess* CTableManager::xpclGetNewDataAccess(const wchar_t* pszNom, signed char bCheck, const wchar_t* pszChemin,
+                                                 const wchar_t* pszPassword, signed char bReadFileDescription,
+                                                 int nFlags, int eCache) {
+  if (pszNom == nullptr || *pszNom == 0) xThrowError(kTM_SOURCE, 41, 72121u, L"");
+  const CSection cs(this);
+  CDataAccess* pclModele = pclGetUserDataAccessIfOpened(pszNom);
+  return __xpclGetNewDataAccess(pclModele, bCheck, pszNom, pszChemin, pszPassword, bReadFileDescription, nFlags,
+                                eCache);
+}
+
+CDataAccess* CTableManager::xpclGetNewDataAccess(CDataAccess* pclModele, signed char bCheck,
+                                                 signed char bReadFileDescription) {
+  if (pclModele == nullptr) xThrowError(kTM_SOURCE, 42, 72121u, L"");
+  const CSection cs(this);
+  const std::wstring sNom = pclModele->pszGetName();
+  return __xpclGetNewDataAccess(pclModele, bCheck, sNom.c_str(), nullptr, pclModele->vpszGetPassword(),
+                                bReadFileDescription, 0, 0);
+}
+
+CDataAccess* CTableManager::__xpclGetNewDataAccess(CDataAccess* /*pclModele*/, signed char bCheck,
+                                                   const wchar_t* pszNom, const wchar_t* pszChemin,
+                                                   const wchar_t* pszPassword, signed char bReadFileDescription,
+                                                   int nFlags, int eCache) {
+  // A model shares its parameters, and so its password, with every access
+  // of its name: nothing more to pass on. A table that a database server
+  // holds has a server access, without a shared table.
+  CTableDesc* pclDescNom = xpclGetTableDesc(pszNom, nullptr);
+  const CNAQBConnectionDescription* pclConnexion = pclDescNom->pclGetConnection();
+  if (pclConnexion != nullptr && pclConnexion->eGetProvider() == CNAQBConnectionDescription::kPROVIDER_SERVEUR) {
+    CDataAccess* pclServeur = __xpclAllocateDataAccess(pszNom, nullptr, pclDescNom, CDataAccessQBClient::kTYPE, nFlags,
+                                                       eCache, bCheck, bReadFileDescription);
+    try {
+      pclServeur->xAddItemDatasToDataAccess(pclServeur->pclGetTableDesc());
+    } catch (...) {
+      pclServeur->dwTMRelease();
+      throw;
+    }
+    return pclServeur;
+  }
+  CTable* pclTable = xpclGetTable(pszNom, bCheck, pszChemin, pszPassword, bReadFileDescription, nFlags, eCache);
+  CDataAccess* pcl = nullptr;
+  try {
+    int eKind = 0;
+    switch (pclTable->eGetDataType()) {
+      case kTMO_JOURNAL:
+        eKind = 4;
+        break;
+      case kTMO_INCONSTRUCTIBLE:
+        xThrowError(kTM_SOURCE, 43, 72108u, pszNom);
+      case kTMO_NATIF:
+        eKind = 2;
+        break;
+      default:
+        break;
+    }
+    pcl = __xpclAllocateDataAccess(pszNom, pclTable, pclTable->pclGetTableDesc(), eKind, nFlags, eCache);
+    xAddRefTableByContext(pclTable);
+  } catch (...) {
+    if (pcl != nullptr) pcl->dwTMRelease();
+    ReleaseTable(pclTable, eCache);
+    throw;
+  }
+  // The access holds the table now.
+  ReleaseTable(pclTable, eCache);
+  try {
+    pcl->xAddItemDatasToDataAccess(pcl->pclGetTableDesc());
+  } catch (...) {
+    pcl->dwTMRelease();
+    throw;
+  }
+  return pcl;
+}
+
+CDataAccess* CTableManager::xpclGetNewDataAccess(CTableDesc* pclDesc, const wchar_t* pszChemin, signed char bCheck,
+                                                 signed char bReadFileDescription, int eCache) {
+  if (pclDesc == nullptr || *pclDesc->pszGetLogicalName() == 0) xThrowError(kTM_SOURCE, 44, 72121u, L"");
+  const CSection cs(this);
+  const std::wstring sNom = pclDesc->pszGetLogicalName();
+  bool bCree = false;
+  CTable* pclTable = __xpclGetTable(sNom.c_str(), bCheck, &bCree, pclDesc, CHashTableDesc::eORIGINE_EXTERNE,
+                                    pszChemin, nullptr, bReadFileDescription, eCache);
+  CDataAccess* pcl = nullptr;
+  try {
+    if (bCree) __xKeepTableDesc(pclTable->pclGetTableDesc(), sNom.c_str(), CHashTableDesc::eORIGINE_EXTERNE);
+    pcl = __xpclAllocateDataAccess(sNom.c_str(), pclTable, pclTable->pclGetTableDesc(), 0, 0, eCache);
+    xAddRefTableByContext(pclTable);
+  } catch (...) {
+    if (pcl != nullptr) pcl->dwTMRelease();
+    ReleaseTable(pclTable, eCache);
+    throw;
+  }
+  ReleaseTable(pclTable, eCache);
+  try {
+    pcl->xAddItemDatasToDataAccess(pcl->pclGetTableDesc());
+  } catch (...) {
+    pcl->dwTMRelease();
+    throw;
+  }
+  return pcl;
+}
+
+CItemData* CTableManager::__xpclGetItemData(const wchar_t* pszNomQualifie) {
+  if (pszNomQualifie == nullptr) return nullptr;
+  const wchar_t* pszPoint = std::wcschr(pszNomQualifie, L'.');
+  if (pszPoint == nullptr) return nullptr;
+  const std::wstring sTable(pszNomQualifie, pszPoint);
+  const wchar_t* pszItem = pszPoint + 1;
+  const CSection cs(this);
+  try {
+    if (!bTableNameExists(sTable.c_str(), false)) return nullptr;
+    const CTableDesc* pclDesc = xpclGetTableDesc(sTable.c_str(), nullptr);
+    if (pclDesc == nullptr || pclDesc->pclGetItem(pszItem) == nullptr) return nullptr;
+  } catch (const CXError&) {
+    return nullptr;
+  }
+  return xpclGetUserDataAccess(sTable.c_str(), 1, nullptr, 1, 0, 0)->xpclGetItemData(pszItem);
+}
+
+CDataAccess* CTableManager::xpclGetNewExternalDataAccess(const wchar_t* pszChemin, const wchar_t* pszPassword) {
+  if (pszChemin == nullptr || *pszChemin == 0) xThrowError(kTM_SOURCE, 54, 72121u, L"");
+  const CSection cs(this);
+  const CTMORefDesc clDesc(__xpclReadFileTableDesc(pszChemin));
+  const std::wstring sNom = clDesc.p()->pszGetLogicalName();
+  bool bCree = false;
+  CTable* pclTable = __xpclGetTable(sNom.c_str(), 0, &bCree, clDesc.p(), CHashTableDesc::eORIGINE_EXTERNE, pszChemin,
+                                    pszPassword, 0, 0);
+  CDataAccess* pcl = nullptr;
+  try {
+    pcl = __xpclAllocateDataAccess(sNom.c_str(), pclTable, pclTable->pclGetTableDesc(), 4, 0, 0);
+    xAddRefTableByContext(pclTable);
+  } catch (...) {
+    if (pcl != nullptr) pcl->dwTMRelease();
+    ReleaseTable(pclTable, 0);
+    throw;
+  }
+  ReleaseTable(pclTable, 0);
+  try {
+    pcl->xAddItemDatasToDataAccess(pcl->pclGetTableDesc());
+  } catch (...) {
+    pcl->dwTMRelease();
+    throw;
+  }
+  return pcl;
+}
+
+CDataAccess* CTableManager::__xpclAllocateDataAccess(const wchar_t* pszNom, CTable* pclTable, CTableDesc* pclDesc,
+                                                     int eKind, int nFlags, int eCache, signed char bCheck,
+                                                     signed char bReadFileDescription) {
+  // The abbreviation the access carries, and the name it takes: a name of
+  // two characters that is the description's abbreviation stands for the
+  // table's logical name. An alias carries none of the description's.
+  std::wstring sNom = pszNom;
+  std::wstring sAbreviation;
+  const bool bAlias = m_clAlias.pzSearch(pszNom, nullptr) != nullptr;
+  if (!bAlias && pclDesc != nullptr) {
+    sAbreviation = pclDesc->vpszGetAbbreviation();
+    if (std::wcslen(pszNom) == 2) {
+      if (TMO_bMemeNom(sAbreviation.c_str(), pszNom)) sNom = pclDesc->pszGetLogicalName();
+    } else if (!sAbreviation.empty()) {
+      CHashTableDesc::eTABLEDESCORIGINE eOrigine = CHashTableDesc::eORIGINE_TOUTE;
+      if (__pclGetTableDesc(pszNom, &eOrigine) != nullptr && eOrigine == CHashTableDesc::eORIGINE_EXTERNE &&
+          bTableNameExists(sAbreviation.c_str(), false))
+        sAbreviation.clear();
+    }
+  }
+  CDataAccessParameters* pclParametres =
+      xpclGetDataAccessParameters(sNom.c_str(), sAbreviation.empty() ? nullptr : sAbreviation.c_str(), true, true);
+  CDataAccess* pcl = nullptr;
+  switch (eKind) {
+    case 0:
+      pcl = CTableAccess::pclCreateTableAccess(sNom.c_str(), pclTable, pclParametres, m_pclContext, 1, eCache);
+      break;
+    case 2:
+      pcl = CTableAccessNative::pclCreateTableAccessNative(sNom.c_str(), pclTable, pclParametres, m_pclContext, 1,
+                                                           eCache);
+      break;
+    case 4:
+      pcl = CTableAccessJnl::pclCreateTableAccessJnl(sNom.c_str(), pclTable, pclParametres, m_pclContext, 1, eCache);
+      break;
+    case CDataAccessQBClient::kTYPE: {
+      auto* pclServeur = new CDataAccessQBClient(sNom.c_str(), pclParametres, m_pclContext,
+                                                 (nFlags & kFLAG_ACCES_UTILISATEUR) != 0);
+      try {
+        pclServeur->xConstructor();
+        if ((nFlags & kFLAG_SANS_SERVEUR) == 0) {
+          // The server may call back or keep it waiting: the section is
+          // given up meanwhile, and taken back also on failure.
+          const int nProfondeur = nLeaveCritical();
+          try {
+            pclServeur->xInit(bCheck, bReadFileDescription);
+          } catch (...) {
+            EnterCritical(nProfondeur);
+            throw;
+          }
+          EnterCritical(nProfondeur);
+        }
+        if (pclServeur->pclGetTableDesc() == nullptr) pclServeur->SetTableDesc(pclDesc);
+      } catch (...) {
+        delete pclServeur;
+        throw;
+      }
+      pcl = pclServeur;
+      break;
+    }
+    default:
+      xThrowError(kTM_SOURCE, 45, 72108u, pszNom);
+  }
+  pcl->AddTMRef();
+  if (!sAbreviation.empty()) pcl->SetAbbreviation(sAbreviation.c_str());
+  return pcl;
+}
+
+// ---- Shared tables.
+
+void CTableManager::ReleaseTable(CTable* pclTable, int eCache) {
+  if (pclTable == nullptr) return;
+  if (gpclQBManager != nullptr) {
+    gpclQBManager->bReleaseTable(pclTable, eCache);
+  } else {
+    pclTable->dwReleaseQBManager(eCache);
+  }
+}
+
+CTable* CTableManager::xpclGetTable(const wchar_t* pszNom, signed char bCheck, const wchar_t* pszChemin,
+                                    const wchar_t* pszPassword, signed char bReadFileDescription, int /*nFlags*/,
+                                    int eCache) {
+  if (pszNom == nullptr || *pszNom == 0) xThrowError(kTM_SOURCE, 46, 72121u, L"");
+  const CSection cs(this);
+  const std::wstring sOriginal = pszGetOriginalName(pszNom);
+  CHashTableDesc::eTABLEDESCORIGINE eOrigine = CHashTableDesc::eORIGINE_TOUTE;
+  CTableDesc* pclDesc = __pclGetTableDesc(sOriginal.c_str(), &eOrigine);
+  if (pclDesc != nullptr) {
+    pclDesc->dwAddRef();
+  } else {
+    pclDesc = xpclGetAnalysisTableDesc(sOriginal.c_str(), true);
+    eOrigine = CHashTableDesc::eORIGINE_ANALYSE_BIS;
+  }
+  const CTMORefDesc clDesc(pclDesc);
+  if (pclDesc->m_bVue) {
+    _CXErrorModule7 cl;
+    cl.SetUserError(&gstMyModuleInfo7, 74308, pszNom);
+    QBAddReferenceIE(&cl, kTM_SOURCE, 183);
+    cl.AddInfo(CXError::EIT_LOGICALTABLENAME, pszNom);
+    if (m_pclAnalysis != nullptr) cl.AddInfo(CXError::EIT_PATHVJD, m_pclAnalysis->pszGetOpenFileName());
+    throw cl;
+  }
+  // Asked by its abbreviation, the description is kept under its name.
+  std::wstring sGarde = sOriginal;
+  if (TMO_bMemeNom(sOriginal.c_str(), pclDesc->vpszGetAbbreviation())) sGarde = pclDesc->pszGetLogicalName();
+  bool bCree = false;
+  CTable* pclTable = __xpclGetTable(pszNom, bCheck, &bCree, pclDesc, eOrigine, pszChemin, pszPassword,
+                                    bReadFileDescription, eCache);
+  if (bCree) {
+    try {
+      __xKeepTableDesc(pclTable->pclGetTableDesc(), sGarde.c_str(), eOrigine);
+    } catch (...) {
+      ReleaseTable(pclTable, eCache);
+      throw;
+    }
+  }
+  return pclTable;
+}
+
+CTable* CTableManager::__xpclGetTable(const wchar_t* pszNom, signed char bCheck, bool* pbCree, CTableDesc* pclDesc,
+                                      CHashTableDesc::eTABLEDESCORIGINE eOrigine, const wchar_t* pszChemin,
+                                      const wchar_t* /*pszPassword*/, signed char bReadFileDescription, int eCache) {
+  *pbCree = false;
+  const int eDataType = pclDesc->m_eTypeDonnees;
+  if (TMO_bMemoire(eDataType)) xThrowError(kTM_SOURCE, 47, 72108u, pszNom);
+  std::wstring sChemin = pszChemin != nullptr && *pszChemin != 0
+                             ? std::wstring(pszChemin)
+                             : xsMakeFullTablePath(pszNom, pclDesc, pclDesc->pszGetExtensionWithDefault(), eDataType);
+  if (sChemin.size() > kTAILLE_CHEMIN) xThrowError(kTM_SOURCE, 52, 72113u, sChemin.c_str());
+  const std::wstring sFichier = sChemin;  // the data file, extension included
+  if (eDataType != kTMO_NATIF) sChemin = TMO_sSansExtension(sChemin);
+  IVM* piVM = m_pclContext != nullptr ? m_pclContext->piGetVM() : nullptr;
+  CDataAccessParameters* pclParametres =
+      xpclGetDataAccessParameters(pszNom, pclDesc->vpszGetAbbreviation(), true, true);
+  // The key of the shared table in the engine manager's registry.
+  wchar_t* pszId = eDataType == kTMO_LOCAL || eDataType == 6
+                       ? CTableQB::xpszCreateIdentification(pclParametres, pclDesc, sChemin.c_str(), piVM)
+                       : CTable::xpzCreateIdentificationBase(pclDesc, sChemin.c_str());
+  const std::wstring sId = pszId;
+  delete[] pszId;
+
+  CQBManager* pclManager = gpclQBManager;
+  std::unique_lock<std::recursive_mutex> verrou;
+  if (pclManager != nullptr) verrou = std::unique_lock<std::recursive_mutex>(pclManager->mutexCreationTables());
+  CTable* pclTable = nullptr;
+  if (pclManager != nullptr && pclManager->xbFindTable(&pclTable, sId.c_str(), eCache)) {
+    if (bCheck) {
+      try {
+        __xCheckTableDesc(pclTable, pszNom, pclDesc);
+      } catch (...) {
+        ReleaseTable(pclTable, eCache);
+        throw;
+      }
+    }
+    return pclTable;
+  }
+  *pbCree = true;
+  // A local table whose data file exists is built on the description the
+  // file stores, completed by what only the given description knows.
+  CTableDesc* pclConstruction = pclDesc;
+  CTableDesc* pclFichier = nullptr;
+  if ((eDataType == kTMO_LOCAL || eDataType == 6) && bReadFileDescription &&
+      (eOrigine == CHashTableDesc::eORIGINE_ANALYSE || eOrigine == CHashTableDesc::eORIGINE_ANALYSE_BIS ||
+       pclDesc->m_bDecritParProgramme) &&
+      CTableQB::bExist(pclParametres, sFichier.c_str(), piVM)) {
+    pclFichier = __xpclReadFileTableDesc(sFichier.c_str());
+    pclConstruction = pclFichier;
+  }
+  const CTMORefDesc clFichier(pclFichier);
+  if (pclFichier != nullptr) __xCompleteItemBetweenTableDesc(pclFichier, pclDesc);
+  pclTable = __xpclCreateTable(pszNom, pclConstruction, sChemin.c_str(), eCache);
+  if (pclFichier != nullptr && bCheck) {
+    try {
+      __xCheckTableDesc(pclTable, pszNom, pclDesc);
+    } catch (...) {
+      ReleaseTable(pclTable, eCache);
+      throw;
+    }
+  }
+  return pclTable;
+}
+
+CTable* CTableManager::__xpclCreateTable(const wchar_t* pszNom, CTableDesc* pclDesc, const wchar_t* pszChemin,
+                                         int eCache) {
+  const int eDataType = pclDesc->m_eTypeDonnees;
+  CDataAccessParameters* pclParametres =
+      xpclGetDataAccessParameters(pszNom, pclDesc->vpszGetAbbreviation(), true, true);
+  CTable* pclTable =
+      xpclCreateNewTable(pszChemin, eDataType, pclParametres->eGetLockMode(), pclParametres->eGetLockMethode());
+  if (pclTable == nullptr) xThrowError(kTM_SOURCE, 48, 72108u, pszNom);
+  // The road's own user.
+  pclTable->_AddRefQBManager(eCache);
+  try {
+    pclTable->xInit(this, pclDesc, nullptr, pclParametres, m_pclContext != nullptr ? m_pclContext->piGetVM() : nullptr);
+    if (gpclQBManager != nullptr) gpclQBManager->xAddTable(pclTable);
+  } catch (...) {
+    pclTable->dwReleaseQBManager(eCache);
+    throw;
+  }
+  return pclTable;
+}
+
+// ---- Descriptions of data files.
+
+CTableDesc* CTableManager::__xpclReadFileTableDesc(const wchar_t* pszChemin) {
+  CFileFic clFichier(nullptr);
+  clFichier.xOpen(pszChemin, L"", L"", false, 0, 0, CVJFile::FORMAT_AUCUN, IXStream::ACCESS_LECTURE,
+                  IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr, 0);
+  CTableDesc* pcl = clFichier.pclGetTableDesc();
+  if (pcl == nullptr) xThrowError(kTM_SOURCE, 53, kQB_ERREUR_GPF);
+  pcl->dwAddRef();
+  clFichier.Close();
+  return pcl;
+}
+
+void CTableManager::__xCompleteItemBetweenTableDesc(CTableDesc* pclDesc, const CTableDesc* pclSource) {
+  if (pclSource == nullptr || pclSource == pclDesc) return;
+  for (CItem* pclItem : pclDesc->tabGetItems()) {
+    const CItem* pclAutre = pclSource->pclGetItem(pclItem->pszGetName());
+    if (pclAutre != nullptr) pclItem->xSetCaption(pclAutre->pszGetCaption());
+  }
+  pclDesc->xSetAbbreviation(pclSource->vpszGetAbbreviation());
+  pclDesc->xSetSubstDirectory(pclSource->pszGetSubstDirectory());
+  pclDesc->m_sNomPhysique = pclSource->m_sNomPhysique;
+  pclDesc->SetConnection(pclSource->pclGetConnection());
+}
+
+// ---- Structure check.
+
+void CTableManager::__xCheckTableDesc(CTable* pclTable, const wchar_t* pszNom, CTableDesc* pclAttendue) {
+  const CTableDesc* pclTableDesc = pclTable->pclGetTableDesc();
+  if (pclAttendue == nullptr || pclTableDesc == nullptr) return;
+  if (pclAttendue->m_eTypeDonnees == kTMO_NATIF || pclTableDesc->m_eTypeDonnees == kTMO_NATIF) return;
+  const CDataAccessParameters* pclParametres =
+      xpclGetDataAccessParameters(pszNom, pclAttendue->vpszGetAbbreviation(), true, true);
+  const int eMode = pclParametres->clGetStatus().nGetStatus(CStatusTable::STATUS_VERIF_DESCRIPTION);
+  _CXErrorModule7 clComparaison;
+  unsigned int nErreur = 0;
+  if (eMode == kTMO_VERIF_IDENTIQUE) {
+    if (!pclTableDesc->bHasSameDescriptionAs(pclAttendue, CTableDesc::kSAME_SANS_FICHIER, &clComparaison))
+      nErreur = 72109;
+  } else if (eMode == kTMO_VERIF_COMPATIBLE || eMode == kTMO_VERIF_COMPATIBLE_UNICODE) {
+    if (!pclTableDesc->bHasCompatibleDescription(pclAttendue, static_cast<unsigned>(eMode), &clComparaison))
+      nErreur = 72136;
+  }
+  if (nErreur == 0) return;
+  _CXErrorModule7 cl;
+  cl.SetUserError(&gstMyModuleInfo7, nErreur, pszNom, pclTable->pszGetName());
+  QBAddReferenceIE(&cl, kTM_SOURCE, 10);
+  if (*clComparaison.pszGetUserMessage() != 0) cl.AddUserMessageNoFormat(clComparaison.pszGetUserMessage());
+  if (*clComparaison.pszGetDebugMessage() != 0) cl.AddDebugMessageNoFormat(clComparaison.pszGetDebugMessage());
+  cl.AddInfo(CXError::EIT_LOGICALTABLENAME, pszNom);
+  cl.AddInfo(CXError::EIT_PATHFIC, pclTable->pszGetName());
+  if (m_pclAnalysis != nullptr) cl.AddInfo(CXError::EIT_PATHVJD, m_pclAnalysis->pszGetOpenFileName());
+  throw cl;
+}
+
+// ---- Closing the accesses of a data file.
+
+void CTableManager::CloseDataAccessClassicFromPhysicalName(const wchar_t* pszNom) {
+  if (pszNom == nullptr || *pszNom == 0) return;
+  std::wstring sNom = pszNom;
+  for (wchar_t& c : sNom)
+    if (c == L'\\') c = L'/';
+  const CSection cs(this);
+  std::vector<CDataAccess*> tab;
+  unsigned int nCurseur = 0;
+  while (CDataAccess* pcl = pclParseOpenedDataAccess(&nCurseur)) {
+    CTableAccess* pclTA = pcl->vpclCastToTableAccess();
+    const CTable* pclTable = pclTA != nullptr ? pclTA->pclGetTable() : nullptr;
+    if (pclTable == nullptr || (pclTable->eGetDataType() != kTMO_LOCAL && pclTable->eGetDataType() != kTMO_JOURNAL))
+      continue;
+    const std::wstring sTable = pclTable->pszGetName();
+    const CTableDesc* pclDesc = pclTable->pclGetTableDesc();
+    const std::wstring sFichier = sTable + (pclDesc != nullptr ? pclDesc->pszGetExtensionWithDefault() : L"");
+    if ((sNom == sTable || sNom == sFichier) && std::find(tab.begin(), tab.end(), pcl) == tab.end()) tab.push_back(pcl);
+  }
+  for (CDataAccess* pcl : tab) {
+    try {
+      CloseDataAccess(pcl);
+    } catch (...) {
+      // One close failing does not keep the others open.
+    }
+  }
+}
+
+}  // namespace vj

@@ -1,0 +1,603 @@
+// Opening tables by name through the table manager: the analysis it opens
+// through the engine manager, the description it takes from it, the shared
+// table it finds or makes on real files, the structure check against a data
+// file that exists, the errors of bad names, of no analysis and of missing
+// files, and several threads and contexts opening one name.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <atomic>
+#include <cwchar>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "db/access/CDataAccess.h"
+#include "db/analysis/CAnalysis.h"
+#include "db/context/CContext.h"
+#include "db/manager/CQBManager.h"
+#include "db/module/ModuleBase7.h"
+#include "db/table/CTable.h"
+#include "db/table/CTableDisk.h"
+#include "db/table/CTableQB.h"
+#include "db/files/CBTree.h"
+#include "db/items/CItem.h"
+#include "db/tables/CTableAccess.h"
+#include "db/tables/CTableDesc.h"
+#include "db/tablemanager/CTableManager.h"
+#include "tests/support/DossierTemporaire.h"
+#include "tests/support/FakeTableNative.h"
+#include "tests/support/assembleur/analyse/EcrivainAnalyse.h"
+#include "util/errors/CXError.h"
+#include "util/files/IXStream.h"
+
+namespace vj {
+
+namespace {
+
+constexpr const char* kTMO_ANALYSE =
+    "analyse A generation=1\n"
+    "table Client id=1 guid=G1 abr=CL physique=client typebase=100\n"
+    "rubrique Client IDClient id=11 type=24 taille=8 cle=1\n"
+    "rubrique Client Nom id=12 type=2 taille=30\n"
+    "rubrique Client Ville id=13 type=2 taille=20\n"
+    "vue VueM id=60 flags=1 membres=A,B\n"
+    "vue VueN id=61 flags=0 membres=X\n";
+
+struct STErreurTMO {
+  unsigned int nCode = 0;
+  std::wstring sNom;  // information 6
+  std::wstring sMessage;
+};
+
+STErreurTMO TMOT_stErreur(const std::function<void()>& f) {
+  STErreurTMO st;
+  try {
+    f();
+  } catch (const CXError& cl) {
+    st.nCode = cl.nGetUserErrorCode();
+    st.sMessage = cl.pszGetUserMessage();
+    const void* p = nullptr;
+    if (cl.bGetInfo(CXError::EIT_LOGICALTABLENAME, &p) && p != nullptr) st.sNom = static_cast<const wchar_t*>(p);
+  }
+  return st;
+}
+
+bool TMOT_bExiste(const std::string& s) {
+  struct stat st {};
+  return ::stat(s.c_str(), &st) == 0;
+}
+
+class OuvertureParNom : public testing::Test {
+ protected:
+  OuvertureParNom() { gpclQBManager = m_pclManager.get(); }
+  ~OuvertureParNom() override {
+    m_tabContextes.clear();
+    gpclQBManager = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(m_clDossier.bCree());
+    EcritAnalyse("a.vjd", kTMO_ANALYSE);
+  }
+  void EcritAnalyse(const char* pszNom, const std::string& sTexte) {
+    test::SErreurAnalyse err;
+    ASSERT_TRUE(test::bEcritFichierAnalyse(sTexte, m_clDossier.W(std::wstring(pszNom, pszNom + std::strlen(pszNom))),
+                                           &err))
+        << err.nLigne << ": " << err.sMessage;
+  }
+  // A new context whose tables lie in the test's folder, on that analysis
+  // (none for null).
+  CTableManager* pclNouveauContexte(const wchar_t* pszAnalyse = L"a.vjd") {
+    m_tabContextes.push_back(std::make_unique<CContext>(static_cast<unsigned int>(m_tabContextes.size() + 1)));
+    CContext* pclContexte = m_tabContextes.back().get();
+    pclContexte->FixeAutoCreateMode(true);
+    CTableManager* pclTM = pclContexte->pclGetTableManager();
+    pclTM->pclGetDefaultParameters()->xSetDirectory(m_clDossier.wChemin().c_str(), false);
+    if (pszAnalyse != nullptr) pclTM->xOpenAnalysis(m_clDossier.W(pszAnalyse).c_str(), nullptr, nullptr, nullptr);
+    return pclTM;
+  }
+  static int nCles(CTableManager* pclTM, const CDataAccess* pclAcces) {
+    int n = 0;
+    unsigned int nCurseur = 0;
+    while (const CDataAccess* pcl = pclTM->pclParseOpenedDataAccess(&nCurseur)) n += pcl == pclAcces ? 1 : 0;
+    return n;
+  }
+  static CTable* pclTable(CDataAccess* pcl) {
+    CTableAccess* pclTA = pcl != nullptr ? pcl->vpclCastToTableAccess() : nullptr;
+    return pclTA != nullptr ? pclTA->pclGetTable() : nullptr;
+  }
+  // Opens the user access of the name and creates its files when missing.
+  CDataAccess* pclOuvreEtCree(CTableManager* pclTM, const wchar_t* pszNom) {
+    CDataAccess* pcl = pclTM->xpclGetUserDataAccess(pszNom, 1, nullptr, 1, 0, 0);
+    pcl->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+    return pcl;
+  }
+
+  test::CDossierTemporaire m_clDossier;
+  std::unique_ptr<CQBManager> m_pclManager = std::make_unique<CQBManager>();
+  std::vector<std::unique_ptr<CContext>> m_tabContextes;
+};
+
+}  // namespace
+
+TEST_F(OuvertureParNom, AnAbbreviationOpensTheTableUnderBothKeysOnItsFiles) {
+  CTableManager* pclTM = pclNouveauContexte();
+  ASSERT_NE(pclTM->pclGetAnalysis(), nullptr);
+  CDataAccess* pcl = pclTM->xpclGetUserDataAccess(L"cl", 0, nullptr, 0, 0, 0);
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_STREQ(pcl->pszGetName(), L"Client");
+  EXPECT_EQ(nCles(pclTM, pcl), 2);
+  EXPECT_EQ(pclTM->xpclGetUserDataAccess(L"CLIENT", 0, nullptr, 0, 0, 0), pcl);
+  EXPECT_EQ(m_tabContextes.front()->xpclGetUserDataAccess(L"client"), pcl);
+  EXPECT_EQ(pclTM->pclGetUserDataAccessIfOpened(L"Cl"), pcl);
+  // One set of parameters under both names.
+  EXPECT_EQ(pclTM->xpclGetDataAccessParameters(L"CL", nullptr, false, false),
+            pclTM->xpclGetDataAccessParameters(L"Client", nullptr, false, false));
+  EXPECT_EQ(pcl->pclGetParameters(), pclTM->xpclGetDataAccessParameters(L"Client", nullptr, false, false));
+  // The shared table of the file, registered once with the engine manager.
+  CTable* pclT = pclTable(pcl);
+  ASSERT_NE(pclT, nullptr);
+  EXPECT_EQ(pclT->eGetDataType(), 1);
+  EXPECT_EQ(std::wstring(pclT->pszGetName()), m_clDossier.W(L"client"));
+  EXPECT_EQ(m_pclManager->nGetNbTables(), 1u);
+  EXPECT_EQ(pcl->pclGetTableDesc()->nGetNumItems(), 3);
+  EXPECT_NE(pcl->xpclGetItemData(L"Ville"), nullptr);
+  // The access works on the real files: made on opening, written, read back
+  // by another context through the same shared table.
+  pcl->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+  EXPECT_TRUE(TMOT_bExiste(m_clDossier.A("client.fic")));
+  pcl->vpclCastToTableAccess()->xHAjoute(0);
+  CTableManager* pclAutre = pclNouveauContexte();
+  EXPECT_EQ(pclAutre->pclGetAnalysis(), pclTM->pclGetAnalysis());
+  CDataAccess* pclLecteur = pclAutre->xpclGetUserDataAccess(L"Client", 1, nullptr, 1, 0, 0);
+  EXPECT_NE(pclLecteur, pcl);
+  EXPECT_EQ(pclTable(pclLecteur), pclT);
+  pclLecteur->xHOuvre(IXStream::ACCESS_LECTURE, 0, nullptr);
+  EXPECT_TRUE(pclLecteur->vxbHLit(1, 1, 0, false));
+  EXPECT_FALSE(pclLecteur->vxbHLit(2, 1, 0, false));
+  EXPECT_EQ(pclTM->dwGetRefTableByContext(pclT), 1u);
+  // Closing by name forgets both keys and the context's description; the
+  // shared table stays while another context reads it, and goes with the
+  // last access.
+  pclTM->xCloseDataAccess(L"CL");
+  EXPECT_EQ(pclTM->pclGetUserDataAccessIfOpened(L"Client"), nullptr);
+  EXPECT_EQ(pclTM->pclGetUserDataAccessIfOpened(L"CL"), nullptr);
+  EXPECT_EQ(pclTM->dwGetRefTableByContext(pclT), 0u);
+  EXPECT_EQ(pclTM->__pclGetTableDesc(L"Client", nullptr), nullptr);
+  EXPECT_EQ(m_pclManager->nGetNbTables(), 1u);
+  pclAutre->xCloseDataAccess(L"Client");
+  EXPECT_EQ(m_pclManager->nGetNbTables(), 0u);
+  // Opened again, on a new shared table.
+  EXPECT_NE(pclTable(pclTM->xpclGetUserDataAccess(L"Client", 0, nullptr, 0, 0, 0)), nullptr);
+  EXPECT_EQ(m_pclManager->nGetNbTables(), 1u);
+}
+
+TEST_F(OuvertureParNom, ANewAccessIsNotRegisteredAndClosesAlone) {
+  CTableManager* pclTM = pclNouveauContexte();
+  CDataAccess* pclUtilisateur = pclTM->xpclGetUserDataAccess(L"Client", 0, nullptr, 0, 0, 0);
+  CDataAccess* pclNouveau = pclTM->xpclGetNewDataAccess(L"Client", 0, nullptr, nullptr, 0, 0, 0);
+  EXPECT_NE(pclNouveau, pclUtilisateur);
+  EXPECT_EQ(nCles(pclTM, pclNouveau), 0);
+  EXPECT_EQ(pclTable(pclNouveau), pclTable(pclUtilisateur));
+  EXPECT_EQ(pclNouveau->pclGetParameters(), pclUtilisateur->pclGetParameters());
+  pclTM->CloseDataAccess(pclNouveau);
+  EXPECT_EQ(pclTM->pclGetUserDataAccessIfOpened(L"Client"), pclUtilisateur);
+}
+
+TEST_F(OuvertureParNom, BadNamesNoAnalysisViewsAndMissingFiles) {
+  CTableManager* pclTM = pclNouveauContexte();
+  EXPECT_EQ(TMOT_stErreur([&] { pclTM->xpclGetUserDataAccess(L"", 0, nullptr, 0, 0, 0); }).nCode, 72121u);
+  EXPECT_EQ(TMOT_stErreur([&] { pclTM->xpclGetUserDataAccess(nullptr, 0, nullptr, 0, 0, 0); }).nCode, 72121u);
+  EXPECT_EQ(TMOT_stErreur([&] { pclTM->xpclGetUserDataAccess(L"Rien", 0, nullptr, 0, 0, 0); }).nCode, 70117u);
+  const STErreurTMO stVue = TMOT_stErreur([&] { pclTM->xpclGetUserDataAccess(L"VueM", 0, nullptr, 0, 0, 0); });
+  EXPECT_EQ(stVue.nCode, 74308u);
+  EXPECT_EQ(stVue.sNom, L"VueM");
+  EXPECT_NE(stVue.sMessage.find(L"VueM is a view"), std::wstring::npos) << stVue.sMessage;
+  EXPECT_EQ(pclTM->pclGetUserDataAccessIfOpened(L"VueM"), nullptr);
+  // Without an analysis nothing names a table.
+  CTableManager* pclSans = pclNouveauContexte(nullptr);
+  const STErreurTMO stSans = TMOT_stErreur([&] { pclSans->xpclGetUserDataAccess(L"Client", 0, nullptr, 0, 0, 0); });
+  EXPECT_EQ(stSans.nCode, 70114u);
+  // A missing data file opens as an access; its files fail on opening
+  // unless the context creates them.
+  m_tabContextes.front()->FixeAutoCreateMode(false);
+  CDataAccess* pcl = pclTM->xpclGetUserDataAccess(L"Client", 1, nullptr, 1, 0, 0);
+  try {
+    pcl->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+    ADD_FAILURE() << "opened a missing file";
+  } catch (const CXError& cl) {
+    EXPECT_EQ(cl.dwGetSystemErrorCode(), 2u);
+  }
+  EXPECT_FALSE(TMOT_bExiste(m_clDossier.A("client.fic")));
+  // A directory that makes the path too long is refused, not cut.
+  CTableManager* pclLong = pclNouveauContexte();
+  pclLong->pclGetDefaultParameters()->xSetDirectory((m_clDossier.wChemin() + L"/" + std::wstring(250, L'd')).c_str(),
+                                                    false);
+  EXPECT_EQ(TMOT_stErreur([&] { pclLong->xpclGetUserDataAccess(L"Client", 0, nullptr, 0, 0, 0); }).nCode, 72113u);
+  EXPECT_EQ(pclLong->pclGetUserDataAccessIfOpened(L"Client"), nullptr);
+}
+
+TEST_F(OuvertureParNom, AnExistingFileGivesItsDescriptionAndIsCheckedAgainstTheAnalysis) {
+  // The file is made with the analysis's three items.
+  {
+    CTableManager* pclTM = pclNouveauContexte();
+    pclOuvreEtCree(pclTM, L"Client");
+    pclTM->CloseCurrentAnalysis();
+  }
+  m_tabContextes.clear();
+  // A new process's registry, and analyses that describe the table apart.
+  m_pclManager = std::make_unique<CQBManager>();
+  gpclQBManager = m_pclManager.get();
+  EcritAnalyse("deux.vjd",
+               "analyse A generation=2\n"
+               "table Client id=1 guid=G1 abr=CL physique=client typebase=100\n"
+               "rubrique Client IDClient id=11 type=24 taille=8 cle=1\n"
+               "rubrique Client Nom id=12 type=2 taille=30\n");
+  EcritAnalyse("pays.vjd",
+               "analyse A generation=3\n"
+               "table Client id=1 guid=G1 abr=CL physique=client typebase=100\n"
+               "rubrique Client IDClient id=11 type=24 taille=8 cle=1\n"
+               "rubrique Client Pays id=14 type=2 taille=20\n");
+  // Compatible (the default check): the file's description, three items.
+  CTableManager* pclTM = pclNouveauContexte(L"deux.vjd");
+  CDataAccess* pcl = nullptr;
+  TMOT_stErreur([&] { pcl = pclTM->xpclGetUserDataAccess(L"Client", 1, nullptr, 1, 0, 0); });
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(pcl->pclGetTableDesc()->nGetNumItems(), 3);
+  EXPECT_STREQ(pcl->pclGetTableDesc()->vpszGetAbbreviation(), L"CL");
+  pclTM->CloseCurrentAnalysis();
+  m_tabContextes.clear();
+  m_pclManager = std::make_unique<CQBManager>();
+  gpclQBManager = m_pclManager.get();
+  // The same check against a file that lacks an item: 72136.
+  CTableManager* pclPays = pclNouveauContexte(L"pays.vjd");
+  const STErreurTMO stPays = TMOT_stErreur([&] { pclPays->xpclGetUserDataAccess(L"Client", 1, nullptr, 1, 0, 0); });
+  EXPECT_EQ(stPays.nCode, 72136u);
+  EXPECT_EQ(stPays.sNom, L"Client");
+  EXPECT_NE(stPays.sMessage.find(L"file of Client is not compatible"), std::wstring::npos) << stPays.sMessage;
+  EXPECT_EQ(m_pclManager->nGetNbTables(), 0u);
+  // Identical descriptions asked: 72109, found in the registry or read.
+  CTableManager* pclStrict = pclNouveauContexte(L"deux.vjd");
+  pclStrict->nSetStatus(L"Client", 17, 0x80000);
+  EXPECT_EQ(TMOT_stErreur([&] { pclStrict->xpclGetUserDataAccess(L"Client", 1, nullptr, 1, 0, 0); }).nCode, 72109u);
+  // Without the check it opens.
+  EXPECT_NE(pclStrict->xpclGetUserDataAccess(L"Client", 0, nullptr, 1, 0, 0), nullptr);
+}
+
+TEST_F(OuvertureParNom, ThreadsAndContextsOpeningOneNameShareOneTable) {
+  CTableManager* pclTM = pclNouveauContexte();
+  constexpr int kFILS = 6;
+  std::vector<CDataAccess*> tab(kFILS, nullptr);
+  std::vector<std::thread> tabFils;
+  for (int i = 0; i < kFILS; ++i)
+    tabFils.emplace_back([&, i] { tab[i] = pclTM->xpclGetUserDataAccess(i % 2 ? L"CL" : L"Client", 0, nullptr, 0, 0, 0); });
+  for (std::thread& cl : tabFils) cl.join();
+  for (CDataAccess* pcl : tab) EXPECT_EQ(pcl, tab[0]);
+  EXPECT_EQ(nCles(pclTM, tab[0]), 2);
+
+  std::vector<CTableManager*> tabTM;
+  for (int i = 0; i < kFILS; ++i) tabTM.push_back(pclNouveauContexte(nullptr));
+  std::vector<CTable*> tabTables(kFILS, nullptr);
+  std::atomic<int> nErreurs{0};
+  tabFils.clear();
+  for (int i = 0; i < kFILS; ++i) {
+    tabFils.emplace_back([&, i] {
+      try {
+        tabTM[i]->xOpenAnalysis(m_clDossier.W(L"a.vjd").c_str(), nullptr, nullptr, nullptr);
+        tabTables[i] = pclTable(tabTM[i]->xpclGetUserDataAccess(L"Client", 1, nullptr, 1, 0, 0));
+      } catch (const CXError&) {
+        ++nErreurs;
+      }
+    });
+  }
+  for (std::thread& cl : tabFils) cl.join();
+  EXPECT_EQ(nErreurs.load(), 0);
+  for (CTable* pcl : tabTables) EXPECT_EQ(pcl, pclTable(tab[0]));
+  EXPECT_EQ(m_pclManager->nGetNbTables(), 1u);
+  EXPECT_EQ(m_pclManager->nGetNbAnalyses(), 1);
+}
+
+TEST_F(OuvertureParNom, ClosingTheAnalysisClosesWhatItOpened) {
+  CTableManager* pclTM = pclNouveauContexte();
+  CDataAccess* pcl = pclTM->xpclGetUserDataAccess(L"Client", 0, nullptr, 0, 0, 0);
+  pclTM->SetLastUsedDataAccess(pcl);
+  ASSERT_EQ(m_pclManager->nGetNbAnalyses(), 1);
+  pclTM->CloseCurrentAnalysis();
+  EXPECT_EQ(pclTM->pclGetAnalysis(), nullptr);
+  EXPECT_EQ(pclTM->pclGetLastUsedDataAccess(), nullptr);
+  EXPECT_EQ(pclTM->pclGetUserDataAccessIfOpened(L"Client"), nullptr);
+  EXPECT_EQ(pclTM->xpclGetDataAccessParameters(L"Client", nullptr, false, false), nullptr);
+  EXPECT_EQ(m_pclManager->nGetNbAnalyses(), 0);
+  EXPECT_EQ(TMOT_stErreur([&] { pclTM->xpclGetUserDataAccess(L"Client", 0, nullptr, 0, 0, 0); }).nCode, 70114u);
+  // Opened again, a second analysis replaces the first.
+  pclTM->xOpenAnalysis(m_clDossier.W(L"a.vjd").c_str(), nullptr, nullptr, nullptr);
+  EXPECT_NE(pclTM->xpclGetUserDataAccess(L"Client", 0, nullptr, 0, 0, 0), nullptr);
+  EcritAnalyse("b.vjd", "analyse B generation=5\ntable Autre id=1 typebase=100\nrubrique Autre X id=2\n");
+  pclTM->xOpenAnalysis(m_clDossier.W(L"b.vjd").c_str(), nullptr, nullptr, nullptr);
+  EXPECT_EQ(pclTM->pclGetUserDataAccessIfOpened(L"Client"), nullptr);
+  EXPECT_EQ(m_pclManager->nGetNbAnalyses(), 1);
+  EXPECT_TRUE(pclTM->bTableNameExists(L"Autre", false));
+  EXPECT_FALSE(pclTM->bTableNameExists(L"Client", false));
+}
+
+TEST_F(OuvertureParNom, KindsOfNamesAndCancelledDescriptions) {
+  CTableManager* pclTM = pclNouveauContexte();
+  int eKind = -1;
+  EXPECT_TRUE(pclTM->bTableNameExists(L"client", &eKind));
+  EXPECT_EQ(eKind, CTableManager::kOBJET_TABLE);
+  EXPECT_TRUE(pclTM->bTableNameExists(L"VueN", &eKind));
+  EXPECT_EQ(eKind, CTableManager::kOBJET_REQUETE);
+  eKind = -1;
+  EXPECT_FALSE(pclTM->bTableNameExists(L"Rien", &eKind));
+  EXPECT_EQ(eKind, -1);
+  // A description of the program is cancelled; the analysis's are not.
+  CTableDesc* pclDesc = pclTM->xpclGetAnalysisTableDesc(L"Client", true);
+  pclDesc->xSetLogicalName(L"Importee");
+  pclTM->xKeepTableDesc(pclDesc);
+  pclDesc->dwRelease();
+  EXPECT_TRUE(pclTM->bTableNameExists(L"Importee", &eKind));
+  EXPECT_EQ(eKind, CTableManager::kOBJET_TABLE);
+  EXPECT_EQ(TMOT_stErreur([&] { pclTM->xCancelDescription(L"Client"); }).nCode, 70110u);
+  EXPECT_FALSE(pclTM->bCancelDescription(L"Client", false));
+  EXPECT_TRUE(pclTM->bCancelDescription(L"IMPORTEE", false));
+  EXPECT_FALSE(pclTM->bTableNameExists(L"Importee", &eKind));
+  EXPECT_FALSE(pclTM->bCancelDescription(L"Importee", false));
+  EXPECT_EQ(TMOT_stErreur([&] { pclTM->xCancelDescription(L"Importee"); }).nCode, 0u);
+}
+
+TEST_F(OuvertureParNom, AnAnalysisOpenedForTheListings) {
+  CTableManager* pclSans = pclNouveauContexte(nullptr);
+  CAnalysis clAnalyse;
+  EXPECT_EQ(TMOT_stErreur([&] { pclSans->__xpclGetAnalysis7(clAnalyse, nullptr, nullptr); }).nCode, 70108u);
+  EXPECT_EQ(pclSans->__xpclGetAnalysis7(clAnalyse, m_clDossier.W(L"a.vjd").c_str(), nullptr), &clAnalyse);
+  EXPECT_TRUE(clAnalyse.bTableNameExists(L"Client", false, false));
+  CAnalysis clAbsente;
+  EXPECT_EQ(TMOT_stErreur([&] { pclSans->__xpclGetAnalysis7(clAbsente, m_clDossier.W(L"non.vjd").c_str(), nullptr); })
+                .nCode,
+            70105u);
+  EcritAnalyse("ancienne.vjd", "version 0x501\nanalyse V\n");
+  CAnalysis clAncienne;
+  EXPECT_EQ(TMOT_stErreur([&] {
+              pclSans->__xpclGetAnalysis7(clAncienne, m_clDossier.W(L"ancienne.vjd").c_str(), nullptr);
+            }).nCode,
+            70105u);
+  CTableManager* pclTM = pclNouveauContexte();
+  EXPECT_EQ(pclTM->__xpclGetAnalysis7(clAnalyse, nullptr, nullptr), pclTM->pclGetAnalysis());
+}
+
+TEST_F(OuvertureParNom, AModeForEveryTableIsTheModeOfATableOpenedLater) {
+  CTableManager* pclTM = pclNouveauContexte();
+  pclTM->xeSetHMode(L"*", 1031, 1);
+  CTable* pcl = pclTM->xpclGetTable(L"Client", 0, nullptr, nullptr, 0, 0, 0);
+  auto* pclT = dynamic_cast<CTableDisk*>(pcl);
+  ASSERT_NE(pclT, nullptr);
+  EXPECT_EQ(pclT->eGetMode(), 1031);
+  EXPECT_EQ(pclT->eGetLockMethod(), 1);
+  CTableManager::ReleaseTable(pcl, 0);
+}
+
+TEST_F(OuvertureParNom, ANativeTableIsNeverStructureChecked) {
+  EcritAnalyse("natif.vjd",
+               std::string(kTMO_ANALYSE) + "table N id=2 typebase=304 type=0 repertoire=D extension=.xml\n"
+                                           "rubrique N X id=21 type=2 taille=10\n");
+  CTableManager* pclTM = pclNouveauContexte(L"natif.vjd");
+  CTableDesc* pclNatif = pclTM->xpclGetAnalysisTableDesc(L"N", false);
+  ASSERT_EQ(pclNatif->m_eTypeDonnees, 13);
+  pclTM->xpclGetDataAccessParameters(L"N", nullptr, true, true)->xSetPhysicalName(L"natif", false);
+  // The shared table of that native name, on a description of its own that
+  // the analysis's is not the same as.
+  CTableDesc* pclAutre = pclTM->xpclGetAnalysisTableDesc(L"Client", true);
+  auto* pclFaux = new test::CFakeTableNative(pclAutre);
+  pclAutre->dwRelease();
+  wchar_t* pszId = CTable::xpzCreateIdentificationBase(pclNatif, L"natif");
+  pclFaux->SetIdentification(pszId);
+  delete[] pszId;
+  m_pclManager->xAddTable(pclFaux);
+  pclTM->nSetStatus(L"N", 17, 0x80000);
+  CTable* pcl = nullptr;
+  EXPECT_EQ(TMOT_stErreur([&] { pcl = pclTM->xpclGetTable(L"N", 1, nullptr, nullptr, 1, 0, 0); }).nCode, 0u);
+  EXPECT_EQ(pcl, pclFaux);
+  CTableManager::ReleaseTable(pcl, 0);
+}
+
+TEST_F(OuvertureParNom, AnExternalFileOpensByItsPathOnItsOwnDescription) {
+  CTableManager* pclTM = pclNouveauContexte();
+  CDataAccess* pclEcrit = pclOuvreEtCree(pclTM, L"Client");
+  pclEcrit->vpclCastToTableAccess()->xHAjoute(0);
+  pclTM->xCloseDataAccess(L"Client");
+  CTableManager* pclSans = pclNouveauContexte(nullptr);
+  CDataAccess* pcl = pclSans->xpclGetNewExternalDataAccess(m_clDossier.W(L"client.fic").c_str(), nullptr);
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(pcl->eGetAccessType(), 4);
+  EXPECT_EQ(pcl->pclGetTableDesc()->nGetNumItems(), 3);
+  EXPECT_EQ(pclSans->pclGetUserDataAccessIfOpened(L"Client"), nullptr);
+  pcl->xHOuvre(IXStream::ACCESS_LECTURE, 0, nullptr);
+  EXPECT_TRUE(pcl->vxbHLit(1, 1, 0, false));
+  pclSans->CloseDataAccess(pcl);
+  try {
+    pclSans->xpclGetNewExternalDataAccess(m_clDossier.W(L"absent.fic").c_str(), nullptr);
+    ADD_FAILURE() << "opened a missing file";
+  } catch (const CXError& cl) {
+    EXPECT_EQ(cl.dwGetSystemErrorCode(), 2u);
+  }
+  EXPECT_EQ(TMOT_stErreur([&] { pclSans->xpclGetNewExternalDataAccess(L"", nullptr); }).nCode, 72121u);
+}
+
+TEST_F(OuvertureParNom, ACopyForAnotherContextHoldsTheAnalysisOfItsOwn) {
+  CTableManager* pclSource = pclNouveauContexte();
+  CAnalysis* pclAnalyse = pclSource->pclGetAnalysis();
+  const u32 nAvant = pclAnalyse->dwGetRefCount();
+  {
+    CContext clCopie(99);
+    CHashTableBounce clCopies(7);
+    clCopies.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+    clCopies.SetCmp(&CHashTableBounce::nPtrCompare);
+    clCopie.pclGetTableManager()->vxCopyContext(&clCopie, pclSource, &clCopies, nullptr, CTableManager::kCOPIE_LEGERE);
+    EXPECT_EQ(clCopie.pclGetTableManager()->pclGetAnalysis(), pclAnalyse);
+    EXPECT_EQ(pclAnalyse->dwGetRefCount(), nAvant + 1);
+    EXPECT_TRUE(clCopie.pclGetTableManager()->bTableNameExists(L"Client", false));
+  }
+  EXPECT_EQ(pclAnalyse->dwGetRefCount(), nAvant);
+}
+
+TEST_F(OuvertureParNom, TheAccessesToADataFileAreClosedByItsPath) {
+  CTableManager* pclTM = pclNouveauContexte();
+  pclTM->xpclGetUserDataAccess(L"Client", 0, nullptr, 0, 0, 0);
+  m_tabContextes.front()->CloseDataAccessClassicFromPhysicalName(m_clDossier.W(L"autre.fic").c_str());
+  EXPECT_NE(pclTM->pclGetUserDataAccessIfOpened(L"CL"), nullptr);
+  m_tabContextes.front()->CloseDataAccessClassicFromPhysicalName(m_clDossier.W(L"client.fic").c_str());
+  EXPECT_EQ(pclTM->pclGetUserDataAccessIfOpened(L"Client"), nullptr);
+  EXPECT_EQ(pclTM->pclGetUserDataAccessIfOpened(L"CL"), nullptr);
+  pclTM->xpclGetUserDataAccess(L"Client", 0, nullptr, 0, 0, 0);
+  m_tabContextes.front()->CloseDataAccessClassicFromPhysicalName(m_clDossier.W(L"client").c_str());
+  EXPECT_EQ(pclTM->pclGetUserDataAccessIfOpened(L"Client"), nullptr);
+}
+
+TEST_F(OuvertureParNom, AQualifiedItemNameGivesTheItemValueOfTheUserAccess) {
+  CTableManager* pclTM = pclNouveauContexte();
+  CItemData* pcl = pclTM->__xpclGetItemData(L"Client.Ville");
+  ASSERT_NE(pcl, nullptr);
+  CDataAccess* pclAcces = pclTM->pclGetUserDataAccessIfOpened(L"Client");
+  ASSERT_NE(pclAcces, nullptr);
+  EXPECT_EQ(pclAcces->xpclGetItemData(L"Ville"), pcl);
+  EXPECT_EQ(pclTM->__xpclGetItemData(L"CL.Nom"), pclAcces->xpclGetItemData(L"Nom"));
+  for (const wchar_t* psz : {L"Client", L"Client.Pays", L"Rien.Ville", L"VueN.X", L".Ville"})
+    EXPECT_EQ(pclTM->__xpclGetItemData(psz), nullptr) << psz;
+}
+
+TEST_F(OuvertureParNom, ATextKeyOfTheAnalysisIsWrittenInATreeOfItsKeySize) {
+  EcritAnalyse("texte.vjd",
+               "analyse T generation=4\n"
+               "table Article id=1 abr=AR typebase=100\n"
+               "rubrique Article Ref id=11 type=2 taille=12 cle=2\n"
+               "rubrique Article Libelle id=12 type=2 taille=40\n");
+  CTableManager* pclTM = pclNouveauContexte(L"texte.vjd");
+  CDataAccess* pcl = pclOuvreEtCree(pclTM, L"Article");
+  pcl->vpclCastToTableAccess()->xHAjoute(0);
+  pcl->vpclCastToTableAccess()->xHAjoute(0);
+  auto* pclT = dynamic_cast<CTableQB*>(pclTable(pcl));
+  ASSERT_NE(pclT, nullptr);
+  ASSERT_EQ(pclT->tabGetBTrees().size(), 1u);
+  CItem* pclRef = pcl->pclGetTableDesc()->pclGetItem(L"Ref");
+  EXPECT_EQ(pclT->tabGetBTrees()[0]->nGetKeyLength(), pclRef->nGetKeySize());
+  EXPECT_TRUE(pcl->vxbHLit(2, 1, 0, false));
+}
+
+TEST_F(OuvertureParNom, ATableOfADatabaseServerGetsAServerAccessWithoutASharedTable) {
+  EcritAnalyse("serveur.vjd",
+               "analyse S generation=6\n"
+               "connexion 7 nom=Srv type=16 base=B\n"
+               "table Distante id=3 abr=DI typebase=103 connexion=7\n"
+               "rubrique Distante Code id=31 type=2 taille=10\n");
+  CTableManager* pclTM = pclNouveauContexte(L"serveur.vjd");
+  CDataAccess* pcl =
+      pclTM->xpclGetUserDataAccess(L"DI", 1, nullptr, 1, CTableManager::kFLAG_SANS_SERVEUR, 0);
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(pcl->eGetAccessType(), 19);
+  EXPECT_STREQ(pcl->pszGetName(), L"Distante");
+  EXPECT_EQ(pclTM->pclGetUserDataAccessIfOpened(L"distante"), pcl);
+  ASSERT_NE(pcl->pclGetTableDesc(), nullptr);
+  EXPECT_NE(pcl->xpclGetItemData(L"Code"), nullptr);
+  EXPECT_EQ(m_pclManager->nGetNbTables(), 0u);
+  // Asked of its server, which no transport reaches yet: the section is
+  // given back whole.
+  EXPECT_EQ(TMOT_stErreur([&] { pclTM->xpclGetNewDataAccess(L"Distante", 1, nullptr, nullptr, 1, 0, 0); }).nCode,
+            72326u);
+  EXPECT_EQ(pclTM->nGetCriticalDepth(), 0);
+  std::atomic<bool> bEntre{false};
+  std::thread([&] {
+    pclTM->__IncreaseCritical();
+    bEntre = true;
+    pclTM->__DecreaseCritical();
+  }).join();
+  EXPECT_TRUE(bEntre);
+}
+
+TEST_F(OuvertureParNom, ADescriptionOfTheProgramOpensOnItsOwnFileAndIsKept) {
+  CTableManager* pclTM = pclNouveauContexte();
+  CTableDesc* pclDesc = pclTM->xpclGetAnalysisTableDesc(L"Client", true);
+  pclDesc->xSetLogicalName(L"Importee");
+  pclDesc->m_sNomPhysique = L"Importee";
+  CDataAccess* pcl = pclTM->xpclGetNewDataAccess(pclDesc, nullptr, 0, 0, 0);
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(std::wstring(pclTable(pcl)->pszGetName()), m_clDossier.W(L"importee"));
+  CHashTableDesc::eTABLEDESCORIGINE eOrigine = CHashTableDesc::eORIGINE_TOUTE;
+  EXPECT_EQ(pclTM->__pclGetTableDesc(L"importee", &eOrigine), pclTable(pcl)->pclGetTableDesc());
+  EXPECT_EQ(eOrigine, CHashTableDesc::eORIGINE_EXTERNE);
+  pclTM->CloseDataAccess(pcl);
+  // Its name now opens it as any table.
+  EXPECT_EQ(pclTable(pclTM->xpclGetUserDataAccess(L"Importee", 0, nullptr, 0, 0, 0))->pclGetTableDesc(),
+            pclTM->__pclGetTableDesc(L"Importee", nullptr));
+  pclDesc->dwRelease();
+  CTableDesc* pclSansNom = pclTM->xpclGetAnalysisTableDesc(L"Client", true);
+  pclSansNom->xSetLogicalName(L"");
+  EXPECT_EQ(TMOT_stErreur([&] { pclTM->xpclGetNewDataAccess(pclSansNom, nullptr, 0, 0, 0); }).nCode, 72121u);
+  pclSansNom->dwRelease();
+}
+
+TEST_F(OuvertureParNom, ContextsOpeningAndClosingOneFileTogetherKeepItWhole) {
+  {
+    CTableManager* pclTM = pclNouveauContexte();
+    pclOuvreEtCree(pclTM, L"Client")->vpclCastToTableAccess()->xHAjoute(0);
+    pclTM->xCloseDataAccess(L"*");
+  }
+  constexpr int kFILS = 4;
+  std::vector<CTableManager*> tabTM;
+  for (int i = 0; i < kFILS; ++i) tabTM.push_back(pclNouveauContexte());
+  std::atomic<int> nErreurs{0};
+  std::atomic<int> nLus{0};
+  std::vector<std::thread> tabFils;
+  for (int i = 0; i < kFILS; ++i) {
+    tabFils.emplace_back([&, i] {
+      for (int n = 0; n < 20; ++n) {
+        try {
+          CDataAccess* pcl = tabTM[i]->xpclGetUserDataAccess(L"Client", 1, nullptr, 1, 0, 0);
+          pcl->xHOuvre(IXStream::ACCESS_LECTURE, 0, nullptr);
+          if (pcl->vxbHLit(1, 1, 0, false)) ++nLus;
+          tabTM[i]->xCloseDataAccess(L"Client");
+        } catch (const CXError&) {
+          ++nErreurs;
+        }
+      }
+    });
+  }
+  for (std::thread& cl : tabFils) cl.join();
+  EXPECT_EQ(nErreurs.load(), 0);
+  EXPECT_EQ(nLus.load(), kFILS * 20);
+  EXPECT_EQ(m_pclManager->nGetNbTables(), 0u);
+}
+
+TEST_F(OuvertureParNom, ADataSourceClosesWithTheAliasesThatStoodForIt) {
+  CTableManager* pclTM = pclNouveauContexte();
+  pclTM->xpclGetUserDataAccess(L"Client", 0, nullptr, 0, 0, 0);
+  EXPECT_FALSE(pclTM->bCloseDataSource(L"Client"));
+  EXPECT_NE(pclTM->pclGetUserDataAccessIfOpened(L"Client"), nullptr);
+  CTableDesc* pclDesc = pclTM->xpclGetAnalysisTableDesc(L"Client", true);
+  pclDesc->xSetLogicalName(L"Source");
+  pclDesc->m_sNomPhysique = L"source";
+  pclTM->xKeepTableDesc(pclDesc);
+  pclDesc->dwRelease();
+  pclTM->clGetAlias().xInsert(L"Vue1", nullptr, L"Source");
+  pclTM->xpclGetUserDataAccess(L"Source", 0, nullptr, 0, 0, 0);
+  CDataAccess* pclAlias = pclTM->xpclGetUserDataAccess(L"Vue1", 0, nullptr, 0, 0, 0);
+  EXPECT_STREQ(pclAlias->pszGetName(), L"Vue1");
+  EXPECT_EQ(pclTable(pclAlias), pclTable(pclTM->pclGetUserDataAccessIfOpened(L"Source")));
+  EXPECT_TRUE(pclTM->bCloseDataSource(L"Source"));
+  EXPECT_EQ(pclTM->pclGetUserDataAccessIfOpened(L"Source"), nullptr);
+  EXPECT_EQ(pclTM->pclGetUserDataAccessIfOpened(L"Vue1"), nullptr);
+  EXPECT_STREQ(pclTM->pszGetOriginalName(L"Vue1"), L"Vue1");
+}
+
+TEST_F(OuvertureParNom, AContextThatEndsGivesItsSharedTablesBack) {
+  CTableManager* pclTM = pclNouveauContexte();
+  pclTM->xpclGetUserDataAccess(L"Client", 0, nullptr, 0, 0, 0);
+  ASSERT_EQ(m_pclManager->nGetNbTables(), 1u);
+  m_tabContextes.clear();
+  EXPECT_EQ(m_pclManager->nGetNbTables(), 0u);
+  EXPECT_EQ(m_pclManager->nGetNbAnalyses(), 0);
+}
+
+}  // namespace vj
