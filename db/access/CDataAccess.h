@@ -21,18 +21,21 @@
 
 #include <cstdint>
 #include <cwchar>
+#include <initializer_list>
 #include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "db/access/CDataAccessParameters.h"
+#include "db/access/IDataAccessForLink.h"
 #include "db/access/IDataAccessForTable.h"
 #include "db/context/CContext.h"
 #include "db/items/CRecord.h"
 #include "db/table/CCreateParameters.h"
 #include "db/tables/CTableDesc.h"
 #include "include/IDataAccess.h"
+#include "util/any/CAny.h"
 #include "util/errors/CXError.h"
 
 namespace vj {
@@ -49,11 +52,10 @@ class CVJBuffer;
 class CQueryRecCount;
 class CTableAccess;
 class IItemData;
-class IDataAccessForLink;
 class ILinkedRecordAccess;
 class ISQLFilter;
 
-class CDataAccess : public IDataAccess, public IDataAccessForTable {
+class CDataAccess : public IDataAccess, public IDataAccessForTable, public IDataAccessForLink {
  public:
   // Security levels: from 2 the files are flushed after each write.
   static constexpr int kSECURITE_FLUSH = 2;
@@ -171,15 +173,15 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable {
   // accents; none or an empty text clears it.
   void SetAbbreviation(const wchar_t* psz);
   std::wstring sGetAbbreviation() const { return std::wstring(m_szAbreviation, std::wcslen(m_szAbreviation)); }
-  // The items of the description, by position and by name (null when
-  // unknown or without description).
-  int vnGetNumItem() const override { return m_pclDesc != nullptr ? m_pclDesc->nGetNumItems() : 0; }
-  CItem* vpclGetItemByIndice(int i) const override {
-    return m_pclDesc != nullptr && i >= 0 && i < m_pclDesc->nGetNumItems() ? m_pclDesc->pclGetItem(i) : nullptr;
+  // The items of the access's item values, by position and by name (case
+  // and accents ignored; null when unknown); an access given a description
+  // but no item values yet answers from the description.
+  int vnGetNumItem() const override {
+    if (m_tabItemData.empty() && m_pclDesc != nullptr) return m_pclDesc->nGetNumItems();
+    return static_cast<int>(m_tabItemData.size());
   }
-  CItem* vpclGetItemByName(const wchar_t* pszNom) const override {
-    return m_pclDesc != nullptr && pszNom != nullptr ? m_pclDesc->pclGetItem(pszNom) : nullptr;
-  }
+  CItem* vpclGetItemByIndice(int i) const override;
+  CItem* vpclGetItemByName(const wchar_t* pszNom) const override;
 
   // ---- Current and original records (one reference each; null: none).
   CRecord* vpclGetCurrentRecord() const override { return m_pclCourant; }
@@ -398,6 +400,9 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable {
     xHConstruitValCleEx(pclSortie, pszItem, nNombre, ppclValeurs, false);
   }
   void xHConstruitValCleEx(CAny* pclSortie, const wchar_t* pszItem, u32 nNombre, CAny** ppclValeurs, bool bFlag);
+  // The language's form with its values given one after the other, each
+  // a component in order: the same key value, its bytes into the buffer.
+  void xHConstruitValCle(std::vector<u8>* pBuffer, const wchar_t* pszItem, std::initializer_list<CAny> lstValeurs);
   // The same from the item value: 72339 when a value is null; bFormeStockee
   // cuts every value to its component's stored part.
   virtual void vxHConstruitValCleEx(CAny* pclSortie, CItemData* pclItemData, u32 nNombre, CAny** ppclValeurs,
@@ -525,15 +530,15 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable {
   virtual void _xCancelOnUserRequest() {}
   // An empty binary value (not null).
   virtual void vxGetBestThumb(CAny* pclValeur, const wchar_t* pszItem);
-  virtual const wchar_t* vpszGetDBName() const { return nullptr; }
+  const wchar_t* vpszGetDBName() const override { return nullptr; }
   virtual const wchar_t* vpszGetCachedStringDBName() const { return nullptr; }
-  virtual const wchar_t* vpszGetUserName() const { return nullptr; }
+  const wchar_t* vpszGetUserName() const override { return nullptr; }
   virtual const wchar_t* vpszGetComputer() const { return nullptr; }
   virtual const wchar_t* vpszGetComputerIP() const { return nullptr; }
   virtual const wchar_t* vpszGetSoftware() const { return nullptr; }
   virtual u32 vdwGetUserID() const { return 0; }
-  virtual bool vbAllowed(u64 /*nDroit*/) const { return true; }
-  virtual bool vbAllowedDataBase(u64 /*nDroit*/) const { return true; }
+  bool vbAllowed(u64 /*nDroit*/) const override { return true; }
+  bool vbAllowedDataBase(u64 /*nDroit*/) const override { return true; }
   virtual i64 vnGetDatabaseRights() const { return -1; }
   virtual i64 vnGetTableRights() const { return -1; }
   virtual bool vbNoWAL() const { return true; }
@@ -784,11 +789,51 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable {
   // own when it comes, nothing here.
   virtual void AddInfoToError(CXError* /*pclError*/) const {}
 
-  // ---- Writing (CDataAccessEcriture.cpp). The access as the integrity
-  // checks see it, and as the linked records of a cascade reopen and
-  // rewrite it; none here, so no link is checked.
-  virtual IDataAccessForLink* vpiGetIDataAccessForLink() { return nullptr; }
+  // ---- The access as the links and the integrity checks see it, and the
+  // cascades into the linked files (CDataAccessCascade.cpp).
+  virtual IDataAccessForLink* vpiGetIDataAccessForLink() { return this; }
+  // The access as the linked records of a cascade reopen and rewrite it;
+  // the kinds that write records answer it.
   virtual ILinkedRecordAccess* vpiGetLinkedRecordAccess() { return nullptr; }
+  int veGetAccessType() const override { return eGetAccessType(); }
+  int vnGetNumItemKey() const override { return static_cast<int>(nGetNumItemDataKey()); }
+  // The item of the key item value at the index; null when none.
+  CItem* vpclGetItemKey(int i) const override;
+  // Whether the item's key value differs between the two records.
+  bool vxbKeyHasChanged(const CItem* pclItem, const CRecord* pclNouveau, const CRecord* pclAncien) override;
+  // The link statuses of the context's table manager (null without a
+  // context: every link is then checked).
+  CLinkStatus* vpclGetLinkStatus() const override;
+  bool vbAllLinkDisable(int eKind) const override;
+  // The integrity of the access is disconnected.
+  bool vbAllLinkIgnored() const override { return bIntegrityDisconnected(); }
+  bool vbLinkActif(const CLink* pclLink, int eKind, int nSide) const override;
+  // Whether the records of the other file whose item holds the record's
+  // value of the item number between the bounds (-1: none); a file that
+  // cannot be found answers true for bTableAbsente false (and no minimum
+  // asked), false otherwise; an existing file that cannot be opened raises.
+  bool vxbCardinalitySearch(const CRecord* pclRecord, const CItem* pclItem, const wchar_t* pszInutile,
+                            const wchar_t* pszTable, const wchar_t* pszItem, int nMin, int nMax, const wchar_t* pszLien,
+                            bool bTableAbsente, bool* pbTrouve) override;
+  // The linked records of the foreign file of the link whose foreign item
+  // holds the record's value of the key item: deleted (crossed out inside
+  // the operation), cleared or given the current record's new value,
+  // through the context's own access on that file, whose triggers run
+  // ("A": the record is left alone, "E": 72606). That access keeps its
+  // current and original records and position. A foreign file that does
+  // not exist has nothing to cascade into.
+  void vxRecurseModDel(const CItem* pclItem, CLink* pclLink, CLinkedRecord* pclLinked, eRECURSIONMODE eMode,
+                       const CRecord* pclRecord) override;
+  // The linked-record object of an operation (2 delete or write, 3 modify,
+  // 6 cross out), owned by the caller; null when the rules of deletion and
+  // modification are off for every link or no key item takes part in one.
+  CLinkedRecord* _xpclCreateLinkedRecord(int eOperation);
+  virtual CLinkedRecord* vxpclCreateLinkedRecord(int eOperation) { return _xpclCreateLinkedRecord(eOperation); }
+  // The context's table access on a file of that name for a cascade or a
+  // count, opened when needed (a file that does not exist raises its
+  // system error 2). A name the context holds no table access for is
+  // 72326: the context opens no file by its name alone yet.
+  virtual CTableAccess* vxpclGetLinkedTableAccess(const wchar_t* pszTable);
   // The writes the record entries hand over to: the kinds that write
   // answer them; here an internal error.
   virtual void vxHAjoute(u64 nOptions);

@@ -97,7 +97,9 @@ void CTableQB::xHRecherche(CDataAccess* pclAccess, CItemData* pclCle, const void
     try {
       bTrouve = pclArbre->xbSearch(pclAccess, &n, pclEtat, tabCle.data(), true, CBTree::NEIGHBOUR_NONE, nLongueur,
                                    bAvant, false, 0);
-      pclEtat->xInitParsing(tabCle.data(), nLongueur, bExact);
+      // The value searched, kept beside the position the search set (the
+      // tree state's own form would clear that position).
+      pclEtat->CLastItem::xInitParsing(tabCle.data(), nLongueur, bExact);
       if (n != -1) {
         bool bIntervalle = true;
         bTrouve = bTrouve && xbHTrouve(pclAccess, pclCle, &bIntervalle);

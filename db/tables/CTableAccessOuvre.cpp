@@ -13,9 +13,14 @@ constexpr u32 kTABLEACCESS_VERIF_MOT_DE_PASSE = 0x10000000u;
 
 }  // namespace
 
+void CTableAccess::__xItemValuesAtOpening() {
+  if (nGetNumItemData() == 0 && pclGetTableDesc() != nullptr) xAddItemDatasToDataAccess(pclGetTableDesc());
+}
+
 void CTableAccess::_xHOuvre(int eAcces, u64 nOptions, const wchar_t* pszPassword) {
   CDataAccess::CSection cs(this);
   if (m_pclTable == nullptr) xThrowError(29, 59, kQB_ERREUR_GPF);
+  __xItemValuesAtOpening();
   const auto e = static_cast<IXStream::eACCESS>(eAcces);
   m_pclTable->xHOuvre(this, e, pszPassword, static_cast<u32>(nOptions) | kTABLEACCESS_VERIF_MOT_DE_PASSE);
   SetAccess(e);
@@ -25,6 +30,7 @@ void CTableAccess::_xHOuvre(int eAcces, u64 nOptions, const wchar_t* pszPassword
 void CTableAccess::xHCreationSiInexistant(const CCreateParameters& stParametres) {
   CDataAccess::CSection cs(this);
   if (m_pclTable == nullptr) xThrowError(29, 60, kQB_ERREUR_GPF);
+  __xItemValuesAtOpening();
   m_pclTable->xHCreationSiInexistant(this, stParametres);
   SetAccess(stParametres.eAccess);
   SetOpenedAutomatically(false);
