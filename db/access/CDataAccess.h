@@ -834,6 +834,31 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   // system error 2). A name the context holds no table access for is
   // 72326: the context opens no file by its name alone yet.
   virtual CTableAccess* vxpclGetLinkedTableAccess(const wchar_t* pszTable);
+
+  // ---- A record brought back from the transaction file into the current
+  // record (CDataAccessTransaction.cpp), inside the critical section. The
+  // lengths the file gives are checked against the record's areas (71804:
+  // values longer than the record's, fewer null flags than it holds).
+  virtual void vxSetRecordFromTransactionBuffer(const void* pValeurs, u32 nValeurs, const void* pNulls, u32 nNulls);
+  // The value of the memo item of that memo index (71037 beyond them).
+  virtual void vxSetMemoFromTransactionBuffer(u32 nMemo, const void* p, u32 n);
+  // The memo of that index becomes an attached file as the information
+  // buffer says.
+  virtual void vxSetInfoMemoFromTransactionBuffer(u32 nMemo, const void* p, u32 n);
+  // The information buffer of a memo: texts in UTF-8 ended by a zero byte,
+  // integers little-endian. A memo type above 3 loses bit 31, then 0 and
+  // 23 are 3, 20 is 0, 21 is 1, 22 is 2, any other stays as read.
+  struct STInfoMemoTransaction {
+    std::wstring sFichier;  // empty: none
+    int eType = 0;
+    u32 nPremier = 0;
+    u32 nSecond = 0;
+    i32 nTroisieme = 0;
+    std::wstring sInfo;  // empty: none
+  };
+  static int s_eMemoTypeFromTransaction(u32 n);
+  // Raises on a buffer too short or a malformed text.
+  static STInfoMemoTransaction s_xReadInfoMemoTransaction(const void* p, u32 n);
   // The writes the record entries hand over to: the kinds that write
   // answer them; here an internal error.
   virtual void vxHAjoute(u64 nOptions);
