@@ -44,6 +44,7 @@ class CAny;
 class CDistinctRecordHash;
 class CHashTableBounce;
 class CItemData;
+class CMemo;
 class ICopyContextInfo;
 class IExpEvaluable;
 class ILink;
@@ -859,6 +860,56 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   static int s_eMemoTypeFromTransaction(u32 n);
   // Raises on a buffer too short or a malformed text.
   static STInfoMemoTransaction s_xReadInfoMemoTransaction(const void* p, u32 n);
+
+  // ---- Memo items (CDataAccessMemo.cpp). Statuses: 1000 not managed, 1001
+  // text memos read, 1002 managed without reading, 1003 every memo read;
+  // a non-memo item is 1000; "*" is table status 5 of the parameters.
+  int eGetMemoStatus(const CItemData* pcl) const;
+  int eGetMemoStatus(const wchar_t* pszItem) const;
+  // 71037 (the index plus one) beyond the item values, the memo items.
+  int veGetMemoStatusByItemIndice(u32 i) const;
+  int veGetMemoStatusByMemoIndice(u32 i) const;
+  int veGetGlobalMemoStatus() const;
+  int vnGetNumMemoItem() const { return static_cast<int>(nGetNumItemDataMemo()); }
+  CItem* vpclGetItemByMemoIndice(u32 i) const;
+  // Table status 5 or any memo item is other than 1000.
+  bool vbHasActiveMemo() const;
+  bool bHasActiveMemo() const { return vbHasActiveMemo(); }
+  // Table status 5, sent to the server side.
+  void vxSetMemoStatus(int e);
+  // The status given to the named memo item ("*": every memo item), after
+  // the table kind opened the memo file for it (a failure there sets
+  // status 5 to 1000 and goes on); false for a non-memo item or a computed
+  // one not stored.
+  bool _xbSetMemoStatus(const wchar_t* pszItem, int e);
+  // The memo status through the statuses of the access: one item, or
+  // every one and table status 5 for "*"; 1001 and 1002 given to one item
+  // set table status 5 and the shared status of the others too. The
+  // previous value.
+  int __xnSetMemoStatus(const wchar_t* pszItem, int e, bool bEnvoi);
+  // The table kinds with memo files open the file for the access.
+  virtual void vxActivateMemoFile() {}
+  // The current record's memo object of a memo item (by memo index, 71037
+  // beyond; or by item value, in its own access), made when asked; and
+  // its destruction.
+  CMemo* xpclGetCurrentMemo(u32 nMemo, bool bCree);
+  CMemo* xpclGetCurrentMemo(CItemData* pclItemData, bool bCree);
+  void DestroyCurrentMemo(u32 nMemo);
+  void DestroyCurrentMemo(CItemData* pclItemData);
+  // A memo's raw value in the current record: 71036 for an item not
+  // visible, 71028 for a non-memo item.
+  void xGetMemoData(const wchar_t* pszItem, const u8** ppby, u32* pnTaille);
+  void xSetMemoData(const wchar_t* pszItem, int eFormat, const void* p, u32 n);
+  // A memo's information text (71028 for a non-memo item).
+  std::wstring xsHInfoMemo(const wchar_t* pszItem) const;
+  // A file attached to the named binary memo (71026 for another item) or
+  // to every binary memo for "*"; a binary memo managed written to a file
+  // ("*" with a path writes nothing; without one, each memo to its own).
+  void vxHAttacheMemo(const wchar_t* pszItem, const wchar_t* pszFichier, int eTypeUtilisateur, u32 nTypeBinaire,
+                      const wchar_t* pszInfo, u32 nOptionOuverture);
+  void vxHExtraitMemo(const wchar_t* pszItem, const wchar_t* pszFichier);
+  CItemData* __xpclMemoVisible(const wchar_t* pszItem) const;
+  CItemData* __xpclMemoBinaire(const wchar_t* pszItem) const;
   // The writes the record entries hand over to: the kinds that write
   // answer them; here an internal error.
   virtual void vxHAjoute(u64 nOptions);

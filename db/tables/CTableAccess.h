@@ -147,6 +147,8 @@ class CTableAccess : public CDataAccess {
   void _xHOuvre(int eAcces, u64 nOptions, const wchar_t* pszPassword) override;
   void xHCreationSiInexistant(const CCreateParameters& stParametres) override;
   void __xItemValuesAtOpening();
+  // The local kind opens the memo file for the access.
+  void vxActivateMemoFile() override;
 
   // ---- Client/server form: u8 version 2, u32 options, the data-access
   // part; with option 0x1 u8 access mode, u32 state bit 0, i64 current

@@ -3,6 +3,7 @@
 
 #include "db/module/ErreursQB.h"
 #include "db/table/CTable.h"
+#include "db/table/CTableQB.h"
 
 namespace vj {
 
@@ -15,6 +16,10 @@ constexpr u32 kTABLEACCESS_VERIF_MOT_DE_PASSE = 0x10000000u;
 
 void CTableAccess::__xItemValuesAtOpening() {
   if (nGetNumItemData() == 0 && pclGetTableDesc() != nullptr) xAddItemDatasToDataAccess(pclGetTableDesc());
+}
+
+void CTableAccess::vxActivateMemoFile() {
+  if (auto* pcl = dynamic_cast<CTableQB*>(m_pclTable)) pcl->xActivateMemo(this, m_eAcces);
 }
 
 void CTableAccess::_xHOuvre(int eAcces, u64 nOptions, const wchar_t* pszPassword) {
