@@ -344,6 +344,46 @@ TEST_F(CascadeLiens, LinkedRecordsOnlyWhereARuleMayCascade) {
   EXPECT_EQ(m_pclClient->_xpclCreateLinkedRecord(CLinkedRecord::kOP_SUPPRESSION), nullptr);
 }
 
+TEST_F(CascadeLiens, TheCountingSearchOfTheCardinalities) {
+  Lie(2020, 2020);
+  nClient("C1");
+  nCommande("O1", "C1");
+  nCommande("O2", "C1");
+  const CItem* pclCode = m_pclDescClient->pclGetItem(L"CODE");
+  const auto Compte = [&](const wchar_t* pszTable, int nMin, int nMax, bool bAbsente, bool* pbTrouve) {
+    return m_pclClient->vxbCardinalitySearch(m_pclClient->vpclGetCurrentRecord(), pclCode, L"", pszTable, L"CODE",
+                                             nMin, nMax, L"CLIENT_COMMANDE", bAbsente, pbTrouve);
+  };
+  bool bTrouve = false;
+  EXPECT_TRUE(Compte(L"COMMANDE", 1, -1, false, &bTrouve));
+  EXPECT_TRUE(bTrouve);
+  EXPECT_TRUE(Compte(L"COMMANDE", 2, 2, false, &bTrouve));
+  EXPECT_FALSE(Compte(L"COMMANDE", 0, 1, false, &bTrouve));
+  EXPECT_FALSE(Compte(L"COMMANDE", 3, -1, false, nullptr));
+  // No bound: true at once, without looking for the other file.
+  EXPECT_TRUE(Compte(L"INCONNUE", 0, -1, false, &bTrouve));
+  EXPECT_FALSE(bTrouve);
+  EXPECT_EQ(nErreur([&] { Compte(L"INCONNUE", 1, -1, false, nullptr); }), 72326u);
+  // A value no order holds.
+  Texte(m_pclClient, L"CODE", "C3");
+  EXPECT_FALSE(Compte(L"COMMANDE", 1, -1, false, &bTrouve));
+  EXPECT_FALSE(bTrouve);
+}
+
+TEST_F(CascadeLiens, TheCountingSearchOnAFileThatDoesNotExist) {
+  Lie(2020, 2020, false);
+  nClient("C1");
+  const CItem* pclCode = m_pclDescClient->pclGetItem(L"CODE");
+  const auto Compte = [&](int nMin, bool bAbsente) {
+    return m_pclClient->vxbCardinalitySearch(m_pclClient->vpclGetCurrentRecord(), pclCode, L"", L"COMMANDE", L"CODE",
+                                             nMin, 1, L"CLIENT_COMMANDE", bAbsente, nullptr);
+  };
+  EXPECT_TRUE(Compte(0, false));
+  EXPECT_FALSE(Compte(0, true));
+  EXPECT_FALSE(Compte(1, true));
+  EXPECT_THROW(Compte(1, false), CXError);
+}
+
 }  // namespace
 
 }  // namespace vj::test
