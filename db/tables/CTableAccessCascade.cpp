@@ -22,7 +22,9 @@ namespace {
 
 // The searches of a cascade find every record that begins with the value;
 // the equality is tested on each.
-constexpr u64 kOPT_GENERIQUE = 0x1000;
+constexpr u64 kTACASCADE_GENERIQUE = 0x1000;
+constexpr u64 kTACASCADE_RECHERCHE = CTableAccess::kOPT_LIRE | CTableAccess::kOPT_DEPUIS_PREMIER |
+                                     kTACASCADE_GENERIQUE | 0x20000000;
 
 // Whether the item's stored bytes in the record equal the value: the
 // shorter of the two is compared, the rest of the longer must be zeros
@@ -86,7 +88,7 @@ bool CTableAccess::xbSearchEqualRecord(CItemData* pclCle, const void* pValeur, u
                                        const std::vector<i64>& tabPasses) {
   CDataAccess::CSection cs(this);
   const CItem* pclItem = pclCle->pclGetItem();
-  __xSearch(pclCle, pValeur, static_cast<int>(nTaille), kOPT_LIRE | kOPT_DEPUIS_PREMIER | kOPT_GENERIQUE | 0x20000000, 16);
+  __xSearch(pclCle, pValeur, static_cast<int>(nTaille), kTACASCADE_RECHERCHE, 16);
   // The walk goes on along the key; the equality is tested here.
   if (pclCle->pclGetLastItem() != nullptr) pclCle->pclGetLastItem()->vForgetSearch();
   while (!bGetHEnDehors() && bTACascadeEgal(this, pclItem, pValeur, nTaille)) {
@@ -101,7 +103,7 @@ i64 CTableAccess::xnCountEqualRecords(CItemData* pclCle, const void* pValeur, u3
   CDataAccess::CSection cs(this);
   const CItem* pclItem = pclCle->pclGetItem();
   i64 n = 0;
-  __xSearch(pclCle, pValeur, static_cast<int>(nTaille), kOPT_LIRE | kOPT_DEPUIS_PREMIER | kOPT_GENERIQUE | 0x20000000, 16);
+  __xSearch(pclCle, pValeur, static_cast<int>(nTaille), kTACASCADE_RECHERCHE, 16);
   if (pclCle->pclGetLastItem() != nullptr) pclCle->pclGetLastItem()->vForgetSearch();
   while (n < nJusque && !bGetHEnDehors() && bTACascadeEgal(this, pclItem, pValeur, nTaille)) {
     ++n;

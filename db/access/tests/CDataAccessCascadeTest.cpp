@@ -190,7 +190,7 @@ class CascadeLiens : public FichiersQB {
 
 constexpr int kCasActif = CRecord::ETAT_ACTIF;
 constexpr int kCasRaye = CRecord::ETAT_BARRE;
-constexpr int kCasSupprime = CRecord::ETAT_SUPPRIME;
+constexpr int kCasSuppr = CRecord::ETAT_SUPPRIME;
 
 enum class EOpParent { Supprime, Raye, ChangeCle };
 
@@ -208,9 +208,9 @@ struct CCasCascade {
 TEST_F(CascadeLiens, TableOfCases) {
   const CCasCascade atab[] = {
       {"refused deletion", 2021, 2020, EOpParent::Supprime, 70910, kCasActif, kCasActif, kCasActif, "C1", kCasActif},
-      {"no rule", 2020, 2020, EOpParent::Supprime, 0, kCasSupprime, kCasActif, kCasActif, "C1", kCasActif},
-      {"cascaded deletion", 2022, 2020, EOpParent::Supprime, 0, kCasSupprime, kCasSupprime, kCasSupprime, "C1", kCasActif},
-      {"cleared on deletion", 2023, 2020, EOpParent::Supprime, 0, kCasSupprime, kCasActif, kCasActif, "", kCasActif},
+      {"no rule", 2020, 2020, EOpParent::Supprime, 0, kCasSuppr, kCasActif, kCasActif, "C1", kCasActif},
+      {"cascaded deletion", 2022, 2020, EOpParent::Supprime, 0, kCasSuppr, kCasSuppr, kCasSuppr, "C1", kCasActif},
+      {"cleared on deletion", 2023, 2020, EOpParent::Supprime, 0, kCasSuppr, kCasActif, kCasActif, "", kCasActif},
       {"cascaded cross-out", 2022, 2020, EOpParent::Raye, 0, kCasRaye, kCasRaye, kCasRaye, "C1", kCasActif},
       {"new key cascaded", 2020, 2022, EOpParent::ChangeCle, 0, kCasActif, kCasActif, kCasActif, "C9", kCasActif},
       {"cleared on key change", 2020, 2023, EOpParent::ChangeCle, 0, kCasActif, kCasActif, kCasActif, "", kCasActif},
@@ -258,7 +258,7 @@ TEST_F(CascadeLiens, AForeignFileThatDoesNotExistHasNothingToCascadeInto) {
   Lie(2022, 2022, false);
   const i64 nC1 = nClient("C1");
   EXPECT_EQ(nErreur([&] { m_pclClient->xHSupprime(nC1, 0); }), 0u);
-  EXPECT_EQ(eEtat(m_pclClient, nC1), kCasSupprime);
+  EXPECT_EQ(eEtat(m_pclClient, nC1), kCasSuppr);
 }
 
 TEST_F(CascadeLiens, ACascadedDeletionCrossesOutFirstAndDeletesAtTheEnd) {
@@ -274,7 +274,7 @@ TEST_F(CascadeLiens, ACascadedDeletionCrossesOutFirstAndDeletesAtTheEnd) {
   ASSERT_EQ(tabEtats.size(), 2u);
   EXPECT_EQ(tabEtats[0], kCasActif);
   EXPECT_EQ(tabEtats[1], kCasRaye);
-  EXPECT_EQ(eEtat(m_pclCommande, nO1), kCasSupprime);
+  EXPECT_EQ(eEtat(m_pclCommande, nO1), kCasSuppr);
 }
 
 TEST_F(CascadeLiens, ABeforeTriggerAnsweringALeavesThatRecordAndEFails) {
@@ -286,7 +286,7 @@ TEST_F(CascadeLiens, ABeforeTriggerAnsweringALeavesThatRecordAndEFails) {
   m_clVM.m_tabReponses = {L"A", L""};
   m_pclClient->xHSupprime(nC1, 0);
   EXPECT_EQ(eEtat(m_pclCommande, nO1), kCasActif);
-  EXPECT_EQ(eEtat(m_pclCommande, nO2), kCasSupprime);
+  EXPECT_EQ(eEtat(m_pclCommande, nO2), kCasSuppr);
   EXPECT_EQ(m_clContexte.pszGetVariable(3), std::wstring());
 
   const i64 nC2 = nClient("C2");
