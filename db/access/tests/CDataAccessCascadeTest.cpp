@@ -6,7 +6,9 @@
 // back its records and position.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <vector>
@@ -382,6 +384,40 @@ TEST_F(CascadeLiens, TheCountingSearchOnAFileThatDoesNotExist) {
   EXPECT_FALSE(Compte(0, true));
   EXPECT_FALSE(Compte(1, true));
   EXPECT_THROW(Compte(1, false), CXError);
+}
+
+// The slot of a virtual operation in its interface's table (the Itanium
+// form of a pointer to a virtual member: one plus the slot's offset).
+template <class F>
+std::intptr_t nCascadeSlot(F f) {
+  static_assert(sizeof(F) == 2 * sizeof(std::intptr_t));
+  std::intptr_t n = 0;
+  std::memcpy(&n, &f, sizeof(n));
+  EXPECT_EQ(n % static_cast<std::intptr_t>(sizeof(void*)), 1) << "not a virtual operation";
+  return (n - 1) / static_cast<std::intptr_t>(sizeof(void*));
+}
+
+TEST(CascadeInterface, TheLinksSeeTheAccessThroughSlotsInTheirOrder) {
+  using L = IDataAccessForLink;
+  const std::intptr_t tab[] = {
+      nCascadeSlot(&L::veGetAccessType),      nCascadeSlot(&L::vbAllowed),
+      nCascadeSlot(&L::vbAllowedDataBase),    nCascadeSlot(&L::vpszGetName),
+      nCascadeSlot(&L::vpszGetDBName),        nCascadeSlot(&L::vpszGetUserName),
+      nCascadeSlot(&L::vnGetNumItemKey),      nCascadeSlot(&L::vpclGetItemKey),
+      nCascadeSlot(&L::vpclGetCurrentRecord), nCascadeSlot(&L::vxbKeyHasChanged),
+      nCascadeSlot(&L::vbAllLinkDisable),     nCascadeSlot(&L::vbAllLinkIgnored),
+      nCascadeSlot(&L::vbLinkActif),          nCascadeSlot(&L::vxbCardinalitySearch),
+      nCascadeSlot(&L::vxRecurseModDel),      nCascadeSlot(&L::vpclGetLinkStatus),
+  };
+  for (std::size_t i = 0; i < std::size(tab); ++i) EXPECT_EQ(tab[i], static_cast<std::intptr_t>(i)) << i;
+  // Every access is its own view; without a context every link is checked.
+  CDataAccess cl(L"CLIENT", nullptr, nullptr);
+  EXPECT_EQ(cl.vpiGetIDataAccessForLink(), static_cast<IDataAccessForLink*>(&cl));
+  EXPECT_EQ(cl.vpclGetLinkStatus(), nullptr);
+  EXPECT_TRUE(cl.vbLinkActif(nullptr, 2, 1));
+  EXPECT_FALSE(cl.vbAllLinkIgnored());
+  cl.DisconnectIntegrity();
+  EXPECT_TRUE(cl.vbAllLinkIgnored());
 }
 
 }  // namespace
