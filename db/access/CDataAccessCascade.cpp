@@ -3,6 +3,7 @@
 // hold a value, and the cascade of a deletion, cross-out or key change
 // into the linked records of a foreign file, through the context's own
 // access on that file.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -43,19 +44,13 @@ bool bDACascadeFichierAbsent(const CXError& e) {
   return n == 2 || n == 20;
 }
 
-// The stored bytes of the item in the record; a binary item that is no
-// composed key gives the bytes after its 16-bit length.
+// The value of the item in the record as the keys compare it: its stored
+// bytes, a binary item's counted bytes without their length.
 std::vector<u8> tabDACascadeValeur(CDataAccess* pcl, const CItem* pclItem, const CRecord* pclRecord) {
   const u8* pby = nullptr;
   u32 n = 0;
   pcl->vxGetAddress(pclItem, &pby, &n, -1, pclRecord);
   if (pby == nullptr) return {};
-  if (pclItem->m_nType == CItem::TYPE_BINAIRE && !pclItem->bComposedKey() && n >= 2) {
-    u16 nLongueur = 0;
-    std::memcpy(&nLongueur, pby, 2);
-    if (nLongueur > n - 2) nLongueur = static_cast<u16>(n - 2);
-    return std::vector<u8>(pby + 2, pby + 2 + nLongueur);
-  }
   return std::vector<u8>(pby, pby + n);
 }
 
@@ -161,8 +156,22 @@ void CDataAccess::vxRecurseModDel(const CItem* pclItem, CLink* pclLink, CLinkedR
   if (pclEtranger->bActiveISQLFilter() || pclEtranger->pclGetFilterItem() == pclCle)
     pclEtranger->xHDesactiveFiltre(pszItemEtranger);
   // The new key value, for a key change: this access's current record's.
+  // Items of the same storage and size take the stored bytes as they
+  // stand (a binary value with its length), others the value converted.
   CAny clNouvelle;
-  if (eMode == RM_NOUVELLE_CLE) vxGetItemValue(pclItem, &clNouvelle, -1, nullptr);
+  std::vector<u8> tabNouvelle;
+  const CItem* pclItemEtranger = pclCle->pclGetItem();
+  const bool bBrut = pclItemEtranger->m_nType == pclItem->m_nType &&
+                     pclItemEtranger->nGetTailleDisque() == pclItem->nGetTailleDisque() && !pclItem->bComposedKey();
+  if (eMode == RM_NOUVELLE_CLE) {
+    const CRecord* pclCourant = vpclGetCurrentRecord();
+    if (bBrut && pclCourant != nullptr) {
+      const u8* pby = (*pclCourant)[pclItem->m_nOffset];
+      tabNouvelle.assign(pby, pby + pclItem->nGetTailleDisque());
+    } else {
+      vxGetItemValue(pclItem, &clNouvelle, -1, nullptr);
+    }
+  }
   const std::vector<u8> tabValeur = tabDACascadeValeur(this, pclItem, pclRecord);
   const bool bRayure = pclLinked != nullptr && pclLinked->eGetOriginalOperation() == CLinkedRecord::kOP_RAYURE;
   const unsigned int nFonction =
@@ -197,7 +206,14 @@ void CDataAccess::vxRecurseModDel(const CItem* pclItem, CLink* pclLink, CLinkedR
           pclEtranger->xDelete(llRecord, pclLinked, kDACASCADE_OPTIONS);
         break;
       case RM_NOUVELLE_CLE:
-        pclEtranger->vxSetValue(pclCle->pclGetItem(), &clNouvelle, -1, nullptr);
+        if (bBrut) {
+          CRecord* pclCourant = pclEtranger->vpclGetCurrentRecord();
+          const std::size_t n = std::min<std::size_t>(tabNouvelle.size(), pclItemEtranger->nGetTailleDisque());
+          if (n != 0) std::memcpy((*pclCourant)[pclItemEtranger->m_nOffset], tabNouvelle.data(), n);
+          pclCourant->vItemValueDefined(pclItemEtranger, true, 0);
+        } else {
+          pclEtranger->vxSetValue(pclItemEtranger, &clNouvelle, -1, nullptr);
+        }
         pclEtranger->xModify(llRecord, pclLinked, kDACASCADE_OPTIONS);
         break;
       case RM_RAZ_SUPPRESSION:

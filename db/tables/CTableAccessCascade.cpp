@@ -34,6 +34,9 @@ bool bTACascadeEgal(CTableAccess* pcl, const CItem* pclItem, const void* pValeur
   u32 n = 0;
   pcl->vxGetAddress(pclItem, &pby, &n, -1, nullptr);
   if (pby == nullptr) return nTaille == 0;
+  // A binary item's address is its counted bytes: equal ones only.
+  if (pclItem->m_nType == CItem::TYPE_BINAIRE && !pclItem->bComposedKey())
+    return n == nTaille && (n == 0 || std::memcmp(pby, pValeur, n) == 0);
   const u8* pbyValeur = static_cast<const u8*>(pValeur);
   const u32 nCommun = std::min(n, nTaille);
   if (nCommun != 0 && std::memcmp(pby, pbyValeur, nCommun) != 0) return false;

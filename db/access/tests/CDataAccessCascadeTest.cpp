@@ -6,7 +6,9 @@
 // back its records and position.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cwchar>
 #include <cstring>
 #include <iterator>
 #include <functional>
@@ -54,16 +56,17 @@ class CVMCascade final : public CVMSansEffet {
 };
 
 CTableDesc* pclCascadeDesc(const wchar_t* pszLogique, const wchar_t* pszPhysique, const wchar_t* pszCle,
-                           const wchar_t* pszSecond, bool bSecondCle) {
+                           const wchar_t* pszSecond, bool bSecondCle, u16 nTypeCode = CItem::TYPE_TEXTE) {
   auto* pcl = new CTableDesc();
   pcl->dwAddRef();
   pcl->m_sNomLogique = pszLogique;
   pcl->m_sNomPhysique = pszPhysique;
-  CItem* pclCle = pcl->pclAddItem(new CItem(pszCle, CItem::TYPE_TEXTE, 10));
+  CItem* pclCle = pcl->pclAddItem(new CItem(pszCle, std::wcscmp(pszCle, L"CODE") == 0 ? nTypeCode : u16{CItem::TYPE_TEXTE}, 10));
   pclCle->m_bCle = true;
   pclCle->m_wCle = CItem::kCLE_UNIQUE | CItem::kCLE_ASCENDANT;
   pclCle->m_nTailleCle = 10;
-  CItem* pclSecond = pcl->pclAddItem(new CItem(pszSecond, CItem::TYPE_TEXTE, 10));
+  CItem* pclSecond = pcl->pclAddItem(
+      new CItem(pszSecond, std::wcscmp(pszSecond, L"CODE") == 0 ? nTypeCode : u16{CItem::TYPE_TEXTE}, 10));
   if (bSecondCle) {
     pclSecond->m_bCle = true;
     pclSecond->m_wCle = CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT;
@@ -85,9 +88,11 @@ class CascadeLiens : public FichiersQB {
     m_clParametres.xSetTableName(L"COMMANDE");
     Descriptions();
   }
-  void Descriptions() {
-    m_pclDescClient = pclCascadeDesc(L"CLIENT", L"client", L"CODE", L"NOM", false);
-    m_pclDescCommande = pclCascadeDesc(L"COMMANDE", L"commande", L"NUM", L"CODE", true);
+  void Descriptions(u16 nTypeCode = CItem::TYPE_TEXTE) {
+    if (m_pclDescClient != nullptr) m_pclDescClient->dwRelease();
+    if (m_pclDescCommande != nullptr) m_pclDescCommande->dwRelease();
+    m_pclDescClient = pclCascadeDesc(L"CLIENT", L"client", L"CODE", L"NOM", false, nTypeCode);
+    m_pclDescCommande = pclCascadeDesc(L"COMMANDE", L"commande", L"NUM", L"CODE", true, nTypeCode);
   }
   // The link CLIENT.CODE -> COMMANDE.CODE with its rules (2020 none, 2021
   // refuse, 2022 cascade, 2023 clear), then both tables, COMMANDE's files
@@ -138,17 +143,31 @@ class CascadeLiens : public FichiersQB {
     if (m_pclLien != nullptr) m_pclLien->dwRelease();
     m_pclDescClient->dwRelease();
     m_pclDescCommande->dwRelease();
+    m_pclDescClient = m_pclDescCommande = nullptr;
   }
 
+  // A text item's bytes, or a binary one's counted bytes.
   static void Texte(CTableAccess* pcl, const wchar_t* pszItem, const char* psz) {
     const CItem* pclItem = pcl->pclGetTableDesc()->pclGetItem(pszItem);
     u8* p = (*pcl->vpclGetCurrentRecord())[pclItem->m_nOffset];
-    std::memset(p, 0, 10);
-    std::memcpy(p, psz, std::strlen(psz));
+    const u16 n = static_cast<u16>(std::strlen(psz));
+    if (pclItem->m_nType == CItem::TYPE_BINAIRE) {
+      std::memset(p, 0, pclItem->nGetTailleDisque());
+      std::memcpy(p, &n, 2);
+      p += 2;
+    } else {
+      std::memset(p, 0, 10);
+    }
+    std::memcpy(p, psz, n);
   }
   static std::string sTexte(CTableAccess* pcl, const wchar_t* pszItem) {
     const CItem* pclItem = pcl->pclGetTableDesc()->pclGetItem(pszItem);
     const char* p = reinterpret_cast<const char*>((*pcl->vpclGetCurrentRecord())[pclItem->m_nOffset]);
+    if (pclItem->m_nType == CItem::TYPE_BINAIRE) {
+      u16 n = 0;
+      std::memcpy(&n, p, 2);
+      return std::string(p + 2, std::min<u32>(n, pclItem->nGetTailleDisque() - 2));
+    }
     return std::string(p, strnlen(p, 10));
   }
   i64 nAjoute(CTableAccess* pcl, const wchar_t* pszPremier, const char* pszA, const wchar_t* pszSecond,
@@ -418,6 +437,29 @@ TEST(CascadeInterface, TheLinksSeeTheAccessThroughSlotsInTheirOrder) {
   EXPECT_FALSE(cl.vbAllLinkIgnored());
   cl.DisconnectIntegrity();
   EXPECT_TRUE(cl.vbAllLinkIgnored());
+}
+
+TEST_F(CascadeLiens, ABinaryKeyCascadesOnItsCountedBytesExactly) {
+  TearDown();
+  Descriptions(CItem::TYPE_BINAIRE);
+  Lie(2022, 2022);
+  const i64 nAB = nClient("AB");
+  nClient("ABC");
+  const i64 nO1 = nCommande("O1", "AB");
+  const i64 nO2 = nCommande("O2", "ABC");
+  const i64 nO3 = nCommande("O3", "AB");
+  // A new key for AB: its orders follow, not those of ABC.
+  m_pclClient->xHLit(nAB, 0x1, 1, false);
+  Texte(m_pclClient, L"CODE", "XY");
+  m_pclClient->xHModifie(nAB, 0);
+  EXPECT_EQ(sCodeCommande(nO1), "XY");
+  EXPECT_EQ(sCodeCommande(nO2), "ABC");
+  EXPECT_EQ(sCodeCommande(nO3), "XY");
+  // Its deletion takes them, and leaves ABC's.
+  m_pclClient->xHSupprime(nAB, 0);
+  EXPECT_EQ(eEtat(m_pclCommande, nO1), kCasSuppr);
+  EXPECT_EQ(eEtat(m_pclCommande, nO3), kCasSuppr);
+  EXPECT_EQ(eEtat(m_pclCommande, nO2), kCasActif);
 }
 
 }  // namespace
