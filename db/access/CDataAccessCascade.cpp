@@ -176,7 +176,10 @@ void CDataAccess::vxRecurseModDel(const CItem* pclItem, CLink* pclLink, CLinkedR
   const bool bRayure = pclLinked != nullptr && pclLinked->eGetOriginalOperation() == CLinkedRecord::kOP_RAYURE;
   const unsigned int nFonction =
       eMode == RM_SUPPRIME ? (bRayure ? kDACASCADE_HRAYE : kDACASCADE_HSUPPRIME) : kDACASCADE_HMODIFIE;
-  CContext* pclContexte = m_pclContexte;
+  // A transaction file runs no triggers.
+  const CTableDesc* pclDescEtranger = pclEtranger->pclGetTableDesc();
+  CContext* pclContexte =
+      pclDescEtranger != nullptr && pclDescEtranger->bGetTransactionFile() ? nullptr : m_pclContexte;
   // Records left alone by a trigger, and records already done whose value
   // still matches, are passed over.
   std::vector<i64> tabPasses;
