@@ -829,6 +829,13 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   // 6 cross out), owned by the caller; null when the rules of deletion and
   // modification are off for every link or no key item takes part in one.
   CLinkedRecord* _xpclCreateLinkedRecord(int eOperation);
+  // The link of the named item towards the other table and item (the
+  // table perhaps named by an alias of the context), and in *peCote the
+  // side of the other item in it: 0 primary, 1 foreign; 2 and null when
+  // none.
+  static constexpr int kCOTE_AUCUN = 2;
+  CLink* pclGetLink(int* peCote, const wchar_t* pszItem, const wchar_t* pszTable, const wchar_t* pszAutreItem) const;
+  ILink* piGetLink(int* peCote, const wchar_t* pszItem, const wchar_t* pszTable, const wchar_t* pszAutreItem) const;
   virtual CLinkedRecord* vxpclCreateLinkedRecord(int eOperation) { return _xpclCreateLinkedRecord(eOperation); }
   // The context's table access on a file of that name for a cascade or a
   // count, opened when needed (a file that does not exist raises its

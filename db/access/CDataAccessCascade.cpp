@@ -89,6 +89,39 @@ CLinkedRecord* CDataAccess::_xpclCreateLinkedRecord(int eOperation) {
   return nullptr;
 }
 
+CLink* CDataAccess::pclGetLink(int* peCote, const wchar_t* pszItem, const wchar_t* pszTable,
+                               const wchar_t* pszAutreItem) const {
+  const CItemData* pcl = pszItem != nullptr ? pclGetItemData(pszItem) : nullptr;
+  const CItem* pclItem = pcl != nullptr ? pcl->pclGetItem() : nullptr;
+  const auto Cherche = [&](const wchar_t* pszNomTable) -> CLink* {
+    if (pclItem == nullptr || pszNomTable == nullptr) return nullptr;
+    const auto Essaie = [&](CLink* pclLien) {
+      if (pclLien == nullptr) return false;
+      const int e = pclLien->eImplicateItem(pszNomTable, pszAutreItem);
+      if (e == kCOTE_AUCUN) return false;
+      if (peCote != nullptr) *peCote = e;
+      return true;
+    };
+    if (Essaie(pclItem->pclGetPrimaryLink())) return pclItem->pclGetPrimaryLink();
+    for (int i = 0; i < pclItem->nGetNumReferentialConstraint(); ++i)
+      if (Essaie(pclItem->pclGetForeignLink(i))) return pclItem->pclGetForeignLink(i);
+    return nullptr;
+  };
+  if (peCote != nullptr) *peCote = kCOTE_AUCUN;
+  if (CLink* pclLien = Cherche(pszTable)) return pclLien;
+  // The table may be named by an alias of the context.
+  const wchar_t* pszOriginal =
+      m_pclContexte != nullptr ? m_pclContexte->pclGetTableManager()->pszGetOriginalName(pszTable) : nullptr;
+  if (pszOriginal != nullptr && pszOriginal != pszTable) return Cherche(pszOriginal);
+  return nullptr;
+}
+
+ILink* CDataAccess::piGetLink(int* peCote, const wchar_t* pszItem, const wchar_t* pszTable,
+                              const wchar_t* pszAutreItem) const {
+  CLink* pcl = pclGetLink(peCote, pszItem, pszTable, pszAutreItem);
+  return pcl != nullptr ? static_cast<ILink*>(pcl) : nullptr;
+}
+
 CTableAccess* CDataAccess::vxpclGetLinkedTableAccess(const wchar_t* pszTable) {
   CDataAccess* pcl =
       m_pclContexte != nullptr ? m_pclContexte->pclGetTableManager()->pclGetUserDataAccessIfOpened(pszTable) : nullptr;

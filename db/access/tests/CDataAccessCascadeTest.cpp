@@ -462,6 +462,20 @@ TEST_F(CascadeLiens, ABinaryKeyCascadesOnItsCountedBytesExactly) {
   EXPECT_EQ(eEtat(m_pclCommande, nO2), kCasActif);
 }
 
+TEST_F(CascadeLiens, TheLinkOfAnItemTowardsAnotherTable) {
+  Lie(2022, 2022);
+  int eCote = -1;
+  EXPECT_EQ(m_pclClient->pclGetLink(&eCote, L"code", L"COMMANDE", L"CODE"), m_pclLien);
+  EXPECT_EQ(eCote, 1);  // the orders are the foreign side
+  EXPECT_EQ(m_pclCommande->pclGetLink(&eCote, L"CODE", L"CLIENT", L"CODE"), m_pclLien);
+  EXPECT_EQ(eCote, 0);
+  EXPECT_EQ(m_pclClient->piGetLink(&eCote, L"CODE", L"COMMANDE", L"CODE"), static_cast<ILink*>(m_pclLien));
+  EXPECT_EQ(m_pclClient->pclGetLink(&eCote, L"NOM", L"COMMANDE", L"CODE"), nullptr);
+  EXPECT_EQ(eCote, 2);
+  EXPECT_EQ(m_pclClient->pclGetLink(&eCote, L"INCONNU", L"COMMANDE", L"CODE"), nullptr);
+  EXPECT_EQ(eCote, 2);
+}
+
 }  // namespace
 
 }  // namespace vj::test
