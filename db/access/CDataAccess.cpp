@@ -92,6 +92,25 @@ void CDataAccess::xHConstruitValCleEx(CAny* pclSortie, const wchar_t* pszItem, u
   vxHConstruitValCleEx(pclSortie, pcl, nNombre, ppclValeurs, bFlag, false);
 }
 
+void CDataAccess::xHConstruitValCle(std::vector<u8>* pBuffer, const wchar_t* pszItem,
+                                    std::initializer_list<CAny> lstValeurs) {
+  std::vector<CAny> tabValeurs(lstValeurs);
+  std::vector<CAny*> tab;
+  tab.reserve(tabValeurs.size());
+  for (CAny& cl : tabValeurs) tab.push_back(&cl);
+  CAny clCle;
+  xHConstruitValCleEx(&clCle, pszItem, static_cast<u32>(tab.size()), tab.data(), false);
+  // The key value's whole data, its unused tail included.
+  void* p = nullptr;
+  unsigned long n = 0;
+  if (clCle.pclGetKind()->nGetDataSize(&n) >= 100 || (n != 0 && clCle.pclGetKind()->nGetDataAdr(&p) >= 100)) n = 0;
+  const u8* pby = static_cast<const u8*>(p);
+  if (pby != nullptr && n != 0)
+    pBuffer->assign(pby, pby + n);
+  else
+    pBuffer->clear();
+}
+
 void CDataAccess::vxHConstruitValCleEx(CAny* pclSortie, CItemData* pclItemData, u32 nNombre, CAny** ppclValeurs,
                                        bool bFlag, bool bFormeStockee) {
   for (u32 i = 0; i < nNombre; ++i) {

@@ -21,18 +21,21 @@
 
 #include <cstdint>
 #include <cwchar>
+#include <initializer_list>
 #include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "db/access/CDataAccessParameters.h"
+#include "db/access/IDataAccessForLink.h"
 #include "db/access/IDataAccessForTable.h"
 #include "db/context/CContext.h"
 #include "db/items/CRecord.h"
 #include "db/table/CCreateParameters.h"
 #include "db/tables/CTableDesc.h"
 #include "include/IDataAccess.h"
+#include "util/any/CAny.h"
 #include "util/errors/CXError.h"
 
 namespace vj {
@@ -41,6 +44,7 @@ class CAny;
 class CDistinctRecordHash;
 class CHashTableBounce;
 class CItemData;
+class CMemo;
 class ICopyContextInfo;
 class IExpEvaluable;
 class IUpdate;
@@ -50,12 +54,11 @@ class CVJBuffer;
 class CQueryRecCount;
 class CTableAccess;
 class IItemData;
-class IDataAccessForLink;
 class ILinkedRecordAccess;
 class ISQLFilter;
 class ISQLInterval;
 
-class CDataAccess : public IDataAccess, public IDataAccessForTable {
+class CDataAccess : public IDataAccess, public IDataAccessForTable, public IDataAccessForLink {
  public:
   // Security levels: from 2 the files are flushed after each write.
   static constexpr int kSECURITE_FLUSH = 2;
@@ -181,15 +184,15 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable {
   // accents; none or an empty text clears it.
   void SetAbbreviation(const wchar_t* psz);
   std::wstring sGetAbbreviation() const { return std::wstring(m_szAbreviation, std::wcslen(m_szAbreviation)); }
-  // The items of the description, by position and by name (null when
-  // unknown or without description).
-  int vnGetNumItem() const override { return m_pclDesc != nullptr ? m_pclDesc->nGetNumItems() : 0; }
-  CItem* vpclGetItemByIndice(int i) const override {
-    return m_pclDesc != nullptr && i >= 0 && i < m_pclDesc->nGetNumItems() ? m_pclDesc->pclGetItem(i) : nullptr;
+  // The items of the access's item values, by position and by name (case
+  // and accents ignored; null when unknown); an access given a description
+  // but no item values yet answers from the description.
+  int vnGetNumItem() const override {
+    if (m_tabItemData.empty() && m_pclDesc != nullptr) return m_pclDesc->nGetNumItems();
+    return static_cast<int>(m_tabItemData.size());
   }
-  CItem* vpclGetItemByName(const wchar_t* pszNom) const override {
-    return m_pclDesc != nullptr && pszNom != nullptr ? m_pclDesc->pclGetItem(pszNom) : nullptr;
-  }
+  CItem* vpclGetItemByIndice(int i) const override;
+  CItem* vpclGetItemByName(const wchar_t* pszNom) const override;
 
   // ---- Current and original records (one reference each; null: none).
   CRecord* vpclGetCurrentRecord() const override { return m_pclCourant; }
@@ -408,6 +411,9 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable {
     xHConstruitValCleEx(pclSortie, pszItem, nNombre, ppclValeurs, false);
   }
   void xHConstruitValCleEx(CAny* pclSortie, const wchar_t* pszItem, u32 nNombre, CAny** ppclValeurs, bool bFlag);
+  // The language's form with its values given one after the other, each
+  // a component in order: the same key value, its bytes into the buffer.
+  void xHConstruitValCle(std::vector<u8>* pBuffer, const wchar_t* pszItem, std::initializer_list<CAny> lstValeurs);
   // The same from the item value: 72339 when a value is null; bFormeStockee
   // cuts every value to its component's stored part.
   virtual void vxHConstruitValCleEx(CAny* pclSortie, CItemData* pclItemData, u32 nNombre, CAny** ppclValeurs,
@@ -535,15 +541,15 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable {
   virtual void _xCancelOnUserRequest() {}
   // An empty binary value (not null).
   virtual void vxGetBestThumb(CAny* pclValeur, const wchar_t* pszItem);
-  virtual const wchar_t* vpszGetDBName() const { return nullptr; }
+  const wchar_t* vpszGetDBName() const override { return nullptr; }
   virtual const wchar_t* vpszGetCachedStringDBName() const { return nullptr; }
-  virtual const wchar_t* vpszGetUserName() const { return nullptr; }
+  const wchar_t* vpszGetUserName() const override { return nullptr; }
   virtual const wchar_t* vpszGetComputer() const { return nullptr; }
   virtual const wchar_t* vpszGetComputerIP() const { return nullptr; }
   virtual const wchar_t* vpszGetSoftware() const { return nullptr; }
   virtual u32 vdwGetUserID() const { return 0; }
-  virtual bool vbAllowed(u64 /*nDroit*/) const { return true; }
-  virtual bool vbAllowedDataBase(u64 /*nDroit*/) const { return true; }
+  bool vbAllowed(u64 /*nDroit*/) const override { return true; }
+  bool vbAllowedDataBase(u64 /*nDroit*/) const override { return true; }
   virtual i64 vnGetDatabaseRights() const { return -1; }
   virtual i64 vnGetTableRights() const { return -1; }
   virtual bool vbNoWAL() const { return true; }
@@ -868,11 +874,133 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable {
   // own when it comes, nothing here.
   virtual void AddInfoToError(CXError* /*pclError*/) const {}
 
-  // ---- Writing (CDataAccessEcriture.cpp). The access as the integrity
-  // checks see it, and as the linked records of a cascade reopen and
-  // rewrite it; none here, so no link is checked.
-  virtual IDataAccessForLink* vpiGetIDataAccessForLink() { return nullptr; }
+  // ---- The access as the links and the integrity checks see it, and the
+  // cascades into the linked files (CDataAccessCascade.cpp).
+  virtual IDataAccessForLink* vpiGetIDataAccessForLink() { return this; }
+  // The access as the linked records of a cascade reopen and rewrite it;
+  // the kinds that write records answer it.
   virtual ILinkedRecordAccess* vpiGetLinkedRecordAccess() { return nullptr; }
+  int veGetAccessType() const override { return eGetAccessType(); }
+  int vnGetNumItemKey() const override { return static_cast<int>(nGetNumItemDataKey()); }
+  // The item of the key item value at the index; null when none.
+  CItem* vpclGetItemKey(int i) const override;
+  // Whether the item's key value differs between the two records.
+  bool vxbKeyHasChanged(const CItem* pclItem, const CRecord* pclNouveau, const CRecord* pclAncien) override;
+  // The link statuses of the context's table manager (null without a
+  // context: every link is then checked).
+  CLinkStatus* vpclGetLinkStatus() const override;
+  bool vbAllLinkDisable(int eKind) const override;
+  // The integrity of the access is disconnected.
+  bool vbAllLinkIgnored() const override { return bIntegrityDisconnected(); }
+  bool vbLinkActif(const CLink* pclLink, int eKind, int nSide) const override;
+  // Whether the records of the other file whose item holds the record's
+  // value of the item number between the bounds (-1: none); a file that
+  // cannot be found answers true for bTableAbsente false (and no minimum
+  // asked), false otherwise; an existing file that cannot be opened raises.
+  bool vxbCardinalitySearch(const CRecord* pclRecord, const CItem* pclItem, const wchar_t* pszInutile,
+                            const wchar_t* pszTable, const wchar_t* pszItem, int nMin, int nMax, const wchar_t* pszLien,
+                            bool bTableAbsente, bool* pbTrouve) override;
+  // The linked records of the foreign file of the link whose foreign item
+  // holds the record's value of the key item: deleted (crossed out inside
+  // the operation), cleared or given the current record's new value,
+  // through the context's own access on that file, whose triggers run
+  // ("A": the record is left alone, "E": 72606). That access keeps its
+  // current and original records and position. A foreign file that does
+  // not exist has nothing to cascade into.
+  void vxRecurseModDel(const CItem* pclItem, CLink* pclLink, CLinkedRecord* pclLinked, eRECURSIONMODE eMode,
+                       const CRecord* pclRecord) override;
+  // The linked-record object of an operation (2 delete or write, 3 modify,
+  // 6 cross out), owned by the caller; null when the rules of deletion and
+  // modification are off for every link or no key item takes part in one.
+  CLinkedRecord* _xpclCreateLinkedRecord(int eOperation);
+  // The link of the named item towards the other table and item (the
+  // table perhaps named by an alias of the context), and in *peCote the
+  // side of the other item in it: 0 primary, 1 foreign; 2 and null when
+  // none.
+  static constexpr int kCOTE_AUCUN = 2;
+  CLink* pclGetLink(int* peCote, const wchar_t* pszItem, const wchar_t* pszTable, const wchar_t* pszAutreItem) const;
+  ILink* piGetLink(int* peCote, const wchar_t* pszItem, const wchar_t* pszTable, const wchar_t* pszAutreItem) const;
+  virtual CLinkedRecord* vxpclCreateLinkedRecord(int eOperation) { return _xpclCreateLinkedRecord(eOperation); }
+  // The context's table access on a file of that name for a cascade or a
+  // count, opened when needed (a file that does not exist raises its
+  // system error 2). A name the context holds no table access for is
+  // 72326: the context opens no file by its name alone yet.
+  virtual CTableAccess* vxpclGetLinkedTableAccess(const wchar_t* pszTable);
+
+  // ---- A record brought back from the transaction file into the current
+  // record (CDataAccessTransaction.cpp), inside the critical section. The
+  // lengths the file gives are checked against the record's areas (71804:
+  // values longer than the record's, fewer null flags than it holds).
+  virtual void vxSetRecordFromTransactionBuffer(const void* pValeurs, u32 nValeurs, const void* pNulls, u32 nNulls);
+  // The value of the memo item of that memo index (71037 beyond them).
+  virtual void vxSetMemoFromTransactionBuffer(u32 nMemo, const void* p, u32 n);
+  // The memo of that index becomes an attached file as the information
+  // buffer says.
+  virtual void vxSetInfoMemoFromTransactionBuffer(u32 nMemo, const void* p, u32 n);
+  // The information buffer of a memo: texts in UTF-8 ended by a zero byte,
+  // integers little-endian. A memo type above 3 loses bit 31, then 0 and
+  // 23 are 3, 20 is 0, 21 is 1, 22 is 2, any other stays as read.
+  struct STInfoMemoTransaction {
+    std::wstring sFichier;  // empty: none
+    int eType = 0;
+    u32 nPremier = 0;
+    u32 nSecond = 0;
+    i32 nTroisieme = 0;
+    std::wstring sInfo;  // empty: none
+  };
+  static int s_eMemoTypeFromTransaction(u32 n);
+  // Raises on a buffer too short or a malformed text.
+  static STInfoMemoTransaction s_xReadInfoMemoTransaction(const void* p, u32 n);
+
+  // ---- Memo items (CDataAccessMemo.cpp). Statuses: 1000 not managed, 1001
+  // text memos read, 1002 managed without reading, 1003 every memo read;
+  // a non-memo item is 1000; "*" is table status 5 of the parameters.
+  int eGetMemoStatus(const CItemData* pcl) const;
+  int eGetMemoStatus(const wchar_t* pszItem) const;
+  // 71037 (the index plus one) beyond the item values, the memo items.
+  int veGetMemoStatusByItemIndice(u32 i) const;
+  int veGetMemoStatusByMemoIndice(u32 i) const;
+  int veGetGlobalMemoStatus() const;
+  int vnGetNumMemoItem() const { return static_cast<int>(nGetNumItemDataMemo()); }
+  CItem* vpclGetItemByMemoIndice(u32 i) const;
+  // Table status 5 or any memo item is other than 1000.
+  bool vbHasActiveMemo() const;
+  bool bHasActiveMemo() const { return vbHasActiveMemo(); }
+  // Table status 5, sent to the server side.
+  void vxSetMemoStatus(int e);
+  // The status given to the named memo item ("*": every memo item), after
+  // the table kind opened the memo file for it (a failure there sets
+  // status 5 to 1000 and goes on); false for a non-memo item or a computed
+  // one not stored.
+  bool _xbSetMemoStatus(const wchar_t* pszItem, int e);
+  // The memo status through the statuses of the access: one item, or
+  // every one and table status 5 for "*"; 1001 and 1002 given to one item
+  // set table status 5 and the shared status of the others too. The
+  // previous value.
+  int __xnSetMemoStatus(const wchar_t* pszItem, int e, bool bEnvoi);
+  // The table kinds with memo files open the file for the access.
+  virtual void vxActivateMemoFile() {}
+  // The current record's memo object of a memo item (by memo index, 71037
+  // beyond; or by item value, in its own access), made when asked; and
+  // its destruction.
+  CMemo* xpclGetCurrentMemo(u32 nMemo, bool bCree);
+  CMemo* xpclGetCurrentMemo(CItemData* pclItemData, bool bCree);
+  void DestroyCurrentMemo(u32 nMemo);
+  void DestroyCurrentMemo(CItemData* pclItemData);
+  // A memo's raw value in the current record: 71036 for an item not
+  // visible, 71028 for a non-memo item.
+  void xGetMemoData(const wchar_t* pszItem, const u8** ppby, u32* pnTaille);
+  void xSetMemoData(const wchar_t* pszItem, int eFormat, const void* p, u32 n);
+  // A memo's information text (71028 for a non-memo item).
+  std::wstring xsHInfoMemo(const wchar_t* pszItem) const;
+  // A file attached to the named binary memo (71026 for another item) or
+  // to every binary memo for "*"; a binary memo managed written to a file
+  // ("*" with a path writes nothing; without one, each memo to its own).
+  void vxHAttacheMemo(const wchar_t* pszItem, const wchar_t* pszFichier, int eTypeUtilisateur, u32 nTypeBinaire,
+                      const wchar_t* pszInfo, u32 nOptionOuverture);
+  void vxHExtraitMemo(const wchar_t* pszItem, const wchar_t* pszFichier);
+  CItemData* __xpclMemoVisible(const wchar_t* pszItem) const;
+  CItemData* __xpclMemoBinaire(const wchar_t* pszItem) const;
   // The writes the record entries hand over to: the kinds that write
   // answer them; here an internal error.
   virtual void vxHAjoute(u64 nOptions);

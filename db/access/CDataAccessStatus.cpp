@@ -40,24 +40,18 @@ int CDataAccess::vxnSetStatus(const wchar_t* pszItem, int nStatus, int nValeur, 
       _xSetDuplicatesCheck(pszItem, nValeur != 0);
       return nAvant;
     }
-    case CStatusTable::STATUS_MEMO:
+    case CStatusTable::STATUS_MEMO: return __xnSetMemoStatus(pszItem, nValeur, bEnvoi);
     case CStatusTable::STATUS_ESPACES: {
-      const bool bMemo = nStatus == CStatusTable::STATUS_MEMO;
       int nAvant = 0;
       if (bTous) {
         nAvant = m_pclParametres != nullptr ? m_pclParametres->nGetStatus(L"*", nStatus) : 0;
         if (m_pclParametres != nullptr) m_pclParametres->xnSetStatus(L"*", nStatus, nValeur, bEnvoi);
       } else {
-        CItemData* pcl = xpclGetItemData(pszItem);
-        nAvant = bMemo ? pcl->eGetMemoManagment() : pcl->eGetSpace();
+        nAvant = xpclGetItemData(pszItem)->eGetSpace();
       }
       for (CItemData* pcl : m_tabItemData) {
         if (!bTous && STR_nCompareW(pcl->pszGetName(), pszItem, 3) != 0) continue;
-        if (bMemo) {
-          if (pcl->bMemoState()) pcl->xSetMemoStatus(nValeur);
-        } else {
-          pcl->eSetSpace(nValeur);
-        }
+        pcl->eSetSpace(nValeur);
       }
       return nAvant;
     }

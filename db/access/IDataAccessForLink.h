@@ -25,8 +25,8 @@ class IDataAccessForLink {
   };
 
   virtual int veGetAccessType() const = 0;
-  virtual bool vbAllowed(int nDroit) const = 0;
-  virtual bool vbAllowedDataBase(int nDroit) const = 0;
+  virtual bool vbAllowed(u64 nDroit) const = 0;
+  virtual bool vbAllowedDataBase(u64 nDroit) const = 0;
   virtual const wchar_t* vpszGetName() const = 0;
   virtual const wchar_t* vpszGetDBName() const = 0;
   virtual const wchar_t* vpszGetUserName() const = 0;

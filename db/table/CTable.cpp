@@ -283,6 +283,16 @@ void CTable::xHRaye(CDataAccess*, i64, u64) { xThrowError(26, 5, kQB_ERREUR_GPF)
 void CTable::xHSupprime(CDataAccess*, i64, u64) { xThrowError(26, 6, kQB_ERREUR_GPF); }
 void CTable::xHEcrit(CDataAccess*, i64, u64) { xThrowError(26, 7, kQB_ERREUR_GPF); }
 
+void CTable::vxLinkedOperation(CDataAccess* pclAccess, int eOperation, i64 n, CLinkedRecord* /*pclLinked*/,
+                               u64 nOptions) {
+  switch (eOperation) {
+    case 2: xHSupprime(pclAccess, n, nOptions); break;
+    case 3: xHModifie(pclAccess, n, nOptions); break;
+    case 6: xHRaye(pclAccess, n, nOptions); break;
+    default: xThrowError(26, 9, kQB_ERREUR_GPF);
+  }
+}
+
 const wchar_t* CTable::vpszGetDBName() {
   CSectionTable cs(this);
   return m_pclDesc != nullptr ? m_pclDesc->m_sNomPhysique.c_str() : L"";

@@ -26,6 +26,7 @@ class CDataAccess;
 class CAny;
 class CDataAccessParameters;
 class CItemData;
+class CLinkedRecord;
 class CXError;
 class CMemo;
 class CNAQBConnectionDescription;
@@ -328,6 +329,12 @@ class CTable : public CTableE {
   virtual void xHRaye(CDataAccess* pclAccess, i64 n, u64 nOptions);
   virtual void xHSupprime(CDataAccess* pclAccess, i64 n, u64 nOptions);
   virtual void xHEcrit(CDataAccess* pclAccess, i64 n, u64 nOptions);
+  // The same inside an operation whose integrity rules may cascade into
+  // linked files: eOperation 2 delete, 3 modify, 6 cross out, with the
+  // operation's linked records (null: none). The kinds without links
+  // ignore them.
+  virtual void vxLinkedOperation(CDataAccess* pclAccess, int eOperation, i64 n, CLinkedRecord* pclLinked,
+                                 u64 nOptions);
   // Frees record n, or every record of the calling context, that a
   // transaction left marked; nothing in a kind without transactions.
   virtual void vxFreeTransactionRecord(CDataAccess* /*pclAccess*/, i64 /*n*/, u64 /*nOptions*/) {}

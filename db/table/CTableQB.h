@@ -471,6 +471,9 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   void xHLibere(CDataAccess* pclAccess);
   void xHSupprime(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked, u64 nOptions);
   void xHModifie(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked, u64 nOptions);
+  // The three above with the operation's linked records.
+  void vxLinkedOperation(CDataAccess* pclAccess, int eOperation, i64 n, CLinkedRecord* pclLinked,
+                         u64 nOptions) override;
   // The wait between two attempts (a test may count them).
   using PFNAttenteEssai = void (*)();
   static void SetAttenteEssai(PFNAttenteEssai pfn);

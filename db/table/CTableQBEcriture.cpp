@@ -607,6 +607,16 @@ void CTableQB::xHLibere(CDataAccess* pclAccess) {
 
 void CTableQB::xHRaye(CDataAccess* pclAccess, i64 n, u64 nOptions) { xHRaye(pclAccess, n, nullptr, nOptions); }
 
+void CTableQB::vxLinkedOperation(CDataAccess* pclAccess, int eOperation, i64 n, CLinkedRecord* pclLinked,
+                                 u64 nOptions) {
+  switch (eOperation) {
+    case CLinkedRecord::kOP_SUPPRESSION: xHSupprime(pclAccess, n, pclLinked, nOptions); break;
+    case CLinkedRecord::kOP_MODIFICATION: xHModifie(pclAccess, n, pclLinked, nOptions); break;
+    case CLinkedRecord::kOP_RAYURE: xHRaye(pclAccess, n, pclLinked, nOptions); break;
+    default: CTable::vxLinkedOperation(pclAccess, eOperation, n, pclLinked, nOptions);
+  }
+}
+
 void CTableQB::xHRaye(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked, u64 nOptions) {
   CSectionTable cs(this);
   m_pclFic->xValidRecordNumber(n);

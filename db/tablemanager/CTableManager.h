@@ -348,6 +348,9 @@ class CTableManager : public ITableManager {
   CDataAccess* pclGetTriggerDataAccess() const;
   // The name of the file whose trigger runs; null when none runs.
   const wchar_t* pszGetTriggerFileName();
+  // The statuses of the links for the context's accesses (every link
+  // checked until one is switched off).
+  CLinkStatus* pclGetLinkStatus() { return &m_clLinkStatus; }
 
   // Closes an access: it stops being the current file, its saved positions
   // go (its table controls' are deactivated), and it leaves the registry,
@@ -538,6 +541,7 @@ class CTableManager : public ITableManager {
   std::optional<std::wstring> m_sPwdJnlOperation;
   std::optional<std::wstring> m_sPwdJnlIdentification;
   CDataAccessParameters m_clDefaultParameters;
+  CLinkStatus m_clLinkStatus;
   CHashTableBounce m_hashDataAccessParameters{7};  // owned keys, one reference each
   CHashTableBounce m_hashTableRef{7};              // CTable* to count
   mutable std::recursive_mutex m_mutexCritical;

@@ -1,5 +1,7 @@
 #include "db/tables/CTableAccess.h"
 
+#include "db/access/CLinkedRecord.h"
+
 #include <cstring>
 
 #include "db/access/CJournalTable.h"
@@ -333,7 +335,7 @@ void CTableAccess::xHAjoute(u64 nOptions) {
   }
 }
 
-void CTableAccess::xHModifie(i64 n, u64 nOptions) {
+void CTableAccess::xModify(i64 n, CLinkedRecord* pclLinked, u64 nOptions) {
   CDataAccess::CSection cs(this);
   __xCheckIdAuto(nOptions, 24);
   n = _xllGetRealRecNum(n);
@@ -341,7 +343,7 @@ void CTableAccess::xHModifie(i64 n, u64 nOptions) {
   if (m_pclTable == nullptr) xThrowError(kTABLEACCESS_FICHIER, 37, kQB_ERREUR_GPF);
   if ((nOptions & kOPT_GARDER_POSITIONS) != 0) __SaveAllPosition();
   try {
-    m_pclTable->xHModifie(this, n, nOptions);
+    m_pclTable->vxLinkedOperation(this, CLinkedRecord::kOP_MODIFICATION, n, pclLinked, nOptions);
   } catch (CXException_EOF&) {
     if ((nOptions & kOPT_GARDER_POSITIONS) != 0) __RestoreAllPosition();
     xThrowError(kTABLEACCESS_FICHIER, 10, 70412, static_cast<long long>(n), pszGetName());
@@ -369,26 +371,26 @@ void CTableAccess::__MarqueEcrit(i64 n, int eEtat) {
   }
 }
 
-void CTableAccess::xHRaye(i64 n, u64 nOptions) {
+void CTableAccess::xCross(i64 n, CLinkedRecord* pclLinked, u64 nOptions) {
   CDataAccess::CSection cs(this);
   n = _xllGetRealRecNum(n);
   __xCheckWriteMode(12);
   if (m_pclTable == nullptr) xThrowError(kTABLEACCESS_FICHIER, 38, kQB_ERREUR_GPF);
   try {
-    m_pclTable->xHRaye(this, n, nOptions);
+    m_pclTable->vxLinkedOperation(this, CLinkedRecord::kOP_RAYURE, n, pclLinked, nOptions);
   } catch (CXException_EOF&) {
     xThrowError(kTABLEACCESS_FICHIER, 4, 70412, static_cast<long long>(n), pszGetName());
   }
   __MarqueEcrit(n, CRecord::ETAT_BARRE);
 }
 
-void CTableAccess::xHSupprime(i64 n, u64 nOptions) {
+void CTableAccess::xDelete(i64 n, CLinkedRecord* pclLinked, u64 nOptions) {
   CDataAccess::CSection cs(this);
   n = _xllGetRealRecNum(n);
   __xCheckWriteMode(9);
   if (m_pclTable == nullptr) xThrowError(kTABLEACCESS_FICHIER, 39, kQB_ERREUR_GPF);
   try {
-    m_pclTable->xHSupprime(this, n, nOptions);
+    m_pclTable->vxLinkedOperation(this, CLinkedRecord::kOP_SUPPRESSION, n, pclLinked, nOptions);
   } catch (CXException_EOF&) {
     xThrowError(kTABLEACCESS_FICHIER, 7, 70412, static_cast<long long>(n), pszGetName());
   }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "db/access/CDataAccess.h"
+#include "db/access/CLinkedRecord.h"
 #include "db/items/CRecordQB.h"
 #include "util/files/IXStream.h"
 #include "util/strings/CXYString.h"
@@ -137,11 +138,11 @@ class CTableAccess : public CDataAccess {
   void xHAjoute(u64 nOptions);
   // Record n (0: the original's) takes the current record's values.
   using CDataAccess::xHModifie;
-  void xHModifie(i64 n, u64 nOptions);
+  void xHModifie(i64 n, u64 nOptions) { __xExecuteOperation(CLinkedRecord::kOP_MODIFICATION, n, nOptions); }
   // Record n (0: the original's) is crossed out or deleted; 70412 when it
   // does not exist.
-  void xHRaye(i64 n, u64 nOptions);
-  void xHSupprime(i64 n, u64 nOptions);
+  void xHRaye(i64 n, u64 nOptions) { __xExecuteOperation(CLinkedRecord::kOP_RAYURE, n, nOptions); }
+  void xHSupprime(i64 n, u64 nOptions) { __xExecuteOperation(CLinkedRecord::kOP_SUPPRESSION, n, nOptions); }
   // The current record is written at number n (0: the original's).
   void xHEcrit(i64 n, u64 nOptions);
   // The writes the record entries of the data access hand over to.
@@ -153,8 +154,12 @@ class CTableAccess : public CDataAccess {
 
   // ---- Opening (CTableAccessOuvre.cpp): the table's files for this
   // access, the password checked; the access mode is the one asked.
+  // An access without item values gets one per item of its description.
   void _xHOuvre(int eAcces, u64 nOptions, const wchar_t* pszPassword) override;
   void xHCreationSiInexistant(const CCreateParameters& stParametres) override;
+  void __xItemValuesAtOpening();
+  // The local kind opens the memo file for the access.
+  void vxActivateMemoFile() override;
 
   // ---- Client/server form: u8 version 2, u32 options, the data-access
   // part; with option 0x1 u8 access mode, u32 state bit 0, i64 current
@@ -377,6 +382,50 @@ class CTableAccess : public CDataAccess {
   // out-of-range beyond the file.
   int xeHEtat(i64 n, u32 nOptions);
 
+  // ---- Operations whose integrity rules may cascade into linked files
+  // (CTableAccessCascade.cpp). The language's delete, cross-out and
+  // modification run with the linked records the access makes for them:
+  // at the end the linked records crossed out are deleted for good (a
+  // delete) and the others unlocked; on a failure every linked record the
+  // cascade touched is put back and the error goes on. The x forms run
+  // one write inside the operation of the linked records given (null:
+  // none), as a cascade does.
+  void __xExecuteOperation(int eOperation, i64 n, u64 nOptions);
+  void xModify(i64 n, CLinkedRecord* pclLinked, u64 nOptions);
+  void xCross(i64 n, CLinkedRecord* pclLinked, u64 nOptions);
+  void xDelete(i64 n, CLinkedRecord* pclLinked, u64 nOptions);
+  ILinkedRecordAccess* vpiGetLinkedRecordAccess() override { return &m_clLien; }
+  // The records of the key whose value equals the bytes given exactly,
+  // counted up to nJusque (the walk stops there); the access's current
+  // record and position move.
+  i64 xnCountEqualRecords(CItemData* pclCle, const void* pValeur, u32 nTaille, i64 nJusque);
+  // Positions the key on the first record whose value equals the bytes
+  // exactly and which the set does not hold, and loads it; false when none.
+  bool xbSearchEqualRecord(CItemData* pclCle, const void* pValeur, u32 nTaille, const std::vector<i64>& tabPasses);
+  // The bytes of a value of another type turned into the key item's
+  // stored form.
+  std::vector<u8> xtabStoredValue(CItemData* pclCle, const CAny* pclValeur);
+  // Keeps the access's current and original records, browse key, the
+  // found and out-of-file states and, when the key the cascade moves is the
+  // browse key, its position; puts them back when it goes (its own
+  // failures then ignored).
+  class CGardeCascade {
+   public:
+    CGardeCascade(CTableAccess* pcl, const CItemData* pclCleMue);
+    ~CGardeCascade();
+    CGardeCascade(const CGardeCascade&) = delete;
+    CGardeCascade& operator=(const CGardeCascade&) = delete;
+
+   private:
+    CTableAccess* m_pcl;
+    CRecord* m_pclCourant = nullptr;  // one reference each
+    CRecord* m_pclOriginal = nullptr;
+    CItemData* m_pclCle = nullptr;
+    CLastItemLight* m_pclEtat = nullptr;  // one reference
+    bool m_bTrouve;
+    bool m_bEnDehors;
+  };
+
  // Runs once (the data access's terminated flag): the conflict records,
   // the table (its state for the access, the access's user locks, its
   // reference), then the base, then the records.
@@ -435,6 +484,32 @@ class CTableAccess : public CDataAccess {
   CLastItemLight* m_pclEtatLeger = nullptr;  // one reference
   std::wstring m_sCleSauvee;
   CItemData* m_pclItemFiltreSauve = nullptr;  // one of the access's item values
+  // The access as the linked records of a cascade see it. They live within
+  // one operation of the context, whose table manager holds the access:
+  // their holds on it are not counted. The cascade's writes take no record
+  // lock, so there is none to release.
+  class CLienCascade final : public ILinkedRecordAccess {
+   public:
+    explicit CLienCascade(CTableAccess* pcl) : m_pcl(pcl) {}
+    void vAddRef() override {}
+    void vRelease() override {}
+    const wchar_t* vpszGetName() const override { return m_pcl->pszGetName(); }
+    const void* pclGetTable() const override { return m_pcl->m_pclTable; }
+    bool vbNeedOpen() const override { return false; }
+    void vxReOpen() override {}
+    bool vxbHLit(i64 llRecord) override { return m_pcl->vxbHLit(llRecord, 0, 1, true); }
+    CRecord* vpclGetCurrentRecord() const override { return m_pcl->vpclGetCurrentRecord(); }
+    void xHSupprime(i64 llRecord, u64 nOptions) override { m_pcl->xDelete(llRecord, nullptr, nOptions); }
+    void xHModifie(i64 llRecord, u64 nOptions) override { m_pcl->xModify(llRecord, nullptr, nOptions); }
+    void xHDebloqueNumEnr(i64 /*llRecord*/) override {}
+    void vSetCheckModificationConflict(bool b) override { m_pcl->vSetCheckModificationConflict(b); }
+    CRecord* vxpclCloneRecord(const CRecord* pclRecord) override { return __xpclClone(pclRecord, 7); }
+    void vxCopyToCurrentRecord(const CRecord* pclRecord) override { m_pcl->xSetCurrentRecordWithCopy(pclRecord); }
+
+   private:
+    CTableAccess* m_pcl;
+  };
+  CLienCascade m_clLien{this};
 };
 
 }  // namespace vj

@@ -4,6 +4,7 @@
 #include "db/module/ErreursQB.h"
 #include "util/files/IXStream.h"
 #include "db/table/CTable.h"
+#include "db/table/CTableQB.h"
 
 namespace vj {
 
@@ -16,9 +17,18 @@ constexpr u64 kTABLEACCESS_OUVERTURE_AUTO = 0x40000000u;
 
 }  // namespace
 
+void CTableAccess::__xItemValuesAtOpening() {
+  if (nGetNumItemData() == 0 && pclGetTableDesc() != nullptr) xAddItemDatasToDataAccess(pclGetTableDesc());
+}
+
+void CTableAccess::vxActivateMemoFile() {
+  if (auto* pcl = dynamic_cast<CTableQB*>(m_pclTable)) pcl->xActivateMemo(this, m_eAcces);
+}
+
 void CTableAccess::_xHOuvre(int eAcces, u64 nOptions, const wchar_t* pszPassword) {
   CDataAccess::CSection cs(this);
   if (m_pclTable == nullptr) xThrowError(29, 59, kQB_ERREUR_GPF);
+  __xItemValuesAtOpening();
   const auto e = static_cast<IXStream::eACCESS>(eAcces);
   m_pclTable->xHOuvre(this, e, pszPassword, static_cast<u32>(nOptions) | kTABLEACCESS_VERIF_MOT_DE_PASSE);
   // An automatic open (bit 30) follows the table's mode and leaves the
@@ -68,6 +78,7 @@ bool CTableAccess::vbNeedOpen(int eVoulu, bool bAuto) const {
 void CTableAccess::xHCreationSiInexistant(const CCreateParameters& stParametres) {
   CDataAccess::CSection cs(this);
   if (m_pclTable == nullptr) xThrowError(29, 60, kQB_ERREUR_GPF);
+  __xItemValuesAtOpening();
   m_pclTable->xHCreationSiInexistant(this, stParametres);
   SetAccess(stParametres.eAccess);
   SetOpenedAutomatically(false);

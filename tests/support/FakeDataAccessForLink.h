@@ -36,8 +36,8 @@ class CFakeDataAccessForLink final : public IDataAccessForLink {
   }
 
   int veGetAccessType() const override { return 1; }
-  bool vbAllowed(int) const override { return true; }
-  bool vbAllowedDataBase(int) const override { return true; }
+  bool vbAllowed(u64) const override { return true; }
+  bool vbAllowedDataBase(u64) const override { return true; }
   const wchar_t* vpszGetName() const override { return m_sNom.c_str(); }
   const wchar_t* vpszGetDBName() const override { return L""; }
   const wchar_t* vpszGetUserName() const override { return L""; }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <cwchar>
 #include <new>
 #include <stdexcept>
@@ -311,7 +312,17 @@ TEST(DataAccess, KeyValuesOnlyOfKeysAndWithoutNullComponents) {
   ASSERT_EQ(clAttendu.pclGetKind()->nGetDataSize(&nAttendu), 0);
   EXPECT_EQ(n, nAttendu);
   EXPECT_EQ(clCle.nGetTypeCode(), clAttendu.nGetTypeCode());
+  // The values one after the other give the bytes of the same key value.
+  std::vector<u8> tabOctets{1, 2, 3};
+  cl.xHConstruitValCle(&tabOctets, L"K", {clA, clB});
+  void* pAttendu = nullptr;
+  ASSERT_EQ(clAttendu.pclGetKind()->nGetDataAdr(&pAttendu), 0);
+  ASSERT_EQ(tabOctets.size(), nAttendu);
+  if (nAttendu != 0) EXPECT_EQ(std::memcmp(tabOctets.data(), pAttendu, nAttendu), 0);
+  EXPECT_EQ(cl.pclGetLastItemData(), cl.pclGetNItemData(2));
+  EXPECT_EQ(nErreurDe([&] { cl.xHConstruitValCle(&tabOctets, L"A", {clA, clB}); }), 71027u);
   clB.SetNull(true);
+  EXPECT_EQ(nErreurDe([&] { cl.xHConstruitValCle(&tabOctets, L"K", {clA, clB}); }), 72339u);
   EXPECT_EQ(nErreurDe([&] { cl.xHConstruitValCle(&clCle, L"K", 2, apcl); }), 72339u);
   EXPECT_EQ(nErreurDe([&] { cl.vxHBuildKeyValueByIndice(&clCle, 3, 2, apcl); }), 71037u);
 }

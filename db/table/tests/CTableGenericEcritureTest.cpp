@@ -195,8 +195,8 @@ TEST_F(EcritureGenerique, AnUnexpectedFailureOfACheckBecomes70908) {
   // A link side that fails outside the engine's errors.
   struct CLienCasse final : public IDataAccessForLink {
     int veGetAccessType() const override { return 1; }
-    bool vbAllowed(int) const override { return true; }
-    bool vbAllowedDataBase(int) const override { return true; }
+    bool vbAllowed(u64) const override { return true; }
+    bool vbAllowedDataBase(u64) const override { return true; }
     const wchar_t* vpszGetName() const override { return L"COMMANDE"; }
     const wchar_t* vpszGetDBName() const override { return L""; }
     const wchar_t* vpszGetUserName() const override { return L""; }

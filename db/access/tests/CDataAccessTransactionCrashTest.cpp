@@ -1,0 +1,238 @@
+// A writer killed inside a transaction: its before-images, which the
+// context's transaction appends to a file, bring the records it touched
+// back through the data access, as the transaction component does after a
+// crash. Touched records get their values from before the transaction,
+// committed ones keep theirs, and no record stays marked.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "db/context/CContext.h"
+#include "db/files/tests/FichiersQBTest.h"
+#include "db/items/CItemData.h"
+#include "db/items/CRecordQB.h"
+#include "db/table/CTableQB.h"
+#include "db/tables/CTableAccess.h"
+#include "tests/support/FakeTransaction.h"
+#include "tests/support/ProcessusTest.h"
+
+namespace vj::test {
+
+namespace {
+
+constexpr int kTRSC_ENREGISTREMENTS = 6;
+constexpr int kTRSC_PAR_TRANSACTION = 3;
+constexpr std::int64_t kTRSC_VALIDEE = -1;
+
+// One process's table, context and cursor.
+class CVueTrsCrash {
+ public:
+  CVueTrsCrash(const std::wstring& sChemin, bool bCree) : m_clContexte(1) {
+    m_pclDesc = pclDescClesTest(false, true);
+    m_pclTable = new CTableQB(sChemin.c_str(), 1031, 1);
+    m_pclTable->_AddRefQBManager(0);
+    m_pclTable->xInit(nullptr, m_pclDesc, nullptr, nullptr, nullptr);
+    m_pclAcces = CTableAccess::pclCreateTableAccess(L"CLIENT", m_pclTable, nullptr, &m_clContexte, 1, 0);
+    m_pclAcces->xAddItemDatasToDataAccess(m_pclDesc);
+    if (bCree)
+      m_pclTable->xHCreation(m_pclAcces, CCreateParameters{}, nullptr);
+    else
+      m_pclTable->xHOuvre(m_pclAcces, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, 0);
+    m_pclAcces->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
+  }
+  ~CVueTrsCrash() {
+    m_clContexte.SetTransaction(nullptr);
+    m_pclTable->xDeleteAllLocks(m_pclAcces, 11);
+    delete m_pclAcces;
+    m_pclTable->dwReleaseQBManager(0);
+    m_pclDesc->dwRelease();
+  }
+  CVueTrsCrash(const CVueTrsCrash&) = delete;
+  CVueTrsCrash& operator=(const CVueTrsCrash&) = delete;
+
+  u8* pItem(CRecord* pcl, std::size_t nItem) { return (*pcl)[m_pclDesc->pclGetItem(nItem)->m_nOffset]; }
+  i32 nCompteur(CRecord* pcl) {
+    i32 n = 0;
+    std::memcpy(&n, pItem(pcl, 3), 4);
+    return n;
+  }
+  std::string sCode(CRecord* pcl) {
+    const char* p = reinterpret_cast<const char*>(pItem(pcl, 0));
+    return std::string(p, strnlen(p, 10));
+  }
+  // Record n as the file holds it (one reference), without waiting for a
+  // transaction.
+  CRecordQB* pclLit(i64 n) {
+    CSectionTable cs(m_pclTable);
+    return m_pclTable->pclGetFic()->__xReadRecord(m_pclAcces, n, nullptr, CFileFic::kOPT_SANS_ATTENTE_TRS);
+  }
+
+  CContext m_clContexte;
+  CTableDesc* m_pclDesc = nullptr;
+  CTableQB* m_pclTable = nullptr;
+  CTableAccess* m_pclAcces = nullptr;
+};
+
+// The before-images of the file: (u32 size, bytes) for the record's image,
+// then the same for its null flags; an entry the kill cut is left out.
+struct STTrsImage {
+  std::vector<u8> tabImage;
+  std::vector<u8> tabNulls;
+};
+std::vector<STTrsImage> tabTrsImages(const std::string& sFichier) {
+  std::vector<STTrsImage> tab;
+  std::FILE* pf = std::fopen(sFichier.c_str(), "rb");
+  if (pf == nullptr) return tab;
+  const auto Lit = [&](std::vector<u8>* p) {
+    u32 n = 0;
+    if (std::fread(&n, sizeof n, 1, pf) != 1 || n > 65536) return false;
+    p->resize(n);
+    return n == 0 || std::fread(p->data(), 1, n, pf) == n;
+  };
+  for (;;) {
+    STTrsImage st;
+    if (!Lit(&st.tabImage) || !Lit(&st.tabNulls)) break;
+    tab.push_back(std::move(st));
+  }
+  std::fclose(pf);
+  return tab;
+}
+
+class TransactionCrash : public FichiersQB {
+ protected:
+  std::wstring sChemin() const { return W(L"client"); }
+  std::string sImages() const {
+    const std::wstring s = W(L"images.trs");
+    return std::string(s.begin(), s.end());
+  }
+};
+
+TEST_F(TransactionCrash, AKilledWriterIsRolledBackThroughItsBeforeImages) {
+  {
+    CVueTrsCrash cl(sChemin(), true);
+    for (int i = 0; i < kTRSC_ENREGISTREMENTS; ++i) {
+      CRecord* pcl = cl.m_pclAcces->vpclGetCurrentRecord();
+      std::memset(cl.pItem(pcl, 0), 0, 10);
+      std::memset(cl.pItem(pcl, 1), 0, 10);
+      const std::string s = "R" + std::to_string(i);
+      std::memcpy(cl.pItem(pcl, 0), s.data(), s.size());
+      std::memcpy(cl.pItem(pcl, 1), "nom", 3);
+      std::memset(cl.pItem(pcl, 2), 0, 4);
+      std::memset(cl.pItem(pcl, 3), 0, 4);
+      cl.m_pclAcces->xHAjoute(0);
+      ASSERT_EQ(cl.m_pclAcces->vpclGetCurrentRecord()->vllGetRecnum(), i + 1);
+    }
+  }
+  // The counters as the checks of the former rounds found them, and the
+  // reports those rounds read.
+  std::vector<i32> tabValides(kTRSC_ENREGISTREMENTS, 0);
+  std::size_t nVus = 0;
+  int nRetours = 0;
+  CTestCrash clCrash(23);
+  clCrash.Execute(
+      CTestCrash::nToursVoulus(20), 5, 60,
+      [&](int nTour) {
+        CVueTrsCrash cl(sChemin(), false);
+        CFakeTransaction clTransaction;
+        clTransaction.SetFichierImages(sImages());
+        for (int k = 0;; ++k) {
+          cl.m_clContexte.SetTransaction(&clTransaction);
+          cl.m_pclAcces->SetTransactions(true, true);
+          std::vector<i64> tabTouches;
+          std::vector<std::int64_t> tabNouveaux;
+          for (int j = 0; j < kTRSC_PAR_TRANSACTION; ++j) {
+            const int r = (k * kTRSC_PAR_TRANSACTION + j + nTour) % kTRSC_ENREGISTREMENTS;
+            cl.m_pclAcces->xHLit(r + 1, 0x1, 1, false);
+            CRecord* pcl = cl.m_pclAcces->vpclGetCurrentRecord();
+            const i32 n = cl.nCompteur(pcl) + 1;
+            std::memcpy(cl.pItem(pcl, 3), &n, 4);
+            cl.m_pclAcces->xHModifie(r + 1, 0);
+            tabTouches.push_back(r + 1);
+            tabNouveaux.push_back(static_cast<std::int64_t>(r) * 1000000 + n);
+          }
+          cl.m_clContexte.SetTransaction(nullptr);
+          cl.m_pclAcces->SetTransactions(false, false);
+          // The commit: the new values announced, the records freed, the
+          // images forgotten, then acknowledged.
+          for (const std::int64_t n : tabNouveaux) CProcessusEnfant::Rapporte(n);
+          for (const i64 n : tabTouches) cl.m_pclTable->vxFreeTransactionRecord(cl.m_pclAcces, n, 0);
+          std::FILE* pf = std::fopen(sImages().c_str(), "wb");
+          if (pf != nullptr) std::fclose(pf);
+          CProcessusEnfant::Rapporte(kTRSC_VALIDEE);
+        }
+        return 0;
+      },
+      [&](int nTour, const std::vector<std::int64_t>& tabRapports) {
+        SCOPED_TRACE(nTour);
+        // This round's acknowledged commits, and the values of the commit
+        // the kill cut.
+        std::vector<i32> tabAttendus = tabValides;
+        std::map<int, i32> tabCoupes;
+        for (std::size_t i = nVus; i < tabRapports.size(); ++i) {
+          const std::int64_t r = tabRapports[i];
+          if (r == kTRSC_VALIDEE) {
+            for (const auto& [nEnr, n] : tabCoupes) tabAttendus[static_cast<std::size_t>(nEnr)] = n;
+            tabCoupes.clear();
+            continue;
+          }
+          tabCoupes[static_cast<int>(r / 1000000)] = static_cast<i32>(r % 1000000);
+        }
+        nVus = tabRapports.size();
+
+        CVueTrsCrash cl(sChemin(), false);
+        // The roll back: last image first, into each record still marked.
+        const std::vector<STTrsImage> tabImages = tabTrsImages(sImages());
+        // The image holds the record's header and null flags before its
+        // values.
+        const std::size_t nValeurs = cl.m_pclAcces->vpclGetCurrentRecord()->nGetDataSize();
+        for (auto it = tabImages.rbegin(); it != tabImages.rend(); ++it) {
+          ASSERT_GT(it->tabImage.size(), nValeurs);
+          const std::size_t nEntete = it->tabImage.size() - nValeurs;
+          const char* pszCode =
+              reinterpret_cast<const char*>(it->tabImage.data() + nEntete + cl.m_pclDesc->pclGetItem(0)->m_nOffset);
+          const std::string sCode(pszCode, strnlen(pszCode, 10));
+          ASSERT_EQ(sCode[0], 'R');
+          const i64 n = std::stoi(sCode.substr(1)) + 1;
+          CRecordQB* pclFichier = cl.pclLit(n);
+          const bool bMarque = pclFichier->bIsInTransaction();
+          pclFichier->dwRelease();
+          if (!bMarque) continue;
+          ++nRetours;
+          cl.m_pclTable->vxFreeTransactionRecord(cl.m_pclAcces, n, 0);
+          cl.m_pclAcces->xHLit(n, 0x1, 1, false);
+          cl.m_pclAcces->vxSetRecordFromTransactionBuffer(it->tabImage.data() + nEntete,
+                                                          static_cast<u32>(nValeurs),
+                                                          it->tabNulls.data(), static_cast<u32>(it->tabNulls.size()));
+          cl.m_pclAcces->xHModifie(n, 0);
+        }
+        std::FILE* pf = std::fopen(sImages().c_str(), "wb");
+        if (pf != nullptr) std::fclose(pf);
+        // Each record holds its committed value, or the one of the commit
+        // the kill cut; none stays marked.
+        for (int i = 0; i < kTRSC_ENREGISTREMENTS; ++i) {
+          CRecordQB* pcl = cl.pclLit(i + 1);
+          EXPECT_FALSE(pcl->bIsInTransaction()) << i;
+          EXPECT_TRUE(pcl->bIsActive()) << i;
+          EXPECT_EQ(cl.sCode(pcl), "R" + std::to_string(i));
+          const i32 n = cl.nCompteur(pcl);
+          const auto itCoupe = tabCoupes.find(i);
+          const bool bCoupe = itCoupe != tabCoupes.end() && itCoupe->second == n;
+          EXPECT_TRUE(n == tabAttendus[static_cast<std::size_t>(i)] || bCoupe)
+              << i << ": " << n << " for " << tabAttendus[static_cast<std::size_t>(i)];
+          // A value of a cut commit that stays is now the committed one.
+          tabValides[static_cast<std::size_t>(i)] = n;
+          pcl->dwRelease();
+        }
+      });
+  EXPECT_FALSE(clCrash.tabRapports().empty());
+  std::printf("records rolled back: %d\n", nRetours);
+}
+
+}  // namespace
+
+}  // namespace vj::test
