@@ -261,7 +261,28 @@ void CTableQB::xSkipRecord(CDataAccess* pclAccess, CItemData* pclCle, int eDirec
   CSectionTable cs(this);
   if (n <= 0) return;
   const CItem* pclItem = pclCle != nullptr ? pclCle->pclGetItem() : nullptr;
-  if (pclItem != nullptr && pclItem->bIsKey()) {
+  const bool bCle = pclItem != nullptr && pclItem->bIsKey();
+  if (pclAccess->bActiveISQLFilter()) {
+    // Under the SQL library's filter only the records it keeps count: one
+    // step at a time, loaded without lock.
+    const u64 nPas = bCle && (nOptions & kLECTURE_DISTINCT) != 0 ? kLECTURE_CHARGER | kLECTURE_DISTINCT
+                                                                 : kLECTURE_CHARGER;
+    for (i64 i = 0; i < n;) {
+      if (bCle) {
+        CFileNdx::CParcoursLecture clParcours(m_pclNdx.get());
+        __xParseTableIndexed(pclAccess, pclCle, eDirection, nPas, nullptr);
+      } else {
+        __xParseTableSequential(pclAccess, pclCle, eDirection, nPas, nullptr);
+      }
+      eDirection = eDirection == PARSE_DERNIER || eDirection == PARSE_PRECEDENT ? PARSE_PRECEDENT : PARSE_SUIVANT;
+      if (bCle && !xbHTrouve(pclAccess, pclCle, nullptr)) return;
+      if (!pclAccess->xbCurrentRecordMatchFilter(pclCle)) continue;
+      ++i;
+      if (pnBouge != nullptr) ++*pnBouge;
+    }
+    return;
+  }
+  if (bCle) {
     CFileNdx::CParcoursLecture clParcours(m_pclNdx.get());
     auto* pclEtat = dynamic_cast<CLastItemKeyBTree*>(pclCle->pclGetLastItem());
     if (pclEtat == nullptr || __pclGetIndex(pclItem) == nullptr)

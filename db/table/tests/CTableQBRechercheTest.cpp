@@ -369,4 +369,29 @@ TEST_F(RechercheTableLocale, TheTablesStepsMoveOnToTheFiltersNextRangeInTheAcces
   m_pclAcces->vxSetFilter(nullptr);
 }
 
+
+// A skip under the SQL filter counts the records it keeps, across its
+// ranges: from the first, three steps land on the second "BRUNO".
+TEST_F(RechercheTableLocale, ASkipUnderTheSQLFilterCountsTheRecordsItKeeps) {
+  CFakeStrMemAlloc clMemoire;
+  CInstalleStrMemAlloc clAlloc(&clMemoire);
+  CFakeSQLFilter clFiltre(L"NOM");
+  clFiltre.m_tabAucunEnreg = {false, false};
+  clFiltre.m_tabIntervalles = {{{RechercheBinaire("A"), true, RechercheBinaire("AC"), true}},
+                               {{RechercheBinaire("B"), true, RechercheBinaire("BZ"), true}}};
+  m_pclAcces->vxSetFilter(&clFiltre);
+  i64 nBouge = 0;
+  m_pclAcces->_xParseTable(m_pclAcces->pclGetItemData(L"NOM"), CTable::PARSE_PREMIER, 3, CTableAccess::kOPT_LIRE,
+                           &nBouge);
+  ASSERT_FALSE(m_pclAcces->bGetHEnDehors());
+  EXPECT_EQ(m_pclAcces->vpclGetCurrentRecord()->vllGetRecnum(), 4);
+  EXPECT_EQ(nBouge, 3);
+  EXPECT_GE(clFiltre.m_nEvaluations, 3);
+  // Four steps go past the filter's last record.
+  m_pclAcces->_xParseTable(m_pclAcces->pclGetItemData(L"NOM"), CTable::PARSE_PREMIER, 4, CTableAccess::kOPT_LIRE,
+                           nullptr);
+  EXPECT_TRUE(m_pclAcces->bGetHEnDehors());
+  m_pclAcces->vxSetFilter(nullptr);
+}
+
 }  // namespace vj::test
