@@ -83,7 +83,8 @@ bool CTableQB::__xbBeginFilteredParse(CDataAccess* pclAccess, CItemData* pclCle,
       __xGoToRecord(pclAccess, n, bLire, eLock, &eAvant, nOptions);
       if (peAvant != nullptr) *peAvant = eAvant;
       nVu = n;
-      bTrouve = xbHTrouve(pclAccess, pclCle, nullptr);
+      // A key outside the range is no find either.
+      bTrouve = xbHTrouve(pclAccess, pclCle, nullptr) && pclEtatArbre->bInRange();
       // A record outside the range is not handed out: it keeps the lock it
       // had.
       if (!bTrouve && eLock != CLocks::LT_AUCUN && eAvant != eLock) __xChangeLockRecNum(pclAccess, n, eLock, eAvant);

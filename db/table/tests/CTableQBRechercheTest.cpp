@@ -309,12 +309,24 @@ TEST_F(RechercheTableLocale, TheAccessBrowsesTheRangesOfItsSQLFilterInItsOrder) 
         {{RechercheBinaire("B"), true, RechercheBinaire("BZ"), true}}},
        {2, 4, 1},
        {1, 4, 2}},
+      // A range with nothing in it at either end: the next one.
+      {1010,
+       {{{RechercheBinaire("X"), true, RechercheBinaire("Y"), true}},
+        {{RechercheBinaire("D"), true, RechercheBinaire("E"), true}},
+        {{RechercheBinaire("C"), true, RechercheBinaire("CZ"), true}}},
+       {2},
+       {2}},
+      {1010,
+       {{{RechercheBinaire("A"), true, RechercheBinaire("AC"), true}},
+        {{RechercheBinaire("C"), true, RechercheBinaire("CZ"), true}}},
+       {3},
+       {3}},
   };
   for (const auto& c : cas) {
     for (bool bAvant : {true, false}) {
       CFakeSQLFilter clFiltre(L"NOM");
       clFiltre.m_eOrdre = c.eOrdre;
-      clFiltre.m_tabAucunEnreg = {false, false};
+      clFiltre.m_tabAucunEnreg.assign(c.tabPlages.size(), false);
       clFiltre.m_tabIntervalles = c.tabPlages;
       m_pclAcces->vxSetFilter(&clFiltre);
       EXPECT_EQ(RechercheParcours(m_pclAcces, bAvant), bAvant ? c.tabAvant : c.tabArriere)
