@@ -519,7 +519,25 @@ void CTableAccess::_xParseTable(CItemData* pclCle, int eDirection, i64 nNombre, 
         if ((nOptions & kOPT_SAUTER_BLOQUES) == 0 || !bLockErrorCode(e.nGetUserErrorCode())) throw;
         bLu = false;
       }
-      if (bLu && !bAccepte()) bLu = false;
+      if (bLu && !bAccepte()) {
+        // Passed over: the record's lock goes back to what it was.
+        const int eVoulu = (nOptions & 0xFFFFFFFFu) == 0 ? 0
+                           : (nOptions & 0x8) != 0      ? 1
+                           : (nOptions & 0x10) != 0     ? 2
+                           : (nOptions & 0x20) != 0     ? 3
+                                                        : 0;
+        const CRecord* pclLu = vpclGetCurrentRecord();
+        if (eVoulu > 1 && eAvant != 0 && eAvant != eVoulu && pclLu != nullptr) {
+          try {
+            if (eAvant == 1)
+              m_pclTable->xHDebloqueNumEnr(this, pclLu->vllGetRecnum());
+            else
+              (void)m_pclTable->xeHBloqueNumEnr(this, pclLu->vllGetRecnum(), eAvant);
+          } catch (const CXError&) {  // the browse goes on; the lock stays
+          }
+        }
+        bLu = false;
+      }
       if (bLu) {
         bool bTrouve = true;
         bool bDansBornes = true;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "db/context/CContext.h"
+#include "db/files/CLocks.h"
 #include "db/files/tests/FichiersQBTest.h"
 #include "db/items/CItemData.h"
 #include "db/table/CTableGeneric.h"
@@ -403,6 +404,29 @@ TEST_F(RechercheTableLocale, ASkipUnderTheSQLFilterCountsTheRecordsItKeeps) {
   m_pclAcces->_xParseTable(m_pclAcces->pclGetItemData(L"NOM"), CTable::PARSE_PREMIER, 4, CTableAccess::kOPT_LIRE,
                            nullptr);
   EXPECT_TRUE(m_pclAcces->bGetHEnDehors());
+  m_pclAcces->vxSetFilter(nullptr);
+}
+
+
+// A record the SQL filter refuses is passed over with the lock it had: a
+// browse asking for write locks leaves none on the records it refused.
+TEST_F(RechercheTableLocale, ARecordTheSQLFilterRefusesKeepsTheLockItHad) {
+  CFakeStrMemAlloc clMemoire;
+  CInstalleStrMemAlloc clAlloc(&clMemoire);
+  CFakeSQLFilter clFiltre(L"NOM");
+  clFiltre.m_tabAucunEnreg = {false};
+  clFiltre.m_tabIntervalles = {{{RechercheBinaire("A"), true, RechercheBinaire("Z"), true}}};
+  clFiltre.m_bEvalue = false;
+  m_pclAcces->vxSetFilter(&clFiltre);
+  // Record 2 held with a write lock before the browse keeps it.
+  ASSERT_EQ(m_pclTable->xeHBloqueNumEnr(m_pclAcces, 2, CLocks::LT_W), CLocks::LT_NONE);
+  m_pclAcces->xHLitxxx(L"NOM", CTable::PARSE_PREMIER, 1, CTableAccess::kOPT_LIRE | 0x10);
+  EXPECT_TRUE(m_pclAcces->bGetHEnDehors());
+  EXPECT_GE(clFiltre.m_nEvaluations, 4);
+  for (i64 n = 1; n <= 4; ++n) {
+    EXPECT_EQ(m_pclTable->xeHBloqueNumEnr(m_pclAcces, n, CLocks::LT_NONE), n == 2 ? CLocks::LT_W : CLocks::LT_NONE)
+        << n;
+  }
   m_pclAcces->vxSetFilter(nullptr);
 }
 
