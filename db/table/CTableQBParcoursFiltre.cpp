@@ -59,11 +59,11 @@ bool CTableQB::__xbBeginFilteredParse(CDataAccess* pclAccess, CItemData* pclCle,
   CBTree* pclArbre = __pclGetIndex(pclItem);
   if (pclEtatArbre == nullptr || pclArbre == nullptr)
     xThrowError(kSOURCE, 34, 71025, pclCle->pszGetName(), pszGetName());
-  // Crossed bounds hold no record: the tree is not even read.
   i64 n = -1;
   i64 nVu = -1;
   bool bTrouve = false;
   int eAvant = CLocks::LT_NONE;
+  // Crossed bounds hold no record: their tree is not even read.
   if (pclEtat->bMinInferiorToMax()) {
     std::vector<u8> tabBorne = bDebut ? pclEtat->tabGetStart() : pclEtat->tabGetEnd();
     const u32 nLongueur = static_cast<u32>(tabBorne.size());
