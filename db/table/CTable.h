@@ -158,6 +158,11 @@ class CTable : public CTableE {
   // lock of a context.
   virtual void xDeleteAllLocks(CDataAccess* pclAccess, int nMode) = 0;
   virtual void xDeleteAllLocks(unsigned int nContextID) = 0;
+  // A record lock of the access's context set to a type (giving the type it
+  // held, 1 when none) or given back; a kind without record locks does
+  // nothing.
+  virtual int xeHBloqueNumEnr(CDataAccess* /*pclAccess*/, i64 /*n*/, int /*eType*/) { return 1; }
+  virtual void xHDebloqueNumEnr(CDataAccess* /*pclAccess*/, i64 /*n*/) {}
   // Operations a kind gives only when it has them: a kind without SQL
   // commands, without a close before open, without version numbers or
   // without upgrades refuses (72327, 72327, 72322, 72201 naming the access).

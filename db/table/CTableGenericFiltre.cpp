@@ -264,7 +264,11 @@ bool CTableGeneric::_xbContinueParsingOnNextBound(i64* pn, CDataAccess* pclAcces
     *pn = n;
     if (n != -1) {
       auto* pclTable = dynamic_cast<CTable*>(this);
-      bTrouve = pclTable != nullptr ? pclTable->xbHTrouve(pclAccess, pclItemData, nullptr) : pclAccess->bGetHTrouve();
+      // A key past the range (the key the tree stands on) found no record
+      // of it.
+      const bool bTrouveTable =
+          pclTable != nullptr ? pclTable->xbHTrouve(pclAccess, pclItemData, nullptr) : pclAccess->bGetHTrouve();
+      bTrouve = bTrouveTable && pclEtat->bInRange();
     }
   }
   return bTrouve;

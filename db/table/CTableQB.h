@@ -170,8 +170,8 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // ---- Locks (the lock types of the files' lock tables).
   // Locks record n for the access's context; gives the type held before
   // (1 when none). Type 1 only asks.
-  int xeHBloqueNumEnr(CDataAccess* pclAccess, i64 n, int eType);
-  void xHDebloqueNumEnr(CDataAccess* pclAccess, i64 n);
+  int xeHBloqueNumEnr(CDataAccess* pclAccess, i64 n, int eType) override;
+  void xHDebloqueNumEnr(CDataAccess* pclAccess, i64 n) override;
   // Locks the data file and, with keys, the index file; gives the data
   // file's prior file lock type. A failure puts both back as they were.
   int xeHBloqueFichier(CDataAccess* pclAccess, int eType);

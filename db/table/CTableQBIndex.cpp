@@ -80,7 +80,9 @@ void CTableQB::_xCheckDuplicates(CDataAccess* pclAccess, CRecord* pclNouveau, CR
     if (pclAncien != nullptr && !CTableGeneric::xbKeyHasChanged(pclAccess, pclItem, pclNouveau, pclAncien)) continue;
     CBTree* pclArbre = m_tabBTree[i].get();
     const std::unique_ptr<u8[]> pCle = CTableQBIndexCle(pclAccess, this, pclItem, pclNouveau);
-    CLastItemKeyBTree clEtat(pclArbre->nGetKeyLength());
+    // The tree moves from a state that holds the whole entry: the key and
+    // the record number.
+    CLastItemKeyBTree clEtat(pclArbre->nGetFullKeyLength());
     i64 n = -1;
     bool bTrouve = pclArbre->xbSearch(pclAccess, &n, &clEtat, pCle.get(), true, CBTree::NEIGHBOUR_NONE, 0, true,
                                       false, 0);

@@ -5,6 +5,8 @@
 #include <exception>
 
 #include "db/access/CDataAccess.h"
+#include "db/access/CQueryRecCount.h"
+#include "db/files/CBTree.h"
 #include "db/files/CLocks.h"
 #include "db/items/CItemData.h"
 #include "db/items/CLastItem.h"
@@ -125,6 +127,37 @@ void CTableQB::_vxIndexedRead(i64* pn, CDataAccess* pclAccess, const CItem* pclI
   if (!b) *pn = -1;
 }
 
+namespace {
+
+// Under the access's SQL filter, a record another range of the filter
+// already gave is passed over (unless a restored position shows it again).
+bool bTableQBLectureDejaRendu(const CDataAccess* pclAccess, const CItemData* pclCle, i64 n, int eDirection) {
+  const CLastItem* pclEtat = pclCle != nullptr ? pclCle->pclGetLastItem() : nullptr;
+  if (pclEtat != nullptr && pclEtat->eGetMode() != CLastItem::kMODE_AUCUN) return false;
+  if (pclAccess->pclGetQueryRecCount() == nullptr || !pclAccess->bActiveISQLFilter()) return false;
+  CQueryRecCount::stEntree st{};
+  return pclAccess->bSearchRecordNumber(n, &st) && pclAccess->bRecordNumberHiddenByRestorePosition(&st, eDirection);
+}
+
+// Found and in range for the entry the key's tree just read: its key is
+// tested, as the record will hold it (the record itself is not read yet).
+void TableQBLectureEvalue(CTableQB* pclTable, CDataAccess* pclAccess, CItemData* pclCle, const CBTree* pclArbre,
+                          bool* pbTrouve, bool* pbIntervalle, u64 nOptions) {
+  const auto* pclEtat = dynamic_cast<const CLastItemKeyBTree*>(pclCle->pclGetLastItem());
+  const u32 nCle = pclArbre->nGetKeyLength();
+  constexpr u8 kConnus = CLastItem::kTEST_RECHERCHE_CONNU | CLastItem::kTEST_INTERVALLE_CONNU;
+  if (pclEtat == nullptr || pclEtat->nGetFullKeyLength() < nCle || !pclEtat->bNeedTestParseSuccess() ||
+      (pclCle->byGetFlags() & CItemData::kFLAG_CLE_PARCOURS) == 0 || (pclEtat->byGetTestFlags() & kConnus) == kConnus) {
+    pclTable->xEvalHTrouve(pclAccess, pclCle, pbTrouve, pbIntervalle, nOptions);
+    return;
+  }
+  *pbTrouve = true;
+  *pbIntervalle = true;
+  pclEtat->xTestParseSuccess(pclEtat->pGetFullKey(), nCle, pbTrouve, pbIntervalle);
+}
+
+}  // namespace
+
 void CTableQB::xHLitxxx(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant) {
   CSectionTable cs(this);
   const CItem* pclItem = pclCle != nullptr ? pclCle->pclGetItem() : nullptr;
@@ -138,17 +171,31 @@ void CTableQB::xHLitxxx(CDataAccess* pclAccess, CItemData* pclCle, int eDirectio
 
 void CTableQB::__xParseTableIndexed(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions,
                                     int* peAvant) {
-  auto* pclEtat = dynamic_cast<CLastItemKeyBTree*>(pclCle->pclGetLastItem());
-  if (pclEtat == nullptr || __pclGetIndex(pclCle->pclGetItem()) == nullptr)
-    xThrowError(kSOURCE, 20, 71025, pclCle->pszGetName(), pszGetName());
   i64 n = -1;
-  _vxIndexedRead(&n, pclAccess, pclCle->pclGetItem(), pclEtat, eDirection, 1, (nOptions & kLECTURE_DISTINCT) != 0,
-                 nullptr);
-  if (n == -1) throw CXException_EOF(&gstMyModuleInfo7);
   bool bTrouve = true;
   bool bIntervalle = true;
-  xEvalHTrouve(pclAccess, pclCle, &bTrouve, &bIntervalle, nOptions);
-  if (!bTrouve && !bIntervalle) throw CXException_EOF(&gstMyModuleInfo7);
+  for (;;) {
+    auto* pclEtat = dynamic_cast<CLastItemKeyBTree*>(pclCle->pclGetLastItem());
+    if (pclEtat == nullptr || __pclGetIndex(pclCle->pclGetItem()) == nullptr)
+      xThrowError(kSOURCE, 20, 71025, pclCle->pszGetName(), pszGetName());
+    _vxIndexedRead(&n, pclAccess, pclCle->pclGetItem(), pclEtat, eDirection, 1,
+                   (nOptions & kLECTURE_DISTINCT) != 0, nullptr);
+    if (eDirection == PARSE_PREMIER) eDirection = PARSE_SUIVANT;
+    if (eDirection == PARSE_DERNIER) eDirection = PARSE_PRECEDENT;
+    bTrouve = n != -1;
+    bIntervalle = n != -1;
+    if (n != -1)
+      TableQBLectureEvalue(this, pclAccess, pclCle, __pclGetIndex(pclCle->pclGetItem()), &bTrouve, &bIntervalle,
+                           nOptions);
+    if (n == -1 || !bIntervalle) {
+      // The range of the access's filter is over: its next one, if any.
+      bTrouve = _xbContinueParsingOnNextBound(&n, pclAccess, &pclCle, nullptr, eDirection, nOptions, nullptr);
+      bIntervalle = bTrouve;
+      if (pclCle == nullptr) throw CXException_EOF(&gstMyModuleInfo7);
+    }
+    if (!bTrouve && !(n != -1 && bIntervalle)) throw CXException_EOF(&gstMyModuleInfo7);
+    if (!bTableQBLectureDejaRendu(pclAccess, pclCle, n, eDirection)) break;
+  }
   // A record only in range is gone to without the lock asked.
   __xGoToRecord(pclAccess, n, (nOptions & kLECTURE_CHARGER) != 0, bTrouve ? s_eLockTypeOfOptions(nOptions) : 0,
                 peAvant, nOptions);
@@ -214,7 +261,28 @@ void CTableQB::xSkipRecord(CDataAccess* pclAccess, CItemData* pclCle, int eDirec
   CSectionTable cs(this);
   if (n <= 0) return;
   const CItem* pclItem = pclCle != nullptr ? pclCle->pclGetItem() : nullptr;
-  if (pclItem != nullptr && pclItem->bIsKey()) {
+  const bool bCle = pclItem != nullptr && pclItem->bIsKey();
+  if (pclAccess->bActiveISQLFilter()) {
+    // Under the SQL library's filter only the records it keeps count: one
+    // step at a time, loaded without lock.
+    const u64 nPas = bCle && (nOptions & kLECTURE_DISTINCT) != 0 ? kLECTURE_CHARGER | kLECTURE_DISTINCT
+                                                                 : kLECTURE_CHARGER;
+    for (i64 i = 0; i < n;) {
+      if (bCle) {
+        CFileNdx::CParcoursLecture clParcours(m_pclNdx.get());
+        __xParseTableIndexed(pclAccess, pclCle, eDirection, nPas, nullptr);
+      } else {
+        __xParseTableSequential(pclAccess, pclCle, eDirection, nPas, nullptr);
+      }
+      eDirection = eDirection == PARSE_DERNIER || eDirection == PARSE_PRECEDENT ? PARSE_PRECEDENT : PARSE_SUIVANT;
+      if (bCle && !xbHTrouve(pclAccess, pclCle, nullptr)) return;
+      if (!pclAccess->xbCurrentRecordMatchFilter(pclCle)) continue;
+      ++i;
+      if (pnBouge != nullptr) ++*pnBouge;
+    }
+    return;
+  }
+  if (bCle) {
     CFileNdx::CParcoursLecture clParcours(m_pclNdx.get());
     auto* pclEtat = dynamic_cast<CLastItemKeyBTree*>(pclCle->pclGetLastItem());
     if (pclEtat == nullptr || __pclGetIndex(pclItem) == nullptr)

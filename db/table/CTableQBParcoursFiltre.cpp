@@ -59,29 +59,48 @@ bool CTableQB::__xbBeginFilteredParse(CDataAccess* pclAccess, CItemData* pclCle,
   CBTree* pclArbre = __pclGetIndex(pclItem);
   if (pclEtatArbre == nullptr || pclArbre == nullptr)
     xThrowError(kSOURCE, 34, 71025, pclCle->pszGetName(), pszGetName());
-  // Crossed bounds hold no record: the tree is not even read.
-  if (!pclEtat->bMinInferiorToMax()) throw CXException_EOF(&gstMyModuleInfo7);
-  std::vector<u8> tabBorne = bDebut ? pclEtat->tabGetStart() : pclEtat->tabGetEnd();
-  const u32 nLongueur = static_cast<u32>(tabBorne.size());
-  if (tabBorne.size() < pclArbre->nGetKeyLength()) tabBorne.resize(pclArbre->nGetKeyLength(), 0);
-  const u32 nMode = bDebut ? (pclEtat->bStartInclusive() ? kPARCOURSFILTRE_INCLUS : kPARCOURSFILTRE_APRES)
-                           : (pclEtat->bEndInclusive() ? kPARCOURSFILTRE_INCLUS : kPARCOURSFILTRE_AVANT_STRICT);
   i64 n = -1;
-  {
-    CFileNdx::CParcoursLecture clParcours(m_pclNdx.get());
-    (void)pclArbre->xbSearch(pclAccess, &n, pclEtatArbre, tabBorne.data(), true, CBTree::NEIGHBOUR_NONE, nLongueur,
-                             bDebut, false, nMode);
-  }
-  // The bound was only where to start: the browse tests the range alone.
-  pclEtat->vForgetSearch();
-  if (n == -1) throw CXException_EOF(&gstMyModuleInfo7);
+  i64 nVu = -1;
+  bool bTrouve = false;
   int eAvant = CLocks::LT_NONE;
-  __xGoToRecord(pclAccess, n, bLire, eLock, &eAvant, nOptions);
-  if (peAvant != nullptr) *peAvant = eAvant;
-  const bool bTrouve = xbHTrouve(pclAccess, pclCle, nullptr);
-  // A record outside the range is not handed out: it keeps the lock it
-  // had. The range has no further bound to go on to.
-  if (!bTrouve && eLock != CLocks::LT_AUCUN && eAvant != eLock) __xChangeLockRecNum(pclAccess, n, eLock, eAvant);
+  // Crossed bounds hold no record: their tree is not even read.
+  if (pclEtat->bMinInferiorToMax()) {
+    std::vector<u8> tabBorne = bDebut ? pclEtat->tabGetStart() : pclEtat->tabGetEnd();
+    const u32 nLongueur = static_cast<u32>(tabBorne.size());
+    if (tabBorne.size() < pclArbre->nGetKeyLength()) tabBorne.resize(pclArbre->nGetKeyLength(), 0);
+    const u32 nMode = bDebut ? (pclEtat->bStartInclusive() ? kPARCOURSFILTRE_INCLUS : kPARCOURSFILTRE_APRES)
+                             : (pclEtat->bEndInclusive() ? kPARCOURSFILTRE_INCLUS : kPARCOURSFILTRE_AVANT_STRICT);
+    bool bCherche = false;
+    {
+      CFileNdx::CParcoursLecture clParcours(m_pclNdx.get());
+      bCherche = pclArbre->xbSearch(pclAccess, &n, pclEtatArbre, tabBorne.data(), true, CBTree::NEIGHBOUR_NONE,
+                                    nLongueur, bDebut, false, nMode);
+    }
+    // The bound was only where to start: the browse tests the range alone.
+    pclEtat->vForgetSearch();
+    if (bCherche && n == -1) throw CXException_EOF(&gstMyModuleInfo7);
+    if (n != -1) {
+      __xGoToRecord(pclAccess, n, bLire, eLock, &eAvant, nOptions);
+      if (peAvant != nullptr) *peAvant = eAvant;
+      nVu = n;
+      // A key outside the range is no find either.
+      bTrouve = xbHTrouve(pclAccess, pclCle, nullptr) && pclEtatArbre->bInRange();
+      // A record outside the range is not handed out: it keeps the lock it
+      // had.
+      if (!bTrouve && eLock != CLocks::LT_AUCUN && eAvant != eLock) __xChangeLockRecNum(pclAccess, n, eLock, eAvant);
+    }
+  }
+  if (!bTrouve) {
+    // Nothing in this range: the next range of the access's filter.
+    CFileNdx::CParcoursLecture clParcours(m_pclNdx.get());
+    bTrouve = _xbContinueParsingOnNextBound(&n, pclAccess, &pclCle, nullptr, bDebut ? PARSE_SUIVANT : PARSE_PRECEDENT,
+                                            nOptions, nullptr);
+  }
+  if (n == -1) throw CXException_EOF(&gstMyModuleInfo7);
+  if (n != nVu) {
+    __xGoToRecord(pclAccess, n, bLire, bTrouve ? eLock : CLocks::LT_AUCUN, &eAvant, nOptions);
+    if (peAvant != nullptr) *peAvant = eAvant;
+  }
   return bTrouve;
 }
 

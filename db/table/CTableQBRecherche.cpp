@@ -138,12 +138,11 @@ bool CTableQB::_xbIndexedSearch(i64* pn, CDataAccess* pclAccess, const CItem* pc
     nDepart = static_cast<u32>(tabDepart.size());
   }
   if (tabDepart.size() < pclArbre->nGetKeyLength()) tabDepart.resize(pclArbre->nGetKeyLength(), 0);
-  const bool b = pclArbre->xbSearch(pclAccess, pn, pclEtat, tabDepart.data(), true, CBTree::NEIGHBOUR_NONE, nDepart,
-                                    bAvant, false, nRecherche);
-  // The value searched, kept beside the position the search set (the tree
-  // state's own form would clear that position).
-  pclEtat->CLastItem::xInitParsing(tabValeur.data(), static_cast<u32>(tabValeur.size()), bEntiere);
-  return b;
+  // The value first, then the position the search finds: the next steps
+  // move on from it.
+  pclEtat->xInitParsing(tabValeur.data(), static_cast<u32>(tabValeur.size()), bEntiere ? 1 : 0);
+  return pclArbre->xbSearch(pclAccess, pn, pclEtat, tabDepart.data(), false, CBTree::NEIGHBOUR_NONE, nDepart, bAvant,
+                            false, nRecherche);
 }
 
 bool CTableQB::vxbCheckCount(CDataAccess* pclAccess, const CItem* pclItemConst, const void* pValeur, u32 nTaille,

@@ -480,6 +480,28 @@ void CTableAccess::_xParseTable(CItemData* pclCle, int eDirection, i64 nNombre, 
   if (m_pclTable == nullptr) xThrowError(kTABLEACCESS_FICHIER, 42, kQB_ERREUR_GPF);
   if (!__xbBeforeParse(pclCle, eDirection, nOptions)) return;
   const bool bLire = (nOptions & kOPT_LIRE) != 0;
+  // A first or last step under the SQL library's filter starts on its
+  // first or last range, taken in the access's own order (the table's
+  // browse asks for the next ranges in the order of its key).
+  const bool bFiltreSQL = bActiveISQLFilter();
+  if (bFiltreSQL && (eDirection == CTable::PARSE_PREMIER || eDirection == CTable::PARSE_DERNIER) &&
+      ((nOptions & kBORNES_ITEM_DONNE) != 0 || pclCle == pclGetFilterItem() || pclGetFilterItem() == nullptr)) {
+    CVJUnknown* pclOp = nullptr;
+    if (!xbFilter_SetNextBounds(eDirection, &pclCle, &pclOp, nOptions)) return;
+    m_pclCleParcours = pclCle;
+    if (pclCle != nullptr && pclCle->pclGetLastItem() != nullptr) pclCle->pclGetLastItem()->RecordPosition();
+  }
+  // A record read under the SQL filter is kept when it satisfies it (a key
+  // browsed for its own reasons is not tested).
+  const u8 byMarque = (nOptions & kBORNES_SECONDE_MARQUE) != 0 ? CItemData::kFLAG_FILTRE_BORNE2
+                                                                : CItemData::kFLAG_FILTRE_BORNE;
+  const auto bAccepte = [&] {
+    if (!bFiltreSQL) return true;
+    if (pclCle != nullptr && (pclCle->byGetFlags() & byMarque) == 0 && pclCle != pclGetFilterItem() &&
+        pclCle != pclGetFilterItem2())
+      return true;
+    return xbCurrentRecordMatchFilter(pclCle);
+  };
   // The descending order swaps the directions; the continuation of a
   // rejected record follows the swapped one.
   if (eGetBrowseOrder() == kHORDRE_DESCENDANT) {
@@ -505,6 +527,25 @@ void CTableAccess::_xParseTable(CItemData* pclCle, int eDirection, i64 nNombre, 
         if (dynamic_cast<CXException_EOF*>(&e) != nullptr) throw;
         // A record another user holds is passed over when asked.
         if ((nOptions & kOPT_SAUTER_BLOQUES) == 0 || !bLockErrorCode(e.nGetUserErrorCode())) throw;
+        bLu = false;
+      }
+      if (bLu && !bAccepte()) {
+        // Passed over: the record's lock goes back to what it was.
+        const int eVoulu = (nOptions & 0xFFFFFFFFu) == 0 ? 0
+                           : (nOptions & 0x8) != 0      ? 1
+                           : (nOptions & 0x10) != 0     ? 2
+                           : (nOptions & 0x20) != 0     ? 3
+                                                        : 0;
+        const CRecord* pclLu = vpclGetCurrentRecord();
+        if (eVoulu > 1 && eAvant != 0 && eAvant != eVoulu && pclLu != nullptr) {
+          try {
+            if (eAvant == 1)
+              m_pclTable->xHDebloqueNumEnr(this, pclLu->vllGetRecnum());
+            else
+              (void)m_pclTable->xeHBloqueNumEnr(this, pclLu->vllGetRecnum(), eAvant);
+          } catch (const CXError&) {  // the browse goes on; the lock stays
+          }
+        }
         bLu = false;
       }
       if (bLu) {

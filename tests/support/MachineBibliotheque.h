@@ -6,6 +6,7 @@
 // it stands as the process's main machine while it lives.
 #pragma once
 
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,23 +17,42 @@
 #include "tests/support/assembleur/FichierBibliotheque.h"
 #include "vm/code/CChargeurFichierVJL.h"
 #include "vm/context/CEnsembleComposant.h"
+#include "vm/library/FormatVJL.h"
 #include "vm/startup/CMainVM.h"
 
 namespace vj::test {
 
 class CMachineBibliotheque : public CVMSansEffet {
  public:
+  // With an external name, the library keeps the element outside itself:
+  // its bytes are written to that file (a name inside the library's
+  // folder), which the entry names.
   struct STElement {
     std::wstring sNom;
     u32 nGenre;
     std::string sOctets{};
+    std::string sExterne{};
   };
 
   explicit CMachineBibliotheque(const std::vector<STElement>& tab) {
     CFichierBibliotheque f;
     f.nFormat = 320;
-    for (const STElement& st : tab)
-      f.Ajoute({.sNomLogique = st.sNom, .sNomPhysique = st.sNom, .nType = st.nGenre, .tabLangues = {{0, st.sOctets}}});
+    for (const STElement& st : tab) {
+      if (st.sExterne.empty()) {
+        f.Ajoute(
+            {.sNomLogique = st.sNom, .sNomPhysique = st.sNom, .nType = st.nGenre, .tabLangues = {{0, st.sOctets}}});
+        continue;
+      }
+      f.nFormat = formatvjl::kENTREE_EXTERNE;
+      std::ofstream o(m_clDossier.A(st.sExterne), std::ios::binary);
+      o << st.sOctets;
+      const std::string sChemin = m_clDossier.A(st.sExterne);
+      f.Ajoute({.sNomLogique = st.sNom,
+                .sNomPhysique = st.sNom,
+                .nType = st.nGenre,
+                .nFlags = formatvjl::kFLAG_ENTREE_EXTERNE,
+                .sNomExterne = std::wstring(sChemin.begin(), sChemin.end())});
+    }
     m_pclAvant = gpclMainVM;
     gpclMainVM = &m_clMain;
     m_bChargeur = CChargeurFichierVJL::ms_pclChargeur == nullptr;

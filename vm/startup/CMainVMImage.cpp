@@ -8,6 +8,7 @@
 #include "include/STGetExecParam.h"
 #include "util/buffers/CSimpleBuffer.h"
 #include "util/errors/CXError.h"
+#include "util/files/CMemoryStream.h"
 #include "util/strings/StringCompare.h"
 #include "vm/Source/CVM.h"
 #include "vm/context/CContexteElement.h"
@@ -247,11 +248,27 @@ namespace {
 
 // The stream over the element a search found in a library file, with a
 // reference for the caller (the library's list of open element streams
-// keeps its own until the library closes); none for an element found
-// elsewhere or kept outside the library.
-IXVJLElement* MainVMImage_pclFluxElement(const STRechercheInterne& st) {
+// keeps its own until the library closes). An element the library keeps
+// outside itself was read whole into the search's buffer: the stream is
+// over a copy of those bytes. None for an element found elsewhere.
+IXVJLElement* MainVMImage_pclFluxElement(const STRechercheInterne& st, const CSimpleBuffer& clLocal) {
   if (st.pclVJLTrouvee == nullptr || st.pclIndexTrouve == nullptr) return nullptr;
-  if ((st.pclIndexTrouve->dwGetFlags() & formatvjl::kFLAG_ENTREE_EXTERNE) != 0) return nullptr;
+  if ((st.pclIndexTrouve->dwGetFlags() & formatvjl::kFLAG_ENTREE_EXTERNE) != 0) {
+    if (st.nSource != STRechercheInterne::kSOURCE_EXTERNE || clLocal.nGetSize() > 0xFFFFFFFFu) return nullptr;
+    auto* pclMemoire = new CMemoryStream();
+    const u32 n = static_cast<u32>(clLocal.nGetSize());
+    try {
+      pclMemoire->xOpen(st.pclIndexTrouve->pszGetNomLogique(), IXStream::ACCESS_LECTURE_ECRITURE,
+                        IXStream::SHARE_AUCUN, IXStream::CREATE_CREE, IXStream::FLAG_AUCUN, nullptr);
+      u32 nEcrit = 0;
+      if (n != 0) pclMemoire->xWrite(clLocal.pGetData(), n, &nEcrit);
+    } catch (...) {
+      delete pclMemoire;
+      throw;
+    }
+    // The element holds the only reference on the copy.
+    return new CXVJLElementStream(pclMemoire, 0, n);
+  }
   CFichierVJLPhysique* pclPhysique = st.pclVJLTrouvee->pclGetFichier();
   if (pclPhysique == nullptr) return nullptr;
   CXVJLElement* pcl = pclPhysique->pclGetElementVJL(st.pclIndexTrouve, nullptr);
@@ -288,7 +305,7 @@ int CMainVM::eGetElement(STGetElementVJL* pst, CXError* pclErreur) {
   const int n = eGetExecInterne(&st, pclEnsemble, pclErreur);
   if (n != 0) return n;
   // 3. What was found.
-  if (pst->ppiElement != nullptr) *pst->ppiElement = MainVMImage_pclFluxElement(st);
+  if (pst->ppiElement != nullptr) *pst->ppiElement = MainVMImage_pclFluxElement(st, clLocal);
   // The set: the one the search names, else the set of the library that
   // held the element, so that a later request searches it again.
   CEnsembleBase* pclTrouve = st.pclEnsembleTrouve;

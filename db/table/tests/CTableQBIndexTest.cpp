@@ -126,6 +126,23 @@ TEST_F(IndexTableLocale, ADuplicateUniqueKeyIsRefusedUnlessSkippedOrItsOwn) {
   }
 }
 
+// A tree that already holds the record's own entry and, after it, another
+// record's entry of the same value (written while the check was off): the
+// entry after its own is found, on an add as on a modification.
+TEST_F(IndexTableLocale, ADuplicateAfterTheRecordsOwnEntryIsFound) {
+  CRecordQB* pcl1 = pclEnr(1, "A1", "DUPONT");
+  Ajoute(pcl1);
+  Ajoute(pclEnr(2, "A1", "DURAND"));
+  CRecordQB* pclAncien = pclEnr(1, "B2", "DUPONT");
+  CRecordQB* pclSeul = pclEnr(3, "A0", "MARTIN");
+  Ajoute(pclSeul);
+  EXPECT_EQ(nVerifie(pcl1, nullptr, 0), 70907u);
+  EXPECT_EQ(nVerifie(pcl1, pclAncien, 0), 70907u);
+  // Its own entry alone, the next one of another value: no duplicate.
+  EXPECT_EQ(nVerifie(pclSeul, nullptr, 0), 0u);
+  EXPECT_EQ(nVerifie(pclSeul, pclAncien, 0), 0u);
+}
+
 TEST_F(IndexTableLocale, TheCheckSwitchedOffIsForcedByTheOption) {
   Ajoute(pclEnr(1, "A1", "DUPONT"));
   CRecordQB* pclDouble = pclEnr(2, "A1", "DURAND");

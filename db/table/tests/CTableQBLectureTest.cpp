@@ -310,8 +310,8 @@ TEST_F(LectureTableLocale, SearchesFindTheValueOnTheKeyOrInRecordOrder) {
   // A search in record order on the name with the load bit, refused without it.
   CItemData* pclCompteur = pclCle(L"COMPTEUR");
   EXPECT_EQ(nErreurDe([&] { m_pclTable->xHRecherche(m_pclAcces, pclCompteur, "\0", 1, 0x2, 16); }), 71027u);
-  // The next key after a search goes on from the record found: the one
-  // BRUNO is followed by CLAUDE, which the search value does not find.
+  // The next key after a search moves on from the value searched: one
+  // BRUNO, then CLAUDE, placed but not found.
   m_pclAcces->xHRecherche(L"NOM", "BRUNO", 5, 0x3, 0);
   m_pclAcces->xHLitxxx(L"NOM", CTable::PARSE_SUIVANT, 1, 1);
   EXPECT_FALSE(m_pclAcces->bGetHEnDehors());

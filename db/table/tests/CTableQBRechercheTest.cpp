@@ -6,8 +6,10 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "db/context/CContext.h"
+#include "db/files/CLocks.h"
 #include "db/files/tests/FichiersQBTest.h"
 #include "db/items/CItemData.h"
 #include "db/table/CTableGeneric.h"
@@ -265,6 +267,167 @@ TEST_F(RechercheTableLocale, TheCurrentRecordIsTestedAgainstTheLanguageFilterRan
   m_pclAcces->xHLit(2, 1, 0, false);
   pclCle->pclGetLastItem()->SetFilter(true);
   EXPECT_TRUE(m_pclAcces->xbCurrentRecordMatchFilter(pclCle));
+}
+
+
+namespace {
+
+// The records a browse of the access on NOM gives, by record number, in
+// the direction asked (first then next, or last then previous).
+std::vector<i64> RechercheParcours(CTableAccess* pclAcces, bool bDepuisPremier) {
+  std::vector<i64> tab;
+  pclAcces->xHLitxxx(L"NOM", bDepuisPremier ? CTable::PARSE_PREMIER : CTable::PARSE_DERNIER, 1,
+                     CTableAccess::kOPT_LIRE);
+  while (!pclAcces->bGetHEnDehors() && tab.size() < 10) {
+    tab.push_back(pclAcces->vpclGetCurrentRecord()->vllGetRecnum());
+    pclAcces->xHLitxxx(L"NOM", bDepuisPremier ? CTable::PARSE_SUIVANT : CTable::PARSE_PRECEDENT, 1,
+                       CTableAccess::kOPT_LIRE);
+  }
+  return tab;
+}
+
+}  // namespace
+
+// The access's browse keeps to the SQL filter's ranges, taken in the
+// filter's order: descending, "DENIS" from "D" to "E" comes before both
+// "BRUNO" from "B" to "BZ"; the last range starts a backward browse.
+TEST_F(RechercheTableLocale, TheAccessBrowsesTheRangesOfItsSQLFilterInItsOrder) {
+  CFakeStrMemAlloc clMemoire;
+  CInstalleStrMemAlloc clAlloc(&clMemoire);
+  const struct {
+    int eOrdre;
+    std::vector<std::vector<CFakeSQLInterval>> tabPlages;
+    std::vector<i64> tabAvant;
+    std::vector<i64> tabArriere;
+  } cas[] = {
+      {1010,
+       {{{RechercheBinaire("A"), true, RechercheBinaire("AC"), true}},
+        {{RechercheBinaire("B"), true, RechercheBinaire("BZ"), true}}},
+       {3, 1, 4},
+       {4, 1, 3}},
+      {1011,
+       {{{RechercheBinaire("D"), true, RechercheBinaire("E"), true}},
+        {{RechercheBinaire("B"), true, RechercheBinaire("BZ"), true}}},
+       {2, 4, 1},
+       {1, 4, 2}},
+      // A range with nothing in it at either end: the next one.
+      {1010,
+       {{{RechercheBinaire("X"), true, RechercheBinaire("Y"), true}},
+        {{RechercheBinaire("D"), true, RechercheBinaire("E"), true}},
+        {{RechercheBinaire("C"), true, RechercheBinaire("CZ"), true}}},
+       {2},
+       {2}},
+      {1010,
+       {{{RechercheBinaire("A"), true, RechercheBinaire("AC"), true}},
+        {{RechercheBinaire("C"), true, RechercheBinaire("CZ"), true}}},
+       {3},
+       {3}},
+  };
+  for (const auto& c : cas) {
+    for (bool bAvant : {true, false}) {
+      CFakeSQLFilter clFiltre(L"NOM");
+      clFiltre.m_eOrdre = c.eOrdre;
+      clFiltre.m_tabAucunEnreg.assign(c.tabPlages.size(), false);
+      clFiltre.m_tabIntervalles = c.tabPlages;
+      m_pclAcces->vxSetFilter(&clFiltre);
+      EXPECT_EQ(RechercheParcours(m_pclAcces, bAvant), bAvant ? c.tabAvant : c.tabArriere)
+          << c.eOrdre << " " << bAvant;
+      EXPECT_EQ(m_pclAcces->eGetBrowseOrder(), c.eOrdre);
+      // A record the filter's condition refuses is passed over.
+      clFiltre.m_bEvalue = false;
+      EXPECT_TRUE(RechercheParcours(m_pclAcces, bAvant).empty());
+      EXPECT_GT(clFiltre.m_nEvaluations, 0);
+      m_pclAcces->vxSetFilter(nullptr);
+      m_pclAcces->SetBrowseOrder(1010);
+    }
+  }
+  // A filter whose first range holds no record browses nothing.
+  CFakeSQLFilter clVide(L"NOM");
+  clVide.m_tabAucunEnreg = {true};
+  m_pclAcces->vxSetFilter(&clVide);
+  EXPECT_TRUE(RechercheParcours(m_pclAcces, true).empty());
+  m_pclAcces->vxSetFilter(nullptr);
+}
+
+// The local table's own steps move on to the filter's next range when the
+// key leaves the current one; under a descending order the table's
+// backward steps take the filter's next range.
+TEST_F(RechercheTableLocale, TheTablesStepsMoveOnToTheFiltersNextRangeInTheAccessOrder) {
+  CFakeStrMemAlloc clMemoire;
+  CInstalleStrMemAlloc clAlloc(&clMemoire);
+  CFakeSQLFilter clFiltre(L"NOM");
+  clFiltre.m_eOrdre = 1011;
+  clFiltre.m_tabAucunEnreg = {false, false};
+  clFiltre.m_tabIntervalles = {{{RechercheBinaire("D"), true, RechercheBinaire("E"), true}},
+                               {{RechercheBinaire("B"), true, RechercheBinaire("BZ"), true}}};
+  m_pclAcces->vxSetFilter(&clFiltre);
+  CItemData* pclCle = m_pclAcces->pclGetItemData(L"NOM");
+  CVJUnknown* pclOp = nullptr;
+  ASSERT_TRUE(m_pclAcces->xbFilter_SetNextBounds(CTable::PARSE_PREMIER, &pclCle, &pclOp, 0));
+  ASSERT_EQ(pclCle, m_pclAcces->pclGetItemData(L"NOM"));
+  EXPECT_EQ(m_pclAcces->eGetBrowseOrder(), 1011);
+  EXPECT_TRUE(m_pclTable->xbBeginFilteredParse_Last(m_pclAcces, pclCle, 0x1, nullptr));
+  EXPECT_EQ(pclCle->pclGetLastItem()->llGetRecNum(), 2);  // "DENIS"
+  std::vector<i64> tab;
+  try {
+    for (int i = 0; i < 5; ++i) {
+      m_pclTable->xHLitxxx(m_pclAcces, pclCle, CTable::PARSE_PRECEDENT, 0x1, nullptr);
+      tab.push_back(pclCle->pclGetLastItem()->llGetRecNum());
+    }
+    ADD_FAILURE() << "no end";
+  } catch (const CXException_EOF&) {
+  }
+  EXPECT_EQ(tab, (std::vector<i64>{4, 1}));
+  EXPECT_EQ(clFiltre.m_nPlage, 1);
+  m_pclAcces->vxSetFilter(nullptr);
+}
+
+
+// A skip under the SQL filter counts the records it keeps, across its
+// ranges: from the first, three steps land on the second "BRUNO".
+TEST_F(RechercheTableLocale, ASkipUnderTheSQLFilterCountsTheRecordsItKeeps) {
+  CFakeStrMemAlloc clMemoire;
+  CInstalleStrMemAlloc clAlloc(&clMemoire);
+  CFakeSQLFilter clFiltre(L"NOM");
+  clFiltre.m_tabAucunEnreg = {false, false};
+  clFiltre.m_tabIntervalles = {{{RechercheBinaire("A"), true, RechercheBinaire("AC"), true}},
+                               {{RechercheBinaire("B"), true, RechercheBinaire("BZ"), true}}};
+  m_pclAcces->vxSetFilter(&clFiltre);
+  i64 nBouge = 0;
+  m_pclAcces->_xParseTable(m_pclAcces->pclGetItemData(L"NOM"), CTable::PARSE_PREMIER, 3, CTableAccess::kOPT_LIRE,
+                           &nBouge);
+  ASSERT_FALSE(m_pclAcces->bGetHEnDehors());
+  EXPECT_EQ(m_pclAcces->vpclGetCurrentRecord()->vllGetRecnum(), 4);
+  EXPECT_EQ(nBouge, 3);
+  EXPECT_GE(clFiltre.m_nEvaluations, 3);
+  // Four steps go past the filter's last record.
+  m_pclAcces->_xParseTable(m_pclAcces->pclGetItemData(L"NOM"), CTable::PARSE_PREMIER, 4, CTableAccess::kOPT_LIRE,
+                           nullptr);
+  EXPECT_TRUE(m_pclAcces->bGetHEnDehors());
+  m_pclAcces->vxSetFilter(nullptr);
+}
+
+
+// A record the SQL filter refuses is passed over with the lock it had: a
+// browse asking for write locks leaves none on the records it refused.
+TEST_F(RechercheTableLocale, ARecordTheSQLFilterRefusesKeepsTheLockItHad) {
+  CFakeStrMemAlloc clMemoire;
+  CInstalleStrMemAlloc clAlloc(&clMemoire);
+  CFakeSQLFilter clFiltre(L"NOM");
+  clFiltre.m_tabAucunEnreg = {false};
+  clFiltre.m_tabIntervalles = {{{RechercheBinaire("A"), true, RechercheBinaire("Z"), true}}};
+  clFiltre.m_bEvalue = false;
+  m_pclAcces->vxSetFilter(&clFiltre);
+  // Record 2 held with a write lock before the browse keeps it.
+  ASSERT_EQ(m_pclTable->xeHBloqueNumEnr(m_pclAcces, 2, CLocks::LT_W), CLocks::LT_NONE);
+  m_pclAcces->xHLitxxx(L"NOM", CTable::PARSE_PREMIER, 1, CTableAccess::kOPT_LIRE | 0x10);
+  EXPECT_TRUE(m_pclAcces->bGetHEnDehors());
+  EXPECT_GE(clFiltre.m_nEvaluations, 4);
+  for (i64 n = 1; n <= 4; ++n) {
+    EXPECT_EQ(m_pclTable->xeHBloqueNumEnr(m_pclAcces, n, CLocks::LT_NONE), n == 2 ? CLocks::LT_W : CLocks::LT_NONE)
+        << n;
+  }
+  m_pclAcces->vxSetFilter(nullptr);
 }
 
 }  // namespace vj::test

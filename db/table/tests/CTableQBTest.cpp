@@ -165,6 +165,38 @@ TEST_F(TableLocale, FilesInsideALibrary) {
   pclDesc->dwRelease();
 }
 
+// Files the library keeps outside itself are read as its elements are.
+TEST_F(TableLocale, FilesKeptOutsideALibrary) {
+  CMachineBibliotheque clVM({{L"/d/client.fic", CVJFile::kTYPE_DONNEES, std::string("\x01\x02\x03", 3), "client.fic"},
+                             {L"/d/client.ndx", CVJFile::kTYPE_INDEX, "index", "client.ndx"}});
+  ASSERT_TRUE(clVM.bChargee());
+  CDataAccessParameters clParametres;
+  clParametres.SetLocation(CQBFile::kLOCATION_BIBLIOTHEQUE);
+  CTableDesc* pclDesc = pclDescAvec(true, false, false);
+  EXPECT_TRUE(CTableQB::bExist(&clParametres, L"/d/client.fic", &clVM));
+  {
+    CTableQB cl(L"/d/client", 1031, 1);
+    cl.xInit(nullptr, pclDesc, nullptr, &clParametres, &clVM);
+    EXPECT_EQ(cl.eGetLocation(), CTableQB::kLOCATION_BIBLIOTHEQUE);
+    ASSERT_NE(cl.piGetElementFic(), nullptr);
+    ASSERT_NE(cl.piGetElementNdx(), nullptr);
+    IXStream* piFic = cl.piGetElementFic();
+    ASSERT_TRUE(piFic->bOpen(L"/d/client.fic", IXStream::ACCESS_LECTURE, IXStream::SHARE_AUCUN,
+                             IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr));
+    u8 ab[4] = {};
+    u32 nLu = 0;
+    ASSERT_TRUE(piFic->bRead(1, ab, 4, &nLu));
+    EXPECT_EQ(nLu, 2u);
+    EXPECT_EQ(ab[0], 2);
+    EXPECT_EQ(ab[1], 3);
+    piFic->Close();
+    cl.__SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
+    EXPECT_EQ(cl.eGetAccess(), IXStream::ACCESS_LECTURE);
+    cl.__FreeVJLElement();
+  }
+  pclDesc->dwRelease();
+}
+
 // A companion the library lacks: the index file's error.
 TEST_F(TableLocale, ALibraryWithoutTheIndexFileOfItsDataFile) {
   CMachineBibliotheque clVM({{L"/d/client.fic", CVJFile::kTYPE_DONNEES, std::string("\x01\x02\x03", 3)}});

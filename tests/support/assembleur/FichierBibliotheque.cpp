@@ -79,7 +79,14 @@ std::string CFichierBibliotheque::sOctets() const {
     if (f >= kENTREE_VERSION) clIndex << static_cast<u32>(1);
     if (f >= kENTREE_SIGNATURE) clIndex << static_cast<u32>(0) << static_cast<u64>(0);
     if (f >= kENTREE_ENSEMBLE) Chaine(clIndex, e.sEnsemble);
-    if (f >= kENTREE_EXTERNE) clIndex << static_cast<u32>(4);  // an empty section
+    if (f >= kENTREE_EXTERNE && e.sNomExterne.empty()) clIndex << static_cast<u32>(4);  // an empty section
+    if (f >= kENTREE_EXTERNE && !e.sNomExterne.empty()) {
+      // Execution name and its kind, extraction name and its kind, options.
+      const unsigned int nExterne = CVJBufferMark::s_dwWriteBeginMark(&clIndex);
+      clIndex << CTString(e.sNomExterne.c_str()) << e.nTypeNomExterne << CTString(L"") << static_cast<u32>(0)
+              << static_cast<u32>(0);
+      CVJBufferMark::s_WriteEndMark(&clIndex, nExterne);
+    }
     if (f >= kFORMAT_SECTIONS) CVJBufferMark::s_WriteEndMark(&clIndex, nMarque);
   }
   std::string sIndex = sContenu(clIndex);

@@ -29,6 +29,10 @@ struct STElementBibliotheque {
   std::string sCode{};
   std::string sDesc{};
   std::wstring sEnsemble{};
+  // An element kept outside the library (flag 0x4000, from format 704): the
+  // file's name for execution and the kind of that name (0 as it stands).
+  std::wstring sNomExterne{};
+  u32 nTypeNomExterne = 0;
 };
 
 class CFichierBibliotheque {

@@ -26,6 +26,7 @@
 #include "vm/context/CEnsembleComposant.h"
 #include "vm/context/CFichierVJLPhysique.h"
 #include "vm/context/RechercheElement.h"
+#include "vm/library/FormatVJL.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/project/CInfoElementEnsemble.h"
 #include "vm/project/CInfoProjet.h"
@@ -491,6 +492,77 @@ TEST_F(MainVMRecherche, ADataFileInsideALibraryIsReadThroughItsElementStream) {
   _CXErrorModule0 clErreurFerme;
   EXPECT_EQ(-1, pi->oGetSize(&clErreurFerme));
   EXPECT_EQ(1109u, clErreurFerme.nGetUserErrorCode());
+  EXPECT_EQ(0u, pi->Release());
+  m_cl.m_pclEnsemble = nullptr;
+}
+
+}  // namespace
+}  // namespace vj
+
+namespace vj {
+namespace {
+
+// A data file the library keeps outside itself (entry flag 0x4000, its
+// file named by the entry): the element search reads the file and gives a
+// stream over its bytes, which stays readable after the library closes.
+TEST_F(MainVMRecherche, ADataFileKeptOutsideALibraryIsReadThroughACopyOfItsBytes) {
+  {
+    std::ofstream o(m_clDossier.A("dehors.fic"), std::ios::binary);
+    o << "ABCDEFGHIJKL";
+  }
+  test::CFichierBibliotheque f;
+  f.nFormat = formatvjl::kENTREE_EXTERNE;
+  f.Ajoute({.sNomLogique = L"/d/client.fic", .sNomPhysique = L"/d/client.fic", .nType = CVJFile::kTYPE_DONNEES,
+            .nFlags = formatvjl::kFLAG_ENTREE_EXTERNE, .sNomExterne = m_clDossier.W(L"dehors.fic")});
+  f.Ajoute({.sNomLogique = L"/d/client.ndx", .sNomPhysique = L"/d/client.ndx", .nType = CVJFile::kTYPE_INDEX,
+            .nFlags = formatvjl::kFLAG_ENTREE_EXTERNE, .sNomExterne = m_clDossier.W(L"absent.ndx")});
+  ASSERT_TRUE(f.bEcrit(m_clDossier.A("DEHORS.VJL")));
+  const std::wstring sChemin = m_clDossier.W(L"DEHORS.VJL");
+  const bool bChargeur = CChargeurFichierVJL::ms_pclChargeur == nullptr;
+  if (bChargeur) CChargeurFichierVJL::s_Init();
+  struct STFin {
+    bool b;
+    ~STFin() {
+      if (b) CChargeurFichierVJL::s_Term();
+    }
+  } stFin{bChargeur};
+  CEnsemblePrincipal clProjet(L"", &m_cl);
+  m_cl.m_pclEnsemble = &clProjet;
+  CContexteExecution::STOuvreVJL stOuvre;
+  stOuvre.pszNom = sChemin.c_str();
+  _CXErrorModule0 clErreurCharge;
+  CFichierVJLContexte* pclVJL = m_cl.__pclChargeVJL(stOuvre, nullptr, &clErreurCharge);
+  ASSERT_NE(nullptr, pclVJL) << clErreurCharge.nGetUserErrorCode();
+  auto Demande = [&](const wchar_t* pszNom, u32 nGenre, IXVJLElement** ppi) {
+    STGetElementVJL st;
+    st.pszNomLogique = pszNom;
+    st.pszNomPhysique = pszNom;
+    st.nGenre = nGenre;
+    st.nFlags = 1;
+    st.ppiElement = ppi;
+    st.nVersion = 1;
+    st.nCompatibilite = 1;
+    st.pszNomErreur = L"VJQB";
+    _CXErrorModule0 clErreur;
+    return m_cl.eGetElement(&st, &clErreur);
+  };
+  IXVJLElement* pi = nullptr;
+  ASSERT_EQ(0, Demande(L"/d/client.fic", CVJFile::kTYPE_DONNEES, &pi));
+  ASSERT_NE(nullptr, pi);
+  // The file named by the entry is missing: not found, no stream.
+  IXVJLElement* piAbsent = nullptr;
+  EXPECT_EQ(1, Demande(L"/d/client.ndx", CVJFile::kTYPE_INDEX, &piAbsent));
+  EXPECT_EQ(nullptr, piAbsent);
+  ASSERT_TRUE(m_cl.bDechargeVJL(pclVJL, nullptr, nullptr));
+  _CXErrorModule0 clErreur;
+  ASSERT_TRUE(pi->bOpen(&clErreur, L"/d/client.fic", IXStream::ACCESS_LECTURE, IXStream::SHARE_AUCUN,
+                        IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr));
+  EXPECT_EQ(12, pi->oGetSize(&clErreur));
+  char sz[8] = {};
+  u32 nLu = 0;
+  ASSERT_TRUE(pi->bRead(&clErreur, 8, sz, 8, &nLu));
+  EXPECT_EQ(std::string(sz, nLu), "IJKL");
+  EXPECT_FALSE(pi->bRead(&clErreur, 8, sz, 8, nullptr));
   EXPECT_EQ(0u, pi->Release());
   m_cl.m_pclEnsemble = nullptr;
 }
