@@ -47,13 +47,20 @@ class CVueTable {
     m_pclTable->xInit(nullptr, m_pclDesc, nullptr, nullptr, nullptr);
     m_pclAcces = CTableAccess::pclCreateTableAccess(L"CLIENT", m_pclTable, nullptr, &m_clContexte, 1, 0);
     for (CItem* pclItem : m_pclDesc->tabGetItems()) m_pclAcces->xAddItemData(new CItemData(m_pclAcces, pclItem));
-    if (bCree)
-      m_pclTable->xHCreation(m_pclAcces, CCreateParameters{}, nullptr);
-    else
-      m_pclTable->xHOuvre(m_pclAcces, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, 0);
+    try {
+      if (bCree)
+        m_pclTable->xHCreation(m_pclAcces, CCreateParameters{}, nullptr);
+      else
+        m_pclTable->xHOuvre(m_pclAcces, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, 0);
+    } catch (...) {
+      // Files that do not open (a damaged index) leave nothing behind.
+      __Libere();
+      throw;
+    }
     m_pclAcces->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
   }
-  ~CVueTable() {
+  ~CVueTable() { __Libere(); }
+  void __Libere() {
     m_clContexte.SetTransaction(nullptr);
     m_pclTable->xDeleteAllLocks(m_pclAcces, 11);
     delete m_pclAcces;
@@ -605,6 +612,115 @@ TEST_F(EcritureProcessus, AKilledDeleterLosesNoAcknowledgedDeletionOrCrossOutOrF
         }
       });
   EXPECT_FALSE(clCrash.tabRapports().empty());
+}
+
+// What a kill leaves behind, made on purpose: a header that counts records
+// the file does not hold (a kill between the header and the record of an
+// add), a record cut in the middle at the end of the file (a kill inside a
+// write across a page), an index left marked by a change cut short. The
+// search reports the index damaged, and the rebuild mends the rest: the
+// cut record is taken off, the counts and the deleted chain are made from
+// the records, every key is found again and the next adds go where they
+// should.
+TEST_F(EcritureProcessus, TheRebuildMendsWhatAKillLeftInTheDataFile) {
+  i64 oZ = 0;
+  i64 oR1 = 0;
+  {
+    CVueTable cl(sChemin(), true);
+    for (int k = 0; k < 10; ++k) ASSERT_EQ(cl.nAjoute("D" + std::to_string(k), "T"), k + 1);
+    cl.m_pclAcces->xHSupprime(3, 0);
+    cl.m_pclAcces->xHRaye(5, 0);
+    oZ = cl.m_pclTable->pclGetFic()->oGetZ();
+    oR1 = cl.m_pclTable->pclGetFic()->oGetR1();
+    // The change of the keys cut short: its flag stays on the index.
+    CFileNdx* pclNdx = cl.m_pclTable->pclGetNdx();
+    pclNdx->xStartParsing(1);
+    pclNdx->xBeforeChange();
+    pclNdx->SetChanged();
+    pclNdx->SetChangeFailed();
+    pclNdx->xEndParsing(1);
+  }
+  const std::string sFic = sFichierSignal(L"client.fic");
+  std::vector<u8> tab = tabLit(sFic);
+  const std::size_t nS = (tab.size() - static_cast<std::size_t>(oR1)) / 10;
+  ASSERT_EQ(tab.size(), static_cast<std::size_t>(oR1) + 10 * nS);
+  // Two active records more than the file holds, and half a record more.
+  i64 nActifs = 0;
+  std::memcpy(&nActifs, tab.data() + oZ + 4, 8);
+  ASSERT_EQ(nActifs, 8);
+  nActifs += 2;
+  std::memcpy(tab.data() + oZ + 4, &nActifs, 8);
+  tab.insert(tab.end(), tab.begin() + oR1, tab.begin() + oR1 + static_cast<std::ptrdiff_t>(nS / 2));
+  {
+    std::FILE* pf = std::fopen(sFic.c_str(), "wb");
+    ASSERT_NE(pf, nullptr);
+    ASSERT_EQ(std::fwrite(tab.data(), 1, tab.size(), pf), tab.size());
+    std::fclose(pf);
+  }
+  {
+    CVueTable cl(sChemin(), false);
+    EXPECT_EQ(nErreurDe([&] { cl.nCherche(0, "D0"); }), 71502u);
+  }
+  Reconstruit();
+  {
+    CVueTable cl(sChemin(), false);
+    EXPECT_EQ(cl.nEnregistrements(), 10);
+    EXPECT_EQ(cl.m_pclTable->pclGetFic()->xoGetSize(), oR1 + 10 * static_cast<i64>(nS));
+    const CFileFic::STHeaderInfo& st = cl.m_pclTable->pclGetFic()->stGetHeaderInfo();
+    EXPECT_EQ(st.llActifs, 8);
+    EXPECT_EQ(st.llSupprimes, 1);
+    EXPECT_EQ(st.llBarres, 1);
+    for (int k = 0; k < 10; ++k) EXPECT_EQ(cl.nCherche(0, "D" + std::to_string(k)), k == 2 || k == 4 ? -1 : k + 1) << k;
+    // The deleted record is reused first, then the file grows.
+    EXPECT_EQ(cl.nAjoute("E0", "T"), 3);
+    EXPECT_EQ(cl.nAjoute("E1", "T"), 11);
+  }
+  CVueTable cl(sChemin(), false);
+  EXPECT_EQ(cl.nCherche(0, "E0"), 3);
+  EXPECT_EQ(cl.nCherche(0, "E1"), 11);
+  EXPECT_EQ(cl.nCherche(0, "D9"), 10);
+}
+
+// An index file a kill left short, cut anywhere after its header: a search
+// through it, or its open, reports it damaged (71502), never the end of the
+// file; the rebuild makes it whole.
+TEST_F(EcritureProcessus, AShortIndexFileIsReportedDamagedAndRebuilt) {
+  {
+    CVueTable cl(sChemin(), true);
+    for (int k = 0; k < 400; ++k) cl.nAjoute("I" + std::to_string(k), "N" + std::to_string(k % 7));
+  }
+  const std::string sNdx = sFichierSignal(L"client.ndx");
+  const std::vector<u8> tabEntier = tabLit(sNdx);
+  ASSERT_GT(tabEntier.size(), 4096u);
+  std::vector<std::size_t> tabCoupes = {1, 7, 100, tabEntier.size() - 200};
+  for (std::size_t n = 211; n < tabEntier.size() - 200; n += tabEntier.size() / 37) tabCoupes.push_back(n);
+  for (const std::size_t nCoupe : tabCoupes) {
+    SCOPED_TRACE(nCoupe);
+    std::FILE* pf = std::fopen(sNdx.c_str(), "wb");
+    ASSERT_NE(pf, nullptr);
+    ASSERT_EQ(std::fwrite(tabEntier.data(), 1, tabEntier.size() - nCoupe, pf), tabEntier.size() - nCoupe);
+    std::fclose(pf);
+    // Cut in its free nodes the index stays sound: every key is found, and
+    // the next add goes in; else the first error is the damage.
+    unsigned int nErreur = 0;
+    bool bFin = false;
+    try {
+      CVueTable cl(sChemin(), false);
+      for (int k = 0; k < 400; k += 13) EXPECT_EQ(cl.nCherche(k % 2, "I" + std::to_string(k)), k % 2 == 0 ? k + 1 : -1);
+      cl.nAjoute("J" + std::to_string(nCoupe), "N");
+      EXPECT_NE(cl.nCherche(0, "J" + std::to_string(nCoupe)), -1);
+    } catch (const CXException_EOF&) {
+      bFin = true;
+    } catch (const CXError& e) {
+      nErreur = e.nGetUserErrorCode();
+    }
+    EXPECT_FALSE(bFin);
+    if (nErreur != 0) EXPECT_EQ(nErreur, 71502u);
+    if (nCoupe == tabEntier.size() - 200) EXPECT_EQ(nErreur, 71502u);
+    Reconstruit();
+    CVueTable cl(sChemin(), false);
+    for (int k = 0; k < 400; k += 13) EXPECT_EQ(cl.nCherche(0, "I" + std::to_string(k)), k + 1) << k;
+  }
 }
 
 }  // namespace vj::test
