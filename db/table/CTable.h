@@ -309,6 +309,7 @@ class CTable : public CTableE {
   virtual void xHModifie(CDataAccess* pclAccess, i64 n, u64 nOptions);
   virtual void xHRaye(CDataAccess* pclAccess, i64 n, u64 nOptions);
   virtual void xHSupprime(CDataAccess* pclAccess, i64 n, u64 nOptions);
+  virtual void xHSupprimmeTout(CDataAccess* pclAccess, const wchar_t* pszReplication);
   virtual void xHEcrit(CDataAccess* pclAccess, i64 n, u64 nOptions);
   // Frees record n, or every record of the calling context, that a
   // transaction left marked; nothing in a kind without transactions.

@@ -437,6 +437,14 @@ class CTableQB : public CTableDisk, public CTableGeneric {
                      u64 nValeur, const wchar_t* pszReplication) override;
   void _xUncrossRecord(CDataAccess* pclAccess, CRecord* pclRecord) override;
 
+  // ---- Emptying (CTableQBVide.cpp). Every record of the data file, its
+  // memos, full-text entries and keys go, under a whole-file lock given
+  // back as it was; a file that takes part in the running transaction is
+  // refused (72515) and left as it is.
+  void xHSupprimmeTout(CDataAccess* pclAccess, const wchar_t* pszReplication) override;
+  bool __bFileTakesPartInTransaction(CDataAccess* pclAccess) const;
+  void __xEmptyFiles(CDataAccess* pclAccess);
+
   // ---- Transactions (CTableQBEcriture.cpp).
   // The context's transaction when the access's write takes part in it:
   // the file is managed by transactions, is neither the transaction file

@@ -614,6 +614,83 @@ TEST_F(EcritureProcessus, AKilledDeleterLosesNoAcknowledgedDeletionOrCrossOutOrF
   EXPECT_FALSE(clCrash.tabRapports().empty());
 }
 
+// A writer killed while it adds records and empties the table again and
+// again: after the last acknowledged emptying only the adds acknowledged
+// since (and the one the kill cut) are there, all of them unless the kill
+// cut an emptying, and nothing older is found by its key. Reports: an add
+// of key k as k * 2 + 1, an emptying after the add of k as k * 2.
+TEST_F(EcritureProcessus, AKilledEmptierLeavesOnlyTheAddsSinceItsLastEmptying) {
+  {
+    CVueTable cl(sChemin(), true);
+  }
+  constexpr int kParTour = 100000;
+  constexpr int kParVidage = 5;
+  const auto VerifieUne = [&](const std::vector<std::int64_t>& tabRapports) {
+    std::size_t nDernierVidage = 0;
+    for (std::size_t i = 0; i < tabRapports.size(); ++i)
+      if (tabRapports[i] % 2 == 0) nDernierVidage = i + 1;
+    std::set<std::string> tabDepuis;
+    for (std::size_t i = nDernierVidage; i < tabRapports.size(); ++i)
+      tabDepuis.insert("V" + std::to_string(tabRapports[i] / 2));
+    // The operation after the last report, which the kill may have cut.
+    const std::int64_t nDernier = tabRapports.back();
+    const bool bVidageCoupe = nDernier % 2 == 1 && (nDernier / 2) % kParTour % kParVidage == kParVidage - 1;
+    const std::string sCoupe = "V" + std::to_string(nDernier / 2 + 1);
+    CVueTable cl(sChemin(), false);
+    for (i64 n = 1; n <= cl.nEnregistrements(); ++n) {
+      CRecordQB* pcl = cl.pclLit(n);
+      const std::string sCle = cl.sTexte(pcl, 0);
+      if (pcl->bIsActive()) EXPECT_TRUE(tabDepuis.count(sCle) != 0 || sCle == sCoupe) << sCle;
+      pcl->dwRelease();
+    }
+    for (const std::string& sCle : tabDepuis) {
+      const i64 n = cl.nCherche(0, sCle);
+      if (!bVidageCoupe) EXPECT_NE(n, -1) << sCle;
+    }
+    for (std::size_t i = nDernierVidage >= 8 ? nDernierVidage - 8 : 0; i < nDernierVidage; ++i)
+      if (tabRapports[i] % 2 == 1) EXPECT_EQ(cl.nCherche(0, "V" + std::to_string(tabRapports[i] / 2)), -1);
+  };
+  const auto Verifie = [&](const std::vector<std::int64_t>& tabRapports) {
+    if (tabRapports.empty()) return;
+    try {
+      VerifieUne(tabRapports);
+      return;
+    } catch (const CXError& e) {
+      // An emptying cut before the trees were made again leaves the index
+      // reported damaged.
+      if (e.nGetUserErrorCode() != 71502) throw;
+    }
+    Reconstruit();
+    VerifieUne(tabRapports);
+  };
+  CTestCrash clCrash(13);
+  clCrash.Execute(
+      CTestCrash::nToursVoulus(8), 10, 80,
+      [&](int nTour) {
+        CVueTable cl(sChemin(), false);
+        for (int k = 0;; ++k) {
+          const std::int64_t nCle = static_cast<std::int64_t>(nTour) * kParTour + k;
+          cl.nAjoute("V" + std::to_string(nCle), "T" + std::to_string(nTour));
+          CProcessusEnfant::Rapporte(nCle * 2 + 1);
+          if (k % kParVidage == kParVidage - 1) {
+            cl.m_pclTable->xHSupprimmeTout(cl.m_pclAcces, nullptr);
+            CProcessusEnfant::Rapporte(nCle * 2);
+          }
+        }
+        return 0;
+      },
+      [&](int nTour, const std::vector<std::int64_t>& tabRapports) {
+        SCOPED_TRACE(nTour);
+        try {
+          Verifie(tabRapports);
+        } catch (const CXError& e) {
+          const std::wstring s = e.pszGetDebugMessage();
+          ADD_FAILURE() << "error " << e.nGetUserErrorCode() << " " << std::string(s.begin(), s.end());
+        }
+      });
+  EXPECT_FALSE(clCrash.tabRapports().empty());
+}
+
 // What a kill leaves behind, made on purpose: a header that counts records
 // the file does not hold (a kill between the header and the record of an
 // add), a record cut in the middle at the end of the file (a kill inside a
