@@ -44,6 +44,8 @@ class CItemData;
 class CRecordedPosition;
 class CLastItemKeyBTree;
 class CLinkedRecord;
+class CMemoQB;
+class CRecord;
 class CNAQBConnectionDescription;
 class IQBTransaction;
 class CTableManager;
@@ -444,6 +446,33 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   void xHSupprimmeTout(CDataAccess* pclAccess, const wchar_t* pszReplication) override;
   bool __bFileTakesPartInTransaction(CDataAccess* pclAccess) const;
   void __xEmptyFiles(CDataAccess* pclAccess);
+
+  // ---- Memos (CTableQBMemo.cpp). The memo items handled are the stored
+  // ones the access lists, whose memo status is not 1000; the memo index is
+  // the place in that list.
+  bool __bHasActiveMemo(CDataAccess* pclAccess) const;
+  // The record's memo object of the item (made when it has none), on the
+  // memo file.
+  CMemoQB* __xpclGetMemo(CRecord* pcl, const CItem* pclItem, u32 nIndice);
+  // One memo read, or only its header, in up to 11 tries that read the
+  // record's offsets again; a memo still owned by another record after the
+  // last one is damage (71404).
+  void __xReadItemMemo(CDataAccess* pclAccess, CRecord* pcl, const CItem* pclItem, u32 nIndice, bool bEnteteSeule);
+  // Every memo of a record read as the statuses allow.
+  void __xReadMemo(CDataAccess* pclAccess, CRecord* pcl);
+  // The memos of a record about to be added as n, or rewritten over the
+  // file record, made ready; true when one must be written.
+  bool __bInitMemoForAdd(CDataAccess* pclAccess, CRecord* pcl, i64 n);
+  bool __bInitMemoForModify(CDataAccess* pclAccess, CRecord* pclFichier, CRecord* pclNouveau, bool bUpgrade);
+  // Writes the memos made ready and puts their offsets in the record.
+  void __xSetMemo(CDataAccess* pclAccess, CRecord* pcl);
+  // Frees the memos of the former record the new one no longer points at
+  // (every one without a new record); failures are ignored.
+  void __DeleteMemoAfterModify(CDataAccess* pclAccess, CRecord* pclAncien, CRecord* pclNouveau);
+  // Deletes every memo of a record (a binary memo with its information
+  // block); failures propagate.
+  void __xDeleteMemo(CDataAccess* pclAccess, CRecord* pcl);
+  void __xDeleteMemo(CDataAccess* pclAccess, CRecord* pcl, const CItem* pclItem, u32 nIndice, i64 o);
 
   // ---- Transactions (CTableQBEcriture.cpp).
   // The context's transaction when the access's write takes part in it:
