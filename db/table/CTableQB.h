@@ -45,6 +45,7 @@ class CRecordedPosition;
 class CLastItemKeyBTree;
 class CLinkedRecord;
 class CMemoQB;
+class CXError;
 class CRecord;
 class CNAQBConnectionDescription;
 class IQBTransaction;
@@ -473,6 +474,30 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // block); failures propagate.
   void __xDeleteMemo(CDataAccess* pclAccess, CRecord* pcl);
   void __xDeleteMemo(CDataAccess* pclAccess, CRecord* pcl, const CItem* pclItem, u32 nIndice, i64 o);
+
+  // ---- The files as files (CTableQBFichiers.cpp). The data file is the
+  // base followed by the extension in lower case without accents (".fic"
+  // without one); the base keeps its case.
+  static std::wstring BuildFICName(const wchar_t* pszBase, const wchar_t* pszExtension);
+  static std::wstring BuildNDXName(const wchar_t* pszBase);
+  static std::wstring BuildMMOName(const wchar_t* pszBase);
+  static std::wstring BuildFTXName(const wchar_t* pszBase);
+  bool __bFICExist() const;
+  // Reserves a set of files of a new base in the temporary directory (the
+  // data file, and the companions asked for as copies of it).
+  static void xGetTempFiles(std::wstring* psBase, bool bNdx, bool bMmo, bool bFtx);
+  // Copies the data, index and memo files to another base; a failure takes
+  // the copies made back.
+  void xCopyFiles(const wchar_t* pszBase, const wchar_t* pszExtension, CDataAccess* pclAccess);
+  // Closes and deletes the files and frees their objects; the first file
+  // that stays behind is reported once every one was tried.
+  void xDeleteFiles(CDataAccess* pclAccess);
+  // Exchanges two files (atomically where the file system allows it).
+  static bool __bSwapFile(const wchar_t* pszPremier, const wchar_t* pszSecond, CXError* pclErreur);
+  // Exchanges the parts asked for with the set of another data file; a
+  // failure exchanges back what was done. An open table is reopened.
+  void xSwapFiles(CDataAccess* pclAccess, const wchar_t* pszAutreFic, bool bFic, bool bMmo, bool bNdx, bool bFtx,
+                  bool bNdxAbsentPermis);
 
   // ---- Transactions (CTableQBEcriture.cpp).
   // The context's transaction when the access's write takes part in it:
