@@ -272,7 +272,7 @@ void CTable::xHAjoute(CDataAccess*, u64) { xThrowError(26, 3, kQB_ERREUR_GPF); }
 void CTable::xHModifie(CDataAccess*, i64, u64) { xThrowError(26, 4, kQB_ERREUR_GPF); }
 void CTable::xHRaye(CDataAccess*, i64, u64) { xThrowError(26, 5, kQB_ERREUR_GPF); }
 void CTable::xHSupprime(CDataAccess*, i64, u64) { xThrowError(26, 6, kQB_ERREUR_GPF); }
-void CTable::xHSupprimmeTout(CDataAccess*, const wchar_t*) { xThrowError(26, 60, kQB_ERREUR_GPF); }
+void CTable::xHSupprimmeTout(CDataAccess*, const wchar_t*) { xThrowError(26, 61, kQB_ERREUR_GPF); }
 void CTable::xHEcrit(CDataAccess*, i64, u64) { xThrowError(26, 60, kQB_ERREUR_GPF); }
 
 const wchar_t* CTable::vpszGetDBName() {

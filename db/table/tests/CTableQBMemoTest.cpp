@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string>
 
+#include "db/access/CLinkedRecord.h"
+#include "db/context/CContext.h"
 #include "db/files/CFileMmo.h"
 #include "db/files/CMemoQBBinary.h"
 #include "db/files/CMemoQBText.h"
@@ -18,6 +20,7 @@
 #include "db/table/CTableQB.h"
 #include "db/tables/CTableAccess.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/FakeTransaction.h"
 #include "tests/support/TableLocaleEcrite.h"
 
 namespace vj::test {
@@ -41,11 +44,12 @@ class MemosTableLocale : public FichiersQB {
     m_pclDesc->ReComputeRecordSize();
     m_pclDesc->__UpdateTabKey();
     m_pclDesc->__UpdateTabMemo();
-    m_pclAcces = pclCurseurTableLocale(&m_pclTable, m_pclDesc, W(L"notes").c_str(), nullptr);
+    m_pclAcces = pclCurseurTableLocale(&m_pclTable, m_pclDesc, W(L"notes").c_str(), &m_clContexte);
     m_pclTable->xHCreation(m_pclAcces, CCreateParameters{}, nullptr);
     m_pclAcces->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
   }
   void TearDown() override {
+    m_clContexte.SetTransaction(nullptr);
     m_pclTable->xDeleteAllLocks(m_pclAcces, 11);
     delete m_pclAcces;
     m_pclTable->dwReleaseQBManager(0);
@@ -105,6 +109,7 @@ class MemosTableLocale : public FichiersQB {
   // Memo contents are strings of the module's allocator.
   CFakeStrMemAlloc m_clAlloc;
   CInstalleStrMemAlloc m_clAllocInstalle{&m_clAlloc};
+  CContext m_clContexte{1};
   CTableDesc* m_pclDesc = nullptr;
   CTableQB* m_pclTable = nullptr;
   CTableAccess* m_pclAcces = nullptr;
@@ -184,6 +189,27 @@ TEST_F(MemosTableLocale, ACopyOfAReadRecordGetsItsOwnMemos) {
   m_pclAcces->xHSupprime(1, 0);
   m_pclAcces->xHLit(2, 1, 0, false);
   EXPECT_EQ(sTexteCourant(), "partagé");
+}
+
+// Inside a cascade a deletion is registered as a cross-out and keeps the
+// record's memos (the cascade may still be undone); outside one it frees
+// them.
+TEST_F(MemosTableLocale, InsideACascadeADeletionRegistersACrossOutAndKeepsTheMemos) {
+  nAjoute("A1", "gardé");
+  CFakeTransaction clTransaction;
+  m_clContexte.SetTransaction(&clTransaction);
+  m_pclAcces->SetTransactions(true, true);
+  CLinkedRecord clCascade(2);
+  clCascade.SetRecursionInProgressOn();
+  m_pclTable->xHSupprime(m_pclAcces, 1, &clCascade, 0);
+  ASSERT_EQ(clTransaction.m_tabOperations.size(), 1u);
+  EXPECT_EQ(clTransaction.m_tabOperations[0].eOperation, CTableQB::kOP_RAYE);
+  EXPECT_FALSE(bBlocLibre());
+  m_clContexte.SetTransaction(nullptr);
+  m_pclAcces->SetTransactions(false, false);
+  nAjoute("B2", "libéré");
+  m_pclAcces->xHSupprime(pclCourant()->vllGetRecnum(), 0);
+  EXPECT_TRUE(bBlocLibre());
 }
 
 // A record that points at another record's memo: after the tries, reading
