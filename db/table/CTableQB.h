@@ -474,6 +474,12 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // block); failures propagate.
   void __xDeleteMemo(CDataAccess* pclAccess, CRecord* pcl);
   void __xDeleteMemo(CDataAccess* pclAccess, CRecord* pcl, const CItem* pclItem, u32 nIndice, i64 o);
+  // Compacts the memo file (CTableQBCompacteMemo.cpp): the live memos
+  // written anew into a set of files at another base, which then takes the
+  // places of the data and memo files; numbers, states, identifiers and the
+  // index stay as they were.
+  void vxCompactMmo(CDataAccess* pclAccess, u32 eMode) override;
+  void __xCompactMemosInto(CDataAccess* pclAccess, const std::wstring& sBase);
 
   // ---- The files as files (CTableQBFichiers.cpp). The data file is the
   // base followed by the extension in lower case without accents (".fic"

@@ -89,7 +89,8 @@ void CTableQB::xGetTempFiles(std::wstring* psBase, bool bNdx, bool bMmo, bool bF
     // fails gives the whole set back and another name is drawn.
     std::vector<std::wstring> tabPris{sFic};
     bool bEchec = false;
-    for (const auto& [bVoulu, pszExt] : {std::pair{bNdx, L".ndx"}, std::pair{bMmo, L".mmo"}, std::pair{bFtx, L".ftx"}}) {
+    const std::pair<bool, const wchar_t*> tabCompagnons[] = {{bNdx, L".ndx"}, {bMmo, L".mmo"}, {bFtx, L".ftx"}};
+    for (const auto& [bVoulu, pszExt] : tabCompagnons) {
       if (!bVoulu) continue;
       const std::wstring s = sBase + pszExt;
       if (!CDiskFileNoms::bCopy(s.c_str(), sFic.c_str())) {

@@ -7,11 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "db/access/CLinkedRecord.h"
 #include "db/context/CContext.h"
 #include "db/files/CFileMmo.h"
+#include "util/files/CDiskFileNoms.h"
 #include "db/files/CMemoQBBinary.h"
 #include "db/files/CMemoQBText.h"
 #include "db/files/tests/FichiersQBTest.h"
@@ -21,6 +25,7 @@
 #include "db/tables/CTableAccess.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeTransaction.h"
+#include "tests/support/ProcessusTest.h"
 #include "tests/support/TableLocaleEcrite.h"
 
 namespace vj::test {
@@ -229,6 +234,106 @@ TEST_F(MemosTableLocale, AMemoThatStaysAnotherRecordsIsReportedDamaged) {
   EXPECT_EQ(nErreurDe([&] { m_pclAcces->xHLit(2, 1, 0, false); }), 71404u);
   m_pclAcces->xHLit(1, 1, 0, false);
   EXPECT_EQ(sTexteCourant(), "de A1");
+}
+
+// Compacting the memo file: the blocks freed by rewrites and deletions go,
+// every record keeps its number, state and memos, the data file's header
+// and the index file stay as they were.
+TEST_F(MemosTableLocale, MemoCompactionKeepsNumbersStatesAndTheIndex) {
+  for (int i = 0; i < 6; ++i) nAjoute(("K" + std::to_string(i)).c_str(), std::string(200 + 50 * i, 'a' + i));
+  for (int i : {1, 3}) {
+    m_pclAcces->xHLit(i + 1, 1, 0, false);
+    Texte(std::string(20, 'z'));
+    m_pclAcces->xHModifie(i + 1, 0);
+  }
+  m_pclAcces->xHSupprime(5, 0);
+  m_pclAcces->xHRaye(6, 0);
+  ASSERT_TRUE(bBlocLibre());
+  CFileFic* pclFic = m_pclTable->pclGetFic();
+  const CFileFic::STHeaderInfo stAvant = pclFic->stGetHeaderInfo();
+  const i64 nTailleAvant = m_pclTable->pclGetMmo()->xoGetSize();
+  const std::vector<u8> tabNdx = tabLit(A("notes.ndx"));
+  m_pclTable->vxCompactMmo(m_pclAcces, 0);
+  ASSERT_TRUE(m_pclTable->pclGetFic()->bIsOpen());
+  EXPECT_LT(m_pclTable->pclGetMmo()->xoGetSize(), nTailleAvant);
+  EXPECT_FALSE(bBlocLibre());
+  EXPECT_EQ(tabLit(A("notes.ndx")), tabNdx);
+  pclFic = m_pclTable->pclGetFic();
+  (void)pclFic->xllGetNumActiveRecord(m_pclAcces, m_pclAcces->nGetContextID(), true);
+  const CFileFic::STHeaderInfo& stApres = pclFic->stGetHeaderInfo();
+  EXPECT_EQ(stApres.llActifs, stAvant.llActifs);
+  EXPECT_EQ(stApres.llSupprimes, stAvant.llSupprimes);
+  EXPECT_EQ(stApres.llBarres, stAvant.llBarres);
+  EXPECT_EQ(stApres.llMaxIdAuto, stAvant.llMaxIdAuto);
+  EXPECT_EQ(stApres.llTeteChaine, stAvant.llTeteChaine);
+  EXPECT_EQ(pclFic->xeGetRecordState(5, nullptr), CRecordQB::ETAT_SUPPRIME);
+  EXPECT_EQ(pclFic->xeGetRecordState(6, nullptr), CRecordQB::ETAT_BARRE);
+  for (int i : {0, 1, 2, 3}) {
+    m_pclAcces->xHLit(i + 1, 1, 0, false);
+    EXPECT_EQ(sTexteCourant(), i == 1 || i == 3 ? std::string(20, 'z') : std::string(200 + 50 * i, 'a' + i)) << i;
+  }
+  // No temporary file is left beside the data file.
+  std::set<std::string> tabNoms;
+  for (const auto& e : std::filesystem::directory_iterator(A(""))) tabNoms.insert(e.path().filename().string());
+  EXPECT_EQ(tabNoms, (std::set<std::string>{"notes.fic", "notes.mmo", "notes.ndx"}));
+}
+
+// A writer killed while it compacts the memo file again and again: the data
+// file is always under its name, with every record at its number in its
+// state; a memo reads as it was written, or (a kill between the exchanges
+// of the two files) as damaged, never as another record's.
+TEST_F(MemosTableLocale, AKilledCompactionAlwaysLeavesTheDataFileUnderItsName) {
+  for (int i = 0; i < 30; ++i) nAjoute(("K" + std::to_string(i)).c_str(), std::string(100 + 7 * i, 'a' + i % 26));
+  for (int i = 0; i < 30; i += 4) m_pclAcces->xHSupprime(i + 1, 0);
+  m_pclAcces->xHRaye(2, 0);
+  m_pclTable->__CloseFiles();
+  const auto Etat = [](int i) {
+    return i % 4 == 0 ? CRecordQB::ETAT_SUPPRIME : i == 1 ? CRecordQB::ETAT_BARRE : CRecordQB::ETAT_ACTIF;
+  };
+  CTestCrash clCrash(22);
+  clCrash.Execute(
+      CTestCrash::nToursVoulus(8), 5, 60,
+      [&](int /*nTour*/) {
+        CTableQB* pclTable = nullptr;
+        CTableAccess* pclAcces = pclCurseurTableLocale(&pclTable, m_pclDesc, W(L"notes").c_str(), nullptr);
+        pclTable->xHOuvre(pclAcces, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, 0);
+        for (int k = 0;; ++k) {
+          pclTable->vxCompactMmo(pclAcces, 0);
+          CProcessusEnfant::Rapporte(k);
+        }
+        return 0;
+      },
+      [&](int nTour, const std::vector<std::int64_t>& /*tabRapports*/) {
+        SCOPED_TRACE(nTour);
+        ASSERT_TRUE(CDiskFileNoms::bExist(W(L"notes.fic").c_str()));
+        CTableQB* pclTable = nullptr;
+        CTableAccess* pclAcces = pclCurseurTableLocale(&pclTable, m_pclDesc, W(L"notes").c_str(), nullptr);
+        try {
+          pclTable->xHOuvre(pclAcces, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, 0);
+          EXPECT_EQ(pclTable->pclGetFic()->xllGetRecordCountInFile(), 30);
+          for (int i = 0; i < 30; ++i) {
+            EXPECT_EQ(pclTable->pclGetFic()->xeGetRecordState(i + 1, nullptr), Etat(i)) << i;
+            if (Etat(i) != CRecordQB::ETAT_ACTIF) continue;
+            const unsigned int nErreur = nErreurDe([&] { pclAcces->xHLit(i + 1, 1, 0, false); });
+            if (nErreur != 0) {
+              EXPECT_EQ(nErreur, 71404u) << i;
+              continue;
+            }
+            const CRecord::stMEMODEFINE* pst = pclAcces->vpclGetCurrentRecord()->pstGetMemoDefine(0);
+            auto* pclTexte = pst != nullptr ? dynamic_cast<CMemoQBText*>(pst->pclMemo) : nullptr;
+            ASSERT_NE(pclTexte, nullptr) << i;
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(pclTexte->xpbyGetBuf()), pclTexte->xdwGetSize()),
+                      std::string(100 + 7 * i, 'a' + i % 26))
+                << i;
+          }
+        } catch (const CXError& e) {
+          ADD_FAILURE() << "error " << e.nGetUserErrorCode();
+        }
+        pclTable->xDeleteAllLocks(pclAcces, 11);
+        delete pclAcces;
+        pclTable->dwReleaseQBManager(0);
+      });
+  EXPECT_FALSE(clCrash.tabRapports().empty());
 }
 
 }  // namespace vj::test
