@@ -31,6 +31,7 @@ class CNAQBConnectionDescription;
 class CRecordGeneric;
 class CTableManager;
 class IVM;
+class IGaugeControl;
 
 class CTableE {
  public:
@@ -310,6 +311,10 @@ class CTable : public CTableE {
   virtual void xHRaye(CDataAccess* pclAccess, i64 n, u64 nOptions);
   virtual void xHSupprime(CDataAccess* pclAccess, i64 n, u64 nOptions);
   virtual void xHSupprimmeTout(CDataAccess* pclAccess, const wchar_t* pszReplication);
+  // Turns the named item, holding the key form of the composed key given,
+  // back into item values in every record; the record count.
+  virtual i64 xHMigreCleComposeeReliee(CDataAccess* pclAccess, const CItem* pclCle, const wchar_t* pszItem,
+                                       IGaugeControl* piJauge);
   virtual void xHEcrit(CDataAccess* pclAccess, i64 n, u64 nOptions);
   // Frees record n, or every record of the calling context, that a
   // transaction left marked; nothing in a kind without transactions.

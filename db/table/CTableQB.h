@@ -48,6 +48,7 @@ class CMemoQB;
 class CXError;
 class CRecord;
 class CNAQBConnectionDescription;
+class IGaugeControl;
 class IQBTransaction;
 class CTableManager;
 class IVM;
@@ -504,6 +505,12 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // failure exchanges back what was done. An open table is reopened.
   void xSwapFiles(CDataAccess* pclAccess, const wchar_t* pszAutreFic, bool bFic, bool bMmo, bool bNdx, bool bFtx,
                   bool bNdxAbsentPermis);
+
+  // ---- Composed-key migration (CTableQBMigration.cpp). A composed key as
+  // the item is refused (71007); a failure names the record where the
+  // migration stopped, the records before it migrated.
+  i64 xHMigreCleComposeeReliee(CDataAccess* pclAccess, const CItem* pclCle, const wchar_t* pszItem,
+                               IGaugeControl* piJauge) override;
 
   // ---- Transactions (CTableQBEcriture.cpp).
   // The context's transaction when the access's write takes part in it:
