@@ -475,6 +475,9 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // block); failures propagate.
   void __xDeleteMemo(CDataAccess* pclAccess, CRecord* pcl);
   void __xDeleteMemo(CDataAccess* pclAccess, CRecord* pcl, const CItem* pclItem, u32 nIndice, i64 o);
+  // The memo bytes of the item in the current record, or in record n read
+  // from the file when n is another record's.
+  void vxGetMemoData(CDataAccess* pclAccess, const wchar_t* pszItem, i64 llNumEnr, CAny* pclValeur) override;
   // Compacts the memo file (CTableQBCompacteMemo.cpp): the live memos
   // written anew into a set of files at another base, which then takes the
   // places of the data and memo files; numbers, states, identifiers and the

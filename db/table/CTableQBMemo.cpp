@@ -6,6 +6,7 @@
 // meets another record's memo (the record was rewritten meanwhile by another
 // process) reads the record again.
 #include <cstring>
+#include <vector>
 
 #include "db/access/CDataAccess.h"
 #include "db/access/CItemManagment.h"
@@ -17,6 +18,7 @@
 #include "db/module/ErreursQB.h"
 #include "db/table/CTableQB.h"
 #include "db/tables/CTableDesc.h"
+#include "util/any/CAny.h"
 #include "util/files/CXException_EOF.h"
 
 namespace vj {
@@ -288,6 +290,40 @@ void CTableQB::__xDeleteMemo(CDataAccess* pclAccess, CRecord* /*pcl*/, const CIt
   }
   m_pclMmo->xDelete(pclAccess, o);
   if (oInfo != -1) m_pclMmo->xDelete(pclAccess, oInfo);
+}
+
+void CTableQB::vxGetMemoData(CDataAccess* pclAccess, const wchar_t* pszItem, i64 llNumEnr, CAny* pclValeur) {
+  CSectionTable cs(this);
+  const CRecord* pclCourant = pclAccess->vpclGetCurrentRecord();
+  if (llNumEnr <= 0 || (pclCourant != nullptr && pclCourant->vllGetRecnum() == llNumEnr)) {
+    CTable::vxGetMemoData(pclAccess, pszItem, llNumEnr, pclValeur);
+    return;
+  }
+  // Another record: read from the file with its memo, then let go.
+  const CItemData* pclDonnee = pclAccess->xpclGetItemData(pszItem);
+  const CItem* pclItem = pclDonnee->pclGetItem();
+  const u32 nIndice = pclDonnee->nGetItemMemoIndice();
+  CRecordQB* pcl = m_pclFic->__xReadRecord(pclAccess, llNumEnr, nullptr, kOPT_LECTURE_TRANSACTION);
+  std::vector<u8> tab;
+  try {
+    pcl->m_llNumero = llNumEnr;
+    if (pclItem->bMemo() && pclItem->bStocke() && m_pclMmo != nullptr && m_pclMmo->bIsOpen()) {
+      __xReadItemMemo(pclAccess, pcl, pclItem, nIndice, false);
+      if (const CMemoQB* pclMemo = pclTQBMMemo(pcl, nIndice)) {
+        u32 n = pclMemo->xdwGetSize();
+        tab.resize(n);
+        if (n > 0) pclMemo->GetData(tab.data(), &n);
+        tab.resize(n);
+      }
+    }
+  } catch (...) {
+    pcl->dwRelease();
+    throw;
+  }
+  pcl->dwRelease();
+  pclValeur->__SetType(28);
+  pclValeur->pclGetKind()->SetValue(tab.data(), static_cast<u32>(tab.size()));
+  pclValeur->SetNull(false);
 }
 
 }  // namespace vj

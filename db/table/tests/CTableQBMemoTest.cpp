@@ -15,6 +15,8 @@
 #include "db/access/CLinkedRecord.h"
 #include "db/context/CContext.h"
 #include "db/files/CFileMmo.h"
+#include "include/STManipAUB.h"
+#include "util/any/CAny.h"
 #include "util/files/CDiskFileNoms.h"
 #include "db/files/CMemoQBBinary.h"
 #include "db/files/CMemoQBText.h"
@@ -334,6 +336,28 @@ TEST_F(MemosTableLocale, AKilledCompactionAlwaysLeavesTheDataFileUnderItsName) {
         pclTable->dwReleaseQBManager(0);
       });
   EXPECT_FALSE(clCrash.tabRapports().empty());
+}
+
+// The memo bytes of a record that is not the current one come from the
+// file; of the current one, from its memo entry.
+TEST_F(MemosTableLocale, TheMemoDataOfAnotherRecordIsReadFromTheFile) {
+  nAjoute("A1", "du premier");
+  nAjoute("B2", "du second");
+  m_pclAcces->xHLit(1, 1, 0, false);
+  CAny clValeur;
+  const auto Octets = [&clValeur] {
+    STManipAUB st;
+    EXPECT_EQ(clValeur.nGetTypeCode(), 28);
+    if (clValeur.nGetManipAUB(&st) != 0) return std::string("?");
+    u32 n = 0;
+    const unsigned char* p = st.pbyGetContenuUtile(n);
+    return std::string(reinterpret_cast<const char*>(p), n);
+  };
+  m_pclTable->vxGetMemoData(m_pclAcces, L"TEXTE", 2, &clValeur);
+  EXPECT_EQ(Octets(), "du second");
+  m_pclTable->vxGetMemoData(m_pclAcces, L"TEXTE", 1, &clValeur);
+  EXPECT_EQ(Octets(), "du premier");
+  EXPECT_EQ(pclCourant()->vllGetRecnum(), 1);
 }
 
 }  // namespace vj::test
