@@ -198,6 +198,18 @@ class EcritureProcessus : public FichiersQB {
 
 std::string sCodeDe(int nEnfant, int k) { return "P" + std::to_string(nEnfant) + "-" + std::to_string(k); }
 
+// The key text of a crash test's key number: a letter and the number in
+// base 36, so that it stays within the nine characters a text of ten holds
+// (its last byte is its end) however long a soak runs.
+std::string sCleCrash(char c, std::int64_t n) {
+  std::string s;
+  do {
+    s.insert(s.begin(), "0123456789abcdefghijklmnopqrstuvwxyz"[n % 36]);
+    n /= 36;
+  } while (n != 0);
+  return std::string(1, c) + s;
+}
+
 }  // namespace
 
 TEST_F(EcritureProcessus, SeveralProcessesAddAndIncrementOneRecordWithoutLoss) {
@@ -399,7 +411,7 @@ TEST_F(EcritureProcessus, AKilledWriterLosesNothingAcknowledgedAndLeavesItsTrans
       }
       const std::int64_t nCle = r / 4;
       if (nCle / kParTour != nTour) continue;
-      const std::string sCle = "K" + std::to_string(nCle);
+      const std::string sCle = sCleCrash('K', nCle);
       switch (r % 4) {
         case 0: bLiberation = true; break;
         case 2: tabGroupe.push_back(sCle); break;
@@ -413,7 +425,7 @@ TEST_F(EcritureProcessus, AKilledWriterLosesNothingAcknowledgedAndLeavesItsTrans
     // Every acknowledged add of every round is there, in its key.
     for (const std::int64_t r : tabRapports) {
       if (r < 0 || r % 4 == 0 || r % 4 == 3) continue;
-      const std::string sCle = "K" + std::to_string(r / 4);
+      const std::string sCle = sCleCrash('K', r / 4);
       const i64 n = cl.nCherche(0, sCle);
       ASSERT_NE(n, -1) << sCle;
       CRecordQB* pcl = cl.pclLit(n);
@@ -475,7 +487,7 @@ TEST_F(EcritureProcessus, AKilledWriterLosesNothingAcknowledgedAndLeavesItsTrans
           const bool bTransaction = (k / kGroupe) % 2 == 1;
           cl.m_clContexte.SetTransaction(bTransaction ? &clTransaction : nullptr);
           cl.m_pclAcces->SetTransactions(bTransaction, bTransaction);
-          const i64 n = cl.nAjoute("K" + std::to_string(nCle), "T" + std::to_string(nTour));
+          const i64 n = cl.nAjoute(sCleCrash('K', nCle), "T" + std::to_string(nTour));
           CProcessusEnfant::Rapporte(nCle * 4 + (bTransaction ? 2 : 1));
           if (bTransaction) tabGroupe.push_back(n);
           cl.m_clContexte.SetTransaction(nullptr);
@@ -545,7 +557,7 @@ TEST_F(EcritureProcessus, AKilledDeleterLosesNoAcknowledgedDeletionOrCrossOutOrF
         CRecordQB* pcl = cl.pclLit(n);
         if (pcl->bIsCrossed()) {
           const std::string s = cl.sTexte(pcl, 0);
-          const bool bIncertaine = s.size() > 1 && s[0] == 'D' && tabIncertaines.count(std::stoll(s.substr(1))) != 0;
+          const bool bIncertaine = s.size() > 1 && s[0] == 'D' && tabIncertaines.count(std::stoll(s.substr(1), nullptr, 36)) != 0;
           if (!bIncertaine) ++nRayes;
         }
         pcl->dwRelease();
@@ -554,7 +566,7 @@ TEST_F(EcritureProcessus, AKilledDeleterLosesNoAcknowledgedDeletionOrCrossOutOrF
     }
     for (const auto& [nCle, eEtat] : tabEtats) {
       if (tabIncertaines.count(nCle) != 0) continue;
-      const std::string sCle = "D" + std::to_string(nCle);
+      const std::string sCle = sCleCrash('D', nCle);
       const i64 n = cl.nCherche(0, sCle);
       if (eEtat == 1) {
         ASSERT_NE(n, -1) << sCle;
@@ -585,7 +597,7 @@ TEST_F(EcritureProcessus, AKilledDeleterLosesNoAcknowledgedDeletionOrCrossOutOrF
         CVueTable cl(sChemin(), false);
         for (int k = 0;; ++k) {
           const std::int64_t nCle = static_cast<std::int64_t>(nTour) * kParTour + k;
-          const i64 n = cl.nAjoute("D" + std::to_string(nCle), "T" + std::to_string(nTour));
+          const i64 n = cl.nAjoute(sCleCrash('D', nCle), "T" + std::to_string(nTour));
           CProcessusEnfant::Rapporte(nCle * 4 + 1);
           if (k % 2 == 0) {
             cl.m_pclAcces->xHSupprime(n, 0);
@@ -631,11 +643,11 @@ TEST_F(EcritureProcessus, AKilledEmptierLeavesOnlyTheAddsSinceItsLastEmptying) {
       if (tabRapports[i] % 2 == 0) nDernierVidage = i + 1;
     std::set<std::string> tabDepuis;
     for (std::size_t i = nDernierVidage; i < tabRapports.size(); ++i)
-      tabDepuis.insert("V" + std::to_string(tabRapports[i] / 2));
+      tabDepuis.insert(sCleCrash('V', tabRapports[i] / 2));
     // The operation after the last report, which the kill may have cut.
     const std::int64_t nDernier = tabRapports.back();
     const bool bVidageCoupe = nDernier % 2 == 1 && (nDernier / 2) % kParTour % kParVidage == kParVidage - 1;
-    const std::string sCoupe = "V" + std::to_string(nDernier / 2 + 1);
+    const std::string sCoupe = sCleCrash('V', nDernier / 2 + 1);
     CVueTable cl(sChemin(), false);
     for (i64 n = 1; n <= cl.nEnregistrements(); ++n) {
       CRecordQB* pcl = cl.pclLit(n);
@@ -648,7 +660,7 @@ TEST_F(EcritureProcessus, AKilledEmptierLeavesOnlyTheAddsSinceItsLastEmptying) {
       if (!bVidageCoupe) EXPECT_NE(n, -1) << sCle;
     }
     for (std::size_t i = nDernierVidage >= 8 ? nDernierVidage - 8 : 0; i < nDernierVidage; ++i)
-      if (tabRapports[i] % 2 == 1) EXPECT_EQ(cl.nCherche(0, "V" + std::to_string(tabRapports[i] / 2)), -1);
+      if (tabRapports[i] % 2 == 1) EXPECT_EQ(cl.nCherche(0, sCleCrash('V', tabRapports[i] / 2)), -1);
   };
   const auto Verifie = [&](const std::vector<std::int64_t>& tabRapports) {
     if (tabRapports.empty()) return;
@@ -670,7 +682,7 @@ TEST_F(EcritureProcessus, AKilledEmptierLeavesOnlyTheAddsSinceItsLastEmptying) {
         CVueTable cl(sChemin(), false);
         for (int k = 0;; ++k) {
           const std::int64_t nCle = static_cast<std::int64_t>(nTour) * kParTour + k;
-          cl.nAjoute("V" + std::to_string(nCle), "T" + std::to_string(nTour));
+          cl.nAjoute(sCleCrash('V', nCle), "T" + std::to_string(nTour));
           CProcessusEnfant::Rapporte(nCle * 2 + 1);
           if (k % kParVidage == kParVidage - 1) {
             cl.m_pclTable->xHSupprimmeTout(cl.m_pclAcces, nullptr);
