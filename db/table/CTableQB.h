@@ -475,6 +475,28 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // block); failures propagate.
   void __xDeleteMemo(CDataAccess* pclAccess, CRecord* pcl);
   void __xDeleteMemo(CDataAccess* pclAccess, CRecord* pcl, const CItem* pclItem, u32 nIndice, i64 o);
+  // Memo links of a record the data file's repair or compaction hands over
+  // (the pclMmo given is the table's memo file): checked against the memo
+  // file, a memo of another owner taken as none, the record rewritten when
+  // an offset changed; or the memos of a record moved to number n made to
+  // carry that number (its memo objects made when it holds none, so that
+  // no memo keeps the number the record left).
+  void xCheckAndUpdateMemo(CDataAccess* pclAccess, CRecordQB* pcl, CFileMmo* pclMmo, i64 n);
+  void xSetMemoRecNum(CDataAccess* pclAccess, CRecordQB* pcl, CFileMmo* pclMmo, i64 n);
+  // The two as the data file's maintenance calls them.
+  class CMemosDeTable final : public IMemosDeTable {
+   public:
+    explicit CMemosDeTable(CTableQB* pclTable) : m_pclTable(pclTable) {}
+    void xCheckAndUpdateMemo(CDataAccess* pclAccess, CRecordQB* pcl, CFileMmo* pclMmo, i64 n) override {
+      m_pclTable->xCheckAndUpdateMemo(pclAccess, pcl, pclMmo, n);
+    }
+    void xSetMemoRecNum(CDataAccess* pclAccess, CRecordQB* pcl, CFileMmo* pclMmo, i64 n) override {
+      m_pclTable->xSetMemoRecNum(pclAccess, pcl, pclMmo, n);
+    }
+
+   private:
+    CTableQB* m_pclTable;
+  };
   // The memo bytes of the item in the current record, or in record n read
   // from the file when n is another record's.
   void vxGetMemoData(CDataAccess* pclAccess, const wchar_t* pszItem, i64 llNumEnr, CAny* pclValeur) override;

@@ -326,4 +326,61 @@ void CTableQB::vxGetMemoData(CDataAccess* pclAccess, const wchar_t* pszItem, i64
   pclValeur->SetNull(false);
 }
 
+void CTableQB::xCheckAndUpdateMemo(CDataAccess* pclAccess, CRecordQB* pcl, CFileMmo* pclMmo, i64 n) {
+  if (pclMmo == nullptr) pclMmo = m_pclMmo.get();
+  if (pclMmo == nullptr || !pclMmo->bIsOpen()) return;
+  bool bChange = false;
+  u32 nIndice = 0;
+  for (const CItem* pclItem : pclGetTableDesc()->tabGetItems()) {
+    if (!pclItem->bMemo()) continue;
+    const u32 i = nIndice++;
+    if (!pclItem->bStocke()) continue;
+    const i64 o = llTQBMOffset(pcl, pclItem);
+    if (o == -1) continue;
+    i64 oNouveau = pclMmo->xoUpdateMemo(o, this);
+    if (oNouveau != -1) {
+      // A memo that another record owns is none of this one's.
+      CMemoQBText clTexte;
+      CMemoQBBinary clBinaire(pclItem);
+      CMemoQB& clMemo = pclItem->m_nType == CItem::TYPE_MEMO_BINAIRE ? static_cast<CMemoQB&>(clBinaire)
+                                                                      : static_cast<CMemoQB&>(clTexte);
+      clMemo.SetFile(pclMmo);
+      clMemo.SetOffset(oNouveau);
+      try {
+        clMemo.xReadHeader();
+        if (clMemo.llGetRecNum() != n || clMemo.wGetItemMemoIndice() != i) oNouveau = -1;
+      } catch (const CXError&) {
+        oNouveau = -1;
+      }
+    }
+    if (oNouveau != o) {
+      TQBMSetOffset(pcl, pclItem, oNouveau);
+      bChange = true;
+    }
+  }
+  if (!bChange) return;
+  pcl->xWrite();
+  m_pclFic->xFlush();
+  (void)pclAccess;
+}
+
+void CTableQB::xSetMemoRecNum(CDataAccess* /*pclAccess*/, CRecordQB* pcl, CFileMmo* pclMmo, i64 n) {
+  if (pclMmo == nullptr) pclMmo = m_pclMmo.get();
+  if (pclMmo == nullptr || !pclMmo->bIsOpen()) return;
+  u32 nIndice = 0;
+  for (const CItem* pclItem : pclGetTableDesc()->tabGetItems()) {
+    if (!pclItem->bMemo()) continue;
+    const u32 i = nIndice++;
+    if (!pclItem->bStocke()) continue;
+    const i64 o = llTQBMOffset(pcl, pclItem);
+    if (o == -1) continue;
+    CMemoQB* pclMemo = __xpclGetMemo(pcl, pclItem, i);
+    pclMemo->SetFile(pclMmo);
+    pclMemo->SetOffset(o);
+    pclMemo->xReadHeader();
+    pclMemo->SetRecNum(n);
+    pclMemo->xWriteHeader();
+  }
+}
+
 }  // namespace vj

@@ -360,4 +360,47 @@ TEST_F(MemosTableLocale, TheMemoDataOfAnotherRecordIsReadFromTheFile) {
   EXPECT_EQ(pclCourant()->vllGetRecnum(), 1);
 }
 
+// The data file's compaction moves records into freed slots: their memos
+// are made to carry the new numbers, so that they read as theirs. Its
+// repair takes a memo owned by another record for none.
+TEST_F(MemosTableLocale, MovedRecordsKeepTheirMemosAndAMemoOfAnotherOwnerIsDropped) {
+  for (int i = 0; i < 5; ++i) nAjoute(("K" + std::to_string(i)).c_str(), "memo " + std::to_string(i));
+  m_pclAcces->xHSupprime(1, 0);
+  m_pclAcces->xHSupprime(2, 0);
+  CTableQB::CMemosDeTable clMemos(m_pclTable);
+  {
+    CSectionTable cs(m_pclTable);
+    CFileFic* pclFic = m_pclTable->pclGetFic();
+    CRecordQB* pclTravail = pclFic->xpclCreateNewRecord();
+    pclFic->xCompact(m_pclAcces, pclTravail, nullptr, CFileFic::kMAJ_COMPACTE, m_pclTable->pclGetMmo(), 100, &clMemos);
+    pclTravail->dwRelease();
+  }
+  ASSERT_EQ(m_pclTable->pclGetFic()->xllGetRecordCountInFile(), 3);
+  std::set<std::string> tabTextes;
+  for (i64 n = 1; n <= 3; ++n) {
+    m_pclAcces->xHLit(n, 1, 0, false);
+    tabTextes.insert(sTexteCourant());
+  }
+  EXPECT_EQ(tabTextes, (std::set<std::string>{"memo 2", "memo 3", "memo 4"}));
+  // Record 1 made to point at record 2's memo: the repair drops the link,
+  // record 2 keeps its own.
+  const i64 oDeux = oMemo(2, 1);
+  {
+    CSectionTable cs(m_pclTable);
+    CRecordQB* pcl = m_pclTable->pclGetFic()->__xReadRecord(m_pclAcces, 1, nullptr, CFileFic::kOPT_SANS_ATTENTE_TRS);
+    std::memcpy((*pcl)[m_pclDesc->pclGetItem(1)->m_nOffset], &oDeux, 8);
+    pcl->xWrite();
+    pcl->dwRelease();
+    CFileFic* pclFic = m_pclTable->pclGetFic();
+    CRecordQB* pclTravail = pclFic->xpclCreateNewRecord();
+    u32 nOptions = CFileFic::kMAJ_MEMOS;
+    pclFic->xUpdateFile(m_pclAcces, pclTravail, nullptr, &nOptions, m_pclTable->pclGetMmo(), 100, &clMemos);
+    pclTravail->dwRelease();
+  }
+  EXPECT_EQ(oMemo(1, 1), -1);
+  EXPECT_EQ(oMemo(2, 1), oDeux);
+  m_pclAcces->xHLit(1, 1, 0, false);
+  EXPECT_EQ(sTexteCourant(), "<none>");
+}
+
 }  // namespace vj::test
