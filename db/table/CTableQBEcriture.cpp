@@ -532,8 +532,10 @@ void CTableQB::__xModify(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked
       clFichier.Prend(clAvant.p);
       clAvant.p->dwAddRef();
       clOperation.xValide();
-      // The blocks of the memos the record no longer points at.
-      __DeleteMemoAfterModify(pclAccess, clFichier.p, pcl);
+      // The blocks of the memos the record no longer points at; inside a
+      // transaction they stay, for a rollback gives the record its former
+      // offsets back.
+      if (piTransaction == nullptr) __DeleteMemoAfterModify(pclAccess, clFichier.p, pcl);
     } catch (...) {
       // A record rewritten before the failure (a refused validation) gets
       // its former values and keys back, so that a modification that fails
@@ -577,8 +579,9 @@ void CTableQB::xHSupprime(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinke
       TQBEMarqueTransaction(pclAccess, clFichier.p, piTransaction != nullptr);
       STTQBERecord clMemos;
       if (!clFichier.p->bIsDeleted()) {
-        // Inside a cascade the memos stay: the deletion may be undone.
-        if (!bCascade && __bHasActiveMemo(pclAccess)) {
+        // Inside a cascade or a transaction the memos stay: the deletion
+        // may be undone.
+        if (!bCascade && piTransaction == nullptr && __bHasActiveMemo(pclAccess)) {
           clMemos.Prend(clFichier.p->vxpclGetClone(kTQBE_CLONE_COMPLET));
           clMemos.p->dwAddRef();
         }

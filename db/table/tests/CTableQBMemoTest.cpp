@@ -403,4 +403,29 @@ TEST_F(MemosTableLocale, MovedRecordsKeepTheirMemosAndAMemoOfAnotherOwnerIsDropp
   EXPECT_EQ(sTexteCourant(), "<none>");
 }
 
+// Inside a transaction neither a modification nor a deletion frees the
+// former memos: a rollback gives the record its former offsets back, and
+// they must still lead to its memos.
+TEST_F(MemosTableLocale, InsideATransactionTheFormerMemosStayForARollback) {
+  nAjoute("A1", "avant");
+  nAjoute("B2", "gardé");
+  const i64 oAvant = oMemo(1, 1);
+  CFakeTransaction clTransaction;
+  m_clContexte.SetTransaction(&clTransaction);
+  m_pclAcces->SetTransactions(true, true);
+  m_pclAcces->xHLit(1, 1, 0, false);
+  Texte("après");
+  m_pclAcces->xHModifie(1, 0);
+  EXPECT_NE(oMemo(1, 1), oAvant);
+  m_pclAcces->xHSupprime(2, 0);
+  EXPECT_FALSE(bBlocLibre());
+  m_clContexte.SetTransaction(nullptr);
+  m_pclAcces->SetTransactions(false, false);
+  // The former memo is still whole where the former record pointed.
+  CMemoQBText cl;
+  cl.SetFile(m_pclTable->pclGetMmo());
+  cl.xRead(oAvant);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(cl.xpbyGetBuf()), cl.xdwGetSize()), "avant");
+}
+
 }  // namespace vj::test
