@@ -82,7 +82,12 @@ bool CFileFic::__xbReadAndCorrectRecord(CRecordQB* pcl, i64 o, i64* pllTete, boo
   SetRecordNumber(pcl);
   u32 nLu = 0;
   __xReessaie([&] { pcl->xRead(&nLu); }, QBGetHNbEssais(), o, m_nS);
-  if (nLu < m_nS) throw CXException_EOF(&gstMyModuleInfo7);
+  // A record cut short at the end of the file is damaged, taken off like
+  // the invalid ones there; one inside the file means the file shrank.
+  if (nLu < m_nS) {
+    if (!bGarde) return false;
+    throw CXException_EOF(&gstMyModuleInfo7);
+  }
   if (!m_pclDesc->bGetNullSupported()) pcl->SetAllPresent();
   bool bChange = false;
   if (!pcl->bValidHeader()) {

@@ -314,7 +314,9 @@ void CQBFile::Close() {
 }
 
 void CQBFile::xHDeleteAll() {
-  xSetSize(kQBF_TAILLE_TYPEE, IXStream::GROW_TAILLE);
+  // The new header is written over the old one before the file is cut
+  // behind it: a kill in between leaves a whole header, never a file too
+  // short to hold one.
   ReinitHeader();
   i64 nOffset = 0;
   try {
@@ -324,6 +326,7 @@ void CQBFile::xHDeleteAll() {
     throw;
   }
   __xEcritBlocCommun();
+  xSetSize(nOffset > kQBF_TAILLE_TYPEE ? nOffset : kQBF_TAILLE_TYPEE, IXStream::GROW_TAILLE);
   xInit();
 }
 

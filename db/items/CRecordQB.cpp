@@ -1,8 +1,11 @@
 #include "db/items/CRecordQB.h"
 
 #include <ctime>
+#include <vector>
 
 #include "db/files/CMemo.h"
+#include "db/files/CMemoQBBinary.h"
+#include "db/files/CMemoQBText.h"
 #include "db/items/CItem.h"
 #include "db/module/ErreursQB.h"
 #include "util/files/CXFile.h"
@@ -72,9 +75,30 @@ void CRecordQB::vxClone(const CRecord* pclSource, u32 nFlags) {
   if (pcl == nullptr || pcl->m_nTailleDonnees != m_nTailleDonnees || pcl->m_nNbNull != m_nNbNull)
     xThrowError(22, 1, 72133);
   const bool bMemos = (nFlags & (kCLONE_MEMOS | kCLONE_MEMOS_SANS_DONNEES)) != 0;
-  if (bMemos)
-    for (u32 i = 0; i < pcl->nGetMemoCount(); ++i)
-      if (pcl->pstGetMemoDefine(i)->pclMemo != nullptr) xThrowError(22, 3, kQB_ERREUR_GPF);
+  // The memos are copied first, so that one that cannot be (of a kind no
+  // memo file knows) changes nothing.
+  std::vector<CVJUnknown*> tabCopies;
+  if (bMemos) {
+    const bool bContenu = (nFlags & kCLONE_MEMOS) != 0;
+    try {
+      for (u32 i = 0; i < pcl->nGetMemoCount(); ++i) {
+        const CVJUnknown* pclMemo = pcl->pstGetMemoDefine(i)->pclMemo;
+        CVJUnknown* pclCopie = nullptr;
+        if (const auto* pclTexte = dynamic_cast<const CMemoQBText*>(pclMemo))
+          pclCopie = pclTexte->xpclGetCopy(bContenu);
+        else if (const auto* pclBinaire = dynamic_cast<const CMemoQBBinary*>(pclMemo))
+          pclCopie = pclBinaire->xpclGetCopy(bContenu);
+        else if (pclMemo != nullptr)
+          xThrowError(22, 3, kQB_ERREUR_GPF);
+        if (pclCopie != nullptr) pclCopie->dwAddRef();
+        tabCopies.push_back(pclCopie);
+      }
+    } catch (...) {
+      for (CVJUnknown* pclCopie : tabCopies)
+        if (pclCopie != nullptr) pclCopie->dwRelease();
+      throw;
+    }
+  }
   const u32 nEntete = nGetFirstCodedByte();
   std::memcpy(m_tabImage.data(), pcl->m_tabImage.data(), nEntete);
   if ((nFlags & kCLONE_DONNEES) != 0)
@@ -82,7 +106,10 @@ void CRecordQB::vxClone(const CRecord* pclSource, u32 nFlags) {
   if (bMemos) {
     DestroyAllMemo(false);
     m_tabMemo.assign(pcl->m_tabMemo.size(), stMEMODEFINE{});
-    for (std::size_t i = 0; i < m_tabMemo.size(); ++i) m_tabMemo[i].byFlags = pcl->m_tabMemo[i].byFlags;
+    for (std::size_t i = 0; i < m_tabMemo.size(); ++i) {
+      m_tabMemo[i].byFlags = pcl->m_tabMemo[i].byFlags;
+      m_tabMemo[i].pclMemo = i < tabCopies.size() ? tabCopies[i] : nullptr;  // its reference taken over
+    }
   }
   if ((nFlags & kCLONE_POSITION) != 0) {
     m_llNumero = pcl->m_llNumero;

@@ -150,7 +150,7 @@ class CRecordQB : public CRecord {
   // ---- Clones. Flags: 1 the memo list with the memos' data, 8 without
   // them, 2 record number and file offset, 4 the item data (without it only
   // header and null flags). Memo objects are copied by the memo files'
-  // classes: a memo to copy is refused (72326) until they join.
+  // classes: a memo of another kind is refused (72326), nothing changed.
   static constexpr u32 kCLONE_MEMOS = 1;
   static constexpr u32 kCLONE_POSITION = 2;
   static constexpr u32 kCLONE_DONNEES = 4;

@@ -281,7 +281,11 @@ void CTable::xHAjoute(CDataAccess*, u64) { xThrowError(26, 3, kQB_ERREUR_GPF); }
 void CTable::xHModifie(CDataAccess*, i64, u64) { xThrowError(26, 4, kQB_ERREUR_GPF); }
 void CTable::xHRaye(CDataAccess*, i64, u64) { xThrowError(26, 5, kQB_ERREUR_GPF); }
 void CTable::xHSupprime(CDataAccess*, i64, u64) { xThrowError(26, 6, kQB_ERREUR_GPF); }
-void CTable::xHEcrit(CDataAccess*, i64, u64) { xThrowError(26, 7, kQB_ERREUR_GPF); }
+void CTable::xHSupprimmeTout(CDataAccess*, const wchar_t*) { xThrowError(26, 61, kQB_ERREUR_GPF); }
+i64 CTable::xHMigreCleComposeeReliee(CDataAccess*, const CItem*, const wchar_t*, IGaugeControl*) {
+  xThrowError(26, 62, kQB_ERREUR_GPF);
+}
+void CTable::xHEcrit(CDataAccess*, i64, u64) { xThrowError(26, 60, kQB_ERREUR_GPF); }
 
 void CTable::vxLinkedOperation(CDataAccess* pclAccess, int eOperation, i64 n, CLinkedRecord* /*pclLinked*/,
                                u64 nOptions) {

@@ -34,6 +34,7 @@ class CRecordGeneric;
 class CRecordedPosition;
 class CTableManager;
 class IVM;
+class IGaugeControl;
 
 class CTableE {
  public:
@@ -333,6 +334,11 @@ class CTable : public CTableE {
   virtual void xHModifie(CDataAccess* pclAccess, i64 n, u64 nOptions);
   virtual void xHRaye(CDataAccess* pclAccess, i64 n, u64 nOptions);
   virtual void xHSupprime(CDataAccess* pclAccess, i64 n, u64 nOptions);
+  virtual void xHSupprimmeTout(CDataAccess* pclAccess, const wchar_t* pszReplication);
+  // Turns the named item, holding the key form of the composed key given,
+  // back into item values in every record; the record count.
+  virtual i64 xHMigreCleComposeeReliee(CDataAccess* pclAccess, const CItem* pclCle, const wchar_t* pszItem,
+                                       IGaugeControl* piJauge);
   virtual void xHEcrit(CDataAccess* pclAccess, i64 n, u64 nOptions);
   // The same inside an operation whose integrity rules may cascade into
   // linked files: eOperation 2 delete, 3 modify, 6 cross out, with the

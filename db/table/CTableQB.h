@@ -44,7 +44,11 @@ class CItemData;
 class CRecordedPosition;
 class CLastItemKeyBTree;
 class CLinkedRecord;
+class CMemoQB;
+class CXError;
+class CRecord;
 class CNAQBConnectionDescription;
+class IGaugeControl;
 class IQBTransaction;
 class CTableManager;
 class IVM;
@@ -490,6 +494,102 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   void _xCrossRecord(CDataAccess* pclAccess, CLinkedRecord* pclLinked, CRecord* pclRecord, u64 nOptions, u8 by,
                      u64 nValeur, const wchar_t* pszReplication) override;
   void _xUncrossRecord(CDataAccess* pclAccess, CRecord* pclRecord) override;
+
+  // ---- Emptying (CTableQBVide.cpp). Every record of the data file, its
+  // memos, full-text entries and keys go, under a whole-file lock given
+  // back as it was; a file that takes part in the running transaction is
+  // refused (72515) and left as it is.
+  void xHSupprimmeTout(CDataAccess* pclAccess, const wchar_t* pszReplication) override;
+  bool __bFileTakesPartInTransaction(CDataAccess* pclAccess) const;
+  void __xEmptyFiles(CDataAccess* pclAccess);
+
+  // ---- Memos (CTableQBMemo.cpp). The memo items handled are the stored
+  // ones the access lists, whose memo status is not 1000; the memo index is
+  // the place in that list.
+  bool __bHasActiveMemo(CDataAccess* pclAccess) const;
+  // The record's memo object of the item (made when it has none), on the
+  // memo file.
+  CMemoQB* __xpclGetMemo(CRecord* pcl, const CItem* pclItem, u32 nIndice);
+  // One memo read, or only its header, in up to 11 tries that read the
+  // record's offsets again; a memo still owned by another record after the
+  // last one is damage (71404).
+  void __xReadItemMemo(CDataAccess* pclAccess, CRecord* pcl, const CItem* pclItem, u32 nIndice, bool bEnteteSeule);
+  // Every memo of a record read as the statuses allow.
+  void __xReadMemo(CDataAccess* pclAccess, CRecord* pcl);
+  // The memos of a record about to be added as n, or rewritten over the
+  // file record, made ready; true when one must be written.
+  bool __bInitMemoForAdd(CDataAccess* pclAccess, CRecord* pcl, i64 n);
+  bool __bInitMemoForModify(CDataAccess* pclAccess, CRecord* pclFichier, CRecord* pclNouveau, bool bUpgrade);
+  // Writes the memos made ready and puts their offsets in the record.
+  void __xSetMemo(CDataAccess* pclAccess, CRecord* pcl);
+  // Frees the memos of the former record the new one no longer points at
+  // (every one without a new record); failures are ignored.
+  void __DeleteMemoAfterModify(CDataAccess* pclAccess, CRecord* pclAncien, CRecord* pclNouveau);
+  // Deletes every memo of a record (a binary memo with its information
+  // block); failures propagate.
+  void __xDeleteMemo(CDataAccess* pclAccess, CRecord* pcl);
+  void __xDeleteMemo(CDataAccess* pclAccess, CRecord* pcl, const CItem* pclItem, u32 nIndice, i64 o);
+  // Memo links of a record the data file's repair or compaction hands over
+  // (the pclMmo given is the table's memo file): checked against the memo
+  // file, a memo of another owner taken as none, the record rewritten when
+  // an offset changed; or the memos of a record moved to number n made to
+  // carry that number (its memo objects made when it holds none, so that
+  // no memo keeps the number the record left).
+  void xCheckAndUpdateMemo(CDataAccess* pclAccess, CRecordQB* pcl, CFileMmo* pclMmo, i64 n);
+  void xSetMemoRecNum(CDataAccess* pclAccess, CRecordQB* pcl, CFileMmo* pclMmo, i64 n);
+  // The two as the data file's maintenance calls them.
+  class CMemosDeTable final : public IMemosDeTable {
+   public:
+    explicit CMemosDeTable(CTableQB* pclTable) : m_pclTable(pclTable) {}
+    void xCheckAndUpdateMemo(CDataAccess* pclAccess, CRecordQB* pcl, CFileMmo* pclMmo, i64 n) override {
+      m_pclTable->xCheckAndUpdateMemo(pclAccess, pcl, pclMmo, n);
+    }
+    void xSetMemoRecNum(CDataAccess* pclAccess, CRecordQB* pcl, CFileMmo* pclMmo, i64 n) override {
+      m_pclTable->xSetMemoRecNum(pclAccess, pcl, pclMmo, n);
+    }
+
+   private:
+    CTableQB* m_pclTable;
+  };
+  // The memo bytes of the item in the current record, or in record n read
+  // from the file when n is another record's.
+  void vxGetMemoData(CDataAccess* pclAccess, const wchar_t* pszItem, i64 llNumEnr, CAny* pclValeur) override;
+  // Compacts the memo file (CTableQBCompacteMemo.cpp): the live memos
+  // written anew into a set of files at another base, which then takes the
+  // places of the data and memo files; numbers, states, identifiers and the
+  // index stay as they were.
+  void vxCompactMmo(CDataAccess* pclAccess, u32 eMode) override;
+  void __xCompactMemosInto(CDataAccess* pclAccess, const std::wstring& sBase);
+
+  // ---- The files as files (CTableQBFichiers.cpp). The data file is the
+  // base followed by the extension in lower case without accents (".fic"
+  // without one); the base keeps its case.
+  static std::wstring BuildFICName(const wchar_t* pszBase, const wchar_t* pszExtension);
+  static std::wstring BuildNDXName(const wchar_t* pszBase);
+  static std::wstring BuildMMOName(const wchar_t* pszBase);
+  static std::wstring BuildFTXName(const wchar_t* pszBase);
+  bool __bFICExist() const;
+  // Reserves a set of files of a new base in the temporary directory (the
+  // data file, and the companions asked for as copies of it).
+  static void xGetTempFiles(std::wstring* psBase, bool bNdx, bool bMmo, bool bFtx);
+  // Copies the data, index and memo files to another base; a failure takes
+  // the copies made back.
+  void xCopyFiles(const wchar_t* pszBase, const wchar_t* pszExtension, CDataAccess* pclAccess);
+  // Closes and deletes the files and frees their objects; the first file
+  // that stays behind is reported once every one was tried.
+  void xDeleteFiles(CDataAccess* pclAccess);
+  // Exchanges two files (atomically where the file system allows it).
+  static bool __bSwapFile(const wchar_t* pszPremier, const wchar_t* pszSecond, CXError* pclErreur);
+  // Exchanges the parts asked for with the set of another data file; a
+  // failure exchanges back what was done. An open table is reopened.
+  void xSwapFiles(CDataAccess* pclAccess, const wchar_t* pszAutreFic, bool bFic, bool bMmo, bool bNdx, bool bFtx,
+                  bool bNdxAbsentPermis);
+
+  // ---- Composed-key migration (CTableQBMigration.cpp). A composed key as
+  // the item is refused (71007); a failure names the record where the
+  // migration stopped, the records before it migrated.
+  i64 xHMigreCleComposeeReliee(CDataAccess* pclAccess, const CItem* pclCle, const wchar_t* pszItem,
+                               IGaugeControl* piJauge) override;
 
   // ---- Transactions (CTableQBEcriture.cpp).
   // The context's transaction when the access's write takes part in it:

@@ -309,6 +309,7 @@ void CTableQB::xHAjoute(CDataAccess* pclAccess, u64 nOptions) {
         STHorodatage st = stNewTimestamp();
         __xSetTimestampInsert(&st, pcl);
       }
+      if (__bInitMemoForAdd(pclAccess, pcl, n)) __xSetMemo(pclAccess, pcl);
       pcl->m_llNumero = -1;
       pcl->m_oOffset = -1;
       u64 nOptionsAjout = nOptions;
@@ -513,6 +514,7 @@ void CTableQB::__xModify(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked
         else
           __xSetTimestampUpdate(&st, clFichier.p, pcl);
       }
+      if (__bInitMemoForModify(pclAccess, clFichier.p, pcl, false)) __xSetMemo(pclAccess, pcl);
       __xPrepareFileNdx(pclAccess, kTQBE_INDEX_MODIFICATION, static_cast<u32>(nOptions));
       bParLesCles = clFichier.p->bIsIndexed() && !bCommeAjout;
       STTQBERecord clAvant(clFichier.p->vxpclGetClone(kTQBE_CLONE_COMPLET));
@@ -530,6 +532,10 @@ void CTableQB::__xModify(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked
       clFichier.Prend(clAvant.p);
       clAvant.p->dwAddRef();
       clOperation.xValide();
+      // The blocks of the memos the record no longer points at; inside a
+      // transaction they stay, for a rollback gives the record its former
+      // offsets back.
+      if (piTransaction == nullptr) __DeleteMemoAfterModify(pclAccess, clFichier.p, pcl);
     } catch (...) {
       // A record rewritten before the failure (a refused validation) gets
       // its former values and keys back, so that a modification that fails
@@ -571,10 +577,18 @@ void CTableQB::xHSupprime(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinke
       if (piTransaction != nullptr) __xSetDiskRecordValueForTransaction(piTransaction, pclAccess, clFichier.p);
       clOperation.xEnregistre(bCascade ? kOP_RAYE : kOP_SUPPRIME, pclAccess, n, nOptions);
       TQBEMarqueTransaction(pclAccess, clFichier.p, piTransaction != nullptr);
+      STTQBERecord clMemos;
       if (!clFichier.p->bIsDeleted()) {
+        // Inside a cascade or a transaction the memos stay: the deletion
+        // may be undone.
+        if (!bCascade && piTransaction == nullptr && __bHasActiveMemo(pclAccess)) {
+          clMemos.Prend(clFichier.p->vxpclGetClone(kTQBE_CLONE_COMPLET));
+          clMemos.p->dwAddRef();
+        }
         __xDansFileNdx(pclAccess, kTQBE_INDEX_SUPPRESSION, static_cast<u32>(nOptions), [&] {
           _xDelete(pclAccess, clFichier.p, pclLinked, nOptions, true, 0, 0, nullptr);
         });
+        if (clMemos.p != nullptr) TQBESansErreur([&] { __xDeleteMemo(pclAccess, clMemos.p); });
       }
       clOperation.xValide();
     } catch (...) {

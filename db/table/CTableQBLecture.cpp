@@ -52,6 +52,12 @@ CBTree* CTableQB::__pclGetIndex(const CItem* pclItem) {
 
 void CTableQB::__xReadRecord(CDataAccess* pclAccess, i64 n, u64 nOptions) {
   CRecordQB* pcl = m_pclFic->__xReadRecord(pclAccess, n, nullptr, nOptions);
+  try {
+    __xReadMemo(pclAccess, pcl);
+  } catch (...) {
+    pcl->dwRelease();
+    throw;
+  }
   pclAccess->vSetNextCurrentRecord(pcl);
   pcl->dwRelease();
 }

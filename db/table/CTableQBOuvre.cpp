@@ -93,11 +93,7 @@ void CTableQBOuvreSignale(const CDataAccess* pclAccess, const std::wstring& sNom
 
 }  // namespace
 
-std::wstring CTableQB::sGetFicName() const {
-  std::wstring s = pszGetName();
-  s += pclGetTableDesc()->pszGetExtension();
-  return s;
-}
+std::wstring CTableQB::sGetFicName() const { return BuildFICName(pszGetName(), pclGetTableDesc()->pszGetExtension()); }
 
 void CTableQB::__ConcatErrorMessageOnFailedOpenFile(const wchar_t* pszNom, CXError* pclErreur, bool bFic) const {
   if (m_eLocation == kLOCATION_BIBLIOTHEQUE && pclErreur->dwGetSystemErrorCode() == kOUVRE_SYS_INTERDIT)

@@ -126,15 +126,31 @@ class CTableFichierTest : public CTable {
     m_clFic.Close();
   }
 
-  // Rebuilds the index from the records: the file cut behind its header,
-  // each key's keys sorted and its tree built bottom-up with statistics,
-  // under a header read lock; a failure leaves the index marked damaged.
+  // Rebuilds the index from the records: the data file first recounted
+  // and mended (a record a crash cut at its end taken off, the counts and
+  // the deleted chain made again from the records, which a kill between a
+  // record and its header may have left apart), then each key's keys
+  // sorted and its tree built bottom-up with statistics from the records
+  // the file holds, under a header read lock; a failure leaves the index
+  // marked damaged.
   void xReindexe(CDataAccess* pclAccess, u32 nRemplissage = 0) {
     CSectionTable cs(this);
     const unsigned int nCtx = pclAccess != nullptr ? pclAccess->nGetContextID() : 0;
-    const i64 nTotal = m_clFic.xllGetNumActiveRecord(pclAccess, nCtx, true) +
-                       m_clFic.xllGetNumDeletedRecord(pclAccess, nCtx, false) +
-                       m_clFic.xllGetNumCrossedRecord(pclAccess, nCtx, false);
+    {
+      m_clFic.__xLockAndReadHeader(pclAccess, nCtx, CLocksE::LT_DIRECT);
+      CRecordQB* pclTravail = m_clFic.xpclCreateNewRecord();
+      try {
+        u32 nOptions = 0;
+        m_clFic.xUpdateFile(pclAccess, pclTravail, nullptr, &nOptions, nullptr, 100, nullptr);
+      } catch (...) {
+        pclTravail->dwRelease();
+        m_clFic.__xUnlockHeader(pclAccess, nCtx, CLocksE::LT_DIRECT);
+        throw;
+      }
+      pclTravail->dwRelease();
+      m_clFic.__xUnlockHeader(pclAccess, nCtx, CLocksE::LT_DIRECT);
+    }
+    const i64 nTotal = m_clFic.xllGetRecordCountInFile();
     m_pclNdx->xStartReindex(m_sNdx.c_str(), pclGetTableDesc(), &m_clFic);
     m_pclNdx->xLockHeader(pclAccess, nCtx, CFileNdx::kVERROU_LECTURE);
     std::vector<std::unique_ptr<CBTree>> tabNouveaux;

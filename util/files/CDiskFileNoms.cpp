@@ -277,6 +277,15 @@ bool CDiskFileNoms::bRename(const wchar_t* newName, const wchar_t* oldName, CXEr
   return fichiers::bResultat(b, pclErreur, oldName, newName, fichiers::MSG_RENOMMAGE, newName, oldName);
 }
 
+bool CDiskFileNoms::bExchange(const wchar_t* first, const wchar_t* second, CXError* pclErreur) {
+  const CCheminUTF8 cPremier(first);
+  const CCheminUTF8 cSecond(second);
+  bool b = cPremier.bValide() && cSecond.bValide() &&
+           ::renameat2(AT_FDCWD, cPremier.psz(), AT_FDCWD, cSecond.psz(), RENAME_EXCHANGE) == 0;
+  if (!b && (errno == EINVAL || errno == ENOSYS)) errno = ENOTSUP;
+  return fichiers::bResultat(b, pclErreur, first, second, fichiers::MSG_RENOMMAGE, second, first);
+}
+
 bool CDiskFileNoms::bMove(const wchar_t* newName, const wchar_t* oldName, CXError* pclErreur) {
   if (CDiskFileChemins::bSameFileName(newName, oldName)) {
     return fichiers::bResultat(true, pclErreur, nullptr, nullptr, 0);

@@ -110,6 +110,10 @@ class CDiskFileNoms {
   static bool bForceDelete(const wchar_t* path, CXError* pclErreur = nullptr);
   // Never replaces an existing name (EEXIST, message 28124); atomic.
   static bool bRename(const wchar_t* newName, const wchar_t* oldName, CXError* pclErreur = nullptr);
+  // Exchanges two existing names in one atomic step where the file system
+  // allows it (RENAME_EXCHANGE); false with ENOTSUP when it does not, so
+  // that the caller may exchange them another way.
+  static bool bExchange(const wchar_t* first, const wchar_t* second, CXError* pclErreur = nullptr);
   // Replaces an existing newName atomically (across file systems: copied
   // beside it, then renamed over it, then the old name deleted); true at once
   // for two spellings of one name.

@@ -47,13 +47,20 @@ class CVueTable {
     m_pclTable->xInit(nullptr, m_pclDesc, nullptr, nullptr, nullptr);
     m_pclAcces = CTableAccess::pclCreateTableAccess(L"CLIENT", m_pclTable, nullptr, &m_clContexte, 1, 0);
     for (CItem* pclItem : m_pclDesc->tabGetItems()) m_pclAcces->xAddItemData(new CItemData(m_pclAcces, pclItem));
-    if (bCree)
-      m_pclTable->xHCreation(m_pclAcces, CCreateParameters{}, nullptr);
-    else
-      m_pclTable->xHOuvre(m_pclAcces, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, 0);
+    try {
+      if (bCree)
+        m_pclTable->xHCreation(m_pclAcces, CCreateParameters{}, nullptr);
+      else
+        m_pclTable->xHOuvre(m_pclAcces, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, 0);
+    } catch (...) {
+      // Files that do not open (a damaged index) leave nothing behind.
+      __Libere();
+      throw;
+    }
     m_pclAcces->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
   }
-  ~CVueTable() {
+  ~CVueTable() { __Libere(); }
+  void __Libere() {
     m_clContexte.SetTransaction(nullptr);
     m_pclTable->xDeleteAllLocks(m_pclAcces, 11);
     delete m_pclAcces;
@@ -190,6 +197,18 @@ class EcritureProcessus : public FichiersQB {
 };
 
 std::string sCodeDe(int nEnfant, int k) { return "P" + std::to_string(nEnfant) + "-" + std::to_string(k); }
+
+// The key text of a crash test's key number: a letter and the number in
+// base 36, so that it stays within the nine characters a text of ten holds
+// (its last byte is its end) however long a soak runs.
+std::string sCleCrash(char c, std::int64_t n) {
+  std::string s;
+  do {
+    s.insert(s.begin(), "0123456789abcdefghijklmnopqrstuvwxyz"[n % 36]);
+    n /= 36;
+  } while (n != 0);
+  return std::string(1, c) + s;
+}
 
 }  // namespace
 
@@ -392,7 +411,7 @@ TEST_F(EcritureProcessus, AKilledWriterLosesNothingAcknowledgedAndLeavesItsTrans
       }
       const std::int64_t nCle = r / 4;
       if (nCle / kParTour != nTour) continue;
-      const std::string sCle = "K" + std::to_string(nCle);
+      const std::string sCle = sCleCrash('K', nCle);
       switch (r % 4) {
         case 0: bLiberation = true; break;
         case 2: tabGroupe.push_back(sCle); break;
@@ -406,7 +425,7 @@ TEST_F(EcritureProcessus, AKilledWriterLosesNothingAcknowledgedAndLeavesItsTrans
     // Every acknowledged add of every round is there, in its key.
     for (const std::int64_t r : tabRapports) {
       if (r < 0 || r % 4 == 0 || r % 4 == 3) continue;
-      const std::string sCle = "K" + std::to_string(r / 4);
+      const std::string sCle = sCleCrash('K', r / 4);
       const i64 n = cl.nCherche(0, sCle);
       ASSERT_NE(n, -1) << sCle;
       CRecordQB* pcl = cl.pclLit(n);
@@ -468,7 +487,7 @@ TEST_F(EcritureProcessus, AKilledWriterLosesNothingAcknowledgedAndLeavesItsTrans
           const bool bTransaction = (k / kGroupe) % 2 == 1;
           cl.m_clContexte.SetTransaction(bTransaction ? &clTransaction : nullptr);
           cl.m_pclAcces->SetTransactions(bTransaction, bTransaction);
-          const i64 n = cl.nAjoute("K" + std::to_string(nCle), "T" + std::to_string(nTour));
+          const i64 n = cl.nAjoute(sCleCrash('K', nCle), "T" + std::to_string(nTour));
           CProcessusEnfant::Rapporte(nCle * 4 + (bTransaction ? 2 : 1));
           if (bTransaction) tabGroupe.push_back(n);
           cl.m_clContexte.SetTransaction(nullptr);
@@ -538,7 +557,7 @@ TEST_F(EcritureProcessus, AKilledDeleterLosesNoAcknowledgedDeletionOrCrossOutOrF
         CRecordQB* pcl = cl.pclLit(n);
         if (pcl->bIsCrossed()) {
           const std::string s = cl.sTexte(pcl, 0);
-          const bool bIncertaine = s.size() > 1 && s[0] == 'D' && tabIncertaines.count(std::stoll(s.substr(1))) != 0;
+          const bool bIncertaine = s.size() > 1 && s[0] == 'D' && tabIncertaines.count(std::stoll(s.substr(1), nullptr, 36)) != 0;
           if (!bIncertaine) ++nRayes;
         }
         pcl->dwRelease();
@@ -547,7 +566,7 @@ TEST_F(EcritureProcessus, AKilledDeleterLosesNoAcknowledgedDeletionOrCrossOutOrF
     }
     for (const auto& [nCle, eEtat] : tabEtats) {
       if (tabIncertaines.count(nCle) != 0) continue;
-      const std::string sCle = "D" + std::to_string(nCle);
+      const std::string sCle = sCleCrash('D', nCle);
       const i64 n = cl.nCherche(0, sCle);
       if (eEtat == 1) {
         ASSERT_NE(n, -1) << sCle;
@@ -578,7 +597,7 @@ TEST_F(EcritureProcessus, AKilledDeleterLosesNoAcknowledgedDeletionOrCrossOutOrF
         CVueTable cl(sChemin(), false);
         for (int k = 0;; ++k) {
           const std::int64_t nCle = static_cast<std::int64_t>(nTour) * kParTour + k;
-          const i64 n = cl.nAjoute("D" + std::to_string(nCle), "T" + std::to_string(nTour));
+          const i64 n = cl.nAjoute(sCleCrash('D', nCle), "T" + std::to_string(nTour));
           CProcessusEnfant::Rapporte(nCle * 4 + 1);
           if (k % 2 == 0) {
             cl.m_pclAcces->xHSupprime(n, 0);
@@ -605,6 +624,192 @@ TEST_F(EcritureProcessus, AKilledDeleterLosesNoAcknowledgedDeletionOrCrossOutOrF
         }
       });
   EXPECT_FALSE(clCrash.tabRapports().empty());
+}
+
+// A writer killed while it adds records and empties the table again and
+// again: after the last acknowledged emptying only the adds acknowledged
+// since (and the one the kill cut) are there, all of them unless the kill
+// cut an emptying, and nothing older is found by its key. Reports: an add
+// of key k as k * 2 + 1, an emptying after the add of k as k * 2.
+TEST_F(EcritureProcessus, AKilledEmptierLeavesOnlyTheAddsSinceItsLastEmptying) {
+  {
+    CVueTable cl(sChemin(), true);
+  }
+  constexpr int kParTour = 100000;
+  constexpr int kParVidage = 5;
+  const auto VerifieUne = [&](const std::vector<std::int64_t>& tabRapports) {
+    std::size_t nDernierVidage = 0;
+    for (std::size_t i = 0; i < tabRapports.size(); ++i)
+      if (tabRapports[i] % 2 == 0) nDernierVidage = i + 1;
+    std::set<std::string> tabDepuis;
+    for (std::size_t i = nDernierVidage; i < tabRapports.size(); ++i)
+      tabDepuis.insert(sCleCrash('V', tabRapports[i] / 2));
+    // The operation after the last report, which the kill may have cut.
+    const std::int64_t nDernier = tabRapports.back();
+    const bool bVidageCoupe = nDernier % 2 == 1 && (nDernier / 2) % kParTour % kParVidage == kParVidage - 1;
+    const std::string sCoupe = sCleCrash('V', nDernier / 2 + 1);
+    CVueTable cl(sChemin(), false);
+    for (i64 n = 1; n <= cl.nEnregistrements(); ++n) {
+      CRecordQB* pcl = cl.pclLit(n);
+      const std::string sCle = cl.sTexte(pcl, 0);
+      if (pcl->bIsActive()) EXPECT_TRUE(tabDepuis.count(sCle) != 0 || sCle == sCoupe) << sCle;
+      pcl->dwRelease();
+    }
+    for (const std::string& sCle : tabDepuis) {
+      const i64 n = cl.nCherche(0, sCle);
+      if (!bVidageCoupe) EXPECT_NE(n, -1) << sCle;
+    }
+    for (std::size_t i = nDernierVidage >= 8 ? nDernierVidage - 8 : 0; i < nDernierVidage; ++i)
+      if (tabRapports[i] % 2 == 1) EXPECT_EQ(cl.nCherche(0, sCleCrash('V', tabRapports[i] / 2)), -1);
+  };
+  const auto Verifie = [&](const std::vector<std::int64_t>& tabRapports) {
+    if (tabRapports.empty()) return;
+    try {
+      VerifieUne(tabRapports);
+      return;
+    } catch (const CXError& e) {
+      // An emptying cut before the trees were made again leaves the index
+      // reported damaged.
+      if (e.nGetUserErrorCode() != 71502) throw;
+    }
+    Reconstruit();
+    VerifieUne(tabRapports);
+  };
+  CTestCrash clCrash(13);
+  clCrash.Execute(
+      CTestCrash::nToursVoulus(8), 10, 80,
+      [&](int nTour) {
+        CVueTable cl(sChemin(), false);
+        for (int k = 0;; ++k) {
+          const std::int64_t nCle = static_cast<std::int64_t>(nTour) * kParTour + k;
+          cl.nAjoute(sCleCrash('V', nCle), "T" + std::to_string(nTour));
+          CProcessusEnfant::Rapporte(nCle * 2 + 1);
+          if (k % kParVidage == kParVidage - 1) {
+            cl.m_pclTable->xHSupprimmeTout(cl.m_pclAcces, nullptr);
+            CProcessusEnfant::Rapporte(nCle * 2);
+          }
+        }
+        return 0;
+      },
+      [&](int nTour, const std::vector<std::int64_t>& tabRapports) {
+        SCOPED_TRACE(nTour);
+        try {
+          Verifie(tabRapports);
+        } catch (const CXError& e) {
+          const std::wstring s = e.pszGetDebugMessage();
+          ADD_FAILURE() << "error " << e.nGetUserErrorCode() << " " << std::string(s.begin(), s.end());
+        }
+      });
+  EXPECT_FALSE(clCrash.tabRapports().empty());
+}
+
+// What a kill leaves behind, made on purpose: a header that counts records
+// the file does not hold (a kill between the header and the record of an
+// add), a record cut in the middle at the end of the file (a kill inside a
+// write across a page), an index left marked by a change cut short. The
+// search reports the index damaged, and the rebuild mends the rest: the
+// cut record is taken off, the counts and the deleted chain are made from
+// the records, every key is found again and the next adds go where they
+// should.
+TEST_F(EcritureProcessus, TheRebuildMendsWhatAKillLeftInTheDataFile) {
+  i64 oZ = 0;
+  i64 oR1 = 0;
+  {
+    CVueTable cl(sChemin(), true);
+    for (int k = 0; k < 10; ++k) ASSERT_EQ(cl.nAjoute("D" + std::to_string(k), "T"), k + 1);
+    cl.m_pclAcces->xHSupprime(3, 0);
+    cl.m_pclAcces->xHRaye(5, 0);
+    oZ = cl.m_pclTable->pclGetFic()->oGetZ();
+    oR1 = cl.m_pclTable->pclGetFic()->oGetR1();
+    // The change of the keys cut short: its flag stays on the index.
+    CFileNdx* pclNdx = cl.m_pclTable->pclGetNdx();
+    pclNdx->xStartParsing(1);
+    pclNdx->xBeforeChange();
+    pclNdx->SetChanged();
+    pclNdx->SetChangeFailed();
+    pclNdx->xEndParsing(1);
+  }
+  const std::string sFic = sFichierSignal(L"client.fic");
+  std::vector<u8> tab = tabLit(sFic);
+  const std::size_t nS = (tab.size() - static_cast<std::size_t>(oR1)) / 10;
+  ASSERT_EQ(tab.size(), static_cast<std::size_t>(oR1) + 10 * nS);
+  // Two active records more than the file holds, and half a record more.
+  i64 nActifs = 0;
+  std::memcpy(&nActifs, tab.data() + oZ + 4, 8);
+  ASSERT_EQ(nActifs, 8);
+  nActifs += 2;
+  std::memcpy(tab.data() + oZ + 4, &nActifs, 8);
+  tab.insert(tab.end(), tab.begin() + oR1, tab.begin() + oR1 + static_cast<std::ptrdiff_t>(nS / 2));
+  {
+    std::FILE* pf = std::fopen(sFic.c_str(), "wb");
+    ASSERT_NE(pf, nullptr);
+    ASSERT_EQ(std::fwrite(tab.data(), 1, tab.size(), pf), tab.size());
+    std::fclose(pf);
+  }
+  {
+    CVueTable cl(sChemin(), false);
+    EXPECT_EQ(nErreurDe([&] { cl.nCherche(0, "D0"); }), 71502u);
+  }
+  Reconstruit();
+  {
+    CVueTable cl(sChemin(), false);
+    EXPECT_EQ(cl.nEnregistrements(), 10);
+    EXPECT_EQ(cl.m_pclTable->pclGetFic()->xoGetSize(), oR1 + 10 * static_cast<i64>(nS));
+    const CFileFic::STHeaderInfo& st = cl.m_pclTable->pclGetFic()->stGetHeaderInfo();
+    EXPECT_EQ(st.llActifs, 8);
+    EXPECT_EQ(st.llSupprimes, 1);
+    EXPECT_EQ(st.llBarres, 1);
+    for (int k = 0; k < 10; ++k) EXPECT_EQ(cl.nCherche(0, "D" + std::to_string(k)), k == 2 || k == 4 ? -1 : k + 1) << k;
+    // The deleted record is reused first, then the file grows.
+    EXPECT_EQ(cl.nAjoute("E0", "T"), 3);
+    EXPECT_EQ(cl.nAjoute("E1", "T"), 11);
+  }
+  CVueTable cl(sChemin(), false);
+  EXPECT_EQ(cl.nCherche(0, "E0"), 3);
+  EXPECT_EQ(cl.nCherche(0, "E1"), 11);
+  EXPECT_EQ(cl.nCherche(0, "D9"), 10);
+}
+
+// An index file a kill left short, cut anywhere after its header: a search
+// through it, or its open, reports it damaged (71502), never the end of the
+// file; the rebuild makes it whole.
+TEST_F(EcritureProcessus, AShortIndexFileIsReportedDamagedAndRebuilt) {
+  {
+    CVueTable cl(sChemin(), true);
+    for (int k = 0; k < 400; ++k) cl.nAjoute("I" + std::to_string(k), "N" + std::to_string(k % 7));
+  }
+  const std::string sNdx = sFichierSignal(L"client.ndx");
+  const std::vector<u8> tabEntier = tabLit(sNdx);
+  ASSERT_GT(tabEntier.size(), 4096u);
+  std::vector<std::size_t> tabCoupes = {1, 7, 100, tabEntier.size() - 200};
+  for (std::size_t n = 211; n < tabEntier.size() - 200; n += tabEntier.size() / 37) tabCoupes.push_back(n);
+  for (const std::size_t nCoupe : tabCoupes) {
+    SCOPED_TRACE(nCoupe);
+    std::FILE* pf = std::fopen(sNdx.c_str(), "wb");
+    ASSERT_NE(pf, nullptr);
+    ASSERT_EQ(std::fwrite(tabEntier.data(), 1, tabEntier.size() - nCoupe, pf), tabEntier.size() - nCoupe);
+    std::fclose(pf);
+    // Cut in its free nodes the index stays sound: every key is found, and
+    // the next add goes in; else the first error is the damage.
+    unsigned int nErreur = 0;
+    bool bFin = false;
+    try {
+      CVueTable cl(sChemin(), false);
+      for (int k = 0; k < 400; k += 13) EXPECT_EQ(cl.nCherche(k % 2, "I" + std::to_string(k)), k % 2 == 0 ? k + 1 : -1);
+      cl.nAjoute("J" + std::to_string(nCoupe), "N");
+      EXPECT_NE(cl.nCherche(0, "J" + std::to_string(nCoupe)), -1);
+    } catch (const CXException_EOF&) {
+      bFin = true;
+    } catch (const CXError& e) {
+      nErreur = e.nGetUserErrorCode();
+    }
+    EXPECT_FALSE(bFin);
+    if (nErreur != 0) EXPECT_EQ(nErreur, 71502u);
+    if (nCoupe == tabEntier.size() - 200) EXPECT_EQ(nErreur, 71502u);
+    Reconstruit();
+    CVueTable cl(sChemin(), false);
+    for (int k = 0; k < 400; k += 13) EXPECT_EQ(cl.nCherche(0, "I" + std::to_string(k)), k + 1) << k;
+  }
 }
 
 }  // namespace vj::test

@@ -20,6 +20,7 @@
 #include "db/table/CTableQB.h"
 #include "db/tables/CTableAccess.h"
 #include "tests/support/FakeTransaction.h"
+#include "tests/support/TableLocaleEcrite.h"
 
 namespace vj::test {
 
@@ -633,6 +634,56 @@ TEST_F(EcritureTableLocale, FreeingTheCrossedOutRecordsChainsThemForTheNextAdds)
   EXPECT_EQ(nEnregistrements(), 4);
   EXPECT_EQ(pclFic->xllGetNumActiveRecord(m_pclAcces2, 2, true), 4);
   EXPECT_EQ(nCherche(0, "E5") + nCherche(0, "F6"), 6);
+}
+
+// Emptying the table: every record and key goes, the next add is record
+// 1 again, another table object on the files agrees, and the file lock the
+// access held before is held after. A file of the running transaction is
+// refused (72515) and keeps its records; the transaction names the file by
+// its physical name.
+TEST_F(EcritureTableLocale, EmptyingTheTableLeavesEmptyFilesAndTheLockAsItWas) {
+  for (const char* psz : {"A1", "B2", "C3", "D4"}) nAjoute(psz, "NOM");
+  m_pclAcces->xHSupprime(2, 0);
+  m_pclAcces->xHRaye(3, 0);
+  CFakeTransaction clTransaction;
+  m_clContexte1.SetTransaction(&clTransaction);
+  m_pclAcces->SetTransactions(true, true);
+  EXPECT_EQ(nErreurDe([&] { m_pclTable->xHSupprimmeTout(m_pclAcces, nullptr); }), 72515u);
+  EXPECT_EQ(nEnregistrements(), 4);
+  EXPECT_EQ(nCherche(0, "A1"), 1);
+  EXPECT_TRUE(clTransaction.m_tabOperations.empty());
+  clTransaction.SetParticipants({L"AUTRE"});
+  CFileFic* pclFic = m_pclTable->pclGetFic();
+  const unsigned int nCtx = m_pclAcces->nGetContextID();
+  const int eSansVerrou = pclFic->pclGetLocks()->eGetLockTypeOnFile(nCtx);
+  m_pclTable->xHSupprimmeTout(m_pclAcces, nullptr);
+  m_clContexte1.SetTransaction(nullptr);
+  m_pclAcces->SetTransactions(false, false);
+  EXPECT_EQ(pclFic->pclGetLocks()->eGetLockTypeOnFile(nCtx), eSansVerrou);
+  EXPECT_EQ(nEnregistrements(), 0);
+  EXPECT_EQ(pclFic->xllGetNumActiveRecord(m_pclAcces2, 2, true), 0);
+  EXPECT_EQ(pclFic->xllGetNumDeletedRecord(m_pclAcces2, 2, false), 0);
+  EXPECT_EQ(pclFic->xllGetNumCrossedRecord(m_pclAcces2, 2, false), 0);
+  for (const char* psz : {"A1", "B2", "C3", "D4"}) EXPECT_EQ(nCherche(0, psz), -1) << psz;
+  EXPECT_EQ(nCherche(1, "NOM"), -1);
+  EXPECT_EQ(nAjoute("E5", "NOM"), 1);
+  EXPECT_EQ(nCherche(0, "E5"), 1);
+  // A write lock held before is held after.
+  (void)m_pclTable->xeHBloqueFichier(m_pclAcces, CLocks::LT_W);
+  m_pclTable->xHSupprimmeTout(m_pclAcces, nullptr);
+  EXPECT_EQ(pclFic->pclGetLocks()->eGetLockTypeOnFile(nCtx), CLocks::LT_W);
+  EXPECT_TRUE(bLockErrorCode(nErreurDe([&] { (void)m_pclTable->xeHBloqueFichier(m_pclAcces2, CLocks::LT_W); })));
+  m_pclTable->xHDebloqueFichier(m_pclAcces);
+  EXPECT_EQ(nAjoute("F6", "AUTRE"), 1);
+  // Another table object over the files reads them as sound.
+  CTableQB* pclAutre = nullptr;
+  CTableAccess* pclCurseur = pclCurseurTableLocale(&pclAutre, m_pclDesc, W(L"client").c_str(), &m_clContexte2);
+  pclAutre->xHOuvre(pclCurseur, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, 0);
+  EXPECT_EQ(pclAutre->pclGetFic()->xllGetRecordCountInFile(), 1);
+  EXPECT_NO_THROW(pclAutre->tabGetBTrees()[0]->xCheckLinks(pclCurseur));
+  pclAutre->xDeleteAllLocks(pclCurseur, 11);
+  delete pclCurseur;
+  pclAutre->dwReleaseQBManager(0);
 }
 
 TEST_F(FichiersQB, AnAddOverADescriptionWhoseKeyListIsNotBuiltChecksNoKeyPastTheList) {

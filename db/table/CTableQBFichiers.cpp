@@ -1,0 +1,242 @@
+// A local table's files as files: their names, temporary sets, copies,
+// deletion and the exchange of two sets.
+//
+// Two files are exchanged in one atomic step where the file system allows
+// it, so that a kill never leaves the table without its data file; where it
+// does not, three renames through a name beside the first file stand in,
+// each undone when a later one fails.
+#include <cerrno>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "db/access/CDataAccess.h"
+#include "db/module/CXErrorModule7.h"
+#include "db/module/ErreursQB.h"
+#include "db/table/CTableQB.h"
+#include "db/tables/CTableDesc.h"
+#include "util/files/CDiskFileChemins.h"
+#include "util/files/CDiskFileNoms.h"
+#include "util/files/CDiskFileRecherche.h"
+#include "util/strings/StringLocale.h"
+#include "util/strings/StringMap.h"
+
+namespace vj {
+
+namespace {
+
+constexpr unsigned int kTQBF_POINT_TEMPORAIRE = 33;
+constexpr unsigned int kTQBF_POINT_COPIE_FIC = 23;
+constexpr unsigned int kTQBF_POINT_COPIE_NDX = 24;
+constexpr unsigned int kTQBF_POINT_COPIE_MMO = 25;
+constexpr unsigned int kTQBF_POINT_ECHANGE_FIC = 28;
+constexpr unsigned int kTQBF_POINT_ECHANGE_MMO = 29;
+constexpr unsigned int kTQBF_POINT_ECHANGE_NDX = 37;
+constexpr unsigned int kTQBF_POINT_ECHANGE_FTX = 38;
+constexpr unsigned int kTQBF_POINT_SUPPRESSION = 39;
+
+// The error of a file operation raised as the engine's, with its point.
+[[noreturn]] void TQBFLance(CXError* pclErreur, unsigned int nPoint) {
+  QBAddReferenceIE(pclErreur, CTableQB::kSOURCE, nPoint);
+  xThrowError(pclErreur, 0);
+}
+
+// The directory part of a path, its slash kept (empty without one).
+std::wstring sTQBFDossier(const std::wstring& s) {
+  const std::size_t n = s.find_last_of(L"/\\");
+  return n == std::wstring::npos ? std::wstring() : s.substr(0, n + 1);
+}
+
+}  // namespace
+
+// ---- Names.
+
+std::wstring CTableQB::BuildFICName(const wchar_t* pszBase, const wchar_t* pszExtension) {
+  std::wstring s = pszBase != nullptr ? pszBase : L"";
+  if (pszExtension == nullptr || *pszExtension == 0) return s + L".fic";
+  // Only the extension is mapped: lower case without accents.
+  const unsigned int nFlags = STRMAP_MINUSCULE | STRMAP_SANS_ACCENT;
+  const int n = STR_nMapStringEx(nFlags, static_cast<wchar_t*>(nullptr), 0, pszExtension, -1);
+  std::wstring sExtension(static_cast<std::size_t>(n > 0 ? n : 0) + 1, L'\0');
+  const int nEcrits =
+      STR_nMapStringEx(nFlags, sExtension.data(), static_cast<unsigned long>(sExtension.size()), pszExtension, -1);
+  sExtension.resize(static_cast<std::size_t>(nEcrits > 0 ? nEcrits : 0));
+  return s + sExtension;
+}
+
+std::wstring CTableQB::BuildNDXName(const wchar_t* pszBase) { return std::wstring(pszBase) + L".ndx"; }
+std::wstring CTableQB::BuildMMOName(const wchar_t* pszBase) { return std::wstring(pszBase) + L".mmo"; }
+std::wstring CTableQB::BuildFTXName(const wchar_t* pszBase) { return std::wstring(pszBase) + L".ftx"; }
+
+bool CTableQB::__bFICExist() const {
+  return m_piElementFic != nullptr || CDiskFileNoms::bExist(sGetFicName().c_str());
+}
+
+// ---- Temporary sets.
+
+void CTableQB::xGetTempFiles(std::wstring* psBase, bool bNdx, bool bMmo, bool bFtx) {
+  for (;;) {
+    wchar_t sz[CDiskFileChemins::kTailleChemin] = {};
+    _CXErrorModule7 clErreur;
+    if (!CDiskFileRecherche::bGetTempName(sz, L"qb", &clErreur)) TQBFLance(&clErreur, kTQBF_POINT_TEMPORAIRE);
+    const std::wstring sBase = sz;
+    const std::wstring sFic = sBase + L".fic";
+    if (!CDiskFileNoms::bRename(sFic.c_str(), sz)) {
+      CDiskFileNoms::bDelete(sz);
+      continue;
+    }
+    // The companions are copies of the reserved data file; a copy that
+    // fails gives the whole set back and another name is drawn.
+    std::vector<std::wstring> tabPris{sFic};
+    bool bEchec = false;
+    const std::pair<bool, const wchar_t*> tabCompagnons[] = {{bNdx, L".ndx"}, {bMmo, L".mmo"}, {bFtx, L".ftx"}};
+    for (const auto& [bVoulu, pszExt] : tabCompagnons) {
+      if (!bVoulu) continue;
+      const std::wstring s = sBase + pszExt;
+      if (!CDiskFileNoms::bCopy(s.c_str(), sFic.c_str())) {
+        bEchec = true;
+        break;
+      }
+      tabPris.push_back(s);
+    }
+    if (bEchec) {
+      for (const std::wstring& s : tabPris) CDiskFileNoms::bDelete(s.c_str());
+      continue;
+    }
+    *psBase = sBase;
+    return;
+  }
+}
+
+// ---- Copies and deletion.
+
+void CTableQB::xCopyFiles(const wchar_t* pszBase, const wchar_t* pszExtension, CDataAccess* /*pclAccess*/) {
+  CSectionTable cs(this);
+  const std::wstring sFic = BuildFICName(pszBase, pszExtension);
+  const std::wstring sNdx = BuildNDXName(pszBase);
+  _CXErrorModule7 clErreur;
+  if (!CDiskFileNoms::bCopy(sFic.c_str(), sGetFicName().c_str(), &clErreur))
+    TQBFLance(&clErreur, kTQBF_POINT_COPIE_FIC);
+  const bool bCles = __bIndexFile();
+  if (bCles && !CDiskFileNoms::bCopy(sNdx.c_str(), BuildNDXName(pszGetName()).c_str(), &clErreur)) {
+    CDiskFileNoms::bDelete(sFic.c_str());
+    TQBFLance(&clErreur, kTQBF_POINT_COPIE_NDX);
+  }
+  if (pclGetTableDesc()->bHasMemoInFile() &&
+      !CDiskFileNoms::bCopy(BuildMMOName(pszBase).c_str(), BuildMMOName(pszGetName()).c_str(), &clErreur)) {
+    CDiskFileNoms::bDelete(sFic.c_str());
+    if (bCles) CDiskFileNoms::bDelete(sNdx.c_str());
+    TQBFLance(&clErreur, kTQBF_POINT_COPIE_MMO);
+  }
+}
+
+void CTableQB::xDeleteFiles(CDataAccess* /*pclAccess*/) {
+  CSectionTable cs(this);
+  __CloseFiles();
+  std::vector<std::wstring> tabNoms{sGetFicName()};
+  if (__bIndexFile()) tabNoms.push_back(BuildNDXName(pszGetName()));
+  if (pclGetTableDesc()->bHasMemoInFile()) tabNoms.push_back(BuildMMOName(pszGetName()));
+  if (__bFTIndexFile()) tabNoms.push_back(BuildFTXName(pszGetName()));
+  // Every file is tried; the first that stays behind is reported, a file
+  // that was not there is no failure.
+  _CXErrorModule7 clPremiere;
+  bool bEchec = false;
+  for (const std::wstring& s : tabNoms) {
+    _CXErrorModule7 clErreur;
+    if (CDiskFileNoms::bDelete(s.c_str(), &clErreur) || !CDiskFileNoms::bExist(s.c_str())) continue;
+    if (!bEchec) clPremiere = clErreur;
+    bEchec = true;
+  }
+  __CloseAndFreeFiles();
+  if (bEchec) TQBFLance(&clPremiere, kTQBF_POINT_SUPPRESSION);
+}
+
+// ---- Exchanges.
+
+bool CTableQB::__bSwapFile(const wchar_t* pszPremier, const wchar_t* pszSecond, CXError* pclErreur) {
+  if (CDiskFileNoms::bExchange(pszPremier, pszSecond)) return true;
+  if (errno != ENOTSUP) {
+    CDiskFileNoms::bExchange(pszPremier, pszSecond, pclErreur);
+    return false;
+  }
+  wchar_t szTemp[CDiskFileChemins::kTailleChemin] = {};
+  if (!CDiskFileRecherche::bGetTempName(szTemp, sTQBFDossier(pszPremier).c_str(), L"qb", pclErreur)) return false;
+  // The reserved name is taken by the second file (a rename refuses an
+  // existing name).
+  CDiskFileNoms::bDelete(szTemp);
+  if (!CDiskFileNoms::bRename(szTemp, pszSecond, pclErreur)) return false;
+  if (!CDiskFileNoms::bRename(pszSecond, pszPremier, pclErreur)) {
+    CDiskFileNoms::bRename(pszSecond, szTemp);
+    return false;
+  }
+  if (!CDiskFileNoms::bRename(pszPremier, szTemp, pclErreur)) {
+    CDiskFileNoms::bRename(pszPremier, pszSecond);
+    CDiskFileNoms::bRename(pszSecond, szTemp);
+    return false;
+  }
+  return true;
+}
+
+void CTableQB::xSwapFiles(CDataAccess* pclAccess, const wchar_t* pszAutreFic, bool bFic, bool bMmo, bool bNdx,
+                          bool bFtx, bool bNdxAbsentPermis) {
+  CSectionTable cs(this);
+  const std::wstring sAutre = std::wstring(pszAutreFic).substr(0, CDiskFileChemins::kTailleChemin - 1);
+  const std::size_t nPoint = sAutre.rfind(L'.');
+  const std::wstring sAutreBase =
+      nPoint != std::wstring::npos && sAutre.find_first_of(L"/\\", nPoint) == std::wstring::npos
+          ? sAutre.substr(0, nPoint)
+          : sAutre;
+  struct STPartie {
+    bool bVoulue;
+    std::wstring sNotre;
+    std::wstring sAutre;
+    bool bAbsentPermis;
+    unsigned int nPoint;
+  };
+  const STPartie tab[] = {
+      {bFic, sGetFicName(), sAutre, false, kTQBF_POINT_ECHANGE_FIC},
+      {bMmo, BuildMMOName(pszGetName()), BuildMMOName(sAutreBase.c_str()), false, kTQBF_POINT_ECHANGE_MMO},
+      {bNdx, BuildNDXName(pszGetName()), BuildNDXName(sAutreBase.c_str()), bNdxAbsentPermis, kTQBF_POINT_ECHANGE_NDX},
+      {bFtx, BuildFTXName(pszGetName()), BuildFTXName(sAutreBase.c_str()), bNdxAbsentPermis, kTQBF_POINT_ECHANGE_FTX},
+  };
+  const bool bOuverte = m_pclFic != nullptr && m_pclFic->bIsOpen();
+  const IXStream::eACCESS eAccess = eGetAccess();
+  if (bOuverte) __CloseFiles();
+  // Each part done is remembered with how it was done: exchanged, or moved
+  // to our name when ours was missing.
+  std::vector<std::pair<const STPartie*, bool>> tabFaites;
+  const auto Defait = [&] {
+    for (auto it = tabFaites.rbegin(); it != tabFaites.rend(); ++it) {
+      if (it->second)
+        __bSwapFile(it->first->sNotre.c_str(), it->first->sAutre.c_str(), nullptr);
+      else
+        CDiskFileNoms::bRename(it->first->sAutre.c_str(), it->first->sNotre.c_str());
+    }
+  };
+  const auto Rouvre = [&] {
+    if (bOuverte) xHOuvre(pclAccess, eAccess, pclAccess != nullptr ? pclAccess->vpszGetPassword() : nullptr, 0);
+  };
+  try {
+    for (const STPartie& st : tab) {
+      if (!st.bVoulue) continue;
+      _CXErrorModule7 clErreur;
+      if (st.bAbsentPermis && !CDiskFileNoms::bExist(st.sNotre.c_str())) {
+        if (!CDiskFileNoms::bRename(st.sNotre.c_str(), st.sAutre.c_str(), &clErreur)) TQBFLance(&clErreur, st.nPoint);
+        tabFaites.emplace_back(&st, false);
+        continue;
+      }
+      if (!__bSwapFile(st.sNotre.c_str(), st.sAutre.c_str(), &clErreur)) TQBFLance(&clErreur, st.nPoint);
+      tabFaites.emplace_back(&st, true);
+    }
+  } catch (...) {
+    Defait();
+    try {
+      Rouvre();
+    } catch (...) {  // the exchange's failure is the one passed on
+    }
+    throw;
+  }
+  Rouvre();
+}
+
+}  // namespace vj

@@ -1,0 +1,386 @@
+// The memos of a local table's records: read into the record's memo
+// entries, written before the record that points at them, freed once the
+// record no longer does. A record holds, per stored memo item, the offset of
+// its memo's first block (-1 for none); each memo carries the number of the
+// record and the index of the memo item that own it, so that a read that
+// meets another record's memo (the record was rewritten meanwhile by another
+// process) reads the record again.
+#include <cstring>
+#include <vector>
+
+#include "db/access/CDataAccess.h"
+#include "db/access/CItemManagment.h"
+#include "db/files/CMemoQBBinary.h"
+#include "db/files/CMemoQBText.h"
+#include "db/items/CItem.h"
+#include "db/items/CItemData.h"
+#include "db/items/CRecordQB.h"
+#include "db/module/ErreursQB.h"
+#include "db/table/CTableQB.h"
+#include "db/tables/CTableDesc.h"
+#include "util/any/CAny.h"
+#include "util/files/CXException_EOF.h"
+
+namespace vj {
+
+namespace {
+
+constexpr unsigned int kTQBM_ERR_MEMO_ENDOMMAGE = 71404;
+constexpr int kTQBM_ESSAIS = 11;
+
+// The memo offset an item holds in a record (8 bytes, or 4 sign-extended).
+i64 llTQBMOffset(const CRecord* pcl, const CItem* pclItem) {
+  const u8* p = (*pcl)[pclItem->m_nOffset];
+  if (pclItem->nGetTailleDisque() >= 8) {
+    i64 o = -1;
+    std::memcpy(&o, p, 8);
+    return o;
+  }
+  i32 o = -1;
+  std::memcpy(&o, p, 4);
+  return o;
+}
+
+void TQBMSetOffset(CRecord* pcl, const CItem* pclItem, i64 o) {
+  u8* p = (*pcl)[pclItem->m_nOffset];
+  if (pclItem->nGetTailleDisque() >= 8) {
+    std::memcpy(p, &o, 8);
+    return;
+  }
+  const i32 n = static_cast<i32>(o);
+  std::memcpy(p, &n, 4);
+}
+
+bool bTQBMLuOuDefini(const CRecord* pcl, u32 nIndice) {
+  const CRecord::stMEMODEFINE* pst = pcl->pstGetMemoDefine(nIndice);
+  return pst != nullptr && pst->byFlags != 0;
+}
+
+CMemoQB* pclTQBMMemo(const CRecord* pcl, u32 nIndice) {
+  const CRecord::stMEMODEFINE* pst = pcl->pstGetMemoDefine(nIndice);
+  return pst != nullptr ? dynamic_cast<CMemoQB*>(pst->pclMemo) : nullptr;
+}
+
+// Runs f on every memo item the access lists that lives in the memo file,
+// with its memo index and memo status.
+template <typename F>
+void TQBMPourChaqueMemo(CDataAccess* pclAccess, F&& f) {
+  if (pclAccess == nullptr) return;
+  const std::vector<CItemData*>& tab = pclAccess->tabGetMemoItemData();
+  for (u32 i = 0; i < tab.size(); ++i) {
+    const CItem* pclItem = tab[i] != nullptr ? tab[i]->pclGetItem() : nullptr;
+    if (pclItem == nullptr || !pclItem->bMemo() || !pclItem->bStocke()) continue;
+    f(pclItem, i, tab[i]->eGetMemoStatus());
+  }
+}
+
+}  // namespace
+
+bool CTableQB::__bHasActiveMemo(CDataAccess* pclAccess) const {
+  if (m_pclMmo == nullptr || !m_pclMmo->bIsOpen()) return false;
+  bool b = false;
+  TQBMPourChaqueMemo(pclAccess, [&](const CItem*, u32, int eStatut) {
+    if (eStatut != CItemManagment::kMEMO_NON_LU) b = true;
+  });
+  return b;
+}
+
+CMemoQB* CTableQB::__xpclGetMemo(CRecord* pcl, const CItem* pclItem, u32 nIndice) {
+  CMemoQB* pclMemo = pclTQBMMemo(pcl, nIndice);
+  if (pclMemo == nullptr) {
+    CMemoQB* pclNouveau = nullptr;
+    if (pclItem->m_nType == CItem::TYPE_MEMO_BINAIRE)
+      pclNouveau = new CMemoQBBinary(pclItem);
+    else
+      pclNouveau = new CMemoQBText();
+    pcl->SetMemo(nIndice, pclNouveau);
+    pclMemo = pclNouveau;
+  }
+  pclMemo->SetFile(m_pclMmo.get());
+  return pclMemo;
+}
+
+void CTableQB::__xReadItemMemo(CDataAccess* pclAccess, CRecord* pcl, const CItem* pclItem, u32 nIndice,
+                               bool bEnteteSeule) {
+  const auto Absent = [&] {
+    pcl->DestroyMemo(nIndice, false);
+    pcl->SetMemoDefine(nIndice, CRecord::kMEMO_LU_FICHIER);
+  };
+  auto* pclQB = dynamic_cast<CRecordQB*>(pcl);
+  if ((pclQB != nullptr && pclQB->bIsDeleted()) || llTQBMOffset(pcl, pclItem) == -1) {
+    Absent();
+    return;
+  }
+  CMemoQB* pclMemo = __xpclGetMemo(pcl, pclItem, nIndice);
+  for (int nEssai = 1;; ++nEssai) {
+    if (nEssai > 1) {
+      // Another process may have rewritten the record: its memo offsets
+      // are taken again from the file.
+      CRecordQB* pclFichier =
+          m_pclFic->__xReadRecord(pclAccess, pcl->m_llNumero, nullptr, CFileFic::kOPT_SANS_ATTENTE_TRS);
+      for (const CItem* pclMemoItem : pclGetTableDesc()->tabGetItems())
+        if (pclMemoItem->bMemo() && pclMemoItem->bStocke())
+          TQBMSetOffset(pcl, pclMemoItem, llTQBMOffset(pclFichier, pclMemoItem));
+      pclFichier->dwRelease();
+    }
+    const i64 o = llTQBMOffset(pcl, pclItem);
+    if (o == -1) {
+      Absent();
+      return;
+    }
+    try {
+      if (bEnteteSeule) {
+        pclMemo->SetOffset(o);
+        pclMemo->xReadHeader();
+        if (auto* pclBinaire = dynamic_cast<CMemoQBBinary*>(pclMemo))
+          pclBinaire->xReadInfoHeader(pclGetTableDesc()->pszGetLogicalName(), false, false);
+      } else {
+        pclMemo->xRead(o);
+      }
+    } catch (const CXError&) {
+      if (nEssai >= kTQBM_ESSAIS) throw;
+      continue;
+    }
+    if (pclMemo->llGetRecNum() == pcl->m_llNumero && pclMemo->wGetItemMemoIndice() == nIndice) {
+      if (!bEnteteSeule) pcl->SetMemoDefine(nIndice, CRecord::kMEMO_LU_FICHIER);
+      return;
+    }
+    // Still another record's memo after every try: the link between them
+    // is damaged, and that memo must not pass for this record's.
+    if (nEssai >= kTQBM_ESSAIS) {
+      pcl->DestroyMemo(nIndice, true);
+      m_pclMmo->xThrowMemoError(kSOURCE, 53, kTQBM_ERR_MEMO_ENDOMMAGE, pcl->m_llNumero);
+    }
+  }
+}
+
+void CTableQB::__xReadMemo(CDataAccess* pclAccess, CRecord* pcl) {
+  if (m_pclMmo == nullptr || !m_pclMmo->bIsOpen()) return;
+  auto* pclQB = dynamic_cast<CRecordQB*>(pcl);
+  TQBMPourChaqueMemo(pclAccess, [&](const CItem* pclItem, u32 nIndice, int eStatut) {
+    if (pclQB != nullptr && pclQB->bIsDeleted()) TQBMSetOffset(pcl, pclItem, -1);
+    const bool bBinaire = pclItem->m_nType == CItem::TYPE_MEMO_BINAIRE;
+    if (eStatut == CItemManagment::kMEMO_NON_LU || eStatut == CItemManagment::kMEMO_AUTRE ||
+        (eStatut == CItemManagment::kMEMO_TEXTE_LU && bBinaire)) {
+      const CRecord::stMEMODEFINE* pst = pcl->pstGetMemoDefine(nIndice);
+      u8 byFlags = pst != nullptr ? pst->byFlags : 0;
+      byFlags &= static_cast<u8>(~CRecord::kMEMO_LU_FICHIER);
+      if (eStatut != CItemManagment::kMEMO_NON_LU) {
+        pcl->DestroyMemo(nIndice, true);
+        byFlags &= static_cast<u8>(~CRecord::kMEMO_DEFINI_UTILISATEUR);
+      }
+      pcl->SetMemoDefine(nIndice, byFlags);
+      return;
+    }
+    __xReadItemMemo(pclAccess, pcl, pclItem, nIndice, false);
+  });
+}
+
+bool CTableQB::__bInitMemoForAdd(CDataAccess* pclAccess, CRecord* pcl, i64 n) {
+  const bool bActifs = __bHasActiveMemo(pclAccess);
+  bool bEcrire = false;
+  for (const CItem* pclItem : pclGetTableDesc()->tabGetItems())
+    if (!bActifs && pclItem->bMemo() && pclItem->bStocke()) TQBMSetOffset(pcl, pclItem, -1);
+  if (!bActifs) return false;
+  TQBMPourChaqueMemo(pclAccess, [&](const CItem* pclItem, u32 nIndice, int eStatut) {
+    if (eStatut == CItemManagment::kMEMO_NON_LU) {
+      TQBMSetOffset(pcl, pclItem, -1);
+      return;
+    }
+    // A record read from the file carries its memos into the copy (one
+    // that never was holds no offset to follow).
+    if (!bTQBMLuOuDefini(pcl, nIndice) && pcl->m_llNumero >= 1 && llTQBMOffset(pcl, pclItem) != -1) {
+      try {
+        __xReadItemMemo(pclAccess, pcl, pclItem, nIndice, false);
+      } catch (const CXException_EOF&) {
+      }
+    }
+    TQBMSetOffset(pcl, pclItem, -1);
+    CMemoQB* pclMemo = pclTQBMMemo(pcl, nIndice);
+    if (pclMemo == nullptr) return;
+    pclMemo->SetOffset(-1);
+    pclMemo->SetModified(true);
+    pclMemo->SetRecNum(n);
+    pclMemo->SetItemMemoIndice(static_cast<u16>(nIndice));
+    bEcrire = true;
+  });
+  return bEcrire;
+}
+
+bool CTableQB::__bInitMemoForModify(CDataAccess* pclAccess, CRecord* pclFichier, CRecord* pclNouveau, bool bUpgrade) {
+  if (!__bHasActiveMemo(pclAccess)) return false;
+  bool bEcrire = false;
+  TQBMPourChaqueMemo(pclAccess, [&](const CItem* pclItem, u32 nIndice, int eStatut) {
+    if (eStatut == CItemManagment::kMEMO_NON_LU) return;
+    const i64 oFichier = llTQBMOffset(pclFichier, pclItem);
+    if (!bUpgrade) TQBMSetOffset(pclNouveau, pclItem, oFichier);
+    CMemoQB* pclMemo = pclTQBMMemo(pclNouveau, nIndice);
+    if (pclMemo == nullptr) {
+      if (llTQBMOffset(pclNouveau, pclItem) != -1) bEcrire = true;
+      return;
+    }
+    const bool bLuOuDefini = bTQBMLuOuDefini(pclNouveau, nIndice);
+    if (pclMemo->llGetRecNum() != pclFichier->m_llNumero && !bLuOuDefini) {
+      __xReadItemMemo(pclAccess, pclNouveau, pclItem, nIndice, false);
+      pclMemo = pclTQBMMemo(pclNouveau, nIndice);
+      if (pclMemo == nullptr) return;
+    }
+    pclMemo->SetRecNum(pclFichier->m_llNumero);
+    pclMemo->SetItemMemoIndice(static_cast<u16>(nIndice));
+    if ((pclMemo->oGetOffset() == -1 || pclMemo->oGetOffset() != oFichier) && bTQBMLuOuDefini(pclNouveau, nIndice)) {
+      pclMemo->SetOffset(oFichier);
+      pclMemo->SetModified(true);
+    }
+    if (pclMemo->bIsModified()) bEcrire = true;
+  });
+  return bEcrire;
+}
+
+void CTableQB::__xSetMemo(CDataAccess* pclAccess, CRecord* pcl) {
+  if (!__bHasActiveMemo(pclAccess)) return;
+  const CRecord* pclCourant = pclAccess->vpclGetCurrentRecord();
+  TQBMPourChaqueMemo(pclAccess, [&](const CItem* pclItem, u32 nIndice, int eStatut) {
+    if (eStatut == CItemManagment::kMEMO_NON_LU) return;
+    CMemoQB* pclMemo = pclTQBMMemo(pcl, nIndice);
+    if (pclMemo != nullptr) {
+      pclMemo->SetFile(m_pclMmo.get());
+      m_pclMmo->xSet(pclAccess, pclMemo);
+      TQBMSetOffset(pcl, pclItem, pclMemo->oGetOffset());
+    } else if (pclCourant != nullptr && bTQBMLuOuDefini(pclCourant, nIndice) && llTQBMOffset(pcl, pclItem) != -1) {
+      // The application emptied the memo.
+      TQBMSetOffset(pcl, pclItem, -1);
+    }
+  });
+}
+
+void CTableQB::__DeleteMemoAfterModify(CDataAccess* pclAccess, CRecord* pclAncien, CRecord* pclNouveau) {
+  if (m_pclMmo == nullptr || !m_pclMmo->bIsOpen()) return;
+  TQBMPourChaqueMemo(pclAccess, [&](const CItem* pclItem, u32 nIndice, int eStatut) {
+    if (eStatut == CItemManagment::kMEMO_NON_LU) return;
+    const i64 o = llTQBMOffset(pclAncien, pclItem);
+    if (o == -1 || (pclNouveau != nullptr && o == llTQBMOffset(pclNouveau, pclItem))) return;
+    try {
+      __xDeleteMemo(pclAccess, pclAncien, pclItem, nIndice, o);
+    } catch (const CXError&) {
+      // Blocks that stay behind are only lost space.
+    }
+    TQBMSetOffset(pclAncien, pclItem, -1);
+  });
+}
+
+void CTableQB::__xDeleteMemo(CDataAccess* pclAccess, CRecord* pcl) {
+  if (m_pclMmo == nullptr || !m_pclMmo->bIsOpen()) return;
+  TQBMPourChaqueMemo(pclAccess, [&](const CItem* pclItem, u32 nIndice, int eStatut) {
+    if (eStatut == CItemManagment::kMEMO_NON_LU) return;
+    const i64 o = llTQBMOffset(pcl, pclItem);
+    if (o != -1) __xDeleteMemo(pclAccess, pcl, pclItem, nIndice, o);
+    if (CMemoQB* pclMemo = pclTQBMMemo(pcl, nIndice)) pclMemo->SetOffset(-1);
+  });
+}
+
+void CTableQB::__xDeleteMemo(CDataAccess* pclAccess, CRecord* /*pcl*/, const CItem* pclItem, u32 /*nIndice*/, i64 o) {
+  i64 oInfo = -1;
+  if (pclItem->m_nType == CItem::TYPE_MEMO_BINAIRE) {
+    // The information block of a binary memo goes with it.
+    CMemoQBBinary clBinaire(pclItem);
+    clBinaire.SetFile(m_pclMmo.get());
+    clBinaire.SetOffset(o);
+    clBinaire.xReadHeader();
+    oInfo = clBinaire.oGetInfoOffset();
+  }
+  m_pclMmo->xDelete(pclAccess, o);
+  if (oInfo != -1) m_pclMmo->xDelete(pclAccess, oInfo);
+}
+
+void CTableQB::vxGetMemoData(CDataAccess* pclAccess, const wchar_t* pszItem, i64 llNumEnr, CAny* pclValeur) {
+  CSectionTable cs(this);
+  const CRecord* pclCourant = pclAccess->vpclGetCurrentRecord();
+  if (llNumEnr <= 0 || (pclCourant != nullptr && pclCourant->vllGetRecnum() == llNumEnr)) {
+    CTable::vxGetMemoData(pclAccess, pszItem, llNumEnr, pclValeur);
+    return;
+  }
+  // Another record: read from the file with its memo, then let go.
+  const CItemData* pclDonnee = pclAccess->xpclGetItemData(pszItem);
+  const CItem* pclItem = pclDonnee->pclGetItem();
+  const u32 nIndice = pclDonnee->nGetItemMemoIndice();
+  CRecordQB* pcl = m_pclFic->__xReadRecord(pclAccess, llNumEnr, nullptr, kOPT_LECTURE_TRANSACTION);
+  std::vector<u8> tab;
+  try {
+    pcl->m_llNumero = llNumEnr;
+    if (pclItem->bMemo() && pclItem->bStocke() && m_pclMmo != nullptr && m_pclMmo->bIsOpen()) {
+      __xReadItemMemo(pclAccess, pcl, pclItem, nIndice, false);
+      if (const CMemoQB* pclMemo = pclTQBMMemo(pcl, nIndice)) {
+        u32 n = pclMemo->xdwGetSize();
+        tab.resize(n);
+        if (n > 0) pclMemo->GetData(tab.data(), &n);
+        tab.resize(n);
+      }
+    }
+  } catch (...) {
+    pcl->dwRelease();
+    throw;
+  }
+  pcl->dwRelease();
+  pclValeur->__SetType(28);
+  pclValeur->pclGetKind()->SetValue(tab.data(), static_cast<u32>(tab.size()));
+  pclValeur->SetNull(false);
+}
+
+void CTableQB::xCheckAndUpdateMemo(CDataAccess* pclAccess, CRecordQB* pcl, CFileMmo* pclMmo, i64 n) {
+  if (pclMmo == nullptr) pclMmo = m_pclMmo.get();
+  if (pclMmo == nullptr || !pclMmo->bIsOpen()) return;
+  bool bChange = false;
+  u32 nIndice = 0;
+  for (const CItem* pclItem : pclGetTableDesc()->tabGetItems()) {
+    if (!pclItem->bMemo()) continue;
+    const u32 i = nIndice++;
+    if (!pclItem->bStocke()) continue;
+    const i64 o = llTQBMOffset(pcl, pclItem);
+    if (o == -1) continue;
+    i64 oNouveau = pclMmo->xoUpdateMemo(o, this);
+    if (oNouveau != -1) {
+      // A memo that another record owns is none of this one's.
+      CMemoQBText clTexte;
+      CMemoQBBinary clBinaire(pclItem);
+      CMemoQB& clMemo = pclItem->m_nType == CItem::TYPE_MEMO_BINAIRE ? static_cast<CMemoQB&>(clBinaire)
+                                                                      : static_cast<CMemoQB&>(clTexte);
+      clMemo.SetFile(pclMmo);
+      clMemo.SetOffset(oNouveau);
+      try {
+        clMemo.xReadHeader();
+        if (clMemo.llGetRecNum() != n || clMemo.wGetItemMemoIndice() != i) oNouveau = -1;
+      } catch (const CXError&) {
+        oNouveau = -1;
+      }
+    }
+    if (oNouveau != o) {
+      TQBMSetOffset(pcl, pclItem, oNouveau);
+      bChange = true;
+    }
+  }
+  if (!bChange) return;
+  pcl->xWrite();
+  m_pclFic->xFlush();
+  (void)pclAccess;
+}
+
+void CTableQB::xSetMemoRecNum(CDataAccess* /*pclAccess*/, CRecordQB* pcl, CFileMmo* pclMmo, i64 n) {
+  if (pclMmo == nullptr) pclMmo = m_pclMmo.get();
+  if (pclMmo == nullptr || !pclMmo->bIsOpen()) return;
+  u32 nIndice = 0;
+  for (const CItem* pclItem : pclGetTableDesc()->tabGetItems()) {
+    if (!pclItem->bMemo()) continue;
+    const u32 i = nIndice++;
+    if (!pclItem->bStocke()) continue;
+    const i64 o = llTQBMOffset(pcl, pclItem);
+    if (o == -1) continue;
+    CMemoQB* pclMemo = __xpclGetMemo(pcl, pclItem, i);
+    pclMemo->SetFile(pclMmo);
+    pclMemo->SetOffset(o);
+    pclMemo->xReadHeader();
+    pclMemo->SetRecNum(n);
+    pclMemo->xWriteHeader();
+  }
+}
+
+}  // namespace vj

@@ -1,0 +1,195 @@
+// A local table's files as files, over real files: the names (the
+// extension in lower case without accents, the base as it is), temporary
+// sets, copies, deletion that reports a file left behind, the exchange of
+// two files and of two file sets, and a writer killed while it exchanges
+// sets again and again, which always leaves a data file under the table's
+// name, the former or the other.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "db/files/tests/FichiersQBTest.h"
+#include "db/items/CItemData.h"
+#include "db/module/CXErrorModule7.h"
+#include "db/table/CTableQB.h"
+#include "db/tables/CTableAccess.h"
+#include "tests/support/ProcessusTest.h"
+#include "tests/support/TableLocaleEcrite.h"
+#include "util/files/CDiskFileNoms.h"
+
+namespace vj::test {
+
+namespace {
+
+class FichiersTableLocale : public FichiersQB {
+ protected:
+  // A table at the base with n records (its files closed after).
+  void Cree(const wchar_t* pszBase, int n) {
+    CTableDesc* pclDesc = pclDescClesTest(false, true);
+    {
+      CTableLocaleEcrite cl(pclDesc, W(pszBase).c_str());
+      for (int i = 0; i < n; ++i) cl.nAjouteTexte(("K" + std::to_string(i)).c_str(), pclDesc->nGetDiskRecordSize());
+    }
+    pclDesc->dwRelease();
+  }
+  // A table object on the base, its files open, with a cursor.
+  struct COuverte {
+    COuverte(const std::wstring& sBase, bool bOuvre) {
+      m_pclDesc = pclDescClesTest(false, true);
+      m_pclAcces = pclCurseurTableLocale(&m_pclTable, m_pclDesc, sBase.c_str(), nullptr);
+      if (bOuvre) m_pclTable->xHOuvre(m_pclAcces, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, 0);
+    }
+    ~COuverte() {
+      m_pclTable->xDeleteAllLocks(m_pclAcces, 11);
+      delete m_pclAcces;
+      m_pclTable->dwReleaseQBManager(0);
+      m_pclDesc->dwRelease();
+    }
+    i64 nEnregistrements() { return m_pclTable->pclGetFic()->xllGetRecordCountInFile(); }
+    CTableDesc* m_pclDesc = nullptr;
+    CTableQB* m_pclTable = nullptr;
+    CTableAccess* m_pclAcces = nullptr;
+  };
+  // Whether the call throws an engine error (a file error has no user code).
+  template <typename F>
+  static bool bEchoue(F&& f) {
+    try {
+      f();
+    } catch (const CXError&) {
+      return true;
+    }
+    return false;
+  }
+  bool bExiste(const wchar_t* psz) { return CDiskFileNoms::bExist(W(psz).c_str()); }
+  void Ecrit(const wchar_t* psz, const std::string& s) {
+    std::FILE* pf = std::fopen(A(std::string(psz, psz + std::wcslen(psz)).c_str()).c_str(), "wb");
+    ASSERT_NE(pf, nullptr);
+    std::fwrite(s.data(), 1, s.size(), pf);
+    std::fclose(pf);
+  }
+  std::string sLit(const wchar_t* psz) {
+    const std::vector<u8> tab = tabLit(A(std::string(psz, psz + std::wcslen(psz)).c_str()));
+    return std::string(tab.begin(), tab.end());
+  }
+};
+
+}  // namespace
+
+TEST_F(FichiersTableLocale, TheExtensionIsMappedToLowerCaseWithoutAccentsAndTheBaseKeepsItsCase) {
+  struct {
+    const wchar_t* pszBase;
+    const wchar_t* pszExtension;
+    const wchar_t* pszAttendu;
+  } const tab[] = {
+      {L"/d/Client", L".FIC", L"/d/Client.fic"},
+      {L"/d/CLIENT", L".Dàt", L"/d/CLIENT.dat"},
+      {L"/d/Élève", L".ÉLÈVE", L"/d/Élève.eleve"},
+      {L"/d/x", L"", L"/d/x.fic"},
+      {L"/d/x", nullptr, L"/d/x.fic"},
+  };
+  for (const auto& st : tab) EXPECT_EQ(CTableQB::BuildFICName(st.pszBase, st.pszExtension), st.pszAttendu);
+  EXPECT_EQ(CTableQB::BuildNDXName(L"/d/Client"), L"/d/Client.ndx");
+  EXPECT_EQ(CTableQB::BuildMMOName(L"/d/Client"), L"/d/Client.mmo");
+  EXPECT_EQ(CTableQB::BuildFTXName(L"/d/Client"), L"/d/Client.ftx");
+}
+
+TEST_F(FichiersTableLocale, TwoFilesAreExchangedAndAMissingOneIsRefusedUnchanged) {
+  Ecrit(L"a.fic", "premier");
+  Ecrit(L"b.fic", "second");
+  EXPECT_TRUE(CTableQB::__bSwapFile(W(L"a.fic").c_str(), W(L"b.fic").c_str(), nullptr));
+  EXPECT_EQ(sLit(L"a.fic"), "second");
+  EXPECT_EQ(sLit(L"b.fic"), "premier");
+  _CXErrorModule7 cl;
+  EXPECT_FALSE(CTableQB::__bSwapFile(W(L"a.fic").c_str(), W(L"absent.fic").c_str(), &cl));
+  EXPECT_EQ(sLit(L"a.fic"), "second");
+  EXPECT_FALSE(bExiste(L"absent.fic"));
+}
+
+TEST_F(FichiersTableLocale, FileSetsAreExchangedAndTheOpenTableReopened) {
+  Cree(L"client", 3);
+  Cree(L"autre", 5);
+  COuverte cl(W(L"client"), true);
+  EXPECT_EQ(cl.nEnregistrements(), 3);
+  cl.m_pclTable->xSwapFiles(cl.m_pclAcces, W(L"autre.fic").c_str(), true, false, true, false, true);
+  ASSERT_TRUE(cl.m_pclTable->pclGetFic()->bIsOpen());
+  EXPECT_EQ(cl.nEnregistrements(), 5);
+  {
+    COuverte clAutre(W(L"autre"), true);
+    EXPECT_EQ(clAutre.nEnregistrements(), 3);
+  }
+  // A part that cannot be exchanged: what was done is exchanged back.
+  EXPECT_TRUE(bEchoue([&] {
+    cl.m_pclTable->xSwapFiles(cl.m_pclAcces, W(L"absent.fic").c_str(), true, false, true, false, false);
+  }));
+  EXPECT_EQ(cl.nEnregistrements(), 5);
+}
+
+TEST_F(FichiersTableLocale, CopiesTemporarySetsAndDeletion) {
+  Cree(L"client", 2);
+  {
+    COuverte cl(W(L"client"), true);
+    cl.m_pclTable->xCopyFiles(W(L"copie").c_str(), L".DÀT", cl.m_pclAcces);
+  }
+  EXPECT_TRUE(bExiste(L"copie.dat"));
+  EXPECT_TRUE(bExiste(L"copie.ndx"));
+  std::wstring sBase;
+  CTableQB::xGetTempFiles(&sBase, true, false, true);
+  for (const wchar_t* psz : {L".fic", L".ndx", L".ftx"}) {
+    EXPECT_TRUE(CDiskFileNoms::bExist((sBase + psz).c_str())) << psz;
+    CDiskFileNoms::bDelete((sBase + psz).c_str());
+  }
+  EXPECT_FALSE(CDiskFileNoms::bExist((sBase + L".mmo").c_str()));
+  {
+    COuverte cl(W(L"client"), true);
+    cl.m_pclTable->xDeleteFiles(cl.m_pclAcces);
+  }
+  EXPECT_FALSE(bExiste(L"client.fic"));
+  EXPECT_FALSE(bExiste(L"client.ndx"));
+  // A file that cannot go is reported, once the others went.
+  Cree(L"client", 2);
+  ASSERT_TRUE(CDiskFileNoms::bDelete(W(L"client.ndx").c_str()));
+  ASSERT_EQ(::mkdir(A("client.ndx").c_str(), 0700), 0);
+  Ecrit(L"client.ndx/garde", "x");
+  COuverte cl(W(L"client"), false);
+  EXPECT_TRUE(bEchoue([&] { cl.m_pclTable->xDeleteFiles(cl.m_pclAcces); }));
+  EXPECT_FALSE(bExiste(L"client.fic"));
+  EXPECT_TRUE(bExiste(L"client.ndx"));
+}
+
+// A writer killed while it exchanges the table's files with another set,
+// again and again: the data file is always under the table's name, whole,
+// the former or the other.
+TEST_F(FichiersTableLocale, AKilledExchangerAlwaysLeavesADataFileUnderItsName) {
+  Cree(L"client", 3);
+  Cree(L"autre", 40);
+  const std::vector<u8> tabA = tabLit(A("client.fic"));
+  const std::vector<u8> tabB = tabLit(A("autre.fic"));
+  ASSERT_NE(tabA.size(), tabB.size());
+  CTestCrash clCrash(21);
+  clCrash.Execute(
+      CTestCrash::nToursVoulus(8), 5, 40,
+      [&](int /*nTour*/) {
+        COuverte cl(W(L"client"), false);
+        for (int k = 0;; ++k) {
+          cl.m_pclTable->xSwapFiles(cl.m_pclAcces, W(L"autre.fic").c_str(), true, false, true, false, true);
+          CProcessusEnfant::Rapporte(k);
+        }
+        return 0;
+      },
+      [&](int nTour, const std::vector<std::int64_t>& /*tabRapports*/) {
+        SCOPED_TRACE(nTour);
+        for (const char* psz : {"client.fic", "autre.fic"}) {
+          const std::vector<u8> tab = tabLit(A(psz));
+          EXPECT_TRUE(tab == tabA || tab == tabB) << psz << " " << tab.size();
+        }
+        EXPECT_NE(tabLit(A("client.fic")), tabLit(A("autre.fic")));
+      });
+  EXPECT_FALSE(clCrash.tabRapports().empty());
+}
+
+}  // namespace vj::test

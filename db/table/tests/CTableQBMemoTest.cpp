@@ -1,0 +1,431 @@
+// The memos of a local table's records through the cursor, over real files:
+// an add writes them before the record, a read gives them back, a
+// modification that leaves a memo alone keeps its block, one that changes or
+// empties it frees the former blocks, a deletion frees them (a binary memo
+// with its information block), a copy of a read record gets memos of its
+// own, and a record whose memo stays another record's is reported damaged.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "db/access/CLinkedRecord.h"
+#include "db/context/CContext.h"
+#include "db/files/CFileMmo.h"
+#include "include/STManipAUB.h"
+#include "util/any/CAny.h"
+#include "util/files/CDiskFileNoms.h"
+#include "db/files/CMemoQBBinary.h"
+#include "db/files/CMemoQBText.h"
+#include "db/files/tests/FichiersQBTest.h"
+#include "db/items/CItemData.h"
+#include "db/items/CRecordQB.h"
+#include "db/table/CTableQB.h"
+#include "db/tables/CTableAccess.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/FakeTransaction.h"
+#include "tests/support/ProcessusTest.h"
+#include "tests/support/TableLocaleEcrite.h"
+
+namespace vj::test {
+
+namespace {
+
+class MemosTableLocale : public FichiersQB {
+ protected:
+  void SetUp() override {
+    FichiersQB::SetUp();
+    m_pclDesc = new CTableDesc();
+    m_pclDesc->dwAddRef();
+    m_pclDesc->m_sNomLogique = L"NOTES";
+    m_pclDesc->m_sNomPhysique = L"notes";
+    CItem* pclCode = m_pclDesc->pclAddItem(new CItem(L"CODE", CItem::TYPE_TEXTE, 10));
+    pclCode->m_bCle = true;
+    pclCode->m_wCle = CItem::kCLE_UNIQUE | CItem::kCLE_ASCENDANT;
+    pclCode->m_nTailleCle = 10;
+    m_pclDesc->pclAddItem(new CItem(L"TEXTE", CItem::TYPE_MEMO_TEXTE, 8));
+    m_pclDesc->pclAddItem(new CItem(L"IMAGE", CItem::TYPE_MEMO_BINAIRE, 8));
+    m_pclDesc->ReComputeRecordSize();
+    m_pclDesc->__UpdateTabKey();
+    m_pclDesc->__UpdateTabMemo();
+    m_pclAcces = pclCurseurTableLocale(&m_pclTable, m_pclDesc, W(L"notes").c_str(), &m_clContexte);
+    m_pclTable->xHCreation(m_pclAcces, CCreateParameters{}, nullptr);
+    m_pclAcces->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
+  }
+  void TearDown() override {
+    m_clContexte.SetTransaction(nullptr);
+    m_pclTable->xDeleteAllLocks(m_pclAcces, 11);
+    delete m_pclAcces;
+    m_pclTable->dwReleaseQBManager(0);
+    m_pclDesc->dwRelease();
+  }
+  CRecord* pclCourant() { return m_pclAcces->vpclGetCurrentRecord(); }
+  void Code(const char* psz) {
+    const CItem* pclItem = m_pclDesc->pclGetItem(0);
+    std::memset((*pclCourant())[pclItem->m_nOffset], 0, 10);
+    std::memcpy((*pclCourant())[pclItem->m_nOffset], psz, std::strlen(psz));
+  }
+  // The current record's text memo set by the application.
+  void Texte(const std::string& s) {
+    auto* pcl = new CMemoQBText();
+    pcl->SetData(reinterpret_cast<const u8*>(s.data()), static_cast<u32>(s.size()));
+    pclCourant()->SetMemo(0, pcl);
+    pclCourant()->SetMemoDefine(0, CRecord::kMEMO_DEFINI_UTILISATEUR);
+  }
+  void Image(const std::string& s) {
+    auto* pcl = new CMemoQBBinary(m_pclDesc->pclGetItem(2));
+    pcl->SetData(reinterpret_cast<const u8*>(s.data()), static_cast<u32>(s.size()));
+    pcl->xSetUserInfo(L"note");
+    pclCourant()->SetMemo(1, pcl);
+    pclCourant()->SetMemoDefine(1, CRecord::kMEMO_DEFINI_UTILISATEUR);
+  }
+  i64 nAjoute(const char* pszCode, const std::string& sTexte) {
+    Code(pszCode);
+    Texte(sTexte);
+    m_pclAcces->xHAjoute(0);
+    return pclCourant()->vllGetRecnum();
+  }
+  // The text memo of the current record, as read.
+  std::string sTexteCourant() {
+    const CRecord::stMEMODEFINE* pst = pclCourant()->pstGetMemoDefine(0);
+    auto* pcl = pst != nullptr ? dynamic_cast<CMemoQBText*>(pst->pclMemo) : nullptr;
+    if (pcl == nullptr) return "<none>";
+    return std::string(reinterpret_cast<const char*>(pcl->xpbyGetBuf()), pcl->xdwGetSize());
+  }
+  // The memo offset item nItem holds in record n of the file.
+  i64 oMemo(i64 n, std::size_t nItem) {
+    CSectionTable cs(m_pclTable);
+    CRecordQB* pcl = m_pclTable->pclGetFic()->__xReadRecord(m_pclAcces, n, nullptr, CFileFic::kOPT_SANS_ATTENTE_TRS);
+    i64 o = 0;
+    std::memcpy(&o, (*pcl)[m_pclDesc->pclGetItem(nItem)->m_nOffset], 8);
+    pcl->dwRelease();
+    return o;
+  }
+  // Whether the memo file has a free block.
+  bool bBlocLibre() {
+    CFileMmo* pcl = m_pclTable->pclGetMmo();
+    pcl->__xReadMemoHeader();
+    for (int c = CMemoBlock::MEMOBLOCK_MIN; c < CMemoBlock::MEMOBLOCK_MIN + CFileMmo::kNB_CLASSES; ++c)
+      if (pcl->oGetFreeListHead(c) != -1) return true;
+    return false;
+  }
+
+  // Memo contents are strings of the module's allocator.
+  CFakeStrMemAlloc m_clAlloc;
+  CInstalleStrMemAlloc m_clAllocInstalle{&m_clAlloc};
+  CContext m_clContexte{1};
+  CTableDesc* m_pclDesc = nullptr;
+  CTableQB* m_pclTable = nullptr;
+  CTableAccess* m_pclAcces = nullptr;
+};
+
+}  // namespace
+
+TEST_F(MemosTableLocale, AnAddWritesTheMemoAndAReadGivesItBack) {
+  ASSERT_NE(m_pclTable->pclGetMmo(), nullptr);
+  ASSERT_TRUE(m_pclTable->pclGetMmo()->bIsOpen());
+  EXPECT_EQ(nAjoute("A1", "premier texte"), 1);
+  EXPECT_EQ(nAjoute("B2", "second"), 2);
+  EXPECT_NE(oMemo(1, 1), -1);
+  EXPECT_NE(oMemo(2, 1), oMemo(1, 1));
+  EXPECT_EQ(oMemo(1, 2), -1);  // no image
+  m_pclAcces->xHLit(1, 1, 0, false);
+  EXPECT_EQ(sTexteCourant(), "premier texte");
+  m_pclAcces->xHLit(2, 1, 0, false);
+  EXPECT_EQ(sTexteCourant(), "second");
+}
+
+// A modification that leaves the memo alone keeps its block and frees
+// nothing; one that changes it writes it anew and frees the former blocks;
+// one that empties it frees them and leaves the offset -1.
+TEST_F(MemosTableLocale, AModificationKeepsChangesOrEmptiesTheMemo) {
+  nAjoute("A1", std::string(300, 'x'));
+  const i64 oAvant = oMemo(1, 1);
+  m_pclAcces->xHLit(1, 1, 0, false);
+  Code("A2");
+  m_pclAcces->xHModifie(1, 0);
+  EXPECT_EQ(oMemo(1, 1), oAvant);
+  EXPECT_FALSE(bBlocLibre());
+  m_pclAcces->xHLit(1, 1, 0, false);
+  EXPECT_EQ(sTexteCourant(), std::string(300, 'x'));
+  Texte("court");
+  m_pclAcces->xHModifie(1, 0);
+  EXPECT_NE(oMemo(1, 1), -1);
+  EXPECT_TRUE(bBlocLibre());
+  m_pclAcces->xHLit(1, 1, 0, false);
+  EXPECT_EQ(sTexteCourant(), "court");
+  pclCourant()->DestroyMemo(0, false);  // emptied by the application
+  m_pclAcces->xHModifie(1, 0);
+  EXPECT_EQ(oMemo(1, 1), -1);
+  m_pclAcces->xHLit(1, 1, 0, false);
+  EXPECT_EQ(sTexteCourant(), "<none>");
+}
+
+// A deletion frees the record's memos, a binary memo with its information
+// block: the next memos take the freed blocks and the file does not grow.
+TEST_F(MemosTableLocale, ADeletionFreesTheMemosAndTheirBlocksAreTakenAgain) {
+  Code("A1");
+  Texte("un texte");
+  Image("des octets");
+  m_pclAcces->xHAjoute(0);
+  EXPECT_NE(oMemo(1, 2), -1);
+  const i64 nTaille = m_pclTable->pclGetMmo()->xoGetSize();
+  m_pclAcces->xHSupprime(1, 0);
+  EXPECT_TRUE(bBlocLibre());
+  Code("B2");
+  Texte("un texte");
+  Image("des octets");
+  m_pclAcces->xHAjoute(0);
+  EXPECT_EQ(m_pclTable->pclGetMmo()->xoGetSize(), nTaille);
+  m_pclAcces->xHLit(1, 1, 0, false);
+  EXPECT_EQ(sTexteCourant(), "un texte");
+}
+
+// A record added as a copy of one read from the file gets memos of its own.
+TEST_F(MemosTableLocale, ACopyOfAReadRecordGetsItsOwnMemos) {
+  nAjoute("A1", "partagé");
+  m_pclAcces->xHLit(1, 1, 0, false);
+  Code("B2");
+  m_pclAcces->xHAjoute(0);
+  EXPECT_EQ(pclCourant()->vllGetRecnum(), 2);
+  EXPECT_NE(oMemo(2, 1), -1);
+  EXPECT_NE(oMemo(2, 1), oMemo(1, 1));
+  m_pclAcces->xHSupprime(1, 0);
+  m_pclAcces->xHLit(2, 1, 0, false);
+  EXPECT_EQ(sTexteCourant(), "partagé");
+}
+
+// Inside a cascade a deletion is registered as a cross-out and keeps the
+// record's memos (the cascade may still be undone); outside one it frees
+// them.
+TEST_F(MemosTableLocale, InsideACascadeADeletionRegistersACrossOutAndKeepsTheMemos) {
+  nAjoute("A1", "gardé");
+  CFakeTransaction clTransaction;
+  m_clContexte.SetTransaction(&clTransaction);
+  m_pclAcces->SetTransactions(true, true);
+  CLinkedRecord clCascade(2);
+  clCascade.SetRecursionInProgressOn();
+  m_pclTable->xHSupprime(m_pclAcces, 1, &clCascade, 0);
+  ASSERT_EQ(clTransaction.m_tabOperations.size(), 1u);
+  EXPECT_EQ(clTransaction.m_tabOperations[0].eOperation, CTableQB::kOP_RAYE);
+  EXPECT_FALSE(bBlocLibre());
+  m_clContexte.SetTransaction(nullptr);
+  m_pclAcces->SetTransactions(false, false);
+  nAjoute("B2", "libéré");
+  m_pclAcces->xHSupprime(pclCourant()->vllGetRecnum(), 0);
+  EXPECT_TRUE(bBlocLibre());
+}
+
+// A record that points at another record's memo: after the tries, reading
+// it is damage (71404), never the other record's text taken for its own.
+TEST_F(MemosTableLocale, AMemoThatStaysAnotherRecordsIsReportedDamaged) {
+  nAjoute("A1", "de A1");
+  nAjoute("B2", "de B2");
+  const i64 oA = oMemo(1, 1);
+  {
+    CSectionTable cs(m_pclTable);
+    CFileFic* pclFic = m_pclTable->pclGetFic();
+    CRecordQB* pcl = pclFic->__xReadRecord(m_pclAcces, 2, nullptr, CFileFic::kOPT_SANS_ATTENTE_TRS);
+    std::memcpy((*pcl)[m_pclDesc->pclGetItem(1)->m_nOffset], &oA, 8);
+    pcl->xWrite();
+    pcl->dwRelease();
+  }
+  EXPECT_EQ(nErreurDe([&] { m_pclAcces->xHLit(2, 1, 0, false); }), 71404u);
+  m_pclAcces->xHLit(1, 1, 0, false);
+  EXPECT_EQ(sTexteCourant(), "de A1");
+}
+
+// Compacting the memo file: the blocks freed by rewrites and deletions go,
+// every record keeps its number, state and memos, the data file's header
+// and the index file stay as they were.
+TEST_F(MemosTableLocale, MemoCompactionKeepsNumbersStatesAndTheIndex) {
+  for (int i = 0; i < 6; ++i) nAjoute(("K" + std::to_string(i)).c_str(), std::string(200 + 50 * i, 'a' + i));
+  for (int i : {1, 3}) {
+    m_pclAcces->xHLit(i + 1, 1, 0, false);
+    Texte(std::string(20, 'z'));
+    m_pclAcces->xHModifie(i + 1, 0);
+  }
+  m_pclAcces->xHSupprime(5, 0);
+  m_pclAcces->xHRaye(6, 0);
+  ASSERT_TRUE(bBlocLibre());
+  CFileFic* pclFic = m_pclTable->pclGetFic();
+  const CFileFic::STHeaderInfo stAvant = pclFic->stGetHeaderInfo();
+  const i64 nTailleAvant = m_pclTable->pclGetMmo()->xoGetSize();
+  const std::vector<u8> tabNdx = tabLit(A("notes.ndx"));
+  m_pclTable->vxCompactMmo(m_pclAcces, 0);
+  ASSERT_TRUE(m_pclTable->pclGetFic()->bIsOpen());
+  EXPECT_LT(m_pclTable->pclGetMmo()->xoGetSize(), nTailleAvant);
+  EXPECT_FALSE(bBlocLibre());
+  EXPECT_EQ(tabLit(A("notes.ndx")), tabNdx);
+  pclFic = m_pclTable->pclGetFic();
+  (void)pclFic->xllGetNumActiveRecord(m_pclAcces, m_pclAcces->nGetContextID(), true);
+  const CFileFic::STHeaderInfo& stApres = pclFic->stGetHeaderInfo();
+  EXPECT_EQ(stApres.llActifs, stAvant.llActifs);
+  EXPECT_EQ(stApres.llSupprimes, stAvant.llSupprimes);
+  EXPECT_EQ(stApres.llBarres, stAvant.llBarres);
+  EXPECT_EQ(stApres.llMaxIdAuto, stAvant.llMaxIdAuto);
+  EXPECT_EQ(stApres.llTeteChaine, stAvant.llTeteChaine);
+  EXPECT_EQ(pclFic->xeGetRecordState(5, nullptr), CRecordQB::ETAT_SUPPRIME);
+  EXPECT_EQ(pclFic->xeGetRecordState(6, nullptr), CRecordQB::ETAT_BARRE);
+  for (int i : {0, 1, 2, 3}) {
+    m_pclAcces->xHLit(i + 1, 1, 0, false);
+    EXPECT_EQ(sTexteCourant(), i == 1 || i == 3 ? std::string(20, 'z') : std::string(200 + 50 * i, 'a' + i)) << i;
+  }
+  // No temporary file is left beside the data file.
+  std::set<std::string> tabNoms;
+  for (const auto& e : std::filesystem::directory_iterator(A(""))) tabNoms.insert(e.path().filename().string());
+  EXPECT_EQ(tabNoms, (std::set<std::string>{"notes.fic", "notes.mmo", "notes.ndx"}));
+}
+
+// A writer killed while it compacts the memo file again and again: the data
+// file is always under its name, with every record at its number in its
+// state; a memo reads as it was written, or (a kill between the exchanges
+// of the two files) as damaged, never as another record's.
+TEST_F(MemosTableLocale, AKilledCompactionAlwaysLeavesTheDataFileUnderItsName) {
+  for (int i = 0; i < 30; ++i) nAjoute(("K" + std::to_string(i)).c_str(), std::string(100 + 7 * i, 'a' + i % 26));
+  for (int i = 0; i < 30; i += 4) m_pclAcces->xHSupprime(i + 1, 0);
+  m_pclAcces->xHRaye(2, 0);
+  m_pclTable->__CloseFiles();
+  const auto Etat = [](int i) {
+    return i % 4 == 0 ? CRecordQB::ETAT_SUPPRIME : i == 1 ? CRecordQB::ETAT_BARRE : CRecordQB::ETAT_ACTIF;
+  };
+  CTestCrash clCrash(22);
+  clCrash.Execute(
+      CTestCrash::nToursVoulus(8), 5, 60,
+      [&](int /*nTour*/) {
+        CTableQB* pclTable = nullptr;
+        CTableAccess* pclAcces = pclCurseurTableLocale(&pclTable, m_pclDesc, W(L"notes").c_str(), nullptr);
+        pclTable->xHOuvre(pclAcces, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, 0);
+        for (int k = 0;; ++k) {
+          pclTable->vxCompactMmo(pclAcces, 0);
+          CProcessusEnfant::Rapporte(k);
+        }
+        return 0;
+      },
+      [&](int nTour, const std::vector<std::int64_t>& /*tabRapports*/) {
+        SCOPED_TRACE(nTour);
+        ASSERT_TRUE(CDiskFileNoms::bExist(W(L"notes.fic").c_str()));
+        CTableQB* pclTable = nullptr;
+        CTableAccess* pclAcces = pclCurseurTableLocale(&pclTable, m_pclDesc, W(L"notes").c_str(), nullptr);
+        try {
+          pclTable->xHOuvre(pclAcces, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, 0);
+          EXPECT_EQ(pclTable->pclGetFic()->xllGetRecordCountInFile(), 30);
+          for (int i = 0; i < 30; ++i) {
+            EXPECT_EQ(pclTable->pclGetFic()->xeGetRecordState(i + 1, nullptr), Etat(i)) << i;
+            if (Etat(i) != CRecordQB::ETAT_ACTIF) continue;
+            const unsigned int nErreur = nErreurDe([&] { pclAcces->xHLit(i + 1, 1, 0, false); });
+            if (nErreur != 0) {
+              EXPECT_EQ(nErreur, 71404u) << i;
+              continue;
+            }
+            const CRecord::stMEMODEFINE* pst = pclAcces->vpclGetCurrentRecord()->pstGetMemoDefine(0);
+            auto* pclTexte = pst != nullptr ? dynamic_cast<CMemoQBText*>(pst->pclMemo) : nullptr;
+            ASSERT_NE(pclTexte, nullptr) << i;
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(pclTexte->xpbyGetBuf()), pclTexte->xdwGetSize()),
+                      std::string(100 + 7 * i, 'a' + i % 26))
+                << i;
+          }
+        } catch (const CXError& e) {
+          ADD_FAILURE() << "error " << e.nGetUserErrorCode();
+        }
+        pclTable->xDeleteAllLocks(pclAcces, 11);
+        delete pclAcces;
+        pclTable->dwReleaseQBManager(0);
+      });
+  EXPECT_FALSE(clCrash.tabRapports().empty());
+}
+
+// The memo bytes of a record that is not the current one come from the
+// file; of the current one, from its memo entry.
+TEST_F(MemosTableLocale, TheMemoDataOfAnotherRecordIsReadFromTheFile) {
+  nAjoute("A1", "du premier");
+  nAjoute("B2", "du second");
+  m_pclAcces->xHLit(1, 1, 0, false);
+  CAny clValeur;
+  const auto Octets = [&clValeur] {
+    STManipAUB st;
+    EXPECT_EQ(clValeur.nGetTypeCode(), 28);
+    if (clValeur.nGetManipAUB(&st) != 0) return std::string("?");
+    u32 n = 0;
+    const unsigned char* p = st.pbyGetContenuUtile(n);
+    return std::string(reinterpret_cast<const char*>(p), n);
+  };
+  m_pclTable->vxGetMemoData(m_pclAcces, L"TEXTE", 2, &clValeur);
+  EXPECT_EQ(Octets(), "du second");
+  m_pclTable->vxGetMemoData(m_pclAcces, L"TEXTE", 1, &clValeur);
+  EXPECT_EQ(Octets(), "du premier");
+  EXPECT_EQ(pclCourant()->vllGetRecnum(), 1);
+}
+
+// The data file's compaction moves records into freed slots: their memos
+// are made to carry the new numbers, so that they read as theirs. Its
+// repair takes a memo owned by another record for none.
+TEST_F(MemosTableLocale, MovedRecordsKeepTheirMemosAndAMemoOfAnotherOwnerIsDropped) {
+  for (int i = 0; i < 5; ++i) nAjoute(("K" + std::to_string(i)).c_str(), "memo " + std::to_string(i));
+  m_pclAcces->xHSupprime(1, 0);
+  m_pclAcces->xHSupprime(2, 0);
+  CTableQB::CMemosDeTable clMemos(m_pclTable);
+  {
+    CSectionTable cs(m_pclTable);
+    CFileFic* pclFic = m_pclTable->pclGetFic();
+    CRecordQB* pclTravail = pclFic->xpclCreateNewRecord();
+    pclFic->xCompact(m_pclAcces, pclTravail, nullptr, CFileFic::kMAJ_COMPACTE, m_pclTable->pclGetMmo(), 100, &clMemos);
+    pclTravail->dwRelease();
+  }
+  ASSERT_EQ(m_pclTable->pclGetFic()->xllGetRecordCountInFile(), 3);
+  std::set<std::string> tabTextes;
+  for (i64 n = 1; n <= 3; ++n) {
+    m_pclAcces->xHLit(n, 1, 0, false);
+    tabTextes.insert(sTexteCourant());
+  }
+  EXPECT_EQ(tabTextes, (std::set<std::string>{"memo 2", "memo 3", "memo 4"}));
+  // Record 1 made to point at record 2's memo: the repair drops the link,
+  // record 2 keeps its own.
+  const i64 oDeux = oMemo(2, 1);
+  {
+    CSectionTable cs(m_pclTable);
+    CRecordQB* pcl = m_pclTable->pclGetFic()->__xReadRecord(m_pclAcces, 1, nullptr, CFileFic::kOPT_SANS_ATTENTE_TRS);
+    std::memcpy((*pcl)[m_pclDesc->pclGetItem(1)->m_nOffset], &oDeux, 8);
+    pcl->xWrite();
+    pcl->dwRelease();
+    CFileFic* pclFic = m_pclTable->pclGetFic();
+    CRecordQB* pclTravail = pclFic->xpclCreateNewRecord();
+    u32 nOptions = CFileFic::kMAJ_MEMOS;
+    pclFic->xUpdateFile(m_pclAcces, pclTravail, nullptr, &nOptions, m_pclTable->pclGetMmo(), 100, &clMemos);
+    pclTravail->dwRelease();
+  }
+  EXPECT_EQ(oMemo(1, 1), -1);
+  EXPECT_EQ(oMemo(2, 1), oDeux);
+  m_pclAcces->xHLit(1, 1, 0, false);
+  EXPECT_EQ(sTexteCourant(), "<none>");
+}
+
+// Inside a transaction neither a modification nor a deletion frees the
+// former memos: a rollback gives the record its former offsets back, and
+// they must still lead to its memos.
+TEST_F(MemosTableLocale, InsideATransactionTheFormerMemosStayForARollback) {
+  nAjoute("A1", "avant");
+  nAjoute("B2", "gardé");
+  const i64 oAvant = oMemo(1, 1);
+  CFakeTransaction clTransaction;
+  m_clContexte.SetTransaction(&clTransaction);
+  m_pclAcces->SetTransactions(true, true);
+  m_pclAcces->xHLit(1, 1, 0, false);
+  Texte("après");
+  m_pclAcces->xHModifie(1, 0);
+  EXPECT_NE(oMemo(1, 1), oAvant);
+  m_pclAcces->xHSupprime(2, 0);
+  EXPECT_FALSE(bBlocLibre());
+  m_clContexte.SetTransaction(nullptr);
+  m_pclAcces->SetTransactions(false, false);
+  // The former memo is still whole where the former record pointed.
+  CMemoQBText cl;
+  cl.SetFile(m_pclTable->pclGetMmo());
+  cl.xRead(oAvant);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(cl.xpbyGetBuf()), cl.xdwGetSize()), "avant");
+}
+
+}  // namespace vj::test
