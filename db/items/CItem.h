@@ -159,6 +159,9 @@ class CItem : public IQBItemDescription, public INAItemDescription, public IItem
   // Engine types of the enumerations and combinations.
   static constexpr u16 QBTYPE_ENUMERATION = 42;
   static constexpr u16 QBTYPE_COMBINAISON = 43;
+  // Engine types of the Unicode texts and memos.
+  static constexpr u16 QBTYPE_UNICODE = 39;
+  static constexpr u16 QBTYPE_MEMO_UNICODE = 40;
   // Analysis types of the automatic identifiers.
   static constexpr u16 kANALYSE_IDAUTO_8 = 24;
   static constexpr u16 kANALYSE_IDAUTO = 38;
