@@ -275,6 +275,25 @@ class CItemData : public IQBItemData, public IItemData, public CObjectWithId {
   // count as changed), any other item's bytes by its description.
   bool bHasChanged(const CRecord* pclA, const CRecord* pclB, int nIndice);
 
+  // ---- Raw values (CItemDataOctets.cpp). A new value of the item's
+  // language type (binary for a key item), the caller's to delete.
+  CAny* xpclAllocAny() const;
+  // The bytes of a value as it stands (a decimal that is not null: its
+  // digits); for an ANSI item an empty text with an address counts 1 byte.
+  void GetPtrAndSizeWithoutCast(const void** ppData, unsigned* pnTaille, const CAny* pclValeur) const;
+  // The bytes of a value cast to the item's form (the accesses' messages).
+  void xGetPtrAndSizeWithCast(const void** ppData, unsigned* pnTaille, CAny* pclValeur) const;
+  // The place of an element in a record (null: the current one) and the
+  // bytes used there; a memo item its memo's bytes; nothing (null, 0) for
+  // an item the record does not hold.
+  void xGetAddress(const void** ppData, unsigned* pnTaille, int nIndice, CRecord* pclRecord) const;
+  // Whether the first element's first nTaille bytes (a volatile column's
+  // evaluated value, a memo item's memo) are the given ones, in room of at
+  // least nTaille bytes; exact also asks for the same length: an ANSI text
+  // as long as nTaille within its useful size, or both empty for 1 byte;
+  // any other item a used size of nTaille.
+  bool xbEquals(CRecord* pclRecord, const void* pData, unsigned nTaille, bool bExact);
+
   // ---- Memo items.
   u32 nGetItemMemoIndice() const { return m_bMemo ? m_nIndiceMemo : kPAS_DE_MEMO; }
   void SetItemMemoIndice(u32 n) {
@@ -354,6 +373,9 @@ class CItemData : public IQBItemData, public IItemData, public CObjectWithId {
   unsigned long __nTaillePile(unsigned* pnOptions) const;
   bool __bCheckAccessible(CXError* pclErreur) const;
   CRecord* __pclRecordCourant() const;
+  // The room of an element in a record (null: the current one), a memo
+  // item's memo bytes; false when there is none.
+  bool __bPlaceDansRecord(CRecord* pclRecord, int nIndice, const u8** ppby, u32* pnTaille) const;
   void __SetSpace(CAny* pclValeur) const;
   const wchar_t* __pszNomAcces() const;
   bool __bGetPropNull(CAny* pclValeur) const;
