@@ -956,6 +956,8 @@ class CItem : public IQBItemDescription, public INAItemDescription, public IItem
   bool bSetType(int eType, CXError* pclErreur);
   bool bSetDimension(int n, CXError* pclErreur);
   bool bSetLogicalSize(int n, CXError* pclErreur);
+  // The same, raising the error it reported.
+  void xSetLogicalSize(int n);
   bool bSetKeySize(int n, CXError* pclErreur);
   bool bSetKeyExpression(const wchar_t* psz, CXError* pclErreur);
   // The component's name (1-based number); an empty text changes nothing.
