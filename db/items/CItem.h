@@ -701,6 +701,11 @@ class CItem : public IQBItemDescription, public INAItemDescription, public IItem
   CLink* pclGetForeignLink(int i) const { return m_clLiens.m_tabEtrangers[static_cast<std::size_t>(i)]; }
   int nGetNumReferentialConstraint() const { return static_cast<int>(m_clLiens.m_tabEtrangers.size()); }
   CLink* pclGetPrimaryLink() const { return m_clLiens.m_pclPrimaire; }
+  // The link in which the table and item take part: the primary link when
+  // they are its primary side (0), else the first foreign link of which
+  // they are the foreign side (1). *peSide takes the last answer: 2 and
+  // null when no link is found.
+  CLink* pclGetLink(int* peSide, const wchar_t* pszTable, const wchar_t* pszItem) const;
   // Gives the other item the same links, one reference each.
   void __xCopyLinks(CItem* pcl) const { pcl->m_clLiens = m_clLiens; }
 

@@ -293,6 +293,10 @@ class CItemData : public IQBItemData, public IItemData, public CObjectWithId {
   // as long as nTaille within its useful size, or both empty for 1 byte;
   // any other item a used size of nTaille.
   bool xbEquals(CRecord* pclRecord, const void* pData, unsigned nTaille, bool bExact);
+  // The item's link in which the table and item take part (CItem::pclGetLink).
+  CLink* pclGetLink(int* peSide, const wchar_t* pszTable, const wchar_t* pszItem) const {
+    return m_pclItem != nullptr ? m_pclItem->pclGetLink(peSide, pszTable, pszItem) : nullptr;
+  }
 
   // ---- Memo items.
   u32 nGetItemMemoIndice() const { return m_bMemo ? m_nIndiceMemo : kPAS_DE_MEMO; }
