@@ -293,6 +293,11 @@ class CItemData : public IQBItemData, public IItemData, public CObjectWithId {
   // as long as nTaille within its useful size, or both empty for 1 byte;
   // any other item a used size of nTaille.
   bool xbEquals(CRecord* pclRecord, const void* pData, unsigned nTaille, bool bExact);
+  // The value of nTaille bytes in record form: the item's language type,
+  // an enumeration or combination through its description, a decimal at
+  // the item's precision and scale, any other item the bytes it uses
+  // (CItem::nGetDataSize); never null.
+  void SetCAny(CAny* pclValeur, const void* pData, unsigned nTaille) const;
   // The item's link in which the table and item take part (CItem::pclGetLink).
   CLink* pclGetLink(int* peSide, const wchar_t* pszTable, const wchar_t* pszItem) const {
     return m_pclItem != nullptr ? m_pclItem->pclGetLink(peSide, pszTable, pszItem) : nullptr;

@@ -53,6 +53,13 @@ void CItemData::xGetPtrAndSizeWithCast(const void** ppData, unsigned* pnTaille, 
   m_pclItem->xGetPtrAndSizeWithCast(ppData, pnTaille, pclValeur, m_pclAcces, m_pclProprietaire, 0);
 }
 
+void CItemData::SetCAny(CAny* pclValeur, const void* pData, unsigned nTaille) const {
+  const auto* pby = static_cast<const u8*>(pData);
+  const bool bTels = m_pclItem->bEnumerationOrCombination() || m_pclItem->m_nType == CItem::TYPE_DECIMAL;
+  const u32 n = bTels || pby == nullptr ? nTaille : m_pclItem->nGetDataSize(pby, static_cast<int>(nTaille), CItem::kTAILLE_CARACTERES_4);
+  CRecord::s_GetValueFromBytes(pclValeur, m_pclItem, pby, n, 0);
+}
+
 bool CItemData::__bPlaceDansRecord(CRecord* pclRecord, int nIndice, const u8** ppby, u32* pnTaille) const {
   *ppby = nullptr;
   *pnTaille = 0;

@@ -78,6 +78,27 @@ TEST_F(ItemDataOctets, BytesOfAValueAsItStands) {
   EXPECT_EQ(nTaille, 1u);
 }
 
+TEST_F(ItemDataOctets, AValueFromBytesInRecordForm) {
+  CAny cl;
+  cl.SetNull(true);
+  const int n = 0x01020304;
+  m_pclDonneeI->SetCAny(&cl, &n, 4);
+  EXPECT_EQ(cl.nGetTypeCode(), 8);
+  EXPECT_FALSE(cl.bEstNull());
+  int nLu = 0;
+  ASSERT_EQ(cl.nGetINT(&nLu), 0);
+  EXPECT_EQ(nLu, n);
+  m_pclDonneeA->SetCAny(&cl, "abc", 3);
+  EXPECT_EQ(cl.nGetTypeCode(), 19);
+  const char* psz = nullptr;
+  ASSERT_EQ(cl.pclGetKind()->nGetPCASTR(&psz), 0);
+  EXPECT_STREQ(psz, "abc");
+  // No more than the item's useful size.
+  m_pclDonneeA->SetCAny(&cl, "0123456789ABC", 13);
+  ASSERT_EQ(cl.pclGetKind()->nGetPCASTR(&psz), 0);
+  EXPECT_EQ(std::strlen(psz), m_pclA->nGetUsefulSize(0));
+}
+
 TEST_F(ItemDataOctets, ThePlaceOfAnElementAndTheBytesUsedThere) {
   Courant()->vxSetItemValue(m_pclA, 0, "ab", 3, 0);
   const int n = 7;
