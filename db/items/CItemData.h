@@ -298,6 +298,14 @@ class CItemData : public IQBItemData, public IItemData, public CObjectWithId {
   // the item's precision and scale, any other item the bytes it uses
   // (CItem::nGetDataSize); never null.
   void SetCAny(CAny* pclValeur, const void* pData, unsigned nTaille) const;
+  // The element's value in record form at pPlace (room of the element's
+  // size): a volatile column its evaluated value (a null one clears the
+  // room and answers false, an untyped one clears it), cast to the item's
+  // type: ANSI text cut to the room with its last byte 0, Unicode text as
+  // UTF-16 with its last unit 0, binary as its u16 count and bytes, a
+  // decimal at the item's precision and scale, others at most the room;
+  // any other item as the record holds it. True when the value is not null.
+  bool CopyValueTo(void* pPlace, const CRecord* pclRecord, int nIndice);
   // The item's link in which the table and item take part (CItem::pclGetLink).
   CLink* pclGetLink(int* peSide, const wchar_t* pszTable, const wchar_t* pszItem) const {
     return m_pclItem != nullptr ? m_pclItem->pclGetLink(peSide, pszTable, pszItem) : nullptr;

@@ -60,6 +60,55 @@ void CItemData::SetCAny(CAny* pclValeur, const void* pData, unsigned nTaille) co
   CRecord::s_GetValueFromBytes(pclValeur, m_pclItem, pby, n, 0);
 }
 
+bool CItemData::CopyValueTo(void* pPlace, const CRecord* pclRecord, int nIndice) {
+  if (!bVolatile()) return m_pclItem->CopyValueTo(pPlace, nullptr, pclRecord, nIndice);
+  const u32 nPlace = m_pclItem->nGetItemSize();
+  auto* pby = static_cast<u8*>(pPlace);
+  std::memset(pby, 0, nPlace);
+  if (!_xbInitColonneCalcule(false)) return false;
+  CAny cl;
+  xEvalueColonneCalcule(&cl);
+  if (cl.bEstNull()) return false;
+  if (cl.nGetTypeCode() == 0) return true;
+  const void* p = nullptr;
+  unsigned n = 0;
+  if (m_pclItem->m_nType == CItem::TYPE_UNICODE) {
+    // 32-bit characters to UTF-16, a pair never cut, the last unit 0.
+    if (cl.nGetTypeCode() != 16 && cl.__nCastTo(16, nullptr, 0) > 1) return true;
+    const wchar_t* psz = nullptr;
+    unsigned long nCar = 0;
+    if (cl.pclGetKind()->nGetPCWSTR(&psz) != 0 || psz == nullptr || cl.pclGetKind()->nGetSTRLEN(&nCar) != 0) return true;
+    const u32 nUnites = nPlace / 2;
+    u32 nEcrites = 0;
+    for (unsigned long i = 0; i < nCar; ++i) {
+      const u32 c = static_cast<u32>(psz[i]);
+      u16 aw[2] = {static_cast<u16>(c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) ? 0xFFFD : c), 0};
+      u32 nw = 1;
+      if (c >= 0x10000 && c <= 0x10FFFF) {
+        aw[0] = static_cast<u16>(0xD800 + ((c - 0x10000) >> 10));
+        aw[1] = static_cast<u16>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        nw = 2;
+      }
+      if (nUnites == 0 || nEcrites + nw > nUnites - 1) break;
+      std::memcpy(pby + nEcrites * 2, aw, nw * 2);
+      nEcrites += nw;
+    }
+    return true;
+  }
+  xGetPtrAndSizeWithCast(&p, &n, &cl);
+  if (p == nullptr) return true;
+  if (m_pclItem->m_nType == CItem::TYPE_TEXTE) {
+    if (nPlace != 0) std::memcpy(pby, p, std::min<u32>(n, nPlace - 1));
+  } else if (m_pclItem->m_nType == CItem::TYPE_BINAIRE && nPlace >= 2) {
+    const u16 nCompte = static_cast<u16>(std::min<u32>(n, nPlace - 2));
+    std::memcpy(pby, &nCompte, 2);
+    std::memcpy(pby + 2, p, nCompte);
+  } else {
+    std::memcpy(pby, p, std::min<u32>(n, nPlace));
+  }
+  return true;
+}
+
 bool CItemData::__bPlaceDansRecord(CRecord* pclRecord, int nIndice, const u8** ppby, u32* pnTaille) const {
   *ppby = nullptr;
   *pnTaille = 0;

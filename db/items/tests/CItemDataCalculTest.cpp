@@ -111,3 +111,22 @@ TEST_F(ItemDataCalcul, ComputedDefaultsAreRecomputedOnReset) {
 }
 
 }  // namespace vj
+
+namespace vj {
+
+// In record form, a volatile column gives its evaluated value, any other
+// item what the record holds.
+TEST_F(ItemDataCalcul, AVolatileColumnInRecordFormIsItsEvaluatedValue) {
+  const i32 n = 5;
+  std::memcpy((*m_clAcces.vpclGetCurrentRecord())[0], &n, 4);
+  i32 nLu = -1;
+  EXPECT_TRUE(m_pcl->CopyValueTo(&nLu, m_clAcces.vpclGetCurrentRecord(), 0));
+  EXPECT_EQ(nLu, 5);
+  m_pclItem->xSetValueExpression(L"PRIX*QTE", true, false);
+  nLu = -1;
+  EXPECT_TRUE(m_pcl->CopyValueTo(&nLu, m_clAcces.vpclGetCurrentRecord(), 0));
+  EXPECT_EQ(nLu, 0);  // the expression's value, not the record's
+  m_pclItem->xSetValueExpression(L"", true, false);
+}
+
+}  // namespace vj
