@@ -265,6 +265,9 @@ class CItemData : public IQBItemData, public IItemData, public CObjectWithId {
   // column; a persisted one too when asked), compiling its expression once.
   bool _xbInitColonneCalcule(bool bPersiste);
   void xEvalueColonneCalcule(CAny* pclValeur);
+  // A persisted column evaluated with the record made current (the former
+  // one put back, also on error) and stored in it; nothing for any other item.
+  void ComputePersistedItem(CRecord* pclRecord);
   // Recomputes the computed default values of a record (71053 when one
   // cannot be evaluated).
   void xRazExpression(CRecord* pclRecord);
@@ -393,6 +396,9 @@ class CItemData : public IQBItemData, public IItemData, public CObjectWithId {
   // The room of an element in a record (null: the current one), a memo
   // item's memo bytes; false when there is none.
   bool __bPlaceDansRecord(CRecord* pclRecord, int nIndice, const u8** ppby, u32* pnTaille) const;
+  // The computed column's value with the record (null: the current one)
+  // made current for the evaluation, the former one put back.
+  void __xEvalueAvecRecord(CAny* pclValeur, const CRecord* pclRecord);
   void __SetSpace(CAny* pclValeur) const;
   const wchar_t* __pszNomAcces() const;
   bool __bGetPropNull(CAny* pclValeur) const;

@@ -67,7 +67,7 @@ bool CItemData::CopyValueTo(void* pPlace, const CRecord* pclRecord, int nIndice)
   std::memset(pby, 0, nPlace);
   if (!_xbInitColonneCalcule(false)) return false;
   CAny cl;
-  xEvalueColonneCalcule(&cl);
+  __xEvalueAvecRecord(&cl, pclRecord);
   if (cl.bEstNull()) return false;
   if (cl.nGetTypeCode() == 0) return true;
   const void* p = nullptr;
@@ -144,7 +144,7 @@ bool CItemData::xbEquals(CRecord* pclRecord, const void* pData, unsigned nTaille
   if (bVolatile()) {
     // A volatile column: its evaluated value, converted to the item's form.
     if (!_xbInitColonneCalcule(false)) return false;
-    xEvalueColonneCalcule(&clEvalue);
+    __xEvalueAvecRecord(&clEvalue, pclRecord);
     xGetPtrAndSizeWithCast(&pValeur, &nValeur, &clEvalue);
     nPlace = nValeur;
   } else {
