@@ -891,6 +891,22 @@ void CItem::xAddLink(bool bEtranger, CLink* pcl) {
   if (pclAvant != nullptr) pclAvant->dwRelease();
 }
 
+CLink* CItem::pclGetLink(int* peSide, const wchar_t* pszTable, const wchar_t* pszItem) const {
+  int eSide = 2;
+  CLink* pclTrouve = nullptr;
+  if (m_clLiens.m_pclPrimaire != nullptr) {
+    eSide = m_clLiens.m_pclPrimaire->eImplicateItem(pszTable, pszItem);
+    if (eSide == 0) pclTrouve = m_clLiens.m_pclPrimaire;
+  }
+  for (std::size_t i = 0; pclTrouve == nullptr && i < m_clLiens.m_tabEtrangers.size(); ++i) {
+    eSide = m_clLiens.m_tabEtrangers[i]->eImplicateItem(pszTable, pszItem);
+    if (eSide == 1) pclTrouve = m_clLiens.m_tabEtrangers[i];
+  }
+  if (pclTrouve == nullptr) eSide = 2;
+  if (peSide != nullptr) *peSide = eSide;
+  return pclTrouve;
+}
+
 void CItem::DeleteLink(CLink* pcl) {
   if (pcl == nullptr) return;
   if (pcl == m_clLiens.m_pclPrimaire) {

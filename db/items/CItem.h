@@ -159,6 +159,9 @@ class CItem : public IQBItemDescription, public INAItemDescription, public IItem
   // Engine types of the enumerations and combinations.
   static constexpr u16 QBTYPE_ENUMERATION = 42;
   static constexpr u16 QBTYPE_COMBINAISON = 43;
+  // Engine types of the Unicode texts and memos.
+  static constexpr u16 QBTYPE_UNICODE = 39;
+  static constexpr u16 QBTYPE_MEMO_UNICODE = 40;
   // Analysis types of the automatic identifiers.
   static constexpr u16 kANALYSE_IDAUTO_8 = 24;
   static constexpr u16 kANALYSE_IDAUTO = 38;
@@ -698,6 +701,11 @@ class CItem : public IQBItemDescription, public INAItemDescription, public IItem
   CLink* pclGetForeignLink(int i) const { return m_clLiens.m_tabEtrangers[static_cast<std::size_t>(i)]; }
   int nGetNumReferentialConstraint() const { return static_cast<int>(m_clLiens.m_tabEtrangers.size()); }
   CLink* pclGetPrimaryLink() const { return m_clLiens.m_pclPrimaire; }
+  // The link in which the table and item take part: the primary link when
+  // they are its primary side (0), else the first foreign link of which
+  // they are the foreign side (1). *peSide takes the last answer: 2 and
+  // null when no link is found.
+  CLink* pclGetLink(int* peSide, const wchar_t* pszTable, const wchar_t* pszItem) const;
   // Gives the other item the same links, one reference each.
   void __xCopyLinks(CItem* pcl) const { pcl->m_clLiens = m_clLiens; }
 
@@ -953,6 +961,8 @@ class CItem : public IQBItemDescription, public INAItemDescription, public IItem
   bool bSetType(int eType, CXError* pclErreur);
   bool bSetDimension(int n, CXError* pclErreur);
   bool bSetLogicalSize(int n, CXError* pclErreur);
+  // The same, raising the error it reported.
+  void xSetLogicalSize(int n);
   bool bSetKeySize(int n, CXError* pclErreur);
   bool bSetKeyExpression(const wchar_t* psz, CXError* pclErreur);
   // The component's name (1-based number); an empty text changes nothing.

@@ -454,22 +454,33 @@ void CItemData::xRazExpression(CRecord* pclRecord) {
   }
 }
 
-void CItemData::vxGetValue(CAny* pclValeur, const CRecord* pclRecord, int nIndice, int nFlag) {
-  if (bVolatile() && _xbInitColonneCalcule(false)) {
-    // Evaluated with the record made current, the former one put back.
-    CRecord* pclAncien = m_pclAcces->vpclGetCurrentRecord();
-    if (pclAncien != nullptr) pclAncien->dwAddRef();
-    const bool bChange = pclRecord != nullptr && pclRecord != pclAncien;
-    if (bChange) m_pclAcces->SetCurrentRecord(const_cast<CRecord*>(pclRecord));
-    try {
-      xEvalueColonneCalcule(pclValeur);
-    } catch (...) {
-      if (bChange) m_pclAcces->SetCurrentRecord(pclAncien);
-      if (pclAncien != nullptr) pclAncien->dwRelease();
-      throw;
-    }
+void CItemData::__xEvalueAvecRecord(CAny* pclValeur, const CRecord* pclRecord) {
+  // Evaluated with the record made current, the former one put back.
+  CRecord* pclAncien = m_pclAcces->vpclGetCurrentRecord();
+  if (pclAncien != nullptr) pclAncien->dwAddRef();
+  const bool bChange = pclRecord != nullptr && pclRecord != pclAncien;
+  if (bChange) m_pclAcces->SetCurrentRecord(const_cast<CRecord*>(pclRecord));
+  try {
+    xEvalueColonneCalcule(pclValeur);
+  } catch (...) {
     if (bChange) m_pclAcces->SetCurrentRecord(pclAncien);
     if (pclAncien != nullptr) pclAncien->dwRelease();
+    throw;
+  }
+  if (bChange) m_pclAcces->SetCurrentRecord(pclAncien);
+  if (pclAncien != nullptr) pclAncien->dwRelease();
+}
+
+void CItemData::ComputePersistedItem(CRecord* pclRecord) {
+  if (m_pclItem == nullptr || !m_pclItem->vbComputedColumnPersist() || !_xbInitColonneCalcule(true)) return;
+  CAny clValeur;
+  __xEvalueAvecRecord(&clValeur, pclRecord);
+  xSetValue(pclRecord, &clValeur, -1, 0);
+}
+
+void CItemData::vxGetValue(CAny* pclValeur, const CRecord* pclRecord, int nIndice, int nFlag) {
+  if (bVolatile() && _xbInitColonneCalcule(false)) {
+    __xEvalueAvecRecord(pclValeur, pclRecord);
     if (pclValeur->nGetTypeCode() == 0) pclValeur->__SetType(m_pclItem->wGetKLType());
     return;
   }

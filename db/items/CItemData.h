@@ -270,6 +270,9 @@ class CItemData : public IQBItemData, public IItemData, public CObjectWithId {
   // column; a persisted one too when asked), compiling its expression once.
   bool _xbInitColonneCalcule(bool bPersiste);
   void xEvalueColonneCalcule(CAny* pclValeur);
+  // A persisted column evaluated with the record made current (the former
+  // one put back, also on error) and stored in it; nothing for any other item.
+  void ComputePersistedItem(CRecord* pclRecord);
   // Recomputes the computed default values of a record (71053 when one
   // cannot be evaluated).
   void xRazExpression(CRecord* pclRecord);
@@ -279,6 +282,42 @@ class CItemData : public IQBItemData, public IItemData, public CObjectWithId {
   // (a null against a value differs; values the machine cannot compare
   // count as changed), any other item's bytes by its description.
   bool bHasChanged(const CRecord* pclA, const CRecord* pclB, int nIndice);
+
+  // ---- Raw values (CItemDataOctets.cpp). A new value of the item's
+  // language type (binary for a key item), the caller's to delete.
+  CAny* xpclAllocAny() const;
+  // The bytes of a value as it stands (a decimal that is not null: its
+  // digits); for an ANSI item an empty text with an address counts 1 byte.
+  void GetPtrAndSizeWithoutCast(const void** ppData, unsigned* pnTaille, const CAny* pclValeur) const;
+  // The bytes of a value cast to the item's form (the accesses' messages).
+  void xGetPtrAndSizeWithCast(const void** ppData, unsigned* pnTaille, CAny* pclValeur) const;
+  // The place of an element in a record (null: the current one) and the
+  // bytes used there; a memo item its memo's bytes; nothing (null, 0) for
+  // an item the record does not hold.
+  void xGetAddress(const void** ppData, unsigned* pnTaille, int nIndice, CRecord* pclRecord) const;
+  // Whether the first element's first nTaille bytes (a volatile column's
+  // evaluated value, a memo item's memo) are the given ones, in room of at
+  // least nTaille bytes; exact also asks for the same length: an ANSI text
+  // as long as nTaille within its useful size, or both empty for 1 byte;
+  // any other item a used size of nTaille.
+  bool xbEquals(CRecord* pclRecord, const void* pData, unsigned nTaille, bool bExact);
+  // The value of nTaille bytes in record form: the item's language type,
+  // an enumeration or combination through its description, a decimal at
+  // the item's precision and scale, any other item the bytes it uses
+  // (CItem::nGetDataSize); never null.
+  void SetCAny(CAny* pclValeur, const void* pData, unsigned nTaille) const;
+  // The element's value in record form at pPlace (room of the element's
+  // size): a volatile column its evaluated value (a null one clears the
+  // room and answers false, an untyped one clears it), cast to the item's
+  // type: ANSI text cut to the room with its last byte 0, Unicode text as
+  // UTF-16 with its last unit 0, binary as its u16 count and bytes, a
+  // decimal at the item's precision and scale, others at most the room;
+  // any other item as the record holds it. True when the value is not null.
+  bool CopyValueTo(void* pPlace, const CRecord* pclRecord, int nIndice);
+  // The item's link in which the table and item take part (CItem::pclGetLink).
+  CLink* pclGetLink(int* peSide, const wchar_t* pszTable, const wchar_t* pszItem) const {
+    return m_pclItem != nullptr ? m_pclItem->pclGetLink(peSide, pszTable, pszItem) : nullptr;
+  }
 
   // ---- Memo items.
   u32 nGetItemMemoIndice() const { return m_bMemo ? m_nIndiceMemo : kPAS_DE_MEMO; }
@@ -359,6 +398,12 @@ class CItemData : public IQBItemData, public IItemData, public CObjectWithId {
   unsigned long __nTaillePile(unsigned* pnOptions) const;
   bool __bCheckAccessible(CXError* pclErreur) const;
   CRecord* __pclRecordCourant() const;
+  // The room of an element in a record (null: the current one), a memo
+  // item's memo bytes; false when there is none.
+  bool __bPlaceDansRecord(CRecord* pclRecord, int nIndice, const u8** ppby, u32* pnTaille) const;
+  // The computed column's value with the record (null: the current one)
+  // made current for the evaluation, the former one put back.
+  void __xEvalueAvecRecord(CAny* pclValeur, const CRecord* pclRecord);
   void __SetSpace(CAny* pclValeur) const;
   const wchar_t* __pszNomAcces() const;
   bool __bGetPropNull(CAny* pclValeur) const;

@@ -133,6 +133,11 @@ bool CItem::bSetLogicalSize(int n, CXError* pclErreur) {
   return true;
 }
 
+void CItem::xSetLogicalSize(int n) {
+  _CXErrorModule7 cl;
+  if (!bSetLogicalSize(n, &cl)) throw cl;
+}
+
 bool CItem::bSetKeySize(int n, CXError* pclErreur) {
   if (!__bSetPropAllowed(pclErreur)) return false;
   if (n < 1 || n > 65535) return bSetErrorForKL_And_RetFALSE(pclErreur, 13, 17, kLANG_ERR_TAILLE, pszGetName(), n);

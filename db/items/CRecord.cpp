@@ -159,6 +159,10 @@ void CRecord::GetItemValue(CAny* pclValeur, const CItem* pclItem, int nElement, 
   const u8* pby = nullptr;
   u32 n = 0;
   __GetItemPtrAndSize(pclItem, nElement, &pby, &n);
+  s_GetValueFromBytes(pclValeur, pclItem, pby, n, nFlags);
+}
+
+void CRecord::s_GetValueFromBytes(CAny* pclValeur, const CItem* pclItem, const u8* pby, u32 n, u32 nFlags) {
   const u16 nType = pclItem->m_nType;
   const bool bCode = (nFlags & kVALEUR_CODE) != 0;
   if (nType == CItem::TYPE_COMBINAISON && bCode) {

@@ -136,6 +136,8 @@ class CRecord : public IRecord {
   // 71050 (reference 22.4).
   static constexpr u32 kVALEUR_CODE = 0x20;
   void GetItemValue(CAny* pclValeur, const CItem* pclItem, int nElement, u32 nFlags) const;
+  // The same from n bytes of an element in record form.
+  static void s_GetValueFromBytes(CAny* pclValeur, const CItem* pclItem, const u8* pby, u32 n, u32 nFlags);
   // From a dynamic value: a null value (or an item of element size 0) makes
   // the item undefined; else the value is cast to the item's machine value
   // type (ANSI 18 and 19 taken for each other, Unicode 16 and 110 too) and

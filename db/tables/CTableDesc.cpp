@@ -102,6 +102,47 @@ bool CTableDesc::bHasMemoInFile() const {
   return false;
 }
 
+bool CTableDesc::bIndexMemo() const {
+  for (const CItem* pcl : m_tabItems)
+    if (pcl->bMemo() && pcl->bIsKey()) return true;
+  return false;
+}
+
+bool CTableDesc::bFullTextMemo() const {
+  for (const CFTDesc* pclFT : m_tabFT) {
+    for (const u32 nPhysique : pclFT->m_tabItems) {
+      for (const CItem* pcl : m_tabItems) {
+        if (pcl->bMemo() && pcl->nGetPhysicalIndice() == static_cast<int>(nPhysique)) return true;
+      }
+    }
+  }
+  return false;
+}
+
+bool CTableDesc::bHasComputedColumnVolatile() const {
+  for (const CItem* pcl : m_tabItems)
+    if (pcl->bIsComputed() && !pcl->vbComputedColumnPersist() && !pcl->vbComputedColumnBySource()) return true;
+  return false;
+}
+
+int CTableDesc::nGetNumAllComputedColumns() const {
+  int n = 0;
+  for (const CItem* pcl : m_tabItems) n += pcl->bIsComputed() ? 1 : 0;
+  return n;
+}
+
+int CTableDesc::nGetNumItemWithComputedDefault() const {
+  int n = 0;
+  for (const CItem* pcl : m_tabItems) n += pcl->nNbComputedDefaultValue() > 0 ? 1 : 0;
+  return n;
+}
+
+bool CTableDesc::bHasUnicodeItem() const {
+  for (const CItem* pcl : m_tabItems)
+    if (pcl->m_nTypeAnalyse == CItem::QBTYPE_UNICODE || pcl->m_nTypeAnalyse == CItem::QBTYPE_MEMO_UNICODE) return true;
+  return false;
+}
+
 int CTableDesc::nGetNumItemPhysicallyInFic() const {
   int n = 0;
   for (const CItem* pcl : m_tabItems) n += pcl->bStocke() ? 1 : 0;
@@ -416,14 +457,14 @@ bool CTableDesc::bHasComputedColumnVolatileNatif() const {
   return false;
 }
 
-bool CTableDesc::bHasEnumerationCombinaison() const {
+bool CTableDesc::bHasEnumerationOrCombinationItem() const {
   for (const CItem* pcl : m_tabItems)
     if (TDescEnumCombiType(pcl)) return true;
   return false;
 }
 
 void CTableDesc::SerialiseEnumerationCombinationTypeFIC(CVJBuffer* p) const {
-  if (bHasEnumerationCombinaison()) {
+  if (bHasEnumerationOrCombinationItem()) {
     // Every enumeration and combination item needs its type.
     std::size_t nIndice = 0;
     for (const CItem* pcl : m_tabItems) {
@@ -441,7 +482,7 @@ void CTableDesc::SerialiseEnumerationCombinationTypeFIC(CVJBuffer* p) const {
     }
   }
   const unsigned int nMarque = CVJBufferMark::s_dwWriteBeginMark(p);
-  if (bHasEnumerationCombinaison()) {
+  if (bHasEnumerationOrCombinationItem()) {
     p->Set(m_tabTypesEnumCombi.data(), static_cast<unsigned long>(m_tabTypesEnumCombi.size()));
     std::size_t nIndice = 0;
     for (const CItem* pcl : m_tabItems)
@@ -458,7 +499,7 @@ void CTableDesc::DeserialiseEnumerationCombinationTypeFIC(CVJBuffer* p) {
   const u8* pby = p->xpbyLit(nContenu);
   m_tabTypesEnumCombi.clear();
   m_tabIndicesEnumCombi.clear();
-  if (!bHasEnumerationCombinaison()) return;
+  if (!bHasEnumerationOrCombinationItem()) return;
   std::size_t nItems = 0;
   for (const CItem* pcl : m_tabItems) nItems += pcl->bEnumerationOrCombination() ? 1 : 0;
   u32 nBloc = 0;

@@ -72,6 +72,20 @@ class CTableDesc : public IQBDataSourceDescription,
   int nGetNumItemPhysicallyInFic() const override;
   // A memo item is stored in the record (its memo then lies in the memo file).
   bool bHasMemoInFile() const;
+  // Summaries of the items: a full-text index exists; a memo item is a key;
+  // a full-text index covers a memo item; a computed column is neither
+  // persisted nor native; the items with a computed-column expression; the
+  // items with at least one default value that is an expression; an item of
+  // engine type 42 or 43 (enumeration, combination); one of engine type 39
+  // or 40 (Unicode text, Unicode memo).
+  bool bHasFTIndex() const { return !m_tabFT.empty(); }
+  bool bIndexMemo() const;
+  bool bFullTextMemo() const;
+  bool bHasComputedColumnVolatile() const;
+  int nGetNumAllComputedColumns() const;
+  int nGetNumItemWithComputedDefault() const;
+  bool bHasEnumerationOrCombinationItem() const;
+  bool bHasUnicodeItem() const;
   // Offsets, null indexes and key indexes of the items, and the disk record
   // size (the stored items' bytes); binds the components of composed keys
   // to the items at their physical indexes. A stored item lies behind the
@@ -531,8 +545,6 @@ class CTableDesc : public IQBDataSourceDescription,
   // that block.
   std::vector<u8> m_tabTypesEnumCombi;
   std::vector<u32> m_tabIndicesEnumCombi;
-  // An item has engine type 42 or 43.
-  bool bHasEnumerationCombinaison() const;
   // The data file's section, a marked section (u32 length counting itself):
   //   empty (length 4) when no item has engine type 42 or 43; else the saved
   //   block of types, then a u32 index per item of storage type 23 or 24.

@@ -198,7 +198,7 @@ void TDSerPoseListe(IEnumerationCombinaisonManager** ppi, IEnumerationCombinaiso
 void CTableDesc::SerialiseEnumerationCombinationTypeCS(IEnumerationCombinaisonManager** ppiListe,
                                                        CVJBuffer* p) const {
   IEnumerationCombinaisonManager* pi = nullptr;
-  if (bHasEnumerationCombinaison() && CInformationDLL::ms_piGlobalFactory != nullptr)
+  if (bHasEnumerationOrCombinationItem() && CInformationDLL::ms_piGlobalFactory != nullptr)
     pi = CInformationDLL::ms_piGlobalFactory->vpiAlloueEnumerationCombinaisonManager();
   TDSerPoseListe(ppiListe, pi);
   const unsigned int nMarque = CVJBufferMark::s_dwWriteBeginMark(p);

@@ -77,8 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
     if (cl.dwGetOffset() == nAvant) __builtin_trap();  // every record takes bytes
 
     // What was read is written and read back with its type word; once the
-    // form has dropped what it cannot hold (characters above 16 bits, text
-    // after a zero), writing and reading again changes nothing.
+    // form has dropped what it cannot hold (what is no character, text after
+    // a zero) and joined surrogate pairs, writing and reading again changes
+    // nothing.
     std::vector<u8> ecrit = Enregistrement(v);
     for (int nPasse = 0; nPasse < 2; ++nPasse) {
       CVJBuffer clCopie;

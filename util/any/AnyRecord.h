@@ -21,7 +21,8 @@
 // Older record (no marker; read only):
 //   u16  the type word
 //   u32  N: value bytes (absent, like the value, when the type code is 0)
-//   N    the value: 16 and 110 as 32-bit characters and a 4-byte zero, 19 as
+//   N    the value: 16 and 110 as 32-bit characters (one above U+10FFFF or a
+//        surrogate code point is damage) and a 4-byte zero, 19 as
 //        8-bit text and its zero, 13 as the 18-byte decimal form, any other
 //        type as its kind's 8-bit text form.
 //
@@ -52,8 +53,11 @@ enum eFORME : u8 {
   FORME_AUCUNE,   // no value bytes: only the type word is kept
   FORME_FIXE,     // nOctets bytes of the native form as held
   FORME_DECIMAL,  // the 18-byte packed form of the decimal (GetPSB / SetPSB)
-  FORME_UTF16,    // 16-bit units (each character's low 16 bits) and one zero unit
-  FORME_CARW,     // one 16-bit unit
+  FORME_UTF16,    // UTF-16 units and one zero unit: a character above U+FFFF
+                  // as a surrogate pair, what is no character as U+FFFD; a
+                  // surrogate out of its pair is damage
+  FORME_CARW,     // one 16-bit unit: a character above U+FFFF, or what is no
+                  // character, as U+FFFD; a surrogate is damage
   FORME_ANSI,     // 8-bit text and its zero (an absent text as the empty one)
   FORME_BINAIRE,  // the bytes (none for an empty buffer)
   FORME_ETROIT,   // nOctets wide characters, each as its low byte, no terminator

@@ -53,14 +53,36 @@ struct STValeurLocale {
 // ---------------------------------------------------------------------------
 // Writing
 
+// Characters and UTF-16 units. A wide text may hold what is no character
+// (above U+10FFFF, or a surrogate code point not in a pair); the 16-bit forms
+// have no room for it.
+constexpr u32 kCAR_MAX = 0x10FFFF;
+constexpr u16 kCAR_REMPLACEMENT = 0xFFFD;
+constexpr bool bSurrogatHaut(u32 c) { return c >= 0xD800 && c <= 0xDBFF; }
+constexpr bool bSurrogatBas(u32 c) { return c >= 0xDC00 && c <= 0xDFFF; }
+constexpr bool bCaractere(u32 c) { return c <= kCAR_MAX && !bSurrogatHaut(c) && !bSurrogatBas(c); }
+
 void EcritUTF16(CVJBuffer& cl, const wchar_t* psz, unsigned long nLongueur) {
-  // Each character as its low 16 bits (no surrogate pairs are made), then a
-  // zero unit; written by blocks to stay off the heap.
+  // A character above U+FFFF as a surrogate pair; a pair held as two
+  // characters as it is; anything else that is no character as U+FFFD, so
+  // that the reader takes back every record written. Then a zero unit;
+  // written by blocks to stay off the heap, never splitting a pair.
   u16 aUnites[256];
   unsigned long i = 0;
   while (i < nLongueur) {
     unsigned long n = 0;
-    for (; n < 256 && i < nLongueur; ++n, ++i) aUnites[n] = static_cast<u16>(psz[i]);
+    for (; n < 255 && i < nLongueur; ++i) {
+      const u32 c = static_cast<u32>(psz[i]);
+      if (c > 0xFFFF && c <= kCAR_MAX) {
+        aUnites[n++] = static_cast<u16>(0xD800 + ((c - 0x10000) >> 10));
+        aUnites[n++] = static_cast<u16>(0xDC00 + ((c - 0x10000) & 0x3FF));
+      } else if (bSurrogatHaut(c) && i + 1 < nLongueur && bSurrogatBas(static_cast<u32>(psz[i + 1]))) {
+        aUnites[n++] = static_cast<u16>(c);
+        aUnites[n++] = static_cast<u16>(psz[++i]);
+      } else {
+        aUnites[n++] = bCaractere(c) ? static_cast<u16>(c) : kCAR_REMPLACEMENT;
+      }
+    }
     cl.Set(aUnites, n * kTAILLE_UNITE);
   }
   cl << u16{0};
@@ -90,9 +112,11 @@ void EcritValeur(CVJBuffer& cl, const CAny& clValeur) {
       return;
     }
     case FORME_CARW: {
+      // One unit: a character above U+FFFF has no room in it.
       wchar_t c = 0;
       std::memcpy(&c, pbyStockage, sizeof(c));
-      cl << static_cast<u16>(c);
+      const u32 n = static_cast<u32>(c);
+      cl << (n <= 0xFFFF && bCaractere(n) ? static_cast<u16>(n) : kCAR_REMPLACEMENT);
       return;
     }
     case FORME_ANSI: {
@@ -135,6 +159,46 @@ std::vector<unsigned short> vUnites(const u8* p, int n) {
   return v;
 }
 
+// The units of a text or character form that a value reads from V value
+// bytes: a text's units before its zero unit, a character's one unit.
+u32 nUnitesLues(u8 nCode, u32 nV) {
+  const STForme st = stGetForme(nCode);
+  if (st.eForme == FORME_UTF16) return nV / kTAILLE_UNITE >= 1 ? nV / kTAILLE_UNITE - 1 : 0;
+  if (st.eForme == FORME_CARW) return nV >= kTAILLE_UNITE ? 1 : 0;
+  return 0;
+}
+
+// True when the n units at p are UTF-16: every surrogate in a pair, high
+// then low.
+bool bUTF16Valide(const u8* p, u32 n) {
+  for (u32 i = 0; i < n; ++i) {
+    const u16 c = nLitU16(p + i * kTAILLE_UNITE);
+    if (bSurrogatBas(c)) return false;
+    if (bSurrogatHaut(c)) {
+      if (i + 1 >= n || !bSurrogatBas(nLitU16(p + (i + 1) * kTAILLE_UNITE))) return false;
+      ++i;
+    }
+  }
+  return true;
+}
+
+// The characters of n valid UTF-16 units, pairs joined.
+std::vector<wchar_t> vCaracteres(const u8* p, u32 n) {
+  std::vector<wchar_t> v;
+  v.reserve(n);
+  for (u32 i = 0; i < n; ++i) {
+    const u32 c = nLitU16(p + i * kTAILLE_UNITE);
+    if (bSurrogatHaut(c) && i + 1 < n) {
+      const u32 nBas = nLitU16(p + (i + 1) * kTAILLE_UNITE);
+      v.push_back(static_cast<wchar_t>(0x10000 + ((c - 0xD800) << 10) + (nBas - 0xDC00)));
+      ++i;
+    } else {
+      v.push_back(static_cast<wchar_t>(c));
+    }
+  }
+  return v;
+}
+
 // Sets the freshly typed (or kept) value from its V value bytes at p. A V
 // shorter than a fixed-size form takes nothing: the value keeps what it had.
 int nLitValeur(CAny& clValeur, const u8* p, u32 nV) {
@@ -155,6 +219,14 @@ int nLitValeur(CAny& clValeur, const u8* p, u32 nV) {
       return pclKind->SetValue(p, kTAILLE_DECIMAL);
     case FORME_UTF16: {
       const int n = static_cast<int>(nV / kTAILLE_UNITE) - 1;  // the zero unit not counted
+      if (n >= 1) {
+        // A text with pairs takes them as the characters they make.
+        const std::vector<wchar_t> vCar = vCaracteres(p, static_cast<u32>(n));
+        if (vCar.size() < static_cast<size_t>(n)) {
+          if (nCode == 110) static_cast<CAny_KLPSTRW*>(pclKind)->__DeleteStr();
+          return pclKind->SetValue(vCar.data(), static_cast<unsigned long>(vCar.size() * sizeof(wchar_t)));
+        }
+      }
       if (nCode == 16) {
         if (n < 1) return CAny_KLDSTRW::s_SetFromUTF16(&clValeur, nullptr, 0);
         const std::vector<unsigned short> v = vUnites(p, n);
@@ -206,21 +278,33 @@ int nLitLarge(CAny_Intern* pclKind, const u8* p, u64 nOctets) {
   return pclKind->SetValue(v.data(), static_cast<unsigned long>(nCaracteres * sizeof(wchar_t)));
 }
 
+// The bytes of 32-bit characters that an older record of nPris bytes gives
+// a wide text: the terminator not counted; a record cut short of its
+// terminator keeps its whole characters.
+u64 nOctetsLarges(u8 nCode, u64 nPris) {
+  const u64 nSansTerminateur = nPris >= kANCIEN_TERMINATEUR_LARGE ? nPris - kANCIEN_TERMINATEUR_LARGE : 0;
+  if (nCode == 110) return nSansTerminateur;
+  return nPris % 4 == 0 ? nSansTerminateur : nPris - 1;
+}
+
+// True when the whole 32-bit characters of n bytes at p are all characters.
+bool bLargesValides(const u8* p, u64 nOctets) {
+  for (u64 i = 0; i + sizeof(u32) <= nOctets; i += sizeof(u32)) {
+    u32 c = 0;
+    std::memcpy(&c, p + i, sizeof(c));
+    if (!bCaractere(c)) return false;
+  }
+  return true;
+}
+
 int nLitValeurAncienne(CAny& clValeur, u16 nType, const u8* p, u64 nPris) {
   const u8 nCode = static_cast<u8>(nType & 0xFF);
-  const u64 nSansTerminateur = nPris >= kANCIEN_TERMINATEUR_LARGE ? nPris - kANCIEN_TERMINATEUR_LARGE : 0;
   int nStatut = 0;
   switch (nCode) {
     case 110:
-      nStatut = clValeur.__SetType(110);
-      if (nStatut < kSTATUT_ECHEC) nStatut = nLitLarge(clValeur.pclGetKind(), p, nSansTerminateur);
-      break;
     case 16:
-      // A record cut short of its terminator keeps its whole characters.
-      nStatut = clValeur.__SetType(16);
-      if (nStatut < kSTATUT_ECHEC) {
-        nStatut = nLitLarge(clValeur.pclGetKind(), p, nPris % 4 == 0 ? nSansTerminateur : nPris - 1);
-      }
+      nStatut = clValeur.__SetType(nCode);
+      if (nStatut < kSTATUT_ECHEC) nStatut = nLitLarge(clValeur.pclGetKind(), p, nOctetsLarges(nCode, nPris));
       break;
     case 13:
       // A packed form cut short is not read: the decimal keeps its value.
@@ -296,6 +380,13 @@ bool CAny::Deserialise(CVJBuffer& cl) {
     return false;
   }
 
+  // Text units that are no UTF-16 (a surrogate out of its pair) are damage.
+  const u8 nCode = static_cast<u8>(nType & 0xFF);
+  if (!bUTF16Valide(p + nH, nUnitesLues(nCode, nL - nH))) {
+    Revient(cl, nDebut);
+    return false;
+  }
+
   // The cursor has passed the record, whatever its value bytes hold.
   int nStatut = __SetType(nType);
   if (nStatut < kSTATUT_ECHEC) nStatut = nLitValeur(*this, p + nH, nL - nH);
@@ -328,6 +419,14 @@ bool LoadAnyFromBuffer(CVJBuffer& cl, CAny& clValeur) {
   } catch (...) {
     Revient(cl, nDebut);
     throw;
+  }
+
+  // A wide text holding what is no character (above U+10FFFF, a surrogate)
+  // is damage: its 16-bit forms could not hold it.
+  const u8 nCode = static_cast<u8>(nType & 0xFF);
+  if ((nCode == 16 || nCode == 110) && !bLargesValides(p, nOctetsLarges(nCode, nPris))) {
+    Revient(cl, nDebut);
+    return false;
   }
 
   const int nStatut = nLitValeurAncienne(clValeur, nType, p, nPris);

@@ -64,6 +64,40 @@ TEST_F(ItemClone, ReadOnlySourceNamesAndLinks) {
   pclLien->dwRelease();
 }
 
+// Links named by their two sides: the primary link is asked first, then
+// the foreign links in order.
+TEST_F(ItemClone, TheLinkOfATableAndItem) {
+  CItem cl(L"NUM", CItem::TYPE_TEXTE, 4);
+  int eSide = -1;
+  EXPECT_EQ(cl.pclGetLink(&eSide, L"CLIENT", L"NUM"), nullptr);
+  EXPECT_EQ(eSide, 2);
+  const auto Lien = [](const wchar_t* pszPrimaire, const wchar_t* pszEtranger) {
+    auto* pcl = new CLink();
+    pcl->dwAddRef();
+    EXPECT_TRUE(pcl->bSetTablePrimary(pszPrimaire, nullptr));
+    EXPECT_TRUE(pcl->bSetItemPrimary(L"NUM", nullptr));
+    EXPECT_TRUE(pcl->bSetTableForeign(pszEtranger, nullptr));
+    EXPECT_TRUE(pcl->bSetItemForeign(L"NUM", nullptr));
+    return pcl;
+  };
+  CLink* pclPrimaire = Lien(L"CLIENT", L"COMMANDE");
+  CLink* pclEtranger1 = Lien(L"PAYS", L"FACTURE");
+  CLink* pclEtranger2 = Lien(L"AGENCE", L"CLIENT");
+  cl.xAddLink(false, pclPrimaire);
+  cl.xAddLink(true, pclEtranger1);
+  cl.xAddLink(true, pclEtranger2);
+  EXPECT_EQ(cl.pclGetLink(&eSide, L"client", L"num"), pclPrimaire);
+  EXPECT_EQ(eSide, 0);
+  EXPECT_EQ(cl.pclGetLink(&eSide, L"FACTURE", L"NUM"), pclEtranger1);
+  EXPECT_EQ(eSide, 1);
+  EXPECT_EQ(cl.pclGetLink(&eSide, L"COMMANDE", L"NUM"), nullptr);  // the foreign side of the primary link
+  EXPECT_EQ(eSide, 2);
+  EXPECT_EQ(cl.pclGetLink(&eSide, L"AUTRE", L"NUM"), nullptr);
+  EXPECT_EQ(eSide, 2);
+  cl.DeleteLink();
+  for (CLink* pcl : {pclPrimaire, pclEtranger1, pclEtranger2}) pcl->dwRelease();
+}
+
 TEST_F(ItemClone, AComposedKeyTakesTheTargetsItems) {
   auto* pclSource = new CTableDesc();
   pclSource->dwAddRef();

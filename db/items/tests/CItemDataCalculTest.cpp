@@ -111,3 +111,50 @@ TEST_F(ItemDataCalcul, ComputedDefaultsAreRecomputedOnReset) {
 }
 
 }  // namespace vj
+
+namespace vj {
+
+// In record form, a volatile column gives its evaluated value, any other
+// item what the record holds.
+TEST_F(ItemDataCalcul, AVolatileColumnInRecordFormIsItsEvaluatedValue) {
+  const i32 n = 5;
+  std::memcpy((*m_clAcces.vpclGetCurrentRecord())[0], &n, 4);
+  i32 nLu = -1;
+  EXPECT_TRUE(m_pcl->CopyValueTo(&nLu, m_clAcces.vpclGetCurrentRecord(), 0));
+  EXPECT_EQ(nLu, 5);
+  m_pclItem->xSetValueExpression(L"PRIX*QTE", true, false);
+  nLu = -1;
+  EXPECT_TRUE(m_pcl->CopyValueTo(&nLu, m_clAcces.vpclGetCurrentRecord(), 0));
+  EXPECT_EQ(nLu, 0);  // the expression's value, not the record's
+  m_pclItem->xSetValueExpression(L"", true, false);
+}
+
+// A persisted column is evaluated into the record given, made current for
+// the evaluation; the former current record comes back, also on failure.
+TEST_F(ItemDataCalcul, APersistedColumnIsStoredInTheRecordGiven) {
+  const i32 n = 5;
+  CRecord* pclCourant = m_clAcces.vpclGetCurrentRecord();
+  std::memcpy((*pclCourant)[0], &n, 4);
+  m_pcl->ComputePersistedItem(pclCourant);  // not computed: nothing
+  i32 nLu = -1;
+  std::memcpy(&nLu, (*pclCourant)[0], 4);
+  EXPECT_EQ(nLu, 5);
+  m_pclItem->xSetValueExpression(L"PRIX*QTE", true, true);
+  auto* pclAutre = new CRecordQB(4, 1, 0);
+  pclAutre->dwAddRef();
+  std::memcpy((*pclAutre)[0], &n, 4);
+  m_pcl->ComputePersistedItem(pclAutre);
+  std::memcpy(&nLu, (*pclAutre)[0], 4);
+  EXPECT_EQ(nLu, 0);
+  EXPECT_EQ(m_clAcces.vpclGetCurrentRecord(), pclCourant);
+  m_clSQL.m_stProchaine.bEvalue = false;
+  m_pcl->dwRelease();  // a new holder compiles the failing expression
+  m_pcl = new CItemData(&m_clAcces, m_pclItem);
+  m_pcl->AddRef();
+  EXPECT_ANY_THROW(m_pcl->ComputePersistedItem(pclAutre));
+  EXPECT_EQ(m_clAcces.vpclGetCurrentRecord(), pclCourant);
+  m_pclItem->xSetValueExpression(L"", true, false);
+  pclAutre->dwRelease();
+}
+
+}  // namespace vj

@@ -84,6 +84,17 @@ TEST_F(ItemLangage, SettersCheckTheirRanges) {
   EXPECT_FALSE(cl.bSetDimension(0, nullptr));
   EXPECT_FALSE(cl.bSetLogicalSize(0, &m_e));
   EXPECT_TRUE(Erreur(71014, L"13.17"));
+  // The raising twin throws the same error and changes nothing.
+  try {
+    cl.xSetLogicalSize(65536);
+    ADD_FAILURE() << "no error";
+  } catch (const _CXErrorModule7& e) {
+    m_e = e;
+  }
+  EXPECT_TRUE(Erreur(71014, L"13.17"));
+  EXPECT_EQ(cl.m_nTaille, 11);
+  cl.xSetLogicalSize(20);
+  EXPECT_EQ(cl.m_nTaille, 20);
   EXPECT_FALSE(cl.bSetKeyType(2063, &m_e));
   EXPECT_TRUE(Erreur(72302, L"4.1"));
   EXPECT_FALSE(cl.bSetOrderType(1013, -1, &m_e));

@@ -104,8 +104,18 @@ TEST_F(EngineModule, ObjectsByNumber) {
   EXPECT_EQ(pcl2->nGetNumero(), pcl1->nGetNumero() + 1);
   EXPECT_EQ(gpclQBManager->nGetNbContextes(), 2u);
   EXPECT_EQ(KLL_pQueryOtherProxy(76), gpclQBManager);
-  delete static_cast<CTableDesc*>(KLL_pQueryOtherProxy(74));
-  delete static_cast<CItem*>(KLL_pQueryOtherProxy(75));
+  // New descriptions, handed out in the faces the machine asks for.
+  auto* piTable = static_cast<IQBDataSourceDescription*>(KLL_pQueryOtherProxy(74));
+  auto* pclTable = dynamic_cast<CTableDesc*>(piTable);
+  ASSERT_NE(pclTable, nullptr);
+  EXPECT_STREQ(piTable->pszGetLogicalName(), L"");
+  EXPECT_EQ(pclTable->nGetNumItems(), 0);
+  delete pclTable;
+  auto* piItem = static_cast<IQBItemDescription*>(KLL_pQueryOtherProxy(75));
+  auto* pclItem = dynamic_cast<CItem*>(piItem);
+  ASSERT_NE(pclItem, nullptr);
+  EXPECT_STREQ(piItem->pszGetName(), L"");
+  delete pclItem;
   delete static_cast<CLink*>(KLL_pQueryOtherProxy(77));
   auto* pclTransaction = static_cast<CTransactionUtils*>(static_cast<IQBTransactionUtils*>(KLL_pQueryOtherProxy(79)));
   ASSERT_NE(pclTransaction, nullptr);

@@ -36,6 +36,58 @@ std::vector<std::wstring> tabNoms(const CTableDesc& cl) {
   return tab;
 }
 
+TEST(TableDescLayout, SummariesOfTheItems) {
+  CTableDesc cl;
+  EXPECT_FALSE(cl.bHasFTIndex() || cl.bIndexMemo() || cl.bFullTextMemo() || cl.bHasComputedColumnVolatile() ||
+               cl.bHasEnumerationOrCombinationItem() || cl.bHasUnicodeItem());
+  EXPECT_EQ(cl.nGetNumAllComputedColumns(), 0);
+  EXPECT_EQ(cl.nGetNumItemWithComputedDefault(), 0);
+
+  cl.pclAddItem(new CItem(L"A", 4, 4));
+  CItem* pclMemo = cl.pclAddItem(new CItem(L"M", CItem::TYPE_MEMO_TEXTE, 8));
+  CItem* pclPersiste = cl.pclAddItem(new CItem(L"P", 4, 4));
+  pclPersiste->m_sExpression = L"A+1";
+  pclPersiste->m_byCalcule |= CItem::kETAT_PERSISTE;
+  CItem* pclNatif = cl.pclAddItem(new CItem(L"N", 4, 4));
+  pclNatif->m_sExpression = L"A+2";
+  pclNatif->m_byCalcule |= CItem::kETAT_NATIF_PRESENT;
+  EXPECT_EQ(cl.nGetNumAllComputedColumns(), 2);
+  EXPECT_FALSE(cl.bHasComputedColumnVolatile());
+  cl.pclAddItem(pclLayoutVolatile(L"V"));
+  EXPECT_TRUE(cl.bHasComputedColumnVolatile());
+  EXPECT_EQ(cl.nGetNumAllComputedColumns(), 3);
+
+  // Two computed defaults of one item count it once.
+  CItem* pclDefaut = cl.pclAddItem(new CItem(L"D", 4, 4));
+  pclDefaut->xSetDimension(2);
+  pclDefaut->m_tabDefauts[0].SetExpression(L"NOW()", false);
+  pclDefaut->m_tabDefauts[1].SetExpression(L"NOW()", false);
+  EXPECT_EQ(cl.nGetNumItemWithComputedDefault(), 1);
+
+  // A full-text index over the plain item only, then over the memo.
+  auto* pclFT = new CFTDesc(L"FT", 0);
+  pclFT->m_tabItems = {0};
+  cl.AddFTIndex(pclFT);
+  EXPECT_TRUE(cl.bHasFTIndex());
+  EXPECT_FALSE(cl.bFullTextMemo());
+  pclFT->m_tabItems.push_back(static_cast<u32>(pclMemo->nGetPhysicalIndice()));
+  EXPECT_TRUE(cl.bFullTextMemo());
+
+  EXPECT_FALSE(cl.bIndexMemo());
+  pclMemo->m_bCle = true;
+  EXPECT_TRUE(cl.bIndexMemo());
+
+  for (const u16 e : {CItem::QBTYPE_UNICODE, CItem::QBTYPE_MEMO_UNICODE, CItem::QBTYPE_ENUMERATION,
+                      CItem::QBTYPE_COMBINAISON}) {
+    CTableDesc clType;
+    clType.pclAddItem(new CItem(L"A", 4, 4));
+    clType.pclAddItem(new CItem(L"T", 1, 10))->m_nTypeAnalyse = e;
+    const bool bUnicode = e == CItem::QBTYPE_UNICODE || e == CItem::QBTYPE_MEMO_UNICODE;
+    EXPECT_EQ(clType.bHasUnicodeItem(), bUnicode) << e;
+    EXPECT_EQ(clType.bHasEnumerationOrCombinationItem(), !bUnicode) << e;
+  }
+}
+
 TEST(TableDescLayout, PhysicalRecordSizeOfEachKind) {
   const struct {
     int eType, nItems;

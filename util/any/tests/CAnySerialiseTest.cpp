@@ -125,17 +125,44 @@ TEST_F(CAnySerialiseTest, EmptyWideTextHasLengthSix) {
   EXPECT_EQ(Enregistrement(Type(16)), "01 80 06 00 00 00 04 00 10 00 00 00");
 }
 
-TEST_F(CAnySerialiseTest, CharacterAboveBmpIsWrittenAsItsLow16Bits) {
-  const wchar_t ac[] = {L'a', static_cast<wchar_t>(0x1F600), L'b'};
-  const CAny v = Valeur(16, ac, sizeof(ac));
-  const std::string s = Enregistrement(v);
-  EXPECT_EQ(s, "01 80 0C 00 00 00 04 00 10 00 61 00 00 F6 62 00 00 00");
-  CVJBuffer cl;
-  Remplit(cl, s.c_str());
-  CAny w;
-  ASSERT_TRUE(w.Deserialise(cl));
-  EXPECT_EQ(Large(w), std::wstring(L"a\xF600"
-                                   L"b"));
+// Characters above U+FFFF travel as surrogate pairs and come back as one
+// character; what is no character is written as U+FFFD, never shortening the text.
+TEST_F(CAnySerialiseTest, CharactersAboveBmpAreWrittenAsSurrogatePairs) {
+  struct {
+    u16 nType;
+    std::vector<wchar_t> vEcrit;
+    const char* pszEnregistrement;
+    std::wstring sRelu;
+  } const aCas[] = {
+      {16, {L'a', static_cast<wchar_t>(0x1F600), L'b'},
+       "01 80 0E 00 00 00 04 00 10 00 61 00 3D D8 00 DE 62 00",
+       std::wstring(L"a") + static_cast<wchar_t>(0x1F600) + L"b"},
+      {110, {static_cast<wchar_t>(0x10FFFF), static_cast<wchar_t>(0x10000)},
+       "01 80 0E 00 00 00 04 00 6E 00 FF DB FF DF 00 D8 00 DC",
+       std::wstring() + static_cast<wchar_t>(0x10FFFF) + static_cast<wchar_t>(0x10000)},
+      // A pair held as two characters is written as it is.
+      {16, {static_cast<wchar_t>(0xD83D), static_cast<wchar_t>(0xDE00)},
+       "01 80 0A 00 00 00 04 00 10 00 3D D8 00 DE", std::wstring(1, static_cast<wchar_t>(0x1F600))},
+      // Beyond U+10FFFF, a lone low or high surrogate.
+      {16, {static_cast<wchar_t>(0x03000000), static_cast<wchar_t>(0xDC00), L'x', static_cast<wchar_t>(0xD800)},
+       "01 80 0E 00 00 00 04 00 10 00 FD FF FD FF 78 00 FD FF", L"\xFFFD\xFFFDx\xFFFD"},
+  };
+  for (const auto& st : aCas) {
+    SCOPED_TRACE(st.pszEnregistrement);
+    const CAny v = Valeur(st.nType, st.vEcrit.data(), st.vEcrit.size() * sizeof(wchar_t));
+    const std::string s = Enregistrement(v);
+    EXPECT_EQ(s, std::string(st.pszEnregistrement) + " 00 00");
+    CVJBuffer cl;
+    Remplit(cl, s.c_str());
+    CAny w;
+    ASSERT_TRUE(w.Deserialise(cl));
+    EXPECT_EQ(w.nGetType(), st.nType);
+    EXPECT_EQ(Large(w), st.sRelu);
+    EXPECT_EQ(Enregistrement(w), s);
+  }
+  // A wide character has one unit.
+  EXPECT_EQ(Enregistrement(Native<wchar_t>(81, static_cast<wchar_t>(0x1F600))), "01 80 06 00 00 00 04 00 51 00 FD FF");
+  EXPECT_EQ(Enregistrement(Native<wchar_t>(81, static_cast<wchar_t>(0xD800))), "01 80 06 00 00 00 04 00 51 00 FD FF");
 }
 
 TEST_F(CAnySerialiseTest, AbsentEightBitTextIsWrittenAsEmpty) {
@@ -357,6 +384,15 @@ TEST_F(CAnySerialiseTest, DamagedRecordsAreRefusedWithoutMovingOrGrowing) {
       "01 80 FF FF FF 7F 04 00 08 00 05 00 00 00",        // L far past the end
       "01 80 FF FF FF FF 04 00 08 00 05 00 00 00",        // L at its largest
       "08 00 04 00",                                      // older record, half a count
+      // Text units that are no UTF-16, and older wide characters that are
+      // no character.
+      "01 80 08 00 00 00 04 00 10 00 00 DC 00 00",        // a lone low surrogate
+      "01 80 0A 00 00 00 04 00 10 00 3D D8 61 00 00 00",  // a high one not followed by a low one
+      "01 80 08 00 00 00 04 00 6E 00 3D D8 00 00",        // a high one at the end
+      "01 80 06 00 00 00 04 00 51 00 00 D8",              // a wide character that is a surrogate
+      "10 00 08 00 00 00 00 00 00 03 00 00 00 00",        // older: above U+10FFFF
+      "10 00 08 00 00 00 00 D8 00 00 00 00 00 00",        // older: a surrogate code point
+      "6E 00 08 00 00 00 00 00 11 00 00 00 00 00",        // older: U+110000
   };
   for (const char* psz : apsz) {
     SCOPED_TRACE(psz);
