@@ -456,6 +456,39 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   void vxSetTypeOfReplicat(CDataAccess* pclAccess, int eReplicat) override;
   void vxChangeReplicationPath(CDataAccess* pclAccess, const wchar_t* pszChemin) override;
 
+  // ---- Rebuild and check of the index (CTableQBReindexe.cpp). Mode bits
+  // of a rebuild: the data file compacted while the first key is built,
+  // trees without statistics, the data file's repair pass skipped, the
+  // repair pass reading backwards.
+  static constexpr u32 kREINDEX_COMPACTE = 0x1;
+  static constexpr u32 kREINDEX_SANS_STAT = 0x2;
+  static constexpr u32 kREINDEX_MEMOS = 0x40;
+  static constexpr u32 kREINDEX_SANS_REPARATION = 0x100;
+  static constexpr u32 kREINDEX_TEXTE_INTEGRAL = 0x200;
+  static constexpr u32 kREINDEX_ARRIERE = 0x80000000u;
+  // Rebuilds every tree from the records under the write lock of the data
+  // file, which tells other processes that a rebuild is alive; nValeur is
+  // the fill of the nodes (100 percent for identifier keys). A table whose
+  // files are closed is opened for the rebuild and closed after it.
+  void xHReindexe(CDataAccess* pclAccess, u32 eMode, u32 nValeur) override;
+  // The progress of a rebuild in percent, 0 when none runs; 71507 when the
+  // file shows one that no process runs any more.
+  int vxnGetReindexationInProgress(CDataAccess* pclAccess);
+  // Checks one key (null: every key and the deleted-record chain) against
+  // the records; each faulty key adds one line to the report: its name and
+  // the record where the walk failed, its name and -1 for a damaged tree,
+  // its name alone when the entries are not the records, or when writers
+  // kept changing the file during every walk.
+  void xHVerifieIndex(CDataAccess* pclAccess, CItemData* pclCle, std::wstring* psRapport);
+  // Called after each walk of a check, and after each tree a rebuild
+  // built (tests change the file, or stop, there).
+  using PFNEtapeMaintenance = void (*)();
+  static void SetApresParcoursVerif(PFNEtapeMaintenance pfn);
+  static void SetApresCleReindexee(PFNEtapeMaintenance pfn);
+  i64 __xoReindexKey(CDataAccess* pclAccess, CRecordQB* pclTravail, const CItem* pclItem, CBTree* pclArbre,
+                     u32 eMode, u32 nValeur);
+  void __xCheckBTree(CDataAccess* pclAccess, std::size_t nCle, const CItem* pclItem, std::wstring* psRapport);
+
   // ---- Cipher key (every derivation works on its own copy of the text).
   static void CalculateCryptKey(CContext* pclContexte, const wchar_t* pszTable, u8 (*pabyCle)[kTAILLE_CLE],
                                 const wchar_t* pszPassword);

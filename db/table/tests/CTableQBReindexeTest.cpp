@@ -1,0 +1,264 @@
+// The rebuild of a local table's index and the check of its keys: a
+// rebuild gives trees that find every active record (compacting the data
+// file during the first key with mode 0x1), the check of a sound index adds
+// nothing, an entry whose record holds another key is named with its
+// record, a key that writers kept changing is not shown sound, and a file
+// whose rebuild nobody runs any more is told apart. A rebuilding process
+// killed between two keys leaves an index that the check names key by key
+// and that a rebuild makes sound.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "db/context/CContext.h"
+#include "db/files/tests/FichiersQBTest.h"
+#include "db/items/CItemData.h"
+#include "db/items/CRecordQB.h"
+#include "db/table/CTableGeneric.h"
+#include "db/table/CTableQB.h"
+#include "db/tables/CTableAccess.h"
+#include "tests/support/ErreurDe.h"
+#include "tests/support/ProcessusTest.h"
+
+namespace vj::test {
+
+namespace {
+
+// One view of the table: its own table object, context and cursor.
+class CVueReindexe {
+ public:
+  CVueReindexe(const std::wstring& sChemin, bool bCree, bool bOuvre = true) : m_clContexte(1) {
+    m_pclDesc = pclDescClesTest(false, true);
+    m_pclTable = new CTableQB(sChemin.c_str(), 1031, 1);
+    m_pclTable->_AddRefQBManager(0);
+    m_pclTable->xInit(nullptr, m_pclDesc, nullptr, nullptr, nullptr);
+    m_pclAcces = CTableAccess::pclCreateTableAccess(L"CLIENT", m_pclTable, nullptr, &m_clContexte, 1, 0);
+    for (CItem* pclItem : m_pclDesc->tabGetItems()) m_pclAcces->xAddItemData(new CItemData(m_pclAcces, pclItem));
+    if (bCree)
+      m_pclTable->xHCreation(m_pclAcces, CCreateParameters{}, nullptr);
+    else if (bOuvre)
+      m_pclTable->xHOuvre(m_pclAcces, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, 0);
+    m_pclAcces->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
+  }
+  ~CVueReindexe() {
+    m_pclTable->xDeleteAllLocks(m_pclAcces, 11);
+    delete m_pclAcces;
+    m_pclTable->dwReleaseQBManager(0);
+    m_pclDesc->dwRelease();
+  }
+  CVueReindexe(const CVueReindexe&) = delete;
+  CVueReindexe& operator=(const CVueReindexe&) = delete;
+
+  CTableQB* pclTable() const { return m_pclTable; }
+  CTableAccess* pclAcces() const { return m_pclAcces; }
+
+  void Valeurs(const std::string& sCode, const std::string& sNom) {
+    CRecord* pcl = m_pclAcces->vpclGetCurrentRecord();
+    Texte(pcl, 0, sCode);
+    Texte(pcl, 1, sNom);
+    Nombre(pcl, 2, 0);
+    Nombre(pcl, 3, 0);
+  }
+  void Texte(CRecord* pcl, std::size_t nItem, const std::string& s) {
+    const CItem* pclItem = m_pclDesc->pclGetItem(nItem);
+    std::memset((*pcl)[pclItem->m_nOffset], 0, 10);
+    std::memcpy((*pcl)[pclItem->m_nOffset], s.data(), s.size());
+  }
+  void Nombre(CRecord* pcl, std::size_t nItem, i32 n) {
+    std::memcpy((*pcl)[m_pclDesc->pclGetItem(nItem)->m_nOffset], &n, 4);
+  }
+  i64 nAjoute(const std::string& sCode, const std::string& sNom) {
+    Valeurs(sCode, sNom);
+    m_pclAcces->xHAjoute(0);
+    return m_pclAcces->vpclGetCurrentRecord()->vllGetRecnum();
+  }
+  // Record n rewritten with the values, its keys left as they were.
+  void Ecrit(i64 n, const std::string& sCode, const std::string& sNom) {
+    Valeurs(sCode, sNom);
+    m_pclTable->xHEcrit(m_pclAcces, n, 0);
+  }
+  // The record number the key's tree gives for a value, -1 none.
+  i64 nCherche(std::size_t nCle, const std::string& s) {
+    CRecordQB* pcl = m_pclTable->vxpclNewDefaultRecord(0);
+    Texte(pcl, nCle, s);
+    u8* pby = nullptr;
+    CTableGeneric::xCalculateGenericKeyValue(m_pclAcces, m_pclDesc->pclGetKey(static_cast<int>(nCle)), &pby, pcl, 0);
+    pcl->dwRelease();
+    std::unique_ptr<u8[]> pCle(pby);
+    i64 n = -1;
+    return m_pclTable->tabGetBTrees()[nCle]->xbSearch(m_pclAcces, &n, pCle.get()) ? n : -1;
+  }
+  std::wstring sVerifie() {
+    std::wstring s;
+    m_pclTable->xHVerifieIndex(m_pclAcces, nullptr, &s);
+    return s;
+  }
+  i64 nEnregistrements() { return m_pclTable->pclGetFic()->xllGetRecordCountInFile(); }
+
+ private:
+  CContext m_clContexte;
+  CTableDesc* m_pclDesc = nullptr;
+  CTableQB* m_pclTable = nullptr;
+  CTableAccess* m_pclAcces = nullptr;
+};
+
+class ReindexeTableLocale : public FichiersQB {
+ protected:
+  void TearDown() override {
+    CTableQB::SetApresParcoursVerif(nullptr);
+    CTableQB::SetApresCleReindexee(nullptr);
+  }
+  std::wstring sChemin() const { return W(L"client"); }
+};
+
+std::string sCodeReindexe(int n) { return "C" + std::to_string(n); }
+
+CVueReindexe* gpclVueEcrivain = nullptr;
+int gnParcoursVerif = 0;
+// Another view writes a record between two walks of the check.
+void EcritEntreDeuxParcours() {
+  ++gnParcoursVerif;
+  gpclVueEcrivain->Ecrit(1, "C1", "N1");
+}
+
+}  // namespace
+
+TEST_F(ReindexeTableLocale, ASoundIndexAddsNothingAndARebuildFindsEveryActiveRecord) {
+  CVueReindexe cl(sChemin(), true);
+  for (int i = 1; i <= 40; ++i) cl.nAjoute(sCodeReindexe(i), "N" + std::to_string(i % 7));
+  for (const i64 n : {3, 17, 40}) cl.pclTable()->xHSupprime(cl.pclAcces(), n, 0);
+  EXPECT_EQ(cl.sVerifie(), L"");
+  cl.pclTable()->xHReindexe(cl.pclAcces(), 0, 0);
+  EXPECT_EQ(cl.sVerifie(), L"");
+  EXPECT_EQ(cl.nCherche(0, "C20"), 20);
+  EXPECT_EQ(cl.nCherche(0, "C17"), -1);
+  EXPECT_EQ(cl.pclTable()->vxnGetReindexationInProgress(cl.pclAcces()), 0);
+  // The file keeps its numbers without compaction, and the records written
+  // after the rebuild keep the trees in step.
+  EXPECT_EQ(cl.nEnregistrements(), 40);
+  const i64 n = cl.nAjoute("C41", "N0");
+  EXPECT_EQ(cl.nCherche(0, "C41"), n);
+  EXPECT_EQ(cl.sVerifie(), L"");
+}
+
+TEST_F(ReindexeTableLocale, TheCompactionRunsDuringTheFirstKeyAndTheOtherKeysSeeItsNumbers) {
+  CVueReindexe cl(sChemin(), true);
+  for (int i = 1; i <= 6; ++i) cl.nAjoute(sCodeReindexe(i), "N" + std::to_string(i));
+  for (const i64 n : {2, 3}) cl.pclTable()->xHSupprime(cl.pclAcces(), n, 0);
+  cl.pclTable()->xHReindexe(cl.pclAcces(), CTableQB::kREINDEX_COMPACTE, 0);
+  EXPECT_EQ(cl.nEnregistrements(), 4);
+  // C6 and C5 moved into the holes 2 and 3; both keys find them there.
+  EXPECT_EQ(cl.nCherche(0, "C6"), 2);
+  EXPECT_EQ(cl.nCherche(0, "C5"), 3);
+  EXPECT_EQ(cl.nCherche(1, "N6"), 2);
+  EXPECT_EQ(cl.nCherche(1, "N5"), 3);
+  EXPECT_EQ(cl.nCherche(1, "N4"), 4);
+  EXPECT_EQ(cl.sVerifie(), L"");
+}
+
+TEST_F(ReindexeTableLocale, TheFillValueReachesTheTrees) {
+  std::vector<i64> tabTailles;
+  for (const u32 nValeur : {80u, 100u}) {
+    CVueReindexe cl(sChemin(), true);
+    for (int i = 1; i <= 3000; ++i) cl.nAjoute(sCodeReindexe(i), "N" + std::to_string(i));
+    cl.pclTable()->xHReindexe(cl.pclAcces(), CTableQB::kREINDEX_SANS_STAT, nValeur);
+    EXPECT_EQ(cl.sVerifie(), L"");
+    tabTailles.push_back(cl.pclTable()->pclGetNdx()->xoGetSize());
+  }
+  // Nodes filled to 90 percent take more room than full ones.
+  EXPECT_GT(tabTailles[0], tabTailles[1]);
+}
+
+TEST_F(ReindexeTableLocale, AnEntryPointingAtARecordWithAnotherKeyIsNamedWithThatRecord) {
+  CVueReindexe cl(sChemin(), true);
+  for (int i = 1; i <= 5; ++i) cl.nAjoute(sCodeReindexe(i), "N" + std::to_string(i));
+  cl.Ecrit(2, "Z9", "N2");
+  EXPECT_EQ(cl.sVerifie(), L"CODE\t2\t-1\r\n");
+  std::wstring s = L"avant:";
+  cl.pclTable()->xHVerifieIndex(cl.pclAcces(), cl.pclAcces()->pclGetItemData(L"NOM"), &s);
+  EXPECT_EQ(s, L"avant:");
+  cl.pclTable()->xHReindexe(cl.pclAcces(), 0, 0);
+  EXPECT_EQ(cl.sVerifie(), L"");
+  EXPECT_EQ(cl.nCherche(0, "Z9"), 2);
+}
+
+TEST_F(ReindexeTableLocale, AKeyThatWritersChangedDuringEveryWalkIsNotShownSound) {
+  CVueReindexe cl(sChemin(), true);
+  for (int i = 1; i <= 5; ++i) cl.nAjoute(sCodeReindexe(i), "N" + std::to_string(i));
+  CVueReindexe clEcrivain(sChemin(), false);
+  gpclVueEcrivain = &clEcrivain;
+  gnParcoursVerif = 0;
+  CTableQB::SetApresParcoursVerif(&EcritEntreDeuxParcours);
+  std::wstring s;
+  cl.pclTable()->xHVerifieIndex(cl.pclAcces(), cl.pclAcces()->pclGetItemData(L"CODE"), &s);
+  EXPECT_EQ(gnParcoursVerif, 10);
+  EXPECT_EQ(s, L"CODE\r\n");
+  CTableQB::SetApresParcoursVerif(nullptr);
+  EXPECT_EQ(cl.sVerifie(), L"");
+}
+
+TEST_F(ReindexeTableLocale, AProgressThatNoProcessRunsIsRefused) {
+  CVueReindexe cl(sChemin(), true);
+  cl.nAjoute("C1", "N1");
+  EXPECT_EQ(cl.pclTable()->vxnGetReindexationInProgress(cl.pclAcces()), 0);
+  cl.pclTable()->pclGetFic()->xSetReindexationInProgress(40);
+  EXPECT_EQ(nErreurDe([&] { cl.pclTable()->vxnGetReindexationInProgress(cl.pclAcces()); }), 71507u);
+  cl.pclTable()->xHReindexe(cl.pclAcces(), 0, 0);
+  EXPECT_EQ(cl.pclTable()->vxnGetReindexationInProgress(cl.pclAcces()), 0);
+}
+
+namespace {
+
+// In the rebuilding child: one report per tree built, then a pause long
+// enough for the kill.
+void RapporteEtAttend() {
+  CProcessusEnfant::Rapporte(1);
+  ::usleep(30 * 1000 * 1000);
+}
+
+}  // namespace
+
+TEST_F(ReindexeTableLocale, ARebuildKilledBetweenTwoKeysIsNamedAndARebuildMakesItSound) {
+  constexpr int kEnregistrements = 300;
+  {
+    CVueReindexe cl(sChemin(), true);
+    for (int i = 1; i <= kEnregistrements; ++i) cl.nAjoute(sCodeReindexe(i), "N" + std::to_string(i % 13));
+  }
+  for (int nTour = 0; nTour < 3; ++nTour) {
+    CProcessusEnfant clEnfant([&] {
+      CVueReindexe cl(sChemin(), false);
+      CTableQB::SetApresCleReindexee(&RapporteEtAttend);
+      cl.pclTable()->xHReindexe(cl.pclAcces(), nTour == 1 ? CTableQB::kREINDEX_COMPACTE : 0, 0);
+      return 0;
+    });
+    ASSERT_TRUE(clEnfant.bLance());
+    // Killed once the first tree is built and the second one not begun.
+    ASSERT_TRUE(clEnfant.bAttendRapports(1, 60 * 1000));
+    clEnfant.Tue();
+    {
+      // The index no longer opens; the check names each key of it, and the
+      // progress left behind belongs to nobody.
+      CVueReindexe cl(sChemin(), false, false);
+      EXPECT_NE(nErreurDe([&] {
+                  cl.pclTable()->xHOuvre(cl.pclAcces(), IXStream::ACCESS_LECTURE_ECRITURE, nullptr, 0);
+                }),
+                0u);
+      EXPECT_EQ(cl.sVerifie(), L"CODE\t-1\r\nNOM\t-1\r\n");
+      EXPECT_EQ(nErreurDe([&] { cl.pclTable()->vxnGetReindexationInProgress(cl.pclAcces()); }), 71507u);
+      cl.pclTable()->xHReindexe(cl.pclAcces(), 0, 0);
+      EXPECT_EQ(cl.sVerifie(), L"");
+    }
+    CVueReindexe cl(sChemin(), false);
+    EXPECT_EQ(cl.sVerifie(), L"");
+    EXPECT_EQ(cl.pclTable()->vxnGetReindexationInProgress(cl.pclAcces()), 0);
+    for (int i = 1; i <= kEnregistrements; i += 37) EXPECT_EQ(cl.nCherche(0, sCodeReindexe(i)), i) << nTour;
+  }
+}
+
+}  // namespace vj::test
