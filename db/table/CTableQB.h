@@ -47,6 +47,7 @@ class CLinkedRecord;
 class CNAQBConnectionDescription;
 class IQBTransaction;
 class CTableManager;
+class CXFile;
 class IVM;
 class IXStream;
 
@@ -480,6 +481,9 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // its name alone when the entries are not the records, or when writers
   // kept changing the file during every walk.
   void xHVerifieIndex(CDataAccess* pclAccess, CItemData* pclCle, std::wstring* psRapport);
+  // Writes the description of the index file: its name, then each key's
+  // name and size followed by the shape of its tree.
+  void xHInfoIndex(CDataAccess* pclAccess, CXFile* pclFichier);
   // Called after each walk of a check, and after each tree a rebuild
   // built (tests change the file, or stop, there).
   using PFNEtapeMaintenance = void (*)();

@@ -26,6 +26,7 @@
 #include "db/tables/CTableDesc.h"
 #include "util/errors/ModuleInfo.h"
 #include "util/files/CXException_EOF.h"
+#include "util/files/CXFile.h"
 
 namespace vj {
 
@@ -358,6 +359,20 @@ void CTableQB::__xCheckBTree(CDataAccess* pclAccess, std::size_t nCle, const CIt
   } catch (const CXError& cl) {
     if (!bCTableQBReindexeArbreAbime(cl)) throw;
     CTableQBReindexeLigne(psRapport, pszNom, L"\t-1\r\n");
+  }
+}
+
+void CTableQB::xHInfoIndex(CDataAccess* pclAccess, CXFile* pclFichier) {
+  CSectionTable cs(this);
+  pclFichier->xWriteString(L"Fichier d'index : <%s>\r\n", (std::wstring(pszGetName()) + L".ndx").c_str());
+  pclFichier->xWriteString(L"---------------\r\n");
+  std::size_t nCle = 0;
+  for (CItem* pclItem : pclGetTableDesc()->tabGetItems()) {
+    if (!pclItem->m_bCle) continue;
+    pclFichier->xWriteString(L"Cl\u00e9 : <%s>   Taille : %u\r\n", pclItem->pszGetName(), __nBTreeKeySize(pclItem));
+    if (nCle < m_tabBTree.size()) m_tabBTree[nCle]->xPrintInfo(pclAccess, pclFichier);
+    pclFichier->xWriteString(L"\r\n");
+    ++nCle;
   }
 }
 

@@ -25,6 +25,7 @@
 #include "db/tables/CTableAccess.h"
 #include "tests/support/ErreurDe.h"
 #include "tests/support/ProcessusTest.h"
+#include "util/files/CXFile.h"
 
 namespace vj::test {
 
@@ -211,6 +212,64 @@ TEST_F(ReindexeTableLocale, AProgressThatNoProcessRunsIsRefused) {
   EXPECT_EQ(nErreurDe([&] { cl.pclTable()->vxnGetReindexationInProgress(cl.pclAcces()); }), 71507u);
   cl.pclTable()->xHReindexe(cl.pclAcces(), 0, 0);
   EXPECT_EQ(cl.pclTable()->vxnGetReindexationInProgress(cl.pclAcces()), 0);
+}
+
+TEST_F(ReindexeTableLocale, TheIndexDescriptionNamesTheFileAndEachKeyBeforeItsTree) {
+  CVueReindexe cl(sChemin(), true);
+  cl.nAjoute("C1", "N1");
+  {
+    CXFile clFichier;
+    clFichier.xOpen(W(L"info.txt").c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN,
+                    IXStream::CREATE_CREE, IXStream::FLAG_AUCUN, nullptr);
+    cl.pclTable()->xHInfoIndex(cl.pclAcces(), &clFichier);
+    clFichier.Close();
+  }
+  const std::vector<u8> tab = tabLit(A("info.txt"));
+  const std::wstring s(reinterpret_cast<const wchar_t*>(tab.data()), tab.size() / sizeof(wchar_t));
+  const std::wstring sDebut = L"Fichier d'index : <" + sChemin() + L".ndx>\r\n---------------\r\n" +
+                              L"Cl\u00e9 : <CODE>   Taille : 10\r\n  Hauteur de l'arbre : 1\r\n";
+  EXPECT_EQ(s.substr(0, sDebut.size()), sDebut);
+  EXPECT_NE(s.find(L"\r\n\r\nCl\u00e9 : <NOM>   Taille : 10\r\n  Hauteur"), std::wstring::npos);
+  EXPECT_EQ(s.substr(s.size() - 4), L"\r\n\r\n");
+}
+
+TEST_F(ReindexeTableLocale, ATableWithoutKeysIsRepairedOrCompacted) {
+  CTableDesc* pclDesc = new CTableDesc();
+  pclDesc->dwAddRef();
+  pclDesc->m_sNomLogique = L"SANSCLE";
+  pclDesc->m_sNomPhysique = L"sanscle";
+  pclDesc->pclAddItem(new CItem(L"N", 4, 4));
+  pclDesc->ReComputeRecordSize();
+  pclDesc->__UpdateTabKey();
+  pclDesc->__UpdateTabMemo();
+  {
+    CContext clContexte(1);
+    auto* pclTable = new CTableQB(W(L"sanscle").c_str(), 1031, 1);
+    pclTable->_AddRefQBManager(0);
+    pclTable->xInit(nullptr, pclDesc, nullptr, nullptr, nullptr);
+    CTableAccess* pclAcces = CTableAccess::pclCreateTableAccess(L"SANSCLE", pclTable, nullptr, &clContexte, 1, 0);
+    pclTable->xHCreation(pclAcces, CCreateParameters{}, nullptr);
+    pclAcces->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
+    for (i32 i = 1; i <= 5; ++i) {
+      std::memcpy((*pclAcces->vpclGetCurrentRecord())[0], &i, 4);
+      pclAcces->xHAjoute(0);
+    }
+    pclTable->xHSupprime(pclAcces, 2, 0);
+    CFileFic* pclFic = pclTable->pclGetFic();
+    pclTable->xHReindexe(pclAcces, 0, 0);
+    EXPECT_EQ(pclFic->xllGetRecordCountInFile(), 5);
+    std::wstring s;
+    pclTable->xHVerifieIndex(pclAcces, nullptr, &s);
+    EXPECT_EQ(s, L"");
+    pclTable->xHReindexe(pclAcces, CTableQB::kREINDEX_COMPACTE, 0);
+    EXPECT_EQ(pclFic->xllGetRecordCountInFile(), 4);
+    EXPECT_EQ(pclFic->xllGetNumActiveRecord(pclAcces, 1, true), 4);
+    EXPECT_EQ(pclTable->pclGetNdx() == nullptr || !pclTable->pclGetNdx()->bIsOpen(), true);
+    pclTable->xDeleteAllLocks(pclAcces, 11);
+    delete pclAcces;
+    pclTable->dwReleaseQBManager(0);
+  }
+  pclDesc->dwRelease();
 }
 
 namespace {
