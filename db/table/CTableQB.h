@@ -38,6 +38,7 @@
 
 namespace vj {
 
+class CAny;
 class CContext;
 class CDataAccessParameters;
 class CItemData;
@@ -47,6 +48,7 @@ class CLinkedRecord;
 class CNAQBConnectionDescription;
 class IQBTransaction;
 class CTableManager;
+class CXError;
 class CXFile;
 class IVM;
 class IXStream;
@@ -492,6 +494,25 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   i64 __xoReindexKey(CDataAccess* pclAccess, CRecordQB* pclTravail, const CItem* pclItem, CBTree* pclArbre,
                      u32 eMode, u32 nValeur);
   void __xCheckBTree(CDataAccess* pclAccess, std::size_t nCle, const CItem* pclItem, std::wstring* psRapport);
+
+  // ---- Facts of the data file's header (CTableQBProprietes.cpp), read
+  // from the open data file or, when it is closed, from a file object of
+  // their own opened read-only for the call. A getter that cannot read them
+  // answers false with the error; the charset and version readers throw.
+  bool vbGetPropTableGUID(CDataAccess* pclAccess, int nIndice, CAny* pclValeur, CXError* pclErreur) override;
+  bool vbGetPropAnalysisGUID(CDataAccess* pclAccess, int nIndice, CAny* pclValeur, CXError* pclErreur) override;
+  bool vbGetPropGenerationNumber(CDataAccess* pclAccess, int nIndice, CAny* pclValeur, CXError* pclErreur) override;
+  bool vbGetPropPasswordProtected(CDataAccess* pclAccess, IVM* piVM, CAny* pclValeur, CXError* pclErreur) override;
+  unsigned int vxdwGetCharset(CDataAccess* pclAccess) override;
+  unsigned int __xdwGetCharset(CDataAccess* pclAccess);
+  int xnHVersion(CDataAccess* pclAccess) override;
+  // Property numbers served: analysis GUID, table GUID, generation; any
+  // other leaves the value as it is.
+  static constexpr int kPROP_GUID_ANALYSE = 99;
+  static constexpr int kPROP_GUID_TABLE = 100;
+  static constexpr int kPROP_GENERATION = 65;
+  bool __bGetProperty(int eProp, CDataAccess* pclAccess, CAny* pclValeur, CXError* pclErreur);
+  static void __GetProperty(int eProp, CAny* pclValeur, const CFileFic* pclFic);
 
   // ---- Cipher key (every derivation works on its own copy of the text).
   static void CalculateCryptKey(CContext* pclContexte, const wchar_t* pszTable, u8 (*pabyCle)[kTAILLE_CLE],
