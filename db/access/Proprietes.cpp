@@ -9,7 +9,9 @@
 #include <string>
 
 #include "db/access/CDataAccess.h"
+#include "db/access/CDataAccessParameters.h"
 #include "db/access/CLink.h"
+#include "db/connection/CNAQBConnectionDescription.h"
 #include "db/items/CItem.h"
 #include "db/items/QBMiscValeurs.h"
 #include "db/module/ErreursQB.h"
@@ -103,25 +105,80 @@ bool bPropAccesTable(void* p, int nIndice, CAny* pclValeur, CXError* pclErreur) 
   }
 }
 
-// A query without a connection description is of type 57; a table takes
-// its description's type.
-bool bPropAccesType(void* p, int nIndice, CAny* pclValeur, CXError* pclErreur) {
-  if (pclPropAcces(p)->vbQuery()) {
-    QBMISC_SetValeurEntier(pclValeur, 57);
-    return true;
-  }
-  return bPropAccesDescription<12>(p, nIndice, pclValeur, pclErreur);
+// The access's connection description (its parameters'), none without.
+CNAQBConnectionDescription* pclPropConnexion(CDataAccess* pclAcces) {
+  CDataAccessParameters* pcl = pclAcces->pclGetParameters();
+  return pcl != nullptr ? pcl->xpclGetConnectionDescription(true) : nullptr;
 }
 
-// The values of the access's connection: empty without a connection
-// description (the access kinds that have one answer them).
-bool bPropAccesConnexionVide(void*, int, CAny* pclValeur, CXError*) {
-  PropTexte(pclValeur, L"");
+}  // namespace
+
+int nPropTypeParFournisseur(int eProvider, bool bRequete) {
+  static constexpr int kTABLE[20] = {60, 51, 60, 61, 62, 54, 53, 72, 73, 74, 75, 77, 79, 81, 83, 84, 88, 89, 91, 93};
+  static constexpr int kREQUETE[20] = {64, 57, 64, 65, 66, 67, 68, 69, 70, 71, 76, 78, 80, 82, 85, 86, 87, 90, 92, 94};
+  if (eProvider < 0 || eProvider >= 20) return 58;
+  return bRequete ? kREQUETE[eProvider] : kTABLE[eProvider];
+}
+
+namespace {
+
+// The type: a table without connection description (or a snapshot of the
+// database server) takes its description's; otherwise the provider's.
+bool bPropAccesType(void* p, int nIndice, CAny* pclValeur, CXError* pclErreur) {
+  CDataAccess* pclAcces = pclPropAcces(p);
+  CNAQBConnectionDescription* pclConnexion = nullptr;
+  try {
+    pclConnexion = pclPropConnexion(pclAcces);
+  } catch (CXError& cl) {
+    return bSetErrorForKL_And_RetFALSE(&cl, pclErreur);
+  }
+  const bool bRequete = pclAcces->vbQuery();
+  if (!bRequete && (pclConnexion == nullptr || (pclConnexion->eGetProvider() == 12 && pclAcces->vbSnapShot())))
+    return bPropAccesDescription<12>(p, nIndice, pclValeur, pclErreur);
+  QBMISC_SetValeurEntier(pclValeur,
+                         pclConnexion == nullptr ? 57 : nPropTypeParFournisseur(pclConnexion->eGetProvider(), bRequete));
   return true;
 }
 
+// The values of the access's connection: empty without a connection
+// description.
+template <int n>
+bool bPropAccesConnexion(void* p, int, CAny* pclValeur, CXError* pclErreur) {
+  const CNAQBConnectionDescription* pcl = nullptr;
+  try {
+    pcl = pclPropConnexion(pclPropAcces(p));
+  } catch (CXError& cl) {
+    return bSetErrorForKL_And_RetFALSE(&cl, pclErreur);
+  }
+  if (pcl == nullptr) {
+    PropTexte(pclValeur, L"");
+    return true;
+  }
+  switch (n) {
+    case 52: PropTexte(pclValeur, pcl->pszGetConnectionUserName()); break;
+    case 55: PropTexte(pclValeur, pcl->pszGetConnectionDataBase()); break;
+    case 86: case 109: PropTexte(pclValeur, pcl->pszGetConnectionDefaultDataBase()); break;
+    case 60: PropTexte(pclValeur, pcl->pszGetConnectionProvider()); break;
+    case 87: PropTexte(pclValeur, pcl->pszGetConnectionExtendedInfo()); break;
+    case 88: QBMISC_SetValeurEntier(pclValeur, static_cast<int>(pcl->lGetCursorOptions())); break;
+    default: PropTexte(pclValeur, pcl->pszGetName()); break;
+  }
+  return true;
+}
+
+// The connection's access: 3 and 1 as they are, anything else 2; the
+// description's without a connection description.
 bool bPropAccesCtAccess(void* p, int nIndice, CAny* pclValeur, CXError* pclErreur) {
-  return bPropAccesDescription<58>(p, nIndice, pclValeur, pclErreur);
+  const CNAQBConnectionDescription* pcl = nullptr;
+  try {
+    pcl = pclPropConnexion(pclPropAcces(p));
+  } catch (CXError& cl) {
+    return bSetErrorForKL_And_RetFALSE(&cl, pclErreur);
+  }
+  if (pcl == nullptr) return bPropAccesDescription<58>(p, nIndice, pclValeur, pclErreur);
+  const int n = pcl->nGetConnectionAccess();
+  QBMISC_SetValeurEntier(pclValeur, n == 3 || n == 1 ? n : 2);
+  return true;
 }
 
 // The change of connection is the context's; a context that cannot change
@@ -263,14 +320,14 @@ TabProprietes tabPropConstruit() {
   Acces(38, &bPropAccesDescription<38>);
   Acces(50, &bPropAccesDescription<50>);
   Acces(51, &bPropAccesDescription<51>);
-  Acces(52, &bPropAccesConnexionVide);
+  Acces(52, &bPropAccesConnexion<52>);
   Acces(53, &bPropAccesDescription<52>);
-  Acces(55, &bPropAccesConnexionVide);
+  Acces(55, &bPropAccesConnexion<55>);
   Acces(56, &bPropAccesDescription<55>);
   Acces(57, &bPropAccesDescription<57>);
   Acces(58, &bPropAccesCtAccess);
   Acces(59, &bPropAccesDescription<58>);
-  Acces(60, &bPropAccesConnexionVide);
+  Acces(60, &bPropAccesConnexion<60>);
   Acces(61, &bPropAccesDescription<60>);
   Acces(62, &bPropAccesDescription<62>);
   Acces(63, &bPropAccesDescription<63>);
@@ -280,17 +337,17 @@ TabProprietes tabPropConstruit() {
   Acces(82, &bPropAccesDescription<82>);
   Acces(83, &bPropAccesDescription<83>);
   Acces(85, &bPropAccesDescription<85>);
-  Acces(86, &bPropAccesConnexionVide);
-  Acces(87, &bPropAccesConnexionVide);
-  Acces(88, &bPropAccesConnexionVide);
+  Acces(86, &bPropAccesConnexion<86>);
+  Acces(87, &bPropAccesConnexion<87>);
+  Acces(88, &bPropAccesConnexion<88>);
   Acces(89, &bPropAccesDescription<89>);
   Acces(91, &bPropAccesDescription<91>);
-  Acces(93, &bPropAccesConnexionVide);
+  Acces(93, &bPropAccesConnexion<93>);
   Acces(94, &bPropAccesIdAuto<false>);
   Acces(95, &bPropAccesIdAuto<true>);
   Acces(96, &bPropAccesNullSupported);
   Acces(97, &bPropAccesCharset);
-  Acces(109, &bPropAccesConnexionVide);
+  Acces(109, &bPropAccesConnexion<109>);
   Acces(121, &bPropAccesDescription<121>);
   Acces(123, &bPropAccesFillTerminated);
   Acces(124, &bPropAccesSQLCode);

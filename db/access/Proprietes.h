@@ -34,4 +34,8 @@ bool PROP_bGetProperty(void* pObjet, int nIndice, int eGenre, int nPropriete, CA
 bool PROP_bSetProperty(void* pObjet, int nIndice, int eGenre, int nPropriete, const CAny* pclValeur,
                        CXError* pclErreur);
 
+// The type of an access on a connection of the provider: its table's, or
+// its query's; 58 for an unknown provider.
+int nPropTypeParFournisseur(int eProvider, bool bRequete);
+
 }  // namespace vj

@@ -124,6 +124,26 @@ TEST_F(ProprietesAcces, TheRowsOfTheAccessItsDescriptionAndItsTable) {
   EXPECT_EQ(sTexteDeValeur(clValeur), L"");
 }
 
+TEST(ProprietesType, TheProviderGivesTheTypeOfATableAndOfAQuery) {
+  struct {
+    int eProvider;
+    int nTable;
+    int nRequete;
+  } const tabCas[] = {{5, 54, 67}, {0, 60, 64}, {12, 79, 80}, {19, 93, 94}, {25, 58, 58}, {-1, 58, 58}};
+  for (const auto& c : tabCas) {
+    EXPECT_EQ(nPropTypeParFournisseur(c.eProvider, false), c.nTable) << c.eProvider;
+    EXPECT_EQ(nPropTypeParFournisseur(c.eProvider, true), c.nRequete) << c.eProvider;
+  }
+}
+
+TEST_F(ProprietesAcces, ATableWithoutConnectionHasTheTypeOfItsDescription) {
+  CAny clValeur;
+  CAny clDesc;
+  ASSERT_TRUE(m_pclAcces->bGetProperty(12, &clValeur, &m_clErreur));
+  ASSERT_TRUE(m_pclDesc->bGetProperty(-1, 12, &clDesc, &m_clErreur));
+  EXPECT_EQ(nEntierDeValeur(clValeur), nEntierDeValeur(clDesc));
+}
+
 TEST_F(ProprietesAcces, TheOtherKindsReachTheirObjects) {
   CAny clValeur;
   ASSERT_TRUE(PROP_bGetProperty(m_pclDesc, -1, 3, 0, &clValeur, &m_clErreur));
