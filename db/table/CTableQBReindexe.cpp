@@ -27,6 +27,7 @@
 #include "util/errors/ModuleInfo.h"
 #include "util/files/CXException_EOF.h"
 #include "util/files/CXFile.h"
+#include "util/strings/CodePages.h"
 
 namespace vj {
 
@@ -34,6 +35,8 @@ namespace {
 
 constexpr unsigned int kREINDEXE_ERR_ABANDON = 71507;
 constexpr unsigned int kREINDEXE_PT_ABANDON = 70;
+constexpr unsigned int kREINDEXE_ERR_CHARSET = 71508;
+constexpr unsigned int kREINDEXE_PT_CHARSET = 72;
 // The file lock given back as the table's unlock does.
 constexpr int kREINDEXE_LIBERE_FICHIER = 16;
 // The walks of one key a check makes while writers change the file.
@@ -302,6 +305,16 @@ void CTableQB::__xCheckBTree(CDataAccess* pclAccess, std::size_t nCle, const CIt
   const unsigned int nCtx = CDataAccess::s_nGetContextID(pclAccess);
   CBTree* pclArbre = m_tabBTree[nCle].get();
   const wchar_t* pszNom = pclItem->pszGetName();
+  // The keys of 8-bit texts were made in the file's character set: they
+  // are compared only in that set.
+  const unsigned int nCharset = vxdwGetCharset(pclAccess);
+  if (nCharset != 0 && pclItem->m_nType == CItem::TYPE_TEXTE &&
+      static_cast<int>(nCharset) != nGetCharsetFromCodePage(nGetCodePageCourant())) {
+    _CXErrorModule7 cl;
+    cl.SetUserError(&gstMyModuleInfo7, kREINDEXE_ERR_CHARSET, pclAccess != nullptr ? pclAccess->pszGetName() : L"");
+    QBAddReferenceIE(&cl, kSOURCE, kREINDEXE_PT_CHARSET);
+    throw cl;
+  }
   CCTableQBReindexeEnr clTravail(m_pclFic->xpclCreateNewRecord());
   try {
     __xCheckBTreeValidity(pclAccess, const_cast<CItem*>(pclItem), pclArbre);

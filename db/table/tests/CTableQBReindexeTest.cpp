@@ -26,6 +26,7 @@
 #include "tests/support/ErreurDe.h"
 #include "tests/support/ProcessusTest.h"
 #include "util/files/CXFile.h"
+#include "util/strings/CodePages.h"
 
 namespace vj::test {
 
@@ -202,6 +203,16 @@ TEST_F(ReindexeTableLocale, AKeyThatWritersChangedDuringEveryWalkIsNotShownSound
   EXPECT_EQ(s, L"CODE\r\n");
   CTableQB::SetApresParcoursVerif(nullptr);
   EXPECT_EQ(cl.sVerifie(), L"");
+}
+
+TEST_F(ReindexeTableLocale, TextKeysOfAnotherCharsetThanTheCurrentOneAreNotChecked) {
+  CVueReindexe cl(sChemin(), true);
+  cl.nAjoute("C1", "N1");
+  const int nCourant = nGetCharsetFromCodePage(nGetCodePageCourant());
+  cl.pclTable()->pclGetFic()->xSetCharset(cl.pclAcces(), nCourant == 161 ? 162 : 161);
+  std::wstring s;
+  EXPECT_EQ(nErreurDe([&] { cl.pclTable()->xHVerifieIndex(cl.pclAcces(), nullptr, &s); }), 71508u);
+  EXPECT_EQ(s, L"");
 }
 
 TEST_F(ReindexeTableLocale, AProgressThatNoProcessRunsIsRefused) {
