@@ -50,6 +50,7 @@ class IQBTransaction;
 class CTableManager;
 class CXError;
 class CXFile;
+class IGaugeControl;
 class IVM;
 class IXStream;
 
@@ -474,6 +475,9 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // the fill of the nodes (100 percent for identifier keys). A table whose
   // files are closed is opened for the rebuild and closed after it.
   void xHReindexe(CDataAccess* pclAccess, u32 eMode, u32 nValeur) override;
+  // With a gauge: 6 steps per key and one for the index file, the progress
+  // written into the data file at each; the gauge ends at its maximum.
+  void xHReindexe(CDataAccess* pclAccess, u32 eMode, IGaugeControl* piJauge, u32 nValeur);
   // The progress of a rebuild in percent, 0 when none runs; 71507 when the
   // file shows one that no process runs any more.
   int vxnGetReindexationInProgress(CDataAccess* pclAccess);
@@ -492,7 +496,9 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   static void SetApresParcoursVerif(PFNEtapeMaintenance pfn);
   static void SetApresCleReindexee(PFNEtapeMaintenance pfn);
   i64 __xoReindexKey(CDataAccess* pclAccess, CRecordQB* pclTravail, const CItem* pclItem, CBTree* pclArbre,
-                     u32 eMode, u32 nValeur);
+                     u32 eMode, IGaugeControl* piJauge, u32 nValeur);
+  // One step of a rebuild's gauge, the progress written with it.
+  void __xReindexTick(IGaugeControl* piJauge);
   void __xCheckBTree(CDataAccess* pclAccess, std::size_t nCle, const CItem* pclItem, std::wstring* psRapport);
 
   // ---- Facts of the data file's header (CTableQBProprietes.cpp), read

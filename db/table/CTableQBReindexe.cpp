@@ -20,6 +20,7 @@
 #include "db/items/CLastItem.h"
 #include "db/items/CRecordQB.h"
 #include "db/module/CXErrorModule7.h"
+#include "include/IGaugeControl.h"
 #include "db/module/ErreursQB.h"
 #include "db/table/CTableGeneric.h"
 #include "db/table/CTableQB.h"
@@ -100,6 +101,20 @@ void CTableQB::SetApresParcoursVerif(PFNEtapeMaintenance pfn) { pfnCTableQBReind
 void CTableQB::SetApresCleReindexee(PFNEtapeMaintenance pfn) { pfnCTableQBReindexeCle() = pfn; }
 
 void CTableQB::xHReindexe(CDataAccess* pclAccess, u32 eMode, u32 nValeur) {
+  xHReindexe(pclAccess, eMode, nullptr, nValeur);
+}
+
+void CTableQB::__xReindexTick(IGaugeControl* piJauge) {
+  if (piJauge == nullptr) return;
+  piJauge->Increase();
+  if (piJauge->nGetMax() != 0) {
+    const double d = piJauge->dGetCurrentValue() / piJauge->nGetMax() * 100;
+    // 0 would read as no rebuild running.
+    m_pclFic->xSetReindexationInProgress(d < 1 ? 1 : d > 100 ? 100 : static_cast<int>(d));
+  }
+}
+
+void CTableQB::xHReindexe(CDataAccess* pclAccess, u32 eMode, IGaugeControl* piJauge, u32 nValeur) {
   CSectionTable cs(this);
   const unsigned int nCtx = CDataAccess::s_nGetContextID(pclAccess);
   // The full-text indexes are the full-text file's; with that bit alone
@@ -120,19 +135,24 @@ void CTableQB::xHReindexe(CDataAccess* pclAccess, u32 eMode, u32 nValeur) {
     eAvant = pclVerrous->xeLockFile(pclAccess, nCtx, CLocks::LT_W);
     bVerrou = eAvant != CLocks::LT_W && eAvant != CLocks::LT_RW && eAvant != CLocks::LT_DIRECT;
     m_pclFic->xSetReindexationInProgress(1);
+    if (piJauge != nullptr) {
+      const double nUnites = 6.0 * pclGetTableDesc()->nGetNumKeys() + 1;
+      piJauge->SetStep((piJauge->nGetMax() - piJauge->dGetCurrentValue()) / nUnites);
+    }
     CCTableQBReindexeEnr clTravail(m_pclFic->xpclCreateNewRecord());
     u32 eReparation = eMode & (kREINDEX_COMPACTE | kREINDEX_ARRIERE);
     if (!bCles) {
       if ((eMode & kREINDEX_COMPACTE) != 0)
-        m_pclFic->xCompact(pclAccess, clTravail.pcl(), nullptr, eReparation, nullptr, 100);
+        m_pclFic->xCompact(pclAccess, clTravail.pcl(), piJauge, eReparation, nullptr, 100);
       else
-        m_pclFic->xUpdateFile(pclAccess, clTravail.pcl(), nullptr, &eReparation, nullptr, 100);
+        m_pclFic->xUpdateFile(pclAccess, clTravail.pcl(), piJauge, &eReparation, nullptr, 100);
     } else {
       // The former trees point into the file about to be cut.
       __FreeBTree();
       m_pclNdx->xStartReindex((std::wstring(pszGetName()) + L".ndx").c_str(), pclGetTableDesc(), m_pclFic.get());
       m_pclNdx->xLockHeader(pclAccess, nCtx, CFileNdx::kVERROU_LECTURE);
       bEntete = true;
+      __xReindexTick(piJauge);
       if ((eMode & kREINDEX_SANS_REPARATION) == 0) {
         m_pclFic->xUpdateFile(pclAccess, clTravail.pcl(), nullptr, &eReparation, nullptr, 0);
         // A record of a transaction met by the repair forbids the compaction.
@@ -144,7 +164,7 @@ void CTableQB::xHReindexe(CDataAccess* pclAccess, u32 eMode, u32 nValeur) {
         if (!pclItem->m_bCle) continue;
         auto pclArbre = std::make_unique<CBTree>(pclItem);
         m_pclNdx->SetBTreeOffset(nCle, __xoReindexKey(pclAccess, clTravail.pcl(), pclItem, pclArbre.get(), eMode,
-                                                      nValeur));
+                                                      piJauge, nValeur));
         tabArbres.push_back(std::move(pclArbre));
         // The compaction and the memo repair run with the first key only.
         eMode &= ~(kREINDEX_COMPACTE | kREINDEX_MEMOS);
@@ -159,6 +179,7 @@ void CTableQB::xHReindexe(CDataAccess* pclAccess, u32 eMode, u32 nValeur) {
     m_pclFic->xSetReindexationInProgress(0);
     if (bVerrou) pclVerrous->xUnlockFile(nCtx, CLocks::LT_W, kREINDEXE_LIBERE_FICHIER);
     bVerrou = false;
+    if (piJauge != nullptr) piJauge->Move(piJauge->nGetMax());
   } catch (...) {
     // The index stays marked damaged (its operation flag set): the next
     // open refuses it until a rebuild passes.
@@ -183,7 +204,7 @@ void CTableQB::xHReindexe(CDataAccess* pclAccess, u32 eMode, u32 nValeur) {
 }
 
 i64 CTableQB::__xoReindexKey(CDataAccess* pclAccess, CRecordQB* pclTravail, const CItem* pclItem, CBTree* pclArbre,
-                             u32 eMode, u32 nValeur) {
+                             u32 eMode, IGaugeControl* piJauge, u32 nValeur) {
   const unsigned int nCtx = CDataAccess::s_nGetContextID(pclAccess);
   const u32 nTaille = __nBTreeKeySize(pclItem);
   CReindexInfo* pclInfo = nullptr;
@@ -194,6 +215,15 @@ i64 CTableQB::__xoReindexKey(CDataAccess* pclAccess, CRecordQB* pclTravail, cons
     const i64 nActifs = m_pclFic->xllGetNumActiveRecord(pclAccess, nCtx, true);
     clTri.xBeginInsert(nActifs, L"");
     i64 nDernier = m_pclFic->xllGetRecordCountInFile();
+    // Four steps, one at each quarter of the records.
+    const i64 nTotal = nDernier;
+    int nQuarts = 0;
+    const auto Quart = [&](i64 j) {
+      while (nQuarts < 4 && j * 4 >= nTotal * (nQuarts + 1)) {
+        __xReindexTick(piJauge);
+        ++nQuarts;
+      }
+    };
     const auto Insere = [&](i64 j) {
       const std::unique_ptr<u8[]> pCle = CTableQBReindexeCle(pclAccess, this, pclItem, pclTravail);
       clTri.xInsert(pCle.get(), j);
@@ -209,15 +239,19 @@ i64 CTableQB::__xoReindexKey(CDataAccess* pclAccess, CRecordQB* pclTravail, cons
         pclTravail->m_llNumero = j;
         m_pclFic->SetRecordOffset(pclTravail);
         Insere(j);
+        Quart(j);
       }
       m_pclFic->xEndCompact(j);
     } else {
       for (i64 j = 1; j <= nDernier; ++j) {
         m_pclFic->__xReadRecord(pclAccess, j, pclTravail, CFileFic::kOPT_SANS_ATTENTE_TRS);
         if (pclTravail->bIsActive()) Insere(j);
+        Quart(j);
       }
     }
+    for (; nQuarts < 4; ++nQuarts) __xReindexTick(piJauge);
     clTri.xEndInsert();
+    __xReindexTick(piJauge);
     const u8* pCle = nullptr;
     i64 nRec = -1;
     if ((eMode & kREINDEX_SANS_STAT) == 0) {
@@ -227,7 +261,9 @@ i64 CTableQB::__xoReindexKey(CDataAccess* pclAccess, CRecordQB* pclTravail, cons
     }
     for (bool b = clTri.bGetFirst(&pCle, &nRec); b; b = clTri.bGetNext(&pCle, &nRec))
       pclArbre->xReindexInsert(pclInfo, pCle, nRec);
-    return pclArbre->xoReindexEnd(&pclInfo, m_pclFic->xnHVersion(pclAccess, nCtx));
+    const i64 o = pclArbre->xoReindexEnd(&pclInfo, m_pclFic->xnHVersion(pclAccess, nCtx));
+    __xReindexTick(piJauge);
+    return o;
   } catch (...) {
     pclArbre->ReindexStop(&pclInfo);
     throw;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "db/context/CContext.h"
+#include "include/IGaugeControl.h"
 #include "db/files/tests/FichiersQBTest.h"
 #include "db/items/CItemData.h"
 #include "db/items/CRecordQB.h"
@@ -129,7 +130,55 @@ void EcritEntreDeuxParcours() {
   gpclVueEcrivain->Ecrit(1, "C1", "N1");
 }
 
+// A gauge that counts its steps.
+class CJaugeReindexe : public IGaugeControl {
+ public:
+  void Init(HWND, u32, u32 nMax, double) override { m_nMax = nMax; }
+  void SetGauge(HWND) override {}
+  void SetMin(u32) override {}
+  void SetMax(u32 n) override { m_nMax = n; }
+  void SetStep(double d) override { m_dPas = d; }
+  void Move(u32 n) override { m_dValeur = n; }
+  void Increase() override {
+    ++m_nPas;
+    m_dValeur += m_dPas;
+  }
+  void Increase(double d) override { m_dValeur += d; }
+  void RefreshValue() override {}
+  void RefreshAll() override {}
+  HWND hGetGauge_Windows() const override { return nullptr; }
+  double dGetStep() const override { return m_dPas; }
+  u32 nGetMin() const override { return 0; }
+  u32 nGetMax() const override { return m_nMax; }
+  double dGetCurrentValue() const override { return m_dValeur; }
+  void SetCurrentValue(double d) override { m_dValeur = d; }
+  int m_nPas = 0;
+  double m_dPas = 0;
+  double m_dValeur = 0;
+  u32 m_nMax = 1300;
+};
+
+CTableQB* gpclTableJauge = nullptr;
+std::vector<int> gtabProgres;
+void NoteProgres() { gtabProgres.push_back(gpclTableJauge->pclGetFic()->xnGetReindexationInProgress()); }
+
 }  // namespace
+
+TEST_F(ReindexeTableLocale, AGaugeTakesSixStepsPerKeyWithTheProgressWrittenAndEndsAtItsMaximum) {
+  CVueReindexe cl(sChemin(), true);
+  for (int i = 1; i <= 20; ++i) cl.nAjoute(sCodeReindexe(i), "N");
+  CJaugeReindexe clJauge;
+  gpclTableJauge = cl.pclTable();
+  gtabProgres.clear();
+  CTableQB::SetApresCleReindexee(&NoteProgres);
+  cl.pclTable()->xHReindexe(cl.pclAcces(), 0, &clJauge, 0);
+  EXPECT_EQ(clJauge.m_nPas, 13);
+  EXPECT_EQ(clJauge.m_dValeur, 1300);
+  // 7 and 13 steps of 100 each out of 1,300.
+  EXPECT_EQ(gtabProgres, (std::vector<int>{53, 100}));
+  EXPECT_EQ(cl.pclTable()->vxnGetReindexationInProgress(cl.pclAcces()), 0);
+  EXPECT_EQ(cl.sVerifie(), L"");
+}
 
 TEST_F(ReindexeTableLocale, ASoundIndexAddsNothingAndARebuildFindsEveryActiveRecord) {
   CVueReindexe cl(sChemin(), true);
