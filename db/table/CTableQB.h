@@ -481,6 +481,9 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // The progress of a rebuild in percent, 0 when none runs; 71507 when the
   // file shows one that no process runs any more.
   int vxnGetReindexationInProgress(CDataAccess* pclAccess);
+  // With a gauge: waits for the end of the rebuild, the gauge following
+  // the progress; 71507 as soon as the rebuild is found dead.
+  int vxnGetReindexationInProgress(CDataAccess* pclAccess, IGaugeControl* piJauge);
   // Checks one key (null: every key and the deleted-record chain) against
   // the records; each faulty key adds one line to the report: its name and
   // the record where the walk failed, its name and -1 for a damaged tree,

@@ -7,8 +7,11 @@
 // then stays in the data file's header with nobody on the lock). The index
 // file is cut behind its header and each tree is built bottom-up from the
 // sorted keys of one pass over the records.
+#include <chrono>
 #include <memory>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "db/access/CDataAccess.h"
@@ -271,30 +274,67 @@ i64 CTableQB::__xoReindexKey(CDataAccess* pclAccess, CRecordQB* pclTravail, cons
 }
 
 int CTableQB::vxnGetReindexationInProgress(CDataAccess* pclAccess) {
+  return vxnGetReindexationInProgress(pclAccess, nullptr);
+}
+
+int CTableQB::vxnGetReindexationInProgress(CDataAccess* pclAccess, IGaugeControl* piJauge) {
   CSectionTable cs(this);
   const bool bOuvert = m_pclFic->bIsOpen();
   if (!bOuvert) {
     u8 abyCle[kTAILLE_CLE] = {};
     __xOpenFic(pclAccess, IXStream::ACCESS_LECTURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE, &abyCle, false, 0);
   }
-  int n = 0;
-  bool bVivant = true;
+  // A progress left in the file with nobody holding the lock of a rebuild
+  // (this process's own holds it too).
+  const auto VerifieVivant = [&](int n) {
+    if (n == 0 || m_pclFic->pclGetLocks()->bAnotherProcessLockFile(CLocks::LT_PARTAGE) ||
+        m_pclFic->pclGetLocks()->eGetLockTypeOnFile(CDataAccess::s_nGetContextID(pclAccess)) == CLocks::LT_W)
+      return;
+    _CXErrorModule7 cl;
+    cl.SetUserError(&gstMyModuleInfo7, kREINDEXE_ERR_ABANDON, sGetFicName().c_str());
+    if (pclAccess != nullptr) cl.AddInfo(CXError::EIT_LOGICALTABLENAME, pclAccess->pszGetName());
+    QBAddReferenceIE(&cl, kSOURCE, kREINDEXE_PT_ABANDON);
+    throw cl;
+  };
+  int nResultat = 0;
   try {
-    n = m_pclFic->xnGetReindexationInProgress();
-    // This process's own rebuild holds the lock too.
-    bVivant = n == 0 || m_pclFic->pclGetLocks()->bAnotherProcessLockFile(CLocks::LT_PARTAGE) ||
-              m_pclFic->pclGetLocks()->eGetLockTypeOnFile(CDataAccess::s_nGetContextID(pclAccess)) == CLocks::LT_W;
+    if (piJauge == nullptr) {
+      nResultat = m_pclFic->xnGetReindexationInProgress();
+      VerifieVivant(nResultat);
+    } else {
+      // Waits for the end of the rebuild, polling less often while the
+      // progress stands still.
+      piJauge->SetMin(0);
+      piJauge->SetMax(100);
+      std::mt19937 clHasard(std::random_device{}());
+      std::uniform_real_distribution<double> clPart(0.0, 1.0);
+      int b = 500;
+      int b0 = 500;
+      int p = 0;
+      for (;;) {
+        const int q = m_pclFic->xnGetReindexationInProgress();
+        int nSuivant = b;
+        if (q == p) {
+          VerifieVivant(q);
+          nSuivant = b < 10000 ? b + 1000 : b;
+          b0 = b;
+        } else {
+          if (q > 0) piJauge->Move(static_cast<u32>(q));
+          nSuivant = b > 1000 && b != b0 ? b - 500 : b;
+          p = q;
+        }
+        if (q < 1) break;
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(2 * nSuivant + static_cast<int>(clPart(clHasard) * nSuivant)));
+        b = nSuivant;
+      }
+    }
   } catch (...) {
     if (!bOuvert) __CloseFiles();
     throw;
   }
   if (!bOuvert) __CloseFiles();
-  if (bVivant) return n;
-  _CXErrorModule7 cl;
-  cl.SetUserError(&gstMyModuleInfo7, kREINDEXE_ERR_ABANDON, sGetFicName().c_str());
-  if (pclAccess != nullptr) cl.AddInfo(CXError::EIT_LOGICALTABLENAME, pclAccess->pszGetName());
-  QBAddReferenceIE(&cl, kSOURCE, kREINDEXE_PT_ABANDON);
-  throw cl;
+  return nResultat;
 }
 
 void CTableQB::xHVerifieIndex(CDataAccess* pclAccess, CItemData* pclCle, std::wstring* psRapport) {

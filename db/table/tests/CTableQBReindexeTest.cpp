@@ -10,10 +10,13 @@
 
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "db/context/CContext.h"
@@ -341,7 +344,48 @@ void RapporteEtAttend() {
   ::usleep(30 * 1000 * 1000);
 }
 
+// A gauge that tells another thread that it moved.
+class CJaugeSignalee : public CJaugeReindexe {
+ public:
+  void Move(u32 n) override {
+    CJaugeReindexe::Move(n);
+    m_bBouge = true;
+  }
+  std::atomic<bool> m_bBouge{false};
+};
+
 }  // namespace
+
+TEST_F(ReindexeTableLocale, AWaitOnARebuildWhoseProcessDiesEndsWithTheAbandon) {
+  {
+    CVueReindexe cl(sChemin(), true);
+    for (int i = 1; i <= 50; ++i) cl.nAjoute(sCodeReindexe(i), "N");
+  }
+  CVueReindexe clAttente(sChemin(), false);
+  EXPECT_EQ(clAttente.pclTable()->vxnGetReindexationInProgress(clAttente.pclAcces()), 0);
+  CJaugeReindexe clSansRebuild;
+  EXPECT_EQ(clAttente.pclTable()->vxnGetReindexationInProgress(clAttente.pclAcces(), &clSansRebuild), 0);
+  CProcessusEnfant clEnfant([&] {
+    CVueReindexe cl(sChemin(), false);
+    CTableQB::SetApresCleReindexee(&RapporteEtAttend);
+    cl.pclTable()->xHReindexe(cl.pclAcces(), 0, 0);
+    return 0;
+  });
+  ASSERT_TRUE(clEnfant.bLance());
+  ASSERT_TRUE(clEnfant.bAttendRapports(1, 60 * 1000));
+  // The rebuild is alive: its progress is read as it is.
+  EXPECT_GT(clAttente.pclTable()->vxnGetReindexationInProgress(clAttente.pclAcces()), 0);
+  // The wait sees the progress, then the rebuilding process dies.
+  CJaugeSignalee clJauge;
+  std::thread clTueur([&] {
+    for (int i = 0; i < 6000 && !clJauge.m_bBouge; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    clEnfant.Tue();
+  });
+  EXPECT_EQ(nErreurDe([&] { clAttente.pclTable()->vxnGetReindexationInProgress(clAttente.pclAcces(), &clJauge); }),
+            71507u);
+  clTueur.join();
+  EXPECT_GT(clJauge.m_dValeur, 0);
+}
 
 TEST_F(ReindexeTableLocale, ARebuildKilledBetweenTwoKeysIsNamedAndARebuildMakesItSound) {
   constexpr int kEnregistrements = 300;
