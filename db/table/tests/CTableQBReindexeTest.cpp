@@ -229,6 +229,45 @@ TEST_F(ReindexeTableLocale, TheFillValueReachesTheTrees) {
   EXPECT_GT(tabTailles[0], tabTailles[1]);
 }
 
+TEST_F(ReindexeTableLocale, AnIdentifierKeyFillsItsNodesWhateverTheValue) {
+  std::vector<i64> tabTailles;
+  for (const u32 nValeur : {0u, 80u, 100u}) {
+    auto* pclDesc = new CTableDesc();
+    pclDesc->dwAddRef();
+    pclDesc->m_sNomLogique = L"IDS";
+    pclDesc->m_sNomPhysique = L"ids";
+    CItem* pclId = pclDesc->pclAddItem(new CItem(L"ID", 4, 4));
+    pclId->m_nTypeAnalyse = CItem::kANALYSE_IDAUTO;
+    pclId->m_bCle = true;
+    pclId->m_wCle = CItem::kCLE_UNIQUE | CItem::kCLE_ASCENDANT;
+    pclDesc->ReComputeRecordSize();
+    pclDesc->__UpdateTabKey();
+    pclDesc->__UpdateTabMemo();
+    {
+      CContext clContexte(1);
+      auto* pclTable = new CTableQB(W(L"ids").c_str(), 1031, 1);
+      pclTable->_AddRefQBManager(0);
+      pclTable->xInit(nullptr, pclDesc, nullptr, nullptr, nullptr);
+      CTableAccess* pclAcces = CTableAccess::pclCreateTableAccess(L"IDS", pclTable, nullptr, &clContexte, 1, 0);
+      for (CItem* pclItem : pclDesc->tabGetItems()) pclAcces->xAddItemData(new CItemData(pclAcces, pclItem));
+      pclTable->xHCreation(pclAcces, CCreateParameters{}, nullptr);
+      pclAcces->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
+      for (int i = 0; i < 3000; ++i) pclAcces->xHAjoute(0);
+      pclTable->xHReindexe(pclAcces, CTableQB::kREINDEX_SANS_STAT, nValeur);
+      std::wstring s;
+      pclTable->xHVerifieIndex(pclAcces, nullptr, &s);
+      EXPECT_EQ(s, L"");
+      tabTailles.push_back(pclTable->pclGetNdx()->xoGetSize());
+      pclTable->xDeleteAllLocks(pclAcces, 11);
+      delete pclAcces;
+      pclTable->dwReleaseQBManager(0);
+    }
+    pclDesc->dwRelease();
+  }
+  EXPECT_EQ(tabTailles[0], tabTailles[1]);
+  EXPECT_EQ(tabTailles[1], tabTailles[2]);
+}
+
 TEST_F(ReindexeTableLocale, AnEntryPointingAtARecordWithAnotherKeyIsNamedWithThatRecord) {
   CVueReindexe cl(sChemin(), true);
   for (int i = 1; i <= 5; ++i) cl.nAjoute(sCodeReindexe(i), "N" + std::to_string(i));
