@@ -160,6 +160,16 @@ void CTableQB::xHReindexe(CDataAccess* pclAccess, u32 eMode, IGaugeControl* piJa
         m_pclFic->xUpdateFile(pclAccess, clTravail.pcl(), nullptr, &eReparation, nullptr, 0);
         // A record of a transaction met by the repair forbids the compaction.
         if ((eReparation & kREINDEX_COMPACTE) == 0) eMode &= ~kREINDEX_COMPACTE;
+      } else if ((eMode & kREINDEX_COMPACTE) != 0) {
+        // Without the repair the records of a transaction are looked for
+        // here: the compaction would write over them.
+        const i64 nDernier = m_pclFic->xllGetRecordCountInFile();
+        for (i64 n = 1; n <= nDernier; ++n) {
+          m_pclFic->__xReadRecordHeader(clTravail.pcl(), m_pclFic->_oRecordNumber2RecordOffset(n));
+          if (!clTravail.pcl()->bIsInTransaction()) continue;
+          eMode &= ~kREINDEX_COMPACTE;
+          break;
+        }
       }
       std::vector<std::unique_ptr<CBTree>> tabArbres;
       unsigned int nCle = 0;

@@ -216,6 +216,36 @@ TEST_F(ReindexeTableLocale, TheCompactionRunsDuringTheFirstKeyAndTheOtherKeysSee
   EXPECT_EQ(cl.sVerifie(), L"");
 }
 
+TEST_F(ReindexeTableLocale, ARecordOfATransactionForbidsTheCompactionEvenWithoutTheRepair) {
+  CVueReindexe cl(sChemin(), true);
+  for (int i = 1; i <= 6; ++i) cl.nAjoute(sCodeReindexe(i), "N" + std::to_string(i));
+  cl.pclTable()->xHSupprime(cl.pclAcces(), 2, 0);
+  CFileFic* pclFic = cl.pclTable()->pclGetFic();
+  const auto Marque = [&](bool b) {
+    CSectionTable cs(cl.pclTable());
+    CRecordQB* pcl = pclFic->__xReadRecord(nullptr, 3, nullptr, CFileFic::kOPT_SANS_ATTENTE_TRS);
+    if (b)
+      pcl->SetAsInTransaction();
+    else
+      pcl->UnsetAsInTransaction();
+    pcl->xWriteHeader();
+    pcl->dwRelease();
+  };
+  Marque(true);
+  for (const u32 eMode : {CTableQB::kREINDEX_COMPACTE | CTableQB::kREINDEX_SANS_REPARATION, CTableQB::kREINDEX_COMPACTE}) {
+    cl.pclTable()->xHReindexe(cl.pclAcces(), eMode, 0);
+    EXPECT_EQ(cl.nEnregistrements(), 6) << eMode;
+    EXPECT_EQ(cl.nCherche(0, "C3"), 3) << eMode;
+    EXPECT_EQ(cl.nCherche(0, "C6"), 6) << eMode;
+  }
+  Marque(false);
+  cl.pclTable()->xHReindexe(cl.pclAcces(), CTableQB::kREINDEX_COMPACTE | CTableQB::kREINDEX_SANS_REPARATION, 0);
+  EXPECT_EQ(cl.nEnregistrements(), 5);
+  EXPECT_EQ(cl.nCherche(0, "C6"), 2);
+  EXPECT_EQ(cl.nCherche(0, "C3"), 3);
+  EXPECT_EQ(cl.sVerifie(), L"");
+}
+
 TEST_F(ReindexeTableLocale, TheFillValueReachesTheTrees) {
   std::vector<i64> tabTailles;
   for (const u32 nValeur : {80u, 100u}) {
