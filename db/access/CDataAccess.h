@@ -794,6 +794,11 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   void vxSetSQLCode(const wchar_t* psz) override { m_sCodeSQL = psz != nullptr ? psz : L""; }
   const wchar_t* pszGetSQLCode() const { return m_sCodeSQL.c_str(); }
 
+  // ---- The language's properties of the access by number, through the
+  // property table (Proprietes.cpp).
+  bool bGetProperty(int nPropriete, CAny* pclValeur, CXError* pclErreur);
+  bool bSetProperty(int nPropriete, const CAny* pclValeur, CXError* pclErreur);
+
   // ---- Answers of the base that the kinds of access replace.
   virtual bool vbRemoteNode() const { return false; }
   virtual bool vbAutoPasswordOpen() const { return false; }

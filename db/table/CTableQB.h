@@ -38,6 +38,7 @@
 
 namespace vj {
 
+class CAny;
 class CContext;
 class CDataAccessParameters;
 class CItemData;
@@ -51,6 +52,9 @@ class CNAQBConnectionDescription;
 class IGaugeControl;
 class IQBTransaction;
 class CTableManager;
+class CXError;
+class CXFile;
+class IGaugeControl;
 class IVM;
 class IXStream;
 
@@ -609,6 +613,69 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // replication path likewise, nothing for none or the path held.
   void vxSetTypeOfReplicat(CDataAccess* pclAccess, int eReplicat) override;
   void vxChangeReplicationPath(CDataAccess* pclAccess, const wchar_t* pszChemin) override;
+
+  // ---- Rebuild and check of the index (CTableQBReindexe.cpp). Mode bits
+  // of a rebuild: the data file compacted while the first key is built,
+  // trees without statistics, the data file's repair pass skipped, the
+  // repair pass reading backwards.
+  static constexpr u32 kREINDEX_COMPACTE = 0x1;
+  static constexpr u32 kREINDEX_SANS_STAT = 0x2;
+  static constexpr u32 kREINDEX_MEMOS = 0x40;
+  static constexpr u32 kREINDEX_SANS_REPARATION = 0x100;
+  static constexpr u32 kREINDEX_TEXTE_INTEGRAL = 0x200;
+  static constexpr u32 kREINDEX_ARRIERE = 0x80000000u;
+  // Rebuilds every tree from the records under the write lock of the data
+  // file, which tells other processes that a rebuild is alive; nValeur is
+  // the fill of the nodes (100 percent for identifier keys). A table whose
+  // files are closed is opened for the rebuild and closed after it.
+  void xHReindexe(CDataAccess* pclAccess, u32 eMode, u32 nValeur) override;
+  // With a gauge: 6 steps per key and one for the index file, the progress
+  // written into the data file at each; the gauge ends at its maximum.
+  void xHReindexe(CDataAccess* pclAccess, u32 eMode, IGaugeControl* piJauge, u32 nValeur);
+  // The progress of a rebuild in percent, 0 when none runs; 71507 when the
+  // file shows one that no process runs any more.
+  int vxnGetReindexationInProgress(CDataAccess* pclAccess);
+  // With a gauge: waits for the end of the rebuild, the gauge following
+  // the progress; 71507 as soon as the rebuild is found dead.
+  int vxnGetReindexationInProgress(CDataAccess* pclAccess, IGaugeControl* piJauge);
+  // Checks one key (null: every key and the deleted-record chain) against
+  // the records; each faulty key adds one line to the report: its name and
+  // the record where the walk failed, its name and -1 for a damaged tree,
+  // its name alone when the entries are not the records, or when writers
+  // kept changing the file during every walk.
+  void xHVerifieIndex(CDataAccess* pclAccess, CItemData* pclCle, std::wstring* psRapport);
+  // Writes the description of the index file: its name, then each key's
+  // name and size followed by the shape of its tree.
+  void xHInfoIndex(CDataAccess* pclAccess, CXFile* pclFichier);
+  // Called after each walk of a check, and after each tree a rebuild
+  // built (tests change the file, or stop, there).
+  using PFNEtapeMaintenance = void (*)();
+  static void SetApresParcoursVerif(PFNEtapeMaintenance pfn);
+  static void SetApresCleReindexee(PFNEtapeMaintenance pfn);
+  i64 __xoReindexKey(CDataAccess* pclAccess, CRecordQB* pclTravail, const CItem* pclItem, CBTree* pclArbre,
+                     u32 eMode, IGaugeControl* piJauge, u32 nValeur);
+  // One step of a rebuild's gauge, the progress written with it.
+  void __xReindexTick(IGaugeControl* piJauge);
+  void __xCheckBTree(CDataAccess* pclAccess, std::size_t nCle, const CItem* pclItem, std::wstring* psRapport);
+
+  // ---- Facts of the data file's header (CTableQBProprietes.cpp), read
+  // from the open data file or, when it is closed, from a file object of
+  // their own opened read-only for the call. A getter that cannot read them
+  // answers false with the error; the charset and version readers throw.
+  bool vbGetPropTableGUID(CDataAccess* pclAccess, int nIndice, CAny* pclValeur, CXError* pclErreur) override;
+  bool vbGetPropAnalysisGUID(CDataAccess* pclAccess, int nIndice, CAny* pclValeur, CXError* pclErreur) override;
+  bool vbGetPropGenerationNumber(CDataAccess* pclAccess, int nIndice, CAny* pclValeur, CXError* pclErreur) override;
+  bool vbGetPropPasswordProtected(CDataAccess* pclAccess, IVM* piVM, CAny* pclValeur, CXError* pclErreur) override;
+  unsigned int vxdwGetCharset(CDataAccess* pclAccess) override;
+  unsigned int __xdwGetCharset(CDataAccess* pclAccess);
+  int xnHVersion(CDataAccess* pclAccess) override;
+  // Property numbers served: analysis GUID, table GUID, generation; any
+  // other leaves the value as it is.
+  static constexpr int kPROP_GUID_ANALYSE = 99;
+  static constexpr int kPROP_GUID_TABLE = 100;
+  static constexpr int kPROP_GENERATION = 65;
+  bool __bGetProperty(int eProp, CDataAccess* pclAccess, CAny* pclValeur, CXError* pclErreur);
+  static void __GetProperty(int eProp, CAny* pclValeur, const CFileFic* pclFic);
 
   // ---- Cipher key (every derivation works on its own copy of the text).
   static void CalculateCryptKey(CContext* pclContexte, const wchar_t* pszTable, u8 (*pabyCle)[kTAILLE_CLE],

@@ -28,7 +28,6 @@
 #include "db/tables/CTableAccess.h"
 #include "tests/support/FakeTransaction.h"
 #include "tests/support/ProcessusTest.h"
-#include "tests/support/TableFichierTest.h"
 #include "util/files/CXException_EOF.h"
 
 namespace vj::test {
@@ -166,31 +165,21 @@ class EcritureProcessus : public FichiersQB {
     ASSERT_NE(pf, nullptr);
     std::fclose(pf);
   }
-  // The index rebuilt from the records, as after a write cut short.
+  // The index rebuilt from the records, as after a write cut short: the
+  // table's own rebuild, over files it opens for it (an index a kill left
+  // damaged does not open). The records of a transaction keep their marks.
   void Reconstruit() {
     CTableDesc* pclDesc = pclDescClesTest(false, true);
     {
-      CTableFichierTest cl(pclDesc);
-      cl.SetAvecIndex(true);
-      cl.xOuvre((sChemin() + L".fic").c_str(), false);
-      // The rebuild waits on records of a transaction: their marks are
-      // taken off for it and put back after.
-      CFileFic* pclFic = cl.pclGetFic();
-      std::vector<i64> tabMarques;
-      const auto Marque = [&](i64 n, bool b) {
-        CRecordQB* pcl = pclFic->__xReadRecord(nullptr, n, nullptr, CFileFic::kOPT_SANS_ATTENTE_TRS);
-        if (!b && pcl->bIsInTransaction()) tabMarques.push_back(n);
-        if (b)
-          pcl->SetAsInTransaction();
-        else
-          pcl->UnsetAsInTransaction();
-        pcl->xWriteHeader();
-        pcl->dwRelease();
-      };
-      for (i64 n = 1; n <= pclFic->xllGetRecordCountInFile(); ++n) Marque(n, false);
-      cl.xReindexe(nullptr);
-      for (const i64 n : tabMarques) Marque(n, true);
-      cl.Ferme();
+      CContext clContexte(1);
+      auto* pclTable = new CTableQB(sChemin().c_str(), 1031, 1);
+      pclTable->_AddRefQBManager(0);
+      pclTable->xInit(nullptr, pclDesc, nullptr, nullptr, nullptr);
+      CTableAccess* pclAcces = CTableAccess::pclCreateTableAccess(L"CLIENT", pclTable, nullptr, &clContexte, 1, 0);
+      pclTable->xHReindexe(pclAcces, 0, 0);
+      pclTable->xDeleteAllLocks(pclAcces, 11);
+      delete pclAcces;
+      pclTable->dwReleaseQBManager(0);
     }
     pclDesc->dwRelease();
   }
