@@ -103,6 +103,14 @@ class FichiersQB : public ::testing::Test {
     cl.pclGetFic()->SetCryptKey(kCLE_TEST);
     cl.xOuvre(W(pszNom).c_str(), true);
   }
+  // A data file alone, created read-write, multi-user, enciphered with
+  // the test's key, open in cl.
+  void CreeFic(CFileFic& cl, const wchar_t* pszNom) {
+    cl.SetCryptKey(kCLE_TEST);
+    cl.xOpen(W(pszNom).c_str(), L"", L"", false, cl.pclGetTableDesc()->m_nCryptDonnees, 0, CVJFile::FORMAT_AUCUN,
+             IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_CREE, IXStream::FLAG_AUCUN,
+             nullptr, 0);
+  }
 
   static std::vector<u8> tabLit(const std::string& sChemin) {
     std::vector<u8> tab;
