@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "bench/BenchMesure.h"
+#include "db/files/CLocks.h"
 #include "db/files/CVJCache.h"
 #include "db/items/CItemData.h"
 #include "db/items/CRecord.h"
@@ -161,8 +162,12 @@ int main(int argc, char** argv) {
   pclTable->xInit(nullptr, pclDesc, nullptr, nullptr, nullptr);
   CTableAccess* pclCurseur = CTableAccess::pclCreateTableAccess(L"BENCH", pclTable, nullptr, nullptr, 1, 0);
   for (CItem* pclItem : pclDesc->tabGetItems()) pclCurseur->xAddItemData(new CItemData(pclCurseur, pclItem));
+  // The cursor's binding leaves the table in mode 0 (the access's
+  // parameters are not given to it yet): one user is asked again.
+  (void)pclTable->xeSetMode(0, CQBFile::HMODE_MONO, 1);
   pclTable->xHCreation(pclCurseur, CCreateParameters{}, nullptr);
   pclCurseur->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
+  if (!pclTable->pclGetFic()->pclGetLocks()->bMonoUser()) std::printf("  (the files are not held by one user!)\n");
   auto pDonnees = [&]() { return (*pclCurseur->vpclGetCurrentRecord())[0]; };
   sqlite3* pDb = nullptr;
   std::remove(sSql.c_str());
