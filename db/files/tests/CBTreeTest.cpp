@@ -716,25 +716,16 @@ TEST_F(TableIndexee, OneUserModeKeepsTheKeys) {
 TEST_F(TableIndexee, KilledWhileAddingKeysLosesNothingAcknowledged) {
   for (const CQBFile::_eHMODE eMode : {CQBFile::HMODE_MULTI, CQBFile::HMODE_MONO}) {
     SCOPED_TRACE(eMode);
-    const std::wstring sNom = eMode == CQBFile::HMODE_MONO ? L"tue1.fic" : L"tue.fic";
-    {
-      CTableFichierTest cl(pclDescriptionTest());
-      cl.SetAvecIndex(true);
-      Cree(cl, sNom.c_str());
-      cl.Ferme();
-    }
+    const std::wstring sNom = eMode == CQBFile::HMODE_MONO ? L"tue1" : L"tue";
+    { CTableIndexee cl(W(sNom.c_str()), true); }
     for (int nEssai = 0; nEssai < 4; ++nEssai) {
       CProcessusEnfant clEnfant([&] {
         CVJCacheAccess::mg_pclCache = new CVJCache(3145728, 1, 100, 4000);
-        CTableFichierTest cl(pclDescriptionTest());
-        cl.SetAvecIndex(true);
-        cl.SetModeFichiers(eMode);
-        cl.pclGetFic()->SetCryptKey(kCLE_TEST);
-        cl.xOuvre(W(sNom.c_str()).c_str(), false);
+        CTableIndexee cl(W(sNom.c_str()), false, eMode);
         for (int i = 0;; ++i) {
           std::vector<u8> tab = tabNom("K");
           std::snprintf(reinterpret_cast<char*>(tab.data()) + 1, 9, "%d%06d", nEssai, i);
-          const i64 n = cl.xAjoute(nullptr, tab.data(), 10);
+          const i64 n = cl.nAjoute(tab.data());
           CProcessusEnfant::Rapporte(n);
         }
         return 0;
@@ -743,24 +734,22 @@ TEST_F(TableIndexee, KilledWhileAddingKeysLosesNothingAcknowledged) {
       ASSERT_TRUE(clEnfant.bAttendRapports(static_cast<size_t>(50 + 120 * nEssai), 30000));
       clEnfant.Tue();
       const std::vector<std::int64_t> tabAcquis = clEnfant.tabRapports();
-      CTableFichierTest cl(pclDescriptionTest());
-      cl.SetAvecIndex(true);
-      cl.SetModeFichiers(eMode);
-      cl.pclGetFic()->SetCryptKey(kCLE_TEST);
-      unsigned int nErreur = nErreurDe([&] { cl.xOuvre(W(sNom.c_str()).c_str(), false); });
+      std::unique_ptr<CTableIndexee> pcl;
+      unsigned int nErreur =
+          nErreurDe([&] { pcl = std::make_unique<CTableIndexee>(W(sNom.c_str()), false, eMode); });
       if (nErreur == 0) {
         size_t nTrouves = 0;
         nErreur = nErreurDe([&] {
           for (size_t i = 0; i < tabAcquis.size(); ++i) {
             std::vector<u8> tab = tabNom("K");
             std::snprintf(reinterpret_cast<char*>(tab.data()) + 1, 9, "%d%06d", nEssai, static_cast<int>(i));
-            EXPECT_EQ(cl.xnCherche(nullptr, 0, tab.data(), 10), tabAcquis[i]) << i;
+            EXPECT_EQ(pcl->nCherche(tab.data()), tabAcquis[i]) << i;
             ++nTrouves;
           }
         });
         if (nErreur == 0) EXPECT_EQ(nTrouves, tabAcquis.size());
       }
-      cl.Ferme();
+      pcl.reset();
       if (nErreur != 0) {
         // The change cut short: reported damaged, never read as sound.
         EXPECT_EQ(nErreur, 71502u);
