@@ -1,4 +1,6 @@
-// The engine's benchmark beside SQLite, run through the thin table kind.
+// The engine's benchmark beside SQLite, run through the cursor of a table
+// access on a local table (CTableQB), as an application's reads and writes
+// go: adds, searches and key browses of the access, and its modifications.
 // A table of N records (1,000,000 unless the first argument says otherwise)
 // {a unique 8-byte integer key, a 12-character string key with duplicates,
 // a 100-byte text}, its data file and its index file in a temporary folder,
@@ -14,7 +16,7 @@
 // Workloads: bulk insert, N random reads by the integer key, a full scan in
 // integer key order, 10,000 updates of random records (text and string
 // key). One line each with the ratio ours / SQLite (below 1 is faster).
-// Later layers rerun this program through their own layers.
+// The first line of the output names the layer measured.
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -27,9 +29,13 @@
 #include <vector>
 
 #include "bench/BenchMesure.h"
+#include "db/files/CLocks.h"
 #include "db/files/CVJCache.h"
-#include "db/items/CLastItemKeyBTree.h"
-#include "tests/support/TableFichierTest.h"
+#include "db/items/CItemData.h"
+#include "db/items/CRecord.h"
+#include "db/table/CCreateParameters.h"
+#include "db/table/CTableQB.h"
+#include "db/tables/CTableAccess.h"
 #include "util/errors/ModuleInfo.h"
 #include "util/platform/WinUtf8.h"
 #include "util/strings/CStrMemAlloc.h"
@@ -63,6 +69,7 @@ CTableDesc* BenchDescription() {
   pclNom->m_wCle = CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT;
   pcl->pclAddItem(new CItem(L"TEXTE", CItem::TYPE_TEXTE, kTAILLE_TEXTE));
   pcl->ReComputeRecordSize();
+  pcl->__UpdateTabKey();
   return pcl;
 }
 
@@ -124,10 +131,12 @@ int main(int argc, char** argv) {
   if (::mkdtemp(szDossier) == nullptr) return 1;
   const std::string sFic = std::string(szDossier) + "/bench.fic";
   const std::string sNdx = std::string(szDossier) + "/bench.ndx";
+  const std::string sMmo = std::string(szDossier) + "/bench.mmo";
   const std::string sSql = std::string(szDossier) + "/bench.db";
   const std::string sSqlPromesse = std::string(szDossier) + "/promesse.db";
-  const std::wstring wFic = plateforme::swUTF8VersWide(sFic.c_str());
-  CDataAccess clAcces(1);
+  const std::wstring wChemin = plateforme::swUTF8VersWide((std::string(szDossier) + "/bench").c_str());
+  std::printf("bench_moteur: measures the cursor of a table access on a local table (CTableQB): its adds, "
+              "searches by key, key browse and modifications\n");
   std::printf("bench_moteur: %d records of %zu bytes (8-byte unique key, %u-character key with duplicates, "
               "%u-byte text)\n",
               N, sizeof(STBenchEnr), kTAILLE_NOM, kTAILLE_TEXTE);
@@ -144,12 +153,22 @@ int main(int argc, char** argv) {
   std::vector<i64> tabModifs(kNB_MODIFS);
   for (auto& n : tabModifs) n = static_cast<i64>(gen() % static_cast<u64>(N));
 
-  auto* pclTable = new test::CTableFichierTest(BenchDescription());
-  pclTable->SetAvecIndex(true);
-  pclTable->SetModeFichiers(CQBFile::HMODE_MONO);
-  std::remove(sFic.c_str());
-  std::remove(sNdx.c_str());
-  pclTable->xOuvre(wFic.c_str(), true);
+  // The local table in one-user mode, its files created by the cursor.
+  CTableDesc* pclDesc = BenchDescription();
+  pclDesc->dwAddRef();
+  for (const std::string& s : {sFic, sNdx, sMmo}) std::remove(s.c_str());
+  auto* pclTable = new CTableQB(wChemin.c_str(), 1030, 1);
+  pclTable->_AddRefQBManager(0);
+  pclTable->xInit(nullptr, pclDesc, nullptr, nullptr, nullptr);
+  CTableAccess* pclCurseur = CTableAccess::pclCreateTableAccess(L"BENCH", pclTable, nullptr, nullptr, 1, 0);
+  for (CItem* pclItem : pclDesc->tabGetItems()) pclCurseur->xAddItemData(new CItemData(pclCurseur, pclItem));
+  // The cursor's binding leaves the table in mode 0 (the access's
+  // parameters are not given to it yet): one user is asked again.
+  (void)pclTable->xeSetMode(0, CQBFile::HMODE_MONO, 1);
+  pclTable->xHCreation(pclCurseur, CCreateParameters{}, nullptr);
+  pclCurseur->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
+  if (!pclTable->pclGetFic()->pclGetLocks()->bMonoUser()) std::printf("  (the files are not held by one user!)\n");
+  auto pDonnees = [&]() { return (*pclCurseur->vpclGetCurrentRecord())[0]; };
   sqlite3* pDb = nullptr;
   std::remove(sSql.c_str());
   sqlite3_open(sSql.c_str(), &pDb);
@@ -163,7 +182,8 @@ int main(int argc, char** argv) {
       [&] {
         for (int i = 0; i < N; ++i) {
           BenchRemplit(&st, i, 0);
-          pclTable->xAjoute(&clAcces, &st, sizeof(st));
+          std::memcpy(pDonnees(), &st, sizeof(st));
+          pclCurseur->xHAjoute(0);
         }
       },
       [&] {
@@ -200,12 +220,12 @@ int main(int argc, char** argv) {
   const bench::CDuel dLecture = BenchUneFois(
       [&] {
         for (const i64 nId : tabLectures) {
-          const i64 n = pclTable->xnCherche(&clAcces, 0, &nId, 8);
-          CRecordQB* pcl = pclTable->xpclLit(&clAcces, n);
+          pclCurseur->xHRecherche(L"ID", &nId, 8, CTableAccess::kOPT_LIRE | CTableAccess::kOPT_DEPUIS_PREMIER, 0);
+          if (!pclCurseur->bGetHTrouve()) continue;
+          const u8* p = pDonnees();
           i64 v;
-          std::memcpy(&v, (*pcl)[0], 8);
-          nControleNous += v + static_cast<u8>((*pcl)[0][8 + kTAILLE_NOM]);
-          pcl->dwRelease();
+          std::memcpy(&v, p, 8);
+          nControleNous += v + static_cast<u8>(p[8 + kTAILLE_NOM]);
         }
       },
       [&] {
@@ -225,21 +245,13 @@ int main(int argc, char** argv) {
   nControleNous = nControleAncre = 0;
   const bench::CDuel dParcours = BenchUneFois(
       [&] {
-        CBTree* pclArbre = pclTable->pclGetArbre(0);
-        CFileNdx* pclNdx = pclTable->pclGetNdx();
-        CLastItemKeyBTree clEtat;
-        pclNdx->xStartParsing(CFileNdx::eOPERATION_LECTURE);
-        i64 n = -1;
-        pclArbre->__xbReadLimit(&clAcces, &n, &clEtat, CBTree::LIMIT_FIRST);
-        while (n != -1) {
-          CRecordQB* pcl = pclTable->xpclLit(&clAcces, n);
+        pclCurseur->xHLitxxx(L"ID", CTable::PARSE_PREMIER, 1, CTableAccess::kOPT_LIRE);
+        while (!pclCurseur->bGetHEnDehors()) {
           i64 v;
-          std::memcpy(&v, (*pcl)[0], 8);
+          std::memcpy(&v, pDonnees(), 8);
           nControleNous += v;
-          pcl->dwRelease();
-          pclArbre->__xbReadNeighbour(&clAcces, &n, &clEtat, CBTree::NEIGHBOUR_NEXT, 1, false, nullptr);
+          pclCurseur->xHLitxxx(L"ID", CTable::PARSE_SUIVANT, 1, CTableAccess::kOPT_LIRE);
         }
-        pclNdx->xEndParsing(CFileNdx::eOPERATION_LECTURE);
       },
       [&] {
         sqlite3_stmt* pSt = BenchPrepare(pDb, "SELECT id, nom, texte FROM t ORDER BY id");
@@ -256,12 +268,12 @@ int main(int argc, char** argv) {
   const bench::CDuel dModif = BenchUneFois(
       [&] {
         for (const i64 nId : tabModifs) {
-          const i64 n = pclTable->xnCherche(&clAcces, 0, &nId, 8);
-          pclTable->xModifie(&clAcces, n, 1, [&](u8* p) {
-            STBenchEnr stNouveau{};
-            BenchRemplit(&stNouveau, nId, 1);
-            std::memcpy(p + 8, stNouveau.szNom, kTAILLE_NOM + kTAILLE_TEXTE);
-          });
+          pclCurseur->xHRecherche(L"ID", &nId, 8, CTableAccess::kOPT_LIRE | CTableAccess::kOPT_DEPUIS_PREMIER, 0);
+          if (!pclCurseur->bGetHTrouve()) continue;
+          STBenchEnr stNouveau{};
+          BenchRemplit(&stNouveau, nId, 1);
+          std::memcpy(pDonnees() + 8, stNouveau.szNom, kTAILLE_NOM + kTAILLE_TEXTE);
+          pclCurseur->xHModifie(0, 0);
         }
       },
       [&] {
@@ -280,12 +292,14 @@ int main(int argc, char** argv) {
   bench::Affiche("update a random record (text, string key)", dModif, kNB_MODIFS, "record");
   std::printf("goals: bulk insert <= 0.67, random reads <= 0.50\n");
 
-  pclTable->Ferme();
-  delete pclTable;
+  pclTable->xDeleteAllLocks(pclCurseur, 11);
+  delete pclCurseur;
+  pclTable->dwReleaseQBManager(0);
+  pclDesc->dwRelease();
   sqlite3_close(pDb);
   delete CVJCacheAccess::mg_pclCache;
   CVJCacheAccess::mg_pclCache = nullptr;
-  for (const std::string& s : {sFic, sNdx, sSql, sSql + "-wal", sSql + "-shm"}) std::remove(s.c_str());
+  for (const std::string& s : {sFic, sNdx, sMmo, sSql, sSql + "-wal", sSql + "-shm"}) std::remove(s.c_str());
   ::rmdir(szDossier);
   return 0;
 }

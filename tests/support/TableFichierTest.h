@@ -4,8 +4,9 @@
 // records under the table's critical section with the locks the local
 // table kind takes (header write lock around a change, the record's lock
 // around its read and write, the index's header write lock and a change
-// parse around the key changes, a read parse around a search). Tests,
-// benchmarks and crash tests drive the files through it.
+// parse around the key changes, a read parse around a search). Only the
+// tests that rebuild the index from the records still use it; it goes
+// when the local table rebuilds its own index.
 #pragma once
 
 #include <algorithm>

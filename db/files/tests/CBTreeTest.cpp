@@ -18,7 +18,11 @@
 #include "db/files/CQBConvertKey.h"
 #include "db/files/tests/ArbreQBTest.h"
 #include "db/items/CItem.h"
+#include "db/items/CItemData.h"
 #include "db/items/CLastItemKeyBTree.h"
+#include "db/table/CCreateParameters.h"
+#include "db/table/CTableQB.h"
+#include "db/tables/CTableAccess.h"
 #include "tests/support/Octets.h"
 #include "tests/support/ProcessusTest.h"
 #include "util/buffers/CVJBuffer.h"
@@ -569,45 +573,96 @@ class TableIndexee : public FichiersQB {
   CVJCache* m_pclCacheAvant = nullptr;
 };
 
+// A local table on the files at the path given without extension, in the
+// mode given, created or opened, and a cursor holding every item.
+class CTableIndexee {
+ public:
+  CTableIndexee(const std::wstring& sChemin, bool bCree, int eMode = CQBFile::HMODE_MULTI) {
+    CTableDesc* pclDesc = pclDescriptionTest();
+    pclDesc->__UpdateTabKey();
+    m_pclTable = new CTableQB(sChemin.c_str(), eMode, 1);
+    m_pclTable->_AddRefQBManager(0);
+    m_pclTable->xInit(nullptr, pclDesc, nullptr, nullptr, nullptr);
+    m_pclAcces = CTableAccess::pclCreateTableAccess(L"CLIENT", m_pclTable, nullptr, nullptr, 1, 0);
+    for (CItem* pclItem : pclDesc->tabGetItems()) m_pclAcces->xAddItemData(new CItemData(m_pclAcces, pclItem));
+    // The cursor's binding leaves the table in mode 0: the mode asked
+    // is given again.
+    (void)m_pclTable->xeSetMode(0, eMode, 1);
+    if (bCree)
+      m_pclTable->xHCreation(m_pclAcces, CCreateParameters{}, nullptr);
+    else
+      m_pclTable->xHOuvre(m_pclAcces, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, 0);
+    m_pclAcces->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
+  }
+  ~CTableIndexee() {
+    m_pclTable->xDeleteAllLocks(m_pclAcces, 11);
+    delete m_pclAcces;
+    m_pclTable->dwReleaseQBManager(0);
+  }
+  CTableIndexee(const CTableIndexee&) = delete;
+  CTableIndexee& operator=(const CTableIndexee&) = delete;
+
+  CTableQB* pclTable() const { return m_pclTable; }
+  // Adds a record whose name is the 10 bytes given; its number.
+  i64 nAjoute(const u8* pNom) {
+    u8* p = (*m_pclAcces->vpclGetCurrentRecord())[0];
+    std::memset(p, 0, m_pclAcces->vpclGetCurrentRecord()->nGetDataSize());
+    std::memcpy(p, pNom, 10);
+    m_pclAcces->xHAjoute(0);
+    return m_pclAcces->llHNumEnr();
+  }
+  void Renomme(i64 n, const char* pszNom) {
+    m_pclAcces->xHLit(n, 1, 0, false);
+    std::memcpy((*m_pclAcces->vpclGetCurrentRecord())[0], pszNom, 10);
+    m_pclAcces->xHModifie(n, 0);
+  }
+  void Supprime(i64 n) { m_pclAcces->xHSupprime(n, 0); }
+  // The first record in key order whose name is the 10 bytes given, -1
+  // when none.
+  i64 nCherche(const void* pNom) {
+    m_pclAcces->xHRecherche(L"NOM", pNom, 10, CTableAccess::kOPT_LIRE | CTableAccess::kOPT_DEPUIS_PREMIER, 0);
+    return m_pclAcces->bGetHTrouve() ? m_pclAcces->llHNumEnr() : -1;
+  }
+  std::vector<u8> tabNomLu() const {
+    const u8* p = (*m_pclAcces->vpclGetCurrentRecord())[0];
+    return std::vector<u8>(p, p + 10);
+  }
+
+ private:
+  CTableQB* m_pclTable = nullptr;
+  CTableAccess* m_pclAcces = nullptr;
+};
+
 }  // namespace
 
 TEST_F(TableIndexee, ARecordIsFoundByItsKeyEndToEnd) {
   const char* const tabNoms[] = {"MARTIN", "BERNARD", "DUBOIS", "THOMAS", "ROBERT", "PETIT"};
   {
-    CTableFichierTest cl(pclDescriptionTest());
-    cl.SetAvecIndex(true);
-    Cree(cl, L"client.fic");
+    CTableIndexee cl(W(L"client"), true);
     for (int i = 0; i < 600; ++i) {
       std::vector<u8> tab = tabNom(tabNoms[i % 6]);
       tab[8] = static_cast<u8>('0' + i / 100);
-      cl.xAjoute(nullptr, tab.data(), 10);
+      cl.nAjoute(tab.data());
     }
     // A change moves the key; a deletion takes it out.
-    cl.xModifie(nullptr, 2, 1, [](u8* p) { std::memcpy(p, "ZOLA      ", 10); });
-    cl.xSupprime(nullptr, 1);
-    cl.Ferme();
+    cl.Renomme(2, "ZOLA      ");
+    cl.Supprime(1);
   }
-  CTableFichierTest cl(pclDescriptionTest());
-  cl.SetAvecIndex(true);
-  cl.pclGetFic()->SetCryptKey(kCLE_TEST);
-  cl.xOuvre(W(L"client.fic").c_str(), false);
+  CTableIndexee cl(W(L"client"), false);
   std::vector<u8> tab = tabNom("THOMAS");
   tab[8] = '3';
-  const i64 n = cl.xnCherche(nullptr, 0, tab.data(), 10);
+  const i64 n = cl.nCherche(tab.data());
   ASSERT_GT(n, 0);
-  CRecordQB* pcl = cl.xpclLit(nullptr, n);
-  EXPECT_EQ(std::memcmp((*pcl)[0], tab.data(), 10), 0);
+  EXPECT_EQ(cl.tabNomLu(), tab);
   EXPECT_EQ(n, 304);  // the 4th name of the 4th hundred
-  pcl->dwRelease();
-  EXPECT_EQ(cl.xnCherche(nullptr, 0, "ZOLA      ", 10), 2);
+  EXPECT_EQ(cl.nCherche("ZOLA      "), 2);
   tab = tabNom("MARTIN");
   tab[8] = '0';
-  EXPECT_EQ(cl.xnCherche(nullptr, 0, tab.data(), 10), 7);  // record 1 is gone
+  EXPECT_EQ(cl.nCherche(tab.data()), 7);  // record 1 is gone
   tab = tabNom("BERNARD");
   tab[8] = '0';
-  EXPECT_EQ(cl.xnCherche(nullptr, 0, tab.data(), 10), 8);
-  EXPECT_EQ(cl.xnCherche(nullptr, 0, "NOBODY    ", 10), -1);
-  cl.Ferme();
+  EXPECT_EQ(cl.nCherche(tab.data()), 8);
+  EXPECT_EQ(cl.nCherche("NOBODY    "), -1);
 }
 
 }  // namespace vj::test
@@ -618,44 +673,40 @@ namespace vj::test {
 // the keys found again after the files are opened anew.
 TEST_F(TableIndexee, OneUserModeKeepsTheKeys) {
   {
-    CTableFichierTest cl(pclDescriptionTest());
-    cl.SetAvecIndex(true);
-    cl.SetModeFichiers(CQBFile::HMODE_MONO);
-    Cree(cl, L"mono.fic");
-    EXPECT_TRUE(cl.pclGetNdx()->pclGetLocks()->bMonoUser());
+    CTableIndexee cl(W(L"mono"), true, CQBFile::HMODE_MONO);
+    CFileNdx* pclNdx = cl.pclTable()->pclGetNdx();
+    EXPECT_TRUE(pclNdx->pclGetLocks()->bMonoUser());
     // Held whole, the index writes through its mapping; the data file's
     // writes stay the system's.
-    EXPECT_TRUE(cl.pclGetNdx()->bGetMappedWrites());
-    EXPECT_FALSE(cl.pclGetFic()->bGetMappedWrites());
+    EXPECT_TRUE(pclNdx->bGetMappedWrites());
+    EXPECT_FALSE(cl.pclTable()->pclGetFic()->bGetMappedWrites());
+    const u32 nVersionVide = pclNdx->dwGetIndexVersion();
+    EXPECT_EQ(nVersionVide, 2u);
     for (int i = 0; i < 500; ++i) {
       std::vector<u8> tab = tabNom("CLIENT");
       tab[7] = static_cast<u8>('A' + i % 26);
       tab[8] = static_cast<u8>('A' + i / 26);
-      cl.xAjoute(nullptr, tab.data(), 10);
+      cl.nAjoute(tab.data());
     }
-    const u32 nVersion = cl.pclGetNdx()->dwGetIndexVersion();
-    EXPECT_EQ(nVersion, 2u + 500u);
+    // One version per change.
+    EXPECT_EQ(pclNdx->dwGetIndexVersion(), 2u + 500u);
     // The data file's counters and chain kept in memory between changes.
-    cl.xSupprime(nullptr, 3);
+    cl.Supprime(3);
     std::vector<u8> tab = tabNom("CLIENT");
     tab[7] = 'C';
     tab[8] = 'A';
-    EXPECT_EQ(cl.xAjoute(nullptr, tab.data(), 10), 3);
-    cl.Ferme();
+    EXPECT_EQ(cl.nAjoute(tab.data()), 3);
   }
-  CTableFichierTest cl(pclDescriptionTest());
-  cl.SetAvecIndex(true);
-  cl.pclGetFic()->SetCryptKey(kCLE_TEST);
-  cl.xOuvre(W(L"mono.fic").c_str(), false);
-  EXPECT_EQ(cl.pclGetFic()->xllGetNumActiveRecord(nullptr, 0, true), 500);
-  EXPECT_EQ(cl.pclGetFic()->xllGetNumDeletedRecord(nullptr, 0, false), 0);
+  CTableIndexee cl(W(L"mono"), false);
+  CFileFic* pclFic = cl.pclTable()->pclGetFic();
+  EXPECT_EQ(pclFic->xllGetNumActiveRecord(nullptr, 0, true), 500);
+  EXPECT_EQ(pclFic->xllGetNumDeletedRecord(nullptr, 0, false), 0);
   for (int i : {0, 27, 499}) {
     std::vector<u8> tab = tabNom("CLIENT");
     tab[7] = static_cast<u8>('A' + i % 26);
     tab[8] = static_cast<u8>('A' + i / 26);
-    EXPECT_EQ(cl.xnCherche(nullptr, 0, tab.data(), 10), i + 1);
+    EXPECT_EQ(cl.nCherche(tab.data()), i + 1);
   }
-  cl.Ferme();
 }
 
 // A process killed while it adds records with their keys: the next one
@@ -665,25 +716,16 @@ TEST_F(TableIndexee, OneUserModeKeepsTheKeys) {
 TEST_F(TableIndexee, KilledWhileAddingKeysLosesNothingAcknowledged) {
   for (const CQBFile::_eHMODE eMode : {CQBFile::HMODE_MULTI, CQBFile::HMODE_MONO}) {
     SCOPED_TRACE(eMode);
-    const std::wstring sNom = eMode == CQBFile::HMODE_MONO ? L"tue1.fic" : L"tue.fic";
-    {
-      CTableFichierTest cl(pclDescriptionTest());
-      cl.SetAvecIndex(true);
-      Cree(cl, sNom.c_str());
-      cl.Ferme();
-    }
+    const std::wstring sNom = eMode == CQBFile::HMODE_MONO ? L"tue1" : L"tue";
+    { CTableIndexee cl(W(sNom.c_str()), true); }
     for (int nEssai = 0; nEssai < 4; ++nEssai) {
       CProcessusEnfant clEnfant([&] {
         CVJCacheAccess::mg_pclCache = new CVJCache(3145728, 1, 100, 4000);
-        CTableFichierTest cl(pclDescriptionTest());
-        cl.SetAvecIndex(true);
-        cl.SetModeFichiers(eMode);
-        cl.pclGetFic()->SetCryptKey(kCLE_TEST);
-        cl.xOuvre(W(sNom.c_str()).c_str(), false);
+        CTableIndexee cl(W(sNom.c_str()), false, eMode);
         for (int i = 0;; ++i) {
           std::vector<u8> tab = tabNom("K");
           std::snprintf(reinterpret_cast<char*>(tab.data()) + 1, 9, "%d%06d", nEssai, i);
-          const i64 n = cl.xAjoute(nullptr, tab.data(), 10);
+          const i64 n = cl.nAjoute(tab.data());
           CProcessusEnfant::Rapporte(n);
         }
         return 0;
@@ -692,24 +734,22 @@ TEST_F(TableIndexee, KilledWhileAddingKeysLosesNothingAcknowledged) {
       ASSERT_TRUE(clEnfant.bAttendRapports(static_cast<size_t>(50 + 120 * nEssai), 30000));
       clEnfant.Tue();
       const std::vector<std::int64_t> tabAcquis = clEnfant.tabRapports();
-      CTableFichierTest cl(pclDescriptionTest());
-      cl.SetAvecIndex(true);
-      cl.SetModeFichiers(eMode);
-      cl.pclGetFic()->SetCryptKey(kCLE_TEST);
-      unsigned int nErreur = nErreurDe([&] { cl.xOuvre(W(sNom.c_str()).c_str(), false); });
+      std::unique_ptr<CTableIndexee> pcl;
+      unsigned int nErreur =
+          nErreurDe([&] { pcl = std::make_unique<CTableIndexee>(W(sNom.c_str()), false, eMode); });
       if (nErreur == 0) {
         size_t nTrouves = 0;
         nErreur = nErreurDe([&] {
           for (size_t i = 0; i < tabAcquis.size(); ++i) {
             std::vector<u8> tab = tabNom("K");
             std::snprintf(reinterpret_cast<char*>(tab.data()) + 1, 9, "%d%06d", nEssai, static_cast<int>(i));
-            EXPECT_EQ(cl.xnCherche(nullptr, 0, tab.data(), 10), tabAcquis[i]) << i;
+            EXPECT_EQ(pcl->nCherche(tab.data()), tabAcquis[i]) << i;
             ++nTrouves;
           }
         });
         if (nErreur == 0) EXPECT_EQ(nTrouves, tabAcquis.size());
       }
-      cl.Ferme();
+      pcl.reset();
       if (nErreur != 0) {
         // The change cut short: reported damaged, never read as sound.
         EXPECT_EQ(nErreur, 71502u);

@@ -23,14 +23,14 @@ class Maintenance : public FichiersQB {
  protected:
   void SetUp() override {
     FichiersQB::SetUp();
-    Cree(m_clTable, L"client.fic");
+    CreeFic(m_clFic, L"client.fic");
   }
-  CFileFic* Fic() { return m_clTable.pclGetFic(); }
+  CFileFic* Fic() { return &m_clFic; }
   // n records whose first data byte is their number.
   void Ajoute(int n) {
     for (int i = 1; i <= n; ++i) {
       const u8 by = static_cast<u8>(i);
-      m_clTable.xAjoute(&m_clAcces, &by, 1);
+      nFicAjoute(m_clFic, &m_clAcces, &by, 1);
     }
   }
   CRecordQB* pclTravail() {
@@ -45,7 +45,7 @@ class Maintenance : public FichiersQB {
     pcl->xWriteHeader();
   }
   u8 byPremierOctet(i64 n) {
-    CRecordQB* pcl = m_clTable.xpclLit(&m_clAcces, n);
+    CRecordQB* pcl = pclFicLit(m_clFic, &m_clAcces, n);
     const u8 by = *(*pcl)[0];
     pcl->dwRelease();
     return by;
@@ -64,7 +64,7 @@ class Maintenance : public FichiersQB {
     if (m_pclTravail != nullptr) m_pclTravail->dwRelease();
   }
 
-  CTableFichierTest m_clTable{pclDescriptionTest()};
+  CFileFic m_clFic{pclDescriptionTest()};
   CDataAccess m_clAcces{1};
   CRecordQB* m_pclTravail = nullptr;
 };
@@ -101,7 +101,7 @@ class CJaugeCompte : public IGaugeControl {
 
 TEST_F(Maintenance, TheGaugeMovesByTheShareInAHundredSteps) {
   Ajoute(250);
-  for (i64 n = 2; n <= 200; n += 2) m_clTable.xSupprime(&m_clAcces, n);
+  for (i64 n = 2; n <= 200; n += 2) FicSupprime(m_clFic, &m_clAcces, n);
   CJaugeCompte clJauge;
   u32 nOptions = 0;
   Fic()->xUpdateFile(&m_clAcces, pclTravail(), &clJauge, &nOptions, nullptr, 50);
@@ -129,15 +129,15 @@ TEST_F(Maintenance, ThePartialRecordAtTheEndIsCut) {
 
 TEST_F(Maintenance, TheRecountRebuildsTheChainInAscendingOrder) {
   Ajoute(8);
-  for (i64 n : {7, 2, 5}) m_clTable.xSupprime(&m_clAcces, n);
+  for (i64 n : {7, 2, 5}) FicSupprime(m_clFic, &m_clAcces, n);
   u32 nOptions = 0;
   Fic()->xUpdateFile(&m_clAcces, pclTravail(), nullptr, &nOptions, nullptr, 100);
   EXPECT_EQ(tabChaine(), (std::vector<i64>{2, 5, 7}));
   EXPECT_EQ(Fic()->stGetHeaderInfo().llActifs, 5);
   EXPECT_EQ(Fic()->stGetHeaderInfo().llSupprimes, 3);
   // What the recount wrote is what a new opener reads.
-  m_clTable.Ferme();
-  m_clTable.xOuvre(W(L"client.fic").c_str(), false);
+  m_clFic.Close();
+  OuvreFic(m_clFic, W(L"client.fic").c_str(), false);
   EXPECT_EQ(Fic()->stGetHeaderInfo().llTeteChaine, 2);
 }
 
@@ -173,7 +173,7 @@ TEST_F(Maintenance, InvalidHeadersAreCorrectedOrCut) {
 
 TEST_F(Maintenance, CompactionMovesTheLastRecordsIntoTheHoles) {
   Ajoute(6);
-  for (i64 n : {2, 3, 5}) m_clTable.xSupprime(&m_clAcces, n);
+  for (i64 n : {2, 3, 5}) FicSupprime(m_clFic, &m_clAcces, n);
   Fic()->xCompact(&m_clAcces, pclTravail(), nullptr, CFileFic::kMAJ_COMPACTE, nullptr, 100);
   EXPECT_EQ(Fic()->xllGetRecordCountInFile(), 3);
   EXPECT_EQ(byPremierOctet(1), 1);
@@ -188,7 +188,7 @@ TEST_F(Maintenance, CompactionMovesTheLastRecordsIntoTheHoles) {
 
 TEST_F(Maintenance, CompactionScansWhileACrossedOutRecordRemains) {
   Ajoute(6);
-  for (i64 n : {3, 5}) m_clTable.xSupprime(&m_clAcces, n);
+  for (i64 n : {3, 5}) FicSupprime(m_clFic, &m_clAcces, n);
   Drapeaux(2, CRecordQB::kFLAG_BARRE);
   Fic()->xCompact(&m_clAcces, pclTravail(), nullptr, CFileFic::kMAJ_COMPACTE, nullptr, 100);
   EXPECT_EQ(Fic()->xllGetRecordCountInFile(), 3);
@@ -199,7 +199,7 @@ TEST_F(Maintenance, CompactionScansWhileACrossedOutRecordRemains) {
 
 TEST_F(Maintenance, ARecordInATransactionOnlyRecounts) {
   Ajoute(4);
-  m_clTable.xSupprime(&m_clAcces, 2);
+  FicSupprime(m_clFic, &m_clAcces, 2);
   Drapeaux(3, CRecordQB::kFLAG_TRANSACTION);
   const i64 nTaille = Fic()->xoGetSize();
   u32 nOptions = CFileFic::kMAJ_COMPACTE | CFileFic::kMAJ_BLANC;
@@ -211,7 +211,7 @@ TEST_F(Maintenance, ARecordInATransactionOnlyRecounts) {
 
 TEST_F(Maintenance, TheIndexRebuildCompactsAsItReads) {
   Ajoute(6);
-  for (i64 n : {2, 3, 5}) m_clTable.xSupprime(&m_clAcces, n);
+  for (i64 n : {2, 3, 5}) FicSupprime(m_clFic, &m_clAcces, n);
   i64 nDernier = 6;
   std::vector<i64> tabTrouves;
   i64 n = 1;
@@ -251,8 +251,8 @@ TEST_F(Maintenance, AHeaderThatGrowsMovesTheRecordsAndTheirZone) {
   // The header locks are on the new zone's bytes.
   EXPECT_EQ(Fic()->pclGetLocks()->nGetZ(), Fic()->oGetZ());
   EXPECT_EQ(byPremierOctet(3), 3);
-  m_clTable.Ferme();
-  m_clTable.xOuvre(W(L"client.fic").c_str(), false);
+  m_clFic.Close();
+  OuvreFic(m_clFic, W(L"client.fic").c_str(), false);
   EXPECT_EQ(Fic()->pclGetTableDesc()->m_sReplication, L"/srv/ailleurs");
   EXPECT_EQ(byPremierOctet(2), 2);
   EXPECT_EQ(Fic()->stGetHeaderInfo().llActifs, 3);
@@ -267,8 +267,8 @@ TEST_F(Maintenance, LogPathsAndCharset) {
   Fic()->xSetCharset(&m_clAcces, nCharset);
   EXPECT_EQ(Fic()->xoGetSize(), nTaille);
   Fic()->xSetCharset(&m_clAcces, nCharset + 1);
-  m_clTable.Ferme();
-  m_clTable.xOuvre(W(L"client.fic").c_str(), false);
+  m_clFic.Close();
+  OuvreFic(m_clFic, W(L"client.fic").c_str(), false);
   EXPECT_EQ(Fic()->pclGetTableDesc()->m_nCharset, nCharset + 1);
   EXPECT_EQ(Fic()->pclGetTableDesc()->m_sSauvegardeLog, L"/sauve");
 }
@@ -280,8 +280,8 @@ TEST_F(Maintenance, TheCharsetOfOlderStructureVersions) {
   Ajoute(2);
   const auto Version = [this](u32 nMineure) {
     EcritPremierBloc(Fic(), (5u << 16) | nMineure, Fic()->nGetD());
-    m_clTable.Ferme();
-    m_clTable.xOuvre(W(L"client.fic").c_str(), false);
+    m_clFic.Close();
+    OuvreFic(m_clFic, W(L"client.fic").c_str(), false);
     ASSERT_EQ(Fic()->dwGetStructureVersion(), (5u << 16) | nMineure);
   };
   Version(8);
@@ -305,8 +305,8 @@ TEST_F(Maintenance, TheCharsetOfOlderStructureVersions) {
   const u32 nNouveau = Fic()->pclGetTableDesc()->m_nCharset + 1;
   Fic()->xSetCharset(&m_clAcces, nNouveau);
   EXPECT_EQ(Fic()->dwGetStructureVersion(), (5u << 16) | 10u);
-  m_clTable.Ferme();
-  m_clTable.xOuvre(W(L"client.fic").c_str(), false);
+  m_clFic.Close();
+  OuvreFic(m_clFic, W(L"client.fic").c_str(), false);
   EXPECT_EQ(Fic()->dwGetStructureVersion(), (5u << 16) | 10u);
   EXPECT_EQ(Fic()->pclGetTableDesc()->m_nCharset, nNouveau);
   EXPECT_EQ(byPremierOctet(2), 2);
@@ -372,24 +372,24 @@ TEST_F(Maintenance, UpgradeKeepsTheOldHighestIdentifierWithoutAValue) {
   CInstalleStrMemAlloc clInstalle(&clAlloc);
   Ajoute(2);
   Fic()->ForceMaxIdAuto(41);
-  CTableFichierTest clNouvelle(pclDescriptionTest());
-  Cree(clNouvelle, L"nouvelle.fic");
+  CFileFic clNouvelle(pclDescriptionTest());
+  CreeFic(clNouvelle, L"nouvelle.fic");
   const CUpgrade clUpgrade(0, 0);
   CAny clNull;
   clNull.SetNull(true);
-  clNouvelle.pclGetFic()->UpgradeGeneralHeaderInfo(Fic(), &clUpgrade, &clNull);
-  EXPECT_EQ(clNouvelle.pclGetFic()->llGetMaxIdAuto(), 41);
-  clNouvelle.pclGetFic()->UpgradeGeneralHeaderInfo(Fic(), &clUpgrade, nullptr);
-  EXPECT_EQ(clNouvelle.pclGetFic()->llGetMaxIdAuto(), 41);
+  clNouvelle.UpgradeGeneralHeaderInfo(Fic(), &clUpgrade, &clNull);
+  EXPECT_EQ(clNouvelle.llGetMaxIdAuto(), 41);
+  clNouvelle.UpgradeGeneralHeaderInfo(Fic(), &clUpgrade, nullptr);
+  EXPECT_EQ(clNouvelle.llGetMaxIdAuto(), 41);
   CAny clValeur;
   clValeur.__SetType(8);
   int n = 100;
   clValeur.pclGetKind()->SetValue(&n);
-  clNouvelle.pclGetFic()->UpgradeGeneralHeaderInfo(Fic(), &clUpgrade, &clValeur);
-  EXPECT_EQ(clNouvelle.pclGetFic()->llGetMaxIdAuto(), 99);
+  clNouvelle.UpgradeGeneralHeaderInfo(Fic(), &clUpgrade, &clValeur);
+  EXPECT_EQ(clNouvelle.llGetMaxIdAuto(), 99);
   EXPECT_EQ(clValeur.nGetTypeCode(), 9);
-  EXPECT_EQ(clNouvelle.pclGetFic()->stGetHeaderInfo().llActifs, 2);
-  clNouvelle.Ferme();
+  EXPECT_EQ(clNouvelle.stGetHeaderInfo().llActifs, 2);
+  clNouvelle.Close();
 }
 
 TEST_F(Maintenance, APreloadSamplesALargeFile) {
@@ -397,9 +397,9 @@ TEST_F(Maintenance, APreloadSamplesALargeFile) {
   CTableDesc* pclDesc = pclDescriptionTest();
   pclDesc->pclAddItem(new CItem(L"NOTE", CItem::TYPE_TEXTE, 47));
   pclDesc->ReComputeRecordSize();
-  CTableFichierTest clGrande(pclDesc);
-  Cree(clGrande, L"grande.fic");
-  CFileFic* pcl = clGrande.pclGetFic();
+  CFileFic clGrande(pclDesc);
+  CreeFic(clGrande, L"grande.fic");
+  CFileFic* pcl = &clGrande;
   const u32 S = pcl->_nRecordSizeOnDisk();
   ASSERT_EQ(S, 78u);
   pcl->xSetSize(pcl->oGetR1() + 40000ll * S, IXStream::GROW_TAILLE);
@@ -419,7 +419,7 @@ TEST_F(Maintenance, APreloadSamplesALargeFile) {
   for (int i = 0; i < 2000 && Fic()->bPreLoadRunning(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   Fic()->__TerminatePreLoadThread();
   Fic()->__TerminatePreLoadThread();
-  clGrande.Ferme();
+  clGrande.Close();
 }
 
 }  // namespace vj::test
@@ -430,20 +430,20 @@ TEST_F(FichiersQB, TheRecountReadsAReadAheadStreamBackwards) {
   auto* pclCache = new CDiskFileCache(4096);
   pclCache->dwAddRef();
   {
-    CTableFichierTest cl(pclDescriptionTest());
-    cl.pclGetFic()->SetStream(pclCache);
-    Cree(cl, L"cache.fic");
+    CFileFic cl(pclDescriptionTest());
+    cl.SetStream(pclCache);
+    CreeFic(cl, L"cache.fic");
     CDataAccess clAcces(1);
-    for (int i = 0; i < 50; ++i) cl.xAjoute(&clAcces, "x", 1);
-    cl.xSupprime(&clAcces, 7);
-    CRecordQB* pcl = cl.pclGetFic()->xpclCreateNewRecord();
+    for (int i = 0; i < 50; ++i) nFicAjoute(cl, &clAcces, "x", 1);
+    FicSupprime(cl, &clAcces, 7);
+    CRecordQB* pcl = cl.xpclCreateNewRecord();
     u32 nOptions = CFileFic::kMAJ_LECTURE_ARRIERE;
-    cl.pclGetFic()->xUpdateFile(&clAcces, pcl, nullptr, &nOptions, nullptr, 100);
+    cl.xUpdateFile(&clAcces, pcl, nullptr, &nOptions, nullptr, 100);
     pcl->dwRelease();
     EXPECT_EQ(pclCache->m_bForward, 0);
-    EXPECT_EQ(cl.pclGetFic()->stGetHeaderInfo().llActifs, 49);
-    EXPECT_EQ(cl.pclGetFic()->stGetHeaderInfo().llTeteChaine, 7);
-    cl.Ferme();
+    EXPECT_EQ(cl.stGetHeaderInfo().llActifs, 49);
+    EXPECT_EQ(cl.stGetHeaderInfo().llTeteChaine, 7);
+    cl.Close();
   }
   pclCache->dwRelease();
 }

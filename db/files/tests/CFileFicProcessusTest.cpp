@@ -41,11 +41,11 @@ class Processus : public FichiersQB {
 
   // Creates the file with record 1, the shared counter at 0.
   void CreeFichier() {
-    CTableFichierTest cl(pclDescriptionTest(2));
-    Cree(cl, L"partage.fic");
+    CFileFic cl(pclDescriptionTest(2));
+    CreeFic(cl, L"partage.fic");
     const STDonnees st{0, 0};
     CDataAccess clAcces(1);
-    ASSERT_EQ(cl.xAjoute(&clAcces, &st, sizeof(st)), 1);
+    ASSERT_EQ(nFicAjoute(cl, &clAcces, &st, sizeof(st)), 1);
   }
 };
 
@@ -55,19 +55,19 @@ TEST_F(Processus, AdditionsAndUpdatesOfSeveralProcessesLoseNothing) {
   std::vector<std::unique_ptr<CProcessusEnfant>> tabEnfants;
   for (int e = 1; e <= kPROC_ENFANTS; ++e) {
     tabEnfants.push_back(std::make_unique<CProcessusEnfant>([&sChemin, e] {
-      CTableFichierTest cl(pclDescriptionTest(2));
-      cl.pclGetFic()->SetCryptKey(kCLE_TEST);
-      cl.xOuvre(sChemin.c_str(), false);
+      CFileFic cl(pclDescriptionTest(2));
+      cl.SetCryptKey(kCLE_TEST);
+      OuvreFic(cl, sChemin.c_str(), false);
       CDataAccess clAcces(static_cast<unsigned int>(e));
-      CFileFic* pclFic = cl.pclGetFic();
+      CFileFic* pclFic = &cl;
       for (u32 i = 0; i < static_cast<u32>(kPROC_OPERATIONS); ++i) {
         const STDonnees st{static_cast<u32>(e), i};
-        const i64 n = ProcReessaie([&] { return cl.xAjoute(&clAcces, &st, sizeof(st)); });
+        const i64 n = ProcReessaie([&] { return nFicAjoute(cl, &clAcces, &st, sizeof(st)); });
         CProcessusEnfant::Rapporte(n);
         // The counter of record 1, read and written under its lock.
         ProcReessaie([&] { return pclFic->xeLockRecord(&clAcces, 1, CLocksE::LT_RW, 0); });
         ProcReessaie([&] {
-          cl.xModifie(&clAcces, 1, CLocksE::LT_RW, [](u8* p) {
+          FicModifie(cl, &clAcces, 1, CLocksE::LT_RW, [](u8* p) {
             u32 v;
             std::memcpy(&v, p + 4, 4);
             ++v;
@@ -81,14 +81,14 @@ TEST_F(Processus, AdditionsAndUpdatesOfSeveralProcessesLoseNothing) {
     }));
   }
   for (auto& pcl : tabEnfants) EXPECT_EQ(pcl->nAttend(), 0);
-  CTableFichierTest cl(pclDescriptionTest(2));
-  cl.pclGetFic()->SetCryptKey(kCLE_TEST);
-  cl.xOuvre(sChemin.c_str(), false);
+  CFileFic cl(pclDescriptionTest(2));
+  cl.SetCryptKey(kCLE_TEST);
+  OuvreFic(cl, sChemin.c_str(), false);
   CDataAccess clAcces(1);
   const i64 nTotal = 1 + kPROC_ENFANTS * kPROC_OPERATIONS;
-  EXPECT_EQ(cl.pclGetFic()->xllGetNumActiveRecord(&clAcces, 1, true), nTotal);
-  EXPECT_EQ(cl.pclGetFic()->xllGetRecordCountInFile(), nTotal);
-  CRecordQB* pcl = cl.xpclLit(&clAcces, 1);
+  EXPECT_EQ(cl.xllGetNumActiveRecord(&clAcces, 1, true), nTotal);
+  EXPECT_EQ(cl.xllGetRecordCountInFile(), nTotal);
+  CRecordQB* pcl = pclFicLit(cl, &clAcces, 1);
   STDonnees stCompteur;
   std::memcpy(&stCompteur, (*pcl)[0], sizeof(stCompteur));
   pcl->dwRelease();
@@ -98,7 +98,7 @@ TEST_F(Processus, AdditionsAndUpdatesOfSeveralProcessesLoseNothing) {
   for (std::size_t e = 0; e < tabEnfants.size(); ++e) {
     ASSERT_EQ(tabEnfants[e]->tabRapports().size(), static_cast<std::size_t>(kPROC_OPERATIONS));
     for (std::size_t i = 0; i < tabEnfants[e]->tabRapports().size(); ++i) {
-      CRecordQB* pclEnr = cl.xpclLit(&clAcces, tabEnfants[e]->tabRapports()[i]);
+      CRecordQB* pclEnr = pclFicLit(cl, &clAcces, tabEnfants[e]->tabRapports()[i]);
       STDonnees st;
       std::memcpy(&st, (*pclEnr)[0], sizeof(st));
       pclEnr->dwRelease();
@@ -115,19 +115,18 @@ TEST_F(Processus, AdditionsAndUpdatesOfSeveralProcessesLoseNothing) {
 std::unique_ptr<CProcessusEnfant> pclProcEcrivain(const std::wstring& sChemin, int e, int nTour,
                                                    CQBFile::_eHMODE eMode) {
   return std::make_unique<CProcessusEnfant>([&sChemin, e, nTour, eMode] {
-    CTableFichierTest cl(pclDescriptionTest(2));
-    cl.SetModeFichiers(eMode);
-    cl.pclGetFic()->SetCryptKey(kCLE_TEST);
-    cl.xOuvre(sChemin.c_str(), false);
+    CFileFic cl(pclDescriptionTest(2));
+    cl.SetCryptKey(kCLE_TEST);
+    OuvreFic(cl, sChemin.c_str(), false, eMode);
     CDataAccess clAcces(static_cast<unsigned int>(e));
     for (u32 i = 0;; ++i) {
       const STDonnees st{static_cast<u32>(e + 10 * nTour), i};
-      const i64 n = ProcReessaie([&] { return cl.xAjoute(&clAcces, &st, sizeof(st)); });
+      const i64 n = ProcReessaie([&] { return nFicAjoute(cl, &clAcces, &st, sizeof(st)); });
       CProcessusEnfant::Rapporte(n);
       if (i % 5 == 4) {
         CProcessusEnfant::Rapporte(-n);
         ProcReessaie([&] {
-          cl.xSupprime(&clAcces, n);
+          FicSupprime(cl, &clAcces, n);
           return 0;
         });
       }
@@ -141,12 +140,11 @@ std::unique_ptr<CProcessusEnfant> pclProcEcrivain(const std::wstring& sChemin, i
 // or reported damaged, and the file keeps taking records.
 void ProcVerifieEcrivains(const std::wstring& sChemin, const std::vector<std::unique_ptr<CProcessusEnfant>>& tab,
                           int nTour, CQBFile::_eHMODE eMode) {
-  CTableFichierTest cl(pclDescriptionTest(2));
-  cl.SetModeFichiers(eMode);
-  cl.pclGetFic()->SetCryptKey(kCLE_TEST);
-  ASSERT_EQ(nErreurDe([&] { cl.xOuvre(sChemin.c_str(), false); }), 0u);
+  CFileFic cl(pclDescriptionTest(2));
+  cl.SetCryptKey(kCLE_TEST);
+  ASSERT_EQ(nErreurDe([&] { OuvreFic(cl, sChemin.c_str(), false, eMode); }), 0u);
   CDataAccess clAcces(1);
-  CFileFic* pclFic = cl.pclGetFic();
+  CFileFic* pclFic = &cl;
   std::set<i64> supprimes;
   for (const auto& pcl : tab)
     for (i64 n : pcl->tabRapports())
@@ -158,7 +156,7 @@ void ProcVerifieEcrivains(const std::wstring& sChemin, const std::vector<std::un
       const u32 i = nSequence++;
       // A deleted number may have been taken again by any process.
       if (supprimes.count(n) != 0) continue;
-      CRecordQB* pcl = cl.xpclLit(&clAcces, n);
+      CRecordQB* pcl = pclFicLit(cl, &clAcces, n);
       STDonnees st;
       std::memcpy(&st, (*pcl)[0], sizeof(st));
       EXPECT_TRUE(pcl->bIsActive());
@@ -170,7 +168,7 @@ void ProcVerifieEcrivains(const std::wstring& sChemin, const std::vector<std::un
   const unsigned int nChaine = nErreurDe([&] { pclFic->xCheckDeletedRecordLinks(&clAcces); });
   EXPECT_TRUE(nChaine == 0 || nChaine == 70413u) << nChaine;
   const STDonnees st{99, 99};
-  const unsigned int nAjout = nErreurDe([&] { cl.xAjoute(&clAcces, &st, sizeof(st)); });
+  const unsigned int nAjout = nErreurDe([&] { nFicAjoute(cl, &clAcces, &st, sizeof(st)); });
   EXPECT_TRUE(nAjout == 0 || nAjout == 70413u) << nAjout;
 }
 
@@ -205,12 +203,12 @@ TEST_F(Processus, KilledWhileCreatingOrEmptyingTheFile) {
   for (int nTour = 0; nTour < 4; ++nTour) {
     CProcessusEnfant clEnfant([&sChemin, nTour] {
       for (int i = 0;; ++i) {
-        CTableFichierTest cl(pclDescriptionTest(2));
-        cl.pclGetFic()->SetCryptKey(kCLE_TEST);
-        cl.xOuvre(sChemin.c_str(), true);
+        CFileFic cl(pclDescriptionTest(2));
+        cl.SetCryptKey(kCLE_TEST);
+        OuvreFic(cl, sChemin.c_str(), true);
         CDataAccess clAcces(1);
-        for (u32 k = 0; k < 3; ++k) cl.xAjoute(&clAcces, &k, 4);
-        if ((i + nTour) % 2 == 0) cl.pclGetFic()->xHDeleteAll();
+        for (u32 k = 0; k < 3; ++k) nFicAjoute(cl, &clAcces, &k, 4);
+        if ((i + nTour) % 2 == 0) cl.xHDeleteAll();
         CProcessusEnfant::Rapporte(i);
       }
       return 0;
@@ -218,11 +216,11 @@ TEST_F(Processus, KilledWhileCreatingOrEmptyingTheFile) {
     ASSERT_TRUE(clEnfant.bAttendRapports(static_cast<std::size_t>(3 + nTour * 5), 20000));
     clEnfant.Tue();
     // Whatever the moment: the file opens, or its damage is reported.
-    CTableFichierTest cl(pclDescriptionTest(2));
-    cl.pclGetFic()->SetCryptKey(kCLE_TEST);
+    CFileFic cl(pclDescriptionTest(2));
+    cl.SetCryptKey(kCLE_TEST);
     bool bOuvert = false;
     try {
-      cl.xOuvre(sChemin.c_str(), false);
+      OuvreFic(cl, sChemin.c_str(), false);
       bOuvert = true;
     } catch (const CXError& e) {
       // A header cut short is the read error of the file layer (28003), or an engine error.
@@ -230,10 +228,10 @@ TEST_F(Processus, KilledWhileCreatingOrEmptyingTheFile) {
     }
     if (!bOuvert) continue;
     CDataAccess clAcces(1);
-    const i64 nNombre = cl.pclGetFic()->xllGetRecordCountInFile();
+    const i64 nNombre = cl.xllGetRecordCountInFile();
     EXPECT_LE(nNombre, 3);
     for (i64 n = 1; n <= nNombre; ++n) {
-      CRecordQB* pcl = cl.xpclLit(&clAcces, n);
+      CRecordQB* pcl = pclFicLit(cl, &clAcces, n);
       u32 v;
       std::memcpy(&v, (*pcl)[0], 4);
       EXPECT_EQ(v, static_cast<u32>(n - 1));

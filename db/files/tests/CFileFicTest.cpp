@@ -35,9 +35,9 @@ std::string sCompacte(const std::vector<u8>& tab) {
 
 
 TEST_F(FichiersQB, NewDataFileLayoutAndGoldenBytes) {
-  CTableFichierTest cl(pclDescriptionTest());
-  Cree(cl, L"client.fic");
-  CFileFic* pclFic = cl.pclGetFic();
+  CFileFic cl(pclDescriptionTest());
+  CreeFic(cl, L"client.fic");
+  CFileFic* pclFic = &cl;
   const u32 S = pclFic->_nRecordSizeOnDisk();
   EXPECT_EQ(S, 8u + 1u + 22u);  // header, bitmap of 3 items, 10 + 4 + 8 bytes of data
   EXPECT_EQ(pclFic->nGetA(), pclFic->nGetD() + 1024);
@@ -45,7 +45,7 @@ TEST_F(FichiersQB, NewDataFileLayoutAndGoldenBytes) {
   EXPECT_EQ(pclFic->oGetR1(), pclFic->oGetZ() + 44 + S);
   EXPECT_EQ(pclFic->dwGetStructureVersion(), (5u << 16) | 26u);
   EXPECT_EQ(pclFic->stGetHeaderInfo().llTeteChaine, -1);
-  cl.Ferme();
+  cl.Close();
   const std::vector<u8> tab = tabLit(A("client.fic"));
   ASSERT_EQ(tab.size(), static_cast<std::size_t>(pclFic->oGetR1()));
   // The typed header, the common block of a data file without GUIDs, the
@@ -68,8 +68,8 @@ TEST_F(FichiersQB, ReadsBackTheDescription) {
   pclDesc->m_sLegende = L"Les clients";
   pclDesc->m_nCharset = 1252;
   {
-    CTableFichierTest cl(pclDesc);
-    Cree(cl, L"desc.fic");
+    CFileFic cl(pclDesc);
+    CreeFic(cl, L"desc.fic");
   }
   CFileFic clFic(nullptr);
   clFic.SetCryptKey(kCLE_TEST);
@@ -117,8 +117,8 @@ TEST_F(FichiersQB, EnumerationAndCombinationTypesTravelWithTheFile) {
   pclLog->m_tabIndicesEnumCombi = {7};
   pclDesc->SetLogTable(pclLog);
   {
-    CTableFichierTest cl(pclDesc);
-    Cree(cl, L"enum.fic");
+    CFileFic cl(pclDesc);
+    CreeFic(cl, L"enum.fic");
   }
   CFileFic clFic(nullptr);
   clFic.SetCryptKey(kCLE_TEST);
@@ -147,8 +147,8 @@ TEST_F(FichiersQB, ComputedColumnsTravelWithTheFileWhateverTheirExpressionKind) 
   pclDesc->ReComputeRecordSize();
   EXPECT_EQ(pclDesc->nGetDiskRecordSize(), 22u + 4u);
   {
-    CTableFichierTest cl(pclDesc);
-    Cree(cl, L"calcul.fic");
+    CFileFic cl(pclDesc);
+    CreeFic(cl, L"calcul.fic");
   }
   CFileFic clFic(nullptr);
   clFic.SetCryptKey(kCLE_TEST);
@@ -182,8 +182,8 @@ TEST_F(FichiersQB, ComposedKeysTravelWithTheirComponents) {
   const u32 nTailleDisque = pclDesc->nGetDiskRecordSize();
   EXPECT_EQ(nTailleDisque, 10u + 4u + 8u + 22u);
   {
-    CTableFichierTest cl(pclDesc);
-    Cree(cl, L"composee.fic");
+    CFileFic cl(pclDesc);
+    CreeFic(cl, L"composee.fic");
   }
   CFileFic clFic(nullptr);
   clFic.SetCryptKey(kCLE_TEST);
@@ -215,26 +215,26 @@ TEST_F(FichiersQB, ComposedKeysTravelWithTheirComponents) {
   pclK->m_wCle = CItem::kCLE_COMPOSEE | CItem::kCLE_DOUBLONS;
   pclK->m_tabComposantes = {{9, CItem::kCLE_ASCENDANT}};
   {
-    CTableFichierTest cl(pclAbime);
-    Cree(cl, L"abimee.fic");
+    CFileFic cl(pclAbime);
+    CreeFic(cl, L"abimee.fic");
   }
-  CTableFichierTest clRelu(pclDescriptionTest());
-  clRelu.pclGetFic()->SetCryptKey(kCLE_TEST);
-  EXPECT_EQ(nErreurDe([&] { clRelu.xOuvre(W(L"abimee.fic").c_str(), false); }), 70404u);
+  CFileFic clRelu(pclDescriptionTest());
+  clRelu.SetCryptKey(kCLE_TEST);
+  EXPECT_EQ(nErreurDe([&] { OuvreFic(clRelu, W(L"abimee.fic").c_str(), false); }), 70404u);
 }
 
 TEST_F(FichiersQB, SecureTableKeepsItsKeyOutOfTheFile) {
   auto* pclDesc = pclDescriptionTest(3);
   pclDesc->m_bSecure = true;
-  CTableFichierTest cl(pclDesc);
-  Cree(cl, L"secure.fic");
-  CFileFic* pclFic = cl.pclGetFic();
+  CFileFic cl(pclDesc);
+  CreeFic(cl, L"secure.fic");
+  CFileFic* pclFic = &cl;
   EXPECT_NE(std::memcmp(pclFic->pbyGetKeyCheck(), kCLE_TEST, 16), 0);
   EXPECT_TRUE(pclFic->bGoodCryptKey(kCLE_TEST));
   const u8 abyAutre[16] = {9};
   EXPECT_FALSE(pclFic->bGoodCryptKey(abyAutre));
   // The key appears nowhere in the file.
-  cl.Ferme();
+  cl.Close();
   const std::vector<u8> tab = tabLit(A("secure.fic"));
   const std::string s(tab.begin(), tab.end());
   EXPECT_EQ(s.find(std::string(reinterpret_cast<const char*>(kCLE_TEST), 16)), std::string::npos);
@@ -251,13 +251,13 @@ TEST_F(FichiersQB, StructureVersionsOutsideTheRangeAreRefused) {
     EXPECT_EQ(nErreurDe([&] { clVersions._xCheckStructureVersion(c.nVersion); }), c.nErreur) << std::hex << c.nVersion;
     if (c.nErreur == 0) continue;
     {
-      CTableFichierTest cl(pclDescriptionTest());
-      Cree(cl, L"version.fic");
-      EcritPremierBloc(cl.pclGetFic(), c.nVersion, cl.pclGetFic()->nGetD());
+      CFileFic cl(pclDescriptionTest());
+      CreeFic(cl, L"version.fic");
+      EcritPremierBloc(&cl, c.nVersion, cl.nGetD());
     }
-    CTableFichierTest cl(pclDescriptionTest());
-    cl.pclGetFic()->SetCryptKey(kCLE_TEST);
-    EXPECT_EQ(nErreurDe([&] { cl.xOuvre(W(L"version.fic").c_str(), false); }), c.nErreur) << std::hex << c.nVersion;
+    CFileFic cl(pclDescriptionTest());
+    cl.SetCryptKey(kCLE_TEST);
+    EXPECT_EQ(nErreurDe([&] { OuvreFic(cl, W(L"version.fic").c_str(), false); }), c.nErreur) << std::hex << c.nVersion;
   }
   EXPECT_TRUE(CQBFile::_bCheckStructureVersion(5, 16, 0x00100003u));
   EXPECT_FALSE(CQBFile::_bCheckStructureVersion(5, 16, 0x00110000u));
@@ -266,9 +266,9 @@ TEST_F(FichiersQB, StructureVersionsOutsideTheRangeAreRefused) {
 TEST_F(FichiersQB, ChangedDescriptionByteFailsTheChecksum) {
   u32 nD = 0;
   {
-    CTableFichierTest cl(pclDescriptionTest());
-    Cree(cl, L"somme.fic");
-    CFileFic* pcl = cl.pclGetFic();
+    CFileFic cl(pclDescriptionTest());
+    CreeFic(cl, L"somme.fic");
+    CFileFic* pcl = &cl;
     wchar_t sz[68];
     CFileFic::s_PreparePassPhrase(kH_FIC, sz);
     CVJBuffer clBloc(CVJBuffer::BUFFER_CRYPT_HOMEMADE, CVJBuffer::BUFFER_PACK_1, 0, 1024, sz);
@@ -285,15 +285,15 @@ TEST_F(FichiersQB, ChangedDescriptionByteFailsTheChecksum) {
     nD = nEcrit;
     EcritPremierBloc(pcl, pcl->dwGetStructureVersion(), nD);
   }
-  CTableFichierTest cl(pclDescriptionTest());
-  cl.pclGetFic()->SetCryptKey(kCLE_TEST);
-  EXPECT_EQ(nErreurDe([&] { cl.xOuvre(W(L"somme.fic").c_str(), false); }), 70404u);
+  CFileFic cl(pclDescriptionTest());
+  cl.SetCryptKey(kCLE_TEST);
+  EXPECT_EQ(nErreurDe([&] { OuvreFic(cl, W(L"somme.fic").c_str(), false); }), 70404u);
 }
 
 TEST_F(FichiersQB, VersionOfTheDescription) {
   auto* pclDesc = pclDescriptionTest();
-  CTableFichierTest cl(pclDesc);
-  CFileFic* pclFic = cl.pclGetFic();
+  CFileFic cl(pclDesc);
+  CFileFic* pclFic = &cl;
   EXPECT_EQ(pclFic->__dwGetFicVersion() >> 16, 5u);
   auto* pclU = pclDesc->pclAddItem(new CItem(L"NOMU", CItem::TYPE_UNICODE, 20));
   EXPECT_EQ(pclFic->__dwGetFicVersion() >> 16, 6u);
@@ -316,9 +316,9 @@ TEST_F(FichiersQB, UnicodeNamesAreStoredInUtf8) {
   pclDesc->m_sNomLogique = L"CLIENT\u4E2D";
   pclDesc->pclGetItem(1)->m_sNom = L"\u0421\u0427\u0401\u0422";
   {
-    CTableFichierTest cl(pclDesc);
-    Cree(cl, L"unicode.fic");
-    EXPECT_EQ(cl.pclGetFic()->dwGetStructureVersion() >> 16, 10u);
+    CFileFic cl(pclDesc);
+    CreeFic(cl, L"unicode.fic");
+    EXPECT_EQ(cl.dwGetStructureVersion() >> 16, 10u);
   }
   CFileFic clFic(nullptr);
   clFic.xOpen(W(L"unicode.fic").c_str(), L"", L"", false, 0, 0, CVJFile::FORMAT_AUCUN, IXStream::ACCESS_LECTURE,
@@ -329,15 +329,15 @@ TEST_F(FichiersQB, UnicodeNamesAreStoredInUtf8) {
 
 TEST_F(FichiersQB, AnotherDescriptionThanTheExpectedOne) {
   {
-    CTableFichierTest cl(pclDescriptionTest());
-    Cree(cl, L"autre.fic");
+    CFileFic cl(pclDescriptionTest());
+    CreeFic(cl, L"autre.fic");
   }
   auto* pclDesc = pclDescriptionTest();
   pclDesc->pclGetItem(2)->m_nTaille = 4;
-  CTableFichierTest cl(pclDesc);
-  cl.pclGetFic()->SetCryptKey(kCLE_TEST);
-  EXPECT_EQ(nErreurDe([&] { cl.xOuvre(W(L"autre.fic").c_str(), false); }), 72109u);
-  EXPECT_EQ(cl.pclGetFic()->pclGetTableDesc(), pclDesc);
+  CFileFic cl(pclDesc);
+  cl.SetCryptKey(kCLE_TEST);
+  EXPECT_EQ(nErreurDe([&] { OuvreFic(cl, W(L"autre.fic").c_str(), false); }), 72109u);
+  EXPECT_EQ(cl.pclGetTableDesc(), pclDesc);
 }
 
 // ---- records ---------------------------------------------------------------------------------
@@ -346,22 +346,22 @@ class FichiersQBEnregistrements : public FichiersQB {
  protected:
   void SetUp() override {
     FichiersQB::SetUp();
-    m_pclTable = new CTableFichierTest(pclDescriptionTest(2));
-    Cree(*m_pclTable, L"enr.fic");
+    m_pclFic = new CFileFic(pclDescriptionTest(2));
+    CreeFic(*m_pclFic, L"enr.fic");
   }
-  void TearDown() override { delete m_pclTable; }
+  void TearDown() override { delete m_pclFic; }
 
-  CFileFic* Fic() { return m_pclTable->pclGetFic(); }
-  i64 Ajoute(u32 n) { return m_pclTable->xAjoute(&m_clAcces, &n, 4); }
+  CFileFic* Fic() { return m_pclFic; }
+  i64 Ajoute(u32 n) { return nFicAjoute(*m_pclFic, &m_clAcces, &n, 4); }
   u32 nValeur(i64 n) {
-    CRecordQB* pcl = m_pclTable->xpclLit(&m_clAcces, n);
+    CRecordQB* pcl = pclFicLit(*m_pclFic, &m_clAcces, n);
     u32 v;
     std::memcpy(&v, (*pcl)[0], 4);
     pcl->dwRelease();
     return v;
   }
   u16 nVersion(i64 n) {
-    CRecordQB* pcl = m_pclTable->xpclLit(&m_clAcces, n);
+    CRecordQB* pcl = pclFicLit(*m_pclFic, &m_clAcces, n);
     const u16 v = pcl->wGetVersion();
     pcl->dwRelease();
     return v;
@@ -371,15 +371,15 @@ class FichiersQBEnregistrements : public FichiersQB {
     return Fic()->_xoGetNextFreeRecNum(n, &cl);
   }
 
-  CTableFichierTest* m_pclTable = nullptr;
+  CFileFic* m_pclFic = nullptr;
   CDataAccess m_clAcces{1};
 };
 
 TEST_F(FichiersQBEnregistrements, DeletedNumbersAreReusedLastFirst) {
   for (u32 i = 1; i <= 5; ++i) EXPECT_EQ(Ajoute(100 + i), static_cast<i64>(i));
-  m_pclTable->xModifie(&m_clAcces, 5, 1, [](u8* p) { p[0] = 7; });  // record 5 at version 2
-  m_pclTable->xSupprime(&m_clAcces, 3);
-  m_pclTable->xSupprime(&m_clAcces, 5);
+  FicModifie(*m_pclFic, &m_clAcces, 5, 1, [](u8* p) { p[0] = 7; });  // record 5 at version 2
+  FicSupprime(*m_pclFic, &m_clAcces, 3);
+  FicSupprime(*m_pclFic, &m_clAcces, 5);
   EXPECT_EQ(Fic()->stGetHeaderInfo().llTeteChaine, 5);
   EXPECT_EQ(nLien(5), 3);
   EXPECT_EQ(nLien(3), -1);
@@ -397,13 +397,13 @@ TEST_F(FichiersQBEnregistrements, DeletedNumbersAreReusedLastFirst) {
   EXPECT_EQ(Fic()->stGetHeaderInfo().llActifs, 6);
   EXPECT_EQ(Fic()->stGetHeaderInfo().llSupprimes, 0);
   EXPECT_EQ(Fic()->stGetHeaderInfo().llTeteChaine, -1);
-  EXPECT_THROW(m_pclTable->xpclLit(&m_clAcces, 7), CXException_EOF);
-  EXPECT_THROW(m_pclTable->xpclLit(&m_clAcces, 0), CXException_EOF);
+  EXPECT_THROW(pclFicLit(*m_pclFic, &m_clAcces, 7), CXException_EOF);
+  EXPECT_THROW(pclFicLit(*m_pclFic, &m_clAcces, 0), CXException_EOF);
 }
 
 TEST_F(FichiersQBEnregistrements, WritingBeyondTheEndChainsTheGap) {
   for (u32 i = 1; i <= 4; ++i) Ajoute(i);
-  m_pclTable->xSupprime(&m_clAcces, 2);  // the old head
+  FicSupprime(*m_pclFic, &m_clAcces, 2);  // the old head
   CRecordQB* pcl = Fic()->xpclCreateDefaultRecord();
   const u32 v = 1010;
   std::memcpy((*pcl)[0], &v, 4);
@@ -426,8 +426,8 @@ TEST_F(FichiersQBEnregistrements, WritingBeyondTheEndChainsTheGap) {
 
 TEST_F(FichiersQBEnregistrements, LoopingChainIsADamagedChain) {
   for (u32 i = 1; i <= 4; ++i) Ajoute(i);
-  m_pclTable->xSupprime(&m_clAcces, 2);
-  m_pclTable->xSupprime(&m_clAcces, 3);  // 3 -> 2 -> -1
+  FicSupprime(*m_pclFic, &m_clAcces, 2);
+  FicSupprime(*m_pclFic, &m_clAcces, 3);  // 3 -> 2 -> -1
   // Record 2 now links back to 3.
   CRecordQB cl(Fic()->_nRecordSizeOnDisk(), 3);
   Fic()->_xoGetNextFreeRecNum(2, &cl);
@@ -448,7 +448,7 @@ TEST_F(FichiersQBEnregistrements, LoopingChainIsADamagedChain) {
   // A head that links to itself is never handed out twice.
   cl.SetLink(2);
   cl.xWrite();
-  m_pclTable->xSupprime(&m_clAcces, 1);  // 1 -> 3 -> 2 -> 2
+  FicSupprime(*m_pclFic, &m_clAcces, 1);  // 1 -> 3 -> 2 -> 2
   EXPECT_EQ(Ajoute(11), 1);
   EXPECT_EQ(Ajoute(13), 3);
   EXPECT_EQ(nErreurDe([&] { Ajoute(12); }), 70413u);
@@ -464,8 +464,8 @@ TEST_F(FichiersQB, SecurityLevelTwoFlushesTheDataFile) {
     CTableDesc* pclDesc = pclDescriptionTest();
     auto pclPropre = std::make_unique<CCompteFlush<CFileFic>>(pclDesc);
     CCompteFlush<CFileFic>* pclFic = pclPropre.get();
-    CTableFichierTest cl(pclDesc, std::move(pclPropre));
-    Cree(cl, L"flush.fic");
+    CFileFic& cl = *pclPropre;
+    CreeFic(cl, L"flush.fic");
     CDataAccess clAcces(1);
     clAcces.SetSecurityStatus(nSecurite);
     const auto nFlushsDe = [&](auto&& f) {
@@ -474,32 +474,32 @@ TEST_F(FichiersQB, SecurityLevelTwoFlushesTheDataFile) {
       return pclFic->m_nFlushs;
     };
     const u32 v = 7;
-    EXPECT_EQ(nFlushsDe([&] { cl.xAjoute(&clAcces, &v, 4); }), 2 * k) << nSecurite;  // zone, record
-    EXPECT_EQ(nFlushsDe([&] { cl.xAjoute(&clAcces, &v, 4); }), 2 * k) << nSecurite;
-    EXPECT_EQ(nFlushsDe([&] { cl.xModifie(&clAcces, 1, 1, [](u8* p) { p[0] = 9; }); }), k) << nSecurite;  // record
-    EXPECT_EQ(nFlushsDe([&] { cl.xSupprime(&clAcces, 1); }), 2 * k) << nSecurite;  // record, zone
-    EXPECT_EQ(nFlushsDe([&] { cl.xAjoute(&clAcces, &v, 4); }), 2 * k) << nSecurite;  // from the chain
-    EXPECT_EQ(nFlushsDe([&] { cl.xAjoute(nullptr, &v, 4); }), 0) << nSecurite;
-    cl.Ferme();
+    EXPECT_EQ(nFlushsDe([&] { nFicAjoute(cl, &clAcces, &v, 4); }), 2 * k) << nSecurite;  // zone, record
+    EXPECT_EQ(nFlushsDe([&] { nFicAjoute(cl, &clAcces, &v, 4); }), 2 * k) << nSecurite;
+    EXPECT_EQ(nFlushsDe([&] { FicModifie(cl, &clAcces, 1, 1, [](u8* p) { p[0] = 9; }); }), k) << nSecurite;  // record
+    EXPECT_EQ(nFlushsDe([&] { FicSupprime(cl, &clAcces, 1); }), 2 * k) << nSecurite;  // record, zone
+    EXPECT_EQ(nFlushsDe([&] { nFicAjoute(cl, &clAcces, &v, 4); }), 2 * k) << nSecurite;  // from the chain
+    EXPECT_EQ(nFlushsDe([&] { nFicAjoute(cl, nullptr, &v, 4); }), 0) << nSecurite;
+    cl.Close();
   }
 }
 
 TEST_F(FichiersQBEnregistrements, CrossedRecordsAndCounters) {
   for (u32 i = 1; i <= 4; ++i) Ajoute(i);
-  CRecordQB* pcl = m_pclTable->xpclLit(&m_clAcces, 4);
+  CRecordQB* pcl = pclFicLit(*m_pclFic, &m_clAcces, 4);
   Fic()->xPrepareForCrossing(&m_clAcces, 4, 1);
   Fic()->xCross(&m_clAcces, pcl);
   Fic()->xEndCrossing(&m_clAcces, 4, 1, 1, 0);
   pcl->dwRelease();
-  m_pclTable->xSupprime(&m_clAcces, 2);
-  m_pclTable->xSupprime(&m_clAcces, 3);
+  FicSupprime(*m_pclFic, &m_clAcces, 2);
+  FicSupprime(*m_pclFic, &m_clAcces, 3);
   EXPECT_EQ(Fic()->xeGetRecordState(4, nullptr), CRecordQB::ETAT_BARRE);
   EXPECT_EQ(Fic()->xllGetClosestActiveRecNum(3), 1);
   EXPECT_EQ(Fic()->stGetHeaderInfo().llBarres, 1);
   EXPECT_EQ(Fic()->stGetHeaderInfo().llActifs, 1);
   // Counters survive a reopening, read from the zone.
-  m_pclTable->Ferme();
-  m_pclTable->xOuvre(W(L"enr.fic").c_str(), false);
+  m_pclFic->Close();
+  OuvreFic(*m_pclFic, W(L"enr.fic").c_str(), false);
   EXPECT_EQ(Fic()->xllGetNumCrossedRecord(&m_clAcces, 1, true), 1);
   EXPECT_EQ(Fic()->xllGetNumDeletedRecord(&m_clAcces, 1, true), 2);
   EXPECT_EQ(Fic()->xllGetNumActiveRecord(&m_clAcces, 1, true), 1);
@@ -517,11 +517,11 @@ TEST_F(FichiersQBEnregistrements, ReservedIdentifierBlocksNeverOverlap) {
   Fic()->xGetNextIdAutoBounds(&m_clAcces, 0, &a, &b);
   EXPECT_EQ(a, 0);
   // Another object of the file (another process) reads the stored value.
-  CTableFichierTest clAutre(pclDescriptionTest(2));
-  clAutre.pclGetFic()->SetCryptKey(kCLE_TEST);
-  clAutre.xOuvre(W(L"enr.fic").c_str(), false);
-  EXPECT_EQ(clAutre.pclGetFic()->llGetLastReservedIdAuto(), 15);
-  clAutre.pclGetFic()->xGetNextIdAutoBounds(&m_clAcces, 3, &a, &b);
+  CFileFic clAutre(pclDescriptionTest(2));
+  clAutre.SetCryptKey(kCLE_TEST);
+  OuvreFic(clAutre, W(L"enr.fic").c_str(), false);
+  EXPECT_EQ(clAutre.llGetLastReservedIdAuto(), 15);
+  clAutre.xGetNextIdAutoBounds(&m_clAcces, 3, &a, &b);
   EXPECT_EQ(a, 16);
   EXPECT_EQ(b, 18);
   Fic()->xGetNextIdAutoBounds(&m_clAcces, 2, &a, &b);
@@ -530,7 +530,7 @@ TEST_F(FichiersQBEnregistrements, ReservedIdentifierBlocksNeverOverlap) {
 
 TEST_F(FichiersQBEnregistrements, RecordDeletedInATransactionJoinsTheChainAtItsEnd) {
   for (u32 i = 1; i <= 3; ++i) Ajoute(i);
-  CRecordQB* pcl = m_pclTable->xpclLit(&m_clAcces, 2);
+  CRecordQB* pcl = pclFicLit(*m_pclFic, &m_clAcces, 2);
   pcl->SetAsInTransaction();
   Fic()->xPrepareForDeleting(&m_clAcces, 2, 1);
   Fic()->xDelete(&m_clAcces, pcl, true);
@@ -554,7 +554,7 @@ TEST_F(FichiersQBEnregistrements, RecordDeletedInATransactionJoinsTheChainAtItsE
 TEST_F(FichiersQBEnregistrements, CrossedRecordsBecomeDeletedOnes) {
   for (u32 i = 1; i <= 4; ++i) Ajoute(i);
   for (i64 n : {2, 4}) {
-    CRecordQB* pcl = m_pclTable->xpclLit(&m_clAcces, n);
+    CRecordQB* pcl = pclFicLit(*m_pclFic, &m_clAcces, n);
     Fic()->xCross(&m_clAcces, pcl);
     pcl->dwRelease();
   }
@@ -627,16 +627,16 @@ TEST_F(FichiersQBEnregistrements, BoundsOfAutomaticIdentifiers) {
   EXPECT_EQ(nBas, 5);
   EXPECT_EQ(nHaut, 100);
   EXPECT_EQ(Fic()->llGetMaxIdAuto(), 4);
-  m_pclTable->Ferme();
-  m_pclTable->xOuvre(W(L"enr.fic").c_str(), false);
+  m_pclFic->Close();
+  OuvreFic(*m_pclFic, W(L"enr.fic").c_str(), false);
   Fic()->xGetIdAutoBounds(&nBas, &nHaut);
   EXPECT_EQ(nBas, 5);
   EXPECT_EQ(nHaut, 100);
   EXPECT_EQ(Fic()->llGetMaxIdAuto(), 4);
   // A high bound of 0 reads as the whole range.
   Fic()->xSetIdAutoBounds(&m_clAcces, 5, 0, 0);
-  m_pclTable->Ferme();
-  m_pclTable->xOuvre(W(L"enr.fic").c_str(), false);
+  m_pclFic->Close();
+  OuvreFic(*m_pclFic, W(L"enr.fic").c_str(), false);
   Fic()->xGetIdAutoBounds(&nBas, &nHaut);
   EXPECT_EQ(nBas, 1);
   EXPECT_EQ(nHaut, 0x7FFFFFFFFFFFFFFFLL);
@@ -644,20 +644,20 @@ TEST_F(FichiersQBEnregistrements, BoundsOfAutomaticIdentifiers) {
 
 TEST_F(FichiersQBEnregistrements, RecordLeftInATransactionWithoutItsLock) {
   for (u32 i = 1; i <= 2; ++i) Ajoute(i);
-  CRecordQB* pcl = m_pclTable->xpclLit(&m_clAcces, 2);
+  CRecordQB* pcl = pclFicLit(*m_pclFic, &m_clAcces, 2);
   pcl->SetAsInTransaction();
   pcl->xWriteHeader();
   pcl->dwRelease();
   // Held by the transaction's owner (another context): read at once, flag set.
   CDataAccess clProprietaire(5);
   Fic()->xeLockRecord(&clProprietaire, 2, CLocksE::LT_W, 0);
-  pcl = m_pclTable->xpclLit(&m_clAcces, 2);
+  pcl = pclFicLit(*m_pclFic, &m_clAcces, 2);
   EXPECT_TRUE(pcl->bIsInTransaction());
   pcl->dwRelease();
   Fic()->xUnlockRecord(&clProprietaire, 2, CLocksE::DELETE_USER | CLocksE::DELETE_TRS);
   // Nobody holds it: after 20 waits of 100 ms, 72502.
   const auto t0 = std::chrono::steady_clock::now();
-  EXPECT_EQ(nErreurDe([&] { m_pclTable->xpclLit(&m_clAcces, 2)->dwRelease(); }), 72502u);
+  EXPECT_EQ(nErreurDe([&] { pclFicLit(*m_pclFic, &m_clAcces, 2)->dwRelease(); }), 72502u);
   EXPECT_GE(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(2000));
   // Asked without the wait, it comes as it is.
   pcl = Fic()->__xReadRecord(&m_clAcces, 2, nullptr, CFileFic::kOPT_SANS_ATTENTE_TRS);
@@ -671,7 +671,7 @@ TEST_F(FichiersQBEnregistrements, RecordCutShortAtTheEndIsWrittenOver) {
   const i64 nMoitie = Fic()->oGetR1() + 3 * Fic()->_nRecordSizeOnDisk() + Fic()->_nRecordSizeOnDisk() / 2;
   Fic()->xSetSize(nMoitie, IXStream::GROW_TAILLE);
   EXPECT_EQ(Fic()->xllGetRecordCountInFile(), 3);
-  EXPECT_THROW(m_pclTable->xpclLit(&m_clAcces, 4), CXException_EOF);
+  EXPECT_THROW(pclFicLit(*m_pclFic, &m_clAcces, 4), CXException_EOF);
   CRecordQB* pcl = Fic()->xpclCreateDefaultRecord();
   const u32 v = 8;
   std::memcpy((*pcl)[0], &v, 4);
@@ -692,9 +692,9 @@ TEST_F(FichiersQB, CaptionsAreReadFromMinorVersion16) {
   pclDesc->pclGetItem(0)->m_wCle = CItem::kCLE_IGNORE_CASSE;
   u32 nVersion = 0;
   {
-    CTableFichierTest cl(pclDesc);
-    Cree(cl, L"legendes.fic");
-    nVersion = cl.pclGetFic()->dwGetStructureVersion();
+    CFileFic cl(pclDesc);
+    CreeFic(cl, L"legendes.fic");
+    nVersion = cl.dwGetStructureVersion();
   }
   for (u32 nMineure : {15u, 16u, 26u}) {
     {
@@ -724,8 +724,8 @@ TEST_F(FichiersQB, LogTableTravelsInTheSameBlock) {
   pclLog->m_sOperations = L"/ops";
   pclDesc->SetLogTable(pclLog);
   {
-    CTableFichierTest cl(pclDesc);
-    Cree(cl, L"journal.fic");
+    CFileFic cl(pclDesc);
+    CreeFic(cl, L"journal.fic");
   }
   CFileFic cl(nullptr);
   cl.xOpen(W(L"journal.fic").c_str(), L"", L"", false, 0, 0, CVJFile::FORMAT_AUCUN, IXStream::ACCESS_LECTURE,
@@ -744,7 +744,7 @@ TEST_F(FichiersQB, LogTableTravelsInTheSameBlock) {
 TEST_F(FichiersQBEnregistrements, OnlyTheDataOfARecordIsEnciphered) {
   const u32 v = 0x11223344;
   EXPECT_EQ(Ajoute(v), 1);
-  m_pclTable->Ferme();
+  m_pclFic->Close();
   const std::vector<u8> tab = tabLit(A("enr.fic"));
   const i64 o = Fic()->oGetR1();
   ASSERT_EQ(tab.size(), static_cast<std::size_t>(o + Fic()->_nRecordSizeOnDisk()));
@@ -754,7 +754,7 @@ TEST_F(FichiersQBEnregistrements, OnlyTheDataOfARecordIsEnciphered) {
   u32 nDisque;
   std::memcpy(&nDisque, &tab[static_cast<std::size_t>(o) + 9], 4);
   EXPECT_NE(nDisque, v);
-  m_pclTable->xOuvre(W(L"enr.fic").c_str(), false);
+  OuvreFic(*m_pclFic, W(L"enr.fic").c_str(), false);
   EXPECT_EQ(nValeur(1), v);
 }
 

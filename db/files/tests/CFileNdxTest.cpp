@@ -218,11 +218,11 @@ namespace vj::test {
 TEST_F(FichierIndex, Rebuild) {
   CreeIndex();
   std::unique_ptr<CTableDesc> pclDesc(pclDescriptionTest());
-  CTableFichierTest clTable(pclDescriptionTest());
-  Cree(clTable, L"donnees.fic");
+  CFileFic clFic(pclDescriptionTest());
+  CreeFic(clFic, L"donnees.fic");
   {
     CFileNdx cl(2);
-    cl.xStartReindex(W(L"cles.ndx").c_str(), pclDesc.get(), clTable.pclGetFic());
+    cl.xStartReindex(W(L"cles.ndx").c_str(), pclDesc.get(), &clFic);
     EXPECT_EQ(cl.nGetKeyCount(), pclDesc->nGetNumKeys());
     EXPECT_EQ(static_cast<i64>(tabFichier().size()), cl.oGetHeaderOffset() + 45);
     EXPECT_EQ(tabFichier()[static_cast<size_t>(cl.oGetHeaderOffset() + 4 + 2)], 1);
@@ -240,7 +240,7 @@ TEST_F(FichierIndex, Rebuild) {
     // A rebuild that fails: progress cleared, the flag kept.
     cl.Close();
     CFileNdx clEchec(2);
-    clEchec.xStartReindex(W(L"cles.ndx").c_str(), pclDesc.get(), clTable.pclGetFic());
+    clEchec.xStartReindex(W(L"cles.ndx").c_str(), pclDesc.get(), &clFic);
     clEchec.xSetReindexationInProgress(0, true);
   }
   CFileNdx cl(pclDesc->nGetNumKeys());

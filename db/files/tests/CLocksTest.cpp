@@ -48,22 +48,22 @@ class Verrous : public FichiersQB {
  protected:
   void SetUp() override {
     FichiersQB::SetUp();
-    m_pclTable = new CTableFichierTest(pclDescriptionTest());
-    Cree(*m_pclTable, L"verrous.fic");
+    m_pclFic = new CFileFic(pclDescriptionTest());
+    CreeFic(*m_pclFic, L"verrous.fic");
     CDataAccess clAcces(1);
-    for (u32 i = 0; i < 3; ++i) m_pclTable->xAjoute(&clAcces, &i, 4);
-    L = m_pclTable->pclGetFic()->pclGetLocks();
+    for (u32 i = 0; i < 3; ++i) nFicAjoute(*m_pclFic, &clAcces, &i, 4);
+    L = m_pclFic->pclGetLocks();
     B = L->nGetBase();
     Z = L->nGetZ();
     S = static_cast<i64>(L->nGetS());
-    X = m_pclTable->pclGetFic()->_oRecordNumber2RecordOffset(2);
-    N = m_pclTable->pclGetFic()->_nRecordSizeOnDisk();
+    X = m_pclFic->_oRecordNumber2RecordOffset(2);
+    N = m_pclFic->_nRecordSizeOnDisk();
   }
-  void TearDown() override { delete m_pclTable; }
+  void TearDown() override { delete m_pclFic; }
 
   std::string Chemin() const { return A("verrous.fic"); }
 
-  CTableFichierTest* m_pclTable = nullptr;
+  CFileFic* m_pclFic = nullptr;
   CLocks* L = nullptr;
   i64 B = 0;
   i64 Z = 0;
@@ -123,16 +123,16 @@ TEST_F(Verrous, AnotherProcessAgainstAWriteFileLock) {
   L->xeLockFile(&m_clA, 1, CLocksE::LT_W);
   const std::wstring sChemin = W(L"verrous.fic");
   CProcessusEnfant cl([&] {
-    CTableFichierTest clAutre(pclDescriptionTest());
-    clAutre.pclGetFic()->SetCryptKey(kCLE_TEST);
-    clAutre.xOuvre(sChemin.c_str(), false);
-    CLocks* pcl = clAutre.pclGetFic()->pclGetLocks();
+    CFileFic clAutre(pclDescriptionTest());
+    clAutre.SetCryptKey(kCLE_TEST);
+    OuvreFic(clAutre, sChemin.c_str(), false);
+    CLocks* pcl = clAutre.pclGetLocks();
     CDataAccess clAcces(7);
     if (!pcl->bAnotherProcessLockFile(CLocksE::LT_W)) return 1;
     // Reading stays possible.
     if (nErreurDe([&] { pcl->xLockZone(7, X, N, CLocksE::LT_PARTAGE, 0); }) != 0) return 2;
     pcl->xUnlockZone(7, X, N, CLocksE::LT_PARTAGE);
-    CRecordQB* pclEnr = clAutre.xpclLit(&clAcces, 2);
+    CRecordQB* pclEnr = pclFicLit(clAutre, &clAcces, 2);
     pclEnr->dwRelease();
     if (nErreurDe([&] { pcl->xeUserLockZone(&clAcces, 7, X, N, CLocksE::LT_W, 0); }) != 71311) return 3;
     if (nErreurDe([&] { pcl->xeLockFile(&clAcces, 7, CLocksE::LT_W); }) != 71305) return 4;
@@ -187,10 +187,10 @@ TEST_F(Verrous, ProbesAndFileLocksKeepTheOtherContextsBytes) {
   // And from another process, the zone is seen locked.
   const std::wstring sChemin = W(L"verrous.fic");
   CProcessusEnfant cl([&] {
-    CTableFichierTest clAutre(pclDescriptionTest());
-    clAutre.pclGetFic()->SetCryptKey(kCLE_TEST);
-    clAutre.xOuvre(sChemin.c_str(), false);
-    CLocks* pcl = clAutre.pclGetFic()->pclGetLocks();
+    CFileFic clAutre(pclDescriptionTest());
+    clAutre.SetCryptKey(kCLE_TEST);
+    OuvreFic(clAutre, sChemin.c_str(), false);
+    CLocks* pcl = clAutre.pclGetLocks();
     if (!pcl->bZoneLocked(9, X, N, 1)) return 1;
     if (pcl->bZoneLocked(9, X + static_cast<i64>(N), N, 1)) return 2;
     if (!pcl->bAnotherProcessLockFile(CLocksE::LT_PARTAGE)) return 3;
@@ -205,11 +205,11 @@ TEST_F(Verrous, ProbesAndFileLocksKeepTheOtherContextsBytes) {
 TEST_F(Verrous, HeaderReaderWaitFailsWhileAnotherProcessReads) {
   const std::wstring sChemin = W(L"verrous.fic");
   CProcessusEnfant cl([&] {
-    CTableFichierTest clAutre(pclDescriptionTest());
-    clAutre.pclGetFic()->SetCryptKey(kCLE_TEST);
-    clAutre.xOuvre(sChemin.c_str(), false);
+    CFileFic clAutre(pclDescriptionTest());
+    clAutre.SetCryptKey(kCLE_TEST);
+    OuvreFic(clAutre, sChemin.c_str(), false);
     CDataAccess clAcces(7);
-    clAutre.pclGetFic()->pclGetLocks()->xLockFileZoneW(&clAcces, 7, CLocksE::LT_PARTAGE);
+    clAutre.pclGetLocks()->xLockFileZoneW(&clAcces, 7, CLocksE::LT_PARTAGE);
     CProcessusEnfant::Rapporte(1);
     ::sleep(30);
     return 0;
@@ -288,7 +288,7 @@ TEST_F(Verrous, LocksAreTakenAgainAfterAReopening) {
   L->xeLockFile(nullptr, 1, CLocksE::LT_DIRECT);
   EXPECT_TRUE(L->bMonoUser());
   EXPECT_EQ(nVerifieOctets(Chemin(), {{0, 1, true}, {2 * B, 1, true}, {Z + B + 3, 1, false}}), 0);
-  CFileFic* pclFic = m_pclTable->pclGetFic();
+  CFileFic* pclFic = m_pclFic;
   pclFic->xReopen(1, false, IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
                   IXStream::FLAG_AUCUN);
   EXPECT_EQ(nVerifieOctets(Chemin(), {{0, 1, true}, {2 * B, 1, true}}), 0);
@@ -307,13 +307,13 @@ TEST_F(Verrous, LocksAreTakenAgainAfterAReopening) {
 TEST_F(Verrous, HugeFileUsesTheHugeBase) {
   auto* pclDesc = pclDescriptionTest();
   pclDesc->m_bHuge = true;
-  CTableFichierTest cl(pclDesc);
-  cl.pclGetFic()->SetCryptKey(kCLE_TEST);
-  cl.xOuvre(W(L"huge.fic").c_str(), true);
-  CLocks* pcl = cl.pclGetFic()->pclGetLocks();
+  CFileFic cl(pclDesc);
+  cl.SetCryptKey(kCLE_TEST);
+  OuvreFic(cl, W(L"huge.fic").c_str(), true);
+  CLocks* pcl = cl.pclGetLocks();
   const i64 nB = pcl->nGetBase();
   EXPECT_EQ(nB, 0x3FFFFFFFFFFFFFFFLL);
-  const i64 nX = cl.pclGetFic()->_oRecordNumber2RecordOffset(1);
+  const i64 nX = cl._oRecordNumber2RecordOffset(1);
   pcl->xLockZone(1, nX, N, CLocksE::LT_EXCLUSIF, 0);
   EXPECT_EQ(nVerifieOctets(A("huge.fic"), {{nX + 1, 1, true}, {nX + nB + 2, static_cast<i64>(N) - 1, true},
                                            {nX + nB + 1, 1, false}}),
@@ -330,13 +330,13 @@ TEST_F(Verrous, ReadWriteFileLockLetsOthersReadTheHeaderOnly) {
   L->xeLockFile(&m_clA, 1, CLocksE::LT_RW);
   const std::wstring sChemin = W(L"verrous.fic");
   CProcessusEnfant cl([&] {
-    CTableFichierTest clAutre(pclDescriptionTest());
-    clAutre.pclGetFic()->SetCryptKey(kCLE_TEST);
-    clAutre.xOuvre(sChemin.c_str(), false);
-    CLocks* pcl = clAutre.pclGetFic()->pclGetLocks();
+    CFileFic clAutre(pclDescriptionTest());
+    clAutre.SetCryptKey(kCLE_TEST);
+    OuvreFic(clAutre, sChemin.c_str(), false);
+    CLocks* pcl = clAutre.pclGetLocks();
     CDataAccess clAcces(7);
     if (!pcl->bAnotherProcessLockFile(CLocksE::LT_RW)) return 1;
-    if (clAutre.pclGetFic()->xllGetNumActiveRecord(&clAcces, 7, true) != 3) return 2;
+    if (clAutre.xllGetNumActiveRecord(&clAcces, 7, true) != 3) return 2;
     if (nErreurDe([&] { pcl->xeUserLockZone(&clAcces, 7, X, N, CLocksE::LT_W, 0); }) != 71311) return 3;
     if (nErreurDe([&] { pcl->xeLockFile(&clAcces, 7, CLocksE::LT_W); }) != 71304) return 4;
     return 0;
@@ -359,35 +359,35 @@ TEST_F(Verrous, EveryLockOfAnAccessGoesWithIt) {
   EXPECT_EQ(nVerifieOctets(Chemin(), {{X + B + 2, 1, false}, {Z + B + 2, 1, false},
                                       {X + static_cast<i64>(N) + B + 2, 1, true}}),
             0);
-  m_pclTable->xDeleteAllLocks(&m_clB, CLocksE::DELETE_USER | CLocksE::DELETE_TRS);
+  L->xDeleteAllLocksSetByDataAccess(&m_clB, CLocksE::DELETE_USER | CLocksE::DELETE_TRS);
   EXPECT_FALSE(L->bLockSetByProcess());
   EXPECT_EQ(nVerifieOctets(Chemin(), {{0, 2 * B + 1, false}}), 0);
 }
 
 TEST_F(Verrous, ForbiddenModificationsHoldTheHeaderZone) {
-  CFileFic* pclFic = m_pclTable->pclGetFic();
+  CFileFic* pclFic = m_pclFic;
   L->xUserLockFileZoneW(&m_clA, 1, CLocksE::LT_PARTAGE);
   EXPECT_TRUE(pclFic->bHInterditModifActive(&m_clA));
   EXPECT_FALSE(pclFic->bHInterditModifActive(&m_clB));
   // Another context of the process cannot add; reading stays possible.
   const u32 v = 5;
-  EXPECT_EQ(nErreurDe([&] { m_pclTable->xAjoute(&m_clB, &v, 4); }), 71313u);
+  EXPECT_EQ(nErreurDe([&] { nFicAjoute(*m_pclFic, &m_clB, &v, 4); }), 71313u);
   EXPECT_EQ(pclFic->xllGetNumActiveRecord(&m_clB, 2, true), 3);
   // Nor can another process, which sees a reader of the header.
   const std::wstring sChemin = W(L"verrous.fic");
   CProcessusEnfant cl([&] {
-    CTableFichierTest clAutre(pclDescriptionTest());
-    clAutre.pclGetFic()->SetCryptKey(kCLE_TEST);
-    clAutre.xOuvre(sChemin.c_str(), false);
+    CFileFic clAutre(pclDescriptionTest());
+    clAutre.SetCryptKey(kCLE_TEST);
+    OuvreFic(clAutre, sChemin.c_str(), false);
     CDataAccess clAcces(7);
-    if (!clAutre.pclGetFic()->bZoneLockedByReindexation(7)) return 1;
-    if (nErreurDe([&] { clAutre.xAjoute(&clAcces, &v, 4); }) != 71311) return 2;
+    if (!clAutre.bZoneLockedByReindexation(7)) return 1;
+    if (nErreurDe([&] { nFicAjoute(clAutre, &clAcces, &v, 4); }) != 71311) return 2;
     return 0;
   });
   EXPECT_EQ(cl.nAttend(), 0);
   L->xUserUnlockFileZoneW(&m_clA, 1, CLocksE::LT_PARTAGE);
   EXPECT_FALSE(pclFic->bHInterditModifActive(&m_clA));
-  EXPECT_EQ(m_pclTable->xAjoute(&m_clB, &v, 4), 4);
+  EXPECT_EQ(nFicAjoute(*m_pclFic, &m_clB, &v, 4), 4);
   EXPECT_EQ(nVerifieOctets(Chemin(), {{Z + B + 1, S, false}}), 0);
 }
 

@@ -1,13 +1,16 @@
 // The common file base: the common block on disk and its small edits, the
 // directory made for a new file, reopening decisions, emptying.
+#include <cstring>
 #include <cwchar>
 #include <filesystem>
+#include <vector>
 
 #include "db/access/CDataAccessParameters.h"
 #include "db/files/tests/FichiersQBTest.h"
 #include "db/table/CUpgrade.h"
 #include "include/STGetExecParam.h"
 #include "tests/support/CVMSansEffet.h"
+#include "tests/support/TableLocaleEcrite.h"
 #include "util/files/CMemoryStream.h"
 
 namespace vj::test {
@@ -109,12 +112,17 @@ TEST_F(FichierCommun, WhichAccessesNeedAReopening) {
 }
 
 TEST_F(FichierCommun, EmptyingLeavesTheHeadersAlone) {
-  CTableFichierTest cl(pclDescriptionTest(1));
-  Cree(cl, L"vide.fic");
-  CDataAccess clAcces(1);
-  for (u32 i = 0; i < 5; ++i) cl.xAjoute(&clAcces, &i, 4);
-  cl.xSupprime(&clAcces, 2);
-  CFileFic* pcl = cl.pclGetFic();
+  // Records added and one deleted through a local table's cursor.
+  CTableDesc* pclDesc = pclDescriptionTest(1);
+  pclDesc->dwAddRef();
+  CTableLocaleEcrite cl(pclDesc, W(L"vide").c_str());
+  std::vector<u8> tabEnr(22, 0);  // the description's record: 10 + 4 + 8
+  for (u32 i = 0; i < 5; ++i) {
+    std::memcpy(tabEnr.data(), &i, 4);
+    cl.nAjoute(tabEnr.data(), tabEnr.size());
+  }
+  cl.Supprime(2);
+  CFileFic* pcl = cl.pclGetTable()->pclGetFic();
   const i64 oR1 = pcl->oGetR1();
   std::vector<u8> tabAvant = tabLit(A("vide.fic"));
   pcl->xHDeleteAll();
@@ -123,7 +131,8 @@ TEST_F(FichierCommun, EmptyingLeavesTheHeadersAlone) {
   EXPECT_TRUE(std::equal(tabApres.begin(), tabApres.begin() + static_cast<long>(pcl->oGetZ()), tabAvant.begin()));
   EXPECT_EQ(pcl->stGetHeaderInfo().llActifs, 0);
   EXPECT_EQ(pcl->stGetHeaderInfo().llTeteChaine, -1);
-  EXPECT_EQ(cl.xAjoute(&clAcces, "x", 1), 1);
+  EXPECT_EQ(cl.nAjouteTexte("x", tabEnr.size()), 1);
+  pclDesc->dwRelease();
 }
 
 // A machine whose element search answers as told and records the request.

@@ -11,6 +11,8 @@
 
 #include "db/access/CDataAccess.h"
 #include "db/files/CFileFic.h"
+#include "db/files/CLocks.h"
+#include "db/items/CRecordQB.h"
 #include "db/tables/CTableDesc.h"
 #include "tests/support/DossierTemporaire.h"
 #include "tests/support/ErreurDe.h"
@@ -79,6 +81,94 @@ inline void EcritPremierBloc(CFileFic* pcl, u32 nVersion, u32 nD) {
   cl.xToFile(pcl, kH_FIC, nullptr);
 }
 
+// The data file's own steps for a record, as the local table takes them
+// without its keys: the prepare (its locks), the write or read, the end.
+// Opens (or creates) the file read-write in the mode given.
+inline void OuvreFic(CFileFic& cl, const wchar_t* pszChemin, bool bCree,
+                     CQBFile::_eHMODE eMode = CQBFile::HMODE_MULTI) {
+  cl.SetMode(eMode);
+  cl.xOpen(pszChemin, L"", L"", false, cl.pclGetTableDesc()->m_nCryptDonnees, 0, CVJFile::FORMAT_AUCUN,
+           IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, bCree ? IXStream::CREATE_CREE : IXStream::CREATE_OUVRE,
+           IXStream::FLAG_AUCUN, nullptr, 0);
+  // One user: the whole file is this process's.
+  if (eMode == CQBFile::HMODE_MONO) cl.pclGetLocks()->xeLockFile(nullptr, 0, 6);
+}
+// Adds a record whose data begins with the n bytes given; its number.
+inline i64 nFicAjoute(CFileFic& cl, CDataAccess* pclAccess, const void* pDonnees, u32 n) {
+  CRecordQB* pcl = cl.xpclCreateDefaultRecord();
+  if (n != 0) std::memcpy((*pcl)[0], pDonnees, n);
+  try {
+    cl.xPrepareForAdding(pclAccess);
+  } catch (...) {
+    pcl->dwRelease();
+    throw;
+  }
+  try {
+    cl.xAdd(pclAccess, pcl, 0, nullptr, nullptr);
+  } catch (...) {
+    cl.xEndAdding(pclAccess);
+    pcl->dwRelease();
+    throw;
+  }
+  cl.xEndAdding(pclAccess);
+  const i64 nNumero = pcl->m_llNumero;
+  pcl->dwRelease();
+  return nNumero;
+}
+// Record n under its share lock (one reference, the caller's).
+inline CRecordQB* pclFicLit(CFileFic& cl, CDataAccess* pclAccess, i64 n) {
+  cl.xValidRecordNumber(n);
+  cl.xPrepareForReading(pclAccess, n);
+  CRecordQB* pcl = nullptr;
+  try {
+    pcl = cl.__xReadRecord(pclAccess, n, nullptr, 0);
+  } catch (...) {
+    cl.xEndReading(pclAccess, n);
+    throw;
+  }
+  cl.xEndReading(pclAccess, n);
+  return pcl;
+}
+// Changes record n: f gets its data, read under the lock of the change;
+// eDemande is the lock the caller asks (1: none lasting).
+template <typename F>
+void FicModifie(CFileFic& cl, CDataAccess* pclAccess, i64 n, int eDemande, F&& f) {
+  const int eAvant = cl.eGetLockTypeOnRecord(pclAccess, n, CLocksE::GETLOCK_USER);
+  cl.xPrepareForModifying(pclAccess, n, eDemande);
+  CRecordQB* pclDisque = nullptr;
+  CRecordQB* pclNouveau = nullptr;
+  try {
+    pclDisque = cl.__xReadRecord(pclAccess, n, nullptr, 0);
+    pclNouveau = cl.xpclCreateNewRecord();
+    pclNouveau->CopyFrom(*pclDisque);
+    f((*pclNouveau)[0]);
+    cl.xModify(pclAccess, pclDisque, pclNouveau);
+  } catch (...) {
+    if (pclDisque != nullptr) pclDisque->dwRelease();
+    if (pclNouveau != nullptr) pclNouveau->dwRelease();
+    cl.xEndModifying(pclAccess, n, eDemande, eAvant, 0);
+    throw;
+  }
+  pclDisque->dwRelease();
+  pclNouveau->dwRelease();
+  cl.xEndModifying(pclAccess, n, eDemande, eAvant, 0);
+}
+inline void FicSupprime(CFileFic& cl, CDataAccess* pclAccess, i64 n) {
+  const int eAvant = cl.eGetLockTypeOnRecord(pclAccess, n, CLocksE::GETLOCK_USER);
+  cl.xPrepareForDeleting(pclAccess, n, CLocksE::LT_NONE);
+  CRecordQB* pcl = nullptr;
+  try {
+    pcl = cl.__xReadRecord(pclAccess, n, nullptr, 0);
+    cl.xDelete(pclAccess, pcl, true);
+  } catch (...) {
+    if (pcl != nullptr) pcl->dwRelease();
+    cl.xEndDeleting(pclAccess, n, CLocksE::LT_NONE, eAvant, 0);
+    throw;
+  }
+  pcl->dwRelease();
+  cl.xEndDeleting(pclAccess, n, CLocksE::LT_NONE, eAvant, 0);
+}
+
 // A file object of the engine that counts the flushes asked of it.
 template <typename F>
 class CCompteFlush : public F {
@@ -102,6 +192,12 @@ class FichiersQB : public ::testing::Test {
   void Cree(CTableFichierTest& cl, const wchar_t* pszNom) {
     cl.pclGetFic()->SetCryptKey(kCLE_TEST);
     cl.xOuvre(W(pszNom).c_str(), true);
+  }
+  // A data file alone, created read-write, multi-user, enciphered with
+  // the test's key, open in cl.
+  void CreeFic(CFileFic& cl, const wchar_t* pszNom) {
+    cl.SetCryptKey(kCLE_TEST);
+    OuvreFic(cl, W(pszNom).c_str(), true);
   }
 
   static std::vector<u8> tabLit(const std::string& sChemin) {
