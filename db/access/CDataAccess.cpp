@@ -7,6 +7,7 @@
 #include "db/access/CQueryRecCount.h"
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
+#include "db/items/QBMiscValeurs.h"
 #include "db/module/ErreursQB.h"
 #include "db/tablemanager/CTableManager.h"
 #include "util/any/CAny.h"
@@ -100,10 +101,10 @@ void CDataAccess::xHConstruitValCle(std::vector<u8>* pBuffer, const wchar_t* psz
   for (CAny& cl : tabValeurs) tab.push_back(&cl);
   CAny clCle;
   xHConstruitValCleEx(&clCle, pszItem, static_cast<u32>(tab.size()), tab.data(), false);
-  // The key value's whole data, its unused tail included.
-  void* p = nullptr;
+  // The bytes the key value uses.
+  const void* p = nullptr;
   unsigned long n = 0;
-  if (clCle.pclGetKind()->nGetDataSize(&n) >= 100 || (n != 0 && clCle.pclGetKind()->nGetDataAdr(&p) >= 100)) n = 0;
+  QBMISC_DonneesValeur(&clCle, &p, &n);
   const u8* pby = static_cast<const u8*>(p);
   if (pby != nullptr && n != 0)
     pBuffer->assign(pby, pby + n);
