@@ -185,12 +185,8 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   void SetAbbreviation(const wchar_t* psz);
   std::wstring sGetAbbreviation() const { return std::wstring(m_szAbreviation, std::wcslen(m_szAbreviation)); }
   // The items of the access's item values, by position and by name (case
-  // and accents ignored; null when unknown); an access given a description
-  // but no item values yet answers from the description.
-  int vnGetNumItem() const override {
-    if (m_tabItemData.empty() && m_pclDesc != nullptr) return m_pclDesc->nGetNumItems();
-    return static_cast<int>(m_tabItemData.size());
-  }
+  // and accents ignored; null when unknown).
+  int vnGetNumItem() const override { return static_cast<int>(m_tabItemData.size()); }
   CItem* vpclGetItemByIndice(int i) const override;
   CItem* vpclGetItemByName(const wchar_t* pszNom) const override;
 
