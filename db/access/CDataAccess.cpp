@@ -1,5 +1,6 @@
 #include "db/access/CDataAccess.h"
 
+#include <cstdarg>
 #include <cstdlib>
 #include <cwchar>
 #include <new>
@@ -110,6 +111,22 @@ void CDataAccess::xHConstruitValCle(std::vector<u8>* pBuffer, const wchar_t* psz
     pBuffer->assign(pby, pby + n);
   else
     pBuffer->clear();
+}
+
+void CDataAccess::xHConstruitValCle(void** ppOut, const wchar_t* pszItem, ...) {
+  CItemData* pcl = xpclGetItemData(pszItem);
+  CItem* pclItem = pcl->pclGetItem();
+  if (pclItem == nullptr || !pclItem->bIsKey()) xThrowError(27, 5, 71027, pcl->pszGetName(), pszGetName());
+  m_pclDerniereItemData = pcl;
+  va_list args;
+  va_start(args, pszItem);
+  try {
+    pclItem->xBuildKey(this, ppOut, args);
+  } catch (...) {
+    va_end(args);
+    throw;
+  }
+  va_end(args);
 }
 
 void CDataAccess::vxHConstruitValCleEx(CAny* pclSortie, CItemData* pclItemData, u32 nNombre, CAny** ppclValeurs,

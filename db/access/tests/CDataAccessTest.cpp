@@ -388,6 +388,35 @@ TEST_F(DataAccessCles, KeyValuesOnlyOfKeysAndWithoutNullComponents) {
   m_alloc.nAccordees = -1;
 }
 
+TEST_F(DataAccessCles, TheRawFormLaysTheComponentsOutInTheWholeKey) {
+  // An ANSI text "T" (stored part 5) and an integer "N", composed in "K".
+  CDataAccess cl(L"CLIENT", nullptr, nullptr);
+  auto* pclDesc = new CTableDesc();
+  CItem* pclT = pclDesc->pclAddItem(new CItem(L"T", CItem::TYPE_TEXTE, 6));
+  CItem* pclN = pclDesc->pclAddItem(new CItem(L"N", 4, 4));
+  auto* pclK = new CItem(L"K", CItem::TYPE_BINAIRE, 32);
+  pclK->m_wCle = CItem::kCLE_COMPOSEE | CItem::kCLE_DOUBLONS;
+  pclK->SetComponent(0, pclT, 0);
+  pclK->SetComponent(1, pclN, 0);
+  pclK->bCorrectSize();
+  pclDesc->pclAddItem(pclK);
+  cl.SetTableDesc(pclDesc);
+  cl.xAddItemDatasToDataAccess(pclDesc);
+  ASSERT_EQ(pclK->m_nTaille, 9u);
+  const i32 n = 1;
+  void* p = nullptr;
+  cl.xHConstruitValCle(&p, L"k", static_cast<const void*>("ab"), -1, static_cast<const void*>(&n), 4,
+                       static_cast<const void*>(nullptr));
+  ASSERT_NE(p, nullptr);
+  const u8* pby = static_cast<const u8*>(p);
+  EXPECT_EQ(std::vector<u8>(pby, pby + 9), (std::vector<u8>{'a', 'b', 0, 0, 0, 0x01, 0x00, 0x00, 0x00}));
+  delete[] pby;
+  EXPECT_EQ(cl.pclGetLastItemData(), cl.pclGetNItemData(2));
+  // The item must be a key, and stays unnamed when it is not.
+  EXPECT_EQ(nErreurDe([&] { cl.xHConstruitValCle(&p, L"T", static_cast<const void*>(nullptr)); }), 71027u);
+  EXPECT_EQ(cl.pclGetLastItemData(), cl.pclGetNItemData(2));
+}
+
 // An access whose reads and opens fail as asked.
 class CAccesEchec : public CDataAccess {
  public:
