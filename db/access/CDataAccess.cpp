@@ -1,5 +1,6 @@
 #include "db/access/CDataAccess.h"
 
+#include <cstdarg>
 #include <cstdlib>
 #include <cwchar>
 #include <new>
@@ -7,6 +8,7 @@
 #include "db/access/CQueryRecCount.h"
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
+#include "db/items/QBMiscValeurs.h"
 #include "db/module/ErreursQB.h"
 #include "db/tablemanager/CTableManager.h"
 #include "util/any/CAny.h"
@@ -100,15 +102,31 @@ void CDataAccess::xHConstruitValCle(std::vector<u8>* pBuffer, const wchar_t* psz
   for (CAny& cl : tabValeurs) tab.push_back(&cl);
   CAny clCle;
   xHConstruitValCleEx(&clCle, pszItem, static_cast<u32>(tab.size()), tab.data(), false);
-  // The key value's whole data, its unused tail included.
-  void* p = nullptr;
+  // The bytes the key value uses.
+  const void* p = nullptr;
   unsigned long n = 0;
-  if (clCle.pclGetKind()->nGetDataSize(&n) >= 100 || (n != 0 && clCle.pclGetKind()->nGetDataAdr(&p) >= 100)) n = 0;
+  QBMISC_DonneesValeur(&clCle, &p, &n);
   const u8* pby = static_cast<const u8*>(p);
   if (pby != nullptr && n != 0)
     pBuffer->assign(pby, pby + n);
   else
     pBuffer->clear();
+}
+
+void CDataAccess::xHConstruitValCle(void** ppOut, const wchar_t* pszItem, ...) {
+  CItemData* pcl = xpclGetItemData(pszItem);
+  CItem* pclItem = pcl->pclGetItem();
+  if (pclItem == nullptr || !pclItem->bIsKey()) xThrowError(27, 5, 71027, pcl->pszGetName(), pszGetName());
+  m_pclDerniereItemData = pcl;
+  va_list args;
+  va_start(args, pszItem);
+  try {
+    pclItem->xBuildKey(this, ppOut, args);
+  } catch (...) {
+    va_end(args);
+    throw;
+  }
+  va_end(args);
 }
 
 void CDataAccess::vxHConstruitValCleEx(CAny* pclSortie, CItemData* pclItemData, u32 nNombre, CAny** ppclValeurs,

@@ -185,12 +185,8 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   void SetAbbreviation(const wchar_t* psz);
   std::wstring sGetAbbreviation() const { return std::wstring(m_szAbreviation, std::wcslen(m_szAbreviation)); }
   // The items of the access's item values, by position and by name (case
-  // and accents ignored; null when unknown); an access given a description
-  // but no item values yet answers from the description.
-  int vnGetNumItem() const override {
-    if (m_tabItemData.empty() && m_pclDesc != nullptr) return m_pclDesc->nGetNumItems();
-    return static_cast<int>(m_tabItemData.size());
-  }
+  // and accents ignored; null when unknown).
+  int vnGetNumItem() const override { return static_cast<int>(m_tabItemData.size()); }
   CItem* vpclGetItemByIndice(int i) const override;
   CItem* vpclGetItemByName(const wchar_t* pszNom) const override;
 
@@ -414,6 +410,11 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   // The language's form with its values given one after the other, each
   // a component in order: the same key value, its bytes into the buffer.
   void xHConstruitValCle(std::vector<u8>* pBuffer, const wchar_t* pszItem, std::initializer_list<CAny> lstValeurs);
+  // The raw form: pairs (const void* data, int length, -1 to measure it) in
+  // component order, a null data pointer ending them; a new zeroed buffer
+  // of the key's whole size (freed with delete[]) that the key item lays
+  // out from the raw values.
+  void xHConstruitValCle(void** ppOut, const wchar_t* pszItem, ...);
   // The same from the item value: 72339 when a value is null; bFormeStockee
   // cuts every value to its component's stored part.
   virtual void vxHConstruitValCleEx(CAny* pclSortie, CItemData* pclItemData, u32 nNombre, CAny** ppclValeurs,

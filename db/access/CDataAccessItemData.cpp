@@ -211,14 +211,11 @@ CItemData* CDataAccess::pclGetItemData(const wchar_t* pszNom) const {
 }
 
 CItem* CDataAccess::vpclGetItemByIndice(int i) const {
-  if (m_tabItemData.empty() && m_pclDesc != nullptr)
-    return i >= 0 && i < m_pclDesc->nGetNumItems() ? m_pclDesc->pclGetItem(i) : nullptr;
   const CItemData* pcl = i >= 0 ? pclGetNItemData(static_cast<u32>(i)) : nullptr;
   return pcl != nullptr ? pcl->pclGetItem() : nullptr;
 }
 
 CItem* CDataAccess::vpclGetItemByName(const wchar_t* pszNom) const {
-  if (m_tabItemData.empty() && m_pclDesc != nullptr) return pszNom != nullptr ? m_pclDesc->pclGetItem(pszNom) : nullptr;
   const CItemData* pcl = pclGetItemData(pszNom);
   return pcl != nullptr ? pcl->pclGetItem() : nullptr;
 }

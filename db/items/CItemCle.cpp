@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -199,7 +200,8 @@ void CItem::xBuildKey(CDataAccess* pclAccess, CAny* pclSortie, u32 nNombre, CAny
     nPos = nFin;
   }
   pclSortie->__SetType(28);
-  pclSortie->pclGetKind()->SetValue(tab.data(), static_cast<unsigned long>(nFin));
+  // A refused buffer is no empty key.
+  if (pclSortie->pclGetKind()->SetValue(tab.data(), static_cast<unsigned long>(nFin)) != 0) throw std::bad_alloc();
   pclSortie->SetNull(false);
 }
 

@@ -57,10 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t n) {
   {
     CDataAccess clAcces(L"FUZZ", pclParametres, nullptr);
     clAcces.SetTableDesc(pclDesc);
-    for (CItem* pclItem : pclDesc->tabGetItems()) {
-      auto* pclData = new CItemData(&clAcces, pclItem);
-      clAcces.xAddItemData(pclData);
-    }
+    clAcces.xAddItemDatasToDataAccess(pclDesc);
     clAcces.pclGetNItemData(0)->eSetSpace(eEspaces);
     CRecordQB* pcl = CTable::xpclNewRecordQB(pclDesc);
     clAcces.SetCurrentRecord(pcl);

@@ -28,7 +28,7 @@ class CTableLocaleEcrite {
     m_pclTable->_AddRefQBManager(0);  // the writer's own
     m_pclTable->xInit(nullptr, pclDesc, nullptr, nullptr, nullptr);
     m_pclAcces = CTableAccess::pclCreateTableAccess(L"CLIENT", m_pclTable, nullptr, nullptr, 1, 0);
-    for (CItem* pclItem : pclDesc->tabGetItems()) m_pclAcces->xAddItemData(new CItemData(m_pclAcces, pclItem));
+    m_pclAcces->xAddItemDatasToDataAccess(pclDesc);
     m_pclTable->xHCreation(m_pclAcces, CCreateParameters{}, nullptr);
     m_pclAcces->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
   }
@@ -76,7 +76,7 @@ inline CTableAccess* pclCurseurTableLocale(CTableQB** ppclTable, CTableDesc* pcl
   (*ppclTable)->_AddRefQBManager(0);
   (*ppclTable)->xInit(nullptr, pclDesc, nullptr, nullptr, nullptr);
   CTableAccess* pclAcces = CTableAccess::pclCreateTableAccess(L"CLIENT", *ppclTable, nullptr, pclContexte, 1, 0);
-  for (CItem* pclItem : pclDesc->tabGetItems()) pclAcces->xAddItemData(new CItemData(pclAcces, pclItem));
+  pclAcces->xAddItemDatasToDataAccess(pclDesc);
   return pclAcces;
 }
 

@@ -48,7 +48,7 @@ class CAccesEnregistre final : public CDataAccess {
   explicit CAccesEnregistre(CTableDesc* pclDesc, CDataAccessParameters* pclParametres = nullptr)
       : CDataAccess(L"CLIENT", pclParametres, nullptr) {
     SetTableDesc(pclDesc);
-    for (CItem* pclItem : pclDesc->tabGetItems()) xAddItemData(new CItemData(this, pclItem));
+    xAddItemDatasToDataAccess(pclDesc);
     CRecordQB* pcl = CTable::xpclNewRecordQB(pclDesc);
     SetCurrentRecord(pcl);
     pcl->dwRelease();

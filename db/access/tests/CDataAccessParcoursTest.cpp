@@ -38,7 +38,7 @@ class CAccesParcours {
     }
     pclDesc->AddFTIndex(new CFTDesc(L"TEXTE", 0));
     cl.SetTableDesc(pclDesc);
-    for (CItem* pcl : pclDesc->tabGetItems()) cl.xAddItemData(new CItemData(&cl, pcl));
+    cl.xAddItemDatasToDataAccess(pclDesc);
   }
   CDataAccess cl;
 };

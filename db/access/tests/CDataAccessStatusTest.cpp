@@ -39,7 +39,7 @@ struct CAccesStatus {
     pclD->m_wCle = CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT;
     pclDesc->pclAddItem(new CItem(L"S", CItem::TYPE_TEXTE, 10));
     cl.SetTableDesc(pclDesc);
-    for (CItem* pcl : pclDesc->tabGetItems()) cl.xAddItemData(new CItemData(&cl, pcl));
+    cl.xAddItemDatasToDataAccess(pclDesc);
   }
   CDataAccess cl;
 };

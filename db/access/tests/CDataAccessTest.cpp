@@ -18,10 +18,12 @@
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "tests/support/ErreurDe.h"
+#include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/ValeursAny.h"
 #include "util/any/CAny.h"
 #include "util/any/CAny_Intern.h"
 #include "util/errors/CXError.h"
+#include "util/strings/CKLBIN.h"
 
 namespace vj {
 
@@ -266,7 +268,7 @@ struct CAccesItems {
     pclK->bCorrectSize();
     pclDesc->pclAddItem(pclK);
     cl.SetTableDesc(pclDesc);
-    for (CItem* pcl : pclDesc->tabGetItems()) cl.xAddItemData(new CItemData(&cl, pcl));
+    cl.xAddItemDatasToDataAccess(pclDesc);
   }
   CDataAccess cl;
 };
@@ -292,39 +294,127 @@ TEST(DataAccess, ItemValuesByNameNumberOrTheLastOneNamed) {
   EXPECT_EQ(cl.xpclGetItemData(L""), cl.pclGetNItemData(0));
 }
 
-TEST(DataAccess, KeyValuesOnlyOfKeysAndWithoutNullComponents) {
-  CAccesItems st;
-  CDataAccess& cl = st.cl;
-  CAny clA = AnyTexteOctets(L"ab");
-  CAny clB = AnyTexteOctets(L"c");
-  CAny* apcl[] = {&clA, &clB};
-  CAny clCle;
-  EXPECT_EQ(nErreurDe([&] { cl.xHConstruitValCle(&clCle, L"A", 2, apcl); }), 71027u);
-  EXPECT_EQ(cl.pclGetLastItemData(), cl.pclGetNItemData(0));  // named all the same
-  EXPECT_EQ(nErreurDe([&] { cl.xHConstruitValCle(&clCle, L"K", 2, apcl); }), 0u);
-  EXPECT_EQ(cl.pclGetLastItemData(), cl.pclGetNItemData(2));
-  // The key item's own composed value.
-  CAny clAttendu;
-  cl.pclGetNItemData(2)->pclGetItem()->xBuildKey(&cl, &clAttendu, 2, apcl, 0, 0);
+// An access of a Unicode text "T" of three characters, an integer "N" that
+// is a simple key, and "K", a composed key of both, "T" sorted there by its
+// code units.
+struct CAccesCles {
+  CAccesCles() : cl(L"CLIENT", nullptr, nullptr) {
+    auto* pclDesc = new CTableDesc();
+    CItem* pclT = pclDesc->pclAddItem(new CItem(L"T", CItem::TYPE_UNICODE, 8));
+    CItem* pclN = new CItem(L"N", 4, 4);
+    pclN->m_nOffset = pclT->nGetTailleDisque();
+    pclN->m_wCle = CItem::kCLE_DOUBLONS;
+    pclDesc->pclAddItem(pclN);
+    auto* pclK = new CItem(L"K", CItem::TYPE_BINAIRE, 32);
+    pclK->m_wCle = CItem::kCLE_COMPOSEE | CItem::kCLE_DOUBLONS;
+    pclK->m_nIndiceCle = 1;
+    pclK->SetComponent(0, pclT, CItem::kCLE_TRI_BINAIRE);
+    pclK->SetComponent(1, pclN, 0);
+    pclK->m_wTypeKL = 28;
+    pclK->bCorrectSize();
+    pclDesc->pclAddItem(pclK);
+    cl.SetTableDesc(pclDesc);
+    cl.xAddItemDatasToDataAccess(pclDesc);
+  }
+  CDataAccess cl;
+};
+
+std::vector<u8> DataAccessOctetsDe(const CAny& cl) {
+  void* p = nullptr;
   unsigned long n = 0;
-  unsigned long nAttendu = 1;
-  ASSERT_EQ(clCle.pclGetKind()->nGetDataSize(&n), 0);
-  ASSERT_EQ(clAttendu.pclGetKind()->nGetDataSize(&nAttendu), 0);
-  EXPECT_EQ(n, nAttendu);
-  EXPECT_EQ(clCle.nGetTypeCode(), clAttendu.nGetTypeCode());
-  // The values one after the other give the bytes of the same key value.
-  std::vector<u8> tabOctets{1, 2, 3};
-  cl.xHConstruitValCle(&tabOctets, L"K", {clA, clB});
-  void* pAttendu = nullptr;
-  ASSERT_EQ(clAttendu.pclGetKind()->nGetDataAdr(&pAttendu), 0);
-  ASSERT_EQ(tabOctets.size(), nAttendu);
-  if (nAttendu != 0) EXPECT_EQ(std::memcmp(tabOctets.data(), pAttendu, nAttendu), 0);
+  if (cl.pclGetKind()->nGetUtilDataSize(&n) >= 100 || (n != 0 && cl.pclGetKind()->nGetDataAdr(&p) >= 100)) return {};
+  const u8* pby = static_cast<const u8*>(p);
+  return pby != nullptr ? std::vector<u8>(pby, pby + n) : std::vector<u8>();
+}
+
+std::vector<u8> DataAccessOctetsDe(const CKLBIN& cl) {
+  return cl.pbyGet() != nullptr ? std::vector<u8>(cl.pbyGet(), cl.pbyGet() + cl.nGetTaille()) : std::vector<u8>();
+}
+
+// Texts and key buffers come from a string allocator, which runs dry on
+// demand.
+class DataAccessCles : public test::CTestAllocateurCompte {};
+
+TEST_F(DataAccessCles, KeyValuesOnlyOfKeysAndWithoutNullComponents) {
+  CAccesCles st;
+  CDataAccess& cl = st.cl;
+  CItem* pclN = cl.pclGetNItemData(1)->pclGetItem();
+  CItem* pclK = cl.pclGetNItemData(2)->pclGetItem();
+  CAny clT = test::AnyTexte(L"ab");
+  CAny clN = test::AnyEntier32(1);
+  CAny* apcl[] = {&clT, &clN};
+  CAny clCle;
+  EXPECT_EQ(nErreurDe([&] { cl.xHConstruitValCle(&clCle, L"T", 2, apcl); }), 71027u);
+  EXPECT_EQ(cl.pclGetLastItemData(), cl.pclGetNItemData(0));  // named all the same
+  // A simple key has no component to take a value.
+  EXPECT_EQ(nErreurDe([&] { cl.xHConstruitValCle(&clCle, L"N", 1, apcl + 1); }), 71033u);
+  // The composed value: the text in UTF-16 over its whole stored part, then
+  // the integer as it is stored.
+  const std::vector<u8> tabValeur{'a', 0, 'b', 0, 0, 0, 0x01, 0x00, 0x00, 0x00};
+  EXPECT_EQ(nErreurDe([&] { cl.xHConstruitValCle(&clCle, L"k", 2, apcl); }), 0u);
   EXPECT_EQ(cl.pclGetLastItemData(), cl.pclGetNItemData(2));
-  EXPECT_EQ(nErreurDe([&] { cl.xHConstruitValCle(&tabOctets, L"A", {clA, clB}); }), 71027u);
-  clB.SetNull(true);
-  EXPECT_EQ(nErreurDe([&] { cl.xHConstruitValCle(&tabOctets, L"K", {clA, clB}); }), 72339u);
+  EXPECT_EQ(clCle.nGetTypeCode(), 28);
+  EXPECT_EQ(DataAccessOctetsDe(clCle), tabValeur);
+  // Its key bytes: the text's code units big-endian in its slot, then the
+  // integer as the simple key sorts it, big-endian with the sign bit
+  // flipped.
+  CKLBIN clOctets;
+  pclK->xCalculateKeyValueNoCast(clOctets, &cl, &clCle);
+  EXPECT_EQ(DataAccessOctetsDe(clOctets),
+            (std::vector<u8>{0x00, 'a', 0x00, 'b', 0x00, 0x00, 0x00, 0x00, 0x80, 0x00, 0x00, 0x01}));
+  const std::vector<u8> tabEntier{0x80, 0x00, 0x00, 0x01};
+  CKLBIN clSimple;
+  pclN->xCalculateKeyValueNoCast(clSimple, &cl, &clN);
+  EXPECT_EQ(DataAccessOctetsDe(clSimple), tabEntier);
+  // The values one after the other give the same bytes, whatever the buffer
+  // held; a single value is the start of the key.
+  std::vector<u8> tabOctets{1, 2, 3};
+  cl.SetLastItemData(nullptr);
+  cl.xHConstruitValCle(&tabOctets, L"K", {clT, clN});
+  EXPECT_EQ(tabOctets, tabValeur);
+  EXPECT_EQ(cl.pclGetLastItemData(), cl.pclGetNItemData(2));
+  cl.xHConstruitValCle(&tabOctets, L"K", {clT});
+  EXPECT_EQ(tabOctets, (std::vector<u8>{'a', 0, 'b', 0, 0, 0}));
+  EXPECT_EQ(nErreurDe([&] { cl.xHConstruitValCle(&tabOctets, L"T", {clT, clN}); }), 71027u);
+  clN.SetNull(true);
+  EXPECT_EQ(nErreurDe([&] { cl.xHConstruitValCle(&tabOctets, L"K", {clT, clN}); }), 72339u);
   EXPECT_EQ(nErreurDe([&] { cl.xHConstruitValCle(&clCle, L"K", 2, apcl); }), 72339u);
   EXPECT_EQ(nErreurDe([&] { cl.vxHBuildKeyValueByIndice(&clCle, 3, 2, apcl); }), 71037u);
+  // A key buffer refused is a failure, not an empty key.
+  clN.SetNull(false);
+  CAny clNeuve;
+  m_alloc.nAccordees = 0;
+  EXPECT_THROW(cl.xHConstruitValCle(&clNeuve, L"K", 2, apcl), std::bad_alloc);
+  m_alloc.nAccordees = -1;
+}
+
+TEST_F(DataAccessCles, TheRawFormLaysTheComponentsOutInTheWholeKey) {
+  // An ANSI text "T" (stored part 5) and an integer "N", composed in "K".
+  CDataAccess cl(L"CLIENT", nullptr, nullptr);
+  auto* pclDesc = new CTableDesc();
+  CItem* pclT = pclDesc->pclAddItem(new CItem(L"T", CItem::TYPE_TEXTE, 6));
+  CItem* pclN = pclDesc->pclAddItem(new CItem(L"N", 4, 4));
+  auto* pclK = new CItem(L"K", CItem::TYPE_BINAIRE, 32);
+  pclK->m_wCle = CItem::kCLE_COMPOSEE | CItem::kCLE_DOUBLONS;
+  pclK->SetComponent(0, pclT, 0);
+  pclK->SetComponent(1, pclN, 0);
+  pclK->bCorrectSize();
+  pclDesc->pclAddItem(pclK);
+  cl.SetTableDesc(pclDesc);
+  cl.xAddItemDatasToDataAccess(pclDesc);
+  ASSERT_EQ(pclK->m_nTaille, 9u);
+  const i32 n = 1;
+  void* p = nullptr;
+  cl.xHConstruitValCle(&p, L"k", static_cast<const void*>("ab"), -1, static_cast<const void*>(&n), 4,
+                       static_cast<const void*>(nullptr));
+  ASSERT_NE(p, nullptr);
+  const u8* pby = static_cast<const u8*>(p);
+  EXPECT_EQ(std::vector<u8>(pby, pby + 9), (std::vector<u8>{'a', 'b', 0, 0, 0, 0x01, 0x00, 0x00, 0x00}));
+  delete[] pby;
+  EXPECT_EQ(cl.pclGetLastItemData(), cl.pclGetNItemData(2));
+  // The item must be a key, and stays unnamed when it is not.
+  EXPECT_EQ(nErreurDe([&] { cl.xHConstruitValCle(&p, L"T", static_cast<const void*>(nullptr)); }), 71027u);
+  EXPECT_EQ(cl.pclGetLastItemData(), cl.pclGetNItemData(2));
 }
 
 // An access whose reads and opens fail as asked.

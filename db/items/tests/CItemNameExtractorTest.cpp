@@ -57,6 +57,7 @@ class NomsAcces : public ::testing::Test {
     pclK->SetComponent(0, pclA, 0);
     pclK->SetComponent(1, pclB, 0);
     m_clAcces.SetTableDesc(pclDesc);
+    m_clAcces.xAddItemDatasToDataAccess(pclDesc);
   }
   Noms Verifie(const wchar_t* psz, bool bSkipComposed, bool bIncludeHidden) {
     CItemNameExtractor cl;

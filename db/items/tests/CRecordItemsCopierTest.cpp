@@ -62,10 +62,7 @@ struct CAccesCopie {
       pclDesc->pclAddItem(pclK);
     }
     cl.SetTableDesc(pclDesc);
-    for (CItem* pcl : pclDesc->tabGetItems()) {
-      auto* pclDonnee = new CItemData(&cl, pcl);
-      cl.xAddItemData(pclDonnee);
-    }
+    cl.xAddItemDatasToDataAccess(pclDesc);
     cl.SetCurrentRecord(new CRecordQB(nOffset, static_cast<u32>(pclDesc->nGetNumItems()), 0));
   }
   void Ecrit(const wchar_t* pszItem, const wchar_t* psz, int nElement = 0) {

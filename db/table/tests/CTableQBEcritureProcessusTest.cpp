@@ -45,7 +45,7 @@ class CVueTable {
     m_pclTable->_AddRefQBManager(0);
     m_pclTable->xInit(nullptr, m_pclDesc, nullptr, nullptr, nullptr);
     m_pclAcces = CTableAccess::pclCreateTableAccess(L"CLIENT", m_pclTable, nullptr, &m_clContexte, 1, 0);
-    for (CItem* pclItem : m_pclDesc->tabGetItems()) m_pclAcces->xAddItemData(new CItemData(m_pclAcces, pclItem));
+    m_pclAcces->xAddItemDatasToDataAccess(m_pclDesc);
     try {
       if (bCree)
         m_pclTable->xHCreation(m_pclAcces, CCreateParameters{}, nullptr);

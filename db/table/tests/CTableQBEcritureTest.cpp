@@ -59,7 +59,7 @@ class EcritureTableLocale : public FichiersQB {
   }
   CTableAccess* pclAcces(CContext* pclContexte) {
     CTableAccess* pcl = CTableAccess::pclCreateTableAccess(L"CLIENT", m_pclTable, nullptr, pclContexte, 1, 0);
-    for (CItem* pclItem : m_pclDesc->tabGetItems()) pcl->xAddItemData(new CItemData(pcl, pclItem));
+    pcl->xAddItemDatasToDataAccess(m_pclDesc);
     return pcl;
   }
   // The current record of the access set to the values (0: no identifier
@@ -693,7 +693,7 @@ TEST_F(FichiersQB, AnAddOverADescriptionWhoseKeyListIsNotBuiltChecksNoKeyPastThe
   pclTable->_AddRefQBManager(0);
   pclTable->xInit(nullptr, pclDesc, nullptr, nullptr, nullptr);
   CTableAccess* pclAcces = CTableAccess::pclCreateTableAccess(L"CLIENT", pclTable, nullptr, nullptr, 1, 0);
-  for (CItem* pclItem : pclDesc->tabGetItems()) pclAcces->xAddItemData(new CItemData(pclAcces, pclItem));
+  pclAcces->xAddItemDatasToDataAccess(pclDesc);
   pclTable->xHCreation(pclAcces, CCreateParameters{}, nullptr);
   pclAcces->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
   for (const char* psz : {"ANNE", "ANNE"}) {

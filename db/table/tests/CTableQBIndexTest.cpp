@@ -29,6 +29,8 @@ class IndexTableLocale : public FichiersQB {
     m_pclDesc = pclDescClesTest(bReplique(), false);
     m_pclTable = std::make_unique<CTableQB>(W(L"client").c_str(), 1031, 1);
     m_pclTable->xInit(nullptr, m_pclDesc, nullptr, nullptr, nullptr);
+    m_clAcces.SetTableDesc(m_pclDesc);
+    m_clAcces.xAddItemDatasToDataAccess(m_pclDesc);
     m_pclTable->xHCreation(&m_clAcces, CCreateParameters{}, nullptr);
   }
   void TearDown() override {
@@ -146,8 +148,8 @@ TEST_F(IndexTableLocale, ADuplicateAfterTheRecordsOwnEntryIsFound) {
 TEST_F(IndexTableLocale, TheCheckSwitchedOffIsForcedByTheOption) {
   Ajoute(pclEnr(1, "A1", "DUPONT"));
   CRecordQB* pclDouble = pclEnr(2, "A1", "DURAND");
-  auto* pclData = new CItemData(&m_clAcces, m_pclDesc->pclGetItem(0));
-  m_clAcces.xAddItemData(pclData);
+  CItemData* pclData = m_clAcces.pclGetItemData(m_pclDesc->pclGetItem(0));
+  ASSERT_NE(pclData, nullptr);
   pclData->bSetDuplicatesCheck(false);
   EXPECT_EQ(nVerifie(pclDouble, nullptr, 0), 0u);
   EXPECT_EQ(nVerifie(pclDouble, nullptr, CTableQB::kOPT_TOUS_DOUBLONS), 70907u);
@@ -175,8 +177,8 @@ TEST_F(IndexTableLocale, AModificationMovesOnlyTheKeysItChanges) {
 }
 
 TEST_F(IndexTableLocale, AWriteKeepingPositionsPutsABrowseOnTheRecord) {
-  auto* pclData = new CItemData(&m_clAcces, m_pclDesc->pclGetKey(1));
-  m_clAcces.xAddItemData(pclData);
+  CItemData* pclData = m_clAcces.pclGetItemData(m_pclDesc->pclGetKey(1));
+  ASSERT_NE(pclData, nullptr);
   pclData->xInitLastItem(true);
   auto* pclEtat = dynamic_cast<CLastItemKeyBTree*>(pclData->pclGetLastItem());
   ASSERT_NE(pclEtat, nullptr);

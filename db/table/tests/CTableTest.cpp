@@ -311,17 +311,16 @@ TEST_F(TableBaseProprietes, OfItsFiles) {
 
 TEST_F(TableBaseProprietes, MemoDataAndThumbnails) {
   auto* pclDesc = new CTableDesc();
-  CItem* pclA = pclDesc->pclAddItem(new CItem(L"A", 4, 4));
+  pclDesc->pclAddItem(new CItem(L"A", 4, 4));
   CItem* pclM = pclDesc->pclAddItem(new CItem(L"M", CItem::TYPE_MEMO_BINAIRE, 8));
   pclM->m_nOffset = 4;
   pclDesc->ReComputeRecordSize();
   CDataAccess clAcces(L"CLIENT", nullptr, nullptr);
   clAcces.SetTableDesc(pclDesc);
   clAcces.SetCurrentRecord(new CRecordQB(12, 2, 0));
-  clAcces.xAddItemData(new CItemData(&clAcces, pclA));
-  auto* pclDonneeM = new CItemData(&clAcces, pclM);
-  pclDonneeM->SetItemMemoIndice(0);
-  clAcces.xAddItemData(pclDonneeM);
+  clAcces.xAddItemDatasToDataAccess(pclDesc);
+  CItemData* pclDonneeM = clAcces.pclGetItemDataMemo(0);
+  ASSERT_EQ(pclDonneeM->pclGetItem(), pclM);
   CTableBase cl(L"t", 1);
   CAny clValeur;
   const auto Octets = [&clValeur] {

@@ -67,7 +67,7 @@ TEST(TableAccesExplication, TheFilterGivesItsTextAndAnIndexScanPerRangeWithRecor
   auto* pclTable = new CFakeTableNative(pclDescriptionTest());
   pclTable->_AddRefQBManager(0);
   CTableAccess* pcl = CTableAccess::pclCreateTableAccess(L"CLIENT", pclTable, nullptr, nullptr, 1, 0);
-  for (CItem* pclItem : pclTable->pclGetTableDesc()->tabGetItems()) pcl->xAddItemData(new CItemData(pcl, pclItem));
+  pcl->xAddItemDatasToDataAccess(pclTable->pclGetTableDesc());
   CFakeSQLFilter clFiltre(L"NOM");
   clFiltre.m_sSQL = L"NOM > 'D\u00e9'";
   clFiltre.m_tabAucunEnreg = {false, true, false};

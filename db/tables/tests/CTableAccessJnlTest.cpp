@@ -44,7 +44,7 @@ class TableAccesJnl : public FichiersQB {
     m_pclTable->_AddRefQBManager(0);
     m_pclTable->xInit(nullptr, m_pclDesc, nullptr, nullptr, nullptr);
     CTableAccessJnl* pcl = CTableAccessJnl::pclCreateTableAccessJnl(L"JNL_CLIENT", m_pclTable, nullptr, nullptr, 1, 0);
-    for (CItem* pclItem : m_pclDesc->tabGetItems()) pcl->xAddItemData(new CItemData(pcl, pclItem));
+    pcl->xAddItemDatasToDataAccess(m_pclDesc);
     return pcl;
   }
   void TearDown() override {

@@ -38,7 +38,7 @@ class TableAccesNatif : public ::testing::Test {
     m_pclTable->_AddRefQBManager(0);
     CTableAccessNative* pcl =
         CTableAccessNative::pclCreateTableAccessNative(L"ARTICLE", m_pclTable, nullptr, nullptr, 1, 0);
-    for (CItem* pclItem : m_pclTable->pclGetTableDesc()->tabGetItems()) pcl->xAddItemData(new CItemData(pcl, pclItem));
+    pcl->xAddItemDatasToDataAccess(m_pclTable->pclGetTableDesc());
     return pcl;
   }
   void TearDown() override {

@@ -32,7 +32,6 @@ class OuvertureAccesTable : public FichiersQB {
       pclTable->_AddRefQBManager(0);  // the test's own
       pclTable->xInit(nullptr, pclDesc, nullptr, nullptr, nullptr);
       pclAcces = CTableAccess::pclCreateTableAccess(L"CLIENT", pclTable, nullptr, pclContexte, 1, 0);
-      for (CItem* pclItem : pclDesc->tabGetItems()) pclAcces->xAddItemData(new CItemData(pclAcces, pclItem));
     }
     ~STTable() {
       pclTable->xDeleteAllLocks(pclAcces, 11);
@@ -57,6 +56,9 @@ class OuvertureAccesTable : public FichiersQB {
 TEST_F(OuvertureAccesTable, AMissingFileIsCreatedOnlyUnderAutomaticCreation) {
   CContext clContexte(1);
   STTable st(W(L"absent"), &clContexte);
+  // The opening gives the cursor its item values, one per item.
+  EXPECT_EQ(st.pclAcces->vnGetNumItem(), 0);
+  EXPECT_EQ(st.pclAcces->vpclGetItemByIndice(0), nullptr);
   CXError clErreur(&gstMyModuleInfo7);
   EXPECT_FALSE(st.pclAcces->bHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, L"secret", false, &clErreur));
   EXPECT_EQ(clErreur.dwGetSystemErrorCode(), 2u);
@@ -72,6 +74,14 @@ TEST_F(OuvertureAccesTable, AMissingFileIsCreatedOnlyUnderAutomaticCreation) {
   EXPECT_TRUE(st.pclTable->pclGetFic()->bPasswordProtected());
   EXPECT_TRUE(st.pclTable->bIsOpen(st.pclAcces));
   EXPECT_EQ(st.pclAcces->veGetAccess(), IXStream::ACCESS_LECTURE_ECRITURE);
+  ASSERT_EQ(st.pclAcces->vnGetNumItem(), st.pclDesc->nGetNumItems());
+  for (int i = 0; i < st.pclDesc->nGetNumItems(); ++i) {
+    CItem* pclItem = st.pclDesc->pclGetItem(i);
+    EXPECT_EQ(st.pclAcces->vpclGetItemByIndice(i), pclItem);
+    EXPECT_EQ(st.pclAcces->vpclGetItemByName(pclItem->pszGetName()), pclItem);
+  }
+  EXPECT_EQ(st.pclAcces->nGetNumItemDataMemo(), static_cast<u32>(st.pclDesc->nGetNumMemos()));
+  EXPECT_EQ(st.pclAcces->nGetNumItemDataKey(), static_cast<u32>(st.pclDesc->nGetNumKeys()));
   // The new file is empty: its first record is past its end.
   EXPECT_FALSE(st.pclAcces->vxbHLit(1, 1, 0, false));
   EXPECT_TRUE(st.pclAcces->bGetHEnDehors());

@@ -343,7 +343,7 @@ TEST_F(PositionsTableAccess, TheContextsOwnAccessFollowsTheQuerysWrites) {
   m_pclAcces->xHLit(2, 1, 0, false);  // ANNE
   m_clContexte.pclGetTableManager()->SetLastUsedDataAccess(m_pclAcces);
   CTableAccess* pclRequete = CTableAccess::pclCreateTableAccess(L"CLIENT", m_pclTable, nullptr, &m_clContexte, 1, 0);
-  for (CItem* pclItem : m_pclDesc->tabGetItems()) pclRequete->xAddItemData(new CItemData(pclRequete, pclItem));
+  pclRequete->xAddItemDatasToDataAccess(m_pclDesc);
   pclRequete->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
   const auto Garde = [&](i64 n) {
     pclRequete->xQueryMode_StartOperation(CTableAccess::kREQ_GARDE_STATUTS | CTableAccess::kREQ_GARDE_INTEGRITE);

@@ -50,7 +50,7 @@ class TableAccesLocale : public FichiersQB {
   // item value per item.
   CTableAccess* pclAcces(CContext* pclContexte) {
     CTableAccess* pcl = CTableAccess::pclCreateTableAccess(L"CLIENT", m_pclTable, nullptr, pclContexte, 1, 0);
-    for (CItem* pclItem : m_pclDesc->tabGetItems()) pcl->xAddItemData(new CItemData(pcl, pclItem));
+    pcl->xAddItemDatasToDataAccess(m_pclDesc);
     return pcl;
   }
   // The writer adds a record whose first item holds the text, the rest
