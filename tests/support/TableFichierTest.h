@@ -132,9 +132,10 @@ class CTableFichierTest : public CTable {
   void xReindexe(CDataAccess* pclAccess, u32 nRemplissage = 0) {
     CSectionTable cs(this);
     const unsigned int nCtx = pclAccess != nullptr ? pclAccess->nGetContextID() : 0;
-    const i64 nTotal = m_clFic.xllGetNumActiveRecord(pclAccess, nCtx, true) +
-                       m_clFic.xllGetNumDeletedRecord(pclAccess, nCtx, false) +
-                       m_clFic.xllGetNumCrossedRecord(pclAccess, nCtx, false);
+    // Every record the file holds: the header's counts a kill may have
+    // left one off (a count written before its record, or after).
+    m_clFic.xllGetNumActiveRecord(pclAccess, nCtx, true);
+    const i64 nTotal = m_clFic.xllGetRecordCountInFile();
     m_pclNdx->xStartReindex(m_sNdx.c_str(), pclGetTableDesc(), &m_clFic);
     m_pclNdx->xLockHeader(pclAccess, nCtx, CFileNdx::kVERROU_LECTURE);
     std::vector<std::unique_ptr<CBTree>> tabNouveaux;
