@@ -128,9 +128,12 @@ class CQBManager : public IQBManager, public IQBForNA {
   // The analysis of a file or image, shared by identifier: opened and
   // registered (one reference for the registry) the first time; one
   // reference for the caller. An old-format file's failure carries message
-  // 1910 and detail 70126.
+  // 1910 and detail 70126. A registered analysis that no one holds but the
+  // registry, the caller and pclTenue (the caller's current analysis) has
+  // its descriptions emptied, to be made again for the caller: those that
+  // other contexts hold are never freed under them.
   CAnalysis* xpclOpenAnalysis(const wchar_t* pszChemin, const wchar_t* pszMotDePasse, const CSimpleBuffer* pclContenu,
-                              const wchar_t* pszNom);
+                              const wchar_t* pszNom, const CAnalysis* pclTenue = nullptr);
   // The caller's reference given back; when only the registry's is left,
   // the analysis leaves the registry and is destroyed.
   void CloseAnalysis(CAnalysis* pcl);

@@ -39,7 +39,8 @@ void QBMA_CompleteAncienFormat(CXError* pclErreur, const wchar_t* pszChemin) {
 }  // namespace
 
 CAnalysis* CQBManager::xpclOpenAnalysis(const wchar_t* pszChemin, const wchar_t* pszMotDePasse,
-                                        const CSimpleBuffer* pclContenu, const wchar_t* pszNom) {
+                                        const CSimpleBuffer* pclContenu, const wchar_t* pszNom,
+                                        const CAnalysis* pclTenue) {
   CTString sId;
   try {
     CAnalysis::MakeId(&sId, pszChemin, pclContenu);
@@ -51,7 +52,8 @@ CAnalysis* CQBManager::xpclOpenAnalysis(const wchar_t* pszChemin, const wchar_t*
   void* pValeur = nullptr;
   if (m_tabAnalyses.bGetElement(sId.pszGet(), &pValeur, nullptr)) {
     auto* pcl = static_cast<CAnalysis*>(pValeur);
-    pcl->dwAddRef();
+    // Under the mutex: no other context can take it meanwhile.
+    if (pcl->dwAddRef() == (pcl == pclTenue ? 3u : 2u)) pcl->FreeTableDescCache(true, true);
     return pcl;
   }
   auto p = std::make_unique<CAnalysis>();
@@ -65,7 +67,7 @@ CAnalysis* CQBManager::xpclOpenAnalysis(const wchar_t* pszChemin, const wchar_t*
   // registered under what it opened, and one already registered there wins.
   if (m_tabAnalyses.bGetElement(p->pszGetId(), &pValeur, nullptr)) {
     auto* pcl = static_cast<CAnalysis*>(pValeur);
-    pcl->dwAddRef();
+    if (pcl->dwAddRef() == (pcl == pclTenue ? 3u : 2u)) pcl->FreeTableDescCache(true, true);
     return pcl;
   }
   p->dwAddRef();  // the registry's

@@ -3,6 +3,7 @@
 // the descriptions of its tables.
 #include "db/analysis/CAnalysis.h"
 #include "db/manager/CQBManager.h"
+#include "db/module/ModuleBase7.h"
 #include "db/module/ErreursQB.h"
 #include "db/module/ModuleBase7.h"
 #include "db/tables/CTableDesc.h"
@@ -15,9 +16,9 @@ void CTableManager::xOpenAnalysis(const wchar_t* pszChemin, const wchar_t* pszMo
   CQBManager* pclManager = gpclQBManager;
   if (pclManager == nullptr) xThrowError(kTM_SOURCE, 30, kQB_ERREUR_GPF);
   const CSection cs(this);
-  CAnalysis* pclNouvelle = pclManager->xpclOpenAnalysis(pszChemin, pszMotDePasse, pclContenu, pszNom);
-  // The new analysis's descriptions are made again for this context.
-  pclNouvelle->FreeTableDescCache(true, true);
+  // The analysis's descriptions are made again for this context, unless
+  // another context holds it (and so may be using them).
+  CAnalysis* pclNouvelle = pclManager->xpclOpenAnalysis(pszChemin, pszMotDePasse, pclContenu, pszNom, m_pclAnalysis);
   CloseCurrentAnalysis();
   m_pclAnalysis = pclNouvelle;
   m_pclManagerAnalyse = pclManager;

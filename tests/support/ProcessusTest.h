@@ -142,16 +142,24 @@ class CProcessusEnfant {
 //   clCrash.Execute(CTestCrash::nToursVoulus(40),  // rounds (VJ_CRASH_TOURS)
 //       5, 60,                                 // delay 5..60 ms
 //       [&](int nTour) { ... return 0; },      // the writer, in the child
-//       [&](int nTour, const std::vector<std::int64_t>& tabRapports) { ... });
+//       [&](int nTour, const std::vector<std::int64_t>& tabRapports) { ... },
+//       250);                                  // round 0 waits for 250 reports
+//
+// A delay may end before a child on a loaded machine has even opened its
+// files: the first round waits for nRapportsPremierTour reports first (two
+// minutes at most), so that a test checking that the writers did work
+// depends on no machine's speed.
 class CTestCrash {
  public:
   explicit CTestCrash(unsigned int nGraine) : m_nEtat(nGraine * 2654435761u + 1) {}
 
   template <typename E, typename V>
-  void Execute(int nTours, int nMsMin, int nMsMax, E&& ecrivain, V&& verificateur) {
+  void Execute(int nTours, int nMsMin, int nMsMax, E&& ecrivain, V&& verificateur,
+               std::size_t nRapportsPremierTour = 0) {
     for (int nTour = 0; nTour < nTours; ++nTour) {
       CProcessusEnfant clEnfant([&ecrivain, nTour] { return ecrivain(nTour); });
       if (!clEnfant.bLance()) return;
+      if (nTour == 0 && nRapportsPremierTour > 0) clEnfant.bAttendRapports(nRapportsPremierTour, 120000);
       clEnfant.TueDans(nMsMin + static_cast<int>(__nTire() % static_cast<unsigned int>(nMsMax - nMsMin + 1)));
       m_tabRapports.insert(m_tabRapports.end(), clEnfant.tabRapports().begin(), clEnfant.tabRapports().end());
       verificateur(nTour, m_tabRapports);

@@ -228,7 +228,8 @@ TEST_F(TransactionCrash, AKilledWriterIsRolledBackThroughItsBeforeImages) {
           tabValides[static_cast<std::size_t>(i)] = n;
           pcl->dwRelease();
         }
-      });
+      },
+      1);
   EXPECT_FALSE(clCrash.tabRapports().empty());
   std::printf("records rolled back: %d\n", nRetours);
 }

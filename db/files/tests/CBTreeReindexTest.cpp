@@ -334,7 +334,7 @@ namespace vj::test {
 TEST_F(Reconstruction, PreloadReadsASmallFileWholeAndALargeTreeNodeByNode) {
   Reconstruit(3000, 100);
   m_pclArbre->PreLoadBTree(nullptr, m_pclNdx.get());
-  for (int i = 0; i < 2000 && !m_pclArbre->bPreloadFinished(); ++i) ::usleep(1000);
+  for (int i = 0; i < 60000 && !m_pclArbre->bPreloadFinished(); ++i) ::usleep(1000);
   ASSERT_TRUE(m_pclArbre->bPreloadFinished());
   EXPECT_EQ(static_cast<i64>(m_pclArbre->nGetPreloadedBytes()), m_pclNdx->xoGetSizeFast());
   // Keys of 128 bytes fill more than 2 MB: every node of the tree is read.
@@ -360,7 +360,7 @@ TEST_F(Reconstruction, PreloadReadsASmallFileWholeAndALargeTreeNodeByNode) {
     if (n == 1) break;
   }
   clGrand.PreLoadBTree(nullptr, m_pclNdx.get());
-  for (int i = 0; i < 5000 && !clGrand.bPreloadFinished(); ++i) ::usleep(1000);
+  for (int i = 0; i < 60000 && !clGrand.bPreloadFinished(); ++i) ::usleep(1000);
   ASSERT_TRUE(clGrand.bPreloadFinished());
   EXPECT_EQ(clGrand.nGetDepth(), nNiveaux);
   EXPECT_EQ(clGrand.nGetPreloadedBytes(), nNoeuds * clGrand.nGetNodeSizeOnDisk());

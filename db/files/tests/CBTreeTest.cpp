@@ -731,7 +731,7 @@ TEST_F(TableIndexee, KilledWhileAddingKeysLosesNothingAcknowledged) {
         return 0;
       });
       ASSERT_TRUE(clEnfant.bLance());
-      ASSERT_TRUE(clEnfant.bAttendRapports(static_cast<size_t>(50 + 120 * nEssai), 30000));
+      ASSERT_TRUE(clEnfant.bAttendRapports(static_cast<size_t>(50 + 120 * nEssai), 120000));
       clEnfant.Tue();
       const std::vector<std::int64_t> tabAcquis = clEnfant.tabRapports();
       std::unique_ptr<CTableIndexee> pcl;

@@ -406,7 +406,7 @@ TEST_F(Maintenance, APreloadSamplesALargeFile) {
   pcl->SetNumRecord(nullptr, 40000, 0, 0);
   ASSERT_GT(pcl->xoGetSize(), CFileFic::kPRELOAD_FICHIER_ENTIER);
   pcl->PreLoadRecords(nullptr);
-  for (int i = 0; i < 2000 && pcl->bPreLoadRunning(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  for (int i = 0; i < 12000 && pcl->bPreLoadRunning(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   pcl->__TerminatePreLoadThread();
   EXPECT_EQ(pcl->llGetPreLoadReads(), 20000);
   // A small file is one read.
@@ -416,7 +416,7 @@ TEST_F(Maintenance, APreloadSamplesALargeFile) {
   EXPECT_EQ(Fic()->llGetPreLoadReads(), 1);
   // A stop of a preload that ended and freed itself, and a second stop.
   Fic()->PreLoadRecords(nullptr);
-  for (int i = 0; i < 2000 && Fic()->bPreLoadRunning(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  for (int i = 0; i < 60000 && Fic()->bPreLoadRunning(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   Fic()->__TerminatePreLoadThread();
   Fic()->__TerminatePreLoadThread();
   clGrande.Close();

@@ -178,7 +178,7 @@ TEST_F(Processus, KilledWritersLoseNoAcknowledgedRecord) {
   for (int nTour = 0; nTour < 3; ++nTour) {
     std::vector<std::unique_ptr<CProcessusEnfant>> tabEnfants;
     for (int e = 1; e <= 3; ++e) tabEnfants.push_back(pclProcEcrivain(sChemin, e, nTour, CQBFile::HMODE_MULTI));
-    for (auto& pcl : tabEnfants) ASSERT_TRUE(pcl->bAttendRapports(static_cast<std::size_t>(10 + 7 * nTour), 20000));
+    for (auto& pcl : tabEnfants) ASSERT_TRUE(pcl->bAttendRapports(static_cast<std::size_t>(10 + 7 * nTour), 120000));
     for (auto& pcl : tabEnfants) pcl->Tue();
     ProcVerifieEcrivains(sChemin, tabEnfants, nTour, CQBFile::HMODE_MULTI);
   }
@@ -192,7 +192,7 @@ TEST_F(Processus, AKilledOneUserWriterLosesNoAcknowledgedRecord) {
   for (int nTour = 0; nTour < 3; ++nTour) {
     std::vector<std::unique_ptr<CProcessusEnfant>> tabEnfants;
     tabEnfants.push_back(pclProcEcrivain(sChemin, 1, nTour, CQBFile::HMODE_MONO));
-    ASSERT_TRUE(tabEnfants[0]->bAttendRapports(static_cast<std::size_t>(40 + 300 * nTour), 20000));
+    ASSERT_TRUE(tabEnfants[0]->bAttendRapports(static_cast<std::size_t>(40 + 300 * nTour), 120000));
     tabEnfants[0]->Tue();
     ProcVerifieEcrivains(sChemin, tabEnfants, nTour, CQBFile::HMODE_MONO);
   }
@@ -213,7 +213,7 @@ TEST_F(Processus, KilledWhileCreatingOrEmptyingTheFile) {
       }
       return 0;
     });
-    ASSERT_TRUE(clEnfant.bAttendRapports(static_cast<std::size_t>(3 + nTour * 5), 20000));
+    ASSERT_TRUE(clEnfant.bAttendRapports(static_cast<std::size_t>(3 + nTour * 5), 120000));
     clEnfant.Tue();
     // Whatever the moment: the file opens, or its damage is reported.
     CFileFic cl(pclDescriptionTest(2));

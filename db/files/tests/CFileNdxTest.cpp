@@ -3,6 +3,9 @@
 // the damaged headers and the interrupted change.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -195,7 +198,7 @@ TEST_F(FichierIndex, ChangeKilledMidWayIsReportedDamaged) {
     return 0;
   });
   ASSERT_TRUE(clEnfant.bLance());
-  ASSERT_TRUE(clEnfant.bAttendRapports(1, 20000));
+  ASSERT_TRUE(clEnfant.bAttendRapports(1, 120000));
   clEnfant.Tue();
   CFileNdx cl(2);
   Ouvre(cl, IXStream::CREATE_OUVRE);
@@ -256,12 +259,17 @@ namespace vj::test {
 // asked for are spent.
 TEST_F(FichierIndex, ChangeInProgressElsewhereIsWaitedFor) {
   CreeIndex();
+  // The change is held until the parent has seen the conflict (a file it
+  // makes), however slow the machine, then ends shortly after.
+  const std::wstring sSignal = W(L"vu");
+  const std::string sSignalA(sSignal.begin(), sSignal.end());
   CProcessusEnfant clEnfant([&] {
     CFileNdx cl(2);
     CDataAccess clAcces(3);
     CommenceChangement(cl, clAcces);
     CProcessusEnfant::Rapporte(1);
-    ::usleep(1500 * 1000);
+    for (int i = 0; i < 6000 && ::access(sSignalA.c_str(), F_OK) != 0; ++i) ::usleep(10 * 1000);
+    ::usleep(200 * 1000);
     cl.xEndParsing(1);
     cl.xUnlockHeader(&clAcces, 3, CFileNdx::kVERROU_ECRITURE);
     CProcessusEnfant::Rapporte(2);
@@ -269,7 +277,7 @@ TEST_F(FichierIndex, ChangeInProgressElsewhereIsWaitedFor) {
     return 0;
   });
   ASSERT_TRUE(clEnfant.bLance());
-  ASSERT_TRUE(clEnfant.bAttendRapports(1, 20000));
+  ASSERT_TRUE(clEnfant.bAttendRapports(1, 120000));
   CFileNdx cl(2);
   Ouvre(cl, IXStream::CREATE_OUVRE);
   try {
@@ -279,6 +287,9 @@ TEST_F(FichierIndex, ChangeInProgressElsewhereIsWaitedFor) {
     EXPECT_EQ(clErreur.nGetUserErrorCode(), 71311u);
     EXPECT_EQ(clErreur.eGetErrorLevel(), CXError::ERRORLEVEL_2);
   }
+  std::FILE* pf = std::fopen(sSignalA.c_str(), "wb");
+  ASSERT_NE(pf, nullptr);
+  std::fclose(pf);
   // Without the option the read waits for the change to end.
   EXPECT_EQ(nErreurDe([&] { cl.xStartParsing(nullptr, 8, 0); }), 0u);
   EXPECT_EQ(cl.dwGetIndexVersion(), 3u);

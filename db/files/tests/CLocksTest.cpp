@@ -211,10 +211,10 @@ TEST_F(Verrous, HeaderReaderWaitFailsWhileAnotherProcessReads) {
     CDataAccess clAcces(7);
     clAutre.pclGetLocks()->xLockFileZoneW(&clAcces, 7, CLocksE::LT_PARTAGE);
     CProcessusEnfant::Rapporte(1);
-    ::sleep(30);
+    for (;;) ::pause();  // until the parent kills it
     return 0;
   });
-  ASSERT_TRUE(cl.bAttendRapports(1, 10000));
+  ASSERT_TRUE(cl.bAttendRapports(1, 120000));
   CQBManager clManager;
   gpclQBManager = &clManager;
   clManager.SetHNbEssais(0);  // the probe once
@@ -247,10 +247,10 @@ TEST_F(Verrous, TurnByteOfLockMethod1021WithOneRetry) {
     fl.l_len = 1;
     if (::fcntl(fd, F_OFD_SETLK, &fl) != 0) return 1;
     CProcessusEnfant::Rapporte(1);
-    ::sleep(30);
+    for (;;) ::pause();  // until the parent kills it
     return 0;
   });
-  ASSERT_TRUE(cl.bAttendRapports(1, 10000));
+  ASSERT_TRUE(cl.bAttendRapports(1, 120000));
   EXPECT_EQ(nErreurDe([&] { L->xLockZone(1, X, N, CLocksE::LT_PARTAGE, 0); }), 71311u);
   EXPECT_EQ(nErreurDe([&] { L->xeUserLockZone(&m_clA, 1, X, N, CLocksE::LT_W, 0); }), 71311u);
   // Under lock method 1020 the turn byte does not matter.

@@ -411,7 +411,7 @@ TEST_F(CrashFichiers, KilledWritersLoseNoAcknowledgedRecordOrMemo) {
   const int nTours = CTestCrash::nToursVoulus(30);
   clCrash.Execute(
       nTours, 10, 120, [this](int nTour) { return nEcrivain(nTour); },
-      [this](int nTour, const std::vector<std::int64_t>& tab) { Verifie(nTour, tab); });
+      [this](int nTour, const std::vector<std::int64_t>& tab) { Verifie(nTour, tab); }, 210);
   std::printf("%d rounds: index reported damaged %d, data and index apart %d, rebuilds %d\n", nTours,
               m_nEndommages, m_nDesaccords, m_nReconstructions);
   // The writers did work: records came and went.

@@ -257,7 +257,8 @@ TEST_P(RecordCrash, EveryReportedWriteOfASlotSurvivesAKill) {
           EXPECT_TRUE(tabLu[static_cast<std::size_t>(bCoupe)] == tabApres[static_cast<std::size_t>(bCoupe)])
               << "round " << nTour;
         tabModele = tabLu;
-      });
+      },
+      201);
   // The writer got far enough for the kills to land among its writes.
   EXPECT_GT(nVus, 200u);
 }

@@ -152,13 +152,13 @@ class EcritureProcessus : public FichiersQB {
  protected:
   std::wstring sChemin() const { return W(L"client"); }
   // A signal between the processes: a file whose coming the other waits
-  // for (thirty seconds at most).
+  // for (two minutes at most).
   std::string sFichierSignal(const wchar_t* psz) const {
     const std::wstring s = W(psz);
     return std::string(s.begin(), s.end());
   }
   static void AttendSignal(const std::string& s) {
-    for (int i = 0; i < 3000 && ::access(s.c_str(), F_OK) != 0; ++i) ::usleep(10 * 1000);
+    for (int i = 0; i < 12000 && ::access(s.c_str(), F_OK) != 0; ++i) ::usleep(10 * 1000);
   }
   static void DonneSignal(const std::string& s) {
     std::FILE* pf = std::fopen(s.c_str(), "wb");
@@ -271,7 +271,7 @@ TEST_F(EcritureProcessus, RecordsOfAnotherProcesssTransactionStayItsUntilFreed) 
     return 0;
   });
   ASSERT_TRUE(clEnfant.bLance());
-  ASSERT_TRUE(clEnfant.bAttendRapports(2, 10000));
+  ASSERT_TRUE(clEnfant.bAttendRapports(2, 120000));
   CVueTable cl(sChemin(), false);
   for (const std::int64_t n : {clEnfant.tabRapports()[1], clEnfant.tabRapports()[0], std::int64_t{1}}) {
     // Marked, and locked by the other process's transaction.
@@ -283,7 +283,7 @@ TEST_F(EcritureProcessus, RecordsOfAnotherProcesssTransactionStayItsUntilFreed) 
   }
   // Freed, they are anyone's again.
   ASSERT_NO_FATAL_FAILURE(DonneSignal(sSignal));
-  ASSERT_TRUE(clEnfant.bAttendRapports(3, 30000));
+  ASSERT_TRUE(clEnfant.bAttendRapports(3, 120000));
   for (const std::int64_t n : {std::int64_t{1}, clEnfant.tabRapports()[0], clEnfant.tabRapports()[1]}) {
     CRecordQB* pcl = cl.pclLit(n);
     EXPECT_FALSE(pcl->bIsInTransaction()) << n;
@@ -321,7 +321,7 @@ TEST_F(EcritureProcessus, RecordsOfAnotherProcesssTransactionCanBeReadMeanwhile)
     return 0;
   });
   ASSERT_TRUE(clEnfant.bLance());
-  ASSERT_TRUE(clEnfant.bAttendRapports(1, 10000));
+  ASSERT_TRUE(clEnfant.bAttendRapports(1, 120000));
   CVueTable cl(sChemin(), false);
   struct Cas {
     std::int64_t n;
@@ -335,7 +335,7 @@ TEST_F(EcritureProcessus, RecordsOfAnotherProcesssTransactionCanBeReadMeanwhile)
         << c.n;
   }
   ASSERT_NO_FATAL_FAILURE(DonneSignal(sSignal));
-  ASSERT_TRUE(clEnfant.bAttendRapports(2, 30000));
+  ASSERT_TRUE(clEnfant.bAttendRapports(2, 120000));
   EXPECT_EQ(clEnfant.nAttend(), 0);
 }
 
@@ -362,13 +362,13 @@ TEST_F(EcritureProcessus, AHeldRecordStaysHeldAfterItsHoldersChange) {
     return 0;
   });
   ASSERT_TRUE(clEnfant.bLance());
-  ASSERT_TRUE(clEnfant.bAttendRapports(1, 10000));
+  ASSERT_TRUE(clEnfant.bAttendRapports(1, 120000));
   CVueTable cl(sChemin(), false);
   EXPECT_EQ(nErreurDe([&] { cl.m_pclAcces->xHLit(1, 0x20000000, 0, false); }), 0u);
   EXPECT_EQ(cl.nNombre(cl.m_pclAcces->vpclGetCurrentRecord(), 3), 9);
   EXPECT_TRUE(bLockErrorCode(nErreurDe([&] { cl.m_pclTable->xeHBloqueNumEnr(cl.m_pclAcces, 1, CLocks::LT_W); })));
   ASSERT_NO_FATAL_FAILURE(DonneSignal(sSignal));
-  ASSERT_TRUE(clEnfant.bAttendRapports(2, 30000));
+  ASSERT_TRUE(clEnfant.bAttendRapports(2, 120000));
   EXPECT_EQ(nErreurDe([&] { cl.m_pclTable->xeHBloqueNumEnr(cl.m_pclAcces, 1, CLocks::LT_W); }), 0u);
   cl.m_pclTable->xHDebloqueNumEnr(cl.m_pclAcces, 1);
   ASSERT_NO_FATAL_FAILURE(DonneSignal(sSignal + "2"));
@@ -500,7 +500,8 @@ TEST_F(EcritureProcessus, AKilledWriterLosesNothingAcknowledgedAndLeavesItsTrans
           const std::wstring s = e.pszGetDebugMessage();
           ADD_FAILURE() << "error " << e.nGetUserErrorCode() << " " << std::string(s.begin(), s.end());
         }
-      });
+      },
+      1);
   EXPECT_FALSE(clCrash.tabRapports().empty());
   std::printf("index rebuilt after %d of the rounds\n", nReconstructions);
 }

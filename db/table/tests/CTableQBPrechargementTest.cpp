@@ -87,7 +87,7 @@ TEST_F(PrechargementTableLocale, APreloadWarmsTheRecordsAndTheKeyAndRefusesAnUnk
   ASSERT_EQ(m_pclTable->tabGetBTrees().size(), 1u);
   m_pclTable->vPreLoad(m_pclAcces, L"*");
   CBTree* pclArbre = m_pclTable->tabGetBTrees()[0].get();
-  for (int i = 0; i < 5000 && (!pclArbre->bPreloadFinished() || m_pclTable->pclGetFic()->bPreLoadRunning()); ++i)
+  for (int i = 0; i < 60000 && (!pclArbre->bPreloadFinished() || m_pclTable->pclGetFic()->bPreLoadRunning()); ++i)
     ::usleep(1000);
   EXPECT_TRUE(pclArbre->bPreloadFinished());
   EXPECT_GT(pclArbre->nGetPreloadedBytes(), 0u);

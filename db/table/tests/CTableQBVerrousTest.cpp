@@ -167,10 +167,10 @@ TEST_F(VerrousTableLocale, AnotherProcessSeesTheLocks) {
       cl.xHOuvre(&clAcces, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, 0);
       if (eMode == 1031) (void)cl.xeHBloqueNumEnr(&clAcces, 2, CLocks::LT_W);
       CProcessusEnfant::Rapporte(1);
-      ::sleep(30);
+      for (;;) ::pause();  // until the parent kills it
       return 0;
     });
-    ASSERT_TRUE(clEnfant.bAttendRapports(1, 10000)) << eMode;
+    ASSERT_TRUE(clEnfant.bAttendRapports(1, 120000)) << eMode;
     CTableQB& cl = *m_pclTable;
     // The record the other process holds, or every record of a file it
     // keeps to itself, is refused; with several users the others are free.

@@ -300,6 +300,28 @@ TEST_F(OuvertureParNom, ThreadsAndContextsOpeningOneNameShareOneTable) {
   EXPECT_EQ(m_pclManager->nGetNbAnalyses(), 1);
 }
 
+// Another context opening the analysis frees none of the descriptions a
+// context holds from it; a context opening it again alone has them made again.
+TEST_F(OuvertureParNom, AContextOpeningASharedAnalysisLeavesTheOthersDescriptions) {
+  CTableManager* pclA = pclNouveauContexte();
+  const CTableDesc* pclDesc = pclA->xpclGetTableDesc(L"Client", nullptr);
+  CAnalysis* pclAnalyse = pclA->pclGetAnalysis();
+  const int nCaches = pclAnalyse->nGetNbTableDescCache(true);
+  ASSERT_GT(nCaches, 0);
+  CTableManager* pclB = pclNouveauContexte();
+  ASSERT_EQ(pclB->pclGetAnalysis(), pclAnalyse);
+  EXPECT_EQ(pclAnalyse->nGetNbTableDescCache(true), nCaches);
+  EXPECT_STREQ(pclDesc->pszGetLogicalName(), L"Client");
+  // Held by A again from a context of its own, still shared.
+  pclA->xOpenAnalysis(m_clDossier.W(L"a.vjd").c_str(), nullptr, nullptr, nullptr);
+  EXPECT_EQ(pclAnalyse->nGetNbTableDescCache(true), nCaches);
+  EXPECT_STREQ(pclDesc->pszGetLogicalName(), L"Client");
+  pclB->CloseCurrentAnalysis();
+  pclA->xOpenAnalysis(m_clDossier.W(L"a.vjd").c_str(), nullptr, nullptr, nullptr);
+  ASSERT_EQ(pclA->pclGetAnalysis(), pclAnalyse);
+  EXPECT_EQ(pclAnalyse->nGetNbTableDescCache(true), 0);
+}
+
 TEST_F(OuvertureParNom, ClosingTheAnalysisClosesWhatItOpened) {
   CTableManager* pclTM = pclNouveauContexte();
   CDataAccess* pcl = pclTM->xpclGetUserDataAccess(L"Client", 0, nullptr, 0, 0, 0);
