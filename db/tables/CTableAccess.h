@@ -63,6 +63,14 @@ class CTableAccess : public CDataAccess {
   virtual void vxConstructor(CTable* pclTable, int nRecordKind);
   // Binds the access to another table (nothing when it is the bound one).
   void xSetTable(CTable* pclTable, bool bGardeDescription);
+  // Binds the access to the shared table of its logical name, found or
+  // opened by the context's table manager (the mode -1 is the access's,
+  // else read-write); the table manager's temporary reference is given
+  // back, also when the binding fails.
+  virtual void _vxRedefineTable(bool bCheck, const wchar_t* pszPassword, int eAcces, bool bLireDescription,
+                                bool bGardeDescription, const wchar_t* pszRepertoire);
+  // Binds an unbound access (the parameters' password, the mode given).
+  void xDefineTable() { (void)__xpclTableLiee(IXStream::ACCESS_AUCUN); }
   CTable* pclGetTable() const { return m_pclTable; }
   // The cache mode of the table-manager reference the access holds.
   void SetCacheMode(int n) { m_nCacheMode = n; }
@@ -435,6 +443,9 @@ class CTableAccess : public CDataAccess {
   void SetSavedFilterItem(CItemData* pcl) { m_pclItemFiltreSauve = pcl; }
 
  private:
+  // The table, the access bound first when it is not (mode as for
+  // _vxRedefineTable).
+  CTable* __xpclTableLiee(int eAcces);
   void __Etat(u8 by, bool b) { m_byEtat = static_cast<u8>(b ? (m_byEtat | by) : (m_byEtat & ~by)); }
   static void __Remplace(CRecord** pp, CRecord* pcl);
   static CRecordQB* __xpclClone(const CRecord* pcl, u32 nFlags);
@@ -465,6 +476,9 @@ class CTableAccess : public CDataAccess {
   // in its order and carries a new active filter; the key's name.
   std::wstring __xAdopteFiltreSQL(ISQLFilter* piFiltre);
   CItemData* __xpclCleRequete(const wchar_t* pszCle, unsigned nPoint) const;
+  // The first interval of the SQL filter's current range becomes a plain
+  // filter on the parse key (nothing without an interval).
+  void __xFiltrePremierIntervalle(ISQLFilter* piFiltre, const CXYString<wchar_t>& sCondition);
   u32 __nTailleBorne(CItemData* pclCle, const void* p, int n) const;
 
   CTable* m_pclTable = nullptr;           // one table-manager reference while bound

@@ -27,7 +27,7 @@ void CTableAccess::vxActivateMemoFile() {
 
 void CTableAccess::_xHOuvre(int eAcces, u64 nOptions, const wchar_t* pszPassword) {
   CDataAccess::CSection cs(this);
-  if (m_pclTable == nullptr) xThrowError(29, 59, kQB_ERREUR_GPF);
+  if (m_pclTable == nullptr) _vxRedefineTable(true, pszPassword, eAcces, true, false, nullptr);
   __xItemValuesAtOpening();
   const auto e = static_cast<IXStream::eACCESS>(eAcces);
   m_pclTable->xHOuvre(this, e, pszPassword, static_cast<u32>(nOptions) | kTABLEACCESS_VERIF_MOT_DE_PASSE);
@@ -77,7 +77,8 @@ bool CTableAccess::vbNeedOpen(int eVoulu, bool bAuto) const {
 
 void CTableAccess::xHCreationSiInexistant(const CCreateParameters& stParametres) {
   CDataAccess::CSection cs(this);
-  if (m_pclTable == nullptr) xThrowError(29, 60, kQB_ERREUR_GPF);
+  if (m_pclTable == nullptr)
+    _vxRedefineTable(true, stParametres.pszPassword, stParametres.eAccess, true, false, nullptr);
   __xItemValuesAtOpening();
   m_pclTable->xHCreationSiInexistant(this, stParametres);
   SetAccess(stParametres.eAccess);
