@@ -1,0 +1,136 @@
+// A table access left without its shared table binds again on the first
+// operation that needs it: the context's table manager finds the table of
+// its logical name (or opens it on its files) and gives its temporary
+// reference back; a name no analysis knows leaves the access unbound.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "db/access/CDataAccess.h"
+#include "db/context/CContext.h"
+#include "db/manager/CQBManager.h"
+#include "db/module/ModuleBase7.h"
+#include "db/table/CTable.h"
+#include "db/tables/CTableAccess.h"
+#include "db/tablemanager/CTableManager.h"
+#include "tests/support/DossierTemporaire.h"
+#include "tests/support/assembleur/analyse/EcrivainAnalyse.h"
+#include "util/errors/CXError.h"
+#include "util/files/IXStream.h"
+
+namespace vj {
+
+namespace {
+
+constexpr const char* kTALT_ANALYSE =
+    "analyse A generation=1\n"
+    "table Client id=1 guid=G1 abr=CL physique=client typebase=100\n"
+    "rubrique Client Nom id=12 type=2 taille=10 cle=2\n"
+    "rubrique Client Ville id=13 type=2 taille=20\n";
+
+unsigned TALT_nErreur(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const CXError& cl) {
+    return cl.nGetUserErrorCode();
+  }
+  return 0;
+}
+
+class LiaisonTableAccess : public testing::Test {
+ protected:
+  LiaisonTableAccess() { gpclQBManager = m_pclManager.get(); }
+  ~LiaisonTableAccess() override {
+    m_pclContexte.reset();
+    gpclQBManager = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(m_clDossier.bCree());
+    test::SErreurAnalyse err;
+    ASSERT_TRUE(test::bEcritFichierAnalyse(kTALT_ANALYSE, m_clDossier.W(L"a.vjd"), &err))
+        << err.nLigne << ": " << err.sMessage;
+    m_pclContexte = std::make_unique<CContext>(1u);
+    m_pclContexte->FixeAutoCreateMode(true);
+    m_pclTM = m_pclContexte->pclGetTableManager();
+    m_pclTM->pclGetDefaultParameters()->xSetDirectory(m_clDossier.wChemin().c_str(), false);
+    m_pclTM->xOpenAnalysis(m_clDossier.W(L"a.vjd").c_str(), nullptr, nullptr, nullptr);
+    CDataAccess* pcl = m_pclTM->xpclGetUserDataAccess(L"Client", 1, nullptr, 1, 0, 0);
+    pcl->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+    m_pclAcces = pcl->vpclCastToTableAccess();
+    ASSERT_NE(m_pclAcces, nullptr);
+  }
+  void Ajoute(const char* psz) {
+    CRecord* pcl = m_pclAcces->vpclGetCurrentRecord();
+    std::memset((*pcl)[0], 0, pcl->nGetDataSize());
+    std::memcpy((*pcl)[0], psz, std::strlen(psz));
+    m_pclAcces->xHAjoute(0);
+  }
+  std::string Nom() const {
+    const char* p = reinterpret_cast<const char*>((*m_pclAcces->vpclGetCurrentRecord())[0]);
+    return std::string(p, strnlen(p, 10));
+  }
+
+  test::CDossierTemporaire m_clDossier;
+  std::unique_ptr<CQBManager> m_pclManager = std::make_unique<CQBManager>();
+  std::unique_ptr<CContext> m_pclContexte;
+  CTableManager* m_pclTM = nullptr;
+  CTableAccess* m_pclAcces = nullptr;
+};
+
+}  // namespace
+
+TEST_F(LiaisonTableAccess, AnUnboundAccessBindsToItsNamesTableOnTheFirstOperation) {
+  Ajoute("MARTIN");
+  Ajoute("DUPONT");
+  CTable* pclTable = m_pclAcces->pclGetTable();
+  ASSERT_NE(pclTable, nullptr);
+  const int nReferences = pclTable->nGetRefQBManager();
+
+  // A read by number binds the access to the same shared table again.
+  m_pclAcces->xSetTable(nullptr, true);
+  EXPECT_EQ(m_pclAcces->pclGetTable(), nullptr);
+  m_pclAcces->xHLit(2, 1, 0, false);
+  EXPECT_EQ(m_pclAcces->pclGetTable(), pclTable);
+  EXPECT_EQ(Nom(), "DUPONT");
+  // The table manager's temporary reference went back: only the access's
+  // own came with it.
+  EXPECT_EQ(pclTable->nGetRefQBManager(), nReferences);
+
+  // So do a browse, a write and a filter.
+  m_pclAcces->xSetTable(nullptr, true);
+  m_pclAcces->xHLitxxx(L"Nom", CTable::PARSE_PREMIER, 1, CTableAccess::kOPT_LIRE);
+  EXPECT_EQ(m_pclAcces->pclGetTable(), pclTable);
+  EXPECT_EQ(Nom(), "DUPONT");
+  m_pclAcces->xSetTable(nullptr, true);
+  Ajoute("DURAND");
+  EXPECT_EQ(m_pclAcces->pclGetTable(), pclTable);
+  m_pclAcces->xHLit(3, 1, 0, false);
+  EXPECT_EQ(Nom(), "DURAND");
+  m_pclAcces->xSetTable(nullptr, true);
+  EXPECT_EQ(m_pclAcces->xpzHFiltre(L"Nom", "DU", 2, true, "DU", 2, true, nullptr, 0), L"Nom");
+  EXPECT_EQ(m_pclAcces->pclGetTable(), pclTable);
+  m_pclAcces->xSetTable(nullptr, true);
+  m_pclAcces->xDefineTable();
+  EXPECT_EQ(m_pclAcces->pclGetTable(), pclTable);
+  EXPECT_EQ(pclTable->nGetRefQBManager(), nReferences);
+}
+
+TEST_F(LiaisonTableAccess, ANameNoAnalysisKnowsLeavesTheAccessUnbound) {
+  CDataAccessParameters* pclParametres = m_pclTM->xpclGetDataAccessParameters(L"Rien", nullptr, true, true);
+  auto* pcl = new CTableAccess(L"Rien", pclParametres, m_pclContexte.get(), 0);
+  EXPECT_EQ(TALT_nErreur([&] { pcl->xHLit(1, 1, 0, false); }), 70117u);
+  EXPECT_EQ(pcl->pclGetTable(), nullptr);
+  EXPECT_EQ(TALT_nErreur([&] { pcl->xDefineTable(); }), 70117u);
+  EXPECT_EQ(pcl->pclGetTable(), nullptr);
+  delete pcl;
+  // Without a context there is no table manager to ask.
+  auto* pclSeul = new CTableAccess(L"Client", pclParametres, nullptr, 0);
+  EXPECT_NE(TALT_nErreur([&] { pclSeul->xDefineTable(); }), 0u);
+  EXPECT_EQ(pclSeul->pclGetTable(), nullptr);
+  delete pclSeul;
+}
+
+}  // namespace vj
