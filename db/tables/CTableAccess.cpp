@@ -116,6 +116,8 @@ void CTableAccess::_vxRedefineTable(bool bCheck, const wchar_t* pszPassword, int
       pszGetName(), bCheck ? 1 : 0, pszRepertoire, pszPassword, bLireDescription ? 1 : 0, 0, nCache);
   try {
     xSetTable(pclTable, bGardeDescription);
+    // The context counts the tables its accesses hold.
+    pclContexte->pclGetTableManager()->xAddRefTableByContext(pclTable);
   } catch (...) {
     CTableManager::ReleaseTable(pclTable, nCache);
     throw;

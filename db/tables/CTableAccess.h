@@ -69,8 +69,26 @@ class CTableAccess : public CDataAccess {
   // back, also when the binding fails.
   virtual void _vxRedefineTable(bool bCheck, const wchar_t* pszPassword, int eAcces, bool bLireDescription,
                                 bool bGardeDescription, const wchar_t* pszRepertoire);
-  // Binds an unbound access (the parameters' password, the mode given).
+  // Binds an unbound access (the parameters' password, its own mode).
   void xDefineTable() { (void)__xpclTableLiee(IXStream::ACCESS_AUCUN); }
+  // Whether the table is open for the access (false unbound).
+  bool vbIsOpen();
+  // Closes the table for the access and leaves it unbound (nothing when it
+  // is); with bReset its keys are put out of range and forget their
+  // searches and filters, its filters are released and its user locks
+  // removed. The next operation that needs the table binds it again.
+  void xHFerme(bool bReset, bool bCache);
+  virtual void _vxInitParameters(bool bReset);
+  // The table closes for the access, which forgets it; the table manager
+  // gives back the table and the description of the name. A failed close
+  // keeps the access bound.
+  void _ReleaseTable(bool bCache);
+  // The parameters take the password (empty: none), and the bound table.
+  void xHPasse(const wchar_t* pszPassword);
+  // Locks record n (0: the original's; 70403 without one) with a lock type,
+  // or unlocks it for type 0; 70412 when it does not exist.
+  void xHBloqueNumEnr(i64 n, int eType);
+  void xHDebloqueNumEnr(i64 n);
   CTable* pclGetTable() const { return m_pclTable; }
   // The cache mode of the table-manager reference the access holds.
   void SetCacheMode(int n) { m_nCacheMode = n; }

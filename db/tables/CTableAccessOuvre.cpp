@@ -1,10 +1,19 @@
 // A table access opens its table's files, or creates them when missing.
 #include "db/tables/CTableAccess.h"
 
+#include "db/access/CDataAccessParameters.h"
+#include "db/context/CContext.h"
+#include "db/items/CItemData.h"
+#include "db/items/CLastItem.h"
+#include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
-#include "util/files/IXStream.h"
+#include "db/manager/CQBManager.h"
+#include "db/module/ModuleBase7.h"
 #include "db/table/CTable.h"
 #include "db/table/CTableQB.h"
+#include "db/tablemanager/CTableManager.h"
+#include "util/files/CXException_EOF.h"
+#include "util/files/IXStream.h"
 
 namespace vj {
 
@@ -84,5 +93,98 @@ void CTableAccess::xHCreationSiInexistant(const CCreateParameters& stParametres)
   SetAccess(stParametres.eAccess);
   SetOpenedAutomatically(false);
 }
+
+bool CTableAccess::vbIsOpen() {
+  CDataAccess::CSection cs(this);
+  return m_pclTable != nullptr && m_pclTable->bIsOpen(this);
+}
+
+void CTableAccess::xHFerme(bool bReset, bool bCache) {
+  CDataAccess::CSection cs(this);
+  SetOpenedAutomatically(false);
+  if (m_pclTable == nullptr) return;
+  _vxInitParameters(bReset);
+  _ReleaseTable(bCache);
+}
+
+void CTableAccess::_vxInitParameters(bool bReset) {
+  CDataAccess::CSection cs(this);
+  if (m_pclTable == nullptr || !bReset) return;
+  for (u32 i = 0; i < nGetNumItemData(); ++i) {
+    if (CLastItem* pcl = pclGetNItemData(i)->pclGetLastItem(); pcl != nullptr) pcl->vSetHEndehors();
+  }
+  ReleaseFilter(true);
+  for (u32 i = 0; i < nGetNumItemData(); ++i) {
+    CItemData* pclItem = pclGetNItemData(i);
+    if (CLastItem* pcl = pclItem->pclGetLastItem(); pcl != nullptr) {
+      pcl->vForgetSearch();
+      pcl->ForgetFilter();
+    }
+    pclItem->SetKeyInUse(false);
+    pclItem->SetBoundFilterMarks(false, false);
+  }
+  m_pclTable->xDeleteAllLocks(this, 1);
+}
+
+void CTableAccess::_ReleaseTable(bool bCache) {
+  CTable* pclTable = m_pclTable;
+  if (pclTable == nullptr) return;
+  const int nCache = _eGetCacheTableOption(bCache);
+  // The table outlives the access's hold by a temporary one.
+  if (gpclQBManager != nullptr) {
+    gpclQBManager->AddRefQBManager(pclTable, nCache);
+  } else {
+    pclTable->_AddRefQBManager(nCache);
+  }
+  // The table's close gives up the access's hold, in the context's count
+  // and the engine manager's.
+  CContext* pclContexte = vpclGetContext();
+  CTableManager* pclTM = pclContexte != nullptr ? pclContexte->pclGetTableManager() : nullptr;
+  try {
+    if (auto* pclQB = dynamic_cast<CTableQB*>(pclTable)) {
+      pclQB->xHFerme(this, nCache);
+    } else {
+      (void)pclTable->bRelease(pclTM, this, nullptr, nCache);
+    }
+  } catch (...) {
+    CTableManager::ReleaseTable(pclTable, nCache);
+    throw;
+  }
+  m_pclTable = nullptr;
+  m_byEtat |= kETAT_MODE_NON_FIXE;
+  if (pclTM == nullptr) {
+    CTableManager::ReleaseTable(pclTable, nCache);
+    return;
+  }
+  pclTM->ReleaseTableAndDescription(pclTable, pszGetName(), true, nCache);
+}
+
+void CTableAccess::xHPasse(const wchar_t* pszPassword) {
+  CDataAccess::CSection cs(this);
+  const wchar_t* psz = pszPassword != nullptr && *pszPassword != 0 ? pszPassword : nullptr;
+  if (CDataAccessParameters* pcl = pclGetParameters(); pcl != nullptr) pcl->xSetPassword(psz, true, true);
+  if (auto* pclQB = dynamic_cast<CTableQB*>(m_pclTable)) pclQB->xHPasse(this, psz);
+}
+
+void CTableAccess::xHBloqueNumEnr(i64 n, int eType) {
+  CDataAccess::CSection cs(this);
+  const i64 nEnr = _xllGetRealRecNum(n);
+  auto* pclQB = dynamic_cast<CTableQB*>(__xpclTableLiee(IXStream::ACCESS_AUCUN));
+  if (pclQB == nullptr) xThrowError(29, 61, kQB_ERREUR_GPF);
+  try {
+    // A record beyond the file is no record to lock.
+    if (nEnr < 1) throw CXException_EOF(nullptr);
+    (void)pclQB->xeHEtat(this, nEnr, 0);
+    if (eType != 0) {
+      (void)pclQB->xeHBloqueNumEnr(this, nEnr, eType);
+    } else {
+      pclQB->xHDebloqueNumEnr(this, nEnr);
+    }
+  } catch (CXException_EOF&) {
+    xThrowError(29, eType != 0 ? 29 : 30, 70412, static_cast<long long>(nEnr), pszGetName());
+  }
+}
+
+void CTableAccess::xHDebloqueNumEnr(i64 n) { xHBloqueNumEnr(n, 0); }
 
 }  // namespace vj

@@ -133,4 +133,52 @@ TEST_F(LiaisonTableAccess, ANameNoAnalysisKnowsLeavesTheAccessUnbound) {
   delete pclSeul;
 }
 
+TEST_F(LiaisonTableAccess, ACloseLeavesTheAccessUnboundAndAnOpenBindsItAgain) {
+  Ajoute("MARTIN");
+  m_pclAcces->xHLit(1, 1, 0, false);
+  m_pclAcces->xpzHFiltre(L"Nom", "M", 1, true, "N", 1, true, nullptr, 0);
+  CTable* pclAvant = m_pclAcces->pclGetTable();
+  EXPECT_TRUE(m_pclAcces->vbIsOpen());
+  EXPECT_EQ(m_pclTM->dwGetRefTableByContext(pclAvant), 1u);
+
+  // With a reset the filters go too; the last hold of the shared table
+  // goes with the access's.
+  m_pclAcces->xHFerme(true, false);
+  EXPECT_EQ(m_pclAcces->pclGetTable(), nullptr);
+  EXPECT_FALSE(m_pclAcces->vbIsOpen());
+  EXPECT_EQ(m_pclAcces->pclGetFilterItem(), nullptr);
+  EXPECT_NE(m_pclAcces->byGetState() & CTableAccess::kETAT_MODE_NON_FIXE, 0);
+  EXPECT_EQ(m_pclTM->dwGetRefTableByContext(pclAvant), 0u);
+  EXPECT_EQ(m_pclManager->nGetNbTables(), 0u);
+  m_pclAcces->xHFerme(true, false);  // unbound: nothing
+
+  // The open binds first, on the table of the name made again.
+  m_pclAcces->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+  CTable* pclApres = m_pclAcces->pclGetTable();
+  ASSERT_NE(pclApres, nullptr);
+  EXPECT_TRUE(m_pclAcces->vbIsOpen());
+  EXPECT_EQ(m_pclManager->nGetNbTables(), 1u);
+  EXPECT_EQ(m_pclTM->dwGetRefTableByContext(pclApres), 1u);
+  m_pclAcces->xHLit(1, 1, 0, false);
+  EXPECT_EQ(Nom(), "MARTIN");
+}
+
+TEST_F(LiaisonTableAccess, LockingARecordNeedsOneThatExists) {
+  Ajoute("MARTIN");
+  CDataAccess* pclNouveau = m_pclTM->xpclGetNewDataAccess(L"Client", 0, nullptr, nullptr, 0, 0, 0);
+  CTableAccess* pcl = pclNouveau->vpclCastToTableAccess();
+  ASSERT_NE(pcl, nullptr);
+  pcl->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+  EXPECT_EQ(TALT_nErreur([&] { pcl->xHBloqueNumEnr(0, 2); }), 70403u);
+  EXPECT_EQ(TALT_nErreur([&] { pcl->xHBloqueNumEnr(5, 2); }), 70412u);
+  EXPECT_EQ(TALT_nErreur([&] { pcl->xHDebloqueNumEnr(5); }), 70412u);
+  EXPECT_EQ(TALT_nErreur([&] { pcl->xHBloqueNumEnr(1, 2); }), 0u);
+  EXPECT_EQ(TALT_nErreur([&] { pcl->xHDebloqueNumEnr(1); }), 0u);
+  // Record 0 is the original record's.
+  m_pclAcces->xHLit(1, 1, 0, false);
+  EXPECT_EQ(TALT_nErreur([&] { m_pclAcces->xHBloqueNumEnr(0, 3); }), 0u);
+  EXPECT_EQ(TALT_nErreur([&] { m_pclAcces->xHBloqueNumEnr(0, 0); }), 0u);
+  m_pclTM->CloseDataAccess(pclNouveau);
+}
+
 }  // namespace vj
