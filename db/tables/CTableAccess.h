@@ -29,6 +29,7 @@ class CHashRecNumPtr;
 class CRecordedPosition;
 class CRecordedPositionList;
 class CTable;
+class CTableQB;
 
 class CTableAccess : public CDataAccess {
  public:
@@ -89,6 +90,31 @@ class CTableAccess : public CDataAccess {
   // or unlocks it for type 0; 70412 when it does not exist.
   void xHBloqueNumEnr(i64 n, int eType);
   void xHDebloqueNumEnr(i64 n);
+  // The whole file: the access's user and transaction locks dropped first
+  // (transaction locks kept for later), then the file locked; the lock
+  // type held before.
+  int xeHBloqueFichier(int eType, u64 nOptions);
+  void xHDebloqueFichier(u64 nOptions);
+  void xDeleteAllLocks(int eMode);
+  // Crossed-out records become deleted ones.
+  void xHLibere();
+  void xHInterditModif();
+  void xHFinInterditModif();
+  // Whether the table would index automatically past nSeuil records; any
+  // failure answers false.
+  bool vbAutoIndexing(i64 nSeuil);
+  // Properties of the table, the access bound first: a binding that fails
+  // with an engine error reports it into pclErreur (when given); any
+  // failure answers false.
+  bool vbGetPropTableGUID(int nIndice, CAny* pclValeur, CXError* pclErreur);
+  bool vbGetPropAnalysisGUID(int nIndice, CAny* pclValeur, CXError* pclErreur);
+  bool vbGetPropReplicationDirectory(int nIndice, CAny* pclValeur, CXError* pclErreur);
+  bool vbGetPropGenerationNumber(int nIndice, CAny* pclValeur, CXError* pclErreur);
+  bool vbGetPropDirectory(int nIndice, CAny* pclValeur, CXError* pclErreur);
+  bool vbGetPropFile(int nIndice, CAny* pclValeur, CXError* pclErreur);
+  bool vbGetPropPasswordProtected(int nIndice, CAny* pclValeur, CXError* pclErreur);
+  // Whether the result is completely filled (state bit 2); true.
+  bool vbGetPropFillTerminated(int nIndice, CAny* pclValeur, CXError* pclErreur);
   CTable* pclGetTable() const { return m_pclTable; }
   // The cache mode of the table-manager reference the access holds.
   void SetCacheMode(int n) { m_nCacheMode = n; }
@@ -464,6 +490,10 @@ class CTableAccess : public CDataAccess {
   // The table, the access bound first when it is not (mode as for
   // _vxRedefineTable).
   CTable* __xpclTableLiee(int eAcces);
+  CTableQB* __xpclTableQB();
+  // Binds for a property getter: false (the engine's error copied) when
+  // the binding fails.
+  bool __bLiePropriete(CXError* pclErreur);
   void __Etat(u8 by, bool b) { m_byEtat = static_cast<u8>(b ? (m_byEtat | by) : (m_byEtat & ~by)); }
   static void __Remplace(CRecord** pp, CRecord* pcl);
   static CRecordQB* __xpclClone(const CRecord* pcl, u32 nFlags);

@@ -4,6 +4,8 @@
 #include "db/access/CDataAccessParameters.h"
 #include "db/context/CContext.h"
 #include "db/items/CItemData.h"
+#include "util/any/CAny.h"
+#include "util/errors/CXError.h"
 #include "db/items/CLastItem.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
@@ -186,5 +188,102 @@ void CTableAccess::xHBloqueNumEnr(i64 n, int eType) {
 }
 
 void CTableAccess::xHDebloqueNumEnr(i64 n) { xHBloqueNumEnr(n, 0); }
+
+CTableQB* CTableAccess::__xpclTableQB() {
+  auto* pcl = dynamic_cast<CTableQB*>(__xpclTableLiee(IXStream::ACCESS_AUCUN));
+  if (pcl == nullptr) xThrowError(29, 62, kQB_ERREUR_GPF);
+  return pcl;
+}
+
+int CTableAccess::xeHBloqueFichier(int eType, u64 /*nOptions*/) {
+  CDataAccess::CSection cs(this);
+  CTableQB* pcl = __xpclTableQB();
+  pcl->xDeleteAllLocks(this, 11);
+  return pcl->xeHBloqueFichier(this, eType);
+}
+
+void CTableAccess::xHDebloqueFichier(u64 /*nOptions*/) {
+  CDataAccess::CSection cs(this);
+  __xpclTableQB()->xHDebloqueFichier(this);
+}
+
+void CTableAccess::xDeleteAllLocks(int eMode) {
+  CDataAccess::CSection cs(this);
+  __xpclTableLiee(IXStream::ACCESS_AUCUN)->xDeleteAllLocks(this, eMode);
+}
+
+void CTableAccess::xHLibere() {
+  CDataAccess::CSection cs(this);
+  __xpclTableQB()->xHLibere(this);
+}
+
+void CTableAccess::xHInterditModif() {
+  CDataAccess::CSection cs(this);
+  __xpclTableLiee(IXStream::ACCESS_AUCUN)->xHInterditModif(this, false);
+}
+
+void CTableAccess::xHFinInterditModif() {
+  CDataAccess::CSection cs(this);
+  __xpclTableLiee(IXStream::ACCESS_AUCUN)->xHFinInterditModif(this);
+}
+
+bool CTableAccess::vbAutoIndexing(i64 nSeuil) {
+  try {
+    CDataAccess::CSection cs(this);
+    return __xpclTableLiee(IXStream::ACCESS_LECTURE_ECRITURE)->vxbAutoIndexing(this, nSeuil);
+  } catch (...) {
+    return false;
+  }
+}
+
+bool CTableAccess::__bLiePropriete(CXError* pclErreur) {
+  try {
+    return __xpclTableLiee(IXStream::ACCESS_AUCUN) != nullptr;
+  } catch (const CXError& e) {
+    if (pclErreur != nullptr) *pclErreur = e;
+  } catch (...) {
+  }
+  return false;
+}
+
+#define TABLEACCESSOUVRE_PROPRIETE(NOM)                                            \
+  bool CTableAccess::NOM(int nIndice, CAny* pclValeur, CXError* pclErreur) {       \
+    CDataAccess::CSection cs(this);                                                \
+    if (!__bLiePropriete(pclErreur)) return false;                                 \
+    try {                                                                          \
+      return m_pclTable->NOM(this, nIndice, pclValeur, pclErreur);                 \
+    } catch (...) {                                                                \
+      return false;                                                                \
+    }                                                                              \
+  }
+TABLEACCESSOUVRE_PROPRIETE(vbGetPropTableGUID)
+TABLEACCESSOUVRE_PROPRIETE(vbGetPropAnalysisGUID)
+TABLEACCESSOUVRE_PROPRIETE(vbGetPropReplicationDirectory)
+TABLEACCESSOUVRE_PROPRIETE(vbGetPropGenerationNumber)
+TABLEACCESSOUVRE_PROPRIETE(vbGetPropDirectory)
+TABLEACCESSOUVRE_PROPRIETE(vbGetPropFile)
+#undef TABLEACCESSOUVRE_PROPRIETE
+
+bool CTableAccess::vbGetPropPasswordProtected(int /*nIndice*/, CAny* pclValeur, CXError* pclErreur) {
+  CDataAccess::CSection cs(this);
+  if (!__bLiePropriete(pclErreur)) return false;
+  CContext* pclContexte = vpclGetContext();
+  try {
+    return m_pclTable->vbGetPropPasswordProtected(this, pclContexte != nullptr ? pclContexte->piGetVM() : nullptr,
+                                                  pclValeur, pclErreur);
+  } catch (...) {
+    return false;
+  }
+}
+
+bool CTableAccess::vbGetPropFillTerminated(int /*nIndice*/, CAny* pclValeur, CXError* /*pclErreur*/) {
+  if (pclValeur != nullptr) {
+    pclValeur->__SetType(1);
+    const i32 n = vbFillTerminated() ? 1 : 0;  // a boolean holds 4 bytes
+    pclValeur->pclGetKind()->SetValue(&n);
+    pclValeur->SetFlags(0);
+  }
+  return true;
+}
 
 }  // namespace vj

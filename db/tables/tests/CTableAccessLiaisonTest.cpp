@@ -12,12 +12,16 @@
 #include "db/access/CDataAccess.h"
 #include "db/context/CContext.h"
 #include "db/manager/CQBManager.h"
+#include "db/module/CXErrorModule7.h"
 #include "db/module/ModuleBase7.h"
 #include "db/table/CTable.h"
 #include "db/tables/CTableAccess.h"
 #include "db/tablemanager/CTableManager.h"
 #include "tests/support/DossierTemporaire.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/ValeursAny.h"
 #include "tests/support/assembleur/analyse/EcrivainAnalyse.h"
+#include "util/any/CAny.h"
 #include "util/errors/CXError.h"
 #include "util/files/IXStream.h"
 
@@ -179,6 +183,41 @@ TEST_F(LiaisonTableAccess, LockingARecordNeedsOneThatExists) {
   EXPECT_EQ(TALT_nErreur([&] { m_pclAcces->xHBloqueNumEnr(0, 3); }), 0u);
   EXPECT_EQ(TALT_nErreur([&] { m_pclAcces->xHBloqueNumEnr(0, 0); }), 0u);
   m_pclTM->CloseDataAccess(pclNouveau);
+}
+
+TEST_F(LiaisonTableAccess, FileLocksAndPropertiesBindTheAccessFirst) {
+  test::CFakeStrMemAlloc clMemoire;
+  test::CInstalleStrMemAlloc clAlloc(&clMemoire);
+  Ajoute("MARTIN");
+  CTable* pclTable = m_pclAcces->pclGetTable();
+  m_pclAcces->xSetTable(nullptr, true);
+  CAny cl;
+  _CXErrorModule7 e;
+  ASSERT_TRUE(m_pclAcces->vbGetPropFile(0, &cl, &e));
+  EXPECT_EQ(m_pclAcces->pclGetTable(), pclTable);
+  EXPECT_EQ(std::wstring(test::ChaineW(cl).pszGet()), L"client");
+  // What the table refuses it reports itself.
+  EXPECT_FALSE(m_pclAcces->vbGetPropGenerationNumber(0, &cl, &e));
+  EXPECT_NE(e.nGetUserErrorCode(), 0u);
+  ASSERT_TRUE(m_pclAcces->vbGetPropFillTerminated(0, &cl, &e));
+  int n = 0;
+  ASSERT_EQ(cl.nGetINT(&n), 0);
+  EXPECT_EQ(n, 1);
+
+  m_pclAcces->xSetTable(nullptr, true);
+  EXPECT_EQ(TALT_nErreur([&] { (void)m_pclAcces->xeHBloqueFichier(3, 0); }), 0u);
+  EXPECT_EQ(m_pclAcces->pclGetTable(), pclTable);
+  EXPECT_EQ(TALT_nErreur([&] { m_pclAcces->xHDebloqueFichier(0); }), 0u);
+
+  // A name no analysis knows: the binding's error, and false.
+  CDataAccessParameters* pclParametres = m_pclTM->xpclGetDataAccessParameters(L"Rien", nullptr, true, true);
+  auto* pclRien = new CTableAccess(L"Rien", pclParametres, m_pclContexte.get(), 0);
+  _CXErrorModule7 eRien;
+  EXPECT_FALSE(pclRien->vbGetPropDirectory(0, &cl, &eRien));
+  EXPECT_EQ(eRien.nGetUserErrorCode(), 70117u);
+  EXPECT_FALSE(pclRien->vbGetPropFile(0, &cl, nullptr));
+  EXPECT_FALSE(pclRien->vbAutoIndexing(10));
+  delete pclRien;
 }
 
 }  // namespace vj
