@@ -84,6 +84,17 @@ class CTableAccess : public CDataAccess {
   // gives back the table and the description of the name. A failed close
   // keeps the access bound.
   void _ReleaseTable(bool bCache);
+  // The table reopens for the access in that mode (share 2); unless the
+  // mode is fixed and bGardeNonFixe is set, the access takes the table's
+  // mode and state bit 0 becomes bGardeNonFixe. A failure closes the access
+  // and passes on.
+  void __xReopen(int eAcces, bool bFlush, bool bGardeNonFixe, const wchar_t* pszPassword);
+  // An open access reopens in the table's mode.
+  void xReOpenSameMode();
+  void vxReOpen(int eAcces, bool bGardeNonFixe);
+  // Each item value whose item is not the description's of its index takes
+  // the Unicode locale of the description's item.
+  void __ReinitItemDataLocale();
   // The parameters take the password (empty: none), and the bound table.
   void xHPasse(const wchar_t* pszPassword);
   // Locks record n (0: the original's; 70403 without one) with a lock type,

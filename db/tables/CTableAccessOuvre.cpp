@@ -3,7 +3,9 @@
 
 #include "db/access/CDataAccessParameters.h"
 #include "db/context/CContext.h"
+#include "db/items/CItem.h"
 #include "db/items/CItemData.h"
+#include "db/tables/CTableDesc.h"
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
 #include "db/items/CLastItem.h"
@@ -92,6 +94,7 @@ void CTableAccess::xHCreationSiInexistant(const CCreateParameters& stParametres)
     _vxRedefineTable(true, stParametres.pszPassword, stParametres.eAccess, true, false, nullptr);
   __xItemValuesAtOpening();
   m_pclTable->xHCreationSiInexistant(this, stParametres);
+  __ReinitItemDataLocale();
   SetAccess(stParametres.eAccess);
   SetOpenedAutomatically(false);
 }
@@ -159,6 +162,47 @@ void CTableAccess::_ReleaseTable(bool bCache) {
     return;
   }
   pclTM->ReleaseTableAndDescription(pclTable, pszGetName(), true, nCache);
+}
+
+void CTableAccess::__xReopen(int eAcces, bool bFlush, bool bGardeNonFixe, const wchar_t* pszPassword) {
+  CDataAccess::CSection cs(this);
+  try {
+    if (pszPassword != nullptr) xHPasse(pszPassword);
+    CTableQB* pcl = __xpclTableQB();
+    pcl->xReopen(this, bFlush, static_cast<IXStream::eACCESS>(eAcces), IXStream::SHARE_AUCUN);
+  } catch (...) {
+    try {
+      xHFerme(false, false);
+    } catch (...) {
+    }
+    throw;
+  }
+  if ((m_byEtat & kETAT_MODE_NON_FIXE) != 0 || !bGardeNonFixe) {
+    m_eAcces = m_pclTable->eGetAccess();
+    __Etat(kETAT_MODE_NON_FIXE, bGardeNonFixe);
+  }
+}
+
+void CTableAccess::xReOpenSameMode() {
+  CDataAccess::CSection cs(this);
+  if (vbIsOpen()) __xReopen(m_pclTable->eGetAccess(), true, (m_byEtat & kETAT_MODE_NON_FIXE) != 0, nullptr);
+}
+
+void CTableAccess::vxReOpen(int eAcces, bool bGardeNonFixe) {
+  CDataAccess::CSection cs(this);
+  SetOpenedAutomatically(false);
+  __xReopen(eAcces, false, bGardeNonFixe, nullptr);
+}
+
+void CTableAccess::__ReinitItemDataLocale() {
+  const CTableDesc* pclDesc = pclGetTableDesc();
+  if (pclDesc == nullptr) return;
+  for (u32 i = 0; i < nGetNumItemData() && static_cast<int>(i) < pclDesc->nGetNumItems(); ++i) {
+    CItem* pclItem = pclGetNItemData(i)->pclGetItem();
+    const CItem* pclDuTable = pclDesc->pclGetItem(static_cast<int>(i));
+    if (pclItem != nullptr && pclDuTable != nullptr && pclItem != pclDuTable)
+      pclItem->SetUnicodeLocale(pclDuTable->pszGetUnicodeLocale());
+  }
 }
 
 void CTableAccess::xHPasse(const wchar_t* pszPassword) {

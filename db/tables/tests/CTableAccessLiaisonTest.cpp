@@ -220,4 +220,32 @@ TEST_F(LiaisonTableAccess, FileLocksAndPropertiesBindTheAccessFirst) {
   delete pclRien;
 }
 
+TEST_F(LiaisonTableAccess, AReopenTakesTheTablesModeUnlessTheModeIsFixed) {
+  Ajoute("MARTIN");
+  CTable* pclTable = m_pclAcces->pclGetTable();
+  // The files were made by the open, which leaves the mode unfixed; an
+  // explicit open on them fixes read-write: a reopen keeping it leaves it.
+  EXPECT_NE(m_pclAcces->byGetState() & CTableAccess::kETAT_MODE_NON_FIXE, 0);
+  m_pclAcces->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+  ASSERT_EQ(m_pclAcces->byGetState() & CTableAccess::kETAT_MODE_NON_FIXE, 0);
+  m_pclAcces->vxReOpen(IXStream::ACCESS_LECTURE, true);
+  EXPECT_EQ(m_pclAcces->veGetAccess(), IXStream::ACCESS_LECTURE_ECRITURE);
+  EXPECT_EQ(pclTable->eGetAccess(), IXStream::ACCESS_LECTURE);
+  // Otherwise the access follows the table, state bit 0 taking the flag.
+  m_pclAcces->vxReOpen(IXStream::ACCESS_LECTURE, false);
+  EXPECT_EQ(m_pclAcces->veGetAccess(), IXStream::ACCESS_LECTURE);
+  EXPECT_EQ(m_pclAcces->byGetState() & CTableAccess::kETAT_MODE_NON_FIXE, 0);
+  m_pclAcces->vxReOpen(IXStream::ACCESS_LECTURE_ECRITURE, false);
+  EXPECT_EQ(m_pclAcces->veGetAccess(), IXStream::ACCESS_LECTURE_ECRITURE);
+  m_pclAcces->xHLit(1, 1, 0, false);
+  EXPECT_EQ(Nom(), "MARTIN");
+  // A reopen that cannot bind fails, the access left unbound.
+  CDataAccessParameters* pclParametres = m_pclTM->xpclGetDataAccessParameters(L"Rien", nullptr, true, true);
+  auto* pclRien = new CTableAccess(L"Rien", pclParametres, m_pclContexte.get(), 0);
+  EXPECT_EQ(TALT_nErreur([&] { pclRien->vxReOpen(IXStream::ACCESS_LECTURE, false); }), 70117u);
+  EXPECT_EQ(pclRien->pclGetTable(), nullptr);
+  pclRien->xReOpenSameMode();  // not open: nothing
+  delete pclRien;
+}
+
 }  // namespace vj
