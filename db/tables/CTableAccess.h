@@ -220,6 +220,11 @@ class CTableAccess : public CDataAccess {
   // An access without item values gets one per item of its description.
   void _xHOuvre(int eAcces, u64 nOptions, const wchar_t* pszPassword) override;
   void xHCreationSiInexistant(const CCreateParameters& stParametres) override;
+  // Creates the table's files (empty) for the access, binding it first
+  // with the parameters' directory; option bit 31 binds only. Saved
+  // positions go out of range; the access takes the table's mode, unfixed.
+  static constexpr u64 kCREATION_LIER_SEULEMENT = 0x80000000ull;
+  void xHCreation(const CCreateParameters& stParametres, const wchar_t* pszReplication);
   void __xItemValuesAtOpening();
   // The local kind opens the memo file for the access.
   void vxActivateMemoFile() override;

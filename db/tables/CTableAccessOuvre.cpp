@@ -99,6 +99,30 @@ void CTableAccess::xHCreationSiInexistant(const CCreateParameters& stParametres)
   SetOpenedAutomatically(false);
 }
 
+void CTableAccess::xHCreation(const CCreateParameters& stParametres, const wchar_t* pszReplication) {
+  CDataAccess::CSection cs(this);
+  SetOpenedAutomatically(false);
+  SetAllSavedPositionsToEndehors();
+  CDataAccessParameters* pclParametres = pclGetParameters();
+  const wchar_t* pszPassword = pclParametres != nullptr ? pclParametres->pszGetPassword() : nullptr;
+  if (m_pclTable == nullptr) {
+    _vxRedefineTable(false, pszPassword, stParametres.eAccess, false, false,
+                     pclParametres != nullptr ? pclParametres->pszGetDirectory() : nullptr);
+  }
+  if (pszPassword != nullptr) xHPasse(pszPassword);
+  if ((stParametres.nOptions & kCREATION_LIER_SEULEMENT) == 0) {
+    // The table takes the parameters' password; the second one only when
+    // they have none.
+    CCreateParameters stCopie = stParametres;
+    stCopie.pszPassword = pszPassword;
+    if (pszPassword != nullptr) stCopie.pszPassword2 = nullptr;
+    m_pclTable->xHCreation(this, stCopie, pszReplication);
+    __ReinitItemDataLocale();
+  }
+  m_eAcces = m_pclTable->eGetAccess();
+  m_byEtat |= kETAT_MODE_NON_FIXE;
+}
+
 bool CTableAccess::vbIsOpen() {
   CDataAccess::CSection cs(this);
   return m_pclTable != nullptr && m_pclTable->bIsOpen(this);

@@ -14,6 +14,7 @@
 #include "db/manager/CQBManager.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ModuleBase7.h"
+#include "db/table/CCreateParameters.h"
 #include "db/table/CTable.h"
 #include "db/tables/CTableAccess.h"
 #include "db/tablemanager/CTableManager.h"
@@ -246,6 +247,28 @@ TEST_F(LiaisonTableAccess, AReopenTakesTheTablesModeUnlessTheModeIsFixed) {
   EXPECT_EQ(pclRien->pclGetTable(), nullptr);
   pclRien->xReOpenSameMode();  // not open: nothing
   delete pclRien;
+}
+
+TEST_F(LiaisonTableAccess, ACreationBindsAClosedAccessAndEmptiesTheFiles) {
+  Ajoute("MARTIN");
+  m_pclAcces->xHFerme(false, false);
+  ASSERT_EQ(m_pclAcces->pclGetTable(), nullptr);
+  // Bit 31 binds only.
+  CCreateParameters st;
+  st.nOptions = CTableAccess::kCREATION_LIER_SEULEMENT;
+  m_pclAcces->xHCreation(st, nullptr);
+  EXPECT_NE(m_pclAcces->pclGetTable(), nullptr);
+  m_pclAcces->xHFerme(false, false);
+  st.nOptions = 0;
+  m_pclAcces->xHCreation(st, nullptr);
+  ASSERT_NE(m_pclAcces->pclGetTable(), nullptr);
+  EXPECT_NE(m_pclAcces->byGetState() & CTableAccess::kETAT_MODE_NON_FIXE, 0);
+  EXPECT_EQ(m_pclAcces->veGetAccess(), m_pclAcces->pclGetTable()->eGetAccess());
+  m_pclAcces->xHLit(1, 1, 0, false);
+  EXPECT_TRUE(m_pclAcces->bGetHEnDehors());
+  Ajoute("DUPONT");
+  m_pclAcces->xHLit(1, 1, 0, false);
+  EXPECT_EQ(Nom(), "DUPONT");
 }
 
 }  // namespace vj
