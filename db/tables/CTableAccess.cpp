@@ -14,6 +14,9 @@
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "db/table/CTable.h"
+#include "db/context/CContext.h"
+#include "db/access/CDataAccessParameters.h"
+#include "db/tablemanager/CTableManager.h"
 #include "db/tables/CHashRecNumPtr.h"
 #include "include/INoeudXML.h"
 #include "include/ISQLFilter.h"
@@ -100,6 +103,35 @@ void CTableAccess::xSetTable(CTable* pclTable, bool bGardeDescription) {
   m_eAcces = pclTable->eGetAccess();
   if (!bGardeDescription || pclGetTableDesc() == nullptr) SetTableDesc(pclTable->pclGetTableDesc());
   (void)pclTable->xeSetMode(nGetContextID(), 0, 0);
+}
+
+void CTableAccess::_vxRedefineTable(bool bCheck, const wchar_t* pszPassword, int eAcces, bool bLireDescription,
+                                    bool bGardeDescription, const wchar_t* pszRepertoire) {
+  if (eAcces == IXStream::ACCESS_AUCUN) eAcces = m_eAcces;
+  if (eAcces == IXStream::ACCESS_AUCUN) eAcces = IXStream::ACCESS_LECTURE_ECRITURE;
+  CContext* pclContexte = vpclGetContext();
+  if (pclContexte == nullptr) xThrowError(kTABLEACCESS_FICHIER, 50, kQB_ERREUR_GPF);
+  const int nCache = _eGetCacheTableOption(m_nCacheMode != 0);
+  CTable* pclTable = pclContexte->pclGetTableManager()->xpclGetTable(
+      pszGetName(), bCheck ? 1 : 0, pszRepertoire, pszPassword, bLireDescription ? 1 : 0, 0, nCache);
+  try {
+    xSetTable(pclTable, bGardeDescription);
+    // The context counts the tables its accesses hold.
+    pclContexte->pclGetTableManager()->xAddRefTableByContext(pclTable);
+  } catch (...) {
+    CTableManager::ReleaseTable(pclTable, nCache);
+    throw;
+  }
+  CTableManager::ReleaseTable(pclTable, nCache);
+}
+
+CTable* CTableAccess::__xpclTableLiee(int eAcces) {
+  if (m_pclTable == nullptr) {
+    const CDataAccessParameters* pclParametres = pclGetParameters();
+    _vxRedefineTable(true, pclParametres != nullptr ? pclParametres->pszGetPassword() : nullptr, eAcces, true, false,
+                     nullptr);
+  }
+  return m_pclTable;
 }
 
 void CTableAccess::_vTerminate() {
@@ -316,7 +348,7 @@ void CTableAccess::xHAjoute(u64 nOptions) {
   CDataAccess::CSection cs(this);
   __xCheckWriteMode(8);
   __xCheckIdAuto(nOptions, 18);
-  if (m_pclTable == nullptr) xThrowError(kTABLEACCESS_FICHIER, 36, kQB_ERREUR_GPF);
+  (void)__xpclTableLiee(IXStream::ACCESS_AUCUN);
   if ((nOptions & kOPT_GARDER_POSITIONS) != 0) __SaveAllPosition();
   try {
     m_pclTable->xHAjoute(this, nOptions);
@@ -340,7 +372,7 @@ void CTableAccess::xModify(i64 n, CLinkedRecord* pclLinked, u64 nOptions) {
   __xCheckIdAuto(nOptions, 24);
   n = _xllGetRealRecNum(n);
   __xCheckWriteMode(10);
-  if (m_pclTable == nullptr) xThrowError(kTABLEACCESS_FICHIER, 37, kQB_ERREUR_GPF);
+  (void)__xpclTableLiee(IXStream::ACCESS_AUCUN);
   if ((nOptions & kOPT_GARDER_POSITIONS) != 0) __SaveAllPosition();
   try {
     m_pclTable->vxLinkedOperation(this, CLinkedRecord::kOP_MODIFICATION, n, pclLinked, nOptions);
@@ -375,7 +407,7 @@ void CTableAccess::xCross(i64 n, CLinkedRecord* pclLinked, u64 nOptions) {
   CDataAccess::CSection cs(this);
   n = _xllGetRealRecNum(n);
   __xCheckWriteMode(12);
-  if (m_pclTable == nullptr) xThrowError(kTABLEACCESS_FICHIER, 38, kQB_ERREUR_GPF);
+  (void)__xpclTableLiee(IXStream::ACCESS_AUCUN);
   try {
     m_pclTable->vxLinkedOperation(this, CLinkedRecord::kOP_RAYURE, n, pclLinked, nOptions);
   } catch (CXException_EOF&) {
@@ -388,7 +420,7 @@ void CTableAccess::xDelete(i64 n, CLinkedRecord* pclLinked, u64 nOptions) {
   CDataAccess::CSection cs(this);
   n = _xllGetRealRecNum(n);
   __xCheckWriteMode(9);
-  if (m_pclTable == nullptr) xThrowError(kTABLEACCESS_FICHIER, 39, kQB_ERREUR_GPF);
+  (void)__xpclTableLiee(IXStream::ACCESS_AUCUN);
   try {
     m_pclTable->vxLinkedOperation(this, CLinkedRecord::kOP_SUPPRESSION, n, pclLinked, nOptions);
   } catch (CXException_EOF&) {
@@ -402,7 +434,7 @@ void CTableAccess::xHEcrit(i64 n, u64 nOptions) {
   __xCheckIdAuto(nOptions, 3);
   n = _xllGetRealRecNum(n);
   __xCheckWriteMode(11);
-  if (m_pclTable == nullptr) xThrowError(kTABLEACCESS_FICHIER, 40, kQB_ERREUR_GPF);
+  (void)__xpclTableLiee(IXStream::ACCESS_AUCUN);
   m_pclTable->xHEcrit(this, n, nOptions);
   _vxCopyAndFreeNextCurrentRecord(false);
   vpclGetCurrentRecord()->SetAsActive();
@@ -477,7 +509,7 @@ void CTableAccess::__xParseToRecord(CItemData* pclCle, int eDirection, u64 nOpti
 
 void CTableAccess::_xParseTable(CItemData* pclCle, int eDirection, i64 nNombre, u64 nOptions, i64* pnBouge) {
   CDataAccess::CSection cs(this);
-  if (m_pclTable == nullptr) xThrowError(kTABLEACCESS_FICHIER, 42, kQB_ERREUR_GPF);
+  (void)__xpclTableLiee(IXStream::ACCESS_AUCUN);
   if (!__xbBeforeParse(pclCle, eDirection, nOptions)) return;
   const bool bLire = (nOptions & kOPT_LIRE) != 0;
   // A first or last step under the SQL library's filter starts on its
@@ -585,7 +617,7 @@ void CTableAccess::xHRecherche(const wchar_t* pszCle, const void* pValeur, int n
 
 void CTableAccess::__xSearch(CItemData* pclCle, const void* pValeur, int nTaille, u64 nOptions, int eFormat) {
   CDataAccess::CSection cs(this);
-  if (m_pclTable == nullptr) xThrowError(kTABLEACCESS_FICHIER, 45, kQB_ERREUR_GPF);
+  (void)__xpclTableLiee(IXStream::ACCESS_AUCUN);
   const CItem* pclItem = pclCle->pclGetItem();
   u32 n = static_cast<u32>(nTaille);
   const bool bTaillePropre = pclItem->bComposedKey() || pclItem->m_nType == CItem::TYPE_TEXTE ||
@@ -749,7 +781,7 @@ void CTableAccess::__ExplainFilter(INoeudXML* piNoeud) {
 void CTableAccess::xHReindexe(u32 eMode, u32 nOptions) {
   CDataAccess::CSection cs(this);
   if ((eMode & kREINDEX_REFUSE) != 0) xThrowError(kTABLEACCESS_FICHIER, 33, 71512, pszGetName());
-  if (m_pclTable == nullptr) xThrowError(kTABLEACCESS_FICHIER, 43, kQB_ERREUR_GPF);
+  (void)__xpclTableLiee(IXStream::ACCESS_AUCUN);
   if ((eMode & kREINDEX_COMPACTE_MEMOS) != 0) {
     m_pclTable->vxCompactMmo(this, eMode);
     return;
@@ -807,7 +839,7 @@ bool CTableAccess::bSerialize(CVJBuffer* p, u32 nOptions) const {
 void CTableAccess::xHLit(i64 n, u64 nOptions, int eLock, bool bGarderSupprime) {
   CDataAccess::CSection cs(this);
   n = _xllGetRealRecNum(n);
-  if (m_pclTable == nullptr) xThrowError(kTABLEACCESS_FICHIER, 35, kQB_ERREUR_GPF);
+  (void)__xpclTableLiee(IXStream::ACCESS_AUCUN);
   // A journaled read is journaled once read; a failed one gives the
   // journal's lock back.
   const bool bJournal = vxbLockJournal(kJOURNAL_LECTURE, n);

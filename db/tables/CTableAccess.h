@@ -29,6 +29,7 @@ class CHashRecNumPtr;
 class CRecordedPosition;
 class CRecordedPositionList;
 class CTable;
+class CTableQB;
 
 class CTableAccess : public CDataAccess {
  public:
@@ -63,6 +64,68 @@ class CTableAccess : public CDataAccess {
   virtual void vxConstructor(CTable* pclTable, int nRecordKind);
   // Binds the access to another table (nothing when it is the bound one).
   void xSetTable(CTable* pclTable, bool bGardeDescription);
+  // Binds the access to the shared table of its logical name, found or
+  // opened by the context's table manager (the mode -1 is the access's,
+  // else read-write); the table manager's temporary reference is given
+  // back, also when the binding fails.
+  virtual void _vxRedefineTable(bool bCheck, const wchar_t* pszPassword, int eAcces, bool bLireDescription,
+                                bool bGardeDescription, const wchar_t* pszRepertoire);
+  // Binds an unbound access (the parameters' password, its own mode).
+  void xDefineTable() { (void)__xpclTableLiee(IXStream::ACCESS_AUCUN); }
+  // Whether the table is open for the access (false unbound).
+  bool vbIsOpen();
+  // Closes the table for the access and leaves it unbound (nothing when it
+  // is); with bReset its keys are put out of range and forget their
+  // searches and filters, its filters are released and its user locks
+  // removed. The next operation that needs the table binds it again.
+  void xHFerme(bool bReset, bool bCache);
+  virtual void _vxInitParameters(bool bReset);
+  // The table closes for the access, which forgets it; the table manager
+  // gives back the table and the description of the name. A failed close
+  // keeps the access bound.
+  void _ReleaseTable(bool bCache);
+  // The table reopens for the access in that mode (share 2); unless the
+  // mode is fixed and bGardeNonFixe is set, the access takes the table's
+  // mode and state bit 0 becomes bGardeNonFixe. A failure closes the access
+  // and passes on.
+  void __xReopen(int eAcces, bool bFlush, bool bGardeNonFixe, const wchar_t* pszPassword);
+  // An open access reopens in the table's mode.
+  void xReOpenSameMode();
+  void vxReOpen(int eAcces, bool bGardeNonFixe);
+  // Each item value whose item is not the description's of its index takes
+  // the Unicode locale of the description's item.
+  void __ReinitItemDataLocale();
+  // The parameters take the password (empty: none), and the bound table.
+  void xHPasse(const wchar_t* pszPassword);
+  // Locks record n (0: the original's; 70403 without one) with a lock type,
+  // or unlocks it for type 0; 70412 when it does not exist.
+  void xHBloqueNumEnr(i64 n, int eType);
+  void xHDebloqueNumEnr(i64 n);
+  // The whole file: the access's user and transaction locks dropped first
+  // (transaction locks kept for later), then the file locked; the lock
+  // type held before.
+  int xeHBloqueFichier(int eType, u64 nOptions);
+  void xHDebloqueFichier(u64 nOptions);
+  void xDeleteAllLocks(int eMode);
+  // Crossed-out records become deleted ones.
+  void xHLibere();
+  void xHInterditModif();
+  void xHFinInterditModif();
+  // Whether the table would index automatically past nSeuil records; any
+  // failure answers false.
+  bool vbAutoIndexing(i64 nSeuil);
+  // Properties of the table, the access bound first: a binding that fails
+  // with an engine error reports it into pclErreur (when given); any
+  // failure answers false.
+  bool vbGetPropTableGUID(int nIndice, CAny* pclValeur, CXError* pclErreur);
+  bool vbGetPropAnalysisGUID(int nIndice, CAny* pclValeur, CXError* pclErreur);
+  bool vbGetPropReplicationDirectory(int nIndice, CAny* pclValeur, CXError* pclErreur);
+  bool vbGetPropGenerationNumber(int nIndice, CAny* pclValeur, CXError* pclErreur);
+  bool vbGetPropDirectory(int nIndice, CAny* pclValeur, CXError* pclErreur);
+  bool vbGetPropFile(int nIndice, CAny* pclValeur, CXError* pclErreur);
+  bool vbGetPropPasswordProtected(int nIndice, CAny* pclValeur, CXError* pclErreur);
+  // Whether the result is completely filled (state bit 2); true.
+  bool vbGetPropFillTerminated(int nIndice, CAny* pclValeur, CXError* pclErreur);
   CTable* pclGetTable() const { return m_pclTable; }
   // The cache mode of the table-manager reference the access holds.
   void SetCacheMode(int n) { m_nCacheMode = n; }
@@ -157,6 +220,11 @@ class CTableAccess : public CDataAccess {
   // An access without item values gets one per item of its description.
   void _xHOuvre(int eAcces, u64 nOptions, const wchar_t* pszPassword) override;
   void xHCreationSiInexistant(const CCreateParameters& stParametres) override;
+  // Creates the table's files (empty) for the access, binding it first
+  // with the parameters' directory; option bit 31 binds only. Saved
+  // positions go out of range; the access takes the table's mode, unfixed.
+  static constexpr u64 kCREATION_LIER_SEULEMENT = 0x80000000ull;
+  void xHCreation(const CCreateParameters& stParametres, const wchar_t* pszReplication);
   void __xItemValuesAtOpening();
   // The local kind opens the memo file for the access.
   void vxActivateMemoFile() override;
@@ -435,6 +503,13 @@ class CTableAccess : public CDataAccess {
   void SetSavedFilterItem(CItemData* pcl) { m_pclItemFiltreSauve = pcl; }
 
  private:
+  // The table, the access bound first when it is not (mode as for
+  // _vxRedefineTable).
+  CTable* __xpclTableLiee(int eAcces);
+  CTableQB* __xpclTableQB();
+  // Binds for a property getter: false (the engine's error copied) when
+  // the binding fails.
+  bool __bLiePropriete(CXError* pclErreur);
   void __Etat(u8 by, bool b) { m_byEtat = static_cast<u8>(b ? (m_byEtat | by) : (m_byEtat & ~by)); }
   static void __Remplace(CRecord** pp, CRecord* pcl);
   static CRecordQB* __xpclClone(const CRecord* pcl, u32 nFlags);
@@ -465,6 +540,9 @@ class CTableAccess : public CDataAccess {
   // in its order and carries a new active filter; the key's name.
   std::wstring __xAdopteFiltreSQL(ISQLFilter* piFiltre);
   CItemData* __xpclCleRequete(const wchar_t* pszCle, unsigned nPoint) const;
+  // The first interval of the SQL filter's current range becomes a plain
+  // filter on the parse key (nothing without an interval).
+  void __xFiltrePremierIntervalle(ISQLFilter* piFiltre, const CXYString<wchar_t>& sCondition);
   u32 __nTailleBorne(CItemData* pclCle, const void* p, int n) const;
 
   CTable* m_pclTable = nullptr;           // one table-manager reference while bound

@@ -14,6 +14,7 @@
 #include "db/table/CTable.h"
 #include "db/tables/CTableAccess.h"
 #include "include/ISQLFilter.h"
+#include "include/ISQLInterval.h"
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
 #include "util/strings/CKLBIN.h"
@@ -124,7 +125,7 @@ u32 CTableAccess::__nTailleBorne(CItemData* pclCle, const void* p, int n) const 
 
 std::wstring CTableAccess::xpzHFiltre(const wchar_t* pszCondition, int nOptions) {
   CDataAccess::CSection cs(this);
-  if (m_pclTable == nullptr) xThrowError(kTABLEACCESSFILTRE_FICHIER, 41, kQB_ERREUR_GPF);
+  (void)__xpclTableLiee(IXStream::ACCESS_AUCUN);
   std::wstring sCle = m_pclTable->xpzHFiltre(this, pszCondition, nOptions);
   __NewFilterActive(xpclGetItemData(sCle.c_str()), nullptr, false, nullptr, false, pszCondition,
                     (nOptions & kFILTRE_CONDITION) != 0);
@@ -142,7 +143,7 @@ std::wstring CTableAccess::xpzHFiltre(const wchar_t* pszCle, const CAny* pclMin,
   const auto nTaille = [](const std::vector<u8>& tab) { return static_cast<u32>(tab.size()); };
   std::wstring sCle;
   if (TableAccessFiltreCondition(sCondition.pszGet())) {
-    if (m_pclTable == nullptr) xThrowError(kTABLEACCESSFILTRE_FICHIER, 45, kQB_ERREUR_GPF);
+    (void)__xpclTableLiee(IXStream::ACCESS_AUCUN);
     sCle = m_pclTable->xpzHFiltre(this, pclCle, bMin ? tabMin.data() : nullptr, nTaille(tabMin), bMinInclus,
                                   bMax ? tabMax.data() : nullptr, nTaille(tabMax), bMaxInclus, sCondition.pszGet(),
                                   nOptions, false);
@@ -165,7 +166,7 @@ std::wstring CTableAccess::xpzHFiltre(const wchar_t* pszCle, const void* pMin, i
   const u32 nFin = __nTailleBorne(pclCle, pMax, nMax);
   std::wstring sCle;
   if (TableAccessFiltreCondition(pszCondition)) {
-    if (m_pclTable == nullptr) xThrowError(kTABLEACCESSFILTRE_FICHIER, 42, kQB_ERREUR_GPF);
+    (void)__xpclTableLiee(IXStream::ACCESS_AUCUN);
     sCle = m_pclTable->xpzHFiltre(this, pclCle, pMin, nDebut, bMinInclus, pMax, nFin, bMaxInclus, pszCondition,
                                   nOptions, false);
   } else {
@@ -180,7 +181,7 @@ std::wstring CTableAccess::_xpzSetMinMaxFilter(const wchar_t* pszCle, const void
                                                const void* pMax, u32 nMax, bool bMaxInclus, bool b, int eFormat) {
   CItemData* pclCle = xpclGetItemData(pszCle);
   CDataAccess::CSection cs(this);
-  if (m_pclTable == nullptr) xThrowError(kTABLEACCESSFILTRE_FICHIER, 43, kQB_ERREUR_GPF);
+  (void)__xpclTableLiee(IXStream::ACCESS_AUCUN);
   return m_pclTable->xpzSetMinMaxFilter(this, pclCle, pMin, nMin, bMinInclus, pMax, nMax, bMaxInclus, b, eFormat);
 }
 
@@ -271,6 +272,7 @@ std::wstring CTableAccess::__xAdopteFiltreSQL(ISQLFilter* piFiltre) {
   std::wstring sCle = piFiltre->pszGetParseKey() != nullptr ? piFiltre->pszGetParseKey() : L"";
   m_pclCleParcours = sCle.empty() ? nullptr : pclGetItemData(sCle.c_str());
   SetBrowseOrder(piFiltre->eGetOrder());
+  SetCurrentBound(0);
   if (m_pclCleParcours != nullptr) __NewFilterActive(m_pclCleParcours);
   return sCle;
 }
@@ -360,12 +362,10 @@ std::wstring CTableAccess::xpzQueryMode_HFiltre(const wchar_t* pszCle, const voi
                 bMaxInclus, sCondition, kFILTRE_CONDITION);
     });
     const std::wstring sCle = __xAdopteFiltreSQL(pi);
-    // The filter's key keeps the bounds as a plain filter. Set alone, so
-    // that the query's filter just initialised is not released with the
-    // access's former filters.
+    // The filter's key keeps the first interval of the filter as a plain
+    // filter.
     if (m_pclCleParcours != nullptr) {
-      (void)_xpzSetMinMaxFilter(sCle.c_str(), pMin, nMin, bMinInclus, pMax, nMax, bMaxInclus, false, eFormat);
-      __NewFilterActive(m_pclCleParcours);
+      TableAccessFiltreInitSQL(26, [&] { __xFiltrePremierIntervalle(pi, sCondition); });
     }
     return std::wstring();
   }
@@ -373,6 +373,39 @@ std::wstring CTableAccess::xpzQueryMode_HFiltre(const wchar_t* pszCle, const voi
   SetBrowseOrder(kHORDRE_ASCENDANT);
   return xpzHFiltre(pszCle, pMin, static_cast<int>(nMin), bMinInclus, pMax, static_cast<int>(nMax), bMaxInclus,
                     pszCondition, 0);
+}
+
+void CTableAccess::__xFiltrePremierIntervalle(ISQLFilter* piFiltre, const CXYString<wchar_t>& sCondition) {
+  const stTabInterval* pst = piFiltre->pclGetTabInterval();
+  ISQLInterval* piPremier = pst != nullptr && pst->nNombre != 0 ? pst->ppiIntervalles[0] : nullptr;
+  if (piPremier == nullptr) return;
+  // The interval's bounds are key values (empty: open).
+  const auto Borne = [](CAny* pcl) -> const CAny* {
+    if (pcl == nullptr || pcl->bEstNull() || pcl->nGetTypeCode() == 0) return nullptr;
+    unsigned long n = 0;
+    if (pcl->pclGetKind()->nGetUtilDataSize(&n) < 100 && n == 0) return nullptr;
+    return pcl;
+  };
+  const CAny* pclMin = Borne(piPremier->pclGetValMin());
+  const CAny* pclMax = Borne(piPremier->pclGetValMax());
+  const bool bMinInclus = piPremier->bIsMinIn();
+  const bool bMaxInclus = piPremier->bIsMaxIn();
+  if (TableAccessFiltreCondition(sCondition.pszGet())) {
+    (void)xpzHFiltre(m_pclCleParcours->pszGetName(), pclMin, bMinInclus, pclMax, bMaxInclus, sCondition, 0);
+    return;
+  }
+  // Without a condition the plain filter would release the access's
+  // former filters, the query's filter just initialised with them: the
+  // bounds are set alone.
+  std::vector<u8> tabMin;
+  std::vector<u8> tabMax;
+  const bool bMin = TableAccessFiltreOctets(m_pclCleParcours, pclMin, &tabMin);
+  const bool bMax = TableAccessFiltreOctets(m_pclCleParcours, pclMax, &tabMax);
+  (void)_xpzSetMinMaxFilter(m_pclCleParcours->pszGetName(), bMin ? tabMin.data() : nullptr,
+                            static_cast<u32>(tabMin.size()), bMinInclus, bMax ? tabMax.data() : nullptr,
+                            static_cast<u32>(tabMax.size()), bMaxInclus, false, 16);
+  __NewFilterActive(m_pclCleParcours, bMin ? &tabMin : nullptr, bMinInclus, bMax ? &tabMax : nullptr, bMaxInclus,
+                    nullptr, false);
 }
 
 void CTableAccess::xQueryMode_HActiveFiltre(const wchar_t* pszCle) {
@@ -427,7 +460,7 @@ i64 CTableAccess::xllHStatNbEnrIntervalle(const wchar_t* pszCle, const void* pMi
 void CTableAccess::__xHStatCalculeBloquant(const wchar_t* pszCle, int eMode) {
   CDataAccess::CSection cs(this);
   __xCheckWriteMode(14);
-  if (m_pclTable == nullptr) xThrowError(kTABLEACCESSFILTRE_FICHIER, 44, kQB_ERREUR_GPF);
+  (void)__xpclTableLiee(IXStream::ACCESS_AUCUN);
   const bool bTous = pszCle != nullptr && std::wcscmp(pszCle, L"*") == 0;
   m_pclTable->xHStatCalcule(this, bTous ? nullptr : __xpclCleFiltre(pszCle), eMode);
 }

@@ -89,8 +89,9 @@ void CTableAccessNative::vxCloseBeforeOpen(bool bReset, bool /*bCache*/) {
   pclGetTable()->vxCloseBeforeOpen(this);
 }
 
-void CTableAccessNative::_vxInitParameters(bool /*bReset*/) {
+void CTableAccessNative::_vxInitParameters(bool bReset) {
   CDataAccess::CSection cs(this);
+  CTableAccess::_vxInitParameters(bReset);
   if (CRecord* pcl = vpclGetOriginalRecord()) pcl->m_llNumero = -1;
 }
 

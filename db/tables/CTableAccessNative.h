@@ -46,7 +46,7 @@ class CTableAccessNative : public CTableAccess {
   // close-before-open for the access.
   void vxCloseBeforeOpen(bool bReset, bool bCache);
   // The table access's, then the original record's number -1.
-  void _vxInitParameters(bool bReset);
+  void _vxInitParameters(bool bReset) override;
   // The item value of the driver's designated key, else the description's
   // best key to browse.
   CItemData* vpclGetBestParseItem() const override;

@@ -1,10 +1,23 @@
 // A table access opens its table's files, or creates them when missing.
 #include "db/tables/CTableAccess.h"
 
+#include "db/access/CDataAccessParameters.h"
+#include "db/context/CContext.h"
+#include "db/items/CItem.h"
+#include "db/items/CItemData.h"
+#include "db/tables/CTableDesc.h"
+#include "util/any/CAny.h"
+#include "util/errors/CXError.h"
+#include "db/items/CLastItem.h"
+#include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
-#include "util/files/IXStream.h"
+#include "db/manager/CQBManager.h"
+#include "db/module/ModuleBase7.h"
 #include "db/table/CTable.h"
 #include "db/table/CTableQB.h"
+#include "db/tablemanager/CTableManager.h"
+#include "util/files/CXException_EOF.h"
+#include "util/files/IXStream.h"
 
 namespace vj {
 
@@ -27,7 +40,7 @@ void CTableAccess::vxActivateMemoFile() {
 
 void CTableAccess::_xHOuvre(int eAcces, u64 nOptions, const wchar_t* pszPassword) {
   CDataAccess::CSection cs(this);
-  if (m_pclTable == nullptr) xThrowError(29, 59, kQB_ERREUR_GPF);
+  if (m_pclTable == nullptr) _vxRedefineTable(true, pszPassword, eAcces, true, false, nullptr);
   __xItemValuesAtOpening();
   const auto e = static_cast<IXStream::eACCESS>(eAcces);
   m_pclTable->xHOuvre(this, e, pszPassword, static_cast<u32>(nOptions) | kTABLEACCESS_VERIF_MOT_DE_PASSE);
@@ -77,11 +90,268 @@ bool CTableAccess::vbNeedOpen(int eVoulu, bool bAuto) const {
 
 void CTableAccess::xHCreationSiInexistant(const CCreateParameters& stParametres) {
   CDataAccess::CSection cs(this);
-  if (m_pclTable == nullptr) xThrowError(29, 60, kQB_ERREUR_GPF);
+  if (m_pclTable == nullptr)
+    _vxRedefineTable(true, stParametres.pszPassword, stParametres.eAccess, true, false, nullptr);
   __xItemValuesAtOpening();
   m_pclTable->xHCreationSiInexistant(this, stParametres);
+  __ReinitItemDataLocale();
   SetAccess(stParametres.eAccess);
   SetOpenedAutomatically(false);
+}
+
+void CTableAccess::xHCreation(const CCreateParameters& stParametres, const wchar_t* pszReplication) {
+  CDataAccess::CSection cs(this);
+  SetOpenedAutomatically(false);
+  SetAllSavedPositionsToEndehors();
+  CDataAccessParameters* pclParametres = pclGetParameters();
+  const wchar_t* pszPassword = pclParametres != nullptr ? pclParametres->pszGetPassword() : nullptr;
+  if (m_pclTable == nullptr) {
+    _vxRedefineTable(false, pszPassword, stParametres.eAccess, false, false,
+                     pclParametres != nullptr ? pclParametres->pszGetDirectory() : nullptr);
+  }
+  if (pszPassword != nullptr) xHPasse(pszPassword);
+  if ((stParametres.nOptions & kCREATION_LIER_SEULEMENT) == 0) {
+    // The table takes the parameters' password; the second one only when
+    // they have none.
+    CCreateParameters stCopie = stParametres;
+    stCopie.pszPassword = pszPassword;
+    if (pszPassword != nullptr) stCopie.pszPassword2 = nullptr;
+    m_pclTable->xHCreation(this, stCopie, pszReplication);
+    __ReinitItemDataLocale();
+  }
+  m_eAcces = m_pclTable->eGetAccess();
+  m_byEtat |= kETAT_MODE_NON_FIXE;
+}
+
+bool CTableAccess::vbIsOpen() {
+  CDataAccess::CSection cs(this);
+  return m_pclTable != nullptr && m_pclTable->bIsOpen(this);
+}
+
+void CTableAccess::xHFerme(bool bReset, bool bCache) {
+  CDataAccess::CSection cs(this);
+  SetOpenedAutomatically(false);
+  if (m_pclTable == nullptr) return;
+  _vxInitParameters(bReset);
+  _ReleaseTable(bCache);
+}
+
+void CTableAccess::_vxInitParameters(bool bReset) {
+  CDataAccess::CSection cs(this);
+  if (m_pclTable == nullptr || !bReset) return;
+  for (u32 i = 0; i < nGetNumItemData(); ++i) {
+    if (CLastItem* pcl = pclGetNItemData(i)->pclGetLastItem(); pcl != nullptr) pcl->vSetHEndehors();
+  }
+  ReleaseFilter(true);
+  for (u32 i = 0; i < nGetNumItemData(); ++i) {
+    CItemData* pclItem = pclGetNItemData(i);
+    if (CLastItem* pcl = pclItem->pclGetLastItem(); pcl != nullptr) {
+      pcl->vForgetSearch();
+      pcl->ForgetFilter();
+    }
+    pclItem->SetKeyInUse(false);
+    pclItem->SetBoundFilterMarks(false, false);
+  }
+  m_pclTable->xDeleteAllLocks(this, 1);
+}
+
+void CTableAccess::_ReleaseTable(bool bCache) {
+  CTable* pclTable = m_pclTable;
+  if (pclTable == nullptr) return;
+  const int nCache = _eGetCacheTableOption(bCache);
+  // The table outlives the access's hold by a temporary one.
+  if (gpclQBManager != nullptr) {
+    gpclQBManager->AddRefQBManager(pclTable, nCache);
+  } else {
+    pclTable->_AddRefQBManager(nCache);
+  }
+  // The table's close gives up the access's hold, in the context's count
+  // and the engine manager's.
+  CContext* pclContexte = vpclGetContext();
+  CTableManager* pclTM = pclContexte != nullptr ? pclContexte->pclGetTableManager() : nullptr;
+  try {
+    if (auto* pclQB = dynamic_cast<CTableQB*>(pclTable)) {
+      pclQB->xHFerme(this, nCache);
+    } else {
+      (void)pclTable->bRelease(pclTM, this, nullptr, nCache);
+    }
+  } catch (...) {
+    CTableManager::ReleaseTable(pclTable, nCache);
+    throw;
+  }
+  m_pclTable = nullptr;
+  m_byEtat |= kETAT_MODE_NON_FIXE;
+  if (pclTM == nullptr) {
+    CTableManager::ReleaseTable(pclTable, nCache);
+    return;
+  }
+  pclTM->ReleaseTableAndDescription(pclTable, pszGetName(), true, nCache);
+}
+
+void CTableAccess::__xReopen(int eAcces, bool bFlush, bool bGardeNonFixe, const wchar_t* pszPassword) {
+  CDataAccess::CSection cs(this);
+  try {
+    if (pszPassword != nullptr) xHPasse(pszPassword);
+    CTableQB* pcl = __xpclTableQB();
+    pcl->xReopen(this, bFlush, static_cast<IXStream::eACCESS>(eAcces), IXStream::SHARE_AUCUN);
+  } catch (...) {
+    try {
+      xHFerme(false, false);
+    } catch (...) {
+    }
+    throw;
+  }
+  if ((m_byEtat & kETAT_MODE_NON_FIXE) != 0 || !bGardeNonFixe) {
+    m_eAcces = m_pclTable->eGetAccess();
+    __Etat(kETAT_MODE_NON_FIXE, bGardeNonFixe);
+  }
+}
+
+void CTableAccess::xReOpenSameMode() {
+  CDataAccess::CSection cs(this);
+  if (vbIsOpen()) __xReopen(m_pclTable->eGetAccess(), true, (m_byEtat & kETAT_MODE_NON_FIXE) != 0, nullptr);
+}
+
+void CTableAccess::vxReOpen(int eAcces, bool bGardeNonFixe) {
+  CDataAccess::CSection cs(this);
+  SetOpenedAutomatically(false);
+  __xReopen(eAcces, false, bGardeNonFixe, nullptr);
+}
+
+void CTableAccess::__ReinitItemDataLocale() {
+  const CTableDesc* pclDesc = pclGetTableDesc();
+  if (pclDesc == nullptr) return;
+  for (u32 i = 0; i < nGetNumItemData() && static_cast<int>(i) < pclDesc->nGetNumItems(); ++i) {
+    CItem* pclItem = pclGetNItemData(i)->pclGetItem();
+    const CItem* pclDuTable = pclDesc->pclGetItem(static_cast<int>(i));
+    if (pclItem != nullptr && pclDuTable != nullptr && pclItem != pclDuTable)
+      pclItem->SetUnicodeLocale(pclDuTable->pszGetUnicodeLocale());
+  }
+}
+
+void CTableAccess::xHPasse(const wchar_t* pszPassword) {
+  CDataAccess::CSection cs(this);
+  const wchar_t* psz = pszPassword != nullptr && *pszPassword != 0 ? pszPassword : nullptr;
+  if (CDataAccessParameters* pcl = pclGetParameters(); pcl != nullptr) pcl->xSetPassword(psz, true, true);
+  if (auto* pclQB = dynamic_cast<CTableQB*>(m_pclTable)) pclQB->xHPasse(this, psz);
+}
+
+void CTableAccess::xHBloqueNumEnr(i64 n, int eType) {
+  CDataAccess::CSection cs(this);
+  const i64 nEnr = _xllGetRealRecNum(n);
+  auto* pclQB = dynamic_cast<CTableQB*>(__xpclTableLiee(IXStream::ACCESS_AUCUN));
+  if (pclQB == nullptr) xThrowError(29, 61, kQB_ERREUR_GPF);
+  try {
+    // A record beyond the file is no record to lock.
+    if (nEnr < 1) throw CXException_EOF(nullptr);
+    (void)pclQB->xeHEtat(this, nEnr, 0);
+    if (eType != 0) {
+      (void)pclQB->xeHBloqueNumEnr(this, nEnr, eType);
+    } else {
+      pclQB->xHDebloqueNumEnr(this, nEnr);
+    }
+  } catch (CXException_EOF&) {
+    xThrowError(29, eType != 0 ? 29 : 30, 70412, static_cast<long long>(nEnr), pszGetName());
+  }
+}
+
+void CTableAccess::xHDebloqueNumEnr(i64 n) { xHBloqueNumEnr(n, 0); }
+
+CTableQB* CTableAccess::__xpclTableQB() {
+  auto* pcl = dynamic_cast<CTableQB*>(__xpclTableLiee(IXStream::ACCESS_AUCUN));
+  if (pcl == nullptr) xThrowError(29, 62, kQB_ERREUR_GPF);
+  return pcl;
+}
+
+int CTableAccess::xeHBloqueFichier(int eType, u64 /*nOptions*/) {
+  CDataAccess::CSection cs(this);
+  CTableQB* pcl = __xpclTableQB();
+  pcl->xDeleteAllLocks(this, 11);
+  return pcl->xeHBloqueFichier(this, eType);
+}
+
+void CTableAccess::xHDebloqueFichier(u64 /*nOptions*/) {
+  CDataAccess::CSection cs(this);
+  __xpclTableQB()->xHDebloqueFichier(this);
+}
+
+void CTableAccess::xDeleteAllLocks(int eMode) {
+  CDataAccess::CSection cs(this);
+  __xpclTableLiee(IXStream::ACCESS_AUCUN)->xDeleteAllLocks(this, eMode);
+}
+
+void CTableAccess::xHLibere() {
+  CDataAccess::CSection cs(this);
+  __xpclTableQB()->xHLibere(this);
+}
+
+void CTableAccess::xHInterditModif() {
+  CDataAccess::CSection cs(this);
+  __xpclTableLiee(IXStream::ACCESS_AUCUN)->xHInterditModif(this, false);
+}
+
+void CTableAccess::xHFinInterditModif() {
+  CDataAccess::CSection cs(this);
+  __xpclTableLiee(IXStream::ACCESS_AUCUN)->xHFinInterditModif(this);
+}
+
+bool CTableAccess::vbAutoIndexing(i64 nSeuil) {
+  try {
+    CDataAccess::CSection cs(this);
+    return __xpclTableLiee(IXStream::ACCESS_LECTURE_ECRITURE)->vxbAutoIndexing(this, nSeuil);
+  } catch (...) {
+    return false;
+  }
+}
+
+bool CTableAccess::__bLiePropriete(CXError* pclErreur) {
+  try {
+    return __xpclTableLiee(IXStream::ACCESS_AUCUN) != nullptr;
+  } catch (const CXError& e) {
+    if (pclErreur != nullptr) *pclErreur = e;
+  } catch (...) {
+  }
+  return false;
+}
+
+#define TABLEACCESSOUVRE_PROPRIETE(NOM)                                            \
+  bool CTableAccess::NOM(int nIndice, CAny* pclValeur, CXError* pclErreur) {       \
+    CDataAccess::CSection cs(this);                                                \
+    if (!__bLiePropriete(pclErreur)) return false;                                 \
+    try {                                                                          \
+      return m_pclTable->NOM(this, nIndice, pclValeur, pclErreur);                 \
+    } catch (...) {                                                                \
+      return false;                                                                \
+    }                                                                              \
+  }
+TABLEACCESSOUVRE_PROPRIETE(vbGetPropTableGUID)
+TABLEACCESSOUVRE_PROPRIETE(vbGetPropAnalysisGUID)
+TABLEACCESSOUVRE_PROPRIETE(vbGetPropReplicationDirectory)
+TABLEACCESSOUVRE_PROPRIETE(vbGetPropGenerationNumber)
+TABLEACCESSOUVRE_PROPRIETE(vbGetPropDirectory)
+TABLEACCESSOUVRE_PROPRIETE(vbGetPropFile)
+#undef TABLEACCESSOUVRE_PROPRIETE
+
+bool CTableAccess::vbGetPropPasswordProtected(int /*nIndice*/, CAny* pclValeur, CXError* pclErreur) {
+  CDataAccess::CSection cs(this);
+  if (!__bLiePropriete(pclErreur)) return false;
+  CContext* pclContexte = vpclGetContext();
+  try {
+    return m_pclTable->vbGetPropPasswordProtected(this, pclContexte != nullptr ? pclContexte->piGetVM() : nullptr,
+                                                  pclValeur, pclErreur);
+  } catch (...) {
+    return false;
+  }
+}
+
+bool CTableAccess::vbGetPropFillTerminated(int /*nIndice*/, CAny* pclValeur, CXError* /*pclErreur*/) {
+  if (pclValeur != nullptr) {
+    pclValeur->__SetType(1);
+    const i32 n = vbFillTerminated() ? 1 : 0;  // a boolean holds 4 bytes
+    pclValeur->pclGetKind()->SetValue(&n);
+    pclValeur->SetFlags(0);
+  }
+  return true;
 }
 
 }  // namespace vj

@@ -3,6 +3,7 @@
 #include "db/tables/CTableAccess.h"
 
 #include <chrono>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -23,6 +24,8 @@
 #include "include/IUpdate.h"
 #include "util/errors/CXError.h"
 #include "util/files/CXException_EOF.h"
+#include "util/strings/StringCompare.h"
+#include "util/strings/StringLocale.h"
 
 namespace vj {
 
@@ -193,6 +196,15 @@ CItemData* CTableAccess::__xpclRestorePosition(CRecordedPosition* pclPosition, u
     if (pclGetFilterItem() == nullptr) {
       for (u32 i = 0; i < nGetNumItemData(); ++i) _xDeactivateFilter(pclGetNItemData(i));
     }
+    // A filter item other than the SQL filter's key: the filter takes its
+    // own key again, so that its intervals are those of that key.
+    if (ISQLFilter* piFiltre = piGetFilter(); piFiltre != nullptr && pclGetFilterItem() != nullptr) {
+      const stTabInterval* pst = piFiltre->pclGetTabInterval();
+      const std::wstring sCle = piFiltre->pszGetParseKey() != nullptr ? piFiltre->pszGetParseKey() : L"";
+      if (pst != nullptr && pst->nNombre != 0 &&
+          STR_nCompareW(pclGetFilterItem()->pszGetName(), sCle.c_str(), STRCMP_STANDARD) != 0)
+        piFiltre->xSetParseKey(sCle.c_str());
+    }
   }
 
   try {
@@ -269,7 +281,7 @@ void CTableAccess::xHPositionne(const wchar_t* pszCle, u32 nPosition, int ePreci
 
 void CTableAccess::_xHPositionne(CItemData* pclCle, u32 nPosition, int ePrecision, u32 nOptions) {
   CDataAccess::CSection cs(this);
-  if (m_pclTable == nullptr) xThrowError(kTABLEACCESSPOSITION_FICHIER, 61, kQB_ERREUR_GPF);
+  (void)__xpclTableLiee(IXStream::ACCESS_AUCUN);
   pclCle->SetKeyInUse(true);
   try {
     m_pclTable->xHPositionne(this, pclCle, static_cast<int>(nPosition), ePrecision, nOptions);
@@ -288,19 +300,19 @@ void CTableAccess::_xHPositionne(CItemData* pclCle, u32 nPosition, int ePrecisio
 void CTableAccess::xHPositionCourante(int* pn, const wchar_t* pszCle, int ePrecision, u32 nOptions) {
   CDataAccess::CSection cs(this);
   CItemData* pclCle = xpclGetAndSetLastItemData(pszCle);
-  if (m_pclTable == nullptr) xThrowError(kTABLEACCESSPOSITION_FICHIER, 62, kQB_ERREUR_GPF);
+  (void)__xpclTableLiee(IXStream::ACCESS_AUCUN);
   *pn = m_pclTable->xnHPositionCourante(this, pclCle, ePrecision, nOptions);
 }
 
 void CTableAccess::_xHPositionCourante(int* pn, CItemData* pclCle, int ePrecision) {
   CDataAccess::CSection cs(this);
-  if (m_pclTable == nullptr) xThrowError(kTABLEACCESSPOSITION_FICHIER, 63, kQB_ERREUR_GPF);
+  (void)__xpclTableLiee(IXStream::ACCESS_AUCUN);
   *pn = m_pclTable->xnHPositionCourante(this, pclCle, ePrecision, 0);
 }
 
 void CTableAccess::xHChangeCle(const wchar_t* pszCle, bool bGarde, u32 nOptions) {
   CDataAccess::CSection cs(this);
-  if (m_pclTable == nullptr) xThrowError(kTABLEACCESSPOSITION_FICHIER, 64, kQB_ERREUR_GPF);
+  (void)__xpclTableLiee(IXStream::ACCESS_AUCUN);
   CItemData* pclCle = nullptr;
   if ((nOptions & kCHANGE_MEILLEURE_CLE) != 0 && (pszCle == nullptr || pszCle[0] == 0)) pclCle = vpclGetBestParseItem();
   if (pclCle == nullptr) pclCle = xpclGetItemData(pszCle);
@@ -329,7 +341,7 @@ void CTableAccess::vxTableVirtualMove(const wchar_t* pszCle, i64* pn, u32 eGenre
   const i64 nVoulu = *pn;
   *pn = 0;
   CDataAccess::CSection cs(this);
-  if (m_pclTable == nullptr) xThrowError(kTABLEACCESSPOSITION_FICHIER, 60, kQB_ERREUR_GPF);
+  (void)__xpclTableLiee(IXStream::ACCESS_AUCUN);
   CItemData* pclCle = xpclGetItemData(pszCle);
   constexpr u64 kOPTIONS = 0x80004000;
   constexpr u32 kRETOUR = 0x8000000a;

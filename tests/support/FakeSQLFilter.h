@@ -103,7 +103,10 @@ class CFakeSQLFilter final : public ISQLFilter {
     if (m_nErreurEvalue != 0) xThrowFiltre(m_nErreurEvalue);
     return m_bEvalue;
   }
-  void xSetParseKey(const wchar_t* pszCle) override { m_sCle = pszCle != nullptr ? pszCle : L""; }
+  void xSetParseKey(const wchar_t* pszCle) override {
+    m_sCle = pszCle != nullptr ? pszCle : L"";
+    m_tabClesDonnees.push_back(m_sCle);
+  }
   bool bRepositionneDansPlage(ISQLFilter* piAncien, const CAny* /*pclValeurCle*/, u32* pnIntervalle) override {
     m_tabRepositions.push_back(piAncien);
     if (m_bRepositionEchoue) throw std::runtime_error("place");
@@ -174,6 +177,8 @@ class CFakeSQLFilter final : public ISQLFilter {
   int m_nRemplissages = 0;
   std::vector<bool> m_tabResets;
   std::vector<ISQLFilter*> m_tabRepositions;
+  // The keys it was told to browse.
+  std::vector<std::wstring> m_tabClesDonnees;
 
   std::wstring m_sCle;
   int m_eOrdre = 1010;

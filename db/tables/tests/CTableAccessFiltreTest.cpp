@@ -297,6 +297,51 @@ TEST_F(TableAccesFiltreValeurs, TheKeyValueFlagGivesTheQuerysFilterKeyValues) {
   m_pclAcces->vxSetFilter(nullptr);
 }
 
+// The byte form keeps on the filter's key the first interval of the
+// filter's current range; an empty bound is open.
+TEST_F(TableAccesFiltreValeurs, TheByteFormFiltersTheKeyOnTheFiltersFirstInterval) {
+  CFakeSQLFilter clFiltre(L"NOM");
+  m_pclAcces->vxSetFilter(&clFiltre);
+  // The bytes as the table's range takes them, which it turns into the
+  // key's form, as it does for the intervals of a browse.
+  const auto Binaire = [](const char* psz) {
+    return AnyBinaire(CKLBIN(reinterpret_cast<const unsigned char*>(psz), static_cast<int>(std::strlen(psz))));
+  };
+  std::vector<u8> tabMA = tabCle("MA");
+  tabMA.resize(2);
+  std::vector<u8> tabMZ = tabCle("MZ");
+  tabMZ.resize(2);
+  clFiltre.m_tabIntervalles = {{CFakeSQLInterval(Binaire("MA"), true, Binaire("MZ"), true),
+                                CFakeSQLInterval(Binaire("PA"), true, Binaire("PZ"), true)}};
+  // The caller's bounds go to the filter alone.
+  EXPECT_EQ(m_pclAcces->xpzQueryMode_HFiltre(L"NOM", "D", 1, true, "E", 1, true, nullptr, false, 16), L"");
+  EXPECT_EQ(m_pclAcces->nGetCurrentBound(), 0u);
+  ASSERT_TRUE(bFiltreActif(L"NOM"));
+  const CLastItem* pclEtat = m_pclNom->pclGetLastItem();
+  EXPECT_EQ(pclEtat->tabGetStart(), tabMA);
+  EXPECT_EQ(pclEtat->tabGetEnd(), tabMZ);
+  EXPECT_EQ(m_pclAcces->pclGetFilterItem(), m_pclNom);
+  EXPECT_EQ(m_pclAcces->piGetFilter(), &clFiltre);
+  // The browse keeps to it: MARTIN alone.
+  m_pclAcces->xHLitxxx(L"NOM", CTable::PARSE_PREMIER, 1, 1);
+  EXPECT_TRUE(m_pclAcces->bGetHTrouve());
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>((*m_pclAcces->vpclGetCurrentRecord())[0]), 6), "MARTIN");
+
+  // An open maximum, exclusive minimum.
+  clFiltre.m_tabIntervalles = {{CFakeSQLInterval(Binaire("DA"), false, CAny(), true)}};
+  m_pclAcces->xpzQueryMode_HFiltre(L"NOM", "D", 1, true, nullptr, 0, true, nullptr, false, 16);
+  pclEtat = m_pclNom->pclGetLastItem();
+  EXPECT_TRUE(pclEtat->tabGetEnd().empty());
+  EXPECT_FALSE(pclEtat->tabGetStart().empty());
+  // The filter's failures foreign to the engine are 72329.
+  clFiltre.m_bIntervallesEchouent = true;
+  EXPECT_EQ(nErreur([&] { m_pclAcces->xpzQueryMode_HFiltre(L"NOM", "D", 1, true, "E", 1, true, nullptr, false, 16); }),
+            72329u);
+  clFiltre.m_bIntervallesEchouent = false;
+  m_pclAcces->vxSetFilter(nullptr);
+  EXPECT_EQ(clFiltre.m_nRef, 0);
+}
+
 TEST_F(TableAccesFiltreValeurs, ValueBoundsWithoutTheQuerysFilterFilterTheKey) {
   const CAny clMin = clNom("DA");
   const CAny clMax = clNom("DZ");

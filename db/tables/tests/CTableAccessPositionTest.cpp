@@ -19,6 +19,7 @@
 #include "db/tables/CHashRecNumPtr.h"
 #include "db/tables/CTableAccess.h"
 #include "include/IUpdate.h"
+#include "tests/support/FakeSQLFilter.h"
 #include "tests/support/TableLocaleEcrite.h"
 #include "util/containers/CHashTableBounce.h"
 #include "util/errors/CXError.h"
@@ -163,6 +164,38 @@ TEST_F(PositionsTableAccess, AReturnWithTheFilterStateBringsTheFilterBack) {
   EXPECT_TRUE(m_pclAcces->bGetHEnDehors());
   EXPECT_EQ(Nom(), "CLAUDE");
   pcl->dwRelease();
+}
+
+// Under a filter item other than the SQL filter's key (names compared
+// without regard to case or accents), a return with the filter state gives
+// the filter its own key again, when it has an interval.
+TEST_F(PositionsTableAccess, AReturnWithTheFilterStateGivesTheSQLFilterItsOwnKeyAgain) {
+  CFakeSQLFilter clFiltre(L"NOM");
+  clFiltre.m_tabIntervalles = {{CFakeSQLInterval()}};
+  m_pclAcces->vxSetFilter(&clFiltre);
+  Lit(CTable::PARSE_PREMIER);
+  CItemData* pclNom = m_pclAcces->pclGetItemData(L"NOM");
+  CItemData* pclCompteur = m_pclAcces->pclGetItemData(L"COMPTEUR");
+  const auto Retour = [&](CItemData* pclFiltre) {
+    m_pclAcces->SetFilterItems(pclFiltre, pclFiltre);
+    CRecordedPosition* pcl = m_pclAcces->xpclHSauvePosition(L"*", 0);
+    m_pclAcces->xHRetourPosition(pcl, CTableAccess::kPOS_MODE_REQUETE);
+    m_pclAcces->xHLiberePosition(pcl);
+    pcl->dwRelease();
+  };
+  Retour(pclCompteur);
+  EXPECT_EQ(m_pclAcces->pclGetFilterItem(), pclCompteur);
+  ASSERT_EQ(clFiltre.m_tabClesDonnees.size(), 1u);
+  EXPECT_EQ(clFiltre.m_tabClesDonnees[0], L"NOM");
+  // The filter's own key, in another case: nothing.
+  clFiltre.m_sCle = L"nom";
+  Retour(pclNom);
+  EXPECT_EQ(clFiltre.m_tabClesDonnees.size(), 1u);
+  // No interval: nothing either.
+  clFiltre.m_tabIntervalles.clear();
+  Retour(pclCompteur);
+  EXPECT_EQ(clFiltre.m_tabClesDonnees.size(), 1u);
+  m_pclAcces->vxSetFilter(nullptr);
 }
 
 // Key order: ANNE (2), BRUNO (4), CLAUDE (1), DENIS (3).

@@ -1,0 +1,274 @@
+// A table access left without its shared table binds again on the first
+// operation that needs it: the context's table manager finds the table of
+// its logical name (or opens it on its files) and gives its temporary
+// reference back; a name no analysis knows leaves the access unbound.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "db/access/CDataAccess.h"
+#include "db/context/CContext.h"
+#include "db/manager/CQBManager.h"
+#include "db/module/CXErrorModule7.h"
+#include "db/module/ModuleBase7.h"
+#include "db/table/CCreateParameters.h"
+#include "db/table/CTable.h"
+#include "db/tables/CTableAccess.h"
+#include "db/tablemanager/CTableManager.h"
+#include "tests/support/DossierTemporaire.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/ValeursAny.h"
+#include "tests/support/assembleur/analyse/EcrivainAnalyse.h"
+#include "util/any/CAny.h"
+#include "util/errors/CXError.h"
+#include "util/files/IXStream.h"
+
+namespace vj {
+
+namespace {
+
+constexpr const char* kTALT_ANALYSE =
+    "analyse A generation=1\n"
+    "table Client id=1 guid=G1 abr=CL physique=client typebase=100\n"
+    "rubrique Client Nom id=12 type=2 taille=10 cle=2\n"
+    "rubrique Client Ville id=13 type=2 taille=20\n";
+
+unsigned TALT_nErreur(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const CXError& cl) {
+    return cl.nGetUserErrorCode();
+  }
+  return 0;
+}
+
+class LiaisonTableAccess : public testing::Test {
+ protected:
+  LiaisonTableAccess() { gpclQBManager = m_pclManager.get(); }
+  ~LiaisonTableAccess() override {
+    m_pclContexte.reset();
+    gpclQBManager = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(m_clDossier.bCree());
+    test::SErreurAnalyse err;
+    ASSERT_TRUE(test::bEcritFichierAnalyse(kTALT_ANALYSE, m_clDossier.W(L"a.vjd"), &err))
+        << err.nLigne << ": " << err.sMessage;
+    m_pclContexte = std::make_unique<CContext>(1u);
+    m_pclContexte->FixeAutoCreateMode(true);
+    m_pclTM = m_pclContexte->pclGetTableManager();
+    m_pclTM->pclGetDefaultParameters()->xSetDirectory(m_clDossier.wChemin().c_str(), false);
+    m_pclTM->xOpenAnalysis(m_clDossier.W(L"a.vjd").c_str(), nullptr, nullptr, nullptr);
+    CDataAccess* pcl = m_pclTM->xpclGetUserDataAccess(L"Client", 1, nullptr, 1, 0, 0);
+    pcl->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+    m_pclAcces = pcl->vpclCastToTableAccess();
+    ASSERT_NE(m_pclAcces, nullptr);
+  }
+  void Ajoute(const char* psz) {
+    CRecord* pcl = m_pclAcces->vpclGetCurrentRecord();
+    std::memset((*pcl)[0], 0, pcl->nGetDataSize());
+    std::memcpy((*pcl)[0], psz, std::strlen(psz));
+    m_pclAcces->xHAjoute(0);
+  }
+  std::string Nom() const {
+    const char* p = reinterpret_cast<const char*>((*m_pclAcces->vpclGetCurrentRecord())[0]);
+    return std::string(p, strnlen(p, 10));
+  }
+
+  test::CDossierTemporaire m_clDossier;
+  std::unique_ptr<CQBManager> m_pclManager = std::make_unique<CQBManager>();
+  std::unique_ptr<CContext> m_pclContexte;
+  CTableManager* m_pclTM = nullptr;
+  CTableAccess* m_pclAcces = nullptr;
+};
+
+}  // namespace
+
+TEST_F(LiaisonTableAccess, AnUnboundAccessBindsToItsNamesTableOnTheFirstOperation) {
+  Ajoute("MARTIN");
+  Ajoute("DUPONT");
+  CTable* pclTable = m_pclAcces->pclGetTable();
+  ASSERT_NE(pclTable, nullptr);
+  const int nReferences = pclTable->nGetRefQBManager();
+
+  // A read by number binds the access to the same shared table again.
+  m_pclAcces->xSetTable(nullptr, true);
+  EXPECT_EQ(m_pclAcces->pclGetTable(), nullptr);
+  m_pclAcces->xHLit(2, 1, 0, false);
+  EXPECT_EQ(m_pclAcces->pclGetTable(), pclTable);
+  EXPECT_EQ(Nom(), "DUPONT");
+  // The table manager's temporary reference went back: only the access's
+  // own came with it.
+  EXPECT_EQ(pclTable->nGetRefQBManager(), nReferences);
+
+  // So do a browse, a write and a filter.
+  m_pclAcces->xSetTable(nullptr, true);
+  m_pclAcces->xHLitxxx(L"Nom", CTable::PARSE_PREMIER, 1, CTableAccess::kOPT_LIRE);
+  EXPECT_EQ(m_pclAcces->pclGetTable(), pclTable);
+  EXPECT_EQ(Nom(), "DUPONT");
+  m_pclAcces->xSetTable(nullptr, true);
+  Ajoute("DURAND");
+  EXPECT_EQ(m_pclAcces->pclGetTable(), pclTable);
+  m_pclAcces->xHLit(3, 1, 0, false);
+  EXPECT_EQ(Nom(), "DURAND");
+  m_pclAcces->xSetTable(nullptr, true);
+  EXPECT_EQ(m_pclAcces->xpzHFiltre(L"Nom", "DU", 2, true, "DU", 2, true, nullptr, 0), L"Nom");
+  EXPECT_EQ(m_pclAcces->pclGetTable(), pclTable);
+  m_pclAcces->xSetTable(nullptr, true);
+  m_pclAcces->xDefineTable();
+  EXPECT_EQ(m_pclAcces->pclGetTable(), pclTable);
+  EXPECT_EQ(pclTable->nGetRefQBManager(), nReferences);
+}
+
+TEST_F(LiaisonTableAccess, ANameNoAnalysisKnowsLeavesTheAccessUnbound) {
+  CDataAccessParameters* pclParametres = m_pclTM->xpclGetDataAccessParameters(L"Rien", nullptr, true, true);
+  auto* pcl = new CTableAccess(L"Rien", pclParametres, m_pclContexte.get(), 0);
+  EXPECT_EQ(TALT_nErreur([&] { pcl->xHLit(1, 1, 0, false); }), 70117u);
+  EXPECT_EQ(pcl->pclGetTable(), nullptr);
+  EXPECT_EQ(TALT_nErreur([&] { pcl->xDefineTable(); }), 70117u);
+  EXPECT_EQ(pcl->pclGetTable(), nullptr);
+  delete pcl;
+  // Without a context there is no table manager to ask.
+  auto* pclSeul = new CTableAccess(L"Client", pclParametres, nullptr, 0);
+  EXPECT_NE(TALT_nErreur([&] { pclSeul->xDefineTable(); }), 0u);
+  EXPECT_EQ(pclSeul->pclGetTable(), nullptr);
+  delete pclSeul;
+}
+
+TEST_F(LiaisonTableAccess, ACloseLeavesTheAccessUnboundAndAnOpenBindsItAgain) {
+  Ajoute("MARTIN");
+  m_pclAcces->xHLit(1, 1, 0, false);
+  m_pclAcces->xpzHFiltre(L"Nom", "M", 1, true, "N", 1, true, nullptr, 0);
+  CTable* pclAvant = m_pclAcces->pclGetTable();
+  EXPECT_TRUE(m_pclAcces->vbIsOpen());
+  EXPECT_EQ(m_pclTM->dwGetRefTableByContext(pclAvant), 1u);
+
+  // With a reset the filters go too; the last hold of the shared table
+  // goes with the access's.
+  m_pclAcces->xHFerme(true, false);
+  EXPECT_EQ(m_pclAcces->pclGetTable(), nullptr);
+  EXPECT_FALSE(m_pclAcces->vbIsOpen());
+  EXPECT_EQ(m_pclAcces->pclGetFilterItem(), nullptr);
+  EXPECT_NE(m_pclAcces->byGetState() & CTableAccess::kETAT_MODE_NON_FIXE, 0);
+  EXPECT_EQ(m_pclTM->dwGetRefTableByContext(pclAvant), 0u);
+  EXPECT_EQ(m_pclManager->nGetNbTables(), 0u);
+  m_pclAcces->xHFerme(true, false);  // unbound: nothing
+
+  // The open binds first, on the table of the name made again.
+  m_pclAcces->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+  CTable* pclApres = m_pclAcces->pclGetTable();
+  ASSERT_NE(pclApres, nullptr);
+  EXPECT_TRUE(m_pclAcces->vbIsOpen());
+  EXPECT_EQ(m_pclManager->nGetNbTables(), 1u);
+  EXPECT_EQ(m_pclTM->dwGetRefTableByContext(pclApres), 1u);
+  m_pclAcces->xHLit(1, 1, 0, false);
+  EXPECT_EQ(Nom(), "MARTIN");
+}
+
+TEST_F(LiaisonTableAccess, LockingARecordNeedsOneThatExists) {
+  Ajoute("MARTIN");
+  CDataAccess* pclNouveau = m_pclTM->xpclGetNewDataAccess(L"Client", 0, nullptr, nullptr, 0, 0, 0);
+  CTableAccess* pcl = pclNouveau->vpclCastToTableAccess();
+  ASSERT_NE(pcl, nullptr);
+  pcl->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+  EXPECT_EQ(TALT_nErreur([&] { pcl->xHBloqueNumEnr(0, 2); }), 70403u);
+  EXPECT_EQ(TALT_nErreur([&] { pcl->xHBloqueNumEnr(5, 2); }), 70412u);
+  EXPECT_EQ(TALT_nErreur([&] { pcl->xHDebloqueNumEnr(5); }), 70412u);
+  EXPECT_EQ(TALT_nErreur([&] { pcl->xHBloqueNumEnr(1, 2); }), 0u);
+  EXPECT_EQ(TALT_nErreur([&] { pcl->xHDebloqueNumEnr(1); }), 0u);
+  // Record 0 is the original record's.
+  m_pclAcces->xHLit(1, 1, 0, false);
+  EXPECT_EQ(TALT_nErreur([&] { m_pclAcces->xHBloqueNumEnr(0, 3); }), 0u);
+  EXPECT_EQ(TALT_nErreur([&] { m_pclAcces->xHBloqueNumEnr(0, 0); }), 0u);
+  m_pclTM->CloseDataAccess(pclNouveau);
+}
+
+TEST_F(LiaisonTableAccess, FileLocksAndPropertiesBindTheAccessFirst) {
+  test::CFakeStrMemAlloc clMemoire;
+  test::CInstalleStrMemAlloc clAlloc(&clMemoire);
+  Ajoute("MARTIN");
+  CTable* pclTable = m_pclAcces->pclGetTable();
+  m_pclAcces->xSetTable(nullptr, true);
+  CAny cl;
+  _CXErrorModule7 e;
+  ASSERT_TRUE(m_pclAcces->vbGetPropFile(0, &cl, &e));
+  EXPECT_EQ(m_pclAcces->pclGetTable(), pclTable);
+  EXPECT_EQ(std::wstring(test::ChaineW(cl).pszGet()), L"client");
+  // What the table refuses it reports itself.
+  EXPECT_FALSE(m_pclAcces->vbGetPropGenerationNumber(0, &cl, &e));
+  EXPECT_NE(e.nGetUserErrorCode(), 0u);
+  ASSERT_TRUE(m_pclAcces->vbGetPropFillTerminated(0, &cl, &e));
+  int n = 0;
+  ASSERT_EQ(cl.nGetINT(&n), 0);
+  EXPECT_EQ(n, 1);
+
+  m_pclAcces->xSetTable(nullptr, true);
+  EXPECT_EQ(TALT_nErreur([&] { (void)m_pclAcces->xeHBloqueFichier(3, 0); }), 0u);
+  EXPECT_EQ(m_pclAcces->pclGetTable(), pclTable);
+  EXPECT_EQ(TALT_nErreur([&] { m_pclAcces->xHDebloqueFichier(0); }), 0u);
+
+  // A name no analysis knows: the binding's error, and false.
+  CDataAccessParameters* pclParametres = m_pclTM->xpclGetDataAccessParameters(L"Rien", nullptr, true, true);
+  auto* pclRien = new CTableAccess(L"Rien", pclParametres, m_pclContexte.get(), 0);
+  _CXErrorModule7 eRien;
+  EXPECT_FALSE(pclRien->vbGetPropDirectory(0, &cl, &eRien));
+  EXPECT_EQ(eRien.nGetUserErrorCode(), 70117u);
+  EXPECT_FALSE(pclRien->vbGetPropFile(0, &cl, nullptr));
+  EXPECT_FALSE(pclRien->vbAutoIndexing(10));
+  delete pclRien;
+}
+
+TEST_F(LiaisonTableAccess, AReopenTakesTheTablesModeUnlessTheModeIsFixed) {
+  Ajoute("MARTIN");
+  CTable* pclTable = m_pclAcces->pclGetTable();
+  // The files were made by the open, which leaves the mode unfixed; an
+  // explicit open on them fixes read-write: a reopen keeping it leaves it.
+  EXPECT_NE(m_pclAcces->byGetState() & CTableAccess::kETAT_MODE_NON_FIXE, 0);
+  m_pclAcces->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+  ASSERT_EQ(m_pclAcces->byGetState() & CTableAccess::kETAT_MODE_NON_FIXE, 0);
+  m_pclAcces->vxReOpen(IXStream::ACCESS_LECTURE, true);
+  EXPECT_EQ(m_pclAcces->veGetAccess(), IXStream::ACCESS_LECTURE_ECRITURE);
+  EXPECT_EQ(pclTable->eGetAccess(), IXStream::ACCESS_LECTURE);
+  // Otherwise the access follows the table, state bit 0 taking the flag.
+  m_pclAcces->vxReOpen(IXStream::ACCESS_LECTURE, false);
+  EXPECT_EQ(m_pclAcces->veGetAccess(), IXStream::ACCESS_LECTURE);
+  EXPECT_EQ(m_pclAcces->byGetState() & CTableAccess::kETAT_MODE_NON_FIXE, 0);
+  m_pclAcces->vxReOpen(IXStream::ACCESS_LECTURE_ECRITURE, false);
+  EXPECT_EQ(m_pclAcces->veGetAccess(), IXStream::ACCESS_LECTURE_ECRITURE);
+  m_pclAcces->xHLit(1, 1, 0, false);
+  EXPECT_EQ(Nom(), "MARTIN");
+  // A reopen that cannot bind fails, the access left unbound.
+  CDataAccessParameters* pclParametres = m_pclTM->xpclGetDataAccessParameters(L"Rien", nullptr, true, true);
+  auto* pclRien = new CTableAccess(L"Rien", pclParametres, m_pclContexte.get(), 0);
+  EXPECT_EQ(TALT_nErreur([&] { pclRien->vxReOpen(IXStream::ACCESS_LECTURE, false); }), 70117u);
+  EXPECT_EQ(pclRien->pclGetTable(), nullptr);
+  pclRien->xReOpenSameMode();  // not open: nothing
+  delete pclRien;
+}
+
+TEST_F(LiaisonTableAccess, ACreationBindsAClosedAccessAndEmptiesTheFiles) {
+  Ajoute("MARTIN");
+  m_pclAcces->xHFerme(false, false);
+  ASSERT_EQ(m_pclAcces->pclGetTable(), nullptr);
+  // Bit 31 binds only.
+  CCreateParameters st;
+  st.nOptions = CTableAccess::kCREATION_LIER_SEULEMENT;
+  m_pclAcces->xHCreation(st, nullptr);
+  EXPECT_NE(m_pclAcces->pclGetTable(), nullptr);
+  m_pclAcces->xHFerme(false, false);
+  st.nOptions = 0;
+  m_pclAcces->xHCreation(st, nullptr);
+  ASSERT_NE(m_pclAcces->pclGetTable(), nullptr);
+  EXPECT_NE(m_pclAcces->byGetState() & CTableAccess::kETAT_MODE_NON_FIXE, 0);
+  EXPECT_EQ(m_pclAcces->veGetAccess(), m_pclAcces->pclGetTable()->eGetAccess());
+  m_pclAcces->xHLit(1, 1, 0, false);
+  EXPECT_TRUE(m_pclAcces->bGetHEnDehors());
+  Ajoute("DUPONT");
+  m_pclAcces->xHLit(1, 1, 0, false);
+  EXPECT_EQ(Nom(), "DUPONT");
+}
+
+}  // namespace vj
