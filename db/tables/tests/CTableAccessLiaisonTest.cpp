@@ -197,9 +197,9 @@ TEST_F(LiaisonTableAccess, FileLocksAndPropertiesBindTheAccessFirst) {
   ASSERT_TRUE(m_pclAcces->vbGetPropFile(0, &cl, &e));
   EXPECT_EQ(m_pclAcces->pclGetTable(), pclTable);
   EXPECT_EQ(std::wstring(test::ChaineW(cl).pszGet()), L"client");
-  // What the table refuses it reports itself.
-  EXPECT_FALSE(m_pclAcces->vbGetPropGenerationNumber(0, &cl, &e));
-  EXPECT_NE(e.nGetUserErrorCode(), 0u);
+  // The local table reads its generation from its open data file.
+  EXPECT_TRUE(m_pclAcces->vbGetPropGenerationNumber(0, &cl, &e));
+  EXPECT_EQ(e.nGetUserErrorCode(), 0u);
   ASSERT_TRUE(m_pclAcces->vbGetPropFillTerminated(0, &cl, &e));
   int n = 0;
   ASSERT_EQ(cl.nGetINT(&n), 0);
