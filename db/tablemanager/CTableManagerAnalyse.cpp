@@ -4,6 +4,7 @@
 #include "db/analysis/CAnalysis.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/ErreursQB.h"
+#include "db/module/ModuleBase7.h"
 #include "db/tables/CTableDesc.h"
 #include "db/tablemanager/CTableManager.h"
 
