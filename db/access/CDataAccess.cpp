@@ -72,6 +72,7 @@ void CDataAccess::_vTerminate() {
   }
   try {
     _FreeDataAccessItemData();
+    m_pclRoutingSauve.reset();
   } catch (...) {
   }
 }

@@ -22,12 +22,14 @@
 #include <cstdint>
 #include <cwchar>
 #include <initializer_list>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "db/access/CDataAccessParameters.h"
+#include "db/access/CRecordRouting.h"
 #include "db/access/IDataAccessForLink.h"
 #include "db/access/IDataAccessForTable.h"
 #include "db/context/CContext.h"
@@ -266,6 +268,29 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   bool bGetHEnDehors() const override { return (m_byEtat1 & kETAT1_EN_DEHORS) != 0; }
   bool bGetHTrouve() const override { return (m_byEtat1 & kETAT1_TROUVE) != 0; }
   void SetBreakable(bool b) override { __Flag(m_byEtat1, kETAT1_INTERRUPTIBLE, b); }
+
+  // ---- Record routing: the slot of the records of a query that holds this
+  // access's record number (none until a query routes through the access).
+  u32 nGetRecordRoutingSize() const { return m_pclRouting != nullptr ? m_pclRouting->nGetRoutingSize() : 0; }
+  u32 nGetRecordRoutingOffset() const { return m_pclRouting != nullptr ? m_pclRouting->nGetRoutingOffset() : 0; }
+  // REQUIRES: a routing.
+  void SetRecordRoutingOffset(u32 n) { m_pclRouting->SetRoutingOffset(n); }
+  // The routing and the out-of-file and found flags are kept aside and put
+  // back; a restore after a save made without a routing drops the routing.
+  virtual void vxSaveCurrentRecordAndPosition();
+  virtual void vxRestoreRecordAndPosition();
+
+ protected:
+  // The routing the access's kind makes for a query (owned; none drops it).
+  void _SetRecordRouting(CRecordRouting* pcl) { m_pclRouting.reset(pcl); }
+  bool _bHasSavedRouting() const { return m_pclRoutingSauve != nullptr; }
+
+ private:
+  std::unique_ptr<CRecordRouting> m_pclRouting;
+  std::unique_ptr<CRecordRouting> m_pclRoutingSauve;
+  u8 m_byEtatSauve = 0;  // out of file and found, as saved
+
+ public:
   void vSetOpenWithUserPassword(bool b) { __Flag(m_byEtat1, kETAT1_MOT_DE_PASSE_UTILISATEUR, b); }
   // A new filter was set on the table; cleared when asked.
   bool bNewFilterOnTable(bool bEfface) {

@@ -137,9 +137,14 @@ namespace {
 
 // Under the access's SQL filter, a record another range of the filter
 // already gave is passed over (unless a restored position shows it again).
-bool bTableQBLectureDejaRendu(const CDataAccess* pclAccess, const CItemData* pclCle, i64 n, int eDirection) {
+// A key browse does so only in plain browse mode; a browse in record order
+// whatever its search.
+bool bTableQBLectureDejaRendu(const CDataAccess* pclAccess, const CItemData* pclCle, i64 n, int eDirection,
+                              bool bSelonMode) {
+  // The current record is read again as it stands, never passed over.
+  if (eDirection == CTable::PARSE_COURANT) return false;
   const CLastItem* pclEtat = pclCle != nullptr ? pclCle->pclGetLastItem() : nullptr;
-  if (pclEtat != nullptr && pclEtat->eGetMode() != CLastItem::kMODE_AUCUN) return false;
+  if (bSelonMode && pclEtat != nullptr && pclEtat->eGetMode() != CLastItem::kMODE_AUCUN) return false;
   if (pclAccess->pclGetQueryRecCount() == nullptr || !pclAccess->bActiveISQLFilter()) return false;
   CQueryRecCount::stEntree st{};
   return pclAccess->bSearchRecordNumber(n, &st) && pclAccess->bRecordNumberHiddenByRestorePosition(&st, eDirection);
@@ -200,7 +205,7 @@ void CTableQB::__xParseTableIndexed(CDataAccess* pclAccess, CItemData* pclCle, i
       if (pclCle == nullptr) throw CXException_EOF(&gstMyModuleInfo7);
     }
     if (!bTrouve && !(n != -1 && bIntervalle)) throw CXException_EOF(&gstMyModuleInfo7);
-    if (!bTableQBLectureDejaRendu(pclAccess, pclCle, n, eDirection)) break;
+    if (!bTableQBLectureDejaRendu(pclAccess, pclCle, n, eDirection, true)) break;
   }
   // A record only in range is gone to without the lock asked.
   __xGoToRecord(pclAccess, n, (nOptions & kLECTURE_CHARGER) != 0, bTrouve ? s_eLockTypeOfOptions(nOptions) : 0,
@@ -233,11 +238,23 @@ void CTableQB::__xParseTableSequential(CDataAccess* pclAccess, CItemData* pclCle
   bool bPremierTour = eDirection == PARSE_PREMIER || eDirection == PARSE_DERNIER;
   int eAvant = CLocks::LT_NONE;
   i64 n = -1;
+  i64 nPasse = -1;  // the last record passed over unread, when no browse state keeps it
   for (;;) {
-    n = __llSequentialFollowingRecNum(pclAccess, pclCle, eDirection);
+    if (nPasse == -1) {
+      n = __llSequentialFollowingRecNum(pclAccess, pclCle, eDirection);
+    } else if (eDirection == PARSE_PRECEDENT) {
+      n = nPasse > 1 ? nPasse - 1 : -1;
+    } else {
+      n = nPasse < _xllGetLastRecNum() ? nPasse + 1 : -1;
+    }
+    nPasse = -1;
     if (n == -1) throw CXException_EOF(&gstMyModuleInfo7);
     eDirection = eDirection == PARSE_DERNIER || eDirection == PARSE_PRECEDENT ? PARSE_PRECEDENT : PARSE_SUIVANT;
     if (pclEtat != nullptr) pclEtat->SetRecNum(n);
+    if (bTableQBLectureDejaRendu(pclAccess, pclCle, n, eDirection, false)) {
+      if (pclEtat == nullptr) nPasse = n;
+      continue;
+    }
     __xGoToRecord(pclAccess, n, bLire, eLock, &eAvant, nOptions);
     if (peAvant != nullptr) *peAvant = eAvant;
     bool bAccepte = false;

@@ -647,6 +647,7 @@ void CTableAccess::__xSearch(CItemData* pclCle, const void* pValeur, int nTaille
 
 void CTableAccess::vxSaveCurrentRecordAndPosition() {
   CDataAccess::CSection cs(this);
+  CDataAccess::vxSaveCurrentRecordAndPosition();
   auto Sauve = [](CRecord** pp, const CRecord* pclSource) {
     if (pclSource == nullptr) {
       __Remplace(pp, nullptr);
@@ -676,6 +677,7 @@ void CTableAccess::vxSaveCurrentRecordAndPosition() {
 
 void CTableAccess::vxRestoreRecordAndPosition() {
   CDataAccess::CSection cs(this);
+  CDataAccess::vxRestoreRecordAndPosition();
   auto Remet = [](CRecord* pclCible, const CRecord* pclSauve) {
     auto* pclQB = dynamic_cast<CRecordQB*>(pclCible);
     if (pclQB != nullptr && pclSauve != nullptr) pclQB->vxClone(pclSauve, 7);

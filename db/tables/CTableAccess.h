@@ -268,8 +268,8 @@ class CTableAccess : public CDataAccess {
   // ---- The current record and the position of the browsed key, saved and
   // put back: copies of the current and original records, the key's name
   // and its browse state's position in a light state.
-  void vxSaveCurrentRecordAndPosition();
-  void vxRestoreRecordAndPosition();
+  void vxSaveCurrentRecordAndPosition() override;
+  void vxRestoreRecordAndPosition() override;
   // The key the last browse or search went along (null: none).
   CItemData* pclGetParseKey() const { return m_pclCleParcours; }
   CRecord* pclGetSavedCurrentRecord() const { return m_pclSauveCourant; }

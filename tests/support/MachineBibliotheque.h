@@ -17,6 +17,7 @@
 #include "tests/support/assembleur/FichierBibliotheque.h"
 #include "vm/code/CChargeurFichierVJL.h"
 #include "vm/context/CEnsembleComposant.h"
+#include "vm/context/CFichierVJLPhysique.h"
 #include "vm/library/FormatVJL.h"
 #include "vm/startup/CMainVM.h"
 
@@ -76,6 +77,12 @@ class CMachineBibliotheque : public CVMSansEffet {
   bool bChargee() const { return m_pclVJL != nullptr; }
   // The library's id as the engine keeps it: the set the library belongs to.
   u64 nGetId() const { return reinterpret_cast<u64>(static_cast<const CEnsembleBase*>(&m_clProjet)); }
+
+  // The element streams the library still keeps open.
+  u32 nGetNbElementsOuverts() const {
+    CFichierVJLPhysique* pcl = m_pclVJL != nullptr ? m_pclVJL->pclGetFichier() : nullptr;
+    return pcl != nullptr ? pcl->nGetNbElementsOuverts() : 0;
+  }
 
   int eGetElement(STGetElementVJL* pst, CXError* pclErreur) override {
     m_tabDemandes.emplace_back(pst->pszNomPhysique != nullptr ? pst->pszNomPhysique : L"", pst->nGenre);

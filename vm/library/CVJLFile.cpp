@@ -628,6 +628,7 @@ void CVJLFile::__Close() {
 }
 
 void CVJLFile::__FermeAccesElement() {
+  const std::lock_guard<std::recursive_mutex> clVerrou(CXVJLElement::s_MutexListes());
   while (!m_clElements.bVide()) {
     auto* p = static_cast<CXVJLElement*>(m_clElements.pSuivant());
     p->vFermeVJL();

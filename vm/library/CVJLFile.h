@@ -402,6 +402,8 @@ class CVJLFile : public IVJLFile, public CVJFile {
   // A stream over an element (language part 0), or over a whole external
   // file when pszCheminExterne is not empty. Reference count 1.
   CXVJLElement* pclGetElementVJL(CVJLIndex* p, const wchar_t* pszCheminExterne);
+  // The streams the reader still keeps open.
+  u32 nGetNbElementsOuverts() const;
   CEltProjetFile* pclOuvreEltProjetFile(CVJLIndex* p, CXError* pclErreur);
 
   // ---- Visitors: 2 when the visitor stopped the walk, else 0.

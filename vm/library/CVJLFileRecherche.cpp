@@ -478,8 +478,16 @@ CXVJLElement* CVJLFile::pclGetElementVJL(CVJLIndex* p, const wchar_t* pszCheminE
     pcl = new CXVJLElementFichier(pszNomVJL, pszNomVJL, static_cast<u64>(p->m_pclVJL->oGetOffset(p)),
                                   p->m_pclVJL->dwGetTaille(p));
   }
+  const std::lock_guard<std::recursive_mutex> clVerrou(CXVJLElement::s_MutexListes());
   m_clElements.AjouteFin(pcl);
   return pcl;
+}
+
+u32 CVJLFile::nGetNbElementsOuverts() const {
+  const std::lock_guard<std::recursive_mutex> clVerrou(CXVJLElement::s_MutexListes());
+  u32 n = 0;
+  for (const CZList* p = m_clElements.pSuivant(); p != &m_clElements; p = p->pSuivant()) ++n;
+  return n;
 }
 
 CEltProjetFile* CVJLFile::pclOuvreEltProjetFile(CVJLIndex* p, CXError* pclErreur) {

@@ -19,7 +19,22 @@ CXVJLElement::~CXVJLElement() = default;
 
 u32 CXVJLElement::AddRef() { return ++m_nReferences; }
 
+std::recursive_mutex& CXVJLElement::s_MutexListes() {
+  static std::recursive_mutex s_clMutex;
+  return s_clMutex;
+}
+
 u32 CXVJLElement::Release() {
+  {
+    // The library's list keeps its reference only while someone else holds
+    // the stream: the last other holder takes the stream out of the list,
+    // so that closed streams do not pile up until the library closes.
+    const std::lock_guard<std::recursive_mutex> clVerrou(s_MutexListes());
+    if (!bVide() && m_nReferences.load() == 2) {
+      Detache();
+      --m_nReferences;
+    }
+  }
   const u32 n = --m_nReferences;
   if (n == 0) delete this;
   return n;

@@ -13,10 +13,13 @@
 //
 // Reference counted (1 at creation). The reader that made a stream keeps it
 // in its list until it closes: then the stream is told (vFermeVJL),
-// unlinked and released once.
+// unlinked and released once. When the last other holder releases a stream
+// still in the list, the stream leaves the list and goes. The lists are
+// guarded by s_MutexListes.
 #pragma once
 
 #include <atomic>
+#include <mutex>
 
 #include "include/IXVJLElement.h"
 #include "util/strings/CTString.h"
@@ -44,6 +47,10 @@ class CXVJLElement : public IXVJLElement, public CZList {
 
   u64 oGetOffsetElement() const { return m_oElement; }
   u64 oGetTailleElement() const { return m_oTaille; }
+
+  // Guards the readers' lists of open streams (recursive: a reader that
+  // closes releases its streams under it).
+  static std::recursive_mutex& s_MutexListes();
 
  protected:
   CXVJLElement(IXStream* piStream, u64 oElement, u64 oTaille);

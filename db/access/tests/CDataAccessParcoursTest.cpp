@@ -192,4 +192,51 @@ TEST(DataAccessParcours, ACancelledSearchIsForgottenByTheItemsBrowseState) {
   EXPECT_FALSE(pclEtat->vbValid());
 }
 
+namespace {
+
+// An access given a routing the way a query gives one to its sources.
+class CAccesRoute : public CDataAccess {
+ public:
+  void Route(u32 nTaille) { _SetRecordRouting(new CRecordRouting(nTaille)); }
+  void SansRoute() { _SetRecordRouting(nullptr); }
+};
+
+}  // namespace
+
+// The routing and the out-of-file and found flags go aside with the saved
+// position and come back with it; a restore after a save made without a
+// routing drops the routing set in between.
+TEST(DataAccessParcours, TheRoutingAndFlagsComeBackWithTheSavedPosition) {
+  CAccesRoute cl;
+  EXPECT_EQ(cl.nGetRecordRoutingSize(), 0u);
+  EXPECT_EQ(cl.nGetRecordRoutingOffset(), 0u);
+  cl.Route(8);
+  cl.SetRecordRoutingOffset(16);
+  cl.SetHEnDehors(false);
+  cl.SetHTrouve(true);
+  cl.vxSaveCurrentRecordAndPosition();
+  cl.SetRecordRoutingOffset(24);
+  cl.SetHEnDehors(true);
+  cl.SetHTrouve(false);
+  cl.vxRestoreRecordAndPosition();
+  EXPECT_EQ(cl.nGetRecordRoutingSize(), 8u);
+  EXPECT_EQ(cl.nGetRecordRoutingOffset(), 16u);
+  EXPECT_FALSE(cl.bGetHEnDehors());
+  EXPECT_TRUE(cl.bGetHTrouve());
+  // The routing a query dropped after the save comes back whole.
+  cl.vxSaveCurrentRecordAndPosition();
+  cl.SansRoute();
+  cl.vxRestoreRecordAndPosition();
+  EXPECT_EQ(cl.nGetRecordRoutingSize(), 8u);
+  EXPECT_EQ(cl.nGetRecordRoutingOffset(), 16u);
+  // Saved without a routing: the one set in between goes.
+  CAccesRoute clSans;
+  clSans.vxSaveCurrentRecordAndPosition();
+  clSans.Route(8);
+  clSans.SetRecordRoutingOffset(4);
+  clSans.vxRestoreRecordAndPosition();
+  EXPECT_EQ(clSans.nGetRecordRoutingSize(), 0u);
+  EXPECT_EQ(clSans.nGetRecordRoutingOffset(), 0u);
+}
+
 }  // namespace vj::test

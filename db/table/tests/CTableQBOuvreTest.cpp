@@ -162,6 +162,9 @@ TEST_F(OuvertureTableLocale, AnOldGenerationFileIsNamedAsSuch) {
       ADD_FAILURE() << c.pszDebut;
     } catch (const CXError& e) {
       EXPECT_EQ(e.nGetDetailId() == 70411, c.bAncien) << c.pszDebut;
+      bool b1023 = false;
+      for (unsigned int n = 0; n < e.nNumErrorId(); ++n) b1023 = b1023 || e.nGetErrorId(n) == 1023;
+      EXPECT_EQ(b1023, c.bAncien) << c.pszDebut;
       const std::wstring sMessage = e.pszGetUserMessage();
       EXPECT_EQ(sMessage.find(L"older generation") != std::wstring::npos, c.bAncien) << c.pszDebut;
       if (c.bAncien) EXPECT_NE(sMessage.find(W((sNomW + L".fic").c_str())), std::wstring::npos);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "db/access/CQueryRecCount.h"
 #include "db/context/CContext.h"
 #include "db/files/CLocks.h"
 #include "db/files/tests/FichiersQBTest.h"
@@ -427,6 +428,55 @@ TEST_F(RechercheTableLocale, ARecordTheSQLFilterRefusesKeepsTheLockItHad) {
     EXPECT_EQ(m_pclTable->xeHBloqueNumEnr(m_pclAcces, n, CLocks::LT_NONE), n == 2 ? CLocks::LT_W : CLocks::LT_NONE)
         << n;
   }
+  m_pclAcces->vxSetFilter(nullptr);
+}
+
+// A filter that may give a record in several ranges: a record its access
+// has already met is passed over by a browse in record order too, unread,
+// whatever the browse's search; a step on the current record reads it again.
+TEST_F(RechercheTableLocale, RecordsAlreadyMetUnderTheSQLFilterArePassedOver) {
+  CFakeStrMemAlloc clMemoire;
+  CInstalleStrMemAlloc clAlloc(&clMemoire);
+  CFakeSQLFilter clFiltre(L"NOM");
+  clFiltre.m_bDoublons = true;
+  clFiltre.m_tabAucunEnreg = {false};
+  clFiltre.m_tabIntervalles = {{{RechercheBinaire("A"), true, RechercheBinaire("Z"), true}}};
+  m_pclAcces->vxSetFilter(&clFiltre, false, true);
+  ASSERT_NE(m_pclAcces->pclGetQueryRecCount(), nullptr);
+  m_pclAcces->_xKeepRecordNumber(2, CTable::PARSE_SUIVANT);
+  CItemData* pclCompteur = m_pclAcces->pclGetItemData(L"COMPTEUR");
+  ASSERT_EQ(pclCompteur->pclGetLastItem(), nullptr);  // no key: in record order
+  // Steps without the load bit: the access's current record takes the number.
+  auto Parcours = [&](int ePremier, int eSuivant) {
+    std::vector<i64> tab;
+    try {
+      int e = ePremier;
+      for (int i = 0; i < 6; ++i, e = eSuivant) {
+        m_pclTable->xHLitxxx(m_pclAcces, pclCompteur, e, 0, nullptr);
+        tab.push_back(m_pclAcces->vpclGetCurrentRecord()->vllGetRecnum());
+      }
+      ADD_FAILURE() << "no end";
+    } catch (const CXException_EOF&) {
+    }
+    return tab;
+  };
+  EXPECT_EQ(Parcours(CTable::PARSE_PREMIER, CTable::PARSE_SUIVANT), (std::vector<i64>{1, 3, 4}));
+  // Backward, from a counter its browses began from the last.
+  m_pclAcces->pclGetQueryRecCount()->SetFirstParseDirection(CTable::PARSE_DERNIER);
+  EXPECT_EQ(Parcours(CTable::PARSE_DERNIER, CTable::PARSE_PRECEDENT), (std::vector<i64>{4, 3, 1}));
+  m_pclAcces->pclGetQueryRecCount()->SetFirstParseDirection(CTable::PARSE_PREMIER);
+  // The key browse: "ABC" (3), then the first "BRUNO" (1) passed over.
+  CItemData* pclCle = m_pclAcces->pclGetItemData(L"NOM");
+  CVJUnknown* pclOp = nullptr;
+  ASSERT_TRUE(m_pclAcces->xbFilter_SetNextBounds(CTable::PARSE_PREMIER, &pclCle, &pclOp, 0));
+  ASSERT_TRUE(m_pclTable->xbBeginFilteredParse_First(m_pclAcces, pclCle, 0x1, nullptr));
+  EXPECT_EQ(pclCle->pclGetLastItem()->llGetRecNum(), 3);
+  m_pclAcces->_xKeepRecordNumber(1, CTable::PARSE_SUIVANT);
+  m_pclTable->xHLitxxx(m_pclAcces, pclCle, CTable::PARSE_SUIVANT, 0x1, nullptr);
+  EXPECT_EQ(pclCle->pclGetLastItem()->llGetRecNum(), 4);
+  m_pclAcces->_xKeepRecordNumber(4, CTable::PARSE_SUIVANT);
+  m_pclTable->xHLitxxx(m_pclAcces, pclCle, CTable::PARSE_COURANT, 0x1, nullptr);
+  EXPECT_EQ(pclCle->pclGetLastItem()->llGetRecNum(), 4);
   m_pclAcces->vxSetFilter(nullptr);
 }
 

@@ -152,6 +152,14 @@ TEST_F(TableLocale, FilesInsideALibrary) {
     cl.__SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
     EXPECT_EQ(cl.eGetAccess(), IXStream::ACCESS_LECTURE_ECRITURE);
   }
+  EXPECT_EQ(clVM.nGetNbElementsOuverts(), 0u);
+  // Each open holds its streams; each close gives them back to the library.
+  for (int i = 0; i < 20; ++i) {
+    CTableQB cl(L"/d/client", 1031, 1);
+    cl.xInit(nullptr, pclDesc, nullptr, &clParametres, &clVM);
+    EXPECT_EQ(clVM.nGetNbElementsOuverts(), 2u);
+  }
+  EXPECT_EQ(clVM.nGetNbElementsOuverts(), 0u);
   // Parameters that keep the files on disk ask nothing of the machine.
   clVM.m_tabDemandes.clear();
   clParametres.SetLocation(0);

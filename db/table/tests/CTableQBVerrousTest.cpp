@@ -176,6 +176,9 @@ TEST_F(VerrousTableLocale, AnotherProcessSeesTheLocks) {
     // keeps to itself, is refused; with several users the others are free.
     EXPECT_TRUE(bErreurVerrou(nErreurDe([&] { cl.xeHBloqueNumEnr(&m_clAcces1, 2, CLocks::LT_W); }))) << eMode;
     if (eMode == 1031) {
+      // Read without a lock the record is there; a locking read is refused.
+      EXPECT_EQ(nErreurDe([&] { cl.xHLit(&m_clAcces1, 2, 0x1, CLocks::LT_AUCUN, nullptr); }), 0u);
+      EXPECT_EQ(nErreurDe([&] { cl.xHLit(&m_clAcces1, 2, 0x11, CLocks::LT_W, nullptr); }), 71311u);
       EXPECT_EQ(cl.xeHBloqueNumEnr(&m_clAcces1, 3, CLocks::LT_W), CLocks::LT_NONE);
       cl.xHDebloqueNumEnr(&m_clAcces1, 3);
     } else {

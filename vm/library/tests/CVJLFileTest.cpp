@@ -351,6 +351,33 @@ TEST_F(Bibliotheque, ElementStreamsStopAtTheirEnd) {
   p->Release();
 }
 
+// A stream handed out and given back by its holder leaves the reader's list
+// at once: opening an element again and again keeps nothing open.
+TEST_F(Bibliotheque, AStreamGivenBackLeavesTheReader) {
+  CFichierBibliotheque f;
+  f.nFormat = 320;
+  f.Ajoute({.sNomLogique = L"TEXTE", .nType = 2, .tabLangues = {{1, "ligne 1"}}});
+  CVJLFile cl;
+  ASSERT_TRUE(bOuvre(cl, f));
+  CVJLIndex* pclIndex = cl.pclGetIndex(L"TEXTE", nullptr, nullptr);
+  for (int i = 0; i < 50; ++i) {
+    CXVJLElement* p = cl.pclGetElementVJL(pclIndex, nullptr);
+    p->AddRef();  // the holder's own, as the machine's element search takes it
+    EXPECT_EQ(cl.nGetNbElementsOuverts(), 1u);
+    EXPECT_EQ(p->oGetSize(cl.pclGetXError()), 7);
+    p->Release();
+    EXPECT_EQ(cl.nGetNbElementsOuverts(), 0u);
+  }
+  // One still held is closed with the reader, and its holder's release frees it.
+  CXVJLElement* p = cl.pclGetElementVJL(pclIndex, nullptr);
+  p->AddRef();
+  cl.Close();
+  EXPECT_EQ(cl.nGetNbElementsOuverts(), 0u);
+  _CXErrorModule0 clErreur;
+  EXPECT_EQ(p->oGetSize(&clErreur), -1);
+  p->Release();
+}
+
 class CVisiteur : public IVisiteurVJL {
  public:
   u32 vdwGetVersion() override { return 1; }
