@@ -445,7 +445,8 @@ TEST_F(RechercheTableLocale, RecordsAlreadyMetUnderTheSQLFilterArePassedOver) {
   ASSERT_NE(m_pclAcces->pclGetQueryRecCount(), nullptr);
   m_pclAcces->_xKeepRecordNumber(2, CTable::PARSE_SUIVANT);
   CItemData* pclCompteur = m_pclAcces->pclGetItemData(L"COMPTEUR");
-  ASSERT_EQ(pclCompteur->pclGetLastItem(), nullptr);  // no key: in record order
+  // No key: in record order, with or without a browse state.
+  ASSERT_EQ(dynamic_cast<CLastItemKeyBTree*>(pclCompteur->pclGetLastItem()), nullptr);
   // Steps without the load bit: the access's current record takes the number.
   auto Parcours = [&](int ePremier, int eSuivant) {
     std::vector<i64> tab;
