@@ -1443,6 +1443,13 @@ bool CGestVar::bTermineEtLibere(CVM* pclVM) {
   // (The table of variables goes with the block, which the next
   // declaration zeroes: nothing reads it in between.)
   // Then Libere's steps: the block kept or given back.
+  __RendBloc();
+  __Vide();
+  m_nEtat = ETAT_TERMINE;
+  return true;
+}
+
+void CGestVar::__RendBloc() {
   if (m_bGardeBloc && m_pbyBlocGarde == nullptr && m_nCapaciteBloc <= kTAILLE_BLOC_GARDE) {
     m_pbyBlocGarde = m_pbyBloc;
     m_nCapaciteBlocGarde = m_nCapaciteBloc;
@@ -1450,9 +1457,6 @@ bool CGestVar::bTermineEtLibere(CVM* pclVM) {
   } else {
     m_piAllocateur->vRelease(m_pbyBloc);
   }
-  __Vide();
-  m_nEtat = ETAT_TERMINE;
-  return true;
 }
 
 void CGestVar::__Vide() {
@@ -1493,13 +1497,7 @@ void CGestVar::__Libere() {
       std::free(const_cast<wchar_t*>(m_ppszCle[i]));
     }
     for (int i = 0; i < m_nNbSection; ++i) m_pclSections[i].~CInfoEx();
-    if (m_bGardeBloc && m_pbyBlocGarde == nullptr && m_nCapaciteBloc <= kTAILLE_BLOC_GARDE) {
-      m_pbyBlocGarde = m_pbyBloc;
-      m_nCapaciteBlocGarde = m_nCapaciteBloc;
-      m_piAllocateurGarde = m_piAllocateur;
-    } else {
-      m_piAllocateur->vRelease(m_pbyBloc);
-    }
+    __RendBloc();
   }
   if (m_pclHash != nullptr) m_pclHash->DeleteAll(0);
   __Vide();
