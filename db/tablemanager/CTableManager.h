@@ -525,6 +525,8 @@ class CTableManager : public ITableManager {
   // The access's items added: an access that fails them is given back.
   CDataAccess* __xpclAddItemDatas(CDataAccess* pcl);
   void __xCheckTableDesc(CTable* pclTable, const wchar_t* pszNom, CTableDesc* pclAttendue);
+  // The same, the caller's hold on the table given back when it fails.
+  void __xCheckTableDescOrRelease(CTable* pclTable, const wchar_t* pszNom, CTableDesc* pclAttendue, int eCache);
   // The description a data file stores (one reference for the caller).
   static CTableDesc* __xpclReadFileTableDesc(const wchar_t* pszChemin);
   // Completes a description read from a data file with what only the

@@ -416,14 +416,7 @@ CTable* CTableManager::__xpclGetTable(const wchar_t* pszNom, signed char bCheck,
   if (pclManager != nullptr) verrou = std::unique_lock<std::recursive_mutex>(pclManager->mutexCreationTables());
   CTable* pclTable = nullptr;
   if (pclManager != nullptr && pclManager->xbFindTable(&pclTable, sId.c_str(), eCache)) {
-    if (bCheck) {
-      try {
-        __xCheckTableDesc(pclTable, pszNom, pclDesc);
-      } catch (...) {
-        ReleaseTable(pclTable, eCache);
-        throw;
-      }
-    }
+    if (bCheck) __xCheckTableDescOrRelease(pclTable, pszNom, pclDesc, eCache);
     return pclTable;
   }
   *pbCree = true;
@@ -441,15 +434,18 @@ CTable* CTableManager::__xpclGetTable(const wchar_t* pszNom, signed char bCheck,
   const CTMORefDesc clFichier(pclFichier);
   if (pclFichier != nullptr) __xCompleteItemBetweenTableDesc(pclFichier, pclDesc);
   pclTable = __xpclCreateTable(pszNom, pclConstruction, sChemin.c_str(), eCache);
-  if (pclFichier != nullptr && bCheck) {
-    try {
-      __xCheckTableDesc(pclTable, pszNom, pclDesc);
-    } catch (...) {
-      ReleaseTable(pclTable, eCache);
-      throw;
-    }
-  }
+  if (pclFichier != nullptr && bCheck) __xCheckTableDescOrRelease(pclTable, pszNom, pclDesc, eCache);
   return pclTable;
+}
+
+void CTableManager::__xCheckTableDescOrRelease(CTable* pclTable, const wchar_t* pszNom, CTableDesc* pclAttendue,
+                                               int eCache) {
+  try {
+    __xCheckTableDesc(pclTable, pszNom, pclAttendue);
+  } catch (...) {
+    ReleaseTable(pclTable, eCache);
+    throw;
+  }
 }
 
 CTable* CTableManager::__xpclCreateTable(const wchar_t* pszNom, CTableDesc* pclDesc, const wchar_t* pszChemin,
