@@ -16,6 +16,7 @@
 #include "db/table/CTableGeneric.h"
 #include "db/manager/CQBManager.h"
 #include "db/manager/CQBUtil.h"
+#include "db/manager/tests/ModulesQBTest.h"
 #include "db/module/ModuleBase7.h"
 #include "db/tables/CTableDesc.h"
 #include "tests/support/FakeLibShop.h"
@@ -121,30 +122,20 @@ TEST(GenericFilter, ARawBinaryKeyIsFilledWithHexadecimalDigits) {
 namespace {
 
 // The SQL library's fake served by the shop of a running engine manager.
-class GenericSQLFilter : public test::CTestAllocateurCompte {
+class GenericSQLFilter : public test::ModulesQB<test::CTestAllocateurCompte> {
  protected:
   void SetUp() override {
-    test::CTestAllocateurCompte::SetUp();
-    m_piShopAvant = CInformationDLL::ms_piLibShop;
-    CInformationDLL::ms_piLibShop = &m_clShop;
-    m_pclUtilAvant = gpclQBUtil;
-    gpclQBUtil = &m_clUtil;
+    ModulesQB::SetUp();
     m_pclManagerAvant = gpclQBManager;
     gpclQBManager = &m_clManager;
   }
   void TearDown() override {
     gpclQBManager = m_pclManagerAvant;
-    CInformationDLL::ms_piLibShop = m_piShopAvant;
-    gpclQBUtil = m_pclUtilAvant;
-    test::CTestAllocateurCompte::TearDown();
+    ModulesQB::TearDown();
   }
-  test::CFakeLibShop m_clShop;
-  CQBUtil m_clUtil;
   CQBManager m_clManager;
 
  private:
-  ILibShop* m_piShopAvant = nullptr;
-  CQBUtil* m_pclUtilAvant = nullptr;
   CQBManager* m_pclManagerAvant = nullptr;
 };
 
