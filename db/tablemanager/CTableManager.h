@@ -518,7 +518,15 @@ class CTableManager : public ITableManager {
   CDataAccess* __xpclAllocateDataAccess(const wchar_t* pszNom, CTable* pclTable, CTableDesc* pclDesc, int eKind,
                                         int nFlags, int eCache, signed char bCheck = 0,
                                         signed char bReadFileDescription = 0);
+  // An access of that kind on a table the caller holds: the access takes
+  // the table and the caller's hold is given back, whatever happens.
+  CDataAccess* __xpclAllocateDataAccessOnTable(const wchar_t* pszNom, CTable* pclTable, int eKind, int nFlags,
+                                               int eCache);
+  // The access's items added: an access that fails them is given back.
+  CDataAccess* __xpclAddItemDatas(CDataAccess* pcl);
   void __xCheckTableDesc(CTable* pclTable, const wchar_t* pszNom, CTableDesc* pclAttendue);
+  // The same, the caller's hold on the table given back when it fails.
+  void __xCheckTableDescOrRelease(CTable* pclTable, const wchar_t* pszNom, CTableDesc* pclAttendue, int eCache);
   // The description a data file stores (one reference for the caller).
   static CTableDesc* __xpclReadFileTableDesc(const wchar_t* pszChemin);
   // Completes a description read from a data file with what only the

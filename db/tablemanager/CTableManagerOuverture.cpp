@@ -176,18 +176,11 @@ CDataAccess* CTableManager::__xpclGetNewDataAccess(CDataAccess* /*pclModele*/, s
   if (pclConnexion != nullptr && pclConnexion->eGetProvider() == CNAQBConnectionDescription::kPROVIDER_SERVEUR) {
     CDataAccess* pclServeur = __xpclAllocateDataAccess(pszNom, nullptr, pclDescNom, CDataAccessQBClient::kTYPE, nFlags,
                                                        eCache, bCheck, bReadFileDescription);
-    try {
-      pclServeur->xAddItemDatasToDataAccess(pclServeur->pclGetTableDesc());
-    } catch (...) {
-      pclServeur->dwTMRelease();
-      throw;
-    }
-    return pclServeur;
+    return __xpclAddItemDatas(pclServeur);
   }
   CTable* pclTable = xpclGetTable(pszNom, bCheck, pszChemin, pszPassword, bReadFileDescription, nFlags, eCache);
-  CDataAccess* pcl = nullptr;
+  int eKind = 0;
   try {
-    int eKind = 0;
     switch (pclTable->eGetDataType()) {
       case kTMO_JOURNAL:
         eKind = 4;
@@ -200,22 +193,11 @@ CDataAccess* CTableManager::__xpclGetNewDataAccess(CDataAccess* /*pclModele*/, s
       default:
         break;
     }
-    pcl = __xpclAllocateDataAccess(pszNom, pclTable, pclTable->pclGetTableDesc(), eKind, nFlags, eCache);
-    xAddRefTableByContext(pclTable);
   } catch (...) {
-    if (pcl != nullptr) pcl->dwTMRelease();
     ReleaseTable(pclTable, eCache);
     throw;
   }
-  // The access holds the table now.
-  ReleaseTable(pclTable, eCache);
-  try {
-    pcl->xAddItemDatasToDataAccess(pcl->pclGetTableDesc());
-  } catch (...) {
-    pcl->dwTMRelease();
-    throw;
-  }
-  return pcl;
+  return __xpclAllocateDataAccessOnTable(pszNom, pclTable, eKind, nFlags, eCache);
 }
 
 CDataAccess* CTableManager::xpclGetNewDataAccess(CTableDesc* pclDesc, const wchar_t* pszChemin, signed char bCheck,
@@ -226,24 +208,13 @@ CDataAccess* CTableManager::xpclGetNewDataAccess(CTableDesc* pclDesc, const wcha
   bool bCree = false;
   CTable* pclTable = __xpclGetTable(sNom.c_str(), bCheck, &bCree, pclDesc, CHashTableDesc::eORIGINE_EXTERNE,
                                     pszChemin, nullptr, bReadFileDescription, eCache);
-  CDataAccess* pcl = nullptr;
   try {
     if (bCree) __xKeepTableDesc(pclTable->pclGetTableDesc(), sNom.c_str(), CHashTableDesc::eORIGINE_EXTERNE);
-    pcl = __xpclAllocateDataAccess(sNom.c_str(), pclTable, pclTable->pclGetTableDesc(), 0, 0, eCache);
-    xAddRefTableByContext(pclTable);
   } catch (...) {
-    if (pcl != nullptr) pcl->dwTMRelease();
     ReleaseTable(pclTable, eCache);
     throw;
   }
-  ReleaseTable(pclTable, eCache);
-  try {
-    pcl->xAddItemDatasToDataAccess(pcl->pclGetTableDesc());
-  } catch (...) {
-    pcl->dwTMRelease();
-    throw;
-  }
-  return pcl;
+  return __xpclAllocateDataAccessOnTable(sNom.c_str(), pclTable, 0, 0, eCache);
 }
 
 CItemData* CTableManager::__xpclGetItemData(const wchar_t* pszNomQualifie) {
@@ -271,16 +242,26 @@ CDataAccess* CTableManager::xpclGetNewExternalDataAccess(const wchar_t* pszChemi
   bool bCree = false;
   CTable* pclTable = __xpclGetTable(sNom.c_str(), 0, &bCree, clDesc.p(), CHashTableDesc::eORIGINE_EXTERNE, pszChemin,
                                     pszPassword, 0, 0);
+  return __xpclAllocateDataAccessOnTable(sNom.c_str(), pclTable, 4, 0, 0);
+}
+
+CDataAccess* CTableManager::__xpclAllocateDataAccessOnTable(const wchar_t* pszNom, CTable* pclTable, int eKind,
+                                                            int nFlags, int eCache) {
   CDataAccess* pcl = nullptr;
   try {
-    pcl = __xpclAllocateDataAccess(sNom.c_str(), pclTable, pclTable->pclGetTableDesc(), 4, 0, 0);
+    pcl = __xpclAllocateDataAccess(pszNom, pclTable, pclTable->pclGetTableDesc(), eKind, nFlags, eCache);
     xAddRefTableByContext(pclTable);
   } catch (...) {
     if (pcl != nullptr) pcl->dwTMRelease();
-    ReleaseTable(pclTable, 0);
+    ReleaseTable(pclTable, eCache);
     throw;
   }
-  ReleaseTable(pclTable, 0);
+  // The access holds the table now.
+  ReleaseTable(pclTable, eCache);
+  return __xpclAddItemDatas(pcl);
+}
+
+CDataAccess* CTableManager::__xpclAddItemDatas(CDataAccess* pcl) {
   try {
     pcl->xAddItemDatasToDataAccess(pcl->pclGetTableDesc());
   } catch (...) {
@@ -435,14 +416,7 @@ CTable* CTableManager::__xpclGetTable(const wchar_t* pszNom, signed char bCheck,
   if (pclManager != nullptr) verrou = std::unique_lock<std::recursive_mutex>(pclManager->mutexCreationTables());
   CTable* pclTable = nullptr;
   if (pclManager != nullptr && pclManager->xbFindTable(&pclTable, sId.c_str(), eCache)) {
-    if (bCheck) {
-      try {
-        __xCheckTableDesc(pclTable, pszNom, pclDesc);
-      } catch (...) {
-        ReleaseTable(pclTable, eCache);
-        throw;
-      }
-    }
+    if (bCheck) __xCheckTableDescOrRelease(pclTable, pszNom, pclDesc, eCache);
     return pclTable;
   }
   *pbCree = true;
@@ -460,15 +434,18 @@ CTable* CTableManager::__xpclGetTable(const wchar_t* pszNom, signed char bCheck,
   const CTMORefDesc clFichier(pclFichier);
   if (pclFichier != nullptr) __xCompleteItemBetweenTableDesc(pclFichier, pclDesc);
   pclTable = __xpclCreateTable(pszNom, pclConstruction, sChemin.c_str(), eCache);
-  if (pclFichier != nullptr && bCheck) {
-    try {
-      __xCheckTableDesc(pclTable, pszNom, pclDesc);
-    } catch (...) {
-      ReleaseTable(pclTable, eCache);
-      throw;
-    }
-  }
+  if (pclFichier != nullptr && bCheck) __xCheckTableDescOrRelease(pclTable, pszNom, pclDesc, eCache);
   return pclTable;
+}
+
+void CTableManager::__xCheckTableDescOrRelease(CTable* pclTable, const wchar_t* pszNom, CTableDesc* pclAttendue,
+                                               int eCache) {
+  try {
+    __xCheckTableDesc(pclTable, pszNom, pclAttendue);
+  } catch (...) {
+    ReleaseTable(pclTable, eCache);
+    throw;
+  }
 }
 
 CTable* CTableManager::__xpclCreateTable(const wchar_t* pszNom, CTableDesc* pclDesc, const wchar_t* pszChemin,

@@ -1390,33 +1390,35 @@ void CGestVar::Termine(CVM* pclVM) {
     m_tabDynamique.clear();
   }
   if (m_pclDynamiqueEnCours != nullptr) m_pclDynamiqueEnCours.reset();
-  if (!m_bCopie) {
-    for (int i = 0; i < m_nNbVariable; ++i) {
-      if ((m_pnFlags[i] & kFLAG_REFERENCE) != 0 && m_ppclVariable[i] != nullptr) {
-        m_ppclVariable[i]->vRelease();
-        m_ppclVariable[i] = nullptr;
-        m_pnFlags[i] &= ~kFLAG_REFERENCE;
-      }
-    }
-    // Each variable object of the block is ended, then its reference
-    // dropped (the last release destroys it in place).
-    for (u32 k = 0; k < m_nNbConstruit; ++k) {
-      auto* pcl = reinterpret_cast<CVariable*>(m_pbyObjets + kTAILLE_OBJET * k);
-      // The manager's reference the only one, and an end that would only
-      // change flags: the object goes at once (its last release would
-      // destroy it there).
-      if (pcl->bFinSansEffet() && pcl->nGetCompteur() == 1) {
-        pcl->~CVariable();
-        continue;
-      }
-      pcl->TermVar(pclVM);
-      pcl->vRelease();
-    }
-    m_nNbConstruit = 0;
-  }
+  if (!m_bCopie) __TermineVariablesPropres(pclVM);
   if (m_pclHash != nullptr) m_pclHash->DeleteAll(0);
   for (int i = 0; i < m_nNbVariable; ++i) m_ppclVariable[i] = nullptr;
   m_nEtat = ETAT_TERMINE;
+}
+
+void CGestVar::__TermineVariablesPropres(CVM* pclVM) {
+  for (int i = 0; i < m_nNbVariable; ++i) {
+    if ((m_pnFlags[i] & kFLAG_REFERENCE) != 0 && m_ppclVariable[i] != nullptr) {
+      m_ppclVariable[i]->vRelease();
+      m_ppclVariable[i] = nullptr;
+      m_pnFlags[i] &= ~kFLAG_REFERENCE;
+    }
+  }
+  // Each variable object of the block is ended, then its reference
+  // dropped (the last release destroys it in place).
+  for (u32 k = 0; k < m_nNbConstruit; ++k) {
+    auto* pcl = reinterpret_cast<CVariable*>(m_pbyObjets + kTAILLE_OBJET * k);
+    // The manager's reference the only one, and an end that would only
+    // change flags: the object goes at once (its last release would
+    // destroy it there).
+    if (pcl->bFinSansEffet() && pcl->nGetCompteur() == 1) {
+      pcl->~CVariable();
+      continue;
+    }
+    pcl->TermVar(pclVM);
+    pcl->vRelease();
+  }
+  m_nNbConstruit = 0;
 }
 
 bool CGestVar::bTermineEtLibere(CVM* pclVM) {
@@ -1429,23 +1431,7 @@ bool CGestVar::bTermineEtLibere(CVM* pclVM) {
     return false;
   }
   // Termine's steps, in its order.
-  for (int i = 0; i < m_nNbVariable; ++i) {
-    if ((m_pnFlags[i] & kFLAG_REFERENCE) != 0 && m_ppclVariable[i] != nullptr) {
-      m_ppclVariable[i]->vRelease();
-      m_ppclVariable[i] = nullptr;
-      m_pnFlags[i] &= ~kFLAG_REFERENCE;
-    }
-  }
-  for (u32 k = 0; k < m_nNbConstruit; ++k) {
-    auto* pcl = reinterpret_cast<CVariable*>(m_pbyObjets + kTAILLE_OBJET * k);
-    if (pcl->bFinSansEffet() && pcl->nGetCompteur() == 1) {
-      pcl->~CVariable();
-      continue;
-    }
-    pcl->TermVar(pclVM);
-    pcl->vRelease();
-  }
-  m_nNbConstruit = 0;
+  __TermineVariablesPropres(pclVM);
   m_nEtat = ETAT_TERMINE;
   // What the end of a variable may have given the manager goes as Libere
   // gives it back.
@@ -1457,6 +1443,13 @@ bool CGestVar::bTermineEtLibere(CVM* pclVM) {
   // (The table of variables goes with the block, which the next
   // declaration zeroes: nothing reads it in between.)
   // Then Libere's steps: the block kept or given back.
+  __RendBloc();
+  __Vide();
+  m_nEtat = ETAT_TERMINE;
+  return true;
+}
+
+void CGestVar::__RendBloc() {
   if (m_bGardeBloc && m_pbyBlocGarde == nullptr && m_nCapaciteBloc <= kTAILLE_BLOC_GARDE) {
     m_pbyBlocGarde = m_pbyBloc;
     m_nCapaciteBlocGarde = m_nCapaciteBloc;
@@ -1464,9 +1457,6 @@ bool CGestVar::bTermineEtLibere(CVM* pclVM) {
   } else {
     m_piAllocateur->vRelease(m_pbyBloc);
   }
-  __Vide();
-  m_nEtat = ETAT_TERMINE;
-  return true;
 }
 
 void CGestVar::__Vide() {
@@ -1507,13 +1497,7 @@ void CGestVar::__Libere() {
       std::free(const_cast<wchar_t*>(m_ppszCle[i]));
     }
     for (int i = 0; i < m_nNbSection; ++i) m_pclSections[i].~CInfoEx();
-    if (m_bGardeBloc && m_pbyBlocGarde == nullptr && m_nCapaciteBloc <= kTAILLE_BLOC_GARDE) {
-      m_pbyBlocGarde = m_pbyBloc;
-      m_nCapaciteBlocGarde = m_nCapaciteBloc;
-      m_piAllocateurGarde = m_piAllocateur;
-    } else {
-      m_piAllocateur->vRelease(m_pbyBloc);
-    }
+    __RendBloc();
   }
   if (m_pclHash != nullptr) m_pclHash->DeleteAll(0);
   __Vide();

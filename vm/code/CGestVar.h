@@ -293,6 +293,12 @@ class CGestVar {
 
  private:
   void __Libere();
+  // The references the manager took dropped, then each variable object of
+  // its own block ended: the part of Termine a manager that is no copy does.
+  void __TermineVariablesPropres(CVM* pclVM);
+  // The block kept for the next declaration when the manager keeps one and
+  // it fits, otherwise given back to its allocator.
+  void __RendBloc();
   void __SetNom(int i, const CDescVariable* pclDesc);
   // bDeclareVarNouveau for every case: what the short path leaves.
   bool __bDeclareVarGeneral(const CDescVariable* pclDesc, int nIndice, CSLevel* pParam, CVM* pclVM, unsigned int nOption,

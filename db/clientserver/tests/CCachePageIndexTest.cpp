@@ -13,6 +13,7 @@
 #include "db/clientserver/CCachePage.h"
 #include "db/clientserver/CCachePageIndex.h"
 #include "db/clientserver/CCorpsClientServeur.h"
+#include "db/clientserver/tests/ReponsePageTest.h"
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
 #include "db/items/CRecordQB.h"
@@ -118,14 +119,7 @@ TEST(CachePageIndex, APageOfAKeyKeepsItsSlotsSortedByKey) {
         cl.bSerializeCS(&clLignes, &clPeer, 0);
       }
       CCorpsClientServeur clCorps;
-      clCorps.InitSerialisation();
-      CVJBuffer* p = clCorps.pclGetBufferPourAjoutPartie();
-      p->Set(clLignes.pGetBuffer(), clLignes.dwGetSize());
-      clCorps.bFinBufferPourAjoutPartie();
-      p = clCorps.pclGetBufferPourAjoutPartie();
-      *p << static_cast<u8>(1) << static_cast<u32>(tab.size()) << byGenre;
-      clCorps.bFinBufferPourAjoutPartie();
-      clCorps.bTermineSerialisation();
+      test::CorpsReponsePage(clCorps, clLignes, 1, static_cast<u32>(tab.size()), byGenre);
       return pclPage->__Deserialise(clCorps.clGetCorps().pGetBuffer(), clCorps.clGetCorps().dwGetSize());
     };
     ASSERT_EQ(Reponse(0, {{1, 30}, {2, 10}, {3, 20}, {4, 10}}), 4);

@@ -11,6 +11,7 @@
 #include "db/clientserver/CCacheEnreg.h"
 #include "db/clientserver/CCachePage.h"
 #include "db/clientserver/CCorpsClientServeur.h"
+#include "db/clientserver/tests/ReponsePageTest.h"
 #include "db/items/CLastItem.h"
 #include "db/items/CRecordQB.h"
 #include "tests/support/FakeFoncSupported.h"
@@ -49,14 +50,7 @@ class CReponsePage {
         clPos.bSerializeCS(&clLignes, &clPeer, CLastItem::kCS_GARDES);
       }
     }
-    m_clCorps.InitSerialisation();
-    CVJBuffer* p = m_clCorps.pclGetBufferPourAjoutPartie();
-    p->Set(clLignes.pGetBuffer(), clLignes.dwGetSize());
-    m_clCorps.bFinBufferPourAjoutPartie();
-    p = m_clCorps.pclGetBufferPourAjoutPartie();
-    *p << static_cast<u8>(0) << static_cast<u32>(tab.size()) << static_cast<u8>(byGenre | byAutres);
-    m_clCorps.bFinBufferPourAjoutPartie();
-    m_clCorps.bTermineSerialisation();
+    test::CorpsReponsePage(m_clCorps, clLignes, 0, static_cast<u32>(tab.size()), static_cast<u8>(byGenre | byAutres));
   }
   std::vector<u8> tabOctets() const {
     const CVJBuffer& cl = m_clCorps.clGetCorps();

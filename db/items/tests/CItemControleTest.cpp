@@ -9,6 +9,7 @@
 #include "db/context/CContext.h"
 #include "db/files/CVJCache.h"
 #include "db/manager/CQBManager.h"
+#include "db/manager/tests/ManagerQBTest.h"
 #include "db/module/ModuleBase7.h"
 #include "db/tablemanager/CTableManager.h"
 #include "include/INAContext.h"
@@ -538,12 +539,9 @@ TEST_F(ItemNatif, TheNativeFaceHandsOutTheItemsLinks) {
 }
 
 TEST_F(ItemNatif, ALinksOtherTableIsDescribedByTheContextTheNativeContextNames) {
-  CVJCache* pclCacheAvant = CVJCacheAccess::mg_pclCache;
-  CVJCacheAccess::mg_pclCache = nullptr;
-  CQBManager clManager;
-  ASSERT_TRUE(clManager.bInit());
-  CQBManager* pclManagerAvant = gpclQBManager;
-  gpclQBManager = &clManager;
+  test::CManagerQBDuTest clMoteur;
+  ASSERT_TRUE(clMoteur.bDemarre());
+  CQBManager& clManager = clMoteur.cl();
   CContext* pclContexte = clManager.xpclGetContext();
   auto* pclClient = new CTableDesc();
   pclClient->AddRef();
@@ -586,9 +584,7 @@ TEST_F(ItemNatif, ALinksOtherTableIsDescribedByTheContextTheNativeContextNames) 
   pclLien->dwRelease();
   clManager.DestroyContext(pclContexte);
   pclClient->dwRelease();
-  clManager.Term();
-  gpclQBManager = pclManagerAvant;
-  CVJCacheAccess::mg_pclCache = pclCacheAvant;
+  clMoteur.Fin();
 }
 
 }  // namespace

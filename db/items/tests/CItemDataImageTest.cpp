@@ -14,6 +14,7 @@
 #include "db/context/CContext.h"
 #include "db/files/CVJCache.h"
 #include "db/manager/CQBManager.h"
+#include "db/manager/tests/ManagerQBTest.h"
 #include "db/module/ModuleBase7.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/files/CMemo.h"
@@ -430,12 +431,9 @@ TEST_F(ItemDataImage, AnImageWithASaveCallbackIsToldWhereAndSavedByItsOwner) {
 }
 
 TEST_F(ItemDataImage, AnImageOfAnotherItemsMemoTakesItsBytesThroughTheContext) {
-  CVJCache* pclCacheAvant = CVJCacheAccess::mg_pclCache;
-  CVJCacheAccess::mg_pclCache = nullptr;
-  CQBManager clManager;
-  ASSERT_TRUE(clManager.bInit());
-  CQBManager* pclManagerAvant = gpclQBManager;
-  gpclQBManager = &clManager;
+  test::CManagerQBDuTest clMoteur;
+  ASSERT_TRUE(clMoteur.bDemarre());
+  CQBManager& clManager = clMoteur.cl();
   CContext* pclContexte = clManager.xpclGetContext();
   // PHOTOS, opened in the context (which owns it then), holds "png" in its
   // memo B.
@@ -484,9 +482,7 @@ TEST_F(ItemDataImage, AnImageOfAnotherItemsMemoTakesItsBytesThroughTheContext) {
   pclPhotos->vpclGetCurrentRecord()->DestroyAllMemo(true);
   pclContexte->pclGetTableManager()->__bRemoveOpenedDataAccess(pclPhotos);
   clManager.DestroyContext(pclContexte);
-  clManager.Term();
-  gpclQBManager = pclManagerAvant;
-  CVJCacheAccess::mg_pclCache = pclCacheAvant;
+  clMoteur.Fin();
 }
 
 }  // namespace vj

@@ -9,6 +9,7 @@
 #include "db/items/CItem.h"
 #include "db/items/CRecordGeneric.h"
 #include "db/items/CRecordQB.h"
+#include "db/items/tests/CleItemTest.h"
 #include "db/table/CTableGeneric.h"
 #include "db/tables/CTableDesc.h"
 #include "tests/support/FakeStrMemAlloc.h"
@@ -20,9 +21,7 @@ namespace {
 
 CItem* pclCleItem(const wchar_t* pszNom, u16 nType, u16 nTaille, u16 wCle) {
   auto* pcl = new CItem(pszNom, nType, nTaille);
-  pcl->m_wCle = wCle;
-  pcl->m_bCle = true;  // as a description read from a file marks its keys
-  pcl->SetComponent(0, pcl, wCle);
+  test::MarqueCleSimple(pcl, wCle);
   return pcl;
 }
 

@@ -8,6 +8,7 @@
 
 #include "db/manager/CQBManager.h"
 #include "db/manager/CQBUtil.h"
+#include "db/manager/tests/ModulesQBTest.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ModuleBase7.h"
 #include "include/IAppelMethode.h"
@@ -28,25 +29,9 @@ namespace vj {
 
 namespace {
 
-class LiaisonModules : public ::testing::Test {
+class LiaisonModules : public test::ModulesQB<> {
  protected:
-  void SetUp() override {
-    m_piShopAvant = CInformationDLL::ms_piLibShop;
-    CInformationDLL::ms_piLibShop = &m_clShop;
-    m_pclUtilAvant = gpclQBUtil;
-    gpclQBUtil = &m_clUtil;
-  }
-  void TearDown() override {
-    CInformationDLL::ms_piLibShop = m_piShopAvant;
-    gpclQBUtil = m_pclUtilAvant;
-  }
-  test::CFakeLibShop m_clShop;
-  CQBUtil m_clUtil;
   CQBManager m_clManager;
-
- private:
-  ILibShop* m_piShopAvant = nullptr;
-  CQBUtil* m_pclUtilAvant = nullptr;
 };
 
 TEST_F(LiaisonModules, TheSQLLibraryIsCheckedOnceAndGivenTheUtilityObject) {

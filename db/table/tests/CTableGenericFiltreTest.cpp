@@ -12,9 +12,11 @@
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
 #include "db/items/CLastItem.h"
+#include "db/items/tests/CleItemTest.h"
 #include "db/table/CTableGeneric.h"
 #include "db/manager/CQBManager.h"
 #include "db/manager/CQBUtil.h"
+#include "db/manager/tests/ModulesQBTest.h"
 #include "db/module/ModuleBase7.h"
 #include "db/tables/CTableDesc.h"
 #include "tests/support/FakeLibShop.h"
@@ -27,12 +29,6 @@ namespace vj {
 
 namespace {
 
-void TGFiltreCle(CItem* pcl, u16 wCle) {
-  pcl->m_wCle = wCle;
-  pcl->m_bCle = true;
-  pcl->SetComponent(0, pcl, wCle);
-}
-
 constexpr u16 kTGF_ASC = CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT;
 
 // An access on an ANSI key "A" (10), a Unicode key "U" (40 bytes), a raw
@@ -41,14 +37,14 @@ class CAccesBornes {
  public:
   CAccesBornes() : cl(L"T", nullptr, nullptr) {
     auto* pclDesc = new CTableDesc();
-    TGFiltreCle(pclDesc->pclAddItem(new CItem(L"A", CItem::TYPE_TEXTE, 10)), kTGF_ASC);
-    TGFiltreCle(pclDesc->pclAddItem(new CItem(L"U", CItem::TYPE_UNICODE, 40)), kTGF_ASC | CItem::kCLE_TRI_BINAIRE);
+    test::MarqueCleSimple(pclDesc->pclAddItem(new CItem(L"A", CItem::TYPE_TEXTE, 10)), kTGF_ASC);
+    test::MarqueCleSimple(pclDesc->pclAddItem(new CItem(L"U", CItem::TYPE_UNICODE, 40)), kTGF_ASC | CItem::kCLE_TRI_BINAIRE);
     CItem* pclB = pclDesc->pclAddItem(new CItem(L"B", CItem::TYPE_BINAIRE, 8));
-    TGFiltreCle(pclB, CItem::kCLE_DOUBLONS);
+    test::MarqueCleSimple(pclB, CItem::kCLE_DOUBLONS);
     CItem* pclL = pclDesc->pclAddItem(new CItem(L"L", 5, 8));
     CItem* pclN = pclDesc->pclAddItem(new CItem(L"N", 4, 4));
-    TGFiltreCle(pclL, kTGF_ASC);
-    TGFiltreCle(pclN, kTGF_ASC);
+    test::MarqueCleSimple(pclL, kTGF_ASC);
+    test::MarqueCleSimple(pclN, kTGF_ASC);
     CItem* pclK = pclDesc->pclAddItem(new CItem(L"K", CItem::TYPE_BINAIRE, 0));
     pclK->m_wCle = CItem::kCLE_COMPOSEE | kTGF_ASC;
     pclK->m_bCle = true;
@@ -126,30 +122,20 @@ TEST(GenericFilter, ARawBinaryKeyIsFilledWithHexadecimalDigits) {
 namespace {
 
 // The SQL library's fake served by the shop of a running engine manager.
-class GenericSQLFilter : public test::CTestAllocateurCompte {
+class GenericSQLFilter : public test::ModulesQB<test::CTestAllocateurCompte> {
  protected:
   void SetUp() override {
-    test::CTestAllocateurCompte::SetUp();
-    m_piShopAvant = CInformationDLL::ms_piLibShop;
-    CInformationDLL::ms_piLibShop = &m_clShop;
-    m_pclUtilAvant = gpclQBUtil;
-    gpclQBUtil = &m_clUtil;
+    ModulesQB::SetUp();
     m_pclManagerAvant = gpclQBManager;
     gpclQBManager = &m_clManager;
   }
   void TearDown() override {
     gpclQBManager = m_pclManagerAvant;
-    CInformationDLL::ms_piLibShop = m_piShopAvant;
-    gpclQBUtil = m_pclUtilAvant;
-    test::CTestAllocateurCompte::TearDown();
+    ModulesQB::TearDown();
   }
-  test::CFakeLibShop m_clShop;
-  CQBUtil m_clUtil;
   CQBManager m_clManager;
 
  private:
-  ILibShop* m_piShopAvant = nullptr;
-  CQBUtil* m_pclUtilAvant = nullptr;
   CQBManager* m_pclManagerAvant = nullptr;
 };
 

@@ -10,6 +10,7 @@
 
 #include "db/items/CItem.h"
 #include "db/items/CRecordQB.h"
+#include "db/items/tests/CleItemTest.h"
 #include "db/tables/CTableDesc.h"
 #include "db/table/CTableGeneric.h"
 #include "tests/support/FakeStrMemAlloc.h"
@@ -20,12 +21,6 @@
 namespace vj {
 
 namespace {
-
-void TGenTestCle(CItem* pcl, u16 wCle) {
-  pcl->m_wCle = wCle;
-  pcl->m_bCle = true;
-  pcl->SetComponent(0, pcl, wCle);
-}
 
 std::string sMinuscules(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -96,7 +91,7 @@ TEST(GenericKey, EachStorageTypesKeyBytesDecodeBack) {
   for (const STCasCle& st : tabCas) {
     SCOPED_TRACE(st.pszNom);
     CItem cl(L"K", st.nType, st.nTaille);
-    TGenTestCle(&cl, CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT);
+    test::MarqueCleSimple(&cl, CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT);
     EXPECT_EQ(sCle(cl, st.tabValeur.data(), st.nTaille), st.pszCle);
     const std::vector<u8> tabCle = tabOctets(st.pszCle);
     ASSERT_EQ(cl.nGetKeySize(), tabCle.size());
@@ -110,7 +105,7 @@ TEST(GenericKey, EachStorageTypesKeyBytesDecodeBack) {
 
 TEST(GenericKey, KeysOfNegativeRealsSortBeforePositiveOnes) {
   CItem cl(L"R", 6, 4);
-  TGenTestCle(&cl, CItem::kCLE_DOUBLONS);
+  test::MarqueCleSimple(&cl, CItem::kCLE_DOUBLONS);
   const float af[] = {-1e30f, -2.5f, -1.0f, -0.0f, 0.0f, 1e-30f, 1.0f, 3e20f};
   for (std::size_t i = 0; i + 1 < std::size(af); ++i) {
     EXPECT_LE(sCle(cl, &af[i], 4), sCle(cl, &af[i + 1], 4)) << af[i] << " " << af[i + 1];
@@ -124,8 +119,8 @@ struct STCompose {
   CItem clD{L"D", 3, 2};
   CItem clK{L"K", CItem::TYPE_BINAIRE, 0};
   explicit STCompose(u16 wOrdre) {
-    TGenTestCle(&clA, CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT);
-    TGenTestCle(&clD, CItem::kCLE_DOUBLONS | CItem::kCLE_DESCENDANT);
+    test::MarqueCleSimple(&clA, CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT);
+    test::MarqueCleSimple(&clD, CItem::kCLE_DOUBLONS | CItem::kCLE_DESCENDANT);
     clK.m_wCle = CItem::kCLE_COMPOSEE | CItem::kCLE_DOUBLONS | wOrdre;
     clK.m_bCle = true;
     clK.SetComponent(0, &clA, CItem::kCLE_ASCENDANT);
@@ -137,7 +132,7 @@ struct STCompose {
 TEST(GenericKey, DescendingSlotsAreInvertedAndDecodeBack) {
   // A simple descending key inverts its whole slot.
   CItem cl(L"D", 3, 2);
-  TGenTestCle(&cl, CItem::kCLE_DOUBLONS | CItem::kCLE_DESCENDANT);
+  test::MarqueCleSimple(&cl, CItem::kCLE_DOUBLONS | CItem::kCLE_DESCENDANT);
   const i16 n = 0;
   EXPECT_EQ(sCle(cl, &n, 2), "7fff");
   const u8 abyCle[] = {0x7F, 0xFF};
@@ -166,8 +161,8 @@ TEST(GenericKey, AnUpperBoundFillsTheKeyWithFFBytes) {
   // A composed key of a 6-byte ANSI text and an i32: the bound "ab".
   CItem clT(L"T", CItem::TYPE_TEXTE, 6);
   CItem clN(L"N", 4, 4);
-  TGenTestCle(&clT, CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT);
-  TGenTestCle(&clN, CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT);
+  test::MarqueCleSimple(&clT, CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT);
+  test::MarqueCleSimple(&clN, CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT);
   CItem clK(L"K", CItem::TYPE_BINAIRE, 0);
   clK.m_wCle = CItem::kCLE_COMPOSEE | CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT;
   clK.m_bCle = true;
@@ -238,8 +233,8 @@ TEST(GenericKey, APartialValueEndingInsideAFixedComponentKeepsItsBytes) {
   // the i32 gives the i16's key then those two bytes as they are.
   CItem clA(L"A", 3, 2);
   CItem clN(L"N", 4, 4);
-  TGenTestCle(&clA, CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT);
-  TGenTestCle(&clN, CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT);
+  test::MarqueCleSimple(&clA, CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT);
+  test::MarqueCleSimple(&clN, CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT);
   CItem clK(L"K", CItem::TYPE_BINAIRE, 0);
   clK.m_wCle = CItem::kCLE_COMPOSEE | CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT;
   clK.m_bCle = true;
@@ -253,7 +248,7 @@ TEST(GenericKey, APartialValueEndingInsideAFixedComponentKeepsItsBytes) {
 
 TEST(GenericKey, RawValuesAndKeysCompareAsTheirKeys) {
   CItem cl(L"N", 4, 4);
-  TGenTestCle(&cl, CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT);
+  test::MarqueCleSimple(&cl, CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT);
   const i32 a = -5;
   const i32 b = 3;
   // Raw against raw: -5 before 3, though its bytes are greater.
@@ -283,7 +278,7 @@ TEST(GenericKey, SpacesPadEveryElementOfAnAnsiArray) {
   CItem* pclT = clDesc.pclAddItem(new CItem(L"T", CItem::TYPE_TEXTE, 5));
   pclT->xSetDimension(3);
   CItem* pclN = clDesc.pclAddItem(new CItem(L"N", 4, 4));
-  TGenTestCle(pclN, CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT);
+  test::MarqueCleSimple(pclN, CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT);
   clDesc.__OrderItem();
   auto* pcl = new CRecordQB(clDesc.nGetDiskRecordSize(), static_cast<u32>(clDesc.nGetNumItemPhysicallyInFic()),
                             static_cast<u32>(clDesc.nGetNumKeys()));
@@ -323,8 +318,8 @@ namespace {
 TEST(GenericKey, AnOddMarkByteAfterAFinalUnicodeTextIsWrittenTwice) {
   CItem clA(L"A", 3, 2);
   CItem clU(L"U", CItem::TYPE_UNICODE, 22);
-  TGenTestCle(&clA, CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT);
-  TGenTestCle(&clU, CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT | CItem::kCLE_TRI_BINAIRE);
+  test::MarqueCleSimple(&clA, CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT);
+  test::MarqueCleSimple(&clU, CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT | CItem::kCLE_TRI_BINAIRE);
   CItem clK(L"K", CItem::TYPE_BINAIRE, 0);
   clK.m_wCle = CItem::kCLE_COMPOSEE | CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT;
   clK.m_bCle = true;
@@ -348,8 +343,8 @@ namespace {
 TEST(GenericKey, ADescendingTextInvertsItsPaddingToo) {
   CItem clAsc(L"T", CItem::TYPE_TEXTE, 6);
   CItem clDesc(L"T", CItem::TYPE_TEXTE, 6);
-  TGenTestCle(&clAsc, CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT);
-  TGenTestCle(&clDesc, CItem::kCLE_DOUBLONS | CItem::kCLE_DESCENDANT);
+  test::MarqueCleSimple(&clAsc, CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT);
+  test::MarqueCleSimple(&clDesc, CItem::kCLE_DOUBLONS | CItem::kCLE_DESCENDANT);
   u8* pbyA = nullptr;
   u8* pbyD = nullptr;
   u32 nA = 2;
@@ -377,7 +372,7 @@ namespace {
 TEST_F(GenericKeyValue, TwoLanguageValuesCompareAsTheirKeys) {
   CItem cl(L"N", 4, 4);
   cl.SetAnalysisType(5);  // 32-bit integer: machine type 8
-  TGenTestCle(&cl, CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT);
+  test::MarqueCleSimple(&cl, CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT);
   const CAny clMoins = test::AnyEntier(8, static_cast<u64>(static_cast<u32>(-5)));
   const CAny clTrois = test::AnyEntier(8, 3);
   EXPECT_LT(CTableGeneric::xnCompareGenericKeyValue(nullptr, &cl, &clMoins, &clTrois), 0);

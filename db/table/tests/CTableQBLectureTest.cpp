@@ -6,12 +6,13 @@
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "db/files/CLocks.h"
-#include "db/files/tests/FichiersQBTest.h"
 #include "db/items/CItemData.h"
 #include "db/items/CLastItem.h"
 #include "db/table/CTableQB.h"
+#include "db/table/tests/TableLocaleQBTest.h"
 #include "db/tables/CTableAccess.h"
 #include "tests/support/TableLocaleEcrite.h"
 #include "util/files/CXException_EOF.h"
@@ -20,59 +21,35 @@ namespace vj::test {
 
 namespace {
 
-class LectureTableLocale : public FichiersQB {
+class LectureTableLocale : public TableLocaleQB {
  protected:
   // Four records "ANNE" to "DENIS" added through the cursor; the first
   // deleted and the second crossed out when asked.
   void Prepare(bool bTrous, int nEnregistrements = 4, bool bCles = true) {
-    FichiersQB::SetUp();
-    m_pclDesc = pclDescriptionTest();
-    m_pclDesc->dwAddRef();
+    PrendDescription();
     if (!bCles) {
       CItem* pclNom = m_pclDesc->tabGetItems()[0];
       pclNom->m_bCle = false;
       pclNom->m_wCle = 0;
       pclNom->m_nTailleCle = 0;
     }
-    {
-      CTableLocaleEcrite cl(m_pclDesc, W(L"client").c_str());
-      const char* const apsz[] = {"ANNE", "BRUNO", "CLAUDE", "DENIS"};
-      for (int i = 0; i < nEnregistrements; ++i) {
-        const char* psz = apsz[i];
-        cl.nAjouteTexte(psz, 22);
-      }
+    const std::vector<const char*> tabNoms = {"ANNE", "BRUNO", "CLAUDE", "DENIS"};
+    EcritEtLie({tabNoms.begin(), tabNoms.begin() + nEnregistrements}, nullptr, [bTrous](CTableLocaleEcrite& cl) {
       if (bTrous) {
         cl.Supprime(1);
         cl.Raye(2);
       }
-    }
-    m_pclAcces = pclCurseurTableLocale(&m_pclTable, m_pclDesc, W(L"client").c_str(), nullptr);
+    });
     m_pclTable->xHOuvre(m_pclAcces, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, 0);
-  }
-  void TearDown() override {
-    if (m_pclAcces != nullptr) {
-      m_pclTable->xDeleteAllLocks(m_pclAcces, 11);
-      delete m_pclAcces;
-    }
-    if (m_pclTable != nullptr) m_pclTable->dwReleaseQBManager(0);
-    if (m_pclDesc != nullptr) m_pclDesc->dwRelease();
   }
   CItemData* pclCle(const wchar_t* psz) {
     CItemData* pcl = m_pclAcces->pclGetItemData(psz);
     if (pcl->pclGetLastItem() == nullptr) pcl->xInitLastItem(true);
     return pcl;
   }
-  static std::string Nom(const CRecord* pcl) {
-    const char* p = reinterpret_cast<const char*>((*pcl)[0]);
-    return std::string(p, strnlen(p, 10));
-  }
   int eVerrou(i64 n) const {
     return m_pclTable->pclGetFic()->eGetLockTypeOnRecord(m_pclAcces, n, CLocks::GETLOCK_USER);
   }
-
-  CTableDesc* m_pclDesc = nullptr;
-  CTableQB* m_pclTable = nullptr;
-  CTableAccess* m_pclAcces = nullptr;
 };
 
 }  // namespace

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "db/context/CContext.h"
-#include "db/files/tests/FichiersQBTest.h"
 #include "db/items/CItemData.h"
 #include "db/items/CLastItem.h"
 #include "db/table/CTableQB.h"
+#include "db/table/tests/TableLocaleQBTest.h"
 #include "db/tables/CTableAccess.h"
 #include "tests/support/TableLocaleEcrite.h"
 
@@ -19,47 +19,21 @@ namespace vj::test {
 
 namespace {
 
-class ParcoursFiltreTableLocale : public FichiersQB {
+class ParcoursFiltreTableLocale : public TableLocaleQB {
  protected:
   // Records "ANNE" to "DENIS" added through the cursor, then the local
   // table opened on them.
-  void SetUp() override {
-    FichiersQB::SetUp();
-    m_pclDesc = pclDescriptionTest();
-    m_pclDesc->dwAddRef();
-    {
-      CTableLocaleEcrite cl(m_pclDesc, W(L"client").c_str());
-      for (const char* psz : {"CLAUDE", "ANNE", "DENIS", "BRUNO"}) {
-        cl.nAjouteTexte(psz, 22);
-      }
-    }
-    m_pclAcces = pclCurseurTableLocale(&m_pclTable, m_pclDesc, W(L"client").c_str(), &m_clContexte);
-    m_pclAcces->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
-  }
-  void TearDown() override {
-    if (m_pclAcces != nullptr) {
-      m_pclTable->xDeleteAllLocks(m_pclAcces, 11);
-      delete m_pclAcces;
-    }
-    if (m_pclTable != nullptr) m_pclTable->dwReleaseQBManager(0);
-    if (m_pclDesc != nullptr) m_pclDesc->dwRelease();
-  }
+  void SetUp() override { OuvreSur({"CLAUDE", "ANNE", "DENIS", "BRUNO"}); }
   // The names a browse of NOM meets, from first (or last) to its end.
   std::string Parcours(bool bAvant) {
     std::string s;
     m_pclAcces->xHLitxxx(L"NOM", bAvant ? CTable::PARSE_PREMIER : CTable::PARSE_DERNIER, 1, 1);
     while (!m_pclAcces->bGetHEnDehors()) {
-      const char* p = reinterpret_cast<const char*>((*m_pclAcces->vpclGetCurrentRecord())[0]);
-      s += std::string(p, strnlen(p, 10)) + ",";
+      s += Nom() + ",";
       m_pclAcces->xHLitxxx(L"NOM", bAvant ? CTable::PARSE_SUIVANT : CTable::PARSE_PRECEDENT, 1, 1);
     }
     return s;
   }
-
-  CContext m_clContexte{1};
-  CTableDesc* m_pclDesc = nullptr;
-  CTableQB* m_pclTable = nullptr;
-  CTableAccess* m_pclAcces = nullptr;
 };
 
 }  // namespace

@@ -6,9 +6,9 @@
 
 #include <cstring>
 
-#include "db/files/tests/FichiersQBTest.h"
 #include "db/items/CItemData.h"
 #include "db/table/CTableQB.h"
+#include "db/table/tests/TableLocaleQBTest.h"
 #include "db/tables/CTableAccess.h"
 #include "tests/support/TableLocaleEcrite.h"
 
@@ -16,33 +16,14 @@ namespace vj::test {
 
 namespace {
 
-class PrechargementTableLocale : public FichiersQB {
+class PrechargementTableLocale : public TableLocaleQB {
  protected:
   // Four records, the second deleted; the local table bound but not open.
   void SetUp() override {
-    FichiersQB::SetUp();
-    m_pclDesc = pclDescriptionTest();
-    m_pclDesc->dwAddRef();
-    {
-      CTableLocaleEcrite cl(m_pclDesc, W(L"client").c_str());
-      for (const char* psz : {"ANNE", "BRUNO", "CLAUDE", "DENIS"}) {
-        cl.nAjouteTexte(psz, 22);
-      }
-      cl.Supprime(2);
-    }
-    m_pclAcces = pclCurseurTableLocale(&m_pclTable, m_pclDesc, W(L"client").c_str(), nullptr);
-  }
-  void TearDown() override {
-    m_pclTable->xDeleteAllLocks(m_pclAcces, 11);
-    delete m_pclAcces;
-    m_pclTable->dwReleaseQBManager(0);
-    m_pclDesc->dwRelease();
+    PrendDescription();
+    EcritEtLie({"ANNE", "BRUNO", "CLAUDE", "DENIS"}, nullptr, [](CTableLocaleEcrite& cl) { cl.Supprime(2); });
   }
   void Ouvre() { m_pclTable->xHOuvre(m_pclAcces, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, 0); }
-
-  CTableDesc* m_pclDesc = nullptr;
-  CTableQB* m_pclTable = nullptr;
-  CTableAccess* m_pclAcces = nullptr;
 };
 
 }  // namespace

@@ -11,10 +11,10 @@
 #include "db/access/CQueryRecCount.h"
 #include "db/context/CContext.h"
 #include "db/files/CLocks.h"
-#include "db/files/tests/FichiersQBTest.h"
 #include "db/items/CItemData.h"
 #include "db/table/CTableGeneric.h"
 #include "db/table/CTableQB.h"
+#include "db/table/tests/TableLocaleQBTest.h"
 #include "db/tables/CTableAccess.h"
 #include "tests/support/FakeSQLFilter.h"
 #include "tests/support/FakeStrMemAlloc.h"
@@ -25,39 +25,12 @@ namespace vj::test {
 
 namespace {
 
-class RechercheTableLocale : public FichiersQB {
+class RechercheTableLocale : public TableLocaleQB {
  protected:
   // "ABC" once, "BRUNO" twice and "DENIS" added through the cursor, then
   // the local table opened on them.
-  void SetUp() override {
-    FichiersQB::SetUp();
-    m_pclDesc = pclDescriptionTest();
-    m_pclDesc->dwAddRef();
-    {
-      CTableLocaleEcrite cl(m_pclDesc, W(L"client").c_str());
-      for (const char* psz : {"BRUNO", "DENIS", "ABC", "BRUNO"}) cl.nAjouteTexte(psz, 22);
-    }
-    m_pclAcces = pclCurseurTableLocale(&m_pclTable, m_pclDesc, W(L"client").c_str(), &m_clContexte);
-    m_pclAcces->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
-  }
-  void TearDown() override {
-    if (m_pclAcces != nullptr) {
-      m_pclTable->xDeleteAllLocks(m_pclAcces, 11);
-      delete m_pclAcces;
-    }
-    if (m_pclTable != nullptr) m_pclTable->dwReleaseQBManager(0);
-    if (m_pclDesc != nullptr) m_pclDesc->dwRelease();
-  }
-  std::string Nom() const {
-    const char* p = reinterpret_cast<const char*>((*m_pclAcces->vpclGetCurrentRecord())[0]);
-    return std::string(p, strnlen(p, 10));
-  }
+  void SetUp() override { OuvreSur({"BRUNO", "DENIS", "ABC", "BRUNO"}); }
   CItem* pclNom() const { return m_pclAcces->pclGetItemData(L"NOM")->pclGetItem(); }
-
-  CContext m_clContexte{1};
-  CTableDesc* m_pclDesc = nullptr;
-  CTableQB* m_pclTable = nullptr;
-  CTableAccess* m_pclAcces = nullptr;
 };
 
 }  // namespace

@@ -46,7 +46,22 @@ CTableDesc* pclDescAvec(bool bCle, bool bMemo, bool bFT) {
   return pcl;
 }
 
-class TableLocale : public FichiersQB {};
+class TableLocale : public FichiersQB {
+ protected:
+  // The data file's element stream reads the element's bytes 01 02 03: the
+  // last two from offset 1.
+  static void VerifieOctetsFic(IXStream* piFic) {
+    ASSERT_TRUE(piFic->bOpen(L"/d/client.fic", IXStream::ACCESS_LECTURE, IXStream::SHARE_AUCUN,
+                             IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr));
+    u8 ab[4] = {};
+    u32 nLu = 0;
+    ASSERT_TRUE(piFic->bRead(1, ab, 4, &nLu));
+    EXPECT_EQ(nLu, 2u);
+    EXPECT_EQ(ab[0], 2);
+    EXPECT_EQ(ab[1], 3);
+    piFic->Close();
+  }
+};
 
 TEST_F(TableLocale, FileObjectsFollowTheDescription) {
   const struct {
@@ -132,16 +147,7 @@ TEST_F(TableLocale, FilesInsideALibrary) {
     EXPECT_EQ(cl.pclGetFic()->piGetStream(), cl.piGetElementFic());
     EXPECT_EQ(cl.pclGetNdx()->piGetStream(), cl.piGetElementNdx());
     // The data file's stream reads the element's bytes.
-    IXStream* piFic = cl.piGetElementFic();
-    ASSERT_TRUE(piFic->bOpen(L"/d/client.fic", IXStream::ACCESS_LECTURE, IXStream::SHARE_AUCUN,
-                             IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr));
-    u8 ab[4] = {};
-    u32 nLu = 0;
-    ASSERT_TRUE(piFic->bRead(1, ab, 4, &nLu));
-    EXPECT_EQ(nLu, 2u);
-    EXPECT_EQ(ab[0], 2);
-    EXPECT_EQ(ab[1], 3);
-    piFic->Close();
+    ASSERT_NO_FATAL_FAILURE(VerifieOctetsFic(cl.piGetElementFic()));
     // Files of a library are read only: the current access stays 0.
     cl.__SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
     EXPECT_EQ(cl.eGetAccess(), IXStream::ACCESS_LECTURE);
@@ -188,16 +194,7 @@ TEST_F(TableLocale, FilesKeptOutsideALibrary) {
     EXPECT_EQ(cl.eGetLocation(), CTableQB::kLOCATION_BIBLIOTHEQUE);
     ASSERT_NE(cl.piGetElementFic(), nullptr);
     ASSERT_NE(cl.piGetElementNdx(), nullptr);
-    IXStream* piFic = cl.piGetElementFic();
-    ASSERT_TRUE(piFic->bOpen(L"/d/client.fic", IXStream::ACCESS_LECTURE, IXStream::SHARE_AUCUN,
-                             IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr));
-    u8 ab[4] = {};
-    u32 nLu = 0;
-    ASSERT_TRUE(piFic->bRead(1, ab, 4, &nLu));
-    EXPECT_EQ(nLu, 2u);
-    EXPECT_EQ(ab[0], 2);
-    EXPECT_EQ(ab[1], 3);
-    piFic->Close();
+    ASSERT_NO_FATAL_FAILURE(VerifieOctetsFic(cl.piGetElementFic()));
     cl.__SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
     EXPECT_EQ(cl.eGetAccess(), IXStream::ACCESS_LECTURE);
     cl.__FreeVJLElement();

@@ -9,12 +9,12 @@
 #include <string>
 
 #include "db/context/CContext.h"
-#include "db/files/tests/FichiersQBTest.h"
 #include "db/items/CItemData.h"
 #include "db/items/CLastItem.h"
 #include "db/items/CRecordedPosition.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/table/CTableQB.h"
+#include "db/table/tests/TableLocaleQBTest.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/tables/CHashRecNumPtr.h"
 #include "db/tables/CTableAccess.h"
@@ -28,42 +28,15 @@ namespace vj::test {
 
 namespace {
 
-class PositionsTableAccess : public FichiersQB {
+class PositionsTableAccess : public TableLocaleQB {
  protected:
-  void SetUp() override {
-    FichiersQB::SetUp();
-    m_pclDesc = pclDescriptionTest();
-    m_pclDesc->dwAddRef();
-    {
-      CTableLocaleEcrite cl(m_pclDesc, W(L"client").c_str());
-      for (const char* psz : {"CLAUDE", "ANNE", "DENIS", "BRUNO"}) cl.nAjouteTexte(psz, 22);
-    }
-    m_pclAcces = pclCurseurTableLocale(&m_pclTable, m_pclDesc, W(L"client").c_str(), &m_clContexte);
-    m_pclAcces->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
-  }
-  void TearDown() override {
-    if (m_pclAcces != nullptr) {
-      m_pclTable->xDeleteAllLocks(m_pclAcces, 11);
-      delete m_pclAcces;
-    }
-    if (m_pclTable != nullptr) m_pclTable->dwReleaseQBManager(0);
-    if (m_pclDesc != nullptr) m_pclDesc->dwRelease();
-  }
-  std::string Nom() const {
-    const char* p = reinterpret_cast<const char*>((*m_pclAcces->vpclGetCurrentRecord())[0]);
-    return std::string(p, strnlen(p, 10));
-  }
+  void SetUp() override { OuvreSur({"CLAUDE", "ANNE", "DENIS", "BRUNO"}); }
   u32 Compteur() const {
     u32 n = 0;
     std::memcpy(&n, (*m_pclAcces->vpclGetCurrentRecord())[0] + 10, 4);
     return n;
   }
   void Lit(int eDirection) { m_pclAcces->xHLitxxx(L"NOM", eDirection, 1, 1); }
-
-  CContext m_clContexte{1};
-  CTableDesc* m_pclDesc = nullptr;
-  CTableQB* m_pclTable = nullptr;
-  CTableAccess* m_pclAcces = nullptr;
 };
 
 }  // namespace

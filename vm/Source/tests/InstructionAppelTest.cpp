@@ -78,31 +78,19 @@ TEST_F(InstructionAppel, EachCallDeclaresItsLocalsAsTheFirstDidWhateverItIsPasse
   // calls of one treatment alternate a number and a text for the number
   // parameter (the text converted as on a first call), over the frames its
   // ended calls gave back.
-  CProgrammeAsm p(
-      ".parametre n I4\n"
-      ".locale s I4\n"
-      "    PushVarLocI4 n\n"
-      "    StoVarLoc s\n"
-      "    PushVarLocI4 n\n"
-      "    PushInt 2\n"
-      "    BelowI4_If recursion\n"
-      "    PushVarLocI4 n\n"
-      "    Return\n"
-      "recursion:\n"
-      "    PushVoid\n"
-      "    PushVarLocI4 n\n"
-      "    PushInt 1\n"
-      "    SubI4\n"
-      "    PushInt 1\n"
-      "    AppelProcInterne w:-1 d:2\n"
-      "    PushVoid\n"
-      "    PushStrW \"1\"\n"
-      "    PushInt 1\n"
-      "    AppelProcInterne w:-1 d:2\n"
-      "    AddI4\n"
-      "    PushVarLocI4 s\n"
-      "    AddI4\n"
-      "    Return\n");
+  CProgrammeAsm p(std::string(".parametre n I4\n"
+                              ".locale s I4\n"
+                              "    PushVarLocI4 n\n"
+                              "    StoVarLoc s\n") +
+                  test::kRECURSION_SI_N_MOINS_DE_2 + test::kRECURSION_RETOURNE_N + test::kRECURSION_APPEL_N_MOINS_1 +
+                  "    PushVoid\n"
+                  "    PushStrW \"1\"\n"
+                  "    PushInt 1\n"
+                  "    AppelProcInterne w:-1 d:2\n"
+                  "    AddI4\n"
+                  "    PushVarLocI4 s\n"
+                  "    AddI4\n"
+                  "    Return\n");
   ASSERT_EQ(p.sErreur(), "");
   for (int nTour = 0; nTour < 2; ++nTour) {
     i32 nAttendu = 1;
@@ -120,23 +108,13 @@ TEST_F(InstructionAppel, EachCallDeclaresItsLocalsAsTheFirstDidWhateverItIsPasse
 TEST_F(InstructionAppel, ATextReturnedThroughCallsIsMovedOnceIntoEachReturnSlot) {
   // g(n) = n below 2 ? "x" : g(n - 1) + "x": each return moves the text
   // it built (owned by its slot) into its caller's return slot.
-  CProgrammeAsm p(
-      ".parametre n I4\n"
-      "    PushVarLocI4 n\n"
-      "    PushInt 2\n"
-      "    BelowI4_If recursion\n"
-      "    PushStrW \"x\"\n"
-      "    Return\n"
-      "recursion:\n"
-      "    PushVoid\n"
-      "    PushVarLocI4 n\n"
-      "    PushInt 1\n"
-      "    SubI4\n"
-      "    PushInt 1\n"
-      "    AppelProcInterne w:-1 d:2\n"
-      "    PushStrW \"x\"\n"
-      "    AddSTRAW\n"
-      "    Return\n");
+  CProgrammeAsm p(std::string(".parametre n I4\n") + test::kRECURSION_SI_N_MOINS_DE_2 +
+                  "    PushStrW \"x\"\n"
+                  "    Return\n" +
+                  test::kRECURSION_APPEL_N_MOINS_1 +
+                  "    PushStrW \"x\"\n"
+                  "    AddSTRAW\n"
+                  "    Return\n");
   ASSERT_EQ(p.sErreur(), "");
   CProgrammeAsm q("    PushStrW \"x\"\n    Return\n");
   ASSERT_EQ(q.sErreur(), "");

@@ -12,6 +12,8 @@
 #include <mutex>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "tests/support/EnvironnementVM.h"
@@ -358,22 +360,35 @@ TEST(CodeAssembleur, ATextCellReadAgainIsAnsweredFromTheRecentOnesAtItsWidthOnly
 
 class CodeAssembleurFrame : public ::testing::Test {
  protected:
-  // Pushes a call of the given parameter slots (type, 4-byte value) on the
-  // machine, as a call instruction lays it out, and has treatment (1, 1)'s
-  // frame declare its variables from it.
-  static void Declare(CVM* pclVM, CCodeExec* pclFrame, std::initializer_list<std::pair<u16, i32>> tabParam) {
+  // A treatment of a required parameter a, an optional b (both 4-byte
+  // integers) and an 8-byte local total, its variables 0 to 2.
+  static constexpr const char* kPROGRAMME_A_B_TOTAL =
+      ".traitement P objet=1 code=1 min=1 max=2\n"
+      ".parametre a I4\n"
+      ".parametre b I4\n"
+      ".locale total I8\n"
+      "  Return\n";
+  // Pushes a call of the given parameter slots (type, value written at the
+  // width of the value's type) on the machine, as a call instruction lays it
+  // out, and gives whether treatment (1, 1)'s frame declares its variables
+  // from it.
+  template <class TPARAM>
+  static bool bEmpileEtDeclare(CVM* pclVM, CCodeExec* pclFrame, const TPARAM& tabParam) {
     pclFrame->m_pclVM = pclVM;
     pclVM->pclEmpileNiveau();  // result
     for (const auto& [wType, n] : tabParam) {
       CSLevel* p = pclVM->pclEmpileNiveau();
       p->SetTypeSimple(wType, false);
-      p->Ecrit<i32>(n);
+      p->Ecrit<std::remove_cvref_t<decltype(n)>>(n);
     }
     CSLevel* pclCompte = pclVM->pclEmpileNiveau();
     pclCompte->SetTypeSimple(8, false);
     pclCompte->Ecrit<i32>(static_cast<i32>(tabParam.size()));
-    ASSERT_TRUE(pclFrame->bDeclarationVariable(static_cast<int>(tabParam.size()), 0, 0, nullptr))
-        << pclVM->pclGetErreur()->nGetUserErrorCode();
+    return pclFrame->bDeclarationVariable(static_cast<int>(tabParam.size()), 0, 0, nullptr);
+  }
+  // The same with 4-byte values, the declaration required to succeed.
+  static void Declare(CVM* pclVM, CCodeExec* pclFrame, std::initializer_list<std::pair<u16, i32>> tabParam) {
+    ASSERT_TRUE(bEmpileEtDeclare(pclVM, pclFrame, tabParam)) << pclVM->pclGetErreur()->nGetUserErrorCode();
   }
   test::CEnvironnementVM m_env;
 };
@@ -381,12 +396,7 @@ class CodeAssembleurFrame : public ::testing::Test {
 TEST_F(CodeAssembleurFrame, AnAssembledTreatmentDeclaresItsParametersAndLocalsFromTheStack) {
   test::CVMTenue vm(m_env.pclCreeProjet());
   CVM* pclVM = &*vm.operator->();
-  CChargement cl(
-      ".traitement P objet=1 code=1 min=1 max=2\n"
-      ".parametre a I4\n"
-      ".parametre b I4\n"
-      ".locale total I8\n"
-      "  Return\n");
+  CChargement cl(kPROGRAMME_A_B_TOTAL);
   ASSERT_TRUE(cl.bCharge());
   CCodeExec* pclFrame = nullptr;
   ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pclFrame, pclVM->pclGetErreur()), 0);
@@ -415,12 +425,7 @@ TEST_F(CodeAssembleurFrame, AnAssembledTreatmentDeclaresItsParametersAndLocalsFr
 TEST_F(CodeAssembleurFrame, EachCallDeclaresByThePlanWhateverItPasses) {
   test::CVMTenue vm(m_env.pclCreeProjet());
   CVM* pclVM = &*vm.operator->();
-  CChargement cl(
-      ".traitement P objet=1 code=1 min=1 max=2\n"
-      ".parametre a I4\n"
-      ".parametre b I4\n"
-      ".locale t I8\n"
-      "  Return\n");
+  CChargement cl(kPROGRAMME_A_B_TOTAL);
   ASSERT_TRUE(cl.bCharge());
   struct Cas {
     std::vector<std::pair<u16, i64>> tabParam;
@@ -442,17 +447,7 @@ TEST_F(CodeAssembleurFrame, EachCallDeclaresByThePlanWhateverItPasses) {
       SCOPED_TRACE(::testing::Message() << nTour << " " << cas.tabParam.size() << " " << cas.tabParam[0].second);
       CCodeExec* pclFrame = nullptr;
       ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pclFrame, pclVM->pclGetErreur()), 0);
-      pclFrame->m_pclVM = pclVM;
-      pclVM->pclEmpileNiveau();  // result
-      for (const auto& [wType, n] : cas.tabParam) {
-        CSLevel* pcl = pclVM->pclEmpileNiveau();
-        pcl->SetTypeSimple(wType, false);
-        pcl->Ecrit<i64>(n);
-      }
-      CSLevel* pclCompte = pclVM->pclEmpileNiveau();
-      pclCompte->SetTypeSimple(8, false);
-      pclCompte->Ecrit<i32>(static_cast<i32>(cas.tabParam.size()));
-      const bool b = pclFrame->bDeclarationVariable(static_cast<int>(cas.tabParam.size()), 0, 0, nullptr);
+      const bool b = bEmpileEtDeclare(pclVM, pclFrame, cas.tabParam);
       EXPECT_EQ(b, cas.bAccepte) << pclVM->pclGetErreur()->nGetUserErrorCode();
       if (!b) {
         EXPECT_NE(pclVM->pclGetErreur()->nGetUserErrorCode(), 0u);

@@ -7,6 +7,7 @@
 #include <cwchar>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "tests/support/DossierTemporaire.h"
@@ -65,11 +66,51 @@ class MainVMRecherche : public test::CTestAllocateurCompte {
     gpclMainVM = &m_cl;
     m_cl.m_strRepertoireExecution = (m_clDossier.wChemin() + L"/").c_str();
   }
-  void TearDown() override { gpclMainVM = m_pclAvant; }
+  void TearDown() override {
+    if (m_oclProjet) {
+      m_cl.m_pclEnsemble = nullptr;
+      m_oclProjet.reset();
+    }
+    if (m_bChargeur) CChargeurFichierVJL::s_Term();
+    gpclMainVM = m_pclAvant;
+  }
+  // The library file written in the folder under that name and loaded as
+  // one of the project's set, the loader started for the test if none runs.
+  CFichierVJLContexte* pclChargeBibliotheque(const test::CFichierBibliotheque& f, const std::string& sFichier,
+                                             _CXErrorModule0* pclErreur) {
+    if (!f.bEcrit(m_clDossier.A(sFichier))) return nullptr;
+    const std::wstring sChemin = m_clDossier.W(std::wstring(sFichier.begin(), sFichier.end()));
+    if (!m_bChargeur && CChargeurFichierVJL::ms_pclChargeur == nullptr) {
+      CChargeurFichierVJL::s_Init();
+      m_bChargeur = true;
+    }
+    m_oclProjet.emplace(L"", &m_cl);
+    m_cl.m_pclEnsemble = &*m_oclProjet;
+    CContexteExecution::STOuvreVJL stOuvre;
+    stOuvre.pszNom = sChemin.c_str();
+    return m_cl.__pclChargeVJL(stOuvre, nullptr, pclErreur);
+  }
+  // The element search for a data file's element of that name and kind.
+  int eDemandeDonnees(const wchar_t* pszNom, u32 nGenre, IXVJLElement** ppi, CEnsembleBase** ppcl = nullptr) {
+    STGetElementVJL st;
+    st.pszNomLogique = pszNom;
+    st.pszNomPhysique = pszNom;
+    st.nGenre = nGenre;
+    st.nFlags = 1;
+    st.ppiElement = ppi;
+    st.nVersion = 1;
+    st.nCompatibilite = 1;
+    st.pszNomErreur = L"VJQB";
+    st.ppclEnsemble = ppcl;
+    _CXErrorModule0 clErreur;
+    return m_cl.eGetElement(&st, &clErreur);
+  }
   test::CDossierTemporaire m_clDossier;
   CEnsembleSimple m_clComposant{1, L"COMP", L"", nullptr};  // outlives the machine that sees it
   CMainVM m_cl;
   CMainVM* m_pclAvant = nullptr;
+  std::optional<CEnsemblePrincipal> m_oclProjet;  // the set of the library loaded
+  bool m_bChargeur = false;
 };
 
 TEST_F(MainVMRecherche, AComponentPrefixSearchesThatComponentsSet) {
@@ -421,45 +462,18 @@ TEST_F(MainVMRecherche, ADataFileInsideALibraryIsReadThroughItsElementStream) {
             .tabLangues = {{0, "0123456789"}}});
   f.Ajoute({.sNomLogique = L"/d/client.ndx", .sNomPhysique = L"/d/client.ndx", .nType = CVJFile::kTYPE_INDEX,
             .tabLangues = {{0, ""}}});
-  ASSERT_TRUE(f.bEcrit(m_clDossier.A("DONNEES.VJL")));
-  const std::wstring sChemin = m_clDossier.W(L"DONNEES.VJL");
-  const bool bChargeur = CChargeurFichierVJL::ms_pclChargeur == nullptr;
-  if (bChargeur) CChargeurFichierVJL::s_Init();
-  struct STFin {
-    bool b;
-    ~STFin() {
-      if (b) CChargeurFichierVJL::s_Term();
-    }
-  } stFin{bChargeur};
   // The library is the project's: it belongs to the project's set.
-  CEnsemblePrincipal clProjet(L"", &m_cl);
-  m_cl.m_pclEnsemble = &clProjet;
-  CContexteExecution::STOuvreVJL stOuvre;
-  stOuvre.pszNom = sChemin.c_str();
   _CXErrorModule0 clErreurCharge;
-  CFichierVJLContexte* pclVJL = m_cl.__pclChargeVJL(stOuvre, nullptr, &clErreurCharge);
+  CFichierVJLContexte* pclVJL = pclChargeBibliotheque(f, "DONNEES.VJL", &clErreurCharge);
   ASSERT_NE(nullptr, pclVJL) << clErreurCharge.nGetUserErrorCode();
-  auto Demande = [&](const wchar_t* pszNom, u32 nGenre, IXVJLElement** ppi, CEnsembleBase** ppcl) {
-    STGetElementVJL st;
-    st.pszNomLogique = pszNom;
-    st.pszNomPhysique = pszNom;
-    st.nGenre = nGenre;
-    st.nFlags = 1;
-    st.ppiElement = ppi;
-    st.nVersion = 1;
-    st.nCompatibilite = 1;
-    st.pszNomErreur = L"VJQB";
-    st.ppclEnsemble = ppcl;
-    _CXErrorModule0 clErreur;
-    return m_cl.eGetElement(&st, &clErreur);
-  };
+  CEnsemblePrincipal& clProjet = *m_oclProjet;
   IXVJLElement* pi = nullptr;
   CEnsembleBase* pclEnsemble = nullptr;
-  ASSERT_EQ(0, Demande(L"/d/client.fic", CVJFile::kTYPE_DONNEES, &pi, &pclEnsemble));
+  ASSERT_EQ(0, eDemandeDonnees(L"/d/client.fic", CVJFile::kTYPE_DONNEES, &pi, &pclEnsemble));
   ASSERT_NE(nullptr, pi);
   EXPECT_EQ(&clProjet, pclEnsemble);
   // The set given back is searched again.
-  EXPECT_EQ(0, Demande(L"/d/client.fic", CVJFile::kTYPE_DONNEES, nullptr, &pclEnsemble));
+  EXPECT_EQ(0, eDemandeDonnees(L"/d/client.fic", CVJFile::kTYPE_DONNEES, nullptr, &pclEnsemble));
   EXPECT_EQ(&clProjet, pclEnsemble);
   _CXErrorModule0 clErreur;
   ASSERT_TRUE(pi->bOpen(&clErreur, L"/d/client.fic", IXStream::ACCESS_LECTURE, IXStream::SHARE_AUCUN,
@@ -475,13 +489,13 @@ TEST_F(MainVMRecherche, ADataFileInsideALibraryIsReadThroughItsElementStream) {
   EXPECT_NE(nullptr, std::wcsstr(clErreur.pszGetDebugMessage(), L"taille de l'element : 10"));
   // Another kind under that name, or a name the library lacks: not found.
   IXVJLElement* piAutre = nullptr;
-  EXPECT_EQ(1, Demande(L"/d/client.fic", CVJFile::kTYPE_INDEX, &piAutre, nullptr));
-  EXPECT_EQ(1, Demande(L"/d/absent.fic", CVJFile::kTYPE_DONNEES, &piAutre, nullptr));
+  EXPECT_EQ(1, eDemandeDonnees(L"/d/client.fic", CVJFile::kTYPE_INDEX, &piAutre, nullptr));
+  EXPECT_EQ(1, eDemandeDonnees(L"/d/absent.fic", CVJFile::kTYPE_DONNEES, &piAutre, nullptr));
   EXPECT_EQ(nullptr, piAutre);
   // Only asked whether it exists: found, no stream made.
-  EXPECT_EQ(0, Demande(L"/d/client.fic", CVJFile::kTYPE_DONNEES, nullptr, nullptr));
+  EXPECT_EQ(0, eDemandeDonnees(L"/d/client.fic", CVJFile::kTYPE_DONNEES, nullptr, nullptr));
   // An element without content fails its size with 1109.
-  ASSERT_EQ(0, Demande(L"/d/client.ndx", CVJFile::kTYPE_INDEX, &piAutre, nullptr));
+  ASSERT_EQ(0, eDemandeDonnees(L"/d/client.ndx", CVJFile::kTYPE_INDEX, &piAutre, nullptr));
   ASSERT_NE(nullptr, piAutre);
   _CXErrorModule0 clErreurVide;
   EXPECT_EQ(-1, piAutre->oGetSize(&clErreurVide));
@@ -493,7 +507,6 @@ TEST_F(MainVMRecherche, ADataFileInsideALibraryIsReadThroughItsElementStream) {
   EXPECT_EQ(-1, pi->oGetSize(&clErreurFerme));
   EXPECT_EQ(1109u, clErreurFerme.nGetUserErrorCode());
   EXPECT_EQ(0u, pi->Release());
-  m_cl.m_pclEnsemble = nullptr;
 }
 
 }  // namespace
@@ -516,42 +529,15 @@ TEST_F(MainVMRecherche, ADataFileKeptOutsideALibraryIsReadThroughACopyOfItsBytes
             .nFlags = formatvjl::kFLAG_ENTREE_EXTERNE, .sNomExterne = m_clDossier.W(L"dehors.fic")});
   f.Ajoute({.sNomLogique = L"/d/client.ndx", .sNomPhysique = L"/d/client.ndx", .nType = CVJFile::kTYPE_INDEX,
             .nFlags = formatvjl::kFLAG_ENTREE_EXTERNE, .sNomExterne = m_clDossier.W(L"absent.ndx")});
-  ASSERT_TRUE(f.bEcrit(m_clDossier.A("DEHORS.VJL")));
-  const std::wstring sChemin = m_clDossier.W(L"DEHORS.VJL");
-  const bool bChargeur = CChargeurFichierVJL::ms_pclChargeur == nullptr;
-  if (bChargeur) CChargeurFichierVJL::s_Init();
-  struct STFin {
-    bool b;
-    ~STFin() {
-      if (b) CChargeurFichierVJL::s_Term();
-    }
-  } stFin{bChargeur};
-  CEnsemblePrincipal clProjet(L"", &m_cl);
-  m_cl.m_pclEnsemble = &clProjet;
-  CContexteExecution::STOuvreVJL stOuvre;
-  stOuvre.pszNom = sChemin.c_str();
   _CXErrorModule0 clErreurCharge;
-  CFichierVJLContexte* pclVJL = m_cl.__pclChargeVJL(stOuvre, nullptr, &clErreurCharge);
+  CFichierVJLContexte* pclVJL = pclChargeBibliotheque(f, "DEHORS.VJL", &clErreurCharge);
   ASSERT_NE(nullptr, pclVJL) << clErreurCharge.nGetUserErrorCode();
-  auto Demande = [&](const wchar_t* pszNom, u32 nGenre, IXVJLElement** ppi) {
-    STGetElementVJL st;
-    st.pszNomLogique = pszNom;
-    st.pszNomPhysique = pszNom;
-    st.nGenre = nGenre;
-    st.nFlags = 1;
-    st.ppiElement = ppi;
-    st.nVersion = 1;
-    st.nCompatibilite = 1;
-    st.pszNomErreur = L"VJQB";
-    _CXErrorModule0 clErreur;
-    return m_cl.eGetElement(&st, &clErreur);
-  };
   IXVJLElement* pi = nullptr;
-  ASSERT_EQ(0, Demande(L"/d/client.fic", CVJFile::kTYPE_DONNEES, &pi));
+  ASSERT_EQ(0, eDemandeDonnees(L"/d/client.fic", CVJFile::kTYPE_DONNEES, &pi));
   ASSERT_NE(nullptr, pi);
   // The file named by the entry is missing: not found, no stream.
   IXVJLElement* piAbsent = nullptr;
-  EXPECT_EQ(1, Demande(L"/d/client.ndx", CVJFile::kTYPE_INDEX, &piAbsent));
+  EXPECT_EQ(1, eDemandeDonnees(L"/d/client.ndx", CVJFile::kTYPE_INDEX, &piAbsent));
   EXPECT_EQ(nullptr, piAbsent);
   ASSERT_TRUE(m_cl.bDechargeVJL(pclVJL, nullptr, nullptr));
   _CXErrorModule0 clErreur;
@@ -564,7 +550,6 @@ TEST_F(MainVMRecherche, ADataFileKeptOutsideALibraryIsReadThroughACopyOfItsBytes
   EXPECT_EQ(std::string(sz, nLu), "IJKL");
   EXPECT_FALSE(pi->bRead(&clErreur, 8, sz, 8, nullptr));
   EXPECT_EQ(0u, pi->Release());
-  m_cl.m_pclEnsemble = nullptr;
 }
 
 }  // namespace
