@@ -26,7 +26,6 @@
 #include "db/tables/CTableDesc.h"
 #include "tests/support/DossierTemporaire.h"
 #include "tests/support/ErreurDe.h"
-#include "tests/support/TableFichierTest.h"
 #include "util/buffers/CVJBuffer.h"
 
 namespace vj::test {
@@ -198,11 +197,6 @@ class FichiersQB : public ::testing::Test {
   std::wstring W(const wchar_t* psz) const { return m_clDossier.W(psz); }
   std::string A(const char* psz) const { return m_clDossier.A(psz); }
 
-  // A data file created from a fresh test description, open in pcl.
-  void Cree(CTableFichierTest& cl, const wchar_t* pszNom) {
-    cl.pclGetFic()->SetCryptKey(kCLE_TEST);
-    cl.xOuvre(W(pszNom).c_str(), true);
-  }
   // A data file alone, created read-write, multi-user, enciphered with
   // the test's key, open in cl.
   void CreeFic(CFileFic& cl, const wchar_t* pszNom) {
