@@ -573,65 +573,6 @@ class TableIndexee : public FichiersQB {
   CVJCache* m_pclCacheAvant = nullptr;
 };
 
-// A local table on the files at the path given without extension, in the
-// mode given, created or opened, and a cursor holding every item.
-class CTableIndexee {
- public:
-  CTableIndexee(const std::wstring& sChemin, bool bCree, int eMode = CQBFile::HMODE_MULTI) {
-    CTableDesc* pclDesc = pclDescriptionTest();
-    pclDesc->__UpdateTabKey();
-    m_pclTable = new CTableQB(sChemin.c_str(), eMode, 1);
-    m_pclTable->_AddRefQBManager(0);
-    m_pclTable->xInit(nullptr, pclDesc, nullptr, nullptr, nullptr);
-    m_pclAcces = CTableAccess::pclCreateTableAccess(L"CLIENT", m_pclTable, nullptr, nullptr, 1, 0);
-    for (CItem* pclItem : pclDesc->tabGetItems()) m_pclAcces->xAddItemData(new CItemData(m_pclAcces, pclItem));
-    // The cursor's binding leaves the table in mode 0: the mode asked
-    // is given again.
-    (void)m_pclTable->xeSetMode(0, eMode, 1);
-    if (bCree)
-      m_pclTable->xHCreation(m_pclAcces, CCreateParameters{}, nullptr);
-    else
-      m_pclTable->xHOuvre(m_pclAcces, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, 0);
-    m_pclAcces->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
-  }
-  ~CTableIndexee() {
-    m_pclTable->xDeleteAllLocks(m_pclAcces, 11);
-    delete m_pclAcces;
-    m_pclTable->dwReleaseQBManager(0);
-  }
-  CTableIndexee(const CTableIndexee&) = delete;
-  CTableIndexee& operator=(const CTableIndexee&) = delete;
-
-  CTableQB* pclTable() const { return m_pclTable; }
-  // Adds a record whose name is the 10 bytes given; its number.
-  i64 nAjoute(const u8* pNom) {
-    u8* p = (*m_pclAcces->vpclGetCurrentRecord())[0];
-    std::memset(p, 0, m_pclAcces->vpclGetCurrentRecord()->nGetDataSize());
-    std::memcpy(p, pNom, 10);
-    m_pclAcces->xHAjoute(0);
-    return m_pclAcces->llHNumEnr();
-  }
-  void Renomme(i64 n, const char* pszNom) {
-    m_pclAcces->xHLit(n, 1, 0, false);
-    std::memcpy((*m_pclAcces->vpclGetCurrentRecord())[0], pszNom, 10);
-    m_pclAcces->xHModifie(n, 0);
-  }
-  void Supprime(i64 n) { m_pclAcces->xHSupprime(n, 0); }
-  // The first record in key order whose name is the 10 bytes given, -1
-  // when none.
-  i64 nCherche(const void* pNom) {
-    m_pclAcces->xHRecherche(L"NOM", pNom, 10, CTableAccess::kOPT_LIRE | CTableAccess::kOPT_DEPUIS_PREMIER, 0);
-    return m_pclAcces->bGetHTrouve() ? m_pclAcces->llHNumEnr() : -1;
-  }
-  std::vector<u8> tabNomLu() const {
-    const u8* p = (*m_pclAcces->vpclGetCurrentRecord())[0];
-    return std::vector<u8>(p, p + 10);
-  }
-
- private:
-  CTableQB* m_pclTable = nullptr;
-  CTableAccess* m_pclAcces = nullptr;
-};
 
 }  // namespace
 
@@ -773,38 +714,32 @@ TEST_F(TableIndexee, ADamagedIndexIsRebuiltFromTheRecords) {
     return tab;
   };
   {
-    CTableFichierTest cl(pclDescriptionTest());
-    cl.SetAvecIndex(true);
-    Cree(cl, L"recons.fic");
-    for (int i = 0; i < 1500; ++i) cl.xAjoute(nullptr, fNom(i).data(), 10);
-    cl.xSupprime(nullptr, 5);
+    CTableIndexee cl(W(L"recons"), true);
+    for (int i = 0; i < 1500; ++i) cl.nAjoute(fNom(i).data());
+    cl.Supprime(5);
     // A change that failed after writing: the flag stays on disk.
-    CFileNdx* pclNdx = cl.pclGetNdx();
+    CFileNdx* pclNdx = cl.pclTable()->pclGetNdx();
     pclNdx->xStartParsing(1);
     pclNdx->xBeforeChange();
     pclNdx->SetChanged();
     pclNdx->SetChangeFailed();
     pclNdx->xEndParsing(1);
-    EXPECT_EQ(nErreurDe([&] { cl.xnCherche(nullptr, 0, fNom(3).data(), 10); }), 71502u);
-    cl.xReindexe(nullptr);
-    EXPECT_EQ(cl.xnCherche(nullptr, 0, fNom(3).data(), 10), 4);
-    cl.Ferme();
+    EXPECT_EQ(nErreurDe([&] { cl.nCherche(fNom(3).data()); }), 71502u);
+    cl.Reindexe();
+    EXPECT_EQ(cl.nCherche(fNom(3).data()), 4);
   }
-  CTableFichierTest cl(pclDescriptionTest());
-  cl.SetAvecIndex(true);
-  cl.pclGetFic()->SetCryptKey(kCLE_TEST);
-  cl.xOuvre(W(L"recons.fic").c_str(), false);
+  CTableIndexee cl(W(L"recons"), false);
   // Record 5 is gone; of 705 and 1405 the bytes 7D 05 come first.
-  EXPECT_EQ(cl.xnCherche(nullptr, 0, fNom(4).data(), 10), 1405);
-  EXPECT_EQ(cl.xnCherche(nullptr, 0, fNom(699).data(), 10), 1400);
-  cl.pclGetArbre(0)->xCheckLinks(nullptr);
+  EXPECT_EQ(cl.nCherche(fNom(4).data()), 1405);
+  EXPECT_EQ(cl.nCherche(fNom(699).data()), 1400);
+  CBTree* pclArbre = cl.pclTable()->tabGetBTrees()[0].get();
+  pclArbre->xCheckLinks(cl.pclAcces());
   i64 nCles = 0;
-  EXPECT_TRUE(cl.pclGetArbre(0)->xbGetStatistic(nullptr, &nCles, nullptr, nullptr, nullptr, 0, nullptr, 0));
+  EXPECT_TRUE(pclArbre->xbGetStatistic(cl.pclAcces(), &nCles, nullptr, nullptr, nullptr, 0, nullptr, 0));
   EXPECT_EQ(nCles, 1499);
   // Keys added after the rebuild go in as before.
-  cl.xAjoute(nullptr, "ZZZ       ", 10);
-  EXPECT_EQ(cl.xnCherche(nullptr, 0, "ZZZ       ", 10), 5);  // the deleted record's number
-  cl.Ferme();
+  EXPECT_EQ(cl.nAjoute("ZZZ       "), 5);  // the deleted record's number
+  EXPECT_EQ(cl.nCherche("ZZZ       "), 5);
 }
 
 }  // namespace vj::test
@@ -821,28 +756,23 @@ TEST_F(TableIndexee, KilledWhileRebuildingIsDetectedAndMended) {
   };
   const int N = 4000;
   {
-    CTableFichierTest cl(pclDescriptionTest());
-    cl.SetAvecIndex(true);
-    Cree(cl, L"rk.fic");
-    for (int i = 0; i < N; ++i) cl.xAjoute(nullptr, fNom(i).data(), 10);
-    cl.Ferme();
+    CTableIndexee cl(W(L"rk"), true);
+    for (int i = 0; i < N; ++i) cl.nAjoute(fNom(i).data());
   }
   int nEndommages = 0;
   for (int nEssai = 0; nEssai < 3; ++nEssai) {
     CProcessusEnfant clEnfant([&] {
       CVJCacheAccess::mg_pclCache = new CVJCache(3145728, 1, 100, 4000);
-      CTableFichierTest cl(pclDescriptionTest());
-      cl.SetAvecIndex(true);
-      cl.pclGetFic()->SetCryptKey(kCLE_TEST);
+      std::unique_ptr<CTableIndexee> pcl;
       try {
-        cl.xOuvre(W(L"rk.fic").c_str(), false);
+        pcl = std::make_unique<CTableIndexee>(W(L"rk"), false);
       } catch (const CXError& clErreur) {
         std::fprintf(stderr, "open: %u %ls\n", clErreur.nGetUserErrorCode(), clErreur.pszGetDebugMessage());
         throw;
       }
       for (int i = 0;; ++i) {
         try {
-          cl.xReindexe(nullptr);
+          pcl->Reindexe();
         } catch (const CXError& clErreur) {
           std::fprintf(stderr, "rebuild: %u %ls\n", clErreur.nGetUserErrorCode(), clErreur.pszGetDebugMessage());
           throw;
@@ -855,20 +785,21 @@ TEST_F(TableIndexee, KilledWhileRebuildingIsDetectedAndMended) {
     ASSERT_TRUE(clEnfant.bAttendRapports(static_cast<size_t>(1 + nEssai), 60000));
     ::usleep(static_cast<useconds_t>(3000 * nEssai));
     clEnfant.Tue();
-    CTableFichierTest cl(pclDescriptionTest());
-    cl.SetAvecIndex(true);
-    cl.pclGetFic()->SetCryptKey(kCLE_TEST);
-    unsigned int nErreur = nErreurDe([&] { cl.xOuvre(W(L"rk.fic").c_str(), false); });
+    std::unique_ptr<CTableIndexee> pcl;
+    unsigned int nErreur = nErreurDe([&] { pcl = std::make_unique<CTableIndexee>(W(L"rk"), false); });
     if (nErreur == 0) nErreur = nErreurDe([&] {
-      for (int i = 0; i < N; i += 97) EXPECT_EQ(cl.xnCherche(nullptr, 0, fNom(i).data(), 10), i + 1) << i;
+      for (int i = 0; i < N; i += 97) EXPECT_EQ(pcl->nCherche(fNom(i).data()), i + 1) << i;
     });
     if (nErreur != 0) {
       EXPECT_EQ(nErreur, 71502u);
       ++nEndommages;
-      cl.xReindexe(nullptr);
-      for (int i = 0; i < N; i += 97) EXPECT_EQ(cl.xnCherche(nullptr, 0, fNom(i).data(), 10), i + 1) << i;
+      // The rebuild opens the files it finds closed, as after a failed open.
+      pcl.reset();
+      CTableIndexee clRebuild(W(L"rk"), false, CQBFile::HMODE_MULTI, false);
+      clRebuild.Reindexe();
+      clRebuild.Ouvre();
+      for (int i = 0; i < N; i += 97) EXPECT_EQ(clRebuild.nCherche(fNom(i).data()), i + 1) << i;
     }
-    cl.Ferme();
   }
   std::printf("  %d of 3 kills left the index damaged\n", nEndommages);
 }

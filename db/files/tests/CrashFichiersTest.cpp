@@ -14,7 +14,9 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -166,15 +168,14 @@ class CrashFichiers : public FichiersQB {
   int nEcrivain(int nTour) {
     CFakeStrMemAlloc clAlloc;
     CInstalleStrMemAlloc clInstalle(&clAlloc);
-    CTableFichierTest clTable(pclDescriptionTest());
-    clTable.SetAvecIndex(true);
-    clTable.pclGetFic()->SetCryptKey(kCLE_TEST);
-    clTable.xOuvre(W(L"client.fic").c_str(), false);
-    if (!clTable.pclGetNdx()->bIsOpen()) return 98;  // the checker left it damaged
+    std::unique_ptr<CTableIndexee> pclTable;
+    if (nErreurDe([&] { pclTable = std::make_unique<CTableIndexee>(W(L"client"), false); }) != 0)
+      return 98;  // the checker left it damaged
+    CTableIndexee& clTable = *pclTable;
     CFileMmo clMmo;
     OuvreMemo(clMmo, IXStream::CREATE_OUVRE);
     CDataAccess clAcces(1);
-    std::map<i64, STCrashEnr> tabVivants = tabLitEnregistrements(clTable.pclGetFic());
+    std::map<i64, STCrashEnr> tabVivants = tabLitEnregistrements(clTable.pclTable()->pclGetFic());
     unsigned int nHasard = static_cast<unsigned int>(nTour) * 7919u + 17u;
     for (u64 i = 0;; ++i) {
       if (i + 1 >= 100000) ::pause();  // the ids of the round are spent: wait for the kill
@@ -190,7 +191,7 @@ class CrashFichiers : public FichiersQB {
         const u32 v = 1;
         std::memcpy(aby + kCRASH_VERSION, &v, 4);
         std::memcpy(aby + kCRASH_MEMO, &o, 8);
-        const i64 n = clTable.xAjoute(&clAcces, aby, sizeof(aby));
+        const i64 n = clTable.nAjoute(aby, sizeof(aby));
         tabVivants[n] = STCrashEnr{nId, 1, o, {}};
         CProcessusEnfant::Rapporte(nCrashRapport(CRASH_AJOUT, n, 1));
         continue;
@@ -203,7 +204,7 @@ class CrashFichiers : public FichiersQB {
         CProcessusEnfant::Rapporte(nCrashRapport(CRASH_MODIF + CRASH_DEBUT, n, st.v + 1));
         const i64 o = oCrashEcritMemo(clMmo, &clAcces, st.nId, st.v + 1);
         const u32 v = st.v + 1;
-        clTable.xModifie(&clAcces, n, 1, [&](u8* p) {
+        clTable.Modifie(n, [&](u8* p) {
           CrashEcritCle(p + kCRASH_CLE, st.nId, v);
           std::memcpy(p + kCRASH_VERSION, &v, 4);
           std::memcpy(p + kCRASH_MEMO, &o, 8);
@@ -215,7 +216,7 @@ class CrashFichiers : public FichiersQB {
         CProcessusEnfant::Rapporte(nCrashRapport(CRASH_MODIF, n, v));
       } else {
         CProcessusEnfant::Rapporte(nCrashRapport(CRASH_SUPPR + CRASH_DEBUT, n, 0));
-        clTable.xSupprime(&clAcces, n);
+        clTable.Supprime(n);
         const i64 oAncien = st.oMemo;
         const u64 nIdAncien = st.nId;
         tabVivants.erase(it);
@@ -248,14 +249,10 @@ class CrashFichiers : public FichiersQB {
       else
         tabAttendus[n] = v;
     }
-    CTableFichierTest clTable(pclDescriptionTest());
-    clTable.SetAvecIndex(true);
-    clTable.pclGetFic()->SetCryptKey(kCLE_TEST);
-    clTable.xOuvre(W(L"client.fic").c_str(), false);
-    // A change of the keys cut short leaves the index reported damaged at
-    // its open; the table stays open for the rebuild.
-    bool bEndommage = !clTable.pclGetNdx()->bIsOpen();
-    CFileFic* pclFic = clTable.pclGetFic();
+    // The data file alone first, as the local table opens it.
+    CFileFic clFic(pclDescriptionTest());
+    OuvreFic(clFic, W(L"client.fic").c_str(), false);
+    CFileFic* pclFic = &clFic;
     CFileMmo clMmo;
     OuvreMemo(clMmo, IXStream::CREATE_OUVRE);
     CDataAccess clAcces(1);
@@ -304,7 +301,8 @@ class CrashFichiers : public FichiersQB {
           << "record " << n << " version " << st.v;
     }
     EXPECT_LE(nInattendus, 1);
-    VerifieIndex(clTable, &clAcces, tabDisque, tabAttendus, eEnCours, nCible, bEndommage);
+    clFic.Close();
+    VerifieIndex(tabDisque, tabAttendus, eEnCours, nCible);
     for (const auto& [n, v] : tabAttendus)
       if (tabDisque.count(n) == 0) EXPECT_TRUE(eEnCours == CRASH_SUPPR + CRASH_DEBUT && nCible == n) << n;
     // The cut operation is what the files show: the next writer goes on
@@ -324,27 +322,27 @@ class CrashFichiers : public FichiersQB {
       EXPECT_TRUE(pcl != nullptr || clMmo.oGetFreeListHead(c) == -1);
     }
     clMmo.Close();
-    clTable.Ferme();
   }
 
   // The index against the records: each active record's key once, to its
-  // number, and nothing else. Outside the records the cut operation touched
-  // (the one it named, or the record an add it cut left) a difference is a
-  // lost or wrong key; about those the kill may have come between the data
-  // file and the index, and the index is rebuilt, as it is when it reported
-  // damage. After the rebuild it agrees with the records wholly, and every
-  // record is found by its key.
-  void VerifieIndex(CTableFichierTest& clTable, CDataAccess* pclAcces, const std::map<i64, STCrashEnr>& tabDisque,
-                    const std::map<i64, u32>& tabAttendus, std::int64_t eEnCours, i64 nCible, bool bEndommage) {
-    std::set<std::pair<std::vector<u8>, i64>> tabDonnees;
-    for (const auto& [n, st] : tabDisque)
-      tabDonnees.emplace(clTable.tabCleValeur(0, st.tabCle.data(), kCRASH_TAILLE_CLE), n);
+  // number, and nothing else. A change of the keys cut short leaves the
+  // index reported damaged at the table's open. Outside the records the cut
+  // operation touched (the one it named, or the record an add it cut left)
+  // a difference is a lost or wrong key; about those the kill may have come
+  // between the data file and the index, and the index is rebuilt, as it is
+  // when it reported damage. After the rebuild it agrees with the records
+  // wholly, and every record is found by its key.
+  void VerifieIndex(const std::map<i64, STCrashEnr>& tabDisque, const std::map<i64, u32>& tabAttendus,
+                    std::int64_t eEnCours, i64 nCible) {
     std::set<i64> tabCoupes;
     if (eEnCours == CRASH_MODIF + CRASH_DEBUT || eEnCours == CRASH_SUPPR + CRASH_DEBUT) tabCoupes.insert(nCible);
     if (eEnCours == CRASH_AJOUT + CRASH_DEBUT)
       for (const auto& [n, st] : tabDisque)
         if (tabAttendus.count(n) == 0) tabCoupes.insert(n);
-    const auto Compare = [&](const std::vector<std::pair<std::vector<u8>, i64>>& tabIndex, bool bStrict) {
+    const auto Compare = [&](CTableIndexee& clTable, const std::vector<std::pair<std::vector<u8>, i64>>& tabIndex,
+                             bool bStrict) {
+      std::set<std::pair<std::vector<u8>, i64>> tabDonnees;
+      for (const auto& [n, st] : tabDisque) tabDonnees.emplace(clTable.tabCleDuNom(st.tabCle.data()), n);
       bool bEgaux = tabIndex.size() == tabDonnees.size();
       std::set<std::pair<std::vector<u8>, i64>> tabVus;
       for (const auto& pr : tabIndex) {
@@ -361,31 +359,44 @@ class CrashFichiers : public FichiersQB {
       }
       return bEgaux;
     };
-    if (!bEndommage) {
+    const std::wstring sChemin = W(L"client");
+    std::unique_ptr<CTableIndexee> pclTable;
+    bool bEndommage = false;
+    const unsigned int nOuvre = nErreurDe([&] { pclTable = std::make_unique<CTableIndexee>(sChemin, false); });
+    if (nOuvre != 0) {
+      // Damage is reported as such, never read as keys.
+      EXPECT_EQ(nOuvre, 71502u);
+      ++m_nEndommages;
+      bEndommage = true;
+    } else {
       std::vector<std::pair<std::vector<u8>, i64>> tabIndex;
-      const unsigned int nErreur = nErreurDe([&] { tabIndex = clTable.xtabCles(pclAcces, 0); });
+      const unsigned int nErreur = nErreurDe([&] { tabIndex = pclTable->tabEntrees(); });
       if (nErreur != 0) {
-        // Damage is reported as such, never read as keys.
         EXPECT_EQ(nErreur, 71502u);
         ++m_nEndommages;
         bEndommage = true;
-      } else if (!Compare(tabIndex, false)) {
+      } else if (!Compare(*pclTable, tabIndex, false)) {
         ++m_nDesaccords;
         bEndommage = true;
       }
-    } else {
-      ++m_nEndommages;
     }
     if (bEndommage) {
-      clTable.xReindexe(pclAcces);
+      // The table's own rebuild, over the files it opens for it when the
+      // damaged index kept them closed.
+      if (!pclTable) {
+        CTableIndexee clReconstruit(sChemin, false, CQBFile::HMODE_MULTI, false);
+        EXPECT_EQ(nErreurDe([&] { clReconstruit.Reindexe(); }), 0u);
+        ASSERT_EQ(nErreurDe([&] { pclTable = std::make_unique<CTableIndexee>(sChemin, false); }), 0u);
+      } else {
+        EXPECT_EQ(nErreurDe([&] { pclTable->Reindexe(); }), 0u);
+      }
       ++m_nReconstructions;
       std::vector<std::pair<std::vector<u8>, i64>> tabIndex;
-      EXPECT_EQ(nErreurDe([&] { tabIndex = clTable.xtabCles(pclAcces, 0); }), 0u);
-      EXPECT_TRUE(Compare(tabIndex, true));
+      EXPECT_EQ(nErreurDe([&] { tabIndex = pclTable->tabEntrees(); }), 0u);
+      EXPECT_TRUE(Compare(*pclTable, tabIndex, true));
     }
     for (const auto& [n, st] : tabDisque)
-      EXPECT_EQ(clTable.xnCherche(pclAcces, 0, st.tabCle.data(), kCRASH_TAILLE_CLE), n)
-          << std::string(st.tabCle.begin(), st.tabCle.end());
+      EXPECT_EQ(pclTable->nCherche(st.tabCle.data()), n) << std::string(st.tabCle.begin(), st.tabCle.end());
   }
 
   CFakeStrMemAlloc m_alloc;
@@ -401,9 +412,7 @@ class CrashFichiers : public FichiersQB {
 
 TEST_F(CrashFichiers, KilledWritersLoseNoAcknowledgedRecordOrMemo) {
   {
-    CTableFichierTest clTable(pclDescriptionTest());
-    clTable.SetAvecIndex(true);
-    Cree(clTable, L"client.fic");
+    CTableIndexee clTable(W(L"client"), true);
     CFileMmo clMmo;
     OuvreMemo(clMmo, IXStream::CREATE_CREE);
   }

@@ -6,17 +6,26 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "db/access/CDataAccess.h"
 #include "db/files/CFileFic.h"
+#include "db/files/CBTree.h"
+#include "db/files/CFileNdx.h"
 #include "db/files/CLocks.h"
+#include "db/items/CItemData.h"
+#include "db/items/CLastItemKeyBTree.h"
 #include "db/items/CRecordQB.h"
+#include "db/table/CCreateParameters.h"
+#include "db/table/CTableGeneric.h"
+#include "db/table/CTableQB.h"
+#include "db/tables/CTableAccess.h"
 #include "db/tables/CTableDesc.h"
 #include "tests/support/DossierTemporaire.h"
 #include "tests/support/ErreurDe.h"
-#include "tests/support/TableFichierTest.h"
 #include "util/buffers/CVJBuffer.h"
 
 namespace vj::test {
@@ -188,11 +197,6 @@ class FichiersQB : public ::testing::Test {
   std::wstring W(const wchar_t* psz) const { return m_clDossier.W(psz); }
   std::string A(const char* psz) const { return m_clDossier.A(psz); }
 
-  // A data file created from a fresh test description, open in pcl.
-  void Cree(CTableFichierTest& cl, const wchar_t* pszNom) {
-    cl.pclGetFic()->SetCryptKey(kCLE_TEST);
-    cl.xOuvre(W(pszNom).c_str(), true);
-  }
   // A data file alone, created read-write, multi-user, enciphered with
   // the test's key, open in cl.
   void CreeFic(CFileFic& cl, const wchar_t* pszNom) {
@@ -211,6 +215,131 @@ class FichiersQB : public ::testing::Test {
   }
 
   CDossierTemporaire m_clDossier;
+};
+
+// A local table on the files at the path given without extension, in the
+// mode given, created, opened or left closed, and a cursor holding every
+// item.
+class CTableIndexee {
+ public:
+  CTableIndexee(const std::wstring& sChemin, bool bCree, int eMode = CQBFile::HMODE_MULTI, bool bOuvre = true) {
+    CTableDesc* pclDesc = pclDescriptionTest();
+    pclDesc->__UpdateTabKey();
+    m_pclTable = new CTableQB(sChemin.c_str(), eMode, 1);
+    m_pclTable->_AddRefQBManager(0);
+    m_pclTable->xInit(nullptr, pclDesc, nullptr, nullptr, nullptr);
+    m_pclAcces = CTableAccess::pclCreateTableAccess(L"CLIENT", m_pclTable, nullptr, nullptr, 1, 0);
+    for (CItem* pclItem : pclDesc->tabGetItems()) m_pclAcces->xAddItemData(new CItemData(m_pclAcces, pclItem));
+    // The cursor's binding leaves the table in mode 0: the mode asked
+    // is given again.
+    (void)m_pclTable->xeSetMode(0, eMode, 1);
+    try {
+      if (bCree)
+        m_pclTable->xHCreation(m_pclAcces, CCreateParameters{}, nullptr);
+      else if (bOuvre)
+        Ouvre();
+    } catch (...) {
+      Libere();
+      throw;
+    }
+    m_pclAcces->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
+  }
+  ~CTableIndexee() { Libere(); }
+  CTableIndexee(const CTableIndexee&) = delete;
+  CTableIndexee& operator=(const CTableIndexee&) = delete;
+
+  void Ouvre() { m_pclTable->xHOuvre(m_pclAcces, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, 0); }
+  CTableQB* pclTable() const { return m_pclTable; }
+  CTableAccess* pclAcces() const { return m_pclAcces; }
+  // The index rebuilt from the records (the files opened for it when
+  // they are closed).
+  void Reindexe() { m_pclTable->xHReindexe(m_pclAcces, 0, 0); }
+  // Adds a record whose data begins with the n bytes given (10 by
+  // default: the name); its number.
+  i64 nAjoute(const void* pDonnees, u32 n = 10) {
+    u8* p = (*m_pclAcces->vpclGetCurrentRecord())[0];
+    std::memset(p, 0, m_pclAcces->vpclGetCurrentRecord()->nGetDataSize());
+    std::memcpy(p, pDonnees, n);
+    m_pclAcces->xHAjoute(0);
+    return m_pclAcces->llHNumEnr();
+  }
+  // Record n read, f given its data, written back.
+  template <typename F>
+  void Modifie(i64 n, F&& f) {
+    m_pclAcces->xHLit(n, 1, 0, false);
+    f((*m_pclAcces->vpclGetCurrentRecord())[0]);
+    m_pclAcces->xHModifie(n, 0);
+  }
+  void Renomme(i64 n, const char* pszNom) {
+    Modifie(n, [&](u8* p) { std::memcpy(p, pszNom, 10); });
+  }
+  void Supprime(i64 n) { m_pclAcces->xHSupprime(n, 0); }
+  // The first record in key order whose name is the 10 bytes given, -1
+  // when none.
+  i64 nCherche(const void* pNom) {
+    m_pclAcces->xHRecherche(L"NOM", pNom, 10, CTableAccess::kOPT_LIRE | CTableAccess::kOPT_DEPUIS_PREMIER, 0);
+    return m_pclAcces->bGetHTrouve() ? m_pclAcces->llHNumEnr() : -1;
+  }
+  std::vector<u8> tabNomLu() const {
+    const u8* p = (*m_pclAcces->vpclGetCurrentRecord())[0];
+    return std::vector<u8>(p, p + 10);
+  }
+  // The key bytes the name's tree holds for a record whose name is the 10
+  // bytes given.
+  std::vector<u8> tabCleDuNom(const void* pNom) const {
+    CRecordQB* pcl = m_pclTable->vxpclNewDefaultRecord(0);
+    std::memcpy((*pcl)[0], pNom, 10);
+    u8* pby = nullptr;
+    const CItem* pclCle = m_pclTable->pclGetTableDesc()->pclGetKey(0);
+    try {
+      CTableGeneric::xCalculateGenericKeyValue(m_pclAcces, pclCle, &pby, pcl, 0);
+    } catch (...) {
+      pcl->dwRelease();
+      throw;
+    }
+    pcl->dwRelease();
+    std::unique_ptr<u8[]> p(pby);
+    const u32 nTaille = m_pclTable->tabGetBTrees()[0]->nGetKeyLength();
+    return std::vector<u8>(p.get(), p.get() + nTaille);
+  }
+  // Every entry of the name's tree with its record, in key order, under a
+  // read parse; the tree's links and free list are checked first, so that
+  // a damaged tree is reported (71502) before the walk can follow a loop.
+  std::vector<std::pair<std::vector<u8>, i64>> tabEntrees() {
+    std::vector<std::pair<std::vector<u8>, i64>> tab;
+    CFileNdx* pclNdx = m_pclTable->pclGetNdx();
+    if (!pclNdx->bIsOpen()) pclNdx->xThrowIndexError(CFileNdx::kSOURCE, 6, 71502);
+    CBTree* pclArbre = m_pclTable->tabGetBTrees()[0].get();
+    const u32 nTaille = pclArbre->nGetKeyLength();
+    pclNdx->xStartParsing(CFileNdx::eOPERATION_LECTURE);
+    try {
+      pclArbre->xCheckLinks(m_pclAcces);
+      CLastItemKeyBTree clEtat;
+      i64 n = -1;
+      if (pclArbre->__xbReadLimit(m_pclAcces, &n, &clEtat, CBTree::LIMIT_FIRST)) {
+        while (n != -1) {
+          const u32 nCopie = clEtat.nGetFullKeyLength() < nTaille ? clEtat.nGetFullKeyLength() : nTaille;
+          tab.emplace_back(std::vector<u8>(clEtat.pGetFullKey(), clEtat.pGetFullKey() + nCopie), n);
+          pclArbre->__xbReadNeighbour(m_pclAcces, &n, &clEtat, CBTree::NEIGHBOUR_NEXT, 1, false, nullptr);
+        }
+      }
+    } catch (...) {
+      pclNdx->xEndParsing(CFileNdx::eOPERATION_LECTURE);
+      throw;
+    }
+    pclNdx->xEndParsing(CFileNdx::eOPERATION_LECTURE);
+    return tab;
+  }
+
+ private:
+  void Libere() {
+    m_pclTable->xDeleteAllLocks(m_pclAcces, 11);
+    delete m_pclAcces;
+    m_pclTable->dwReleaseQBManager(0);
+  }
+
+  CTableQB* m_pclTable = nullptr;
+  CTableAccess* m_pclAcces = nullptr;
 };
 
 }  // namespace vj::test

@@ -10,6 +10,7 @@
 #include "include/IGestionnaireXML.h"
 #include "include/INoeudXML.h"
 #include "db/items/CItemData.h"
+#include "db/module/CXErrorModule7.h"
 #include "tests/support/FakeSQLFilter.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeTableNative.h"
