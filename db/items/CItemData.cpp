@@ -1460,13 +1460,21 @@ void CItemData::__xCopyMemoFrom(CRecord* pclC, const CItemData* pclSource, CReco
 void CItemData::xSetMemoStatus(int e) {
   if (!m_bMemo) return;
   const int eAncien = eSetMemoManagment(e);
-  if ((eAncien == CItemManagment::kMEMO_TEXTE_LU || eAncien == CItemManagment::kMEMO_LU ||
-       (eAncien == CItemManagment::kMEMO_AUTRE)) &&
-      e == CItemManagment::kMEMO_NON_LU) {
-    CRecord* pcl = m_pclAcces != nullptr ? m_pclAcces->vpclGetCurrentRecord() : nullptr;
-    if (pcl != nullptr && m_nIndiceMemo != kPAS_DE_MEMO && m_nIndiceMemo < pcl->nGetMemoCount()) {
-      pcl->DestroyMemo(m_nIndiceMemo, true);
-    }
+  if (m_pclAcces == nullptr || m_nIndiceMemo == kPAS_DE_MEMO) return;
+  CRecord* pcl = m_pclAcces->vpclGetCurrentRecord();
+  if (pcl == nullptr) return;
+  const bool bTexte = m_pclItem != nullptr && m_pclItem->m_nType != CItem::TYPE_MEMO_BINAIRE;
+  const bool bLit = e == CItemManagment::kMEMO_LU || (e == CItemManagment::kMEMO_TEXTE_LU && bTexte);
+  const bool bNonLu = eAncien == CItemManagment::kMEMO_NON_LU || eAncien == CItemManagment::kMEMO_AUTRE;
+  const bool bLu = eAncien == CItemManagment::kMEMO_TEXTE_LU || eAncien == CItemManagment::kMEMO_LU ||
+                   eAncien == CItemManagment::kMEMO_AUTRE;
+  if (bNonLu && bLit) {
+    // Read at once unless the record already holds the memo from its file.
+    const CRecord::stMEMODEFINE* pst = pcl->pstGetMemoDefine(m_nIndiceMemo);
+    if (pst == nullptr || (pst->byFlags & CRecord::kMEMO_LU_FICHIER) == 0)
+      m_pclAcces->vxReadItemMemo(pcl, m_pclItem, m_nIndiceMemo, false);
+  } else if (bLu && e == CItemManagment::kMEMO_NON_LU && m_nIndiceMemo < pcl->nGetMemoCount()) {
+    pcl->DestroyMemo(m_nIndiceMemo, true);
   }
 }
 
