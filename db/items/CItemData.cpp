@@ -414,6 +414,20 @@ CMemo* CItemData::xpclGetRecordMemo(CRecord* pclRecord, bool bCree) const {
   return pclNouveau;
 }
 
+CMemo* CItemData::xpclGetMemoLu(CRecord* pclRecord, bool bEnteteSeule) const {
+  if (!m_bMemo || m_nIndiceMemo == kPAS_DE_MEMO || pclRecord == nullptr) return nullptr;
+  const CRecord::stMEMODEFINE* pst = pclRecord->pstGetMemoDefine(m_nIndiceMemo);
+  // A record never read from the file has no memo there.
+  const bool bTenu = (pst != nullptr && pst->byFlags != 0) || pclRecord->vllGetRecnum() < 1;
+  if (!bTenu && m_pclAcces != nullptr && eGetMemoStatus() != CItemManagment::kMEMO_NON_LU) {
+    if (bEnteteSeule)
+      m_pclAcces->vxReadItemMemoHeader(pclRecord, m_pclItem, m_nIndiceMemo, false, false);
+    else
+      m_pclAcces->vxReadItemMemo(pclRecord, m_pclItem, m_nIndiceMemo, false);
+  }
+  return xpclGetRecordMemo(pclRecord, false);
+}
+
 bool CItemData::_xbInitColonneCalcule(bool bPersiste) {
   if (m_piExpression != nullptr) return bPersiste || !m_pclItem->vbComputedColumnPersist();
   if (!m_pclItem->bIsComputed()) return false;
@@ -486,7 +500,7 @@ void CItemData::vxGetValue(CAny* pclValeur, const CRecord* pclRecord, int nIndic
   }
   const CRecord* pcl = pclRecord != nullptr ? pclRecord : __pclRecordCourant();
   if (m_bMemo) {
-    const CMemo* pclMemo = xpclGetRecordMemo(const_cast<CRecord*>(pcl), false);
+    const CMemo* pclMemo = xpclGetMemoLu(const_cast<CRecord*>(pcl), false);
     const u8* p = pclMemo != nullptr ? pclMemo->xpbyGetBuf() : nullptr;
     const u32 n = pclMemo != nullptr && p != nullptr ? pclMemo->xdwGetSize() : 0;
     if (m_pclItem->m_nType == CItem::TYPE_MEMO_TEXTE) {
@@ -726,7 +740,7 @@ CKLMemoImage* CItemData::__xpclNouvelleImage() const {
       pclImage->SetNomRubriqueNumEnr(m_sNom.c_str());
       pclImage->SetNomTableNumEnr(m_pclAcces->pszGetName());
     } else {
-      const CMemo* pclMemo = xpclGetRecordMemo(pclRecord, false);
+      const CMemo* pclMemo = xpclGetMemoLu(pclRecord, false);
       const u8* p = pclMemo != nullptr ? pclMemo->xpbyGetBuf() : nullptr;
       const u32 n = p != nullptr ? pclMemo->xdwGetSize() : 0;
       pclImage->SetBinData(CKLBIN(p, static_cast<int>(n)));

@@ -327,6 +327,10 @@ class CItemData : public IQBItemData, public IItemData, public CObjectWithId {
   int eGetMemoStatus() const { return m_bMemo ? eGetMemoManagment() : 1004; }
   // The record's memo object of the item (null: none), made when asked.
   CMemo* xpclGetRecordMemo(CRecord* pclRecord, bool bCree) const;
+  // The record's memo for a value read: one neither read from the memo
+  // file nor set by the application is read first (its header alone with
+  // bEnteteSeule) while its status manages memos.
+  CMemo* xpclGetMemoLu(CRecord* pclRecord, bool bEnteteSeule) const;
   void xSetMemoStatus(int e);
 
   // ---- Files attached to binary memos and memo headers (a holder of

@@ -498,4 +498,25 @@ TEST_F(MemosTableLocale, TheAccessReadsAMemoHeaderOrEveryMemoOfARecord) {
   EXPECT_EQ(sTexteCourant(), "du programme");
 }
 
+TEST_F(MemosTableLocale, TheItemValueReadsAMemoNotYetReadFromTheFile) {
+  Code("A1");
+  Texte("premier texte");
+  m_pclAcces->xHAjoute(0);
+  // Managed without reading: the record comes without its memo, the value
+  // read brings it from the file.
+  ASSERT_TRUE(m_pclAcces->_xbSetMemoStatus(L"*", 1002));
+  m_pclAcces->xHLit(1, 1, 0, false);
+  ASSERT_EQ(pclMemoDe(0), nullptr);
+  const u8* pby = nullptr;
+  u32 n = 0;
+  m_pclAcces->xGetMemoData(L"TEXTE", &pby, &n);
+  ASSERT_EQ(n, 13u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(pby), n), "premier texte");
+  // Not managed: nothing is read.
+  ASSERT_TRUE(m_pclAcces->_xbSetMemoStatus(L"TEXTE", 1000));
+  m_pclAcces->xGetMemoData(L"TEXTE", &pby, &n);
+  EXPECT_EQ(n, 0u);
+  EXPECT_EQ(pclMemoDe(0), nullptr);
+}
+
 }  // namespace vj::test
