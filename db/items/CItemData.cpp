@@ -418,7 +418,11 @@ CMemo* CItemData::xpclGetMemoLu(CRecord* pclRecord, bool bEnteteSeule) const {
   if (!m_bMemo || m_nIndiceMemo == kPAS_DE_MEMO || pclRecord == nullptr) return nullptr;
   const CRecord::stMEMODEFINE* pst = pclRecord->pstGetMemoDefine(m_nIndiceMemo);
   // A record never read from the file has no memo there.
-  const bool bTenu = (pst != nullptr && pst->byFlags != 0) || pclRecord->vllGetRecnum() < 1;
+  bool bTenu = (pst != nullptr && pst->byFlags != 0) || pclRecord->vllGetRecnum() < 1;
+  // A header wanted alone is there once a binary memo's header is read.
+  if (bEnteteSeule && pst != nullptr)
+    if (const auto* pclBinaire = dynamic_cast<const CMemoQBBinary*>(pst->pclMemo))
+      bTenu = bTenu || pclBinaire->bHeaderInitialized();
   if (!bTenu && m_pclAcces != nullptr && eGetMemoStatus() != CItemManagment::kMEMO_NON_LU) {
     if (bEnteteSeule)
       m_pclAcces->vxReadItemMemoHeader(pclRecord, m_pclItem, m_nIndiceMemo, false, false);

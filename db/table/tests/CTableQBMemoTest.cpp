@@ -519,4 +519,19 @@ TEST_F(MemosTableLocale, TheItemValueReadsAMemoNotYetReadFromTheFile) {
   EXPECT_EQ(pclMemoDe(0), nullptr);
 }
 
+TEST_F(MemosTableLocale, TheHeaderOfABinaryMemoIsReadForItsGetters) {
+  Code("A1");
+  Image("octets");
+  m_pclAcces->xHAjoute(0);
+  ASSERT_TRUE(m_pclAcces->_xbSetMemoStatus(L"*", 1002));
+  m_pclAcces->xHLit(1, 1, 0, false);
+  ASSERT_EQ(pclMemoDe(1), nullptr);
+  const CItemData* pclImage = m_pclAcces->pclGetItemDataMemo(1);
+  ASSERT_NE(pclImage->vpszMmoHeaderGetUserInfo(), nullptr);
+  EXPECT_EQ(std::wstring(pclImage->vpszMmoHeaderGetUserInfo()), L"note");
+  EXPECT_EQ(pclImage->vlMmoHeaderGetFileSize(), 6u);
+  ASSERT_TRUE(m_pclAcces->_xbSetMemoStatus(L"IMAGE", 1000));
+  EXPECT_EQ(pclImage->vpszMmoHeaderGetUserInfo(), nullptr);
+}
+
 }  // namespace vj::test
