@@ -1032,6 +1032,12 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   void vxHExtraitMemo(const wchar_t* pszItem, const wchar_t* pszFichier);
   CItemData* __xpclMemoVisible(const wchar_t* pszItem) const;
   CItemData* __xpclMemoBinaire(const wchar_t* pszItem) const;
+  // A memo of a record read by the table (or only its header, with its
+  // information block): nothing without a table. Every memo item of a
+  // record made ready (content, then header) under the critical section.
+  virtual void vxReadItemMemo(CRecord* pcl, const CItem* pclItem, u32 nMemo, bool bForce);
+  virtual void vxReadItemMemoHeader(CRecord* pcl, const CItem* pclItem, u32 nMemo, bool bForce, bool bVignette);
+  void xInitAllMemoItems(CRecord* pcl);
   // The writes the record entries hand over to: the kinds that write
   // answer them; here an internal error.
   virtual void vxHAjoute(u64 nOptions);

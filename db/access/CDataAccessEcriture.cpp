@@ -238,7 +238,7 @@ void CDataAccess::vxGetAddress(int nIndice, const u8** ppby, u32* pnTaille, int 
   *ppby = nullptr;
   *pnTaille = 0;
   if (bDAEMemo(pclItem)) {
-    const CMemo* pclMemo = pcl->xpclGetRecordMemo(const_cast<CRecord*>(pclR), false);
+    const CMemo* pclMemo = pcl->xpclGetMemoLu(const_cast<CRecord*>(pclR), false);
     if (pclMemo != nullptr && pclMemo->xpbyGetBuf() != nullptr) {
       *ppby = pclMemo->xpbyGetBuf();
       *pnTaille = pclMemo->xdwGetSize();

@@ -157,6 +157,26 @@ std::wstring CDataAccess::xsHInfoMemo(const wchar_t* pszItem) const {
   return psz != nullptr ? std::wstring(psz.get()) : std::wstring();
 }
 
+void CDataAccess::vxReadItemMemo(CRecord* /*pcl*/, const CItem* /*pclItem*/, u32 /*nMemo*/, bool /*bForce*/) {}
+
+void CDataAccess::vxReadItemMemoHeader(CRecord* /*pcl*/, const CItem* /*pclItem*/, u32 /*nMemo*/, bool /*bForce*/,
+                                       bool /*bVignette*/) {}
+
+void CDataAccess::xInitAllMemoItems(CRecord* pcl) {
+  CSection cs(this);
+  if (pcl == nullptr) return;
+  // A content read carries the header with it; a memo already read or set
+  // by the application is kept as it is.
+  for (CItemData* pclItemData : m_tabItemDataMemo) {
+    const CItem* pclItem = pclItemData->pclGetItem();
+    const u32 n = pclItemData->nGetItemMemoIndice();
+    if (pclItem == nullptr || !bDAMemoGere(pclItem)) continue;
+    const CRecord::stMEMODEFINE* pst = pcl->pstGetMemoDefine(n);
+    if (pst != nullptr && pst->byFlags != 0) continue;
+    vxReadItemMemo(pcl, pclItem, n, true);
+  }
+}
+
 CItemData* CDataAccess::__xpclMemoBinaire(const wchar_t* pszItem) const {
   CItemData* pcl = xpclGetItemData(pszItem);
   const CItem* pclItem = pcl->pclGetItem();

@@ -414,6 +414,24 @@ CMemo* CItemData::xpclGetRecordMemo(CRecord* pclRecord, bool bCree) const {
   return pclNouveau;
 }
 
+CMemo* CItemData::xpclGetMemoLu(CRecord* pclRecord, bool bEnteteSeule) const {
+  if (!m_bMemo || m_nIndiceMemo == kPAS_DE_MEMO || pclRecord == nullptr) return nullptr;
+  const CRecord::stMEMODEFINE* pst = pclRecord->pstGetMemoDefine(m_nIndiceMemo);
+  // A record never read from the file has no memo there.
+  bool bTenu = (pst != nullptr && pst->byFlags != 0) || pclRecord->vllGetRecnum() < 1;
+  // A header wanted alone is there once a binary memo's header is read.
+  if (bEnteteSeule && pst != nullptr)
+    if (const auto* pclBinaire = dynamic_cast<const CMemoQBBinary*>(pst->pclMemo))
+      bTenu = bTenu || pclBinaire->bHeaderInitialized();
+  if (!bTenu && m_pclAcces != nullptr && eGetMemoStatus() != CItemManagment::kMEMO_NON_LU) {
+    if (bEnteteSeule)
+      m_pclAcces->vxReadItemMemoHeader(pclRecord, m_pclItem, m_nIndiceMemo, false, false);
+    else
+      m_pclAcces->vxReadItemMemo(pclRecord, m_pclItem, m_nIndiceMemo, false);
+  }
+  return xpclGetRecordMemo(pclRecord, false);
+}
+
 bool CItemData::_xbInitColonneCalcule(bool bPersiste) {
   if (m_piExpression != nullptr) return bPersiste || !m_pclItem->vbComputedColumnPersist();
   if (!m_pclItem->bIsComputed()) return false;
@@ -486,7 +504,7 @@ void CItemData::vxGetValue(CAny* pclValeur, const CRecord* pclRecord, int nIndic
   }
   const CRecord* pcl = pclRecord != nullptr ? pclRecord : __pclRecordCourant();
   if (m_bMemo) {
-    const CMemo* pclMemo = xpclGetRecordMemo(const_cast<CRecord*>(pcl), false);
+    const CMemo* pclMemo = xpclGetMemoLu(const_cast<CRecord*>(pcl), false);
     const u8* p = pclMemo != nullptr ? pclMemo->xpbyGetBuf() : nullptr;
     const u32 n = pclMemo != nullptr && p != nullptr ? pclMemo->xdwGetSize() : 0;
     if (m_pclItem->m_nType == CItem::TYPE_MEMO_TEXTE) {
@@ -726,7 +744,7 @@ CKLMemoImage* CItemData::__xpclNouvelleImage() const {
       pclImage->SetNomRubriqueNumEnr(m_sNom.c_str());
       pclImage->SetNomTableNumEnr(m_pclAcces->pszGetName());
     } else {
-      const CMemo* pclMemo = xpclGetRecordMemo(pclRecord, false);
+      const CMemo* pclMemo = xpclGetMemoLu(pclRecord, false);
       const u8* p = pclMemo != nullptr ? pclMemo->xpbyGetBuf() : nullptr;
       const u32 n = p != nullptr ? pclMemo->xdwGetSize() : 0;
       pclImage->SetBinData(CKLBIN(p, static_cast<int>(n)));
@@ -1460,13 +1478,21 @@ void CItemData::__xCopyMemoFrom(CRecord* pclC, const CItemData* pclSource, CReco
 void CItemData::xSetMemoStatus(int e) {
   if (!m_bMemo) return;
   const int eAncien = eSetMemoManagment(e);
-  if ((eAncien == CItemManagment::kMEMO_TEXTE_LU || eAncien == CItemManagment::kMEMO_LU ||
-       (eAncien == CItemManagment::kMEMO_AUTRE)) &&
-      e == CItemManagment::kMEMO_NON_LU) {
-    CRecord* pcl = m_pclAcces != nullptr ? m_pclAcces->vpclGetCurrentRecord() : nullptr;
-    if (pcl != nullptr && m_nIndiceMemo != kPAS_DE_MEMO && m_nIndiceMemo < pcl->nGetMemoCount()) {
-      pcl->DestroyMemo(m_nIndiceMemo, true);
-    }
+  if (m_pclAcces == nullptr || m_nIndiceMemo == kPAS_DE_MEMO) return;
+  CRecord* pcl = m_pclAcces->vpclGetCurrentRecord();
+  if (pcl == nullptr) return;
+  const bool bTexte = m_pclItem != nullptr && m_pclItem->m_nType != CItem::TYPE_MEMO_BINAIRE;
+  const bool bLit = e == CItemManagment::kMEMO_LU || (e == CItemManagment::kMEMO_TEXTE_LU && bTexte);
+  const bool bNonLu = eAncien == CItemManagment::kMEMO_NON_LU || eAncien == CItemManagment::kMEMO_AUTRE;
+  const bool bLu = eAncien == CItemManagment::kMEMO_TEXTE_LU || eAncien == CItemManagment::kMEMO_LU ||
+                   eAncien == CItemManagment::kMEMO_AUTRE;
+  if (bNonLu && bLit) {
+    // Read at once unless the record already holds the memo from its file.
+    const CRecord::stMEMODEFINE* pst = pcl->pstGetMemoDefine(m_nIndiceMemo);
+    if (pst == nullptr || (pst->byFlags & CRecord::kMEMO_LU_FICHIER) == 0)
+      m_pclAcces->vxReadItemMemo(pcl, m_pclItem, m_nIndiceMemo, false);
+  } else if (bLu && e == CItemManagment::kMEMO_NON_LU && m_nIndiceMemo < pcl->nGetMemoCount()) {
+    pcl->DestroyMemo(m_nIndiceMemo, true);
   }
 }
 

@@ -327,6 +327,10 @@ class CItemData : public IQBItemData, public IItemData, public CObjectWithId {
   int eGetMemoStatus() const { return m_bMemo ? eGetMemoManagment() : 1004; }
   // The record's memo object of the item (null: none), made when asked.
   CMemo* xpclGetRecordMemo(CRecord* pclRecord, bool bCree) const;
+  // The record's memo for a value read: one neither read from the memo
+  // file nor set by the application is read first (its header alone with
+  // bEnteteSeule) while its status manages memos.
+  CMemo* xpclGetMemoLu(CRecord* pclRecord, bool bEnteteSeule) const;
   void xSetMemoStatus(int e);
 
   // ---- Files attached to binary memos and memo headers (a holder of
@@ -384,6 +388,8 @@ class CItemData : public IQBItemData, public IItemData, public CObjectWithId {
   // The binary memo of a record (null: the owner's or the access's current
   // record), made when asked; null for a holder of another item.
   CMemoQBBinary* __xpclMemoBinaire(CRecord* pclRecord, bool bCree) const;
+  // The binary memo of the owner's current record with its header read.
+  CMemoQBBinary* __xpclMemoBinaireEntete() const;
   CRecord* __pclRecordProprietaire(CRecord* pclRecord) const;
   void __xCopyMemoFrom(CRecord* pclCible, const CItemData* pclSource, CRecord* pclRecordSource, int nMode);
   void __Flag(u8 by, bool b) { m_byFlags = static_cast<u8>(b ? (m_byFlags | by) : (m_byFlags & ~by)); }

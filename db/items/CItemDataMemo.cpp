@@ -25,6 +25,11 @@ CMemoQBBinary* CItemData::__xpclMemoBinaire(CRecord* pclRecord, bool bCree) cons
   return dynamic_cast<CMemoQBBinary*>(xpclGetRecordMemo(__pclRecordProprietaire(pclRecord), bCree));
 }
 
+CMemoQBBinary* CItemData::__xpclMemoBinaireEntete() const {
+  if (!m_bMemo || m_pclItem == nullptr || !m_pclItem->bMemoBinary()) return nullptr;
+  return dynamic_cast<CMemoQBBinary*>(xpclGetMemoLu(__pclRecordProprietaire(nullptr), true));
+}
+
 void CItemData::vxHAttacheMemo(const wchar_t* pszFichier, int eTypeUtilisateur, u32 nTypeBinaire,
                                const wchar_t* pszInfo, u32 nOptionOuverture) {
   if (!m_bMemo || m_nIndiceMemo == kPAS_DE_MEMO) return;
@@ -81,34 +86,34 @@ bool CItemData::vbFileDefined(CRecord* pclRecord) const {
 }
 
 const wchar_t* CItemData::vpszGetMmoHeaderFileName() const {
-  const CMemoQBBinary* pcl = __xpclMemoBinaire(nullptr, false);
+  const CMemoQBBinary* pcl = __xpclMemoBinaireEntete();
   return pcl != nullptr ? pcl->vpszGetFileName() : nullptr;
 }
 
 int CItemData::veMmoHeaderGetUserType() const {
-  const CMemoQBBinary* pcl = __xpclMemoBinaire(nullptr, false);
+  const CMemoQBBinary* pcl = __xpclMemoBinaireEntete();
   return pcl != nullptr ? pcl->veGetUserType() : 3;
 }
 
 u32 CItemData::vdwMmoHeaderGetBinaryType() const {
-  const CMemoQBBinary* pcl = __xpclMemoBinaire(nullptr, false);
+  const CMemoQBBinary* pcl = __xpclMemoBinaireEntete();
   return pcl != nullptr ? pcl->vdwGetBinaryType() : 0;
 }
 
 u32 CItemData::vlMmoHeaderGetFileSize() const {
-  const CMemoQBBinary* pcl = __xpclMemoBinaire(nullptr, false);
+  const CMemoQBBinary* pcl = __xpclMemoBinaireEntete();
   return pcl != nullptr ? pcl->vxdwGetSizeInHeader() : 0;
 }
 
 u32 CItemData::vlMmoHeaderGetFileTime() const {
-  const CMemoQBBinary* pcl = __xpclMemoBinaire(nullptr, false);
+  const CMemoQBBinary* pcl = __xpclMemoBinaireEntete();
   if (pcl == nullptr) return 0;
   const wchar_t* psz = pcl->vpszGetFileName();
   return psz != nullptr && psz[0] != 0 ? pcl->vlGetFileTime() : 0;
 }
 
 const wchar_t* CItemData::vpszMmoHeaderGetUserInfo() const {
-  const CMemoQBBinary* pcl = __xpclMemoBinaire(nullptr, false);
+  const CMemoQBBinary* pcl = __xpclMemoBinaireEntete();
   return pcl != nullptr ? pcl->vpszGetUserInfo() : nullptr;
 }
 

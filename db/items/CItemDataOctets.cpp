@@ -115,7 +115,7 @@ bool CItemData::__bPlaceDansRecord(CRecord* pclRecord, int nIndice, const u8** p
   CRecord* pcl = pclRecord != nullptr ? pclRecord : __pclRecordCourant();
   if (pcl == nullptr || m_pclItem == nullptr) return false;
   if (m_pclItem->bMemo()) {
-    const CMemo* pclMemo = xpclGetRecordMemo(pcl, false);
+    const CMemo* pclMemo = xpclGetMemoLu(pcl, false);
     if (pclMemo == nullptr || pclMemo->xpbyGetBuf() == nullptr) return false;
     *ppby = pclMemo->xpbyGetBuf();
     *pnTaille = pclMemo->xdwGetSize();

@@ -212,6 +212,11 @@ class CTable : public CTableE {
   // value (empty without memo); a thumbnail: none in the base, an empty
   // binary value.
   virtual void vxGetMemoData(CDataAccess* pclAccess, const wchar_t* pszItem, i64 llNumEnr, CAny* pclValeur);
+  // One memo of a record read from the memo file, or only its header: the
+  // kinds without memo file read nothing.
+  virtual void xReadItemMemo(CDataAccess* /*pclAccess*/, CRecord* /*pcl*/, const CItem* /*pclItem*/, u32 /*nMemo*/) {}
+  virtual void xReadItemMemoHeader(CDataAccess* /*pclAccess*/, CRecord* /*pcl*/, const CItem* /*pclItem*/,
+                                   u32 /*nMemo*/, bool /*bVignette*/) {}
   virtual void vxGetBestThumb(CDataAccess* pclAccess, const wchar_t* pszItem, u64 nNumero, int nLargeur,
                               int nHauteur, int nOptions, CAny* pclValeur);
 

@@ -558,6 +558,9 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // The memo bytes of the item in the current record, or in record n read
   // from the file when n is another record's.
   void vxGetMemoData(CDataAccess* pclAccess, const wchar_t* pszItem, i64 llNumEnr, CAny* pclValeur) override;
+  void xReadItemMemo(CDataAccess* pclAccess, CRecord* pcl, const CItem* pclItem, u32 nMemo) override;
+  void xReadItemMemoHeader(CDataAccess* pclAccess, CRecord* pcl, const CItem* pclItem, u32 nMemo,
+                           bool bVignette) override;
   // Compacts the memo file (CTableQBCompacteMemo.cpp): the live memos
   // written anew into a set of files at another base, which then takes the
   // places of the data and memo files; numbers, states, identifiers and the

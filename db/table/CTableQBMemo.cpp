@@ -292,6 +292,19 @@ void CTableQB::__xDeleteMemo(CDataAccess* pclAccess, CRecord* /*pcl*/, const CIt
   if (oInfo != -1) m_pclMmo->xDelete(pclAccess, oInfo);
 }
 
+void CTableQB::xReadItemMemo(CDataAccess* pclAccess, CRecord* pcl, const CItem* pclItem, u32 nMemo) {
+  CSectionTable cs(this);
+  if (m_pclMmo == nullptr || !m_pclMmo->bIsOpen() || pclItem == nullptr || !pclItem->bMemo()) return;
+  __xReadItemMemo(pclAccess, pcl, pclItem, nMemo, false);
+}
+
+void CTableQB::xReadItemMemoHeader(CDataAccess* pclAccess, CRecord* pcl, const CItem* pclItem, u32 nMemo,
+                                   bool /*bVignette*/) {
+  CSectionTable cs(this);
+  if (m_pclMmo == nullptr || !m_pclMmo->bIsOpen() || pclItem == nullptr || !pclItem->bMemo()) return;
+  __xReadItemMemo(pclAccess, pcl, pclItem, nMemo, true);
+}
+
 void CTableQB::vxGetMemoData(CDataAccess* pclAccess, const wchar_t* pszItem, i64 llNumEnr, CAny* pclValeur) {
   CSectionTable cs(this);
   const CRecord* pclCourant = pclAccess->vpclGetCurrentRecord();

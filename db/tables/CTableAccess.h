@@ -228,6 +228,9 @@ class CTableAccess : public CDataAccess {
   void __xItemValuesAtOpening();
   // The local kind opens the memo file for the access.
   void vxActivateMemoFile() override;
+  // The table reads a memo of a record while the access is open.
+  void vxReadItemMemo(CRecord* pcl, const CItem* pclItem, u32 nMemo, bool bForce) override;
+  void vxReadItemMemoHeader(CRecord* pcl, const CItem* pclItem, u32 nMemo, bool bForce, bool bVignette) override;
 
   // ---- Client/server form: u8 version 2, u32 options, the data-access
   // part; with option 0x1 u8 access mode, u32 state bit 0, i64 current

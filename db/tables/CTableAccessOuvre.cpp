@@ -38,6 +38,16 @@ void CTableAccess::vxActivateMemoFile() {
   if (auto* pcl = dynamic_cast<CTableQB*>(m_pclTable)) pcl->xActivateMemo(this, m_eAcces);
 }
 
+void CTableAccess::vxReadItemMemo(CRecord* pcl, const CItem* pclItem, u32 nMemo, bool /*bForce*/) {
+  if (m_pclTable != nullptr && pcl != nullptr && vbIsOpen()) m_pclTable->xReadItemMemo(this, pcl, pclItem, nMemo);
+}
+
+void CTableAccess::vxReadItemMemoHeader(CRecord* pcl, const CItem* pclItem, u32 nMemo, bool /*bForce*/,
+                                        bool bVignette) {
+  if (m_pclTable != nullptr && pcl != nullptr && vbIsOpen())
+    m_pclTable->xReadItemMemoHeader(this, pcl, pclItem, nMemo, bVignette);
+}
+
 void CTableAccess::_xHOuvre(int eAcces, u64 nOptions, const wchar_t* pszPassword) {
   CDataAccess::CSection cs(this);
   if (m_pclTable == nullptr) _vxRedefineTable(true, pszPassword, eAcces, true, false, nullptr);

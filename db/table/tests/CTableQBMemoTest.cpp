@@ -95,6 +95,11 @@ class MemosTableLocale : public FichiersQB {
     if (pcl == nullptr) return "<none>";
     return std::string(reinterpret_cast<const char*>(pcl->xpbyGetBuf()), pcl->xdwGetSize());
   }
+  // The current record's memo object of memo n (null for none).
+  CMemo* pclMemoDe(u32 n) {
+    const CRecord::stMEMODEFINE* pst = pclCourant()->pstGetMemoDefine(n);
+    return pst != nullptr ? dynamic_cast<CMemo*>(pst->pclMemo) : nullptr;
+  }
   // The memo offset item nItem holds in record n of the file.
   i64 oMemo(i64 n, std::size_t nItem) {
     CSectionTable cs(m_pclTable);
@@ -426,6 +431,107 @@ TEST_F(MemosTableLocale, InsideATransactionTheFormerMemosStayForARollback) {
   cl.SetFile(m_pclTable->pclGetMmo());
   cl.xRead(oAvant);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(cl.xpbyGetBuf()), cl.xdwGetSize()), "avant");
+}
+
+// Memo statuses over real files: a status that reads memos reads the
+// current record's memo at once (a binary memo only at 1003), 1000 drops
+// it; the header alone or every memo of a record is read on demand.
+TEST_F(MemosTableLocale, AMemoStatusThatReadsReadsTheCurrentMemoAtOnceAndNotManagedDropsIt) {
+  Code("A1");
+  Texte("premier texte");
+  Image("octets");
+  m_pclAcces->xHAjoute(0);
+  ASSERT_TRUE(m_pclAcces->_xbSetMemoStatus(L"*", 1000));
+  EXPECT_EQ(pclMemoDe(0), nullptr);
+  m_pclAcces->xHLit(1, 1, 0, false);
+  EXPECT_EQ(sTexteCourant(), "<none>");
+  // A binary memo stays unread at 1001, read at 1003.
+  ASSERT_TRUE(m_pclAcces->_xbSetMemoStatus(L"IMAGE", 1001));
+  EXPECT_EQ(pclMemoDe(1), nullptr);
+  ASSERT_TRUE(m_pclAcces->_xbSetMemoStatus(L"IMAGE", 1000));
+  struct Cas {
+    int eDe, eVers;
+    const char* pszAttendu;
+  };
+  for (const Cas& c : {Cas{1000, 1003, "premier texte"}, Cas{1003, 1000, "<none>"}, Cas{1000, 1001, "premier texte"},
+                       Cas{1001, 1002, "premier texte"}, Cas{1002, 1000, "<none>"}, Cas{1000, 1002, "<none>"},
+                       Cas{1002, 1003, "premier texte"}}) {
+    SCOPED_TRACE(c.eVers);
+    ASSERT_EQ(m_pclAcces->eGetMemoStatus(L"TEXTE"), c.eDe);
+    ASSERT_TRUE(m_pclAcces->_xbSetMemoStatus(L"TEXTE", c.eVers));
+    EXPECT_EQ(sTexteCourant(), c.pszAttendu);
+  }
+  ASSERT_TRUE(m_pclAcces->_xbSetMemoStatus(L"IMAGE", 1003));
+  const auto* pclImage = dynamic_cast<CMemoQBBinary*>(pclMemoDe(1));
+  ASSERT_NE(pclImage, nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(pclImage->xpbyGetBuf()), pclImage->xdwGetSize()), "octets");
+  EXPECT_EQ(pclCourant()->pstGetMemoDefine(1)->byFlags & CRecord::kMEMO_LU_FICHIER, CRecord::kMEMO_LU_FICHIER);
+  // A numeric or key item is no memo: nothing to set.
+  EXPECT_FALSE(m_pclAcces->_xbSetMemoStatus(L"CODE", 1003));
+  EXPECT_EQ(m_pclAcces->eGetMemoStatus(L"CODE"), 1000);
+}
+
+TEST_F(MemosTableLocale, TheAccessReadsAMemoHeaderOrEveryMemoOfARecord) {
+  Code("A1");
+  Texte("premier texte");
+  Image("octets");
+  m_pclAcces->xHAjoute(0);
+  ASSERT_TRUE(m_pclAcces->_xbSetMemoStatus(L"*", 1000));
+  m_pclAcces->xHLit(1, 1, 0, false);
+  const CItem* pclImage = m_pclDesc->pclGetItem(2);
+  m_pclAcces->vxReadItemMemoHeader(pclCourant(), pclImage, 1, true, true);
+  const auto* pclEntete = dynamic_cast<CMemoQBBinary*>(pclMemoDe(1));
+  ASSERT_NE(pclEntete, nullptr);
+  EXPECT_EQ(pclEntete->vxdwGetSizeInHeader(), 6u);
+  ASSERT_NE(pclEntete->vpszGetUserInfo(), nullptr);
+  EXPECT_EQ(std::wstring(pclEntete->vpszGetUserInfo()), L"note");
+  EXPECT_EQ(pclCourant()->pstGetMemoDefine(1)->byFlags & CRecord::kMEMO_LU_FICHIER, 0);
+  pclCourant()->DestroyAllMemo(true);
+  m_pclAcces->xInitAllMemoItems(pclCourant());
+  EXPECT_EQ(sTexteCourant(), "premier texte");
+  const auto* pclTout = dynamic_cast<CMemoQBBinary*>(pclMemoDe(1));
+  ASSERT_NE(pclTout, nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(pclTout->xpbyGetBuf()), pclTout->xdwGetSize()), "octets");
+  // A memo the application set is kept.
+  Texte("du programme");
+  m_pclAcces->xInitAllMemoItems(pclCourant());
+  EXPECT_EQ(sTexteCourant(), "du programme");
+}
+
+TEST_F(MemosTableLocale, TheItemValueReadsAMemoNotYetReadFromTheFile) {
+  Code("A1");
+  Texte("premier texte");
+  m_pclAcces->xHAjoute(0);
+  // Managed without reading: the record comes without its memo, the value
+  // read brings it from the file.
+  ASSERT_TRUE(m_pclAcces->_xbSetMemoStatus(L"*", 1002));
+  m_pclAcces->xHLit(1, 1, 0, false);
+  ASSERT_EQ(pclMemoDe(0), nullptr);
+  const u8* pby = nullptr;
+  u32 n = 0;
+  m_pclAcces->xGetMemoData(L"TEXTE", &pby, &n);
+  ASSERT_EQ(n, 13u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(pby), n), "premier texte");
+  // Not managed: nothing is read.
+  ASSERT_TRUE(m_pclAcces->_xbSetMemoStatus(L"TEXTE", 1000));
+  m_pclAcces->xGetMemoData(L"TEXTE", &pby, &n);
+  EXPECT_EQ(n, 0u);
+  EXPECT_EQ(pclMemoDe(0), nullptr);
+}
+
+TEST_F(MemosTableLocale, TheHeaderOfABinaryMemoIsReadForItsGetters) {
+  Code("A1");
+  Image("octets");
+  m_pclAcces->xHAjoute(0);
+  ASSERT_TRUE(m_pclAcces->_xbSetMemoStatus(L"*", 1002));
+  m_pclAcces->xHLit(1, 1, 0, false);
+  ASSERT_EQ(pclMemoDe(1), nullptr);
+  const CItemData* pclImage = m_pclAcces->pclGetItemDataMemo(1);
+  ASSERT_NE(pclImage->vpszMmoHeaderGetUserInfo(), nullptr);
+  EXPECT_EQ(std::wstring(pclImage->vpszMmoHeaderGetUserInfo()), L"note");
+  EXPECT_EQ(pclImage->vlMmoHeaderGetFileSize(), 6u);
+  ASSERT_TRUE(m_pclAcces->_xbSetMemoStatus(L"IMAGE", 1000));
+  EXPECT_EQ(pclImage->vpszMmoHeaderGetUserInfo(), nullptr);
 }
 
 }  // namespace vj::test
