@@ -95,6 +95,8 @@ class CTableAccess : public CDataAccess {
   // An open access reopens in the table's mode.
   void xReOpenSameMode();
   void vxReOpen(int eAcces, bool bGardeNonFixe);
+  // The current record's stored memo items point at no memo.
+  virtual void _vInitUndefinedMemos();
   // Each item value whose item is not the description's of its index takes
   // the Unicode locale of the description's item.
   void __ReinitItemDataLocale();

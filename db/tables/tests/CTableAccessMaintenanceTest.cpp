@@ -17,6 +17,8 @@
 #include "db/files/tests/FichiersQBTest.h"
 #include "db/items/CItem.h"
 #include "db/items/CRecord.h"
+#include "db/items/CRecordQB.h"
+#include "db/table/CCreateParameters.h"
 #include "db/manager/CQBManager.h"
 #include "db/table/CTable.h"
 #include "db/table/CTableQB.h"
@@ -221,6 +223,20 @@ TEST_F(MemoTableAccess, TheMemoOfARecordIsReadThroughTheAccess) {
   EXPECT_EQ(sMemo(L"TEXTE", 1), "du premier");
   // The current record stays the one the access holds.
   EXPECT_EQ(m_pclAcces->vpclGetCurrentRecord()->vllGetRecnum(), 2);
+}
+
+// Creating the files through the access leaves the current record's memos
+// pointing at none, also when the access only binds.
+TEST_F(MemoTableAccess, ACreationMarksTheCurrentRecordsMemosUndefined) {
+  auto* pclCourant = dynamic_cast<CRecordQB*>(m_pclAcces->vpclGetCurrentRecord());
+  ASSERT_NE(pclCourant, nullptr);
+  const CItem* pclTexte = m_pclDesc->pclGetItem(1);
+  pclTexte->SetMemoOffsetInRecord(pclCourant, 77);
+  ASSERT_EQ(pclTexte->oGetMemoOffsetInRecord(pclCourant), 77);
+  CCreateParameters st;
+  st.nOptions = CTableAccess::kCREATION_LIER_SEULEMENT;
+  m_pclAcces->xHCreation(st, nullptr);
+  EXPECT_EQ(pclTexte->oGetMemoOffsetInRecord(pclCourant), -1);
 }
 
 }  // namespace vj
