@@ -155,6 +155,20 @@ TEST_F(MaintenanceTableAccess, AMigrationOfAnEmptyFileBindsAndCountsNothing) {
   EXPECT_EQ(m_pclAcces->pclGetTable(), pclTable);
 }
 
+// A table its access created from the analysis reopens in the same mode
+// with its cache flushed: the description read back from the data file is
+// the analysis's one, its simple key its own single component.
+TEST_F(MaintenanceTableAccess, AFreshlyCreatedTableReopensInTheSameMode) {
+  ASSERT_TRUE(m_pclAcces->vbIsOpen());
+  m_pclAcces->xReOpenSameMode();
+  Ajoute("MARTIN");
+  m_pclAcces->xReOpenSameMode();
+  EXPECT_TRUE(m_pclAcces->vbIsOpen());
+  m_pclAcces->xHLit(1, 1, 0, false);
+  const char* p = reinterpret_cast<const char*>((*m_pclAcces->vpclGetCurrentRecord())[0]);
+  EXPECT_EQ(std::string(p, strnlen(p, 10)), "MARTIN");
+}
+
 namespace {
 
 // A local table of a key and a text memo over real files, read through a
