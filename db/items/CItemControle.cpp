@@ -486,10 +486,15 @@ bool CItem::bHasSameDescriptionAs(const CItem* pclAutre, unsigned nOptions, CXEr
     if ((m_nOptions & nMasque) != (pclAutre->m_nOptions & nMasque)) return false;
     if (m_tabThumbnails != pclAutre->m_tabThumbnails) return false;
   }
-  if (m_tabComposantes.size() != pclAutre->m_tabComposantes.size()) {
+  // A simple item is its own single component, whether or not its list
+  // holds that entry yet (a description read from a data file leaves it
+  // out).
+  const std::size_t nComposantes = bComposedKey() ? m_tabComposantes.size() : 1;
+  const std::size_t nComposantesAutre = pclAutre->bComposedKey() ? pclAutre->m_tabComposantes.size() : 1;
+  if (nComposantes != nComposantesAutre) {
     if (bArrete()) return false;
-    pclErreur->AddUserMessage(&gstMyModuleInfo7, 3011, pszNom, static_cast<int>(m_tabComposantes.size()),
-                              static_cast<int>(pclAutre->m_tabComposantes.size()));
+    pclErreur->AddUserMessage(&gstMyModuleInfo7, 3011, pszNom, static_cast<int>(nComposantes),
+                              static_cast<int>(nComposantesAutre));
   }
   if (bComposedKey()) {
     for (std::size_t i = 0; i < m_tabComposantes.size(); ++i) {

@@ -30,6 +30,9 @@ class CRecordedPosition;
 class CRecordedPositionList;
 class CTable;
 class CTableQB;
+class CXFile;
+class IGaugeControl;
+class CItem;
 
 class CTableAccess : public CDataAccess {
  public:
@@ -92,6 +95,8 @@ class CTableAccess : public CDataAccess {
   // An open access reopens in the table's mode.
   void xReOpenSameMode();
   void vxReOpen(int eAcces, bool bGardeNonFixe);
+  // The current record's stored memo items point at no memo.
+  virtual void _vInitUndefinedMemos();
   // Each item value whose item is not the description's of its index takes
   // the Unicode locale of the description's item.
   void __ReinitItemDataLocale();
@@ -433,6 +438,25 @@ class CTableAccess : public CDataAccess {
   static constexpr u32 kREINDEX_REFUSE = 0x800;
   static constexpr u32 kREINDEX_COMPACTE_MEMOS = 0x1000;
   void xHReindexe(u32 eMode, u32 nOptions);
+  // Checks the named key (the last used item value; nothing when the item
+  // is no key), or every key for "*", an empty name or none; each faulty
+  // key adds a line to the report.
+  void xHVerifieIndex(const wchar_t* pszCle, std::wstring* psRapport);
+  // The progress of a rebuild in percent (0: none runs); with a gauge,
+  // waits for its end.
+  int vxnGetReindexationInProgress(IGaugeControl* piJauge);
+  // Writes the description of the index file into the file given.
+  void xHInfoIndex(CXFile* pclFichier);
+  // The named item, holding the key form of the composed key, is turned
+  // back into item values in every record; the record count.
+  i64 xHMigreCleComposeeReliee(const CItem* pclCle, const wchar_t* pszItem, IGaugeControl* piJauge);
+  // Deletes every record of the table.
+  void vxHSupprimeTout(const wchar_t* pszReplication);
+  // The table's replication path, bound read-write first.
+  void vxChangeReplicationPath(const wchar_t* pszChemin);
+  // The memo bytes of the item in record n (the current record's when n is
+  // its number), bound in the access's mode first.
+  void vxGetMemoData(const wchar_t* pszItem, i64 n, CAny* pclValeur);
 
   // ---- Item values by name (case and accents ignored); on a journal
   // table the English alias of a journal column names its column too.
@@ -510,6 +534,8 @@ class CTableAccess : public CDataAccess {
   // _vxRedefineTable).
   CTable* __xpclTableLiee(int eAcces);
   CTableQB* __xpclTableQB();
+  // The bound table as a local one (an internal error for another kind).
+  CTableQB* __xpclTableQBLiee(int eAcces);
   // Binds for a property getter: false (the engine's error copied) when
   // the binding fails.
   bool __bLiePropriete(CXError* pclErreur);

@@ -38,7 +38,7 @@ class CTableAccessNative : public CTableAccess {
   // Only a native table over the AS/400 connector numbers its records.
   bool vbHNumEnrSupported() const override;
   bool vbTableVirtualMoveSupported() const override;
-  void _vInitUndefinedMemos() {}
+  void _vInitUndefinedMemos() override {}
 
   // The table frees its cache for the access.
   void vxFreeNativeCache();

@@ -113,6 +113,7 @@ void CTableAccess::xHCreation(const CCreateParameters& stParametres, const wchar
   CDataAccess::CSection cs(this);
   SetOpenedAutomatically(false);
   SetAllSavedPositionsToEndehors();
+  _vInitUndefinedMemos();
   CDataAccessParameters* pclParametres = pclGetParameters();
   const wchar_t* pszPassword = pclParametres != nullptr ? pclParametres->pszGetPassword() : nullptr;
   if (m_pclTable == nullptr) {
@@ -131,6 +132,19 @@ void CTableAccess::xHCreation(const CCreateParameters& stParametres, const wchar
   }
   m_eAcces = m_pclTable->eGetAccess();
   m_byEtat |= kETAT_MODE_NON_FIXE;
+}
+
+void CTableAccess::_vInitUndefinedMemos() {
+  auto* pclCourant = dynamic_cast<CRecordQB*>(vpclGetCurrentRecord());
+  if (pclCourant == nullptr) return;
+  for (CItemData* pclDonnee : tabGetMemoItemData()) {
+    const CItem* pclItem = pclDonnee != nullptr ? pclDonnee->pclGetItem() : nullptr;
+    if (pclItem == nullptr) continue;
+    // A computed column holds a memo in the record only when stored there.
+    if (pclItem->bIsComputed() && (pclItem->m_byCalcule & (CItem::kETAT_PERSISTE | CItem::kETAT_NATIF_PRESENT)) == 0)
+      continue;
+    pclItem->SetMemoOffsetInRecord(pclCourant, -1);
+  }
 }
 
 bool CTableAccess::vbIsOpen() {

@@ -191,6 +191,24 @@ TEST_F(ItemControle, DefaultExpressionsMustAgreeConstantsNeedNot) {
   EXPECT_TRUE(cl1.bHasSameDescriptionAs(&cl2, 0, nullptr));
 }
 
+// A simple key is its own single component whether its list holds that
+// entry (as a description read from the analysis does) or not (as one read
+// from a data file does).
+TEST_F(ItemControle, ASimpleKeyIsItsOwnComponentWithOrWithoutItsEntry) {
+  CItem clAnalyse(L"Nom", CItem::TYPE_TEXTE, 11);
+  clAnalyse.m_bCle = true;
+  clAnalyse.m_wCle = CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT;
+  clAnalyse.m_tabComposantes.assign(1, CItem::STComposante(0, clAnalyse.m_wCle));
+  clAnalyse.m_tabComposantes[0].pclItem = &clAnalyse;
+  CItem clFichier(L"Nom", CItem::TYPE_TEXTE, 11);
+  clFichier.m_bCle = true;
+  clFichier.m_wCle = clAnalyse.m_wCle;
+  _CXErrorModule7 e;
+  EXPECT_TRUE(clAnalyse.bHasSameDescriptionAs(&clFichier, 0, &e));
+  EXPECT_TRUE(clFichier.bHasSameDescriptionAs(&clAnalyse, 0, &e));
+  EXPECT_EQ(e.nGetUserErrorCode(), 0u);
+}
+
 TEST_F(ItemControle, SamenessListsEveryDifferenceWithAnErrorObject) {
   CItem cl1(L"Nom", CItem::TYPE_TEXTE, 11);
   CItem cl2(L"NOM", CItem::TYPE_TEXTE, 21);
