@@ -82,10 +82,8 @@ bool CDataAccess::vbLinkActif(const CLink* pclLink, int eKind, int nSide) const 
 
 CLinkedRecord* CDataAccess::_xpclCreateLinkedRecord(int eOperation) {
   if (vbAllLinkDisable(2) && vbAllLinkDisable(3)) return nullptr;
-  for (const CItemData* pcl : m_tabItemDataCle) {
-    const CItem* pclItem = pcl->pclGetItem();
-    if (pclItem != nullptr && pclItem->nGetNumReferentialConstraint() > 0) return new CLinkedRecord(eOperation);
-  }
+  for (const CItemData* pcl : m_tabItemDataCle)
+    if (pcl->bLinkedRecord()) return new CLinkedRecord(eOperation);
   return nullptr;
 }
 

@@ -1731,4 +1731,17 @@ bool CItemData::bDeserialize(CVJBuffer* p, u32 /*nOptions*/) {
   return true;
 }
 
+bool CItemData::bLinkedRecord() const {
+  if (m_pclItem == nullptr) return false;
+  for (int i = 0; i < m_pclItem->nGetNumReferentialConstraint(); ++i) {
+    const CLink* pcl = m_pclItem->pclGetForeignLink(i);
+    if (pcl == nullptr) continue;
+    if (m_pclAcces == nullptr) return true;
+    // Kind 2 is deletion, kind 3 modification; the item is the link's
+    // primary side.
+    if (m_pclAcces->vbLinkActif(pcl, 2, 1) || m_pclAcces->vbLinkActif(pcl, 3, 1)) return true;
+  }
+  return false;
+}
+
 }  // namespace vj

@@ -318,6 +318,10 @@ class CItemData : public IQBItemData, public IItemData, public CObjectWithId {
   CLink* pclGetLink(int* peSide, const wchar_t* pszTable, const wchar_t* pszItem) const {
     return m_pclItem != nullptr ? m_pclItem->pclGetLink(peSide, pszTable, pszItem) : nullptr;
   }
+  // True when one of the item's foreign links is active for deletions or
+  // modifications in the access context's link statuses (every link counts
+  // as active for an access without a context).
+  bool bLinkedRecord() const;
 
   // ---- Memo items.
   u32 nGetItemMemoIndice() const { return m_bMemo ? m_nIndiceMemo : kPAS_DE_MEMO; }

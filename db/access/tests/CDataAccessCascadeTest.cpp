@@ -359,9 +359,15 @@ TEST_F(CascadeLiens, LinkedRecordsOnlyWhereARuleMayCascade) {
   ASSERT_NE(pcl, nullptr);
   EXPECT_EQ(pcl->eGetOriginalOperation(), CLinkedRecord::kOP_SUPPRESSION);
   delete pcl;
-  // Deletion and modification rules off for every link: none.
+  // The key item's value says whether its record is linked: an active
+  // deletion or modification rule is enough.
+  EXPECT_TRUE(m_pclClient->pclGetItemData(L"CODE")->bLinkedRecord());
+  EXPECT_FALSE(m_pclCommande->pclGetItemData(L"NUM")->bLinkedRecord());
   m_clContexte.pclGetTableManager()->pclGetLinkStatus()->_bSetStatus(2, false);
+  EXPECT_TRUE(m_pclClient->pclGetItemData(L"CODE")->bLinkedRecord());
+  // Deletion and modification rules off for every link: none.
   m_clContexte.pclGetTableManager()->pclGetLinkStatus()->_bSetStatus(3, false);
+  EXPECT_FALSE(m_pclClient->pclGetItemData(L"CODE")->bLinkedRecord());
   EXPECT_EQ(m_pclClient->_xpclCreateLinkedRecord(CLinkedRecord::kOP_SUPPRESSION), nullptr);
 }
 
