@@ -307,6 +307,12 @@ class CFileFic : public CQBFile {
   void PreLoadRecords(CDataAccess* pclAccess);
   // Stops the preload (waiting for its reads to end) and frees it.
   void __TerminatePreLoadThread();
+  // A close first stops the preload and waits for its thread.
+  void Close() override;
+  // Called by the preload's thread once its file is open and before it
+  // reads (null: none); tests hold the thread there.
+  using PFN_PointPreLoad = void (*)(const class CVJThread* pclThread);
+  static inline std::atomic<PFN_PointPreLoad> ms_pfnPointPreLoad{nullptr};
   // The reads the last preload made (one for a whole small file).
   i64 llGetPreLoadReads() const { return m_llLecturesPreLoad.load(); }
   bool bPreLoadRunning();

@@ -30,8 +30,6 @@ constexpr unsigned int kMNT_SOURCE = 16;  // internal references 16.<point>
 constexpr unsigned int kMNT_ERR_CHARSET = 70409;
 constexpr u32 kMNT_TRANCHE = 65536;
 constexpr int kMNT_PRIORITE_PRELOAD = -15;
-constexpr u32 kMNT_SYS_CONFLIT_MIN = 0x80000000u;
-constexpr u32 kMNT_SYS_CONFLIT_MAX = 0x80000002u;
 
 // Adds the record number (information 12) to an error passing by.
 template <typename F>
@@ -455,12 +453,15 @@ void CFileFic::xUpgradeWriteRecord(CRecordQB* pclNouveau, const CRecordQB* pclAn
 
 // ---- preload ------------------------------------------------------------------------------
 
+// The preload reads through a descriptor of its own, opened on the file's
+// name: it never shares the table's stream (its position, its read block,
+// its error), which a close releases and which the table's own reads move.
 struct CFileFic::STPreLoad {
-  CRecordQB* pclRecord = nullptr;  // one reference
-  CVJBuffer* pclBuffer = nullptr;  // one reference
+  CXFile clFichier;
   CFileFic* pclFic = nullptr;
   i64 llNombre = 0;
   i64 oR1 = 0;
+  u32 nS = 0;
   int eEtat = 0;  // 0 running, 1 stop asked, 2 finished
   bool bLibereALaFin = true;
   CVJThread clThread;
@@ -477,37 +478,35 @@ void CFileFic::s_PreLoadRecordsThreadRoutine(CVJThread* pclThread) {
   CFileFic* pclFic = pst->pclFic;
   i64 llLectures = 0;
   try {
-    const i64 nTaille = pclFic->xoGetSize();
-    if (nTaille <= kPRELOAD_FICHIER_ENTIER) {
-      std::vector<u8> tab(static_cast<std::size_t>(nTaille > 0 ? nTaille : 0));
+    if (PFN_PointPreLoad pfn = ms_pfnPointPreLoad.load()) pfn(pclThread);
+    const i64 nTaille = pclThread->bMustStop() ? -1 : pst->clFichier.xoGetSize();
+    if (nTaille < 0) {
+      // Stopped before its first read.
+    } else if (nTaille <= kPRELOAD_FICHIER_ENTIER) {
+      std::vector<u8> tab(static_cast<std::size_t>(nTaille));
       u32 nLu = 0;
-      if (!tab.empty()) pclFic->xRead(0, tab.data(), static_cast<u32>(tab.size()), &nLu);
+      if (!tab.empty()) pst->clFichier.xRead(0, tab.data(), static_cast<u32>(tab.size()), &nLu);
       llLectures = 1;
     } else {
       const i64 c = pst->llNombre;
       const i64 nPas = c < kPRELOAD_ECHANTILLON ? 1 : c / kPRELOAD_ECHANTILLON;
-      for (i64 i = 1; i < c; i += nPas) {
-        pst->pclRecord->m_oOffset = pst->oR1 + i * static_cast<i64>(pclFic->m_nS);
-        try {
-          u32 nLu = 0;
-          pst->pclRecord->xRead(&nLu);
-          ++llLectures;
-        } catch (const CXError& e) {
-          const u32 nSys = e.dwGetSystemErrorCode();
-          if (nSys < kMNT_SYS_CONFLIT_MIN || nSys > kMNT_SYS_CONFLIT_MAX) break;
-        }
+      std::vector<u8> tab(pst->nS > 0 ? pst->nS : 1);
+      for (i64 i = 1; i < c && !pclThread->bMustStop(); i += nPas) {
+        u32 nLu = 0;
+        pst->clFichier.xRead(pst->oR1 + i * static_cast<i64>(pst->nS), tab.data(), static_cast<u32>(tab.size()),
+                             &nLu);
+        ++llLectures;
       }
     }
   } catch (...) {
     // Preloading only saves time: a failure ends it.
   }
+  pst->clFichier.Close();
   pclFic->m_llLecturesPreLoad.store(llLectures);
   {
     std::lock_guard<std::recursive_mutex> cl(pclFic->m_mutexPreLoad);
     pst->eEtat = 2;
     if (pst->bLibereALaFin && pclFic->m_pstPreLoad == pst) {
-      pst->pclRecord->dwRelease();
-      pst->pclBuffer->dwRelease();
       pst->clThread.Detache();
       pclFic->m_pstPreLoad = nullptr;
       delete pst;
@@ -518,21 +517,18 @@ void CFileFic::s_PreLoadRecordsThreadRoutine(CVJThread* pclThread) {
 
 void CFileFic::PreLoadRecords(CDataAccess* /*pclAccess*/) {
   __TerminatePreLoadThread();
+  m_llLecturesPreLoad.store(0);
   STPreLoad* pst = nullptr;
   try {
+    const wchar_t* pszNom = pszGetNomFichier();
+    if (pszNom == nullptr || !bIsOpen()) return;
     pst = new STPreLoad();
     pst->pclFic = this;
-    pst->pclBuffer = new CVJBuffer(*m_pclBuffer);
-    pst->pclBuffer->dwAddRef();
-    pst->pclBuffer->SetCryptMethod(m_pclBuffer->eGetCryptMethod());
-    if (m_pclBuffer->eGetCryptMethod() != CVJBuffer::BUFFER_CRYPT_AUCUN)
-      pst->pclBuffer->SetCryptKey(reinterpret_cast<const CVJBuffer::Cle*>(m_abyCle));
-    pst->pclBuffer->DefineFirstCodedByte(static_cast<unsigned long>(m_pclBuffer->dwGetFirstCodedByte()));
-    pst->pclRecord = CTable::xpclNewRecordQB(m_pclDesc);
-    pst->pclRecord->SetFile(this, pst->pclBuffer);
+    pst->clFichier.xOpen(pszNom, IXStream::ACCESS_LECTURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
+                         IXStream::FLAG_AUCUN, nullptr);
     pst->llNombre = m_stInfo.llActifs + m_stInfo.llBarres + m_stInfo.llSupprimes;
     pst->oR1 = m_oR1;
-    m_llLecturesPreLoad.store(0);
+    pst->nS = m_nS;
     std::lock_guard<std::recursive_mutex> cl(m_mutexPreLoad);
     m_pstPreLoad = pst;
     if (!pst->clThread.bStart(&s_PreLoadRecordsThreadRoutine, pst, nullptr, 0, nullptr, 0, 0)) {
@@ -541,11 +537,7 @@ void CFileFic::PreLoadRecords(CDataAccess* /*pclAccess*/) {
     }
     SetThreadPriority(pst->clThread.nGetHandle(), kMNT_PRIORITE_PRELOAD);
   } catch (...) {
-    if (pst != nullptr && m_pstPreLoad != pst) {
-      if (pst->pclRecord != nullptr) pst->pclRecord->dwRelease();
-      if (pst->pclBuffer != nullptr) pst->pclBuffer->dwRelease();
-      delete pst;
-    }
+    if (pst != nullptr && m_pstPreLoad != pst) delete pst;
   }
 }
 
@@ -557,6 +549,11 @@ void CFileFic::__TerminatePreLoadThread() {
     pst->eEtat = 1;
     pst->bLibereALaFin = false;
   }
+  // The stop request ends its reads early; the thread needs none of this
+  // file's locks to see it.
+  cl.unlock();
+  pst->clThread.Stop(0);
+  cl.lock();
   while (pst->eEtat != 2) {
     cl.unlock();
     std::this_thread::yield();
@@ -566,10 +563,13 @@ void CFileFic::__TerminatePreLoadThread() {
   cl.unlock();
   while (pst->clThread.bThreadRunning()) std::this_thread::yield();
   cl.lock();
-  pst->pclRecord->dwRelease();
-  pst->pclBuffer->dwRelease();
   m_pstPreLoad = nullptr;
   delete pst;
+}
+
+void CFileFic::Close() {
+  __TerminatePreLoadThread();
+  CQBFile::Close();
 }
 
 }  // namespace vj

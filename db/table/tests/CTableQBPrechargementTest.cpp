@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 
 #include "db/items/CItemData.h"
@@ -11,6 +12,7 @@
 #include "db/table/tests/TableLocaleQBTest.h"
 #include "db/tables/CTableAccess.h"
 #include "tests/support/TableLocaleEcrite.h"
+#include "util/platform/CVJThread.h"
 
 namespace vj::test {
 
@@ -26,7 +28,32 @@ class PrechargementTableLocale : public TableLocaleQB {
   void Ouvre() { m_pclTable->xHOuvre(m_pclAcces, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, 0); }
 };
 
+std::atomic<bool> g_bPrechargementRetenu{false};
+
+// Holds the preload's thread before its first read until it is asked to
+// stop (ten seconds at most, so that a fault fails rather than hangs).
+void PrechargementRetenu(const CVJThread* pclThread) {
+  g_bPrechargementRetenu = true;
+  for (int i = 0; i < 10000 && !pclThread->bMustStop(); ++i) ::usleep(1000);
+}
+
 }  // namespace
+
+TEST_F(PrechargementTableLocale, ACloseStopsAndAwaitsAPreloadUnderWay) {
+  Ouvre();
+  g_bPrechargementRetenu = false;
+  CFileFic::ms_pfnPointPreLoad = &PrechargementRetenu;
+  m_pclTable->vPreLoad(m_pclAcces, L"COMPTEUR");
+  for (int i = 0; i < 10000 && !g_bPrechargementRetenu; ++i) ::usleep(1000);
+  ASSERT_TRUE(g_bPrechargementRetenu);
+  m_pclTable->pclGetFic()->Close();
+  CFileFic::ms_pfnPointPreLoad = nullptr;
+  EXPECT_FALSE(m_pclTable->pclGetFic()->bPreLoadRunning());
+  EXPECT_EQ(m_pclTable->pclGetFic()->llGetPreLoadReads(), 0);
+  // A preload of a closed file starts nothing.
+  m_pclTable->pclGetFic()->PreLoadRecords(m_pclAcces);
+  EXPECT_FALSE(m_pclTable->pclGetFic()->bPreLoadRunning());
+}
 
 TEST_F(PrechargementTableLocale, TheSizeTestCountsEveryRecordAndLeavesAClosedFileClosed) {
   const struct {
