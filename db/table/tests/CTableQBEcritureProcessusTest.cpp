@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <map>
 #include <set>
@@ -28,6 +29,7 @@
 #include "db/tables/CTableAccess.h"
 #include "tests/support/FakeTransaction.h"
 #include "tests/support/ProcessusTest.h"
+#include "tests/support/TableLocaleEcrite.h"
 #include "util/files/CXException_EOF.h"
 
 namespace vj::test {
@@ -41,11 +43,7 @@ class CVueTable {
  public:
   CVueTable(const std::wstring& sChemin, bool bCree) : m_clContexte(1) {
     m_pclDesc = pclDescClesTest(false, true);
-    m_pclTable = new CTableQB(sChemin.c_str(), 1031, 1);
-    m_pclTable->_AddRefQBManager(0);
-    m_pclTable->xInit(nullptr, m_pclDesc, nullptr, nullptr, nullptr);
-    m_pclAcces = CTableAccess::pclCreateTableAccess(L"CLIENT", m_pclTable, nullptr, &m_clContexte, 1, 0);
-    m_pclAcces->xAddItemDatasToDataAccess(m_pclDesc);
+    m_pclAcces = pclCurseurTableLocale(&m_pclTable, m_pclDesc, sChemin.c_str(), &m_clContexte);
     try {
       if (bCree)
         m_pclTable->xHCreation(m_pclAcces, CCreateParameters{}, nullptr);
@@ -151,6 +149,16 @@ class CVueTable {
 class EcritureProcessus : public FichiersQB {
  protected:
   std::wstring sChemin() const { return W(L"client"); }
+  // Runs the check; an error it throws is the test's failure, told with its
+  // number and text.
+  static void SansErreur(const std::function<void()>& fnVerifie) {
+    try {
+      fnVerifie();
+    } catch (const CXError& e) {
+      const std::wstring s = e.pszGetDebugMessage();
+      ADD_FAILURE() << "error " << e.nGetUserErrorCode() << " " << std::string(s.begin(), s.end());
+    }
+  }
   // A signal between the processes: a file whose coming the other waits
   // for (two minutes at most).
   std::string sFichierSignal(const wchar_t* psz) const {
@@ -494,12 +502,7 @@ TEST_F(EcritureProcessus, AKilledWriterLosesNothingAcknowledgedAndLeavesItsTrans
       },
       [&](int nTour, const std::vector<std::int64_t>& tabRapports) {
         SCOPED_TRACE(nTour);
-        try {
-          Verifie(nTour, tabRapports);
-        } catch (const CXError& e) {
-          const std::wstring s = e.pszGetDebugMessage();
-          ADD_FAILURE() << "error " << e.nGetUserErrorCode() << " " << std::string(s.begin(), s.end());
-        }
+        SansErreur([&] { Verifie(nTour, tabRapports); });
       },
       1);
   EXPECT_FALSE(clCrash.tabRapports().empty());
@@ -606,12 +609,7 @@ TEST_F(EcritureProcessus, AKilledDeleterLosesNoAcknowledgedDeletionOrCrossOutOrF
       [&](int nTour, const std::vector<std::int64_t>& tabRapports) {
         SCOPED_TRACE(nTour);
         NoteTour(tabRapports);
-        try {
-          Verifie(tabRapports);
-        } catch (const CXError& e) {
-          const std::wstring s = e.pszGetDebugMessage();
-          ADD_FAILURE() << "error " << e.nGetUserErrorCode() << " " << std::string(s.begin(), s.end());
-        }
+        SansErreur([&] { Verifie(tabRapports); });
       });
   EXPECT_FALSE(clCrash.tabRapports().empty());
 }
@@ -683,12 +681,7 @@ TEST_F(EcritureProcessus, AKilledEmptierLeavesOnlyTheAddsSinceItsLastEmptying) {
       },
       [&](int nTour, const std::vector<std::int64_t>& tabRapports) {
         SCOPED_TRACE(nTour);
-        try {
-          Verifie(tabRapports);
-        } catch (const CXError& e) {
-          const std::wstring s = e.pszGetDebugMessage();
-          ADD_FAILURE() << "error " << e.nGetUserErrorCode() << " " << std::string(s.begin(), s.end());
-        }
+        SansErreur([&] { Verifie(tabRapports); });
       });
   EXPECT_FALSE(clCrash.tabRapports().empty());
 }

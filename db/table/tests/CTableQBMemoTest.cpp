@@ -38,29 +38,14 @@ class MemosTableLocale : public FichiersQB {
  protected:
   void SetUp() override {
     FichiersQB::SetUp();
-    m_pclDesc = new CTableDesc();
-    m_pclDesc->dwAddRef();
-    m_pclDesc->m_sNomLogique = L"NOTES";
-    m_pclDesc->m_sNomPhysique = L"notes";
-    CItem* pclCode = m_pclDesc->pclAddItem(new CItem(L"CODE", CItem::TYPE_TEXTE, 10));
-    pclCode->m_bCle = true;
-    pclCode->m_wCle = CItem::kCLE_UNIQUE | CItem::kCLE_ASCENDANT;
-    pclCode->m_nTailleCle = 10;
-    m_pclDesc->pclAddItem(new CItem(L"TEXTE", CItem::TYPE_MEMO_TEXTE, 8));
-    m_pclDesc->pclAddItem(new CItem(L"IMAGE", CItem::TYPE_MEMO_BINAIRE, 8));
-    m_pclDesc->ReComputeRecordSize();
-    m_pclDesc->__UpdateTabKey();
-    m_pclDesc->__UpdateTabMemo();
+    m_pclDesc = pclDescNotes(true);
     m_pclAcces = pclCurseurTableLocale(&m_pclTable, m_pclDesc, W(L"notes").c_str(), &m_clContexte);
     m_pclTable->xHCreation(m_pclAcces, CCreateParameters{}, nullptr);
     m_pclAcces->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
   }
   void TearDown() override {
     m_clContexte.SetTransaction(nullptr);
-    m_pclTable->xDeleteAllLocks(m_pclAcces, 11);
-    delete m_pclAcces;
-    m_pclTable->dwReleaseQBManager(0);
-    m_pclDesc->dwRelease();
+    LibereTableLocale(m_pclTable, m_pclAcces, m_pclDesc);
   }
   CRecord* pclCourant() { return m_pclAcces->vpclGetCurrentRecord(); }
   void Code(const char* psz) {
