@@ -28,6 +28,7 @@
 #include "db/table/CTableQB.h"
 #include "db/tables/CTableAccess.h"
 #include "tests/support/ErreurDe.h"
+#include "db/table/tests/CleTexteTest.h"
 #include "tests/support/ProcessusTest.h"
 #include "util/files/CXFile.h"
 #include "util/strings/CodePages.h"
@@ -91,12 +92,7 @@ class CVueReindexe {
   }
   // The record number the key's tree gives for a value, -1 none.
   i64 nCherche(std::size_t nCle, const std::string& s) {
-    CRecordQB* pcl = m_pclTable->vxpclNewDefaultRecord(0);
-    Texte(pcl, nCle, s);
-    u8* pby = nullptr;
-    CTableGeneric::xCalculateGenericKeyValue(m_pclAcces, m_pclDesc->pclGetKey(static_cast<int>(nCle)), &pby, pcl, 0);
-    pcl->dwRelease();
-    std::unique_ptr<u8[]> pCle(pby);
+    std::unique_ptr<u8[]> pCle = pCleDeTexte(m_pclTable, m_pclAcces, m_pclDesc, nCle, s);
     i64 n = -1;
     return m_pclTable->tabGetBTrees()[nCle]->xbSearch(m_pclAcces, &n, pCle.get()) ? n : -1;
   }
