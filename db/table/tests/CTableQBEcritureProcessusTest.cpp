@@ -169,6 +169,24 @@ class EcritureProcessus : public FichiersQB {
     ASSERT_NE(pf, nullptr);
     std::fclose(pf);
   }
+  // Runs the check; where it ends on an error that fnDommage takes for
+  // damage found, the index is rebuilt and the check run again. Whether it
+  // was rebuilt.
+  bool bVerifieOuReconstruit(const std::function<void()>& fnVerifie, bool (*fnDommage)(const CXError&)) {
+    try {
+      fnVerifie();
+      return false;
+    } catch (const CXError& e) {
+      if (!fnDommage(e)) throw;
+    }
+    Reconstruit();
+    fnVerifie();
+    return true;
+  }
+  static bool bIndexEndommage(const CXError& e) { return e.nGetUserErrorCode() == 71502; }
+  static bool bIndexEndommageOuCourt(const CXError& e) {
+    return bIndexEndommage(e) || dynamic_cast<const CXException_EOF*>(&e) != nullptr;
+  }
   // The index rebuilt from the records, as after a write cut short: the
   // table's own rebuild, over files it opens for it (an index a kill left
   // damaged does not open). The records of a transaction keep their marks.
@@ -458,15 +476,7 @@ TEST_F(EcritureProcessus, AKilledWriterLosesNothingAcknowledgedAndLeavesItsTrans
   // write left short: damage found, not a loss. The index is rebuilt, and
   // everything checked again.
   const auto Verifie = [&](int nTour, const std::vector<std::int64_t>& tabRapports) {
-    try {
-      VerifieUne(nTour, tabRapports);
-      return;
-    } catch (const CXError& e) {
-      if (e.nGetUserErrorCode() != 71502 && dynamic_cast<const CXException_EOF*>(&e) == nullptr) throw;
-    }
-    ++nReconstructions;
-    Reconstruit();
-    VerifieUne(nTour, tabRapports);
+    if (bVerifieOuReconstruit([&] { VerifieUne(nTour, tabRapports); }, &bIndexEndommageOuCourt)) ++nReconstructions;
   };
   CTestCrash clCrash(11);
   clCrash.Execute(
@@ -567,17 +577,10 @@ TEST_F(EcritureProcessus, AKilledDeleterLosesNoAcknowledgedDeletionOrCrossOutOrF
       }
     }
   };
+  // The index reported damaged, or a search that ran past the end of the
+  // index file a cut write left short: damage found, not a loss.
   const auto Verifie = [&](const std::vector<std::int64_t>& tabRapports) {
-    try {
-      VerifieUne(tabRapports);
-      return;
-    } catch (const CXError& e) {
-      // The index reported damaged, or a search that ran past the end of
-      // the index file a cut write left short: damage found, not a loss.
-      if (e.nGetUserErrorCode() != 71502 && dynamic_cast<const CXException_EOF*>(&e) == nullptr) throw;
-    }
-    Reconstruit();
-    VerifieUne(tabRapports);
+    bVerifieOuReconstruit([&] { VerifieUne(tabRapports); }, &bIndexEndommageOuCourt);
   };
   CTestCrash clCrash(12);
   clCrash.Execute(
@@ -648,16 +651,9 @@ TEST_F(EcritureProcessus, AKilledEmptierLeavesOnlyTheAddsSinceItsLastEmptying) {
   };
   const auto Verifie = [&](const std::vector<std::int64_t>& tabRapports) {
     if (tabRapports.empty()) return;
-    try {
-      VerifieUne(tabRapports);
-      return;
-    } catch (const CXError& e) {
-      // An emptying cut before the trees were made again leaves the index
-      // reported damaged.
-      if (e.nGetUserErrorCode() != 71502) throw;
-    }
-    Reconstruit();
-    VerifieUne(tabRapports);
+    // An emptying cut before the trees were made again leaves the index
+    // reported damaged.
+    bVerifieOuReconstruit([&] { VerifieUne(tabRapports); }, &bIndexEndommage);
   };
   CTestCrash clCrash(13);
   clCrash.Execute(
