@@ -29,6 +29,7 @@
 #include "tests/support/FakeTransaction.h"
 #include "tests/support/ProcessusTest.h"
 #include "tests/support/TableLocaleEcrite.h"
+#include "db/table/tests/OctetsBufferTest.h"
 
 namespace vj::test {
 
@@ -335,14 +336,7 @@ TEST_F(MemosTableLocale, TheMemoDataOfAnotherRecordIsReadFromTheFile) {
   nAjoute("B2", "du second");
   m_pclAcces->xHLit(1, 1, 0, false);
   CAny clValeur;
-  const auto Octets = [&clValeur] {
-    STManipAUB st;
-    EXPECT_EQ(clValeur.nGetTypeCode(), 28);
-    if (clValeur.nGetManipAUB(&st) != 0) return std::string("?");
-    u32 n = 0;
-    const unsigned char* p = st.pbyGetContenuUtile(n);
-    return std::string(reinterpret_cast<const char*>(p), n);
-  };
+  const auto Octets = [&clValeur] { return OctetsBuffer(clValeur); };
   m_pclTable->vxGetMemoData(m_pclAcces, L"TEXTE", 2, &clValeur);
   EXPECT_EQ(Octets(), "du second");
   m_pclTable->vxGetMemoData(m_pclAcces, L"TEXTE", 1, &clValeur);

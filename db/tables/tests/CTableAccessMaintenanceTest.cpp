@@ -30,6 +30,7 @@
 #include "tests/support/DossierTemporaire.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/TableLocaleEcrite.h"
+#include "db/table/tests/OctetsBufferTest.h"
 #include "tests/support/assembleur/analyse/EcrivainAnalyse.h"
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
@@ -161,12 +162,7 @@ class MemoTableAccess : public test::FichiersQB {
   std::string sMemo(const wchar_t* pszItem, i64 nEnr) {
     CAny cl;
     m_pclAcces->vxGetMemoData(pszItem, nEnr, &cl);
-    EXPECT_EQ(cl.nGetTypeCode(), 28);
-    STManipAUB st;
-    if (cl.nGetManipAUB(&st) != 0) return "?";
-    u32 n = 0;
-    const unsigned char* p = st.pbyGetContenuUtile(n);
-    return std::string(reinterpret_cast<const char*>(p), n);
+    return test::OctetsBuffer(cl);
   }
 
   test::CFakeStrMemAlloc m_clAlloc;
