@@ -45,19 +45,7 @@ constexpr int kDAFILTRE_TABLE_NATIVE = 13;
 // A failure foreign to the engine becomes 72329 at that place.
 template <class F>
 auto DataAccessFiltreInterne(unsigned nPlace, F f) -> decltype(f()) {
-  try {
-    return f();
-  } catch (const CXError&) {
-    throw;
-  } catch (const std::bad_alloc&) {
-    throw;
-  } catch (...) {
-    _CXErrorModule7 cl;
-    cl.SetUserError(&gstMyModuleInfo7, 72329);
-    cl.AddDebugMessageNoFormat(kQB_INTERNAL_ERROR);
-    QBAddReferenceIE(&cl, kDAFILTRE_SOURCE, nPlace);
-    xThrowError(&cl, 0);
-  }
+  return xQBSansErreurEtrangere(kDAFILTRE_SOURCE, nPlace, f);
 }
 
 // The bytes a bound value holds (none for an open bound).

@@ -15,6 +15,8 @@
 // numbers the engine translates (28000001, 28000002, 28000004, 56000001).
 #pragma once
 
+#include <new>
+
 #include "db/module/CXErrorModule7.h"
 
 namespace vj {
@@ -83,5 +85,25 @@ bool bLockErrorCode(unsigned int n);
 bool bLockRecordErrorCode(unsigned int n);
 bool __bErrorManagedByQB(unsigned int n);
 bool __bIsFileNotFound(unsigned int nSystemError);
+
+// Runs f and gives back what it gives; a failure foreign to the engine
+// (neither its error nor a lack of memory) becomes 72329, an internal
+// error with the reference a.b.
+template <class F>
+auto xQBSansErreurEtrangere(unsigned int a, unsigned int b, F f) -> decltype(f()) {
+  try {
+    return f();
+  } catch (const CXError&) {
+    throw;
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (...) {
+    _CXErrorModule7 cl;
+    cl.SetUserError(&gstMyModuleInfo7, 72329);
+    cl.AddDebugMessageNoFormat(kQB_INTERNAL_ERROR);
+    QBAddReferenceIE(&cl, a, b);
+    xThrowError(&cl, 0);
+  }
+}
 
 }  // namespace vj

@@ -41,6 +41,21 @@ i64 llTQBMOffset(const CRecord* pcl, const CItem* pclItem) {
   return o;
 }
 
+// Calls fn(item, index, offset) for each memo item of the list that the
+// record stores and that holds an offset there; the index counts every memo
+// item of the list.
+template <class T, class F>
+void TQBMPourChaqueMemo(const T& tabItems, const CRecord* pcl, F fn) {
+  u32 nIndice = 0;
+  for (const CItem* pclItem : tabItems) {
+    if (!pclItem->bMemo()) continue;
+    const u32 i = nIndice++;
+    if (!pclItem->bStocke()) continue;
+    const i64 o = llTQBMOffset(pcl, pclItem);
+    if (o != -1) fn(pclItem, i, o);
+  }
+}
+
 void TQBMSetOffset(CRecord* pcl, const CItem* pclItem, i64 o) {
   u8* p = (*pcl)[pclItem->m_nOffset];
   if (pclItem->nGetTailleDisque() >= 8) {
@@ -343,13 +358,7 @@ void CTableQB::xCheckAndUpdateMemo(CDataAccess* pclAccess, CRecordQB* pcl, CFile
   if (pclMmo == nullptr) pclMmo = m_pclMmo.get();
   if (pclMmo == nullptr || !pclMmo->bIsOpen()) return;
   bool bChange = false;
-  u32 nIndice = 0;
-  for (const CItem* pclItem : pclGetTableDesc()->tabGetItems()) {
-    if (!pclItem->bMemo()) continue;
-    const u32 i = nIndice++;
-    if (!pclItem->bStocke()) continue;
-    const i64 o = llTQBMOffset(pcl, pclItem);
-    if (o == -1) continue;
+  TQBMPourChaqueMemo(pclGetTableDesc()->tabGetItems(), pcl, [&](const CItem* pclItem, u32 i, i64 o) {
     i64 oNouveau = pclMmo->xoUpdateMemo(o, this);
     if (oNouveau != -1) {
       // A memo that another record owns is none of this one's.
@@ -370,7 +379,7 @@ void CTableQB::xCheckAndUpdateMemo(CDataAccess* pclAccess, CRecordQB* pcl, CFile
       TQBMSetOffset(pcl, pclItem, oNouveau);
       bChange = true;
     }
-  }
+  });
   if (!bChange) return;
   pcl->xWrite();
   m_pclFic->xFlush();
@@ -380,20 +389,14 @@ void CTableQB::xCheckAndUpdateMemo(CDataAccess* pclAccess, CRecordQB* pcl, CFile
 void CTableQB::xSetMemoRecNum(CDataAccess* /*pclAccess*/, CRecordQB* pcl, CFileMmo* pclMmo, i64 n) {
   if (pclMmo == nullptr) pclMmo = m_pclMmo.get();
   if (pclMmo == nullptr || !pclMmo->bIsOpen()) return;
-  u32 nIndice = 0;
-  for (const CItem* pclItem : pclGetTableDesc()->tabGetItems()) {
-    if (!pclItem->bMemo()) continue;
-    const u32 i = nIndice++;
-    if (!pclItem->bStocke()) continue;
-    const i64 o = llTQBMOffset(pcl, pclItem);
-    if (o == -1) continue;
+  TQBMPourChaqueMemo(pclGetTableDesc()->tabGetItems(), pcl, [&](const CItem* pclItem, u32 i, i64 o) {
     CMemoQB* pclMemo = __xpclGetMemo(pcl, pclItem, i);
     pclMemo->SetFile(pclMmo);
     pclMemo->SetOffset(o);
     pclMemo->xReadHeader();
     pclMemo->SetRecNum(n);
     pclMemo->xWriteHeader();
-  }
+  });
 }
 
 }  // namespace vj

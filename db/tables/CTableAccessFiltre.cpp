@@ -253,19 +253,7 @@ bool CTableAccess::bNbEnrNeedParse(const wchar_t* pszCle) const {
 // The SQL library's failures that are not the engine's become 72329.
 template <class F>
 void TableAccessFiltreInitSQL(unsigned nPoint, F Init) {
-  try {
-    Init();
-  } catch (const CXError&) {
-    throw;
-  } catch (const std::bad_alloc&) {
-    throw;
-  } catch (...) {
-    _CXErrorModule7 cl;
-    cl.SetUserError(&gstMyModuleInfo7, 72329);
-    cl.AddDebugMessageNoFormat(kQB_INTERNAL_ERROR);
-    QBAddReferenceIE(&cl, kTABLEACCESSFILTRE_FICHIER, nPoint);
-    xThrowError(&cl, 0);
-  }
+  xQBSansErreurEtrangere(kTABLEACCESSFILTRE_FICHIER, nPoint, Init);
 }
 
 std::wstring CTableAccess::__xAdopteFiltreSQL(ISQLFilter* piFiltre) {

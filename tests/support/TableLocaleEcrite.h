@@ -13,6 +13,7 @@
 #include "db/items/CRecord.h"
 #include "db/table/CTableQB.h"
 #include "db/tables/CTableAccess.h"
+#include "db/tables/CTableDesc.h"
 #include "util/files/IXStream.h"
 
 namespace vj::test {
@@ -78,6 +79,35 @@ inline CTableAccess* pclCurseurTableLocale(CTableQB** ppclTable, CTableDesc* pcl
   CTableAccess* pclAcces = CTableAccess::pclCreateTableAccess(L"CLIENT", *ppclTable, nullptr, pclContexte, 1, 0);
   pclAcces->xAddItemDatasToDataAccess(pclDesc);
   return pclAcces;
+}
+
+// A description of a table of notes (a unique ascending key of ten
+// characters, a text memo and, if asked, a binary one), one reference the
+// caller's.
+inline CTableDesc* pclDescNotes(bool bImage) {
+  auto* pclDesc = new CTableDesc();
+  pclDesc->dwAddRef();
+  pclDesc->m_sNomLogique = L"NOTES";
+  pclDesc->m_sNomPhysique = L"notes";
+  CItem* pclCode = pclDesc->pclAddItem(new CItem(L"CODE", CItem::TYPE_TEXTE, 10));
+  pclCode->m_bCle = true;
+  pclCode->m_wCle = CItem::kCLE_UNIQUE | CItem::kCLE_ASCENDANT;
+  pclCode->m_nTailleCle = 10;
+  pclDesc->pclAddItem(new CItem(L"TEXTE", CItem::TYPE_MEMO_TEXTE, 8));
+  if (bImage) pclDesc->pclAddItem(new CItem(L"IMAGE", CItem::TYPE_MEMO_BINAIRE, 8));
+  pclDesc->ReComputeRecordSize();
+  pclDesc->__UpdateTabKey();
+  pclDesc->__UpdateTabMemo();
+  return pclDesc;
+}
+
+// Gives back what a test's local table held: the cursor's locks, the
+// cursor, the table's table-manager count and the description's reference.
+inline void LibereTableLocale(CTableQB* pclTable, CTableAccess* pclAcces, CTableDesc* pclDesc) {
+  pclTable->xDeleteAllLocks(pclAcces, 11);
+  delete pclAcces;
+  pclTable->dwReleaseQBManager(0);
+  pclDesc->dwRelease();
 }
 
 }  // namespace vj::test

@@ -247,6 +247,18 @@ TEST(DataAccess, TheHoldersCountIsTheObjectsOwnCount) {
 
 using test::AnyTexteOctets;
 
+// "K", a composed key with duplicates of the two items (each with its
+// sort flags), its size fitted to them.
+CItem* DataAccessCleComposee(CItem* pclA, u16 wA, CItem* pclB, u16 wB) {
+  auto* pclK = new CItem(L"K", CItem::TYPE_BINAIRE, 32);
+  pclK->m_wCle = CItem::kCLE_COMPOSEE | CItem::kCLE_DOUBLONS;
+  pclK->SetComponent(0, pclA, wA);
+  pclK->SetComponent(1, pclB, wB);
+  pclK->m_wTypeKL = 28;
+  pclK->bCorrectSize();
+  return pclK;
+}
+
 // An access of Unicode items A and B and K, a composed key of both.
 struct CAccesItems {
   CAccesItems() : cl(L"CLIENT", nullptr, nullptr) {
@@ -260,13 +272,7 @@ struct CAccesItems {
     };
     CItem* pclA = Ajoute(new CItem(L"A", CItem::TYPE_UNICODE, 16));
     CItem* pclB = Ajoute(new CItem(L"B", CItem::TYPE_UNICODE, 16));
-    auto* pclK = new CItem(L"K", CItem::TYPE_BINAIRE, 32);
-    pclK->m_wCle = CItem::kCLE_COMPOSEE | CItem::kCLE_DOUBLONS;
-    pclK->SetComponent(0, pclA, 0);
-    pclK->SetComponent(1, pclB, 0);
-    pclK->m_wTypeKL = 28;
-    pclK->bCorrectSize();
-    pclDesc->pclAddItem(pclK);
+    pclDesc->pclAddItem(DataAccessCleComposee(pclA, 0, pclB, 0));
     cl.SetTableDesc(pclDesc);
     cl.xAddItemDatasToDataAccess(pclDesc);
   }
@@ -305,13 +311,8 @@ struct CAccesCles {
     pclN->m_nOffset = pclT->nGetTailleDisque();
     pclN->m_wCle = CItem::kCLE_DOUBLONS;
     pclDesc->pclAddItem(pclN);
-    auto* pclK = new CItem(L"K", CItem::TYPE_BINAIRE, 32);
-    pclK->m_wCle = CItem::kCLE_COMPOSEE | CItem::kCLE_DOUBLONS;
+    CItem* pclK = DataAccessCleComposee(pclT, CItem::kCLE_TRI_BINAIRE, pclN, 0);
     pclK->m_nIndiceCle = 1;
-    pclK->SetComponent(0, pclT, CItem::kCLE_TRI_BINAIRE);
-    pclK->SetComponent(1, pclN, 0);
-    pclK->m_wTypeKL = 28;
-    pclK->bCorrectSize();
     pclDesc->pclAddItem(pclK);
     cl.SetTableDesc(pclDesc);
     cl.xAddItemDatasToDataAccess(pclDesc);

@@ -20,6 +20,7 @@
 #include "db/tables/CTableAccess.h"
 #include "tests/support/FakeTransaction.h"
 #include "tests/support/ProcessusTest.h"
+#include "tests/support/TableLocaleEcrite.h"
 
 namespace vj::test {
 
@@ -34,11 +35,7 @@ class CVueTrsCrash {
  public:
   CVueTrsCrash(const std::wstring& sChemin, bool bCree) : m_clContexte(1) {
     m_pclDesc = pclDescClesTest(false, true);
-    m_pclTable = new CTableQB(sChemin.c_str(), 1031, 1);
-    m_pclTable->_AddRefQBManager(0);
-    m_pclTable->xInit(nullptr, m_pclDesc, nullptr, nullptr, nullptr);
-    m_pclAcces = CTableAccess::pclCreateTableAccess(L"CLIENT", m_pclTable, nullptr, &m_clContexte, 1, 0);
-    m_pclAcces->xAddItemDatasToDataAccess(m_pclDesc);
+    m_pclAcces = pclCurseurTableLocale(&m_pclTable, m_pclDesc, sChemin.c_str(), &m_clContexte);
     if (bCree)
       m_pclTable->xHCreation(m_pclAcces, CCreateParameters{}, nullptr);
     else

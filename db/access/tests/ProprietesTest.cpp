@@ -19,6 +19,7 @@
 #include "db/table/CTableQB.h"
 #include "db/tables/CTableAccess.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/TableLocaleEcrite.h"
 #include "util/any/CAny.h"
 
 namespace vj::test {
@@ -55,10 +56,7 @@ class ProprietesAcces : public FichiersQB {
     m_pclAcces->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
   }
   void TearDown() override {
-    m_pclTable->xDeleteAllLocks(m_pclAcces, 11);
-    delete m_pclAcces;
-    m_pclTable->dwReleaseQBManager(0);
-    m_pclDesc->dwRelease();
+    LibereTableLocale(m_pclTable, m_pclAcces, m_pclDesc);
   }
   static unsigned int nCodeUtilisateur(unsigned int n) { return __nGetUserErrorCodeFromInternalUserErrorCode(n, 0); }
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <map>
 #include <set>
@@ -27,7 +28,9 @@
 #include "db/table/CTableQB.h"
 #include "db/tables/CTableAccess.h"
 #include "tests/support/FakeTransaction.h"
+#include "db/table/tests/CleTexteTest.h"
 #include "tests/support/ProcessusTest.h"
+#include "tests/support/TableLocaleEcrite.h"
 #include "util/files/CXException_EOF.h"
 
 namespace vj::test {
@@ -41,11 +44,7 @@ class CVueTable {
  public:
   CVueTable(const std::wstring& sChemin, bool bCree) : m_clContexte(1) {
     m_pclDesc = pclDescClesTest(false, true);
-    m_pclTable = new CTableQB(sChemin.c_str(), 1031, 1);
-    m_pclTable->_AddRefQBManager(0);
-    m_pclTable->xInit(nullptr, m_pclDesc, nullptr, nullptr, nullptr);
-    m_pclAcces = CTableAccess::pclCreateTableAccess(L"CLIENT", m_pclTable, nullptr, &m_clContexte, 1, 0);
-    m_pclAcces->xAddItemDatasToDataAccess(m_pclDesc);
+    m_pclAcces = pclCurseurTableLocale(&m_pclTable, m_pclDesc, sChemin.c_str(), &m_clContexte);
     try {
       if (bCree)
         m_pclTable->xHCreation(m_pclAcces, CCreateParameters{}, nullptr);
@@ -127,12 +126,7 @@ class CVueTable {
   }
   // The record number the key gives for a value, -1 none.
   i64 nCherche(std::size_t nCle, const std::string& s) {
-    CRecordQB* pcl = m_pclTable->vxpclNewDefaultRecord(0);
-    Texte(pcl, nCle, s);
-    u8* pby = nullptr;
-    CTableGeneric::xCalculateGenericKeyValue(m_pclAcces, m_pclDesc->pclGetKey(static_cast<int>(nCle)), &pby, pcl, 0);
-    pcl->dwRelease();
-    std::unique_ptr<u8[]> pCle(pby);
+    std::unique_ptr<u8[]> pCle = pCleDeTexte(m_pclTable, m_pclAcces, m_pclDesc, nCle, s);
     i64 n = -1;
     CSectionTable cs(m_pclTable);
     m_pclTable->__xPrepareFileNdx(m_pclAcces, 8, 0);
@@ -151,6 +145,16 @@ class CVueTable {
 class EcritureProcessus : public FichiersQB {
  protected:
   std::wstring sChemin() const { return W(L"client"); }
+  // Runs the check; an error it throws is the test's failure, told with its
+  // number and text.
+  static void SansErreur(const std::function<void()>& fnVerifie) {
+    try {
+      fnVerifie();
+    } catch (const CXError& e) {
+      const std::wstring s = e.pszGetDebugMessage();
+      ADD_FAILURE() << "error " << e.nGetUserErrorCode() << " " << std::string(s.begin(), s.end());
+    }
+  }
   // A signal between the processes: a file whose coming the other waits
   // for (two minutes at most).
   std::string sFichierSignal(const wchar_t* psz) const {
@@ -164,6 +168,24 @@ class EcritureProcessus : public FichiersQB {
     std::FILE* pf = std::fopen(s.c_str(), "wb");
     ASSERT_NE(pf, nullptr);
     std::fclose(pf);
+  }
+  // Runs the check; where it ends on an error that fnDommage takes for
+  // damage found, the index is rebuilt and the check run again. Whether it
+  // was rebuilt.
+  bool bVerifieOuReconstruit(const std::function<void()>& fnVerifie, bool (*fnDommage)(const CXError&)) {
+    try {
+      fnVerifie();
+      return false;
+    } catch (const CXError& e) {
+      if (!fnDommage(e)) throw;
+    }
+    Reconstruit();
+    fnVerifie();
+    return true;
+  }
+  static bool bIndexEndommage(const CXError& e) { return e.nGetUserErrorCode() == 71502; }
+  static bool bIndexEndommageOuCourt(const CXError& e) {
+    return bIndexEndommage(e) || dynamic_cast<const CXException_EOF*>(&e) != nullptr;
   }
   // The index rebuilt from the records, as after a write cut short: the
   // table's own rebuild, over files it opens for it (an index a kill left
@@ -454,15 +476,7 @@ TEST_F(EcritureProcessus, AKilledWriterLosesNothingAcknowledgedAndLeavesItsTrans
   // write left short: damage found, not a loss. The index is rebuilt, and
   // everything checked again.
   const auto Verifie = [&](int nTour, const std::vector<std::int64_t>& tabRapports) {
-    try {
-      VerifieUne(nTour, tabRapports);
-      return;
-    } catch (const CXError& e) {
-      if (e.nGetUserErrorCode() != 71502 && dynamic_cast<const CXException_EOF*>(&e) == nullptr) throw;
-    }
-    ++nReconstructions;
-    Reconstruit();
-    VerifieUne(nTour, tabRapports);
+    if (bVerifieOuReconstruit([&] { VerifieUne(nTour, tabRapports); }, &bIndexEndommageOuCourt)) ++nReconstructions;
   };
   CTestCrash clCrash(11);
   clCrash.Execute(
@@ -494,12 +508,7 @@ TEST_F(EcritureProcessus, AKilledWriterLosesNothingAcknowledgedAndLeavesItsTrans
       },
       [&](int nTour, const std::vector<std::int64_t>& tabRapports) {
         SCOPED_TRACE(nTour);
-        try {
-          Verifie(nTour, tabRapports);
-        } catch (const CXError& e) {
-          const std::wstring s = e.pszGetDebugMessage();
-          ADD_FAILURE() << "error " << e.nGetUserErrorCode() << " " << std::string(s.begin(), s.end());
-        }
+        SansErreur([&] { Verifie(nTour, tabRapports); });
       },
       1);
   EXPECT_FALSE(clCrash.tabRapports().empty());
@@ -568,17 +577,10 @@ TEST_F(EcritureProcessus, AKilledDeleterLosesNoAcknowledgedDeletionOrCrossOutOrF
       }
     }
   };
+  // The index reported damaged, or a search that ran past the end of the
+  // index file a cut write left short: damage found, not a loss.
   const auto Verifie = [&](const std::vector<std::int64_t>& tabRapports) {
-    try {
-      VerifieUne(tabRapports);
-      return;
-    } catch (const CXError& e) {
-      // The index reported damaged, or a search that ran past the end of
-      // the index file a cut write left short: damage found, not a loss.
-      if (e.nGetUserErrorCode() != 71502 && dynamic_cast<const CXException_EOF*>(&e) == nullptr) throw;
-    }
-    Reconstruit();
-    VerifieUne(tabRapports);
+    bVerifieOuReconstruit([&] { VerifieUne(tabRapports); }, &bIndexEndommageOuCourt);
   };
   CTestCrash clCrash(12);
   clCrash.Execute(
@@ -606,12 +608,7 @@ TEST_F(EcritureProcessus, AKilledDeleterLosesNoAcknowledgedDeletionOrCrossOutOrF
       [&](int nTour, const std::vector<std::int64_t>& tabRapports) {
         SCOPED_TRACE(nTour);
         NoteTour(tabRapports);
-        try {
-          Verifie(tabRapports);
-        } catch (const CXError& e) {
-          const std::wstring s = e.pszGetDebugMessage();
-          ADD_FAILURE() << "error " << e.nGetUserErrorCode() << " " << std::string(s.begin(), s.end());
-        }
+        SansErreur([&] { Verifie(tabRapports); });
       });
   EXPECT_FALSE(clCrash.tabRapports().empty());
 }
@@ -654,16 +651,9 @@ TEST_F(EcritureProcessus, AKilledEmptierLeavesOnlyTheAddsSinceItsLastEmptying) {
   };
   const auto Verifie = [&](const std::vector<std::int64_t>& tabRapports) {
     if (tabRapports.empty()) return;
-    try {
-      VerifieUne(tabRapports);
-      return;
-    } catch (const CXError& e) {
-      // An emptying cut before the trees were made again leaves the index
-      // reported damaged.
-      if (e.nGetUserErrorCode() != 71502) throw;
-    }
-    Reconstruit();
-    VerifieUne(tabRapports);
+    // An emptying cut before the trees were made again leaves the index
+    // reported damaged.
+    bVerifieOuReconstruit([&] { VerifieUne(tabRapports); }, &bIndexEndommage);
   };
   CTestCrash clCrash(13);
   clCrash.Execute(
@@ -683,12 +673,7 @@ TEST_F(EcritureProcessus, AKilledEmptierLeavesOnlyTheAddsSinceItsLastEmptying) {
       },
       [&](int nTour, const std::vector<std::int64_t>& tabRapports) {
         SCOPED_TRACE(nTour);
-        try {
-          Verifie(tabRapports);
-        } catch (const CXError& e) {
-          const std::wstring s = e.pszGetDebugMessage();
-          ADD_FAILURE() << "error " << e.nGetUserErrorCode() << " " << std::string(s.begin(), s.end());
-        }
+        SansErreur([&] { Verifie(tabRapports); });
       });
   EXPECT_FALSE(clCrash.tabRapports().empty());
 }

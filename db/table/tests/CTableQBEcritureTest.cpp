@@ -19,6 +19,7 @@
 #include "db/table/CTableGeneric.h"
 #include "db/table/CTableQB.h"
 #include "db/tables/CTableAccess.h"
+#include "db/table/tests/CleTexteTest.h"
 #include "tests/support/FakeTransaction.h"
 #include "tests/support/TableLocaleEcrite.h"
 
@@ -96,12 +97,7 @@ class EcritureTableLocale : public FichiersQB {
   }
   // The record number the key's tree gives for a value, -1 none.
   i64 nCherche(std::size_t nCle, const char* psz) {
-    CRecordQB* pcl = m_pclTable->vxpclNewDefaultRecord(0);
-    Texte(pcl, nCle, psz);
-    u8* pby = nullptr;
-    CTableGeneric::xCalculateGenericKeyValue(m_pclAcces, m_pclDesc->pclGetKey(static_cast<int>(nCle)), &pby, pcl, 0);
-    pcl->dwRelease();
-    std::unique_ptr<u8[]> pCle(pby);
+    std::unique_ptr<u8[]> pCle = pCleDeTexte(m_pclTable, m_pclAcces, m_pclDesc, nCle, psz);
     i64 n = -1;
     return m_pclTable->tabGetBTrees()[nCle]->xbSearch(m_pclAcces, &n, pCle.get()) ? n : -1;
   }

@@ -29,6 +29,7 @@
 #include "tests/support/FakeTransaction.h"
 #include "tests/support/ProcessusTest.h"
 #include "tests/support/TableLocaleEcrite.h"
+#include "db/table/tests/OctetsBufferTest.h"
 
 namespace vj::test {
 
@@ -38,29 +39,14 @@ class MemosTableLocale : public FichiersQB {
  protected:
   void SetUp() override {
     FichiersQB::SetUp();
-    m_pclDesc = new CTableDesc();
-    m_pclDesc->dwAddRef();
-    m_pclDesc->m_sNomLogique = L"NOTES";
-    m_pclDesc->m_sNomPhysique = L"notes";
-    CItem* pclCode = m_pclDesc->pclAddItem(new CItem(L"CODE", CItem::TYPE_TEXTE, 10));
-    pclCode->m_bCle = true;
-    pclCode->m_wCle = CItem::kCLE_UNIQUE | CItem::kCLE_ASCENDANT;
-    pclCode->m_nTailleCle = 10;
-    m_pclDesc->pclAddItem(new CItem(L"TEXTE", CItem::TYPE_MEMO_TEXTE, 8));
-    m_pclDesc->pclAddItem(new CItem(L"IMAGE", CItem::TYPE_MEMO_BINAIRE, 8));
-    m_pclDesc->ReComputeRecordSize();
-    m_pclDesc->__UpdateTabKey();
-    m_pclDesc->__UpdateTabMemo();
+    m_pclDesc = pclDescNotes(true);
     m_pclAcces = pclCurseurTableLocale(&m_pclTable, m_pclDesc, W(L"notes").c_str(), &m_clContexte);
     m_pclTable->xHCreation(m_pclAcces, CCreateParameters{}, nullptr);
     m_pclAcces->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
   }
   void TearDown() override {
     m_clContexte.SetTransaction(nullptr);
-    m_pclTable->xDeleteAllLocks(m_pclAcces, 11);
-    delete m_pclAcces;
-    m_pclTable->dwReleaseQBManager(0);
-    m_pclDesc->dwRelease();
+    LibereTableLocale(m_pclTable, m_pclAcces, m_pclDesc);
   }
   CRecord* pclCourant() { return m_pclAcces->vpclGetCurrentRecord(); }
   void Code(const char* psz) {
@@ -350,14 +336,7 @@ TEST_F(MemosTableLocale, TheMemoDataOfAnotherRecordIsReadFromTheFile) {
   nAjoute("B2", "du second");
   m_pclAcces->xHLit(1, 1, 0, false);
   CAny clValeur;
-  const auto Octets = [&clValeur] {
-    STManipAUB st;
-    EXPECT_EQ(clValeur.nGetTypeCode(), 28);
-    if (clValeur.nGetManipAUB(&st) != 0) return std::string("?");
-    u32 n = 0;
-    const unsigned char* p = st.pbyGetContenuUtile(n);
-    return std::string(reinterpret_cast<const char*>(p), n);
-  };
+  const auto Octets = [&clValeur] { return OctetsBuffer(clValeur); };
   m_pclTable->vxGetMemoData(m_pclAcces, L"TEXTE", 2, &clValeur);
   EXPECT_EQ(Octets(), "du second");
   m_pclTable->vxGetMemoData(m_pclAcces, L"TEXTE", 1, &clValeur);

@@ -28,6 +28,8 @@
 #include "db/table/CTableQB.h"
 #include "db/tables/CTableAccess.h"
 #include "tests/support/ErreurDe.h"
+#include "db/table/tests/CleTexteTest.h"
+#include "tests/support/JaugeComptee.h"
 #include "tests/support/ProcessusTest.h"
 #include "util/files/CXFile.h"
 #include "util/strings/CodePages.h"
@@ -91,12 +93,7 @@ class CVueReindexe {
   }
   // The record number the key's tree gives for a value, -1 none.
   i64 nCherche(std::size_t nCle, const std::string& s) {
-    CRecordQB* pcl = m_pclTable->vxpclNewDefaultRecord(0);
-    Texte(pcl, nCle, s);
-    u8* pby = nullptr;
-    CTableGeneric::xCalculateGenericKeyValue(m_pclAcces, m_pclDesc->pclGetKey(static_cast<int>(nCle)), &pby, pcl, 0);
-    pcl->dwRelease();
-    std::unique_ptr<u8[]> pCle(pby);
+    std::unique_ptr<u8[]> pCle = pCleDeTexte(m_pclTable, m_pclAcces, m_pclDesc, nCle, s);
     i64 n = -1;
     return m_pclTable->tabGetBTrees()[nCle]->xbSearch(m_pclAcces, &n, pCle.get()) ? n : -1;
   }
@@ -133,32 +130,10 @@ void EcritEntreDeuxParcours() {
   gpclVueEcrivain->Ecrit(1, "C1", "N1");
 }
 
-// A gauge that counts its steps.
-class CJaugeReindexe : public IGaugeControl {
+// A gauge that counts its steps, over 1,300 until told otherwise.
+class CJaugeReindexe : public CJaugeComptee {
  public:
-  void Init(HWND, u32, u32 nMax, double) override { m_nMax = nMax; }
-  void SetGauge(HWND) override {}
-  void SetMin(u32) override {}
-  void SetMax(u32 n) override { m_nMax = n; }
-  void SetStep(double d) override { m_dPas = d; }
-  void Move(u32 n) override { m_dValeur = n; }
-  void Increase() override {
-    ++m_nPas;
-    m_dValeur += m_dPas;
-  }
-  void Increase(double d) override { m_dValeur += d; }
-  void RefreshValue() override {}
-  void RefreshAll() override {}
-  HWND hGetGauge_Windows() const override { return nullptr; }
-  double dGetStep() const override { return m_dPas; }
-  u32 nGetMin() const override { return 0; }
-  u32 nGetMax() const override { return m_nMax; }
-  double dGetCurrentValue() const override { return m_dValeur; }
-  void SetCurrentValue(double d) override { m_dValeur = d; }
-  int m_nPas = 0;
-  double m_dPas = 0;
-  double m_dValeur = 0;
-  u32 m_nMax = 1300;
+  CJaugeReindexe() : CJaugeComptee(1300) {}
 };
 
 CTableQB* gpclTableJauge = nullptr;
@@ -175,7 +150,7 @@ TEST_F(ReindexeTableLocale, AGaugeTakesSixStepsPerKeyWithTheProgressWrittenAndEn
   gtabProgres.clear();
   CTableQB::SetApresCleReindexee(&NoteProgres);
   cl.pclTable()->xHReindexe(cl.pclAcces(), 0, &clJauge, 0);
-  EXPECT_EQ(clJauge.m_nPas, 13);
+  EXPECT_EQ(clJauge.m_nIncrements, 13);
   EXPECT_EQ(clJauge.m_dValeur, 1300);
   // 7 and 13 steps of 100 each out of 1,300.
   EXPECT_EQ(gtabProgres, (std::vector<int>{53, 100}));

@@ -19,6 +19,7 @@
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "db/table/tests/OctetsBufferTest.h"
 #include "include/STManipAUB.h"
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
@@ -323,14 +324,7 @@ TEST_F(TableBaseProprietes, MemoDataAndThumbnails) {
   ASSERT_EQ(pclDonneeM->pclGetItem(), pclM);
   CTableBase cl(L"t", 1);
   CAny clValeur;
-  const auto Octets = [&clValeur] {
-    STManipAUB st;
-    EXPECT_EQ(clValeur.nGetTypeCode(), 28);
-    if (clValeur.nGetManipAUB(&st) != 0) return std::string("?");
-    u32 n = 0;
-    const unsigned char* p = st.pbyGetContenuUtile(n);
-    return std::string(reinterpret_cast<const char*>(p), n);
-  };
+  const auto Octets = [&clValeur] { return test::OctetsBuffer(clValeur); };
   // No memo yet: an empty buffer.
   cl.vxGetMemoData(&clAcces, L"M", 1, &clValeur);
   EXPECT_EQ(Octets(), "");

@@ -18,6 +18,7 @@
 #include "db/table/CTable.h"
 #include "db/tables/CTableAccess.h"
 #include "db/tablemanager/CTableManager.h"
+#include "db/tables/tests/TableAccessClientTest.h"
 #include "tests/support/DossierTemporaire.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/ValeursAny.h"
@@ -30,12 +31,6 @@ namespace vj {
 
 namespace {
 
-constexpr const char* kTALT_ANALYSE =
-    "analyse A generation=1\n"
-    "table Client id=1 guid=G1 abr=CL physique=client typebase=100\n"
-    "rubrique Client Nom id=12 type=2 taille=10 cle=2\n"
-    "rubrique Client Ville id=13 type=2 taille=20\n";
-
 unsigned TALT_nErreur(const std::function<void()>& f) {
   try {
     f();
@@ -45,44 +40,12 @@ unsigned TALT_nErreur(const std::function<void()>& f) {
   return 0;
 }
 
-class LiaisonTableAccess : public testing::Test {
+class LiaisonTableAccess : public test::TableAccessClient {
  protected:
-  LiaisonTableAccess() { gpclQBManager = m_pclManager.get(); }
-  ~LiaisonTableAccess() override {
-    m_pclContexte.reset();
-    gpclQBManager = nullptr;
-  }
-  void SetUp() override {
-    ASSERT_TRUE(m_clDossier.bCree());
-    test::SErreurAnalyse err;
-    ASSERT_TRUE(test::bEcritFichierAnalyse(kTALT_ANALYSE, m_clDossier.W(L"a.vjd"), &err))
-        << err.nLigne << ": " << err.sMessage;
-    m_pclContexte = std::make_unique<CContext>(1u);
-    m_pclContexte->FixeAutoCreateMode(true);
-    m_pclTM = m_pclContexte->pclGetTableManager();
-    m_pclTM->pclGetDefaultParameters()->xSetDirectory(m_clDossier.wChemin().c_str(), false);
-    m_pclTM->xOpenAnalysis(m_clDossier.W(L"a.vjd").c_str(), nullptr, nullptr, nullptr);
-    CDataAccess* pcl = m_pclTM->xpclGetUserDataAccess(L"Client", 1, nullptr, 1, 0, 0);
-    pcl->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
-    m_pclAcces = pcl->vpclCastToTableAccess();
-    ASSERT_NE(m_pclAcces, nullptr);
-  }
-  void Ajoute(const char* psz) {
-    CRecord* pcl = m_pclAcces->vpclGetCurrentRecord();
-    std::memset((*pcl)[0], 0, pcl->nGetDataSize());
-    std::memcpy((*pcl)[0], psz, std::strlen(psz));
-    m_pclAcces->xHAjoute(0);
-  }
   std::string Nom() const {
     const char* p = reinterpret_cast<const char*>((*m_pclAcces->vpclGetCurrentRecord())[0]);
     return std::string(p, strnlen(p, 10));
   }
-
-  test::CDossierTemporaire m_clDossier;
-  std::unique_ptr<CQBManager> m_pclManager = std::make_unique<CQBManager>();
-  std::unique_ptr<CContext> m_pclContexte;
-  CTableManager* m_pclTM = nullptr;
-  CTableAccess* m_pclAcces = nullptr;
 };
 
 }  // namespace

@@ -24,11 +24,13 @@
 #include "db/table/CTableQB.h"
 #include "db/tables/CTableAccess.h"
 #include "db/tables/CTableDesc.h"
+#include "db/tables/tests/TableAccessClientTest.h"
 #include "db/tablemanager/CTableManager.h"
 #include "include/STManipAUB.h"
 #include "tests/support/DossierTemporaire.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/TableLocaleEcrite.h"
+#include "db/table/tests/OctetsBufferTest.h"
 #include "tests/support/assembleur/analyse/EcrivainAnalyse.h"
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
@@ -39,40 +41,8 @@ namespace vj {
 
 namespace {
 
-constexpr const char* kTAMT_ANALYSE =
-    "analyse A generation=1\n"
-    "table Client id=1 guid=G1 abr=CL physique=client typebase=100\n"
-    "rubrique Client Nom id=12 type=2 taille=10 cle=2\n"
-    "rubrique Client Ville id=13 type=2 taille=20\n";
-
-class MaintenanceTableAccess : public testing::Test {
+class MaintenanceTableAccess : public test::TableAccessClient {
  protected:
-  MaintenanceTableAccess() { gpclQBManager = m_pclManager.get(); }
-  ~MaintenanceTableAccess() override {
-    m_pclContexte.reset();
-    gpclQBManager = nullptr;
-  }
-  void SetUp() override {
-    ASSERT_TRUE(m_clDossier.bCree());
-    test::SErreurAnalyse err;
-    ASSERT_TRUE(test::bEcritFichierAnalyse(kTAMT_ANALYSE, m_clDossier.W(L"a.vjd"), &err))
-        << err.nLigne << ": " << err.sMessage;
-    m_pclContexte = std::make_unique<CContext>(1u);
-    m_pclContexte->FixeAutoCreateMode(true);
-    m_pclTM = m_pclContexte->pclGetTableManager();
-    m_pclTM->pclGetDefaultParameters()->xSetDirectory(m_clDossier.wChemin().c_str(), false);
-    m_pclTM->xOpenAnalysis(m_clDossier.W(L"a.vjd").c_str(), nullptr, nullptr, nullptr);
-    CDataAccess* pcl = m_pclTM->xpclGetUserDataAccess(L"Client", 1, nullptr, 1, 0, 0);
-    pcl->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
-    m_pclAcces = pcl->vpclCastToTableAccess();
-    ASSERT_NE(m_pclAcces, nullptr);
-  }
-  void Ajoute(const char* psz) {
-    CRecord* pcl = m_pclAcces->vpclGetCurrentRecord();
-    std::memset((*pcl)[0], 0, pcl->nGetDataSize());
-    std::memcpy((*pcl)[0], psz, std::strlen(psz));
-    m_pclAcces->xHAjoute(0);
-  }
   // Leaves the access without its table; the table it had.
   CTable* pclDelie() {
     CTable* pcl = m_pclAcces->pclGetTable();
@@ -83,12 +53,6 @@ class MaintenanceTableAccess : public testing::Test {
     std::ifstream f(sChemin, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
   }
-
-  test::CDossierTemporaire m_clDossier;
-  std::unique_ptr<CQBManager> m_pclManager = std::make_unique<CQBManager>();
-  std::unique_ptr<CContext> m_pclContexte;
-  CTableManager* m_pclTM = nullptr;
-  CTableAccess* m_pclAcces = nullptr;
 };
 
 }  // namespace
@@ -177,27 +141,13 @@ class MemoTableAccess : public test::FichiersQB {
  protected:
   void SetUp() override {
     FichiersQB::SetUp();
-    m_pclDesc = new CTableDesc();
-    m_pclDesc->dwAddRef();
-    m_pclDesc->m_sNomLogique = L"NOTES";
-    m_pclDesc->m_sNomPhysique = L"notes";
-    CItem* pclCode = m_pclDesc->pclAddItem(new CItem(L"CODE", CItem::TYPE_TEXTE, 10));
-    pclCode->m_bCle = true;
-    pclCode->m_wCle = CItem::kCLE_UNIQUE | CItem::kCLE_ASCENDANT;
-    pclCode->m_nTailleCle = 10;
-    m_pclDesc->pclAddItem(new CItem(L"TEXTE", CItem::TYPE_MEMO_TEXTE, 8));
-    m_pclDesc->ReComputeRecordSize();
-    m_pclDesc->__UpdateTabKey();
-    m_pclDesc->__UpdateTabMemo();
+    m_pclDesc = test::pclDescNotes(false);
     m_pclAcces = test::pclCurseurTableLocale(&m_pclTable, m_pclDesc, W(L"notes").c_str(), &m_clContexte);
     m_pclTable->xHCreation(m_pclAcces, CCreateParameters{}, nullptr);
     m_pclAcces->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
   }
   void TearDown() override {
-    m_pclTable->xDeleteAllLocks(m_pclAcces, 11);
-    delete m_pclAcces;
-    m_pclTable->dwReleaseQBManager(0);
-    m_pclDesc->dwRelease();
+    test::LibereTableLocale(m_pclTable, m_pclAcces, m_pclDesc);
   }
   void Ajoute(const char* pszCode, const std::string& sTexte) {
     CRecord* pcl = m_pclAcces->vpclGetCurrentRecord();
@@ -212,12 +162,7 @@ class MemoTableAccess : public test::FichiersQB {
   std::string sMemo(const wchar_t* pszItem, i64 nEnr) {
     CAny cl;
     m_pclAcces->vxGetMemoData(pszItem, nEnr, &cl);
-    EXPECT_EQ(cl.nGetTypeCode(), 28);
-    STManipAUB st;
-    if (cl.nGetManipAUB(&st) != 0) return "?";
-    u32 n = 0;
-    const unsigned char* p = st.pbyGetContenuUtile(n);
-    return std::string(reinterpret_cast<const char*>(p), n);
+    return test::OctetsBuffer(cl);
   }
 
   test::CFakeStrMemAlloc m_clAlloc;
