@@ -14,6 +14,7 @@
 #include "util/files/CDiskFileCache.h"
 #include "util/any/CAny.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/JaugeComptee.h"
 
 namespace vj::test {
 
@@ -69,47 +70,19 @@ class Maintenance : public FichiersQB {
   CRecordQB* m_pclTravail = nullptr;
 };
 
-// A gauge that counts what it is asked.
-class CJaugeCompte : public IGaugeControl {
- public:
-  void Init(HWND, u32, u32 nMax, double) override { m_nMax = nMax; }
-  void SetGauge(HWND) override {}
-  void SetMin(u32) override {}
-  void SetMax(u32 n) override { m_nMax = n; }
-  void SetStep(double d) override { m_dPas = d; }
-  void Move(u32 n) override { m_dValeur = n; }
-  void Increase() override {
-    ++m_nIncrements;
-    m_dValeur += m_dPas;
-  }
-  void Increase(double d) override { m_dValeur += d; }
-  void RefreshValue() override {}
-  void RefreshAll() override {}
-  HWND hGetGauge_Windows() const override { return nullptr; }
-  double dGetStep() const override { return m_dPas; }
-  u32 nGetMin() const override { return 0; }
-  u32 nGetMax() const override { return m_nMax; }
-  double dGetCurrentValue() const override { return m_dValeur; }
-  void SetCurrentValue(double d) override { m_dValeur = d; }
-  int m_nIncrements = 0;
-  double m_dPas = 0;
-  double m_dValeur = 0;
-  u32 m_nMax = 100;
-};
-
 }  // namespace
 
 TEST_F(Maintenance, TheGaugeMovesByTheShareInAHundredSteps) {
   Ajoute(250);
   for (i64 n = 2; n <= 200; n += 2) FicSupprime(m_clFic, &m_clAcces, n);
-  CJaugeCompte clJauge;
+  CJaugeComptee clJauge;
   u32 nOptions = 0;
   Fic()->xUpdateFile(&m_clAcces, pclTravail(), &clJauge, &nOptions, nullptr, 50);
   EXPECT_EQ(clJauge.m_nIncrements, 100);
   EXPECT_DOUBLE_EQ(clJauge.m_dPas, 0.5);
   // Compaction: half the share for the recount, then to the maximum, and
   // the progress byte of the common block says so.
-  CJaugeCompte clCompacte;
+  CJaugeComptee clCompacte;
   Fic()->xCompact(&m_clAcces, pclTravail(), &clCompacte, CFileFic::kMAJ_COMPACTE, nullptr, 100);
   EXPECT_EQ(clCompacte.dGetCurrentValue(), 100);
   EXPECT_EQ(Fic()->pbyGetBlocCommun()[CQBFile::kOFFSET_REINDEXATION], 100);
