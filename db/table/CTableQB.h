@@ -304,6 +304,23 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // only its number given to the access's current record.
   void __xGoToRecord(CDataAccess* pclAccess, i64 n, bool bLire, int eLock, int* peAvant, u64 nOptions);
   void __xReadRecord(CDataAccess* pclAccess, i64 n, u64 nOptions);
+  // Runs f between the data file's preparation for reading record n and
+  // the end of that reading; the end follows a failure too, whose error is
+  // the one passed on.
+  template <class F>
+  void __xEntreLecture(CDataAccess* pclAccess, i64 n, F&& f) {
+    m_pclFic->xPrepareForReading(pclAccess, n);
+    try {
+      f();
+    } catch (...) {
+      try {
+        m_pclFic->xEndReading(pclAccess, n);
+      } catch (...) {  // the read's failure is the one passed on
+      }
+      throw;
+    }
+    m_pclFic->xEndReading(pclAccess, n);
+  }
   // The key tree of a key item, null for another item.
   CBTree* __pclGetIndex(const CItem* pclItem);
   void __xParseTableIndexed(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant);

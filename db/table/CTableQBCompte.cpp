@@ -102,17 +102,7 @@ void CTableQB::xHPositionne(CDataAccess* pclAccess, CItemData* pclCle, int nPour
   }
   if (n == -1) throw CXException_EOF(&gstMyModuleInfo7);
   m_pclFic->xValidRecordNumber(n);
-  m_pclFic->xPrepareForReading(pclAccess, n);
-  try {
-    __xReadRecord(pclAccess, n, 0);
-  } catch (...) {
-    try {
-      m_pclFic->xEndReading(pclAccess, n);
-    } catch (...) {  // the read's failure is the one passed on
-    }
-    throw;
-  }
-  m_pclFic->xEndReading(pclAccess, n);
+  __xEntreLecture(pclAccess, n, [&] { __xReadRecord(pclAccess, n, 0); });
 }
 
 bool CTableQB::xbStatAvailable(CDataAccess* /*pclAccess*/, const CItem* pclItem) {

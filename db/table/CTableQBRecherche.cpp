@@ -275,17 +275,7 @@ bool CTableQB::_xbSequentialSearch(i64* pn, CDataAccess* pclAccess, CItemData* p
   for (i64 i = 0; i < nDernier; ++i) {
     n = bAvant ? i + 1 : nDernier - i;
     if (!m_pclFic->xbIsActiveRecord(n, nullptr)) continue;
-    m_pclFic->xPrepareForReading(pclAccess, n);
-    try {
-      m_pclFic->xGetRecord(pclAccess, &clEnr, n, 0);
-    } catch (...) {
-      try {
-        m_pclFic->xEndReading(pclAccess, n);
-      } catch (...) {  // the read's failure is the one passed on
-      }
-      throw;
-    }
-    m_pclFic->xEndReading(pclAccess, n);
+    __xEntreLecture(pclAccess, n, [&] { m_pclFic->xGetRecord(pclAccess, &clEnr, n, 0); });
     if (std::memcmp(clEnr[0] + pclItem->m_nOffset, tabValeur.data(), nCompare) != 0) continue;
     if (pclEtat != nullptr) pclEtat->SetRecNum(n);
     *pn = n;
