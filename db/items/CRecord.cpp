@@ -163,7 +163,8 @@ void CRecord::GetItemValue(CAny* pclValeur, const CItem* pclItem, int nElement, 
 }
 
 bool CRecord::s_bKindFromBytes(u16 wTypeKL) {
-  switch (wTypeKL) {
+  // A value takes its kind from the low byte of the type word.
+  switch (wTypeKL & 0xFF) {
     case 30: case 50: case 65: case 83: case 108: case 111:
     case 135: case 136: case 141: case 142: case 143:
       return false;

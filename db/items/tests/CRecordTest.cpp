@@ -369,7 +369,7 @@ TEST_F(RecordValeurs, AKindHoldingAReferenceIsNeverMadeOfStoredBytes) {
   // look like a pointer: refused, never followed.
   CRecordQB cl(16, 1, 0);
   std::memset(cl[0], 0xAB, 8);
-  for (u16 w : {30, 50, 65, 83, 108, 111, 135, 136, 141, 142, 143}) {
+  for (u16 w : {30, 50, 65, 83, 108, 111, 135, 136, 141, 142, 143, 0x16C, 0x8087}) {
     SCOPED_TRACE(w);
     CItem clI = RecItem(CItem::TYPE_BINAIRE, 8, 0, 0);
     clI.m_wTypeKL = w;
