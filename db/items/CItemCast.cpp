@@ -266,7 +266,9 @@ void QBMISC_CastForFilter(const CItem* pclItem, CAny* pclValeur, signed char bFo
     const wchar_t c = *static_cast<const wchar_t*>(p);
     nExtreme = c == static_cast<wchar_t>(-1) ? 1 : c == 0 ? -1 : 0;
   }
-  if (nExtreme != 0 && CItem::s_bNumerical(nType) && pclItem->m_nType != CItem::TYPE_DECIMAL) {
+  // The extreme's bytes make the value only for a kind made of bytes.
+  if (nExtreme != 0 && CItem::s_bNumerical(nType) && pclItem->m_nType != CItem::TYPE_DECIMAL &&
+      CRecord::s_bKindFromBytes(pclItem->wGetKLType())) {
     u8 aby[8] = {};
     const u32 nTaille = std::min<u32>(pclItem->nGetItemSize(), 8);
     const bool bSigne = nType == 2 || nType == 3 || nType == 4 || nType == 5 || nType == 16;

@@ -162,6 +162,17 @@ void CRecord::GetItemValue(CAny* pclValeur, const CItem* pclItem, int nElement, 
   s_GetValueFromBytes(pclValeur, pclItem, pby, n, nFlags);
 }
 
+bool CRecord::s_bKindFromBytes(u16 wTypeKL) {
+  // A value takes its kind from the low byte of the type word.
+  switch (wTypeKL & 0xFF) {
+    case 30: case 50: case 65: case 83: case 108: case 111:
+    case 135: case 136: case 141: case 142: case 143:
+      return false;
+    default:
+      return true;
+  }
+}
+
 void CRecord::s_GetValueFromBytes(CAny* pclValeur, const CItem* pclItem, const u8* pby, u32 n, u32 nFlags) {
   const u16 nType = pclItem->m_nType;
   const bool bCode = (nFlags & kVALEUR_CODE) != 0;
@@ -223,6 +234,9 @@ void CRecord::s_GetValueFromBytes(CAny* pclValeur, const CItem* pclItem, const u
     pclValeur->__SetType(pclItem->wGetKLType());
     pclValeur->pclGetKind()->SetValue(s.data(), static_cast<unsigned long>(s.size() * sizeof(wchar_t)));
   } else {
+    // A kind that holds a reference (an object, an array of values) cannot be
+    // made of a record's bytes: a described kind of that sort is damage.
+    if (!s_bKindFromBytes(pclItem->wGetKLType())) xThrowError(22, 4, 71050, pclItem->pszGetName());
     pclValeur->__SetType(pclItem->wGetKLType());
     // The item lies at any offset of the record: the value reads its bytes
     // aligned for its own kind.

@@ -138,6 +138,8 @@ class CRecord : public IRecord {
   void GetItemValue(CAny* pclValeur, const CItem* pclItem, int nElement, u32 nFlags) const;
   // The same from n bytes of an element in record form.
   static void s_GetValueFromBytes(CAny* pclValeur, const CItem* pclItem, const u8* pby, u32 n, u32 nFlags);
+  // Whether a value of that kind can be made of an item's stored bytes.
+  static bool s_bKindFromBytes(u16 wTypeKL);
   // From a dynamic value: a null value (or an item of element size 0) makes
   // the item undefined; else the value is cast to the item's machine value
   // type (ANSI 18 and 19 taken for each other, Unicode 16 and 110 too) and

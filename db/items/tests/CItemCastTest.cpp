@@ -297,6 +297,16 @@ TEST_F(ItemCast, ComposedKeysCastTheirComponentsForTheFilter) {
   EXPECT_EQ(CastHex(p, static_cast<unsigned>(n)), "01000000" "7D0000" "78");
 }
 
+TEST_F(ItemCast, AnExtremeIsNeverMadeOfBytesForAKindHoldingAReference) {
+  // A numeric item described with an object's machine kind: the extreme's
+  // bytes would be taken as a pointer; the bound goes through the cast.
+  CItem clI = CastItem(5, 4);
+  clI.m_wTypeKL = 108;
+  const char cMax = static_cast<char>(0xFF);
+  CAny cl = CastValeur(19, &cMax, 1);
+  EXPECT_EQ(CastErreur([&] { QBMISC_CastForFilter(&clI, &cl, 0); }), 71051u);
+}
+
 TEST_F(ItemCast, FilterBoundsAtTheExtremesOfTheirTypes) {
   CItem clI = CastItem(5, 4);    // signed 32 bits
   CItem clU = CastItem(26, 4);   // unsigned 32 bits

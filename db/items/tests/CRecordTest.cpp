@@ -364,6 +364,25 @@ TEST_F(RecordValeurs, DynamicValuesInAndOut) {
   EXPECT_EQ(RecCodeErreur([&] { cl.vxSetItemValue(&clE, &clAnsi, 0, static_cast<u32>(-1)); }), 71051);
 }
 
+TEST_F(RecordValeurs, AKindHoldingAReferenceIsNeverMadeOfStoredBytes) {
+  // A described machine kind of an object or of an array over eight bytes that
+  // look like a pointer: refused, never followed.
+  CRecordQB cl(16, 1, 0);
+  std::memset(cl[0], 0xAB, 8);
+  for (u16 w : {30, 50, 65, 83, 108, 111, 135, 136, 141, 142, 143, 0x16C, 0x8087}) {
+    SCOPED_TRACE(w);
+    CItem clI = RecItem(CItem::TYPE_BINAIRE, 8, 0, 0);
+    clI.m_wTypeKL = w;
+    CAny clLu;
+    EXPECT_EQ(RecCodeErreur([&] { cl.GetItemValue(&clLu, &clI, 0, 0); }), 71050);
+  }
+  CItem clB = RecItem(CItem::TYPE_BINAIRE, 8, 0, 0);
+  clB.m_wTypeKL = 28;
+  CAny clLu;
+  cl.GetItemValue(&clLu, &clB, 0, 0);
+  EXPECT_EQ(clLu.nGetTypeCode(), 28);
+}
+
 TEST_F(RecordValeurs, ComposedKeyValueFromItsComponents) {
   CRecordQB cl(64, 3, 0);
   CItem clA = RecItem(CItem::TYPE_TEXTE, 11, 0, 0);
