@@ -57,15 +57,8 @@ CRecordQB* CTableAccess::__xpclClone(const CRecord* pcl, u32 nFlags) {
 CTableAccess* CTableAccess::pclCreateTableAccess(const wchar_t* pszNom, CTable* pclTable,
                                                  CDataAccessParameters* pclParametres, CContext* pclContexte,
                                                  int nRecordKind, int nCacheMode) {
-  auto* pcl = new CTableAccess(pszNom, pclParametres, pclContexte, nCacheMode);
-  pcl->SetCacheMode(nCacheMode);
-  try {
-    pcl->vxConstructor(pclTable, nRecordKind);
-  } catch (...) {
-    delete pcl;
-    throw;
-  }
-  return pcl;
+  return _xpclConstruit(new CTableAccess(pszNom, pclParametres, pclContexte, nCacheMode), pclTable, nRecordKind,
+                        nCacheMode);
 }
 
 void CTableAccess::vxConstructor(CTable* pclTable, int nRecordKind) {
@@ -694,14 +687,7 @@ void CTableAccess::vxRestoreRecordAndPosition() {
 
 CTableAccess* CTableAccess::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies,
                                              ICopyContextInfo* piInfo, u32 nOptions) const {
-  auto* pcl = new CTableAccess();
-  try {
-    pcl->vxCopyContext(pclContexte, this, pclCopies, piInfo, nOptions);
-  } catch (...) {
-    delete pcl;
-    return nullptr;
-  }
-  return pcl;
+  return _pclCopie(new CTableAccess(), pclContexte, this, pclCopies, piInfo, nOptions);
 }
 
 void CTableAccess::vxCopyContext(CContext* pclContexte, const CTableAccess* pclSource, CHashTableBounce* pclCopies,

@@ -528,6 +528,33 @@ class CTableAccess : public CDataAccess {
 
  protected:
   void SetSavedFilterItem(CItemData* pcl) { m_pclItemFiltreSauve = pcl; }
+  // A new access of a kind made ready on its table: the cache mode, then the
+  // kind's own construction; the object goes and the error passes when that
+  // fails.
+  template <class T>
+  static T* _xpclConstruit(T* pcl, CTable* pclTable, int nRecordKind, int nCacheMode) {
+    try {
+      pcl->SetCacheMode(nCacheMode);
+      pcl->vxConstructor(pclTable, nRecordKind);
+    } catch (...) {
+      delete pcl;
+      throw;
+    }
+    return pcl;
+  }
+  // A new, empty access of a kind filled as the copy of pclSource for
+  // another context; null when the copy fails.
+  template <class T>
+  static T* _pclCopie(T* pcl, CContext* pclContexte, const T* pclSource, CHashTableBounce* pclCopies,
+                      ICopyContextInfo* piInfo, u32 nOptions) {
+    try {
+      pcl->vxCopyContext(pclContexte, pclSource, pclCopies, piInfo, nOptions);
+    } catch (...) {
+      delete pcl;
+      return nullptr;
+    }
+    return pcl;
+  }
 
  private:
   // The table, the access bound first when it is not (mode as for

@@ -9,15 +9,8 @@ CTableAccessJnl::~CTableAccessJnl() { _vTerminate(); }
 CTableAccessJnl* CTableAccessJnl::pclCreateTableAccessJnl(const wchar_t* pszNom, CTable* pclTable,
                                                           CDataAccessParameters* pclParametres,
                                                           CContext* pclContexte, int nRecordKind, int nCacheMode) {
-  auto* pcl = new CTableAccessJnl(pszNom, pclParametres, pclContexte, nCacheMode);
-  try {
-    pcl->SetCacheMode(nCacheMode);
-    pcl->vxConstructor(pclTable, nRecordKind);
-  } catch (...) {
-    delete pcl;
-    throw;
-  }
-  return pcl;
+  return _xpclConstruit(new CTableAccessJnl(pszNom, pclParametres, pclContexte, nCacheMode), pclTable, nRecordKind,
+                        nCacheMode);
 }
 
 void CTableAccessJnl::vxConstructor(CTable* pclTable, int nRecordKind) {

@@ -33,15 +33,8 @@ CTableAccessNative* CTableAccessNative::pclCreateTableAccessNative(const wchar_t
                                                                    CDataAccessParameters* pclParametres,
                                                                    CContext* pclContexte, int nRecordKind,
                                                                    int nCacheMode) {
-  auto* pcl = new CTableAccessNative(pszNom, pclParametres, pclContexte, nCacheMode);
-  try {
-    pcl->SetCacheMode(nCacheMode);
-    pcl->vxConstructor(pclTable, nRecordKind);
-  } catch (...) {
-    delete pcl;
-    throw;
-  }
-  return pcl;
+  return _xpclConstruit(new CTableAccessNative(pszNom, pclParametres, pclContexte, nCacheMode), pclTable, nRecordKind,
+                        nCacheMode);
 }
 
 void CTableAccessNative::vxConstructor(CTable* pclTable, int nRecordKind) {
@@ -199,14 +192,7 @@ void CTableAccessNative::xHDesactiveFiltre(const wchar_t* pszCle) {
 
 CTableAccessNative* CTableAccessNative::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies,
                                                          ICopyContextInfo* piInfo, u32 nOptions) const {
-  auto* pcl = new CTableAccessNative();
-  try {
-    pcl->vxCopyContext(pclContexte, this, pclCopies, piInfo, nOptions);
-  } catch (...) {
-    delete pcl;
-    return nullptr;
-  }
-  return pcl;
+  return _pclCopie(new CTableAccessNative(), pclContexte, this, pclCopies, piInfo, nOptions);
 }
 
 void CTableAccessNative::vxCopyContext(CContext* pclContexte, const CTableAccessNative* pclSource,
