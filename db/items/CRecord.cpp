@@ -239,13 +239,18 @@ void CRecord::s_GetValueFromBytes(CAny* pclValeur, const CItem* pclItem, const u
     if (!s_bKindFromBytes(pclItem->wGetKLType())) xThrowError(22, 4, 71050, pclItem->pszGetName());
     pclValeur->__SetType(pclItem->wGetKLType());
     // The item lies at any offset of the record: the value reads its bytes
-    // aligned for its own kind.
+    // aligned for its own kind. A kind of a fixed form reads the whole of it
+    // whatever the count (a time text its 9 characters): where the record
+    // holds fewer bytes than that, the rest reads as zeros, never as what the
+    // stack held before.
     alignas(16) u8 abyAligne[256];
     std::vector<u64> tabAligne;
     u8* pbyAligne = abyAligne;
     if (n > sizeof(abyAligne)) {
       tabAligne.resize((static_cast<std::size_t>(n) + 7) / 8);
       pbyAligne = reinterpret_cast<u8*>(tabAligne.data());
+    } else {
+      std::memset(abyAligne + n, 0, sizeof(abyAligne) - n);
     }
     if (n > 0) std::memcpy(pbyAligne, pby, n);
     pclValeur->pclGetKind()->SetValue(pbyAligne, n);

@@ -12,6 +12,7 @@
 #include "db/items/CItem.h"
 #include "db/items/CRecordQB.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/PileSalie.h"
 #include "util/any/CAny.h"
 #include "util/buffers/CVJBuffer.h"
 #include "util/errors/CXError.h"
@@ -381,6 +382,26 @@ TEST_F(RecordValeurs, AKindHoldingAReferenceIsNeverMadeOfStoredBytes) {
   CAny clLu;
   cl.GetItemValue(&clLu, &clB, 0, 0);
   EXPECT_EQ(clLu.nGetTypeCode(), 28);
+}
+
+TEST_F(RecordValeurs, AKindLongerThanTheStoredBytesReadsZerosBeyondThem) {
+  // A time text (9 wide characters) described over an 11-byte text item: the
+  // value holds the record's 11 bytes and zeros, whatever the stack held, so
+  // the default read back from the default record is the same each time.
+  CRecordQB cl(16, 1, 0);
+  std::memcpy(cl[0], "ABCDEFGHIJ", 11);
+  CItem clI = RecItem(CItem::TYPE_TEXTE, 11, 0, 0);
+  clI.m_wTypeKL = 25;
+  for (int nTour = 0; nTour < 2; ++nTour) {
+    test::SalitPile();
+    CAny clLu;
+    cl.GetItemValue(&clLu, &clI, 0, 0);
+    ASSERT_EQ(clLu.nGetTypeCode(), 25);
+    wchar_t aw[10];
+    std::memcpy(aw, clLu.pGetValeur(), sizeof aw);
+    const u32 anAttendu[10] = {0x44434241, 0x48474645, 0x00004A49, 0, 0, 0, 0, 0, 0, 0};
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(static_cast<u32>(aw[i]), anAttendu[i]) << nTour << " " << i;
+  }
 }
 
 TEST_F(RecordValeurs, ComposedKeyValueFromItsComponents) {

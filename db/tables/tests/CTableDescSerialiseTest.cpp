@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,9 @@
 #include "include/IGlobalFactory.h"
 #include "tests/support/FakeFoncSupported.h"
 #include "tests/support/Octets.h"
+#include "tests/support/PileSalie.h"
 #include "tests/support/TypesMachine.h"
+#include "util/any/CAny.h"
 #include "util/buffers/CVJBuffer.h"
 #include "util/containers/CHashTableBounce.h"
 #include "util/errors/CXError.h"
@@ -237,6 +240,38 @@ TEST(TableDescSerialise, AnOlderPeerReadsWhatItWasSent) {
   EXPECT_EQ(clLu.m_nFlags & 0x38u, 0u);
   EXPECT_EQ(clLu.pclGetItem(0)->piGetComponent(1), clLu.pclGetItem(2));
   pcl->dwRelease();
+}
+
+TEST(TableDescSerialise, ADefaultReadFromTheDefaultRecordIsWrittenTheSameEachTime) {
+  // The text item NOM described as a time text (9 wide characters) over its
+  // 11 bytes: its default comes back from the default record at each read,
+  // and every later write carries the same bytes (once the characters past
+  // the record's bytes changed with what the stack held).
+  CTDSerFabrique clFabrique;
+  FakeFoncSupported clPeer;
+  CTableDesc* pcl = pclTDSerTable();
+  pcl->pclGetItem(1)->m_wTypeKL = 25;
+  pcl->xCreateDefaultRecord();
+  std::vector<u8> tab = tabTDSerEcrit(pcl, &clPeer, 0);
+  pcl->dwRelease();
+  std::vector<u8> tabPrecedent;
+  for (int nTour = 0; nTour < 3; ++nTour) {
+    SCOPED_TRACE(nTour);
+    auto* pclLu = new CTableDesc();
+    pclLu->dwAddRef();
+    test::SalitPile();
+    ASSERT_EQ(nTDSerLit(pclLu, tab, &clPeer, 0), 0u);
+    const CAny* pclDefaut = pclLu->pclGetItem(1)->pclDefaultValue(0);
+    ASSERT_NE(pclDefaut, nullptr);
+    ASSERT_EQ(pclDefaut->nGetTypeCode(), 25);
+    wchar_t aw[9];
+    std::memcpy(aw, pclDefaut->pGetValeur(), sizeof aw);
+    for (int i = 3; i < 9; ++i) EXPECT_EQ(aw[i], 0) << i;
+    tab = tabTDSerEcrit(pclLu, &clPeer, 0);
+    pclLu->dwRelease();
+    if (nTour > 0) EXPECT_EQ(tab, tabPrecedent);
+    tabPrecedent = tab;
+  }
 }
 
 TEST(TableDescSerialise, AComposedKeyOfAnItemNotSentIsDamage) {
