@@ -83,7 +83,15 @@ void CTableAccess::vxConstructor(CTable* pclTable, int nRecordKind) {
   }
   SetOriginalRecord(pclOriginal);
   pclOriginal->dwRelease();
-  (void)pclTable->xeSetMode(nGetContextID(), 0, 0);
+  __xModeDesParametres(pclTable);
+}
+
+void CTableAccess::__xModeDesParametres(CTable* pclTable) {
+  // The table is used as the access's parameters ask: by one user (held
+  // whole, their default) unless they ask for several. An access made
+  // without parameters leaves the table's mode as it stands.
+  const CDataAccessParameters* pcl = pclGetParameters();
+  if (pcl != nullptr) (void)pclTable->xeSetMode(nGetContextID(), pcl->eGetLockMode(), pcl->eGetLockMethode());
 }
 
 void CTableAccess::xSetTable(CTable* pclTable, bool bGardeDescription) {
@@ -95,7 +103,7 @@ void CTableAccess::xSetTable(CTable* pclTable, bool bGardeDescription) {
   if (pclTable == nullptr) return;
   m_eAcces = pclTable->eGetAccess();
   if (!bGardeDescription || pclGetTableDesc() == nullptr) SetTableDesc(pclTable->pclGetTableDesc());
-  (void)pclTable->xeSetMode(nGetContextID(), 0, 0);
+  __xModeDesParametres(pclTable);
 }
 
 void CTableAccess::_vxRedefineTable(bool bCheck, const wchar_t* pszPassword, int eAcces, bool bLireDescription,

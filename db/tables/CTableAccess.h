@@ -560,6 +560,7 @@ class CTableAccess : public CDataAccess {
   // The table, the access bound first when it is not (mode as for
   // _vxRedefineTable).
   CTable* __xpclTableLiee(int eAcces);
+  void __xModeDesParametres(CTable* pclTable);
   CTableQB* __xpclTableQB();
   // The bound table as a local one (an internal error for another kind).
   CTableQB* __xpclTableQBLiee(int eAcces);

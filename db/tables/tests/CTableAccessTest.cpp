@@ -6,6 +6,9 @@
 #include <cstring>
 #include <string>
 
+#include "db/access/CDataAccessParameters.h"
+#include "db/files/CLocks.h"
+#include "db/files/CQBFile.h"
 #include "db/items/CItemData.h"
 #include "db/tables/CTableAccess.h"
 #include "db/tables/tests/TableAccesLocaleTest.h"
@@ -48,6 +51,30 @@ TEST_F(TableAcces, ANewAccessIsBoundNotFoundAndOutOfRange) {
   EXPECT_GT(m_pclAcces->vnSizeOf(), sizeof(CTableAccess));
   m_pclAcces->vSetGestionIndex(false);
   EXPECT_EQ(m_pclAcces->byGetState(), 0x07);
+}
+
+// Binding gives the table the parameters' mode and lock method: one user
+// by default (the files then held whole), several when they ask for it; an
+// access without parameters leaves the table as it was made.
+TEST_F(TableAcces, BindingUsesTheTableInTheParametersMode) {
+  EXPECT_EQ(m_pclTable->eGetMode(), CQBFile::HMODE_MULTI);
+  auto* pclParametres = new CDataAccessParameters();
+  pclParametres->dwAddRef();  // the test's
+  CTableAccess* pclSeul = CTableAccess::pclCreateTableAccess(L"CLIENT", m_pclTable, pclParametres, &m_clContexte, 1, 0);
+  EXPECT_EQ(m_pclTable->eGetMode(), CQBFile::HMODE_MONO);
+  EXPECT_EQ(m_pclTable->eGetLockMethod(), CDataAccessParameters::kMETHODE_DEFAUT);
+  EXPECT_TRUE(m_pclTable->pclGetFic()->pclGetLocks()->bMonoUser());
+  // Bound again after a close: the parameters' mode again.
+  pclParametres->SetLockMode(CQBFile::HMODE_MULTI);
+  pclParametres->SetLockMethode(1021);
+  pclSeul->xSetTable(nullptr, false);
+  pclSeul->xSetTable(m_pclTable, false);
+  EXPECT_EQ(m_pclTable->eGetMode(), CQBFile::HMODE_MULTI);
+  EXPECT_EQ(m_pclTable->eGetLockMethod(), 1021);
+  EXPECT_FALSE(m_pclTable->pclGetFic()->pclGetLocks()->bMonoUser());
+  m_pclTable->xDeleteAllLocks(pclSeul, 11);
+  delete pclSeul;
+  pclParametres->dwRelease();
 }
 
 TEST_F(TableAcces, RecordZeroWithoutACurrentRecordIs70403) {
