@@ -127,7 +127,10 @@ CTableAccess* CDataAccess::vxpclGetLinkedTableAccess(const wchar_t* pszTable) {
   // The context opens no file by its name alone yet.
   if (pclTable == nullptr) xThrowError(kDACASCADE_UNITE, 62, kQB_ERREUR_GPF);
   if (pclTable->pclGetTable() == nullptr) xThrowError(kDACASCADE_UNITE, 63, kQB_ERREUR_GPF);
-  if (!pclTable->pclGetTable()->bIsOpen(pclTable)) pclTable->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+  // Bound and closed: it opens on its table as it is, with the record and
+  // position it holds.
+  if (!pclTable->pclGetTable()->bIsOpen(pclTable))
+    pclTable->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, CTableAccess::kOUVERTURE_SANS_FERMER, nullptr);
   return pclTable;
 }
 

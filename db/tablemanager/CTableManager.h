@@ -265,9 +265,22 @@ class CTableManager : public ITableManager {
   // read (a missing one: system error 2).
   CDataAccess* xpclGetNewExternalDataAccess(const wchar_t* pszChemin, const wchar_t* pszPassword);
   // The shared table of a logical name with one engine-manager reference
-  // for the caller (given back with ReleaseTable).
+  // for the caller (given back with ReleaseTable). The access mode is the
+  // asking access's: a shared table opens in each access's own mode.
   CTable* xpclGetTable(const wchar_t* pszNom, signed char bCheck, const wchar_t* pszChemin,
-                       const wchar_t* pszPassword, signed char bReadFileDescription, int nFlags, int eCache);
+                       const wchar_t* pszPassword, int eAcces, signed char bReadFileDescription, int nFlags,
+                       int eCache);
+  // The shared table of a description the program gives, opened under its
+  // logical name (kept as origin 3 when the table is made).
+  CTable* xpclGetTable(CTableDesc* pclDesc, const wchar_t* pszChemin, signed char bCheck,
+                       signed char bReadFileDescription, int eCache);
+  // The shared table of a description and the full path of its data file,
+  // checked and built on the description the file stores. The description
+  // kept under the logical name replaces the caller's, and the table's own
+  // replaces that when it is another: *ppclDesc holds one reference of the
+  // caller's throughout.
+  CTable* xpclGetTable(CTableDesc** ppclDesc, const wchar_t* pszChemin, const wchar_t* pszPassword, int eAcces,
+                       int eCache);
   // Gives back a reference the road or the caller took on a shared table.
   static void ReleaseTable(CTable* pclTable, int eCache);
   // The full path of a table's data file: the directory of its parameters,

@@ -178,7 +178,8 @@ CDataAccess* CTableManager::__xpclGetNewDataAccess(CDataAccess* /*pclModele*/, s
                                                        eCache, bCheck, bReadFileDescription);
     return __xpclAddItemDatas(pclServeur);
   }
-  CTable* pclTable = xpclGetTable(pszNom, bCheck, pszChemin, pszPassword, bReadFileDescription, nFlags, eCache);
+  CTable* pclTable = xpclGetTable(pszNom, bCheck, pszChemin, pszPassword, IXStream::ACCESS_AUCUN,
+                                  bReadFileDescription, nFlags, eCache);
   int eKind = 0;
   try {
     switch (pclTable->eGetDataType()) {
@@ -205,6 +206,15 @@ CDataAccess* CTableManager::xpclGetNewDataAccess(CTableDesc* pclDesc, const wcha
   if (pclDesc == nullptr || *pclDesc->pszGetLogicalName() == 0) xThrowError(kTM_SOURCE, 44, 72121u, L"");
   const CSection cs(this);
   const std::wstring sNom = pclDesc->pszGetLogicalName();
+  CTable* pclTable = xpclGetTable(pclDesc, pszChemin, bCheck, bReadFileDescription, eCache);
+  return __xpclAllocateDataAccessOnTable(sNom.c_str(), pclTable, 0, 0, eCache);
+}
+
+CTable* CTableManager::xpclGetTable(CTableDesc* pclDesc, const wchar_t* pszChemin, signed char bCheck,
+                                    signed char bReadFileDescription, int eCache) {
+  if (pclDesc == nullptr || *pclDesc->pszGetLogicalName() == 0) xThrowError(kTM_SOURCE, 44, 72121u, L"");
+  const CSection cs(this);
+  const std::wstring sNom = pclDesc->pszGetLogicalName();
   bool bCree = false;
   CTable* pclTable = __xpclGetTable(sNom.c_str(), bCheck, &bCree, pclDesc, CHashTableDesc::eORIGINE_EXTERNE,
                                     pszChemin, nullptr, bReadFileDescription, eCache);
@@ -214,7 +224,30 @@ CDataAccess* CTableManager::xpclGetNewDataAccess(CTableDesc* pclDesc, const wcha
     ReleaseTable(pclTable, eCache);
     throw;
   }
-  return __xpclAllocateDataAccessOnTable(sNom.c_str(), pclTable, 0, 0, eCache);
+  return pclTable;
+}
+
+CTable* CTableManager::xpclGetTable(CTableDesc** ppclDesc, const wchar_t* pszChemin, const wchar_t* pszPassword,
+                                    int /*eAcces*/, int eCache) {
+  if (ppclDesc == nullptr || *ppclDesc == nullptr || *(*ppclDesc)->pszGetLogicalName() == 0)
+    xThrowError(kTM_SOURCE, 44, 72121u, L"");
+  const CSection cs(this);
+  const std::wstring sNom = (*ppclDesc)->pszGetLogicalName();
+  // The caller's reference moves to the description designated.
+  const auto Designe = [ppclDesc](CTableDesc* pcl) {
+    if (pcl == nullptr || pcl == *ppclDesc) return;
+    pcl->dwAddRef();
+    (*ppclDesc)->dwRelease();
+    *ppclDesc = pcl;
+  };
+  CHashTableDesc::eTABLEDESCORIGINE eOrigine = CHashTableDesc::eORIGINE_TOUTE;
+  Designe(__pclGetTableDesc(sNom.c_str(), &eOrigine));
+  if (eOrigine == CHashTableDesc::eORIGINE_TOUTE) eOrigine = CHashTableDesc::eORIGINE_EXTERNE;
+  bool bCree = false;
+  CTable* pclTable =
+      __xpclGetTable(sNom.c_str(), 1, &bCree, *ppclDesc, eOrigine, pszChemin, pszPassword, 1, eCache);
+  Designe(pclTable->pclGetTableDesc());
+  return pclTable;
 }
 
 CItemData* CTableManager::__xpclGetItemData(const wchar_t* pszNomQualifie) {
@@ -350,8 +383,8 @@ void CTableManager::ReleaseTable(CTable* pclTable, int eCache) {
 }
 
 CTable* CTableManager::xpclGetTable(const wchar_t* pszNom, signed char bCheck, const wchar_t* pszChemin,
-                                    const wchar_t* pszPassword, signed char bReadFileDescription, int /*nFlags*/,
-                                    int eCache) {
+                                    const wchar_t* pszPassword, int /*eAcces*/, signed char bReadFileDescription,
+                                    int /*nFlags*/, int eCache) {
   if (pszNom == nullptr || *pszNom == 0) xThrowError(kTM_SOURCE, 46, 72121u, L"");
   const CSection cs(this);
   const std::wstring sOriginal = pszGetOriginalName(pszNom);

@@ -114,7 +114,7 @@ void CTableAccess::_vxRedefineTable(bool bCheck, const wchar_t* pszPassword, int
   if (pclContexte == nullptr) xThrowError(kTABLEACCESS_FICHIER, 50, kQB_ERREUR_GPF);
   const int nCache = _eGetCacheTableOption(m_nCacheMode != 0);
   CTable* pclTable = pclContexte->pclGetTableManager()->xpclGetTable(
-      pszGetName(), bCheck ? 1 : 0, pszRepertoire, pszPassword, bLireDescription ? 1 : 0, 0, nCache);
+      pszGetName(), bCheck ? 1 : 0, pszRepertoire, pszPassword, eAcces, bLireDescription ? 1 : 0, 0, nCache);
   try {
     xSetTable(pclTable, bGardeDescription);
     // The context counts the tables its accesses hold.

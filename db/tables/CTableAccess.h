@@ -10,6 +10,7 @@
 // without a current record that is 70403.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,9 @@ class CTableAccess : public CDataAccess {
   // searches and filters, its filters are released and its user locks
   // removed. The next operation that needs the table binds it again.
   void xHFerme(bool bReset, bool bCache);
+  // What an open or a creation does first, unless its options say not to
+  // (bit 29): the close above.
+  virtual void vxCloseBeforeOpen(bool bReset, bool bCache) { xHFerme(bReset, bCache); }
   virtual void _vxInitParameters(bool bReset);
   // The table closes for the access, which forgets it; the table manager
   // gives back the table and the description of the name. A failed close
@@ -134,6 +138,7 @@ class CTableAccess : public CDataAccess {
   CTable* pclGetTable() const { return m_pclTable; }
   // The cache mode of the table-manager reference the access holds.
   void SetCacheMode(int n) { m_nCacheMode = n; }
+  int nGetCacheMode() const { return m_nCacheMode; }
 
   // ---- Identity.
   int eGetAccessType() const override { return 0; }
@@ -223,14 +228,24 @@ class CTableAccess : public CDataAccess {
   // ---- Opening (CTableAccessOuvre.cpp): the table's files for this
   // access, the password checked; the access mode is the one asked.
   // An access without item values gets one per item of its description.
+  // An open closes the access first and binds it again, and a failed one
+  // leaves it closed, unless option bit 29 keeps it as it is.
+  static constexpr u64 kOUVERTURE_SANS_FERMER = 0x20000000ull;
   void _xHOuvre(int eAcces, u64 nOptions, const wchar_t* pszPassword) override;
+  // Closes first (bit 29 of the options aside) and binds; a failure of the
+  // table's creation closes the access again.
   void xHCreationSiInexistant(const CCreateParameters& stParametres) override;
-  // Creates the table's files (empty) for the access, binding it first
-  // with the parameters' directory; option bit 31 binds only. Saved
-  // positions go out of range; the access takes the table's mode, unfixed.
+  // Creates the table's files (empty) for the access, closing it first
+  // (unless bit 29) and binding it with the parameters' directory; option
+  // bit 31 binds only. Saved positions go out of range; the access takes
+  // the table's mode, unfixed.
   static constexpr u64 kCREATION_LIER_SEULEMENT = 0x80000000ull;
   void xHCreation(const CCreateParameters& stParametres, const wchar_t* pszReplication);
   void __xItemValuesAtOpening();
+  // What opens and creations do first: with bFerme, the close before an
+  // open, the table held meanwhile; then fnLie binds the access when it is
+  // unbound.
+  void __xFermeEtLie(bool bFerme, bool bReset, bool bCache, const std::function<void()>& fnLie);
   // The local kind opens the memo file for the access.
   void vxActivateMemoFile() override;
   // The table reads a memo of a record while the access is open.

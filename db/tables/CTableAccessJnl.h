@@ -25,6 +25,10 @@ class CTableAccessJnl : public CTableAccess {
                                                   int nRecordKind, int nCacheMode);
   // The table access's binding, then the table's data file name kept.
   void vxConstructor(CTable* pclTable, int nRecordKind) override;
+  // Binds again by the access's description and the kept data file name
+  // (not by its logical name, which no analysis need know).
+  void _vxRedefineTable(bool bCheck, const wchar_t* pszPassword, int eAcces, bool bLireDescription,
+                        bool bGardeDescription, const wchar_t* pszRepertoire) override;
   int eGetAccessType() const override { return 4; }
   // A new name replaces the kept one; null frees it.
   void xSaveFullTableName(const wchar_t* psz);

@@ -44,7 +44,7 @@ class CTableAccessNative : public CTableAccess {
   void vxFreeNativeCache();
   // Instead of closing: the parameters put back, then the table's own
   // close-before-open for the access.
-  void vxCloseBeforeOpen(bool bReset, bool bCache);
+  void vxCloseBeforeOpen(bool bReset, bool bCache) override;
   // The table access's, then the original record's number -1.
   void _vxInitParameters(bool bReset) override;
   // The item value of the driver's designated key, else the description's

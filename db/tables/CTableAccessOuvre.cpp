@@ -1,6 +1,8 @@
 // A table access opens its table's files, or creates them when missing.
 #include "db/tables/CTableAccess.h"
 
+#include <functional>
+
 #include "db/access/CDataAccessParameters.h"
 #include "db/context/CContext.h"
 #include "db/items/CItem.h"
@@ -30,6 +32,31 @@ constexpr u64 kTABLEACCESS_OUVERTURE_AUTO = 0x40000000u;
 
 }  // namespace
 
+void CTableAccess::__xFermeEtLie(bool bFerme, bool bReset, bool bCache, const std::function<void()>& fnLie) {
+  CTable* pclGarde = bFerme ? m_pclTable : nullptr;
+  if (pclGarde == nullptr) {
+    if (m_pclTable == nullptr) fnLie();
+    return;
+  }
+  // The shared table outlives the close under a hold of the open's own, so
+  // that binding again finds the same table, and the description the item
+  // values stand on.
+  const int nCache = _eGetCacheTableOption(bCache);
+  if (gpclQBManager != nullptr) {
+    gpclQBManager->AddRefQBManager(pclGarde, nCache);
+  } else {
+    pclGarde->_AddRefQBManager(nCache);
+  }
+  try {
+    vxCloseBeforeOpen(bReset, bCache);
+    if (m_pclTable == nullptr) fnLie();
+  } catch (...) {
+    CTableManager::ReleaseTable(pclGarde, nCache);
+    throw;
+  }
+  CTableManager::ReleaseTable(pclGarde, nCache);
+}
+
 void CTableAccess::__xItemValuesAtOpening() {
   if (nGetNumItemData() == 0 && pclGetTableDesc() != nullptr) xAddItemDatasToDataAccess(pclGetTableDesc());
 }
@@ -50,9 +77,11 @@ void CTableAccess::vxReadItemMemoHeader(CRecord* pcl, const CItem* pclItem, u32 
 
 void CTableAccess::_xHOuvre(int eAcces, u64 nOptions, const wchar_t* pszPassword) {
   CDataAccess::CSection cs(this);
-  if (m_pclTable == nullptr) _vxRedefineTable(true, pszPassword, eAcces, true, false, nullptr);
-  __xItemValuesAtOpening();
+  SetOpenedAutomatically(false);
   const auto e = static_cast<IXStream::eACCESS>(eAcces);
+  __xFermeEtLie((nOptions & kOUVERTURE_SANS_FERMER) == 0, false, false,
+                [&] { _vxRedefineTable(true, pszPassword, eAcces, true, false, nullptr); });
+  __xItemValuesAtOpening();
   m_pclTable->xHOuvre(this, e, pszPassword, static_cast<u32>(nOptions) | kTABLEACCESS_VERIF_MOT_DE_PASSE);
   // An automatic open (bit 30) follows the table's mode and leaves the
   // access's mode unfixed; an explicit one fixes the mode asked.
@@ -100,8 +129,9 @@ bool CTableAccess::vbNeedOpen(int eVoulu, bool bAuto) const {
 
 void CTableAccess::xHCreationSiInexistant(const CCreateParameters& stParametres) {
   CDataAccess::CSection cs(this);
-  if (m_pclTable == nullptr)
+  __xFermeEtLie((stParametres.nOptions & kOUVERTURE_SANS_FERMER) == 0, true, false, [&] {
     _vxRedefineTable(true, stParametres.pszPassword, stParametres.eAccess, true, false, nullptr);
+  });
   __xItemValuesAtOpening();
   m_pclTable->xHCreationSiInexistant(this, stParametres);
   __ReinitItemDataLocale();
@@ -113,13 +143,13 @@ void CTableAccess::xHCreation(const CCreateParameters& stParametres, const wchar
   CDataAccess::CSection cs(this);
   SetOpenedAutomatically(false);
   SetAllSavedPositionsToEndehors();
-  _vInitUndefinedMemos();
   CDataAccessParameters* pclParametres = pclGetParameters();
   const wchar_t* pszPassword = pclParametres != nullptr ? pclParametres->pszGetPassword() : nullptr;
-  if (m_pclTable == nullptr) {
+  __xFermeEtLie((stParametres.nOptions & kOUVERTURE_SANS_FERMER) == 0, true, true, [&] {
     _vxRedefineTable(false, pszPassword, stParametres.eAccess, false, false,
                      pclParametres != nullptr ? pclParametres->pszGetDirectory() : nullptr);
-  }
+  });
+  _vInitUndefinedMemos();
   if (pszPassword != nullptr) xHPasse(pszPassword);
   if ((stParametres.nOptions & kCREATION_LIER_SEULEMENT) == 0) {
     // The table takes the parameters' password; the second one only when

@@ -212,7 +212,7 @@ TEST_F(FichiersQB, ASequentialSearchOnAnEmptyFileFindsNothing) {
   CContext clContexte{1};
   CTableQB* pclTable = nullptr;
   CTableAccess* pclAcces = pclCurseurTableLocale(&pclTable, pclDesc, W(L"vide").c_str(), &clContexte);
-  pclAcces->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+  pclAcces->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, CTableAccess::kOUVERTURE_SANS_FERMER, nullptr);
   i64 n = 0;
   EXPECT_FALSE(pclTable->_xbSequentialSearch(&n, pclAcces, pclAcces->pclGetItemData(L"NOM"), "A", 1, false, false, 0));
   EXPECT_EQ(n, -1);

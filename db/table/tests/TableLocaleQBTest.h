@@ -52,7 +52,9 @@ class TableLocaleQB : public FichiersQB {
   void OuvreSur(const std::vector<const char*>& tabNoms) {
     PrendDescription();
     EcritEtLie(tabNoms, &m_clContexte);
-    m_pclAcces->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+    // Bound to the test's own table, which no table manager knows: it
+    // opens without closing first.
+    m_pclAcces->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, CTableAccess::kOUVERTURE_SANS_FERMER, nullptr);
   }
 
   // The name (first item, 10 characters at most) of a record, or of the

@@ -393,7 +393,7 @@ TEST_F(OuvertureParNom, AnAnalysisOpenedForTheListings) {
 TEST_F(OuvertureParNom, AModeForEveryTableIsTheModeOfATableOpenedLater) {
   CTableManager* pclTM = pclNouveauContexte();
   pclTM->xeSetHMode(L"*", 1031, 1);
-  CTable* pcl = pclTM->xpclGetTable(L"Client", 0, nullptr, nullptr, 0, 0, 0);
+  CTable* pcl = pclTM->xpclGetTable(L"Client", 0, nullptr, nullptr, IXStream::ACCESS_AUCUN, 0, 0, 0);
   auto* pclT = dynamic_cast<CTableDisk*>(pcl);
   ASSERT_NE(pclT, nullptr);
   EXPECT_EQ(pclT->eGetMode(), 1031);
@@ -420,7 +420,7 @@ TEST_F(OuvertureParNom, ANativeTableIsNeverStructureChecked) {
   m_pclManager->xAddTable(pclFaux);
   pclTM->nSetStatus(L"N", 17, 0x80000);
   CTable* pcl = nullptr;
-  EXPECT_EQ(TMOT_stErreur([&] { pcl = pclTM->xpclGetTable(L"N", 1, nullptr, nullptr, 1, 0, 0); }).nCode, 0u);
+  EXPECT_EQ(TMOT_stErreur([&] { pcl = pclTM->xpclGetTable(L"N", 1, nullptr, nullptr, IXStream::ACCESS_AUCUN, 1, 0, 0); }).nCode, 0u);
   EXPECT_EQ(pcl, pclFaux);
   CTableManager::ReleaseTable(pcl, 0);
 }

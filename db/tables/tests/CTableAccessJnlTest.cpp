@@ -116,7 +116,7 @@ TEST_F(TableAccesJnl, AGoldenJournalFileReadsThroughTheJournalAccess) {
     std::fclose(f);
   }
   CTableAccessJnl* pcl = pclOuvre(true, L"dore", false);
-  pcl->xHOuvre(IXStream::ACCESS_LECTURE, 0, nullptr);
+  pcl->xHOuvre(IXStream::ACCESS_LECTURE, CTableAccess::kOUVERTURE_SANS_FERMER, nullptr);
   ASSERT_NE(pcl->pclGetItemData(L"Record_Number"), nullptr);
   for (i64 n = 1; n <= 2; ++n) {
     pcl->xHLit(n, 1, 0, false);

@@ -131,6 +131,42 @@ TEST_F(LiaisonTableAccess, ACloseLeavesTheAccessUnboundAndAnOpenBindsItAgain) {
   EXPECT_EQ(Nom(), "MARTIN");
 }
 
+// An open closes the access first and binds it again by its name: on the
+// same shared table (held meanwhile), so the item values still reach their
+// keys. Bit 29 opens the access on the table it is bound to, as it is.
+TEST_F(LiaisonTableAccess, AnOpenClosesFirstAndBindsAgainUnlessBit29) {
+  Ajoute("MARTIN");
+  Ajoute("DUPONT");
+  CTable* pclTable = m_pclAcces->pclGetTable();
+  const int nReferences = pclTable->nGetRefQBManager();
+  m_pclAcces->xHOuvre(IXStream::ACCESS_LECTURE, 0, nullptr);
+  EXPECT_EQ(m_pclAcces->pclGetTable(), pclTable);
+  EXPECT_EQ(pclTable->nGetRefQBManager(), nReferences);
+  EXPECT_TRUE(m_pclAcces->vbIsOpen());
+  EXPECT_EQ(m_pclAcces->veGetAccess(), IXStream::ACCESS_LECTURE);
+  m_pclAcces->xHLitxxx(L"Nom", CTable::PARSE_PREMIER, 1, CTableAccess::kOPT_LIRE);
+  EXPECT_EQ(Nom(), "DUPONT");
+
+  // An access bound to the table under a name no analysis knows: closed
+  // first, it cannot bind again, and is left unbound.
+  CDataAccessParameters* pclParametres = m_pclTM->xpclGetDataAccessParameters(L"Rien", nullptr, true, true);
+  CTableAccess* pclRien = CTableAccess::pclCreateTableAccess(L"Rien", pclTable, pclParametres, m_pclContexte.get(), 1, 0);
+  pclRien->xAddItemDatasToDataAccess(pclTable->pclGetTableDesc());
+  EXPECT_EQ(TALT_nErreur([&] { pclRien->xHOuvre(IXStream::ACCESS_LECTURE, 0, nullptr); }), 70117u);
+  EXPECT_EQ(pclRien->pclGetTable(), nullptr);
+  EXPECT_EQ(pclTable->nGetRefQBManager(), nReferences);
+  pclRien->xSetTable(pclTable, false);
+  pclRien->xHOuvre(IXStream::ACCESS_LECTURE, CTableAccess::kOUVERTURE_SANS_FERMER, nullptr);
+  EXPECT_TRUE(pclRien->vbIsOpen());
+  EXPECT_TRUE(pclRien->vxbHLit(2, 1, 0, false));
+  // A creation closes first too.
+  CCreateParameters st;
+  st.nOptions = CTableAccess::kCREATION_LIER_SEULEMENT;
+  EXPECT_EQ(TALT_nErreur([&] { pclRien->xHCreation(st, nullptr); }), 70117u);
+  EXPECT_EQ(pclRien->pclGetTable(), nullptr);
+  delete pclRien;
+}
+
 TEST_F(LiaisonTableAccess, LockingARecordNeedsOneThatExists) {
   Ajoute("MARTIN");
   CDataAccess* pclNouveau = m_pclTM->xpclGetNewDataAccess(L"Client", 0, nullptr, nullptr, 0, 0, 0);

@@ -193,7 +193,7 @@ TEST_F(MemoTableAccess, ACreationMarksTheCurrentRecordsMemosUndefined) {
   pclTexte->SetMemoOffsetInRecord(pclCourant, 77);
   ASSERT_EQ(pclTexte->oGetMemoOffsetInRecord(pclCourant), 77);
   CCreateParameters st;
-  st.nOptions = CTableAccess::kCREATION_LIER_SEULEMENT;
+  st.nOptions = CTableAccess::kCREATION_LIER_SEULEMENT | CTableAccess::kOUVERTURE_SANS_FERMER;
   m_pclAcces->xHCreation(st, nullptr);
   EXPECT_EQ(pclTexte->oGetMemoOffsetInRecord(pclCourant), -1);
 }

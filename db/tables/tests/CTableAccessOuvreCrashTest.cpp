@@ -34,7 +34,7 @@ class CreationAutomatiqueCrash : public FichiersQB {
     CTableAccess* pclAcces = CTableAccess::pclCreateTableAccess(L"CLIENT", pclTable, nullptr, pclContexte, 1, 0);
     bool bOuvert = true;
     try {
-      pclAcces->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, L"secret");
+      pclAcces->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, CTableAccess::kOUVERTURE_SANS_FERMER, L"secret");
       if (pbVide != nullptr) *pbVide = !pclAcces->vxbHLit(1, 1, 0, false);
     } catch (const CXError&) {
       bOuvert = false;

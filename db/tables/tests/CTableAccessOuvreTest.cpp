@@ -19,6 +19,10 @@ namespace vj::test {
 
 namespace {
 
+// The accesses are bound to the tests' own tables, which no table manager
+// knows: they open without closing first.
+constexpr u64 kOAT_SANS_FERMER = CTableAccess::kOUVERTURE_SANS_FERMER;
+
 class OuvertureAccesTable : public FichiersQB {
  protected:
   // A keyed table of that name, bound to a new access of the context.
@@ -60,14 +64,14 @@ TEST_F(OuvertureAccesTable, AMissingFileIsCreatedOnlyUnderAutomaticCreation) {
   EXPECT_EQ(st.pclAcces->vnGetNumItem(), 0);
   EXPECT_EQ(st.pclAcces->vpclGetItemByIndice(0), nullptr);
   CXError clErreur(&gstMyModuleInfo7);
-  EXPECT_FALSE(st.pclAcces->bHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, L"secret", false, &clErreur));
+  EXPECT_FALSE(st.pclAcces->bHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, kOAT_SANS_FERMER, L"secret", false, &clErreur));
   EXPECT_EQ(clErreur.dwGetSystemErrorCode(), 2u);
   EXPECT_FALSE(bExiste("absent.fic"));
   EXPECT_FALSE(bExiste("absent.ndx"));
 
   clContexte.FixeAutoCreateMode(true);
   CXError clErreur2(&gstMyModuleInfo7);
-  ASSERT_TRUE(st.pclAcces->bHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, L"secret", false, &clErreur2))
+  ASSERT_TRUE(st.pclAcces->bHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, kOAT_SANS_FERMER, L"secret", false, &clErreur2))
       << clErreur2.nGetUserErrorCode();
   EXPECT_TRUE(bExiste("absent.fic"));
   EXPECT_TRUE(bExiste("absent.ndx"));
@@ -92,26 +96,26 @@ TEST_F(OuvertureAccesTable, AnErrorOtherThanAMissingFileIsNeverACreation) {
   clContexte.FixeAutoCreateMode(true);
   {
     STTable st(W(L"protege"), &clContexte);
-    st.pclAcces->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, L"secret");
+    st.pclAcces->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, kOAT_SANS_FERMER, L"secret");
     ASSERT_TRUE(st.pclTable->pclGetFic()->bPasswordProtected());
   }
   {
     // A wrong password is refused as such, and the file stays as it was.
     STTable st(W(L"protege"), &clContexte);
     try {
-      st.pclAcces->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, L"autre");
+      st.pclAcces->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, kOAT_SANS_FERMER, L"autre");
       ADD_FAILURE();
     } catch (const CXError& e) {
       EXPECT_EQ(e.nGetUserErrorCode(), 70407u);
     }
   }
   STTable st(W(L"protege"), &clContexte);
-  EXPECT_NO_THROW(st.pclAcces->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, L"secret"));
+  EXPECT_NO_THROW(st.pclAcces->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, kOAT_SANS_FERMER, L"secret"));
 }
 
 TEST_F(OuvertureAccesTable, AnAccessWithoutContextCreatesNothing) {
   STTable st(W(L"sans"), nullptr);
-  EXPECT_THROW(st.pclAcces->xHOuvre(IXStream::ACCESS_LECTURE, 0, nullptr), CXError);
+  EXPECT_THROW(st.pclAcces->xHOuvre(IXStream::ACCESS_LECTURE, kOAT_SANS_FERMER, nullptr), CXError);
   EXPECT_FALSE(bExiste("sans.fic"));
 }
 

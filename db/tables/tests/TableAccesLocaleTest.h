@@ -34,7 +34,9 @@ class TableAccesLocale : public FichiersQB {
     m_pclTable->_AddRefQBManager(0);  // the test's own
     m_pclTable->xInit(nullptr, pclDesc, nullptr, nullptr, nullptr);
     m_pclEcrivain = pclAcces(&m_clContexte);
-    m_pclEcrivain->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+    // Bound to the test's own table, which no table manager knows: it
+    // opens without closing first.
+    m_pclEcrivain->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, CTableAccess::kOUVERTURE_SANS_FERMER, nullptr);
     m_pclAcces = pclAcces(nullptr);
   }
   void TearDown() override {
