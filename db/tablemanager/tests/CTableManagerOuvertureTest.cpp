@@ -26,6 +26,7 @@
 #include "db/files/CBTree.h"
 #include "db/items/CItem.h"
 #include "db/tables/CTableAccess.h"
+#include "db/tables/CTableAccessJnl.h"
 #include "db/tables/CTableDesc.h"
 #include "db/tablemanager/CTableManager.h"
 #include "tests/support/DossierTemporaire.h"
@@ -446,6 +447,59 @@ TEST_F(OuvertureParNom, AnExternalFileOpensByItsPathOnItsOwnDescription) {
     EXPECT_EQ(cl.dwGetSystemErrorCode(), 2u);
   }
   EXPECT_EQ(TMOT_stErreur([&] { pclSans->xpclGetNewExternalDataAccess(L"", nullptr); }).nCode, 72121u);
+}
+
+// A journal access knows its table by its description and data file, not
+// by a name an analysis knows: unbound, it binds again by them, through
+// the table manager's form for a description and a full path.
+TEST_F(OuvertureParNom, AJournalAccessBindsAgainByItsDescriptionAndDataFile) {
+  CTableManager* pclTM = pclNouveauContexte();
+  CDataAccess* pclEcrit = pclOuvreEtCree(pclTM, L"Client");
+  pclEcrit->vpclCastToTableAccess()->xHAjoute(0);
+  pclTM->xCloseDataAccess(L"Client");
+  CTableManager* pclSans = pclNouveauContexte(nullptr);
+  CDataAccess* pcl = pclSans->xpclGetNewExternalDataAccess(m_clDossier.W(L"client.fic").c_str(), nullptr);
+  auto* pclJnl = dynamic_cast<CTableAccessJnl*>(pcl);
+  ASSERT_NE(pclJnl, nullptr);
+  ASSERT_NE(pclJnl->pszGetFullTableName(), nullptr);
+  const std::wstring sNom = pclJnl->pszGetFullTableName();
+  CTableDesc* pclDesc = pclJnl->pclGetTableDesc();
+  pclJnl->xSetTable(nullptr, true);
+  ASSERT_EQ(pclJnl->pclGetTable(), nullptr);
+  pclJnl->xDefineTable();
+  ASSERT_NE(pclJnl->pclGetTable(), nullptr);
+  EXPECT_EQ(pclJnl->pclGetTable()->pclGetTableDesc(), pclDesc);
+  // The open closes it first and binds it again the same way.
+  pcl->xHOuvre(IXStream::ACCESS_LECTURE, 0, nullptr);
+  EXPECT_TRUE(pcl->vxbHLit(1, 1, 0, false));
+  EXPECT_EQ(std::wstring(pclJnl->pszGetFullTableName()), sNom);
+  EXPECT_EQ(m_pclManager->nGetNbTables(), 1u);
+  pclSans->CloseDataAccess(pcl);
+  EXPECT_EQ(m_pclManager->nGetNbTables(), 0u);
+}
+
+// The form for a description and a full path: the description kept under
+// the logical name stands for the caller's, and the shared table's for
+// both when the table is another's; the caller's one reference follows.
+TEST_F(OuvertureParNom, TheTableOfADescriptionAndAPathTakesTheDescriptionKeptOrTheTables) {
+  CTableManager* pclTM = pclNouveauContexte();
+  CDataAccess* pclEcrit = pclOuvreEtCree(pclTM, L"Client");
+  CTable* pclLaTable = pclTable(pclEcrit);
+  CTableDesc* pclDuTable = pclLaTable->pclGetTableDesc();
+  CTableDesc* pclDesc = pclDuTable->xpclGetClone(8, 1);
+  ASSERT_NE(pclDesc, pclDuTable);
+  const u32 nAvant = pclDuTable->dwGetRefCount();
+  wchar_t sz[CTable::kTAILLE_NOM] = {};
+  pclLaTable->BuildFICName(sz);
+  CTable* pcl = pclTM->xpclGetTable(&pclDesc, sz, nullptr, IXStream::ACCESS_LECTURE, 0);
+  EXPECT_EQ(pcl, pclLaTable);
+  EXPECT_EQ(pclDesc, pclDuTable);
+  EXPECT_EQ(pclDuTable->dwGetRefCount(), nAvant + 1);
+  CTableManager::ReleaseTable(pcl, 0);
+  pclDesc->dwRelease();
+  CTableDesc* pclVide = nullptr;
+  EXPECT_EQ(TMOT_stErreur([&] { pclTM->xpclGetTable(&pclVide, sz, nullptr, IXStream::ACCESS_LECTURE, 0); }).nCode,
+            72121u);
 }
 
 TEST_F(OuvertureParNom, ACopyForAnotherContextHoldsTheAnalysisOfItsOwn) {
