@@ -57,6 +57,22 @@ void CTableAccessJnl::xSaveFullTableName(const wchar_t* psz) {
   m_sNomComplet = psz != nullptr ? psz : L"";
 }
 
+CTableAccessJnl* CTableAccessJnl::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies,
+                                                   ICopyContextInfo* piInfo, u32 nOptions) const {
+  return _pclCopie(new CTableAccessJnl(), pclContexte, this, pclCopies, piInfo, nOptions);
+}
+
+void CTableAccessJnl::vxCopyContext(CContext* pclContexte, const CTableAccessJnl* pclSource,
+                                    CHashTableBounce* pclCopies, ICopyContextInfo* piInfo, u32 nOptions) {
+  CTableAccess::vxCopyContext(pclContexte, pclSource, pclCopies, piInfo, nOptions);
+  try {
+    xSaveFullTableName(pclSource->pszGetFullTableName());
+  } catch (...) {
+    xSaveFullTableName(nullptr);
+    throw;
+  }
+}
+
 void CTableAccessJnl::_vTerminate() {
   if (bTerminated()) return;
   CTableAccess::_vTerminate();

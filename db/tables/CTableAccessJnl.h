@@ -35,6 +35,12 @@ class CTableAccessJnl : public CTableAccess {
   // Null when none is kept.
   const wchar_t* pszGetFullTableName() const { return m_bNom ? m_sNomComplet.c_str() : nullptr; }
   void _vTerminate() override;
+  // The table access's copy, then the data file name copied; null when the
+  // copy fails.
+  CTableAccessJnl* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                                    u32 nOptions) const override;
+  void vxCopyContext(CContext* pclContexte, const CTableAccessJnl* pclSource, CHashTableBounce* pclCopies,
+                     ICopyContextInfo* piInfo, u32 nOptions);
 
  private:
   std::wstring m_sNomComplet;

@@ -12,6 +12,7 @@
 #include "db/table/CTableQB.h"
 #include "db/tables/CTableAccessJnl.h"
 #include "tests/support/TableLocaleEcrite.h"
+#include "util/containers/CHashTableBounce.h"
 #include "util/files/IXStream.h"
 
 namespace vj::test {
@@ -70,6 +71,24 @@ TEST_F(TableAccesJnl, BoundByItsDataFileNameAndNamingColumnsByTheirAliases) {
   EXPECT_EQ(pcl->pclGetItemData(L"Record_Status"), nullptr);  // an alias of a column it lacks
   pcl->_vTerminate();
   EXPECT_EQ(pcl->pszGetFullTableName(), nullptr);
+  delete pcl;
+}
+
+TEST_F(TableAccesJnl, AContextCopyIsAJournalAccessOfTheSameDataFile) {
+  CTableAccessJnl* pcl = pclOuvre(true);
+  CHashTableBounce clCopies(0);
+  clCopies.SetCmp(&CHashTableBounce::nPtrCompare);
+  clCopies.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+  CTableAccess* pclCopie = pcl->vxpclCopyContext(nullptr, &clCopies, nullptr, 0);
+  auto* pclJnl = dynamic_cast<CTableAccessJnl*>(pclCopie);
+  ASSERT_NE(pclJnl, nullptr);
+  EXPECT_EQ(pclJnl->eGetAccessType(), 4);
+  EXPECT_EQ(pclJnl->pclGetTable(), m_pclTable);
+  ASSERT_NE(pclJnl->pszGetFullTableName(), nullptr);
+  EXPECT_NE(pclJnl->pszGetFullTableName(), pcl->pszGetFullTableName());  // its own copy
+  EXPECT_EQ(std::wstring(pclJnl->pszGetFullTableName()), W(L"jnl") + L".fic");
+  delete pclCopie;
+  EXPECT_EQ(std::wstring(pcl->pszGetFullTableName()), W(L"jnl") + L".fic");
   delete pcl;
 }
 
