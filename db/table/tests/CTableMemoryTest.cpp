@@ -1,0 +1,378 @@
+// The memory table: adds, modifications, cross-outs and deletions with
+// their counts, compaction, the memory limit, duplicates, the refused
+// operations and the serialised counts; then its reads, searches, skips and
+// relative positions, also while another thread fills it.
+#include "db/table/CTableMemory.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+#include "db/module/ErreursQB.h"
+#include "db/table/tests/TableMemoireTest.h"
+#include "tests/support/ErreurDe.h"
+#include "tests/support/Octets.h"
+#include "util/buffers/CVJBuffer.h"
+#include "util/files/CXException_EOF.h"
+
+namespace vj::test {
+namespace {
+
+// The counts as one text: active, crossed out, deleted, records.
+std::string sComptes(const CTableMemory* pcl) {
+  return std::to_string(pcl->nGetActiveCount()) + "/" + std::to_string(pcl->nGetCrossedCount()) + "/" +
+         std::to_string(pcl->nGetDeletedCount()) + "/" + std::to_string(pcl->llGetRecordCount());
+}
+
+using MemoireEcriture = TableMemoire;
+
+TEST_F(MemoireEcriture, AnAddGivesNumberOneADeletionKeepsTheSlotAndACompactionDropsIt) {
+  EXPECT_EQ(Ajoute("A"), 1);
+  EXPECT_EQ(sComptes(m_pclTable), "1/0/0/1");
+  EXPECT_EQ(m_pclAcces->vpclGetCurrentRecord()->eGetState(), CRecord::ETAT_ACTIF);
+  m_pclTable->xHSupprime(m_pclAcces, 1, 0);
+  EXPECT_EQ(sComptes(m_pclTable), "0/0/1/1");
+  m_pclTable->xDeleteInactiveRecords(m_pclAcces);
+  EXPECT_EQ(sComptes(m_pclTable), "0/0/0/0");
+  // A deleted number no longer exists.
+  EXPECT_THROW(m_pclTable->xHSupprime(m_pclAcces, 1, 0), CXException_EOF);
+}
+
+TEST_F(MemoireEcriture, CompactionMovesTheLastRecordIntoTheHole) {
+  Ajoute("A", 1);
+  Ajoute("B", 2);
+  Ajoute("C", 3);
+  CIndexMemory* pcl = m_pclTable->_xpclAddIndex(m_pclAcces, pclItem(L"NOM"), CIndexMemory::kORDRE_ASCENDANT);
+  m_pclTable->xHSupprime(m_pclAcces, 1, 0);
+  m_pclTable->xDeleteInactiveRecords(m_pclAcces);
+  EXPECT_EQ(sComptes(m_pclTable), "2/0/0/2");
+  EXPECT_EQ(Nom(1), "C");
+  EXPECT_EQ(m_pclTable->pclGetRecord(1)->m_llNumero, 1);
+  EXPECT_EQ(Nom(2), "B");
+  // The index follows the new numbers.
+  EXPECT_EQ(tabIndex(pcl), (std::vector<i64>{2, 1}));
+}
+
+TEST_F(MemoireEcriture, ModifyingReactivatesAndPastTheEndFillsTheGapWithDeletedRecords) {
+  for (int i = 1; i <= 4; ++i) Ajoute("A", i);
+  m_pclTable->xHRaye(m_pclAcces, 2, 0);
+  EXPECT_EQ(sComptes(m_pclTable), "3/1/0/4");
+  // Crossing out an inactive record leaves it.
+  m_pclTable->xHRaye(m_pclAcces, 2, 0);
+  EXPECT_EQ(sComptes(m_pclTable), "3/1/0/4");
+  Remplit(m_pclAcces, "X", 20);
+  m_pclTable->xHModifie(m_pclAcces, 2, 0);
+  EXPECT_EQ(sComptes(m_pclTable), "4/0/0/4");
+  EXPECT_EQ(N(2), 20);
+  EXPECT_TRUE(m_pclTable->pclGetRecord(2)->bIsActive());
+  Remplit(m_pclAcces, "Y", 70);
+  m_pclTable->xHModifie(m_pclAcces, 7, 0);
+  EXPECT_EQ(sComptes(m_pclTable), "5/0/2/7");
+  EXPECT_EQ(N(7), 70);
+  EXPECT_TRUE(m_pclTable->pclGetRecord(5)->bIsDeleted());
+  EXPECT_TRUE(m_pclTable->pclGetRecord(6)->bIsDeleted());
+  EXPECT_EQ(m_pclTable->pclGetRecord(6)->m_llNumero, 6);
+  // The current record modified in place.
+  m_pclAcces->xHLit(3, 1, 0, false);
+  std::memcpy((*m_pclAcces->vpclGetCurrentRecord())[pclItem(L"N")->m_nOffset], "\x21\0\0\0", 4);
+  m_pclTable->xHModifie(m_pclAcces, 3, 0);
+  EXPECT_EQ(N(3), 33);
+  EXPECT_EQ(sComptes(m_pclTable), "5/0/2/7");
+}
+
+TEST_F(MemoireEcriture, CountsByStateAndTheReleaseOfCrossedOutRecords) {
+  for (int i = 1; i <= 6; ++i) Ajoute("A", i);
+  m_pclTable->xHRaye(m_pclAcces, 1, 0);
+  m_pclTable->xHRaye(m_pclAcces, 2, 0);
+  m_pclTable->xHSupprime(m_pclAcces, 3, 0);
+  const struct {
+    u32 eEtat;
+    i64 n;
+  } kCas[] = {{1, 3}, {0x10, 3}, {2, 2}, {4, 1}, {8, 6}, {0x20, 3}, {3, 5}};
+  for (const auto& c : kCas) EXPECT_EQ(m_pclTable->xllHNbEnr(m_pclAcces, c.eEtat, 0), c.n) << c.eEtat;
+  // A crossed-out record deleted is only marked.
+  m_pclTable->xHSupprime(m_pclAcces, 2, 0);
+  EXPECT_EQ(sComptes(m_pclTable), "3/1/2/6");
+  m_pclTable->xHLibere(m_pclAcces);
+  EXPECT_EQ(sComptes(m_pclTable), "3/0/3/6");
+  EXPECT_TRUE(m_pclTable->pclGetRecord(1)->bIsDeleted());
+}
+
+TEST_F(MemoireEcriture, AtTheLimitAnAddIsRefusedWith71909AndChangesNoCount) {
+  const u64 nLimite = CTableMemory::mg_nMaxUsedMemory;
+  const u64 nAvant = CTableMemory::mg_nUsedMemory;
+  const u32 nTaille = m_pclTable->pclGetTableDesc()->nGetDiskRecordSize();
+  CTableMemory::mg_nMaxUsedMemory = nAvant + 2 * nTaille;
+  m_pclTable->SetCounting(true);
+  Ajoute("A");
+  Ajoute("B");
+  EXPECT_EQ(CTableMemory::mg_nUsedMemory, nAvant + 2 * nTaille);
+  EXPECT_EQ(nErreurDe([&] { Ajoute("C"); }), 71909u);
+  EXPECT_EQ(sComptes(m_pclTable), "2/0/0/2");
+  EXPECT_EQ(CTableMemory::mg_nUsedMemory, nAvant + 2 * nTaille);
+  // A modification past the end is charged for its gap too.
+  EXPECT_EQ(nErreurDe([&] { m_pclTable->xHModifie(m_pclAcces, 5, 0); }), 71909u);
+  EXPECT_EQ(sComptes(m_pclTable), "2/0/0/2");
+  // Emptying gives the memory back.
+  m_pclTable->xHSupprimmeTout(m_pclAcces, nullptr);
+  EXPECT_EQ(CTableMemory::mg_nUsedMemory, nAvant);
+  CTableMemory::mg_nMaxUsedMemory = nLimite;
+}
+
+TEST_F(MemoireEcriture, ChargesFromSeveralThreadsNeverPassTheLimit) {
+  const u64 nLimite = CTableMemory::mg_nMaxUsedMemory;
+  const u64 nAvant = CTableMemory::mg_nUsedMemory;
+  const u32 nTaille = m_pclTable->pclGetTableDesc()->nGetDiskRecordSize();
+  CTableMemory::mg_nMaxUsedMemory = nAvant + 100 * nTaille;
+  // Four tables of their own, one thread each, charging until refused.
+  std::vector<std::unique_ptr<CTableMemory>> tabTables;
+  for (int t = 0; t < 4; ++t) {
+    tabTables.push_back(std::make_unique<CTableMemory>(L"T", 1));
+    tabTables.back()->xInit(nullptr, m_pclTable->pclGetTableDesc(), nullptr, nullptr, nullptr);
+    tabTables.back()->SetCounting(true);
+  }
+  std::atomic<int> nAjouts{0};
+  std::vector<std::thread> tab;
+  for (int t = 0; t < 4; ++t) {
+    tab.emplace_back([&, t] {
+      for (int i = 0; i < 60; ++i) {
+        try {
+          tabTables[static_cast<std::size_t>(t)]->_xChargeRecords(1);
+          ++nAjouts;
+        } catch (const CXError&) {
+          break;
+        }
+      }
+    });
+  }
+  for (auto& cl : tab) cl.join();
+  EXPECT_EQ(nAjouts, 100);
+  EXPECT_EQ(CTableMemory::mg_nUsedMemory, nAvant + 100 * nTaille);
+  CTableMemory::mg_nUsedMemory = nAvant;
+  CTableMemory::mg_nMaxUsedMemory = nLimite;
+}
+
+class MemoireDoublons : public TableMemoire {
+ protected:
+  void SetUp() override { Prepare(true); }
+};
+
+TEST_F(MemoireDoublons, AUniqueKeyRefusesASecondValueNamingItUnlessOption0x8000) {
+  for (const bool bIndex : {false, true}) {
+    m_pclTable->xHSupprimmeTout(m_pclAcces, nullptr);
+    if (bIndex) (void)m_pclTable->_xpclAddIndex(m_pclAcces, pclItem(L"CODE"), CIndexMemory::kORDRE_ASCENDANT);
+    Ajoute("A", 0, 0, "X1");
+    Ajoute("B", 0, 0, "X2");
+    try {
+      Ajoute("C", 0, 0, "X1");
+      ADD_FAILURE() << "no duplicate error";
+    } catch (const CXError& cl) {
+      EXPECT_EQ(cl.nGetUserErrorCode(), 70907u);
+      const void* p = nullptr;
+      ASSERT_TRUE(cl.bGetInfo(CXError::EIT_ITEMNAME, &p));
+      EXPECT_STREQ(static_cast<const wchar_t*>(p), L"CODE");
+    }
+    EXPECT_EQ(sComptes(m_pclTable), "2/0/0/2") << bIndex;
+    EXPECT_EQ(Ajoute("C", 0, 0, "X1", 0x8000), 3);
+    // A modification keeping its own value is no duplicate.
+    m_pclAcces->xHLit(2, 1, 0, false);
+    m_pclTable->xHModifie(m_pclAcces, 2, 0);
+    m_pclAcces->xHLit(2, 1, 0, false);
+    std::memcpy((*m_pclAcces->vpclGetCurrentRecord())[pclItem(L"CODE")->m_nOffset], "X1", 2);
+    EXPECT_EQ(nErreurDe([&] { m_pclTable->xHModifie(m_pclAcces, 2, 0); }), 70907u) << bIndex;
+  }
+}
+
+TEST_F(MemoireEcriture, OperationsWithoutFilesAreRefusedWith72327) {
+  EXPECT_EQ(nErreurDe([&] { m_pclTable->xHEcrit(m_pclAcces, 1, 0); }), 72327u);
+  EXPECT_EQ(nErreurDe([&] { m_pclTable->xHReindexe(m_pclAcces, 0, 0); }), 72327u);
+  EXPECT_EQ(nErreurDe([&] { m_pclTable->xHCreation(m_pclAcces, CCreateParameters{}, nullptr); }), 72327u);
+  EXPECT_EQ(nErreurDe([&] { (void)m_pclTable->xeHBloqueNumEnr(m_pclAcces, 1, 2); }), 72327u);
+  EXPECT_EQ(m_pclTable->xeSetMode(0, 1031, 1), 1030);
+  EXPECT_TRUE(m_pclTable->bIsOpen(m_pclAcces));
+  std::unique_ptr<wchar_t[]> psz(CTableMemory::xpzCreateIdentification(3, L"MEM"));
+  EXPECT_STREQ(psz.get(), L"3\r\nMEM");
+  EXPECT_STREQ(m_pclTable->pszGetIdentification(), L"3\r\nMEM");
+}
+
+// The counts form: type 14, the value, active, crossed out, deleted.
+TEST_F(MemoireEcriture, TheSerialisedCountsAndTheirReading) {
+  for (int i = 1; i <= 4; ++i) Ajoute("A", i);
+  m_pclTable->xHRaye(m_pclAcces, 1, 0);
+  m_pclTable->xHSupprime(m_pclAcces, 2, 0);
+  CVJBuffer cl;
+  ASSERT_TRUE(m_pclTable->bSerializeInfos(&cl, 7));
+  EXPECT_EQ(Hex(cl.pGetBuffer(), cl.dwGetSize(), ""),
+            "0E"
+            "07000000"
+            "02000000"
+            "01000000"
+            "01000000");
+  CTableMemory clClient(L"C", 1);
+  cl.Seek(1, CVJBuffer::BUFFER_SEEK_DEBUT);
+  u32 nValeur = 0;
+  ASSERT_TRUE(clClient.bDeserializeInfos(&cl, &nValeur));
+  EXPECT_EQ(nValeur, 7u);
+  EXPECT_EQ(sComptes(&clClient), "2/1/1/0");
+  // Short: refused, nothing taken.
+  CVJBuffer clCourt;
+  clCourt << u32{1} << u32{2} << u32{3};
+  clCourt.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  CTableMemory clAutre(L"D", 1);
+  EXPECT_FALSE(clAutre.bDeserializeInfos(&clCourt, &nValeur));
+  EXPECT_EQ(sComptes(&clAutre), "0/0/0/0");
+}
+
+// ---- Reading.
+
+using MemoireLecture = TableMemoire;
+
+TEST_F(MemoireLecture, ReadsByNumberOfEveryStateAndTheEndOutside) {
+  Ajoute("A", 1);
+  Ajoute("B", 2);
+  m_pclTable->xHSupprime(m_pclAcces, 2, 0);
+  m_pclTable->xHLit(m_pclAcces, 2, 1, 0, nullptr);
+  EXPECT_EQ(nLu(), 2);
+  EXPECT_EQ(m_pclTable->xeHEtat(m_pclAcces, 2, 0), CRecord::ETAT_SUPPRIME);
+  EXPECT_THROW(m_pclTable->xHLit(m_pclAcces, 0, 1, 0, nullptr), CXException_EOF);
+  EXPECT_THROW(m_pclTable->xHLit(m_pclAcces, 3, 1, 0, nullptr), CXException_EOF);
+  EXPECT_THROW((void)m_pclTable->xeHEtat(m_pclAcces, 3, 0), CXException_EOF);
+}
+
+TEST_F(MemoireLecture, APositionInThousandthsOnAnItemWithoutIndexReadsTheClosestActiveRecord) {
+  for (int i = 1; i <= 10; ++i) Ajoute("A", i);
+  CItemData* pclN = pclCle(L"N");
+  m_pclTable->xHPositionne(m_pclAcces, pclN, 500, 0, 0);
+  EXPECT_EQ(nLu(), 5);
+  m_pclTable->xHSupprime(m_pclAcces, 5, 0);
+  m_pclTable->xHPositionne(m_pclAcces, pclN, 500, 0, 0);
+  EXPECT_EQ(nLu(), 6);
+  for (int i = 6; i <= 10; ++i) m_pclTable->xHSupprime(m_pclAcces, i, 0);
+  m_pclTable->xHPositionne(m_pclAcces, pclN, 500, 0, 0);
+  EXPECT_EQ(nLu(), 4);
+  // Too small a place: the end.
+  EXPECT_THROW(m_pclTable->xHPositionne(m_pclAcces, pclN, 99, 0, 0), CXException_EOF);
+}
+
+TEST_F(MemoireLecture, TheCurrentPositionNeedsABrowseOfTheItem) {
+  for (int i = 1; i <= 10; ++i) Ajoute("A", i);
+  CItemData* pclN = pclCle(L"N");
+  EXPECT_EQ(nErreurDe([&] { (void)m_pclTable->xnHPositionCourante(m_pclAcces, pclN, 0, 0); }), 71025u);
+  pclN->SetKeyInUse(true);
+  m_pclAcces->vpclGetCurrentRecord()->m_llNumero = 5;
+  EXPECT_EQ(m_pclTable->xnHPositionCourante(m_pclAcces, pclN, 0, 0), 500);
+}
+
+TEST_F(MemoireLecture, APositionOnAKeyGoesThroughItsIndex) {
+  for (const char* psz : {"J", "I", "H", "G", "F", "E", "D", "C", "B", "A"}) Ajoute(psz);
+  m_pclTable->xHPositionne(m_pclAcces, pclCle(L"NOM"), 500, 0, 0);
+  EXPECT_EQ(nLu(), 6);  // the fifth value, E
+}
+
+TEST_F(MemoireLecture, ASearchWithoutOptionBit0IsRefusedWith71921) {
+  Ajoute("A");
+  EXPECT_EQ(nErreurDe([&] { m_pclTable->xHRecherche(m_pclAcces, pclCle(L"NOM"), "A", 1, 0x2, 0); }), 71921u);
+  EXPECT_EQ(nErreurDe([&] { (void)m_pclTable->xbBeginFilteredParse_First(m_pclAcces, pclCle(L"NOM"), 0, nullptr); }),
+            71921u);
+}
+
+TEST_F(MemoireLecture, AGenericSearchFindsTheBeginningOfATextAnExactOneDoesNot) {
+  Ajoute("ZZ", 1);
+  Ajoute("ABC", 2);
+  Ajoute("ABD", 3);
+  m_pclTable->xHRecherche(m_pclAcces, pclCle(L"NOM"), "AB", 2, 0x1003, 16);
+  EXPECT_EQ(nLu(), 2);
+  // Exact: "AB" is not there; the next value is read, not found.
+  pclCle(L"NOM")->SetKeyInUse(true);
+  m_pclTable->xHRecherche(m_pclAcces, pclCle(L"NOM"), "AB", 2, 0x3, 16);
+  bool bIntervalle = false;
+  EXPECT_FALSE(m_pclTable->xbHTrouve(m_pclAcces, pclCle(L"NOM"), &bIntervalle));
+  // In record order on an item without index.
+  m_pclTable->xHRecherche(m_pclAcces, pclCle(L"N"), "\x03\0\0\0", 4, 0x3, 16);
+  EXPECT_EQ(nLu(), 3);
+  EXPECT_THROW(m_pclTable->xHRecherche(m_pclAcces, pclCle(L"N"), "\x09\0\0\0", 4, 0x3, 16), CXException_EOF);
+}
+
+TEST_F(MemoireLecture, BrowsesByKeyAndInRecordOrderPassInactiveRecords) {
+  for (const char* psz : {"C", "A", "D", "B"}) Ajoute(psz);
+  m_pclTable->xHSupprime(m_pclAcces, 4, 0);
+  std::vector<i64> tab;
+  int e = CTable::PARSE_PREMIER;
+  try {
+    for (;;) {
+      m_pclTable->xHLitxxx(m_pclAcces, pclCle(L"NOM"), e, 1, nullptr);
+      tab.push_back(nLu());
+      e = CTable::PARSE_SUIVANT;
+    }
+  } catch (const CXException_EOF&) {
+  }
+  EXPECT_EQ(tab, (std::vector<i64>{2, 1, 3}));
+  tab.clear();
+  e = CTable::PARSE_DERNIER;
+  try {
+    for (;;) {
+      m_pclTable->xHLitxxx(m_pclAcces, pclCle(L"N"), e, 1, nullptr);
+      tab.push_back(nLu());
+      e = CTable::PARSE_PRECEDENT;
+    }
+  } catch (const CXException_EOF&) {
+  }
+  EXPECT_EQ(tab, (std::vector<i64>{3, 2, 1}));
+}
+
+TEST_F(MemoireLecture, ASkipInRecordOrderPassesCountMinusOneActiveRecords) {
+  for (int i = 1; i <= 3; ++i) Ajoute("A", i);
+  CItemData* pclN = pclCle(L"N");
+  pclN->pclGetLastItem()->SetRecNum(1);
+  i64 nBouge = 0;
+  m_pclTable->xSkipRecord(m_pclAcces, pclN, CTable::PARSE_SUIVANT, 3, 0, &nBouge);
+  EXPECT_EQ(pclN->pclGetLastItem()->llGetRecNum(), 3);
+  EXPECT_EQ(nBouge, 2);
+  pclN->pclGetLastItem()->SetRecNum(2);
+  EXPECT_THROW(m_pclTable->xSkipRecord(m_pclAcces, pclN, CTable::PARSE_SUIVANT, 3, 0, nullptr), CXException_EOF);
+}
+
+// A fill on another thread: a reader of a number not filled yet waits for
+// it; record 0 waits for the end of the fill and then is the end.
+TEST_F(MemoireLecture, DuringAFillAReadPastTheRecordsWaitsForThem) {
+  Ajoute("A");
+  m_pclAcces->InitCriticalSection();
+  CTableAccess* pclRemplisseur = pclAcces();
+  std::atomic<bool> bCommence{false};
+  std::atomic<bool> bPropreFin{false};
+  std::atomic<bool> bVa{false};
+  std::thread clRemplissage([&] {
+    m_pclAcces->StartFilling();
+    bCommence = true;
+    // The table's section is free only once the reader sleeps.
+    while (!bVa) std::this_thread::yield();
+    // The fill thread's own read past the end is the end at once.
+    try {
+      m_pclTable->xHLit(m_pclAcces, 9, 1, 0, nullptr);
+    } catch (const CXException_EOF&) {
+      bPropreFin = true;
+    }
+    Ajoute("B", 0, 0, "", 0, pclRemplisseur);
+    Ajoute("C", 0, 0, "", 0, pclRemplisseur);
+    m_pclAcces->EndFilling(nullptr);
+  });
+  while (!bCommence) std::this_thread::yield();
+  {
+    CDataAccess::CSection cs(m_pclAcces);
+    CSectionTable csTable(m_pclTable);
+    bVa = true;
+    m_pclTable->xHLit(m_pclAcces, 3, 1, 0, nullptr);
+    EXPECT_EQ(nLu(), 3);
+    EXPECT_THROW(m_pclTable->xHLit(m_pclAcces, 0, 1, 0, nullptr), CXException_EOF);
+  }
+  clRemplissage.join();
+  EXPECT_TRUE(bPropreFin);
+  EXPECT_EQ(m_pclTable->xllHNbEnr(m_pclAcces, 8, 0), 3);
+  delete pclRemplisseur;
+  m_pclAcces->TermCriticalSection();
+}
+
+}  // namespace
+}  // namespace vj::test
