@@ -12,6 +12,7 @@
 
 #include "db/module/ErreursQB.h"
 #include "db/table/tests/TableMemoireTest.h"
+#include "db/tablemanager/CTableManager.h"
 #include "tests/support/ErreurDe.h"
 #include "tests/support/Octets.h"
 #include "util/buffers/CVJBuffer.h"
@@ -372,6 +373,20 @@ TEST_F(MemoireLecture, DuringAFillAReadPastTheRecordsWaitsForThem) {
   EXPECT_EQ(m_pclTable->xllHNbEnr(m_pclAcces, 8, 0), 3);
   delete pclRemplisseur;
   m_pclAcces->TermCriticalSection();
+}
+
+}  // namespace
+}  // namespace vj::test
+
+namespace vj::test {
+namespace {
+
+TEST(MemoireFabrique, TheTableManagerMakesAMemoryTableForDataType4) {
+  CTable* pcl = CTableManager::xpclCreateNewTable(L"VUE", CTableMemory::kDATATYPE, 1031, 1);
+  ASSERT_NE(dynamic_cast<CTableMemory*>(pcl), nullptr);
+  EXPECT_EQ(pcl->eGetDataType(), CTableMemory::kDATATYPE);
+  EXPECT_STREQ(pcl->pszGetIdentification(), L"0\r\nVUE");
+  delete pcl;
 }
 
 }  // namespace
