@@ -78,8 +78,13 @@ int nIndexMemoireCleValeur(const CIndexMemory::__CInfoCompare& c, CRecord* a, co
 void IndexMemoireMemo(const CIndexMemory::__CInfoCompare& c, const CRecord* pcl, const u8** ppby, u32* pn) {
   *ppby = nullptr;
   *pn = 0;
-  const CRecord::stMEMODEFINE* pst = pcl->pstGetMemoDefine(static_cast<u32>(c.nIndiceMemo));
-  const auto* pclMemo = pst != nullptr ? dynamic_cast<const CMemo*>(pst->pclMemo) : nullptr;
+  const CMemo* pclMemo = nullptr;
+  if (c.pclItemData != nullptr) {
+    pclMemo = c.pclItemData->xpclGetRecordMemo(const_cast<CRecord*>(pcl), false);
+  } else {
+    const CRecord::stMEMODEFINE* pst = pcl->pstGetMemoDefine(static_cast<u32>(c.nIndiceMemo));
+    pclMemo = pst != nullptr ? dynamic_cast<const CMemo*>(pst->pclMemo) : nullptr;
+  }
   if (pclMemo == nullptr) return;
   *ppby = pclMemo->xpbyGetBuf();
   *pn = pclMemo->xdwGetSize();
@@ -194,6 +199,16 @@ bool CIndexMemory::__bFullWait(const CDataAccess* pclAccess) {
   if (CTableMemory::s_bFillOver(pclAccess)) return false;
   const u8 by = pclAccess->byGetFillState();
   return (by & CDataAccess::kREMPLISSAGE_EN_COURS) == 0 || pclAccess->pclGetQueryRecCount() != nullptr;
+}
+
+i64 CIndexMemory::xoFindRecord(CDataAccess* pclAccess, CRecord* pclRecord) {
+  __CInfoCompare cmp;
+  cmp.Init(pclAccess, m_pclItem, m_eOrdre);
+  i64 o = -1;
+  if (!__xbFind(cmp, &o, true, false, 0, pclRecord, nullptr, 0)) return o;
+  for (i64 i = o; i < nGetNbElement() && __xnCompare(cmp, i, pclRecord, nullptr, 0) == 0; ++i)
+    if (GetAt(static_cast<int>(i)) == pclRecord->m_llNumero) return i;
+  return o;
 }
 
 bool CIndexMemory::xbSameValue(CDataAccess* pclAccess, CRecord* pclA, CRecord* pclB) const {

@@ -100,6 +100,9 @@ class CIndexMemory : public CTTableau<long long> {
   // Every active record of the table, then one sort.
   void xInsertTabRecord(CDataAccess* pclAccess);
 
+  // The position of the record's entry (found by its value), else the
+  // first entry of its value, else the first after it; -1 when none.
+  i64 xoFindRecord(CDataAccess* pclAccess, CRecord* pclRecord);
   // The two records hold the same value of the item.
   bool xbSameValue(CDataAccess* pclAccess, CRecord* pclA, CRecord* pclB) const;
   // Another entry than the record's own holds the record's value.

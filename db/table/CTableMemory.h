@@ -151,6 +151,17 @@ class CTableMemory : public CTableGeneric, public CTable {
   bool xbBeginFilteredParse_Last(CDataAccess* pclAccess, CItemData* pclCle, u64 nOptions, int* peAvant) override;
   void xHPositionne(CDataAccess* pclAccess, CItemData* pclCle, int nPourMille, int ePrecision, u32 nOptions) override;
   int xnHPositionCourante(CDataAccess* pclAccess, CItemData* pclCle, int ePrecision, u32 nOptions) override;
+  // The browse key becomes the item, on the current record; the end when
+  // the item's index has nothing there.
+  void xHChangeCle(CDataAccess* pclAccess, CItemData* pclCle, bool bGarde, u32 nOptions) override;
+  // Back to a saved position: by its number without item or with option
+  // bit 0; else the item's browse read again where it stands (a position
+  // whose index entry went: the closest active record, in record order).
+  void xHRetourPosition(CDataAccess* pclAccess, CItemData* pclCle, const CRecordedPosition* pclPosition,
+                        u64 nOptions) override;
+  // The memo of the item in the current record, or in record n when n is
+  // another number, as a binary value.
+  void vxGetMemoData(CDataAccess* pclAccess, const wchar_t* pszItem, i64 llNumEnr, CAny* pclValeur) override;
   bool xbGetStatistic(CDataAccess* /*pclAccess*/, CItemData* /*pclCle*/, i64* /*pnEnr*/, i64* /*pnDoublons*/,
                       i64* /*pnIntervalle*/, const void* /*pMin*/, u32 /*nMin*/, const void* /*pMax*/, u32 /*nMax*/,
                       bool /*bMinInclus*/, bool /*bMaxInclus*/, int /*eFormat*/) override {

@@ -9,15 +9,19 @@
 #include <cstring>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "db/access/CDataAccess.h"
 #include "db/access/CQueryRecCount.h"
+#include "db/files/CMemo.h"
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
 #include "db/items/CLastItem.h"
+#include "db/items/CRecordedPosition.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "db/table/CTableMemory.h"
+#include "util/any/CAny.h"
 #include "util/errors/ModuleInfo.h"
 #include "util/files/CXException_EOF.h"
 
@@ -53,10 +57,10 @@ bool bMemLectureDejaRendu(const CDataAccess* pclAccess, i64 n, int eDirection) {
 
 [[noreturn]] void MemLectureFin() { throw CXException_EOF(&gstMyModuleInfo7); }
 
+// The direction of the passes after the first.
 int eMemLectureSuite(int eDirection) {
-  if (eDirection == CTable::PARSE_PREMIER) return CTable::PARSE_SUIVANT;
-  if (eDirection == CTable::PARSE_DERNIER) return CTable::PARSE_PRECEDENT;
-  return eDirection;
+  return eDirection == CTable::PARSE_DERNIER || eDirection == CTable::PARSE_PRECEDENT ? CTable::PARSE_PRECEDENT
+                                                                                      : CTable::PARSE_SUIVANT;
 }
 
 }  // namespace
@@ -170,8 +174,9 @@ void CTableMemory::__xParseSequential(CDataAccess* pclAccess, CItemData* pclCle,
   for (;;) {
     n = __SequentialFollowingRecNum_Thread(pclAccess, n, eDirection);
     if (n == -1) MemLectureFin();
+    const int ePas = eDirection;
     eDirection = eMemLectureSuite(eDirection);
-    if (bMemLectureDejaRendu(pclAccess, n, eDirection)) continue;
+    if (bMemLectureDejaRendu(pclAccess, n, ePas)) continue;
     const CRecordGeneric* pcl = pclGetRecord(n);
     if (!pcl->bIsActive()) continue;
     if (pclEtat != nullptr && pclItem != nullptr && pclEtat->bNeedTestParseSuccess() &&
@@ -199,6 +204,7 @@ void CTableMemory::__xParseIndexed(CDataAccess* pclAccess, CItemData* pclCle, in
   i64 n = -1;
   for (;;) {
     n = pclIndex->xllParse(pclAccess, pclEtat, eDirection, 1, (nOptions & kMEMLECTURE_DISTINCT) != 0);
+    const int ePas = eDirection;
     eDirection = eMemLectureSuite(eDirection);
     if (n == -1) MemLectureFin();
     bool bTrouve = true;
@@ -209,7 +215,7 @@ void CTableMemory::__xParseIndexed(CDataAccess* pclAccess, CItemData* pclCle, in
       if (pbyCle != nullptr) pclEtat->xTestParseSuccess(pbyCle, nTailleCle, &bTrouve, &bIntervalle);
     }
     if (!bIntervalle) MemLectureFin();
-    if (pclEtat->eGetMode() == CLastItem::kMODE_AUCUN && bMemLectureDejaRendu(pclAccess, n, eDirection)) continue;
+    if (pclEtat->eGetMode() == CLastItem::kMODE_AUCUN && bMemLectureDejaRendu(pclAccess, n, ePas)) continue;
     break;
   }
   if ((nOptions & kMEMLECTURE_CHARGER) != 0) {
@@ -362,6 +368,107 @@ bool CTableMemory::xbBeginFilteredParse_Last(CDataAccess* pclAccess, CItemData* 
   CSectionTable cs(this);
   if (peAvant != nullptr) *peAvant = 1;
   return __xbBeginFilteredParse(pclAccess, pclCle, false, nOptions);
+}
+
+// ---- Browse key and saved positions.
+
+void CTableMemory::xHChangeCle(CDataAccess* pclAccess, CItemData* pclCle, bool bGarde, u32 nOptions) {
+  CSectionTable cs(this);
+  if (pclAccess == nullptr || pclCle == nullptr) xThrowError(kSOURCE, 50, kQB_ERREUR_GPF);
+  // The former browse's search value, put back when asked.
+  std::vector<u8> tabValeur;
+  bool bValeur = false;
+  bool bExact = false;
+  if (const CLastItem* pclAvant = pclCle->pclGetLastItem();
+      bGarde && pclAvant != nullptr && pclAvant->eGetMode() != CLastItem::kMODE_AUCUN) {
+    tabValeur = pclAvant->tabGetSearchValue();
+    bExact = pclAvant->eGetMode() == CLastItem::kMODE_EXACT;
+    bValeur = true;
+  }
+  pclCle->xInitLastItem(true);
+  CLastItem* pclEtat = pclCle->pclGetLastItem();
+  const auto Remet = [&] {
+    if (bValeur && pclEtat != nullptr)
+      pclEtat->CLastItem::xInitParsing(tabValeur.data(), static_cast<u32>(tabValeur.size()), bExact);
+  };
+  CRecord* pclCourant = pclAccess->vpclGetCurrentRecord();
+  const i64 r = pclCourant != nullptr ? pclCourant->m_llNumero : -1;
+  CItem* pclItem = pclCle->pclGetItem();
+  auto* pclEtatMemoire = dynamic_cast<CLastItemKeyMemory*>(pclEtat);
+  if (!__bIndexed(pclItem) || pclEtatMemoire == nullptr || pclCourant == nullptr) {
+    if (pclEtat != nullptr) pclEtat->SetRecNum(r);
+    Remet();
+    return;
+  }
+  CIndexMemory* pclIndex = _pclGetIndex(pclItem);
+  if (pclIndex == nullptr) pclIndex = _xpclAddIndex(pclAccess, pclItem, CIndexMemory::kORDRE_ASCENDANT);
+  // The current record's entry, else the first entry of its value, else
+  // the first after it.
+  const i64 o = pclIndex->xoFindRecord(pclAccess, pclCourant);
+  Remet();
+  if (o == -1) MemLectureFin();
+  const i64 n = pclIndex->llGetAt(o);
+  pclEtatMemoire->SetIndexMemoryPosition(o, true);
+  pclEtatMemoire->SetIndexMemory(pclIndex);
+  pclEtatMemoire->SetRecNum(n);
+  if (n != r) _xReadRecord(pclAccess, n, nOptions);
+}
+
+void CTableMemory::xHRetourPosition(CDataAccess* pclAccess, CItemData* pclCle, const CRecordedPosition* pclPosition,
+                                    u64 nOptions) {
+  CSectionTable cs(this);
+  if (pclPosition == nullptr) return;
+  const i64 nGarde = pclPosition->llGetRecNum();
+  CLastItem* pclEtat = pclCle != nullptr ? pclCle->pclGetLastItem() : nullptr;
+  if (pclCle == nullptr || (nOptions & kMEMLECTURE_CHARGER) != 0) {
+    if (nGarde != -1) {
+      _xCheckRecNum(pclAccess, nGarde);
+      _xReadRecord(pclAccess, nGarde, nOptions);
+    }
+    return;
+  }
+  if (pclEtat == nullptr || pclEtat->llGetRecNum() == -1) return;
+  const auto* pclPlaceMemoire = dynamic_cast<const CLastItemKeyMemory*>(pclPosition);
+  const bool bEntreeOtee = pclPlaceMemoire != nullptr && !pclPlaceMemoire->bOnEntry();
+  if (__bIndexed(pclCle->pclGetItem()) && !bEntreeOtee) {
+    __xParseIndexed(pclAccess, pclCle, PARSE_COURANT, kMEMLECTURE_CHARGER);
+    return;
+  }
+  // In record order, from the active record closest to the one kept.
+  const i64 n = __llGetClosestActiveRecNum(nGarde);
+  if (n == -1) MemLectureFin();
+  pclEtat->SetRecNum(n);
+  __xParseSequential(pclAccess, pclCle, PARSE_COURANT, kMEMLECTURE_CHARGER);
+}
+
+// ---- Memos.
+
+void CTableMemory::vxGetMemoData(CDataAccess* pclAccess, const wchar_t* pszItem, i64 llNumEnr, CAny* pclValeur) {
+  CSectionTable cs(this);
+  CRecord* pcl = pclAccess->vpclGetCurrentRecord();
+  if (pcl == nullptr || (llNumEnr > 0 && llNumEnr != pcl->m_llNumero)) {
+    _xCheckRecNum(pclAccess, llNumEnr);
+    pcl = pclGetRecord(llNumEnr);
+  }
+  // The record is held while its memo is copied.
+  pcl->dwAddRef();
+  std::vector<u8> tab;
+  try {
+    const CItemData* pclDonnee = pclAccess->xpclGetItemData(pszItem);
+    if (const CMemo* pclMemo = pclDonnee->xpclGetRecordMemo(pcl, false)) {
+      u32 n = pclMemo->xdwGetSize();
+      tab.resize(n);
+      if (n > 0) pclMemo->GetData(tab.data(), &n);
+      tab.resize(n);
+    }
+  } catch (...) {
+    pcl->dwRelease();
+    throw;
+  }
+  pcl->dwRelease();
+  pclValeur->__SetType(28);
+  pclValeur->pclGetKind()->SetValue(tab.data(), static_cast<u32>(tab.size()));
+  pclValeur->SetNull(false);
 }
 
 // ---- Relative positions.

@@ -13,7 +13,10 @@
 #include "db/module/ErreursQB.h"
 #include "db/table/tests/TableMemoireTest.h"
 #include "db/tablemanager/CTableManager.h"
+#include "db/files/CMemo.h"
+#include "db/table/tests/OctetsBufferTest.h"
 #include "tests/support/ErreurDe.h"
+#include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/Octets.h"
 #include "util/buffers/CVJBuffer.h"
 #include "util/files/CXException_EOF.h"
@@ -96,7 +99,7 @@ TEST_F(MemoireEcriture, CountsByStateAndTheReleaseOfCrossedOutRecords) {
   // A crossed-out record deleted is only marked.
   m_pclTable->xHSupprime(m_pclAcces, 2, 0);
   EXPECT_EQ(sComptes(m_pclTable), "3/1/2/6");
-  m_pclTable->xHLibere(m_pclAcces);
+  m_pclAcces->xHLibere();  // the cursor's release reaches the memory table
   EXPECT_EQ(sComptes(m_pclTable), "3/0/3/6");
   EXPECT_TRUE(m_pclTable->pclGetRecord(1)->bIsDeleted());
 }
@@ -191,6 +194,8 @@ TEST_F(MemoireEcriture, OperationsWithoutFilesAreRefusedWith72327) {
   EXPECT_EQ(nErreurDe([&] { m_pclTable->xHReindexe(m_pclAcces, 0, 0); }), 72327u);
   EXPECT_EQ(nErreurDe([&] { m_pclTable->xHCreation(m_pclAcces, CCreateParameters{}, nullptr); }), 72327u);
   EXPECT_EQ(nErreurDe([&] { (void)m_pclTable->xeHBloqueNumEnr(m_pclAcces, 1, 2); }), 72327u);
+  EXPECT_EQ(nErreurDe([&] { (void)m_pclAcces->xeHBloqueFichier(2, 0); }), 72327u);
+  EXPECT_EQ(nErreurDe([&] { m_pclAcces->xHDebloqueFichier(0); }), 72327u);
   EXPECT_EQ(m_pclTable->xeSetMode(0, 1031, 1), 1030);
   EXPECT_TRUE(m_pclTable->bIsOpen(m_pclAcces));
   std::unique_ptr<wchar_t[]> psz(CTableMemory::xpzCreateIdentification(3, L"MEM"));
@@ -387,6 +392,69 @@ TEST(MemoireFabrique, TheTableManagerMakesAMemoryTableForDataType4) {
   EXPECT_EQ(pcl->eGetDataType(), CTableMemory::kDATATYPE);
   EXPECT_STREQ(pcl->pszGetIdentification(), L"0\r\nVUE");
   delete pcl;
+}
+
+}  // namespace
+}  // namespace vj::test
+
+namespace vj::test {
+namespace {
+
+class MemoireMemo : public TableMemoire {
+ protected:
+  void SetUp() override { Prepare(false, true); }
+  // Adds a record whose memo holds the bytes given.
+  i64 AjouteMemo(const char* pszNom, const std::string& sMemo) {
+    Remplit(m_pclAcces, pszNom, 0);
+    CMemo* pcl = pclCle(L"M")->xpclGetRecordMemo(m_pclAcces->vpclGetCurrentRecord(), true);
+    pcl->SetData(reinterpret_cast<const u8*>(sMemo.data()), static_cast<u32>(sMemo.size()));
+    m_pclTable->xHAjoute(m_pclAcces, 0);
+    return m_pclAcces->vpclGetCurrentRecord()->m_llNumero;
+  }
+  // Memo contents are strings of the module's allocator.
+  CFakeStrMemAlloc m_clAlloc;
+  CInstalleStrMemAlloc m_clAllocInstalle{&m_clAlloc};
+};
+
+TEST_F(MemoireMemo, MemosSortOnTheirContentAProperPrefixFirst) {
+  AjouteMemo("A", "ABC");
+  AjouteMemo("B", "B");
+  AjouteMemo("C", "AB");
+  AjouteMemo("D", "");
+  m_pclTable->xHTrieVue(m_pclAcces, pclCle(L"M"), CIndexMemory::kORDRE_ASCENDANT);
+  EXPECT_EQ(tabIndex(m_pclTable->_pclGetIndex(pclItem(L"M"))), (std::vector<i64>{4, 3, 1, 2}));
+  // The memo of another record than the current one.
+  CAny cl;
+  m_pclTable->vxGetMemoData(m_pclAcces, L"M", 1, &cl);
+  EXPECT_EQ(OctetsBuffer(cl), "ABC");
+  m_pclTable->vxGetMemoData(m_pclAcces, L"M", 0, &cl);
+  EXPECT_EQ(OctetsBuffer(cl), "");
+}
+
+using MemoireParcours = TableMemoire;
+
+TEST_F(MemoireParcours, ChangingTheBrowseKeyKeepsTheCurrentRecordAndNextFollowsTheNewOrder) {
+  Ajoute("C", 1);
+  Ajoute("A", 2);
+  Ajoute("B", 3);
+  m_pclAcces->xHLit(3, 1, 0, false);  // B
+  m_pclTable->xHChangeCle(m_pclAcces, pclCle(L"NOM"), false, 0);
+  m_pclTable->xHLitxxx(m_pclAcces, pclCle(L"NOM"), CTable::PARSE_SUIVANT, 1, nullptr);
+  EXPECT_EQ(nLu(), 1);  // C follows B
+  m_pclAcces->xHLit(2, 1, 0, false);  // A
+  m_pclTable->xHChangeCle(m_pclAcces, pclCle(L"NOM"), false, 0);
+  EXPECT_THROW(m_pclTable->xHLitxxx(m_pclAcces, pclCle(L"NOM"), CTable::PARSE_PRECEDENT, 1, nullptr),
+               CXException_EOF);
+  // Back to a saved place of the key: the record it held.
+  m_pclTable->xHLitxxx(m_pclAcces, pclCle(L"NOM"), CTable::PARSE_DERNIER, 1, nullptr);
+  EXPECT_EQ(nLu(), 1);
+  CLastItem* pclPlace = pclCle(L"NOM")->xpclGetNewCurrentPosition(0);
+  m_pclTable->xHLitxxx(m_pclAcces, pclCle(L"NOM"), CTable::PARSE_PREMIER, 1, nullptr);
+  EXPECT_EQ(nLu(), 2);
+  pclCle(L"NOM")->xRestorePosition(pclPlace, false);
+  m_pclTable->xHRetourPosition(m_pclAcces, pclCle(L"NOM"), pclPlace, 0);
+  EXPECT_EQ(nLu(), 1);
+  pclPlace->dwRelease();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // What the tests of memory tables share: a memory table over a small
 // description (NOM a 10-byte text key with duplicates, N a 4-byte number, R
-// an 8-byte real, and on demand CODE a 6-byte unique text key), and a
+// an 8-byte real, and on demand CODE a 6-byte unique text key and M a
+// binary memo), and a
 // cursor on it that writes and reads its records.
 #pragma once
 
@@ -21,7 +22,7 @@ namespace vj::test {
 class TableMemoire : public ::testing::Test {
  protected:
   void SetUp() override { Prepare(false); }
-  void Prepare(bool bCode) {
+  void Prepare(bool bCode, bool bMemo = false) {
     auto* pclDesc = new CTableDesc();
     pclDesc->m_sNomLogique = L"MEM";
     pclDesc->m_sNomPhysique = L"mem";
@@ -38,6 +39,7 @@ class TableMemoire : public ::testing::Test {
       pclCode->m_wCle = CItem::kCLE_UNIQUE | CItem::kCLE_ASCENDANT;
       pclCode->m_nTailleCle = 6;
     }
+    if (bMemo) pclDesc->pclAddItem(new CItem(L"M", CItem::TYPE_MEMO_BINAIRE, 8));
     pclDesc->ReComputeRecordSize();
     pclDesc->__UpdateTabKey();
     pclDesc->__UpdateTabMemo();
