@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 #include "db/access/CDataAccess.h"
 #include "db/context/CContext.h"
@@ -57,14 +58,12 @@ int nIndexMemoirePODValeur(const CIndexMemory::__CInfoCompare& c, CRecord* a, co
 // Key bytes of two records over the key size, or of a record against a key
 // over the key's length.
 int nIndexMemoireCleRecord(const CIndexMemory::__CInfoCompare& c, CRecord* a, CRecord* b) {
+  // Each record keeps the key it computes: the first stays valid while
+  // the second is computed.
   const u8* pa = a->vxpGetKeyValueEx(c.nCharset, c.pclAccess, c.pclItem);
-  // The first key is kept while the second is computed: a record keeps
-  // one computed key per item.
-  std::unique_ptr<u8[]> tab(new u8[c.nTailleCle]);
-  if (pa != nullptr) std::memcpy(tab.get(), pa, c.nTailleCle);
   const u8* pb = b->vxpGetKeyValueEx(c.nCharset, c.pclAccess, c.pclItem);
   if (pa == nullptr || pb == nullptr) return c.nSigne * ((pa != nullptr) - (pb != nullptr));
-  return c.nSigne * CTableGeneric::xnCompareGenericKeyValueWithoutConversion(c.pclItem, tab.get(), pb, c.nTailleCle);
+  return c.nSigne * CTableGeneric::xnCompareGenericKeyValueWithoutConversion(c.pclItem, pa, pb, c.nTailleCle);
 }
 
 int nIndexMemoireCleValeur(const CIndexMemory::__CInfoCompare& c, CRecord* a, const u8* pby, u32 n) {
@@ -312,9 +311,20 @@ bool CIndexMemory::xbSearch(CDataAccess* pclAccess, i64* pllNumEnr, const CItem*
     tabCle.reset(p);
     pby = p;
   }
-  if (bEntiere) n = cmp.nTailleCle;
+  if (bEntiere && cmp.nIndiceMemo < 0) n = cmp.nTailleCle;
+  // A text or binary value outside the browse's filter range on the side
+  // of the search: the search starts from the range's bound.
+  std::vector<u8> tabBorne;
+  if (pclEtat != nullptr && !bEntiere &&
+      (pclItem->m_nType == CItem::TYPE_TEXTE || pclItem->m_nType == CItem::TYPE_BINAIRE) &&
+      pclEtat->bFirstValueOutFilter(pby, n, bAvant))
+    tabBorne = bAvant ? pclEtat->tabGetStart() : pclEtat->tabGetEnd();
   // The browse state keeps what was searched, for its found test.
   if (pclEtat != nullptr) pclEtat->xInitParsing(pby, n, bEntiere);
+  if (!tabBorne.empty()) {
+    pby = tabBorne.data();
+    n = static_cast<u32>(tabBorne.size());
+  }
   i64 o = -1;
   bool b = __xbFind(cmp, &o, bAvant, false, nRecherche, nullptr, pby, n);
   i64 llNumEnr = -1;

@@ -628,6 +628,7 @@ void CTableMemory::xEliminateDuplicates(CDataAccess* pclAccess, CItemData* pclIt
 
 bool CTableMemory::bSerializeInfos(CVJBuffer* p, u32 nValeur) const {
   if (p == nullptr) return false;
+  CSectionTable cs(const_cast<CTableMemory*>(this));
   *p << kTYPE_INFOS << nValeur << m_nActifs << m_nRayes << m_nSupprimes;
   return true;
 }
@@ -639,6 +640,7 @@ bool CTableMemory::bDeserializeInfos(CVJBuffer* p, u32* pnValeur) {
   u32 nRayes = 0;
   u32 nSupprimes = 0;
   *p >> nValeur >> nActifs >> nRayes >> nSupprimes;
+  CSectionTable cs(this);
   if (pnValeur != nullptr) *pnValeur = nValeur;
   m_nActifs = nActifs;
   m_nRayes = nRayes;

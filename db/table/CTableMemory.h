@@ -162,6 +162,22 @@ class CTableMemory : public CTableGeneric, public CTable {
   // The memo of the item in the current record, or in record n when n is
   // another number, as a binary value.
   void vxGetMemoData(CDataAccess* pclAccess, const wchar_t* pszItem, i64 llNumEnr, CAny* pclValeur) override;
+  // The best thumbnail of a binary memo with thumbnails for the size
+  // asked (an empty binary value otherwise, or without memo).
+  void vxGetBestThumb(CDataAccess* pclAccess, const wchar_t* pszItem, u64 nNumero, int nLargeur, int nHauteur,
+                      int nOptions, CAny* pclValeur) override;
+
+  // ---- Keys (CTableMemoryCle.cpp): the generic key of a raw value with
+  // the access's character set, and the generic comparisons of two
+  // language values, two raw values (both converted), a record and a key,
+  // two records.
+  void vxCalculateKeyValue(CDataAccess* pclAccess, const CItem* pclItem, u8** ppby, const void* pValeur, u32* pnTaille,
+                           u16 wCle, u32 nRemplir, u32 nForme);
+  int vxnCompareKey(CDataAccess* pclAccess, const CItem* pclItem, const CAny* pclA, const CAny* pclB);
+  int vxnCompareKey(CDataAccess* pclAccess, const CItem* pclItem, const void* pA, u32 nA, const void* pB, u32 nB,
+                    u32 nForme);
+  int vxnCompareKey(CDataAccess* pclAccess, const CItem* pclItem, CRecord* pclRecord, const u8* pbyCle);
+  int vxnCompareKey(CDataAccess* pclAccess, const CItem* pclItem, CRecord* pclA, CRecord* pclB);
   bool xbGetStatistic(CDataAccess* /*pclAccess*/, CItemData* /*pclCle*/, i64* /*pnEnr*/, i64* /*pnDoublons*/,
                       i64* /*pnIntervalle*/, const void* /*pMin*/, u32 /*nMin*/, const void* /*pMax*/, u32 /*nMax*/,
                       bool /*bMinInclus*/, bool /*bMaxInclus*/, int /*eFormat*/) override {

@@ -429,6 +429,19 @@ TEST_F(MemoireMemo, MemosSortOnTheirContentAProperPrefixFirst) {
   EXPECT_EQ(OctetsBuffer(cl), "ABC");
   m_pclTable->vxGetMemoData(m_pclAcces, L"M", 0, &cl);
   EXPECT_EQ(OctetsBuffer(cl), "");
+  // A memo without thumbnails gives an empty thumbnail.
+  m_pclTable->vxGetBestThumb(m_pclAcces, L"M", 1, 10, 10, 0, &cl);
+  EXPECT_EQ(OctetsBuffer(cl), "");
+}
+
+TEST_F(MemoireMemo, KeysOfRawValuesAreComparedAfterConversion) {
+  EXPECT_LT(m_pclTable->vxnCompareKey(m_pclAcces, pclItem(L"NOM"), "AB", 2, "B", 1, 16), 0);
+  EXPECT_EQ(m_pclTable->vxnCompareKey(m_pclAcces, pclItem(L"NOM"), "B", 1, "B", 1, 16), 0);
+  AjouteMemo("A", "");
+  AjouteMemo("B", "");
+  EXPECT_LT(m_pclTable->vxnCompareKey(m_pclAcces, pclItem(L"NOM"), m_pclTable->pclGetRecord(1),
+                                      m_pclTable->pclGetRecord(2)),
+            0);
 }
 
 using MemoireParcours = TableMemoire;
