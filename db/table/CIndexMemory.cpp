@@ -55,6 +55,8 @@ int nIndexMemoirePODValeur(const CIndexMemory::__CInfoCompare& c, CRecord* a, co
   return c.nSigne * nIndexMemoireCompare(tIndexMemoireValeur<T>(a, c.pclItem), t);
 }
 
+int nIndexMemoireSigne(int r) { return (r > 0) - (r < 0); }
+
 // Key bytes of two records over the key size, or of a record against a key
 // over the key's length.
 int nIndexMemoireCleRecord(const CIndexMemory::__CInfoCompare& c, CRecord* a, CRecord* b) {
@@ -63,14 +65,16 @@ int nIndexMemoireCleRecord(const CIndexMemory::__CInfoCompare& c, CRecord* a, CR
   const u8* pa = a->vxpGetKeyValueEx(c.nCharset, c.pclAccess, c.pclItem);
   const u8* pb = b->vxpGetKeyValueEx(c.nCharset, c.pclAccess, c.pclItem);
   if (pa == nullptr || pb == nullptr) return c.nSigne * ((pa != nullptr) - (pb != nullptr));
-  return c.nSigne * CTableGeneric::xnCompareGenericKeyValueWithoutConversion(c.pclItem, pa, pb, c.nTailleCle);
+  return c.nSigne * nIndexMemoireSigne(CTableGeneric::xnCompareGenericKeyValueWithoutConversion(c.pclItem, pa, pb,
+                                                                                               c.nTailleCle));
 }
 
 int nIndexMemoireCleValeur(const CIndexMemory::__CInfoCompare& c, CRecord* a, const u8* pby, u32 n) {
   const u8* pa = a->vxpGetKeyValueEx(c.nCharset, c.pclAccess, c.pclItem);
   if (pa == nullptr) return -c.nSigne;
   const u32 nLongueur = std::min(n, c.nTailleCle);
-  return c.nSigne * CTableGeneric::xnCompareGenericKeyValueWithoutConversion(c.pclItem, pa, pby, nLongueur);
+  return c.nSigne *
+         nIndexMemoireSigne(CTableGeneric::xnCompareGenericKeyValueWithoutConversion(c.pclItem, pa, pby, nLongueur));
 }
 
 // The content of a record's memo (none: empty).
@@ -115,6 +119,16 @@ int nIndexMemoireMemoValeur(const CIndexMemory::__CInfoCompare& c, CRecord* a, c
   return c.nSigne * nIndexMemoireOctets(pa, na, pby, n);
 }
 
+// Component by component: the first that differs, with its sign.
+int nIndexMemoireComposeRecord(const CIndexMemory::__CInfoCompare& c, CRecord* a, CRecord* b) {
+  for (std::size_t i = 0; i < c.tabComposantes.size(); ++i) {
+    const CIndexMemory::__CInfoCompare& cs = c.tabComposantes[i];
+    const int r = cs.pfnRecord(cs, a, b);
+    if (r != 0) return c.nSigne * c.tabSignes[i] * r;
+  }
+  return 0;
+}
+
 template <class T>
 void IndexMemoirePOD(CIndexMemory::__CInfoCompare* p) {
   p->pfnRecord = &nIndexMemoirePODRecord<T>;
@@ -134,6 +148,22 @@ void CIndexMemory::__CInfoCompare::Init(CDataAccess* pclAcces, const CItem* pclI
   nIndiceMemo = -1;
   pfnRecord = &nIndexMemoireCleRecord;
   pfnCle = &nIndexMemoireCleValeur;
+  tabComposantes.clear();
+  tabSignes.clear();
+  if (pclIt->bComposedWithNotIndexedMemo()) {
+    // Against a key such an item takes the generic key comparison.
+    for (const CItem::STComposante& st : pclIt->m_tabComposantes) {
+      if (st.pclItem == nullptr) continue;
+      __CInfoCompare clComposante;
+      clComposante.Init(pclAcces, st.pclItem, kORDRE_COMPOSANTE);
+      tabComposantes.push_back(std::move(clComposante));
+      const bool bPropre = (st.pclItem->m_wCle & CItem::kCLE_DESCENDANT) != 0;
+      const bool bDonne = (st.wFlags & CItem::kCLE_DESCENDANT) != 0;
+      tabSignes.push_back(bPropre != bDonne ? -1 : 1);
+    }
+    pfnRecord = &nIndexMemoireComposeRecord;
+    return;
+  }
   if (pclIt->bMemo() && (!pclIt->bIsKey() || pclIt->m_nTailleCle == 0)) {
     // A memo compared on its content: its entry among the description's
     // memo items.

@@ -16,6 +16,8 @@
 // access's.
 #pragma once
 
+#include <vector>
+
 #include "util/containers/CTTableau.h"
 #include "util/platform/VJTypes.h"
 
@@ -54,6 +56,11 @@ class CIndexMemory : public CTTableau<long long> {
     bool bCle = false;
     // A memo item compared on its content.
     int nIndiceMemo = -1;
+    // A composed key with a memo component that is not indexed: one
+    // comparator per component, with its sign (-1 when the component's own
+    // descending bit differs from the one the composed key gives it).
+    std::vector<__CInfoCompare> tabComposantes;
+    std::vector<int> tabSignes;
 
     void Init(CDataAccess* pclAccess, const CItem* pclItem, int eOrdre);
   };

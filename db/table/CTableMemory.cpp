@@ -232,8 +232,10 @@ bool CTableMemory::__bValueNeededForIndex(const CItem* pclItem) const {
     if (pclIndexe == pclItem) return true;
     if (pclDesc == nullptr || !pclIndexe->bComposedKey()) continue;
     for (const CItem::STComposante& st : pclIndexe->m_tabComposantes) {
-      if (st.nIndicePhysique < pclDesc->tabGetItems().size() && pclDesc->tabGetItems()[st.nIndicePhysique] == pclItem)
-        return true;
+      const CItem* pclComposante = st.pclItem;
+      if (pclComposante == nullptr && st.nIndicePhysique < pclDesc->tabGetItems().size())
+        pclComposante = pclDesc->tabGetItems()[st.nIndicePhysique];
+      if (pclComposante == pclItem) return true;
     }
   }
   return false;

@@ -434,6 +434,30 @@ TEST_F(MemoireMemo, MemosSortOnTheirContentAProperPrefixFirst) {
   EXPECT_EQ(OctetsBuffer(cl), "");
 }
 
+// A composed key of NOM and the memo M (descending in the key) compares
+// component by component.
+TEST_F(MemoireMemo, AComposedKeyWithAMemoComparesComponentByComponent) {
+  AjouteMemo("A", "X");
+  AjouteMemo("A", "Y");
+  AjouteMemo("B", "X");
+  CItem clK(L"K", CItem::TYPE_BINAIRE, 0);
+  clK.m_wCle = CItem::kCLE_COMPOSEE | CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT;
+  clK.m_bCle = true;
+  clK.SetComponent(0, pclItem(L"NOM"), CItem::kCLE_ASCENDANT);
+  clK.SetComponent(1, pclItem(L"M"), CItem::kCLE_DESCENDANT);
+  ASSERT_TRUE(clK.bComposedWithNotIndexedMemo());
+  CIndexMemory::__CInfoCompare cmp;
+  cmp.Init(m_pclAcces, &clK, CIndexMemory::kORDRE_ASCENDANT);
+  CRecord* pcl1 = m_pclTable->pclGetRecord(1);
+  CRecord* pcl2 = m_pclTable->pclGetRecord(2);
+  CRecord* pcl3 = m_pclTable->pclGetRecord(3);
+  EXPECT_EQ(cmp.pfnRecord(cmp, pcl1, pcl2), 1);  // same NOM, X after Y in the key's order
+  EXPECT_EQ(cmp.pfnRecord(cmp, pcl2, pcl3), -1);
+  EXPECT_EQ(cmp.pfnRecord(cmp, pcl1, pcl1), 0);
+  cmp.Init(m_pclAcces, &clK, CIndexMemory::kORDRE_DESCENDANT);
+  EXPECT_EQ(cmp.pfnRecord(cmp, pcl1, pcl2), -1);
+}
+
 TEST_F(MemoireMemo, KeysOfRawValuesAreComparedAfterConversion) {
   EXPECT_LT(m_pclTable->vxnCompareKey(m_pclAcces, pclItem(L"NOM"), "AB", 2, "B", 1, 16), 0);
   EXPECT_EQ(m_pclTable->vxnCompareKey(m_pclAcces, pclItem(L"NOM"), "B", 1, "B", 1, 16), 0);
