@@ -295,7 +295,10 @@ void CTableMemory::xHRecherche(CDataAccess* pclAccess, CItemData* pclCle, const 
   if (pclItem == nullptr) xThrowError(kSOURCE, 3, kQB_ERREUR_GPF);
   const bool bAvant = (nOptions & kMEMLECTURE_AVANT) != 0;
   const bool bGenerique = (nOptions & kMEMLECTURE_GENERIQUE) != 0;
+  // A language search runs; its mark goes when nothing is found.
+  pclAccess->vSetActiveKLSearch(true);
   i64 n = -1;
+  bool bTrouve = false;
   if (!__bIndexed(pclItem)) {
     // In record order, each active record's value against the one given.
     if (CLastItem* pclEtat = pclCle->pclGetLastItem()) pclEtat->xInitParsing(pValeur, nTaille, !bGenerique);
@@ -312,16 +315,21 @@ void CTableMemory::xHRecherche(CDataAccess* pclAccess, CItemData* pclCle, const 
         break;
       }
     }
-    if (n == -1) MemLectureFin();
+    if (n == -1) {
+      pclAccess->vSetActiveKLSearch(false);
+      MemLectureFin();
+    }
+    bTrouve = true;
     if (CLastItem* pclEtat = pclCle->pclGetLastItem()) pclEtat->SetRecNum(n);
   } else {
     auto* pclEtat = dynamic_cast<CLastItemKeyMemory*>(pclCle->pclGetLastItem());
     CIndexMemory* pclIndex = _pclGetIndex(pclItem);
     if (pclIndex == nullptr) pclIndex = _xpclAddIndex(pclAccess, pclItem, CIndexMemory::kORDRE_ASCENDANT);
-    (void)pclIndex->xbSearch(pclAccess, &n, pclItem, pclEtat, pValeur, nTaille, !bGenerique, true, 0, nullptr, bAvant,
-                             static_cast<u32>(eFormat), 0);
-    if (n == -1) MemLectureFin();
+    bTrouve = pclIndex->xbSearch(pclAccess, &n, pclItem, pclEtat, pValeur, nTaille, !bGenerique, true, 0, nullptr,
+                                 bAvant, static_cast<u32>(eFormat), 0);
   }
+  if (!bTrouve) pclAccess->vSetActiveKLSearch(false);
+  if (n == -1) MemLectureFin();
   _xReadRecord(pclAccess, n, nOptions);
 }
 

@@ -119,6 +119,17 @@ TEST_F(MemoireEcriture, AtTheLimitAnAddIsRefusedWith71909AndChangesNoCount) {
   // A modification past the end is charged for its gap too.
   EXPECT_EQ(nErreurDe([&] { m_pclTable->xHModifie(m_pclAcces, 5, 0); }), 71909u);
   EXPECT_EQ(sComptes(m_pclTable), "2/0/0/2");
+  // So is an index (its size for the records there).
+  EXPECT_EQ(nErreurDe([&] {
+              (void)m_pclTable->_xpclAddIndex(m_pclAcces, pclItem(L"NOM"), CIndexMemory::kORDRE_ASCENDANT);
+            }),
+            71909u);
+  EXPECT_EQ(m_pclTable->nGetIndexCount(), 0);
+  CTableMemory::mg_nMaxUsedMemory = nAvant + 2 * nTaille + static_cast<u64>(CIndexMemory::nSizeOf(2, 64));
+  (void)m_pclTable->_xpclAddIndex(m_pclAcces, pclItem(L"NOM"), CIndexMemory::kORDRE_ASCENDANT);
+  EXPECT_EQ(CTableMemory::mg_nUsedMemory, CTableMemory::mg_nMaxUsedMemory);
+  m_pclTable->xHEffaceVueIndex(m_pclAcces);
+  EXPECT_EQ(CTableMemory::mg_nUsedMemory, nAvant + 2 * nTaille);
   // Emptying gives the memory back.
   m_pclTable->xHSupprimmeTout(m_pclAcces, nullptr);
   EXPECT_EQ(CTableMemory::mg_nUsedMemory, nAvant);
@@ -187,6 +198,17 @@ TEST_F(MemoireDoublons, AUniqueKeyRefusesASecondValueNamingItUnlessOption0x8000)
     std::memcpy((*m_pclAcces->vpclGetCurrentRecord())[pclItem(L"CODE")->m_nOffset], "X1", 2);
     EXPECT_EQ(nErreurDe([&] { m_pclTable->xHModifie(m_pclAcces, 2, 0); }), 70907u) << bIndex;
   }
+}
+
+TEST_F(MemoireEcriture, RemovingDuplicatesKeepsTheFirstOfEachValueAndCompacts) {
+  for (const char* psz : {"B", "A", "B", "C", "A"}) Ajoute(psz);
+  m_pclTable->xEliminateDuplicates(m_pclAcces, pclCle(L"NOM"), CIndexMemory::kORDRE_ASCENDANT);
+  EXPECT_EQ(sComptes(m_pclTable), "3/0/0/3");
+  std::vector<std::string> tab;
+  for (i64 o = 0; o < 3; ++o) tab.push_back(Nom(m_pclTable->_pclGetIndex(pclItem(L"NOM"))->llGetAt(o)));
+  EXPECT_EQ(tab, (std::vector<std::string>{"A", "B", "C"}));
+  m_pclTable->xDestroyIndex(pclCle(L"NOM"));
+  EXPECT_EQ(m_pclTable->_pclGetIndex(pclItem(L"NOM")), nullptr);
 }
 
 TEST_F(MemoireEcriture, OperationsWithoutFilesAreRefusedWith72327) {
