@@ -518,3 +518,40 @@ TEST_F(MemoireParcours, ChangingTheBrowseKeyKeepsTheCurrentRecordAndNextFollowsT
 
 }  // namespace
 }  // namespace vj::test
+
+namespace vj::test {
+namespace {
+
+using MemoireCurseur = TableMemoire;
+
+// The language's road: the cursor's writes, positions, searches and
+// browses reach the memory table.
+TEST_F(MemoireCurseur, TheCursorsWritesPositionsSearchesAndBrowsesReachTheTable) {
+  for (int i = 1; i <= 10; ++i) {
+    Remplit(m_pclAcces, i % 2 == 0 ? "PAIR" : "IMPAIR", i);
+    m_pclAcces->xHAjoute(0);
+    EXPECT_EQ(m_pclAcces->llHNumEnr(), i);
+  }
+  m_pclAcces->xHPositionne(L"N", 500, 0, 0);
+  EXPECT_EQ(m_pclAcces->llHNumEnr(), 5);
+  int n = 0;
+  m_pclAcces->xHPositionCourante(&n, L"N", 0, 0);
+  EXPECT_EQ(n, 500);
+  m_pclAcces->xHSupprime(5, 0);
+  m_pclAcces->xHPositionne(L"N", 500, 0, 0);
+  EXPECT_EQ(m_pclAcces->llHNumEnr(), 6);
+  m_pclAcces->xHRecherche(L"NOM", "PAIR", 4, 0x3, 16);
+  EXPECT_FALSE(m_pclAcces->bGetHEnDehors());
+  EXPECT_EQ(m_pclAcces->llHNumEnr(), 2);
+  m_pclAcces->xHLitxxx(L"NOM", CTable::PARSE_SUIVANT, 1, 1);
+  EXPECT_EQ(m_pclAcces->llHNumEnr(), 4);
+  // The values of the record read.
+  EXPECT_EQ(N(m_pclAcces->llHNumEnr()), 4);
+  m_pclAcces->xHModifie(4, 0);
+  EXPECT_EQ(m_pclTable->xllHNbEnr(m_pclAcces, 1, 0), 9);
+  m_pclAcces->xHLit(11, 1, 0, false);
+  EXPECT_TRUE(m_pclAcces->bGetHEnDehors());
+}
+
+}  // namespace
+}  // namespace vj::test
