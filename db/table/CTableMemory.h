@@ -149,6 +149,17 @@ class CTableMemory : public CTableGeneric, public CTable {
                    i64* pnBouge) override;
   bool xbBeginFilteredParse_First(CDataAccess* pclAccess, CItemData* pclCle, u64 nOptions, int* peAvant) override;
   bool xbBeginFilteredParse_Last(CDataAccess* pclAccess, CItemData* pclCle, u64 nOptions, int* peAvant) override;
+  // The generic filters, under the table's critical section.
+  std::wstring xpzHFiltre(CDataAccess* pclAccess, const wchar_t* pszCondition, int nOptions) override;
+  std::wstring xpzHFiltre(CDataAccess* pclAccess, CItemData* pclCle, const void* pMin, u32 nMin, bool bMinInclus,
+                          const void* pMax, u32 nMax, bool bMaxInclus, const wchar_t* pszCondition, int nOptions,
+                          bool bConvertir) override;
+  std::wstring xpzSetMinMaxFilter(CDataAccess* pclAccess, CItemData* pclCle, const void* pMin, u32 nMin,
+                                  bool bMinInclus, const void* pMax, u32 nMax, bool bMaxInclus, bool bConvertir,
+                                  int eFormat) override;
+  // From the upper bound forward, from the lower bound as the options say.
+  bool xbBeginFilteredParse_FirstMax(CDataAccess* pclAccess, CItemData* pclCle, u64 nOptions, int* peAvant);
+  bool xbBeginFilteredParse_LastMin(CDataAccess* pclAccess, CItemData* pclCle, u64 nOptions, int* peAvant);
   void xHPositionne(CDataAccess* pclAccess, CItemData* pclCle, int nPourMille, int ePrecision, u32 nOptions) override;
   int xnHPositionCourante(CDataAccess* pclAccess, CItemData* pclCle, int ePrecision, u32 nOptions) override;
   // The browse key becomes the item, on the current record; the end when

@@ -1,5 +1,6 @@
 // A memory table's key values and comparisons (the generic ones, under the
 // table's critical section) and the best thumbnail of a binary memo.
+#include <string>
 #include <vector>
 
 #include "db/access/CDataAccess.h"
@@ -38,6 +39,37 @@ int CTableMemory::vxnCompareKey(CDataAccess* pclAccess, const CItem* pclItem, CR
 int CTableMemory::vxnCompareKey(CDataAccess* pclAccess, const CItem* pclItem, CRecord* pclA, CRecord* pclB) {
   CSectionTable cs(this);
   return CTableGeneric::xnCompareGenericKeyValue(pclAccess, pclItem, pclA, pclB);
+}
+
+std::wstring CTableMemory::xpzHFiltre(CDataAccess* pclAccess, const wchar_t* pszCondition, int nOptions) {
+  CSectionTable cs(this);
+  return CTableGeneric::xpzSetFilterGeneric(pclAccess, pszCondition, nOptions);
+}
+
+std::wstring CTableMemory::xpzHFiltre(CDataAccess* pclAccess, CItemData* pclCle, const void* pMin, u32 nMin,
+                                      bool bMinInclus, const void* pMax, u32 nMax, bool bMaxInclus,
+                                      const wchar_t* pszCondition, int nOptions, bool bConvertir) {
+  CSectionTable cs(this);
+  // The bytes given as binary values.
+  const auto Valeur = [](const void* p, u32 n) {
+    CAny cl;
+    cl.__SetType(28);
+    cl.pclGetKind()->SetValue(n != 0 ? p : nullptr, n);
+    return cl;
+  };
+  const CAny clMin = Valeur(pMin, nMin);
+  const CAny clMax = Valeur(pMax, nMax);
+  return CTableGeneric::xpzSetFilterGeneric(pclAccess, pclCle, pMin != nullptr ? &clMin : nullptr, bMinInclus,
+                                            pMax != nullptr ? &clMax : nullptr, bMaxInclus, pszCondition, nOptions,
+                                            bConvertir);
+}
+
+std::wstring CTableMemory::xpzSetMinMaxFilter(CDataAccess* pclAccess, CItemData* pclCle, const void* pMin, u32 nMin,
+                                              bool bMinInclus, const void* pMax, u32 nMax, bool bMaxInclus,
+                                              bool bConvertir, int eFormat) {
+  CSectionTable cs(this);
+  return CTableGeneric::xpzSetMinMaxFilterGeneric(pclAccess, pclCle, pMin, nMin, bMinInclus, pMax, nMax, bMaxInclus,
+                                                  bConvertir, static_cast<u32>(eFormat));
 }
 
 void CTableMemory::vxGetBestThumb(CDataAccess* pclAccess, const wchar_t* pszItem, u64 nNumero, int nLargeur,

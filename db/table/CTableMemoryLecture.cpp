@@ -378,6 +378,20 @@ bool CTableMemory::xbBeginFilteredParse_Last(CDataAccess* pclAccess, CItemData* 
   return __xbBeginFilteredParse(pclAccess, pclCle, false, nOptions);
 }
 
+bool CTableMemory::xbBeginFilteredParse_FirstMax(CDataAccess* pclAccess, CItemData* pclCle, u64 nOptions,
+                                                 int* peAvant) {
+  CSectionTable cs(this);
+  if (peAvant != nullptr) *peAvant = 1;
+  return __xbBeginFilteredParse(pclAccess, pclCle, false, nOptions | kMEMLECTURE_AVANT);
+}
+
+bool CTableMemory::xbBeginFilteredParse_LastMin(CDataAccess* pclAccess, CItemData* pclCle, u64 nOptions,
+                                                int* peAvant) {
+  CSectionTable cs(this);
+  if (peAvant != nullptr) *peAvant = 1;
+  return __xbBeginFilteredParse(pclAccess, pclCle, true, nOptions);
+}
+
 // ---- Browse key and saved positions.
 
 void CTableMemory::xHChangeCle(CDataAccess* pclAccess, CItemData* pclCle, bool bGarde, u32 nOptions) {

@@ -350,6 +350,25 @@ TEST_F(MemoireLecture, BrowsesByKeyAndInRecordOrderPassInactiveRecords) {
   EXPECT_EQ(tab, (std::vector<i64>{3, 2, 1}));
 }
 
+TEST_F(MemoireLecture, AFilteredBrowseStartsAtItsBoundAndEndsPastTheRange) {
+  for (const char* psz : {"D", "A", "C", "B", "C"}) Ajoute(psz);
+  CItemData* pclNom = pclCle(L"NOM");
+  (void)m_pclTable->xpzSetMinMaxFilter(m_pclAcces, pclNom, "B", 1, true, "C", 1, true, true, 16);
+  EXPECT_TRUE(m_pclTable->xbBeginFilteredParse_First(m_pclAcces, pclNom, 1, nullptr));
+  std::vector<i64> tab{nLu()};
+  try {
+    for (;;) {
+      m_pclTable->xHLitxxx(m_pclAcces, pclNom, CTable::PARSE_SUIVANT, 1, nullptr);
+      tab.push_back(nLu());
+    }
+  } catch (const CXException_EOF&) {
+  }
+  EXPECT_EQ(tab, (std::vector<i64>{4, 3, 5}));
+  // Backward from the upper bound.
+  EXPECT_TRUE(m_pclTable->xbBeginFilteredParse_Last(m_pclAcces, pclNom, 1, nullptr));
+  EXPECT_EQ(nLu(), 5);
+}
+
 TEST_F(MemoireLecture, ASkipInRecordOrderPassesCountMinusOneActiveRecords) {
   for (int i = 1; i <= 3; ++i) Ajoute("A", i);
   CItemData* pclN = pclCle(L"N");
