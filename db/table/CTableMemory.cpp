@@ -465,28 +465,31 @@ void CTableMemory::xHModifie(CDataAccess* pclAccess, i64 n, u64 nOptions) {
     if (pclOriginal == nullptr) xThrowError(kSOURCE, 9, kQB_ERREUR_GPF);
     auto* pclOriginalQB = dynamic_cast<CRecordQB*>(pclOriginal);
     if (pclOriginalQB == nullptr) xThrowError(kSOURCE, 9, kQB_ERREUR_GPF);
-    const bool bCourant = n == pclCourant->m_llNumero;
-    if (!bCourant) {
-      pclOriginalQB->vxClone(pclStocke, 7);
-      pclCourant->m_llNumero = n;
-    }
-    // The index removal sees the stored content of the indexed memos.
-    const int nMemos = static_cast<int>(pclStocke->nGetMemoCount());
-    if (bCourant) {
-      int iMemo = 0;
-      for (const CItem* pclItem : pclDesc->tabGetItems()) {
-        if (!pclItem->bMemo()) continue;
-        if (iMemo < nMemos && __bValueNeededForIndex(pclItem))
-          pclOriginal->CopyMemo(pclStocke, static_cast<u32>(iMemo), static_cast<u32>(iMemo));
-        ++iMemo;
-      }
-    }
+    // The original record takes the stored content whole (memos
+    // included), so that the index removal finds the entries the record
+    // has, even when the access's original record is not the stored one.
+    pclOriginalQB->vxClone(pclStocke, 7);
+    pclCourant->m_llNumero = n;
     pclCourant->SetAsActive();
     pclCourant->SetAsIndexed();
     if (eEtat == CRecord::ETAT_ACTIF) {
       _xModify(pclAccess, pclOriginal, pclCourant, nullptr, nOptions, 0, 0, nullptr);
     } else {
-      _xInsertAt(pclAccess, nullptr, pclCourant, nOptions, true, 0, 0, nullptr);
+      // A failed insertion at the place gives the stored record back its
+      // content and state.
+      CRecordQB* pclSauve = pclStocke->vxpclGetClone(7);
+      pclSauve->dwAddRef();
+      try {
+        _xInsertAt(pclAccess, nullptr, pclCourant, nOptions, true, 0, 0, nullptr);
+      } catch (...) {
+        try {
+          pclStocke->vxClone(pclSauve, 7);
+        } catch (...) {  // the insertion's failure is the one passed on
+        }
+        pclSauve->dwRelease();
+        throw;
+      }
+      pclSauve->dwRelease();
       TableMemoireReactive(eEtat, &m_nActifs, &m_nRayes, &m_nSupprimes);
     }
     return;

@@ -25,7 +25,7 @@ namespace vj::test {
 namespace {
 
 // The counts as one text: active, crossed out, deleted, records.
-std::string sComptes(const CTableMemory* pcl) {
+std::string sMemoireComptes(const CTableMemory* pcl) {
   return std::to_string(pcl->nGetActiveCount()) + "/" + std::to_string(pcl->nGetCrossedCount()) + "/" +
          std::to_string(pcl->nGetDeletedCount()) + "/" + std::to_string(pcl->llGetRecordCount());
 }
@@ -34,12 +34,12 @@ using MemoireEcriture = TableMemoire;
 
 TEST_F(MemoireEcriture, AnAddGivesNumberOneADeletionKeepsTheSlotAndACompactionDropsIt) {
   EXPECT_EQ(Ajoute("A"), 1);
-  EXPECT_EQ(sComptes(m_pclTable), "1/0/0/1");
+  EXPECT_EQ(sMemoireComptes(m_pclTable), "1/0/0/1");
   EXPECT_EQ(m_pclAcces->vpclGetCurrentRecord()->eGetState(), CRecord::ETAT_ACTIF);
   m_pclTable->xHSupprime(m_pclAcces, 1, 0);
-  EXPECT_EQ(sComptes(m_pclTable), "0/0/1/1");
+  EXPECT_EQ(sMemoireComptes(m_pclTable), "0/0/1/1");
   m_pclTable->xDeleteInactiveRecords(m_pclAcces);
-  EXPECT_EQ(sComptes(m_pclTable), "0/0/0/0");
+  EXPECT_EQ(sMemoireComptes(m_pclTable), "0/0/0/0");
   // A deleted number no longer exists.
   EXPECT_THROW(m_pclTable->xHSupprime(m_pclAcces, 1, 0), CXException_EOF);
 }
@@ -51,7 +51,7 @@ TEST_F(MemoireEcriture, CompactionMovesTheLastRecordIntoTheHole) {
   CIndexMemory* pcl = m_pclTable->_xpclAddIndex(m_pclAcces, pclItem(L"NOM"), CIndexMemory::kORDRE_ASCENDANT);
   m_pclTable->xHSupprime(m_pclAcces, 1, 0);
   m_pclTable->xDeleteInactiveRecords(m_pclAcces);
-  EXPECT_EQ(sComptes(m_pclTable), "2/0/0/2");
+  EXPECT_EQ(sMemoireComptes(m_pclTable), "2/0/0/2");
   EXPECT_EQ(Nom(1), "C");
   EXPECT_EQ(m_pclTable->pclGetRecord(1)->m_llNumero, 1);
   EXPECT_EQ(Nom(2), "B");
@@ -62,18 +62,18 @@ TEST_F(MemoireEcriture, CompactionMovesTheLastRecordIntoTheHole) {
 TEST_F(MemoireEcriture, ModifyingReactivatesAndPastTheEndFillsTheGapWithDeletedRecords) {
   for (int i = 1; i <= 4; ++i) Ajoute("A", i);
   m_pclTable->xHRaye(m_pclAcces, 2, 0);
-  EXPECT_EQ(sComptes(m_pclTable), "3/1/0/4");
+  EXPECT_EQ(sMemoireComptes(m_pclTable), "3/1/0/4");
   // Crossing out an inactive record leaves it.
   m_pclTable->xHRaye(m_pclAcces, 2, 0);
-  EXPECT_EQ(sComptes(m_pclTable), "3/1/0/4");
+  EXPECT_EQ(sMemoireComptes(m_pclTable), "3/1/0/4");
   Remplit(m_pclAcces, "X", 20);
   m_pclTable->xHModifie(m_pclAcces, 2, 0);
-  EXPECT_EQ(sComptes(m_pclTable), "4/0/0/4");
+  EXPECT_EQ(sMemoireComptes(m_pclTable), "4/0/0/4");
   EXPECT_EQ(N(2), 20);
   EXPECT_TRUE(m_pclTable->pclGetRecord(2)->bIsActive());
   Remplit(m_pclAcces, "Y", 70);
   m_pclTable->xHModifie(m_pclAcces, 7, 0);
-  EXPECT_EQ(sComptes(m_pclTable), "5/0/2/7");
+  EXPECT_EQ(sMemoireComptes(m_pclTable), "5/0/2/7");
   EXPECT_EQ(N(7), 70);
   EXPECT_TRUE(m_pclTable->pclGetRecord(5)->bIsDeleted());
   EXPECT_TRUE(m_pclTable->pclGetRecord(6)->bIsDeleted());
@@ -83,7 +83,25 @@ TEST_F(MemoireEcriture, ModifyingReactivatesAndPastTheEndFillsTheGapWithDeletedR
   std::memcpy((*m_pclAcces->vpclGetCurrentRecord())[pclItem(L"N")->m_nOffset], "\x21\0\0\0", 4);
   m_pclTable->xHModifie(m_pclAcces, 3, 0);
   EXPECT_EQ(N(3), 33);
-  EXPECT_EQ(sComptes(m_pclTable), "5/0/2/7");
+  EXPECT_EQ(sMemoireComptes(m_pclTable), "5/0/2/7");
+}
+
+// Two cursors: the second modifies a record the first read before; the
+// first's modification then still takes the stored entries out.
+TEST_F(MemoireEcriture, AModificationFromAStaleReadKeepsOneIndexEntryPerRecord) {
+  Ajoute("A");
+  Ajoute("B");
+  CIndexMemory* pcl = m_pclTable->_xpclAddIndex(m_pclAcces, pclItem(L"NOM"), CIndexMemory::kORDRE_ASCENDANT);
+  m_pclAcces->xHLit(2, 1, 0, false);
+  CTableAccess* pclAutre = pclAcces();
+  pclAutre->xHLit(2, 1, 0, false);
+  Remplit(pclAutre, "X", 0);
+  m_pclTable->xHModifie(pclAutre, 2, 0);
+  Remplit(m_pclAcces, "Y", 0);
+  m_pclTable->xHModifie(m_pclAcces, 2, 0);
+  EXPECT_EQ(tabIndex(pcl), (std::vector<i64>{1, 2}));
+  EXPECT_EQ(Nom(2), "Y");
+  delete pclAutre;
 }
 
 TEST_F(MemoireEcriture, CountsByStateAndTheReleaseOfCrossedOutRecords) {
@@ -98,9 +116,9 @@ TEST_F(MemoireEcriture, CountsByStateAndTheReleaseOfCrossedOutRecords) {
   for (const auto& c : kCas) EXPECT_EQ(m_pclTable->xllHNbEnr(m_pclAcces, c.eEtat, 0), c.n) << c.eEtat;
   // A crossed-out record deleted is only marked.
   m_pclTable->xHSupprime(m_pclAcces, 2, 0);
-  EXPECT_EQ(sComptes(m_pclTable), "3/1/2/6");
+  EXPECT_EQ(sMemoireComptes(m_pclTable), "3/1/2/6");
   m_pclAcces->xHLibere();  // the cursor's release reaches the memory table
-  EXPECT_EQ(sComptes(m_pclTable), "3/0/3/6");
+  EXPECT_EQ(sMemoireComptes(m_pclTable), "3/0/3/6");
   EXPECT_TRUE(m_pclTable->pclGetRecord(1)->bIsDeleted());
 }
 
@@ -114,11 +132,11 @@ TEST_F(MemoireEcriture, AtTheLimitAnAddIsRefusedWith71909AndChangesNoCount) {
   Ajoute("B");
   EXPECT_EQ(CTableMemory::mg_nUsedMemory, nAvant + 2 * nTaille);
   EXPECT_EQ(nErreurDe([&] { Ajoute("C"); }), 71909u);
-  EXPECT_EQ(sComptes(m_pclTable), "2/0/0/2");
+  EXPECT_EQ(sMemoireComptes(m_pclTable), "2/0/0/2");
   EXPECT_EQ(CTableMemory::mg_nUsedMemory, nAvant + 2 * nTaille);
   // A modification past the end is charged for its gap too.
   EXPECT_EQ(nErreurDe([&] { m_pclTable->xHModifie(m_pclAcces, 5, 0); }), 71909u);
-  EXPECT_EQ(sComptes(m_pclTable), "2/0/0/2");
+  EXPECT_EQ(sMemoireComptes(m_pclTable), "2/0/0/2");
   // So is an index (its size for the records there).
   EXPECT_EQ(nErreurDe([&] {
               (void)m_pclTable->_xpclAddIndex(m_pclAcces, pclItem(L"NOM"), CIndexMemory::kORDRE_ASCENDANT);
@@ -189,7 +207,7 @@ TEST_F(MemoireDoublons, AUniqueKeyRefusesASecondValueNamingItUnlessOption0x8000)
       ASSERT_TRUE(cl.bGetInfo(CXError::EIT_ITEMNAME, &p));
       EXPECT_STREQ(static_cast<const wchar_t*>(p), L"CODE");
     }
-    EXPECT_EQ(sComptes(m_pclTable), "2/0/0/2") << bIndex;
+    EXPECT_EQ(sMemoireComptes(m_pclTable), "2/0/0/2") << bIndex;
     EXPECT_EQ(Ajoute("C", 0, 0, "X1", 0x8000), 3);
     // A modification keeping its own value is no duplicate.
     m_pclAcces->xHLit(2, 1, 0, false);
@@ -203,7 +221,7 @@ TEST_F(MemoireDoublons, AUniqueKeyRefusesASecondValueNamingItUnlessOption0x8000)
 TEST_F(MemoireEcriture, RemovingDuplicatesKeepsTheFirstOfEachValueAndCompacts) {
   for (const char* psz : {"B", "A", "B", "C", "A"}) Ajoute(psz);
   m_pclTable->xEliminateDuplicates(m_pclAcces, pclCle(L"NOM"), CIndexMemory::kORDRE_ASCENDANT);
-  EXPECT_EQ(sComptes(m_pclTable), "3/0/0/3");
+  EXPECT_EQ(sMemoireComptes(m_pclTable), "3/0/0/3");
   std::vector<std::string> tab;
   for (i64 o = 0; o < 3; ++o) tab.push_back(Nom(m_pclTable->_pclGetIndex(pclItem(L"NOM"))->llGetAt(o)));
   EXPECT_EQ(tab, (std::vector<std::string>{"A", "B", "C"}));
@@ -243,14 +261,14 @@ TEST_F(MemoireEcriture, TheSerialisedCountsAndTheirReading) {
   u32 nValeur = 0;
   ASSERT_TRUE(clClient.bDeserializeInfos(&cl, &nValeur));
   EXPECT_EQ(nValeur, 7u);
-  EXPECT_EQ(sComptes(&clClient), "2/1/1/0");
+  EXPECT_EQ(sMemoireComptes(&clClient), "2/1/1/0");
   // Short: refused, nothing taken.
   CVJBuffer clCourt;
   clCourt << u32{1} << u32{2} << u32{3};
   clCourt.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
   CTableMemory clAutre(L"D", 1);
   EXPECT_FALSE(clAutre.bDeserializeInfos(&clCourt, &nValeur));
-  EXPECT_EQ(sComptes(&clAutre), "0/0/0/0");
+  EXPECT_EQ(sMemoireComptes(&clAutre), "0/0/0/0");
 }
 
 // ---- Reading.
