@@ -100,7 +100,17 @@ void CTableMemory::_xCheckRecNum(CDataAccess* pclAccess, i64 n) {
 void CTableMemory::_xReadRecord(CDataAccess* pclAccess, i64 n, u64 /*nOptions*/) {
   CRecordGeneric* pcl = pclGetRecord(n);
   if (pcl == nullptr) MemLectureFin();
-  pclAccess->vSetNextCurrentRecord(pcl);
+  if (s_bFillOver(pclAccess)) {
+    pclAccess->vSetNextCurrentRecord(pcl);
+    return;
+  }
+  // While another thread fills the table it works on the stored records
+  // (their key values) under the table's section: the reader, which copies
+  // its record after leaving that section, gets a copy of its own.
+  CRecordQB* pclCopie = pcl->vxpclGetClone(7);
+  pclCopie->dwAddRef();
+  pclAccess->vSetNextCurrentRecord(pclCopie);
+  pclCopie->dwRelease();
 }
 
 void CTableMemory::xHLit(CDataAccess* pclAccess, i64 n, u64 nOptions, int /*eLock*/, int* peAvant) {

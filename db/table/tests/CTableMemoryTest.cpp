@@ -408,6 +408,7 @@ TEST_F(MemoireLecture, DuringAFillAReadPastTheRecordsWaitsForThem) {
   std::atomic<bool> bCommence{false};
   std::atomic<bool> bPropreFin{false};
   std::atomic<bool> bVa{false};
+  std::atomic<bool> bLu{false};
   std::thread clRemplissage([&] {
     m_pclAcces->StartFilling();
     bCommence = true;
@@ -421,6 +422,8 @@ TEST_F(MemoireLecture, DuringAFillAReadPastTheRecordsWaitsForThem) {
     }
     Ajoute("B", 0, 0, "", 0, pclRemplisseur);
     Ajoute("C", 0, 0, "", 0, pclRemplisseur);
+    // The fill ends once the reader has read record 3.
+    while (!bLu) std::this_thread::yield();
     m_pclAcces->EndFilling(nullptr);
   });
   while (!bCommence) std::this_thread::yield();
@@ -430,6 +433,9 @@ TEST_F(MemoireLecture, DuringAFillAReadPastTheRecordsWaitsForThem) {
     bVa = true;
     m_pclTable->xHLit(m_pclAcces, 3, 1, 0, nullptr);
     EXPECT_EQ(nLu(), 3);
+    // During the fill a reader gets a copy of the stored record.
+    EXPECT_NE(m_pclAcces->vpclGetNextCurrentRecord(), m_pclTable->pclGetRecord(3));
+    bLu = true;
     EXPECT_THROW(m_pclTable->xHLit(m_pclAcces, 0, 1, 0, nullptr), CXException_EOF);
   }
   clRemplissage.join();
