@@ -389,16 +389,9 @@ void CTableMemory::_xCheckDuplicates(CDataAccess* pclAccess, CRecord* pclNouveau
     CIndexMemory::__CInfoCompare cmp;
     cmp.Init(pclAccess, pclItem, CIndexMemory::kORDRE_ASCENDANT);
     if (pclAncien != nullptr && cmp.pfnRecord(cmp, pclNouveau, pclAncien) == 0) continue;
-    bool bDoublon = false;
-    if (CIndexMemory* pclIndex = _pclGetIndex(pclItem)) {
-      bDoublon = pclIndex->xbHasOtherEqual(pclAccess, pclNouveau);
-    } else {
-      for (int i = 0; i < m_tabRecords.nGetNbElement() && !bDoublon; ++i) {
-        CRecordGeneric* pcl = m_tabRecords[i];
-        bDoublon = pcl->bIsActive() && pcl->m_llNumero != pclNouveau->m_llNumero &&
-                   cmp.pfnRecord(cmp, pcl, pclNouveau) == 0;
-      }
-    }
+    const bool bDoublon = _pclGetIndex(pclItem) != nullptr
+                              ? _xbSearchDuplicatesIndexly(pclAccess, pclItem, pclNouveau)
+                              : _xbSearchDuplicatesSequentially(pclAccess, pclItem, pclNouveau);
     if (!bDoublon) continue;
     _CXErrorModule7 cl;
     cl.SetUserError(&gstMyModuleInfo7, kTABLEMEMOIRE_DOUBLON, pclItem->pszGetName(), pclAccess->pszGetName());
@@ -407,6 +400,22 @@ void CTableMemory::_xCheckDuplicates(CDataAccess* pclAccess, CRecord* pclNouveau
     cl.AddInfo(CXError::EIT_ITEMNAME, pclItem->pszGetName());
     throw cl;
   }
+}
+
+bool CTableMemory::_xbSearchDuplicatesIndexly(CDataAccess* pclAccess, CItem* pclItem, CRecord* pclNouveau) {
+  CIndexMemory* pclIndex = _pclGetIndex(pclItem);
+  return pclIndex != nullptr && pclIndex->xbHasOtherEqual(pclAccess, pclNouveau);
+}
+
+bool CTableMemory::_xbSearchDuplicatesSequentially(CDataAccess* pclAccess, CItem* pclItem, CRecord* pclNouveau) {
+  CIndexMemory::__CInfoCompare cmp;
+  cmp.Init(pclAccess, pclItem, CIndexMemory::kORDRE_ASCENDANT);
+  for (int i = 0; i < m_tabRecords.nGetNbElement(); ++i) {
+    CRecordGeneric* pcl = m_tabRecords[i];
+    if (pcl->bIsActive() && pcl->m_llNumero != pclNouveau->m_llNumero && cmp.pfnRecord(cmp, pcl, pclNouveau) == 0)
+      return true;
+  }
+  return false;
 }
 
 // ---- Writes.

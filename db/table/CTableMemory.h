@@ -117,6 +117,10 @@ class CTableMemory : public CTableGeneric, public CTable {
   // ---- Indexes.
   virtual CIndexMemory* _pclGetIndex(const CItem* pclItem) const;
   virtual CIndexMemory* _xpclAddIndex(CDataAccess* pclAccess, CItem* pclItem, int eOrdre);
+  // Whether another active record holds the new record's value of the
+  // item: through its index, or record by record.
+  virtual bool _xbSearchDuplicatesIndexly(CDataAccess* pclAccess, CItem* pclItem, CRecord* pclNouveau);
+  virtual bool _xbSearchDuplicatesSequentially(CDataAccess* pclAccess, CItem* pclItem, CRecord* pclNouveau);
   void xDestroyIndex(const CItemData* pclItemData);
   bool bIndexDecreasing(const CItemData* pclItemData) const;
   bool __bValueNeededForIndex(const CItem* pclItem) const;
