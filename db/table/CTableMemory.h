@@ -225,6 +225,12 @@ class CTableMemory : public CTableGeneric, public CTable {
   i64 __llGetClosestActiveRecNum(i64 n) const;
   bool __bIndexed(const CItem* pclItem) const;
   void __xParseIndexed(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions);
+  // Record n lies in the range of the item's browse.
+  bool __bInRange(CDataAccess* pclAccess, CItemData* pclCle, i64 n);
+  // The next ranges of the access's filter while nothing is found there
+  // (the key in and out: the filter's); true when a record in range was
+  // found, its number in *pn.
+  bool __xbContinueOnNextBound(i64* pn, CDataAccess* pclAccess, CItemData** ppclCle, int eDirection, u64 nOptions);
   void __xParseSequential(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions);
   bool __xbBeginFilteredParse(CDataAccess* pclAccess, CItemData* pclCle, bool bBorneBasse, u64 nOptions);
   // The gap records from the array's end up to number n-1, deleted.

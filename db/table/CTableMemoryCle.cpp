@@ -66,10 +66,12 @@ std::wstring CTableMemory::xpzHFiltre(CDataAccess* pclAccess, CItemData* pclCle,
 
 std::wstring CTableMemory::xpzSetMinMaxFilter(CDataAccess* pclAccess, CItemData* pclCle, const void* pMin, u32 nMin,
                                               bool bMinInclus, const void* pMax, u32 nMax, bool bMaxInclus,
-                                              bool bConvertir, int eFormat) {
+                                              bool /*bConvertir*/, int eFormat) {
   CSectionTable cs(this);
+  // The cursors give the language's values (as they do to every kind,
+  // whose bounds are keys made from them): they become keys here.
   return CTableGeneric::xpzSetMinMaxFilterGeneric(pclAccess, pclCle, pMin, nMin, bMinInclus, pMax, nMax, bMaxInclus,
-                                                  bConvertir, static_cast<u32>(eFormat));
+                                                  true, static_cast<u32>(eFormat));
 }
 
 void CTableMemory::vxGetBestThumb(CDataAccess* pclAccess, const wchar_t* pszItem, u64 nNumero, int nLargeur,

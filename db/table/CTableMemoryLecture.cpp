@@ -203,29 +203,75 @@ void CTableMemory::__xParseSequential(CDataAccess* pclAccess, CItemData* pclCle,
   }
 }
 
-void CTableMemory::__xParseIndexed(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions) {
-  CItem* pclItem = pclCle->pclGetItem();
+bool CTableMemory::__bInRange(CDataAccess* pclAccess, CItemData* pclCle, i64 n) {
   auto* pclEtat = dynamic_cast<CLastItemKeyMemory*>(pclCle->pclGetLastItem());
-  if (pclEtat == nullptr) xThrowError(kSOURCE, 20, kMEMLECTURE_NON_PARCOURU, pclCle->pszGetName(), pszGetName());
-  CIndexMemory* pclIndex = _pclGetIndex(pclItem);
-  if (pclIndex == nullptr) pclIndex = _xpclAddIndex(pclAccess, pclItem, CIndexMemory::kORDRE_ASCENDANT);
-  const int nCharset = static_cast<int>(pclAccess->vxdwGetCharset());
-  const u32 nTailleCle = pclItem->nGetKeySize();
+  CRecordGeneric* pcl = pclGetRecord(n);
+  if (pclEtat == nullptr || pcl == nullptr || !pclEtat->bNeedTestParseSuccess()) return pcl != nullptr;
+  CItem* pclItem = pclCle->pclGetItem();
+  const u8* pbyCle = pcl->vxpGetKeyValueEx(static_cast<int>(pclAccess->vxdwGetCharset()), pclAccess, pclItem);
+  bool bTrouve = true;
+  bool bIntervalle = true;
+  if (pbyCle != nullptr) pclEtat->xTestParseSuccess(pbyCle, pclItem->nGetKeySize(), &bTrouve, &bIntervalle);
+  return bIntervalle;
+}
+
+bool CTableMemory::__xbContinueOnNextBound(i64* pn, CDataAccess* pclAccess, CItemData** ppclCle, int eDirection,
+                                           u64 nOptions) {
+  if (eDirection == PARSE_SUIVANT || eDirection == PARSE_PRECEDENT) nOptions &= ~CDataAccess::kBORNES_ITEM_DONNE;
+  *pn = -1;
+  bool bTrouve = false;
+  CVJUnknown* pclOp = nullptr;
+  while (!bTrouve && pclAccess->xbFilter_SetNextBounds(eDirection, ppclCle, &pclOp, nOptions)) {
+    if (eDirection >= PARSE_COURANT) return false;
+    const bool bAvant = eDirection == PARSE_PREMIER || eDirection == PARSE_SUIVANT;
+    eDirection = bAvant ? PARSE_SUIVANT : PARSE_PRECEDENT;
+    // A memory table has no full-text index to browse.
+    if (pclOp != nullptr) continue;
+    CItemData* pclCle = *ppclCle;
+    CItem* pclItem = pclCle != nullptr ? pclCle->pclGetItem() : nullptr;
+    auto* pclEtat = pclCle != nullptr ? dynamic_cast<CLastItemKeyMemory*>(pclCle->pclGetLastItem()) : nullptr;
+    if (pclItem == nullptr || pclEtat == nullptr) continue;
+    CIndexMemory* pclIndex = _pclGetIndex(pclItem);
+    if (pclIndex == nullptr) pclIndex = _xpclAddIndex(pclAccess, pclItem, CIndexMemory::kORDRE_ASCENDANT);
+    const std::vector<u8> tabBorne = bAvant ? pclEtat->tabGetStart() : pclEtat->tabGetEnd();
+    i64 n = -1;
+    if (!tabBorne.empty()) {
+      // An exclusive bound passes its equal entries.
+      const bool bInclus = bAvant ? pclEtat->bStartInclusive() : pclEtat->bEndInclusive();
+      const u32 nRecherche = bInclus ? 0
+                                     : (bAvant ? CIndexMemory::kRECHERCHE_APRES_EGAUX
+                                               : CIndexMemory::kRECHERCHE_AVANT_EGAUX);
+      (void)pclIndex->xbSearch(pclAccess, &n, pclItem, pclEtat, tabBorne.data(), static_cast<u32>(tabBorne.size()),
+                               false, false, 0, nullptr, bAvant, CTableGeneric::kFORME_UTF16, nRecherche);
+      pclEtat->vForgetSearch();
+    } else {
+      n = pclIndex->xllParse(pclAccess, pclEtat, bAvant ? PARSE_PREMIER : PARSE_DERNIER, 1, false);
+    }
+    *pn = n;
+    if (n != -1) bTrouve = __bInRange(pclAccess, pclCle, n);
+  }
+  return bTrouve;
+}
+
+void CTableMemory::__xParseIndexed(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions) {
   i64 n = -1;
   for (;;) {
+    CItem* pclItem = pclCle->pclGetItem();
+    auto* pclEtat = dynamic_cast<CLastItemKeyMemory*>(pclCle->pclGetLastItem());
+    if (pclEtat == nullptr) xThrowError(kSOURCE, 20, kMEMLECTURE_NON_PARCOURU, pclCle->pszGetName(), pszGetName());
+    CIndexMemory* pclIndex = _pclGetIndex(pclItem);
+    if (pclIndex == nullptr) pclIndex = _xpclAddIndex(pclAccess, pclItem, CIndexMemory::kORDRE_ASCENDANT);
     n = pclIndex->xllParse(pclAccess, pclEtat, eDirection, 1, (nOptions & kMEMLECTURE_DISTINCT) != 0);
     const int ePas = eDirection;
     eDirection = eMemLectureSuite(eDirection);
-    if (n == -1) MemLectureFin();
-    bool bTrouve = true;
-    bool bIntervalle = true;
-    CRecordGeneric* pcl = pclGetRecord(n);
-    if (pclEtat->bNeedTestParseSuccess()) {
-      const u8* pbyCle = pcl->vxpGetKeyValueEx(nCharset, pclAccess, pclItem);
-      if (pbyCle != nullptr) pclEtat->xTestParseSuccess(pbyCle, nTailleCle, &bTrouve, &bIntervalle);
+    if (n == -1 || !__bInRange(pclAccess, pclCle, n)) {
+      // The range of the access's filter is over: its next one, if any.
+      if (!__xbContinueOnNextBound(&n, pclAccess, &pclCle, eDirection, nOptions) || pclCle == nullptr)
+        MemLectureFin();
+      pclEtat = dynamic_cast<CLastItemKeyMemory*>(pclCle->pclGetLastItem());
     }
-    if (!bIntervalle) MemLectureFin();
-    if (pclEtat->eGetMode() == CLastItem::kMODE_AUCUN && bMemLectureDejaRendu(pclAccess, n, ePas)) continue;
+    if (pclEtat != nullptr && pclEtat->eGetMode() == CLastItem::kMODE_AUCUN && bMemLectureDejaRendu(pclAccess, n, ePas))
+      continue;
     break;
   }
   if ((nOptions & kMEMLECTURE_CHARGER) != 0) {
@@ -338,7 +384,14 @@ void CTableMemory::xHRecherche(CDataAccess* pclAccess, CItemData* pclCle, const 
     bTrouve = pclIndex->xbSearch(pclAccess, &n, pclItem, pclEtat, pValeur, nTaille, !bGenerique, true, 0, nullptr,
                                  bAvant, static_cast<u32>(eFormat), 0);
   }
-  if (!bTrouve) pclAccess->vSetActiveKLSearch(false);
+  if (!bTrouve) {
+    // The search goes on in the next range of the access's filter.
+    pclAccess->vSetActiveKLSearch(false);
+    CItemData* pclSuite = pclCle;
+    i64 nSuite = -1;
+    if (__xbContinueOnNextBound(&nSuite, pclAccess, &pclSuite, bAvant ? PARSE_SUIVANT : PARSE_PRECEDENT, nOptions))
+      n = nSuite;
+  }
   if (n == -1) MemLectureFin();
   _xReadRecord(pclAccess, n, nOptions);
 }
@@ -369,6 +422,12 @@ bool CTableMemory::__xbBeginFilteredParse(CDataAccess* pclAccess, CItemData* pcl
         pclEtat->xTestParseSuccess(pbyCle, pclItem->nGetKeySize(), &bTrouve, &bIntervalle);
       bTrouve = bTrouve && bIntervalle;
     }
+  }
+  if (!bTrouve) {
+    CItemData* pclSuite = pclCle;
+    i64 nSuite = -1;
+    bTrouve = __xbContinueOnNextBound(&nSuite, pclAccess, &pclSuite, bAvant ? PARSE_SUIVANT : PARSE_PRECEDENT, nOptions);
+    if (bTrouve) n = nSuite;
   }
   if (n == -1) MemLectureFin();
   _xReadRecord(pclAccess, n, nOptions);

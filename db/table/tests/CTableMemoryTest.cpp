@@ -16,6 +16,7 @@
 #include "db/files/CMemo.h"
 #include "db/table/tests/OctetsBufferTest.h"
 #include "tests/support/ErreurDe.h"
+#include "tests/support/FakeSQLFilter.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/Octets.h"
 #include "util/buffers/CVJBuffer.h"
@@ -594,6 +595,51 @@ TEST_F(MemoireCurseur, TheCursorsWritesPositionsSearchesAndBrowsesReachTheTable)
   EXPECT_EQ(m_pclTable->xllHNbEnr(m_pclAcces, 1, 0), 9);
   m_pclAcces->xHLit(11, 1, 0, false);
   EXPECT_TRUE(m_pclAcces->bGetHEnDehors());
+}
+
+}  // namespace
+}  // namespace vj::test
+
+namespace vj::test {
+namespace {
+
+CAny MemoireBinaire(const char* psz) {
+  CAny cl;
+  cl.__SetType(28);
+  cl.pclGetKind()->SetValue(psz, static_cast<unsigned long>(std::strlen(psz)));
+  return cl;
+}
+
+class MemoireFiltreSQL : public TableMemoire {
+ protected:
+  void SetUp() override {
+    TableMemoire::SetUp();
+    for (const char* psz : {"BRUNO", "DENIS", "ABC", "BRUNO"}) Ajoute(psz);
+  }
+  CFakeStrMemAlloc m_clMemoire;
+  CInstalleStrMemAlloc m_clAlloc{&m_clMemoire};
+};
+
+// A filter of three ranges on NOM: nothing from "X", "DENIS" from "D" to
+// "E", "ABC" from "A" to "AC": a browse moves on to each next range.
+TEST_F(MemoireFiltreSQL, ABrowseUnderAFilterMovesOnToItsNextRanges) {
+  CFakeSQLFilter clFiltre(L"NOM");
+  clFiltre.m_tabAucunEnreg = {false, false, false};
+  clFiltre.m_tabIntervalles = {{{MemoireBinaire("X"), true, MemoireBinaire("Y"), true}},
+                               {{MemoireBinaire("D"), true, MemoireBinaire("E"), true}},
+                               {{MemoireBinaire("A"), true, MemoireBinaire("AC"), true}}};
+  m_pclAcces->vxSetFilter(&clFiltre);
+  CItemData* pclCle = m_pclAcces->pclGetItemData(L"NOM");
+  CVJUnknown* pclOp = nullptr;
+  ASSERT_TRUE(m_pclAcces->xbFilter_SetNextBounds(CTable::PARSE_PREMIER, &pclCle, &pclOp, 0));
+  // The first range holds nothing: the first step lands in the second.
+  EXPECT_TRUE(m_pclTable->xbBeginFilteredParse_First(m_pclAcces, pclCle, 0x1, nullptr));
+  EXPECT_EQ(nLu(), 2);  // "DENIS"
+  m_pclTable->xHLitxxx(m_pclAcces, pclCle, CTable::PARSE_SUIVANT, 0x1, nullptr);
+  EXPECT_EQ(nLu(), 3);  // "ABC", in the third range
+  EXPECT_THROW(m_pclTable->xHLitxxx(m_pclAcces, pclCle, CTable::PARSE_SUIVANT, 0x1, nullptr), CXException_EOF);
+  EXPECT_EQ(clFiltre.m_nPlage, 2);
+  m_pclAcces->vxSetFilter(nullptr);
 }
 
 }  // namespace
