@@ -2,7 +2,9 @@
 // primitives and writes.
 #include "db/table/CTableMemory.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <cwchar>
 #include <memory>
 
@@ -132,7 +134,7 @@ int CTableMemory::vnSizeOf() {
   i64 n = 8;
   for (int i = 0; i < m_tabIndex.nGetNbElement(); ++i) n += static_cast<i64>(m_tabIndex[i]->nGetNbAlloue()) * 8 + 64;
   for (int i = 0; i < m_tabRecords.nGetNbElement(); ++i) n += m_tabRecords[i]->nGetSizeOnDisk();
-  return static_cast<int>(n);
+  return static_cast<int>(std::min<i64>(n, std::numeric_limits<int>::max()));
 }
 
 CRecordQB* CTableMemory::vxpclNewDefaultRecord(u32 /*nOptions*/) {
@@ -648,7 +650,7 @@ bool CTableMemory::bSerializeInfos(CVJBuffer* p, u32 nValeur) const {
 }
 
 bool CTableMemory::bDeserializeInfos(CVJBuffer* p, u32* pnValeur) {
-  if (p == nullptr || p->dwGetReste() < 16) return false;
+  if (p == nullptr || p->dwGetReste() < kTAILLE_INFOS) return false;
   u32 nValeur = 0;
   u32 nActifs = 0;
   u32 nRayes = 0;

@@ -44,8 +44,10 @@ class CTableMemory : public CTableGeneric, public CTable {
   // Internal references of the memory table kind's errors.
   static constexpr unsigned int kSOURCE = 33;
   static constexpr u8 kFLAG_COMPTE = 0x01;
-  // The type byte of the serialised counts.
+  // The serialised counts: the type byte, then four u32 (little-endian):
+  //   +0 the caller's value, +4 active, +8 crossed out, +12 deleted.
   static constexpr u8 kTYPE_INFOS = 14;
+  static constexpr u32 kTAILLE_INFOS = 16;  // after the type byte
 
   // Bytes charged by every memory table that counts, and the limit (0
   // until the engine starts).
