@@ -230,6 +230,16 @@ TEST_F(MemoireEcriture, RemovingDuplicatesKeepsTheFirstOfEachValueAndCompacts) {
   EXPECT_EQ(m_pclTable->_pclGetIndex(pclItem(L"NOM")), nullptr);
 }
 
+TEST_F(MemoireEcriture, TheMemorySizeCountsTheIndexesCapacityAndTheRecords) {
+  EXPECT_EQ(m_pclTable->vnSizeOf(), 8);
+  Ajoute("A");
+  Ajoute("B");
+  const int nTaille = static_cast<int>(m_pclTable->pclGetRecord(1)->nGetSizeOnDisk());
+  EXPECT_EQ(m_pclTable->vnSizeOf(), 8 + 2 * nTaille);
+  CIndexMemory* pcl = m_pclTable->_xpclAddIndex(m_pclAcces, pclItem(L"NOM"), CIndexMemory::kORDRE_ASCENDANT);
+  EXPECT_EQ(m_pclTable->vnSizeOf(), 8 + pcl->nGetNbAlloue() * 8 + 64 + 2 * nTaille);
+}
+
 TEST_F(MemoireEcriture, OperationsWithoutFilesAreRefusedWith72327) {
   EXPECT_EQ(nErreurDe([&] { m_pclTable->xHEcrit(m_pclAcces, 1, 0); }), 72327u);
   EXPECT_EQ(nErreurDe([&] { m_pclTable->xHReindexe(m_pclAcces, 0, 0); }), 72327u);
