@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <thread>
 
@@ -14,6 +15,7 @@
 #include "db/module/ErreursQB.h"
 #include "tests/support/ErreurDe.h"
 #include "util/errors/CXError.h"
+#include "util/files/CXException_EOF.h"
 
 namespace vj::test {
 namespace {
@@ -175,6 +177,40 @@ TEST_F(IndexMemoire, DuringAFillASearchWaitsForTheValueAndTheFillThreadsOwnSearc
   EXPECT_EQ(st, std::make_pair(i64{7}, true));
   delete pclRemplisseur;
   m_pclAcces->TermCriticalSection();
+}
+
+// A reader browses the index while the fill appends: it meets every record
+// once, in order, and ends when the fill is over.
+TEST_F(IndexMemoire, ABrowseDuringAFillMeetsEveryRecordOnceAndEndsWithTheFill) {
+  (void)m_pclTable->_xpclAddIndex(m_pclAcces, pclItem(L"NOM"), CIndexMemory::kORDRE_ASCENDANT);
+  constexpr int kNombre = 300;
+  CTableAccess* pclRemplisseur = pclAcces();
+  std::atomic<bool> bCommence{false};
+  std::thread clRemplissage([&] {
+    m_pclAcces->StartFilling();
+    bCommence = true;
+    for (int i = 0; i < kNombre; ++i) {
+      char sz[8];
+      std::snprintf(sz, sizeof(sz), "K%04d", i);
+      Ajoute(sz, i, 0, "", 0, pclRemplisseur);
+    }
+    m_pclAcces->EndFilling(nullptr);
+  });
+  while (!bCommence) std::this_thread::yield();
+  std::vector<int> tab;
+  try {
+    int e = CTable::PARSE_PREMIER;
+    for (;;) {
+      m_pclTable->xHLitxxx(m_pclAcces, pclCle(L"NOM"), e, 0, nullptr);
+      tab.push_back(N(m_pclAcces->vpclGetCurrentRecord()->m_llNumero));
+      e = CTable::PARSE_SUIVANT;
+    }
+  } catch (const CXException_EOF&) {
+  }
+  clRemplissage.join();
+  ASSERT_EQ(tab.size(), static_cast<std::size_t>(kNombre));
+  for (int i = 0; i < kNombre; ++i) EXPECT_EQ(tab[static_cast<std::size_t>(i)], i);
+  delete pclRemplisseur;
 }
 
 TEST_F(IndexMemoire, AFailedFillRaisesItsErrorInTheWaitingReader) {
