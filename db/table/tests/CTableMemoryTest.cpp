@@ -10,6 +10,8 @@
 #include <memory>
 #include <thread>
 
+#include "db/context/CContext.h"
+#include "db/items/CLastItem.h"
 #include "db/module/ErreursQB.h"
 #include "db/table/tests/TableMemoireTest.h"
 #include "db/tablemanager/CTableManager.h"
@@ -238,6 +240,32 @@ TEST_F(MemoireEcriture, TheMemorySizeCountsTheIndexesCapacityAndTheRecords) {
   EXPECT_EQ(m_pclTable->vnSizeOf(), 8 + 2 * nTaille);
   CIndexMemory* pcl = m_pclTable->_xpclAddIndex(m_pclAcces, pclItem(L"NOM"), CIndexMemory::kORDRE_ASCENDANT);
   EXPECT_EQ(m_pclTable->vnSizeOf(), 8 + pcl->nGetNbAlloue() * 8 + 64 + 2 * nTaille);
+}
+
+// A position the language saved on the index moves when a record comes
+// before it, through the context's table manager.
+TEST_F(MemoireEcriture, ASavedPositionOnTheIndexMovesWhenARecordComesBeforeIt) {
+  CContext clContexte{1};
+  CTableAccess* pclAutre = CTableAccess::pclCreateTableAccess(L"MEM", m_pclTable, nullptr, &clContexte, 1, 0);
+  pclAutre->SetSourceType(CTableMemory::kDATATYPE);
+  pclAutre->xAddItemDatasToDataAccess(m_pclTable->pclGetTableDesc());
+  CIndexMemory* pcl = m_pclTable->_xpclAddIndex(pclAutre, pclItem(L"NOM"), CIndexMemory::kORDRE_ASCENDANT);
+  Ajoute("B", 0, 0, "", 0, pclAutre);
+  Ajoute("D", 0, 0, "", 0, pclAutre);
+  auto* pclPlace = new CLastItemKeyMemory();
+  pclPlace->SetDataAccess(pclAutre);
+  pclPlace->SetIndexMemory(pcl);
+  pclPlace->SetIndexMemoryPosition(1, true);  // on "D"
+  const int h = clContexte.pclGetTableManager()->xhRemindPosition(pclPlace);
+  Ajoute("A", 0, 0, "", 0, pclAutre);
+  EXPECT_EQ(pclPlace->oGetIndexMemoryPosition(), 2);
+  Ajoute("E", 0, 0, "", 0, pclAutre);
+  EXPECT_EQ(pclPlace->oGetIndexMemoryPosition(), 2);
+  m_pclTable->xHSupprime(pclAutre, 1, 0);  // "B", before it
+  EXPECT_EQ(pclPlace->oGetIndexMemoryPosition(), 1);
+  EXPECT_TRUE(pclPlace->bOnEntry());
+  clContexte.pclGetTableManager()->DeletePosition(h);
+  delete pclAutre;
 }
 
 TEST_F(MemoireEcriture, OperationsWithoutFilesAreRefusedWith72327) {
