@@ -192,7 +192,8 @@ CIndexMemory* CTableMemory::_xpclAddIndex(CDataAccess* pclAccess, CItem* pclItem
   while (_xbWaitForFill(pclAccess, nullptr, true)) {
   }
   if (CIndexMemory* pcl = _pclGetIndex(pclItem)) return pcl;
-  const u64 nCout = bCounting() ? static_cast<u64>(CIndexMemory::nSizeOf(llGetRecordCount(), CIndexMemory::kPAS_TABLE)) : 0;
+  const u64 nCout =
+      bCounting() ? static_cast<u64>(CIndexMemory::nSizeOf(llGetRecordCount(), CIndexMemory::kPAS_TABLE)) : 0;
   u64 nUtilise = 0;
   if (nCout != 0 && !bTableMemoireCharge(nCout, &nUtilise))
     xThrowError(kSOURCE, 8, kTABLEMEMOIRE_LIMITE, static_cast<long long>(nUtilise));
@@ -216,7 +217,8 @@ void CTableMemory::xDestroyIndex(const CItemData* pclItemData) {
     if (m_tabIndex[i]->pclGetItem() != pclItemData->pclGetItem()) continue;
     delete m_tabIndex[i];
     m_tabIndex.Supprime(i, 1);
-    if (bCounting()) TableMemoireRend(static_cast<u64>(CIndexMemory::nSizeOf(llGetRecordCount(), CIndexMemory::kPAS_TABLE)));
+    if (bCounting())
+      TableMemoireRend(static_cast<u64>(CIndexMemory::nSizeOf(llGetRecordCount(), CIndexMemory::kPAS_TABLE)));
     (void)m_tabIndex.Compacter();
     return;
   }
@@ -351,7 +353,8 @@ void CTableMemory::_xInsertIndex(CDataAccess* pclAccess, CRecord* pclReference, 
   try {
     for (; i < m_tabIndex.nGetNbElement(); ++i) {
       CIndexMemory* pcl = m_tabIndex[i];
-      if (pclReference != nullptr && !pcl->pclGetItem()->bMemo() && pcl->xbSameValue(pclAccess, pclReference, pclRecord))
+      if (pclReference != nullptr && !pcl->pclGetItem()->bMemo() &&
+          pcl->xbSameValue(pclAccess, pclReference, pclRecord))
         continue;
       pcl->xInsertRecord(pclAccess, pclRecord, nOptions);
     }
@@ -570,7 +573,9 @@ void CTableMemory::xHSupprimmeTout(CDataAccess* /*pclAccess*/, const wchar_t* /*
   __ReleaseAllRecords();
 }
 
-void CTableMemory::xHEffaceVue(CDataAccess* pclAccess, const wchar_t* /*pszNom*/) { xHSupprimmeTout(pclAccess, nullptr); }
+void CTableMemory::xHEffaceVue(CDataAccess* pclAccess, const wchar_t* /*pszNom*/) {
+  xHSupprimmeTout(pclAccess, nullptr);
+}
 
 void CTableMemory::xHEffaceVueIndex(CDataAccess* /*pclAccess*/) {
   CSectionTable cs(this);

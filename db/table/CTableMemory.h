@@ -62,7 +62,9 @@ class CTableMemory : public CTableGeneric, public CTable {
   static wchar_t* xpzCreateIdentification(unsigned int nContexte, const wchar_t* pszNom);
 
   // ---- Memory accounting.
-  void SetCounting(bool b) { m_byFlags = static_cast<u8>(b ? (m_byFlags | kFLAG_COMPTE) : (m_byFlags & ~kFLAG_COMPTE)); }
+  void SetCounting(bool b) {
+    m_byFlags = static_cast<u8>(b ? (m_byFlags | kFLAG_COMPTE) : (m_byFlags & ~kFLAG_COMPTE));
+  }
   bool bCounting() const { return (m_byFlags & kFLAG_COMPTE) != 0; }
   // Charges n records (71909, place 7, when over the limit); gives back.
   void _xChargeRecords(i64 n);

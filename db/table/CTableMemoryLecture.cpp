@@ -426,7 +426,8 @@ bool CTableMemory::__xbBeginFilteredParse(CDataAccess* pclAccess, CItemData* pcl
   if (!bTrouve) {
     CItemData* pclSuite = pclCle;
     i64 nSuite = -1;
-    bTrouve = __xbContinueOnNextBound(&nSuite, pclAccess, &pclSuite, bAvant ? PARSE_SUIVANT : PARSE_PRECEDENT, nOptions);
+    bTrouve =
+        __xbContinueOnNextBound(&nSuite, pclAccess, &pclSuite, bAvant ? PARSE_SUIVANT : PARSE_PRECEDENT, nOptions);
     if (bTrouve) n = nSuite;
   }
   if (n == -1) MemLectureFin();
