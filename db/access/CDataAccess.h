@@ -19,12 +19,15 @@
 // only its critical section is shared with a thread that fills it.
 #pragma once
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <cwchar>
 #include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -1070,6 +1073,36 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   // The identifier of a record: its number, or for number 0 the sum of its
   // bytes in the rotated form.
   static u64 s_nRecordId(const CRecord* pclRecord);
+
+ public:
+  // ---- The fill of the access's memory table by another thread (a
+  // snapshot's): the fill state (0x04 over, 0x08 running), the filling
+  // thread, and the error that ended the fill (none: null). An access no
+  // thread fills is over. Readers of the table wait on it
+  // (CDataAccessRemplissage.cpp).
+  static constexpr u8 kREMPLISSAGE_FINI = 0x04;
+  static constexpr u8 kREMPLISSAGE_EN_COURS = 0x08;
+  u8 byGetFillState() const { return m_stRemplissage.byEtat.load(std::memory_order_acquire); }
+  // On the filling thread, before its first record; then once it ends
+  // (its error copied, null: none).
+  void StartFilling();
+  void EndFilling(const CXError* pclErreur);
+  bool bIsFillThread() const;
+  // A copy of the fill's error (null: none); the caller frees it.
+  CXError* vpclGetLastFillingError() const;
+  // Waits until the fill is over (at once when none runs, or on the
+  // filling thread).
+  void vxWaitUntilFillTerminated() const;
+
+ private:
+  struct STRemplissage {
+    std::atomic<u8> byEtat{kREMPLISSAGE_FINI};
+    std::atomic<std::thread::id> idThread{};
+    mutable std::mutex mutex;
+    mutable std::condition_variable cv;
+    std::unique_ptr<CXError> pclErreur;  // under the mutex
+  };
+  STRemplissage m_stRemplissage;
 
  private:
   static void __Flag(u8& by, u8 n, bool b) { by = static_cast<u8>(b ? (by | n) : (by & ~n)); }

@@ -6,7 +6,7 @@
 #include "db/manager/AdresseServeur.h"
 #include "db/manager/CThreadPool.h"
 #include "db/table/CTable.h"
-#include "db/tables/CTableMemory.h"
+#include "db/table/CTableMemory.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "db/module/ModuleBase7.h"

@@ -10,6 +10,7 @@
 #include "db/manager/CQBManager.h"
 #include "db/module/ModuleBase7.h"
 #include "db/table/CTableJNL.h"
+#include "db/table/CTableMemory.h"
 #include "db/table/CTableQB.h"
 #include "util/strings/StringCompare.h"
 #include "util/strings/StringLocale.h"
@@ -66,6 +67,9 @@ CTable* CTableManager::xpclCreateNewTable(const wchar_t* pszChemin, int eDataTyp
       return new CTableQB(pszChemin, 18, eMode, eLockMethod);
     case CTableJNL::kDATATYPE_JOURNAL:
       return new CTableJNL(pszChemin, eMode, eLockMethod);
+    case CTableMemory::kDATATYPE:
+      // A memory table made outside a context (its context's number 0).
+      return new CTableMemory(pszChemin, 0);
     default:
       return nullptr;
   }

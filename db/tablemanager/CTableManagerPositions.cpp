@@ -6,7 +6,7 @@
 #include "db/access/CDataAccess.h"
 #include "db/items/CLastItem.h"
 #include "db/module/ErreursQB.h"
-#include "db/tablemanager/CIndexMemory.h"
+#include "db/table/CIndexMemory.h"
 #include "db/tablemanager/CTableManager.h"
 #include "util/strings/StringCompare.h"
 #include "util/strings/StringLocale.h"

@@ -16,6 +16,7 @@
 #include "db/manager/CQBManager.h"
 #include "db/module/ModuleBase7.h"
 #include "db/table/CTable.h"
+#include "db/table/CTableMemory.h"
 #include "db/table/CTableQB.h"
 #include "db/tablemanager/CTableManager.h"
 #include "util/files/CXException_EOF.h"
@@ -319,6 +320,11 @@ CTableQB* CTableAccess::__xpclTableQB() {
 
 int CTableAccess::xeHBloqueFichier(int eType, u64 /*nOptions*/) {
   CDataAccess::CSection cs(this);
+  // A memory table has no file to lock (its own refusal).
+  if (auto* pclMemoire = dynamic_cast<CTableMemory*>(__xpclTableLiee(IXStream::ACCESS_AUCUN))) {
+    pclMemoire->xeHBloqueFichier(this);
+    return 1;
+  }
   CTableQB* pcl = __xpclTableQB();
   pcl->xDeleteAllLocks(this, 11);
   return pcl->xeHBloqueFichier(this, eType);
@@ -326,6 +332,10 @@ int CTableAccess::xeHBloqueFichier(int eType, u64 /*nOptions*/) {
 
 void CTableAccess::xHDebloqueFichier(u64 /*nOptions*/) {
   CDataAccess::CSection cs(this);
+  if (auto* pclMemoire = dynamic_cast<CTableMemory*>(__xpclTableLiee(IXStream::ACCESS_AUCUN))) {
+    pclMemoire->xHDebloqueFichier(this);
+    return;
+  }
   __xpclTableQB()->xHDebloqueFichier(this);
 }
 
@@ -336,6 +346,10 @@ void CTableAccess::xDeleteAllLocks(int eMode) {
 
 void CTableAccess::xHLibere() {
   CDataAccess::CSection cs(this);
+  if (auto* pclMemoire = dynamic_cast<CTableMemory*>(__xpclTableLiee(IXStream::ACCESS_AUCUN))) {
+    pclMemoire->xHLibere(this);
+    return;
+  }
   __xpclTableQB()->xHLibere(this);
 }
 

@@ -16,7 +16,7 @@
 #include "db/manager/CThreadPool.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ModuleBase7.h"
-#include "db/tables/CTableMemory.h"
+#include "db/table/CTableMemory.h"
 #include "util/errors/CXError.h"
 #include "util/errors/ModuleInfo.h"
 #include "util/platform/WinSystemInfo.h"

@@ -7,7 +7,7 @@
 #include "db/access/CDataAccess.h"
 #include "db/context/CContext.h"
 #include "db/items/CLastItem.h"
-#include "db/tablemanager/CIndexMemory.h"
+#include "db/table/CIndexMemory.h"
 #include "db/tablemanager/CTableManager.h"
 #include "util/errors/CXError.h"
 

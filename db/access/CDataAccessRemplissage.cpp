@@ -1,0 +1,41 @@
+// The fill of an access's memory table by another thread: the filling side
+// marks its start and its end, readers ask whether it runs and wait for
+// its end.
+#include "db/access/CDataAccess.h"
+
+namespace vj {
+
+void CDataAccess::StartFilling() {
+  const std::lock_guard<std::mutex> cs(m_stRemplissage.mutex);
+  m_stRemplissage.pclErreur.reset();
+  m_stRemplissage.idThread.store(std::this_thread::get_id(), std::memory_order_release);
+  m_stRemplissage.byEtat.store(kREMPLISSAGE_EN_COURS, std::memory_order_release);
+}
+
+void CDataAccess::EndFilling(const CXError* pclErreur) {
+  {
+    const std::lock_guard<std::mutex> cs(m_stRemplissage.mutex);
+    m_stRemplissage.pclErreur.reset(pclErreur != nullptr ? new CXError(*pclErreur) : nullptr);
+    m_stRemplissage.byEtat.store(kREMPLISSAGE_FINI, std::memory_order_release);
+    m_stRemplissage.idThread.store(std::thread::id{}, std::memory_order_release);
+  }
+  m_stRemplissage.cv.notify_all();
+}
+
+bool CDataAccess::bIsFillThread() const {
+  return (byGetFillState() & kREMPLISSAGE_FINI) == 0 &&
+         m_stRemplissage.idThread.load(std::memory_order_acquire) == std::this_thread::get_id();
+}
+
+CXError* CDataAccess::vpclGetLastFillingError() const {
+  const std::lock_guard<std::mutex> cs(m_stRemplissage.mutex);
+  return m_stRemplissage.pclErreur != nullptr ? new CXError(*m_stRemplissage.pclErreur) : nullptr;
+}
+
+void CDataAccess::vxWaitUntilFillTerminated() const {
+  if (bIsFillThread()) return;
+  std::unique_lock<std::mutex> cs(m_stRemplissage.mutex);
+  m_stRemplissage.cv.wait(cs, [this] { return (byGetFillState() & kREMPLISSAGE_FINI) != 0; });
+}
+
+}  // namespace vj
