@@ -1,0 +1,732 @@
+// The structure upgrade of a local table's files: the plan compares the
+// two descriptions, then either the old files are upgraded in place (the
+// header, the description block and the indexes rewritten), or every
+// record of the old file is converted into a new set of files at its own
+// number, the two sets being exchanged afterwards by the plan.
+//
+// The in-place road keeps copies of the files it rewrites until it is
+// over: a failure puts them back, so that the old file keeps its former
+// header. The exchange of two sets marks the old data file while it runs;
+// a set whose mark is left (a process killed in the middle) is refused at
+// its open rather than read half old, half new.
+#include <cstdio>
+#include <cstring>
+#include <cwchar>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "db/access/CDataAccess.h"
+#include "db/items/CItem.h"
+#include "db/items/CRecordQB.h"
+#include "db/module/CXErrorModule7.h"
+#include "db/module/ErreursQB.h"
+#include "db/table/CTableQB.h"
+#include "db/table/CUpgrade.h"
+#include "db/tables/CTableAccess.h"
+#include "db/tables/CTableDesc.h"
+#include "include/IGaugeControl.h"
+#include "util/files/CDiskFileNoms.h"
+#include "util/values/CDateTimeBase.h"
+
+namespace vj {
+
+namespace {
+
+constexpr unsigned int kTQBU_POINT_COPIE_MEMO = 51;
+constexpr unsigned int kTQBU_POINT_ECHANGE_FIC = 30;
+constexpr unsigned int kTQBU_POINT_ECHANGE_NDX = 31;
+constexpr unsigned int kTQBU_POINT_ECHANGE_MMO = 32;
+constexpr unsigned int kTQBU_POINT_COPIE_SECOURS = 52;
+constexpr unsigned int kTQBU_POINT_TABLE = 53;
+
+// Item kinds of the conversions.
+constexpr u16 kTQBU_TEXTE = 2;
+constexpr u16 kTQBU_HEURE = 11;
+constexpr u16 kTQBU_DATE = 14;
+constexpr u16 kTQBU_MEMO_TEXTE = 29;
+constexpr u16 kTQBU_MEMO_BINAIRE = 30;
+constexpr u16 kTQBU_DATEHEURE = 34;
+constexpr u16 kTQBU_DUREE = 35;
+constexpr u16 kTQBU_UNICODE = 39;
+constexpr u16 kTQBU_MEMO_UNICODE = 40;
+constexpr i64 kTQBU_MS_JOUR = 86400000;
+
+CTableQB::PFNEtapeMaintenance& pfnTQBUEtape() {
+  static CTableQB::PFNEtapeMaintenance s_pfn = nullptr;
+  return s_pfn;
+}
+void TQBUEtape() {
+  if (pfnTQBUEtape() != nullptr) pfnTQBUEtape()();
+}
+
+[[noreturn]] void TQBULance(CXError* pclErreur, unsigned int nPoint) {
+  QBAddReferenceIE(pclErreur, CTableQB::kSOURCE, nPoint);
+  xThrowError(pclErreur, 0);
+}
+
+// Clean-up whose own failure gives way to the one being passed on.
+template <typename F>
+void TQBUSansErreur(F&& f) {
+  try {
+    f();
+  } catch (...) {  // the first failure is the one passed on
+  }
+}
+
+std::wstring sTQBUFic(const wchar_t* pszBase, const wchar_t* pszExtension) {
+  return CTableQB::BuildFICName(pszBase, pszExtension);
+}
+
+CTableQB* pclTQBUTable(CDataAccess* pclAccess) {
+  auto* pclTA = dynamic_cast<CTableAccess*>(pclAccess);
+  auto* pcl = pclTA != nullptr ? dynamic_cast<CTableQB*>(pclTA->pclGetTable()) : nullptr;
+  if (pcl == nullptr) xThrowError(CTableQB::kSOURCE, kTQBU_POINT_TABLE, 72201, pclAccess != nullptr ? pclAccess->pszGetName() : L"");
+  return pcl;
+}
+
+// A memo item's reference in its record.
+i64 llTQBUReference(const CRecordQB* pcl, const CItem* pclItem) {
+  const u8* p = (*pcl)[pclItem->m_nOffset];
+  if (pclItem->nGetTailleDisque() >= 8) {
+    i64 o = -1;
+    std::memcpy(&o, p, 8);
+    return o;
+  }
+  i32 n = -1;
+  std::memcpy(&n, p, 4);
+  return n;
+}
+void TQBUSetReference(CRecordQB* pcl, const CItem* pclItem, i64 o) {
+  u8* p = (*pcl)[pclItem->m_nOffset];
+  if (pclItem->nGetTailleDisque() >= 8) {
+    std::memcpy(p, &o, 8);
+    return;
+  }
+  const i32 n = static_cast<i32>(o);
+  std::memcpy(p, &n, 4);
+}
+
+// The 8-bit text of an element (up to its terminator or its useful size).
+std::string sTQBUTexte(const CRecordQB* pcl, const CItem* pclItem, u32 nElement) {
+  const u8* p = const_cast<CRecordQB*>(pcl)->pGetValue(pclItem, nElement);
+  const u32 n = pclItem->m_nTaille;
+  if (p == nullptr) return {};
+  return std::string(reinterpret_cast<const char*>(p), strnlen(reinterpret_cast<const char*>(p), n));
+}
+
+// The number written by the digits at [nDebut, nDebut + n) (a missing or
+// foreign character counts as 0).
+int nTQBUChiffres(const std::string& s, std::size_t nDebut, std::size_t n) {
+  int v = 0;
+  for (std::size_t i = nDebut; i < nDebut + n; ++i) {
+    const char c = i < s.size() ? s[i] : '0';
+    v = v * 10 + (c >= '0' && c <= '9' ? c - '0' : 0);
+  }
+  return v;
+}
+
+void TQBUZero(CAny* pcl) {
+  pcl->__SetType(8);
+  *static_cast<i32*>(pcl->pGetValeur()) = 0;
+}
+void TQBUDateHeure(CAny* pcl, int a, int m, int j, int h, int mi, int s, int ms) {
+  CDateTimeBase cl;
+  cl.Set(a, m, j, h, mi, s, ms);
+  pcl->__SetType(26);
+  std::memcpy(pcl->pGetValeur(), &cl, sizeof(cl));
+}
+void TQBUDuree(CAny* pcl, i64 ms) {
+  pcl->__SetType(27);
+  std::memcpy(pcl->pGetValeur(), &ms, sizeof(ms));
+}
+
+// The milliseconds of a stored duration, 0 for any other value.
+i64 llTQBUDuree(const CAny* pcl) {
+  if ((pcl->nGetType() & 0xFF) != 27) return 0;
+  i64 ms = 0;
+  std::memcpy(&ms, pcl->pGetValeur(), sizeof(ms));
+  return ms;
+}
+
+// The item at a physical index of a description.
+const CItem* pclTQBUPhysique(const CTableDesc* pclDesc, int n) {
+  for (const CItem* pcl : pclDesc->tabGetItems())
+    if (static_cast<int>(pcl->m_nIndicePhysique) == n) return pcl;
+  return nullptr;
+}
+
+bool bTQBUTexte(u16 e) { return e == kTQBU_TEXTE || e == kTQBU_MEMO_TEXTE; }
+bool bTQBUUnicode(u16 e) { return e == kTQBU_UNICODE || e == kTQBU_MEMO_UNICODE; }
+
+}  // namespace
+
+void CTableQB::SetApresEtapeUpgrade(PFNEtapeMaintenance pfn) { pfnTQBUEtape() = pfn; }
+
+// ---- The whole upgrade.
+
+void CTableQB::xUpgrade(CDataAccess* pclNouveau, CDataAccess* pclAncien, CUpgrade* pclPlan, IGaugeControl* piJauge,
+                        const wchar_t* pszLocale) {
+  CSectionTable cs(this);
+  if (pclPlan == nullptr || pclAncien == nullptr) CTable::xUpgrade(pclNouveau, pclAncien, pclPlan, piJauge, pszLocale);
+  const std::wstring sFic = BuildFICName(pszGetName(), pclGetTableDesc()->pszGetExtension());
+  const CTableDesc* pclDescAncienne = pclAncien->pclGetTableDesc();
+  pclGetTableDesc()->xBuildUpgrade(pclPlan, pclDescAncienne, sFic.c_str());
+  if (pclPlan->bUpgradeRecord())
+    __xUpgradeRecord(pclNouveau, pclAncien, pclPlan, piJauge, pszLocale);
+  else
+    __xUpgradeOriginal(pclNouveau, pclAncien, pclPlan, piJauge);
+}
+
+// ---- In place.
+
+void CTableQB::__xUpgradeOriginal(CDataAccess* pclNouveau, CDataAccess* pclAncien, CUpgrade* pclPlan,
+                                  IGaugeControl* piJauge) {
+  CTableQB* pclTA = pclTQBUTable(pclAncien);
+  bool bCopies = false;
+  bool bVerrou = false;
+  try {
+    if (pclPlan->bBackup()) {
+      pclTA->xCopyFiles(pszGetName(), pclGetTableDesc()->pszGetExtension(), pclAncien);
+      bCopies = true;
+    }
+    const wchar_t* pszPassword = pclAncien->vpszGetPassword();
+    pclTA->xHOuvre(pclAncien, IXStream::ACCESS_LECTURE_ECRITURE, pszPassword,
+                   pszPassword != nullptr ? kOPT_VERIF_MOT_DE_PASSE : 0);
+    (void)pclTA->xeHBloqueFichier(pclAncien, CLocks::LT_RW);
+    bVerrou = true;
+    if (pclPlan->bUpgradeHeader()) pclTA->xUpgradeOriginal(pclAncien, pclPlan, pclGetTableDesc(), piJauge);
+    bVerrou = false;
+    pclTA->xHDebloqueFichier(pclAncien);
+  } catch (...) {
+    if (bVerrou) TQBUSansErreur([&] { pclTA->xHDebloqueFichier(pclAncien); });
+    if (bCopies) TQBUSansErreur([&] { xDeleteFiles(pclNouveau); });
+    throw;
+  }
+}
+
+void CTableQB::xUpgradeOriginal(CDataAccess* pclAncien, CUpgrade* pclPlan, CTableDesc* pclDescNouvelle,
+                                IGaugeControl* piJauge) {
+  CSectionTable cs(this);
+  // Copies of the files that the rewrite changes, beside them: the
+  // former state comes back from them when a step fails.
+  const std::wstring sFic = sGetFicName();
+  const std::wstring sNdx = BuildNDXName(pszGetName());
+  const std::wstring sMmo = BuildMMOName(pszGetName());
+  std::vector<std::pair<std::wstring, std::wstring>> tabSecours;
+  const auto Secours = [&](const std::wstring& s) {
+    if (!CDiskFileNoms::bExist(s.c_str())) return;
+    const std::wstring sCopie = s + L".bak";
+    _CXErrorModule7 clErreur;
+    m_pclFic->xFlush();
+    if (!CDiskFileNoms::bCopy(sCopie.c_str(), s.c_str(), &clErreur)) TQBULance(&clErreur, kTQBU_POINT_COPIE_SECOURS);
+    tabSecours.emplace_back(s, sCopie);
+  };
+  const auto Oublie = [&] {
+    for (const auto& [s, sCopie] : tabSecours) CDiskFileNoms::bDelete(sCopie.c_str());
+    tabSecours.clear();
+  };
+  CTableDesc* pclAvant = nullptr;
+  const u32 nGeneration = m_pclFic->dwGetGenerationVersion();
+  const u32 nGenerationNdx = m_pclFic->dwGetNdxGenerationVersion();
+  try {
+    Secours(sFic);
+    if (__bIndexFile()) Secours(sNdx);
+    if (m_pclMmo != nullptr && m_pclMmo->bIsOpen()) Secours(sMmo);
+    m_pclFic->SetGenerationVersion(pclDescNouvelle->m_nGeneration);
+    if (pclPlan->bUpgradeIndex()) m_pclFic->SetNdxCompatibleVersion();
+    pclDescNouvelle->dwAddRef();
+    pclAvant = _pclSwapTableDesc(pclDescNouvelle);
+    m_pclFic->SetTableDesc(pclDescNouvelle);
+    m_pclFic->xUpgradeHeader(pclAncien, pclPlan, pclAvant);
+    if (m_pclMmo != nullptr && m_pclMmo->bIsOpen() && pclDescNouvelle->bHasMemoInFile())
+      m_pclMmo->xUpgradeMmoQBFileHeader(pclPlan, pclDescNouvelle, m_pclFic->bPasswordProtected());
+    if (pclPlan->bUpgradeIndex() && pclPlan->bNewTableWithIndex() && m_pclNdx != nullptr)
+      __xHReindexeUpgrade(pclPlan, pclAncien, pclPlan->bUpgradeFTX() ? 516 : 4, piJauge, 80);
+    else if (pclPlan->bUpgradeFTX() && pclPlan->bNewTableWithFTIndex())
+      __xHReindexeUpgrade(pclPlan, pclAncien, 512, piJauge, 80);
+    m_pclFic->SetTableDesc(pclAvant);
+    _pclSwapTableDesc(pclAvant)->dwRelease();
+    pclAvant = nullptr;
+    m_pclFic->xFlush();
+    Oublie();
+  } catch (...) {
+    if (pclAvant != nullptr) {
+      m_pclFic->SetTableDesc(pclAvant);
+      _pclSwapTableDesc(pclAvant)->dwRelease();
+    }
+    m_pclFic->SetGenerationVersion(nGeneration);
+    m_pclFic->SetNdxVersion(nGenerationNdx);
+    // The former files come back whole: the header, the description block
+    // and the records a longer description had moved.
+    if (!tabSecours.empty()) {
+      const bool bOuverte = m_pclFic->bIsOpen();
+      const IXStream::eACCESS eAccess = eGetAccess();
+      __CloseFiles();
+      for (const auto& [s, sCopie] : tabSecours) CDiskFileNoms::bRename(s.c_str(), sCopie.c_str());
+      tabSecours.clear();
+      if (bOuverte)
+        TQBUSansErreur([&] {
+          const wchar_t* psz = pclAncien != nullptr ? pclAncien->vpszGetPassword() : nullptr;
+          xHOuvre(pclAncien, eAccess, psz, psz != nullptr ? kOPT_VERIF_MOT_DE_PASSE : 0);
+        });
+    }
+    throw;
+  }
+}
+
+// ---- Rewriting the records.
+
+void CTableQB::__xUpgradeRecord(CDataAccess* pclNouveau, CDataAccess* pclAncien, CUpgrade* pclPlan,
+                                IGaugeControl* piJauge, const wchar_t* pszLocale) {
+  CTableQB* pclTA = pclTQBUTable(pclAncien);
+  bool bVerrouAncien = false;
+  bool bVerrouNouveau = false;
+  bool bCrees = false;
+  CTableDesc* pclDescAncienne = nullptr;
+  try {
+    const wchar_t* pszPassword = pclAncien->vpszGetPassword();
+    pclTA->xHOuvre(pclAncien, IXStream::ACCESS_LECTURE, pszPassword,
+                   pszPassword != nullptr ? kOPT_VERIF_MOT_DE_PASSE : 0);
+    (void)pclTA->xeHBloqueFichier(pclAncien, CLocks::LT_RW);
+    bVerrouAncien = true;
+    const i64 n = pclTA->xllHNbEnr(pclAncien, kNBENR_TOUS, 0);
+    double dTotal = static_cast<double>(n);
+    if (pclPlan->bUpgradeIndex()) dTotal += static_cast<double>(n) * pclGetTableDesc()->nGetNumKeys() * 0.1;
+    if (dTotal <= 0) dTotal = 1;
+    double dPas = 0;
+    if (piJauge != nullptr) {
+      piJauge->SetStep((piJauge->nGetMax() - piJauge->dGetCurrentValue()) / 30);
+      dPas = (piJauge->nGetMax() - piJauge->dGetCurrentValue()) / dTotal;
+    }
+    pclDescAncienne = pclTA->m_pclFic->pclGetTableDesc();
+    pclDescAncienne->dwAddRef();
+    m_pclFic->SetGenerationVersion(pclGetTableDesc()->m_nGeneration);
+    __xUpgradeCreateNew(pclNouveau, pclAncien, pclPlan, pszLocale);
+    bCrees = true;
+    // The memos stay in the old memo file, which a memo key or a full-text
+    // memo rebuilt needs beside the new data file.
+    if (!pclPlan->bUpgradeMemo() && pclDescAncienne->nGetNumMemos() > 0 &&
+        ((pclPlan->bUpgradeIndex() && pclPlan->bNewTableWithIndexMmo()) ||
+         (pclPlan->bUpgradeFTX() && pclPlan->bNewTableWithFTMmo())) &&
+        m_pclMmo != nullptr) {
+      m_pclMmo->Close();
+      _CXErrorModule7 clErreur;
+      const bool bCopie = __bCopyMMOFile(pclPlan, &clErreur);
+      __xOpenMmo(pclNouveau, IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
+                 m_pclFic->pbyGetCryptKey());
+      if (!bCopie) TQBULance(&clErreur, kTQBU_POINT_COPIE_MEMO);
+    }
+    (void)xeHBloqueFichier(pclNouveau, CLocks::LT_RW);
+    bVerrouNouveau = true;
+    __xTransferRecord(pclNouveau, pclAncien, pclPlan, piJauge, dPas);
+    if (pclPlan->bUpgradeIndex())
+      m_pclFic->SetNdxCompatibleVersion();
+    else
+      m_pclFic->SetNdxVersion(pclTA->m_pclFic->dwGetNdxGenerationVersion());
+    if (pclPlan->bUpgradeMemo())
+      m_pclFic->SetMmoCompatibleVersion();
+    else
+      m_pclFic->SetMmoVersion(pclTA->m_pclFic->dwGetMmoGenerationVersion());
+    m_pclFic->UpgradeGeneralHeaderInfo(pclTA->m_pclFic.get(), pclPlan, pclPlan->pclGetIDAuto());
+    m_pclFic->xUpgradeHeader(pclNouveau, pclPlan, pclDescAncienne);
+    if (m_pclMmo != nullptr && m_pclMmo->bIsOpen() && pclGetTableDesc()->bHasMemoInFile())
+      m_pclMmo->xUpgradeMmoQBFileHeader(pclPlan, pclGetTableDesc(), m_pclFic->bPasswordProtected());
+    const bool bIndex = pclPlan->bUpgradeIndex() && pclPlan->bNewTableWithIndex();
+    const bool bFTX = pclPlan->bUpgradeFTX() && pclPlan->bNewTableWithFTIndex();
+    if (bIndex || bFTX) __xHReindexeUpgrade(pclPlan, pclNouveau, bIndex && bFTX ? 772 : bIndex ? 260 : 768, piJauge, 80);
+    m_pclFic->xFlush();
+    pclDescAncienne->dwRelease();
+    pclDescAncienne = nullptr;
+    bVerrouAncien = false;
+    pclTA->xHDebloqueFichier(pclAncien);
+    bVerrouNouveau = false;
+    xHDebloqueFichier(pclNouveau);
+    __CloseFiles();
+  } catch (...) {
+    if (pclDescAncienne != nullptr) pclDescAncienne->dwRelease();
+    if (bVerrouNouveau) TQBUSansErreur([&] { xHDebloqueFichier(pclNouveau); });
+    if (bVerrouAncien) TQBUSansErreur([&] { pclTA->xHDebloqueFichier(pclAncien); });
+    if (bCrees) TQBUSansErreur([&] { xDeleteFiles(pclNouveau); });
+    throw;
+  }
+}
+
+void CTableQB::__xUpgradeCreateNew(CDataAccess* pclNouveau, CDataAccess* pclAncien, CUpgrade* pclPlan,
+                                   const wchar_t* pszLocale) {
+  CTableQB* pclTA = pclTQBUTable(pclAncien);
+  CTableDesc* pclDesc = pclGetTableDesc();
+  const CTableDesc* pclDescAncienne = pclAncien->pclGetTableDesc();
+  pclDesc->InitLocaleForUpgrade(pclDescAncienne, pszLocale);
+  pclDesc->m_nCharset = pclTA->m_pclFic->pclGetTableDesc()->m_nCharset;
+  if (pclPlan->bForcePassword() || pclDescAncienne->bGetSecure()) {
+    CCreateParameters st;
+    st.pszPassword = pclPlan->bForcePassword() ? pclPlan->pzGetNewPassword() : pclPlan->pzGetOldPassword();
+    st.nOptions = 0x900000;
+    xHCreation(pclNouveau, st, nullptr);
+  } else {
+    m_pclFic->SetPasswordProtected(pclTA->m_pclFic->bPasswordProtected());
+    u8 abyCle[kTAILLE_CLE] = {};
+    std::memcpy(abyCle, pclTA->m_pclFic->pbyGetCryptKey(), kTAILLE_CLE);
+    __xCreate(pclNouveau, IXStream::ACCESS_LECTURE_ECRITURE, &abyCle, 0x900000);
+  }
+  i64 llBas = 0;
+  i64 llHaut = 0;
+  pclTA->vxGetIdAutoBounds(&llBas, &llHaut);
+  if (llBas != 0 || llHaut != 0) vxSetIdAutoBounds(pclNouveau, llBas, llHaut);
+}
+
+void CTableQB::__xTransferRecord(CDataAccess* pclNouveau, CDataAccess* pclAncien, CUpgrade* pclPlan,
+                                 IGaugeControl* piJauge, double dPas) {
+  CTableQB* pclTA = pclTQBUTable(pclAncien);
+  const CTableDesc* pclDescAncienne = pclTA->m_pclFic->pclGetTableDesc();
+  const i64 nDernier = pclTA->m_pclFic->xllGetRecordCountInFile();
+  const bool bMemos = pclPlan->bUpgradeMemo();
+  for (i64 n = 1; n <= nDernier; ++n) {
+    CRecordQB* pclAncienRec = pclTA->m_pclFic->__xReadRecord(pclAncien, n, nullptr, CFileFic::kOPT_SANS_ATTENTE_TRS);
+    CRecordQB* pclNouveauRec = nullptr;
+    try {
+      if (bMemos && pclAncienRec->bIsActive() && pclDescAncienne->nGetNumMemos() > 0)
+        pclTA->__xReadMemo(pclAncien, pclAncienRec);
+      pclNouveauRec = m_pclFic->xpclCreateDefaultRecord();
+      if (pclGetTableDesc()->bGetSpaceCompatible55()) _SetSpace(pclGetTableDesc(), pclNouveauRec);
+      __xUpgradeOneRecord(pclNouveau, pclAncienRec, pclNouveauRec, pclDescAncienne, pclPlan);
+      pclNouveauRec->m_llNumero = n;
+      m_pclFic->SetRecordOffset(pclNouveauRec);
+      if (bMemos && pclNouveauRec->bIsActive() && pclNouveau != nullptr) {
+        pclNouveau->vSetNextCurrentRecord(pclNouveauRec);
+        if (__bInitMemoForAdd(pclNouveau, pclNouveauRec, n)) __xSetMemo(pclNouveau, pclNouveauRec);
+      }
+      _xUpgradeWriteRecordAt(pclNouveauRec, pclAncienRec, false);
+    } catch (...) {
+      if (pclNouveauRec != nullptr) pclNouveauRec->dwRelease();
+      pclAncienRec->dwRelease();
+      throw;
+    }
+    pclNouveauRec->dwRelease();
+    pclAncienRec->dwRelease();
+    if (piJauge != nullptr && dPas > 0) piJauge->Move(piJauge->dGetCurrentValue() + dPas);
+    TQBUEtape();
+  }
+}
+
+void CTableQB::__xUpgradeOneRecord(CDataAccess* /*pclNouveau*/, const CRecordQB* pclAncien, CRecordQB* pclNouveauRec,
+                                   const CTableDesc* pclDescAncienne, CUpgrade* pclPlan) {
+  const CTableDesc* pclDesc = pclGetTableDesc();
+  for (const auto& [nNouveau, nAncien] : pclPlan->tabGetItems()) {
+    const CItem* pclN = pclTQBUPhysique(pclDesc, nNouveau);
+    const CItem* pclA = pclTQBUPhysique(pclDescAncienne, nAncien);
+    if (pclN == nullptr || pclA == nullptr) continue;
+    if (pclPlan->bUpgradeNullSupport()) pclNouveauRec->vItemValueDefined(pclN, true, static_cast<u32>(-1));
+    if ((!pclN->bMemo() && !pclA->bMemo()) || pclPlan->bUpgradeMemo()) {
+      __xUpgradeItem(pclN, pclNouveauRec, pclA, pclAncien, pclDescAncienne, pclPlan);
+      continue;
+    }
+    // The memo stays where it is in the memo file.
+    if (!pclN->bMemo() || !pclA->bMemo()) continue;
+    TQBUSetReference(pclNouveauRec, pclN, llTQBUReference(pclAncien, pclA));
+    const bool bDefini = !pclDescAncienne->bGetNullSupported() || pclAncien->vbItemValueDefined(pclA) ||
+                         !pclDesc->bGetNullSupported() || !pclN->bComputedNullAllowed();
+    pclNouveauRec->vItemValueDefined(pclN, bDefini, static_cast<u32>(-1));
+  }
+  if (pclPlan->bNewTableWithNewIDAuto() && !pclAncien->bIsDeleted()) {
+    const CItem* pclId = pclTQBUPhysique(pclDesc, pclPlan->nGetNewTableIDAutoRank());
+    if (pclId != nullptr) {
+      pclNouveauRec->vxSetItemValue(pclId, pclPlan->pclGetIDAuto(), 0, static_cast<u32>(-1));
+      pclPlan->IncIDAuto();
+    }
+  }
+  __UpgradeRecordHeader(pclDesc, pclNouveauRec, pclAncien);
+}
+
+void CTableQB::__UpgradeRecordHeader(const CTableDesc* pclDesc, CRecordQB* pclNouveau, const CRecordQB* pclAncien) {
+  pclNouveau->CopyHeader(*pclAncien);
+  if (!pclDesc->m_bRepeatableRead) pclNouveau->SetFlags(static_cast<u8>(pclNouveau->byGetFlags() & ~0x08u));
+}
+
+void CTableQB::__xUpgradeItem(const CItem* pclNouveau, CRecordQB* pclNouveauRec, const CItem* pclAncien,
+                              const CRecordQB* pclAncienRec, const CTableDesc* pclDescAncienne, CUpgrade* pclPlan) {
+  if (pclNouveau->bComposedKey() || (pclNouveau->bIsComputed() && !pclNouveau->vbComputedColumnPersist())) return;
+  const u32 nElements = pclNouveau->nGetDimension() < pclAncien->nGetDimension() ? pclNouveau->nGetDimension()
+                                                                                  : pclAncien->nGetDimension();
+  const bool bNullAncien = pclDescAncienne->bGetNullSupported() && !pclAncienRec->vbItemValueDefined(pclAncien);
+  const u16 eA = pclAncien->m_nTypeAnalyse;
+  const u16 eN = pclNouveau->m_nTypeAnalyse;
+  for (u32 i = 0; i < nElements; ++i) {
+    CAny clValeur;
+    bool bNull = bNullAncien;
+    if (!bNull) pclAncienRec->GetItemValue(&clValeur, pclAncien, static_cast<int>(i), 0);
+    if (bNull && !pclNouveau->bComputedNullAllowed()) bNull = false;  // the empty value of the old kind
+    // A fixed-length text read into a Unicode one loses its blanks.
+    if (!bNull && pclAncien->m_nType == CItem::TYPE_TEXTE && pclNouveau->m_nType == CItem::TYPE_UNICODE &&
+        pclDescAncienne->bGetSpaceCompatible55()) {
+      std::string s = sTQBUTexte(pclAncienRec, pclAncien, i);
+      while (!s.empty() && s.back() == ' ') s.pop_back();
+      const std::wstring sW(s.begin(), s.end());
+      clValeur.__nSetString(sW.c_str(), static_cast<int>(sW.size()), nullptr);
+    }
+    if (eA != eN && (eA == kTQBU_HEURE || eA == kTQBU_DATE) && bNullAncien && pclNouveau->bComputedNullAllowed()) {
+      pclNouveauRec->vItemValueDefined(pclNouveau, false, static_cast<u32>(-1));
+      continue;
+    }
+    if (bNull) {
+      pclNouveauRec->vItemValueDefined(pclNouveau, false, static_cast<u32>(-1));
+      continue;
+    }
+    if (eA != eN) {
+      if (eA == kTQBU_HEURE || eA == kTQBU_DATE) {
+        // The text itself: its digits say the time or the date.
+        const std::string s = sTQBUTexte(pclAncienRec, pclAncien, i);
+        if (eA == kTQBU_HEURE && eN == kTQBU_DUREE) {
+          TQBUDuree(&clValeur, static_cast<i64>(nTQBUChiffres(s, 0, 2)) * 3600000 + nTQBUChiffres(s, 2, 2) * 60000 +
+                                   nTQBUChiffres(s, 4, 2) * 1000 + nTQBUChiffres(s, 6, 3));
+        } else if (eA == kTQBU_HEURE && eN == kTQBU_DATEHEURE) {
+          TQBUDateHeure(&clValeur, 0, 0, 0, nTQBUChiffres(s, 0, 2), nTQBUChiffres(s, 2, 2), nTQBUChiffres(s, 4, 2),
+                        nTQBUChiffres(s, 6, 3));
+        } else if (eA == kTQBU_DATE && eN == kTQBU_DATEHEURE) {
+          TQBUDateHeure(&clValeur, nTQBUChiffres(s, 0, 4), nTQBUChiffres(s, 4, 2), nTQBUChiffres(s, 6, 2), 0, 0, 0, 0);
+        } else if (eN == kTQBU_DATE || eN == kTQBU_HEURE || eN == kTQBU_DUREE || pclNouveau->bNumerical()) {
+          TQBUZero(&clValeur);
+        }
+      } else {
+        (void)__xUpgradeItemWithSpecialCast(&clValeur, pclAncien, pclNouveau, pclDescAncienne->m_nCharset,
+                                            pclGetTableDesc()->m_nCharset);
+      }
+    }
+    pclNouveauRec->vxSetItemValue(pclNouveau, &clValeur, i, static_cast<u32>(-1));
+    // Fixed-length texts: completed with blanks, or their blanks removed;
+    // a time text grown is completed with zeros.
+    if (pclNouveau->m_nType == CItem::TYPE_TEXTE && pclNouveau->m_nTaille > 0) {
+      char* p = reinterpret_cast<char*>(pclNouveauRec->pGetValue(pclNouveau, i));
+      const std::size_t nUtile = pclNouveau->m_nTaille - 1;
+      std::size_t n = strnlen(p, nUtile);
+      if (eA == kTQBU_HEURE && eN == kTQBU_HEURE && pclNouveau->m_nTaille > pclAncien->m_nTaille) {
+        while (n > 0 && p[n - 1] == ' ') --n;
+        for (; n < nUtile; ++n) p[n] = '0';
+        p[n] = 0;
+      } else if (pclPlan->bAddSpace()) {
+        for (; n < nUtile; ++n) p[n] = ' ';
+        p[n] = 0;
+      } else if (pclPlan->bDeleteSpace()) {
+        while (n > 0 && p[n - 1] == ' ') p[--n] = 0;
+      }
+    }
+  }
+}
+
+bool CTableQB::__xUpgradeItemWithSpecialCast(CAny* pclValeur, const CItem* pclAncien, const CItem* pclNouveau,
+                                             u32 /*nCharsetAncien*/, u32 /*nCharsetNouveau*/) {
+  const u16 eA = pclAncien->m_nTypeAnalyse;
+  const u16 eN = pclNouveau->m_nTypeAnalyse;
+  const bool bNumN = pclNouveau->bNumerical();
+  if (bTQBUTexte(eA) || eA == kTQBU_MEMO_BINAIRE || bTQBUUnicode(eA)) {
+    if (eN == kTQBU_DATEHEURE) {
+      TQBUDateHeure(pclValeur, 0, 0, 0, 0, 0, 0, 0);
+      return true;
+    }
+    if (eN == kTQBU_DUREE) {
+      TQBUZero(pclValeur);
+      return true;
+    }
+    // Texts of the other width go through the ordinary conversion.
+    return false;
+  }
+  if (eA == kTQBU_DATEHEURE) {
+    if (eN == kTQBU_DUREE || bNumN) {
+      TQBUZero(pclValeur);
+      return true;
+    }
+    return false;
+  }
+  if (eA == kTQBU_DUREE) {
+    // The whole time of the day: hours, minutes, seconds and milliseconds.
+    i64 ms = llTQBUDuree(pclValeur) % kTQBU_MS_JOUR;
+    if (ms < 0) ms += kTQBU_MS_JOUR;
+    const int h = static_cast<int>(ms / 3600000);
+    const int mi = static_cast<int>(ms / 60000 % 60);
+    const int s = static_cast<int>(ms / 1000 % 60);
+    const int mil = static_cast<int>(ms % 1000);
+    if (eN == kTQBU_DATEHEURE) {
+      TQBUDateHeure(pclValeur, 0, 0, 0, h, mi, s, mil);
+      return true;
+    }
+    if (eN == kTQBU_HEURE) {
+      wchar_t sz[16];
+      std::swprintf(sz, 16, L"%02d%02d%02d%03d", h, mi, s, mil);
+      pclValeur->__nSetString(sz, -1, nullptr);
+      return true;
+    }
+    if (eN == kTQBU_DATE || bNumN) {
+      TQBUZero(pclValeur);
+      return true;
+    }
+    return false;
+  }
+  if (pclAncien->bNumerical()) {
+    if (eN == kTQBU_DATEHEURE) {
+      TQBUDateHeure(pclValeur, 0, 0, 0, 0, 0, 0, 0);
+      return true;
+    }
+    if (eN == kTQBU_HEURE || eN == kTQBU_DATE) {
+      TQBUZero(pclValeur);
+      return true;
+    }
+  }
+  return false;
+}
+
+void CTableQB::__xHReindexeUpgrade(CUpgrade* /*pclPlan*/, CDataAccess* pclAccess, u32 eMode, IGaugeControl* piJauge,
+                                   u32 nValeur) {
+  // The context's work directory of rebuilds is the plan's backup one for
+  // the rebuild; the rebuild here keeps its work in the index file itself.
+  xHReindexe(pclAccess, eMode, piJauge, nValeur);
+}
+
+void CTableQB::_xUpgradeWriteRecordAt(CRecordQB* pclNouveau, const CRecordQB* pclAncien, bool bAjuste) {
+  m_pclFic->xUpgradeWriteRecord(pclNouveau, bAjuste ? pclAncien : nullptr, bAjuste);
+}
+
+// ---- The two sets exchanged.
+
+void CTableQB::xSwapFiles(CUpgrade* pclPlan) {
+  const std::wstring sAncienFic = sTQBUFic(pclPlan->pzGetOldName(), pclPlan->pzGetOldExtension());
+  const std::wstring sNouveauFic = sTQBUFic(pclPlan->pzGetNewName(), pclPlan->pzGetNewExtension());
+  const std::wstring sMarque = sUpgradeMark(sAncienFic);
+  struct STPartie {
+    std::wstring sAncien;
+    std::wstring sNouveau;
+    bool bEchange;  // else a move of one name to the other
+    bool bVersAncien;
+  };
+  // What was done, to be undone in the reverse order.
+  std::vector<STPartie> tabFaites;
+  const auto Defait = [&] {
+    for (auto it = tabFaites.rbegin(); it != tabFaites.rend(); ++it) {
+      if (it->bEchange)
+        __bSwapFile(it->sAncien.c_str(), it->sNouveau.c_str(), nullptr);
+      else if (it->bVersAncien)
+        CDiskFileNoms::bRename(it->sNouveau.c_str(), it->sAncien.c_str());
+      else
+        CDiskFileNoms::bRename(it->sAncien.c_str(), it->sNouveau.c_str());
+    }
+  };
+  const auto Partie = [&](bool bAncienA, bool bNouveauA, const std::wstring& sA, const std::wstring& sN,
+                          unsigned int nPoint) {
+    _CXErrorModule7 clErreur;
+    if (bAncienA && bNouveauA) {
+      if (!__bSwapFile(sA.c_str(), sN.c_str(), &clErreur)) {
+        Defait();
+        CDiskFileNoms::bDelete(sMarque.c_str());
+        TQBULance(&clErreur, nPoint);
+      }
+      tabFaites.push_back({sA, sN, true, false});
+    } else if (bNouveauA) {
+      if (!CDiskFileNoms::bRename(sA.c_str(), sN.c_str(), &clErreur)) {
+        Defait();
+        CDiskFileNoms::bDelete(sMarque.c_str());
+        TQBULance(&clErreur, nPoint);
+      }
+      tabFaites.push_back({sA, sN, false, true});
+    } else if (bAncienA) {
+      if (!CDiskFileNoms::bRename(sN.c_str(), sA.c_str(), &clErreur)) {
+        Defait();
+        CDiskFileNoms::bDelete(sMarque.c_str());
+        TQBULance(&clErreur, nPoint);
+      }
+      tabFaites.push_back({sA, sN, false, false});
+    }
+    TQBUEtape();
+  };
+  {
+    _CXErrorModule7 clErreur;
+    CDiskFile clMarque;
+    try {
+      clMarque.xOpen(sMarque.c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_CREE,
+                     IXStream::FLAG_AUCUN, nullptr);
+      clMarque.xFlush();
+    } catch (CXError& e) {
+      TQBULance(&e, kTQBU_POINT_ECHANGE_FIC);
+    }
+    clMarque.Close();
+  }
+  TQBUEtape();
+  const std::wstring sAB = pclPlan->pzGetOldName();
+  const std::wstring sNB = pclPlan->pzGetNewName();
+  Partie(true, true, sAncienFic, sNouveauFic, kTQBU_POINT_ECHANGE_FIC);
+  if (pclPlan->bUpgradeIndex()) {
+    Partie(pclPlan->bOldTableWithIndex(), pclPlan->bNewTableWithIndex(), BuildNDXName(sAB.c_str()),
+           BuildNDXName(sNB.c_str()), kTQBU_POINT_ECHANGE_NDX);
+  } else if (pclPlan->bBackup() && pclPlan->bOldTableWithIndex()) {
+    _CXErrorModule7 clErreur;
+    if (!CDiskFileNoms::bCopy(BuildNDXName(sNB.c_str()).c_str(), BuildNDXName(sAB.c_str()).c_str(), &clErreur)) {
+      Defait();
+      CDiskFileNoms::bDelete(sMarque.c_str());
+      TQBULance(&clErreur, kTQBU_POINT_ECHANGE_NDX);
+    }
+  }
+  if (pclPlan->bUpgradeFTX()) {
+    Partie(pclPlan->bOldTableWithFTIndex(), pclPlan->bNewTableWithFTIndex(), BuildFTXName(sAB.c_str()),
+           BuildFTXName(sNB.c_str()), kTQBU_POINT_ECHANGE_NDX);
+  } else if (pclPlan->bBackup() && pclPlan->bOldTableWithFTIndex()) {
+    _CXErrorModule7 clErreur;
+    if (!CDiskFileNoms::bCopy(BuildFTXName(sNB.c_str()).c_str(), BuildFTXName(sAB.c_str()).c_str(), &clErreur)) {
+      Defait();
+      CDiskFileNoms::bDelete(sMarque.c_str());
+      TQBULance(&clErreur, kTQBU_POINT_ECHANGE_NDX);
+    }
+  }
+  if (pclPlan->bUpgradeMemo()) {
+    Partie(pclPlan->bOldTableWithMemo(), pclPlan->bNewTableWithMemo(), BuildMMOName(sAB.c_str()),
+           BuildMMOName(sNB.c_str()), kTQBU_POINT_ECHANGE_MMO);
+  } else if (pclPlan->bBackup() && pclPlan->bOldTableWithMemo()) {
+    _CXErrorModule7 clErreur;
+    if (!__bCopyMMOFile(pclPlan, &clErreur)) {
+      Defait();
+      CDiskFileNoms::bDelete(sMarque.c_str());
+      TQBULance(&clErreur, kTQBU_POINT_ECHANGE_MMO);
+    }
+  }
+  CDiskFileNoms::bDelete(sMarque.c_str());
+}
+
+void CTableQB::xRenameFiles(CUpgrade* pclPlan) {
+  try {
+    xSwapFiles(pclPlan);
+  } catch (...) {
+    DeleteTempFiles(pclPlan);
+    throw;
+  }
+  const std::wstring sNB = pclPlan->pzGetNewName();
+  CDiskFileNoms::bDelete(sTQBUFic(sNB.c_str(), pclPlan->pzGetNewExtension()).c_str());
+  if (pclPlan->bOldTableWithIndex()) CDiskFileNoms::bDelete(BuildNDXName(sNB.c_str()).c_str());
+  if (pclPlan->bOldTableWithFTIndex()) CDiskFileNoms::bDelete(BuildFTXName(sNB.c_str()).c_str());
+  if (pclPlan->bOldTableWithMemo()) CDiskFileNoms::bDelete(BuildMMOName(sNB.c_str()).c_str());
+  // Companions of the new set that no exchange took.
+  if (!pclPlan->bUpgradeIndex() && pclPlan->bNewTableWithIndex())
+    CDiskFileNoms::bDelete(BuildNDXName(sNB.c_str()).c_str());
+  if (!pclPlan->bUpgradeMemo() && pclPlan->bNewTableWithMemo())
+    CDiskFileNoms::bDelete(BuildMMOName(sNB.c_str()).c_str());
+  if (!pclPlan->bUpgradeFTX() && pclPlan->bNewTableWithFTIndex())
+    CDiskFileNoms::bDelete(BuildFTXName(sNB.c_str()).c_str());
+}
+
+void CTableQB::DeleteTempFiles(CUpgrade* pclPlan) {
+  const std::wstring sNB = pclPlan->pzGetNewName();
+  CDiskFileNoms::bDelete(sTQBUFic(sNB.c_str(), pclPlan->pzGetNewExtension()).c_str());
+  if (pclPlan->bNewTableWithIndex()) CDiskFileNoms::bDelete(BuildNDXName(sNB.c_str()).c_str());
+  if (pclPlan->bNewTableWithFTIndex()) CDiskFileNoms::bDelete(BuildFTXName(sNB.c_str()).c_str());
+  if (pclPlan->bNewTableWithMemo()) CDiskFileNoms::bDelete(BuildMMOName(sNB.c_str()).c_str());
+}
+
+void CTableQB::DeleteIndex(CUpgrade* pclPlan) { CDiskFileNoms::bDelete(BuildNDXName(pclPlan->pzGetOldName()).c_str()); }
+
+void CTableQB::DeleteFTIndex(CUpgrade* pclPlan) {
+  CDiskFileNoms::bDelete(BuildFTXName(pclPlan->pzGetOldName()).c_str());
+}
+
+bool CTableQB::__bCopyMMOFile(CUpgrade* pclPlan, CXError* pclErreur) {
+  return CDiskFileNoms::bCopy(BuildMMOName(pclPlan->pzGetNewName()).c_str(),
+                              BuildMMOName(pclPlan->pzGetOldName()).c_str(), pclErreur);
+}
+
+}  // namespace vj
