@@ -27,6 +27,7 @@
 #include "db/tables/CTableDesc.h"
 #include "include/IGaugeControl.h"
 #include "util/files/CDiskFileNoms.h"
+#include "util/strings/CXYString.h"
 #include "util/values/CDateTimeBase.h"
 
 namespace vj {
@@ -227,6 +228,9 @@ void CTableQB::xUpgradeOriginal(CDataAccess* pclAncien, CUpgrade* pclPlan, CTabl
     tabSecours.clear();
   };
   CTableDesc* pclAvant = nullptr;
+  // The data file's own description, given back as well.
+  CTableDesc* pclFicAvant = m_pclFic->pclGetTableDesc();
+  if (pclFicAvant != nullptr) pclFicAvant->dwAddRef();
   const u32 nGeneration = m_pclFic->dwGetGenerationVersion();
   const u32 nGenerationNdx = m_pclFic->dwGetNdxGenerationVersion();
   try {
@@ -245,16 +249,19 @@ void CTableQB::xUpgradeOriginal(CDataAccess* pclAncien, CUpgrade* pclPlan, CTabl
       __xHReindexeUpgrade(pclPlan, pclAncien, pclPlan->bUpgradeFTX() ? 516 : 4, piJauge, 80);
     else if (pclPlan->bUpgradeFTX() && pclPlan->bNewTableWithFTIndex())
       __xHReindexeUpgrade(pclPlan, pclAncien, 512, piJauge, 80);
-    m_pclFic->SetTableDesc(pclAvant);
+    m_pclFic->SetTableDesc(pclFicAvant);
     _pclSwapTableDesc(pclAvant)->dwRelease();
     pclAvant = nullptr;
+    if (pclFicAvant != nullptr) pclFicAvant->dwRelease();
+    pclFicAvant = nullptr;
     m_pclFic->xFlush();
     Oublie();
   } catch (...) {
     if (pclAvant != nullptr) {
-      m_pclFic->SetTableDesc(pclAvant);
+      m_pclFic->SetTableDesc(pclFicAvant);
       _pclSwapTableDesc(pclAvant)->dwRelease();
     }
+    if (pclFicAvant != nullptr) pclFicAvant->dwRelease();
     m_pclFic->SetGenerationVersion(nGeneration);
     m_pclFic->SetNdxVersion(nGenerationNdx);
     // The former files come back whole: the header, the description block
@@ -263,8 +270,17 @@ void CTableQB::xUpgradeOriginal(CDataAccess* pclAncien, CUpgrade* pclPlan, CTabl
       const bool bOuverte = m_pclFic->bIsOpen();
       const IXStream::eACCESS eAccess = eGetAccess();
       __CloseFiles();
-      for (const auto& [s, sCopie] : tabSecours) CDiskFileNoms::bRename(s.c_str(), sCopie.c_str());
+      for (const auto& [s, sCopie] : tabSecours)
+        if (__bSwapFile(s.c_str(), sCopie.c_str(), nullptr)) CDiskFileNoms::bDelete(sCopie.c_str());
       tabSecours.clear();
+      // The index object kept the rebuild's state: a fresh one reads the
+      // former file.
+      __FreeBTree();
+      m_pclNdx.reset();
+      TQBUSansErreur([&] {
+        __xAllocFiles();
+        __SetMode(eGetMode(), eGetLockMethod());
+      });
       if (bOuverte)
         TQBUSansErreur([&] {
           const wchar_t* psz = pclAncien != nullptr ? pclAncien->vpszGetPassword() : nullptr;
@@ -432,7 +448,11 @@ void CTableQB::__xUpgradeOneRecord(CDataAccess* /*pclNouveau*/, const CRecordQB*
   if (pclPlan->bNewTableWithNewIDAuto() && !pclAncien->bIsDeleted()) {
     const CItem* pclId = pclTQBUPhysique(pclDesc, pclPlan->nGetNewTableIDAutoRank());
     if (pclId != nullptr) {
-      pclNouveauRec->vxSetItemValue(pclId, pclPlan->pclGetIDAuto(), 0, static_cast<u32>(-1));
+      long long ll = 0;
+      if (pclPlan->pclGetIDAuto()->nGetINT_64(&ll) != 0) ll = 0;
+      // The identifier's bytes at its own width.
+      const u32 nTaille = pclId->nGetItemSize() < sizeof(ll) ? pclId->nGetItemSize() : static_cast<u32>(sizeof(ll));
+      pclNouveauRec->vxSetItemValue(pclId, 0, &ll, nTaille, 0);
       pclPlan->IncIDAuto();
     }
   }
@@ -488,6 +508,15 @@ void CTableQB::__xUpgradeItem(const CItem* pclNouveau, CRecordQB* pclNouveauRec,
         } else if (eN == kTQBU_DATE || eN == kTQBU_HEURE || eN == kTQBU_DUREE || pclNouveau->bNumerical()) {
           TQBUZero(&clValeur);
         }
+      } else if (eA == kTQBU_DUREE && eN == kTQBU_HEURE) {
+        // The whole time of the day as the time text HHMMSSmmm.
+        i64 ms = llTQBUDuree(&clValeur) % kTQBU_MS_JOUR;
+        if (ms < 0) ms += kTQBU_MS_JOUR;
+        char sz[16];
+        std::snprintf(sz, sizeof(sz), "%02d%02d%02d%03d", static_cast<int>(ms / 3600000),
+                      static_cast<int>(ms / 60000 % 60), static_cast<int>(ms / 1000 % 60), static_cast<int>(ms % 1000));
+        pclNouveauRec->vxSetItemValue(pclNouveau, 0, sz, static_cast<u32>(std::strlen(sz)), i);
+        continue;
       } else {
         (void)__xUpgradeItemWithSpecialCast(&clValeur, pclAncien, pclNouveau, pclDescAncienne->m_nCharset,
                                             pclGetTableDesc()->m_nCharset);
@@ -551,9 +580,11 @@ bool CTableQB::__xUpgradeItemWithSpecialCast(CAny* pclValeur, const CItem* pclAn
       return true;
     }
     if (eN == kTQBU_HEURE) {
-      wchar_t sz[16];
-      std::swprintf(sz, 16, L"%02d%02d%02d%03d", h, mi, s, mil);
-      pclValeur->__nSetString(sz, -1, nullptr);
+      char sz[16];
+      std::snprintf(sz, sizeof(sz), "%02d%02d%02d%03d", h, mi, s, mil);
+      const CXYString<char> sTexte(sz);
+      pclValeur->__SetType(19);
+      pclValeur->pclGetKind()->SetValue(&sTexte);
       return true;
     }
     if (eN == kTQBU_DATE || bNumN) {
