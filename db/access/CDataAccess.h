@@ -43,6 +43,8 @@
 namespace vj {
 
 class CAny;
+class CUpgrade;
+class IGaugeControl;
 class CDistinctRecordHash;
 class CHashTableBounce;
 class CItemData;
@@ -562,6 +564,9 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   virtual void xSetHVersion(i64 /*n*/) {}
   // 72201 with the access's name.
   virtual void vxUpgrade();
+  // The files of the other access's table brought to this access's
+  // description (72201 with the access's name where the kind has none).
+  virtual void vxUpgrade(CDataAccess* pclAutre, CUpgrade* pclPlan, IGaugeControl* piJauge, const wchar_t* pszLocale);
   virtual void vxRestoreCurrentRecord() {}
   virtual void vxHRAZFileRecord(const CRecord* /*pcl*/) {}
   virtual void _xCancelOnUserRequest() {}

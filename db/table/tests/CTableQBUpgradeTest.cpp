@@ -159,7 +159,7 @@ class UpgradeTableLocale : public FichiersQB {
     CVueUpg clNouveau(W(L"nouveau"), pclNouvelle, CVueUpg::FERMEE);
     pclPlan->xSetOldName(W(L"client").c_str(), L"", nullptr, false);
     pclPlan->xSetNewName(W(L"nouveau").c_str(), L"", nullptr);
-    clNouveau.pclTable()->xUpgrade(clNouveau.pclAcces(), clAncien.pclAcces(), pclPlan, nullptr, nullptr);
+    clNouveau.pclAcces()->vxUpgrade(clAncien.pclAcces(), pclPlan, nullptr, nullptr);
     clAncien.pclTable()->__CloseFiles();
     pclPlan->xTransferFiles();
   }
