@@ -26,6 +26,7 @@
 #include "db/tables/CTableAccess.h"
 #include "db/tables/CTableDesc.h"
 #include "include/IGaugeControl.h"
+#include "util/files/CDiskFile.h"
 #include "util/files/CDiskFileNoms.h"
 #include "util/strings/CXYString.h"
 #include "util/values/CDateTimeBase.h"
@@ -150,6 +151,20 @@ i64 llTQBUDuree(const CAny* pcl) {
   return ms;
 }
 
+// The mark of files being rewritten or exchanged, made (on disk) before
+// the first change.
+void TQBUPoseMarque(const std::wstring& sMarque, unsigned int nPoint) {
+  CDiskFile clMarque;
+  try {
+    clMarque.xOpen(sMarque.c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_CREE,
+                   IXStream::FLAG_AUCUN, nullptr);
+    clMarque.xFlush();
+  } catch (CXError& e) {
+    TQBULance(&e, nPoint);
+  }
+  clMarque.Close();
+}
+
 // The item at a physical index of a description.
 const CItem* pclTQBUPhysique(const CTableDesc* pclDesc, int n) {
   for (const CItem* pcl : pclDesc->tabGetItems())
@@ -220,10 +235,18 @@ void CTableQB::xUpgradeOriginal(CDataAccess* pclAncien, CUpgrade* pclPlan, CTabl
     const std::wstring sCopie = s + L".bak";
     _CXErrorModule7 clErreur;
     m_pclFic->xFlush();
+    CDiskFileNoms::bDelete(sCopie.c_str());  // one an earlier kill left
     if (!CDiskFileNoms::bCopy(sCopie.c_str(), s.c_str(), &clErreur)) TQBULance(&clErreur, kTQBU_POINT_COPIE_SECOURS);
     tabSecours.emplace_back(s, sCopie);
   };
+  // While the files are rewritten in place a kill would leave them half
+  // done: the mark makes their open refuse them, the copies keep the
+  // former state.
+  const std::wstring sMarque = sUpgradeMark(sFic);
+  bool bMarque = false;
   const auto Oublie = [&] {
+    if (bMarque) CDiskFileNoms::bDelete(sMarque.c_str());
+    bMarque = false;
     for (const auto& [s, sCopie] : tabSecours) CDiskFileNoms::bDelete(sCopie.c_str());
     tabSecours.clear();
   };
@@ -237,6 +260,10 @@ void CTableQB::xUpgradeOriginal(CDataAccess* pclAncien, CUpgrade* pclPlan, CTabl
     Secours(sFic);
     if (__bIndexFile()) Secours(sNdx);
     if (m_pclMmo != nullptr && m_pclMmo->bIsOpen()) Secours(sMmo);
+    TQBUEtape();
+    TQBUPoseMarque(sMarque, kTQBU_POINT_COPIE_SECOURS);
+    bMarque = true;
+    TQBUEtape();
     m_pclFic->SetGenerationVersion(pclDescNouvelle->m_nGeneration);
     if (pclPlan->bUpgradeIndex()) m_pclFic->SetNdxCompatibleVersion();
     pclDescNouvelle->dwAddRef();
@@ -245,6 +272,8 @@ void CTableQB::xUpgradeOriginal(CDataAccess* pclAncien, CUpgrade* pclPlan, CTabl
     m_pclFic->xUpgradeHeader(pclAncien, pclPlan, pclAvant);
     if (m_pclMmo != nullptr && m_pclMmo->bIsOpen() && pclDescNouvelle->bHasMemoInFile())
       m_pclMmo->xUpgradeMmoQBFileHeader(pclPlan, pclDescNouvelle, m_pclFic->bPasswordProtected());
+    m_pclFic->xFlush();
+    TQBUEtape();
     if (pclPlan->bUpgradeIndex() && pclPlan->bNewTableWithIndex() && m_pclNdx != nullptr)
       __xHReindexeUpgrade(pclPlan, pclAncien, pclPlan->bUpgradeFTX() ? 516 : 4, piJauge, 80);
     else if (pclPlan->bUpgradeFTX() && pclPlan->bNewTableWithFTIndex())
@@ -256,6 +285,7 @@ void CTableQB::xUpgradeOriginal(CDataAccess* pclAncien, CUpgrade* pclPlan, CTabl
     pclFicAvant = nullptr;
     m_pclFic->xFlush();
     Oublie();
+    TQBUEtape();
   } catch (...) {
     if (pclAvant != nullptr) {
       m_pclFic->SetTableDesc(pclFicAvant);
@@ -273,6 +303,7 @@ void CTableQB::xUpgradeOriginal(CDataAccess* pclAncien, CUpgrade* pclPlan, CTabl
       for (const auto& [s, sCopie] : tabSecours)
         if (__bSwapFile(s.c_str(), sCopie.c_str(), nullptr)) CDiskFileNoms::bDelete(sCopie.c_str());
       tabSecours.clear();
+      if (bMarque) CDiskFileNoms::bDelete(sMarque.c_str());
       // The index object kept the rebuild's state: a fresh one reads the
       // former file.
       __FreeBTree();
@@ -668,18 +699,7 @@ void CTableQB::xSwapFiles(CUpgrade* pclPlan) {
     }
     TQBUEtape();
   };
-  {
-    _CXErrorModule7 clErreur;
-    CDiskFile clMarque;
-    try {
-      clMarque.xOpen(sMarque.c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_CREE,
-                     IXStream::FLAG_AUCUN, nullptr);
-      clMarque.xFlush();
-    } catch (CXError& e) {
-      TQBULance(&e, kTQBU_POINT_ECHANGE_FIC);
-    }
-    clMarque.Close();
-  }
+  TQBUPoseMarque(sMarque, kTQBU_POINT_ECHANGE_FIC);
   TQBUEtape();
   const std::wstring sAB = pclPlan->pzGetOldName();
   const std::wstring sNB = pclPlan->pzGetNewName();
@@ -718,6 +738,7 @@ void CTableQB::xSwapFiles(CUpgrade* pclPlan) {
     }
   }
   CDiskFileNoms::bDelete(sMarque.c_str());
+  TQBUEtape();
 }
 
 void CTableQB::xRenameFiles(CUpgrade* pclPlan) {

@@ -6,6 +6,8 @@
 // files back, and an exchange that fails or was cut short.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +25,7 @@
 #include "db/table/CUpgrade.h"
 #include "db/tables/CTableAccess.h"
 #include "tests/support/ErreurDe.h"
+#include "tests/support/ProcessusTest.h"
 #include "util/values/CDateTimeBase.h"
 
 namespace vj::test {
@@ -425,6 +428,157 @@ TEST_F(UpgradeTableLocale, ASetWhoseExchangeWasCutShortIsRefused) {
   EXPECT_EQ(nErreurDe([&] { CVueUpg cl(W(L"client"), pclA, CVueUpg::OUVRE); }), 0u);
   pclA->dwRelease();
 }
+
+}  // namespace
+
+}  // namespace vj::test
+
+namespace vj::test {
+
+namespace {
+
+// The child's steps: each reports, the one asked for waits there to be
+// killed.
+int& nUpgCrashCible() {
+  static int s_n = -1;
+  return s_n;
+}
+int& nUpgCrashVus() {
+  static int s_n = 0;
+  return s_n;
+}
+void UpgCrashEtape() {
+  const int n = ++nUpgCrashVus();
+  CProcessusEnfant::Rapporte(n);
+  if (n == nUpgCrashCible())
+    for (;;) ::pause();
+}
+
+constexpr int kUPG_CRASH_ENR = 20;
+
+std::vector<STItemUpg> tabUpgCrashAncien() { return {{L"NOM", 1, 10, 2, true}, {L"N", 4, 4, 8, false}}; }
+// The rewriting road: a longer key; in place: one more key.
+std::vector<STItemUpg> tabUpgCrashNouveau(bool bEnPlace) {
+  if (bEnPlace) return {{L"NOM", 1, 10, 2, true}, {L"N", 4, 4, 8, true}};
+  return {{L"NOM", 1, 20, 2, true}, {L"N", 4, 4, 8, false}};
+}
+
+class UpgradeCrash : public FichiersQB {
+ protected:
+  void TearDown() override {
+    CTableQB::SetApresCleReindexee(nullptr);
+    CTableQB::SetApresEtapeUpgrade(nullptr);
+  }
+  void Copie(const char* pszDe, const char* pszVers) {
+    std::filesystem::copy_file(A(pszDe), A(pszVers), std::filesystem::copy_options::overwrite_existing);
+  }
+  // The files of the model, the records written once.
+  void Modele() {
+    CTableDesc* pcl = pclDescUpg(tabUpgCrashAncien());
+    {
+      CVueUpg cl(W(L"modele"), pcl, CVueUpg::CREE);
+      for (int i = 1; i <= kUPG_CRASH_ENR; ++i)
+        cl.nAjoute([i](CVueUpg& v, CRecord* pclEnr) {
+          v.Texte(pclEnr, L"NOM", ("nom" + std::to_string(100 + i)).c_str());
+          v.Nombre(pclEnr, L"N", static_cast<i32>(i));
+        });
+    }
+    pcl->dwRelease();
+  }
+  void Remet() {
+    for (const char* psz : {"client.fic.upg", "client.fic.bak", "client.ndx.bak", "nouveau.fic", "nouveau.ndx"})
+      std::filesystem::remove(A(psz));
+    Copie("modele.fic", "client.fic");
+    Copie("modele.ndx", "client.ndx");
+  }
+  // In the child: the whole upgrade, the files put in place.
+  int nUpgrade(bool bEnPlace, int nCible) {
+    nUpgCrashCible() = nCible;
+    nUpgCrashVus() = 0;
+    CTableQB::SetApresEtapeUpgrade(&UpgCrashEtape);
+    CTableQB::SetApresCleReindexee(&UpgCrashEtape);
+    CTableDesc* pclA = pclDescUpg(tabUpgCrashAncien());
+    CTableDesc* pclB = pclDescUpg(tabUpgCrashNouveau(bEnPlace));
+    {
+      CVueUpg clAncien(W(L"client"), pclA, CVueUpg::OUVRE);
+      CVueUpg clNouveau(W(L"nouveau"), pclB, CVueUpg::FERMEE);
+      CUpgrade clPlan;
+      clPlan.xSetOldName(W(L"client").c_str(), L"", nullptr, false);
+      clPlan.xSetNewName(W(L"nouveau").c_str(), L"", nullptr);
+      clNouveau.pclAcces()->vxUpgrade(clAncien.pclAcces(), &clPlan, nullptr, nullptr);
+      clAncien.pclTable()->__CloseFiles();
+      clPlan.xTransferFiles();
+    }
+    pclA->dwRelease();
+    pclB->dwRelease();
+    return 0;
+  }
+  // Whether the set opens whole under that description (its records and
+  // its index as written); the error of its open otherwise.
+  unsigned int nOuvreEntier(const std::vector<STItemUpg>& tab, bool* pbEntier) {
+    CTableDesc* pcl = pclDescUpg(tab);
+    *pbEntier = false;
+    const unsigned int n = nErreurDe([&] {
+      CVueUpg cl(W(L"client"), pcl, CVueUpg::OUVRE);
+      bool b = cl.pclTable()->pclGetFic()->xllGetRecordCountInFile() == kUPG_CRASH_ENR;
+      for (int i = 1; b && i <= kUPG_CRASH_ENR; ++i)
+        b = cl.sTexte(i, L"NOM") == "nom" + std::to_string(100 + i) && cl.nNombre<i32>(i, L"N") == i;
+      *pbEntier = b && cl.sVerifie().empty();
+    });
+    pcl->dwRelease();
+    return n;
+  }
+  // Kills the upgrade at each of its steps in turn (twice over): each
+  // time the old set or the new one opens whole, or the set is refused
+  // while its mark says it was being changed.
+  void Execute(bool bEnPlace) {
+    Modele();
+    Remet();
+    int nEtapes = 0;
+    {
+      CProcessusEnfant cl([&] { return nUpgrade(bEnPlace, -1); });
+      ASSERT_EQ(cl.nAttend(), 0);
+      nEtapes = static_cast<int>(cl.tabRapports().size());
+    }
+    ASSERT_GT(nEtapes, 2);
+    int nAncien = 0;
+    int nNouveau = 0;
+    int nRefuse = 0;
+    for (int nTour = 0; nTour < 2 * nEtapes; ++nTour) {
+      const int nCible = nTour % nEtapes + 1;
+      Remet();
+      {
+        CProcessusEnfant cl([&] { return nUpgrade(bEnPlace, nCible); });
+        ASSERT_TRUE(cl.bAttendRapports(static_cast<std::size_t>(nCible), 120000)) << nCible;
+        cl.Tue();
+      }
+      if (std::filesystem::exists(A("client.fic.upg"))) {
+        bool b = false;
+        EXPECT_EQ(nOuvreEntier(tabUpgCrashAncien(), &b), 72105u) << nCible;
+        EXPECT_EQ(nOuvreEntier(tabUpgCrashNouveau(bEnPlace), &b), 72105u) << nCible;
+        ++nRefuse;
+        continue;
+      }
+      bool bNouveau = false;
+      if (nOuvreEntier(tabUpgCrashNouveau(bEnPlace), &bNouveau) == 0 && bNouveau) {
+        ++nNouveau;
+        continue;
+      }
+      bool bAncien = false;
+      EXPECT_EQ(nOuvreEntier(tabUpgCrashAncien(), &bAncien), 0u) << nCible;
+      EXPECT_TRUE(bAncien) << nCible;
+      ++nAncien;
+    }
+    // Every kind of ending was met.
+    EXPECT_GT(nAncien, 0);
+    EXPECT_GT(nRefuse, 0);
+    EXPECT_GT(nNouveau, 0);
+  }
+};
+
+TEST_F(UpgradeCrash, AKilledRewriteLeavesAWholeSetOrARefusedOne) { Execute(false); }
+
+TEST_F(UpgradeCrash, AKilledUpgradeInPlaceLeavesAWholeSetOrARefusedOne) { Execute(true); }
 
 }  // namespace
 
