@@ -736,8 +736,13 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   void __xTransferRecord(CDataAccess* pclNouveau, CDataAccess* pclAncien, CUpgrade* pclPlan, IGaugeControl* piJauge,
                          double dPas);
   // The old record made a record of this table's description.
-  void __xUpgradeOneRecord(CDataAccess* pclNouveau, const CRecordQB* pclAncien, CRecordQB* pclNouveauRec,
-                           const CTableDesc* pclDescAncienne, CUpgrade* pclPlan);
+  void __xUpgradeOneRecord(CDataAccess* pclNouveau, CDataAccess* pclAncien, const CRecordQB* pclAncienRec,
+                           CRecordQB* pclNouveauRec, const CTableDesc* pclDescAncienne, CUpgrade* pclPlan);
+  // A memo item, or an item that becomes one, rewritten: the memo's bytes
+  // (or the text's) in a new memo of the new record, or as the new item's
+  // value.
+  void __xUpgradeMemoItem(CDataAccess* pclNouveau, CDataAccess* pclAncien, const CItem* pclN, CRecordQB* pclNouveauRec,
+                          const CItem* pclA, const CRecordQB* pclAncienRec);
   void __xUpgradeItem(const CItem* pclNouveau, CRecordQB* pclNouveauRec, const CItem* pclAncien,
                       const CRecordQB* pclAncienRec, const CTableDesc* pclDescAncienne, CUpgrade* pclPlan);
   // The conversions between item kinds that the ordinary cast does not

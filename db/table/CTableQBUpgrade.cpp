@@ -17,7 +17,11 @@
 #include <vector>
 
 #include "db/access/CDataAccess.h"
+#include "db/files/CMemo.h"
+#include "db/files/CMemoQBBinary.h"
+#include "db/files/CMemoQBText.h"
 #include "db/items/CItem.h"
+#include "db/items/CItemData.h"
 #include "db/items/CRecordQB.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
@@ -170,6 +174,19 @@ const CItem* pclTQBUPhysique(const CTableDesc* pclDesc, int n) {
   for (const CItem* pcl : pclDesc->tabGetItems())
     if (static_cast<int>(pcl->m_nIndicePhysique) == n) return pcl;
   return nullptr;
+}
+
+// The place of a memo item among the memo items of an access (the memo
+// list of its records), else among its description's; -1 for none.
+int nTQBUIndiceMemo(const CDataAccess* pclAccess, const CItem* pclItem) {
+  if (pclAccess != nullptr && !pclAccess->tabGetMemoItemData().empty()) {
+    const std::vector<CItemData*>& tab = pclAccess->tabGetMemoItemData();
+    for (std::size_t i = 0; i < tab.size(); ++i)
+      if (tab[i] != nullptr && tab[i]->pclGetItem() != nullptr &&
+          tab[i]->pclGetItem()->m_nIndicePhysique == pclItem->m_nIndicePhysique)
+        return static_cast<int>(i);
+  }
+  return -1;
 }
 
 bool bTQBUTexte(u16 e) { return e == kTQBU_TEXTE || e == kTQBU_MEMO_TEXTE; }
@@ -437,13 +454,12 @@ void CTableQB::__xTransferRecord(CDataAccess* pclNouveau, CDataAccess* pclAncien
         pclTA->__xReadMemo(pclAncien, pclAncienRec);
       pclNouveauRec = m_pclFic->xpclCreateDefaultRecord();
       if (pclGetTableDesc()->bGetSpaceCompatible55()) _SetSpace(pclGetTableDesc(), pclNouveauRec);
-      __xUpgradeOneRecord(pclNouveau, pclAncienRec, pclNouveauRec, pclDescAncienne, pclPlan);
+      __xUpgradeOneRecord(pclNouveau, pclAncien, pclAncienRec, pclNouveauRec, pclDescAncienne, pclPlan);
       pclNouveauRec->m_llNumero = n;
       m_pclFic->SetRecordOffset(pclNouveauRec);
-      if (bMemos && pclNouveauRec->bIsActive() && pclNouveau != nullptr) {
-        pclNouveau->vSetNextCurrentRecord(pclNouveauRec);
-        if (__bInitMemoForAdd(pclNouveau, pclNouveauRec, n)) __xSetMemo(pclNouveau, pclNouveauRec);
-      }
+      if (bMemos && pclNouveauRec->bIsActive() && pclNouveau != nullptr &&
+          __bInitMemoForAdd(pclNouveau, pclNouveauRec, n))
+        __xSetMemo(pclNouveau, pclNouveauRec);
       _xUpgradeWriteRecordAt(pclNouveauRec, pclAncienRec, false);
     } catch (...) {
       if (pclNouveauRec != nullptr) pclNouveauRec->dwRelease();
@@ -457,16 +473,21 @@ void CTableQB::__xTransferRecord(CDataAccess* pclNouveau, CDataAccess* pclAncien
   }
 }
 
-void CTableQB::__xUpgradeOneRecord(CDataAccess* /*pclNouveau*/, const CRecordQB* pclAncien, CRecordQB* pclNouveauRec,
-                                   const CTableDesc* pclDescAncienne, CUpgrade* pclPlan) {
+void CTableQB::__xUpgradeOneRecord(CDataAccess* pclNouveau, CDataAccess* pclAncienAcces, const CRecordQB* pclAncien,
+                                   CRecordQB* pclNouveauRec, const CTableDesc* pclDescAncienne, CUpgrade* pclPlan) {
   const CTableDesc* pclDesc = pclGetTableDesc();
   for (const auto& [nNouveau, nAncien] : pclPlan->tabGetItems()) {
     const CItem* pclN = pclTQBUPhysique(pclDesc, nNouveau);
     const CItem* pclA = pclTQBUPhysique(pclDescAncienne, nAncien);
     if (pclN == nullptr || pclA == nullptr) continue;
     if (pclPlan->bUpgradeNullSupport()) pclNouveauRec->vItemValueDefined(pclN, true, static_cast<u32>(-1));
-    if ((!pclN->bMemo() && !pclA->bMemo()) || pclPlan->bUpgradeMemo()) {
+    if (!pclN->bMemo() && !pclA->bMemo()) {
       __xUpgradeItem(pclN, pclNouveauRec, pclA, pclAncien, pclDescAncienne, pclPlan);
+      continue;
+    }
+    if (pclPlan->bUpgradeMemo()) {
+      if (!pclAncien->bIsDeleted())
+        __xUpgradeMemoItem(pclNouveau, pclAncienAcces, pclN, pclNouveauRec, pclA, pclAncien);
       continue;
     }
     // The memo stays where it is in the memo file.
@@ -488,6 +509,53 @@ void CTableQB::__xUpgradeOneRecord(CDataAccess* /*pclNouveau*/, const CRecordQB*
     }
   }
   __UpgradeRecordHeader(pclDesc, pclNouveauRec, pclAncien);
+}
+
+void CTableQB::__xUpgradeMemoItem(CDataAccess* pclNouveau, CDataAccess* pclAncien, const CItem* pclN,
+                                  CRecordQB* pclNouveauRec, const CItem* pclA, const CRecordQB* pclAncienRec) {
+  std::vector<u8> tabOctets;
+  if (pclA->bMemo()) {
+    const int nA = nTQBUIndiceMemo(pclAncien, pclA);
+    const CRecord::stMEMODEFINE* pst = nA >= 0 ? pclAncienRec->pstGetMemoDefine(static_cast<u32>(nA)) : nullptr;
+    const auto* pclMemo = pst != nullptr ? dynamic_cast<const CMemo*>(pst->pclMemo) : nullptr;
+    // A memo the old record does not hold (none, or not read) leaves the
+    // new item's default.
+    if (pclMemo == nullptr) return;
+    tabOctets.assign(pclMemo->xpbyGetBuf(), pclMemo->xpbyGetBuf() + pclMemo->xdwGetSize());
+  } else if (pclA->m_nType == CItem::TYPE_TEXTE) {
+    const std::string s = sTQBUTexte(pclAncienRec, pclA, 0);
+    tabOctets.assign(s.begin(), s.end());
+  } else {
+    CAny clValeur;
+    pclAncienRec->GetItemValue(&clValeur, pclA, 0, 0);
+    unsigned long n = 0;
+    void* p = nullptr;
+    if (clValeur.pclGetKind()->nGetDataSize(&n) >= 100 || clValeur.pclGetKind()->nGetDataAdr(&p) >= 100) return;
+    tabOctets.assign(static_cast<const u8*>(p), static_cast<const u8*>(p) + n);
+  }
+  if (pclN->bMemo()) {
+    const int nN = nTQBUIndiceMemo(pclNouveau, pclN);
+    if (nN < 0) return;
+    CMemoQB* pclMemo = pclN->bMemoBinary() ? static_cast<CMemoQB*>(new CMemoQBBinary(pclN)) : new CMemoQBText();
+    pclNouveauRec->SetMemo(static_cast<u32>(nN), pclMemo);
+    pclMemo->SetData(tabOctets.data(), static_cast<u32>(tabOctets.size()));
+    pclNouveauRec->SetMemoDefine(static_cast<u32>(nN), CRecord::kMEMO_DEFINI_UTILISATEUR);
+    return;
+  }
+  if (pclN->m_nType == CItem::TYPE_TEXTE) {
+    const u32 nUtile = pclN->m_nTaille > 0 ? pclN->m_nTaille - 1 : 0;
+    const u32 n = static_cast<u32>(tabOctets.size()) < nUtile ? static_cast<u32>(tabOctets.size()) : nUtile;
+    pclNouveauRec->vxSetItemValue(pclN, 0, tabOctets.data(), n, 0);
+    return;
+  }
+  CAny clBinaire;
+  clBinaire.__SetType(28);
+  clBinaire.pclGetKind()->SetValue(tabOctets.data(), static_cast<unsigned long>(tabOctets.size()));
+  try {
+    pclNouveauRec->vxSetItemValue(pclN, &clBinaire, 0, static_cast<u32>(-1));
+  } catch (const CXError&) {
+    // Bytes that do not convert leave the default value.
+  }
 }
 
 void CTableQB::__UpgradeRecordHeader(const CTableDesc* pclDesc, CRecordQB* pclNouveau, const CRecordQB* pclAncien) {

@@ -24,7 +24,10 @@
 #include "db/table/CTableQB.h"
 #include "db/table/CUpgrade.h"
 #include "db/tables/CTableAccess.h"
+#include "db/files/CMemoQBText.h"
 #include "tests/support/ErreurDe.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/TableLocaleEcrite.h"
 #include "tests/support/ProcessusTest.h"
 #include "util/values/CDateTimeBase.h"
 
@@ -579,6 +582,94 @@ class UpgradeCrash : public FichiersQB {
 TEST_F(UpgradeCrash, AKilledRewriteLeavesAWholeSetOrARefusedOne) { Execute(false); }
 
 TEST_F(UpgradeCrash, AKilledUpgradeInPlaceLeavesAWholeSetOrARefusedOne) { Execute(true); }
+
+}  // namespace
+
+}  // namespace vj::test
+
+namespace vj::test {
+
+namespace {
+
+// Memo contents are strings of the module's allocator.
+class UpgradeMemos : public UpgradeTableLocale {
+ protected:
+  static void Memo(CRecord* pcl, u32 n, const std::string& s) {
+    auto* pclMemo = new CMemoQBText();
+    pclMemo->SetData(reinterpret_cast<const u8*>(s.data()), static_cast<u32>(s.size()));
+    pcl->SetMemo(n, pclMemo);
+    pcl->SetMemoDefine(n, CRecord::kMEMO_DEFINI_UTILISATEUR);
+  }
+  static std::string sMemo(const CRecord* pcl, u32 n) {
+    const CRecord::stMEMODEFINE* pst = pcl->pstGetMemoDefine(n);
+    auto* pclMemo = pst != nullptr ? dynamic_cast<CMemoQBText*>(pst->pclMemo) : nullptr;
+    if (pclMemo == nullptr) return "<none>";
+    return std::string(reinterpret_cast<const char*>(pclMemo->xpbyGetBuf()), pclMemo->xdwGetSize());
+  }
+  static void Ecrit(CVueUpg& cl) {
+    const std::pair<const char*, const char*> tab[] = {{"A1", "premier texte"}, {"B2", "un second texte plus long"}};
+    for (const auto& st : tab)
+      cl.nAjoute([&st](CVueUpg& v, CRecord* pcl) {
+        v.Texte(pcl, L"CODE", st.first);
+        Memo(pcl, 0, st.second);
+      });
+  }
+  static CTableDesc* pclNotes(const std::vector<STItemUpg>& tabPlus) {
+    CTableDesc* pcl = pclDescNotes(false);
+    for (const STItemUpg& st : tabPlus) pcl->pclAddItem(new CItem(st.pszNom, st.nStockage, st.nTaille));
+    pcl->ReComputeRecordSize();
+    pcl->__UpdateTabKey();
+    pcl->__UpdateTabMemo();
+    return pcl;
+  }
+
+  CFakeStrMemAlloc m_clAlloc;
+  CInstalleStrMemAlloc m_clAllocInstalle{&m_clAlloc};
+};
+
+TEST_F(UpgradeMemos, AMemoNotRewrittenStaysInTheOldMemoFile) {
+  CTableDesc* pclA = pclNotes({});
+  CTableDesc* pclB = pclNotes({{L"N", 4, 4, 8, false}});
+  CUpgrade clPlan;
+  Upgrade(pclA, pclB, &Ecrit, &clPlan);
+  EXPECT_TRUE(clPlan.bUpgradeRecord());
+  EXPECT_FALSE(clPlan.bUpgradeMemo());
+  EXPECT_TRUE(bExiste("client.mmo"));
+  EXPECT_FALSE(bExiste("nouveau.mmo"));
+  CTableDesc* pclC = pclNotes({{L"N", 4, 4, 8, false}});
+  CVueUpg cl(W(L"client"), pclC, CVueUpg::OUVRE);
+  EXPECT_EQ(sMemo(cl.pclLit(1), 0), "premier texte");
+  EXPECT_EQ(sMemo(cl.pclLit(2), 0), "un second texte plus long");
+  for (auto* p : {pclA, pclB, pclC}) p->dwRelease();
+}
+
+TEST_F(UpgradeMemos, ARewrittenMemoGoesIntoTheNewMemoFile) {
+  CTableDesc* pclA = pclNotes({});
+  CTableDesc* pclB = pclNotes({{L"AUTRE", CItem::TYPE_MEMO_TEXTE, 8, 0, false}});
+  CUpgrade clPlan;
+  Upgrade(pclA, pclB, &Ecrit, &clPlan);
+  EXPECT_TRUE(clPlan.bUpgradeMemo());
+  EXPECT_FALSE(bExiste("nouveau.mmo"));
+  CTableDesc* pclC = pclNotes({{L"AUTRE", CItem::TYPE_MEMO_TEXTE, 8, 0, false}});
+  CVueUpg cl(W(L"client"), pclC, CVueUpg::OUVRE);
+  EXPECT_EQ(sMemo(cl.pclLit(1), 0), "premier texte");
+  EXPECT_EQ(sMemo(cl.pclLit(1), 1), "<none>");
+  EXPECT_EQ(sMemo(cl.pclLit(2), 0), "un second texte plus long");
+  EXPECT_EQ(cl.sVerifie(), L"");
+  for (auto* p : {pclA, pclB, pclC}) p->dwRelease();
+}
+
+TEST_F(UpgradeMemos, ATextMemoMadeATextKeepsItsBeginning) {
+  CTableDesc* pclA = pclNotes({});
+  CTableDesc* pclB = pclDescUpg({{L"CODE", 1, 10, 2, true}, {L"TEXTE", 1, 16, 2, false}});
+  CUpgrade clPlan;
+  Upgrade(pclA, pclB, &Ecrit, &clPlan);
+  CTableDesc* pclC = pclDescUpg({{L"CODE", 1, 10, 2, true}, {L"TEXTE", 1, 16, 2, false}});
+  CVueUpg cl(W(L"client"), pclC, CVueUpg::OUVRE);
+  EXPECT_EQ(cl.sTexte(1, L"TEXTE"), "premier texte");
+  EXPECT_EQ(cl.sTexte(2, L"TEXTE"), "un second texte");
+  for (auto* p : {pclA, pclB, pclC}) p->dwRelease();
+}
 
 }  // namespace
 
