@@ -33,6 +33,7 @@
 #include "util/files/CDiskFile.h"
 #include "util/files/CDiskFileNoms.h"
 #include "util/strings/CXYString.h"
+#include "util/strings/CodePages.h"
 #include "util/values/CDateTimeBase.h"
 
 namespace vj {
@@ -187,6 +188,13 @@ int nTQBUIndiceMemo(const CDataAccess* pclAccess, const CItem* pclItem) {
         return static_cast<int>(i);
   }
   return -1;
+}
+
+// The code page of a file's character set (the Western one for the
+// default set).
+unsigned int nTQBUCodePage(u32 nCharset) {
+  const unsigned int n = dwGetCodePageFromCharset(static_cast<int>(nCharset));
+  return n != 0 ? n : 1252;
 }
 
 bool bTQBUTexte(u16 e) { return e == kTQBU_TEXTE || e == kTQBU_MEMO_TEXTE; }
@@ -576,13 +584,36 @@ void CTableQB::__xUpgradeItem(const CItem* pclNouveau, CRecordQB* pclNouveauRec,
     bool bNull = bNullAncien;
     if (!bNull) pclAncienRec->GetItemValue(&clValeur, pclAncien, static_cast<int>(i), 0);
     if (bNull && !pclNouveau->bComputedNullAllowed()) bNull = false;  // the empty value of the old kind
-    // A fixed-length text read into a Unicode one loses its blanks.
-    if (!bNull && pclAncien->m_nType == CItem::TYPE_TEXTE && pclNouveau->m_nType == CItem::TYPE_UNICODE &&
-        pclDescAncienne->bGetSpaceCompatible55()) {
+    // An 8-bit text read in the code page of the old file's character set
+    // (a fixed-length one without its blanks); a Unicode text written in
+    // that of the new file's.
+    if (!bNull && pclAncien->m_nType == CItem::TYPE_TEXTE && pclNouveau->m_nType == CItem::TYPE_UNICODE) {
       std::string s = sTQBUTexte(pclAncienRec, pclAncien, i);
-      while (!s.empty() && s.back() == ' ') s.pop_back();
-      const std::wstring sW(s.begin(), s.end());
-      clValeur.__nSetString(sW.c_str(), static_cast<int>(sW.size()), nullptr);
+      if (pclDescAncienne->bGetSpaceCompatible55())
+        while (!s.empty() && s.back() == ' ') s.pop_back();
+      std::vector<wchar_t> tab(s.size() + 1, 0);
+      const int n = s.empty() ? 0
+                              : MultiByteToWideChar(nTQBUCodePage(pclDescAncienne->m_nCharset), 0, s.data(),
+                                                    static_cast<int>(s.size()), tab.data(), static_cast<int>(tab.size()));
+      pclNouveauRec->vxSetItemValue(pclNouveau, 0, tab.data(), static_cast<u32>(n > 0 ? n : 0) * 4, i);
+      if (n == 0) pclNouveauRec->vItemValueDefined(pclNouveau, true, static_cast<u32>(-1));
+      continue;
+    }
+    if (!bNull && pclAncien->m_nType == CItem::TYPE_UNICODE && pclNouveau->m_nType == CItem::TYPE_TEXTE) {
+      const u8* p = const_cast<CRecordQB*>(pclAncienRec)->pGetValue(pclAncien, i);
+      std::wstring sW;
+      for (u32 k = 0; p != nullptr && k + 1 < pclAncien->m_nTaille; k += 2) {
+        const u16 w = static_cast<u16>(p[k] | (p[k + 1] << 8));
+        if (w == 0) break;
+        sW += static_cast<wchar_t>(w);
+      }
+      std::vector<char> tab(sW.size() * 4 + 1, 0);
+      const int n = sW.empty() ? 0
+                               : WideCharToMultiByte(nTQBUCodePage(pclGetTableDesc()->m_nCharset), 0, sW.data(),
+                                                     static_cast<int>(sW.size()), tab.data(),
+                                                     static_cast<int>(tab.size()), nullptr, nullptr);
+      pclNouveauRec->vxSetItemValue(pclNouveau, 0, tab.data(), static_cast<u32>(n > 0 ? n : 0), i);
+      continue;
     }
     if (eA != eN && (eA == kTQBU_HEURE || eA == kTQBU_DATE) && bNullAncien && pclNouveau->bComputedNullAllowed()) {
       pclNouveauRec->vItemValueDefined(pclNouveau, false, static_cast<u32>(-1));

@@ -283,6 +283,31 @@ TEST_F(UpgradeTableLocale, TimesDatesAndDurationsChangeKind) {
   pclC->dwRelease();
 }
 
+TEST_F(UpgradeTableLocale, TextsChangeWidthThroughTheCodePageOfTheFiles) {
+  const std::vector<STItemUpg> tabA = {{L"NOM", 1, 10, 2, true}, {L"A", 1, 10, 2, false}, {L"U", 20, 22, 39, false}};
+  const std::vector<STItemUpg> tabB = {{L"NOM", 1, 10, 2, true}, {L"A", 20, 22, 39, false}, {L"U", 1, 10, 2, false}};
+  CTableDesc* pclA = pclDescUpg(tabA);
+  CTableDesc* pclB = pclDescUpg(tabB);
+  CUpgrade clPlan;
+  Upgrade(pclA, pclB,
+          [](CVueUpg& cl) {
+            cl.nAjoute([](CVueUpg& v, CRecord* pcl) {
+              v.Texte(pcl, L"NOM", "a");
+              v.Texte(pcl, L"A", "Caf\xe9");
+              const u16 aw[] = {'N', 'o', 0xEB, 'l', 0};
+              std::memcpy(v.pItem(pcl, L"U"), aw, sizeof(aw));
+            });
+          },
+          &clPlan);
+  CTableDesc* pclC = pclDescUpg(tabB);
+  CVueUpg cl(W(L"client"), pclC, CVueUpg::OUVRE);
+  const u8* p = cl.pItem(cl.pclLit(1), L"A");
+  const u8 abyCafe[] = {'C', 0, 'a', 0, 'f', 0, 0xE9, 0, 0, 0};
+  EXPECT_EQ(std::memcmp(p, abyCafe, sizeof(abyCafe)), 0);
+  EXPECT_EQ(cl.sTexte(1, L"U"), "No\xebl");
+  for (auto* pcl : {pclA, pclB, pclC}) pcl->dwRelease();
+}
+
 TEST_F(UpgradeTableLocale, WithABackupTheNewNameKeepsThePreviousFiles) {
   CTableDesc* pclA = pclDescUpg({{L"NOM", 1, 10, 2, true}});
   CTableDesc* pclB = pclDescUpg({{L"NOM", 1, 10, 2, true}, {L"N", 4, 4, 8, false}});
