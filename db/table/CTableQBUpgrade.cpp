@@ -458,8 +458,21 @@ void CTableQB::__xTransferRecord(CDataAccess* pclNouveau, CDataAccess* pclAncien
     CRecordQB* pclAncienRec = pclTA->m_pclFic->__xReadRecord(pclAncien, n, nullptr, CFileFic::kOPT_SANS_ATTENTE_TRS);
     CRecordQB* pclNouveauRec = nullptr;
     try {
-      if (bMemos && pclAncienRec->bIsActive() && pclDescAncienne->nGetNumMemos() > 0)
-        pclTA->__xReadMemo(pclAncien, pclAncienRec);
+      // Every memo of the old record is read, whatever the access's memo
+      // statuses say: a memo left unread would be lost by the rewrite.
+      if (bMemos && pclAncienRec->bIsActive() && pclTA->m_pclMmo != nullptr && pclTA->m_pclMmo->bIsOpen()) {
+        const std::vector<CItemData*>& tab = pclAncien->tabGetMemoItemData();
+        for (u32 i = 0; i < tab.size(); ++i) {
+          const CItem* pclItem = tab[i] != nullptr ? tab[i]->pclGetItem() : nullptr;
+          if (pclItem == nullptr || !pclItem->bMemo() || !pclItem->bStocke()) continue;
+          if (llTQBUReference(pclAncienRec, pclItem) == -1) continue;
+          pclTA->__xReadItemMemo(pclAncien, pclAncienRec, pclItem, i, false);
+          // A binary memo's information (and thumbnails) go with it.
+          const CRecord::stMEMODEFINE* pst = pclAncienRec->pstGetMemoDefine(i);
+          if (auto* pclBinaire = pst != nullptr ? dynamic_cast<CMemoQBBinary*>(pst->pclMemo) : nullptr)
+            pclBinaire->xReadInfoHeader(nullptr, true, (pclItem->m_nOptions & CItem::kOPTION_THUMBNAILS) != 0);
+        }
+      }
       pclNouveauRec = m_pclFic->xpclCreateDefaultRecord();
       if (pclGetTableDesc()->bGetSpaceCompatible55()) _SetSpace(pclGetTableDesc(), pclNouveauRec);
       __xUpgradeOneRecord(pclNouveau, pclAncien, pclAncienRec, pclNouveauRec, pclDescAncienne, pclPlan);
@@ -529,6 +542,22 @@ void CTableQB::__xUpgradeMemoItem(CDataAccess* pclNouveau, CDataAccess* pclAncie
     // A memo the old record does not hold (none, or not read) leaves the
     // new item's default.
     if (pclMemo == nullptr) return;
+    // A memo of the same family is copied whole: a binary one with its
+    // attached-file information and its thumbnails.
+    const auto bUnicode = [](const CItem* pcl) { return pcl->m_nType == CItem::TYPE_MEMO_UNICODE; };
+    const int nN = nTQBUIndiceMemo(pclNouveau, pclN);
+    if (pclN->bMemo() && nN >= 0 && pclN->bMemoBinary() == pclA->bMemoBinary() && bUnicode(pclN) == bUnicode(pclA)) {
+      CVJUnknown* pclCopie = nullptr;
+      if (const auto* pclBinaire = dynamic_cast<const CMemoQBBinary*>(pclMemo))
+        pclCopie = pclBinaire->xpclGetCopy(true);
+      else if (const auto* pclTexte = dynamic_cast<const CMemoQBText*>(pclMemo))
+        pclCopie = pclTexte->xpclGetCopy(true);
+      if (pclCopie != nullptr) {
+        pclNouveauRec->SetMemo(static_cast<u32>(nN), pclCopie);
+        pclNouveauRec->SetMemoDefine(static_cast<u32>(nN), CRecord::kMEMO_DEFINI_UTILISATEUR);
+        return;
+      }
+    }
     tabOctets.assign(pclMemo->xpbyGetBuf(), pclMemo->xpbyGetBuf() + pclMemo->xdwGetSize());
   } else if (pclA->m_nType == CItem::TYPE_TEXTE) {
     const std::string s = sTQBUTexte(pclAncienRec, pclA, 0);

@@ -24,6 +24,7 @@
 #include "db/table/CTableQB.h"
 #include "db/table/CUpgrade.h"
 #include "db/tables/CTableAccess.h"
+#include "db/files/CMemoQBBinary.h"
 #include "db/files/CMemoQBText.h"
 #include "tests/support/ErreurDe.h"
 #include "tests/support/FakeStrMemAlloc.h"
@@ -681,6 +682,44 @@ TEST_F(UpgradeMemos, ARewrittenMemoGoesIntoTheNewMemoFile) {
   EXPECT_EQ(sMemo(cl.pclLit(1), 1), "<none>");
   EXPECT_EQ(sMemo(cl.pclLit(2), 0), "un second texte plus long");
   EXPECT_EQ(cl.sVerifie(), L"");
+  for (auto* p : {pclA, pclB, pclC}) p->dwRelease();
+}
+
+TEST_F(UpgradeMemos, ARewrittenBinaryMemoKeepsItsInformation) {
+  CTableDesc* pclA = pclDescNotes(true);
+  CTableDesc* pclB = pclDescNotes(true);
+  pclB->pclAddItem(new CItem(L"AUTRE", CItem::TYPE_MEMO_TEXTE, 8));
+  pclB->ReComputeRecordSize();
+  pclB->__UpdateTabMemo();
+  CUpgrade clPlan;
+  Upgrade(pclA, pclB,
+          [pclA](CVueUpg& cl) {
+            cl.nAjoute([pclA](CVueUpg& v, CRecord* pcl) {
+              v.Texte(pcl, L"CODE", "A1");
+              Memo(pcl, 0, "texte");
+              auto* pclImage = new CMemoQBBinary(pclA->pclGetItem(L"IMAGE"));
+              pclImage->SetData(reinterpret_cast<const u8*>("\x01\x02\x03"), 3);
+              pclImage->xSetUserInfo(L"note");
+              pcl->SetMemo(1, pclImage);
+              pcl->SetMemoDefine(1, CRecord::kMEMO_DEFINI_UTILISATEUR);
+            });
+          },
+          &clPlan);
+  EXPECT_TRUE(clPlan.bUpgradeMemo());
+  CTableDesc* pclC = pclDescNotes(true);
+  pclC->pclAddItem(new CItem(L"AUTRE", CItem::TYPE_MEMO_TEXTE, 8));
+  pclC->ReComputeRecordSize();
+  pclC->__UpdateTabMemo();
+  CVueUpg cl(W(L"client"), pclC, CVueUpg::OUVRE);
+  CRecord* pcl = cl.pclLit(1);
+  EXPECT_EQ(sMemo(pcl, 0), "texte");
+  cl.pclAcces()->vxReadItemMemoHeader(pcl, pclC->pclGetItem(L"IMAGE"), 1, true, true);
+  const CRecord::stMEMODEFINE* pst = pcl->pstGetMemoDefine(1);
+  auto* pclImage = pst != nullptr ? dynamic_cast<CMemoQBBinary*>(pst->pclMemo) : nullptr;
+  ASSERT_NE(pclImage, nullptr);
+  EXPECT_EQ(pclImage->vxdwGetSizeInHeader(), 3u);
+  ASSERT_NE(pclImage->vpszGetUserInfo(), nullptr);
+  EXPECT_STREQ(pclImage->vpszGetUserInfo(), L"note");
   for (auto* p : {pclA, pclB, pclC}) p->dwRelease();
 }
 
