@@ -580,8 +580,16 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   // items found by name, else by identifier; new items take their default
   // value); a failure leaves it as it was.
   void xReinitOneRecords(const CTableDesc* pclAncienne, const CTableDesc* pclNouvelle, CRecord** ppcl);
-  // Each record the access holds converted (the base: its current one).
+  // Each record the access holds converted (the base holds none of its
+  // own: nothing).
   virtual void _vxReinitRecords(const CTableDesc* pclAncienne, const CTableDesc* pclNouvelle);
+  // The record of that slot converted in place (the slot keeps its
+  // reference).
+  void _xReinitRecordOf(const CTableDesc* pclAncienne, const CTableDesc* pclNouvelle, CRecord** ppcl);
+  void _xReinitCurrentAndOriginal(const CTableDesc* pclAncienne, const CTableDesc* pclNouvelle) {
+    _xReinitRecordOf(pclAncienne, pclNouvelle, &m_pclCourant);
+    _xReinitRecordOf(pclAncienne, pclNouvelle, &m_pclOriginal);
+  }
   static bool s_bCompatibleDescriptions(const CTableDesc* pclA, const CTableDesc* pclB);
   virtual void vxRestoreCurrentRecord() {}
   virtual void vxHRAZFileRecord(const CRecord* /*pcl*/) {}

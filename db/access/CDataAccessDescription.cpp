@@ -117,8 +117,10 @@ void CDataAccess::__xReinitDescription(CTableDesc* pclNouvelle, bool bRaise) {
   _vxReinitRecords(pclAncienne, pclNouvelle);
 }
 
-void CDataAccess::_vxReinitRecords(const CTableDesc* pclAncienne, const CTableDesc* pclNouvelle) {
-  CRecord* pcl = m_pclCourant;
+void CDataAccess::_vxReinitRecords(const CTableDesc* /*pclAncienne*/, const CTableDesc* /*pclNouvelle*/) {}
+
+void CDataAccess::_xReinitRecordOf(const CTableDesc* pclAncienne, const CTableDesc* pclNouvelle, CRecord** ppcl) {
+  CRecord* pcl = *ppcl;
   if (pcl == nullptr) return;
   pcl->dwAddRef();
   try {
@@ -127,7 +129,7 @@ void CDataAccess::_vxReinitRecords(const CTableDesc* pclAncienne, const CTableDe
     pcl->dwRelease();
     throw;
   }
-  SetCurrentRecord(pcl);
+  __Remplace(ppcl, pcl);
   pcl->dwRelease();
 }
 

@@ -463,6 +463,10 @@ class CTableAccess : public CDataAccess {
   void vxUpgrade(CDataAccess* pclAutre, CUpgrade* pclPlan, IGaugeControl* piJauge, const wchar_t* pszLocale) override;
   using CDataAccess::vxUpgrade;
   void xSetHVersion(i64 n) override;
+  // A description change converts the current and the original record.
+  void _vxReinitRecords(const CTableDesc* pclAncienne, const CTableDesc* pclNouvelle) override {
+    _xReinitCurrentAndOriginal(pclAncienne, pclNouvelle);
+  }
 
   // ---- Item values by name (case and accents ignored); on a journal
   // table the English alias of a journal column names its column too.

@@ -1,7 +1,8 @@
 // A data access taking a new description: the same one or a compatible one
 // keeps the item values (switched to the new items), another one rebuilds
 // them and converts the current record by item name, a new item taking its
-// default value and a value that does not convert keeping it; asked to be
+// default value and a value that does not convert keeping it (the
+// table access converts its original record too); asked to be
 // told, the access refuses an incompatible description and keeps its own.
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
 #include "db/items/CRecordQB.h"
+#include "db/table/CTableQB.h"
+#include "db/tables/CTableAccess.h"
 #include "db/tables/CTableDesc.h"
 #include "tests/support/ErreurDe.h"
 
@@ -45,34 +48,52 @@ CTableDesc* pclDescDesc(const std::vector<STItemDesc>& tab, bool bNull = false) 
 
 const std::vector<STItemDesc> kDESC_BASE = {{L"NOM", CItem::TYPE_TEXTE, 10}, {L"N", 4, 4}};
 
-// An access on a description, its current record a copy of the default
-// one with NOM "Dupont", N 42 and the number 7.
+// A table access on a description (its table's files never made), its
+// current record a copy of the default one with NOM "Dupont", N 42 and the
+// number 7, its original record one with NOM "Martin".
 class AccesDecrit {
  public:
-  explicit AccesDecrit(CTableDesc* pclDesc) : m_cl(L"CLIENT", nullptr, nullptr) {
-    m_cl.SetTableDesc(pclDesc);
-    m_cl.xAddItemDatasToDataAccess(pclDesc);
-    CRecordQB* pcl = dynamic_cast<CRecordQB*>(pclDesc->pclGetDefaultRecord())->vxpclGetClone(7);
-    std::memcpy(pcl->pGetValue(pclDesc->pclGetItem(L"NOM"), 0), "Dupont", 6);
-    const i32 n = 42;
-    std::memcpy(pcl->pGetValue(pclDesc->pclGetItem(L"N"), 0), &n, 4);
-    pcl->m_llNumero = 7;
-    m_cl.SetCurrentRecord(pcl);  // a clone comes without reference
+  explicit AccesDecrit(CTableDesc* pclDesc) {
+    m_pclTable = new CTableQB(L"/nulle/part/client", 1031, 1);
+    m_pclTable->_AddRefQBManager(0);
+    m_pclTable->xInit(nullptr, pclDesc, nullptr, nullptr, nullptr);
+    m_pclAcces = CTableAccess::pclCreateTableAccess(L"CLIENT", m_pclTable, nullptr, nullptr, 1, 0);
+    m_pclAcces->SetTableDesc(pclDesc);
+    m_pclAcces->xAddItemDatasToDataAccess(pclDesc);
+    m_pclAcces->SetCurrentRecord(pclEnregistrement(pclDesc, "Dupont", 7));
+    m_pclAcces->SetOriginalRecord(pclEnregistrement(pclDesc, "Martin", 7));
   }
-  CDataAccess& cl() { return m_cl; }
-  std::string sTexte(const wchar_t* pszItem) {
-    const CItem* pclItem = m_cl.pclGetTableDesc()->pclGetItem(pszItem);
-    const char* p = reinterpret_cast<const char*>(m_cl.vpclGetCurrentRecord()->pGetValue(pclItem, 0));
+  ~AccesDecrit() {
+    delete m_pclAcces;
+    m_pclTable->dwReleaseQBManager(0);
+  }
+  AccesDecrit(const AccesDecrit&) = delete;
+  AccesDecrit& operator=(const AccesDecrit&) = delete;
+  // A clone comes without reference: the slot takes the first.
+  static CRecordQB* pclEnregistrement(CTableDesc* pclDesc, const char* pszNom, i64 n) {
+    CRecordQB* pcl = dynamic_cast<CRecordQB*>(pclDesc->pclGetDefaultRecord())->vxpclGetClone(7);
+    std::memcpy(pcl->pGetValue(pclDesc->pclGetItem(L"NOM"), 0), pszNom, std::strlen(pszNom));
+    const i32 nN = 42;
+    std::memcpy(pcl->pGetValue(pclDesc->pclGetItem(L"N"), 0), &nN, 4);
+    pcl->m_llNumero = n;
+    return pcl;
+  }
+  CDataAccess& cl() { return *m_pclAcces; }
+  std::string sTexte(const wchar_t* pszItem, const CRecord* pcl = nullptr) {
+    const CItem* pclItem = m_pclAcces->pclGetTableDesc()->pclGetItem(pszItem);
+    if (pcl == nullptr) pcl = m_pclAcces->vpclGetCurrentRecord();
+    const char* p = reinterpret_cast<const char*>(const_cast<CRecord*>(pcl)->pGetValue(pclItem, 0));
     return std::string(p, strnlen(p, pclItem->m_nTaille));
   }
   i32 nNombre(const wchar_t* pszItem) {
     i32 n = 0;
-    std::memcpy(&n, m_cl.vpclGetCurrentRecord()->pGetValue(m_cl.pclGetTableDesc()->pclGetItem(pszItem), 0), 4);
+    std::memcpy(&n, m_pclAcces->vpclGetCurrentRecord()->pGetValue(m_pclAcces->pclGetTableDesc()->pclGetItem(pszItem), 0), 4);
     return n;
   }
 
  private:
-  CDataAccess m_cl;
+  CTableQB* m_pclTable = nullptr;
+  CTableAccess* m_pclAcces = nullptr;
 };
 
 TEST(DataAccessDescription, TheSameDescriptionKeepsEverything) {
@@ -116,6 +137,7 @@ TEST(DataAccessDescription, AnAddedItemRebuildsTheItemValuesAndConvertsTheRecord
   EXPECT_EQ(st.sTexte(L"NOM"), "Dupont");
   EXPECT_EQ(st.nNombre(L"N"), 42);
   EXPECT_EQ(st.nNombre(L"AGE"), 0);
+  EXPECT_EQ(st.sTexte(L"NOM", st.cl().vpclGetOriginalRecord()), "Martin");
   pclNom->dwRelease();
   pclA->dwRelease();
   pclB->dwRelease();
