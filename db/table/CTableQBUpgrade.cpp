@@ -489,7 +489,7 @@ void CTableQB::__xTransferRecord(CDataAccess* pclNouveau, CDataAccess* pclAncien
     }
     pclNouveauRec->dwRelease();
     pclAncienRec->dwRelease();
-    if (piJauge != nullptr && dPas > 0) piJauge->Move(piJauge->dGetCurrentValue() + dPas);
+    if (piJauge != nullptr && dPas > 0) piJauge->Increase(dPas);
     TQBUEtape();
   }
 }

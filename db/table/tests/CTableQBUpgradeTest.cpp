@@ -28,6 +28,7 @@
 #include "db/files/CMemoQBText.h"
 #include "tests/support/ErreurDe.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/JaugeComptee.h"
 #include "tests/support/TableLocaleEcrite.h"
 #include "tests/support/ProcessusTest.h"
 #include "util/values/CDateTimeBase.h"
@@ -307,6 +308,27 @@ TEST_F(UpgradeTableLocale, TextsChangeWidthThroughTheCodePageOfTheFiles) {
   EXPECT_EQ(std::memcmp(p, abyCafe, sizeof(abyCafe)), 0);
   EXPECT_EQ(cl.sTexte(1, L"U"), "No\xebl");
   for (auto* pcl : {pclA, pclB, pclC}) pcl->dwRelease();
+}
+
+TEST_F(UpgradeTableLocale, TheGaugeGoesRecordByRecordToItsEnd) {
+  CTableDesc* pclA = pclDescUpg({{L"NOM", 1, 10, 2, true}});
+  CTableDesc* pclB = pclDescUpg({{L"NOM", 1, 10, 2, true}, {L"N", 4, 4, 8, false}});
+  {
+    CVueUpg cl(W(L"client"), pclA, CVueUpg::CREE);
+    for (int i = 0; i < 300; ++i) cl.nAjoute([](CVueUpg& v, CRecord* pcl) { v.Texte(pcl, L"NOM", "x"); });
+  }
+  CVueUpg clAncien(W(L"client"), pclA, CVueUpg::OUVRE);
+  CVueUpg clNouveau(W(L"nouveau"), pclB, CVueUpg::FERMEE);
+  CUpgrade clPlan;
+  clPlan.xSetOldName(W(L"client").c_str(), L"", nullptr, false);
+  clPlan.xSetNewName(W(L"nouveau").c_str(), L"", nullptr);
+  CJaugeComptee clJauge(100);
+  clNouveau.pclAcces()->vxUpgrade(clAncien.pclAcces(), &clPlan, &clJauge, nullptr);
+  // 300 records share the whole range: a step of a third each.
+  EXPECT_NEAR(clJauge.dGetCurrentValue(), 100.0, 1e-6);
+  EXPECT_NEAR(clJauge.dGetStep(), 100.0 / 30, 1e-6);
+  pclA->dwRelease();
+  pclB->dwRelease();
 }
 
 TEST_F(UpgradeTableLocale, WithABackupTheNewNameKeepsThePreviousFiles) {
