@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "db/access/CDataAccess.h"
+#include "db/files/CMemoQBText.h"
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
 #include "db/items/CRecordQB.h"
@@ -18,6 +19,7 @@
 #include "db/tables/CTableAccess.h"
 #include "db/tables/CTableDesc.h"
 #include "tests/support/ErreurDe.h"
+#include "tests/support/FakeStrMemAlloc.h"
 
 namespace vj {
 
@@ -169,6 +171,26 @@ TEST(DataAccessDescription, AnIncompatibleDescriptionWithRaiseIsRefusedAndTheOld
   // Without raise the same description is taken.
   st.cl().vxSetTableDesc(pclB);
   EXPECT_EQ(st.cl().pclGetTableDesc(), pclB);
+  EXPECT_EQ(st.sTexte(L"NOM"), "Dupont");
+  pclA->dwRelease();
+  pclB->dwRelease();
+}
+
+TEST(DataAccessDescription, ATextMemoMadeAStringCarriesItsLoadedBytes) {
+  test::CFakeStrMemAlloc clAlloc;
+  test::CInstalleStrMemAlloc clInstalle(&clAlloc);
+  CTableDesc* pclA = pclDescDesc({{L"NOM", CItem::TYPE_TEXTE, 10}, {L"N", 4, 4}, {L"M", CItem::TYPE_MEMO_TEXTE, 8},
+                                  {L"M2", CItem::TYPE_MEMO_TEXTE, 8}});
+  CTableDesc* pclB = pclDescDesc({{L"NOM", CItem::TYPE_TEXTE, 10}, {L"N", 4, 4}, {L"M", CItem::TYPE_TEXTE, 20},
+                                  {L"M2", CItem::TYPE_TEXTE, 20}});
+  AccesDecrit st(pclA);
+  auto* pclMemo = new CMemoQBText();
+  pclMemo->SetData(reinterpret_cast<const u8*>("texte du memo"), 13);
+  st.cl().vpclGetCurrentRecord()->SetMemo(0, pclMemo);
+  st.cl().xSetTableDesc(pclB, false);
+  EXPECT_EQ(st.sTexte(L"M"), "texte du memo");
+  // The second memo was never loaded: the default value.
+  EXPECT_EQ(st.sTexte(L"M2"), "");
   EXPECT_EQ(st.sTexte(L"NOM"), "Dupont");
   pclA->dwRelease();
   pclB->dwRelease();
