@@ -202,14 +202,17 @@ bool bTQBUUnicode(u16 e) { return e == kTQBU_UNICODE || e == kTQBU_MEMO_UNICODE;
 
 }  // namespace
 
-void CTableQB::SetApresEtapeUpgrade(PFNEtapeMaintenance pfn) { pfnTQBUEtape() = pfn; }
+void CTableQB::SetApresEtapeUpgrade(void (*pfn)()) { pfnTQBUEtape() = pfn; }
 
 // ---- The whole upgrade.
 
 void CTableQB::xUpgrade(CDataAccess* pclNouveau, CDataAccess* pclAncien, CUpgrade* pclPlan, IGaugeControl* piJauge,
                         const wchar_t* pszLocale) {
   CSectionTable cs(this);
-  if (pclPlan == nullptr || pclAncien == nullptr) CTable::xUpgrade(pclNouveau, pclAncien, pclPlan, piJauge, pszLocale);
+  if (pclPlan == nullptr || pclAncien == nullptr) {
+    CTable::xUpgrade(pclNouveau, pclAncien, pclPlan, piJauge, pszLocale);  // 72201
+    return;
+  }
   const std::wstring sFic = BuildFICName(pszGetName(), pclGetTableDesc()->pszGetExtension());
   const CTableDesc* pclDescAncienne = pclAncien->pclGetTableDesc();
   pclGetTableDesc()->xBuildUpgrade(pclPlan, pclDescAncienne, sFic.c_str());
