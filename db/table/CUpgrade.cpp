@@ -3,8 +3,9 @@
 // put in place of the old one.
 #include "db/table/CUpgrade.h"
 
-#include <cwctype>
+#include <ctime>
 #include <string>
+#include <utility>
 
 #include "db/access/CDataAccess.h"
 #include "db/module/CXErrorModule7.h"
@@ -42,14 +43,6 @@ bool bUpgAbsolu(const std::wstring& s) { return !s.empty() && (s[0] == L'/' || s
 
 std::wstring sUpgAvecSlash(std::wstring s) {
   if (!s.empty() && s.back() != L'/' && s.back() != L'\\') s += L'/';
-  return s;
-}
-
-// The extension in lower case, ".fic" for none, with its dot.
-std::wstring sUpgExtension(const wchar_t* psz) {
-  std::wstring s = psz != nullptr && *psz != 0 ? psz : L".fic";
-  if (s[0] != L'.') s.insert(s.begin(), L'.');
-  for (wchar_t& c : s) c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
   return s;
 }
 
@@ -152,7 +145,7 @@ void CUpgrade::xPrepareJNLBackup(CDataAccess* pclAncien, const wchar_t* pszFichi
   if (sDossier.empty()) sDossier = L".";
   if (!bUpgAbsolu(sDossier)) sDossier = sUpgDossier(sFichier) + sDossier;
   const std::wstring sBase = sUpgAvecSlash(sDossier) + sUpgNomSeul(sFichier) + L"JNL";
-  const std::wstring sFic = sBase + sUpgExtension(pclDesc->pszGetExtension());
+  const std::wstring sFic = CTableQB::BuildFICName(sBase.c_str(), pclDesc->pszGetExtension());
   if (!CDiskFileNoms::bExist(sFic.c_str())) return;
   m_clJnlFic.xOpen(sFic.c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_EXCLUSIF, IXStream::CREATE_OUVRE,
                    IXStream::FLAG_AUCUN, nullptr);
