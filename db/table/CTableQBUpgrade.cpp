@@ -440,7 +440,9 @@ void CTableQB::__xUpgradeCreateNew(CDataAccess* pclNouveau, CDataAccess* pclAnci
     st.nOptions = 0x900000;
     xHCreation(pclNouveau, st, nullptr);
   } else {
-    m_pclFic->SetPasswordProtected(pclTA->m_pclFic->bPasswordProtected());
+    const bool bProtege = pclTA->m_pclFic->bPasswordProtected();
+    pclDesc->m_bMotDePasse = bProtege;
+    m_pclFic->SetPasswordProtected(bProtege);
     u8 abyCle[kTAILLE_CLE] = {};
     std::memcpy(abyCle, pclTA->m_pclFic->pbyGetCryptKey(), kTAILLE_CLE);
     __xCreate(pclNouveau, IXStream::ACCESS_LECTURE_ECRITURE, &abyCle, 0x900000);

@@ -74,7 +74,8 @@ CTableDesc* pclDescUpg(const std::vector<STItemUpg>& tab, bool bEspaces = false)
 class CVueUpg {
  public:
   enum eOUVERTURE { CREE, OUVRE, FERMEE };
-  CVueUpg(const std::wstring& sChemin, CTableDesc* pclDesc, eOUVERTURE e) : m_clContexte(1), m_pclDesc(pclDesc) {
+  CVueUpg(const std::wstring& sChemin, CTableDesc* pclDesc, eOUVERTURE e, const wchar_t* pszPassword = nullptr)
+      : m_clContexte(1), m_pclDesc(pclDesc) {
     m_pclDesc->dwAddRef();
     m_pclTable = new CTableQB(sChemin.c_str(), 1031, 1);
     m_pclTable->_AddRefQBManager(0);
@@ -82,10 +83,13 @@ class CVueUpg {
     m_pclAcces = CTableAccess::pclCreateTableAccess(L"CLIENT", m_pclTable, nullptr, &m_clContexte, 1, 0);
     for (CItem* pclItem : m_pclDesc->tabGetItems()) m_pclAcces->xAddItemData(new CItemData(m_pclAcces, pclItem));
     try {
+      CCreateParameters st;
+      st.pszPassword = pszPassword;
       if (e == CREE)
-        m_pclTable->xHCreation(m_pclAcces, CCreateParameters{}, nullptr);
+        m_pclTable->xHCreation(m_pclAcces, st, nullptr);
       else if (e == OUVRE)
-        m_pclTable->xHOuvre(m_pclAcces, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, 0);
+        m_pclTable->xHOuvre(m_pclAcces, IXStream::ACCESS_LECTURE_ECRITURE, pszPassword,
+                            pszPassword != nullptr ? CTableQB::kOPT_VERIF_MOT_DE_PASSE : 0);
     } catch (...) {
       Libere();
       throw;
@@ -329,6 +333,35 @@ TEST_F(UpgradeTableLocale, TheGaugeGoesRecordByRecordToItsEnd) {
   EXPECT_NEAR(clJauge.dGetStep(), 100.0 / 30, 1e-6);
   pclA->dwRelease();
   pclB->dwRelease();
+}
+
+TEST_F(UpgradeTableLocale, ARewrittenProtectedFileKeepsItsKey) {
+  CTableDesc* pclA = pclDescUpg({{L"NOM", 1, 10, 2, true}});
+  CTableDesc* pclB = pclDescUpg({{L"NOM", 1, 10, 2, true}, {L"N", 4, 4, 8, false}});
+  {
+    CVueUpg cl(W(L"client"), pclA, CVueUpg::CREE, L"secret");
+    cl.nAjoute([](CVueUpg& v, CRecord* pcl) { v.Texte(pcl, L"NOM", "un"); });
+  }
+  {
+    CVueUpg clAncien(W(L"client"), pclA, CVueUpg::OUVRE, L"secret");
+    CVueUpg clNouveau(W(L"nouveau"), pclB, CVueUpg::FERMEE);
+    CUpgrade clPlan;
+    clPlan.xSetOldName(W(L"client").c_str(), L"", L"secret", true);
+    clPlan.xSetNewName(W(L"nouveau").c_str(), L"", L"secret");
+    clNouveau.pclAcces()->vxUpgrade(clAncien.pclAcces(), &clPlan, nullptr, nullptr);
+    EXPECT_TRUE(clPlan.bUpgradeRecord());
+    clAncien.pclTable()->__CloseFiles();
+    clPlan.xTransferFiles();
+  }
+  CTableDesc* pclC = pclDescUpg({{L"NOM", 1, 10, 2, true}, {L"N", 4, 4, 8, false}});
+  {
+    CVueUpg cl(W(L"client"), pclC, CVueUpg::OUVRE, L"secret");
+    EXPECT_TRUE(cl.pclTable()->pclGetFic()->bPasswordProtected());
+    EXPECT_EQ(cl.sTexte(1, L"NOM"), "un");
+    EXPECT_EQ(cl.sVerifie(), L"");
+  }
+  EXPECT_EQ(nErreurDe([&] { CVueUpg cl(W(L"client"), pclC, CVueUpg::OUVRE, L"autre"); }), 70407u);
+  for (auto* p : {pclA, pclB, pclC}) p->dwRelease();
 }
 
 TEST_F(UpgradeTableLocale, WithABackupTheNewNameKeepsThePreviousFiles) {
