@@ -364,6 +364,36 @@ TEST_F(UpgradeTableLocale, ARewrittenProtectedFileKeepsItsKey) {
   for (auto* p : {pclA, pclB, pclC}) p->dwRelease();
 }
 
+TEST_F(UpgradeTableLocale, AForcedPasswordRewritesTheFileUnderTheNewOne) {
+  CTableDesc* pclA = pclDescUpg({{L"NOM", 1, 10, 2, true}});
+  CTableDesc* pclB = pclDescUpg({{L"NOM", 1, 10, 2, true}});
+  CUpgrade clPlan;
+  clPlan.SetOption(CUpgrade::kOPTION_MOT_DE_PASSE);
+  {
+    CVueUpg cl(W(L"client"), pclA, CVueUpg::CREE);
+    cl.nAjoute([](CVueUpg& v, CRecord* pcl) { v.Texte(pcl, L"NOM", "un"); });
+  }
+  {
+    CVueUpg clAncien(W(L"client"), pclA, CVueUpg::OUVRE);
+    CVueUpg clNouveau(W(L"nouveau"), pclB, CVueUpg::FERMEE);
+    clPlan.xSetOldName(W(L"client").c_str(), L"", nullptr, false);
+    clPlan.xSetNewName(W(L"nouveau").c_str(), L"", L"neuf");
+    clNouveau.pclAcces()->vxUpgrade(clAncien.pclAcces(), &clPlan, nullptr, nullptr);
+    EXPECT_TRUE(clPlan.bUpgradeRecord());
+    clAncien.pclTable()->__CloseFiles();
+    clPlan.xTransferFiles();
+  }
+  CTableDesc* pclC = pclDescUpg({{L"NOM", 1, 10, 2, true}});
+  {
+    CVueUpg cl(W(L"client"), pclC, CVueUpg::OUVRE, L"neuf");
+    EXPECT_TRUE(cl.pclTable()->pclGetFic()->bPasswordProtected());
+    EXPECT_EQ(cl.sTexte(1, L"NOM"), "un");
+    EXPECT_EQ(cl.sVerifie(), L"");
+  }
+  EXPECT_EQ(nErreurDe([&] { CVueUpg cl(W(L"client"), pclC, CVueUpg::OUVRE, L"autre"); }), 70407u);
+  for (auto* p : {pclA, pclB, pclC}) p->dwRelease();
+}
+
 TEST_F(UpgradeTableLocale, WithABackupTheNewNameKeepsThePreviousFiles) {
   CTableDesc* pclA = pclDescUpg({{L"NOM", 1, 10, 2, true}});
   CTableDesc* pclB = pclDescUpg({{L"NOM", 1, 10, 2, true}, {L"N", 4, 4, 8, false}});
