@@ -471,6 +471,35 @@ TEST_F(UpgradeTableLocale, AnUpgradeInPlaceRewritesTheIndexAndAFailurePutsTheFor
   for (auto* p : {pclA, pclB, pclC}) p->dwRelease();
 }
 
+TEST_F(UpgradeTableLocale, AnUpgradeInPlaceWithABackupKeepsThePreviousFilesUnderTheNewName) {
+  CTableDesc* pclA = pclDescUpg({{L"NOM", 1, 10, 2, true}, {L"N", 4, 4, 8, false}});
+  CTableDesc* pclB = pclDescUpg({{L"NOM", 1, 10, 2, true}, {L"N", 4, 4, 8, true}});
+  CUpgrade clPlan;
+  clPlan.SetBackup(true, nullptr);
+  Upgrade(pclA, pclB,
+          [](CVueUpg& cl) {
+            for (i32 i = 1; i <= 3; ++i)
+              cl.nAjoute([i](CVueUpg& v, CRecord* pcl) {
+                v.Texte(pcl, L"NOM", "n");
+                v.Nombre(pcl, L"N", i);
+              });
+          },
+          &clPlan);
+  EXPECT_FALSE(clPlan.bUpgradeRecord());
+  CTableDesc* pclC = pclDescUpg({{L"NOM", 1, 10, 2, true}, {L"N", 4, 4, 8, false}});
+  {
+    CVueUpg cl(W(L"nouveau"), pclC, CVueUpg::OUVRE);
+    EXPECT_EQ(cl.pclTable()->tabGetBTrees().size(), 1u);
+    EXPECT_EQ(cl.nNombre<i32>(3, L"N"), 3);
+    EXPECT_EQ(cl.sVerifie(), L"");
+  }
+  CTableDesc* pclD = pclDescUpg({{L"NOM", 1, 10, 2, true}, {L"N", 4, 4, 8, true}});
+  CVueUpg cl(W(L"client"), pclD, CVueUpg::OUVRE);
+  EXPECT_EQ(cl.pclTable()->tabGetBTrees().size(), 2u);
+  EXPECT_EQ(cl.sVerifie(), L"");
+  for (auto* p : {pclA, pclB, pclC, pclD}) p->dwRelease();
+}
+
 // Two sets of files by hand, for the exchange alone.
 class EchangeUpgrade : public FichiersQB {
  protected:
