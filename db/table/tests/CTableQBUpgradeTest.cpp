@@ -21,6 +21,7 @@
 #include "db/items/CItemData.h"
 #include "db/items/CRecordQB.h"
 #include "db/module/CXErrorModule7.h"
+#include "db/module/ErreursQB.h"
 #include "db/table/CTableQB.h"
 #include "db/table/CUpgrade.h"
 #include "db/tables/CTableAccess.h"
@@ -720,6 +721,28 @@ class UpgradeCrash : public FichiersQB {
 };
 
 TEST_F(UpgradeCrash, AKilledRewriteLeavesAWholeSetOrARefusedOne) { Execute(false); }
+
+// While another process upgrades the file, a write of it is refused on
+// its lock; once the upgrader is gone, the file takes writes again.
+TEST_F(UpgradeCrash, AnotherProcessCannotWriteTheFileBeingUpgraded) {
+  Modele();
+  Remet();
+  CProcessusEnfant clEnfant([&] { return nUpgrade(false, 5); });
+  ASSERT_TRUE(clEnfant.bAttendRapports(5, 120000));
+  CTableDesc* pclA = pclDescUpg(tabUpgCrashAncien());
+  {
+    CVueUpg cl(W(L"client"), pclA, CVueUpg::OUVRE);
+    const unsigned int n = nErreurDe([&] {
+      CRecord* pcl = cl.pclAcces()->vpclGetCurrentRecord();
+      cl.Texte(pcl, L"NOM", "intrus");
+      cl.pclAcces()->xHAjoute(CTableQB::kOPT_SANS_ESSAI);
+    });
+    EXPECT_TRUE(bLockErrorCode(n)) << n;
+    clEnfant.Tue();
+    EXPECT_EQ(nErreurDe([&] { cl.nAjoute([](CVueUpg& v, CRecord* pcl) { v.Texte(pcl, L"NOM", "apres"); }); }), 0u);
+  }
+  pclA->dwRelease();
+}
 
 TEST_F(UpgradeCrash, AKilledUpgradeInPlaceLeavesAWholeSetOrARefusedOne) { Execute(true); }
 
