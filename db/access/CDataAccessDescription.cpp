@@ -16,6 +16,8 @@
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "db/files/CMemo.h"
+#include "db/files/CMemoQBBinary.h"
+#include "db/files/CMemoQBText.h"
 #include "db/tables/CTableDesc.h"
 #include "util/any/CAny.h"
 
@@ -177,13 +179,22 @@ void CDataAccess::xReinitOneRecords(const CTableDesc* pclAncienne, const CTableD
         if (bValeur) {
           try {
             if (pclN->bMemo()) {
-              pclNouveau->vxSetItemValue(pclN, &clValeur, e, static_cast<u32>(nMemoN));
-              pclNouveau->SetUserDataDefined(static_cast<u32>(nMemoN));
+              // The value's bytes become the data of a memo of the new
+              // record (its reference in the record is the memo file's).
+              unsigned long n = 0;
+              void* p = nullptr;
+              if (nMemoN >= 0 && clValeur.pclGetKind()->nGetUtilDataSize(&n) < 100 &&
+                  clValeur.pclGetKind()->nGetDataAdr(&p) < 100) {
+                CMemo* pclMemo = pclN->bMemoBinary() ? static_cast<CMemo*>(new CMemoQBBinary(pclN)) : new CMemoQBText();
+                pclNouveau->SetMemo(static_cast<u32>(nMemoN), pclMemo);
+                pclMemo->SetData(static_cast<const u8*>(p), static_cast<u32>(n));
+                pclNouveau->SetUserDataDefined(static_cast<u32>(nMemoN));
+              }
             } else if (pclA->bMemoText() && pclN->m_nType == CItem::TYPE_TEXTE && clValeur.nGetTypeCode() == 28) {
               // A text memo's bytes are the text.
               unsigned long n = 0;
               void* p = nullptr;
-              if (clValeur.pclGetKind()->nGetDataSize(&n) < 100 && clValeur.pclGetKind()->nGetDataAdr(&p) < 100)
+              if (clValeur.pclGetKind()->nGetUtilDataSize(&n) < 100 && clValeur.pclGetKind()->nGetDataAdr(&p) < 100)
                 pclNouveau->vxSetItemValue(pclN, 0, p, static_cast<u32>(n), e);
             } else {
               pclNouveau->vxSetItemValue(pclN, &clValeur, e, static_cast<u32>(-1));

@@ -572,7 +572,7 @@ void CTableQB::__xUpgradeMemoItem(CDataAccess* pclNouveau, CDataAccess* pclAncie
     pclAncienRec->GetItemValue(&clValeur, pclA, 0, 0);
     unsigned long n = 0;
     void* p = nullptr;
-    if (clValeur.pclGetKind()->nGetDataSize(&n) >= 100 || clValeur.pclGetKind()->nGetDataAdr(&p) >= 100) return;
+    if (clValeur.pclGetKind()->nGetUtilDataSize(&n) >= 100 || clValeur.pclGetKind()->nGetDataAdr(&p) >= 100) return;
     tabOctets.assign(static_cast<const u8*>(p), static_cast<const u8*>(p) + n);
   }
   if (pclN->bMemo()) {

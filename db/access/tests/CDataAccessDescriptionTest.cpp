@@ -196,6 +196,26 @@ TEST(DataAccessDescription, ATextMemoMadeAStringCarriesItsLoadedBytes) {
   pclB->dwRelease();
 }
 
+TEST(DataAccessDescription, ATextMadeAMemoBecomesTheMemosData) {
+  test::CFakeStrMemAlloc clAlloc;
+  test::CInstalleStrMemAlloc clInstalle(&clAlloc);
+  CTableDesc* pclA = pclDescDesc(kDESC_BASE);
+  CTableDesc* pclB = pclDescDesc({{L"NOM", CItem::TYPE_MEMO_TEXTE, 8}, {L"N", 4, 4}});
+  AccesDecrit st(pclA);
+  st.cl().xSetTableDesc(pclB, false);
+  const CRecord* pcl = st.cl().vpclGetCurrentRecord();
+  const CRecord::stMEMODEFINE* pst = pcl->pstGetMemoDefine(0);
+  const auto* pclMemo = pst != nullptr ? dynamic_cast<const CMemo*>(pst->pclMemo) : nullptr;
+  ASSERT_NE(pclMemo, nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(pclMemo->xpbyGetBuf()), pclMemo->xdwGetSize()), "Dupont");
+  // The record's memo reference is not the text's bytes.
+  i64 o = 0;
+  std::memcpy(&o, const_cast<CRecord*>(pcl)->pGetValue(pclB->pclGetItem(L"NOM"), 0), 8);
+  EXPECT_NE(std::memcmp(&o, "Dupont", 6), 0);
+  pclA->dwRelease();
+  pclB->dwRelease();
+}
+
 TEST(DataAccessDescription, AnAccessWithoutDescriptionTakesTheNewOne) {
   CTableDesc* pclA = pclDescDesc(kDESC_BASE);
   CDataAccess cl(L"CLIENT", nullptr, nullptr);
