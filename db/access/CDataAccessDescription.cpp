@@ -4,6 +4,7 @@
 // and converts the records the access holds, item by item found by name or
 // identifier; asked to be told, the access refuses it (72131) and keeps
 // its description.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -53,7 +54,9 @@ const CItem* pclDADAncien(const CTableDesc* pclAncienne, const CItem* pclNouveau
   return nullptr;
 }
 
-bool bDADUnicode(const CItem* pcl) { return pcl->m_nType == CItem::TYPE_UNICODE || pcl->m_nType == CItem::TYPE_MEMO_UNICODE; }
+bool bDADUnicode(const CItem* pcl) {
+  return pcl->m_nType == CItem::TYPE_UNICODE || pcl->m_nType == CItem::TYPE_MEMO_UNICODE;
+}
 
 }  // namespace
 
@@ -158,14 +161,15 @@ void CDataAccess::xReinitOneRecords(const CTableDesc* pclAncienne, const CTableD
       if (pclA->bComposedKey()) continue;
       const int nMemoA = nDADIndiceMemo(pclAncienne, pclA);
       const int nMemoN = nDADIndiceMemo(pclNouvelle, pclN);
-      const u32 nElements = pclN->nGetDimension() < pclA->nGetDimension() ? pclN->nGetDimension() : pclA->nGetDimension();
+      const u32 nElements = std::min(pclN->nGetDimension(), pclA->nGetDimension());
       for (u32 e = 0; e < nElements; ++e) {
         CAny clValeur;
         bool bValeur = false;
         if (!pclA->bMemo()) {
           pclA->CopyValueTo(&clValeur, pclAncien, static_cast<int>(e), 0);
           bValeur = true;
-        } else if (pclN->bMemo() && pclA->bMemoBinary() == pclN->bMemoBinary() && bDADUnicode(pclA) == bDADUnicode(pclN)) {
+        } else if (pclN->bMemo() && pclA->bMemoBinary() == pclN->bMemoBinary() &&
+                   bDADUnicode(pclA) == bDADUnicode(pclN)) {
           pclNouveau->CopyMemo(pclAncien, static_cast<u32>(nMemoA), static_cast<u32>(nMemoN));
         } else if (const CRecord::stMEMODEFINE* pst = pclAncien->pstGetMemoDefine(static_cast<u32>(nMemoA));
                    pst != nullptr && pst->pclMemo != nullptr) {

@@ -88,7 +88,8 @@ std::wstring sTQBUFic(const wchar_t* pszBase, const wchar_t* pszExtension) {
 CTableQB* pclTQBUTable(CDataAccess* pclAccess) {
   auto* pclTA = dynamic_cast<CTableAccess*>(pclAccess);
   auto* pcl = pclTA != nullptr ? dynamic_cast<CTableQB*>(pclTA->pclGetTable()) : nullptr;
-  if (pcl == nullptr) xThrowError(CTableQB::kSOURCE, kTQBU_POINT_TABLE, 72201, pclAccess != nullptr ? pclAccess->pszGetName() : L"");
+  if (pcl == nullptr)
+    xThrowError(CTableQB::kSOURCE, kTQBU_POINT_TABLE, 72201, pclAccess != nullptr ? pclAccess->pszGetName() : L"");
   return pcl;
 }
 
@@ -178,7 +179,7 @@ const CItem* pclTQBUPhysique(const CTableDesc* pclDesc, int n) {
 }
 
 // The place of a memo item among the memo items of an access (the memo
-// list of its records), else among its description's; -1 for none.
+// list of its records); -1 when the access does not list it.
 int nTQBUIndiceMemo(const CDataAccess* pclAccess, const CItem* pclItem) {
   if (pclAccess != nullptr && !pclAccess->tabGetMemoItemData().empty()) {
     const std::vector<CItemData*>& tab = pclAccess->tabGetMemoItemData();
@@ -409,7 +410,10 @@ void CTableQB::__xUpgradeRecord(CDataAccess* pclNouveau, CDataAccess* pclAncien,
       m_pclMmo->xUpgradeMmoQBFileHeader(pclPlan, pclGetTableDesc(), m_pclFic->bPasswordProtected());
     const bool bIndex = pclPlan->bUpgradeIndex() && pclPlan->bNewTableWithIndex();
     const bool bFTX = pclPlan->bUpgradeFTX() && pclPlan->bNewTableWithFTIndex();
-    if (bIndex || bFTX) __xHReindexeUpgrade(pclPlan, pclNouveau, bIndex && bFTX ? 772 : bIndex ? 260 : 768, piJauge, 80);
+    if (bIndex || bFTX) {
+      const u32 eMode = bIndex && bFTX ? 772 : bIndex ? 260 : 768;
+      __xHReindexeUpgrade(pclPlan, pclNouveau, eMode, piJauge, 80);
+    }
     m_pclFic->xFlush();
     pclDescAncienne->dwRelease();
     pclDescAncienne = nullptr;
@@ -626,9 +630,10 @@ void CTableQB::__xUpgradeItem(const CItem* pclNouveau, CRecordQB* pclNouveauRec,
       if (pclDescAncienne->bGetSpaceCompatible55())
         while (!s.empty() && s.back() == ' ') s.pop_back();
       std::vector<wchar_t> tab(s.size() + 1, 0);
-      const int n = s.empty() ? 0
-                              : MultiByteToWideChar(nTQBUCodePage(pclDescAncienne->m_nCharset), 0, s.data(),
-                                                    static_cast<int>(s.size()), tab.data(), static_cast<int>(tab.size()));
+      const int n = s.empty()
+                        ? 0
+                        : MultiByteToWideChar(nTQBUCodePage(pclDescAncienne->m_nCharset), 0, s.data(),
+                                              static_cast<int>(s.size()), tab.data(), static_cast<int>(tab.size()));
       pclNouveauRec->vxSetItemValue(pclNouveau, 0, tab.data(), static_cast<u32>(n > 0 ? n : 0) * 4, i);
       if (n == 0) pclNouveauRec->vItemValueDefined(pclNouveau, true, static_cast<u32>(-1));
       continue;

@@ -89,7 +89,8 @@ class AccesDecrit {
   }
   i32 nNombre(const wchar_t* pszItem) {
     i32 n = 0;
-    std::memcpy(&n, m_pclAcces->vpclGetCurrentRecord()->pGetValue(m_pclAcces->pclGetTableDesc()->pclGetItem(pszItem), 0), 4);
+    std::memcpy(
+        &n, m_pclAcces->vpclGetCurrentRecord()->pGetValue(m_pclAcces->pclGetTableDesc()->pclGetItem(pszItem), 0), 4);
     return n;
   }
 
