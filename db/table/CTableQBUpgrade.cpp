@@ -485,6 +485,12 @@ void CTableQB::__xTransferRecord(CDataAccess* pclNouveau, CDataAccess* pclAncien
       pclNouveauRec = m_pclFic->xpclCreateDefaultRecord();
       if (pclGetTableDesc()->bGetSpaceCompatible55()) _SetSpace(pclGetTableDesc(), pclNouveauRec);
       __xUpgradeOneRecord(pclNouveau, pclAncien, pclAncienRec, pclNouveauRec, pclDescAncienne, pclPlan);
+      // The persisted computed items of the new description.
+      if (pclNouveau != nullptr && pclNouveauRec->bIsActive())
+        for (u32 i = 0; i < pclNouveau->nGetNumItemData(); ++i)
+          if (CItemData* pclData = pclNouveau->pclGetNItemData(i);
+              pclData->pclGetItem() != nullptr && pclData->pclGetItem()->vbComputedColumnPersist())
+            pclData->ComputePersistedItem(pclNouveauRec);
       pclNouveauRec->m_llNumero = n;
       m_pclFic->SetRecordOffset(pclNouveauRec);
       if (bMemos && pclNouveauRec->bIsActive() && pclNouveau != nullptr &&

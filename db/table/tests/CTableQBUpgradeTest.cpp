@@ -28,6 +28,7 @@
 #include "db/files/CMemoQBBinary.h"
 #include "db/files/CMemoQBText.h"
 #include "tests/support/ErreurDe.h"
+#include "tests/support/FakeRequeteManager.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/JaugeComptee.h"
 #include "tests/support/TableLocaleEcrite.h"
@@ -499,6 +500,45 @@ TEST_F(UpgradeTableLocale, AnUpgradeInPlaceWithABackupKeepsThePreviousFilesUnder
   EXPECT_EQ(cl.pclTable()->tabGetBTrees().size(), 2u);
   EXPECT_EQ(cl.sVerifie(), L"");
   for (auto* p : {pclA, pclB, pclC, pclD}) p->dwRelease();
+}
+
+// A persisted computed item of the new description is computed for each
+// record; when that fails the new files go and the old set stays whole.
+TEST_F(UpgradeTableLocale, AFailedRewriteDeletesTheNewFilesAndLeavesTheOldOnes) {
+  CFakeRequeteManager clSQL;
+  const auto Nouvelle = [] {
+    CTableDesc* pcl = pclDescUpg({{L"NOM", 1, 10, 2, true}, {L"TOTAL", 4, 4, 8, false}});
+    pcl->pclGetItem(L"TOTAL")->xSetValueExpression(L"NOM+1", true, true);
+    return pcl;
+  };
+  CTableDesc* pclA = pclDescUpg({{L"NOM", 1, 10, 2, true}});
+  CTableDesc* pclB = Nouvelle();
+  {
+    CVueUpg cl(W(L"client"), pclA, CVueUpg::CREE);
+    for (const char* psz : {"un", "deux"}) cl.nAjoute([psz](CVueUpg& v, CRecord* pcl) { v.Texte(pcl, L"NOM", psz); });
+  }
+  {
+    CVueUpg clAncien(W(L"client"), pclA, CVueUpg::OUVRE);
+    CVueUpg clNouveau(W(L"nouveau"), pclB, CVueUpg::FERMEE);
+    CUpgrade clPlan;
+    clPlan.xSetOldName(W(L"client").c_str(), L"", nullptr, false);
+    clPlan.xSetNewName(W(L"nouveau").c_str(), L"", nullptr);
+    clSQL.m_stProchaine.bEvalue = false;
+    EXPECT_THROW(clNouveau.pclAcces()->vxUpgrade(clAncien.pclAcces(), &clPlan, nullptr, nullptr), CXError);
+    EXPECT_GT(clSQL.m_nAppels, 0);
+    EXPECT_FALSE(bExiste("nouveau.fic"));
+    EXPECT_FALSE(bExiste("nouveau.ndx"));
+    // The old file is not locked any more: it takes a write.
+    clAncien.nAjoute([](CVueUpg& v, CRecord* pcl) { v.Texte(pcl, L"NOM", "trois"); });
+    EXPECT_EQ(clAncien.sTexte(2, L"NOM"), "deux");
+  }
+  {
+    CVueUpg cl(W(L"client"), pclA, CVueUpg::OUVRE);
+    EXPECT_EQ(cl.pclTable()->pclGetFic()->xllGetRecordCountInFile(), 3);
+    EXPECT_EQ(cl.sVerifie(), L"");
+  }
+  pclA->dwRelease();
+  pclB->dwRelease();
 }
 
 // Two sets of files by hand, for the exchange alone.
