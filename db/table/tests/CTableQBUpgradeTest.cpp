@@ -601,6 +601,25 @@ TEST_F(EchangeUpgrade, TheExchangeLeavesTheOldNameWithTheUpgradedFiles) {
   }
 }
 
+TEST_F(EchangeUpgrade, InPlaceTheIndexesTheNewTableLacksAreDeleted) {
+  for (const char* psz : {"fic", "ndx", "ftx", "mmo"}) Ecrit((std::string("client.") + psz).c_str(), "A");
+  CUpgrade cl;
+  cl.xSetOldName(W(L"client").c_str(), L"", nullptr, false);
+  cl.xSetNewName(W(L"nouveau").c_str(), L"", nullptr);
+  cl.UpgradeIndex();
+  cl.OldTableWithIndex();
+  cl.OldTableWithFTIndex();
+  cl.OldTableWithMemo();
+  cl.NewTableWithMemo();
+  cl.EndOfBuild();
+  ASSERT_FALSE(cl.bUpgradeRecord());
+  cl.xTransferFiles();
+  EXPECT_TRUE(std::filesystem::exists(A("client.fic")));
+  EXPECT_FALSE(std::filesystem::exists(A("client.ndx")));
+  EXPECT_FALSE(std::filesystem::exists(A("client.ftx")));
+  EXPECT_TRUE(std::filesystem::exists(A("client.mmo")));
+}
+
 TEST_F(UpgradeTableLocale, ASetWhoseExchangeWasCutShortIsRefused) {
   CTableDesc* pclA = pclDescUpg({{L"NOM", 1, 10, 2, true}});
   {
