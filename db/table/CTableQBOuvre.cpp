@@ -351,6 +351,8 @@ void CTableQB::__xCreate(CDataAccess* pclAccess, IXStream::eACCESS eAccess, u8 (
     __CloseFiles();
     throw;
   }
+  // New files are whole: a mark an upgrade killed long ago left goes.
+  if (m_piElementFic == nullptr) CDiskFileNoms::bDelete(sUpgradeMark(sGetFicName()).c_str());
   if (eGetMode() == CQBFile::HMODE_MONO) __xLockAllFile(CDataAccess::s_nGetContextID(pclAccess));
 }
 

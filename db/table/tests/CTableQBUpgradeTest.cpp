@@ -629,6 +629,11 @@ TEST_F(UpgradeTableLocale, ASetWhoseExchangeWasCutShortIsRefused) {
   EXPECT_EQ(nErreurDe([&] { CVueUpg cl(W(L"client"), pclA, CVueUpg::OUVRE); }), 72105u);
   std::filesystem::remove(A("client.fic.upg"));
   EXPECT_EQ(nErreurDe([&] { CVueUpg cl(W(L"client"), pclA, CVueUpg::OUVRE); }), 0u);
+  // Files made anew are whole: the mark left goes with their creation.
+  std::ofstream(A("client.fic.upg")).close();
+  { CVueUpg cl(W(L"client"), pclA, CVueUpg::CREE); }
+  EXPECT_FALSE(bExiste("client.fic.upg"));
+  EXPECT_EQ(nErreurDe([&] { CVueUpg cl(W(L"client"), pclA, CVueUpg::OUVRE); }), 0u);
   pclA->dwRelease();
 }
 
