@@ -46,6 +46,8 @@
 namespace vj {
 
 class CAny;
+class CUpgrade;
+class IGaugeControl;
 class CDistinctRecordHash;
 class CHashTableBounce;
 class CItemData;
@@ -565,6 +567,33 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   virtual void xSetHVersion(i64 /*n*/) {}
   // 72201 with the access's name.
   virtual void vxUpgrade();
+  // The files of the other access's table brought to this access's
+  // description (72201 with the access's name where the kind has none).
+  virtual void vxUpgrade(CDataAccess* pclAutre, CUpgrade* pclPlan, IGaugeControl* piJauge, const wchar_t* pszLocale);
+
+  // ---- Description change (CDataAccessDescription.cpp). The access takes
+  // a new description: a compatible one (same record size, items and keys,
+  // each item described alike) keeps the item values, which switch to their
+  // namesakes; another one rebuilds them and converts the records the access
+  // holds, or, with bRaise, is refused (72131) and the access keeps its own.
+  void xSetTableDesc(CTableDesc* pclNouvelle, bool bRaise);
+  virtual void vxSetTableDesc(CTableDesc* pclNouvelle);
+  void __xReinitDescription(CTableDesc* pclNouvelle, bool bRaise);
+  // The record replaced by its conversion to the new description (its
+  // items found by name, else by identifier; new items take their default
+  // value); a failure leaves it as it was.
+  void xReinitOneRecords(const CTableDesc* pclAncienne, const CTableDesc* pclNouvelle, CRecord** ppcl);
+  // Each record the access holds converted (the base holds none of its
+  // own: nothing).
+  virtual void _vxReinitRecords(const CTableDesc* pclAncienne, const CTableDesc* pclNouvelle);
+  // The record of that slot converted in place (the slot keeps its
+  // reference).
+  void _xReinitRecordOf(const CTableDesc* pclAncienne, const CTableDesc* pclNouvelle, CRecord** ppcl);
+  void _xReinitCurrentAndOriginal(const CTableDesc* pclAncienne, const CTableDesc* pclNouvelle) {
+    _xReinitRecordOf(pclAncienne, pclNouvelle, &m_pclCourant);
+    _xReinitRecordOf(pclAncienne, pclNouvelle, &m_pclOriginal);
+  }
+  static bool s_bCompatibleDescriptions(const CTableDesc* pclA, const CTableDesc* pclB);
   virtual void vxRestoreCurrentRecord() {}
   virtual void vxHRAZFileRecord(const CRecord* /*pcl*/) {}
   virtual void _xCancelOnUserRequest() {}

@@ -284,6 +284,11 @@ i64 CDataAccess::xnHVersion() { xThrowError(kDAE_SOURCE, 75, 72322); }
 
 void CDataAccess::vxUpgrade() { xThrowError(kDAE_SOURCE, 76, 72201, pszGetName()); }
 
+void CDataAccess::vxUpgrade(CDataAccess* /*pclAutre*/, CUpgrade* /*pclPlan*/, IGaugeControl* /*piJauge*/,
+                            const wchar_t* /*pszLocale*/) {
+  xThrowError(kDAE_SOURCE, 76, 72201, pszGetName());
+}
+
 void CDataAccess::vxGetBestThumb(CAny* pclValeur, const wchar_t* /*pszItem*/) {
   const CKLBIN cl;
   pclValeur->__SetType(28);

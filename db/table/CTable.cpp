@@ -219,7 +219,8 @@ void CTable::vxCloseBeforeOpen(CDataAccess* /*pclAccess*/) { xThrowError(kSOURCE
 
 int CTable::xnHVersion(CDataAccess* /*pclAccess*/) { xThrowError(kSOURCE, 3, 72322); }
 
-void CTable::xUpgrade(CDataAccess* pclNouveau, CDataAccess* /*pclAncien*/) {
+void CTable::xUpgrade(CDataAccess* pclNouveau, CDataAccess* /*pclAncien*/, CUpgrade* /*pclPlan*/,
+                      IGaugeControl* /*piJauge*/, const wchar_t* /*pszLocale*/) {
   xThrowError(kSOURCE, 4, 72201, pclNouveau != nullptr ? pclNouveau->pszGetName() : L"");
 }
 

@@ -35,6 +35,7 @@ class CRecordedPosition;
 class CTableManager;
 class IVM;
 class IGaugeControl;
+class CUpgrade;
 
 class CTableE {
  public:
@@ -171,7 +172,10 @@ class CTable : public CTableE {
   virtual void vxCloseBeforeOpen(CDataAccess* pclAccess);
   virtual int xnHVersion(CDataAccess* pclAccess);
   virtual void xSetHVersion(CDataAccess* /*pclAccess*/, int /*nVersion*/) {}
-  virtual void xUpgrade(CDataAccess* pclNouveau, CDataAccess* pclAncien);
+  // The files of the old access's table brought to this table's
+  // description after the plan (the local kind's).
+  virtual void xUpgrade(CDataAccess* pclNouveau, CDataAccess* pclAncien, CUpgrade* pclPlan = nullptr,
+                        IGaugeControl* piJauge = nullptr, const wchar_t* pszLocale = nullptr);
   virtual void xInitTable(CDataAccess* /*pclTableAccess*/, bool /*b1*/, bool /*b2*/) {}
   virtual void vxTermTableAccess(CDataAccess* /*pclTableAccess*/) {}
   virtual void vxFreeNativeCache(CDataAccess* /*pclTableAccess*/) {}
@@ -359,6 +363,15 @@ class CTable : public CTableE {
   // stored files).
   virtual void vxSetTypeOfReplicat(CDataAccess* /*pclAccess*/, int /*eReplicat*/) {}
   virtual void vxChangeReplicationPath(CDataAccess* /*pclAccess*/, const wchar_t* /*pszChemin*/) {}
+
+  // The description put in place of the table's for a while (a structure
+  // upgrade rewrites the files of another one); the former one back, its
+  // reference the caller's.
+  CTableDesc* _pclSwapTableDesc(CTableDesc* pclDesc) {
+    CTableDesc* pcl = m_pclDesc;
+    m_pclDesc = pclDesc;
+    return pcl;
+  }
 
  private:
   // A directory as the properties give it (false with the error filled).

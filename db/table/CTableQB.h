@@ -52,6 +52,7 @@ class CNAQBConnectionDescription;
 class IGaugeControl;
 class IQBTransaction;
 class CTableManager;
+class CUpgrade;
 class CXError;
 class CXFile;
 class IGaugeControl;
@@ -614,6 +615,62 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // migration stopped, the records before it migrated.
   i64 xHMigreCleComposeeReliee(CDataAccess* pclAccess, const CItem* pclCle, const wchar_t* pszItem,
                                IGaugeControl* piJauge) override;
+
+  // ---- Structure upgrade (CTableQBUpgrade.cpp). The table (the new one)
+  // brings the files of the old access's table to its own description:
+  // in place when no record changes (header, description and indexes
+  // rewritten; a failure puts the former files back), else into a new set
+  // of files under the plan's new name, record by record at the same
+  // numbers, which the plan then exchanges with the old set.
+  void xUpgrade(CDataAccess* pclNouveau, CDataAccess* pclAncien, CUpgrade* pclPlan, IGaugeControl* piJauge,
+                const wchar_t* pszLocale) override;
+  void __xUpgradeOriginal(CDataAccess* pclNouveau, CDataAccess* pclAncien, CUpgrade* pclPlan,
+                          IGaugeControl* piJauge);
+  // Called on the old table: its header and indexes rewritten for the
+  // description of the new data file.
+  void xUpgradeOriginal(CDataAccess* pclAncien, CUpgrade* pclPlan, CTableDesc* pclDescNouvelle,
+                        IGaugeControl* piJauge);
+  void __xUpgradeRecord(CDataAccess* pclNouveau, CDataAccess* pclAncien, CUpgrade* pclPlan, IGaugeControl* piJauge,
+                        const wchar_t* pszLocale);
+  void __xUpgradeCreateNew(CDataAccess* pclNouveau, CDataAccess* pclAncien, CUpgrade* pclPlan,
+                           const wchar_t* pszLocale);
+  void __xTransferRecord(CDataAccess* pclNouveau, CDataAccess* pclAncien, CUpgrade* pclPlan, IGaugeControl* piJauge,
+                         double dPas);
+  // The old record made a record of this table's description.
+  void __xUpgradeOneRecord(CDataAccess* pclNouveau, CDataAccess* pclAncien, const CRecordQB* pclAncienRec,
+                           CRecordQB* pclNouveauRec, const CTableDesc* pclDescAncienne, CUpgrade* pclPlan);
+  // A memo item, or an item that becomes one, rewritten: the memo's bytes
+  // (or the text's) in a new memo of the new record, or as the new item's
+  // value.
+  void __xUpgradeMemoItem(CDataAccess* pclNouveau, CDataAccess* pclAncien, const CItem* pclN, CRecordQB* pclNouveauRec,
+                          const CItem* pclA, const CRecordQB* pclAncienRec);
+  void __xUpgradeItem(const CItem* pclNouveau, CRecordQB* pclNouveauRec, const CItem* pclAncien,
+                      const CRecordQB* pclAncienRec, const CTableDesc* pclDescAncienne, CUpgrade* pclPlan);
+  // The conversions between item kinds that the ordinary cast does not
+  // make (times and dates as texts, durations, date-times, texts of
+  // another code page); false when the value stands as it is.
+  static bool __xUpgradeItemWithSpecialCast(CAny* pclValeur, const CItem* pclAncien, const CItem* pclNouveau,
+                                            u32 nCharsetAncien, u32 nCharsetNouveau);
+  static void __UpgradeRecordHeader(const CTableDesc* pclDesc, CRecordQB* pclNouveau, const CRecordQB* pclAncien);
+  void __xHReindexeUpgrade(CUpgrade* pclPlan, CDataAccess* pclAccess, u32 eMode, IGaugeControl* piJauge,
+                           u32 nValeur);
+  void _xUpgradeWriteRecordAt(CRecordQB* pclNouveau, const CRecordQB* pclAncien, bool bAjuste);
+  // The plan's two sets exchanged part by part (a failure exchanges back
+  // what was done); a kill in the middle leaves a mark beside the old data
+  // file that makes its open refuse the mixed set (72105).
+  static void xSwapFiles(CUpgrade* pclPlan);
+  // The exchange, then the previous files (now under the new name)
+  // deleted; a failed exchange deletes the new set.
+  static void xRenameFiles(CUpgrade* pclPlan);
+  static void DeleteTempFiles(CUpgrade* pclPlan);
+  static void DeleteIndex(CUpgrade* pclPlan);
+  static void DeleteFTIndex(CUpgrade* pclPlan);
+  static bool __bCopyMMOFile(CUpgrade* pclPlan, CXError* pclErreur);
+  // The mark of an exchange in progress beside a data file.
+  static std::wstring sUpgradeMark(const std::wstring& sFic) { return sFic + L".upg"; }
+  // Called at each record copied and each file exchanged (tests stop the
+  // upgrade there).
+  static void SetApresEtapeUpgrade(void (*pfn)());
 
   // ---- Transactions (CTableQBEcriture.cpp).
   // The context's transaction when the access's write takes part in it:

@@ -299,6 +299,15 @@ void CTableQB::xHOuvre(CDataAccess* pclAccess, IXStream::eACCESS eAccess, const 
     try {
       if (!m_pclFic->bIsOpen() ||
           (eAccess == IXStream::ACCESS_LECTURE_ECRITURE && eGetAccess() == IXStream::ACCESS_LECTURE)) {
+        // A structure upgrade stopped while it exchanged the files: the
+        // set may be half old, half new.
+        if (m_piElementFic == nullptr && CDiskFileNoms::bExist(sUpgradeMark(sGetFicName()).c_str())) {
+          _CXErrorModule7 clMixte;
+          const std::wstring sNdx = std::wstring(pszGetName()) + L".ndx";
+          clMixte.SetUserError(&gstMyModuleInfo7, 72105, sNdx.c_str(), sGetFicName().c_str());
+          QBAddReferenceIE(&clMixte, kSOURCE, kOUVRE_PT_VERSION_NDX);
+          throw clMixte;
+        }
         __xOpenFic(pclAccess, eAccess, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE, &abyCle, bVerif, 0);
         const u8* pbyCle = m_pclFic->pbyGetCryptKey();
         __xOpenNdx(pclAccess, eAccess, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE, pbyCle, 0);
@@ -342,6 +351,8 @@ void CTableQB::__xCreate(CDataAccess* pclAccess, IXStream::eACCESS eAccess, u8 (
     __CloseFiles();
     throw;
   }
+  // New files are whole: a mark an upgrade killed long ago left goes.
+  if (m_piElementFic == nullptr) CDiskFileNoms::bDelete(sUpgradeMark(sGetFicName()).c_str());
   if (eGetMode() == CQBFile::HMODE_MONO) __xLockAllFile(CDataAccess::s_nGetContextID(pclAccess));
 }
 

@@ -30,6 +30,7 @@ class CHashRecNumPtr;
 class CRecordedPosition;
 class CRecordedPositionList;
 class CTable;
+class CUpgrade;
 class CTableQB;
 class CXFile;
 class IGaugeControl;
@@ -472,6 +473,15 @@ class CTableAccess : public CDataAccess {
   // The memo bytes of the item in record n (the current record's when n is
   // its number), bound in the access's mode first.
   void vxGetMemoData(const wchar_t* pszItem, i64 n, CAny* pclValeur);
+  // The table upgrades the files of the other access's table to this
+  // access's description after the plan; the version goes to the table.
+  void vxUpgrade(CDataAccess* pclAutre, CUpgrade* pclPlan, IGaugeControl* piJauge, const wchar_t* pszLocale) override;
+  using CDataAccess::vxUpgrade;
+  void xSetHVersion(i64 n) override;
+  // A description change converts the current and the original record.
+  void _vxReinitRecords(const CTableDesc* pclAncienne, const CTableDesc* pclNouvelle) override {
+    _xReinitCurrentAndOriginal(pclAncienne, pclNouvelle);
+  }
 
   // ---- Item values by name (case and accents ignored); on a journal
   // table the English alias of a journal column names its column too.

@@ -1,6 +1,6 @@
 // The table access's maintenance forwards: checks and descriptions of the
 // index, rebuild progress, composed-key migration, emptying, replication
-// path and memo bytes. Each binds the access on demand first.
+// path, memo bytes, structure upgrade and version. Each binds the access on demand first.
 #include <string>
 #include <string_view>
 
@@ -61,6 +61,18 @@ void CTableAccess::vxHSupprimeTout(const wchar_t* pszReplication) {
 void CTableAccess::vxChangeReplicationPath(const wchar_t* pszChemin) {
   CDataAccess::CSection cs(this);
   __xpclTableLiee(IXStream::ACCESS_LECTURE_ECRITURE)->vxChangeReplicationPath(this, pszChemin);
+}
+
+void CTableAccess::vxUpgrade(CDataAccess* pclAutre, CUpgrade* pclPlan, IGaugeControl* piJauge,
+                            const wchar_t* pszLocale) {
+  CDataAccess::CSection cs(this);
+  __xpclTableLiee(IXStream::ACCESS_AUCUN)
+      ->xUpgrade(this, dynamic_cast<CTableAccess*>(pclAutre), pclPlan, piJauge, pszLocale);
+}
+
+void CTableAccess::xSetHVersion(i64 n) {
+  CDataAccess::CSection cs(this);
+  __xpclTableLiee(IXStream::ACCESS_AUCUN)->xSetHVersion(this, static_cast<int>(n));
 }
 
 void CTableAccess::vxGetMemoData(const wchar_t* pszItem, i64 n, CAny* pclValeur) {
