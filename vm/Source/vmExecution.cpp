@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <optional>
 #include <typeinfo>
 
 #include "util/strings/CTString.h"
@@ -646,17 +647,18 @@ void CVM::__MainRun(IObjetAPCode* piObjet, IObjetAPCode* piOrigine, CContexteExe
     clEntree.m_bSection = true;
   }
   // 2. The call-analysis record (the profiler's flags only for a machine it
-  // may record).
-  CInfoAnalyseAppel clAnalyse(m_pclContexteElement != nullptr ? m_pclContexteElement->m_pclContexteGlobalClient
-                                                               : nullptr,
-                              (m_nOptionVM & kOPTIONVM_PROFILER) != 0);
+  // may record), made only when its flags ask for the log: no other record
+  // is read.
+  const u32 nFlagsAnalyse = CInfoAnalyseAppel::s_nFlags(
+      m_pclContexteElement != nullptr ? m_pclContexteElement->m_pclContexteGlobalClient : nullptr,
+      (m_nOptionVM & kOPTIONVM_PROFILER) != 0);
+  std::optional<CInfoAnalyseAppel> oAnalyse;
+  if (CInfoAnalyseAppel::s_bActif(nFlagsAnalyse)) oAnalyse.emplace(nFlagsAnalyse);
+  CInfoAnalyseAppel* const pclAnalyse = oAnalyse.has_value() ? &*oAnalyse : nullptr;
   // (Without the record, its first step only, here.)
-  if (clAnalyse.bActif()) {
-    __AvantExecutionTraitement(&clAnalyse, pclContexte);
-  } else {
-    clAnalyse.m_nTypeEvenementSauve = m_nTypeEvenementLog;
-    clAnalyse.m_nNumEvenementSauve = m_nNumEvenementLog;
-  }
+  const int nTypeEvenementSauve = m_nTypeEvenementLog;
+  const u32 nNumEvenementSauve = m_nNumEvenementLog;
+  if (pclAnalyse != nullptr) __AvantExecutionTraitement(pclAnalyse, pclContexte);
   // 3.
   m_piObjetAPCode = piObjet;
   m_piObjetAPCodeOrigine = piOrigine;
@@ -710,11 +712,11 @@ void CVM::__MainRun(IObjetAPCode* piObjet, IObjetAPCode* piOrigine, CContexteExe
   DepileVersNiveau(clEntree.m_nNiveauBase);
   pclFrame->LibereVariableLocale(this);
   // 8.
-  if (clAnalyse.bActif()) {
-    __ApresExecutionTraitement(&clAnalyse);
+  if (pclAnalyse != nullptr) {
+    __ApresExecutionTraitement(pclAnalyse);
   } else {
-    m_nTypeEvenementLog = clAnalyse.m_nTypeEvenementSauve;
-    m_nNumEvenementLog = clAnalyse.m_nNumEvenementSauve;
+    m_nTypeEvenementLog = nTypeEvenementSauve;
+    m_nNumEvenementLog = nNumEvenementSauve;
   }
   // 9., 10. (11: the record goes with the scope.)
   clEntree.Rend();

@@ -74,7 +74,7 @@ CCodeExec::CCodeExec(CCodeTraitement* pclTraitement)
   }
 }
 
-void CCodeExec::__VideActions() {
+[[gnu::always_inline]] void CCodeExec::__VideActions() {
   while (m_pclActionErreur != nullptr) RestaureActionErreur();
   while (m_pclActionException != nullptr) {
     CActionErreur* pcl = m_pclActionException;
@@ -90,7 +90,7 @@ void CCodeExec::__VideActions() {
   }
 }
 
-void CCodeExec::__VideVariables() {
+[[gnu::always_inline]] void CCodeExec::__VideVariables() {
   TermineCacheDirect();
   __LibereVariables(nullptr);
   m_listeTraitementDiffere.DeleteAll();
@@ -183,14 +183,14 @@ void CCodeExec::s_DetruitFramesLibres(CCodeTraitement* pclTraitement) {
   }
 }
 
-void CCodeExec::__Reprend() {
+[[gnu::always_inline]] void CCodeExec::__Reprend() {
   m_pbyCode = m_pclTraitement->pbyGetCode();
   m_pbyFinCode = m_pbyCode != nullptr ? m_pbyCode + m_pclTraitement->nGetTailleCode() : nullptr;
   m_pclTraitement->AddRef();
   m_pclTraitement->m_pclDerniereFrame.store(this, std::memory_order_relaxed);
 }
 
-bool CCodeExec::__bVidePourReprise() {
+[[gnu::always_inline]] bool CCodeExec::__bVidePourReprise() {
   // The destructor's steps, in its order (the frame stays in the list of
   // live frames).
   __VideActions();
@@ -308,7 +308,7 @@ void CCodeExec::LibereVariableLocale(CVM* pclVM) {
   __LibereVariables(pclVM);
 }
 
-void CCodeExec::__LibereVariables(CVM* pclVM) {
+[[gnu::always_inline]] void CCodeExec::__LibereVariables(CVM* pclVM) {
   if (nGetEtat() == ETAT_TERMINE || nGetEtat() == ETAT_CONSTRUIT) {
     Libere();
   } else if (!bTermineEtLibere(pclVM)) {
@@ -398,7 +398,16 @@ bool CCodeExec::bDeclarationVariable(int nNbParam, unsigned int nOption, signed 
     m_nOptionnelSuivant = 0;
   }
   if (nGetEtat() == ETAT_DECLARE) return true;
-  if (pclTraitement->bBesoinVariable() && !__bDeclareLocal(nNbParam, nOption)) return false;
+  if (pclTraitement->bBesoinVariable()) {
+    // A call with no more parameters than declared replays the treatment's
+    // plan, when it has one (as __bDeclareLocal would, one call less).
+    const CPlanDeclaration* pclPlan = nNbParam <= pclTraitement->nGetNbParamMax() && !bHashTable()
+                                          ? pclTraitement->pclGetPlanDeclaration()
+                                          : nullptr;
+    if (pclPlan != nullptr ? !__bDeclareLocalPlan(*pclPlan, nNbParam, nOption) : !__bDeclareLocal(nNbParam, nOption)) {
+      return false;
+    }
+  }
   SetEtat(ETAT_DECLARE);
   if (pclTraitement->bGlobale()) return __bDeclareGlobal(nNbParam, pclContexteElement, nOption);
   return true;
@@ -545,7 +554,7 @@ CGeneriqueObjet* CCodeExec::pclGetVariableTraitement(const CNomStandard& clNom, 
   return pclCollection != nullptr ? pclCollection->piGetVarNom(clNom, m_pclVM) : nullptr;
 }
 
-bool CCodeExec::__bDeclareLocalPlan(const CPlanDeclaration& clPlan, int n, unsigned int nOption) {
+[[gnu::always_inline]] bool CCodeExec::__bDeclareLocalPlan(const CPlanDeclaration& clPlan, int n, unsigned int nOption) {
   return bDeclarePlan(clPlan, n, m_pclTraitement->nGetNbParamMin(), m_pclVM->pclGetSommetPile(), m_pclVM, nOption,
                       m_tabOptionnel.data(), m_tabOptionnel.size(), m_pclParent);
 }
@@ -655,7 +664,7 @@ bool CCodeExec::bSetCacheDirect(int i, CGeneriqueObjet* pcl) {
   return true;
 }
 
-void CCodeExec::TermineCacheDirect() {
+[[gnu::always_inline]] void CCodeExec::TermineCacheDirect() {
   _PurgeCacheTraitement();
   __PurgeDerniereIndirection();
   if (m_tabCacheDirect.capacity() == 0) return;

@@ -258,7 +258,7 @@ bool CGestVar::bStartDeclare(int nNbVariable, int nNbSection, u32 nTailleZone, u
   return bStartDeclare(st, nullptr, pclVM, piAllocateur);
 }
 
-bool CGestVar::bStartDeclare(const STDispositionBloc& st, const wchar_t* const* ppszNoms, CVM* pclVM,
+[[gnu::always_inline]] bool CGestVar::bStartDeclare(const STDispositionBloc& st, const wchar_t* const* ppszNoms, CVM* pclVM,
                              IAllocator* piAllocateur) {
   // No variable and no parameter: nothing to lay out.
   if (st.nNbVariable == 0 && st.nNbParametre == 0) return true;
@@ -353,7 +353,7 @@ CVariable* CGestVar::_pclGetNextVariable(signed char bSpecial, unsigned int nOpt
   return pcl;
 }
 
-CVariable* CGestVar::__pclNouvelleVariable(bool bSpecial, const CTypeCommun& clType, void* pMemoire,
+[[gnu::always_inline]] CVariable* CGestVar::__pclNouvelleVariable(bool bSpecial, const CTypeCommun& clType, void* pMemoire,
                                            const CListeAttributCommun* pclAttributs, CInfoEx* pclSection) {
   // Made at once with its memory, type, attributes and mutex.
   if (static_cast<int>(m_nNbConstruit) >= m_nNbVariable) return nullptr;
@@ -1396,7 +1396,7 @@ void CGestVar::Termine(CVM* pclVM) {
   m_nEtat = ETAT_TERMINE;
 }
 
-void CGestVar::__TermineVariablesPropres(CVM* pclVM) {
+[[gnu::always_inline]] void CGestVar::__TermineVariablesPropres(CVM* pclVM) {
   for (int i = 0; i < m_nNbVariable; ++i) {
     if ((m_pnFlags[i] & kFLAG_REFERENCE) != 0 && m_ppclVariable[i] != nullptr) {
       m_ppclVariable[i]->vRelease();
@@ -1449,7 +1449,7 @@ bool CGestVar::bTermineEtLibere(CVM* pclVM) {
   return true;
 }
 
-void CGestVar::__RendBloc() {
+[[gnu::always_inline]] void CGestVar::__RendBloc() {
   if (m_bGardeBloc && m_pbyBlocGarde == nullptr && m_nCapaciteBloc <= kTAILLE_BLOC_GARDE) {
     m_pbyBlocGarde = m_pbyBloc;
     m_nCapaciteBlocGarde = m_nCapaciteBloc;
@@ -1459,7 +1459,7 @@ void CGestVar::__RendBloc() {
   }
 }
 
-void CGestVar::__Vide() {
+[[gnu::always_inline]] void CGestVar::__Vide() {
   m_pnNonPasse = nullptr;
   m_ppclRecu = nullptr;
   m_nNbVariable = 0;
