@@ -73,6 +73,7 @@ enum eRAPIDE : u8 {
   RAPIDE_SUB,
   RAPIDE_MUL,
   RAPIDE_PUSHSUBELEM,
+  RAPIDE_RETURN,
   RAPIDE_NB,
 };
 
@@ -104,6 +105,7 @@ const STInstructionRapide gtabInstructionRapide[RAPIDE_NB] = {
     {"Inst_Sub", &AppelleInstruction<&CVM::Inst_Sub>},
     {"Inst_Mul", &AppelleInstruction<&CVM::Inst_Mul>},
     {"Inst_PushSubElem", &AppelleInstruction<&CVM::Inst_PushSubElem>},
+    {"Inst_Return", &AppelleInstruction<&CVM::Inst_Return>},
 };
 
 using TabGenreRapide = std::array<std::array<u8, kNB_OPCODE>, 3>;
@@ -175,6 +177,16 @@ bool bEntierSimple(const CSLevel* pcl) {
 }
 i64 nEntierSimple(const CSLevel* pcl) { return pcl->wGetType() == 9 ? pcl->Lit<i64>() : pcl->Lit<i32>(); }
 
+// What CSLevel::Take does, for a target that holds nothing to end (no value
+// of its own, no extended type): the value's bytes, its type word with its
+// extended information and its ownership move, the source is left empty.
+void PrendDansVide(CSLevel* pclCible, CSLevel* pclSource) {
+  for (int n = 0; n < CSLevel::kTAILLE_VALEUR; n += 8) pclCible->Ecrit<u64>(pclSource->Lit<u64>(n), n);
+  pclCible->clGetType() = std::move(pclSource->clGetType());
+  pclCible->SetProprietaire(pclSource->bProprietaire());
+  pclSource->__Vide();
+}
+
 // The value area of a slot zeroed by words (a call of memset costs more than
 // the five stores).
 void ZeroValeur(CSLevel* pcl) {
@@ -243,7 +255,7 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
       &&lGeneral,    &&lPushInt,    &&lPushVoid,   &&lPushVarLocI4, &&lIncVarLocI4, &&lDecVarLocI4,
       &&lPushVarLoc, &&lStoVarLoc,  &&lJump,       &&lEquI4If,      &&lNequI4If,    &&lBelowI4If,
       &&lAequI4If,   &&lAboveI4If,  &&lBequI4If,   &&lAddI4,        &&lSubI4,       &&lMulI4,
-      &&lAdd,        &&lSub,        &&lMul,        &&lPushSubElem,
+      &&lAdd,        &&lSub,        &&lMul,        &&lPushSubElem,  &&lReturn,
   };
   EntreeInst* const pTabRapide = m_pTabInst;
   const u8* const ptabGenreRapide = pbyGenreRapide(pTabRapide);
@@ -581,6 +593,29 @@ lMul : {
 lPushSubElem:
   // (Alone, the handler's own read.)
   goto lGeneral;
+
+lReturn : {
+  // The handler's common road: a value that is neither a value object nor
+  // several values moved from the top into the return slot, which holds
+  // nothing to end here (else the handler empties it first), the top
+  // popped and the run ended.
+  CSLevel* const pclRetour = m_pclValeurRetour;
+  if (pclRetour == nullptr || pclRetour->bProprietaire() || pclRetour->clGetType().pGetExtra() != nullptr ||
+      pSommet <= m_pclDebutPile || pSommet > pclLimite) {
+    goto lGeneral;
+  }
+  CSLevel* const pclValeur = pSommet - 1;
+  if (pclValeur == pclRetour || pclValeur->wGetType() == CSLevel::kTYPE_OBJET ||
+      pclValeur->wGetTypeMasque() == CSLevel::kTYPE_MULTI_VALEUR) {
+    goto lGeneral;
+  }
+  pclRetour->SetTypeSimple(0, false);
+  PrendDansVide(pclRetour, pclValeur);
+  pSommet = pclValeur;
+  SetModeExecution(MODEEXEC_QUITTE, false);
+  pc = p;
+  goto lFin;
+}
 
 #undef VJ_DRAPEAU_SUIVANTE
 #undef VJ_LOCALE
