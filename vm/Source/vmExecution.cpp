@@ -180,7 +180,7 @@ i64 nEntierSimple(const CSLevel* pcl) { return pcl->wGetType() == 9 ? pcl->Lit<i
 // What CSLevel::Take does, for a target that holds nothing to end (no value
 // of its own, no extended type): the value's bytes, its type word with its
 // extended information and its ownership move, the source is left empty.
-void PrendDansVide(CSLevel* pclCible, CSLevel* pclSource) {
+[[gnu::always_inline]] inline void PrendDansVide(CSLevel* pclCible, CSLevel* pclSource) {
   for (int n = 0; n < CSLevel::kTAILLE_VALEUR; n += 8) pclCible->Ecrit<u64>(pclSource->Lit<u64>(n), n);
   pclCible->clGetType() = std::move(pclSource->clGetType());
   pclCible->SetProprietaire(pclSource->bProprietaire());

@@ -47,6 +47,37 @@ extern const _stMyModuleInfo gstMyModuleInfo0;
 namespace {
 
 constexpr u16 kTYPE_PARAM = 50;
+
+// The small copies and clearings of a block's head by words: a frame's
+// head is a few dozen bytes, which a call of memset or memcpy costs more
+// than (the words are written one by one, not in a loop that the compiler
+// would turn back into the call). REQUIRES: n a multiple of 8.
+constexpr std::size_t kGESTVAR_MOTS_MAX = 8;
+void GestVarCopie(u8* pby, const void* pSource, std::size_t n) {
+  const auto* pbySource = static_cast<const u8*>(pSource);
+  auto mot = [&](std::size_t i) { std::memcpy(pby + 8 * i, pbySource + 8 * i, 8); };
+  switch (n / 8) {
+    case 8: mot(7); [[fallthrough]];
+    case 7: mot(6); [[fallthrough]];
+    case 6: mot(5); [[fallthrough]];
+    case 5: mot(4); [[fallthrough]];
+    case 4: mot(3); [[fallthrough]];
+    case 3: mot(2); [[fallthrough]];
+    case 2: mot(1); [[fallthrough]];
+    case 1: mot(0); [[fallthrough]];
+    case 0: break;
+    default: std::memcpy(pby, pSource, n); break;
+  }
+}
+void GestVarZero(u8* pby, std::size_t n) {
+  static constexpr u8 s_tabZero[8 * kGESTVAR_MOTS_MAX] = {};
+  if (n / 8 > kGESTVAR_MOTS_MAX) {
+    std::memset(pby, 0, n);
+    return;
+  }
+  GestVarCopie(pby, s_tabZero, n);
+}
+
 constexpr u16 kTYPE_ANY = 31;
 constexpr u16 kTYPE_I4 = 8;
 // The initialisation a passed parameter's variable gets before its value
@@ -287,8 +318,8 @@ bool CGestVar::bStartDeclare(int nNbVariable, int nNbSection, u32 nTailleZone, u
     // The name tables from their image, the rest zeroed.
     const auto nNom = static_cast<std::size_t>(st.nOffObjet - st.nOffNom);
     const auto nImage = static_cast<std::size_t>(16 * static_cast<u64>(st.nNbVariable));
-    std::memset(pby, 0, static_cast<std::size_t>(st.nOffNom));
-    std::memcpy(pby + st.nOffNom, ppszNoms, nImage);
+    GestVarZero(pby, static_cast<std::size_t>(st.nOffNom));
+    GestVarCopie(pby + st.nOffNom, ppszNoms, nImage);
     if (nNom > nImage) std::memset(pby + st.nOffNom + nImage, 0, nNom - nImage);
   } else {
     std::memset(pby, 0, static_cast<std::size_t>(st.nOffObjet));
