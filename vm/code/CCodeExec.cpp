@@ -54,6 +54,13 @@ u64 nTailleSansType(const CSLevel* pcl, CVM* pclVM) {
   return (nTaille + 7) / 8 * 8;
 }
 
+// A table emptied, at the cost of one test when it is empty already (as a
+// frame's tables mostly are).
+template <class T>
+void CodeExecVide(T& tab) {
+  if (!tab.empty()) tab.clear();
+}
+
 }  // namespace
 
 CCodeExec::CCodeExec(CCodeTraitement* pclTraitement)
@@ -93,7 +100,7 @@ CCodeExec::CCodeExec(CCodeTraitement* pclTraitement)
 [[gnu::always_inline]] void CCodeExec::__VideVariables() {
   TermineCacheDirect();
   __LibereVariables(nullptr);
-  m_listeTraitementDiffere.DeleteAll();
+  if (!m_listeTraitementDiffere.bVide()) m_listeTraitementDiffere.DeleteAll();
 }
 
 CCodeExec::~CCodeExec() {
@@ -226,14 +233,14 @@ void CCodeExec::s_DetruitFramesLibres(CCodeTraitement* pclTraitement) {
   m_bDumpTraitementExceptionLocal = false;
   m_nActionFin = 0;
   m_stExceptionLocale = STExceptionLocale{};
-  m_tabExceptionLocale.clear();
-  m_tabRecuParametre.clear();
-  m_tabOptionnel.clear();
-  m_tabParamNomDynamique.clear();
+  CodeExecVide(m_tabExceptionLocale);
+  CodeExecVide(m_tabRecuParametre);
+  CodeExecVide(m_tabOptionnel);
+  CodeExecVide(m_tabParamNomDynamique);
   m_nOptionnelSuivant = 0;
   m_nNbParametrePasse = 0;
   m_pclBaseParametre = nullptr;
-  m_tabBoucle.clear();
+  CodeExecVide(m_tabBoucle);
   m_nRef = 1;
   return true;
 }
@@ -315,8 +322,8 @@ void CCodeExec::LibereVariableLocale(CVM* pclVM) {
     Termine(pclVM);
     Libere();
   }
-  m_tabRecuParametre.clear();
-  m_tabParamNomDynamique.clear();
+  CodeExecVide(m_tabRecuParametre);
+  CodeExecVide(m_tabParamNomDynamique);
 }
 
 CGeneriqueObjet* CCodeExec::piGetParametre(int n) const {
