@@ -54,6 +54,36 @@ u64 nTailleSansType(const CSLevel* pcl, CVM* pclVM) {
   return (nTaille + 7) / 8 * 8;
 }
 
+// The counts of frames that other threads change only while several run:
+// changed atomically then, by a plain load and store otherwise (the rule of
+// the reference counts, CompteMT.h). The new count.
+template <class T>
+T CodeExecAjouteCompte(std::atomic<T>& a, std::memory_order eOrdre) {
+  if (bMTEnCours()) return static_cast<T>(a.fetch_add(1, eOrdre) + 1);
+  const T n = static_cast<T>(a.load(std::memory_order_relaxed) + 1);
+  a.store(n, std::memory_order_relaxed);
+  return n;
+}
+template <class T>
+T CodeExecRetireCompte(std::atomic<T>& a, std::memory_order eOrdre) {
+  if (bMTEnCours()) return static_cast<T>(a.fetch_sub(1, eOrdre) - 1);
+  const T n = static_cast<T>(a.load(std::memory_order_relaxed) - 1);
+  a.store(n, std::memory_order_relaxed);
+  return n;
+}
+
+// The treatment forgets its last frame if it is this one.
+void CodeExecOublieDerniere(CCodeTraitement* pclTraitement, CCodeExec* pclFrame) {
+  if (!bMTEnCours()) {
+    if (pclTraitement->m_pclDerniereFrame.load(std::memory_order_relaxed) == pclFrame) {
+      pclTraitement->m_pclDerniereFrame.store(nullptr, std::memory_order_relaxed);
+    }
+    return;
+  }
+  void* pclAttendu = pclFrame;
+  pclTraitement->m_pclDerniereFrame.compare_exchange_strong(pclAttendu, nullptr, std::memory_order_relaxed);
+}
+
 // A table emptied, at the cost of one test when it is empty already (as a
 // frame's tables mostly are).
 template <class T>
@@ -117,22 +147,24 @@ CCodeExec::~CCodeExec() {
   }
   __VideVariables();
   if (m_pclTraitement != nullptr && m_pclTraitement->pclGetDescription() != nullptr) {
-    void* pclAttendu = this;
-    m_pclTraitement->m_pclDerniereFrame.compare_exchange_strong(pclAttendu, nullptr, std::memory_order_relaxed);
+    CodeExecOublieDerniere(m_pclTraitement, this);
     m_pclTraitement->Release();
   }
 }
 
 namespace {
 
-// The flag of a treatment's kept frames, held for a few instructions.
+// The flag of a treatment's kept frames, held for a few instructions while
+// several threads run (with one, nothing else reaches the list).
 class CVerrouFramesLibres {
  public:
-  explicit CVerrouFramesLibres(CCodeTraitement* pcl) : m_pcl(pcl) {
-    while (m_pcl->m_bVerrouFramesLibres.test_and_set(std::memory_order_acquire)) {
+  explicit CVerrouFramesLibres(CCodeTraitement* pcl) : m_pcl(bMTEnCours() ? pcl : nullptr) {
+    while (m_pcl != nullptr && m_pcl->m_bVerrouFramesLibres.test_and_set(std::memory_order_acquire)) {
     }
   }
-  ~CVerrouFramesLibres() { m_pcl->m_bVerrouFramesLibres.clear(std::memory_order_release); }
+  ~CVerrouFramesLibres() {
+    if (m_pcl != nullptr) m_pcl->m_bVerrouFramesLibres.clear(std::memory_order_release);
+  }
   CVerrouFramesLibres(const CVerrouFramesLibres&) = delete;
   CVerrouFramesLibres& operator=(const CVerrouFramesLibres&) = delete;
 
@@ -150,7 +182,7 @@ CCodeExec* CCodeExec::s_pclNouvelle(CCodeTraitement* pclTraitement) {
       pclFrame = static_cast<CCodeExec*>(pclTraitement->m_pFramesLibres);
       if (pclFrame != nullptr) {
         pclTraitement->m_pFramesLibres = pclFrame->m_pclFrameLibreSuivante;
-        pclTraitement->m_nNbFramesLibres.fetch_sub(1, std::memory_order_relaxed);
+        CodeExecRetireCompte(pclTraitement->m_nNbFramesLibres, std::memory_order_relaxed);
       }
     }
     if (pclFrame != nullptr) {
@@ -204,8 +236,7 @@ void CCodeExec::s_DetruitFramesLibres(CCodeTraitement* pclTraitement) {
   __VideVariables();
   m_clInstance.bLibereReferenceInstance(nullptr);
   m_bInstanceEmpruntee = false;
-  void* pclAttendu = this;
-  m_pclTraitement->m_pclDerniereFrame.compare_exchange_strong(pclAttendu, nullptr, std::memory_order_relaxed);
+  CodeExecOublieDerniere(m_pclTraitement, this);
   // A manager with names of its own or variables left (what the end of a
   // variable may have added) is not a new frame's.
   if (bHashTable() || nGetNbVariable() != 0 || nGetNbBlocDynamique() != 0 || m_nRef != 0) return false;
@@ -260,7 +291,7 @@ void CCodeExec::Release() {
           pclTraitement->m_nMaxFramesLibres.load(std::memory_order_relaxed)) {
         m_pclFrameLibreSuivante = static_cast<CCodeExec*>(pclTraitement->m_pFramesLibres);
         pclTraitement->m_pFramesLibres = this;
-        pclTraitement->m_nNbFramesLibres.fetch_add(1, std::memory_order_relaxed);
+        CodeExecAjouteCompte(pclTraitement->m_nNbFramesLibres, std::memory_order_relaxed);
         bGardee = true;
       }
     }
@@ -276,7 +307,7 @@ void CCodeExec::Release() {
 
 void CCodeExec::Capture() {
   AddRef();
-  m_nNbVariableCapture.fetch_add(1, std::memory_order_relaxed);
+  CodeExecAjouteCompte(m_nNbVariableCapture, std::memory_order_relaxed);
 }
 
 void CCodeExec::SetParent(CCodeExec* pclParent) {
@@ -311,7 +342,7 @@ void CCodeExec::AjouteVariableLocale(CGeneriqueObjet* pclVariable, bool bParamet
 }
 
 void CCodeExec::LibereVariableLocale(CVM* pclVM) {
-  if (m_nNbVariableCapture.fetch_sub(1, std::memory_order_acq_rel) - 1 > 0) return;
+  if (CodeExecRetireCompte(m_nNbVariableCapture, std::memory_order_acq_rel) > 0) return;
   __LibereVariables(pclVM);
 }
 
