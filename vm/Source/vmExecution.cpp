@@ -673,7 +673,7 @@ void CVM::__MainRun(IObjetAPCode* piObjet, IObjetAPCode* piOrigine, CContexteExe
   CEntreeRun clEntree(this, pclTraitement);
 
   // 1. The treatment's own critical section, when several threads run.
-  if (bMTEnCours()) {
+  if (vj::bMTEnCours()) {
     if (!bDebutSectionCritiqueTraitement(pclTraitement)) {
       clEntree.m_bTermine = true;
       __bErreurExecution(&m_clErreur);

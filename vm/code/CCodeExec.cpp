@@ -87,8 +87,8 @@ void CodeExecOublieDerniere(CCodeTraitement* pclTraitement, CCodeExec* pclFrame)
 // A table emptied, at the cost of one test when it is empty already (as a
 // frame's tables mostly are).
 template <class T>
-void CodeExecVide(T& tab) {
-  if (!tab.empty()) tab.clear();
+[[gnu::always_inline]] inline void CodeExecVide(T& tab) {
+  if (!tab.empty()) [[unlikely]] tab.clear();
 }
 
 }  // namespace
