@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <optional>
 #include <typeinfo>
 
 #include "util/strings/CTString.h"
@@ -72,6 +73,7 @@ enum eRAPIDE : u8 {
   RAPIDE_SUB,
   RAPIDE_MUL,
   RAPIDE_PUSHSUBELEM,
+  RAPIDE_RETURN,
   RAPIDE_NB,
 };
 
@@ -103,6 +105,7 @@ const STInstructionRapide gtabInstructionRapide[RAPIDE_NB] = {
     {"Inst_Sub", &AppelleInstruction<&CVM::Inst_Sub>},
     {"Inst_Mul", &AppelleInstruction<&CVM::Inst_Mul>},
     {"Inst_PushSubElem", &AppelleInstruction<&CVM::Inst_PushSubElem>},
+    {"Inst_Return", &AppelleInstruction<&CVM::Inst_Return>},
 };
 
 using TabGenreRapide = std::array<std::array<u8, kNB_OPCODE>, 3>;
@@ -174,6 +177,16 @@ bool bEntierSimple(const CSLevel* pcl) {
 }
 i64 nEntierSimple(const CSLevel* pcl) { return pcl->wGetType() == 9 ? pcl->Lit<i64>() : pcl->Lit<i32>(); }
 
+// What CSLevel::Take does, for a target that holds nothing to end (no value
+// of its own, no extended type): the value's bytes, its type word with its
+// extended information and its ownership move, the source is left empty.
+[[gnu::always_inline]] inline void PrendDansVide(CSLevel* pclCible, CSLevel* pclSource) {
+  for (int n = 0; n < CSLevel::kTAILLE_VALEUR; n += 8) pclCible->Ecrit<u64>(pclSource->Lit<u64>(n), n);
+  pclCible->clGetType() = std::move(pclSource->clGetType());
+  pclCible->SetProprietaire(pclSource->bProprietaire());
+  pclSource->__Vide();
+}
+
 // The value area of a slot zeroed by words (a call of memset costs more than
 // the five stores).
 void ZeroValeur(CSLevel* pcl) {
@@ -242,7 +255,7 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
       &&lGeneral,    &&lPushInt,    &&lPushVoid,   &&lPushVarLocI4, &&lIncVarLocI4, &&lDecVarLocI4,
       &&lPushVarLoc, &&lStoVarLoc,  &&lJump,       &&lEquI4If,      &&lNequI4If,    &&lBelowI4If,
       &&lAequI4If,   &&lAboveI4If,  &&lBequI4If,   &&lAddI4,        &&lSubI4,       &&lMulI4,
-      &&lAdd,        &&lSub,        &&lMul,        &&lPushSubElem,
+      &&lAdd,        &&lSub,        &&lMul,        &&lPushSubElem,  &&lReturn,
   };
   EntreeInst* const pTabRapide = m_pTabInst;
   const u8* const ptabGenreRapide = pbyGenreRapide(pTabRapide);
@@ -581,6 +594,29 @@ lPushSubElem:
   // (Alone, the handler's own read.)
   goto lGeneral;
 
+lReturn : {
+  // The handler's common road: a value that is neither a value object nor
+  // several values moved from the top into the return slot, which holds
+  // nothing to end here (else the handler empties it first), the top
+  // popped and the run ended.
+  CSLevel* const pclRetour = m_pclValeurRetour;
+  if (pclRetour == nullptr || pclRetour->bProprietaire() || pclRetour->clGetType().pGetExtra() != nullptr ||
+      pSommet <= m_pclDebutPile || pSommet > pclLimite) {
+    goto lGeneral;
+  }
+  CSLevel* const pclValeur = pSommet - 1;
+  if (pclValeur == pclRetour || pclValeur->wGetType() == CSLevel::kTYPE_OBJET ||
+      pclValeur->wGetTypeMasque() == CSLevel::kTYPE_MULTI_VALEUR) {
+    goto lGeneral;
+  }
+  pclRetour->SetTypeSimple(0, false);
+  PrendDansVide(pclRetour, pclValeur);
+  pSommet = pclValeur;
+  SetModeExecution(MODEEXEC_QUITTE, false);
+  pc = p;
+  goto lFin;
+}
+
 #undef VJ_DRAPEAU_SUIVANTE
 #undef VJ_LOCALE
 #undef VJ_EST
@@ -637,7 +673,7 @@ void CVM::__MainRun(IObjetAPCode* piObjet, IObjetAPCode* piOrigine, CContexteExe
   CEntreeRun clEntree(this, pclTraitement);
 
   // 1. The treatment's own critical section, when several threads run.
-  if (bMTEnCours()) {
+  if (vj::bMTEnCours()) {
     if (!bDebutSectionCritiqueTraitement(pclTraitement)) {
       clEntree.m_bTermine = true;
       __bErreurExecution(&m_clErreur);
@@ -646,17 +682,18 @@ void CVM::__MainRun(IObjetAPCode* piObjet, IObjetAPCode* piOrigine, CContexteExe
     clEntree.m_bSection = true;
   }
   // 2. The call-analysis record (the profiler's flags only for a machine it
-  // may record).
-  CInfoAnalyseAppel clAnalyse(m_pclContexteElement != nullptr ? m_pclContexteElement->m_pclContexteGlobalClient
-                                                               : nullptr,
-                              (m_nOptionVM & kOPTIONVM_PROFILER) != 0);
+  // may record), made only when its flags ask for the log: no other record
+  // is read.
+  const u32 nFlagsAnalyse = CInfoAnalyseAppel::s_nFlags(
+      m_pclContexteElement != nullptr ? m_pclContexteElement->m_pclContexteGlobalClient : nullptr,
+      (m_nOptionVM & kOPTIONVM_PROFILER) != 0);
+  std::optional<CInfoAnalyseAppel> oAnalyse;
+  if (CInfoAnalyseAppel::s_bActif(nFlagsAnalyse)) oAnalyse.emplace(nFlagsAnalyse);
+  CInfoAnalyseAppel* const pclAnalyse = oAnalyse.has_value() ? &*oAnalyse : nullptr;
   // (Without the record, its first step only, here.)
-  if (clAnalyse.bActif()) {
-    __AvantExecutionTraitement(&clAnalyse, pclContexte);
-  } else {
-    clAnalyse.m_nTypeEvenementSauve = m_nTypeEvenementLog;
-    clAnalyse.m_nNumEvenementSauve = m_nNumEvenementLog;
-  }
+  const int nTypeEvenementSauve = m_nTypeEvenementLog;
+  const u32 nNumEvenementSauve = m_nNumEvenementLog;
+  if (pclAnalyse != nullptr) __AvantExecutionTraitement(pclAnalyse, pclContexte);
   // 3.
   m_piObjetAPCode = piObjet;
   m_piObjetAPCodeOrigine = piOrigine;
@@ -710,11 +747,11 @@ void CVM::__MainRun(IObjetAPCode* piObjet, IObjetAPCode* piOrigine, CContexteExe
   DepileVersNiveau(clEntree.m_nNiveauBase);
   pclFrame->LibereVariableLocale(this);
   // 8.
-  if (clAnalyse.bActif()) {
-    __ApresExecutionTraitement(&clAnalyse);
+  if (pclAnalyse != nullptr) {
+    __ApresExecutionTraitement(pclAnalyse);
   } else {
-    m_nTypeEvenementLog = clAnalyse.m_nTypeEvenementSauve;
-    m_nNumEvenementLog = clAnalyse.m_nNumEvenementSauve;
+    m_nTypeEvenementLog = nTypeEvenementSauve;
+    m_nNumEvenementLog = nNumEvenementSauve;
   }
   // 9., 10. (11: the record goes with the scope.)
   clEntree.Rend();

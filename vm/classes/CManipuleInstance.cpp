@@ -18,22 +18,12 @@ namespace vj {
 
 extern const _stMyModuleInfo gstMyModuleInfo0;
 
-CManipuleInstance::~CManipuleInstance() { bLibereReferenceInstance(nullptr); }
-
-bool CManipuleInstance::bLibereReferenceInstance(CVM* pclVM) {
+bool CManipuleInstance::__bLibereReferenceTenue(CVM* pclVM) {
   CInstanceClasse* pclInstance = m_pclInstance;
   CObjetStructureDynamique* pclStructure = m_pclStructure;
   CObjetDINO* pclObjetDINO = m_pclObjetDINO;
   const int nReference = m_nReference;
-  m_eGenre = GENRE_AUCUN;
-  m_nReference = kREFERENCE_AUCUNE;
-  m_pclInstance = nullptr;
-  m_pclManipulateur = nullptr;
-  m_pclStructure = nullptr;
-  m_pclObjetDINO = nullptr;
-  m_pMemoire = nullptr;
-  m_pclClasse = nullptr;
-  m_pclNoeudParcours = nullptr;
+  __Oublie();
   // The current thread's machine is looked for only when something goes.
   const bool bInstance =
       pclInstance != nullptr && (nReference == REFERENCE_PROPRIETAIRE || nReference == REFERENCE_DYNAMIQUE);

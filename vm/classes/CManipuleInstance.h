@@ -63,7 +63,7 @@ class CManipuleInstance {
   // a dynamic structure or a component object with a reference of its own
   // (an instance: an owning one); what this one held is let go.
   CManipuleInstance& operator=(const CManipuleInstance& clSource);
-  ~CManipuleInstance();
+  ~CManipuleInstance() { bLibereReferenceInstance(nullptr); }
 
   // Designates a class instance through the node given (null: its class's
   // root), taking a reference of the mode.
@@ -87,7 +87,16 @@ class CManipuleInstance {
   // Gives back what the holder holds; it designates nothing afterwards.
   // False when the class instance it let go of ran a destructor that
   // failed (the machine's error says why).
-  bool bLibereReferenceInstance(CVM* pclVM);
+  bool bLibereReferenceInstance(CVM* pclVM) {
+    // A holder with nothing to give back (no instance held with a
+    // reference, no structure, no native object) is emptied here.
+    if ((m_pclInstance == nullptr || (m_nReference != REFERENCE_PROPRIETAIRE && m_nReference != REFERENCE_DYNAMIQUE)) &&
+        m_pclStructure == nullptr && m_pclObjetDINO == nullptr) {
+      __Oublie();
+      return true;
+    }
+    return __bLibereReferenceTenue(pclVM);
+  }
   // Takes over what the source designates with its reference; the source
   // designates nothing afterwards.
   void Prend(CManipuleInstance& clSource) noexcept;
@@ -206,6 +215,20 @@ class CManipuleInstance {
   void EmpileObjetAssocieTableau(CSLevel* pclNiveau, CVM* pclVM);
 
  private:
+  // bLibereReferenceInstance for a holder that gives something back.
+  bool __bLibereReferenceTenue(CVM* pclVM);
+  // Designates nothing, releasing nothing.
+  void __Oublie() noexcept {
+    m_eGenre = GENRE_AUCUN;
+    m_nReference = kREFERENCE_AUCUNE;
+    m_pclInstance = nullptr;
+    m_pclManipulateur = nullptr;
+    m_pclStructure = nullptr;
+    m_pclObjetDINO = nullptr;
+    m_pMemoire = nullptr;
+    m_pclClasse = nullptr;
+    m_pclNoeudParcours = nullptr;
+  }
   // The described class's search of pclPrepareAppelMethodeGenerique by
   // name, from node pclDepart; null when it finds no method.
   const CKLCommunClass::STInfoMethode* __pstChercheMethodeDecrite(const wchar_t* psz, CKLClass* pclReelle,

@@ -54,6 +54,43 @@ u64 nTailleSansType(const CSLevel* pcl, CVM* pclVM) {
   return (nTaille + 7) / 8 * 8;
 }
 
+// The counts of frames that other threads change only while several run:
+// changed atomically then, by a plain load and store otherwise (the rule of
+// the reference counts, CompteMT.h). The new count.
+template <class T>
+T CodeExecAjouteCompte(std::atomic<T>& a, std::memory_order eOrdre) {
+  if (bMTEnCours()) return static_cast<T>(a.fetch_add(1, eOrdre) + 1);
+  const T n = static_cast<T>(a.load(std::memory_order_relaxed) + 1);
+  a.store(n, std::memory_order_relaxed);
+  return n;
+}
+template <class T>
+T CodeExecRetireCompte(std::atomic<T>& a, std::memory_order eOrdre) {
+  if (bMTEnCours()) return static_cast<T>(a.fetch_sub(1, eOrdre) - 1);
+  const T n = static_cast<T>(a.load(std::memory_order_relaxed) - 1);
+  a.store(n, std::memory_order_relaxed);
+  return n;
+}
+
+// The treatment forgets its last frame if it is this one.
+void CodeExecOublieDerniere(CCodeTraitement* pclTraitement, CCodeExec* pclFrame) {
+  if (!bMTEnCours()) {
+    if (pclTraitement->m_pclDerniereFrame.load(std::memory_order_relaxed) == pclFrame) {
+      pclTraitement->m_pclDerniereFrame.store(nullptr, std::memory_order_relaxed);
+    }
+    return;
+  }
+  void* pclAttendu = pclFrame;
+  pclTraitement->m_pclDerniereFrame.compare_exchange_strong(pclAttendu, nullptr, std::memory_order_relaxed);
+}
+
+// A table emptied, at the cost of one test when it is empty already (as a
+// frame's tables mostly are).
+template <class T>
+[[gnu::always_inline]] inline void CodeExecVide(T& tab) {
+  if (!tab.empty()) [[unlikely]] tab.clear();
+}
+
 }  // namespace
 
 CCodeExec::CCodeExec(CCodeTraitement* pclTraitement)
@@ -74,7 +111,7 @@ CCodeExec::CCodeExec(CCodeTraitement* pclTraitement)
   }
 }
 
-void CCodeExec::__VideActions() {
+[[gnu::always_inline]] void CCodeExec::__VideActions() {
   while (m_pclActionErreur != nullptr) RestaureActionErreur();
   while (m_pclActionException != nullptr) {
     CActionErreur* pcl = m_pclActionException;
@@ -90,10 +127,10 @@ void CCodeExec::__VideActions() {
   }
 }
 
-void CCodeExec::__VideVariables() {
+[[gnu::always_inline]] void CCodeExec::__VideVariables() {
   TermineCacheDirect();
   __LibereVariables(nullptr);
-  m_listeTraitementDiffere.DeleteAll();
+  if (!m_listeTraitementDiffere.bVide()) m_listeTraitementDiffere.DeleteAll();
 }
 
 CCodeExec::~CCodeExec() {
@@ -110,22 +147,24 @@ CCodeExec::~CCodeExec() {
   }
   __VideVariables();
   if (m_pclTraitement != nullptr && m_pclTraitement->pclGetDescription() != nullptr) {
-    void* pclAttendu = this;
-    m_pclTraitement->m_pclDerniereFrame.compare_exchange_strong(pclAttendu, nullptr, std::memory_order_relaxed);
+    CodeExecOublieDerniere(m_pclTraitement, this);
     m_pclTraitement->Release();
   }
 }
 
 namespace {
 
-// The flag of a treatment's kept frames, held for a few instructions.
+// The flag of a treatment's kept frames, held for a few instructions while
+// several threads run (with one, nothing else reaches the list).
 class CVerrouFramesLibres {
  public:
-  explicit CVerrouFramesLibres(CCodeTraitement* pcl) : m_pcl(pcl) {
-    while (m_pcl->m_bVerrouFramesLibres.test_and_set(std::memory_order_acquire)) {
+  explicit CVerrouFramesLibres(CCodeTraitement* pcl) : m_pcl(bMTEnCours() ? pcl : nullptr) {
+    while (m_pcl != nullptr && m_pcl->m_bVerrouFramesLibres.test_and_set(std::memory_order_acquire)) {
     }
   }
-  ~CVerrouFramesLibres() { m_pcl->m_bVerrouFramesLibres.clear(std::memory_order_release); }
+  ~CVerrouFramesLibres() {
+    if (m_pcl != nullptr) m_pcl->m_bVerrouFramesLibres.clear(std::memory_order_release);
+  }
   CVerrouFramesLibres(const CVerrouFramesLibres&) = delete;
   CVerrouFramesLibres& operator=(const CVerrouFramesLibres&) = delete;
 
@@ -143,7 +182,7 @@ CCodeExec* CCodeExec::s_pclNouvelle(CCodeTraitement* pclTraitement) {
       pclFrame = static_cast<CCodeExec*>(pclTraitement->m_pFramesLibres);
       if (pclFrame != nullptr) {
         pclTraitement->m_pFramesLibres = pclFrame->m_pclFrameLibreSuivante;
-        pclTraitement->m_nNbFramesLibres.fetch_sub(1, std::memory_order_relaxed);
+        CodeExecRetireCompte(pclTraitement->m_nNbFramesLibres, std::memory_order_relaxed);
       }
     }
     if (pclFrame != nullptr) {
@@ -183,22 +222,21 @@ void CCodeExec::s_DetruitFramesLibres(CCodeTraitement* pclTraitement) {
   }
 }
 
-void CCodeExec::__Reprend() {
+[[gnu::always_inline]] void CCodeExec::__Reprend() {
   m_pbyCode = m_pclTraitement->pbyGetCode();
   m_pbyFinCode = m_pbyCode != nullptr ? m_pbyCode + m_pclTraitement->nGetTailleCode() : nullptr;
   m_pclTraitement->AddRef();
   m_pclTraitement->m_pclDerniereFrame.store(this, std::memory_order_relaxed);
 }
 
-bool CCodeExec::__bVidePourReprise() {
+[[gnu::always_inline]] bool CCodeExec::__bVidePourReprise() {
   // The destructor's steps, in its order (the frame stays in the list of
   // live frames).
   __VideActions();
   __VideVariables();
   m_clInstance.bLibereReferenceInstance(nullptr);
   m_bInstanceEmpruntee = false;
-  void* pclAttendu = this;
-  m_pclTraitement->m_pclDerniereFrame.compare_exchange_strong(pclAttendu, nullptr, std::memory_order_relaxed);
+  CodeExecOublieDerniere(m_pclTraitement, this);
   // A manager with names of its own or variables left (what the end of a
   // variable may have added) is not a new frame's.
   if (bHashTable() || nGetNbVariable() != 0 || nGetNbBlocDynamique() != 0 || m_nRef != 0) return false;
@@ -226,14 +264,14 @@ bool CCodeExec::__bVidePourReprise() {
   m_bDumpTraitementExceptionLocal = false;
   m_nActionFin = 0;
   m_stExceptionLocale = STExceptionLocale{};
-  m_tabExceptionLocale.clear();
-  m_tabRecuParametre.clear();
-  m_tabOptionnel.clear();
-  m_tabParamNomDynamique.clear();
+  CodeExecVide(m_tabExceptionLocale);
+  CodeExecVide(m_tabRecuParametre);
+  CodeExecVide(m_tabOptionnel);
+  CodeExecVide(m_tabParamNomDynamique);
   m_nOptionnelSuivant = 0;
   m_nNbParametrePasse = 0;
   m_pclBaseParametre = nullptr;
-  m_tabBoucle.clear();
+  CodeExecVide(m_tabBoucle);
   m_nRef = 1;
   return true;
 }
@@ -253,7 +291,7 @@ void CCodeExec::Release() {
           pclTraitement->m_nMaxFramesLibres.load(std::memory_order_relaxed)) {
         m_pclFrameLibreSuivante = static_cast<CCodeExec*>(pclTraitement->m_pFramesLibres);
         pclTraitement->m_pFramesLibres = this;
-        pclTraitement->m_nNbFramesLibres.fetch_add(1, std::memory_order_relaxed);
+        CodeExecAjouteCompte(pclTraitement->m_nNbFramesLibres, std::memory_order_relaxed);
         bGardee = true;
       }
     }
@@ -269,7 +307,7 @@ void CCodeExec::Release() {
 
 void CCodeExec::Capture() {
   AddRef();
-  m_nNbVariableCapture.fetch_add(1, std::memory_order_relaxed);
+  CodeExecAjouteCompte(m_nNbVariableCapture, std::memory_order_relaxed);
 }
 
 void CCodeExec::SetParent(CCodeExec* pclParent) {
@@ -304,19 +342,19 @@ void CCodeExec::AjouteVariableLocale(CGeneriqueObjet* pclVariable, bool bParamet
 }
 
 void CCodeExec::LibereVariableLocale(CVM* pclVM) {
-  if (m_nNbVariableCapture.fetch_sub(1, std::memory_order_acq_rel) - 1 > 0) return;
+  if (CodeExecRetireCompte(m_nNbVariableCapture, std::memory_order_acq_rel) > 0) return;
   __LibereVariables(pclVM);
 }
 
-void CCodeExec::__LibereVariables(CVM* pclVM) {
+[[gnu::always_inline]] void CCodeExec::__LibereVariables(CVM* pclVM) {
   if (nGetEtat() == ETAT_TERMINE || nGetEtat() == ETAT_CONSTRUIT) {
     Libere();
   } else if (!bTermineEtLibere(pclVM)) {
     Termine(pclVM);
     Libere();
   }
-  m_tabRecuParametre.clear();
-  m_tabParamNomDynamique.clear();
+  CodeExecVide(m_tabRecuParametre);
+  CodeExecVide(m_tabParamNomDynamique);
 }
 
 CGeneriqueObjet* CCodeExec::piGetParametre(int n) const {
@@ -398,7 +436,16 @@ bool CCodeExec::bDeclarationVariable(int nNbParam, unsigned int nOption, signed 
     m_nOptionnelSuivant = 0;
   }
   if (nGetEtat() == ETAT_DECLARE) return true;
-  if (pclTraitement->bBesoinVariable() && !__bDeclareLocal(nNbParam, nOption)) return false;
+  if (pclTraitement->bBesoinVariable()) {
+    // A call with no more parameters than declared replays the treatment's
+    // plan, when it has one (as __bDeclareLocal would, one call less).
+    const CPlanDeclaration* pclPlan = nNbParam <= pclTraitement->nGetNbParamMax() && !bHashTable()
+                                          ? pclTraitement->pclGetPlanDeclaration()
+                                          : nullptr;
+    if (pclPlan != nullptr ? !__bDeclareLocalPlan(*pclPlan, nNbParam, nOption) : !__bDeclareLocal(nNbParam, nOption)) {
+      return false;
+    }
+  }
   SetEtat(ETAT_DECLARE);
   if (pclTraitement->bGlobale()) return __bDeclareGlobal(nNbParam, pclContexteElement, nOption);
   return true;
@@ -545,7 +592,7 @@ CGeneriqueObjet* CCodeExec::pclGetVariableTraitement(const CNomStandard& clNom, 
   return pclCollection != nullptr ? pclCollection->piGetVarNom(clNom, m_pclVM) : nullptr;
 }
 
-bool CCodeExec::__bDeclareLocalPlan(const CPlanDeclaration& clPlan, int n, unsigned int nOption) {
+[[gnu::always_inline]] bool CCodeExec::__bDeclareLocalPlan(const CPlanDeclaration& clPlan, int n, unsigned int nOption) {
   return bDeclarePlan(clPlan, n, m_pclTraitement->nGetNbParamMin(), m_pclVM->pclGetSommetPile(), m_pclVM, nOption,
                       m_tabOptionnel.data(), m_tabOptionnel.size(), m_pclParent);
 }
@@ -655,7 +702,7 @@ bool CCodeExec::bSetCacheDirect(int i, CGeneriqueObjet* pcl) {
   return true;
 }
 
-void CCodeExec::TermineCacheDirect() {
+[[gnu::always_inline]] void CCodeExec::TermineCacheDirect() {
   _PurgeCacheTraitement();
   __PurgeDerniereIndirection();
   if (m_tabCacheDirect.capacity() == 0) return;

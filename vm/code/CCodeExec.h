@@ -251,7 +251,10 @@ class CCodeExec : public CGestVar, public CCacheTraitement, public ITraitementTe
   // with one more reference; null when none.
   CGeneriqueObjet* piChercheDerniereIndirection(const wchar_t* pszNom, int nNumero);
   void __InitDerniereIndirection();
-  void __PurgeDerniereIndirection();
+  void __PurgeDerniereIndirection() {
+    if (m_bIndirectionInit) __PurgeDerniereIndirectionRemplie();
+  }
+  void __PurgeDerniereIndirectionRemplie();
 
   // ---- Loops and WITH blocks of the running code.
   CSLevel* m_pclAvec = nullptr;                  // the slot of the innermost WITH object, or none

@@ -144,13 +144,11 @@ void CCodeExec::__InitDerniereIndirection() {
   m_bIndirectionInit = true;
 }
 
-void CCodeExec::__PurgeDerniereIndirection() {
-  if (m_bIndirectionInit) {
-    for (STIndirection& st : m_tabIndirection) {
-      std::free(st.pszNom);
-      if (st.pclObjet != nullptr) st.pclObjet->vRelease();
-      st = STIndirection{};
-    }
+void CCodeExec::__PurgeDerniereIndirectionRemplie() {
+  for (STIndirection& st : m_tabIndirection) {
+    std::free(st.pszNom);
+    if (st.pclObjet != nullptr) st.pclObjet->vRelease();
+    st = STIndirection{};
   }
   m_bIndirectionInit = false;
 }

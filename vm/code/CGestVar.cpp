@@ -47,6 +47,37 @@ extern const _stMyModuleInfo gstMyModuleInfo0;
 namespace {
 
 constexpr u16 kTYPE_PARAM = 50;
+
+// The small copies and clearings of a block's head by words: a frame's
+// head is a few dozen bytes, which a call of memset or memcpy costs more
+// than (the words are written one by one, not in a loop that the compiler
+// would turn back into the call). REQUIRES: n a multiple of 8.
+constexpr std::size_t kGESTVAR_MOTS_MAX = 8;
+void GestVarCopie(u8* pby, const void* pSource, std::size_t n) {
+  const auto* pbySource = static_cast<const u8*>(pSource);
+  auto mot = [&](std::size_t i) { std::memcpy(pby + 8 * i, pbySource + 8 * i, 8); };
+  switch (n / 8) {
+    case 8: mot(7); [[fallthrough]];
+    case 7: mot(6); [[fallthrough]];
+    case 6: mot(5); [[fallthrough]];
+    case 5: mot(4); [[fallthrough]];
+    case 4: mot(3); [[fallthrough]];
+    case 3: mot(2); [[fallthrough]];
+    case 2: mot(1); [[fallthrough]];
+    case 1: mot(0); [[fallthrough]];
+    case 0: break;
+    default: std::memcpy(pby, pSource, n); break;
+  }
+}
+void GestVarZero(u8* pby, std::size_t n) {
+  static constexpr u8 s_tabZero[8 * kGESTVAR_MOTS_MAX] = {};
+  if (n / 8 > kGESTVAR_MOTS_MAX) {
+    std::memset(pby, 0, n);
+    return;
+  }
+  GestVarCopie(pby, s_tabZero, n);
+}
+
 constexpr u16 kTYPE_ANY = 31;
 constexpr u16 kTYPE_I4 = 8;
 // The initialisation a passed parameter's variable gets before its value
@@ -258,7 +289,7 @@ bool CGestVar::bStartDeclare(int nNbVariable, int nNbSection, u32 nTailleZone, u
   return bStartDeclare(st, nullptr, pclVM, piAllocateur);
 }
 
-bool CGestVar::bStartDeclare(const STDispositionBloc& st, const wchar_t* const* ppszNoms, CVM* pclVM,
+[[gnu::always_inline]] bool CGestVar::bStartDeclare(const STDispositionBloc& st, const wchar_t* const* ppszNoms, CVM* pclVM,
                              IAllocator* piAllocateur) {
   // No variable and no parameter: nothing to lay out.
   if (st.nNbVariable == 0 && st.nNbParametre == 0) return true;
@@ -287,8 +318,8 @@ bool CGestVar::bStartDeclare(const STDispositionBloc& st, const wchar_t* const* 
     // The name tables from their image, the rest zeroed.
     const auto nNom = static_cast<std::size_t>(st.nOffObjet - st.nOffNom);
     const auto nImage = static_cast<std::size_t>(16 * static_cast<u64>(st.nNbVariable));
-    std::memset(pby, 0, static_cast<std::size_t>(st.nOffNom));
-    std::memcpy(pby + st.nOffNom, ppszNoms, nImage);
+    GestVarZero(pby, static_cast<std::size_t>(st.nOffNom));
+    GestVarCopie(pby + st.nOffNom, ppszNoms, nImage);
     if (nNom > nImage) std::memset(pby + st.nOffNom + nImage, 0, nNom - nImage);
   } else {
     std::memset(pby, 0, static_cast<std::size_t>(st.nOffObjet));
@@ -353,7 +384,7 @@ CVariable* CGestVar::_pclGetNextVariable(signed char bSpecial, unsigned int nOpt
   return pcl;
 }
 
-CVariable* CGestVar::__pclNouvelleVariable(bool bSpecial, const CTypeCommun& clType, void* pMemoire,
+[[gnu::always_inline]] CVariable* CGestVar::__pclNouvelleVariable(bool bSpecial, const CTypeCommun& clType, void* pMemoire,
                                            const CListeAttributCommun* pclAttributs, CInfoEx* pclSection) {
   // Made at once with its memory, type, attributes and mutex.
   if (static_cast<int>(m_nNbConstruit) >= m_nNbVariable) return nullptr;
@@ -1396,7 +1427,7 @@ void CGestVar::Termine(CVM* pclVM) {
   m_nEtat = ETAT_TERMINE;
 }
 
-void CGestVar::__TermineVariablesPropres(CVM* pclVM) {
+[[gnu::always_inline]] void CGestVar::__TermineVariablesPropres(CVM* pclVM) {
   for (int i = 0; i < m_nNbVariable; ++i) {
     if ((m_pnFlags[i] & kFLAG_REFERENCE) != 0 && m_ppclVariable[i] != nullptr) {
       m_ppclVariable[i]->vRelease();
@@ -1449,7 +1480,7 @@ bool CGestVar::bTermineEtLibere(CVM* pclVM) {
   return true;
 }
 
-void CGestVar::__RendBloc() {
+[[gnu::always_inline]] void CGestVar::__RendBloc() {
   if (m_bGardeBloc && m_pbyBlocGarde == nullptr && m_nCapaciteBloc <= kTAILLE_BLOC_GARDE) {
     m_pbyBlocGarde = m_pbyBloc;
     m_nCapaciteBlocGarde = m_nCapaciteBloc;
@@ -1459,7 +1490,7 @@ void CGestVar::__RendBloc() {
   }
 }
 
-void CGestVar::__Vide() {
+[[gnu::always_inline]] void CGestVar::__Vide() {
   m_pnNonPasse = nullptr;
   m_ppclRecu = nullptr;
   m_nNbVariable = 0;

@@ -14,7 +14,11 @@ u32 nOptionsLog(const CContexteGlobalClient& cl) {
 }
 }  // namespace
 
+u32 CInfoAnalyseAppel::s_nFlags(const CContexteGlobalClient* pclContexte, signed char bAnalyse) {
+  return pclContexte != nullptr && bAnalyse ? nOptionsLog(*pclContexte) : 0;
+}
+
 CInfoAnalyseAppel::CInfoAnalyseAppel(CContexteGlobalClient* pclContexte, signed char bAnalyse)
-    : m_nFlags(pclContexte != nullptr && bAnalyse ? nOptionsLog(*pclContexte) : 0) {}
+    : m_nFlags(s_nFlags(pclContexte, bAnalyse)) {}
 
 }  // namespace vj

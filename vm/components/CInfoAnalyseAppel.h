@@ -31,10 +31,18 @@ class CInfoAnalyseAppel : public CParametreExtensionLangage, public CZList {
   static constexpr u32 kFLAG_PARAMETRES = 0x10000;
 
   CInfoAnalyseAppel(CContexteGlobalClient* pclContexte, signed char bAnalyse);
+  // A record with the flags s_nFlags gave.
+  explicit CInfoAnalyseAppel(u32 nFlags) : m_nFlags(nFlags) {}
   CInfoAnalyseAppel(const CInfoAnalyseAppel&) = delete;
   CInfoAnalyseAppel& operator=(const CInfoAnalyseAppel&) = delete;
 
   static constexpr u32 kFLAGS_PARAMETRES = kFLAG_LOG | kFLAG_PARAMETRES;  // both: parameters and result
+
+  // The flags a record made for this context would take (none without a
+  // context or when bAnalyse is not set).
+  static u32 s_nFlags(const CContexteGlobalClient* pclContexte, signed char bAnalyse);
+  // Whether flags ask for the log.
+  static bool s_bActif(u32 nFlags) { return (nFlags & kFLAG_LOG) != 0; }
 
   u32 nGetFlags() const { return m_nFlags; }
   bool bActif() const { return (m_nFlags & kFLAG_LOG) != 0; }

@@ -1,7 +1,8 @@
 // The instructions the run loop runs itself give what their handlers give:
 // integer arithmetic at the edges of the 32-bit range, assignments between
 // the integer widths, the compare-and-branch forms, pushes of locals; an
-// entry of the table replaced by another handler is obeyed at once; an
+// entry of the table replaced by another handler is obeyed at once; a
+// return moves its value into the result and gives the stack back; an
 // operand cut by the end of the code is the damaged-code report.
 #include <gtest/gtest.h>
 
@@ -200,6 +201,31 @@ TEST_F(BoucleRapide, UneEntreeRemplaceeEstSuivieAussitot) {
     EXPECT_EQ(clExecute(p).Lit<i64>(), 84);
   }
   EXPECT_EQ(clExecute(p).Lit<i64>(), 11);
+}
+
+TEST_F(BoucleRapide, UnRetourDeplaceSaValeurDansLeResultatEtRendLaPile) {
+  const struct {
+    const char* pszValeur;  // the instructions pushing the returned value
+    u16 wType;
+    bool bProprietaire;
+  } tabCas[] = {
+      {"PushInt 7", 8, false},
+      {".locale s I8\n    PushInt 9\n    StoVarLoc s\n    PushVarLoc s", 9, false},
+      {"PushStrW \"abc\"", 16, true},
+      {"PushStrW \"abc\"\n    PushInt 7", 8, false},
+  };
+  for (const auto& c : tabCas) {
+    const int nNiveaux = m_vm->nGetNbNiveaux();
+    CProgrammeAsm p(std::string(c.pszValeur) + "\n    Return\n");
+    CSLevel& cl = clExecute(p);
+    EXPECT_EQ(cl.wGetTypeMasque(), c.wType) << c.pszValeur;
+    EXPECT_EQ(cl.bProprietaire(), c.bProprietaire) << c.pszValeur;
+    if (c.wType == 8) EXPECT_EQ(cl.Lit<i32>(), 7) << c.pszValeur;
+    if (c.wType == 9) EXPECT_EQ(cl.Lit<i64>(), 9) << c.pszValeur;
+    EXPECT_EQ(m_vm->nGetNbNiveaux(), nNiveaux) << c.pszValeur;
+    // Run again, the same.
+    EXPECT_EQ(clExecute(p).wGetTypeMasque(), c.wType) << c.pszValeur;
+  }
 }
 
 TEST_F(BoucleRapide, UnOperandeCoupeParLaFinDuCodeEstUnCodeEndommage) {
