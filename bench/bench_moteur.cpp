@@ -20,7 +20,8 @@
 // Workloads: bulk insert, N random reads by the integer key, a full scan in
 // integer key order, 10,000 updates of random records (text and string
 // key). One line each per layer with the ratio ours / SQLite (below 1 is
-// faster).
+// faster). The reads, the scan and the updates run three rounds in turns
+// with SQLite and keep each side's best; the bulk insert runs once.
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -54,6 +55,8 @@ constexpr int kNB_MODIFS = 10000;
 constexpr u32 kTAILLE_NOM = 12;
 constexpr u32 kTAILLE_TEXTE = 100;
 constexpr int kNOMS_DISTINCTS = 50000;
+// Rounds of the workloads that can run again on what they leave.
+constexpr int kTOURS = 3;
 
 #pragma pack(push, 1)
 struct STBenchEnr {
@@ -161,13 +164,21 @@ struct STBenchTemps {
   double dAncre = 0;
 };
 
-// One run of each, ours first, the table below the cursor first.
-STBenchTemps BenchUneFois(const std::function<void()>& fTable, const std::function<void()>& fCurseur,
-                          const std::function<void()>& fAncre) {
+// nTours rounds, each running ours (the table below the cursor first),
+// then the anchor; the best round of each side is kept, so that a moment
+// of load on a shared machine weighs on neither side alone. A workload
+// that changes what the next round meets (the bulk insert) runs once.
+STBenchTemps BenchTours(int nTours, const std::function<void()>& fTable, const std::function<void()>& fCurseur,
+                        const std::function<void()>& fAncre) {
   STBenchTemps t;
-  t.dTable = bench::dDuree(fTable);
-  t.dCurseur = bench::dDuree(fCurseur);
-  t.dAncre = bench::dDuree(fAncre);
+  for (int i = 0; i < nTours; ++i) {
+    const double dTable = bench::dDuree(fTable);
+    const double dCurseur = bench::dDuree(fCurseur);
+    const double dAncre = bench::dDuree(fAncre);
+    if (i == 0 || dTable < t.dTable) t.dTable = dTable;
+    if (i == 0 || dCurseur < t.dCurseur) t.dCurseur = dCurseur;
+    if (i == 0 || dAncre < t.dAncre) t.dAncre = dAncre;
+  }
   return t;
 }
 
@@ -246,7 +257,7 @@ int main(int argc, char** argv) {
   STBenchEnr st{};
 
   // ---- bulk insert
-  const STBenchTemps tAjout = BenchUneFois(
+  const STBenchTemps tAjout = BenchTours(1,
       [&] {
         for (int i = 0; i < N; ++i) {
           BenchRemplit(&st, i, 0);
@@ -295,7 +306,7 @@ int main(int argc, char** argv) {
     std::memcpy(&v, p, 8);
     *pn += v + static_cast<u8>(p[8 + kTAILLE_NOM]);
   };
-  const STBenchTemps tLecture = BenchUneFois(
+  const STBenchTemps tLecture = BenchTours(kTOURS,
       [&] {
         for (const i64 nId : tabLectures)
           if (bChercheTable(nId)) Controle(&nControleTable, pLuTable());
@@ -323,7 +334,7 @@ int main(int argc, char** argv) {
 
   // ---- full scan in key order
   nControleTable = nControleCurseur = nControleAncre = 0;
-  const STBenchTemps tParcours = BenchUneFois(
+  const STBenchTemps tParcours = BenchTours(kTOURS,
       [&] {
         try {
           clTable.pclTable->xHLitxxx(clTable.pclCurseur, pclCleTable, CTable::PARSE_PREMIER, CTableAccess::kOPT_LIRE,
@@ -361,7 +372,7 @@ int main(int argc, char** argv) {
     std::printf("  (the sides read different records!)\n");
 
   // ---- updates of random records, text and string key
-  const STBenchTemps tModif = BenchUneFois(
+  const STBenchTemps tModif = BenchTours(kTOURS,
       [&] {
         // The record read (the access's next record, which stands for
         // its current one while held) is changed and written back.
