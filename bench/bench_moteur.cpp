@@ -1,10 +1,14 @@
-// The engine's benchmark beside SQLite, run through the cursor of a table
-// access on a local table (CTableQB), as an application's reads and writes
-// go: adds, searches and key browses of the access, and its modifications.
-// A table of N records (1,000,000 unless the first argument says otherwise)
-// {a unique 8-byte integer key, a 12-character string key with duplicates,
-// a 100-byte text}, its data file and its index file in a temporary folder,
-// one user (mode 1030), no cipher, no forced flush (security below 2).
+// The engine's benchmark beside SQLite, at two layers of ours in the same
+// run, each line naming its own: "table", a local table (CTableQB) called
+// directly, its add, search by key, key browse and modification (the layer
+// the insert and read goals are set for); "cursor", the cursor of a table
+// access above the same kind of table, as an application's reads and writes
+// go (adds, searches and key browses of the access, and its modifications).
+// Each layer has a table of N records of its own (1,000,000 unless the first
+// argument says otherwise) {a unique 8-byte integer key, a 12-character
+// string key with duplicates, a 100-byte text}, its data file and its index
+// file in a temporary folder, one user (mode 1030), no cipher, no forced
+// flush (security below 2).
 // SQLite runs the same work in the same run on a file of its own: WAL,
 // synchronous=NORMAL, prepared statements, a unique index on the integer
 // and a plain one on the string, the bulk insert in one transaction.
@@ -15,8 +19,9 @@
 // synchronous=OFF (in the system at the commit, never flushed, as ours).
 // Workloads: bulk insert, N random reads by the integer key, a full scan in
 // integer key order, 10,000 updates of random records (text and string
-// key). One line each with the ratio ours / SQLite (below 1 is faster).
-// The first line of the output names the layer measured.
+// key). One line each per layer with the ratio ours / SQLite (below 1 is
+// faster). The reads, the scan and the updates run three rounds in turns
+// with SQLite and keep each side's best; the bulk insert runs once.
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -33,10 +38,12 @@
 #include "db/files/CVJCache.h"
 #include "db/items/CItemData.h"
 #include "db/items/CRecord.h"
+#include "db/items/CRecordQB.h"
 #include "db/table/CCreateParameters.h"
 #include "db/table/CTableQB.h"
 #include "db/tables/CTableAccess.h"
 #include "util/errors/ModuleInfo.h"
+#include "util/files/CXException_EOF.h"
 #include "util/platform/WinUtf8.h"
 #include "util/strings/CStrMemAlloc.h"
 
@@ -48,6 +55,8 @@ constexpr int kNB_MODIFS = 10000;
 constexpr u32 kTAILLE_NOM = 12;
 constexpr u32 kTAILLE_TEXTE = 100;
 constexpr int kNOMS_DISTINCTS = 50000;
+// Rounds of the workloads that can run again on what they leave.
+constexpr int kTOURS = 3;
 
 #pragma pack(push, 1)
 struct STBenchEnr {
@@ -111,12 +120,76 @@ void BenchInsereTout(sqlite3* p, int n) {
   sqlite3_finalize(pSt);
 }
 
-// The same round trip on both sides: a single run each, ours first.
-bench::CDuel BenchUneFois(const std::function<void()>& fNous, const std::function<void()>& fAncre) {
-  bench::CDuel d;
-  d.dNous = bench::dDuree(fNous);
-  d.dAncre = bench::dDuree(fAncre);
-  return d;
+// A local table in one-user mode and the cursor of a table access bound to
+// it, the files created by the cursor under sChemin.
+struct STBenchTable {
+  CTableDesc* pclDesc = nullptr;
+  CTableQB* pclTable = nullptr;
+  CTableAccess* pclCurseur = nullptr;
+  std::string sChemin;
+
+  void Ouvre(const std::string& s) {
+    sChemin = s;
+    for (const char* psz : {".fic", ".ndx", ".mmo"}) std::remove((sChemin + psz).c_str());
+    pclDesc = BenchDescription();
+    pclDesc->dwAddRef();
+    const std::wstring wChemin = plateforme::swUTF8VersWide(sChemin.c_str());
+    pclTable = new CTableQB(wChemin.c_str(), 1030, 1);
+    pclTable->_AddRefQBManager(0);
+    pclTable->xInit(nullptr, pclDesc, nullptr, nullptr, nullptr);
+    pclCurseur = CTableAccess::pclCreateTableAccess(L"BENCH", pclTable, nullptr, nullptr, 1, 0);
+    for (CItem* pclItem : pclDesc->tabGetItems()) pclCurseur->xAddItemData(new CItemData(pclCurseur, pclItem));
+    // The cursor's binding leaves the table in mode 0 (the access's
+    // parameters are not given to it yet): one user is asked again.
+    (void)pclTable->xeSetMode(0, CQBFile::HMODE_MONO, 1);
+    pclTable->xHCreation(pclCurseur, CCreateParameters{}, nullptr);
+    pclCurseur->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
+    if (!pclTable->pclGetFic()->pclGetLocks()->bMonoUser()) std::printf("  (the files are not held by one user!)\n");
+  }
+  void Ferme() {
+    pclCurseur->vSetNextCurrentRecord(nullptr);
+    pclTable->xDeleteAllLocks(pclCurseur, 11);
+    delete pclCurseur;
+    pclTable->dwReleaseQBManager(0);
+    pclDesc->dwRelease();
+    for (const char* psz : {".fic", ".ndx", ".mmo"}) std::remove((sChemin + psz).c_str());
+  }
+  u8* pDonnees() const { return (*pclCurseur->vpclGetCurrentRecord())[0]; }
+};
+
+// The times of one workload: our table, our cursor, SQLite.
+struct STBenchTemps {
+  double dTable = 0;
+  double dCurseur = 0;
+  double dAncre = 0;
+};
+
+// nTours rounds, each running ours (the table below the cursor first),
+// then the anchor; the best round of each side is kept, so that a moment
+// of load on a shared machine weighs on neither side alone. A workload
+// that changes what the next round meets (the bulk insert) runs once.
+STBenchTemps BenchTours(int nTours, const std::function<void()>& fTable, const std::function<void()>& fCurseur,
+                        const std::function<void()>& fAncre) {
+  STBenchTemps t;
+  for (int i = 0; i < nTours; ++i) {
+    const double dTable = bench::dDuree(fTable);
+    const double dCurseur = bench::dDuree(fCurseur);
+    const double dAncre = bench::dDuree(fAncre);
+    if (i == 0 || dTable < t.dTable) t.dTable = dTable;
+    if (i == 0 || dCurseur < t.dCurseur) t.dCurseur = dCurseur;
+    if (i == 0 || dAncre < t.dAncre) t.dAncre = dAncre;
+  }
+  return t;
+}
+
+// Two lines, one per layer of ours, each against the same SQLite time.
+void BenchAffiche(const char* pszCas, const STBenchTemps& t, double dAncre, double nUnites) {
+  for (int i = 0; i < 2; ++i) {
+    const double dNous = i == 0 ? t.dTable : t.dCurseur;
+    std::printf("%-6s %-44s ours %10.2f ns/record   anchor %10.2f ns/record   ratio %6.2f\n", i == 0 ? "table" : "cursor",
+                pszCas, 1e9 * dNous / nUnites, 1e9 * dAncre / nUnites, dNous / dAncre);
+  }
+  std::fflush(stdout);
 }
 
 }  // namespace
@@ -129,46 +202,52 @@ int main(int argc, char** argv) {
   CVJCacheAccess::mg_pclCache = new CVJCache(3145728, 1, 100, 4000);
   char szDossier[] = "/tmp/vjbenchmoteurXXXXXX";
   if (::mkdtemp(szDossier) == nullptr) return 1;
-  const std::string sFic = std::string(szDossier) + "/bench.fic";
-  const std::string sNdx = std::string(szDossier) + "/bench.ndx";
-  const std::string sMmo = std::string(szDossier) + "/bench.mmo";
   const std::string sSql = std::string(szDossier) + "/bench.db";
   const std::string sSqlPromesse = std::string(szDossier) + "/promesse.db";
-  const std::wstring wChemin = plateforme::swUTF8VersWide((std::string(szDossier) + "/bench").c_str());
-  std::printf("bench_moteur: measures the cursor of a table access on a local table (CTableQB): its adds, "
-              "searches by key, key browse and modifications\n");
+  std::printf("bench_moteur: two layers of ours, each line naming its own: \"table\", a local table (CTableQB) "
+              "called directly (its add, search by key, key browse and modification, the record in the access's "
+              "buffers); \"cursor\", the cursor of a table access above the same kind of table, as an "
+              "application calls it\n");
   std::printf("bench_moteur: %d records of %zu bytes (8-byte unique key, %u-character key with duplicates, "
               "%u-byte text)\n",
               N, sizeof(STBenchEnr), kTAILLE_NOM, kTAILLE_TEXTE);
-  std::printf("ours: mode 1030 (one user), no cipher, security 0 (below 2: no forced flush), block cache 3 MB\n");
+  std::printf("ours: mode 1030 (one user), no cipher, security 0 (below 2: no forced flush), block cache 3 MB, "
+              "one table of files per layer\n");
   std::printf("SQLite %s: WAL, synchronous=NORMAL, prepared statements, unique index on the integer, "
               "index on the string; the bulk insert in one transaction (nothing of it survives a killed "
               "process before its end), then again with our promise (autocommit, synchronous=OFF)\n",
               sqlite3_libversion());
 
-  // The same random orders on both sides.
+  // The same random orders on every side.
   std::mt19937_64 gen(20261219);
   std::vector<i64> tabLectures(static_cast<size_t>(N));
   for (auto& n : tabLectures) n = static_cast<i64>(gen() % static_cast<u64>(N));
   std::vector<i64> tabModifs(kNB_MODIFS);
   for (auto& n : tabModifs) n = static_cast<i64>(gen() % static_cast<u64>(N));
 
-  // The local table in one-user mode, its files created by the cursor.
-  CTableDesc* pclDesc = BenchDescription();
-  pclDesc->dwAddRef();
-  for (const std::string& s : {sFic, sNdx, sMmo}) std::remove(s.c_str());
-  auto* pclTable = new CTableQB(wChemin.c_str(), 1030, 1);
-  pclTable->_AddRefQBManager(0);
-  pclTable->xInit(nullptr, pclDesc, nullptr, nullptr, nullptr);
-  CTableAccess* pclCurseur = CTableAccess::pclCreateTableAccess(L"BENCH", pclTable, nullptr, nullptr, 1, 0);
-  for (CItem* pclItem : pclDesc->tabGetItems()) pclCurseur->xAddItemData(new CItemData(pclCurseur, pclItem));
-  // The cursor's binding leaves the table in mode 0 (the access's
-  // parameters are not given to it yet): one user is asked again.
-  (void)pclTable->xeSetMode(0, CQBFile::HMODE_MONO, 1);
-  pclTable->xHCreation(pclCurseur, CCreateParameters{}, nullptr);
-  pclCurseur->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
-  if (!pclTable->pclGetFic()->pclGetLocks()->bMonoUser()) std::printf("  (the files are not held by one user!)\n");
-  auto pDonnees = [&]() { return (*pclCurseur->vpclGetCurrentRecord())[0]; };
+  // One table called directly, one through its cursor. At the table level
+  // the cursor is only the data access the table's calls take: the record
+  // is written into its current record, and read from its next one.
+  STBenchTable clTable;
+  clTable.Ouvre(std::string(szDossier) + "/table");
+  STBenchTable clCurseur;
+  clCurseur.Ouvre(std::string(szDossier) + "/curseur");
+  CItemData* pclCleTable = clTable.pclCurseur->pclGetItemData(L"ID");
+  pclCleTable->xInitLastItem(true);
+  // A read of the table leaves its record in the access's next record
+  // (the cursor would copy it into its current one and release it).
+  auto pLuTable = [&]() { return (*clTable.pclCurseur->vpclGetNextCurrentRecord())[0]; };
+  // The table's search by the integer key, the record read into the
+  // access's next record; false when none is found.
+  auto bChercheTable = [&](i64 nId) {
+    try {
+      clTable.pclTable->xHRecherche(clTable.pclCurseur, pclCleTable, &nId, 8,
+                                    CTableAccess::kOPT_LIRE | CTableAccess::kOPT_DEPUIS_PREMIER, 16);
+    } catch (CXException_EOF&) {
+      return false;
+    }
+    return true;
+  };
   sqlite3* pDb = nullptr;
   std::remove(sSql.c_str());
   sqlite3_open(sSql.c_str(), &pDb);
@@ -178,12 +257,19 @@ int main(int argc, char** argv) {
   STBenchEnr st{};
 
   // ---- bulk insert
-  const bench::CDuel dAjout = BenchUneFois(
+  const STBenchTemps tAjout = BenchTours(1,
       [&] {
         for (int i = 0; i < N; ++i) {
           BenchRemplit(&st, i, 0);
-          std::memcpy(pDonnees(), &st, sizeof(st));
-          pclCurseur->xHAjoute(0);
+          std::memcpy(clTable.pDonnees(), &st, sizeof(st));
+          clTable.pclTable->xHAjoute(clTable.pclCurseur, 0);
+        }
+      },
+      [&] {
+        for (int i = 0; i < N; ++i) {
+          BenchRemplit(&st, i, 0);
+          std::memcpy(clCurseur.pDonnees(), &st, sizeof(st));
+          clCurseur.pclCurseur->xHAjoute(0);
         }
       },
       [&] {
@@ -191,14 +277,13 @@ int main(int argc, char** argv) {
         BenchInsereTout(pDb, N);
         BenchSql(pDb, "COMMIT");
       });
-  bench::Affiche("bulk insert", dAjout, N, "record");
+  BenchAffiche("bulk insert", tAjout, tAjout.dAncre, N);
 
   // ---- the same bulk insert against SQLite making the promise ours makes:
   // every insert, once answered, is in the system (it survives a killed
   // process) and nothing is flushed to the disk. One transaction per insert
   // (autocommit) with synchronous=OFF, on a file of its own.
-  bench::CDuel dAjoutPromesse;
-  dAjoutPromesse.dNous = dAjout.dNous;
+  double dAjoutPromesse = 0;
   {
     sqlite3* pDbP = nullptr;
     std::remove(sSqlPromesse.c_str());
@@ -206,26 +291,31 @@ int main(int argc, char** argv) {
     BenchSql(pDbP, "PRAGMA journal_mode=WAL; PRAGMA synchronous=OFF;"
                    "CREATE TABLE t(id INTEGER, nom TEXT, texte TEXT);"
                    "CREATE UNIQUE INDEX t_id ON t(id); CREATE INDEX t_nom ON t(nom)");
-    dAjoutPromesse.dAncre = bench::dDuree([&] {
-      BenchInsereTout(pDbP, N);
-    });
+    dAjoutPromesse = bench::dDuree([&] { BenchInsereTout(pDbP, N); });
     sqlite3_close(pDbP);
     for (const std::string& s : {sSqlPromesse, sSqlPromesse + "-wal", sSqlPromesse + "-shm"}) std::remove(s.c_str());
   }
-  bench::Affiche("bulk insert, our promise (SQLite autocommit)", dAjoutPromesse, N, "record");
+  BenchAffiche("bulk insert, our promise (SQLite autocommit)", tAjout, dAjoutPromesse, N);
 
   // ---- random reads by the integer key
-  i64 nControleNous = 0;
+  i64 nControleTable = 0;
+  i64 nControleCurseur = 0;
   i64 nControleAncre = 0;
-  const bench::CDuel dLecture = BenchUneFois(
+  auto Controle = [](i64* pn, const u8* p) {
+    i64 v;
+    std::memcpy(&v, p, 8);
+    *pn += v + static_cast<u8>(p[8 + kTAILLE_NOM]);
+  };
+  const STBenchTemps tLecture = BenchTours(kTOURS,
+      [&] {
+        for (const i64 nId : tabLectures)
+          if (bChercheTable(nId)) Controle(&nControleTable, pLuTable());
+      },
       [&] {
         for (const i64 nId : tabLectures) {
-          pclCurseur->xHRecherche(L"ID", &nId, 8, CTableAccess::kOPT_LIRE | CTableAccess::kOPT_DEPUIS_PREMIER, 0);
-          if (!pclCurseur->bGetHTrouve()) continue;
-          const u8* p = pDonnees();
-          i64 v;
-          std::memcpy(&v, p, 8);
-          nControleNous += v + static_cast<u8>(p[8 + kTAILLE_NOM]);
+          clCurseur.pclCurseur->xHRecherche(L"ID", &nId, 8,
+                                            CTableAccess::kOPT_LIRE | CTableAccess::kOPT_DEPUIS_PREMIER, 0);
+          if (clCurseur.pclCurseur->bGetHTrouve()) Controle(&nControleCurseur, clCurseur.pDonnees());
         }
       },
       [&] {
@@ -238,19 +328,35 @@ int main(int argc, char** argv) {
         }
         sqlite3_finalize(pSt);
       });
-  bench::Affiche("random read by the integer key", dLecture, N, "record");
-  if (nControleNous != nControleAncre) std::printf("  (the two sides read different records!)\n");
+  BenchAffiche("random read by the integer key", tLecture, tLecture.dAncre, N);
+  if (nControleTable != nControleAncre || nControleCurseur != nControleAncre)
+    std::printf("  (the sides read different records!)\n");
 
   // ---- full scan in key order
-  nControleNous = nControleAncre = 0;
-  const bench::CDuel dParcours = BenchUneFois(
+  nControleTable = nControleCurseur = nControleAncre = 0;
+  const STBenchTemps tParcours = BenchTours(kTOURS,
       [&] {
-        pclCurseur->xHLitxxx(L"ID", CTable::PARSE_PREMIER, 1, CTableAccess::kOPT_LIRE);
-        while (!pclCurseur->bGetHEnDehors()) {
+        try {
+          clTable.pclTable->xHLitxxx(clTable.pclCurseur, pclCleTable, CTable::PARSE_PREMIER, CTableAccess::kOPT_LIRE,
+                                     nullptr);
+          for (;;) {
+            i64 v;
+            std::memcpy(&v, pLuTable(), 8);
+            nControleTable += v;
+            clTable.pclTable->xHLitxxx(clTable.pclCurseur, pclCleTable, CTable::PARSE_SUIVANT,
+                                       CTableAccess::kOPT_LIRE, nullptr);
+          }
+        } catch (CXException_EOF&) {  // the end of the key
+        }
+      },
+      [&] {
+        CTableAccess* pcl = clCurseur.pclCurseur;
+        pcl->xHLitxxx(L"ID", CTable::PARSE_PREMIER, 1, CTableAccess::kOPT_LIRE);
+        while (!pcl->bGetHEnDehors()) {
           i64 v;
-          std::memcpy(&v, pDonnees(), 8);
-          nControleNous += v;
-          pclCurseur->xHLitxxx(L"ID", CTable::PARSE_SUIVANT, 1, CTableAccess::kOPT_LIRE);
+          std::memcpy(&v, clCurseur.pDonnees(), 8);
+          nControleCurseur += v;
+          pcl->xHLitxxx(L"ID", CTable::PARSE_SUIVANT, 1, CTableAccess::kOPT_LIRE);
         }
       },
       [&] {
@@ -261,19 +367,33 @@ int main(int argc, char** argv) {
         }
         sqlite3_finalize(pSt);
       });
-  bench::Affiche("full scan in key order", dParcours, N, "record");
-  if (nControleNous != nControleAncre) std::printf("  (the two sides read different records!)\n");
+  BenchAffiche("full scan in key order", tParcours, tParcours.dAncre, N);
+  if (nControleTable != nControleAncre || nControleCurseur != nControleAncre)
+    std::printf("  (the sides read different records!)\n");
 
   // ---- updates of random records, text and string key
-  const bench::CDuel dModif = BenchUneFois(
+  const STBenchTemps tModif = BenchTours(kTOURS,
       [&] {
+        // The record read (the access's next record, which stands for
+        // its current one while held) is changed and written back.
         for (const i64 nId : tabModifs) {
-          pclCurseur->xHRecherche(L"ID", &nId, 8, CTableAccess::kOPT_LIRE | CTableAccess::kOPT_DEPUIS_PREMIER, 0);
-          if (!pclCurseur->bGetHTrouve()) continue;
+          if (!bChercheTable(nId)) continue;
+          CRecord* pclLu = clTable.pclCurseur->vpclGetNextCurrentRecord();
           STBenchEnr stNouveau{};
           BenchRemplit(&stNouveau, nId, 1);
-          std::memcpy(pDonnees() + 8, stNouveau.szNom, kTAILLE_NOM + kTAILLE_TEXTE);
-          pclCurseur->xHModifie(0, 0);
+          std::memcpy((*pclLu)[0] + 8, stNouveau.szNom, kTAILLE_NOM + kTAILLE_TEXTE);
+          clTable.pclTable->xHModifie(clTable.pclCurseur, pclLu->vllGetRecnum(), 0);
+        }
+      },
+      [&] {
+        for (const i64 nId : tabModifs) {
+          clCurseur.pclCurseur->xHRecherche(L"ID", &nId, 8,
+                                            CTableAccess::kOPT_LIRE | CTableAccess::kOPT_DEPUIS_PREMIER, 0);
+          if (!clCurseur.pclCurseur->bGetHTrouve()) continue;
+          STBenchEnr stNouveau{};
+          BenchRemplit(&stNouveau, nId, 1);
+          std::memcpy(clCurseur.pDonnees() + 8, stNouveau.szNom, kTAILLE_NOM + kTAILLE_TEXTE);
+          clCurseur.pclCurseur->xHModifie(0, 0);
         }
       },
       [&] {
@@ -289,17 +409,23 @@ int main(int argc, char** argv) {
         }
         sqlite3_finalize(pSt);
       });
-  bench::Affiche("update a random record (text, string key)", dModif, kNB_MODIFS, "record");
-  std::printf("goals: bulk insert <= 0.67, random reads <= 0.50\n");
+  BenchAffiche("update a random record (text and string key)", tModif, tModif.dAncre, kNB_MODIFS);
+  // Both layers' files hold the same records after the same updates.
+  nControleTable = nControleCurseur = 0;
+  for (const i64 nId : tabModifs) {
+    if (bChercheTable(nId)) Controle(&nControleTable, pLuTable());
+    clCurseur.pclCurseur->xHRecherche(L"ID", &nId, 8, CTableAccess::kOPT_LIRE | CTableAccess::kOPT_DEPUIS_PREMIER, 0);
+    if (clCurseur.pclCurseur->bGetHTrouve()) Controle(&nControleCurseur, clCurseur.pDonnees());
+  }
+  if (nControleTable != nControleCurseur) std::printf("  (the two layers' updates differ!)\n");
+  std::printf("goals (the table level): bulk insert <= 0.67, random reads <= 0.50\n");
 
-  pclTable->xDeleteAllLocks(pclCurseur, 11);
-  delete pclCurseur;
-  pclTable->dwReleaseQBManager(0);
-  pclDesc->dwRelease();
+  clTable.Ferme();
+  clCurseur.Ferme();
   sqlite3_close(pDb);
   delete CVJCacheAccess::mg_pclCache;
   CVJCacheAccess::mg_pclCache = nullptr;
-  for (const std::string& s : {sFic, sNdx, sMmo, sSql, sSql + "-wal", sSql + "-shm"}) std::remove(s.c_str());
+  for (const std::string& s : {sSql, sSql + "-wal", sSql + "-shm"}) std::remove(s.c_str());
   ::rmdir(szDossier);
   return 0;
 }

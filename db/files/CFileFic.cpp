@@ -80,6 +80,8 @@ CFileFic::CFileFic(CTableDesc* pclDesc) : CQBFile(kTYPE_DONNEES) {
 
 CFileFic::~CFileFic() {
   __TerminatePreLoadThread();
+  // Destroyed open (without a close): a zone kept in memory still goes.
+  if (m_bInfoEnRetard) vAvantPartage();
   if (m_pclDesc != nullptr) m_pclDesc->dwRelease();
 }
 
@@ -365,7 +367,60 @@ void CFileFic::__xReadInfoZone() {
   __xReessaie([&] { xRead(m_oZ, m_abyInfoDisque, kTAILLE_INFO, nullptr); }, QBGetHNbEssaisLecture(), m_oZ,
               kTAILLE_INFO);
   m_stInfo.DecodeFrom(m_abyInfoDisque);
+  m_stInfoEcrite = m_stInfo;
+  m_bInfoEnRetard = false;
   m_bInfoCourante = true;
+}
+
+void CFileFic::__RepareInfoEnRetard() {
+  const i64 nDansFichier = xllGetRecordCountInFile();
+  // Counts that no file holds (negative, or adding up past the integers)
+  // are damage, not a lag.
+  i64 nComptes = 0;
+  if (m_stInfo.llActifs < 0 || m_stInfo.llSupprimes < 0 || m_stInfo.llBarres < 0 ||
+      __builtin_add_overflow(m_stInfo.llActifs, m_stInfo.llSupprimes, &nComptes) ||
+      __builtin_add_overflow(nComptes, m_stInfo.llBarres, &nComptes) || nComptes >= nDansFichier)
+    return;
+  // Counted as the writes count them: a deleted record inside a
+  // transaction is in no count. A record that cannot be read whole, or
+  // whose header is not valid, is damage: left to the rebuild.
+  try {
+    __xLockAndReadHeader(nullptr, 0, CLocksE::LT_DIRECT);
+  } catch (const CXError&) {
+    return;  // another process has the header: it is the one writing
+  }
+  try {
+    CRecordQB cl(m_nS, static_cast<u32>(m_pclDesc->nGetNumItemPhysicallyInFic()));
+    cl.SetFile(this, m_pclBuffer);
+    i64 nActifs = 0;
+    bool bSain = true;
+    for (i64 n = 1; bSain && n <= nDansFichier; ++n) {
+      cl.m_llNumero = n;
+      SetRecordOffset(&cl);
+      u32 nLu = 0;
+      cl.xRead(&nLu);
+      bSain = nLu == m_nS && cl.bValidHeader();
+      if (bSain && cl.bIsActive()) ++nActifs;
+    }
+    if (bSain && nActifs > m_stInfo.llActifs) {
+      // Each add the zone missed raised the counter by one.
+      m_stInfo.nCompteur += static_cast<u32>(nActifs - m_stInfo.llActifs);
+      m_stInfo.llActifs = nActifs;
+      try {
+        __xWriteInfoZone44();
+        m_stInfo.EncodeTo(m_abyInfoDisque);
+        m_bInfoCourante = true;
+        m_bInfoChangee = false;
+      } catch (const CXError&) {
+        // A file open for reading: the counts are right in memory.
+        m_bInfoCourante = false;
+      }
+    }
+  } catch (...) {
+    __xUnlockHeader(nullptr, 0, CLocksE::LT_DIRECT);
+    throw;
+  }
+  __xUnlockHeader(nullptr, 0, CLocksE::LT_DIRECT);
 }
 
 void CFileFic::xReadHeader(i64* pnOffset) {
@@ -466,6 +521,7 @@ void CFileFic::xReadHeader(i64* pnOffset) {
         m_llHaut = llHaut;
       }
     }
+    __RepareInfoEnRetard();
     *pnOffset = m_oR1;
   } catch (...) {
     // The description read goes; the one put aside is the file's again.
@@ -484,16 +540,59 @@ void CFileFic::__xWriteInfoZone44() {
   u8 aby[kTAILLE_INFO];
   m_stInfo.EncodeTo(aby);
   __xReessaie([&] { xWrite(m_oZ, aby, kTAILLE_INFO, nullptr); }, QBGetHNbEssais(), m_oZ, kTAILLE_INFO);
+  m_stInfoEcrite = m_stInfo;
+  m_bInfoEnRetard = false;
+}
+
+bool CFileFic::__bInfoDifferable(const CDataAccess* pclAccess) const {
+  if (pclAccess == nullptr || !m_bInfoCourante || !m_clLocks.bMonoUser()) return false;
+  if (const_cast<CDataAccess*>(pclAccess)->vnGetSecurityStatus() >= CDataAccess::kSECURITE_FLUSH) return false;
+  const STHeaderInfo& a = m_stInfo;
+  const STHeaderInfo& e = m_stInfoEcrite;
+  return a.llActifs > e.llActifs && a.llSupprimes == e.llSupprimes && a.llBarres == e.llBarres &&
+         a.llMaxIdAuto == e.llMaxIdAuto && a.llTeteChaine == e.llTeteChaine;
+}
+
+bool CFileFic::xbWritePendingInfo() {
+  if (!m_bInfoEnRetard) return false;
+  m_bInfoCourante = false;
+  __xWriteInfoZone44();
+  m_stInfo.EncodeTo(m_abyInfoDisque);
+  m_bInfoCourante = true;
+  m_bInfoChangee = false;
+  return true;
+}
+
+void CFileFic::xFlush() {
+  xbWritePendingInfo();
+  CQBFile::xFlush();
+}
+
+void CFileFic::vAvantPartage() noexcept {
+  try {
+    xbWritePendingInfo();
+  } catch (...) {
+    // The zone stays behind its records: the next open counts them.
+  }
 }
 
 void CFileFic::__xWriteHeaderInfo(CDataAccess* pclAccess) {
+  const bool bDiffere = __bInfoDifferable(pclAccess);
   ++m_stInfo.nCompteur;
+  if (bDiffere) {
+    // Kept in memory (the image this object answers from while it holds
+    // the file alone); the whole zone goes at its next write.
+    m_stInfo.EncodeTo(m_abyInfoDisque);
+    m_bInfoEnRetard = true;
+    return;
+  }
   // Until the write is done the file may hold either image.
   m_bInfoCourante = false;
-  if (!m_bInfoChangee) {
+  if (!m_bInfoChangee && !m_bInfoEnRetard) {
     u8 aby[4];
     FicEcrit(aby, m_stInfo.nCompteur);
     __xReessaie([&] { xWrite(m_oZ, aby, 4, nullptr); }, QBGetHNbEssais(), m_oZ, kTAILLE_INFO);
+    m_stInfoEcrite.nCompteur = m_stInfo.nCompteur;
     m_stInfo.EncodeTo(m_abyInfoDisque);
     m_bInfoCourante = true;
     return;

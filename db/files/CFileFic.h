@@ -169,6 +169,20 @@ class CFileFic : public CQBFile {
   void SetNumRecord(CDataAccess* pclAccess, i64 llActifs, i64 llSupprimes, i64 llBarres);
   i64 llGetMaxIdAuto() const { return m_stInfo.llMaxIdAuto; }
   void ForceMaxIdAuto(i64 n);
+  // Held by one user, with no forced flush, a write of the zone that only
+  // adds active records (their count and the counter up, nothing else) is
+  // kept in memory: the records are written, the zone follows at the next
+  // write of the zone that does more, a flush, the end of the one-user
+  // mode or the close. A crash in between leaves a zone that counts fewer
+  // records than the file holds, which the next open finds and repairs by
+  // counting the records (__RepareInfoEnRetard). Writes the zone when it
+  // lags the memory (false when nothing was to be written).
+  bool xbWritePendingInfo();
+  bool bInfoPending() const { return m_bInfoEnRetard; }
+  void xFlush() override;
+  // Before the one-user mode ends (or the file closes in it): the zone
+  // lagging in memory goes to the file; a failure leaves it to the repair.
+  void vAvantPartage() noexcept override;
 
   // ---- Automatic identifier bounds.
   void xGetIdAutoBounds(i64* pllBas, i64* pllHaut) const {
@@ -346,6 +360,13 @@ class CFileFic : public CQBFile {
   void __xWriteDefaultRecord(i64 nH);
   void __xReadInfoZone();
   void __xWriteInfoZone44();
+  // Whether this write of the zone may stay in memory (above).
+  bool __bInfoDifferable(const CDataAccess* pclAccess) const;
+  // At the open: a zone whose three counts add up to fewer records than
+  // the file holds lags its records (a crash while it was kept in memory):
+  // the records are counted under the header write lock and the active
+  // count and the counter raised to them, written where the file can be.
+  void __RepareInfoEnRetard();
   void __RegisterZone();
   // Whether the failure is a lock conflict (the error becomes 71311 at
   // level 2); otherwise it is not one.
@@ -383,6 +404,9 @@ class CFileFic : public CQBFile {
   bool m_bInfoChangee = true;
   bool m_bInfoCourante = false;  // m_abyInfoDisque holds the zone as last read or written
   u8 m_abyInfoDisque[kTAILLE_INFO] = {};
+  // The zone as the file holds it, and whether m_stInfo is ahead of it.
+  STHeaderInfo m_stInfoEcrite;
+  bool m_bInfoEnRetard = false;
   u8 m_abyVerifCle[kTAILLE_VERIF_CLE] = {};
   bool m_bMotDePasse = false;
   i64 m_llBas = 1;

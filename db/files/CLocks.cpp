@@ -528,9 +528,11 @@ void CLocks::_xUserUnlockFile(unsigned int nCtx) {
 void CLocks::xUnlockFile(unsigned int nCtx, int eType, int nMode) {
   if (eType == LT_DIRECT) {
     if (m_bMonoUser) {
+      // What the file keeps in memory while it is this process's alone
+      // reaches it before another process can have it.
+      if (m_pclFile != nullptr) m_pclFile->xSetSizeOwned(false);
       _xUnlockFileRW(nCtx);
       m_bMonoUser = false;
-      if (m_pclFile != nullptr) m_pclFile->xSetSizeOwned(false);
     }
   } else {
     _xUserUnlockFile(nCtx);

@@ -81,6 +81,20 @@ void CNode::__EcritEntete(u8* p) {
 void CNode::xWrite() {
   m_nTamponMode = m_pclNdx->wGetModeChangeCount();
   ++m_nCompteurEcriture;
+  // An index neither enciphered nor packed: the node's bytes as they stand,
+  // put together in a block the thread keeps, one write.
+  if (m_pclBuffer->eGetCryptMethod() == CVJBuffer::BUFFER_CRYPT_AUCUN &&
+      m_pclBuffer->eGetPackMethod() == CVJBuffer::BUFFER_PACK_AUCUN) {
+    thread_local std::vector<u8> tlsNodeImage;
+    const u32 nEntrees = m_nCles != 0 ? m_nTailleEntrees : 0;
+    tlsNodeImage.resize(kTAILLE_ENTETE + nEntrees);
+    __EcritEntete(tlsNodeImage.data());
+    if (nEntrees != 0) std::memcpy(tlsNodeImage.data() + kTAILLE_ENTETE, m_tabEntrees.data(), nEntrees);
+    unsigned int nEcrit = 0;
+    m_pclNdx->xWrite(m_oOffset, tlsNodeImage.data(), static_cast<u32>(tlsNodeImage.size()), &nEcrit);
+    SetModified(false);
+    return;
+  }
   m_pclBuffer->SetSize(0);
   m_pclBuffer->Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
   u8 abyEntete[kTAILLE_ENTETE];
@@ -100,7 +114,8 @@ void CNode::xRead(i64 oOffset) {
   // A link to where no node can be is damage, not a file error.
   if (m_oOffset < 0 || m_oOffset > m_pclNdx->xoGetSizeFast() - static_cast<i64>(nTaille))
     m_pclNdx->xThrowIndexError(kSOURCE, 5, kNODE_ERR_ENDOMMAGE);
-  m_pclBuffer->SetSize(0);
+  // The read sets the buffer's size and state itself: its memory is kept
+  // from one node to the next.
   m_pclBuffer->Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
   m_pclBuffer->DefineFirstCodedByte(kTAILLE_ENTETE);
   unsigned int nLu = 0;

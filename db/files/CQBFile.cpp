@@ -60,6 +60,7 @@ bool CQBFile::bHeldByAnotherProcess(u64 nOffset, u64 nSize) const {
 }
 
 void CQBFile::xSetSizeOwned(bool b) {
+  if (!b) vAvantPartage();
   auto* pclDisque = dynamic_cast<CDiskFile*>(_piGetStream());
   if (pclDisque == nullptr) return;
   pclDisque->xSetSizeOwned(b);

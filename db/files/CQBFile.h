@@ -150,6 +150,9 @@ class CQBFile : public CVJFile {
   // reads it through a mapping; it writes through the mapping too where the
   // file kind says so (bWritesThroughMapping).
   void xSetSizeOwned(bool b);
+  // Called first when the size stops being owned (the one-user mode ends,
+  // or the file closes in it): what the file keeps in memory goes to it.
+  virtual void vAvantPartage() noexcept {}
   // Whether, held whole, the file's writes may be copies into its mapping,
   // which a killed process can leave half done: only for a kind whose file
   // detects an interrupted change and is rebuilt then. No by default.

@@ -1,6 +1,8 @@
 #include "db/files/CVJCache.h"
 
+#include <algorithm>
 #include <cassert>
+#include <iterator>
 #include <memory>
 
 #include "util/platform/CXMath.h"
@@ -62,7 +64,24 @@ CVJCacheZone::CVJCacheZone(u64 nLimit, u64 nLargestBlockSize, u64 nAverageBlockS
 
 CVJCacheZone::~CVJCacheZone() { FreeCacheZone(true); }
 
+u32 CVJCacheZone::s_nCaseRapide(const CXFile* pclFile, i64 oOffset) {
+  u64 h = static_cast<u64>(oOffset) ^ (static_cast<u64>(reinterpret_cast<uintptr_t>(pclFile)) << 7);
+  h *= 0x9E3779B97F4A7C15ull;
+  return static_cast<u32>(h >> 54) & (kLIGNE_RAPIDE - 1);
+}
+
+CVJBlock* CVJCacheZone::__pclRapide(const CXFile* pclFile, i64 oOffset) const {
+  CVJBlock* pcl = m_tabRapide[s_nCaseRapide(pclFile, oOffset)];
+  return pcl != nullptr && pcl->pclGetFile() == pclFile && pcl->oGetOffset() == oOffset ? pcl : nullptr;
+}
+
+void CVJCacheZone::__RetireRapide(const CVJBlock* pclBlock) {
+  CVJBlock*& pcl = m_tabRapide[s_nCaseRapide(pclBlock->pclGetFile(), pclBlock->oGetOffset())];
+  if (pcl == pclBlock) pcl = nullptr;
+}
+
 void CVJCacheZone::FreeCacheZone(bool bDeleteTable) {
+  std::fill(std::begin(m_tabRapide), std::end(m_tabRapide), nullptr);
   CVJBlock* pcl = m_pclPlusAncien;
   while (pcl != nullptr) {
     CVJBlock* pclSuivant = pcl->m_pclPlusRecent;
@@ -135,6 +154,7 @@ void CVJCacheZone::__DeleteBloc(CVJBlock* pcl) {
   const u32 s = pcl->dwSizeOf();
   m_nUtilise = m_nUtilise >= s ? m_nUtilise - s : 0;
   __SupprimeBlocAnciennete(pcl);
+  __RetireRapide(pcl);
   m_pclTable->bDeleteElement(static_cast<CVJBlockKey*>(pcl), nullptr, nullptr);
   pcl->dwRelease();
 }
@@ -162,6 +182,7 @@ bool CVJCacheZone::__AddBloc(CVJBlock* pclBlock, bool bCopy) {
   }
   m_nUtilise += s;
   __AjouteBlocAnciennete(pcl);
+  m_tabRapide[s_nCaseRapide(pcl->pclGetFile(), pcl->oGetOffset())] = pcl;
   pcl->dwAddRef();
   return true;
 }
@@ -195,9 +216,10 @@ void CVJCacheZone::xGet(CVJCacheAccess* pclAccess, CXFile* pclFile, i64 oOffset,
   std::lock_guard<std::recursive_mutex> verrou(m_mutex);
   if (m_pclTable != nullptr) {
     const CVJBlockKey clCle(pclFile, oOffset);
-    void* pValeur = nullptr;
-    if (m_pclTable->bGetElement(&clCle, &pValeur, nullptr)) {
+    void* pValeur = __pclRapide(pclFile, oOffset);
+    if (pValeur != nullptr || m_pclTable->bGetElement(&clCle, &pValeur, nullptr)) {
       auto* pcl = static_cast<CVJBlock*>(pValeur);
+      m_tabRapide[s_nCaseRapide(pclFile, oOffset)] = pcl;
       if (pcl->xbObsolete()) pcl->xRead(oOffset);
       pcl->dwAddRef();
       *ppclBlock = pcl;
@@ -247,8 +269,8 @@ bool CVJCacheZone::xbFind(CXFile* pclFile, i64 oOffset, CVJBlock** ppclBlock) {
   std::lock_guard<std::recursive_mutex> verrou(m_mutex);
   if (m_pclTable == nullptr) return false;
   const CVJBlockKey clCle(pclFile, oOffset);
-  void* pValeur = nullptr;
-  if (!m_pclTable->bGetElement(&clCle, &pValeur, nullptr)) return false;
+  void* pValeur = __pclRapide(pclFile, oOffset);
+  if (pValeur == nullptr && !m_pclTable->bGetElement(&clCle, &pValeur, nullptr)) return false;
   auto* pcl = static_cast<CVJBlock*>(pValeur);
   if (pcl->xbObsolete()) pcl->xRead(oOffset);
   *ppclBlock = pcl;

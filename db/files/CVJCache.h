@@ -116,6 +116,15 @@ class CVJCacheZone {
   bool __bSurLaListe(const CVJBlock* pclBlock) const;
   // The table holds this very block for its key.
   bool bCacheEnPlace(const CVJBlock* pclBlock) const;
+  // In front of the table, a direct-mapped line of the blocks last found
+  // or added (each one also in the table, and taken off the line when it
+  // leaves the table): a block asked again costs one comparison instead of
+  // a bucket's chain.
+  static constexpr u32 kLIGNE_RAPIDE = 1024;
+  static u32 s_nCaseRapide(const CXFile* pclFile, i64 oOffset);
+  CVJBlock* __pclRapide(const CXFile* pclFile, i64 oOffset) const;
+  void __RetireRapide(const CVJBlock* pclBlock);
+  CVJBlock* m_tabRapide[kLIGNE_RAPIDE] = {};
 
   CHashTableBounce* m_pclTable = nullptr;
   u64 m_nTailleMax;

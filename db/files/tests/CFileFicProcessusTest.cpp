@@ -198,6 +198,54 @@ TEST_F(Processus, AKilledOneUserWriterLosesNoAcknowledgedRecord) {
   }
 }
 
+// A writer holding the file whole keeps the zone of its adds in memory:
+// killed between two adds (it stops after its reports and is killed
+// there), it leaves a zone behind its records, which the next open counts
+// again: every acknowledged record is there and counted, and the file
+// keeps taking records.
+TEST_F(Processus, AOneUserWriterKilledBetweenAddsLeavesCountsTheOpenRepairs) {
+  CreeFichier();
+  const std::wstring sChemin = Chemin();
+  i64 nAttendus = 1;
+  for (int nTour = 0; nTour < 3; ++nTour) {
+    const std::size_t nAjouts = static_cast<std::size_t>(5 + 40 * nTour);
+    CProcessusEnfant clEnfant([&sChemin, nTour, nAjouts] {
+      CFileFic cl(pclDescriptionTest(2));
+      cl.SetCryptKey(kCLE_TEST);
+      OuvreFic(cl, sChemin.c_str(), false, CQBFile::HMODE_MONO);
+      CDataAccess clAcces(1);
+      for (u32 i = 0; i < nAjouts; ++i) {
+        const STDonnees st{static_cast<u32>(10 + nTour), i};
+        CProcessusEnfant::Rapporte(nFicAjoute(cl, &clAcces, &st, sizeof(st)));
+      }
+      for (;;) ::pause();
+      return 0;
+    });
+    ASSERT_TRUE(clEnfant.bAttendRapports(nAjouts, 120000));
+    clEnfant.Tue();
+    nAttendus += static_cast<i64>(nAjouts);
+    CFileFic cl(pclDescriptionTest(2));
+    cl.SetCryptKey(kCLE_TEST);
+    ASSERT_EQ(nErreurDe([&] { OuvreFic(cl, sChemin.c_str(), false); }), 0u);
+    CDataAccess clAcces(1);
+    EXPECT_EQ(cl.xllGetRecordCountInFile(), nAttendus);
+    EXPECT_EQ(cl.xllGetNumActiveRecord(&clAcces, 1, true), nAttendus);
+    u32 nSequence = 0;
+    for (const i64 n : clEnfant.tabRapports()) {
+      CRecordQB* pcl = pclFicLit(cl, &clAcces, n);
+      STDonnees st{};
+      std::memcpy(&st, (*pcl)[0], sizeof(st));
+      EXPECT_TRUE(pcl->bIsActive());
+      pcl->dwRelease();
+      EXPECT_EQ(st.nEnfant, static_cast<u32>(10 + nTour));
+      EXPECT_EQ(st.nSequence, nSequence++);
+    }
+    const STDonnees st{99, 99};
+    EXPECT_EQ(nFicAjoute(cl, &clAcces, &st, sizeof(st)), nAttendus + 1);
+    ++nAttendus;
+  }
+}
+
 TEST_F(Processus, KilledWhileCreatingOrEmptyingTheFile) {
   const std::wstring sChemin = Chemin();
   for (int nTour = 0; nTour < 4; ++nTour) {

@@ -758,6 +758,151 @@ TEST_F(FichiersQBEnregistrements, OnlyTheDataOfARecordIsEnciphered) {
   EXPECT_EQ(nValeur(1), v);
 }
 
+// ---- the header-info zone of a file held by one user ---------------------------------------
+
+class FichiersQBZone : public FichiersQB {
+ protected:
+  // The zone as the file holds it (what a killed process leaves).
+  CFileFic::STHeaderInfo stZoneSurDisque(const char* pszNom, i64 oZ) const {
+    const std::vector<u8> tab = tabLit(A(pszNom));
+    u8 aby[44] = {};
+    if (tab.size() >= static_cast<std::size_t>(oZ) + 44) std::memcpy(aby, tab.data() + oZ, 44);
+    CFileFic::STHeaderInfo st;
+    st.DecodeFrom(aby);
+    return st;
+  }
+  void Cree(const wchar_t* pszNom) {
+    CFileFic cl(pclDescriptionTest(2));
+    CreeFic(cl, pszNom);
+  }
+  static void Ouvre(CFileFic& cl, const std::wstring& sChemin, CQBFile::_eHMODE eMode) {
+    cl.SetCryptKey(kCLE_TEST);
+    OuvreFic(cl, sChemin.c_str(), false, eMode);
+  }
+};
+
+// Held by one user, adds keep the zone in memory: a flush, a write of the
+// zone that does more than count an add, or the close writes it, and the
+// file ends with the bytes the same adds give a shared file.
+TEST_F(FichiersQBZone, OneUserAddsWriteTheZoneLaterWithTheBytesOfSharedAdds) {
+  std::vector<u8> tabZones[2];
+  for (const CQBFile::_eHMODE eMode : {CQBFile::HMODE_MULTI, CQBFile::HMODE_MONO}) {
+    const bool bMono = eMode == CQBFile::HMODE_MONO;
+    SCOPED_TRACE(bMono);
+    const char* pszNom = bMono ? "mono.fic" : "multi.fic";
+    const std::wstring sNom(pszNom, pszNom + std::strlen(pszNom));
+    Cree(sNom.c_str());
+    CFileFic cl(pclDescriptionTest(2));
+    Ouvre(cl, W(sNom.c_str()), eMode);
+    const i64 oZ = cl.oGetZ();
+    CDataAccess clAcces(1);
+    for (u32 i = 0; i < 3; ++i) nFicAjoute(cl, &clAcces, &i, 4);
+    EXPECT_EQ(cl.bInfoPending(), bMono);
+    EXPECT_EQ(stZoneSurDisque(pszNom, oZ).llActifs, bMono ? 0 : 3);
+    EXPECT_EQ(cl.xllGetNumActiveRecord(&clAcces, 1, true), 3);
+    cl.xFlush();
+    EXPECT_EQ(stZoneSurDisque(pszNom, oZ).llActifs, 3);
+    EXPECT_EQ(stZoneSurDisque(pszNom, oZ).nCompteur, cl.stGetHeaderInfo().nCompteur);
+    for (u32 i = 3; i < 5; ++i) nFicAjoute(cl, &clAcces, &i, 4);
+    // A deletion changes the chain: the whole zone goes at once.
+    FicSupprime(cl, &clAcces, 2);
+    EXPECT_FALSE(cl.bInfoPending());
+    EXPECT_EQ(stZoneSurDisque(pszNom, oZ).llActifs, 4);
+    EXPECT_EQ(stZoneSurDisque(pszNom, oZ).llTeteChaine, 2);
+    // The next add takes the deleted place (the chain again), the one
+    // after it is appended (kept in memory).
+    EXPECT_EQ(nFicAjoute(cl, &clAcces, "x", 1), 2);
+    EXPECT_EQ(nFicAjoute(cl, &clAcces, "y", 1), 6);
+    EXPECT_EQ(cl.bInfoPending(), bMono);
+    // A security level that flushes each write keeps nothing in memory.
+    CDataAccess clSur(1);
+    clSur.SetSecurityStatus(2);
+    nFicAjoute(cl, &clSur, "z", 1);
+    EXPECT_FALSE(cl.bInfoPending());
+    EXPECT_EQ(stZoneSurDisque(pszNom, oZ).llActifs, 7);
+    nFicAjoute(cl, &clAcces, "w", 1);
+    cl.Close();
+    EXPECT_EQ(stZoneSurDisque(pszNom, oZ).llActifs, 8);
+    const std::vector<u8> tab = tabLit(A(pszNom));
+    ASSERT_GE(tab.size(), static_cast<std::size_t>(oZ) + 44);
+    tabZones[bMono ? 1 : 0].assign(tab.begin() + oZ, tab.begin() + oZ + 44);
+  }
+  EXPECT_EQ(tabZones[0], tabZones[1]);
+}
+
+// The end of the one-user mode writes the zone before another process may
+// have the file.
+TEST_F(FichiersQBZone, TheEndOfTheOneUserModeWritesTheZone) {
+  Cree(L"fin.fic");
+  CFileFic cl(pclDescriptionTest(2));
+  Ouvre(cl, W(L"fin.fic"), CQBFile::HMODE_MONO);
+  CDataAccess clAcces(1);
+  for (u32 i = 0; i < 2; ++i) nFicAjoute(cl, &clAcces, &i, 4);
+  EXPECT_EQ(stZoneSurDisque("fin.fic", cl.oGetZ()).llActifs, 0);
+  cl.pclGetLocks()->xUnlockFile(0, CLocksE::LT_DIRECT, 0);
+  EXPECT_FALSE(cl.bInfoPending());
+  EXPECT_EQ(stZoneSurDisque("fin.fic", cl.oGetZ()).llActifs, 2);
+}
+
+// The file as a kill leaves it while the zone is kept in memory (records
+// written, zone behind): the next open counts the records, raises the
+// active count and the counter by the adds it missed and writes the zone.
+// A zone that counts fewer records for a deletion inside a transaction
+// (in no count until freed) is left as it is.
+TEST_F(FichiersQBZone, TheOpenRepairsAZoneLeftBehindItsRecords) {
+  Cree(L"tue.fic");
+  u32 nCompteurFinal = 0;
+  i64 oZ = 0;
+  {
+    CFileFic cl(pclDescriptionTest(2));
+    Ouvre(cl, W(L"tue.fic"), CQBFile::HMODE_MONO);
+    oZ = cl.oGetZ();
+    CDataAccess clAcces(1);
+    for (u32 i = 0; i < 4; ++i) nFicAjoute(cl, &clAcces, &i, 4);
+    ASSERT_TRUE(cl.bInfoPending());
+    // The bytes the system holds at this moment, as a kill leaves them.
+    const std::vector<u8> tab = tabLit(A("tue.fic"));
+    FILE* pf = std::fopen(A("copie.fic").c_str(), "wb");
+    ASSERT_NE(pf, nullptr);
+    std::fwrite(tab.data(), 1, tab.size(), pf);
+    std::fclose(pf);
+    nCompteurFinal = cl.stGetHeaderInfo().nCompteur;
+  }
+  EXPECT_EQ(stZoneSurDisque("copie.fic", oZ).llActifs, 0);
+  {
+    CFileFic cl(pclDescriptionTest(2));
+    Ouvre(cl, W(L"copie.fic"), CQBFile::HMODE_MULTI);
+    CDataAccess clAcces(1);
+    EXPECT_EQ(cl.xllGetNumActiveRecord(&clAcces, 1, true), 4);
+    const CFileFic::STHeaderInfo st = stZoneSurDisque("copie.fic", oZ);
+    EXPECT_EQ(st.llActifs, 4);
+    EXPECT_EQ(st.nCompteur, nCompteurFinal);
+    EXPECT_EQ(st.llTeteChaine, -1);
+    for (i64 n = 1; n <= 4; ++n) {
+      CRecordQB* pcl = pclFicLit(cl, &clAcces, n);
+      u32 v = 99;
+      std::memcpy(&v, (*pcl)[0], 4);
+      EXPECT_EQ(v, static_cast<u32>(n - 1));
+      pcl->dwRelease();
+    }
+    // A deletion inside a transaction: three records, two counted.
+    CRecordQB* pcl = pclFicLit(cl, &clAcces, 2);
+    pcl->SetAsInTransaction();
+    cl.xPrepareForDeleting(&clAcces, 2, 1);
+    cl.xDelete(&clAcces, pcl, true);
+    cl.xEndDeleting(&clAcces, 2, 1, 1, 0);
+    pcl->dwRelease();
+  }
+  const std::vector<u8> tabAvant = tabLit(A("copie.fic"));
+  {
+    CFileFic cl(pclDescriptionTest(2));
+    Ouvre(cl, W(L"copie.fic"), CQBFile::HMODE_MULTI);
+    CDataAccess clAcces(1);
+    EXPECT_EQ(cl.xllGetNumActiveRecord(&clAcces, 1, true), 3);
+  }
+  EXPECT_EQ(tabLit(A("copie.fic")), tabAvant);
+}
+
 }  // namespace
 
 }  // namespace vj::test

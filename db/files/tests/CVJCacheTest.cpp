@@ -151,6 +151,28 @@ TEST(CVJCache, EvictsOldestFreeBlockAndWritesItFirst) {
   pclAutre->dwRelease();
 }
 
+// A block that left the zone is never answered again from where it was
+// found before: asked again, it is read again, a new block.
+TEST(CVJCache, AnEvictedBlockIsReadAgain) {
+  STJournalBlocs st;
+  CVJCacheZone cl(300, 65000, 100, CVJCacheZone::HASH_NDX);
+  CAccesTest clAcces(&st, 100);
+  for (int nFois = 0; nFois < 2; ++nFois) {
+    for (int i = 0; i < 4; ++i) {
+      CVJBlock* pcl = nullptr;
+      cl.xGet(&clAcces, pclFichier(0), i * 833, &pcl, nullptr);
+      pcl->dwRelease();
+    }
+  }
+  // Each pass read the four blocks: the fourth put out the first, and so on.
+  EXPECT_EQ(st.nLectures, 8);
+  EXPECT_EQ(st.nDetruits, 5);
+  CVJBlock* pcl = nullptr;
+  EXPECT_FALSE(cl.xbFind(pclFichier(0), 0, &pcl));
+  ASSERT_TRUE(cl.xbFind(pclFichier(0), 3 * 833, &pcl));
+  EXPECT_EQ(pcl->oGetOffset(), 3 * 833);
+}
+
 TEST(CVJCache, ObsoleteBlockIsReadAgainInPlace) {
   STJournalBlocs st;
   CVJCacheZone cl(1000, 65000, 100, CVJCacheZone::HASH_FIC);
