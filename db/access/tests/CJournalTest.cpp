@@ -1,0 +1,311 @@
+// The journal of a journaled local data file: its three file layouts, the
+// images and operation rows each write leaves, the station's figures, and
+// a journal that cannot be written undoing the write.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "db/access/CJournalSaveTable.h"
+#include "db/items/CItem.h"
+#include "db/items/CRecord.h"
+#include "db/tables/tests/TableAccesLocaleTest.h"
+#include "tests/support/ErreurDe.h"
+#include "util/files/CDiskFile.h"
+
+namespace vj::test {
+
+namespace {
+
+class Journal : public TableAccesLocale {
+ protected:
+  void SetUp() override {
+    TableAccesLocale::SetUp();
+    CTableDesc* pcl = pclDescriptionTest();
+    pcl->dwAddRef();
+    pcl->SetLogMethod(m_nMethode);
+    for (CItem* pclItem : pcl->tabGetItems()) pclItem->m_wContenu |= CItem::kITEM_LOG;
+    Prepare(pcl, L"client");
+    m_pclJ = pclJournalise(&m_clContexte);
+  }
+  void TearDown() override {
+    if (m_pclJ != nullptr) {
+      m_pclTable->xDeleteAllLocks(m_pclJ, 11);
+      delete m_pclJ;
+    }
+    TableAccesLocale::TearDown();
+  }
+  // A journaled writer of the context: it has parameters of its name.
+  CTableAccess* pclJournalise(CContext* pclContexte) {
+    CDataAccessParameters* pclParametres =
+        pclContexte->pclGetTableManager()->xpclGetDataAccessParameters(L"CLIENT", nullptr, true, true);
+    CTableAccess* pcl = CTableAccess::pclCreateTableAccess(L"CLIENT", m_pclTable, pclParametres, pclContexte, 1, 0);
+    pcl->xAddItemDatasToDataAccess(m_pclDesc);
+    pcl->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+    return pcl;
+  }
+  i64 AjouteJ(const char* psz, i32 nCompteur) {
+    CRecord* pcl = m_pclJ->vpclGetCurrentRecord();
+    std::memset((*pcl)[0], 0, pcl->nGetDataSize());
+    std::memcpy((*pcl)[0], psz, std::strlen(psz));
+    std::memcpy((*pcl)[10], &nCompteur, 4);
+    m_pclJ->xHAjoute(0);
+    return m_pclJ->llHNumEnr();
+  }
+  void ModifieJ(i64 n, i32 nCompteur) {
+    m_pclJ->xHLit(n, 1, 0, false);
+    std::memcpy((*m_pclJ->vpclGetCurrentRecord())[10], &nCompteur, 4);
+    m_pclJ->xHModifie(n, 0);
+  }
+  // The rows of a journal file in identifier order, each as the values of
+  // the items named.
+  static std::vector<std::vector<u64>> tabLignes(CJournalTable& cl, const wchar_t* pszCle,
+                                                 const std::vector<const wchar_t*>& tabItems) {
+    std::vector<std::vector<u64>> tab;
+    CTableAccess* pcl = cl.pclGetAccess();
+    pcl->xHLitxxx(pszCle, CTable::PARSE_PREMIER, 1, 1);
+    while (!pcl->bGetHEnDehors()) {
+      std::vector<u64> tabLigne;
+      for (const wchar_t* psz : tabItems) tabLigne.push_back(cl._xnGetEntier(psz));
+      tab.push_back(tabLigne);
+      pcl->xHLitxxx(pszCle, CTable::PARSE_SUIVANT, 1, 1);
+    }
+    return tab;
+  }
+  std::vector<std::vector<u64>> tabImages() {
+    return tabLignes(*m_pclJ->pclGetJournal(), L"ID_Sauvegarde",
+                     {L"ID_Sauvegarde", L"Numero_Enregistrement", L"ID_FonctionKL", L"COMPTEUR"});
+  }
+  std::vector<std::vector<u64>> tabOperations() {
+    return tabLignes(m_pclJ->pclGetJournal()->clGetOperationTable(), L"ID_Operation",
+                     {L"ID_FonctionKL", L"Numero_Enregistrement", L"ID_Sauvegarde_Enregistrement_Original",
+                      L"ID_Sauvegarde_Enregistrement_Modifi\u00e9", L"ID_FichierJNL"});
+  }
+
+  u32 m_nMethode = 1;
+  CTableAccess* m_pclJ = nullptr;
+};
+
+class JournalSansSauvegarde : public Journal {
+ protected:
+  void SetUp() override {
+    m_nMethode = CJournalSaveTable::kLOG_ECRITURES | CJournalSaveTable::kLOG_SANS_SAUVEGARDE;
+    Journal::SetUp();
+  }
+};
+
+// One item of a layout: name, offset, eQBType, size, key word.
+using TItem = std::tuple<std::wstring, u32, u16, u16, u16>;
+
+std::vector<TItem> tabDisposition(const CTableDesc* pcl) {
+  std::vector<TItem> tab;
+  for (const CItem* p : pcl->tabGetItems())
+    tab.emplace_back(p->pszGetName(), p->m_nOffset, p->m_nTypeAnalyse, p->m_nTaille, p->m_wCle);
+  return tab;
+}
+
+constexpr u16 kUNIQ = CItem::kCLE_UNIQUE | CItem::kCLE_ASCENDANT;
+constexpr u16 kDUP = CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT;
+
+}  // namespace
+
+TEST_F(Journal, TheThreeFilesHaveTheirLayouts) {
+  AjouteJ("ALBERT", 7);
+  CJournalSaveTable* pclJ = m_pclJ->pclGetJournal();
+  ASSERT_NE(pclJ, nullptr);
+  EXPECT_EQ(pclJ->sGetPhysicalName(), L"clientJNL");
+  EXPECT_EQ(pclJ->sGetFullPath(), W(L"clientJNL"));
+  const std::vector<TItem> tabId = {
+      {L"ID_FichierJNL", 0, 24, 8, kUNIQ},
+      {L"GUID_Fichier_Source", 8, 2, 33, kDUP},
+      {L"GUID_Fichier_JNL", 41, 2, 33, kDUP},
+      {L"Emplacement_Fichier_Source", 74, 2, 256, kDUP | CItem::kCLE_IGNORE_CASSE | CItem::kCLE_IGNORE_ACCENTS}};
+  EXPECT_EQ(tabDisposition(pclJ->clGetIdentificationTable().pclGetAccess()->pclGetTableDesc()), tabId);
+  const std::vector<TItem> tabOp = {{L"ID_Operation", 0, 24, 8, kUNIQ},
+                                    {L"ID_FichierJNL", 8, 9, 2, 0},
+                                    {L"Numero_Enregistrement", 10, 27, 8, 0},
+                                    {L"ID_Sauvegarde_Enregistrement_Original", 18, 27, 8, 0},
+                                    {L"ID_Sauvegarde_Enregistrement_Modifi\u00e9", 26, 27, 8, 0},
+                                    {L"ID_FonctionKL", 34, 9, 2, 0},
+                                    {L"Poste_Nom", 36, 2, 13, 0},
+                                    {L"Poste_AdresseIP", 49, 27, 8, 0},
+                                    {L"Application", 57, 2, 13, 0},
+                                    {L"HPosteID", 70, 2, 17, 0},
+                                    {L"HJournalInfoMsg", 87, 2, 13, 0},
+                                    {L"Heure_Poste_Client", 100, 34, 8, 0},
+                                    {L"ID_Replica", 108, 26, 4, 0}};
+  EXPECT_EQ(tabDisposition(pclJ->clGetOperationTable().pclGetAccess()->pclGetTableDesc()), tabOp);
+  const std::vector<TItem> tabSauvegarde = {{L"ID_Sauvegarde", 0, 24, 8, kUNIQ},
+                                            {L"Numero_Enregistrement", 8, 27, 8, kDUP},
+                                            {L"Etat_Enregistrement", 16, 27, 8, 0},
+                                            {L"ID_FonctionKL", 24, 9, 2, 0},
+                                            {L"Poste_Nom", 26, 2, 13, 0},
+                                            {L"Poste_AdresseIP", 39, 27, 8, 0},
+                                            {L"Application", 47, 2, 13, 0},
+                                            {L"HPosteID", 60, 2, 17, 0},
+                                            {L"HJournalInfoMsg", 77, 2, 13, 0},
+                                            {L"Heure_Poste_Client", 90, 34, 8, 0},
+                                            {L"NOM", 98, 2, 10, kDUP},
+                                            {L"COMPTEUR", 108, 0, 4, 0},
+                                            {L"VALEUR", 112, 0, 8, 0}};
+  std::vector<TItem> tabLue = tabDisposition(pclJ->pclGetAccess()->pclGetTableDesc());
+  // The journaled items keep their own kinds: only the first ten are fixed.
+  ASSERT_EQ(tabLue.size(), tabSauvegarde.size());
+  for (std::size_t i = 0; i < tabLue.size(); ++i) {
+    EXPECT_EQ(std::get<0>(tabLue[i]), std::get<0>(tabSauvegarde[i]));
+    EXPECT_EQ(std::get<1>(tabLue[i]), std::get<1>(tabSauvegarde[i]));
+    EXPECT_EQ(std::get<3>(tabLue[i]), std::get<3>(tabSauvegarde[i]));
+    if (i < 10) EXPECT_EQ(std::get<2>(tabLue[i]), std::get<2>(tabSauvegarde[i]));
+  }
+  EXPECT_EQ(pclJ->pclGetAccess()->pclGetTableDesc()->pclGetLogTable()->nGetNumItems(), 3);
+  EXPECT_TRUE(pclJ->pclGetAccess()->pclGetTableDesc()->m_bLog);
+  EXPECT_EQ(pclJ->pclGetAccess()->pclGetTable()->eGetDataType(), 2);
+}
+
+TEST_F(Journal, AnOperationRowHoldsItsBytes) {
+  m_clContexte.SetStationId(L"POSTE-7");
+  m_pclJ->pclGetParameters()->xSetJournalInfo(L"lot 12");
+  const i64 n = AjouteJ("ALBERT", 7);
+  CJournalOpTable& clOp = m_pclJ->pclGetJournal()->clGetOperationTable();
+  CTableAccess* pcl = clOp.pclGetAccess();
+  pcl->xHLitxxx(L"ID_Operation", CTable::PARSE_PREMIER, 1, 1);
+  ASSERT_FALSE(pcl->bGetHEnDehors());
+  const u8* p = (*pcl->vpclGetCurrentRecord())[0];
+  std::vector<u8> tab(p, p + CJournalTable::kTAILLE_OPERATION);
+  const CJournalSaveTable& clJ = *m_pclJ->pclGetJournal();
+  std::vector<u8> tabAttendu(CJournalTable::kTAILLE_OPERATION, 0);
+  auto Pose = [&](u32 o, u64 v, u32 nTaille) {
+    for (u32 i = 0; i < nTaille; ++i) tabAttendu[o + i] = static_cast<u8>(v >> (8 * i));
+  };
+  auto Texte = [&](u32 o, const std::string& s) { std::memcpy(&tabAttendu[o], s.data(), s.size()); };
+  Pose(0, 1, 8);                                     // ID_Operation
+  Pose(8, static_cast<u64>(clJ.llGetIdFichier()), 2);  // ID_FichierJNL
+  Pose(10, static_cast<u64>(n), 8);
+  Pose(18, 0, 8);  // no before-image for an add
+  Pose(26, 1, 8);  // its after-image, the first saved
+  Pose(34, 0, 2);  // the add's code
+  Texte(36, clJ.sGetStationName());
+  Pose(49, static_cast<u64>(clJ.llGetStationAddress()), 8);
+  Texte(57, clJ.sGetApplication().substr(0, 12));
+  Texte(70, "POSTE-7");
+  Texte(87, "lot 12");
+  std::memcpy(&tabAttendu[100], &tab[100], 8);  // the time of the station
+  EXPECT_EQ(tab, tabAttendu);
+  EXPECT_EQ(clJ.llGetIdFichier(), 1);
+  CDateTimeBase clHeure;
+  std::memcpy(&clHeure, &tab[100], 8);
+  EXPECT_TRUE(clHeure.bDateValide());
+}
+
+TEST_F(Journal, EachWriteLeavesItsImagesAndItsRow) {
+  const i64 n1 = AjouteJ("ALBERT", 1);
+  const i64 n2 = AjouteJ("BERTHE", 2);
+  ModifieJ(n1, 10);
+  m_pclJ->xHSupprime(n2, 0);
+  // The images: the adds' after-images, the modification's before (5) and
+  // after (16), the deletion's before-image (21).
+  const std::vector<std::vector<u64>> tabImagesAttendues = {{1, 1, 0, 1}, {2, 2, 0, 2}, {3, 1, 5, 1}, {4, 1, 16, 10},
+                                                            {5, 2, 21, 2}};
+  EXPECT_EQ(tabImages(), tabImagesAttendues);
+  const std::vector<std::vector<u64>> tabOpAttendues = {{0, 1, 0, 1, 1}, {0, 2, 0, 2, 1}, {16, 1, 3, 4, 1},
+                                                         {21, 2, 5, 0, 1}};
+  EXPECT_EQ(tabOperations(), tabOpAttendues);
+  (void)n2;
+}
+
+TEST_F(Journal, AReadIsJournaledOnlyUnderTheAllOperationsMethod) {
+  const i64 n = AjouteJ("ALBERT", 1);
+  m_pclJ->xHLit(n, 1, 0, false);
+  EXPECT_EQ(tabOperations().size(), 1u);
+  // Every operation: the record saved once per number, pointed at twice.
+  m_pclDesc->SetLogMethod(CJournalSaveTable::kLOG_TOUT);
+  m_pclJ->xHLit(n, 1, 0, false);
+  m_pclJ->xHLit(n, 1, 0, false);
+  const std::vector<std::vector<u64>> tabOp = tabOperations();
+  ASSERT_EQ(tabOp.size(), 3u);
+  EXPECT_EQ(tabOp[1], (std::vector<u64>{5, 1, 1, 1, 1}));
+  EXPECT_EQ(tabOp[2], (std::vector<u64>{5, 1, 1, 1, 1}));
+  EXPECT_EQ(tabImages().size(), 1u);
+}
+
+TEST_F(Journal, TheJournalSwitchesOffByStatusAndByContext) {
+  m_clContexte.SetGereJournal(false);
+  AjouteJ("ALBERT", 1);
+  EXPECT_EQ(m_pclJ->pclGetJournal(), nullptr);
+  m_clContexte.SetGereJournal(true);
+  AjouteJ("BERTHE", 2);
+  ASSERT_NE(m_pclJ->pclGetJournal(), nullptr);
+  EXPECT_EQ(tabOperations().size(), 1u);
+  m_pclJ->bSetJournal(false, false);
+  EXPECT_EQ(m_pclJ->pclGetJournal(), nullptr);
+  AjouteJ("CHARLES", 3);
+  EXPECT_EQ(m_pclJ->pclGetJournal(), nullptr);
+}
+
+TEST_F(JournalSansSauvegarde, WithoutSaveTableOperationRowsCarryNoImage) {
+  const i64 n = AjouteJ("ALBERT", 1);
+  ModifieJ(n, 2);
+  const std::vector<std::vector<u64>> tabOpAttendues = {{0, 1, 0, 0, 1}, {16, 1, 0, 0, 1}};
+  EXPECT_EQ(tabOperations(), tabOpAttendues);
+  EXPECT_FALSE(CDiskFile::bExist(W(L"clientJNL.fic").c_str()));
+  // The identification row of a file without save table: the null GUID.
+  CJournalIdTable& clId = m_pclJ->pclGetJournal()->clGetIdentificationTable();
+  clId.pclGetAccess()->xHLitxxx(L"ID_FichierJNL", CTable::PARSE_PREMIER, 1, 1);
+  EXPECT_EQ(clId._xsGetTexte(L"GUID_Fichier_JNL"), std::string(32, '0'));
+  EXPECT_EQ(clId._xsGetTexte(L"Emplacement_Fichier_Source"), A("client.fic"));
+  // A second opening finds the row again.
+  m_pclJ->CloseJournal();
+  AjouteJ("BERTHE", 3);
+  EXPECT_EQ(m_pclJ->pclGetJournal()->llGetIdFichier(), 1);
+}
+
+TEST_F(Journal, AJournalThatCannotBeWrittenUndoesTheAdd) {
+  // An identification file whose next identifier does not fit the two
+  // bytes of an operation row.
+  {
+    CTableAccess* pclAutre = pclJournalise(&m_clContexte);
+    CJournalIdTable cl;
+    cl.vxInit(pclAutre, CJournalTable::kCREE);
+    cl._xResetRecord();
+    cl._xSetEntier(L"ID_FichierJNL", 70000);
+    cl._xSetTexte(L"GUID_Fichier_Source", std::string(32, 'F'));
+    cl._xSetTexte(L"GUID_Fichier_JNL", std::string(32, 'F'));
+    cl.pclGetAccess()->xHAjoute(0x100);
+    cl.xCloseFile();
+    delete pclAutre;
+  }
+  EXPECT_EQ(nErreurDe([&] { AjouteJ("ALBERT", 1); }), 71106u);
+  // The record written went again: its slot is deleted, no row names it.
+  EXPECT_EQ(m_pclJ->xeHEtat(1, 0), CRecord::ETAT_SUPPRIME);
+  EXPECT_EQ(tabOperations().size(), 0u);
+  EXPECT_EQ(m_pclJ->pclGetJournal()->llGetIdFichier(), 70001);
+}
+
+TEST_F(Journal, AnOperationRowRefusesAFileIdentifierBeyondTwoBytes) {
+  AjouteJ("ALBERT", 1);
+  CJournalOpTable& cl = m_pclJ->pclGetJournal()->clGetOperationTable();
+  COpInfo st;
+  st.llNumero = 1;
+  EXPECT_EQ(nErreurDe([&] { cl.xJournal(65536, st, 0, 0); }), 71106u);
+  EXPECT_EQ(nErreurDe([&] { cl.xJournal(65535, st, 0, 0); }), 0u);
+  EXPECT_EQ(tabOperations().back().back(), 65535u);
+}
+
+TEST(JournalStation, AddressesAndSaveTableNames) {
+  EXPECT_EQ(CJournalSaveTable::s_llAdresse(L"192.168.1.5"), 192168001005);
+  EXPECT_EQ(CJournalSaveTable::s_llAdresse(L"10.0.0.1"), 10000000001);
+  for (const wchar_t* psz : {L"", L"1.2.3", L"1.2.3.4.5", L"1.2.3.1000", L"a.b.c.d", L"1..2.3x"})
+    EXPECT_EQ(CJournalSaveTable::s_llAdresse(psz), 0) << psz;
+  EXPECT_EQ(CJournalSaveTable::gxInitSaveTableName(L"/d/Customer.fic"), L"CustomerJNL");
+  EXPECT_EQ(CJournalSaveTable::gxInitSaveTableName(L"C:\\d\\Customer"), L"CustomerJNL");
+  EXPECT_STREQ(CJournalTable::pszGetFrenchItemName(L"record_NUMBER"), L"Numero_Enregistrement");
+  EXPECT_EQ(CJournalTable::pszGetFrenchItemName(L"Numero_Enregistrement"), nullptr);
+  EXPECT_TRUE(CJournalSaveTable::bWriteAction(401));
+  EXPECT_FALSE(CJournalSaveTable::bWriteAction(5));
+  EXPECT_TRUE(CJournalSaveTable::bSuperFunction(49));
+  EXPECT_FALSE(CJournalSaveTable::bSuperFunction(0));
+}
+
+}  // namespace vj::test
