@@ -535,6 +535,10 @@ class CTableAccess : public CDataAccess {
   // operations, 2 the identification), then closes the journal.
   void vxJournalRecree(u32 nMasque) override;
   void CloseJournal() override;
+  // The current record written at its number as it stands, its automatic
+  // identifier and time-stamp items kept, without index upkeep (the
+  // restore of a file from its journal).
+  void vxRestoreCurrentRecord() override;
   CJournalSaveTable* pclGetJournal() const { return m_pclJournal; }
 
  // Runs once (the data access's terminated flag): the conflict records,

@@ -5,11 +5,23 @@
 
 #include "db/access/CJournalSaveTable.h"
 #include "db/items/CRecord.h"
+#include "db/module/ErreursQB.h"
+#include "db/table/CTableQB.h"
 #include "db/table/CTable.h"
 #include "db/tables/CTableAccess.h"
 #include "db/tables/CTableDesc.h"
 
 namespace vj {
+
+namespace {
+
+// The place of the journal's internal errors in the table access.
+constexpr unsigned int kTABLEACCESS_JOURNAL = 29;
+// A restored record keeps the identifier it holds (the file's highest
+// raised to it) and its time-stamp items.
+constexpr u64 kTAJ_ECRITURE_RESTAURATION = 0x100 | CTableQB::kOPT_SANS_HORODATAGE;
+
+}  // namespace
 
 bool CTableAccess::__bJournalLocal() const {
   if (m_pclTable == nullptr) return false;
@@ -75,6 +87,14 @@ void CTableAccess::vxUnLockJournal() {
 void CTableAccess::vxSaveJournalNewRecord(CRecord* pcl) {
   CDataAccess::CSection cs(this);
   if (m_pclJournal != nullptr) m_pclJournal->xSaveNewRecord(pcl);
+}
+
+void CTableAccess::vxRestoreCurrentRecord() {
+  CDataAccess::CSection cs(this);
+  const CRecord* pcl = vpclGetCurrentRecord();
+  const i64 n = pcl != nullptr ? pcl->vllGetRecnum() : -1;
+  if (n < 1) xThrowError(kTABLEACCESS_JOURNAL, 90, kQB_ERREUR_GPF);
+  xHEcrit(n, kTAJ_ECRITURE_RESTAURATION);
 }
 
 void CTableAccess::vxJournalRecree(u32 nMasque) {

@@ -4,15 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "db/access/CJournalSaveTable.h"
+#include "db/access/CJournalSrcRestore.h"
 #include "db/items/CItem.h"
 #include "db/items/CRecord.h"
 #include "db/tables/tests/TableAccesLocaleTest.h"
 #include "tests/support/ErreurDe.h"
+#include "tests/support/JaugeComptee.h"
+#include "tests/support/TableLocaleEcrite.h"
 #include "util/files/CDiskFile.h"
 
 namespace vj::test {
@@ -306,6 +310,155 @@ TEST(JournalStation, AddressesAndSaveTableNames) {
   EXPECT_FALSE(CJournalSaveTable::bWriteAction(5));
   EXPECT_TRUE(CJournalSaveTable::bSuperFunction(49));
   EXPECT_FALSE(CJournalSaveTable::bSuperFunction(0));
+}
+
+
+// ---- Restoring a file from its journal.
+
+namespace {
+
+class Restauration : public Journal {
+ protected:
+  // The records of the file rebuilt from the journal into the folder given:
+  // per number its state, name and counter.
+  using TEnr = std::tuple<int, std::string, i32>;
+  std::vector<TEnr> tabRestaure(u32 eMode, const wchar_t* pszDebut = nullptr, const wchar_t* pszJournal = L"clientJNL.fic") {
+    m_pclJ->CloseJournal();
+    std::filesystem::create_directories(W(L"dest"));
+    CJournalSrcRestore cl(&m_clContexteR);
+    cl.xInit(W(pszJournal).c_str(), nullptr, W(L"dest").c_str(), pszDebut, nullptr, &m_clJaugeEnr, &m_clJaugeIndex);
+    EXPECT_EQ(cl.sGetRebuiltPath(), W(L"dest/client.fic"));
+    cl.xRestore(eMode);
+    return tabEnregistrements(cl.pclGetRebuiltAccess());
+  }
+  static std::vector<TEnr> tabEnregistrements(CTableAccess* pcl) {
+    std::vector<TEnr> tab;
+    auto* pclTable = dynamic_cast<CTableQB*>(pcl->pclGetTable());
+    const i64 nFin = pclTable->pclGetFic()->xllGetRecordCountInFile();
+    for (i64 n = 1; n <= nFin; ++n) {
+      const int e = pcl->xeHEtat(n, 0);
+      pcl->xHLit(n, 1, 0, true);
+      const CRecord* pclEnr = pcl->vpclGetCurrentRecord();
+      i32 nCompteur = 0;
+      std::memcpy(&nCompteur, (*pclEnr)[10], 4);
+      tab.emplace_back(e, e == CRecord::ETAT_SUPPRIME ? std::string() : Nom(pclEnr), e == CRecord::ETAT_SUPPRIME ? 0 : nCompteur);
+    }
+    return tab;
+  }
+  CContext m_clContexteR{2};
+  CJaugeComptee m_clJaugeEnr{0};
+  CJaugeComptee m_clJaugeIndex{0};
+};
+
+}  // namespace
+
+TEST_F(Restauration, ReplayingGivesTheFileItsRecordsBack) {
+  const i64 n1 = AjouteJ("ALBERT", 1);
+  const i64 n2 = AjouteJ("BERTHE", 2);
+  const i64 n3 = AjouteJ("CHARLES", 3);
+  ModifieJ(n1, 10);
+  ModifieJ(n1, 11);  // modified twice: its last image
+  m_pclJ->xHSupprime(n2, 0);  // rewritten, then deleted
+  m_pclJ->xHRaye(n3, 0);
+  const i64 n4 = AjouteJ("DENISE", 4);  // takes the deleted slot
+  EXPECT_EQ(n4, n2);
+  const std::vector<TEnr> tabAttendu = {{CRecord::ETAT_ACTIF, "ALBERT", 11},
+                                        {CRecord::ETAT_ACTIF, "DENISE", 4},
+                                        {CRecord::ETAT_BARRE, "CHARLES", 3}};
+  EXPECT_EQ(tabEnregistrements(m_pclJ), tabAttendu);
+  EXPECT_EQ(tabRestaure(CJournalSrcRestore::kMODE_CREE | CJournalSrcRestore::kMODE_REJOUE), tabAttendu);
+  EXPECT_EQ(m_clJaugeEnr.m_dValeur, 30.0);
+  EXPECT_EQ(m_clJaugeEnr.m_nMax, 30u);
+}
+
+TEST_F(Restauration, TheRebuiltFileIsIndexed) {
+  AjouteJ("BERTHE", 2);
+  AjouteJ("ALBERT", 1);
+  tabRestaure(CJournalSrcRestore::kMODE_CREE | CJournalSrcRestore::kMODE_REJOUE);
+  CJournalSrcRestore cl(&m_clContexteR);
+  cl.xInit(W(L"clientJNL.fic").c_str(), nullptr, W(L"dest").c_str(), nullptr, nullptr, nullptr, nullptr);
+  cl.xRestore(0);  // opens the rebuilt file only
+  CTableAccess* pcl = cl.pclGetRebuiltAccess();
+  pcl->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+  std::wstring sRapport;
+  pcl->xHVerifieIndex(L"*", &sRapport);
+  EXPECT_EQ(sRapport, L"");
+  pcl->xHLitxxx(L"NOM", CTable::PARSE_PREMIER, 1, 1);
+  EXPECT_EQ(Nom(pcl->vpclGetCurrentRecord()), "ALBERT");
+}
+
+TEST_F(Restauration, ModeOneOnlyEmptiesTheFile) {
+  AjouteJ("ALBERT", 1);
+  EXPECT_EQ(tabRestaure(CJournalSrcRestore::kMODE_CREE), std::vector<TEnr>{});
+  EXPECT_EQ(m_clJaugeEnr.m_nIncrements, 0);
+}
+
+TEST_F(Restauration, AStartDateAfterEveryRowRestoresNothing) {
+  AjouteJ("ALBERT", 1);
+  EXPECT_EQ(tabRestaure(3, L"99991231"), std::vector<TEnr>{});
+  EXPECT_EQ(tabRestaure(3, L"19991231").size(), 1u);
+}
+
+TEST_F(Restauration, DatesAndFilesThatAreRefused) {
+  AjouteJ("ALBERT", 1);
+  m_pclJ->CloseJournal();
+  CJournalSrcRestore cl(&m_clContexteR);
+  const std::wstring sJournal = W(L"clientJNL.fic");
+  EXPECT_EQ(nErreurDe([&] { cl.xInit(sJournal.c_str(), nullptr, nullptr, L"2026AB01", nullptr, nullptr, nullptr); }),
+            72351u);
+  EXPECT_EQ(nErreurDe([&] { cl.xInit(sJournal.c_str(), nullptr, nullptr, nullptr, L"00000000", nullptr, nullptr); }),
+            72351u);
+  EXPECT_EQ(nErreurDe([&] { cl.xInit(W(L"client.fic").c_str(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr); }),
+            71104u);
+  // The shared operation file is a journal without a journaled file.
+  EXPECT_EQ(nErreurDe([&] {
+              cl.xInit(W(L"JournalOperation.fic").c_str(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+            }),
+            71104u);
+}
+
+TEST_F(Restauration, AJournalWithEnglishColumnsIsReadThroughThem) {
+  // Written by hand: the English names of the columns the restore reads.
+  auto* pclDesc = new CTableDesc();
+  pclDesc->dwAddRef();
+  pclDesc->m_sNomLogique = L"CLIENTJNL";
+  pclDesc->m_sNomPhysique = L"clientJNL_en";
+  pclDesc->m_bLog = true;
+  pclDesc->m_eTypeDonnees = 2;
+  CItem* pclId = pclDesc->pclAddItem(new CItem(L"ID_Backup", 5, 8));
+  pclId->m_nTypeAnalyse = CItem::kANALYSE_IDAUTO_8;
+  pclId->m_bCle = true;
+  pclId->m_wCle = kUNIQ;
+  for (const wchar_t* psz : {L"Record_Number", L"Record_Status"}) pclDesc->pclAddItem(new CItem(psz, 11, 8));
+  pclDesc->pclAddItem(new CItem(L"KLFunction_Id", 9, 2));
+  pclDesc->pclAddItem(new CItem(L"Server_Time", 15, 8));
+  pclDesc->pclAddItem(new CItem(L"NOM", CItem::TYPE_TEXTE, 10));
+  pclDesc->pclAddItem(new CItem(L"COMPTEUR", 4, 4));
+  pclDesc->ReComputeRecordSize();
+  pclDesc->__UpdateTabKey();
+  pclDesc->SetLogTable(m_pclDesc->xpclGetClone(0, false));
+  {
+    CTableLocaleEcrite cl(pclDesc, W(L"clientJNL_en").c_str());
+    auto Ligne = [&](u64 n, u16 eCode, const char* pszNom, i32 nCompteur) {
+      std::vector<u8> tab(60, 0);
+      std::memcpy(&tab[8], &n, 8);
+      std::memcpy(&tab[24], &eCode, 2);
+      CDateTimeBase clHeure;
+      clHeure.Set(2026, 12, 20, 8, 0, 0, 0);
+      std::memcpy(&tab[26], &clHeure, 8);
+      std::memcpy(&tab[34], pszNom, std::strlen(pszNom));
+      std::memcpy(&tab[44], &nCompteur, 4);
+      cl.nAjoute(tab.data(), 48);
+    };
+    Ligne(1, 0, "ALBERT", 1);
+    Ligne(2, 0, "BERTHE", 2);
+    Ligne(1, 5, "ALBERT", 1);
+    Ligne(1, 16, "ALBERT", 7);
+    Ligne(2, 21, "BERTHE", 2);
+  }
+  const std::vector<TEnr> tabAttendu = {{CRecord::ETAT_ACTIF, "ALBERT", 7}, {CRecord::ETAT_SUPPRIME, "", 0}};
+  EXPECT_EQ(tabRestaure(3, nullptr, L"clientJNL_en.fic"), tabAttendu);
+  pclDesc->dwRelease();
 }
 
 }  // namespace vj::test
