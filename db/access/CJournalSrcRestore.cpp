@@ -52,6 +52,13 @@ u64 JSRnEntier(const CItem* pcl, const CRecord* pclRecord) {
   return n;
 }
 
+// A column of a journal row that lies wholly inside the row, else a
+// damaged journal (71106).
+void JSRxDansLaLigne(const CItem* pcl, u32 nTaille, const CRecord* pclLigne, const std::wstring& sJournal) {
+  if (pcl->m_nTaille < nTaille || static_cast<u64>(pcl->m_nOffset) + nTaille > pclLigne->nGetDataSize())
+    xThrowError(kJSR_UNITE, 86, kJSR_ERR_INTERNE, sJournal.c_str());
+}
+
 }  // namespace
 
 int JNL_nCompareDates(const CDateTimeBase& a, const CDateTimeBase& b) {
@@ -213,6 +220,9 @@ void CJournalSrcRestore::_xParseJnlFile(CTableAccess* pclJournal) {
         nSeuil += nPas;
       }
       const CRecord* pclLigne = pclJournal->vpclGetCurrentRecord();
+      JSRxDansLaLigne(pclHeure, sizeof(CDateTimeBase), pclLigne, m_sJournal);
+      JSRxDansLaLigne(pclCode, 2, pclLigne, m_sJournal);
+      JSRxDansLaLigne(pclNumero, 8, pclLigne, m_sJournal);
       CDateTimeBase clHeure;
       std::memcpy(&clHeure, (*pclLigne)[pclHeure->m_nOffset], sizeof clHeure);
       if (!bCommence) bCommence = JNL_nCompareDates(clHeure, *m_clDebut) >= 0;
@@ -240,6 +250,7 @@ void CJournalSrcRestore::_xRestoreCurrentRecord(CTableAccess* pclJournal) {
   const CItem* pclNumero = pclDesc->pclGetItem(__pszColonne(L"Numero_Enregistrement", L"Record_Number"));
   const CItem* pclEtat = pclDesc->pclGetItem(__pszColonne(L"Etat_Enregistrement", L"Record_Status"));
   if (pclEtat == nullptr) xThrowError(65, 6, 71104u, m_sJournal.c_str());
+  JSRxDansLaLigne(pclEtat, 8, pclLigne, m_sJournal);
   m_pclJournalise->vxHRAZ(L"*", 0, nullptr);
   CRecord* pcl = m_pclJournalise->vpclGetCurrentRecord();
   xCopyItemsByName(m_pclJournalise->pclGetTableDesc(), pcl, pclDesc, pclLigne);

@@ -535,6 +535,11 @@ class CTableAccess : public CDataAccess {
   // operations, 2 the identification), then closes the journal.
   void vxJournalRecree(u32 nMasque) override;
   void CloseJournal() override;
+  // A journaled access opens its journal (the save table emptied) once it
+  // created the data file afresh, and journals the creation (code 2).
+  void xJournalCreation();
+  // The journal opened, when the access journals and has none yet.
+  void vxSuperFonctionStart() override;
   // The current record written at its number as it stands, its automatic
   // identifier and time-stamp items kept, without index upkeep (the
   // restore of a file from its journal).

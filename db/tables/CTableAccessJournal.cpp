@@ -20,6 +20,8 @@ constexpr unsigned int kTABLEACCESS_JOURNAL = 29;
 // A restored record keeps the identifier it holds (the file's highest
 // raised to it) and its time-stamp items.
 constexpr u64 kTAJ_ECRITURE_RESTAURATION = 0x100 | CTableQB::kOPT_SANS_HORODATAGE;
+// The journal's code of the creation of a data file.
+constexpr int kJOURNAL_CREATION = 2;
 
 }  // namespace
 
@@ -87,6 +89,19 @@ void CTableAccess::vxUnLockJournal() {
 void CTableAccess::vxSaveJournalNewRecord(CRecord* pcl) {
   CDataAccess::CSection cs(this);
   if (m_pclJournal != nullptr) m_pclJournal->xSaveNewRecord(pcl);
+}
+
+void CTableAccess::xJournalCreation() {
+  CDataAccess::CSection cs(this);
+  if (!__bJournalLocal() || !vbJournal()) return;
+  CloseJournal();
+  vxOpenJournal(CJournalTable::kCREE, 0);
+  if (vxbLockJournal(kJOURNAL_CREATION, -1)) vxJournal(kJOURNAL_CREATION, -1);
+}
+
+void CTableAccess::vxSuperFonctionStart() {
+  CDataAccess::CSection cs(this);
+  if (m_pclJournal == nullptr && __bJournalLocal() && vbJournal()) vxOpenJournal(CJournalTable::kOUVRE, 0);
 }
 
 void CTableAccess::vxRestoreCurrentRecord() {

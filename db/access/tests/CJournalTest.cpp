@@ -13,6 +13,7 @@
 #include "db/access/CJournalSrcRestore.h"
 #include "db/items/CItem.h"
 #include "db/items/CRecord.h"
+#include "db/table/CCreateParameters.h"
 #include "db/tables/tests/TableAccesLocaleTest.h"
 #include "tests/support/ErreurDe.h"
 #include "tests/support/JaugeComptee.h"
@@ -246,6 +247,45 @@ TEST_F(Journal, TheJournalSwitchesOffByStatusAndByContext) {
   EXPECT_EQ(m_pclJ->pclGetJournal(), nullptr);
   AjouteJ("CHARLES", 3);
   EXPECT_EQ(m_pclJ->pclGetJournal(), nullptr);
+}
+
+TEST_F(Journal, CreatingTheFileAfreshEmptiesTheSaveTableAndJournalsTheCreation) {
+  AjouteJ("ALBERT", 1);
+  CCreateParameters st;
+  m_pclJ->xHCreation(st, nullptr);
+  EXPECT_EQ(tabImages(), std::vector<std::vector<u64>>{});
+  const std::vector<std::vector<u64>> tabOp = tabOperations();
+  ASSERT_EQ(tabOp.size(), 2u);
+  // No record, no image (the file created afresh has a new identity: its
+  // pair gets a row of its own).
+  EXPECT_EQ(std::vector<u64>(tabOp[1].begin(), tabOp[1].begin() + 4), (std::vector<u64>{2, static_cast<u64>(-1), 0, 0}));
+}
+
+TEST_F(Journal, TheJournalFilesAreCreatedAfreshByMask) {
+  AjouteJ("ALBERT", 1);
+  AjouteJ("BERTHE", 2);
+  m_pclJ->vxJournalRecree(CJournalSaveTable::kMASQUE_SAUVEGARDE);
+  EXPECT_EQ(m_pclJ->pclGetJournal(), nullptr);  // closed after
+  m_pclJ->vxSuperFonctionStart();
+  ASSERT_NE(m_pclJ->pclGetJournal(), nullptr);
+  EXPECT_EQ(tabImages().size(), 0u);
+  EXPECT_EQ(tabOperations().size(), 2u);
+  // Without a journal open, the mask's files are created as it opens.
+  m_pclJ->CloseJournal();
+  m_pclJ->vxJournalRecree(CJournalSaveTable::kMASQUE_OPERATION | CJournalSaveTable::kMASQUE_IDENTIFICATION);
+  AjouteJ("CHARLES", 3);
+  EXPECT_EQ(tabOperations().size(), 1u);
+  EXPECT_EQ(tabOperations()[0][1], 3u);
+}
+
+TEST_F(Journal, ClosingTheAccessClosesItsJournal) {
+  AjouteJ("ALBERT", 1);
+  ASSERT_NE(m_pclJ->pclGetJournal(), nullptr);
+  // What a close runs on the parameters of the access.
+  m_pclJ->_vxInitParameters(false);
+  EXPECT_EQ(m_pclJ->pclGetJournal(), nullptr);
+  AjouteJ("BERTHE", 2);
+  EXPECT_EQ(tabOperations().size(), 2u);
 }
 
 TEST_F(JournalSansSauvegarde, WithoutSaveTableOperationRowsCarryNoImage) {
