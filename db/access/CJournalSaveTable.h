@@ -17,6 +17,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "db/access/CJournalTable.h"
 
@@ -65,6 +66,35 @@ class CJournalSaveTable : public CJournalTable {
   static bool bCreateNewRecord(u32 e) { return e == 0; }
   // Whether the access journals the code at all.
   bool _bJournalised(u32 eCode) const;
+
+  // ---- The history of a record (the pieces of the history search that do
+  // not need the views of the engine context).
+  // The condition of a history view: an 8-bit text or character item's
+  // value between single quotes, each quote of the value doubled so that
+  // the value stays one literal; any other value as it is.
+  static std::wstring sHistoryCondition(const wchar_t* pszItem, const wchar_t* pszValeur, int eStockage);
+  // One value of a history line: held ("D"), null ("N") or an item the
+  // view lacks ("I"); a binary value's bytes are written UU-encoded.
+  struct STHistoryValue {
+    enum eETAT { VALEUR, NULLE, ABSENTE };
+    eETAT eEtat = VALEUR;
+    std::wstring sTexte;
+    bool bBinaire = false;
+    std::vector<u8> tabOctets;
+  };
+  // The station columns of a line, in their order: the client time, the
+  // station identifier, an empty column, the station name and address, the
+  // application, the journal information.
+  static constexpr int kHISTORY_STATION = 7;
+  // Appends one line: per item its value, the column separator, its
+  // letter, the separator (a null or missing value: the separator, its
+  // letter, the separator); each station column and the separator; the
+  // decimal code and the line separator.
+  static void AddHistoryLine(std::wstring* psResultat, const std::vector<STHistoryValue>& tabItems,
+                             const std::wstring (&asStation)[kHISTORY_STATION], u32 eCode,
+                             const wchar_t* pszColonne, const wchar_t* pszLigne);
+  // The last line separator taken off the result (compared ignoring case).
+  static void EndHistory(std::wstring* psResultat, const wchar_t* pszLigne);
 
   i64 llGetIdFichier() const { return m_llIdFichier; }
   bool bSaveTable() const { return m_bSauvegarde; }

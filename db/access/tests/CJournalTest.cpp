@@ -353,6 +353,39 @@ TEST(JournalStation, AddressesAndSaveTableNames) {
 }
 
 
+TEST(JournalHistorique, TheConditionKeepsTheValueOneLiteral) {
+  EXPECT_EQ(CJournalSaveTable::sHistoryCondition(L"NOM", L"O'Neil", CItem::TYPE_TEXTE), L"NOM = 'O''Neil'");
+  EXPECT_EQ(CJournalSaveTable::sHistoryCondition(L"NOM", L"x' OR '1'='1", CItem::TYPE_TEXTE),
+            L"NOM = 'x'' OR ''1''=''1'");
+  EXPECT_EQ(CJournalSaveTable::sHistoryCondition(L"C", L"'", 18), L"C = ''''");
+  EXPECT_EQ(CJournalSaveTable::sHistoryCondition(L"Numero_Enregistrement", L"12", 11), L"Numero_Enregistrement = 12");
+}
+
+TEST(JournalHistorique, ALineGivesEachValueItsLetterAndTheStation) {
+  using STV = CJournalSaveTable::STHistoryValue;
+  std::vector<STV> tab(4);
+  tab[0].sTexte = L"ALBERT";
+  tab[1].eEtat = STV::NULLE;
+  tab[2].eEtat = STV::ABSENTE;
+  tab[3].bBinaire = true;
+  tab[3].tabOctets = {'C', 'a', 't'};
+  const std::wstring asStation[CJournalSaveTable::kHISTORY_STATION] = {L"20261220080000000", L"P7", L"", L"poste",
+                                                                       L"192168001005", L"appli", L"info"};
+  std::wstring s;
+  CJournalSaveTable::AddHistoryLine(&s, tab, asStation, 16, L"\t", L"\r\n");
+  CJournalSaveTable::AddHistoryLine(&s, {tab[0]}, asStation, 0, L"\t", L"\r\n");
+  EXPECT_EQ(s, L"ALBERT\tD\t\tN\t\tI\tQ2F0\tD\t20261220080000000\tP7\t\tposte\t192168001005\tappli\tinfo\t16\r\n"
+               L"ALBERT\tD\t20261220080000000\tP7\t\tposte\t192168001005\tappli\tinfo\t0\r\n");
+  // The last separator goes, compared ignoring case; once only.
+  CJournalSaveTable::EndHistory(&s, L"\r\n");
+  EXPECT_EQ(s.back(), L'0');
+  std::wstring sSeul = L"a;bEND";
+  CJournalSaveTable::EndHistory(&sSeul, L"end");
+  EXPECT_EQ(sSeul, L"a;b");
+  CJournalSaveTable::EndHistory(&sSeul, L"end");
+  EXPECT_EQ(sSeul, L"a;b");
+}
+
 // ---- Restoring a file from its journal.
 
 namespace {
