@@ -288,6 +288,61 @@ TEST_F(Journal, ClosingTheAccessClosesItsJournal) {
   EXPECT_EQ(tabOperations().size(), 2u);
 }
 
+TEST_F(Journal, TheJournalDirectoriesComeFromTheParametersAndAreCreated) {
+  m_pclJ->pclGetParameters()->xSetPathJNL(W(L"journaux/images").c_str(), W(L"journaux/operations").c_str(), nullptr);
+  AjouteJ("ALBERT", 1);
+  EXPECT_TRUE(CDiskFile::bExist(W(L"journaux/images/clientJNL.fic").c_str()));
+  EXPECT_TRUE(CDiskFile::bExist(W(L"journaux/operations/JournalOperation.fic").c_str()));
+  EXPECT_TRUE(CDiskFile::bExist(W(L"journaux/operations/JournalIdentification.fic").c_str()));
+  EXPECT_FALSE(CDiskFile::bExist(W(L"clientJNL.fic").c_str()));
+}
+
+TEST_F(Journal, AFileMovedElsewhereGetsAnIdentificationRowOfItsOwn) {
+  m_pclJ->pclGetParameters()->xSetPathJNL(nullptr, W(L"partage").c_str(), nullptr);
+  AjouteJ("ALBERT", 1);
+  EXPECT_EQ(m_pclJ->pclGetJournal()->llGetIdFichier(), 1);
+  m_pclJ->CloseJournal();
+  std::filesystem::create_directories(W(L"ailleurs"));
+  for (const wchar_t* psz : {L"client.fic", L"client.ndx"})
+    std::filesystem::copy_file(W(psz), W(L"ailleurs/") + psz);
+  {
+    CContext clContexte(5);
+    CTableQB* pclTable = new CTableQB(W(L"ailleurs/client").c_str(), 1031, 1);
+    pclTable->_AddRefQBManager(0);
+    pclTable->xInit(nullptr, m_pclDesc, nullptr, nullptr, nullptr);
+    CDataAccessParameters* pclParametres =
+        clContexte.pclGetTableManager()->xpclGetDataAccessParameters(L"CLIENT", nullptr, true, true);
+    pclParametres->xSetPathJNL(nullptr, W(L"partage").c_str(), nullptr);
+    CTableAccess* pcl = CTableAccess::pclCreateTableAccess(L"CLIENT", pclTable, pclParametres, &clContexte, 1, 0);
+    pcl->xAddItemDatasToDataAccess(m_pclDesc);
+    pcl->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+    pcl->xHLit(1, 1, 0, false);
+    pcl->xHModifie(1, 0);
+    EXPECT_EQ(pcl->pclGetJournal()->llGetIdFichier(), 2);
+    pcl->CloseJournal();
+    pclTable->xDeleteAllLocks(pcl, 11);
+    delete pcl;
+    pclTable->dwReleaseQBManager(0);
+  }
+  // The first file finds its own row again; the old row stays.
+  AjouteJ("BERTHE", 2);
+  EXPECT_EQ(m_pclJ->pclGetJournal()->llGetIdFichier(), 1);
+  EXPECT_EQ(tabLignes(m_pclJ->pclGetJournal()->clGetIdentificationTable(), L"ID_FichierJNL", {L"ID_FichierJNL"}),
+            (std::vector<std::vector<u64>>{{1}, {2}}));
+}
+
+TEST_F(Journal, OpeningAfreshEmptiesAJournalFileOpeningKeepsIt) {
+  AjouteJ("ALBERT", 1);
+  m_pclJ->CloseJournal();
+  m_pclJ->vxOpenJournal(CJournalTable::kOUVRE, 0);
+  EXPECT_EQ(tabImages().size(), 1u);
+  m_pclJ->CloseJournal();
+  m_pclJ->vxOpenJournal(CJournalTable::kCREE, 0);
+  // The save table afresh; the shared files only by their mask.
+  EXPECT_EQ(tabImages().size(), 0u);
+  EXPECT_EQ(tabOperations().size(), 1u);
+}
+
 TEST_F(JournalSansSauvegarde, WithoutSaveTableOperationRowsCarryNoImage) {
   const i64 n = AjouteJ("ALBERT", 1);
   ModifieJ(n, 2);
