@@ -1,5 +1,10 @@
 #include "db/access/CJournalTable.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -90,6 +95,33 @@ std::wstring JNLsSubstitue(const std::wstring& s, const std::wstring& sRepertoir
   if (n == std::wstring::npos) return s;
   return s.substr(0, n) + sRepertoire + s.substr(n + sMarque.size());
 }
+
+// The journal files of a directory are opened or created by one process at
+// a time: a file another process is creating reads as damaged, and two
+// that both find it missing would each create it afresh. A whole-file lock
+// on the directory (released by the system when its holder dies) orders
+// them.
+class CJNLVerrouRepertoire {
+ public:
+  explicit CJNLVerrouRepertoire(const std::wstring& sRepertoire) {
+    const std::string s = JNL_sEnHuitBitsUTF8(sRepertoire);
+    m_fd = ::open(s.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_fd < 0) return;
+    while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+  }
+  ~CJNLVerrouRepertoire() {
+    if (m_fd >= 0) ::close(m_fd);  // closing releases the lock
+  }
+  CJNLVerrouRepertoire(const CJNLVerrouRepertoire&) = delete;
+  CJNLVerrouRepertoire& operator=(const CJNLVerrouRepertoire&) = delete;
+
+ private:
+  static std::string JNL_sEnHuitBitsUTF8(const std::wstring& s) {
+    return std::filesystem::path(s).string();
+  }
+  int m_fd = -1;
+};
 
 }  // namespace
 
@@ -208,6 +240,7 @@ void CJournalTable::_vxInitTableAccess(int eCreation) {
   if (m_pclContexte == nullptr) xThrowError(kJNL_UNITE, 61, kJNL_ERR_INTERNE);
   CTableManager* pclTM = m_pclContexte->pclGetTableManager();
   const std::wstring sFichier = m_sChemin + m_pclDesc->pszGetExtensionWithDefault();
+  const CJNLVerrouRepertoire clVerrou(m_sRepertoire);
   try {
     CDataAccess* pcl = pclTM->xpclGetNewDataAccess(m_pclDesc, sFichier.c_str(), 0, 0, 0);
     m_pclAcces = pcl->vpclCastToTableAccess();
@@ -253,6 +286,7 @@ void CJournalTable::xCloseFile() {
 
 void CJournalTable::xJnlRecree() {
   if (m_pclAcces == nullptr) xThrowError(kJNL_UNITE, 64, kJNL_ERR_INTERNE);
+  const CJNLVerrouRepertoire clVerrou(m_sRepertoire);
   CCreateParameters st;
   st.eAccess = IXStream::ACCESS_LECTURE_ECRITURE;
   st.pszPassword = _vpszGetPassword();

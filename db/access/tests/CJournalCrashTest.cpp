@@ -2,7 +2,8 @@
 // data file opens, every operation it reported has its operation row in
 // order and the images those rows name, and the file rebuilt from the
 // journal holds exactly the records the reports say, but for the one write
-// a kill may have cut between the record and its journal.
+// a kill may have cut between the record and its journal. Writers of
+// several processes share one journal, its files created by the first.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -281,6 +283,48 @@ TEST_F(JournalCrash, EveryReportedWriteIsJournaledAndTheRestoreGivesItBack) {
       20);
   EXPECT_GT(nVus, 20u);
   std::printf("%d rounds, %zu operations, %d rebuilds\n", nTours, nVus, nReconstructions);
+}
+
+
+TEST_F(JournalCrash, WritersOfSeveralProcessesShareTheJournal) {
+  constexpr int kENFANTS = 3;
+  constexpr int kAJOUTS = 15;
+  std::vector<std::unique_ptr<CProcessusEnfant>> tabEnfants;
+  for (int e = 0; e < kENFANTS; ++e) {
+    tabEnfants.push_back(std::make_unique<CProcessusEnfant>([&, e] {
+      CVueJnlCrash cl(W(L"client"), m_pclDesc);
+      for (int k = 0; k < kAJOUTS; ++k) {
+        const i32 nCompteur = (e + 1) * 1000 + k;
+        CRecord* pcl = cl.m_pclAcces->vpclGetCurrentRecord();
+        std::memset((*pcl)[0], 0, pcl->nGetDataSize());
+        std::memcpy((*pcl)[0], "P", 1);
+        std::memcpy((*pcl)[10], &nCompteur, 4);
+        cl.m_pclAcces->xHAjoute(0);
+        CProcessusEnfant::Rapporte(nJnlcRapport(kJNLC_ECRIT, cl.m_pclAcces->llHNumEnr(), nCompteur));
+      }
+      return 0;
+    }));
+  }
+  std::map<i64, i32> mapRapports;
+  for (auto& p : tabEnfants) {
+    ASSERT_TRUE(p->bLance());
+    EXPECT_EQ(p->nAttend(), 0);
+    for (std::int64_t r : p->tabRapports()) mapRapports[(r >> 32) & 0xFFFFFF] = static_cast<i32>(static_cast<u32>(r));
+  }
+  ASSERT_EQ(mapRapports.size(), static_cast<std::size_t>(kENFANTS * kAJOUTS));
+  const STJnlcLu st = stLit();
+  EXPECT_EQ(st.mapFichier, mapRapports);
+  EXPECT_EQ(st.mapRestaure, mapRapports);
+  // One row and one image per add, each image its own.
+  ASSERT_EQ(st.tabLignes.size(), mapRapports.size());
+  std::set<u64> setImages;
+  for (const STJnlcOperation& stOp : st.tabLignes) {
+    EXPECT_EQ(stOp.eCode, 0u);
+    EXPECT_EQ(stOp.nAvant, 0u);
+    EXPECT_EQ(st.mapImages.at(stOp.nApres), stOp.n);
+    setImages.insert(stOp.nApres);
+  }
+  EXPECT_EQ(setImages.size(), mapRapports.size());
 }
 
 }  // namespace vj::test
