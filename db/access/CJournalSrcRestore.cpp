@@ -190,14 +190,37 @@ void CJournalSrcRestore::xRestore(u32 eMode) {
   pcl->bSetJournal(bAvant, true);
 }
 
+CJournalSrcRestore::STLigne CJournalSrcRestore::xstReadRow(const CTableDesc* pclJournal, const CRecord* pclLigne,
+                                                          bool bAnglais, const std::wstring& sJournal) {
+  const auto Colonne = [&](const wchar_t* pszFrancais, const wchar_t* pszAnglais, u32 nTaille) {
+    const CItem* pcl = pclJournal->pclGetItem(bAnglais ? pszAnglais : pszFrancais);
+    if (pcl == nullptr) xThrowError(65, 5, 71104u, sJournal.c_str());
+    JSRxDansLaLigne(pcl, nTaille, pclLigne, sJournal);
+    return pcl;
+  };
+  STLigne st;
+  const CItem* pclHeure = Colonne(L"Heure_Poste_Client", L"Server_Time", sizeof(CDateTimeBase));
+  std::memcpy(&st.clHeure, (*pclLigne)[pclHeure->m_nOffset], sizeof st.clHeure);
+  st.eCode = static_cast<u32>(JSRnEntier(Colonne(L"ID_FonctionKL", L"KLFunction_Id", 2), pclLigne));
+  st.n = static_cast<i64>(JSRnEntier(Colonne(L"Numero_Enregistrement", L"Record_Number", 8), pclLigne));
+  const CItem* pclEtat = Colonne(L"Etat_Enregistrement", L"Record_Status", 8);
+  std::memcpy(st.abyEntete, (*pclLigne)[pclEtat->m_nOffset], sizeof st.abyEntete);
+  return st;
+}
+
+void CJournalSrcRestore::xRowToRecord(const CTableDesc* pclJournal, const CRecord* pclLigne, bool bAnglais,
+                                      const CTableDesc* pclDescCible, CRecord* pclCible, const std::wstring& sJournal) {
+  const STLigne st = xstReadRow(pclJournal, pclLigne, bAnglais, sJournal);
+  xCopyItemsByName(pclDescCible, pclCible, pclJournal, pclLigne);
+  pclCible->m_llNumero = st.n;
+  pclCible->vSetHeader(st.abyEntete, sizeof st.abyEntete);
+  pclCible->UnsetAsInTransaction();
+}
+
 void CJournalSrcRestore::_xParseJnlFile(CTableAccess* pclJournal) {
   const CTableDesc* pclDesc = pclJournal->pclGetTableDesc();
   const CItem* pclId = pclDesc->pclGetIdAutoItem();
-  const CItem* pclCode = pclDesc->pclGetItem(__pszColonne(L"ID_FonctionKL", L"KLFunction_Id"));
-  const CItem* pclHeure = pclDesc->pclGetItem(__pszColonne(L"Heure_Poste_Client", L"Server_Time"));
-  const CItem* pclNumero = pclDesc->pclGetItem(__pszColonne(L"Numero_Enregistrement", L"Record_Number"));
-  if (pclId == nullptr || pclCode == nullptr || pclHeure == nullptr || pclNumero == nullptr)
-    xThrowError(65, 5, 71104u, m_sJournal.c_str());
+  if (pclId == nullptr) xThrowError(65, 5, 71104u, m_sJournal.c_str());
   i64 nPas = 0;
   i64 nSeuil = 0;
   i64 nLus = 0;
@@ -220,19 +243,16 @@ void CJournalSrcRestore::_xParseJnlFile(CTableAccess* pclJournal) {
         nSeuil += nPas;
       }
       const CRecord* pclLigne = pclJournal->vpclGetCurrentRecord();
-      JSRxDansLaLigne(pclHeure, sizeof(CDateTimeBase), pclLigne, m_sJournal);
-      JSRxDansLaLigne(pclCode, 2, pclLigne, m_sJournal);
-      JSRxDansLaLigne(pclNumero, 8, pclLigne, m_sJournal);
-      CDateTimeBase clHeure;
-      std::memcpy(&clHeure, (*pclLigne)[pclHeure->m_nOffset], sizeof clHeure);
-      if (!bCommence) bCommence = JNL_nCompareDates(clHeure, *m_clDebut) >= 0;
+      const STLigne st = xstReadRow(pclDesc, pclLigne, m_bAnglais, m_sJournal);
+      if (!bCommence) bCommence = JNL_nCompareDates(st.clHeure, *m_clDebut) >= 0;
       if (bCommence) {
-        if (m_clFin && JNL_nCompareDates(clHeure, *m_clFin) > 0) break;
-        _xRestoreCurrentRecord(pclJournal);
-        const u32 eCode = static_cast<u32>(JSRnEntier(pclCode, pclLigne));
-        const i64 n = static_cast<i64>(JSRnEntier(pclNumero, pclLigne));
-        if (eCode == kJSR_RAYE) m_pclJournalise->xHRaye(n, kJSR_SANS_LIEN);
-        if (eCode == kJSR_SUPPRIME) m_pclJournalise->xHSupprime(n, kJSR_SANS_LIEN);
+        if (m_clFin && JNL_nCompareDates(st.clHeure, *m_clFin) > 0) break;
+        m_pclJournalise->vxHRAZ(L"*", 0, nullptr);
+        xRowToRecord(pclDesc, pclLigne, m_bAnglais, m_pclJournalise->pclGetTableDesc(),
+                     m_pclJournalise->vpclGetCurrentRecord(), m_sJournal);
+        m_pclJournalise->vxRestoreCurrentRecord();
+        if (st.eCode == kJSR_RAYE) m_pclJournalise->xHRaye(st.n, kJSR_SANS_LIEN);
+        if (st.eCode == kJSR_SUPPRIME) m_pclJournalise->xHSupprime(st.n, kJSR_SANS_LIEN);
       }
       pclJournal->xHLitxxx(sId.c_str(), CTable::PARSE_SUIVANT, 1, kJSR_LECTURE);
     }
@@ -242,22 +262,6 @@ void CJournalSrcRestore::_xParseJnlFile(CTableAccess* pclJournal) {
   }
   m_pclJournalise->vSetGestionIndex(bIndex);
   if (m_piJaugeEnr != nullptr) m_piJaugeEnr->Move(kPAS_JAUGE);
-}
-
-void CJournalSrcRestore::_xRestoreCurrentRecord(CTableAccess* pclJournal) {
-  const CTableDesc* pclDesc = pclJournal->pclGetTableDesc();
-  const CRecord* pclLigne = pclJournal->vpclGetCurrentRecord();
-  const CItem* pclNumero = pclDesc->pclGetItem(__pszColonne(L"Numero_Enregistrement", L"Record_Number"));
-  const CItem* pclEtat = pclDesc->pclGetItem(__pszColonne(L"Etat_Enregistrement", L"Record_Status"));
-  if (pclEtat == nullptr) xThrowError(65, 6, 71104u, m_sJournal.c_str());
-  JSRxDansLaLigne(pclEtat, 8, pclLigne, m_sJournal);
-  m_pclJournalise->vxHRAZ(L"*", 0, nullptr);
-  CRecord* pcl = m_pclJournalise->vpclGetCurrentRecord();
-  xCopyItemsByName(m_pclJournalise->pclGetTableDesc(), pcl, pclDesc, pclLigne);
-  pcl->m_llNumero = static_cast<i64>(JSRnEntier(pclNumero, pclLigne));
-  pcl->vSetHeader((*pclLigne)[pclEtat->m_nOffset], 8);
-  pcl->UnsetAsInTransaction();
-  m_pclJournalise->vxRestoreCurrentRecord();
 }
 
 }  // namespace vj

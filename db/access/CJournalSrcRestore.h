@@ -40,6 +40,21 @@ class CJournalSrcRestore : public CJournalSaveTable {
              const wchar_t* pszDebut, const wchar_t* pszFin, IGaugeControl* piJaugeEnr, IGaugeControl* piJaugeIndex);
   void xRestore(u32 eMode);
 
+  // The columns the replay reads of a journal row (71104 for a journal
+  // without them, 71106 for a column that does not lie inside the row).
+  struct STLigne {
+    i64 n = 0;
+    u32 eCode = 0;
+    CDateTimeBase clHeure;
+    u8 abyEntete[8] = {};
+  };
+  static STLigne xstReadRow(const CTableDesc* pclJournal, const CRecord* pclLigne, bool bAnglais,
+                            const std::wstring& sJournal);
+  // The record of the journaled file a row holds: the values of the items
+  // of the same names, the row's record number and record header.
+  static void xRowToRecord(const CTableDesc* pclJournal, const CRecord* pclLigne, bool bAnglais,
+                           const CTableDesc* pclDescCible, CRecord* pclCible, const std::wstring& sJournal);
+
   bool bEnglishNames() const { return m_bAnglais; }
   // The access on the rebuilt file (null before xInit).
   CTableAccess* pclGetRebuiltAccess() const { return m_pclJournalise; }
@@ -52,10 +67,6 @@ class CJournalSrcRestore : public CJournalSaveTable {
  private:
   void _xInitDate(const wchar_t* psz, std::optional<CDateTimeBase>* pDate) const;
   void _xParseJnlFile(CTableAccess* pclJournal);
-  void _xRestoreCurrentRecord(CTableAccess* pclJournal);
-  const wchar_t* __pszColonne(const wchar_t* pszFrancais, const wchar_t* pszAnglais) const {
-    return m_bAnglais ? pszAnglais : pszFrancais;
-  }
 
   IGaugeControl* m_piJaugeEnr = nullptr;
   IGaugeControl* m_piJaugeIndex = nullptr;
