@@ -234,13 +234,23 @@ void CJournalSaveTable::xInit(CTableAccess* pclJournalise, int eCreation, u32 nM
 }
 
 void CJournalSaveTable::__xCheckSourceDesc() {
-  const CTableDesc* pclOuvert = m_pclAcces != nullptr ? m_pclAcces->pclGetTableDesc() : nullptr;
-  const CTableDesc* pclAttache = pclOuvert != nullptr ? pclOuvert->pclGetLogTable() : nullptr;
+  // The description the save table's file stores, and the journaled one
+  // it keeps: the file's own, not the one this journal opened it with.
+  CTableDesc* pclStockee = nullptr;
+  JSTRenumerote(45, [&] {
+    pclStockee = CTableManager::xpclGetExternalTableDesc((m_sChemin + m_pclDesc->pszGetExtensionWithDefault()).c_str(),
+                                                         _vpszGetPassword());
+  });
   const CTableDesc* pclSource = m_pclJournalise->pclGetTableDesc();
-  if (pclAttache != nullptr && !pclAttache->bHasSameDescriptionAs(pclSource, 0, nullptr))
-    xThrowError(62, 3, kJST_ERR_STRUCTURE, m_sNomPhysique.c_str(), m_pclJournalise->pszGetName());
-  if (pclOuvert != nullptr && pclOuvert->m_sGUIDTable != pclSource->m_sGUIDTable)
-    xThrowError(62, 4, kJST_ERR_GUID, m_pclJournalise->pszGetName(), m_sChemin.c_str());
+  const CTableDesc* pclAttache = pclStockee->pclGetLogTable();
+  // The file's reader marks the journaled description it keeps as a
+  // journal's: its items are compared, not the file-level flags.
+  const bool bMeme = pclAttache == nullptr ||
+                     pclAttache->bHasSameDescriptionAs(pclSource, CTableDesc::kSAME_SANS_FICHIER, nullptr);
+  const bool bMemeGUID = pclStockee->m_sGUIDTable == pclSource->m_sGUIDTable;
+  pclStockee->dwRelease();
+  if (!bMeme) xThrowError(62, 3, kJST_ERR_STRUCTURE, m_sNomPhysique.c_str(), m_pclJournalise->pszGetName());
+  if (!bMemeGUID) xThrowError(62, 4, kJST_ERR_GUID, m_pclJournalise->pszGetName(), m_sChemin.c_str());
 }
 
 void CJournalSaveTable::__InitStation() {

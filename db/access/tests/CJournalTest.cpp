@@ -343,6 +343,28 @@ TEST_F(Journal, OpeningAfreshEmptiesAJournalFileOpeningKeepsIt) {
   EXPECT_EQ(tabOperations().size(), 1u);
 }
 
+TEST_F(Journal, ASaveTableOfAnotherStructureIsRefused) {
+  AjouteJ("ALBERT", 1);
+  m_pclJ->CloseJournal();
+  // The journaled file's description now journals one item less.
+  m_pclDesc->pclGetItem(2)->m_wContenu = static_cast<u16>(m_pclDesc->pclGetItem(2)->m_wContenu & ~CItem::kITEM_LOG);
+  // The save table's own layout changes: its file no longer opens.
+  EXPECT_EQ(nErreurDe([&] { AjouteJ("BERTHE", 2); }), 71102u);
+  EXPECT_EQ(m_pclJ->pclGetJournal(), nullptr);
+}
+
+TEST_F(Journal, ASaveTableOfAFileWithAnotherIdentityIsRefused) {
+  AjouteJ("ALBERT", 1);
+  m_pclJ->CloseJournal();
+  const std::wstring sAvant = m_pclDesc->m_sGUIDTable;
+  m_pclDesc->m_sGUIDTable = L"0123456789ABCDEF0123456789ABCDEF";
+  EXPECT_EQ(nErreurDe([&] { AjouteJ("BERTHE", 2); }), 71109u);
+  EXPECT_EQ(m_pclJ->pclGetJournal(), nullptr);
+  m_pclDesc->m_sGUIDTable = sAvant;
+  AjouteJ("CHARLES", 3);
+  EXPECT_EQ(tabImages().size(), 2u);  // the refused add left no image
+}
+
 TEST_F(JournalSansSauvegarde, WithoutSaveTableOperationRowsCarryNoImage) {
   const i64 n = AjouteJ("ALBERT", 1);
   ModifieJ(n, 2);
