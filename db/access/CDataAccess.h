@@ -632,15 +632,23 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   // ---- The journal. The access is journaled when its description has a
   // log method, its journal status (7) is on, its context keeps journals
   // and its table is no transaction file. The base writes no journal: it
-  // takes no journal lock and its journal operations do nothing.
+  // takes no journal lock and its journal operations do nothing. A
+  // journaled write: vxbLockJournal before it (true: the journal is
+  // locked), vxJournal once it succeeded (the entries written, then the
+  // lock released either way), vxUnLockJournal when it failed. The write
+  // hands the record as the file held it (vxCopyFileRecord) and a new image
+  // that is not the current record (vxSaveJournalNewRecord).
   bool bJournal() const;
   virtual bool vbJournal() const { return bJournal(); }
   virtual bool vxbLockJournal(int /*eCode*/, i64 /*n*/) { return false; }
   virtual void vxUnLockJournal() {}
   virtual void vxJournal(int /*eCode*/, i64 /*n*/) {}
-  virtual void vxJournalRecree() {}
-  virtual void vxSaveJournalNewRecord() {}
+  virtual void vxJournalRecree(u32 /*nMasque*/) {}
+  virtual void vxSaveJournalNewRecord(CRecord* /*pcl*/) {}
+  virtual void vxCopyFileRecord(const CRecord* /*pcl*/) {}
   virtual void vxOpenJournal(int /*eCreation*/, u32 /*nMasque*/) {}
+  // The journal object goes (the files closed); nothing without one.
+  virtual void CloseJournal() {}
   virtual void vxSuperFonctionStart() {}
 
   // ---- Answers of the base that the kinds of access replace.

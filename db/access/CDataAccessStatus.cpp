@@ -69,6 +69,8 @@ bool CDataAccess::bSetJournal(bool bActif, bool bEnvoi) {
   // The parameters send update 11 when the value changed and sending is
   // asked; the journal of a kind that keeps one goes with its own status.
   if (m_pclParametres == nullptr) return false;
+  // Switched off, the journal object goes: switched on again, it opens anew.
+  if (!bActif) CloseJournal();
   return m_pclParametres->nSetStatus(CStatusTable::STATUS_JOURNAL, bActif ? 1 : 0, bEnvoi) != 0;
 }
 

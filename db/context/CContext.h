@@ -65,6 +65,10 @@ class CContext : public IQBContext {
   // default).
   bool bGereJournal() const { return m_bGereJournal; }
   void SetGereJournal(bool b) { m_bGereJournal = b; }
+  // The station identifier the application set (empty: none), which the
+  // journal writes with each entry.
+  const wchar_t* pszGetStationId() const { return m_sPosteId.c_str(); }
+  void SetStationId(const wchar_t* psz) { m_sPosteId = psz != nullptr ? psz : L""; }
   CTableManager* pclGetTableManager() { return &m_clTableManager; }
   // The context's data access of a table name, opened on first use with
   // the structure checked and the description of an existing data file
@@ -188,6 +192,7 @@ class CContext : public IQBContext {
   IQBTransaction* m_piTransaction = nullptr;
   bool m_bFinTransaction = false;
   bool m_bGereJournal = true;
+  std::wstring m_sPosteId;
   std::vector<IReconnectSession*> m_tabSessions;  // guarded by m_mutexContexte
   CClientInfo m_clClientInfo;
 };

@@ -7,13 +7,16 @@
 
 #include <cerrno>
 
+#include "db/manager/CQBManager.h"
 #include "db/module/CXErrorModule7.h"
+#include "db/module/ModuleBase7.h"
 #include "util/files/CDiskFile.h"
 #include "util/strings/CTString.h"
 
 namespace vj {
 
 const wchar_t* CNetFile::xpszGetHostName() {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutex);
   if (!m_sNom.empty()) return m_sNom.c_str();
   char sz[261] = {};
   if (gethostname(sz, 260) != 0) {
@@ -32,6 +35,7 @@ const wchar_t* CNetFile::xpszGetHostName() {
 }
 
 const wchar_t* CNetFile::xpszGetHostIP() {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutex);
   if (!m_sAdresse.empty()) return m_sAdresse.c_str();
   xpszGetHostName();
   m_sAdresse = s_sAdresseDe(m_sNomSysteme.c_str());
@@ -63,6 +67,12 @@ bool CNetFile::xbSameFileNameUNC(const wchar_t* /*pszIgnore*/, const wchar_t* ps
   if (bVideA && bVideB) return true;
   if (bVideA || bVideB) return false;
   return CDiskFile::bSameDirectoryNameEx(pszA, CDiskFile::bExist(pszA), pszB, CDiskFile::bExist(pszB));
+}
+
+CNetFile& QBGetNetFile() {
+  if (gpclQBManager != nullptr) return gpclQBManager->clGetNetFile();
+  static CNetFile s_clProcessus;
+  return s_clProcessus;
 }
 
 }  // namespace vj

@@ -3,9 +3,11 @@
 //
 // The name is read on first use (or while still empty) and kept; the
 // address is the first IPv4 address the name resolves to, in dotted decimal
-// form, or "0.0.0.0" when it does not resolve.
+// form, or "0.0.0.0" when it does not resolve. Both readings are guarded:
+// threads share the engine manager's object (QBGetNetFile).
 #pragma once
 
+#include <mutex>
 #include <string>
 
 namespace vj {
@@ -27,9 +29,14 @@ class CNetFile {
   static std::wstring s_sAdresseDe(const char* pszNom);
 
  private:
+  std::recursive_mutex m_mutex;
   std::wstring m_sNom;
   std::string m_sNomSysteme;  // the name as the system gave it
   std::wstring m_sAdresse;
 };
+
+// The running engine manager's station object, or the process's own when
+// no manager runs.
+CNetFile& QBGetNetFile();
 
 }  // namespace vj

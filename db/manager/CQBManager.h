@@ -35,6 +35,7 @@
 
 #include "db/manager/CActionClient.h"
 #include "db/manager/CHashNativeDriver.h"
+#include "db/manager/CNetFile.h"
 #include "db/manager/CStringCache.h"
 #include "db/manager/CSurAppelServer.h"
 #include "include/IQBForNA.h"
@@ -419,6 +420,9 @@ class CQBManager : public IQBManager, public IQBForNA {
   int nGetNbCharsetChanged() const { return m_nNbCharsetChanged; }
   int nGetNbDumpMemoire() const { return m_nNbDumpMemoire; }
 
+  // The station's name and address, read once for the process.
+  CNetFile& clGetNetFile() { return m_clNetFile; }
+
  private:
   void __LibereContextes();
   // Unregisters the context; false when that number holds no such context.
@@ -507,6 +511,7 @@ class CQBManager : public IQBManager, public IQBForNA {
   CZLWCompresseur m_clCompresseur;  // guarded by m_mutexCompresseur
   std::atomic<int> m_nNation{0};
   std::atomic<int> m_nNbChangeNation{0};
+  CNetFile m_clNetFile;
 };
 
 // Holds the SQL library's query manager between calls: taken on first use,

@@ -139,6 +139,50 @@ class CTQBEOperation {
   bool m_bEnregistre = false;
 };
 
+// The journal of one attempt of a write: locked before the write's own
+// locks, written once the record is stored and before the write is
+// validated, so that a journal that cannot be written undoes the write
+// like any other failure; unlocked when the attempt fails before.
+class CTQBEJournal {
+ public:
+  CTQBEJournal(CDataAccess* pclAccess, int eCode, i64 n)
+      : m_pcl(pclAccess), m_eCode(eCode), m_bVerrou(pclAccess->vxbLockJournal(eCode, n)) {}
+  ~CTQBEJournal() {
+    if (m_bVerrou) TQBESansErreur([&] { m_pcl->vxUnLockJournal(); });
+  }
+  CTQBEJournal(const CTQBEJournal&) = delete;
+  CTQBEJournal& operator=(const CTQBEJournal&) = delete;
+  bool bActif() const { return m_bVerrou; }
+  // The record as the file held it before the write (the before-image).
+  void GardeFichier(const CRecord* pcl) {
+    if (m_bVerrou) m_pcl->vxCopyFileRecord(pcl);
+  }
+  // A number past the end: a blank before-image bearing it.
+  void GardeVide(const CRecord* pcl) {
+    if (m_bVerrou) m_pcl->vxHRAZFileRecord(pcl);
+  }
+  // The entries of the stored record n (pclNouveau: its image when it is
+  // not the access's current record); the lock goes in every case.
+  void xEcrit(i64 n, CRecord* pclNouveau = nullptr) {
+    if (!m_bVerrou) return;
+    m_bVerrou = false;
+    if (pclNouveau != nullptr) {
+      try {
+        m_pcl->vxSaveJournalNewRecord(pclNouveau);
+      } catch (...) {
+        TQBESansErreur([&] { m_pcl->vxUnLockJournal(); });
+        throw;
+      }
+    }
+    m_pcl->vxJournal(m_eCode, n);
+  }
+
+ private:
+  CDataAccess* m_pcl;
+  int m_eCode;
+  bool m_bVerrou;
+};
+
 }  // namespace
 
 template <typename F>
@@ -292,6 +336,7 @@ void CTableQB::xHAjoute(CDataAccess* pclAccess, u64 nOptions) {
   const int eDemande = s_eLockTypeOfOptions(nOptions);
   if (pclGetTableDesc()->bGetSpaceCompatible55()) _SetSpace(pclGetTableDesc(), pcl);
   TQBEEssais(nOptions, [&] {
+    CTQBEJournal clJournal(pclAccess, kOP_AJOUT, -1);
     m_pclFic->xPrepareForAdding(pclAccess);
     const i64 n = m_pclFic->xllGetRecNumUsedForNextAdd();
     bool bVerrou = false;
@@ -321,6 +366,7 @@ void CTableQB::xHAjoute(CDataAccess* pclAccess, u64 nOptions) {
         _xInsert(pclAccess, pcl, nOptionsAjout, 0, 0, nullptr);
       });
       bEcrit = true;
+      clJournal.xEcrit(pcl->m_llNumero);
       clOperation.xValide();
       m_pclFic->xEndAdding(pclAccess);
     } catch (...) {
@@ -366,14 +412,25 @@ void CTableQB::__xWrite(CDataAccess* pclAccess, i64 n, u64 nOptions, CLinkedReco
   const int eDemande = s_eLockTypeOfOptions(nOptions);
   IQBTransaction* piTransaction = s_piTransaction(pclAccess, pclGetTableDesc());
   TQBEEssais(nOptions, [&] {
+    CTQBEJournal clJournal(pclAccess, kOP_ECRIT, n);
     const int eTenu = m_pclFic->eGetLockTypeOnRecord(pclAccess, n, CLocks::GETLOCK_USER);
     const int eEffectif = __eLockOfChange(pclAccess, n, eDemande, piTransaction != nullptr);
     m_pclFic->xPrepareForModifying(pclAccess, n, eEffectif);
     try {
-      if (n <= m_pclFic->xllGetRecordCountInFile())
+      if (n <= m_pclFic->xllGetRecordCountInFile()) {
+        STTQBERecord clFichier;
+        if (clJournal.bActif()) {
+          clFichier.Prend(m_pclFic->__xReadRecord(pclAccess, n, nullptr, nOptions & kOPT_LECTURE_TRANSACTION));
+          clJournal.GardeFichier(clFichier.p);
+        }
         __xWriteExistingRecord(pclAccess, piTransaction, n, nOptions);
-      else
+      } else {
+        CRecordQB clVide(8, 0);
+        clVide.m_llNumero = n;
+        clJournal.GardeVide(&clVide);
         __xWriteNewRecord(pclAccess, piTransaction, n, nOptions);
+      }
+      clJournal.xEcrit(n, pclAccess->vpclGetNextCurrentRecord());
     } catch (...) {
       TQBESansErreur([&] { m_pclFic->xEndModifying(pclAccess, n, eTenu, eEffectif, 0); });
       throw;
@@ -476,6 +533,7 @@ void CTableQB::__xModify(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked
   IQBTransaction* piTransaction = s_piTransaction(pclAccess, pclGetTableDesc());
   auto* pclTableAccess = dynamic_cast<CTableAccess*>(pclAccess);
   TQBEEssais(nOptions, [&] {
+    CTQBEJournal clJournal(pclAccess, kOP_MODIFIE, n);
     const int eTenu = m_pclFic->eGetLockTypeOnRecord(pclAccess, n, CLocks::GETLOCK_USER);
     const int eEffectif = __eLockOfChange(pclAccess, n, eDemande, piTransaction != nullptr);
     m_pclFic->xPrepareForModifying(pclAccess, n, eEffectif);
@@ -489,6 +547,7 @@ void CTableQB::__xModify(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked
       // grown to n).
       clFichier.Prend(m_pclFic->xpclGetRecord(pclAccess, n, 0, &bGrown, nullptr, nullptr,
                                               nOptions & kOPT_LECTURE_TRANSACTION, m_pclFic->xoGetSize(), nullptr));
+      clJournal.GardeFichier(clFichier.p);
       const CRecord* pclOriginal = pclAccess->vpclGetOriginalRecord();
       if (bCourant && pclTableAccess != nullptr && pclTableAccess->vbCheckModificationConflict() &&
           pclOriginal != nullptr && !bGrown) {
@@ -531,6 +590,7 @@ void CTableQB::__xModify(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked
       bEcrit = true;
       clFichier.Prend(clAvant.p);
       clAvant.p->dwAddRef();
+      clJournal.xEcrit(n, bCourant ? nullptr : pcl);
       clOperation.xValide();
       // The blocks of the memos the record no longer points at; inside a
       // transaction they stay, for a rollback gives the record its former
@@ -568,11 +628,13 @@ void CTableQB::xHSupprime(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinke
   TQBEEssais(nOptions, [&] {
     const int eTenu = m_pclFic->eGetLockTypeOnRecord(pclAccess, n, CLocks::GETLOCK_USER);
     const int eEffectif = __eLockOfChange(pclAccess, n, eDemande, piTransaction != nullptr);
+    CTQBEJournal clJournal(pclAccess, kOP_SUPPRIME, n);
     m_pclFic->xPrepareForDeleting(pclAccess, n, eEffectif);
     try {
       STTQBERecord clFichier;
       clFichier.Prend(m_pclFic->__xReadRecord(pclAccess, n, nullptr, nOptions & kOPT_LECTURE_TRANSACTION));
       clFichier.p->m_llNumero = n;
+      clJournal.GardeFichier(clFichier.p);
       CTQBEOperation clOperation(piTransaction);
       if (piTransaction != nullptr) __xSetDiskRecordValueForTransaction(piTransaction, pclAccess, clFichier.p);
       clOperation.xEnregistre(bCascade ? kOP_RAYE : kOP_SUPPRIME, pclAccess, n, nOptions);
@@ -590,6 +652,7 @@ void CTableQB::xHSupprime(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinke
         });
         if (clMemos.p != nullptr) TQBESansErreur([&] { __xDeleteMemo(pclAccess, clMemos.p); });
       }
+      clJournal.xEcrit(n);
       clOperation.xValide();
     } catch (...) {
       TQBESansErreur([&] { m_pclFic->xEndDeleting(pclAccess, n, eTenu, eEffectif, 0); });
@@ -639,11 +702,13 @@ void CTableQB::xHRaye(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked, u
   TQBEEssais(nOptions, [&] {
     const int eTenu = m_pclFic->eGetLockTypeOnRecord(pclAccess, n, CLocks::GETLOCK_USER);
     const int eEffectif = __eLockOfChange(pclAccess, n, eDemande, piTransaction != nullptr);
+    CTQBEJournal clJournal(pclAccess, kOP_RAYE, n);
     m_pclFic->xPrepareForCrossing(pclAccess, n, eEffectif);
     try {
       STTQBERecord clFichier;
       clFichier.Prend(m_pclFic->__xReadRecord(pclAccess, n, nullptr, nOptions & kOPT_LECTURE_TRANSACTION));
       clFichier.p->m_llNumero = n;
+      clJournal.GardeFichier(clFichier.p);
       CTQBEOperation clOperation(piTransaction);
       if (piTransaction != nullptr) __xSetDiskRecordValueForTransaction(piTransaction, pclAccess, clFichier.p);
       clOperation.xEnregistre(kOP_RAYE, pclAccess, n, nOptions);
@@ -666,6 +731,7 @@ void CTableQB::xHRaye(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked, u
       }
       CRecord* pclCourant = pclAccess->vpclGetCurrentRecord();
       if (pclCourant != nullptr && pclCourant->vllGetRecnum() == n) pclCourant->SetAsCrossed();
+      clJournal.xEcrit(n);
       clOperation.xValide();
     } catch (...) {
       TQBESansErreur([&] { m_pclFic->xEndCrossing(pclAccess, n, eTenu, eEffectif, 0); });

@@ -264,6 +264,12 @@ class CTableManager : public ITableManager {
   // description the file stores; the file's own error when it cannot be
   // read (a missing one: system error 2).
   CDataAccess* xpclGetNewExternalDataAccess(const wchar_t* pszChemin, const wchar_t* pszPassword);
+  // The description the data file at that path stores (one reference, the
+  // caller's); the file's own error when it cannot be read. Its header is
+  // readable without the password.
+  static CTableDesc* xpclGetExternalTableDesc(const wchar_t* pszChemin, const wchar_t* /*pszPassword*/) {
+    return __xpclReadFileTableDesc(pszChemin);
+  }
   // The shared table of a logical name with one engine-manager reference
   // for the caller (given back with ReleaseTable). The access mode is the
   // asking access's: a shared table opens in each access's own mode.

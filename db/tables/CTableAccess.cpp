@@ -137,6 +137,7 @@ CTable* CTableAccess::__xpclTableLiee(int eAcces) {
 
 void CTableAccess::_vTerminate() {
   if (bTerminated()) return;
+  CloseJournal();
   if (m_pclTable != nullptr) {
     try {
       m_pclTable->vxTermTableAccess(this);

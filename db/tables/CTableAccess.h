@@ -35,6 +35,7 @@ class CTableQB;
 class CXFile;
 class IGaugeControl;
 class CItem;
+class CJournalSaveTable;
 
 class CTableAccess : public CDataAccess {
  public:
@@ -546,6 +547,30 @@ class CTableAccess : public CDataAccess {
     bool m_bEnDehors;
   };
 
+  // ---- The journal of a journaled local data file (CTableAccessJournal.cpp),
+  // made on first need and kept until the access ends or stops journaling.
+  void vxOpenJournal(int eCreation, u32 nMasque) override;
+  bool vxbLockJournal(int eCode, i64 n) override;
+  void vxJournal(int eCode, i64 n) override;
+  void vxUnLockJournal() override;
+  void vxSaveJournalNewRecord(CRecord* pcl) override;
+  void vxCopyFileRecord(const CRecord* pcl) override { xCopyFileRecord(pcl); }
+  void vxHRAZFileRecord(const CRecord* pcl) override { xHRAZFileRecord(pcl); }
+  // Creates afresh the journal files of the mask (4 the save table, 1 the
+  // operations, 2 the identification), then closes the journal.
+  void vxJournalRecree(u32 nMasque) override;
+  void CloseJournal() override;
+  // A journaled access opens its journal (the save table emptied) once it
+  // created the data file afresh, and journals the creation (code 2).
+  void xJournalCreation();
+  // The journal opened, when the access journals and has none yet.
+  void vxSuperFonctionStart() override;
+  // The current record written at its number as it stands, its automatic
+  // identifier and time-stamp items kept, without index upkeep (the
+  // restore of a file from its journal).
+  void vxRestoreCurrentRecord() override;
+  CJournalSaveTable* pclGetJournal() const { return m_pclJournal; }
+
  // Runs once (the data access's terminated flag): the conflict records,
   // the table (its state for the access, the access's user locks, its
   // reference), then the base, then the records.
@@ -644,6 +669,10 @@ class CTableAccess : public CDataAccess {
   CLastItemLight* m_pclEtatLeger = nullptr;  // one reference
   std::wstring m_sCleSauvee;
   CItemData* m_pclItemFiltreSauve = nullptr;  // one of the access's item values
+  bool __bJournalLocal() const;
+  CJournalSaveTable* m_pclJournal = nullptr;  // owned
+  int m_eCodeJournal = -1;  // the operation whose journal is locked
+  i64 m_nJournal = -1;
   // The access as the linked records of a cascade see it. They live within
   // one operation of the context, whose table manager holds the access:
   // their holds on it are not counted. The cascade's writes take no record

@@ -163,6 +163,7 @@ void CTableAccess::xHCreation(const CCreateParameters& stParametres, const wchar
   }
   m_eAcces = m_pclTable->eGetAccess();
   m_byEtat |= kETAT_MODE_NON_FIXE;
+  if ((stParametres.nOptions & kCREATION_LIER_SEULEMENT) == 0) xJournalCreation();
 }
 
 void CTableAccess::_vInitUndefinedMemos() {
@@ -193,7 +194,10 @@ void CTableAccess::xHFerme(bool bReset, bool bCache) {
 
 void CTableAccess::_vxInitParameters(bool bReset) {
   CDataAccess::CSection cs(this);
-  if (m_pclTable == nullptr || !bReset) return;
+  if (m_pclTable == nullptr) return;
+  // The journal goes with the parameters: it opens again on next need.
+  if (m_pclJournal != nullptr && vbJournal()) CloseJournal();
+  if (!bReset) return;
   for (u32 i = 0; i < nGetNumItemData(); ++i) {
     if (CLastItem* pcl = pclGetNItemData(i)->pclGetLastItem(); pcl != nullptr) pcl->vSetHEndehors();
   }

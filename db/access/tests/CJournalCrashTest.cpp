@@ -1,0 +1,330 @@
+// A writer of a journaled file killed again and again: after each kill the
+// data file opens, every operation it reported has its operation row in
+// order and the images those rows name, and the file rebuilt from the
+// journal holds exactly the records the reports say, but for the one write
+// a kill may have cut between the record and its journal. Writers of
+// several processes share one journal, its files created by the first.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "db/access/CJournalSaveTable.h"
+#include "db/access/CJournalSrcRestore.h"
+#include "db/context/CContext.h"
+#include "db/files/tests/FichiersQBTest.h"
+#include "db/items/CItem.h"
+#include "db/items/CRecord.h"
+#include "db/table/CTableQB.h"
+#include "db/tablemanager/CTableManager.h"
+#include "util/files/CXException_EOF.h"
+#include "db/tables/CTableAccess.h"
+#include "tests/support/ProcessusTest.h"
+#include "tests/support/TableLocaleEcrite.h"
+
+namespace vj::test {
+
+namespace {
+
+constexpr std::int64_t kJNLC_ECRIT = 1;
+constexpr std::int64_t kJNLC_SUPPRIME = 2;
+
+std::int64_t nJnlcRapport(std::int64_t eGenre, i64 n, i32 nCompteur) {
+  return (eGenre << 56) | (static_cast<std::int64_t>(n) << 32) | static_cast<u32>(nCompteur);
+}
+
+struct STJnlcOperation {
+  u64 eCode;
+  i64 n;
+  u64 nAvant;
+  u64 nApres;
+};
+struct STJnlcLu {
+  std::map<i64, i32> mapFichier;
+  std::map<u64, i64> mapImages;  // image identifier: record number
+  std::vector<STJnlcOperation> tabLignes;
+  std::map<i64, i32> mapRestaure;
+};
+
+// Damage a kill leaves in an index, found (directly, or under the
+// journal's own error).
+bool bJnlcEndommage(const CXError& e) {
+  if (e.nGetUserErrorCode() == 71502 || dynamic_cast<const CXException_EOF*>(&e) != nullptr) return true;
+  for (int i = 0; i < e.nGetNbSubError(); ++i)
+    if (e.pclGetSubError(i)->nGetUserErrorCode() == 71502) return true;
+  return false;
+}
+
+// One process's journaled cursor on the file.
+class CVueJnlCrash {
+ public:
+  CVueJnlCrash(const std::wstring& sChemin, CTableDesc* pclDesc) : m_clContexte(1) {
+    m_pclTable = new CTableQB(sChemin.c_str(), 1031, 1);
+    m_pclTable->_AddRefQBManager(0);
+    m_pclTable->xInit(nullptr, pclDesc, nullptr, nullptr, nullptr);
+    CDataAccessParameters* pclParametres =
+        m_clContexte.pclGetTableManager()->xpclGetDataAccessParameters(L"CLIENT", nullptr, true, true);
+    m_pclAcces = CTableAccess::pclCreateTableAccess(L"CLIENT", m_pclTable, pclParametres, &m_clContexte, 1, 0);
+    m_pclAcces->xAddItemDatasToDataAccess(pclDesc);
+    m_pclAcces->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+  }
+  ~CVueJnlCrash() {
+    m_pclAcces->CloseJournal();
+    m_pclTable->xDeleteAllLocks(m_pclAcces, 11);
+    delete m_pclAcces;
+    m_pclTable->dwReleaseQBManager(0);
+  }
+  CVueJnlCrash(const CVueJnlCrash&) = delete;
+  CVueJnlCrash& operator=(const CVueJnlCrash&) = delete;
+
+  // The active records of an access: number, counter.
+  static std::map<i64, i32> mapActifs(CTableAccess* pcl) {
+    std::map<i64, i32> map;
+    auto* pclTable = dynamic_cast<CTableQB*>(pcl->pclGetTable());
+    const i64 nFin = pclTable->pclGetFic()->xllGetRecordCountInFile();
+    for (i64 n = 1; n <= nFin; ++n) {
+      if (pcl->xeHEtat(n, 0) != CRecord::ETAT_ACTIF) continue;
+      pcl->xHLit(n, 1, 0, false);
+      i32 nCompteur = 0;
+      std::memcpy(&nCompteur, (*pcl->vpclGetCurrentRecord())[10], 4);
+      map[n] = nCompteur;
+    }
+    return map;
+  }
+
+  CContext m_clContexte;
+  CTableQB* m_pclTable = nullptr;
+  CTableAccess* m_pclAcces = nullptr;
+};
+
+class JournalCrash : public FichiersQB {
+ protected:
+  void SetUp() override {
+    FichiersQB::SetUp();
+    m_pclDesc = pclDescriptionTest();
+    m_pclDesc->dwAddRef();
+    m_pclDesc->SetLogMethod(CJournalSaveTable::kLOG_ECRITURES);
+    for (CItem* pcl : m_pclDesc->tabGetItems()) pcl->m_wContenu |= CItem::kITEM_LOG;
+    CTableLocaleEcrite cl(m_pclDesc, W(L"client").c_str());
+  }
+  void TearDown() override {
+    if (m_pclDesc != nullptr) m_pclDesc->dwRelease();
+  }
+  // What one check reads: the file's active records, the journal's
+  // operation rows and images, the records of the file rebuilt from it.
+  STJnlcLu stLit() {
+    STJnlcLu st;
+    CVueJnlCrash cl(W(L"client"), m_pclDesc);
+    st.mapFichier = CVueJnlCrash::mapActifs(cl.m_pclAcces);
+    cl.m_pclAcces->vxOpenJournal(CJournalTable::kOUVRE, 0);
+    CJournalSaveTable* pclJ = cl.m_pclAcces->pclGetJournal();
+    CTableAccess* pclSauvegarde = pclJ->pclGetAccess();
+    pclSauvegarde->xHLitxxx(L"ID_Sauvegarde", CTable::PARSE_PREMIER, 1, 1);
+    while (!pclSauvegarde->bGetHEnDehors()) {
+      st.mapImages[pclJ->_xnGetEntier(L"ID_Sauvegarde")] = static_cast<i64>(pclJ->_xnGetEntier(L"Numero_Enregistrement"));
+      pclSauvegarde->xHLitxxx(L"ID_Sauvegarde", CTable::PARSE_SUIVANT, 1, 1);
+    }
+    CJournalOpTable& clOp = pclJ->clGetOperationTable();
+    CTableAccess* pclOp = clOp.pclGetAccess();
+    pclOp->xHLitxxx(L"ID_Operation", CTable::PARSE_PREMIER, 1, 1);
+    while (!pclOp->bGetHEnDehors()) {
+      st.tabLignes.push_back({clOp._xnGetEntier(L"ID_FonctionKL"),
+                              static_cast<i64>(clOp._xnGetEntier(L"Numero_Enregistrement")),
+                              clOp._xnGetEntier(L"ID_Sauvegarde_Enregistrement_Original"),
+                              clOp._xnGetEntier(L"ID_Sauvegarde_Enregistrement_Modifi\u00e9")});
+      pclOp->xHLitxxx(L"ID_Operation", CTable::PARSE_SUIVANT, 1, 1);
+    }
+    cl.m_pclAcces->CloseJournal();
+    std::filesystem::create_directories(W(L"dest"));
+    CContext clContexte(3);
+    CJournalSrcRestore clRestore(&clContexte);
+    clRestore.xInit(W(L"clientJNL.fic").c_str(), nullptr, W(L"dest").c_str(), nullptr, nullptr, nullptr, nullptr);
+    clRestore.xRestore(CJournalSrcRestore::kMODE_CREE | CJournalSrcRestore::kMODE_REJOUE);
+    st.mapRestaure = CVueJnlCrash::mapActifs(clRestore.pclGetRebuiltAccess());
+    return st;
+  }
+  // The index of the data file at the path (without extension) rebuilt
+  // from its records, on the description the file stores.
+  static void Reconstruit(const std::wstring& sChemin) {
+    CTableDesc* pclDesc = CTableManager::xpclGetExternalTableDesc((sChemin + L".fic").c_str(), nullptr);
+    {
+      CContext clContexte(1);
+      auto* pclTable = new CTableQB(sChemin.c_str(), 1031, 1);
+      pclTable->_AddRefQBManager(0);
+      pclTable->xInit(nullptr, pclDesc, nullptr, nullptr, nullptr);
+      CTableAccess* pclAcces = CTableAccess::pclCreateTableAccess(L"REPARE", pclTable, nullptr, &clContexte, 1, 0);
+      pclTable->xHReindexe(pclAcces, 0, 0);
+      pclTable->xDeleteAllLocks(pclAcces, 11);
+      delete pclAcces;
+      pclTable->dwReleaseQBManager(0);
+    }
+    pclDesc->dwRelease();
+  }
+  CTableDesc* m_pclDesc = nullptr;
+};
+
+}  // namespace
+
+TEST_F(JournalCrash, EveryReportedWriteIsJournaledAndTheRestoreGivesItBack) {
+  // The records the reports say, and the numbers a cut write may leave
+  // apart between the file and its journal until a reported write passes.
+  std::map<i64, i32> mapModele;
+  std::set<i64> setDouteux;
+  std::size_t nVus = 0;
+  // The operations reported so far, in order: code and number.
+  std::vector<std::pair<u64, i64>> tabOperations;
+  int nTours = 0;
+  int nReconstructions = 0;
+  CTestCrash clCrash(41);
+  clCrash.Execute(
+      CTestCrash::nToursVoulus(20), 5, 60,
+      [&](int nTour) {
+        CVueJnlCrash cl(W(L"client"), m_pclDesc);
+        std::map<i64, i32> map = CVueJnlCrash::mapActifs(cl.m_pclAcces);
+        std::vector<i64> tabActifs;
+        for (const auto& [n, nCompteur] : map) tabActifs.push_back(n);
+        for (int k = 0;; ++k) {
+          const i32 nCompteur = nTour * 1000000 + k + 1;
+          CRecord* pcl = cl.m_pclAcces->vpclGetCurrentRecord();
+          const int eGenre = tabActifs.size() < 3 ? 0 : k % 4;
+          if (eGenre == 0) {
+            std::memset((*pcl)[0], 0, pcl->nGetDataSize());
+            const std::string s = "N" + std::to_string(nCompteur);
+            std::memcpy((*pcl)[0], s.data(), s.size());
+            std::memcpy((*pcl)[10], &nCompteur, 4);
+            cl.m_pclAcces->xHAjoute(0);
+            const i64 n = cl.m_pclAcces->llHNumEnr();
+            tabActifs.push_back(n);
+            CProcessusEnfant::Rapporte(nJnlcRapport(kJNLC_ECRIT, n, nCompteur));
+          } else if (eGenre == 3) {
+            const std::size_t i = static_cast<std::size_t>(k) % tabActifs.size();
+            const i64 n = tabActifs[i];
+            cl.m_pclAcces->xHSupprime(n, 0);
+            tabActifs.erase(tabActifs.begin() + static_cast<std::ptrdiff_t>(i));
+            CProcessusEnfant::Rapporte(nJnlcRapport(kJNLC_SUPPRIME, n, 0));
+          } else {
+            const i64 n = tabActifs[static_cast<std::size_t>(k * 7) % tabActifs.size()];
+            cl.m_pclAcces->xHLit(n, 1, 0, false);
+            std::memcpy((*cl.m_pclAcces->vpclGetCurrentRecord())[10], &nCompteur, 4);
+            cl.m_pclAcces->xHModifie(n, 0);
+            CProcessusEnfant::Rapporte(nJnlcRapport(kJNLC_ECRIT, n, nCompteur));
+          }
+        }
+        return 0;
+      },
+      [&](int /*nTour*/, const std::vector<std::int64_t>& tabRapports) {
+        ++nTours;
+        for (; nVus < tabRapports.size(); ++nVus) {
+          const std::int64_t r = tabRapports[nVus];
+          const std::int64_t eGenre = r >> 56;
+          const i64 n = (r >> 32) & 0xFFFFFF;
+          const i32 nCompteur = static_cast<i32>(static_cast<u32>(r));
+          const bool bAjout = eGenre == kJNLC_ECRIT && mapModele.count(n) == 0;
+          if (eGenre == kJNLC_ECRIT)
+            mapModele[n] = nCompteur;
+          else
+            mapModele.erase(n);
+          setDouteux.erase(n);
+          tabOperations.emplace_back(eGenre == kJNLC_SUPPRIME ? 21u : bAjout ? 0u : 16u, n);
+        }
+        STJnlcLu st;
+        // An index a kill left changing is damage found, not a loss: the
+        // indexes are rebuilt from the records, and everything read again.
+        try {
+          st = stLit();
+        } catch (const CXError& e) {
+          ASSERT_TRUE(bJnlcEndommage(e)) << e.nGetUserErrorCode();
+          ++nReconstructions;
+          for (const wchar_t* psz : {L"client", L"clientJNL", L"JournalOperation", L"JournalIdentification"})
+            Reconstruit(W(psz));
+          st = stLit();
+        }
+        // The file: what the reports say, but for the write the kill cut.
+        std::set<i64> setEcarts;
+        for (const auto& [n, nCompteur] : st.mapFichier)
+          if (mapModele.count(n) == 0 || mapModele.at(n) != nCompteur) setEcarts.insert(n);
+        for (const auto& [n, nCompteur] : mapModele)
+          if (st.mapFichier.count(n) == 0) setEcarts.insert(n);
+        ASSERT_LE(setEcarts.size(), 1u);
+        // The file is the truth from now on.
+        mapModele = st.mapFichier;
+        setDouteux.insert(setEcarts.begin(), setEcarts.end());
+        // The journal: each reported operation has its row, in order, and
+        // each row's images are rows of the save table for its record.
+        std::size_t nTrouves = 0;
+        for (const STJnlcOperation& stOp : st.tabLignes) {
+          for (u64 nImage : {stOp.nAvant, stOp.nApres}) {
+            if (nImage == 0) continue;
+            ASSERT_EQ(st.mapImages.count(nImage), 1u) << "image " << nImage;
+            EXPECT_EQ(st.mapImages.at(nImage), stOp.n);
+          }
+          if (nTrouves < tabOperations.size() && tabOperations[nTrouves] == std::make_pair(stOp.eCode, stOp.n))
+            ++nTrouves;
+        }
+        EXPECT_EQ(nTrouves, tabOperations.size());
+        // At most one row a round that no report names.
+        EXPECT_LE(st.tabLignes.size(), tabOperations.size() + static_cast<std::size_t>(nTours));
+        // The file rebuilt from the journal.
+        for (const auto& [n, nCompteur] : mapModele) {
+          if (setDouteux.count(n) != 0) continue;
+          ASSERT_EQ(st.mapRestaure.count(n), 1u) << "record " << n;
+          EXPECT_EQ(st.mapRestaure.at(n), nCompteur) << "record " << n;
+        }
+        for (const auto& [n, nCompteur] : st.mapRestaure)
+          if (setDouteux.count(n) == 0) EXPECT_EQ(mapModele.count(n), 1u) << "record " << n;
+      },
+      20);
+  EXPECT_GT(nVus, 20u);
+  std::printf("%d rounds, %zu operations, %d rebuilds\n", nTours, nVus, nReconstructions);
+}
+
+
+TEST_F(JournalCrash, WritersOfSeveralProcessesShareTheJournal) {
+  constexpr int kENFANTS = 3;
+  constexpr int kAJOUTS = 15;
+  std::vector<std::unique_ptr<CProcessusEnfant>> tabEnfants;
+  for (int e = 0; e < kENFANTS; ++e) {
+    tabEnfants.push_back(std::make_unique<CProcessusEnfant>([&, e] {
+      CVueJnlCrash cl(W(L"client"), m_pclDesc);
+      for (int k = 0; k < kAJOUTS; ++k) {
+        const i32 nCompteur = (e + 1) * 1000 + k;
+        CRecord* pcl = cl.m_pclAcces->vpclGetCurrentRecord();
+        std::memset((*pcl)[0], 0, pcl->nGetDataSize());
+        std::memcpy((*pcl)[0], "P", 1);
+        std::memcpy((*pcl)[10], &nCompteur, 4);
+        cl.m_pclAcces->xHAjoute(0);
+        CProcessusEnfant::Rapporte(nJnlcRapport(kJNLC_ECRIT, cl.m_pclAcces->llHNumEnr(), nCompteur));
+      }
+      return 0;
+    }));
+  }
+  std::map<i64, i32> mapRapports;
+  for (auto& p : tabEnfants) {
+    ASSERT_TRUE(p->bLance());
+    EXPECT_EQ(p->nAttend(), 0);
+    for (std::int64_t r : p->tabRapports()) mapRapports[(r >> 32) & 0xFFFFFF] = static_cast<i32>(static_cast<u32>(r));
+  }
+  ASSERT_EQ(mapRapports.size(), static_cast<std::size_t>(kENFANTS * kAJOUTS));
+  const STJnlcLu st = stLit();
+  EXPECT_EQ(st.mapFichier, mapRapports);
+  EXPECT_EQ(st.mapRestaure, mapRapports);
+  // One row and one image per add, each image its own.
+  ASSERT_EQ(st.tabLignes.size(), mapRapports.size());
+  std::set<u64> setImages;
+  for (const STJnlcOperation& stOp : st.tabLignes) {
+    EXPECT_EQ(stOp.eCode, 0u);
+    EXPECT_EQ(stOp.nAvant, 0u);
+    EXPECT_EQ(st.mapImages.at(stOp.nApres), stOp.n);
+    setImages.insert(stOp.nApres);
+  }
+  EXPECT_EQ(setImages.size(), mapRapports.size());
+}
+
+}  // namespace vj::test

@@ -1,0 +1,614 @@
+// The journal of a journaled local data file: its three file layouts, the
+// images and operation rows each write leaves, the station's figures, and
+// a journal that cannot be written undoing the write.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "db/access/CJournalSaveTable.h"
+#include "db/access/CJournalSrcRestore.h"
+#include "db/items/CItem.h"
+#include "db/items/CRecord.h"
+#include "db/table/CCreateParameters.h"
+#include "db/tables/tests/TableAccesLocaleTest.h"
+#include "tests/support/ErreurDe.h"
+#include "tests/support/JaugeComptee.h"
+#include "tests/support/TableLocaleEcrite.h"
+#include "util/files/CDiskFile.h"
+
+namespace vj::test {
+
+namespace {
+
+class Journal : public TableAccesLocale {
+ protected:
+  void SetUp() override {
+    TableAccesLocale::SetUp();
+    CTableDesc* pcl = pclDescriptionTest();
+    pcl->dwAddRef();
+    pcl->SetLogMethod(m_nMethode);
+    for (CItem* pclItem : pcl->tabGetItems()) pclItem->m_wContenu |= CItem::kITEM_LOG;
+    Prepare(pcl, L"client");
+    m_pclJ = pclJournalise(&m_clContexte);
+  }
+  void TearDown() override {
+    if (m_pclJ != nullptr) {
+      m_pclTable->xDeleteAllLocks(m_pclJ, 11);
+      delete m_pclJ;
+    }
+    TableAccesLocale::TearDown();
+  }
+  // A journaled writer of the context: it has parameters of its name.
+  CTableAccess* pclJournalise(CContext* pclContexte) {
+    CDataAccessParameters* pclParametres =
+        pclContexte->pclGetTableManager()->xpclGetDataAccessParameters(L"CLIENT", nullptr, true, true);
+    CTableAccess* pcl = CTableAccess::pclCreateTableAccess(L"CLIENT", m_pclTable, pclParametres, pclContexte, 1, 0);
+    pcl->xAddItemDatasToDataAccess(m_pclDesc);
+    pcl->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+    return pcl;
+  }
+  i64 AjouteJ(const char* psz, i32 nCompteur) {
+    CRecord* pcl = m_pclJ->vpclGetCurrentRecord();
+    std::memset((*pcl)[0], 0, pcl->nGetDataSize());
+    std::memcpy((*pcl)[0], psz, std::strlen(psz));
+    std::memcpy((*pcl)[10], &nCompteur, 4);
+    m_pclJ->xHAjoute(0);
+    return m_pclJ->llHNumEnr();
+  }
+  void ModifieJ(i64 n, i32 nCompteur) {
+    m_pclJ->xHLit(n, 1, 0, false);
+    std::memcpy((*m_pclJ->vpclGetCurrentRecord())[10], &nCompteur, 4);
+    m_pclJ->xHModifie(n, 0);
+  }
+  // The rows of a journal file in identifier order, each as the values of
+  // the items named.
+  static std::vector<std::vector<u64>> tabLignes(CJournalTable& cl, const wchar_t* pszCle,
+                                                 const std::vector<const wchar_t*>& tabItems) {
+    std::vector<std::vector<u64>> tab;
+    CTableAccess* pcl = cl.pclGetAccess();
+    pcl->xHLitxxx(pszCle, CTable::PARSE_PREMIER, 1, 1);
+    while (!pcl->bGetHEnDehors()) {
+      std::vector<u64> tabLigne;
+      for (const wchar_t* psz : tabItems) tabLigne.push_back(cl._xnGetEntier(psz));
+      tab.push_back(tabLigne);
+      pcl->xHLitxxx(pszCle, CTable::PARSE_SUIVANT, 1, 1);
+    }
+    return tab;
+  }
+  std::vector<std::vector<u64>> tabImages() {
+    return tabLignes(*m_pclJ->pclGetJournal(), L"ID_Sauvegarde",
+                     {L"ID_Sauvegarde", L"Numero_Enregistrement", L"ID_FonctionKL", L"COMPTEUR"});
+  }
+  std::vector<std::vector<u64>> tabOperations() {
+    return tabLignes(m_pclJ->pclGetJournal()->clGetOperationTable(), L"ID_Operation",
+                     {L"ID_FonctionKL", L"Numero_Enregistrement", L"ID_Sauvegarde_Enregistrement_Original",
+                      L"ID_Sauvegarde_Enregistrement_Modifi\u00e9", L"ID_FichierJNL"});
+  }
+
+  u32 m_nMethode = 1;
+  CTableAccess* m_pclJ = nullptr;
+};
+
+class JournalSansSauvegarde : public Journal {
+ protected:
+  void SetUp() override {
+    m_nMethode = CJournalSaveTable::kLOG_ECRITURES | CJournalSaveTable::kLOG_SANS_SAUVEGARDE;
+    Journal::SetUp();
+  }
+};
+
+// One item of a layout: name, offset, eQBType, size, key word.
+using TItem = std::tuple<std::wstring, u32, u16, u16, u16>;
+
+std::vector<TItem> tabDisposition(const CTableDesc* pcl) {
+  std::vector<TItem> tab;
+  for (const CItem* p : pcl->tabGetItems())
+    tab.emplace_back(p->pszGetName(), p->m_nOffset, p->m_nTypeAnalyse, p->m_nTaille, p->m_wCle);
+  return tab;
+}
+
+constexpr u16 kUNIQ = CItem::kCLE_UNIQUE | CItem::kCLE_ASCENDANT;
+constexpr u16 kDUP = CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT;
+
+}  // namespace
+
+TEST_F(Journal, TheThreeFilesHaveTheirLayouts) {
+  AjouteJ("ALBERT", 7);
+  CJournalSaveTable* pclJ = m_pclJ->pclGetJournal();
+  ASSERT_NE(pclJ, nullptr);
+  EXPECT_EQ(pclJ->sGetPhysicalName(), L"clientJNL");
+  EXPECT_EQ(pclJ->sGetFullPath(), W(L"clientJNL"));
+  const std::vector<TItem> tabId = {
+      {L"ID_FichierJNL", 0, 24, 8, kUNIQ},
+      {L"GUID_Fichier_Source", 8, 2, 33, kDUP},
+      {L"GUID_Fichier_JNL", 41, 2, 33, kDUP},
+      {L"Emplacement_Fichier_Source", 74, 2, 256, kDUP | CItem::kCLE_IGNORE_CASSE | CItem::kCLE_IGNORE_ACCENTS}};
+  EXPECT_EQ(tabDisposition(pclJ->clGetIdentificationTable().pclGetAccess()->pclGetTableDesc()), tabId);
+  const std::vector<TItem> tabOp = {{L"ID_Operation", 0, 24, 8, kUNIQ},
+                                    {L"ID_FichierJNL", 8, 9, 2, 0},
+                                    {L"Numero_Enregistrement", 10, 27, 8, 0},
+                                    {L"ID_Sauvegarde_Enregistrement_Original", 18, 27, 8, 0},
+                                    {L"ID_Sauvegarde_Enregistrement_Modifi\u00e9", 26, 27, 8, 0},
+                                    {L"ID_FonctionKL", 34, 9, 2, 0},
+                                    {L"Poste_Nom", 36, 2, 13, 0},
+                                    {L"Poste_AdresseIP", 49, 27, 8, 0},
+                                    {L"Application", 57, 2, 13, 0},
+                                    {L"HPosteID", 70, 2, 17, 0},
+                                    {L"HJournalInfoMsg", 87, 2, 13, 0},
+                                    {L"Heure_Poste_Client", 100, 34, 8, 0},
+                                    {L"ID_Replica", 108, 26, 4, 0}};
+  EXPECT_EQ(tabDisposition(pclJ->clGetOperationTable().pclGetAccess()->pclGetTableDesc()), tabOp);
+  const std::vector<TItem> tabSauvegarde = {{L"ID_Sauvegarde", 0, 24, 8, kUNIQ},
+                                            {L"Numero_Enregistrement", 8, 27, 8, kDUP},
+                                            {L"Etat_Enregistrement", 16, 27, 8, 0},
+                                            {L"ID_FonctionKL", 24, 9, 2, 0},
+                                            {L"Poste_Nom", 26, 2, 13, 0},
+                                            {L"Poste_AdresseIP", 39, 27, 8, 0},
+                                            {L"Application", 47, 2, 13, 0},
+                                            {L"HPosteID", 60, 2, 17, 0},
+                                            {L"HJournalInfoMsg", 77, 2, 13, 0},
+                                            {L"Heure_Poste_Client", 90, 34, 8, 0},
+                                            {L"NOM", 98, 2, 10, kDUP},
+                                            {L"COMPTEUR", 108, 0, 4, 0},
+                                            {L"VALEUR", 112, 0, 8, 0}};
+  std::vector<TItem> tabLue = tabDisposition(pclJ->pclGetAccess()->pclGetTableDesc());
+  // The journaled items keep their own kinds: only the first ten are fixed.
+  ASSERT_EQ(tabLue.size(), tabSauvegarde.size());
+  for (std::size_t i = 0; i < tabLue.size(); ++i) {
+    EXPECT_EQ(std::get<0>(tabLue[i]), std::get<0>(tabSauvegarde[i]));
+    EXPECT_EQ(std::get<1>(tabLue[i]), std::get<1>(tabSauvegarde[i]));
+    EXPECT_EQ(std::get<3>(tabLue[i]), std::get<3>(tabSauvegarde[i]));
+    if (i < 10) EXPECT_EQ(std::get<2>(tabLue[i]), std::get<2>(tabSauvegarde[i]));
+  }
+  EXPECT_EQ(pclJ->pclGetAccess()->pclGetTableDesc()->pclGetLogTable()->nGetNumItems(), 3);
+  EXPECT_TRUE(pclJ->pclGetAccess()->pclGetTableDesc()->m_bLog);
+  EXPECT_EQ(pclJ->pclGetAccess()->pclGetTable()->eGetDataType(), 2);
+}
+
+TEST_F(Journal, AnOperationRowHoldsItsBytes) {
+  m_clContexte.SetStationId(L"POSTE-7");
+  m_pclJ->pclGetParameters()->xSetJournalInfo(L"lot 12");
+  const i64 n = AjouteJ("ALBERT", 7);
+  CJournalOpTable& clOp = m_pclJ->pclGetJournal()->clGetOperationTable();
+  CTableAccess* pcl = clOp.pclGetAccess();
+  pcl->xHLitxxx(L"ID_Operation", CTable::PARSE_PREMIER, 1, 1);
+  ASSERT_FALSE(pcl->bGetHEnDehors());
+  const u8* p = (*pcl->vpclGetCurrentRecord())[0];
+  std::vector<u8> tab(p, p + CJournalTable::kTAILLE_OPERATION);
+  const CJournalSaveTable& clJ = *m_pclJ->pclGetJournal();
+  std::vector<u8> tabAttendu(CJournalTable::kTAILLE_OPERATION, 0);
+  auto Pose = [&](u32 o, u64 v, u32 nTaille) {
+    for (u32 i = 0; i < nTaille; ++i) tabAttendu[o + i] = static_cast<u8>(v >> (8 * i));
+  };
+  auto Texte = [&](u32 o, const std::string& s) { std::memcpy(&tabAttendu[o], s.data(), s.size()); };
+  Pose(0, 1, 8);                                     // ID_Operation
+  Pose(8, static_cast<u64>(clJ.llGetIdFichier()), 2);  // ID_FichierJNL
+  Pose(10, static_cast<u64>(n), 8);
+  Pose(18, 0, 8);  // no before-image for an add
+  Pose(26, 1, 8);  // its after-image, the first saved
+  Pose(34, 0, 2);  // the add's code
+  Texte(36, clJ.sGetStationName());
+  Pose(49, static_cast<u64>(clJ.llGetStationAddress()), 8);
+  Texte(57, clJ.sGetApplication().substr(0, 12));
+  Texte(70, "POSTE-7");
+  Texte(87, "lot 12");
+  std::memcpy(&tabAttendu[100], &tab[100], 8);  // the time of the station
+  EXPECT_EQ(tab, tabAttendu);
+  EXPECT_EQ(clJ.llGetIdFichier(), 1);
+  CDateTimeBase clHeure;
+  std::memcpy(&clHeure, &tab[100], 8);
+  EXPECT_TRUE(clHeure.bDateValide());
+}
+
+TEST_F(Journal, EachWriteLeavesItsImagesAndItsRow) {
+  const i64 n1 = AjouteJ("ALBERT", 1);
+  const i64 n2 = AjouteJ("BERTHE", 2);
+  ModifieJ(n1, 10);
+  m_pclJ->xHSupprime(n2, 0);
+  // The images: the adds' after-images, the modification's before (5) and
+  // after (16), the deletion's before-image (21).
+  const std::vector<std::vector<u64>> tabImagesAttendues = {{1, 1, 0, 1}, {2, 2, 0, 2}, {3, 1, 5, 1}, {4, 1, 16, 10},
+                                                            {5, 2, 21, 2}};
+  EXPECT_EQ(tabImages(), tabImagesAttendues);
+  const std::vector<std::vector<u64>> tabOpAttendues = {{0, 1, 0, 1, 1}, {0, 2, 0, 2, 1}, {16, 1, 3, 4, 1},
+                                                         {21, 2, 5, 0, 1}};
+  EXPECT_EQ(tabOperations(), tabOpAttendues);
+  (void)n2;
+}
+
+TEST_F(Journal, AReadIsJournaledOnlyUnderTheAllOperationsMethod) {
+  const i64 n = AjouteJ("ALBERT", 1);
+  m_pclJ->xHLit(n, 1, 0, false);
+  EXPECT_EQ(tabOperations().size(), 1u);
+  // Every operation: the record saved once per number, pointed at twice.
+  m_pclDesc->SetLogMethod(CJournalSaveTable::kLOG_TOUT);
+  m_pclJ->xHLit(n, 1, 0, false);
+  m_pclJ->xHLit(n, 1, 0, false);
+  const std::vector<std::vector<u64>> tabOp = tabOperations();
+  ASSERT_EQ(tabOp.size(), 3u);
+  EXPECT_EQ(tabOp[1], (std::vector<u64>{5, 1, 1, 1, 1}));
+  EXPECT_EQ(tabOp[2], (std::vector<u64>{5, 1, 1, 1, 1}));
+  EXPECT_EQ(tabImages().size(), 1u);
+}
+
+TEST_F(Journal, TheJournalSwitchesOffByStatusAndByContext) {
+  m_clContexte.SetGereJournal(false);
+  AjouteJ("ALBERT", 1);
+  EXPECT_EQ(m_pclJ->pclGetJournal(), nullptr);
+  m_clContexte.SetGereJournal(true);
+  AjouteJ("BERTHE", 2);
+  ASSERT_NE(m_pclJ->pclGetJournal(), nullptr);
+  EXPECT_EQ(tabOperations().size(), 1u);
+  m_pclJ->bSetJournal(false, false);
+  EXPECT_EQ(m_pclJ->pclGetJournal(), nullptr);
+  AjouteJ("CHARLES", 3);
+  EXPECT_EQ(m_pclJ->pclGetJournal(), nullptr);
+}
+
+TEST_F(Journal, CreatingTheFileAfreshEmptiesTheSaveTableAndJournalsTheCreation) {
+  AjouteJ("ALBERT", 1);
+  CCreateParameters st;
+  m_pclJ->xHCreation(st, nullptr);
+  EXPECT_EQ(tabImages(), std::vector<std::vector<u64>>{});
+  const std::vector<std::vector<u64>> tabOp = tabOperations();
+  ASSERT_EQ(tabOp.size(), 2u);
+  // No record, no image (the file created afresh has a new identity: its
+  // pair gets a row of its own).
+  EXPECT_EQ(std::vector<u64>(tabOp[1].begin(), tabOp[1].begin() + 4), (std::vector<u64>{2, static_cast<u64>(-1), 0, 0}));
+}
+
+TEST_F(Journal, TheJournalFilesAreCreatedAfreshByMask) {
+  AjouteJ("ALBERT", 1);
+  AjouteJ("BERTHE", 2);
+  m_pclJ->vxJournalRecree(CJournalSaveTable::kMASQUE_SAUVEGARDE);
+  EXPECT_EQ(m_pclJ->pclGetJournal(), nullptr);  // closed after
+  m_pclJ->vxSuperFonctionStart();
+  ASSERT_NE(m_pclJ->pclGetJournal(), nullptr);
+  EXPECT_EQ(tabImages().size(), 0u);
+  EXPECT_EQ(tabOperations().size(), 2u);
+  // Without a journal open, the mask's files are created as it opens.
+  m_pclJ->CloseJournal();
+  m_pclJ->vxJournalRecree(CJournalSaveTable::kMASQUE_OPERATION | CJournalSaveTable::kMASQUE_IDENTIFICATION);
+  AjouteJ("CHARLES", 3);
+  EXPECT_EQ(tabOperations().size(), 1u);
+  EXPECT_EQ(tabOperations()[0][1], 3u);
+}
+
+TEST_F(Journal, ClosingTheAccessClosesItsJournal) {
+  AjouteJ("ALBERT", 1);
+  ASSERT_NE(m_pclJ->pclGetJournal(), nullptr);
+  // What a close runs on the parameters of the access.
+  m_pclJ->_vxInitParameters(false);
+  EXPECT_EQ(m_pclJ->pclGetJournal(), nullptr);
+  AjouteJ("BERTHE", 2);
+  EXPECT_EQ(tabOperations().size(), 2u);
+}
+
+TEST_F(Journal, TheJournalDirectoriesComeFromTheParametersAndAreCreated) {
+  m_pclJ->pclGetParameters()->xSetPathJNL(W(L"journaux/images").c_str(), W(L"journaux/operations").c_str(), nullptr);
+  AjouteJ("ALBERT", 1);
+  EXPECT_TRUE(CDiskFile::bExist(W(L"journaux/images/clientJNL.fic").c_str()));
+  EXPECT_TRUE(CDiskFile::bExist(W(L"journaux/operations/JournalOperation.fic").c_str()));
+  EXPECT_TRUE(CDiskFile::bExist(W(L"journaux/operations/JournalIdentification.fic").c_str()));
+  EXPECT_FALSE(CDiskFile::bExist(W(L"clientJNL.fic").c_str()));
+}
+
+TEST_F(Journal, AFileMovedElsewhereGetsAnIdentificationRowOfItsOwn) {
+  m_pclJ->pclGetParameters()->xSetPathJNL(nullptr, W(L"partage").c_str(), nullptr);
+  AjouteJ("ALBERT", 1);
+  EXPECT_EQ(m_pclJ->pclGetJournal()->llGetIdFichier(), 1);
+  m_pclJ->CloseJournal();
+  std::filesystem::create_directories(W(L"ailleurs"));
+  for (const wchar_t* psz : {L"client.fic", L"client.ndx"})
+    std::filesystem::copy_file(W(psz), W(L"ailleurs/") + psz);
+  {
+    CContext clContexte(5);
+    CTableQB* pclTable = new CTableQB(W(L"ailleurs/client").c_str(), 1031, 1);
+    pclTable->_AddRefQBManager(0);
+    pclTable->xInit(nullptr, m_pclDesc, nullptr, nullptr, nullptr);
+    CDataAccessParameters* pclParametres =
+        clContexte.pclGetTableManager()->xpclGetDataAccessParameters(L"CLIENT", nullptr, true, true);
+    pclParametres->xSetPathJNL(nullptr, W(L"partage").c_str(), nullptr);
+    CTableAccess* pcl = CTableAccess::pclCreateTableAccess(L"CLIENT", pclTable, pclParametres, &clContexte, 1, 0);
+    pcl->xAddItemDatasToDataAccess(m_pclDesc);
+    pcl->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+    pcl->xHLit(1, 1, 0, false);
+    pcl->xHModifie(1, 0);
+    EXPECT_EQ(pcl->pclGetJournal()->llGetIdFichier(), 2);
+    pcl->CloseJournal();
+    pclTable->xDeleteAllLocks(pcl, 11);
+    delete pcl;
+    pclTable->dwReleaseQBManager(0);
+  }
+  // The first file finds its own row again; the old row stays.
+  AjouteJ("BERTHE", 2);
+  EXPECT_EQ(m_pclJ->pclGetJournal()->llGetIdFichier(), 1);
+  EXPECT_EQ(tabLignes(m_pclJ->pclGetJournal()->clGetIdentificationTable(), L"ID_FichierJNL", {L"ID_FichierJNL"}),
+            (std::vector<std::vector<u64>>{{1}, {2}}));
+}
+
+TEST_F(Journal, OpeningAfreshEmptiesAJournalFileOpeningKeepsIt) {
+  AjouteJ("ALBERT", 1);
+  m_pclJ->CloseJournal();
+  m_pclJ->vxOpenJournal(CJournalTable::kOUVRE, 0);
+  EXPECT_EQ(tabImages().size(), 1u);
+  m_pclJ->CloseJournal();
+  m_pclJ->vxOpenJournal(CJournalTable::kCREE, 0);
+  // The save table afresh; the shared files only by their mask.
+  EXPECT_EQ(tabImages().size(), 0u);
+  EXPECT_EQ(tabOperations().size(), 1u);
+}
+
+TEST_F(Journal, ASaveTableOfAnotherStructureIsRefused) {
+  AjouteJ("ALBERT", 1);
+  m_pclJ->CloseJournal();
+  // The journaled file's description now journals one item less.
+  m_pclDesc->pclGetItem(2)->m_wContenu = static_cast<u16>(m_pclDesc->pclGetItem(2)->m_wContenu & ~CItem::kITEM_LOG);
+  // The save table's own layout changes: its file no longer opens.
+  EXPECT_EQ(nErreurDe([&] { AjouteJ("BERTHE", 2); }), 71102u);
+  EXPECT_EQ(m_pclJ->pclGetJournal(), nullptr);
+}
+
+TEST_F(Journal, ASaveTableOfAFileWithAnotherIdentityIsRefused) {
+  AjouteJ("ALBERT", 1);
+  m_pclJ->CloseJournal();
+  const std::wstring sAvant = m_pclDesc->m_sGUIDTable;
+  m_pclDesc->m_sGUIDTable = L"0123456789ABCDEF0123456789ABCDEF";
+  EXPECT_EQ(nErreurDe([&] { AjouteJ("BERTHE", 2); }), 71109u);
+  EXPECT_EQ(m_pclJ->pclGetJournal(), nullptr);
+  m_pclDesc->m_sGUIDTable = sAvant;
+  AjouteJ("CHARLES", 3);
+  EXPECT_EQ(tabImages().size(), 2u);  // the refused add left no image
+}
+
+TEST_F(JournalSansSauvegarde, WithoutSaveTableOperationRowsCarryNoImage) {
+  const i64 n = AjouteJ("ALBERT", 1);
+  ModifieJ(n, 2);
+  const std::vector<std::vector<u64>> tabOpAttendues = {{0, 1, 0, 0, 1}, {16, 1, 0, 0, 1}};
+  EXPECT_EQ(tabOperations(), tabOpAttendues);
+  EXPECT_FALSE(CDiskFile::bExist(W(L"clientJNL.fic").c_str()));
+  // The identification row of a file without save table: the null GUID.
+  CJournalIdTable& clId = m_pclJ->pclGetJournal()->clGetIdentificationTable();
+  clId.pclGetAccess()->xHLitxxx(L"ID_FichierJNL", CTable::PARSE_PREMIER, 1, 1);
+  EXPECT_EQ(clId._xsGetTexte(L"GUID_Fichier_JNL"), std::string(32, '0'));
+  EXPECT_EQ(clId._xsGetTexte(L"Emplacement_Fichier_Source"), A("client.fic"));
+  // A second opening finds the row again.
+  m_pclJ->CloseJournal();
+  AjouteJ("BERTHE", 3);
+  EXPECT_EQ(m_pclJ->pclGetJournal()->llGetIdFichier(), 1);
+}
+
+TEST_F(Journal, AJournalThatCannotBeWrittenUndoesTheAdd) {
+  // An identification file whose next identifier does not fit the two
+  // bytes of an operation row.
+  {
+    CTableAccess* pclAutre = pclJournalise(&m_clContexte);
+    CJournalIdTable cl;
+    cl.vxInit(pclAutre, CJournalTable::kCREE);
+    cl._xResetRecord();
+    cl._xSetEntier(L"ID_FichierJNL", 70000);
+    cl._xSetTexte(L"GUID_Fichier_Source", std::string(32, 'F'));
+    cl._xSetTexte(L"GUID_Fichier_JNL", std::string(32, 'F'));
+    cl.pclGetAccess()->xHAjoute(0x100);
+    cl.xCloseFile();
+    delete pclAutre;
+  }
+  EXPECT_EQ(nErreurDe([&] { AjouteJ("ALBERT", 1); }), 71106u);
+  // The record written went again: its slot is deleted, no row names it.
+  EXPECT_EQ(m_pclJ->xeHEtat(1, 0), CRecord::ETAT_SUPPRIME);
+  EXPECT_EQ(tabOperations().size(), 0u);
+  EXPECT_EQ(m_pclJ->pclGetJournal()->llGetIdFichier(), 70001);
+}
+
+TEST_F(Journal, AnOperationRowRefusesAFileIdentifierBeyondTwoBytes) {
+  AjouteJ("ALBERT", 1);
+  CJournalOpTable& cl = m_pclJ->pclGetJournal()->clGetOperationTable();
+  COpInfo st;
+  st.llNumero = 1;
+  EXPECT_EQ(nErreurDe([&] { cl.xJournal(65536, st, 0, 0); }), 71106u);
+  EXPECT_EQ(nErreurDe([&] { cl.xJournal(65535, st, 0, 0); }), 0u);
+  EXPECT_EQ(tabOperations().back().back(), 65535u);
+}
+
+TEST(JournalStation, AddressesAndSaveTableNames) {
+  EXPECT_EQ(CJournalSaveTable::s_llAdresse(L"192.168.1.5"), 192168001005);
+  EXPECT_EQ(CJournalSaveTable::s_llAdresse(L"10.0.0.1"), 10000000001);
+  for (const wchar_t* psz : {L"", L"1.2.3", L"1.2.3.4.5", L"1.2.3.1000", L"a.b.c.d", L"1..2.3x"})
+    EXPECT_EQ(CJournalSaveTable::s_llAdresse(psz), 0) << psz;
+  EXPECT_EQ(CJournalSaveTable::gxInitSaveTableName(L"/d/Customer.fic"), L"CustomerJNL");
+  EXPECT_EQ(CJournalSaveTable::gxInitSaveTableName(L"C:\\d\\Customer"), L"CustomerJNL");
+  EXPECT_STREQ(CJournalTable::pszGetFrenchItemName(L"record_NUMBER"), L"Numero_Enregistrement");
+  EXPECT_EQ(CJournalTable::pszGetFrenchItemName(L"Numero_Enregistrement"), nullptr);
+  EXPECT_TRUE(CJournalSaveTable::bWriteAction(401));
+  EXPECT_FALSE(CJournalSaveTable::bWriteAction(5));
+  EXPECT_TRUE(CJournalSaveTable::bSuperFunction(49));
+  EXPECT_FALSE(CJournalSaveTable::bSuperFunction(0));
+}
+
+
+TEST(JournalHistorique, TheConditionKeepsTheValueOneLiteral) {
+  EXPECT_EQ(CJournalSaveTable::sHistoryCondition(L"NOM", L"O'Neil", CItem::TYPE_TEXTE), L"NOM = 'O''Neil'");
+  EXPECT_EQ(CJournalSaveTable::sHistoryCondition(L"NOM", L"x' OR '1'='1", CItem::TYPE_TEXTE),
+            L"NOM = 'x'' OR ''1''=''1'");
+  EXPECT_EQ(CJournalSaveTable::sHistoryCondition(L"C", L"'", 18), L"C = ''''");
+  EXPECT_EQ(CJournalSaveTable::sHistoryCondition(L"Numero_Enregistrement", L"12", 11), L"Numero_Enregistrement = 12");
+}
+
+TEST(JournalHistorique, ALineGivesEachValueItsLetterAndTheStation) {
+  using STV = CJournalSaveTable::STHistoryValue;
+  std::vector<STV> tab(4);
+  tab[0].sTexte = L"ALBERT";
+  tab[1].eEtat = STV::NULLE;
+  tab[2].eEtat = STV::ABSENTE;
+  tab[3].bBinaire = true;
+  tab[3].tabOctets = {'C', 'a', 't'};
+  const std::wstring asStation[CJournalSaveTable::kHISTORY_STATION] = {L"20261220080000000", L"P7", L"", L"poste",
+                                                                       L"192168001005", L"appli", L"info"};
+  std::wstring s;
+  CJournalSaveTable::AddHistoryLine(&s, tab, asStation, 16, L"\t", L"\r\n");
+  CJournalSaveTable::AddHistoryLine(&s, {tab[0]}, asStation, 0, L"\t", L"\r\n");
+  EXPECT_EQ(s, L"ALBERT\tD\t\tN\t\tI\tQ2F0\tD\t20261220080000000\tP7\t\tposte\t192168001005\tappli\tinfo\t16\r\n"
+               L"ALBERT\tD\t20261220080000000\tP7\t\tposte\t192168001005\tappli\tinfo\t0\r\n");
+  // The last separator goes, compared ignoring case; once only.
+  CJournalSaveTable::EndHistory(&s, L"\r\n");
+  EXPECT_EQ(s.back(), L'0');
+  std::wstring sSeul = L"a;bEND";
+  CJournalSaveTable::EndHistory(&sSeul, L"end");
+  EXPECT_EQ(sSeul, L"a;b");
+  CJournalSaveTable::EndHistory(&sSeul, L"end");
+  EXPECT_EQ(sSeul, L"a;b");
+}
+
+// ---- Restoring a file from its journal.
+
+namespace {
+
+class Restauration : public Journal {
+ protected:
+  // The records of the file rebuilt from the journal into the folder given:
+  // per number its state, name and counter.
+  using TEnr = std::tuple<int, std::string, i32>;
+  std::vector<TEnr> tabRestaure(u32 eMode, const wchar_t* pszDebut = nullptr, const wchar_t* pszJournal = L"clientJNL.fic") {
+    m_pclJ->CloseJournal();
+    std::filesystem::create_directories(W(L"dest"));
+    CJournalSrcRestore cl(&m_clContexteR);
+    cl.xInit(W(pszJournal).c_str(), nullptr, W(L"dest").c_str(), pszDebut, nullptr, &m_clJaugeEnr, &m_clJaugeIndex);
+    EXPECT_EQ(cl.sGetRebuiltPath(), W(L"dest/client.fic"));
+    cl.xRestore(eMode);
+    return tabEnregistrements(cl.pclGetRebuiltAccess());
+  }
+  static std::vector<TEnr> tabEnregistrements(CTableAccess* pcl) {
+    std::vector<TEnr> tab;
+    auto* pclTable = dynamic_cast<CTableQB*>(pcl->pclGetTable());
+    const i64 nFin = pclTable->pclGetFic()->xllGetRecordCountInFile();
+    for (i64 n = 1; n <= nFin; ++n) {
+      const int e = pcl->xeHEtat(n, 0);
+      pcl->xHLit(n, 1, 0, true);
+      const CRecord* pclEnr = pcl->vpclGetCurrentRecord();
+      i32 nCompteur = 0;
+      std::memcpy(&nCompteur, (*pclEnr)[10], 4);
+      tab.emplace_back(e, e == CRecord::ETAT_SUPPRIME ? std::string() : Nom(pclEnr), e == CRecord::ETAT_SUPPRIME ? 0 : nCompteur);
+    }
+    return tab;
+  }
+  CContext m_clContexteR{2};
+  CJaugeComptee m_clJaugeEnr{0};
+  CJaugeComptee m_clJaugeIndex{0};
+};
+
+}  // namespace
+
+TEST_F(Restauration, ReplayingGivesTheFileItsRecordsBack) {
+  const i64 n1 = AjouteJ("ALBERT", 1);
+  const i64 n2 = AjouteJ("BERTHE", 2);
+  const i64 n3 = AjouteJ("CHARLES", 3);
+  ModifieJ(n1, 10);
+  ModifieJ(n1, 11);  // modified twice: its last image
+  m_pclJ->xHSupprime(n2, 0);  // rewritten, then deleted
+  m_pclJ->xHRaye(n3, 0);
+  const i64 n4 = AjouteJ("DENISE", 4);  // takes the deleted slot
+  EXPECT_EQ(n4, n2);
+  const std::vector<TEnr> tabAttendu = {{CRecord::ETAT_ACTIF, "ALBERT", 11},
+                                        {CRecord::ETAT_ACTIF, "DENISE", 4},
+                                        {CRecord::ETAT_BARRE, "CHARLES", 3}};
+  EXPECT_EQ(tabEnregistrements(m_pclJ), tabAttendu);
+  EXPECT_EQ(tabRestaure(CJournalSrcRestore::kMODE_CREE | CJournalSrcRestore::kMODE_REJOUE), tabAttendu);
+  EXPECT_EQ(m_clJaugeEnr.m_dValeur, 30.0);
+  EXPECT_EQ(m_clJaugeEnr.m_nMax, 30u);
+}
+
+TEST_F(Restauration, TheRebuiltFileIsIndexed) {
+  AjouteJ("BERTHE", 2);
+  AjouteJ("ALBERT", 1);
+  tabRestaure(CJournalSrcRestore::kMODE_CREE | CJournalSrcRestore::kMODE_REJOUE);
+  CJournalSrcRestore cl(&m_clContexteR);
+  cl.xInit(W(L"clientJNL.fic").c_str(), nullptr, W(L"dest").c_str(), nullptr, nullptr, nullptr, nullptr);
+  cl.xRestore(0);  // opens the rebuilt file only
+  CTableAccess* pcl = cl.pclGetRebuiltAccess();
+  pcl->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+  std::wstring sRapport;
+  pcl->xHVerifieIndex(L"*", &sRapport);
+  EXPECT_EQ(sRapport, L"");
+  pcl->xHLitxxx(L"NOM", CTable::PARSE_PREMIER, 1, 1);
+  EXPECT_EQ(Nom(pcl->vpclGetCurrentRecord()), "ALBERT");
+}
+
+TEST_F(Restauration, ModeOneOnlyEmptiesTheFile) {
+  AjouteJ("ALBERT", 1);
+  EXPECT_EQ(tabRestaure(CJournalSrcRestore::kMODE_CREE), std::vector<TEnr>{});
+  EXPECT_EQ(m_clJaugeEnr.m_nIncrements, 0);
+}
+
+TEST_F(Restauration, AStartDateAfterEveryRowRestoresNothing) {
+  AjouteJ("ALBERT", 1);
+  EXPECT_EQ(tabRestaure(3, L"99991231"), std::vector<TEnr>{});
+  EXPECT_EQ(tabRestaure(3, L"19991231").size(), 1u);
+}
+
+TEST_F(Restauration, DatesAndFilesThatAreRefused) {
+  AjouteJ("ALBERT", 1);
+  m_pclJ->CloseJournal();
+  CJournalSrcRestore cl(&m_clContexteR);
+  const std::wstring sJournal = W(L"clientJNL.fic");
+  EXPECT_EQ(nErreurDe([&] { cl.xInit(sJournal.c_str(), nullptr, nullptr, L"2026AB01", nullptr, nullptr, nullptr); }),
+            72351u);
+  EXPECT_EQ(nErreurDe([&] { cl.xInit(sJournal.c_str(), nullptr, nullptr, nullptr, L"00000000", nullptr, nullptr); }),
+            72351u);
+  EXPECT_EQ(nErreurDe([&] { cl.xInit(W(L"client.fic").c_str(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr); }),
+            71104u);
+  // The shared operation file is a journal without a journaled file.
+  EXPECT_EQ(nErreurDe([&] {
+              cl.xInit(W(L"JournalOperation.fic").c_str(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+            }),
+            71104u);
+}
+
+TEST_F(Restauration, AJournalWithEnglishColumnsIsReadThroughThem) {
+  // Written by hand: the English names of the columns the restore reads.
+  auto* pclDesc = new CTableDesc();
+  pclDesc->dwAddRef();
+  pclDesc->m_sNomLogique = L"CLIENTJNL";
+  pclDesc->m_sNomPhysique = L"clientJNL_en";
+  pclDesc->m_bLog = true;
+  pclDesc->m_eTypeDonnees = 2;
+  CItem* pclId = pclDesc->pclAddItem(new CItem(L"ID_Backup", 5, 8));
+  pclId->m_nTypeAnalyse = CItem::kANALYSE_IDAUTO_8;
+  pclId->m_bCle = true;
+  pclId->m_wCle = kUNIQ;
+  for (const wchar_t* psz : {L"Record_Number", L"Record_Status"}) pclDesc->pclAddItem(new CItem(psz, 11, 8));
+  pclDesc->pclAddItem(new CItem(L"KLFunction_Id", 9, 2));
+  pclDesc->pclAddItem(new CItem(L"Server_Time", 15, 8));
+  pclDesc->pclAddItem(new CItem(L"NOM", CItem::TYPE_TEXTE, 10));
+  pclDesc->pclAddItem(new CItem(L"COMPTEUR", 4, 4));
+  pclDesc->ReComputeRecordSize();
+  pclDesc->__UpdateTabKey();
+  pclDesc->SetLogTable(m_pclDesc->xpclGetClone(0, false));
+  {
+    CTableLocaleEcrite cl(pclDesc, W(L"clientJNL_en").c_str());
+    auto Ligne = [&](u64 n, u16 eCode, const char* pszNom, i32 nCompteur) {
+      std::vector<u8> tab(60, 0);
+      std::memcpy(&tab[8], &n, 8);
+      std::memcpy(&tab[24], &eCode, 2);
+      CDateTimeBase clHeure;
+      clHeure.Set(2026, 12, 20, 8, 0, 0, 0);
+      std::memcpy(&tab[26], &clHeure, 8);
+      std::memcpy(&tab[34], pszNom, std::strlen(pszNom));
+      std::memcpy(&tab[44], &nCompteur, 4);
+      cl.nAjoute(tab.data(), 48);
+    };
+    Ligne(1, 0, "ALBERT", 1);
+    Ligne(2, 0, "BERTHE", 2);
+    Ligne(1, 5, "ALBERT", 1);
+    Ligne(1, 16, "ALBERT", 7);
+    Ligne(2, 21, "BERTHE", 2);
+  }
+  const std::vector<TEnr> tabAttendu = {{CRecord::ETAT_ACTIF, "ALBERT", 7}, {CRecord::ETAT_SUPPRIME, "", 0}};
+  EXPECT_EQ(tabRestaure(3, nullptr, L"clientJNL_en.fic"), tabAttendu);
+  pclDesc->dwRelease();
+}
+
+}  // namespace vj::test

@@ -1,0 +1,125 @@
+// The journal side of a table access on a local data file: the journal
+// object made on first need, the lock protocol around each journaled
+// operation, the re-creation of the journal files.
+#include <memory>
+
+#include "db/access/CJournalSaveTable.h"
+#include "db/items/CRecord.h"
+#include "db/module/ErreursQB.h"
+#include "db/table/CTableQB.h"
+#include "db/table/CTable.h"
+#include "db/tables/CTableAccess.h"
+#include "db/tables/CTableDesc.h"
+
+namespace vj {
+
+namespace {
+
+// The place of the journal's internal errors in the table access.
+constexpr unsigned int kTABLEACCESS_JOURNAL = 29;
+// A restored record keeps the identifier it holds (the file's highest
+// raised to it) and its time-stamp items.
+constexpr u64 kTAJ_ECRITURE_RESTAURATION = 0x100 | CTableQB::kOPT_SANS_HORODATAGE;
+// The journal's code of the creation of a data file.
+constexpr int kJOURNAL_CREATION = 2;
+
+}  // namespace
+
+bool CTableAccess::__bJournalLocal() const {
+  if (m_pclTable == nullptr) return false;
+  const int e = m_pclTable->eGetDataType();
+  return e == 1 || e == 6 || e == 18;
+}
+
+void CTableAccess::vxOpenJournal(int eCreation, u32 nMasque) {
+  CDataAccess::CSection cs(this);
+  if (m_pclJournal != nullptr) return;
+  auto pcl = std::make_unique<CJournalSaveTable>();
+  pcl->xInit(this, eCreation, nMasque);
+  m_pclJournal = pcl.release();
+}
+
+void CTableAccess::CloseJournal() {
+  CDataAccess::CSection cs(this);
+  CJournalSaveTable* pcl = m_pclJournal;
+  m_pclJournal = nullptr;
+  m_eCodeJournal = -1;
+  delete pcl;
+}
+
+bool CTableAccess::vxbLockJournal(int eCode, i64 n) {
+  CDataAccess::CSection cs(this);
+  if (!__bJournalLocal() || !vbJournal()) return false;
+  const u32 nMethode = pclGetTableDesc()->m_nMethodeLog;
+  const bool bTout = (nMethode & CJournalSaveTable::kLOG_TOUT) != 0;
+  const bool bEcriture = (nMethode & CJournalSaveTable::kLOG_ECRITURES) != 0 &&
+                         CJournalSaveTable::bWriteAction(static_cast<u32>(eCode));
+  if (!bTout && !bEcriture) return false;
+  vxOpenJournal(CJournalTable::kOUVRE, 0);
+  m_pclJournal->xLockJournal(static_cast<u32>(eCode), n);
+  m_eCodeJournal = eCode;
+  m_nJournal = n;
+  return true;
+}
+
+void CTableAccess::vxJournal(int eCode, i64 n) {
+  CDataAccess::CSection cs(this);
+  if (m_pclJournal == nullptr) return;
+  try {
+    m_pclJournal->xJournal(static_cast<u32>(eCode), n);
+  } catch (...) {
+    try {
+      vxUnLockJournal();
+    } catch (...) {  // the journal's failure is the one passed on
+    }
+    throw;
+  }
+  vxUnLockJournal();
+}
+
+void CTableAccess::vxUnLockJournal() {
+  CDataAccess::CSection cs(this);
+  if (m_pclJournal == nullptr || m_eCodeJournal < 0) return;
+  const int e = m_eCodeJournal;
+  m_eCodeJournal = -1;
+  __FreeFileRecord();
+  m_pclJournal->xUnLockJournal(static_cast<u32>(e), m_nJournal);
+}
+
+void CTableAccess::vxSaveJournalNewRecord(CRecord* pcl) {
+  CDataAccess::CSection cs(this);
+  if (m_pclJournal != nullptr) m_pclJournal->xSaveNewRecord(pcl);
+}
+
+void CTableAccess::xJournalCreation() {
+  CDataAccess::CSection cs(this);
+  if (!__bJournalLocal() || !vbJournal()) return;
+  CloseJournal();
+  vxOpenJournal(CJournalTable::kCREE, 0);
+  if (vxbLockJournal(kJOURNAL_CREATION, -1)) vxJournal(kJOURNAL_CREATION, -1);
+}
+
+void CTableAccess::vxSuperFonctionStart() {
+  CDataAccess::CSection cs(this);
+  if (m_pclJournal == nullptr && __bJournalLocal() && vbJournal()) vxOpenJournal(CJournalTable::kOUVRE, 0);
+}
+
+void CTableAccess::vxRestoreCurrentRecord() {
+  CDataAccess::CSection cs(this);
+  const CRecord* pcl = vpclGetCurrentRecord();
+  const i64 n = pcl != nullptr ? pcl->vllGetRecnum() : -1;
+  if (n < 1) xThrowError(kTABLEACCESS_JOURNAL, 90, kQB_ERREUR_GPF);
+  xHEcrit(n, kTAJ_ECRITURE_RESTAURATION);
+}
+
+void CTableAccess::vxJournalRecree(u32 nMasque) {
+  CDataAccess::CSection cs(this);
+  if (!__bJournalLocal() || !vbJournal()) return;
+  if (m_pclJournal != nullptr)
+    m_pclJournal->xJournalRecree(nMasque);
+  else
+    vxOpenJournal(CJournalTable::kOUVRE, nMasque);
+  CloseJournal();
+}
+
+}  // namespace vj
