@@ -359,6 +359,11 @@ class CTable : public CTableE {
   // stored files).
   virtual void vxSetTypeOfReplicat(CDataAccess* /*pclAccess*/, int /*eReplicat*/) {}
   virtual void vxChangeReplicationPath(CDataAccess* /*pclAccess*/, const wchar_t* /*pszChemin*/) {}
+  // Checks the full-text entries of record n (true in a kind without them).
+  virtual bool vxbCheckFTIndex(CDataAccess* /*pclAccess*/, const wchar_t* /*pszIndex*/, i64 /*n*/,
+                               std::wstring* /*psRapport*/) {
+    return true;
+  }
 
  private:
   // A directory as the properties give it (false with the error filled).
