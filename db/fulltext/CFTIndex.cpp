@@ -22,6 +22,11 @@ namespace {
 
 constexpr unsigned int kFTINDEX_ABSENTE = 71604;
 
+CFTIndex::PFNApresEntree& pfnFTIndexApresEntree() {
+  static CFTIndex::PFNApresEntree s_pfn = nullptr;
+  return s_pfn;
+}
+
 // The tokenizer terminated on every exit of a record operation.
 class CFTIndexFin {
  public:
@@ -162,8 +167,11 @@ void CFTIndex::__xTokenize(u32 nCharset, const CFTIndexValues& clValeurs, CToken
   }
 }
 
+void CFTIndex::SetApresEntree(PFNApresEntree pfn) { pfnFTIndexApresEntree() = pfn; }
+
 void CFTIndex::__xInsert(CDataAccess* pclAccess, const CTokenKey& stCle, i64 r, double dPoids) {
   xInsert(pclAccess, stCle.aby, r, nullptr, dPoids);
+  if (pfnFTIndexApresEntree() != nullptr) pfnFTIndexApresEntree()();
 }
 
 void CFTIndex::__xDelete(CDataAccess* pclAccess, const CTokenKey& stCle, const CToken& clMot, i64 r) {

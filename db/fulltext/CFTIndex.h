@@ -126,6 +126,11 @@ class CFTIndex : public CBTree {
   void xReindexStart(CReindexInfo** ppBuilder, CFileNdx* pclFile, CVJBuffer* pclBuffer, u32 nValeur);
   void xReindexInsert(CReindexInfo* pclBuilder, const CTokenKey& stCle, i64 r, double dPoids);
 
+  // A step run after each entry a record operation inserted (the crash
+  // tests stop a writer there); none by default.
+  using PFNApresEntree = void (*)();
+  static void SetApresEntree(PFNApresEntree pfn);
+
  private:
   void __xTokenize(u32 nCharset, const CFTIndexValues& clValeurs, CTokenWeightHash* pclTable);
   void __xTokenize(u32 nCharset, const CFTIndexValues& clValeurs, CTokenInfoHash* pclTable);

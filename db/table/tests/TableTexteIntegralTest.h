@@ -50,7 +50,7 @@ inline CTableDesc* pclDescTexteIntegral(const std::vector<CFTDesc::STFiltre>& ta
 class CTableTexte {
  public:
   CTableTexte(const std::wstring& sChemin, bool bCree, const std::vector<CFTDesc::STFiltre>& tabFiltres = {},
-              bool bNote = false) {
+              bool bNote = false, bool bOuvre = true) {
     m_pclTable = new CTableQB(sChemin.c_str(), 1031, 1);
     m_pclTable->_AddRefQBManager(0);
     m_pclTable->xInit(nullptr, pclDescTexteIntegral(tabFiltres, bNote), nullptr, nullptr, nullptr);
@@ -61,7 +61,7 @@ class CTableTexte {
     try {
       if (bCree)
         m_pclTable->xHCreation(m_pclAcces, CCreateParameters{}, nullptr);
-      else
+      else if (bOuvre)
         Ouvre();
     } catch (...) {
       Libere();
