@@ -403,9 +403,9 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   int vxnCompareKey(CDataAccess* pclAccess, const CItem* pclItem, CRecord* pclRecord, const u8* pbyCle);
   int vxnCompareKey(CDataAccess* pclAccess, const CItem* pclItem, CRecord* pclA, CRecord* pclB);
   // The words a full-text index of that name takes from the access's
-  // current record (73520 for an unknown index); none until the full-text
-  // indexes come.
-  void vGetFullTextWordList(CDataAccess* pclAccess, const wchar_t* pszIndex, std::vector<std::wstring>* ptab);
+  // current record (73520 for an unknown index).
+  void vGetFullTextWordList(CDataAccess* pclAccess, const wchar_t* pszIndex,
+                            std::vector<std::wstring>* ptab) override;
 
   // ---- Counts, positions and statistics (CTableQBCompte.cpp).
   // Count options: 0x1 active, 0x2 crossed out, 0x4 deleted, 0x8 every
@@ -756,7 +756,12 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // A new search on the index of that name, evaluated over the active
   // records, one reference held for the caller; null for an unknown index.
   COpFullTextQB* piGetOpFullText(CDataAccess* pclAccess, const wchar_t* pszIndex, const wchar_t* pszTexte,
-                                 bool bAll);
+                                 bool bAll) override;
+  // The search's record in the direction (with a count of 2 or more, the
+  // search skips count - 1 first); records deleted or crossed out since the
+  // search are passed over; none left: the end-of-file exception.
+  void xHLitFullText(CDataAccess* pclAccess, COpFullTextQB* pclOp, int eDirection, i64 nNombre, u64 nOptions,
+                     int* peAvant) override;
   const std::vector<std::unique_ptr<CFTIndex>>& tabGetFTIndexes() const { return m_tabFTIndex; }
   // The values of one index in a record (with bReadMemo the memos are read
   // from the memo file first).

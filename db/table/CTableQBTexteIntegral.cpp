@@ -28,6 +28,7 @@
 #include "db/tables/CFTDesc.h"
 #include "db/tables/CTableDesc.h"
 #include "include/IGaugeControl.h"
+#include "util/files/CXException_EOF.h"
 #include "util/strings/StringCompare.h"
 
 namespace vj {
@@ -38,6 +39,8 @@ constexpr unsigned int kTQBTI_ERR_INDEX_INCONNU = 73520;
 constexpr int kTQBTI_AJOUT = 1;
 constexpr int kTQBTI_SUPPRESSION = 2;
 constexpr int kTQBTI_MODIFICATION = 3;
+// Read option: the record is loaded.
+constexpr u64 kTQBTI_CHARGER = 0x1;
 
 // A change parse of the full-text file with its header lock, ended on every
 // exit (a failure of the end after another failure is dropped).
@@ -333,6 +336,28 @@ COpFullTextQB* CTableQB::piGetOpFullText(CDataAccess* pclAccess, const wchar_t* 
     throw;
   }
   return pcl;
+}
+
+void CTableQB::xHLitFullText(CDataAccess* pclAccess, COpFullTextQB* pclOp, int eDirection, i64 nNombre,
+                             u64 nOptions, int* peAvant) {
+  CSectionTable cs(this);
+  const int eSuite = eDirection == PARSE_DERNIER || eDirection == PARSE_PRECEDENT ? PARSE_PRECEDENT : PARSE_SUIVANT;
+  if (nNombre >= 2) {
+    pclOp->xSkipRecord(nNombre - 1, eDirection);
+    eDirection = eSuite;
+  }
+  const int eLock = s_eLockTypeOfOptions(nOptions);
+  for (;;) {
+    i64 n = -1;
+    pclOp->IndexedRead(&n, 1, eDirection);
+    if (n == -1) throw CXException_EOF(&gstMyModuleInfo7);
+    eDirection = eSuite;
+    if (!m_pclFic->xbIsActiveRecord(n, nullptr)) continue;
+    int eAvant = CLocks::LT_NONE;
+    __xGoToRecord(pclAccess, n, (nOptions & kTQBTI_CHARGER) != 0, eLock, &eAvant, nOptions);
+    if (peAvant != nullptr) *peAvant = eAvant;
+    return;
+  }
 }
 
 // ---- Rebuild.

@@ -19,6 +19,10 @@ class TexteIntegralTableLocale : public FichiersQB {
  protected:
   std::wstring Chemin() const { return W(L"textes"); }
   // The entries without their weights.
+  static std::string Nom(const CRecord* pcl) {
+    const char* p = reinterpret_cast<const char*>((*pcl)[0]);
+    return std::string(p, strnlen(p, 10));
+  }
   static std::vector<std::pair<std::string, i64>> Cles(const std::vector<Entree>& tab) {
     std::vector<std::pair<std::string, i64>> r;
     for (const auto& [s, n, d] : tab) r.emplace_back(s, n);
@@ -263,6 +267,53 @@ TEST_F(TexteIntegralTableLocale, TwoItemsOfAnIndexAreOneTextForTheWeights) {
   EXPECT_EQ(Cles(cl.tabEntrees()), (std::vector<std::pair<std::string, i64>>{{"alpha", n}, {"beta", n}}));
   cl.Modifie(n, "alpha", "");
   EXPECT_EQ(Cles(cl.tabEntrees()), (std::vector<std::pair<std::string, i64>>{{"alpha", n}}));
+}
+
+TEST_F(TexteIntegralTableLocale, TheAccessKeepsItsSearchesAndBrowsesThemByName) {
+  CTableTexte cl(Chemin(), true);
+  cl.nAjoute("A1", "mot a b c d e f g");
+  cl.nAjoute("A2", "mot");
+  cl.nAjoute("A3", "mot a b");
+  cl.nAjoute("A4", "autre");
+  CTableAccess* pclAcces = cl.pclAcces();
+  COpFullTextQB* pcl = pclAcces->piGetOpFullText(nullptr, L"mot", L"FTTEXTE", false);
+  ASSERT_NE(pcl, nullptr);
+  // The same search comes back while index, text and flag are the same.
+  COpFullTextQB* pclMeme = pclAcces->piGetOpFullText(L"textes", L"mot", L"fttexte", false);
+  EXPECT_EQ(pclMeme, pcl);
+  COpFullTextQB* pclAutre = pclAcces->piGetOpFullText(nullptr, L"mot", L"FTTEXTE", true);
+  EXPECT_NE(pclAutre, pcl);
+  EXPECT_EQ(pclAcces->piGetOpFullText(L"AUTRE", L"mot", L"FTTEXTE", false), nullptr);
+  EXPECT_EQ(pclAcces->piGetOpFullText(nullptr, L"mot", L"NON", false), nullptr);
+  EXPECT_EQ(pclAcces->pclGetOpFullTextByName(pcl->pszGetName()), pcl);
+  EXPECT_EQ(pclAcces->pclGetOpFullTextByName(L"##FULLTEXT_X##"), nullptr);
+  // A browse by the search's name reads its records, lowest weight first;
+  // a record deleted since the search is passed over.
+  cl.Supprime(3);
+  std::vector<i64> tab;
+  pclAcces->xHLitxxx(pcl->pszGetName(), CTable::PARSE_PREMIER, 1, CTableAccess::kOPT_LIRE);
+  while (!pclAcces->bGetHEnDehors()) {
+    EXPECT_TRUE(pclAcces->bGetHTrouve());
+    tab.push_back(pclAcces->llHNumEnr());
+    pclAcces->xHLitxxx(pcl->pszGetName(), CTable::PARSE_SUIVANT, 1, CTableAccess::kOPT_LIRE);
+  }
+  EXPECT_EQ(tab, std::vector<i64>({1, 2}));
+  EXPECT_EQ(Nom(pclAcces->vpclGetCurrentRecord()), "A2");
+  pclAcces->xHLitxxx(pcl->pszGetName(), CTable::PARSE_DERNIER, 1, CTableAccess::kOPT_LIRE);
+  EXPECT_EQ(pclAcces->llHNumEnr(), 2);
+  // Two from the last: the one before it, deleted, is passed over.
+  pclAcces->xHLitxxx(pcl->pszGetName(), CTable::PARSE_DERNIER, 2, CTableAccess::kOPT_LIRE);
+  EXPECT_EQ(pclAcces->llHNumEnr(), 1);
+  pclAcces->xHLitxxx(pcl->pszGetName(), CTable::PARSE_PRECEDENT, 1, CTableAccess::kOPT_LIRE);
+  EXPECT_TRUE(pclAcces->bGetHEnDehors());
+  std::vector<std::wstring> tabMots;
+  pclAcces->xHLit(2, 1, 0, false);
+  pclAcces->vGetFullTextWordList(L"FTTEXTE", &tabMots);
+  EXPECT_EQ(tabMots, std::vector<std::wstring>({L"mot"}));
+  EXPECT_TRUE(pclAcces->vxbCheckFTIndex(L"FTTEXTE", 2, nullptr));
+  pcl->dwRelease();
+  pclMeme->dwRelease();
+  pclAutre->dwRelease();
 }
 
 }  // namespace
