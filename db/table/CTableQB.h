@@ -770,6 +770,9 @@ class CTableQB : public CTableDisk, public CTableGeneric {
 
  private:
   void __xInitFTIndexes(CDataAccess* pclAccess, bool bCreate);
+  // Reads from the memo file the memos of the index's items that the record
+  // has neither read nor been given.
+  void __xReadFTMemosNotRead(CDataAccess* pclAccess, CRecord* pclRecord, const CFTIndex* pclIndex);
   // The index of a description's name, -1 when none.
   int __nFindFTIndex(const wchar_t* pszIndex) const;
   void __xReindexFT(CDataAccess* pclAccess, CRecordQB* pclTravail, u32 nValeur, IGaugeControl* piJauge);

@@ -227,11 +227,26 @@ void CTableQB::_vxAddFTIndex(CDataAccess* pclAccess, CRecord* pclRecord, int nFl
   clParcours.xEnd();
 }
 
+void CTableQB::__xReadFTMemosNotRead(CDataAccess* pclAccess, CRecord* pclRecord, const CFTIndex* pclIndex) {
+  if (m_pclMmo == nullptr || !m_pclMmo->bIsOpen()) return;
+  const CTableDesc* pclDesc = pclGetTableDesc();
+  const std::vector<CItem*>& tabItems = pclDesc->tabGetItems();
+  for (u32 nIndice : pclIndex->tabGetItemIndices()) {
+    if (nIndice >= tabItems.size() || !tabItems[nIndice]->bMemo() || !tabItems[nIndice]->bStocke()) continue;
+    const u32 nMemo = nTQBTIIndiceMemo(pclDesc, tabItems[nIndice]);
+    const CRecord::stMEMODEFINE* pst = pclRecord->pstGetMemoDefine(nMemo);
+    if (pst == nullptr || pst->byFlags == 0) __xReadItemMemo(pclAccess, pclRecord, tabItems[nIndice], nMemo, false);
+  }
+}
+
 void CTableQB::_vxDeleteFTIndex(CDataAccess* pclAccess, CRecord* pclRecord) {
   if (m_tabFTIndex.empty() || m_pclFTX == nullptr || !m_pclFTX->bIsOpen()) return;
   const u32 nCharset = vxdwGetCharset(pclAccess);
   CTQBTIChangement clParcours(m_pclFTX.get(), pclAccess, kTQBTI_SUPPRESSION);
   for (const auto& pclIndex : m_tabFTIndex) {
+    // A memo the record does not hold yet is still the file's: its words
+    // are the ones to remove.
+    __xReadFTMemosNotRead(pclAccess, pclRecord, pclIndex.get());
     CFTIndexValues clValeurs;
     __GetFTIndexValues(pclAccess, pclRecord, pclIndex.get(), &clValeurs, false);
     if (!clValeurs.bIsEmpty()) pclIndex->xDeleteRecord(pclAccess, nCharset, pclRecord->vllGetRecnum(), clValeurs);
@@ -260,6 +275,9 @@ void CTableQB::_vxUpdateFTIndex(CDataAccess* pclAccess, CRecord* pclAncien, CRec
       }
     }
     if (!bChange) continue;
+    // The former record's memos not read are the file's: their words are the
+    // ones the index holds.
+    __xReadFTMemosNotRead(pclAccess, pclAncien, pclIndex.get());
     CFTIndexValues clAnciennes;
     CFTIndexValues clNouvelles;
     static constexpr char kVIDE = 0;

@@ -7,7 +7,10 @@
 
 #include "db/files/tests/FichiersQBTest.h"
 #include "db/table/tests/TableTexteIntegralTest.h"
+#include "db/files/CMemoQBText.h"
 #include "tests/support/ErreurDe.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/TableLocaleEcrite.h"
 #include "util/files/CXException_EOF.h"
 
 namespace vj::test {
@@ -314,6 +317,58 @@ TEST_F(TexteIntegralTableLocale, TheAccessKeepsItsSearchesAndBrowsesThemByName) 
   pcl->dwRelease();
   pclMeme->dwRelease();
   pclAutre->dwRelease();
+}
+
+// A full-text index over a text memo: the memo set by the application is
+// indexed, a modification of the memo alone updates the index, one that
+// leaves it as it is leaves the index, and the rebuild reads the memos
+// from the memo file.
+TEST_F(TexteIntegralTableLocale, AMemoOfTheIndexIsReadWhenSetAndFromTheMemoFileByTheRebuild) {
+  CFakeStrMemAlloc clAlloc;
+  CInstalleStrMemAlloc clAllocInstalle(&clAlloc);
+  CTableDesc* pclDesc = pclDescNotes(false);
+  auto* pclFT = new CFTDesc(L"FTNOTE", 1);
+  pclFT->m_tabItems.push_back(1);
+  pclDesc->AddFTIndex(pclFT);
+  CContext clContexte(1);
+  CTableQB* pclTable = nullptr;
+  CTableAccess* pclAcces = pclCurseurTableLocale(&pclTable, pclDesc, W(L"notes").c_str(), &clContexte);
+  pclTable->xHCreation(pclAcces, CCreateParameters{}, nullptr);
+  pclAcces->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
+  const auto Texte = [&](const std::string& sTexte) {
+    auto* pcl = new CMemoQBText();
+    pcl->SetData(reinterpret_cast<const u8*>(sTexte.data()), static_cast<u32>(sTexte.size()));
+    pclAcces->vpclGetCurrentRecord()->SetMemo(0, pcl);
+    pclAcces->vpclGetCurrentRecord()->SetMemoDefine(0, CRecord::kMEMO_DEFINI_UTILISATEUR);
+  };
+  const auto Cherche = [&](const wchar_t* psz) {
+    COpFullTextQB* pcl = pclTable->piGetOpFullText(pclAcces, L"FTNOTE", psz, false);
+    const i64 n = pcl->llGetStat();
+    pcl->dwRelease();
+    return n;
+  };
+  std::memcpy((*pclAcces->vpclGetCurrentRecord())[0], "N1", 2);
+  Texte("une note sur le jardin");
+  pclAcces->xHAjoute(0);
+  EXPECT_EQ(Cherche(L"jardin"), 1);
+  pclAcces->xHLit(1, 1, 0, false);
+  Texte("une note sur la cuisine");
+  pclAcces->xHModifie(1, 0);
+  EXPECT_EQ(Cherche(L"jardin"), 0);
+  EXPECT_EQ(Cherche(L"cuisine"), 1);
+  pclAcces->xHLit(1, 1, 0, false);
+  std::memcpy((*pclAcces->vpclGetCurrentRecord())[0], "N2", 2);
+  pclAcces->xHModifie(1, 0);
+  EXPECT_EQ(Cherche(L"cuisine"), 1);
+  pclTable->xHReindexe(pclAcces, CTableQB::kREINDEX_TEXTE_INTEGRAL, 0);
+  EXPECT_EQ(Cherche(L"cuisine"), 1);
+  std::wstring s;
+  EXPECT_TRUE(pclTable->vxbCheckFTIndex(pclAcces, L"FTNOTE", 1, &s));
+  // A delete of a record whose memo the access has not read removes its
+  // words too.
+  pclAcces->xHSupprime(1, 0);
+  EXPECT_EQ(Cherche(L"cuisine"), 0);
+  LibereTableLocale(pclTable, pclAcces, pclDesc);
 }
 
 }  // namespace
