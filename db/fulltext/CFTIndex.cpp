@@ -10,6 +10,7 @@
 #include "db/files/CNode.h"
 #include "db/files/CReindexInfo.h"
 #include "db/fulltext/CFTStemmer.h"
+#include "db/fulltext/CHTMLTokenizer.h"
 #include "db/module/ErreursQB.h"
 #include "db/tables/CFTDesc.h"
 #include "util/errors/CXError.h"
@@ -116,8 +117,13 @@ CFTIndex::CFTIndex(const CFTDesc* pclDesc)
   SetWithKeyInfo();
   const CFTDesc::STFiltre* pVersion = pFTIndexFiltre(pclDesc, 8);
   const u32 nVersion = pVersion != nullptr ? pVersion->nValeur : pclDesc->nGetVersionTokenizer();
-  // The HTML and RTF forms are read as plain text.
-  m_pclTokenizer = std::make_unique<CSimpleTokenizer>(nVersion == 2 ? 2 : 1);
+  const u32 nVersionLue = nVersion == 2 ? 2 : 1;
+  const bool bRTF = pFTIndexFiltre(pclDesc, 3) != nullptr;
+  const bool bHTML = pFTIndexFiltre(pclDesc, 4) != nullptr;
+  if (bRTF || bHTML)
+    m_pclTokenizer = std::make_unique<CMultiTokenizer>(bRTF, bHTML, nVersionLue);
+  else
+    m_pclTokenizer = std::make_unique<CSimpleTokenizer>(nVersionLue);
   __InitFilter(pclDesc);
 }
 

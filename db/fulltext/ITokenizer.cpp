@@ -57,6 +57,34 @@ bool ITokenizer::bIsSeparator(const char* p, const char* pEnd) const {
   return pi->bIsSpaceOrPunctuationOrControlOrSymbol(static_cast<wchar_t>(nCode));
 }
 
+bool ITokenizer::bIsSeparator7bits(char c) const {
+  const auto b = static_cast<unsigned char>(c);
+  if (b >= 0x80) return false;
+  return bIsSeparatorChar32(static_cast<wchar_t>(b));
+}
+
+bool ITokenizer::bIsSeparatorChar32(wchar_t c) const {
+  IUnicodeManager* pi = m_nVersion > 1 ? CQBConvertKey::piGetUnicodeManager() : nullptr;
+  if (pi != nullptr) return pi->bIsSpaceOrPunctuationOrControlOrSymbol(c);
+  if (c >= 0x80) return false;
+  return !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'));
+}
+
+void ITokenizer::s_AddUTF8(CToken* pclWord, u32 nUnite) {
+  pclWord->ToBuffer();
+  nUnite &= 0xFFFF;
+  if (nUnite < 0x80) {
+    pclWord->AddCaract(static_cast<char>(nUnite));
+  } else if (nUnite < 0x800) {
+    pclWord->AddCaract(static_cast<char>(0xC0 | nUnite >> 6));
+    pclWord->AddCaract(static_cast<char>(0x80 | (nUnite & 0x3F)));
+  } else {
+    pclWord->AddCaract(static_cast<char>(0xE0 | nUnite >> 12));
+    pclWord->AddCaract(static_cast<char>(0x80 | (nUnite >> 6 & 0x3F)));
+    pclWord->AddCaract(static_cast<char>(0x80 | (nUnite & 0x3F)));
+  }
+}
+
 void ITokenizer::_xAllocateUTF8(const void* pText, u32 nSize, bool bUnicode, u32 nCharset) {
   auto ps = std::make_unique<std::string>();
   if (pText != nullptr && nSize > 0) {

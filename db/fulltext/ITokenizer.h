@@ -41,6 +41,14 @@ class ITokenizer {
   bool bFilter(CToken* pclWord, bool bForPrefix);
   void xCompatibleWithBegin() const;
   bool bIsSeparator(const char* pUtf8, const char* pEnd) const;
+  // A byte of 8-bit text (0x80 and above never are) and a character.
+  bool bIsSeparator7bits(char c) const;
+  bool bIsSeparatorChar32(wchar_t c) const;
+  // The next word before the filters (a multiple tokenizer reads its chosen
+  // tokenizer's words this way).
+  bool bGetRawToken(CToken* pclWord) { return _vbGetNextToken(pclWord); }
+  // A UTF-16 unit in UTF-8 (1 to 3 bytes).
+  static void s_AddUTF8(CToken* pclWord, u32 nUnite);
   u32 nGetVersion() const { return m_nVersion; }
   // The byte length of the UTF-8 character at p (1 for a stray byte).
   static u32 s_nCharLength(const char* p, const char* pEnd);

@@ -264,6 +264,14 @@ TEST_F(TexteIntegralTableLocale, StemmingFindsTheOtherFormsOfAWord) {
   EXPECT_EQ(nErreurDe([&] { CTableTexte clAutre(W(L"autre"), true, {{7, 8, {}}}); }), 73509u);
 }
 
+TEST_F(TexteIntegralTableLocale, AnIndexOfHTMLTextReadsItsValuesAsHTML) {
+  CTableTexte cl(Chemin(), true, {{4, 0, {}}});
+  cl.nAjoute("A1", "<html>un ca<b>f</b>e noir");
+  cl.nAjoute("A2", "un ca<b>f</b>e noir");
+  EXPECT_EQ(cl.tabCherche(L"cafe"), std::vector<i64>({1}));
+  EXPECT_EQ(cl.tabCherche(L"ca"), std::vector<i64>({2}));
+}
+
 TEST_F(TexteIntegralTableLocale, TwoItemsOfAnIndexAreOneTextForTheWeights) {
   CTableTexte cl(Chemin(), true, {}, true);
   const i64 n = cl.nAjoute("A1", "alpha", "alpha beta");
