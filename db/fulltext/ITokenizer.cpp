@@ -1,5 +1,8 @@
 #include "db/fulltext/ITokenizer.h"
 
+#include <cstring>
+#include <vector>
+
 #include "db/files/CQBConvertKey.h"
 #include "include/IUnicodeManager.h"
 #include "util/strings/CodePages.h"
@@ -90,7 +93,11 @@ void ITokenizer::_xAllocateUTF8(const void* pText, u32 nSize, bool bUnicode, u32
   if (pText != nullptr && nSize > 0) {
     if (bUnicode) {
       const int nUnites = static_cast<int>(nSize / 2);
-      const auto* p = static_cast<const unsigned short*>(pText);
+      // A value may lie at any offset of its record: its units are copied
+      // to aligned storage first.
+      std::vector<unsigned short> tabUnites(static_cast<std::size_t>(nUnites));
+      if (nUnites > 0) std::memcpy(tabUnites.data(), pText, static_cast<std::size_t>(nUnites) * 2);
+      const unsigned short* p = tabUnites.data();
       const int n = UTF16ToMultiByte(kCodePageUTF8, 0, p, nUnites, nullptr, 0, nullptr, nullptr);
       if (n > 0) {
         ps->resize(static_cast<std::size_t>(n));

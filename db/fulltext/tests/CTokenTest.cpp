@@ -129,6 +129,13 @@ TEST(TexteIntegralDecoupe, VersionOneSeparatesOnAsciiPunctuationOnly) {
   const std::u16string u = u"bon jour";
   EXPECT_EQ(Mots(&cl, std::string(reinterpret_cast<const char*>(u.data()), u.size() * 2), true),
             (std::vector<std::string>{"bon", "jour"}));
+  // A Unicode value at an odd offset of its record.
+  std::string sDecale = "x" + std::string(reinterpret_cast<const char*>(u.data()), u.size() * 2);
+  CToken clMot;
+  cl.vInitialize(sDecale.data() + 1, static_cast<u32>(u.size() * 2), true, 0);
+  ASSERT_TRUE(cl.vbGetNextToken(&clMot, nullptr));
+  EXPECT_EQ(clMot.sGetValue(), "bon");
+  cl.vTerminate();
 }
 
 TEST(TexteIntegralDecoupe, PositionsRunOnAcrossTheValuesOfARecord) {
