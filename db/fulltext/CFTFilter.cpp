@@ -43,8 +43,12 @@ bool CFTFilterCaseAccent::bFilter(CToken* pclWord) {
     const char* p = reinterpret_cast<const char*>(clSortie.pbyGet());
     u32 n = static_cast<u32>(clSortie.nGetTaille());
     while (n > 0 && p[n - 1] == 0) --n;  // the mapping's terminator
-    pclWord->SetValueCopy(p != nullptr ? p : "", n);
-    return true;
+    // A mapping that gives nothing (it could not allocate) leaves the word
+    // to the mapping of ASCII letters below.
+    if (p != nullptr && n != 0) {
+      pclWord->SetValueCopy(p, n);
+      return true;
+    }
   }
   std::string sMappe = s;
   if (m_bCasse)

@@ -27,7 +27,7 @@ std::string sFTStemCasse(const std::string& s, bool bMajuscule) {
     const char* p = reinterpret_cast<const char*>(cl.pbyGet());
     std::size_t n = static_cast<std::size_t>(cl.nGetTaille());
     while (n > 0 && p[n - 1] == 0) --n;
-    return p != nullptr ? std::string(p, n) : std::string();
+    if (p != nullptr && n != 0) return std::string(p, n);
   }
   std::string r = s;
   for (char& c : r) {
