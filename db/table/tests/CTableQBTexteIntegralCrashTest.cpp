@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -112,6 +113,37 @@ TEST_F(TexteIntegralCrash, KilledWritersLoseNoAcknowledgedRecordAndARebuildMakes
       20);
   EXPECT_GT(clCrash.tabRapports().size(), 20u);
   RecordProperty("reparations", nReparations);
+}
+
+// Two processes add records at the same time: every record has its words,
+// found by a search, and every check holds.
+TEST_F(TexteIntegralCrash, TwoWritingProcessesLoseNoWord) {
+  { CTableTexte cl(Chemin(), true); }
+  constexpr int kRECORDS = 40;
+  std::vector<std::unique_ptr<CProcessusEnfant>> tabEnfants;
+  for (int nProcessus = 0; nProcessus < 2; ++nProcessus) {
+    tabEnfants.push_back(std::make_unique<CProcessusEnfant>([&, nProcessus] {
+      CTableTexte cl(Chemin(), false);
+      for (int k = 0; k < kRECORDS; ++k) {
+        const std::string sCode = "P" + std::to_string(nProcessus) + "_" + std::to_string(k);
+        const std::string sTexte = "commun p" + std::to_string(nProcessus) + "x" + std::to_string(k) + " fin";
+        cl.nAjoute(sCode.c_str(), sTexte.c_str());
+      }
+      return 0;
+    }));
+  }
+  for (auto& pcl : tabEnfants) {
+    ASSERT_TRUE(pcl->bLance());
+    EXPECT_EQ(pcl->nAttend(), 0);
+  }
+  CTableTexte cl(Chemin(), false);
+  EXPECT_EQ(cl.tabCherche(L"commun").size(), static_cast<std::size_t>(2 * kRECORDS));
+  for (int nProcessus = 0; nProcessus < 2; ++nProcessus)
+    for (int k = 0; k < kRECORDS; ++k) {
+      const std::string s = "p" + std::to_string(nProcessus) + "x" + std::to_string(k);
+      EXPECT_EQ(cl.tabCherche(std::wstring(s.begin(), s.end()).c_str()).size(), 1u) << s;
+    }
+  for (i64 n = 1; n <= 2 * kRECORDS; ++n) EXPECT_TRUE(cl.pclTable()->vxbCheckFTIndex(cl.pclAcces(), nullptr, n, nullptr));
 }
 
 }  // namespace
