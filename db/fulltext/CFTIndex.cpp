@@ -74,39 +74,45 @@ const CFTDesc::STFiltre* pFTIndexFiltre(const CFTDesc* pclDesc, u32 nGenre) { re
 
 // ---- The rebuild's triples.
 
-void CFTReindexArray::xInsert(const CTokenKey& stCle, i64 nRecord, double dPoids) {
-  m_tab.push_back({stCle, nRecord, dPoids});
+void CFTReindexArray::xBeginInsertFor(i64 nActifs, const wchar_t* pszDirectory) {
+  const i64 nAttendus = std::clamp<i64>(nActifs * 32, 65536, 4194304);
+  xBeginInsert(nAttendus, pszDirectory);
 }
 
-void CFTReindexArray::xEndInsert() {
-  const u32 nOctets = m_bHuge ? 8 : 4;
-  // The tree's order: the key's bytes, then the record number's stored
-  // (little-endian) bytes.
-  std::sort(m_tab.begin(), m_tab.end(), [nOctets](const stELEMENT& a, const stELEMENT& b) {
-    const int n = std::memcmp(a.stCle.aby, b.stCle.aby, CTokenKey::kTAILLE);
-    if (n != 0) return n < 0;
-    for (u32 i = 0; i < nOctets; ++i) {
-      const auto x = static_cast<u8>(static_cast<u64>(a.nRecord) >> (8 * i));
-      const auto y = static_cast<u8>(static_cast<u64>(b.nRecord) >> (8 * i));
-      if (x != y) return x < y;
-    }
-    return false;
-  });
-  m_nCourant = 0;
+void CFTReindexArray::xInsert(const CTokenKey& stCle, i64 nRecord, double dPoids) {
+  u8 ab[CTokenKey::kTAILLE + 16];
+  std::memcpy(ab, stCle.aby, CTokenKey::kTAILLE);
+  const u64 v = static_cast<u64>(nRecord);
+  for (u32 i = 0; i < m_nOctetsNumero; ++i) ab[CTokenKey::kTAILLE + i] = static_cast<u8>(v >> (8 * i));
+  u64 w = 0;
+  std::memcpy(&w, &dPoids, 8);
+  for (u32 i = 0; i < 8; ++i) ab[CTokenKey::kTAILLE + m_nOctetsNumero + i] = static_cast<u8>(w >> (8 * i));
+  CReindexArray::xInsert(ab, nRecord);
+}
+
+bool CFTReindexArray::__bDecode(bool bTrouve, const u8* p, i64 nRecord, const CTokenKey** ppCle, i64* pnRecord,
+                                double* pdPoids) const {
+  if (!bTrouve) return false;
+  *ppCle = reinterpret_cast<const CTokenKey*>(p);
+  *pnRecord = nRecord;
+  u64 w = 0;
+  for (int i = 7; i >= 0; --i) w = w << 8 | p[CTokenKey::kTAILLE + m_nOctetsNumero + static_cast<u32>(i)];
+  std::memcpy(pdPoids, &w, 8);
+  return true;
 }
 
 bool CFTReindexArray::bGetFirst(const CTokenKey** ppCle, i64* pnRecord, double* pdPoids) {
-  m_nCourant = 0;
-  return bGetNext(ppCle, pnRecord, pdPoids);
+  const u8* p = nullptr;
+  i64 n = -1;
+  const bool b = CReindexArray::bGetFirst(&p, &n);
+  return __bDecode(b, p, n, ppCle, pnRecord, pdPoids);
 }
 
 bool CFTReindexArray::bGetNext(const CTokenKey** ppCle, i64* pnRecord, double* pdPoids) {
-  if (m_nCourant >= m_tab.size()) return false;
-  const stELEMENT& st = m_tab[m_nCourant++];
-  *ppCle = &st.stCle;
-  *pnRecord = st.nRecord;
-  *pdPoids = st.dPoids;
-  return true;
+  const u8* p = nullptr;
+  i64 n = -1;
+  const bool b = CReindexArray::bGetNext(&p, &n);
+  return __bDecode(b, p, n, ppCle, pnRecord, pdPoids);
 }
 
 // ---- The index.

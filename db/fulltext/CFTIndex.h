@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "db/files/CBTree.h"
+#include "db/files/CReindexArray.h"
 #include "db/fulltext/CToken.h"
 #include "db/fulltext/ITokenizer.h"
 
@@ -55,25 +56,25 @@ class CFTIndexValues {
 };
 
 // The (key, record, weight) triples of a rebuild, sorted in the tree's
-// order before the tree is written bottom-up.
-class CFTReindexArray {
+// order (the key's bytes, then the record number's stored bytes) by the
+// rebuild's external sort, in blocks spilled to temporary files when they
+// outgrow the memory. An element: the key, the record number (4 bytes, 8
+// in a huge file), the weight, then the record number again (the sort's
+// own field).
+class CFTReindexArray : public CReindexArray {
  public:
-  explicit CFTReindexArray(bool bHuge) : m_bHuge(bHuge) {}
+  CFTReindexArray(bool bHuge, CBTree* pclTree)
+      : CReindexArray(bHuge, CTokenKey::kTAILLE + (bHuge ? 8 : 4) + 8, pclTree), m_nOctetsNumero(bHuge ? 8 : 4) {}
+  // The buffer of a rebuild of nActifs records: 32 triples a record, at
+  // least 65,536 and at most 4,194,304 a block (within the memory there is).
+  void xBeginInsertFor(i64 nActifs, const wchar_t* pszDirectory);
   void xInsert(const CTokenKey& stCle, i64 nRecord, double dPoids);
-  void xEndInsert();
   bool bGetFirst(const CTokenKey** ppCle, i64* pnRecord, double* pdPoids);
   bool bGetNext(const CTokenKey** ppCle, i64* pnRecord, double* pdPoids);
-  std::size_t nGetCount() const { return m_tab.size(); }
 
  private:
-  struct stELEMENT {
-    CTokenKey stCle;
-    i64 nRecord;
-    double dPoids;
-  };
-  bool m_bHuge;
-  std::vector<stELEMENT> m_tab;
-  std::size_t m_nCourant = 0;
+  bool __bDecode(bool bTrouve, const u8* p, i64 nRecord, const CTokenKey** ppCle, i64* pnRecord, double* pdPoids) const;
+  u32 m_nOctetsNumero;
 };
 
 class CFTIndex : public CBTree {

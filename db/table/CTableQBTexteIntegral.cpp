@@ -421,8 +421,9 @@ i64 CTableQB::__xoReindexFTIndex(CDataAccess* pclAccess, CRecordQB* pclTravail, 
                                  IGaugeControl* piJauge, u32 nValeur) {
   const unsigned int nCtx = CDataAccess::s_nGetContextID(pclAccess);
   const u32 nCharset = vxdwGetCharset(pclAccess);
-  CFTReindexArray clTableau(m_pclFTX->bGetHuge());
+  CFTReindexArray clTableau(m_pclFTX->bGetHuge(), pclIndex);
   const i64 nActifs = m_pclFic->xllGetNumActiveRecord(pclAccess, nCtx, true);
+  clTableau.xBeginInsertFor(nActifs, L"");
   const i64 nTotal = m_pclFic->xllGetRecordCountInFile();
   int nQuarts = 0;
   const auto Quart = [&](i64 j) {
