@@ -4,20 +4,19 @@
 
 namespace vj {
 
-double COpFT::dEvalue() {
+double COpFT::dEvalue(IFTSearchSource* piSource) {
   CFTIndexValues clValeurs;
   i64 n = -1;
-  if (!m_piSource->bGetCurrentRecord(m_pclIndex, &clValeurs, &n) || clValeurs.bIsEmpty()) return 0;
-  return m_pclIndex->xEvalueOp(m_piSource->nGetCharset(), clValeurs,
+  if (!piSource->bGetCurrentRecord(m_pclIndex, &clValeurs, &n) || clValeurs.bIsEmpty()) return 0;
+  return m_pclIndex->xEvalueOp(piSource->nGetCharset(), clValeurs,
                                [&](CTokenInfoHash* pclTokens) { return vdEvalue(pclTokens, n); });
 }
 
 // ---- Words and prefixes.
 
-COpWord::COpWord(CFTIndex* pclIndex, IFTSearchSource* piSource, CToken clMot)
-    : COpFT(pclIndex, piSource), m_clMot(std::move(clMot)) {}
+COpWord::COpWord(CFTIndex* pclIndex, CToken clMot) : COpFT(pclIndex), m_clMot(std::move(clMot)) {}
 
-PCOpFT COpWord::pclParse(const char** pp, const char* pEnd, CFTIndex* pclIndex, IFTSearchSource* piSource) {
+PCOpFT COpWord::pclParse(const char** pp, const char* pEnd, CFTIndex* pclIndex) {
   const char* pDebut = *pp;
   while (*pp < pEnd && **pp != 0 && !pclIndex->bIsSeparator(*pp, pEnd)) *pp += ITokenizer::s_nCharLength(*pp, pEnd);
   if (*pp == pDebut) return nullptr;
@@ -28,22 +27,22 @@ PCOpFT COpWord::pclParse(const char** pp, const char* pEnd, CFTIndex* pclIndex, 
   clMot.ToBuffer();
   if (bPrefixe) {
     pclIndex->xCompatibleWithBegin();
-    return std::make_shared<COpBegin>(pclIndex, piSource, std::move(clMot));
+    return std::make_shared<COpBegin>(pclIndex, std::move(clMot));
   }
-  return std::make_shared<COpWord>(pclIndex, piSource, std::move(clMot));
+  return std::make_shared<COpWord>(pclIndex, std::move(clMot));
 }
 
-void COpWord::xEvalue(CRecordList* pclResultat, i64 N, bool bKeep) {
+void COpWord::xEvalue(IFTSearchSource* piSource, CRecordList* pclResultat, i64 N, bool bKeep) {
   pclResultat->Clear();
-  m_pclIndex->xSearchToken(m_piSource->pclGetAccess(), m_clMot, pclResultat, N);
+  m_pclIndex->xSearchToken(piSource->pclGetAccess(), m_clMot, pclResultat, N);
   if (bKeep) m_clPropres = *pclResultat;
 }
 
 double COpWord::vdEvalue(CTokenInfoHash* /*pclTokens*/, i64 n) { return m_clPropres.dGetWeight(n); }
 
-void COpBegin::xEvalue(CRecordList* pclResultat, i64 N, bool bKeep) {
+void COpBegin::xEvalue(IFTSearchSource* piSource, CRecordList* pclResultat, i64 N, bool bKeep) {
   pclResultat->Clear();
-  m_pclIndex->xSearchTokenBegin(m_piSource->pclGetAccess(), m_clMot, pclResultat, N);
+  m_pclIndex->xSearchTokenBegin(piSource->pclGetAccess(), m_clMot, pclResultat, N);
   if (bKeep) m_clPropres = *pclResultat;
 }
 
@@ -58,8 +57,8 @@ double COpBegin::vdEvalue(CTokenInfoHash* pclTokens, i64 n) {
 
 // ---- Phrases.
 
-PCOpFT COpPhrase::pclParse(const char** pp, const char* pEnd, CFTIndex* pclIndex, IFTSearchSource* piSource) {
-  auto pcl = std::make_shared<COpPhrase>(pclIndex, piSource);
+PCOpFT COpPhrase::pclParse(const char** pp, const char* pEnd, CFTIndex* pclIndex) {
+  auto pcl = std::make_shared<COpPhrase>(pclIndex);
   for (;;) {
     if (*pp >= pEnd || **pp == 0) return nullptr;
     if (**pp == '"') {
@@ -70,20 +69,20 @@ PCOpFT COpPhrase::pclParse(const char** pp, const char* pEnd, CFTIndex* pclIndex
       *pp += ITokenizer::s_nCharLength(*pp, pEnd);
       continue;
     }
-    PCOpFT pclMot = COpWord::pclParse(pp, pEnd, pclIndex, piSource);
+    PCOpFT pclMot = COpWord::pclParse(pp, pEnd, pclIndex);
     if (pclMot != nullptr) pcl->m_tabMots.push_back(std::move(pclMot));
   }
   if (pcl->m_tabMots.empty()) return nullptr;
   return pcl;
 }
 
-void COpPhrase::xEvalue(CRecordList* pclResultat, i64 N, bool bKeep) {
+void COpPhrase::xEvalue(IFTSearchSource* piSource, CRecordList* pclResultat, i64 N, bool bKeep) {
   pclResultat->Clear();
   if (m_tabMots.empty()) return;
-  m_tabMots[0]->xEvalue(pclResultat, N, bKeep);
+  m_tabMots[0]->xEvalue(piSource, pclResultat, N, bKeep);
   CRecordList clTravail;
   for (std::size_t i = 1; i < m_tabMots.size(); ++i) {
-    m_tabMots[i]->xEvalue(&clTravail, N, bKeep);
+    m_tabMots[i]->xEvalue(piSource, &clTravail, N, bKeep);
     pclResultat->Intersection(clTravail);
   }
 }
@@ -107,26 +106,26 @@ double COpPhrase::vdEvalue(CTokenInfoHash* pclTokens, i64 n) {
 
 // ---- Groups.
 
-std::shared_ptr<COpFTSearch> COpFTSearch::pclParse(const char** pp, const char* pEnd, CFTIndex* pclIndex,
-                                                   IFTSearchSource* piSource, bool bAll, u32 nProfondeur) {
-  auto pcl = std::make_shared<COpFTSearch>(pclIndex, piSource);
+std::shared_ptr<COpFTSearch> COpFTSearch::pclParse(const char** pp, const char* pEnd, CFTIndex* pclIndex, bool bAll,
+                                                   u32 nProfondeur) {
+  auto pcl = std::make_shared<COpFTSearch>(pclIndex);
   std::vector<PCOpFT>* ptabDefaut = bAll ? &pcl->m_tabRequis : &pcl->m_tabOptionnels;
   std::vector<PCOpFT>* ptabCible = ptabDefaut;
   for (;;) {
     if (*pp >= pEnd || **pp == 0) return pcl;
     const char c = **pp;
     if (!pclIndex->bIsSeparator(*pp, pEnd)) {
-      PCOpFT pclMot = COpWord::pclParse(pp, pEnd, pclIndex, piSource);
+      PCOpFT pclMot = COpWord::pclParse(pp, pEnd, pclIndex);
       if (pclMot != nullptr) ptabCible->push_back(std::move(pclMot));
       ptabCible = ptabDefaut;
     } else if (c == '"') {
       ++*pp;
-      PCOpFT pclPhrase = COpPhrase::pclParse(pp, pEnd, pclIndex, piSource);
+      PCOpFT pclPhrase = COpPhrase::pclParse(pp, pEnd, pclIndex);
       if (pclPhrase != nullptr) ptabCible->push_back(std::move(pclPhrase));
       ptabCible = ptabDefaut;
     } else if (c == '(' && nProfondeur + 1 < kPROFONDEUR_MAX) {
       ++*pp;
-      ptabCible->push_back(pclParse(pp, pEnd, pclIndex, piSource, bAll, nProfondeur + 1));
+      ptabCible->push_back(pclParse(pp, pEnd, pclIndex, bAll, nProfondeur + 1));
       ptabCible = ptabDefaut;
     } else if (c == ')') {
       ++*pp;
@@ -140,45 +139,47 @@ std::shared_ptr<COpFTSearch> COpFTSearch::pclParse(const char** pp, const char* 
   }
 }
 
-void COpFTSearch::__xUnion(const std::vector<PCOpFT>& tab, CRecordList* pclResultat, i64 N, bool bKeep) {
+void COpFTSearch::__xUnion(IFTSearchSource* piSource, const std::vector<PCOpFT>& tab, CRecordList* pclResultat,
+                           i64 N, bool bKeep) {
   pclResultat->Clear();
   if (tab.empty()) return;
-  tab[0]->xEvalue(pclResultat, N, bKeep);
+  tab[0]->xEvalue(piSource, pclResultat, N, bKeep);
   CRecordList clTravail;
   for (std::size_t i = 1; i < tab.size(); ++i) {
-    tab[i]->xEvalue(&clTravail, N, bKeep);
+    tab[i]->xEvalue(piSource, &clTravail, N, bKeep);
     pclResultat->Union(clTravail);
   }
 }
 
-void COpFTSearch::__xIntersection(const std::vector<PCOpFT>& tab, CRecordList* pclResultat, i64 N, bool bKeep) {
+void COpFTSearch::__xIntersection(IFTSearchSource* piSource, const std::vector<PCOpFT>& tab,
+                                  CRecordList* pclResultat, i64 N, bool bKeep) {
   pclResultat->Clear();
   if (tab.empty()) return;
-  tab[0]->xEvalue(pclResultat, N, bKeep);
+  tab[0]->xEvalue(piSource, pclResultat, N, bKeep);
   CRecordList clTravail;
   for (std::size_t i = 1; i < tab.size(); ++i) {
-    tab[i]->xEvalue(&clTravail, N, bKeep);
+    tab[i]->xEvalue(piSource, &clTravail, N, bKeep);
     pclResultat->Intersection(clTravail);
   }
 }
 
-void COpFTSearch::xEvalue(CRecordList* pclResultat, i64 N, bool bKeep) {
+void COpFTSearch::xEvalue(IFTSearchSource* piSource, CRecordList* pclResultat, i64 N, bool bKeep) {
   pclResultat->Clear();
   if (!m_tabRequis.empty()) {
-    __xIntersection(m_tabRequis, pclResultat, N, bKeep);
+    __xIntersection(piSource, m_tabRequis, pclResultat, N, bKeep);
     pclResultat->MultiplyWeight(2);
     CRecordList clOptionnels;
-    __xUnion(m_tabOptionnels, &clOptionnels, N, bKeep);
+    __xUnion(piSource, m_tabOptionnels, &clOptionnels, N, bKeep);
     pclResultat->Increase(clOptionnels);
   } else {
-    __xUnion(m_tabOptionnels, pclResultat, N, bKeep);
+    __xUnion(piSource, m_tabOptionnels, pclResultat, N, bKeep);
   }
   CRecordList clExclus;
-  __xUnion(m_tabExclus, &clExclus, N, bKeep);
+  __xUnion(piSource, m_tabExclus, &clExclus, N, bKeep);
   pclResultat->Remove(clExclus);
   if (!m_tabAbaisses.empty()) {
     CRecordList clAbaisses;
-    __xUnion(m_tabAbaisses, &clAbaisses, N, bKeep);
+    __xUnion(piSource, m_tabAbaisses, &clAbaisses, N, bKeep);
     pclResultat->MultiplyWeight(0.5);
     m_dMaxAbaisses = clAbaisses.dGetMax();
     pclResultat->AddWeight(m_dMaxAbaisses);

@@ -8,9 +8,11 @@
 // list, then re-evaluated against one record's text where the index alone
 // cannot decide (phrases, prefixes longer than 20 bytes).
 //
-// Operators are shared by reference (a copy of a search shares its tree);
-// evaluation writes only the words' own results and the groups' lowered
-// maximum, re-evaluation writes nothing. One thread at a time.
+// Operators are shared by reference (a copy of a search for another
+// context shares its tree): they hold only their index, and every
+// evaluation is given the search's source (its access). Evaluation writes
+// only the words' own results and the groups' lowered maximum,
+// re-evaluation writes nothing. One thread at a time.
 #pragma once
 
 #include <memory>
@@ -23,11 +25,20 @@ namespace vj {
 
 class CDataAccess;
 
+class CContext;
+class CHashTableBounce;
+class ICopyContextInfo;
+
 // What a search needs of its table: the access the index reads for, and
 // the current record's values for the index and its number.
 class IFTSearchSource {
  public:
   virtual ~IFTSearchSource() = default;
+  // The same source on the copy of its access for another context (the
+  // copy registered for the access, else a new one); null when none can
+  // be made.
+  virtual IFTSearchSource* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies,
+                                            ICopyContextInfo* piInfo, u32 nOptions) = 0;
   virtual CDataAccess* pclGetAccess() = 0;
   virtual u32 nGetCharset() = 0;
   // False when the access stands on no record.
@@ -36,33 +47,32 @@ class IFTSearchSource {
 
 class COpFT {
  public:
-  COpFT(CFTIndex* pclIndex, IFTSearchSource* piSource) : m_pclIndex(pclIndex), m_piSource(piSource) {}
+  explicit COpFT(CFTIndex* pclIndex) : m_pclIndex(pclIndex) {}
   virtual ~COpFT() = default;
   COpFT(const COpFT&) = delete;
   COpFT& operator=(const COpFT&) = delete;
   // The matching records with their weights; with bKeep, words and
   // prefixes keep a copy for the re-evaluation. N: the active records.
-  virtual void xEvalue(CRecordList* pclResultat, i64 N, bool bKeep) = 0;
+  virtual void xEvalue(IFTSearchSource* piSource, CRecordList* pclResultat, i64 N, bool bKeep) = 0;
   virtual bool vbNeedEval() const = 0;
   // The weight of record n from its tokens, 0 when it does not match.
   virtual double vdEvalue(CTokenInfoHash* pclTokens, i64 n) = 0;
   // The source's current record, tokenized, then vdEvalue.
-  double dEvalue();
+  double dEvalue(IFTSearchSource* piSource);
 
  protected:
   CFTIndex* m_pclIndex;
-  IFTSearchSource* m_piSource;
 };
 
 using PCOpFT = std::shared_ptr<COpFT>;
 
 class COpWord : public COpFT {
  public:
-  COpWord(CFTIndex* pclIndex, IFTSearchSource* piSource, CToken clMot);
+  COpWord(CFTIndex* pclIndex, CToken clMot);
   // One word or prefix at the cursor; null when the filters drop it (a
   // prefix refused by the index's filters throws their error).
-  static PCOpFT pclParse(const char** pp, const char* pEnd, CFTIndex* pclIndex, IFTSearchSource* piSource);
-  void xEvalue(CRecordList* pclResultat, i64 N, bool bKeep) override;
+  static PCOpFT pclParse(const char** pp, const char* pEnd, CFTIndex* pclIndex);
+  void xEvalue(IFTSearchSource* piSource, CRecordList* pclResultat, i64 N, bool bKeep) override;
   bool vbNeedEval() const override { return false; }
   double vdEvalue(CTokenInfoHash* pclTokens, i64 n) override;
   const CToken& clGetToken() const { return m_clMot; }
@@ -75,7 +85,7 @@ class COpWord : public COpFT {
 class COpBegin : public COpWord {
  public:
   using COpWord::COpWord;
-  void xEvalue(CRecordList* pclResultat, i64 N, bool bKeep) override;
+  void xEvalue(IFTSearchSource* piSource, CRecordList* pclResultat, i64 N, bool bKeep) override;
   bool vbNeedEval() const override { return m_clMot.nGetLength() > CTokenKey::kPREFIXE; }
   double vdEvalue(CTokenInfoHash* pclTokens, i64 n) override;
 };
@@ -85,8 +95,8 @@ class COpPhrase : public COpFT {
   using COpFT::COpFT;
   // After the opening quote; null when no word remains or the phrase is
   // not closed.
-  static PCOpFT pclParse(const char** pp, const char* pEnd, CFTIndex* pclIndex, IFTSearchSource* piSource);
-  void xEvalue(CRecordList* pclResultat, i64 N, bool bKeep) override;
+  static PCOpFT pclParse(const char** pp, const char* pEnd, CFTIndex* pclIndex);
+  void xEvalue(IFTSearchSource* piSource, CRecordList* pclResultat, i64 N, bool bKeep) override;
   bool vbNeedEval() const override { return true; }
   double vdEvalue(CTokenInfoHash* pclTokens, i64 n) override;
 
@@ -98,9 +108,9 @@ class COpFTSearch : public COpFT {
  public:
   using COpFT::COpFT;
   // A group from the cursor; bAll makes unmarked terms required.
-  static std::shared_ptr<COpFTSearch> pclParse(const char** pp, const char* pEnd, CFTIndex* pclIndex,
-                                               IFTSearchSource* piSource, bool bAll, u32 nProfondeur = 0);
-  void xEvalue(CRecordList* pclResultat, i64 N, bool bKeep) override;
+  static std::shared_ptr<COpFTSearch> pclParse(const char** pp, const char* pEnd, CFTIndex* pclIndex, bool bAll,
+                                               u32 nProfondeur = 0);
+  void xEvalue(IFTSearchSource* piSource, CRecordList* pclResultat, i64 N, bool bKeep) override;
   bool vbNeedEval() const override;
   double vdEvalue(CTokenInfoHash* pclTokens, i64 n) override;
   std::size_t nGetTermCount() const {
@@ -111,8 +121,10 @@ class COpFTSearch : public COpFT {
   static constexpr u32 kPROFONDEUR_MAX = 64;
 
  private:
-  static void __xUnion(const std::vector<PCOpFT>& tab, CRecordList* pclResultat, i64 N, bool bKeep);
-  static void __xIntersection(const std::vector<PCOpFT>& tab, CRecordList* pclResultat, i64 N, bool bKeep);
+  static void __xUnion(IFTSearchSource* piSource, const std::vector<PCOpFT>& tab, CRecordList* pclResultat, i64 N,
+                       bool bKeep);
+  static void __xIntersection(IFTSearchSource* piSource, const std::vector<PCOpFT>& tab, CRecordList* pclResultat,
+                              i64 N, bool bKeep);
   static double __dUnion(const std::vector<PCOpFT>& tab, CTokenInfoHash* pclTokens, i64 n);
   static double __dIntersection(const std::vector<PCOpFT>& tab, CTokenInfoHash* pclTokens, i64 n);
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdint>
 
+#include "util/containers/CHashTableBounce.h"
 #include "util/files/CXException_EOF.h"
 #include "util/strings/CodePages.h"
 #include "db/module/CXErrorModule7.h"
@@ -31,8 +32,10 @@ COpFullTextQB::COpFullTextQB(const wchar_t* pszIndex, const wchar_t* pszTexte,
     }
   }
   const char* p = sUtf8.data();
-  m_pclRacine = COpFTSearch::pclParse(&p, sUtf8.data() + sUtf8.size(), pclIndex, m_piSource.get(), bAll);
+  m_pclRacine = COpFTSearch::pclParse(&p, sUtf8.data() + sUtf8.size(), pclIndex, bAll);
 }
+
+COpFullTextQB::COpFullTextQB() = default;
 
 COpFullTextQB::~COpFullTextQB() = default;
 
@@ -42,7 +45,7 @@ void COpFullTextQB::xEvalue(i64 N) {
   m_nPosition = -1;
   if (m_pclRacine == nullptr) return;
   m_bEvaluer = m_pclRacine->vbNeedEval();
-  m_pclRacine->xEvalue(&m_clResultat, N, m_bEvaluer);
+  m_pclRacine->xEvalue(m_piSource.get(), &m_clResultat, N, m_bEvaluer);
   std::vector<std::pair<i64, double>> tab(m_clResultat.tab().begin(), m_clResultat.tab().end());
   std::sort(tab.begin(), tab.end(), [](const auto& a, const auto& b) {
     // Equal weights in record order, so that a search reads the same way
@@ -93,13 +96,57 @@ bool COpFullTextQB::bSame(const wchar_t* pszIndex, const wchar_t* pszTexte, bool
 double COpFullTextQB::dEvalueCurrentRecord() {
   CFTIndexValues clValeurs;
   i64 n = -1;
-  if (m_pclRacine == nullptr) return 0;
+  if (m_pclRacine == nullptr || m_piSource == nullptr) return 0;
   if (!m_bEvaluer) {
     if (!m_piSource->bGetCurrentRecord(nullptr, &clValeurs, &n)) return 0;
     return m_clResultat.dGetWeight(n);
   }
   if (!m_piSource->bGetCurrentRecord(nullptr, &clValeurs, &n) || !m_clResultat.bHas(n)) return 0;
-  return m_pclRacine->dEvalue();
+  return m_pclRacine->dEvalue(m_piSource.get());
+}
+
+IOpFullTextQB* COpFullTextQB::vxpiCopyContext(CHashTableBounce* pclCopies, ICopyContextInfo* piInfo, unsigned nOptions) {
+  return vxpclCopyContext(nullptr, pclCopies, piInfo, nOptions);
+}
+
+bool COpFullTextQB::bGetInterfaceHashReference(IOpFullTextQB** ppiCopie, CHashTableBounce* pclCopies,
+                                               unsigned /*nOptions*/) {
+  void* p = nullptr;
+  const bool b = pclCopies != nullptr && pclCopies->bGetElement(this, &p, nullptr);
+  *ppiCopie = b ? static_cast<COpFullTextQB*>(p) : nullptr;
+  return b;
+}
+
+COpFullTextQB* COpFullTextQB::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies,
+                                               ICopyContextInfo* piInfo, u32 nOptions) {
+  auto* pcl = new COpFullTextQB();
+  pcl->dwAddRef();
+  try {
+    pcl->vxCopyContext(pclContexte, this, pclCopies, piInfo, nOptions);
+  } catch (...) {
+    pcl->dwRelease();
+    return nullptr;
+  }
+  return pcl;
+}
+
+void COpFullTextQB::vxCopyContext(CContext* pclContexte, COpFullTextQB* pclSource, CHashTableBounce* pclCopies,
+                                  ICopyContextInfo* piInfo, u32 nOptions) {
+  if (pclCopies != nullptr && !pclCopies->bGetElement(pclSource, nullptr, nullptr))
+    pclCopies->xAddElement(pclSource, this);
+  m_bAll = pclSource->m_bAll;
+  m_sIndex = pclSource->m_sIndex;
+  m_sTexte = pclSource->m_sTexte;
+  m_sNom = pclSource->m_sNom;
+  m_nPosition = pclSource->m_nPosition;
+  m_bEvaluer = pclSource->m_bEvaluer;
+  m_pclRacine = pclSource->m_pclRacine;
+  m_piSource.reset(pclSource->m_piSource != nullptr
+                       ? pclSource->m_piSource->vxpclCopyContext(pclContexte, pclCopies, piInfo, nOptions)
+                       : nullptr);
+  if (pclSource->m_piSource != nullptr && m_piSource == nullptr) throw CXException_EOF(&gstMyModuleInfo7);
+  m_clResultat = pclSource->m_clResultat;
+  m_tabOrdonnes = pclSource->m_tabOrdonnes;
 }
 
 }  // namespace vj

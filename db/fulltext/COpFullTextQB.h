@@ -14,16 +14,19 @@
 #include <vector>
 
 #include "db/fulltext/COpFT.h"
+#include "include/IOpFullTextQB.h"
 #include "util/buffers/CVJUnknown.h"
 
 namespace vj {
 
-class COpFullTextQB : public CVJUnknown {
+class COpFullTextQB : public IOpFullTextQB, public CVJUnknown {
  public:
   // The source is owned by the search. A prefix the index's filters refuse
   // throws their error.
   COpFullTextQB(const wchar_t* pszIndex, const wchar_t* pszTexte, std::unique_ptr<IFTSearchSource> piSource,
                 CFTIndex* pclIndex, bool bAll);
+  // An empty search, the target of a copy.
+  COpFullTextQB();
   ~COpFullTextQB() override;
 
   // Evaluates the search; N: the active records of the data file.
@@ -39,9 +42,21 @@ class COpFullTextQB : public CVJUnknown {
   // The index name equal ignoring case, the text exactly, the same flag.
   bool bSame(const wchar_t* pszIndex, const wchar_t* pszTexte, bool bAll) const;
   // The weight of the access's current record (0 outside the result).
-  double dEvalueCurrentRecord();
-  i64 llGetStat() const { return static_cast<i64>(m_tabOrdonnes.size()); }
-  const wchar_t* pszGetName() const { return m_sNom.c_str(); }
+  double dEvalueCurrentRecord() override;
+  void ExternalRelease() override { (void)dwRelease(); }
+  void ExternalAddRef() override { (void)dwAddRef(); }
+  long long llGetStat() const override { return static_cast<long long>(m_tabOrdonnes.size()); }
+  const wchar_t* pszGetName() const override { return m_sNom.c_str(); }
+  IOpFullTextQB* vxpiCopyContext(CHashTableBounce* pclCopies, ICopyContextInfo* piInfo, unsigned nOptions) override;
+  bool bGetInterfaceHashReference(IOpFullTextQB** ppiCopie, CHashTableBounce* pclCopies, unsigned nOptions) override;
+  // The copy for another context: a new search filled from this one (one
+  // reference the caller's), null when it fails.
+  COpFullTextQB* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                                  u32 nOptions);
+  // The pair registered, the flags, names, position, result and order
+  // copied, the tree shared, the source on the copy of the access.
+  void vxCopyContext(CContext* pclContexte, COpFullTextQB* pclSource, CHashTableBounce* pclCopies,
+                     ICopyContextInfo* piInfo, u32 nOptions);
   const CRecordList& clGetResult() const { return m_clResultat; }
 
  private:
@@ -55,7 +70,7 @@ class COpFullTextQB : public CVJUnknown {
   std::wstring m_sNom;
   std::shared_ptr<COpFTSearch> m_pclRacine;
   i32 m_nPosition = -1;
-  bool m_bAll;
+  bool m_bAll = false;
   bool m_bEvaluer = false;
 };
 

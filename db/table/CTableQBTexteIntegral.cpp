@@ -26,7 +26,9 @@
 #include "db/module/ErreursQB.h"
 #include "db/table/CTableQB.h"
 #include "db/tables/CFTDesc.h"
+#include "db/tables/CTableAccess.h"
 #include "db/tables/CTableDesc.h"
+#include "util/containers/CHashTableBounce.h"
 #include "include/IGaugeControl.h"
 #include "util/files/CXException_EOF.h"
 #include "util/strings/StringCompare.h"
@@ -158,6 +160,16 @@ STTQBTIValeur stTQBTIValeur(const CTableDesc* pclDesc, CRecord* pclRecord, const
 class CTQBTISource : public IFTSearchSource {
  public:
   CTQBTISource(CTableQB* pclTable, CDataAccess* pclAccess) : m_pclTable(pclTable), m_pclAccess(pclAccess) {}
+  IFTSearchSource* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                                    u32 nOptions) override {
+    auto* pclAcces = dynamic_cast<CTableAccess*>(m_pclAccess);
+    if (pclAcces == nullptr) return nullptr;
+    void* p = nullptr;
+    if (pclCopies != nullptr && pclCopies->bGetElement(pclAcces, &p, nullptr))
+      return new CTQBTISource(m_pclTable, static_cast<CDataAccess*>(static_cast<CTableAccess*>(p)));
+    CTableAccess* pclCopie = pclAcces->vxpclCopyContext(pclContexte, pclCopies, piInfo, nOptions);
+    return pclCopie != nullptr ? new CTQBTISource(m_pclTable, pclCopie) : nullptr;
+  }
   CDataAccess* pclGetAccess() override { return m_pclAccess; }
   u32 nGetCharset() override { return m_pclTable->vxdwGetCharset(m_pclAccess); }
   bool bGetCurrentRecord(const CFTIndex* pclIndex, CFTIndexValues* pclValeurs, i64* pnRecord) override {

@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t n) {
     const CFTDesc clDesc(L"FT", 1);
     CFTIndex clIndex(&clDesc);
     const char* p = reinterpret_cast<const char*>(pValeur);
-    const std::shared_ptr<COpFTSearch> pcl = COpFTSearch::pclParse(&p, p + nTaille, &clIndex, nullptr, nVersion == 2);
+    const std::shared_ptr<COpFTSearch> pcl = COpFTSearch::pclParse(&p, p + nTaille, &clIndex, nVersion == 2);
     Verifie(pcl != nullptr && pcl->nGetTermCount() <= nTaille);
     Verifie(p >= reinterpret_cast<const char*>(pValeur) && p <= reinterpret_cast<const char*>(pValeur) + nTaille);
     return 0;

@@ -8,6 +8,7 @@
 #include "db/files/tests/FichiersQBTest.h"
 #include "db/table/tests/TableTexteIntegralTest.h"
 #include "db/files/CMemoQBText.h"
+#include "util/containers/CHashTableBounce.h"
 #include "tests/support/ErreurDe.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/TableLocaleEcrite.h"
@@ -241,6 +242,40 @@ TEST_F(TexteIntegralTableLocale, TheCursorRunsFromTheLowestWeightToTheHighest) {
   EXPECT_EQ(pcl->dEvalueCurrentRecord(), 0);
   cl.Lit(2);
   EXPECT_DOUBLE_EQ(pcl->dEvalueCurrentRecord(), pcl->clGetResult().dGetWeight(2));
+  pcl->dwRelease();
+}
+
+TEST_F(TexteIntegralTableLocale, ACopyForAnotherContextSharesTheTreeAndHasItsOwnCursor) {
+  CTableTexte cl(Chemin(), true);
+  cl.nAjoute("A1", "le chat noir");
+  cl.nAjoute("A2", "noir est le chat");
+  COpFullTextQB* pcl = cl.pclTable()->piGetOpFullText(cl.pclAcces(), L"FTTEXTE", L"\"chat noir\"", false);
+  CHashTableBounce clCopies(17);
+  clCopies.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+  clCopies.SetCmp(&CHashTableBounce::nPtrCompare);
+  // The access's copy is the access itself here.
+  clCopies.xAddElement(cl.pclAcces(), cl.pclAcces());
+  i64 n = -1;
+  pcl->IndexedRead(&n, 1, 0);
+  IOpFullTextQB* piCopie = pcl->vxpiCopyContext(&clCopies, nullptr, 0);
+  ASSERT_NE(piCopie, nullptr);
+  auto* pclCopie = static_cast<COpFullTextQB*>(piCopie);
+  EXPECT_EQ(std::wstring(pclCopie->pszGetName()), pcl->pszGetName());
+  EXPECT_EQ(pclCopie->llGetStat(), 2);
+  IOpFullTextQB* piTrouve = nullptr;
+  EXPECT_TRUE(pcl->bGetInterfaceHashReference(&piTrouve, &clCopies, 0));
+  EXPECT_EQ(piTrouve, piCopie);
+  // Its own cursor, from the position copied.
+  i64 nCopie = -1;
+  pclCopie->IndexedRead(&nCopie, 1, 2);
+  EXPECT_NE(nCopie, -1);
+  EXPECT_EQ(pcl->llGetCurentRecord(), n);
+  // The re-evaluation runs on the copy's access.
+  cl.Lit(1);
+  EXPECT_GT(piCopie->dEvalueCurrentRecord(), 0);
+  cl.Lit(2);
+  EXPECT_EQ(piCopie->dEvalueCurrentRecord(), 0);
+  piCopie->ExternalRelease();
   pcl->dwRelease();
 }
 
