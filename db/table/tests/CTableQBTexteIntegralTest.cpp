@@ -139,6 +139,17 @@ TEST_F(TexteIntegralTableLocale, TheRebuildGivesTheEntriesTheWritesGave) {
   EXPECT_EQ(cl.tabEntrees(), tabAvant);
 }
 
+TEST_F(TexteIntegralTableLocale, FullTextModeOnATableWithoutFullTextIndexesLeavesTheIndexFile) {
+  CTableIndexee cl(W(L"client"), true);
+  static constexpr char kNOM[10] = {'u', 'n'};
+  cl.nAjoute(kNOM);
+  const u32 nVersion = cl.pclTable()->pclGetNdx()->dwGetIndexVersion();
+  cl.pclTable()->xHReindexe(cl.pclAcces(), CTableQB::kREINDEX_TEXTE_INTEGRAL, 0);
+  EXPECT_EQ(cl.pclTable()->pclGetNdx()->dwGetIndexVersion(), nVersion);
+  EXPECT_EQ(cl.nCherche(kNOM), 1);
+  EXPECT_EQ(cl.pclTable()->pclGetFTX(), nullptr);
+}
+
 TEST_F(TexteIntegralTableLocale, AnEmptyTableRebuildsAnEmptyTree) {
   CTableTexte cl(Chemin(), true);
   cl.pclTable()->xHReindexe(cl.pclAcces(), CTableQB::kREINDEX_TEXTE_INTEGRAL, 0);
