@@ -64,6 +64,7 @@ class IItemData;
 class ILinkedRecordAccess;
 class ISQLFilter;
 class ISQLInterval;
+class COpFullTextQB;
 
 class CDataAccess : public IDataAccess, public IDataAccessForTable, public IDataAccessForLink {
  public:
@@ -656,6 +657,8 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
                               bool /*bFlag*/) override {
     return nullptr;
   }
+  // The full-text search of that name the access made; none here.
+  virtual COpFullTextQB* pclGetOpFullTextByName(const wchar_t* /*pszNom*/) const { return nullptr; }
   ILink* piGetLink(int* pnCote, IItemData* /*piItem*/, IDataAccess* /*piAutre*/, IItemData* /*piAutreItem*/) override {
     if (pnCote != nullptr) *pnCote = 0;
     return nullptr;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "db/access/CDataAccess.h"
+#include "db/fulltext/COpFullTextQB.h"
 #include "db/access/CFilterProperty.h"
 #include "db/access/CQueryRecCount.h"
 #include "db/context/CContext.h"
@@ -248,8 +249,14 @@ bool CDataAccess::xbFilter_SetNextBounds(int eDirection, CItemData** ppclItem, C
   if (bNoRecordMatchFilter()) return false;
   const std::wstring sCle = m_piFiltre->pszGetParseKey() != nullptr ? m_piFiltre->pszGetParseKey() : L"";
   const int eOrdre = m_piFiltre->eGetOrder();
-  // A full-text index browses through its operator (a stand-in until the
-  // full-text search comes: none is given back).
+  // A full-text search of the access browses through its results.
+  if (COpFullTextQB* pclOp = sCle.empty() ? nullptr : pclGetOpFullTextByName(sCle.c_str())) {
+    xSetQueryParseKey(sCle.c_str(), eOrdre);
+    if (ppclOpFullText != nullptr) *ppclOpFullText = pclOp;
+    if (ppclItem != nullptr) *ppclItem = nullptr;
+    return piBorne != nullptr;
+  }
+  // An index named without its search gives no operator.
   for (int i = 0; !sCle.empty() && m_pclDesc != nullptr && i < m_pclDesc->nGetNumFTIndex(); ++i) {
     if (STR_nCompareW(m_pclDesc->pclGetFTIndex(i)->pszGetName(), sCle.c_str(), 3) != 0) continue;
     xSetQueryParseKey(sCle.c_str(), eOrdre);

@@ -345,7 +345,8 @@ void CBTree::__CompleteKey(u8* pDest, const u8* pKey, i64 nRecord) const {
 }
 
 u32 CBTree::nGetNodeSizeOnDisk() const {
-  return CNode::nGetSizeOnDisk(m_pclNdx->bGetHuge(), nGetMaxKeys(), m_nLongueurComplete, 0, 0);
+  return CNode::nGetSizeOnDisk(m_pclNdx->bGetHuge(), nGetMaxKeys(), m_nLongueurComplete,
+                               m_bInfoCle ? CNode::kTAILLE_INFO : 0, 0);
 }
 
 // ---- Nodes.
@@ -353,7 +354,7 @@ u32 CBTree::nGetNodeSizeOnDisk() const {
 CVJBlock* CBTree::xpclCreateNewBlock(void* /*pParameter*/) {
   auto* pcl = new CNode();
   try {
-    pcl->xInit(m_pclNdx, m_pclBuffer, nGetMaxKeys(), m_nLongueurComplete, CNode::NODE_INTERNE, false);
+    pcl->xInit(m_pclNdx, m_pclBuffer, nGetMaxKeys(), m_nLongueurComplete, CNode::NODE_INTERNE, m_bInfoCle);
   } catch (...) {
     delete pcl;
     throw;
@@ -571,7 +572,8 @@ void CBTree::__xCreateNewRoot(CDataAccess* pclAccess, CNode* pclLeft, CNode* pcl
 
 // ---- Changes.
 
-void CBTree::xInsert(CDataAccess* pclAccess, const u8* pKey, i64 nRecord, CLastItemKeyBTree* pclState) {
+void CBTree::xInsert(CDataAccess* pclAccess, const u8* pKey, i64 nRecord, CLastItemKeyBTree* pclState,
+                     double dInfo) {
   __xReadHeader(pclAccess);
   m_bEcritDansOperation = false;
   u8* pCle = m_tabCleComplete.data();
@@ -590,7 +592,10 @@ void CBTree::xInsert(CDataAccess* pclAccess, const u8* pKey, i64 nRecord, CLastI
     for (int i = static_cast<int>(stChemin.nNombre) - 1; i >= 0; --i) {
       CNode* pclNoeud = stChemin.tabNoeuds[i];
       int nIndex = -1;
-      pclNoeud->xInsert(&m_stComparaison, pclAccess, &nIndex, tabEntree.data(), oEntree);
+      if (m_bInfoCle && i == static_cast<int>(stChemin.nNombre) - 1)
+        pclNoeud->xInsert(&m_stComparaison, pclAccess, &nIndex, tabEntree.data(), oEntree, dInfo);
+      else
+        pclNoeud->xInsert(&m_stComparaison, pclAccess, &nIndex, tabEntree.data(), oEntree);
       if (pclState != nullptr && i == static_cast<int>(stChemin.nNombre) - 1 &&
           pclNoeud->nGetKeyCount() <= pclNoeud->nGetMaxKeys())
         pclState->xSetBTreePosition(pclNoeud, nIndex);

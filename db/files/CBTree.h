@@ -140,7 +140,8 @@ class CBTree : public CVJCacheAccess {
                          u32 nCount, bool bDistinct, u32* pnCountOut);
 
   // ---- Changes.
-  void xInsert(CDataAccess* pclAccess, const u8* pKey, i64 nRecord, CLastItemKeyBTree* pclState);
+  // dInfo: the entry's 8-byte information, in a tree whose entries carry one.
+  void xInsert(CDataAccess* pclAccess, const u8* pKey, i64 nRecord, CLastItemKeyBTree* pclState, double dInfo = 0);
   void xDelete(CDataAccess* pclAccess, const u8* pKey, i64 nRecord);
 
   // ---- Nodes, paths and splits (the full-text index uses them too).
@@ -185,7 +186,7 @@ class CBTree : public CVJCacheAccess {
   void xReindexStart(CReindexInfo** ppBuilder, CFileNdx* pclFile, CVJBuffer* pclBuffer, u32 nKeyLength,
                      bool bAutoId, bool bDescending, u32 nFill);
   void xReindexSetStatisticOn(i64 nKeys, u32 nSamples);
-  void xReindexInsert(CReindexInfo* pclBuilder, const u8* pKey, i64 nRecord);
+  void xReindexInsert(CReindexInfo* pclBuilder, const u8* pKey, i64 nRecord, double dInfo = 0);
   // The nodes, the statistics area, two free nodes, then the header: its
   // offset. The builder is destroyed.
   i64 xoReindexEnd(CReindexInfo** ppBuilder, u32 nDataVersion);
@@ -244,8 +245,16 @@ class CBTree : public CVJCacheAccess {
   const u8* pGetHeader() const { return m_abyEntete; }
   // The greatest key, over the full key length.
   const u8* pGetMaxKey();
+  // The entries carry an 8-byte information after the record number (the
+  // full-text index's weights).
+  bool bWithKeyInfo() const { return m_bInfoCle; }
+
+ protected:
+  // Before the tree is created or opened.
+  void SetWithKeyInfo() { m_bInfoCle = true; }
 
  private:
+  bool m_bInfoCle = false;
   // Takes the file and a reference on the buffer, with the tree's options.
   void __Attach(CFileNdx* pclFile, CVJBuffer* pclBuffer, bool bAutoId, bool bDescending);
   // The key length and what follows from it: full length and comparison.

@@ -45,9 +45,9 @@ void CBTree::xReindexSetStatisticOn(i64 nKeys, u32 nSamples) {
   m_tabReindexPrecedente.clear();
 }
 
-void CBTree::xReindexInsert(CReindexInfo* pclBuilder, const u8* pKey, i64 nRecord) {
+void CBTree::xReindexInsert(CReindexInfo* pclBuilder, const u8* pKey, i64 nRecord, double dInfo) {
   __CompleteKey(m_tabCleComplete.data(), pKey, nRecord);
-  pclBuilder->xInsert(m_tabCleComplete.data(), nRecord);
+  pclBuilder->xInsert(m_tabCleComplete.data(), nRecord, dInfo);
   if (!m_pStatReindex) return;
   if (m_nReindexVues > 0 && m_stComparaison.pfCompare(&m_stComparaison, pKey, m_tabReindexPrecedente.data(),
                                                       m_nLongueurCle) == 0)

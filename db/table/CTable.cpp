@@ -252,6 +252,9 @@ void CTable::BuildFICName(wchar_t* pszSortie) {
 }
 
 void CTable::xHLit(CDataAccess*, i64, u64, int, int*) { throw CXException_EOF(&gstMyModuleInfo7); }
+void CTable::xHLitFullText(CDataAccess*, COpFullTextQB*, int, i64, u64, int*) {
+  throw CXException_EOF(&gstMyModuleInfo7);
+}
 
 int CTable::xeHEtat(CDataAccess*, i64, u32) { throw CXException_EOF(&gstMyModuleInfo7); }
 

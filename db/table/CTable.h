@@ -27,6 +27,7 @@ class CAny;
 class CDataAccessParameters;
 class CItemData;
 class CLinkedRecord;
+class COpFullTextQB;
 class CXError;
 class CMemo;
 class CNAQBConnectionDescription;
@@ -363,6 +364,25 @@ class CTable : public CTableE {
   // stored files).
   virtual void vxSetTypeOfReplicat(CDataAccess* /*pclAccess*/, int /*eReplicat*/) {}
   virtual void vxChangeReplicationPath(CDataAccess* /*pclAccess*/, const wchar_t* /*pszChemin*/) {}
+  // A new full-text search on the index of that name, evaluated, one
+  // reference the caller's (none in a kind without full-text indexes).
+  virtual COpFullTextQB* piGetOpFullText(CDataAccess* /*pclAccess*/, const wchar_t* /*pszIndex*/,
+                                         const wchar_t* /*pszTexte*/, bool /*bAll*/) {
+    return nullptr;
+  }
+  // One browse step through a search's results (the end-of-file exception
+  // in a kind without full-text indexes).
+  virtual void xHLitFullText(CDataAccess* pclAccess, COpFullTextQB* pclOp, int eDirection, i64 nNombre, u64 nOptions,
+                             int* peAvant);
+  // The words a full-text index takes from the access's current record
+  // (nothing in a kind without full-text indexes).
+  virtual void vGetFullTextWordList(CDataAccess* /*pclAccess*/, const wchar_t* /*pszIndex*/,
+                                    std::vector<std::wstring>* /*ptab*/) {}
+  // Checks the full-text entries of record n (true in a kind without them).
+  virtual bool vxbCheckFTIndex(CDataAccess* /*pclAccess*/, const wchar_t* /*pszIndex*/, i64 /*n*/,
+                               std::wstring* /*psRapport*/) {
+    return true;
+  }
 
   // The description put in place of the table's for a while (a structure
   // upgrade rewrites the files of another one); the former one back, its

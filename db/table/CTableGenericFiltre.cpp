@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "db/access/CDataAccess.h"
+#include "db/fulltext/COpFullTextQB.h"
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
 #include "db/items/CLastItem.h"
@@ -242,9 +243,17 @@ bool CTableGeneric::_xbContinueParsingOnNextBound(i64* pn, CDataAccess* pclAcces
     if (eDirection == kCOURANT) return bTrouve;
     if (eDirection > kCOURANT) return false;
     const bool bAvant = eDirection == 0 || eDirection == kSUIVANT;
+    const int eDirectionLue = eDirection;
     eDirection = bAvant ? kSUIVANT : kPRECEDENT;
-    // A full-text index browses its operator's results (none is given
-    // until the full-text search comes).
+    // A full-text search's results: first and next forward, last and
+    // previous backward.
+    if (auto* pclFT = dynamic_cast<COpFullTextQB*>(*ppclOp)) {
+      i64 n = -1;
+      pclFT->IndexedRead(&n, 1, eDirectionLue);
+      *pn = n;
+      bTrouve = n != -1;
+      continue;
+    }
     if (*ppclOp != nullptr) continue;
     CItemData* pclItemData = ppclItem != nullptr ? *ppclItem : nullptr;
     auto* pclEtat = pclItemData != nullptr ? dynamic_cast<CLastItemKeyBTree*>(pclItemData->pclGetLastItem()) : nullptr;

@@ -170,6 +170,7 @@ CRecordQB* CTableQB::vxpclNewDefaultRecord(u32 /*nOptions*/) {
 
 void CTableQB::__CloseFiles() {
   __FreeBTree();
+  m_tabFTIndex.clear();
   // Each file bound again to its element, so that a later open finds it.
   const auto Ferme = [](CQBFile* pcl, IXStream* piElement) {
     if (pcl == nullptr) return;

@@ -28,6 +28,7 @@
 
 #include "db/files/CBTree.h"
 #include "db/files/CFileFTX.h"
+#include "db/fulltext/CFTIndex.h"
 #include "db/files/CFileFic.h"
 #include "db/files/CFileMmo.h"
 #include "db/files/CFileNdx.h"
@@ -46,6 +47,7 @@ class CRecordedPosition;
 class CLastItemKeyBTree;
 class CLinkedRecord;
 class CMemoQB;
+class COpFullTextQB;
 class CXError;
 class CRecord;
 class CNAQBConnectionDescription;
@@ -402,9 +404,9 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   int vxnCompareKey(CDataAccess* pclAccess, const CItem* pclItem, CRecord* pclRecord, const u8* pbyCle);
   int vxnCompareKey(CDataAccess* pclAccess, const CItem* pclItem, CRecord* pclA, CRecord* pclB);
   // The words a full-text index of that name takes from the access's
-  // current record (73520 for an unknown index); none until the full-text
-  // indexes come.
-  void vGetFullTextWordList(CDataAccess* pclAccess, const wchar_t* pszIndex, std::vector<std::wstring>* ptab);
+  // current record (73520 for an unknown index).
+  void vGetFullTextWordList(CDataAccess* pclAccess, const wchar_t* pszIndex,
+                            std::vector<std::wstring>* ptab) override;
 
   // ---- Counts, positions and statistics (CTableQBCompte.cpp).
   // Count options: 0x1 active, 0x2 crossed out, 0x4 deleted, 0x8 every
@@ -795,6 +797,46 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   u64 m_nBibliotheque = 0;
   std::vector<std::unique_ptr<CBTree>> m_tabBTree;
   int m_nPreparationIndex = 0;
+
+ public:
+  // ---- Full-text indexes (CTableQBTexteIntegral.cpp): one per full-text
+  // description, in the description's order, each a tree of the full-text
+  // file kept in step with the records by the three primitives; each change
+  // runs in a change parse of that file under its header lock.
+  void _vxAddFTIndex(CDataAccess* pclAccess, CRecord* pclRecord, int nFlag) override;
+  void _vxUpdateFTIndex(CDataAccess* pclAccess, CRecord* pclAncien, CRecord* pclNouveau, int nFlag) override;
+  void _vxDeleteFTIndex(CDataAccess* pclAccess, CRecord* pclRecord) override;
+  // True when the entries of record n are right for the index of that name
+  // (null, empty or "*": every index; an unknown name: 73520); the missing
+  // words are appended to the report. A deleted or crossed-out record: true.
+  bool vxbCheckFTIndex(CDataAccess* pclAccess, const wchar_t* pszIndex, i64 n, std::wstring* psRapport) override;
+  // A new search on the index of that name, evaluated over the active
+  // records, one reference held for the caller; null for an unknown index.
+  COpFullTextQB* piGetOpFullText(CDataAccess* pclAccess, const wchar_t* pszIndex, const wchar_t* pszTexte,
+                                 bool bAll) override;
+  // The search's record in the direction (with a count of 2 or more, the
+  // search skips count - 1 first); records deleted or crossed out since the
+  // search are passed over; none left: the end-of-file exception.
+  void xHLitFullText(CDataAccess* pclAccess, COpFullTextQB* pclOp, int eDirection, i64 nNombre, u64 nOptions,
+                     int* peAvant) override;
+  const std::vector<std::unique_ptr<CFTIndex>>& tabGetFTIndexes() const { return m_tabFTIndex; }
+  // The values of one index in a record (with bReadMemo the memos are read
+  // from the memo file first).
+  void __GetFTIndexValues(CDataAccess* pclAccess, CRecord* pclRecord, const CFTIndex* pclIndex,
+                          CFTIndexValues* pclValeurs, bool bReadMemo);
+
+ private:
+  void __xInitFTIndexes(CDataAccess* pclAccess, bool bCreate);
+  // Reads from the memo file the memos of the index's items that the record
+  // has neither read nor been given.
+  void __xReadFTMemosNotRead(CDataAccess* pclAccess, CRecord* pclRecord, const CFTIndex* pclIndex);
+  // The index of a description's name, -1 when none.
+  int __nFindFTIndex(const wchar_t* pszIndex) const;
+  void __xReindexFT(CDataAccess* pclAccess, CRecordQB* pclTravail, u32 nValeur, IGaugeControl* piJauge);
+  i64 __xoReindexFTIndex(CDataAccess* pclAccess, CRecordQB* pclTravail, CFTIndex* pclIndex, IGaugeControl* piJauge,
+                         u32 nValeur);
+
+  std::vector<std::unique_ptr<CFTIndex>> m_tabFTIndex;
 };
 
 }  // namespace vj

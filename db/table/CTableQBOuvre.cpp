@@ -253,6 +253,7 @@ void CTableQB::__xOpenMmo(CDataAccess* pclAccess, IXStream::eACCESS eAccess, IXS
 void CTableQB::__xOpenFTX(CDataAccess* pclAccess, IXStream::eACCESS eAccess, IXStream::eSHARE eShare,
                           IXStream::eCREATE eCreate, const u8* pbyCle) {
   if (!__bFTIndexFile() || m_pclFTX == nullptr) return;
+  const bool bOuvert = m_pclFTX->bIsOpen();
   std::wstring sNom = pszGetName();
   sNom += L".ftx";
   try {
@@ -262,6 +263,7 @@ void CTableQB::__xOpenFTX(CDataAccess* pclAccess, IXStream::eACCESS eAccess, IXS
     __ConcatErrorMessageOnFailedOpenFile(sNom.c_str(), &cl, false);
     throw;
   }
+  if (!bOuvert || eCreate == IXStream::CREATE_CREE) __xInitFTIndexes(pclAccess, eCreate == IXStream::CREATE_CREE);
 }
 
 void CTableQB::__xVerifyVersion() {

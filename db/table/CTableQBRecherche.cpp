@@ -323,18 +323,4 @@ int CTableQB::vxnCompareKey(CDataAccess* pclAccess, const CItem* pclItem, CRecor
   return CTableGeneric::xnCompareGenericKeyValue(pclAccess, pclItem, pclA, pclB);
 }
 
-void CTableQB::vGetFullTextWordList(CDataAccess* pclAccess, const wchar_t* pszIndex,
-                                    std::vector<std::wstring>* ptab) {
-  CSectionTable cs(this);
-  const CTableDesc* pclDesc = pclGetTableDesc();
-  bool bConnu = false;
-  for (int i = 0; pclDesc != nullptr && pszIndex != nullptr && i < pclDesc->nGetNumFTIndex() && !bConnu; ++i)
-    bConnu = STR_nCompareW(pclDesc->pclGetFTIndex(i)->pszGetName(), pszIndex, 3) == 0;
-  if (!bConnu) {
-    xThrowError(kSOURCE, 10, 73520, pszIndex != nullptr ? pszIndex : L"",
-                pclAccess != nullptr ? pclAccess->pszGetName() : pszGetName());
-  }
-  if (ptab != nullptr) ptab->clear();
-}
-
 }  // namespace vj

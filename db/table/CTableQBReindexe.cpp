@@ -120,9 +120,11 @@ void CTableQB::__xReindexTick(IGaugeControl* piJauge) {
 void CTableQB::xHReindexe(CDataAccess* pclAccess, u32 eMode, IGaugeControl* piJauge, u32 nValeur) {
   CSectionTable cs(this);
   const unsigned int nCtx = CDataAccess::s_nGetContextID(pclAccess);
-  // The full-text indexes are the full-text file's; with that bit alone
-  // the keys are left as they are.
-  if ((eMode & ~kREINDEX_TEXTE_INTEGRAL) == 0 && (eMode & kREINDEX_TEXTE_INTEGRAL) != 0) return;
+  // The full-text indexes are rebuilt with 0x200 (when there are any); with
+  // that bit alone the keys are left as they are.
+  const bool bTexte = (eMode & kREINDEX_TEXTE_INTEGRAL) != 0 && __bFTIndexFile();
+  const bool bRebatirCles = (eMode & ~kREINDEX_TEXTE_INTEGRAL) != 0 || (eMode & kREINDEX_TEXTE_INTEGRAL) == 0;
+  eMode &= ~kREINDEX_TEXTE_INTEGRAL;
   const bool bOuvert = m_pclFic->bIsOpen();
   if (!bOuvert) {
     u8 abyCle[kTAILLE_CLE] = {};
@@ -133,18 +135,21 @@ void CTableQB::xHReindexe(CDataAccess* pclAccess, u32 eMode, IGaugeControl* piJa
   int eAvant = CLocks::LT_NONE;
   bool bVerrou = false;
   bool bEntete = false;
-  const bool bCles = __bIndexFile() && m_pclNdx != nullptr;
+  const bool bCles = bRebatirCles && __bIndexFile() && m_pclNdx != nullptr;
   try {
     eAvant = pclVerrous->xeLockFile(pclAccess, nCtx, CLocks::LT_W);
     bVerrou = eAvant != CLocks::LT_W && eAvant != CLocks::LT_RW && eAvant != CLocks::LT_DIRECT;
     m_pclFic->xSetReindexationInProgress(1);
     if (piJauge != nullptr) {
-      const double nUnites = 6.0 * pclGetTableDesc()->nGetNumKeys() + 1;
+      const double nUnites = 6.0 * pclGetTableDesc()->nGetNumKeys() + 1 +
+                             (bTexte ? 60.0 * pclGetTableDesc()->nGetNumFTIndex() : 0);
       piJauge->SetStep((piJauge->nGetMax() - piJauge->dGetCurrentValue()) / nUnites);
     }
     CCTableQBReindexeEnr clTravail(m_pclFic->xpclCreateNewRecord());
     u32 eReparation = eMode & (kREINDEX_COMPACTE | kREINDEX_ARRIERE);
-    if (!bCles) {
+    if (!bRebatirCles) {
+      // The index file stays as it is.
+    } else if (!bCles) {
       if ((eMode & kREINDEX_COMPACTE) != 0)
         m_pclFic->xCompact(pclAccess, clTravail.pcl(), piJauge, eReparation, nullptr, 100);
       else
@@ -188,6 +193,11 @@ void CTableQB::xHReindexe(CDataAccess* pclAccess, u32 eMode, IGaugeControl* piJa
       m_tabBTree = std::move(tabArbres);
       m_pclNdx->xUnlockHeader(pclAccess, nCtx, CFileNdx::kVERROU_LECTURE);
       bEntete = false;
+    }
+    if (bTexte) {
+      // A full-text step weighs ten units.
+      if (piJauge != nullptr) piJauge->SetStep(piJauge->dGetStep() * 10);
+      __xReindexFT(pclAccess, clTravail.pcl(), nValeur, piJauge);
     }
     m_pclFic->xSetReindexationInProgress(0);
     if (bVerrou) pclVerrous->xUnlockFile(nCtx, CLocks::LT_W, kREINDEXE_LIBERE_FICHIER);

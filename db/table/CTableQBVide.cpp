@@ -90,7 +90,11 @@ void CTableQB::__xEmptyFiles(CDataAccess* pclAccess) {
       m_pclMmo->xFlush();
     }
     if (__bFTIndexFile() && m_pclFTX != nullptr && m_pclFTX->bIsOpen()) {
+      // The full-text trees are made anew in the emptied file.
+      m_tabFTIndex.clear();
+      if (CVJCacheAccess::mg_pclCache != nullptr) CVJCacheAccess::mg_pclCache->Flush(m_pclFTX.get());
       m_pclFTX->xHDeleteAll();
+      __xInitFTIndexes(pclAccess, true);
       m_pclFTX->xFlush();
     }
     if (bIndex) {

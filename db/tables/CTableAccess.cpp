@@ -138,6 +138,8 @@ CTable* CTableAccess::__xpclTableLiee(int eAcces) {
 void CTableAccess::_vTerminate() {
   if (bTerminated()) return;
   CloseJournal();
+  // The searches point into the table's indexes.
+  __ReleaseOpFullText();
   if (m_pclTable != nullptr) {
     try {
       m_pclTable->vxTermTableAccess(this);
@@ -482,6 +484,10 @@ void CTableAccess::__xAfterParse(CItemData* pclCle, bool bLire, bool bTrouve, bo
 void CTableAccess::xHLitxxx(const wchar_t* pszCle, int eDirection, i64 nNombre, u64 nOptions) {
   CDataAccess::CSection cs(this);
   CItemData* pclCle = nullptr;
+  if (COpFullTextQB* pclOp = pszCle != nullptr && *pszCle != 0 ? pclGetOpFullTextByName(pszCle) : nullptr) {
+    __xParseTableFullText(pclOp, eDirection, nNombre, nOptions);
+    return;
+  }
   if (pszCle != nullptr && *pszCle != 0) {
     pclCle = pclGetItemData(pszCle);
     if (pclCle == nullptr) xThrowError(kTABLEACCESS_FICHIER, 41, 71036, pszCle, pszGetName());

@@ -699,6 +699,26 @@ class CTableAccess : public CDataAccess {
     CTableAccess* m_pcl;
   };
   CLienCascade m_clLien{this};
+
+ public:
+  // ---- Full-text searches (CTableAccessTexteIntegral.cpp): the access
+  // keeps each search it made (one reference each, given back when the
+  // access ends) and hands out the same one again while the index, text
+  // and flag are the same.
+  // Null for another table's name (compared without case and accents) or
+  // an index the table does not have; else one reference the caller's.
+  using CDataAccess::piGetOpFullText;
+  COpFullTextQB* piGetOpFullText(const wchar_t* pszTable, const wchar_t* pszTexte, const wchar_t* pszIndex, bool bAll);
+  // The search of the access whose name is exactly that one, else null.
+  COpFullTextQB* pclGetOpFullTextByName(const wchar_t* pszNom) const override;
+  void vGetFullTextWordList(const wchar_t* pszIndex, std::vector<std::wstring>* ptab);
+  bool vxbCheckFTIndex(const wchar_t* pszIndex, i64 n, std::wstring* psRapport);
+  // A browse of the access through one of its searches, as xHLitxxx.
+  void __xParseTableFullText(COpFullTextQB* pclOp, int eDirection, i64 nNombre, u64 nOptions);
+
+ private:
+  void __ReleaseOpFullText();
+  std::vector<COpFullTextQB*> m_tabOpFullText;
 };
 
 }  // namespace vj

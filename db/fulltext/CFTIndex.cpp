@@ -1,0 +1,411 @@
+#include "db/fulltext/CFTIndex.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <set>
+#include <utility>
+
+#include "db/files/CFileNdx.h"
+#include "db/files/CNode.h"
+#include "db/files/CReindexInfo.h"
+#include "db/fulltext/CFTStemmer.h"
+#include "db/fulltext/CHTMLTokenizer.h"
+#include "db/module/ErreursQB.h"
+#include "db/tables/CFTDesc.h"
+#include "util/errors/CXError.h"
+#include "util/errors/ModuleInfo.h"
+#include "util/strings/CodePages.h"
+
+namespace vj {
+
+namespace {
+
+constexpr unsigned int kFTINDEX_ABSENTE = 71604;
+
+CFTIndex::PFNApresEntree& pfnFTIndexApresEntree() {
+  static CFTIndex::PFNApresEntree s_pfn = nullptr;
+  return s_pfn;
+}
+
+// The tokenizer terminated on every exit of a record operation.
+class CFTIndexFin {
+ public:
+  explicit CFTIndexFin(ITokenizer* pcl) : m_pcl(pcl) {}
+  ~CFTIndexFin() { m_pcl->vTerminate(); }
+  CFTIndexFin(const CFTIndexFin&) = delete;
+  CFTIndexFin& operator=(const CFTIndexFin&) = delete;
+
+ private:
+  ITokenizer* m_pcl;
+};
+
+// A node of the tree given back to the cache on every exit.
+class CFTIndexNoeud {
+ public:
+  CFTIndexNoeud(CBTree* pclArbre, CNode* pcl) : m_pclArbre(pclArbre), m_pcl(pcl) {}
+  ~CFTIndexNoeud() { m_pclArbre->__xForgetNode(m_pcl); }
+  CFTIndexNoeud(const CFTIndexNoeud&) = delete;
+  CFTIndexNoeud& operator=(const CFTIndexNoeud&) = delete;
+  CNode* operator->() const { return m_pcl; }
+  void Reset(CNode* pcl) {
+    m_pclArbre->__xForgetNode(m_pcl);
+    m_pcl = pcl;
+  }
+
+ private:
+  CBTree* m_pclArbre;
+  CNode* m_pcl;
+};
+
+std::wstring sFTIndexMot(const CToken& cl) {
+  const std::string s = cl.sGetValue();
+  std::wstring ws(s.size() + 1, L'\0');
+  const int n = MultiByteToWideChar(kCodePageUTF8, 0, s.data(), static_cast<int>(s.size()), ws.data(),
+                                    static_cast<int>(ws.size()));
+  ws.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+  return ws;
+}
+
+// The filter record of a kind, null when none.
+const CFTDesc::STFiltre* pFTIndexFiltre(const CFTDesc* pclDesc, u32 nGenre) { return pclDesc->pclGetFilterInfo(nGenre); }
+
+}  // namespace
+
+// ---- The rebuild's triples.
+
+void CFTReindexArray::xBeginInsertFor(i64 nActifs, const wchar_t* pszDirectory) {
+  const i64 nAttendus = std::clamp<i64>(nActifs * 32, 65536, 4194304);
+  xBeginInsert(nAttendus, pszDirectory);
+}
+
+void CFTReindexArray::xInsert(const CTokenKey& stCle, i64 nRecord, double dPoids) {
+  u8 ab[CTokenKey::kTAILLE + 16];
+  std::memcpy(ab, stCle.aby, CTokenKey::kTAILLE);
+  const u64 v = static_cast<u64>(nRecord);
+  for (u32 i = 0; i < m_nOctetsNumero; ++i) ab[CTokenKey::kTAILLE + i] = static_cast<u8>(v >> (8 * i));
+  u64 w = 0;
+  std::memcpy(&w, &dPoids, 8);
+  for (u32 i = 0; i < 8; ++i) ab[CTokenKey::kTAILLE + m_nOctetsNumero + i] = static_cast<u8>(w >> (8 * i));
+  CReindexArray::xInsert(ab, nRecord);
+}
+
+bool CFTReindexArray::__bDecode(bool bTrouve, const u8* p, i64 nRecord, const CTokenKey** ppCle, i64* pnRecord,
+                                double* pdPoids) const {
+  if (!bTrouve) return false;
+  *ppCle = reinterpret_cast<const CTokenKey*>(p);
+  *pnRecord = nRecord;
+  u64 w = 0;
+  for (int i = 7; i >= 0; --i) w = w << 8 | p[CTokenKey::kTAILLE + m_nOctetsNumero + static_cast<u32>(i)];
+  std::memcpy(pdPoids, &w, 8);
+  return true;
+}
+
+bool CFTReindexArray::bGetFirst(const CTokenKey** ppCle, i64* pnRecord, double* pdPoids) {
+  const u8* p = nullptr;
+  i64 n = -1;
+  const bool b = CReindexArray::bGetFirst(&p, &n);
+  return __bDecode(b, p, n, ppCle, pnRecord, pdPoids);
+}
+
+bool CFTReindexArray::bGetNext(const CTokenKey** ppCle, i64* pnRecord, double* pdPoids) {
+  const u8* p = nullptr;
+  i64 n = -1;
+  const bool b = CReindexArray::bGetNext(&p, &n);
+  return __bDecode(b, p, n, ppCle, pnRecord, pdPoids);
+}
+
+// ---- The index.
+
+CFTIndex::CFTIndex(const CFTDesc* pclDesc)
+    : CBTree(nullptr), m_nIdentifiant(pclDesc->nGetValeur()), m_sNom(pclDesc->pszGetName()),
+      m_tabItems(pclDesc->m_tabItems) {
+  SetWithKeyInfo();
+  const CFTDesc::STFiltre* pVersion = pFTIndexFiltre(pclDesc, 8);
+  const u32 nVersion = pVersion != nullptr ? pVersion->nValeur : pclDesc->nGetVersionTokenizer();
+  const u32 nVersionLue = nVersion == 2 ? 2 : 1;
+  const bool bRTF = pFTIndexFiltre(pclDesc, 3) != nullptr;
+  const bool bHTML = pFTIndexFiltre(pclDesc, 4) != nullptr;
+  if (bRTF || bHTML)
+    m_pclTokenizer = std::make_unique<CMultiTokenizer>(bRTF, bHTML, nVersionLue);
+  else
+    m_pclTokenizer = std::make_unique<CSimpleTokenizer>(nVersionLue);
+  __InitFilter(pclDesc);
+}
+
+CFTIndex::~CFTIndex() = default;
+
+void CFTIndex::__InitFilter(const CFTDesc* pclDesc) {
+  const CFTDesc::STFiltre* pLongueur = pFTIndexFiltre(pclDesc, 2);
+  if (pLongueur != nullptr && pLongueur->nValeur != 0)
+    m_pclTokenizer->AddFilter(std::make_unique<CFTFilterSmallWord>(pLongueur->nValeur));
+  const bool bCasse = pFTIndexFiltre(pclDesc, 0) != nullptr;
+  const bool bAccent = pFTIndexFiltre(pclDesc, 1) != nullptr;
+  if (bCasse || bAccent) m_pclTokenizer->AddFilter(std::make_unique<CFTFilterCaseAccent>(bCasse, bAccent));
+  const CFTDesc::STFiltre* pArrets = pFTIndexFiltre(pclDesc, 5);
+  if (pArrets != nullptr && !pArrets->tabParametres.empty())
+    m_pclTokenizer->AddFilter(std::make_unique<CFTFilterStopWord>(pArrets->tabParametres));
+  const CFTDesc::STFiltre* pSynonymes = pFTIndexFiltre(pclDesc, 6);
+  if (pSynonymes != nullptr && !pSynonymes->tabParametres.empty())
+    m_pclTokenizer->AddFilter(std::make_unique<CFTFilterSynonyme>(pSynonymes->tabParametres));
+  const CFTDesc::STFiltre* pRacines = pFTIndexFiltre(pclDesc, 7);
+  if (pRacines != nullptr) m_pclTokenizer->AddFilter(std::make_unique<CFTFilterStemmer>(pRacines->nValeur, bCasse));
+}
+
+i64 CFTIndex::xoCreate(CDataAccess* pclAccess, CFileNdx* pclFile, CVJBuffer* pclBuffer) {
+  return CBTree::xoCreate(pclAccess, pclFile, pclBuffer, CTokenKey::kTAILLE, false, false);
+}
+
+void CFTIndex::xOpen(CDataAccess* pclAccess, CFileNdx* pclFile, CVJBuffer* pclBuffer, i64 oHeader) {
+  CBTree::xOpen(pclAccess, pclFile, pclBuffer, oHeader, false, false);
+  // A full-text tree has 24-byte keys: another length is a damaged root.
+  if (nGetKeyLength() != CTokenKey::kTAILLE) pclFile->xThrowIndexError(kSOURCE_FT, 2, 71502);
+}
+
+void CFTIndex::__xTokenize(u32 nCharset, const CFTIndexValues& clValeurs, CTokenWeightHash* pclTable) {
+  CToken clMot;
+  for (u32 i = 0; i < clValeurs.nGetCount(); ++i) {
+    m_pclTokenizer->vInitialize(clValeurs[i].pValeur, clValeurs[i].nTaille, clValeurs[i].bUnicode, nCharset);
+    while (m_pclTokenizer->vbGetNextToken(&clMot, nullptr)) pclTable->Add(clMot);
+  }
+}
+
+void CFTIndex::__xTokenize(u32 nCharset, const CFTIndexValues& clValeurs, CTokenInfoHash* pclTable) {
+  CToken clMot;
+  for (u32 i = 0; i < clValeurs.nGetCount(); ++i) {
+    m_pclTokenizer->vInitialize(clValeurs[i].pValeur, clValeurs[i].nTaille, clValeurs[i].bUnicode, nCharset);
+    u32 nPosition = 0;
+    while (m_pclTokenizer->vbGetNextToken(&clMot, &nPosition)) pclTable->Add(clMot, nPosition);
+  }
+}
+
+void CFTIndex::SetApresEntree(PFNApresEntree pfn) { pfnFTIndexApresEntree() = pfn; }
+
+void CFTIndex::__xInsert(CDataAccess* pclAccess, const CTokenKey& stCle, i64 r, double dPoids) {
+  xInsert(pclAccess, stCle.aby, r, nullptr, dPoids);
+  if (pfnFTIndexApresEntree() != nullptr) pfnFTIndexApresEntree()();
+}
+
+void CFTIndex::__xDelete(CDataAccess* pclAccess, const CTokenKey& stCle, const CToken& clMot, i64 r) {
+  try {
+    xDelete(pclAccess, stCle.aby, r);
+  } catch (CXError& cl) {
+    if (cl.nGetUserErrorCode() != kFTINDEX_ABSENTE) throw;
+    const wchar_t* pszFichier = pclGetFile() != nullptr ? pclGetFile()->pszGetNomFichier() : L"";
+    _CXErrorModule7 clErreur;
+    clErreur.SetUserError(&gstMyModuleInfo7, kERR_ENTREE_ABSENTE, sFTIndexMot(clMot).c_str(), m_sNom.c_str(),
+                          pszFichier);
+    clErreur.AddInfo(CXError::EIT_SRCFILE, pszFichier);
+    QBAddReferenceIE(&clErreur, kSOURCE_FT, 1);
+    throw clErreur;
+  }
+}
+
+void CFTIndex::xAddRecord(CDataAccess* pclAccess, u32 nCharset, i64 r, const CFTIndexValues& clValeurs) {
+  std::lock_guard<std::recursive_mutex> cs(m_mutex);
+  CFTIndexFin clFin(m_pclTokenizer.get());
+  CTokenWeightHash clTable;
+  __xTokenize(nCharset, clValeurs, &clTable);
+  clTable.ComputeLocalWeight();
+  std::vector<const CTokenKey*> tabFaites;
+  try {
+    for (const CTokenKey* pCle : clTable.tabGetSortedKeys()) {
+      __xInsert(pclAccess, *pCle, r, clTable.tab().at(*pCle).dWeight);
+      tabFaites.push_back(pCle);
+    }
+  } catch (...) {
+    for (const CTokenKey* pCle : tabFaites) {
+      try {
+        xDelete(pclAccess, pCle->aby, r);
+      } catch (...) {  // the first failure is the one passed on
+      }
+    }
+    throw;
+  }
+}
+
+void CFTIndex::xDeleteRecord(CDataAccess* pclAccess, u32 nCharset, i64 r, const CFTIndexValues& clValeurs) {
+  std::lock_guard<std::recursive_mutex> cs(m_mutex);
+  CFTIndexFin clFin(m_pclTokenizer.get());
+  CTokenWeightHash clTable;
+  __xTokenize(nCharset, clValeurs, &clTable);
+  clTable.ComputeLocalWeight();
+  std::vector<const CTokenKey*> tabFaites;
+  try {
+    for (const CTokenKey* pCle : clTable.tabGetSortedKeys()) {
+      __xDelete(pclAccess, *pCle, clTable.tab().at(*pCle).clToken, r);
+      tabFaites.push_back(pCle);
+    }
+  } catch (...) {
+    for (const CTokenKey* pCle : tabFaites) {
+      try {
+        __xInsert(pclAccess, *pCle, r, clTable.tab().at(*pCle).dWeight);
+      } catch (...) {  // the first failure is the one passed on
+      }
+    }
+    throw;
+  }
+}
+
+void CFTIndex::xModifyRecord(CDataAccess* pclAccess, u32 nCharset, i64 r, const CFTIndexValues& clAnciennes,
+                             const CFTIndexValues& clNouvelles) {
+  std::lock_guard<std::recursive_mutex> cs(m_mutex);
+  CFTIndexFin clFin(m_pclTokenizer.get());
+  CTokenWeightHash clAncien;
+  CTokenWeightHash clNouveau;
+  __xTokenize(nCharset, clAnciennes, &clAncien);
+  __xTokenize(nCharset, clNouvelles, &clNouveau);
+  clNouveau.ComputeLocalWeight();
+  clAncien.ComputeLocalWeight();
+  clAncien.RemoveCommon(&clNouveau);
+  std::vector<const CTokenKey*> tabOtees;
+  std::vector<const CTokenKey*> tabAjoutees;
+  try {
+    for (const CTokenKey* pCle : clAncien.tabGetSortedKeys()) {
+      __xDelete(pclAccess, *pCle, clAncien.tab().at(*pCle).clToken, r);
+      tabOtees.push_back(pCle);
+    }
+    for (const CTokenKey* pCle : clNouveau.tabGetSortedKeys()) {
+      __xInsert(pclAccess, *pCle, r, clNouveau.tab().at(*pCle).dWeight);
+      tabAjoutees.push_back(pCle);
+    }
+  } catch (...) {
+    for (const CTokenKey* pCle : tabAjoutees) {
+      try {
+        xDelete(pclAccess, pCle->aby, r);
+      } catch (...) {  // the first failure is the one passed on
+      }
+    }
+    for (const CTokenKey* pCle : tabOtees) {
+      try {
+        __xInsert(pclAccess, *pCle, r, clAncien.tab().at(*pCle).dWeight);
+      } catch (...) {  // the first failure is the one passed on
+      }
+    }
+    throw;
+  }
+}
+
+bool CFTIndex::xbCheckRecord(CDataAccess* pclAccess, u32 nCharset, i64 r, const CFTIndexValues& clValeurs,
+                             std::wstring* psManquants) {
+  std::lock_guard<std::recursive_mutex> cs(m_mutex);
+  CFTIndexFin clFin(m_pclTokenizer.get());
+  CTokenWeightHash clTable;
+  __xTokenize(nCharset, clValeurs, &clTable);
+  bool bJuste = true;
+  for (const CTokenKey* pCle : clTable.tabGetSortedKeys()) {
+    i64 n = -1;
+    if (xbSearchExact(pclAccess, &n, nullptr, pCle->aby, r)) continue;
+    bJuste = false;
+    if (psManquants == nullptr) continue;
+    *psManquants += m_sNom;
+    *psManquants += L'\t';
+    *psManquants += sFTIndexMot(clTable.tab().at(*pCle).clToken);
+    *psManquants += L"\r\n";
+  }
+  return bJuste;
+}
+
+void CFTIndex::GetFullTextWordList(u32 nCharset, const CFTIndexValues& clValeurs, std::vector<std::wstring>* ptab) {
+  std::lock_guard<std::recursive_mutex> cs(m_mutex);
+  CFTIndexFin clFin(m_pclTokenizer.get());
+  std::set<std::string> setMots;
+  CToken clMot;
+  for (u32 i = 0; i < clValeurs.nGetCount(); ++i) {
+    m_pclTokenizer->vInitialize(clValeurs[i].pValeur, clValeurs[i].nTaille, clValeurs[i].bUnicode, nCharset);
+    while (m_pclTokenizer->vbGetNextToken(&clMot, nullptr)) setMots.insert(clMot.sGetValue());
+  }
+  for (const std::string& s : setMots) {
+    CToken cl;
+    cl.SetValue(s.data(), static_cast<u32>(s.size()));
+    ptab->push_back(sFTIndexMot(cl));
+  }
+}
+
+double CFTIndex::xEvalueOp(u32 nCharset, const CFTIndexValues& clValeurs,
+                           const std::function<double(CTokenInfoHash*)>& f) {
+  std::lock_guard<std::recursive_mutex> cs(m_mutex);
+  CFTIndexFin clFin(m_pclTokenizer.get());
+  CTokenInfoHash clTable;
+  __xTokenize(nCharset, clValeurs, &clTable);
+  return f(&clTable);
+}
+
+// ---- Searches.
+
+void CFTIndex::xSearchToken(CDataAccess* pclAccess, const CToken& clMot, CRecordList* pclListe, i64 N) {
+  CTokenKey stCle;
+  clMot.GetKey(&stCle);
+  __xSearchToken(pclAccess, stCle.aby, CTokenKey::kPREFIXE, pclListe, N);
+}
+
+void CFTIndex::xSearchTokenBegin(CDataAccess* pclAccess, const CToken& clPrefixe, CRecordList* pclListe, i64 N) {
+  CTokenKey stCle;
+  const u32 n = std::min(clPrefixe.nGetLength(), CTokenKey::kPREFIXE);
+  if (n != 0) std::memcpy(stCle.aby, clPrefixe.pGetBytes(), n);
+  __xSearchToken(pclAccess, stCle.aby, n, pclListe, N);
+}
+
+void CFTIndex::__xSearchToken(CDataAccess* pclAccess, const u8* pCle, u32 nLongueur, CRecordList* pclListe, i64 N) {
+  __xReadHeader(pclAccess);
+  const auto Pas = [&](const CNode* pcl) {
+    u32 i = 0;
+    while (i < pcl->nGetKeyCount() && std::memcmp(pcl->pGetEntry(static_cast<int>(i)), pCle, nLongueur) < 0) ++i;
+    return i;
+  };
+  CFTIndexNoeud cl(this, __xGetNode(pclAccess, oGetRoot()));
+  for (u32 nNiveau = 1; nNiveau < nGetDepth(); ++nNiveau) {
+    if (cl->bIsLeaf() || cl->nGetKeyCount() == 0) pclGetFile()->xThrowIndexError(kSOURCE_FT, 3, 71502);
+    u32 i = Pas(cl.operator->());
+    if (i >= cl->nGetKeyCount()) i = cl->nGetKeyCount() - 1;
+    cl.Reset(__xGetNode(pclAccess, cl->__oGetKeyOffset(static_cast<int>(i))));
+  }
+  if (!cl->bIsLeaf()) pclGetFile()->xThrowIndexError(kSOURCE_FT, 3, 71502);
+  std::vector<std::pair<i64, double>> tabTrouves;
+  u32 i = Pas(cl.operator->());
+  // A damaged chain cannot hold the walk longer than the file has nodes.
+  const i64 nLimite = pclGetFile()->xoGetSizeFast() / nGetNodeSizeOnDisk() + 1;
+  for (i64 nNoeuds = 0;;) {
+    if (i >= cl->nGetKeyCount()) {
+      const i64 o = cl->oGetRight();
+      if (o < 0) break;
+      if (++nNoeuds > nLimite) pclGetFile()->xThrowIndexError(kSOURCE_FT, 4, 71502);
+      cl.Reset(__xGetNode(pclAccess, o));
+      i = 0;
+      continue;
+    }
+    if (std::memcmp(cl->pGetEntry(static_cast<int>(i)), pCle, nLongueur) != 0) break;
+    const i64 r = cl->__oGetKeyOffset(static_cast<int>(i));
+    if (r < 0) break;  // the greatest key
+    tabTrouves.emplace_back(r, cl->__oGetKeyInfo(static_cast<int>(i)));
+    ++i;
+  }
+  if (tabTrouves.empty()) return;
+  const double df = static_cast<double>(tabTrouves.size());
+  // A count below the entries found (a stale count) weighs as a word every
+  // record holds.
+  const double dN = std::max(static_cast<double>(N), df);
+  const double dFacteur = dN == df ? 1e-6 : std::pow(std::log(dN / df), 2);
+  for (const auto& [r, dPoids] : tabTrouves) pclListe->AddRecord(r, dPoids * dFacteur);
+}
+
+// ---- Rebuild.
+
+void CFTIndex::xBuildFTIndex(CFTReindexArray* pclTableau, u32 nCharset, i64 r, const CFTIndexValues& clValeurs) {
+  std::lock_guard<std::recursive_mutex> cs(m_mutex);
+  CFTIndexFin clFin(m_pclTokenizer.get());
+  CTokenWeightHash clTable;
+  __xTokenize(nCharset, clValeurs, &clTable);
+  clTable.ComputeLocalWeight();
+  for (const auto& [stCle, clPoids] : clTable.tab()) pclTableau->xInsert(stCle, r, clPoids.dWeight);
+}
+
+void CFTIndex::xReindexStart(CReindexInfo** ppBuilder, CFileNdx* pclFile, CVJBuffer* pclBuffer, u32 nValeur) {
+  CBTree::xReindexStart(ppBuilder, pclFile, pclBuffer, CTokenKey::kTAILLE, false, false, nValeur);
+}
+
+void CFTIndex::xReindexInsert(CReindexInfo* pclBuilder, const CTokenKey& stCle, i64 r, double dPoids) {
+  CBTree::xReindexInsert(pclBuilder, stCle.aby, r, dPoids);
+}
+
+}  // namespace vj

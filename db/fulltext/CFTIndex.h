@@ -1,0 +1,150 @@
+// CFTIndex: one full-text index of a table, a B-tree of the table's
+// full-text file whose leaf entries pair a 24-byte token key (CToken.h) and
+// a record number with the key's local weight in that record:
+//   0   24  token key
+//   24  4   record number (8 in a huge file), little-endian
+//   28  8   weight, IEEE 754 double, little-endian
+// ordered by the bytes of key and record number; a (key, record) pair
+// occurs once. The node layout is the index file's (CNode.h).
+//
+// It owns the tokenizer and the filters its description asks for. Every
+// record operation holds the index's recursive mutex and terminates the
+// tokenizer at its end. The caller (the table) brackets the changes in a
+// change parse of the full-text file and the searches in a read parse,
+// under the table's critical section. A failed add, delete or modify undoes
+// what it did before the error passes (an undo step that fails too leaves
+// the file's operation flag set: the file reads as damaged until rebuilt).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "db/files/CBTree.h"
+#include "db/files/CReindexArray.h"
+#include "db/fulltext/CToken.h"
+#include "db/fulltext/ITokenizer.h"
+
+namespace vj {
+
+class CDataAccess;
+class CFTDesc;
+class CFileNdx;
+class CReindexInfo;
+class CVJBuffer;
+
+// The values of the indexed items of one record (not owned).
+class CFTIndexValues {
+ public:
+  struct stVALEUR {
+    const void* pValeur;
+    u32 nTaille;
+    bool bUnicode;
+  };
+  // A null value is skipped.
+  void Add(const void* p, u32 n, bool bUnicode) {
+    if (p != nullptr) m_tab.push_back({p, n, bUnicode});
+  }
+  u32 nGetCount() const { return static_cast<u32>(m_tab.size()); }
+  bool bIsEmpty() const { return m_tab.empty(); }
+  const stVALEUR& operator[](u32 i) const { return m_tab[i]; }
+
+ private:
+  std::vector<stVALEUR> m_tab;
+};
+
+// The (key, record, weight) triples of a rebuild, sorted in the tree's
+// order (the key's bytes, then the record number's stored bytes) by the
+// rebuild's external sort, in blocks spilled to temporary files when they
+// outgrow the memory. An element: the key, the record number (4 bytes, 8
+// in a huge file), the weight, then the record number again (the sort's
+// own field).
+class CFTReindexArray : public CReindexArray {
+ public:
+  CFTReindexArray(bool bHuge, CBTree* pclTree)
+      : CReindexArray(bHuge, CTokenKey::kTAILLE + (bHuge ? 8 : 4) + 8, pclTree), m_nOctetsNumero(bHuge ? 8 : 4) {}
+  // The buffer of a rebuild of nActifs records: 32 triples a record, at
+  // least 65,536 and at most 4,194,304 a block (within the memory there is).
+  void xBeginInsertFor(i64 nActifs, const wchar_t* pszDirectory);
+  void xInsert(const CTokenKey& stCle, i64 nRecord, double dPoids);
+  bool bGetFirst(const CTokenKey** ppCle, i64* pnRecord, double* pdPoids);
+  bool bGetNext(const CTokenKey** ppCle, i64* pnRecord, double* pdPoids);
+
+ private:
+  bool __bDecode(bool bTrouve, const u8* p, i64 nRecord, const CTokenKey** ppCle, i64* pnRecord, double* pdPoids) const;
+  u32 m_nOctetsNumero;
+};
+
+class CFTIndex : public CBTree {
+ public:
+  static constexpr unsigned int kSOURCE_FT = 135;
+  static constexpr unsigned int kERR_ENTREE_ABSENTE = 73505;
+  static constexpr unsigned int kERR_RACINE = 159;
+  static constexpr unsigned int kERR_LANGUE = 73509;
+  static constexpr unsigned int kERR_DEBUT_RACINE = 73516;
+
+  explicit CFTIndex(const CFTDesc* pclDesc);
+  ~CFTIndex() override;
+
+  u32 nGetIdentifier() const { return m_nIdentifiant; }
+  const std::vector<u32>& tabGetItemIndices() const { return m_tabItems; }
+  // The index's name, for messages.
+  const std::wstring& sGetName() const { return m_sNom; }
+
+  // ---- The tree in the full-text file.
+  i64 xoCreate(CDataAccess* pclAccess, CFileNdx* pclFile, CVJBuffer* pclBuffer);
+  void xOpen(CDataAccess* pclAccess, CFileNdx* pclFile, CVJBuffer* pclBuffer, i64 oHeader);
+
+  // ---- Record operations (nCharset: the table's character set).
+  void xAddRecord(CDataAccess* pclAccess, u32 nCharset, i64 r, const CFTIndexValues& clValeurs);
+  // An entry that is not there: 73505 (the word, the index, the file).
+  void xDeleteRecord(CDataAccess* pclAccess, u32 nCharset, i64 r, const CFTIndexValues& clValeurs);
+  // Entries of the words only the former values hold go, those only the new
+  // ones hold come; the common ones stay with their stored weights.
+  void xModifyRecord(CDataAccess* pclAccess, u32 nCharset, i64 r, const CFTIndexValues& clAnciennes,
+                     const CFTIndexValues& clNouvelles);
+  // True when every word of the values has its entry for r; each missing
+  // one appends "<index>\t<word>\r\n" to the report.
+  bool xbCheckRecord(CDataAccess* pclAccess, u32 nCharset, i64 r, const CFTIndexValues& clValeurs,
+                     std::wstring* psManquants);
+  // Each distinct word of the values (after the filters), appended.
+  void GetFullTextWordList(u32 nCharset, const CFTIndexValues& clValeurs, std::vector<std::wstring>* ptab);
+  // The values' tokens with their positions, handed to the evaluation.
+  double xEvalueOp(u32 nCharset, const CFTIndexValues& clValeurs, const std::function<double(CTokenInfoHash*)>& f);
+
+  // ---- Searches (inside a read parse of the file). N: the table's active
+  // records. A word is compared over 20 bytes, a prefix over at most 20.
+  void xSearchToken(CDataAccess* pclAccess, const CToken& clMot, CRecordList* pclListe, i64 N);
+  void xSearchTokenBegin(CDataAccess* pclAccess, const CToken& clPrefixe, CRecordList* pclListe, i64 N);
+  bool bFilter(CToken* pclMot, bool bForPrefix) { return m_pclTokenizer->bFilter(pclMot, bForPrefix); }
+  void xCompatibleWithBegin() const { m_pclTokenizer->xCompatibleWithBegin(); }
+  bool bIsSeparator(const char* p, const char* pEnd) const { return m_pclTokenizer->bIsSeparator(p, pEnd); }
+
+  // ---- Rebuild.
+  void xBuildFTIndex(CFTReindexArray* pclTableau, u32 nCharset, i64 r, const CFTIndexValues& clValeurs);
+  void xReindexStart(CReindexInfo** ppBuilder, CFileNdx* pclFile, CVJBuffer* pclBuffer, u32 nValeur);
+  void xReindexInsert(CReindexInfo* pclBuilder, const CTokenKey& stCle, i64 r, double dPoids);
+
+  // A step run after each entry a record operation inserted (the crash
+  // tests stop a writer there); none by default.
+  using PFNApresEntree = void (*)();
+  static void SetApresEntree(PFNApresEntree pfn);
+
+ private:
+  void __xTokenize(u32 nCharset, const CFTIndexValues& clValeurs, CTokenWeightHash* pclTable);
+  void __xTokenize(u32 nCharset, const CFTIndexValues& clValeurs, CTokenInfoHash* pclTable);
+  void __xInsert(CDataAccess* pclAccess, const CTokenKey& stCle, i64 r, double dPoids);
+  void __xDelete(CDataAccess* pclAccess, const CTokenKey& stCle, const CToken& clMot, i64 r);
+  void __xSearchToken(CDataAccess* pclAccess, const u8* pCle, u32 nLongueur, CRecordList* pclListe, i64 N);
+  void __InitFilter(const CFTDesc* pclDesc);
+
+  u32 m_nIdentifiant;
+  std::wstring m_sNom;
+  std::vector<u32> m_tabItems;
+  std::unique_ptr<ITokenizer> m_pclTokenizer;
+  std::recursive_mutex m_mutex;
+};
+
+}  // namespace vj

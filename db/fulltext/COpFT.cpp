@@ -1,0 +1,235 @@
+#include "db/fulltext/COpFT.h"
+
+#include <cstring>
+
+namespace vj {
+
+double COpFT::dEvalue(IFTSearchSource* piSource) {
+  CFTIndexValues clValeurs;
+  i64 n = -1;
+  if (!piSource->bGetCurrentRecord(m_pclIndex, &clValeurs, &n) || clValeurs.bIsEmpty()) return 0;
+  return m_pclIndex->xEvalueOp(piSource->nGetCharset(), clValeurs,
+                               [&](CTokenInfoHash* pclTokens) { return vdEvalue(pclTokens, n); });
+}
+
+// ---- Words and prefixes.
+
+COpWord::COpWord(CFTIndex* pclIndex, CToken clMot) : COpFT(pclIndex), m_clMot(std::move(clMot)) {}
+
+PCOpFT COpWord::pclParse(const char** pp, const char* pEnd, CFTIndex* pclIndex) {
+  const char* pDebut = *pp;
+  while (*pp < pEnd && **pp != 0 && !pclIndex->bIsSeparator(*pp, pEnd)) *pp += ITokenizer::s_nCharLength(*pp, pEnd);
+  if (*pp == pDebut) return nullptr;
+  const bool bPrefixe = *pp < pEnd && **pp == '*';
+  CToken clMot;
+  clMot.SetValue(pDebut, static_cast<u32>(*pp - pDebut));
+  if (!pclIndex->bFilter(&clMot, bPrefixe)) return nullptr;
+  clMot.ToBuffer();
+  if (bPrefixe) {
+    pclIndex->xCompatibleWithBegin();
+    return std::make_shared<COpBegin>(pclIndex, std::move(clMot));
+  }
+  return std::make_shared<COpWord>(pclIndex, std::move(clMot));
+}
+
+void COpWord::xEvalue(IFTSearchSource* piSource, CRecordList* pclResultat, i64 N, bool bKeep) {
+  pclResultat->Clear();
+  m_pclIndex->xSearchToken(piSource->pclGetAccess(), m_clMot, pclResultat, N);
+  if (bKeep) m_clPropres = *pclResultat;
+}
+
+double COpWord::vdEvalue(CTokenInfoHash* /*pclTokens*/, i64 n) { return m_clPropres.dGetWeight(n); }
+
+void COpBegin::xEvalue(IFTSearchSource* piSource, CRecordList* pclResultat, i64 N, bool bKeep) {
+  pclResultat->Clear();
+  m_pclIndex->xSearchTokenBegin(piSource->pclGetAccess(), m_clMot, pclResultat, N);
+  if (bKeep) m_clPropres = *pclResultat;
+}
+
+double COpBegin::vdEvalue(CTokenInfoHash* pclTokens, i64 n) {
+  const double w = m_clPropres.dGetWeight(n);
+  if (m_clMot.nGetLength() <= CTokenKey::kPREFIXE) return w;
+  for (const auto& [s, st] : pclTokens->tab())
+    if (s.size() >= m_clMot.nGetLength() && std::memcmp(s.data(), m_clMot.pGetBytes(), m_clMot.nGetLength()) == 0)
+      return w;
+  return 0;
+}
+
+// ---- Phrases.
+
+PCOpFT COpPhrase::pclParse(const char** pp, const char* pEnd, CFTIndex* pclIndex) {
+  auto pcl = std::make_shared<COpPhrase>(pclIndex);
+  for (;;) {
+    if (*pp >= pEnd || **pp == 0) return nullptr;
+    if (**pp == '"') {
+      ++*pp;
+      break;
+    }
+    if (pclIndex->bIsSeparator(*pp, pEnd)) {
+      *pp += ITokenizer::s_nCharLength(*pp, pEnd);
+      continue;
+    }
+    PCOpFT pclMot = COpWord::pclParse(pp, pEnd, pclIndex);
+    if (pclMot != nullptr) pcl->m_tabMots.push_back(std::move(pclMot));
+  }
+  if (pcl->m_tabMots.empty()) return nullptr;
+  return pcl;
+}
+
+void COpPhrase::xEvalue(IFTSearchSource* piSource, CRecordList* pclResultat, i64 N, bool bKeep) {
+  pclResultat->Clear();
+  if (m_tabMots.empty()) return;
+  m_tabMots[0]->xEvalue(piSource, pclResultat, N, bKeep);
+  CRecordList clTravail;
+  for (std::size_t i = 1; i < m_tabMots.size(); ++i) {
+    m_tabMots[i]->xEvalue(piSource, &clTravail, N, bKeep);
+    pclResultat->Intersection(clTravail);
+  }
+}
+
+double COpPhrase::vdEvalue(CTokenInfoHash* pclTokens, i64 n) {
+  if (m_tabMots.empty()) return 0;
+  const auto Mot = [](const PCOpFT& pcl) { return static_cast<const COpWord*>(pcl.get())->clGetToken().sGetValue(); };
+  const CTokenInfo* pPremier = pclTokens->pclFind(Mot(m_tabMots[0]));
+  if (pPremier == nullptr) return 0;
+  CTokenInfo clPositions = *pPremier;
+  for (std::size_t i = 1; i < m_tabMots.size(); ++i) {
+    const CTokenInfo* p = pclTokens->pclFind(Mot(m_tabMots[i]));
+    if (p == nullptr) return 0;
+    clPositions.Near(*p, static_cast<u32>(i));
+    if (clPositions.tabPositions.empty()) return 0;
+  }
+  double d = 0;
+  for (const PCOpFT& pcl : m_tabMots) d += pcl->vdEvalue(pclTokens, n);
+  return d;
+}
+
+// ---- Groups.
+
+std::shared_ptr<COpFTSearch> COpFTSearch::pclParse(const char** pp, const char* pEnd, CFTIndex* pclIndex, bool bAll,
+                                                   u32 nProfondeur) {
+  auto pcl = std::make_shared<COpFTSearch>(pclIndex);
+  std::vector<PCOpFT>* ptabDefaut = bAll ? &pcl->m_tabRequis : &pcl->m_tabOptionnels;
+  std::vector<PCOpFT>* ptabCible = ptabDefaut;
+  for (;;) {
+    if (*pp >= pEnd || **pp == 0) return pcl;
+    const char c = **pp;
+    if (!pclIndex->bIsSeparator(*pp, pEnd)) {
+      PCOpFT pclMot = COpWord::pclParse(pp, pEnd, pclIndex);
+      if (pclMot != nullptr) ptabCible->push_back(std::move(pclMot));
+      ptabCible = ptabDefaut;
+    } else if (c == '"') {
+      ++*pp;
+      PCOpFT pclPhrase = COpPhrase::pclParse(pp, pEnd, pclIndex);
+      if (pclPhrase != nullptr) ptabCible->push_back(std::move(pclPhrase));
+      ptabCible = ptabDefaut;
+    } else if (c == '(' && nProfondeur + 1 < kPROFONDEUR_MAX) {
+      ++*pp;
+      ptabCible->push_back(pclParse(pp, pEnd, pclIndex, bAll, nProfondeur + 1));
+      ptabCible = ptabDefaut;
+    } else if (c == ')') {
+      ++*pp;
+      return pcl;
+    } else {
+      if (c == '+') ptabCible = &pcl->m_tabRequis;
+      if (c == '-') ptabCible = &pcl->m_tabExclus;
+      if (c == '~') ptabCible = &pcl->m_tabAbaisses;
+      *pp += ITokenizer::s_nCharLength(*pp, pEnd);
+    }
+  }
+}
+
+void COpFTSearch::__xUnion(IFTSearchSource* piSource, const std::vector<PCOpFT>& tab, CRecordList* pclResultat,
+                           i64 N, bool bKeep) {
+  pclResultat->Clear();
+  if (tab.empty()) return;
+  tab[0]->xEvalue(piSource, pclResultat, N, bKeep);
+  CRecordList clTravail;
+  for (std::size_t i = 1; i < tab.size(); ++i) {
+    tab[i]->xEvalue(piSource, &clTravail, N, bKeep);
+    pclResultat->Union(clTravail);
+  }
+}
+
+void COpFTSearch::__xIntersection(IFTSearchSource* piSource, const std::vector<PCOpFT>& tab,
+                                  CRecordList* pclResultat, i64 N, bool bKeep) {
+  pclResultat->Clear();
+  if (tab.empty()) return;
+  tab[0]->xEvalue(piSource, pclResultat, N, bKeep);
+  CRecordList clTravail;
+  for (std::size_t i = 1; i < tab.size(); ++i) {
+    tab[i]->xEvalue(piSource, &clTravail, N, bKeep);
+    pclResultat->Intersection(clTravail);
+  }
+}
+
+void COpFTSearch::xEvalue(IFTSearchSource* piSource, CRecordList* pclResultat, i64 N, bool bKeep) {
+  pclResultat->Clear();
+  if (!m_tabRequis.empty()) {
+    __xIntersection(piSource, m_tabRequis, pclResultat, N, bKeep);
+    pclResultat->MultiplyWeight(2);
+    CRecordList clOptionnels;
+    __xUnion(piSource, m_tabOptionnels, &clOptionnels, N, bKeep);
+    pclResultat->Increase(clOptionnels);
+  } else {
+    __xUnion(piSource, m_tabOptionnels, pclResultat, N, bKeep);
+  }
+  CRecordList clExclus;
+  __xUnion(piSource, m_tabExclus, &clExclus, N, bKeep);
+  pclResultat->Remove(clExclus);
+  if (!m_tabAbaisses.empty()) {
+    CRecordList clAbaisses;
+    __xUnion(piSource, m_tabAbaisses, &clAbaisses, N, bKeep);
+    pclResultat->MultiplyWeight(0.5);
+    m_dMaxAbaisses = clAbaisses.dGetMax();
+    pclResultat->AddWeight(m_dMaxAbaisses);
+    pclResultat->Decrease(clAbaisses);
+  }
+}
+
+bool COpFTSearch::vbNeedEval() const {
+  for (const auto* ptab : {&m_tabRequis, &m_tabExclus, &m_tabOptionnels, &m_tabAbaisses})
+    for (const PCOpFT& pcl : *ptab)
+      if (pcl->vbNeedEval()) return true;
+  return false;
+}
+
+double COpFTSearch::__dUnion(const std::vector<PCOpFT>& tab, CTokenInfoHash* pclTokens, i64 n) {
+  if (tab.empty()) return 0;
+  double s = tab[0]->vdEvalue(pclTokens, n);
+  for (std::size_t i = 1; i < tab.size(); ++i) {
+    const double v = tab[i]->vdEvalue(pclTokens, n);
+    if (v == 0) continue;
+    s += v;
+    if (s != v) s *= 2;
+  }
+  return s;
+}
+
+double COpFTSearch::__dIntersection(const std::vector<PCOpFT>& tab, CTokenInfoHash* pclTokens, i64 n) {
+  if (tab.empty()) return 0;
+  double s = tab[0]->vdEvalue(pclTokens, n);
+  if (s == 0) return 0;
+  for (std::size_t i = 1; i < tab.size(); ++i) {
+    const double v = tab[i]->vdEvalue(pclTokens, n);
+    if (v == 0) return 0;
+    s = (s + v) * 2;
+  }
+  return s;
+}
+
+double COpFTSearch::vdEvalue(CTokenInfoHash* pclTokens, i64 n) {
+  if (__dUnion(m_tabExclus, pclTokens, n) != 0) return 0;
+  double r = 0;
+  if (!m_tabRequis.empty()) {
+    r = 2 * __dIntersection(m_tabRequis, pclTokens, n);
+    if (r == 0) return 0;
+    r += __dUnion(m_tabOptionnels, pclTokens, n);
+  } else {
+    r = __dUnion(m_tabOptionnels, pclTokens, n);
+  }
+  if (!m_tabAbaisses.empty()) r = m_dMaxAbaisses + r - 0.5 * __dUnion(m_tabAbaisses, pclTokens, n);
+  return r > 0 ? r : 0;
+}
+
+}  // namespace vj

@@ -1,0 +1,138 @@
+// The operators of a full-text search, parsed from the search language:
+// words, prefixes ending in "*", phrases in double quotes, groups in
+// parentheses, and the marks "+" (required), "-" (excluded) and "~"
+// (lowered) before a term. Separators are the index tokenizer's; the
+// language has no syntax errors (other separators are skipped, unbalanced
+// parentheses end the group or the text, an unterminated phrase is
+// dropped). A tree is evaluated once over the index into a weighted record
+// list, then re-evaluated against one record's text where the index alone
+// cannot decide (phrases, prefixes longer than 20 bytes).
+//
+// Operators are shared by reference (a copy of a search for another
+// context shares its tree): they hold only their index, and every
+// evaluation is given the search's source (its access). Evaluation writes
+// only the words' own results and the groups' lowered maximum,
+// re-evaluation writes nothing. One thread at a time.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "db/fulltext/CFTIndex.h"
+#include "db/fulltext/CToken.h"
+
+namespace vj {
+
+class CDataAccess;
+
+class CContext;
+class CHashTableBounce;
+class ICopyContextInfo;
+
+// What a search needs of its table: the access the index reads for, and
+// the current record's values for the index and its number.
+class IFTSearchSource {
+ public:
+  virtual ~IFTSearchSource() = default;
+  // The same source on the copy of its access for another context (the
+  // copy registered for the access, else a new one); null when none can
+  // be made.
+  virtual IFTSearchSource* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies,
+                                            ICopyContextInfo* piInfo, u32 nOptions) = 0;
+  virtual CDataAccess* pclGetAccess() = 0;
+  virtual u32 nGetCharset() = 0;
+  // False when the access stands on no record.
+  virtual bool bGetCurrentRecord(const CFTIndex* pclIndex, CFTIndexValues* pclValeurs, i64* pnRecord) = 0;
+};
+
+class COpFT {
+ public:
+  explicit COpFT(CFTIndex* pclIndex) : m_pclIndex(pclIndex) {}
+  virtual ~COpFT() = default;
+  COpFT(const COpFT&) = delete;
+  COpFT& operator=(const COpFT&) = delete;
+  // The matching records with their weights; with bKeep, words and
+  // prefixes keep a copy for the re-evaluation. N: the active records.
+  virtual void xEvalue(IFTSearchSource* piSource, CRecordList* pclResultat, i64 N, bool bKeep) = 0;
+  virtual bool vbNeedEval() const = 0;
+  // The weight of record n from its tokens, 0 when it does not match.
+  virtual double vdEvalue(CTokenInfoHash* pclTokens, i64 n) = 0;
+  // The source's current record, tokenized, then vdEvalue.
+  double dEvalue(IFTSearchSource* piSource);
+
+ protected:
+  CFTIndex* m_pclIndex;
+};
+
+using PCOpFT = std::shared_ptr<COpFT>;
+
+class COpWord : public COpFT {
+ public:
+  COpWord(CFTIndex* pclIndex, CToken clMot);
+  // One word or prefix at the cursor; null when the filters drop it (a
+  // prefix refused by the index's filters throws their error).
+  static PCOpFT pclParse(const char** pp, const char* pEnd, CFTIndex* pclIndex);
+  void xEvalue(IFTSearchSource* piSource, CRecordList* pclResultat, i64 N, bool bKeep) override;
+  bool vbNeedEval() const override { return false; }
+  double vdEvalue(CTokenInfoHash* pclTokens, i64 n) override;
+  const CToken& clGetToken() const { return m_clMot; }
+
+ protected:
+  CToken m_clMot;
+  CRecordList m_clPropres;
+};
+
+class COpBegin : public COpWord {
+ public:
+  using COpWord::COpWord;
+  void xEvalue(IFTSearchSource* piSource, CRecordList* pclResultat, i64 N, bool bKeep) override;
+  bool vbNeedEval() const override { return m_clMot.nGetLength() > CTokenKey::kPREFIXE; }
+  double vdEvalue(CTokenInfoHash* pclTokens, i64 n) override;
+};
+
+class COpPhrase : public COpFT {
+ public:
+  using COpFT::COpFT;
+  // After the opening quote; null when no word remains or the phrase is
+  // not closed.
+  static PCOpFT pclParse(const char** pp, const char* pEnd, CFTIndex* pclIndex);
+  void xEvalue(IFTSearchSource* piSource, CRecordList* pclResultat, i64 N, bool bKeep) override;
+  bool vbNeedEval() const override { return true; }
+  double vdEvalue(CTokenInfoHash* pclTokens, i64 n) override;
+
+ private:
+  std::vector<PCOpFT> m_tabMots;
+};
+
+class COpFTSearch : public COpFT {
+ public:
+  using COpFT::COpFT;
+  // A group from the cursor; bAll makes unmarked terms required.
+  static std::shared_ptr<COpFTSearch> pclParse(const char** pp, const char* pEnd, CFTIndex* pclIndex, bool bAll,
+                                               u32 nProfondeur = 0);
+  void xEvalue(IFTSearchSource* piSource, CRecordList* pclResultat, i64 N, bool bKeep) override;
+  bool vbNeedEval() const override;
+  double vdEvalue(CTokenInfoHash* pclTokens, i64 n) override;
+  std::size_t nGetTermCount() const {
+    return m_tabRequis.size() + m_tabExclus.size() + m_tabOptionnels.size() + m_tabAbaisses.size();
+  }
+  // Groups nest at most this deep; deeper parentheses are read as
+  // separators.
+  static constexpr u32 kPROFONDEUR_MAX = 64;
+
+ private:
+  static void __xUnion(IFTSearchSource* piSource, const std::vector<PCOpFT>& tab, CRecordList* pclResultat, i64 N,
+                       bool bKeep);
+  static void __xIntersection(IFTSearchSource* piSource, const std::vector<PCOpFT>& tab, CRecordList* pclResultat,
+                              i64 N, bool bKeep);
+  static double __dUnion(const std::vector<PCOpFT>& tab, CTokenInfoHash* pclTokens, i64 n);
+  static double __dIntersection(const std::vector<PCOpFT>& tab, CTokenInfoHash* pclTokens, i64 n);
+
+  std::vector<PCOpFT> m_tabRequis;
+  std::vector<PCOpFT> m_tabExclus;
+  std::vector<PCOpFT> m_tabOptionnels;
+  std::vector<PCOpFT> m_tabAbaisses;
+  double m_dMaxAbaisses = 0;
+};
+
+}  // namespace vj

@@ -1,0 +1,152 @@
+#include "db/fulltext/COpFullTextQB.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdint>
+
+#include "util/containers/CHashTableBounce.h"
+#include "util/files/CXException_EOF.h"
+#include "util/strings/CodePages.h"
+#include "db/module/CXErrorModule7.h"
+#include "util/strings/StringCompare.h"
+
+namespace vj {
+
+COpFullTextQB::COpFullTextQB(const wchar_t* pszIndex, const wchar_t* pszTexte,
+                             std::unique_ptr<IFTSearchSource> piSource, CFTIndex* pclIndex, bool bAll)
+    : m_piSource(std::move(piSource)), m_sIndex(pszIndex != nullptr ? pszIndex : L""),
+      m_sTexte(pszTexte != nullptr ? pszTexte : L""), m_bAll(bAll) {
+  wchar_t szAdresse[16];
+  std::swprintf(szAdresse, 16, L"%x",
+                static_cast<unsigned int>(reinterpret_cast<std::uintptr_t>(this) & 0xFFFFFFFFu));
+  m_sNom = L"##FULLTEXT_" + m_sIndex + L"_" + szAdresse + L"##";
+  std::string sUtf8;
+  if (!m_sTexte.empty()) {
+    const int n = WideCharToMultiByte(kCodePageUTF8, 0, m_sTexte.c_str(), static_cast<int>(m_sTexte.size()), nullptr,
+                                      0, nullptr, nullptr);
+    if (n > 0) {
+      sUtf8.resize(static_cast<std::size_t>(n));
+      const int nEcrits = WideCharToMultiByte(kCodePageUTF8, 0, m_sTexte.c_str(), static_cast<int>(m_sTexte.size()),
+                                              sUtf8.data(), n, nullptr, nullptr);
+      sUtf8.resize(nEcrits > 0 ? static_cast<std::size_t>(nEcrits) : 0);
+    }
+  }
+  const char* p = sUtf8.data();
+  m_pclRacine = COpFTSearch::pclParse(&p, sUtf8.data() + sUtf8.size(), pclIndex, bAll);
+}
+
+COpFullTextQB::COpFullTextQB() = default;
+
+COpFullTextQB::~COpFullTextQB() = default;
+
+void COpFullTextQB::xEvalue(i64 N) {
+  m_clResultat.Clear();
+  m_tabOrdonnes.clear();
+  m_nPosition = -1;
+  if (m_pclRacine == nullptr) return;
+  m_bEvaluer = m_pclRacine->vbNeedEval();
+  m_pclRacine->xEvalue(m_piSource.get(), &m_clResultat, N, m_bEvaluer);
+  std::vector<std::pair<i64, double>> tab(m_clResultat.tab().begin(), m_clResultat.tab().end());
+  std::sort(tab.begin(), tab.end(), [](const auto& a, const auto& b) {
+    // Equal weights in record order, so that a search reads the same way
+    // each time.
+    return a.second != b.second ? a.second < b.second : a.first < b.first;
+  });
+  m_tabOrdonnes.reserve(tab.size());
+  for (const auto& [n, d] : tab) m_tabOrdonnes.push_back(n);
+}
+
+i64 COpFullTextQB::__nCandidat(i64 n, int eDirection) const {
+  const i64 nPas = static_cast<i32>(n);
+  switch (eDirection) {
+    case 0: return 0;
+    case 1: return llGetStat() - 1;
+    case 2: return static_cast<i64>(m_nPosition) + nPas;
+    case 3: return static_cast<i64>(m_nPosition) - nPas;
+    default: return m_nPosition;
+  }
+}
+
+void COpFullTextQB::IndexedRead(i64* pnRecord, i64 n, int eDirection) {
+  const i64 nCandidat = __nCandidat(n, eDirection);
+  if (nCandidat < 0 || nCandidat >= llGetStat()) {
+    *pnRecord = -1;
+    return;
+  }
+  m_nPosition = static_cast<i32>(nCandidat);
+  *pnRecord = m_tabOrdonnes[static_cast<std::size_t>(nCandidat)];
+}
+
+void COpFullTextQB::xSkipRecord(i64 n, int eDirection) {
+  const i64 nCandidat = __nCandidat(n, eDirection);
+  m_nPosition = static_cast<i32>(std::clamp<i64>(nCandidat, -1, llGetStat()));
+  if (nCandidat < 0 || nCandidat >= llGetStat()) throw CXException_EOF(&gstMyModuleInfo7);
+}
+
+i64 COpFullTextQB::llGetCurentRecord() const {
+  if (m_nPosition < 0 || m_nPosition >= llGetStat()) throw CXException_EOF(&gstMyModuleInfo7);
+  return m_tabOrdonnes[static_cast<std::size_t>(m_nPosition)];
+}
+
+bool COpFullTextQB::bSame(const wchar_t* pszIndex, const wchar_t* pszTexte, bool bAll) const {
+  return STR_nCompareW(m_sIndex.c_str(), pszIndex != nullptr ? pszIndex : L"", 1) == 0 &&
+         m_sTexte == (pszTexte != nullptr ? pszTexte : L"") && m_bAll == bAll;
+}
+
+double COpFullTextQB::dEvalueCurrentRecord() {
+  CFTIndexValues clValeurs;
+  i64 n = -1;
+  if (m_pclRacine == nullptr || m_piSource == nullptr) return 0;
+  if (!m_bEvaluer) {
+    if (!m_piSource->bGetCurrentRecord(nullptr, &clValeurs, &n)) return 0;
+    return m_clResultat.dGetWeight(n);
+  }
+  if (!m_piSource->bGetCurrentRecord(nullptr, &clValeurs, &n) || !m_clResultat.bHas(n)) return 0;
+  return m_pclRacine->dEvalue(m_piSource.get());
+}
+
+IOpFullTextQB* COpFullTextQB::vxpiCopyContext(CHashTableBounce* pclCopies, ICopyContextInfo* piInfo, unsigned nOptions) {
+  return vxpclCopyContext(nullptr, pclCopies, piInfo, nOptions);
+}
+
+bool COpFullTextQB::bGetInterfaceHashReference(IOpFullTextQB** ppiCopie, CHashTableBounce* pclCopies,
+                                               unsigned /*nOptions*/) {
+  void* p = nullptr;
+  const bool b = pclCopies != nullptr && pclCopies->bGetElement(this, &p, nullptr);
+  *ppiCopie = b ? static_cast<COpFullTextQB*>(p) : nullptr;
+  return b;
+}
+
+COpFullTextQB* COpFullTextQB::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies,
+                                               ICopyContextInfo* piInfo, u32 nOptions) {
+  auto* pcl = new COpFullTextQB();
+  pcl->dwAddRef();
+  try {
+    pcl->vxCopyContext(pclContexte, this, pclCopies, piInfo, nOptions);
+  } catch (...) {
+    pcl->dwRelease();
+    return nullptr;
+  }
+  return pcl;
+}
+
+void COpFullTextQB::vxCopyContext(CContext* pclContexte, COpFullTextQB* pclSource, CHashTableBounce* pclCopies,
+                                  ICopyContextInfo* piInfo, u32 nOptions) {
+  if (pclCopies != nullptr && !pclCopies->bGetElement(pclSource, nullptr, nullptr))
+    pclCopies->xAddElement(pclSource, this);
+  m_bAll = pclSource->m_bAll;
+  m_sIndex = pclSource->m_sIndex;
+  m_sTexte = pclSource->m_sTexte;
+  m_sNom = pclSource->m_sNom;
+  m_nPosition = pclSource->m_nPosition;
+  m_bEvaluer = pclSource->m_bEvaluer;
+  m_pclRacine = pclSource->m_pclRacine;
+  m_piSource.reset(pclSource->m_piSource != nullptr
+                       ? pclSource->m_piSource->vxpclCopyContext(pclContexte, pclCopies, piInfo, nOptions)
+                       : nullptr);
+  if (pclSource->m_piSource != nullptr && m_piSource == nullptr) throw CXException_EOF(&gstMyModuleInfo7);
+  m_clResultat = pclSource->m_clResultat;
+  m_tabOrdonnes = pclSource->m_tabOrdonnes;
+}
+
+}  // namespace vj

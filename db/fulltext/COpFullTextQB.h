@@ -1,0 +1,77 @@
+// COpFullTextQB: one full-text search on one table (an index name, a
+// search text, the ALL flag): the text parsed into an operator tree
+// (COpFT.h), evaluated once over the index into records ranked by weight,
+// then a cursor over them, lowest weight first, for the table's browses.
+// Its name "##FULLTEXT_<index>_<hex>##" identifies it among the searches
+// of its access.
+//
+// Created with no reference; its creator takes the first. One thread at a
+// time: its context's.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "db/fulltext/COpFT.h"
+#include "include/IOpFullTextQB.h"
+#include "util/buffers/CVJUnknown.h"
+
+namespace vj {
+
+class COpFullTextQB : public IOpFullTextQB, public CVJUnknown {
+ public:
+  // The source is owned by the search. A prefix the index's filters refuse
+  // throws their error.
+  COpFullTextQB(const wchar_t* pszIndex, const wchar_t* pszTexte, std::unique_ptr<IFTSearchSource> piSource,
+                CFTIndex* pclIndex, bool bAll);
+  // An empty search, the target of a copy.
+  COpFullTextQB();
+  ~COpFullTextQB() override;
+
+  // Evaluates the search; N: the active records of the data file.
+  void xEvalue(i64 N);
+  // Directions: 0 first, 1 last, 2 next (n on), 3 previous (n back), any
+  // other stays. A position outside the result gives -1 and moves nothing.
+  void IndexedRead(i64* pnRecord, i64 n, int eDirection);
+  // The same move, made in every case; outside the result the end-of-file
+  // exception.
+  void xSkipRecord(i64 n, int eDirection);
+  // The record at the cursor; the end-of-file exception outside the result.
+  i64 llGetCurentRecord() const;
+  // The index name equal ignoring case, the text exactly, the same flag.
+  bool bSame(const wchar_t* pszIndex, const wchar_t* pszTexte, bool bAll) const;
+  // The weight of the access's current record (0 outside the result).
+  double dEvalueCurrentRecord() override;
+  void ExternalRelease() override { (void)dwRelease(); }
+  void ExternalAddRef() override { (void)dwAddRef(); }
+  long long llGetStat() const override { return static_cast<long long>(m_tabOrdonnes.size()); }
+  const wchar_t* pszGetName() const override { return m_sNom.c_str(); }
+  IOpFullTextQB* vxpiCopyContext(CHashTableBounce* pclCopies, ICopyContextInfo* piInfo, unsigned nOptions) override;
+  bool bGetInterfaceHashReference(IOpFullTextQB** ppiCopie, CHashTableBounce* pclCopies, unsigned nOptions) override;
+  // The copy for another context: a new search filled from this one (one
+  // reference the caller's), null when it fails.
+  COpFullTextQB* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                                  u32 nOptions);
+  // The pair registered, the flags, names, position, result and order
+  // copied, the tree shared, the source on the copy of the access.
+  void vxCopyContext(CContext* pclContexte, COpFullTextQB* pclSource, CHashTableBounce* pclCopies,
+                     ICopyContextInfo* piInfo, u32 nOptions);
+  const CRecordList& clGetResult() const { return m_clResultat; }
+
+ private:
+  i64 __nCandidat(i64 n, int eDirection) const;
+
+  CRecordList m_clResultat;
+  std::vector<i64> m_tabOrdonnes;
+  std::unique_ptr<IFTSearchSource> m_piSource;
+  std::wstring m_sIndex;
+  std::wstring m_sTexte;
+  std::wstring m_sNom;
+  std::shared_ptr<COpFTSearch> m_pclRacine;
+  i32 m_nPosition = -1;
+  bool m_bAll = false;
+  bool m_bEvaluer = false;
+};
+
+}  // namespace vj

@@ -1,0 +1,241 @@
+#include "db/fulltext/CToken.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "util/strings/CodePages.h"
+
+namespace vj {
+
+u32 CTokenKey::dwGetHash() const {
+  u32 n = 0;
+  for (u32 i = 0; i < kTAILLE; i += 4) {
+    n += static_cast<u32>(aby[i]) | static_cast<u32>(aby[i + 1]) << 8 | static_cast<u32>(aby[i + 2]) << 16 |
+         static_cast<u32>(aby[i + 3]) << 24;
+  }
+  return n;
+}
+
+bool CTokenKey::operator==(const CTokenKey& cl) const { return std::memcmp(aby, cl.aby, kTAILLE) == 0; }
+bool CTokenKey::operator<(const CTokenKey& cl) const { return std::memcmp(aby, cl.aby, kTAILLE) < 0; }
+
+u32 CToken::GetValue(const char** ppby, u32* pn) const {
+  const u32 n = nGetLength();
+  if (ppby != nullptr) *ppby = n == 0 && m_pVue == nullptr ? nullptr : pGetBytes();
+  if (pn != nullptr) *pn = n;
+  return n;
+}
+
+void CToken::ToBuffer() {
+  if (m_pVue == nullptr) return;
+  m_tabBuffer.assign(reinterpret_cast<const u8*>(m_pVue), reinterpret_cast<const u8*>(m_pVue) + m_nVue);
+  UseBuffer();
+}
+
+void CToken::Clear() {
+  UseBuffer();
+  m_tabBuffer.clear();
+}
+
+void CToken::SetValue(const char* pby, u32 n) {
+  m_tabBuffer.clear();
+  m_pVue = pby;
+  m_nVue = n;
+}
+
+void CToken::SetValueCopy(const char* pby, u32 n) {
+  UseBuffer();
+  m_tabBuffer.assign(reinterpret_cast<const u8*>(pby), reinterpret_cast<const u8*>(pby) + n);
+}
+
+void CToken::AddCaract(char c) { m_tabBuffer.push_back(static_cast<u8>(c)); }
+
+void CToken::AddCaract(char c, unsigned int nCodePage) {
+  if (nCodePage == kCodePageUTF8) {
+    AddCaract(c);
+    return;
+  }
+  char ab[8] = {};
+  const unsigned long n = MultiByteToUTF8(nCodePage, &c, 1, ab, sizeof ab, 0);
+  for (unsigned long i = 0; i < n && ab[i] != 0; ++i) AddCaract(ab[i]);
+}
+
+void CToken::AddBuffer(const char* pby, u32 n) {
+  ToBuffer();
+  m_tabBuffer.insert(m_tabBuffer.end(), reinterpret_cast<const u8*>(pby), reinterpret_cast<const u8*>(pby) + n);
+}
+
+void CToken::Add(const char* pby, u32 n) {
+  if (m_pVue == nullptr && m_tabBuffer.empty()) {
+    SetValue(pby, n);
+    return;
+  }
+  AddBuffer(pby, n);
+}
+
+u32 CToken::dwGetHash() const {
+  u32 h = 5381;
+  const char* p = pGetBytes();
+  for (u32 i = 0, n = nGetLength(); i < n; ++i) h = h * 33 + static_cast<u32>(static_cast<i32>(static_cast<signed char>(p[i])));
+  return h;
+}
+
+bool CToken::operator==(const CToken& cl) const {
+  return nGetLength() == cl.nGetLength() && std::memcmp(pGetBytes(), cl.pGetBytes(), nGetLength()) == 0;
+}
+
+void CToken::GetKey(CTokenKey* pKey) const {
+  std::memset(pKey->aby, 0, CTokenKey::kTAILLE);
+  const u32 n = nGetLength();
+  if (n == 0) return;
+  std::memcpy(pKey->aby, pGetBytes(), std::min(n, CTokenKey::kPREFIXE));
+  if (n <= CTokenKey::kPREFIXE) return;
+  const u32 h = dwGetHash();
+  for (u32 i = 0; i < 4; ++i) pKey->aby[CTokenKey::kPREFIXE + i] = static_cast<u8>(h >> (8 * i));
+}
+
+// ---- Counts and local weights.
+
+void CTokenWeightHash::Add(const CToken& cl) {
+  CTokenKey stCle;
+  cl.GetKey(&stCle);
+  auto it = m_tab.find(stCle);
+  if (it != m_tab.end())
+    ++it->second.nCount;
+  else
+    m_tab.emplace(stCle, CTokenWeight(cl));
+}
+
+void CTokenWeightHash::ComputeLocalWeight() {
+  if (m_tab.empty()) return;
+  double dSomme = 0;
+  for (auto& [stCle, clPoids] : m_tab) {
+    clPoids.dWeight = 1 + std::log(static_cast<double>(clPoids.nCount));
+    dSomme += clPoids.dWeight;
+  }
+  const double n = static_cast<double>(m_tab.size());
+  const double dFacteur = n / (0.0115 * n + 1);
+  for (auto& [stCle, clPoids] : m_tab) clPoids.dWeight = clPoids.dWeight / dSomme * dFacteur;
+}
+
+void CTokenWeightHash::RemoveCommon(CTokenWeightHash* pcl) {
+  for (auto it = m_tab.begin(); it != m_tab.end();) {
+    auto itAutre = pcl->m_tab.find(it->first);
+    if (itAutre == pcl->m_tab.end()) {
+      ++it;
+      continue;
+    }
+    pcl->m_tab.erase(itAutre);
+    it = m_tab.erase(it);
+  }
+}
+
+std::vector<const CTokenKey*> CTokenWeightHash::tabGetSortedKeys() const {
+  std::vector<const CTokenKey*> tab;
+  tab.reserve(m_tab.size());
+  for (const auto& [stCle, clPoids] : m_tab) tab.push_back(&stCle);
+  std::sort(tab.begin(), tab.end(), [](const CTokenKey* a, const CTokenKey* b) { return *a < *b; });
+  return tab;
+}
+
+// ---- Positions.
+
+void CTokenInfo::Near(const CTokenInfo& cl, u32 nDistance) {
+  std::size_t i = 0;
+  std::vector<u32> tabGardees;
+  for (u32 p : tabPositions) {
+    const u32 nCible = p + nDistance;
+    while (i < cl.tabPositions.size() && cl.tabPositions[i] < nCible) ++i;
+    if (i >= cl.tabPositions.size()) break;
+    if (cl.tabPositions[i] == nCible) tabGardees.push_back(p);
+  }
+  tabPositions = std::move(tabGardees);
+}
+
+void CTokenInfoHash::Add(const CToken& cl, u32 nPosition) {
+  std::string s = cl.sGetValue();
+  auto it = m_tab.find(s);
+  if (it == m_tab.end()) {
+    CTokenInfo st;
+    st.clToken.SetValueCopy(s.data(), static_cast<u32>(s.size()));
+    it = m_tab.emplace(std::move(s), std::move(st)).first;
+  }
+  it->second.tabPositions.push_back(nPosition);
+}
+
+CTokenInfo* CTokenInfoHash::pclFind(const std::string& s) {
+  auto it = m_tab.find(s);
+  return it != m_tab.end() ? &it->second : nullptr;
+}
+
+// ---- Record lists.
+
+void CRecordList::AddRecord(i64 n, double d) {
+  auto [it, bNouveau] = m_tab.emplace(n, d);
+  if (!bNouveau && d > it->second) it->second = d;
+}
+
+void CRecordList::MultiplyWeight(double d) {
+  for (auto& [n, dPoids] : m_tab) dPoids *= d;
+}
+
+void CRecordList::AddWeight(double d) {
+  for (auto& [n, dPoids] : m_tab) dPoids += d;
+}
+
+void CRecordList::DivideWeight(double d) {
+  for (auto& [n, dPoids] : m_tab) dPoids /= d;
+}
+
+double CRecordList::dGetMax() const {
+  double d = 0;
+  for (const auto& [n, dPoids] : m_tab) d = std::max(d, dPoids);
+  return d;
+}
+
+void CRecordList::Increase(const CRecordList& cl) {
+  for (const auto& [n, dPoids] : cl.m_tab) {
+    auto it = m_tab.find(n);
+    if (it != m_tab.end()) it->second += dPoids;
+  }
+}
+
+void CRecordList::Union(const CRecordList& cl) {
+  for (const auto& [n, dPoids] : cl.m_tab) {
+    auto [it, bNouveau] = m_tab.emplace(n, dPoids);
+    if (!bNouveau) it->second = (it->second + dPoids) * 2;
+  }
+}
+
+void CRecordList::Intersection(const CRecordList& cl) {
+  for (auto it = m_tab.begin(); it != m_tab.end();) {
+    auto itAutre = cl.m_tab.find(it->first);
+    if (itAutre == cl.m_tab.end()) {
+      it = m_tab.erase(it);
+      continue;
+    }
+    it->second = (it->second + itAutre->second) * 2;
+    ++it;
+  }
+}
+
+void CRecordList::Remove(const CRecordList& cl) {
+  for (const auto& [n, dPoids] : cl.m_tab) m_tab.erase(n);
+}
+
+void CRecordList::Decrease(const CRecordList& cl) {
+  for (const auto& [n, dPoids] : cl.m_tab) {
+    auto it = m_tab.find(n);
+    if (it == m_tab.end()) continue;
+    it->second -= dPoids;
+    if (it->second < 0) m_tab.erase(it);
+  }
+}
+
+double CRecordList::dGetWeight(i64 n) const {
+  auto it = m_tab.find(n);
+  return it != m_tab.end() ? it->second : 0;
+}
+
+}  // namespace vj

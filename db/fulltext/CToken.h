@@ -1,0 +1,146 @@
+// The small value types the full-text index, its tokenizers and filters and
+// its search operators pass between them: a token of UTF-8 text and its
+// 24-byte key, the distinct tokens of one record with their counts (turned
+// into local weights) or their positions, and the weighted record lists
+// that searches combine.
+//
+// Key of a token (the form the index stores and looks up):
+//   0   20  the token's first bytes, zero bytes after a shorter token
+//   20  4   0 for a token of at most 20 bytes, else the hash of the whole
+//           token (h = 5381, h = h * 33 + b for each byte taken signed,
+//           wrapping), little-endian
+//
+// None of these types is shared between threads.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "util/platform/VJTypes.h"
+
+namespace vj {
+
+struct CTokenKey {
+  static constexpr u32 kTAILLE = 24;
+  static constexpr u32 kPREFIXE = 20;
+  u8 aby[kTAILLE] = {};
+
+  // The wrapping sum of the six little-endian 32-bit words.
+  u32 dwGetHash() const;
+  bool operator==(const CTokenKey& cl) const;
+  bool operator<(const CTokenKey& cl) const;
+};
+
+struct CTokenKeyHasher {
+  std::size_t operator()(const CTokenKey& cl) const { return cl.dwGetHash(); }
+};
+
+// A token is a view on borrowed bytes or, once a filter rewrote it or it
+// must outlive its text, its own buffer.
+class CToken {
+ public:
+  CToken() = default;
+  bool bIsEmpty() const { return m_pVue == nullptr && m_tabBuffer.empty(); }
+  // The bytes and their length (null and 0 for an empty token).
+  u32 GetValue(const char** ppby, u32* pn) const;
+  const char* pGetBytes() const { return m_pVue != nullptr ? m_pVue : reinterpret_cast<const char*>(m_tabBuffer.data()); }
+  u32 nGetLength() const { return m_pVue != nullptr ? m_nVue : static_cast<u32>(m_tabBuffer.size()); }
+  std::string sGetValue() const { return std::string(pGetBytes(), nGetLength()); }
+  std::vector<u8>* pclGetBuffer() { return &m_tabBuffer; }
+  void UseBuffer() { m_pVue = nullptr; m_nVue = 0; }
+  void ToBuffer();
+  void Clear();
+  void SetValue(const char* pby, u32 n);
+  void SetValueCopy(const char* pby, u32 n);
+  void AddCaract(char c);
+  // One character of the code page appended in UTF-8 (65001: the byte as
+  // it is); nothing when the code page gives no character.
+  void AddCaract(char c, unsigned int nCodePage);
+  void AddBuffer(const char* pby, u32 n);
+  // A view on the bytes when the token is empty, else the bytes appended.
+  void Add(const char* pby, u32 n);
+  u32 dwGetHash() const;
+  bool operator==(const CToken& cl) const;
+  void GetKey(CTokenKey* pKey) const;
+
+ private:
+  const char* m_pVue = nullptr;
+  u32 m_nVue = 0;
+  std::vector<u8> m_tabBuffer;
+};
+
+struct CTokenWeight {
+  explicit CTokenWeight(const CToken& cl) : clToken(cl) {}
+  CToken clToken;
+  double dWeight = 0;
+  u32 nCount = 1;
+};
+
+// The distinct tokens of one record's text, by key, with their counts.
+class CTokenWeightHash {
+ public:
+  void Add(const CToken& cl);
+  // Counts become local weights: with n distinct tokens and S the sum of
+  // 1 + ln(count), a token weighs (1 + ln(count)) / S * n / (0.0115 n + 1).
+  void ComputeLocalWeight();
+  // Every key both tables hold leaves both.
+  void RemoveCommon(CTokenWeightHash* pcl);
+  std::unordered_map<CTokenKey, CTokenWeight, CTokenKeyHasher>& tab() { return m_tab; }
+  const std::unordered_map<CTokenKey, CTokenWeight, CTokenKeyHasher>& tab() const { return m_tab; }
+  // The keys in ascending byte order (the order the tree stores them in).
+  std::vector<const CTokenKey*> tabGetSortedKeys() const;
+
+ private:
+  std::unordered_map<CTokenKey, CTokenWeight, CTokenKeyHasher> m_tab;
+};
+
+// A token with its ascending positions in one record's text.
+struct CTokenInfo {
+  CToken clToken;
+  std::vector<u32> tabPositions;
+  // Keeps only the positions p for which p + d is a position of the other.
+  void Near(const CTokenInfo& cl, u32 nDistance);
+};
+
+// The distinct tokens of one record's text, by their bytes, with positions.
+class CTokenInfoHash {
+ public:
+  void Add(const CToken& cl, u32 nPosition);
+  CTokenInfo* pclFind(const std::string& s);
+  const std::unordered_map<std::string, CTokenInfo>& tab() const { return m_tab; }
+
+ private:
+  std::unordered_map<std::string, CTokenInfo> m_tab;
+};
+
+// Record numbers with a weight each, a number held once.
+class CRecordList {
+ public:
+  // A record already held keeps the larger weight.
+  void AddRecord(i64 n, double d);
+  void MultiplyWeight(double d);
+  void AddWeight(double d);
+  void DivideWeight(double d);
+  // The largest weight, starting from 0.
+  double dGetMax() const;
+  // Records held here grow by the other's weight.
+  void Increase(const CRecordList& cl);
+  // Held by both: (a + b) * 2; only by the other: added with its weight.
+  void Union(const CRecordList& cl);
+  // Held by both: (a + b) * 2; the others leave.
+  void Intersection(const CRecordList& cl);
+  void Remove(const CRecordList& cl);
+  // Records held here lose the other's weight, and leave below 0.
+  void Decrease(const CRecordList& cl);
+  bool bHas(i64 n) const { return m_tab.count(n) != 0; }
+  double dGetWeight(i64 n) const;
+  void Clear() { m_tab.clear(); }
+  std::size_t nGetCount() const { return m_tab.size(); }
+  const std::unordered_map<i64, double>& tab() const { return m_tab; }
+
+ private:
+  std::unordered_map<i64, double> m_tab;
+};
+
+}  // namespace vj

@@ -1,0 +1,136 @@
+#include "db/fulltext/ITokenizer.h"
+
+#include <cstring>
+#include <vector>
+
+#include "db/files/CQBConvertKey.h"
+#include "include/IUnicodeManager.h"
+#include "util/strings/CodePages.h"
+
+namespace vj {
+
+void ITokenizer::vTerminate() {
+  m_tabBuffers.clear();
+  m_pDebut = m_pCourant = m_pFin = nullptr;
+  m_nPosition = 0;
+}
+
+bool ITokenizer::vbGetNextToken(CToken* pclWord, u32* pnPosition) {
+  for (;;) {
+    pclWord->Clear();
+    if (!_vbGetNextToken(pclWord)) return false;
+    if (!bFilter(pclWord, false)) continue;
+    if (pnPosition != nullptr) *pnPosition = m_nPosition;
+    ++m_nPosition;
+    return true;
+  }
+}
+
+bool ITokenizer::bFilter(CToken* pclWord, bool bForPrefix) {
+  for (const auto& pcl : m_tabFiltres) {
+    if (bForPrefix && !pcl->bUseForBegin()) continue;
+    if (!pcl->bFilter(pclWord)) return false;
+  }
+  return true;
+}
+
+void ITokenizer::xCompatibleWithBegin() const {
+  for (const auto& pcl : m_tabFiltres) pcl->xCompatibleWithBegin();
+}
+
+u32 ITokenizer::s_nCharLength(const char* p, const char* pEnd) {
+  const auto c = static_cast<unsigned char>(*p);
+  const u32 n = c < 0xC0 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+  for (u32 i = 1; i < n; ++i)
+    if (p + i >= pEnd || (static_cast<unsigned char>(p[i]) & 0xC0) != 0x80) return 1;
+  return n;
+}
+
+bool ITokenizer::bIsSeparator(const char* p, const char* pEnd) const {
+  const auto c = static_cast<unsigned char>(*p);
+  IUnicodeManager* pi = m_nVersion > 1 ? CQBConvertKey::piGetUnicodeManager() : nullptr;
+  if (pi == nullptr) {
+    if (c >= 0x80) return false;
+    return !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'));
+  }
+  if (c == '$') return true;
+  const u32 n = s_nCharLength(p, pEnd);
+  u32 nCode = n == 1 ? c : c & (0xFF >> (n + 1));
+  for (u32 i = 1; i < n; ++i) nCode = nCode << 6 | (static_cast<unsigned char>(p[i]) & 0x3F);
+  return pi->bIsSpaceOrPunctuationOrControlOrSymbol(static_cast<wchar_t>(nCode));
+}
+
+bool ITokenizer::bIsSeparator7bits(char c) const {
+  const auto b = static_cast<unsigned char>(c);
+  if (b >= 0x80) return false;
+  return bIsSeparatorChar32(static_cast<wchar_t>(b));
+}
+
+bool ITokenizer::bIsSeparatorChar32(wchar_t c) const {
+  IUnicodeManager* pi = m_nVersion > 1 ? CQBConvertKey::piGetUnicodeManager() : nullptr;
+  if (pi != nullptr) return pi->bIsSpaceOrPunctuationOrControlOrSymbol(c);
+  if (c >= 0x80) return false;
+  return !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'));
+}
+
+void ITokenizer::s_AddUTF8(CToken* pclWord, u32 nUnite) {
+  pclWord->ToBuffer();
+  nUnite &= 0xFFFF;
+  if (nUnite < 0x80) {
+    pclWord->AddCaract(static_cast<char>(nUnite));
+  } else if (nUnite < 0x800) {
+    pclWord->AddCaract(static_cast<char>(0xC0 | nUnite >> 6));
+    pclWord->AddCaract(static_cast<char>(0x80 | (nUnite & 0x3F)));
+  } else {
+    pclWord->AddCaract(static_cast<char>(0xE0 | nUnite >> 12));
+    pclWord->AddCaract(static_cast<char>(0x80 | (nUnite >> 6 & 0x3F)));
+    pclWord->AddCaract(static_cast<char>(0x80 | (nUnite & 0x3F)));
+  }
+}
+
+void ITokenizer::_xAllocateUTF8(const void* pText, u32 nSize, bool bUnicode, u32 nCharset) {
+  auto ps = std::make_unique<std::string>();
+  if (pText != nullptr && nSize > 0) {
+    if (bUnicode) {
+      const int nUnites = static_cast<int>(nSize / 2);
+      // A value may lie at any offset of its record: its units are copied
+      // to aligned storage first.
+      std::vector<unsigned short> tabUnites(static_cast<std::size_t>(nUnites));
+      if (nUnites > 0) std::memcpy(tabUnites.data(), pText, static_cast<std::size_t>(nUnites) * 2);
+      const unsigned short* p = tabUnites.data();
+      const int n = UTF16ToMultiByte(kCodePageUTF8, 0, p, nUnites, nullptr, 0, nullptr, nullptr);
+      if (n > 0) {
+        ps->resize(static_cast<std::size_t>(n));
+        const int nEcrits = UTF16ToMultiByte(kCodePageUTF8, 0, p, nUnites, ps->data(), n, nullptr, nullptr);
+        ps->resize(nEcrits > 0 ? static_cast<std::size_t>(nEcrits) : 0);
+      }
+    } else {
+      const unsigned int nPage = dwGetCodePageFromCharset(static_cast<int>(nCharset));
+      // Each byte gives at most 4 UTF-8 bytes, and the terminator one more.
+      ps->resize(static_cast<std::size_t>(nSize) * 4 + 1);
+      const auto* p = static_cast<const char*>(pText);
+      const unsigned long n = nPage != 0 ? MultiByteToUTF8(nPage, p, nSize, ps->data(), ps->size(), 0)
+                                         : MultiByteToUTF8_CurrentCharset(p, nSize, ps->data(), ps->size(), 0);
+      ps->resize(n);
+    }
+  }
+  m_pDebut = m_pCourant = ps->data();
+  m_pFin = ps->data() + ps->size();
+  m_tabBuffers.push_back(std::move(ps));
+}
+
+bool CSimpleTokenizer::_vbGetNextToken(CToken* pclWord) {
+  while (m_pCourant < m_pFin && *m_pCourant != 0 && bIsSeparator(m_pCourant, m_pFin))
+    m_pCourant += s_nCharLength(m_pCourant, m_pFin);
+  if (m_pCourant >= m_pFin || *m_pCourant == 0) {
+    m_pCourant = m_pFin;
+    return false;
+  }
+  const char* pMot = m_pCourant;
+  while (m_pCourant < m_pFin && *m_pCourant != 0 && !bIsSeparator(m_pCourant, m_pFin))
+    m_pCourant += s_nCharLength(m_pCourant, m_pFin);
+  pclWord->SetValue(pMot, static_cast<u32>(m_pCourant - pMot));
+  return true;
+}
+
+}  // namespace vj

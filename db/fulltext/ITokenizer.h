@@ -1,0 +1,84 @@
+// The tokenizers of a full-text index: they turn an item's value (8-bit
+// text in the table's character set, or UTF-16) into UTF-8 words, each
+// passed through the index's filters and numbered by its position.
+//
+// Separators. Version 1: a byte below 0x80 that is not an ASCII letter or
+// digit; bytes of 0x80 and above never are. Version 2: "$", and every
+// character the Unicode manager calls space, punctuation, control or
+// symbol (without a manager, the version 1 rule).
+//
+// Per record: vInitialize for each value in turn, words until
+// vbGetNextToken answers false, vTerminate once after the last value; the
+// positions run on across the values of one record. Words are views on
+// the converted text, valid until vTerminate. One thread at a time (the
+// index's mutex).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "db/fulltext/CFTFilter.h"
+#include "db/fulltext/CToken.h"
+
+namespace vj {
+
+class ITokenizer {
+ public:
+  explicit ITokenizer(u32 nVersion) : m_nVersion(nVersion) {}
+  virtual ~ITokenizer() = default;
+  ITokenizer(const ITokenizer&) = delete;
+  ITokenizer& operator=(const ITokenizer&) = delete;
+
+  void AddFilter(std::unique_ptr<ITokenFilter> pcl) { m_tabFiltres.push_back(std::move(pcl)); }
+  // The value's text becomes the current text, in UTF-8.
+  virtual void vInitialize(const void* pText, u32 nSize, bool bUnicode, u32 nCharset) = 0;
+  virtual void vTerminate();
+  // The next word that the filters keep, and its position.
+  virtual bool vbGetNextToken(CToken* pclWord, u32* pnPosition);
+  // The filters in order (with bForPrefix those that serve prefixes);
+  // false as soon as one drops the word.
+  bool bFilter(CToken* pclWord, bool bForPrefix);
+  void xCompatibleWithBegin() const;
+  bool bIsSeparator(const char* pUtf8, const char* pEnd) const;
+  // A byte of 8-bit text (0x80 and above never are) and a character.
+  bool bIsSeparator7bits(char c) const;
+  bool bIsSeparatorChar32(wchar_t c) const;
+  // The next word before the filters (a multiple tokenizer reads its chosen
+  // tokenizer's words this way).
+  bool bGetRawToken(CToken* pclWord) { return _vbGetNextToken(pclWord); }
+  // A UTF-16 unit in UTF-8 (1 to 3 bytes).
+  static void s_AddUTF8(CToken* pclWord, u32 nUnite);
+  u32 nGetVersion() const { return m_nVersion; }
+  // The byte length of the UTF-8 character at p (1 for a stray byte).
+  static u32 s_nCharLength(const char* p, const char* pEnd);
+
+ protected:
+  virtual bool _vbGetNextToken(CToken* pclWord) = 0;
+  void _xAllocateUTF8(const void* pText, u32 nSize, bool bUnicode, u32 nCharset);
+
+  const char* m_pDebut = nullptr;
+  const char* m_pCourant = nullptr;
+  const char* m_pFin = nullptr;
+
+ private:
+  std::vector<std::unique_ptr<ITokenFilter>> m_tabFiltres;
+  std::vector<std::unique_ptr<std::string>> m_tabBuffers;
+  u32 m_nPosition = 0;
+  u32 m_nVersion;
+};
+
+// Plain text: a word runs from a non-separator to the next separator, a
+// zero byte or the end.
+class CSimpleTokenizer : public ITokenizer {
+ public:
+  explicit CSimpleTokenizer(u32 nVersion) : ITokenizer(nVersion) {}
+  void vInitialize(const void* pText, u32 nSize, bool bUnicode, u32 nCharset) override {
+    _xAllocateUTF8(pText, nSize, bUnicode, nCharset);
+  }
+
+ protected:
+  bool _vbGetNextToken(CToken* pclWord) override;
+};
+
+}  // namespace vj

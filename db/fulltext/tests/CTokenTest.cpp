@@ -1,0 +1,210 @@
+#include "db/fulltext/CToken.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "db/fulltext/CFTFilter.h"
+#include "db/fulltext/ITokenizer.h"
+
+namespace vj {
+namespace {
+
+CToken Mot(const std::string& s) {
+  CToken cl;
+  cl.SetValueCopy(s.data(), static_cast<u32>(s.size()));
+  return cl;
+}
+
+TEST(TexteIntegralJeton, KeysHoldTwentyBytesThenTheHashOfALongerToken) {
+  CTokenKey st;
+  Mot("").GetKey(&st);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(st.aby), 24), std::string(24, '\0'));
+  Mot("abcdefghijklmnopqrst").GetKey(&st);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(st.aby), 24), std::string("abcdefghijklmnopqrst") + std::string(4, '\0'));
+  const CToken clLong = Mot("abcdefghijklmnopqrstu");
+  clLong.GetKey(&st);
+  const u32 h = clLong.dwGetHash();
+  EXPECT_EQ(std::memcmp(st.aby, "abcdefghijklmnopqrst", 20), 0);
+  EXPECT_EQ(st.aby[20], static_cast<u8>(h));
+  EXPECT_EQ(st.aby[23], static_cast<u8>(h >> 24));
+  // h = 5381, then h * 33 + b for each byte taken signed.
+  EXPECT_EQ(Mot("").dwGetHash(), 5381u);
+  EXPECT_EQ(Mot("a").dwGetHash(), 5381u * 33 + 'a');
+  EXPECT_EQ(Mot("\xE9").dwGetHash(), 5381u * 33 - 23);
+}
+
+TEST(TexteIntegralJeton, AddBorrowsFirstThenCopiesBothPieces) {
+  const char sz[] = "abcdef";
+  CToken cl;
+  cl.Add(sz, 3);
+  EXPECT_EQ(cl.pGetBytes(), sz);
+  cl.Add(sz + 3, 3);
+  EXPECT_NE(cl.pGetBytes(), sz);
+  EXPECT_EQ(cl.sGetValue(), "abcdef");
+  CToken clPage;
+  clPage.AddCaract('\xE9', 1252);
+  EXPECT_EQ(clPage.sGetValue(), "\xC3\xA9");
+}
+
+TEST(TexteIntegralJeton, LocalWeightsOfOneAndOfTwoTokens) {
+  CTokenWeightHash clUn;
+  for (int i = 0; i < 3; ++i) clUn.Add(Mot("alpha"));
+  clUn.ComputeLocalWeight();
+  EXPECT_DOUBLE_EQ(clUn.tab().begin()->second.dWeight, 1 / 1.0115);
+  CTokenWeightHash clDeux;
+  for (const char* psz : {"alpha", "alpha", "alpha", "beta"}) clDeux.Add(Mot(psz));
+  clDeux.ComputeLocalWeight();
+  CTokenKey stA;
+  CTokenKey stB;
+  Mot("alpha").GetKey(&stA);
+  Mot("beta").GetKey(&stB);
+  const double dL3 = std::log(3.0);
+  EXPECT_DOUBLE_EQ(clDeux.tab().at(stA).dWeight, (1 + dL3) / (2 + dL3) * 2 / 1.023);
+  EXPECT_DOUBLE_EQ(clDeux.tab().at(stB).dWeight, 1 / (2 + dL3) * 2 / 1.023);
+  CTokenWeightHash clAutre = clDeux;
+  clDeux.RemoveCommon(&clAutre);
+  EXPECT_TRUE(clDeux.tab().empty());
+  EXPECT_TRUE(clAutre.tab().empty());
+}
+
+TEST(TexteIntegralJeton, RecordListCombinations) {
+  const auto Liste = [](std::initializer_list<std::pair<i64, double>> l) {
+    CRecordList cl;
+    for (const auto& [n, d] : l) cl.AddRecord(n, d);
+    return cl;
+  };
+  CRecordList clU = Liste({{1, 0.5}});
+  clU.Union(Liste({{1, 0.25}, {2, 1}}));
+  EXPECT_DOUBLE_EQ(clU.dGetWeight(1), 1.5);
+  EXPECT_DOUBLE_EQ(clU.dGetWeight(2), 1);
+  CRecordList clI = Liste({{1, 0.5}});
+  clI.Intersection(Liste({{1, 0.25}, {2, 1}}));
+  EXPECT_EQ(clI.nGetCount(), 1u);
+  EXPECT_DOUBLE_EQ(clI.dGetWeight(1), 1.5);
+  CRecordList clD = Liste({{1, 0.5}});
+  clD.Decrease(Liste({{1, 0.5}}));
+  EXPECT_TRUE(clD.bHas(1));
+  clD = Liste({{1, 0.5}});
+  clD.Decrease(Liste({{1, 0.75}}));
+  EXPECT_FALSE(clD.bHas(1));
+  CRecordList clA = Liste({{1, 0.5}});
+  clA.AddRecord(1, 0.25);
+  EXPECT_DOUBLE_EQ(clA.dGetWeight(1), 0.5);
+  EXPECT_DOUBLE_EQ(Liste({{1, -2}}).dGetMax(), 0);
+}
+
+TEST(TexteIntegralJeton, NearKeepsThePositionsTheOtherFollows) {
+  CTokenInfo a;
+  a.tabPositions = {3, 7};
+  CTokenInfo b;
+  b.tabPositions = {4, 9};
+  a.Near(b, 1);
+  EXPECT_EQ(a.tabPositions, std::vector<u32>({3}));
+  CTokenInfo c;
+  c.tabPositions = {3, 7};
+  CTokenInfo d;
+  d.tabPositions = {2};
+  c.Near(d, 1);
+  EXPECT_TRUE(c.tabPositions.empty());
+}
+
+std::vector<std::string> Mots(ITokenizer* pcl, const std::string& s, bool bUnicode = false) {
+  std::vector<std::string> tab;
+  pcl->vInitialize(s.data(), static_cast<u32>(s.size()), bUnicode, 0);
+  CToken cl;
+  while (pcl->vbGetNextToken(&cl, nullptr)) tab.push_back(cl.sGetValue());
+  pcl->vTerminate();
+  return tab;
+}
+
+TEST(TexteIntegralDecoupe, VersionOneSeparatesOnAsciiPunctuationOnly) {
+  CSimpleTokenizer cl(1);
+  // An elision gives the letter and the accented word (Windows-1252 text).
+  const std::string sElision = "l'\xE9t\xE9 a_b";
+  EXPECT_EQ(Mots(&cl, sElision), (std::vector<std::string>{"l", "\xC3\xA9t\xC3\xA9", "a", "b"}));
+  EXPECT_EQ(Mots(&cl, std::string("un deux\0trois", 13)), (std::vector<std::string>{"un", "deux"}));
+  const std::u16string u = u"bon jour";
+  EXPECT_EQ(Mots(&cl, std::string(reinterpret_cast<const char*>(u.data()), u.size() * 2), true),
+            (std::vector<std::string>{"bon", "jour"}));
+  // A Unicode value at an odd offset of its record.
+  std::string sDecale = "x" + std::string(reinterpret_cast<const char*>(u.data()), u.size() * 2);
+  CToken clMot;
+  cl.vInitialize(sDecale.data() + 1, static_cast<u32>(u.size() * 2), true, 0);
+  ASSERT_TRUE(cl.vbGetNextToken(&clMot, nullptr));
+  EXPECT_EQ(clMot.sGetValue(), "bon");
+  cl.vTerminate();
+}
+
+TEST(TexteIntegralDecoupe, PositionsRunOnAcrossTheValuesOfARecord) {
+  CSimpleTokenizer cl(1);
+  u32 n = 99;
+  CToken clMot;
+  cl.vInitialize("a b", 3, false, 0);
+  ASSERT_TRUE(cl.vbGetNextToken(&clMot, &n));
+  EXPECT_EQ(n, 0u);
+  ASSERT_TRUE(cl.vbGetNextToken(&clMot, &n));
+  cl.vInitialize("c", 1, false, 0);
+  ASSERT_TRUE(cl.vbGetNextToken(&clMot, &n));
+  EXPECT_EQ(n, 2u);
+  cl.vTerminate();
+  cl.vInitialize("d", 1, false, 0);
+  ASSERT_TRUE(cl.vbGetNextToken(&clMot, &n));
+  EXPECT_EQ(n, 0u);
+  cl.vTerminate();
+}
+
+TEST(TexteIntegralFiltre, SmallWordsStopWordsAndCase) {
+  CSimpleTokenizer cl(1);
+  cl.AddFilter(std::make_unique<CFTFilterSmallWord>(3));
+  cl.AddFilter(std::make_unique<CFTFilterCaseAccent>(true, false));
+  const std::string sArrets("AVEC\0DANS\0", 10);
+  cl.AddFilter(std::make_unique<CFTFilterStopWord>(std::vector<u8>(sArrets.begin(), sArrets.end())));
+  EXPECT_EQ(Mots(&cl, "le chat dort avec Paul dans abcd"), (std::vector<std::string>{"CHAT", "DORT", "PAUL", "ABCD"}));
+}
+
+// The synonym list of two lines: "auto voiture char" and "mer ocean".
+std::vector<u8> tabSynonymesTest() {
+  const std::string sZone("auto\0voiture\0char\0\0mer\0ocean\0", 30);
+  std::vector<u8> tab;
+  const auto Ajoute64 = [&](u64 n) {
+    for (int i = 0; i < 8; ++i) tab.push_back(static_cast<u8>(n >> (8 * i)));
+  };
+  Ajoute64(sZone.size());
+  tab.insert(tab.end(), sZone.begin(), sZone.end());
+  Ajoute64(48);
+  // Sorted by word: char, ocean, voiture.
+  for (auto [nMot, nPremier] : {std::pair<u64, u64>{13, 0}, {23, 19}, {5, 0}}) {
+    Ajoute64(nMot);
+    Ajoute64(nPremier);
+  }
+  return tab;
+}
+
+TEST(TexteIntegralFiltre, SynonymsBecomeTheFirstWordOfTheirLine) {
+  CFTFilterSynonyme clFiltre(tabSynonymesTest());
+  EXPECT_EQ(clFiltre.nGetPairCount(), 3u);
+  for (auto [pszMot, pszAttendu] : {std::pair<const char*, const char*>{"voiture", "auto"}, {"char", "auto"},
+                                    {"ocean", "mer"}, {"mer", "mer"}, {"velo", "velo"}}) {
+    CToken cl = Mot(pszMot);
+    EXPECT_TRUE(clFiltre.bFilter(&cl));
+    EXPECT_EQ(cl.sGetValue(), pszAttendu) << pszMot;
+  }
+}
+
+TEST(TexteIntegralFiltre, DamagedListsGiveOnlyWhatLiesInside) {
+  // A last word without its zero, and sizes past the end.
+  const std::string sArrets("bien\0mal", 8);
+  EXPECT_EQ(CFTFilterStopWord(std::vector<u8>(sArrets.begin(), sArrets.end())).nGetWordCount(), 1u);
+  std::vector<u8> tab = tabSynonymesTest();
+  tab[38] = 0xFF;  // T far past the end: the pairs present are kept
+  EXPECT_EQ(CFTFilterSynonyme(tab).nGetPairCount(), 3u);
+  tab[7] = 0x7F;  // W past the end: no pair
+  EXPECT_EQ(CFTFilterSynonyme(tab).nGetPairCount(), 0u);
+  EXPECT_EQ(CFTFilterSynonyme(std::vector<u8>{1, 2, 3}).nGetPairCount(), 0u);
+}
+
+}  // namespace
+}  // namespace vj

@@ -1,0 +1,150 @@
+// Writers of a table with a full-text index killed in the middle of its
+// writes: the files open again, a damaged full-text file or a record
+// missing its words is detected, and a rebuild makes every check pass
+// without losing an acknowledged record.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "db/files/tests/FichiersQBTest.h"
+#include "db/table/tests/TableTexteIntegralTest.h"
+#include "tests/support/ErreurDe.h"
+#include "tests/support/ProcessusTest.h"
+
+namespace vj::test {
+namespace {
+
+constexpr u32 kTICRASH_REBATIR = CTableQB::kREINDEX_TEXTE_INTEGRAL | CTableQB::kREINDEX_SANS_STAT;
+
+class TexteIntegralCrash : public FichiersQB {
+ protected:
+  std::wstring Chemin() const { return W(L"textes"); }
+};
+
+// The child stops for good after the third entry of its record.
+int& nTICrashEntrees() {
+  static int s_n = 0;
+  return s_n;
+}
+void TICrashArret() {
+  if (++nTICrashEntrees() != 3) return;
+  CProcessusEnfant::Rapporte(1);
+  for (;;) ::pause();
+}
+
+TEST_F(TexteIntegralCrash, AWriterKilledInsideARecordsWordsLeavesAFileThatReadsDamagedUntilRebuilt) {
+  { CTableTexte cl(Chemin(), true); cl.nAjoute("A1", "alpha beta"); }
+  CProcessusEnfant clEnfant([&] {
+    CTableTexte cl(Chemin(), false);
+    CFTIndex::SetApresEntree(&TICrashArret);
+    cl.nAjoute("A2", "un deux trois quatre cinq six");
+    return 0;
+  });
+  ASSERT_TRUE(clEnfant.bLance());
+  clEnfant.TueDans(120000, 1);
+  ASSERT_EQ(clEnfant.tabRapports().size(), 1u);
+  CTableTexte cl(Chemin(), false);
+  // The full-text file's operation flag was on disk before the first
+  // entry: the file reads as damaged.
+  EXPECT_EQ(nErreurDe([&] { cl.tabCherche(L"alpha"); }), 71502u);
+  cl.pclTable()->xHReindexe(cl.pclAcces(), kTICRASH_REBATIR, 0);
+  EXPECT_EQ(cl.tabCherche(L"alpha"), std::vector<i64>({1}));
+  for (i64 n = 1; n <= 2; ++n) {
+    std::wstring s;
+    EXPECT_TRUE(cl.pclTable()->vxbCheckFTIndex(cl.pclAcces(), nullptr, n, &s)) << n << " " << std::string(s.begin(), s.end());
+  }
+}
+
+// The child adds records ("R<round>_<k>", each with its own word
+// "w<round>x<k>" among common ones) and reports each one added.
+int nTICrashEcrivain(const std::wstring& sChemin, int nTour) {
+  CTableTexte cl(sChemin, false);
+  for (int k = 0;; ++k) {
+    const std::string sCode = "R" + std::to_string(nTour) + "_" + std::to_string(k);
+    const std::string sMot = "w" + std::to_string(nTour) + "x" + std::to_string(k);
+    const std::string sTexte = "commun " + sMot + " autre mot encore des mots";
+    const i64 n = cl.nAjoute(sCode.c_str(), sTexte.c_str());
+    CProcessusEnfant::Rapporte(static_cast<std::int64_t>(nTour) << 32 | static_cast<std::int64_t>(k) << 8 |
+                               static_cast<std::int64_t>(n & 0xFF));
+  }
+}
+
+TEST_F(TexteIntegralCrash, KilledWritersLoseNoAcknowledgedRecordAndARebuildMakesEveryCheckPass) {
+  { CTableTexte cl(Chemin(), true); }
+  CTestCrash clCrash(23);
+  int nReparations = 0;
+  clCrash.Execute(
+      CTestCrash::nToursVoulus(12), 5, 60, [&](int nTour) { return nTICrashEcrivain(Chemin(), nTour); },
+      [&](int /*nTour*/, const std::vector<std::int64_t>& tabRapports) {
+        CTableTexte cl(Chemin(), false, {}, false, false);
+        // Damage the open, a search or a check meets is repaired by the
+        // rebuild of the keys and the full-text indexes.
+        bool bSain = true;
+        try {
+          cl.Ouvre();
+          const i64 nDernier = cl.pclTable()->pclGetFic()->xllGetRecordCountInFile();
+          for (i64 n = 1; n <= nDernier && bSain; ++n) bSain = cl.pclTable()->vxbCheckFTIndex(cl.pclAcces(), nullptr, n, nullptr);
+          if (bSain) (void)cl.tabCherche(L"commun");
+        } catch (const CXError&) {
+          bSain = false;
+        }
+        if (!bSain) {
+          ++nReparations;
+          cl.pclTable()->xHReindexe(cl.pclAcces(), kTICRASH_REBATIR, 0);
+          cl.Ouvre();
+        }
+        const i64 nDernier = cl.pclTable()->pclGetFic()->xllGetRecordCountInFile();
+        for (i64 n = 1; n <= nDernier; ++n) {
+          std::wstring s;
+          ASSERT_TRUE(cl.pclTable()->vxbCheckFTIndex(cl.pclAcces(), nullptr, n, &s)) << n;
+        }
+        for (std::int64_t r : tabRapports) {
+          const std::string sMot = "w" + std::to_string(r >> 32) + "x" + std::to_string((r >> 8) & 0xFFFFFF);
+          const std::vector<i64> tab = cl.tabCherche(std::wstring(sMot.begin(), sMot.end()).c_str());
+          ASSERT_EQ(tab.size(), 1u) << sMot;
+          EXPECT_EQ(tab[0] & 0xFF, r & 0xFF) << sMot;
+        }
+      },
+      20);
+  EXPECT_GT(clCrash.tabRapports().size(), 20u);
+  RecordProperty("reparations", nReparations);
+}
+
+// Two processes add records at the same time: every record has its words,
+// found by a search, and every check holds.
+TEST_F(TexteIntegralCrash, TwoWritingProcessesLoseNoWord) {
+  { CTableTexte cl(Chemin(), true); }
+  constexpr int kRECORDS = 40;
+  std::vector<std::unique_ptr<CProcessusEnfant>> tabEnfants;
+  for (int nProcessus = 0; nProcessus < 2; ++nProcessus) {
+    tabEnfants.push_back(std::make_unique<CProcessusEnfant>([&, nProcessus] {
+      CTableTexte cl(Chemin(), false);
+      for (int k = 0; k < kRECORDS; ++k) {
+        const std::string sCode = "P" + std::to_string(nProcessus) + "_" + std::to_string(k);
+        const std::string sTexte = "commun p" + std::to_string(nProcessus) + "x" + std::to_string(k) + " fin";
+        cl.nAjoute(sCode.c_str(), sTexte.c_str());
+      }
+      return 0;
+    }));
+  }
+  for (auto& pcl : tabEnfants) {
+    ASSERT_TRUE(pcl->bLance());
+    EXPECT_EQ(pcl->nAttend(), 0);
+  }
+  CTableTexte cl(Chemin(), false);
+  EXPECT_EQ(cl.tabCherche(L"commun").size(), static_cast<std::size_t>(2 * kRECORDS));
+  for (int nProcessus = 0; nProcessus < 2; ++nProcessus)
+    for (int k = 0; k < kRECORDS; ++k) {
+      const std::string s = "p" + std::to_string(nProcessus) + "x" + std::to_string(k);
+      EXPECT_EQ(cl.tabCherche(std::wstring(s.begin(), s.end()).c_str()).size(), 1u) << s;
+    }
+  for (i64 n = 1; n <= 2 * kRECORDS; ++n) EXPECT_TRUE(cl.pclTable()->vxbCheckFTIndex(cl.pclAcces(), nullptr, n, nullptr));
+}
+
+}  // namespace
+}  // namespace vj::test

@@ -1,0 +1,429 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "db/files/tests/FichiersQBTest.h"
+#include "db/table/tests/TableTexteIntegralTest.h"
+#include "db/files/CMemoQBText.h"
+#include "util/containers/CHashTableBounce.h"
+#include "tests/support/ErreurDe.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/TableLocaleEcrite.h"
+#include "util/files/CXException_EOF.h"
+
+namespace vj::test {
+namespace {
+
+using Entree = std::tuple<std::string, i64, double>;
+
+class TexteIntegralTableLocale : public FichiersQB {
+ protected:
+  std::wstring Chemin() const { return W(L"textes"); }
+  // The entries without their weights.
+  static std::string Nom(const CRecord* pcl) {
+    const char* p = reinterpret_cast<const char*>((*pcl)[0]);
+    return std::string(p, strnlen(p, 10));
+  }
+  static std::vector<std::pair<std::string, i64>> Cles(const std::vector<Entree>& tab) {
+    std::vector<std::pair<std::string, i64>> r;
+    for (const auto& [s, n, d] : tab) r.emplace_back(s, n);
+    return r;
+  }
+};
+
+TEST_F(TexteIntegralTableLocale, AnAddWritesOneEntryPerWordWithItsLocalWeight) {
+  CTableTexte cl(Chemin(), true);
+  const i64 n = cl.nAjoute("A1", "alpha beta alpha alpha");
+  const std::vector<Entree> tab = cl.tabEntrees();
+  ASSERT_EQ(tab.size(), 2u);
+  const double dL3 = std::log(3.0);
+  EXPECT_EQ(std::get<0>(tab[0]), "alpha");
+  EXPECT_EQ(std::get<1>(tab[0]), n);
+  EXPECT_DOUBLE_EQ(std::get<2>(tab[0]), (1 + dL3) / (2 + dL3) * 2 / 1.023);
+  EXPECT_EQ(std::get<0>(tab[1]), "beta");
+  EXPECT_DOUBLE_EQ(std::get<2>(tab[1]), 1 / (2 + dL3) * 2 / 1.023);
+  // A record whose indexed items are empty adds nothing, and its delete
+  // removes nothing.
+  const i64 nVide = cl.nAjoute("A2", "");
+  EXPECT_EQ(cl.tabEntrees().size(), 2u);
+  cl.Supprime(nVide);
+  EXPECT_EQ(cl.tabEntrees().size(), 2u);
+}
+
+TEST_F(TexteIntegralTableLocale, AModifyMovesOnlyTheWordsThatCameOrWent) {
+  CTableTexte cl(Chemin(), true);
+  const i64 n1 = cl.nAjoute("A1", "un deux");
+  const i64 n2 = cl.nAjoute("A2", "deux");
+  const double dPoidsDeux = std::get<2>(cl.tabEntrees()[0]);
+  cl.Modifie(n1, "deux trois");
+  const std::vector<Entree> tab = cl.tabEntrees();
+  EXPECT_EQ(Cles(tab), (std::vector<std::pair<std::string, i64>>{{"deux", n1}, {"deux", n2}, {"trois", n1}}));
+  // The kept word keeps the weight stored when it was inserted.
+  EXPECT_DOUBLE_EQ(std::get<2>(tab[0]), dPoidsDeux);
+  // Clearing the text removes its words.
+  cl.Modifie(n1, "");
+  EXPECT_EQ(Cles(cl.tabEntrees()), (std::vector<std::pair<std::string, i64>>{{"deux", n2}}));
+  cl.Supprime(n2);
+  EXPECT_TRUE(cl.tabEntrees().empty());
+}
+
+TEST_F(TexteIntegralTableLocale, AModifyOfAnotherItemLeavesTheIndexUntouched) {
+  CTableTexte cl(Chemin(), true);
+  const i64 n = cl.nAjoute("A1", "mot");
+  const u32 nVersion = cl.pclTable()->pclGetFTX()->dwGetIndexVersion();
+  cl.Lit(n);
+  std::memcpy((*cl.pclAcces()->vpclGetCurrentRecord())[0], "B1", 2);
+  cl.pclAcces()->xHModifie(n, 0);
+  cl.pclTable()->pclGetFTX()->xStartParsing(CFileNdx::eOPERATION_LECTURE);
+  EXPECT_EQ(cl.pclTable()->pclGetFTX()->dwGetIndexVersion(), nVersion);
+  cl.pclTable()->pclGetFTX()->xEndParsing(CFileNdx::eOPERATION_LECTURE);
+}
+
+TEST_F(TexteIntegralTableLocale, TheCheckReportsEachMissingWordOnItsLine) {
+  CTableTexte cl(Chemin(), true);
+  const i64 n = cl.nAjoute("A1", "rouge vert bleu");
+  std::wstring s;
+  EXPECT_TRUE(cl.pclTable()->vxbCheckFTIndex(cl.pclAcces(), L"*", n, &s));
+  EXPECT_TRUE(cl.pclTable()->vxbCheckFTIndex(cl.pclAcces(), L"fttexte", n, &s));
+  EXPECT_EQ(s, L"");
+  // Two entries taken away behind the table's back.
+  {
+    CFileNdx* pclFTX = cl.pclTable()->pclGetFTX();
+    pclFTX->xStartParsing(cl.pclAcces(), 2, 0);
+    for (const char* psz : {"rouge", "bleu"}) {
+      CTokenKey st;
+      CToken clMot;
+      clMot.SetValue(psz, static_cast<u32>(std::strlen(psz)));
+      clMot.GetKey(&st);
+      cl.pclIndex()->xDelete(cl.pclAcces(), st.aby, n);
+    }
+    pclFTX->xEndParsing(2);
+  }
+  EXPECT_FALSE(cl.pclTable()->vxbCheckFTIndex(cl.pclAcces(), nullptr, n, &s));
+  EXPECT_EQ(s, L"FTTEXTE\tbleu\r\nFTTEXTE\trouge\r\n");
+  EXPECT_EQ(nErreurDe([&] { cl.pclTable()->vxbCheckFTIndex(cl.pclAcces(), L"AUTRE", n, &s); }), 73520u);
+  // Deleting a record whose entries are missing gives 73505 and leaves it.
+  EXPECT_EQ(nErreurDe([&] { cl.Supprime(n); }), 73505u);
+  // A deleted record reads as right.
+  cl.pclTable()->xHReindexe(cl.pclAcces(), CTableQB::kREINDEX_TEXTE_INTEGRAL, 0);
+  cl.Supprime(n);
+  EXPECT_TRUE(cl.pclTable()->vxbCheckFTIndex(cl.pclAcces(), nullptr, n, &s));
+}
+
+TEST_F(TexteIntegralTableLocale, TheRebuildGivesTheEntriesTheWritesGave) {
+  std::vector<Entree> tabAvant;
+  {
+    CTableTexte cl(Chemin(), true);
+    cl.nAjoute("A1", "pomme poire");
+    const i64 n2 = cl.nAjoute("A2", "cerise");
+    cl.nAjoute("A3", "poire poire abricot");
+    cl.pclAcces()->xHRaye(n2, 0);
+    cl.nAjoute("A4", "pomme");
+    cl.Supprime(1);
+    tabAvant = cl.tabEntrees();
+    const u32 nVersionNdx = cl.pclTable()->pclGetNdx()->dwGetIndexVersion();
+    cl.pclTable()->xHReindexe(cl.pclAcces(), CTableQB::kREINDEX_TEXTE_INTEGRAL, 0);
+    EXPECT_EQ(cl.tabEntrees(), tabAvant);
+    // With 0x200 alone the index file is not rebuilt.
+    EXPECT_EQ(cl.pclTable()->pclGetNdx()->dwGetIndexVersion(), nVersionNdx);
+    EXPECT_EQ(cl.tabCherche(L"pomme"), std::vector<i64>({4}));
+  }
+  // The files reopen on the rebuilt trees.
+  CTableTexte cl(Chemin(), false);
+  EXPECT_EQ(cl.tabEntrees(), tabAvant);
+  // Keys and full text together.
+  cl.pclTable()->xHReindexe(cl.pclAcces(), CTableQB::kREINDEX_TEXTE_INTEGRAL | CTableQB::kREINDEX_SANS_STAT, 0);
+  EXPECT_EQ(cl.tabEntrees(), tabAvant);
+}
+
+TEST_F(TexteIntegralTableLocale, FullTextModeOnATableWithoutFullTextIndexesLeavesTheIndexFile) {
+  CTableIndexee cl(W(L"client"), true);
+  static constexpr char kNOM[10] = {'u', 'n'};
+  cl.nAjoute(kNOM);
+  const u32 nVersion = cl.pclTable()->pclGetNdx()->dwGetIndexVersion();
+  cl.pclTable()->xHReindexe(cl.pclAcces(), CTableQB::kREINDEX_TEXTE_INTEGRAL, 0);
+  EXPECT_EQ(cl.pclTable()->pclGetNdx()->dwGetIndexVersion(), nVersion);
+  EXPECT_EQ(cl.nCherche(kNOM), 1);
+  EXPECT_EQ(cl.pclTable()->pclGetFTX(), nullptr);
+}
+
+TEST_F(TexteIntegralTableLocale, AnEmptyTableRebuildsAnEmptyTree) {
+  CTableTexte cl(Chemin(), true);
+  cl.pclTable()->xHReindexe(cl.pclAcces(), CTableQB::kREINDEX_TEXTE_INTEGRAL, 0);
+  EXPECT_NE(cl.pclTable()->pclGetFTX()->oGetBTreeOffset(0), -1);
+  EXPECT_TRUE(cl.tabEntrees().empty());
+  EXPECT_TRUE(cl.tabCherche(L"rien").empty());
+}
+
+TEST_F(TexteIntegralTableLocale, EmptyingTheTableLeavesAnEmptyIndexThatTakesNewRecords) {
+  CTableTexte cl(Chemin(), true);
+  cl.nAjoute("A1", "un");
+  cl.pclTable()->xHSupprimmeTout(cl.pclAcces(), nullptr);
+  EXPECT_TRUE(cl.tabEntrees().empty());
+  cl.nAjoute("A1", "deux");
+  EXPECT_EQ(Cles(cl.tabEntrees()), (std::vector<std::pair<std::string, i64>>{{"deux", 1}}));
+}
+
+TEST_F(TexteIntegralTableLocale, TheWordListIsTheCurrentRecordsFilteredWords) {
+  CTableTexte cl(Chemin(), true, {{0, 0, {}}, {2, 2, {}}});
+  const i64 n = cl.nAjoute("A1", "Le chat et le Chien");
+  cl.Lit(n);
+  std::vector<std::wstring> tab;
+  cl.pclTable()->vGetFullTextWordList(cl.pclAcces(), L"FTTEXTE", &tab);
+  EXPECT_EQ(tab, (std::vector<std::wstring>{L"CHAT", L"CHIEN"}));
+  EXPECT_EQ(nErreurDe([&] { cl.pclTable()->vGetFullTextWordList(cl.pclAcces(), L"NON", &tab); }), 73520u);
+}
+
+TEST_F(TexteIntegralTableLocale, SearchesCombineWordsPrefixesPhrasesAndMarks) {
+  CTableTexte cl(Chemin(), true);
+  cl.nAjoute("A1", "le chat noir dort");           // 1
+  cl.nAjoute("A2", "le chien noir court");         // 2
+  cl.nAjoute("A3", "noir est le chat");            // 3
+  cl.nAjoute("A4", "une souris blanche");          // 4
+  const auto Trie = [](std::vector<i64> tab) {
+    std::sort(tab.begin(), tab.end());
+    return tab;
+  };
+  struct Cas {
+    const wchar_t* pszTexte;
+    bool bAll;
+    std::vector<i64> tabAttendus;
+  };
+  const Cas tabCas[] = {
+      {L"chat", false, {1, 3}},
+      {L"chat souris", false, {1, 3, 4}},
+      {L"chat souris", true, {}},
+      {L"+noir -chien", false, {1, 3}},
+      {L"+ noir - chien", false, {1, 3}},
+      {L"ch*", false, {1, 2, 3}},
+      {L"\"chat noir\"", false, {1, 3}},  // both words are found; the order is the re-evaluation's
+      {L"\"chat noir", false, {}},
+      {L"\"\"", false, {}},
+      {L")chat", false, {}},
+      {L"chat (-souris)", false, {1, 3}},
+      {L"", false, {}},
+  };
+  for (const Cas& c : tabCas) EXPECT_EQ(Trie(cl.tabCherche(c.pszTexte, c.bAll)), c.tabAttendus) << c.pszTexte;
+}
+
+TEST_F(TexteIntegralTableLocale, ThePhraseWeighsOnlyWhereItsWordsFollowEachOther) {
+  CTableTexte cl(Chemin(), true);
+  cl.nAjoute("A1", "le chat noir dort");
+  cl.nAjoute("A2", "noir est le chat");
+  COpFullTextQB* pcl = cl.pclTable()->piGetOpFullText(cl.pclAcces(), L"FTTEXTE", L"\"chat noir\"", false);
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(pcl->llGetStat(), 2);
+  cl.Lit(1);
+  EXPECT_GT(pcl->dEvalueCurrentRecord(), 0);
+  cl.Lit(2);
+  EXPECT_EQ(pcl->dEvalueCurrentRecord(), 0);
+  pcl->dwRelease();
+  EXPECT_EQ(cl.pclTable()->piGetOpFullText(cl.pclAcces(), L"AUTRE", L"x", false), nullptr);
+}
+
+TEST_F(TexteIntegralTableLocale, TheCursorRunsFromTheLowestWeightToTheHighest) {
+  CTableTexte cl(Chemin(), true);
+  cl.nAjoute("A1", "mot a b c d e f g");  // many words: the lowest weight of "mot"
+  cl.nAjoute("A2", "mot");                // one word: the highest
+  cl.nAjoute("A3", "mot a b");
+  cl.nAjoute("A4", "autre");
+  COpFullTextQB* pcl = cl.pclTable()->piGetOpFullText(cl.pclAcces(), L"FTTEXTE", L"mot", false);
+  i64 n = -1;
+  pcl->IndexedRead(&n, 1, 0);
+  EXPECT_EQ(n, 1);
+  pcl->IndexedRead(&n, 1, 2);
+  EXPECT_EQ(n, 3);
+  pcl->IndexedRead(&n, 1, 1);
+  EXPECT_EQ(n, 2);
+  pcl->IndexedRead(&n, 1, 3);
+  EXPECT_EQ(n, 3);
+  // Two on from the last but one leaves the cursor there.
+  pcl->IndexedRead(&n, 2, 2);
+  EXPECT_EQ(n, -1);
+  EXPECT_EQ(pcl->llGetCurentRecord(), 3);
+  EXPECT_THROW(pcl->xSkipRecord(2, 2), CXException_EOF);
+  EXPECT_THROW((void)pcl->llGetCurentRecord(), CXException_EOF);
+  EXPECT_TRUE(pcl->bSame(L"fttexte", L"mot", false));
+  EXPECT_FALSE(pcl->bSame(L"FTTEXTE", L"MOT", false));
+  EXPECT_EQ(std::wstring(pcl->pszGetName()).rfind(L"##FULLTEXT_FTTEXTE_", 0), 0u);
+  cl.Lit(4);
+  EXPECT_EQ(pcl->dEvalueCurrentRecord(), 0);
+  cl.Lit(2);
+  EXPECT_DOUBLE_EQ(pcl->dEvalueCurrentRecord(), pcl->clGetResult().dGetWeight(2));
+  pcl->dwRelease();
+}
+
+TEST_F(TexteIntegralTableLocale, ACopyForAnotherContextSharesTheTreeAndHasItsOwnCursor) {
+  CTableTexte cl(Chemin(), true);
+  cl.nAjoute("A1", "le chat noir");
+  cl.nAjoute("A2", "noir est le chat");
+  COpFullTextQB* pcl = cl.pclTable()->piGetOpFullText(cl.pclAcces(), L"FTTEXTE", L"\"chat noir\"", false);
+  CHashTableBounce clCopies(17);
+  clCopies.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+  clCopies.SetCmp(&CHashTableBounce::nPtrCompare);
+  // The access's copy is the access itself here.
+  clCopies.xAddElement(cl.pclAcces(), cl.pclAcces());
+  i64 n = -1;
+  pcl->IndexedRead(&n, 1, 0);
+  IOpFullTextQB* piCopie = pcl->vxpiCopyContext(&clCopies, nullptr, 0);
+  ASSERT_NE(piCopie, nullptr);
+  auto* pclCopie = static_cast<COpFullTextQB*>(piCopie);
+  EXPECT_EQ(std::wstring(pclCopie->pszGetName()), pcl->pszGetName());
+  EXPECT_EQ(pclCopie->llGetStat(), 2);
+  IOpFullTextQB* piTrouve = nullptr;
+  EXPECT_TRUE(pcl->bGetInterfaceHashReference(&piTrouve, &clCopies, 0));
+  EXPECT_EQ(piTrouve, piCopie);
+  // Its own cursor, from the position copied.
+  i64 nCopie = -1;
+  pclCopie->IndexedRead(&nCopie, 1, 2);
+  EXPECT_NE(nCopie, -1);
+  EXPECT_EQ(pcl->llGetCurentRecord(), n);
+  // The re-evaluation runs on the copy's access.
+  cl.Lit(1);
+  EXPECT_GT(piCopie->dEvalueCurrentRecord(), 0);
+  cl.Lit(2);
+  EXPECT_EQ(piCopie->dEvalueCurrentRecord(), 0);
+  piCopie->ExternalRelease();
+  pcl->dwRelease();
+}
+
+TEST_F(TexteIntegralTableLocale, APrefixOnAnIndexWithSynonymsIsRefused) {
+  const std::string sZone("auto\0voiture\0", 13);
+  std::vector<u8> tab;
+  for (u64 n : {u64{13}}) for (int i = 0; i < 8; ++i) tab.push_back(static_cast<u8>(n >> (8 * i)));
+  tab.insert(tab.end(), sZone.begin(), sZone.end());
+  for (u64 n : {u64{16}, u64{5}, u64{0}}) for (int i = 0; i < 8; ++i) tab.push_back(static_cast<u8>(n >> (8 * i)));
+  CTableTexte cl(Chemin(), true, {{6, 0, tab}});
+  cl.nAjoute("A1", "une voiture");
+  EXPECT_EQ(cl.tabCherche(L"auto"), std::vector<i64>({1}));
+  EXPECT_EQ(nErreurDe([&] { cl.tabCherche(L"voit*"); }), 73517u);
+}
+
+TEST_F(TexteIntegralTableLocale, StemmingFindsTheOtherFormsOfAWord) {
+  CTableTexte cl(Chemin(), true, {{0, 0, {}}, {7, 9, {}}});
+  cl.nAjoute("A1", "running dogs");
+  EXPECT_EQ(cl.tabCherche(L"run"), std::vector<i64>({1}));
+  EXPECT_EQ(cl.tabCherche(L"DOG"), std::vector<i64>({1}));
+  EXPECT_EQ(nErreurDe([&] { CTableTexte clAutre(W(L"autre"), true, {{7, 8, {}}}); }), 73509u);
+}
+
+TEST_F(TexteIntegralTableLocale, AnIndexOfHTMLTextReadsItsValuesAsHTML) {
+  CTableTexte cl(Chemin(), true, {{4, 0, {}}});
+  cl.nAjoute("A1", "<html>un ca<b>f</b>e noir");
+  cl.nAjoute("A2", "un ca<b>f</b>e noir");
+  EXPECT_EQ(cl.tabCherche(L"cafe"), std::vector<i64>({1}));
+  EXPECT_EQ(cl.tabCherche(L"ca"), std::vector<i64>({2}));
+}
+
+TEST_F(TexteIntegralTableLocale, TwoItemsOfAnIndexAreOneTextForTheWeights) {
+  CTableTexte cl(Chemin(), true, {}, true);
+  const i64 n = cl.nAjoute("A1", "alpha", "alpha beta");
+  EXPECT_EQ(Cles(cl.tabEntrees()), (std::vector<std::pair<std::string, i64>>{{"alpha", n}, {"beta", n}}));
+  cl.Modifie(n, "alpha", "");
+  EXPECT_EQ(Cles(cl.tabEntrees()), (std::vector<std::pair<std::string, i64>>{{"alpha", n}}));
+}
+
+TEST_F(TexteIntegralTableLocale, TheAccessKeepsItsSearchesAndBrowsesThemByName) {
+  CTableTexte cl(Chemin(), true);
+  cl.nAjoute("A1", "mot a b c d e f g");
+  cl.nAjoute("A2", "mot");
+  cl.nAjoute("A3", "mot a b");
+  cl.nAjoute("A4", "autre");
+  CTableAccess* pclAcces = cl.pclAcces();
+  COpFullTextQB* pcl = pclAcces->piGetOpFullText(nullptr, L"mot", L"FTTEXTE", false);
+  ASSERT_NE(pcl, nullptr);
+  // The same search comes back while index, text and flag are the same.
+  COpFullTextQB* pclMeme = pclAcces->piGetOpFullText(L"textes", L"mot", L"fttexte", false);
+  EXPECT_EQ(pclMeme, pcl);
+  COpFullTextQB* pclAutre = pclAcces->piGetOpFullText(nullptr, L"mot", L"FTTEXTE", true);
+  EXPECT_NE(pclAutre, pcl);
+  EXPECT_EQ(pclAcces->piGetOpFullText(L"AUTRE", L"mot", L"FTTEXTE", false), nullptr);
+  EXPECT_EQ(pclAcces->piGetOpFullText(nullptr, L"mot", L"NON", false), nullptr);
+  EXPECT_EQ(pclAcces->pclGetOpFullTextByName(pcl->pszGetName()), pcl);
+  EXPECT_EQ(pclAcces->pclGetOpFullTextByName(L"##FULLTEXT_X##"), nullptr);
+  // A browse by the search's name reads its records, lowest weight first;
+  // a record deleted since the search is passed over.
+  cl.Supprime(3);
+  std::vector<i64> tab;
+  pclAcces->xHLitxxx(pcl->pszGetName(), CTable::PARSE_PREMIER, 1, CTableAccess::kOPT_LIRE);
+  while (!pclAcces->bGetHEnDehors()) {
+    EXPECT_TRUE(pclAcces->bGetHTrouve());
+    tab.push_back(pclAcces->llHNumEnr());
+    pclAcces->xHLitxxx(pcl->pszGetName(), CTable::PARSE_SUIVANT, 1, CTableAccess::kOPT_LIRE);
+  }
+  EXPECT_EQ(tab, std::vector<i64>({1, 2}));
+  EXPECT_EQ(Nom(pclAcces->vpclGetCurrentRecord()), "A2");
+  pclAcces->xHLitxxx(pcl->pszGetName(), CTable::PARSE_DERNIER, 1, CTableAccess::kOPT_LIRE);
+  EXPECT_EQ(pclAcces->llHNumEnr(), 2);
+  // Two from the last: the one before it, deleted, is passed over.
+  pclAcces->xHLitxxx(pcl->pszGetName(), CTable::PARSE_DERNIER, 2, CTableAccess::kOPT_LIRE);
+  EXPECT_EQ(pclAcces->llHNumEnr(), 1);
+  pclAcces->xHLitxxx(pcl->pszGetName(), CTable::PARSE_PRECEDENT, 1, CTableAccess::kOPT_LIRE);
+  EXPECT_TRUE(pclAcces->bGetHEnDehors());
+  std::vector<std::wstring> tabMots;
+  pclAcces->xHLit(2, 1, 0, false);
+  pclAcces->vGetFullTextWordList(L"FTTEXTE", &tabMots);
+  EXPECT_EQ(tabMots, std::vector<std::wstring>({L"mot"}));
+  EXPECT_TRUE(pclAcces->vxbCheckFTIndex(L"FTTEXTE", 2, nullptr));
+  pcl->dwRelease();
+  pclMeme->dwRelease();
+  pclAutre->dwRelease();
+}
+
+// A full-text index over a text memo: the memo set by the application is
+// indexed, a modification of the memo alone updates the index, one that
+// leaves it as it is leaves the index, and the rebuild reads the memos
+// from the memo file.
+TEST_F(TexteIntegralTableLocale, AMemoOfTheIndexIsReadWhenSetAndFromTheMemoFileByTheRebuild) {
+  CFakeStrMemAlloc clAlloc;
+  CInstalleStrMemAlloc clAllocInstalle(&clAlloc);
+  CTableDesc* pclDesc = pclDescNotes(false);
+  auto* pclFT = new CFTDesc(L"FTNOTE", 1);
+  pclFT->m_tabItems.push_back(1);
+  pclDesc->AddFTIndex(pclFT);
+  CContext clContexte(1);
+  CTableQB* pclTable = nullptr;
+  CTableAccess* pclAcces = pclCurseurTableLocale(&pclTable, pclDesc, W(L"notes").c_str(), &clContexte);
+  pclTable->xHCreation(pclAcces, CCreateParameters{}, nullptr);
+  pclAcces->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
+  const auto Texte = [&](const std::string& sTexte) {
+    auto* pcl = new CMemoQBText();
+    pcl->SetData(reinterpret_cast<const u8*>(sTexte.data()), static_cast<u32>(sTexte.size()));
+    pclAcces->vpclGetCurrentRecord()->SetMemo(0, pcl);
+    pclAcces->vpclGetCurrentRecord()->SetMemoDefine(0, CRecord::kMEMO_DEFINI_UTILISATEUR);
+  };
+  const auto Cherche = [&](const wchar_t* psz) {
+    COpFullTextQB* pcl = pclTable->piGetOpFullText(pclAcces, L"FTNOTE", psz, false);
+    const i64 n = pcl->llGetStat();
+    pcl->dwRelease();
+    return n;
+  };
+  std::memcpy((*pclAcces->vpclGetCurrentRecord())[0], "N1", 2);
+  Texte("une note sur le jardin");
+  pclAcces->xHAjoute(0);
+  EXPECT_EQ(Cherche(L"jardin"), 1);
+  pclAcces->xHLit(1, 1, 0, false);
+  Texte("une note sur la cuisine");
+  pclAcces->xHModifie(1, 0);
+  EXPECT_EQ(Cherche(L"jardin"), 0);
+  EXPECT_EQ(Cherche(L"cuisine"), 1);
+  pclAcces->xHLit(1, 1, 0, false);
+  std::memcpy((*pclAcces->vpclGetCurrentRecord())[0], "N2", 2);
+  pclAcces->xHModifie(1, 0);
+  EXPECT_EQ(Cherche(L"cuisine"), 1);
+  pclTable->xHReindexe(pclAcces, CTableQB::kREINDEX_TEXTE_INTEGRAL, 0);
+  EXPECT_EQ(Cherche(L"cuisine"), 1);
+  std::wstring s;
+  EXPECT_TRUE(pclTable->vxbCheckFTIndex(pclAcces, L"FTNOTE", 1, &s));
+  // A delete of a record whose memo the access has not read removes its
+  // words too.
+  pclAcces->xHSupprime(1, 0);
+  EXPECT_EQ(Cherche(L"cuisine"), 0);
+  LibereTableLocale(pclTable, pclAcces, pclDesc);
+}
+
+}  // namespace
+}  // namespace vj::test
