@@ -8,8 +8,11 @@
 //
 // Each file is exchanged with its new version in one atomic step, so that a
 // kill always leaves a data file under the table's name, the former or the
-// new one; a kill between the two exchanges leaves records pointing into the
-// other memo file, which their reads report as damaged memos.
+// new one. The compaction keeps a note beside the data file (CNoteCompaction)
+// from before its temporary set exists until after it is gone: a kill
+// between the two exchanges leaves records pointing into the other memo
+// file, and the next open, finding the note, exchanges the memo files too;
+// a kill anywhere else leaves a set that the next open deletes.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -21,6 +24,7 @@
 #include "db/items/CItem.h"
 #include "db/items/CRecordQB.h"
 #include "db/module/ErreursQB.h"
+#include "db/table/CNoteCompaction.h"
 #include "db/table/CTableQB.h"
 #include "db/tables/CTableAccess.h"
 #include "db/tables/CTableDesc.h"
@@ -31,6 +35,9 @@
 namespace vj {
 
 namespace {
+
+constexpr unsigned int kTQBC_ERR_OCCUPE = 71304;
+constexpr unsigned int kTQBC_ERR_MEMO_ENDOMMAGE = 71404;
 
 // Swallows the failure of a clean-up step: the first failure is the one
 // passed on.
@@ -85,6 +92,27 @@ class CTQBCTableTemporaire {
 void CTableQB::vxCompactMmo(CDataAccess* pclAccess, u32 /*eMode*/) {
   CSectionTable cs(this);
   if (m_pclMmo == nullptr || !m_pclMmo->bIsOpen() || m_pclFic == nullptr || !m_pclFic->bIsOpen()) return;
+  // The new set beside the data file, so that the exchanges stay within
+  // one file system.
+  const std::wstring sFic = sGetFicName();
+  const std::wstring sMmo = BuildMMOName(pszGetName());
+  const std::size_t nSlash = sFic.find_last_of(L"/\\");
+  const std::wstring sDossier = nSlash == std::wstring::npos ? std::wstring() : sFic.substr(0, nSlash + 1);
+  const std::wstring sNote = CNoteCompaction::sNom(pszGetName());
+  CNoteCompaction clNote;
+  bool bOccupee = false;
+  if (!clNote.bOuvre(sNote, true, &bOccupee)) xThrowError(kSOURCE, 59, kTQBC_ERR_OCCUPE, sNote.c_str());
+  if (clNote.bContient()) {
+    // A compaction that died after these files were opened: its exchanges
+    // are completed on closed files before this one starts.
+    const IXStream::eACCESS eAccess = eGetAccess();
+    __CloseFiles();
+    CNoteCompaction::STContenu st;
+    const bool bRepris = !clNote.bLitContenu(&st) || CNoteCompaction::bReprend(st, sFic, sMmo, sDossier);
+    xHOuvre(pclAccess, eAccess, pclAccess != nullptr ? pclAccess->vpszGetPassword() : nullptr, 0);
+    if (!bRepris) xThrowError(kSOURCE, 60, kTQBC_ERR_MEMO_ENDOMMAGE, sMmo.c_str());
+    if (!clNote.bEfface()) xThrowError(kSOURCE, 61, kTQBC_ERR_OCCUPE, sNote.c_str());
+  }
   // No other writer while the files are rebuilt.
   const int eAvant = xeHBloqueFichier(pclAccess, CLocks::LT_RW);
   const auto Restaure = [&] {
@@ -93,38 +121,82 @@ void CTableQB::vxCompactMmo(CDataAccess* pclAccess, u32 /*eMode*/) {
     if (eAvant == CLocks::LT_W) (void)xeHBloqueFichier(pclAccess, CLocks::LT_W);
   };
   std::wstring sTemp;
-  const auto Nettoie = [&] {
-    if (sTemp.empty()) return;
-    for (const wchar_t* psz : {L".fic", L".ndx", L".mmo", L".ftx"}) CDiskFileNoms::bDelete((sTemp + psz).c_str());
-  };
+  std::wstring sTempNom;
   try {
     m_pclFic->xFlush();
     m_pclMmo->xFlush();
     if (m_pclNdx != nullptr && m_pclNdx->bIsOpen()) m_pclNdx->xFlush();
-    // The new set beside the data file, so that the exchanges stay within
-    // one file system.
-    const std::wstring sFic = sGetFicName();
-    const std::size_t nSlash = sFic.find_last_of(L"/\\");
-    const std::wstring sDossier = nSlash == std::wstring::npos ? std::wstring() : sFic.substr(0, nSlash + 1);
     wchar_t sz[CDiskFileChemins::kTailleChemin] = {};
     _CXErrorModule7 clErreur;
     if (!CDiskFileRecherche::bGetTempName(sz, sDossier.empty() ? nullptr : sDossier.c_str(), L"qb", &clErreur)) {
       QBAddReferenceIE(&clErreur, kSOURCE, 54);
       xThrowError(&clErreur, 0);
     }
-    CDiskFileNoms::bDelete(sz);
     sTemp = sz;
+    sTempNom = sTemp.substr(sTemp.find_last_of(L"/\\") + 1);
+    // The set is noted before any of its files exists.
+    if (!clNote.bAjoute(CNoteCompaction::sEcritBase(sTempNom))) {
+      CDiskFileNoms::bDelete(sz);
+      sTemp.clear();
+      xThrowError(kSOURCE, 61, kTQBC_ERR_OCCUPE, sNote.c_str());
+    }
+    CDiskFileNoms::bDelete(sz);
     xCopyFiles(sTemp.c_str(), pclGetTableDesc()->pszGetExtension(), pclAccess);
     __xCompactMemosInto(pclAccess, sTemp);
-    xSwapFiles(pclAccess, BuildFICName(sTemp.c_str(), pclGetTableDesc()->pszGetExtension()).c_str(), true, true,
-               false, false, false);
+    const std::wstring sNouveauFic = BuildFICName(sTemp.c_str(), pclGetTableDesc()->pszGetExtension());
+    u64 nPeripherique = 0;
+    u64 nInodeFic = 0;
+    u64 nPeripheriqueMmo = 0;
+    u64 nInodeMmo = 0;
+    if (!CNoteCompaction::bIdentite(sNouveauFic, &nPeripherique, &nInodeFic) ||
+        !CNoteCompaction::bIdentite(BuildMMOName(sTemp.c_str()), &nPeripheriqueMmo, &nInodeMmo) ||
+        nPeripheriqueMmo != nPeripherique ||
+        !clNote.bAjoute(CNoteCompaction::sEcritFichiers(nPeripherique, nInodeFic, nInodeMmo)))
+      xThrowError(kSOURCE, 61, kTQBC_ERR_OCCUPE, sNote.c_str());
+    xSwapFiles(pclAccess, sNouveauFic.c_str(), true, true, false, false, false);
   } catch (...) {
-    Nettoie();
+    // The set goes with the note when the files agree (a failed exchange
+    // is undone); else both stay for the next open to put right.
+    CNoteCompaction::STContenu st;
+    bool bAccord = true;
+    if (clNote.bLitContenu(&st) && st.bFichiers) {
+      u64 nDev = 0;
+      u64 nFic = 0;
+      u64 nMmo = 0;
+      bAccord = CNoteCompaction::bIdentite(sFic, &nDev, &nFic) && CNoteCompaction::bIdentite(sMmo, &nDev, &nMmo) &&
+                (nFic == st.nInodeFic) == (nMmo == st.nInodeMmo);
+    }
+    if (bAccord) {
+      CNoteCompaction::SupprimeJeu(sDossier, sTempNom);
+      clNote.Supprime();
+    }
     TQBCSansErreur(Restaure);
     throw;
   }
-  Nettoie();
+  CNoteCompaction::SupprimeJeu(sDossier, sTempNom);
+  clNote.Supprime();
   Restaure();
+}
+
+bool CTableQB::__bRecoverCompaction() {
+  CSectionTable cs(this);
+  // A library element is never compacted in place.
+  if (m_piElementFic != nullptr || (m_pclFic != nullptr && m_pclFic->bIsOpen())) return true;
+  const std::wstring sNote = CNoteCompaction::sNom(pszGetName());
+  if (!CDiskFileNoms::bExist(sNote.c_str())) return true;
+  CNoteCompaction clNote;
+  bool bOccupee = false;
+  if (!clNote.bOuvre(sNote, false, &bOccupee)) return !bOccupee;
+  CNoteCompaction::STContenu st;
+  const std::wstring sFic = sGetFicName();
+  const std::size_t nSlash = sFic.find_last_of(L"/\\");
+  const std::wstring sDossier = nSlash == std::wstring::npos ? std::wstring() : sFic.substr(0, nSlash + 1);
+  // A note that is none (damaged) names no set: it goes, the files as
+  // they are; a set that cannot be matched stays with its note.
+  if (clNote.bLitContenu(&st) && !CNoteCompaction::bReprend(st, sFic, BuildMMOName(pszGetName()), sDossier))
+    return false;
+  clNote.Supprime();
+  return true;
 }
 
 void CTableQB::__xCompactMemosInto(CDataAccess* pclAccess, const std::wstring& sBase) {

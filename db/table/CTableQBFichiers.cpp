@@ -13,6 +13,7 @@
 #include "db/access/CDataAccess.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
+#include "db/table/CNoteCompaction.h"
 #include "db/table/CTableQB.h"
 #include "db/tables/CTableDesc.h"
 #include "util/files/CDiskFileChemins.h"
@@ -227,7 +228,10 @@ void CTableQB::xSwapFiles(CDataAccess* pclAccess, const wchar_t* pszAutreFic, bo
       }
       if (!__bSwapFile(st.sNotre.c_str(), st.sAutre.c_str(), &clErreur)) TQBFLance(&clErreur, st.nPoint);
       tabFaites.emplace_back(&st, true);
+      if (PFNPointEchange pfn = ms_pfnPointEchange.load()) pfn(static_cast<unsigned int>(&st - tab));
     }
+    // The new names last once the exchange is acknowledged.
+    CNoteCompaction::SyncDossier(sTQBFDossier(sGetFicName()));
   } catch (...) {
     Defait();
     try {

@@ -6,6 +6,9 @@
 // own, and a record whose memo stays another record's is reported damaged.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -23,6 +26,7 @@
 #include "db/files/tests/FichiersQBTest.h"
 #include "db/items/CItemData.h"
 #include "db/items/CRecordQB.h"
+#include "db/table/CNoteCompaction.h"
 #include "db/table/CTableQB.h"
 #include "db/tables/CTableAccess.h"
 #include "tests/support/FakeStrMemAlloc.h"
@@ -273,8 +277,8 @@ TEST_F(MemosTableLocale, MemoCompactionKeepsNumbersStatesAndTheIndex) {
 
 // A writer killed while it compacts the memo file again and again: the data
 // file is always under its name, with every record at its number in its
-// state; a memo reads as it was written, or (a kill between the exchanges
-// of the two files) as damaged, never as another record's.
+// state and its memo as it was written (a kill between the exchanges of the
+// two files is completed by the open), and no temporary file stays.
 TEST_F(MemosTableLocale, AKilledCompactionAlwaysLeavesTheDataFileUnderItsName) {
   for (int i = 0; i < 30; ++i) nAjoute(("K" + std::to_string(i)).c_str(), std::string(100 + 7 * i, 'a' + i % 26));
   for (int i = 0; i < 30; i += 4) m_pclAcces->xHSupprime(i + 1, 0);
@@ -304,14 +308,14 @@ TEST_F(MemosTableLocale, AKilledCompactionAlwaysLeavesTheDataFileUnderItsName) {
         try {
           pclTable->xHOuvre(pclAcces, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, 0);
           EXPECT_EQ(pclTable->pclGetFic()->xllGetRecordCountInFile(), 30);
+          std::set<std::string> tabNoms;
+          for (const auto& e : std::filesystem::directory_iterator(A("")))
+            tabNoms.insert(e.path().filename().string());
+          EXPECT_EQ(tabNoms, (std::set<std::string>{"notes.fic", "notes.mmo", "notes.ndx"}));
           for (int i = 0; i < 30; ++i) {
             EXPECT_EQ(pclTable->pclGetFic()->xeGetRecordState(i + 1, nullptr), Etat(i)) << i;
             if (Etat(i) != CRecordQB::ETAT_ACTIF) continue;
-            const unsigned int nErreur = nErreurDe([&] { pclAcces->xHLit(i + 1, 1, 0, false); });
-            if (nErreur != 0) {
-              EXPECT_EQ(nErreur, 71404u) << i;
-              continue;
-            }
+            ASSERT_EQ(nErreurDe([&] { pclAcces->xHLit(i + 1, 1, 0, false); }), 0u) << i;
             const CRecord::stMEMODEFINE* pst = pclAcces->vpclGetCurrentRecord()->pstGetMemoDefine(0);
             auto* pclTexte = pst != nullptr ? dynamic_cast<CMemoQBText*>(pst->pclMemo) : nullptr;
             ASSERT_NE(pclTexte, nullptr) << i;
@@ -327,6 +331,159 @@ TEST_F(MemosTableLocale, AKilledCompactionAlwaysLeavesTheDataFileUnderItsName) {
         pclTable->dwReleaseQBManager(0);
       });
   EXPECT_FALSE(clCrash.tabRapports().empty());
+}
+
+// The exchange part after which a compactor child reports and waits to be
+// killed.
+unsigned int g_nMemoTestPartieArret = 0;
+void MemoTestArretEchange(unsigned int nPartie) {
+  if (nPartie != g_nMemoTestPartieArret) return;
+  CProcessusEnfant::Rapporte(static_cast<std::int64_t>(nPartie));
+  for (;;) ::pause();  // until the parent kills it
+}
+
+// A compactor killed on its report after its first exchange (the data
+// files exchanged, the memo files not) or after both (its temporary set not
+// yet deleted): the next open finds the compaction's note, puts the memo
+// file that goes with the data file in place and deletes the set; every
+// record and memo reads back as written, and only the table's files stay.
+TEST_F(MemosTableLocale, AnOpenCompletesACompactionKilledBetweenItsExchanges) {
+  const auto Texte = [](int i) { return std::string(150 + 9 * i, static_cast<char>('a' + i)); };
+  for (int i = 0; i < 12; ++i) nAjoute(("K" + std::to_string(i)).c_str(), Texte(i));
+  // Freed blocks, so that the compaction moves the memos that follow them.
+  for (int i : {0, 4}) m_pclAcces->xHSupprime(i + 1, 0);
+  m_pclTable->__CloseFiles();
+  const std::set<std::string> tabTable{"notes.fic", "notes.mmo", "notes.ndx"};
+  const auto Noms = [&] {
+    std::set<std::string> tab;
+    for (const auto& e : std::filesystem::directory_iterator(A(""))) tab.insert(e.path().filename().string());
+    return tab;
+  };
+  for (unsigned int nPartie : {0u, 1u}) {
+    SCOPED_TRACE(nPartie);
+    g_nMemoTestPartieArret = nPartie;
+    CProcessusEnfant clEnfant([&] {
+      CTableQB::ms_pfnPointEchange = &MemoTestArretEchange;
+      CTableQB* pclTable = nullptr;
+      CTableAccess* pclAcces = pclCurseurTableLocale(&pclTable, m_pclDesc, W(L"notes").c_str(), nullptr);
+      pclTable->xHOuvre(pclAcces, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, 0);
+      pclTable->vxCompactMmo(pclAcces, 0);
+      return 1;  // never reached: the child is killed on its report
+    });
+    clEnfant.TueDans(120000, 1);
+    ASSERT_EQ(clEnfant.tabRapports(), std::vector<std::int64_t>{nPartie});
+    // The kill left the note and the temporary set beside the table.
+    EXPECT_EQ(Noms().count("notes.xch"), 1u);
+    EXPECT_GT(Noms().size(), tabTable.size() + 1);
+    CTableQB* pclTable = nullptr;
+    CTableAccess* pclAcces = pclCurseurTableLocale(&pclTable, m_pclDesc, W(L"notes").c_str(), nullptr);
+    pclTable->xHOuvre(pclAcces, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, 0);
+    EXPECT_EQ(Noms(), tabTable);
+    for (int i = 0; i < 12; ++i) {
+      if (i == 0 || i == 4) {
+        EXPECT_EQ(pclTable->pclGetFic()->xeGetRecordState(i + 1, nullptr), CRecordQB::ETAT_SUPPRIME) << i;
+        continue;
+      }
+      ASSERT_EQ(nErreurDe([&] { pclAcces->xHLit(i + 1, 1, 0, false); }), 0u) << i;
+      const CRecord::stMEMODEFINE* pst = pclAcces->vpclGetCurrentRecord()->pstGetMemoDefine(0);
+      auto* pclTexte = pst != nullptr ? dynamic_cast<CMemoQBText*>(pst->pclMemo) : nullptr;
+      ASSERT_NE(pclTexte, nullptr) << i;
+      EXPECT_EQ(std::string(reinterpret_cast<const char*>(pclTexte->xpbyGetBuf()), pclTexte->xdwGetSize()), Texte(i))
+          << i;
+    }
+    pclTable->xDeleteAllLocks(pclAcces, 11);
+    delete pclAcces;
+    pclTable->dwReleaseQBManager(0);
+  }
+}
+
+// The note read back: a note cut in its second step holds the base only
+// (no exchange began), a whole one the identities, anything else is none;
+// a base with a directory is refused, so that a note names no file outside
+// the table's directory.
+TEST(NoteCompaction, ANoteReadsAsFarAsItsWholeSteps) {
+  const std::string sBase = CNoteCompaction::sEcritBase(L"qbAb12Cd");
+  const std::string sEntiere = sBase + CNoteCompaction::sEcritFichiers(2049, 131075, 131076);
+  EXPECT_EQ(sEntiere, "VJQB compaction 1\nbase qbAb12Cd\nfiles 2049 131075 131076\nend\n");
+  struct STCas {
+    std::string s;
+    bool bLu;
+    std::wstring sBase;
+    bool bFichiers;
+  };
+  const STCas tab[] = {
+      {"", true, L"", false},
+      {"VJQB comp", true, L"", false},
+      {sBase.substr(0, sBase.size() - 3), true, L"", false},
+      {sBase, true, L"qbAb12Cd", false},
+      {sEntiere.substr(0, sEntiere.size() - 2), true, L"qbAb12Cd", false},
+      {sEntiere, true, L"qbAb12Cd", true},
+      {"VJQB compaction 2\nbase qb\n", false, L"", false},
+      {"VJQB compaction 1\nbase ../qb\n", false, L"", false},
+      {"VJQB compaction 1\nbase ..\n", false, L"", false},
+      {"VJQB compaction 1\nbase \n", false, L"", false},
+      {sBase + "files 1 2\nend\n", false, L"", false},
+      {sBase + "files 1 2 99999999999999999999\nend\n", false, L"", false},
+      {sEntiere + "x", false, L"", false},
+  };
+  for (const STCas& c : tab) {
+    SCOPED_TRACE(c.s);
+    CNoteCompaction::STContenu st;
+    ASSERT_EQ(CNoteCompaction::bLit(c.s, &st), c.bLu);
+    if (!c.bLu) continue;
+    EXPECT_EQ(st.sBase, c.sBase);
+    EXPECT_EQ(st.bFichiers, c.bFichiers);
+    if (st.bFichiers) {
+      EXPECT_EQ(st.nPeripherique, 2049u);
+      EXPECT_EQ(st.nInodeFic, 131075u);
+      EXPECT_EQ(st.nInodeMmo, 131076u);
+    }
+  }
+}
+
+// An open meets notes in three states: one a live compaction holds stays
+// with its set; one a kill cut before its exchanges goes with its set, the
+// files untouched; one that is no note goes alone.
+TEST_F(MemosTableLocale, AnOpenDeletesWhatAKilledCompactionLeftAndLeavesALiveOne) {
+  nAjoute("A1", "premier");
+  m_pclTable->__CloseFiles();
+  const std::vector<u8> tabFic = tabLit(A("notes.fic"));
+  const std::vector<u8> tabMmo = tabLit(A("notes.mmo"));
+  const std::wstring sNote = W(L"notes.xch");
+  const auto Ecrit = [&](const char* pszNom, const std::string& sOctets) {
+    std::FILE* pf = std::fopen(A(pszNom).c_str(), "wb");
+    ASSERT_NE(pf, nullptr);
+    std::fwrite(sOctets.data(), 1, sOctets.size(), pf);
+    std::fclose(pf);
+  };
+  const auto Ouvre = [&] {
+    m_pclTable->xHOuvre(m_pclAcces, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, 0);
+    m_pclTable->__CloseFiles();
+  };
+  // Live: the lock of another description of the note.
+  Ecrit("notes.xch", CNoteCompaction::sEcritBase(L"qbVivant"));
+  Ecrit("qbVivant.fic", "x");
+  {
+    CNoteCompaction clVivante;
+    bool bOccupee = false;
+    ASSERT_TRUE(clVivante.bOuvre(sNote, false, &bOccupee));
+    Ouvre();
+    EXPECT_TRUE(CDiskFileNoms::bExist(sNote.c_str()));
+    EXPECT_TRUE(CDiskFileNoms::bExist(W(L"qbVivant.fic").c_str()));
+  }
+  // Dead, cut before its exchanges.
+  Ecrit("notes.xch", CNoteCompaction::sEcritBase(L"qbVivant") + "files 12");
+  Ecrit("qbVivant.mmo", "y");
+  Ouvre();
+  EXPECT_FALSE(CDiskFileNoms::bExist(sNote.c_str()));
+  EXPECT_FALSE(CDiskFileNoms::bExist(W(L"qbVivant.fic").c_str()));
+  EXPECT_FALSE(CDiskFileNoms::bExist(W(L"qbVivant.mmo").c_str()));
+  // No note at all: it goes, naming nothing to delete.
+  Ecrit("notes.xch", "VJQB compaction 1\nbase ../notes\n");
+  Ouvre();
+  EXPECT_FALSE(CDiskFileNoms::bExist(sNote.c_str()));
+  EXPECT_EQ(tabLit(A("notes.fic")), tabFic);
+  EXPECT_EQ(tabLit(A("notes.mmo")), tabMmo);
 }
 
 // The memo bytes of a record that is not the current one come from the
