@@ -205,10 +205,29 @@ void CQBFile::xOpen(const wchar_t* pszPath, const wchar_t* pszAnalysisGUID, cons
     __xTraduitConflitOuverture(clErreur, pszPath);
     throw;
   }
+  if (!__bMarquePresence(eShare)) {
+    Close();
+    _CXErrorModule7 cl;
+    cl.SetSystemError(kSYS_VIOLATION_PARTAGE, nullptr);
+    cl.SetUserError(&gstMyModuleInfo7, kQBF_ERR_OUVERTURE_VERROU, pszPath != nullptr ? pszPath : L"");
+    cl.AddInfo(CXError::EIT_PATHFIC, pszPath != nullptr ? pszPath : L"");
+    throw cl;
+  }
   m_eAccess = eAccess;
   m_eShare = eShare;
   if (eCreate == IXStream::CREATE_CREE) __xEcritBlocCommun();
   xInit();
+}
+
+bool CQBFile::__bMarquePresence(IXStream::eSHARE eShare) {
+  // The whole-file lock of an exclusive open covers the byte already.
+  if (eShare == IXStream::SHARE_EXCLUSIF) return true;
+  auto* pclDisque = dynamic_cast<CDiskFile*>(_piGetStream());
+  if (pclDisque == nullptr || !pclDisque->bIsOpen()) return true;
+  if (pclDisque->bLockShare(kOCTET_PRESENCE, 1)) return true;
+  // Only a conflict refuses the open; a lock the system cannot give
+  // leaves the file as it was before presence existed.
+  return static_cast<u32>(errno) != kSYS_VIOLATION_PARTAGE;
 }
 
 void CQBFile::__xTraduitConflitOuverture(const CXError& clErreur, const wchar_t* pszPath) {
@@ -273,6 +292,12 @@ void CQBFile::xReopen(unsigned int nCtx, bool bFlushCache, IXStream::eACCESS eAc
     CVJFile::xReopen(eFormat, eAccess, eShare, eCreate, eFlag);
   } else {
     CXFile::xReopen(eAccess, eShare, eCreate, eFlag);
+  }
+  if (!__bMarquePresence(eShare)) {
+    _CXErrorModule7 cl;
+    cl.SetSystemError(kSYS_VIOLATION_PARTAGE, nullptr);
+    cl.AddInfo(CXError::EIT_PATHFIC, pszGetNomFichier());
+    throw cl;
   }
   m_eAccess = eAccess;
   m_eShare = eShare;

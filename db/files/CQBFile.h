@@ -166,6 +166,17 @@ class CQBFile : public CVJFile {
   // The file name messages show (the path given to the open when closed).
   const wchar_t* pszGetNomFichier() const;
 
+  // ---- Presence. Every open of a file on disk but an exclusive one holds a
+  // read lock on the last byte of the lock space, which no zone of CLocks
+  // reaches; an exclusive open locks the whole file for writing. So an
+  // exclusive open or reopen fails while another process has the file open
+  // (system code 0x80000000, no user error), and an open fails while
+  // another process holds it exclusively (71303 on the path): a process
+  // never keeps a file that an exclusive holder replaces under its name.
+  // Within one process the lock is one (its opens share one description).
+  static constexpr u64 kOCTET_PRESENCE = 0x7FFFFFFFFFFFFFFFull;
+  static constexpr u32 kSYS_VIOLATION_PARTAGE = 0x80000000u;
+
  protected:
   // Writes the 70 bytes at the block's offset.
   void __xEcritBlocCommun();
@@ -174,6 +185,9 @@ class CQBFile : public CVJFile {
   // a user error) becomes the engine's lock error on the path; any other
   // error returns for the caller to throw on.
   static void __xTraduitConflitOuverture(const CXError& clErreur, const wchar_t* pszPath);
+  // Takes the presence lock of a file just opened with that share mode;
+  // false when another process holds the file exclusively.
+  bool __bMarquePresence(IXStream::eSHARE eShare);
   void __GUIDVersBloc();
 
   u8 m_abyBloc[kTAILLE_BLOC_COMMUN] = {};

@@ -28,6 +28,7 @@
 #include "db/table/CTableQB.h"
 #include "db/tables/CTableAccess.h"
 #include "db/tables/CTableDesc.h"
+#include "util/files/CDiskFile.h"
 #include "util/files/CDiskFileChemins.h"
 #include "util/files/CDiskFileNoms.h"
 #include "util/files/CDiskFileRecherche.h"
@@ -113,9 +114,27 @@ void CTableQB::vxCompactMmo(CDataAccess* pclAccess, u32 /*eMode*/) {
     if (!bRepris) xThrowError(kSOURCE, 60, kTQBC_ERR_MEMO_ENDOMMAGE, sMmo.c_str());
     if (!clNote.bEfface()) xThrowError(kSOURCE, 61, kTQBC_ERR_OCCUPE, sNote.c_str());
   }
-  // No other writer while the files are rebuilt.
+  // The files are the table's alone while they are rebuilt: a process
+  // holding them open would go on with the former ones after the
+  // exchanges. Another opener makes the reopen fail, at level 2.
+  const IXStream::eACCESS eAcces = eGetAccess();
+  try {
+    xReopen(pclAccess, false, eAcces, IXStream::SHARE_EXCLUSIF);
+  } catch (CXError& cl) {
+    if (cl.dwGetSystemErrorCode() == CQBFile::kSYS_VIOLATION_PARTAGE && cl.nGetUserErrorCode() == 0)
+      cl.SetErrorLevel(CXError::ERRORLEVEL_2);
+    TQBCSansErreur([&] { xReopen(pclAccess, false, eAcces, IXStream::SHARE_AUCUN); });
+    clNote.Supprime();  // it names nothing yet
+    throw;
+  }
+  // Held exclusively until the new files are open under the names, so that
+  // no process opens the former ones between the close and the exchange.
+  CDiskFile clGardeFic;
+  CDiskFile clGardeMmo;
+  bool bExclusif = true;  // till the exchange reopens the table on the new files
   const int eAvant = xeHBloqueFichier(pclAccess, CLocks::LT_RW);
   const auto Restaure = [&] {
+    if (bExclusif && m_pclFic->bIsOpen()) xReopen(pclAccess, false, eAcces, IXStream::SHARE_AUCUN);
     if (eAvant == CLocks::LT_RW || eAvant == CLocks::LT_DIRECT) return;
     xHDebloqueFichier(pclAccess);
     if (eAvant == CLocks::LT_W) (void)xeHBloqueFichier(pclAccess, CLocks::LT_W);
@@ -153,8 +172,17 @@ void CTableQB::vxCompactMmo(CDataAccess* pclAccess, u32 /*eMode*/) {
         nPeripheriqueMmo != nPeripherique ||
         !clNote.bAjoute(CNoteCompaction::sEcritFichiers(nPeripherique, nInodeFic, nInodeMmo)))
       xThrowError(kSOURCE, 61, kTQBC_ERR_OCCUPE, sNote.c_str());
+    clGardeFic.xOpen(sFic.c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_EXCLUSIF,
+                     IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr);
+    clGardeMmo.xOpen(sMmo.c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_EXCLUSIF,
+                     IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr);
+    bExclusif = false;
     xSwapFiles(pclAccess, sNouveauFic.c_str(), true, true, false, false, false);
+    clGardeFic.Close();
+    clGardeMmo.Close();
   } catch (...) {
+    clGardeFic.Close();
+    clGardeMmo.Close();
     // The set goes with the note when the files agree (a failed exchange
     // is undone); else both stay for the next open to put right.
     CNoteCompaction::STContenu st;

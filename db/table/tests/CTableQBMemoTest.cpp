@@ -397,6 +397,65 @@ TEST_F(MemosTableLocale, AnOpenCompletesACompactionKilledBetweenItsExchanges) {
   }
 }
 
+// A compaction reopens the files for itself alone: while another process
+// holds the table open it fails at level 2 with the sharing violation and
+// the files stay as they were; while a compaction holds them, another
+// process's open is refused (71303) instead of getting files that are about
+// to be replaced under their names.
+TEST_F(MemosTableLocale, ACompactionRefusesFilesAnotherProcessHoldsAndIsNotOpenedUnderIt) {
+  for (int i = 0; i < 4; ++i) nAjoute(("K" + std::to_string(i)).c_str(), std::string(300, 'a' + i));
+  m_pclAcces->xHSupprime(2, 0);
+  m_pclTable->pclGetFic()->xFlush();
+  m_pclTable->pclGetMmo()->xFlush();
+  const std::vector<u8> tabFic = tabLit(A("notes.fic"));
+  const std::vector<u8> tabMmo = tabLit(A("notes.mmo"));
+  {
+    CProcessusEnfant clEnfant([&] {
+      CTableQB* pclTable = nullptr;
+      CTableAccess* pclAcces = pclCurseurTableLocale(&pclTable, m_pclDesc, W(L"notes").c_str(), nullptr);
+      pclTable->xHOuvre(pclAcces, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, 0);
+      CProcessusEnfant::Rapporte(1);
+      for (;;) ::pause();  // holds the files until killed
+      return 0;
+    });
+    ASSERT_TRUE(clEnfant.bAttendRapports(1, 120000));
+    try {
+      m_pclTable->vxCompactMmo(m_pclAcces, 0);
+      ADD_FAILURE() << "compacted under another process";
+    } catch (const CXError& e) {
+      EXPECT_EQ(e.dwGetSystemErrorCode(), 0x80000000u);
+      EXPECT_EQ(e.nGetUserErrorCode(), 0u);
+      EXPECT_EQ(e.eGetErrorLevel(), CXError::ERRORLEVEL_2);
+    }
+    EXPECT_EQ(tabLit(A("notes.fic")), tabFic);
+    EXPECT_EQ(tabLit(A("notes.mmo")), tabMmo);
+    EXPECT_FALSE(CDiskFileNoms::bExist(W(L"notes.xch").c_str()));
+    // The table goes on as before, open to others again.
+    m_pclAcces->xHLit(1, 1, 0, false);
+    EXPECT_EQ(sTexteCourant(), std::string(300, 'a'));
+  }
+  // Held exclusively (as during a compaction): another open is refused.
+  m_pclTable->xReopen(m_pclAcces, false, IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_EXCLUSIF);
+  {
+    CProcessusEnfant clEnfant([&] {
+      CTableQB* pclTable = nullptr;
+      CTableAccess* pclAcces = pclCurseurTableLocale(&pclTable, m_pclDesc, W(L"notes").c_str(), nullptr);
+      const unsigned int n =
+          nErreurDe([&] { pclTable->xHOuvre(pclAcces, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, 0); });
+      CProcessusEnfant::Rapporte(n);
+      return 0;
+    });
+    EXPECT_EQ(clEnfant.nAttend(), 0);
+    EXPECT_EQ(clEnfant.tabRapports(), std::vector<std::int64_t>{71303});
+  }
+  m_pclTable->xReopen(m_pclAcces, false, IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN);
+  // Alone, it compacts.
+  m_pclTable->vxCompactMmo(m_pclAcces, 0);
+  EXPECT_LT(m_pclTable->pclGetMmo()->xoGetSize(), static_cast<i64>(tabMmo.size()));
+  m_pclAcces->xHLit(4, 1, 0, false);
+  EXPECT_EQ(sTexteCourant(), std::string(300, 'd'));
+}
+
 // The note read back: a note cut in its second step holds the base only
 // (no exchange began), a whole one the identities, anything else is none;
 // a base with a directory is refused, so that a note names no file outside
