@@ -14,6 +14,8 @@
 // file, and the next open, finding the note, exchanges the memo files too;
 // a kill anywhere else leaves a set that the next open deletes.
 #include <cstring>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -29,9 +31,7 @@
 #include "db/tables/CTableAccess.h"
 #include "db/tables/CTableDesc.h"
 #include "util/files/CDiskFile.h"
-#include "util/files/CDiskFileChemins.h"
 #include "util/files/CDiskFileNoms.h"
-#include "util/files/CDiskFileRecherche.h"
 
 namespace vj {
 
@@ -87,6 +87,24 @@ class CTQBCTableTemporaire {
   CTableQB* m_pclTable;
   CTableAccess* m_pclAcces = nullptr;
 };
+
+// A base of the "qb" family that no file of the directory has with any of
+// the set's extensions; empty when none was found.
+std::wstring sTQBCNomLibre(const std::wstring& sDossier) {
+  static constexpr wchar_t kCaracteres[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device clGraine;
+  std::mt19937 clHasard(clGraine());
+  std::uniform_int_distribution<std::size_t> clTirage(0, std::size(kCaracteres) - 2);
+  for (int nEssai = 0; nEssai < 100; ++nEssai) {
+    std::wstring sNom = L"qb";
+    for (int i = 0; i < 8; ++i) sNom += kCaracteres[clTirage(clHasard)];
+    bool bLibre = true;
+    for (const wchar_t* psz : {L"", L".fic", L".ndx", L".mmo", L".ftx"})
+      bLibre = bLibre && !CDiskFileNoms::bExist((sDossier + sNom + psz).c_str());
+    if (bLibre) return sNom;
+  }
+  return std::wstring();
+}
 
 }  // namespace
 
@@ -145,21 +163,14 @@ void CTableQB::vxCompactMmo(CDataAccess* pclAccess, u32 /*eMode*/) {
     m_pclFic->xFlush();
     m_pclMmo->xFlush();
     if (m_pclNdx != nullptr && m_pclNdx->bIsOpen()) m_pclNdx->xFlush();
-    wchar_t sz[CDiskFileChemins::kTailleChemin] = {};
-    _CXErrorModule7 clErreur;
-    if (!CDiskFileRecherche::bGetTempName(sz, sDossier.empty() ? nullptr : sDossier.c_str(), L"qb", &clErreur)) {
-      QBAddReferenceIE(&clErreur, kSOURCE, 54);
-      xThrowError(&clErreur, 0);
-    }
-    sTemp = sz;
-    sTempNom = sTemp.substr(sTemp.find_last_of(L"/\\") + 1);
-    // The set is noted before any of its files exists.
-    if (!clNote.bAjoute(CNoteCompaction::sEcritBase(sTempNom))) {
-      CDiskFileNoms::bDelete(sz);
-      sTemp.clear();
-      xThrowError(kSOURCE, 61, kTQBC_ERR_OCCUPE, sNote.c_str());
-    }
-    CDiskFileNoms::bDelete(sz);
+    // The set is noted before any of its files exists, so that a kill at
+    // any point leaves nothing the next open does not know of: its name is
+    // drawn here, not made by creating a file.
+    const std::wstring sNom = sTQBCNomLibre(sDossier);
+    if (sNom.empty()) xThrowError(kSOURCE, 54, kTQBC_ERR_OCCUPE, sNote.c_str());
+    if (!clNote.bAjoute(CNoteCompaction::sEcritBase(sNom))) xThrowError(kSOURCE, 61, kTQBC_ERR_OCCUPE, sNote.c_str());
+    sTempNom = sNom;
+    sTemp = sDossier + sNom;
     xCopyFiles(sTemp.c_str(), pclGetTableDesc()->pszGetExtension(), pclAccess);
     __xCompactMemosInto(pclAccess, sTemp);
     const std::wstring sNouveauFic = BuildFICName(sTemp.c_str(), pclGetTableDesc()->pszGetExtension());

@@ -242,6 +242,11 @@ i64 CTableQB::__xoReindexKey(CDataAccess* pclAccess, CRecordQB* pclTravail, cons
       clTri.xInsert(pCle.get(), j);
       if (!pclTravail->bIsIndexed()) pclTravail->xWriteHeaderAsIndexed();
     };
+    // The memo file open: the links of each record checked and repaired
+    // when asked, and the owner number of a moved record's memos rewritten
+    // in any case (they would read as another record's).
+    const bool bMemosOuverts = m_pclMmo != nullptr && m_pclMmo->bIsOpen() && pclGetTableDesc()->bHasMemoInFile();
+    const bool bReparationMemos = bMemosOuverts && (eMode & kREINDEX_MEMOS) != 0;
     if ((eMode & kREINDEX_COMPACTE) != 0) {
       // Record j, or the last active one moved into its place.
       i64 j = 1;
@@ -251,6 +256,9 @@ i64 CTableQB::__xoReindexKey(CDataAccess* pclAccess, CRecordQB* pclTravail, cons
         if (!m_pclFic->xbGetActiveRecord(pclAccess, pclTravail, j, &nTrouve, &nDernier, &bDeplace)) break;
         pclTravail->m_llNumero = j;
         m_pclFic->SetRecordOffset(pclTravail);
+        // Its memos still name the number it had.
+        if (bReparationMemos) xCheckAndUpdateMemo(pclAccess, pclTravail, m_pclMmo.get(), nTrouve);
+        if (bDeplace && bMemosOuverts) xSetMemoRecNum(pclAccess, pclTravail, m_pclMmo.get(), j);
         Insere(j);
         Quart(j);
       }
@@ -258,6 +266,7 @@ i64 CTableQB::__xoReindexKey(CDataAccess* pclAccess, CRecordQB* pclTravail, cons
     } else {
       for (i64 j = 1; j <= nDernier; ++j) {
         m_pclFic->__xReadRecord(pclAccess, j, pclTravail, CFileFic::kOPT_SANS_ATTENTE_TRS);
+        if (bReparationMemos && !pclTravail->bIsDeleted()) xCheckAndUpdateMemo(pclAccess, pclTravail, m_pclMmo.get(), j);
         if (pclTravail->bIsActive()) Insere(j);
         Quart(j);
       }

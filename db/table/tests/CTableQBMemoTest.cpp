@@ -545,6 +545,45 @@ TEST_F(MemosTableLocale, AnOpenDeletesWhatAKilledCompactionLeftAndLeavesALiveOne
   EXPECT_EQ(tabLit(A("notes.mmo")), tabMmo);
 }
 
+// A rebuild that compacts moves the last records into the free places:
+// their memos take their new numbers and read back. With the memo repair,
+// a record whose link points at another record's memo loses the link
+// (offset -1) and the other record keeps its memo; without it the link
+// stays and reads as damaged.
+TEST_F(MemosTableLocale, ARebuildKeepsTheMemosOfMovedRecordsAndRepairsLinksWhenAsked) {
+  const auto Texte = [](int i) { return std::string(120 + 11 * i, static_cast<char>('a' + i)); };
+  for (int i = 0; i < 6; ++i) nAjoute(("K" + std::to_string(i)).c_str(), Texte(i));
+  for (int i : {0, 1}) m_pclAcces->xHSupprime(i + 1, 0);
+  m_pclTable->xHReindexe(m_pclAcces, CTableQB::kREINDEX_COMPACTE, 80);
+  ASSERT_EQ(m_pclTable->pclGetFic()->xllGetRecordCountInFile(), 4);
+  std::set<std::string> tabLus;
+  for (i64 n = 1; n <= 4; ++n) {
+    ASSERT_EQ(nErreurDe([&] { m_pclAcces->xHLit(n, 1, 0, false); }), 0u) << n;
+    tabLus.insert(sTexteCourant());
+  }
+  EXPECT_EQ(tabLus, (std::set<std::string>{Texte(2), Texte(3), Texte(4), Texte(5)}));
+  // Record 1's link turned to record 2's memo.
+  const i64 oAutre = oMemo(2, 1);
+  {
+    CSectionTable cs(m_pclTable);
+    CRecordQB* pcl = m_pclTable->pclGetFic()->__xReadRecord(m_pclAcces, 1, nullptr, CFileFic::kOPT_SANS_ATTENTE_TRS);
+    std::memcpy((*pcl)[m_pclDesc->pclGetItem(1)->m_nOffset], &oAutre, 8);
+    pcl->xWrite();
+    pcl->dwRelease();
+  }
+  m_pclTable->xHReindexe(m_pclAcces, 0, 80);
+  EXPECT_EQ(oMemo(1, 1), oAutre);
+  EXPECT_EQ(nErreurDe([&] { m_pclAcces->xHLit(1, 1, 0, false); }), 71404u);
+  m_pclTable->xHReindexe(m_pclAcces, CTableQB::kREINDEX_MEMOS, 80);
+  EXPECT_EQ(oMemo(1, 1), -1);
+  EXPECT_EQ(oMemo(2, 1), oAutre);
+  m_pclAcces->xHLit(2, 1, 0, false);
+  const std::string sDeux = sTexteCourant();
+  EXPECT_TRUE(tabLus.count(sDeux) == 1) << sDeux;
+  ASSERT_EQ(nErreurDe([&] { m_pclAcces->xHLit(1, 1, 0, false); }), 0u);
+  EXPECT_EQ(sTexteCourant(), "<none>");
+}
+
 // The memo bytes of a record that is not the current one come from the
 // file; of the current one, from its memo entry.
 TEST_F(MemosTableLocale, TheMemoDataOfAnotherRecordIsReadFromTheFile) {
