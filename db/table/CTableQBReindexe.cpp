@@ -145,10 +145,15 @@ void CTableQB::xHReindexe(CDataAccess* pclAccess, u32 eMode, IGaugeControl* piJa
     CCTableQBReindexeEnr clTravail(m_pclFic->xpclCreateNewRecord());
     u32 eReparation = eMode & (kREINDEX_COMPACTE | kREINDEX_ARRIERE);
     if (!bCles) {
+      // The memos go with the file's own passes: owner numbers of moved
+      // records always, links checked with the memo repair.
+      CMemosDeTable clMemos(this);
+      CFileMmo* pclMmo = m_pclMmo != nullptr && m_pclMmo->bIsOpen() ? m_pclMmo.get() : nullptr;
+      eReparation |= eMode & kREINDEX_MEMOS;
       if ((eMode & kREINDEX_COMPACTE) != 0)
-        m_pclFic->xCompact(pclAccess, clTravail.pcl(), piJauge, eReparation, nullptr, 100);
+        m_pclFic->xCompact(pclAccess, clTravail.pcl(), piJauge, eReparation, pclMmo, 100, &clMemos);
       else
-        m_pclFic->xUpdateFile(pclAccess, clTravail.pcl(), piJauge, &eReparation, nullptr, 100);
+        m_pclFic->xUpdateFile(pclAccess, clTravail.pcl(), piJauge, &eReparation, pclMmo, 100, &clMemos);
     } else {
       // The former trees point into the file about to be cut.
       __FreeBTree();

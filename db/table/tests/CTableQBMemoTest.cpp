@@ -584,6 +584,70 @@ TEST_F(MemosTableLocale, ARebuildKeepsTheMemosOfMovedRecordsAndRepairsLinksWhenA
   EXPECT_EQ(sTexteCourant(), "<none>");
 }
 
+// Without keys the data file's own passes run: a compacting rebuild gives
+// the moved records' memos their new numbers, a repair with the memo bit
+// drops a link to another record's memo.
+TEST_F(MemosTableLocale, ARebuildOfATableWithoutKeysKeepsTheMemosOfMovedRecords) {
+  auto* pclDesc = new CTableDesc();
+  pclDesc->dwAddRef();
+  pclDesc->m_sNomLogique = L"LIBRES";
+  pclDesc->m_sNomPhysique = L"libres";
+  pclDesc->pclAddItem(new CItem(L"CODE", CItem::TYPE_TEXTE, 10));
+  pclDesc->pclAddItem(new CItem(L"TEXTE", CItem::TYPE_MEMO_TEXTE, 8));
+  pclDesc->ReComputeRecordSize();
+  pclDesc->__UpdateTabKey();
+  pclDesc->__UpdateTabMemo();
+  CTableQB* pclTable = nullptr;
+  CTableAccess* pclAcces = pclCurseurTableLocale(&pclTable, pclDesc, W(L"libres").c_str(), &m_clContexte);
+  pclTable->xHCreation(pclAcces, CCreateParameters{}, nullptr);
+  pclAcces->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
+  const auto Texte = [](int i) { return std::string(90 + 13 * i, static_cast<char>('k' + i)); };
+  const auto Lu = [&](i64 n) {
+    pclAcces->xHLit(n, 1, 0, false);
+    const CRecord::stMEMODEFINE* pst = pclAcces->vpclGetCurrentRecord()->pstGetMemoDefine(0);
+    auto* pcl = pst != nullptr ? dynamic_cast<CMemoQBText*>(pst->pclMemo) : nullptr;
+    return pcl == nullptr ? std::string("<none>")
+                          : std::string(reinterpret_cast<const char*>(pcl->xpbyGetBuf()), pcl->xdwGetSize());
+  };
+  for (int i = 0; i < 5; ++i) {
+    CRecord* pcl = pclAcces->vpclGetCurrentRecord();
+    std::memset((*pcl)[pclDesc->pclGetItem(0)->m_nOffset], 0, 10);
+    (*pcl)[pclDesc->pclGetItem(0)->m_nOffset][0] = static_cast<u8>('A' + i);
+    const std::string s = Texte(i);
+    auto* pclMemo = new CMemoQBText();
+    pclMemo->SetData(reinterpret_cast<const u8*>(s.data()), static_cast<u32>(s.size()));
+    pcl->SetMemo(0, pclMemo);
+    pcl->SetMemoDefine(0, CRecord::kMEMO_DEFINI_UTILISATEUR);
+    pclAcces->xHAjoute(0);
+  }
+  pclAcces->xHSupprime(1, 0);
+  pclTable->xHReindexe(pclAcces, CTableQB::kREINDEX_COMPACTE, 80);
+  ASSERT_EQ(pclTable->pclGetFic()->xllGetRecordCountInFile(), 4);
+  std::set<std::string> tabLus;
+  for (i64 n = 1; n <= 4; ++n) {
+    std::string s;
+    ASSERT_EQ(nErreurDe([&] { s = Lu(n); }), 0u) << n;
+    tabLus.insert(s);
+  }
+  EXPECT_EQ(tabLus, (std::set<std::string>{Texte(1), Texte(2), Texte(3), Texte(4)}));
+  // Record 1's link turned to record 2's memo, then the repair.
+  i64 oAutre = -1;
+  {
+    CSectionTable cs(pclTable);
+    CRecordQB* pclDeux = pclTable->pclGetFic()->__xReadRecord(pclAcces, 2, nullptr, CFileFic::kOPT_SANS_ATTENTE_TRS);
+    std::memcpy(&oAutre, (*pclDeux)[pclDesc->pclGetItem(1)->m_nOffset], 8);
+    pclDeux->dwRelease();
+    CRecordQB* pcl = pclTable->pclGetFic()->__xReadRecord(pclAcces, 1, nullptr, CFileFic::kOPT_SANS_ATTENTE_TRS);
+    std::memcpy((*pcl)[pclDesc->pclGetItem(1)->m_nOffset], &oAutre, 8);
+    pcl->xWrite();
+    pcl->dwRelease();
+  }
+  pclTable->xHReindexe(pclAcces, CTableQB::kREINDEX_MEMOS, 80);
+  EXPECT_EQ(Lu(1), "<none>");
+  EXPECT_EQ(tabLus.count(Lu(2)), 1u);
+  LibereTableLocale(pclTable, pclAcces, pclDesc);
+}
+
 // The memo bytes of a record that is not the current one come from the
 // file; of the current one, from its memo entry.
 TEST_F(MemosTableLocale, TheMemoDataOfAnotherRecordIsReadFromTheFile) {
