@@ -12,6 +12,7 @@
 #include "db/tables/CTableDesc.h"
 #include "util/errors/ModuleInfo.h"
 #include "util/files/CDiskFile.h"
+#include "util/files/CDiskFileCache.h"
 #include "include/IVM.h"
 #include "include/IXVJLElement.h"
 #include "include/STGetExecParam.h"
@@ -42,6 +43,7 @@ CQBFile::CQBFile(u32 nType)
 }
 
 CQBFile::~CQBFile() {
+  RetireCacheLecture();
   if (m_pclBuffer != nullptr) m_pclBuffer->dwRelease();
   delete[] m_pszChemin;
 }
@@ -284,6 +286,7 @@ void CQBFile::xUpgradeMmoQBFileHeader(const CUpgrade* pclUpgrade, const CTableDe
 
 void CQBFile::xReopen(unsigned int nCtx, bool bFlushCache, IXStream::eACCESS eAccess, IXStream::eSHARE eShare,
                       IXStream::eCREATE eCreate, IXStream::eFLAG eFlag) {
+  RetireCacheLecture();
   const eFORMAT eFormat = static_cast<eFORMAT>(wGetFormat());
   if (eCreate == IXStream::CREATE_CREE) {
     ReinitHeader();
@@ -333,7 +336,42 @@ void CQBFile::xReopenSharedFile(unsigned int nCtx, IXStream::eACCESS eAccess, IX
   }
 }
 
+bool CQBFile::bPoseCacheLecture(u32 nCapacite) {
+  if (m_pclCacheLecture != nullptr) return true;
+  auto* pclDisque = dynamic_cast<CDiskFile*>(_piGetStream());
+  if (pclDisque == nullptr || !pclDisque->bIsOpen() || dynamic_cast<CDiskFileCache*>(pclDisque) != nullptr)
+    return false;
+  // The cache's writes and cuts would leave a size held by the disk file
+  // behind: the disk file measures again once the cache goes.
+  m_bTailleAvantCache = pclDisque->bGetSizeOwned();
+  if (m_bTailleAvantCache) xSetSizeOwned(false);
+  auto* pclCache = new CDiskFileCache(nCapacite);
+  pclCache->dwAddRef();
+  pclCache->Init(pclDisque);
+  m_pclCacheLecture = pclCache;
+  m_piAvantCache = _piSwapStream(pclCache);
+  return true;
+}
+
+void CQBFile::RetireCacheLecture() {
+  if (m_pclCacheLecture == nullptr) return;
+  auto* pclDisque = static_cast<CDiskFile*>(m_piAvantCache);
+  (void)_piSwapStream(m_piAvantCache);
+  m_pclCacheLecture->Restore(pclDisque);
+  m_pclCacheLecture->dwRelease();
+  m_pclCacheLecture = nullptr;
+  m_piAvantCache = nullptr;
+  if (m_bTailleAvantCache && pclDisque->bIsOpen()) {
+    try {
+      xSetSizeOwned(true);
+    } catch (const CXError&) {  // the size is then asked of the system each time
+    }
+  }
+  m_bTailleAvantCache = false;
+}
+
 void CQBFile::Close() {
+  RetireCacheLecture();
   m_clLocks.ReinitLocks();
   CVJFile::Close();
 }

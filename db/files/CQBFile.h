@@ -177,6 +177,15 @@ class CQBFile : public CVJFile {
   static constexpr u64 kOCTET_PRESENCE = 0x7FFFFFFFFFFFFFFFull;
   static constexpr u32 kSYS_VIOLATION_PARTAGE = 0x80000000u;
 
+  // ---- A read cache for a pass (a rebuild): a block of nCapacite bytes
+  // in front of the file's disk file, which lends it its descriptor; false
+  // when the file is no open disk file. A file whose size its disk file
+  // holds (mono-user) has it measured again when the cache goes. Closing or
+  // reopening the file takes the cache away first.
+  bool bPoseCacheLecture(u32 nCapacite);
+  void RetireCacheLecture();
+  class CDiskFileCache* pclGetCacheLecture() const { return m_pclCacheLecture; }
+
  protected:
   // Writes the 70 bytes at the block's offset.
   void __xEcritBlocCommun();
@@ -207,6 +216,9 @@ class CQBFile : public CVJFile {
   bool m_bReplique = false;
   int m_eReplicat = HREPLICAT_AUCUN;
   wchar_t* m_pszChemin = nullptr;  // the path of the last open, owned
+  class CDiskFileCache* m_pclCacheLecture = nullptr;  // in place of the stream, one reference
+  IXStream* m_piAvantCache = nullptr;                 // the stream it stands for, its reference
+  bool m_bTailleAvantCache = false;                   // that disk file held its size
 };
 
 }  // namespace vj

@@ -28,6 +28,7 @@
 #include "db/table/CTableGeneric.h"
 #include "db/table/CTableQB.h"
 #include "db/tables/CTableDesc.h"
+#include "util/files/CDiskFileCache.h"
 #include "util/errors/ModuleInfo.h"
 #include "util/files/CXException_EOF.h"
 #include "util/files/CXFile.h"
@@ -43,6 +44,7 @@ constexpr unsigned int kREINDEXE_ERR_CHARSET = 71508;
 constexpr unsigned int kREINDEXE_PT_CHARSET = 72;
 // The file lock given back as the table's unlock does.
 constexpr int kREINDEXE_LIBERE_FICHIER = 16;
+constexpr u64 kREINDEXE_TAILLE_CACHE = 262144;  // the read cache of a rebuild, whole records
 // The walks of one key a check makes while writers change the file.
 constexpr int kREINDEXE_PARCOURS = 10;
 
@@ -143,6 +145,11 @@ void CTableQB::xHReindexe(CDataAccess* pclAccess, u32 eMode, IGaugeControl* piJa
       piJauge->SetStep((piJauge->nGetMax() - piJauge->dGetCurrentValue()) / nUnites);
     }
     CCTableQBReindexeEnr clTravail(m_pclFic->xpclCreateNewRecord());
+    // The passes read the data file through a cache of as many whole
+    // records as 256 KiB hold, when that is two records or more.
+    const u32 nEnr = m_pclFic->_nRecordSizeOnDisk();
+    const u64 nCache = nEnr == 0 ? 0 : static_cast<u64>(nEnr) * (kREINDEXE_TAILLE_CACHE / nEnr);
+    if (nEnr != 0 && nCache >= 2ull * nEnr) (void)m_pclFic->bPoseCacheLecture(static_cast<u32>(nCache));
     u32 eReparation = eMode & (kREINDEX_COMPACTE | kREINDEX_ARRIERE);
     if (!bCles) {
       // The memos go with the file's own passes: owner numbers of moved
@@ -194,11 +201,13 @@ void CTableQB::xHReindexe(CDataAccess* pclAccess, u32 eMode, IGaugeControl* piJa
       m_pclNdx->xUnlockHeader(pclAccess, nCtx, CFileNdx::kVERROU_LECTURE);
       bEntete = false;
     }
+    m_pclFic->RetireCacheLecture();
     m_pclFic->xSetReindexationInProgress(0);
     if (bVerrou) pclVerrous->xUnlockFile(nCtx, CLocks::LT_W, kREINDEXE_LIBERE_FICHIER);
     bVerrou = false;
     if (piJauge != nullptr) piJauge->Move(piJauge->nGetMax());
   } catch (...) {
+    m_pclFic->RetireCacheLecture();
     // The index stays marked damaged (its operation flag set): the next
     // open refuses it until a rebuild passes.
     __FreeBTree();
@@ -252,6 +261,9 @@ i64 CTableQB::__xoReindexKey(CDataAccess* pclAccess, CRecordQB* pclTravail, cons
     // in any case (they would read as another record's).
     const bool bMemosOuverts = m_pclMmo != nullptr && m_pclMmo->bIsOpen() && pclGetTableDesc()->bHasMemoInFile();
     const bool bReparationMemos = bMemosOuverts && (eMode & kREINDEX_MEMOS) != 0;
+    // The repair pass read backwards: each key reads forwards again.
+    if ((eMode & kREINDEX_ARRIERE) != 0 && m_pclFic->pclGetCacheLecture() != nullptr)
+      m_pclFic->pclGetCacheLecture()->m_bForward = 1;
     if ((eMode & kREINDEX_COMPACTE) != 0) {
       // Record j, or the last active one moved into its place.
       i64 j = 1;
