@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "util/files/CDiskFileNoms.h"
 #include "util/platform/WinUtf8.h"
@@ -198,15 +199,33 @@ void CNoteCompaction::SyncDossier(const std::wstring& sDossier) {
   ::close(fd);
 }
 
-void CNoteCompaction::SupprimeJeu(const std::wstring& sDossier, const std::wstring& sBase) {
+void CNoteCompaction::SupprimeJeu(const std::wstring& sDossier, const std::wstring& sBase,
+                                  const std::wstring& sSuffixeFic) {
   if (sBase.empty()) return;
   const std::wstring s = sDossier + sBase;
-  for (const wchar_t* psz : {L"", L".fic", L".ndx", L".mmo", L".ftx"}) CDiskFileNoms::Unix_unlink((s + psz).c_str());
+  for (const std::wstring& sSuffixe :
+       {std::wstring(), sSuffixeFic, std::wstring(L".fic"), std::wstring(L".ndx"), std::wstring(L".mmo"),
+        std::wstring(L".ftx"), sSuffixeFic + L"~", std::wstring(L".mmo~")})
+    CDiskFileNoms::Unix_unlink((s + sSuffixe).c_str());
   SyncDossier(sDossier);
 }
 
 bool CNoteCompaction::bReprend(const STContenu& st, const std::wstring& sFic, const std::wstring& sMmo,
-                               const std::wstring& sDossier) {
+                               const std::wstring& sDossier, const std::wstring& sSuffixeFic) {
+  // An exchange of three renames cut between them: the set's file waits
+  // under its name with "~". Cut after its second rename (the table's name
+  // empty) it is completed, after its first (the set's name empty) undone.
+  for (const auto& [pNotre, sSuffixe] : {std::pair<const std::wstring*, std::wstring>{&sFic, sSuffixeFic},
+                                         std::pair<const std::wstring*, std::wstring>{&sMmo, L".mmo"}}) {
+    const std::wstring sJeu = sDossier + st.sBase + sSuffixe;
+    const std::wstring sAttente = sJeu + L"~";
+    if (st.sBase.empty() || !CDiskFileNoms::bExist(sAttente.c_str())) continue;
+    const wchar_t* pszVers = !CDiskFileNoms::bExist(pNotre->c_str()) ? pNotre->c_str()
+                             : !CDiskFileNoms::bExist(sJeu.c_str()) ? sJeu.c_str()
+                                                                    : nullptr;
+    if (pszVers == nullptr || !CDiskFileNoms::bRename(pszVers, sAttente.c_str())) return false;
+    SyncDossier(sDossier);
+  }
   if (st.bFichiers) {
     u64 nDevFic = 0;
     u64 nFic = 0;
@@ -230,7 +249,7 @@ bool CNoteCompaction::bReprend(const STContenu& st, const std::wstring& sFic, co
       SyncDossier(sDossier);
     }
   }
-  SupprimeJeu(sDossier, st.sBase);
+  SupprimeJeu(sDossier, st.sBase, sSuffixeFic);
   return true;
 }
 

@@ -80,13 +80,16 @@ class CNoteCompaction {
   void Ferme();
 
   // Brings a table's files into agreement after a compaction the note
-  // describes, then deletes its temporary set; the table's files must be
-  // closed. False when the files could not be made to agree (the note and
-  // the set are then left as they are).
+  // describes, then deletes its temporary set (its data file's name is the
+  // base followed by sSuffixeFic); the table's files must be closed. An
+  // exchange made of three renames and cut between them (a file under the
+  // set's name followed by "~") is first completed or undone. False when
+  // the files could not be made to agree (the note and the set are then
+  // left as they are).
   static bool bReprend(const STContenu& st, const std::wstring& sFic, const std::wstring& sMmo,
-                       const std::wstring& sDossier);
+                       const std::wstring& sDossier, const std::wstring& sSuffixeFic);
   // Deletes the temporary set of that base (every extension it may have).
-  static void SupprimeJeu(const std::wstring& sDossier, const std::wstring& sBase);
+  static void SupprimeJeu(const std::wstring& sDossier, const std::wstring& sBase, const std::wstring& sSuffixeFic);
   // Syncs a directory, so that the renames and deletions in it last.
   static void SyncDossier(const std::wstring& sDossier);
   // The device and inode of a file; false when it is not there.

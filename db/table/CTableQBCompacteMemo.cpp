@@ -118,6 +118,7 @@ void CTableQB::vxCompactMmo(CDataAccess* pclAccess, u32 /*eMode*/) {
   const std::size_t nSlash = sFic.find_last_of(L"/\\");
   const std::wstring sDossier = nSlash == std::wstring::npos ? std::wstring() : sFic.substr(0, nSlash + 1);
   const std::wstring sNote = CNoteCompaction::sNom(pszGetName());
+  const std::wstring sSuffixeFic = BuildFICName(L"", pclGetTableDesc()->pszGetExtension());
   CNoteCompaction clNote;
   bool bOccupee = false;
   if (!clNote.bOuvre(sNote, true, &bOccupee)) xThrowError(kSOURCE, 59, kTQBC_ERR_OCCUPE, sNote.c_str());
@@ -127,7 +128,7 @@ void CTableQB::vxCompactMmo(CDataAccess* pclAccess, u32 /*eMode*/) {
     const IXStream::eACCESS eAccess = eGetAccess();
     __CloseFiles();
     CNoteCompaction::STContenu st;
-    const bool bRepris = !clNote.bLitContenu(&st) || CNoteCompaction::bReprend(st, sFic, sMmo, sDossier);
+    const bool bRepris = !clNote.bLitContenu(&st) || CNoteCompaction::bReprend(st, sFic, sMmo, sDossier, sSuffixeFic);
     xHOuvre(pclAccess, eAccess, pclAccess != nullptr ? pclAccess->vpszGetPassword() : nullptr, 0);
     if (!bRepris) xThrowError(kSOURCE, 60, kTQBC_ERR_MEMO_ENDOMMAGE, sMmo.c_str());
     if (!clNote.bEfface()) xThrowError(kSOURCE, 61, kTQBC_ERR_OCCUPE, sNote.c_str());
@@ -206,13 +207,13 @@ void CTableQB::vxCompactMmo(CDataAccess* pclAccess, u32 /*eMode*/) {
                 (nFic == st.nInodeFic) == (nMmo == st.nInodeMmo);
     }
     if (bAccord) {
-      CNoteCompaction::SupprimeJeu(sDossier, sTempNom);
+      CNoteCompaction::SupprimeJeu(sDossier, sTempNom, sSuffixeFic);
       clNote.Supprime();
     }
     TQBCSansErreur(Restaure);
     throw;
   }
-  CNoteCompaction::SupprimeJeu(sDossier, sTempNom);
+  CNoteCompaction::SupprimeJeu(sDossier, sTempNom, sSuffixeFic);
   clNote.Supprime();
   Restaure();
 }
@@ -232,7 +233,9 @@ bool CTableQB::__bRecoverCompaction() {
   const std::wstring sDossier = nSlash == std::wstring::npos ? std::wstring() : sFic.substr(0, nSlash + 1);
   // A note that is none (damaged) names no set: it goes, the files as
   // they are; a set that cannot be matched stays with its note.
-  if (clNote.bLitContenu(&st) && !CNoteCompaction::bReprend(st, sFic, BuildMMOName(pszGetName()), sDossier))
+  const std::wstring sSuffixeFic = BuildFICName(L"", pclGetTableDesc()->pszGetExtension());
+  if (clNote.bLitContenu(&st) &&
+      !CNoteCompaction::bReprend(st, sFic, BuildMMOName(pszGetName()), sDossier, sSuffixeFic))
     return false;
   clNote.Supprime();
   return true;

@@ -3,8 +3,8 @@
 //
 // Two files are exchanged in one atomic step where the file system allows
 // it, so that a kill never leaves the table without its data file; where it
-// does not, three renames through a name beside the first file stand in,
-// each undone when a later one fails.
+// does not, three renames through a name beside the second file (its own
+// followed by "~") stand in, each undone when a later one fails.
 #include <cerrno>
 #include <string>
 #include <utility>
@@ -160,11 +160,19 @@ bool CTableQB::__bSwapFile(const wchar_t* pszPremier, const wchar_t* pszSecond, 
     CDiskFileNoms::bExchange(pszPremier, pszSecond, pclErreur);
     return false;
   }
+  // The second file waits under its own name followed by "~", which a
+  // recovery knows (a memo compaction's note names the set); a name held
+  // already gives a new temporary name instead.
   wchar_t szTemp[CDiskFileChemins::kTailleChemin] = {};
-  if (!CDiskFileRecherche::bGetTempName(szTemp, sTQBFDossier(pszPremier).c_str(), L"qb", pclErreur)) return false;
-  // The reserved name is taken by the second file (a rename refuses an
-  // existing name).
-  CDiskFileNoms::bDelete(szTemp);
+  const std::wstring sAttente = std::wstring(pszSecond) + L"~";
+  if (sAttente.size() < CDiskFileChemins::kTailleChemin && !CDiskFileNoms::bExist(sAttente.c_str())) {
+    sAttente.copy(szTemp, sAttente.size());
+  } else {
+    if (!CDiskFileRecherche::bGetTempName(szTemp, sTQBFDossier(pszPremier).c_str(), L"qb", pclErreur)) return false;
+    // The reserved name is taken by the second file (a rename refuses an
+    // existing name).
+    CDiskFileNoms::bDelete(szTemp);
+  }
   if (!CDiskFileNoms::bRename(szTemp, pszSecond, pclErreur)) return false;
   if (!CDiskFileNoms::bRename(pszSecond, pszPremier, pclErreur)) {
     CDiskFileNoms::bRename(pszSecond, szTemp);

@@ -344,9 +344,11 @@ void MemoTestArretEchange(unsigned int nPartie) {
 
 // A compactor killed on its report after its first exchange (the data
 // files exchanged, the memo files not) or after both (its temporary set not
-// yet deleted): the next open finds the compaction's note, puts the memo
-// file that goes with the data file in place and deletes the set; every
-// record and memo reads back as written, and only the table's files stay.
+// yet deleted), or within an exchange made of three renames: the next open
+// finds the compaction's note, completes or undoes the cut exchange, puts
+// the memo file that goes with the data file in place and deletes the set;
+// every record and memo reads back as written, and only the table's files
+// stay.
 TEST_F(MemosTableLocale, AnOpenCompletesACompactionKilledBetweenItsExchanges) {
   const auto Texte = [](int i) { return std::string(150 + 9 * i, static_cast<char>('a' + i)); };
   for (int i = 0; i < 12; ++i) nAjoute(("K" + std::to_string(i)).c_str(), Texte(i));
@@ -359,8 +361,22 @@ TEST_F(MemosTableLocale, AnOpenCompletesACompactionKilledBetweenItsExchanges) {
     for (const auto& e : std::filesystem::directory_iterator(A(""))) tab.insert(e.path().filename().string());
     return tab;
   };
-  for (unsigned int nPartie : {0u, 1u}) {
-    SCOPED_TRACE(nPartie);
+  // Where an exchange is three renames, a kill between them leaves the
+  // set's file under its name with "~": the states are made from the kill
+  // after the data files' exchange.
+  enum class ETrois { Aucun, MmoApresLaDeuxieme, MmoApresLaTroisieme, FicApresLaTroisieme };
+  struct STCasEchange {
+    unsigned int nPartie;
+    ETrois eTrois;
+  };
+  const auto Renomme = [&](const std::string& sDe, const std::string& sVers) {
+    ASSERT_EQ(std::rename(A(sDe.c_str()).c_str(), A(sVers.c_str()).c_str()), 0) << sDe << " " << sVers;
+  };
+  for (const STCasEchange& c : {STCasEchange{0, ETrois::Aucun}, STCasEchange{1, ETrois::Aucun},
+                                STCasEchange{0, ETrois::MmoApresLaDeuxieme}, STCasEchange{0, ETrois::MmoApresLaTroisieme},
+                                STCasEchange{0, ETrois::FicApresLaTroisieme}}) {
+    const unsigned int nPartie = c.nPartie;
+    SCOPED_TRACE(static_cast<int>(c.eTrois) * 10 + static_cast<int>(nPartie));
     g_nMemoTestPartieArret = nPartie;
     CProcessusEnfant clEnfant([&] {
       CTableQB::ms_pfnPointEchange = &MemoTestArretEchange;
@@ -375,6 +391,29 @@ TEST_F(MemosTableLocale, AnOpenCompletesACompactionKilledBetweenItsExchanges) {
     // The kill left the note and the temporary set beside the table.
     EXPECT_EQ(Noms().count("notes.xch"), 1u);
     EXPECT_GT(Noms().size(), tabTable.size() + 1);
+    if (c.eTrois != ETrois::Aucun) {
+      const std::vector<u8> tabNote = tabLit(A("notes.xch"));
+      CNoteCompaction::STContenu st;
+      ASSERT_TRUE(CNoteCompaction::bLit(std::string(tabNote.begin(), tabNote.end()), &st));
+      const std::string sBase(st.sBase.begin(), st.sBase.end());
+      switch (c.eTrois) {
+        case ETrois::MmoApresLaDeuxieme: Renomme(sBase + ".mmo", sBase + ".mmo~"); break;
+        case ETrois::MmoApresLaTroisieme:
+          Renomme(sBase + ".mmo", sBase + ".mmo~");
+          Renomme("notes.mmo", sBase + ".mmo");
+          break;
+        case ETrois::FicApresLaTroisieme:
+          // The data files back as they were, then the exchange cut with
+          // the table without its data file.
+          Renomme("notes.fic", sBase + ".tmp");
+          Renomme(sBase + ".fic", "notes.fic");
+          Renomme(sBase + ".tmp", sBase + ".fic");
+          Renomme(sBase + ".fic", sBase + ".fic~");
+          Renomme("notes.fic", sBase + ".fic");
+          break;
+        case ETrois::Aucun: break;
+      }
+    }
     CTableQB* pclTable = nullptr;
     CTableAccess* pclAcces = pclCurseurTableLocale(&pclTable, m_pclDesc, W(L"notes").c_str(), nullptr);
     pclTable->xHOuvre(pclAcces, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, 0);
@@ -395,6 +434,35 @@ TEST_F(MemosTableLocale, AnOpenCompletesACompactionKilledBetweenItsExchanges) {
     delete pclAcces;
     pclTable->dwReleaseQBManager(0);
   }
+}
+
+// A table whose data file has an extension of its own: the compaction's
+// set goes whole, its data file under that extension too.
+TEST_F(MemosTableLocale, ACompactionWithAnExtensionOfItsOwnLeavesNoTemporaryFile) {
+  CTableDesc* pclDesc = pclDescNotes(false);
+  pclDesc->xSetExtension(L".Dat");
+  CTableQB* pclTable = nullptr;
+  CTableAccess* pclAcces = pclCurseurTableLocale(&pclTable, pclDesc, W(L"autres").c_str(), &m_clContexte);
+  pclTable->xHCreation(pclAcces, CCreateParameters{}, nullptr);
+  pclAcces->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
+  for (int i = 0; i < 3; ++i) {
+    CRecord* pcl = pclAcces->vpclGetCurrentRecord();
+    std::memset((*pcl)[pclDesc->pclGetItem(0)->m_nOffset], 0, 10);
+    (*pcl)[pclDesc->pclGetItem(0)->m_nOffset][0] = static_cast<u8>('A' + i);
+    const std::string sTexte(200, static_cast<char>('a' + i));
+    auto* pclMemo = new CMemoQBText();
+    pclMemo->SetData(reinterpret_cast<const u8*>(sTexte.data()), static_cast<u32>(sTexte.size()));
+    pcl->SetMemo(0, pclMemo);
+    pcl->SetMemoDefine(0, CRecord::kMEMO_DEFINI_UTILISATEUR);
+    pclAcces->xHAjoute(0);
+  }
+  pclAcces->xHSupprime(1, 0);
+  pclTable->vxCompactMmo(pclAcces, 0);
+  std::set<std::string> tabNoms;
+  for (const auto& e : std::filesystem::directory_iterator(A(""))) tabNoms.insert(e.path().filename().string());
+  EXPECT_EQ(tabNoms, (std::set<std::string>{"autres.dat", "autres.mmo", "autres.ndx", "notes.fic", "notes.mmo",
+                                            "notes.ndx"}));
+  LibereTableLocale(pclTable, pclAcces, pclDesc);
 }
 
 // A compaction reopens the files for itself alone: while another process
