@@ -193,8 +193,13 @@ void CTableQB::vxCompactMmo(CDataAccess* pclAccess, u32 /*eMode*/) {
     clGardeFic.Close();
     clGardeMmo.Close();
   } catch (...) {
+    const bool bGardes = clGardeFic.bIsOpen() || clGardeMmo.bIsOpen();
     clGardeFic.Close();
     clGardeMmo.Close();
+    // A failed exchange reopened the former files while the guards held
+    // them whole: reopened once more alone, the table lets that lock go.
+    if (bGardes && m_pclFic->bIsOpen())
+      TQBCSansErreur([&] { xReopen(pclAccess, false, eAcces, IXStream::SHARE_AUCUN); });
     // The set goes with the note when the files agree (a failed exchange
     // is undone); else both stay for the next open to put right.
     CNoteCompaction::STContenu st;

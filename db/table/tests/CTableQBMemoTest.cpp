@@ -26,6 +26,8 @@
 #include "db/files/tests/FichiersQBTest.h"
 #include "db/items/CItemData.h"
 #include "db/items/CRecordQB.h"
+#include "db/module/CXErrorModule7.h"
+#include "db/module/ErreursQB.h"
 #include "db/table/CNoteCompaction.h"
 #include "db/table/CTableQB.h"
 #include "db/tables/CTableAccess.h"
@@ -434,6 +436,43 @@ TEST_F(MemosTableLocale, AnOpenCompletesACompactionKilledBetweenItsExchanges) {
     delete pclAcces;
     pclTable->dwReleaseQBManager(0);
   }
+}
+
+// The second exchange failing (here the hook after the first one throws):
+// the first is exchanged back, the compaction fails, every memo reads as
+// before, no temporary file stays, and the table is open to other
+// processes again (no lock of the compaction left behind).
+void MemoTestEchangeEnEchec(unsigned int nPartie) {
+  if (nPartie == 0) throw _CXErrorModule7(kQB_ERREUR_GPF);
+}
+
+TEST_F(MemosTableLocale, AFailedExchangeLeavesTheFormerFilesOpenToOthers) {
+  for (int i = 0; i < 4; ++i) nAjoute(("K" + std::to_string(i)).c_str(), std::string(250, 'a' + i));
+  m_pclAcces->xHSupprime(1, 0);
+  CTableQB::ms_pfnPointEchange = &MemoTestEchangeEnEchec;
+  EXPECT_EQ(nErreurDe([&] { m_pclTable->vxCompactMmo(m_pclAcces, 0); }), kQB_ERREUR_GPF);
+  CTableQB::ms_pfnPointEchange = nullptr;
+  std::set<std::string> tabNoms;
+  for (const auto& e : std::filesystem::directory_iterator(A(""))) tabNoms.insert(e.path().filename().string());
+  EXPECT_EQ(tabNoms, (std::set<std::string>{"notes.fic", "notes.mmo", "notes.ndx"}));
+  for (int i = 1; i < 4; ++i) {
+    m_pclAcces->xHLit(i + 1, 1, 0, false);
+    EXPECT_EQ(sTexteCourant(), std::string(250, 'a' + i)) << i;
+  }
+  CProcessusEnfant clEnfant([&] {
+    CTableQB* pclTable = nullptr;
+    CTableAccess* pclAcces = pclCurseurTableLocale(&pclTable, m_pclDesc, W(L"notes").c_str(), nullptr);
+    const unsigned int n = nErreurDe([&] {
+      pclTable->xHOuvre(pclAcces, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, 0);
+      pclAcces->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
+      pclAcces->xHLit(2, 1, 0, false);
+      pclAcces->xHModifie(2, 0);
+    });
+    CProcessusEnfant::Rapporte(n == 0 ? 1 : n);
+    return 0;
+  });
+  EXPECT_EQ(clEnfant.nAttend(), 0);
+  EXPECT_EQ(clEnfant.tabRapports(), std::vector<std::int64_t>{1});
 }
 
 // A table whose data file has an extension of its own: the compaction's
