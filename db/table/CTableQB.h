@@ -609,15 +609,6 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // failure exchanges back what was done. An open table is reopened.
   void xSwapFiles(CDataAccess* pclAccess, const wchar_t* pszAutreFic, bool bFic, bool bMmo, bool bNdx, bool bFtx,
                   bool bNdxAbsentPermis);
-  // Called after each file an exchange of sets exchanged (0 data, 1 memo,
-  // 2 index, 3 full text); null: none. Tests stop a writer there.
-  using PFNPointEchange = void (*)(unsigned int nPartie);
-  static inline std::atomic<PFNPointEchange> ms_pfnPointEchange{nullptr};
-  // What a compaction killed on these files left (its note, CNoteCompaction)
-  // is put right before they are opened: the memo file that goes with the
-  // data file is exchanged in, the temporary set deleted. Nothing is done
-  // while a live compaction holds the note; false when a note stays.
-  bool __bRecoverCompaction();
 
   // ---- Composed-key migration (CTableQBMigration.cpp). A composed key as
   // the item is refused (71007); a failure names the record where the
@@ -723,6 +714,17 @@ class CTableQB : public CTableDisk, public CTableGeneric {
                                     u8 (*pabyCle)[kTAILLE_CLE]);
   // The data file's key test.
   bool bGoodCryptKey(const u8* pbyCle);
+
+  // ---- Interrupted exchanges (CTableQBFichiers.cpp, CTableQBCompacteMemo.cpp).
+  // Called after each file an exchange of sets exchanged (0 data, 1 memo,
+  // 2 index, 3 full text); null: none. Tests stop a writer there.
+  using PFNPointEchange = void (*)(unsigned int nPartie);
+  static inline std::atomic<PFNPointEchange> ms_pfnPointEchange{nullptr};
+  // What a compaction killed on these files left (its note, CNoteCompaction)
+  // is put right before they are opened: the memo file that goes with the
+  // data file is exchanged in, the temporary set deleted. Nothing is done
+  // while a live compaction holds the note; false when a note stays.
+  bool __bRecoverCompaction();
 
  private:
   // Steps of the writes.
