@@ -215,9 +215,16 @@ void CDataAccess::vxRecurseModDel(const CItem* pclItem, CLink* pclLink, CLinkedR
   CContext* pclContexte =
       pclDescEtranger != nullptr && pclDescEtranger->bGetTransactionFile() ? nullptr : m_pclContexte;
   // Records left alone by a trigger, and records already done whose value
-  // still matches, are passed over.
+  // still matches, are passed over; so are, in a deletion or cross-out, the
+  // records another branch of the cascade crossed out already (a record
+  // reached by two links, or a cycle of links), so that none is crossed out,
+  // and deleted at the end, twice. Records another branch modified are not:
+  // found by the former value of this link's item, they still need what
+  // this branch does (a change of key, a clearing, or going with the parent).
+  const CLinkedRecord* pclDejaTraites = eMode == RM_SUPPRIME ? pclLinked : nullptr;
   std::vector<i64> tabPasses;
-  while (pclEtranger->xbSearchEqualRecord(pclCle, tabValeur.data(), static_cast<u32>(tabValeur.size()), tabPasses)) {
+  while (pclEtranger->xbSearchEqualRecord(pclCle, tabValeur.data(), static_cast<u32>(tabValeur.size()), tabPasses,
+                                          pclDejaTraites)) {
     if (pclLinked != nullptr) pclLinked->SetRecursionInProgressOn();
     const i64 llRecord = pclEtranger->vpclGetCurrentRecord()->vllGetRecnum();
     tabPasses.push_back(llRecord);

@@ -140,9 +140,14 @@ void CLinkedRecord::xAddModifiedRecord(ILinkedRecordAccess* pi, const CRecord* p
 }
 
 bool CLinkedRecord::bAlreadyProccessed(const ILinkedRecordAccess* pi, i64 llRecord) const {
-  for (const auto& p : m_tabRayes)
-    if (p->bSameRecord(pi, llRecord)) return true;
+  if (bAlreadyCrossed(pi, llRecord)) return true;
   for (const auto& p : m_tabModifies)
+    if (p->bSameRecord(pi, llRecord)) return true;
+  return false;
+}
+
+bool CLinkedRecord::bAlreadyCrossed(const ILinkedRecordAccess* pi, i64 llRecord) const {
+  for (const auto& p : m_tabRayes)
     if (p->bSameRecord(pi, llRecord)) return true;
   return false;
 }

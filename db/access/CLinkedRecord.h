@@ -77,6 +77,10 @@ class CLinkedRecord {
   // A record crossed out or modified already, through any access on the
   // same shared table.
   bool bAlreadyProccessed(const ILinkedRecordAccess* pi, i64 llRecord) const;
+  // A record crossed out already (the part of the check a deletion or
+  // cross-out may pass over: a record another branch only modified still
+  // holds the value it was found by, and must go with its parent).
+  bool bAlreadyCrossed(const ILinkedRecordAccess* pi, i64 llRecord) const;
   std::size_t nGetNumCrossed() const { return m_tabRayes.size(); }
   std::size_t nGetNumModified() const { return m_tabModifies.size(); }
 

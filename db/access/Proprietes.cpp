@@ -13,6 +13,7 @@
 #include "db/access/CLink.h"
 #include "db/connection/CNAQBConnectionDescription.h"
 #include "db/items/CItem.h"
+#include "db/items/CItemData.h"
 #include "db/items/QBMiscValeurs.h"
 #include "db/module/ErreursQB.h"
 #include "db/table/CTable.h"
@@ -229,6 +230,39 @@ bool bPropAccesCharset(void* p, int, CAny* pclValeur, CXError* pclErreur) {
   return true;
 }
 
+// The language filter as the access shows it: its key item (any the access
+// holds, active or not), its condition, whether it has bounds, and each
+// bound (the empty text when there is none).
+bool bPropAccesFilteredItem(void* p, int, CAny* pclValeur, CXError*) {
+  CItemData* pcl = pclPropAcces(p)->vxpclGetFilteredItem();
+  PropTexte(pclValeur, pcl != nullptr ? pcl->pszGetName() : L"");
+  return true;
+}
+
+bool bPropAccesFilterCondition(void* p, int, CAny* pclValeur, CXError*) {
+  pclPropAcces(p)->GetFilterCondition(pclValeur);
+  return true;
+}
+
+bool bPropAccesFilterWithBounds(void* p, int, CAny* pclValeur, CXError*) {
+  QBMISC_SetValeurBooleen(pclValeur, pclPropAcces(p)->bFilterWithBounds());
+  return true;
+}
+
+template <bool bMin>
+bool bPropAccesBorne(void* p, int, CAny* pclValeur, CXError* pclErreur) {
+  try {
+    if (bMin)
+      pclPropAcces(p)->GetLowerFilterBound(pclValeur);
+    else
+      pclPropAcces(p)->GetUpperFilterBound(pclValeur);
+    if (pclValeur->nGetTypeCode() == 0) PropTexte(pclValeur, L"");
+  } catch (CXError& cl) {
+    return bSetErrorForKL_And_RetFALSE(&cl, pclErreur);
+  }
+  return true;
+}
+
 bool bPropAccesSQLCode(void* p, int, CAny* pclValeur, CXError*) {
   PropTexte(pclValeur, pclPropAcces(p)->pszGetSQLCode());
   return true;
@@ -347,6 +381,11 @@ TabProprietes tabPropConstruit() {
   Acces(95, &bPropAccesIdAuto<true>);
   Acces(96, &bPropAccesNullSupported);
   Acces(97, &bPropAccesCharset);
+  Acces(98, &bPropAccesFilteredItem);
+  Acces(101, &bPropAccesFilterCondition);
+  Acces(102, &bPropAccesFilterWithBounds);
+  Acces(103, &bPropAccesBorne<true>);
+  Acces(104, &bPropAccesBorne<false>);
   Acces(109, &bPropAccesConnexion<109>);
   Acces(121, &bPropAccesDescription<121>);
   Acces(123, &bPropAccesFillTerminated);

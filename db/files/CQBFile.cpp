@@ -12,6 +12,7 @@
 #include "db/tables/CTableDesc.h"
 #include "util/errors/ModuleInfo.h"
 #include "util/files/CDiskFile.h"
+#include "util/files/CDiskFileCache.h"
 #include "include/IVM.h"
 #include "include/IXVJLElement.h"
 #include "include/STGetExecParam.h"
@@ -42,6 +43,7 @@ CQBFile::CQBFile(u32 nType)
 }
 
 CQBFile::~CQBFile() {
+  RetireCacheLecture();
   if (m_pclBuffer != nullptr) m_pclBuffer->dwRelease();
   delete[] m_pszChemin;
 }
@@ -206,10 +208,29 @@ void CQBFile::xOpen(const wchar_t* pszPath, const wchar_t* pszAnalysisGUID, cons
     __xTraduitConflitOuverture(clErreur, pszPath);
     throw;
   }
+  if (!__bMarquePresence(eShare)) {
+    Close();
+    _CXErrorModule7 cl;
+    cl.SetSystemError(kSYS_VIOLATION_PARTAGE, nullptr);
+    cl.SetUserError(&gstMyModuleInfo7, kQBF_ERR_OUVERTURE_VERROU, pszPath != nullptr ? pszPath : L"");
+    cl.AddInfo(CXError::EIT_PATHFIC, pszPath != nullptr ? pszPath : L"");
+    throw cl;
+  }
   m_eAccess = eAccess;
   m_eShare = eShare;
   if (eCreate == IXStream::CREATE_CREE) __xEcritBlocCommun();
   xInit();
+}
+
+bool CQBFile::__bMarquePresence(IXStream::eSHARE eShare) {
+  // The whole-file lock of an exclusive open covers the byte already.
+  if (eShare == IXStream::SHARE_EXCLUSIF) return true;
+  auto* pclDisque = dynamic_cast<CDiskFile*>(_piGetStream());
+  if (pclDisque == nullptr || !pclDisque->bIsOpen()) return true;
+  if (pclDisque->bLockShare(kOCTET_PRESENCE, 1)) return true;
+  // Only a conflict refuses the open; a lock the system cannot give
+  // leaves the file as it was before presence existed.
+  return static_cast<u32>(errno) != kSYS_VIOLATION_PARTAGE;
 }
 
 void CQBFile::__xTraduitConflitOuverture(const CXError& clErreur, const wchar_t* pszPath) {
@@ -266,6 +287,7 @@ void CQBFile::xUpgradeMmoQBFileHeader(const CUpgrade* pclUpgrade, const CTableDe
 
 void CQBFile::xReopen(unsigned int nCtx, bool bFlushCache, IXStream::eACCESS eAccess, IXStream::eSHARE eShare,
                       IXStream::eCREATE eCreate, IXStream::eFLAG eFlag) {
+  RetireCacheLecture();
   const eFORMAT eFormat = static_cast<eFORMAT>(wGetFormat());
   if (eCreate == IXStream::CREATE_CREE) {
     ReinitHeader();
@@ -274,6 +296,12 @@ void CQBFile::xReopen(unsigned int nCtx, bool bFlushCache, IXStream::eACCESS eAc
     CVJFile::xReopen(eFormat, eAccess, eShare, eCreate, eFlag);
   } else {
     CXFile::xReopen(eAccess, eShare, eCreate, eFlag);
+  }
+  if (!__bMarquePresence(eShare)) {
+    _CXErrorModule7 cl;
+    cl.SetSystemError(kSYS_VIOLATION_PARTAGE, nullptr);
+    cl.AddInfo(CXError::EIT_PATHFIC, pszGetNomFichier());
+    throw cl;
   }
   m_eAccess = eAccess;
   m_eShare = eShare;
@@ -309,7 +337,42 @@ void CQBFile::xReopenSharedFile(unsigned int nCtx, IXStream::eACCESS eAccess, IX
   }
 }
 
+bool CQBFile::bPoseCacheLecture(u32 nCapacite) {
+  if (m_pclCacheLecture != nullptr) return true;
+  auto* pclDisque = dynamic_cast<CDiskFile*>(_piGetStream());
+  if (pclDisque == nullptr || !pclDisque->bIsOpen() || dynamic_cast<CDiskFileCache*>(pclDisque) != nullptr)
+    return false;
+  // The cache's writes and cuts would leave a size held by the disk file
+  // behind: the disk file measures again once the cache goes.
+  m_bTailleAvantCache = pclDisque->bGetSizeOwned();
+  if (m_bTailleAvantCache) xSetSizeOwned(false);
+  auto* pclCache = new CDiskFileCache(nCapacite);
+  pclCache->dwAddRef();
+  pclCache->Init(pclDisque);
+  m_pclCacheLecture = pclCache;
+  m_piAvantCache = _piSwapStream(pclCache);
+  return true;
+}
+
+void CQBFile::RetireCacheLecture() {
+  if (m_pclCacheLecture == nullptr) return;
+  auto* pclDisque = static_cast<CDiskFile*>(m_piAvantCache);
+  (void)_piSwapStream(m_piAvantCache);
+  m_pclCacheLecture->Restore(pclDisque);
+  m_pclCacheLecture->dwRelease();
+  m_pclCacheLecture = nullptr;
+  m_piAvantCache = nullptr;
+  if (m_bTailleAvantCache && pclDisque->bIsOpen()) {
+    try {
+      xSetSizeOwned(true);
+    } catch (const CXError&) {  // the size is then asked of the system each time
+    }
+  }
+  m_bTailleAvantCache = false;
+}
+
 void CQBFile::Close() {
+  RetireCacheLecture();
   m_clLocks.ReinitLocks();
   CVJFile::Close();
 }

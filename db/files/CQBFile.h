@@ -169,6 +169,26 @@ class CQBFile : public CVJFile {
   // The file name messages show (the path given to the open when closed).
   const wchar_t* pszGetNomFichier() const;
 
+  // ---- Presence. Every open of a file on disk but an exclusive one holds a
+  // read lock on the last byte of the lock space, which no zone of CLocks
+  // reaches; an exclusive open locks the whole file for writing. So an
+  // exclusive open or reopen fails while another process has the file open
+  // (system code 0x80000000, no user error), and an open fails while
+  // another process holds it exclusively (71303 on the path): a process
+  // never keeps a file that an exclusive holder replaces under its name.
+  // Within one process the lock is one (its opens share one description).
+  static constexpr u64 kOCTET_PRESENCE = 0x7FFFFFFFFFFFFFFFull;
+  static constexpr u32 kSYS_VIOLATION_PARTAGE = 0x80000000u;
+
+  // ---- A read cache for a pass (a rebuild): a block of nCapacite bytes
+  // in front of the file's disk file, which lends it its descriptor; false
+  // when the file is no open disk file. A file whose size its disk file
+  // holds (mono-user) has it measured again when the cache goes. Closing or
+  // reopening the file takes the cache away first.
+  bool bPoseCacheLecture(u32 nCapacite);
+  void RetireCacheLecture();
+  class CDiskFileCache* pclGetCacheLecture() const { return m_pclCacheLecture; }
+
  protected:
   // Writes the 70 bytes at the block's offset.
   void __xEcritBlocCommun();
@@ -177,6 +197,9 @@ class CQBFile : public CVJFile {
   // a user error) becomes the engine's lock error on the path; any other
   // error returns for the caller to throw on.
   static void __xTraduitConflitOuverture(const CXError& clErreur, const wchar_t* pszPath);
+  // Takes the presence lock of a file just opened with that share mode;
+  // false when another process holds the file exclusively.
+  bool __bMarquePresence(IXStream::eSHARE eShare);
   void __GUIDVersBloc();
 
   u8 m_abyBloc[kTAILLE_BLOC_COMMUN] = {};
@@ -196,6 +219,9 @@ class CQBFile : public CVJFile {
   bool m_bReplique = false;
   int m_eReplicat = HREPLICAT_AUCUN;
   wchar_t* m_pszChemin = nullptr;  // the path of the last open, owned
+  class CDiskFileCache* m_pclCacheLecture = nullptr;  // in place of the stream, one reference
+  IXStream* m_piAvantCache = nullptr;                 // the stream it stands for, its reference
+  bool m_bTailleAvantCache = false;                   // that disk file held its size
 };
 
 }  // namespace vj

@@ -190,6 +190,9 @@ void CReindexArray::_xSerialize(stBLOCK* pBloc) {
   const std::wstring w = plateforme::swUTF8VersWide(sModele.c_str());
   pBloc->pclFichier->xOpen(w.c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN,
                            IXStream::CREATE_CREE, IXStream::FLAG_AUCUN, nullptr);
+  // The run lives on through its open descriptor only: a rebuild killed
+  // now leaves no file behind, in whatever directory it sorted.
+  if (std::remove(sModele.c_str()) == 0) pBloc->sChemin.clear();
   const u64 nOctets = static_cast<u64>(pBloc->nPosition) * m_nTailleElement;
   if (nOctets != 0) pBloc->pclFichier->xWrite(i64{0}, pBloc->pDonnees, static_cast<u32>(nOctets), nullptr);
 }

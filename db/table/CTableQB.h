@@ -22,6 +22,7 @@
 // by the disk table base.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -772,6 +773,17 @@ class CTableQB : public CTableDisk, public CTableGeneric {
                                     u8 (*pabyCle)[kTAILLE_CLE]);
   // The data file's key test.
   bool bGoodCryptKey(const u8* pbyCle);
+
+  // ---- Interrupted exchanges (CTableQBFichiers.cpp, CTableQBCompacteMemo.cpp).
+  // Called after each file an exchange of sets exchanged (0 data, 1 memo,
+  // 2 index, 3 full text); null: none. Tests stop a writer there.
+  using PFNPointEchange = void (*)(unsigned int nPartie);
+  static inline std::atomic<PFNPointEchange> ms_pfnPointEchange{nullptr};
+  // What a compaction killed on these files left (its note, CNoteCompaction)
+  // is put right before they are opened: the memo file that goes with the
+  // data file is exchanged in, the temporary set deleted. Nothing is done
+  // while a live compaction holds the note; false when a note stays.
+  bool __bRecoverCompaction();
 
  private:
   // Steps of the writes.

@@ -11,6 +11,8 @@
 #include "db/access/CStatusTable.h"
 #include "db/context/CContext.h"
 #include "db/files/CLocks.h"
+#include "db/files/CMemoQBBinary.h"
+#include "db/files/CMemoQBText.h"
 #include "db/items/CItem.h"
 #include "db/items/CRecordQB.h"
 #include "db/manager/CQBManager.h"
@@ -20,6 +22,7 @@
 #include "db/tables/CTableAccess.h"
 #include "db/tables/CTableDesc.h"
 #include "include/IQBTransaction.h"
+#include "util/buffers/CVJBuffer.h"
 #include "util/errors/ModuleInfo.h"
 
 namespace vj {
@@ -36,6 +39,7 @@ constexpr unsigned int kTQBE_ERR_RAYE_SUPPRIME = 70402;
 constexpr int kTQBE_TRS_VERROU = 2;
 constexpr int kTQBE_DEVERROUILLE_TOUT = 3;
 constexpr u32 kTQBE_CLONE_COMPLET = 7;
+constexpr int kTQBE_PAGE_CODE_ENTETE = 1252;  // the texts of a binary memo's header image
 
 std::atomic<CTableQB::PFNAttenteEssai> gpfnTQBEAttente{&WaitBeforeRetryLock};
 
@@ -218,10 +222,35 @@ void CTableQB::__xSetDiskRecordValueForTransaction(IQBTransaction* pi, CDataAcce
   auto* pcl = const_cast<CRecordQB*>(pclFichier);
   pi->vSetRecordBeforeImage(pcl->pbyGetImage(), pcl->nGetSizeOnDisk(), pcl->vpbyGetNullValuesFlags(),
                             pcl->vdwGetNullValuesSize());
+  // Each memo's value as it was, the bytes a rollback sets back into the
+  // item (an absent memo gives none); a binary memo also its header.
   u32 nMemo = 0;
   for (const CItem* pclItem : pclGetTableDesc()->tabGetItems()) {
     if (!pclItem->bMemo() || !pclItem->bStocke()) continue;
-    pi->vSetMemoBeforeImage(nMemo++, (*pcl)[pclItem->m_nOffset], pclItem->nGetTailleDisque());
+    const u32 nIndice = nMemo++;
+    i64 o = -1;
+    if (pclItem->nGetTailleDisque() >= 8) std::memcpy(&o, (*pcl)[pclItem->m_nOffset], 8);
+    if (o == -1 || m_pclMmo == nullptr || !m_pclMmo->bIsOpen()) {
+      pi->vSetMemoBeforeImage(nIndice, nullptr, 0);
+      continue;
+    }
+    const bool bBinaire = pclItem->m_nType == CItem::TYPE_MEMO_BINAIRE;
+    CMemoQBText clTexte;
+    CMemoQBBinary clBinaire(pclItem);
+    CMemoQB& clMemo = bBinaire ? static_cast<CMemoQB&>(clBinaire) : static_cast<CMemoQB&>(clTexte);
+    clMemo.SetFile(m_pclMmo.get());
+    clMemo.xRead(o);
+    pi->vSetMemoBeforeImage(nIndice, clMemo.xpbyGetBuf(), clMemo.xdwGetSize());
+    if (!bBinaire) continue;
+    clBinaire.xReadInfoHeader(pclGetTableDesc()->pszGetLogicalName(), false, false);
+    const STMemoInfoEntete& st = clBinaire.stGetInfoHeader();
+    CVJBuffer clEntete;
+    const wchar_t* pszNom = clBinaire.vpszGetFileName();
+    const wchar_t* pszInfo = clBinaire.vpszGetUserInfo();
+    clEntete.SaveString(pszNom != nullptr ? pszNom : L"", CVJBuffer::MTS_UTF8, kTQBE_PAGE_CODE_ENTETE);
+    clEntete << static_cast<u32>(clBinaire.veGetUserType()) << st.nTypeBinaire << clMemo.xdwGetSize() << st.nTemps;
+    clEntete.SaveString(pszInfo != nullptr ? pszInfo : L"", CVJBuffer::MTS_UTF8, kTQBE_PAGE_CODE_ENTETE);
+    pi->vSetBinaryMemoHeaderBeforeImage(nIndice, clEntete.pGetBuffer(), clEntete.dwGetSize());
   }
 }
 

@@ -3,8 +3,8 @@
 //
 // Two files are exchanged in one atomic step where the file system allows
 // it, so that a kill never leaves the table without its data file; where it
-// does not, three renames through a name beside the first file stand in,
-// each undone when a later one fails.
+// does not, three renames through a name beside the second file (its own
+// followed by "~") stand in, each undone when a later one fails.
 #include <cerrno>
 #include <string>
 #include <utility>
@@ -13,6 +13,7 @@
 #include "db/access/CDataAccess.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
+#include "db/table/CNoteCompaction.h"
 #include "db/table/CTableQB.h"
 #include "db/tables/CTableDesc.h"
 #include "util/files/CDiskFileChemins.h"
@@ -159,11 +160,19 @@ bool CTableQB::__bSwapFile(const wchar_t* pszPremier, const wchar_t* pszSecond, 
     CDiskFileNoms::bExchange(pszPremier, pszSecond, pclErreur);
     return false;
   }
+  // The second file waits under its own name followed by "~", which a
+  // recovery knows (a memo compaction's note names the set); a name held
+  // already gives a new temporary name instead.
   wchar_t szTemp[CDiskFileChemins::kTailleChemin] = {};
-  if (!CDiskFileRecherche::bGetTempName(szTemp, sTQBFDossier(pszPremier).c_str(), L"qb", pclErreur)) return false;
-  // The reserved name is taken by the second file (a rename refuses an
-  // existing name).
-  CDiskFileNoms::bDelete(szTemp);
+  const std::wstring sAttente = std::wstring(pszSecond) + L"~";
+  if (sAttente.size() < CDiskFileChemins::kTailleChemin && !CDiskFileNoms::bExist(sAttente.c_str())) {
+    sAttente.copy(szTemp, sAttente.size());
+  } else {
+    if (!CDiskFileRecherche::bGetTempName(szTemp, sTQBFDossier(pszPremier).c_str(), L"qb", pclErreur)) return false;
+    // The reserved name is taken by the second file (a rename refuses an
+    // existing name).
+    CDiskFileNoms::bDelete(szTemp);
+  }
   if (!CDiskFileNoms::bRename(szTemp, pszSecond, pclErreur)) return false;
   if (!CDiskFileNoms::bRename(pszSecond, pszPremier, pclErreur)) {
     CDiskFileNoms::bRename(pszSecond, szTemp);
@@ -227,7 +236,10 @@ void CTableQB::xSwapFiles(CDataAccess* pclAccess, const wchar_t* pszAutreFic, bo
       }
       if (!__bSwapFile(st.sNotre.c_str(), st.sAutre.c_str(), &clErreur)) TQBFLance(&clErreur, st.nPoint);
       tabFaites.emplace_back(&st, true);
+      if (PFNPointEchange pfn = ms_pfnPointEchange.load()) pfn(static_cast<unsigned int>(&st - tab));
     }
+    // The new names last once the exchange is acknowledged.
+    CNoteCompaction::SyncDossier(sTQBFDossier(sGetFicName()));
   } catch (...) {
     Defait();
     try {

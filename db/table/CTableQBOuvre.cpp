@@ -296,6 +296,7 @@ void CTableQB::xHOuvre(CDataAccess* pclAccess, IXStream::eACCESS eAccess, const 
   if (bVerif) CalculateCryptKeyManip(pclContexte, pszTable, &abyCle, stPassword);
   // Files another context opened stay open whatever this open meets.
   const bool bDejaOuvert = m_pclFic->bIsOpen();
+  if (!bDejaOuvert) (void)__bRecoverCompaction();
   int nEssai = -1;
   for (;;) {
     try {

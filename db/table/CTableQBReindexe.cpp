@@ -28,6 +28,7 @@
 #include "db/table/CTableGeneric.h"
 #include "db/table/CTableQB.h"
 #include "db/tables/CTableDesc.h"
+#include "util/files/CDiskFileCache.h"
 #include "util/errors/ModuleInfo.h"
 #include "util/files/CXException_EOF.h"
 #include "util/files/CXFile.h"
@@ -43,6 +44,7 @@ constexpr unsigned int kREINDEXE_ERR_CHARSET = 71508;
 constexpr unsigned int kREINDEXE_PT_CHARSET = 72;
 // The file lock given back as the table's unlock does.
 constexpr int kREINDEXE_LIBERE_FICHIER = 16;
+constexpr u64 kREINDEXE_TAILLE_CACHE = 262144;  // the read cache of a rebuild, whole records
 // The walks of one key a check makes while writers change the file.
 constexpr int kREINDEXE_PARCOURS = 10;
 
@@ -146,14 +148,24 @@ void CTableQB::xHReindexe(CDataAccess* pclAccess, u32 eMode, IGaugeControl* piJa
       piJauge->SetStep((piJauge->nGetMax() - piJauge->dGetCurrentValue()) / nUnites);
     }
     CCTableQBReindexeEnr clTravail(m_pclFic->xpclCreateNewRecord());
+    // The passes read the data file through a cache of as many whole
+    // records as 256 KiB hold, when that is two records or more.
+    const u32 nEnr = m_pclFic->_nRecordSizeOnDisk();
+    const u64 nCache = nEnr == 0 ? 0 : static_cast<u64>(nEnr) * (kREINDEXE_TAILLE_CACHE / nEnr);
+    if (nEnr != 0 && nCache >= 2ull * nEnr) (void)m_pclFic->bPoseCacheLecture(static_cast<u32>(nCache));
     u32 eReparation = eMode & (kREINDEX_COMPACTE | kREINDEX_ARRIERE);
     if (!bRebatirCles) {
       // The index file stays as it is.
     } else if (!bCles) {
+      // The memos go with the file's own passes: owner numbers of moved
+      // records always, links checked with the memo repair.
+      CMemosDeTable clMemos(this);
+      CFileMmo* pclMmo = m_pclMmo != nullptr && m_pclMmo->bIsOpen() ? m_pclMmo.get() : nullptr;
+      eReparation |= eMode & kREINDEX_MEMOS;
       if ((eMode & kREINDEX_COMPACTE) != 0)
-        m_pclFic->xCompact(pclAccess, clTravail.pcl(), piJauge, eReparation, nullptr, 100);
+        m_pclFic->xCompact(pclAccess, clTravail.pcl(), piJauge, eReparation, pclMmo, 100, &clMemos);
       else
-        m_pclFic->xUpdateFile(pclAccess, clTravail.pcl(), piJauge, &eReparation, nullptr, 100);
+        m_pclFic->xUpdateFile(pclAccess, clTravail.pcl(), piJauge, &eReparation, pclMmo, 100, &clMemos);
     } else {
       // The former trees point into the file about to be cut.
       __FreeBTree();
@@ -199,11 +211,13 @@ void CTableQB::xHReindexe(CDataAccess* pclAccess, u32 eMode, IGaugeControl* piJa
       if (piJauge != nullptr) piJauge->SetStep(piJauge->dGetStep() * 10);
       __xReindexFT(pclAccess, clTravail.pcl(), nValeur, piJauge);
     }
+    m_pclFic->RetireCacheLecture();
     m_pclFic->xSetReindexationInProgress(0);
     if (bVerrou) pclVerrous->xUnlockFile(nCtx, CLocks::LT_W, kREINDEXE_LIBERE_FICHIER);
     bVerrou = false;
     if (piJauge != nullptr) piJauge->Move(piJauge->nGetMax());
   } catch (...) {
+    m_pclFic->RetireCacheLecture();
     // The index stays marked damaged (its operation flag set): the next
     // open refuses it until a rebuild passes.
     __FreeBTree();
@@ -252,6 +266,14 @@ i64 CTableQB::__xoReindexKey(CDataAccess* pclAccess, CRecordQB* pclTravail, cons
       clTri.xInsert(pCle.get(), j);
       if (!pclTravail->bIsIndexed()) pclTravail->xWriteHeaderAsIndexed();
     };
+    // The memo file open: the links of each record checked and repaired
+    // when asked, and the owner number of a moved record's memos rewritten
+    // in any case (they would read as another record's).
+    const bool bMemosOuverts = m_pclMmo != nullptr && m_pclMmo->bIsOpen() && pclGetTableDesc()->bHasMemoInFile();
+    const bool bReparationMemos = bMemosOuverts && (eMode & kREINDEX_MEMOS) != 0;
+    // The repair pass read backwards: each key reads forwards again.
+    if ((eMode & kREINDEX_ARRIERE) != 0 && m_pclFic->pclGetCacheLecture() != nullptr)
+      m_pclFic->pclGetCacheLecture()->m_bForward = 1;
     if ((eMode & kREINDEX_COMPACTE) != 0) {
       // Record j, or the last active one moved into its place.
       i64 j = 1;
@@ -261,6 +283,9 @@ i64 CTableQB::__xoReindexKey(CDataAccess* pclAccess, CRecordQB* pclTravail, cons
         if (!m_pclFic->xbGetActiveRecord(pclAccess, pclTravail, j, &nTrouve, &nDernier, &bDeplace)) break;
         pclTravail->m_llNumero = j;
         m_pclFic->SetRecordOffset(pclTravail);
+        // Its memos still name the number it had.
+        if (bReparationMemos) xCheckAndUpdateMemo(pclAccess, pclTravail, m_pclMmo.get(), nTrouve);
+        if (bDeplace && bMemosOuverts) xSetMemoRecNum(pclAccess, pclTravail, m_pclMmo.get(), j);
         Insere(j);
         Quart(j);
       }
@@ -268,6 +293,7 @@ i64 CTableQB::__xoReindexKey(CDataAccess* pclAccess, CRecordQB* pclTravail, cons
     } else {
       for (i64 j = 1; j <= nDernier; ++j) {
         m_pclFic->__xReadRecord(pclAccess, j, pclTravail, CFileFic::kOPT_SANS_ATTENTE_TRS);
+        if (bReparationMemos && !pclTravail->bIsDeleted()) xCheckAndUpdateMemo(pclAccess, pclTravail, m_pclMmo.get(), j);
         if (pclTravail->bIsActive()) Insere(j);
         Quart(j);
       }

@@ -521,8 +521,11 @@ class CTableAccess : public CDataAccess {
   // record and position move.
   i64 xnCountEqualRecords(CItemData* pclCle, const void* pValeur, u32 nTaille, i64 nJusque);
   // Positions the key on the first record whose value equals the bytes
-  // exactly and which the set does not hold, and loads it; false when none.
-  bool xbSearchEqualRecord(CItemData* pclCle, const void* pValeur, u32 nTaille, const std::vector<i64>& tabPasses);
+  // exactly, which the set does not hold and which the cascade's linked
+  // records (null: none) have not crossed out, and loads it; false when
+  // none.
+  bool xbSearchEqualRecord(CItemData* pclCle, const void* pValeur, u32 nTaille, const std::vector<i64>& tabPasses,
+                           const CLinkedRecord* pclLinked = nullptr);
   // The bytes of a value of another type turned into the key item's
   // stored form.
   std::vector<u8> xtabStoredValue(CItemData* pclCle, const CAny* pclValeur);

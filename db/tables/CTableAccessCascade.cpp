@@ -88,7 +88,7 @@ void CTableAccess::__xExecuteOperation(int eOperation, i64 n, u64 nOptions) {
 // ---- Searches of a cascade and of a count.
 
 bool CTableAccess::xbSearchEqualRecord(CItemData* pclCle, const void* pValeur, u32 nTaille,
-                                       const std::vector<i64>& tabPasses) {
+                                       const std::vector<i64>& tabPasses, const CLinkedRecord* pclLinked) {
   CDataAccess::CSection cs(this);
   const CItem* pclItem = pclCle->pclGetItem();
   __xSearch(pclCle, pValeur, static_cast<int>(nTaille), kTACASCADE_RECHERCHE, 16);
@@ -96,7 +96,9 @@ bool CTableAccess::xbSearchEqualRecord(CItemData* pclCle, const void* pValeur, u
   if (pclCle->pclGetLastItem() != nullptr) pclCle->pclGetLastItem()->vForgetSearch();
   while (!bGetHEnDehors() && bTACascadeEgal(this, pclItem, pValeur, nTaille)) {
     const i64 ll = vpclGetCurrentRecord()->vllGetRecnum();
-    if (std::find(tabPasses.begin(), tabPasses.end(), ll) == tabPasses.end()) return true;
+    if (std::find(tabPasses.begin(), tabPasses.end(), ll) == tabPasses.end() &&
+        (pclLinked == nullptr || !pclLinked->bAlreadyCrossed(vpiGetLinkedRecordAccess(), ll)))
+      return true;
     _xParseTable(pclCle, CTable::PARSE_SUIVANT, 1, kOPT_LIRE | 0x20000000, nullptr);
   }
   return false;

@@ -2,7 +2,9 @@
 // comes: it records every call in order, refuses a registration or a
 // validation on demand (with a reason of its own), says which files take
 // part, and appends each before-image it is given to a file (a u32 size,
-// then the bytes), so that a test or a crashed child's parent can read them.
+// then the bytes), so that a test or a crashed child's parent can read them:
+// for each record, its image, its null flags, then each memo item's value
+// in memo order, a binary memo's packed header after its value.
 #pragma once
 
 #include <cstdio>
@@ -55,18 +57,30 @@ class CFakeTransaction final : public IQBTransaction {
     Ecrit(pby, n);
     Ecrit(pbyNull, nNull);
   }
-  void vSetMemoBeforeImage(unsigned int nMemo, const void*, unsigned int) override {
+  void vSetMemoBeforeImage(unsigned int nMemo, const void* p, unsigned int n) override {
     m_tabAppels.push_back("memo " + std::to_string(nMemo));
+    const auto* pby = static_cast<const unsigned char*>(p);
+    m_tabMemos.push_back({nMemo, std::vector<unsigned char>(pby, pby + (pby != nullptr ? n : 0))});
+    Ecrit(pby, pby != nullptr ? n : 0);
   }
   const CXError* vpclGetError() override { return &m_clRaison; }
   bool vbParticipates(const wchar_t* pszFichier) override {
     return m_tabParticipants.empty() || m_tabParticipants.count(pszFichier) != 0;
   }
-  void vSetBinaryMemoHeaderBeforeImage(unsigned int nMemo, const unsigned char*, unsigned int) override {
+  void vSetBinaryMemoHeaderBeforeImage(unsigned int nMemo, const unsigned char* pby, unsigned int n) override {
     m_tabAppels.push_back("memo header " + std::to_string(nMemo));
+    m_tabEntetes.push_back({nMemo, std::vector<unsigned char>(pby, pby + (pby != nullptr ? n : 0))});
+    Ecrit(pby, pby != nullptr ? n : 0);
   }
 
+  // A memo's before-image: its index and its bytes.
+  struct CMemoImage {
+    unsigned int nMemo;
+    std::vector<unsigned char> tab;
+  };
   std::vector<std::string> m_tabAppels;
+  std::vector<CMemoImage> m_tabMemos;
+  std::vector<CMemoImage> m_tabEntetes;
   std::vector<COperation> m_tabOperations;
   std::vector<std::vector<unsigned char>> m_tabImages;
   bool m_bRefuseEnregistrement = false;

@@ -180,6 +180,7 @@ void CDiskFile::xOpen(const wchar_t* name, eACCESS access, eSHARE share, eCREATE
   }
   int fd = -1;
   bool bCree = false;
+  bool bTronqueApres = false;
   if (nErrno == 0) {
     if (bRepertoire) {
       m_nFlagsOuverture = nFlags;
@@ -194,7 +195,11 @@ void CDiskFile::xOpen(const wchar_t* name, eACCESS access, eSHARE share, eCREATE
       }
     } else {
       m_nFlagsOuverture = nFlags | (create & (kOuvertureCree | kOuvertureTronque | kOuvertureExclusif));
-      fd = Unix_open(m_clChemin.pszGet(), __nFlagsSysteme(m_nFlagsOuverture), 0666);
+      // A file shared under a lock is emptied once the lock is held, never
+      // under the feet of a process the lock refuses.
+      bTronqueApres = (m_nFlagsOuverture & kOuvertureTronque) != 0 && (share == SHARE_LECTURE || share == SHARE_EXCLUSIF);
+      fd = Unix_open(m_clChemin.pszGet(),
+                     __nFlagsSysteme(bTronqueApres ? m_nFlagsOuverture & ~kOuvertureTronque : m_nFlagsOuverture), 0666);
     }
     nErrno = errno;
   }
@@ -208,6 +213,13 @@ void CDiskFile::xOpen(const wchar_t* name, eACCESS access, eSHARE share, eCREATE
       // Length 0: the whole file, however long it grows.
       bOk = (share == SHARE_LECTURE ? bLecture : bEcriture) &&
             __bVerrou(share == SHARE_LECTURE ? F_RDLCK : F_WRLCK, 0, 0, false);
+    }
+    if (bOk && bTronqueApres && ::ftruncate(fd, 0) != 0) {
+      nErrno = errno;
+      __LibereVerrou();
+      ::close(fd);
+      m_nDescripteur = -1;
+      fd = -1;
     }
     if (!bOk) {
       __LibereVerrou();

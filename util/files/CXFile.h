@@ -128,6 +128,14 @@ class CXFile {
  protected:
   // The stream, the facade's own included; null without one.
   IXStream* _piGetStream() const { return m_piStream; }
+  // Puts p (its reference handed over) in the place of the stream for a
+  // while and gives the former back with its reference; the facade's mark
+  // of its own stream is kept, so that swapping back restores the facade.
+  IXStream* _piSwapStream(IXStream* p) {
+    IXStream* pAvant = m_piStream;
+    m_piStream = p;
+    return pAvant;
+  }
 
  private:
   void __xAssureStream();

@@ -17,6 +17,7 @@
 
 #include "db/access/CDataAccess.h"
 #include "db/access/CLink.h"
+#include "db/access/CLinkedRecord.h"
 #include "db/context/CContext.h"
 #include "db/files/tests/FichiersQBTest.h"
 #include "db/items/CItem.h"
@@ -296,6 +297,65 @@ TEST_F(CascadeLiens, ACascadedDeletionCrossesOutFirstAndDeletesAtTheEnd) {
   EXPECT_EQ(tabEtats[0], kCasActif);
   EXPECT_EQ(tabEtats[1], kCasRaye);
   EXPECT_EQ(eEtat(m_pclCommande, nO1), kCasSuppr);
+}
+
+// A record that two links reach (here a second link on the same items) is
+// crossed out by the first branch of the cascade; the second branch's
+// search passes over it instead of crossing it out again, and the deletion
+// at the end deletes each record once.
+TEST_F(CascadeLiens, ARecordTwoLinksReachIsProcessedOnce) {
+  Lie(2022, 2020);
+  auto* pclSecond = new CLink();
+  pclSecond->dwAddRef();
+  ASSERT_TRUE(pclSecond->bSetName(L"CLIENT_COMMANDE_BIS", nullptr));
+  ASSERT_TRUE(pclSecond->bSetTablePrimary(L"CLIENT", nullptr));
+  ASSERT_TRUE(pclSecond->bSetItemPrimary(L"CODE", nullptr));
+  ASSERT_TRUE(pclSecond->bSetTableForeign(L"COMMANDE", nullptr));
+  ASSERT_TRUE(pclSecond->bSetItemForeign(L"CODE", nullptr));
+  ASSERT_TRUE(pclSecond->bSetPrimaryCardinalityMin(0, nullptr));
+  ASSERT_TRUE(pclSecond->bSetPrimaryCardinalityMax(-1, nullptr));
+  ASSERT_TRUE(pclSecond->bSetForeignCardinalityMin(0, nullptr));
+  ASSERT_TRUE(pclSecond->bSetForeignCardinalityMax(1, nullptr));
+  ASSERT_TRUE(pclSecond->bSetDeletionRule(2022, nullptr));
+  ASSERT_TRUE(pclSecond->bSetModificationRule(2020, nullptr));
+  m_pclDescClient->pclGetItem(L"CODE")->xAddLink(true, pclSecond);
+  m_pclDescCommande->pclGetItem(L"CODE")->xAddLink(false, pclSecond);
+  pclSecond->dwRelease();
+  const i64 nC1 = nClient("C1");
+  const i64 nO1 = nCommande("O1", "C1");
+  const i64 nO2 = nCommande("O2", "C1");
+  const i64 nO3 = nCommande("O3", "C2");
+  EXPECT_EQ(nErreur([&] { m_pclClient->xHSupprime(nC1, 0); }), 0u);
+  EXPECT_EQ(eEtat(m_pclClient, nC1), kCasSuppr);
+  EXPECT_EQ(eEtat(m_pclCommande, nO1), kCasSuppr);
+  EXPECT_EQ(eEtat(m_pclCommande, nO2), kCasSuppr);
+  EXPECT_EQ(eEtat(m_pclCommande, nO3), kCasActif);
+}
+
+// The cascade's search itself: records the linked records crossed out are
+// passed over, like those of the set; one they only modified is found (it
+// still holds the value it is searched by); none left answers false.
+TEST_F(CascadeLiens, TheCascadeSearchPassesOverTheRecordsItProcessed) {
+  Lie(2022, 2020);
+  const i64 nO1 = nCommande("O1", "C1");
+  const i64 nO2 = nCommande("O2", "C1");
+  nCommande("O3", "C2");
+  CItemData* pclCle = m_pclCommande->pclGetItemData(L"CODE");
+  char ach[10] = {'C', '1'};
+  CLinkedRecord clLies(CLinkedRecord::kOP_RAYURE);
+  clLies.xAddCrossedRecord(m_pclCommande->vpiGetLinkedRecordAccess(), nO1, 0, 0, nullptr);
+  ASSERT_TRUE(m_pclCommande->xbSearchEqualRecord(pclCle, ach, 10, {}, &clLies));
+  EXPECT_EQ(m_pclCommande->vpclGetCurrentRecord()->vllGetRecnum(), nO2);
+  ASSERT_TRUE(m_pclCommande->xbSearchEqualRecord(pclCle, ach, 10, {}, nullptr));
+  EXPECT_EQ(m_pclCommande->vpclGetCurrentRecord()->vllGetRecnum(), nO1);
+  m_pclCommande->xHLit(nO2, 0x1, 1, false);
+  clLies.xAddModifiedRecord(m_pclCommande->vpiGetLinkedRecordAccess(), m_pclCommande->vpclGetCurrentRecord(),
+                            nullptr);
+  EXPECT_TRUE(clLies.bAlreadyProccessed(m_pclCommande->vpiGetLinkedRecordAccess(), nO2));
+  ASSERT_TRUE(m_pclCommande->xbSearchEqualRecord(pclCle, ach, 10, {}, &clLies));
+  EXPECT_EQ(m_pclCommande->vpclGetCurrentRecord()->vllGetRecnum(), nO2);
+  clLies.xAddCrossedRecord(m_pclCommande->vpiGetLinkedRecordAccess(), nO2, 0, 0, nullptr);
+  EXPECT_FALSE(m_pclCommande->xbSearchEqualRecord(pclCle, ach, 10, {}, &clLies));
 }
 
 TEST_F(CascadeLiens, ABeforeTriggerAnsweringALeavesThatRecordAndEFails) {

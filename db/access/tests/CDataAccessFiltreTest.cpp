@@ -405,6 +405,47 @@ TEST_F(DataAccessFiltre, TheFilterPropertyShowsTheLanguageFilter) {
   cl._vTerminate();
 }
 
+// The same facts through the access's property rows: 98 the filter's key
+// item (empty text without one), 101 its condition, 102 whether it has
+// bounds, 103 and 104 its bounds (empty text when it has none).
+TEST_F(DataAccessFiltre, ThePropertyRowsOfTheFilter) {
+  CAccesFiltre cl(kASC);
+  CAny clValeur;
+  const auto Texte = [&](int n) {
+    EXPECT_TRUE(cl.bGetProperty(n, &clValeur, nullptr)) << n;
+    EXPECT_EQ(clValeur.nGetTypeCode(), 16) << n;
+    const CXYString<wchar_t>& s = test::ChaineW(clValeur);
+    return std::wstring(s.pszGet() != nullptr ? s.pszGet() : L"", static_cast<std::size_t>(s.nGetLongueur()));
+  };
+  const auto Booleen = [&] {
+    EXPECT_TRUE(cl.bGetProperty(102, &clValeur, nullptr));
+    EXPECT_EQ(clValeur.nGetTypeCode(), 1);
+    return test::Lit<u8>(clValeur) != 0;
+  };
+  EXPECT_EQ(Texte(98), L"");
+  EXPECT_EQ(Texte(101), L"");
+  EXPECT_FALSE(Booleen());
+  EXPECT_EQ(Texte(103), L"");
+  EXPECT_EQ(Texte(104), L"");
+  CItemData* pclK = cl.pclGetItemData(L"K");
+  pclK->xInitLastItem(true);
+  pclK->pclGetLastItem()->SetFilterFlag(true);
+  cl.SetFilterItems(pclK, pclK);
+  auto* pclPropriete = new CFilterProperty(L"K", {}, {true, {'M'}, true}, L"K > 'A'", true);
+  pclPropriete->dwAddRef();
+  cl.SetFilterProperty(pclPropriete);
+  pclPropriete->dwRelease();
+  EXPECT_EQ(Texte(98), L"K");
+  EXPECT_EQ(Texte(101), L"K > 'A'");
+  EXPECT_TRUE(Booleen());
+  ASSERT_TRUE(cl.bGetProperty(103, &clValeur, nullptr));
+  EXPECT_EQ(clValeur.nGetTypeCode(), 81);
+  EXPECT_EQ(test::Lit<u32>(clValeur), 0u);
+  ASSERT_TRUE(cl.bGetProperty(104, &clValeur, nullptr));
+  EXPECT_EQ(DataAccessFiltreLit(clValeur), "M");
+  cl._vTerminate();
+}
+
 namespace {
 
 // A machine that wants anomaly warnings (or not) and keeps those given.

@@ -4,6 +4,7 @@
 // crash. Touched records get their values from before the transaction,
 // committed ones keep theirs, and no record stays marked.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -13,11 +14,14 @@
 #include <vector>
 
 #include "db/context/CContext.h"
+#include "db/files/CMemoQBBinary.h"
+#include "db/files/CMemoQBText.h"
 #include "db/files/tests/FichiersQBTest.h"
 #include "db/items/CItemData.h"
 #include "db/items/CRecordQB.h"
 #include "db/table/CTableQB.h"
 #include "db/tables/CTableAccess.h"
+#include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeTransaction.h"
 #include "tests/support/ProcessusTest.h"
 #include "tests/support/TableLocaleEcrite.h"
@@ -33,8 +37,9 @@ constexpr std::int64_t kTRSC_VALIDEE = -1;
 // One process's table, context and cursor.
 class CVueTrsCrash {
  public:
-  CVueTrsCrash(const std::wstring& sChemin, bool bCree) : m_clContexte(1) {
-    m_pclDesc = pclDescClesTest(false, true);
+  // On the description given (its reference taken over), else the clients'.
+  CVueTrsCrash(const std::wstring& sChemin, bool bCree, CTableDesc* pclDesc = nullptr) : m_clContexte(1) {
+    m_pclDesc = pclDesc != nullptr ? pclDesc : pclDescClesTest(false, true);
     m_pclAcces = pclCurseurTableLocale(&m_pclTable, m_pclDesc, sChemin.c_str(), &m_clContexte);
     if (bCree)
       m_pclTable->xHCreation(m_pclAcces, CCreateParameters{}, nullptr);
@@ -76,24 +81,30 @@ class CVueTrsCrash {
 };
 
 // The before-images of the file: (u32 size, bytes) for the record's image,
-// then the same for its null flags; an entry the kill cut is left out.
+// then the same for its null flags, then for each of nMemos memo parts
+// (memo values and binary headers); an entry the kill cut is left out.
 struct STTrsImage {
   std::vector<u8> tabImage;
   std::vector<u8> tabNulls;
+  std::vector<std::vector<u8>> tabMemos;
 };
-std::vector<STTrsImage> tabTrsImages(const std::string& sFichier) {
+std::vector<STTrsImage> tabTrsImages(const std::string& sFichier, std::size_t nMemos = 0) {
   std::vector<STTrsImage> tab;
   std::FILE* pf = std::fopen(sFichier.c_str(), "rb");
   if (pf == nullptr) return tab;
   const auto Lit = [&](std::vector<u8>* p) {
     u32 n = 0;
-    if (std::fread(&n, sizeof n, 1, pf) != 1 || n > 65536) return false;
+    if (std::fread(&n, sizeof n, 1, pf) != 1 || n > 1048576) return false;
     p->resize(n);
     return n == 0 || std::fread(p->data(), 1, n, pf) == n;
   };
   for (;;) {
     STTrsImage st;
     if (!Lit(&st.tabImage) || !Lit(&st.tabNulls)) break;
+    st.tabMemos.resize(nMemos);
+    bool bEntier = true;
+    for (std::vector<u8>& t : st.tabMemos) bEntier = bEntier && Lit(&t);
+    if (!bEntier) break;
     tab.push_back(std::move(st));
   }
   std::fclose(pf);
@@ -102,6 +113,9 @@ std::vector<STTrsImage> tabTrsImages(const std::string& sFichier) {
 
 class TransactionCrash : public FichiersQB {
  protected:
+  // Memo contents are strings of the module's allocator.
+  CFakeStrMemAlloc m_clAlloc;
+  CInstalleStrMemAlloc m_clAllocInstalle{&m_clAlloc};
   std::wstring sChemin() const { return W(L"client"); }
   std::string sImages() const {
     const std::wstring s = W(L"images.trs");
@@ -229,6 +243,172 @@ TEST_F(TransactionCrash, AKilledWriterIsRolledBackThroughItsBeforeImages) {
       1);
   EXPECT_FALSE(clCrash.tabRapports().empty());
   std::printf("records rolled back: %d\n", nRetours);
+}
+
+// The same with memos: each transaction changes the text and the binary
+// memo of two notes. The roll back gives each record still marked its
+// values, then each memo's value and the binary memo's header from their
+// before-images: every touched note has the memos it had before, the
+// committed ones keep theirs, none stays marked.
+TEST_F(TransactionCrash, AKilledWritersMemosComeBackThroughTheirBeforeImages) {
+  constexpr int kNotes = 4;
+  const std::wstring sNotes = W(L"notes");
+  const std::string sImagesNotes = sImages() + ".notes";
+  const auto Texte = [](int r, int v) {
+    return "T" + std::to_string(r) + "/" + std::to_string(v) + "/" + std::string(40 + v % 7, 'x');
+  };
+  const auto Image = [](int r, int v) { return "I" + std::to_string(r) + "/" + std::to_string(v); };
+  const auto Memos = [&](CVueTrsCrash& cl, int r, int v) {
+    CRecord* pcl = cl.m_pclAcces->vpclGetCurrentRecord();
+    const std::string sT = Texte(r, v);
+    auto* pclT = new CMemoQBText();
+    pclT->SetData(reinterpret_cast<const u8*>(sT.data()), static_cast<u32>(sT.size()));
+    pcl->SetMemo(0, pclT);
+    pcl->SetMemoDefine(0, CRecord::kMEMO_DEFINI_UTILISATEUR);
+    const std::string sI = Image(r, v);
+    auto* pclI = new CMemoQBBinary(cl.m_pclDesc->pclGetItem(2));
+    pclI->SetData(reinterpret_cast<const u8*>(sI.data()), static_cast<u32>(sI.size()));
+    pclI->xSetUserInfo(L"note");
+    pcl->SetMemo(1, pclI);
+    pcl->SetMemoDefine(1, CRecord::kMEMO_DEFINI_UTILISATEUR);
+  };
+  {
+    CVueTrsCrash cl(sNotes, true, pclDescNotes(true));
+    for (int r = 0; r < kNotes; ++r) {
+      CRecord* pcl = cl.m_pclAcces->vpclGetCurrentRecord();
+      std::memset(cl.pItem(pcl, 0), 0, 10);
+      const std::string s = "N" + std::to_string(r);
+      std::memcpy(cl.pItem(pcl, 0), s.data(), s.size());
+      Memos(cl, r, 0);
+      cl.m_pclAcces->xHAjoute(0);
+      ASSERT_EQ(cl.m_pclAcces->vpclGetCurrentRecord()->vllGetRecnum(), r + 1);
+    }
+  }
+  std::vector<int> tabValides(kNotes, 0);
+  std::size_t nVus = 0;
+  int nRetours = 0;
+  CTestCrash clCrash(29);
+  clCrash.Execute(
+      CTestCrash::nToursVoulus(12), 5, 60,
+      [&](int nTour) {
+        CVueTrsCrash cl(sNotes, false, pclDescNotes(true));
+        CFakeTransaction clTransaction;
+        clTransaction.SetFichierImages(sImagesNotes);
+        for (int k = 0;; ++k) {
+          const int v = nTour * 100000 + k + 1;
+          cl.m_clContexte.SetTransaction(&clTransaction);
+          cl.m_pclAcces->SetTransactions(true, true);
+          std::vector<i64> tabTouches;
+          std::vector<std::int64_t> tabNouveaux;
+          for (int j = 0; j < 2; ++j) {
+            const int r = (k * 2 + j + nTour) % kNotes;
+            cl.m_pclAcces->xHLit(r + 1, 0x1, 1, false);
+            Memos(cl, r, v);
+            cl.m_pclAcces->xHModifie(r + 1, 0);
+            tabTouches.push_back(r + 1);
+            tabNouveaux.push_back(static_cast<std::int64_t>(r) * 1000000000 + v);
+            // The first round stops inside its first transaction, so that
+            // at least one note is rolled back whatever the machine's speed.
+            if (nTour == 0 && k == 0) {
+              CProcessusEnfant::Rapporte(tabNouveaux.back());
+              for (;;) ::pause();
+            }
+          }
+          cl.m_clContexte.SetTransaction(nullptr);
+          cl.m_pclAcces->SetTransactions(false, false);
+          for (const std::int64_t n : tabNouveaux) CProcessusEnfant::Rapporte(n);
+          for (const i64 n : tabTouches) cl.m_pclTable->vxFreeTransactionRecord(cl.m_pclAcces, n, 0);
+          std::FILE* pf = std::fopen(sImagesNotes.c_str(), "wb");
+          if (pf != nullptr) std::fclose(pf);
+          CProcessusEnfant::Rapporte(kTRSC_VALIDEE);
+        }
+        return 0;
+      },
+      [&](int nTour, const std::vector<std::int64_t>& tabRapports) {
+        SCOPED_TRACE(nTour);
+        std::vector<int> tabAttendus = tabValides;
+        std::map<int, int> tabCoupes;
+        for (std::size_t i = nVus; i < tabRapports.size(); ++i) {
+          const std::int64_t r = tabRapports[i];
+          if (r == kTRSC_VALIDEE) {
+            for (const auto& [nEnr, v] : tabCoupes) tabAttendus[static_cast<std::size_t>(nEnr)] = v;
+            tabCoupes.clear();
+            continue;
+          }
+          tabCoupes[static_cast<int>(r / 1000000000)] = static_cast<int>(r % 1000000000);
+        }
+        nVus = tabRapports.size();
+
+        CVueTrsCrash cl(sNotes, false, pclDescNotes(true));
+        // Text value, binary value, binary header.
+        const std::vector<STTrsImage> tabImages = tabTrsImages(sImagesNotes, 3);
+        const std::size_t nValeurs = cl.m_pclAcces->vpclGetCurrentRecord()->nGetDataSize();
+        for (auto it = tabImages.rbegin(); it != tabImages.rend(); ++it) {
+          ASSERT_GT(it->tabImage.size(), nValeurs);
+          const std::size_t nEntete = it->tabImage.size() - nValeurs;
+          const char* pszCode =
+              reinterpret_cast<const char*>(it->tabImage.data() + nEntete + cl.m_pclDesc->pclGetItem(0)->m_nOffset);
+          const std::string sCode(pszCode, strnlen(pszCode, 10));
+          ASSERT_EQ(sCode[0], 'N');
+          const i64 n = std::stoi(sCode.substr(1)) + 1;
+          CRecordQB* pclFichier = cl.pclLit(n);
+          const bool bMarque = pclFichier->bIsInTransaction();
+          pclFichier->dwRelease();
+          if (!bMarque) continue;
+          ++nRetours;
+          cl.m_pclTable->vxFreeTransactionRecord(cl.m_pclAcces, n, 0);
+          cl.m_pclAcces->xHLit(n, 0x1, 1, false);
+          cl.m_pclAcces->vxSetRecordFromTransactionBuffer(it->tabImage.data() + nEntete,
+                                                          static_cast<u32>(nValeurs), it->tabNulls.data(),
+                                                          static_cast<u32>(it->tabNulls.size()));
+          for (u32 nMemo : {0u, 1u})
+            cl.m_pclAcces->vxSetMemoFromTransactionBuffer(nMemo, it->tabMemos[nMemo].data(),
+                                                          static_cast<u32>(it->tabMemos[nMemo].size()));
+          ASSERT_FALSE(it->tabMemos[2].empty());
+          cl.m_pclAcces->vxSetInfoMemoFromTransactionBuffer(1, it->tabMemos[2].data(),
+                                                            static_cast<u32>(it->tabMemos[2].size()));
+          cl.m_pclAcces->xHModifie(n, 0);
+        }
+        std::FILE* pf = std::fopen(sImagesNotes.c_str(), "wb");
+        if (pf != nullptr) std::fclose(pf);
+        // Both memos of a note are of one version: its committed one, or
+        // the one of the commit the kill cut.
+        for (int r = 0; r < kNotes; ++r) {
+          CRecordQB* pcl = cl.pclLit(r + 1);
+          EXPECT_FALSE(pcl->bIsInTransaction()) << r;
+          pcl->dwRelease();
+          cl.m_pclAcces->xHLit(r + 1, 0x1, 1, false);
+          const CRecord* pclCourant = cl.m_pclAcces->vpclGetCurrentRecord();
+          const CRecord::stMEMODEFINE* pstT = pclCourant->pstGetMemoDefine(0);
+          const CRecord::stMEMODEFINE* pstI = pclCourant->pstGetMemoDefine(1);
+          auto* pclT = pstT != nullptr ? dynamic_cast<CMemoQBText*>(pstT->pclMemo) : nullptr;
+          auto* pclI = pstI != nullptr ? dynamic_cast<CMemoQBBinary*>(pstI->pclMemo) : nullptr;
+          ASSERT_NE(pclT, nullptr) << r;
+          ASSERT_NE(pclI, nullptr) << r;
+          const std::string sT(reinterpret_cast<const char*>(pclT->xpbyGetBuf()), pclT->xdwGetSize());
+          const std::string sI(reinterpret_cast<const char*>(pclI->xpbyGetBuf()), pclI->xdwGetSize());
+          int v = -1;
+          ASSERT_EQ(std::sscanf(sT.c_str(), "T%*d/%d/", &v), 1) << sT;
+          const auto itCoupe = tabCoupes.find(r);
+          EXPECT_TRUE(v == tabAttendus[static_cast<std::size_t>(r)] ||
+                      (itCoupe != tabCoupes.end() && itCoupe->second == v))
+              << r << ": " << v << " for " << tabAttendus[static_cast<std::size_t>(r)];
+          EXPECT_EQ(sT, Texte(r, v)) << r;
+          EXPECT_EQ(sI, Image(r, v)) << r;
+          // The binary memo's header came back with it.
+          cl.m_pclTable->xReadItemMemoHeader(cl.m_pclAcces, cl.m_pclAcces->vpclGetCurrentRecord(),
+                                             cl.m_pclDesc->pclGetItem(2), 1, false);
+          pstI = cl.m_pclAcces->vpclGetCurrentRecord()->pstGetMemoDefine(1);
+          pclI = pstI != nullptr ? dynamic_cast<CMemoQBBinary*>(pstI->pclMemo) : nullptr;
+          ASSERT_NE(pclI, nullptr) << r;
+          ASSERT_NE(pclI->vpszGetUserInfo(), nullptr) << r;
+          EXPECT_STREQ(pclI->vpszGetUserInfo(), L"note") << r;
+          tabValides[static_cast<std::size_t>(r)] = v;
+        }
+      },
+      1);
+  EXPECT_GT(nRetours, 0);
+  std::printf("notes rolled back: %d\n", nRetours);
 }
 
 }  // namespace

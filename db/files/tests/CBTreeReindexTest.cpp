@@ -279,7 +279,8 @@ TEST_F(Reconstruction, ExternalSortSpillsMergesAndLeavesNoTemporaryFile) {
     ::closedir(d);
     return n;
   };
-  EXPECT_EQ(fNombreQb(), 20);
+  // The runs are on disk without a name: a kill of the sort leaves none.
+  EXPECT_EQ(fNombreQb(), 0);
   // The order: the key bytes, then the record number's little-endian bytes.
   auto fOctets = [](const std::pair<i32, i64>& p) {
     std::vector<u8> t = tabCleReindex(p.first);

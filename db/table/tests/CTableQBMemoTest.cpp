@@ -6,6 +6,9 @@
 // own, and a record whose memo stays another record's is reported damaged.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -23,6 +26,9 @@
 #include "db/files/tests/FichiersQBTest.h"
 #include "db/items/CItemData.h"
 #include "db/items/CRecordQB.h"
+#include "db/module/CXErrorModule7.h"
+#include "db/module/ErreursQB.h"
+#include "db/table/CNoteCompaction.h"
 #include "db/table/CTableQB.h"
 #include "db/tables/CTableAccess.h"
 #include "tests/support/FakeStrMemAlloc.h"
@@ -273,8 +279,8 @@ TEST_F(MemosTableLocale, MemoCompactionKeepsNumbersStatesAndTheIndex) {
 
 // A writer killed while it compacts the memo file again and again: the data
 // file is always under its name, with every record at its number in its
-// state; a memo reads as it was written, or (a kill between the exchanges
-// of the two files) as damaged, never as another record's.
+// state and its memo as it was written (a kill between the exchanges of the
+// two files is completed by the open), and no temporary file stays.
 TEST_F(MemosTableLocale, AKilledCompactionAlwaysLeavesTheDataFileUnderItsName) {
   for (int i = 0; i < 30; ++i) nAjoute(("K" + std::to_string(i)).c_str(), std::string(100 + 7 * i, 'a' + i % 26));
   for (int i = 0; i < 30; i += 4) m_pclAcces->xHSupprime(i + 1, 0);
@@ -304,14 +310,14 @@ TEST_F(MemosTableLocale, AKilledCompactionAlwaysLeavesTheDataFileUnderItsName) {
         try {
           pclTable->xHOuvre(pclAcces, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, 0);
           EXPECT_EQ(pclTable->pclGetFic()->xllGetRecordCountInFile(), 30);
+          std::set<std::string> tabNoms;
+          for (const auto& e : std::filesystem::directory_iterator(A("")))
+            tabNoms.insert(e.path().filename().string());
+          EXPECT_EQ(tabNoms, (std::set<std::string>{"notes.fic", "notes.mmo", "notes.ndx"}));
           for (int i = 0; i < 30; ++i) {
             EXPECT_EQ(pclTable->pclGetFic()->xeGetRecordState(i + 1, nullptr), Etat(i)) << i;
             if (Etat(i) != CRecordQB::ETAT_ACTIF) continue;
-            const unsigned int nErreur = nErreurDe([&] { pclAcces->xHLit(i + 1, 1, 0, false); });
-            if (nErreur != 0) {
-              EXPECT_EQ(nErreur, 71404u) << i;
-              continue;
-            }
+            ASSERT_EQ(nErreurDe([&] { pclAcces->xHLit(i + 1, 1, 0, false); }), 0u) << i;
             const CRecord::stMEMODEFINE* pst = pclAcces->vpclGetCurrentRecord()->pstGetMemoDefine(0);
             auto* pclTexte = pst != nullptr ? dynamic_cast<CMemoQBText*>(pst->pclMemo) : nullptr;
             ASSERT_NE(pclTexte, nullptr) << i;
@@ -327,6 +333,426 @@ TEST_F(MemosTableLocale, AKilledCompactionAlwaysLeavesTheDataFileUnderItsName) {
         pclTable->dwReleaseQBManager(0);
       });
   EXPECT_FALSE(clCrash.tabRapports().empty());
+}
+
+// The exchange part after which a compactor child reports and waits to be
+// killed.
+unsigned int g_nMemoTestPartieArret = 0;
+void MemoTestArretEchange(unsigned int nPartie) {
+  if (nPartie != g_nMemoTestPartieArret) return;
+  CProcessusEnfant::Rapporte(static_cast<std::int64_t>(nPartie));
+  for (;;) ::pause();  // until the parent kills it
+}
+
+// A compactor killed on its report after its first exchange (the data
+// files exchanged, the memo files not) or after both (its temporary set not
+// yet deleted), or within an exchange made of three renames: the next open
+// finds the compaction's note, completes or undoes the cut exchange, puts
+// the memo file that goes with the data file in place and deletes the set;
+// every record and memo reads back as written, and only the table's files
+// stay.
+TEST_F(MemosTableLocale, AnOpenCompletesACompactionKilledBetweenItsExchanges) {
+  const auto Texte = [](int i) { return std::string(150 + 9 * i, static_cast<char>('a' + i)); };
+  for (int i = 0; i < 12; ++i) nAjoute(("K" + std::to_string(i)).c_str(), Texte(i));
+  // Freed blocks, so that the compaction moves the memos that follow them.
+  for (int i : {0, 4}) m_pclAcces->xHSupprime(i + 1, 0);
+  m_pclTable->__CloseFiles();
+  const std::set<std::string> tabTable{"notes.fic", "notes.mmo", "notes.ndx"};
+  const auto Noms = [&] {
+    std::set<std::string> tab;
+    for (const auto& e : std::filesystem::directory_iterator(A(""))) tab.insert(e.path().filename().string());
+    return tab;
+  };
+  // Where an exchange is three renames, a kill between them leaves the
+  // set's file under its name with "~": the states are made from the kill
+  // after the data files' exchange.
+  enum class ETrois { Aucun, MmoApresLaDeuxieme, MmoApresLaTroisieme, FicApresLaTroisieme };
+  struct STCasEchange {
+    unsigned int nPartie;
+    ETrois eTrois;
+  };
+  const auto Renomme = [&](const std::string& sDe, const std::string& sVers) {
+    ASSERT_EQ(std::rename(A(sDe.c_str()).c_str(), A(sVers.c_str()).c_str()), 0) << sDe << " " << sVers;
+  };
+  for (const STCasEchange& c : {STCasEchange{0, ETrois::Aucun}, STCasEchange{1, ETrois::Aucun},
+                                STCasEchange{0, ETrois::MmoApresLaDeuxieme}, STCasEchange{0, ETrois::MmoApresLaTroisieme},
+                                STCasEchange{0, ETrois::FicApresLaTroisieme}}) {
+    const unsigned int nPartie = c.nPartie;
+    SCOPED_TRACE(static_cast<int>(c.eTrois) * 10 + static_cast<int>(nPartie));
+    g_nMemoTestPartieArret = nPartie;
+    CProcessusEnfant clEnfant([&] {
+      CTableQB::ms_pfnPointEchange = &MemoTestArretEchange;
+      CTableQB* pclTable = nullptr;
+      CTableAccess* pclAcces = pclCurseurTableLocale(&pclTable, m_pclDesc, W(L"notes").c_str(), nullptr);
+      pclTable->xHOuvre(pclAcces, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, 0);
+      pclTable->vxCompactMmo(pclAcces, 0);
+      return 1;  // never reached: the child is killed on its report
+    });
+    clEnfant.TueDans(120000, 1);
+    ASSERT_EQ(clEnfant.tabRapports(), std::vector<std::int64_t>{nPartie});
+    // The kill left the note and the temporary set beside the table.
+    EXPECT_EQ(Noms().count("notes.xch"), 1u);
+    EXPECT_GT(Noms().size(), tabTable.size() + 1);
+    if (c.eTrois != ETrois::Aucun) {
+      const std::vector<u8> tabNote = tabLit(A("notes.xch"));
+      CNoteCompaction::STContenu st;
+      ASSERT_TRUE(CNoteCompaction::bLit(std::string(tabNote.begin(), tabNote.end()), &st));
+      const std::string sBase(st.sBase.begin(), st.sBase.end());
+      switch (c.eTrois) {
+        case ETrois::MmoApresLaDeuxieme: Renomme(sBase + ".mmo", sBase + ".mmo~"); break;
+        case ETrois::MmoApresLaTroisieme:
+          Renomme(sBase + ".mmo", sBase + ".mmo~");
+          Renomme("notes.mmo", sBase + ".mmo");
+          break;
+        case ETrois::FicApresLaTroisieme:
+          // The data files back as they were, then the exchange cut with
+          // the table without its data file.
+          Renomme("notes.fic", sBase + ".tmp");
+          Renomme(sBase + ".fic", "notes.fic");
+          Renomme(sBase + ".tmp", sBase + ".fic");
+          Renomme(sBase + ".fic", sBase + ".fic~");
+          Renomme("notes.fic", sBase + ".fic");
+          break;
+        case ETrois::Aucun: break;
+      }
+    }
+    CTableQB* pclTable = nullptr;
+    CTableAccess* pclAcces = pclCurseurTableLocale(&pclTable, m_pclDesc, W(L"notes").c_str(), nullptr);
+    pclTable->xHOuvre(pclAcces, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, 0);
+    EXPECT_EQ(Noms(), tabTable);
+    for (int i = 0; i < 12; ++i) {
+      if (i == 0 || i == 4) {
+        EXPECT_EQ(pclTable->pclGetFic()->xeGetRecordState(i + 1, nullptr), CRecordQB::ETAT_SUPPRIME) << i;
+        continue;
+      }
+      ASSERT_EQ(nErreurDe([&] { pclAcces->xHLit(i + 1, 1, 0, false); }), 0u) << i;
+      const CRecord::stMEMODEFINE* pst = pclAcces->vpclGetCurrentRecord()->pstGetMemoDefine(0);
+      auto* pclTexte = pst != nullptr ? dynamic_cast<CMemoQBText*>(pst->pclMemo) : nullptr;
+      ASSERT_NE(pclTexte, nullptr) << i;
+      EXPECT_EQ(std::string(reinterpret_cast<const char*>(pclTexte->xpbyGetBuf()), pclTexte->xdwGetSize()), Texte(i))
+          << i;
+    }
+    pclTable->xDeleteAllLocks(pclAcces, 11);
+    delete pclAcces;
+    pclTable->dwReleaseQBManager(0);
+  }
+}
+
+// The second exchange failing (here the hook after the first one throws):
+// the first is exchanged back, the compaction fails, every memo reads as
+// before, no temporary file stays, and the table is open to other
+// processes again (no lock of the compaction left behind).
+void MemoTestEchangeEnEchec(unsigned int nPartie) {
+  if (nPartie == 0) throw _CXErrorModule7(kQB_ERREUR_GPF);
+}
+
+TEST_F(MemosTableLocale, AFailedExchangeLeavesTheFormerFilesOpenToOthers) {
+  for (int i = 0; i < 4; ++i) nAjoute(("K" + std::to_string(i)).c_str(), std::string(250, 'a' + i));
+  m_pclAcces->xHSupprime(1, 0);
+  CTableQB::ms_pfnPointEchange = &MemoTestEchangeEnEchec;
+  EXPECT_EQ(nErreurDe([&] { m_pclTable->vxCompactMmo(m_pclAcces, 0); }), kQB_ERREUR_GPF);
+  CTableQB::ms_pfnPointEchange = nullptr;
+  std::set<std::string> tabNoms;
+  for (const auto& e : std::filesystem::directory_iterator(A(""))) tabNoms.insert(e.path().filename().string());
+  EXPECT_EQ(tabNoms, (std::set<std::string>{"notes.fic", "notes.mmo", "notes.ndx"}));
+  for (int i = 1; i < 4; ++i) {
+    m_pclAcces->xHLit(i + 1, 1, 0, false);
+    EXPECT_EQ(sTexteCourant(), std::string(250, 'a' + i)) << i;
+  }
+  CProcessusEnfant clEnfant([&] {
+    CTableQB* pclTable = nullptr;
+    CTableAccess* pclAcces = pclCurseurTableLocale(&pclTable, m_pclDesc, W(L"notes").c_str(), nullptr);
+    const unsigned int n = nErreurDe([&] {
+      pclTable->xHOuvre(pclAcces, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, 0);
+      pclAcces->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
+      pclAcces->xHLit(2, 1, 0, false);
+      pclAcces->xHModifie(2, 0);
+    });
+    CProcessusEnfant::Rapporte(n == 0 ? 1 : n);
+    return 0;
+  });
+  EXPECT_EQ(clEnfant.nAttend(), 0);
+  EXPECT_EQ(clEnfant.tabRapports(), std::vector<std::int64_t>{1});
+}
+
+// A table whose data file has an extension of its own: the compaction's
+// set goes whole, its data file under that extension too.
+TEST_F(MemosTableLocale, ACompactionWithAnExtensionOfItsOwnLeavesNoTemporaryFile) {
+  CTableDesc* pclDesc = pclDescNotes(false);
+  pclDesc->xSetExtension(L".Dat");
+  CTableQB* pclTable = nullptr;
+  CTableAccess* pclAcces = pclCurseurTableLocale(&pclTable, pclDesc, W(L"autres").c_str(), &m_clContexte);
+  pclTable->xHCreation(pclAcces, CCreateParameters{}, nullptr);
+  pclAcces->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
+  for (int i = 0; i < 3; ++i) {
+    CRecord* pcl = pclAcces->vpclGetCurrentRecord();
+    std::memset((*pcl)[pclDesc->pclGetItem(0)->m_nOffset], 0, 10);
+    (*pcl)[pclDesc->pclGetItem(0)->m_nOffset][0] = static_cast<u8>('A' + i);
+    const std::string sTexte(200, static_cast<char>('a' + i));
+    auto* pclMemo = new CMemoQBText();
+    pclMemo->SetData(reinterpret_cast<const u8*>(sTexte.data()), static_cast<u32>(sTexte.size()));
+    pcl->SetMemo(0, pclMemo);
+    pcl->SetMemoDefine(0, CRecord::kMEMO_DEFINI_UTILISATEUR);
+    pclAcces->xHAjoute(0);
+  }
+  pclAcces->xHSupprime(1, 0);
+  pclTable->vxCompactMmo(pclAcces, 0);
+  std::set<std::string> tabNoms;
+  for (const auto& e : std::filesystem::directory_iterator(A(""))) tabNoms.insert(e.path().filename().string());
+  EXPECT_EQ(tabNoms, (std::set<std::string>{"autres.dat", "autres.mmo", "autres.ndx", "notes.fic", "notes.mmo",
+                                            "notes.ndx"}));
+  LibereTableLocale(pclTable, pclAcces, pclDesc);
+}
+
+// A compaction reopens the files for itself alone: while another process
+// holds the table open it fails at level 2 with the sharing violation and
+// the files stay as they were; while a compaction holds them, another
+// process's open is refused (71303) instead of getting files that are about
+// to be replaced under their names.
+TEST_F(MemosTableLocale, ACompactionRefusesFilesAnotherProcessHoldsAndIsNotOpenedUnderIt) {
+  for (int i = 0; i < 4; ++i) nAjoute(("K" + std::to_string(i)).c_str(), std::string(300, 'a' + i));
+  m_pclAcces->xHSupprime(2, 0);
+  m_pclTable->pclGetFic()->xFlush();
+  m_pclTable->pclGetMmo()->xFlush();
+  const std::vector<u8> tabFic = tabLit(A("notes.fic"));
+  const std::vector<u8> tabMmo = tabLit(A("notes.mmo"));
+  {
+    CProcessusEnfant clEnfant([&] {
+      CTableQB* pclTable = nullptr;
+      CTableAccess* pclAcces = pclCurseurTableLocale(&pclTable, m_pclDesc, W(L"notes").c_str(), nullptr);
+      pclTable->xHOuvre(pclAcces, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, 0);
+      CProcessusEnfant::Rapporte(1);
+      for (;;) ::pause();  // holds the files until killed
+      return 0;
+    });
+    ASSERT_TRUE(clEnfant.bAttendRapports(1, 120000));
+    try {
+      m_pclTable->vxCompactMmo(m_pclAcces, 0);
+      ADD_FAILURE() << "compacted under another process";
+    } catch (const CXError& e) {
+      EXPECT_EQ(e.dwGetSystemErrorCode(), 0x80000000u);
+      EXPECT_EQ(e.nGetUserErrorCode(), 0u);
+      EXPECT_EQ(e.eGetErrorLevel(), CXError::ERRORLEVEL_2);
+    }
+    EXPECT_EQ(tabLit(A("notes.fic")), tabFic);
+    EXPECT_EQ(tabLit(A("notes.mmo")), tabMmo);
+    EXPECT_FALSE(CDiskFileNoms::bExist(W(L"notes.xch").c_str()));
+    // The table goes on as before, open to others again.
+    m_pclAcces->xHLit(1, 1, 0, false);
+    EXPECT_EQ(sTexteCourant(), std::string(300, 'a'));
+  }
+  // Held exclusively (as during a compaction): another open is refused.
+  m_pclTable->xReopen(m_pclAcces, false, IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_EXCLUSIF);
+  {
+    CProcessusEnfant clEnfant([&] {
+      CTableQB* pclTable = nullptr;
+      CTableAccess* pclAcces = pclCurseurTableLocale(&pclTable, m_pclDesc, W(L"notes").c_str(), nullptr);
+      const unsigned int n =
+          nErreurDe([&] { pclTable->xHOuvre(pclAcces, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, 0); });
+      CProcessusEnfant::Rapporte(n);
+      return 0;
+    });
+    EXPECT_EQ(clEnfant.nAttend(), 0);
+    EXPECT_EQ(clEnfant.tabRapports(), std::vector<std::int64_t>{71303});
+  }
+  m_pclTable->xReopen(m_pclAcces, false, IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN);
+  // Alone, it compacts.
+  m_pclTable->vxCompactMmo(m_pclAcces, 0);
+  EXPECT_LT(m_pclTable->pclGetMmo()->xoGetSize(), static_cast<i64>(tabMmo.size()));
+  m_pclAcces->xHLit(4, 1, 0, false);
+  EXPECT_EQ(sTexteCourant(), std::string(300, 'd'));
+}
+
+// The note read back: a note cut in its second step holds the base only
+// (no exchange began), a whole one the identities, anything else is none;
+// a base with a directory is refused, so that a note names no file outside
+// the table's directory.
+TEST(NoteCompaction, ANoteReadsAsFarAsItsWholeSteps) {
+  const std::string sBase = CNoteCompaction::sEcritBase(L"qbAb12Cd");
+  const std::string sEntiere = sBase + CNoteCompaction::sEcritFichiers(2049, 131075, 131076);
+  EXPECT_EQ(sEntiere, "VJQB compaction 1\nbase qbAb12Cd\nfiles 2049 131075 131076\nend\n");
+  struct STCas {
+    std::string s;
+    bool bLu;
+    std::wstring sBase;
+    bool bFichiers;
+  };
+  const STCas tab[] = {
+      {"", true, L"", false},
+      {"VJQB comp", true, L"", false},
+      {sBase.substr(0, sBase.size() - 3), true, L"", false},
+      {sBase, true, L"qbAb12Cd", false},
+      {sEntiere.substr(0, sEntiere.size() - 2), true, L"qbAb12Cd", false},
+      {sEntiere, true, L"qbAb12Cd", true},
+      {"VJQB compaction 2\nbase qb\n", false, L"", false},
+      {"VJQB compaction 1\nbase ../qb\n", false, L"", false},
+      {"VJQB compaction 1\nbase ..\n", false, L"", false},
+      {"VJQB compaction 1\nbase \n", false, L"", false},
+      {sBase + "files 1 2\nend\n", false, L"", false},
+      {sBase + "files 1 2 99999999999999999999\nend\n", false, L"", false},
+      {sEntiere + "x", false, L"", false},
+  };
+  for (const STCas& c : tab) {
+    SCOPED_TRACE(c.s);
+    CNoteCompaction::STContenu st;
+    ASSERT_EQ(CNoteCompaction::bLit(c.s, &st), c.bLu);
+    if (!c.bLu) continue;
+    EXPECT_EQ(st.sBase, c.sBase);
+    EXPECT_EQ(st.bFichiers, c.bFichiers);
+    if (st.bFichiers) {
+      EXPECT_EQ(st.nPeripherique, 2049u);
+      EXPECT_EQ(st.nInodeFic, 131075u);
+      EXPECT_EQ(st.nInodeMmo, 131076u);
+    }
+  }
+}
+
+// An open meets notes in three states: one a live compaction holds stays
+// with its set; one a kill cut before its exchanges goes with its set, the
+// files untouched; one that is no note goes alone.
+TEST_F(MemosTableLocale, AnOpenDeletesWhatAKilledCompactionLeftAndLeavesALiveOne) {
+  nAjoute("A1", "premier");
+  m_pclTable->__CloseFiles();
+  const std::vector<u8> tabFic = tabLit(A("notes.fic"));
+  const std::vector<u8> tabMmo = tabLit(A("notes.mmo"));
+  const std::wstring sNote = W(L"notes.xch");
+  const auto Ecrit = [&](const char* pszNom, const std::string& sOctets) {
+    std::FILE* pf = std::fopen(A(pszNom).c_str(), "wb");
+    ASSERT_NE(pf, nullptr);
+    std::fwrite(sOctets.data(), 1, sOctets.size(), pf);
+    std::fclose(pf);
+  };
+  const auto Ouvre = [&] {
+    m_pclTable->xHOuvre(m_pclAcces, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, 0);
+    m_pclTable->__CloseFiles();
+  };
+  // Live: the lock of another description of the note.
+  Ecrit("notes.xch", CNoteCompaction::sEcritBase(L"qbVivant"));
+  Ecrit("qbVivant.fic", "x");
+  {
+    CNoteCompaction clVivante;
+    bool bOccupee = false;
+    ASSERT_TRUE(clVivante.bOuvre(sNote, false, &bOccupee));
+    Ouvre();
+    EXPECT_TRUE(CDiskFileNoms::bExist(sNote.c_str()));
+    EXPECT_TRUE(CDiskFileNoms::bExist(W(L"qbVivant.fic").c_str()));
+  }
+  // Dead, cut before its exchanges.
+  Ecrit("notes.xch", CNoteCompaction::sEcritBase(L"qbVivant") + "files 12");
+  Ecrit("qbVivant.mmo", "y");
+  Ouvre();
+  EXPECT_FALSE(CDiskFileNoms::bExist(sNote.c_str()));
+  EXPECT_FALSE(CDiskFileNoms::bExist(W(L"qbVivant.fic").c_str()));
+  EXPECT_FALSE(CDiskFileNoms::bExist(W(L"qbVivant.mmo").c_str()));
+  // No note at all: it goes, naming nothing to delete.
+  Ecrit("notes.xch", "VJQB compaction 1\nbase ../notes\n");
+  Ouvre();
+  EXPECT_FALSE(CDiskFileNoms::bExist(sNote.c_str()));
+  EXPECT_EQ(tabLit(A("notes.fic")), tabFic);
+  EXPECT_EQ(tabLit(A("notes.mmo")), tabMmo);
+}
+
+// A rebuild that compacts moves the last records into the free places:
+// their memos take their new numbers and read back. With the memo repair,
+// a record whose link points at another record's memo loses the link
+// (offset -1) and the other record keeps its memo; without it the link
+// stays and reads as damaged.
+TEST_F(MemosTableLocale, ARebuildKeepsTheMemosOfMovedRecordsAndRepairsLinksWhenAsked) {
+  const auto Texte = [](int i) { return std::string(120 + 11 * i, static_cast<char>('a' + i)); };
+  for (int i = 0; i < 6; ++i) nAjoute(("K" + std::to_string(i)).c_str(), Texte(i));
+  for (int i : {0, 1}) m_pclAcces->xHSupprime(i + 1, 0);
+  m_pclTable->xHReindexe(m_pclAcces, CTableQB::kREINDEX_COMPACTE, 80);
+  ASSERT_EQ(m_pclTable->pclGetFic()->xllGetRecordCountInFile(), 4);
+  std::set<std::string> tabLus;
+  for (i64 n = 1; n <= 4; ++n) {
+    ASSERT_EQ(nErreurDe([&] { m_pclAcces->xHLit(n, 1, 0, false); }), 0u) << n;
+    tabLus.insert(sTexteCourant());
+  }
+  EXPECT_EQ(tabLus, (std::set<std::string>{Texte(2), Texte(3), Texte(4), Texte(5)}));
+  // Record 1's link turned to record 2's memo.
+  const i64 oAutre = oMemo(2, 1);
+  {
+    CSectionTable cs(m_pclTable);
+    CRecordQB* pcl = m_pclTable->pclGetFic()->__xReadRecord(m_pclAcces, 1, nullptr, CFileFic::kOPT_SANS_ATTENTE_TRS);
+    std::memcpy((*pcl)[m_pclDesc->pclGetItem(1)->m_nOffset], &oAutre, 8);
+    pcl->xWrite();
+    pcl->dwRelease();
+  }
+  m_pclTable->xHReindexe(m_pclAcces, 0, 80);
+  EXPECT_EQ(oMemo(1, 1), oAutre);
+  EXPECT_EQ(nErreurDe([&] { m_pclAcces->xHLit(1, 1, 0, false); }), 71404u);
+  m_pclTable->xHReindexe(m_pclAcces, CTableQB::kREINDEX_MEMOS, 80);
+  EXPECT_EQ(oMemo(1, 1), -1);
+  EXPECT_EQ(oMemo(2, 1), oAutre);
+  m_pclAcces->xHLit(2, 1, 0, false);
+  const std::string sDeux = sTexteCourant();
+  EXPECT_TRUE(tabLus.count(sDeux) == 1) << sDeux;
+  ASSERT_EQ(nErreurDe([&] { m_pclAcces->xHLit(1, 1, 0, false); }), 0u);
+  EXPECT_EQ(sTexteCourant(), "<none>");
+}
+
+// Without keys the data file's own passes run: a compacting rebuild gives
+// the moved records' memos their new numbers, a repair with the memo bit
+// drops a link to another record's memo.
+TEST_F(MemosTableLocale, ARebuildOfATableWithoutKeysKeepsTheMemosOfMovedRecords) {
+  auto* pclDesc = new CTableDesc();
+  pclDesc->dwAddRef();
+  pclDesc->m_sNomLogique = L"LIBRES";
+  pclDesc->m_sNomPhysique = L"libres";
+  pclDesc->pclAddItem(new CItem(L"CODE", CItem::TYPE_TEXTE, 10));
+  pclDesc->pclAddItem(new CItem(L"TEXTE", CItem::TYPE_MEMO_TEXTE, 8));
+  pclDesc->ReComputeRecordSize();
+  pclDesc->__UpdateTabKey();
+  pclDesc->__UpdateTabMemo();
+  CTableQB* pclTable = nullptr;
+  CTableAccess* pclAcces = pclCurseurTableLocale(&pclTable, pclDesc, W(L"libres").c_str(), &m_clContexte);
+  pclTable->xHCreation(pclAcces, CCreateParameters{}, nullptr);
+  pclAcces->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
+  const auto Texte = [](int i) { return std::string(90 + 13 * i, static_cast<char>('k' + i)); };
+  const auto Lu = [&](i64 n) {
+    pclAcces->xHLit(n, 1, 0, false);
+    const CRecord::stMEMODEFINE* pst = pclAcces->vpclGetCurrentRecord()->pstGetMemoDefine(0);
+    auto* pcl = pst != nullptr ? dynamic_cast<CMemoQBText*>(pst->pclMemo) : nullptr;
+    return pcl == nullptr ? std::string("<none>")
+                          : std::string(reinterpret_cast<const char*>(pcl->xpbyGetBuf()), pcl->xdwGetSize());
+  };
+  for (int i = 0; i < 5; ++i) {
+    CRecord* pcl = pclAcces->vpclGetCurrentRecord();
+    std::memset((*pcl)[pclDesc->pclGetItem(0)->m_nOffset], 0, 10);
+    (*pcl)[pclDesc->pclGetItem(0)->m_nOffset][0] = static_cast<u8>('A' + i);
+    const std::string s = Texte(i);
+    auto* pclMemo = new CMemoQBText();
+    pclMemo->SetData(reinterpret_cast<const u8*>(s.data()), static_cast<u32>(s.size()));
+    pcl->SetMemo(0, pclMemo);
+    pcl->SetMemoDefine(0, CRecord::kMEMO_DEFINI_UTILISATEUR);
+    pclAcces->xHAjoute(0);
+  }
+  pclAcces->xHSupprime(1, 0);
+  pclTable->xHReindexe(pclAcces, CTableQB::kREINDEX_COMPACTE, 80);
+  ASSERT_EQ(pclTable->pclGetFic()->xllGetRecordCountInFile(), 4);
+  std::set<std::string> tabLus;
+  for (i64 n = 1; n <= 4; ++n) {
+    std::string s;
+    ASSERT_EQ(nErreurDe([&] { s = Lu(n); }), 0u) << n;
+    tabLus.insert(s);
+  }
+  EXPECT_EQ(tabLus, (std::set<std::string>{Texte(1), Texte(2), Texte(3), Texte(4)}));
+  // Record 1's link turned to record 2's memo, then the repair.
+  i64 oAutre = -1;
+  {
+    CSectionTable cs(pclTable);
+    CRecordQB* pclDeux = pclTable->pclGetFic()->__xReadRecord(pclAcces, 2, nullptr, CFileFic::kOPT_SANS_ATTENTE_TRS);
+    std::memcpy(&oAutre, (*pclDeux)[pclDesc->pclGetItem(1)->m_nOffset], 8);
+    pclDeux->dwRelease();
+    CRecordQB* pcl = pclTable->pclGetFic()->__xReadRecord(pclAcces, 1, nullptr, CFileFic::kOPT_SANS_ATTENTE_TRS);
+    std::memcpy((*pcl)[pclDesc->pclGetItem(1)->m_nOffset], &oAutre, 8);
+    pcl->xWrite();
+    pcl->dwRelease();
+  }
+  pclTable->xHReindexe(pclAcces, CTableQB::kREINDEX_MEMOS, 80);
+  EXPECT_EQ(Lu(1), "<none>");
+  EXPECT_EQ(tabLus.count(Lu(2)), 1u);
+  LibereTableLocale(pclTable, pclAcces, pclDesc);
 }
 
 // The memo bytes of a record that is not the current one come from the

@@ -26,6 +26,7 @@
 #include "db/items/CRecordQB.h"
 #include "db/table/CTableGeneric.h"
 #include "db/table/CTableQB.h"
+#include "util/files/CDiskFileCache.h"
 #include "db/tables/CTableAccess.h"
 #include "tests/support/ErreurDe.h"
 #include "db/table/tests/CleTexteTest.h"
@@ -41,9 +42,10 @@ namespace {
 // One view of the table: its own table object, context and cursor.
 class CVueReindexe {
  public:
-  CVueReindexe(const std::wstring& sChemin, bool bCree, bool bOuvre = true) : m_clContexte(1) {
+  CVueReindexe(const std::wstring& sChemin, bool bCree, bool bOuvre = true, int eMode = CQBFile::HMODE_MULTI)
+      : m_clContexte(1) {
     m_pclDesc = pclDescClesTest(false, true);
-    m_pclTable = new CTableQB(sChemin.c_str(), 1031, 1);
+    m_pclTable = new CTableQB(sChemin.c_str(), eMode, 1);
     m_pclTable->_AddRefQBManager(0);
     m_pclTable->xInit(nullptr, m_pclDesc, nullptr, nullptr, nullptr);
     m_pclAcces = CTableAccess::pclCreateTableAccess(L"CLIENT", m_pclTable, nullptr, &m_clContexte, 1, 0);
@@ -189,6 +191,75 @@ TEST_F(ReindexeTableLocale, TheCompactionRunsDuringTheFirstKeyAndTheOtherKeysSee
   EXPECT_EQ(cl.nCherche(1, "N5"), 3);
   EXPECT_EQ(cl.nCherche(1, "N4"), 4);
   EXPECT_EQ(cl.sVerifie(), L"");
+}
+
+// What the data file reads through after each key of a rebuild: its read
+// cache (null: none), the block it holds and the direction of its fills.
+CTableQB* gpclTableCache = nullptr;
+struct STCacheVu {
+  bool bCache;
+  i64 oDebut;
+  u32 nLongueur;
+  u8 bAvant;
+};
+std::vector<STCacheVu> gtabCachesVus;
+void NoteLeCacheDeLaReconstruction() {
+  const CDiskFileCache* pcl = gpclTableCache->pclGetFic()->pclGetCacheLecture();
+  gtabCachesVus.push_back(pcl == nullptr ? STCacheVu{false, 0, 0, 0}
+                                         : STCacheVu{true, pcl->oGetDebutBloc(), pcl->nGetLongueurBloc(),
+                                                     pcl->m_bForward});
+}
+
+// A rebuild reads the data file through a cache of as many whole records as
+// 256 KiB hold (here the whole small file at once, forwards, also after a
+// repair that read backwards); the data file reads through its own stream
+// again afterwards, and the index is sound.
+TEST_F(ReindexeTableLocale, ARebuildReadsThroughA256KiBCacheOfWholeRecords) {
+  CVueReindexe cl(sChemin(), true);
+  for (int i = 1; i <= 40; ++i) cl.nAjoute(sCodeReindexe(i), "N" + std::to_string(i));
+  gpclTableCache = cl.pclTable();
+  CTableQB::SetApresCleReindexee(&NoteLeCacheDeLaReconstruction);
+  for (const u32 eMode : {0u, CTableQB::kREINDEX_ARRIERE}) {
+    SCOPED_TRACE(eMode);
+    gtabCachesVus.clear();
+    cl.pclTable()->xHReindexe(cl.pclAcces(), eMode, 0);
+    ASSERT_EQ(gtabCachesVus.size(), 2u);  // two keys
+    CFileFic* pclFic = cl.pclTable()->pclGetFic();
+    const i64 nTaille = pclFic->xoGetSize();
+    const u32 nEnr = pclFic->_nRecordSizeOnDisk();
+    for (const STCacheVu& st : gtabCachesVus) {
+      EXPECT_TRUE(st.bCache);
+      EXPECT_EQ(st.bAvant, 1);
+      // The records from the first on in one block: the file is smaller
+      // than the cache.
+      EXPECT_LE(st.oDebut + st.nLongueur, nTaille);
+      EXPECT_GE(st.nLongueur, 40u * nEnr);
+      EXPECT_LE(st.nLongueur, nEnr * (262144 / nEnr));
+    }
+    EXPECT_EQ(pclFic->pclGetCacheLecture(), nullptr);
+    EXPECT_EQ(cl.sVerifie(), L"");
+    EXPECT_EQ(cl.nCherche(0, "C17"), 17);
+  }
+}
+
+// In mono-user mode the data file's disk file holds its size: a rebuild
+// that cuts the file through the cache leaves it measuring the file again,
+// so that the next add lands right after the last record.
+TEST_F(ReindexeTableLocale, AMonoUserRebuildThatCutsTheFileLeavesTheSizeRight) {
+  {
+    CVueReindexe clCreation(sChemin(), true);
+    for (int i = 1; i <= 10; ++i) clCreation.nAjoute(sCodeReindexe(i), "N" + std::to_string(i));
+  }
+  CVueReindexe cl(sChemin(), false, true, CQBFile::HMODE_MONO);
+  for (const i64 n : {2, 5, 7}) cl.pclTable()->xHSupprime(cl.pclAcces(), n, 0);
+  cl.pclTable()->xHReindexe(cl.pclAcces(), CTableQB::kREINDEX_COMPACTE, 0);
+  ASSERT_EQ(cl.nEnregistrements(), 7);
+  EXPECT_EQ(cl.nAjoute("C99", "N99"), 8);
+  EXPECT_EQ(cl.nEnregistrements(), 8);
+  EXPECT_EQ(cl.nCherche(0, "C99"), 8);
+  EXPECT_EQ(cl.sVerifie(), L"");
+  CFileFic* pclFic = cl.pclTable()->pclGetFic();
+  EXPECT_EQ(pclFic->xoGetSize(), pclFic->_oRecordNumber2RecordOffset(9));
 }
 
 TEST_F(ReindexeTableLocale, ARecordOfATransactionForbidsTheCompactionEvenWithoutTheRepair) {

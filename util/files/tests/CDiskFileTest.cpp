@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string>
 
+#include "util/files/CDiskFileNoms.h"
 #include "util/files/CMemoryStream.h"
 #include "util/files/tests/FichiersTest.h"
 #include "util/strings/CTString.h"
@@ -446,6 +447,35 @@ TEST_F(DiskFile, ShareModesBetweenProcesses) {
     EXPECT_EQ(nAutre(IXStream::ACCESS_LECTURE, IXStream::SHARE_LECTURE), 0);  // readers share
     EXPECT_EQ(nAutre(IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_EXCLUSIF), 1);
   }
+}
+
+// A creation under an exclusive share that another process refuses leaves
+// the file as it was: it is emptied only once the lock is held.
+TEST_F(DiskFile, ARefusedExclusiveCreationEmptiesNothing) {
+  const std::wstring sNom = W(L"cree.dat");
+  Ecrit(A("cree.dat"), "contenu");
+  {
+    CFichier cl;
+    cl.xOpen(sNom.c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_EXCLUSIF, IXStream::CREATE_OUVRE,
+             IXStream::FLAG_AUCUN, nullptr);
+    EXPECT_EQ(nDansUnAutreProcessus([&] {
+                CFichier clAutre;
+                try {
+                  clAutre.xOpen(sNom.c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_EXCLUSIF,
+                                IXStream::CREATE_CREE, IXStream::FLAG_AUCUN, nullptr);
+                } catch (const CXError& e) {
+                  return e.dwGetSystemErrorCode() == kViolation ? 1 : 2;
+                }
+                return 0;
+              }),
+              1);
+    EXPECT_EQ(CDiskFileNoms::s_oGetSize(sNom.c_str()), 7);
+  }
+  // Free: the creation empties it.
+  CFichier cl;
+  cl.xOpen(sNom.c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_EXCLUSIF, IXStream::CREATE_CREE,
+           IXStream::FLAG_AUCUN, nullptr);
+  EXPECT_EQ(CDiskFileNoms::s_oGetSize(sNom.c_str()), 0);
 }
 
 TEST_F(DiskFile, ShareModeMustFitTheAccess) {
