@@ -535,7 +535,8 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // One memo read, or only its header, in up to 11 tries that read the
   // record's offsets again; a memo still owned by another record after the
   // last one is damage (71404).
-  void __xReadItemMemo(CDataAccess* pclAccess, CRecord* pcl, const CItem* pclItem, u32 nIndice, bool bEnteteSeule);
+  void __xReadItemMemo(CDataAccess* pclAccess, CRecord* pcl, const CItem* pclItem, u32 nIndice, bool bEnteteSeule,
+                       bool bVignettes = false);
   // Every memo of a record read as the statuses allow.
   void __xReadMemo(CDataAccess* pclAccess, CRecord* pcl);
   // The memos of a record about to be added as n, or rewritten over the

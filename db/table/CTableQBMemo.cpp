@@ -116,7 +116,7 @@ CMemoQB* CTableQB::__xpclGetMemo(CRecord* pcl, const CItem* pclItem, u32 nIndice
 }
 
 void CTableQB::__xReadItemMemo(CDataAccess* pclAccess, CRecord* pcl, const CItem* pclItem, u32 nIndice,
-                               bool bEnteteSeule) {
+                               bool bEnteteSeule, bool bVignettes) {
   const auto Absent = [&] {
     pcl->DestroyMemo(nIndice, false);
     pcl->SetMemoDefine(nIndice, CRecord::kMEMO_LU_FICHIER);
@@ -148,7 +148,7 @@ void CTableQB::__xReadItemMemo(CDataAccess* pclAccess, CRecord* pcl, const CItem
         pclMemo->SetOffset(o);
         pclMemo->xReadHeader();
         if (auto* pclBinaire = dynamic_cast<CMemoQBBinary*>(pclMemo))
-          pclBinaire->xReadInfoHeader(pclGetTableDesc()->pszGetLogicalName(), false, false);
+          pclBinaire->xReadInfoHeader(pclGetTableDesc()->pszGetLogicalName(), false, bVignettes);
       } else {
         pclMemo->xRead(o);
       }
@@ -314,10 +314,10 @@ void CTableQB::xReadItemMemo(CDataAccess* pclAccess, CRecord* pcl, const CItem* 
 }
 
 void CTableQB::xReadItemMemoHeader(CDataAccess* pclAccess, CRecord* pcl, const CItem* pclItem, u32 nMemo,
-                                   bool /*bVignette*/) {
+                                   bool bVignette) {
   CSectionTable cs(this);
   if (m_pclMmo == nullptr || !m_pclMmo->bIsOpen() || pclItem == nullptr || !pclItem->bMemo()) return;
-  __xReadItemMemo(pclAccess, pcl, pclItem, nMemo, true);
+  __xReadItemMemo(pclAccess, pcl, pclItem, nMemo, true, bVignette);
 }
 
 void CTableQB::vxGetMemoData(CDataAccess* pclAccess, const wchar_t* pszItem, i64 llNumEnr, CAny* pclValeur) {

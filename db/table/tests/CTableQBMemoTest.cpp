@@ -798,6 +798,11 @@ TEST_F(MemosTableLocale, TheBestThumbnailOfARecordsImage) {
   m_pclAcces->xHLit(1, 1, 0, false);
   m_pclTable->vxGetBestThumb(m_pclAcces, L"IMAGE", 0, 100, 40, 0, &clValeur);
   EXPECT_EQ(Octets(clValeur), "IMG 64x50");
+  // The header read with its thumbnails gives them to the record's memo.
+  m_pclTable->xReadItemMemoHeader(m_pclAcces, pclCourant(), pclImage, 1, true);
+  auto* pclMemo = dynamic_cast<CMemoQBBinary*>(pclMemoDe(1));
+  ASSERT_NE(pclMemo, nullptr);
+  EXPECT_TRUE(pclMemo->bThumbnailLoaded());
 }
 
 // The memo bytes of a record that is not the current one come from the
