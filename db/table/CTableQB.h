@@ -538,7 +538,8 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // One memo read, or only its header, in up to 11 tries that read the
   // record's offsets again; a memo still owned by another record after the
   // last one is damage (71404).
-  void __xReadItemMemo(CDataAccess* pclAccess, CRecord* pcl, const CItem* pclItem, u32 nIndice, bool bEnteteSeule);
+  void __xReadItemMemo(CDataAccess* pclAccess, CRecord* pcl, const CItem* pclItem, u32 nIndice, bool bEnteteSeule,
+                       bool bVignettes = false);
   // Every memo of a record read as the statuses allow.
   void __xReadMemo(CDataAccess* pclAccess, CRecord* pcl);
   // The memos of a record about to be added as n, or rewritten over the
@@ -579,6 +580,11 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // The memo bytes of the item in the current record, or in record n read
   // from the file when n is another record's.
   void vxGetMemoData(CDataAccess* pclAccess, const wchar_t* pszItem, i64 llNumEnr, CAny* pclValeur) override;
+  // The thumbnail of a binary memo item keeping thumbnails that best fits
+  // the width, height and kind, in the current record or record n; an
+  // empty binary value for any other item or without one.
+  void vxGetBestThumb(CDataAccess* pclAccess, const wchar_t* pszItem, u64 nNumero, int nLargeur, int nHauteur,
+                      int nOptions, CAny* pclValeur) override;
   void xReadItemMemo(CDataAccess* pclAccess, CRecord* pcl, const CItem* pclItem, u32 nMemo) override;
   void xReadItemMemoHeader(CDataAccess* pclAccess, CRecord* pcl, const CItem* pclItem, u32 nMemo,
                            bool bVignette) override;

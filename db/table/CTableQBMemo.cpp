@@ -116,7 +116,7 @@ CMemoQB* CTableQB::__xpclGetMemo(CRecord* pcl, const CItem* pclItem, u32 nIndice
 }
 
 void CTableQB::__xReadItemMemo(CDataAccess* pclAccess, CRecord* pcl, const CItem* pclItem, u32 nIndice,
-                               bool bEnteteSeule) {
+                               bool bEnteteSeule, bool bVignettes) {
   const auto Absent = [&] {
     pcl->DestroyMemo(nIndice, false);
     pcl->SetMemoDefine(nIndice, CRecord::kMEMO_LU_FICHIER);
@@ -148,7 +148,7 @@ void CTableQB::__xReadItemMemo(CDataAccess* pclAccess, CRecord* pcl, const CItem
         pclMemo->SetOffset(o);
         pclMemo->xReadHeader();
         if (auto* pclBinaire = dynamic_cast<CMemoQBBinary*>(pclMemo))
-          pclBinaire->xReadInfoHeader(pclGetTableDesc()->pszGetLogicalName(), false, false);
+          pclBinaire->xReadInfoHeader(pclGetTableDesc()->pszGetLogicalName(), false, bVignettes);
       } else {
         pclMemo->xRead(o);
       }
@@ -314,10 +314,10 @@ void CTableQB::xReadItemMemo(CDataAccess* pclAccess, CRecord* pcl, const CItem* 
 }
 
 void CTableQB::xReadItemMemoHeader(CDataAccess* pclAccess, CRecord* pcl, const CItem* pclItem, u32 nMemo,
-                                   bool /*bVignette*/) {
+                                   bool bVignette) {
   CSectionTable cs(this);
   if (m_pclMmo == nullptr || !m_pclMmo->bIsOpen() || pclItem == nullptr || !pclItem->bMemo()) return;
-  __xReadItemMemo(pclAccess, pcl, pclItem, nMemo, true);
+  __xReadItemMemo(pclAccess, pcl, pclItem, nMemo, true, bVignette);
 }
 
 void CTableQB::vxGetMemoData(CDataAccess* pclAccess, const wchar_t* pszItem, i64 llNumEnr, CAny* pclValeur) {
@@ -352,6 +352,57 @@ void CTableQB::vxGetMemoData(CDataAccess* pclAccess, const wchar_t* pszItem, i64
   pclValeur->__SetType(28);
   pclValeur->pclGetKind()->SetValue(tab.data(), static_cast<u32>(tab.size()));
   pclValeur->SetNull(false);
+}
+
+void CTableQB::vxGetBestThumb(CDataAccess* pclAccess, const wchar_t* pszItem, u64 nNumero, int nLargeur,
+                              int nHauteur, int nOptions, CAny* pclValeur) {
+  CSectionTable cs(this);
+  const CItemData* pclDonnee = pclAccess->xpclGetItemData(pszItem);
+  const CItem* pclItem = pclDonnee->pclGetItem();
+  if (pclItem->m_nType != CItem::TYPE_MEMO_BINAIRE || (pclItem->m_nOptions & CMemoQBBinary::kITEM_VIGNETTES) == 0 ||
+      m_pclMmo == nullptr || !m_pclMmo->bIsOpen()) {
+    CTable::vxGetBestThumb(pclAccess, pszItem, nNumero, nLargeur, nHauteur, nOptions, pclValeur);
+    return;
+  }
+  const u32 nIndice = pclDonnee->nGetItemMemoIndice();
+  const auto Donne = [&](const CMemoQBBinary& cl) {
+    cl.bGetThumb(pclAccess->pszGetName(), CMemoQBBinary::THUMB_MEILLEURE, 0, pclValeur,
+                 static_cast<u32>(nLargeur > 0 ? nLargeur : 0), static_cast<u32>(nHauteur > 0 ? nHauteur : 0),
+                 nOptions);
+  };
+  const CRecord* pclCourant = pclAccess->vpclGetCurrentRecord();
+  const bool bCourant =
+      nNumero == 0 || (pclCourant != nullptr && pclCourant->vllGetRecnum() == static_cast<i64>(nNumero));
+  // The current record's memo as it holds it, when its thumbnails are in.
+  if (bCourant && pclCourant != nullptr) {
+    const auto* pclMemo = dynamic_cast<const CMemoQBBinary*>(pclTQBMMemo(pclCourant, nIndice));
+    if (pclMemo != nullptr && pclMemo->bThumbnailLoaded()) {
+      Donne(*pclMemo);
+      return;
+    }
+  }
+  // Otherwise read with its header and thumbnails from the memo file, the
+  // record's own memo objects left as they are.
+  CRecordQB* pclFichier =
+      bCourant ? nullptr
+               : m_pclFic->__xReadRecord(pclAccess, static_cast<i64>(nNumero), nullptr, kOPT_LECTURE_TRANSACTION);
+  const i64 n = bCourant ? (pclCourant != nullptr ? pclCourant->vllGetRecnum() : -1) : static_cast<i64>(nNumero);
+  const i64 o = bCourant ? (pclCourant != nullptr ? llTQBMOffset(pclCourant, pclItem) : -1)
+                         : (pclFichier->bIsDeleted() ? -1 : llTQBMOffset(pclFichier, pclItem));
+  if (pclFichier != nullptr) pclFichier->dwRelease();
+  if (o == -1) {
+    CTable::vxGetBestThumb(pclAccess, pszItem, nNumero, nLargeur, nHauteur, nOptions, pclValeur);
+    return;
+  }
+  CMemoQBBinary clMemo(pclItem);
+  clMemo.SetFile(m_pclMmo.get());
+  clMemo.SetOffset(o);
+  clMemo.xReadHeader();
+  // Another record's memo is none of this one's.
+  if (clMemo.llGetRecNum() != n || clMemo.wGetItemMemoIndice() != nIndice)
+    m_pclMmo->xThrowMemoError(kSOURCE, 62, kTQBM_ERR_MEMO_ENDOMMAGE, n);
+  clMemo.xReadInfoHeader(pclGetTableDesc()->pszGetLogicalName(), false, true);
+  Donne(clMemo);
 }
 
 void CTableQB::xCheckAndUpdateMemo(CDataAccess* pclAccess, CRecordQB* pcl, CFileMmo* pclMmo, i64 n) {

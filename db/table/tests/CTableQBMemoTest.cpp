@@ -31,6 +31,7 @@
 #include "db/table/CNoteCompaction.h"
 #include "db/table/CTableQB.h"
 #include "db/tables/CTableAccess.h"
+#include "tests/support/FakeLibShop.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeTransaction.h"
 #include "tests/support/ProcessusTest.h"
@@ -753,6 +754,55 @@ TEST_F(MemosTableLocale, ARebuildOfATableWithoutKeysKeepsTheMemosOfMovedRecords)
   EXPECT_EQ(Lu(1), "<none>");
   EXPECT_EQ(tabLus.count(Lu(2)), 1u);
   LibereTableLocale(pclTable, pclAcces, pclDesc);
+}
+
+// The best-fitting thumbnail of a binary memo item that keeps thumbnails:
+// of the current record, and of another record read from the memo file
+// (the current record left as it is); an item without thumbnails, or a
+// deleted record, gives an empty binary value.
+TEST_F(MemosTableLocale, TheBestThumbnailOfARecordsImage) {
+  CFakeLibShop clShop;
+  struct STShopInstalle {
+    ILibShop* piAncien;
+    ~STShopInstalle() { CInformationDLL::ms_piLibShop = piAncien; }
+  } stShop{CInformationDLL::ms_piLibShop};
+  CInformationDLL::ms_piLibShop = &clShop;
+  clShop.ServeMainPnt();
+  CItem* pclImage = m_pclDesc->pclGetItem(2);
+  pclImage->m_nOptions |= CMemoQBBinary::kITEM_VIGNETTES;
+  pclImage->m_tabThumbnails.push_back({0, 1, 64, 50, 0, 0});
+  pclImage->m_tabThumbnails.push_back({0, 1, 200, 50, 0, 0});
+  const auto Octets = [](const CAny& cl) {
+    EXPECT_EQ(cl.nGetTypeCode(), 28);
+    const auto* p = static_cast<const CKLBIN*>(cl.pGetValeur());
+    return p == nullptr || p->nGetTaille() == 0 ? std::string()
+                                                 : std::string(reinterpret_cast<const char*>(p->pbyGet()),
+                                                               static_cast<std::size_t>(p->nGetTaille()));
+  };
+  Code("A1");
+  Texte("premier");
+  Image("image");
+  m_pclAcces->xHAjoute(0);
+  nAjoute("B2", "second");  // with a copy of the image
+  nAjoute("C3", "troisieme");
+  m_pclAcces->xHSupprime(2, 0);
+  m_pclAcces->xHLit(3, 1, 0, false);
+  CAny clValeur;
+  m_pclTable->vxGetBestThumb(m_pclAcces, L"IMAGE", 1, 100, 40, 0, &clValeur);
+  EXPECT_EQ(Octets(clValeur), "IMG 64x50");
+  EXPECT_EQ(pclCourant()->vllGetRecnum(), 3);  // the current record stays
+  m_pclTable->vxGetBestThumb(m_pclAcces, L"IMAGE", 2, 100, 40, 0, &clValeur);
+  EXPECT_EQ(Octets(clValeur), "");  // deleted: no memo
+  m_pclTable->vxGetBestThumb(m_pclAcces, L"TEXTE", 1, 100, 40, 0, &clValeur);
+  EXPECT_EQ(Octets(clValeur), "");
+  m_pclAcces->xHLit(1, 1, 0, false);
+  m_pclTable->vxGetBestThumb(m_pclAcces, L"IMAGE", 0, 100, 40, 0, &clValeur);
+  EXPECT_EQ(Octets(clValeur), "IMG 64x50");
+  // The header read with its thumbnails gives them to the record's memo.
+  m_pclTable->xReadItemMemoHeader(m_pclAcces, pclCourant(), pclImage, 1, true);
+  auto* pclMemo = dynamic_cast<CMemoQBBinary*>(pclMemoDe(1));
+  ASSERT_NE(pclMemo, nullptr);
+  EXPECT_TRUE(pclMemo->bThumbnailLoaded());
 }
 
 // The memo bytes of a record that is not the current one come from the
