@@ -152,6 +152,8 @@ void CJournalSrcRestore::xRestore(u32 eMode) {
     CCreateParameters st;
     st.eAccess = IXStream::ACCESS_LECTURE_ECRITURE;
     st.pszPassword = m_sPassword ? m_sPassword->c_str() : nullptr;
+    // Both accesses are bound to the tables of their paths already.
+    st.nOptions |= CTableAccess::kOUVERTURE_SANS_FERMER;
     if ((eMode & kMODE_CREE) != 0)
       pcl->xHCreation(st, nullptr);
     else
@@ -162,7 +164,8 @@ void CJournalSrcRestore::xRestore(u32 eMode) {
       try {
         CTableAccess* pclJournal = pclJ->vpclCastToTableAccess();
         if (pclJournal == nullptr) xThrowError(kJSR_UNITE, 84, kJSR_ERR_INTERNE);
-        pclJournal->xHOuvre(IXStream::ACCESS_LECTURE, kJSR_OUVERTURE, m_sPassword ? m_sPassword->c_str() : nullptr);
+        pclJournal->xHOuvre(IXStream::ACCESS_LECTURE, kJSR_OUVERTURE | CTableAccess::kOUVERTURE_SANS_FERMER,
+                           m_sPassword ? m_sPassword->c_str() : nullptr);
         (void)pcl->xeHBloqueFichier(kJSR_VERROU_FICHIER, 0);
         try {
           _xParseJnlFile(pclJournal);

@@ -253,6 +253,9 @@ void CJournalTable::_vxInitTableAccess(int eCreation) {
     CCreateParameters st;
     st.eAccess = IXStream::ACCESS_LECTURE_ECRITURE;
     st.pszPassword = pszPassword;
+    // The access was just bound to the table of this path: nothing to
+    // close, and a rebinding would look for the table by name elsewhere.
+    st.nOptions |= CTableAccess::kOUVERTURE_SANS_FERMER;
     if (eCreation == kCREE)
       m_pclAcces->xHCreation(st, nullptr);
     else
@@ -290,6 +293,7 @@ void CJournalTable::xJnlRecree() {
   CCreateParameters st;
   st.eAccess = IXStream::ACCESS_LECTURE_ECRITURE;
   st.pszPassword = _vpszGetPassword();
+  st.nOptions |= CTableAccess::kOUVERTURE_SANS_FERMER;
   m_pclAcces->xHCreation(st, nullptr);
 }
 

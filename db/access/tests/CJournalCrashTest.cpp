@@ -73,7 +73,7 @@ class CVueJnlCrash {
         m_clContexte.pclGetTableManager()->xpclGetDataAccessParameters(L"CLIENT", nullptr, true, true);
     m_pclAcces = CTableAccess::pclCreateTableAccess(L"CLIENT", m_pclTable, pclParametres, &m_clContexte, 1, 0);
     m_pclAcces->xAddItemDatasToDataAccess(pclDesc);
-    m_pclAcces->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+    m_pclAcces->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, CTableAccess::kOUVERTURE_SANS_FERMER, nullptr);
   }
   ~CVueJnlCrash() {
     m_pclAcces->CloseJournal();

@@ -48,7 +48,7 @@ class Journal : public TableAccesLocale {
         pclContexte->pclGetTableManager()->xpclGetDataAccessParameters(L"CLIENT", nullptr, true, true);
     CTableAccess* pcl = CTableAccess::pclCreateTableAccess(L"CLIENT", m_pclTable, pclParametres, pclContexte, 1, 0);
     pcl->xAddItemDatasToDataAccess(m_pclDesc);
-    pcl->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+    pcl->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, CTableAccess::kOUVERTURE_SANS_FERMER, nullptr);
     return pcl;
   }
   i64 AjouteJ(const char* psz, i32 nCompteur) {
@@ -252,6 +252,7 @@ TEST_F(Journal, TheJournalSwitchesOffByStatusAndByContext) {
 TEST_F(Journal, CreatingTheFileAfreshEmptiesTheSaveTableAndJournalsTheCreation) {
   AjouteJ("ALBERT", 1);
   CCreateParameters st;
+  st.nOptions = CTableAccess::kOUVERTURE_SANS_FERMER;
   m_pclJ->xHCreation(st, nullptr);
   EXPECT_EQ(tabImages(), std::vector<std::vector<u64>>{});
   const std::vector<std::vector<u64>> tabOp = tabOperations();
@@ -315,7 +316,7 @@ TEST_F(Journal, AFileMovedElsewhereGetsAnIdentificationRowOfItsOwn) {
     pclParametres->xSetPathJNL(nullptr, W(L"partage").c_str(), nullptr);
     CTableAccess* pcl = CTableAccess::pclCreateTableAccess(L"CLIENT", pclTable, pclParametres, &clContexte, 1, 0);
     pcl->xAddItemDatasToDataAccess(m_pclDesc);
-    pcl->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+    pcl->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, CTableAccess::kOUVERTURE_SANS_FERMER, nullptr);
     pcl->xHLit(1, 1, 0, false);
     pcl->xHModifie(1, 0);
     EXPECT_EQ(pcl->pclGetJournal()->llGetIdFichier(), 2);
@@ -529,7 +530,7 @@ TEST_F(Restauration, TheRebuiltFileIsIndexed) {
   cl.xInit(W(L"clientJNL.fic").c_str(), nullptr, W(L"dest").c_str(), nullptr, nullptr, nullptr, nullptr);
   cl.xRestore(0);  // opens the rebuilt file only
   CTableAccess* pcl = cl.pclGetRebuiltAccess();
-  pcl->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+  pcl->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, CTableAccess::kOUVERTURE_SANS_FERMER, nullptr);
   std::wstring sRapport;
   pcl->xHVerifieIndex(L"*", &sRapport);
   EXPECT_EQ(sRapport, L"");
