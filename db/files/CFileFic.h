@@ -364,8 +364,9 @@ class CFileFic : public CQBFile {
   bool __bInfoDifferable(const CDataAccess* pclAccess) const;
   // At the open: a zone whose three counts add up to fewer records than
   // the file holds lags its records (a crash while it was kept in memory):
-  // the records are counted under the header write lock and the active
-  // count and the counter raised to them, written where the file can be.
+  // under the header write lock (when it cannot be had, nothing is done)
+  // the records are counted, and the active count and the counter raised
+  // to them and written (kept in memory only where the write is refused).
   void __RepareInfoEnRetard();
   void __RegisterZone();
   // Whether the failure is a lock conflict (the error becomes 71311 at

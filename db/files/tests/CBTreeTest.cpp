@@ -689,6 +689,12 @@ TEST_F(TableIndexee, KilledWhileAddingKeysLosesNothingAcknowledged) {
           }
         });
         if (nErreur == 0) EXPECT_EQ(nTrouves, tabAcquis.size());
+        // Held by one user, the counts of the adds stay in memory: the
+        // open counted the records the kill left.
+        if (nErreur == 0 && eMode == CQBFile::HMODE_MONO) {
+          CFileFic* pclFic = pcl->pclTable()->pclGetFic();
+          EXPECT_EQ(pclFic->xllGetNumActiveRecord(nullptr, 0, true), pclFic->xllGetRecordCountInFile());
+        }
       }
       pcl.reset();
       if (nErreur != 0) {
