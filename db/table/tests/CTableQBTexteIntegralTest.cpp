@@ -150,6 +150,21 @@ TEST_F(TexteIntegralTableLocale, FullTextModeOnATableWithoutFullTextIndexesLeave
   EXPECT_EQ(cl.pclTable()->pclGetFTX(), nullptr);
 }
 
+TEST_F(TexteIntegralTableLocale, AFullTextFileWithoutItsTreeIsRefusedUntilRebuilt) {
+  {
+    CTableTexte cl(Chemin(), true);
+    cl.nAjoute("A1", "mot");
+    CFileFTX* pclFTX = cl.pclTable()->pclGetFTX();
+    pclFTX->SetBTreeOffset(0, -1);
+    pclFTX->xWriteTabBTree();
+  }
+  CTableTexte cl(Chemin(), false, {}, false, false);
+  EXPECT_EQ(nErreurDe([&] { cl.Ouvre(); }), 71502u);
+  cl.pclTable()->xHReindexe(cl.pclAcces(), CTableQB::kREINDEX_TEXTE_INTEGRAL, 0);
+  cl.Ouvre();
+  EXPECT_EQ(cl.tabCherche(L"mot"), std::vector<i64>({1}));
+}
+
 TEST_F(TexteIntegralTableLocale, AnEmptyTableRebuildsAnEmptyTree) {
   CTableTexte cl(Chemin(), true);
   cl.pclTable()->xHReindexe(cl.pclAcces(), CTableQB::kREINDEX_TEXTE_INTEGRAL, 0);
