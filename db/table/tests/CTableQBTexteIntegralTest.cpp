@@ -235,6 +235,10 @@ TEST_F(TexteIntegralTableLocale, ThePhraseWeighsOnlyWhereItsWordsFollowEachOther
   EXPECT_GT(pcl->dEvalueCurrentRecord(), 0);
   cl.Lit(2);
   EXPECT_EQ(pcl->dEvalueCurrentRecord(), 0);
+  // The search outlives the indexes it was made on.
+  cl.pclTable()->xHReindexe(cl.pclAcces(), CTableQB::kREINDEX_TEXTE_INTEGRAL, 0);
+  cl.Lit(1);
+  EXPECT_GT(pcl->dEvalueCurrentRecord(), 0);
   pcl->dwRelease();
   EXPECT_EQ(cl.pclTable()->piGetOpFullText(cl.pclAcces(), L"AUTRE", L"x", false), nullptr);
 }
