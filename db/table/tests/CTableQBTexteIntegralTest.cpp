@@ -224,6 +224,31 @@ TEST_F(TexteIntegralTableLocale, SearchesCombineWordsPrefixesPhrasesAndMarks) {
   for (const Cas& c : tabCas) EXPECT_EQ(Trie(cl.tabCherche(c.pszTexte, c.bAll)), c.tabAttendus) << c.pszTexte;
 }
 
+TEST_F(TexteIntegralTableLocale, ASearchWeighsTheLocalWeightByTheWordsRarity) {
+  CTableTexte cl(Chemin(), true);
+  cl.nAjoute("A1", "commun rare");
+  cl.nAjoute("A2", "commun");
+  cl.nAjoute("A3", "commun autre");
+  cl.nAjoute("A4", "commun autre");
+  const auto Poids = [&](const wchar_t* psz) {
+    COpFullTextQB* pcl = cl.pclTable()->piGetOpFullText(cl.pclAcces(), L"FTTEXTE", psz, false);
+    CRecordList clR = pcl->clGetResult();
+    pcl->dwRelease();
+    return clR;
+  };
+  const double dMot = 1 / 2.0 * 2 / 1.023;  // each of two words met once
+  // Held by every record: the weight x 1e-6.
+  const CRecordList clCommun = Poids(L"commun");
+  EXPECT_DOUBLE_EQ(clCommun.dGetWeight(1), dMot * 1e-6);
+  EXPECT_DOUBLE_EQ(clCommun.dGetWeight(2), 1 / 1.0115 * 1e-6);
+  // Held by one record of four: x (ln 4)^2.
+  EXPECT_DOUBLE_EQ(Poids(L"rare").dGetWeight(1), dMot * std::pow(std::log(4.0), 2));
+  // Two optional words met by one record: twice the sum of their weights.
+  const double dAutre = dMot * std::pow(std::log(2.0), 2);
+  EXPECT_DOUBLE_EQ(Poids(L"autre commun").dGetWeight(3), (dAutre + dMot * 1e-6) * 2);
+  EXPECT_EQ(Poids(L"absent").nGetCount(), 0u);
+}
+
 TEST_F(TexteIntegralTableLocale, ThePhraseWeighsOnlyWhereItsWordsFollowEachOther) {
   CTableTexte cl(Chemin(), true);
   cl.nAjoute("A1", "le chat noir dort");
