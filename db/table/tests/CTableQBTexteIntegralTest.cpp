@@ -249,6 +249,24 @@ TEST_F(TexteIntegralTableLocale, ASearchWeighsTheLocalWeightByTheWordsRarity) {
   EXPECT_EQ(Poids(L"absent").nGetCount(), 0u);
 }
 
+TEST_F(TexteIntegralTableLocale, ALongPrefixIsSearchedOnTwentyBytesAndConfirmedOnTheRecordsWords) {
+  CTableTexte cl(Chemin(), true);
+  cl.nAjoute("A1", "abcdefghijklmnopqrstuvwxy1");
+  cl.nAjoute("A2", "abcdefghijklmnopqrstzzzzzz");
+  cl.nAjoute("A3", "autre");
+  COpFullTextQB* pcl = cl.pclTable()->piGetOpFullText(cl.pclAcces(), L"FTTEXTE", L"abcdefghijklmnopqrstuvwxy*", false);
+  EXPECT_EQ(pcl->llGetStat(), 2);
+  cl.Lit(1);
+  EXPECT_GT(pcl->dEvalueCurrentRecord(), 0);
+  cl.Lit(2);
+  EXPECT_EQ(pcl->dEvalueCurrentRecord(), 0);
+  pcl->dwRelease();
+  // Two words of 25 bytes with the same first 20 have keys of their own but
+  // each is found by a search for the other.
+  EXPECT_EQ(cl.tabEntrees().size(), 3u);
+  EXPECT_EQ(cl.tabCherche(L"abcdefghijklmnopqrstuvwxy1").size(), 2u);
+}
+
 TEST_F(TexteIntegralTableLocale, ThePhraseWeighsOnlyWhereItsWordsFollowEachOther) {
   CTableTexte cl(Chemin(), true);
   cl.nAjoute("A1", "le chat noir dort");
