@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -160,6 +161,16 @@ TEST_F(TexteIntegralTableLocale, AFullTextFileWithoutItsTreeIsRefusedUntilRebuil
   }
   CTableTexte cl(Chemin(), false, {}, false, false);
   EXPECT_EQ(nErreurDe([&] { cl.Ouvre(); }), 71502u);
+  cl.pclTable()->xHReindexe(cl.pclAcces(), CTableQB::kREINDEX_TEXTE_INTEGRAL, 0);
+  cl.Ouvre();
+  EXPECT_EQ(cl.tabCherche(L"mot"), std::vector<i64>({1}));
+}
+
+TEST_F(TexteIntegralTableLocale, AMissingFullTextFileIsMadeAgainByTheRebuild) {
+  { CTableTexte cl(Chemin(), true); cl.nAjoute("A1", "mot"); }
+  ASSERT_EQ(std::remove(A("textes.ftx").c_str()), 0);
+  CTableTexte cl(Chemin(), false, {}, false, false);
+  EXPECT_EQ(nErreurDe([&] { cl.Ouvre(); }), 71509u);
   cl.pclTable()->xHReindexe(cl.pclAcces(), CTableQB::kREINDEX_TEXTE_INTEGRAL, 0);
   cl.Ouvre();
   EXPECT_EQ(cl.tabCherche(L"mot"), std::vector<i64>({1}));
