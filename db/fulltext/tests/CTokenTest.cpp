@@ -250,3 +250,28 @@ TEST(TexteIntegralListes, SynonymGroupsGiveTheLayoutTheFilterReads) {
 
 }  // namespace
 }  // namespace vj
+
+#include "db/tables/CFTDesc.h"
+
+namespace vj {
+namespace {
+
+TEST(TexteIntegralDescription, StemmingExcludesSynonymsAndAccentInsensitivity) {
+  CFTDesc cl(L"FT", 1);
+  EXPECT_EQ(nErreurDe([&] { cl.xCheckDescription(); }), 73502u);
+  cl.m_tabItems.push_back(1);
+  cl.xCheckDescription();
+  EXPECT_EQ(nErreurDe([&] { cl.xAddFilter({9, 0, {}}, L"T"); }), 72130u);
+  cl.xAddFilter({CFTDesc::kFILTRE_RACINES, 12, {}}, L"T");
+  EXPECT_EQ(nErreurDe([&] { cl.xAddFilter({CFTDesc::kFILTRE_SYNONYMES, 0, {1}}, L"T"); }), 73518u);
+  EXPECT_EQ(nErreurDe([&] { cl.xAddFilter({CFTDesc::kFILTRE_ACCENT, 0, {}}, L"T"); }), 73519u);
+  // A kind present already keeps its first record.
+  cl.xAddFilter({CFTDesc::kFILTRE_RACINES, 9, {}}, L"T");
+  EXPECT_EQ(cl.pclGetFilterInfo(CFTDesc::kFILTRE_RACINES)->nValeur, 12u);
+  cl.m_tabFiltres.push_back({CFTDesc::kFILTRE_ACCENT, 0, {}});
+  EXPECT_EQ(nErreurDe([&] { cl.xCheckDescription(); }), 73519u);
+  EXPECT_EQ(nErreurDe([&] { CFTDesc(L"", 2).xCheckDescription(); }), 73501u);
+}
+
+}  // namespace
+}  // namespace vj
