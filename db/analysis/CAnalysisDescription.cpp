@@ -379,7 +379,7 @@ CTableDesc* CAnalysis::__xpclGetTableDesc(CTableManager* pclManager, CLinkCache*
     auto pclFT = std::make_unique<CFTDesc>(clFT.pszGetNom(), clFT.dwGetIdentifiant());
     for (i16 n : clFT.tabGetRubriques()) pclFT->m_tabItems.push_back(static_cast<u32>(n));
     for (const stVJDFiltreFullText& st : clFT.tabGetFiltres())
-      pclFT->m_tabFiltres.push_back({st.eType, st.dwInfo, st.tabParametres});
+      pclFT->xAddFilter({st.eType, st.dwInfo, st.tabParametres}, pclDesc->m_sNomLogique.c_str());
     pclDesc->AddFTIndex(pclFT.release());
   }
   if (bAvecLiens && (eTypeDonnees == 1 || eTypeDonnees == 18)) _xDefineLink(pclManager, pclLiens, pclDesc, pFichier, bAvecLiens);

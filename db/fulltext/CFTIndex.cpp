@@ -157,6 +157,10 @@ i64 CFTIndex::xoCreate(CDataAccess* pclAccess, CFileNdx* pclFile, CVJBuffer* pcl
 }
 
 void CFTIndex::xOpen(CDataAccess* pclAccess, CFileNdx* pclFile, CVJBuffer* pclBuffer, i64 oHeader) {
+  // A file whose table of roots holds no tree for the index (a kill between
+  // its emptying and the trees' creation) is damaged: the stream would read
+  // offset -1 as its current position.
+  if (oHeader < 0) pclFile->xThrowIndexError(kSOURCE_FT, 5, 71502);
   CBTree::xOpen(pclAccess, pclFile, pclBuffer, oHeader, false, false);
   // A full-text tree has 24-byte keys: another length is a damaged root.
   if (nGetKeyLength() != CTokenKey::kTAILLE) pclFile->xThrowIndexError(kSOURCE_FT, 2, 71502);

@@ -13,9 +13,10 @@
 namespace vj {
 
 COpFullTextQB::COpFullTextQB(const wchar_t* pszIndex, const wchar_t* pszTexte,
-                             std::unique_ptr<IFTSearchSource> piSource, CFTIndex* pclIndex, bool bAll)
+                             std::unique_ptr<IFTSearchSource> piSource, std::shared_ptr<CFTIndex> pclIndex,
+                             bool bAll)
     : m_piSource(std::move(piSource)), m_sIndex(pszIndex != nullptr ? pszIndex : L""),
-      m_sTexte(pszTexte != nullptr ? pszTexte : L""), m_bAll(bAll) {
+      m_sTexte(pszTexte != nullptr ? pszTexte : L""), m_pclIndex(std::move(pclIndex)), m_bAll(bAll) {
   wchar_t szAdresse[16];
   std::swprintf(szAdresse, 16, L"%x",
                 static_cast<unsigned int>(reinterpret_cast<std::uintptr_t>(this) & 0xFFFFFFFFu));
@@ -32,7 +33,7 @@ COpFullTextQB::COpFullTextQB(const wchar_t* pszIndex, const wchar_t* pszTexte,
     }
   }
   const char* p = sUtf8.data();
-  m_pclRacine = COpFTSearch::pclParse(&p, sUtf8.data() + sUtf8.size(), pclIndex, bAll);
+  m_pclRacine = COpFTSearch::pclParse(&p, sUtf8.data() + sUtf8.size(), m_pclIndex.get(), bAll);
 }
 
 COpFullTextQB::COpFullTextQB() = default;
@@ -140,6 +141,7 @@ void COpFullTextQB::vxCopyContext(CContext* pclContexte, COpFullTextQB* pclSourc
   m_sNom = pclSource->m_sNom;
   m_nPosition = pclSource->m_nPosition;
   m_bEvaluer = pclSource->m_bEvaluer;
+  m_pclIndex = pclSource->m_pclIndex;
   m_pclRacine = pclSource->m_pclRacine;
   m_piSource.reset(pclSource->m_piSource != nullptr
                        ? pclSource->m_piSource->vxpclCopyContext(pclContexte, pclCopies, piInfo, nOptions)

@@ -21,10 +21,11 @@ namespace vj {
 
 class COpFullTextQB : public IOpFullTextQB, public CVJUnknown {
  public:
-  // The source is owned by the search. A prefix the index's filters refuse
-  // throws their error.
+  // The source is owned by the search, the index shared (the search keeps
+  // its tokenizer for the re-evaluations). A prefix the index's filters
+  // refuse throws their error.
   COpFullTextQB(const wchar_t* pszIndex, const wchar_t* pszTexte, std::unique_ptr<IFTSearchSource> piSource,
-                CFTIndex* pclIndex, bool bAll);
+                std::shared_ptr<CFTIndex> pclIndex, bool bAll);
   // An empty search, the target of a copy.
   COpFullTextQB();
   ~COpFullTextQB() override;
@@ -68,6 +69,7 @@ class COpFullTextQB : public IOpFullTextQB, public CVJUnknown {
   std::wstring m_sIndex;
   std::wstring m_sTexte;
   std::wstring m_sNom;
+  std::shared_ptr<CFTIndex> m_pclIndex;
   std::shared_ptr<COpFTSearch> m_pclRacine;
   i32 m_nPosition = -1;
   bool m_bAll = false;

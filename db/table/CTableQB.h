@@ -837,7 +837,7 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // search are passed over; none left: the end-of-file exception.
   void xHLitFullText(CDataAccess* pclAccess, COpFullTextQB* pclOp, int eDirection, i64 nNombre, u64 nOptions,
                      int* peAvant) override;
-  const std::vector<std::unique_ptr<CFTIndex>>& tabGetFTIndexes() const { return m_tabFTIndex; }
+  const std::vector<std::shared_ptr<CFTIndex>>& tabGetFTIndexes() const { return m_tabFTIndex; }
   // The values of one index in a record (with bReadMemo the memos are read
   // from the memo file first).
   void __GetFTIndexValues(CDataAccess* pclAccess, CRecord* pclRecord, const CFTIndex* pclIndex,
@@ -854,7 +854,9 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   i64 __xoReindexFTIndex(CDataAccess* pclAccess, CRecordQB* pclTravail, CFTIndex* pclIndex, IGaugeControl* piJauge,
                          u32 nValeur);
 
-  std::vector<std::unique_ptr<CFTIndex>> m_tabFTIndex;
+  // Shared with the searches made on them, which keep their tokenizers
+  // when the table makes its indexes anew.
+  std::vector<std::shared_ptr<CFTIndex>> m_tabFTIndex;
 };
 
 }  // namespace vj

@@ -190,9 +190,9 @@ class CTQBTISource : public IFTSearchSource {
 void CTableQB::__xInitFTIndexes(CDataAccess* pclAccess, bool bCreate) {
   m_tabFTIndex.clear();
   const CTableDesc* pclDesc = pclGetTableDesc();
-  std::vector<std::unique_ptr<CFTIndex>> tab;
+  std::vector<std::shared_ptr<CFTIndex>> tab;
   for (int i = 0; i < pclDesc->nGetNumFTIndex(); ++i) {
-    auto pclIndex = std::make_unique<CFTIndex>(pclDesc->pclGetFTIndex(i));
+    auto pclIndex = std::make_shared<CFTIndex>(pclDesc->pclGetFTIndex(i));
     const auto n = static_cast<unsigned int>(i);
     if (bCreate) {
       m_pclFTX->SetBTreeOffset(n, pclIndex->xoCreate(pclAccess, m_pclFTX.get(), m_pclFTX->pclGetBuffer()));
@@ -355,7 +355,7 @@ COpFullTextQB* CTableQB::piGetOpFullText(CDataAccess* pclAccess, const wchar_t* 
   const int nIndex = __nFindFTIndex(pszIndex);
   if (nIndex < 0 || static_cast<std::size_t>(nIndex) >= m_tabFTIndex.size()) return nullptr;
   auto* pcl = new COpFullTextQB(pszIndex, pszTexte, std::make_unique<CTQBTISource>(this, pclAccess),
-                                m_tabFTIndex[static_cast<std::size_t>(nIndex)].get(), bAll);
+                                m_tabFTIndex[static_cast<std::size_t>(nIndex)], bAll);
   pcl->dwAddRef();
   try {
     const i64 nActifs = m_pclFic->xllGetNumActiveRecord(pclAccess, CDataAccess::s_nGetContextID(pclAccess), true);
@@ -409,9 +409,9 @@ void CTableQB::__xReindexFT(CDataAccess* pclAccess, CRecordQB* pclTravail, u32 n
   }
   m_pclFTX->xLockHeader(pclAccess, nCtx, CFileNdx::kVERROU_LECTURE);
   try {
-    std::vector<std::unique_ptr<CFTIndex>> tab;
+    std::vector<std::shared_ptr<CFTIndex>> tab;
     for (int i = 0; i < pclDesc->nGetNumFTIndex(); ++i) {
-      auto pclIndex = std::make_unique<CFTIndex>(pclDesc->pclGetFTIndex(i));
+      auto pclIndex = std::make_shared<CFTIndex>(pclDesc->pclGetFTIndex(i));
       m_pclFTX->SetBTreeOffset(static_cast<unsigned int>(i),
                                __xoReindexFTIndex(pclAccess, pclTravail, pclIndex.get(), piJauge, nValeur));
       tab.push_back(std::move(pclIndex));

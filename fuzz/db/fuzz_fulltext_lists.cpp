@@ -9,10 +9,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "db/fulltext/CFTFilter.h"
+#include "db/fulltext/CFTFilterConvertParam.h"
 #include "fuzz/FuzzVerifie.h"
 
 using namespace vj;
@@ -22,6 +24,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t n) {
   fuzz::InstalleAllocateurChaines();
   if (n < 1 || n > 4096) return 0;
   const std::vector<u8> tabListe(pData + 1, pData + n);
+  // Read back as text: a list accepted gives text whose conversion gives a
+  // list the filters read again.
+  {
+    const std::unique_ptr<CFTFilterConvertParamBase> pcl = spclCreeFTFilterConvertParam((pData[0] & 1) == 0 ? 5 : 6, 0);
+    std::wstring s;
+    if (pcl->bBinaryToStringParam(tabListe, &s, nullptr)) {
+      std::vector<u8> tabDeNouveau;
+      if (pcl->bStringToBinaryParam(s.c_str(), &tabDeNouveau, false, false, nullptr)) {
+        if ((pData[0] & 1) == 0)
+          (void)CFTFilterStopWord(tabDeNouveau);
+        else
+          Verifie(CFTFilterSynonyme(tabDeNouveau).nGetPairCount() <= tabDeNouveau.size() / 16);
+      }
+    }
+  }
   if ((pData[0] & 1) == 0) {
     CFTFilterStopWord cl(tabListe);
     const std::size_t nZeros = static_cast<std::size_t>(std::count(tabListe.begin(), tabListe.end(), 0));

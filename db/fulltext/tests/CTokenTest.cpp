@@ -167,7 +167,7 @@ TEST(TexteIntegralFiltre, SmallWordsStopWordsAndCase) {
 
 // The synonym list of two lines: "auto voiture char" and "mer ocean".
 std::vector<u8> tabSynonymesTest() {
-  const std::string sZone("auto\0voiture\0char\0\0mer\0ocean\0", 30);
+  const std::string sZone("auto\0voiture\0char\0\0mer\0ocean\0", 29);
   std::vector<u8> tab;
   const auto Ajoute64 = [&](u64 n) {
     for (int i = 0; i < 8; ++i) tab.push_back(static_cast<u8>(n >> (8 * i)));
@@ -204,6 +204,73 @@ TEST(TexteIntegralFiltre, DamagedListsGiveOnlyWhatLiesInside) {
   tab[7] = 0x7F;  // W past the end: no pair
   EXPECT_EQ(CFTFilterSynonyme(tab).nGetPairCount(), 0u);
   EXPECT_EQ(CFTFilterSynonyme(std::vector<u8>{1, 2, 3}).nGetPairCount(), 0u);
+}
+
+}  // namespace
+}  // namespace vj
+
+#include "db/fulltext/CFTFilterConvertParam.h"
+#include "tests/support/ErreurDe.h"
+
+namespace vj {
+namespace {
+
+TEST(TexteIntegralListes, StopWordsAreSortedZeroTerminatedWordsWithoutTheSmallOnes) {
+  std::vector<u8> tab;
+  std::vector<u8> tabAutre;
+  CFTFilterConvertParamStopWord cl(3);
+  cl.xStringToBinaryParam(L"souris, le chat.\tet un", &tab, true, false);
+  const std::string sAttendu("CHAT\0SOURIS\0", 12);
+  EXPECT_EQ(std::string(tab.begin(), tab.end()), sAttendu);
+  cl.xStringToBinaryParam(L"chat souris", &tabAutre, true, false);
+  EXPECT_EQ(tabAutre, tab);
+  cl.SetSeparators(L"\t", L"\t");
+  std::wstring s;
+  cl.xBinaryToStringParam(tab, &s);
+  EXPECT_EQ(s, L"CHAT\tSOURIS");
+  cl.xStringToBinaryParam(L"", &tab, false, false);
+  EXPECT_TRUE(tab.empty());
+  EXPECT_EQ(nErreurDe([&] { cl.xBinaryToStringParam(std::vector<u8>{'a', 'b'}, &s); }), 73511u);
+}
+
+TEST(TexteIntegralListes, SynonymGroupsGiveTheLayoutTheFilterReads) {
+  CFTFilterConvertParamSynonyme cl(0);
+  std::vector<u8> tab;
+  cl.xStringToBinaryParam(L"auto voiture char\nmer ocean", &tab, false, false);
+  EXPECT_EQ(tab, tabSynonymesTest());
+  cl.SetSeparators(L"\t", L"\r\n");
+  std::wstring s;
+  cl.xBinaryToStringParam(tab, &s);
+  EXPECT_EQ(s, L"auto\tvoiture\tchar\r\nmer\tocean");
+  EXPECT_EQ(nErreurDe([&] { cl.xBinaryToStringParam(std::vector<u8>(7, 0), &s); }), 73511u);
+  EXPECT_FALSE(cl.bBinaryToStringParam(std::vector<u8>{0xFF, 0, 0, 0, 0, 0, 0, 0, 'a'}, &s, nullptr));
+  EXPECT_NE(spclCreeFTFilterConvertParam(5, 0), nullptr);
+  EXPECT_EQ(spclCreeFTFilterConvertParam(2, 0), nullptr);
+}
+
+}  // namespace
+}  // namespace vj
+
+#include "db/tables/CFTDesc.h"
+
+namespace vj {
+namespace {
+
+TEST(TexteIntegralDescription, StemmingExcludesSynonymsAndAccentInsensitivity) {
+  CFTDesc cl(L"FT", 1);
+  EXPECT_EQ(nErreurDe([&] { cl.xCheckDescription(); }), 73502u);
+  cl.m_tabItems.push_back(1);
+  cl.xCheckDescription();
+  EXPECT_EQ(nErreurDe([&] { cl.xAddFilter({9, 0, {}}, L"T"); }), 72130u);
+  cl.xAddFilter({CFTDesc::kFILTRE_RACINES, 12, {}}, L"T");
+  EXPECT_EQ(nErreurDe([&] { cl.xAddFilter({CFTDesc::kFILTRE_SYNONYMES, 0, {1}}, L"T"); }), 73518u);
+  EXPECT_EQ(nErreurDe([&] { cl.xAddFilter({CFTDesc::kFILTRE_ACCENT, 0, {}}, L"T"); }), 73519u);
+  // A kind present already keeps its first record.
+  cl.xAddFilter({CFTDesc::kFILTRE_RACINES, 9, {}}, L"T");
+  EXPECT_EQ(cl.pclGetFilterInfo(CFTDesc::kFILTRE_RACINES)->nValeur, 12u);
+  cl.m_tabFiltres.push_back({CFTDesc::kFILTRE_ACCENT, 0, {}});
+  EXPECT_EQ(nErreurDe([&] { cl.xCheckDescription(); }), 73519u);
+  EXPECT_EQ(nErreurDe([&] { CFTDesc(L"", 2).xCheckDescription(); }), 73501u);
 }
 
 }  // namespace

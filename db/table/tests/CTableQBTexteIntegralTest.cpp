@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -150,6 +151,31 @@ TEST_F(TexteIntegralTableLocale, FullTextModeOnATableWithoutFullTextIndexesLeave
   EXPECT_EQ(cl.pclTable()->pclGetFTX(), nullptr);
 }
 
+TEST_F(TexteIntegralTableLocale, AFullTextFileWithoutItsTreeIsRefusedUntilRebuilt) {
+  {
+    CTableTexte cl(Chemin(), true);
+    cl.nAjoute("A1", "mot");
+    CFileFTX* pclFTX = cl.pclTable()->pclGetFTX();
+    pclFTX->SetBTreeOffset(0, -1);
+    pclFTX->xWriteTabBTree();
+  }
+  CTableTexte cl(Chemin(), false, {}, false, false);
+  EXPECT_EQ(nErreurDe([&] { cl.Ouvre(); }), 71502u);
+  cl.pclTable()->xHReindexe(cl.pclAcces(), CTableQB::kREINDEX_TEXTE_INTEGRAL, 0);
+  cl.Ouvre();
+  EXPECT_EQ(cl.tabCherche(L"mot"), std::vector<i64>({1}));
+}
+
+TEST_F(TexteIntegralTableLocale, AMissingFullTextFileIsMadeAgainByTheRebuild) {
+  { CTableTexte cl(Chemin(), true); cl.nAjoute("A1", "mot"); }
+  ASSERT_EQ(std::remove(A("textes.ftx").c_str()), 0);
+  CTableTexte cl(Chemin(), false, {}, false, false);
+  EXPECT_EQ(nErreurDe([&] { cl.Ouvre(); }), 71509u);
+  cl.pclTable()->xHReindexe(cl.pclAcces(), CTableQB::kREINDEX_TEXTE_INTEGRAL, 0);
+  cl.Ouvre();
+  EXPECT_EQ(cl.tabCherche(L"mot"), std::vector<i64>({1}));
+}
+
 TEST_F(TexteIntegralTableLocale, AnEmptyTableRebuildsAnEmptyTree) {
   CTableTexte cl(Chemin(), true);
   cl.pclTable()->xHReindexe(cl.pclAcces(), CTableQB::kREINDEX_TEXTE_INTEGRAL, 0);
@@ -209,6 +235,49 @@ TEST_F(TexteIntegralTableLocale, SearchesCombineWordsPrefixesPhrasesAndMarks) {
   for (const Cas& c : tabCas) EXPECT_EQ(Trie(cl.tabCherche(c.pszTexte, c.bAll)), c.tabAttendus) << c.pszTexte;
 }
 
+TEST_F(TexteIntegralTableLocale, ASearchWeighsTheLocalWeightByTheWordsRarity) {
+  CTableTexte cl(Chemin(), true);
+  cl.nAjoute("A1", "commun rare");
+  cl.nAjoute("A2", "commun");
+  cl.nAjoute("A3", "commun autre");
+  cl.nAjoute("A4", "commun autre");
+  const auto Poids = [&](const wchar_t* psz) {
+    COpFullTextQB* pcl = cl.pclTable()->piGetOpFullText(cl.pclAcces(), L"FTTEXTE", psz, false);
+    CRecordList clR = pcl->clGetResult();
+    pcl->dwRelease();
+    return clR;
+  };
+  const double dMot = 1 / 2.0 * 2 / 1.023;  // each of two words met once
+  // Held by every record: the weight x 1e-6.
+  const CRecordList clCommun = Poids(L"commun");
+  EXPECT_DOUBLE_EQ(clCommun.dGetWeight(1), dMot * 1e-6);
+  EXPECT_DOUBLE_EQ(clCommun.dGetWeight(2), 1 / 1.0115 * 1e-6);
+  // Held by one record of four: x (ln 4)^2.
+  EXPECT_DOUBLE_EQ(Poids(L"rare").dGetWeight(1), dMot * std::pow(std::log(4.0), 2));
+  // Two optional words met by one record: twice the sum of their weights.
+  const double dAutre = dMot * std::pow(std::log(2.0), 2);
+  EXPECT_DOUBLE_EQ(Poids(L"autre commun").dGetWeight(3), (dAutre + dMot * 1e-6) * 2);
+  EXPECT_EQ(Poids(L"absent").nGetCount(), 0u);
+}
+
+TEST_F(TexteIntegralTableLocale, ALongPrefixIsSearchedOnTwentyBytesAndConfirmedOnTheRecordsWords) {
+  CTableTexte cl(Chemin(), true);
+  cl.nAjoute("A1", "abcdefghijklmnopqrstuvwxy1");
+  cl.nAjoute("A2", "abcdefghijklmnopqrstzzzzzz");
+  cl.nAjoute("A3", "autre");
+  COpFullTextQB* pcl = cl.pclTable()->piGetOpFullText(cl.pclAcces(), L"FTTEXTE", L"abcdefghijklmnopqrstuvwxy*", false);
+  EXPECT_EQ(pcl->llGetStat(), 2);
+  cl.Lit(1);
+  EXPECT_GT(pcl->dEvalueCurrentRecord(), 0);
+  cl.Lit(2);
+  EXPECT_EQ(pcl->dEvalueCurrentRecord(), 0);
+  pcl->dwRelease();
+  // Two words of 25 bytes with the same first 20 have keys of their own but
+  // each is found by a search for the other.
+  EXPECT_EQ(cl.tabEntrees().size(), 3u);
+  EXPECT_EQ(cl.tabCherche(L"abcdefghijklmnopqrstuvwxy1").size(), 2u);
+}
+
 TEST_F(TexteIntegralTableLocale, ThePhraseWeighsOnlyWhereItsWordsFollowEachOther) {
   CTableTexte cl(Chemin(), true);
   cl.nAjoute("A1", "le chat noir dort");
@@ -220,6 +289,10 @@ TEST_F(TexteIntegralTableLocale, ThePhraseWeighsOnlyWhereItsWordsFollowEachOther
   EXPECT_GT(pcl->dEvalueCurrentRecord(), 0);
   cl.Lit(2);
   EXPECT_EQ(pcl->dEvalueCurrentRecord(), 0);
+  // The search outlives the indexes it was made on.
+  cl.pclTable()->xHReindexe(cl.pclAcces(), CTableQB::kREINDEX_TEXTE_INTEGRAL, 0);
+  cl.Lit(1);
+  EXPECT_GT(pcl->dEvalueCurrentRecord(), 0);
   pcl->dwRelease();
   EXPECT_EQ(cl.pclTable()->piGetOpFullText(cl.pclAcces(), L"AUTRE", L"x", false), nullptr);
 }
