@@ -235,6 +235,29 @@ TEST_F(Journal, AReadIsJournaledOnlyUnderTheAllOperationsMethod) {
   EXPECT_EQ(tabImages().size(), 1u);
 }
 
+TEST_F(Journal, BrowsesAndSearchesAreJournaledUnderTheAllOperationsMethod) {
+  AjouteJ("ALBERT", 1);
+  AjouteJ("BERTHE", 2);
+  m_pclJ->xHLitxxx(L"NOM", CTable::PARSE_PREMIER, 1, 1);
+  EXPECT_EQ(tabOperations().size(), 2u);  // writes only
+  m_pclDesc->SetLogMethod(CJournalSaveTable::kLOG_TOUT);
+  m_pclJ->xHLitxxx(L"NOM", CTable::PARSE_PREMIER, 1, 1);
+  m_pclJ->xHLitxxx(L"NOM", CTable::PARSE_SUIVANT, 1, 1);
+  m_pclJ->xHLitxxx(L"NOM", CTable::PARSE_SUIVANT, 1, 1);  // past the end: nothing read
+  m_pclJ->xHLitxxx(L"NOM", CTable::PARSE_DERNIER, 1, 1);
+  m_pclJ->xHLitxxx(L"NOM", CTable::PARSE_PRECEDENT, 1, 1);
+  m_pclJ->xHRecherche(L"NOM", "BERTHE", 6, 0x3, 0);
+  m_pclJ->xHRecherche(L"NOM", "ALBERT", 6, 0x1, 0);
+  std::vector<std::vector<u64>> tab = tabOperations();
+  std::vector<std::pair<u64, u64>> tabCodes;
+  for (std::size_t i = 2; i < tab.size(); ++i) tabCodes.emplace_back(tab[i][0], tab[i][1]);
+  EXPECT_EQ(tabCodes, (std::vector<std::pair<u64, u64>>{{10, 1}, {14, 2}, {6, 2}, {8, 1}, {12, 2}, {52, 1}}));
+  ASSERT_EQ(tab.size(), 8u);
+  // Each record read is saved once, every row pointing at its image.
+  EXPECT_EQ(tab[2][2], tab[5][2]);
+  EXPECT_EQ(tab[2][2], tab[2][3]);
+}
+
 TEST_F(Journal, TheJournalSwitchesOffByStatusAndByContext) {
   m_clContexte.SetGereJournal(false);
   AjouteJ("ALBERT", 1);
