@@ -220,6 +220,26 @@ TEST_F(Journal, EachWriteLeavesItsImagesAndItsRow) {
   (void)n2;
 }
 
+TEST_F(Journal, AWriteAtANumberAndACrossOutLeaveTheirImages) {
+  const i64 n = AjouteJ("ALBERT", 1);
+  m_pclJ->xHLit(n, 1, 0, false);
+  i32 nCompteur = 5;
+  std::memcpy((*m_pclJ->vpclGetCurrentRecord())[10], &nCompteur, 4);
+  m_pclJ->xHEcrit(n, 0);
+  // Past the end of the file: the before-image is a blank record of that
+  // number.
+  nCompteur = 9;
+  std::memcpy((*m_pclJ->vpclGetCurrentRecord())[10], &nCompteur, 4);
+  m_pclJ->xHEcrit(4, 0);
+  m_pclJ->xHRaye(n, 0);
+  const std::vector<std::vector<u64>> tabImagesAttendues = {{1, 1, 0, 1}, {2, 1, 5, 1}, {3, 1, 3, 5},
+                                                            {4, 4, 5, 0}, {5, 4, 3, 9}, {6, 1, 18, 5}};
+  EXPECT_EQ(tabImages(), tabImagesAttendues);
+  const std::vector<std::vector<u64>> tabOpAttendues = {{0, 1, 0, 1, 1}, {3, 1, 2, 3, 1}, {3, 4, 4, 5, 1},
+                                                         {18, 1, 6, 0, 1}};
+  EXPECT_EQ(tabOperations(), tabOpAttendues);
+}
+
 TEST_F(Journal, AReadIsJournaledOnlyUnderTheAllOperationsMethod) {
   const i64 n = AjouteJ("ALBERT", 1);
   m_pclJ->xHLit(n, 1, 0, false);
