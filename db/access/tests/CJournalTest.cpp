@@ -515,11 +515,12 @@ class Restauration : public Journal {
   // The records of the file rebuilt from the journal into the folder given:
   // per number its state, name and counter.
   using TEnr = std::tuple<int, std::string, i32>;
-  std::vector<TEnr> tabRestaure(u32 eMode, const wchar_t* pszDebut = nullptr, const wchar_t* pszJournal = L"clientJNL.fic") {
+  std::vector<TEnr> tabRestaure(u32 eMode, const wchar_t* pszDebut = nullptr, const wchar_t* pszJournal = L"clientJNL.fic",
+                                const wchar_t* pszFin = nullptr) {
     m_pclJ->CloseJournal();
     std::filesystem::create_directories(W(L"dest"));
     CJournalSrcRestore cl(&m_clContexteR);
-    cl.xInit(W(pszJournal).c_str(), nullptr, W(L"dest").c_str(), pszDebut, nullptr, &m_clJaugeEnr, &m_clJaugeIndex);
+    cl.xInit(W(pszJournal).c_str(), nullptr, W(L"dest").c_str(), pszDebut, pszFin, &m_clJaugeEnr, &m_clJaugeIndex);
     EXPECT_EQ(cl.sGetRebuiltPath(), W(L"dest/client.fic"));
     cl.xRestore(eMode);
     return tabEnregistrements(cl.pclGetRebuiltAccess());
@@ -537,6 +538,50 @@ class Restauration : public Journal {
       tab.emplace_back(e, e == CRecord::ETAT_SUPPRIME ? std::string() : Nom(pclEnr), e == CRecord::ETAT_SUPPRIME ? 0 : nCompteur);
     }
     return tab;
+  }
+  // A journal written by hand under the English column names: rows of
+  // record number, code, name, counter and hour of 2026-12-20.
+  struct STLigneJ {
+    u64 n;
+    u16 eCode;
+    const char* pszNom;
+    i32 nCompteur;
+    int nHeure;
+  };
+  void EcritJournalAnglais(const std::vector<STLigneJ>& tabLignes) {
+    auto* pclDesc = new CTableDesc();
+    pclDesc->dwAddRef();
+    pclDesc->m_sNomLogique = L"CLIENTJNL";
+    pclDesc->m_sNomPhysique = L"clientJNL_en";
+    pclDesc->m_bLog = true;
+    pclDesc->m_eTypeDonnees = 2;
+    CItem* pclId = pclDesc->pclAddItem(new CItem(L"ID_Backup", 5, 8));
+    pclId->m_nTypeAnalyse = CItem::kANALYSE_IDAUTO_8;
+    pclId->m_bCle = true;
+    pclId->m_wCle = kUNIQ;
+    for (const wchar_t* psz : {L"Record_Number", L"Record_Status"}) pclDesc->pclAddItem(new CItem(psz, 11, 8));
+    pclDesc->pclAddItem(new CItem(L"KLFunction_Id", 9, 2));
+    pclDesc->pclAddItem(new CItem(L"Server_Time", 15, 8));
+    pclDesc->pclAddItem(new CItem(L"NOM", CItem::TYPE_TEXTE, 10));
+    pclDesc->pclAddItem(new CItem(L"COMPTEUR", 4, 4));
+    pclDesc->ReComputeRecordSize();
+    pclDesc->__UpdateTabKey();
+    pclDesc->SetLogTable(m_pclDesc->xpclGetClone(0, false));
+    {
+      CTableLocaleEcrite cl(pclDesc, W(L"clientJNL_en").c_str());
+      for (const STLigneJ& st : tabLignes) {
+        std::vector<u8> tab(48, 0);
+        std::memcpy(&tab[8], &st.n, 8);
+        std::memcpy(&tab[24], &st.eCode, 2);
+        CDateTimeBase clHeure;
+        clHeure.Set(2026, 12, 20, st.nHeure, 0, 0, 0);
+        std::memcpy(&tab[26], &clHeure, 8);
+        std::memcpy(&tab[34], st.pszNom, std::strlen(st.pszNom));
+        std::memcpy(&tab[44], &st.nCompteur, 4);
+        cl.nAjoute(tab.data(), tab.size());
+      }
+    }
+    pclDesc->dwRelease();
   }
   CContext m_clContexteR{2};
   CJaugeComptee m_clJaugeEnr{0};
@@ -611,47 +656,21 @@ TEST_F(Restauration, DatesAndFilesThatAreRefused) {
 }
 
 TEST_F(Restauration, AJournalWithEnglishColumnsIsReadThroughThem) {
-  // Written by hand: the English names of the columns the restore reads.
-  auto* pclDesc = new CTableDesc();
-  pclDesc->dwAddRef();
-  pclDesc->m_sNomLogique = L"CLIENTJNL";
-  pclDesc->m_sNomPhysique = L"clientJNL_en";
-  pclDesc->m_bLog = true;
-  pclDesc->m_eTypeDonnees = 2;
-  CItem* pclId = pclDesc->pclAddItem(new CItem(L"ID_Backup", 5, 8));
-  pclId->m_nTypeAnalyse = CItem::kANALYSE_IDAUTO_8;
-  pclId->m_bCle = true;
-  pclId->m_wCle = kUNIQ;
-  for (const wchar_t* psz : {L"Record_Number", L"Record_Status"}) pclDesc->pclAddItem(new CItem(psz, 11, 8));
-  pclDesc->pclAddItem(new CItem(L"KLFunction_Id", 9, 2));
-  pclDesc->pclAddItem(new CItem(L"Server_Time", 15, 8));
-  pclDesc->pclAddItem(new CItem(L"NOM", CItem::TYPE_TEXTE, 10));
-  pclDesc->pclAddItem(new CItem(L"COMPTEUR", 4, 4));
-  pclDesc->ReComputeRecordSize();
-  pclDesc->__UpdateTabKey();
-  pclDesc->SetLogTable(m_pclDesc->xpclGetClone(0, false));
-  {
-    CTableLocaleEcrite cl(pclDesc, W(L"clientJNL_en").c_str());
-    auto Ligne = [&](u64 n, u16 eCode, const char* pszNom, i32 nCompteur) {
-      std::vector<u8> tab(60, 0);
-      std::memcpy(&tab[8], &n, 8);
-      std::memcpy(&tab[24], &eCode, 2);
-      CDateTimeBase clHeure;
-      clHeure.Set(2026, 12, 20, 8, 0, 0, 0);
-      std::memcpy(&tab[26], &clHeure, 8);
-      std::memcpy(&tab[34], pszNom, std::strlen(pszNom));
-      std::memcpy(&tab[44], &nCompteur, 4);
-      cl.nAjoute(tab.data(), 48);
-    };
-    Ligne(1, 0, "ALBERT", 1);
-    Ligne(2, 0, "BERTHE", 2);
-    Ligne(1, 5, "ALBERT", 1);
-    Ligne(1, 16, "ALBERT", 7);
-    Ligne(2, 21, "BERTHE", 2);
-  }
+  EcritJournalAnglais({{1, 0, "ALBERT", 1, 8}, {2, 0, "BERTHE", 2, 8}, {1, 5, "ALBERT", 1, 8}, {1, 16, "ALBERT", 7, 8},
+                       {2, 21, "BERTHE", 2, 8}});
   const std::vector<TEnr> tabAttendu = {{CRecord::ETAT_ACTIF, "ALBERT", 7}, {CRecord::ETAT_SUPPRIME, "", 0}};
   EXPECT_EQ(tabRestaure(3, nullptr, L"clientJNL_en.fic"), tabAttendu);
-  pclDesc->dwRelease();
+}
+
+TEST_F(Restauration, TheDateRangeStartsAtTheFirstRowNotBeforeItsStart) {
+  // Rows at 7:00, 8:00, 7:00, 9:00 and 10:00 of 2026-12-20.
+  EcritJournalAnglais({{1, 0, "ALBERT", 1, 7}, {1, 16, "ALBERT", 2, 8}, {2, 0, "BERTHE", 3, 7}, {1, 16, "ALBERT", 4, 9},
+                       {2, 16, "BERTHE", 5, 10}});
+  // A row exactly at the start is replayed, and every one after it, an
+  // earlier one too; the first row after the end stops the replay.
+  const std::vector<TEnr> tabAttendu = {{CRecord::ETAT_ACTIF, "ALBERT", 4}, {CRecord::ETAT_ACTIF, "BERTHE", 3}};
+  EXPECT_EQ(tabRestaure(3, L"20261220080000000", L"clientJNL_en.fic", L"20261220093000000"), tabAttendu);
+  EXPECT_EQ(tabRestaure(3, L"20261220110000000", L"clientJNL_en.fic"), std::vector<TEnr>{});
 }
 
 }  // namespace vj::test
