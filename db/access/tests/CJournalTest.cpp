@@ -19,6 +19,7 @@
 #include "tests/support/JaugeComptee.h"
 #include "tests/support/TableLocaleEcrite.h"
 #include "util/files/CDiskFile.h"
+#include "util/platform/CVJGUID.h"
 
 namespace vj::test {
 
@@ -202,6 +203,63 @@ TEST_F(Journal, AnOperationRowHoldsItsBytes) {
   CDateTimeBase clHeure;
   std::memcpy(&clHeure, &tab[100], 8);
   EXPECT_TRUE(clHeure.bDateValide());
+}
+
+TEST_F(Journal, ASaveRowAndAnIdentificationRowHoldTheirBytes) {
+  m_clContexte.SetStationId(L"POSTE-7");
+  const i64 n = AjouteJ("ALBERT", 7);
+  CJournalSaveTable& clJ = *m_pclJ->pclGetJournal();
+  CTableAccess* pcl = clJ.pclGetAccess();
+  pcl->xHLitxxx(L"ID_Sauvegarde", CTable::PARSE_PREMIER, 1, 1);
+  ASSERT_FALSE(pcl->bGetHEnDehors());
+  const CRecord* pclLigne = pcl->vpclGetCurrentRecord();
+  ASSERT_EQ(pclLigne->nGetDataSize(), CJournalTable::kTAILLE_SAUVEGARDE_FIXE + 22u);
+  const u8* p = (*pclLigne)[0];
+  std::vector<u8> tab(p, p + pclLigne->nGetDataSize());
+  std::vector<u8> tabAttendu(tab.size(), 0);
+  auto Pose = [&](u32 o, u64 v, u32 nTaille) {
+    for (u32 i = 0; i < nTaille; ++i) tabAttendu[o + i] = static_cast<u8>(v >> (8 * i));
+  };
+  auto Texte = [&](u32 o, const std::string& s) { std::memcpy(&tabAttendu[o], s.data(), s.size()); };
+  Pose(0, 1, 8);                                // ID_Sauvegarde
+  Pose(8, static_cast<u64>(n), 8);              // Numero_Enregistrement
+  // Etat_Enregistrement: the record's header as the file wrote it.
+  m_pclJ->xHLit(n, 1, 0, false);
+  const u8* pbyEntete = nullptr;
+  u32 nEntete = 0;
+  m_pclJ->vpclGetCurrentRecord()->vGetHeader(&pbyEntete, &nEntete);
+  ASSERT_GE(nEntete, 7u);
+  std::memcpy(&tabAttendu[16], pbyEntete, std::min(nEntete, 8u));
+  Pose(24, 0, 2);                               // ID_FonctionKL: the add
+  Texte(26, clJ.sGetStationName());
+  Pose(39, static_cast<u64>(clJ.llGetStationAddress()), 8);
+  Texte(47, clJ.sGetApplication().substr(0, 12));
+  Texte(60, "POSTE-7");
+  std::memcpy(&tabAttendu[90], &tab[90], 8);   // the station's time
+  Texte(98, "ALBERT");                          // NOM, COMPTEUR, VALEUR as the record holds them
+  Pose(108, 7, 4);
+  EXPECT_EQ(tab, tabAttendu);
+  // The identification row: identifier, the two GUIDs, the file's path.
+  CJournalIdTable& clId = clJ.clGetIdentificationTable();
+  clId.pclGetAccess()->xHLitxxx(L"ID_FichierJNL", CTable::PARSE_PREMIER, 1, 1);
+  const u8* pId = (*clId.pclGetAccess()->vpclGetCurrentRecord())[0];
+  std::vector<u8> tabId(pId, pId + CJournalTable::kTAILLE_IDENTIFICATION);
+  std::vector<u8> tabIdAttendu(CJournalTable::kTAILLE_IDENTIFICATION, 0);
+  tabIdAttendu[0] = 1;
+  // The GUIDs of the file and of its save table, 32 digits each.
+  auto GUID = [](const CTable* pclTable, u8* pSortie) {
+    CVJGUID clGUID;
+    std::memcpy(&clGUID.m_stGUID, pclTable->pstGetGUID(), sizeof clGUID.m_stGUID);
+    char szGUID[40] = {};
+    clGUID.GUIDVersChaine(szGUID);
+    ASSERT_EQ(std::strlen(szGUID), 32u);
+    std::memcpy(pSortie, szGUID, 32);
+  };
+  GUID(m_pclTable, &tabIdAttendu[8]);
+  GUID(pcl->pclGetTable(), &tabIdAttendu[41]);
+  const std::string sChemin = A("client.fic");
+  std::memcpy(&tabIdAttendu[74], sChemin.data(), sChemin.size());
+  EXPECT_EQ(tabId, tabIdAttendu);
 }
 
 TEST_F(Journal, EachWriteLeavesItsImagesAndItsRow) {
