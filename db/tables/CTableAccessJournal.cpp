@@ -21,7 +21,7 @@ constexpr unsigned int kTABLEACCESS_JOURNAL = 29;
 // raised to it) and its time-stamp items.
 constexpr u64 kTAJ_ECRITURE_RESTAURATION = 0x100 | CTableQB::kOPT_SANS_HORODATAGE;
 // The journal's code of the creation of a data file.
-constexpr int kJOURNAL_CREATION = 2;
+constexpr int kTAJ_CREATION = 2;
 
 }  // namespace
 
@@ -127,7 +127,7 @@ void CTableAccess::xJournalCreation() {
   if (!__bJournalLocal() || !vbJournal()) return;
   CloseJournal();
   vxOpenJournal(CJournalTable::kCREE, 0);
-  if (vxbLockJournal(kJOURNAL_CREATION, -1)) vxJournal(kJOURNAL_CREATION, -1);
+  if (vxbLockJournal(kTAJ_CREATION, -1)) vxJournal(kTAJ_CREATION, -1);
 }
 
 void CTableAccess::vxSuperFonctionStart() {
