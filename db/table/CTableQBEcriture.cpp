@@ -424,13 +424,28 @@ void CTableQB::__xWrite(CDataAccess* pclAccess, i64 n, u64 nOptions, CLinkedReco
           clJournal.GardeFichier(clFichier.p);
         }
         __xWriteExistingRecord(pclAccess, piTransaction, n, nOptions);
+        try {
+          clJournal.xEcrit(n, pclAccess->vpclGetNextCurrentRecord());
+        } catch (...) {
+          // The journal could not be written: the record gets back what it
+          // held (the keys were not touched).
+          if (clFichier.p != nullptr && clFichier.p->bIsActive()) {
+            TQBESansErreur([&] {
+              STTQBERecord clDisque;
+              clDisque.Prend(m_pclFic->__xReadRecord(pclAccess, n, nullptr, nOptions & kOPT_LECTURE_TRANSACTION));
+              STTQBERecord clAvant(clFichier.p->vxpclGetClone(kTQBE_CLONE_COMPLET));
+              _xInsertRecordAt(pclAccess, clDisque.p, clAvant.p, true, nullptr);
+            });
+          }
+          throw;
+        }
       } else {
         CRecordQB clVide(8, 0);
         clVide.m_llNumero = n;
         clJournal.GardeVide(&clVide);
         __xWriteNewRecord(pclAccess, piTransaction, n, nOptions);
+        clJournal.xEcrit(n, pclAccess->vpclGetNextCurrentRecord());
       }
-      clJournal.xEcrit(n, pclAccess->vpclGetNextCurrentRecord());
     } catch (...) {
       TQBESansErreur([&] { m_pclFic->xEndModifying(pclAccess, n, eTenu, eEffectif, 0); });
       throw;

@@ -505,6 +505,34 @@ TEST_F(Journal, AJournalThatCannotBeWrittenUndoesTheAdd) {
   EXPECT_EQ(m_pclJ->pclGetJournal()->llGetIdFichier(), 70001);
 }
 
+TEST_F(Journal, AJournalThatCannotBeWrittenUndoesAWriteAtANumber) {
+  m_clContexte.SetGereJournal(false);
+  const i64 n = AjouteJ("ALBERT", 1);
+  m_clContexte.SetGereJournal(true);
+  {
+    CTableAccess* pclAutre = pclJournalise(&m_clContexte);
+    CJournalIdTable cl;
+    cl.vxInit(pclAutre, CJournalTable::kCREE);
+    cl._xResetRecord();
+    cl._xSetEntier(L"ID_FichierJNL", 70000);
+    cl._xSetTexte(L"GUID_Fichier_Source", std::string(32, 'F'));
+    cl._xSetTexte(L"GUID_Fichier_JNL", std::string(32, 'F'));
+    cl.pclGetAccess()->xHAjoute(0x100);
+    cl.xCloseFile();
+    delete pclAutre;
+  }
+  m_pclJ->xHLit(n, 1, 0, false);
+  const i32 nCompteur = 5;
+  std::memcpy((*m_pclJ->vpclGetCurrentRecord())[10], &nCompteur, 4);
+  EXPECT_EQ(nErreurDe([&] { m_pclJ->xHEcrit(n, 0); }), 71106u);
+  m_pclJ->CloseJournal();
+  m_pclEcrivain->xHLit(n, 1, 0, false);
+  i32 nLu = 0;
+  std::memcpy(&nLu, (*m_pclEcrivain->vpclGetCurrentRecord())[10], 4);
+  EXPECT_EQ(nLu, 1);
+  EXPECT_EQ(NomLu(n), "ALBERT");
+}
+
 TEST_F(Journal, AnOperationRowRefusesAFileIdentifierBeyondTwoBytes) {
   AjouteJ("ALBERT", 1);
   CJournalOpTable& cl = m_pclJ->pclGetJournal()->clGetOperationTable();
