@@ -655,6 +655,9 @@ void CTableQB::xHSupprime(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinke
       clOperation.xEnregistre(bCascade ? kOP_RAYE : kOP_SUPPRIME, pclAccess, n, nOptions);
       TQBEMarqueTransaction(pclAccess, clFichier.p, piTransaction != nullptr);
       STTQBERecord clMemos;
+      // The record as it stood, when a journal that cannot be written must
+      // give it back.
+      STTQBERecord clAvant;
       if (!clFichier.p->bIsDeleted()) {
         // Inside a cascade or a transaction the memos stay: the deletion
         // may be undone.
@@ -662,12 +665,31 @@ void CTableQB::xHSupprime(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinke
           clMemos.Prend(clFichier.p->vxpclGetClone(kTQBE_CLONE_COMPLET));
           clMemos.p->dwAddRef();
         }
+        if (clJournal.bActif() && !bCascade) {
+          clAvant.Prend(clFichier.p->vxpclGetClone(kTQBE_CLONE_COMPLET));
+          clAvant.p->dwAddRef();
+        }
         __xDansFileNdx(pclAccess, kTQBE_INDEX_SUPPRESSION, static_cast<u32>(nOptions), [&] {
           _xDelete(pclAccess, clFichier.p, pclLinked, nOptions, true, 0, 0, nullptr);
         });
-        if (clMemos.p != nullptr) TQBESansErreur([&] { __xDeleteMemo(pclAccess, clMemos.p); });
       }
-      clJournal.xEcrit(n);
+      try {
+        clJournal.xEcrit(n);
+      } catch (...) {
+        // Its memos not freed yet, the record comes back with its keys.
+        if (clAvant.p != nullptr) {
+          TQBESansErreur([&] {
+            STTQBERecord clDisque;
+            clDisque.Prend(m_pclFic->__xReadRecord(pclAccess, n, nullptr, nOptions & kOPT_LECTURE_TRANSACTION));
+            clDisque.p->m_llNumero = n;
+            __xDansFileNdx(pclAccess, kTQBE_INDEX_AJOUT, 0, [&] {
+              _xInsertAt(pclAccess, clDisque.p, clAvant.p, kOPT_SANS_DOUBLONS, true, 0, 0, nullptr);
+            });
+          });
+        }
+        throw;
+      }
+      if (clMemos.p != nullptr) TQBESansErreur([&] { __xDeleteMemo(pclAccess, clMemos.p); });
       clOperation.xValide();
     } catch (...) {
       TQBESansErreur([&] { m_pclFic->xEndDeleting(pclAccess, n, eTenu, eEffectif, 0); });

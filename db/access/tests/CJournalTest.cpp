@@ -533,6 +533,36 @@ TEST_F(Journal, AJournalThatCannotBeWrittenUndoesAWriteAtANumber) {
   EXPECT_EQ(NomLu(n), "ALBERT");
 }
 
+TEST_F(Journal, AJournalThatCannotBeWrittenUndoesADeletion) {
+  m_clContexte.SetGereJournal(false);
+  AjouteJ("ALBERT", 1);
+  const i64 n = AjouteJ("BERTHE", 2);
+  m_clContexte.SetGereJournal(true);
+  {
+    CTableAccess* pclAutre = pclJournalise(&m_clContexte);
+    CJournalIdTable cl;
+    cl.vxInit(pclAutre, CJournalTable::kCREE);
+    cl._xResetRecord();
+    cl._xSetEntier(L"ID_FichierJNL", 70000);
+    cl._xSetTexte(L"GUID_Fichier_Source", std::string(32, 'F'));
+    cl._xSetTexte(L"GUID_Fichier_JNL", std::string(32, 'F'));
+    cl.pclGetAccess()->xHAjoute(0x100);
+    cl.xCloseFile();
+    delete pclAutre;
+  }
+  EXPECT_EQ(nErreurDe([&] { m_pclJ->xHSupprime(n, 0); }), 71106u);
+  m_pclJ->CloseJournal();
+  // The record is there again, and its key finds it.
+  EXPECT_EQ(m_pclEcrivain->xeHEtat(n, 0), CRecord::ETAT_ACTIF);
+  EXPECT_EQ(NomLu(n), "BERTHE");
+  m_pclEcrivain->xHRecherche(L"NOM", "BERTHE", 6, 0x3, 0);
+  EXPECT_TRUE(m_pclEcrivain->bGetHTrouve());
+  EXPECT_EQ(m_pclEcrivain->llHNumEnr(), n);
+  std::wstring sRapport;
+  m_pclEcrivain->xHVerifieIndex(L"*", &sRapport);
+  EXPECT_EQ(sRapport, L"");
+}
+
 TEST_F(Journal, AnOperationRowRefusesAFileIdentifierBeyondTwoBytes) {
   AjouteJ("ALBERT", 1);
   CJournalOpTable& cl = m_pclJ->pclGetJournal()->clGetOperationTable();
