@@ -751,6 +751,14 @@ void CTableQB::xHRaye(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked, u
       clOperation.xEnregistre(kOP_RAYE, pclAccess, n, nOptions);
       TQBEMarqueTransaction(pclAccess, clFichier.p, piTransaction != nullptr);
       if (clFichier.p->bIsDeleted()) xThrowError(kSOURCE, 48, kTQBE_ERR_RAYE_SUPPRIME, static_cast<long long>(n));
+      // The record as it stood, when a journal that cannot be written must
+      // give it back (not inside a cascade, whose linked records undo it).
+      STTQBERecord clAvant;
+      if (clJournal.bActif() && !clFichier.p->bIsCrossed() &&
+          (pclLinked == nullptr || !pclLinked->bRecursionInProgress())) {
+        clAvant.Prend(clFichier.p->vxpclGetClone(kTQBE_CLONE_COMPLET));
+        clAvant.p->dwAddRef();
+      }
       if (!clFichier.p->bIsCrossed()) {
         u64 nOptionsRaye = nOptions;
         if ((nOptions & kOPT_SANS_HORODATAGE) == 0) {
@@ -768,7 +776,22 @@ void CTableQB::xHRaye(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked, u
       }
       CRecord* pclCourant = pclAccess->vpclGetCurrentRecord();
       if (pclCourant != nullptr && pclCourant->vllGetRecnum() == n) pclCourant->SetAsCrossed();
-      clJournal.xEcrit(n);
+      try {
+        clJournal.xEcrit(n);
+      } catch (...) {
+        if (clAvant.p != nullptr) {
+          TQBESansErreur([&] {
+            STTQBERecord clDisque;
+            clDisque.Prend(m_pclFic->__xReadRecord(pclAccess, n, nullptr, nOptions & kOPT_LECTURE_TRANSACTION));
+            clDisque.p->m_llNumero = n;
+            __xDansFileNdx(pclAccess, kTQBE_INDEX_AJOUT, 0, [&] {
+              _xInsertAt(pclAccess, clDisque.p, clAvant.p, kOPT_SANS_DOUBLONS, true, 0, 0, nullptr);
+            });
+            if (pclCourant != nullptr && pclCourant->vllGetRecnum() == n) pclCourant->SetAsActive();
+          });
+        }
+        throw;
+      }
       clOperation.xValide();
     } catch (...) {
       TQBESansErreur([&] { m_pclFic->xEndCrossing(pclAccess, n, eTenu, eEffectif, 0); });

@@ -90,6 +90,21 @@ class Journal : public TableAccesLocale {
                       L"ID_Sauvegarde_Enregistrement_Modifi\u00e9", L"ID_FichierJNL"});
   }
 
+  // An identification file whose next identifier does not fit the two
+  // bytes of an operation row: the next journal entry cannot be written.
+  void IdentificationHorsLimite() {
+    CTableAccess* pclAutre = pclJournalise(&m_clContexte);
+    CJournalIdTable cl;
+    cl.vxInit(pclAutre, CJournalTable::kCREE);
+    cl._xResetRecord();
+    cl._xSetEntier(L"ID_FichierJNL", 70000);
+    cl._xSetTexte(L"GUID_Fichier_Source", std::string(32, 'F'));
+    cl._xSetTexte(L"GUID_Fichier_JNL", std::string(32, 'F'));
+    cl.pclGetAccess()->xHAjoute(0x100);
+    cl.xCloseFile();
+    delete pclAutre;
+  }
+
   u32 m_nMethode = 1;
   CTableAccess* m_pclJ = nullptr;
 };
@@ -484,20 +499,7 @@ TEST_F(JournalSansSauvegarde, WithoutSaveTableOperationRowsCarryNoImage) {
 }
 
 TEST_F(Journal, AJournalThatCannotBeWrittenUndoesTheAdd) {
-  // An identification file whose next identifier does not fit the two
-  // bytes of an operation row.
-  {
-    CTableAccess* pclAutre = pclJournalise(&m_clContexte);
-    CJournalIdTable cl;
-    cl.vxInit(pclAutre, CJournalTable::kCREE);
-    cl._xResetRecord();
-    cl._xSetEntier(L"ID_FichierJNL", 70000);
-    cl._xSetTexte(L"GUID_Fichier_Source", std::string(32, 'F'));
-    cl._xSetTexte(L"GUID_Fichier_JNL", std::string(32, 'F'));
-    cl.pclGetAccess()->xHAjoute(0x100);
-    cl.xCloseFile();
-    delete pclAutre;
-  }
+  IdentificationHorsLimite();
   EXPECT_EQ(nErreurDe([&] { AjouteJ("ALBERT", 1); }), 71106u);
   // The record written went again: its slot is deleted, no row names it.
   EXPECT_EQ(m_pclJ->xeHEtat(1, 0), CRecord::ETAT_SUPPRIME);
@@ -509,18 +511,7 @@ TEST_F(Journal, AJournalThatCannotBeWrittenUndoesAWriteAtANumber) {
   m_clContexte.SetGereJournal(false);
   const i64 n = AjouteJ("ALBERT", 1);
   m_clContexte.SetGereJournal(true);
-  {
-    CTableAccess* pclAutre = pclJournalise(&m_clContexte);
-    CJournalIdTable cl;
-    cl.vxInit(pclAutre, CJournalTable::kCREE);
-    cl._xResetRecord();
-    cl._xSetEntier(L"ID_FichierJNL", 70000);
-    cl._xSetTexte(L"GUID_Fichier_Source", std::string(32, 'F'));
-    cl._xSetTexte(L"GUID_Fichier_JNL", std::string(32, 'F'));
-    cl.pclGetAccess()->xHAjoute(0x100);
-    cl.xCloseFile();
-    delete pclAutre;
-  }
+  IdentificationHorsLimite();
   m_pclJ->xHLit(n, 1, 0, false);
   const i32 nCompteur = 5;
   std::memcpy((*m_pclJ->vpclGetCurrentRecord())[10], &nCompteur, 4);
@@ -538,18 +529,7 @@ TEST_F(Journal, AJournalThatCannotBeWrittenUndoesADeletion) {
   AjouteJ("ALBERT", 1);
   const i64 n = AjouteJ("BERTHE", 2);
   m_clContexte.SetGereJournal(true);
-  {
-    CTableAccess* pclAutre = pclJournalise(&m_clContexte);
-    CJournalIdTable cl;
-    cl.vxInit(pclAutre, CJournalTable::kCREE);
-    cl._xResetRecord();
-    cl._xSetEntier(L"ID_FichierJNL", 70000);
-    cl._xSetTexte(L"GUID_Fichier_Source", std::string(32, 'F'));
-    cl._xSetTexte(L"GUID_Fichier_JNL", std::string(32, 'F'));
-    cl.pclGetAccess()->xHAjoute(0x100);
-    cl.xCloseFile();
-    delete pclAutre;
-  }
+  IdentificationHorsLimite();
   EXPECT_EQ(nErreurDe([&] { m_pclJ->xHSupprime(n, 0); }), 71106u);
   m_pclJ->CloseJournal();
   // The record is there again, and its key finds it.
@@ -558,6 +538,21 @@ TEST_F(Journal, AJournalThatCannotBeWrittenUndoesADeletion) {
   m_pclEcrivain->xHRecherche(L"NOM", "BERTHE", 6, 0x3, 0);
   EXPECT_TRUE(m_pclEcrivain->bGetHTrouve());
   EXPECT_EQ(m_pclEcrivain->llHNumEnr(), n);
+  std::wstring sRapport;
+  m_pclEcrivain->xHVerifieIndex(L"*", &sRapport);
+  EXPECT_EQ(sRapport, L"");
+}
+
+TEST_F(Journal, AJournalThatCannotBeWrittenUndoesACrossOut) {
+  m_clContexte.SetGereJournal(false);
+  const i64 n = AjouteJ("ALBERT", 1);
+  m_clContexte.SetGereJournal(true);
+  IdentificationHorsLimite();
+  EXPECT_EQ(nErreurDe([&] { m_pclJ->xHRaye(n, 0); }), 71106u);
+  m_pclJ->CloseJournal();
+  EXPECT_EQ(m_pclEcrivain->xeHEtat(n, 0), CRecord::ETAT_ACTIF);
+  m_pclEcrivain->xHRecherche(L"NOM", "ALBERT", 6, 0x3, 0);
+  EXPECT_TRUE(m_pclEcrivain->bGetHTrouve());
   std::wstring sRapport;
   m_pclEcrivain->xHVerifieIndex(L"*", &sRapport);
   EXPECT_EQ(sRapport, L"");
