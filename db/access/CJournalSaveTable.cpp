@@ -225,9 +225,19 @@ void CJournalSaveTable::xInit(CTableAccess* pclJournalise, int eCreation, u32 nM
   }
   if (m_bOperations) {
     m_clOperations.vxInit(pclJournalise, (nMasque & kMASQUE_OPERATION) != 0 ? kCREE : kOUVRE);
-    m_clIdentification.vxInit(pclJournalise, (nMasque & kMASQUE_IDENTIFICATION) != 0 ? kCREE : kOUVRE);
-    m_llIdFichier = m_clIdentification.xllGetSaveTableId(pclJournalise->pclGetTable(),
-                                                         m_bSauvegarde ? m_pclAcces->pclGetTable() : nullptr);
+    // The pair's row looked up and added under the directory's lock: two
+    // processes that open the journal together find one row.
+    const CVerrouRepertoire clVerrou(m_clOperations.sGetDirectory());
+    m_clIdentification.SetDirectoryLocked(true);
+    try {
+      m_clIdentification.vxInit(pclJournalise, (nMasque & kMASQUE_IDENTIFICATION) != 0 ? kCREE : kOUVRE);
+      m_llIdFichier = m_clIdentification.xllGetSaveTableId(pclJournalise->pclGetTable(),
+                                                           m_bSauvegarde ? m_pclAcces->pclGetTable() : nullptr);
+    } catch (...) {
+      m_clIdentification.SetDirectoryLocked(false);
+      throw;
+    }
+    m_clIdentification.SetDirectoryLocked(false);
   }
   __InitStation();
   m_bInit = true;

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -96,34 +97,19 @@ std::wstring JNLsSubstitue(const std::wstring& s, const std::wstring& sRepertoir
   return s.substr(0, n) + sRepertoire + s.substr(n + sMarque.size());
 }
 
-// The journal files of a directory are opened or created by one process at
-// a time: a file another process is creating reads as damaged, and two
-// that both find it missing would each create it afresh. A whole-file lock
-// on the directory (released by the system when its holder dies) orders
-// them.
-class CJNLVerrouRepertoire {
- public:
-  explicit CJNLVerrouRepertoire(const std::wstring& sRepertoire) {
-    const std::string s = JNL_sEnHuitBitsUTF8(sRepertoire);
-    m_fd = ::open(s.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (m_fd < 0) return;
-    while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
-    }
-  }
-  ~CJNLVerrouRepertoire() {
-    if (m_fd >= 0) ::close(m_fd);  // closing releases the lock
-  }
-  CJNLVerrouRepertoire(const CJNLVerrouRepertoire&) = delete;
-  CJNLVerrouRepertoire& operator=(const CJNLVerrouRepertoire&) = delete;
-
- private:
-  static std::string JNL_sEnHuitBitsUTF8(const std::wstring& s) {
-    return std::filesystem::path(s).string();
-  }
-  int m_fd = -1;
-};
-
 }  // namespace
+
+CJournalTable::CVerrouRepertoire::CVerrouRepertoire(const std::wstring& sRepertoire) {
+  const std::string s = std::filesystem::path(sRepertoire).string();
+  m_fd = ::open(s.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (m_fd < 0) return;
+  while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+  }
+}
+
+CJournalTable::CVerrouRepertoire::~CVerrouRepertoire() {
+  if (m_fd >= 0) ::close(m_fd);  // closing releases the lock
+}
 
 std::string JNL_sEnHuitBits(const wchar_t* psz) {
   if (psz == nullptr || *psz == 0) return {};
@@ -240,7 +226,8 @@ void CJournalTable::_vxInitTableAccess(int eCreation) {
   if (m_pclContexte == nullptr) xThrowError(kJNL_UNITE, 61, kJNL_ERR_INTERNE);
   CTableManager* pclTM = m_pclContexte->pclGetTableManager();
   const std::wstring sFichier = m_sChemin + m_pclDesc->pszGetExtensionWithDefault();
-  const CJNLVerrouRepertoire clVerrou(m_sRepertoire);
+  std::optional<CVerrouRepertoire> clVerrou;
+  if (!m_bRepertoireVerrouille) clVerrou.emplace(m_sRepertoire);
   try {
     CDataAccess* pcl = pclTM->xpclGetNewDataAccess(m_pclDesc, sFichier.c_str(), 0, 0, 0);
     m_pclAcces = pcl->vpclCastToTableAccess();
@@ -289,7 +276,8 @@ void CJournalTable::xCloseFile() {
 
 void CJournalTable::xJnlRecree() {
   if (m_pclAcces == nullptr) xThrowError(kJNL_UNITE, 64, kJNL_ERR_INTERNE);
-  const CJNLVerrouRepertoire clVerrou(m_sRepertoire);
+  std::optional<CVerrouRepertoire> clVerrou;
+  if (!m_bRepertoireVerrouille) clVerrou.emplace(m_sRepertoire);
   CCreateParameters st;
   st.eAccess = IXStream::ACCESS_LECTURE_ECRITURE;
   st.pszPassword = _vpszGetPassword();

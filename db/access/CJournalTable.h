@@ -75,6 +75,23 @@ class CJournalTable : public CJournalTableE {
   static constexpr u32 kTAILLE_OPERATION = 112;
   static constexpr u32 kTAILLE_SAUVEGARDE_FIXE = 98;
 
+  // The journal files of a directory are opened or created by one process
+  // at a time: a file another process is creating reads as damaged, and two
+  // that both find it missing would each create it afresh. A whole-file
+  // lock on the directory (released by the system when its holder dies)
+  // orders them. One thread takes it once: a second hold of the same
+  // directory in one process waits for the first.
+  class CVerrouRepertoire {
+   public:
+    explicit CVerrouRepertoire(const std::wstring& sRepertoire);
+    ~CVerrouRepertoire();
+    CVerrouRepertoire(const CVerrouRepertoire&) = delete;
+    CVerrouRepertoire& operator=(const CVerrouRepertoire&) = delete;
+
+   private:
+    int m_fd = -1;
+  };
+
   CJournalTable() = default;
   ~CJournalTable() override;
   CJournalTable(const CJournalTable&) = delete;
@@ -111,6 +128,8 @@ class CJournalTable : public CJournalTableE {
   const std::wstring& sGetPhysicalName() const { return m_sNomPhysique; }
   bool bIsInit() const { return m_bInit; }
   bool bIsLocked() const { return m_bVerrou; }
+  // The caller holds the directory's lock (CVerrouRepertoire) already.
+  void SetDirectoryLocked(bool b) { m_bRepertoireVerrouille = b; }
 
   // ---- Values of the journal access's current record, in each item's
   // raw form (an unknown item is 71106). Texts are cut to the item's size
@@ -157,6 +176,7 @@ class CJournalTable : public CJournalTableE {
   std::wstring m_sChemin;
   std::wstring m_sRepertoire;
   bool m_bVerrou = false;
+  bool m_bRepertoireVerrouille = false;
 };
 
 class CJournalIdTable : public CJournalTable {

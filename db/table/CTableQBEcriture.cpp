@@ -453,13 +453,28 @@ void CTableQB::__xWrite(CDataAccess* pclAccess, i64 n, u64 nOptions, CLinkedReco
           clJournal.GardeFichier(clFichier.p);
         }
         __xWriteExistingRecord(pclAccess, piTransaction, n, nOptions);
+        try {
+          clJournal.xEcrit(n, pclAccess->vpclGetNextCurrentRecord());
+        } catch (...) {
+          // The journal could not be written: the record gets back what it
+          // held (the keys were not touched).
+          if (clFichier.p != nullptr && clFichier.p->bIsActive()) {
+            TQBESansErreur([&] {
+              STTQBERecord clDisque;
+              clDisque.Prend(m_pclFic->__xReadRecord(pclAccess, n, nullptr, nOptions & kOPT_LECTURE_TRANSACTION));
+              STTQBERecord clAvant(clFichier.p->vxpclGetClone(kTQBE_CLONE_COMPLET));
+              _xInsertRecordAt(pclAccess, clDisque.p, clAvant.p, true, nullptr);
+            });
+          }
+          throw;
+        }
       } else {
         CRecordQB clVide(8, 0);
         clVide.m_llNumero = n;
         clJournal.GardeVide(&clVide);
         __xWriteNewRecord(pclAccess, piTransaction, n, nOptions);
+        clJournal.xEcrit(n, pclAccess->vpclGetNextCurrentRecord());
       }
-      clJournal.xEcrit(n, pclAccess->vpclGetNextCurrentRecord());
     } catch (...) {
       TQBESansErreur([&] { m_pclFic->xEndModifying(pclAccess, n, eTenu, eEffectif, 0); });
       throw;
@@ -669,6 +684,9 @@ void CTableQB::xHSupprime(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinke
       clOperation.xEnregistre(bCascade ? kOP_RAYE : kOP_SUPPRIME, pclAccess, n, nOptions);
       TQBEMarqueTransaction(pclAccess, clFichier.p, piTransaction != nullptr);
       STTQBERecord clMemos;
+      // The record as it stood, when a journal that cannot be written must
+      // give it back.
+      STTQBERecord clAvant;
       if (!clFichier.p->bIsDeleted()) {
         // Inside a cascade or a transaction the memos stay: the deletion
         // may be undone.
@@ -676,12 +694,31 @@ void CTableQB::xHSupprime(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinke
           clMemos.Prend(clFichier.p->vxpclGetClone(kTQBE_CLONE_COMPLET));
           clMemos.p->dwAddRef();
         }
+        if (clJournal.bActif() && !bCascade) {
+          clAvant.Prend(clFichier.p->vxpclGetClone(kTQBE_CLONE_COMPLET));
+          clAvant.p->dwAddRef();
+        }
         __xDansFileNdx(pclAccess, kTQBE_INDEX_SUPPRESSION, static_cast<u32>(nOptions), [&] {
           _xDelete(pclAccess, clFichier.p, pclLinked, nOptions, true, 0, 0, nullptr);
         });
-        if (clMemos.p != nullptr) TQBESansErreur([&] { __xDeleteMemo(pclAccess, clMemos.p); });
       }
-      clJournal.xEcrit(n);
+      try {
+        clJournal.xEcrit(n);
+      } catch (...) {
+        // Its memos not freed yet, the record comes back with its keys.
+        if (clAvant.p != nullptr) {
+          TQBESansErreur([&] {
+            STTQBERecord clDisque;
+            clDisque.Prend(m_pclFic->__xReadRecord(pclAccess, n, nullptr, nOptions & kOPT_LECTURE_TRANSACTION));
+            clDisque.p->m_llNumero = n;
+            __xDansFileNdx(pclAccess, kTQBE_INDEX_AJOUT, 0, [&] {
+              _xInsertAt(pclAccess, clDisque.p, clAvant.p, kOPT_SANS_DOUBLONS, true, 0, 0, nullptr);
+            });
+          });
+        }
+        throw;
+      }
+      if (clMemos.p != nullptr) TQBESansErreur([&] { __xDeleteMemo(pclAccess, clMemos.p); });
       clOperation.xValide();
     } catch (...) {
       TQBESansErreur([&] { m_pclFic->xEndDeleting(pclAccess, n, eTenu, eEffectif, 0); });
@@ -743,6 +780,14 @@ void CTableQB::xHRaye(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked, u
       clOperation.xEnregistre(kOP_RAYE, pclAccess, n, nOptions);
       TQBEMarqueTransaction(pclAccess, clFichier.p, piTransaction != nullptr);
       if (clFichier.p->bIsDeleted()) xThrowError(kSOURCE, 48, kTQBE_ERR_RAYE_SUPPRIME, static_cast<long long>(n));
+      // The record as it stood, when a journal that cannot be written must
+      // give it back (not inside a cascade, whose linked records undo it).
+      STTQBERecord clAvant;
+      if (clJournal.bActif() && !clFichier.p->bIsCrossed() &&
+          (pclLinked == nullptr || !pclLinked->bRecursionInProgress())) {
+        clAvant.Prend(clFichier.p->vxpclGetClone(kTQBE_CLONE_COMPLET));
+        clAvant.p->dwAddRef();
+      }
       if (!clFichier.p->bIsCrossed()) {
         u64 nOptionsRaye = nOptions;
         if ((nOptions & kOPT_SANS_HORODATAGE) == 0) {
@@ -760,7 +805,22 @@ void CTableQB::xHRaye(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked, u
       }
       CRecord* pclCourant = pclAccess->vpclGetCurrentRecord();
       if (pclCourant != nullptr && pclCourant->vllGetRecnum() == n) pclCourant->SetAsCrossed();
-      clJournal.xEcrit(n);
+      try {
+        clJournal.xEcrit(n);
+      } catch (...) {
+        if (clAvant.p != nullptr) {
+          TQBESansErreur([&] {
+            STTQBERecord clDisque;
+            clDisque.Prend(m_pclFic->__xReadRecord(pclAccess, n, nullptr, nOptions & kOPT_LECTURE_TRANSACTION));
+            clDisque.p->m_llNumero = n;
+            __xDansFileNdx(pclAccess, kTQBE_INDEX_AJOUT, 0, [&] {
+              _xInsertAt(pclAccess, clDisque.p, clAvant.p, kOPT_SANS_DOUBLONS, true, 0, 0, nullptr);
+            });
+            if (pclCourant != nullptr && pclCourant->vllGetRecnum() == n) pclCourant->SetAsActive();
+          });
+        }
+        throw;
+      }
       clOperation.xValide();
     } catch (...) {
       TQBESansErreur([&] { m_pclFic->xEndCrossing(pclAccess, n, eTenu, eEffectif, 0); });

@@ -496,7 +496,9 @@ void CTableAccess::xHLitxxx(const wchar_t* pszCle, int eDirection, i64 nNombre, 
   } else {
     pclCle = vpclGetBestParseItem();
   }
+  CJournalLecture clJournal(this, s_eCodeJournalParcours(eDirection));
   _xParseTable(pclCle, eDirection, nNombre, nOptions | kOPT_REMETTRE, nullptr);
+  clJournal.Ecrit();
 }
 
 void CTableAccess::__xParseToRecord(CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant) {
@@ -620,7 +622,10 @@ void CTableAccess::xHRecherche(const wchar_t* pszCle, const void* pValeur, int n
   CDataAccess::CSection cs(this);
   CItemData* pclCle = pclGetItemData(pszCle);
   if (pclCle == nullptr) xThrowError(kTABLEACCESS_FICHIER, 44, 71036, pszCle != nullptr ? pszCle : L"", pszGetName());
+  CJournalLecture clJournal(this, (nOptions & kOPT_DEPUIS_PREMIER) != 0 ? kJOURNAL_RECHERCHE_PREMIER
+                                                                          : kJOURNAL_RECHERCHE);
   __xSearch(pclCle, pValeur, nTaille, nOptions, eFormat != 0 ? 32 : 16);
+  clJournal.Ecrit();
 }
 
 void CTableAccess::__xSearch(CItemData* pclCle, const void* pValeur, int nTaille, u64 nOptions, int eFormat) {

@@ -573,6 +573,27 @@ class CTableAccess : public CDataAccess {
   // restore of a file from its journal).
   void vxRestoreCurrentRecord() override;
   CJournalSaveTable* pclGetJournal() const { return m_pclJournal; }
+  // The journal's codes of the browse steps and searches.
+  static constexpr int kJOURNAL_RECHERCHE_PREMIER = 12;
+  static constexpr int kJOURNAL_RECHERCHE = 52;
+  static int s_eCodeJournalParcours(int eDirection);
+  // One journaled read: the journal locked first (when the access journals
+  // reads), the record read journaled once found, the lock given back when
+  // nothing was read or the read failed.
+  class CJournalLecture {
+   public:
+    CJournalLecture(CTableAccess* pcl, int eCode)
+        : m_pcl(pcl), m_eCode(eCode), m_bVerrou(eCode >= 0 && pcl->vxbLockJournal(eCode, -1)) {}
+    ~CJournalLecture();
+    CJournalLecture(const CJournalLecture&) = delete;
+    CJournalLecture& operator=(const CJournalLecture&) = delete;
+    void Ecrit();
+
+   private:
+    CTableAccess* m_pcl;
+    int m_eCode;
+    bool m_bVerrou;
+  };
 
  // Runs once (the data access's terminated flag): the conflict records,
   // the table (its state for the access, the access's user locks, its

@@ -21,7 +21,7 @@ constexpr unsigned int kTABLEACCESS_JOURNAL = 29;
 // raised to it) and its time-stamp items.
 constexpr u64 kTAJ_ECRITURE_RESTAURATION = 0x100 | CTableQB::kOPT_SANS_HORODATAGE;
 // The journal's code of the creation of a data file.
-constexpr int kJOURNAL_CREATION = 2;
+constexpr int kTAJ_CREATION = 2;
 
 }  // namespace
 
@@ -47,7 +47,38 @@ void CTableAccess::CloseJournal() {
   delete pcl;
 }
 
+int CTableAccess::s_eCodeJournalParcours(int eDirection) {
+  switch (eDirection) {
+    case CTable::PARSE_PREMIER: return 10;
+    case CTable::PARSE_DERNIER: return 6;
+    case CTable::PARSE_SUIVANT: return 14;
+    case CTable::PARSE_PRECEDENT: return 8;
+    default: return -1;  // the current entry again: nothing read anew
+  }
+}
+
+CTableAccess::CJournalLecture::~CJournalLecture() {
+  if (!m_bVerrou) return;
+  try {
+    m_pcl->vxUnLockJournal();
+  } catch (...) {  // the read's own failure is the one passed on
+  }
+}
+
+void CTableAccess::CJournalLecture::Ecrit() {
+  if (!m_bVerrou) return;
+  m_bVerrou = false;
+  if (m_pcl->bGetHEnDehors()) {
+    m_pcl->vxUnLockJournal();
+    return;
+  }
+  m_pcl->vxJournal(m_eCode, m_pcl->llHNumEnr());
+}
+
 bool CTableAccess::vxbLockJournal(int eCode, i64 n) {
+  // Most files keep no journal: one look at the description says so.
+  const CTableDesc* pclDesc = pclGetTableDesc();
+  if (pclDesc == nullptr || pclDesc->m_nMethodeLog == 0) return false;
   CDataAccess::CSection cs(this);
   if (!__bJournalLocal() || !vbJournal()) return false;
   const u32 nMethode = pclGetTableDesc()->m_nMethodeLog;
@@ -96,7 +127,7 @@ void CTableAccess::xJournalCreation() {
   if (!__bJournalLocal() || !vbJournal()) return;
   CloseJournal();
   vxOpenJournal(CJournalTable::kCREE, 0);
-  if (vxbLockJournal(kJOURNAL_CREATION, -1)) vxJournal(kJOURNAL_CREATION, -1);
+  if (vxbLockJournal(kTAJ_CREATION, -1)) vxJournal(kTAJ_CREATION, -1);
 }
 
 void CTableAccess::vxSuperFonctionStart() {

@@ -45,6 +45,7 @@ struct STJnlcOperation {
   i64 n;
   u64 nAvant;
   u64 nApres;
+  u64 nFichier;
 };
 struct STJnlcLu {
   std::map<i64, i32> mapFichier;
@@ -138,7 +139,8 @@ class JournalCrash : public FichiersQB {
       st.tabLignes.push_back({clOp._xnGetEntier(L"ID_FonctionKL"),
                               static_cast<i64>(clOp._xnGetEntier(L"Numero_Enregistrement")),
                               clOp._xnGetEntier(L"ID_Sauvegarde_Enregistrement_Original"),
-                              clOp._xnGetEntier(L"ID_Sauvegarde_Enregistrement_Modifi\u00e9")});
+                              clOp._xnGetEntier(L"ID_Sauvegarde_Enregistrement_Modifi\u00e9"),
+                              clOp._xnGetEntier(L"ID_FichierJNL")});
       pclOp->xHLitxxx(L"ID_Operation", CTable::PARSE_SUIVANT, 1, 1);
     }
     cl.m_pclAcces->CloseJournal();
@@ -325,6 +327,8 @@ TEST_F(JournalCrash, WritersOfSeveralProcessesShareTheJournal) {
     setImages.insert(stOp.nApres);
   }
   EXPECT_EQ(setImages.size(), mapRapports.size());
+  // One identification row for the pair, whichever process made it.
+  for (const STJnlcOperation& stOp : st.tabLignes) EXPECT_EQ(stOp.nFichier, 1u);
 }
 
 }  // namespace vj::test

@@ -19,6 +19,7 @@
 #include "tests/support/JaugeComptee.h"
 #include "tests/support/TableLocaleEcrite.h"
 #include "util/files/CDiskFile.h"
+#include "util/platform/CVJGUID.h"
 
 namespace vj::test {
 
@@ -87,6 +88,21 @@ class Journal : public TableAccesLocale {
     return tabLignes(m_pclJ->pclGetJournal()->clGetOperationTable(), L"ID_Operation",
                      {L"ID_FonctionKL", L"Numero_Enregistrement", L"ID_Sauvegarde_Enregistrement_Original",
                       L"ID_Sauvegarde_Enregistrement_Modifi\u00e9", L"ID_FichierJNL"});
+  }
+
+  // An identification file whose next identifier does not fit the two
+  // bytes of an operation row: the next journal entry cannot be written.
+  void IdentificationHorsLimite() {
+    CTableAccess* pclAutre = pclJournalise(&m_clContexte);
+    CJournalIdTable cl;
+    cl.vxInit(pclAutre, CJournalTable::kCREE);
+    cl._xResetRecord();
+    cl._xSetEntier(L"ID_FichierJNL", 70000);
+    cl._xSetTexte(L"GUID_Fichier_Source", std::string(32, 'F'));
+    cl._xSetTexte(L"GUID_Fichier_JNL", std::string(32, 'F'));
+    cl.pclGetAccess()->xHAjoute(0x100);
+    cl.xCloseFile();
+    delete pclAutre;
   }
 
   u32 m_nMethode = 1;
@@ -204,6 +220,63 @@ TEST_F(Journal, AnOperationRowHoldsItsBytes) {
   EXPECT_TRUE(clHeure.bDateValide());
 }
 
+TEST_F(Journal, ASaveRowAndAnIdentificationRowHoldTheirBytes) {
+  m_clContexte.SetStationId(L"POSTE-7");
+  const i64 n = AjouteJ("ALBERT", 7);
+  CJournalSaveTable& clJ = *m_pclJ->pclGetJournal();
+  CTableAccess* pcl = clJ.pclGetAccess();
+  pcl->xHLitxxx(L"ID_Sauvegarde", CTable::PARSE_PREMIER, 1, 1);
+  ASSERT_FALSE(pcl->bGetHEnDehors());
+  const CRecord* pclLigne = pcl->vpclGetCurrentRecord();
+  ASSERT_EQ(pclLigne->nGetDataSize(), CJournalTable::kTAILLE_SAUVEGARDE_FIXE + 22u);
+  const u8* p = (*pclLigne)[0];
+  std::vector<u8> tab(p, p + pclLigne->nGetDataSize());
+  std::vector<u8> tabAttendu(tab.size(), 0);
+  auto Pose = [&](u32 o, u64 v, u32 nTaille) {
+    for (u32 i = 0; i < nTaille; ++i) tabAttendu[o + i] = static_cast<u8>(v >> (8 * i));
+  };
+  auto Texte = [&](u32 o, const std::string& s) { std::memcpy(&tabAttendu[o], s.data(), s.size()); };
+  Pose(0, 1, 8);                                // ID_Sauvegarde
+  Pose(8, static_cast<u64>(n), 8);              // Numero_Enregistrement
+  // Etat_Enregistrement: the record's header as the file wrote it.
+  m_pclJ->xHLit(n, 1, 0, false);
+  const u8* pbyEntete = nullptr;
+  u32 nEntete = 0;
+  m_pclJ->vpclGetCurrentRecord()->vGetHeader(&pbyEntete, &nEntete);
+  ASSERT_GE(nEntete, 7u);
+  std::memcpy(&tabAttendu[16], pbyEntete, std::min(nEntete, 8u));
+  Pose(24, 0, 2);                               // ID_FonctionKL: the add
+  Texte(26, clJ.sGetStationName());
+  Pose(39, static_cast<u64>(clJ.llGetStationAddress()), 8);
+  Texte(47, clJ.sGetApplication().substr(0, 12));
+  Texte(60, "POSTE-7");
+  std::memcpy(&tabAttendu[90], &tab[90], 8);   // the station's time
+  Texte(98, "ALBERT");                          // NOM, COMPTEUR, VALEUR as the record holds them
+  Pose(108, 7, 4);
+  EXPECT_EQ(tab, tabAttendu);
+  // The identification row: identifier, the two GUIDs, the file's path.
+  CJournalIdTable& clId = clJ.clGetIdentificationTable();
+  clId.pclGetAccess()->xHLitxxx(L"ID_FichierJNL", CTable::PARSE_PREMIER, 1, 1);
+  const u8* pId = (*clId.pclGetAccess()->vpclGetCurrentRecord())[0];
+  std::vector<u8> tabId(pId, pId + CJournalTable::kTAILLE_IDENTIFICATION);
+  std::vector<u8> tabIdAttendu(CJournalTable::kTAILLE_IDENTIFICATION, 0);
+  tabIdAttendu[0] = 1;
+  // The GUIDs of the file and of its save table, 32 digits each.
+  auto GUID = [](const CTable* pclTable, u8* pSortie) {
+    CVJGUID clGUID;
+    std::memcpy(&clGUID.m_stGUID, pclTable->pstGetGUID(), sizeof clGUID.m_stGUID);
+    char szGUID[40] = {};
+    clGUID.GUIDVersChaine(szGUID);
+    ASSERT_EQ(std::strlen(szGUID), 32u);
+    std::memcpy(pSortie, szGUID, 32);
+  };
+  GUID(m_pclTable, &tabIdAttendu[8]);
+  GUID(pcl->pclGetTable(), &tabIdAttendu[41]);
+  const std::string sChemin = A("client.fic");
+  std::memcpy(&tabIdAttendu[74], sChemin.data(), sChemin.size());
+  EXPECT_EQ(tabId, tabIdAttendu);
+}
+
 TEST_F(Journal, EachWriteLeavesItsImagesAndItsRow) {
   const i64 n1 = AjouteJ("ALBERT", 1);
   const i64 n2 = AjouteJ("BERTHE", 2);
@@ -220,6 +293,26 @@ TEST_F(Journal, EachWriteLeavesItsImagesAndItsRow) {
   (void)n2;
 }
 
+TEST_F(Journal, AWriteAtANumberAndACrossOutLeaveTheirImages) {
+  const i64 n = AjouteJ("ALBERT", 1);
+  m_pclJ->xHLit(n, 1, 0, false);
+  i32 nCompteur = 5;
+  std::memcpy((*m_pclJ->vpclGetCurrentRecord())[10], &nCompteur, 4);
+  m_pclJ->xHEcrit(n, 0);
+  // Past the end of the file: the before-image is a blank record of that
+  // number.
+  nCompteur = 9;
+  std::memcpy((*m_pclJ->vpclGetCurrentRecord())[10], &nCompteur, 4);
+  m_pclJ->xHEcrit(4, 0);
+  m_pclJ->xHRaye(n, 0);
+  const std::vector<std::vector<u64>> tabImagesAttendues = {{1, 1, 0, 1}, {2, 1, 5, 1}, {3, 1, 3, 5},
+                                                            {4, 4, 5, 0}, {5, 4, 3, 9}, {6, 1, 18, 5}};
+  EXPECT_EQ(tabImages(), tabImagesAttendues);
+  const std::vector<std::vector<u64>> tabOpAttendues = {{0, 1, 0, 1, 1}, {3, 1, 2, 3, 1}, {3, 4, 4, 5, 1},
+                                                         {18, 1, 6, 0, 1}};
+  EXPECT_EQ(tabOperations(), tabOpAttendues);
+}
+
 TEST_F(Journal, AReadIsJournaledOnlyUnderTheAllOperationsMethod) {
   const i64 n = AjouteJ("ALBERT", 1);
   m_pclJ->xHLit(n, 1, 0, false);
@@ -233,6 +326,29 @@ TEST_F(Journal, AReadIsJournaledOnlyUnderTheAllOperationsMethod) {
   EXPECT_EQ(tabOp[1], (std::vector<u64>{5, 1, 1, 1, 1}));
   EXPECT_EQ(tabOp[2], (std::vector<u64>{5, 1, 1, 1, 1}));
   EXPECT_EQ(tabImages().size(), 1u);
+}
+
+TEST_F(Journal, BrowsesAndSearchesAreJournaledUnderTheAllOperationsMethod) {
+  AjouteJ("ALBERT", 1);
+  AjouteJ("BERTHE", 2);
+  m_pclJ->xHLitxxx(L"NOM", CTable::PARSE_PREMIER, 1, 1);
+  EXPECT_EQ(tabOperations().size(), 2u);  // writes only
+  m_pclDesc->SetLogMethod(CJournalSaveTable::kLOG_TOUT);
+  m_pclJ->xHLitxxx(L"NOM", CTable::PARSE_PREMIER, 1, 1);
+  m_pclJ->xHLitxxx(L"NOM", CTable::PARSE_SUIVANT, 1, 1);
+  m_pclJ->xHLitxxx(L"NOM", CTable::PARSE_SUIVANT, 1, 1);  // past the end: nothing read
+  m_pclJ->xHLitxxx(L"NOM", CTable::PARSE_DERNIER, 1, 1);
+  m_pclJ->xHLitxxx(L"NOM", CTable::PARSE_PRECEDENT, 1, 1);
+  m_pclJ->xHRecherche(L"NOM", "BERTHE", 6, 0x3, 0);
+  m_pclJ->xHRecherche(L"NOM", "ALBERT", 6, 0x1, 0);
+  std::vector<std::vector<u64>> tab = tabOperations();
+  std::vector<std::pair<u64, u64>> tabCodes;
+  for (std::size_t i = 2; i < tab.size(); ++i) tabCodes.emplace_back(tab[i][0], tab[i][1]);
+  EXPECT_EQ(tabCodes, (std::vector<std::pair<u64, u64>>{{10, 1}, {14, 2}, {6, 2}, {8, 1}, {12, 2}, {52, 1}}));
+  ASSERT_EQ(tab.size(), 8u);
+  // Each record read is saved once, every row pointing at its image.
+  EXPECT_EQ(tab[2][2], tab[5][2]);
+  EXPECT_EQ(tab[2][2], tab[2][3]);
 }
 
 TEST_F(Journal, TheJournalSwitchesOffByStatusAndByContext) {
@@ -384,25 +500,63 @@ TEST_F(JournalSansSauvegarde, WithoutSaveTableOperationRowsCarryNoImage) {
 }
 
 TEST_F(Journal, AJournalThatCannotBeWrittenUndoesTheAdd) {
-  // An identification file whose next identifier does not fit the two
-  // bytes of an operation row.
-  {
-    CTableAccess* pclAutre = pclJournalise(&m_clContexte);
-    CJournalIdTable cl;
-    cl.vxInit(pclAutre, CJournalTable::kCREE);
-    cl._xResetRecord();
-    cl._xSetEntier(L"ID_FichierJNL", 70000);
-    cl._xSetTexte(L"GUID_Fichier_Source", std::string(32, 'F'));
-    cl._xSetTexte(L"GUID_Fichier_JNL", std::string(32, 'F'));
-    cl.pclGetAccess()->xHAjoute(0x100);
-    cl.xCloseFile();
-    delete pclAutre;
-  }
+  IdentificationHorsLimite();
   EXPECT_EQ(nErreurDe([&] { AjouteJ("ALBERT", 1); }), 71106u);
   // The record written went again: its slot is deleted, no row names it.
   EXPECT_EQ(m_pclJ->xeHEtat(1, 0), CRecord::ETAT_SUPPRIME);
   EXPECT_EQ(tabOperations().size(), 0u);
   EXPECT_EQ(m_pclJ->pclGetJournal()->llGetIdFichier(), 70001);
+}
+
+TEST_F(Journal, AJournalThatCannotBeWrittenUndoesAWriteAtANumber) {
+  m_clContexte.SetGereJournal(false);
+  const i64 n = AjouteJ("ALBERT", 1);
+  m_clContexte.SetGereJournal(true);
+  IdentificationHorsLimite();
+  m_pclJ->xHLit(n, 1, 0, false);
+  const i32 nCompteur = 5;
+  std::memcpy((*m_pclJ->vpclGetCurrentRecord())[10], &nCompteur, 4);
+  EXPECT_EQ(nErreurDe([&] { m_pclJ->xHEcrit(n, 0); }), 71106u);
+  m_pclJ->CloseJournal();
+  m_pclEcrivain->xHLit(n, 1, 0, false);
+  i32 nLu = 0;
+  std::memcpy(&nLu, (*m_pclEcrivain->vpclGetCurrentRecord())[10], 4);
+  EXPECT_EQ(nLu, 1);
+  EXPECT_EQ(NomLu(n), "ALBERT");
+}
+
+TEST_F(Journal, AJournalThatCannotBeWrittenUndoesADeletion) {
+  m_clContexte.SetGereJournal(false);
+  AjouteJ("ALBERT", 1);
+  const i64 n = AjouteJ("BERTHE", 2);
+  m_clContexte.SetGereJournal(true);
+  IdentificationHorsLimite();
+  EXPECT_EQ(nErreurDe([&] { m_pclJ->xHSupprime(n, 0); }), 71106u);
+  m_pclJ->CloseJournal();
+  // The record is there again, and its key finds it.
+  EXPECT_EQ(m_pclEcrivain->xeHEtat(n, 0), CRecord::ETAT_ACTIF);
+  EXPECT_EQ(NomLu(n), "BERTHE");
+  m_pclEcrivain->xHRecherche(L"NOM", "BERTHE", 6, 0x3, 0);
+  EXPECT_TRUE(m_pclEcrivain->bGetHTrouve());
+  EXPECT_EQ(m_pclEcrivain->llHNumEnr(), n);
+  std::wstring sRapport;
+  m_pclEcrivain->xHVerifieIndex(L"*", &sRapport);
+  EXPECT_EQ(sRapport, L"");
+}
+
+TEST_F(Journal, AJournalThatCannotBeWrittenUndoesACrossOut) {
+  m_clContexte.SetGereJournal(false);
+  const i64 n = AjouteJ("ALBERT", 1);
+  m_clContexte.SetGereJournal(true);
+  IdentificationHorsLimite();
+  EXPECT_EQ(nErreurDe([&] { m_pclJ->xHRaye(n, 0); }), 71106u);
+  m_pclJ->CloseJournal();
+  EXPECT_EQ(m_pclEcrivain->xeHEtat(n, 0), CRecord::ETAT_ACTIF);
+  m_pclEcrivain->xHRecherche(L"NOM", "ALBERT", 6, 0x3, 0);
+  EXPECT_TRUE(m_pclEcrivain->bGetHTrouve());
+  std::wstring sRapport;
+  m_pclEcrivain->xHVerifieIndex(L"*", &sRapport);
+  EXPECT_EQ(sRapport, L"");
 }
 
 TEST_F(Journal, AnOperationRowRefusesAFileIdentifierBeyondTwoBytes) {
@@ -473,11 +627,12 @@ class Restauration : public Journal {
   // The records of the file rebuilt from the journal into the folder given:
   // per number its state, name and counter.
   using TEnr = std::tuple<int, std::string, i32>;
-  std::vector<TEnr> tabRestaure(u32 eMode, const wchar_t* pszDebut = nullptr, const wchar_t* pszJournal = L"clientJNL.fic") {
+  std::vector<TEnr> tabRestaure(u32 eMode, const wchar_t* pszDebut = nullptr, const wchar_t* pszJournal = L"clientJNL.fic",
+                                const wchar_t* pszFin = nullptr) {
     m_pclJ->CloseJournal();
     std::filesystem::create_directories(W(L"dest"));
     CJournalSrcRestore cl(&m_clContexteR);
-    cl.xInit(W(pszJournal).c_str(), nullptr, W(L"dest").c_str(), pszDebut, nullptr, &m_clJaugeEnr, &m_clJaugeIndex);
+    cl.xInit(W(pszJournal).c_str(), nullptr, W(L"dest").c_str(), pszDebut, pszFin, &m_clJaugeEnr, &m_clJaugeIndex);
     EXPECT_EQ(cl.sGetRebuiltPath(), W(L"dest/client.fic"));
     cl.xRestore(eMode);
     return tabEnregistrements(cl.pclGetRebuiltAccess());
@@ -495,6 +650,50 @@ class Restauration : public Journal {
       tab.emplace_back(e, e == CRecord::ETAT_SUPPRIME ? std::string() : Nom(pclEnr), e == CRecord::ETAT_SUPPRIME ? 0 : nCompteur);
     }
     return tab;
+  }
+  // A journal written by hand under the English column names: rows of
+  // record number, code, name, counter and hour of 2026-12-20.
+  struct STLigneJ {
+    u64 n;
+    u16 eCode;
+    const char* pszNom;
+    i32 nCompteur;
+    int nHeure;
+  };
+  void EcritJournalAnglais(const std::vector<STLigneJ>& tabLignes) {
+    auto* pclDesc = new CTableDesc();
+    pclDesc->dwAddRef();
+    pclDesc->m_sNomLogique = L"CLIENTJNL";
+    pclDesc->m_sNomPhysique = L"clientJNL_en";
+    pclDesc->m_bLog = true;
+    pclDesc->m_eTypeDonnees = 2;
+    CItem* pclId = pclDesc->pclAddItem(new CItem(L"ID_Backup", 5, 8));
+    pclId->m_nTypeAnalyse = CItem::kANALYSE_IDAUTO_8;
+    pclId->m_bCle = true;
+    pclId->m_wCle = kUNIQ;
+    for (const wchar_t* psz : {L"Record_Number", L"Record_Status"}) pclDesc->pclAddItem(new CItem(psz, 11, 8));
+    pclDesc->pclAddItem(new CItem(L"KLFunction_Id", 9, 2));
+    pclDesc->pclAddItem(new CItem(L"Server_Time", 15, 8));
+    pclDesc->pclAddItem(new CItem(L"NOM", CItem::TYPE_TEXTE, 10));
+    pclDesc->pclAddItem(new CItem(L"COMPTEUR", 4, 4));
+    pclDesc->ReComputeRecordSize();
+    pclDesc->__UpdateTabKey();
+    pclDesc->SetLogTable(m_pclDesc->xpclGetClone(0, false));
+    {
+      CTableLocaleEcrite cl(pclDesc, W(L"clientJNL_en").c_str());
+      for (const STLigneJ& st : tabLignes) {
+        std::vector<u8> tab(48, 0);
+        std::memcpy(&tab[8], &st.n, 8);
+        std::memcpy(&tab[24], &st.eCode, 2);
+        CDateTimeBase clHeure;
+        clHeure.Set(2026, 12, 20, st.nHeure, 0, 0, 0);
+        std::memcpy(&tab[26], &clHeure, 8);
+        std::memcpy(&tab[34], st.pszNom, std::strlen(st.pszNom));
+        std::memcpy(&tab[44], &st.nCompteur, 4);
+        cl.nAjoute(tab.data(), tab.size());
+      }
+    }
+    pclDesc->dwRelease();
   }
   CContext m_clContexteR{2};
   CJaugeComptee m_clJaugeEnr{0};
@@ -569,47 +768,21 @@ TEST_F(Restauration, DatesAndFilesThatAreRefused) {
 }
 
 TEST_F(Restauration, AJournalWithEnglishColumnsIsReadThroughThem) {
-  // Written by hand: the English names of the columns the restore reads.
-  auto* pclDesc = new CTableDesc();
-  pclDesc->dwAddRef();
-  pclDesc->m_sNomLogique = L"CLIENTJNL";
-  pclDesc->m_sNomPhysique = L"clientJNL_en";
-  pclDesc->m_bLog = true;
-  pclDesc->m_eTypeDonnees = 2;
-  CItem* pclId = pclDesc->pclAddItem(new CItem(L"ID_Backup", 5, 8));
-  pclId->m_nTypeAnalyse = CItem::kANALYSE_IDAUTO_8;
-  pclId->m_bCle = true;
-  pclId->m_wCle = kUNIQ;
-  for (const wchar_t* psz : {L"Record_Number", L"Record_Status"}) pclDesc->pclAddItem(new CItem(psz, 11, 8));
-  pclDesc->pclAddItem(new CItem(L"KLFunction_Id", 9, 2));
-  pclDesc->pclAddItem(new CItem(L"Server_Time", 15, 8));
-  pclDesc->pclAddItem(new CItem(L"NOM", CItem::TYPE_TEXTE, 10));
-  pclDesc->pclAddItem(new CItem(L"COMPTEUR", 4, 4));
-  pclDesc->ReComputeRecordSize();
-  pclDesc->__UpdateTabKey();
-  pclDesc->SetLogTable(m_pclDesc->xpclGetClone(0, false));
-  {
-    CTableLocaleEcrite cl(pclDesc, W(L"clientJNL_en").c_str());
-    auto Ligne = [&](u64 n, u16 eCode, const char* pszNom, i32 nCompteur) {
-      std::vector<u8> tab(60, 0);
-      std::memcpy(&tab[8], &n, 8);
-      std::memcpy(&tab[24], &eCode, 2);
-      CDateTimeBase clHeure;
-      clHeure.Set(2026, 12, 20, 8, 0, 0, 0);
-      std::memcpy(&tab[26], &clHeure, 8);
-      std::memcpy(&tab[34], pszNom, std::strlen(pszNom));
-      std::memcpy(&tab[44], &nCompteur, 4);
-      cl.nAjoute(tab.data(), 48);
-    };
-    Ligne(1, 0, "ALBERT", 1);
-    Ligne(2, 0, "BERTHE", 2);
-    Ligne(1, 5, "ALBERT", 1);
-    Ligne(1, 16, "ALBERT", 7);
-    Ligne(2, 21, "BERTHE", 2);
-  }
+  EcritJournalAnglais({{1, 0, "ALBERT", 1, 8}, {2, 0, "BERTHE", 2, 8}, {1, 5, "ALBERT", 1, 8}, {1, 16, "ALBERT", 7, 8},
+                       {2, 21, "BERTHE", 2, 8}});
   const std::vector<TEnr> tabAttendu = {{CRecord::ETAT_ACTIF, "ALBERT", 7}, {CRecord::ETAT_SUPPRIME, "", 0}};
   EXPECT_EQ(tabRestaure(3, nullptr, L"clientJNL_en.fic"), tabAttendu);
-  pclDesc->dwRelease();
+}
+
+TEST_F(Restauration, TheDateRangeStartsAtTheFirstRowNotBeforeItsStart) {
+  // Rows at 7:00, 8:00, 7:00, 9:00 and 10:00 of 2026-12-20.
+  EcritJournalAnglais({{1, 0, "ALBERT", 1, 7}, {1, 16, "ALBERT", 2, 8}, {2, 0, "BERTHE", 3, 7}, {1, 16, "ALBERT", 4, 9},
+                       {2, 16, "BERTHE", 5, 10}});
+  // A row exactly at the start is replayed, and every one after it, an
+  // earlier one too; the first row after the end stops the replay.
+  const std::vector<TEnr> tabAttendu = {{CRecord::ETAT_ACTIF, "ALBERT", 4}, {CRecord::ETAT_ACTIF, "BERTHE", 3}};
+  EXPECT_EQ(tabRestaure(3, L"20261220080000000", L"clientJNL_en.fic", L"20261220093000000"), tabAttendu);
+  EXPECT_EQ(tabRestaure(3, L"20261220110000000", L"clientJNL_en.fic"), std::vector<TEnr>{});
 }
 
 }  // namespace vj::test
