@@ -13,6 +13,7 @@
 #include "db/items/CItemData.h"
 #include "db/items/CLastItem.h"
 #include "db/module/CXErrorModule7.h"
+#include "db/module/ErreursQB.h"
 #include "db/table/CTableGeneric.h"
 #include "db/table/CTableQB.h"
 #include "db/tables/CTableAccess.h"
