@@ -109,6 +109,9 @@ class CImportText {
   const std::string& sGetLigne() const { return m_sLigne; }
   u32 nGetNumeroLigne() const { return m_nLigne; }
   bool bLigneFinie() const { return m_bLigneFinie; }
+  i64 oGetLigneSuivante() const { return m_oSuivante; }
+  int nGetSaut() const { return m_nSaut; }
+  std::size_t nGetPosition() const { return m_nPos; }
 
  private:
   std::string __sEncode(const std::wstring& s) const;
