@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -14,6 +16,9 @@
 #include "db/module/CXErrorModule7.h"
 #include "tests/support/DossierTemporaire.h"
 #include "tests/support/ProcessusTest.h"
+#include "tests/support/assembleur/analyse/EcrivainAnalyse.h"
+#include "db/analysis/CVJDANALYSE.h"
+#include "util/buffers/CSimpleBuffer.h"
 #include "util/platform/WinProfile.h"
 
 namespace vj {
@@ -417,6 +422,93 @@ TEST_F(ListeREP, ProcessesAddingWhileCleaningAndAKillLoseNoAcknowledgedLine) {
     EXPECT_EQ(sLigne.rfind("LOCALIZATION_UTF8={", 0), 0u) << sLigne;
     EXPECT_NE(sLigne.find(".fic\r"), std::string::npos) << sLigne;
   }
+}
+
+}  // namespace
+}  // namespace vj
+
+namespace vj {
+namespace {
+
+// A list bound to an analysis "Compta" (GUID GUIDCOMPTA, one table CLIENT
+// of GUID GUIDCLIENT) whose file lies in the test's folder.
+class ListeREPAnalyse : public ListeREP {
+ protected:
+  void SetUp() override {
+    ListeREP::SetUp();
+    test::SErreurAnalyse err;
+    ASSERT_TRUE(test::bAssembleAnalyseCodee("analyse Compta guid=GUIDCOMPTA generation=1\ntable CLIENT id=1 guid=GUIDCLIENT\n",
+                                            &m_clImage, &err))
+        << err.sMessage;
+    m_clAnalyse.xOuvreVJD(&m_clImage, m_dossier.W(L"Compta.wdd").c_str());
+  }
+  CSimpleBuffer m_clImage;
+  CVJDANALYSE m_clAnalyse;
+};
+
+TEST_F(ListeREPAnalyse, TheDefaultListLiesBesideTheAnalysisAndNamesItsGUID) {
+  CREP cl;
+  cl.xInit(&m_clAnalyse);
+  cl.xAdd(L"GUIDCLIENT", L"CLIENT", L"/d/client.fic");
+  EXPECT_EQ(cl.sGetNomFichier(), m_dossier.W(L"compta.rep"));
+  EXPECT_EQ(sLit("compta.rep"),
+            ";Talmor - Quill Base V7.00 - REP V7.00\r\n;Do not edit. Please use specific tools.\r\n"
+            "ANALYSISGUID=GUIDCOMPTA\t;Analysis GUID\r\nLOCALIZATION_UTF8=GUIDCLIENT\tCLIENT\t/d/client.fic\r\n");
+  cl.Term();
+}
+
+TEST_F(ListeREPAnalyse, CheckingRemovesEntriesOfUnknownTablesOrMissingFiles) {
+  Ecrit("client.fic", "x");
+  CREP cl;
+  cl.xInit(&m_clAnalyse);
+  cl.xAdd(L"GUIDAUTRE", L"AUTRE", m_dossier.W(L"client.fic").c_str());
+  cl.xAdd(L"GUIDCLIENT", L"CLIENT", m_dossier.W(L"client.fic").c_str());
+  cl.xAdd(L"GUIDCLIENT", L"CLIENT2", m_dossier.W(L"absent.fic").c_str());
+  void* h = nullptr;
+  wchar_t szL[261];
+  std::vector<std::wstring> tab;
+  for (bool b = cl.xbGetFirst(&h, nullptr, 0, szL, 261, nullptr, 0, nullptr, 1, 1); b;
+       b = cl.xbGetNext(&h, nullptr, 0, szL, 261, nullptr, 0, nullptr)) {
+    tab.push_back(szL);
+  }
+  EXPECT_EQ(tab, (std::vector<std::wstring>{L"CLIENT"}));
+  EXPECT_EQ(tabEntrees(cl).size(), 1u);
+}
+
+TEST_F(ListeREPAnalyse, ABrowseGoesOnInTheListThatQBREPNames) {
+  Ecrit("autre.rep", std::string(kEntete) + "LOCALIZATION_UTF8={R}\tREDIRIGE\t/r.fic\r\n");
+  CREP cl;
+  cl.xInit(&m_clAnalyse);
+  cl.xAdd(L"{D}", L"DEFAUT", L"/d.fic");
+  ASSERT_TRUE(WritePrivateProfileStringW(L"GUIDCOMPTA", L"REP", m_dossier.W(L"autre.rep").c_str(),
+                                         CREP::kNOM_REDIRECTION));
+  EXPECT_EQ(tabEntrees(cl), (std::vector<std::wstring>{L"{D}|DEFAUT|/d.fic", L"{R}|REDIRIGE|/r.fic"}));
+  // An entry of the redirected list is found there: no new line.
+  CREP clAutre;
+  clAutre.xInit(&m_clAnalyse);
+  clAutre.xAdd(L"{R}", L"REDIRIGE", L"/r.fic");
+  EXPECT_EQ(sLit("compta.rep").find("REDIRIGE"), std::string::npos);
+  EXPECT_EQ(sLit("autre.rep"), std::string(kEntete) + "LOCALIZATION_UTF8={R}\tREDIRIGE\t/r.fic\r\n");
+  // Naming the list itself, the browse stops at its end.
+  ASSERT_TRUE(WritePrivateProfileStringW(L"GUIDCOMPTA", L"REP", m_dossier.W(L"compta.rep").c_str(),
+                                         CREP::kNOM_REDIRECTION));
+  CREP clSeul;
+  clSeul.xInit(&m_clAnalyse);
+  EXPECT_EQ(tabEntrees(clSeul), (std::vector<std::wstring>{L"{D}|DEFAUT|/d.fic"}));
+  clSeul.xClean();
+  EXPECT_EQ(tabEntrees(clSeul).size(), 0u);  // its file does not exist
+}
+
+TEST_F(ListeREPAnalyse, OpenSpecificRecordsTheListInQBREP) {
+  ASSERT_EQ(::mkdir(m_dossier.A("sous").c_str(), 0700), 0);
+  CREP cl;
+  cl.xInit(&m_clAnalyse);
+  cl.xOpenSpecific(m_dossier.W(L"sous").c_str(), nullptr);
+  EXPECT_EQ(cl.sGetNomFichier(), m_dossier.W(L"sous/compta.rep"));
+  EXPECT_EQ(CREP::s_sGetFromQBRep(L"GUIDCOMPTA"), m_dossier.W(L"sous/compta.rep"));
+  wchar_t* psz = CREP::pszGetRepList(nullptr, m_dossier.W(L"Compta.wdd").c_str(), L"GUIDCOMPTA");
+  EXPECT_EQ(std::wstring(psz), m_dossier.W(L"sous/compta.rep"));
+  delete[] psz;
 }
 
 }  // namespace
