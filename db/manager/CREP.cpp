@@ -16,6 +16,9 @@
 #include <vector>
 
 #include "db/analysis/CVJDANALYSE.h"
+#include "db/table/CTableQB.h"
+#include "db/tables/CTableDesc.h"
+#include "util/containers/CHashTableBounce.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "util/platform/WinProfile.h"
@@ -616,6 +619,42 @@ void CREP::xAdd(const wchar_t* pszGUID, const wchar_t* pszLogique, const wchar_t
     throw;
   }
   __End();
+}
+
+void CREP::xAdd(CTableQB* pclTable) {
+  const CTableDesc* pclDesc = pclTable->pclGetTableDesc();
+  if (pclDesc == nullptr) return;
+  wchar_t szFic[CTable::kTAILLE_NOM] = {};
+  static_cast<CTable*>(pclTable)->BuildFICName(szFic);
+  xAdd(pclDesc->pszGetTableGUID(), pclDesc->pszGetLogicalName(), szFic);
+}
+
+// ---- Copy for another context ----------------------------------------------
+
+void CREP::vxCopyContext(CContext*, const CREP* pclSource, CHashTableBounce* pclCopies, ICopyContextInfo*, u32) {
+  if (pclCopies != nullptr && !pclCopies->bGetElement(pclSource, nullptr, nullptr)) {
+    pclCopies->xAddElement(const_cast<CREP*>(pclSource), this);
+  }
+  m_dwGestion = pclSource->m_dwGestion;
+  m_nProfondeur = 0;
+  m_nAcces = -1;
+  m_bRedirige = pclSource->m_bRedirige;
+  m_bNomParse = pclSource->m_bNomParse;
+  m_sNomParse = pclSource->m_sNomParse;
+  m_pclAnalyse = pclSource->m_pclAnalyse;
+  m_sNom = pclSource->m_sNom;
+}
+
+CREP* CREP::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                             u32 nOptions) const {
+  CREP* pcl = new CREP();
+  try {
+    pcl->vxCopyContext(pclContexte, this, pclCopies, piInfo, nOptions);
+  } catch (...) {
+    delete pcl;
+    return nullptr;
+  }
+  return pcl;
 }
 
 // ---- The redirected list ---------------------------------------------------

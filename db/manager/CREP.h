@@ -48,7 +48,11 @@
 
 namespace vj {
 
+class CContext;
+class CHashTableBounce;
+class CTableQB;
 class CVJDANALYSE;
+class ICopyContextInfo;
 
 class CREP : public CDiskFileCache {
  public:
@@ -96,6 +100,9 @@ class CREP : public CDiskFileCache {
   void xAdd(const wchar_t* pszGUID, const wchar_t* pszLogique, const wchar_t* pszChemin);
   void xAdd(const wchar_t* pszGUID, const wchar_t* pszLogique, const wchar_t* pszChemin, const wchar_t* pszServeur,
             const wchar_t* pszAdresse, const wchar_t* pszBase);
+  // The entry of a local table's data file: its description's GUID and
+  // logical name, the data file's name.
+  void xAdd(CTableQB* pclTable);
   // Removes a byte range of the list.
   void xDel(i64 oDebut, i64 oLongueur);
   // Removes the line that the handle read last, when it is still in the
@@ -119,6 +126,14 @@ class CREP : public CDiskFileCache {
   // The list files that apply, one a line; a new[] block.
   static wchar_t* pszGetRepList(const wchar_t* pszCheminRepertoire, const wchar_t* pszCheminAnalyse,
                                 const wchar_t* pszGUIDAnalyse);
+
+  // ---- Copy for another engine context: the same file, analysis, modes
+  // and parse name; the copy's file stays closed. The map gets the pair.
+  virtual void vxCopyContext(CContext* pclContexte, const CREP* pclSource, CHashTableBounce* pclCopies,
+                             ICopyContextInfo* piInfo, u32 nOptions);
+  // A new list filled by vxCopyContext; null when that fails.
+  virtual CREP* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                                 u32 nOptions) const;
 
   // ---- Pieces that callers and tests reach.
   // 0 an entry, 1 an entry that failed the check, 2 no entry. The line is

@@ -13,12 +13,14 @@
 #include <thread>
 #include <vector>
 
+#include "db/analysis/CVJDANALYSE.h"
 #include "db/module/CXErrorModule7.h"
+#include "db/tables/tests/TableAccesLocaleTest.h"
 #include "tests/support/DossierTemporaire.h"
 #include "tests/support/ProcessusTest.h"
 #include "tests/support/assembleur/analyse/EcrivainAnalyse.h"
-#include "db/analysis/CVJDANALYSE.h"
 #include "util/buffers/CSimpleBuffer.h"
+#include "util/containers/CHashTableBounce.h"
 #include "util/platform/WinProfile.h"
 
 namespace vj {
@@ -509,6 +511,52 @@ TEST_F(ListeREPAnalyse, OpenSpecificRecordsTheListInQBREP) {
   wchar_t* psz = CREP::pszGetRepList(nullptr, m_dossier.W(L"Compta.wdd").c_str(), L"GUIDCOMPTA");
   EXPECT_EQ(std::wstring(psz), m_dossier.W(L"sous/compta.rep"));
   delete[] psz;
+}
+
+}  // namespace
+}  // namespace vj
+
+namespace vj {
+namespace {
+
+TEST_F(ListeREP, ACopyForAnotherContextNamesTheSameListAndIsClosed) {
+  CREP cl;
+  Ouvre(cl);
+  cl.SetManagement(2);
+  CHashTableBounce clCopies(0);
+  clCopies.SetCmp(&CHashTableBounce::nPtrCompare);
+  clCopies.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+  std::unique_ptr<CREP> pclCopie(cl.vxpclCopyContext(nullptr, &clCopies, nullptr, 0));
+  ASSERT_NE(pclCopie, nullptr);
+  EXPECT_EQ(pclCopie->sGetNomFichier(), cl.sGetNomFichier());
+  EXPECT_EQ(pclCopie->dwGetManagement(), 2u);
+  EXPECT_FALSE(pclCopie->bIsOpen());
+  EXPECT_EQ(pclCopie->nGetAcces(), -1);
+  void* pValeur = nullptr;
+  ASSERT_TRUE(clCopies.bGetElement(&cl, &pValeur, nullptr));
+  EXPECT_EQ(pValeur, pclCopie.get());
+  pclCopie->xAdd(L"{C}", L"COPIE", L"/c.fic");
+  EXPECT_EQ(tabEntrees(cl), (std::vector<std::wstring>{L"{C}|COPIE|/c.fic"}));
+}
+
+class ListeREPTable : public test::TableAccesLocale {};
+
+TEST_F(ListeREPTable, ALocalTableGetsTheEntryOfItsDataFile) {
+  CTableDesc* pcl = test::pclDescriptionTest();
+  pcl->m_sGUIDTable = L"GUIDTABLE";
+  pcl->dwAddRef();
+  Prepare(pcl, L"client");
+  CREP cl;
+  cl.SetManagement(3);
+  cl.xOpenSpecific(m_clDossier.wChemin().c_str(), L"liste");
+  cl.xAdd(m_pclTable);
+  void* h = nullptr;
+  wchar_t szG[33], szL[261], szC[261];
+  ASSERT_TRUE(cl.xbGetFirst(&h, szG, 33, szL, 261, szC, 261, nullptr, 1, 0));
+  EXPECT_STREQ(szG, L"GUIDTABLE");
+  EXPECT_STREQ(szL, L"CLIENT");
+  EXPECT_EQ(std::wstring(szC), W(L"client.fic"));
+  EXPECT_FALSE(cl.xbGetNext(&h, szG, 33, szL, 261, szC, 261, nullptr));
 }
 
 }  // namespace
