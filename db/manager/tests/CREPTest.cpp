@@ -561,3 +561,70 @@ TEST_F(ListeREPTable, ALocalTableGetsTheEntryOfItsDataFile) {
 
 }  // namespace
 }  // namespace vj
+
+namespace vj {
+namespace {
+
+// A child cleans the list, adds an entry and removes the one before, over
+// and over, and is killed with SIGKILL at any moment: the list is always
+// whole (its header, entries on whole lines), its first entries are there
+// once, the last entry acknowledged is there and the removed ones are not.
+TEST_F(ListeREP, AListKilledWhileRewrittenStaysWhole) {
+  constexpr int kFixes = 20;
+  for (int i = 0; i < kFixes; ++i) Ecrit("a" + std::to_string(i) + ".fic", "x");
+  for (int i = 0; i < 400; ++i) Ecrit("b" + std::to_string(i) + ".fic", "x");
+  {
+    CREP cl;
+    Ouvre(cl);
+    for (int i = 0; i < kFixes; ++i) {
+      cl.xAdd((L"{A" + std::to_wstring(i) + L"}").c_str(), L"A", m_dossier.W(L"a" + std::to_wstring(i) + L".fic").c_str());
+    }
+  }
+  test::CTestCrash clCrash(11);
+  int nSuivant = 0;
+  clCrash.Execute(
+      test::CTestCrash::nToursVoulus(8), 5, 60,
+      [this, &nSuivant](int) {
+        CREP cl;
+        Ouvre(cl);
+        for (int k = nSuivant; k < nSuivant + 400 && k < 400; ++k) {
+          cl.xClean();
+          cl.xAdd((L"{B" + std::to_wstring(k) + L"}").c_str(), L"B", m_dossier.W(L"b" + std::to_wstring(k) + L".fic").c_str());
+          CProcessusEnfant::Rapporte(k + 1);
+          void* h = nullptr;
+          wchar_t szG[33];
+          for (bool b = cl.xbGetFirst(&h, szG, 33, nullptr, 0, nullptr, 0, nullptr, 0, 0); b;
+               b = cl.xbGetNext(&h, szG, 33, nullptr, 0, nullptr, 0, nullptr)) {
+            if (k > 0 && std::wstring(szG) == L"{B" + std::to_wstring(k - 1) + L"}") {
+              cl.xDelLine(&h);
+              CProcessusEnfant::Rapporte(-k);
+            }
+          }
+        }
+        return 0;
+      },
+      [this, &nSuivant](int, const std::vector<std::int64_t>& tab) {
+        const std::string s = sLit("liste.rep");
+        ASSERT_EQ(s.compare(0, std::string(kEntete).size(), kEntete), 0);
+        ASSERT_TRUE(s.size() >= 2 && s.compare(s.size() - 2, 2, "\r\n") == 0);
+        CREP cl;
+        Ouvre(cl);
+        std::multiset<std::wstring> tabG;
+        for (const std::wstring& e : tabEntrees(cl)) tabG.insert(e.substr(0, e.find(L'|')));
+        for (int i = 0; i < kFixes; ++i) EXPECT_EQ(tabG.count(L"{A" + std::to_wstring(i) + L"}"), 1u) << i;
+        std::int64_t nDernier = 0;
+        for (std::int64_t n : tab) {
+          if (n > 0) nDernier = std::max(nDernier, n);
+          if (n < 0) EXPECT_EQ(tabG.count(L"{B" + std::to_wstring(-n - 1) + L"}"), 0u) << n;
+        }
+        if (nDernier > 0) EXPECT_EQ(tabG.count(L"{B" + std::to_wstring(nDernier - 1) + L"}"), 1u) << nDernier;
+        // The next child goes on after what this one did (a kill between
+        // an addition and its report leaves an entry that no report names).
+        nSuivant = static_cast<int>(nDernier);
+        for (const std::wstring& g : tabG) EXPECT_EQ(tabG.count(g), 1u) << std::string(g.begin(), g.end());
+      },
+      5);
+}
+
+}  // namespace
+}  // namespace vj
