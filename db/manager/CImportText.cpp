@@ -14,6 +14,7 @@
 #include "util/any/CAny.h"
 #include "util/platform/WinUtf8.h"
 #include "util/strings/CXYString.h"
+#include "util/strings/StringCase.h"
 #include "util/strings/StringConvert.h"
 
 namespace vj {
@@ -356,12 +357,44 @@ void CImportText::__xErreurColonne(unsigned nSite, int nCode) const {
               static_cast<int>(m_nPos / m_nLargeur) + 1, sGuillemet.c_str());
 }
 
+// A binary memo takes up to three columns: the file to attach (empty: the
+// memo is emptied and takes no more), its kind ("IMG", "WAV", "OLE", else
+// 3) and an information text. False when the line is skipped.
+bool CImportText::__xbSetMemoBinaire(CItemData* pclItemData) {
+  std::wstring tab[3];
+  for (int i = 0; i < 3; ++i) {
+    if (i > 0 && (m_bLigneFinie || tab[0].empty())) break;
+    std::string sColonne;
+    const int n = __nExtractNextColumn(false, &sColonne);
+    if (n == COL_SAUTE) return false;
+    if (n == COL_RAZ) break;
+    if (n != COL_OK) {
+      if (m_bIgnoreLignes) return false;
+      __xErreurColonne(6, n);
+    }
+    tab[i] = __sDecode(sColonne);
+  }
+  if (tab[0].empty()) {
+    pclItemData->vxHAttacheMemo(nullptr, 0, 0, nullptr, 0);
+    return true;
+  }
+  std::wstring sGenre = tab[1];
+  STR_ToUpper(sGenre.data());
+  const int eGenre = sGenre == L"IMG" ? 0 : sGenre == L"WAV" ? 1 : sGenre == L"OLE" ? 2 : 3;
+  pclItemData->vxHAttacheMemo(tab[0].c_str(), eGenre, 0, tab[2].c_str(), 0);
+  return true;
+}
+
 // Fills the items from the current line: false when the line is skipped.
 bool CImportText::__xbSetItems() {
   for (CItemData* pclItemData : m_clBase.m_tabItems) {
     const CItem* pclItem = pclItemData->pclGetItem();
     if (pclItem->bComposedKey() || pclItem->bIsComputed()) continue;
     const u16 nType = pclItem->m_nType;
+    if (nType == CItem::TYPE_MEMO_BINAIRE) {
+      if (!__xbSetMemoBinaire(pclItemData)) return false;
+      continue;
+    }
     const bool bTexte = nType == CItem::TYPE_TEXTE || nType == CItem::TYPE_MEMO_TEXTE || nType == CItem::TYPE_UNICODE ||
                         nType == CItem::TYPE_MEMO_UNICODE;
     std::string sColonne;

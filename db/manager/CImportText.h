@@ -118,6 +118,7 @@ class CImportText {
   std::size_t __nCherche(const std::string& sMotif, std::size_t nDepuis) const;
   bool __bBlancs(std::size_t nDebut, std::size_t nFin) const;
   bool __xbSetItems();
+  bool __xbSetMemoBinaire(CItemData* pclItemData);
   [[noreturn]] void __xErreurColonne(unsigned nSite, int nCode) const;
 
   CImportBase m_clBase;

@@ -231,3 +231,58 @@ TEST_F(ImportTexte, RecordsBeforeAnErrorStayWritten) {
 
 }  // namespace
 }  // namespace vj
+
+namespace vj {
+namespace {
+
+// CLIENT {NOM text 10, PHOTO binary memo}: the memo columns attach a file.
+class ImportTexteMemo : public test::TableAccesLocale {
+ protected:
+  void SetUp() override {
+    TableAccesLocale::SetUp();
+    ASSERT_TRUE(m_clMachine.bLiee());
+    auto* pcl = new CTableDesc();
+    pcl->m_sNomLogique = L"CLIENT";
+    pcl->m_sNomPhysique = L"client";
+    auto* pclNom = pcl->pclAddItem(new CItem(L"NOM", CItem::TYPE_TEXTE, 10));
+    pclNom->m_bCle = true;
+    pclNom->m_wCle = CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT;
+    pclNom->m_nTailleCle = 10;
+    pclNom->m_sGUID = "0123456789ABCDEF0123456789ABCDEF";
+    pcl->pclAddItem(new CItem(L"PHOTO", CItem::TYPE_MEMO_BINAIRE, 8))->m_wTypeKL = 29;
+    pcl->ReComputeRecordSize();
+    pcl->dwAddRef();
+    Prepare(pcl, L"client");
+  }
+  test::CMachineCalculTest m_clMachine;
+};
+
+TEST_F(ImportTexteMemo, ABinaryMemoTakesAFileItsKindAndItsInformation) {
+  {
+    std::ofstream f(A("photo.jpg"), std::ios::binary);
+    f << "octets";
+  }
+  auto Importe = [this](const std::string& s) {
+    {
+      std::ofstream g(A("import.txt"), std::ios::binary);
+      g << s;
+    }
+    CImportText cl(W(L"import.txt").c_str(), m_pclEcrivain, L"NOM,PHOTO", nullptr);
+    cl.xImport();
+  };
+  // The record just written is still the current one.
+  Importe("\"A\"," + A("photo.jpg") + ",wav,une note\r\n");
+  CItemData* pclMemo = m_pclEcrivain->xpclGetItemData(L"PHOTO");
+  ASSERT_NE(pclMemo->vpszGetMmoHeaderFileName(), nullptr);
+  EXPECT_EQ(std::wstring(pclMemo->vpszGetMmoHeaderFileName()), W(L"photo.jpg"));
+  EXPECT_EQ(pclMemo->veMmoHeaderGetUserType(), 1);
+  ASSERT_NE(pclMemo->vpszMmoHeaderGetUserInfo(), nullptr);
+  EXPECT_STREQ(pclMemo->vpszMmoHeaderGetUserInfo(), L"une note");
+  // An empty file name empties the memo and takes no more columns.
+  Importe("\"B\",\r\n");
+  EXPECT_FALSE(pclMemo->vbAttachedFile());
+  EXPECT_EQ(m_pclTable->xllHNbEnr(m_pclEcrivain, 1, 0), 2);
+}
+
+}  // namespace
+}  // namespace vj
