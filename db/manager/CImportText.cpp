@@ -11,6 +11,7 @@
 #include "db/manager/QBMiscOctets.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
+#include "include/IGaugeControl.h"
 #include "util/any/CAny.h"
 #include "util/platform/WinUtf8.h"
 #include "util/strings/CXYString.h"
@@ -427,6 +428,12 @@ void CImportText::xImport() {
   if (m_clBase.m_pclAcces == nullptr) xThrowError(11, 12, 72302);
   m_clBase.__MakeItemDataList();
   __xOuvre();
+  IGaugeControl* piJauge = m_clBase.m_piJauge;
+  const i64 nTaille = m_clFichier.xoGetSize();
+  if (piJauge != nullptr) {
+    piJauge->Init(nullptr, 0, 30, 1.0);
+    piJauge->Move(0);
+  }
   try {
     bool bLigne = __xbExtractLine();
     if (bLigne && m_bSautePremiere && !m_sLigne.empty()) bLigne = __xbExtractLine();
@@ -437,6 +444,9 @@ void CImportText::xImport() {
         // The triggers of the write wait for the engine context's trigger
         // list: the record is written as a trigger that lets it pass would.
         m_clBase.m_pclAcces->vxHAjoute(m_bEcriture ? kECRITURE_OPTION : 0);
+      }
+      if (piJauge != nullptr && nTaille > 0) {
+        piJauge->Move(static_cast<u32>(static_cast<double>(m_oSuivante) / static_cast<double>(nTaille) * 30.0));
       }
       bLigne = __xbExtractLine();
     }

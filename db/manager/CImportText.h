@@ -37,6 +37,7 @@ namespace vj {
 
 class CDataAccess;
 class CItemData;
+class IGaugeControl;
 
 // The part common to the imports and exports: file, data access, item
 // list and the items it names.
@@ -46,11 +47,13 @@ class CImportBase {
   // "*" when empty: every item.
   void xSetItemList(const wchar_t* psz) { m_sListe = psz != nullptr && *psz != 0 ? psz : L"*"; }
   void SetDataAccess(CDataAccess* pcl) { m_pclAcces = pcl; }
+  void SetGauge(IGaugeControl* pi) { m_piJauge = pi; }
   // The item names of the list and the data access's item values for them.
   void __MakeItemDataList();
 
   std::wstring m_sFichier;
   CDataAccess* m_pclAcces = nullptr;  // not owned
+  IGaugeControl* m_piJauge = nullptr;  // progress, may be none
   std::wstring m_sListe = L"*";
   std::vector<std::wstring> m_tabNoms;
   std::vector<CItemData*> m_tabItems;
@@ -80,6 +83,8 @@ class CImportText {
   void xSetItemList(const wchar_t* psz) { m_clBase.xSetItemList(psz); }
   void xSetSeparator(const wchar_t* psz);
   void SetDataAccess(CDataAccess* pcl) { m_clBase.SetDataAccess(pcl); }
+  // From 0 to 30 as the file is read.
+  void SetGauge(IGaugeControl* pi) { m_clBase.SetGauge(pi); }
   void SetOptions(u32 dw);
   // Checks the separators, extracts the item names, imports the file.
   void xImport();

@@ -9,6 +9,7 @@
 
 #include "db/module/CXErrorModule7.h"
 #include "db/tables/tests/TableAccesLocaleTest.h"
+#include "tests/support/JaugeComptee.h"
 #include "tests/support/MachineCalculTest.h"
 
 namespace vj {
@@ -222,6 +223,16 @@ TEST_F(ImportTexte, ColumnErrorsAndWhatTheOptionsMakeOfThem) {
   m_pclEcrivain->vxHSupprimeTout(nullptr);
   ASSERT_EQ(nImporte("\"a\",,7,2\r\n", nullptr, CImportText::kOPT_MANQUANTES), 0u);
   EXPECT_EQ(tabLu(), (std::vector<STClient>{{"a", "", 7, 2.0}}));
+}
+
+TEST_F(ImportTexte, TheGaugeRunsFromZeroToThirty) {
+  EcritTexte("\"A\",\"V\",1,2\r\n\"B\",\"W\",3,4\r\n");
+  test::CJaugeComptee clJauge;
+  CImportText cl(W(L"import.txt").c_str(), m_pclEcrivain, L"NOM,VILLE,QTE,PRIX", nullptr);
+  cl.SetGauge(&clJauge);
+  cl.xImport();
+  EXPECT_EQ(clJauge.nGetMax(), 30u);
+  EXPECT_EQ(clJauge.dGetCurrentValue(), 30.0);
 }
 
 TEST_F(ImportTexte, RecordsBeforeAnErrorStayWritten) {
