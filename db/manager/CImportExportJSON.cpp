@@ -7,10 +7,15 @@
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
 #include "db/items/CItemNameExtractor.h"
+#include "db/items/CRecord.h"
+#include "db/table/CTable.h"
+#include "util/any/CAny.h"
+#include "util/files/CDiskFile.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "include/IContenuJSON.h"
 #include "include/IElementJSON.h"
+#include "include/IGenerateurJSON.h"
 #include "include/ILibShop.h"
 #include "include/IObjetJSON.h"
 #include "include/ITableauJSON.h"
@@ -108,6 +113,75 @@ void CImportExportJSON::__xImportRecord(IElementJSON* piElement) {
   m_clBase.m_pclAcces->vxHAjoute(kAJOUT_OPTION);
 }
 
+IContenuJSON* CImportExportJSON::__xpiContenu(unsigned) {
+  ILibShop* piShop = CInformationDLL::ms_piLibShop;
+  if (piShop == nullptr) return nullptr;
+  _CXErrorModule7 clErreur;
+  return static_cast<IContenuJSON*>(
+      piShop->pGetInterface1(IContenuJSON::kOBJET, IContenuJSON::kCOMPOSANTE, IContenuJSON::kNOM, &clErreur));
+}
+
+void CImportExportJSON::xHExportJSON() {
+  CDataAccess* pclAcces = m_clBase.m_pclAcces;
+  if (pclAcces == nullptr) xThrowError(kJS_SOURCE, 9, 72302);
+  const std::wstring& sFichier = m_clBase.m_sFichier;
+  CDiskFile clSortie;
+  clSortie.xOpen(sFichier.c_str(), IXStream::ACCESS_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_CREE,
+                 IXStream::FLAG_AUCUN, nullptr);
+  try {
+    m_clBase.__MakeItemDataList();
+    STJSONTenu<IContenuJSON> clContenu(__xpiContenu(10));
+    if (clContenu.p != nullptr) {
+      _CXErrorModule7 clErreur;
+      STJSONTenu<IGenerateurJSON> clGen(clContenu.p->vpiCreeGenerateur(&clErreur));
+      if (clGen.p == nullptr) xThrowError(kJS_SOURCE, 11, kJS_ERR_CONTENU, sFichier.c_str());
+      const int nDocument = clGen.p->vnDebutObjet();
+      clGen.p->vEcritNomMembre(pclAcces->pszGetName());
+      const int nTableau = clGen.p->vnDebutTableau();
+      pclAcces->xHLitxxx(nullptr, CTable::PARSE_PREMIER, 1, 8193);
+      while (!pclAcces->bGetHEnDehors()) {
+        const CRecord* pclRecord = pclAcces->vpclGetCurrentRecord();
+        if (pclRecord == nullptr || pclRecord->eGetState() == 1) {
+          clGen.p->vElementSuivant();
+          const int nObjet = clGen.p->vnDebutObjet();
+          for (CItemData* pclItemData : m_clBase.m_tabItems) {
+            const CItem* pclItem = pclItemData->pclGetItem();
+            if (pclItem->m_nType == CItem::TYPE_MEMO_BINAIRE || pclItem->m_nType == CItem::TYPE_BINAIRE) continue;
+            clGen.p->vEcritNomMembre(pclItem->m_sNom.c_str());
+            if (pclItem->m_nDimension > 1) {
+              const int nElements = clGen.p->vnDebutTableau();
+              for (int i = 0; i < pclItem->m_nDimension; ++i) {
+                CAny clValeur;
+                pclItemData->xGetValue(&clValeur, i, 0);
+                clGen.p->vElementSuivant();
+                clGen.p->vbEcritValeur(&clValeur);
+              }
+              clGen.p->vFinTableau(nElements);
+            } else {
+              CAny clValeur;
+              pclItemData->xGetValue(&clValeur, -1, 0);
+              clGen.p->vbEcritValeur(&clValeur);
+            }
+          }
+          clGen.p->vFinObjet(nObjet);
+        }
+        pclAcces->xHLitxxx(nullptr, CTable::PARSE_SUIVANT, 1, 8193);
+      }
+      clGen.p->vFinTableau(nTableau);
+      clGen.p->vFinObjet(nDocument);
+      const CXYString<char> sTexte = clGen.p->sGetDocument();
+      if (sTexte.nGetLongueur() > 0) {
+        clSortie.xWrite(static_cast<i64>(0), sTexte.pszGet(), static_cast<u32>(sTexte.nGetLongueur()), nullptr);
+      }
+    }
+  } catch (CXError& e) {
+    clSortie.Close();
+    if (e.nGetUserErrorCode() != 72323) CDiskFile::bDelete(sFichier.c_str());
+    throw;
+  }
+  clSortie.Close();
+}
+
 void CImportExportJSON::xHImportJSON(u32 nOptions) {
   m_clBase.m_dwOptions = nOptions;
   if (m_clBase.m_pclAcces == nullptr) xThrowError(kJS_SOURCE, 7, 72302);
@@ -115,14 +189,10 @@ void CImportExportJSON::xHImportJSON(u32 nOptions) {
   __xMakeAttributeList();
   m_clBase.m_pclAcces->vxHRAZ(L"*", 0, nullptr);
   const std::wstring& sFichier = m_clBase.m_sFichier;
-  ILibShop* piShop = CInformationDLL::ms_piLibShop;
-  _CXErrorModule7 clErreur;
-  IContenuJSON* piContenu =
-      piShop != nullptr ? static_cast<IContenuJSON*>(piShop->pGetInterface1(IContenuJSON::kOBJET, IContenuJSON::kCOMPOSANTE,
-                                                                            IContenuJSON::kNOM, &clErreur))
-                        : nullptr;
+  IContenuJSON* piContenu = __xpiContenu(2);
   if (piContenu == nullptr) xThrowError(kJS_SOURCE, 2, kJS_ERR_CONTENU, sFichier.c_str());
   STJSONTenu<IContenuJSON> clContenu(piContenu);
+  _CXErrorModule7 clErreur;
   std::string sChemin;
   if (!plateforme::bWideVersUTF8(sFichier.c_str(), sChemin)) xThrowError(kJS_SOURCE, 3, kJS_ERR_CONTENU, sFichier.c_str());
   std::ifstream f(sChemin, std::ios::binary);

@@ -24,6 +24,7 @@ namespace vj {
 
 class CAny;
 class CItemData;
+class IContenuJSON;
 class IElementJSON;
 
 class CImportExportJSON {
@@ -40,12 +41,19 @@ class CImportExportJSON {
   void SetDataAccess(CDataAccess* pcl) { m_clBase.SetDataAccess(pcl); }
   // Adds one record per object of the document's record array.
   void xHImportJSON(u32 nOptions);
+  // Writes {"<table>":[{"<item>":value, ...}, ...]} for the data access's
+  // active records in its current order (binary memos and binary items
+  // left out, an item of several elements as an array). Nothing is
+  // written without a JSON content object; a failed export deletes its
+  // file.
+  void xHExportJSON();
 
  private:
   void __xMakeAttributeList();
   CItemData* __pclGetItem(const wchar_t* pszNom) const;
   void __xImportRecord(IElementJSON* piObjet);
   void __xSetValeur(CItemData* pclItemData, CAny* pclValeur, int nIndice);
+  IContenuJSON* __xpiContenu(unsigned nSite);
 
   CImportBase m_clBase;
   std::wstring m_sAttributs = L"*";

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,23 @@ TEST_F(ImportJSON, EachObjectOfTheFirstMemberIsARecord) {
   // item keeps the last value of an array, names compare without case.
   EXPECT_EQ(tabLu(), (std::vector<STLu>{{"A", 3, {1, 2, 3}}, {"B", 3, {4, 2, 3}}, {"C", 7, {4, 2, 3}}}));
   EXPECT_EQ(m_clShop.m_sDernierNom, L"ContenuJSON");
+}
+
+TEST_F(ImportJSON, TwoRecordsExportAsOneObjectHoldingAnArrayOfTwo) {
+  ASSERT_EQ(nImporte(R"({"CLIENT":[{"NOM":"A","QTE":3,"NOTES":[1,2,3]},{"NOM":"B","QTE":4,"NOTES":[5,6,7]}]})"), 0u);
+  CImportExportJSON cl;
+  cl.SetDataAccess(m_pclEcrivain);
+  cl.xSetItemList(L"NOM,QTE,NOTES");
+  cl.xSetJSONFile(L"CLIENT", W(L"export.json").c_str());
+  cl.xHExportJSON();
+  std::ifstream f(A("export.json"), std::ios::binary);
+  const std::string s((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  // Read back through the component: one member, an array of two objects.
+  m_pclEcrivain->vxHSupprimeTout(nullptr);
+  ASSERT_EQ(nImporte(s), 0u) << s;
+  EXPECT_EQ(tabLu(), (std::vector<STLu>{{"A", 3, {1, 2, 3}}, {"B", 4, {5, 6, 7}}})) << s;
+  EXPECT_EQ(s.rfind("{\"CLIENT\":[{", 0), 0u) << s;
+  EXPECT_NE(s.find("\"NOTES\":[1,2,3]"), std::string::npos) << s;
 }
 
 TEST_F(ImportJSON, AttributeNamesMapToTheItemsOfTheSameRank) {
