@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "db/manager/CActionClient.h"
+#include "db/manager/CCountQuery.h"
 #include "db/manager/CHashNativeDriver.h"
 #include "db/manager/CNetFile.h"
 #include "db/manager/CStringCache.h"
@@ -512,6 +513,20 @@ class CQBManager : public IQBManager, public IQBForNA {
   std::atomic<int> m_nNation{0};
   std::atomic<int> m_nNbChangeNation{0};
   CNetFile m_clNetFile;
+
+ public:
+  // ---- The engine sections of the execution parameter file
+  // (CParametresRZ.h): 1 with nothing done without a file or a context.
+  // Keys the manager's parameter cipher, which deciphers the file's
+  // passwords and enciphered server addresses from then on.
+  int eInitQB(IParametreExecution* piParametres, CXError* pclErreur, IQBContextExtended* piContexte,
+              unsigned int nFlags) override;
+  // The repeated query initialisations (73711, 73712).
+  CCountQuery& clGetCountQuery() { return m_clCountQuery; }
+
+ private:
+  std::shared_ptr<CCrypt> m_pclChiffreRZ;  // made by the first eInitQB with a file
+  CCountQuery m_clCountQuery;
 };
 
 // Holds the SQL library's query manager between calls: taken on first use,

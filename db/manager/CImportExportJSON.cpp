@@ -1,0 +1,217 @@
+#include "db/manager/CImportExportJSON.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "db/access/CDataAccess.h"
+#include "db/items/CItem.h"
+#include "db/items/CItemData.h"
+#include "db/items/CItemNameExtractor.h"
+#include "db/items/CRecord.h"
+#include "db/table/CTable.h"
+#include "util/any/CAny.h"
+#include "util/files/CDiskFile.h"
+#include "db/module/CXErrorModule7.h"
+#include "db/module/ErreursQB.h"
+#include "include/IContenuJSON.h"
+#include "include/IElementJSON.h"
+#include "include/IGenerateurJSON.h"
+#include "include/ILibShop.h"
+#include "include/IObjetJSON.h"
+#include "include/ITableauJSON.h"
+#include "util/errors/ModuleInfo.h"
+#include "util/platform/WinUtf8.h"
+#include "util/strings/StringCompare.h"
+
+namespace vj {
+
+namespace {
+
+constexpr unsigned kJS_SOURCE = 164;
+constexpr unsigned kJS_ERR_ATTRIBUTS = 72331;
+constexpr unsigned kJS_ERR_CONTENU = 74401;
+constexpr unsigned kJS_ERR_FORME = 74402;
+
+// Holds one reference of a component object and gives it back.
+template <typename T>
+struct STJSONTenu {
+  T* p = nullptr;
+  explicit STJSONTenu(T* q) : p(q) {}
+  ~STJSONTenu() {
+    if (p != nullptr) p->vRelease();
+  }
+  STJSONTenu(const STJSONTenu&) = delete;
+  STJSONTenu& operator=(const STJSONTenu&) = delete;
+};
+
+}  // namespace
+
+void CImportExportJSON::xSetJSONFile(const wchar_t* pszTable, const wchar_t* pszFichier) {
+  if (pszFichier != nullptr && *pszFichier != 0) {
+    m_clBase.xSetTextFile(pszFichier);
+  } else {
+    m_clBase.xSetTextFile((std::wstring(pszTable != nullptr ? pszTable : L"") + L".json").c_str());
+  }
+}
+
+void CImportExportJSON::__xMakeAttributeList() {
+  m_tabAttributs.clear();
+  if (m_sAttributs == L"*") return;
+  CItemNameExtractor cl;
+  cl.xExtraction(m_sAttributs.c_str(), &m_tabAttributs, false);
+  if (m_tabAttributs.size() > m_clBase.m_tabItems.size()) xThrowError(kJS_SOURCE, 1, kJS_ERR_ATTRIBUTS);
+}
+
+CItemData* CImportExportJSON::__pclGetItem(const wchar_t* pszNom) const {
+  CItemData* pcl = nullptr;
+  if (m_sAttributs == L"*") {
+    for (std::size_t i = 0; i < m_clBase.m_tabNoms.size() && pcl == nullptr; ++i) {
+      if (STR_nCompareW(m_clBase.m_tabNoms[i].c_str(), pszNom, 3) == 0) pcl = m_clBase.m_tabItems[i];
+    }
+  } else {
+    for (std::size_t i = 0; i < m_tabAttributs.size() && pcl == nullptr; ++i) {
+      if (STR_nCompareW(m_tabAttributs[i].c_str(), pszNom, 3) == 0) pcl = m_clBase.m_tabItems[i];
+    }
+  }
+  if (pcl == nullptr) return nullptr;
+  const CItem* pclItem = pcl->pclGetItem();
+  if (pclItem == nullptr || pclItem->bComposedKey() || pclItem->bIsComputed()) return nullptr;
+  return pcl;
+}
+
+void CImportExportJSON::__xSetValeur(CItemData* pclItemData, CAny* pclValeur, int nIndice) {
+  pclItemData->xSetValue(pclValeur, nIndice, 0);
+}
+
+void CImportExportJSON::__xImportRecord(IElementJSON* piElement) {
+  STJSONTenu<IObjetJSON> clObjet(piElement->vpiGetObjet());
+  if (clObjet.p == nullptr) return;  // not an object: no record
+  for (int i = 0; i < clObjet.p->vnGetNbMembre(); ++i) {
+    const wchar_t* pszNom = clObjet.p->vpszGetNomMembre(i);
+    CItemData* pclItemData = pszNom != nullptr ? __pclGetItem(pszNom) : nullptr;
+    if (pclItemData == nullptr) continue;
+    const bool bTableau = pclItemData->pclGetItem()->m_nDimension > 1;
+    STJSONTenu<IElementJSON> clMembre(clObjet.p->vpiGetMembre(i));
+    if (clMembre.p == nullptr) continue;
+    if (CAny* pclValeur = clMembre.p->vpclGetValeur()) {
+      __xSetValeur(pclItemData, pclValeur, bTableau ? 0 : -1);
+      continue;
+    }
+    STJSONTenu<ITableauJSON> clTableau(clMembre.p->vpiGetTableau());
+    if (clTableau.p == nullptr) continue;  // a nested object
+    for (int k = 0; k < clTableau.p->vnGetNbElement(); ++k) {
+      STJSONTenu<IElementJSON> clValeur(clTableau.p->vpiGetElement(k));
+      CAny* pclValeur = clValeur.p != nullptr ? clValeur.p->vpclGetValeur() : nullptr;
+      if (pclValeur == nullptr) continue;
+      if (bTableau) {
+        if (k < pclItemData->pclGetItem()->m_nDimension) __xSetValeur(pclItemData, pclValeur, k);
+      } else {
+        __xSetValeur(pclItemData, pclValeur, -1);
+      }
+    }
+  }
+  m_clBase.m_pclAcces->vxHAjoute(kAJOUT_OPTION);
+}
+
+IContenuJSON* CImportExportJSON::__xpiContenu(unsigned) {
+  ILibShop* piShop = CInformationDLL::ms_piLibShop;
+  if (piShop == nullptr) return nullptr;
+  _CXErrorModule7 clErreur;
+  return static_cast<IContenuJSON*>(
+      piShop->pGetInterface1(IContenuJSON::kOBJET, IContenuJSON::kCOMPOSANTE, IContenuJSON::kNOM, &clErreur));
+}
+
+void CImportExportJSON::xHExportJSON() {
+  CDataAccess* pclAcces = m_clBase.m_pclAcces;
+  if (pclAcces == nullptr) xThrowError(kJS_SOURCE, 9, 72302);
+  const std::wstring& sFichier = m_clBase.m_sFichier;
+  CDiskFile clSortie;
+  clSortie.xOpen(sFichier.c_str(), IXStream::ACCESS_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_CREE,
+                 IXStream::FLAG_AUCUN, nullptr);
+  try {
+    m_clBase.__MakeItemDataList();
+    STJSONTenu<IContenuJSON> clContenu(__xpiContenu(10));
+    if (clContenu.p != nullptr) {
+      _CXErrorModule7 clErreur;
+      STJSONTenu<IGenerateurJSON> clGen(clContenu.p->vpiCreeGenerateur(&clErreur));
+      if (clGen.p == nullptr) xThrowError(kJS_SOURCE, 11, kJS_ERR_CONTENU, sFichier.c_str());
+      const int nDocument = clGen.p->vnDebutObjet();
+      clGen.p->vEcritNomMembre(pclAcces->pszGetName());
+      const int nTableau = clGen.p->vnDebutTableau();
+      pclAcces->xHLitxxx(nullptr, CTable::PARSE_PREMIER, 1, 8193);
+      while (!pclAcces->bGetHEnDehors()) {
+        const CRecord* pclRecord = pclAcces->vpclGetCurrentRecord();
+        if (pclRecord == nullptr || pclRecord->eGetState() == 1) {
+          clGen.p->vElementSuivant();
+          const int nObjet = clGen.p->vnDebutObjet();
+          for (CItemData* pclItemData : m_clBase.m_tabItems) {
+            const CItem* pclItem = pclItemData->pclGetItem();
+            if (pclItem->m_nType == CItem::TYPE_MEMO_BINAIRE || pclItem->m_nType == CItem::TYPE_BINAIRE) continue;
+            clGen.p->vEcritNomMembre(pclItem->m_sNom.c_str());
+            if (pclItem->m_nDimension > 1) {
+              const int nElements = clGen.p->vnDebutTableau();
+              for (int i = 0; i < pclItem->m_nDimension; ++i) {
+                CAny clValeur;
+                pclItemData->xGetValue(&clValeur, i, 0);
+                clGen.p->vElementSuivant();
+                clGen.p->vbEcritValeur(&clValeur);
+              }
+              clGen.p->vFinTableau(nElements);
+            } else {
+              CAny clValeur;
+              pclItemData->xGetValue(&clValeur, -1, 0);
+              clGen.p->vbEcritValeur(&clValeur);
+            }
+          }
+          clGen.p->vFinObjet(nObjet);
+        }
+        pclAcces->xHLitxxx(nullptr, CTable::PARSE_SUIVANT, 1, 8193);
+      }
+      clGen.p->vFinTableau(nTableau);
+      clGen.p->vFinObjet(nDocument);
+      const CXYString<char> sTexte = clGen.p->sGetDocument();
+      if (sTexte.nGetLongueur() > 0) {
+        clSortie.xWrite(static_cast<i64>(0), sTexte.pszGet(), static_cast<u32>(sTexte.nGetLongueur()), nullptr);
+      }
+    }
+  } catch (CXError& e) {
+    clSortie.Close();
+    if (e.nGetUserErrorCode() != 72323) CDiskFile::bDelete(sFichier.c_str());
+    throw;
+  }
+  clSortie.Close();
+}
+
+void CImportExportJSON::xHImportJSON(u32 nOptions) {
+  m_clBase.m_dwOptions = nOptions;
+  if (m_clBase.m_pclAcces == nullptr) xThrowError(kJS_SOURCE, 7, 72302);
+  m_clBase.__MakeItemDataList();
+  __xMakeAttributeList();
+  m_clBase.m_pclAcces->vxHRAZ(L"*", 0, nullptr);
+  const std::wstring& sFichier = m_clBase.m_sFichier;
+  IContenuJSON* piContenu = __xpiContenu(2);
+  if (piContenu == nullptr) xThrowError(kJS_SOURCE, 2, kJS_ERR_CONTENU, sFichier.c_str());
+  STJSONTenu<IContenuJSON> clContenu(piContenu);
+  _CXErrorModule7 clErreur;
+  std::string sChemin;
+  if (!plateforme::bWideVersUTF8(sFichier.c_str(), sChemin)) xThrowError(kJS_SOURCE, 3, kJS_ERR_CONTENU, sFichier.c_str());
+  std::ifstream f(sChemin, std::ios::binary);
+  if (!f) xThrowError(kJS_SOURCE, 3, kJS_ERR_CONTENU, sFichier.c_str());
+  std::ostringstream ss;
+  ss << f.rdbuf();
+  const std::string sTexte = ss.str();
+  STJSONTenu<IElementJSON> clRacine(piContenu->vpiAnalyse(sTexte.c_str(), &clErreur));
+  if (clRacine.p == nullptr) xThrowError(kJS_SOURCE, 4, kJS_ERR_FORME, sFichier.c_str());
+  STJSONTenu<IObjetJSON> clObjet(clRacine.p->vpiGetObjet());
+  if (clObjet.p == nullptr) xThrowError(kJS_SOURCE, 5, kJS_ERR_FORME, sFichier.c_str());
+  STJSONTenu<IElementJSON> clPremier(clObjet.p->vpiGetMembre(0));
+  if (clPremier.p == nullptr) xThrowError(kJS_SOURCE, 6, kJS_ERR_FORME, sFichier.c_str());
+  STJSONTenu<ITableauJSON> clTableau(clPremier.p->vpiGetTableau());
+  if (clTableau.p == nullptr) xThrowError(kJS_SOURCE, 8, kJS_ERR_FORME, sFichier.c_str());
+  for (int i = 0; i < clTableau.p->vnGetNbElement(); ++i) {
+    STJSONTenu<IElementJSON> clElement(clTableau.p->vpiGetElement(i));
+    if (clElement.p != nullptr) __xImportRecord(clElement.p);
+  }
+}
+
+}  // namespace vj

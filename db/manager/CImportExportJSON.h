@@ -1,0 +1,63 @@
+// CImportExportJSON: the filling of a table from a JSON document, through
+// the JSON content object of the XML and JSON component (object 563 of
+// component 4, "ContenuJSON", asked from the library shop).
+//
+// The document is an object whose first member holds an array; each
+// element of the array that is an object is a record: its members name
+// items (through the attribute list when it is not "*": the attribute of
+// that name gives the item at the same rank), a plain value is the item's
+// value (element 0 of an item with several), an array fills the elements
+// of an item with several in order (a plain item keeps the last value), a
+// nested object is ignored, and so are unknown names, composed keys and
+// computed items. Items are reset once, before the first record, and not
+// between records. Each record is added with add option 128. Errors: 72331
+// more attribute names than items, 74401 no JSON content object or no file,
+// 74402 a document of another shape; records added before stay added.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "db/manager/CImportText.h"
+
+namespace vj {
+
+class CAny;
+class CItemData;
+class IContenuJSON;
+class IElementJSON;
+
+class CImportExportJSON {
+ public:
+  static constexpr u64 kAJOUT_OPTION = 128;
+
+  CImportExportJSON() = default;
+  virtual ~CImportExportJSON() = default;
+
+  // The file when given, else the table's name followed by ".json".
+  void xSetJSONFile(const wchar_t* pszTable, const wchar_t* pszFichier);
+  void xSetAttributeList(const wchar_t* psz) { m_sAttributs = psz != nullptr && *psz != 0 ? psz : L"*"; }
+  void xSetItemList(const wchar_t* psz) { m_clBase.xSetItemList(psz); }
+  void SetDataAccess(CDataAccess* pcl) { m_clBase.SetDataAccess(pcl); }
+  // Adds one record per object of the document's record array.
+  void xHImportJSON(u32 nOptions);
+  // Writes {"<table>":[{"<item>":value, ...}, ...]} for the data access's
+  // active records in its current order (binary memos and binary items
+  // left out, an item of several elements as an array). Nothing is
+  // written without a JSON content object; a failed export deletes its
+  // file.
+  void xHExportJSON();
+
+ private:
+  void __xMakeAttributeList();
+  CItemData* __pclGetItem(const wchar_t* pszNom) const;
+  void __xImportRecord(IElementJSON* piObjet);
+  void __xSetValeur(CItemData* pclItemData, CAny* pclValeur, int nIndice);
+  IContenuJSON* __xpiContenu(unsigned nSite);
+
+  CImportBase m_clBase;
+  std::wstring m_sAttributs = L"*";
+  std::vector<std::wstring> m_tabAttributs;
+};
+
+}  // namespace vj

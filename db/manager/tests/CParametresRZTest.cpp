@@ -1,0 +1,216 @@
+#include "db/manager/CParametresRZ.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "db/module/CXErrorModule7.h"
+#include "util/crypto/CCryptRC5.h"
+#include "util/strings/TransferEncodings.h"
+
+namespace vj {
+namespace {
+
+// An execution parameter file held in memory: sections of keys.
+class CParametresEnMemoire : public IParametreExecution {
+ public:
+  bool m_bDisponible = true;
+  std::wstring m_sCle = L"la cle";
+  std::map<std::wstring, std::map<std::wstring, std::wstring>> m_tab;
+
+  int nGetVersion() override { return 1; }
+  int nGetCompatSince() override { return 1; }
+  int nGetDllNum() override { return 0; }
+  void StdVersion_EmptySlot_1() override {}
+  void StdVersion_EmptySlot_2() override {}
+  void StdVersion_EmptySlot_3() override {}
+  const wchar_t* pszGetNomApplication() override { return L"APP"; }
+  const wchar_t* pszGetNomPhysiqueComplet() override { return L"/app/app.rz"; }
+  bool bDisponible() override { return m_bDisponible; }
+  int nLitChaine(const wchar_t* c, const wchar_t* d, wchar_t* b, int n) override {
+    return nLitChaineSection(L"", c, d, b, n);
+  }
+  int nLitChaineSection(const wchar_t* s, const wchar_t* c, const wchar_t* d, wchar_t* b, int n) override {
+    std::wstring v = d != nullptr ? d : L"";
+    auto it = m_tab.find(s);
+    if (it != m_tab.end() && it->second.count(c) != 0) v = it->second.at(c);
+    if (v.size() > static_cast<std::size_t>(n - 1)) v.resize(static_cast<std::size_t>(n - 1));
+    std::wmemcpy(b, v.c_str(), v.size() + 1);
+    return static_cast<int>(v.size());
+  }
+  int nLitEntier(const wchar_t* c, int d) override { return nLitEntierSection(L"", c, d); }
+  int nLitEntierSection(const wchar_t* s, const wchar_t* c, int d) override {
+    auto it = m_tab.find(s);
+    if (it == m_tab.end() || it->second.count(c) == 0) return d;
+    return std::stoi(it->second.at(c));
+  }
+  const wchar_t* pszGetCleCryptage() override { return m_sCle.c_str(); }
+  int nLitChaineML(const wchar_t*, const wchar_t*, const wchar_t*, wchar_t*, int) override { return 0; }
+  int nLitChaineSectionML(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, wchar_t*,
+                          int) override {
+    return 0;
+  }
+  int nLitEntierML(const wchar_t*, const wchar_t*, int d) override { return d; }
+  int nLitEntierSectionML(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, int d) override { return d; }
+  const wchar_t* pszGetNomStandardApplication() override { return L"app"; }
+  bool bEcritChaine(const wchar_t*, const wchar_t*) override { return false; }
+  bool bEcritChaineSection(const wchar_t*, const wchar_t*, const wchar_t*) override { return false; }
+  bool bEcritEntier(const wchar_t*, int) override { return false; }
+  bool bEcritEntierSection(const wchar_t*, const wchar_t*, int) override { return false; }
+};
+
+// The engine calls, recorded one a line; the call named m_sEchec fails.
+class CContexteJournal : public IContexteRZ {
+ public:
+  std::vector<std::wstring> m_tab;
+  std::wstring m_sEchec;
+  int m_nFournisseur = 1;
+  _CXErrorModule7 m_clErreur;
+
+  bool __b(const std::wstring& s) {
+    m_tab.push_back(s);
+    if (!m_sEchec.empty() && s.rfind(m_sEchec, 0) == 0) {
+      m_clErreur.SetUserError(&gstMyModuleInfo7, 70701);
+      return false;
+    }
+    return true;
+  }
+  static std::wstring N(const wchar_t* p) { return p != nullptr ? p : L"(null)"; }
+  bool bHDecritConnexion(const wchar_t* a, const wchar_t* u, const wchar_t* p, const wchar_t* s, const wchar_t* b,
+                         const wchar_t* f, int n, const wchar_t* i, int) override {
+    return __b(L"decrit " + N(a) + L"," + N(u) + L"," + N(p) + L"," + N(s) + L"," + N(b) + L"," + N(f) + L"," +
+               std::to_wstring(n) + L"," + N(i));
+  }
+  bool bHOuvreConnexion(const wchar_t* a) override { return __b(L"ouvre " + N(a)); }
+  bool bHChangeConnexion(const wchar_t* f, const wchar_t* c) override { return __b(L"cnx " + N(f) + L"," + N(c)); }
+  bool bHChangeRep(const wchar_t* f, const wchar_t* r) override { return __b(L"rep " + N(f) + L"," + N(r)); }
+  bool bHChangeNom(const wchar_t* f, const wchar_t* n) override { return __b(L"nom " + N(f) + L"," + N(n)); }
+  bool bHPasse(const wchar_t* f, const wchar_t* p) override { return __b(L"passe " + N(f) + L"," + N(p)); }
+  bool bHAnnuleDeclaration(const wchar_t* f) override { return __b(L"annule " + N(f)); }
+  bool bHDeclareExterne(const wchar_t* c, const wchar_t* f, const wchar_t* x) override {
+    return __b(L"declare " + N(c) + L"," + N(f) + L"," + N(x));
+  }
+  bool bHCreationSiInexistant(const wchar_t* f, int) override { return __b(L"cree " + N(f)); }
+  int nGetFournisseur(const wchar_t*) override { return m_nFournisseur; }
+  CXError* pclGetError() override { return &m_clErreur; }
+};
+
+// A password as the file holds it: enciphered with the file's key, UU-encoded.
+std::wstring sCode(const std::string& s, const std::wstring& sCle) {
+  CCryptRC5 cl(12);
+  cl.bSetPassword(sCle.c_str());
+  std::vector<unsigned char> tab(s.begin(), s.end());
+  cl.Crypt(tab.data(), tab.size());
+  wchar_t* p = nullptr;
+  CUUEncode::nEncodeEtAlloue(tab.data(), tab.size(), 1000, p);
+  std::wstring r = p;
+  std::free(p);
+  return r;
+}
+
+class ParametresRZ : public ::testing::Test {
+ protected:
+  CParametresEnMemoire m_p;
+  CContexteJournal m_ctx;
+  CCryptRC5 m_clChiffre{12};
+  _CXErrorModule7 m_clErreur;
+  int e(unsigned nFlags) { return CParametresRZ::eInitQB(&m_p, &m_clErreur, &m_ctx, nFlags, &m_clChiffre); }
+};
+
+TEST_F(ParametresRZ, NoFileOrNoContextAnswersOneAndKeysNothing) {
+  m_p.m_bDisponible = false;
+  EXPECT_EQ(e(0), 1);
+  EXPECT_FALSE(m_clChiffre.bAUneTable());
+  m_p.m_bDisponible = true;
+  EXPECT_EQ(CParametresRZ::eInitQB(&m_p, &m_clErreur, nullptr, 0, &m_clChiffre), 1);
+  EXPECT_FALSE(m_clChiffre.bAUneTable());
+  EXPECT_EQ(CParametresRZ::eInitQB(nullptr, &m_clErreur, &m_ctx, 0, &m_clChiffre), 1);
+}
+
+TEST_F(ParametresRZ, ZeroConnectionsAndFilesAnswerOneWithoutEngineCall) {
+  m_p.m_tab[L"CONNECT"] = {{L"NBCX", L"0"}, {L"NBFILE", L"0"}};
+  EXPECT_EQ(e(0), 1);
+  EXPECT_TRUE(m_ctx.m_tab.empty());
+  EXPECT_TRUE(m_clChiffre.bAUneTable());
+}
+
+TEST_F(ParametresRZ, ConnectionsRunFromTheHighestDownWithTheirSources) {
+  m_p.m_tab[L"RPL"] = {{L"CONNECT", L"MYCNX"}};
+  m_p.m_tab[L"MYCNX"] = {
+      {L"NBCX", L"4"},
+      {L"NOM_1", L"C1"}, {L"BASE_1", L"vornixqb7"}, {L"ADRESSE_1", L"/data/local"}, {L"LOGIN_1", L"ignored"},
+      {L"NOM_2", L"C2"}, {L"BASE_2", L"SQLSRV"}, {L"ADRESSE_2", L"host"}, {L"PORT_2", L"0"},
+      {L"LOGIN_2", L"u2"}, {L"DATABASE_2", L"db2"}, {L"INFOEXT_2", L"x=1"}, {L"ACCES_2", L"1"},
+      {L"NOM_3", L"C3"}, {L"BASE_3", L"QBCS"}, {L"ADRESSE_3", L"srv"}, {L"PORT_3", L"4900"},
+      {L"LOGIN_3", L"u3"}, {L"PWD_3", sCode("s\xE9same", L"la cle")},
+      {L"NOM_4", L"C4"}, {L"BASE_4", L"QBCS"}, {L"PORT_4", L"4900"}, {L"LOGIN_4", L"u4"},  // no address: skipped
+  };
+  EXPECT_EQ(e(0x10), 1);
+  EXPECT_EQ(m_ctx.m_tab, (std::vector<std::wstring>{
+                             L"decrit C3,u3,s\u00E9same,srv:4900,,QBCS,3,",
+                             L"ouvre C3",
+                             L"decrit C2,u2,,host,db2,SQLSRV,1,x=1",
+                             L"ouvre C2",
+                             L"decrit C1,,,/data/local,,vornixqb7,3,",
+                             L"ouvre C1",
+                         }));
+}
+
+TEST_F(ParametresRZ, WidePasswordsFromVersionTwo) {
+  std::string s;
+  for (char32_t c : std::u32string(U"p\u00E9")) {
+    for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>((c >> (8 * i)) & 0xFF));
+  }
+  m_p.m_tab[L"CONNECT"] = {{L"VERSION", L"2"}, {L"NBCX", L"1"}, {L"NOM_1", L"C"}, {L"BASE_1", L"QBCS"},
+                           {L"ADRESSE_1", L"a"}, {L"LOGIN_1", L"u"}, {L"PWD_1", sCode(s, L"la cle")}};
+  EXPECT_EQ(e(8), 1);
+  EXPECT_EQ(m_ctx.m_tab, (std::vector<std::wstring>{L"decrit C,u,p\u00E9,a,,QBCS,3,"}));
+}
+
+TEST_F(ParametresRZ, FailuresAnswerZeroOrTwoAndStopThere) {
+  m_p.m_tab[L"CONNECT"] = {{L"NBCX", L"2"}, {L"NOM_1", L"C1"}, {L"BASE_1", L"VornixQB7"},
+                           {L"NOM_2", L"C2"}, {L"BASE_2", L"VornixQB7"}, {L"NBFILE", L"1"}, {L"FILE_1_NAME", L"F"}};
+  m_ctx.m_sEchec = L"ouvre C2";
+  EXPECT_EQ(e(0x10), 2);
+  EXPECT_EQ(m_ctx.m_tab.size(), 2u);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 70701u);
+  m_ctx.m_tab.clear();
+  m_ctx.m_sEchec = L"decrit C2";
+  EXPECT_EQ(e(0), 0);
+  EXPECT_EQ(m_ctx.m_tab.size(), 1u);
+}
+
+TEST_F(ParametresRZ, FilesAreRedirectedDeclaredOrCreated) {
+  m_p.m_tab[L"CONNECT_MASTER_RPL"] = {
+      {L"NBFILE", L"3"},
+      {L"FILE_1_NAME", L"CLIENT"}, {L"FILE_1_PATH", L"/d1"}, {L"FILE_1_FIC", L"/ignored/cli.dat"},
+      {L"FILE_1_PWD", sCode("mdp", L"la cle")},
+      {L"FILE_2_NAME", L"COMMANDE"}, {L"FILE_2_CNX", L"C1"}, {L"FILE_2_PATH", L"/d2/"},
+      {L"FILE_3_PATH", L"/d3"},  // no name: skipped
+  };
+  EXPECT_EQ(e(4 | 1), 1);
+  EXPECT_EQ(m_ctx.m_tab, (std::vector<std::wstring>{
+                             L"cnx COMMANDE,C1", L"rep COMMANDE,/d2/", L"annule COMMANDE",
+                             L"declare /d2/COMMANDE.fic,COMMANDE,C1", L"rep CLIENT,/d1/", L"nom CLIENT,cli",
+                             L"passe CLIENT,mdp", L"annule CLIENT", L"declare /d1/cli.dat,CLIENT,(null)"}));
+  // A file served by a provider other than 1 and 12 gets no extension.
+  m_ctx.m_tab.clear();
+  m_ctx.m_nFournisseur = 5;
+  m_p.m_tab[L"CONNECT"] = {{L"NBFILE", L"1"}, {L"FILE_1_NAME", L"T"}, {L"FILE_1_FIC", L"t.fic"}};
+  EXPECT_EQ(e(8 | 1), 1);
+  EXPECT_EQ(m_ctx.m_tab.back(), L"declare t,T,(null)");
+  // Creation, and a failing call: 0 with the context's error and message 7089.
+  m_ctx.m_tab.clear();
+  m_ctx.m_sEchec = L"cree";
+  EXPECT_EQ(e(8 | 2), 0);
+  EXPECT_EQ(m_ctx.m_tab, (std::vector<std::wstring>{L"nom T,t", L"cree T"}));
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 70701u);
+  EXPECT_NE(std::wstring(m_clErreur.pszGetUserMessage() != nullptr ? m_clErreur.pszGetUserMessage() : L"")
+                .find(L"execution parameter file"),
+            std::wstring::npos);
+}
+
+}  // namespace
+}  // namespace vj
