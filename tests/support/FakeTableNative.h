@@ -15,7 +15,7 @@ namespace vj::test {
 class CFakeTableNative : public CTableNative {
  public:
   explicit CFakeTableNative(CTableDesc* pclDesc, int eFournisseur = 0)
-      : CTableNative(L"NATIVE", kDATATYPE_NON_ENREGISTRE), m_eFournisseur(eFournisseur) {
+      : CTableNative(L"NATIVE", kDATATYPE_NON_ENREGISTRE, CTableDisk::kMODE_MULTI, 0), m_eFournisseur(eFournisseur) {
     xInit(pclDesc);
   }
 

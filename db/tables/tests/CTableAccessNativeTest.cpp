@@ -9,7 +9,7 @@
 #include "db/connection/CNAQBConnectionDescription.h"
 #include "db/items/CItemData.h"
 #include "db/items/CRecordedPosition.h"
-#include "db/table/CNAQBRecord.h"
+#include "include/CNAQBRecord.h"
 #include "db/tables/CTableAccessNative.h"
 #include "tests/support/FakeTableNative.h"
 

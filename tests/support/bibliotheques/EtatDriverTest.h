@@ -24,4 +24,24 @@ struct STEtatDriverTest {
   unsigned long nAccesCopie;
 };
 
+// The tables of the driver keep their records in memory; what the test sets
+// and what the tables were told live here.
+struct STEtatTableTest {
+  // Set by the test.
+  unsigned int nVersionTable;  // the interface version of the tables
+  int nCodeRefus;              // non-zero: the next write is refused with it
+  unsigned int nEtatForce;     // non-zero: every record state answers it
+  // Kept by the tables.
+  int nAppels;                 // calls with a call context
+  int nComptes;                // counts asked
+  unsigned int nDernierMasque;
+  bool bDerniereExacte;        // the last search's exact flag
+  int nRecherches;
+  int nMemos;                  // memo values given
+  bool bDernierMemoNul;
+  unsigned int nDernierMemoTaille;
+  int nDeverrouillages;        // record unlocks
+  int nTables;                 // tables alive
+};
+
 }  // namespace vj::test_driver

@@ -1,0 +1,261 @@
+// The table a native driver serves, over the test driver library loaded by
+// the engine manager's driver registry: counts and states as the driver
+// gives them, the estimate of the XBase connector, writes handed straight
+// to the driver with their memos, a modification of a record the driver no
+// longer holds, the descriptions no driver can hold, and the exactness a
+// generic search hands to the driver.
+#include <gtest/gtest.h>
+#include <dlfcn.h>
+
+#include <cstring>
+#include <string>
+
+#include "db/access/CDataAccess.h"
+#include "db/connection/CNAQBConnectionDescription.h"
+#include "db/items/CItem.h"
+#include "db/items/CItemData.h"
+#include "db/items/CRecord.h"
+#include "db/manager/tests/ManagerQBTest.h"
+#include "db/table/CCreateParameters.h"
+#include "db/table/CTableNative.h"
+#include "db/tables/CTableAccessNative.h"
+#include "db/tables/CTableDesc.h"
+#include "tests/support/ErreurDe.h"
+#include "tests/support/FakeLibShop.h"
+#include "tests/support/bibliotheques/EtatDriverTest.h"
+#include "util/errors/ModuleInfo.h"
+#include "util/module/CProxyDll.h"
+#include "util/platform/WinUtf8.h"
+
+namespace vj::test {
+
+namespace {
+
+using test_driver::STEtatTableTest;
+
+class TableNative : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_clManager.bDemarre());
+    m_piShopAvant = CInformationDLL::ms_piLibShop;
+    CInformationDLL::ms_piLibShop = &m_clShop;
+    CProxyDll::SetCheminLib(plateforme::swUTF8VersWide(VJ_TEST_BIBLIOTHEQUES).c_str());
+    // The XBase connector (6) and another one (3) both load the test driver.
+    m_clShop.SetChemin(19, L"vjtestdriver33.dylib");
+    m_clShop.SetChemin(15, L"vjtestdriver33.dylib");
+  }
+  void TearDown() override {
+    Ferme();
+    m_clManager.Fin();
+    CInformationDLL::ms_piLibShop = m_piShopAvant;
+    CProxyDll::SetCheminLib(nullptr);
+  }
+
+  // A table of CODE (8-byte key), PRIX (8 bytes) and NOTE (binary memo),
+  // or with an enumeration item, over a connection of that provider.
+  CTableAccessNative* pclOuvre(int eFournisseur, bool bEnumeration = false) {
+    auto* pclDesc = new CTableDesc();
+    pclDesc->m_sNomLogique = L"ARTICLE";
+    CItem* pclCode = pclDesc->pclAddItem(new CItem(L"CODE", 5, 8));
+    pclCode->m_wCle = CItem::kCLE_UNIQUE;
+    pclDesc->pclAddItem(new CItem(L"PRIX", 5, 8));
+    pclDesc->pclAddItem(new CItem(L"NOTE", CItem::TYPE_MEMO_BINAIRE, 8));
+    if (bEnumeration) pclDesc->pclAddItem(new CItem(L"GENRE", CItem::TYPE_ENUMERATION, 4));
+    pclDesc->ReComputeRecordSize();
+    pclDesc->SetConnection(new CNAQBConnectionDescription(L"Native", eFournisseur));
+    m_pclTable = new CTableNative(L"ARTICLE", CTableDisk::kMODE_MULTI, 0);
+    m_pclTable->_AddRefQBManager(0);
+    m_pclTable->xInit(nullptr, pclDesc, nullptr, nullptr, nullptr);
+    m_pst = pstEtat();
+    if (m_pst != nullptr) {
+      const int nTables = m_pst->nTables;
+      *m_pst = STEtatTableTest{};
+      m_pst->nTables = nTables;
+      m_pst->nVersionTable = 12;
+    }
+    m_pclAcces = CTableAccessNative::pclCreateTableAccessNative(L"ARTICLE", m_pclTable, nullptr, nullptr, 1, 0);
+    m_pclAcces->xAddItemDatasToDataAccess(m_pclTable->pclGetTableDesc());
+    return m_pclAcces;
+  }
+  void Ferme() {
+    delete m_pclAcces;
+    m_pclAcces = nullptr;
+    if (m_pclTable != nullptr) m_pclTable->dwReleaseQBManager(0);
+    m_pclTable = nullptr;
+  }
+  static STEtatTableTest* pstEtat() {
+    const std::string s = std::string(VJ_TEST_BIBLIOTHEQUES) + "/vjtestdriver33.dylib";
+    void* h = dlopen(s.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (h == nullptr) return nullptr;
+    auto pfn = reinterpret_cast<STEtatTableTest* (*)()>(dlsym(h, "TEST_pstEtatTable"));
+    dlclose(h);
+    return pfn != nullptr ? pfn() : nullptr;
+  }
+  // Adds records of codes 1 to n through the driver.
+  void Ajoute(int n) {
+    CRecord* pcl = m_pclAcces->vpclGetCurrentRecord();
+    const CItem* pclCode = m_pclTable->pclGetTableDesc()->pclGetItem(0);
+    for (i64 i = 1; i <= n; ++i) {
+      std::memcpy(pcl->pGetValue(pclCode, 0), &i, 8);
+      m_pclTable->xHAjoute(m_pclAcces, 0);
+    }
+  }
+
+  CManagerQBDuTest m_clManager;
+  CFakeLibShop m_clShop;
+  ILibShop* m_piShopAvant = nullptr;
+  CTableNative* m_pclTable = nullptr;
+  CTableAccessNative* m_pclAcces = nullptr;
+  STEtatTableTest* m_pst = nullptr;
+};
+
+}  // namespace
+
+TEST_F(TableNative, TheDriverCountsTheStatesAskedAndNoStateAsksNothing) {
+  pclOuvre(3);
+  ASSERT_NE(m_pst, nullptr);
+  Ajoute(3);
+  m_pclTable->xHSupprime(m_pclAcces, 2, 0);
+  m_pclTable->xHRaye(m_pclAcces, 3, 0);
+  struct Cas {
+    u32 nComptage;
+    u32 nMasque;
+    i64 n;
+  };
+  for (const Cas& c : {Cas{1, 0x10, 1}, Cas{2, 0x20, 1}, Cas{4, 0x40, 1}, Cas{3, 0x30, 2}, Cas{8, 0x70, 3},
+                       Cas{9, 0x70, 3}}) {
+    SCOPED_TRACE(c.nComptage);
+    EXPECT_EQ(m_pclTable->xllHNbEnr(m_pclAcces, c.nComptage, 0), c.n);
+    EXPECT_EQ(m_pst->nDernierMasque, c.nMasque);
+  }
+  const int nComptes = m_pst->nComptes;
+  const int nAppels = m_pst->nAppels;
+  EXPECT_EQ(m_pclTable->xllHNbEnr(m_pclAcces, 0, 0), 0);
+  EXPECT_EQ(m_pst->nComptes, nComptes);
+  EXPECT_EQ(m_pst->nAppels, nAppels);
+}
+
+TEST_F(TableNative, ADeletedFlagWinsOverTheCrossedOutOne) {
+  pclOuvre(3);
+  ASSERT_NE(m_pst, nullptr);
+  Ajoute(1);
+  EXPECT_EQ(m_pclTable->xeHEtat(m_pclAcces, 1, 0), CRecord::ETAT_ACTIF);
+  struct Cas {
+    u32 nEtat;
+    int e;
+  };
+  for (const Cas& c : {Cas{0xC0, CRecord::ETAT_SUPPRIME}, Cas{0x80, CRecord::ETAT_SUPPRIME},
+                       Cas{0x40, CRecord::ETAT_BARRE}}) {
+    m_pst->nEtatForce = c.nEtat;
+    EXPECT_EQ(m_pclTable->xeHEtat(m_pclAcces, 1, 0), c.e) << c.nEtat;
+  }
+}
+
+TEST_F(TableNative, TheXBaseConnectorEstimatesFourFifthsOfTheActiveRecords) {
+  for (int eFournisseur : {CTableNative::kFOURNISSEUR_XBASE, 3}) {
+    SCOPED_TRACE(eFournisseur);
+    pclOuvre(eFournisseur);
+    Ajoute(10);
+    CItemData* pclCode = m_pclAcces->xpclGetItemData(L"CODE");
+    CItemData* pclPrix = m_pclAcces->xpclGetItemData(L"PRIX");
+    i64 nEnr = -1, nDoublons = -1, nEstimation = -1;
+    const bool bXBase = eFournisseur == CTableNative::kFOURNISSEUR_XBASE;
+    EXPECT_EQ(m_pclTable->xbGetStatistic(m_pclAcces, pclCode, &nEnr, &nDoublons, &nEstimation, nullptr, 0, nullptr,
+                                         0, true, true, 0),
+              bXBase);
+    EXPECT_EQ(nEstimation, bXBase ? 8 : -1);
+    EXPECT_EQ(nEnr, bXBase ? 10 : -1);
+    EXPECT_EQ(nDoublons, bXBase ? 0 : -1);
+    // Not on an item that is no key.
+    EXPECT_FALSE(m_pclTable->xbGetStatistic(m_pclAcces, pclPrix, &nEnr, &nDoublons, &nEstimation, nullptr, 0,
+                                            nullptr, 0, true, true, 0));
+    Ferme();
+  }
+}
+
+TEST_F(TableNative, ARecordTheDriverNoLongerHoldsRefusesTheModification) {
+  pclOuvre(3);
+  ASSERT_NE(m_pst, nullptr);
+  Ajoute(2);
+  m_pclTable->xHLit(m_pclAcces, 1, 0, 0, nullptr);
+  CRecord* pclOriginal = m_pclAcces->vpclGetOriginalRecord();
+  ASSERT_NE(pclOriginal, nullptr);
+  ASSERT_EQ(pclOriginal->vllGetRecnum(), 1);
+  ASSERT_TRUE(pclOriginal->bIsActive());
+  m_pst->nCodeRefus = CTableNative::kCODE_DISPARU;
+  const int nDeverrouillages = m_pst->nDeverrouillages;
+  EXPECT_EQ(nErreurDe([&] { m_pclTable->xHModifie(m_pclAcces, 1, 0); }), CTableDisk::kERREUR_CONFLIT);
+  // The original takes its deleted copy, so the same write finds no
+  // conflict; the record the conflict check locked is unlocked.
+  EXPECT_TRUE(m_pclAcces->vpclGetOriginalRecord()->bIsDeleted());
+  EXPECT_EQ(m_pclAcces->vpclGetOriginalRecord()->vllGetRecnum(), 1);
+  EXPECT_EQ(m_pst->nDeverrouillages, nDeverrouillages + 1);
+  // Any other refusal is the driver's error.
+  m_pclTable->xHLit(m_pclAcces, 1, 0, 0, nullptr);
+  m_pst->nCodeRefus = 5;
+  EXPECT_EQ(nErreurDe([&] { m_pclTable->xHModifie(m_pclAcces, 1, 0); }), CTableNative::kERREUR_PILOTE);
+  // Without refusal the record is modified and read back.
+  const CItem* pclPrix = m_pclTable->pclGetTableDesc()->pclGetItem(1);
+  const i64 nPrix = 990;
+  std::memcpy(m_pclAcces->vpclGetCurrentRecord()->pGetValue(pclPrix, 0), &nPrix, 8);
+  m_pclTable->xHModifie(m_pclAcces, 1, 0);
+  m_pclTable->xHLit(m_pclAcces, 2, 0, 0, nullptr);
+  m_pclTable->xHLit(m_pclAcces, 1, 0, 0, nullptr);
+  i64 nLu = 0;
+  std::memcpy(&nLu, m_pclAcces->vpclGetCurrentRecord()->pGetValue(pclPrix, 0), 8);
+  EXPECT_EQ(nLu, 990);
+}
+
+TEST_F(TableNative, AnEmptyBinaryMemoReachesTheDriverAsNull) {
+  pclOuvre(3);
+  ASSERT_NE(m_pst, nullptr);
+  CItemData* pclNote = m_pclAcces->xpclGetItemData(L"NOTE");
+  ASSERT_NE(pclNote, nullptr);
+  const u32 nMemo = pclNote->nGetItemMemoIndice();
+  CRecord* pcl = m_pclAcces->vpclGetCurrentRecord();
+  // A memo whose changed bit is clear is not transferred.
+  Ajoute(1);
+  EXPECT_EQ(m_pst->nMemos, 0);
+  pcl->SetMemoDefine(nMemo, CRecord::kMEMO_DEFINI_UTILISATEUR);
+  Ajoute(1);
+  EXPECT_EQ(m_pst->nMemos, 1);
+  EXPECT_TRUE(m_pst->bDernierMemoNul);
+  EXPECT_EQ(m_pst->nDernierMemoTaille, 0u);
+}
+
+TEST_F(TableNative, EnumerationOrCombinationItemsCannotBeCreatedNorOpened) {
+  pclOuvre(3, true);
+  CCreateParameters st;
+  EXPECT_EQ(nErreurDe([&] { m_pclTable->xHCreation(m_pclAcces, st, nullptr); }), CTableNative::kERREUR_ENUMERATION);
+  EXPECT_EQ(nErreurDe([&] { m_pclTable->xHOuvre(m_pclAcces, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, 0); }),
+            CTableNative::kERREUR_ENUMERATION);
+  Ferme();
+  pclOuvre(3);
+  EXPECT_EQ(nErreurDe([&] { m_pclTable->xHCreation(m_pclAcces, st, nullptr); }), 0u);
+  EXPECT_EQ(nErreurDe([&] { m_pclTable->xHOuvre(m_pclAcces, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, 0); }), 0u);
+  EXPECT_TRUE(m_pclTable->bIsOpen(m_pclAcces));
+}
+
+TEST_F(TableNative, AGenericSearchReachesTheDriverAsNotExact) {
+  pclOuvre(3);
+  ASSERT_NE(m_pst, nullptr);
+  Ajoute(2);
+  const CItem* pclCode = m_pclTable->pclGetTableDesc()->pclGetItem(0);
+  const u8 abyCle[8] = {1};
+  for (bool bEntiere : {false, true}) {
+    SCOPED_TRACE(bEntiere);
+    i64 n = 0;
+    EXPECT_TRUE(m_pclTable->_xbIndexedSearch(&n, m_pclAcces, pclCode, nullptr, abyCle, 8, bEntiere, false, true, 0,
+                                             0, nullptr));
+    EXPECT_EQ(m_pst->bDerniereExacte, bEntiere);
+    EXPECT_EQ(n, 1);
+  }
+  // Nothing found: number -1.
+  m_pclTable->xHSupprimmeTout(m_pclAcces, nullptr);
+  i64 n = 0;
+  EXPECT_FALSE(m_pclTable->_xbIndexedSearch(&n, m_pclAcces, pclCode, nullptr, abyCle, 8, false, false, true, 0, 0,
+                                            nullptr));
+  EXPECT_EQ(n, -1);
+}
+
+}  // namespace vj::test
