@@ -65,6 +65,21 @@ class INATable {
   virtual bool bVirtualMove(const INAContext* pst, const wchar_t* pszItem, i64* pn, u32 nOptions, u32 nPosition) = 0;
   virtual bool bFreePosition(const INAContext* pst, u32 nPosition) = 0;
   virtual bool bComparePositions(const INAContext* pst, u32 nA, u32 nB, bool* pbEgal) = 0;
+  // A browse step on the item (direction: 0 first, 1 last, 2 next, 3
+  // previous, 4 current).
+  virtual bool bRead(const INAContext* pst, const wchar_t* pszItem, int eDirection, bool bCharge, int eLock,
+                     int* peAvant, u32 nMode) = 0;
+  virtual bool bSkip(const INAContext* pst, const wchar_t* pszItem, int eDirection, i64 n, u32 nMode) = 0;
+  virtual bool bSavePosition(const INAContext* pst, const wchar_t* pszItem, u32* pnPosition, u32 nMode) = 0;
+  virtual bool bGotoPosition(const INAContext* pst, u32 nPosition, bool bAvant, u32 nMode) = 0;
+  virtual bool bSetPosition(const INAContext* pst, const wchar_t* pszItem, int nPourMille, int nPrecision,
+                            u32 nMode) = 0;
+  // -1 when the driver gives none.
+  virtual bool bGetPosition(const INAContext* pst, const wchar_t* pszItem, int* pnPourMille, int nPrecision,
+                            u32 nMode) = 0;
+  virtual bool bReadMemo(const INAContext* pst, u32 nMemo, STNAValeur* pstValeur) = 0;
+  virtual bool bActivateFilter(const INAContext* pst, const wchar_t* pszItem) = 0;
+  virtual bool bDeactivateFilter(const INAContext* pst, const wchar_t* pszItem) = 0;
 
   // ---- Writing: the next operation (1 write, 2 add, 3 modify) comes
   // before the record is given in the buffer.

@@ -10,6 +10,7 @@
 #include "db/connection/CNAQBConnectionDescription.h"
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
+#include "db/items/CRecordedPosition.h"
 #include "db/items/CRecordQB.h"
 #include "db/manager/CHashNativeDriver.h"
 #include "db/manager/CQBManager.h"
@@ -315,6 +316,148 @@ bool CTableNative::_xbIndexedSearch(i64* pn, CDataAccess* pclAccess, const CItem
   return bTrouve;
 }
 
+namespace {
+
+const wchar_t* pszTableNativeItem(const CItemData* pcl) {
+  const CItem* pclItem = pcl != nullptr ? pcl->pclGetItem() : nullptr;
+  return pclItem != nullptr ? pclItem->pszGetName() : L"";
+}
+
+// The driver's identifier kept in a saved position (its first four bytes,
+// little-endian); false when it holds none.
+bool bTableNativeIdPosition(const CRecordedPosition* pcl, u32* pn) {
+  if (pcl == nullptr) return false;
+  const std::vector<u8>& tab = const_cast<CRecordedPosition*>(pcl)->tabPositionData();
+  if (tab.size() < 4) return false;
+  *pn = static_cast<u32>(tab[0]) | static_cast<u32>(tab[1]) << 8 | static_cast<u32>(tab[2]) << 16 |
+        static_cast<u32>(tab[3]) << 24;
+  return true;
+}
+
+}  // namespace
+
+void CTableNative::xHLitxxx(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant) {
+  CSectionTable cs(this);
+  __xAppel(56, [&] {
+    const wchar_t* pszItem = pszTableNativeItem(pclCle);
+    INATable* pi = __xpiTable();
+    if (!pi->bRead(__pstContexte(pclAccess), pszItem, eDirection, (nOptions & kOPT_CHARGE) != 0,
+                   nTableNativeVerrou(nOptions), peAvant, nTableNativeMode(nOptions)))
+      __xThrowNative(56);
+    bool bDehors = true;
+    if (!pi->bOutOfFile(&m_stContexte, pszItem, &bDehors)) __xThrowNative(56);
+    if (bDehors) throw CXException_EOF(&gstMyModuleInfo7);
+    _xUpdateRecordFromNative(pclAccess, (nOptions & kOPT_CHARGE) != 0, nullptr);
+  });
+}
+
+void CTableNative::xSkipRecord(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, i64 n, u32 nOptions,
+                               i64* /*pnBouge*/) {
+  CSectionTable cs(this);
+  __xAppel(19, [&] {
+    const wchar_t* pszItem = pszTableNativeItem(pclCle);
+    INATable* pi = __xpiTable();
+    if (!pi->bSkip(__pstContexte(pclAccess), pszItem, eDirection, n, nTableNativeMode(nOptions))) __xThrowNative(19);
+    bool bDehors = true;
+    if (!pi->bOutOfFile(&m_stContexte, pszItem, &bDehors)) __xThrowNative(19);
+    if (bDehors) throw CXException_EOF(&gstMyModuleInfo7);
+    _xUpdateRecordFromNative(pclAccess, true, nullptr);
+  });
+}
+
+void CTableNative::_vxIndexedRead(i64* pn, CDataAccess* pclAccess, const CItem* pclItem,
+                                  CLastItemKeyBTree* /*pclEtat*/, int eDirection, u32 /*nNombre*/,
+                                  bool /*bDistinct*/, u32* /*pnNombre*/) {
+  CSectionTable cs(this);
+  __xAppel(56, [&] {
+    const wchar_t* pszItem = pclItem != nullptr ? pclItem->pszGetName() : L"";
+    INATable* pi = __xpiTable();
+    if (!pi->bRead(__pstContexte(pclAccess), pszItem, eDirection, false, 1, nullptr, 0)) __xThrowNative(56);
+    bool bDehors = true;
+    if (!pi->bOutOfFile(&m_stContexte, pszItem, &bDehors)) __xThrowNative(56);
+    *pn = bDehors ? -1 : pi->llGetCurrentRecNum(&m_stContexte);
+  });
+}
+
+void CTableNative::xHSauvePosition(CTableAccess* pclAccess, CItemData* pclCle, CRecordedPosition* pclPosition,
+                                   u32 nOptions) {
+  if (pclPosition == nullptr) return;
+  CSectionTable cs(this);
+  __xAppel(40, [&] {
+    u32 nId = 0;
+    if (!__xpiTable()->bSavePosition(__pstContexte(pclAccess), pszTableNativeItem(pclCle), &nId,
+                                     nTableNativeMode(nOptions)))
+      __xThrowNative(40);
+    std::vector<u8>& tab = pclPosition->tabPositionData();
+    if (tab.size() < 4) tab.resize(4);
+    for (int i = 0; i < 4; ++i) tab[static_cast<std::size_t>(i)] = static_cast<u8>(nId >> (8 * i));
+  });
+}
+
+void CTableNative::__xApresPosition(CDataAccess* pclAccess, const wchar_t* pszItem, unsigned int nReference) {
+  INATable* pi = __xpiTable();
+  bool bDehors = true;
+  if (!pi->bOutOfFile(&m_stContexte, pszItem, &bDehors)) __xThrowNative(nReference);
+  bool bTrouve = false;
+  bool bIntervalle = false;
+  if (!pi->bFound(&m_stContexte, pszItem, &bTrouve, &bIntervalle)) __xThrowNative(30);
+  pclAccess->SetHTrouve(bTrouve && bIntervalle);
+  pclAccess->SetHEnDehors(bDehors);
+  // Out of the table there is no record to load.
+  if (!bDehors) _xUpdateRecordFromNative(pclAccess, true, nullptr);
+}
+
+void CTableNative::xHRetourPosition(CDataAccess* pclAccess, CItemData* pclCle, const CRecordedPosition* pclPosition,
+                                    u64 nOptions) {
+  u32 nId = 0;
+  if (!bTableNativeIdPosition(pclPosition, &nId)) return;
+  CSectionTable cs(this);
+  __xAppel(29, [&] {
+    if (!__xpiTable()->bGotoPosition(__pstContexte(pclAccess), nId, (nOptions & kOPT_AVANT) != 0,
+                                     nTableNativeMode(nOptions)))
+      __xThrowNative(29);
+    __xApresPosition(pclAccess, pszTableNativeItem(pclCle), 29);
+  });
+}
+
+void CTableNative::xHPositionne(CDataAccess* pclAccess, CItemData* pclCle, int nPourMille, int ePrecision,
+                                u32 nOptions) {
+  CSectionTable cs(this);
+  __xAppel(37, [&] {
+    const int nPrecision = ePrecision == 1040 ? 0 : ePrecision == 1042 ? 2 : 1;
+    if (!__xpiTable()->bSetPosition(__pstContexte(pclAccess), pszTableNativeItem(pclCle), nPourMille, nPrecision,
+                                    nTableNativeMode(nOptions)))
+      __xThrowNative(37);
+    __xApresPosition(pclAccess, pszTableNativeItem(pclCle), 37);
+  });
+}
+
+int CTableNative::xnHPositionCourante(CDataAccess* pclAccess, CItemData* pclCle, int ePrecision, u32 nOptions) {
+  CSectionTable cs(this);
+  return __xAppel(28, [&] {
+    const int nPrecision = ePrecision == 1040 ? 0 : ePrecision == 1042 ? 2 : 1;
+    int n = -1;
+    if (!__xpiTable()->bGetPosition(__pstContexte(pclAccess), pszTableNativeItem(pclCle), &n, nPrecision,
+                                    nTableNativeMode(nOptions)))
+      __xThrowNative(28);
+    return n;
+  });
+}
+
+void CTableNative::xHActiveFiltre(CDataAccess* pclAccess, CItemData* pclCle) {
+  CSectionTable cs(this);
+  __xAppel(10, [&] {
+    if (!__xpiTable()->bActivateFilter(__pstContexte(pclAccess), pszTableNativeItem(pclCle))) __xThrowNative(10);
+  });
+}
+
+void CTableNative::xHDesactiveFiltre(CDataAccess* pclAccess, CItemData* pclCle) {
+  CSectionTable cs(this);
+  __xAppel(11, [&] {
+    if (!__xpiTable()->bDeactivateFilter(__pstContexte(pclAccess), pszTableNativeItem(pclCle))) __xThrowNative(11);
+  });
+}
+
 // ---- Writing.
 
 void CTableNative::__xSetNextOperation(int eOperation) {
@@ -589,20 +732,6 @@ void CTableNative::vxFreeNativeCache(CDataAccess* pclAccess) {
 
 // ---- What the native table access hands over.
 
-namespace {
-
-// The driver's identifier kept in a saved position (its first four bytes,
-// little-endian); false when it holds none.
-bool bTableNativeIdPosition(CRecordedPosition* pcl, u32* pn) {
-  if (pcl == nullptr) return false;
-  const std::vector<u8>& tab = pcl->tabPositionData();
-  if (tab.size() < 4) return false;
-  *pn = static_cast<u32>(tab[0]) | static_cast<u32>(tab[1]) << 8 | static_cast<u32>(tab[2]) << 16 |
-        static_cast<u32>(tab[3]) << 24;
-  return true;
-}
-
-}  // namespace
 
 void CTableNative::xTableVirtualMove(CTableAccess* pclAccess, CItemData* pclCle, i64* pn, u32 eGenre,
                                      CRecordedPosition* pclPosition) {

@@ -94,6 +94,23 @@ class CTableNative : public CTableDisk, public CTableGeneric {
                       const void* pMin, u32 nMin, const void* pMax, u32 nMax, bool bMinInclus, bool bMaxInclus,
                       int eFormat) override;
   void xHAnnuleRecherche(CDataAccess* pclAccess, const wchar_t* pszItem) override;
+  // A browse step on the item's key through the driver; out of the table:
+  // the end-of-file exception (after the next bounds of an active SQL
+  // filter, which the access gives).
+  void xHLitxxx(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant) override;
+  void xSkipRecord(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, i64 n, u32 nOptions,
+                   i64* pnBouge) override;
+  // The generic step: no load, lock type 1; -1 out of the table.
+  void _vxIndexedRead(i64* pn, CDataAccess* pclAccess, const CItem* pclItem, CLastItemKeyBTree* pclEtat,
+                      int eDirection, u32 nNombre, bool bDistinct, u32* pnNombre) override;
+  // Positions: the driver's identifier is kept in the saved position's
+  // first four bytes; a position without one goes nowhere.
+  void xHRetourPosition(CDataAccess* pclAccess, CItemData* pclCle, const CRecordedPosition* pclPosition,
+                        u64 nOptions) override;
+  void xHPositionne(CDataAccess* pclAccess, CItemData* pclCle, int nPourMille, int ePrecision, u32 nOptions) override;
+  int xnHPositionCourante(CDataAccess* pclAccess, CItemData* pclCle, int ePrecision, u32 nOptions) override;
+  void xHActiveFiltre(CDataAccess* pclAccess, CItemData* pclCle) override;
+  void xHDesactiveFiltre(CDataAccess* pclAccess, CItemData* pclCle) override;
   // The generic search: exact or generic (the driver reads exactness from
   // the generic bit being clear), forward or not, value in key form or not.
   bool _xbIndexedSearch(i64* pn, CDataAccess* pclAccess, const CItem* pclItem, CLastItemKeyBTree* pclEtat,
@@ -139,8 +156,8 @@ class CTableNative : public CTableDisk, public CTableGeneric {
   virtual bool xbNbEnrNeedParse(CTableAccess* pclAccess, const wchar_t* pszCle);
   // Completes a key position the access saved with what the driver keeps
   // of its place.
-  virtual void xHSauvePosition(CTableAccess* /*pclAccess*/, CItemData* /*pclCle*/, CRecordedPosition* /*pclPosition*/,
-                               u32 /*nOptions*/) {}
+  virtual void xHSauvePosition(CTableAccess* pclAccess, CItemData* pclCle, CRecordedPosition* pclPosition,
+                               u32 nOptions);
   // Frees what the driver keeps for one key position.
   virtual void xHLiberePosition(CTableAccess* pclAccess, CRecordedPosition* pclPosition);
   virtual void xHConstruitValCle(CTableAccess* pclAccess, CAny* pclSortie, CItemData* pclItem, u32 nNombre,
@@ -181,6 +198,9 @@ class CTableNative : public CTableDisk, public CTableGeneric {
   bool __xbIndexedSearch(CDataAccess* pclAccess, CItemData* pclItem, const void* pValeur, u32 nTaille, int eLock,
                          int* peAvant, u64 nOptions);
   static void __ReleaseBuffer(CNAQBRecord* pcl);
+  // After a move: the item's out-of-file and found answers into the
+  // access, then the record loaded.
+  void __xApresPosition(CDataAccess* pclAccess, const wchar_t* pszItem, unsigned int nReference);
   void __xRefuseEnumerations() const;
 
   INADriver* m_piDriver = nullptr;

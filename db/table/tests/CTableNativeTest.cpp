@@ -5,7 +5,6 @@
 // longer holds, the descriptions no driver can hold, and the exactness a
 // generic search hands to the driver.
 #include <gtest/gtest.h>
-#include <dlfcn.h>
 
 #include <cstring>
 #include <string>
@@ -15,17 +14,12 @@
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
 #include "db/items/CRecord.h"
-#include "db/manager/tests/ManagerQBTest.h"
 #include "db/table/CCreateParameters.h"
 #include "db/table/CTableNative.h"
 #include "db/tables/CTableAccessNative.h"
 #include "db/tables/CTableDesc.h"
 #include "tests/support/ErreurDe.h"
-#include "tests/support/FakeLibShop.h"
-#include "tests/support/bibliotheques/EtatDriverTest.h"
-#include "util/errors/ModuleInfo.h"
-#include "util/module/CProxyDll.h"
-#include "util/platform/WinUtf8.h"
+#include "tests/support/PiloteNatifTest.h"
 
 namespace vj::test {
 
@@ -35,21 +29,7 @@ using test_driver::STEtatTableTest;
 
 class TableNative : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(m_clManager.bDemarre());
-    m_piShopAvant = CInformationDLL::ms_piLibShop;
-    CInformationDLL::ms_piLibShop = &m_clShop;
-    CProxyDll::SetCheminLib(plateforme::swUTF8VersWide(VJ_TEST_BIBLIOTHEQUES).c_str());
-    // The XBase connector (6) and another one (3) both load the test driver.
-    m_clShop.SetChemin(19, L"vjtestdriver33.dylib");
-    m_clShop.SetChemin(15, L"vjtestdriver33.dylib");
-  }
-  void TearDown() override {
-    Ferme();
-    m_clManager.Fin();
-    CInformationDLL::ms_piLibShop = m_piShopAvant;
-    CProxyDll::SetCheminLib(nullptr);
-  }
+  void TearDown() override { Ferme(); }
 
   // A table of CODE (8-byte key), PRIX (8 bytes) and NOTE (binary memo),
   // or with an enumeration item, over a connection of that provider.
@@ -62,17 +42,8 @@ class TableNative : public ::testing::Test {
     pclDesc->pclAddItem(new CItem(L"NOTE", CItem::TYPE_MEMO_BINAIRE, 8));
     if (bEnumeration) pclDesc->pclAddItem(new CItem(L"GENRE", CItem::TYPE_ENUMERATION, 4));
     pclDesc->ReComputeRecordSize();
-    pclDesc->SetConnection(new CNAQBConnectionDescription(L"Native", eFournisseur));
-    m_pclTable = new CTableNative(L"ARTICLE", CTableDisk::kMODE_MULTI, 0);
-    m_pclTable->_AddRefQBManager(0);
-    m_pclTable->xInit(nullptr, pclDesc, nullptr, nullptr, nullptr);
-    m_pst = pstEtat();
-    if (m_pst != nullptr) {
-      const int nTables = m_pst->nTables;
-      *m_pst = STEtatTableTest{};
-      m_pst->nTables = nTables;
-      m_pst->nVersionTable = 12;
-    }
+    m_pclTable = m_clPilote.pclTable(pclDesc, eFournisseur, L"ARTICLE");
+    m_pst = CPiloteNatifDuTest::pstEtat();
     m_pclAcces = CTableAccessNative::pclCreateTableAccessNative(L"ARTICLE", m_pclTable, nullptr, nullptr, 1, 0);
     m_pclAcces->xAddItemDatasToDataAccess(m_pclTable->pclGetTableDesc());
     return m_pclAcces;
@@ -82,14 +53,6 @@ class TableNative : public ::testing::Test {
     m_pclAcces = nullptr;
     if (m_pclTable != nullptr) m_pclTable->dwReleaseQBManager(0);
     m_pclTable = nullptr;
-  }
-  static STEtatTableTest* pstEtat() {
-    const std::string s = std::string(VJ_TEST_BIBLIOTHEQUES) + "/vjtestdriver33.dylib";
-    void* h = dlopen(s.c_str(), RTLD_NOW | RTLD_NOLOAD);
-    if (h == nullptr) return nullptr;
-    auto pfn = reinterpret_cast<STEtatTableTest* (*)()>(dlsym(h, "TEST_pstEtatTable"));
-    dlclose(h);
-    return pfn != nullptr ? pfn() : nullptr;
   }
   // Adds records of codes 1 to n through the driver.
   void Ajoute(int n) {
@@ -101,9 +64,7 @@ class TableNative : public ::testing::Test {
     }
   }
 
-  CManagerQBDuTest m_clManager;
-  CFakeLibShop m_clShop;
-  ILibShop* m_piShopAvant = nullptr;
+  CPiloteNatifDuTest m_clPilote;
   CTableNative* m_pclTable = nullptr;
   CTableAccessNative* m_pclAcces = nullptr;
   STEtatTableTest* m_pst = nullptr;

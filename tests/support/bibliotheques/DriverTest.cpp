@@ -44,6 +44,7 @@ class CTableDriverTest final : public vj::INATable {
   bool bIsOpen(const vj::INAContext* pst) override { return bAppel(pst) && m_bOuverte; }
   bool bOpen(const vj::INAContext* pst, int, const wchar_t*) override { return bAppel(pst) && (m_bOuverte = true); }
   bool bClose(const vj::INAContext* pst) override {
+    ++g_stEtatTable.nFermetures;
     m_bOuverte = false;
     return bAppel(pst);
   }
@@ -114,7 +115,7 @@ class CTableDriverTest final : public vj::INATable {
     return bAppel(pst);
   }
   bool bCountNeedsParse(const vj::INAContext* pst, bool* pb, const wchar_t*) override {
-    *pb = false;
+    *pb = g_stEtatTable.bNbEnrParcours;
     return bAppel(pst);
   }
   bool bGetVersionNumber(const vj::INAContext* pst, int* pn) override {
@@ -122,10 +123,77 @@ class CTableDriverTest final : public vj::INATable {
     return bAppel(pst);
   }
   bool bVirtualMoveSupported() override { return true; }
-  bool bVirtualMove(const vj::INAContext* pst, const wchar_t*, vj::i64*, vj::u32, vj::u32) override { return bAppel(pst); }
-  bool bFreePosition(const vj::INAContext* pst, vj::u32) override { return bAppel(pst); }
+  bool bVirtualMove(const vj::INAContext* pst, const wchar_t*, vj::i64* pn, vj::u32 nOptions, vj::u32) override {
+    g_stEtatTable.nDernierGenre = nOptions;
+    if (pn != nullptr) *pn = g_stEtatTable.nBouge;
+    return bAppel(pst);
+  }
+  bool bFreePosition(const vj::INAContext* pst, vj::u32 n) override {
+    ++g_stEtatTable.nLiberations;
+    g_stEtatTable.nDerniereLiberee = n;
+    return bAppel(pst);
+  }
   bool bComparePositions(const vj::INAContext* pst, vj::u32 nA, vj::u32 nB, bool* pbEgal) override {
+    ++g_stEtatTable.nComparaisons;
     *pbEgal = nA == nB;
+    return bAppel(pst);
+  }
+  bool bRead(const vj::INAContext* pst, const wchar_t*, int eDirection, bool, int, int* peAvant, vj::u32) override {
+    if (!bAppel(pst)) return false;
+    const auto n = static_cast<vj::i64>(m_tab.size());
+    switch (eDirection) {
+      case 0: m_nCourant = n > 0 ? 1 : 0; break;
+      case 1: m_nCourant = n; break;
+      case 2: m_nCourant = m_nCourant < n ? m_nCourant + 1 : n + 1; break;
+      case 3: m_nCourant = m_nCourant - 1; break;
+      default: break;
+    }
+    m_bDehors = m_nCourant < 1 || m_nCourant > n;
+    if (m_bDehors) m_nCourant = 0;
+    if (peAvant != nullptr) *peAvant = 0;
+    return true;
+  }
+  bool bSkip(const vj::INAContext* pst, const wchar_t*, int eDirection, vj::i64 n, vj::u32) override {
+    m_nCourant += eDirection == 3 ? -n : n;
+    m_bDehors = m_nCourant < 1 || m_nCourant > static_cast<vj::i64>(m_tab.size());
+    if (m_bDehors) m_nCourant = 0;
+    return bAppel(pst);
+  }
+  // The identifier of a position is 1000 times the record plus the count
+  // of positions saved.
+  bool bSavePosition(const vj::INAContext* pst, const wchar_t*, vj::u32* pn, vj::u32) override {
+    ++g_stEtatTable.nSauvegardes;
+    *pn = static_cast<vj::u32>(m_nCourant * 1000 + g_stEtatTable.nSauvegardes);
+    return bAppel(pst);
+  }
+  bool bGotoPosition(const vj::INAContext* pst, vj::u32 n, bool, vj::u32) override {
+    ++g_stEtatTable.nRetours;
+    g_stEtatTable.nDernierRetour = n;
+    m_nCourant = n / 1000;
+    m_bDehors = m_nCourant < 1 || m_nCourant > static_cast<vj::i64>(m_tab.size());
+    return bAppel(pst);
+  }
+  bool bSetPosition(const vj::INAContext* pst, const wchar_t*, int nPourMille, int, vj::u32) override {
+    const auto n = static_cast<vj::i64>(m_tab.size());
+    m_nCourant = n == 0 ? 0 : 1 + (n - 1) * nPourMille / 1000;
+    m_bDehors = m_nCourant < 1;
+    return bAppel(pst);
+  }
+  bool bGetPosition(const vj::INAContext* pst, const wchar_t*, int* pn, int, vj::u32) override {
+    const auto n = static_cast<vj::i64>(m_tab.size());
+    if (n > 1 && m_nCourant > 0) *pn = static_cast<int>((m_nCourant - 1) * 1000 / (n - 1));
+    return bAppel(pst);
+  }
+  bool bReadMemo(const vj::INAContext* pst, vj::u32, vj::STNAValeur* pstValeur) override {
+    pstValeur->bNul = true;
+    return bAppel(pst);
+  }
+  bool bActivateFilter(const vj::INAContext* pst, const wchar_t*) override {
+    ++g_stEtatTable.nFiltresActifs;
+    return bAppel(pst);
+  }
+  bool bDeactivateFilter(const vj::INAContext* pst, const wchar_t*) override {
+    --g_stEtatTable.nFiltresActifs;
     return bAppel(pst);
   }
 
@@ -193,7 +261,10 @@ class CTableDriverTest final : public vj::INATable {
   bool bCreateIfMissing(const vj::INAContext* pst, int, const wchar_t*) override { return bAppel(pst); }
   bool bReindex(const vj::INAContext* pst, vj::u32, vj::IGaugeControl*) override { return bAppel(pst); }
   bool bChangeKey(const vj::INAContext* pst, const wchar_t*, vj::u32) override { return bAppel(pst); }
-  bool bFreeCache(const vj::INAContext* pst) override { return bAppel(pst); }
+  bool bFreeCache(const vj::INAContext* pst) override {
+    ++g_stEtatTable.nCachesLiberes;
+    return bAppel(pst);
+  }
   void Release() override { delete this; }
 
  private:

@@ -42,6 +42,19 @@ struct STEtatTableTest {
   unsigned int nDernierMemoTaille;
   int nDeverrouillages;        // record unlocks
   int nTables;                 // tables alive
+  // Positions and moves.
+  long long nBouge;            // set: what a virtual move answers
+  bool bNbEnrParcours;         // set: what "count needs a browse" answers
+  unsigned int nDernierGenre;  // the last virtual move's options
+  int nComparaisons;
+  int nLiberations;            // positions freed
+  unsigned int nDerniereLiberee;
+  int nSauvegardes;            // positions saved (identifiers from 1)
+  int nRetours;                // returns to a position
+  unsigned int nDernierRetour;
+  int nFermetures;
+  int nCachesLiberes;
+  int nFiltresActifs;          // activations less deactivations
 };
 
 }  // namespace vj::test_driver
