@@ -18,7 +18,9 @@
 #include "db/table/CTableNative.h"
 #include "db/tables/CTableAccessNative.h"
 #include "db/tables/CTableDesc.h"
+#include "db/module/ModuleBase7.h"
 #include "tests/support/ErreurDe.h"
+#include "util/files/CXException_EOF.h"
 #include "tests/support/PiloteNatifTest.h"
 
 namespace vj::test {
@@ -217,6 +219,80 @@ TEST_F(TableNative, AGenericSearchReachesTheDriverAsNotExact) {
   EXPECT_FALSE(m_pclTable->_xbIndexedSearch(&n, m_pclAcces, pclCode, nullptr, abyCle, 8, false, false, true, 0, 0,
                                             nullptr));
   EXPECT_EQ(n, -1);
+}
+
+TEST_F(TableNative, BrowsesStepThroughTheDriverAndEndOutOfTheTable) {
+  pclOuvre(3);
+  ASSERT_NE(m_pst, nullptr);
+  Ajoute(3);
+  CItemData* pclCode = m_pclAcces->xpclGetItemData(L"CODE");
+  CRecord* pcl = m_pclAcces->vpclGetCurrentRecord();
+  m_pclTable->xHLitxxx(m_pclAcces, pclCode, CTable::PARSE_PREMIER, CTableNative::kOPT_CHARGE, nullptr);
+  EXPECT_EQ(pcl->vllGetRecnum(), 1);
+  m_pclTable->xHLitxxx(m_pclAcces, pclCode, CTable::PARSE_SUIVANT, CTableNative::kOPT_CHARGE, nullptr);
+  EXPECT_EQ(pcl->vllGetRecnum(), 2);
+  m_pclTable->xSkipRecord(m_pclAcces, pclCode, CTable::PARSE_SUIVANT, 1, 0, nullptr);
+  EXPECT_EQ(pcl->vllGetRecnum(), 3);
+  EXPECT_THROW(m_pclTable->xHLitxxx(m_pclAcces, pclCode, CTable::PARSE_SUIVANT, CTableNative::kOPT_CHARGE, nullptr),
+               CXException_EOF);
+  // The generic step loads nothing and gives -1 out of the table.
+  i64 n = 0;
+  m_pclTable->_vxIndexedRead(&n, m_pclAcces, pclCode->pclGetItem(), nullptr, CTable::PARSE_DERNIER, 1, false,
+                             nullptr);
+  EXPECT_EQ(n, 3);
+  m_pclTable->_vxIndexedRead(&n, m_pclAcces, pclCode->pclGetItem(), nullptr, CTable::PARSE_SUIVANT, 1, false,
+                             nullptr);
+  EXPECT_EQ(n, -1);
+  // Record 0 reads the current record without asking whether it left the
+  // table; another number asks.
+  m_pclTable->xHLit(m_pclAcces, 2, 0, 0, nullptr);
+  const int nDehors = m_pst->nDehors;
+  m_pclTable->xHLit(m_pclAcces, 0, 0, 0, nullptr);
+  EXPECT_EQ(m_pst->nDehors, nDehors);
+  EXPECT_EQ(pcl->vllGetRecnum(), 2);
+  m_pclTable->xHLit(m_pclAcces, 3, 0, 0, nullptr);
+  EXPECT_EQ(m_pst->nDehors, nDehors + 1);
+  // A place in per mille; the driver's current place.
+  m_pclTable->xHPositionne(m_pclAcces, pclCode, 500, 1041, 0);
+  EXPECT_EQ(pcl->vllGetRecnum(), 2);
+  EXPECT_EQ(m_pclTable->xnHPositionCourante(m_pclAcces, pclCode, 1041, 0), 500);
+}
+
+TEST_F(TableNative, OnAnOldDriverTheModesChangeOnlyTheEngineSide) {
+  for (u32 nVersion : {6u, 7u}) {
+    SCOPED_TRACE(nVersion);
+    pclOuvre(3);
+    ASSERT_NE(m_pst, nullptr);
+    m_pst->nVersionTable = nVersion;
+    const bool bPilote = nVersion > 6;
+    m_pclTable->xHInterditModif(m_pclAcces, true);
+    EXPECT_EQ(m_pst->nInterdits, bPilote ? 1 : 0);
+    m_pclTable->xHFinInterditModif(m_pclAcces);
+    EXPECT_EQ(m_pst->nInterdits, 0);
+    EXPECT_EQ(m_pclTable->xeSetMode(1, CTableDisk::kMODE_MONO, 0), CTableDisk::kMODE_MULTI);
+    EXPECT_EQ(m_pclTable->eGetMode(), CTableDisk::kMODE_MONO);
+    EXPECT_EQ(m_pst->nPartages, bPilote ? 1 : 0);
+    EXPECT_FALSE(m_pst->bDernierPartage);
+    EXPECT_EQ(m_pclTable->xeSetMode(1, CTableDisk::kMODE_MULTI, 0), CTableDisk::kMODE_MONO);
+    EXPECT_EQ(m_pst->bDernierPartage, bPilote);
+    Ferme();
+  }
+}
+
+TEST_F(TableNative, WithoutNullValuesEveryNullFlagReachesTheDriverSet) {
+  pclOuvre(3);
+  ASSERT_NE(m_pst, nullptr);
+  CRecord* pcl = m_pclAcces->vpclGetCurrentRecord();
+  ASSERT_GT(pcl->vdwGetNullValuesSize(), 0u);
+  pcl->vpbyGetNullValuesFlags()[0] = 0x12;
+  Ajoute(1);
+  EXPECT_EQ(m_pst->byDernierNul, 0xFF);
+  CXError clErreur(&gstMyModuleInfo7);
+  ASSERT_TRUE(m_pclTable->pclGetTableDesc()->bSetNullSupported(true, &clErreur));
+  pcl = m_pclAcces->vpclGetCurrentRecord();
+  pcl->vpbyGetNullValuesFlags()[0] = 0x12;
+  m_pclTable->xHEcrit(m_pclAcces, 1, 0);
+  EXPECT_EQ(m_pst->byDernierNul, 0x12);
 }
 
 }  // namespace vj::test

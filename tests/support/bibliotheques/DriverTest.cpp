@@ -53,6 +53,7 @@ class CTableDriverTest final : public vj::INATable {
     if (n == 0) n = m_nCourant;
     if (n < 1 || n > static_cast<vj::i64>(m_tab.size())) return bRefus(4, L"no such record");
     m_nCourant = n;
+    m_bDehors = false;
     if (peAvant != nullptr) *peAvant = 0;
     return true;
   }
@@ -66,6 +67,7 @@ class CTableDriverTest final : public vj::INATable {
   }
   bool bCancelSearch(const vj::INAContext* pst, const wchar_t*) override { return bAppel(pst); }
   bool bOutOfFile(const vj::INAContext* pst, const wchar_t*, bool* pb) override {
+    ++g_stEtatTable.nDehors;
     *pb = m_bDehors;
     return bAppel(pst);
   }
@@ -251,9 +253,19 @@ class CTableDriverTest final : public vj::INATable {
     return bAppel(pst);
   }
   bool bUnlockTable(const vj::INAContext* pst) override { return bAppel(pst); }
-  bool bForbidModification(const vj::INAContext* pst) override { return bAppel(pst); }
-  bool bEndForbidModification(const vj::INAContext* pst) override { return bAppel(pst); }
-  bool bSetSharing(const vj::INAContext* pst, bool, bool) override { return bAppel(pst); }
+  bool bForbidModification(const vj::INAContext* pst) override {
+    ++g_stEtatTable.nInterdits;
+    return bAppel(pst);
+  }
+  bool bEndForbidModification(const vj::INAContext* pst) override {
+    --g_stEtatTable.nInterdits;
+    return bAppel(pst);
+  }
+  bool bSetSharing(const vj::INAContext* pst, bool b, bool) override {
+    ++g_stEtatTable.nPartages;
+    g_stEtatTable.bDernierPartage = b;
+    return bAppel(pst);
+  }
   bool bCreate(const vj::INAContext* pst, const wchar_t*) override {
     m_tab.clear();
     return bAppel(pst);
@@ -295,6 +307,7 @@ class CTableDriverTest final : public vj::INATable {
       st.tabValeurs.assign(m_pclTampon->pbyGetValues(), m_pclTampon->pbyGetValues() + m_pclTampon->nGetValuesSize());
       st.tabNuls.assign(m_pclTampon->pbyGetNullValuesFlags(),
                         m_pclTampon->pbyGetNullValuesFlags() + m_pclTampon->nGetFlagFieldSize());
+      g_stEtatTable.byDernierNul = st.tabNuls.empty() ? 0 : st.tabNuls[0];
     }
     m_pclTampon.reset();
     m_nOperation = 0;

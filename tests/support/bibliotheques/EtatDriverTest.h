@@ -55,6 +55,11 @@ struct STEtatTableTest {
   int nFermetures;
   int nCachesLiberes;
   int nFiltresActifs;          // activations less deactivations
+  int nDehors;                 // out-of-file questions
+  int nInterdits;              // no-modification mode on less off
+  int nPartages;               // sharing modes set
+  bool bDernierPartage;
+  unsigned char byDernierNul;  // the first null flag of the last record given
 };
 
 }  // namespace vj::test_driver
