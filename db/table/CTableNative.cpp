@@ -8,6 +8,7 @@
 
 #include "db/access/CDataAccess.h"
 #include "db/connection/CNAQBConnectionDescription.h"
+#include "db/files/CMemo.h"
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
 #include "db/items/CRecordedPosition.h"
@@ -335,6 +336,46 @@ bool bTableNativeIdPosition(const CRecordedPosition* pcl, u32* pn) {
 }
 
 }  // namespace
+
+void CTableNative::xHRecherche(CDataAccess* pclAccess, CItemData* pclCle, const void* pValeur, u32 nTaille,
+                               u64 nOptions, int /*eFormat*/) {
+  CSectionTable cs(this);
+  __xAppel(20, [&] {
+    __xbIndexedSearch(pclAccess, pclCle, pValeur, nTaille, nTableNativeVerrou(nOptions), nullptr, nOptions);
+  });
+}
+
+void CTableNative::xReadItemMemo(CDataAccess* pclAccess, CRecord* pclRecord, const CItem* pclItem, u32 nMemo) {
+  if (pclRecord == nullptr || pclItem == nullptr) return;
+  CSectionTable cs(this);
+  __xAppel(34, [&] {
+    INATable* pi = __xpiTable();
+    CNAQBRecord* pclNatif = nullptr;
+    if (!pi->bGetRecord(__pstContexte(pclAccess), &pclNatif) || pclNatif == nullptr) __xThrowNative(33);
+    std::unique_ptr<CNAQBRecord, void (*)(CNAQBRecord*)> pclGarde(pclNatif, &CTableNative::__ReleaseBuffer);
+    // The item's rank in the description names its null flag.
+    u32 nRang = 0;
+    const CTableDesc* pclDesc = pclGetTableDesc();
+    const u32 nItems = pclDesc != nullptr ? static_cast<u32>(pclDesc->nGetNumItems()) : 0;
+    while (nRang < nItems && pclDesc->pclGetItem(static_cast<int>(nRang)) != pclItem) ++nRang;
+    if (!pclNatif->bItemValueDefined(nRang)) {
+      pclRecord->SetMemo(nMemo, nullptr);
+      pclRecord->vItemValueDefined(pclItem, false, nMemo);
+      return;
+    }
+    STNAValeur stValeur;
+    if (!pi->bReadMemo(&m_stContexte, nMemo, &stValeur)) __xThrowNative(34);
+    CMemo* pclMemo = CTable::xpclNewMemo(pclAccess, pclItem);
+    if (pclMemo == nullptr) return;
+    pclMemo->dwAddRef();
+    std::unique_ptr<CMemo, void (*)(CMemo*)> pclGardeMemo(pclMemo, [](CMemo* p) { p->dwRelease(); });
+    // A null value, or bytes the driver does not give, leave the memo empty.
+    const bool bOctets = !stValeur.bNul && stValeur.pby != nullptr && stValeur.nTaille > 0;
+    pclMemo->SetData(bOctets ? stValeur.pby : nullptr, bOctets ? stValeur.nTaille : 0);
+    pclRecord->SetMemo(nMemo, pclMemo);
+    pclRecord->vItemValueDefined(pclItem, true, nMemo);
+  });
+}
 
 void CTableNative::xHLitxxx(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant) {
   CSectionTable cs(this);

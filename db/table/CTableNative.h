@@ -94,6 +94,15 @@ class CTableNative : public CTableDisk, public CTableGeneric {
                       const void* pMin, u32 nMin, const void* pMax, u32 nMax, bool bMinInclus, bool bMaxInclus,
                       int eFormat) override;
   void xHAnnuleRecherche(CDataAccess* pclAccess, const wchar_t* pszItem) override;
+  // Positions the key on the value through the driver (exact unless the
+  // generic bit is set) and loads the record; the end-of-file exception
+  // out of the table.
+  void xHRecherche(CDataAccess* pclAccess, CItemData* pclCle, const void* pValeur, u32 nTaille, u64 nOptions,
+                   int eFormat) override;
+  // A memo of the driver's current record: an item without value (by the
+  // driver's null flag of its rank) gets no memo and is marked undefined;
+  // otherwise the driver's bytes (none for a null value).
+  void xReadItemMemo(CDataAccess* pclAccess, CRecord* pclRecord, const CItem* pclItem, u32 nMemo) override;
   // A browse step on the item's key through the driver; out of the table:
   // the end-of-file exception (after the next bounds of an active SQL
   // filter, which the access gives).

@@ -13,6 +13,7 @@
 #include "db/connection/CNAQBConnectionDescription.h"
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
+#include "db/files/CMemo.h"
 #include "db/items/CRecord.h"
 #include "db/table/CCreateParameters.h"
 #include "db/table/CTableNative.h"
@@ -20,6 +21,7 @@
 #include "db/tables/CTableDesc.h"
 #include "db/module/ModuleBase7.h"
 #include "tests/support/ErreurDe.h"
+#include "tests/support/FakeStrMemAlloc.h"
 #include "util/files/CXException_EOF.h"
 #include "tests/support/PiloteNatifTest.h"
 
@@ -293,6 +295,56 @@ TEST_F(TableNative, WithoutNullValuesEveryNullFlagReachesTheDriverSet) {
   pcl->vpbyGetNullValuesFlags()[0] = 0x12;
   m_pclTable->xHEcrit(m_pclAcces, 1, 0);
   EXPECT_EQ(m_pst->byDernierNul, 0x12);
+}
+
+TEST_F(TableNative, AMemoIsReadFromTheDriverUnlessItsItemHasNoValue) {
+  CFakeStrMemAlloc clAlloc;
+  CInstalleStrMemAlloc clInstalle(&clAlloc);
+  pclOuvre(3);
+  ASSERT_NE(m_pst, nullptr);
+  Ajoute(1);
+  const CItem* pclNote = m_pclTable->pclGetTableDesc()->pclGetItem(2);
+  const u32 nMemo = m_pclAcces->xpclGetItemData(L"NOTE")->nGetItemMemoIndice();
+  CRecord* pcl = m_pclAcces->vpclGetCurrentRecord();
+  std::memcpy(m_pst->abyMemoLu, "abc", 3);
+  m_pst->nMemoLu = 3;
+  m_pclTable->xReadItemMemo(m_pclAcces, pcl, pclNote, nMemo);
+  const CRecord::stMEMODEFINE* pst = pcl->pstGetMemoDefine(nMemo);
+  ASSERT_NE(pst, nullptr);
+  auto* pclMemo = dynamic_cast<CMemo*>(pst->pclMemo);
+  ASSERT_NE(pclMemo, nullptr);
+  u8 aby[16] = {};
+  u32 n = sizeof aby;
+  pclMemo->GetData(aby, &n);
+  EXPECT_EQ(n, 3u);
+  EXPECT_EQ(std::memcmp(aby, "abc", 3), 0);
+  EXPECT_TRUE(pcl->vbItemValueDefined(pclNote));
+  // The driver's null flag of the item's rank: no memo.
+  m_pst->bRangNul = true;
+  m_pst->nRangNul = 2;
+  m_pclTable->xReadItemMemo(m_pclAcces, pcl, pclNote, nMemo);
+  EXPECT_EQ(pcl->pstGetMemoDefine(nMemo)->pclMemo, nullptr);
+}
+
+TEST_F(TableNative, AStoredRecordNoLongerActiveIsAConflictOutright) {
+  pclOuvre(3);
+  ASSERT_NE(m_pst, nullptr);
+  Ajoute(2);
+  m_pclTable->xHLit(m_pclAcces, 1, 0, 0, nullptr);
+  // Another user deletes it meanwhile; a modification of the current
+  // record (number 0) finds it.
+  m_pclTable->xHSupprime(m_pclAcces, 1, 0);
+  EXPECT_EQ(nErreurDe([&] { m_pclTable->xHModifie(m_pclAcces, 0, 0); }), CTableDisk::kERREUR_CONFLIT);
+  EXPECT_EQ(m_pst->nDeverrouillages, 1);
+  // A search positions the key and loads the record; out of the table the
+  // end-of-file exception.
+  CItemData* pclCode = m_pclAcces->xpclGetItemData(L"CODE");
+  const i64 nCode = 2;
+  m_pclTable->xHRecherche(m_pclAcces, pclCode, &nCode, 8, CTableNative::kOPT_CHARGE, 0);
+  EXPECT_EQ(m_pclAcces->vpclGetCurrentRecord()->vllGetRecnum(), 1);
+  m_pclTable->xHSupprimmeTout(m_pclAcces, nullptr);
+  EXPECT_THROW(m_pclTable->xHRecherche(m_pclAcces, pclCode, &nCode, 8, CTableNative::kOPT_CHARGE, 0),
+               CXException_EOF);
 }
 
 }  // namespace vj::test

@@ -97,6 +97,7 @@ class CTableDriverTest final : public vj::INATable {
     tabValeurs.resize(m_nTaille);
     std::vector<vj::u8> tabNuls = st.tabNuls;
     tabNuls.resize(m_nNuls, 1);
+    if (g_stEtatTable.bRangNul && g_stEtatTable.nRangNul < tabNuls.size()) tabNuls[g_stEtatTable.nRangNul] = 0;
     auto* pcl = new vj::CNAQBRecord(0, std::move(tabValeurs), std::move(tabNuls));
     // The buffer of a write stays the driver's, read when the write comes.
     if (!bCourant) {
@@ -187,7 +188,11 @@ class CTableDriverTest final : public vj::INATable {
     return bAppel(pst);
   }
   bool bReadMemo(const vj::INAContext* pst, vj::u32, vj::STNAValeur* pstValeur) override {
-    pstValeur->bNul = true;
+    const vj::u32 n = g_stEtatTable.nMemoLu <= sizeof g_stEtatTable.abyMemoLu ? g_stEtatTable.nMemoLu : 0;
+    pstValeur->bNul = n == 0;
+    pstValeur->eType = vj::STNAValeur::kTYPE_BINAIRE;
+    pstValeur->pby = g_stEtatTable.abyMemoLu;
+    pstValeur->nTaille = n;
     return bAppel(pst);
   }
   bool bActivateFilter(const vj::INAContext* pst, const wchar_t*) override {

@@ -60,6 +60,12 @@ struct STEtatTableTest {
   int nPartages;               // sharing modes set
   bool bDernierPartage;
   unsigned char byDernierNul;  // the first null flag of the last record given
+  // Set: the memo every memo read gives (null when nMemoLu is 0), and the
+  // null flag of rank nRangNul in the records handed out (0: no value).
+  unsigned char abyMemoLu[16];
+  unsigned int nMemoLu;
+  unsigned int nRangNul;
+  bool bRangNul;
 };
 
 }  // namespace vj::test_driver
