@@ -11,6 +11,8 @@
 #include "db/files/CMemo.h"
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
+#include "db/items/CLastItem.h"
+#include "db/items/CRecordGeneric.h"
 #include "db/items/CRecordedPosition.h"
 #include "db/items/CRecordQB.h"
 #include "db/manager/CHashNativeDriver.h"
@@ -375,6 +377,60 @@ void CTableNative::xReadItemMemo(CDataAccess* pclAccess, CRecord* pclRecord, con
     pclRecord->SetMemo(nMemo, pclMemo);
     pclRecord->vItemValueDefined(pclItem, true, nMemo);
   });
+}
+
+void CTableNative::xEvalHTrouve(CDataAccess* pclAccess, CItemData* pclItem, bool* pbTrouve, bool* pbIntervalle,
+                                u64 /*nOptions*/) {
+  CSectionTable cs(this);
+  bool bTrouve = true;
+  bool bIntervalle = true;
+  __xAppel(30, [&] {
+    if (!__xpiTable()->bFound(__pstContexte(pclAccess), pszTableNativeItem(pclItem), &bTrouve, &bIntervalle))
+      __xThrowNative(30);
+  });
+  const CLastItem* pclEtat = pclItem != nullptr ? pclItem->pclGetLastItem() : nullptr;
+  if (eGetProvider() == kFOURNISSEUR_XBASE && pclEtat != nullptr && pclEtat->bFilterActive()) {
+    bool bTrouveMoteur = true;
+    bool bIntervalleMoteur = true;
+    CTable::xEvalHTrouve(pclAccess, pclItem, &bTrouveMoteur, &bIntervalleMoteur, 1);
+    bTrouve = bTrouve && bTrouveMoteur;
+    bIntervalle = bIntervalle && bIntervalleMoteur;
+  }
+  if (pbTrouve != nullptr) *pbTrouve = bTrouve;
+  if (pbIntervalle != nullptr) *pbIntervalle = bIntervalle;
+}
+
+void CTableNative::vxGetMemoData(CDataAccess* pclAccess, const wchar_t* pszItem, i64 llNumEnr, CAny* pclValeur) {
+  CSectionTable cs(this);
+  CRecord* pclCourant = pclAccess->vpclGetCurrentRecord();
+  const i64 nCourant = pclCourant != nullptr ? pclCourant->m_llNumero : -1;
+  const auto* pclNative = dynamic_cast<const CTableAccessNative*>(pclAccess);
+  if (llNumEnr == 0 || llNumEnr == nCourant || pclNative == nullptr || !pclNative->vbHNumEnrSupported()) {
+    CTable::vxGetMemoData(pclAccess, pszItem, llNumEnr, pclValeur);
+    return;
+  }
+  xHLit(pclAccess, llNumEnr, 0, 1, nullptr);
+  try {
+    CTable::vxGetMemoData(pclAccess, pszItem, llNumEnr, pclValeur);
+  } catch (...) {
+    if (nCourant > 0) xHLit(pclAccess, nCourant, 0, 1, nullptr);
+    throw;
+  }
+  if (nCourant > 0) xHLit(pclAccess, nCourant, 0, 1, nullptr);
+}
+
+CRecordQB* CTableNative::vxpclNewDefaultRecord(u32 /*nOptions*/) {
+  CSectionTable cs(this);
+  const CTableDesc* pclDesc = pclGetTableDesc();
+  if (pclDesc == nullptr) return nullptr;
+  CRecordGeneric* pcl = CTable::xpclNewRecordGeneric(pclDesc);
+  try {
+    pclDesc->xInitDefaultRecord(pcl);
+  } catch (...) {
+    pcl->dwRelease();
+    throw;
+  }
+  return pcl;
 }
 
 void CTableNative::xHLitxxx(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant) {

@@ -103,6 +103,15 @@ class CTableNative : public CTableDisk, public CTableGeneric {
   // driver's null flag of its rank) gets no memo and is marked undefined;
   // otherwise the driver's bytes (none for a null value).
   void xReadItemMemo(CDataAccess* pclAccess, CRecord* pclRecord, const CItem* pclItem, u32 nMemo) override;
+  // The driver's answers for the item; with the XBase connector and a
+  // filter range, each also the engine's own.
+  void xEvalHTrouve(CDataAccess* pclAccess, CItemData* pclItem, bool* pbTrouve, bool* pbIntervalle,
+                    u64 nOptions) override;
+  // The memo of the current record, or of record n read for it (the
+  // current one read again after) when the access numbers its records.
+  void vxGetMemoData(CDataAccess* pclAccess, const wchar_t* pszItem, i64 llNumEnr, CAny* pclValeur) override;
+  // A generic record holding the description's default values.
+  CRecordQB* vxpclNewDefaultRecord(u32 nOptions) override;
   // A browse step on the item's key through the driver; out of the table:
   // the end-of-file exception (after the next bounds of an active SQL
   // filter, which the access gives).

@@ -15,6 +15,8 @@
 #include "db/items/CItemData.h"
 #include "db/files/CMemo.h"
 #include "db/items/CRecord.h"
+#include "db/items/CRecordQB.h"
+#include "util/any/CAny.h"
 #include "db/table/CCreateParameters.h"
 #include "db/table/CTableNative.h"
 #include "db/tables/CTableAccessNative.h"
@@ -345,6 +347,46 @@ TEST_F(TableNative, AStoredRecordNoLongerActiveIsAConflictOutright) {
   m_pclTable->xHSupprimmeTout(m_pclAcces, nullptr);
   EXPECT_THROW(m_pclTable->xHRecherche(m_pclAcces, pclCode, &nCode, 8, CTableNative::kOPT_CHARGE, 0),
                CXException_EOF);
+}
+
+TEST_F(TableNative, FoundIsTheDriversAnswerAndAnotherRecordsMemoIsReadAside) {
+  CFakeStrMemAlloc clAlloc;
+  CInstalleStrMemAlloc clInstalle(&clAlloc);
+  // The AS/400 connector numbers its records.
+  pclOuvre(CTableNative::kFOURNISSEUR_AS400);
+  ASSERT_NE(m_pst, nullptr);
+  Ajoute(2);
+  CItemData* pclCode = m_pclAcces->xpclGetItemData(L"CODE");
+  bool bTrouve = false;
+  bool bIntervalle = false;
+  m_pclTable->xEvalHTrouve(m_pclAcces, pclCode, &bTrouve, &bIntervalle, 0);
+  EXPECT_TRUE(bTrouve);
+  EXPECT_TRUE(bIntervalle);
+  m_pclTable->xHSupprimmeTout(m_pclAcces, nullptr);
+  const i64 nCode = 1;
+  EXPECT_THROW(m_pclTable->xHRecherche(m_pclAcces, pclCode, &nCode, 8, 0, 0), CXException_EOF);
+  m_pclTable->xEvalHTrouve(m_pclAcces, pclCode, &bTrouve, &bIntervalle, 0);
+  EXPECT_FALSE(bTrouve);
+  EXPECT_FALSE(bIntervalle);
+}
+
+TEST_F(TableNative, TheMemoOfAnotherRecordIsReadAndTheCurrentOneComesBack) {
+  CFakeStrMemAlloc clAlloc;
+  CInstalleStrMemAlloc clInstalle(&clAlloc);
+  pclOuvre(CTableNative::kFOURNISSEUR_AS400);
+  ASSERT_NE(m_pst, nullptr);
+  Ajoute(3);
+  m_pclTable->xHLit(m_pclAcces, 3, 0, 0, nullptr);
+  std::memcpy(m_pst->abyMemoLu, "xyz", 3);
+  m_pst->nMemoLu = 3;
+  CAny clValeur;
+  m_pclTable->vxGetMemoData(m_pclAcces, L"NOTE", 1, &clValeur);
+  EXPECT_EQ(m_pclAcces->vpclGetCurrentRecord()->vllGetRecnum(), 3);
+  // A generic record of the layout for the defaults.
+  CRecordQB* pclDefaut = m_pclTable->vxpclNewDefaultRecord(0);
+  ASSERT_NE(pclDefaut, nullptr);
+  EXPECT_EQ(pclDefaut->nGetDataSize(), m_pclTable->pclGetTableDesc()->nGetDiskRecordSize());
+  pclDefaut->dwRelease();
 }
 
 }  // namespace vj::test
