@@ -28,6 +28,8 @@
 #include "include/INATable.h"
 #include "include/STManipAUB.h"
 #include "util/any/CAny.h"
+#include "util/files/CDiskFileChemins.h"
+#include "util/strings/CXYString.h"
 #include "util/files/CXException_EOF.h"
 
 namespace vj {
@@ -825,6 +827,69 @@ void CTableNative::vxFreeNativeCache(CDataAccess* pclAccess) {
   __xAppel(67, [&] {
     if (!__xpiTable()->bFreeCache(__pstContexte(pclAccess))) __xThrowNative(67);
   });
+}
+
+// ---- Properties.
+
+namespace {
+
+void TableNativeTexte(CAny* pcl, const std::wstring& s) {
+  const CXYString<wchar_t> cl(s.c_str(), static_cast<int>(s.size()));
+  pcl->__SetType(16);
+  pcl->pclGetKind()->SetValue(&cl);
+  pcl->SetFlags(0);
+}
+
+// The place of the last separator, npos without.
+std::size_t nTableNativeSeparateur(const std::wstring& s) { return s.find_last_of(L"/\\"); }
+
+void TableNativeSansFinal(std::wstring* ps) {
+  while (ps->size() > 1 && (ps->back() == L'/' || ps->back() == L'\\')) ps->pop_back();
+}
+
+std::wstring sTableNativeFichier(const std::wstring& s) {
+  const std::size_t n = nTableNativeSeparateur(s);
+  return n == std::wstring::npos ? s : s.substr(n + 1);
+}
+
+}  // namespace
+
+bool CTableNative::vbGetPropDirectory(CDataAccess* /*pclAccess*/, int /*nIndice*/, CAny* pclValeur,
+                                      CXError* pclErreur) {
+  std::wstring s = m_pclConnexion != nullptr ? m_pclConnexion->pszGetConnectionDataBase() : L"";
+  if (eGetProvider() == kFOURNISSEUR_FICHIERS) {
+    const std::size_t n = nTableNativeSeparateur(s);
+    s = n == std::wstring::npos ? std::wstring() : s.substr(0, n + 1);
+  }
+  TableNativeSansFinal(&s);
+  if (s.empty()) s = L".";
+  wchar_t sz[261] = {};
+  if (!CDiskFileChemins::bGetFullPath(sz, 261, s.c_str(), nullptr, pclErreur)) return false;
+  s = sz;
+  TableNativeSansFinal(&s);
+  TableNativeTexte(pclValeur, s);
+  return true;
+}
+
+bool CTableNative::vbGetPropFile(CDataAccess* /*pclAccess*/, int /*nIndice*/, CAny* pclValeur, CXError* /*pclErreur*/) {
+  const int eFournisseur = eGetProvider();
+  std::wstring s;
+  if (eFournisseur == kFOURNISSEUR_FICHIERS) {
+    s = sTableNativeFichier(m_pclConnexion != nullptr ? m_pclConnexion->pszGetConnectionDataBase() : L"");
+  } else {
+    s = sTableNativeFichier(pszGetName());
+  }
+  TableNativeTexte(pclValeur, s);
+  return true;
+}
+
+bool CTableNative::vbGetPropGenerationNumber(CDataAccess* /*pclAccess*/, int /*nIndice*/, CAny* pclValeur,
+                                             CXError* /*pclErreur*/) {
+  i32 n = 0;
+  pclValeur->__SetType(8);
+  pclValeur->pclGetKind()->SetValue(&n);
+  pclValeur->SetFlags(0);
+  return true;
 }
 
 // ---- What the native table access hands over.

@@ -162,6 +162,16 @@ class CTableNative : public CTableDisk, public CTableGeneric {
   void xHChangeCle(CDataAccess* pclAccess, CItemData* pclCle, bool bGarde, u32 nOptions) override;
   void vxFreeNativeCache(CDataAccess* pclAccess) override;
 
+  // ---- Properties. The directory: the connection's database (its
+  // directory part for the provider 13) as a full path without its final
+  // separator ("." when empty); the file: for provider 13 the database's
+  // file name, for the XBase connector the table name's, otherwise the
+  // table name without its directory; no generation number (0).
+  static constexpr int kFOURNISSEUR_FICHIERS = 13;
+  bool vbGetPropDirectory(CDataAccess* pclAccess, int nIndice, CAny* pclValeur, CXError* pclErreur) override;
+  bool vbGetPropFile(CDataAccess* pclAccess, int nIndice, CAny* pclValeur, CXError* pclErreur) override;
+  bool vbGetPropGenerationNumber(CDataAccess* pclAccess, int nIndice, CAny* pclValeur, CXError* pclErreur) override;
+
   // ---- What the native table access hands over.
   // Moves the access n records along the key (the count moved comes back
   // in *pn).

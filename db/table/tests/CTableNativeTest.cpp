@@ -17,6 +17,7 @@
 #include "db/items/CRecord.h"
 #include "db/items/CRecordQB.h"
 #include "util/any/CAny.h"
+#include "util/strings/CXYString.h"
 #include "db/table/CCreateParameters.h"
 #include "db/table/CTableNative.h"
 #include "db/tables/CTableAccessNative.h"
@@ -387,6 +388,29 @@ TEST_F(TableNative, TheMemoOfAnotherRecordIsReadAndTheCurrentOneComesBack) {
   ASSERT_NE(pclDefaut, nullptr);
   EXPECT_EQ(pclDefaut->nGetDataSize(), m_pclTable->pclGetTableDesc()->nGetDiskRecordSize());
   pclDefaut->dwRelease();
+}
+
+TEST_F(TableNative, PropertiesComeFromTheConnectionAndTheTableName) {
+  CFakeStrMemAlloc clAlloc;
+  CInstalleStrMemAlloc clInstalle(&clAlloc);
+  pclOuvre(3);
+  CXError clErreur(&gstMyModuleInfo7);
+  CAny clValeur;
+  // The connection of the test has no database: the current directory.
+  ASSERT_TRUE(m_pclTable->vbGetPropDirectory(m_pclAcces, 0, &clValeur, &clErreur));
+  CXYString<wchar_t> cs;
+  ASSERT_EQ(clValeur.__nFillString(&cs, nullptr), 0);
+  const std::wstring sRepertoire = cs.pszGet() != nullptr ? cs.pszGet() : L"";
+  ASSERT_FALSE(sRepertoire.empty());
+  EXPECT_EQ(sRepertoire.front(), L'/');
+  EXPECT_NE(sRepertoire.back(), L'/');
+  ASSERT_TRUE(m_pclTable->vbGetPropFile(m_pclAcces, 0, &clValeur, &clErreur));
+  ASSERT_EQ(clValeur.__nFillString(&cs, nullptr), 0);
+  EXPECT_STREQ(cs.pszGet(), L"ARTICLE");
+  ASSERT_TRUE(m_pclTable->vbGetPropGenerationNumber(m_pclAcces, 0, &clValeur, &clErreur));
+  int n = -1;
+  EXPECT_EQ(clValeur.nGetINT(&n), 0);
+  EXPECT_EQ(n, 0);
 }
 
 }  // namespace vj::test
