@@ -78,6 +78,10 @@ class INATable {
   virtual bool bGetPosition(const INAContext* pst, const wchar_t* pszItem, int* pnPourMille, int nPrecision,
                             u32 nMode) = 0;
   virtual bool bReadMemo(const INAContext* pst, u32 nMemo, STNAValeur* pstValeur) = 0;
+  // Bounds on the item (null value: open), with the filter object of a
+  // condition (may be null).
+  virtual bool bSetBoundFilter(const INAContext* pst, const wchar_t* pszItem, const STNAValeur* pstMin, bool bMinInclus,
+                               const STNAValeur* pstMax, bool bMaxInclus, void* piFiltre) = 0;
   virtual bool bActivateFilter(const INAContext* pst, const wchar_t* pszItem) = 0;
   virtual bool bDeactivateFilter(const INAContext* pst, const wchar_t* pszItem) = 0;
 

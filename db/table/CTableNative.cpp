@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -541,6 +542,39 @@ int CTableNative::xnHPositionCourante(CDataAccess* pclAccess, CItemData* pclCle,
       __xThrowNative(28);
     return n;
   });
+}
+
+std::wstring CTableNative::xpzSetMinMaxFilter(CDataAccess* pclAccess, CItemData* pclCle, const void* pMin, u32 nMin,
+                                              bool bMinInclus, const void* pMax, u32 nMax, bool bMaxInclus, bool b,
+                                              int eFormat) {
+  CSectionTable cs(this);
+  const wchar_t* pszItem = pszTableNativeItem(pclCle);
+  if (pMin == nullptr && pMax == nullptr) {
+    __xAppel(58, [&] {
+      if (!__xpiTable()->bDeactivateFilter(__pstContexte(pclAccess), pszItem)) __xThrowNative(58);
+    });
+    return pszItem;
+  }
+  if (eGetProvider() == kFOURNISSEUR_XBASE) {
+    const CItem* pclItem = pclCle != nullptr ? pclCle->pclGetItem() : nullptr;
+    if (pclItem == nullptr || !pclItem->bIsKey()) xThrowError(kSOURCE, 53, kERREUR_PAS_CLE, pszItem, pszGetName());
+    return CTableGeneric::xpzSetMinMaxFilterGeneric(pclAccess, pclCle, pMin, nMin, bMinInclus, pMax, nMax, bMaxInclus,
+                                                    b, static_cast<u32>(eFormat));
+  }
+  STNAValeur stMin;
+  STNAValeur stMax;
+  for (auto [pst, p, n] : {std::tuple{&stMin, pMin, nMin}, std::tuple{&stMax, pMax, nMax}}) {
+    pst->eType = STNAValeur::kTYPE_BINAIRE;
+    pst->bNul = p == nullptr;
+    pst->pby = static_cast<const u8*>(p);
+    pst->nTaille = p != nullptr ? n : 0;
+  }
+  __xAppel(46, [&] {
+    if (!__xpiTable()->bSetBoundFilter(__pstContexte(pclAccess), pszItem, &stMin, bMinInclus, &stMax, bMaxInclus,
+                                       nullptr))
+      __xThrowNative(46);
+  });
+  return pszItem;
 }
 
 void CTableNative::xHActiveFiltre(CDataAccess* pclAccess, CItemData* pclCle) {

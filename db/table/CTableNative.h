@@ -127,6 +127,13 @@ class CTableNative : public CTableDisk, public CTableGeneric {
                         u64 nOptions) override;
   void xHPositionne(CDataAccess* pclAccess, CItemData* pclCle, int nPourMille, int ePrecision, u32 nOptions) override;
   int xnHPositionCourante(CDataAccess* pclAccess, CItemData* pclCle, int ePrecision, u32 nOptions) override;
+  // Without bounds the driver's filter of the item is deactivated; the
+  // XBase connector filters a key itself (71027 on another item); the
+  // others get the bounds as binary values. The item's name back.
+  static constexpr unsigned int kERREUR_PAS_CLE = 71027;
+  std::wstring xpzSetMinMaxFilter(CDataAccess* pclAccess, CItemData* pclCle, const void* pMin, u32 nMin,
+                                  bool bMinInclus, const void* pMax, u32 nMax, bool bMaxInclus, bool b,
+                                  int eFormat) override;
   void xHActiveFiltre(CDataAccess* pclAccess, CItemData* pclCle) override;
   void xHDesactiveFiltre(CDataAccess* pclAccess, CItemData* pclCle) override;
   // The generic search: exact or generic (the driver reads exactness from

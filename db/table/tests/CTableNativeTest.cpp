@@ -413,4 +413,30 @@ TEST_F(TableNative, PropertiesComeFromTheConnectionAndTheTableName) {
   EXPECT_EQ(n, 0);
 }
 
+TEST_F(TableNative, BoundsGoToTheDriverAndNoBoundDeactivatesItsFilter) {
+  pclOuvre(3);
+  ASSERT_NE(m_pst, nullptr);
+  CItemData* pclCode = m_pclAcces->xpclGetItemData(L"CODE");
+  const i64 nMin = 2;
+  EXPECT_EQ(m_pclTable->xpzSetMinMaxFilter(m_pclAcces, pclCode, &nMin, 8, true, nullptr, 0, false, false, 0),
+            L"CODE");
+  EXPECT_EQ(m_pst->nBornes, 1);
+  EXPECT_EQ(m_pst->nTailleMin, 8);
+  EXPECT_EQ(m_pst->nTailleMax, -1);
+  EXPECT_TRUE(m_pst->bMinInclus);
+  m_pclTable->xHActiveFiltre(m_pclAcces, pclCode);
+  EXPECT_EQ(m_pst->nFiltresActifs, 1);
+  m_pclTable->xpzSetMinMaxFilter(m_pclAcces, pclCode, nullptr, 0, true, nullptr, 0, true, false, 0);
+  EXPECT_EQ(m_pst->nFiltresActifs, 0);
+  EXPECT_EQ(m_pst->nBornes, 1);
+  Ferme();
+  // The XBase connector filters only keys.
+  pclOuvre(CTableNative::kFOURNISSEUR_XBASE);
+  CItemData* pclPrix = m_pclAcces->xpclGetItemData(L"PRIX");
+  EXPECT_EQ(nErreurDe([&] {
+              m_pclTable->xpzSetMinMaxFilter(m_pclAcces, pclPrix, &nMin, 8, true, nullptr, 0, false, false, 0);
+            }),
+            CTableNative::kERREUR_PAS_CLE);
+}
+
 }  // namespace vj::test

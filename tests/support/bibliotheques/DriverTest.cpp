@@ -195,6 +195,15 @@ class CTableDriverTest final : public vj::INATable {
     pstValeur->nTaille = n;
     return bAppel(pst);
   }
+  bool bSetBoundFilter(const vj::INAContext* pst, const wchar_t*, const vj::STNAValeur* pstMin, bool bMinInclus,
+                       const vj::STNAValeur* pstMax, bool bMaxInclus, void*) override {
+    ++g_stEtatTable.nBornes;
+    g_stEtatTable.nTailleMin = pstMin == nullptr || pstMin->bNul ? -1 : static_cast<int>(pstMin->nTaille);
+    g_stEtatTable.nTailleMax = pstMax == nullptr || pstMax->bNul ? -1 : static_cast<int>(pstMax->nTaille);
+    g_stEtatTable.bMinInclus = bMinInclus;
+    g_stEtatTable.bMaxInclus = bMaxInclus;
+    return bAppel(pst);
+  }
   bool bActivateFilter(const vj::INAContext* pst, const wchar_t*) override {
     ++g_stEtatTable.nFiltresActifs;
     return bAppel(pst);

@@ -66,6 +66,12 @@ struct STEtatTableTest {
   unsigned int nMemoLu;
   unsigned int nRangNul;
   bool bRangNul;
+  // The last bound filter: its bounds' sizes (-1 open) and flags.
+  int nBornes;
+  int nTailleMin;
+  int nTailleMax;
+  bool bMinInclus;
+  bool bMaxInclus;
 };
 
 }  // namespace vj::test_driver
