@@ -436,6 +436,46 @@ CRecordQB* CTableNative::vxpclNewDefaultRecord(u32 /*nOptions*/) {
   return pcl;
 }
 
+bool CTableNative::__xbBeginFilteredParse(CDataAccess* pclAccess, CItemData* pclCle, const std::vector<u8>& tabBorne,
+                                          u64 nOptions, int* peAvant) {
+  const wchar_t* pszItem = pszTableNativeItem(pclCle);
+  bool bTrouve = false;
+  i64 n = -1;
+  try {
+    bTrouve = __xAppel(20, [&] {
+      return __xbIndexedSearch(pclAccess, pclCle, tabBorne.empty() ? nullptr : tabBorne.data(),
+                               static_cast<u32>(tabBorne.size()), nTableNativeVerrou(nOptions), peAvant,
+                               nOptions | kOPT_GENERIQUE | kOPT_CLE_BRUTE);
+    });
+    n = __xpiTable()->llGetCurrentRecNum(&m_stContexte);
+  } catch (const CXException_EOF&) {
+    n = -1;
+  }
+  xHAnnuleRecherche(pclAccess, pszItem);
+  if (!bTrouve) {
+    CItemData* pclItem = pclCle;
+    bTrouve = _xbContinueParsingOnNextBound(&n, pclAccess, &pclItem, nullptr,
+                                            (nOptions & kOPT_AVANT) != 0 ? PARSE_SUIVANT : PARSE_PRECEDENT, nOptions,
+                                            nullptr);
+  }
+  if (n == -1) throw CXException_EOF(&gstMyModuleInfo7);
+  return bTrouve;
+}
+
+bool CTableNative::xbBeginFilteredParse_First(CDataAccess* pclAccess, CItemData* pclCle, u64 nOptions, int* peAvant) {
+  CSectionTable cs(this);
+  const CLastItem* pclEtat = pclCle != nullptr ? pclCle->pclGetLastItem() : nullptr;
+  const std::vector<u8> tabBorne = pclEtat != nullptr ? pclEtat->tabGetStart() : std::vector<u8>();
+  return __xbBeginFilteredParse(pclAccess, pclCle, tabBorne, nOptions | kOPT_AVANT, peAvant);
+}
+
+bool CTableNative::xbBeginFilteredParse_Last(CDataAccess* pclAccess, CItemData* pclCle, u64 nOptions, int* peAvant) {
+  CSectionTable cs(this);
+  const CLastItem* pclEtat = pclCle != nullptr ? pclCle->pclGetLastItem() : nullptr;
+  const std::vector<u8> tabBorne = pclEtat != nullptr ? pclEtat->tabGetEnd() : std::vector<u8>();
+  return __xbBeginFilteredParse(pclAccess, pclCle, tabBorne, nOptions, peAvant);
+}
+
 void CTableNative::xHLitxxx(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant) {
   CSectionTable cs(this);
   __xAppel(56, [&] {

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "db/table/CTableDisk.h"
 #include "db/table/CTableGeneric.h"
@@ -112,6 +113,12 @@ class CTableNative : public CTableDisk, public CTableGeneric {
   void vxGetMemoData(CDataAccess* pclAccess, const wchar_t* pszItem, i64 llNumEnr, CAny* pclValeur) override;
   // A generic record holding the description's default values.
   CRecordQB* vxpclNewDefaultRecord(u32 nOptions) override;
+  // The first step of a browse under the key's range: a generic search of
+  // its lower bound forward (First) or of its upper bound backward (Last),
+  // then the following bounds of the access's filter while nothing is
+  // found; true when found, the end-of-file exception without a record.
+  bool xbBeginFilteredParse_First(CDataAccess* pclAccess, CItemData* pclCle, u64 nOptions, int* peAvant) override;
+  bool xbBeginFilteredParse_Last(CDataAccess* pclAccess, CItemData* pclCle, u64 nOptions, int* peAvant) override;
   // A browse step on the item's key through the driver; out of the table:
   // the end-of-file exception (after the next bounds of an active SQL
   // filter, which the access gives).
@@ -233,6 +240,8 @@ class CTableNative : public CTableDisk, public CTableGeneric {
   bool __xbIndexedSearch(CDataAccess* pclAccess, CItemData* pclItem, const void* pValeur, u32 nTaille, int eLock,
                          int* peAvant, u64 nOptions);
   static void __ReleaseBuffer(CNAQBRecord* pcl);
+  bool __xbBeginFilteredParse(CDataAccess* pclAccess, CItemData* pclCle, const std::vector<u8>& tabBorne,
+                              u64 nOptions, int* peAvant);
   // After a move: the item's out-of-file and found answers into the
   // access, then the record loaded.
   void __xApresPosition(CDataAccess* pclAccess, const wchar_t* pszItem, unsigned int nReference);

@@ -13,6 +13,7 @@
 #include "db/connection/CNAQBConnectionDescription.h"
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
+#include "db/items/CLastItem.h"
 #include "db/files/CMemo.h"
 #include "db/items/CRecord.h"
 #include "db/items/CRecordQB.h"
@@ -437,6 +438,32 @@ TEST_F(TableNative, BoundsGoToTheDriverAndNoBoundDeactivatesItsFilter) {
               m_pclTable->xpzSetMinMaxFilter(m_pclAcces, pclPrix, &nMin, 8, true, nullptr, 0, false, false, 0);
             }),
             CTableNative::kERREUR_PAS_CLE);
+}
+
+TEST_F(TableNative, AFilteredBrowseBeginsWithAGenericSearchOfItsBound) {
+  pclOuvre(3);
+  ASSERT_NE(m_pst, nullptr);
+  Ajoute(2);
+  CItemData* pclCode = m_pclAcces->xpclGetItemData(L"CODE");
+  // The range the engine keeps in the key's browse state.
+  const i64 nMin = 1;
+  const i64 nMax = 2;
+  m_pclTable->CTable::xpzSetMinMaxFilter(m_pclAcces, pclCode, &nMin, 8, true, &nMax, 8, true, false, 0);
+  ASSERT_NE(pclCode->pclGetLastItem(), nullptr);
+  ASSERT_FALSE(pclCode->pclGetLastItem()->tabGetStart().empty());
+  for (bool bPremier : {true, false}) {
+    SCOPED_TRACE(bPremier);
+    const int nRecherches = m_pst->nRecherches;
+    EXPECT_TRUE(bPremier ? m_pclTable->xbBeginFilteredParse_First(m_pclAcces, pclCode, CTableNative::kOPT_CHARGE, nullptr)
+                         : m_pclTable->xbBeginFilteredParse_Last(m_pclAcces, pclCode, CTableNative::kOPT_CHARGE, nullptr));
+    EXPECT_EQ(m_pst->nRecherches, nRecherches + 1);
+    EXPECT_FALSE(m_pst->bDerniereExacte);
+    EXPECT_EQ(m_pclAcces->vpclGetCurrentRecord()->vllGetRecnum(), 1);
+  }
+  // Nothing in the table: the end of the file.
+  m_pclTable->xHSupprimmeTout(m_pclAcces, nullptr);
+  EXPECT_THROW(m_pclTable->xbBeginFilteredParse_First(m_pclAcces, pclCode, CTableNative::kOPT_CHARGE, nullptr),
+               CXException_EOF);
 }
 
 }  // namespace vj::test
