@@ -76,7 +76,9 @@ void CTableNative::xInit(CTableManager* /*pclTableManager*/, CTableDesc* pclDesc
   if (pclConnexion == nullptr || gpclQBManager == nullptr) __xThrowFatal(45);
   m_pclConnexion = pclConnexion;
   m_pclConnexion->AddRef();
-  m_sIdentification = std::wstring(pszGetName()) + m_pclConnexion->pszGetName();
+  // Shared under the table name followed by the connection's identification.
+  m_sIdentification = std::wstring(pszGetName()) + m_pclConnexion->pszGetIdentification();
+  SetIdentification(m_sIdentification.c_str());
   m_piDriver = gpclQBManager->clGetDrivers().xpiGetDriver(
       CHashNativeDriver::nGetNumNativeDll(m_pclConnexion->eGetProvider()));
   m_piTable = m_piDriver->piNewTable(pszGetName(), m_pclConnexion->pszGetConnectionDataBase(),

@@ -42,7 +42,8 @@ class CPiloteNatifDuTest {
   CPiloteNatifDuTest(const CPiloteNatifDuTest&) = delete;
   CPiloteNatifDuTest& operator=(const CPiloteNatifDuTest&) = delete;
 
-  // A native table on the description over a connection of that provider,
+  // A native table on the description over its connection, else over one
+  // of that provider,
   // with one reference of the engine manager's (dwReleaseQBManager(0))
   // unless told otherwise; its driver table's state cleared, of interface
   // version 12.
@@ -50,12 +51,14 @@ class CPiloteNatifDuTest {
                          bool bReference = true) {
     auto* pclConnexion = new CNAQBConnectionDescription(L"Native", eFournisseur);
     pclConnexion->dwAddRef();
-    // The description carries the connection, as a native table's does.
+    // The description carries the connection, as a native table's does (a
+    // connection it has already is the one used).
     if (pclDesc != nullptr && pclDesc->pclGetConnection() == nullptr) pclDesc->SetConnection(pclConnexion);
+    CNAQBConnectionDescription* pclUtilisee = pclDesc != nullptr ? pclDesc->pclGetConnection() : pclConnexion;
     auto* pcl = new CTableNative(pszNom, CTableDisk::kMODE_MULTI, 0);
     if (bReference) pcl->_AddRefQBManager(0);
     try {
-      pcl->xInit(nullptr, pclDesc, pclConnexion, nullptr, nullptr);
+      pcl->xInit(nullptr, pclDesc, pclUtilisee, nullptr, nullptr);
     } catch (...) {
       pclConnexion->dwRelease();
       if (bReference) {

@@ -391,6 +391,17 @@ TEST_F(TableNative, TheMemoOfAnotherRecordIsReadAndTheCurrentOneComesBack) {
   pclDefaut->dwRelease();
 }
 
+TEST_F(TableNative, TheTableIsSharedUnderItsNameAndTheConnectionsIdentification) {
+  auto* pclDesc = new CTableDesc();
+  pclDesc->pclAddItem(new CItem(L"CODE", 5, 8));
+  pclDesc->ReComputeRecordSize();
+  auto* pclConnexion = new CNAQBConnectionDescription(L"Native", 3);
+  pclConnexion->xSetConnectionName(7, L"Base");
+  pclDesc->SetConnection(pclConnexion);
+  m_pclTable = m_clPilote.pclTable(pclDesc, 3, L"ARTICLE");
+  EXPECT_STREQ(m_pclTable->pszGetIdentification(), L"ARTICLE7Base");
+}
+
 TEST_F(TableNative, PropertiesComeFromTheConnectionAndTheTableName) {
   CFakeStrMemAlloc clAlloc;
   CInstalleStrMemAlloc clInstalle(&clAlloc);
