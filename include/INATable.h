@@ -42,6 +42,9 @@ class INATable {
   virtual INAError* piGetLastError() = 0;
   virtual bool bIsOpen(const INAContext* pst) = 0;
   virtual bool bOpen(const INAContext* pst, int eMode, const wchar_t* pszPassword) = 0;
+  // From interface version 12: the name of the data access that opens or
+  // creates the table.
+  virtual bool bSetDataAccessName(const INAContext* pst, const wchar_t* pszNom) = 0;
   virtual bool bClose(const INAContext* pst) = 0;
   // Record n (0: the current one) becomes the current record.
   virtual bool bReadNum(const INAContext* pst, i64 n, int eLock, int* peAvant) = 0;

@@ -149,6 +149,13 @@ void CTableNative::__xRefuseEnumerations() const {
 
 // ---- Opening and closing.
 
+void CTableNative::__xNommeAcces(CDataAccess* pclAccess) {
+  INATable* pi = __xpiTable();
+  if (pi->nGetVersion() <= 11 || pclAccess == nullptr) return;
+  if (!pi->bSetDataAccessName(__pstContexte(pclAccess), pclAccess->vpszGetName())) __xThrowNative(54);
+}
+
+
 bool CTableNative::bIsOpen(CDataAccess* pclAccess) {
   CSectionTable cs(this);
   return __xAppel(36, [&] { return __xpiTable()->bIsOpen(__pstContexte(pclAccess)); });
@@ -161,6 +168,7 @@ void CTableNative::xHOuvre(CDataAccess* pclAccess, IXStream::eACCESS eAccess, co
   int eMode = eAccess;
   if (eMode == 0 && m_eModeCreation == 2) eMode = 2;
   __xAppel(54, [&] {
+    __xNommeAcces(pclAccess);
     if (!__xpiTable()->bOpen(__pstContexte(pclAccess), nTableNativeCodeMode(eMode), pszPassword)) __xThrowNative(54);
   });
   m_eModeCreation = eMode;
@@ -865,6 +873,7 @@ void CTableNative::xHCreation(CDataAccess* pclAccess, const CCreateParameters& s
   __xRefuseEnumerations();
   m_eModeCreation = stParametres.eAccess;
   __xAppel(41, [&] {
+    __xNommeAcces(pclAccess);
     if (!__xpiTable()->bCreate(__pstContexte(pclAccess), stParametres.pszPassword)) __xThrowNative(41);
   });
 }
@@ -873,6 +882,7 @@ void CTableNative::xHCreationSiInexistant(CDataAccess* pclAccess, const CCreateP
   CSectionTable cs(this);
   m_eModeCreation = stParametres.eAccess;
   __xAppel(42, [&] {
+    __xNommeAcces(pclAccess);
     if (!__xpiTable()->bCreateIfMissing(__pstContexte(pclAccess), nTableNativeCodeMode(stParametres.eAccess),
                                         stParametres.pszPassword))
       __xThrowNative(42);

@@ -240,6 +240,9 @@ class CTableNative : public CTableDisk, public CTableGeneric {
   bool __xbIndexedSearch(CDataAccess* pclAccess, CItemData* pclItem, const void* pValeur, u32 nTaille, int eLock,
                          int* peAvant, u64 nOptions);
   static void __ReleaseBuffer(CNAQBRecord* pcl);
+  // From the driver's interface version 12, the driver is told the name of
+  // the access that opens or creates the table.
+  void __xNommeAcces(CDataAccess* pclAccess);
   bool __xbBeginFilteredParse(CDataAccess* pclAccess, CItemData* pclCle, const std::vector<u8>& tabBorne,
                               u64 nOptions, int* peAvant);
   // After a move: the item's out-of-file and found answers into the

@@ -200,9 +200,26 @@ TEST_F(TableNative, EnumerationOrCombinationItemsCannotBeCreatedNorOpened) {
             CTableNative::kERREUR_ENUMERATION);
   Ferme();
   pclOuvre(3);
+  ASSERT_NE(m_pst, nullptr);
   EXPECT_EQ(nErreurDe([&] { m_pclTable->xHCreation(m_pclAcces, st, nullptr); }), 0u);
   EXPECT_EQ(nErreurDe([&] { m_pclTable->xHOuvre(m_pclAcces, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, 0); }), 0u);
   EXPECT_TRUE(m_pclTable->bIsOpen(m_pclAcces));
+  // A driver of version 12 is told the access's name each time; the open
+  // code of read-write is 3, of read only 1, and a table created read-write
+  // and opened read only opens read-write.
+  EXPECT_EQ(m_pst->nNomsAcces, 2);
+  EXPECT_EQ(m_pst->nDernierModeOuverture, 3);
+  m_pclTable->xHOuvre(m_pclAcces, IXStream::ACCESS_LECTURE, nullptr, 0);
+  EXPECT_EQ(m_pst->nDernierModeOuverture, 3);
+  m_pst->nVersionTable = 11;
+  CCreateParameters stLecture;
+  stLecture.eAccess = IXStream::ACCESS_LECTURE;
+  m_pclTable->xHCreationSiInexistant(m_pclAcces, stLecture);
+  EXPECT_EQ(m_pst->nDernierModeOuverture, 1);
+  m_pclTable->xHOuvre(m_pclAcces, IXStream::ACCESS_LECTURE, nullptr, 0);
+  EXPECT_EQ(m_pst->nDernierModeOuverture, 1);
+  // Below version 12 no name.
+  EXPECT_EQ(m_pst->nNomsAcces, 3);
 }
 
 TEST_F(TableNative, AGenericSearchReachesTheDriverAsNotExact) {

@@ -42,7 +42,14 @@ class CTableDriverTest final : public vj::INATable {
   vj::u32 nGetVersion() override { return g_stEtatTable.nVersionTable; }
   vj::INAError* piGetLastError() override { return &m_clErreur; }
   bool bIsOpen(const vj::INAContext* pst) override { return bAppel(pst) && m_bOuverte; }
-  bool bOpen(const vj::INAContext* pst, int, const wchar_t*) override { return bAppel(pst) && (m_bOuverte = true); }
+  bool bOpen(const vj::INAContext* pst, int eMode, const wchar_t*) override {
+    g_stEtatTable.nDernierModeOuverture = eMode;
+    return bAppel(pst) && (m_bOuverte = true);
+  }
+  bool bSetDataAccessName(const vj::INAContext* pst, const wchar_t*) override {
+    ++g_stEtatTable.nNomsAcces;
+    return bAppel(pst);
+  }
   bool bClose(const vj::INAContext* pst) override {
     ++g_stEtatTable.nFermetures;
     m_bOuverte = false;
@@ -284,7 +291,10 @@ class CTableDriverTest final : public vj::INATable {
     m_tab.clear();
     return bAppel(pst);
   }
-  bool bCreateIfMissing(const vj::INAContext* pst, int, const wchar_t*) override { return bAppel(pst); }
+  bool bCreateIfMissing(const vj::INAContext* pst, int eMode, const wchar_t*) override {
+    g_stEtatTable.nDernierModeOuverture = eMode;
+    return bAppel(pst);
+  }
   bool bReindex(const vj::INAContext* pst, vj::u32, vj::IGaugeControl*) override { return bAppel(pst); }
   bool bChangeKey(const vj::INAContext* pst, const wchar_t*, vj::u32) override { return bAppel(pst); }
   bool bFreeCache(const vj::INAContext* pst) override {

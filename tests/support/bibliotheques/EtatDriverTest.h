@@ -72,6 +72,8 @@ struct STEtatTableTest {
   int nTailleMax;
   bool bMinInclus;
   bool bMaxInclus;
+  int nNomsAcces;              // data access names told
+  int nDernierModeOuverture;   // the last open or creation code
 };
 
 }  // namespace vj::test_driver
