@@ -7,6 +7,7 @@
 #pragma once
 
 #include "include/INAContext.h"
+#include "util/platform/VJTypes.h"
 
 namespace vj {
 
@@ -14,6 +15,7 @@ class ILibShop;
 class IVMData;
 class IQBForNA;
 class INACopyCtx;
+class INATable;
 
 // What a driver is told when an engine context ends or is copied: the
 // native context of that engine context.
@@ -59,6 +61,13 @@ class INADriver {
   virtual void vReserve34() {}
   virtual void vReserve35() {}
   virtual void SetQBForNA(IQBForNA* piQB) = 0;    // 36 (from version 16)
+  // 37: the driver's object for one table of the database (record of
+  // nTaille value bytes and nNuls null-flag bytes), one reference for the
+  // caller; null when the driver has none.
+  virtual INATable* piNewTable(const wchar_t* /*pszTable*/, const wchar_t* /*pszBase*/, u32 /*nTaille*/,
+                               u32 /*nNuls*/) {
+    return nullptr;
+  }
 
  protected:
   ~INADriver() = default;

@@ -8,7 +8,7 @@
 #include "db/items/CItemData.h"
 #include "db/items/CRecordedPosition.h"
 #include "db/module/ErreursQB.h"
-#include "db/table/CNAQBRecord.h"
+#include "include/CNAQBRecord.h"
 #include "db/table/CTableNative.h"
 
 namespace vj {

@@ -30,7 +30,7 @@
 #include "db/tables/CTableDesc.h"
 #include "db/tablemanager/CTableManager.h"
 #include "tests/support/DossierTemporaire.h"
-#include "tests/support/FakeTableNative.h"
+#include "tests/support/PiloteNatifTest.h"
 #include "tests/support/assembleur/analyse/EcrivainAnalyse.h"
 #include "util/errors/CXError.h"
 #include "util/files/IXStream.h"
@@ -413,7 +413,8 @@ TEST_F(OuvertureParNom, ANativeTableIsNeverStructureChecked) {
   // The shared table of that native name, on a description of its own that
   // the analysis's is not the same as.
   CTableDesc* pclAutre = pclTM->xpclGetAnalysisTableDesc(L"Client", true);
-  auto* pclFaux = new test::CFakeTableNative(pclAutre);
+  test::CPiloteNatifDuTest clPilote;
+  CTableNative* pclFaux = clPilote.pclTable(pclAutre, 3, L"NATIVE", false);
   pclAutre->dwRelease();
   wchar_t* pszId = CTable::xpzCreateIdentificationBase(pclNatif, L"natif");
   pclFaux->SetIdentification(pszId);

@@ -13,7 +13,7 @@
 #include "db/module/CXErrorModule7.h"
 #include "tests/support/FakeSQLFilter.h"
 #include "tests/support/FakeStrMemAlloc.h"
-#include "tests/support/FakeTableNative.h"
+#include "tests/support/PiloteNatifTest.h"
 #include "tests/support/ShopComposanteXML.h"
 #include "util/errors/CXError.h"
 #include "util/errors/ModuleInfo.h"
@@ -64,9 +64,11 @@ TEST(TableAccesExplication, APlanOfTypeTableNamedAfterTheAccess) {
 TEST(TableAccesExplication, TheFilterGivesItsTextAndAnIndexScanPerRangeWithRecords) {
   CFakeStrMemAlloc clAlloc;
   CInstalleStrMemAlloc clInstalle(&clAlloc);
+  // A table the test driver serves (its library loaded before the XML
+  // shop stands in for the library shop).
+  CPiloteNatifDuTest clPilote;
+  CTableNative* pclTable = clPilote.pclTable(pclDescriptionTest());
   CShopComposanteXML clShop;
-  auto* pclTable = new CFakeTableNative(pclDescriptionTest());
-  pclTable->_AddRefQBManager(0);
   CTableAccess* pcl = CTableAccess::pclCreateTableAccess(L"CLIENT", pclTable, nullptr, nullptr, 1, 0);
   pcl->xAddItemDatasToDataAccess(pclTable->pclGetTableDesc());
   CFakeSQLFilter clFiltre(L"NOM");

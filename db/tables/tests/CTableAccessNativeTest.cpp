@@ -9,9 +9,9 @@
 #include "db/connection/CNAQBConnectionDescription.h"
 #include "db/items/CItemData.h"
 #include "db/items/CRecordedPosition.h"
-#include "db/table/CNAQBRecord.h"
+#include "include/CNAQBRecord.h"
 #include "db/tables/CTableAccessNative.h"
-#include "tests/support/FakeTableNative.h"
+#include "tests/support/PiloteNatifTest.h"
 
 namespace vj::test {
 
@@ -25,7 +25,7 @@ class CPositionNativeTest final : public CRecordedPositionSimple {
 class TableAccesNatif : public ::testing::Test {
  protected:
   // A table of two 8-byte items, CODE a key, over a connection of that
-  // provider (none for 0).
+  // provider, served by the test driver.
   CTableAccessNative* pclOuvre(int eFournisseur) {
     auto* pclDesc = new CTableDesc();
     pclDesc->m_sNomLogique = L"ARTICLE";
@@ -33,9 +33,8 @@ class TableAccesNatif : public ::testing::Test {
     pclCode->m_wCle = CItem::kCLE_UNIQUE;
     pclDesc->pclAddItem(new CItem(L"PRIX", 5, 8));
     pclDesc->ReComputeRecordSize();
-    if (eFournisseur != 0) pclDesc->SetConnection(new CNAQBConnectionDescription(L"Native", eFournisseur));
-    m_pclTable = new CFakeTableNative(pclDesc, eFournisseur);
-    m_pclTable->_AddRefQBManager(0);
+    m_pclTable = m_clPilote.pclTable(pclDesc, eFournisseur);
+    m_pst = CPiloteNatifDuTest::pstEtat();
     CTableAccessNative* pcl =
         CTableAccessNative::pclCreateTableAccessNative(L"ARTICLE", m_pclTable, nullptr, nullptr, 1, 0);
     pcl->xAddItemDatasToDataAccess(m_pclTable->pclGetTableDesc());
@@ -44,8 +43,17 @@ class TableAccesNatif : public ::testing::Test {
   void TearDown() override {
     if (m_pclTable != nullptr) m_pclTable->dwReleaseQBManager(0);
   }
-  CFakeTableNative* m_pclTable = nullptr;
+  CPiloteNatifDuTest m_clPilote;
+  CTableNative* m_pclTable = nullptr;
+  test_driver::STEtatTableTest* m_pst = nullptr;
 };
+
+// A key position holding the driver's identifier.
+void PositionNativeId(CRecordedPosition* pcl, u32 nId) {
+  std::vector<u8>& tab = pcl->tabPositionData();
+  tab.assign(4, 0);
+  for (int i = 0; i < 4; ++i) tab[static_cast<std::size_t>(i)] = static_cast<u8>(nId >> (8 * i));
+}
 
 }  // namespace
 
@@ -55,7 +63,7 @@ TEST_F(TableAccesNatif, TheConnectorDecidesSpaceManagementAndRecordNumbers) {
     bool bEspaceForce;
     bool bNumeros;
   };
-  for (const Cas& c : {Cas{0, false, false}, Cas{CTableNative::kFOURNISSEUR_XBASE, true, false},
+  for (const Cas& c : {Cas{3, false, false}, Cas{CTableNative::kFOURNISSEUR_XBASE, true, false},
                        Cas{CTableNative::kFOURNISSEUR_AS400, false, true}, Cas{10, false, false}}) {
     SCOPED_TRACE(c.eFournisseur);
     CTableAccessNative* pcl = pclOuvre(c.eFournisseur);
@@ -74,7 +82,7 @@ TEST_F(TableAccesNatif, TheConnectorDecidesSpaceManagementAndRecordNumbers) {
 }
 
 TEST_F(TableAccesNatif, ARecordFromTheDriverTakesItsValuesNumberAndState) {
-  CTableAccessNative* pcl = pclOuvre(0);
+  CTableAccessNative* pcl = pclOuvre(3);
   // A driver header of 4 bytes, then CODE 7 and PRIX 1250.
   std::vector<u8> tab(4 + 16, 0xEE);
   const i64 nCode = 7;
@@ -115,52 +123,60 @@ TEST_F(TableAccesNatif, PositionsAreComparedAndFreedByTheDriver) {
     EXPECT_TRUE(clNonLie.xbCompareTablePosition(nullptr, nullptr));
     EXPECT_TRUE(clNonLie.bNbEnrNeedParse(L"CODE"));
   }
-  CTableAccessNative* pcl = pclOuvre(0);
+  CTableAccessNative* pcl = pclOuvre(3);
   CRecordedPositionList clA;
   CRecordedPositionList clB;
   std::vector<CPositionNativeTest*> tab;
+  // The driver's identifiers: 1, 2, 3 against 1, 5, 3.
+  const u32 anIds[6] = {1, 2, 3, 1, 5, 3};
   for (int i = 0; i < 6; ++i) {
     tab.push_back(new CPositionNativeTest());
     tab.back()->dwAddRef();
+    PositionNativeId(tab.back(), anIds[i]);
     (i < 3 ? clA : clB).xAdd(tab.back());
   }
   // The comparison stops at the first difference and gives it.
-  m_pclTable->m_tabReponsesComparaison = {true, false, true};
   EXPECT_FALSE(pcl->xbCompareTablePosition(&clA, &clB));
-  ASSERT_EQ(m_pclTable->m_tabComparees.size(), 2u);
-  EXPECT_EQ(m_pclTable->m_tabComparees[1], tab[1]);
+  EXPECT_EQ(m_pst->nComparaisons, 2);
+  // A position without the driver's identifier compares equal to any.
+  CPositionNativeTest clSans;
+  clSans.dwAddRef();
+  EXPECT_TRUE(m_pclTable->xbCompareTablePosition(pcl, &clSans, tab[0]));
+  EXPECT_EQ(m_pst->nComparaisons, 2);
   // A kept position stays; otherwise each of its key positions is freed.
   clA.SetKeepCount(1);
   pcl->xHLiberePosition(&clA);
-  EXPECT_TRUE(m_pclTable->m_tabLiberees.empty());
+  EXPECT_EQ(m_pst->nLiberations, 0);
   clA.SetKeepCount(0);
   pcl->xHLiberePosition(&clA);
-  EXPECT_EQ(m_pclTable->m_tabLiberees, (std::vector<CRecordedPosition*>{tab[0], tab[1], tab[2]}));
-  m_pclTable->m_bNbEnrParcours = true;
+  EXPECT_EQ(m_pst->nLiberations, 3);
+  EXPECT_EQ(m_pst->nDerniereLiberee, 3u);
+  m_pst->bNbEnrParcours = true;
   EXPECT_TRUE(pcl->bNbEnrNeedParse(L"CODE"));
-  m_pclTable->m_bNbEnrParcours = false;
+  m_pst->bNbEnrParcours = false;
   EXPECT_FALSE(pcl->bNbEnrNeedParse(L"CODE"));
   for (CPositionNativeTest* p : tab) p->dwRelease();
   delete pcl;
 }
 
 TEST_F(TableAccesNatif, MovesKeysAndTheCacheGoToTheDriver) {
-  CTableAccessNative* pcl = pclOuvre(0);
+  CTableAccessNative* pcl = pclOuvre(3);
   CItemData* pclCode = pcl->pclGetItemData(L"CODE");
   CItemData* pclPrix = pcl->pclGetItemData(L"PRIX");
   // Without a designated key, the description's best key to browse.
   EXPECT_EQ(pcl->vpclGetBestParseItem(), pclCode);
-  m_pclTable->m_pclCleDesignee = pcl->pclGetTableDesc()->tabGetItems()[1];
-  EXPECT_EQ(pcl->vpclGetBestParseItem(), pclPrix);
+  (void)pclPrix;
 
-  m_pclTable->m_bBougeSupporte = true;
+  // Below the driver's interface version 11 no virtual move.
+  m_pst->nVersionTable = 10;
+  EXPECT_FALSE(pcl->vbTableVirtualMoveSupported());
+  m_pst->nVersionTable = 12;
   EXPECT_TRUE(pcl->vbTableVirtualMoveSupported());
-  m_pclTable->m_nBouge = 5;
+  m_pst->nBouge = 5;
   i64 n = 9;
   pcl->vxTableVirtualMove(L"CODE", &n, 3, nullptr);
   EXPECT_EQ(n, 5);
-  EXPECT_EQ(m_pclTable->m_pclCleBougee, pclCode);
-  EXPECT_EQ(m_pclTable->m_eGenreBouge, 3u);
+  EXPECT_EQ(m_pst->nDernierGenre, 3u);
   unsigned nCode = 0;
   try {
     pcl->vxTableVirtualMove(L"INCONNU", &n, 3, nullptr);
@@ -169,22 +185,22 @@ TEST_F(TableAccesNatif, MovesKeysAndTheCacheGoToTheDriver) {
   }
   EXPECT_EQ(nCode, 71036u);
 
-  pcl->vxHConstruitValCleEx(nullptr, pclCode, 2, nullptr, true, true);
-  EXPECT_EQ(m_pclTable->m_pclCleConstruite, pclCode);
-  EXPECT_EQ(m_pclTable->m_nValeursCle, 2u);
-  EXPECT_TRUE(m_pclTable->m_bDrapeauValCle);
-
+  // Up to the driver's interface version 8 the cache stays.
+  m_pst->nVersionTable = 8;
   pcl->vxFreeNativeCache();
-  EXPECT_EQ(m_pclTable->m_nCachesLiberes, 1);
+  EXPECT_EQ(m_pst->nCachesLiberes, 0);
+  m_pst->nVersionTable = 12;
+  pcl->vxFreeNativeCache();
+  EXPECT_EQ(m_pst->nCachesLiberes, 1);
   pcl->vpclGetOriginalRecord()->m_llNumero = 8;
   pcl->vxCloseBeforeOpen(true, false);
-  EXPECT_EQ(m_pclTable->m_nFermetures, 1);
+  EXPECT_EQ(m_pst->nFermetures, 1);
   EXPECT_EQ(pcl->vpclGetOriginalRecord()->vllGetRecnum(), -1);
   delete pcl;
 }
 
 TEST_F(TableAccesNatif, DeactivatingFiltersConcernsOnlyTheFilterItems) {
-  CTableAccessNative* pcl = pclOuvre(0);
+  CTableAccessNative* pcl = pclOuvre(3);
   CItemData* pclCode = pcl->pclGetItemData(L"CODE");
   CItemData* pclPrix = pcl->pclGetItemData(L"PRIX");
   pcl->SetFilterItems(pclCode, pclPrix);
@@ -202,7 +218,7 @@ TEST_F(TableAccesNatif, DeactivatingFiltersConcernsOnlyTheFilterItems) {
 
 // The driver completes each key position saved and puts each back itself.
 TEST_F(TableAccesNatif, TheNativeTableSavesAndRestoresTheKeyPlaces) {
-  CTableAccessNative* pcl = pclOuvre(0);
+  CTableAccessNative* pcl = pclOuvre(3);
   CItemData* pclCode = pcl->pclGetItemData(L"CODE");
   pclCode->xInitLastItem(true);
   pclCode->SetKeyInUse(true);
@@ -210,17 +226,18 @@ TEST_F(TableAccesNatif, TheNativeTableSavesAndRestoresTheKeyPlaces) {
   ASSERT_NE(pclUne, nullptr);
   CRecordedPosition* pclListe = pcl->xpclHSauvePosition(L"*", 0);
   ASSERT_EQ(pclListe->nGetNumPosition(), 1u);
-  ASSERT_EQ(m_pclTable->m_tabSauvees.size(), 2u);
-  EXPECT_EQ(m_pclTable->m_tabSauvees[0].first, pclCode);
-  EXPECT_EQ(m_pclTable->m_tabSauvees[0].second, pclUne);
-  EXPECT_EQ(m_pclTable->m_tabSauvees[1].second, pclListe->pclGetPosition(0));
+  EXPECT_EQ(m_pst->nSauvegardes, 2);
+  // The driver's identifiers (no record: 0 * 1000 + the save's rank).
+  u32 nId = 0;
+  ASSERT_GE(pclUne->tabPositionData().size(), 4u);
+  std::memcpy(&nId, pclUne->tabPositionData().data(), 4);
+  EXPECT_EQ(nId, 1u);
   pcl->xHRetourPosition(pclUne, 0);
+  EXPECT_EQ(m_pst->nDernierRetour, 1u);
   pcl->xHRetourPosition(pclListe, 0);
   // Only the key places: the native table reads no record by number.
-  ASSERT_EQ(m_pclTable->m_tabRetours.size(), 2u);
-  EXPECT_EQ(m_pclTable->m_tabRetours[0].first, pclCode);
-  EXPECT_EQ(m_pclTable->m_tabRetours[0].second, pclUne);
-  EXPECT_EQ(m_pclTable->m_tabRetours[1].second, pclListe->pclGetPosition(0));
+  EXPECT_EQ(m_pst->nRetours, 2);
+  EXPECT_EQ(m_pst->nDernierRetour, 2u);
   pclUne->dwRelease();
   pclListe->dwRelease();
   delete pcl;

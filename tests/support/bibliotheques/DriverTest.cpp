@@ -1,11 +1,18 @@
 // A native access library for the tests of the engine's driver registry,
 // built in two forms: one stating the interface version 33, one stating 32
 // (VJ_TEST_DRIVER_VERSION). Its driver object counts its references and
-// keeps what it was told, for the test to read through TEST_pstEtat.
+// keeps what it was told, for the test to read through TEST_pstEtat. Its
+// tables hold their records in memory (TEST_pstEtatTable gives what they
+// were told and what the test sets: version, refusal code, forced state).
 #include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "include/INACopyCtx.h"
 #include "include/INADriver.h"
+#include "include/INATable.h"
 #include "tests/support/bibliotheques/EtatDriverTest.h"
 
 #define VJ_DRIVER_EXPORT extern "C" __attribute__((visibility("default")))
@@ -14,6 +21,341 @@ namespace {
 
 using vj::test_driver::STEtatDriverTest;
 STEtatDriverTest g_stEtatDriver = {};
+using vj::test_driver::STEtatTableTest;
+STEtatTableTest g_stEtatTable = {};
+
+class CErreurTableTest final : public vj::INAError {
+ public:
+  int nGetCode() const override { return m_nCode; }
+  const wchar_t* pszGetMessage() const override { return m_sTexte.c_str(); }
+  int m_nCode = 0;
+  std::wstring m_sTexte;
+};
+
+// One table: records of fixed size with their null flags and state
+// (0x80 deleted, 0x40 crossed out), numbered from 1.
+class CTableDriverTest final : public vj::INATable {
+ public:
+  CTableDriverTest(vj::u32 nTaille, vj::u32 nNuls) : m_nTaille(nTaille), m_nNuls(nNuls) { ++g_stEtatTable.nTables; }
+  ~CTableDriverTest() { --g_stEtatTable.nTables; }
+
+  vj::u32 nGetVersion() override { return g_stEtatTable.nVersionTable; }
+  vj::INAError* piGetLastError() override { return &m_clErreur; }
+  bool bIsOpen(const vj::INAContext* pst) override { return bAppel(pst) && m_bOuverte; }
+  bool bOpen(const vj::INAContext* pst, int eMode, const wchar_t*) override {
+    g_stEtatTable.nDernierModeOuverture = eMode;
+    return bAppel(pst) && (m_bOuverte = true);
+  }
+  bool bSetDataAccessName(const vj::INAContext* pst, const wchar_t*) override {
+    ++g_stEtatTable.nNomsAcces;
+    return bAppel(pst);
+  }
+  bool bClose(const vj::INAContext* pst) override {
+    ++g_stEtatTable.nFermetures;
+    m_bOuverte = false;
+    return bAppel(pst);
+  }
+  bool bReadNum(const vj::INAContext* pst, vj::i64 n, int, int* peAvant) override {
+    if (!bAppel(pst)) return false;
+    if (n == 0) n = m_nCourant;
+    if (n < 1 || n > static_cast<vj::i64>(m_tab.size())) return bRefus(4, L"no such record");
+    m_nCourant = n;
+    m_bDehors = false;
+    if (peAvant != nullptr) *peAvant = 0;
+    return true;
+  }
+  bool bSearch(const vj::INAContext* pst, const wchar_t*, const vj::STNAValeur*, bool bExact, bool, int, int*, bool,
+               vj::u32) override {
+    ++g_stEtatTable.nRecherches;
+    g_stEtatTable.bDerniereExacte = bExact;
+    m_bDehors = m_tab.empty();
+    if (!m_bDehors) m_nCourant = 1;
+    return bAppel(pst);
+  }
+  bool bCancelSearch(const vj::INAContext* pst, const wchar_t*) override { return bAppel(pst); }
+  bool bOutOfFile(const vj::INAContext* pst, const wchar_t*, bool* pb) override {
+    ++g_stEtatTable.nDehors;
+    *pb = m_bDehors;
+    return bAppel(pst);
+  }
+  bool bFound(const vj::INAContext* pst, const wchar_t*, bool* pbTrouve, bool* pbIntervalle) override {
+    *pbTrouve = !m_bDehors;
+    *pbIntervalle = !m_bDehors;
+    return bAppel(pst);
+  }
+  vj::i64 llGetCurrentRecNum(const vj::INAContext* pst) override { return bAppel(pst) && m_nCourant > 0 ? m_nCourant : -1; }
+  bool bGetRecordState(const vj::INAContext* pst, vj::i64 n, vj::u32* pnEtat) override {
+    if (!bAppel(pst)) return false;
+    if (g_stEtatTable.nEtatForce != 0) {
+      *pnEtat = g_stEtatTable.nEtatForce;
+      return true;
+    }
+    if (n < 1 || n > static_cast<vj::i64>(m_tab.size())) return bRefus(4, L"no such record");
+    *pnEtat = m_tab[static_cast<std::size_t>(n - 1)].nEtat;
+    return true;
+  }
+  // The current record's values, or the record being prepared when there
+  // is none.
+  bool bGetRecord(const vj::INAContext* pst, vj::CNAQBRecord** ppcl) override {
+    if (!bAppel(pst)) return false;
+    const bool bCourant = m_nOperation == 0 && m_nCourant > 0;
+    const STEnr& st = bCourant ? m_tab[static_cast<std::size_t>(m_nCourant - 1)] : m_stPrepare;
+    std::vector<vj::u8> tabValeurs = st.tabValeurs;
+    tabValeurs.resize(m_nTaille);
+    std::vector<vj::u8> tabNuls = st.tabNuls;
+    tabNuls.resize(m_nNuls, 1);
+    if (g_stEtatTable.bRangNul && g_stEtatTable.nRangNul < tabNuls.size()) tabNuls[g_stEtatTable.nRangNul] = 0;
+    auto* pcl = new vj::CNAQBRecord(0, std::move(tabValeurs), std::move(tabNuls));
+    // The buffer of a write stays the driver's, read when the write comes.
+    if (!bCourant) {
+      pcl->SetOwnedByDriver(true);
+      m_pclTampon.reset(pcl);
+    }
+    *ppcl = pcl;
+    return true;
+  }
+  bool bCount(const vj::INAContext* pst, vj::i64* pn, vj::u32 nMasque, vj::u32) override {
+    ++g_stEtatTable.nComptes;
+    g_stEtatTable.nDernierMasque = nMasque;
+    *pn = 0;
+    for (const STEnr& st : m_tab) {
+      const vj::u32 nGenre = (st.nEtat & 0x80) != 0 ? 0x40u : (st.nEtat & 0x40) != 0 ? 0x20u : 0x10u;
+      if ((nMasque & nGenre) != 0) ++*pn;
+    }
+    return bAppel(pst);
+  }
+  bool bCountNeedsParse(const vj::INAContext* pst, bool* pb, const wchar_t*) override {
+    *pb = g_stEtatTable.bNbEnrParcours;
+    return bAppel(pst);
+  }
+  bool bGetVersionNumber(const vj::INAContext* pst, int* pn) override {
+    *pn = 7;
+    return bAppel(pst);
+  }
+  bool bVirtualMoveSupported() override { return true; }
+  bool bVirtualMove(const vj::INAContext* pst, const wchar_t*, vj::i64* pn, vj::u32 nOptions, vj::u32) override {
+    g_stEtatTable.nDernierGenre = nOptions;
+    if (pn != nullptr) *pn = g_stEtatTable.nBouge;
+    return bAppel(pst);
+  }
+  bool bFreePosition(const vj::INAContext* pst, vj::u32 n) override {
+    ++g_stEtatTable.nLiberations;
+    g_stEtatTable.nDerniereLiberee = n;
+    return bAppel(pst);
+  }
+  bool bComparePositions(const vj::INAContext* pst, vj::u32 nA, vj::u32 nB, bool* pbEgal) override {
+    ++g_stEtatTable.nComparaisons;
+    *pbEgal = nA == nB;
+    return bAppel(pst);
+  }
+  bool bRead(const vj::INAContext* pst, const wchar_t*, int eDirection, bool, int, int* peAvant, vj::u32) override {
+    if (!bAppel(pst)) return false;
+    const auto n = static_cast<vj::i64>(m_tab.size());
+    switch (eDirection) {
+      case 0: m_nCourant = n > 0 ? 1 : 0; break;
+      case 1: m_nCourant = n; break;
+      case 2: m_nCourant = m_nCourant < n ? m_nCourant + 1 : n + 1; break;
+      case 3: m_nCourant = m_nCourant - 1; break;
+      default: break;
+    }
+    m_bDehors = m_nCourant < 1 || m_nCourant > n;
+    if (m_bDehors) m_nCourant = 0;
+    if (peAvant != nullptr) *peAvant = 0;
+    return true;
+  }
+  bool bSkip(const vj::INAContext* pst, const wchar_t*, int eDirection, vj::i64 n, vj::u32) override {
+    m_nCourant += eDirection == 3 ? -n : n;
+    m_bDehors = m_nCourant < 1 || m_nCourant > static_cast<vj::i64>(m_tab.size());
+    if (m_bDehors) m_nCourant = 0;
+    return bAppel(pst);
+  }
+  // The identifier of a position is 1000 times the record plus the count
+  // of positions saved.
+  bool bSavePosition(const vj::INAContext* pst, const wchar_t*, vj::u32* pn, vj::u32) override {
+    ++g_stEtatTable.nSauvegardes;
+    *pn = static_cast<vj::u32>(m_nCourant * 1000 + g_stEtatTable.nSauvegardes);
+    return bAppel(pst);
+  }
+  bool bGotoPosition(const vj::INAContext* pst, vj::u32 n, bool, vj::u32) override {
+    ++g_stEtatTable.nRetours;
+    g_stEtatTable.nDernierRetour = n;
+    m_nCourant = n / 1000;
+    m_bDehors = m_nCourant < 1 || m_nCourant > static_cast<vj::i64>(m_tab.size());
+    return bAppel(pst);
+  }
+  bool bSetPosition(const vj::INAContext* pst, const wchar_t*, int nPourMille, int, vj::u32) override {
+    const auto n = static_cast<vj::i64>(m_tab.size());
+    m_nCourant = n == 0 ? 0 : 1 + (n - 1) * nPourMille / 1000;
+    m_bDehors = m_nCourant < 1;
+    return bAppel(pst);
+  }
+  bool bGetPosition(const vj::INAContext* pst, const wchar_t*, int* pn, int, vj::u32) override {
+    const auto n = static_cast<vj::i64>(m_tab.size());
+    if (n > 1 && m_nCourant > 0) *pn = static_cast<int>((m_nCourant - 1) * 1000 / (n - 1));
+    return bAppel(pst);
+  }
+  bool bReadMemo(const vj::INAContext* pst, vj::u32, vj::STNAValeur* pstValeur) override {
+    const vj::u32 n = g_stEtatTable.nMemoLu <= sizeof g_stEtatTable.abyMemoLu ? g_stEtatTable.nMemoLu : 0;
+    pstValeur->bNul = n == 0;
+    pstValeur->eType = vj::STNAValeur::kTYPE_BINAIRE;
+    pstValeur->pby = g_stEtatTable.abyMemoLu;
+    pstValeur->nTaille = n;
+    return bAppel(pst);
+  }
+  bool bSetBoundFilter(const vj::INAContext* pst, const wchar_t*, const vj::STNAValeur* pstMin, bool bMinInclus,
+                       const vj::STNAValeur* pstMax, bool bMaxInclus, void*) override {
+    ++g_stEtatTable.nBornes;
+    g_stEtatTable.nTailleMin = pstMin == nullptr || pstMin->bNul ? -1 : static_cast<int>(pstMin->nTaille);
+    g_stEtatTable.nTailleMax = pstMax == nullptr || pstMax->bNul ? -1 : static_cast<int>(pstMax->nTaille);
+    g_stEtatTable.bMinInclus = bMinInclus;
+    g_stEtatTable.bMaxInclus = bMaxInclus;
+    return bAppel(pst);
+  }
+  bool bActivateFilter(const vj::INAContext* pst, const wchar_t*) override {
+    ++g_stEtatTable.nFiltresActifs;
+    return bAppel(pst);
+  }
+  bool bDeactivateFilter(const vj::INAContext* pst, const wchar_t*) override {
+    --g_stEtatTable.nFiltresActifs;
+    return bAppel(pst);
+  }
+
+  bool bSetNextOperation(const vj::INAContext* pst, int e) override {
+    m_nOperation = e;
+    m_stPrepare = STEnr{};
+    return bAppel(pst);
+  }
+  bool bSetMemoValue(const vj::INAContext* pst, vj::u32, const vj::STNAValeur* pstValeur) override {
+    ++g_stEtatTable.nMemos;
+    g_stEtatTable.bDernierMemoNul = pstValeur == nullptr || pstValeur->bNul;
+    g_stEtatTable.nDernierMemoTaille = pstValeur != nullptr ? pstValeur->nTaille : 0;
+    return bAppel(pst);
+  }
+  bool bMemoFromFile(const vj::INAContext* pst, vj::u32, const wchar_t*) override { return bAppel(pst); }
+  bool bAdd(const vj::INAContext* pst, vj::u32, int) override {
+    if (!bAppel(pst) || bRefuse()) return false;
+    m_tab.push_back(stPrepare());
+    m_nCourant = static_cast<vj::i64>(m_tab.size());
+    return true;
+  }
+  bool bWrite(const vj::INAContext* pst, vj::i64 n, vj::u32, int) override {
+    if (!bAppel(pst) || bRefuse()) return false;
+    if (n < 1) return bRefus(4, L"no such record");
+    if (n > static_cast<vj::i64>(m_tab.size())) m_tab.resize(static_cast<std::size_t>(n));
+    m_tab[static_cast<std::size_t>(n - 1)] = stPrepare();
+    return true;
+  }
+  bool bModify(const vj::INAContext* pst, vj::i64 n, vj::u32, int) override {
+    if (!bAppel(pst) || bRefuse()) return false;
+    if (n == 0) n = m_nCourant;
+    if (n < 1 || n > static_cast<vj::i64>(m_tab.size())) return bRefus(9, L"the record is gone");
+    m_tab[static_cast<std::size_t>(n - 1)] = stPrepare();
+    m_nCourant = n;
+    return true;
+  }
+  bool bCross(const vj::INAContext* pst, vj::i64 n, int) override { return bMarque(pst, n, 0x40); }
+  bool bDelete(const vj::INAContext* pst, vj::i64 n, int) override { return bMarque(pst, n, 0x80); }
+  bool bDeleteAll(const vj::INAContext* pst) override {
+    m_tab.clear();
+    m_nCourant = 0;
+    return bAppel(pst);
+  }
+  bool bFree(const vj::INAContext* pst) override { return bAppel(pst); }
+  bool bLockRecord(const vj::INAContext* pst, vj::i64, int, int* peAvant) override {
+    if (peAvant != nullptr) *peAvant = 0;
+    return bAppel(pst);
+  }
+  bool bUnlockRecord(const vj::INAContext* pst, vj::i64) override {
+    ++g_stEtatTable.nDeverrouillages;
+    return bAppel(pst);
+  }
+  bool bLockTable(const vj::INAContext* pst, int, int* peAvant) override {
+    if (peAvant != nullptr) *peAvant = 0;
+    return bAppel(pst);
+  }
+  bool bUnlockTable(const vj::INAContext* pst) override { return bAppel(pst); }
+  bool bForbidModification(const vj::INAContext* pst) override {
+    ++g_stEtatTable.nInterdits;
+    return bAppel(pst);
+  }
+  bool bEndForbidModification(const vj::INAContext* pst) override {
+    --g_stEtatTable.nInterdits;
+    return bAppel(pst);
+  }
+  bool bSetSharing(const vj::INAContext* pst, bool b, bool) override {
+    ++g_stEtatTable.nPartages;
+    g_stEtatTable.bDernierPartage = b;
+    return bAppel(pst);
+  }
+  bool bCreate(const vj::INAContext* pst, const wchar_t*) override {
+    m_tab.clear();
+    return bAppel(pst);
+  }
+  bool bCreateIfMissing(const vj::INAContext* pst, int eMode, const wchar_t*) override {
+    g_stEtatTable.nDernierModeOuverture = eMode;
+    return bAppel(pst);
+  }
+  bool bReindex(const vj::INAContext* pst, vj::u32, vj::IGaugeControl*) override { return bAppel(pst); }
+  bool bChangeKey(const vj::INAContext* pst, const wchar_t*, vj::u32) override { return bAppel(pst); }
+  bool bFreeCache(const vj::INAContext* pst) override {
+    ++g_stEtatTable.nCachesLiberes;
+    return bAppel(pst);
+  }
+  void Release() override { delete this; }
+
+ private:
+  struct STEnr {
+    std::vector<vj::u8> tabValeurs;
+    std::vector<vj::u8> tabNuls;
+    vj::u32 nEtat = 0;
+  };
+  static bool bAppel(const vj::INAContext* pst) {
+    ++g_stEtatTable.nAppels;
+    return pst != nullptr;
+  }
+  bool bRefus(int nCode, const wchar_t* psz) {
+    m_clErreur.m_nCode = nCode;
+    m_clErreur.m_sTexte = psz;
+    return false;
+  }
+  bool bRefuse() {
+    if (g_stEtatTable.nCodeRefus == 0) return false;
+    bRefus(g_stEtatTable.nCodeRefus, L"refused by the test");
+    g_stEtatTable.nCodeRefus = 0;
+    return true;
+  }
+  // What the engine put into the last buffer it was given.
+  STEnr stPrepare() {
+    STEnr st;
+    if (m_pclTampon != nullptr) {
+      st.tabValeurs.assign(m_pclTampon->pbyGetValues(), m_pclTampon->pbyGetValues() + m_pclTampon->nGetValuesSize());
+      st.tabNuls.assign(m_pclTampon->pbyGetNullValuesFlags(),
+                        m_pclTampon->pbyGetNullValuesFlags() + m_pclTampon->nGetFlagFieldSize());
+      g_stEtatTable.byDernierNul = st.tabNuls.empty() ? 0 : st.tabNuls[0];
+    }
+    m_pclTampon.reset();
+    m_nOperation = 0;
+    return st;
+  }
+  bool bMarque(const vj::INAContext* pst, vj::i64 n, vj::u32 nEtat) {
+    if (!bAppel(pst) || bRefuse()) return false;
+    if (n < 1 || n > static_cast<vj::i64>(m_tab.size())) return bRefus(4, L"no such record");
+    m_tab[static_cast<std::size_t>(n - 1)].nEtat |= nEtat;
+    return true;
+  }
+
+  vj::u32 m_nTaille;
+  vj::u32 m_nNuls;
+  std::vector<STEnr> m_tab;
+  STEnr m_stPrepare;
+  CErreurTableTest m_clErreur;
+  // The last buffer handed out for a write.
+  std::unique_ptr<vj::CNAQBRecord> m_pclTampon;
+  bool m_bOuverte = false;
+  bool m_bDehors = false;
+  vj::i64 m_nCourant = 0;
+  int m_nOperation = 0;
+};
 
 class CDriverTest final : public vj::INADriver {
  public:
@@ -39,6 +381,9 @@ class CDriverTest final : public vj::INADriver {
   }
   void SetLibShop(vj::ILibShop*, vj::IVMData*) override { ++g_stEtatDriver.nLibShop; }
   void SetQBForNA(vj::IQBForNA* pi) override { g_stEtatDriver.piQBForNA = pi; }
+  vj::INATable* piNewTable(const wchar_t*, const wchar_t*, vj::u32 nTaille, vj::u32 nNuls) override {
+    return new CTableDriverTest(nTaille, nNuls);
+  }
 };
 CDriverTest g_clDriver;
 
@@ -60,3 +405,4 @@ VJ_DRIVER_EXPORT vj::INADriver* piQueryInterface(int n) {
   return &g_clDriver;
 }
 VJ_DRIVER_EXPORT STEtatDriverTest* TEST_pstEtat() { return &g_stEtatDriver; }
+VJ_DRIVER_EXPORT STEtatTableTest* TEST_pstEtatTable() { return &g_stEtatTable; }

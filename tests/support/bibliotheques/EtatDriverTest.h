@@ -24,4 +24,56 @@ struct STEtatDriverTest {
   unsigned long nAccesCopie;
 };
 
+// The tables of the driver keep their records in memory; what the test sets
+// and what the tables were told live here.
+struct STEtatTableTest {
+  // Set by the test.
+  unsigned int nVersionTable;  // the interface version of the tables
+  int nCodeRefus;              // non-zero: the next write is refused with it
+  unsigned int nEtatForce;     // non-zero: every record state answers it
+  // Kept by the tables.
+  int nAppels;                 // calls with a call context
+  int nComptes;                // counts asked
+  unsigned int nDernierMasque;
+  bool bDerniereExacte;        // the last search's exact flag
+  int nRecherches;
+  int nMemos;                  // memo values given
+  bool bDernierMemoNul;
+  unsigned int nDernierMemoTaille;
+  int nDeverrouillages;        // record unlocks
+  int nTables;                 // tables alive
+  // Positions and moves.
+  long long nBouge;            // set: what a virtual move answers
+  bool bNbEnrParcours;         // set: what "count needs a browse" answers
+  unsigned int nDernierGenre;  // the last virtual move's options
+  int nComparaisons;
+  int nLiberations;            // positions freed
+  unsigned int nDerniereLiberee;
+  int nSauvegardes;            // positions saved (identifiers from 1)
+  int nRetours;                // returns to a position
+  unsigned int nDernierRetour;
+  int nFermetures;
+  int nCachesLiberes;
+  int nFiltresActifs;          // activations less deactivations
+  int nDehors;                 // out-of-file questions
+  int nInterdits;              // no-modification mode on less off
+  int nPartages;               // sharing modes set
+  bool bDernierPartage;
+  unsigned char byDernierNul;  // the first null flag of the last record given
+  // Set: the memo every memo read gives (null when nMemoLu is 0), and the
+  // null flag of rank nRangNul in the records handed out (0: no value).
+  unsigned char abyMemoLu[16];
+  unsigned int nMemoLu;
+  unsigned int nRangNul;
+  bool bRangNul;
+  // The last bound filter: its bounds' sizes (-1 open) and flags.
+  int nBornes;
+  int nTailleMin;
+  int nTailleMax;
+  bool bMinInclus;
+  bool bMaxInclus;
+  int nNomsAcces;              // data access names told
+  int nDernierModeOuverture;   // the last open or creation code
+};
+
 }  // namespace vj::test_driver

@@ -1,0 +1,1040 @@
+#include "db/table/CTableNative.h"
+
+#include <cstring>
+#include <memory>
+#include <new>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "db/access/CDataAccess.h"
+#include "db/connection/CNAQBConnectionDescription.h"
+#include "db/files/CMemo.h"
+#include "db/items/CItem.h"
+#include "db/items/CItemData.h"
+#include "db/items/CLastItem.h"
+#include "db/items/CRecordGeneric.h"
+#include "db/items/CRecordedPosition.h"
+#include "db/items/CRecordQB.h"
+#include "db/manager/CHashNativeDriver.h"
+#include "db/manager/CQBManager.h"
+#include "db/module/CXErrorModule7.h"
+#include "db/module/ErreursQB.h"
+#include "db/module/ModuleBase7.h"
+#include "db/table/CCreateParameters.h"
+#include "db/tables/CTableAccessNative.h"
+#include "db/tables/CTableDesc.h"
+#include "include/CNAQBRecord.h"
+#include "include/INADriver.h"
+#include "include/INATable.h"
+#include "include/STManipAUB.h"
+#include "util/any/CAny.h"
+#include "util/files/CDiskFileChemins.h"
+#include "util/strings/CXYString.h"
+#include "util/files/CXException_EOF.h"
+
+namespace vj {
+
+namespace {
+
+// The lock type of the options: 1, 2, 3 for bits 3, 4, 5, else 0.
+int nTableNativeVerrou(u64 nOptions) {
+  if ((nOptions & 0x8) != 0) return 1;
+  if ((nOptions & 0x10) != 0) return 2;
+  if ((nOptions & 0x20) != 0) return 3;
+  return 0;
+}
+
+// The driver's mode word: 0x4000 for bit 31, plus 1 for bit 3.
+u32 nTableNativeMode(u64 nOptions) {
+  return ((nOptions & CTableNative::kOPT_PILOTE) != 0 ? 0x4000u : 0u) | ((nOptions & 0x8) != 0 ? 1u : 0u);
+}
+
+// The open or creation mode code: access 0 gives 1, -1 gives 0, else 3.
+int nTableNativeCodeMode(int eAcces) { return eAcces == 0 ? 1 : eAcces == -1 ? 0 : 3; }
+
+}  // namespace
+
+CTableNative::CTableNative(const wchar_t* pszNom, int eMode, int eLockMethod)
+    : CTableDisk(pszNom, kSOURCE_NATIVE, eMode, eLockMethod) {}
+
+CTableNative::CTableNative(const wchar_t* pszNom, int eDataType, int eMode, int eLockMethod)
+    : CTableDisk(pszNom, eDataType, eMode, eLockMethod) {}
+
+CTableNative::~CTableNative() {
+  if (m_piTable != nullptr) m_piTable->Release();
+  if (m_piDriver != nullptr && gpclQBManager != nullptr) gpclQBManager->clGetDrivers().ReleaseDriver(m_piDriver);
+  if (m_pclConnexion != nullptr) m_pclConnexion->Release();
+}
+
+void CTableNative::xInit(CTableManager* /*pclTableManager*/, CTableDesc* pclDesc,
+                         CNAQBConnectionDescription* pclConnexion, CDataAccessParameters* /*pclParametres*/,
+                         IVM* /*piVM*/) {
+  CSectionTable cs(this);
+  CTable::xInit(pclDesc);
+  if (pclConnexion == nullptr && pclDesc != nullptr) pclConnexion = pclDesc->pclGetConnection();
+  if (pclConnexion == nullptr || gpclQBManager == nullptr) __xThrowFatal(45);
+  m_pclConnexion = pclConnexion;
+  m_pclConnexion->AddRef();
+  // Shared under the table name followed by the connection's identification.
+  m_sIdentification = std::wstring(pszGetName()) + m_pclConnexion->pszGetIdentification();
+  SetIdentification(m_sIdentification.c_str());
+  m_piDriver = gpclQBManager->clGetDrivers().xpiGetDriver(
+      CHashNativeDriver::nGetNumNativeDll(m_pclConnexion->eGetProvider()));
+  m_piTable = m_piDriver->piNewTable(pszGetName(), m_pclConnexion->pszGetConnectionDataBase(),
+                                     pclDesc != nullptr ? pclDesc->nGetDiskRecordSize() : 0,
+                                     pclDesc != nullptr ? static_cast<u32>(pclDesc->nGetNumItems()) : 0);
+  if (m_piTable == nullptr) __xThrowFatal(45);
+}
+
+int CTableNative::eGetProvider() const { return m_pclConnexion != nullptr ? m_pclConnexion->eGetProvider() : 0; }
+
+u32 CTableNative::nGetDriverVersion() const { return m_piTable != nullptr ? m_piTable->nGetVersion() : 0; }
+
+const INAContext* CTableNative::__pstContexte(const CDataAccess* pclAccess) {
+  m_stContexte.nIdContexte = CDataAccess::s_nGetContextID(pclAccess);
+  m_stContexte.nIdAccesNatif = 0;
+  return &m_stContexte;
+}
+
+INATable* CTableNative::__xpiTable() const {
+  if (m_piTable == nullptr) xThrowError(kSOURCE, 45, kERREUR_PILOTE);
+  return m_piTable;
+}
+
+void CTableNative::__xThrowNative(unsigned int nReference) const {
+  const INAError* pi = m_piTable != nullptr ? m_piTable->piGetLastError() : nullptr;
+  _CXErrorModule7 cl;
+  cl.SetUserError(&gstMyModuleInfo7, kERREUR_PILOTE);
+  QBAddReferenceIE(&cl, kSOURCE, nReference);
+  cl.AddDebugMessagePrintf(L"driver error %d: %ls", pi != nullptr ? pi->nGetCode() : 0,
+                           pi != nullptr && pi->pszGetMessage() != nullptr ? pi->pszGetMessage() : L"");
+  cl.AddInfo(CXError::EIT_PATHFIC, pszGetName());
+  throw cl;
+}
+
+void CTableNative::__xThrowFatal(unsigned int nReference) const {
+  _CXErrorModule7 cl;
+  cl.SetUserError(&gstMyModuleInfo7, kERREUR_PILOTE);
+  QBAddReferenceIE(&cl, kSOURCE, nReference);
+  cl.AddDebugMessageNoFormat(L"##InternalError##");
+  cl.AddInfo(CXError::EIT_PATHFIC, pszGetName());
+  throw cl;
+}
+
+template <class F>
+auto CTableNative::__xAppel(unsigned int nReference, F&& f) -> decltype(f()) {
+  try {
+    return f();
+  } catch (const CXError&) {
+    throw;
+  } catch (...) {
+    __xThrowFatal(nReference);
+  }
+}
+
+void CTableNative::__ReleaseBuffer(CNAQBRecord* pcl) {
+  if (pcl != nullptr && pcl->bRelease() && !pcl->bOwnedByDriver()) delete pcl;
+}
+
+void CTableNative::__xRefuseEnumerations() const {
+  const CTableDesc* pclDesc = pclGetTableDesc();
+  if (pclDesc == nullptr) return;
+  for (int i = 0; i < pclDesc->nGetNumItems(); ++i) {
+    const CItem* pclItem = pclDesc->pclGetItem(i);
+    if (pclItem->m_nType == CItem::TYPE_ENUMERATION || pclItem->m_nType == CItem::TYPE_COMBINAISON)
+      xThrowError(kSOURCE, 4, kERREUR_ENUMERATION, pszGetName());
+  }
+}
+
+// ---- Opening and closing.
+
+void CTableNative::__xNommeAcces(CDataAccess* pclAccess) {
+  INATable* pi = __xpiTable();
+  if (pi->nGetVersion() <= 11 || pclAccess == nullptr) return;
+  if (!pi->bSetDataAccessName(__pstContexte(pclAccess), pclAccess->vpszGetName())) __xThrowNative(54);
+}
+
+
+bool CTableNative::bIsOpen(CDataAccess* pclAccess) {
+  CSectionTable cs(this);
+  return __xAppel(36, [&] { return __xpiTable()->bIsOpen(__pstContexte(pclAccess)); });
+}
+
+void CTableNative::xHOuvre(CDataAccess* pclAccess, IXStream::eACCESS eAccess, const wchar_t* pszPassword,
+                           u32 /*nOptions*/) {
+  CSectionTable cs(this);
+  __xRefuseEnumerations();
+  int eMode = eAccess;
+  if (eMode == 0 && m_eModeCreation == 2) eMode = 2;
+  __xAppel(54, [&] {
+    __xNommeAcces(pclAccess);
+    if (!__xpiTable()->bOpen(__pstContexte(pclAccess), nTableNativeCodeMode(eMode), pszPassword)) __xThrowNative(54);
+  });
+  m_eModeCreation = eMode;
+}
+
+void CTableNative::vxCloseBeforeOpen(CDataAccess* pclAccess) {
+  CSectionTable cs(this);
+  __xAppel(5, [&] {
+    if (!__xpiTable()->bClose(__pstContexte(pclAccess))) __xThrowNative(5);
+  });
+}
+
+// ---- Reading.
+
+void CTableNative::_xUpdateRecordFromNative(CDataAccess* pclAccess, bool bCharge, CRecord* pclRecord) {
+  INATable* pi = __xpiTable();
+  const INAContext* pst = __pstContexte(pclAccess);
+  if (pclRecord == nullptr) pclRecord = pclAccess->vpclGetCurrentRecord();
+  if (pclRecord == nullptr) __xThrowFatal(17);
+  const i64 n = pi->llGetCurrentRecNum(pst);
+  if (!bCharge || (n == -1 && eGetProvider() == kFOURNISSEUR_XBASE)) {
+    pclRecord->m_llNumero = n;
+    return;
+  }
+  u32 nEtat = 0;
+  if (!pi->bGetRecordState(pst, n, &nEtat)) __xThrowNative(35);
+  CNAQBRecord* pclNatif = nullptr;
+  if (!pi->bGetRecord(pst, &pclNatif) || pclNatif == nullptr) __xThrowNative(33);
+  std::unique_ptr<CNAQBRecord, void (*)(CNAQBRecord*)> pclGarde(pclNatif, &CTableNative::__ReleaseBuffer);
+  // Null flags: the driver's when the access keeps them (no more than both
+  // sides hold), else every value present.
+  u8* pbyNuls = pclRecord->vpbyGetNullValuesFlags();
+  const u32 nNuls = pclRecord->vdwGetNullValuesSize();
+  if (pbyNuls != nullptr && nNuls > 0) {
+    std::memset(pbyNuls, 0xFF, nNuls);
+    if (pclAccess->bNullSupported()) {
+      const u32 nCopie = std::min(nNuls, pclNatif->nGetFlagFieldSize());
+      if (nCopie > 0) std::memcpy(pbyNuls, pclNatif->pbyGetNullValuesFlags(), nCopie);
+    }
+  }
+  auto* pclNative = dynamic_cast<CTableAccessNative*>(pclAccess);
+  if (pclNative == nullptr) __xThrowFatal(17);
+  pclNative->xUpdateRecordFromNative(pclNatif, pclRecord, n, nEtat);
+  for (u32 i = 0; i < pclRecord->nGetMemoCount(); ++i) {
+    const CRecord::stMEMODEFINE* pstMemo = pclRecord->pstGetMemoDefine(i);
+    pclRecord->SetMemoDefine(i, static_cast<u8>(pstMemo->byFlags & ~CRecord::kMEMO_LU_FICHIER));
+  }
+}
+
+void CTableNative::xHLit(CDataAccess* pclAccess, i64 n, u64 /*nOptions*/, int eLock, int* peAvant) {
+  CSectionTable cs(this);
+  __xAppel(18, [&] {
+    INATable* pi = __xpiTable();
+    if (!pi->bReadNum(__pstContexte(pclAccess), n, eLock, peAvant)) __xThrowNative(18);
+    if (n != 0) {
+      bool bDehors = true;
+      if (!pi->bOutOfFile(&m_stContexte, L"", &bDehors)) __xThrowNative(18);
+      if (bDehors) throw CXException_EOF(&gstMyModuleInfo7);
+    }
+    _xUpdateRecordFromNative(pclAccess, true, nullptr);
+  });
+}
+
+i64 CTableNative::xllHNbEnr(CDataAccess* pclAccess, u32 nComptage, u64 nOptions) {
+  const u32 nMasque = (nComptage & 8) != 0 ? 0x70u : (nComptage & 7) * 16;
+  if (nMasque == 0) return 0;
+  CSectionTable cs(this);
+  return __xAppel(25, [&] {
+    i64 n = 0;
+    if (!__xpiTable()->bCount(__pstContexte(pclAccess), &n, nMasque, nTableNativeMode(nOptions))) __xThrowNative(25);
+    return n;
+  });
+}
+
+int CTableNative::xeHEtat(CDataAccess* pclAccess, i64 n, u32 /*nOptions*/) {
+  CSectionTable cs(this);
+  return __xAppel(27, [&] {
+    u32 nEtat = 0;
+    if (!__xpiTable()->bGetRecordState(__pstContexte(pclAccess), n, &nEtat)) __xThrowNative(27);
+    if ((nEtat & kNATIF_SUPPRIME) != 0) return static_cast<int>(CRecord::ETAT_SUPPRIME);
+    if ((nEtat & kNATIF_BARRE) != 0) return static_cast<int>(CRecord::ETAT_BARRE);
+    return static_cast<int>(CRecord::ETAT_ACTIF);
+  });
+}
+
+int CTableNative::xnHVersion(CDataAccess* pclAccess) {
+  CSectionTable cs(this);
+  return __xAppel(26, [&] {
+    int n = 0;
+    if (!__xpiTable()->bGetVersionNumber(__pstContexte(pclAccess), &n)) __xThrowNative(26);
+    return n;
+  });
+}
+
+bool CTableNative::xbGetStatistic(CDataAccess* pclAccess, CItemData* pclCle, i64* pnEnr, i64* pnDoublons,
+                                  i64* pnIntervalle, const void* /*pMin*/, u32 /*nMin*/, const void* /*pMax*/,
+                                  u32 /*nMax*/, bool /*bMinInclus*/, bool /*bMaxInclus*/, int /*eFormat*/) {
+  if (eGetProvider() != kFOURNISSEUR_XBASE || pclCle == nullptr || pclCle->pclGetItem() == nullptr ||
+      !pclCle->pclGetItem()->bIsKey() || pnIntervalle == nullptr)
+    return false;
+  const i64 n = xllHNbEnr(pclAccess, 1, 0);
+  *pnIntervalle = n * 4 / 5;
+  if (pnEnr != nullptr) *pnEnr = n;
+  if (pnDoublons != nullptr) *pnDoublons = 0;
+  return true;
+}
+
+void CTableNative::xHAnnuleRecherche(CDataAccess* pclAccess, const wchar_t* pszItem) {
+  CSectionTable cs(this);
+  __xAppel(47, [&] {
+    if (!__xpiTable()->bCancelSearch(__pstContexte(pclAccess), pszItem != nullptr ? pszItem : L""))
+      __xThrowNative(47);
+  });
+}
+
+bool CTableNative::__xbIndexedSearch(CDataAccess* pclAccess, CItemData* pclItem, const void* pValeur, u32 nTaille,
+                                     int eLock, int* peAvant, u64 nOptions) {
+  const CItem* pclDescItem = pclItem->pclGetItem();
+  const wchar_t* pszItem = pclDescItem != nullptr ? pclDescItem->pszGetName() : L"";
+  // The value goes as the bytes given, as binary.
+  STNAValeur stValeur;
+  stValeur.eType = STNAValeur::kTYPE_BINAIRE;
+  stValeur.bNul = pValeur == nullptr;
+  stValeur.pby = static_cast<const u8*>(pValeur);
+  stValeur.nTaille = pValeur != nullptr ? nTaille : 0;
+  INATable* pi = __xpiTable();
+  const bool bExacte = (nOptions & kOPT_GENERIQUE) == 0;
+  if (!pi->bSearch(__pstContexte(pclAccess), pszItem, &stValeur, bExacte, (nOptions & kOPT_CHARGE) != 0, eLock,
+                   peAvant, (nOptions & kOPT_AVANT) != 0, nTableNativeMode(nOptions)))
+    __xThrowNative(20);
+  bool bDehors = true;
+  if (!pi->bOutOfFile(&m_stContexte, pszItem, &bDehors)) __xThrowNative(20);
+  if (bDehors) throw CXException_EOF(&gstMyModuleInfo7);
+  if ((nOptions & kOPT_CHARGE) != 0) _xUpdateRecordFromNative(pclAccess, true, nullptr);
+  bool bTrouve = false;
+  bool bIntervalle = false;
+  if (!pi->bFound(&m_stContexte, pszItem, &bTrouve, &bIntervalle)) __xThrowNative(30);
+  return bTrouve;
+}
+
+bool CTableNative::_xbIndexedSearch(i64* pn, CDataAccess* pclAccess, const CItem* pclItem,
+                                    CLastItemKeyBTree* /*pclEtat*/, const u8* pbyCle, u32 nCle, bool bEntiere,
+                                    bool bConvertir, bool bAvant, u32 /*nRecherche*/, u32 /*nForme*/,
+                                    i64* /*pnSortie*/) {
+  CSectionTable cs(this);
+  CItemData* pclItemData = pclAccess->xpclGetItemData(pclItem->pszGetName());
+  // The driver reads exactness from the generic bit being clear: a search
+  // that is not exact says so.
+  u64 nOptions = bAvant ? kOPT_AVANT : 0;
+  nOptions |= bEntiere ? kOPT_EXACTE : kOPT_GENERIQUE;
+  if (!bConvertir) nOptions |= kOPT_CLE_BRUTE;
+  bool bTrouve = false;
+  try {
+    bTrouve = __xAppel(20, [&] { return __xbIndexedSearch(pclAccess, pclItemData, pbyCle, nCle, 0, nullptr, nOptions); });
+    *pn = __xpiTable()->llGetCurrentRecNum(&m_stContexte);
+  } catch (const CXException_EOF&) {
+    *pn = -1;
+    bTrouve = false;
+  }
+  xHAnnuleRecherche(pclAccess, pclItem->pszGetName());
+  return bTrouve;
+}
+
+namespace {
+
+const wchar_t* pszTableNativeItem(const CItemData* pcl) {
+  const CItem* pclItem = pcl != nullptr ? pcl->pclGetItem() : nullptr;
+  return pclItem != nullptr ? pclItem->pszGetName() : L"";
+}
+
+// The driver's identifier kept in a saved position (its first four bytes,
+// little-endian); false when it holds none.
+bool bTableNativeIdPosition(const CRecordedPosition* pcl, u32* pn) {
+  if (pcl == nullptr) return false;
+  const std::vector<u8>& tab = const_cast<CRecordedPosition*>(pcl)->tabPositionData();
+  if (tab.size() < 4) return false;
+  *pn = static_cast<u32>(tab[0]) | static_cast<u32>(tab[1]) << 8 | static_cast<u32>(tab[2]) << 16 |
+        static_cast<u32>(tab[3]) << 24;
+  return true;
+}
+
+}  // namespace
+
+void CTableNative::xHRecherche(CDataAccess* pclAccess, CItemData* pclCle, const void* pValeur, u32 nTaille,
+                               u64 nOptions, int /*eFormat*/) {
+  CSectionTable cs(this);
+  __xAppel(20, [&] {
+    __xbIndexedSearch(pclAccess, pclCle, pValeur, nTaille, nTableNativeVerrou(nOptions), nullptr, nOptions);
+  });
+}
+
+void CTableNative::xReadItemMemo(CDataAccess* pclAccess, CRecord* pclRecord, const CItem* pclItem, u32 nMemo) {
+  if (pclRecord == nullptr || pclItem == nullptr) return;
+  CSectionTable cs(this);
+  __xAppel(34, [&] {
+    INATable* pi = __xpiTable();
+    CNAQBRecord* pclNatif = nullptr;
+    if (!pi->bGetRecord(__pstContexte(pclAccess), &pclNatif) || pclNatif == nullptr) __xThrowNative(33);
+    std::unique_ptr<CNAQBRecord, void (*)(CNAQBRecord*)> pclGarde(pclNatif, &CTableNative::__ReleaseBuffer);
+    // The item's rank in the description names its null flag.
+    u32 nRang = 0;
+    const CTableDesc* pclDesc = pclGetTableDesc();
+    const u32 nItems = pclDesc != nullptr ? static_cast<u32>(pclDesc->nGetNumItems()) : 0;
+    while (nRang < nItems && pclDesc->pclGetItem(static_cast<int>(nRang)) != pclItem) ++nRang;
+    if (!pclNatif->bItemValueDefined(nRang)) {
+      pclRecord->SetMemo(nMemo, nullptr);
+      pclRecord->vItemValueDefined(pclItem, false, nMemo);
+      return;
+    }
+    STNAValeur stValeur;
+    if (!pi->bReadMemo(&m_stContexte, nMemo, &stValeur)) __xThrowNative(34);
+    CMemo* pclMemo = CTable::xpclNewMemo(pclAccess, pclItem);
+    if (pclMemo == nullptr) return;
+    pclMemo->dwAddRef();
+    std::unique_ptr<CMemo, void (*)(CMemo*)> pclGardeMemo(pclMemo, [](CMemo* p) { p->dwRelease(); });
+    // A null value, or bytes the driver does not give, leave the memo empty.
+    const bool bOctets = !stValeur.bNul && stValeur.pby != nullptr && stValeur.nTaille > 0;
+    pclMemo->SetData(bOctets ? stValeur.pby : nullptr, bOctets ? stValeur.nTaille : 0);
+    pclRecord->SetMemo(nMemo, pclMemo);
+    pclRecord->vItemValueDefined(pclItem, true, nMemo);
+  });
+}
+
+void CTableNative::xEvalHTrouve(CDataAccess* pclAccess, CItemData* pclItem, bool* pbTrouve, bool* pbIntervalle,
+                                u64 /*nOptions*/) {
+  CSectionTable cs(this);
+  bool bTrouve = true;
+  bool bIntervalle = true;
+  __xAppel(30, [&] {
+    if (!__xpiTable()->bFound(__pstContexte(pclAccess), pszTableNativeItem(pclItem), &bTrouve, &bIntervalle))
+      __xThrowNative(30);
+  });
+  const CLastItem* pclEtat = pclItem != nullptr ? pclItem->pclGetLastItem() : nullptr;
+  if (eGetProvider() == kFOURNISSEUR_XBASE && pclEtat != nullptr && pclEtat->bFilterActive()) {
+    bool bTrouveMoteur = true;
+    bool bIntervalleMoteur = true;
+    CTable::xEvalHTrouve(pclAccess, pclItem, &bTrouveMoteur, &bIntervalleMoteur, 1);
+    bTrouve = bTrouve && bTrouveMoteur;
+    bIntervalle = bIntervalle && bIntervalleMoteur;
+  }
+  if (pbTrouve != nullptr) *pbTrouve = bTrouve;
+  if (pbIntervalle != nullptr) *pbIntervalle = bIntervalle;
+}
+
+void CTableNative::vxGetMemoData(CDataAccess* pclAccess, const wchar_t* pszItem, i64 llNumEnr, CAny* pclValeur) {
+  CSectionTable cs(this);
+  CRecord* pclCourant = pclAccess->vpclGetCurrentRecord();
+  const i64 nCourant = pclCourant != nullptr ? pclCourant->m_llNumero : -1;
+  const auto* pclNative = dynamic_cast<const CTableAccessNative*>(pclAccess);
+  if (llNumEnr == 0 || llNumEnr == nCourant || pclNative == nullptr || !pclNative->vbHNumEnrSupported()) {
+    CTable::vxGetMemoData(pclAccess, pszItem, llNumEnr, pclValeur);
+    return;
+  }
+  xHLit(pclAccess, llNumEnr, 0, 1, nullptr);
+  try {
+    CTable::vxGetMemoData(pclAccess, pszItem, llNumEnr, pclValeur);
+  } catch (...) {
+    if (nCourant > 0) xHLit(pclAccess, nCourant, 0, 1, nullptr);
+    throw;
+  }
+  if (nCourant > 0) xHLit(pclAccess, nCourant, 0, 1, nullptr);
+}
+
+CRecordQB* CTableNative::vxpclNewDefaultRecord(u32 /*nOptions*/) {
+  CSectionTable cs(this);
+  const CTableDesc* pclDesc = pclGetTableDesc();
+  if (pclDesc == nullptr) return nullptr;
+  CRecordGeneric* pcl = CTable::xpclNewRecordGeneric(pclDesc);
+  try {
+    pclDesc->xInitDefaultRecord(pcl);
+  } catch (...) {
+    pcl->dwRelease();
+    throw;
+  }
+  return pcl;
+}
+
+bool CTableNative::__xbBeginFilteredParse(CDataAccess* pclAccess, CItemData* pclCle, const std::vector<u8>& tabBorne,
+                                          u64 nOptions, int* peAvant) {
+  const wchar_t* pszItem = pszTableNativeItem(pclCle);
+  bool bTrouve = false;
+  i64 n = -1;
+  try {
+    bTrouve = __xAppel(20, [&] {
+      return __xbIndexedSearch(pclAccess, pclCle, tabBorne.empty() ? nullptr : tabBorne.data(),
+                               static_cast<u32>(tabBorne.size()), nTableNativeVerrou(nOptions), peAvant,
+                               nOptions | kOPT_GENERIQUE | kOPT_CLE_BRUTE);
+    });
+    n = __xpiTable()->llGetCurrentRecNum(&m_stContexte);
+  } catch (const CXException_EOF&) {
+    n = -1;
+  }
+  xHAnnuleRecherche(pclAccess, pszItem);
+  if (!bTrouve) {
+    CItemData* pclItem = pclCle;
+    bTrouve = _xbContinueParsingOnNextBound(&n, pclAccess, &pclItem, nullptr,
+                                            (nOptions & kOPT_AVANT) != 0 ? PARSE_SUIVANT : PARSE_PRECEDENT, nOptions,
+                                            nullptr);
+  }
+  if (n == -1) throw CXException_EOF(&gstMyModuleInfo7);
+  return bTrouve;
+}
+
+bool CTableNative::xbBeginFilteredParse_First(CDataAccess* pclAccess, CItemData* pclCle, u64 nOptions, int* peAvant) {
+  CSectionTable cs(this);
+  const CLastItem* pclEtat = pclCle != nullptr ? pclCle->pclGetLastItem() : nullptr;
+  const std::vector<u8> tabBorne = pclEtat != nullptr ? pclEtat->tabGetStart() : std::vector<u8>();
+  return __xbBeginFilteredParse(pclAccess, pclCle, tabBorne, nOptions | kOPT_AVANT, peAvant);
+}
+
+bool CTableNative::xbBeginFilteredParse_Last(CDataAccess* pclAccess, CItemData* pclCle, u64 nOptions, int* peAvant) {
+  CSectionTable cs(this);
+  const CLastItem* pclEtat = pclCle != nullptr ? pclCle->pclGetLastItem() : nullptr;
+  const std::vector<u8> tabBorne = pclEtat != nullptr ? pclEtat->tabGetEnd() : std::vector<u8>();
+  return __xbBeginFilteredParse(pclAccess, pclCle, tabBorne, nOptions, peAvant);
+}
+
+void CTableNative::xHLitxxx(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant) {
+  CSectionTable cs(this);
+  __xAppel(56, [&] {
+    const wchar_t* pszItem = pszTableNativeItem(pclCle);
+    INATable* pi = __xpiTable();
+    if (!pi->bRead(__pstContexte(pclAccess), pszItem, eDirection, (nOptions & kOPT_CHARGE) != 0,
+                   nTableNativeVerrou(nOptions), peAvant, nTableNativeMode(nOptions)))
+      __xThrowNative(56);
+    bool bDehors = true;
+    if (!pi->bOutOfFile(&m_stContexte, pszItem, &bDehors)) __xThrowNative(56);
+    if (bDehors) throw CXException_EOF(&gstMyModuleInfo7);
+    _xUpdateRecordFromNative(pclAccess, (nOptions & kOPT_CHARGE) != 0, nullptr);
+  });
+}
+
+void CTableNative::xSkipRecord(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, i64 n, u32 nOptions,
+                               i64* /*pnBouge*/) {
+  CSectionTable cs(this);
+  __xAppel(19, [&] {
+    const wchar_t* pszItem = pszTableNativeItem(pclCle);
+    INATable* pi = __xpiTable();
+    if (!pi->bSkip(__pstContexte(pclAccess), pszItem, eDirection, n, nTableNativeMode(nOptions))) __xThrowNative(19);
+    bool bDehors = true;
+    if (!pi->bOutOfFile(&m_stContexte, pszItem, &bDehors)) __xThrowNative(19);
+    if (bDehors) throw CXException_EOF(&gstMyModuleInfo7);
+    _xUpdateRecordFromNative(pclAccess, true, nullptr);
+  });
+}
+
+void CTableNative::_vxIndexedRead(i64* pn, CDataAccess* pclAccess, const CItem* pclItem,
+                                  CLastItemKeyBTree* /*pclEtat*/, int eDirection, u32 /*nNombre*/,
+                                  bool /*bDistinct*/, u32* /*pnNombre*/) {
+  CSectionTable cs(this);
+  __xAppel(56, [&] {
+    const wchar_t* pszItem = pclItem != nullptr ? pclItem->pszGetName() : L"";
+    INATable* pi = __xpiTable();
+    if (!pi->bRead(__pstContexte(pclAccess), pszItem, eDirection, false, 1, nullptr, 0)) __xThrowNative(56);
+    bool bDehors = true;
+    if (!pi->bOutOfFile(&m_stContexte, pszItem, &bDehors)) __xThrowNative(56);
+    *pn = bDehors ? -1 : pi->llGetCurrentRecNum(&m_stContexte);
+  });
+}
+
+void CTableNative::xHSauvePosition(CTableAccess* pclAccess, CItemData* pclCle, CRecordedPosition* pclPosition,
+                                   u32 nOptions) {
+  if (pclPosition == nullptr) return;
+  CSectionTable cs(this);
+  __xAppel(40, [&] {
+    u32 nId = 0;
+    if (!__xpiTable()->bSavePosition(__pstContexte(pclAccess), pszTableNativeItem(pclCle), &nId,
+                                     nTableNativeMode(nOptions)))
+      __xThrowNative(40);
+    std::vector<u8>& tab = pclPosition->tabPositionData();
+    if (tab.size() < 4) tab.resize(4);
+    for (int i = 0; i < 4; ++i) tab[static_cast<std::size_t>(i)] = static_cast<u8>(nId >> (8 * i));
+  });
+}
+
+void CTableNative::__xApresPosition(CDataAccess* pclAccess, const wchar_t* pszItem, unsigned int nReference) {
+  INATable* pi = __xpiTable();
+  bool bDehors = true;
+  if (!pi->bOutOfFile(&m_stContexte, pszItem, &bDehors)) __xThrowNative(nReference);
+  bool bTrouve = false;
+  bool bIntervalle = false;
+  if (!pi->bFound(&m_stContexte, pszItem, &bTrouve, &bIntervalle)) __xThrowNative(30);
+  pclAccess->SetHTrouve(bTrouve && bIntervalle);
+  pclAccess->SetHEnDehors(bDehors);
+  // Out of the table there is no record to load.
+  if (!bDehors) _xUpdateRecordFromNative(pclAccess, true, nullptr);
+}
+
+void CTableNative::xHRetourPosition(CDataAccess* pclAccess, CItemData* pclCle, const CRecordedPosition* pclPosition,
+                                    u64 nOptions) {
+  u32 nId = 0;
+  if (!bTableNativeIdPosition(pclPosition, &nId)) return;
+  CSectionTable cs(this);
+  __xAppel(29, [&] {
+    if (!__xpiTable()->bGotoPosition(__pstContexte(pclAccess), nId, (nOptions & kOPT_AVANT) != 0,
+                                     nTableNativeMode(nOptions)))
+      __xThrowNative(29);
+    __xApresPosition(pclAccess, pszTableNativeItem(pclCle), 29);
+  });
+}
+
+void CTableNative::xHPositionne(CDataAccess* pclAccess, CItemData* pclCle, int nPourMille, int ePrecision,
+                                u32 nOptions) {
+  CSectionTable cs(this);
+  __xAppel(37, [&] {
+    const int nPrecision = ePrecision == 1040 ? 0 : ePrecision == 1042 ? 2 : 1;
+    if (!__xpiTable()->bSetPosition(__pstContexte(pclAccess), pszTableNativeItem(pclCle), nPourMille, nPrecision,
+                                    nTableNativeMode(nOptions)))
+      __xThrowNative(37);
+    __xApresPosition(pclAccess, pszTableNativeItem(pclCle), 37);
+  });
+}
+
+int CTableNative::xnHPositionCourante(CDataAccess* pclAccess, CItemData* pclCle, int ePrecision, u32 nOptions) {
+  CSectionTable cs(this);
+  return __xAppel(28, [&] {
+    const int nPrecision = ePrecision == 1040 ? 0 : ePrecision == 1042 ? 2 : 1;
+    int n = -1;
+    if (!__xpiTable()->bGetPosition(__pstContexte(pclAccess), pszTableNativeItem(pclCle), &n, nPrecision,
+                                    nTableNativeMode(nOptions)))
+      __xThrowNative(28);
+    return n;
+  });
+}
+
+std::wstring CTableNative::xpzSetMinMaxFilter(CDataAccess* pclAccess, CItemData* pclCle, const void* pMin, u32 nMin,
+                                              bool bMinInclus, const void* pMax, u32 nMax, bool bMaxInclus, bool b,
+                                              int eFormat) {
+  CSectionTable cs(this);
+  const wchar_t* pszItem = pszTableNativeItem(pclCle);
+  if (pMin == nullptr && pMax == nullptr) {
+    __xAppel(58, [&] {
+      if (!__xpiTable()->bDeactivateFilter(__pstContexte(pclAccess), pszItem)) __xThrowNative(58);
+    });
+    return pszItem;
+  }
+  if (eGetProvider() == kFOURNISSEUR_XBASE) {
+    const CItem* pclItem = pclCle != nullptr ? pclCle->pclGetItem() : nullptr;
+    if (pclItem == nullptr || !pclItem->bIsKey()) xThrowError(kSOURCE, 53, kERREUR_PAS_CLE, pszItem, pszGetName());
+    return CTableGeneric::xpzSetMinMaxFilterGeneric(pclAccess, pclCle, pMin, nMin, bMinInclus, pMax, nMax, bMaxInclus,
+                                                    b, static_cast<u32>(eFormat));
+  }
+  STNAValeur stMin;
+  STNAValeur stMax;
+  for (auto [pst, p, n] : {std::tuple{&stMin, pMin, nMin}, std::tuple{&stMax, pMax, nMax}}) {
+    pst->eType = STNAValeur::kTYPE_BINAIRE;
+    pst->bNul = p == nullptr;
+    pst->pby = static_cast<const u8*>(p);
+    pst->nTaille = p != nullptr ? n : 0;
+  }
+  __xAppel(46, [&] {
+    if (!__xpiTable()->bSetBoundFilter(__pstContexte(pclAccess), pszItem, &stMin, bMinInclus, &stMax, bMaxInclus,
+                                       nullptr))
+      __xThrowNative(46);
+  });
+  return pszItem;
+}
+
+void CTableNative::xHActiveFiltre(CDataAccess* pclAccess, CItemData* pclCle) {
+  CSectionTable cs(this);
+  __xAppel(10, [&] {
+    if (!__xpiTable()->bActivateFilter(__pstContexte(pclAccess), pszTableNativeItem(pclCle))) __xThrowNative(10);
+  });
+}
+
+void CTableNative::xHDesactiveFiltre(CDataAccess* pclAccess, CItemData* pclCle) {
+  CSectionTable cs(this);
+  __xAppel(11, [&] {
+    if (!__xpiTable()->bDeactivateFilter(__pstContexte(pclAccess), pszTableNativeItem(pclCle))) __xThrowNative(11);
+  });
+}
+
+// ---- Writing.
+
+void CTableNative::__xSetNextOperation(int eOperation) {
+  if (!__xpiTable()->bSetNextOperation(&m_stContexte, eOperation)) __xThrowNative(39);
+}
+
+void CTableNative::_xUpdateMemoToNative(CDataAccess* pclAccess, CRecord* pclRecord) {
+  INATable* pi = __xpiTable();
+  for (CItemData* pclItemData : pclAccess->tabGetMemoItemData()) {
+    if (pclItemData == nullptr) continue;
+    const u32 nMemo = pclItemData->nGetItemMemoIndice();
+    const CRecord::stMEMODEFINE* pstMemo = pclRecord->pstGetMemoDefine(nMemo);
+    if (pstMemo == nullptr || (pstMemo->byFlags & CRecord::kMEMO_DEFINI_UTILISATEUR) == 0) continue;
+    const CItem* pclItem = pclItemData->pclGetItem();
+    const bool bBinaire = pclItem != nullptr && pclItem->m_nType == CItem::TYPE_MEMO_BINAIRE;
+    if (bBinaire && pclItemData->vbFileDefined(pclRecord)) {
+      if (!pi->bMemoFromFile(&m_stContexte, nMemo, pclItemData->vpszGetMmoHeaderFileName())) __xThrowNative(48);
+      continue;
+    }
+    CAny clValeur;
+    pclItemData->vxGetValue(&clValeur, pclRecord, 0, 0);
+    STNAValeur stValeur;
+    STManipAUB stVue;
+    const bool bVue = !clValeur.bEstNull() && clValeur.nGetManipAUB(&stVue) == 0;
+    const int nLongueur = bVue ? stVue.nGetTailleUtile() : 0;
+    if (bVue && nLongueur > 0) {
+      stValeur.eType = bBinaire ? STNAValeur::kTYPE_BINAIRE : stVue.nType;
+      stValeur.bNul = false;
+      stValeur.pby = static_cast<const u8*>(stVue.pValeur);
+      stValeur.nTaille = static_cast<u32>(nLongueur);
+    }
+    // An empty memo reaches the driver as a null value.
+    if (!pi->bSetMemoValue(&m_stContexte, nMemo, &stValeur)) __xThrowNative(bBinaire ? 49 : 38);
+  }
+}
+
+void CTableNative::_xUpdateRecordToNative(CDataAccess* pclAccess, CRecord* pclRecord) {
+  INATable* pi = __xpiTable();
+  __pstContexte(pclAccess);
+  if (pclRecord == nullptr) pclRecord = pclAccess->vpclGetCurrentRecord();
+  if (pclRecord == nullptr) __xThrowFatal(32);
+  CNAQBRecord* pclNatif = nullptr;
+  if (!pi->bGetRecord(&m_stContexte, &pclNatif) || pclNatif == nullptr) __xThrowNative(32);
+  std::unique_ptr<CNAQBRecord, void (*)(CNAQBRecord*)> pclGarde(pclNatif, &CTableNative::__ReleaseBuffer);
+  const u32 nValeurs = std::min(pclNatif->nGetValuesSize(), pclRecord->nGetDataSize());
+  if (nValeurs > 0) std::memcpy(pclNatif->pbyGetValues(), (*pclRecord)[0], nValeurs);
+  const u32 nNuls = pclNatif->nGetFlagFieldSize();
+  if (nNuls > 0) {
+    std::memset(pclNatif->pbyGetNullValuesFlags(), 0xFF, nNuls);
+    const u8* pbyNuls = pclRecord->vpbyGetNullValuesFlags();
+    const u32 nCopie = std::min(nNuls, pclRecord->vdwGetNullValuesSize());
+    if (pclAccess->bNullSupported() && pbyNuls != nullptr && nCopie > 0)
+      std::memcpy(pclNatif->pbyGetNullValuesFlags(), pbyNuls, nCopie);
+  }
+  _xUpdateMemoToNative(pclAccess, pclRecord);
+}
+
+void CTableNative::xHAjoute(CDataAccess* pclAccess, u64 nOptions) {
+  CSectionTable cs(this);
+  __xAppel(12, [&] {
+    __pstContexte(pclAccess);
+    __xSetNextOperation(kOP_AJOUTE);
+    _xUpdateRecordToNative(pclAccess, nullptr);
+    if (!__xpiTable()->bAdd(&m_stContexte, nTableNativeMode(nOptions), nTableNativeVerrou(nOptions)))
+      __xThrowNative(12);
+    _xUpdateRecordFromNative(pclAccess, true, nullptr);
+  });
+}
+
+void CTableNative::xHEcrit(CDataAccess* pclAccess, i64 n, u64 nOptions) {
+  CSectionTable cs(this);
+  __xAppel(14, [&] {
+    __pstContexte(pclAccess);
+    __xSetNextOperation(kOP_ECRIT);
+    _xUpdateRecordToNative(pclAccess, nullptr);
+    if (!__xpiTable()->bWrite(&m_stContexte, n, nTableNativeMode(nOptions), nTableNativeVerrou(nOptions)))
+      __xThrowNative(14);
+  });
+}
+
+void CTableNative::__xCheckModificationConflict(CDataAccess* pclAccess, i64 n) {
+  CRecordQB* pclStocke = CTable::xpclNewRecord(pclGetTableDesc(), kSOURCE_NATIVE);
+  if (pclStocke == nullptr) __xThrowFatal(13);
+  std::unique_ptr<CRecordQB, void (*)(CRecordQB*)> pclGarde(pclStocke, [](CRecordQB* p) { p->dwRelease(); });
+  CRecord* pclOriginal = pclAccess->vpclGetOriginalRecord();
+  if (!__xpiTable()->bReadNum(__pstContexte(pclAccess), 0, 4, nullptr)) __xThrowNative(13);
+  _xUpdateRecordFromNative(pclAccess, true, pclStocke);
+  if (pclOriginal == nullptr) return;
+  const bool bXBase = eGetProvider() == kFOURNISSEUR_XBASE;
+  if (pclOriginal->bIsDeleted() && (pclStocke->bIsDeleted() || (bXBase && pclStocke->bIsCrossed()))) return;
+  if ((pclOriginal->bIsActive() && !pclStocke->bIsActive()) || (pclOriginal->bIsCrossed() && pclStocke->bIsDeleted()))
+    _xThrowModif(nullptr, pclAccess, pclOriginal, pclStocke);
+  CRecord* pclCourant = pclAccess->vpclGetCurrentRecord();
+  if (pclCourant == nullptr || (n != 0 && n != pclCourant->m_llNumero)) return;
+  if (wchar_t* psz = _pzModificationConflict(pclAccess, pclOriginal, pclStocke, pclCourant))
+    _xThrowModif(psz, pclAccess, pclOriginal, pclStocke);
+}
+
+void CTableNative::xHModifie(CDataAccess* pclAccess, i64 n, u64 nOptions) {
+  CSectionTable cs(this);
+  bool bVerifie = false;
+  try {
+    __xAppel(13, [&] {
+      auto* pclTable = dynamic_cast<CTableAccess*>(pclAccess);
+      if (eGetProvider() != kFOURNISSEUR_SANS_CONFLIT && pclTable != nullptr &&
+          pclTable->vbCheckModificationConflict()) {
+        bVerifie = true;
+        __xCheckModificationConflict(pclAccess, n);
+      }
+      __pstContexte(pclAccess);
+      __xSetNextOperation(kOP_MODIFIE);
+      _xUpdateRecordToNative(pclAccess, nullptr);
+      INATable* pi = __xpiTable();
+      if (!pi->bModify(&m_stContexte, n, nTableNativeMode(nOptions), nTableNativeVerrou(nOptions))) {
+        const INAError* piErreur = pi->piGetLastError();
+        if (piErreur == nullptr || piErreur->nGetCode() != kCODE_DISPARU) __xThrowNative(13);
+        // The record is gone: the original record and its copy marked deleted.
+        CRecord* pclOriginal = pclAccess->vpclGetOriginalRecord();
+        const auto* pclQB = dynamic_cast<const CRecordQB*>(pclOriginal);
+        if (pclQB == nullptr) _xThrowModif(nullptr, pclAccess, nullptr, nullptr);
+        CRecordQB* pclCopie = pclQB->vxpclGetClone(CRecordQB::kCLONE_POSITION | CRecordQB::kCLONE_DONNEES | 1);
+        pclCopie->dwAddRef();
+        std::unique_ptr<CRecordQB, void (*)(CRecordQB*)> pclGarde(pclCopie, [](CRecordQB* p) { p->dwRelease(); });
+        pclCopie->m_llNumero = pclOriginal->m_llNumero;
+        pclCopie->SetAsDeleted();
+        _xThrowModif(nullptr, pclAccess, pclOriginal, pclCopie);
+      }
+    });
+  } catch (...) {
+    if (bVerifie && m_piTable != nullptr) m_piTable->bUnlockRecord(&m_stContexte, 0);
+    throw;
+  }
+  __xAppel(13, [&] { _xUpdateRecordFromNative(pclAccess, true, nullptr); });
+}
+
+void CTableNative::xHRaye(CDataAccess* pclAccess, i64 n, u64 nOptions) {
+  CSectionTable cs(this);
+  __xAppel(16, [&] {
+    if (!__xpiTable()->bCross(__pstContexte(pclAccess), n, nTableNativeVerrou(nOptions))) __xThrowNative(16);
+  });
+}
+
+void CTableNative::xHSupprime(CDataAccess* pclAccess, i64 n, u64 nOptions) {
+  CSectionTable cs(this);
+  __xAppel(15, [&] {
+    if (!__xpiTable()->bDelete(__pstContexte(pclAccess), n, nTableNativeVerrou(nOptions))) __xThrowNative(15);
+  });
+}
+
+void CTableNative::xHSupprimmeTout(CDataAccess* pclAccess, const wchar_t* /*pszReplication*/) {
+  CSectionTable cs(this);
+  __xAppel(41, [&] {
+    if (!__xpiTable()->bDeleteAll(__pstContexte(pclAccess))) __xThrowNative(41);
+  });
+}
+
+void CTableNative::xHLibere(CDataAccess* pclAccess) {
+  CSectionTable cs(this);
+  __xAppel(17, [&] {
+    if (!__xpiTable()->bFree(__pstContexte(pclAccess))) __xThrowNative(17);
+  });
+}
+
+// ---- Locks and modes.
+
+int CTableNative::xeHBloqueNumEnr(CDataAccess* pclAccess, i64 n, int eType) {
+  CSectionTable cs(this);
+  return __xAppel(23, [&] {
+    int eAvant = 0;
+    if (!__xpiTable()->bLockRecord(__pstContexte(pclAccess), n, eType, &eAvant)) __xThrowNative(23);
+    return eAvant;
+  });
+}
+
+void CTableNative::xHDebloqueNumEnr(CDataAccess* pclAccess, i64 n) {
+  CSectionTable cs(this);
+  __xAppel(24, [&] {
+    if (!__xpiTable()->bUnlockRecord(__pstContexte(pclAccess), n)) __xThrowNative(24);
+  });
+}
+
+int CTableNative::xeHBloqueFichier(CDataAccess* pclAccess, int eType) {
+  CSectionTable cs(this);
+  return __xAppel(21, [&] {
+    int eAvant = 0;
+    if (!__xpiTable()->bLockTable(__pstContexte(pclAccess), eType, &eAvant)) __xThrowNative(21);
+    return eAvant;
+  });
+}
+
+void CTableNative::xHDebloqueFichier(CDataAccess* pclAccess) {
+  CSectionTable cs(this);
+  __xAppel(22, [&] {
+    if (!__xpiTable()->bUnlockTable(__pstContexte(pclAccess))) __xThrowNative(22);
+  });
+}
+
+void CTableNative::xHInterditModif(CDataAccess* pclAccess, bool /*b*/) {
+  CSectionTable cs(this);
+  if (nGetDriverVersion() <= 6) return;
+  __xAppel(61, [&] {
+    if (!__xpiTable()->bForbidModification(__pstContexte(pclAccess))) __xThrowNative(61);
+  });
+}
+
+void CTableNative::xHFinInterditModif(CDataAccess* pclAccess) {
+  CSectionTable cs(this);
+  if (nGetDriverVersion() <= 6) return;
+  __xAppel(62, [&] {
+    if (!__xpiTable()->bEndForbidModification(__pstContexte(pclAccess))) __xThrowNative(62);
+  });
+}
+
+int CTableNative::xeSetMode(unsigned int nCtx, int eMode, int eLockMethod) {
+  CSectionTable cs(this);
+  if (nGetDriverVersion() > 6) {
+    __xAppel(60, [&] {
+      INAContext stContexte;
+      stContexte.nIdContexte = nCtx;
+      const bool bPartage = eMode != kMODE_MONO;
+      if (!__xpiTable()->bSetSharing(&stContexte, bPartage, bPartage)) __xThrowNative(60);
+    });
+  }
+  return CTableDisk::xeSetMode(nCtx, eMode, eLockMethod);
+}
+
+void CTableNative::xHCreation(CDataAccess* pclAccess, const CCreateParameters& stParametres,
+                              const wchar_t* /*pszReplication*/) {
+  CSectionTable cs(this);
+  __xRefuseEnumerations();
+  m_eModeCreation = stParametres.eAccess;
+  __xAppel(41, [&] {
+    __xNommeAcces(pclAccess);
+    if (!__xpiTable()->bCreate(__pstContexte(pclAccess), stParametres.pszPassword)) __xThrowNative(41);
+  });
+}
+
+void CTableNative::xHCreationSiInexistant(CDataAccess* pclAccess, const CCreateParameters& stParametres) {
+  CSectionTable cs(this);
+  m_eModeCreation = stParametres.eAccess;
+  __xAppel(42, [&] {
+    __xNommeAcces(pclAccess);
+    if (!__xpiTable()->bCreateIfMissing(__pstContexte(pclAccess), nTableNativeCodeMode(stParametres.eAccess),
+                                        stParametres.pszPassword))
+      __xThrowNative(42);
+  });
+}
+
+void CTableNative::xHReindexe(CDataAccess* pclAccess, u32 eMode, u32 /*nOptions*/) {
+  CSectionTable cs(this);
+  if (nGetDriverVersion() <= 5) return;
+  __xAppel(59, [&] {
+    if (!__xpiTable()->bReindex(__pstContexte(pclAccess), eMode & 0x7F, nullptr)) __xThrowNative(59);
+  });
+}
+
+void CTableNative::xHChangeCle(CDataAccess* pclAccess, CItemData* pclCle, bool /*bGarde*/, u32 nOptions) {
+  CSectionTable cs(this);
+  const CItem* pclItem = pclCle != nullptr ? pclCle->pclGetItem() : nullptr;
+  __xAppel(55, [&] {
+    if (!__xpiTable()->bChangeKey(__pstContexte(pclAccess), pclItem != nullptr ? pclItem->pszGetName() : L"",
+                                  nTableNativeMode(nOptions)))
+      __xThrowNative(55);
+  });
+}
+
+void CTableNative::vxFreeNativeCache(CDataAccess* pclAccess) {
+  CSectionTable cs(this);
+  if (nGetDriverVersion() <= 8) return;
+  __xAppel(67, [&] {
+    if (!__xpiTable()->bFreeCache(__pstContexte(pclAccess))) __xThrowNative(67);
+  });
+}
+
+// ---- Properties.
+
+namespace {
+
+void TableNativeTexte(CAny* pcl, const std::wstring& s) {
+  const CXYString<wchar_t> cl(s.c_str(), static_cast<int>(s.size()));
+  pcl->__SetType(16);
+  pcl->pclGetKind()->SetValue(&cl);
+  pcl->SetFlags(0);
+}
+
+// The place of the last separator, npos without.
+std::size_t nTableNativeSeparateur(const std::wstring& s) { return s.find_last_of(L"/\\"); }
+
+void TableNativeSansFinal(std::wstring* ps) {
+  while (ps->size() > 1 && (ps->back() == L'/' || ps->back() == L'\\')) ps->pop_back();
+}
+
+std::wstring sTableNativeFichier(const std::wstring& s) {
+  const std::size_t n = nTableNativeSeparateur(s);
+  return n == std::wstring::npos ? s : s.substr(n + 1);
+}
+
+}  // namespace
+
+bool CTableNative::vbGetPropDirectory(CDataAccess* /*pclAccess*/, int /*nIndice*/, CAny* pclValeur,
+                                      CXError* pclErreur) {
+  std::wstring s = m_pclConnexion != nullptr ? m_pclConnexion->pszGetConnectionDataBase() : L"";
+  if (eGetProvider() == kFOURNISSEUR_FICHIERS) {
+    const std::size_t n = nTableNativeSeparateur(s);
+    s = n == std::wstring::npos ? std::wstring() : s.substr(0, n + 1);
+  }
+  TableNativeSansFinal(&s);
+  if (s.empty()) s = L".";
+  wchar_t sz[261] = {};
+  if (!CDiskFileChemins::bGetFullPath(sz, 261, s.c_str(), nullptr, pclErreur)) return false;
+  s = sz;
+  TableNativeSansFinal(&s);
+  TableNativeTexte(pclValeur, s);
+  return true;
+}
+
+bool CTableNative::vbGetPropFile(CDataAccess* /*pclAccess*/, int /*nIndice*/, CAny* pclValeur, CXError* /*pclErreur*/) {
+  const int eFournisseur = eGetProvider();
+  std::wstring s;
+  if (eFournisseur == kFOURNISSEUR_FICHIERS) {
+    s = sTableNativeFichier(m_pclConnexion != nullptr ? m_pclConnexion->pszGetConnectionDataBase() : L"");
+  } else {
+    s = sTableNativeFichier(pszGetName());
+  }
+  TableNativeTexte(pclValeur, s);
+  return true;
+}
+
+bool CTableNative::vbGetPropGenerationNumber(CDataAccess* /*pclAccess*/, int /*nIndice*/, CAny* pclValeur,
+                                             CXError* /*pclErreur*/) {
+  i32 n = 0;
+  pclValeur->__SetType(8);
+  pclValeur->pclGetKind()->SetValue(&n);
+  pclValeur->SetFlags(0);
+  return true;
+}
+
+// ---- What the native table access hands over.
+
+
+void CTableNative::xTableVirtualMove(CTableAccess* pclAccess, CItemData* pclCle, i64* pn, u32 eGenre,
+                                     CRecordedPosition* pclPosition) {
+  CSectionTable cs(this);
+  u32 nId = 0;
+  bTableNativeIdPosition(pclPosition, &nId);
+  const CItem* pclItem = pclCle != nullptr ? pclCle->pclGetItem() : nullptr;
+  __xAppel(69, [&] {
+    if (!__xpiTable()->bVirtualMove(__pstContexte(pclAccess), pclItem != nullptr ? pclItem->pszGetName() : L"", pn,
+                                    eGenre, nId))
+      __xThrowNative(69);
+  });
+}
+
+bool CTableNative::bTableVirtualMoveSupported() {
+  CSectionTable cs(this);
+  if (m_piTable == nullptr || m_piTable->nGetVersion() < 11) return false;
+  return m_piTable->bVirtualMoveSupported();
+}
+
+bool CTableNative::xbCompareTablePosition(CTableAccess* pclAccess, CRecordedPosition* pclA, CRecordedPosition* pclB) {
+  u32 nA = 0;
+  u32 nB = 0;
+  if (!bTableNativeIdPosition(pclA, &nA) || !bTableNativeIdPosition(pclB, &nB)) return true;
+  CSectionTable cs(this);
+  return __xAppel(68, [&] {
+    bool bEgal = true;
+    if (!__xpiTable()->bComparePositions(__pstContexte(pclAccess), nA, nB, &bEgal)) __xThrowNative(68);
+    return bEgal;
+  });
+}
+
+bool CTableNative::xbNbEnrNeedParse(CTableAccess* pclAccess, const wchar_t* pszCle) {
+  CSectionTable cs(this);
+  return __xAppel(44, [&] {
+    bool b = true;
+    if (!__xpiTable()->bCountNeedsParse(__pstContexte(pclAccess), &b, pszCle != nullptr ? pszCle : L""))
+      __xThrowNative(44);
+    return b;
+  });
+}
+
+void CTableNative::xHLiberePosition(CTableAccess* pclAccess, CRecordedPosition* pclPosition) {
+  u32 nId = 0;
+  if (!bTableNativeIdPosition(pclPosition, &nId)) return;
+  CSectionTable cs(this);
+  __xAppel(43, [&] {
+    if (!__xpiTable()->bFreePosition(__pstContexte(pclAccess), nId)) __xThrowNative(43);
+  });
+}
+
+void CTableNative::xHConstruitValCle(CTableAccess* pclAccess, CAny* pclSortie, CItemData* pclItem, u32 nNombre,
+                                     CAny** ppclValeurs, bool bFlag) {
+  // The engine builds the composed value itself.
+  pclAccess->CDataAccess::vxHConstruitValCleEx(pclSortie, pclItem, nNombre, ppclValeurs, bFlag, false);
+}
+
+}  // namespace vj

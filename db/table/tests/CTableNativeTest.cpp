@@ -1,0 +1,497 @@
+// The table a native driver serves, over the test driver library loaded by
+// the engine manager's driver registry: counts and states as the driver
+// gives them, the estimate of the XBase connector, writes handed straight
+// to the driver with their memos, a modification of a record the driver no
+// longer holds, the descriptions no driver can hold, and the exactness a
+// generic search hands to the driver.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "db/access/CDataAccess.h"
+#include "db/connection/CNAQBConnectionDescription.h"
+#include "db/items/CItem.h"
+#include "db/items/CItemData.h"
+#include "db/items/CLastItem.h"
+#include "db/files/CMemo.h"
+#include "db/items/CRecord.h"
+#include "db/items/CRecordQB.h"
+#include "util/any/CAny.h"
+#include "util/strings/CXYString.h"
+#include "db/table/CCreateParameters.h"
+#include "db/table/CTableNative.h"
+#include "db/tables/CTableAccessNative.h"
+#include "db/tables/CTableDesc.h"
+#include "db/module/ModuleBase7.h"
+#include "tests/support/ErreurDe.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "util/files/CXException_EOF.h"
+#include "tests/support/PiloteNatifTest.h"
+
+namespace vj::test {
+
+namespace {
+
+using test_driver::STEtatTableTest;
+
+class TableNative : public ::testing::Test {
+ protected:
+  void TearDown() override { Ferme(); }
+
+  // A table of CODE (8-byte key), PRIX (8 bytes) and NOTE (binary memo),
+  // or with an enumeration item, over a connection of that provider.
+  CTableAccessNative* pclOuvre(int eFournisseur, bool bEnumeration = false) {
+    auto* pclDesc = new CTableDesc();
+    pclDesc->m_sNomLogique = L"ARTICLE";
+    CItem* pclCode = pclDesc->pclAddItem(new CItem(L"CODE", 5, 8));
+    pclCode->m_wCle = CItem::kCLE_UNIQUE;
+    pclDesc->pclAddItem(new CItem(L"PRIX", 5, 8));
+    pclDesc->pclAddItem(new CItem(L"NOTE", CItem::TYPE_MEMO_BINAIRE, 8));
+    if (bEnumeration) pclDesc->pclAddItem(new CItem(L"GENRE", CItem::TYPE_ENUMERATION, 4));
+    pclDesc->ReComputeRecordSize();
+    m_pclTable = m_clPilote.pclTable(pclDesc, eFournisseur, L"ARTICLE");
+    m_pst = CPiloteNatifDuTest::pstEtat();
+    m_pclAcces = CTableAccessNative::pclCreateTableAccessNative(L"ARTICLE", m_pclTable, nullptr, nullptr, 1, 0);
+    m_pclAcces->xAddItemDatasToDataAccess(m_pclTable->pclGetTableDesc());
+    return m_pclAcces;
+  }
+  void Ferme() {
+    delete m_pclAcces;
+    m_pclAcces = nullptr;
+    if (m_pclTable != nullptr) m_pclTable->dwReleaseQBManager(0);
+    m_pclTable = nullptr;
+  }
+  // Adds records of codes 1 to n through the driver.
+  void Ajoute(int n) {
+    CRecord* pcl = m_pclAcces->vpclGetCurrentRecord();
+    const CItem* pclCode = m_pclTable->pclGetTableDesc()->pclGetItem(0);
+    for (i64 i = 1; i <= n; ++i) {
+      std::memcpy(pcl->pGetValue(pclCode, 0), &i, 8);
+      m_pclTable->xHAjoute(m_pclAcces, 0);
+    }
+  }
+
+  CPiloteNatifDuTest m_clPilote;
+  CTableNative* m_pclTable = nullptr;
+  CTableAccessNative* m_pclAcces = nullptr;
+  STEtatTableTest* m_pst = nullptr;
+};
+
+}  // namespace
+
+TEST_F(TableNative, TheDriverCountsTheStatesAskedAndNoStateAsksNothing) {
+  pclOuvre(3);
+  ASSERT_NE(m_pst, nullptr);
+  Ajoute(3);
+  m_pclTable->xHSupprime(m_pclAcces, 2, 0);
+  m_pclTable->xHRaye(m_pclAcces, 3, 0);
+  struct Cas {
+    u32 nComptage;
+    u32 nMasque;
+    i64 n;
+  };
+  for (const Cas& c : {Cas{1, 0x10, 1}, Cas{2, 0x20, 1}, Cas{4, 0x40, 1}, Cas{3, 0x30, 2}, Cas{8, 0x70, 3},
+                       Cas{9, 0x70, 3}}) {
+    SCOPED_TRACE(c.nComptage);
+    EXPECT_EQ(m_pclTable->xllHNbEnr(m_pclAcces, c.nComptage, 0), c.n);
+    EXPECT_EQ(m_pst->nDernierMasque, c.nMasque);
+  }
+  const int nComptes = m_pst->nComptes;
+  const int nAppels = m_pst->nAppels;
+  EXPECT_EQ(m_pclTable->xllHNbEnr(m_pclAcces, 0, 0), 0);
+  EXPECT_EQ(m_pst->nComptes, nComptes);
+  EXPECT_EQ(m_pst->nAppels, nAppels);
+}
+
+TEST_F(TableNative, ADeletedFlagWinsOverTheCrossedOutOne) {
+  pclOuvre(3);
+  ASSERT_NE(m_pst, nullptr);
+  Ajoute(1);
+  EXPECT_EQ(m_pclTable->xeHEtat(m_pclAcces, 1, 0), CRecord::ETAT_ACTIF);
+  struct Cas {
+    u32 nEtat;
+    int e;
+  };
+  for (const Cas& c : {Cas{0xC0, CRecord::ETAT_SUPPRIME}, Cas{0x80, CRecord::ETAT_SUPPRIME},
+                       Cas{0x40, CRecord::ETAT_BARRE}}) {
+    m_pst->nEtatForce = c.nEtat;
+    EXPECT_EQ(m_pclTable->xeHEtat(m_pclAcces, 1, 0), c.e) << c.nEtat;
+  }
+}
+
+TEST_F(TableNative, TheXBaseConnectorEstimatesFourFifthsOfTheActiveRecords) {
+  for (int eFournisseur : {CTableNative::kFOURNISSEUR_XBASE, 3}) {
+    SCOPED_TRACE(eFournisseur);
+    pclOuvre(eFournisseur);
+    Ajoute(10);
+    CItemData* pclCode = m_pclAcces->xpclGetItemData(L"CODE");
+    CItemData* pclPrix = m_pclAcces->xpclGetItemData(L"PRIX");
+    i64 nEnr = -1, nDoublons = -1, nEstimation = -1;
+    const bool bXBase = eFournisseur == CTableNative::kFOURNISSEUR_XBASE;
+    EXPECT_EQ(m_pclTable->xbGetStatistic(m_pclAcces, pclCode, &nEnr, &nDoublons, &nEstimation, nullptr, 0, nullptr,
+                                         0, true, true, 0),
+              bXBase);
+    EXPECT_EQ(nEstimation, bXBase ? 8 : -1);
+    EXPECT_EQ(nEnr, bXBase ? 10 : -1);
+    EXPECT_EQ(nDoublons, bXBase ? 0 : -1);
+    // Not on an item that is no key.
+    EXPECT_FALSE(m_pclTable->xbGetStatistic(m_pclAcces, pclPrix, &nEnr, &nDoublons, &nEstimation, nullptr, 0,
+                                            nullptr, 0, true, true, 0));
+    Ferme();
+  }
+}
+
+TEST_F(TableNative, ARecordTheDriverNoLongerHoldsRefusesTheModification) {
+  pclOuvre(3);
+  ASSERT_NE(m_pst, nullptr);
+  Ajoute(2);
+  m_pclTable->xHLit(m_pclAcces, 1, 0, 0, nullptr);
+  CRecord* pclOriginal = m_pclAcces->vpclGetOriginalRecord();
+  ASSERT_NE(pclOriginal, nullptr);
+  ASSERT_EQ(pclOriginal->vllGetRecnum(), 1);
+  ASSERT_TRUE(pclOriginal->bIsActive());
+  m_pst->nCodeRefus = CTableNative::kCODE_DISPARU;
+  const int nDeverrouillages = m_pst->nDeverrouillages;
+  EXPECT_EQ(nErreurDe([&] { m_pclTable->xHModifie(m_pclAcces, 1, 0); }), CTableDisk::kERREUR_CONFLIT);
+  // The original takes its deleted copy, so the same write finds no
+  // conflict; the record the conflict check locked is unlocked.
+  EXPECT_TRUE(m_pclAcces->vpclGetOriginalRecord()->bIsDeleted());
+  EXPECT_EQ(m_pclAcces->vpclGetOriginalRecord()->vllGetRecnum(), 1);
+  EXPECT_EQ(m_pst->nDeverrouillages, nDeverrouillages + 1);
+  // Any other refusal is the driver's error.
+  m_pclTable->xHLit(m_pclAcces, 1, 0, 0, nullptr);
+  m_pst->nCodeRefus = 5;
+  EXPECT_EQ(nErreurDe([&] { m_pclTable->xHModifie(m_pclAcces, 1, 0); }), CTableNative::kERREUR_PILOTE);
+  // Without refusal the record is modified and read back.
+  const CItem* pclPrix = m_pclTable->pclGetTableDesc()->pclGetItem(1);
+  const i64 nPrix = 990;
+  std::memcpy(m_pclAcces->vpclGetCurrentRecord()->pGetValue(pclPrix, 0), &nPrix, 8);
+  m_pclTable->xHModifie(m_pclAcces, 1, 0);
+  m_pclTable->xHLit(m_pclAcces, 2, 0, 0, nullptr);
+  m_pclTable->xHLit(m_pclAcces, 1, 0, 0, nullptr);
+  i64 nLu = 0;
+  std::memcpy(&nLu, m_pclAcces->vpclGetCurrentRecord()->pGetValue(pclPrix, 0), 8);
+  EXPECT_EQ(nLu, 990);
+}
+
+TEST_F(TableNative, AnEmptyBinaryMemoReachesTheDriverAsNull) {
+  pclOuvre(3);
+  ASSERT_NE(m_pst, nullptr);
+  CItemData* pclNote = m_pclAcces->xpclGetItemData(L"NOTE");
+  ASSERT_NE(pclNote, nullptr);
+  const u32 nMemo = pclNote->nGetItemMemoIndice();
+  CRecord* pcl = m_pclAcces->vpclGetCurrentRecord();
+  // A memo whose changed bit is clear is not transferred.
+  Ajoute(1);
+  EXPECT_EQ(m_pst->nMemos, 0);
+  pcl->SetMemoDefine(nMemo, CRecord::kMEMO_DEFINI_UTILISATEUR);
+  Ajoute(1);
+  EXPECT_EQ(m_pst->nMemos, 1);
+  EXPECT_TRUE(m_pst->bDernierMemoNul);
+  EXPECT_EQ(m_pst->nDernierMemoTaille, 0u);
+}
+
+TEST_F(TableNative, EnumerationOrCombinationItemsCannotBeCreatedNorOpened) {
+  pclOuvre(3, true);
+  CCreateParameters st;
+  EXPECT_EQ(nErreurDe([&] { m_pclTable->xHCreation(m_pclAcces, st, nullptr); }), CTableNative::kERREUR_ENUMERATION);
+  EXPECT_EQ(nErreurDe([&] { m_pclTable->xHOuvre(m_pclAcces, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, 0); }),
+            CTableNative::kERREUR_ENUMERATION);
+  Ferme();
+  pclOuvre(3);
+  ASSERT_NE(m_pst, nullptr);
+  EXPECT_EQ(nErreurDe([&] { m_pclTable->xHCreation(m_pclAcces, st, nullptr); }), 0u);
+  EXPECT_EQ(nErreurDe([&] { m_pclTable->xHOuvre(m_pclAcces, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, 0); }), 0u);
+  EXPECT_TRUE(m_pclTable->bIsOpen(m_pclAcces));
+  // A driver of version 12 is told the access's name each time; the open
+  // code of read-write is 3, of read only 1, and a table created read-write
+  // and opened read only opens read-write.
+  EXPECT_EQ(m_pst->nNomsAcces, 2);
+  EXPECT_EQ(m_pst->nDernierModeOuverture, 3);
+  m_pclTable->xHOuvre(m_pclAcces, IXStream::ACCESS_LECTURE, nullptr, 0);
+  EXPECT_EQ(m_pst->nDernierModeOuverture, 3);
+  m_pst->nVersionTable = 11;
+  CCreateParameters stLecture;
+  stLecture.eAccess = IXStream::ACCESS_LECTURE;
+  m_pclTable->xHCreationSiInexistant(m_pclAcces, stLecture);
+  EXPECT_EQ(m_pst->nDernierModeOuverture, 1);
+  m_pclTable->xHOuvre(m_pclAcces, IXStream::ACCESS_LECTURE, nullptr, 0);
+  EXPECT_EQ(m_pst->nDernierModeOuverture, 1);
+  // Below version 12 no name.
+  EXPECT_EQ(m_pst->nNomsAcces, 3);
+}
+
+TEST_F(TableNative, AGenericSearchReachesTheDriverAsNotExact) {
+  pclOuvre(3);
+  ASSERT_NE(m_pst, nullptr);
+  Ajoute(2);
+  const CItem* pclCode = m_pclTable->pclGetTableDesc()->pclGetItem(0);
+  const u8 abyCle[8] = {1};
+  for (bool bEntiere : {false, true}) {
+    SCOPED_TRACE(bEntiere);
+    i64 n = 0;
+    EXPECT_TRUE(m_pclTable->_xbIndexedSearch(&n, m_pclAcces, pclCode, nullptr, abyCle, 8, bEntiere, false, true, 0,
+                                             0, nullptr));
+    EXPECT_EQ(m_pst->bDerniereExacte, bEntiere);
+    EXPECT_EQ(n, 1);
+  }
+  // Nothing found: number -1.
+  m_pclTable->xHSupprimmeTout(m_pclAcces, nullptr);
+  i64 n = 0;
+  EXPECT_FALSE(m_pclTable->_xbIndexedSearch(&n, m_pclAcces, pclCode, nullptr, abyCle, 8, false, false, true, 0, 0,
+                                            nullptr));
+  EXPECT_EQ(n, -1);
+}
+
+TEST_F(TableNative, BrowsesStepThroughTheDriverAndEndOutOfTheTable) {
+  pclOuvre(3);
+  ASSERT_NE(m_pst, nullptr);
+  Ajoute(3);
+  CItemData* pclCode = m_pclAcces->xpclGetItemData(L"CODE");
+  CRecord* pcl = m_pclAcces->vpclGetCurrentRecord();
+  m_pclTable->xHLitxxx(m_pclAcces, pclCode, CTable::PARSE_PREMIER, CTableNative::kOPT_CHARGE, nullptr);
+  EXPECT_EQ(pcl->vllGetRecnum(), 1);
+  m_pclTable->xHLitxxx(m_pclAcces, pclCode, CTable::PARSE_SUIVANT, CTableNative::kOPT_CHARGE, nullptr);
+  EXPECT_EQ(pcl->vllGetRecnum(), 2);
+  m_pclTable->xSkipRecord(m_pclAcces, pclCode, CTable::PARSE_SUIVANT, 1, 0, nullptr);
+  EXPECT_EQ(pcl->vllGetRecnum(), 3);
+  EXPECT_THROW(m_pclTable->xHLitxxx(m_pclAcces, pclCode, CTable::PARSE_SUIVANT, CTableNative::kOPT_CHARGE, nullptr),
+               CXException_EOF);
+  // The generic step loads nothing and gives -1 out of the table.
+  i64 n = 0;
+  m_pclTable->_vxIndexedRead(&n, m_pclAcces, pclCode->pclGetItem(), nullptr, CTable::PARSE_DERNIER, 1, false,
+                             nullptr);
+  EXPECT_EQ(n, 3);
+  m_pclTable->_vxIndexedRead(&n, m_pclAcces, pclCode->pclGetItem(), nullptr, CTable::PARSE_SUIVANT, 1, false,
+                             nullptr);
+  EXPECT_EQ(n, -1);
+  // Record 0 reads the current record without asking whether it left the
+  // table; another number asks.
+  m_pclTable->xHLit(m_pclAcces, 2, 0, 0, nullptr);
+  const int nDehors = m_pst->nDehors;
+  m_pclTable->xHLit(m_pclAcces, 0, 0, 0, nullptr);
+  EXPECT_EQ(m_pst->nDehors, nDehors);
+  EXPECT_EQ(pcl->vllGetRecnum(), 2);
+  m_pclTable->xHLit(m_pclAcces, 3, 0, 0, nullptr);
+  EXPECT_EQ(m_pst->nDehors, nDehors + 1);
+  // A place in per mille; the driver's current place.
+  m_pclTable->xHPositionne(m_pclAcces, pclCode, 500, 1041, 0);
+  EXPECT_EQ(pcl->vllGetRecnum(), 2);
+  EXPECT_EQ(m_pclTable->xnHPositionCourante(m_pclAcces, pclCode, 1041, 0), 500);
+}
+
+TEST_F(TableNative, OnAnOldDriverTheModesChangeOnlyTheEngineSide) {
+  for (u32 nVersion : {6u, 7u}) {
+    SCOPED_TRACE(nVersion);
+    pclOuvre(3);
+    ASSERT_NE(m_pst, nullptr);
+    m_pst->nVersionTable = nVersion;
+    const bool bPilote = nVersion > 6;
+    m_pclTable->xHInterditModif(m_pclAcces, true);
+    EXPECT_EQ(m_pst->nInterdits, bPilote ? 1 : 0);
+    m_pclTable->xHFinInterditModif(m_pclAcces);
+    EXPECT_EQ(m_pst->nInterdits, 0);
+    EXPECT_EQ(m_pclTable->xeSetMode(1, CTableDisk::kMODE_MONO, 0), CTableDisk::kMODE_MULTI);
+    EXPECT_EQ(m_pclTable->eGetMode(), CTableDisk::kMODE_MONO);
+    EXPECT_EQ(m_pst->nPartages, bPilote ? 1 : 0);
+    EXPECT_FALSE(m_pst->bDernierPartage);
+    EXPECT_EQ(m_pclTable->xeSetMode(1, CTableDisk::kMODE_MULTI, 0), CTableDisk::kMODE_MONO);
+    EXPECT_EQ(m_pst->bDernierPartage, bPilote);
+    Ferme();
+  }
+}
+
+TEST_F(TableNative, WithoutNullValuesEveryNullFlagReachesTheDriverSet) {
+  pclOuvre(3);
+  ASSERT_NE(m_pst, nullptr);
+  CRecord* pcl = m_pclAcces->vpclGetCurrentRecord();
+  ASSERT_GT(pcl->vdwGetNullValuesSize(), 0u);
+  pcl->vpbyGetNullValuesFlags()[0] = 0x12;
+  Ajoute(1);
+  EXPECT_EQ(m_pst->byDernierNul, 0xFF);
+  CXError clErreur(&gstMyModuleInfo7);
+  ASSERT_TRUE(m_pclTable->pclGetTableDesc()->bSetNullSupported(true, &clErreur));
+  pcl = m_pclAcces->vpclGetCurrentRecord();
+  pcl->vpbyGetNullValuesFlags()[0] = 0x12;
+  m_pclTable->xHEcrit(m_pclAcces, 1, 0);
+  EXPECT_EQ(m_pst->byDernierNul, 0x12);
+}
+
+TEST_F(TableNative, AMemoIsReadFromTheDriverUnlessItsItemHasNoValue) {
+  CFakeStrMemAlloc clAlloc;
+  CInstalleStrMemAlloc clInstalle(&clAlloc);
+  pclOuvre(3);
+  ASSERT_NE(m_pst, nullptr);
+  Ajoute(1);
+  const CItem* pclNote = m_pclTable->pclGetTableDesc()->pclGetItem(2);
+  const u32 nMemo = m_pclAcces->xpclGetItemData(L"NOTE")->nGetItemMemoIndice();
+  CRecord* pcl = m_pclAcces->vpclGetCurrentRecord();
+  std::memcpy(m_pst->abyMemoLu, "abc", 3);
+  m_pst->nMemoLu = 3;
+  m_pclTable->xReadItemMemo(m_pclAcces, pcl, pclNote, nMemo);
+  const CRecord::stMEMODEFINE* pst = pcl->pstGetMemoDefine(nMemo);
+  ASSERT_NE(pst, nullptr);
+  auto* pclMemo = dynamic_cast<CMemo*>(pst->pclMemo);
+  ASSERT_NE(pclMemo, nullptr);
+  u8 aby[16] = {};
+  u32 n = sizeof aby;
+  pclMemo->GetData(aby, &n);
+  EXPECT_EQ(n, 3u);
+  EXPECT_EQ(std::memcmp(aby, "abc", 3), 0);
+  EXPECT_TRUE(pcl->vbItemValueDefined(pclNote));
+  // The driver's null flag of the item's rank: no memo.
+  m_pst->bRangNul = true;
+  m_pst->nRangNul = 2;
+  m_pclTable->xReadItemMemo(m_pclAcces, pcl, pclNote, nMemo);
+  EXPECT_EQ(pcl->pstGetMemoDefine(nMemo)->pclMemo, nullptr);
+}
+
+TEST_F(TableNative, AStoredRecordNoLongerActiveIsAConflictOutright) {
+  pclOuvre(3);
+  ASSERT_NE(m_pst, nullptr);
+  Ajoute(2);
+  m_pclTable->xHLit(m_pclAcces, 1, 0, 0, nullptr);
+  // Another user deletes it meanwhile; a modification of the current
+  // record (number 0) finds it.
+  m_pclTable->xHSupprime(m_pclAcces, 1, 0);
+  EXPECT_EQ(nErreurDe([&] { m_pclTable->xHModifie(m_pclAcces, 0, 0); }), CTableDisk::kERREUR_CONFLIT);
+  EXPECT_EQ(m_pst->nDeverrouillages, 1);
+  // A search positions the key and loads the record; out of the table the
+  // end-of-file exception.
+  CItemData* pclCode = m_pclAcces->xpclGetItemData(L"CODE");
+  const i64 nCode = 2;
+  m_pclTable->xHRecherche(m_pclAcces, pclCode, &nCode, 8, CTableNative::kOPT_CHARGE, 0);
+  EXPECT_EQ(m_pclAcces->vpclGetCurrentRecord()->vllGetRecnum(), 1);
+  m_pclTable->xHSupprimmeTout(m_pclAcces, nullptr);
+  EXPECT_THROW(m_pclTable->xHRecherche(m_pclAcces, pclCode, &nCode, 8, CTableNative::kOPT_CHARGE, 0),
+               CXException_EOF);
+}
+
+TEST_F(TableNative, FoundIsTheDriversAnswerAndAnotherRecordsMemoIsReadAside) {
+  CFakeStrMemAlloc clAlloc;
+  CInstalleStrMemAlloc clInstalle(&clAlloc);
+  // The AS/400 connector numbers its records.
+  pclOuvre(CTableNative::kFOURNISSEUR_AS400);
+  ASSERT_NE(m_pst, nullptr);
+  Ajoute(2);
+  CItemData* pclCode = m_pclAcces->xpclGetItemData(L"CODE");
+  bool bTrouve = false;
+  bool bIntervalle = false;
+  m_pclTable->xEvalHTrouve(m_pclAcces, pclCode, &bTrouve, &bIntervalle, 0);
+  EXPECT_TRUE(bTrouve);
+  EXPECT_TRUE(bIntervalle);
+  m_pclTable->xHSupprimmeTout(m_pclAcces, nullptr);
+  const i64 nCode = 1;
+  EXPECT_THROW(m_pclTable->xHRecherche(m_pclAcces, pclCode, &nCode, 8, 0, 0), CXException_EOF);
+  m_pclTable->xEvalHTrouve(m_pclAcces, pclCode, &bTrouve, &bIntervalle, 0);
+  EXPECT_FALSE(bTrouve);
+  EXPECT_FALSE(bIntervalle);
+}
+
+TEST_F(TableNative, TheMemoOfAnotherRecordIsReadAndTheCurrentOneComesBack) {
+  CFakeStrMemAlloc clAlloc;
+  CInstalleStrMemAlloc clInstalle(&clAlloc);
+  pclOuvre(CTableNative::kFOURNISSEUR_AS400);
+  ASSERT_NE(m_pst, nullptr);
+  Ajoute(3);
+  m_pclTable->xHLit(m_pclAcces, 3, 0, 0, nullptr);
+  std::memcpy(m_pst->abyMemoLu, "xyz", 3);
+  m_pst->nMemoLu = 3;
+  CAny clValeur;
+  m_pclTable->vxGetMemoData(m_pclAcces, L"NOTE", 1, &clValeur);
+  EXPECT_EQ(m_pclAcces->vpclGetCurrentRecord()->vllGetRecnum(), 3);
+  // A generic record of the layout for the defaults.
+  CRecordQB* pclDefaut = m_pclTable->vxpclNewDefaultRecord(0);
+  ASSERT_NE(pclDefaut, nullptr);
+  EXPECT_EQ(pclDefaut->nGetDataSize(), m_pclTable->pclGetTableDesc()->nGetDiskRecordSize());
+  pclDefaut->dwRelease();
+}
+
+TEST_F(TableNative, TheTableIsSharedUnderItsNameAndTheConnectionsIdentification) {
+  auto* pclDesc = new CTableDesc();
+  pclDesc->pclAddItem(new CItem(L"CODE", 5, 8));
+  pclDesc->ReComputeRecordSize();
+  auto* pclConnexion = new CNAQBConnectionDescription(L"Native", 3);
+  pclConnexion->xSetConnectionName(7, L"Base");
+  pclDesc->SetConnection(pclConnexion);
+  m_pclTable = m_clPilote.pclTable(pclDesc, 3, L"ARTICLE");
+  EXPECT_STREQ(m_pclTable->pszGetIdentification(), L"ARTICLE7Base");
+}
+
+TEST_F(TableNative, PropertiesComeFromTheConnectionAndTheTableName) {
+  CFakeStrMemAlloc clAlloc;
+  CInstalleStrMemAlloc clInstalle(&clAlloc);
+  pclOuvre(3);
+  CXError clErreur(&gstMyModuleInfo7);
+  CAny clValeur;
+  // The connection of the test has no database: the current directory.
+  ASSERT_TRUE(m_pclTable->vbGetPropDirectory(m_pclAcces, 0, &clValeur, &clErreur));
+  CXYString<wchar_t> cs;
+  ASSERT_EQ(clValeur.__nFillString(&cs, nullptr), 0);
+  const std::wstring sRepertoire = cs.pszGet() != nullptr ? cs.pszGet() : L"";
+  ASSERT_FALSE(sRepertoire.empty());
+  EXPECT_EQ(sRepertoire.front(), L'/');
+  EXPECT_NE(sRepertoire.back(), L'/');
+  ASSERT_TRUE(m_pclTable->vbGetPropFile(m_pclAcces, 0, &clValeur, &clErreur));
+  ASSERT_EQ(clValeur.__nFillString(&cs, nullptr), 0);
+  EXPECT_STREQ(cs.pszGet(), L"ARTICLE");
+  ASSERT_TRUE(m_pclTable->vbGetPropGenerationNumber(m_pclAcces, 0, &clValeur, &clErreur));
+  int n = -1;
+  EXPECT_EQ(clValeur.nGetINT(&n), 0);
+  EXPECT_EQ(n, 0);
+}
+
+TEST_F(TableNative, BoundsGoToTheDriverAndNoBoundDeactivatesItsFilter) {
+  pclOuvre(3);
+  ASSERT_NE(m_pst, nullptr);
+  CItemData* pclCode = m_pclAcces->xpclGetItemData(L"CODE");
+  const i64 nMin = 2;
+  EXPECT_EQ(m_pclTable->xpzSetMinMaxFilter(m_pclAcces, pclCode, &nMin, 8, true, nullptr, 0, false, false, 0),
+            L"CODE");
+  EXPECT_EQ(m_pst->nBornes, 1);
+  EXPECT_EQ(m_pst->nTailleMin, 8);
+  EXPECT_EQ(m_pst->nTailleMax, -1);
+  EXPECT_TRUE(m_pst->bMinInclus);
+  m_pclTable->xHActiveFiltre(m_pclAcces, pclCode);
+  EXPECT_EQ(m_pst->nFiltresActifs, 1);
+  m_pclTable->xpzSetMinMaxFilter(m_pclAcces, pclCode, nullptr, 0, true, nullptr, 0, true, false, 0);
+  EXPECT_EQ(m_pst->nFiltresActifs, 0);
+  EXPECT_EQ(m_pst->nBornes, 1);
+  Ferme();
+  // The XBase connector filters only keys.
+  pclOuvre(CTableNative::kFOURNISSEUR_XBASE);
+  CItemData* pclPrix = m_pclAcces->xpclGetItemData(L"PRIX");
+  EXPECT_EQ(nErreurDe([&] {
+              m_pclTable->xpzSetMinMaxFilter(m_pclAcces, pclPrix, &nMin, 8, true, nullptr, 0, false, false, 0);
+            }),
+            CTableNative::kERREUR_PAS_CLE);
+}
+
+TEST_F(TableNative, AFilteredBrowseBeginsWithAGenericSearchOfItsBound) {
+  pclOuvre(3);
+  ASSERT_NE(m_pst, nullptr);
+  Ajoute(2);
+  CItemData* pclCode = m_pclAcces->xpclGetItemData(L"CODE");
+  // The range the engine keeps in the key's browse state.
+  const i64 nMin = 1;
+  const i64 nMax = 2;
+  m_pclTable->CTable::xpzSetMinMaxFilter(m_pclAcces, pclCode, &nMin, 8, true, &nMax, 8, true, false, 0);
+  ASSERT_NE(pclCode->pclGetLastItem(), nullptr);
+  ASSERT_FALSE(pclCode->pclGetLastItem()->tabGetStart().empty());
+  for (bool bPremier : {true, false}) {
+    SCOPED_TRACE(bPremier);
+    const int nRecherches = m_pst->nRecherches;
+    EXPECT_TRUE(bPremier ? m_pclTable->xbBeginFilteredParse_First(m_pclAcces, pclCode, CTableNative::kOPT_CHARGE, nullptr)
+                         : m_pclTable->xbBeginFilteredParse_Last(m_pclAcces, pclCode, CTableNative::kOPT_CHARGE, nullptr));
+    EXPECT_EQ(m_pst->nRecherches, nRecherches + 1);
+    EXPECT_FALSE(m_pst->bDerniereExacte);
+    EXPECT_EQ(m_pclAcces->vpclGetCurrentRecord()->vllGetRecnum(), 1);
+  }
+  // Nothing in the table: the end of the file.
+  m_pclTable->xHSupprimmeTout(m_pclAcces, nullptr);
+  EXPECT_THROW(m_pclTable->xbBeginFilteredParse_First(m_pclAcces, pclCode, CTableNative::kOPT_CHARGE, nullptr),
+               CXException_EOF);
+}
+
+}  // namespace vj::test
