@@ -683,11 +683,8 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   // Copies for another context come with the kinds (72326 here, and no
   // copy known).
   IDataAccess* vxpiCopyContext(CHashTableBounce* pclCopies, ICopyContextInfo* piInfo, u32 nOptions) override;
-  bool bGetInterfaceHashReference(IDataAccess** ppiCopie, CHashTableBounce* /*pclCopies*/,
-                                  u32 /*nOptions*/) override {
-    if (ppiCopie != nullptr) *ppiCopie = nullptr;
-    return false;
-  }
+  // The copy the map holds for this access (none: null, and false).
+  bool bGetInterfaceHashReference(IDataAccess** ppiCopie, CHashTableBounce* pclCopies, u32 nOptions) override;
   // Views come with the views of the language (72326 here).
   void xHCreeVue(const wchar_t* pszItems, const wchar_t* pszVue, const wchar_t* pszTri,
                  const wchar_t* pszCondition) override;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "db/access/CDataAccess.h"
+#include "db/access/CFilterProperty.h"
 #include "db/clientserver/ICopyContextInfo.h"
 #include "db/items/CItemData.h"
 #include "db/items/LectureBornee.h"
@@ -81,6 +82,18 @@ void CDataAccess::vxCopyContext(CContext* pclContexte, const CDataAccess* pclSou
       if (m_pclParametres != nullptr) m_pclParametres->dwRelease();
       m_pclParametres = pcl;
     }
+    // The filter as given, once for every access that holds it.
+    if (const auto* pclPropriete = dynamic_cast<const CFilterProperty*>(cl.m_pclPropriete)) {
+      auto* pcl = static_cast<CFilterProperty*>(pDataAccessCopieFaite(pclCopies, pclPropriete));
+      if (pcl == nullptr) {
+        pcl = pclPropriete->vxpclCopyContext();
+        pclCopies->xAddElement(const_cast<CFilterProperty*>(pclPropriete), pcl);
+        SetFilterProperty(pcl);
+        pcl->dwRelease();
+      } else {
+        SetFilterProperty(pcl);
+      }
+    }
     auto* pclDesc = static_cast<CTableDesc*>(pDataAccessCopieFaite(pclCopies, cl.m_pclDesc));
     SetTableDesc(pclDesc != nullptr ? pclDesc : cl.m_pclDesc);
     auto* pclCtx = static_cast<CContext*>(pDataAccessCopieFaite(pclCopies, cl.m_pclContexte));
@@ -126,6 +139,12 @@ void CDataAccess::vxCopyContext(CContext* pclContexte, const CDataAccess* pclSou
     m_bCleParcours = false;
     throw;
   }
+}
+
+bool CDataAccess::bGetInterfaceHashReference(IDataAccess** ppiCopie, CHashTableBounce* pclCopies, u32 /*nOptions*/) {
+  auto* pcl = static_cast<CDataAccess*>(pDataAccessCopieFaite(pclCopies, this));
+  if (ppiCopie != nullptr) *ppiCopie = pcl;
+  return pcl != nullptr;
 }
 
 void CDataAccess::vxPatchCopyContext(CHashTableBounce* pclCopies, CHashInfoCpyCtx* pclInfo, bool bDeja) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "db/access/CDataAccessParameters.h"
+#include "db/access/CFilterProperty.h"
 #include "db/items/CItemData.h"
 #include "db/tables/CTableAccess.h"
 #include "db/tables/tests/TableAccesLocaleTest.h"
@@ -45,6 +46,12 @@ TEST_F(TableAccesCopieContexte, AccessesSharingParametersGiveCopiesSharingOneCop
   pclA->xInitRouting();
   pclA->SetRecordRoutingOffset(16);
   ASSERT_NE(pclA->xpclGetAndSetLastItemData(L"NOM"), nullptr);
+  auto* pclPropriete = new CFilterProperty(L"NOM", {}, {}, L"NOM>'A'", true);
+  pclA->SetFilterProperty(pclPropriete);
+  pclB->SetFilterProperty(pclPropriete);
+  IDataAccess* piCopie = pclA;
+  EXPECT_FALSE(pclA->bGetInterfaceHashReference(&piCopie, &m_clCopies, 0));
+  EXPECT_EQ(piCopie, nullptr);
 
   CTableAccess* pclCopieA = pclA->vxpclCopyContext(nullptr, &m_clCopies, nullptr, 0);
   CTableAccess* pclCopieB = pclB->vxpclCopyContext(nullptr, &m_clCopies, nullptr, 0);
@@ -56,6 +63,13 @@ TEST_F(TableAccesCopieContexte, AccessesSharingParametersGiveCopiesSharingOneCop
   void* p = nullptr;
   ASSERT_TRUE(m_clCopies.bGetElement(pclParametres, &p, nullptr));
   EXPECT_EQ(p, pclCopieA->pclGetParameters());
+  EXPECT_TRUE(pclA->bGetInterfaceHashReference(&piCopie, &m_clCopies, 0));
+  EXPECT_EQ(piCopie, static_cast<IDataAccess*>(pclCopieA));
+  // One copy of the filter as given for both.
+  ASSERT_NE(pclCopieA->pclGetFilterProperty(), nullptr);
+  EXPECT_NE(pclCopieA->pclGetFilterProperty(), pclPropriete);
+  EXPECT_EQ(pclCopieA->pclGetFilterProperty(), pclCopieB->pclGetFilterProperty());
+  EXPECT_EQ(static_cast<CFilterProperty*>(pclCopieA->pclGetFilterProperty())->sGetCondition(), L"NOM>'A'");
   // The cursor's flags follow; the integrity is the copy's own.
   EXPECT_TRUE(pclA->bIntegrityDisconnected());
   EXPECT_FALSE(pclCopieA->bIntegrityDisconnected());
