@@ -9,6 +9,7 @@
 #include "db/access/CDataAccessParameters.h"
 #include "db/access/CFilterProperty.h"
 #include "db/items/CItemData.h"
+#include "db/manager/CHashInfoCpyCtx.h"
 #include "db/tables/CTableAccess.h"
 #include "db/tables/tests/TableAccesLocaleTest.h"
 #include "util/buffers/CVJBuffer.h"
@@ -96,6 +97,18 @@ TEST_F(TableAccesCopieContexte, AccessesSharingParametersGiveCopiesSharingOneCop
   ASSERT_NE(pclCopieA->pclGetLastItemData(), nullptr);
   EXPECT_EQ(pclCopieA->pclGetLastItemData(), pclCopieA->pclGetItemData(L"NOM"));
   EXPECT_EQ(pclCopieB->nGetNumItemData(), 0u);
+  // The patch pass records the access and each of its item values as
+  // their own copies.
+  CHashTableBounce clPatch(0);
+  clPatch.SetCmp(&CHashTableBounce::nPtrCompare);
+  clPatch.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+  CHashInfoCpyCtx clInfo;
+  pclCopieA->vxPatchCopyContext(&clPatch, &clInfo, false);
+  ASSERT_TRUE(clPatch.bGetElement(pclCopieA, &p, nullptr));
+  EXPECT_EQ(p, pclCopieA);
+  ASSERT_TRUE(clPatch.bGetElement(pclCopieA->pclGetItemData(L"NOM"), &p, nullptr));
+  EXPECT_EQ(p, pclCopieA->pclGetItemData(L"NOM"));
+  pclCopieA->vxPatchCopyContext(&clPatch, &clInfo, false);
   delete pclCopieA;
   delete pclCopieB;
   delete pclA;
