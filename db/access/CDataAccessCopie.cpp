@@ -6,6 +6,7 @@
 
 #include "db/access/CDataAccess.h"
 #include "db/access/CFilterProperty.h"
+#include "db/access/CQueryRecCount.h"
 #include "db/clientserver/ICopyContextInfo.h"
 #include "db/items/CItemData.h"
 #include "db/items/LectureBornee.h"
@@ -93,6 +94,15 @@ void CDataAccess::vxCopyContext(CContext* pclContexte, const CDataAccess* pclSou
       } else {
         SetFilterProperty(pcl);
       }
+    }
+    // The record numbers met, once for every access that shares them.
+    if (cl.m_pclCompte != nullptr) {
+      auto* pcl = static_cast<CQueryRecCount*>(pDataAccessCopieFaite(pclCopies, cl.m_pclCompte));
+      if (pcl == nullptr) {
+        pcl = new CQueryRecCount(*cl.m_pclCompte);
+        pclCopies->xAddElement(cl.m_pclCompte, pcl);
+      }
+      SetQueryRecCount(pcl);
     }
     auto* pclDesc = static_cast<CTableDesc*>(pDataAccessCopieFaite(pclCopies, cl.m_pclDesc));
     SetTableDesc(pclDesc != nullptr ? pclDesc : cl.m_pclDesc);

@@ -8,6 +8,7 @@
 
 #include "db/access/CDataAccessParameters.h"
 #include "db/access/CFilterProperty.h"
+#include "db/access/CQueryRecCount.h"
 #include "db/items/CItemData.h"
 #include "db/manager/CHashInfoCpyCtx.h"
 #include "db/tables/CTableAccess.h"
@@ -50,6 +51,10 @@ TEST_F(TableAccesCopieContexte, AccessesSharingParametersGiveCopiesSharingOneCop
   auto* pclPropriete = new CFilterProperty(L"NOM", {}, {}, L"NOM>'A'", true);
   pclA->SetFilterProperty(pclPropriete);
   pclB->SetFilterProperty(pclPropriete);
+  auto* pclCompte = new CQueryRecCount();
+  pclCompte->Add(5);
+  pclA->SetQueryRecCount(pclCompte);
+  pclB->SetQueryRecCount(pclCompte);
   IDataAccess* piCopie = pclA;
   EXPECT_FALSE(pclA->bGetInterfaceHashReference(&piCopie, &m_clCopies, 0));
   EXPECT_EQ(piCopie, nullptr);
@@ -71,6 +76,10 @@ TEST_F(TableAccesCopieContexte, AccessesSharingParametersGiveCopiesSharingOneCop
   EXPECT_NE(pclCopieA->pclGetFilterProperty(), pclPropriete);
   EXPECT_EQ(pclCopieA->pclGetFilterProperty(), pclCopieB->pclGetFilterProperty());
   EXPECT_EQ(static_cast<CFilterProperty*>(pclCopieA->pclGetFilterProperty())->sGetCondition(), L"NOM>'A'");
+  ASSERT_NE(pclCopieA->pclGetQueryRecCount(), nullptr);
+  EXPECT_NE(pclCopieA->pclGetQueryRecCount(), pclCompte);
+  EXPECT_EQ(pclCopieA->pclGetQueryRecCount(), pclCopieB->pclGetQueryRecCount());
+  EXPECT_EQ(pclCopieA->pclGetQueryRecCount()->nGetIndice(5), 1u);
   // The cursor's flags follow; the integrity is the copy's own.
   EXPECT_TRUE(pclA->bIntegrityDisconnected());
   EXPECT_FALSE(pclCopieA->bIntegrityDisconnected());
