@@ -4,6 +4,7 @@
 
 #include "db/access/CDataAccess.h"
 #include "db/access/CDataAccessRoutingTable.h"
+#include "db/module/ErreursQB.h"
 
 namespace vj {
 
@@ -38,6 +39,18 @@ void CDataAccess::DeserializeRouting(const CRecord* /*pclResultat*/) { __xPasEnc
 
 // ---- An access on a table.
 
+namespace {
+// The slot of the routing inside the result record: 72326 without a
+// routing or when the slot does not lie inside the record's data.
+u32 nRoutingTableSlot(const CDataAccess& cl, const CRecord* pclResultat) {
+  const CRecordRouting* pcl = cl.pclGetRecordRouting();
+  if (pcl == nullptr || pclResultat == nullptr ||
+      static_cast<u64>(pcl->nGetRoutingOffset()) + sizeof(i64) > pclResultat->nGetDataSize())
+    xThrowError(27, 86, kQB_ERREUR_GPF);
+  return pcl->nGetRoutingOffset();
+}
+}  // namespace
+
 void CDataAccessRoutingTable::xInitRouting() {
   CSection cs(this);
   if (pclGetRecordRouting() == nullptr) _SetRecordRouting(new CRecordRoutingTAS());
@@ -45,21 +58,24 @@ void CDataAccessRoutingTable::xInitRouting() {
 
 void CDataAccessRoutingTable::SerializeRouting(CRecord* pclResultat) {
   CSection cs(this);
+  const u32 nOffset = nRoutingTableSlot(*this, pclResultat);
   const CRecord* pcl = vpclGetCurrentRecord();
   const i64 ll = pcl != nullptr ? pcl->vllGetRecnum() : -1;
-  std::memcpy((*pclResultat)[nGetRecordRoutingOffset()], &ll, sizeof(ll));
+  std::memcpy((*pclResultat)[nOffset], &ll, sizeof(ll));
 }
 
 void CDataAccessRoutingTable::SerializeRoutingNewRecord(CRecord* pclResultat) {
   CSection cs(this);
+  const u32 nOffset = nRoutingTableSlot(*this, pclResultat);
   const i64 ll = -1;
-  std::memcpy((*pclResultat)[nGetRecordRoutingOffset()], &ll, sizeof(ll));
+  std::memcpy((*pclResultat)[nOffset], &ll, sizeof(ll));
 }
 
 void CDataAccessRoutingTable::DeserializeRouting(const CRecord* pclResultat) {
   CSection cs(this);
+  const u32 nOffset = nRoutingTableSlot(*this, pclResultat);
   i64 ll = -1;
-  std::memcpy(&ll, (*pclResultat)[nGetRecordRoutingOffset()], sizeof(ll));
+  std::memcpy(&ll, (*pclResultat)[nOffset], sizeof(ll));
   if (CRecord* pcl = vpclGetCurrentRecord()) pcl->m_llNumero = ll;
   if (CRecord* pcl = vpclGetOriginalRecord()) pcl->m_llNumero = ll;
   SetHEnDehors(false);

@@ -77,6 +77,14 @@ TEST(DataAccessRouting, ATableAccessWritesAndReadsItsRecordNumberInTheResultReco
   EXPECT_EQ(cl.vllGetOriginalRecNum(pclCourant), -1);
   EXPECT_EQ(cl.nGetRecordRoutingSizeFromSource(), 0u);
   EXPECT_EQ(cl.nGetRecordRoutingOffsetFromSource(), 0u);
+  // A slot that does not lie inside the result record, or no routing at
+  // all, is refused before any byte is touched.
+  CRecordQB clCourt(12, 0);
+  EXPECT_EQ(nErreurDe([&] { cl.SerializeRouting(&clCourt); }), 72326u);
+  EXPECT_EQ(nErreurDe([&] { cl.SerializeRoutingNewRecord(&clCourt); }), 72326u);
+  EXPECT_EQ(nErreurDe([&] { cl.DeserializeRouting(&clCourt); }), 72326u);
+  CAccesRouteTable clSans;
+  EXPECT_EQ(nErreurDe([&] { clSans.SerializeRouting(&clResultat); }), 72326u);
 }
 
 TEST(DataAccessRouting, AnAccessOfNoTableHasNoRouting) {
