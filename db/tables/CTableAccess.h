@@ -382,6 +382,11 @@ class CTableAccess : public CDataAccessRoutingTable {
                                          ICopyContextInfo* piInfo, u32 nOptions) const;
   void vxCopyContext(CContext* pclContexte, const CTableAccess* pclSource, CHashTableBounce* pclCopies,
                      ICopyContextInfo* piInfo, u32 nOptions);
+  // The SQL engine's copy: the same without a target context; null when
+  // the copy fails.
+  IDataAccess* vxpiCopyContext(CHashTableBounce* pclCopies, ICopyContextInfo* piInfo, u32 nOptions) override {
+    return vxpclCopyContext(nullptr, pclCopies, piInfo, nOptions);
+  }
 
   // ---- Filters. A filter keeps the browses of a key between two bounds,
   // with a condition that the table evaluates. The filter item is the key

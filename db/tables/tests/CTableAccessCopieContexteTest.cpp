@@ -125,6 +125,21 @@ TEST_F(TableAccesCopieContexte, AccessesSharingParametersGiveCopiesSharingOneCop
   pclParametres->dwRelease();
 }
 
+// The SQL engine's copy is the table access's own, recorded in the map.
+TEST_F(TableAccesCopieContexte, TheEnginesCopyIsATableAccessOfItsOwn) {
+  IDataAccess* pi = m_pclAcces;
+  IDataAccess* piCopie = pi->vxpiCopyContext(&m_clCopies, nullptr, 0);
+  ASSERT_NE(piCopie, nullptr);
+  auto* pclCopie = dynamic_cast<CTableAccess*>(piCopie);
+  ASSERT_NE(pclCopie, nullptr);
+  EXPECT_NE(pclCopie, m_pclAcces);
+  EXPECT_STREQ(pclCopie->pszGetName(), L"CLIENT");
+  IDataAccess* piTrouve = nullptr;
+  EXPECT_TRUE(pi->bGetInterfaceHashReference(&piTrouve, &m_clCopies, 0));
+  EXPECT_EQ(piTrouve, piCopie);
+  delete pclCopie;
+}
+
 // With a last item value, its own form follows the marker and is read back
 // into the receiving access's last item value; a 0 marker leaves it alone.
 TEST_F(TableAccesCopieContexte, TheSearchStateCarriesTheLastItemValue) {
