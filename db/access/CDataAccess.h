@@ -46,6 +46,10 @@
 namespace vj {
 
 class CAny;
+class CAUStringManip;
+class CHashInfoCpyCtx;
+class IEnumInfoRubrique;
+class IInfoRubrique;
 class CUpgrade;
 class IGaugeControl;
 class CDistinctRecordHash;
@@ -679,11 +683,8 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   // Copies for another context come with the kinds (72326 here, and no
   // copy known).
   IDataAccess* vxpiCopyContext(CHashTableBounce* pclCopies, ICopyContextInfo* piInfo, u32 nOptions) override;
-  bool bGetInterfaceHashReference(IDataAccess** ppiCopie, CHashTableBounce* /*pclCopies*/,
-                                  u32 /*nOptions*/) override {
-    if (ppiCopie != nullptr) *ppiCopie = nullptr;
-    return false;
-  }
+  // The copy the map holds for this access (none: null, and false).
+  bool bGetInterfaceHashReference(IDataAccess** ppiCopie, CHashTableBounce* pclCopies, u32 nOptions) override;
   // Views come with the views of the language (72326 here).
   void xHCreeVue(const wchar_t* pszItems, const wchar_t* pszVue, const wchar_t* pszTri,
                  const wchar_t* pszCondition) override;
@@ -940,10 +941,9 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
     m_byEtat1 = pclSource->m_byEtat1;
     m_byEtat3 = pclSource->m_byEtat3;
   }
-  // The data-access part of a kind's client/server form: false when it
-  // cannot be written. Its fields come with the cursor's own state (its
-  // item values, filters and journal); none is written yet.
-  virtual bool bSerialize(CVJBuffer* /*p*/, u32 /*nOptions*/) const { return true; }
+  // The data-access part of a kind's client/server form, its search state
+  // (CDataAccessCopie.cpp): false when it cannot be written.
+  virtual bool bSerialize(CVJBuffer* p, u32 nFlags) const;
   // Adds the access's own information to an error; the cursor adds its
   // own when it comes, nothing here.
   virtual void AddInfoToError(CXError* /*pclError*/) const {}
@@ -1113,6 +1113,89 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   // The identifier of a record: its number, or for number 0 the sum of its
   // bytes in the rotated form.
   static u64 s_nRecordId(const CRecord* pclRecord);
+
+ public:
+  // ---- Record routing of a query's sources (CDataAccessRouting.cpp): the
+  // kinds that route to a table answer them (CDataAccessRoutingTable);
+  // 72326 here.
+  virtual void xInitRouting();
+  virtual void SerializeRouting(CRecord* pclResultat);
+  virtual void SerializeRoutingNewRecord(CRecord* pclResultat);
+  virtual void DeserializeRouting(const CRecord* pclResultat);
+  // The record number the result record itself holds.
+  virtual i64 vllGetOriginalRecNum(const CRecord* pcl) const { return pcl != nullptr ? pcl->vllGetRecnum() : -1; }
+  virtual u32 nGetRecordRoutingSizeFromSource() const { return 0; }
+  virtual u32 nGetRecordRoutingOffsetFromSource() const { return 0; }
+  CRecordRouting* pclGetRecordRouting() const { return m_pclRouting.get(); }
+
+  // ---- Views: the snapshot kinds answer them; 72119 here
+  // (CDataAccessVue.cpp).
+  virtual void xHCreeVue(const CAUStringManip& clVue, const CAUStringManip& clSource, const wchar_t* pszTri,
+                         const wchar_t* pszCondition);
+  virtual void xHExecuteVue(const CAUStringManip& clSource);
+  virtual void xHFusionneVue(CDataAccess* pclPremier, CDataAccess* pclSecond, int eOperation);
+  virtual void xHVueVersFichier();
+  virtual void xHTrieVue(const wchar_t* pszTri);
+  virtual void xHEffaceVueIndex();
+  virtual void xHDetruitVue();
+  virtual void xHEffaceVue();
+
+  // ---- Copies for another context with the copy map (CDataAccessCopie.cpp):
+  // fills this new access of the source's class from the source; the
+  // objects reached from several accesses are copied once through the map.
+  // The integrity-disconnected flag, the journal, the lock and the counts
+  // stay this access's own.
+  void vxCopyContext(CContext* pclContexte, const CDataAccess* pclSource, CHashTableBounce* pclCopies,
+                     ICopyContextInfo* piInfo, u32 nFlags);
+  // Fills the list with the copies of the source list's item values, in
+  // order, one use each.
+  static void __CopySimpleArrayCItem(CContext* pclContexte, std::vector<CItemData*>* ptabCible,
+                                     const std::vector<CItemData*>& tabSource, CHashTableBounce* pclCopies,
+                                     ICopyContextInfo* piInfo, u32 nFlags);
+  // Lets every item value fix its links to the other copies.
+  void vxPatchCopyContext(CHashTableBounce* pclCopies, CHashInfoCpyCtx* pclInfo, bool bDeja);
+  // Reads back the search state bSerialize wrote: false on a short buffer or
+  // a last item value this access does not have.
+  bool bDeserialize(CVJBuffer* p, u32 nFlags);
+  static constexpr u32 kSER_ETAT = 0x1;
+  static constexpr u32 kSER_DERNIERE_ITEM = 0x4;
+
+  // ---- A query's own item values, built from the SQL library's item
+  // descriptions (CDataAccessRequete.cpp); the query kinds give the hooks.
+  // Walks every item (bTous) or the partial enumeration; an item value of
+  // that name is kept, else one is added by the item's kind; a query left
+  // without item value gets the source's identifying one.
+  virtual void _vxQuery_InitItemData(CDataAccess* pclSource, IEnumInfoRubrique* piEnum, bool bTous);
+  virtual void _vxQuery_AddNormalItemData(CDataAccess* /*pclSource*/, IInfoRubrique* /*piInfo*/,
+                                          const wchar_t* /*pszUnion*/) {}
+  virtual void _vxQuery_AddNormalItemData(CDataAccess* /*pclSource*/, CItemData* /*pclItem*/,
+                                          IInfoRubrique* /*piInfo*/) {}
+  virtual void _vxQuery_AddValuedItemData(CDataAccess* /*pclSource*/, IInfoRubrique* /*piInfo*/) {}
+  virtual void _vxAddItemData(CItemData* /*pclItem*/) {}
+  virtual void _vxQuery_InitCalculateItem() {}
+  virtual void _vxQuery_InitValuedRecord() {}
+  // The item value of that name; none when the table named is not this
+  // access's alias in the query (compared without case and accents).
+  virtual CItemData* vpclQuery_GetItemData(const wchar_t* pszTable, const wchar_t* pszItem, int nNiveau) const;
+  // One item value that tells the records apart: the automatic identifier,
+  // else a key that is not composed, else an item that is no memo, else
+  // the first; none without item value.
+  virtual CItemData* vpclQuery_GetOneItemData() const;
+  void SetUniqueItemNameQuery(CItemData* pcl) { m_pclItemNomUnique = pcl; }
+  CItemData* pclGetUniqueItemNameQuery() const { return m_pclItemNomUnique; }
+  // What a query keeps of a record it modifies: two arrays per entry.
+  struct _stQUERYMODIFIEDITEM {
+    u8* pbyAvant = nullptr;  // new[]
+    u8* pbyApres = nullptr;  // new[]
+  };
+  // Frees both arrays of every entry and the entry (new), then empties
+  // the table.
+  static void _xQuery_DeleteTabQueryModifedItem(std::vector<_stQUERYMODIFIEDITEM*>* ptab);
+
+ private:
+  CItemData* m_pclItemNomUnique = nullptr;  // not counted, not copied
+
+ public:
 
  public:
   // ---- The fill of the access's memory table by another thread (a

@@ -97,9 +97,8 @@ void CDataAccess::xHAnnuleRecherche(const wchar_t* pszItem) {
   if (CLastItem* pclEtat = pcl->pclGetLastItem()) pclEtat->vForgetSearch();
 }
 
-IItemData* CDataAccess::vpiQuery_GetItemData(const wchar_t* pszTable, const wchar_t* pszItem, int /*nNiveau*/) {
-  if (pszTable != nullptr && *pszTable != L'\0' && QBMISC_sNomCompare(pszTable) != m_sALIAS) return nullptr;
-  return pclGetItemData(pszItem);
+IItemData* CDataAccess::vpiQuery_GetItemData(const wchar_t* pszTable, const wchar_t* pszItem, int nNiveau) {
+  return vpclQuery_GetItemData(pszTable, pszItem, nNiveau);
 }
 
 void CDataAccess::ReleaseFilterForJoin_OldQueryOptimizer() {
@@ -123,12 +122,6 @@ IDataAccess* CDataAccess::vxpiCopyContext(CHashTableBounce* /*pclCopies*/, ICopy
   __xPasEncore(69);
 }
 
-void CDataAccess::xHCreeVue(const wchar_t* /*pszItems*/, const wchar_t* /*pszVue*/, const wchar_t* /*pszTri*/,
-                            const wchar_t* /*pszCondition*/) {
-  __xPasEncore(70);
-}
-
-void CDataAccess::xHExecuteVue(const wchar_t* /*pszVue*/) { __xPasEncore(71); }
 
 // ---- Writing through the SQL library: the access's own writes (the
 // distinct-record hash and the replication name are not carried by them).

@@ -6,15 +6,16 @@
 #pragma once
 
 #include "db/access/CDataAccess.h"
+#include "db/access/CDataAccessRoutingTable.h"
 
 namespace vj {
 
-class CDataAccessQBClient : public CDataAccess {
+class CDataAccessQBClient : public CDataAccessRoutingTable {
  public:
   // bUtilisateur: the context's user access of its name.
   CDataAccessQBClient(const wchar_t* pszNom, CDataAccessParameters* pclParametres, CContext* pclContexte,
                       bool bUtilisateur)
-      : CDataAccess(pszNom, pclParametres, pclContexte), m_bUtilisateur(bUtilisateur) {}
+      : CDataAccessRoutingTable(pszNom, pclParametres, pclContexte), m_bUtilisateur(bUtilisateur) {}
   int eGetAccessType() const override { return kTYPE; }
   static constexpr int kTYPE = 19;
   // The second construction step.

@@ -716,7 +716,7 @@ void CTableAccess::vxCopyContext(CContext* pclContexte, const CTableAccess* pclS
   if (!pclCopies->bGetElement(pclSource, &pDeja, nullptr))
     pclCopies->bAddElement(const_cast<CTableAccess*>(pclSource), this);
   CDataAccess::CSection cs(pclSource);
-  CDataAccess::vxCopyContext(pclContexte, pclSource);
+  CDataAccess::vxCopyContext(pclContexte, pclSource, pclCopies, piInfo, nOptions);
   m_nCacheMode = pclSource->m_nCacheMode;
   m_eAcces = pclSource->m_eAcces;
   const u8 byGardes = kETAT_MODE_NON_FIXE | kETAT_CONFLITS;

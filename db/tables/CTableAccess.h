@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "db/access/CDataAccess.h"
+#include "db/access/CDataAccessRoutingTable.h"
 #include "db/access/CLinkedRecord.h"
 #include "db/items/CRecordQB.h"
 #include "util/files/IXStream.h"
@@ -37,7 +38,7 @@ class IGaugeControl;
 class CItem;
 class CJournalSaveTable;
 
-class CTableAccess : public CDataAccess {
+class CTableAccess : public CDataAccessRoutingTable {
  public:
   // State bits.
   static constexpr u8 kETAT_MODE_NON_FIXE = 0x01;     // the mode was not fixed by an explicit open
@@ -56,7 +57,7 @@ class CTableAccess : public CDataAccess {
   // An unbound access (the context copy makes its copies so).
   CTableAccess() = default;
   CTableAccess(const wchar_t* pszNom, CDataAccessParameters* pclParametres, CContext* pclContexte, int nCacheMode)
-      : CDataAccess(pszNom, pclParametres, pclContexte, nCacheMode) {}
+      : CDataAccessRoutingTable(pszNom, pclParametres, pclContexte, nCacheMode) {}
   ~CTableAccess() override;
 
   // A new access bound to the table (the caller's table-manager count
@@ -381,6 +382,11 @@ class CTableAccess : public CDataAccess {
                                          ICopyContextInfo* piInfo, u32 nOptions) const;
   void vxCopyContext(CContext* pclContexte, const CTableAccess* pclSource, CHashTableBounce* pclCopies,
                      ICopyContextInfo* piInfo, u32 nOptions);
+  // The SQL engine's copy: the same without a target context; null when
+  // the copy fails.
+  IDataAccess* vxpiCopyContext(CHashTableBounce* pclCopies, ICopyContextInfo* piInfo, u32 nOptions) override {
+    return vxpclCopyContext(nullptr, pclCopies, piInfo, nOptions);
+  }
 
   // ---- Filters. A filter keeps the browses of a key between two bounds,
   // with a condition that the table evaluates. The filter item is the key

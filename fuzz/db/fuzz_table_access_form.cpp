@@ -2,7 +2,8 @@
 // and 9 stored values whose bytes, and number come from the
 // input, with the options (4 bytes), the access mode and whether it has a
 // current record taken from the input too. Properties: the form is version
-// 2 and the options as given; with option 0x1 the mode's low byte, state
+// 2 and the options as given, then the access's search state; with option
+// 0x1 the mode's low byte, state
 // bit 0 and the current record's number (-1 without one); with option 0x2
 // the record's own form or the null marker (one byte); nothing else; the
 // access reads nothing back.
@@ -57,6 +58,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t n) {
   std::memcpy(&nLu, tab.data() + 1, 4);
   Verifie(nLu == nOptions);
   size_t i = 5;
+  // The access's search state: the options again, the three state words
+  // with option 0x1, the marker of no last item value with option 0x4.
+  Verifie(tab.size() >= i + 4 && std::memcmp(tab.data() + i, &nOptions, 4) == 0);
+  i += 4;
+  if ((nOptions & 0x1) != 0) i += 12;
+  if ((nOptions & 0x4) != 0) {
+    Verifie(tab.size() > i && tab[i] == 0);
+    i += 1;
+  }
   if ((nOptions & CTableAccess::kFORME_ETAT) != 0) {
     Verifie(tab.size() >= i + 13);
     Verifie(tab[i] == static_cast<u8>(eMode & 0xFF));

@@ -297,7 +297,7 @@ TEST(DataAccessSql, WhatTheBaseAnswers) {
   };
   EXPECT_EQ(Erreur([&] { pi->xllHNbEnr(0, 0); }), 72326u);
   EXPECT_EQ(Erreur([&] { pi->xllStatNbRecord(L"Nom"); }), 72326u);
-  EXPECT_EQ(Erreur([&] { pi->xHExecuteVue(L"V"); }), 72326u);
+  EXPECT_EQ(Erreur([&] { pi->xHExecuteVue(L"V"); }), 72119u);
   EXPECT_EQ(Erreur([&] { pi->xParseFirst(nullptr, 0); }), 72326u);
   EXPECT_EQ(Erreur([&] { pi->xllStatNbRecordRange(L"X", nullptr, nullptr, 0, 0, 0, 0); }), 71036u);
   // The callback of the enumeration sees this access once.

@@ -258,8 +258,11 @@ TEST_F(TableAcces, ClientServerForm) {
   {
     CVJBuffer cl;
     ASSERT_TRUE(m_pclAcces->bSerialize(&cl, 0x1));
-    // 2, the options, the mode, state bit 0 and no current record yet.
-    const std::vector<u8> tabAttendu = {2, 1, 0, 0, 0, 2, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    // 2, the options, the search state (the options, out of file, not
+    // found, no search), the mode, state bit 0 and no current record yet.
+    const std::vector<u8> tabAttendu = {2,    1,    0,    0,    0,    1,    0,    0,    0,    1,    0,    0,    0,
+                                        0,    0,    0,    0,    0,    0,    0,    0,    2,    1,    0,    0,    0,
+                                        0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     EXPECT_EQ(Octets(cl), tabAttendu);
   }
   ASSERT_EQ(Ajoute("DUPONT"), 1);
@@ -267,19 +270,19 @@ TEST_F(TableAcces, ClientServerForm) {
   CVJBuffer cl;
   ASSERT_TRUE(m_pclAcces->bSerialize(&cl, 0x3));
   const std::vector<u8> tab = Octets(cl);
-  ASSERT_GT(tab.size(), 18u);
+  ASSERT_GT(tab.size(), 34u);
   i64 n = 0;
-  std::memcpy(&n, tab.data() + 10, 8);
+  std::memcpy(&n, tab.data() + 26, 8);
   EXPECT_EQ(n, 1);
   // The record's own form follows.
   CVJBuffer clRecord;
   ASSERT_TRUE(m_pclAcces->vpclGetCurrentRecord()->bSerialize(&clRecord, 0x3));
-  EXPECT_EQ(std::vector<u8>(tab.begin() + 18, tab.end()), Octets(clRecord));
+  EXPECT_EQ(std::vector<u8>(tab.begin() + 34, tab.end()), Octets(clRecord));
   // Without a current record: the null marker.
   m_pclAcces->_vTerminate();
   CVJBuffer clVide;
   ASSERT_TRUE(m_pclAcces->bSerialize(&clVide, 0x2));
-  EXPECT_EQ(Octets(clVide), (std::vector<u8>{2, 2, 0, 0, 0, 0}));
+  EXPECT_EQ(Octets(clVide), (std::vector<u8>{2, 2, 0, 0, 0, 2, 0, 0, 0, 0}));
 }
 
 // Browses of the key NOM of an indexed table.

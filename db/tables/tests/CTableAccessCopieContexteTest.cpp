@@ -1,0 +1,174 @@
+// The data access's share of a context copy, seen through table accesses:
+// objects several accesses share are copied once, the flags of a cursor
+// follow, the integrity never comes disconnected, and the search state
+// form carries the last item value.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "db/access/CDataAccessParameters.h"
+#include "db/access/CFilterProperty.h"
+#include "db/access/CQueryRecCount.h"
+#include "db/items/CItemData.h"
+#include "db/manager/CHashInfoCpyCtx.h"
+#include "db/tables/CTableAccess.h"
+#include "db/tables/tests/TableAccesLocaleTest.h"
+#include "util/buffers/CVJBuffer.h"
+#include "util/containers/CHashTableBounce.h"
+
+namespace vj::test {
+
+namespace {
+
+class TableAccesCopieContexte : public TableAccesLocale {
+ protected:
+  void SetUp() override {
+    TableAccesLocale::SetUp();
+    CTableDesc* pcl = pclDescriptionTest();
+    pcl->dwAddRef();
+    Prepare(pcl, L"client");
+    m_clCopies.SetCmp(&CHashTableBounce::nPtrCompare);
+    m_clCopies.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+  }
+  CHashTableBounce m_clCopies{0};
+};
+
+}  // namespace
+
+TEST_F(TableAccesCopieContexte, AccessesSharingParametersGiveCopiesSharingOneCopy) {
+  auto* pclParametres = new CDataAccessParameters(nullptr, L"CLIENT", L"CL", nullptr);
+  pclParametres->dwAddRef();
+  CTableAccess* pclA = CTableAccess::pclCreateTableAccess(L"CLIENT", m_pclTable, pclParametres, nullptr, 1, 0);
+  CTableAccess* pclB = CTableAccess::pclCreateTableAccess(L"CLIENT", m_pclTable, pclParametres, nullptr, 1, 0);
+  pclA->xAddItemDatasToDataAccess(m_pclDesc);
+  pclA->DisconnectIntegrity();
+  pclA->SetHEnDehors(false);
+  pclA->SetHTrouve(true);
+  pclA->vSetActiveKLSearch(true);
+  pclA->xInitRouting();
+  pclA->SetRecordRoutingOffset(16);
+  ASSERT_NE(pclA->xpclGetAndSetLastItemData(L"NOM"), nullptr);
+  auto* pclPropriete = new CFilterProperty(L"NOM", {}, {}, L"NOM>'A'", true);
+  pclA->SetFilterProperty(pclPropriete);
+  pclB->SetFilterProperty(pclPropriete);
+  auto* pclCompte = new CQueryRecCount();
+  pclCompte->Add(5);
+  pclA->SetQueryRecCount(pclCompte);
+  pclB->SetQueryRecCount(pclCompte);
+  IDataAccess* piCopie = pclA;
+  EXPECT_FALSE(pclA->bGetInterfaceHashReference(&piCopie, &m_clCopies, 0));
+  EXPECT_EQ(piCopie, nullptr);
+
+  CTableAccess* pclCopieA = pclA->vxpclCopyContext(nullptr, &m_clCopies, nullptr, 0);
+  CTableAccess* pclCopieB = pclB->vxpclCopyContext(nullptr, &m_clCopies, nullptr, 0);
+  ASSERT_NE(pclCopieA, nullptr);
+  ASSERT_NE(pclCopieB, nullptr);
+  ASSERT_NE(pclCopieA->pclGetParameters(), nullptr);
+  EXPECT_NE(pclCopieA->pclGetParameters(), pclParametres);
+  EXPECT_EQ(pclCopieA->pclGetParameters(), pclCopieB->pclGetParameters());
+  void* p = nullptr;
+  ASSERT_TRUE(m_clCopies.bGetElement(pclParametres, &p, nullptr));
+  EXPECT_EQ(p, pclCopieA->pclGetParameters());
+  EXPECT_TRUE(pclA->bGetInterfaceHashReference(&piCopie, &m_clCopies, 0));
+  EXPECT_EQ(piCopie, static_cast<IDataAccess*>(pclCopieA));
+  // One copy of the filter as given for both.
+  ASSERT_NE(pclCopieA->pclGetFilterProperty(), nullptr);
+  EXPECT_NE(pclCopieA->pclGetFilterProperty(), pclPropriete);
+  EXPECT_EQ(pclCopieA->pclGetFilterProperty(), pclCopieB->pclGetFilterProperty());
+  EXPECT_EQ(static_cast<CFilterProperty*>(pclCopieA->pclGetFilterProperty())->sGetCondition(), L"NOM>'A'");
+  ASSERT_NE(pclCopieA->pclGetQueryRecCount(), nullptr);
+  EXPECT_NE(pclCopieA->pclGetQueryRecCount(), pclCompte);
+  EXPECT_EQ(pclCopieA->pclGetQueryRecCount(), pclCopieB->pclGetQueryRecCount());
+  EXPECT_EQ(pclCopieA->pclGetQueryRecCount()->nGetIndice(5), 1u);
+  // The cursor's flags follow; the integrity is the copy's own.
+  EXPECT_TRUE(pclA->bIntegrityDisconnected());
+  EXPECT_FALSE(pclCopieA->bIntegrityDisconnected());
+  EXPECT_FALSE(pclCopieA->bGetHEnDehors());
+  EXPECT_TRUE(pclCopieA->bGetHTrouve());
+  EXPECT_TRUE(pclCopieA->bActiveKLSearch());
+  EXPECT_EQ(pclCopieA->bNewRecord(), pclA->bNewRecord());
+  EXPECT_EQ(pclCopieA->pclGetTableDesc(), pclA->pclGetTableDesc());
+  // The routing is the copy's own, at the same place.
+  EXPECT_EQ(pclCopieA->nGetRecordRoutingSize(), 8u);
+  EXPECT_EQ(pclCopieA->nGetRecordRoutingOffset(), 16u);
+  EXPECT_NE(pclCopieA->pclGetRecordRouting(), pclA->pclGetRecordRouting());
+  EXPECT_EQ(pclCopieB->pclGetRecordRouting(), nullptr);
+  // Each item value once, belonging to the copy; the last one among them.
+  ASSERT_EQ(pclCopieA->nGetNumItemData(), pclA->nGetNumItemData());
+  for (u32 i = 0; i < pclA->nGetNumItemData(); ++i) {
+    CItemData* pclCopie = pclCopieA->pclGetNItemData(i);
+    ASSERT_NE(pclCopie, nullptr);
+    EXPECT_NE(pclCopie, pclA->pclGetNItemData(i));
+    EXPECT_EQ(pclCopie->pclGetDataAccess(), pclCopieA);
+    ASSERT_TRUE(m_clCopies.bGetElement(pclA->pclGetNItemData(i), &p, nullptr));
+    EXPECT_EQ(p, pclCopie);
+  }
+  ASSERT_NE(pclCopieA->pclGetLastItemData(), nullptr);
+  EXPECT_EQ(pclCopieA->pclGetLastItemData(), pclCopieA->pclGetItemData(L"NOM"));
+  EXPECT_EQ(pclCopieB->nGetNumItemData(), 0u);
+  // The patch pass records the access and each of its item values as
+  // their own copies.
+  CHashTableBounce clPatch(0);
+  clPatch.SetCmp(&CHashTableBounce::nPtrCompare);
+  clPatch.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+  CHashInfoCpyCtx clInfo;
+  pclCopieA->vxPatchCopyContext(&clPatch, &clInfo, false);
+  ASSERT_TRUE(clPatch.bGetElement(pclCopieA, &p, nullptr));
+  EXPECT_EQ(p, pclCopieA);
+  ASSERT_TRUE(clPatch.bGetElement(pclCopieA->pclGetItemData(L"NOM"), &p, nullptr));
+  EXPECT_EQ(p, pclCopieA->pclGetItemData(L"NOM"));
+  pclCopieA->vxPatchCopyContext(&clPatch, &clInfo, false);
+  delete pclCopieA;
+  delete pclCopieB;
+  delete pclA;
+  delete pclB;
+  pclParametres->dwRelease();
+}
+
+// The SQL engine's copy is the table access's own, recorded in the map.
+TEST_F(TableAccesCopieContexte, TheEnginesCopyIsATableAccessOfItsOwn) {
+  IDataAccess* pi = m_pclAcces;
+  IDataAccess* piCopie = pi->vxpiCopyContext(&m_clCopies, nullptr, 0);
+  ASSERT_NE(piCopie, nullptr);
+  auto* pclCopie = dynamic_cast<CTableAccess*>(piCopie);
+  ASSERT_NE(pclCopie, nullptr);
+  EXPECT_NE(pclCopie, m_pclAcces);
+  EXPECT_STREQ(pclCopie->pszGetName(), L"CLIENT");
+  IDataAccess* piTrouve = nullptr;
+  EXPECT_TRUE(pi->bGetInterfaceHashReference(&piTrouve, &m_clCopies, 0));
+  EXPECT_EQ(piTrouve, piCopie);
+  delete pclCopie;
+}
+
+// With a last item value, its own form follows the marker and is read back
+// into the receiving access's last item value; a 0 marker leaves it alone.
+TEST_F(TableAccesCopieContexte, TheSearchStateCarriesTheLastItemValue) {
+  CItemData* pclDerniere = m_pclAcces->xpclGetAndSetLastItemData(L"NOM");
+  ASSERT_NE(pclDerniere, nullptr);
+  CVJBuffer clForme;
+  ASSERT_TRUE(m_pclAcces->CDataAccess::bSerialize(&clForme, 4));
+  CVJBuffer clItem;
+  ASSERT_TRUE(pclDerniere->bSerialize(&clItem, 0));
+  const auto* pby = static_cast<const u8*>(clForme.pGetBuffer());
+  ASSERT_EQ(clForme.dwGetSize(), 4 + clItem.dwGetSize());
+  EXPECT_NE(pby[4], 0);
+  EXPECT_EQ(std::vector<u8>(pby + 4, pby + clForme.dwGetSize()),
+            std::vector<u8>(static_cast<const u8*>(clItem.pGetBuffer()),
+                            static_cast<const u8*>(clItem.pGetBuffer()) + clItem.dwGetSize()));
+  CTableAccess* pclLu = pclAcces(nullptr);
+  ASSERT_NE(pclLu->xpclGetAndSetLastItemData(L"NOM"), nullptr);
+  CVJBuffer clEntree;
+  clEntree.SetAll(clForme.pGetBuffer(), static_cast<unsigned long>(clForme.dwGetSize()));
+  EXPECT_TRUE(pclLu->CDataAccess::bDeserialize(&clEntree, 0));
+  EXPECT_EQ(clEntree.dwGetReste(), 0u);
+  // Flags 4 and a 0 marker: the last item value stays.
+  const std::vector<u8> tabSans = {4, 0, 0, 0, 0};
+  CVJBuffer clSans;
+  clSans.SetAll(tabSans.data(), static_cast<unsigned long>(tabSans.size()));
+  CItemData* pclAvant = pclLu->pclGetLastItemData();
+  EXPECT_TRUE(pclLu->CDataAccess::bDeserialize(&clSans, 0));
+  EXPECT_EQ(pclLu->pclGetLastItemData(), pclAvant);
+  delete pclLu;
+}
+
+}  // namespace vj::test

@@ -1,0 +1,67 @@
+// The SQL library's item enumeration of a query as the engine's tests see
+// it, until the SQL library comes: the test scripts the item descriptions
+// of both enumerations and the union name; the walks are counted.
+//
+//   test::CFakeEnumInfoRubrique clEnum;
+//   clEnum.m_tabTous.push_back({L"CLIENT", L"NOM", nullptr, 0});
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "include/IEnumInfoRubrique.h"
+#include "include/IInfoRubrique.h"
+
+namespace vj::test {
+
+class CFakeInfoRubrique final : public IInfoRubrique {
+ public:
+  // Null names stay null.
+  CFakeInfoRubrique(const wchar_t* pszFichier, const wchar_t* pszRubrique, const wchar_t* pszAlias, int eType)
+      : m_bFichier(pszFichier != nullptr),
+        m_bAlias(pszAlias != nullptr),
+        m_sFichier(pszFichier != nullptr ? pszFichier : L""),
+        m_sRubrique(pszRubrique != nullptr ? pszRubrique : L""),
+        m_sAlias(pszAlias != nullptr ? pszAlias : L""),
+        m_eType(eType) {}
+  virtual ~CFakeInfoRubrique() = default;
+  const wchar_t* pszGetNomFichier() override { return m_bFichier ? m_sFichier.c_str() : nullptr; }
+  const wchar_t* pszGetNomRubrique() override { return m_sRubrique.c_str(); }
+  const wchar_t* vpszGetNomAlias() override { return m_bAlias ? m_sAlias.c_str() : nullptr; }
+  int eGetTypeRubrique() override { return m_eType; }
+
+ private:
+  bool m_bFichier;
+  bool m_bAlias;
+  std::wstring m_sFichier;
+  std::wstring m_sRubrique;
+  std::wstring m_sAlias;
+  int m_eType;
+};
+
+class CFakeEnumInfoRubrique final : public IEnumInfoRubrique {
+ public:
+  virtual ~CFakeEnumInfoRubrique() = default;
+  IInfoRubrique* piEnumRubriqueAll(bool bPremier) override { return __piSuivant(m_tabTous, &m_nTous, bPremier); }
+  int piGetPartielNbElement() override { return static_cast<int>(m_tabPartiel.size()); }
+  IInfoRubrique* piEnumRubriquePartiel(bool bPremier) override {
+    return __piSuivant(m_tabPartiel, &m_nPartiel, bPremier);
+  }
+  const wchar_t* pszGetNomUnion() override { return m_sUnion.empty() ? nullptr : m_sUnion.c_str(); }
+
+  std::vector<CFakeInfoRubrique> m_tabTous;
+  std::vector<CFakeInfoRubrique> m_tabPartiel;
+  std::wstring m_sUnion;
+  int m_nAppels = 0;
+
+ private:
+  IInfoRubrique* __piSuivant(std::vector<CFakeInfoRubrique>& tab, std::size_t* pn, bool bPremier) {
+    ++m_nAppels;
+    if (bPremier) *pn = 0;
+    return *pn < tab.size() ? &tab[(*pn)++] : nullptr;
+  }
+  std::size_t m_nTous = 0;
+  std::size_t m_nPartiel = 0;
+};
+
+}  // namespace vj::test
