@@ -170,6 +170,13 @@ void CCodeIndexExec::vAjouteTraitement(CCodeInfo* pclInfo) {
   m_tabNom[sNomStandard(pszNom)].AjouteTraitement(pclInfo);
 }
 
+void CCodeIndexExec::SupprimeTraitement(CCodeInfo* pclInfo) {
+  if (pclInfo != nullptr && std::find(m_tabInfo.begin(), m_tabInfo.end(), pclInfo) != m_tabInfo.end()) {
+    __RetireDuNom(pclInfo);
+  }
+  CCodeIndex::SupprimeTraitement(pclInfo);
+}
+
 CCodeInfo* CCodeIndexExec::pclCreeTraitement(u64 qwIdObjet, u32 dwIdCode, const wchar_t* pszNom,
                                              const wchar_t* pszNomParent, CElementExecution* pclElement) {
   CCodeInfo* pcl = __pclCreeTraitement(qwIdObjet, dwIdCode, pszNom, pszNomParent, pclElement);
