@@ -1078,18 +1078,25 @@ bool CVM::__bAppelMethode(CManipuleInstance* pclInstance, const wchar_t* pszMeth
   CContexteExecution* pclContexte = m_pclContexteComposant != nullptr ? m_pclContexteComposant : pclGetContexteExecution();
   // 0. What the same call found before for the same class, held the same
   // way, in the same context.
+  const bool bInstance = pclContexte != nullptr && pclInstance->eGetGenre() == CManipuleInstance::GENRE_INSTANCE &&
+                         pclInstance->pclGetInstance() != nullptr;
   CCacheMethode::STCle stCle;
-  const bool bGardable =
-      pclContexte != nullptr && pclInstance->bCleMethodeParNom(stCle.pReelle, stCle.pDepart, stCle.pTenue);
-  stCle.pContexte = pclContexte;
+  if (bInstance) {
+    stCle.pReelle = pclInstance->pclGetInstance()->pclGetClasse();
+    stCle.pDepart = pclInstance->pclGetManipulateur();
+    stCle.pTenue = pclInstance->pclGetClasse();
+    stCle.pContexte = pclContexte;
+  }
   const CKLCommunClass::STInfoMethode* pstMethode = nullptr;
   const CCodeInfo* pclInfo = nullptr;
-  if (!bGardable || !m_clCacheMethode.bCherche(pszNom, stCle, pstMethode, pclInfo)) {
+  if (!bInstance || !m_clCacheMethode.bCherche(pszNom, stCle, pstMethode, pclInfo)) {
     const u64 nGeneration = nGenerationResolution();
     bool bFoncteur = false;
     pclInfo = __pclChercheMethode(pclInstance, pszNom, pclContexte, n, bExpression, pstMethode, bFoncteur);
     if (pclInfo == nullptr) return bFoncteur;
-    if (bGardable) m_clCacheMethode.Garde(pszNom, stCle, nGeneration, pstMethode, pclInfo);
+    if (bInstance && pclInstance->bMethodeParNomGardable()) {
+      m_clCacheMethode.Garde(pszNom, stCle, nGeneration, pstMethode, pclInfo);
+    }
   }
   // (The syntaxes of a method are those of its syntax list.)
   bool bModifie = false;

@@ -367,14 +367,8 @@ const CKLCommunClass::STInfoMethode* CManipuleInstance::pclPrepareAppelMethodeGe
   return pst;
 }
 
-bool CManipuleInstance::bCleMethodeParNom(const void*& pReelle, const void*& pDepart, const void*& pTenue) const {
-  CKLClass* pclReelle =
-      m_eGenre == GENRE_INSTANCE && m_pclInstance != nullptr ? m_pclInstance->pclGetClasse() : nullptr;
-  if (!bClasseDecrite(pclReelle)) return false;
-  pReelle = pclReelle;
-  pDepart = pclNoeudDepart(*this);
-  pTenue = pclGetClasse();
-  return true;
+bool CManipuleInstance::bMethodeParNomGardable() const {
+  return m_eGenre == GENRE_INSTANCE && m_pclInstance != nullptr && bClasseDecrite(m_pclInstance->pclGetClasse());
 }
 
 const CKLCommunClass::STInfoMethode* CManipuleInstance::__pstChercheMethodeDecrite(const wchar_t* psz,
