@@ -60,6 +60,7 @@
 #include "vm/Source/CCodeAExecuter.h"
 #include "vm/Source/CInfoProchainAppel.h"
 #include "vm/code/CCacheTraitement.h"
+#include "vm/Source/CCacheMethode.h"
 #include "vm/Source/CListeTimer.h"
 #include "vm/Source/CListeVM.h"
 #include "vm/Source/CParametrePile.h"
@@ -1040,6 +1041,14 @@ class CVM : public IVM,
   // the block is gone.
   bool __bAppelMethode(CManipuleInstance* pclInstance, const wchar_t* pszMethode, signed char bExpression,
                        signed char bOption, unsigned int nOption);
+  // The searches of __bAppelMethode that its cache of methods skips: the
+  // method and its treatment's description in the context. Null when there
+  // is none, the block gone: with the machine's error, or (pstMethode null)
+  // after a member holding a procedure value was called in its place, its
+  // success in bFoncteur.
+  const CCodeInfo* __pclChercheMethode(CManipuleInstance* pclInstance, const wchar_t* pszNom,
+                                       CContexteExecution* pclContexte, int n, signed char bExpression,
+                                       const CKLCommunClass::STInfoMethode*& pstMethode, bool& bFoncteur);
   // A method of a component object called by name with the n parameters of
   // the block (the count slot on top); false with the machine's error.
   bool __bAppelleMethodeDINO(CManipuleInstance* pclInstance, const wchar_t* pszMethode, int n, bool bValeurRequise,
@@ -3645,6 +3654,7 @@ class CVM : public IVM,
   };
   std::unordered_multimap<std::wstring, STCacheObjet> m_tabCacheObjet;  // by standard name
   eTYPEVM m_eTypeVM;
+  CCacheMethode m_clCacheMethode;  // what the calls of methods by name found
 };
 
 // A machine of kind 15 for one parallel task: it answers its instance

@@ -1075,8 +1075,45 @@ bool CVM::__bAppelMethode(CManipuleInstance* pclInstance, const wchar_t* pszMeth
   const wchar_t* pszNom = pszMethode != nullptr ? pszMethode : L"";
   const CSLevel* pclCompte = pclGetNiveau(1);
   int n = pclCompte != nullptr && pclCompte->wGetTypeMasque() == 8 ? pclCompte->Lit<i32>() : 0;
+  CContexteExecution* pclContexte = m_pclContexteComposant != nullptr ? m_pclContexteComposant : pclGetContexteExecution();
+  // 0. What the same call found before for the same class, held the same
+  // way, in the same context.
+  const bool bInstance = pclContexte != nullptr && pclInstance->eGetGenre() == CManipuleInstance::GENRE_INSTANCE &&
+                         pclInstance->pclGetInstance() != nullptr;
+  CCacheMethode::STCle stCle;
+  if (bInstance) {
+    stCle.pReelle = pclInstance->pclGetInstance()->pclGetClasse();
+    stCle.pDepart = pclInstance->pclGetManipulateur();
+    stCle.pTenue = pclInstance->pclGetClasse();
+    stCle.pContexte = pclContexte;
+  }
+  const CKLCommunClass::STInfoMethode* pstMethode = nullptr;
+  const CCodeInfo* pclInfo = nullptr;
+  if (!bInstance || !m_clCacheMethode.bCherche(pszNom, stCle, pstMethode, pclInfo)) {
+    const u64 nGeneration = nGenerationResolution();
+    bool bFoncteur = false;
+    pclInfo = __pclChercheMethode(pclInstance, pszNom, pclContexte, n, bExpression, pstMethode, bFoncteur);
+    if (pclInfo == nullptr) return bFoncteur;
+    if (bInstance && pclInstance->bMethodeParNomGardable()) {
+      m_clCacheMethode.Garde(pszNom, stCle, nGeneration, pstMethode, pclInfo);
+    }
+  }
+  // (The syntaxes of a method are those of its syntax list.)
+  bool bModifie = false;
+  if (!__bPrepareParametreProcedure(pclInfo, bModifie, n, pclInfo->m_pclTableauSyntaxe != nullptr)) {
+    bDepileNiveau(n + 2);
+    return false;
+  }
+  CCodeAExecuter clCode;
+  clCode.pclInfo = const_cast<CCodeInfo*>(pclInfo);
+  return __eAppelProcedureUtilisateur(pclInstance, clCode, n, bExpression, nOption) < RESULTATCODE_ECHEC;
+}
+
+const CCodeInfo* CVM::__pclChercheMethode(CManipuleInstance* pclInstance, const wchar_t* pszNom,
+                                          CContexteExecution* pclContexte, int n, signed char bExpression,
+                                          const CKLCommunClass::STInfoMethode*& pstMethode, bool& bFoncteur) {
   // 1. The method by the instance's own class.
-  const CKLCommunClass::STInfoMethode* pstMethode = pclInstance->pclPrepareAppelMethodeGenerique(pszNom, &m_clErreur);
+  pstMethode = pclInstance->pclPrepareAppelMethodeGenerique(pszNom, &m_clErreur);
   if (pstMethode == nullptr) {
     // 3. A member holding a procedure value is called in its place.
     CGeneriqueObjet* pclMembre = nullptr;
@@ -1092,16 +1129,14 @@ bool CVM::__bAppelMethode(CManipuleInstance* pclInstance, const wchar_t* pszMeth
     }
     if (pclProcedure == nullptr) {
       bDepileNiveau(n + 2);
-      return false;
+      return nullptr;
     }
     m_clErreur.RAZ();
-    const bool b = __bAppelleFoncteur(pclProcedure, bExpression);
+    bFoncteur = __bAppelleFoncteur(pclProcedure, bExpression);
     pclProcedure->Release();
-    return b;
+    return nullptr;
   }
-  // 2. Its description in the context of the code that runs, then the
-  // block prepared and the overload chosen.
-  CContexteExecution* pclContexte = m_pclContexteComposant != nullptr ? m_pclContexteComposant : pclGetContexteExecution();
+  // 2. Its description in the context of the code that runs.
   CInfoProchainAppel clInfo;
   const CCodeInfo* pclInfo = pclContexte != nullptr ? pclContexte->vpclGetInfoTraitementMono(
                                                           pstMethode->nIdElement, pstMethode->nTraitement, clInfo,
@@ -1113,17 +1148,9 @@ bool CVM::__bAppelMethode(CManipuleInstance* pclInstance, const wchar_t* pszMeth
     m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_METHODE_SANS_CODE,
                             pclClasse != nullptr ? pclClasse->clGetNom().pszGet() : L"");
     bDepileNiveau(n + 2);
-    return false;
+    return nullptr;
   }
-  // (The syntaxes of a method are those of its syntax list.)
-  bool bModifie = false;
-  if (!__bPrepareParametreProcedure(pclInfo, bModifie, n, pclInfo->m_pclTableauSyntaxe != nullptr)) {
-    bDepileNiveau(n + 2);
-    return false;
-  }
-  CCodeAExecuter clCode;
-  clCode.pclInfo = const_cast<CCodeInfo*>(pclInfo);
-  return __eAppelProcedureUtilisateur(pclInstance, clCode, n, bExpression, nOption) < RESULTATCODE_ECHEC;
+  return pclInfo;
 }
 
 int CVM::veGetChamp(CXPtr_vRelease<CGeneriqueObjet>& clResultat, const wchar_t* pszNom,

@@ -17,6 +17,7 @@
 #include "vm/startup/CLocalisation.h"
 #include "vm/types/CMemoireKL.h"
 #include "vm/variables/CInfoEx.h"
+#include "vm/code/GenerationResolution.h"
 
 namespace vj {
 
@@ -69,8 +70,11 @@ void CKLClass::InitChargement(CGestPOO* pclGestPOO, CElementExecution* pclElemen
 }
 
 bool CKLClass::vbLoad(CVJBufferMark& buffer, unsigned int nOptions, IGestType* piGestType) {
+  // What the machines found of the class before is searched again.
+  ChangeResolution();
   if (!bDeserialise(buffer, nOptions, piGestType)) return false;
   InitManipClass();
+  ChangeResolution();
   return true;
 }
 

@@ -12,6 +12,7 @@
 #include "vm/classes/CInfoPropriete.h"
 #include "vm/classes/CKLClass.h"
 #include "vm/code/CCodeInfo.h"
+#include "vm/code/GenerationResolution.h"
 #include "vm/context/CContexteExecution.h"
 #include "vm/context/CElementExecution.h"
 #include "vm/types/CAttributCommun.h"
@@ -99,6 +100,7 @@ void CKLClass::GardeMethodeParNom(const wchar_t* pszNom, const void* pDepart, co
 }
 
 void CKLClass::__LibereCaches() {
+  ChangeResolution();
   m_tabMethodeParNom.clear();
   for (auto* pTab : {&m_tabCacheMembre, &m_tabCachePropriete, &m_tabCacheMethode}) {
     for (auto& [s, p] : *pTab) p->Release();

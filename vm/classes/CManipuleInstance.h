@@ -147,6 +147,11 @@ class CManipuleInstance {
   // class) when the class has none, or when the holder designates no class
   // instance.
   const CKLCommunClass::STInfoMethode* pclPrepareAppelMethodeGenerique(const wchar_t* pszNom, CXError* pclErreur);
+  // Whether the answer of pclPrepareAppelMethodeGenerique depends on
+  // nothing but the name, the classes' contents and three of the holder's
+  // fields: the instance's class, the node and the class held (a class
+  // instance of a described class).
+  bool bMethodeParNomGardable() const;
   // The accessor of kind nGenre (0x1E0000 getter, 0x1F0000 setter) of the
   // property of that name of the designated class instance, found from its
   // class (which answers for what it inherits): its code information.

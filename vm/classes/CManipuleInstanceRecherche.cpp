@@ -367,6 +367,10 @@ const CKLCommunClass::STInfoMethode* CManipuleInstance::pclPrepareAppelMethodeGe
   return pst;
 }
 
+bool CManipuleInstance::bMethodeParNomGardable() const {
+  return m_eGenre == GENRE_INSTANCE && m_pclInstance != nullptr && bClasseDecrite(m_pclInstance->pclGetClasse());
+}
+
 const CKLCommunClass::STInfoMethode* CManipuleInstance::__pstChercheMethodeDecrite(const wchar_t* psz,
                                                                                    CKLClass* pclReelle,
                                                                                    CKLManipClass* pclDepart) {

@@ -8,6 +8,7 @@
 #include "vm/code/CCodeInfo.h"
 #include "vm/code/CCodeTraitement.h"
 #include "vm/code/FormatCode.h"
+#include "vm/code/GenerationResolution.h"
 #include "vm/context/CElementExecution.h"
 
 namespace vj {
@@ -52,7 +53,10 @@ void ChaineSyntaxesIndex(const std::vector<CCodeInfo*>& tab) {
 
 CCodeIndex::~CCodeIndex() { CCodeIndex::SupprimeTout(); }
 
-void CCodeIndex::vAjouteTraitement(CCodeInfo* pclInfo) { m_tabInfo.push_back(pclInfo); }
+void CCodeIndex::vAjouteTraitement(CCodeInfo* pclInfo) {
+  m_tabInfo.push_back(pclInfo);
+  ChangeResolution();
+}
 
 CCodeInfo* CCodeIndex::_pclGetTraitement(u64 qwIdObjet, u32 dwIdCode) const {
   for (CCodeInfo* pcl : m_tabInfo) {
@@ -79,6 +83,7 @@ void CCodeIndex::SupprimeTraitement(CCodeInfo* pclInfo) {
       delete m_tabInfo[i];
       m_tabInfo.erase(m_tabInfo.begin() + static_cast<std::ptrdiff_t>(i));
       ChaineSyntaxesIndex(m_tabInfo);
+      ChangeResolution();
       return;
     }
   }
@@ -87,12 +92,14 @@ void CCodeIndex::SupprimeTraitement(CCodeInfo* pclInfo) {
 void CCodeIndex::SupprimeTout() {
   std::vector<CCodeInfo*> tab;
   tab.swap(m_tabInfo);
+  ChangeResolution();
   for (CCodeInfo* pcl : tab) delete pcl;
 }
 
 void CCodeIndex::Trie() {
   std::stable_sort(m_tabInfo.begin(), m_tabInfo.end(), bInferieur);
   ChaineSyntaxesIndex(m_tabInfo);
+  ChangeResolution();
 }
 
 // ---- CIndexCodeInfo.
@@ -161,6 +168,13 @@ void CCodeIndexExec::vAjouteTraitement(CCodeInfo* pclInfo) {
   const wchar_t* pszNom = pclInfo->m_clNom.pszGet();
   if (pszNom == nullptr || pszNom[0] == L'\0') return;
   m_tabNom[sNomStandard(pszNom)].AjouteTraitement(pclInfo);
+}
+
+void CCodeIndexExec::SupprimeTraitement(CCodeInfo* pclInfo) {
+  if (pclInfo != nullptr && std::find(m_tabInfo.begin(), m_tabInfo.end(), pclInfo) != m_tabInfo.end()) {
+    __RetireDuNom(pclInfo);
+  }
+  CCodeIndex::SupprimeTraitement(pclInfo);
 }
 
 CCodeInfo* CCodeIndexExec::pclCreeTraitement(u64 qwIdObjet, u32 dwIdCode, const wchar_t* pszNom,
@@ -261,6 +275,7 @@ bool CCodeIndexExec::bSupprimeTraitement(int nBloc) {
       return false;
     }
     __RetireDuNom(pcl);
+    ChangeResolution();
     delete pcl;
     m_tabInfo.erase(m_tabInfo.begin() + static_cast<std::ptrdiff_t>(i));
   }

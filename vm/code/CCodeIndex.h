@@ -37,7 +37,7 @@ class CCodeIndex {
                                  CElementExecution* pclElement);
   // Destroys the description and removes it; with none, removes the last
   // entry that is empty.
-  void SupprimeTraitement(CCodeInfo* pclInfo);
+  virtual void SupprimeTraitement(CCodeInfo* pclInfo);
   virtual void SupprimeTout();
 
   int nGetNbTraitement() const { return static_cast<int>(m_tabInfo.size()); }
@@ -63,6 +63,8 @@ struct CIndexCodeInfo {
 class CCodeIndexExec : public CCodeIndex {
  public:
   void vAjouteTraitement(CCodeInfo* pclInfo) override;
+  // The description also leaves its name's chain.
+  void SupprimeTraitement(CCodeInfo* pclInfo) override;
   CCodeInfo* pclCreeTraitement(u64 qwIdObjet, u32 dwIdCode, const wchar_t* pszNom, const wchar_t* pszNomParent,
                                CElementExecution* pclElement);
   CCodeInfo* __pclGetTraitementRapide(u64 qwIdObjet, u32 dwIdCode) const;

@@ -18,6 +18,7 @@
 #include "vm/classes/CInfoPropriete.h"
 #include "vm/classes/CKLClass.h"
 #include "vm/classes/CManipuleInstance.h"
+#include "vm/code/CCodeBlocExec.h"
 #include "vm/code/CCodeInfo.h"
 #include "vm/context/CElementExecution.h"
 #include "vm/context/CFichierVJLPhysique.h"
@@ -205,6 +206,61 @@ TEST_F(CKLClassAssemblee, ParUneReferenceDeLaBaseLAppelVirtuelVaAuPlusDerive) {
   ASSERT_NE(pclGenre, nullptr);
   EXPECT_EQ(pclGenre->m_qwIdObjet, 0x500u);
   CKLClass::s_bLibereInstance(pcl, 0, m_vm.pcl());
+}
+
+// A machine keeps what its calls by name found: the same call site (one
+// name buffer) on instances of the base and of the derived class, through
+// holders of either, goes each time to the method of the instance's class.
+TEST_F(CKLClassAssemblee, UnAppelRepeteVaChaqueFoisALaMethodeDeLaClasseDeLInstance) {
+  CInstanceClasse* pclVelo = m_pclVelo->pclInitInstance(1, L"v", m_vm.pcl(), nullptr);
+  CInstanceClasse* pclVehicule = m_pclVehicule->pclInitInstance(1, L"w", m_vm.pcl(), nullptr);
+  ASSERT_NE(pclVelo, nullptr);
+  ASSERT_NE(pclVehicule, nullptr);
+  CManipuleInstance clVelo, clVehicule, clVeloParLaBase;
+  clVelo._SetInstanceClasse(pclVelo, nullptr, CManipuleInstance::REFERENCE_AUCUNE);
+  clVehicule._SetInstanceClasse(pclVehicule, nullptr, CManipuleInstance::REFERENCE_AUCUNE);
+  clVeloParLaBase._SetInstanceClasse(pclVelo, m_pclVelo->pclGetManipulateur()->pclGetManipClasseBase(m_pclVehicule),
+                                     CManipuleInstance::REFERENCE_AUCUNE);
+  static const wchar_t kPARLE[] = L"Parle";
+  static const wchar_t kGENRE[] = L"Genre";
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(nAppelle(clVehicule, kPARLE), 100) << i;
+    EXPECT_EQ(nAppelle(clVelo, kPARLE), 200) << i;
+    EXPECT_EQ(nAppelle(clVeloParLaBase, kPARLE), 200) << i;  // virtual
+    EXPECT_EQ(nAppelle(clVeloParLaBase, kGENRE), 101) << i;  // not virtual: the base's
+    EXPECT_EQ(nAppelle(clVelo, kGENRE), 201) << i;
+    EXPECT_EQ(nAppelle(clVehicule, kGENRE), 101) << i;
+  }
+  // The same buffer holding another name calls that name.
+  wchar_t szNom[8] = L"Parle";
+  EXPECT_EQ(nAppelle(clVelo, szNom), 200);
+  szNom[0] = L'G', szNom[1] = L'e', szNom[2] = L'n', szNom[3] = L'r', szNom[4] = L'e';
+  EXPECT_EQ(nAppelle(clVelo, szNom), 201);
+  szNom[4] = L'\0';
+  EXPECT_EQ(nAppelle(clVelo, szNom), -1);  // "Genr": none
+  EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_METHODE_INCONNUE));
+  CKLClass::s_bLibereInstance(pclVelo, 0, m_vm.pcl());
+  CKLClass::s_bLibereInstance(pclVehicule, 0, m_vm.pcl());
+}
+
+// A treatment removed from the code after calls found it: the next call
+// searches again and finds no code (never the description that is gone).
+TEST_F(CKLClassAssemblee, UnTraitementRetireApresDesAppelsNEstPlusAppele) {
+  CInstanceClasse* pclVelo = m_pclVelo->pclInitInstance(1, L"v", m_vm.pcl(), nullptr);
+  ASSERT_NE(pclVelo, nullptr);
+  CManipuleInstance clVelo;
+  clVelo._SetInstanceClasse(pclVelo, nullptr, CManipuleInstance::REFERENCE_AUCUNE);
+  static const wchar_t kPARLE[] = L"Parle";
+  EXPECT_EQ(nAppelle(clVelo, kPARLE), 200);
+  EXPECT_EQ(nAppelle(clVelo, kPARLE), 200);
+  CCodeBlocExec* pclBloc = m_env.m_clContexte.pclGetBlocCodeExistant();
+  ASSERT_NE(pclBloc, nullptr);
+  CCodeInfo* pclParle = pclBloc->__pclGetTraitementRapide(0x600, 0x10);
+  ASSERT_NE(pclParle, nullptr);
+  pclBloc->SupprimeTraitement(pclParle);
+  EXPECT_EQ(nAppelle(clVelo, kPARLE), -1);
+  EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_METHODE_SANS_CODE));
+  CKLClass::s_bLibereInstance(pclVelo, 0, m_vm.pcl());
 }
 
 TEST_F(CKLClassAssemblee, LaLecturePasseParLAccesseurDeLaPropriete) {

@@ -108,6 +108,18 @@ TEST_F(CodeDynamique, ANameOfCompiledCodeGivesTwoAndStays) {
   EXPECT_TRUE(m_clMain.m_clComposante.m_clCompilateur.m_tabModules.empty()) << "the module is given back all the same";
 }
 
+// A description removed (as a dynamic module given back without a new one
+// is) also leaves its name's chain: the name finds nothing after it.
+TEST_F(CodeDynamique, ARemovedDescriptionIsNoLongerFoundByName) {
+  CCodeBlocExec* pclBloc = m_env.m_clContexte.pclGetBlocCode();
+  CCodeInfo* pcl = pclBloc->pclCreeTraitement(78, 0, L"Passe", L"", nullptr);
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(pclInfo(L"Passe"), pcl);
+  pclBloc->SupprimeTraitement(pcl);
+  EXPECT_EQ(pclInfo(L"Passe"), nullptr);
+  EXPECT_EQ(pclBloc->__pclGetTraitementRapide(78, 0), nullptr);
+}
+
 TEST_F(CodeDynamique, RefusedTextsAndAnUnavailableCompiler) {
   EXPECT_EQ(nCompile(L"Calcul", L" Bidule 3"), 1);
   EXPECT_NE(std::wstring(m_strMessage.pszGet() != nullptr ? m_strMessage.pszGet() : L""), L"");
