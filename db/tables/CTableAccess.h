@@ -247,6 +247,9 @@ class CTableAccess : public CDataAccess {
   // open, the table held meanwhile; then fnLie binds the access when it is
   // unbound.
   void __xFermeEtLie(bool bFerme, bool bReset, bool bCache, const std::function<void()>& fnLie);
+  // fn run; when it fails and bFerme, the access is closed (left unbound)
+  // and the error passes on.
+  void __xFermeSiEchec(bool bFerme, const std::function<void()>& fn);
   // The local kind opens the memo file for the access.
   void vxActivateMemoFile() override;
   // The table reads a memo of a record while the access is open.
