@@ -576,6 +576,11 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // The memo bytes of the item in the current record, or in record n read
   // from the file when n is another record's.
   void vxGetMemoData(CDataAccess* pclAccess, const wchar_t* pszItem, i64 llNumEnr, CAny* pclValeur) override;
+  // The thumbnail of a binary memo that keeps thumbnails best fitting the
+  // sizes, in the current record or record n read from the file; an empty
+  // binary value otherwise.
+  void vxGetBestThumb(CDataAccess* pclAccess, const wchar_t* pszItem, u64 nNumero, int nLargeur, int nHauteur,
+                      int nOptions, CAny* pclValeur) override;
   void xReadItemMemo(CDataAccess* pclAccess, CRecord* pcl, const CItem* pclItem, u32 nMemo) override;
   void xReadItemMemoHeader(CDataAccess* pclAccess, CRecord* pcl, const CItem* pclItem, u32 nMemo,
                            bool bVignette) override;

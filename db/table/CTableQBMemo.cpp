@@ -354,6 +354,54 @@ void CTableQB::vxGetMemoData(CDataAccess* pclAccess, const wchar_t* pszItem, i64
   pclValeur->SetNull(false);
 }
 
+void CTableQB::vxGetBestThumb(CDataAccess* pclAccess, const wchar_t* pszItem, u64 nNumero, int nLargeur,
+                              int nHauteur, int nOptions, CAny* pclValeur) {
+  CSectionTable cs(this);
+  pclValeur->__SetType(28);
+  pclValeur->pclGetKind()->SetValue(nullptr, 0);
+  pclValeur->SetNull(false);
+  const CItemData* pclDonnee = pclAccess->xpclGetItemData(pszItem);
+  const CItem* pclItem = pclDonnee->pclGetItem();
+  if (pclItem == nullptr || !pclItem->bMemoBinary() || !pclItem->bThumbnailsDefined()) return;
+  const auto Vignette = [&](const CMemoQBBinary* pclMemo) {
+    // The best fit looks at every type; the index only has to be one.
+    (void)pclMemo->bGetThumb(pclAccess->pszGetName(), CMemoQBBinary::THUMB_MEILLEURE, 0, pclValeur,
+                             static_cast<u32>(nLargeur), static_cast<u32>(nHauteur), nOptions);
+  };
+  const i64 n = static_cast<i64>(nNumero);
+  CRecord* pclCourant = pclAccess->vpclGetCurrentRecord();
+  const bool bCourant = n <= 0 || (pclCourant != nullptr && pclCourant->vllGetRecnum() == n);
+  if (bCourant && pclCourant == nullptr) return;
+  const u32 nIndice = pclDonnee->nGetItemMemoIndice();
+  // The current record's memo as the access holds it, when its thumbnails
+  // are there.
+  if (bCourant) {
+    if (const auto* pclMemo = dynamic_cast<const CMemoQBBinary*>(pclTQBMMemo(pclCourant, nIndice));
+        pclMemo != nullptr && pclMemo->bThumbnailLoaded()) {
+      Vignette(pclMemo);
+      return;
+    }
+  }
+  if (m_pclMmo == nullptr || !m_pclMmo->bIsOpen()) return;
+  CRecordQB* pclLu = bCourant ? nullptr : m_pclFic->__xReadRecord(pclAccess, n, nullptr, kOPT_LECTURE_TRANSACTION);
+  try {
+    const i64 o = llTQBMOffset(bCourant ? pclCourant : pclLu, pclItem);
+    if (o != -1) {
+      // The memo's header and thumbnails read from the memo file.
+      CMemoQBBinary clMemo(pclItem);
+      clMemo.SetFile(m_pclMmo.get());
+      clMemo.SetOffset(o);
+      clMemo.xReadHeader();
+      clMemo.xReadInfoHeader(pclGetTableDesc()->pszGetLogicalName(), false, true);
+      Vignette(&clMemo);
+    }
+  } catch (...) {
+    if (pclLu != nullptr) pclLu->dwRelease();
+    throw;
+  }
+  if (pclLu != nullptr) pclLu->dwRelease();
+}
+
 void CTableQB::xCheckAndUpdateMemo(CDataAccess* pclAccess, CRecordQB* pcl, CFileMmo* pclMmo, i64 n) {
   if (pclMmo == nullptr) pclMmo = m_pclMmo.get();
   if (pclMmo == nullptr || !pclMmo->bIsOpen()) return;

@@ -476,6 +476,11 @@ class CTableAccess : public CDataAccess {
   // The memo bytes of the item in record n (the current record's when n is
   // its number), bound in the access's mode first.
   void vxGetMemoData(const wchar_t* pszItem, i64 n, CAny* pclValeur);
+  // The thumbnail of the binary memo item in record n (the current
+  // record's when n is 0 or its number) best fitting the sizes, bound in the
+  // access's mode first.
+  using CDataAccess::vxGetBestThumb;
+  void vxGetBestThumb(const wchar_t* pszItem, i64 n, int nMode, u32 nLargeur, u32 nHauteur, CAny* pclValeur);
   // The table upgrades the files of the other access's table to this
   // access's description after the plan; the version goes to the table.
   void vxUpgrade(CDataAccess* pclAutre, CUpgrade* pclPlan, IGaugeControl* piJauge, const wchar_t* pszLocale) override;

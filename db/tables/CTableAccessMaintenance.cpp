@@ -80,4 +80,11 @@ void CTableAccess::vxGetMemoData(const wchar_t* pszItem, i64 n, CAny* pclValeur)
   __xpclTableLiee(m_eAcces)->vxGetMemoData(this, pszItem, n, pclValeur);
 }
 
+void CTableAccess::vxGetBestThumb(const wchar_t* pszItem, i64 n, int nMode, u32 nLargeur, u32 nHauteur,
+                                  CAny* pclValeur) {
+  CDataAccess::CSection cs(this);
+  __xpclTableLiee(m_eAcces)->vxGetBestThumb(this, pszItem, static_cast<u64>(n < 0 ? 0 : n),
+                                            static_cast<int>(nLargeur), static_cast<int>(nHauteur), nMode, pclValeur);
+}
+
 }  // namespace vj
