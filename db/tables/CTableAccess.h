@@ -473,6 +473,10 @@ class CTableAccess : public CDataAccess {
   void vxHSupprimeTout(const wchar_t* pszReplication);
   // The table's replication path, bound read-write first.
   void vxChangeReplicationPath(const wchar_t* pszChemin);
+  // New journal, operation-journal and journal backup directories (null:
+  // unchanged) recorded by the table, bound read-write first.
+  void vxChangeLogOperationPath(const wchar_t* pszJournal, const wchar_t* pszOperations,
+                                const wchar_t* pszSauvegarde);
   // The memo bytes of the item in record n (the current record's when n is
   // its number), bound in the access's mode first.
   void vxGetMemoData(const wchar_t* pszItem, i64 n, CAny* pclValeur);

@@ -15,6 +15,7 @@
 
 #include "db/access/CDataAccess.h"
 #include "db/context/CContext.h"
+#include "db/files/CFileFic.h"
 #include "db/items/CItemData.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/CXErrorModule7.h"
@@ -256,6 +257,46 @@ TEST_F(LiaisonTableAccess, AFailedOpenOrCreationLeavesTheAccessUnbound) {
   m_pclAcces->xHLitxxx(L"Nom", CTable::PARSE_PREMIER, 1, CTableAccess::kOPT_LIRE);
   EXPECT_EQ(Nom(), "DUPONT");
   m_pclAcces->xHLitxxx(L"Nom", CTable::PARSE_SUIVANT, 1, CTableAccess::kOPT_LIRE);
+  EXPECT_EQ(Nom(), "MARTIN");
+}
+
+// New journal directories go into the data file's header, whether the
+// table is open or closed (opened for it and closed again); a directory
+// equal to the recorded one changes nothing.
+TEST_F(LiaisonTableAccess, NewJournalDirectoriesAreRecordedInTheDataFile) {
+  Ajoute("MARTIN");
+  struct STChemins {
+    std::wstring sJournal, sOperations, sSauvegarde;
+  };
+  const auto Fichier = [&] {
+    CFileFic clFichier(nullptr);
+    clFichier.xOpen(m_clDossier.W(L"client.fic").c_str(), L"", L"", false, 0, 0, CVJFile::FORMAT_AUCUN,
+                    IXStream::ACCESS_LECTURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN,
+                    nullptr, 0);
+    const CTableDesc* pcl = clFichier.pclGetTableDesc();
+    STChemins st{pcl->pszGetSaveTablePath(), pcl->pszGetOperationTablePath(), pcl->pszGetLogBackupPath()};
+    clFichier.Close();
+    return st;
+  };
+  m_pclAcces->vxChangeLogOperationPath(L"/jnl", nullptr, L"/sauve");
+  EXPECT_STREQ(m_pclAcces->pclGetTable()->pclGetTableDesc()->pszGetSaveTablePath(), L"/jnl");
+  EXPECT_STREQ(m_pclAcces->pclGetTableDesc()->pszGetLogBackupPath(), L"/sauve");
+  STChemins st = Fichier();
+  EXPECT_EQ(st.sJournal, L"/jnl");
+  EXPECT_EQ(st.sOperations, L"");
+  EXPECT_EQ(st.sSauvegarde, L"/sauve");
+
+  // Bound but closed: opened for the change and closed again.
+  m_pclAcces->xHFerme(false, false);
+  m_pclAcces->xDefineTable();
+  ASSERT_FALSE(m_pclAcces->vbIsOpen());
+  m_pclAcces->vxChangeLogOperationPath(L"/jnl2", L"/ope", nullptr);
+  EXPECT_FALSE(m_pclAcces->vbIsOpen());
+  st = Fichier();
+  EXPECT_EQ(st.sJournal, L"/jnl2");
+  EXPECT_EQ(st.sOperations, L"/ope");
+  m_pclAcces->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+  m_pclAcces->xHLit(1, 1, 0, false);
   EXPECT_EQ(Nom(), "MARTIN");
 }
 
