@@ -383,6 +383,10 @@ class CTable : public CTableE {
                                std::wstring* /*psRapport*/) {
     return true;
   }
+  // New journal, operation-journal and journal backup directories (null:
+  // unchanged) recorded for the table; nothing in the base.
+  virtual void vxChangeLogOperationPath(CDataAccess* /*pclAccess*/, const wchar_t* /*pszJournal*/,
+                                        const wchar_t* /*pszOperations*/, const wchar_t* /*pszSauvegarde*/) {}
 
   // The description put in place of the table's for a while (a structure
   // upgrade rewrites the files of another one); the former one back, its

@@ -699,6 +699,11 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // replication path likewise, nothing for none or the path held.
   void vxSetTypeOfReplicat(CDataAccess* pclAccess, int eReplicat) override;
   void vxChangeReplicationPath(CDataAccess* pclAccess, const wchar_t* pszChemin) override;
+  // The directories given that differ from the description's are recorded
+  // in the data file's header and the descriptions; a closed data file is
+  // opened for it (the access's password checked, 70407) and closed again.
+  void vxChangeLogOperationPath(CDataAccess* pclAccess, const wchar_t* pszJournal, const wchar_t* pszOperations,
+                                const wchar_t* pszSauvegarde) override;
 
   // ---- Rebuild and check of the index (CTableQBReindexe.cpp). Mode bits
   // of a rebuild: the data file compacted while the first key is built,

@@ -5,9 +5,11 @@
 #include <string>
 
 #include "db/access/CDataAccess.h"
+#include "db/access/CDataAccessParameters.h"
 #include "db/context/CContext.h"
 #include "db/files/CQBConvertKey.h"
 #include "db/items/CItem.h"
+#include "db/tables/CTableDesc.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "db/table/CTableQB.h"
@@ -155,6 +157,41 @@ void CTableQB::__xOpenFic(CDataAccess* pclAccess, IXStream::eACCESS eAccess, IXS
     QBAddReferenceIE(&cl, kSOURCE, kOUVRE_PT_REINDEXATION);
     throw cl;
   }
+}
+
+void CTableQB::vxChangeLogOperationPath(CDataAccess* pclAccess, const wchar_t* pszJournal,
+                                        const wchar_t* pszOperations, const wchar_t* pszSauvegarde) {
+  CSectionTable cs(this);
+  CTableDesc* pclDesc = pclGetTableDesc();
+  // A directory the description already has is no change.
+  const auto Change = [](const wchar_t* psz, const std::wstring& sActuel) {
+    return psz != nullptr && sActuel != psz ? psz : nullptr;
+  };
+  pszJournal = Change(pszJournal, pclDesc->m_sSauvegarde);
+  pszOperations = Change(pszOperations, pclDesc->m_sOperations);
+  pszSauvegarde = Change(pszSauvegarde, pclDesc->m_sSauvegardeLog);
+  if (pszJournal == nullptr && pszOperations == nullptr && pszSauvegarde == nullptr) return;
+  const CDataAccessParameters* pclParametres = pclAccess != nullptr ? pclAccess->pclGetParameters() : nullptr;
+  std::string sAnsi;
+  const STManipAUB stPassword =
+      stCTableQBOuvreVue(pclParametres != nullptr ? pclParametres->pszGetPassword() : nullptr, &sAnsi);
+  u8 abyCle[kTAILLE_CLE] = {};
+  CalculateCryptKeyManip(pclAccess != nullptr ? pclAccess->vpclGetContext() : nullptr,
+                         pclAccess != nullptr ? pclAccess->pszGetName() : nullptr, &abyCle, stPassword);
+  const bool bFerme = !m_pclFic->bIsOpen();
+  const std::wstring asAvant[3] = {pclDesc->m_sSauvegarde, pclDesc->m_sOperations, pclDesc->m_sSauvegardeLog};
+  try {
+    __xOpenFic(pclAccess, IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE, &abyCle,
+               true, 0);
+    m_pclFic->xChangeLogOperationPath(pclAccess, pszJournal, pszOperations, pszSauvegarde);
+  } catch (...) {
+    pclDesc->m_sSauvegarde = asAvant[0];
+    pclDesc->m_sOperations = asAvant[1];
+    pclDesc->m_sSauvegardeLog = asAvant[2];
+    if (bFerme && m_pclFic->bIsOpen()) m_pclFic->Close();
+    throw;
+  }
+  if (bFerme) m_pclFic->Close();
 }
 
 void CTableQB::__xInitBTrees(CDataAccess* pclAccess, bool bCreate) {

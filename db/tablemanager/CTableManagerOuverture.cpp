@@ -510,6 +510,10 @@ CTableDesc* CTableManager::__xpclReadFileTableDesc(const wchar_t* pszChemin) {
   CTableDesc* pcl = clFichier.pclGetTableDesc();
   if (pcl == nullptr) xThrowError(kTM_SOURCE, 53, kQB_ERREUR_GPF);
   pcl->dwAddRef();
+  // A table is built on it: its writes walk the key and memo lists, which
+  // the file's items are read without.
+  pcl->__UpdateTabKey();
+  pcl->__UpdateTabMemo();
   clFichier.Close();
   return pcl;
 }

@@ -102,7 +102,9 @@ void CTableAccess::xSetTable(CTable* pclTable, bool bGardeDescription) {
   m_pclTable = pclTable;
   if (pclTable == nullptr) return;
   m_eAcces = pclTable->eGetAccess();
-  if (!bGardeDescription || pclGetTableDesc() == nullptr) SetTableDesc(pclTable->pclGetTableDesc());
+  // A table made again after the last close has a description of its own:
+  // the item values go over to its items (or are made again for it).
+  if (!bGardeDescription || pclGetTableDesc() == nullptr) xSetTableDesc(pclTable->pclGetTableDesc(), false);
   __xModeDesParametres(pclTable);
 }
 

@@ -249,6 +249,9 @@ class CTableAccess : public CDataAccessRoutingTable {
   // open, the table held meanwhile; then fnLie binds the access when it is
   // unbound.
   void __xFermeEtLie(bool bFerme, bool bReset, bool bCache, const std::function<void()>& fnLie);
+  // fn run; when it fails and bFerme, the access is closed (left unbound)
+  // and the error passes on.
+  void __xFermeSiEchec(bool bFerme, const std::function<void()>& fn);
   // The local kind opens the memo file for the access.
   void vxActivateMemoFile() override;
   // The table reads a memo of a record while the access is open.
@@ -477,9 +480,18 @@ class CTableAccess : public CDataAccessRoutingTable {
   void vxHSupprimeTout(const wchar_t* pszReplication);
   // The table's replication path, bound read-write first.
   void vxChangeReplicationPath(const wchar_t* pszChemin);
+  // New journal, operation-journal and journal backup directories (null:
+  // unchanged) recorded by the table, bound read-write first.
+  void vxChangeLogOperationPath(const wchar_t* pszJournal, const wchar_t* pszOperations,
+                                const wchar_t* pszSauvegarde);
   // The memo bytes of the item in record n (the current record's when n is
   // its number), bound in the access's mode first.
   void vxGetMemoData(const wchar_t* pszItem, i64 n, CAny* pclValeur);
+  // The thumbnail of the binary memo item in record n (the current
+  // record's when n is 0 or its number) best fitting the sizes, bound in the
+  // access's mode first.
+  using CDataAccess::vxGetBestThumb;
+  void vxGetBestThumb(const wchar_t* pszItem, i64 n, int nMode, u32 nLargeur, u32 nHauteur, CAny* pclValeur);
   // The table upgrades the files of the other access's table to this
   // access's description after the plan; the version goes to the table.
   void vxUpgrade(CDataAccess* pclAutre, CUpgrade* pclPlan, IGaugeControl* piJauge, const wchar_t* pszLocale) override;

@@ -75,9 +75,23 @@ void CTableAccess::xSetHVersion(i64 n) {
   __xpclTableLiee(IXStream::ACCESS_AUCUN)->xSetHVersion(this, static_cast<int>(n));
 }
 
+void CTableAccess::vxChangeLogOperationPath(const wchar_t* pszJournal, const wchar_t* pszOperations,
+                                            const wchar_t* pszSauvegarde) {
+  CDataAccess::CSection cs(this);
+  __xpclTableLiee(IXStream::ACCESS_LECTURE_ECRITURE)
+      ->vxChangeLogOperationPath(this, pszJournal, pszOperations, pszSauvegarde);
+}
+
 void CTableAccess::vxGetMemoData(const wchar_t* pszItem, i64 n, CAny* pclValeur) {
   CDataAccess::CSection cs(this);
   __xpclTableLiee(m_eAcces)->vxGetMemoData(this, pszItem, n, pclValeur);
+}
+
+void CTableAccess::vxGetBestThumb(const wchar_t* pszItem, i64 n, int nMode, u32 nLargeur, u32 nHauteur,
+                                  CAny* pclValeur) {
+  CDataAccess::CSection cs(this);
+  __xpclTableLiee(m_eAcces)->vxGetBestThumb(this, pszItem, static_cast<u64>(n < 0 ? 0 : n),
+                                            static_cast<int>(nLargeur), static_cast<int>(nHauteur), nMode, pclValeur);
 }
 
 }  // namespace vj

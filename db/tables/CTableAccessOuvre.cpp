@@ -58,6 +58,22 @@ void CTableAccess::__xFermeEtLie(bool bFerme, bool bReset, bool bCache, const st
   CTableManager::ReleaseTable(pclGarde, nCache);
 }
 
+void CTableAccess::__xFermeSiEchec(bool bFerme, const std::function<void()>& fn) {
+  try {
+    fn();
+  } catch (...) {
+    // The access is left unbound; the close's own failure gives way to the
+    // first error.
+    if (bFerme) {
+      try {
+        xHFerme(false, false);
+      } catch (...) {
+      }
+    }
+    throw;
+  }
+}
+
 void CTableAccess::__xItemValuesAtOpening() {
   if (nGetNumItemData() == 0 && pclGetTableDesc() != nullptr) xAddItemDatasToDataAccess(pclGetTableDesc());
 }
@@ -80,10 +96,12 @@ void CTableAccess::_xHOuvre(int eAcces, u64 nOptions, const wchar_t* pszPassword
   CDataAccess::CSection cs(this);
   SetOpenedAutomatically(false);
   const auto e = static_cast<IXStream::eACCESS>(eAcces);
-  __xFermeEtLie((nOptions & kOUVERTURE_SANS_FERMER) == 0, false, false,
-                [&] { _vxRedefineTable(true, pszPassword, eAcces, true, false, nullptr); });
-  __xItemValuesAtOpening();
-  m_pclTable->xHOuvre(this, e, pszPassword, static_cast<u32>(nOptions) | kTABLEACCESS_VERIF_MOT_DE_PASSE);
+  const bool bFerme = (nOptions & kOUVERTURE_SANS_FERMER) == 0;
+  __xFermeSiEchec(bFerme, [&] {
+    __xFermeEtLie(bFerme, false, false, [&] { _vxRedefineTable(true, pszPassword, eAcces, true, false, nullptr); });
+    __xItemValuesAtOpening();
+    m_pclTable->xHOuvre(this, e, pszPassword, static_cast<u32>(nOptions) | kTABLEACCESS_VERIF_MOT_DE_PASSE);
+  });
   // An automatic open (bit 30) follows the table's mode and leaves the
   // access's mode unfixed; an explicit one fixes the mode asked.
   const bool bAuto = (nOptions & kTABLEACCESS_OUVERTURE_AUTO) != 0;
@@ -134,8 +152,11 @@ void CTableAccess::xHCreationSiInexistant(const CCreateParameters& stParametres)
     _vxRedefineTable(true, stParametres.pszPassword, stParametres.eAccess, true, false, nullptr);
   });
   __xItemValuesAtOpening();
-  m_pclTable->xHCreationSiInexistant(this, stParametres);
-  __ReinitItemDataLocale();
+  // A creation that fails leaves the access closed.
+  __xFermeSiEchec(true, [&] {
+    m_pclTable->xHCreationSiInexistant(this, stParametres);
+    __ReinitItemDataLocale();
+  });
   SetAccess(stParametres.eAccess);
   SetOpenedAutomatically(false);
 }

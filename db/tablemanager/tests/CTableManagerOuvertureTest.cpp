@@ -150,6 +150,11 @@ TEST_F(OuvertureParNom, AnAbbreviationOpensTheTableUnderBothKeysOnItsFiles) {
   // by another context through the same shared table.
   pcl->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
   EXPECT_TRUE(TMOT_bExiste(m_clDossier.A("client.fic")));
+  // The open that met no file closed the access, and the creation bound it
+  // again, on a table made anew on the same files: still the only one.
+  pclT = pclTable(pcl);
+  ASSERT_NE(pclT, nullptr);
+  EXPECT_EQ(m_pclManager->nGetNbTables(), 1u);
   pcl->vpclCastToTableAccess()->xHAjoute(0);
   CTableManager* pclAutre = pclNouveauContexte();
   EXPECT_EQ(pclAutre->pclGetAnalysis(), pclTM->pclGetAnalysis());

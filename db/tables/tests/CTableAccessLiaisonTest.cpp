@@ -4,6 +4,10 @@
 // reference back; a name no analysis knows leaves the access unbound.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -11,12 +15,15 @@
 
 #include "db/access/CDataAccess.h"
 #include "db/context/CContext.h"
+#include "db/files/CFileFic.h"
+#include "db/items/CItemData.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ModuleBase7.h"
 #include "db/table/CCreateParameters.h"
 #include "db/table/CTable.h"
 #include "db/tables/CTableAccess.h"
+#include "db/tables/CTableDesc.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/tables/tests/TableAccessClientTest.h"
 #include "tests/support/DossierTemporaire.h"
@@ -131,6 +138,39 @@ TEST_F(LiaisonTableAccess, ACloseLeavesTheAccessUnboundAndAnOpenBindsItAgain) {
   EXPECT_EQ(Nom(), "MARTIN");
 }
 
+// A close that gives up the last hold of the shared table, then an open:
+// the access binds to a table made again, with a description of its own,
+// and its item values follow that description's items, so its keys browse
+// and search as before.
+TEST_F(LiaisonTableAccess, AnOpenAfterACloseReadsTheKeysOfTheTableMadeAgain) {
+  Ajoute("MARTIN");
+  Ajoute("DUPONT");
+  const CTableDesc* pclAvant = m_pclAcces->pclGetTableDesc();
+  m_pclAcces->xHFerme(true, false);
+  ASSERT_EQ(m_pclManager->nGetNbTables(), 0u);
+  m_pclAcces->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+  const CTableDesc* pclApres = m_pclAcces->pclGetTable()->pclGetTableDesc();
+  ASSERT_NE(pclApres, pclAvant);
+  EXPECT_EQ(m_pclAcces->pclGetTableDesc(), pclApres);
+  ASSERT_NE(m_pclAcces->pclGetItemData(L"Nom"), nullptr);
+  EXPECT_EQ(m_pclAcces->pclGetItemData(L"Nom")->pclGetItem(), pclApres->pclGetItem(L"Nom"));
+  m_pclAcces->xHLitxxx(L"Nom", CTable::PARSE_PREMIER, 1, CTableAccess::kOPT_LIRE);
+  EXPECT_EQ(Nom(), "DUPONT");
+  m_pclAcces->xHLitxxx(L"Nom", CTable::PARSE_SUIVANT, 1, CTableAccess::kOPT_LIRE);
+  EXPECT_EQ(Nom(), "MARTIN");
+  m_pclAcces->xHRecherche(L"Nom", "DUPONT", 6, 0x1003, 0);
+  EXPECT_TRUE(m_pclAcces->bGetHTrouve());
+  EXPECT_EQ(Nom(), "DUPONT");
+  // Built on the description its data file stores, the table writes the
+  // keys of an add.
+  EXPECT_EQ(pclApres->nGetKeyListSize(), 1);
+  Ajoute("DURAND");
+  m_pclAcces->xHLitxxx(L"Nom", CTable::PARSE_DERNIER, 1, CTableAccess::kOPT_LIRE);
+  EXPECT_EQ(Nom(), "MARTIN");
+  m_pclAcces->xHLitxxx(L"Nom", CTable::PARSE_PRECEDENT, 1, CTableAccess::kOPT_LIRE);
+  EXPECT_EQ(Nom(), "DURAND");
+}
+
 // An open closes the access first and binds it again by its name: on the
 // same shared table (held meanwhile), so the item values still reach their
 // keys. Bit 29 opens the access on the table it is bound to, as it is.
@@ -165,6 +205,99 @@ TEST_F(LiaisonTableAccess, AnOpenClosesFirstAndBindsAgainUnlessBit29) {
   EXPECT_EQ(TALT_nErreur([&] { pclRien->xHCreation(st, nullptr); }), 70117u);
   EXPECT_EQ(pclRien->pclGetTable(), nullptr);
   delete pclRien;
+}
+
+// An open or a creation that fails leaves the access closed and unbound,
+// the shared table given back; bit 29 leaves it bound as it was.
+TEST_F(LiaisonTableAccess, AFailedOpenOrCreationLeavesTheAccessUnbound) {
+  auto Echoue = [](const std::function<void()>& f) {
+    try {
+      f();
+    } catch (const CXError&) {
+      return true;
+    }
+    return false;
+  };
+  Ajoute("MARTIN");
+  m_pclAcces->xHFerme(false, false);
+  ASSERT_EQ(m_pclManager->nGetNbTables(), 0u);
+  m_pclAcces->xDefineTable();
+  CTable* pclTable = m_pclAcces->pclGetTable();
+  ASSERT_NE(pclTable, nullptr);
+  ASSERT_FALSE(m_pclAcces->vbIsOpen());
+  // A folder where the data file should be: nothing opens it nor makes it.
+  const std::string sFichier = m_clDossier.A("client.fic");
+  ASSERT_EQ(std::rename(sFichier.c_str(), m_clDossier.A("garde").c_str()), 0);
+  ASSERT_EQ(::mkdir(sFichier.c_str(), 0700), 0);
+
+  // Bit 29: the access stays on the table it was bound to.
+  EXPECT_TRUE(Echoue([&] {
+    m_pclAcces->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, CTableAccess::kOUVERTURE_SANS_FERMER, nullptr);
+  }));
+  EXPECT_EQ(m_pclAcces->pclGetTable(), pclTable);
+  EXPECT_FALSE(m_pclAcces->vbIsOpen());
+
+  EXPECT_TRUE(Echoue([&] { m_pclAcces->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr); }));
+  EXPECT_EQ(m_pclAcces->pclGetTable(), nullptr);
+  EXPECT_EQ(m_pclManager->nGetNbTables(), 0u);
+  EXPECT_NE(m_pclAcces->byGetState() & CTableAccess::kETAT_MODE_NON_FIXE, 0);
+
+  CCreateParameters st;
+  st.eAccess = IXStream::ACCESS_LECTURE_ECRITURE;
+  EXPECT_TRUE(Echoue([&] { m_pclAcces->xHCreationSiInexistant(st); }));
+  EXPECT_EQ(m_pclAcces->pclGetTable(), nullptr);
+  EXPECT_EQ(m_pclManager->nGetNbTables(), 0u);
+
+  // With the file back, the same access opens it and reads its keys.
+  ASSERT_EQ(::rmdir(sFichier.c_str()), 0);
+  ASSERT_EQ(std::rename(m_clDossier.A("garde").c_str(), sFichier.c_str()), 0);
+  m_pclAcces->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+  EXPECT_TRUE(m_pclAcces->vbIsOpen());
+  Ajoute("DUPONT");
+  m_pclAcces->xHLitxxx(L"Nom", CTable::PARSE_PREMIER, 1, CTableAccess::kOPT_LIRE);
+  EXPECT_EQ(Nom(), "DUPONT");
+  m_pclAcces->xHLitxxx(L"Nom", CTable::PARSE_SUIVANT, 1, CTableAccess::kOPT_LIRE);
+  EXPECT_EQ(Nom(), "MARTIN");
+}
+
+// New journal directories go into the data file's header, whether the
+// table is open or closed (opened for it and closed again); a directory
+// equal to the recorded one changes nothing.
+TEST_F(LiaisonTableAccess, NewJournalDirectoriesAreRecordedInTheDataFile) {
+  Ajoute("MARTIN");
+  struct STChemins {
+    std::wstring sJournal, sOperations, sSauvegarde;
+  };
+  const auto Fichier = [&] {
+    CFileFic clFichier(nullptr);
+    clFichier.xOpen(m_clDossier.W(L"client.fic").c_str(), L"", L"", false, 0, 0, CVJFile::FORMAT_AUCUN,
+                    IXStream::ACCESS_LECTURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN,
+                    nullptr, 0);
+    const CTableDesc* pcl = clFichier.pclGetTableDesc();
+    STChemins st{pcl->pszGetSaveTablePath(), pcl->pszGetOperationTablePath(), pcl->pszGetLogBackupPath()};
+    clFichier.Close();
+    return st;
+  };
+  m_pclAcces->vxChangeLogOperationPath(L"/jnl", nullptr, L"/sauve");
+  EXPECT_STREQ(m_pclAcces->pclGetTable()->pclGetTableDesc()->pszGetSaveTablePath(), L"/jnl");
+  EXPECT_STREQ(m_pclAcces->pclGetTableDesc()->pszGetLogBackupPath(), L"/sauve");
+  STChemins st = Fichier();
+  EXPECT_EQ(st.sJournal, L"/jnl");
+  EXPECT_EQ(st.sOperations, L"");
+  EXPECT_EQ(st.sSauvegarde, L"/sauve");
+
+  // Bound but closed: opened for the change and closed again.
+  m_pclAcces->xHFerme(false, false);
+  m_pclAcces->xDefineTable();
+  ASSERT_FALSE(m_pclAcces->vbIsOpen());
+  m_pclAcces->vxChangeLogOperationPath(L"/jnl2", L"/ope", nullptr);
+  EXPECT_FALSE(m_pclAcces->vbIsOpen());
+  st = Fichier();
+  EXPECT_EQ(st.sJournal, L"/jnl2");
+  EXPECT_EQ(st.sOperations, L"/ope");
+  m_pclAcces->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+  m_pclAcces->xHLit(1, 1, 0, false);
+  EXPECT_EQ(Nom(), "MARTIN");
 }
 
 TEST_F(LiaisonTableAccess, LockingARecordNeedsOneThatExists) {

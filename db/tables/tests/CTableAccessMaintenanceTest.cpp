@@ -13,6 +13,7 @@
 
 #include "db/access/CDataAccess.h"
 #include "db/context/CContext.h"
+#include "db/files/CMemoQBBinary.h"
 #include "db/files/CMemoQBText.h"
 #include "db/files/tests/FichiersQBTest.h"
 #include "db/items/CItem.h"
@@ -28,6 +29,7 @@
 #include "db/tablemanager/CTableManager.h"
 #include "include/STManipAUB.h"
 #include "tests/support/DossierTemporaire.h"
+#include "tests/support/FakeLibShop.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/TableLocaleEcrite.h"
 #include "db/table/tests/OctetsBufferTest.h"
@@ -35,6 +37,7 @@
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
 #include "util/files/CXFile.h"
+#include "util/errors/ModuleInfo.h"
 #include "util/files/IXStream.h"
 
 namespace vj {
@@ -196,6 +199,62 @@ TEST_F(MemoTableAccess, ACreationMarksTheCurrentRecordsMemosUndefined) {
   st.nOptions = CTableAccess::kCREATION_LIER_SEULEMENT | CTableAccess::kOUVERTURE_SANS_FERMER;
   m_pclAcces->xHCreation(st, nullptr);
   EXPECT_EQ(pclTexte->oGetMemoOffsetInRecord(pclCourant), -1);
+}
+
+// A local table whose binary memo keeps thumbnails of 64 and 200 pixels
+// (50 high), made by the image component when the memo is written: the
+// access gives the one that best fits, of the current record or of another.
+TEST(VignettesTableAccess, TheBestThumbnailOfARecordsImageComesThroughTheAccess) {
+  test::CFakeStrMemAlloc clAlloc;
+  test::CInstalleStrMemAlloc clAllocInstalle(&clAlloc);
+  test::CFakeLibShop clShop;
+  ILibShop* piAncien = CInformationDLL::ms_piLibShop;
+  CInformationDLL::ms_piLibShop = &clShop;
+  clShop.ServeMainPnt();
+  test::CDossierTemporaire clDossier;
+  ASSERT_TRUE(clDossier.bCree());
+  CContext clContexte(1);
+  CTableDesc* pclDesc = test::pclDescNotes(true);
+  CItem* pclImage = pclDesc->pclGetItem(L"IMAGE");
+  pclImage->m_nOptions |= CMemoQBBinary::kITEM_VIGNETTES;
+  for (u16 w : {64, 200}) pclImage->m_tabThumbnails.push_back({0, 1, w, 50, 0, 0});
+  CTableQB* pclTable = nullptr;
+  CTableAccess* pclAcces = test::pclCurseurTableLocale(&pclTable, pclDesc, clDossier.W(L"notes").c_str(), &clContexte);
+  pclTable->xHCreation(pclAcces, CCreateParameters{}, nullptr);
+  pclAcces->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
+  const auto Ajoute = [&](const char* pszCode, const char* pszImage) {
+    CRecord* pcl = pclAcces->vpclGetCurrentRecord();
+    std::memset((*pcl)[0], 0, 10);
+    std::memcpy((*pcl)[0], pszCode, std::strlen(pszCode));
+    auto* pclMemo = new CMemoQBBinary(pclImage);
+    pclMemo->SetData(reinterpret_cast<const u8*>(pszImage), static_cast<u32>(std::strlen(pszImage)));
+    pcl->SetMemo(1, pclMemo);
+    pcl->SetMemoDefine(1, CRecord::kMEMO_DEFINI_UTILISATEUR);
+    pclAcces->xHAjoute(0);
+  };
+  Ajoute("A", "image");
+  Ajoute("B", "photo");
+  const auto Vignette = [&](const wchar_t* pszItem, i64 n, int nMode, u32 nLargeur, u32 nHauteur) {
+    CAny cl;
+    pclAcces->vxGetBestThumb(pszItem, n, nMode, nLargeur, nHauteur, &cl);
+    EXPECT_EQ(cl.nGetTypeCode(), 28);
+    EXPECT_FALSE(cl.bEstNull());
+    return test::OctetsBuffer(cl);
+  };
+  EXPECT_EQ(Vignette(L"IMAGE", 1, 0, 100, 40), "IMG 64x50");
+  EXPECT_EQ(Vignette(L"IMAGE", 1, 3, 100, 40), "IMG 200x50");
+  EXPECT_EQ(Vignette(L"IMAGE", 0, 0, 100, 40), "IMG 64x50");
+  EXPECT_EQ(Vignette(L"IMAGE", 2, 0, 300, 300), "");
+  // The current record stays; a text memo has no thumbnails.
+  EXPECT_EQ(pclAcces->vpclGetCurrentRecord()->vllGetRecnum(), 2);
+  EXPECT_EQ(Vignette(L"TEXTE", 1, 0, 100, 40), "");
+  // An unbound access binds first: no table manager knows this one's
+  // name, and the binding's error passes on.
+  pclAcces->xSetTable(nullptr, true);
+  EXPECT_THROW(Vignette(L"IMAGE", 1, 0, 100, 40), CXError);
+  EXPECT_EQ(pclAcces->pclGetTable(), nullptr);
+  test::LibereTableLocale(pclTable, pclAcces, pclDesc);
+  CInformationDLL::ms_piLibShop = piAncien;
 }
 
 }  // namespace vj
