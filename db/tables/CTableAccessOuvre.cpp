@@ -152,8 +152,8 @@ void CTableAccess::xHCreationSiInexistant(const CCreateParameters& stParametres)
     _vxRedefineTable(true, stParametres.pszPassword, stParametres.eAccess, true, false, nullptr);
   });
   __xItemValuesAtOpening();
-  // A creation that fails leaves the access closed.
-  __xFermeSiEchec(true, [&] {
+  // A creation that fails leaves the access closed (bound still with bit 29).
+  __xFermeSiEchec((stParametres.nOptions & kOUVERTURE_SANS_FERMER) == 0, [&] {
     m_pclTable->xHCreationSiInexistant(this, stParametres);
     __ReinitItemDataLocale();
   });
