@@ -337,21 +337,14 @@ void CTableQB::vxGetMemoData(CDataAccess* pclAccess, const wchar_t* pszItem, i64
     pcl->m_llNumero = llNumEnr;
     if (pclItem->bMemo() && pclItem->bStocke() && m_pclMmo != nullptr && m_pclMmo->bIsOpen()) {
       __xReadItemMemo(pclAccess, pcl, pclItem, nIndice, false);
-      if (const CMemoQB* pclMemo = pclTQBMMemo(pcl, nIndice)) {
-        u32 n = pclMemo->xdwGetSize();
-        tab.resize(n);
-        if (n > 0) pclMemo->GetData(tab.data(), &n);
-        tab.resize(n);
-      }
+      tab = _xtabGetMemoBytes(pclTQBMMemo(pcl, nIndice));
     }
   } catch (...) {
     pcl->dwRelease();
     throw;
   }
   pcl->dwRelease();
-  pclValeur->__SetType(28);
-  pclValeur->pclGetKind()->SetValue(tab.data(), static_cast<u32>(tab.size()));
-  pclValeur->SetNull(false);
+  _SetBinaryValue(pclValeur, tab);
 }
 
 void CTableQB::vxGetBestThumb(CDataAccess* pclAccess, const wchar_t* pszItem, u64 nNumero, int nLargeur,
