@@ -111,6 +111,36 @@ std::vector<STTrsImage> tabTrsImages(const std::string& sFichier, std::size_t nM
   return tab;
 }
 
+// A writer's commit: the transaction left, the new values announced, the
+// records freed, the images forgotten, then the commit acknowledged.
+void TrsValide(CVueTrsCrash& cl, const std::vector<std::int64_t>& tabNouveaux, const std::vector<i64>& tabTouches,
+               const std::string& sImages) {
+  cl.m_clContexte.SetTransaction(nullptr);
+  cl.m_pclAcces->SetTransactions(false, false);
+  for (const std::int64_t n : tabNouveaux) CProcessusEnfant::Rapporte(n);
+  for (const i64 n : tabTouches) cl.m_pclTable->vxFreeTransactionRecord(cl.m_pclAcces, n, 0);
+  std::FILE* pf = std::fopen(sImages.c_str(), "wb");
+  if (pf != nullptr) std::fclose(pf);
+  CProcessusEnfant::Rapporte(kTRSC_VALIDEE);
+}
+
+// A round's reports from *pnVus on (each new value a record number times
+// nBase plus the value): the acknowledged commits' values into
+// *ptabAttendus, those of the commit the kill cut into *ptabCoupes.
+void TrsLitRapports(const std::vector<std::int64_t>& tabRapports, std::size_t* pnVus, std::int64_t nBase,
+                    std::vector<i32>* ptabAttendus, std::map<int, i32>* ptabCoupes) {
+  for (std::size_t i = *pnVus; i < tabRapports.size(); ++i) {
+    const std::int64_t r = tabRapports[i];
+    if (r == kTRSC_VALIDEE) {
+      for (const auto& [nEnr, n] : *ptabCoupes) (*ptabAttendus)[static_cast<std::size_t>(nEnr)] = n;
+      ptabCoupes->clear();
+      continue;
+    }
+    (*ptabCoupes)[static_cast<int>(r / nBase)] = static_cast<i32>(r % nBase);
+  }
+  *pnVus = tabRapports.size();
+}
+
 class TransactionCrash : public FichiersQB {
  protected:
   // Memo contents are strings of the module's allocator.
@@ -166,15 +196,7 @@ TEST_F(TransactionCrash, AKilledWriterIsRolledBackThroughItsBeforeImages) {
             tabTouches.push_back(r + 1);
             tabNouveaux.push_back(static_cast<std::int64_t>(r) * 1000000 + n);
           }
-          cl.m_clContexte.SetTransaction(nullptr);
-          cl.m_pclAcces->SetTransactions(false, false);
-          // The commit: the new values announced, the records freed, the
-          // images forgotten, then acknowledged.
-          for (const std::int64_t n : tabNouveaux) CProcessusEnfant::Rapporte(n);
-          for (const i64 n : tabTouches) cl.m_pclTable->vxFreeTransactionRecord(cl.m_pclAcces, n, 0);
-          std::FILE* pf = std::fopen(sImages().c_str(), "wb");
-          if (pf != nullptr) std::fclose(pf);
-          CProcessusEnfant::Rapporte(kTRSC_VALIDEE);
+          TrsValide(cl, tabNouveaux, tabTouches, sImages());
         }
         return 0;
       },
@@ -184,16 +206,7 @@ TEST_F(TransactionCrash, AKilledWriterIsRolledBackThroughItsBeforeImages) {
         // the kill cut.
         std::vector<i32> tabAttendus = tabValides;
         std::map<int, i32> tabCoupes;
-        for (std::size_t i = nVus; i < tabRapports.size(); ++i) {
-          const std::int64_t r = tabRapports[i];
-          if (r == kTRSC_VALIDEE) {
-            for (const auto& [nEnr, n] : tabCoupes) tabAttendus[static_cast<std::size_t>(nEnr)] = n;
-            tabCoupes.clear();
-            continue;
-          }
-          tabCoupes[static_cast<int>(r / 1000000)] = static_cast<i32>(r % 1000000);
-        }
-        nVus = tabRapports.size();
+        TrsLitRapports(tabRapports, &nVus, 1000000, &tabAttendus, &tabCoupes);
 
         CVueTrsCrash cl(sChemin(), false);
         // The roll back: last image first, into each record still marked.
@@ -314,13 +327,7 @@ TEST_F(TransactionCrash, AKilledWritersMemosComeBackThroughTheirBeforeImages) {
               for (;;) ::pause();
             }
           }
-          cl.m_clContexte.SetTransaction(nullptr);
-          cl.m_pclAcces->SetTransactions(false, false);
-          for (const std::int64_t n : tabNouveaux) CProcessusEnfant::Rapporte(n);
-          for (const i64 n : tabTouches) cl.m_pclTable->vxFreeTransactionRecord(cl.m_pclAcces, n, 0);
-          std::FILE* pf = std::fopen(sImagesNotes.c_str(), "wb");
-          if (pf != nullptr) std::fclose(pf);
-          CProcessusEnfant::Rapporte(kTRSC_VALIDEE);
+          TrsValide(cl, tabNouveaux, tabTouches, sImagesNotes);
         }
         return 0;
       },
@@ -328,16 +335,7 @@ TEST_F(TransactionCrash, AKilledWritersMemosComeBackThroughTheirBeforeImages) {
         SCOPED_TRACE(nTour);
         std::vector<int> tabAttendus = tabValides;
         std::map<int, int> tabCoupes;
-        for (std::size_t i = nVus; i < tabRapports.size(); ++i) {
-          const std::int64_t r = tabRapports[i];
-          if (r == kTRSC_VALIDEE) {
-            for (const auto& [nEnr, v] : tabCoupes) tabAttendus[static_cast<std::size_t>(nEnr)] = v;
-            tabCoupes.clear();
-            continue;
-          }
-          tabCoupes[static_cast<int>(r / 1000000000)] = static_cast<int>(r % 1000000000);
-        }
-        nVus = tabRapports.size();
+        TrsLitRapports(tabRapports, &nVus, 1000000000, &tabAttendus, &tabCoupes);
 
         CVueTrsCrash cl(sNotes, false, pclDescNotes(true));
         // Text value, binary value, binary header.
