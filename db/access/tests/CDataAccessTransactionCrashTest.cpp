@@ -141,6 +141,42 @@ void TrsLitRapports(const std::vector<std::int64_t>& tabRapports, std::size_t* p
   *pnVus = tabRapports.size();
 }
 
+// The roll back of the before-images of the file (with nMemos memo parts
+// each), last image first, into each record still marked (its code the
+// prefix given and its number less one), the count of records rolled back
+// in *pnRetours; fMemos(image) puts the record's memos back before it is
+// written. The image holds the record's header and null flags before its
+// values. The images are forgotten after.
+template <typename F>
+void TrsRetablit(CVueTrsCrash& cl, const std::string& sImages, std::size_t nMemos, char cPrefixe, int* pnRetours,
+                 F&& fMemos) {
+  const std::vector<STTrsImage> tabImages = tabTrsImages(sImages, nMemos);
+  const std::size_t nValeurs = cl.m_pclAcces->vpclGetCurrentRecord()->nGetDataSize();
+  for (auto it = tabImages.rbegin(); it != tabImages.rend(); ++it) {
+    ASSERT_GT(it->tabImage.size(), nValeurs);
+    const std::size_t nEntete = it->tabImage.size() - nValeurs;
+    const char* pszCode =
+        reinterpret_cast<const char*>(it->tabImage.data() + nEntete + cl.m_pclDesc->pclGetItem(0)->m_nOffset);
+    const std::string sCode(pszCode, strnlen(pszCode, 10));
+    ASSERT_EQ(sCode[0], cPrefixe);
+    const i64 n = std::stoi(sCode.substr(1)) + 1;
+    CRecordQB* pclFichier = cl.pclLit(n);
+    const bool bMarque = pclFichier->bIsInTransaction();
+    pclFichier->dwRelease();
+    if (!bMarque) continue;
+    ++*pnRetours;
+    cl.m_pclTable->vxFreeTransactionRecord(cl.m_pclAcces, n, 0);
+    cl.m_pclAcces->xHLit(n, 0x1, 1, false);
+    cl.m_pclAcces->vxSetRecordFromTransactionBuffer(it->tabImage.data() + nEntete, static_cast<u32>(nValeurs),
+                                                    it->tabNulls.data(), static_cast<u32>(it->tabNulls.size()));
+    fMemos(*it);
+    if (::testing::Test::HasFatalFailure()) return;
+    cl.m_pclAcces->xHModifie(n, 0);
+  }
+  std::FILE* pf = std::fopen(sImages.c_str(), "wb");
+  if (pf != nullptr) std::fclose(pf);
+}
+
 class TransactionCrash : public FichiersQB {
  protected:
   // Memo contents are strings of the module's allocator.
@@ -210,32 +246,7 @@ TEST_F(TransactionCrash, AKilledWriterIsRolledBackThroughItsBeforeImages) {
 
         CVueTrsCrash cl(sChemin(), false);
         // The roll back: last image first, into each record still marked.
-        const std::vector<STTrsImage> tabImages = tabTrsImages(sImages());
-        // The image holds the record's header and null flags before its
-        // values.
-        const std::size_t nValeurs = cl.m_pclAcces->vpclGetCurrentRecord()->nGetDataSize();
-        for (auto it = tabImages.rbegin(); it != tabImages.rend(); ++it) {
-          ASSERT_GT(it->tabImage.size(), nValeurs);
-          const std::size_t nEntete = it->tabImage.size() - nValeurs;
-          const char* pszCode =
-              reinterpret_cast<const char*>(it->tabImage.data() + nEntete + cl.m_pclDesc->pclGetItem(0)->m_nOffset);
-          const std::string sCode(pszCode, strnlen(pszCode, 10));
-          ASSERT_EQ(sCode[0], 'R');
-          const i64 n = std::stoi(sCode.substr(1)) + 1;
-          CRecordQB* pclFichier = cl.pclLit(n);
-          const bool bMarque = pclFichier->bIsInTransaction();
-          pclFichier->dwRelease();
-          if (!bMarque) continue;
-          ++nRetours;
-          cl.m_pclTable->vxFreeTransactionRecord(cl.m_pclAcces, n, 0);
-          cl.m_pclAcces->xHLit(n, 0x1, 1, false);
-          cl.m_pclAcces->vxSetRecordFromTransactionBuffer(it->tabImage.data() + nEntete,
-                                                          static_cast<u32>(nValeurs),
-                                                          it->tabNulls.data(), static_cast<u32>(it->tabNulls.size()));
-          cl.m_pclAcces->xHModifie(n, 0);
-        }
-        std::FILE* pf = std::fopen(sImages().c_str(), "wb");
-        if (pf != nullptr) std::fclose(pf);
+        ASSERT_NO_FATAL_FAILURE(TrsRetablit(cl, sImages(), 0, 'R', &nRetours, [](const STTrsImage&) {}));
         // Each record holds its committed value, or the one of the commit
         // the kill cut; none stays marked.
         for (int i = 0; i < kTRSC_ENREGISTREMENTS; ++i) {
@@ -339,36 +350,14 @@ TEST_F(TransactionCrash, AKilledWritersMemosComeBackThroughTheirBeforeImages) {
 
         CVueTrsCrash cl(sNotes, false, pclDescNotes(true));
         // Text value, binary value, binary header.
-        const std::vector<STTrsImage> tabImages = tabTrsImages(sImagesNotes, 3);
-        const std::size_t nValeurs = cl.m_pclAcces->vpclGetCurrentRecord()->nGetDataSize();
-        for (auto it = tabImages.rbegin(); it != tabImages.rend(); ++it) {
-          ASSERT_GT(it->tabImage.size(), nValeurs);
-          const std::size_t nEntete = it->tabImage.size() - nValeurs;
-          const char* pszCode =
-              reinterpret_cast<const char*>(it->tabImage.data() + nEntete + cl.m_pclDesc->pclGetItem(0)->m_nOffset);
-          const std::string sCode(pszCode, strnlen(pszCode, 10));
-          ASSERT_EQ(sCode[0], 'N');
-          const i64 n = std::stoi(sCode.substr(1)) + 1;
-          CRecordQB* pclFichier = cl.pclLit(n);
-          const bool bMarque = pclFichier->bIsInTransaction();
-          pclFichier->dwRelease();
-          if (!bMarque) continue;
-          ++nRetours;
-          cl.m_pclTable->vxFreeTransactionRecord(cl.m_pclAcces, n, 0);
-          cl.m_pclAcces->xHLit(n, 0x1, 1, false);
-          cl.m_pclAcces->vxSetRecordFromTransactionBuffer(it->tabImage.data() + nEntete,
-                                                          static_cast<u32>(nValeurs), it->tabNulls.data(),
-                                                          static_cast<u32>(it->tabNulls.size()));
+        ASSERT_NO_FATAL_FAILURE(TrsRetablit(cl, sImagesNotes, 3, 'N', &nRetours, [&](const STTrsImage& st) {
           for (u32 nMemo : {0u, 1u})
-            cl.m_pclAcces->vxSetMemoFromTransactionBuffer(nMemo, it->tabMemos[nMemo].data(),
-                                                          static_cast<u32>(it->tabMemos[nMemo].size()));
-          ASSERT_FALSE(it->tabMemos[2].empty());
-          cl.m_pclAcces->vxSetInfoMemoFromTransactionBuffer(1, it->tabMemos[2].data(),
-                                                            static_cast<u32>(it->tabMemos[2].size()));
-          cl.m_pclAcces->xHModifie(n, 0);
-        }
-        std::FILE* pf = std::fopen(sImagesNotes.c_str(), "wb");
-        if (pf != nullptr) std::fclose(pf);
+            cl.m_pclAcces->vxSetMemoFromTransactionBuffer(nMemo, st.tabMemos[nMemo].data(),
+                                                          static_cast<u32>(st.tabMemos[nMemo].size()));
+          ASSERT_FALSE(st.tabMemos[2].empty());
+          cl.m_pclAcces->vxSetInfoMemoFromTransactionBuffer(1, st.tabMemos[2].data(),
+                                                            static_cast<u32>(st.tabMemos[2].size()));
+        }));
         // Both memos of a note are of one version: its committed one, or
         // the one of the commit the kill cut.
         for (int r = 0; r < kNotes; ++r) {
