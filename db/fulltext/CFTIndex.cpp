@@ -205,6 +205,25 @@ void CFTIndex::__xDelete(CDataAccess* pclAccess, const CTokenKey& stCle, const C
   }
 }
 
+void CFTIndex::__OteEntrees(CDataAccess* pclAccess, const std::vector<const CTokenKey*>& tab, i64 r) {
+  for (const CTokenKey* pCle : tab) {
+    try {
+      xDelete(pclAccess, pCle->aby, r);
+    } catch (...) {  // the first failure is the one passed on
+    }
+  }
+}
+
+void CFTIndex::__RemetEntrees(CDataAccess* pclAccess, const std::vector<const CTokenKey*>& tab,
+                              const CTokenWeightHash& clTable, i64 r) {
+  for (const CTokenKey* pCle : tab) {
+    try {
+      __xInsert(pclAccess, *pCle, r, clTable.tab().at(*pCle).dWeight);
+    } catch (...) {  // the first failure is the one passed on
+    }
+  }
+}
+
 void CFTIndex::xAddRecord(CDataAccess* pclAccess, u32 nCharset, i64 r, const CFTIndexValues& clValeurs) {
   std::lock_guard<std::recursive_mutex> cs(m_mutex);
   CFTIndexFin clFin(m_pclTokenizer.get());
@@ -218,12 +237,7 @@ void CFTIndex::xAddRecord(CDataAccess* pclAccess, u32 nCharset, i64 r, const CFT
       tabFaites.push_back(pCle);
     }
   } catch (...) {
-    for (const CTokenKey* pCle : tabFaites) {
-      try {
-        xDelete(pclAccess, pCle->aby, r);
-      } catch (...) {  // the first failure is the one passed on
-      }
-    }
+    __OteEntrees(pclAccess, tabFaites, r);
     throw;
   }
 }
@@ -241,12 +255,7 @@ void CFTIndex::xDeleteRecord(CDataAccess* pclAccess, u32 nCharset, i64 r, const 
       tabFaites.push_back(pCle);
     }
   } catch (...) {
-    for (const CTokenKey* pCle : tabFaites) {
-      try {
-        __xInsert(pclAccess, *pCle, r, clTable.tab().at(*pCle).dWeight);
-      } catch (...) {  // the first failure is the one passed on
-      }
-    }
+    __RemetEntrees(pclAccess, tabFaites, clTable, r);
     throw;
   }
 }
@@ -274,18 +283,8 @@ void CFTIndex::xModifyRecord(CDataAccess* pclAccess, u32 nCharset, i64 r, const 
       tabAjoutees.push_back(pCle);
     }
   } catch (...) {
-    for (const CTokenKey* pCle : tabAjoutees) {
-      try {
-        xDelete(pclAccess, pCle->aby, r);
-      } catch (...) {  // the first failure is the one passed on
-      }
-    }
-    for (const CTokenKey* pCle : tabOtees) {
-      try {
-        __xInsert(pclAccess, *pCle, r, clAncien.tab().at(*pCle).dWeight);
-      } catch (...) {  // the first failure is the one passed on
-      }
-    }
+    __OteEntrees(pclAccess, tabAjoutees, r);
+    __RemetEntrees(pclAccess, tabOtees, clAncien, r);
     throw;
   }
 }

@@ -137,6 +137,12 @@ class CFTIndex : public CBTree {
   void __xTokenize(u32 nCharset, const CFTIndexValues& clValeurs, CTokenInfoHash* pclTable);
   void __xInsert(CDataAccess* pclAccess, const CTokenKey& stCle, i64 r, double dPoids);
   void __xDelete(CDataAccess* pclAccess, const CTokenKey& stCle, const CToken& clMot, i64 r);
+  // Undoing a record operation's entries as far as it goes, failures
+  // passed over (the first failure is the one passed on): the entries
+  // inserted taken out, the entries taken out inserted again.
+  void __OteEntrees(CDataAccess* pclAccess, const std::vector<const CTokenKey*>& tab, i64 r);
+  void __RemetEntrees(CDataAccess* pclAccess, const std::vector<const CTokenKey*>& tab,
+                      const CTokenWeightHash& clTable, i64 r);
   void __xSearchToken(CDataAccess* pclAccess, const u8* pCle, u32 nLongueur, CRecordList* pclListe, i64 N);
   void __InitFilter(const CFTDesc* pclDesc);
 

@@ -4,6 +4,24 @@
 
 namespace vj {
 
+namespace {
+
+// The results of the operators one after the other, each joined to the
+// first's by pfnJoint (union or intersection).
+void COpFTCombine(IFTSearchSource* piSource, const std::vector<PCOpFT>& tab, CRecordList* pclResultat, i64 N,
+                  bool bKeep, void (CRecordList::*pfnJoint)(const CRecordList&)) {
+  pclResultat->Clear();
+  if (tab.empty()) return;
+  tab[0]->xEvalue(piSource, pclResultat, N, bKeep);
+  CRecordList clTravail;
+  for (std::size_t i = 1; i < tab.size(); ++i) {
+    tab[i]->xEvalue(piSource, &clTravail, N, bKeep);
+    (pclResultat->*pfnJoint)(clTravail);
+  }
+}
+
+}  // namespace
+
 double COpFT::dEvalue(IFTSearchSource* piSource) {
   CFTIndexValues clValeurs;
   i64 n = -1;
@@ -77,14 +95,7 @@ PCOpFT COpPhrase::pclParse(const char** pp, const char* pEnd, CFTIndex* pclIndex
 }
 
 void COpPhrase::xEvalue(IFTSearchSource* piSource, CRecordList* pclResultat, i64 N, bool bKeep) {
-  pclResultat->Clear();
-  if (m_tabMots.empty()) return;
-  m_tabMots[0]->xEvalue(piSource, pclResultat, N, bKeep);
-  CRecordList clTravail;
-  for (std::size_t i = 1; i < m_tabMots.size(); ++i) {
-    m_tabMots[i]->xEvalue(piSource, &clTravail, N, bKeep);
-    pclResultat->Intersection(clTravail);
-  }
+  COpFTCombine(piSource, m_tabMots, pclResultat, N, bKeep, &CRecordList::Intersection);
 }
 
 double COpPhrase::vdEvalue(CTokenInfoHash* pclTokens, i64 n) {
@@ -141,26 +152,12 @@ std::shared_ptr<COpFTSearch> COpFTSearch::pclParse(const char** pp, const char* 
 
 void COpFTSearch::__xUnion(IFTSearchSource* piSource, const std::vector<PCOpFT>& tab, CRecordList* pclResultat,
                            i64 N, bool bKeep) {
-  pclResultat->Clear();
-  if (tab.empty()) return;
-  tab[0]->xEvalue(piSource, pclResultat, N, bKeep);
-  CRecordList clTravail;
-  for (std::size_t i = 1; i < tab.size(); ++i) {
-    tab[i]->xEvalue(piSource, &clTravail, N, bKeep);
-    pclResultat->Union(clTravail);
-  }
+  COpFTCombine(piSource, tab, pclResultat, N, bKeep, &CRecordList::Union);
 }
 
 void COpFTSearch::__xIntersection(IFTSearchSource* piSource, const std::vector<PCOpFT>& tab,
                                   CRecordList* pclResultat, i64 N, bool bKeep) {
-  pclResultat->Clear();
-  if (tab.empty()) return;
-  tab[0]->xEvalue(piSource, pclResultat, N, bKeep);
-  CRecordList clTravail;
-  for (std::size_t i = 1; i < tab.size(); ++i) {
-    tab[i]->xEvalue(piSource, &clTravail, N, bKeep);
-    pclResultat->Intersection(clTravail);
-  }
+  COpFTCombine(piSource, tab, pclResultat, N, bKeep, &CRecordList::Intersection);
 }
 
 void COpFTSearch::xEvalue(IFTSearchSource* piSource, CRecordList* pclResultat, i64 N, bool bKeep) {

@@ -225,9 +225,9 @@ std::wstring CREP::s_sBuildREPName(const wchar_t* pszCheminAnalyse, const wchar_
 
 // ---- Opening and the lock --------------------------------------------------
 
-void CREP::__xOuvreFichier(const std::wstring& sChemin) {
+void CREP::__xOuvreFichier(const std::wstring& sChemin, eCREATE eCreation) {
   try {
-    xOpen(sChemin.c_str(), ACCESS_LECTURE_ECRITURE, SHARE_AUCUN, CREATE_OUVRE_OU_CREE, FLAG_AUCUN, nullptr);
+    xOpen(sChemin.c_str(), ACCESS_LECTURE_ECRITURE, SHARE_AUCUN, eCreation, FLAG_AUCUN, nullptr);
     m_nAcces = 2;
   } catch (CXError&) {
     xOpen(sChemin.c_str(), ACCESS_LECTURE, SHARE_AUCUN, CREATE_OUVRE_OU_CREE, FLAG_AUCUN, nullptr);
@@ -367,14 +367,7 @@ void CREP::xCreate() {
   if (bIsOpen()) Close();
   if (m_sNom.empty()) xThrowError(47, 7, kERREUR_PARAMETRE);
   const std::wstring s = m_sNom;
-  try {
-    xOpen(s.c_str(), ACCESS_LECTURE_ECRITURE, SHARE_AUCUN, CREATE_CREE, FLAG_AUCUN, nullptr);
-    m_nAcces = 2;
-  } catch (CXError&) {
-    xOpen(s.c_str(), ACCESS_LECTURE, SHARE_AUCUN, CREATE_OUVRE_OU_CREE, FLAG_AUCUN, nullptr);
-    m_nAcces = 0;
-  }
-  m_sNom = s;
+  __xOuvreFichier(s, CREATE_CREE);
   __xInitHeader();
 }
 

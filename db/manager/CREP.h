@@ -154,7 +154,9 @@ class CREP : public CDiskFileCache {
   struct STHandle;
 
   void __xOpen(const wchar_t* pszChemin, bool bReouvre, bool bNomParse);
-  void __xOuvreFichier(const std::wstring& sChemin);
+  // The file opened (or created as eCreation asks) read-write, else
+  // read-only when it refuses writing.
+  void __xOuvreFichier(const std::wstring& sChemin, eCREATE eCreation = CREATE_OUVRE_OU_CREE);
   void __xInitHeader();
   int __LockExclusive();
   void __UnlockExclusive();

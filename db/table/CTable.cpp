@@ -232,7 +232,10 @@ CRecordQB* CTable::vxpclNewDefaultRecord(u32 /*nOptions*/) {
     return pclQB->vxpclGetClone(CRecordQB::kCLONE_MEMOS | CRecordQB::kCLONE_POSITION | CRecordQB::kCLONE_DONNEES);
   // Another kind of default record, or none: a record of the layout holding
   // its values.
-  CRecordQB* pcl = xpclNewRecordQB(m_pclDesc);
+  return xpclWithDefaultValues(xpclNewRecordQB(m_pclDesc), pclDefaut);
+}
+
+CRecordQB* CTable::xpclWithDefaultValues(CRecordQB* pcl, const CRecord* pclDefaut) {
   if (pclDefaut != nullptr) {
     try {
       pcl->vxClone(pclDefaut, CRecordQB::kCLONE_DONNEES);
@@ -243,6 +246,7 @@ CRecordQB* CTable::vxpclNewDefaultRecord(u32 /*nOptions*/) {
   }
   return pcl;
 }
+
 void CTable::BuildFICName(wchar_t* pszSortie) {
   CSectionTable cs(this);
   std::wstring s = m_szNom;

@@ -131,6 +131,9 @@ class CTable : public CTableE {
   // disk record size and the item count (its third argument unused).
   static CRecordGeneric* xpclNewRecordGeneric(const CTableDesc* pclDesc);
   static CRecordGeneric* xpclNewRecordGeneric(u32 nTailleDisque, u32 nNbItems, int nInutilise);
+  // A new record given the default record's values (when there is one):
+  // pcl back, or released when the copy throws.
+  static CRecordQB* xpclWithDefaultValues(CRecordQB* pcl, const CRecord* pclDefaut);
   // The memo object of a memo item for an access of a local kind (access
   // types 0, 2 to 12 and 17 to 22), else none; of a text or Unicode memo
   // item a text memo, of a binary memo item a binary memo, else none.

@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "db/files/CQBConvertKey.h"
+#include "db/files/CMemo.h"
 #include "db/items/CItem.h"
+#include "db/items/CItemData.h"
+#include "db/items/CLastItem.h"
 #include "db/items/CRecord.h"
 #include "db/tables/CTableDesc.h"
 #include "include/IUnicodeManager.h"
@@ -615,6 +618,38 @@ void CTableGeneric::_SetSpace(const CTableDesc* pclDesc, CRecord* pclRecord) {
     }
     pclRecord->vxUndefineKeyValue(pcl);
   }
+}
+
+CTableGeneric::CEtatCleNouveau::CEtatCleNouveau(CItemData* pclCle, bool bGarde) {
+  if (const CLastItem* pclAvant = pclCle->pclGetLastItem();
+      bGarde && pclAvant != nullptr && pclAvant->eGetMode() != CLastItem::kMODE_AUCUN) {
+    m_tabValeur = pclAvant->tabGetSearchValue();
+    m_bExact = pclAvant->eGetMode() == CLastItem::kMODE_EXACT;
+    m_bValeur = true;
+  }
+  pclCle->xInitLastItem(true);
+  m_pclEtat = pclCle->pclGetLastItem();
+}
+
+void CTableGeneric::CEtatCleNouveau::Remet() const {
+  if (m_bValeur && m_pclEtat != nullptr)
+    m_pclEtat->CLastItem::xInitParsing(m_tabValeur.data(), static_cast<u32>(m_tabValeur.size()), m_bExact);
+}
+
+std::vector<u8> CTableGeneric::_xtabGetMemoBytes(const CMemo* pclMemo) {
+  std::vector<u8> tab;
+  if (pclMemo == nullptr) return tab;
+  u32 n = pclMemo->xdwGetSize();
+  tab.resize(n);
+  if (n > 0) pclMemo->GetData(tab.data(), &n);
+  tab.resize(n);
+  return tab;
+}
+
+void CTableGeneric::_SetBinaryValue(CAny* pclValeur, const std::vector<u8>& tab) {
+  pclValeur->__SetType(28);
+  pclValeur->pclGetKind()->SetValue(tab.data(), static_cast<u32>(tab.size()));
+  pclValeur->SetNull(false);
 }
 
 }  // namespace vj

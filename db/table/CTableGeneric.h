@@ -30,6 +30,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "util/platform/VJTypes.h"
 
@@ -39,7 +40,9 @@ class CAny;
 class CDataAccess;
 class CItem;
 class CItemData;
+class CLastItem;
 class CLastItemKeyBTree;
+class CMemo;
 class CVJUnknown;
 class ISQLFilter;
 class ITableManager;
@@ -233,6 +236,11 @@ class CTableGeneric {
                                           const wchar_t* pszCondition, int nOption, bool bConvertir);
   // The filter on a condition alone: the key the filter chose back.
   static std::wstring xpzSetFilterGeneric(CDataAccess* pclAccess, const wchar_t* pszCondition, int nOption);
+  // The filter between two bounds given as bytes (null: open), each taken
+  // as a binary value.
+  static std::wstring xpzSetFilterGeneric(CDataAccess* pclAccess, CItemData* pclItemData, const void* pMin, u32 nMin,
+                                          bool bMinInclus, const void* pMax, u32 nMax, bool bMaxInclus,
+                                          const wchar_t* pszCondition, int nOption, bool bConvertir);
 
   // Moves a filtered browse on to the next bounds of the access's filter
   // while nothing is found (the item value in and out: the browse key's;
@@ -245,6 +253,27 @@ class CTableGeneric {
   // spaces to its declared size and terminated at its last byte; the
   // record forgets the key values it had for those items.
   static void _SetSpace(const CTableDesc* pclDesc, CRecord* pclRecord);
+
+  // A change of browse key: the key's browse state begun anew, the former
+  // search value kept (with bGarde) to be put back by Remet once the new
+  // state is placed.
+  class CEtatCleNouveau {
+   public:
+    CEtatCleNouveau(CItemData* pclCle, bool bGarde);
+    CLastItem* pclGetEtat() const { return m_pclEtat; }
+    void Remet() const;
+
+   private:
+    std::vector<u8> m_tabValeur;
+    bool m_bValeur = false;
+    bool m_bExact = false;
+    CLastItem* m_pclEtat = nullptr;
+  };
+
+  // The bytes of a memo (none for a null memo), and a value made binary
+  // holding bytes.
+  static std::vector<u8> _xtabGetMemoBytes(const CMemo* pclMemo);
+  static void _SetBinaryValue(CAny* pclValeur, const std::vector<u8>& tab);
 
  private:
   void __xCheckInsertIntegrity(CDataAccess* pclAccess, CRecord* pclRecord, u16 nVersion, u32 nTime, u64 nOptions);

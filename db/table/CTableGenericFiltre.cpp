@@ -195,6 +195,22 @@ std::wstring CTableGeneric::xpzSetFilterGeneric(CDataAccess* pclAccess, const wc
   return pszCle != nullptr ? pszCle : L"";
 }
 
+std::wstring CTableGeneric::xpzSetFilterGeneric(CDataAccess* pclAccess, CItemData* pclItemData, const void* pMin,
+                                                u32 nMin, bool bMinInclus, const void* pMax, u32 nMax,
+                                                bool bMaxInclus, const wchar_t* pszCondition, int nOption,
+                                                bool bConvertir) {
+  const auto Valeur = [](const void* p, u32 n) {
+    CAny cl;
+    cl.__SetType(28);
+    cl.pclGetKind()->SetValue(n != 0 ? p : nullptr, n);
+    return cl;
+  };
+  const CAny clMin = Valeur(pMin, nMin);
+  const CAny clMax = Valeur(pMax, nMax);
+  return xpzSetFilterGeneric(pclAccess, pclItemData, pMin != nullptr ? &clMin : nullptr, bMinInclus,
+                             pMax != nullptr ? &clMax : nullptr, bMaxInclus, pszCondition, nOption, bConvertir);
+}
+
 std::wstring CTableGeneric::xpzSetMinMaxFilterGeneric(CDataAccess* pclAccess, CItemData* pclItemData,
                                                       const void* pMin, u32 nMin, bool bMinInclus, const void* pMax,
                                                       u32 nMax, bool bMaxInclus, bool bConvertir, u32 nForme) {

@@ -141,17 +141,7 @@ CRecordQB* CTableMemory::vxpclNewDefaultRecord(u32 /*nOptions*/) {
   CSectionTable cs(this);
   const CTableDesc* pclDesc = pclGetTableDesc();
   if (pclDesc == nullptr) return nullptr;
-  CRecordGeneric* pcl = xpclNewRecordGeneric(pclDesc);
-  const CRecord* pclDefaut = pclDesc->pclGetDefaultRecord();
-  if (pclDefaut != nullptr) {
-    try {
-      pcl->vxClone(pclDefaut, CRecordQB::kCLONE_DONNEES);
-    } catch (...) {
-      pcl->dwRelease();
-      throw;
-    }
-  }
-  return pcl;
+  return xpclWithDefaultValues(xpclNewRecordGeneric(pclDesc), pclDesc->pclGetDefaultRecord());
 }
 
 // ---- Opening and the refused operations.

@@ -50,18 +50,8 @@ std::wstring CTableMemory::xpzHFiltre(CDataAccess* pclAccess, CItemData* pclCle,
                                       bool bMinInclus, const void* pMax, u32 nMax, bool bMaxInclus,
                                       const wchar_t* pszCondition, int nOptions, bool bConvertir) {
   CSectionTable cs(this);
-  // The bytes given as binary values.
-  const auto Valeur = [](const void* p, u32 n) {
-    CAny cl;
-    cl.__SetType(28);
-    cl.pclGetKind()->SetValue(n != 0 ? p : nullptr, n);
-    return cl;
-  };
-  const CAny clMin = Valeur(pMin, nMin);
-  const CAny clMax = Valeur(pMax, nMax);
-  return CTableGeneric::xpzSetFilterGeneric(pclAccess, pclCle, pMin != nullptr ? &clMin : nullptr, bMinInclus,
-                                            pMax != nullptr ? &clMax : nullptr, bMaxInclus, pszCondition, nOptions,
-                                            bConvertir);
+  return CTableGeneric::xpzSetFilterGeneric(pclAccess, pclCle, pMin, nMin, bMinInclus, pMax, nMax, bMaxInclus,
+                                            pszCondition, nOptions, bConvertir);
 }
 
 std::wstring CTableMemory::xpzSetMinMaxFilter(CDataAccess* pclAccess, CItemData* pclCle, const void* pMin, u32 nMin,

@@ -468,28 +468,15 @@ void CTableMemory::xHChangeCle(CDataAccess* pclAccess, CItemData* pclCle, bool b
   CSectionTable cs(this);
   if (pclAccess == nullptr || pclCle == nullptr) xThrowError(kSOURCE, 50, kQB_ERREUR_GPF);
   // The former browse's search value, put back when asked.
-  std::vector<u8> tabValeur;
-  bool bValeur = false;
-  bool bExact = false;
-  if (const CLastItem* pclAvant = pclCle->pclGetLastItem();
-      bGarde && pclAvant != nullptr && pclAvant->eGetMode() != CLastItem::kMODE_AUCUN) {
-    tabValeur = pclAvant->tabGetSearchValue();
-    bExact = pclAvant->eGetMode() == CLastItem::kMODE_EXACT;
-    bValeur = true;
-  }
-  pclCle->xInitLastItem(true);
-  CLastItem* pclEtat = pclCle->pclGetLastItem();
-  const auto Remet = [&] {
-    if (bValeur && pclEtat != nullptr)
-      pclEtat->CLastItem::xInitParsing(tabValeur.data(), static_cast<u32>(tabValeur.size()), bExact);
-  };
+  const CEtatCleNouveau clNouveau(pclCle, bGarde);
+  CLastItem* pclEtat = clNouveau.pclGetEtat();
   CRecord* pclCourant = pclAccess->vpclGetCurrentRecord();
   const i64 r = pclCourant != nullptr ? pclCourant->m_llNumero : -1;
   CItem* pclItem = pclCle->pclGetItem();
   auto* pclEtatMemoire = dynamic_cast<CLastItemKeyMemory*>(pclEtat);
   if (!__bIndexed(pclItem) || pclEtatMemoire == nullptr || pclCourant == nullptr) {
     if (pclEtat != nullptr) pclEtat->SetRecNum(r);
-    Remet();
+    clNouveau.Remet();
     return;
   }
   CIndexMemory* pclIndex = _pclGetIndex(pclItem);
@@ -497,7 +484,7 @@ void CTableMemory::xHChangeCle(CDataAccess* pclAccess, CItemData* pclCle, bool b
   // The current record's entry, else the first entry of its value, else
   // the first after it.
   const i64 o = pclIndex->xoFindRecord(pclAccess, pclCourant);
-  Remet();
+  clNouveau.Remet();
   if (o == -1) MemLectureFin();
   const i64 n = pclIndex->llGetAt(o);
   pclEtatMemoire->SetIndexMemoryPosition(o, true);
@@ -547,20 +534,13 @@ void CTableMemory::vxGetMemoData(CDataAccess* pclAccess, const wchar_t* pszItem,
   std::vector<u8> tab;
   try {
     const CItemData* pclDonnee = pclAccess->xpclGetItemData(pszItem);
-    if (const CMemo* pclMemo = pclDonnee->xpclGetRecordMemo(pcl, false)) {
-      u32 n = pclMemo->xdwGetSize();
-      tab.resize(n);
-      if (n > 0) pclMemo->GetData(tab.data(), &n);
-      tab.resize(n);
-    }
+    tab = _xtabGetMemoBytes(pclDonnee->xpclGetRecordMemo(pcl, false));
   } catch (...) {
     pcl->dwRelease();
     throw;
   }
   pcl->dwRelease();
-  pclValeur->__SetType(28);
-  pclValeur->pclGetKind()->SetValue(tab.data(), static_cast<u32>(tab.size()));
-  pclValeur->SetNull(false);
+  _SetBinaryValue(pclValeur, tab);
 }
 
 // ---- Relative positions.

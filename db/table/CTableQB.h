@@ -532,6 +532,10 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // ones the access lists, whose memo status is not 1000; the memo index is
   // the place in that list.
   bool __bHasActiveMemo(CDataAccess* pclAccess) const;
+  // The memo offset a memo item holds in a record (8 bytes, or 4
+  // sign-extended), and the offset written there.
+  static i64 llGetMemoOffset(const CRecord* pcl, const CItem* pclItem);
+  static void SetMemoOffset(CRecord* pcl, const CItem* pclItem, i64 o);
   // The record's memo object of the item (made when it has none), on the
   // memo file.
   CMemoQB* __xpclGetMemo(CRecord* pcl, const CItem* pclItem, u32 nIndice);

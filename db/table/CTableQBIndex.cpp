@@ -167,22 +167,9 @@ void CTableQB::__xCheckBTreeValidity(CDataAccess* pclAccess, CItem* pclItem, con
 void CTableQB::xHChangeCle(CDataAccess* pclAccess, CItemData* pclCle, bool bGarde, u32 nOptions) {
   CSectionTable cs(this);
   if (pclAccess == nullptr || pclCle == nullptr) xThrowError(kSOURCE, 50, kQB_ERREUR_GPF);
-  // The former browse's search value, to be put back.
-  std::vector<u8> tabValeur;
-  bool bValeur = false;
-  bool bExact = false;
-  if (const CLastItem* pclAvant = pclCle->pclGetLastItem();
-      bGarde && pclAvant != nullptr && pclAvant->eGetMode() != CLastItem::kMODE_AUCUN) {
-    tabValeur = pclAvant->tabGetSearchValue();
-    bExact = pclAvant->eGetMode() == CLastItem::kMODE_EXACT;
-    bValeur = true;
-  }
-  pclCle->xInitLastItem(true);
-  CLastItem* pclEtat = pclCle->pclGetLastItem();
-  const auto Remet = [&] {
-    if (bValeur && pclEtat != nullptr)
-      pclEtat->CLastItem::xInitParsing(tabValeur.data(), static_cast<u32>(tabValeur.size()), bExact);
-  };
+  // The former browse's search value, put back when asked.
+  const CEtatCleNouveau clNouveau(pclCle, bGarde);
+  CLastItem* pclEtat = clNouveau.pclGetEtat();
   const CRecord* pclCourant = pclAccess->vpclGetCurrentRecord();
   const i64 r = pclCourant != nullptr ? pclCourant->vllGetRecnum() : -1;
   CItem* pclItem = pclCle->pclGetItem();
@@ -190,7 +177,7 @@ void CTableQB::xHChangeCle(CDataAccess* pclAccess, CItemData* pclCle, bool bGard
   auto* pclEtatArbre = dynamic_cast<CLastItemKeyBTree*>(pclEtat);
   if (pclArbre == nullptr || pclEtatArbre == nullptr || pclCourant == nullptr) {
     if (pclEtat != nullptr) pclEtat->SetRecNum(r);
-    Remet();
+    clNouveau.Remet();
     return;
   }
   const std::unique_ptr<u8[]> pCle = CTableQBIndexCle(pclAccess, this, pclItem, pclCourant);
@@ -200,7 +187,7 @@ void CTableQB::xHChangeCle(CDataAccess* pclAccess, CItemData* pclCle, bool bGard
     CFileNdx::CParcoursLecture clParcours(m_pclNdx.get());
     bTrouve = pclArbre->xbSearchExact(pclAccess, &n, pclEtatArbre, pCle.get(), r);
   }
-  Remet();
+  clNouveau.Remet();
   if (!bTrouve || n == -1) throw CXException_EOF(&gstMyModuleInfo7);
   if (n != r) __xGoToRecord(pclAccess, n, true, CLocks::LT_AUCUN, nullptr, nOptions);
 }

@@ -28,19 +28,6 @@ namespace {
 constexpr unsigned int kTQBM_ERR_MEMO_ENDOMMAGE = 71404;
 constexpr int kTQBM_ESSAIS = 11;
 
-// The memo offset an item holds in a record (8 bytes, or 4 sign-extended).
-i64 llTQBMOffset(const CRecord* pcl, const CItem* pclItem) {
-  const u8* p = (*pcl)[pclItem->m_nOffset];
-  if (pclItem->nGetTailleDisque() >= 8) {
-    i64 o = -1;
-    std::memcpy(&o, p, 8);
-    return o;
-  }
-  i32 o = -1;
-  std::memcpy(&o, p, 4);
-  return o;
-}
-
 // Calls fn(item, index, offset) for each memo item of the list that the
 // record stores and that holds an offset there; the index counts every memo
 // item of the list.
@@ -51,19 +38,9 @@ void TQBMPourChaqueMemo(const T& tabItems, const CRecord* pcl, F fn) {
     if (!pclItem->bMemo()) continue;
     const u32 i = nIndice++;
     if (!pclItem->bStocke()) continue;
-    const i64 o = llTQBMOffset(pcl, pclItem);
+    const i64 o = CTableQB::llGetMemoOffset(pcl, pclItem);
     if (o != -1) fn(pclItem, i, o);
   }
-}
-
-void TQBMSetOffset(CRecord* pcl, const CItem* pclItem, i64 o) {
-  u8* p = (*pcl)[pclItem->m_nOffset];
-  if (pclItem->nGetTailleDisque() >= 8) {
-    std::memcpy(p, &o, 8);
-    return;
-  }
-  const i32 n = static_cast<i32>(o);
-  std::memcpy(p, &n, 4);
 }
 
 bool bTQBMLuOuDefini(const CRecord* pcl, u32 nIndice) {
@@ -90,6 +67,28 @@ void TQBMPourChaqueMemo(CDataAccess* pclAccess, F&& f) {
 }
 
 }  // namespace
+
+i64 CTableQB::llGetMemoOffset(const CRecord* pcl, const CItem* pclItem) {
+  const u8* p = (*pcl)[pclItem->m_nOffset];
+  if (pclItem->nGetTailleDisque() >= 8) {
+    i64 o = -1;
+    std::memcpy(&o, p, 8);
+    return o;
+  }
+  i32 o = -1;
+  std::memcpy(&o, p, 4);
+  return o;
+}
+
+void CTableQB::SetMemoOffset(CRecord* pcl, const CItem* pclItem, i64 o) {
+  u8* p = (*pcl)[pclItem->m_nOffset];
+  if (pclItem->nGetTailleDisque() >= 8) {
+    std::memcpy(p, &o, 8);
+    return;
+  }
+  const i32 n = static_cast<i32>(o);
+  std::memcpy(p, &n, 4);
+}
 
 bool CTableQB::__bHasActiveMemo(CDataAccess* pclAccess) const {
   if (m_pclMmo == nullptr || !m_pclMmo->bIsOpen()) return false;
@@ -122,7 +121,7 @@ void CTableQB::__xReadItemMemo(CDataAccess* pclAccess, CRecord* pcl, const CItem
     pcl->SetMemoDefine(nIndice, CRecord::kMEMO_LU_FICHIER);
   };
   auto* pclQB = dynamic_cast<CRecordQB*>(pcl);
-  if ((pclQB != nullptr && pclQB->bIsDeleted()) || llTQBMOffset(pcl, pclItem) == -1) {
+  if ((pclQB != nullptr && pclQB->bIsDeleted()) || CTableQB::llGetMemoOffset(pcl, pclItem) == -1) {
     Absent();
     return;
   }
@@ -135,10 +134,10 @@ void CTableQB::__xReadItemMemo(CDataAccess* pclAccess, CRecord* pcl, const CItem
           m_pclFic->__xReadRecord(pclAccess, pcl->m_llNumero, nullptr, CFileFic::kOPT_SANS_ATTENTE_TRS);
       for (const CItem* pclMemoItem : pclGetTableDesc()->tabGetItems())
         if (pclMemoItem->bMemo() && pclMemoItem->bStocke())
-          TQBMSetOffset(pcl, pclMemoItem, llTQBMOffset(pclFichier, pclMemoItem));
+          CTableQB::SetMemoOffset(pcl, pclMemoItem, CTableQB::llGetMemoOffset(pclFichier, pclMemoItem));
       pclFichier->dwRelease();
     }
-    const i64 o = llTQBMOffset(pcl, pclItem);
+    const i64 o = CTableQB::llGetMemoOffset(pcl, pclItem);
     if (o == -1) {
       Absent();
       return;
@@ -173,7 +172,7 @@ void CTableQB::__xReadMemo(CDataAccess* pclAccess, CRecord* pcl) {
   if (m_pclMmo == nullptr || !m_pclMmo->bIsOpen()) return;
   auto* pclQB = dynamic_cast<CRecordQB*>(pcl);
   TQBMPourChaqueMemo(pclAccess, [&](const CItem* pclItem, u32 nIndice, int eStatut) {
-    if (pclQB != nullptr && pclQB->bIsDeleted()) TQBMSetOffset(pcl, pclItem, -1);
+    if (pclQB != nullptr && pclQB->bIsDeleted()) CTableQB::SetMemoOffset(pcl, pclItem, -1);
     const bool bBinaire = pclItem->m_nType == CItem::TYPE_MEMO_BINAIRE;
     if (eStatut == CItemManagment::kMEMO_NON_LU || eStatut == CItemManagment::kMEMO_AUTRE ||
         (eStatut == CItemManagment::kMEMO_TEXTE_LU && bBinaire)) {
@@ -195,22 +194,22 @@ bool CTableQB::__bInitMemoForAdd(CDataAccess* pclAccess, CRecord* pcl, i64 n) {
   const bool bActifs = __bHasActiveMemo(pclAccess);
   bool bEcrire = false;
   for (const CItem* pclItem : pclGetTableDesc()->tabGetItems())
-    if (!bActifs && pclItem->bMemo() && pclItem->bStocke()) TQBMSetOffset(pcl, pclItem, -1);
+    if (!bActifs && pclItem->bMemo() && pclItem->bStocke()) CTableQB::SetMemoOffset(pcl, pclItem, -1);
   if (!bActifs) return false;
   TQBMPourChaqueMemo(pclAccess, [&](const CItem* pclItem, u32 nIndice, int eStatut) {
     if (eStatut == CItemManagment::kMEMO_NON_LU) {
-      TQBMSetOffset(pcl, pclItem, -1);
+      CTableQB::SetMemoOffset(pcl, pclItem, -1);
       return;
     }
     // A record read from the file carries its memos into the copy (one
     // that never was holds no offset to follow).
-    if (!bTQBMLuOuDefini(pcl, nIndice) && pcl->m_llNumero >= 1 && llTQBMOffset(pcl, pclItem) != -1) {
+    if (!bTQBMLuOuDefini(pcl, nIndice) && pcl->m_llNumero >= 1 && CTableQB::llGetMemoOffset(pcl, pclItem) != -1) {
       try {
         __xReadItemMemo(pclAccess, pcl, pclItem, nIndice, false);
       } catch (const CXException_EOF&) {
       }
     }
-    TQBMSetOffset(pcl, pclItem, -1);
+    CTableQB::SetMemoOffset(pcl, pclItem, -1);
     CMemoQB* pclMemo = pclTQBMMemo(pcl, nIndice);
     if (pclMemo == nullptr) return;
     pclMemo->SetOffset(-1);
@@ -227,11 +226,11 @@ bool CTableQB::__bInitMemoForModify(CDataAccess* pclAccess, CRecord* pclFichier,
   bool bEcrire = false;
   TQBMPourChaqueMemo(pclAccess, [&](const CItem* pclItem, u32 nIndice, int eStatut) {
     if (eStatut == CItemManagment::kMEMO_NON_LU) return;
-    const i64 oFichier = llTQBMOffset(pclFichier, pclItem);
-    if (!bUpgrade) TQBMSetOffset(pclNouveau, pclItem, oFichier);
+    const i64 oFichier = CTableQB::llGetMemoOffset(pclFichier, pclItem);
+    if (!bUpgrade) CTableQB::SetMemoOffset(pclNouveau, pclItem, oFichier);
     CMemoQB* pclMemo = pclTQBMMemo(pclNouveau, nIndice);
     if (pclMemo == nullptr) {
-      if (llTQBMOffset(pclNouveau, pclItem) != -1) bEcrire = true;
+      if (CTableQB::llGetMemoOffset(pclNouveau, pclItem) != -1) bEcrire = true;
       return;
     }
     const bool bLuOuDefini = bTQBMLuOuDefini(pclNouveau, nIndice);
@@ -260,10 +259,11 @@ void CTableQB::__xSetMemo(CDataAccess* pclAccess, CRecord* pcl) {
     if (pclMemo != nullptr) {
       pclMemo->SetFile(m_pclMmo.get());
       m_pclMmo->xSet(pclAccess, pclMemo);
-      TQBMSetOffset(pcl, pclItem, pclMemo->oGetOffset());
-    } else if (pclCourant != nullptr && bTQBMLuOuDefini(pclCourant, nIndice) && llTQBMOffset(pcl, pclItem) != -1) {
+      CTableQB::SetMemoOffset(pcl, pclItem, pclMemo->oGetOffset());
+    } else if (pclCourant != nullptr && bTQBMLuOuDefini(pclCourant, nIndice) &&
+               CTableQB::llGetMemoOffset(pcl, pclItem) != -1) {
       // The application emptied the memo.
-      TQBMSetOffset(pcl, pclItem, -1);
+      CTableQB::SetMemoOffset(pcl, pclItem, -1);
     }
   });
 }
@@ -272,14 +272,14 @@ void CTableQB::__DeleteMemoAfterModify(CDataAccess* pclAccess, CRecord* pclAncie
   if (m_pclMmo == nullptr || !m_pclMmo->bIsOpen()) return;
   TQBMPourChaqueMemo(pclAccess, [&](const CItem* pclItem, u32 nIndice, int eStatut) {
     if (eStatut == CItemManagment::kMEMO_NON_LU) return;
-    const i64 o = llTQBMOffset(pclAncien, pclItem);
-    if (o == -1 || (pclNouveau != nullptr && o == llTQBMOffset(pclNouveau, pclItem))) return;
+    const i64 o = CTableQB::llGetMemoOffset(pclAncien, pclItem);
+    if (o == -1 || (pclNouveau != nullptr && o == CTableQB::llGetMemoOffset(pclNouveau, pclItem))) return;
     try {
       __xDeleteMemo(pclAccess, pclAncien, pclItem, nIndice, o);
     } catch (const CXError&) {
       // Blocks that stay behind are only lost space.
     }
-    TQBMSetOffset(pclAncien, pclItem, -1);
+    CTableQB::SetMemoOffset(pclAncien, pclItem, -1);
   });
 }
 
@@ -287,7 +287,7 @@ void CTableQB::__xDeleteMemo(CDataAccess* pclAccess, CRecord* pcl) {
   if (m_pclMmo == nullptr || !m_pclMmo->bIsOpen()) return;
   TQBMPourChaqueMemo(pclAccess, [&](const CItem* pclItem, u32 nIndice, int eStatut) {
     if (eStatut == CItemManagment::kMEMO_NON_LU) return;
-    const i64 o = llTQBMOffset(pcl, pclItem);
+    const i64 o = CTableQB::llGetMemoOffset(pcl, pclItem);
     if (o != -1) __xDeleteMemo(pclAccess, pcl, pclItem, nIndice, o);
     if (CMemoQB* pclMemo = pclTQBMMemo(pcl, nIndice)) pclMemo->SetOffset(-1);
   });
@@ -337,21 +337,14 @@ void CTableQB::vxGetMemoData(CDataAccess* pclAccess, const wchar_t* pszItem, i64
     pcl->m_llNumero = llNumEnr;
     if (pclItem->bMemo() && pclItem->bStocke() && m_pclMmo != nullptr && m_pclMmo->bIsOpen()) {
       __xReadItemMemo(pclAccess, pcl, pclItem, nIndice, false);
-      if (const CMemoQB* pclMemo = pclTQBMMemo(pcl, nIndice)) {
-        u32 n = pclMemo->xdwGetSize();
-        tab.resize(n);
-        if (n > 0) pclMemo->GetData(tab.data(), &n);
-        tab.resize(n);
-      }
+      tab = _xtabGetMemoBytes(pclTQBMMemo(pcl, nIndice));
     }
   } catch (...) {
     pcl->dwRelease();
     throw;
   }
   pcl->dwRelease();
-  pclValeur->__SetType(28);
-  pclValeur->pclGetKind()->SetValue(tab.data(), static_cast<u32>(tab.size()));
-  pclValeur->SetNull(false);
+  _SetBinaryValue(pclValeur, tab);
 }
 
 void CTableQB::vxGetBestThumb(CDataAccess* pclAccess, const wchar_t* pszItem, u64 nNumero, int nLargeur,
@@ -387,8 +380,8 @@ void CTableQB::vxGetBestThumb(CDataAccess* pclAccess, const wchar_t* pszItem, u6
       bCourant ? nullptr
                : m_pclFic->__xReadRecord(pclAccess, static_cast<i64>(nNumero), nullptr, kOPT_LECTURE_TRANSACTION);
   const i64 n = bCourant ? (pclCourant != nullptr ? pclCourant->vllGetRecnum() : -1) : static_cast<i64>(nNumero);
-  const i64 o = bCourant ? (pclCourant != nullptr ? llTQBMOffset(pclCourant, pclItem) : -1)
-                         : (pclFichier->bIsDeleted() ? -1 : llTQBMOffset(pclFichier, pclItem));
+  const i64 o = bCourant ? (pclCourant != nullptr ? CTableQB::llGetMemoOffset(pclCourant, pclItem) : -1)
+                         : (pclFichier->bIsDeleted() ? -1 : CTableQB::llGetMemoOffset(pclFichier, pclItem));
   if (pclFichier != nullptr) pclFichier->dwRelease();
   if (o == -1) {
     CTable::vxGetBestThumb(pclAccess, pszItem, nNumero, nLargeur, nHauteur, nOptions, pclValeur);
@@ -427,7 +420,7 @@ void CTableQB::xCheckAndUpdateMemo(CDataAccess* pclAccess, CRecordQB* pcl, CFile
       }
     }
     if (oNouveau != o) {
-      TQBMSetOffset(pcl, pclItem, oNouveau);
+      CTableQB::SetMemoOffset(pcl, pclItem, oNouveau);
       bChange = true;
     }
   });

@@ -93,28 +93,6 @@ CTableQB* pclTQBUTable(CDataAccess* pclAccess) {
   return pcl;
 }
 
-// A memo item's reference in its record.
-i64 llTQBUReference(const CRecordQB* pcl, const CItem* pclItem) {
-  const u8* p = (*pcl)[pclItem->m_nOffset];
-  if (pclItem->nGetTailleDisque() >= 8) {
-    i64 o = -1;
-    std::memcpy(&o, p, 8);
-    return o;
-  }
-  i32 n = -1;
-  std::memcpy(&n, p, 4);
-  return n;
-}
-void TQBUSetReference(CRecordQB* pcl, const CItem* pclItem, i64 o) {
-  u8* p = (*pcl)[pclItem->m_nOffset];
-  if (pclItem->nGetTailleDisque() >= 8) {
-    std::memcpy(p, &o, 8);
-    return;
-  }
-  const i32 n = static_cast<i32>(o);
-  std::memcpy(p, &n, 4);
-}
-
 // The 8-bit text of an element (up to its terminator or its useful size).
 std::string sTQBUTexte(const CRecordQB* pcl, const CItem* pclItem, u32 nElement) {
   const u8* p = const_cast<CRecordQB*>(pcl)->pGetValue(pclItem, nElement);
@@ -474,7 +452,7 @@ void CTableQB::__xTransferRecord(CDataAccess* pclNouveau, CDataAccess* pclAncien
         for (u32 i = 0; i < tab.size(); ++i) {
           const CItem* pclItem = tab[i] != nullptr ? tab[i]->pclGetItem() : nullptr;
           if (pclItem == nullptr || !pclItem->bMemo() || !pclItem->bStocke()) continue;
-          if (llTQBUReference(pclAncienRec, pclItem) == -1) continue;
+          if (CTableQB::llGetMemoOffset(pclAncienRec, pclItem) == -1) continue;
           pclTA->__xReadItemMemo(pclAncien, pclAncienRec, pclItem, i, false);
           // A binary memo's information (and thumbnails) go with it.
           const CRecord::stMEMODEFINE* pst = pclAncienRec->pstGetMemoDefine(i);
@@ -528,7 +506,7 @@ void CTableQB::__xUpgradeOneRecord(CDataAccess* pclNouveau, CDataAccess* pclAnci
     }
     // The memo stays where it is in the memo file.
     if (!pclN->bMemo() || !pclA->bMemo()) continue;
-    TQBUSetReference(pclNouveauRec, pclN, llTQBUReference(pclAncien, pclA));
+    CTableQB::SetMemoOffset(pclNouveauRec, pclN, CTableQB::llGetMemoOffset(pclAncien, pclA));
     const bool bDefini = !pclDescAncienne->bGetNullSupported() || pclAncien->vbItemValueDefined(pclA) ||
                          !pclDesc->bGetNullSupported() || !pclN->bComputedNullAllowed();
     pclNouveauRec->vItemValueDefined(pclN, bDefini, static_cast<u32>(-1));

@@ -111,6 +111,72 @@ std::vector<STTrsImage> tabTrsImages(const std::string& sFichier, std::size_t nM
   return tab;
 }
 
+// A writer's commit: the transaction left, the new values announced, the
+// records freed, the images forgotten, then the commit acknowledged.
+void TrsValide(CVueTrsCrash& cl, const std::vector<std::int64_t>& tabNouveaux, const std::vector<i64>& tabTouches,
+               const std::string& sImages) {
+  cl.m_clContexte.SetTransaction(nullptr);
+  cl.m_pclAcces->SetTransactions(false, false);
+  for (const std::int64_t n : tabNouveaux) CProcessusEnfant::Rapporte(n);
+  for (const i64 n : tabTouches) cl.m_pclTable->vxFreeTransactionRecord(cl.m_pclAcces, n, 0);
+  std::FILE* pf = std::fopen(sImages.c_str(), "wb");
+  if (pf != nullptr) std::fclose(pf);
+  CProcessusEnfant::Rapporte(kTRSC_VALIDEE);
+}
+
+// A round's reports from *pnVus on (each new value a record number times
+// nBase plus the value): the acknowledged commits' values into
+// *ptabAttendus, those of the commit the kill cut into *ptabCoupes.
+void TrsLitRapports(const std::vector<std::int64_t>& tabRapports, std::size_t* pnVus, std::int64_t nBase,
+                    std::vector<i32>* ptabAttendus, std::map<int, i32>* ptabCoupes) {
+  for (std::size_t i = *pnVus; i < tabRapports.size(); ++i) {
+    const std::int64_t r = tabRapports[i];
+    if (r == kTRSC_VALIDEE) {
+      for (const auto& [nEnr, n] : *ptabCoupes) (*ptabAttendus)[static_cast<std::size_t>(nEnr)] = n;
+      ptabCoupes->clear();
+      continue;
+    }
+    (*ptabCoupes)[static_cast<int>(r / nBase)] = static_cast<i32>(r % nBase);
+  }
+  *pnVus = tabRapports.size();
+}
+
+// The roll back of the before-images of the file (with nMemos memo parts
+// each), last image first, into each record still marked (its code the
+// prefix given and its number less one), the count of records rolled back
+// in *pnRetours; fMemos(image) puts the record's memos back before it is
+// written. The image holds the record's header and null flags before its
+// values. The images are forgotten after.
+template <typename F>
+void TrsRetablit(CVueTrsCrash& cl, const std::string& sImages, std::size_t nMemos, char cPrefixe, int* pnRetours,
+                 F&& fMemos) {
+  const std::vector<STTrsImage> tabImages = tabTrsImages(sImages, nMemos);
+  const std::size_t nValeurs = cl.m_pclAcces->vpclGetCurrentRecord()->nGetDataSize();
+  for (auto it = tabImages.rbegin(); it != tabImages.rend(); ++it) {
+    ASSERT_GT(it->tabImage.size(), nValeurs);
+    const std::size_t nEntete = it->tabImage.size() - nValeurs;
+    const char* pszCode =
+        reinterpret_cast<const char*>(it->tabImage.data() + nEntete + cl.m_pclDesc->pclGetItem(0)->m_nOffset);
+    const std::string sCode(pszCode, strnlen(pszCode, 10));
+    ASSERT_EQ(sCode[0], cPrefixe);
+    const i64 n = std::stoi(sCode.substr(1)) + 1;
+    CRecordQB* pclFichier = cl.pclLit(n);
+    const bool bMarque = pclFichier->bIsInTransaction();
+    pclFichier->dwRelease();
+    if (!bMarque) continue;
+    ++*pnRetours;
+    cl.m_pclTable->vxFreeTransactionRecord(cl.m_pclAcces, n, 0);
+    cl.m_pclAcces->xHLit(n, 0x1, 1, false);
+    cl.m_pclAcces->vxSetRecordFromTransactionBuffer(it->tabImage.data() + nEntete, static_cast<u32>(nValeurs),
+                                                    it->tabNulls.data(), static_cast<u32>(it->tabNulls.size()));
+    fMemos(*it);
+    if (::testing::Test::HasFatalFailure()) return;
+    cl.m_pclAcces->xHModifie(n, 0);
+  }
+  std::FILE* pf = std::fopen(sImages.c_str(), "wb");
+  if (pf != nullptr) std::fclose(pf);
+}
+
 class TransactionCrash : public FichiersQB {
  protected:
   // Memo contents are strings of the module's allocator.
@@ -166,15 +232,7 @@ TEST_F(TransactionCrash, AKilledWriterIsRolledBackThroughItsBeforeImages) {
             tabTouches.push_back(r + 1);
             tabNouveaux.push_back(static_cast<std::int64_t>(r) * 1000000 + n);
           }
-          cl.m_clContexte.SetTransaction(nullptr);
-          cl.m_pclAcces->SetTransactions(false, false);
-          // The commit: the new values announced, the records freed, the
-          // images forgotten, then acknowledged.
-          for (const std::int64_t n : tabNouveaux) CProcessusEnfant::Rapporte(n);
-          for (const i64 n : tabTouches) cl.m_pclTable->vxFreeTransactionRecord(cl.m_pclAcces, n, 0);
-          std::FILE* pf = std::fopen(sImages().c_str(), "wb");
-          if (pf != nullptr) std::fclose(pf);
-          CProcessusEnfant::Rapporte(kTRSC_VALIDEE);
+          TrsValide(cl, tabNouveaux, tabTouches, sImages());
         }
         return 0;
       },
@@ -184,45 +242,11 @@ TEST_F(TransactionCrash, AKilledWriterIsRolledBackThroughItsBeforeImages) {
         // the kill cut.
         std::vector<i32> tabAttendus = tabValides;
         std::map<int, i32> tabCoupes;
-        for (std::size_t i = nVus; i < tabRapports.size(); ++i) {
-          const std::int64_t r = tabRapports[i];
-          if (r == kTRSC_VALIDEE) {
-            for (const auto& [nEnr, n] : tabCoupes) tabAttendus[static_cast<std::size_t>(nEnr)] = n;
-            tabCoupes.clear();
-            continue;
-          }
-          tabCoupes[static_cast<int>(r / 1000000)] = static_cast<i32>(r % 1000000);
-        }
-        nVus = tabRapports.size();
+        TrsLitRapports(tabRapports, &nVus, 1000000, &tabAttendus, &tabCoupes);
 
         CVueTrsCrash cl(sChemin(), false);
         // The roll back: last image first, into each record still marked.
-        const std::vector<STTrsImage> tabImages = tabTrsImages(sImages());
-        // The image holds the record's header and null flags before its
-        // values.
-        const std::size_t nValeurs = cl.m_pclAcces->vpclGetCurrentRecord()->nGetDataSize();
-        for (auto it = tabImages.rbegin(); it != tabImages.rend(); ++it) {
-          ASSERT_GT(it->tabImage.size(), nValeurs);
-          const std::size_t nEntete = it->tabImage.size() - nValeurs;
-          const char* pszCode =
-              reinterpret_cast<const char*>(it->tabImage.data() + nEntete + cl.m_pclDesc->pclGetItem(0)->m_nOffset);
-          const std::string sCode(pszCode, strnlen(pszCode, 10));
-          ASSERT_EQ(sCode[0], 'R');
-          const i64 n = std::stoi(sCode.substr(1)) + 1;
-          CRecordQB* pclFichier = cl.pclLit(n);
-          const bool bMarque = pclFichier->bIsInTransaction();
-          pclFichier->dwRelease();
-          if (!bMarque) continue;
-          ++nRetours;
-          cl.m_pclTable->vxFreeTransactionRecord(cl.m_pclAcces, n, 0);
-          cl.m_pclAcces->xHLit(n, 0x1, 1, false);
-          cl.m_pclAcces->vxSetRecordFromTransactionBuffer(it->tabImage.data() + nEntete,
-                                                          static_cast<u32>(nValeurs),
-                                                          it->tabNulls.data(), static_cast<u32>(it->tabNulls.size()));
-          cl.m_pclAcces->xHModifie(n, 0);
-        }
-        std::FILE* pf = std::fopen(sImages().c_str(), "wb");
-        if (pf != nullptr) std::fclose(pf);
+        ASSERT_NO_FATAL_FAILURE(TrsRetablit(cl, sImages(), 0, 'R', &nRetours, [](const STTrsImage&) {}));
         // Each record holds its committed value, or the one of the commit
         // the kill cut; none stays marked.
         for (int i = 0; i < kTRSC_ENREGISTREMENTS; ++i) {
@@ -314,13 +338,7 @@ TEST_F(TransactionCrash, AKilledWritersMemosComeBackThroughTheirBeforeImages) {
               for (;;) ::pause();
             }
           }
-          cl.m_clContexte.SetTransaction(nullptr);
-          cl.m_pclAcces->SetTransactions(false, false);
-          for (const std::int64_t n : tabNouveaux) CProcessusEnfant::Rapporte(n);
-          for (const i64 n : tabTouches) cl.m_pclTable->vxFreeTransactionRecord(cl.m_pclAcces, n, 0);
-          std::FILE* pf = std::fopen(sImagesNotes.c_str(), "wb");
-          if (pf != nullptr) std::fclose(pf);
-          CProcessusEnfant::Rapporte(kTRSC_VALIDEE);
+          TrsValide(cl, tabNouveaux, tabTouches, sImagesNotes);
         }
         return 0;
       },
@@ -328,49 +346,18 @@ TEST_F(TransactionCrash, AKilledWritersMemosComeBackThroughTheirBeforeImages) {
         SCOPED_TRACE(nTour);
         std::vector<int> tabAttendus = tabValides;
         std::map<int, int> tabCoupes;
-        for (std::size_t i = nVus; i < tabRapports.size(); ++i) {
-          const std::int64_t r = tabRapports[i];
-          if (r == kTRSC_VALIDEE) {
-            for (const auto& [nEnr, v] : tabCoupes) tabAttendus[static_cast<std::size_t>(nEnr)] = v;
-            tabCoupes.clear();
-            continue;
-          }
-          tabCoupes[static_cast<int>(r / 1000000000)] = static_cast<int>(r % 1000000000);
-        }
-        nVus = tabRapports.size();
+        TrsLitRapports(tabRapports, &nVus, 1000000000, &tabAttendus, &tabCoupes);
 
         CVueTrsCrash cl(sNotes, false, pclDescNotes(true));
         // Text value, binary value, binary header.
-        const std::vector<STTrsImage> tabImages = tabTrsImages(sImagesNotes, 3);
-        const std::size_t nValeurs = cl.m_pclAcces->vpclGetCurrentRecord()->nGetDataSize();
-        for (auto it = tabImages.rbegin(); it != tabImages.rend(); ++it) {
-          ASSERT_GT(it->tabImage.size(), nValeurs);
-          const std::size_t nEntete = it->tabImage.size() - nValeurs;
-          const char* pszCode =
-              reinterpret_cast<const char*>(it->tabImage.data() + nEntete + cl.m_pclDesc->pclGetItem(0)->m_nOffset);
-          const std::string sCode(pszCode, strnlen(pszCode, 10));
-          ASSERT_EQ(sCode[0], 'N');
-          const i64 n = std::stoi(sCode.substr(1)) + 1;
-          CRecordQB* pclFichier = cl.pclLit(n);
-          const bool bMarque = pclFichier->bIsInTransaction();
-          pclFichier->dwRelease();
-          if (!bMarque) continue;
-          ++nRetours;
-          cl.m_pclTable->vxFreeTransactionRecord(cl.m_pclAcces, n, 0);
-          cl.m_pclAcces->xHLit(n, 0x1, 1, false);
-          cl.m_pclAcces->vxSetRecordFromTransactionBuffer(it->tabImage.data() + nEntete,
-                                                          static_cast<u32>(nValeurs), it->tabNulls.data(),
-                                                          static_cast<u32>(it->tabNulls.size()));
+        ASSERT_NO_FATAL_FAILURE(TrsRetablit(cl, sImagesNotes, 3, 'N', &nRetours, [&](const STTrsImage& st) {
           for (u32 nMemo : {0u, 1u})
-            cl.m_pclAcces->vxSetMemoFromTransactionBuffer(nMemo, it->tabMemos[nMemo].data(),
-                                                          static_cast<u32>(it->tabMemos[nMemo].size()));
-          ASSERT_FALSE(it->tabMemos[2].empty());
-          cl.m_pclAcces->vxSetInfoMemoFromTransactionBuffer(1, it->tabMemos[2].data(),
-                                                            static_cast<u32>(it->tabMemos[2].size()));
-          cl.m_pclAcces->xHModifie(n, 0);
-        }
-        std::FILE* pf = std::fopen(sImagesNotes.c_str(), "wb");
-        if (pf != nullptr) std::fclose(pf);
+            cl.m_pclAcces->vxSetMemoFromTransactionBuffer(nMemo, st.tabMemos[nMemo].data(),
+                                                          static_cast<u32>(st.tabMemos[nMemo].size()));
+          ASSERT_FALSE(st.tabMemos[2].empty());
+          cl.m_pclAcces->vxSetInfoMemoFromTransactionBuffer(1, st.tabMemos[2].data(),
+                                                            static_cast<u32>(st.tabMemos[2].size()));
+        }));
         // Both memos of a note are of one version: its committed one, or
         // the one of the commit the kill cut.
         for (int r = 0; r < kNotes; ++r) {

@@ -217,18 +217,17 @@ class FichiersQB : public ::testing::Test {
   CDossierTemporaire m_clDossier;
 };
 
-// A local table on the files at the path given without extension, in the
-// mode given, created, opened or left closed, and a cursor holding every
-// item.
-class CTableIndexee {
+// A local table of the description given (taken) on the files at the path
+// given without extension, in the mode given, created, opened or left
+// closed, and a cursor of the name given holding every item.
+class CTableQBOuverte {
  public:
-  CTableIndexee(const std::wstring& sChemin, bool bCree, int eMode = CQBFile::HMODE_MULTI, bool bOuvre = true) {
-    CTableDesc* pclDesc = pclDescriptionTest();
-    pclDesc->__UpdateTabKey();
+  CTableQBOuverte(const std::wstring& sChemin, CTableDesc* pclDesc, const wchar_t* pszAcces, bool bCree, int eMode,
+                  bool bOuvre) {
     m_pclTable = new CTableQB(sChemin.c_str(), eMode, 1);
     m_pclTable->_AddRefQBManager(0);
     m_pclTable->xInit(nullptr, pclDesc, nullptr, nullptr, nullptr);
-    m_pclAcces = CTableAccess::pclCreateTableAccess(L"CLIENT", m_pclTable, nullptr, nullptr, 1, 0);
+    m_pclAcces = CTableAccess::pclCreateTableAccess(pszAcces, m_pclTable, nullptr, nullptr, 1, 0);
     for (CItem* pclItem : pclDesc->tabGetItems()) m_pclAcces->xAddItemData(new CItemData(m_pclAcces, pclItem));
     // The cursor's binding leaves the table in mode 0: the mode asked
     // is given again.
@@ -244,13 +243,32 @@ class CTableIndexee {
     }
     m_pclAcces->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
   }
-  ~CTableIndexee() { Libere(); }
-  CTableIndexee(const CTableIndexee&) = delete;
-  CTableIndexee& operator=(const CTableIndexee&) = delete;
+  ~CTableQBOuverte() { Libere(); }
+  CTableQBOuverte(const CTableQBOuverte&) = delete;
+  CTableQBOuverte& operator=(const CTableQBOuverte&) = delete;
 
   void Ouvre() { m_pclTable->xHOuvre(m_pclAcces, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, 0); }
   CTableQB* pclTable() const { return m_pclTable; }
   CTableAccess* pclAcces() const { return m_pclAcces; }
+
+ protected:
+  CTableQB* m_pclTable = nullptr;
+  CTableAccess* m_pclAcces = nullptr;
+
+ private:
+  void Libere() {
+    m_pclTable->xDeleteAllLocks(m_pclAcces, 11);
+    delete m_pclAcces;
+    m_pclTable->dwReleaseQBManager(0);
+  }
+};
+
+// The local table of the test description (cursor "CLIENT").
+class CTableIndexee : public CTableQBOuverte {
+ public:
+  CTableIndexee(const std::wstring& sChemin, bool bCree, int eMode = CQBFile::HMODE_MULTI, bool bOuvre = true)
+      : CTableQBOuverte(sChemin, pclDescriptionCles(), L"CLIENT", bCree, eMode, bOuvre) {}
+
   // The index rebuilt from the records (the files opened for it when
   // they are closed).
   void Reindexe() { m_pclTable->xHReindexe(m_pclAcces, 0, 0); }
@@ -332,14 +350,12 @@ class CTableIndexee {
   }
 
  private:
-  void Libere() {
-    m_pclTable->xDeleteAllLocks(m_pclAcces, 11);
-    delete m_pclAcces;
-    m_pclTable->dwReleaseQBManager(0);
+  // The test description with its key list as its items flag it.
+  static CTableDesc* pclDescriptionCles() {
+    CTableDesc* pclDesc = pclDescriptionTest();
+    pclDesc->__UpdateTabKey();
+    return pclDesc;
   }
-
-  CTableQB* m_pclTable = nullptr;
-  CTableAccess* m_pclAcces = nullptr;
 };
 
 }  // namespace vj::test

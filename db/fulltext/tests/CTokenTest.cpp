@@ -8,6 +8,7 @@
 
 #include "db/fulltext/CFTFilter.h"
 #include "db/fulltext/ITokenizer.h"
+#include "db/fulltext/tests/MotsTest.h"
 
 namespace vj {
 namespace {
@@ -111,23 +112,14 @@ TEST(TexteIntegralJeton, NearKeepsThePositionsTheOtherFollows) {
   EXPECT_TRUE(c.tabPositions.empty());
 }
 
-std::vector<std::string> Mots(ITokenizer* pcl, const std::string& s, bool bUnicode = false) {
-  std::vector<std::string> tab;
-  pcl->vInitialize(s.data(), static_cast<u32>(s.size()), bUnicode, 0);
-  CToken cl;
-  while (pcl->vbGetNextToken(&cl, nullptr)) tab.push_back(cl.sGetValue());
-  pcl->vTerminate();
-  return tab;
-}
-
 TEST(TexteIntegralDecoupe, VersionOneSeparatesOnAsciiPunctuationOnly) {
   CSimpleTokenizer cl(1);
   // An elision gives the letter and the accented word (Windows-1252 text).
   const std::string sElision = "l'\xE9t\xE9 a_b";
-  EXPECT_EQ(Mots(&cl, sElision), (std::vector<std::string>{"l", "\xC3\xA9t\xC3\xA9", "a", "b"}));
-  EXPECT_EQ(Mots(&cl, std::string("un deux\0trois", 13)), (std::vector<std::string>{"un", "deux"}));
+  EXPECT_EQ(test::MotsDecoupes(&cl, sElision), (std::vector<std::string>{"l", "\xC3\xA9t\xC3\xA9", "a", "b"}));
+  EXPECT_EQ(test::MotsDecoupes(&cl, std::string("un deux\0trois", 13)), (std::vector<std::string>{"un", "deux"}));
   const std::u16string u = u"bon jour";
-  EXPECT_EQ(Mots(&cl, std::string(reinterpret_cast<const char*>(u.data()), u.size() * 2), true),
+  EXPECT_EQ(test::MotsDecoupes(&cl, std::string(reinterpret_cast<const char*>(u.data()), u.size() * 2), true),
             (std::vector<std::string>{"bon", "jour"}));
   // A Unicode value at an odd offset of its record.
   std::string sDecale = "x" + std::string(reinterpret_cast<const char*>(u.data()), u.size() * 2);
@@ -162,7 +154,7 @@ TEST(TexteIntegralFiltre, SmallWordsStopWordsAndCase) {
   cl.AddFilter(std::make_unique<CFTFilterCaseAccent>(true, false));
   const std::string sArrets("AVEC\0DANS\0", 10);
   cl.AddFilter(std::make_unique<CFTFilterStopWord>(std::vector<u8>(sArrets.begin(), sArrets.end())));
-  EXPECT_EQ(Mots(&cl, "le chat dort avec Paul dans abcd"), (std::vector<std::string>{"CHAT", "DORT", "PAUL", "ABCD"}));
+  EXPECT_EQ(test::MotsDecoupes(&cl, "le chat dort avec Paul dans abcd"), (std::vector<std::string>{"CHAT", "DORT", "PAUL", "ABCD"}));
 }
 
 // The synonym list of two lines: "auto voiture char" and "mer ocean".

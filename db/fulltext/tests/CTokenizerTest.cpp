@@ -5,18 +5,10 @@
 
 #include "db/fulltext/CHTMLTokenizer.h"
 #include "db/fulltext/CRTFTokenizer.h"
+#include "db/fulltext/tests/MotsTest.h"
 
 namespace vj {
 namespace {
-
-std::vector<std::string> MotsDe(ITokenizer* pcl, const std::string& s, bool bUnicode = false) {
-  std::vector<std::string> tab;
-  pcl->vInitialize(s.data(), static_cast<u32>(s.size()), bUnicode, 0);
-  CToken cl;
-  while (pcl->vbGetNextToken(&cl, nullptr)) tab.push_back(cl.sGetValue());
-  pcl->vTerminate();
-  return tab;
-}
 
 struct CasDecoupe {
   const char* pszTexte;
@@ -45,9 +37,9 @@ TEST(TexteIntegralHTML, WordsAcrossTagsAndReferences) {
       {"<html>a&nbsp;b", {"a\xC2\xA0" "b"}},
   };
   CMultiTokenizer cl(false, true, 1);
-  for (const CasDecoupe& c : tabCas) EXPECT_EQ(MotsDe(&cl, c.pszTexte), c.tabMots) << c.pszTexte;
+  for (const CasDecoupe& c : tabCas) EXPECT_EQ(test::MotsDecoupes(&cl, c.pszTexte), c.tabMots) << c.pszTexte;
   // Without a mark of HTML the text is plain.
-  EXPECT_EQ(MotsDe(&cl, "ca<b>f</b>e"), (std::vector<std::string>{"ca", "b", "f", "b", "e"}));
+  EXPECT_EQ(test::MotsDecoupes(&cl, "ca<b>f</b>e"), (std::vector<std::string>{"ca", "b", "f", "b", "e"}));
 }
 
 TEST(TexteIntegralHTML, NumericAndNamedReferences) {
@@ -81,13 +73,13 @@ TEST(TexteIntegralRTF, DocumentTextWithoutItsDestinations) {
       {"{\\rtf1 tronque\\", {"tronque"}},
   };
   CMultiTokenizer cl(true, false, 1);
-  for (const CasDecoupe& c : tabCas) EXPECT_EQ(MotsDe(&cl, c.pszTexte), c.tabMots) << c.pszTexte;
+  for (const CasDecoupe& c : tabCas) EXPECT_EQ(test::MotsDecoupes(&cl, c.pszTexte), c.tabMots) << c.pszTexte;
   // Unbalanced braces shift the depth only.
   CRTFTokenizer clV1(1);
-  EXPECT_EQ(MotsDe(&clV1, "}}}{\\rtf1 x}"), (std::vector<std::string>{"x"}));
+  EXPECT_EQ(test::MotsDecoupes(&clV1, "}}}{\\rtf1 x}"), (std::vector<std::string>{"x"}));
   CRTFTokenizer clV2(2);
-  EXPECT_EQ(MotsDe(&clV2, "{\\rtf1 caf\\u233?s}"), (std::vector<std::string>{"caf\xC3\xA9s"}));
-  EXPECT_EQ(MotsDe(&clV2, "{\\rtf1 un\\line deux}"), (std::vector<std::string>{"un", "deux"}));
+  EXPECT_EQ(test::MotsDecoupes(&clV2, "{\\rtf1 caf\\u233?s}"), (std::vector<std::string>{"caf\xC3\xA9s"}));
+  EXPECT_EQ(test::MotsDecoupes(&clV2, "{\\rtf1 un\\line deux}"), (std::vector<std::string>{"un", "deux"}));
 }
 
 TEST(TexteIntegralRTF, TheChoiceOfTheTokenizerByTheValuesStart) {
@@ -95,9 +87,9 @@ TEST(TexteIntegralRTF, TheChoiceOfTheTokenizerByTheValuesStart) {
   // A UTF-16 value that begins with the signature goes to the RTF reader,
   // which stops at its first zero byte.
   const std::u16string u = u"{\\rtf1 mot}";
-  EXPECT_TRUE(MotsDe(&cl, std::string(reinterpret_cast<const char*>(u.data()), u.size() * 2), true).empty());
+  EXPECT_TRUE(test::MotsDecoupes(&cl, std::string(reinterpret_cast<const char*>(u.data()), u.size() * 2), true).empty());
   // Five bytes are too few for RTF.
-  EXPECT_EQ(MotsDe(&cl, "{\\rtf"), (std::vector<std::string>{"rtf"}));
+  EXPECT_EQ(test::MotsDecoupes(&cl, "{\\rtf"), (std::vector<std::string>{"rtf"}));
 }
 
 }  // namespace

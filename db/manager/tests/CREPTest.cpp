@@ -74,6 +74,17 @@ class ListeREP : public ::testing::Test {
     EXPECT_EQ(h, nullptr);
     return tab;
   }
+  // The logical names of a browse that checks each entry as it goes.
+  static std::vector<std::wstring> tabNomsVerifies(CREP& cl) {
+    void* h = nullptr;
+    wchar_t szL[261];
+    std::vector<std::wstring> tab;
+    for (bool b = cl.xbGetFirst(&h, nullptr, 0, szL, 261, nullptr, 0, nullptr, 1, 1); b;
+         b = cl.xbGetNext(&h, nullptr, 0, szL, 261, nullptr, 0, nullptr)) {
+      tab.push_back(szL);
+    }
+    return tab;
+  }
   static unsigned nErreur(const CXError& cl) { return cl.nGetUserErrorCode(); }
 
   CDossierTemporaire m_dossier;
@@ -252,14 +263,7 @@ TEST_F(ListeREP, CheckAndDeleteRemovesExactlyTheInvalidLines) {
   cl.xAdd(L"{2}", L"MISSING", m_dossier.W(L"missing.fic").c_str());
   cl.xAdd(L"{3}", L"B", m_dossier.W(L"b.fic").c_str());
   cl.xAdd(L"{4}", L"GONE", m_dossier.W(L"gone.fic").c_str());
-  void* h = nullptr;
-  wchar_t szL[261];
-  std::vector<std::wstring> tab;
-  for (bool b = cl.xbGetFirst(&h, nullptr, 0, szL, 261, nullptr, 0, nullptr, 1, 1); b;
-       b = cl.xbGetNext(&h, nullptr, 0, szL, 261, nullptr, 0, nullptr)) {
-    tab.push_back(szL);
-  }
-  EXPECT_EQ(tab, (std::vector<std::wstring>{L"A", L"B"}));
+  EXPECT_EQ(tabNomsVerifies(cl), (std::vector<std::wstring>{L"A", L"B"}));
   cl.SetManagement(3);
   std::vector<std::wstring> tabReste = tabEntrees(cl);
   ASSERT_EQ(tabReste.size(), 2u);
@@ -466,14 +470,7 @@ TEST_F(ListeREPAnalyse, CheckingRemovesEntriesOfUnknownTablesOrMissingFiles) {
   cl.xAdd(L"GUIDAUTRE", L"AUTRE", m_dossier.W(L"client.fic").c_str());
   cl.xAdd(L"GUIDCLIENT", L"CLIENT", m_dossier.W(L"client.fic").c_str());
   cl.xAdd(L"GUIDCLIENT", L"CLIENT2", m_dossier.W(L"absent.fic").c_str());
-  void* h = nullptr;
-  wchar_t szL[261];
-  std::vector<std::wstring> tab;
-  for (bool b = cl.xbGetFirst(&h, nullptr, 0, szL, 261, nullptr, 0, nullptr, 1, 1); b;
-       b = cl.xbGetNext(&h, nullptr, 0, szL, 261, nullptr, 0, nullptr)) {
-    tab.push_back(szL);
-  }
-  EXPECT_EQ(tab, (std::vector<std::wstring>{L"CLIENT"}));
+  EXPECT_EQ(tabNomsVerifies(cl), (std::vector<std::wstring>{L"CLIENT"}));
   EXPECT_EQ(tabEntrees(cl).size(), 1u);
 }
 

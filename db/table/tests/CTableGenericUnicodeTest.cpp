@@ -6,32 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "db/files/CQBConvertKey.h"
+#include "db/files/tests/UnicodeReelTest.h"
 #include "db/items/CItem.h"
 #include "db/table/CTableGeneric.h"
-#include "include/IUnicodeManager.h"
-#include "db/module/CXErrorModule7.h"
-#include "util/module/CProxyDll.h"
 
 namespace vj {
 
 namespace {
 
-class GenericKeyUnicode : public ::testing::Test {
+class GenericKeyUnicode : public test::UnicodeReel {
  protected:
-  void SetUp() override {
-    _CXErrorModule7 clErreur;
-    ASSERT_TRUE(m_clDll.bLoad(L"vj210uni.dylib", &clErreur, VJ_UNI_DIR, nullptr));
-    m_piManager = static_cast<IUnicodeManager*>(m_clDll.pfnGetQueryProxy()(76));
-    ASSERT_NE(m_piManager, nullptr);
-    m_piAvant = CQBConvertKey::piGetUnicodeManager();
-    CQBConvertKey::SetUnicodeManager(m_piManager);
-  }
-  void TearDown() override {
-    CQBConvertKey::SetUnicodeManager(m_piAvant);
-    m_clDll.Unload();
-  }
-
   // The key of a wide text for the item.
   static std::vector<u8> tabCle(const CItem& cl, const wchar_t* psz) {
     u8* pby = nullptr;
@@ -42,10 +26,6 @@ class GenericKeyUnicode : public ::testing::Test {
     delete[] pby;
     return tab;
   }
-
-  CProxyDll m_clDll;
-  IUnicodeManager* m_piManager = nullptr;
-  IUnicodeManager* m_piAvant = nullptr;
 };
 
 TEST_F(GenericKeyUnicode, TheCollatorOrdersLinguisticKeysAndNoOrderInvertsThem) {

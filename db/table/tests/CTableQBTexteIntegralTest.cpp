@@ -33,6 +33,16 @@ class TexteIntegralTableLocale : public FichiersQB {
     for (const auto& [s, n, d] : tab) r.emplace_back(s, n);
     return r;
   }
+  // The table of one record "A1" whose text is "mot", its full-text file
+  // damaged: the opening refused with the error given until the full-text
+  // rebuild, after which the word is found again.
+  void OuvertureRefuseeJusquALaReconstruction(u32 nErreur) {
+    CTableTexte cl(Chemin(), false, {}, false, false);
+    EXPECT_EQ(nErreurDe([&] { cl.Ouvre(); }), nErreur);
+    cl.pclTable()->xHReindexe(cl.pclAcces(), CTableQB::kREINDEX_TEXTE_INTEGRAL, 0);
+    cl.Ouvre();
+    EXPECT_EQ(cl.tabCherche(L"mot"), std::vector<i64>({1}));
+  }
 };
 
 TEST_F(TexteIntegralTableLocale, AnAddWritesOneEntryPerWordWithItsLocalWeight) {
@@ -159,21 +169,13 @@ TEST_F(TexteIntegralTableLocale, AFullTextFileWithoutItsTreeIsRefusedUntilRebuil
     pclFTX->SetBTreeOffset(0, -1);
     pclFTX->xWriteTabBTree();
   }
-  CTableTexte cl(Chemin(), false, {}, false, false);
-  EXPECT_EQ(nErreurDe([&] { cl.Ouvre(); }), 71502u);
-  cl.pclTable()->xHReindexe(cl.pclAcces(), CTableQB::kREINDEX_TEXTE_INTEGRAL, 0);
-  cl.Ouvre();
-  EXPECT_EQ(cl.tabCherche(L"mot"), std::vector<i64>({1}));
+  OuvertureRefuseeJusquALaReconstruction(71502u);
 }
 
 TEST_F(TexteIntegralTableLocale, AMissingFullTextFileIsMadeAgainByTheRebuild) {
   { CTableTexte cl(Chemin(), true); cl.nAjoute("A1", "mot"); }
   ASSERT_EQ(std::remove(A("textes.ftx").c_str()), 0);
-  CTableTexte cl(Chemin(), false, {}, false, false);
-  EXPECT_EQ(nErreurDe([&] { cl.Ouvre(); }), 71509u);
-  cl.pclTable()->xHReindexe(cl.pclAcces(), CTableQB::kREINDEX_TEXTE_INTEGRAL, 0);
-  cl.Ouvre();
-  EXPECT_EQ(cl.tabCherche(L"mot"), std::vector<i64>({1}));
+  OuvertureRefuseeJusquALaReconstruction(71509u);
 }
 
 TEST_F(TexteIntegralTableLocale, AnEmptyTableRebuildsAnEmptyTree) {

@@ -13,6 +13,7 @@
 
 #include "db/files/CFileFTX.h"
 #include "db/files/CNode.h"
+#include "db/files/tests/FichiersQBTest.h"
 #include "db/fulltext/CFTIndex.h"
 #include "db/fulltext/COpFullTextQB.h"
 #include "db/items/CItem.h"
@@ -47,35 +48,13 @@ inline CTableDesc* pclDescTexteIntegral(const std::vector<CFTDesc::STFiltre>& ta
   return pcl;
 }
 
-class CTableTexte {
+class CTableTexte : public CTableQBOuverte {
  public:
   CTableTexte(const std::wstring& sChemin, bool bCree, const std::vector<CFTDesc::STFiltre>& tabFiltres = {},
-              bool bNote = false, bool bOuvre = true) {
-    m_pclTable = new CTableQB(sChemin.c_str(), 1031, 1);
-    m_pclTable->_AddRefQBManager(0);
-    m_pclTable->xInit(nullptr, pclDescTexteIntegral(tabFiltres, bNote), nullptr, nullptr, nullptr);
-    m_pclAcces = CTableAccess::pclCreateTableAccess(L"TEXTES", m_pclTable, nullptr, nullptr, 1, 0);
-    for (CItem* pclItem : m_pclTable->pclGetTableDesc()->tabGetItems())
-      m_pclAcces->xAddItemData(new CItemData(m_pclAcces, pclItem));
-    (void)m_pclTable->xeSetMode(0, 1031, 1);
-    try {
-      if (bCree)
-        m_pclTable->xHCreation(m_pclAcces, CCreateParameters{}, nullptr);
-      else if (bOuvre)
-        Ouvre();
-    } catch (...) {
-      Libere();
-      throw;
-    }
-    m_pclAcces->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
-  }
-  ~CTableTexte() { Libere(); }
-  CTableTexte(const CTableTexte&) = delete;
-  CTableTexte& operator=(const CTableTexte&) = delete;
+              bool bNote = false, bool bOuvre = true)
+      : CTableQBOuverte(sChemin, pclDescTexteIntegral(tabFiltres, bNote), L"TEXTES", bCree, CQBFile::HMODE_MULTI,
+                        bOuvre) {}
 
-  void Ouvre() { m_pclTable->xHOuvre(m_pclAcces, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, 0); }
-  CTableQB* pclTable() const { return m_pclTable; }
-  CTableAccess* pclAcces() const { return m_pclAcces; }
   CFTIndex* pclIndex() const { return m_pclTable->tabGetFTIndexes().at(0).get(); }
 
   // Adds a record of that code and texts; its number.
@@ -148,14 +127,6 @@ class CTableTexte {
     std::memcpy(p + 10, pszTexte, std::strlen(pszTexte));
     if (m_pclTable->pclGetTableDesc()->tabGetItems().size() > 2) std::memcpy(p + 70, pszNote, std::strlen(pszNote));
   }
-  void Libere() {
-    m_pclTable->xDeleteAllLocks(m_pclAcces, 11);
-    delete m_pclAcces;
-    m_pclTable->dwReleaseQBManager(0);
-  }
-
-  CTableQB* m_pclTable = nullptr;
-  CTableAccess* m_pclAcces = nullptr;
 };
 
 }  // namespace vj::test
