@@ -797,6 +797,10 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   void __xWriteNewRecord(CDataAccess* pclAccess, IQBTransaction* piTransaction, i64 n, u64 nOptions);
   void __xWriteExistingRecord(CDataAccess* pclAccess, IQBTransaction* piTransaction, i64 n, u64 nOptions);
   void __xModify(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked, u64 nOptions, bool bCourant);
+  // Undoes a record written at n whose keys are already gone: its new memo
+  // blocks are freed and the place gets pclAvant back (a copy of the file's
+  // record as it stood), or is deleted again when pclAvant is null.
+  void __xRemetPlace(CDataAccess* pclAccess, i64 n, CRecordQB* pclEcrit, CRecordQB* pclAvant, u64 nOptions);
   // The effective lock kind of a change of record n.
   int __eLockOfChange(CDataAccess* pclAccess, i64 n, int eDemande, bool bTransaction) const;
   static IXStream* __xpiElement(CDataAccessParameters* pclParametres, const wchar_t* pszChemin, u32 nGenre, IVM* piVM,

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -554,6 +555,70 @@ TEST_F(Journal, AJournalThatCannotBeWrittenUndoesACrossOut) {
   EXPECT_EQ(m_pclEcrivain->xeHEtat(n, 0), CRecord::ETAT_ACTIF);
   m_pclEcrivain->xHRecherche(L"NOM", "ALBERT", 6, 0x3, 0);
   EXPECT_TRUE(m_pclEcrivain->bGetHTrouve());
+  std::wstring sRapport;
+  m_pclEcrivain->xHVerifieIndex(L"*", &sRapport);
+  EXPECT_EQ(sRapport, L"");
+}
+
+// A modification that inserts keys without removing any: of a record that
+// the indexes do not hold (written at a number past the end), and of a
+// deleted record.
+TEST_F(Journal, AJournalThatCannotBeWrittenUndoesAModificationOutsideTheKeys) {
+  m_clContexte.SetGereJournal(false);
+  AjouteJ("ALBERT", 1);
+  const i64 nMort = AjouteJ("BERTHE", 2);
+  m_pclJ->xHSupprime(nMort, 0);
+  CRecord* pclCourant = m_pclJ->vpclGetCurrentRecord();
+  std::memset((*pclCourant)[0], 0, pclCourant->nGetDataSize());
+  std::memcpy((*pclCourant)[0], "CHARLES", 7);
+  m_pclJ->xHEcrit(4, 0);
+  m_clContexte.SetGereJournal(true);
+  std::wstring sAvant;
+  m_pclEcrivain->xHVerifieIndex(L"*", &sAvant);
+  IdentificationHorsLimite();
+  for (const i64 n : {i64{4}, nMort}) {
+    SCOPED_TRACE(n);
+    pclCourant = m_pclJ->vpclGetCurrentRecord();
+    std::memset((*pclCourant)[0], 0, pclCourant->nGetDataSize());
+    std::memcpy((*pclCourant)[0], "DENISE", 6);
+    const i32 nCompteur = 7;
+    std::memcpy((*pclCourant)[10], &nCompteur, 4);
+    EXPECT_EQ(nErreurDe([&] { m_pclJ->xHModifie(n, 0); }), 71106u);
+    // The current record is the one given.
+    EXPECT_EQ(Nom(m_pclJ->vpclGetCurrentRecord()), "DENISE");
+  }
+  m_pclJ->CloseJournal();
+  EXPECT_EQ(m_pclEcrivain->xeHEtat(4, 0), CRecord::ETAT_ACTIF);
+  EXPECT_EQ(NomLu(4), "CHARLES");
+  EXPECT_EQ(m_pclEcrivain->xeHEtat(nMort, 0), CRecord::ETAT_SUPPRIME);
+  // No key names the values refused; the indexes are as they were.
+  m_pclEcrivain->xHRecherche(L"NOM", "DENISE", 6, 0x3, 0);
+  EXPECT_FALSE(m_pclEcrivain->bGetHTrouve());
+  std::wstring sApres;
+  m_pclEcrivain->xHVerifieIndex(L"*", &sApres);
+  EXPECT_EQ(sApres, sAvant);
+  // The deleted chain still holds the deleted slot and the gap.
+  const std::set<i64> tabRepris = {Ajoute("EMILE"), Ajoute("FANNY")};
+  EXPECT_EQ(tabRepris, (std::set<i64>{nMort, 3}));
+}
+
+TEST_F(Journal, AJournalThatCannotBeWrittenUndoesAWritePastTheEnd) {
+  m_clContexte.SetGereJournal(false);
+  const i64 n = AjouteJ("ALBERT", 1);
+  m_clContexte.SetGereJournal(true);
+  IdentificationHorsLimite();
+  CRecord* pclCourant = m_pclJ->vpclGetCurrentRecord();
+  std::memset((*pclCourant)[0], 0, pclCourant->nGetDataSize());
+  std::memcpy((*pclCourant)[0], "BERTHE", 6);
+  EXPECT_EQ(nErreurDe([&] { m_pclJ->xHEcrit(3, 0); }), 71106u);
+  EXPECT_EQ(Nom(m_pclJ->vpclGetCurrentRecord()), "BERTHE");
+  m_pclJ->CloseJournal();
+  // No record at 3, the first one as it was; the slots past it are
+  // deleted ones, taken again by the next adds.
+  EXPECT_EQ(m_pclEcrivain->xeHEtat(3, 0), CRecord::ETAT_SUPPRIME);
+  EXPECT_EQ(NomLu(n), "ALBERT");
+  const std::set<i64> tabRepris = {Ajoute("CHARLES"), Ajoute("DENISE")};
+  EXPECT_EQ(tabRepris, (std::set<i64>{2, 3}));
   std::wstring sRapport;
   m_pclEcrivain->xHVerifieIndex(L"*", &sRapport);
   EXPECT_EQ(sRapport, L"");
