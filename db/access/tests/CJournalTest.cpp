@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -622,6 +623,46 @@ TEST_F(Journal, AJournalThatCannotBeWrittenUndoesAWritePastTheEnd) {
   std::wstring sRapport;
   m_pclEcrivain->xHVerifieIndex(L"*", &sRapport);
   EXPECT_EQ(sRapport, L"");
+}
+
+// The user message of the error a call throws, empty when none.
+std::wstring sMessageDe(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const CXError& cl) {
+    return cl.pszGetUserMessage();
+  }
+  return L"";
+}
+
+TEST_F(Journal, TheSaveTableLiesWhereTheDescriptionPutsIt) {
+  AjouteJ("ALBERT", 1);
+  const CJournalSaveTable* pcl = m_pclJ->pclGetJournal();
+  CTableDesc* pclDesc = m_pclJ->pclGetTableDesc();
+  // Without a save path: beside the file.
+  EXPECT_EQ(nErreurDe([&] { pcl->_xCheckSaveTablePath(); }), 0u);
+  // A save path elsewhere than the save table.
+  pclDesc->xSetSaveTablePath(L"ailleurs");
+  EXPECT_EQ(nErreurDe([&] { pcl->_xCheckSaveTablePath(); }), 71110u);
+  const std::wstring sMessage = sMessageDe([&] { pcl->_xCheckSaveTablePath(); });
+  EXPECT_NE(sMessage.find(L"ailleurs"), std::wstring::npos) << sMessage;
+  EXPECT_NE(sMessage.find(L"CLIENTJNL"), std::wstring::npos) << sMessage;
+  // The file's own directory named relatively, then whole.
+  pclDesc->xSetSaveTablePath(L"./");
+  EXPECT_EQ(nErreurDe([&] { pcl->_xCheckSaveTablePath(); }), 0u);
+  pclDesc->xSetSaveTablePath(W(L"").c_str());
+  EXPECT_EQ(nErreurDe([&] { pcl->_xCheckSaveTablePath(); }), 0u);
+  // Put elsewhere by the parameters, without a save path: not beside the
+  // file; with that directory as the save path, where described.
+  pclDesc->xSetSaveTablePath(L"");
+  m_pclJ->CloseJournal();
+  m_pclJ->pclGetParameters()->xSetPathJNL(W(L"journaux").c_str(), nullptr, nullptr);
+  AjouteJ("BERTHE", 2);
+  pcl = m_pclJ->pclGetJournal();
+  EXPECT_EQ(nErreurDe([&] { pcl->_xCheckSaveTablePath(); }), 71111u);
+  pclDesc->xSetSaveTablePath(L"journaux");
+  EXPECT_EQ(nErreurDe([&] { pcl->_xCheckSaveTablePath(); }), 0u);
+  pclDesc->xSetSaveTablePath(L"");
 }
 
 TEST_F(Journal, AnOperationRowRefusesAFileIdentifierBeyondTwoBytes) {
