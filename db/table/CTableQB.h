@@ -418,7 +418,7 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   static constexpr u32 kNBENR_INACTIFS = 0x20;
   // Further option of a count: the data file's header is not re-read.
   static constexpr u32 kNBENR_SANS_RELECTURE = 0x2000;
-  i64 xllHNbEnr(CDataAccess* pclAccess, u32 nOptions, u32 nAutres);
+  i64 xllHNbEnr(CDataAccess* pclAccess, u32 nOptions, u64 nAutres) override;
   i64 __xllHNbEnr(CDataAccess* pclAccess, u32 nOptions, bool bRelire);
   long long vllNbEnrWhileFilling(CDataAccess* pclAccess) override;
   // The access's place in per mille of the item's key, or of the file in
