@@ -18,6 +18,7 @@
 #include "db/table/CCreateParameters.h"
 #include "db/tables/tests/TableAccesLocaleTest.h"
 #include "tests/support/ErreurDe.h"
+#include "tests/support/FakeTransaction.h"
 #include "tests/support/JaugeComptee.h"
 #include "tests/support/TableLocaleEcrite.h"
 #include "util/files/CDiskFile.h"
@@ -825,6 +826,28 @@ TEST_F(Restauration, ReplayingGivesTheFileItsRecordsBack) {
   EXPECT_EQ(tabRestaure(CJournalSrcRestore::kMODE_CREE | CJournalSrcRestore::kMODE_REJOUE), tabAttendu);
   EXPECT_EQ(m_clJaugeEnr.m_dValeur, 30.0);
   EXPECT_EQ(m_clJaugeEnr.m_nMax, 30u);
+}
+
+// The writes of a transaction are journaled as they are made; a rollback
+// gives the records back through the access, whose writes are journaled in
+// turn: the journal replays to the file as the rollback left it.
+TEST_F(Restauration, ARolledBackTransactionReplaysToTheRecordsGivenBack) {
+  const i64 n1 = AjouteJ("ALBERT", 1);
+  CFakeTransaction clTransaction;
+  m_clContexte.SetTransaction(&clTransaction);
+  m_pclJ->SetTransactions(true, true);
+  ModifieJ(n1, 10);
+  const i64 n2 = AjouteJ("BERTHE", 2);
+  EXPECT_EQ(clTransaction.m_tabOperations.size(), 2u);
+  m_clContexte.SetTransaction(nullptr);
+  m_pclJ->SetTransactions(false, false);
+  m_clContexte.SetValidationOuAnnulationTransaction(true);
+  ModifieJ(n1, 1);
+  m_pclJ->xHSupprime(n2, 0);
+  m_clContexte.SetValidationOuAnnulationTransaction(false);
+  const std::vector<TEnr> tabAttendu = {{CRecord::ETAT_ACTIF, "ALBERT", 1}, {CRecord::ETAT_SUPPRIME, "", 0}};
+  EXPECT_EQ(tabEnregistrements(m_pclJ), tabAttendu);
+  EXPECT_EQ(tabRestaure(CJournalSrcRestore::kMODE_CREE | CJournalSrcRestore::kMODE_REJOUE), tabAttendu);
 }
 
 TEST_F(Restauration, TheRebuiltFileIsIndexed) {
