@@ -27,6 +27,8 @@ constexpr unsigned int kJST_UNITE = 27;
 constexpr unsigned int kJST_ERR_INTERNE = 71106;
 constexpr unsigned int kJST_ERR_STRUCTURE = 71107;
 constexpr unsigned int kJST_ERR_GUID = 71109;
+constexpr unsigned int kJST_ERR_CHEMIN_DECRIT = 71110;
+constexpr unsigned int kJST_ERR_CHEMIN_FICHIER = 71111;
 constexpr u64 kJST_AJOUT = 64;
 constexpr u64 kJST_RECHERCHE = 9;
 constexpr std::size_t kJST_POSTE = 12;
@@ -40,6 +42,42 @@ void JSTRenumerote(unsigned int nPlace, F&& f) {
     if (e.nGetUserErrorCode() == kJST_ERR_INTERNE) throw;
     xThrowError(kJST_UNITE, nPlace, &e, kJST_ERR_INTERNE);
   }
+}
+
+// A journal directory with the description's directory mark replaced.
+std::wstring sJSTSubstitue(std::wstring s, const CTableDesc* pclDesc) {
+  const std::wstring sMarque = CTableDesc::kMARQUE_REPERTOIRE;
+  const std::size_t n = s.find(sMarque);
+  if (n != std::wstring::npos) {
+    const std::wstring sSubst =
+        pclDesc != nullptr && *pclDesc->pszGetSubstDirectory() != 0 ? pclDesc->pszGetSubstDirectory() : L".";
+    s = s.substr(0, n) + sSubst + s.substr(n + sMarque.size());
+  }
+  return s;
+}
+
+// The save path a description gives, its directory mark replaced.
+std::wstring sJSTCheminDecrit(const CTableDesc* pclDesc) {
+  return pclDesc != nullptr ? sJSTSubstitue(pclDesc->pszGetSaveTablePath(), pclDesc) : std::wstring();
+}
+
+// A directory as compared: absolute (a relative one taken from clBase),
+// normalised, without trailing slashes.
+std::filesystem::path clJSTRepertoire(const std::wstring& s, const std::filesystem::path& clBase) {
+  std::wstring sSlashes = s;
+  for (wchar_t& c : sSlashes)
+    if (c == L'\\') c = L'/';
+  std::filesystem::path cl(sSlashes.empty() ? L"." : sSlashes);
+  if (cl.is_relative()) cl = clBase / cl;
+  std::wstring sNormal = cl.lexically_normal().wstring();
+  while (sNormal.size() > 1 && sNormal.back() == L'/') sNormal.pop_back();
+  return sNormal;
+}
+
+bool bJSTMemeRepertoire(const std::filesystem::path& cl1, const std::filesystem::path& cl2) {
+  std::error_code ec;
+  const bool b = std::filesystem::equivalent(cl1, cl2, ec);
+  return ec ? cl1 == cl2 : b;
 }
 
 }  // namespace
@@ -121,13 +159,26 @@ void CJournalSaveTable::_vxGetFullName() {
     s = pszParam;
   else if (pclDesc != nullptr)
     s = pclDesc->pszGetSaveTablePath();
-  const std::wstring sMarque = CTableDesc::kMARQUE_REPERTOIRE;
-  const std::size_t n = s.find(sMarque);
-  if (n != std::wstring::npos) {
-    const std::wstring sSubst = pclDesc != nullptr && *pclDesc->pszGetSubstDirectory() != 0 ? pclDesc->pszGetSubstDirectory() : L".";
-    s = s.substr(0, n) + sSubst + s.substr(n + sMarque.size());
-  }
+  s = sJSTSubstitue(s, pclDesc);
   _xSetFullName(s.empty() ? L"." : s);
+}
+
+void CJournalSaveTable::_xCheckSaveTablePath() const {
+  if (m_pclJournalise == nullptr) xThrowError(kJST_UNITE, 46, kJST_ERR_INTERNE);
+  const CTable* pclTable = m_pclJournalise->pclGetTable();
+  const std::filesystem::path clFichier = clJSTRepertoire(
+      pclTable != nullptr ? pclTable->pszGetDirectory() : L"", std::filesystem::current_path());
+  const std::filesystem::path clSauvegarde = clJSTRepertoire(m_sRepertoire, clFichier);
+  const std::wstring sDecrit = sJSTCheminDecrit(m_pclJournalise->pclGetTableDesc());
+  if (!sDecrit.empty()) {
+    if (!bJSTMemeRepertoire(clSauvegarde, clJSTRepertoire(sDecrit, clFichier)))
+      xThrowError(62, 1, kJST_ERR_CHEMIN_DECRIT, sDecrit.c_str(), clFichier.c_str(), m_sNomLogique.c_str(),
+                  m_pclJournalise->pszGetName());
+    return;
+  }
+  if (!bJSTMemeRepertoire(clSauvegarde, clFichier))
+    xThrowError(62, 2, kJST_ERR_CHEMIN_FICHIER, clFichier.c_str(), clSauvegarde.c_str(), m_sNomLogique.c_str(),
+                m_pclJournalise->pszGetName());
 }
 
 const wchar_t* CJournalSaveTable::_vpszGetPassword() {

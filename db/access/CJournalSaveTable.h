@@ -104,6 +104,9 @@ class CJournalSaveTable : public CJournalTable {
   const std::string& sGetStationName() const { return m_sPoste; }
   i64 llGetStationAddress() const { return m_llAdresse; }
   const std::string& sGetApplication() const { return m_sApplication; }
+  // The save table lies where the journaled description puts it: in its
+  // save path (71110), or without one in the file's own directory (71111).
+  void _xCheckSaveTablePath() const;
 
  protected:
   void _vxInitJnlTableName() override;

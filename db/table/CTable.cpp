@@ -219,6 +219,10 @@ void CTable::vxCloseBeforeOpen(CDataAccess* /*pclAccess*/) { xThrowError(kSOURCE
 
 int CTable::xnHVersion(CDataAccess* /*pclAccess*/) { xThrowError(kSOURCE, 3, 72322); }
 
+i64 CTable::xllHNbEnr(CDataAccess* /*pclAccess*/, u32 /*nEtats*/, u64 /*nOptions*/) {
+  xThrowError(kSOURCE, 63, kQB_ERREUR_GPF);
+}
+
 void CTable::xUpgrade(CDataAccess* pclNouveau, CDataAccess* /*pclAncien*/, CUpgrade* /*pclPlan*/,
                       IGaugeControl* /*piJauge*/, const wchar_t* /*pszLocale*/) {
   xThrowError(kSOURCE, 4, 72201, pclNouveau != nullptr ? pclNouveau->pszGetName() : L"");

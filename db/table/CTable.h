@@ -201,6 +201,9 @@ class CTable : public CTableE {
   virtual void xHInterditModif(CDataAccess* /*pclAccess*/, bool /*b*/) {}
   virtual void xHFinInterditModif(CDataAccess* /*pclAccess*/) {}
   virtual long long vllNbEnrWhileFilling(CDataAccess* /*pclAccess*/) { return 0; }
+  // The number of records in the states asked (0x1 active, 0x2 crossed
+  // out, 0x4 deleted, 0x8 all three); 72326 for a kind that keeps none.
+  virtual i64 xllHNbEnr(CDataAccess* pclAccess, u32 nEtats, u64 nOptions);
   virtual bool xbStatAvailable(CDataAccess* /*pclTableAccess*/, const CItem* /*pclItem*/) { return false; }
   virtual void vxGetIdAutoBounds(i64* pllMin, i64* pllMax) {
     *pllMin = 0;

@@ -79,7 +79,7 @@ class CTableMemory : public CTableGeneric, public CTable {
   // Counts by state flags (0x20 alone crossed out and deleted, 0x08 all,
   // bit 0 or 0x10 active, 0x02 crossed out, 0x04 deleted); waits for the
   // fill first.
-  i64 xllHNbEnr(CDataAccess* pclAccess, u32 eEtat, u64 nOptions);
+  i64 xllHNbEnr(CDataAccess* pclAccess, u32 eEtat, u64 nOptions) override;
   long long vllNbEnrWhileFilling(CDataAccess* pclAccess) override;
 
   // ---- The table base's operations.

@@ -84,7 +84,7 @@ class CTableNative : public CTableDisk, public CTableGeneric {
   void xHLit(CDataAccess* pclAccess, i64 n, u64 nOptions, int eLock, int* peAvant) override;
   // Count options: 1 active, 2 crossed out, 4 deleted, 8 every state; none
   // answers 0 without asking the driver.
-  i64 xllHNbEnr(CDataAccess* pclAccess, u32 nComptage, u64 nOptions);
+  i64 xllHNbEnr(CDataAccess* pclAccess, u32 nComptage, u64 nOptions) override;
   // 0x80 deleted (whatever else), else 0x40 crossed out, else active.
   int xeHEtat(CDataAccess* pclAccess, i64 n, u32 nOptions) override;
   int xnHVersion(CDataAccess* pclAccess) override;

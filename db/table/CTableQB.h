@@ -418,7 +418,7 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   static constexpr u32 kNBENR_INACTIFS = 0x20;
   // Further option of a count: the data file's header is not re-read.
   static constexpr u32 kNBENR_SANS_RELECTURE = 0x2000;
-  i64 xllHNbEnr(CDataAccess* pclAccess, u32 nOptions, u32 nAutres);
+  i64 xllHNbEnr(CDataAccess* pclAccess, u32 nOptions, u64 nAutres) override;
   i64 __xllHNbEnr(CDataAccess* pclAccess, u32 nOptions, bool bRelire);
   long long vllNbEnrWhileFilling(CDataAccess* pclAccess) override;
   // The access's place in per mille of the item's key, or of the file in
@@ -806,6 +806,10 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   void __xWriteNewRecord(CDataAccess* pclAccess, IQBTransaction* piTransaction, i64 n, u64 nOptions);
   void __xWriteExistingRecord(CDataAccess* pclAccess, IQBTransaction* piTransaction, i64 n, u64 nOptions);
   void __xModify(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked, u64 nOptions, bool bCourant);
+  // Undoes a record written at n whose keys are already gone: its new memo
+  // blocks are freed and the place gets pclAvant back (a copy of the file's
+  // record as it stood), or is deleted again when pclAvant is null.
+  void __xRemetPlace(CDataAccess* pclAccess, i64 n, CRecordQB* pclEcrit, CRecordQB* pclAvant, u64 nOptions);
   // The effective lock kind of a change of record n.
   int __eLockOfChange(CDataAccess* pclAccess, i64 n, int eDemande, bool bTransaction) const;
   static IXStream* __xpiElement(CDataAccessParameters* pclParametres, const wchar_t* pszChemin, u32 nGenre, IVM* piVM,

@@ -31,7 +31,7 @@ bool CTableQB::__bHasKeys() const {
   return false;
 }
 
-i64 CTableQB::xllHNbEnr(CDataAccess* pclAccess, u32 nOptions, u32 nAutres) {
+i64 CTableQB::xllHNbEnr(CDataAccess* pclAccess, u32 nOptions, u64 nAutres) {
   CSectionTable cs(this);
   return __xllHNbEnr(pclAccess, nOptions, (nAutres & kNBENR_SANS_RELECTURE) == 0);
 }

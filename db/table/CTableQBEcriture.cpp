@@ -472,8 +472,28 @@ void CTableQB::__xWrite(CDataAccess* pclAccess, i64 n, u64 nOptions, CLinkedReco
         CRecordQB clVide(8, 0);
         clVide.m_llNumero = n;
         clJournal.GardeVide(&clVide);
+        CRecordQB* pcl = pclTQBECourant(pclAccess);
+        STTQBERecord clCopie;
+        if (clJournal.bActif()) {
+          clCopie.Prend(pcl->vxpclGetClone(kTQBE_CLONE_COMPLET));
+          clCopie.p->dwAddRef();
+        }
         __xWriteNewRecord(pclAccess, piTransaction, n, nOptions);
-        clJournal.xEcrit(n, pclAccess->vpclGetNextCurrentRecord());
+        try {
+          clJournal.xEcrit(n, pclAccess->vpclGetNextCurrentRecord());
+        } catch (...) {
+          // The journal could not be written: the record written past the
+          // end goes again (its slot deleted, as the gap before it) and the
+          // current record is the one given.
+          TQBESansErreur([&] {
+            STTQBERecord clDisque;
+            clDisque.Prend(m_pclFic->__xReadRecord(pclAccess, n, nullptr, nOptions & kOPT_LECTURE_TRANSACTION));
+            clDisque.p->m_llNumero = n;
+            __xRemetPlace(pclAccess, n, clDisque.p, nullptr, nOptions);
+          });
+          if (clCopie.p != nullptr) TQBESansErreur([&] { pcl->vxClone(clCopie.p, kTQBE_CLONE_COMPLET); });
+          throw;
+        }
       }
     } catch (...) {
       TQBESansErreur([&] { m_pclFic->xEndModifying(pclAccess, n, eTenu, eEffectif, 0); });
@@ -585,6 +605,7 @@ void CTableQB::__xModify(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked
     STTQBERecord clFichier;
     bool bEcrit = false;
     bool bParLesCles = false;
+    bool bCommeAjout = false;
     try {
       bool bGrown = false;
       // The file's record, or a record written past the end (the file
@@ -598,7 +619,7 @@ void CTableQB::__xModify(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked
         wchar_t* pszListe = _pzModificationConflict(pclAccess, pclOriginal, clFichier.p, pcl);
         if (pszListe != nullptr) _xThrowModif(pszListe, pclAccess, const_cast<CRecord*>(pclOriginal), clFichier.p);
       }
-      const bool bCommeAjout = clFichier.p->bIsDeleted() || bGrown;
+      bCommeAjout = clFichier.p->bIsDeleted() || bGrown;
       CTQBEOperation clOperation(piTransaction);
       if (bCommeAjout) {
         clOperation.xEnregistre(kOP_AJOUT, pclAccess, n, nOptions, false);
@@ -650,6 +671,16 @@ void CTableQB::__xModify(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked
           TQBESansErreur([&] { _xModify(pclAccess, pcl, clFichier.p, nullptr, kOPT_SANS_DOUBLONS, 0, 0, nullptr); });
           __xEndFileNdx(pclAccess, kTQBE_INDEX_MODIFICATION);
         });
+      } else if (bEcrit) {
+        // Written with keys inserted, none removed (a record the indexes
+        // did not hold, a deleted one, a number past the end): the keys go
+        // again, and the place gets back what it held.
+        TQBESansErreur([&] {
+          __xPrepareFileNdx(pclAccess, kTQBE_INDEX_SUPPRESSION, 0);
+          TQBESansErreur([&] { _xDeleteIndex(pclAccess, pcl, nullptr); });
+          __xEndFileNdx(pclAccess, kTQBE_INDEX_SUPPRESSION);
+        });
+        TQBESansErreur([&] { __xRemetPlace(pclAccess, n, pcl, bCommeAjout ? nullptr : clFichier.p, nOptions); });
       }
       if (clCopie.p != nullptr) TQBESansErreur([&] { pcl->vxClone(clCopie.p, kTQBE_CLONE_COMPLET); });
       TQBESansErreur([&] { m_pclFic->xEndModifying(pclAccess, n, eTenu, eEffectif, 0); });
@@ -657,6 +688,22 @@ void CTableQB::__xModify(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked
     }
     m_pclFic->xEndModifying(pclAccess, n, eDemande, eEffectif, piTransaction != nullptr ? kTQBE_TRS_VERROU : 0);
   });
+}
+
+void CTableQB::__xRemetPlace(CDataAccess* pclAccess, i64 n, CRecordQB* pclEcrit, CRecordQB* pclAvant, u64 nOptions) {
+  __DeleteMemoAfterModify(pclAccess, pclEcrit, pclAvant);
+  if (pclAvant == nullptr) {
+    pclEcrit->UnsetAsIndexed();
+    pclEcrit->UnsetAsInTransaction();
+    _xDeleteRecord(pclAccess, nullptr, pclEcrit, 0, 0, 0, nullptr);
+    return;
+  }
+  STTQBERecord clDisque;
+  clDisque.Prend(m_pclFic->__xReadRecord(pclAccess, n, nullptr, nOptions & kOPT_LECTURE_TRANSACTION));
+  clDisque.p->m_llNumero = n;
+  STTQBERecord clAvant(pclAvant->vxpclGetClone(kTQBE_CLONE_COMPLET));
+  clAvant.p->m_llNumero = n;
+  _xInsertRecordAt(pclAccess, clDisque.p, clAvant.p, true, nullptr);
 }
 
 // ---- Deletion.

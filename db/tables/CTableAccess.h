@@ -436,6 +436,10 @@ class CTableAccess : public CDataAccessRoutingTable {
   // ---- Statistics of a key: -1 when the table keeps none.
   i64 xllHStatNbEnr(const wchar_t* pszCle);
   i64 xllStatNbRecord(const wchar_t* pszCle) override { return xllHStatNbEnr(pszCle); }
+  // The number of records of the bound table in the states of eEtat (0x1
+  // active, 0x2 crossed out, 0x4 deleted, 0x8 all three); 0x2000 in
+  // nOptions counts from the header as held, without reading it again.
+  i64 xllHNbEnr(u64 nOptions, int eEtat) override;
   i64 xllHStatNbDoublon(const wchar_t* pszCle);
   i64 xllStatNbDDuplicates(const wchar_t* pszCle) override { return xllHStatNbDoublon(pszCle); }
   i64 xllHStatNbEnrIntervalle(const wchar_t* pszCle, const void* pMin, int nMin, const void* pMax, int nMax);

@@ -5,6 +5,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "db/table/CCreateParameters.h"
 #include "db/tables/tests/TableAccesLocaleTest.h"
 #include "tests/support/ErreurDe.h"
+#include "tests/support/FakeTransaction.h"
 #include "tests/support/JaugeComptee.h"
 #include "tests/support/TableLocaleEcrite.h"
 #include "util/files/CDiskFile.h"
@@ -559,6 +562,110 @@ TEST_F(Journal, AJournalThatCannotBeWrittenUndoesACrossOut) {
   EXPECT_EQ(sRapport, L"");
 }
 
+// A modification that inserts keys without removing any: of a record that
+// the indexes do not hold (written at a number past the end), and of a
+// deleted record.
+TEST_F(Journal, AJournalThatCannotBeWrittenUndoesAModificationOutsideTheKeys) {
+  m_clContexte.SetGereJournal(false);
+  AjouteJ("ALBERT", 1);
+  const i64 nMort = AjouteJ("BERTHE", 2);
+  m_pclJ->xHSupprime(nMort, 0);
+  CRecord* pclCourant = m_pclJ->vpclGetCurrentRecord();
+  std::memset((*pclCourant)[0], 0, pclCourant->nGetDataSize());
+  std::memcpy((*pclCourant)[0], "CHARLES", 7);
+  m_pclJ->xHEcrit(4, 0);
+  m_clContexte.SetGereJournal(true);
+  std::wstring sAvant;
+  m_pclEcrivain->xHVerifieIndex(L"*", &sAvant);
+  IdentificationHorsLimite();
+  for (const i64 n : {i64{4}, nMort}) {
+    SCOPED_TRACE(n);
+    pclCourant = m_pclJ->vpclGetCurrentRecord();
+    std::memset((*pclCourant)[0], 0, pclCourant->nGetDataSize());
+    std::memcpy((*pclCourant)[0], "DENISE", 6);
+    const i32 nCompteur = 7;
+    std::memcpy((*pclCourant)[10], &nCompteur, 4);
+    EXPECT_EQ(nErreurDe([&] { m_pclJ->xHModifie(n, 0); }), 71106u);
+    // The current record is the one given.
+    EXPECT_EQ(Nom(m_pclJ->vpclGetCurrentRecord()), "DENISE");
+  }
+  m_pclJ->CloseJournal();
+  EXPECT_EQ(m_pclEcrivain->xeHEtat(4, 0), CRecord::ETAT_ACTIF);
+  EXPECT_EQ(NomLu(4), "CHARLES");
+  EXPECT_EQ(m_pclEcrivain->xeHEtat(nMort, 0), CRecord::ETAT_SUPPRIME);
+  // No key names the values refused; the indexes are as they were.
+  m_pclEcrivain->xHRecherche(L"NOM", "DENISE", 6, 0x3, 0);
+  EXPECT_FALSE(m_pclEcrivain->bGetHTrouve());
+  std::wstring sApres;
+  m_pclEcrivain->xHVerifieIndex(L"*", &sApres);
+  EXPECT_EQ(sApres, sAvant);
+  // The deleted chain still holds the deleted slot and the gap.
+  const std::set<i64> tabRepris = {Ajoute("EMILE"), Ajoute("FANNY")};
+  EXPECT_EQ(tabRepris, (std::set<i64>{nMort, 3}));
+}
+
+TEST_F(Journal, AJournalThatCannotBeWrittenUndoesAWritePastTheEnd) {
+  m_clContexte.SetGereJournal(false);
+  const i64 n = AjouteJ("ALBERT", 1);
+  m_clContexte.SetGereJournal(true);
+  IdentificationHorsLimite();
+  CRecord* pclCourant = m_pclJ->vpclGetCurrentRecord();
+  std::memset((*pclCourant)[0], 0, pclCourant->nGetDataSize());
+  std::memcpy((*pclCourant)[0], "BERTHE", 6);
+  EXPECT_EQ(nErreurDe([&] { m_pclJ->xHEcrit(3, 0); }), 71106u);
+  EXPECT_EQ(Nom(m_pclJ->vpclGetCurrentRecord()), "BERTHE");
+  m_pclJ->CloseJournal();
+  // No record at 3, the first one as it was; the slots past it are
+  // deleted ones, taken again by the next adds.
+  EXPECT_EQ(m_pclEcrivain->xeHEtat(3, 0), CRecord::ETAT_SUPPRIME);
+  EXPECT_EQ(NomLu(n), "ALBERT");
+  const std::set<i64> tabRepris = {Ajoute("CHARLES"), Ajoute("DENISE")};
+  EXPECT_EQ(tabRepris, (std::set<i64>{2, 3}));
+  std::wstring sRapport;
+  m_pclEcrivain->xHVerifieIndex(L"*", &sRapport);
+  EXPECT_EQ(sRapport, L"");
+}
+
+// The user message of the error a call throws, empty when none.
+std::wstring sMessageDe(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const CXError& cl) {
+    return cl.pszGetUserMessage();
+  }
+  return L"";
+}
+
+TEST_F(Journal, TheSaveTableLiesWhereTheDescriptionPutsIt) {
+  AjouteJ("ALBERT", 1);
+  const CJournalSaveTable* pcl = m_pclJ->pclGetJournal();
+  CTableDesc* pclDesc = m_pclJ->pclGetTableDesc();
+  // Without a save path: beside the file.
+  EXPECT_EQ(nErreurDe([&] { pcl->_xCheckSaveTablePath(); }), 0u);
+  // A save path elsewhere than the save table.
+  pclDesc->xSetSaveTablePath(L"ailleurs");
+  EXPECT_EQ(nErreurDe([&] { pcl->_xCheckSaveTablePath(); }), 71110u);
+  const std::wstring sMessage = sMessageDe([&] { pcl->_xCheckSaveTablePath(); });
+  EXPECT_NE(sMessage.find(L"ailleurs"), std::wstring::npos) << sMessage;
+  EXPECT_NE(sMessage.find(L"CLIENTJNL"), std::wstring::npos) << sMessage;
+  // The file's own directory named relatively, then whole.
+  pclDesc->xSetSaveTablePath(L"./");
+  EXPECT_EQ(nErreurDe([&] { pcl->_xCheckSaveTablePath(); }), 0u);
+  pclDesc->xSetSaveTablePath(W(L"").c_str());
+  EXPECT_EQ(nErreurDe([&] { pcl->_xCheckSaveTablePath(); }), 0u);
+  // Put elsewhere by the parameters, without a save path: not beside the
+  // file; with that directory as the save path, where described.
+  pclDesc->xSetSaveTablePath(L"");
+  m_pclJ->CloseJournal();
+  m_pclJ->pclGetParameters()->xSetPathJNL(W(L"journaux").c_str(), nullptr, nullptr);
+  AjouteJ("BERTHE", 2);
+  pcl = m_pclJ->pclGetJournal();
+  EXPECT_EQ(nErreurDe([&] { pcl->_xCheckSaveTablePath(); }), 71111u);
+  pclDesc->xSetSaveTablePath(L"journaux");
+  EXPECT_EQ(nErreurDe([&] { pcl->_xCheckSaveTablePath(); }), 0u);
+  pclDesc->xSetSaveTablePath(L"");
+}
+
 TEST_F(Journal, AnOperationRowRefusesAFileIdentifierBeyondTwoBytes) {
   AjouteJ("ALBERT", 1);
   CJournalOpTable& cl = m_pclJ->pclGetJournal()->clGetOperationTable();
@@ -719,6 +826,28 @@ TEST_F(Restauration, ReplayingGivesTheFileItsRecordsBack) {
   EXPECT_EQ(tabRestaure(CJournalSrcRestore::kMODE_CREE | CJournalSrcRestore::kMODE_REJOUE), tabAttendu);
   EXPECT_EQ(m_clJaugeEnr.m_dValeur, 30.0);
   EXPECT_EQ(m_clJaugeEnr.m_nMax, 30u);
+}
+
+// The writes of a transaction are journaled as they are made; a rollback
+// gives the records back through the access, whose writes are journaled in
+// turn: the journal replays to the file as the rollback left it.
+TEST_F(Restauration, ARolledBackTransactionReplaysToTheRecordsGivenBack) {
+  const i64 n1 = AjouteJ("ALBERT", 1);
+  CFakeTransaction clTransaction;
+  m_clContexte.SetTransaction(&clTransaction);
+  m_pclJ->SetTransactions(true, true);
+  ModifieJ(n1, 10);
+  const i64 n2 = AjouteJ("BERTHE", 2);
+  EXPECT_EQ(clTransaction.m_tabOperations.size(), 2u);
+  m_clContexte.SetTransaction(nullptr);
+  m_pclJ->SetTransactions(false, false);
+  m_clContexte.SetValidationOuAnnulationTransaction(true);
+  ModifieJ(n1, 1);
+  m_pclJ->xHSupprime(n2, 0);
+  m_clContexte.SetValidationOuAnnulationTransaction(false);
+  const std::vector<TEnr> tabAttendu = {{CRecord::ETAT_ACTIF, "ALBERT", 1}, {CRecord::ETAT_SUPPRIME, "", 0}};
+  EXPECT_EQ(tabEnregistrements(m_pclJ), tabAttendu);
+  EXPECT_EQ(tabRestaure(CJournalSrcRestore::kMODE_CREE | CJournalSrcRestore::kMODE_REJOUE), tabAttendu);
 }
 
 TEST_F(Restauration, TheRebuiltFileIsIndexed) {

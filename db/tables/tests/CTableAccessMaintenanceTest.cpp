@@ -95,6 +95,27 @@ TEST_F(MaintenanceTableAccess, TheIndexIsCheckedDescribedAndWatchedThroughTheAcc
   EXPECT_NE(w.find(L" : <Nom>   Taille : 11\r\n  Hauteur de l'arbre : 1\r\n"), std::wstring::npos);
 }
 
+TEST_F(MaintenanceTableAccess, TheRecordCountBindsTheAccessAndCountsByState) {
+  Ajoute("MARTIN");
+  Ajoute("DUPONT");
+  Ajoute("DURAND");
+  Ajoute("LEROY");
+  m_pclAcces->xHRaye(2, 0);
+  m_pclAcces->xHSupprime(3, 0);
+  CTable* pclTable = pclDelie();
+  IDataAccess* pi = m_pclAcces;
+  EXPECT_EQ(pi->xllHNbEnr(0, 1), 2);
+  EXPECT_EQ(m_pclAcces->pclGetTable(), pclTable);
+  struct SCas {
+    int eEtat;
+    i64 n;
+  };
+  for (const SCas& c : {SCas{1, 2}, SCas{2, 1}, SCas{4, 1}, SCas{3, 3}, SCas{8, 4}})
+    EXPECT_EQ(m_pclAcces->xllHNbEnr(0, c.eEtat), c.n) << c.eEtat;
+  // The header as held: the same count without reading it again.
+  EXPECT_EQ(m_pclAcces->xllHNbEnr(CTableQB::kNBENR_SANS_RELECTURE, 8), 4);
+}
+
 TEST_F(MaintenanceTableAccess, EmptyingAndTheReplicationPathBindTheAccessFirst) {
   Ajoute("MARTIN");
   Ajoute("DUPONT");
