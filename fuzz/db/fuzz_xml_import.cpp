@@ -7,9 +7,6 @@
 // of records and exports again to the same bytes.
 //
 // Seeds: documents the export writes (fuzz/corpus/fuzz_xml_import).
-#include <dlfcn.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -17,84 +14,19 @@
 #include <iterator>
 #include <string>
 
-#include "db/context/CContext.h"
 #include "db/manager/CImportExportXML.h"
-#include "db/table/CTableQB.h"
-#include "db/tables/CTableAccess.h"
 #include "fuzz/FuzzVerifie.h"
+#include "fuzz/db/FuzzTableImport.h"
 #include "tests/support/ShopComposanteXML.h"
-#include "tests/support/TableLocaleEcrite.h"
-#include "util/any/LiaisonVM.h"
 #include "util/errors/CXError.h"
-#include "util/errors/ModuleInfo.h"
-#include "util/platform/WinUtf8.h"
 
 using namespace vj;
 using fuzz::Verifie;
+using fuzz::STFuzzXMLTable;
+using fuzz::FuzzXMLTable;
+using fuzz::FuzzXMLLieMachine;
 
 namespace {
-
-// The machine library bound for the process, as the machine binds a library
-// holding values: its string allocator becomes this process's and its
-// conversions serve the items.
-void FuzzXMLLieMachine() {
-  static const bool s_b = [] {
-    void* h = dlopen(VJ_MACHINE_PATH, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-    if (h == nullptr) return false;
-    if (const auto pfnInit = reinterpret_cast<bool (*)(void*)>(dlsym(h, "bInitLibrary"))) pfnInit(h);
-    if (const auto pfnExecution = reinterpret_cast<PFN_Execution>(dlsym(h, "Execution"))) {
-      auto* pi = reinterpret_cast<IStrMemAlloc*>(
-          pfnExecution(3053, reinterpret_cast<void*>(static_cast<std::intptr_t>(INFOVM_STR_MEM_ALLOC))));
-      if (pi != nullptr) CInformationModule::ms_piStrMemAlloc = pi;
-    }
-    if (CInformationModule::ms_piStrMemAlloc == nullptr) fuzz::InstalleAllocateurChaines();
-    return bInitKLConvFromVM(h, 2, 1) && bInitKLCalcFromVM(h, 2, 1);
-  }();
-  Verifie(s_b);
-}
-
-struct STFuzzXMLTable {
-  std::string sDossier;
-  CTableDesc* pclDesc = nullptr;
-  CTableQB* pclTable = nullptr;
-  CContext clContexte{1};
-  CTableAccess* pclAcces = nullptr;
-
-  STFuzzXMLTable() {
-    char sz[] = "/tmp/vj_fuzz_xml_XXXXXX";
-    const char* p = ::mkdtemp(sz);
-    sDossier = p != nullptr ? p : "/tmp";
-    pclDesc = new CTableDesc();
-    pclDesc->m_sNomLogique = L"CLIENT";
-    pclDesc->m_sNomPhysique = L"client";
-    auto* pclNom = pclDesc->pclAddItem(new CItem(L"NAME", CItem::TYPE_TEXTE, 10));
-    pclNom->m_bCle = true;
-    pclNom->m_wCle = CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT;
-    pclNom->m_nTailleCle = 10;
-    pclNom->m_sGUID = "0123456789ABCDEF0123456789ABCDEF";
-    pclDesc->pclAddItem(new CItem(L"CITY", CItem::TYPE_TEXTE, 10));
-    pclDesc->pclAddItem(new CItem(L"NOTES", CItem::TYPE_TEXTE, 4, 2));
-    pclDesc->bSetNullSupported(true, nullptr);
-    pclDesc->ReComputeRecordSize();
-    pclDesc->dwAddRef();
-    const std::wstring sChemin = W("client");
-    { test::CTableLocaleEcrite cl(pclDesc, sChemin.c_str()); }
-    pclTable = new CTableQB(sChemin.c_str(), 1031, 1);
-    pclTable->_AddRefQBManager(0);
-    pclTable->xInit(nullptr, pclDesc, nullptr, nullptr, nullptr);
-    pclAcces = CTableAccess::pclCreateTableAccess(L"CLIENT", pclTable, nullptr, &clContexte, 1, 0);
-    pclAcces->xAddItemDatasToDataAccess(pclDesc);
-    pclAcces->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, CTableAccess::kOUVERTURE_SANS_FERMER, nullptr);
-  }
-  std::string A(const char* psz) const { return sDossier + "/" + psz; }
-  std::wstring W(const char* psz) const { return plateforme::swUTF8VersWide(A(psz).c_str()); }
-  i64 nRecords() { return pclTable->xllHNbEnr(pclAcces, 1, 0); }
-};
-
-STFuzzXMLTable& FuzzXMLTable() {
-  static STFuzzXMLTable* s_p = new STFuzzXMLTable();  // for the process
-  return *s_p;
-}
 
 unsigned nFuzzXMLImporte(STFuzzXMLTable& st, const char* pszFichier, const wchar_t* pszAttributs,
                          const char* pszRacine) {
