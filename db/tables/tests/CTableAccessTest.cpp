@@ -10,6 +10,7 @@
 #include "db/files/CLocks.h"
 #include "db/files/CQBFile.h"
 #include "db/items/CItemData.h"
+#include "db/module/ErreursQB.h"
 #include "db/tables/CTableAccess.h"
 #include "db/tables/tests/TableAccesLocaleTest.h"
 #include "util/containers/CHashTableBounce.h"
