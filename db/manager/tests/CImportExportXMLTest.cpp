@@ -175,5 +175,47 @@ TEST_F(ImportExportXML, ADamagedDocumentOrAMissingComponentIsRefused) {
   EXPECT_EQ(nImporte("<R/>"), 72401u);
 }
 
+// CLIENT {NAME text 10 (key), CITY Unicode text of 10 characters}.
+class ExportXMLUnicode : public test::TableAccesLocale {
+ protected:
+  void SetUp() override {
+    TableAccesLocale::SetUp();
+    ASSERT_TRUE(m_clMachine.bLiee());
+    auto* pcl = new CTableDesc();
+    pcl->m_sNomLogique = L"CLIENT";
+    pcl->m_sNomPhysique = L"client";
+    auto* pclNom = pcl->pclAddItem(new CItem(L"NAME", CItem::TYPE_TEXTE, 10));
+    pclNom->m_bCle = true;
+    pclNom->m_wCle = CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT;
+    pclNom->m_nTailleCle = 10;
+    pclNom->m_sGUID = "0123456789ABCDEF0123456789ABCDEF";
+    pcl->pclAddItem(new CItem(L"CITY", CItem::TYPE_UNICODE, 20));
+    pcl->ReComputeRecordSize();
+    pcl->dwAddRef();
+    Prepare(pcl, L"client");
+  }
+  test::CMachineCalculTest m_clMachine;
+  test::CShopComposanteXML m_clShop;
+};
+
+TEST_F(ExportXMLUnicode, AUnicodeItemDeclaresUTF8AndWritesIt) {
+  {
+    std::ofstream f(A("client.xml"), std::ios::binary);
+    f << "<R><CLIENT><NAME>A</NAME><CITY>\xD0\x9C\xC3\xA9</CITY></CLIENT></R>";
+  }
+  CImportExportXML cl;
+  cl.SetDataAccess(m_pclEcrivain);
+  cl.xSetXMLFile(L"CLIENT", W(L"client.xml").c_str());
+  cl.xHImportXML(0);
+  CImportExportXML clExport;
+  clExport.SetDataAccess(m_pclEcrivain);
+  clExport.xSetXMLFile(L"CLIENT", W(L"export.xml").c_str());
+  clExport.xHExportXML();
+  std::ifstream f(A("export.xml"), std::ios::binary);
+  const std::string s((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(s.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<QB_DOCUMENT>\r\n", 0), 0u) << s;
+  EXPECT_NE(s.find("\t\t<CITY>\xD0\x9C\xC3\xA9</CITY>\r\n"), std::string::npos) << s;
+}
+
 }  // namespace
 }  // namespace vj
