@@ -14,6 +14,7 @@
 #include "include/IGestionnaireXML.h"
 #include "include/ILibShop.h"
 #include "include/INoeudXML.h"
+#include "include/IXSLTable.h"
 #include "util/any/CAny.h"
 #include "util/errors/ModuleInfo.h"
 #include "util/files/CDiskFile.h"
@@ -189,6 +190,39 @@ void CImportExportXML::__xAjouteRecord(std::string* ps, const char* pszIndent, i
   *ps += "</" + sTable + ">\r\n";
 }
 
+bool CImportExportXML::__bFeuilleStyle(std::string* psBase) {
+  ILibShop* piShop = CInformationDLL::ms_piLibShop;
+  if (piShop == nullptr) return false;
+  _CXErrorModule7 clErreur;
+  STXMLTenu<IXSLTable> clXSL(static_cast<IXSLTable*>(
+      piShop->pGetInterface1(IXSLTable::kOBJET, IXSLTable::kCOMPOSANTE, IXSLTable::kNOM, &clErreur)));
+  if (clXSL.p == nullptr) return false;
+  std::string sChemin, sTable;
+  if (!plateforme::bWideVersUTF8(m_clBase.m_sFichier.c_str(), sChemin) ||
+      !plateforme::bWideVersUTF8(m_clBase.m_pclAcces->pszGetName(), sTable)) {
+    return false;
+  }
+  const std::size_t nSlash = sChemin.rfind('/');
+  const std::size_t nPoint = sChemin.rfind('.');
+  if (nPoint != std::string::npos && (nSlash == std::string::npos || nPoint > nSlash)) sChemin.resize(nPoint);
+  *psBase = nSlash == std::string::npos ? sChemin : sChemin.substr(nSlash + 1);
+  clXSL.p->vSetTable(sTable.c_str(), kIX_RACINE);
+  for (CItemData* pclItemData : m_clBase.m_tabItems) {
+    const CItem* pclItem = pclItemData->pclGetItem();
+    if (!bIXExporte(pclItem)) continue;
+    std::string sNom;
+    if (!plateforme::bWideVersUTF8(pclItem->m_sNom.c_str(), sNom)) continue;
+    if (pclItem->m_nDimension > 1) {
+      for (int i = 1; i <= pclItem->m_nDimension; ++i) {
+        clXSL.p->vAjouteColonne((sNom + '/' + sNom + '_' + std::to_string(i)).c_str());
+      }
+    } else {
+      clXSL.p->vAjouteColonne(sNom.c_str());
+    }
+  }
+  return clXSL.p->vbSauve((sChemin + ".xsl").c_str());
+}
+
 void CImportExportXML::xHExportXML() {
   CDataAccess* pclAcces = m_clBase.m_pclAcces;
   if (pclAcces == nullptr) xThrowError(kIX_SOURCE, 9, 72302);
@@ -205,9 +239,12 @@ void CImportExportXML::xHExportXML() {
   try {
     m_clBase.__MakeItemDataList();
     const int nCharset = __nCharsetSortie();
-    // No stylesheet builder is offered by the component yet: the document
-    // goes without its stylesheet line, as after a failed build.
-    ecrit(s_sDeclaration(nCharset) + "<" + kIX_RACINE + ">\r\n");
+    std::string sEntete = s_sDeclaration(nCharset);
+    std::string sBase;
+    if (m_bFeuilleStyle && __bFeuilleStyle(&sBase)) {
+      sEntete += "<?xml-stylesheet href=\"" + sBase + ".xsl\" type=\"text/xsl\"?>\n";
+    }
+    ecrit(sEntete + "<" + kIX_RACINE + ">\r\n");
     IGaugeControl* piJauge = m_clBase.m_piJauge;
     if (piJauge != nullptr) {
       piJauge->Init(nullptr, 0, 30, 1.0);

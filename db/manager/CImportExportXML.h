@@ -8,7 +8,10 @@
 // it one element per item (binary memos and binary items left out), a null
 // value as an empty element carrying null="yes", an item of several
 // elements as sub-elements "<item>_<i>" from 1. Values are escaped ("&amp;",
-// "&lt;", "&gt;", "&apos;", "&quot;"); lines end with CR LF. The text is in
+// "&lt;", "&gt;", "&apos;", "&quot;"); lines end with CR LF. Unless told
+// not to, the component's stylesheet builder (object 2, "XSLTable") writes
+// a stylesheet beside the file, named after it with ".xsl", which the
+// document then names; a failed build leaves the document without it. The text is in
 // UTF-8 when an exported item is Unicode, else in the code page of the data
 // file's character set, and the declaration names the encoding that is
 // actually written.
@@ -62,6 +65,9 @@ class CImportExportXML {
 
  private:
   int __nCharsetSortie() const;
+  // Has the component's builder write the stylesheet beside the file; its
+  // base name, false when none was written.
+  bool __bFeuilleStyle(std::string* psBase);
   std::string __sTexte(const std::wstring& s, int nCharset) const;
   void __xAjouteRecord(std::string* ps, const char* pszIndent, int nCharset, bool bDocument);
   void __xMakeAttributeList();

@@ -83,6 +83,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nTa
   st.pclAcces->vxHSupprimeTout(nullptr);
   Verifie(nFuzzXMLImporte(st, "export.xml", L"*", "") == 0);
   Verifie(st.nRecords() == nLus);
-  Verifie(sFuzzXMLExporte(st, "export2.xml") == sExport);
+  Verifie(sFuzzXMLExporte(st, "export.xml") == sExport);
   return 0;
 }

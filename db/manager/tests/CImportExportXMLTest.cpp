@@ -106,6 +106,7 @@ TEST_F(ImportExportXML, ARecordWithANullCityExportsByteForByte) {
   ASSERT_EQ(tabLu(), (std::vector<std::string>{"A\"&B,Paris,|", "C,~,|"}));
   EXPECT_EQ(sExporte(L"NAME,CITY"),
             "<?xml version=\"1.0\" encoding=\"windows-1252\" standalone=\"yes\"?>\r\n"
+            "<?xml-stylesheet href=\"export.xsl\" type=\"text/xsl\"?>\n"
             "<QB_DOCUMENT>\r\n"
             "\t<CLIENT>\r\n"
             "\t\t<NAME>A&quot;&amp;B</NAME>\r\n"
@@ -116,6 +117,17 @@ TEST_F(ImportExportXML, ARecordWithANullCityExportsByteForByte) {
             "\t\t<CITY null=\"yes\"></CITY>\r\n"
             "\t</CLIENT>\r\n"
             "</QB_DOCUMENT>\r\n");
+}
+
+TEST_F(ImportExportXML, TheStylesheetIsBuiltBesideTheDocumentUnlessTheBuilderFails) {
+  ASSERT_EQ(nImporte("<R><CLIENT><NAME>A</NAME></CLIENT></R>"), 0u);
+  (void)sExporte(L"NAME,NOTES");
+  std::ifstream f(A("export.xsl"), std::ios::binary);
+  const std::string s((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  EXPECT_NE(s.find("select=\"QB_DOCUMENT/CLIENT\""), std::string::npos) << s;
+  EXPECT_NE(s.find("<xsl:value-of select=\"NOTES/NOTES_2\"/>"), std::string::npos) << s;
+  m_clShop.bSansFeuilleStyle = true;
+  EXPECT_EQ(sExporte(L"NAME").find("xml-stylesheet"), std::string::npos);
 }
 
 TEST_F(ImportExportXML, AnArrayItemExportsItsElementsAndReadsBack) {
@@ -213,7 +225,11 @@ TEST_F(ExportXMLUnicode, AUnicodeItemDeclaresUTF8AndWritesIt) {
   clExport.xHExportXML();
   std::ifstream f(A("export.xml"), std::ios::binary);
   const std::string s((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(s.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<QB_DOCUMENT>\r\n", 0), 0u) << s;
+  EXPECT_EQ(s.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+                    "<?xml-stylesheet href=\"export.xsl\" type=\"text/xsl\"?>\n<QB_DOCUMENT>\r\n",
+                    0),
+            0u)
+      << s;
   EXPECT_NE(s.find("\t\t<CITY>\xD0\x9C\xC3\xA9</CITY>\r\n"), std::string::npos) << s;
 }
 
