@@ -43,6 +43,16 @@ class IGestionnaireXML {
   // one reference, or null with the error filled (user error of the
   // component, level 2).
   virtual INoeudXML* vpiChargeDocument(const char* pszTexte, int nLongueur, int nOptions, CXError* pclErreur) = 0;
+  // 16: reads the file of that UTF-8 path whole and parses it as slot 15
+  // does (nOptions as there); null with the error filled when the file
+  // cannot be read or parsed.
+  virtual INoeudXML* vpiChargeFichier(const char* /*pszChemin*/, int /*nOptions*/, CXError* /*pclErreur*/) {
+    return nullptr;
+  }
+  // 17: the first node that the path (UTF-8, evaluated from the top of the
+  // node's document) selects, with one reference; null when it selects
+  // none or the path is refused.
+  virtual INoeudXML* vpiEvalueChemin(INoeudXML* /*piNoeud*/, const char* /*pszChemin*/) { return nullptr; }
 
  protected:
   ~IGestionnaireXML() = default;

@@ -1,6 +1,6 @@
 // CShopComposanteXML: a library shop for a test's scope that serves the
 // XML and JSON component's objects as the real library gives them (object
-// 10 the XML document manager, object 563 a new JSON content object each
+// 10 the XML document manager, object 2 a new stylesheet builder, object 563 a new JSON content object each
 // time), from the component's code linked into the test (vj210c04_core)
 // rather than loaded, so that its strings share the test's allocator. It
 // is installed as the running library's shop (CInformationDLL::
@@ -16,6 +16,7 @@
 #include "util/errors/ModuleInfo.h"
 #include "vm/serialise/CSerialiseXML.h"
 #include "xml/document/DocumentXML.h"
+#include "xml/document/XSLTable.h"
 #include "xml/json/CContenuJSON.h"
 
 namespace vj::test {
@@ -35,6 +36,8 @@ class CShopComposanteXML final : public ILibShop {
 
   // Without the component: every request answers none.
   bool bAbsente = false;
+  // Without the stylesheet builder.
+  bool bSansFeuilleStyle = false;
   int m_nDemandes = 0;
   std::wstring m_sDernierNom;
 
@@ -48,6 +51,7 @@ class CShopComposanteXML final : public ILibShop {
     if (bAbsente || nLibrairie != IContenuJSON::kCOMPOSANTE) return nullptr;
     if (nObjet == IGestionnaireXML::kOBJET) return static_cast<IGestionnaireXML*>(CGestionnaireXML::s_pclGet());
     if (nObjet == IContenuJSON::kOBJET) return static_cast<IContenuJSON*>(new CContenuJSON());
+    if (nObjet == IXSLTable::kOBJET && !bSansFeuilleStyle) return static_cast<IXSLTable*>(new CXSLTable());
     return nullptr;
   }
   void* pGetInterface2(int nObjet, int nLibrairie, int, bool, const wchar_t* pszNom, CXError* e) override {

@@ -2,8 +2,11 @@
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <libxml/xpath.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <new>
 
@@ -273,6 +276,45 @@ INoeudXML* CGestionnaireXML::vpiChargeDocument(const char* pszTexte, int nLongue
   }
   auto* pi = new (std::nothrow) CNoeudXML(pclDocument, nullptr);
   pclDocument->Release();
+  return pi;
+}
+
+INoeudXML* CGestionnaireXML::vpiChargeFichier(const char* pszChemin, int nOptions, CXError* pclErreur) {
+  std::ifstream f(pszChemin != nullptr ? pszChemin : "", std::ios::binary);
+  std::string sTexte;
+  if (f) sTexte.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+  if (!f && !f.eof()) {
+    if (pclErreur != nullptr) {
+      const CXYString<wchar_t> s = UTF8_To_CWString(pszChemin != nullptr ? pszChemin : "");
+      pclErreur->SetUserError(&gstMyModuleInfo4, ERR_XML_FICHIER, s.pszGet());
+    }
+    return nullptr;
+  }
+  if (sTexte.size() > static_cast<std::size_t>(INT32_MAX)) {
+    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo4, ERR_XML_MEMOIRE);
+    return nullptr;
+  }
+  return vpiChargeDocument(sTexte.data(), static_cast<int>(sTexte.size()), nOptions, pclErreur);
+}
+
+// XPath reads the tree only: it loads nothing and reaches no network.
+INoeudXML* CGestionnaireXML::vpiEvalueChemin(INoeudXML* piNoeud, const char* pszChemin) {
+  auto* pclNoeud = dynamic_cast<CNoeudXML*>(piNoeud);
+  if (pclNoeud == nullptr || pszChemin == nullptr) return nullptr;
+  CDocumentXML* pclDocument = pclNoeud->pclGetDocument();
+  xmlXPathContext* pCtxt = xmlXPathNewContext(pclDocument->pGetDoc());
+  if (pCtxt == nullptr) return nullptr;
+  pCtxt->error = [](void*, xmlErrorPtr) {};  // a refused path prints nothing
+  xmlXPathObject* pRes = xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(pszChemin), pCtxt);
+  INoeudXML* pi = nullptr;
+  if (pRes != nullptr && pRes->type == XPATH_NODESET && pRes->nodesetval != nullptr &&
+      pRes->nodesetval->nodeNr > 0 && pRes->nodesetval->nodeTab[0] != nullptr) {
+    xmlNode* p = pRes->nodesetval->nodeTab[0];
+    if (p->type == XML_DOCUMENT_NODE) p = xmlDocGetRootElement(pclDocument->pGetDoc());
+    if (p != nullptr && p->type == XML_ELEMENT_NODE) pi = new (std::nothrow) CNoeudXML(pclDocument, p);
+  }
+  if (pRes != nullptr) xmlXPathFreeObject(pRes);
+  xmlXPathFreeContext(pCtxt);
   return pi;
 }
 

@@ -62,6 +62,7 @@ class CNoeudXML final : public INoeudXML {
   // The UTF-8 text content (text and CDATA of the node and its
   // descendants, entity references skipped).
   std::string sTexteUTF8() const;
+  CDocumentXML* pclGetDocument() const { return m_pclDocument; }
 
  private:
   ~CNoeudXML();
@@ -98,6 +99,8 @@ class CGestionnaireXML final : public IGestionnaireXML {
   void vAddRef() override {}
   void vRelease() override {}
   INoeudXML* vpiChargeDocument(const char* pszTexte, int nLongueur, int nOptions, CXError* pclErreur) override;
+  INoeudXML* vpiChargeFichier(const char* pszChemin, int nOptions, CXError* pclErreur) override;
+  INoeudXML* vpiEvalueChemin(INoeudXML* piNoeud, const char* pszChemin) override;
 };
 
 }  // namespace vj

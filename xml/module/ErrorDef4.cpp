@@ -9,6 +9,7 @@ extern const STErrorDef gstErrorDef4[kNB_ERRORDEF4] = {
     {ERR_JSON_INVALIDE, 100, ERR_JSON_INVALIDE, 2},
     {ERR_XML_INVALIDE, 101, ERR_XML_INVALIDE, 2},
     {ERR_XML_MEMOIRE, 102, ERR_XML_MEMOIRE, 3},
+    {ERR_XML_FICHIER, 103, ERR_XML_FICHIER, 2},
 };
 
 }  // namespace vj

@@ -14,8 +14,10 @@ inline constexpr unsigned int ERR_JSON_INVALIDE = 4001;
 inline constexpr unsigned int ERR_XML_INVALIDE = 4002;
 // Memory ran out.
 inline constexpr unsigned int ERR_XML_MEMOIRE = 4003;
+// A document file that cannot be read: its path.
+inline constexpr unsigned int ERR_XML_FICHIER = 4004;
 
-inline constexpr std::size_t kNB_ERRORDEF4 = 3;
+inline constexpr std::size_t kNB_ERRORDEF4 = 4;
 extern const STErrorDef gstErrorDef4[kNB_ERRORDEF4];
 
 }  // namespace vj

@@ -11,6 +11,7 @@
 #include "util/module/CKLLibrary.h"
 #include "util/module/ModuleExports.h"
 #include "xml/document/DocumentXML.h"
+#include "xml/document/XSLTable.h"
 #include "xml/json/CContenuJSON.h"
 
 namespace vj {
@@ -57,6 +58,8 @@ void* pQueryProxy(int nObjet) {
       return static_cast<IKLLibrary*>(new (std::nothrow) CKLLibrary(&gstMyModuleInfo4));
     case IContenuJSON::kOBJET:
       return static_cast<IContenuJSON*>(new (std::nothrow) CContenuJSON());
+    case IXSLTable::kOBJET:
+      return static_cast<IXSLTable*>(new (std::nothrow) CXSLTable());
     default:
       return nullptr;
   }
