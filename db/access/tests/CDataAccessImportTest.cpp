@@ -66,6 +66,13 @@ TEST_F(ImportAcces, AnExistingFileKeepsItsRecordsAndTakesTheNewOnesAdded) {
   EXPECT_EQ(tabNoms(), (std::vector<std::string>{"ALBERT", "BERTHE", "CAMILLE"}));
 }
 
+TEST_F(ImportAcces, CreatingAnewEmptiesTheFileBeforeTheImport) {
+  Ajoute("ALBERT");
+  EXPECT_TRUE(m_pclEcrivain->_xbImportSequential(CDataAccess::kIMPORT_CREE));
+  ASSERT_EQ(nImporte("\"BERTHE\",2\r\n", CDataAccess::kIMPORT_CREE), 0u);
+  EXPECT_EQ(tabNoms(), std::vector<std::string>{"BERTHE"});
+}
+
 TEST_F(ImportAcces, OnlyAnEmptyLocalFileWithoutChecksOrJournalIsWrittenInSequence) {
   struct {
     u32 nOptions;
