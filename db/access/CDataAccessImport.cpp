@@ -7,6 +7,7 @@
 #include "db/access/CDataAccess.h"
 #include "db/context/CContext.h"
 #include "db/items/CRecord.h"
+#include "db/items/CRecordQB.h"
 #include "db/manager/CImportText.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/access/CStatusTable.h"
@@ -26,6 +27,8 @@ constexpr int kDAI_GENRE_CLIENT_SERVEUR = 19;
 constexpr u32 kDAI_REINDEX_SEQUENTIEL = 4;
 constexpr u32 kDAI_REINDEX_REMPLISSAGE = 80;
 constexpr u32 kDAI_NBENR_TOUS = 0x7;
+// The record's values and its memos with their data.
+constexpr u32 kDAI_COPIE_ENREGISTREMENT = CRecordQB::kCLONE_DONNEES | CRecordQB::kCLONE_MEMOS;
 
 // The checks the import switches off, put back as they were when it ends.
 class CDAIChecks {
@@ -91,7 +94,7 @@ void CDataAccess::_xInitImportRecord(CImportText* pclLecteur, u32 nOptions) {
   // The reader starts each line from a copy: its writes change the current
   // record.
   CXError clErreur(&gstMyModuleInfo7);
-  CRecord* pclCopie = piGetCopyRecord(0, vpclGetCurrentRecord(), &clErreur);
+  CRecord* pclCopie = piGetCopyRecord(kDAI_COPIE_ENREGISTREMENT, vpclGetCurrentRecord(), &clErreur);
   if (pclCopie == nullptr) return;
   pclLecteur->xSetDefaultRecord(pclCopie);
   pclCopie->dwRelease();

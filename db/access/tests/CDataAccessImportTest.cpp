@@ -12,6 +12,9 @@
 #include "db/access/CDataAccess.h"
 #include "db/tables/tests/TableAccesLocaleTest.h"
 #include "tests/support/MachineCalculTest.h"
+#include "db/items/CRecordQB.h"
+#include "db/module/CXErrorModule7.h"
+#include "util/any/CAny.h"
 #include "util/errors/CXError.h"
 
 namespace vj::test {
@@ -71,6 +74,31 @@ TEST_F(ImportAcces, CreatingAnewEmptiesTheFileBeforeTheImport) {
   EXPECT_TRUE(m_pclEcrivain->_xbImportSequential(CDataAccess::kIMPORT_CREE));
   ASSERT_EQ(nImporte("\"BERTHE\",2\r\n", CDataAccess::kIMPORT_CREE), 0u);
   EXPECT_EQ(tabNoms(), std::vector<std::string>{"BERTHE"});
+}
+
+TEST_F(ImportAcces, EachRecordStartsFromTheCurrentRecordOfTheOpenAccessOfTheName) {
+  CAny clValeur;
+  clValeur.__SetType(8);
+  *static_cast<i64*>(clValeur.pGetValeur()) = 99;
+  // A record of its own (an access never opened shares the table's).
+  CXError clErreur(&gstMyModuleInfo7);
+  CRecord* pclPropre = m_pclAcces->piGetCopyRecord(CRecordQB::kCLONE_DONNEES, nullptr, &clErreur);
+  ASSERT_NE(pclPropre, nullptr);
+  m_pclAcces->SetCurrentRecord(pclPropre);
+  pclPropre->dwRelease();
+  m_pclAcces->xpclGetItemData(L"VALEUR")->xSetValue(nullptr, &clValeur, -1, 0);
+  m_clContexte.pclGetTableManager()->SetLastUsedDataAccess(m_pclAcces);
+  ASSERT_EQ(nImporte("\"ALBERT\",1\r\n\"BERTHE\",2\r\n", kSANS_OPTION), 0u);
+  m_clContexte.pclGetTableManager()->SetLastUsedDataAccess(nullptr);
+  ASSERT_EQ(tabNoms(), (std::vector<std::string>{"ALBERT", "BERTHE"}));
+  for (const i64 n : {1, 2}) {
+    m_pclEcrivain->xHLit(n, 1, 0, false);
+    CAny cl;
+    m_pclEcrivain->xpclGetItemData(L"VALEUR")->vxGetValue(&cl, nullptr, -1, 0);
+    long long ll = -1;
+    cl.nGetINT_64(&ll);
+    EXPECT_EQ(ll, 99) << n;
+  }
 }
 
 TEST_F(ImportAcces, OnlyAnEmptyLocalFileWithoutChecksOrJournalIsWrittenInSequence) {
