@@ -52,6 +52,7 @@ class IEnumInfoRubrique;
 class IInfoRubrique;
 class CUpgrade;
 class IGaugeControl;
+class CImportText;
 class CDistinctRecordHash;
 class CHashTableBounce;
 class CItemData;
@@ -1196,6 +1197,32 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   CItemData* m_pclItemNomUnique = nullptr;  // not counted, not copied
 
  public:
+
+ public:
+  // ---- Text import (CDataAccessImport.cpp): a delimited text file into
+  // the access's data file, under the critical section and a write lock
+  // of the file. Without its options (0x0004, 0x0008) the import checks
+  // no duplicates and no integrity; both come back as they were once it
+  // ends, also on failure.
+  static constexpr u32 kIMPORT_CREE = 0x0001;
+  static constexpr u32 kIMPORT_DOUBLONS = 0x0004;
+  static constexpr u32 kIMPORT_INTEGRITE = 0x0008;
+  static constexpr u32 kIMPORT_DEFAUTS = 0x0020;
+  static constexpr int kJOURNAL_IMPORT_TEXTE = 49;
+  void _xHImporteTexte(const wchar_t* pszFichier, const wchar_t* pszItems, const wchar_t* pszSeparateurs,
+                       u32 nOptions, IGaugeControl* piJauge);
+  void _xInitImportRecord(CImportText* pclLecteur, u32 nOptions);
+  void _xCreateImportFile(const wchar_t* pszFichier, u32 nOptions);
+  void _xImportText(CImportText* pclLecteur, u32 nOptions, u8 bSequentiel);
+  // Whether the reader writes in sequence and reindexes at the end.
+  bool _xbImportSequential(u32 nOptions);
+  void ReconnectIntegrity() { m_byEtat2 = static_cast<u8>(m_byEtat2 & ~kETAT2_INTEGRITE_DECONNECTEE); }
+  // ---- The current record as one text, an item as a value
+  // (CDataAccessTexte.cpp). Option bit 0: a Unicode result, else ANSI.
+  void xHRecupereEnregistrement(CAny* pclResultat, const wchar_t* pszSepItem, const wchar_t* pszSepElement,
+                                u32 nOptions);
+  // Item numbers count from 1 (71037 for 0 or beyond the list).
+  void xHRecupereRubrique(CAny* pclResultat, int nItem, int nElement, const wchar_t* pszSepElement);
 
  public:
   // ---- The fill of the access's memory table by another thread (a

@@ -8,6 +8,7 @@
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
 #include "db/items/CItemNameExtractor.h"
+#include "db/items/CRecord.h"
 #include "db/manager/QBMiscOctets.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
@@ -59,6 +60,14 @@ CImportText::CImportText(const wchar_t* pszFichier, CDataAccess* pclAcces, const
   xSetItemList(pszListe);
   xSetTextFile(pszFichier);
   SetDataAccess(pclAcces);
+}
+
+CImportText::~CImportText() { xSetDefaultRecord(nullptr); }
+
+void CImportText::xSetDefaultRecord(CRecord* pcl) {
+  if (pcl != nullptr) pcl->dwAddRef();
+  if (m_pclDefaut != nullptr) m_pclDefaut->dwRelease();
+  m_pclDefaut = pcl;
 }
 
 void CImportText::SetOptions(u32 dw) {
@@ -439,11 +448,21 @@ void CImportText::xImport() {
     if (bLigne && m_bSautePremiere && !m_sLigne.empty()) bLigne = __xbExtractLine();
     while (bLigne) {
       if (m_bFin && m_sLigne.empty()) break;
-      m_clBase.m_pclAcces->vxHRAZ(L"*", 0, nullptr);
+      CDataAccess* pclAcces = m_clBase.m_pclAcces;
+      if (m_pclDefaut != nullptr) {
+        pclAcces->xCopyRecord(pclAcces, m_pclDefaut, pclAcces->vpclGetCurrentRecord(), false);
+      } else {
+        pclAcces->vxHRAZ(L"*", 0, nullptr);
+      }
       if (__xbSetItems()) {
         // The triggers of the write wait for the engine context's trigger
         // list: the record is written as a trigger that lets it pass would.
-        m_clBase.m_pclAcces->vxHAjoute(m_bEcriture ? kECRITURE_OPTION : 0);
+        const u64 nOption = m_bEcriture ? kECRITURE_OPTION : 0;
+        if (m_fnEcrit) {
+          m_fnEcrit(nOption);
+        } else {
+          pclAcces->vxHAjoute(nOption);
+        }
       }
       if (piJauge != nullptr && nTaille > 0) {
         piJauge->Move(static_cast<u32>(static_cast<double>(m_oSuivante) / static_cast<double>(nTaille) * 30.0));

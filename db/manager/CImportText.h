@@ -27,6 +27,7 @@
 // written before stay written.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,7 @@ namespace vj {
 
 class CDataAccess;
 class CItemData;
+class CRecord;
 class IGaugeControl;
 
 // The part common to the imports and exports: file, data access, item
@@ -78,6 +80,9 @@ class CImportText {
 
   CImportText();
   CImportText(const wchar_t* pszFichier, CDataAccess* pclAcces, const wchar_t* pszListe, const wchar_t* pszSeparateurs);
+  ~CImportText();
+  CImportText(const CImportText&) = delete;
+  CImportText& operator=(const CImportText&) = delete;
 
   void xSetTextFile(const wchar_t* psz) { m_clBase.xSetTextFile(psz); }
   void xSetItemList(const wchar_t* psz) { m_clBase.xSetItemList(psz); }
@@ -86,6 +91,11 @@ class CImportText {
   // From 0 to 30 as the file is read.
   void SetGauge(IGaugeControl* pi) { m_clBase.SetGauge(pi); }
   void SetOptions(u32 dw);
+  // What the data access chooses: the write of each record (given the
+  // write option; none: the record is added), and the record each line
+  // starts from (one reference kept; none: the default values).
+  void SetWriter(std::function<void(u64)> fn) { m_fnEcrit = std::move(fn); }
+  void xSetDefaultRecord(CRecord* pcl);
   // Checks the separators, extracts the item names, imports the file.
   void xImport();
 
@@ -144,6 +154,8 @@ class CImportText {
   bool m_bGuillemets = true, m_bIgnoreLignes = false, m_bManquantes = false, m_bOEM = false;
   bool m_bSautePremiere = false, m_bEcriture = false;
   CDiskFile m_clFichier;
+  std::function<void(u64)> m_fnEcrit;
+  CRecord* m_pclDefaut = nullptr;
 };
 
 }  // namespace vj

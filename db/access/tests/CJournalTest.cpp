@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <string>
@@ -20,6 +21,7 @@
 #include "tests/support/ErreurDe.h"
 #include "tests/support/FakeTransaction.h"
 #include "tests/support/JaugeComptee.h"
+#include "tests/support/MachineCalculTest.h"
 #include "tests/support/TableLocaleEcrite.h"
 #include "util/files/CDiskFile.h"
 #include "util/platform/CVJGUID.h"
@@ -379,6 +381,27 @@ TEST_F(Journal, CreatingTheFileAfreshEmptiesTheSaveTableAndJournalsTheCreation) 
   // No record, no image (the file created afresh has a new identity: its
   // pair gets a row of its own).
   EXPECT_EQ(std::vector<u64>(tabOp[1].begin(), tabOp[1].begin() + 4), (std::vector<u64>{2, static_cast<u64>(-1), 0, 0}));
+}
+
+TEST_F(Journal, ATextImportIsJournaledOnceAndAddsItsRecordsOneByOne) {
+  {
+    std::ofstream f(A("import.txt"), std::ios::binary);
+    f << "\"ALBERT\",1\r\n\"BERTHE\",2\r\n";
+  }
+  const CMachineCalculTest clMachine;
+  ASSERT_TRUE(clMachine.bLiee());
+  EXPECT_FALSE(m_pclJ->_xbImportSequential(0));
+  try {
+    m_pclJ->_xHImporteTexte(W(L"import.txt").c_str(), L"NOM,COMPTEUR", nullptr, 0, nullptr);
+  } catch (CXError& e) {
+    FAIL() << e.nGetUserErrorCode();
+  }
+  const std::vector<std::vector<u64>> tabOp = tabOperations();
+  ASSERT_EQ(tabOp.size(), 3u);
+  // The import's own row for no record, then one add (0) per record.
+  EXPECT_EQ(std::vector<u64>(tabOp[0].begin(), tabOp[0].begin() + 2), (std::vector<u64>{49, static_cast<u64>(-1)}));
+  EXPECT_EQ(std::vector<u64>(tabOp[1].begin(), tabOp[1].begin() + 2), (std::vector<u64>{0, 1}));
+  EXPECT_EQ(std::vector<u64>(tabOp[2].begin(), tabOp[2].begin() + 2), (std::vector<u64>{0, 2}));
 }
 
 TEST_F(Journal, TheJournalFilesAreCreatedAfreshByMask) {

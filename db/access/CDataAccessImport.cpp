@@ -1,0 +1,168 @@
+// The data access's part of a text import: the destination file created
+// and locked, the starting record, the checks switched for the import and
+// put back after it, the journal entry and the choice between adding
+// record by record and writing in sequence with a reindex at the end.
+#include <memory>
+
+#include "db/access/CDataAccess.h"
+#include "db/context/CContext.h"
+#include "db/items/CRecord.h"
+#include "db/items/CRecordQB.h"
+#include "db/manager/CImportText.h"
+#include "db/module/CXErrorModule7.h"
+#include "db/access/CStatusTable.h"
+#include "db/table/CCreateParameters.h"
+#include "db/table/CTableQB.h"
+#include "db/tablemanager/CTableManager.h"
+#include "db/tables/CTableAccess.h"
+#include "util/errors/CXError.h"
+
+namespace vj {
+
+namespace {
+
+constexpr unsigned kDAI_ERR_VERROU_IGNORE = 72808;
+constexpr u32 kDAI_OPT_LECTEUR = 0x0002 | 0x0010 | 0x0040 | 0x0800 | 0x2000 | 0x4000 | 0x8000;
+constexpr int kDAI_GENRE_CLIENT_SERVEUR = 19;
+constexpr u32 kDAI_REINDEX_SEQUENTIEL = 4;
+constexpr u32 kDAI_REINDEX_REMPLISSAGE = 80;
+constexpr u32 kDAI_NBENR_TOUS = 0x7;
+// The record's values and its memos with their data.
+constexpr u32 kDAI_COPIE_ENREGISTREMENT = CRecordQB::kCLONE_DONNEES | CRecordQB::kCLONE_MEMOS;
+
+// The checks the import switches off, put back as they were when it ends.
+class CDAIChecks {
+ public:
+  CDAIChecks(CDataAccess* pcl, u32 nOptions) : m_pcl(pcl), m_bIntegriteCoupee(pcl->bIntegrityDisconnected()) {
+    m_nDoublons = m_pcl->vxnSetStatus(L"*", CStatusTable::STATUS_DOUBLONS,
+                                      (nOptions & CDataAccess::kIMPORT_DOUBLONS) != 0 ? 1 : 0, true);
+    if ((nOptions & CDataAccess::kIMPORT_INTEGRITE) == 0) m_pcl->DisconnectIntegrity();
+  }
+  ~CDAIChecks() {
+    try {
+      m_pcl->vxnSetStatus(L"*", CStatusTable::STATUS_DOUBLONS, m_nDoublons, true);
+    } catch (CXError&) {
+      // The import's own outcome goes to the caller.
+    }
+    if (!m_bIntegriteCoupee) m_pcl->ReconnectIntegrity();
+  }
+  CDAIChecks(const CDAIChecks&) = delete;
+  CDAIChecks& operator=(const CDAIChecks&) = delete;
+
+ private:
+  CDataAccess* m_pcl;
+  bool m_bIntegriteCoupee;
+  int m_nDoublons = 1;
+};
+
+CTableAccess* pclDAITableAccess(CDataAccess* pcl) {
+  auto* pclTable = dynamic_cast<CTableAccess*>(pcl);
+  if (pclTable == nullptr) xThrowError(27, 90, 72326);
+  return pclTable;
+}
+
+bool bDAIVerrouIgnore(const CXError& e) { return e.nGetUserErrorCode() == kDAI_ERR_VERROU_IGNORE; }
+
+}  // namespace
+
+void CDataAccess::_xCreateImportFile(const wchar_t* /*pszFichier*/, u32 nOptions) {
+  CTableAccess* pclTable = pclDAITableAccess(this);
+  CCreateParameters st;
+  st.eAccess = IXStream::ACCESS_LECTURE_ECRITURE;
+  // An access already bound to its table keeps that binding: closing it
+  // only to bind it again to the same file gains nothing.
+  const u64 nGarde = pclTable->pclGetTable() != nullptr ? CTableAccess::kOUVERTURE_SANS_FERMER : 0;
+  if ((nOptions & kIMPORT_CREE) != 0) {
+    st.nOptions = CCreateParameters::kOPT_CHARSET | nGarde;
+    pclTable->xHCreation(st, nullptr);
+  } else {
+    st.nOptions = nGarde;
+    xHCreationSiInexistant(st);
+  }
+}
+
+void CDataAccess::_xInitImportRecord(CImportText* pclLecteur, u32 nOptions) {
+  if ((nOptions & kIMPORT_DEFAUTS) != 0) {
+    vxHRAZ(L"*", 0, nullptr);
+    return;
+  }
+  CContext* pclContexte = vpclGetContext();
+  CDataAccess* pclOuvert =
+      pclContexte != nullptr ? pclContexte->pclGetTableManager()->pclGetUserDataAccessIfOpened(pszGetName()) : nullptr;
+  if (pclOuvert == nullptr || pclOuvert->vpclGetCurrentRecord() == nullptr || vpclGetCurrentRecord() == nullptr) return;
+  if (pclOuvert != this) xCopyRecord(pclOuvert, pclOuvert->vpclGetCurrentRecord(), vpclGetCurrentRecord(), true);
+  // The reader starts each line from a copy: its writes change the current
+  // record.
+  CXError clErreur(&gstMyModuleInfo7);
+  CRecord* pclCopie = piGetCopyRecord(kDAI_COPIE_ENREGISTREMENT, vpclGetCurrentRecord(), &clErreur);
+  if (pclCopie == nullptr) return;
+  pclLecteur->xSetDefaultRecord(pclCopie);
+  pclCopie->dwRelease();
+}
+
+bool CDataAccess::_xbImportSequential(u32 nOptions) {
+  if (eGetSourceType() != 1 && eGetSourceType() != 2) return false;
+  if (vbJournal()) return false;
+  if ((nOptions & (kIMPORT_DOUBLONS | kIMPORT_INTEGRITE)) != 0) return false;
+  if ((nOptions & kIMPORT_CREE) != 0) return true;
+  auto* pclTable = dynamic_cast<CTableQB*>(pclDAITableAccess(this)->pclGetTable());
+  return pclTable != nullptr && pclTable->xllHNbEnr(this, kDAI_NBENR_TOUS, 0) == 0;
+}
+
+void CDataAccess::_xImportText(CImportText* pclLecteur, u32 nOptions, u8 bSequentiel) {
+  pclLecteur->SetOptions(nOptions & kDAI_OPT_LECTEUR);
+  if (bSequentiel == 0) {
+    pclLecteur->xImport();
+    return;
+  }
+  CTableAccess* pclTable = pclDAITableAccess(this);
+  auto* pclQB = dynamic_cast<CTableQB*>(pclTable->pclGetTable());
+  i64 nSuivant = pclQB != nullptr ? pclQB->xllHNbEnr(this, kDAI_NBENR_TOUS, 0) : 0;
+  pclLecteur->SetWriter([pclTable, &nSuivant](u64 nOption) { pclTable->xHEcrit(++nSuivant, nOption); });
+  pclLecteur->xImport();
+  pclLecteur->SetWriter(nullptr);
+  pclTable->xHReindexe(kDAI_REINDEX_SEQUENTIEL, kDAI_REINDEX_REMPLISSAGE);
+}
+
+void CDataAccess::_xHImporteTexte(const wchar_t* pszFichier, const wchar_t* pszItems, const wchar_t* pszSeparateurs,
+                                  u32 nOptions, IGaugeControl* piJauge) {
+  CSection cs(this);
+  CImportText clLecteur(pszFichier, this, pszItems, pszSeparateurs);
+  clLecteur.SetGauge(piJauge);
+  _xCreateImportFile(pszFichier, nOptions);
+  CTableAccess* pclTable = pclDAITableAccess(this);
+  try {
+    pclTable->xeHBloqueFichier(2, 0);
+  } catch (CXError& e) {
+    if (!bDAIVerrouIgnore(e)) throw;
+  }
+  try {
+    _xInitImportRecord(&clLecteur, nOptions);
+    const CDAIChecks clChecks(this, nOptions);
+    const bool bSequentiel = _xbImportSequential(nOptions);
+    if (vbJournal() && eGetAccessType() != kDAI_GENRE_CLIENT_SERVEUR &&
+        vxbLockJournal(kJOURNAL_IMPORT_TEXTE, -1)) {
+      try {
+        vxJournal(kJOURNAL_IMPORT_TEXTE, -1);
+      } catch (...) {
+        vxUnLockJournal();
+        throw;
+      }
+    }
+    _xImportText(&clLecteur, nOptions, bSequentiel ? 1 : 0);
+  } catch (...) {
+    try {
+      pclTable->xHDebloqueFichier(0);
+    } catch (CXError& e) {
+      if (!bDAIVerrouIgnore(e)) throw;
+    }
+    throw;
+  }
+  try {
+    pclTable->xHDebloqueFichier(0);
+  } catch (CXError& e) {
+    if (!bDAIVerrouIgnore(e)) throw;
+  }
+}
+
+}  // namespace vj
