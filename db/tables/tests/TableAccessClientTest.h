@@ -13,6 +13,7 @@
 #include "db/context/CContext.h"
 #include "db/items/CRecord.h"
 #include "db/manager/CQBManager.h"
+#include "db/module/ModuleBase7.h"
 #include "db/table/CCreateParameters.h"
 #include "db/tables/CTableAccess.h"
 #include "db/tablemanager/CTableManager.h"
