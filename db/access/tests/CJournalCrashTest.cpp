@@ -286,7 +286,7 @@ TEST_F(JournalCrash, EveryReportedWriteIsJournaledAndTheRestoreGivesItBack) {
         for (const auto& [n, nCompteur] : st.mapRestaure)
           if (setDouteux.count(n) == 0) EXPECT_EQ(mapModele.count(n), 1u) << "record " << n;
       },
-      20);
+      20, 1);
   EXPECT_GT(nVus, 20u);
   std::printf("%d rounds, %zu operations, %d rebuilds\n", nTours, nVus, nReconstructions);
 }
