@@ -609,7 +609,8 @@ TEST_F(EcritureProcessus, AKilledDeleterLosesNoAcknowledgedDeletionOrCrossOutOrF
         SCOPED_TRACE(nTour);
         NoteTour(tabRapports);
         SansErreur([&] { Verifie(tabRapports); });
-      });
+      },
+      1);
   EXPECT_FALSE(clCrash.tabRapports().empty());
 }
 
@@ -698,7 +699,8 @@ TEST_F(EcritureProcessus, AKilledEmptierLeavesOnlyTheAddsSinceItsLastEmptying) {
         SCOPED_TRACE(nTour);
         NoteTour(nTour, tabRapports);
         SansErreur([&] { Verifie(tabRapports); });
-      });
+      },
+      1);
   EXPECT_FALSE(clCrash.tabRapports().empty());
 }
 
