@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -148,18 +149,20 @@ class CProcessusEnfant {
 // A delay may end before a child on a loaded machine has even opened its
 // files: the first round waits for nRapportsPremierTour reports first (two
 // minutes at most), so that a test checking that the writers did work
-// depends on no machine's speed.
+// depends on no machine's speed; a test whose later rounds must work too
+// has each of them wait for nRapportsParTour reports first.
 class CTestCrash {
  public:
   explicit CTestCrash(unsigned int nGraine) : m_nEtat(nGraine * 2654435761u + 1) {}
 
   template <typename E, typename V>
   void Execute(int nTours, int nMsMin, int nMsMax, E&& ecrivain, V&& verificateur,
-               std::size_t nRapportsPremierTour = 0) {
+               std::size_t nRapportsPremierTour = 0, std::size_t nRapportsParTour = 0) {
     for (int nTour = 0; nTour < nTours; ++nTour) {
       CProcessusEnfant clEnfant([&ecrivain, nTour] { return ecrivain(nTour); });
       if (!clEnfant.bLance()) return;
-      if (nTour == 0 && nRapportsPremierTour > 0) clEnfant.bAttendRapports(nRapportsPremierTour, 120000);
+      const std::size_t nAttendus = nTour == 0 ? std::max(nRapportsPremierTour, nRapportsParTour) : nRapportsParTour;
+      if (nAttendus > 0) clEnfant.bAttendRapports(nAttendus, 120000);
       clEnfant.TueDans(nMsMin + static_cast<int>(__nTire() % static_cast<unsigned int>(nMsMax - nMsMin + 1)));
       m_tabRapports.insert(m_tabRapports.end(), clEnfant.tabRapports().begin(), clEnfant.tabRapports().end());
       verificateur(nTour, m_tabRapports);

@@ -63,10 +63,14 @@ bool bJnlcEndommage(const CXError& e) {
   return false;
 }
 
-// One process's journaled cursor on the file.
+// One process's journaled cursor on the file. The parameters' mode holds
+// the tables whole for one process by default; writers of several
+// processes at the same time ask for the shared mode, as an application
+// does.
 class CVueJnlCrash {
  public:
-  CVueJnlCrash(const std::wstring& sChemin, CTableDesc* pclDesc) : m_clContexte(1) {
+  CVueJnlCrash(const std::wstring& sChemin, CTableDesc* pclDesc, bool bPartage = false) : m_clContexte(1) {
+    if (bPartage) m_clContexte.pclGetTableManager()->xeSetHMode(L"*", 1031, 1);
     m_pclTable = new CTableQB(sChemin.c_str(), 1031, 1);
     m_pclTable->_AddRefQBManager(0);
     m_pclTable->xInit(nullptr, pclDesc, nullptr, nullptr, nullptr);
@@ -282,7 +286,7 @@ TEST_F(JournalCrash, EveryReportedWriteIsJournaledAndTheRestoreGivesItBack) {
         for (const auto& [n, nCompteur] : st.mapRestaure)
           if (setDouteux.count(n) == 0) EXPECT_EQ(mapModele.count(n), 1u) << "record " << n;
       },
-      20);
+      20, 1);
   EXPECT_GT(nVus, 20u);
   std::printf("%d rounds, %zu operations, %d rebuilds\n", nTours, nVus, nReconstructions);
 }
@@ -294,7 +298,7 @@ TEST_F(JournalCrash, WritersOfSeveralProcessesShareTheJournal) {
   std::vector<std::unique_ptr<CProcessusEnfant>> tabEnfants;
   for (int e = 0; e < kENFANTS; ++e) {
     tabEnfants.push_back(std::make_unique<CProcessusEnfant>([&, e] {
-      CVueJnlCrash cl(W(L"client"), m_pclDesc);
+      CVueJnlCrash cl(W(L"client"), m_pclDesc, true);
       for (int k = 0; k < kAJOUTS; ++k) {
         const i32 nCompteur = (e + 1) * 1000 + k;
         CRecord* pcl = cl.m_pclAcces->vpclGetCurrentRecord();

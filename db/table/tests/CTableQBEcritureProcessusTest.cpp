@@ -609,7 +609,8 @@ TEST_F(EcritureProcessus, AKilledDeleterLosesNoAcknowledgedDeletionOrCrossOutOrF
         SCOPED_TRACE(nTour);
         NoteTour(tabRapports);
         SansErreur([&] { Verifie(tabRapports); });
-      });
+      },
+      1);
   EXPECT_FALSE(clCrash.tabRapports().empty());
 }
 
@@ -624,28 +625,51 @@ TEST_F(EcritureProcessus, AKilledEmptierLeavesOnlyTheAddsSinceItsLastEmptying) {
   }
   constexpr int kParTour = 100000;
   constexpr int kParVidage = 5;
+  // What the kill of every round so far may have cut, not only of the last
+  // one (an operation cut in one round stays done or undone in the next
+  // ones): the add after the round's last report, with the count of the
+  // reports before it (it may be there unless an emptying was acknowledged
+  // since), and the emptying after it, as the count of the reports before
+  // it (the adds reported before it may be gone).
+  std::map<std::string, std::size_t> tabAjoutsCoupes;
+  std::vector<std::size_t> tabVidagesCoupes;
+  std::size_t nRapportsVus = 0;
+  const auto NoteTour = [&](int nTour, const std::vector<std::int64_t>& tabRapports) {
+    const bool bNouveaux = tabRapports.size() > nRapportsVus;
+    nRapportsVus = tabRapports.size();
+    if (!bNouveaux) {
+      // Not a report this round: the kill may have cut its first add.
+      tabAjoutsCoupes.emplace(sCleCrash('V', static_cast<std::int64_t>(nTour) * kParTour), tabRapports.size());
+      return;
+    }
+    const std::int64_t nDernier = tabRapports.back();
+    if (nDernier % 2 == 1 && (nDernier / 2) % kParTour % kParVidage == kParVidage - 1)
+      tabVidagesCoupes.push_back(tabRapports.size());
+    else
+      tabAjoutsCoupes.emplace(sCleCrash('V', nDernier / 2 + 1), tabRapports.size());
+  };
   const auto VerifieUne = [&](const std::vector<std::int64_t>& tabRapports) {
     std::size_t nDernierVidage = 0;
     for (std::size_t i = 0; i < tabRapports.size(); ++i)
       if (tabRapports[i] % 2 == 0) nDernierVidage = i + 1;
+    // The adds since the last acknowledged emptying, and the first of them
+    // that no emptying a kill cut since may have taken away.
+    std::size_t nSurs = nDernierVidage;
+    for (const std::size_t n : tabVidagesCoupes) nSurs = std::max(nSurs, n);
     std::set<std::string> tabDepuis;
     for (std::size_t i = nDernierVidage; i < tabRapports.size(); ++i)
       tabDepuis.insert(sCleCrash('V', tabRapports[i] / 2));
-    // The operation after the last report, which the kill may have cut.
-    const std::int64_t nDernier = tabRapports.back();
-    const bool bVidageCoupe = nDernier % 2 == 1 && (nDernier / 2) % kParTour % kParVidage == kParVidage - 1;
-    const std::string sCoupe = sCleCrash('V', nDernier / 2 + 1);
     CVueTable cl(sChemin(), false);
     for (i64 n = 1; n <= cl.nEnregistrements(); ++n) {
       CRecordQB* pcl = cl.pclLit(n);
       const std::string sCle = cl.sTexte(pcl, 0);
-      if (pcl->bIsActive()) EXPECT_TRUE(tabDepuis.count(sCle) != 0 || sCle == sCoupe) << sCle;
+      const auto it = tabAjoutsCoupes.find(sCle);
+      const bool bCoupe = it != tabAjoutsCoupes.end() && it->second >= nDernierVidage;
+      if (pcl->bIsActive()) EXPECT_TRUE(tabDepuis.count(sCle) != 0 || bCoupe) << sCle;
       pcl->dwRelease();
     }
-    for (const std::string& sCle : tabDepuis) {
-      const i64 n = cl.nCherche(0, sCle);
-      if (!bVidageCoupe) EXPECT_NE(n, -1) << sCle;
-    }
+    for (std::size_t i = nSurs; i < tabRapports.size(); ++i)
+      EXPECT_NE(cl.nCherche(0, sCleCrash('V', tabRapports[i] / 2)), -1) << tabRapports[i];
     for (std::size_t i = nDernierVidage >= 8 ? nDernierVidage - 8 : 0; i < nDernierVidage; ++i)
       if (tabRapports[i] % 2 == 1) EXPECT_EQ(cl.nCherche(0, sCleCrash('V', tabRapports[i] / 2)), -1);
   };
@@ -673,8 +697,10 @@ TEST_F(EcritureProcessus, AKilledEmptierLeavesOnlyTheAddsSinceItsLastEmptying) {
       },
       [&](int nTour, const std::vector<std::int64_t>& tabRapports) {
         SCOPED_TRACE(nTour);
+        NoteTour(nTour, tabRapports);
         SansErreur([&] { Verifie(tabRapports); });
-      });
+      },
+      1);
   EXPECT_FALSE(clCrash.tabRapports().empty());
 }
 

@@ -188,7 +188,8 @@ TEST_F(FichiersTableLocale, AKilledExchangerAlwaysLeavesADataFileUnderItsName) {
           EXPECT_TRUE(tab == tabA || tab == tabB) << psz << " " << tab.size();
         }
         EXPECT_NE(tabLit(A("client.fic")), tabLit(A("autre.fic")));
-      });
+      },
+      1);
   EXPECT_FALSE(clCrash.tabRapports().empty());
 }
 

@@ -332,7 +332,8 @@ TEST_F(MemosTableLocale, AKilledCompactionAlwaysLeavesTheDataFileUnderItsName) {
         pclTable->xDeleteAllLocks(pclAcces, 11);
         delete pclAcces;
         pclTable->dwReleaseQBManager(0);
-      });
+      },
+      1);
   EXPECT_FALSE(clCrash.tabRapports().empty());
 }
 

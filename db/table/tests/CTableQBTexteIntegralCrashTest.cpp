@@ -110,7 +110,7 @@ TEST_F(TexteIntegralCrash, KilledWritersLoseNoAcknowledgedRecordAndARebuildMakes
           EXPECT_EQ(tab[0] & 0xFF, r & 0xFF) << sMot;
         }
       },
-      20);
+      20, 1);
   EXPECT_GT(clCrash.tabRapports().size(), 20u);
   RecordProperty("reparations", nReparations);
 }
