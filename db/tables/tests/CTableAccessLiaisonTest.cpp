@@ -305,11 +305,12 @@ TEST_F(LiaisonTableAccess, NewJournalDirectoriesAreRecordedInTheDataFile) {
 // does not change.
 TEST_F(LiaisonTableAccess, RecordedJournalDirectoriesSurviveAReopenAndAHeaderRewrite) {
   Ajoute("MARTIN");
-  // The journal, operation and journal backup directories, in one text.
+  // The journal, operation, journal backup and replication directories, in
+  // one text.
   using STChemins = std::wstring;
   const auto Chemins = [](const CTableDesc* pcl) {
     return std::wstring(pcl->pszGetSaveTablePath()) + L"|" + pcl->pszGetOperationTablePath() + L"|" +
-           pcl->pszGetLogBackupPath();
+           pcl->pszGetLogBackupPath() + L"|" + pcl->pszGetReplicationPath();
   };
   const auto Fichier = [&](const wchar_t* pszSubstitution) {
     CFileFic clFichier(nullptr);
@@ -336,7 +337,8 @@ TEST_F(LiaisonTableAccess, RecordedJournalDirectoriesSurviveAReopenAndAHeaderRew
     m_pclAcces = pcl->vpclCastToTableAccess();
   };
   m_pclAcces->vxChangeLogOperationPath(L"/jnl", L"/ope", L"/sauve");
-  const STChemins stAttendu = L"/jnl|/ope|/sauve";
+  m_pclAcces->vxChangeReplicationPath(L"/repl");
+  const STChemins stAttendu = L"/jnl|/ope|/sauve|/repl";
   EXPECT_EQ(Fichier(nullptr), stAttendu);
   EXPECT_EQ(Fichier(L"/ailleurs"), stAttendu);
   Rouvre();
@@ -344,7 +346,7 @@ TEST_F(LiaisonTableAccess, RecordedJournalDirectoriesSurviveAReopenAndAHeaderRew
   EXPECT_EQ(Chemins(m_pclAcces->pclGetTable()->pclGetTableDesc()), stAttendu);
   // A rewrite of the header for one directory keeps the others.
   m_pclAcces->vxChangeLogOperationPath(L"/jnl2", nullptr, nullptr);
-  const STChemins stApres = L"/jnl2|/ope|/sauve";
+  const STChemins stApres = L"/jnl2|/ope|/sauve|/repl";
   EXPECT_EQ(Fichier(nullptr), stApres);
   Rouvre();
   ASSERT_NE(m_pclAcces, nullptr);
