@@ -602,6 +602,19 @@ void CFileFic::_xInitTableDesc(CVJBuffer* p, u32 nVersion) {
       for (int t = 0; t < nTables; ++t) const_cast<CTableDesc*>(apclTables[t])->DeserialiseEnumerationCombinationTypeFIC(p);
     if (nMineure >= 26 && DescReste(p))
       for (int t = 0; t < nTables; ++t) DescLitCalcules(p, const_cast<CTableDesc*>(apclTables[t]));
+    // The file keeps the paths in their effective form: they are the
+    // described ones too, so that a recompute of the paths (a new
+    // substitution directory) keeps them and a header written again
+    // holds them still.
+    const auto Decrits = [](CTableDesc* pcl) {
+      pcl->m_sRepertoireDecrit = pcl->m_sRepertoire;
+      pcl->m_sSauvegardeDecrit = pcl->m_sSauvegarde;
+      pcl->m_sOperationsDecrit = pcl->m_sOperations;
+      pcl->m_sReplicationDecrit = pcl->m_sReplication;
+      pcl->m_sSauvegardeLogDecrit = pcl->m_sSauvegardeLog;
+      pcl->m_bSauvegardeLogAbsente = pcl->m_sSauvegardeLog.empty();
+    };
+    for (int t = 0; t < nTables; ++t) Decrits(const_cast<CTableDesc*>(apclTables[t]));
     pclDesc->m_bLectureSeule = true;
     pclDesc->ReComputeRecordSize();
   } catch (...) {

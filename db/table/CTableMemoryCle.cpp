@@ -84,7 +84,7 @@ void CTableMemory::vxGetBestThumb(CDataAccess* pclAccess, const wchar_t* pszItem
   try {
     const auto* pclMemo = dynamic_cast<const CMemoQBBinary*>(pclDonnee->xpclGetRecordMemo(pcl, false));
     if (pclMemo != nullptr)
-      (void)pclMemo->bGetThumb(pclAccess->pszGetName(), 4, 0xFFFFFFFFu, pclValeur, static_cast<u32>(nLargeur),
+      (void)pclMemo->bGetThumb(pclAccess->pszGetName(), CMemoQBBinary::THUMB_MEILLEURE, 0, pclValeur, static_cast<u32>(nLargeur),
                                static_cast<u32>(nHauteur), nOptions);
   } catch (...) {
     pcl->dwRelease();

@@ -16,12 +16,15 @@
 #include "db/table/tests/TableMemoireTest.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/files/CMemo.h"
+#include "db/files/CMemoQBBinary.h"
 #include "db/table/tests/OctetsBufferTest.h"
 #include "tests/support/ErreurDe.h"
 #include "tests/support/FakeSQLFilter.h"
+#include "tests/support/FakeLibShop.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/Octets.h"
 #include "util/buffers/CVJBuffer.h"
+#include "util/errors/ModuleInfo.h"
 #include "util/files/CXException_EOF.h"
 
 namespace vj::test {
@@ -535,6 +538,44 @@ TEST_F(MemoireMemo, MemosSortOnTheirContentAProperPrefixFirst) {
   EXPECT_EQ(OctetsBuffer(cl), "");
   // A memo without thumbnails gives an empty thumbnail.
   m_pclTable->vxGetBestThumb(m_pclAcces, L"M", 1, 10, 10, 0, &cl);
+  EXPECT_EQ(OctetsBuffer(cl), "");
+}
+
+// A binary memo that keeps thumbnails gives the one that fits best, of the
+// current record and of another one.
+TEST_F(MemoireMemo, ABinaryMemoWithThumbnailsGivesTheBestFit) {
+  CFakeLibShop clShop;
+  struct STShopInstalle {
+    ILibShop* piAncien;
+    ~STShopInstalle() { CInformationDLL::ms_piLibShop = piAncien; }
+  } stShop{CInformationDLL::ms_piLibShop};
+  CInformationDLL::ms_piLibShop = &clShop;
+  clShop.ServeMainPnt();
+  CItem* pclM = pclItem(L"M");
+  pclM->m_nOptions |= CMemoQBBinary::kITEM_VIGNETTES;
+  pclM->m_tabThumbnails.push_back({0, 1, 64, 50, 0, 0});
+  pclM->m_tabThumbnails.push_back({0, 1, 200, 50, 0, 0});
+  // The thumbnails made of the image, as a written memo keeps them.
+  CMemoQBBinary clSource(pclM);
+  std::vector<u8> tab;
+  const std::string sImage = "image";
+  clSource.__xSerializeThumbnailsFromBuffer(tab, reinterpret_cast<const u8*>(sImage.data()),
+                                            static_cast<u32>(sImage.size()));
+  u32 nPos = 0;
+  clSource.__xReadThumbnail(nullptr, tab.data(), static_cast<u32>(tab.size()), &nPos);
+  ASSERT_GT(clSource.clGetThumbnails().nGetTaille(), 0);
+  Remplit(m_pclAcces, "A", 0);
+  auto* pclMemo =
+      dynamic_cast<CMemoQBBinary*>(pclCle(L"M")->xpclGetRecordMemo(m_pclAcces->vpclGetCurrentRecord(), true));
+  ASSERT_NE(pclMemo, nullptr);
+  pclMemo->SetData(reinterpret_cast<const u8*>(sImage.data()), static_cast<u32>(sImage.size()));
+  pclMemo->xCopyThumb(&clSource);
+  m_pclTable->xHAjoute(m_pclAcces, 0);
+  AjouteMemo("B", "sans");
+  CAny cl;
+  m_pclTable->vxGetBestThumb(m_pclAcces, L"M", 1, 100, 40, 0, &cl);
+  EXPECT_EQ(OctetsBuffer(cl), "IMG 64x50");
+  m_pclTable->vxGetBestThumb(m_pclAcces, L"M", 2, 100, 40, 0, &cl);
   EXPECT_EQ(OctetsBuffer(cl), "");
 }
 

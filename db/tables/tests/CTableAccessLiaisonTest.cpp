@@ -300,6 +300,62 @@ TEST_F(LiaisonTableAccess, NewJournalDirectoriesAreRecordedInTheDataFile) {
   EXPECT_EQ(Nom(), "MARTIN");
 }
 
+// The journal directories a data file records survive its reopening: the
+// reopened table shows them, and its next header rewrite keeps those it
+// does not change.
+TEST_F(LiaisonTableAccess, RecordedJournalDirectoriesSurviveAReopenAndAHeaderRewrite) {
+  Ajoute("MARTIN");
+  // The journal, operation, journal backup and replication directories, in
+  // one text.
+  using STChemins = std::wstring;
+  const auto Chemins = [](const CTableDesc* pcl) {
+    return std::wstring(pcl->pszGetSaveTablePath()) + L"|" + pcl->pszGetOperationTablePath() + L"|" +
+           pcl->pszGetLogBackupPath() + L"|" + pcl->pszGetReplicationPath();
+  };
+  const auto Fichier = [&](const wchar_t* pszSubstitution) {
+    CFileFic clFichier(nullptr);
+    clFichier.xOpen(m_clDossier.W(L"client.fic").c_str(), L"", L"", false, 0, 0, CVJFile::FORMAT_AUCUN,
+                    IXStream::ACCESS_LECTURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN,
+                    nullptr, 0);
+    CTableDesc* pcl = clFichier.pclGetTableDesc();
+    // What opening a table on its file does to the description read.
+    if (pszSubstitution != nullptr) pcl->xSetSubstDirectory(pszSubstitution);
+    STChemins st = Chemins(pcl);
+    clFichier.Close();
+    return st;
+  };
+  const auto Rouvre = [&] {
+    m_pclAcces->xHFerme(false, false);
+    m_pclContexte.reset();
+    m_pclContexte = std::make_unique<CContext>(1u);
+    m_pclContexte->FixeAutoCreateMode(true);
+    m_pclTM = m_pclContexte->pclGetTableManager();
+    m_pclTM->pclGetDefaultParameters()->xSetDirectory(m_clDossier.wChemin().c_str(), false);
+    m_pclTM->xOpenAnalysis(m_clDossier.W(L"a.vjd").c_str(), nullptr, nullptr, nullptr);
+    CDataAccess* pcl = m_pclTM->xpclGetUserDataAccess(L"Client", 1, nullptr, 1, 0, 0);
+    pcl->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+    m_pclAcces = pcl->vpclCastToTableAccess();
+  };
+  m_pclAcces->vxChangeLogOperationPath(L"/jnl", L"/ope", L"/sauve");
+  m_pclAcces->vxChangeReplicationPath(L"/repl");
+  const STChemins stAttendu = L"/jnl|/ope|/sauve|/repl";
+  EXPECT_EQ(Fichier(nullptr), stAttendu);
+  EXPECT_EQ(Fichier(L"/ailleurs"), stAttendu);
+  Rouvre();
+  ASSERT_NE(m_pclAcces, nullptr);
+  EXPECT_EQ(Chemins(m_pclAcces->pclGetTable()->pclGetTableDesc()), stAttendu);
+  // A rewrite of the header for one directory keeps the others.
+  m_pclAcces->vxChangeLogOperationPath(L"/jnl2", nullptr, nullptr);
+  const STChemins stApres = L"/jnl2|/ope|/sauve|/repl";
+  EXPECT_EQ(Fichier(nullptr), stApres);
+  Rouvre();
+  ASSERT_NE(m_pclAcces, nullptr);
+  EXPECT_EQ(Chemins(m_pclAcces->pclGetTable()->pclGetTableDesc()), stApres);
+  EXPECT_EQ(Fichier(nullptr), stApres);
+  m_pclAcces->xHLit(1, 1, 0, false);
+  EXPECT_EQ(Nom(), "MARTIN");
+}
+
 TEST_F(LiaisonTableAccess, LockingARecordNeedsOneThatExists) {
   Ajoute("MARTIN");
   CDataAccess* pclNouveau = m_pclTM->xpclGetNewDataAccess(L"Client", 0, nullptr, nullptr, 0, 0, 0);
