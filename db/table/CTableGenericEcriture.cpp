@@ -102,6 +102,9 @@ void CTableGeneric::_xInsertAt(CDataAccess* pclAccess, CRecord* pclPlace, CRecor
   const CRecord* pclStamp = pclPlace != nullptr ? pclPlace : pclNouveau;
   const u16 nVersion = pclStamp->vnGetVersion();
   const u32 nTime = pclStamp->vnGetTime();
+  // An active record at the place (one the indexes did not hold) is
+  // written back on an undo; any other place is deleted again.
+  const bool bRemetPlace = pclPlace != nullptr && pclPlace->bIsActive();
   pclNouveau->SetAsIndexed();
   _xInsertRecordAt(pclAccess, pclPlace, pclNouveau, true, pszReplication);
   const auto Defait = [&](bool bIndex) {
@@ -110,7 +113,10 @@ void CTableGeneric::_xInsertAt(CDataAccess* pclAccess, CRecord* pclPlace, CRecor
     pclNouveau->UnsetAsInTransaction();
     pclNouveau->vSetVersion(nVersion);
     pclNouveau->vSetTime(nTime);
-    bTGenEcritureSansErreur([&] { _xDeleteRecord(pclAccess, nullptr, pclNouveau, 0, 0, 0, pszReplication); });
+    if (bRemetPlace)
+      bTGenEcritureSansErreur([&] { _xInsertRecordAt(pclAccess, pclNouveau, pclPlace, true, pszReplication); });
+    else
+      bTGenEcritureSansErreur([&] { _xDeleteRecord(pclAccess, nullptr, pclNouveau, 0, 0, 0, pszReplication); });
   };
   try {
     _xInsertIndex(pclAccess, nullptr, pclNouveau, nOptions);
