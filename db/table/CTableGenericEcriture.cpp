@@ -96,7 +96,9 @@ void CTableGeneric::_xInsert(CDataAccess* pclAccess, CRecord* pclRecord, u64 nOp
 
 void CTableGeneric::_xInsertAt(CDataAccess* pclAccess, CRecord* pclPlace, CRecord* pclNouveau, u64 nOptions,
                                bool bIntegrite, u8 /*by*/, u64 /*nValeur*/, const wchar_t* pszReplication) {
-  _xCheckDuplicates(pclAccess, pclNouveau, pclPlace, nOptions);
+  // The indexes hold no entry of the place: every unique key of the new
+  // record is checked, an unchanged one too.
+  _xCheckDuplicates(pclAccess, pclNouveau, nullptr, nOptions);
   // The stamp put back on an undo: the record's at the place, else the new
   // record's own.
   const CRecord* pclStamp = pclPlace != nullptr ? pclPlace : pclNouveau;
