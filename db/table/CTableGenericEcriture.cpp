@@ -96,12 +96,17 @@ void CTableGeneric::_xInsert(CDataAccess* pclAccess, CRecord* pclRecord, u64 nOp
 
 void CTableGeneric::_xInsertAt(CDataAccess* pclAccess, CRecord* pclPlace, CRecord* pclNouveau, u64 nOptions,
                                bool bIntegrite, u8 /*by*/, u64 /*nValeur*/, const wchar_t* pszReplication) {
-  _xCheckDuplicates(pclAccess, pclNouveau, pclPlace, nOptions);
+  // The indexes hold no entry of the place: every unique key of the new
+  // record is checked, an unchanged one too.
+  _xCheckDuplicates(pclAccess, pclNouveau, nullptr, nOptions);
   // The stamp put back on an undo: the record's at the place, else the new
   // record's own.
   const CRecord* pclStamp = pclPlace != nullptr ? pclPlace : pclNouveau;
   const u16 nVersion = pclStamp->vnGetVersion();
   const u32 nTime = pclStamp->vnGetTime();
+  // An active record at the place (one the indexes did not hold) is
+  // written back on an undo; any other place is deleted again.
+  const bool bRemetPlace = pclPlace != nullptr && pclPlace->bIsActive();
   pclNouveau->SetAsIndexed();
   _xInsertRecordAt(pclAccess, pclPlace, pclNouveau, true, pszReplication);
   const auto Defait = [&](bool bIndex) {
@@ -110,7 +115,10 @@ void CTableGeneric::_xInsertAt(CDataAccess* pclAccess, CRecord* pclPlace, CRecor
     pclNouveau->UnsetAsInTransaction();
     pclNouveau->vSetVersion(nVersion);
     pclNouveau->vSetTime(nTime);
-    bTGenEcritureSansErreur([&] { _xDeleteRecord(pclAccess, nullptr, pclNouveau, 0, 0, 0, pszReplication); });
+    if (bRemetPlace)
+      bTGenEcritureSansErreur([&] { _xInsertRecordAt(pclAccess, pclNouveau, pclPlace, true, pszReplication); });
+    else
+      bTGenEcritureSansErreur([&] { _xDeleteRecord(pclAccess, nullptr, pclNouveau, 0, 0, 0, pszReplication); });
   };
   try {
     _xInsertIndex(pclAccess, nullptr, pclNouveau, nOptions);

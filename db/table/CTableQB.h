@@ -803,8 +803,14 @@ class CTableQB : public CTableDisk, public CTableGeneric {
  private:
   // Steps of the writes.
   void __xWrite(CDataAccess* pclAccess, i64 n, u64 nOptions, CLinkedRecord* pclLinked);
-  void __xWriteNewRecord(CDataAccess* pclAccess, IQBTransaction* piTransaction, i64 n, u64 nOptions);
-  void __xWriteExistingRecord(CDataAccess* pclAccess, IQBTransaction* piTransaction, i64 n, u64 nOptions);
+  // fJournal(pclEcrit) runs once the record is stored and before the
+  // transaction validates the write, so that a journal that fails leaves
+  // no registration behind.
+  template <typename F>
+  void __xWriteNewRecord(CDataAccess* pclAccess, IQBTransaction* piTransaction, i64 n, u64 nOptions, F&& fJournal);
+  template <typename F>
+  void __xWriteExistingRecord(CDataAccess* pclAccess, IQBTransaction* piTransaction, i64 n, u64 nOptions,
+                              F&& fJournal);
   void __xModify(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked, u64 nOptions, bool bCourant);
   // Undoes a record written at n whose keys are already gone: its new memo
   // blocks are freed and the place gets pclAvant back (a copy of the file's

@@ -437,73 +437,9 @@ void CTableQB::xHEcrit(CDataAccess* pclAccess, i64 n, u64 nOptions) {
   __xWrite(pclAccess, n, nOptions, nullptr);
 }
 
-void CTableQB::__xWrite(CDataAccess* pclAccess, i64 n, u64 nOptions, CLinkedRecord* /*pclLinked*/) {
-  const int eDemande = s_eLockTypeOfOptions(nOptions);
-  IQBTransaction* piTransaction = s_piTransaction(pclAccess, pclGetTableDesc());
-  TQBEEssais(nOptions, [&] {
-    CTQBEJournal clJournal(pclAccess, kOP_ECRIT, n);
-    const int eTenu = m_pclFic->eGetLockTypeOnRecord(pclAccess, n, CLocks::GETLOCK_USER);
-    const int eEffectif = __eLockOfChange(pclAccess, n, eDemande, piTransaction != nullptr);
-    m_pclFic->xPrepareForModifying(pclAccess, n, eEffectif);
-    try {
-      if (n <= m_pclFic->xllGetRecordCountInFile()) {
-        STTQBERecord clFichier;
-        if (clJournal.bActif()) {
-          clFichier.Prend(m_pclFic->__xReadRecord(pclAccess, n, nullptr, nOptions & kOPT_LECTURE_TRANSACTION));
-          clJournal.GardeFichier(clFichier.p);
-        }
-        __xWriteExistingRecord(pclAccess, piTransaction, n, nOptions);
-        try {
-          clJournal.xEcrit(n, pclAccess->vpclGetNextCurrentRecord());
-        } catch (...) {
-          // The journal could not be written: the record gets back what it
-          // held (the keys were not touched).
-          if (clFichier.p != nullptr && clFichier.p->bIsActive()) {
-            TQBESansErreur([&] {
-              STTQBERecord clDisque;
-              clDisque.Prend(m_pclFic->__xReadRecord(pclAccess, n, nullptr, nOptions & kOPT_LECTURE_TRANSACTION));
-              STTQBERecord clAvant(clFichier.p->vxpclGetClone(kTQBE_CLONE_COMPLET));
-              _xInsertRecordAt(pclAccess, clDisque.p, clAvant.p, true, nullptr);
-            });
-          }
-          throw;
-        }
-      } else {
-        CRecordQB clVide(8, 0);
-        clVide.m_llNumero = n;
-        clJournal.GardeVide(&clVide);
-        CRecordQB* pcl = pclTQBECourant(pclAccess);
-        STTQBERecord clCopie;
-        if (clJournal.bActif()) {
-          clCopie.Prend(pcl->vxpclGetClone(kTQBE_CLONE_COMPLET));
-          clCopie.p->dwAddRef();
-        }
-        __xWriteNewRecord(pclAccess, piTransaction, n, nOptions);
-        try {
-          clJournal.xEcrit(n, pclAccess->vpclGetNextCurrentRecord());
-        } catch (...) {
-          // The journal could not be written: the record written past the
-          // end goes again (its slot deleted, as the gap before it) and the
-          // current record is the one given.
-          TQBESansErreur([&] {
-            STTQBERecord clDisque;
-            clDisque.Prend(m_pclFic->__xReadRecord(pclAccess, n, nullptr, nOptions & kOPT_LECTURE_TRANSACTION));
-            clDisque.p->m_llNumero = n;
-            __xRemetPlace(pclAccess, n, clDisque.p, nullptr, nOptions);
-          });
-          if (clCopie.p != nullptr) TQBESansErreur([&] { pcl->vxClone(clCopie.p, kTQBE_CLONE_COMPLET); });
-          throw;
-        }
-      }
-    } catch (...) {
-      TQBESansErreur([&] { m_pclFic->xEndModifying(pclAccess, n, eTenu, eEffectif, 0); });
-      throw;
-    }
-    m_pclFic->xEndModifying(pclAccess, n, eDemande, eEffectif, piTransaction != nullptr ? kTQBE_TRS_VERROU : 0);
-  });
-}
-
-void CTableQB::__xWriteNewRecord(CDataAccess* pclAccess, IQBTransaction* piTransaction, i64 n, u64 nOptions) {
+template <typename F>
+void CTableQB::__xWriteNewRecord(CDataAccess* pclAccess, IQBTransaction* piTransaction, i64 n, u64 nOptions,
+                                 F&& fJournal) {
   CRecordQB* pcl = pclTQBECourant(pclAccess);
   STTQBERecord clCopie(pcl->vxpclGetClone(kTQBE_CLONE_COMPLET));
   try {
@@ -523,6 +459,7 @@ void CTableQB::__xWriteNewRecord(CDataAccess* pclAccess, IQBTransaction* piTrans
     bool bGrown = false;
     m_pclFic->xpclGetRecord(pclAccess, n, 0, &bGrown, pclGetTableDesc()->pclGetIdAutoItem(), pcl, nOptions,
                             m_pclFic->xoGetSize(), &nTemps);
+    fJournal(pcl);
     clOperation.xValide();
     STTQBERecord clSuivant(pcl->vxpclGetClone(kTQBE_CLONE_COMPLET));
     pclAccess->vSetNextCurrentRecord(clSuivant.p);
@@ -532,7 +469,9 @@ void CTableQB::__xWriteNewRecord(CDataAccess* pclAccess, IQBTransaction* piTrans
   }
 }
 
-void CTableQB::__xWriteExistingRecord(CDataAccess* pclAccess, IQBTransaction* piTransaction, i64 n, u64 nOptions) {
+template <typename F>
+void CTableQB::__xWriteExistingRecord(CDataAccess* pclAccess, IQBTransaction* piTransaction, i64 n, u64 nOptions,
+                                      F&& fJournal) {
   CRecordQB* pcl = pclTQBECourant(pclAccess);
   STTQBERecord clCopie(pcl->vxpclGetClone(kTQBE_CLONE_COMPLET));
   try {
@@ -557,12 +496,81 @@ void CTableQB::__xWriteExistingRecord(CDataAccess* pclAccess, IQBTransaction* pi
     else
       clNouveau.p->UnsetAsIndexed();
     _xInsertRecordAt(pclAccess, clFichier.p, clNouveau.p, true, nullptr);
+    fJournal(clNouveau.p);
     clOperation.xValide();
     pclAccess->vSetNextCurrentRecord(clNouveau.p);
   } catch (...) {
     TQBESansErreur([&] { pcl->vxClone(clCopie.p, kTQBE_CLONE_COMPLET); });
     throw;
   }
+}
+
+void CTableQB::__xWrite(CDataAccess* pclAccess, i64 n, u64 nOptions, CLinkedRecord* /*pclLinked*/) {
+  const int eDemande = s_eLockTypeOfOptions(nOptions);
+  IQBTransaction* piTransaction = s_piTransaction(pclAccess, pclGetTableDesc());
+  TQBEEssais(nOptions, [&] {
+    CTQBEJournal clJournal(pclAccess, kOP_ECRIT, n);
+    const int eTenu = m_pclFic->eGetLockTypeOnRecord(pclAccess, n, CLocks::GETLOCK_USER);
+    const int eEffectif = __eLockOfChange(pclAccess, n, eDemande, piTransaction != nullptr);
+    m_pclFic->xPrepareForModifying(pclAccess, n, eEffectif);
+    try {
+      if (n <= m_pclFic->xllGetRecordCountInFile()) {
+        STTQBERecord clFichier;
+        if (clJournal.bActif()) {
+          clFichier.Prend(m_pclFic->__xReadRecord(pclAccess, n, nullptr, nOptions & kOPT_LECTURE_TRANSACTION));
+          clJournal.GardeFichier(clFichier.p);
+        }
+        __xWriteExistingRecord(pclAccess, piTransaction, n, nOptions, [&](CRecord* pclEcrit) {
+          try {
+            clJournal.xEcrit(n, pclEcrit);
+          } catch (...) {
+            // The journal could not be written: the record gets back what
+            // it held (the keys were not touched).
+            if (clFichier.p != nullptr && clFichier.p->bIsActive()) {
+              TQBESansErreur([&] {
+                STTQBERecord clDisque;
+                clDisque.Prend(m_pclFic->__xReadRecord(pclAccess, n, nullptr, nOptions & kOPT_LECTURE_TRANSACTION));
+                STTQBERecord clAvant(clFichier.p->vxpclGetClone(kTQBE_CLONE_COMPLET));
+                _xInsertRecordAt(pclAccess, clDisque.p, clAvant.p, true, nullptr);
+              });
+            }
+            throw;
+          }
+        });
+      } else {
+        CRecordQB clVide(8, 0);
+        clVide.m_llNumero = n;
+        clJournal.GardeVide(&clVide);
+        CRecordQB* pcl = pclTQBECourant(pclAccess);
+        STTQBERecord clCopie;
+        if (clJournal.bActif()) {
+          clCopie.Prend(pcl->vxpclGetClone(kTQBE_CLONE_COMPLET));
+          clCopie.p->dwAddRef();
+        }
+        __xWriteNewRecord(pclAccess, piTransaction, n, nOptions, [&](CRecord* pclEcrit) {
+          try {
+            clJournal.xEcrit(n, pclEcrit);
+          } catch (...) {
+            // The journal could not be written: the record written past
+            // the end goes again (its slot deleted, as the gap before it)
+            // and the current record is the one given.
+            TQBESansErreur([&] {
+              STTQBERecord clDisque;
+              clDisque.Prend(m_pclFic->__xReadRecord(pclAccess, n, nullptr, nOptions & kOPT_LECTURE_TRANSACTION));
+              clDisque.p->m_llNumero = n;
+              __xRemetPlace(pclAccess, n, clDisque.p, nullptr, nOptions);
+            });
+            if (clCopie.p != nullptr) TQBESansErreur([&] { pcl->vxClone(clCopie.p, kTQBE_CLONE_COMPLET); });
+            throw;
+          }
+        });
+      }
+    } catch (...) {
+      TQBESansErreur([&] { m_pclFic->xEndModifying(pclAccess, n, eTenu, eEffectif, 0); });
+      throw;
+    }
+    m_pclFic->xEndModifying(pclAccess, n, eDemande, eEffectif, piTransaction != nullptr ? kTQBE_TRS_VERROU : 0);
+  });
 }
 
 // ---- Modify.

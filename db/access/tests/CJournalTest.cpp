@@ -3,6 +3,8 @@
 // a journal that cannot be written undoing the write.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -549,6 +551,33 @@ TEST_F(Journal, AJournalThatCannotBeWrittenUndoesAWriteAtANumber) {
   std::memcpy(&nLu, (*m_pclEcrivain->vpclGetCurrentRecord())[10], 4);
   EXPECT_EQ(nLu, 1);
   EXPECT_EQ(NomLu(n), "ALBERT");
+}
+
+// Inside a transaction: a write at a number whose journal fails leaves no
+// validated operation, so that a rollback does not undo it a second time.
+TEST_F(Journal, AWriteAtANumberWhoseJournalFailsLeavesNoOperationWithTheTransaction) {
+  m_clContexte.SetGereJournal(false);
+  const i64 n = AjouteJ("ALBERT", 1);
+  m_clContexte.SetGereJournal(true);
+  IdentificationHorsLimite();
+  CFakeTransaction clTransaction;
+  m_clContexte.SetTransaction(&clTransaction);
+  m_pclJ->SetTransactions(true, true);
+  for (const i64 nEcrit : {n, i64{3}}) {
+    SCOPED_TRACE(nEcrit);
+    CRecord* pclCourant = m_pclJ->vpclGetCurrentRecord();
+    std::memset((*pclCourant)[0], 0, pclCourant->nGetDataSize());
+    std::memcpy((*pclCourant)[0], "BERTHE", 6);
+    EXPECT_EQ(nErreurDe([&] { m_pclJ->xHEcrit(nEcrit, 0); }), 71106u);
+  }
+  m_clContexte.SetTransaction(nullptr);
+  m_pclJ->SetTransactions(false, false);
+  EXPECT_EQ(clTransaction.m_tabOperations.size(), 2u);
+  for (const auto& st : clTransaction.m_tabOperations) EXPECT_EQ(st.eEtat, 2);
+  EXPECT_EQ(std::count(clTransaction.m_tabAppels.begin(), clTransaction.m_tabAppels.end(), "validate"), 0);
+  m_pclJ->CloseJournal();
+  EXPECT_EQ(NomLu(n), "ALBERT");
+  EXPECT_EQ(m_pclEcrivain->xeHEtat(3, 0), CRecord::ETAT_SUPPRIME);
 }
 
 TEST_F(Journal, AJournalThatCannotBeWrittenUndoesADeletion) {

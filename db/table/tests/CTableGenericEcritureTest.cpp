@@ -251,6 +251,36 @@ TEST_F(EcritureGenerique, AnInsertionAtAPlaceChecksLinksOnlyWhenAsked) {
   EXPECT_EQ(m_clEnr.wGetVersion(), 5);  // the place's stamp put back
 }
 
+// An insertion at a place whose keys or full-text entries fail: a deleted
+// place is deleted again, a record the place held (active, not indexed) is
+// written back rather than lost.
+TEST_F(EcritureGenerique, AFailedInsertionAtAPlacePutsBackTheRecordItHeld) {
+  struct SCas {
+    const char* pszEchec;
+    bool bSupprimee;
+    const char* pszLog;
+  };
+  const SCas tab[] = {
+      {"insertIndex", false, "duplicates;insertAt;insertIndex;insertAt;"},
+      {"addFT", false, "duplicates;insertAt;insertIndex;addFT;deleteIndex;insertAt;"},
+      {"insertIndex", true, "duplicates;insertAt;insertIndex;delete 0;"},
+      {"addFT", true, "duplicates;insertAt;insertIndex;addFT;deleteIndex;delete 0;"},
+  };
+  for (const SCas& st : tab) {
+    SCOPED_TRACE(std::string(st.pszEchec) + (st.bSupprimee ? " deleted" : " active"));
+    CRecordQB clPlace(40, 2, 0);
+    clPlace.SetVersion(5);
+    if (st.bSupprimee) clPlace.SetAsDeleted();
+    m_clTable.m_tabLog.clear();
+    m_clTable.m_tabEchecs = {st.pszEchec};
+    EXPECT_EQ(nErreurDe([&] { m_clTable._xInsertAt(&m_clAcces, &clPlace, &m_clEnr, 0, true, 0, 0, nullptr); }),
+              71219u);
+    EXPECT_EQ(Log(), st.pszLog);
+    EXPECT_FALSE(m_clEnr.bIsIndexed());
+    EXPECT_EQ(m_clEnr.wGetVersion(), 5);
+  }
+}
+
 TEST_F(EcritureGenerique, AModificationWhoseFullTextStepFailsPutsTheOldValuesAndEntriesBack) {
   m_clTable.m_tabEchecs = {"updateFT"};
   EXPECT_EQ(nErreurDe([&] { m_clTable._xModify(&m_clAcces, &m_clAncien, &m_clEnr, nullptr, 0, 0, 0, nullptr); }),

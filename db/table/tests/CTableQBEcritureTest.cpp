@@ -217,6 +217,28 @@ TEST_F(EcritureTableLocale, ADuplicateIsRefusedBeforeAnyWriteUnlessUnchecked) {
   EXPECT_EQ(nCherche(0, "B2"), 2);
 }
 
+// A record the indexes do not hold (written past the end) whose unique
+// value another record has: its modification, which puts its keys in, is
+// refused even though that value is unchanged, and the record stays as it
+// was.
+TEST_F(EcritureTableLocale, AModificationRefusedOnTheKeysKeepsTheRecordTheIndexesDidNotHold) {
+  nAjoute("A1", "DUPONT");
+  Valeurs(m_pclAcces, "A1", "ZOE", 0, 4);
+  m_pclAcces->xHEcrit(3, 0);
+  m_pclAcces->xHLit(3, 1, 0, false);
+  Texte(m_pclAcces->vpclGetCurrentRecord(), 1, "ZORRO");
+  EXPECT_EQ(nErreurDe([&] { m_pclAcces->xHModifie(3, 0); }), 70907u);
+  CRecordQB* pcl = pclLit(3);
+  EXPECT_TRUE(pcl->bIsActive());
+  EXPECT_FALSE(pcl->bIsIndexed());
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>((*pcl)[m_pclDesc->pclGetItem(1)->m_nOffset]), 3), "ZOE");
+  EXPECT_EQ(nNombre(pcl, 3), 4);
+  pcl->dwRelease();
+  EXPECT_EQ(nCherche(0, "A1"), 1);
+  EXPECT_EQ(nCherche(1, "ZORRO"), -1);
+  EXPECT_EQ(nEnregistrements(), 3);
+}
+
 TEST_F(EcritureTableLocale, IdentifiersAreDrawnKeptAndNeverTakenByAPlainModify) {
   nAjoute("A1", "A");
   EXPECT_EQ(nNombre(m_pclAcces->vpclGetCurrentRecord(), 2), 1);
