@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "db/manager/tests/ImportClientTest.h"
 #include "db/tables/tests/TableAccesLocaleTest.h"
 #include "tests/support/MachineCalculTest.h"
 #include "tests/support/ShopComposanteXML.h"
@@ -21,14 +22,7 @@ class ImportJSON : public test::TableAccesLocale {
   void SetUp() override {
     TableAccesLocale::SetUp();
     ASSERT_TRUE(m_clMachine.bLiee());
-    auto* pcl = new CTableDesc();
-    pcl->m_sNomLogique = L"CLIENT";
-    pcl->m_sNomPhysique = L"client";
-    auto* pclNom = pcl->pclAddItem(new CItem(L"NOM", CItem::TYPE_TEXTE, 10));
-    pclNom->m_bCle = true;
-    pclNom->m_wCle = CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT;
-    pclNom->m_nTailleCle = 10;
-    pclNom->m_sGUID = "0123456789ABCDEF0123456789ABCDEF";
+    auto* pcl = test::pclDescriptionClient(L"NOM");
     pcl->pclAddItem(new CItem(L"QTE", 4, 4));
     pcl->pclAddItem(new CItem(L"NOTES", 4, 4, 3));
     pcl->ReComputeRecordSize();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "db/items/QBMiscValeurs.h"
+#include "db/manager/tests/ImportClientTest.h"
 #include "db/tables/tests/TableAccesLocaleTest.h"
 #include "tests/support/MachineCalculTest.h"
 #include "tests/support/ShopComposanteXML.h"
@@ -22,14 +23,7 @@ class ImportExportXML : public test::TableAccesLocale {
   void SetUp() override {
     TableAccesLocale::SetUp();
     ASSERT_TRUE(m_clMachine.bLiee());
-    auto* pcl = new CTableDesc();
-    pcl->m_sNomLogique = L"CLIENT";
-    pcl->m_sNomPhysique = L"client";
-    auto* pclNom = pcl->pclAddItem(new CItem(L"NAME", CItem::TYPE_TEXTE, 10));
-    pclNom->m_bCle = true;
-    pclNom->m_wCle = CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT;
-    pclNom->m_nTailleCle = 10;
-    pclNom->m_sGUID = "0123456789ABCDEF0123456789ABCDEF";
+    auto* pcl = test::pclDescriptionClient(L"NAME");
     pcl->pclAddItem(new CItem(L"CITY", CItem::TYPE_TEXTE, 10));
     pcl->pclAddItem(new CItem(L"NOTES", CItem::TYPE_TEXTE, 4, 2));
     pcl->bSetNullSupported(true, nullptr);
@@ -193,14 +187,7 @@ class ExportXMLUnicode : public test::TableAccesLocale {
   void SetUp() override {
     TableAccesLocale::SetUp();
     ASSERT_TRUE(m_clMachine.bLiee());
-    auto* pcl = new CTableDesc();
-    pcl->m_sNomLogique = L"CLIENT";
-    pcl->m_sNomPhysique = L"client";
-    auto* pclNom = pcl->pclAddItem(new CItem(L"NAME", CItem::TYPE_TEXTE, 10));
-    pclNom->m_bCle = true;
-    pclNom->m_wCle = CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT;
-    pclNom->m_nTailleCle = 10;
-    pclNom->m_sGUID = "0123456789ABCDEF0123456789ABCDEF";
+    auto* pcl = test::pclDescriptionClient(L"NAME");
     pcl->pclAddItem(new CItem(L"CITY", CItem::TYPE_UNICODE, 20));
     pcl->ReComputeRecordSize();
     pcl->dwAddRef();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "db/module/CXErrorModule7.h"
+#include "db/manager/tests/ImportClientTest.h"
 #include "db/tables/tests/TableAccesLocaleTest.h"
 #include "tests/support/JaugeComptee.h"
 #include "tests/support/MachineCalculTest.h"
@@ -17,14 +18,7 @@ namespace {
 
 // CLIENT {NOM text 10 (key), VILLE text 12, QTE 4-byte integer, PRIX 8-byte real}.
 CTableDesc* pclDescImport() {
-  auto* pcl = new CTableDesc();
-  pcl->m_sNomLogique = L"CLIENT";
-  pcl->m_sNomPhysique = L"client";
-  auto* pclNom = pcl->pclAddItem(new CItem(L"NOM", CItem::TYPE_TEXTE, 10));
-  pclNom->m_bCle = true;
-  pclNom->m_wCle = CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT;
-  pclNom->m_nTailleCle = 10;
-  pclNom->m_sGUID = "0123456789ABCDEF0123456789ABCDEF";
+  auto* pcl = test::pclDescriptionClient(L"NOM");
   pcl->pclAddItem(new CItem(L"VILLE", CItem::TYPE_TEXTE, 12));
   pcl->pclAddItem(new CItem(L"QTE", 4, 4));
   pcl->pclAddItem(new CItem(L"PRIX", 7, 8));
@@ -252,14 +246,7 @@ class ImportTexteMemo : public test::TableAccesLocale {
   void SetUp() override {
     TableAccesLocale::SetUp();
     ASSERT_TRUE(m_clMachine.bLiee());
-    auto* pcl = new CTableDesc();
-    pcl->m_sNomLogique = L"CLIENT";
-    pcl->m_sNomPhysique = L"client";
-    auto* pclNom = pcl->pclAddItem(new CItem(L"NOM", CItem::TYPE_TEXTE, 10));
-    pclNom->m_bCle = true;
-    pclNom->m_wCle = CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT;
-    pclNom->m_nTailleCle = 10;
-    pclNom->m_sGUID = "0123456789ABCDEF0123456789ABCDEF";
+    auto* pcl = test::pclDescriptionClient(L"NOM");
     pcl->pclAddItem(new CItem(L"PHOTO", CItem::TYPE_MEMO_BINAIRE, 8))->m_wTypeKL = 29;
     pcl->ReComputeRecordSize();
     pcl->dwAddRef();

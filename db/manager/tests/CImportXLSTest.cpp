@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "db/items/QBMiscValeurs.h"
+#include "db/manager/tests/ImportClientTest.h"
 #include "db/tables/tests/TableAccesLocaleTest.h"
 #include "tests/support/FakeDocumentXLS.h"
 #include "tests/support/FakeLibShop.h"
@@ -21,14 +22,7 @@ class ImportXLS : public test::TableAccesLocale {
   void SetUp() override {
     TableAccesLocale::SetUp();
     ASSERT_TRUE(m_clMachine.bLiee());
-    auto* pcl = new CTableDesc();
-    pcl->m_sNomLogique = L"CLIENT";
-    pcl->m_sNomPhysique = L"client";
-    auto* pclNom = pcl->pclAddItem(new CItem(L"A", CItem::TYPE_TEXTE, 10));
-    pclNom->m_bCle = true;
-    pclNom->m_wCle = CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT;
-    pclNom->m_nTailleCle = 10;
-    pclNom->m_sGUID = "0123456789ABCDEF0123456789ABCDEF";
+    auto* pcl = test::pclDescriptionClient(L"A");
     pcl->pclAddItem(new CItem(L"B", CItem::TYPE_TEXTE, 4, 2));
     pcl->pclAddItem(new CItem(L"N", 4, 4));
     pcl->bSetNullSupported(true, nullptr);
