@@ -210,13 +210,7 @@ void CJournalSaveTable::_vxAddItems(CTableDesc* pclDesc) {
   xCreateItem(pclDesc, 1, 0, L"ID_Sauvegarde", 24, 8, &nRang, &nCle, &nOffset);
   xCreateItem(pclDesc, 2, 0, L"Numero_Enregistrement", 27, 8, &nRang, &nCle, &nOffset);
   xCreateItem(pclDesc, 0, 0, L"Etat_Enregistrement", 27, 8, &nRang, &nCle, &nOffset);
-  xCreateItem(pclDesc, 0, 0, L"ID_FonctionKL", 9, 2, &nRang, &nCle, &nOffset);
-  xCreateItem(pclDesc, 0, 0, L"Poste_Nom", 2, 13, &nRang, &nCle, &nOffset);
-  xCreateItem(pclDesc, 0, 0, L"Poste_AdresseIP", 27, 8, &nRang, &nCle, &nOffset);
-  xCreateItem(pclDesc, 0, 0, L"Application", 2, 13, &nRang, &nCle, &nOffset);
-  xCreateItem(pclDesc, 0, 0, L"HPosteID", 2, 17, &nRang, &nCle, &nOffset);
-  xCreateItem(pclDesc, 0, 0, L"HJournalInfoMsg", 2, 13, &nRang, &nCle, &nOffset);
-  xCreateItem(pclDesc, 0, 0, L"Heure_Poste_Client", 34, 8, &nRang, &nCle, &nOffset);
+  xCreateStationItems(pclDesc, &nRang, &nCle, &nOffset);
   if (!m_bItemsJournalises) return;
   // The journaled items, in the file's order: an automatic identifier
   // becomes a plain integer of its size and, like a journal key, a key

@@ -301,6 +301,16 @@ void CJournalTable::xUnLockJNL() {
 
 // ---- Items and values.
 
+void CJournalTable::xCreateStationItems(CTableDesc* pclDesc, int* pnRang, int* pnIndiceCle, u32* pnOffset) {
+  xCreateItem(pclDesc, 0, 0, L"ID_FonctionKL", 9, 2, pnRang, pnIndiceCle, pnOffset);
+  xCreateItem(pclDesc, 0, 0, L"Poste_Nom", 2, 13, pnRang, pnIndiceCle, pnOffset);
+  xCreateItem(pclDesc, 0, 0, L"Poste_AdresseIP", 27, 8, pnRang, pnIndiceCle, pnOffset);
+  xCreateItem(pclDesc, 0, 0, L"Application", 2, 13, pnRang, pnIndiceCle, pnOffset);
+  xCreateItem(pclDesc, 0, 0, L"HPosteID", 2, 17, pnRang, pnIndiceCle, pnOffset);
+  xCreateItem(pclDesc, 0, 0, L"HJournalInfoMsg", 2, 13, pnRang, pnIndiceCle, pnOffset);
+  xCreateItem(pclDesc, 0, 0, L"Heure_Poste_Client", 34, 8, pnRang, pnIndiceCle, pnOffset);
+}
+
 CItem* CJournalTable::xCreateItem(CTableDesc* pclDesc, int nCle, u16 wCleEnPlus, const wchar_t* pszNom,
                                   u16 eQBType, u32 nTaille, int* pnRang, int* pnIndiceCle, u32* pnOffset) {
   auto* pcl = new CItem(pszNom, pclDesc->pszGetLogicalName(), pszNom, -1, *pnRang, *pnRang,
@@ -506,13 +516,7 @@ void CJournalOpTable::_vxAddItems(CTableDesc* pclDesc) {
   xCreateItem(pclDesc, 0, 0, L"Numero_Enregistrement", 27, 8, &nRang, &nCle, &nOffset);
   xCreateItem(pclDesc, 0, 0, L"ID_Sauvegarde_Enregistrement_Original", 27, 8, &nRang, &nCle, &nOffset);
   xCreateItem(pclDesc, 0, 0, L"ID_Sauvegarde_Enregistrement_Modifi\u00e9", 27, 8, &nRang, &nCle, &nOffset);
-  xCreateItem(pclDesc, 0, 0, L"ID_FonctionKL", 9, 2, &nRang, &nCle, &nOffset);
-  xCreateItem(pclDesc, 0, 0, L"Poste_Nom", 2, 13, &nRang, &nCle, &nOffset);
-  xCreateItem(pclDesc, 0, 0, L"Poste_AdresseIP", 27, 8, &nRang, &nCle, &nOffset);
-  xCreateItem(pclDesc, 0, 0, L"Application", 2, 13, &nRang, &nCle, &nOffset);
-  xCreateItem(pclDesc, 0, 0, L"HPosteID", 2, 17, &nRang, &nCle, &nOffset);
-  xCreateItem(pclDesc, 0, 0, L"HJournalInfoMsg", 2, 13, &nRang, &nCle, &nOffset);
-  xCreateItem(pclDesc, 0, 0, L"Heure_Poste_Client", 34, 8, &nRang, &nCle, &nOffset);
+  xCreateStationItems(pclDesc, &nRang, &nCle, &nOffset);
   xCreateItem(pclDesc, 0, 0, L"ID_Replica", 26, 4, &nRang, &nCle, &nOffset);
 }
 

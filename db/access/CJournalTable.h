@@ -118,6 +118,10 @@ class CJournalTable : public CJournalTableE {
   // (advanced); nKey: 0 none, 1 unique, 2 duplicates.
   static CItem* xCreateItem(CTableDesc* pclDesc, int nCle, u16 wCleEnPlus, const wchar_t* pszNom, u16 eQBType,
                             u32 nTaille, int* pnRang, int* pnIndiceCle, u32* pnOffset);
+  // The columns every journal row gives of its operation's station: the
+  // function, station name and address, application, station identifier,
+  // information message and the station's time.
+  static void xCreateStationItems(CTableDesc* pclDesc, int* pnRang, int* pnIndiceCle, u32* pnOffset);
   // 71104 with the path when the description is no journal's.
   static void xCheckJnlTableDesc(const wchar_t* pszChemin, const CTableDesc* pclDesc);
 
