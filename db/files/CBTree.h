@@ -206,6 +206,11 @@ class CBTree : public CVJCacheAccess {
   u64 nGetPreloadedBytes() const;
   bool bPreloadFinished() const;
   struct _stPRELOADBTREE;
+  // Ends a preload (its thread awaited) where its layout is known, so that
+  // every file that makes or ends a tree needs none of it.
+  struct _stPRELOADSUPPR {
+    void operator()(_stPRELOADBTREE* p) const;
+  };
   struct _stNODESINFO {
     u32 nNoeuds = 0;
     u32 nMin = 0;
@@ -320,7 +325,7 @@ class CBTree : public CVJCacheAccess {
   u32 m_nReindexPrises = 0;
   u32 m_nReindexEchantillons = 0;
   std::vector<u8> m_tabReindexPrecedente;
-  std::unique_ptr<_stPRELOADBTREE> m_pPreload;
+  std::unique_ptr<_stPRELOADBTREE, _stPRELOADSUPPR> m_pPreload;
 };
 
 }  // namespace vj

@@ -131,11 +131,13 @@ void CBTree::PreLoadBTree(CDataAccess* pclAccess, CFileNdx* pclFile) {
     p->nTailleEntree = m_nLongueurComplete + p->nTailleOffset;
     p->nMaxCles = nGetMaxKeys();
     if (p->clThread.eStart(&PreloadRoutine, p.get(), 0, 0) != CVJThread::START_OK) return;
-    m_pPreload = std::move(p);
+    m_pPreload.reset(p.release());
   } catch (...) {
     // Never fails: the tree stays as it was.
   }
 }
+
+void CBTree::_stPRELOADSUPPR::operator()(_stPRELOADBTREE* p) const { delete p; }
 
 void CBTree::__TerminatePreLoadThread() { m_pPreload.reset(); }
 
