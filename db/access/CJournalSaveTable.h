@@ -95,6 +95,13 @@ class CJournalSaveTable : public CJournalTable {
                              const wchar_t* pszColonne, const wchar_t* pszLigne);
   // The last line separator taken off the result (compared ignoring case).
   static void EndHistory(std::wstring* psResultat, const wchar_t* pszLigne);
+  // The history of the journaled access's record whose item (null: the
+  // record number) holds the value, read through the context's history
+  // views: the items of the list ("*": the journaled ones), count 0 no
+  // limit. An item the save table lacks: 71044.
+  void xSearchHistory(std::wstring* psResultat, CTableAccess* pclAcces, const wchar_t* pszItem,
+                      const wchar_t* pszValeur, const wchar_t* pszItems, u32 nNombre, const wchar_t* pszColonne,
+                      const wchar_t* pszLigne);
 
   i64 llGetIdFichier() const { return m_llIdFichier; }
   bool bSaveTable() const { return m_bSauvegarde; }

@@ -36,6 +36,7 @@ class CNAQBConnection;
 class CQBManager;
 class CRequete;
 class IDumpMemoire;
+class IHistoryViews;
 class IQBTransaction;
 class IVM;
 
@@ -178,6 +179,10 @@ class CContext : public IQBContext {
   bool bOpenWindow(const wchar_t* pszFenetre, signed char bFlag, IVM* piVM, bool bThreadPrincipal, CXError* pclErreur,
                    unsigned int nAttenteMs = kATTENTE_FENETRE);
 
+  // The views the history search reads (not owned; null: none given).
+  IHistoryViews* piGetHistoryViews() const { return m_piVuesHistorique; }
+  void SetHistoryViews(IHistoryViews* pi) { m_piVuesHistorique = pi; }
+
  private:
   unsigned int m_nNumero;
   CQBManager* m_pclManager;
@@ -195,6 +200,7 @@ class CContext : public IQBContext {
   std::wstring m_sPosteId;
   std::vector<IReconnectSession*> m_tabSessions;  // guarded by m_mutexContexte
   CClientInfo m_clClientInfo;
+  IHistoryViews* m_piVuesHistorique = nullptr;
 };
 
 }  // namespace vj

@@ -594,6 +594,13 @@ class CTableAccess : public CDataAccessRoutingTable {
   // identifier and time-stamp items kept, without index upkeep (the
   // restore of a file from its journal).
   void vxRestoreCurrentRecord() override;
+  // The history of a record (the last writes that changed the items, newest
+  // first, one line each): by an item's value, or without an item by a
+  // record number (none or 0: the current record's, 70403 without one).
+  // Count 0: no limit. Empty on a file that keeps no journal.
+  void vxSearchHistory(std::wstring* psResultat, const wchar_t* pszItem, const wchar_t* pszValeur,
+                       const wchar_t* pszItems, u32 nNombre, const wchar_t* pszColonne = L"\t",
+                       const wchar_t* pszLigne = L"\r\n");
   CJournalSaveTable* pclGetJournal() const { return m_pclJournal; }
   // The journal's codes of the browse steps and searches.
   static constexpr int kJOURNAL_RECHERCHE_PREMIER = 12;

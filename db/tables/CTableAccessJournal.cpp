@@ -1,6 +1,7 @@
 // The journal side of a table access on a local data file: the journal
 // object made on first need, the lock protocol around each journaled
 // operation, the re-creation of the journal files.
+#include <cwchar>
 #include <memory>
 
 #include "db/access/CJournalSaveTable.h"
@@ -22,6 +23,8 @@ constexpr unsigned int kTABLEACCESS_JOURNAL = 29;
 constexpr u64 kTAJ_ECRITURE_RESTAURATION = 0x100 | CTableQB::kOPT_SANS_HORODATAGE;
 // The journal's code of the creation of a data file.
 constexpr int kTAJ_CREATION = 2;
+// The access has no current record to give the history of.
+constexpr unsigned int kTAJ_ERR_SANS_ENREGISTREMENT = 70403;
 
 }  // namespace
 
@@ -151,6 +154,25 @@ void CTableAccess::vxJournalRecree(u32 nMasque) {
   else
     vxOpenJournal(CJournalTable::kOUVRE, nMasque);
   CloseJournal();
+}
+
+void CTableAccess::vxSearchHistory(std::wstring* psResultat, const wchar_t* pszItem, const wchar_t* pszValeur,
+                                   const wchar_t* pszItems, u32 nNombre, const wchar_t* pszColonne,
+                                   const wchar_t* pszLigne) {
+  CDataAccess::CSection cs(this);
+  std::wstring sValeur = pszValeur != nullptr ? pszValeur : L"";
+  if (pszItem == nullptr || *pszItem == 0) {
+    wchar_t* pszFin = nullptr;
+    const long long n = std::wcstoll(sValeur.c_str(), &pszFin, 10);
+    if (sValeur.empty() || pszFin == nullptr || *pszFin != 0 || n == 0) {
+      const i64 nCourant = llHNumEnr();
+      if (nCourant < 1) xThrowError(kTABLEACCESS_JOURNAL, 91, kTAJ_ERR_SANS_ENREGISTREMENT);
+      sValeur = std::to_wstring(nCourant);
+    }
+  }
+  if (!__bJournalLocal() || !vbJournal()) return;
+  vxOpenJournal(CJournalTable::kOUVRE, 0);
+  m_pclJournal->xSearchHistory(psResultat, this, pszItem, sValeur.c_str(), pszItems, nNombre, pszColonne, pszLigne);
 }
 
 }  // namespace vj

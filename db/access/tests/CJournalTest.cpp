@@ -21,6 +21,7 @@
 #include "db/table/CCreateParameters.h"
 #include "db/tables/tests/TableAccesLocaleTest.h"
 #include "tests/support/ErreurDe.h"
+#include "tests/support/FakeHistoryViews.h"
 #include "tests/support/FakeTransaction.h"
 #include "tests/support/JaugeComptee.h"
 #include "tests/support/MachineCalculTest.h"
@@ -775,6 +776,72 @@ TEST(JournalHistorique, ALineGivesEachValueItsLetterAndTheStation) {
   EXPECT_EQ(sSeul, L"a;b");
   CJournalSaveTable::EndHistory(&sSeul, L"end");
   EXPECT_EQ(sSeul, L"a;b");
+}
+
+// The save table's rows of one record added, read and modified, as the
+// history view gives them, oldest first.
+static void HistoriqueDeuxOperations(FakeHistoryViews* p) {
+  p->tabItems = {L"NOM", L"COMPTEUR", L"VALEUR"};
+  auto ligne = [](const wchar_t* pszCode, const wchar_t* pszCompteur, const wchar_t* pszHeure) {
+    return FakeHistoryViews::Ligne{{L"ID_FonctionKL", pszCode},      {L"NOM", L"ALBERT"},
+                                   {L"COMPTEUR", pszCompteur},       {L"Heure_Poste_Client", pszHeure},
+                                   {L"HPosteID", L"P7"},             {L"Poste_Nom", L"poste"},
+                                   {L"Poste_AdresseIP", L"192168001005"}, {L"Application", L"appli"},
+                                   {L"HJournalInfoMsg", std::nullopt}};
+  };
+  p->tabLignes = {ligne(L"0", L"1", L"20261220080000000"), ligne(L"5", L"1", L"20261220080100000"),
+                  ligne(L"16", L"2", L"20261220080100000")};
+}
+
+TEST_F(Journal, TheHistoryOfARecordGivesItsWritesNewestFirst) {
+  FakeHistoryViews clVues;
+  HistoriqueDeuxOperations(&clVues);
+  m_clContexte.SetHistoryViews(&clVues);
+  const i64 n = AjouteJ("ALBERT", 1);
+  ModifieJ(n, 2);
+  std::wstring s;
+  m_pclJ->vxSearchHistory(&s, nullptr, L"", L"NOM,COMPTEUR", 0);
+  EXPECT_EQ(s, L"ALBERT\tD\t2\tD\t20261220080100000\tP7\t\tposte\t192168001005\tappli\t\t16\r\n"
+               L"ALBERT\tD\t1\tD\t20261220080000000\tP7\t\tposte\t192168001005\tappli\t\t0");
+  EXPECT_EQ(clVues.sCondition, L"Numero_Enregistrement = " + std::to_wstring(n));
+  EXPECT_EQ(clVues.sColonnes, L"Poste_Nom,Poste_AdresseIP,Application,HPosteID,HJournalInfoMsg,Heure_Poste_Client,"
+                              L"ID_FonctionKL,NOM,COMPTEUR");
+  EXPECT_EQ(clVues.sTri, L"Heure_Poste_Client");
+  EXPECT_EQ(clVues.sNomLogique.rfind(L"###HistorySnapShotDataAccess_", 0), 0u);
+  EXPECT_EQ(clVues.sFichier, m_pclJ->pclGetJournal()->sGetFullPath() + L".fic");
+  // Count 1: the newest write only; by an item's value, quoted.
+  s.clear();
+  m_pclJ->vxSearchHistory(&s, L"NOM", L"O'Neil", L"COMPTEUR", 1, L";", L"|");
+  EXPECT_EQ(s, L"2;D;20261220080100000;P7;;poste;192168001005;appli;;16");
+  EXPECT_EQ(clVues.sCondition, L"NOM = 'O''Neil'");
+  m_clContexte.SetHistoryViews(nullptr);
+}
+
+TEST_F(Journal, AHistoryThatCannotBeSearchedSaysWhy) {
+  FakeHistoryViews clVues;
+  HistoriqueDeuxOperations(&clVues);
+  m_clContexte.SetHistoryViews(&clVues);
+  std::wstring s;
+  // No current record to give the history of.
+  EXPECT_EQ(nErreurDe([&] { m_pclJ->vxSearchHistory(&s, nullptr, L"0", L"NOM", 0); }), 70403u);
+  AjouteJ("ALBERT", 1);
+  // The view's creation fails: its error comes back.
+  clVues.nErreurCreation = 71027;
+  EXPECT_EQ(nErreurDe([&] { m_pclJ->vxSearchHistory(&s, nullptr, L"", L"NOM", 0); }), 71027u);
+  clVues.nErreurCreation = 0;
+  // An item the save table lacks.
+  clVues.tabItems = {L"NOM"};
+  EXPECT_EQ(nErreurDe([&] { m_pclJ->vxSearchHistory(&s, nullptr, L"", L"NOM,COMPTEUR", 0); }), 71044u);
+  clVues.tabItems = {L"NOM", L"COMPTEUR"};
+  // A view that fails while read ends its search with what was read.
+  clVues.nErreurLecture = 71028;
+  clVues.nLecturesAvantErreur = 1;
+  EXPECT_EQ(nErreurDe([&] { m_pclJ->vxSearchHistory(&s, nullptr, L"", L"COMPTEUR", 0); }), 0u);
+  EXPECT_EQ(s, L"2\tD\t20261220080100000\tP7\t\tposte\t192168001005\tappli\t\t16");
+  EXPECT_TRUE(s.find(L"\r\n") == std::wstring::npos);
+  // Without views the search cannot run.
+  m_clContexte.SetHistoryViews(nullptr);
+  EXPECT_NE(nErreurDe([&] { m_pclJ->vxSearchHistory(&s, nullptr, L"", L"NOM", 0); }), 0u);
 }
 
 // ---- Restoring a file from its journal.
