@@ -228,6 +228,7 @@ void CImportExportJSON::xHImportJSON(u32 nOptions) {
   if (m_clBase.m_pclAcces == nullptr) xThrowError(kJS_SOURCE, 7, 72302);
   m_clBase.__MakeItemDataList();
   __xMakeAttributeList();
+  m_clBase.m_pclAcces->_xCreateImportFile(m_clBase.m_sFichier.c_str(), nOptions & CDataAccess::kIMPORT_CREE);
   m_clBase.m_pclAcces->vxHRAZ(L"*", 0, nullptr);
   const std::wstring& sFichier = m_clBase.m_sFichier;
   IContenuJSON* piContenu = __xpiContenu(2);

@@ -37,7 +37,7 @@ class ImportJSON : public test::TableAccesLocale {
     Prepare(pcl, L"client");
   }
   virtual bool bNullSupporte() const { return false; }
-  unsigned nImporte(const std::string& s, const wchar_t* pszAttributs = L"*") {
+  unsigned nImporte(const std::string& s, const wchar_t* pszAttributs = L"*", u32 nOptions = 0) {
     {
       std::ofstream f(A("client.json"), std::ios::binary);
       f << s;
@@ -48,7 +48,7 @@ class ImportJSON : public test::TableAccesLocale {
     cl.xSetAttributeList(pszAttributs);
     cl.xSetJSONFile(L"CLIENT", W(L"client.json").c_str());
     try {
-      cl.xHImportJSON(0);
+      cl.xHImportJSON(nOptions);
     } catch (CXError& e) {
       return e.nGetUserErrorCode();
     }
@@ -134,6 +134,14 @@ TEST_F(ImportJSON, ANullGivesTheDefaultValueWhereTheTableHasNoNull) {
                      R"({"NOM":"B","QTE":null,"NOTES":[null,5]},{"NOM":"C","NOTES":null}]})"),
             0u);
   EXPECT_EQ(tabLu(), (std::vector<STLu>{{"A", 3, {1, 2, 3}}, {"B", 0, {0, 5, 3}}, {"C", 0, {0, 0, 0}}}));
+}
+
+TEST_F(ImportJSON, OptionBitZeroReplacesTheTableElseTheImportAdds) {
+  ASSERT_EQ(nImporte(R"({"CLIENT":[{"NOM":"A","QTE":1}]})"), 0u);
+  ASSERT_EQ(nImporte(R"({"CLIENT":[{"NOM":"B","QTE":2}]})"), 0u);
+  EXPECT_EQ(tabLu().size(), 2u);
+  ASSERT_EQ(nImporte(R"({"CLIENT":[{"NOM":"C","QTE":3}]})", L"*", 1), 0u);
+  EXPECT_EQ(tabLu(), (std::vector<STLu>{{"C", 3, {0, 0, 0}}}));
 }
 
 class ImportJSONNull : public ImportJSON {
