@@ -1,13 +1,16 @@
 #include "db/manager/CImportExportJSON.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "db/access/CDataAccess.h"
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
 #include "db/items/CItemNameExtractor.h"
 #include "db/items/CRecord.h"
+#include "db/tables/CTableDesc.h"
 #include "db/table/CTable.h"
 #include "util/any/CAny.h"
 #include "util/files/CDiskFile.h"
@@ -80,7 +83,40 @@ CItemData* CImportExportJSON::__pclGetItem(const wchar_t* pszNom) const {
 }
 
 void CImportExportJSON::__xSetValeur(CItemData* pclItemData, CAny* pclValeur, int nIndice) {
+  // The component reads null as an empty value, which no item type takes.
+  if (pclValeur->nGetTypeCode() == 0 || pclValeur->bEstNull()) {
+    __xSetNull(pclItemData, nIndice);
+    return;
+  }
   pclItemData->xSetValue(pclValeur, nIndice, 0);
+}
+
+void CImportExportJSON::__xSetNull(CItemData* pclItemData, int nIndice) {
+  if (pclItemData->_xbCheckNullAllowedSupported(-1)) {
+    CAny clNull;
+    clNull.SetNull(true);
+    pclItemData->xSetValue(&clNull, nIndice, 0);
+    return;
+  }
+  const CTableDesc* pclDesc = m_clBase.m_pclAcces->pclGetTableDesc();
+  CRecord* pclDefaut = pclDesc != nullptr ? pclDesc->pclGetDefaultRecord() : nullptr;
+  if (pclDefaut != nullptr) {
+    if (nIndice < 0) {
+      pclItemData->xRAZ(nullptr);
+    } else {
+      pclItemData->xCopyValueFrom(nullptr, pclItemData, pclDefaut, -1, nIndice, nIndice);
+    }
+    return;
+  }
+  // No declared defaults: the element's empty value (zero bytes, no memo).
+  CRecord* pclRecord = m_clBase.m_pclAcces->vpclGetCurrentRecord();
+  if (pclRecord == nullptr) return;
+  if (pclItemData->bMemo()) {
+    pclItemData->vxSetValueSize(pclRecord, 0, nullptr, 0, nIndice);
+    return;
+  }
+  const std::vector<u8> tabZeros(static_cast<std::size_t>(std::max(1, pclItemData->nGetSizeOfElement())), 0);
+  pclItemData->vxSetValueSize(pclRecord, 0, tabZeros.data(), static_cast<unsigned>(tabZeros.size()), nIndice);
 }
 
 void CImportExportJSON::__xImportRecord(IElementJSON* piElement) {
@@ -93,6 +129,11 @@ void CImportExportJSON::__xImportRecord(IElementJSON* piElement) {
     const bool bTableau = pclItemData->pclGetItem()->m_nDimension > 1;
     STJSONTenu<IElementJSON> clMembre(clObjet.p->vpiGetMembre(i));
     if (clMembre.p == nullptr) continue;
+    if (bTableau && clMembre.p->vbEstNull()) {
+      // A null for a whole array item empties each of its elements.
+      for (int k = 0; k < pclItemData->pclGetItem()->m_nDimension; ++k) __xSetNull(pclItemData, k);
+      continue;
+    }
     if (CAny* pclValeur = clMembre.p->vpclGetValeur()) {
       __xSetValeur(pclItemData, pclValeur, bTableau ? 0 : -1);
       continue;
@@ -187,6 +228,7 @@ void CImportExportJSON::xHImportJSON(u32 nOptions) {
   if (m_clBase.m_pclAcces == nullptr) xThrowError(kJS_SOURCE, 7, 72302);
   m_clBase.__MakeItemDataList();
   __xMakeAttributeList();
+  m_clBase.m_pclAcces->_xCreateImportFile(m_clBase.m_sFichier.c_str(), nOptions & CDataAccess::kIMPORT_CREE);
   m_clBase.m_pclAcces->vxHRAZ(L"*", 0, nullptr);
   const std::wstring& sFichier = m_clBase.m_sFichier;
   IContenuJSON* piContenu = __xpiContenu(2);

@@ -53,6 +53,9 @@ class CImportExportJSON {
   CItemData* __pclGetItem(const wchar_t* pszNom) const;
   void __xImportRecord(IElementJSON* piObjet);
   void __xSetValeur(CItemData* pclItemData, CAny* pclValeur, int nIndice);
+  // A JSON null: the item's null where it takes one, else the element's
+  // default value.
+  void __xSetNull(CItemData* pclItemData, int nIndice);
   IContenuJSON* __xpiContenu(unsigned nSite);
 
   CImportBase m_clBase;

@@ -349,6 +349,7 @@ void CImportExportXML::xHImportXML(u32 nOptions) {
   if (m_clBase.m_pclAcces == nullptr) xThrowError(kIX_SOURCE, 7, 72302);
   m_clBase.__MakeItemDataList();
   __xMakeAttributeList();
+  m_clBase.m_pclAcces->_xCreateImportFile(m_clBase.m_sFichier.c_str(), nOptions & CDataAccess::kIMPORT_CREE);
   const std::wstring& sFichier = m_clBase.m_sFichier;
   ILibShop* piShop = CInformationDLL::ms_piLibShop;
   _CXErrorModule7 clErreur;

@@ -114,6 +114,7 @@ void CImportXLS::xHImportXLS(void* pMachine, u32 nOptions, int nFeuille) {
   m_bManquantes = (nOptions & kOPT_CELLULES_MANQUANTES) != 0;
   if (m_clBase.m_pclAcces == nullptr) xThrowError(kXLS_SOURCE, 7, 72302);
   m_clBase.__MakeItemDataList();
+  m_clBase.m_pclAcces->_xCreateImportFile(m_clBase.m_sFichier.c_str(), nOptions & CDataAccess::kIMPORT_CREE);
   if ((nOptions & kOPT_RAZ) != 0) m_clBase.m_pclAcces->vxHRAZ(L"*", 0, nullptr);
   const std::wstring& sFichier = m_clBase.m_sFichier;
   ILibShop* piShop = CInformationDLL::ms_piLibShop;

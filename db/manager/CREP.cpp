@@ -26,6 +26,8 @@
 #include "util/strings/StringCase.h"
 #include "util/strings/StringCompare.h"
 #include "util/strings/StringConvert.h"
+#include "util/strings/StringLocale.h"
+#include "util/strings/StringMap.h"
 
 namespace vj {
 
@@ -137,6 +139,16 @@ std::wstring sREPMinuscule(std::wstring s) {
   return s;
 }
 
+// A list file's name as it is opened: lower case without accents.
+std::wstring sREPMappeFichier(const std::wstring& s) {
+  if (s.empty()) return s;
+  std::vector<wchar_t> tab(s.size() * 2 + 8);
+  const int n = STR_nMapStringEx(STRMAP_MINUSCULE | STRMAP_SANS_ACCENT, tab.data(), static_cast<unsigned long>(tab.size()),
+                                 s.c_str(), static_cast<long>(s.size()));
+  if (n < 0) return sREPMinuscule(s);
+  return std::wstring(tab.data(), static_cast<std::size_t>(n));
+}
+
 bool bREPExiste(const std::wstring& s) { return !s.empty() && CDiskFile::bExist(s.c_str()); }
 
 wchar_t* pszREPBloc(const std::wstring& s) {
@@ -195,13 +207,13 @@ const wchar_t* CREP::__pszGUIDAnalyse() const {
 
 std::wstring CREP::s_sMappeNom(const std::wstring& sChemin) {
   const std::size_t n = sChemin.find_last_of(L'/');
-  if (n == std::wstring::npos) return sREPMinuscule(sChemin);
-  return sChemin.substr(0, n + 1) + sREPMinuscule(sChemin.substr(n + 1));
+  if (n == std::wstring::npos) return sREPMappeFichier(sChemin);
+  return sChemin.substr(0, n + 1) + sREPMappeFichier(sChemin.substr(n + 1));
 }
 
 std::wstring CREP::s_sNomDansRepertoireAnalyse(const wchar_t* pszCheminAnalyse) {
   const std::wstring s = pszCheminAnalyse != nullptr ? pszCheminAnalyse : L"";
-  return sREPRepertoire(s) + sREPMinuscule(sREPBaseNom(s)) + L".rep";
+  return sREPRepertoire(s) + sREPMappeFichier(sREPBaseNom(s)) + L".rep";
 }
 
 std::wstring CREP::s_sGetFromQBRep(const wchar_t* pszGUIDAnalyse) {
@@ -341,7 +353,7 @@ void CREP::xOpenSpecific(const wchar_t* pszRepertoire, const wchar_t* pszNom) {
   }
   std::wstring sRep = pszRepertoire != nullptr ? pszRepertoire : L"";
   if (!sRep.empty() && sRep.back() != L'/') sRep += L'/';
-  const std::wstring sChemin = sRep + sREPMinuscule(sNom) + L".rep";
+  const std::wstring sChemin = sRep + sREPMappeFichier(sNom) + L".rep";
   __xOpen(sChemin.c_str(), true, false);
   Close();
   if (m_dwGestion != 3) __WriteToQBRep(m_sNom.c_str());

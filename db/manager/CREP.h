@@ -146,7 +146,7 @@ class CREP : public CDiskFileCache {
   // The default list name of an analysis, then the redirection.
   static std::wstring s_sBuildREPName(const wchar_t* pszCheminAnalyse, const wchar_t* pszGUIDAnalyse);
   static std::wstring s_sNomDansRepertoireAnalyse(const wchar_t* pszCheminAnalyse);
-  // The path with its file name in lower case.
+  // The path with its file name in lower case without accents.
   static std::wstring s_sMappeNom(const std::wstring& sChemin);
   static std::wstring s_sGetFromQBRep(const wchar_t* pszGUIDAnalyse);
 

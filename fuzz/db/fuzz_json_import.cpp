@@ -2,7 +2,8 @@
 // local table CLIENT {NAME text 10 (key), CITY text 10, NOTES text 4 x 2}.
 // Input: one byte choosing the attribute list, then the document.
 // Properties: the import ends or fails with 74402 (a document of another
-// shape) or 71002 (a value the item cannot take, such as null); it adds at most one record per object of the input; what it added
+// shape; a null gives its item the empty value); it adds at most one record
+// per object of the input; what it added
 // exports, and that export imports again as the same number of records and
 // exports again to the same bytes.
 //
@@ -67,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nTa
     f << sTexte;
   }
   const unsigned n = nFuzzJSONImporte(st, "entree.json", pszAttributs);
-  Verifie(n == 0 || n == 74402 || n == 71002);
+  Verifie(n == 0 || n == 74402);
   std::size_t nObjets = 0;
   for (char c : sTexte) nObjets += c == '{' ? 1 : 0;
   const i64 nLus = st.nRecords();

@@ -25,11 +25,13 @@ class ImportJSON : public test::TableAccesLocale {
     auto* pcl = test::pclDescriptionClient(L"NOM");
     pcl->pclAddItem(new CItem(L"QTE", 4, 4));
     pcl->pclAddItem(new CItem(L"NOTES", 4, 4, 3));
+    pcl->m_bNull = bNullSupporte();
     pcl->ReComputeRecordSize();
     pcl->dwAddRef();
     Prepare(pcl, L"client");
   }
-  unsigned nImporte(const std::string& s, const wchar_t* pszAttributs = L"*") {
+  virtual bool bNullSupporte() const { return false; }
+  unsigned nImporte(const std::string& s, const wchar_t* pszAttributs = L"*", u32 nOptions = 0) {
     {
       std::ofstream f(A("client.json"), std::ios::binary);
       f << s;
@@ -40,7 +42,7 @@ class ImportJSON : public test::TableAccesLocale {
     cl.xSetAttributeList(pszAttributs);
     cl.xSetJSONFile(L"CLIENT", W(L"client.json").c_str());
     try {
-      cl.xHImportJSON(0);
+      cl.xHImportJSON(nOptions);
     } catch (CXError& e) {
       return e.nGetUserErrorCode();
     }
@@ -119,6 +121,39 @@ TEST_F(ImportJSON, DocumentsOfAnotherShapeAndAMissingComponentAreRefused) {
   EXPECT_TRUE(tabLu().empty());
   m_clShop.bAbsente = true;
   EXPECT_EQ(nImporte(R"({"CLIENT":[]})"), 74401u);
+}
+
+TEST_F(ImportJSON, ANullGivesTheDefaultValueWhereTheTableHasNoNull) {
+  ASSERT_EQ(nImporte(R"({"CLIENT":[{"NOM":"A","QTE":3,"NOTES":[1,2,3]},)"
+                     R"({"NOM":"B","QTE":null,"NOTES":[null,5]},{"NOM":"C","NOTES":null}]})"),
+            0u);
+  EXPECT_EQ(tabLu(), (std::vector<STLu>{{"A", 3, {1, 2, 3}}, {"B", 0, {0, 5, 3}}, {"C", 0, {0, 0, 0}}}));
+}
+
+TEST_F(ImportJSON, OptionBitZeroReplacesTheTableElseTheImportAdds) {
+  ASSERT_EQ(nImporte(R"({"CLIENT":[{"NOM":"A","QTE":1}]})"), 0u);
+  ASSERT_EQ(nImporte(R"({"CLIENT":[{"NOM":"B","QTE":2}]})"), 0u);
+  EXPECT_EQ(tabLu().size(), 2u);
+  ASSERT_EQ(nImporte(R"({"CLIENT":[{"NOM":"C","QTE":3}]})", L"*", 1), 0u);
+  EXPECT_EQ(tabLu(), (std::vector<STLu>{{"C", 3, {0, 0, 0}}}));
+}
+
+class ImportJSONNull : public ImportJSON {
+ protected:
+  bool bNullSupporte() const override { return true; }
+};
+
+TEST_F(ImportJSONNull, ANullGivesANullWhereTheItemTakesOne) {
+  ASSERT_EQ(nImporte(R"({"CLIENT":[{"NOM":"A","QTE":3,"NOTES":[1,2,3]},{"NOM":"B","QTE":null,"NOTES":[null,5]}]})"),
+            0u);
+  ASSERT_EQ(tabLu().size(), 2u);
+  const CItem* pclQte = m_pclDesc->tabGetItems()[1];
+  m_pclEcrivain->xHLit(1, 1, 0, false);
+  EXPECT_TRUE(m_pclEcrivain->vpclGetCurrentRecord()->vbItemValueDefined(pclQte));
+  m_pclEcrivain->xHLit(2, 1, 0, false);
+  EXPECT_FALSE(m_pclEcrivain->vpclGetCurrentRecord()->vbItemValueDefined(pclQte));
+  // An array item takes no null: its element goes back to the default.
+  EXPECT_EQ(tabLu()[1].tabNotes, (std::vector<i32>{0, 5, 3}));
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ class ImportExportXML : public test::TableAccesLocale {
     Prepare(pcl, L"client");
   }
   unsigned nImporte(const std::string& s, const wchar_t* pszAttributs = L"*", const char* pszRacine = "",
-                    const wchar_t* pszItems = L"NAME,CITY,NOTES") {
+                    const wchar_t* pszItems = L"NAME,CITY,NOTES", u32 nOptions = 0) {
     {
       std::ofstream f(A("client.xml"), std::ios::binary);
       f << s;
@@ -44,7 +44,7 @@ class ImportExportXML : public test::TableAccesLocale {
     cl.SetImportRoot(pszRacine);
     cl.xSetXMLFile(L"CLIENT", W(L"client.xml").c_str());
     try {
-      cl.xHImportXML(0);
+      cl.xHImportXML(nOptions);
     } catch (CXError& e) {
       return e.nGetUserErrorCode();
     }
@@ -92,6 +92,16 @@ class ImportExportXML : public test::TableAccesLocale {
   test::CMachineCalculTest m_clMachine;
   test::CShopComposanteXML m_clShop;
 };
+
+TEST_F(ImportExportXML, OptionBitZeroReplacesTheTableElseTheImportAdds) {
+  const std::string sA = "<QB_DOCUMENT><CLIENT><NAME>A</NAME></CLIENT></QB_DOCUMENT>";
+  ASSERT_EQ(nImporte(sA), 0u);
+  ASSERT_EQ(nImporte(sA), 0u);
+  EXPECT_EQ(tabLu().size(), 2u);
+  ASSERT_EQ(nImporte("<QB_DOCUMENT><CLIENT><NAME>B</NAME></CLIENT></QB_DOCUMENT>", L"*", "", L"NAME,CITY,NOTES", 1), 0u);
+  ASSERT_EQ(tabLu().size(), 1u);
+  EXPECT_EQ(tabLu()[0].substr(0, 2), "B,");
+}
 
 TEST_F(ImportExportXML, ARecordWithANullCityExportsByteForByte) {
   ASSERT_EQ(nImporte("<QB_DOCUMENT><CLIENT><NAME>A&quot;&amp;B</NAME><CITY>Paris</CITY></CLIENT>"

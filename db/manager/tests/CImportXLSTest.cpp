@@ -93,6 +93,16 @@ TEST_F(ImportXLS, EachRowIsARecordAndAnArrayItemTakesConsecutiveCells) {
   EXPECT_EQ(tabLu().size(), 2u);
 }
 
+TEST_F(ImportXLS, OptionBitZeroReplacesTheTableElseTheImportAdds) {
+  m_clDocument.m_tabLignes = {L{L"A", L"b1", L"b2", L"7"}};
+  ASSERT_EQ(nImporte(0), 0u);
+  ASSERT_EQ(nImporte(0), 0u);
+  EXPECT_EQ(tabLu().size(), 2u);
+  m_clDocument.m_tabLignes = {L{L"C", L"x", L"y", L"8"}};
+  ASSERT_EQ(nImporte(CImportXLS::kOPT_CREE), 0u);
+  EXPECT_EQ(tabLu(), (std::vector<std::string>{"C,x|y,8"}));
+}
+
 TEST_F(ImportXLS, UnreadableCellsLeaveTheRowOutOrResetTheirItems) {
   m_clDocument.m_tabLignes = {L{std::nullopt, std::nullopt, std::nullopt, std::nullopt}, L{L"E", L"p"}};
   ASSERT_EQ(nImporte(CImportXLS::kOPT_CELLULES_MANQUANTES), 0u);

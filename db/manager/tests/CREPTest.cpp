@@ -327,6 +327,16 @@ TEST_F(ListeREP, AFileNameInUpperCaseOpensTheLowerCaseFile) {
   EXPECT_EQ(tabEntrees(cl).size(), 1u);
 }
 
+TEST_F(ListeREP, AFileNameWithAccentsOpensTheFileWithoutThem) {
+  Ecrit("ete.rep", std::string(kEntete) + "LOCALIZATION_UTF8={1}\tA\t/a\r\n");
+  CREP cl;
+  cl.xInitFromREPName(m_dossier.W(L"\u00C9t\u00E9.REP").c_str());
+  EXPECT_EQ(cl.sGetNomFichier(), m_dossier.W(L"ete.rep"));
+  cl.Close();
+  EXPECT_EQ(tabEntrees(cl).size(), 1u);
+  EXPECT_EQ(CREP::s_sMappeNom(L"/D\u00C9P/Caf\u00E9.REP"), L"/D\u00C9P/cafe.rep");
+}
+
 TEST_F(ListeREP, ListOfListFiles) {
   wchar_t* psz = CREP::pszGetRepList(m_dossier.W(L"data/x").c_str(), m_dossier.W(L"Compta.wdd").c_str(), L"{GUID}");
   EXPECT_STREQ(psz, L"");
