@@ -31,7 +31,6 @@ namespace vj {
 namespace {
 
 constexpr unsigned kJS_SOURCE = 164;
-constexpr unsigned kJS_ERR_ATTRIBUTS = 72331;
 constexpr unsigned kJS_ERR_CONTENU = 74401;
 constexpr unsigned kJS_ERR_FORME = 74402;
 
@@ -57,29 +56,10 @@ void CImportExportJSON::xSetJSONFile(const wchar_t* pszTable, const wchar_t* psz
   }
 }
 
-void CImportExportJSON::__xMakeAttributeList() {
-  m_tabAttributs.clear();
-  if (m_sAttributs == L"*") return;
-  CItemNameExtractor cl;
-  cl.xExtraction(m_sAttributs.c_str(), &m_tabAttributs, false);
-  if (m_tabAttributs.size() > m_clBase.m_tabItems.size()) xThrowError(kJS_SOURCE, 1, kJS_ERR_ATTRIBUTS);
-}
+void CImportExportJSON::__xMakeAttributeList() { m_clBase.xMakeAttributeList(m_sAttributs, &m_tabAttributs, kJS_SOURCE); }
 
 CItemData* CImportExportJSON::__pclGetItem(const wchar_t* pszNom) const {
-  CItemData* pcl = nullptr;
-  if (m_sAttributs == L"*") {
-    for (std::size_t i = 0; i < m_clBase.m_tabNoms.size() && pcl == nullptr; ++i) {
-      if (STR_nCompareW(m_clBase.m_tabNoms[i].c_str(), pszNom, 3) == 0) pcl = m_clBase.m_tabItems[i];
-    }
-  } else {
-    for (std::size_t i = 0; i < m_tabAttributs.size() && pcl == nullptr; ++i) {
-      if (STR_nCompareW(m_tabAttributs[i].c_str(), pszNom, 3) == 0) pcl = m_clBase.m_tabItems[i];
-    }
-  }
-  if (pcl == nullptr) return nullptr;
-  const CItem* pclItem = pcl->pclGetItem();
-  if (pclItem == nullptr || pclItem->bComposedKey() || pclItem->bIsComputed()) return nullptr;
-  return pcl;
+  return m_clBase.pclGetNamedItem(m_sAttributs, m_tabAttributs, pszNom);
 }
 
 void CImportExportJSON::__xSetValeur(CItemData* pclItemData, CAny* pclValeur, int nIndice) {

@@ -27,7 +27,6 @@ namespace vj {
 namespace {
 
 constexpr unsigned kIX_SOURCE = 72;
-constexpr unsigned kIX_ERR_ATTRIBUTS = 72331;
 constexpr unsigned kIX_ERR_DOCUMENT = 72401;
 constexpr unsigned kIX_ERR_RACINE = 72402;
 constexpr const char* kIX_RACINE = "QB_DOCUMENT";
@@ -283,29 +282,10 @@ void CImportExportXML::xHEnregistrementVersXML(std::string* psTexte, int nCharse
   __xAjouteRecord(psTexte, "", nCharset, false);
 }
 
-void CImportExportXML::__xMakeAttributeList() {
-  m_tabAttributs.clear();
-  if (m_sAttributs == L"*") return;
-  CItemNameExtractor cl;
-  cl.xExtraction(m_sAttributs.c_str(), &m_tabAttributs, false);
-  if (m_tabAttributs.size() > m_clBase.m_tabItems.size()) xThrowError(kIX_SOURCE, 1, kIX_ERR_ATTRIBUTS);
-}
+void CImportExportXML::__xMakeAttributeList() { m_clBase.xMakeAttributeList(m_sAttributs, &m_tabAttributs, kIX_SOURCE); }
 
 CItemData* CImportExportXML::__pclGetItem(const wchar_t* pszNom) const {
-  CItemData* pcl = nullptr;
-  if (m_sAttributs == L"*") {
-    for (std::size_t i = 0; i < m_clBase.m_tabNoms.size() && pcl == nullptr; ++i) {
-      if (STR_nCompareW(m_clBase.m_tabNoms[i].c_str(), pszNom, 3) == 0) pcl = m_clBase.m_tabItems[i];
-    }
-  } else {
-    for (std::size_t i = 0; i < m_tabAttributs.size() && pcl == nullptr; ++i) {
-      if (STR_nCompareW(m_tabAttributs[i].c_str(), pszNom, 3) == 0) pcl = m_clBase.m_tabItems[i];
-    }
-  }
-  if (pcl == nullptr) return nullptr;
-  const CItem* pclItem = pcl->pclGetItem();
-  if (pclItem == nullptr || pclItem->bComposedKey() || pclItem->bIsComputed()) return nullptr;
-  return pcl;
+  return m_clBase.pclGetNamedItem(m_sAttributs, m_tabAttributs, pszNom);
 }
 
 void CImportExportXML::__xImportRecord(INoeudXML* piRecord) {

@@ -15,6 +15,7 @@
 #include "include/IGaugeControl.h"
 #include "util/any/CAny.h"
 #include "util/platform/WinUtf8.h"
+#include "util/strings/StringCompare.h"
 #include "util/strings/CXYString.h"
 #include "util/strings/StringCase.h"
 #include "util/strings/StringConvert.h"
@@ -43,6 +44,28 @@ void ITPoseTexte(CAny* pcl, const std::wstring& s) {
 }
 
 }  // namespace
+
+void CImportBase::xMakeAttributeList(const std::wstring& sAttributs, std::vector<std::wstring>* ptab,
+                                     unsigned nSource) const {
+  ptab->clear();
+  if (sAttributs == L"*") return;
+  CItemNameExtractor cl;
+  cl.xExtraction(sAttributs.c_str(), ptab, false);
+  if (ptab->size() > m_tabItems.size()) xThrowError(nSource, 1, 72331);
+}
+
+CItemData* CImportBase::pclGetNamedItem(const std::wstring& sAttributs, const std::vector<std::wstring>& tabAttributs,
+                                        const wchar_t* pszNom) const {
+  const std::vector<std::wstring>& tabNoms = sAttributs == L"*" ? m_tabNoms : tabAttributs;
+  CItemData* pcl = nullptr;
+  for (std::size_t i = 0; i < tabNoms.size() && i < m_tabItems.size() && pcl == nullptr; ++i) {
+    if (STR_nCompareW(tabNoms[i].c_str(), pszNom, 3) == 0) pcl = m_tabItems[i];
+  }
+  if (pcl == nullptr) return nullptr;
+  const CItem* pclItem = pcl->pclGetItem();
+  if (pclItem == nullptr || pclItem->bComposedKey() || pclItem->bIsComputed()) return nullptr;
+  return pcl;
+}
 
 void CImportBase::__MakeItemDataList() {
   m_tabNoms.clear();

@@ -52,6 +52,14 @@ class CImportBase {
   void SetGauge(IGaugeControl* pi) { m_piJauge = pi; }
   // The item names of the list and the data access's item values for them.
   void __MakeItemDataList();
+  // An attribute list split into its names ("*": none); more names than
+  // items is 72331 at (nSource, 1).
+  void xMakeAttributeList(const std::wstring& sAttributs, std::vector<std::wstring>* ptab, unsigned nSource) const;
+  // The item value a name stands for: by the item list's names under "*",
+  // else by the attribute names (in the item list's order); none for a
+  // composed key or a computed item.
+  CItemData* pclGetNamedItem(const std::wstring& sAttributs, const std::vector<std::wstring>& tabAttributs,
+                             const wchar_t* pszNom) const;
 
   std::wstring m_sFichier;
   CDataAccess* m_pclAcces = nullptr;  // not owned
