@@ -2,15 +2,18 @@
 // a history view and the lines of the result.
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cwchar>
+#include <filesystem>
 #include <memory>
 
 #include "db/access/CJournalSaveTable.h"
 #include "db/context/CContext.h"
 #include "db/items/CItem.h"
 #include "db/module/ErreursQB.h"
+#include "db/table/CTable.h"
 #include "db/tables/CTableAccess.h"
 #include "db/tables/CTableDesc.h"
 #include "include/IHistoryViews.h"
@@ -127,6 +130,43 @@ bool JH_bChange(const STJHLigne& a, const STJHLigne& b) {
   return false;
 }
 
+// The journal backups of the file: in its backup directory, its name
+// followed by "JNL_" and anything, with the description's extension; full
+// paths, by name descending without case.
+std::vector<std::wstring> JH_tabSauvegardes(CTableAccess* pclAcces) {
+  namespace fs = std::filesystem;
+  std::vector<std::wstring> tab;
+  const CTable* pclTable = pclAcces->pclGetTable();
+  const CTableDesc* pclDesc = pclAcces->pclGetTableDesc();
+  if (pclTable == nullptr || pclDesc == nullptr) return tab;
+  std::wstring sRep = pclDesc->pszGetLogBackupPath();
+  if (sRep.empty()) sRep = CTableDesc::kSAUVEGARDE_LOG;
+  for (wchar_t& c : sRep)
+    if (c == L'\\') c = L'/';
+  fs::path clRep(sRep);
+  if (clRep.is_relative()) {
+    const fs::path clBase = *pclTable->pszGetDirectory() != 0 ? fs::path(pclTable->pszGetDirectory())
+                                                              : fs::path(pclTable->pszGetName()).parent_path();
+    clRep = clBase / clRep;
+  }
+  clRep = clRep.lexically_normal();
+  const std::wstring sDebut = fs::path(pclTable->pszGetName()).filename().wstring() + L"JNL_";
+  const std::wstring sFin = pclDesc->pszGetExtension();
+  std::error_code ec;
+  for (fs::directory_iterator it(clRep, ec), fin; !ec && it != fin; it.increment(ec)) {
+    if (!it->is_regular_file(ec)) continue;
+    const std::wstring sNom = it->path().filename().wstring();
+    if (sNom.size() < sDebut.size() + sFin.size()) continue;
+    if (STR_nCompareW(sNom.substr(0, sDebut.size()).c_str(), sDebut.c_str(), 1) != 0) continue;
+    if (STR_nCompareW(sNom.substr(sNom.size() - sFin.size()).c_str(), sFin.c_str(), 1) != 0) continue;
+    tab.push_back(it->path().wstring());
+  }
+  std::sort(tab.begin(), tab.end(), [](const std::wstring& a, const std::wstring& b) {
+    return STR_nCompareW(fs::path(a).filename().wstring().c_str(), fs::path(b).filename().wstring().c_str(), 1) > 0;
+  });
+  return tab;
+}
+
 }  // namespace
 
 void CJournalSaveTable::xSearchHistory(std::wstring* psResultat, CTableAccess* pclAcces, const wchar_t* pszItem,
@@ -166,47 +206,66 @@ void CJournalSaveTable::xSearchHistory(std::wstring* psResultat, CTableAccess* p
   IHistoryViews* piVues = m_pclContexte != nullptr ? m_pclContexte->piGetHistoryViews() : nullptr;
   if (piVues == nullptr) xThrowError(kJST_UNITE_HISTORIQUE, 1, kJH_ERR_SANS_VUES);
 
-  // The current save table; its backups are searched after it once the
-  // backup directory is listed by the table manager.
-  std::wstring sExtension = m_pclDesc != nullptr ? m_pclDesc->pszGetExtension() : L".fic";
+  // The current save table, then its backups, newest first.
+  std::wstring sExtension = m_pclDesc != nullptr ? m_pclDesc->pszGetExtension() : L"";
   for (wchar_t& c : sExtension) c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
-  const std::wstring sFichier = m_sChemin + sExtension;
+  if (sExtension.empty()) sExtension = L".fic";
+  std::vector<std::wstring> tabFichiers = {m_sChemin + sExtension};
+  for (std::wstring& s : JH_tabSauvegardes(pclAcces)) tabFichiers.push_back(std::move(s));
   const unsigned int nThread = static_cast<unsigned int>(gettid());
   const std::wstring sLogique = L"###HistorySnapShotDataAccess_" + std::to_wstring(nThread);
 
-  std::unique_ptr<IHistoryDescription> piDesc = piVues->vxpiDescribe(sFichier.c_str(), sLogique.c_str(), _vpszGetPassword());
-  std::wstring sColonnes = kJH_COLONNES;
-  for (const std::wstring& s : tabNoms) {
-    // The first step needs every item; later ones take those they have.
-    if (!piDesc->vbHasItem(s.c_str())) xThrowError(62, 6, kJH_ERR_ITEM, s.c_str(), pclAcces->pszGetName());
-    sColonnes += L"," + s;
-  }
-  const std::wstring sVue = m_sNomLogique + L"_" + std::to_wstring(nThread) + L"_0";
-  std::unique_ptr<IHistoryView> piVue =
-      piDesc->vxpiCreateView(sVue.c_str(), sColonnes.c_str(), kJH_TRI, sCondition.c_str());
-  piDesc.reset();
-
   std::unique_ptr<STJHLigne> pstAttente;
   u32 nReste = nNombre;
-  try {
-    for (bool b = piVue->vxbLast(); b && (nNombre == 0 || nReste > 0); b = piVue->vxbPrevious()) {
-      const std::wstring sCode = JH_sTexte(piVue.get(), kJH_CODE);
-      wchar_t* pszFin = nullptr;
-      const unsigned long nCode = std::wcstoul(sCode.c_str(), &pszFin, 10);
-      if (sCode.empty() || pszFin == nullptr || *pszFin != 0 || !bWriteAction(static_cast<u32>(nCode))) continue;
-      auto pst = std::make_unique<STJHLigne>();
-      pst->eCode = static_cast<u32>(nCode);
-      for (const std::wstring& s : tabNoms) pst->tabItems.push_back(JH_stValeur(piVue.get(), s.c_str()));
-      for (int i = 0; i < kHISTORY_STATION; ++i) pst->asStation[i] = JH_sTexte(piVue.get(), kJH_STATION[i]);
-      if (pstAttente != nullptr && JH_bChange(*pstAttente, *pst)) {
-        AddHistoryLine(psResultat, pstAttente->tabItems, pstAttente->asStation, pstAttente->eCode, pszColonneH,
-                       pszLigneH);
-        --nReste;
+  for (std::size_t nEtape = 0; nEtape < tabFichiers.size() && (nNombre == 0 || nReste > 0); ++nEtape) {
+    const bool bPremiere = nEtape == 0;
+    std::unique_ptr<IHistoryView> piVue;
+    std::vector<bool> tabPresents(tabNoms.size(), true);
+    try {
+      std::unique_ptr<IHistoryDescription> piDesc =
+          piVues->vxpiDescribe(tabFichiers[nEtape].c_str(), sLogique.c_str(), _vpszGetPassword());
+      std::wstring sColonnes = kJH_COLONNES;
+      for (std::size_t i = 0; i < tabNoms.size(); ++i) {
+        // The first step needs every item; later ones take those they have.
+        tabPresents[i] = piDesc->vbHasItem(tabNoms[i].c_str());
+        if (!tabPresents[i] && bPremiere)
+          xThrowError(62, 6, kJH_ERR_ITEM, tabNoms[i].c_str(), pclAcces->pszGetName());
+        if (tabPresents[i]) sColonnes += L"," + tabNoms[i];
       }
-      pstAttente = std::move(pst);
+      const std::wstring sVue = m_sNomLogique + L"_" + std::to_wstring(nThread) + L"_" + std::to_wstring(nEtape);
+      piVue = piDesc->vxpiCreateView(sVue.c_str(), sColonnes.c_str(), kJH_TRI, sCondition.c_str());
+    } catch (const CXError&) {
+      // A backup that cannot be described ends the search with what was read.
+      if (bPremiere) throw;
+      break;
     }
-  } catch (const CXError&) {
-    // A view that cannot be read ends its step only; what was read stands.
+    // The pending row in this view's layout: the items it lacks are missing.
+    if (pstAttente != nullptr)
+      for (std::size_t i = 0; i < tabPresents.size() && i < pstAttente->tabItems.size(); ++i)
+        if (!tabPresents[i]) {
+          pstAttente->tabItems[i] = STHistoryValue();
+          pstAttente->tabItems[i].eEtat = STHistoryValue::ABSENTE;
+        }
+    try {
+      for (bool b = piVue->vxbLast(); b && (nNombre == 0 || nReste > 0); b = piVue->vxbPrevious()) {
+        const std::wstring sCode = JH_sTexte(piVue.get(), kJH_CODE);
+        wchar_t* pszFin = nullptr;
+        const unsigned long nCode = std::wcstoul(sCode.c_str(), &pszFin, 10);
+        if (sCode.empty() || pszFin == nullptr || *pszFin != 0 || !bWriteAction(static_cast<u32>(nCode))) continue;
+        auto pst = std::make_unique<STJHLigne>();
+        pst->eCode = static_cast<u32>(nCode);
+        for (const std::wstring& s : tabNoms) pst->tabItems.push_back(JH_stValeur(piVue.get(), s.c_str()));
+        for (int i = 0; i < kHISTORY_STATION; ++i) pst->asStation[i] = JH_sTexte(piVue.get(), kJH_STATION[i]);
+        if (pstAttente != nullptr && JH_bChange(*pstAttente, *pst)) {
+          AddHistoryLine(psResultat, pstAttente->tabItems, pstAttente->asStation, pstAttente->eCode, pszColonneH,
+                         pszLigneH);
+          --nReste;
+        }
+        pstAttente = std::move(pst);
+      }
+    } catch (const CXError&) {
+      // A view that cannot be read ends its step only; what was read stands.
+    }
   }
   // The last step: the oldest write of the last run of values.
   if (pstAttente != nullptr && (nNombre == 0 || nReste > 0))

@@ -25,29 +25,41 @@ class FakeHistoryViews : public IHistoryViews {
   unsigned int nErreurCreation = 0;    // raised by the view's creation
   unsigned int nErreurLecture = 0;     // raised when reading past this many rows
   std::size_t nLecturesAvantErreur = 0;
-  // What was asked.
+  // Other files (backups): their own rows and items; a file whose
+  // description raises nErreurDescription.
+  std::map<std::wstring, std::vector<Ligne>> tabLignesDe;
+  std::map<std::wstring, std::vector<std::wstring>> tabItemsDe;
+  std::wstring sFichierEnErreur;
+  unsigned int nErreurDescription = 0;
+  // What was asked (the last step's), and every file and view in order.
   std::wstring sFichier, sNomLogique, sVue, sColonnes, sTri, sCondition;
+  std::vector<std::wstring> tabFichiers, tabVues, tabColonnes;
 
   std::unique_ptr<IHistoryDescription> vxpiDescribe(const wchar_t* pszFichier, const wchar_t* pszNomLogique,
                                                     const wchar_t* /*pszMotDePasse*/) override {
     sFichier = pszFichier;
     sNomLogique = pszNomLogique;
-    return std::make_unique<Description>(this);
+    tabFichiers.push_back(sFichier);
+    if (nErreurDescription != 0 && sFichier == sFichierEnErreur) xThrowError(99, 3, nErreurDescription);
+    auto itL = tabLignesDe.find(sFichier);
+    auto itI = tabItemsDe.find(sFichier);
+    return std::make_unique<Description>(this, itL != tabLignesDe.end() ? &itL->second : &tabLignes,
+                                         itI != tabItemsDe.end() ? &itI->second : &tabItems);
   }
 
  private:
   class Vue : public IHistoryView {
    public:
-    explicit Vue(FakeHistoryViews* p) : m_p(p) {}
+    Vue(FakeHistoryViews* p, const std::vector<Ligne>* ptab) : m_p(p), m_ptab(ptab) {}
     bool vxbLast() override {
-      m_n = m_p->tabLignes.size();
+      m_n = m_ptab->size();
       return bLu();
     }
     bool vxbPrevious() override { return bLu(); }
     eVALEUR veGetValue(const wchar_t* pszItem, std::wstring* psTexte, std::vector<std::uint8_t>* /*ptab*/,
                        bool* pbBinaire) override {
       *pbBinaire = false;
-      const Ligne& l = m_p->tabLignes[m_n];
+      const Ligne& l = (*m_ptab)[m_n];
       auto it = l.find(pszItem);
       if (it == l.end()) return ABSENTE;
       if (!it->second.has_value()) return NULLE;
@@ -63,15 +75,17 @@ class FakeHistoryViews : public IHistoryViews {
       return true;
     }
     FakeHistoryViews* m_p;
+    const std::vector<Ligne>* m_ptab;
     std::size_t m_n = 0;
     std::size_t m_nLus = 0;
   };
 
   class Description : public IHistoryDescription {
    public:
-    explicit Description(FakeHistoryViews* p) : m_p(p) {}
+    Description(FakeHistoryViews* p, const std::vector<Ligne>* ptabLignes, const std::vector<std::wstring>* ptabItems)
+        : m_p(p), m_ptabLignes(ptabLignes), m_ptabItems(ptabItems) {}
     bool vbHasItem(const wchar_t* pszItem) override {
-      for (const std::wstring& s : m_p->tabItems)
+      for (const std::wstring& s : *m_ptabItems)
         if (s == pszItem) return true;
       return false;
     }
@@ -81,12 +95,16 @@ class FakeHistoryViews : public IHistoryViews {
       m_p->sColonnes = pszItems;
       m_p->sTri = pszTri;
       m_p->sCondition = pszCondition;
+      m_p->tabVues.push_back(m_p->sVue);
+      m_p->tabColonnes.push_back(m_p->sColonnes);
       if (m_p->nErreurCreation != 0) xThrowError(99, 2, m_p->nErreurCreation);
-      return std::make_unique<Vue>(m_p);
+      return std::make_unique<Vue>(m_p, m_ptabLignes);
     }
 
    private:
     FakeHistoryViews* m_p;
+    const std::vector<Ligne>* m_ptabLignes;
+    const std::vector<std::wstring>* m_ptabItems;
   };
 };
 

@@ -817,6 +817,89 @@ TEST_F(Journal, TheHistoryOfARecordGivesItsWritesNewestFirst) {
   m_clContexte.SetHistoryViews(nullptr);
 }
 
+// A journal backup of the file in its backup directory (made empty: the
+// views are scripted).
+static std::wstring sSauvegardeHistorique(CTableAccess* pcl, const std::wstring& sMilieu, const wchar_t* pszExt) {
+  namespace fs = std::filesystem;
+  const fs::path clNom(pcl->pclGetTable()->pszGetName());
+  const fs::path clRep = (*pcl->pclGetTable()->pszGetDirectory() != 0 ? fs::path(pcl->pclGetTable()->pszGetDirectory())
+                                                                       : clNom.parent_path()) /
+                         L"__JNLBackup";
+  fs::create_directories(clRep);
+  const fs::path clFichier = (clRep / (clNom.filename().wstring() + sMilieu + pszExt)).lexically_normal();
+  std::ofstream(clFichier).put('x');
+  return clFichier.wstring();
+}
+
+TEST_F(Journal, TheHistoryGoesOnIntoTheJournalBackupsNewestFirst) {
+  FakeHistoryViews clVues;
+  HistoriqueDeuxOperations(&clVues);
+  m_clContexte.SetHistoryViews(&clVues);
+  const i64 n = AjouteJ("ALBERT", 1);
+  ModifieJ(n, 2);
+  const std::wstring sExt = m_pclJ->pclGetTableDesc()->pszGetExtension();
+  const std::wstring sAncienne = sSauvegardeHistorique(m_pclJ, L"JNL_20261218_070000", sExt.c_str());
+  const std::wstring sRecente = sSauvegardeHistorique(m_pclJ, L"jnl_20261219_070000", sExt.c_str());
+  sSauvegardeHistorique(m_pclJ, L"JNL_20261219_080000", L".ndx");  // not a journal data file
+  auto ligne = [](const wchar_t* pszCode, const wchar_t* pszCompteur, const wchar_t* pszHeure) {
+    FakeHistoryViews::Ligne l{{L"ID_FonctionKL", pszCode}, {L"NOM", L"ALBERT"}, {L"Heure_Poste_Client", pszHeure},
+                              {L"HPosteID", L"P7"}};
+    if (pszCompteur != nullptr) l[L"COMPTEUR"] = pszCompteur;
+    return l;
+  };
+  // The newer backup: the record's first writes; the older: nothing of it.
+  clVues.tabLignesDe[sRecente] = {ligne(L"0", L"0", L"20261219060000000"), ligne(L"16", L"1", L"20261219063000000")};
+  clVues.tabLignesDe[sAncienne] = {};
+  std::wstring s;
+  m_pclJ->vxSearchHistory(&s, nullptr, L"", L"NOM,COMPTEUR", 0);
+  // The pending write of the current table (1, code 0) is the backup's
+  // newest unchanged: the older one stands for the run.
+  EXPECT_EQ(s, L"ALBERT\tD\t2\tD\t20261220080100000\tP7\t\tposte\t192168001005\tappli\t\t16\r\n"
+               L"ALBERT\tD\t1\tD\t20261219063000000\tP7\t\t\t\t\t\t16\r\n"
+               L"ALBERT\tD\t0\tD\t20261219060000000\tP7\t\t\t\t\t\t0");
+  ASSERT_EQ(clVues.tabFichiers.size(), 3u);
+  EXPECT_EQ(clVues.tabFichiers[1], sRecente);
+  EXPECT_EQ(clVues.tabFichiers[2], sAncienne);
+  ASSERT_EQ(clVues.tabVues.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    const std::wstring sFin = L"_" + std::to_wstring(i);
+    EXPECT_EQ(clVues.tabVues[i].substr(clVues.tabVues[i].size() - sFin.size()), sFin);
+    EXPECT_EQ(clVues.tabVues[i].substr(0, clVues.tabVues[i].size() - sFin.size()),
+              clVues.tabVues[0].substr(0, clVues.tabVues[0].size() - 2));
+  }
+  // Count 2: the older backup is not read.
+  s.clear();
+  clVues.tabFichiers.clear();
+  m_pclJ->vxSearchHistory(&s, nullptr, L"", L"COMPTEUR", 2);
+  EXPECT_EQ(s, L"2\tD\t20261220080100000\tP7\t\tposte\t192168001005\tappli\t\t16\r\n"
+               L"1\tD\t20261219063000000\tP7\t\t\t\t\t\t16");
+  EXPECT_EQ(clVues.tabFichiers.size(), 2u);
+  // A backup without an item: the pending row's value becomes missing.
+  clVues.tabItemsDe[sRecente] = {L"NOM"};
+  clVues.tabLignesDe[sRecente] = {ligne(L"0", nullptr, L"20261219060000000")};
+  s.clear();
+  clVues.tabColonnes.clear();
+  m_pclJ->vxSearchHistory(&s, nullptr, L"", L"NOM,COMPTEUR", 0);
+  EXPECT_EQ(s, L"ALBERT\tD\t2\tD\t20261220080100000\tP7\t\tposte\t192168001005\tappli\t\t16\r\n"
+               L"ALBERT\tD\t\tI\t20261219060000000\tP7\t\t\t\t\t\t0");
+  ASSERT_GE(clVues.tabColonnes.size(), 2u);
+  EXPECT_EQ(clVues.tabColonnes[1], L"Poste_Nom,Poste_AdresseIP,Application,HPosteID,HJournalInfoMsg,"
+                                   L"Heure_Poste_Client,ID_FonctionKL,NOM");
+  // A backup that cannot be described ends the search with what was read.
+  clVues.sFichierEnErreur = sRecente;
+  clVues.nErreurDescription = 71028;
+  s.clear();
+  clVues.tabFichiers.clear();
+  EXPECT_EQ(nErreurDe([&] { m_pclJ->vxSearchHistory(&s, nullptr, L"", L"COMPTEUR", 0); }), 0u);
+  EXPECT_EQ(s, L"2\tD\t20261220080100000\tP7\t\tposte\t192168001005\tappli\t\t16\r\n"
+               L"1\tD\t20261220080000000\tP7\t\tposte\t192168001005\tappli\t\t0");
+  EXPECT_EQ(clVues.tabFichiers.size(), 2u);
+  // The same failure on the current save table comes back.
+  clVues.sFichierEnErreur = clVues.tabFichiers[0];
+  EXPECT_EQ(nErreurDe([&] { m_pclJ->vxSearchHistory(&s, nullptr, L"", L"COMPTEUR", 0); }), 71028u);
+  m_clContexte.SetHistoryViews(nullptr);
+}
+
 TEST_F(Journal, AHistoryThatCannotBeSearchedSaysWhy) {
   FakeHistoryViews clVues;
   HistoriqueDeuxOperations(&clVues);
