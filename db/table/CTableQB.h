@@ -174,6 +174,11 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   void __xOpenFTX(CDataAccess* pclAccess, IXStream::eACCESS eAccess, IXStream::eSHARE eShare,
                   IXStream::eCREATE eCreate, const u8* pbyCle);
   void __xCreate(CDataAccess* pclAccess, IXStream::eACCESS eAccess, u8 (*pabyCle)[kTAILLE_CLE], u64 nOptions);
+  // The journal, operation, replication and journal backup directories of
+  // the description before a creation: the access's parameters' own first,
+  // then each through the table manager's substitutions
+  // (CTableQBJournalChemins.cpp).
+  void __xUpdateJnlPath(CDataAccess* pclAccess);
   void __xInitBTrees(CDataAccess* pclAccess, bool bCreate);
   void __xVerifyVersion();
   // Completes an error of the file layer's open of a file of the table.

@@ -378,6 +378,7 @@ void CTableQB::__xCreate(CDataAccess* pclAccess, IXStream::eACCESS eAccess, u8 (
   CTableDesc* pclDesc = pclGetTableDesc();
   pclDesc->EnsureAllItemHaveGUID();
   try {
+    __xUpdateJnlPath(pclAccess);
     __xOpenNdx(pclAccess, IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_EXCLUSIF, IXStream::CREATE_CREE,
                *pabyCle, 0);
     __xOpenFic(pclAccess, IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_EXCLUSIF, IXStream::CREATE_CREE,

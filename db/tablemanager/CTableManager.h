@@ -499,6 +499,17 @@ class CTableManager : public ITableManager {
                                   const wchar_t* pszTexte, unsigned int nMode, IDataAccess* piSource,
                                   signed char bFlag, CXError* pclErreur) override;
 
+  // ---- Directory substitutions (CTableManagerRepertoires.cpp).
+  // Declares that pszSubstitut replaces pszRepertoire; an empty or null
+  // substitute cancels the directory's substitution. Throws std::bad_alloc.
+  void xHSubstRep(const wchar_t* pszRepertoire, const wchar_t* pszSubstitut);
+  // The substitute of a directory, or the directory itself.
+  const wchar_t* pszGetSubstDir(const wchar_t* pszRepertoire) const;
+  // The directory after substitution, its "<MAIN_QB_DIR>" marker replaced
+  // by the (substituted) main directory; the name is not used.
+  void GetSubstDirectory(const wchar_t* pszNom, const wchar_t* pszRepertoire, const wchar_t* pszPrincipal,
+                         std::wstring* psSortie) const;
+
  private:
   // Where the table manager's errors come from (their internal reference).
   static constexpr unsigned int kTM_SOURCE = 32;
@@ -577,6 +588,7 @@ class CTableManager : public ITableManager {
   CQBClient* m_pclServeur = nullptr;
   CNAQBConnection* m_pclConnexionServeur = nullptr;
   unsigned int m_nIdContexte = 0;
+  CHashFileName m_hashFileName{false};  // directory -> its substitute
 };
 
 }  // namespace vj

@@ -52,6 +52,7 @@ void CTableManager::vxCopyContext(CContext* pclContexte, CTableManager* pclSourc
   m_hashTableDesc.vxCopyContext(pclContexte, &pclSource->m_hashTableDesc, pclCopies, piInfo, nOptions);
   if (!bLegere) {
     m_clAlias.xDuplicate(pclSource->m_clAlias);
+    m_hashFileName.xDuplicate(pclSource->m_hashFileName);
     // Each access once: its copy takes its name and abbreviation keys, so
     // the source's second key of it is skipped.
     nCurseur = 0;

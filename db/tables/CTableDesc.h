@@ -209,6 +209,7 @@ class CTableDesc : public IQBDataSourceDescription,
     m_sSauvegardeLog = psz != nullptr ? psz : L"";
     m_bSauvegardeLogFlag = bFlag;
   }
+  bool bGetLogBackupFlag() const { return m_bSauvegardeLogFlag; }
   // The internal count of CVJUnknown.
   u32 AddRef() override { return dwAddRef(); }
   // The external count (holders outside the engine: the language, native

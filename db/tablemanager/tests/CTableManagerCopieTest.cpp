@@ -57,6 +57,7 @@ TEST_F(TableManagerCopie, AnAccessUnderTwoKeysIsCopiedOnceAndKeyedUnderBoth) {
   m_pclSource->SetLastUsedDataAccess(pcl);
   m_pclSource->pclAjouteDataAccessParameters(L"Client")->SetLockMethode(1021);
   m_pclSource->clGetAlias().xInsert(L"Acheteur", nullptr, L"Client");
+  m_pclSource->xHSubstRep(L"/jnl", L"/ailleurs");
   auto* pclPosition = new TMCPosition();
   m_pclSource->xhRemindPosition(pclPosition);
   m_pclSource->xhRemindPosition(pclPosition);
@@ -73,6 +74,7 @@ TEST_F(TableManagerCopie, AnAccessUnderTwoKeysIsCopiedOnceAndKeyedUnderBoth) {
   EXPECT_NE(pclParametres, m_pclSource->xpclGetDataAccessParameters(L"Client", nullptr, false, true));
   EXPECT_EQ(pclParametres->eGetLockMethode(), 1021);
   EXPECT_STREQ(m_pclCible->pszGetOriginalName(L"Acheteur"), L"Client");
+  EXPECT_STREQ(m_pclCible->pszGetSubstDir(L"/jnl"), L"/ailleurs");
   // One copied position, held by both handles.
   CRecordedPosition* pclCopiePosition = m_pclCible->xpclGetPosition(1);
   EXPECT_NE(pclCopiePosition, pclPosition);

@@ -356,6 +356,78 @@ TEST_F(LiaisonTableAccess, RecordedJournalDirectoriesSurviveAReopenAndAHeaderRew
   EXPECT_EQ(Nom(), "MARTIN");
 }
 
+// The context's directory substitutions: a declared directory gives its
+// substitute, the main-directory marker the substituted main directory.
+TEST_F(LiaisonTableAccess, TheDirectorySubstitutionReplacesDeclaredDirectoriesAndTheMainMarker) {
+  m_pclTM->xHSubstRep(L"/jnl", L"/ailleurs/jnl/");
+  m_pclTM->xHSubstRep(L"/base", L"  /donnees/  ");
+  struct STCas {
+    const wchar_t* pszRepertoire;
+    const wchar_t* pszPrincipal;
+    const wchar_t* pszAttendu;
+  };
+  const STCas tabCas[] = {
+      {L"/jnl", L"/base", L"/ailleurs/jnl"},
+      {L"/jnl/", L"/base", L"/ailleurs/jnl"},
+      {L"/autre", L"/base", L"/autre"},
+      {L"<MAIN_QB_DIR>/ope", L"/base", L"/donnees/ope"},
+      {L"<MAIN_QB_DIR>/ope", L"/rien", L"/rien/ope"},
+      {L"<MAIN_QB_DIR>/ope", L"", L"./ope"},
+      {L"", L"/base", L"."},
+      {nullptr, nullptr, L"."},
+  };
+  for (const STCas& st : tabCas) {
+    std::wstring s = L"x";
+    m_pclTM->GetSubstDirectory(L"Client", st.pszRepertoire, st.pszPrincipal, &s);
+    EXPECT_EQ(s, st.pszAttendu) << (st.pszRepertoire != nullptr ? st.pszRepertoire : L"(null)");
+  }
+  // "." has a substitute too; an empty substitute cancels one.
+  m_pclTM->xHSubstRep(L".", L"/courant");
+  std::wstring s;
+  m_pclTM->GetSubstDirectory(L"Client", L"<MAIN_QB_DIR>/ope", nullptr, &s);
+  EXPECT_EQ(s, L"/courant/ope");
+  m_pclTM->xHSubstRep(L"/jnl", L"");
+  EXPECT_STREQ(m_pclTM->pszGetSubstDir(L"/jnl"), L"/jnl");
+  // Results are cut to the width of a path.
+  const std::wstring sLong(400, L'a');
+  m_pclTM->GetSubstDirectory(L"Client", sLong.c_str(), nullptr, &s);
+  EXPECT_EQ(s.size(), 261u);
+}
+
+// A new data file records the journal directories the program chose for
+// the access, passed through the context's substitutions.
+TEST_F(LiaisonTableAccess, ACreatedDataFileRecordsTheAccessJournalDirectoriesAfterSubstitution) {
+  m_pclAcces->xHFerme(false, false);
+  m_pclContexte.reset();
+  for (const char* psz : {"client.fic", "client.ndx", "client.mmo", "client.ftx"}) std::remove(m_clDossier.A(psz).c_str());
+  m_pclContexte = std::make_unique<CContext>(1u);
+  m_pclContexte->FixeAutoCreateMode(true);
+  m_pclTM = m_pclContexte->pclGetTableManager();
+  m_pclTM->pclGetDefaultParameters()->xSetDirectory(m_clDossier.wChemin().c_str(), false);
+  m_pclTM->xOpenAnalysis(m_clDossier.W(L"a.vjd").c_str(), nullptr, nullptr, nullptr);
+  m_pclTM->xHSubstRep(L"/jnl", L"/ailleurs/jnl");
+  m_pclTM->xHSubstRep(L".", L"/base");
+  m_pclTM->xpclGetDataAccessParameters(L"Client", nullptr, true, true)
+      ->xSetPathJNL(L"/jnl", L"<MAIN_QB_DIR>/ope", L"/sauve");
+  CDataAccess* pcl = m_pclTM->xpclGetUserDataAccess(L"Client", 1, nullptr, 1, 0, 0);
+  pcl->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+  m_pclAcces = pcl->vpclCastToTableAccess();
+  ASSERT_NE(m_pclAcces, nullptr);
+  const auto Chemins = [](const CTableDesc* pclDesc) {
+    return std::wstring(pclDesc->pszGetSaveTablePath()) + L"|" + pclDesc->pszGetOperationTablePath() + L"|" +
+           pclDesc->pszGetLogBackupPath() + L"|" + pclDesc->pszGetReplicationPath();
+  };
+  const std::wstring sAttendu = L"/ailleurs/jnl|/base/ope|/sauve|";
+  EXPECT_EQ(Chemins(m_pclAcces->pclGetTable()->pclGetTableDesc()), sAttendu);
+  Ajoute("MARTIN");
+  CFileFic clFichier(nullptr);
+  clFichier.xOpen(m_clDossier.W(L"client.fic").c_str(), L"", L"", false, 0, 0, CVJFile::FORMAT_AUCUN,
+                  IXStream::ACCESS_LECTURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN,
+                  nullptr, 0);
+  EXPECT_EQ(Chemins(clFichier.pclGetTableDesc()), sAttendu);
+  clFichier.Close();
+}
+
 TEST_F(LiaisonTableAccess, LockingARecordNeedsOneThatExists) {
   Ajoute("MARTIN");
   CDataAccess* pclNouveau = m_pclTM->xpclGetNewDataAccess(L"Client", 0, nullptr, nullptr, 0, 0, 0);
