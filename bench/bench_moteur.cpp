@@ -139,9 +139,6 @@ struct STBenchTable {
     pclTable->xInit(nullptr, pclDesc, nullptr, nullptr, nullptr);
     pclCurseur = CTableAccess::pclCreateTableAccess(L"BENCH", pclTable, nullptr, nullptr, 1, 0);
     for (CItem* pclItem : pclDesc->tabGetItems()) pclCurseur->xAddItemData(new CItemData(pclCurseur, pclItem));
-    // The cursor's binding leaves the table in mode 0 (the access's
-    // parameters are not given to it yet): one user is asked again.
-    (void)pclTable->xeSetMode(0, CQBFile::HMODE_MONO, 1);
     pclTable->xHCreation(pclCurseur, CCreateParameters{}, nullptr);
     pclCurseur->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
     if (!pclTable->pclGetFic()->pclGetLocks()->bMonoUser()) std::printf("  (the files are not held by one user!)\n");

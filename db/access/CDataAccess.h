@@ -921,27 +921,6 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
     m_bTransactions = bParticipe;
     m_bTransactionOuverte = bOuverte;
   }
-  // The data-access part of a context copy: the name, the description, the
-  // parameters, the browse order, the source type, the alias in a query and
-  // the state flags of the source, the context being the new one. The item
-  // values come with the cursor's own copy.
-  void vxCopyContext(CContext* pclContexte, const CDataAccess* pclSource) {
-    m_sNom = pclSource->m_sNom;
-    m_sNOM = pclSource->m_sNOM;
-    m_sALIAS = pclSource->m_sALIAS;
-    std::wmemcpy(m_szAbreviation, pclSource->m_szAbreviation, 4);
-    SetTableDesc(pclSource->m_pclDesc);
-    m_pclContexte = pclContexte;
-    m_nContextID = pclSource->m_nContextID;
-    if (pclSource->m_pclParametres != nullptr) pclSource->m_pclParametres->dwAddRef();
-    if (m_pclParametres != nullptr) m_pclParametres->dwRelease();
-    m_pclParametres = pclSource->m_pclParametres;
-    m_eOrdre = pclSource->m_eOrdre;
-    m_eSource = pclSource->m_eSource;
-    m_sAliasRequete = pclSource->m_sAliasRequete;
-    m_byEtat1 = pclSource->m_byEtat1;
-    m_byEtat3 = pclSource->m_byEtat3;
-  }
   // The data-access part of a kind's client/server form, its search state
   // (CDataAccessCopie.cpp): false when it cannot be written.
   virtual bool bSerialize(CVJBuffer* p, u32 nFlags) const;

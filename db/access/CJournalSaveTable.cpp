@@ -45,15 +45,9 @@ void JSTRenumerote(unsigned int nPlace, F&& f) {
 }
 
 // A journal directory with the description's directory mark replaced.
-std::wstring sJSTSubstitue(std::wstring s, const CTableDesc* pclDesc) {
-  const std::wstring sMarque = CTableDesc::kMARQUE_REPERTOIRE;
-  const std::size_t n = s.find(sMarque);
-  if (n != std::wstring::npos) {
-    const std::wstring sSubst =
-        pclDesc != nullptr && *pclDesc->pszGetSubstDirectory() != 0 ? pclDesc->pszGetSubstDirectory() : L".";
-    s = s.substr(0, n) + sSubst + s.substr(n + sMarque.size());
-  }
-  return s;
+std::wstring sJSTSubstitue(const std::wstring& s, const CTableDesc* pclDesc) {
+  return CTableDesc::sWithDirectory(
+      s, pclDesc != nullptr && *pclDesc->pszGetSubstDirectory() != 0 ? pclDesc->pszGetSubstDirectory() : L".");
 }
 
 // The save path a description gives, its directory mark replaced.

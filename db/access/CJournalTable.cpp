@@ -89,14 +89,6 @@ std::wstring JNLsSlashes(std::wstring s) {
   return s;
 }
 
-// The marker of the main directory replaced by a directory.
-std::wstring JNLsSubstitue(const std::wstring& s, const std::wstring& sRepertoire) {
-  const std::wstring sMarque = CTableDesc::kMARQUE_REPERTOIRE;
-  const std::size_t n = s.find(sMarque);
-  if (n == std::wstring::npos) return s;
-  return s.substr(0, n) + sRepertoire + s.substr(n + sMarque.size());
-}
-
 }  // namespace
 
 CJournalTable::CVerrouRepertoire::CVerrouRepertoire(const std::wstring& sRepertoire) {
@@ -191,9 +183,9 @@ std::wstring CJournalTable::_sGetOperationDirectory() const {
       m_pclJournalise != nullptr ? m_pclJournalise->pclGetParameters() : nullptr;
   const wchar_t* pszParam = pclParametres != nullptr ? pclParametres->pszGetPathJNL(1) : nullptr;
   const std::wstring sSubst = pclDesc != nullptr ? pclDesc->pszGetSubstDirectory() : L".";
-  if (pszParam != nullptr && *pszParam != 0) return JNLsSubstitue(pszParam, sSubst);
+  if (pszParam != nullptr && *pszParam != 0) return CTableDesc::sWithDirectory(pszParam, sSubst);
   std::wstring s = pclDesc != nullptr ? pclDesc->pszGetOperationTablePath() : L"";
-  if (s.find(CTableDesc::kMARQUE_REPERTOIRE) != std::wstring::npos) return JNLsSubstitue(s, sSubst.empty() ? L"." : sSubst);
+  if (s.find(CTableDesc::kMARQUE_REPERTOIRE) != std::wstring::npos) return CTableDesc::sWithDirectory(s, sSubst.empty() ? L"." : sSubst);
   return s.empty() ? L"." : s;
 }
 

@@ -41,13 +41,10 @@ const wchar_t* CTableManager::pszGetSubstDir(const wchar_t* pszRepertoire) const
 
 void CTableManager::GetSubstDirectory(const wchar_t* /*pszNom*/, const wchar_t* pszRepertoire,
                                       const wchar_t* pszPrincipal, std::wstring* psSortie) const {
-  const std::wstring sMarque = CTableDesc::kMARQUE_REPERTOIRE;
   std::wstring s = pszRepertoire != nullptr ? pszRepertoire : L"";
-  if (s.find(sMarque) != std::wstring::npos) {
+  if (s.find(CTableDesc::kMARQUE_REPERTOIRE) != std::wstring::npos) {
     const bool bPrincipal = pszPrincipal != nullptr && *pszPrincipal != 0;
-    const std::wstring sBase = TmrBase(bPrincipal ? pszGetSubstDir(pszPrincipal) : pszGetSubstDir(L"."));
-    for (std::size_t n = s.find(sMarque); n != std::wstring::npos; n = s.find(sMarque, n + sBase.size()))
-      s.replace(n, sMarque.size(), sBase);
+    s = CTableDesc::sWithDirectory(s, TmrBase(bPrincipal ? pszGetSubstDir(pszPrincipal) : pszGetSubstDir(L".")));
   } else if (!s.empty()) {
     s = pszGetSubstDir(s.c_str());
   } else {

@@ -375,6 +375,8 @@ class CTableDesc : public IQBDataSourceDescription,
   // ---- General values (CTableDescProprietes.cpp).
   static constexpr const wchar_t* kMARQUE_REPERTOIRE = L"<MAIN_QB_DIR>";
   static constexpr const wchar_t* kSAUVEGARDE_LOG = L"__JNLBackup";
+  // The path with every main-directory marker replaced by the directory.
+  static std::wstring sWithDirectory(const std::wstring& sChemin, const std::wstring& sRepertoire);
   // The option word: 31 huge file, 29 journaled, 28 secure, 27 text items
   // padded with spaces, 26 transactions, 25 replicated, 24 nulls
   // supported, 23 repeatable read; the other bits carried unchanged.

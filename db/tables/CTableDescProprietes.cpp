@@ -26,15 +26,6 @@ std::wstring TdpSansEspaces(const wchar_t* psz) {
   return n == std::wstring::npos ? std::wstring() : s.substr(n, s.find_last_not_of(L' ') - n + 1);
 }
 
-// The described path with every marker replaced.
-std::wstring TdpEffectif(const std::wstring& sDecrit, const std::wstring& sSubst) {
-  std::wstring s = sDecrit;
-  const std::wstring sMarque = CTableDesc::kMARQUE_REPERTOIRE;
-  for (std::size_t n = s.find(sMarque); n != std::wstring::npos; n = s.find(sMarque, n + sSubst.size()))
-    s.replace(n, sMarque.size(), sSubst);
-  return s;
-}
-
 struct STTdpTypeDonnees {
   int eType;
   int nGenre;
@@ -60,6 +51,14 @@ constexpr STTdpTypeDonnees kTDP_TYPES[] = {
 };
 
 }  // namespace
+
+std::wstring CTableDesc::sWithDirectory(const std::wstring& sChemin, const std::wstring& sRepertoire) {
+  std::wstring s = sChemin;
+  const std::wstring sMarque = kMARQUE_REPERTOIRE;
+  for (std::size_t n = s.find(sMarque); n != std::wstring::npos; n = s.find(sMarque, n + sRepertoire.size()))
+    s.replace(n, sMarque.size(), sRepertoire);
+  return s;
+}
 
 u32 CTableDesc::nGetOptionWord() const {
   return (m_nOptionsAutres & 0x007FFFFFu) | (m_bHuge ? 0x80000000u : 0) | (m_bLog ? 0x20000000u : 0) |
@@ -91,31 +90,31 @@ void CTableDesc::xSetAliasedLogicalName(const wchar_t* pszAlias) {
 }
 
 void CTableDesc::__RecomputePaths() {
-  m_sRepertoire = TdpEffectif(m_sRepertoireDecrit, m_sSubstitution);
-  m_sSauvegarde = TdpEffectif(m_sSauvegardeDecrit, m_sSubstitution);
-  m_sOperations = TdpEffectif(m_sOperationsDecrit, m_sSubstitution);
-  m_sReplication = TdpEffectif(m_sReplicationDecrit, m_sSubstitution);
-  m_sSauvegardeLog = m_bSauvegardeLogAbsente ? std::wstring() : TdpEffectif(m_sSauvegardeLogDecrit, m_sSubstitution);
+  m_sRepertoire = sWithDirectory(m_sRepertoireDecrit, m_sSubstitution);
+  m_sSauvegarde = sWithDirectory(m_sSauvegardeDecrit, m_sSubstitution);
+  m_sOperations = sWithDirectory(m_sOperationsDecrit, m_sSubstitution);
+  m_sReplication = sWithDirectory(m_sReplicationDecrit, m_sSubstitution);
+  m_sSauvegardeLog = m_bSauvegardeLogAbsente ? std::wstring() : sWithDirectory(m_sSauvegardeLogDecrit, m_sSubstitution);
 }
 
 void CTableDesc::xSetDefaultDirectory(const wchar_t* psz) {
   m_sRepertoireDecrit = TdpSansEspaces(psz);
-  m_sRepertoire = TdpEffectif(m_sRepertoireDecrit, m_sSubstitution);
+  m_sRepertoire = sWithDirectory(m_sRepertoireDecrit, m_sSubstitution);
 }
 
 void CTableDesc::xSetSaveTablePathDescribed(const wchar_t* psz) {
   m_sSauvegardeDecrit = TdpSansEspaces(psz);
-  m_sSauvegarde = TdpEffectif(m_sSauvegardeDecrit, m_sSubstitution);
+  m_sSauvegarde = sWithDirectory(m_sSauvegardeDecrit, m_sSubstitution);
 }
 
 void CTableDesc::xSetOperationTablePathDescribed(const wchar_t* psz) {
   m_sOperationsDecrit = TdpSansEspaces(psz);
-  m_sOperations = TdpEffectif(m_sOperationsDecrit, m_sSubstitution);
+  m_sOperations = sWithDirectory(m_sOperationsDecrit, m_sSubstitution);
 }
 
 void CTableDesc::xSetReplicationPathDescribed(const wchar_t* psz) {
   m_sReplicationDecrit = TdpSansEspaces(psz);
-  m_sReplication = TdpEffectif(m_sReplicationDecrit, m_sSubstitution);
+  m_sReplication = sWithDirectory(m_sReplicationDecrit, m_sSubstitution);
 }
 
 void CTableDesc::xSetLogBackupPathDescribed(const wchar_t* psz, bool bSuffixe) {
@@ -128,7 +127,7 @@ void CTableDesc::xSetLogBackupPathDescribed(const wchar_t* psz, bool bSuffixe) {
     s += kSAUVEGARDE_LOG;
   }
   m_sSauvegardeLogDecrit = s;
-  m_sSauvegardeLog = m_bSauvegardeLogAbsente ? std::wstring() : TdpEffectif(s, m_sSubstitution);
+  m_sSauvegardeLog = m_bSauvegardeLogAbsente ? std::wstring() : sWithDirectory(s, m_sSubstitution);
 }
 
 void CTableDesc::xSetSubstDirectory(const wchar_t* psz) {

@@ -229,9 +229,6 @@ class CTableQBOuverte {
     m_pclTable->xInit(nullptr, pclDesc, nullptr, nullptr, nullptr);
     m_pclAcces = CTableAccess::pclCreateTableAccess(pszAcces, m_pclTable, nullptr, nullptr, 1, 0);
     for (CItem* pclItem : pclDesc->tabGetItems()) m_pclAcces->xAddItemData(new CItemData(m_pclAcces, pclItem));
-    // The cursor's binding leaves the table in mode 0: the mode asked
-    // is given again.
-    (void)m_pclTable->xeSetMode(0, eMode, 1);
     try {
       if (bCree)
         m_pclTable->xHCreation(m_pclAcces, CCreateParameters{}, nullptr);
