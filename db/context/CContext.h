@@ -126,6 +126,12 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // new context).
   void FixeAutoCreateMode(bool b) override { m_bAutoCreate = b; }
   bool bAutoCreate() const { return m_bAutoCreate; }
+  // The name of the last used data access into pszNom (at most
+  // kTAILLE_NOM_TABLE characters with the terminator), empty when none.
+  static constexpr std::size_t kTAILLE_NOM_TABLE = 256;
+  void GetLastUsedTable(wchar_t* pszNom) override;
+  // The machine is done with the context: its analysis closes. True.
+  bool bHTermineContexteVM() override;
 
   unsigned int nGetNumero() const { return m_nNumero; }
   // The local transaction running on the context (not owned; null: none),
@@ -255,7 +261,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // built leaves this block for its own file.
   bool bUpdateRecordToVJQB(const wchar_t* pszFichier, const void* pStructure, unsigned int nTaille) override;
   bool bUpdateRecordFromVJQB(const wchar_t* pszFichier, void* pStructure, unsigned int nTaille) override;
-  void GetLastUsedTable(wchar_t* pszNom) override;
   void FreeMemory(void* p) override;
   bool bSetMemoData(const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pDonnees,
                     unsigned int nTaille) override;
@@ -572,9 +577,9 @@ class CContext : public IQBContextExtended, public IReconnectable {
                                                                            bool bDepuisFichier) override;
   bool bInitTable_OBSOLETE(const wchar_t* pszNom, bool bReinitialise) override;
   bool bVJDPasswordProtected(const wchar_t* pszAnalyse, bool* pbProtege) override;
-  bool bGetErrorContext(void** ppContexte) override;
-  void SetErrorContext(void** ppContexte) override;
-  void FreeErrorContext(void** ppContexte) override;
+  bool bGetErrorContext(CXError** ppclContexte) override;
+  void SetErrorContext(CXError** ppclContexte) override;
+  void FreeErrorContext(CXError** ppclContexte) override;
   bool bGetFICFirst(void** ppCurseur, const wchar_t* pszRepertoire, const wchar_t* pszMotif, bool bRecursif,
                     wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID, wchar_t* pszChemin,
                     int nTailleChemin, int* pnEtat, CXError* pclErreur) override;
@@ -1075,7 +1080,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHClusterInfoErreurSynchronisation(wchar_t** ppszTexte, const wchar_t* pszAdresse, const wchar_t* pszMotDePasse,
                                           const wchar_t* pszNoeud) override;
   bool bHAjouteEx(const wchar_t* pszFichier, unsigned long long nOptions) override;
-  bool bHTermineContexteVM() override;
   IQBItemData* piGetLastUsedItemData(const wchar_t* pszFichier) override;
   bool bSetLastUsedItemData(const wchar_t* pszFichier, IQBItemData* piRubrique) override;
   bool bHDuplicateDatabase(const wchar_t* pszConnexion, const wchar_t* pszBase, IGaugeControl* piJauge) override;

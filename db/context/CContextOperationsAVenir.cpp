@@ -29,10 +29,6 @@ bool CContext::bUpdateRecordFromVJQB(const wchar_t*, void*, unsigned int) {
   return false;
 }
 
-void CContext::GetLastUsedTable(wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-}
-
 void CContext::FreeMemory(void*) {
   CtxAVenir_Refuse(m_clErreur);
 }
@@ -1221,16 +1217,16 @@ bool CContext::bVJDPasswordProtected(const wchar_t*, bool*) {
   return false;
 }
 
-bool CContext::bGetErrorContext(void**) {
+bool CContext::bGetErrorContext(CXError**) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
 
-void CContext::SetErrorContext(void**) {
+void CContext::SetErrorContext(CXError**) {
   CtxAVenir_Refuse(m_clErreur);
 }
 
-void CContext::FreeErrorContext(void**) {
+void CContext::FreeErrorContext(CXError**) {
   CtxAVenir_Refuse(m_clErreur);
 }
 
@@ -3052,11 +3048,6 @@ bool CContext::bHClusterInfoErreurSynchronisation(wchar_t**, const wchar_t*, con
 }
 
 bool CContext::bHAjouteEx(const wchar_t*, unsigned long long) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHTermineContexteVM() {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
