@@ -1223,6 +1223,11 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   // filling thread).
   void vxWaitUntilFillTerminated() const;
 
+  // ---- The close of the context's file functions: the kinds with files
+  // close them for the access (bReset: the keys' states, filters and user
+  // locks forgotten); the others have nothing to close.
+  virtual void vxHFerme(bool /*bReset*/, bool /*bCache*/) {}
+
  private:
   struct STRemplissage {
     std::atomic<u8> byEtat{kREMPLISSAGE_FINI};

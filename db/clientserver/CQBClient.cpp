@@ -1,5 +1,6 @@
 #include "db/clientserver/CQBClient.h"
 
+#include "db/clientserver/CListesFichiersCS.h"
 #include "db/clientserver/CSerialiseClientServeur.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
@@ -27,6 +28,32 @@ u32 CQBClient::vdwCopyOfContext(u32 /*nIdContexte*/, const CVJBuffer& /*clRequet
     QBAddReferenceIE(pclErreur, 10, 25);
   }
   return kSTATUT_ERREUR;
+}
+
+u32 CQBClient::vdwEnvoieRequeteReponse(u32 nRequete, const CVJBuffer& clCorps, CVJBuffer* pclReponse) {
+  pclReponse->SetSize(0);
+  return vbEnvoieRequete(nRequete, clCorps) ? 1u : 0u;
+}
+
+u32 CQBClient::dwHCreationSiInnexistantHOuvreList(u32 nIdContexte, u32 dwMode, u32 nOptions, bool bOuvertureSeule,
+                                                  const wchar_t* pszPassword, const CVJBuffer& clRequete,
+                                                  CVJBuffer* pclReponse) {
+  CVJBuffer cl;
+  CListesFichiersCS::Ecrit32(&cl, nIdContexte);
+  CListesFichiersCS::Ecrit32(&cl, dwMode);
+  CListesFichiersCS::Ecrit32(&cl, nOptions);
+  const u8 by = bOuvertureSeule ? 1 : 0;
+  cl.Set(&by, 1);
+  CSerialiseClientServeur::SetNullableString(nullptr, &cl, pszPassword);
+  if (clRequete.dwGetSize() != 0) cl.Set(clRequete.pGetBuffer(), static_cast<unsigned long>(clRequete.dwGetSize()));
+  return vdwEnvoieRequeteReponse(CListesFichiersCS::kREQUETE_OUVRE_LISTE, cl, pclReponse);
+}
+
+u32 CQBClient::dwHFermeList(u32 nFlag, const CVJBuffer& clRequete, CVJBuffer* pclReponse) {
+  CVJBuffer cl;
+  CListesFichiersCS::Ecrit32(&cl, nFlag);
+  if (clRequete.dwGetSize() != 0) cl.Set(clRequete.pGetBuffer(), static_cast<unsigned long>(clRequete.dwGetSize()));
+  return vdwEnvoieRequeteReponse(CListesFichiersCS::kREQUETE_FERME_LISTE, cl, pclReponse);
 }
 
 }  // namespace vj

@@ -88,13 +88,6 @@ void CContext::vDumpMemoireInstance(IDumpMemoire* piDump) {
   piDump->vpDeclareMemoire(this, IDumpMemoire::ZONE_INSTANCE, sizeof(CContext), L"CContext");
 }
 
-void CContext::CloseDataAccessCSFromPhysicalName(CNAQBConnection* /*pclConnexion*/, const wchar_t* /*pszNom*/,
-                                                 signed char /*bForce*/) {}
-
-void CContext::CloseDataAccessClassicFromPhysicalName(const wchar_t* pszNom) {
-  m_clTableManager.CloseDataAccessClassicFromPhysicalName(pszNom);
-}
-
 CRequete* CContext::pclGetRequeteFromIdTimer(unsigned int /*nIdTimer*/) { return nullptr; }
 
 IKLLibrary* CContext::ComposanteInit(IKLLibrary* piLibrairie) {

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "db/access/CDataAccessParameters.h"
+#include "db/analysis/CAnalysis.h"
 #include "db/manager/CActionClient.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/module/CXErrorModule7.h"
@@ -46,6 +47,7 @@ class IDumpMemoire;
 class IHistoryViews;
 class IQBTransaction;
 class IVM;
+class CVJDInfoGroupe;
 
 class CReconnectInfo;
 class CCopyContextInfo;
@@ -185,10 +187,12 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // ---- What the manager's walks over its contexts ask of each.
   // Declares the context's memory into a dump.
   void vDumpMemoireInstance(IDumpMemoire* piDump) override;
-  // Closes the context's client/server data accesses to that physical name
-  // on that connection. The context opens none so far.
-  void CloseDataAccessCSFromPhysicalName(CNAQBConnection* pclConnexion, const wchar_t* pszNom, signed char bForce);
-  // Closes the context's local data accesses to that file.
+  // Closes the context's server accesses to that physical name (given
+  // with or without "./") on that connection, under the context's mutex
+  // when bLock.
+  void CloseDataAccessCSFromPhysicalName(CNAQBConnection* pclConnexion, const wchar_t* pszNom, signed char bLock);
+  // Closes, under the context's mutex, the context's accesses of a local
+  // table whose data file is that file (with or without its extension).
   void CloseDataAccessClassicFromPhysicalName(const wchar_t* pszNom);
   // The query of the context that owns that timer, null when none (the
   // context runs no queries so far).
@@ -229,7 +233,92 @@ class CContext : public IQBContextExtended, public IReconnectable {
   IHistoryViews* piGetHistoryViews() const { return m_piVuesHistorique; }
   void SetHistoryViews(IHistoryViews* pi) { m_piVuesHistorique = pi; }
 
+  // ---- Opening and closing files (CContextOuverture.cpp, CContextListesCS.cpp).
+  // When a lookup opens the access it finds: 0 for a reading use
+  // (read-write tried first, read-only accepted), 1 for a writing use
+  // (read-write, or the failure), 2 never.
+  enum eOPENTIME : int { eOPENTIME_LECTURE = 0, eOPENTIME_ECRITURE = 1, eOPENTIME_AUCUNE = 2 };
+  // Open options: the context opens an access by itself.
+  static constexpr u64 kOUVERTURE_AUTOMATIQUE = 0x40000000;
+  // The opening of an access found by a lookup for that use: asked of
+  // the access (vbNeedOpen), nothing when it is open in a sufficient mode.
+  void __xOuvreSiBesoin(CDataAccess* pclAcces, eOPENTIME eTemps);
+  // Read-write (a local data file already open reopens in place), then,
+  // unless bStrict, read-only. A refusal for lack of rights leaves the
+  // access's open-refused mark.
+  void __xAutoOpen(CDataAccess* pclAcces, bool bStrict);
+  // The stream mode of an HOuvre mode: 1 read-only (0), 2 the default (-1:
+  // read-write, else read-only), 3 read-write (2); any other is 72302.
+  static int xeModeHOuvre(int eHAcces);
+  // The user access of the name (empty or null: the last used one, 72117
+  // without), opened in that stream mode unless it is open in a sufficient
+  // mode already (a server access always opens again).
+  CDataAccess* __xpclHOuvre(const wchar_t* pszNom, const wchar_t* pszPassword, int eAcces);
+  // HOuvre's work: one table, a group of the analysis or "*" (every table
+  // of the analysis and the declared ones). A missing file is a level-2
+  // error; after a wrong password (70022) *ppszPassword becomes null, so
+  // that a retry takes the one the assistance gave.
+  void xHOuvreFichiers(const wchar_t* pszNom, const wchar_t** ppszPassword, int eHAcces);
+  // HFerme's work: a group, "*" or an empty name (every table, declared
+  // table and alias that is no query or view), a null name (the last used
+  // access) or one table. An unknown name or a file not open is no
+  // failure; every file is closed whatever fails, and the first close that
+  // failed is thrown after, at level 2.
+  void xHFermeFichiers(const wchar_t* pszNom);
+  // The open access of the name closed (a query is left open); the access
+  // found, or null. A failed lookup is no failure; a failed close is
+  // copied into *pclEchec when it holds none yet.
+  CDataAccess* pclHFerme(const wchar_t* pszNom, CXError* pclEchec);
+  // The tables of a group (null: every table, declared table and open
+  // alias) closed, server ones by lists first.
+  void __xHFermeAllTableOrGroup(CVJDInfoGroupe* pclGroupe, CXError* pclEchec);
+  // Whether an error object holds a failure (a level, a user or a system
+  // error).
+  static bool bPorteEchec(const CXError& cl);
+  // The files a group (null: every table of the analysis and the declared
+  // ones, then, with bAlias, the other open accesses) names, freed with it.
+  using STEntreeFichier = CAnalysis::_stTABLEDESCRIPTION;
+  class CListeFichiers {
+   public:
+    CListeFichiers() = default;
+    ~CListeFichiers() { CAnalysis::s_FreeListe(m_p, m_n); }
+    CListeFichiers(const CListeFichiers&) = delete;
+    CListeFichiers& operator=(const CListeFichiers&) = delete;
+    STEntreeFichier* m_p = nullptr;
+    u32 m_n = 0;
+    u32 m_nTables = 0;  // entries before the aliases
+  };
+  void __xListeFichiers(CVJDInfoGroupe* pclGroupe, bool bAlias, CListeFichiers* pclListe);
+  // Whether the name is a group of the context's analysis (its view into
+  // *pclGroupe).
+  bool __bEstGroupe(const wchar_t* pszNom, CVJDInfoGroupe* pclGroupe);
+  // ---- Server lists (CContextListesCS.cpp).
+  // The mode word of a list request: 2 -> 0xC0000000, 1 -> 0x40000000,
+  // 0 -> 0x80000000, any other 0.
+  static u32 dwModeListeCS(int eAcces);
+  // Whether the table goes through the server lists: its connection's
+  // server offers them (function 59) and the access of the name (null:
+  // the last used one) is not open yet or is a server access.
+  bool __bOpenCloseCSList(CNAQBConnection* pclConnexion, const wchar_t* pszNom);
+  // The server tables of the list opened (bOuvertureSeule) or created when
+  // missing, one request per connection. The first file a server failed
+  // ends the call with its error behind message 3496 (its name into
+  // *psNomEchec when asked); the accesses the server did not open are
+  // released.
+  void __xHCreationSiInexistantHouvreCSList(bool bOuvertureSeule, const STEntreeFichier* pListe, u32 n,
+                                            u32 nOptions, const wchar_t* pszPassword, int eAcces,
+                                            std::wstring* psNomEchec);
+  // One server table opened by a list of one entry.
+  CDataAccess* __xpclHouvreCSNew(const wchar_t* pszNom, const wchar_t* pszPassword, int eAcces);
+  // The server accesses of the list closed, one request per connection
+  // (entries from nTables on are aliases: a view among them stays open).
+  // Every listed access closes locally; the first file the server failed
+  // to close is copied into *pclEchec when it holds none yet.
+  void __xHFermeAllTableCS(const STEntreeFichier* pListe, u32 n, u32 nTables, CXError* pclEchec);
+
  private:
+  // The user access of a name for the file functions, never opened here.
+  CDataAccess* __xpclAccesFichier(const wchar_t* pszNom, const wchar_t* pszPassword);
   unsigned int m_nNumero;
   CQBManager* m_pclManager;
   int m_nRefManager = 1;

@@ -8,7 +8,13 @@
 #include "db/access/CDataAccess.h"
 #include "db/access/CDataAccessRoutingTable.h"
 
+#include <string>
+#include <utility>
+
 namespace vj {
+
+class CCorpsClientServeur;
+class CVJBuffer;
 
 class CDataAccessQBClient : public CDataAccessRoutingTable {
  public:
@@ -26,8 +32,37 @@ class CDataAccessQBClient : public CDataAccessRoutingTable {
   void xInit(signed char bCheck, signed char bReadFileDescription);
   bool bUserAccess() const { return m_bUtilisateur; }
 
+
+  // ---- Lists of files opened, created and closed on the server
+  // (CDataAccessQBClientListes.cpp; forms in CListesFichiersCS.h).
+  ~CDataAccessQBClient() override;
+  // The access's id among the client accesses (registered at its first
+  // ask, given back with the access; 0 without an engine manager), and the
+  // access of an id (72357 when none).
+  u32 dwGetIdFromObject();
+  static CDataAccessQBClient* xpclGetObjectFromIdCDataAccessQBClient(u32 nId);
+  // Its part of an open list, of a create-when-missing list (bCreer: the
+  // file is made when missing): u32 id, nullable logical name, u8 bCreer.
+  void HOuvreListStart(CCorpsClientServeur* pclRequete, const wchar_t* pszPassword);
+  void HCreationSiInexistantListStart(CCorpsClientServeur* pclRequete, const wchar_t* pszPassword, bool bCreer);
+  // Reads its open result (u32 server handle, not 0): it is open. A
+  // damaged result is 72326 and leaves it closed.
+  void xHOuvreListEnd(CVJBuffer* pclPartie);
+  // Closed on the client side (after a close list, or with no handle).
+  void HFermeList();
+  u32 dwGetServerHandle() const { return m_nHandle; }
+  bool bOuvertServeur() const { return m_nHandle != 0; }
+  bool vbNeedOpen(int /*eAcces*/, bool /*bAuto*/) const override { return m_nHandle == 0; }
+  void vxHFerme(bool /*bReset*/, bool /*bCache*/) override { HFermeList(); }
+  // The identifier of its table on the server (CloseDataAccessCSFromPhysicalName).
+  const wchar_t* pszGetTableIdCS() const { return m_sIdTable.c_str(); }
+  void SetTableIdCS(std::wstring s) { m_sIdTable = std::move(s); }
+
  private:
   bool m_bUtilisateur;
+  u32 m_nId = 0;
+  u32 m_nHandle = 0;
+  std::wstring m_sIdTable;
 };
 
 }  // namespace vj

@@ -86,6 +86,7 @@ class CTableAccess : public CDataAccessRoutingTable {
   // searches and filters, its filters are released and its user locks
   // removed. The next operation that needs the table binds it again.
   void xHFerme(bool bReset, bool bCache);
+  void vxHFerme(bool bReset, bool bCache) override { xHFerme(bReset, bCache); }
   // What an open or a creation does first, unless its options say not to
   // (bit 29): the close above.
   virtual void vxCloseBeforeOpen(bool bReset, bool bCache) { xHFerme(bReset, bCache); }

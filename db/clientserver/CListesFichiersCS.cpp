@@ -1,0 +1,129 @@
+#include "db/clientserver/CListesFichiersCS.h"
+
+#include <memory>
+
+#include "db/clientserver/CSerialiseClientServeur.h"
+#include "db/module/CXErrorModule7.h"
+#include "util/errors/CXError.h"
+
+namespace vj {
+
+u32 CListesFichiersCS::dwModeListe(int eAcces) {
+  switch (eAcces) {
+    case 2:
+      return 0xC0000000u;
+    case 1:
+      return 0x40000000u;
+    case 0:
+      return 0x80000000u;
+    default:
+      return 0;
+  }
+}
+
+void CListesFichiersCS::Ecrit32(CVJBuffer* pcl, u32 n) {
+  u8 ab[4];
+  for (int i = 0; i < 4; ++i) ab[i] = static_cast<u8>(n >> (8 * i));
+  pcl->Set(ab, 4);
+}
+
+bool CListesFichiersCS::bLit32(CVJBuffer* pcl, u32* pn) {
+  if (pcl->dwGetReste() < 4) return false;
+  u8 ab[4];
+  if (!pcl->Get(ab, 4)) return false;
+  *pn = static_cast<u32>(ab[0]) | static_cast<u32>(ab[1]) << 8 | static_cast<u32>(ab[2]) << 16 |
+        static_cast<u32>(ab[3]) << 24;
+  return true;
+}
+
+bool CListesFichiersCS::bLit8(CVJBuffer* pcl, u8* pby) { return pcl->dwGetReste() >= 1 && pcl->Get(pby, 1); }
+
+void CListesFichiersCS::EcritErreur(CVJBuffer* pcl, const CXError& clErreur) {
+  Ecrit32(pcl, clErreur.nGetUserErrorCode());
+  Ecrit32(pcl, clErreur.dwGetSystemErrorCode());
+  const wchar_t* psz = clErreur.pszGetUserMessage();
+  CSerialiseClientServeur::SetNullableString(nullptr, pcl, psz != nullptr && *psz != 0 ? psz : nullptr);
+}
+
+bool CListesFichiersCS::bLitErreur(CVJBuffer* pcl, CXError* pclErreur) {
+  u32 nUtilisateur = 0;
+  u32 nSysteme = 0;
+  if (!bLit32(pcl, &nUtilisateur) || !bLit32(pcl, &nSysteme)) return false;
+  wchar_t* psz = nullptr;
+  if (!CSerialiseClientServeur::bGetNullableString(nullptr, pcl, &psz)) return false;
+  const std::unique_ptr<wchar_t[]> g(psz);
+  // An error that says nothing is no error of the server's.
+  if (nUtilisateur == 0 && nSysteme == 0) return false;
+  if (nUtilisateur != 0) {
+    pclErreur->SetUserError(&gstMyModuleInfo7, nUtilisateur);
+    // A number this engine does not describe keeps the server's.
+    pclErreur->SetUserErrorCode(nUtilisateur);
+  } else {
+    pclErreur->SetSystemError(nSysteme, nullptr);
+  }
+  if (nUtilisateur != 0 && nSysteme != 0) pclErreur->SetSystemError(nSysteme, nullptr);
+  if (psz != nullptr && *psz != 0) {
+    pclErreur->RAZUserMessage();
+    pclErreur->AddUserMessageNoFormat(psz);
+  }
+  return true;
+}
+
+bool CListesFichiersCS::bLitParties(const CVJBuffer& clCorps, std::vector<STPartie>* ptab) {
+  const u8* p = clCorps.pGetBuffer();
+  const u64 n = clCorps.dwGetSize();
+  const auto Lit32 = [p](u64 o) {
+    return static_cast<u32>(p[o]) | static_cast<u32>(p[o + 1]) << 8 | static_cast<u32>(p[o + 2]) << 16 |
+           static_cast<u32>(p[o + 3]) << 24;
+  };
+  ptab->clear();
+  if (p == nullptr || n < 4) return false;
+  const u32 nParties = Lit32(0);
+  // Each part takes at least its length.
+  if (nParties > (n - 4) / 4) return false;
+  ptab->reserve(nParties);
+  u64 o = 4;
+  for (u32 i = 0; i < nParties; ++i) {
+    if (n - o < 4) return false;
+    const u32 nTaille = Lit32(o);
+    o += 4;
+    if (nTaille > n - o) return false;
+    ptab->push_back({o, nTaille});
+    o += nTaille;
+  }
+  return o == n;
+}
+
+void CListesFichiersCS::LitPartie(const CVJBuffer& clCorps, const STPartie& st, CVJBuffer* pclPartie) {
+  pclPartie->ClearAll();
+  if (st.nTaille != 0) pclPartie->Set(clCorps.pGetBuffer() + st.nOffset, st.nTaille);
+  pclPartie->Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+}
+
+bool CListesFichiersCS::bLitEnteteOuverture(CVJBuffer* pcl, u32* pnId, bool* pbEchec, CXError* pclErreur) {
+  u8 by = 0;
+  if (!bLit32(pcl, pnId) || !bLit8(pcl, &by) || by > 1) return false;
+  *pbEchec = by == 1;
+  return !*pbEchec || bLitErreur(pcl, pclErreur);
+}
+
+bool CListesFichiersCS::bLitReponseFermeture(CVJBuffer* pcl, std::vector<STFermeture>* ptab,
+                                             CXError* pclPremiereErreur) {
+  bool bErreurPrise = false;
+  for (;;) {
+    u32 nId = 0;
+    if (!bLit32(pcl, &nId)) return false;
+    if (nId == 0) return true;
+    u8 by = 0;
+    if (!bLit8(pcl, &by) || by > 1) return false;
+    if (by == 1) {
+      _CXErrorModule7 cl;
+      if (!bLitErreur(pcl, &cl)) return false;
+      if (!bErreurPrise && pclPremiereErreur != nullptr) *pclPremiereErreur = cl;
+      bErreurPrise = true;
+    }
+    ptab->push_back({nId, by == 1});
+  }
+}
+
+}  // namespace vj

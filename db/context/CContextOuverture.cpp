@@ -1,0 +1,276 @@
+// The context's data accesses by name opened by themselves at their first
+// use, and the language's explicit opening and closing of one table, a
+// group of the analysis or every table; the closing, for the engine
+// manager, of every access on one physical file.
+#include <cwchar>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "db/access/CDataAccess.h"
+#include "db/analysis/CAnalysis.h"
+#include "db/analysis/CVJDInfoLiaison.h"
+#include "db/context/CContext.h"
+#include "db/module/CXErrorModule7.h"
+#include "db/module/ErreursQB.h"
+#include "db/table/CTable.h"
+#include "db/tablemanager/CDataAccessQBClient.h"
+#include "db/tablemanager/CHashTableDesc.h"
+#include "db/tablemanager/CTableManager.h"
+#include "db/tables/CTableAccess.h"
+#include "util/errors/CXError.h"
+#include "util/files/IXStream.h"
+#include "util/strings/StringCompare.h"
+
+namespace vj {
+
+namespace {
+
+// Where the file functions' errors come from (their internal reference).
+constexpr unsigned int kCTXO_SOURCE = 24;
+// A local data file, among the kinds of tables.
+constexpr int kCTXO_TABLE_LOCALE = 1;
+// System errors of a missing file and of a path through a missing directory.
+constexpr unsigned int kCTXO_FICHIER_ABSENT = 2;
+constexpr unsigned int kCTXO_REPERTOIRE_ABSENT = 20;
+// The wrong password, as users see it.
+constexpr unsigned int kCTXO_MAUVAIS_MOT_DE_PASSE = 70022;
+// The extra information of a refusal for lack of access rights.
+constexpr int kCTXO_XINFO_REFUS = 1;
+
+bool CtxO_bEtoile(const wchar_t* psz) { return psz != nullptr && psz[0] == L'*' && psz[1] == 0; }
+bool CtxO_bVide(const wchar_t* psz) { return psz == nullptr || *psz == 0; }
+
+// The first failure is the one reported.
+void CtxO_GardePremier(CXError* pclEchec, const CXError& cl) {
+  if (pclEchec != nullptr && !CContext::bPorteEchec(*pclEchec)) *pclEchec = cl;
+}
+
+}  // namespace
+
+CDataAccess* CContext::__xpclAccesFichier(const wchar_t* pszNom, const wchar_t* pszPassword) {
+  if (CtxO_bVide(pszNom)) return m_clTableManager.xpclGetLastUsedDataAccess();
+  return m_clTableManager.xpclGetUserDataAccess(pszNom, 1, pszPassword, 1, 0, 0);
+}
+
+bool CContext::bPorteEchec(const CXError& cl) {
+  return cl.eGetErrorLevel() != CXError::ERRORLEVEL_NONE || cl.nGetUserErrorCode() != 0 ||
+         cl.dwGetSystemErrorCode() != 0;
+}
+
+void CContext::__xOuvreSiBesoin(CDataAccess* pclAcces, eOPENTIME eTemps) {
+  if (pclAcces == nullptr || eTemps == eOPENTIME_AUCUNE) return;
+  const int eAcces = eTemps == eOPENTIME_ECRITURE ? IXStream::ACCESS_LECTURE_ECRITURE : IXStream::ACCESS_LECTURE;
+  if (pclAcces->vbNeedOpen(eAcces, true)) __xAutoOpen(pclAcces, eTemps == eOPENTIME_ECRITURE);
+}
+
+void CContext::__xAutoOpen(CDataAccess* pclAcces, bool bStrict) {
+  CTableAccess* pclTA = pclAcces->vpclCastToTableAccess();
+  const auto Ouvre = [&](int eAcces) {
+    const CTable* pclTable = pclTA != nullptr ? pclTA->pclGetTable() : nullptr;
+    if (pclTable != nullptr && pclTable->eGetDataType() == kCTXO_TABLE_LOCALE && pclTA->vbIsOpen()) {
+      pclTA->vxReOpen(eAcces, true);
+    } else {
+      pclAcces->xHOuvre(eAcces, kOUVERTURE_AUTOMATIQUE, nullptr);
+    }
+  };
+  try {
+    Ouvre(IXStream::ACCESS_LECTURE_ECRITURE);
+    return;
+  } catch (const CXError& e) {
+    if (e.__bGetXInfo(kCTXO_XINFO_REFUS)) pclAcces->SetOpenedAutomatically(true);
+    if (bStrict) throw;
+  } catch (...) {
+    if (bStrict) throw;
+  }
+  Ouvre(IXStream::ACCESS_LECTURE);
+}
+
+int CContext::xeModeHOuvre(int eHAcces) {
+  switch (eHAcces) {
+    case 1:
+      return IXStream::ACCESS_LECTURE;
+    case 2:
+      return IXStream::ACCESS_AUCUN;
+    case 3:
+      return IXStream::ACCESS_LECTURE_ECRITURE;
+    default:
+      xThrowError(kCTXO_SOURCE, 1, 72302u);
+  }
+}
+
+CDataAccess* CContext::__xpclHOuvre(const wchar_t* pszNom, const wchar_t* pszPassword, int eAcces) {
+  CDataAccess* pclAcces = __xpclAccesFichier(pszNom, pszPassword);
+  // Open in a sufficient mode: kept as it is, its password not tested again.
+  if (!pclAcces->vbNeedOpen(eAcces, eAcces == IXStream::ACCESS_AUCUN) &&
+      pclAcces->eGetAccessType() != CDataAccessQBClient::kTYPE) {
+    return pclAcces;
+  }
+  if (eAcces != IXStream::ACCESS_AUCUN) {
+    pclAcces->xHOuvre(eAcces, 0, pszPassword);
+    return pclAcces;
+  }
+  try {
+    pclAcces->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, kOUVERTURE_AUTOMATIQUE, pszPassword);
+    return pclAcces;
+  } catch (...) {
+  }
+  pclAcces->xHOuvre(IXStream::ACCESS_LECTURE, kOUVERTURE_AUTOMATIQUE, pszPassword);
+  return pclAcces;
+}
+
+bool CContext::__bEstGroupe(const wchar_t* pszNom, CVJDInfoGroupe* pclGroupe) {
+  if (CtxO_bVide(pszNom) || CtxO_bEtoile(pszNom) || pclGroupe->pGetAnalyse() == nullptr) return false;
+  return pclGroupe->pGetAnalyse()->xbGetInfoGroupe(pszNom, pclGroupe);
+}
+
+void CContext::__xListeFichiers(CVJDInfoGroupe* pclGroupe, bool bAlias, CListeFichiers* pclListe) {
+  CAnalysis* pclAnalyse = m_clTableManager.pclGetAnalysis();
+  if (pclGroupe != nullptr) {
+    if (pclAnalyse != nullptr) {
+      pclAnalyse->xListTableOfGroup(pclGroupe, 0, &pclListe->m_p, &pclListe->m_n, &m_clTableManager, false);
+    }
+    pclListe->m_nTables = pclListe->m_n;
+    return;
+  }
+  std::vector<std::wstring> tabNoms;
+  if (pclAnalyse != nullptr) {
+    CListeFichiers clAnalyse;
+    pclAnalyse->xCompleteObjectList(CAnalysis::OBJECTLIST_TABLE, 0, &clAnalyse.m_p, 0, &clAnalyse.m_n,
+                                    &m_clTableManager, true, nullptr);
+    for (u32 i = 0; i < clAnalyse.m_n; ++i) tabNoms.emplace_back(clAnalyse.m_p[i].pszDescription);
+  }
+  // The tables the program declared.
+  CHashTableDesc& clDescriptions = m_clTableManager.clGetTableDescCache();
+  unsigned int nPos = 0;
+  void* pValeur = nullptr;
+  void* pCle = nullptr;
+  while (clDescriptions.bParseTable(&nPos, 0, &pValeur, &pCle)) {
+    const auto* pst = static_cast<const CHashTableDesc::_stTABLEDESC*>(pValeur);
+    if (pst != nullptr && pst->eOrigine == CHashTableDesc::eORIGINE_EXTERNE && pst->pszNom != nullptr)
+      tabNoms.emplace_back(pst->pszNom);
+  }
+  const auto bConnu = [&tabNoms](const wchar_t* psz) {
+    for (const std::wstring& s : tabNoms)
+      if (STR_nCompareW(s.c_str(), psz, 3) == 0) return true;
+    return false;
+  };
+  const std::size_t nTables = tabNoms.size();
+  if (bAlias) {
+    // The other open accesses are those of the aliases.
+    unsigned int nCurseur = 0;
+    while (CDataAccess* pcl = m_clTableManager.pclParseOpenedDataAccess(&nCurseur)) {
+      if (!bConnu(pcl->pszGetName())) tabNoms.emplace_back(pcl->pszGetName());
+    }
+  }
+  pclListe->m_p = new STEntreeFichier[tabNoms.size() + 1]();
+  for (const std::wstring& s : tabNoms) {
+    STEntreeFichier& st = pclListe->m_p[pclListe->m_n];
+    st.pszDescription = new wchar_t[s.size() + 1];
+    std::wmemcpy(st.pszDescription, s.c_str(), s.size() + 1);
+    ++pclListe->m_n;
+    st.pclServer = m_clTableManager.xpclGetQBServer(st.pszDescription, false);
+  }
+  pclListe->m_nTables = static_cast<u32>(nTables);
+}
+
+void CContext::xHOuvreFichiers(const wchar_t* pszNom, const wchar_t** ppszPassword, int eHAcces) {
+  try {
+    CVJDInfoGroupe clGroupe(m_clTableManager.pclGetAnalysis());
+    const bool bGroupe = __bEstGroupe(pszNom, &clGroupe);
+    if (bGroupe || CtxO_bEtoile(pszNom)) {
+      CListeFichiers clListe;
+      __xListeFichiers(bGroupe ? &clGroupe : nullptr, false, &clListe);
+      const int eAcces = xeModeHOuvre(eHAcces);
+      std::wstring sEchec;
+      __xHCreationSiInexistantHouvreCSList(true, clListe.m_p, clListe.m_n, 0, *ppszPassword, eAcces, &sEchec);
+      for (u32 i = 0; i < clListe.m_n; ++i) {
+        const STEntreeFichier& st = clListe.m_p[i];
+        if (!__bOpenCloseCSList(st.pclServer, st.pszDescription))
+          (void)__xpclHOuvre(st.pszDescription, *ppszPassword, eAcces);
+      }
+      return;
+    }
+    const int eAcces = xeModeHOuvre(eHAcces);
+    CNAQBConnection* pclConnexion = CtxO_bVide(pszNom) ? nullptr : m_clTableManager.xpclGetQBServer(pszNom, true);
+    CDataAccess* pclAcces = __bOpenCloseCSList(pclConnexion, pszNom)
+                                ? __xpclHouvreCSNew(pszNom, *ppszPassword, eAcces)
+                                : __xpclHOuvre(pszNom, *ppszPassword, eAcces);
+    m_clTableManager.SetLastUsedDataAccess(pclAcces);
+  } catch (CXError& e) {
+    if (e.nGetUserErrorCode() == 0 && (e.dwGetSystemErrorCode() == kCTXO_FICHIER_ABSENT ||
+                                       e.dwGetSystemErrorCode() == kCTXO_REPERTOIRE_ABSENT)) {
+      e.SetErrorLevel(CXError::ERRORLEVEL_2);
+    }
+    if (__nGetUserErrorCodeForUser(&e) == kCTXO_MAUVAIS_MOT_DE_PASSE) *ppszPassword = nullptr;
+    throw;
+  }
+}
+
+CDataAccess* CContext::pclHFerme(const wchar_t* pszNom, CXError* pclEchec) {
+  CDataAccess* pclAcces = nullptr;
+  try {
+    pclAcces = CtxO_bVide(pszNom) ? m_clTableManager.pclGetLastUsedDataAccess()
+                                  : m_clTableManager.pclGetUserDataAccessIfOpened(pszNom);
+  } catch (...) {
+    return nullptr;
+  }
+  if (pclAcces == nullptr || pclAcces->vbQuery()) return pclAcces;
+  try {
+    pclAcces->vxHFerme(true, false);
+  } catch (const CXError& e) {
+    CtxO_GardePremier(pclEchec, e);
+  } catch (const std::bad_alloc&) {
+    _CXErrorModule7 cl;
+    cl.SetUserError(&gstMyModuleInfo7, 72319);
+    QBAddReferenceIE(&cl, kCTXO_SOURCE, 2);
+    CtxO_GardePremier(pclEchec, cl);
+  } catch (...) {
+    _CXErrorModule7 cl;
+    cl.SetUserError(&gstMyModuleInfo7, kQB_ERREUR_GPF);
+    QBAddReferenceIE(&cl, kCTXO_SOURCE, 3);
+    CtxO_GardePremier(pclEchec, cl);
+  }
+  return pclAcces;
+}
+
+void CContext::__xHFermeAllTableOrGroup(CVJDInfoGroupe* pclGroupe, CXError* pclEchec) {
+  CListeFichiers clListe;
+  __xListeFichiers(pclGroupe, pclGroupe == nullptr, &clListe);
+  __xHFermeAllTableCS(clListe.m_p, clListe.m_n, clListe.m_nTables, pclEchec);
+  for (u32 i = 0; i < clListe.m_n; ++i) {
+    const STEntreeFichier& st = clListe.m_p[i];
+    if (__bOpenCloseCSList(st.pclServer, st.pszDescription)) continue;
+    if (i >= clListe.m_nTables) {
+      // An alias of a query or of a view stays open.
+      const CDataAccess* pcl = m_clTableManager.pclGetUserDataAccessIfOpened(st.pszDescription);
+      if (pcl != nullptr && (pcl->vbQuery() || pcl->vbView())) continue;
+    }
+    (void)pclHFerme(st.pszDescription, pclEchec);
+  }
+}
+
+void CContext::xHFermeFichiers(const wchar_t* pszNom) {
+  _CXErrorModule7 clEchec;
+  CVJDInfoGroupe clGroupe(m_clTableManager.pclGetAnalysis());
+  if (__bEstGroupe(pszNom, &clGroupe)) {
+    __xHFermeAllTableOrGroup(&clGroupe, &clEchec);
+  } else if ((pszNom != nullptr && *pszNom == 0) || CtxO_bEtoile(pszNom)) {
+    __xHFermeAllTableOrGroup(nullptr, &clEchec);
+  } else if (CDataAccess* pcl = pclHFerme(pszNom, &clEchec)) {
+    m_clTableManager.SetLastUsedDataAccess(pcl);
+  }
+  if (!bPorteEchec(clEchec)) return;
+  clEchec.SetErrorLevel(CXError::ERRORLEVEL_2);
+  throw clEchec;
+}
+
+void CContext::CloseDataAccessClassicFromPhysicalName(const wchar_t* pszNom) {
+  // The table manager's close of the accesses on that file lets them go
+  // whole (open or not): the next use finds the file afresh.
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexContexte);
+  m_clTableManager.CloseDataAccessClassicFromPhysicalName(pszNom);
+}
+
+}  // namespace vj

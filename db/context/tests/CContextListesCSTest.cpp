@@ -1,0 +1,313 @@
+// The server tables of a context opened and closed by lists over a scripted
+// server: the bytes of the requests, the replies read, the file a server
+// failed to open, the refusal of a whole list, a close reported failed, the
+// tables of a server without lists, and the close by physical name.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "db/clientserver/CListesFichiersCS.h"
+#include "db/connection/CNAQBConnection.h"
+#include "db/context/CContext.h"
+#include "db/manager/CQBManager.h"
+#include "db/module/CXErrorModule7.h"
+#include "db/module/ModuleBase7.h"
+#include "db/tablemanager/CDataAccessQBClient.h"
+#include "db/tablemanager/CTableManager.h"
+#include "tests/support/CanalServeurScripte.h"
+#include "tests/support/DossierTemporaire.h"
+#include "tests/support/assembleur/analyse/EcrivainAnalyse.h"
+#include "util/errors/CXError.h"
+
+namespace vj {
+
+namespace {
+
+using test::CCanalServeurScripte;
+using test::STReponseScriptee;
+
+constexpr const char* kCTXLT_ANALYSE =
+    "analyse S generation=6\n"
+    "connexion 7 nom=Srv type=16 base=Ventes\n"
+    "table Distante id=3 abr=DI typebase=103 connexion=7 physique=distante\n"
+    "rubrique Distante Code id=31 type=2 taille=10\n"
+    "table Lointaine id=4 abr=LO typebase=103 connexion=7 physique=lointaine\n"
+    "rubrique Lointaine Code id=41 type=2 taille=10\n";
+
+void CtxLT_Ajoute32(std::vector<u8>* p, u32 n) {
+  for (int i = 0; i < 4; ++i) p->push_back(static_cast<u8>(n >> (8 * i)));
+}
+
+std::vector<u8> CtxLT_tabOuvert(u32 nId, u32 nHandle) {
+  std::vector<u8> tab;
+  CtxLT_Ajoute32(&tab, nId);
+  tab.push_back(0);
+  CtxLT_Ajoute32(&tab, nHandle);
+  return tab;
+}
+
+// A failure: the id, flag 1, then the error (user error, system error, no
+// message).
+std::vector<u8> CtxLT_tabEchec(u32 nId, u32 nUtilisateur, u32 nSysteme) {
+  std::vector<u8> tab;
+  if (nId != 0) {
+    CtxLT_Ajoute32(&tab, nId);
+    tab.push_back(1);
+  }
+  CtxLT_Ajoute32(&tab, nUtilisateur);
+  CtxLT_Ajoute32(&tab, nSysteme);
+  tab.push_back(0);
+  return tab;
+}
+
+struct STErreurCtxL {
+  bool bLevee = false;
+  unsigned int nCode = 0;
+  unsigned int nSysteme = 0;
+  int eNiveau = 0;
+  bool b3496 = false;
+  std::wstring sMessage;
+};
+
+STErreurCtxL CtxLT_stErreur(const std::function<void()>& f) {
+  STErreurCtxL st;
+  try {
+    f();
+  } catch (const CXError& cl) {
+    st.bLevee = true;
+    st.nCode = cl.nGetUserErrorCode();
+    st.nSysteme = cl.dwGetSystemErrorCode();
+    st.eNiveau = cl.eGetErrorLevel();
+    st.b3496 = test::bAMessage(cl, 3496);
+    st.sMessage = cl.pszGetUserMessage();
+  }
+  return st;
+}
+
+class ListesServeur : public testing::Test {
+ protected:
+  ListesServeur() { gpclQBManager = m_pclManager.get(); }
+  ~ListesServeur() override {
+    m_pclContexte.reset();
+    m_pclConnexion.reset();
+    gpclQBManager = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(m_clDossier.bCree());
+    test::SErreurAnalyse err;
+    ASSERT_TRUE(test::bEcritFichierAnalyse(kCTXLT_ANALYSE, m_clDossier.W(L"s.vjd"), &err)) << err.sMessage;
+    m_pclContexte = std::make_unique<CContext>(5);
+    m_pclTM = m_pclContexte->pclGetTableManager();
+    m_pclTM->xOpenAnalysis(m_clDossier.W(L"s.vjd").c_str(), nullptr, nullptr, nullptr);
+    CNAQBConnectionDescription* pclDesc = m_pclTM->pclGetAnalysis()->xpclGetNewConnexionDescription(L"Srv");
+    ASSERT_NE(pclDesc, nullptr);
+    m_pclConnexion = std::make_unique<CNAQBConnection>(m_pclContexte.get(), pclDesc, true);
+    m_pclConnexion->SetClient(&m_clCanal);
+    m_pclConnexion->SetOuverte(true);
+    m_pclTM->SetQBServerConnection(m_pclConnexion.get());
+    m_pclA = pclAcces(L"Distante");
+    m_pclB = pclAcces(L"Lointaine");
+  }
+  CDataAccessQBClient* pclAcces(const wchar_t* pszNom) {
+    return dynamic_cast<CDataAccessQBClient*>(
+        m_pclTM->xpclGetUserDataAccess(pszNom, 0, nullptr, 0, CTableManager::kFLAG_SANS_SERVEUR, 0));
+  }
+  void HOuvre(const wchar_t* pszNom, int eMode, const wchar_t* pszPassword = nullptr) {
+    const wchar_t* psz = pszPassword;
+    m_pclContexte->xHOuvreFichiers(pszNom, &psz, eMode);
+  }
+  // Both tables open on the server with handles 7 and 9.
+  void OuvreLesDeux() {
+    m_clCanal.Annonce(CListesFichiersCS::kFONCTION_LISTES);
+    STReponseScriptee st;
+    st.tabParties = {CtxLT_tabOuvert(m_pclA->dwGetIdFromObject(), 7), CtxLT_tabOuvert(m_pclB->dwGetIdFromObject(), 9)};
+    m_clCanal.AjouteReponse(st);
+    HOuvre(L"*", 3);
+    m_clCanal.m_tabRequetes.clear();
+  }
+
+  test::CDossierTemporaire m_clDossier;
+  std::unique_ptr<CQBManager> m_pclManager = std::make_unique<CQBManager>();
+  CCanalServeurScripte m_clCanal;
+  std::unique_ptr<CNAQBConnection> m_pclConnexion;
+  std::unique_ptr<CContext> m_pclContexte;
+  CTableManager* m_pclTM = nullptr;
+  CDataAccessQBClient* m_pclA = nullptr;
+  CDataAccessQBClient* m_pclB = nullptr;
+};
+
+}  // namespace
+
+TEST(ModesListesServeur, EachStreamModeHasItsWord) {
+  EXPECT_EQ(CContext::dwModeListeCS(2), 0xC0000000u);
+  EXPECT_EQ(CContext::dwModeListeCS(1), 0x40000000u);
+  EXPECT_EQ(CContext::dwModeListeCS(0), 0x80000000u);
+  EXPECT_EQ(CContext::dwModeListeCS(-1), 0u);
+  EXPECT_EQ(CContext::dwModeListeCS(3), 0u);
+}
+
+TEST_F(ListesServeur, EveryTableOpensInOneRequestWhoseBytesAreTheList) {
+  OuvreLesDeux();
+  EXPECT_EQ(m_pclA->dwGetServerHandle(), 7u);
+  EXPECT_EQ(m_pclB->dwGetServerHandle(), 9u);
+  EXPECT_FALSE(m_pclA->vbNeedOpen(2, false));
+  // The request, sent again: context 5, read-write, options 0, open only,
+  // no password, then one part per access.
+  STReponseScriptee st;
+  st.tabParties = {CtxLT_tabOuvert(m_pclA->dwGetIdFromObject(), 7), CtxLT_tabOuvert(m_pclB->dwGetIdFromObject(), 9)};
+  m_clCanal.AjouteReponse(st);
+  HOuvre(L"*", 1);
+  ASSERT_EQ(m_clCanal.m_tabRequetes.size(), 1u);
+  EXPECT_EQ(m_clCanal.m_tabRequetes[0].nCode, CListesFichiersCS::kREQUETE_OUVRE_LISTE);
+  const std::vector<u8>& tab = m_clCanal.m_tabRequetes[0].tabParties[0];
+  std::vector<u8> tabAttendu;
+  CtxLT_Ajoute32(&tabAttendu, 5);
+  CtxLT_Ajoute32(&tabAttendu, 0x80000000u);
+  CtxLT_Ajoute32(&tabAttendu, 0);
+  tabAttendu.push_back(1);
+  tabAttendu.push_back(0);
+  CtxLT_Ajoute32(&tabAttendu, 2);
+  for (const auto& [pcl, psz] : {std::pair{m_pclA, "Distante"}, std::pair{m_pclB, "Lointaine"}}) {
+    std::vector<u8> tabPartie;
+    CtxLT_Ajoute32(&tabPartie, pcl->dwGetIdFromObject());
+    tabPartie.push_back(1);
+    for (const char* p = psz; *p != 0; ++p) tabPartie.push_back(static_cast<u8>(*p));
+    tabPartie.push_back(0);
+    tabPartie.push_back(0);
+    CtxLT_Ajoute32(&tabAttendu, static_cast<u32>(tabPartie.size()));
+    tabAttendu.insert(tabAttendu.end(), tabPartie.begin(), tabPartie.end());
+  }
+  EXPECT_EQ(tab, tabAttendu);
+}
+
+TEST_F(ListesServeur, TheFirstFileTheServerFailedEndsTheCallBehindMessage3496) {
+  m_clCanal.Annonce(CListesFichiersCS::kFONCTION_LISTES);
+  const u32 nIdB = m_pclB->dwGetIdFromObject();
+  STReponseScriptee st;
+  st.tabParties = {CtxLT_tabOuvert(m_pclA->dwGetIdFromObject(), 7), CtxLT_tabEchec(nIdB, 70021, 2)};
+  m_clCanal.AjouteReponse(st);
+  const STErreurCtxL stE = CtxLT_stErreur([&] { HOuvre(L"*", 3); });
+  ASSERT_TRUE(stE.bLevee);
+  EXPECT_EQ(stE.nCode, 70021u);
+  EXPECT_EQ(stE.nSysteme, 2u);
+  EXPECT_TRUE(stE.b3496);
+  EXPECT_NE(stE.sMessage.find(L"Ventes"), std::wstring::npos) << stE.sMessage;
+  // The file it opened stays open; the access it failed is released.
+  EXPECT_EQ(m_pclA->dwGetServerHandle(), 7u);
+  EXPECT_EQ(m_pclTM->pclGetUserDataAccessIfOpened(L"Lointaine"), nullptr);
+  // The failing name is given back to the caller who asks.
+  m_pclB = pclAcces(L"Lointaine");
+  STReponseScriptee st2;
+  st2.tabParties = {CtxLT_tabOuvert(m_pclA->dwGetIdFromObject(), 7), CtxLT_tabEchec(m_pclB->dwGetIdFromObject(), 70021, 0)};
+  m_clCanal.AjouteReponse(st2);
+  CContext::CListeFichiers clListe;
+  m_pclContexte->__xListeFichiers(nullptr, false, &clListe);
+  std::wstring sNom;
+  EXPECT_TRUE(CtxLT_stErreur([&] {
+                m_pclContexte->__xHCreationSiInexistantHouvreCSList(true, clListe.m_p, clListe.m_n, 0, nullptr, 2,
+                                                                    &sNom);
+              }).bLevee);
+  EXPECT_EQ(sNom, L"Lointaine");
+}
+
+TEST_F(ListesServeur, OneTableOpensByAListOfOneAndAFailureReleasesIt) {
+  m_clCanal.Annonce(CListesFichiersCS::kFONCTION_LISTES);
+  STReponseScriptee st;
+  st.tabParties = {CtxLT_tabOuvert(m_pclA->dwGetIdFromObject(), 11)};
+  m_clCanal.AjouteReponse(st);
+  HOuvre(L"Distante", 2);
+  EXPECT_EQ(m_pclA->dwGetServerHandle(), 11u);
+  EXPECT_EQ(m_pclTM->pclGetLastUsedDataAccess(), m_pclA);
+  ASSERT_EQ(m_clCanal.m_tabRequetes.size(), 1u);
+  // Mode -1 has the word 0.
+  const std::vector<u8>& tab = m_clCanal.m_tabRequetes[0].tabParties[0];
+  ASSERT_GE(tab.size(), 8u);
+  EXPECT_EQ(std::vector<u8>(tab.begin() + 4, tab.begin() + 8), (std::vector<u8>{0, 0, 0, 0}));
+  STReponseScriptee stE;
+  stE.tabParties = {CtxLT_tabEchec(m_pclB->dwGetIdFromObject(), 70021, 0)};
+  m_clCanal.AjouteReponse(stE);
+  const STErreurCtxL stErr = CtxLT_stErreur([&] { HOuvre(L"Lointaine", 3); });
+  EXPECT_EQ(stErr.nCode, 70021u);
+  EXPECT_TRUE(stErr.b3496);
+  EXPECT_EQ(m_pclTM->pclGetUserDataAccessIfOpened(L"Lointaine"), nullptr);
+}
+
+TEST_F(ListesServeur, AWholeListRefusedRaisesTheServersError) {
+  m_clCanal.Annonce(CListesFichiersCS::kFONCTION_LISTES);
+  STReponseScriptee st;
+  st.byStatus = STReponseScriptee::kERREUR;
+  st.tabParties = {CtxLT_tabEchec(0, 70701, 0)};
+  m_clCanal.AjouteReponse(st);
+  const STErreurCtxL stE = CtxLT_stErreur([&] { HOuvre(L"*", 3); });
+  EXPECT_EQ(stE.nCode, 70701u);
+  EXPECT_FALSE(stE.b3496);
+  // A damaged reply is no success either.
+  m_pclA = pclAcces(L"Distante");
+  STReponseScriptee stCourte;
+  stCourte.tabParties = {std::vector<u8>{1, 2}};
+  m_clCanal.AjouteReponse(stCourte);
+  EXPECT_TRUE(CtxLT_stErreur([&] { HOuvre(L"Distante", 3); }).bLevee);
+  EXPECT_EQ(m_pclTM->pclGetUserDataAccessIfOpened(L"Distante"), nullptr);
+}
+
+TEST_F(ListesServeur, TheCloseListHoldsThePairsAndAFailedFileIsReportedAfterAllClose) {
+  OuvreLesDeux();
+  std::vector<u8> tabReponse;
+  CtxLT_Ajoute32(&tabReponse, m_pclA->dwGetIdFromObject());
+  tabReponse.push_back(0);
+  CtxLT_Ajoute32(&tabReponse, m_pclB->dwGetIdFromObject());
+  tabReponse.push_back(1);
+  const std::vector<u8> tabErreur = CtxLT_tabEchec(0, 0, 28);
+  tabReponse.insert(tabReponse.end(), tabErreur.begin(), tabErreur.end());
+  CtxLT_Ajoute32(&tabReponse, 0);
+  STReponseScriptee st;
+  st.tabParties = {tabReponse};
+  m_clCanal.AjouteReponse(st);
+  const STErreurCtxL stE = CtxLT_stErreur([&] { m_pclContexte->xHFermeFichiers(L"*"); });
+  ASSERT_TRUE(stE.bLevee);
+  EXPECT_EQ(stE.nSysteme, 28u);
+  EXPECT_EQ(stE.eNiveau, CXError::ERRORLEVEL_2);
+  EXPECT_FALSE(m_pclA->bOuvertServeur());
+  EXPECT_FALSE(m_pclB->bOuvertServeur());
+  ASSERT_EQ(m_clCanal.m_tabRequetes.size(), 1u);
+  EXPECT_EQ(m_clCanal.m_tabRequetes[0].nCode, CListesFichiersCS::kREQUETE_FERME_LISTE);
+  std::vector<u8> tabAttendu;
+  CtxLT_Ajoute32(&tabAttendu, 1);
+  CtxLT_Ajoute32(&tabAttendu, 1);
+  CtxLT_Ajoute32(&tabAttendu, 20);
+  CtxLT_Ajoute32(&tabAttendu, m_pclA->dwGetIdFromObject());
+  CtxLT_Ajoute32(&tabAttendu, 7);
+  CtxLT_Ajoute32(&tabAttendu, m_pclB->dwGetIdFromObject());
+  CtxLT_Ajoute32(&tabAttendu, 9);
+  CtxLT_Ajoute32(&tabAttendu, 0);
+  EXPECT_EQ(m_clCanal.m_tabRequetes[0].tabParties[0], tabAttendu);
+  // Nothing open on the server: closed on this side without a request.
+  EXPECT_FALSE(CtxLT_stErreur([&] { m_pclContexte->xHFermeFichiers(L"*"); }).bLevee);
+  EXPECT_EQ(m_clCanal.m_tabRequetes.size(), 1u);
+}
+
+TEST_F(ListesServeur, WithoutTheListsOfTheServerTablesOpenOneByOne) {
+  // No function 59: the access's own open (which reaches no server here).
+  const STErreurCtxL stE = CtxLT_stErreur([&] { HOuvre(L"*", 3); });
+  EXPECT_EQ(stE.nCode, 72326u);
+  EXPECT_TRUE(m_clCanal.m_tabRequetes.empty());
+  EXPECT_FALSE(m_pclContexte->__bOpenCloseCSList(m_pclConnexion.get(), L"Distante"));
+  m_clCanal.Annonce(CListesFichiersCS::kFONCTION_LISTES);
+  EXPECT_TRUE(m_pclContexte->__bOpenCloseCSList(m_pclConnexion.get(), L"Distante"));
+  EXPECT_TRUE(m_pclContexte->__bOpenCloseCSList(m_pclConnexion.get(), L"Inconnue"));
+  EXPECT_FALSE(m_pclContexte->__bOpenCloseCSList(nullptr, L"Distante"));
+}
+
+TEST_F(ListesServeur, ThePhysicalNameClosesItsServerAccessWithOrWithoutItsPrefix) {
+  OuvreLesDeux();
+  m_pclContexte->CloseDataAccessCSFromPhysicalName(m_pclConnexion.get(), L"distante", 1);
+  EXPECT_FALSE(m_pclA->bOuvertServeur());
+  EXPECT_TRUE(m_pclB->bOuvertServeur());
+  m_pclContexte->CloseDataAccessCSFromPhysicalName(m_pclConnexion.get(), L"./LOINTAINE", 0);
+  EXPECT_FALSE(m_pclB->bOuvertServeur());
+}
+
+}  // namespace vj

@@ -1,0 +1,301 @@
+// The context's file functions on real files: HOuvre of one table, of a
+// group and of every table, with its modes and errors; HFerme of every kind
+// of name, a close that fails among others; the automatic opening of the
+// lookups; the engine manager's close of a physical file.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "db/access/CDataAccess.h"
+#include "db/context/CContext.h"
+#include "db/manager/CQBManager.h"
+#include "db/module/CXErrorModule7.h"
+#include "db/module/ModuleBase7.h"
+#include "db/table/CTable.h"
+#include "db/tablemanager/CTableManager.h"
+#include "db/tables/CTableAccess.h"
+#include "tests/support/DossierTemporaire.h"
+#include "tests/support/assembleur/analyse/EcrivainAnalyse.h"
+#include "util/errors/CXError.h"
+#include "util/files/IXStream.h"
+
+namespace vj {
+
+namespace {
+
+constexpr const char* kCTXOT_ANALYSE =
+    "analyse A generation=1\n"
+    "table Client id=1 guid=G1 abr=CL physique=client typebase=100\n"
+    "rubrique Client IDClient id=11 type=24 taille=8 cle=1\n"
+    "rubrique Client Nom id=12 type=2 taille=30\n"
+    "table Facture id=2 guid=G2 abr=FA physique=facture typebase=100\n"
+    "rubrique Facture IDFacture id=21 type=24 taille=8 cle=1\n"
+    "table Stock id=3 guid=G3 abr=ST physique=stock typebase=100\n"
+    "rubrique Stock IDStock id=31 type=24 taille=8 cle=1\n"
+    "groupe Ventes id=1 tables=1,2\n";
+
+struct STErreurCtxO {
+  unsigned int nCode = 0;
+  unsigned int nSysteme = 0;
+  int eNiveau = 0;
+  bool bLevee = false;
+};
+
+STErreurCtxO CtxOT_stErreur(const std::function<void()>& f) {
+  STErreurCtxO st;
+  try {
+    f();
+  } catch (const CXError& cl) {
+    st.bLevee = true;
+    st.nCode = cl.nGetUserErrorCode();
+    st.nSysteme = cl.dwGetSystemErrorCode();
+    st.eNiveau = cl.eGetErrorLevel();
+  }
+  return st;
+}
+
+// An access whose close fails as a flush on a full disk does, after its
+// file was let go.
+class CAccesFermetureRatee : public CDataAccess {
+ public:
+  CAccesFermetureRatee(const wchar_t* pszNom, CContext* pclContexte, int* pnFermetures, unsigned int nSysteme)
+      : CDataAccess(pszNom, nullptr, pclContexte), m_pnFermetures(pnFermetures), m_nSysteme(nSysteme) {}
+  void vxHFerme(bool /*bReset*/, bool /*bCache*/) override {
+    ++*m_pnFermetures;
+    _CXErrorModule7 cl;
+    cl.SetSystemError(m_nSysteme, nullptr);
+    throw cl;
+  }
+
+ private:
+  int* m_pnFermetures;
+  unsigned int m_nSysteme;
+};
+
+class FichiersDuContexte : public testing::Test {
+ protected:
+  FichiersDuContexte() { gpclQBManager = m_pclManager.get(); }
+  ~FichiersDuContexte() override {
+    m_pclContexte.reset();
+    gpclQBManager = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(m_clDossier.bCree());
+    test::SErreurAnalyse err;
+    ASSERT_TRUE(test::bEcritFichierAnalyse(kCTXOT_ANALYSE, m_clDossier.W(L"a.vjd"), &err)) << err.sMessage;
+    m_pclContexte = std::make_unique<CContext>(1);
+    m_pclTM = m_pclContexte->pclGetTableManager();
+    m_pclTM->pclGetDefaultParameters()->xSetDirectory(m_clDossier.wChemin().c_str(), false);
+    m_pclTM->xOpenAnalysis(m_clDossier.W(L"a.vjd").c_str(), nullptr, nullptr, nullptr);
+  }
+  // The files of those tables created (and closed again).
+  void Cree(std::initializer_list<const wchar_t*> lst) {
+    m_pclContexte->FixeAutoCreateMode(true);
+    for (const wchar_t* psz : lst) {
+      CDataAccess* pcl = m_pclTM->xpclGetUserDataAccess(psz, 1, nullptr, 1, 0, 0);
+      pcl->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+      pcl->vxHFerme(true, false);
+    }
+    m_pclContexte->FixeAutoCreateMode(false);
+  }
+  bool bOuvert(const wchar_t* pszNom) {
+    CDataAccess* pcl = m_pclTM->pclGetUserDataAccessIfOpened(pszNom);
+    CTableAccess* pclTA = pcl != nullptr ? pcl->vpclCastToTableAccess() : nullptr;
+    return pclTA != nullptr && pclTA->vbIsOpen();
+  }
+  int eAcces(const wchar_t* pszNom) {
+    return m_pclTM->pclGetUserDataAccessIfOpened(pszNom)->vpclCastToTableAccess()->veGetAccess();
+  }
+  void HOuvre(const wchar_t* pszNom, int eMode, const wchar_t* pszPassword = nullptr) {
+    const wchar_t* psz = pszPassword;
+    m_pclContexte->xHOuvreFichiers(pszNom, &psz, eMode);
+  }
+  int nAccesEnregistres() {
+    int n = 0;
+    unsigned int nCurseur = 0;
+    while (m_pclTM->pclParseOpenedDataAccess(&nCurseur) != nullptr) ++n;
+    return n;
+  }
+  std::string sFichier(const char* pszNom) { return m_clDossier.sChemin() + "/" + pszNom; }
+
+  test::CDossierTemporaire m_clDossier;
+  std::unique_ptr<CQBManager> m_pclManager = std::make_unique<CQBManager>();
+  std::unique_ptr<CContext> m_pclContexte;
+  CTableManager* m_pclTM = nullptr;
+};
+
+}  // namespace
+
+TEST(ModesHOuvre, EachModeGivesItsStreamModeAndAnyOtherIsRefused) {
+  EXPECT_EQ(CContext::xeModeHOuvre(1), IXStream::ACCESS_LECTURE);
+  EXPECT_EQ(CContext::xeModeHOuvre(2), IXStream::ACCESS_AUCUN);
+  EXPECT_EQ(CContext::xeModeHOuvre(3), IXStream::ACCESS_LECTURE_ECRITURE);
+  for (int e : {0, 4, -1, 1031}) EXPECT_EQ(CtxOT_stErreur([&] { CContext::xeModeHOuvre(e); }).nCode, 72302u) << e;
+}
+
+TEST_F(FichiersDuContexte, EveryTableWithABadModeIsRefusedBeforeAnythingOpens) {
+  Cree({L"Client", L"Facture", L"Stock"});
+  const int nAvant = nAccesEnregistres();
+  EXPECT_EQ(CtxOT_stErreur([&] { HOuvre(L"*", 4); }).nCode, 72302u);
+  EXPECT_EQ(nAccesEnregistres(), nAvant);
+  for (const wchar_t* psz : {L"Client", L"Facture", L"Stock"}) EXPECT_FALSE(bOuvert(psz)) << psz;
+}
+
+TEST_F(FichiersDuContexte, EveryTableOrAGroupOpensAndTheLastUsedAccessStays) {
+  Cree({L"Client", L"Facture", L"Stock"});
+  m_pclTM->SetLastUsedDataAccess(nullptr);
+  HOuvre(L"Ventes", 1);
+  EXPECT_TRUE(bOuvert(L"Client"));
+  EXPECT_TRUE(bOuvert(L"Facture"));
+  EXPECT_FALSE(bOuvert(L"Stock"));
+  EXPECT_EQ(eAcces(L"Client"), IXStream::ACCESS_LECTURE);
+  HOuvre(L"*", 3);
+  for (const wchar_t* psz : {L"Client", L"Facture", L"Stock"}) {
+    EXPECT_TRUE(bOuvert(psz)) << psz;
+    EXPECT_EQ(eAcces(psz), IXStream::ACCESS_LECTURE_ECRITURE) << psz;
+  }
+  EXPECT_EQ(m_pclTM->pclGetLastUsedDataAccess(), nullptr);
+  // One table becomes the last used one.
+  HOuvre(L"stock", 2);
+  EXPECT_EQ(m_pclTM->pclGetLastUsedDataAccess(), m_pclTM->pclGetUserDataAccessIfOpened(L"Stock"));
+}
+
+TEST_F(FichiersDuContexte, ATableOpenInASufficientModeIsNotOpenedAgain) {
+  Cree({L"Client"});
+  HOuvre(L"Client", 3);
+  // Its file gone, an open would fail: the access is kept as it is.
+  ASSERT_EQ(::unlink(sFichier("client.fic").c_str()), 0);
+  // Read-only asked of a read-write access narrows its mode in place.
+  HOuvre(L"Client", 1);
+  EXPECT_EQ(eAcces(L"Client"), IXStream::ACCESS_LECTURE);
+  HOuvre(L"Client", 2);
+  EXPECT_TRUE(bOuvert(L"Client"));
+  EXPECT_EQ(eAcces(L"Client"), IXStream::ACCESS_LECTURE);
+  // Once closed, it opens again and finds the file missing.
+  m_pclContexte->xHFermeFichiers(L"Client");
+  const STErreurCtxO st = CtxOT_stErreur([&] { HOuvre(L"Client", 3); });
+  EXPECT_TRUE(st.bLevee);
+  EXPECT_EQ(st.nSysteme, 2u);
+}
+
+TEST_F(FichiersDuContexte, AMissingFileIsALevelTwoErrorOrCreatedUnderAutomaticCreation) {
+  const STErreurCtxO st = CtxOT_stErreur([&] { HOuvre(L"Client", 3); });
+  ASSERT_TRUE(st.bLevee);
+  EXPECT_EQ(st.nCode, 0u);
+  EXPECT_EQ(st.nSysteme, 2u);
+  EXPECT_EQ(st.eNiveau, CXError::ERRORLEVEL_2);
+  EXPECT_FALSE(bOuvert(L"Client"));
+  struct stat stFichier {};
+  EXPECT_NE(::stat(sFichier("client.fic").c_str(), &stFichier), 0);
+  m_pclContexte->FixeAutoCreateMode(true);
+  HOuvre(L"Client", 3);
+  EXPECT_TRUE(bOuvert(L"Client"));
+  EXPECT_EQ(::stat(sFichier("client.fic").c_str(), &stFichier), 0);
+  // Every table: the first missing one ends the call at level 2 too.
+  m_pclContexte->FixeAutoCreateMode(false);
+  EXPECT_EQ(CtxOT_stErreur([&] { HOuvre(L"*", 3); }).eNiveau, CXError::ERRORLEVEL_2);
+}
+
+TEST_F(FichiersDuContexte, AnEmptyNameOpensTheLastUsedAccessAndWithoutOneIs72117) {
+  EXPECT_EQ(CtxOT_stErreur([&] { HOuvre(L"", 3); }).nCode, 72117u);
+  Cree({L"Facture"});
+  HOuvre(L"Facture", 1);
+  m_pclContexte->xHFermeFichiers(nullptr);
+  EXPECT_FALSE(bOuvert(L"Facture"));
+  HOuvre(L"", 3);
+  EXPECT_TRUE(bOuvert(L"Facture"));
+}
+
+TEST_F(FichiersDuContexte, ClosingAnUnknownNameOrAFileNotOpenSucceeds) {
+  Cree({L"Client"});
+  EXPECT_FALSE(CtxOT_stErreur([&] { m_pclContexte->xHFermeFichiers(L"PasUneTable"); }).bLevee);
+  EXPECT_FALSE(CtxOT_stErreur([&] { m_pclContexte->xHFermeFichiers(L"Client"); }).bLevee);
+  EXPECT_FALSE(CtxOT_stErreur([&] { m_pclContexte->xHFermeFichiers(nullptr); }).bLevee);
+}
+
+TEST_F(FichiersDuContexte, TheNamesOfHFermeCloseWhatTheyName) {
+  Cree({L"Client", L"Facture", L"Stock"});
+  // A null name: the last used access alone.
+  HOuvre(L"*", 3);
+  HOuvre(L"Stock", 3);
+  m_pclContexte->xHFermeFichiers(nullptr);
+  EXPECT_FALSE(bOuvert(L"Stock"));
+  EXPECT_TRUE(bOuvert(L"Client"));
+  // A group: its tables.
+  m_pclContexte->xHFermeFichiers(L"ventes");
+  EXPECT_FALSE(bOuvert(L"Client"));
+  EXPECT_FALSE(bOuvert(L"Facture"));
+  // An empty name acts as "*".
+  HOuvre(L"*", 3);
+  m_pclContexte->xHFermeFichiers(L"");
+  for (const wchar_t* psz : {L"Client", L"Facture", L"Stock"}) EXPECT_FALSE(bOuvert(psz)) << psz;
+  HOuvre(L"*", 3);
+  m_pclContexte->xHFermeFichiers(L"*");
+  for (const wchar_t* psz : {L"Client", L"Facture", L"Stock"}) EXPECT_FALSE(bOuvert(psz)) << psz;
+  // One table: it becomes the last used access.
+  HOuvre(L"Client", 3);
+  HOuvre(L"Facture", 3);
+  m_pclContexte->xHFermeFichiers(L"Client");
+  EXPECT_FALSE(bOuvert(L"Client"));
+  EXPECT_TRUE(bOuvert(L"Facture"));
+  EXPECT_EQ(m_pclTM->pclGetLastUsedDataAccess(), m_pclTM->pclGetUserDataAccessIfOpened(L"Client"));
+}
+
+TEST_F(FichiersDuContexte, AFailedCloseIsReportedAtLevelTwoAfterEveryFileIsClosed) {
+  Cree({L"Client", L"Facture", L"Stock"});
+  HOuvre(L"*", 3);
+  int nFermetures = 0;
+  // Two accesses whose closes fail (a full disk, then an I/O error): the
+  // first failure is the one reported.
+  m_pclTM->__xAddOpenedDataAccess(new CAccesFermetureRatee(L"Plein", m_pclContexte.get(), &nFermetures, 28));
+  m_pclTM->__xAddOpenedDataAccess(new CAccesFermetureRatee(L"Abime", m_pclContexte.get(), &nFermetures, 5));
+  const STErreurCtxO st = CtxOT_stErreur([&] { m_pclContexte->xHFermeFichiers(L"*"); });
+  ASSERT_TRUE(st.bLevee);
+  EXPECT_EQ(st.eNiveau, CXError::ERRORLEVEL_2);
+  EXPECT_TRUE(st.nSysteme == 28u || st.nSysteme == 5u) << st.nSysteme;
+  EXPECT_EQ(nFermetures, 2);
+  for (const wchar_t* psz : {L"Client", L"Facture", L"Stock"}) EXPECT_FALSE(bOuvert(psz)) << psz;
+  // One table whose close fails.
+  const STErreurCtxO stUne = CtxOT_stErreur([&] { m_pclContexte->xHFermeFichiers(L"Plein"); });
+  EXPECT_EQ(stUne.nSysteme, 28u);
+  EXPECT_EQ(stUne.eNiveau, CXError::ERRORLEVEL_2);
+  EXPECT_EQ(nFermetures, 3);
+}
+
+TEST_F(FichiersDuContexte, ALookupOpensForItsUseAndPassesOnlyTheFailureItMust) {
+  Cree({L"Client"});
+  CDataAccess* pcl = m_pclTM->xpclGetUserDataAccess(L"Client", 1, nullptr, 1, 0, 0);
+  m_pclContexte->__xOuvreSiBesoin(pcl, CContext::eOPENTIME_AUCUNE);
+  EXPECT_FALSE(bOuvert(L"Client"));
+  // A reading use tries read-write first.
+  m_pclContexte->__xOuvreSiBesoin(pcl, CContext::eOPENTIME_LECTURE);
+  EXPECT_TRUE(bOuvert(L"Client"));
+  EXPECT_EQ(eAcces(L"Client"), IXStream::ACCESS_LECTURE_ECRITURE);
+  m_pclContexte->__xOuvreSiBesoin(pcl, CContext::eOPENTIME_ECRITURE);
+  EXPECT_TRUE(bOuvert(L"Client"));
+  // A missing file: a writing use passes the failure on.
+  m_pclContexte->xHFermeFichiers(L"Client");
+  ASSERT_EQ(::unlink(sFichier("client.fic").c_str()), 0);
+  EXPECT_EQ(CtxOT_stErreur([&] { m_pclContexte->__xOuvreSiBesoin(pcl, CContext::eOPENTIME_ECRITURE); }).nSysteme,
+            2u);
+  EXPECT_EQ(CtxOT_stErreur([&] { m_pclContexte->__xOuvreSiBesoin(pcl, CContext::eOPENTIME_LECTURE); }).nSysteme, 2u);
+}
+
+TEST_F(FichiersDuContexte, TheCloseOfAPhysicalFileClosesItsAccessesOnly) {
+  Cree({L"Client", L"Facture"});
+  HOuvre(L"Client", 3);
+  HOuvre(L"Facture", 3);
+  m_pclContexte->CloseDataAccessClassicFromPhysicalName(m_clDossier.W(L"client.fic").c_str());
+  EXPECT_FALSE(bOuvert(L"Client"));
+  EXPECT_TRUE(bOuvert(L"Facture"));
+  m_pclContexte->CloseDataAccessClassicFromPhysicalName(m_clDossier.W(L"autre.fic").c_str());
+  EXPECT_TRUE(bOuvert(L"Facture"));
+}
+
+}  // namespace vj
