@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "db/access/CDataAccessParameters.h"
+#include "db/context/CFctSQLManager.h"
+#include "db/context/CVariablesQB.h"
 #include "db/manager/CActionClient.h"
 #include "db/tablemanager/CTableManager.h"
 #include "include/IQBContext.h"
@@ -95,14 +97,6 @@ class CContext : public IQBContext {
   // The machine the context runs in (not owned; none outside one).
   IVM* piGetVM() const { return m_piVM; }
   void SetVM(IVM* piVM) { m_piVM = piVM; }
-  // The context's language variables by number (empty when unset); the
-  // triggers use 26 (the file), 2 (the position letter), 14 (the
-  // function) and 3 (the return code of a before trigger).
-  const wchar_t* pszGetVariable(int n) const {
-    const auto it = m_mapVariables.find(n);
-    return it != m_mapVariables.end() ? it->second.c_str() : L"";
-  }
-  void xSetVariable(int n, const wchar_t* psz) { m_mapVariables[n] = psz != nullptr ? psz : L""; }
 
   // One more user, through the manager (AddRefContext).
   void ExternalAddRef();
@@ -134,19 +128,29 @@ class CContext : public IQBContext {
   // ---- Copy for another thread (CQBManager::xpclGetCopyOfContext).
   // Takes over the state of pclSource, recording in pclCopies each source
   // object and its copy (the source context itself first, unless already
-  // there). So far the context's state is its language component binding,
-  // which a light copy (option 0x20) leaves out; its settings, data
-  // accesses, triggers and connections come with the engine context. REQUIRES: the
-  // source's own mutex held. Throws std::bad_alloc.
-  // pclInfo (may be null) learns the server clients of the source's
-  // sessions; the copy takes no session (it opens its own).
+  // there). Always the settings: the lock and read retry counts (variables
+  // 22 and 48), variable 23, automatic creation, the automatic rebuild's
+  // limit and window (50, 51); then the table manager. Unless nOptions asks
+  // for a light copy (0x20), also the state of the last operations: the
+  // old-syntax variables, the language component, the journal switch, the
+  // lock period, the current user, group and client, the SQL-function
+  // manager and the old SQL variables. REQUIRES: the source's own mutex
+  // held. Throws std::bad_alloc and the engine's errors.
+  // pclInfo (may be null) learns the pair of context ids and the server
+  // clients of the source's sessions; the copy takes no session (it opens
+  // its own).
   void vxCopyContext(CContext* pclSource, CHashTableBounce* pclCopies, CCopyContextInfo* pclInfo,
                      unsigned int nOptions);
+  // None: a context is never copied as a member of another object.
+  CContext* vxpclCopyContext(CContext* pclProprietaire, CHashTableBounce* pclCopies, CCopyContextInfo* pclInfo,
+                             unsigned int nOptions);
   // After the servers copied their side: the copied objects take the ids
   // the servers gave their copies (pclCopiesServeur), found through the
-  // source objects' copies (pclCopies). The context holds no client/server
-  // object so far: nothing to patch.
-  void vxPatchCopyContext(CHashTableBounce* pclCopies, CHashInfoCpyCtx* pclCopiesServeur);
+  // source objects' copies (pclCopies). Unless bDejaEnregistre, the
+  // context registers itself in the map first, and a context already there
+  // is patched already. The context holds no client/server object so far.
+  void vxPatchCopyContext(CHashTableBounce* pclCopies, CHashInfoCpyCtx* pclCopiesServeur,
+                          bool bDejaEnregistre = false);
   // Whether a failed copy should be tried again because the context
   // recovered a lost connection from that error (it holds none so far).
   bool bCatchCnxError(CXError* pclErreur);
@@ -189,7 +193,6 @@ class CContext : public IQBContext {
   int m_nRefManager = 1;
   IVM* m_piVMLiberation = nullptr;
   IVM* m_piVM = nullptr;
-  std::map<int, std::wstring> m_mapVariables;
   std::recursive_mutex m_mutexContexte;
   CComposanteQuillbase* m_pclComposante = nullptr;  // not owned
   bool m_bAutoCreate = false;
@@ -201,6 +204,75 @@ class CContext : public IQBContext {
   std::vector<IReconnectSession*> m_tabSessions;  // guarded by m_mutexContexte
   CClientInfo m_clClientInfo;
   IHistoryViews* m_piVuesHistorique = nullptr;
+
+  // ---- The old-syntax language variables, the old SQL variables and the
+  // SQL-function manager (CContextVariables.cpp, CFctSQLManager), and the
+  // copy of the context for another thread (CContextCopie.cpp).
+ public:
+  // The address of variable nVariable (1 to 97) in *pp: true, or null and
+  // false for a number without variable (and for 79 to 82 without a
+  // language component). 52, 78 and 83 are settings of the process; 77 is
+  // the ODBC handle, read again at each request; 79 to 82 are emptied
+  // first.
+  bool bGetVariableAdresse(void** pp, int nVariable);
+  // The machine wrote variable nVariable: the write takes effect (a
+  // setting passed on, a value out of range set to its fallback).
+  void EcritVariable(int nVariable);
+  // Every variable to its default, the old SQL and transaction variables
+  // included (under the variables mutex).
+  void ResetQBVar();
+  // After a move: the record variables from the access (null: the move
+  // had no access).
+  void SetQB55RecordVar(CDataAccess* pclAcces);
+  // The variables of the old syntax's lock period: while it lasts, the
+  // reads that name no lock option lock for writing.
+  bool bHDebutVerrou();
+  bool bPeriodeVerrou() const { return m_bPeriodeVerrou != 0; }
+  // Binary forms of values into the caller's buffer (true): one byte
+  // (V, C), 16 bits (U, E), 32 bits (L), a 4-byte real (R), an 8-byte real
+  // (D), a pointer (P), a pointer followed by a 16-bit value (M); and the
+  // plain copy of bytes.
+  bool bHConvertV(void* pDestination, u8 byValeur);
+  bool bHConvertC(void* pDestination, i8 nValeur);
+  bool bHConvertU(void* pDestination, u16 nValeur);
+  bool bHConvertE(void* pDestination, i16 nValeur);
+  bool bHConvertL(void* pDestination, i32 nValeur);
+  bool bHConvertR(void* pDestination, double dValeur);
+  bool bHConvertD(void* pDestination, double dValeur);
+  bool bHConvertP(void* pDestination, void* pValeur);
+  bool bHConvertM(void* pDestination, void* pValeur, u16 nValeur);
+  void _HConvert(void* pDestination, const void* pSource, unsigned int nTaille);
+
+  STVariablesQB& stGetVariablesQB() { return m_stVariablesQB; }
+  _STVARSQLXX_55& stGetVarSQL() { return m_stVarSQL; }
+  stUTILISATEUR& stGetUtilisateur() { return m_stUtilisateur; }
+  stGROUPE& stGetGroupe() { return m_stGroupe; }
+  stTask& stGetTache() { return m_stTache; }
+  CFctSQLManager& clGetSQLManager() { return m_clSQLManager; }
+  // Taken inside the operation lock, never around it.
+  std::recursive_mutex& mutexVariables() { return m_mutexVariables; }
+  // The records modified by the context's writes (variable 96).
+  u64 nGetNbModifiedRecordQB() const { return m_nNbEnregModifies; }
+  void AddModifiedRecordQB(u64 n) { m_nNbEnregModifies += n; }
+
+  // The process's settings behind variables 52 (the time-out of the server
+  // clients, in ms), 78 (the server block size) and 83 (the choice of
+  // native driver): one for every context.
+  static i32& snTempsAttenteClients();
+  static u32& snTailleBlocServeur();
+  static i32& snChoixDriver();
+
+ private:
+  std::recursive_mutex m_mutexVariables;
+  CFctSQLManager m_clSQLManager{this};
+  STVariablesQB m_stVariablesQB;
+  _STVARSQLXX_55 m_stVarSQL;
+  stUTILISATEUR m_stUtilisateur;
+  stGROUPE m_stGroupe;
+  stTask m_stTache;
+  u64 m_nNbEnregModifies = 0;
+  void* m_hODBC = nullptr;  // variable 77: the SQL-function manager's handle when last asked
+  u8 m_bPeriodeVerrou = 0;
 };
 
 }  // namespace vj
