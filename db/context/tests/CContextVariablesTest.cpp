@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "db/access/CDataAccess.h"
 #include "db/component/CComposanteQuillbase.h"
 #include "db/context/CContext.h"
 #include "db/manager/CQBManager.h"
@@ -221,6 +222,33 @@ TEST_F(ContextVariables, TheRecordVariablesWithoutAccess) {
   EXPECT_EQ(*p<u32>(1), 0u);
   EXPECT_EQ(*p<u32>(29), 0u);
   EXPECT_EQ(*p<u32>(9), 0u);
+}
+
+TEST_F(ContextVariables, OutOfFileAndFoundGoToEveryOpenAccess) {
+  auto* pclUn = new CDataAccess(L"CLIENT", nullptr, m_pclContexte.get());
+  auto* pclDeux = new CDataAccess(L"COMMANDE", nullptr, m_pclContexte.get());
+  m_pclContexte->pclGetTableManager()->__xAddOpenedDataAccess(pclUn);  // the manager's from now on
+  m_pclContexte->pclGetTableManager()->__xAddOpenedDataAccess(pclDeux);
+  Ecrit<u32>(8, 0);
+  Ecrit<u32>(30, 5);
+  for (CDataAccess* pcl : {pclUn, pclDeux}) {
+    EXPECT_FALSE(pcl->bGetHEnDehors());
+    EXPECT_TRUE(pcl->bGetHTrouve());
+  }
+  Ecrit<u32>(8, 1);
+  Ecrit<u32>(30, 0);
+  EXPECT_TRUE(pclDeux->bGetHEnDehors());
+  EXPECT_FALSE(pclDeux->bGetHTrouve());
+  // After a move: the variables take the access's answers.
+  pclUn->SetHEnDehors(false);
+  pclUn->SetHTrouve(true);
+  *p<u32>(9) = 4;
+  m_pclContexte->SetQB55RecordVar(pclUn);
+  EXPECT_EQ(*p<u32>(8), 0u);
+  EXPECT_EQ(*p<u32>(30), 1u);
+  EXPECT_EQ(*p<u32>(9), 0u);
+  EXPECT_EQ(*p<i64>(27), -1);  // no current record
+  EXPECT_EQ(*p<u32>(1), 0u);
 }
 
 TEST_F(ContextVariables, TheLockPeriod) {
