@@ -9,20 +9,59 @@
 #include "db/clientserver/CReconnectInfo.h"
 #include "db/manager/CActionClient.h"
 #include "db/manager/CQBManager.h"
+#include "include/IContexteAssocieVM.h"
+#include "include/IInfoProjet.h"
 #include "include/IVM.h"
+#include "util/module/CKLLibrary.h"
 #include "util/containers/CHashTableBounce.h"
 #include "util/errors/CXError.h"
 #include "include/IDumpMemoire.h"
 
 namespace vj {
 
+CContext::~CContext() {
+  // The machine-side object lives in the machine: it only forgets us.
+  if (m_piContexteAssocie != nullptr) m_piContexteAssocie->vNotifieLiberationContexte();
+}
+
 void CContext::ExternalAddRef() {
   if (m_pclManager != nullptr) m_pclManager->AddRefContext(this);
 }
 
-int CContext::nExternalRelease() {
+int CContext::nExternalReleaseIVM(IVM* piVM) {
   if (m_pclManager == nullptr) return m_nRefManager;
-  return m_pclManager->nReleaseContext(this, nullptr);
+  return m_pclManager->nReleaseContext(this, piVM);
+}
+
+ITableManager* CContext::piGetTableManager() { return &m_clTableManager; }
+
+void CContext::SetContexteAssocieVM(IContexteAssocieVM* pi) {
+  if (pi != m_piContexteAssocie && m_piContexteAssocie != nullptr) m_piContexteAssocie->vNotifieLiberationContexte();
+  m_piContexteAssocie = pi;
+}
+
+IVM* CContext::piGetVM() const {
+  if (m_piVMLiberation != nullptr) return m_piVMLiberation;
+  if (m_piVM != nullptr) return m_piVM;
+  // The machine of the library's current call (the library is ours: the
+  // database component's object).
+  if (auto* pclLibrairie = dynamic_cast<CKLLibrary*>(m_piLibrairie)) {
+    if (const STKLAppel* pst = pclLibrairie->pstGetAppelCourant()) return pst->piVM;
+  }
+  return nullptr;
+}
+
+void CContext::FixeInfo(IInfoProjet* piInfo) {
+  if (piInfo != nullptr) m_bAutoCreate = piInfo->vbGetHCreationAutoActive();
+}
+
+void CContext::vxReconnect(CReconnectInfo* pclInfo) { xReconnectSession(pclInfo); }
+
+void CContext::vxReconnectPatch(CReconnectInfo* /*pclInfo*/, CSimpleConstBufferConveyor* /*pclReponse*/) {}
+
+CContext* CContext::vxpclCopyContext(CContext* /*pclProprietaire*/, CHashTableBounce* /*pclCopies*/,
+                                     CCopyContextInfo* /*pclInfo*/, unsigned int /*nOptions*/) {
+  return nullptr;
 }
 
 void CContext::vDumpMemoireInstance(IDumpMemoire* piDump) {
@@ -39,10 +78,10 @@ void CContext::CloseDataAccessClassicFromPhysicalName(const wchar_t* pszNom) {
 
 CRequete* CContext::pclGetRequeteFromIdTimer(unsigned int /*nIdTimer*/) { return nullptr; }
 
-CComposanteQuillbase* CContext::ComposanteInit(CComposanteQuillbase* pcl) {
-  CComposanteQuillbase* pclAvant = m_pclComposante;
-  m_pclComposante = pcl;
-  return pclAvant;
+IKLLibrary* CContext::ComposanteInit(IKLLibrary* piLibrairie) {
+  IKLLibrary* piAvant = m_piLibrairie;
+  m_piLibrairie = piLibrairie;
+  return piAvant;
 }
 
 bool CContext::OpenWindowGUI(const wchar_t* pszFenetre, signed char bFlag, IVM* piVM, CXError* pclErreur) {

@@ -71,7 +71,7 @@ void CContext::vxCopyContext(CContext* pclSource, CHashTableBounce* pclCopies, C
         st.n2 = stSource.n2;
         st.s14 = stSource.s14;
         st.n3 = stSource.n3;
-        m_pclComposante = pclSource->m_pclComposante;
+        m_piLibrairie = pclSource->m_piLibrairie;
         st.nTransactionInterrompue = stSource.nTransactionInterrompue;
         st.s43 = stSource.s43;
         st.s71 = stSource.s71;
@@ -107,13 +107,6 @@ void CContext::vxCopyContext(CContext* pclSource, CHashTableBounce* pclCopies, C
     m_stVariablesQB.nBlocage = 0;
     throw;
   }
-}
-
-CContext* CContext::vxpclCopyContext(CContext* /*pclProprietaire*/, CHashTableBounce* /*pclCopies*/,
-                                     CCopyContextInfo* /*pclInfo*/, unsigned int /*nOptions*/) {
-  // A context is copied by the engine manager alone, never as a member of
-  // another object.
-  return nullptr;
 }
 
 void CContext::vxPatchCopyContext(CHashTableBounce* pclCopies, CHashInfoCpyCtx* pclCopiesServeur,

@@ -3,6 +3,7 @@
 // record variables after a move, the lock period and the binary forms.
 #include <cstring>
 #include <mutex>
+#include <string>
 
 #include "db/access/CDataAccess.h"
 #include "db/component/CComposanteQuillbase.h"
@@ -28,6 +29,9 @@ constexpr i32 kCV_CHOIX_DRIVER_DEFAUT = 1;
 constexpr u32 kCV_UTILISATEUR_NOMBRE_MAXIMUM = 0xFFFF;
 constexpr i32 kCV_ESSAIS_49_DEFAUT = 100;
 constexpr i64 kCV_LIMITE_REINDEXATION_DEFAUT = 100000;
+// The parts of a currency value in its binary form.
+constexpr unsigned int kCV_MONETAIRE_BAS = 8;
+constexpr unsigned int kCV_MONETAIRE_HAUT = 2;
 
 }  // namespace
 
@@ -172,8 +176,8 @@ bool CContext::bGetVariableAdresse(void** pp, int nVariable) {
       break;
     case 78: p = &snTailleBlocServeur(); break;
     case 79: case 80: case 81: case 82:
-      if (m_pclComposante != nullptr) {
-        CXYString<wchar_t>& s = m_pclComposante->sGetTexteVariable(nVariable - 79);
+      if (CComposanteQuillbase* pclComposante = dynamic_cast<CComposanteQuillbase*>(m_piLibrairie)) {
+        CXYString<wchar_t>& s = pclComposante->sGetTexteVariable(nVariable - 79);
         s.Vide();
         p = &s;
       }
@@ -191,7 +195,7 @@ bool CContext::bGetVariableAdresse(void** pp, int nVariable) {
     case 93: p = &st.sLocaleCreation; break;
     case 94: p = &m_nNumero; break;
     case 95: p = &m_stUtilisateur.sTexte10; break;
-    case 96: p = &m_nNbEnregModifies; break;
+    case 96: p = &m_llNbEnregModifies; break;
     case 97: p = &m_stGroupe.tabTexte[3]; break;
     default: break;
   }
@@ -238,7 +242,8 @@ void CContext::EcritVariable(int nVariable) {
       if (snTailleBlocServeur() < kCV_TAILLE_BLOC_MINIMUM) snTailleBlocServeur() = kCV_TAILLE_BLOC_DEFAUT;
       break;
     case 79: case 80: case 81: case 82:
-      if (m_pclComposante != nullptr) m_pclComposante->sGetTexteVariable(nVariable - 79).Vide();
+      if (CComposanteQuillbase* pclComposante = dynamic_cast<CComposanteQuillbase*>(m_piLibrairie))
+        pclComposante->sGetTexteVariable(nVariable - 79).Vide();
       break;
     case 83:
       if (static_cast<u32>(snChoixDriver()) > kCV_CHOIX_DRIVER_MAXIMUM) snChoixDriver() = kCV_CHOIX_DRIVER_DEFAUT;
@@ -279,50 +284,63 @@ bool CContext::bHDebutVerrou() {
   return true;
 }
 
-bool CContext::bHConvertV(void* pDestination, u8 byValeur) {
-  _HConvert(pDestination, &byValeur, sizeof(byValeur));
+bool CContext::bHFinVerrou() {
+  m_bPeriodeVerrou = 0;
+  return bHFerme(L"*");
+}
+
+bool CContext::bHAssigne(const wchar_t* pszFichier, const wchar_t* pszRepertoire) {
+  return bHChangeRep(pszFichier, pszRepertoire);
+}
+
+bool CContext::bHPoste(int nNumero) {
+  const std::wstring sNumero = std::to_wstring(nNumero);  // "%d"
+  return bHPosteTrs(sNumero.c_str());
+}
+
+bool CContext::bHConvertC(char* pszTampon, unsigned char c) {
+  _HConvert(pszTampon, &c, sizeof(c));
   return true;
 }
 
-bool CContext::bHConvertC(void* pDestination, i8 nValeur) {
-  _HConvert(pDestination, &nValeur, sizeof(nValeur));
+bool CContext::bHConvertD(char* pszTampon, double d) {
+  _HConvert(pszTampon, &d, sizeof(d));
   return true;
 }
 
-bool CContext::bHConvertU(void* pDestination, u16 nValeur) {
-  _HConvert(pDestination, &nValeur, sizeof(nValeur));
+bool CContext::bHConvertE(char* pszTampon, short n) {
+  _HConvert(pszTampon, &n, sizeof(n));
   return true;
 }
 
-bool CContext::bHConvertE(void* pDestination, i16 nValeur) {
-  _HConvert(pDestination, &nValeur, sizeof(nValeur));
+bool CContext::bHConvertL(char* pszTampon, int n) {
+  _HConvert(pszTampon, &n, sizeof(n));
   return true;
 }
 
-bool CContext::bHConvertL(void* pDestination, i32 nValeur) {
-  _HConvert(pDestination, &nValeur, sizeof(nValeur));
+bool CContext::bHConvertM(char* pszTampon, const void* pMonetaire) {
+  // The 8-byte low part, then the 2-byte high part right after it.
+  _HConvert(pszTampon, pMonetaire, kCV_MONETAIRE_BAS + kCV_MONETAIRE_HAUT);
   return true;
 }
 
-bool CContext::bHConvertR(void* pDestination, double dValeur) {
-  const float fValeur = static_cast<float>(dValeur);
-  _HConvert(pDestination, &fValeur, sizeof(fValeur));
+bool CContext::bHConvertP(char* pszTampon, const void* p8) {
+  _HConvert(pszTampon, p8, kCV_MONETAIRE_BAS);
   return true;
 }
 
-bool CContext::bHConvertD(void* pDestination, double dValeur) {
-  _HConvert(pDestination, &dValeur, sizeof(dValeur));
+bool CContext::bHConvertR(char* pszTampon, float f) {
+  _HConvert(pszTampon, &f, sizeof(f));
   return true;
 }
 
-bool CContext::bHConvertP(void* pDestination, void* pValeur) {
-  _HConvert(pDestination, &pValeur, sizeof(pValeur));
+bool CContext::bHConvertU(char* pszTampon, short n) {
+  _HConvert(pszTampon, &n, sizeof(n));
   return true;
 }
 
-bool CContext::bHConvertM(void* pDestination, void* pValeur, u16 nValeur) {
-  _HConvert(pDestination, &pValeur, sizeof(pValeur));
-  if (pDestination != nullptr) _HConvert(static_cast<u8*>(pDestination) + sizeof(pValeur), &nValeur, sizeof(nValeur));
+bool CContext::bHConvertV(char* pszTampon, char c) {
+  _HConvert(pszTampon, &c, sizeof(c));
   return true;
 }
 

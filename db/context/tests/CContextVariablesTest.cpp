@@ -255,15 +255,17 @@ TEST_F(ContextVariables, TheLockPeriod) {
   EXPECT_FALSE(m_pclContexte->bPeriodeVerrou());
   EXPECT_TRUE(m_pclContexte->bHDebutVerrou());
   EXPECT_TRUE(m_pclContexte->bPeriodeVerrou());
+  m_pclContexte->bHFinVerrou();  // closes every file of the context
+  EXPECT_FALSE(m_pclContexte->bPeriodeVerrou());
 }
 
 TEST_F(ContextVariables, BinaryFormsOfValues) {
-  u8 tab[16];
+  char tab[16];
   auto Octets = [&](int n) { return std::vector<u8>(tab, tab + n); };
   std::memset(tab, 0xEE, sizeof(tab));
-  EXPECT_TRUE(m_pclContexte->bHConvertV(tab, 0xAB));
+  EXPECT_TRUE(m_pclContexte->bHConvertV(tab, static_cast<char>(0xAB)));
   EXPECT_EQ(Octets(2), (std::vector<u8>{0xAB, 0xEE}));
-  EXPECT_TRUE(m_pclContexte->bHConvertC(tab, -2));
+  EXPECT_TRUE(m_pclContexte->bHConvertC(tab, 0xFE));
   EXPECT_EQ(Octets(2), (std::vector<u8>{0xFE, 0xEE}));
   EXPECT_TRUE(m_pclContexte->bHConvertU(tab, 0x1234));
   EXPECT_EQ(Octets(3), (std::vector<u8>{0x34, 0x12, 0xEE}));
@@ -271,20 +273,19 @@ TEST_F(ContextVariables, BinaryFormsOfValues) {
   EXPECT_EQ(Octets(3), (std::vector<u8>{0xFE, 0xFF, 0xEE}));
   EXPECT_TRUE(m_pclContexte->bHConvertL(tab, 0x01020304));
   EXPECT_EQ(Octets(5), (std::vector<u8>{4, 3, 2, 1, 0xEE}));
-  EXPECT_TRUE(m_pclContexte->bHConvertR(tab, 1.5));
+  EXPECT_TRUE(m_pclContexte->bHConvertR(tab, 1.5f));
   EXPECT_EQ(Octets(5), (std::vector<u8>{0, 0, 0xC0, 0x3F, 0xEE}));
   EXPECT_TRUE(m_pclContexte->bHConvertD(tab, 1.5));
   EXPECT_EQ(Octets(9), (std::vector<u8>{0, 0, 0, 0, 0, 0, 0xF8, 0x3F, 0xEE}));
-  int nCible = 0;
-  EXPECT_TRUE(m_pclContexte->bHConvertP(tab, &nCible));
-  void* pLu = nullptr;
-  std::memcpy(&pLu, tab, sizeof(pLu));
-  EXPECT_EQ(pLu, &nCible);
+  const u8 tabHuit[8] = {1, 2, 3, 4, 5, 6, 7, 8};
   std::memset(tab, 0xEE, sizeof(tab));
-  EXPECT_TRUE(m_pclContexte->bHConvertM(tab, &nCible, 0x0506));
-  std::memcpy(&pLu, tab, sizeof(pLu));
-  EXPECT_EQ(pLu, &nCible);
-  EXPECT_EQ(std::vector<u8>(tab + 8, tab + 11), (std::vector<u8>{6, 5, 0xEE}));
+  EXPECT_TRUE(m_pclContexte->bHConvertP(tab, tabHuit));
+  EXPECT_EQ(Octets(9), (std::vector<u8>{1, 2, 3, 4, 5, 6, 7, 8, 0xEE}));
+  // A currency value: its 8-byte low part, then its 2-byte high part.
+  const u8 tabMonetaire[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+  std::memset(tab, 0xEE, sizeof(tab));
+  EXPECT_TRUE(m_pclContexte->bHConvertM(tab, tabMonetaire));
+  EXPECT_EQ(Octets(11), (std::vector<u8>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0xEE}));
 }
 
 }  // namespace
