@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "db/access/CDataAccess.h"
+#include "db/clientserver/CCorpsClientServeur.h"
 #include "db/connection/CNAQBConnection.h"
 #include "db/connection/CNAQBConnectionDescription.h"
 #include "db/context/CContext.h"
@@ -528,6 +529,52 @@ TEST_F(Connexions, AnXMLSourceBecomesTheTablesFile) {
   EXPECT_STREQ(pcl->pszGetConnectionDataBase(), L"/xml/client.fic");
   EXPECT_EQ(pcl->nGetConnectionAccess(), 2);  // 0 asked as 2
   pcl->dwRelease();
+}
+
+}  // namespace vj
+
+namespace vj {
+
+TEST_F(Connexions, ClosingAServerConnectionClosesTheAccessesOnIt) {
+  m_pclTM->xOpenConnection(L"Serveur", 0);
+  ASSERT_NE(m_pclTM->xpclGetUserDataAccess(L"Commande", 0, nullptr, 0, CTableManager::kFLAG_SANS_SERVEUR, 0), nullptr);
+  ASSERT_NE(pclOuvreTable(L"Client"), nullptr);
+  m_pclTM->xCloseConnection(L"Serveur");
+  EXPECT_EQ(m_pclTM->pclGetUserDataAccessIfOpened(L"Commande"), nullptr);
+  EXPECT_NE(m_pclTM->pclGetUserDataAccessIfOpened(L"Client"), nullptr);
+  // Of the analysis: it stays, closed.
+  ASSERT_EQ(tabInscrites(m_pclTM).size(), 1u);
+  EXPECT_FALSE(tabInscrites(m_pclTM)[0]->bEstOuverte());
+}
+
+TEST_F(Connexions, TheEndOfAServerSessionInATerminationRequest) {
+  struct SCas {
+    int nAutresDetenteurs;
+    u32 nDrapeau;
+  };
+  for (const SCas& c : {SCas{0, CNAQBConnection::kTERMINE_SESSION}, SCas{1, 0}}) {
+    CNAQBConnection* pcl = pclOuvreServeur(L"S");
+    pcl->dwAddRef();  // the caller's
+    for (int i = 0; i < 2 + c.nAutresDetenteurs; ++i) pcl->dwAddRef();  // two remote objects, other holders
+    CCorpsClientServeur clRequete;
+    clRequete.InitSerialisation();
+    const u32 tabIds[] = {7, 9};
+    pcl->TerminateCS(tabIds, 2, &clRequete);
+    ASSERT_TRUE(clRequete.bTermineSerialisation());
+    EXPECT_EQ(clRequete.nGetNbParties(), 3u);
+    const CVJBuffer& clCorps = clRequete.clGetCorps();
+    CVJBuffer clPartie;
+    ASSERT_TRUE(CCorpsClientServeur::s_bLitPartie(clCorps.pGetBuffer(), clCorps.dwGetSize(), 0, &clPartie));
+    EXPECT_EQ(std::vector<u8>(clPartie.pGetBuffer(), clPartie.pGetBuffer() + clPartie.dwGetSize()),
+              (std::vector<u8>{static_cast<u8>(c.nDrapeau), 0, 0, 0}));
+    ASSERT_TRUE(CCorpsClientServeur::s_bLitPartie(clCorps.pGetBuffer(), clCorps.dwGetSize(), 2, &clPartie));
+    EXPECT_EQ(std::vector<u8>(clPartie.pGetBuffer(), clPartie.pGetBuffer() + clPartie.dwGetSize()),
+              (std::vector<u8>{7, 0, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0}));
+    // One reference given back per identifier.
+    EXPECT_EQ(pcl->dwGetRefCount(), 2u + static_cast<u32>(c.nAutresDetenteurs));
+    for (int i = 0; i < 1 + c.nAutresDetenteurs; ++i) pcl->dwRelease();
+    m_pclTM->xCloseConnection(L"S");
+  }
 }
 
 }  // namespace vj
