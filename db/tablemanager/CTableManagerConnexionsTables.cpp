@@ -7,6 +7,8 @@
 
 #include "db/access/CDataAccess.h"
 #include "db/analysis/CAnalysis.h"
+#include "db/analysis/CVJDInfoLiaison.h"
+#include "db/analysis/CVJDInfoVue.h"
 #include "db/connection/CNAQBConnection.h"
 #include "db/connection/CNAQBConnectionDescription.h"
 #include "db/connection/CTenueReference.h"
@@ -144,6 +146,16 @@ CNAQBConnectionDescription* CTableManager::xpclGetNAQBConnectionDescription(CDat
 
 CNAQBConnectionDescription* CTableManager::__xpclGetConnectionDescriptionFromViewAndDefinition(const wchar_t* pszNom) {
   const CSection cs(this);
+  if (m_pclAnalysis != nullptr && !TMT_bVide(pszNom) && m_pclAnalysis->bVueExists(pszNom)) {
+    // A view of the analysis reaches its data through its own connection.
+    CVJDInfoVue clVue;
+    if (!m_pclAnalysis->xbGetInfoVue(pszNom, &clVue) || clVue.stGet().hConnexion == 0) return nullptr;
+    CVJDInfoConnexion clCnx(m_pclAnalysis);
+    if (!m_pclAnalysis->xbGetInfoConnexion(clVue.stGet().hConnexion, &clCnx)) return nullptr;
+    CNAQBConnectionDescription* pcl = xpclGetNewConnexionDescription(clCnx.pszGetNom(), 0);
+    if (pcl != nullptr) pcl->dwAddRef();
+    return pcl;
+  }
   CTableDesc* pclDesc = nullptr;
   try {
     pclDesc = xpclGetTableDesc(pszGetOriginalName(pszNom), nullptr);
@@ -347,6 +359,8 @@ void CTableManager::__xModifyTableType(int* peDataType, CNAQBConnectionDescripti
     const wchar_t* pszDefaut = pclDesc != nullptr ? pclDesc->pszGetDefaultDirectory() : L"";
     if (pszRep == nullptr) pszRep = pszDefaut;
     GetSubstDirectory(pszNom, pszRep, nullptr, &sRepertoire);
+    for (wchar_t& c : sRepertoire)
+      if (c == L'\\') c = L'/';
     if (sRepertoire.empty()) sRepertoire = L".";
     if (sRepertoire.back() != L'/') sRepertoire += L'/';
     bCloneSource = !(TMT_bVide(pszDefaut) || std::wcscmp(pszDefaut, L".") == 0) || sRepertoire != L"./";
@@ -354,12 +368,17 @@ void CTableManager::__xModifyTableType(int* peDataType, CNAQBConnectionDescripti
   if (!bCloneSource && TMT_bVide(pszPassword) && (pcl->nGetConnectionAccess() != 0 || eAcces != 2)) {
     *ppclDesc = pcl;
   } else {
+    const CTenueReference<CNAQBConnectionDescription> ref(pcl, true);
     CNAQBConnectionDescription* pclClone = pcl->xpclGetClone();
     pclClone->dwAddRef();
-    pcl->dwRelease();
+    try {
+      _xHModifieConnexion(pszNom, pclDesc, pclClone, nullptr, pszPassword,
+                          bCloneSource ? sRepertoire.c_str() : nullptr, nullptr, eAcces, nullptr);
+    } catch (...) {
+      pclClone->dwRelease();
+      throw;
+    }
     *ppclDesc = pclClone;
-    _xHModifieConnexion(pszNom, pclDesc, pclClone, nullptr, pszPassword, bCloneSource ? sRepertoire.c_str() : nullptr,
-                        nullptr, eAcces, nullptr);
   }
   const int eFinal = (*ppclDesc)->eGetProvider();
   *peDataType = eFinal == CNAQBConnectionDescription::kPROVIDER_LOCAL ? 1

@@ -50,7 +50,9 @@ constexpr const char* kTMC_ANALYSE =
     "table Produit id=4 guid=G4 physique=produit typebase=103 connexion=7\n"
     "rubrique Produit IDProduit id=41 type=24 taille=8 cle=1\n"
     "table Article id=5 guid=G5 physique=article typebase=103 connexion=8\n"
-    "rubrique Article IDArticle id=51 type=24 taille=8 cle=1\n";
+    "rubrique Article IDArticle id=51 type=24 taille=8 cle=1\n"
+    "vue VueServeur id=60 flags=0 sql=SELECT membres=Commande connexion=7\n"
+    "vue VueLocale id=61 flags=0 sql=SELECT membres=Client\n";
 
 class Connexions : public testing::Test {
  protected:
@@ -350,6 +352,14 @@ TEST_F(Connexions, TheSQLLibraryGetsOneExternalReference) {
   EXPECT_EQ(pcl->dwGetRefCount(), 1u);
   EXPECT_EQ(pcl->nExternalRelease(), 0);
   EXPECT_EQ(m_pclTM->xpiGetConnectionDescription(L"Client"), nullptr);
+  // A view of the analysis: its own connection, named for the context.
+  pi = m_pclTM->xpiGetConnectionDescription(L"VueServeur");
+  ASSERT_NE(pi, nullptr);
+  pcl = static_cast<CNAQBConnectionDescription*>(pi);
+  EXPECT_STREQ(pcl->pszGetIdentification(), L"3Serveur");
+  EXPECT_EQ(pcl->dwGetRefCount(), 1u);
+  EXPECT_EQ(pcl->nExternalRelease(), 0);
+  EXPECT_EQ(m_pclTM->xpiGetConnectionDescription(L"VueLocale"), nullptr);
 }
 
 TEST_F(Connexions, TheNativeDriverVersionOfATableWithoutDescriptionStaysUnknown) {
