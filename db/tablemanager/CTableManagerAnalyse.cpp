@@ -35,6 +35,8 @@ void CTableManager::CloseCurrentAnalysis() {
   m_hashTableDesc.FreeTableDesc();
   m_clLinkCache.ClearLinkCache();
   __TerminateCS(&clTerminaisons);
+  // The native SQL connections stay open.
+  __CloseAllConnections();
   if (m_pclAnalysis == nullptr) return;
   CAnalysis* pcl = m_pclAnalysis;
   CQBManager* pclManager = m_pclManagerAnalyse;

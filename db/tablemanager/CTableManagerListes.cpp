@@ -117,12 +117,12 @@ void CTableManager::FreeDescriptionArray(wchar_t*** ppListe, unsigned int nNombr
   *ppListe = nullptr;
 }
 
-unsigned int CTableManager::nGetNbExternalElement(int eKind) const {
+unsigned int CTableManager::nGetNbExternalElement(int eKind) {
   if (eKind == OBJECTLIST_TABLE) return static_cast<unsigned int>(m_hashTableDesc.nGetNbExterne());
   if (eKind != OBJECTLIST_CONNEXION) return 0;
   unsigned int n = 0;
   unsigned int nCurseur = 0;
-  while (const CNAQBConnection* pcl = __pclEnumConnexionListe(&nCurseur)) n += pcl->bDecrite() ? 1 : 0;
+  while (const CNAQBConnection* pcl = pclEnumConnection(&nCurseur)) n += pcl->bDecrite() ? 1 : 0;
   return n;
 }
 
@@ -153,7 +153,7 @@ void CTableManager::__xCompleteExternalObjectList(int eKind, unsigned int nOptio
       clParcours.bFini = true;
     } else {
       unsigned int nCurseur = 0;
-      while (const CNAQBConnection* pcl = __pclEnumConnexionListe(&nCurseur)) {
+      while (const CNAQBConnection* pcl = pclEnumConnection(&nCurseur)) {
         if (!pcl->bDecrite() || n >= nPrevus) continue;
         _stTABLEDESCRIPTION& st = (*ppListe)[nDebut + n];
         st.pszDescription = __xpszMakeConnectionStringDescription(pcl->pclGetDescription(), nOptions, pszSeparateur);
@@ -208,14 +208,14 @@ void CTableManager::__xCompleteOpenedConnectionList(unsigned int nOptions, _stTA
   const bool bToutes = (nOptions & kLISTE_CONNEXIONS_OUVERTES) != 0;
   unsigned int nPrevus = 0;
   unsigned int nCurseur = 0;
-  while (const CNAQBConnection* pcl = __pclEnumConnexionListe(&nCurseur))
+  while (const CNAQBConnection* pcl = pclEnumConnection(&nCurseur))
     nPrevus += pcl->bEstOuverte() && (bToutes || !pcl->bDecrite()) ? 1 : 0;
   if (nPrevus == 0) return;
   TML_Agrandit(ppListe, nDebut, nPrevus);
   unsigned int n = 0;
   try {
     nCurseur = 0;
-    while (const CNAQBConnection* pcl = __pclEnumConnexionListe(&nCurseur)) {
+    while (const CNAQBConnection* pcl = pclEnumConnection(&nCurseur)) {
       if (!pcl->bEstOuverte() || (!bToutes && pcl->bDecrite()) || n >= nPrevus) continue;
       _stTABLEDESCRIPTION& st = (*ppListe)[nDebut + n];
       st.pszDescription = __xpszMakeConnectionStringDescription(pcl->pclGetDescription(), nOptions, pszSeparateur);
@@ -426,11 +426,13 @@ bool CTableManager::__xbHListeFichierNACS(wchar_t** ppszSortie, const wchar_t* p
   *ppszSortie = nullptr;
   CNAQBConnectionDescription* pclDesc = nullptr;
   try {
-    pclDesc = __xpclDescriptionListe(pszConnexion);
+    pclDesc = xpclGetNewConnexionDescription(pszConnexion, 1);
   } catch (const CXError& cl) {
     if (cl.nGetUserErrorCode() == kTML_ERREUR_CONNEXION_INCONNUE) return false;
     throw;
   }
+  if (pclDesc == nullptr) return false;
+  pclDesc->dwAddRef();
   struct STLibere {
     CNAQBConnectionDescription* p;
     ~STLibere() { p->dwRelease(); }
@@ -451,7 +453,7 @@ void CTableManager::xHListeFichierCS(wchar_t** ppszSortie, CNAQBConnectionDescri
                                      unsigned int nOptions) {
   *ppszSortie = nullptr;
   const CSection cs(this);
-  CNAQBConnection* pclConnexion = __xpclConnexionListe(pclDesc);
+  CNAQBConnection* pclConnexion = xpclGetConnection(pclDesc, 1, 1);
   CQBClient* pclClient = pclConnexion != nullptr ? pclConnexion->pclGetClient() : nullptr;
   if (pclClient == nullptr) xThrowError(kTM_SOURCE, 1303, kQB_ERREUR_GPF);
   const wchar_t* pszSource = pclDesc->pszGetConnectionDataBase();
@@ -485,38 +487,6 @@ void CTableManager::xHListeFichierNA(wchar_t** ppszSortie, CNAQBConnectionDescri
                                      unsigned int /*nOptions*/) {
   *ppszSortie = nullptr;
   __xPasEncore(1306);
-}
-
-// ---- The connections the lists reach.
-
-CNAQBConnection* CTableManager::__pclEnumConnexionListe(unsigned int* pnCurseur) const {
-  if (*pnCurseur != 0 || m_pclConnexionServeur == nullptr) return nullptr;
-  *pnCurseur = 1;
-  return m_pclConnexionServeur;
-}
-
-CNAQBConnectionDescription* CTableManager::__xpclDescriptionListe(const wchar_t* pszNom) {
-  wchar_t szNom[kTAILLE_NOM + 1];
-  MapStandardName(pszNom != nullptr ? pszNom : L"", szNom);
-  unsigned int nCurseur = 0;
-  while (CNAQBConnection* pcl = __pclEnumConnexionListe(&nCurseur)) {
-    wchar_t szCle[kTAILLE_NOM + 1];
-    MapStandardName(pcl->pclGetDescription()->pszGetName(), szCle);
-    if (std::wcscmp(szNom, szCle) != 0) continue;
-    pcl->pclGetDescription()->dwAddRef();
-    return pcl->pclGetDescription();
-  }
-  CNAQBConnectionDescription* pclDesc =
-      m_pclAnalysis != nullptr && pszNom != nullptr ? m_pclAnalysis->xpclGetNewConnexionDescription(pszNom) : nullptr;
-  if (pclDesc == nullptr) xThrowError(kTM_SOURCE, 1307, kTML_ERREUR_CONNEXION_INCONNUE, pszNom != nullptr ? pszNom : L"");
-  pclDesc->dwAddRef();
-  return pclDesc;
-}
-
-CNAQBConnection* CTableManager::__xpclConnexionListe(CNAQBConnectionDescription* /*pclDesc*/) {
-  if (m_pclConnexionServeur == nullptr) xThrowError(kTM_SOURCE, 1308, kQB_ERREUR_GPF);
-  m_pclConnexionServeur->SetOuverte(true);
-  return m_pclConnexionServeur;
 }
 
 }  // namespace vj

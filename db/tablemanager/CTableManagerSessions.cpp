@@ -26,8 +26,6 @@ namespace {
 
 // The parts of a termination per connection.
 constexpr u32 kTMS_PARTIES_PAR_CONNEXION = 3;
-// The flag of a termination that ends the connection's session.
-constexpr u8 kTMS_FIN_SESSION = 1;
 
 }  // namespace
 
@@ -72,6 +70,7 @@ void CTableManager::__TerminateCS(CTerminaisonsCS* pclCarte) noexcept {
     CNAQBConnection* pclConnexion = st.pclConnexion;
     const auto nReferences = static_cast<std::size_t>(st.tabIdentifiants.size());
     CQBClient* pclClient = pclConnexion->pclGetClient();
+    std::size_t nRendues = 0;
     try {
       if (pclClient != nullptr) {
         auto it = std::find_if(tabSerialiseurs.begin(), tabSerialiseurs.end(),
@@ -81,24 +80,23 @@ void CTableManager::__TerminateCS(CTerminaisonsCS* pclCarte) noexcept {
                                       STSerialiseur{pclClient, std::make_unique<CCorpsClientServeur>()});
           it->pclCorps->InitSerialisation();
         }
-        // Its flags: the session ends when only the registry's reference
-        // and the map's remain.
-        const bool bFin = pclConnexion->dwGetRefCount() <= nReferences + 1;
-        *it->pclCorps->pclGetBufferPourAjoutPartie() << (bFin ? kTMS_FIN_SESSION : u8{0});
-        it->pclCorps->bFinBufferPourAjoutPartie();
-        // The references of saved positions on the server: none are kept
-        // apart from the accesses here.
-        *it->pclCorps->pclGetBufferPourAjoutPartie() << u32{0};
-        it->pclCorps->bFinBufferPourAjoutPartie();
-        CVJBuffer* pclIds = it->pclCorps->pclGetBufferPourAjoutPartie();
-        for (const u32 n : st.tabIdentifiants) *pclIds << n;
-        *pclIds << u32{0};
-        it->pclCorps->bFinBufferPourAjoutPartie();
+        // The connection's three parts; it gives back the identifiers'
+        // references, ours is held across the call.
+        pclConnexion->dwAddRef();
+        try {
+          pclConnexion->TerminateCS(st.tabIdentifiants.data(), static_cast<unsigned int>(nReferences),
+                                    it->pclCorps.get());
+          nRendues = nReferences;
+        } catch (...) {
+          pclConnexion->dwRelease();
+          throw;
+        }
+        pclConnexion->dwRelease();
       }
     } catch (...) {
       // Memory refused: this connection's objects end on this side only.
     }
-    for (std::size_t i = 0; i < nReferences; ++i) pclConnexion->dwRelease();
+    for (std::size_t i = nRendues; i < nReferences; ++i) pclConnexion->dwRelease();
   }
   pclCarte->clear();
   for (STSerialiseur& st : tabSerialiseurs) {
@@ -122,7 +120,7 @@ void CTableManager::xPreReconnect(CReconnectInfo* pclInfo) {
 void CTableManager::xReconnect(CReconnectInfo* pclInfo) {
   const wchar_t* pszPoste = m_pclContext != nullptr ? m_pclContext->pszGetStationId() : L"";
   unsigned int nCurseur = 0;
-  while (CNAQBConnection* pclConnexion = __pclEnumConnexionListe(&nCurseur)) {
+  while (CNAQBConnection* pclConnexion = pclEnumConnection(&nCurseur)) {
     CVJBuffer* pcl = pclInfo->pclGetPartie(pclConnexion, m_pclContext);
     if (pcl == nullptr) continue;
     *pcl << static_cast<u32>(nGetIdContexte());
@@ -152,7 +150,7 @@ void CTableManager::UpdateCreateLocale() noexcept {
     const wchar_t* pszLocale = m_pclContext != nullptr ? m_pclContext->pszGetCreateLocale() : L"";
     const CSection cs(this);
     unsigned int nCurseur = 0;
-    while (CNAQBConnection* pclConnexion = __pclEnumConnexionListe(&nCurseur)) {
+    while (CNAQBConnection* pclConnexion = pclEnumConnection(&nCurseur)) {
       CNAQBConnectionDescription* pclDesc = pclConnexion->pclGetDescription();
       CQBClient* pclClient = pclConnexion->pclGetClient();
       if (pclDesc == nullptr || pclDesc->eGetProvider() != CNAQBConnectionDescription::kPROVIDER_SERVEUR ||

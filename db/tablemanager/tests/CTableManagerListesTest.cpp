@@ -20,6 +20,7 @@
 #include "db/tablemanager/CTableManager.h"
 #include "db/tables/CTableDesc.h"
 #include "tests/support/CanalServeurScripte.h"
+#include "tests/support/ConnecteurServeurScripte.h"
 #include "tests/support/DossierTemporaire.h"
 #include "tests/support/ErreurDe.h"
 #include "tests/support/assembleur/analyse/EcrivainAnalyse.h"
@@ -64,11 +65,15 @@ u32 TMLT_n32(const std::vector<u8>& tab, std::size_t i) {
 
 class ListesTableManager : public testing::Test {
  protected:
-  ListesTableManager() { gpclQBManager = m_pclManager.get(); }
+  ListesTableManager() {
+    gpclQBManager = m_pclManager.get();
+    m_pclTM->SetIdContexte(4);
+    m_pclTM->SetConnecteurServeur(&m_clConnecteur);
+  }
   ~ListesTableManager() override {
     m_pclTM->CloseCurrentAnalysis();
     m_pclTM->clGetTableDescCache().FreeTableDesc();
-    m_pclTM->SetQBServerConnection(nullptr);
+    m_pclTM->__CloseAllConnections();
     gpclQBManager = nullptr;
   }
   void OuvreAnalyse(const std::string& sTexte = kTML_ANALYSE, const wchar_t* pszNom = L"a.vjd") {
@@ -95,22 +100,13 @@ class ListesTableManager : public testing::Test {
     delete[] psz;
     return s;
   }
-  // The context's connection to a server answered by the channel.
+  // The context's connection to a server answered by a scripted channel.
   void ConnecteServeur() {
-    m_pclDescServeur = new CNAQBConnectionDescription(L"Srv", CNAQBConnectionDescription::kPROVIDER_SERVEUR);
-    m_pclDescServeur->xSetConnectionDataBase(L"10.0.0.5:4900");
-    m_pclDescServeur->dwAddRef();
-    m_pclConnexion = new CNAQBConnection(&m_clContexte, m_pclDescServeur, true);
-    m_pclConnexion->dwAddRef();
-    m_pclConnexion->SetClient(&m_clCanal);
-    m_pclTM->SetQBServerConnection(m_pclConnexion);
-  }
-  void TearDown() override {
-    if (m_pclConnexion != nullptr) {
-      m_pclTM->SetQBServerConnection(nullptr);
-      m_pclConnexion->dwRelease();
-    }
-    if (m_pclDescServeur != nullptr) m_pclDescServeur->dwRelease();
+    m_pclConnexion = m_pclTM->xOpenConnection(L"Srv", L"U", L"MotSecret", L"10.0.0.5:4900", L"Base", L"VornixQB7",
+                                              -1, nullptr, 0);
+    m_pclDescServeur = m_pclConnexion->pclGetDescription();
+    m_pclCanal = m_clConnecteur.pclCanal(L"10.0.0.5:4900");
+    ASSERT_NE(m_pclCanal, nullptr);
   }
   std::wstring sListeServeur(unsigned int nOptions) {
     wchar_t* psz = nullptr;
@@ -125,7 +121,8 @@ class ListesTableManager : public testing::Test {
   test::SErreurAnalyse m_stErr;
   CContext m_clContexte{4};
   CTableManager* m_pclTM = m_clContexte.pclGetTableManager();
-  test::CCanalServeurScripte m_clCanal;
+  test::CConnecteurServeurScripte m_clConnecteur;
+  test::CCanalServeurScripte* m_pclCanal = nullptr;
   CNAQBConnectionDescription* m_pclDescServeur = nullptr;
   CNAQBConnection* m_pclConnexion = nullptr;
 };
@@ -250,32 +247,31 @@ TEST_F(ListesTableManager, AnotherAnalysisFileListsItsOwnTablesOnly) {
     EXPECT_EQ(psz, nullptr);
   }
   // A connection of the local engine is taken as a file name.
-  CNAQBConnectionDescription clLocale(L"Locale", CNAQBConnectionDescription::kPROVIDER_LOCAL);
-  clLocale.dwAddRef();  // the test's own: it lives on the stack
-  CNAQBConnection clConnexion(&m_clContexte, &clLocale, true);
-  m_pclTM->SetQBServerConnection(&clConnexion);
+  auto* pclLocale = new CNAQBConnectionDescription(L"Locale", CNAQBConnectionDescription::kPROVIDER_LOCAL);
+  pclLocale->dwAddRef();
+  m_pclTM->xKeepConnection(pclLocale, 0, 1);
+  pclLocale->dwRelease();
   EXPECT_EQ(test::nErreurDe([&] { m_pclTM->xHListeFichier(L"Locale", nullptr, 0, &psz); }), 70105u);
-  EXPECT_TRUE(m_clCanal.m_tabRequetes.empty());
-  m_pclTM->SetQBServerConnection(nullptr);
+  EXPECT_EQ(psz, nullptr);
 }
 
 TEST_F(ListesTableManager, AnOldServersTabsBecomeLineBreaks) {
   ConnecteServeur();
-  m_clCanal.AjouteReponse(TMLT_stListe(L"CLIENT\tCOMMANDE"));
+  m_pclCanal->AjouteReponse(TMLT_stListe(L"CLIENT\tCOMMANDE"));
   EXPECT_EQ(sListeServeur(0x80 | 0x400 | 0x40), L"CLIENT\r\nCOMMANDE");
-  ASSERT_EQ(m_clCanal.m_tabRequetes.size(), 1u);
-  EXPECT_EQ(m_clCanal.m_tabRequetes[0].nCode, CQBClient::kREQUETE_LISTE_TABLES);
-  ASSERT_EQ(m_clCanal.m_tabRequetes[0].tabParties[0].size(), 4u);
-  EXPECT_EQ(TMLT_n32(m_clCanal.m_tabRequetes[0].tabParties[0], 0), 0x400u);  // only the server's bits
+  ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 1u);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[0].nCode, CQBClient::kREQUETE_LISTE_TABLES);
+  ASSERT_EQ(m_pclCanal->m_tabRequetes[0].tabParties[0].size(), 4u);
+  EXPECT_EQ(TMLT_n32(m_pclCanal->m_tabRequetes[0].tabParties[0], 0), 0x400u);  // only the server's bits
   // A newer server keeps its text; an absent one gives an empty text.
-  m_clCanal.Annonce(51);
-  m_clCanal.AjouteReponse(TMLT_stListe(L"A\tB"));
+  m_pclCanal->Annonce(51);
+  m_pclCanal->AjouteReponse(TMLT_stListe(L"A\tB"));
   EXPECT_EQ(sListeServeur(0), L"A\tB");
-  m_clCanal.AjouteReponse(TMLT_stListe(nullptr));
+  m_pclCanal->AjouteReponse(TMLT_stListe(nullptr));
   EXPECT_EQ(sListeServeur(0), L"");
-  m_clCanal.AjouteReponse(TMLT_stListe(L"CLIENT\t0123"));
+  m_pclCanal->AjouteReponse(TMLT_stListe(L"CLIENT\t0123"));
   EXPECT_EQ(sListeServeur(CTableManager::kLISTE_IDENTIFIANTS), L"CLIENT\t0123");
-  const auto& st = m_clCanal.m_tabRequetes.back();
+  const auto& st = m_pclCanal->m_tabRequetes.back();
   EXPECT_EQ(st.nCode, CQBClient::kREQUETE_LISTE_TABLES_GUID);
   ASSERT_EQ(st.tabParties[0].size(), 8u);
   EXPECT_EQ(TMLT_n32(st.tabParties[0], 0), m_pclTM->nGetIdContexte());
@@ -287,11 +283,11 @@ TEST_F(ListesTableManager, ServerListsRefuseWhatTheServerLacks) {
   EXPECT_EQ(test::nErreurDe([&] { sListeServeur(CTableManager::kLISTE_IDENTIFIANTS); }), 73234u);
   EXPECT_EQ(test::nErreurDe([&] { sListeServeur(0x1000); }), 73234u);
   EXPECT_EQ(test::nErreurDe([&] { sListeServeur(0x20000); }), 73234u);
-  EXPECT_TRUE(m_clCanal.m_tabRequetes.empty());
+  EXPECT_TRUE(m_pclCanal->m_tabRequetes.empty());
   // The server's error passes on; a damaged reply is an error, no text.
   _CXErrorModule7 clServeur;
   clServeur.SetUserError(&gstMyModuleInfo7, 70107u);
-  m_clCanal.AjouteReponse(test::CCanalServeurScripte::stReponseErreur(clServeur));
+  m_pclCanal->AjouteReponse(test::CCanalServeurScripte::stReponseErreur(clServeur));
   wchar_t* psz = reinterpret_cast<wchar_t*>(1);
   try {
     m_pclTM->xHListeFichierCS(&psz, m_pclDescServeur, 0);
@@ -305,18 +301,43 @@ TEST_F(ListesTableManager, ServerListsRefuseWhatTheServerLacks) {
   EXPECT_EQ(psz, nullptr);
   test::STReponseScriptee st;
   st.tabParties[0] = {1, 'A'};  // no terminator
-  m_clCanal.AjouteReponse(st);
+  m_pclCanal->AjouteReponse(st);
   EXPECT_EQ(test::nErreurDe([&] { sListeServeur(0); }), 72326u);
   EXPECT_EQ(test::nErreurDe([&] { sListeServeur(0); }), 72326u);  // no reply left
 }
 
 TEST_F(ListesTableManager, AServerConnectionNameListsTheServersTables) {
   ConnecteServeur();
-  m_clCanal.AjouteReponse(TMLT_stListe(L"T1\tT2"));
+  m_pclCanal->AjouteReponse(TMLT_stListe(L"T1\tT2"));
   wchar_t* psz = nullptr;
   m_pclTM->xHListeFichier(L"SRV", nullptr, 0, &psz);
   EXPECT_STREQ(psz, L"T1\r\nT2");
   delete[] psz;
+}
+
+TEST_F(ListesTableManager, TheContextsConnectionsFollowTheAnalysisOnes) {
+  OuvreAnalyse();
+  m_pclTM->xDescribeConnection(L"Decrite", L"", L"MotSecret", L"autre:4900", L"Base", L"VornixQB7", -1, nullptr, 0);
+  m_pclTM->xOpenConnection(L"Ouverte", L"Moi", L"MotSecret", L"srv:4900", L"Base", L"VornixQB7", -1, nullptr, 0);
+  const auto sConnexions = [&](unsigned int nOptions) {
+    wchar_t* psz = nullptr;
+    m_pclTM->xHListeConnexion(&psz, nOptions, L"\r\n", L"\t");
+    std::wstring s = psz != nullptr ? psz : L"<null>";
+    delete[] psz;
+    return s;
+  };
+  EXPECT_EQ(sConnexions(0), L"Compta");
+  EXPECT_EQ(sConnexions(CTableManager::kLISTE_PROGRAMME | CTableManager::kLISTE_TRI), L"Compta\r\nDecrite\r\nOuverte");
+  // In detail, no user gives two separators side by side; no password.
+  const std::wstring s =
+      sConnexions(CTableManager::kLISTE_PROGRAMME | CTableManager::kLISTE_TRI | CTableManager::kLISTE_DETAIL);
+  EXPECT_EQ(s, L"Compta\tU\tB\tP\t\r\nDecrite\t\tautre:4900\tVornixQB7\t\r\nOuverte\tMoi\tsrv:4900\tVornixQB7\t");
+  EXPECT_EQ(s.find(L"MotSecret"), std::wstring::npos);
+  // Every open connection instead, for tables too.
+  EXPECT_EQ(sConnexions(CTableManager::kLISTE_CONNEXIONS_OUVERTES), L"Ouverte");
+  EXPECT_EQ(sListe(CTableManager::kLISTE_CONNEXIONS_OUVERTES), L"Ouverte");
+  EXPECT_EQ(m_pclTM->nGetNbExternalElement(CTableManager::OBJECTLIST_CONNEXION), 2u);
+  EXPECT_EQ(m_pclTM->nGetNbExternalElement(2), 0u);
 }
 
 }  // namespace

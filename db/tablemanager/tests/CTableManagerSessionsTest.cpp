@@ -17,6 +17,7 @@
 #include "db/tablemanager/CDataAccessQBClient.h"
 #include "db/tablemanager/CTableManager.h"
 #include "tests/support/CanalServeurScripte.h"
+#include "tests/support/ConnecteurServeurScripte.h"
 
 namespace vj {
 
@@ -49,55 +50,46 @@ std::vector<u32> TMST_Identifiants(const std::vector<u8>& tab) {
 
 class SessionsServeur : public testing::Test {
  protected:
-  // A connection of the context to the server of that channel (the test
-  // holds the reference a registry would).
-  CNAQBConnection* pclConnexion(const wchar_t* pszNom, test::CCanalServeurScripte* pclCanal) {
-    auto* pclDesc = new CNAQBConnectionDescription(pszNom, CNAQBConnectionDescription::kPROVIDER_SERVEUR);
-    auto* pcl = new CNAQBConnection(&m_clContexte, pclDesc, false);
-    pcl->dwAddRef();
-    pcl->SetClient(pclCanal);
-    pcl->SetOuverte(true);
-    m_tabConnexions.push_back(pcl);
-    return pcl;
+  SessionsServeur() {
+    m_pclTM->SetIdContexte(9);
+    m_pclTM->SetConnecteurServeur(&m_clConnecteur);
   }
+  ~SessionsServeur() override { m_pclTM->CloseCurrentAnalysis(); }
+  // A server connection of the context with parameters, opened.
+  CNAQBConnection* pclConnexion(const wchar_t* pszNom, const wchar_t* pszSource) {
+    return m_pclTM->xOpenConnection(pszNom, L"Moi", L"MotSecret", pszSource, L"Base", L"VornixQB7", -1, nullptr, 0);
+  }
+  test::CCanalServeurScripte* pclCanal(const wchar_t* pszSource) { return m_clConnecteur.pclCanal(pszSource); }
   CDataAccessQBClient* pclAcces(const wchar_t* pszNom, CNAQBConnection* pclConnexion, u32 nId) {
     auto* pcl = new CDataAccessQBClient(pszNom, nullptr, &m_clContexte, true);
     pcl->SetServeur(pclConnexion, nId);
     m_pclTM->__xAddOpenedDataAccess(pcl);
     return pcl;
   }
-  void TearDown() override {
-    m_pclTM->SetQBServerConnection(nullptr);
-    m_pclTM->CloseCurrentAnalysis();
-    for (CNAQBConnection* pcl : m_tabConnexions) {
-      EXPECT_EQ(pcl->dwGetRefCount(), 1u);
-      pcl->dwRelease();
-    }
-  }
 
   CContext m_clContexte{9};
   CTableManager* m_pclTM = m_clContexte.pclGetTableManager();
-  test::CCanalServeurScripte m_clCanal;
-  test::CCanalServeurScripte m_clCanal2;
-  std::vector<CNAQBConnection*> m_tabConnexions;
+  test::CConnecteurServeurScripte m_clConnecteur;
 };
 
 TEST_F(SessionsServeur, TwoConnectionsOnOneClientEndWithOneRequestCountingTwo) {
-  m_pclTM->SetIdContexte(9);
-  CNAQBConnection* pclA = pclConnexion(L"A", &m_clCanal);
-  CNAQBConnection* pclB = pclConnexion(L"B", &m_clCanal);
-  CNAQBConnection* pclC = pclConnexion(L"C", &m_clCanal2);
+  CNAQBConnection* pclA = pclConnexion(L"A", L"srv:4900");
+  CNAQBConnection* pclB = pclConnexion(L"B", L"srv:4900");
+  CNAQBConnection* pclC = pclConnexion(L"C", L"autre:4900");
+  test::CCanalServeurScripte& clCanal = *pclCanal(L"srv:4900");
+  test::CCanalServeurScripte& clCanal2 = *pclCanal(L"autre:4900");
+  ASSERT_EQ(pclA->pclGetClient(), pclB->pclGetClient());
   pclAcces(L"CLIENT", pclA, 11);
   pclAcces(L"COMMANDE", pclA, 13);
   pclAcces(L"ARTICLE", pclB, 12);
   pclAcces(L"STOCK", pclC, 40);
-  m_clCanal.AjouteReponse(test::STReponseScriptee());
+  clCanal.AjouteReponse(test::STReponseScriptee());
   _CXErrorModule7 clErreur;
   clErreur.SetUserError(&gstMyModuleInfo7, 70107u);
-  m_clCanal2.AjouteReponse(test::CCanalServeurScripte::stReponseErreur(clErreur));  // swallowed
+  clCanal2.AjouteReponse(test::CCanalServeurScripte::stReponseErreur(clErreur));  // swallowed
   m_pclTM->CloseCurrentAnalysis();
-  ASSERT_EQ(m_clCanal.m_tabRequetes.size(), 1u);
-  const test::CCanalServeurScripte::STRequete& st = m_clCanal.m_tabRequetes[0];
+  ASSERT_EQ(clCanal.m_tabRequetes.size(), 1u);
+  const test::CCanalServeurScripte::STRequete& st = clCanal.m_tabRequetes[0];
   EXPECT_EQ(st.nCode, CQBClient::kREQUETE_TERMINE);
   const std::vector<u8>& tab = st.tabParties[0];
   ASSERT_GE(tab.size(), 12u);
@@ -109,8 +101,8 @@ TEST_F(SessionsServeur, TwoConnectionsOnOneClientEndWithOneRequestCountingTwo) {
   // reference is left), the position references, the identifiers ended by 0.
   std::vector<std::vector<u32>> tabIds;
   for (int k = 0; k < 2; ++k) {
-    EXPECT_EQ(tabParties[3 * k], std::vector<u8>{1});
-    EXPECT_EQ(TMST_Identifiants(tabParties[3 * k + 1]), std::vector<u32>{0});
+    EXPECT_EQ(tabParties[3 * k], (std::vector<u8>{1, 0, 0, 0}));
+    EXPECT_TRUE(tabParties[3 * k + 1].empty());  // no saved positions on the server
     std::vector<u32> tabK = TMST_Identifiants(tabParties[3 * k + 2]);
     ASSERT_FALSE(tabK.empty());
     EXPECT_EQ(tabK.back(), 0u);
@@ -120,32 +112,33 @@ TEST_F(SessionsServeur, TwoConnectionsOnOneClientEndWithOneRequestCountingTwo) {
   }
   std::sort(tabIds.begin(), tabIds.end());
   EXPECT_EQ(tabIds, (std::vector<std::vector<u32>>{{11, 13}, {12}}));
-  ASSERT_EQ(m_clCanal2.m_tabRequetes.size(), 1u);
-  EXPECT_EQ(TMST_n32(m_clCanal2.m_tabRequetes[0].tabParties[0], 0), 1u);
+  ASSERT_EQ(clCanal2.m_tabRequetes.size(), 1u);
+  EXPECT_EQ(TMST_n32(clCanal2.m_tabRequetes[0].tabParties[0], 0), 1u);
   // Nothing left to end a second time.
+  const std::size_t nRequetes = clCanal.m_tabRequetes.size();
   m_pclTM->CloseCurrentAnalysis();
-  EXPECT_EQ(m_clCanal.m_tabRequetes.size(), 1u);
+  EXPECT_EQ(clCanal.m_tabRequetes.size(), nRequetes);
 }
 
 TEST_F(SessionsServeur, AConnectionStillHeldElsewhereKeepsItsSession) {
-  CNAQBConnection* pclA = pclConnexion(L"A", &m_clCanal);
+  CNAQBConnection* pclA = pclConnexion(L"A", L"srv:4900");
+  test::CCanalServeurScripte& clCanal = *pclCanal(L"srv:4900");
   pclAcces(L"CLIENT", pclA, 5);
   pclA->dwAddRef();  // another holder
-  m_clCanal.AjouteReponse(test::STReponseScriptee());
+  clCanal.AjouteReponse(test::STReponseScriptee());
   m_pclTM->CloseCurrentAnalysis();
-  ASSERT_EQ(m_clCanal.m_tabRequetes.size(), 1u);
-  const std::vector<std::vector<u8>> tabParties = TMST_Parties(m_clCanal.m_tabRequetes[0].tabParties[0], 8);
+  ASSERT_EQ(clCanal.m_tabRequetes.size(), 1u);
+  const std::vector<std::vector<u8>> tabParties = TMST_Parties(clCanal.m_tabRequetes[0].tabParties[0], 8);
   ASSERT_EQ(tabParties.size(), 3u);
-  EXPECT_EQ(tabParties[0], std::vector<u8>{0});
+  EXPECT_EQ(tabParties[0], (std::vector<u8>{0, 0, 0, 0}));
   EXPECT_EQ(TMST_Identifiants(tabParties[2]), (std::vector<u32>{5, 0}));
   pclA->dwRelease();
 }
 
 TEST_F(SessionsServeur, AReconnectionPartHoldsTheContextThreeOnesAndTheStation) {
-  m_pclTM->SetIdContexte(9);
   m_clContexte.SetStationId(L"POSTE-\u00c9");
-  CNAQBConnection* pclA = pclConnexion(L"A", &m_clCanal);
-  m_pclTM->SetQBServerConnection(pclA);
+  CNAQBConnection* pclA = pclConnexion(L"A", L"srv:4900");
+  CNAQBConnection* pclB = pclConnexion(L"B", L"autre:4900");
   CDataAccessQBClient* pclClient = pclAcces(L"CLIENT", pclA, 21);
   CReconnectInfo clInfo;
   // A connection whose session is not reconnected gets nothing.
@@ -169,26 +162,32 @@ TEST_F(SessionsServeur, AReconnectionPartHoldsTheContextThreeOnesAndTheStation) 
   EXPECT_EQ(tabParties[0], tabAttendu);
   EXPECT_EQ(tabParties[1], (std::vector<u8>{21, 0, 0, 0}));
   EXPECT_EQ(clInfo.tabGetObjets(pclA), (std::vector<const void*>{&m_clContexte, pclClient}));
+  EXPECT_EQ(clInfo.pclGetCorps(pclB), nullptr);
 }
 
 TEST_F(SessionsServeur, AServerWithoutCapability83GetsNoLocale) {
-  m_pclTM->SetIdContexte(9);
-  CNAQBConnection* pclA = pclConnexion(L"A", &m_clCanal);
-  m_pclTM->SetQBServerConnection(pclA);
-  m_clContexte.SetCreateLocale(L"fr-FR");
-  EXPECT_TRUE(m_clCanal.m_tabRequetes.empty());
-  m_clCanal.Annonce(83);
-  m_clCanal.Annonce(106);
-  m_clContexte.SetCreateLocale(L"fr-FR");  // no reply: swallowed
-  m_clCanal.AjouteReponse(test::STReponseScriptee());
+  pclConnexion(L"Ancien", L"ancien:4900");
+  pclConnexion(L"Muet", L"muet:4900");
+  CNAQBConnection* pclA = pclConnexion(L"A", L"srv:4900");
+  test::CCanalServeurScripte& clAncien = *pclCanal(L"ancien:4900");
+  test::CCanalServeurScripte& clMuet = *pclCanal(L"muet:4900");
+  test::CCanalServeurScripte& clServeur = *pclCanal(L"srv:4900");
+  clMuet.Annonce(83);  // takes it, but never answers: swallowed
+  clServeur.Annonce(83);
+  clServeur.Annonce(106);
+  clServeur.AjouteReponse(test::STReponseScriptee());
   m_clContexte.SetCreateLocale(L"d\u00e9");
-  ASSERT_EQ(m_clCanal.m_tabRequetes.size(), 2u);
-  EXPECT_EQ(m_clCanal.m_tabRequetes[1].nCode, CQBClient::kREQUETE_LOCALE_CREATION);
-  EXPECT_EQ(m_clCanal.m_tabRequetes[1].tabParties[0], (std::vector<u8>{9, 0, 0, 0, 'd', 0xC3, 0xA9, 0}));
+  EXPECT_TRUE(clAncien.m_tabRequetes.empty());
+  ASSERT_EQ(clMuet.m_tabRequetes.size(), 1u);
+  ASSERT_EQ(clServeur.m_tabRequetes.size(), 1u);
+  EXPECT_EQ(clServeur.m_tabRequetes[0].nCode, CQBClient::kREQUETE_LOCALE_CREATION);
+  EXPECT_EQ(clServeur.m_tabRequetes[0].tabParties[0], (std::vector<u8>{9, 0, 0, 0, 'd', 0xC3, 0xA9, 0}));
+  EXPECT_EQ(clMuet.m_tabRequetes[0].tabParties[0], (std::vector<u8>{9, 0, 0, 0, 'd', 0xE9, 0}));
   // A closed connection is not told.
-  pclA->SetOuverte(false);
+  m_pclTM->xCloseConnection(L"A");
   m_clContexte.SetCreateLocale(L"en");
-  EXPECT_EQ(m_clCanal.m_tabRequetes.size(), 2u);
+  EXPECT_EQ(clServeur.m_tabRequetes.size(), 1u);
+  (void)pclA;
 }
 
 }  // namespace
