@@ -1,0 +1,284 @@
+// Where a context's tables lie and what their passwords are: directories
+// chosen per table and for every table, substitutions and the main-directory
+// marker, physical names, full paths (never cut), server-relative names,
+// the language's directory change, and table and journal passwords.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "db/access/CDataAccess.h"
+#include "db/analysis/CAnalysis.h"
+#include "db/clientserver/CQBClient.h"
+#include "db/connection/CNAQBConnection.h"
+#include "db/connection/CNAQBConnectionDescription.h"
+#include "db/context/CContext.h"
+#include "db/manager/CQBManager.h"
+#include "db/tablemanager/CTableManager.h"
+#include "db/tables/CTableDesc.h"
+#include "tests/support/DossierTemporaire.h"
+#include "tests/support/ErreurDe.h"
+#include "tests/support/assembleur/analyse/EcrivainAnalyse.h"
+#include "util/containers/CHashTableBounce.h"
+#include "util/errors/CXError.h"
+
+namespace vj {
+
+namespace {
+
+constexpr const char* kTMC_ANALYSE =
+    "analyse A generation=1 repdefaut=/base/ mdpjournal=Secret repjournal=/jnl\n"
+    "table Client id=1 guid=G1 abr=CL physique=Client extension=.FIC repertoire=<MAIN_QB_DIR>/data typebase=100\n"
+    "rubrique Client IDClient id=11 type=24 taille=8 cle=1\n"
+    "table Commande id=2 guid=G2 physique=commande typebase=100\n"
+    "rubrique Commande IDCommande id=21 type=24 taille=8 cle=1\n";
+
+// A server client that answers nothing.
+class CTmcClient : public CQBClient {
+ public:
+  bool vbEstOuvert() const override { return true; }
+  bool vbEnvoieRequete(u32, const CVJBuffer&) override { return true; }
+};
+
+std::wstring TMC_sMessage(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const CXError& cl) {
+    return cl.pszGetUserMessage();
+  }
+  return std::wstring();
+}
+
+class CheminsTables : public testing::Test {
+ protected:
+  CheminsTables() { gpclQBManager = m_pclManager.get(); }
+  ~CheminsTables() override {
+    m_pclContexte.reset();
+    gpclQBManager = nullptr;
+  }
+  void SetUp() override { ASSERT_TRUE(m_clDossier.bCree()); }
+  void OuvreAnalyse() {
+    test::SErreurAnalyse err;
+    ASSERT_TRUE(test::bEcritFichierAnalyse(kTMC_ANALYSE, m_clDossier.W(L"a.vjd"), &err)) << err.sMessage;
+    m_pclTM->xOpenAnalysis(m_clDossier.W(L"a.vjd").c_str(), nullptr, nullptr, nullptr);
+  }
+  // A description of the program with that directory and physical name.
+  static CTableDesc* pclDesc(const wchar_t* pszNom, const wchar_t* pszRepertoire, const wchar_t* pszPhysique) {
+    auto* pcl = new CTableDesc();
+    pcl->dwAddRef();
+    pcl->xSetLogicalName(pszNom);
+    pcl->xSetDefaultDirectory(pszRepertoire);
+    pcl->bSetPhysicalName(pszPhysique, nullptr);
+    return pcl;
+  }
+
+  test::CDossierTemporaire m_clDossier;
+  std::unique_ptr<CQBManager> m_pclManager = std::make_unique<CQBManager>();
+  std::unique_ptr<CContext> m_pclContexte = std::make_unique<CContext>(1u);
+  CTableManager* m_pclTM = m_pclContexte->pclGetTableManager();
+};
+
+}  // namespace
+
+TEST_F(CheminsTables, TheMarkerTakesTheSubstitutedMainDirectory) {
+  std::wstring s;
+  m_pclTM->GetSubstDirectory(nullptr, L"<MAIN_QB_DIR>\\data", L"D:/base/", &s);
+  EXPECT_EQ(s, L"D:/base\\data");
+  m_pclTM->xHSubstRep(L".", L"/srv");
+  m_pclTM->GetSubstDirectory(nullptr, L"<MAIN_QB_DIR>\\data", nullptr, &s);
+  EXPECT_EQ(s, L"/srv\\data");
+  // One key for /data/ and /data; an empty substitute removes it.
+  m_pclTM->xHSubstRep(L"/data/", L"/un");
+  m_pclTM->xHSubstRep(L"/data", L"/deux");
+  EXPECT_STREQ(m_pclTM->pszGetSubstDir(L"/data/"), L"/deux");
+  m_pclTM->xHSubstRep(L"/data", nullptr);
+  EXPECT_STREQ(m_pclTM->pszGetSubstDir(L"/data"), L"/data");
+}
+
+TEST_F(CheminsTables, TheDirectoryOfTheTableThenOfEveryTableThenOfTheDescription) {
+  EXPECT_STREQ(m_pclTM->pszGetChangedDirectory(L"Client", L"/desc"), L"/desc");
+  m_pclTM->pclGetDefaultParameters()->xSetDirectory(L"/tous", false);
+  EXPECT_STREQ(m_pclTM->pszGetChangedDirectory(L"Client", L"/desc"), L"\\tous");
+  m_pclTM->xpclGetDataAccessParameters(L"Client", nullptr, true, true)->xSetDirectory(L"/la", false);
+  EXPECT_STREQ(m_pclTM->pszGetChangedDirectory(L"client", L"/desc"), L"\\la");
+  m_pclTM->xHSubstRep(L"\\la", L"/ailleurs");
+  std::wstring s;
+  m_pclTM->GetDirectory(L"Client", L"/desc", nullptr, &s);
+  EXPECT_EQ(s, L"/ailleurs");
+  // Reading the directory makes no parameters; reading the physical name does.
+  EXPECT_STREQ(m_pclTM->pszGetChangedDirectory(L"Autre", nullptr), L"\\tous");
+  EXPECT_EQ(m_pclTM->xpclGetDataAccessParameters(L"Autre", nullptr, false, false), nullptr);
+  EXPECT_STREQ(m_pclTM->pszGetChangeName(L"Autre", L"defaut"), L"defaut");
+  EXPECT_NE(m_pclTM->xpclGetDataAccessParameters(L"Autre", nullptr, false, false), nullptr);
+}
+
+TEST_F(CheminsTables, AFullPathIsSubstitutedLowerCaseAndAbsolute) {
+  std::wstring s;
+  m_pclTM->xMakeFullTablePath(&s, L"Client", L"/b", L"/Rep", L"Client", L".FIC");
+  EXPECT_EQ(s, L"/Rep/client.fic");
+  m_pclTM->xHSubstRep(L"/Rep", L"/autre\\Rep");
+  m_pclTM->xMakeFullTablePath(&s, L"Client", L"/b", L"/Rep", L"Éte", L"FIC");
+  EXPECT_EQ(s, L"/autre/Rep/ete.fic");
+  m_pclTM->xpclGetDataAccessParameters(L"Client", nullptr, true, true)->xSetPhysicalName(L"Autre", false);
+  m_pclTM->xMakeFullTablePath(&s, L"Client", L"/b", L"<MAIN_QB_DIR>/x", L"Client", nullptr);
+  EXPECT_EQ(s, L"/b/x/autre");
+  // A relative directory from the current one.
+  m_pclTM->xMakeFullTablePath(&s, L"T", nullptr, L"", L"t", L".fic");
+  char szCourant[4096];
+  ASSERT_NE(::getcwd(szCourant, sizeof szCourant), nullptr);
+  EXPECT_EQ(s, std::wstring(szCourant, szCourant + std::strlen(szCourant)) + L"/t.fic");
+}
+
+// A path longer than a path is refused whole: cut, it would name another
+// file.
+TEST_F(CheminsTables, AnOverLongPathIsRefusedAndNamedWhole) {
+  std::wstring s;
+  const std::wstring sRepertoire = L"/" + std::wstring(250, L'r');
+  m_pclTM->xMakeFullTablePath(&s, L"T", nullptr, sRepertoire.c_str(), L"abcd", L".fic");
+  EXPECT_EQ(s.size(), 260u);
+  const std::wstring sTrop = sRepertoire + L"/abcde.fic";
+  EXPECT_EQ(test::nErreurDe([&] { m_pclTM->xMakeFullTablePath(&s, L"T", nullptr, sRepertoire.c_str(), L"abcde", L".fic"); }),
+            72113u);
+  EXPECT_NE(TMC_sMessage([&] { m_pclTM->xMakeFullTablePath(&s, L"T", nullptr, sRepertoire.c_str(), L"abcde", L".fic"); })
+                .find(sTrop),
+            std::wstring::npos);
+  // Long through a substitution too.
+  m_pclTM->xHSubstRep(L"/court", sRepertoire.c_str());
+  EXPECT_EQ(test::nErreurDe([&] { m_pclTM->xMakeFullTablePath(&s, L"T", nullptr, L"/court", L"abcde", L".fic"); }),
+            72113u);
+}
+
+TEST_F(CheminsTables, TheAnalysisGivesTheLocationOfItsTables) {
+  OuvreAnalyse();
+  std::wstring s;
+  m_pclTM->__xGetTableLocation(&s, L"Client");
+  EXPECT_EQ(s, L"/base/data/client.fic");
+  m_pclTM->xHSubstRep(L"/base", L"/ici");
+  const CTableDesc* pclClient = m_pclTM->xpclGetAnalysisTableDesc(L"Client", false);
+  EXPECT_EQ(m_pclTM->xsMakeFullTablePath(L"Client", pclClient, pclClient->pszGetExtensionWithDefault(), -1),
+            L"/ici/data/client.fic");
+  EXPECT_EQ(test::nErreurDe([&] { m_pclTM->__xGetTableLocation(&s, L"Inconnue"); }), 70117u);
+}
+
+TEST_F(CheminsTables, ServerRelativeDirectoriesAndNames) {
+  struct STCas {
+    const wchar_t* pszRepertoire;
+    const wchar_t* pszAttendu;
+  };
+  for (const STCas& st : {STCas{L"data", L"./data"}, STCas{L".data", L"./.data"}, STCas{L"./data/", L"./data"},
+                          STCas{L"", L"."}, STCas{L".", L"."}, STCas{L"./a/b", L"./a/b"}}) {
+    CTableDesc* pcl = pclDesc(L"T", st.pszRepertoire, L"T");
+    std::wstring s;
+    m_pclTM->GetPhysicalDirectoryCS(L"T", pcl, &s);
+    EXPECT_EQ(s, st.pszAttendu) << st.pszRepertoire;
+    pcl->dwRelease();
+  }
+  CTableDesc* pcl = pclDesc(L"T", L"data", L"Phys");
+  std::wstring s;
+  m_pclTM->GetPhysicalNameCS(L"T", pcl, &s);
+  EXPECT_EQ(s, L"./data/Phys.fic");
+  pcl->dwRelease();
+
+  OuvreAnalyse();
+  EXPECT_EQ(m_pclTM->csGetLogicalNameFromPhysicalNameCS(L"./commande.fic"), L"Commande");
+  EXPECT_EQ(m_pclTM->csGetLogicalNameFromPhysicalNameCS(L"COMMANDE.FIC"), L"Commande");
+  EXPECT_EQ(m_pclTM->csGetLogicalNameFromPhysicalNameCS(L"rien.fic"), L"");
+}
+
+TEST_F(CheminsTables, ADirectoryForEveryTableOverridesTheTablesOwn) {
+  m_pclTM->xHChangeRep(L"Client", L"/propre");
+  EXPECT_STREQ(m_pclTM->pszGetChangedDirectory(L"Client", nullptr), L"\\propre");
+  m_pclTM->xHChangeRep(L"*", L"/commun");
+  EXPECT_STREQ(m_pclTM->pszGetChangedDirectory(L"Client", nullptr), L"\\commun");
+  EXPECT_STREQ(m_pclTM->pszGetChangedDirectory(L"Autre", nullptr), L"\\commun");
+  EXPECT_EQ(test::nErreurDe([&] { m_pclTM->xHChangeRep(L"", L"/x"); }), 72117u);
+
+  const CAny tab[1];
+  m_pclTM->xHChangeLocalisation(L"Client", 2, 1, tab);
+  EXPECT_EQ(m_pclTM->xpclGetDataAccessParameters(L"Client", nullptr, false, false)->eGetLocation(), 2);
+  m_pclTM->xHChangeLocalisation(L"*", 3, 0, nullptr);
+  EXPECT_EQ(m_pclTM->xpclGetDataAccessParameters(L"Client", nullptr, false, false)->eGetLocation(), 3);
+  EXPECT_EQ(m_pclTM->pclGetDefaultParameters()->eGetLocation(), 3);
+}
+
+TEST_F(CheminsTables, JournalPasswordsAreTheirOwnElseTheAnalysiss) {
+  EXPECT_EQ(m_pclTM->pszGetPwdJnlOperation(), nullptr);
+  OuvreAnalyse();
+  EXPECT_STREQ(m_pclTM->pszGetPwdJnlOperation(), L"Secret");
+  EXPECT_STREQ(m_pclTM->pszGetPwdJnlIdentification(), L"Secret");
+  m_pclTM->xHPasse(L"JOURNALOPERATION", L"op");
+  EXPECT_STREQ(m_pclTM->pszGetPwdJnlOperation(), L"op");
+  EXPECT_STREQ(m_pclTM->pszGetPwdJnlIdentification(), L"Secret");
+  EXPECT_EQ(m_pclTM->xpclGetDataAccessParameters(L"JOURNALOPERATION", nullptr, false, false), nullptr);
+  m_pclTM->xHPasse(L"journalidentification", L"id");
+  EXPECT_STREQ(m_pclTM->pszGetPwdJnlIdentification(), L"id");
+  EXPECT_EQ(m_pclTM->sGetPathJnlOperation(), L"/jnl");
+  m_pclTM->xHSubstRep(L"/jnl", L"/ailleurs");
+  EXPECT_EQ(m_pclTM->sGetPathJnlOperation(), L"/ailleurs");
+}
+
+TEST_F(CheminsTables, TablePasswords) {
+  m_pclTM->xHPasse(L"Client", L"pc");
+  CDataAccessParameters* pcl = m_pclTM->xpclGetDataAccessParameters(L"Client", nullptr, false, false);
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_STREQ(pcl->pszGetPassword(), L"pc");
+  EXPECT_TRUE(pcl->bGetExplicitPassword());
+  // An empty password: none, given explicitly.
+  m_pclTM->xHPasse(L"Client", L"");
+  EXPECT_EQ(pcl->pszGetPassword(), nullptr);
+  EXPECT_TRUE(pcl->bGetExplicitPassword());
+  m_pclTM->xHPasse(L"*", L"tous");
+  EXPECT_STREQ(pcl->pszGetPassword(), L"tous");
+  EXPECT_STREQ(m_pclTM->pclGetDefaultParameters()->pszGetPassword(), L"tous");
+  EXPECT_EQ(test::nErreurDe([&] { m_pclTM->xHPasse(L"", L"x"); }), 72117u);
+}
+
+// A server that asks gets the default password and those of its own
+// tables, never those of other servers' or local tables.
+TEST_F(CheminsTables, AServerGetsOnlyThePasswordsOfItsTables) {
+  CTmcClient clA;
+  CTmcClient clB;
+  auto* pclDescription = new CNAQBConnectionDescription(L"Srv", CNAQBConnectionDescription::kPROVIDER_SERVEUR);
+  pclDescription->dwAddRef();
+  auto* pclConnexion = new CNAQBConnection(m_pclContexte.get(), pclDescription, false);
+  pclConnexion->dwAddRef();
+  pclConnexion->SetClient(&clA);
+  m_pclTM->SetQBServerConnection(pclConnexion);
+  m_pclTM->xHPasse(L"*", L"defaut");
+  m_pclTM->xHPasse(L"Client", L"pc");
+  m_pclTM->xHPasse(L"Commande", L"pc");
+  m_pclTM->xHPasse(L"Facture", L"pf");
+  const auto Liste = [&](const CQBClient* pcl) {
+    CHashTableBounce cl(7);
+    cl.SetHashVal(&CHashTableBounce::dwStringHashVal);
+    cl.SetCmp(&CHashTableBounce::nStringCompare);
+    m_pclTM->GetPasswordList(&cl, pcl);
+    std::set<std::wstring> tab;
+    unsigned int nPos = 0;
+    void* pCle = nullptr;
+    while (cl.bParseTable(&nPos, false, nullptr, &pCle)) tab.insert(static_cast<const wchar_t*>(pCle));
+    return tab;
+  };
+  EXPECT_EQ(Liste(&clA), (std::set<std::wstring>{L"defaut", L"pc", L"pf"}));
+  EXPECT_EQ(Liste(&clB), (std::set<std::wstring>{L"defaut"}));
+  EXPECT_EQ(Liste(nullptr), (std::set<std::wstring>{L"defaut"}));
+  m_pclTM->SetQBServerConnection(nullptr);
+  pclConnexion->dwRelease();
+  pclDescription->dwRelease();
+}
+
+TEST_F(CheminsTables, ARelativeBackupDirectoryLiesBesideTheDataFile) {
+  std::wstring s;
+  ASSERT_TRUE(CTableManager::sGetLogBackupFullPath(&s, L"save", L"D/client.fic"));
+  EXPECT_EQ(s, L"D/save/");
+  ASSERT_TRUE(CTableManager::sGetLogBackupFullPath(&s, L"save", L"/data/base/client.fic"));
+  EXPECT_EQ(s, L"/data/base/save/");
+  ASSERT_TRUE(CTableManager::sGetLogBackupFullPath(&s, L"/abs", L"/data/base/client.fic"));
+  EXPECT_EQ(s, L"/abs/");
+}
+
+}  // namespace vj
