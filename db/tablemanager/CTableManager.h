@@ -394,7 +394,7 @@ class CTableManager : public ITableManager {
   // that one (the path with or without its extension).
   void CloseDataAccessClassicFromPhysicalName(const wchar_t* pszNom);
 
-  // The aliases of the context's tables (not logical: case ignored).
+  // The aliases of the context's tables (logical: case and accents ignored).
   CHashAliasName& clGetAlias() { return m_clAlias; }
   // The name a table name stands for at the end of its aliases; the name
   // itself when it is no alias.
@@ -648,7 +648,7 @@ class CTableManager : public ITableManager {
   CHashTableBounce m_hashOpenedDataAccess{7};  // owned standard-form keys
   CQBManager* m_pclManagerAnalyse = nullptr;  // the one that opened m_pclAnalysis
   CLinkCache m_clLinkCache;
-  CHashAliasName m_clAlias{false};
+  CHashAliasName m_clAlias{true};
   CHashTableDesc m_hashTableDesc;
   CIndexedBagRecordedPosition m_bagPosition;
   CIndexedBagRecordedPosition m_bagTableFieldPosition;

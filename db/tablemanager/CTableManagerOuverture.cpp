@@ -276,6 +276,7 @@ CDataAccess* CTableManager::__xpclAllocateDataAccess(const wchar_t* pszNom, CTab
   }
   CDataAccessParameters* pclParametres =
       xpclGetDataAccessParameters(sNom.c_str(), sAbreviation.empty() ? nullptr : sAbreviation.c_str(), true, true);
+  if (bAlias) xSetOriginalPasswordInAlias(pclParametres);
   CDataAccess* pcl = nullptr;
   switch (eKind) {
     case 0:

@@ -3,6 +3,7 @@
 // marker, physical names, full paths (never cut), server-relative names,
 // the language's directory change, and table and journal passwords.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -19,12 +20,14 @@
 #include "db/context/CContext.h"
 #include "db/manager/CQBManager.h"
 #include "db/tablemanager/CTableManager.h"
+#include "db/tables/CTableAccess.h"
 #include "db/tables/CTableDesc.h"
 #include "tests/support/DossierTemporaire.h"
 #include "tests/support/ErreurDe.h"
 #include "tests/support/assembleur/analyse/EcrivainAnalyse.h"
 #include "util/containers/CHashTableBounce.h"
 #include "util/errors/CXError.h"
+#include "util/files/IXStream.h"
 
 namespace vj {
 
@@ -279,6 +282,109 @@ TEST_F(CheminsTables, ARelativeBackupDirectoryLiesBesideTheDataFile) {
   EXPECT_EQ(s, L"/data/base/save/");
   ASSERT_TRUE(CTableManager::sGetLogBackupFullPath(&s, L"/abs", L"/data/base/client.fic"));
   EXPECT_EQ(s, L"/abs/");
+}
+
+}  // namespace vj
+
+namespace vj {
+
+TEST_F(CheminsTables, AnAliasOf255CharactersIsAcceptedOneOf256Refused) {
+  OuvreAnalyse();
+  const std::wstring s255(255, L'a');
+  m_pclTM->xHAlias(L"Client", s255.c_str(), nullptr);
+  EXPECT_STREQ(m_pclTM->pszGetOriginalName(s255.c_str()), L"Client");
+  const std::wstring s256(256, L'b');
+  EXPECT_EQ(test::nErreurDe([&] { m_pclTM->xHAlias(L"Client", s256.c_str(), nullptr); }), 72120u);
+  EXPECT_STREQ(m_pclTM->pszGetOriginalName(s256.c_str()), s256.c_str());
+}
+
+TEST_F(CheminsTables, TheShorterListBoundsTheAliasesAndAliasesOfAliasesReachTheFirstTable) {
+  OuvreAnalyse();
+  m_pclTM->xHAlias(L"Client, Commande", L"Acheteur", nullptr);
+  EXPECT_STREQ(m_pclTM->pszGetOriginalName(L"acheteur"), L"Client");
+  EXPECT_EQ(m_pclTM->clGetAlias().dwGetNumElement(), 1u);
+  m_pclTM->xHAlias(L"Acheteur", L"Payeur", L"Débiteur");
+  EXPECT_STREQ(m_pclTM->pszGetOriginalName(L"Payeur"), L"Client");
+  EXPECT_STREQ(m_pclTM->pszGetOriginalName(L"DEBITEUR"), L"Client");
+  // The alias reads the first table's description and a file of its own.
+  CHashTableDesc::eTABLEDESCORIGINE e = CHashTableDesc::eORIGINE_TOUTE;
+  const CTableDesc* pcl = m_pclTM->xpclGetTableDesc(m_pclTM->pszGetOriginalName(L"Payeur"), &e);
+  EXPECT_STREQ(pcl->pszGetLogicalName(), L"Client");
+  EXPECT_EQ(m_pclTM->xsMakeFullTablePath(L"Payeur", pcl, pcl->pszGetExtensionWithDefault(), -1),
+            L"/base/data/payeur.fic");
+}
+
+TEST_F(CheminsTables, AliasErrors) {
+  EXPECT_EQ(test::nErreurDe([&] { m_pclTM->xHAlias(L"Client", L"X", nullptr); }), 70116u);
+  OuvreAnalyse();
+  EXPECT_EQ(test::nErreurDe([&] { m_pclTM->xHAlias(L"Inconnue", L"X", nullptr); }), 70117u);
+  EXPECT_EQ(test::nErreurDe([&] { m_pclTM->xHAlias(L"Client", L"Commande", nullptr); }), 72101u);
+  EXPECT_EQ(test::nErreurDe([&] { m_pclTM->xHAlias(L"Client", L"X", L"commande"); }), 72125u);
+  // Aliases made before an error stay.
+  EXPECT_EQ(test::nErreurDe([&] { m_pclTM->xHAlias(L"Client, Inconnue", L"Y, Z", nullptr); }), 70117u);
+  EXPECT_STREQ(m_pclTM->pszGetOriginalName(L"Y"), L"Client");
+  EXPECT_EQ(test::nErreurDe([&] { m_pclTM->xHAnnuleAlias(L""); }), 72117u);
+}
+
+TEST_F(CheminsTables, CancellingAnAliasKeepsOnlyTheParametersTheProgramChanged) {
+  OuvreAnalyse();
+  m_pclTM->xHAlias(L"Client, Client", L"Un, Deux", nullptr);
+  ASSERT_NE(m_pclTM->xpclGetDataAccessParameters(L"Un", nullptr, false, false), nullptr);
+  m_pclTM->xHPasse(L"Deux", L"pd");
+  m_pclTM->xHAnnuleAlias(L"Un, Deux");
+  EXPECT_EQ(m_pclTM->xpclGetDataAccessParameters(L"Un", nullptr, false, false), nullptr);
+  ASSERT_NE(m_pclTM->xpclGetDataAccessParameters(L"Deux", nullptr, false, false), nullptr);
+  EXPECT_STREQ(m_pclTM->pszGetOriginalName(L"Un"), L"Un");
+  // A table that is no alias stops the list there.
+  m_pclTM->xHAlias(L"Client", L"Trois", nullptr);
+  EXPECT_EQ(test::nErreurDe([&] { m_pclTM->xHAnnuleAlias(L"Client, Trois"); }), 70115u);
+  EXPECT_STREQ(m_pclTM->pszGetOriginalName(L"Trois"), L"Client");
+}
+
+TEST_F(CheminsTables, AliasesOfSourcesOrEveryAliasAreCancelled) {
+  OuvreAnalyse();
+  EXPECT_EQ(test::nErreurDe([&] { m_pclTM->xHAlias(L"Client, Commande, Client", L"A, B, C", nullptr); }), 0u);
+  m_pclTM->xHAlias(L"Client", nullptr, nullptr);
+  EXPECT_STREQ(m_pclTM->pszGetOriginalName(L"A"), L"A");
+  EXPECT_STREQ(m_pclTM->pszGetOriginalName(L"C"), L"C");
+  EXPECT_STREQ(m_pclTM->pszGetOriginalName(L"B"), L"Commande");
+  m_pclTM->xHAlias(L"Client", L"D", L"E");
+  m_pclTM->xHAlias(L"*", L"", nullptr);
+  EXPECT_EQ(m_pclTM->clGetAlias().dwGetNumElement(), 0u);
+}
+
+TEST_F(CheminsTables, AnAliasTakesThePasswordOfItsOriginalUnlessGivenItsOwn) {
+  OuvreAnalyse();
+  m_pclTM->xHPasse(L"Client", L"pc");
+  m_pclTM->xHAlias(L"Client, Client", L"Un, Deux", nullptr);
+  m_pclTM->xHPasse(L"Deux", L"pd");
+  for (const wchar_t* psz : {L"Un", L"Deux"})
+    m_pclTM->xSetOriginalPasswordInAlias(m_pclTM->xpclGetDataAccessParameters(psz, nullptr, false, false));
+  EXPECT_STREQ(m_pclTM->xpclGetDataAccessParameters(L"Un", nullptr, false, false)->pszGetPassword(), L"pc");
+  EXPECT_STREQ(m_pclTM->xpclGetDataAccessParameters(L"Deux", nullptr, false, false)->pszGetPassword(), L"pd");
+}
+
+}  // namespace vj
+
+namespace vj {
+
+// Opened, an alias reads and writes a data file of its own, beside the
+// original's, under the original's password unless it has one.
+TEST_F(CheminsTables, AnAliasOpensOnItsOwnFileWithItsOriginalsPassword) {
+  m_pclContexte->FixeAutoCreateMode(true);
+  OuvreAnalyse();
+  m_pclTM->pclGetDefaultParameters()->xSetDirectory(m_clDossier.wChemin().c_str(), false);
+  m_pclTM->xHPasse(L"Client", L"pc");
+  m_pclTM->xHAlias(L"Client", L"Acheteur", nullptr);
+  CDataAccess* pcl = m_pclTM->xpclGetUserDataAccess(L"Acheteur", 1, nullptr, 1, 0, 0);
+  pcl->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+  struct stat st {};
+  EXPECT_EQ(::stat(m_clDossier.A("acheteur.fic").c_str(), &st), 0);
+  EXPECT_NE(::stat(m_clDossier.A("client.fic").c_str(), &st), 0);
+  EXPECT_STREQ(pcl->pclGetTableDesc()->pszGetLogicalName(), L"Client");
+  EXPECT_STREQ(m_pclTM->xpclGetDataAccessParameters(L"Acheteur", nullptr, false, false)->pszGetPassword(), L"pc");
+  m_pclTM->xHAnnuleAlias(L"Acheteur");
+  EXPECT_EQ(m_pclTM->pclGetUserDataAccessIfOpened(L"Acheteur"), nullptr);
 }
 
 }  // namespace vj
