@@ -295,6 +295,7 @@ TEST_F(CheminsTables, AnAliasOf255CharactersIsAcceptedOneOf256Refused) {
   EXPECT_STREQ(m_pclTM->pszGetOriginalName(s255.c_str()), L"Client");
   const std::wstring s256(256, L'b');
   EXPECT_EQ(test::nErreurDe([&] { m_pclTM->xHAlias(L"Client", s256.c_str(), nullptr); }), 72120u);
+  EXPECT_NE(TMC_sMessage([&] { m_pclTM->xHAlias(L"Client", s256.c_str(), nullptr); }).find(s256), std::wstring::npos);
   EXPECT_STREQ(m_pclTM->pszGetOriginalName(s256.c_str()), s256.c_str());
 }
 
