@@ -32,6 +32,8 @@ void CTableManager::CloseCurrentAnalysis() {
   // With their tables closed, the analysis's descriptions go too.
   m_hashTableDesc.FreeTableDesc();
   m_clLinkCache.ClearLinkCache();
+  // The native SQL connections stay open.
+  __CloseAllConnections();
   if (m_pclAnalysis == nullptr) return;
   CAnalysis* pcl = m_pclAnalysis;
   CQBManager* pclManager = m_pclManagerAnalyse;

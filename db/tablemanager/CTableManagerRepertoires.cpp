@@ -21,6 +21,7 @@
 #include "db/table/CTableMemory.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/tables/CTableDesc.h"
+#include "util/errors/CXError.h"
 #include "util/files/CDiskFileChemins.h"
 #include "util/strings/StringCompare.h"
 #include "util/strings/StringLocale.h"
@@ -163,13 +164,17 @@ std::wstring CTableManager::xsMakeFullTablePath(const wchar_t* pszNom, const CTa
   // The parameters of the name, with the description's abbreviation.
   xpclGetDataAccessParameters(pszNom, pclDesc->vpszGetAbbreviation(), true, true);
   if (eDataType == kTMR_NATIF) return pszGetChangeName(pszNom, pclDesc->pszGetDBTableName());
-  // A connection of the analysis to local files gives its source as the
-  // table's directory.
+  // A connection of the analysis to local files (the registered one of its
+  // name, else the description's) gives its source as the table's
+  // directory, unless the program changed the table's connection.
   const wchar_t* pszRepertoire = pclDesc->pszGetDescribedDefaultDirectory();
   const CNAQBConnectionDescription* pclConnexion = pclDesc->pclGetConnection();
-  if (pclConnexion != nullptr && pclConnexion->eGetProvider() == CNAQBConnectionDescription::kPROVIDER_LOCAL &&
-      !TmrVide(pclConnexion->pszGetConnectionDataBase()))
-    pszRepertoire = pclConnexion->pszGetConnectionDataBase();
+  if (pclConnexion != nullptr && pclGetHChangeConnectionDesc(pszNom) == nullptr) {
+    pclConnexion = __xpclGetHDecritConnectionDesc(const_cast<CNAQBConnectionDescription*>(pclConnexion));
+    if (pclConnexion->eGetProvider() == CNAQBConnectionDescription::kPROVIDER_LOCAL &&
+        !TmrVide(pclConnexion->pszGetConnectionDataBase()))
+      pszRepertoire = pclConnexion->pszGetConnectionDataBase();
+  }
   const wchar_t* pszPhysique = pclDesc->pszGetPhysicalName();
   if (TmrVide(pszPhysique)) pszPhysique = pclDesc->pszGetLogicalName();
   std::wstring s;
@@ -284,7 +289,27 @@ void CTableManager::xHChangeRep(const wchar_t* pszNom, const wchar_t* pszReperto
   }
   const std::wstring sNom = TmrNom(*this, pszNom);
   if (CDataAccess* pcl = pclGetUserDataAccessIfOpened(sNom.c_str())) CloseDataAccess(pcl);
+  // A native table's directory is its connection's source.
+  if (__bNativeTable(sNom.c_str()))
+    xHConnecteNA(sNom.c_str(), nullptr, nullptr, pszRepertoire, nullptr, -1, nullptr, 0);
   xpclGetDataAccessParameters(sNom.c_str(), nullptr, true, true)->xSetDirectory(pszRepertoire, true);
+}
+
+bool CTableManager::__bNativeTable(const wchar_t* pszNom) {
+  const CSection cs(this);
+  CNAQBConnectionDescription* pcl = nullptr;
+  try {
+    CHashTableDesc::eTABLEDESCORIGINE eOrigine = CHashTableDesc::eORIGINE_TOUTE;
+    pcl = __xpclGetCorrespondingConnection(pszNom, xpclGetTableDesc(pszGetOriginalName(pszNom), &eOrigine));
+  } catch (const CXError&) {
+    // A name without description: no table of a driver.
+    return false;
+  }
+  if (pcl == nullptr) return false;
+  const int eProvider = pcl->eGetProvider();
+  pcl->dwRelease();
+  return eProvider != CNAQBConnectionDescription::kPROVIDER_LOCAL &&
+         eProvider != CNAQBConnectionDescription::kPROVIDER_SERVEUR;
 }
 
 void CTableManager::_xChangeLocationAll(int eLocation, int nNombre, const CAny* pValeurs) {

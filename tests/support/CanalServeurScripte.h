@@ -16,6 +16,7 @@
 #include <cstring>
 #include <deque>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "db/clientserver/CQBClient.h"
@@ -110,8 +111,15 @@ class CCanalServeurScripte final : public CQBClient {
     return m_stDerniere.byStatus != STReponseScriptee::kERREUR;
   }
 
+  const wchar_t* vpszGetAdressePair() const override { return m_sPair.c_str(); }
+  void vxChangeNation(int nNation) override { m_tabNations.push_back(nNation); }
+  void vxSetLocale(unsigned int nLocale) override { m_tabLocales.push_back(nLocale); }
+
   bool m_bOuvert = true;
   std::vector<STRequete> m_tabRequetes;
+  std::vector<int> m_tabNations;            // the nations told, in order
+  std::vector<unsigned int> m_tabLocales;   // the locales told, in order
+  std::wstring m_sPair;                     // the peer's address and port
   STReponseScriptee m_stDerniere;  // the last reply read
 
  private:

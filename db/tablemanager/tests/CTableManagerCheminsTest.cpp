@@ -22,6 +22,7 @@
 #include "db/tablemanager/CTableManager.h"
 #include "db/tables/CTableAccess.h"
 #include "db/tables/CTableDesc.h"
+#include "tests/support/ConnecteurServeurScripte.h"
 #include "tests/support/DossierTemporaire.h"
 #include "tests/support/ErreurDe.h"
 #include "tests/support/assembleur/analyse/EcrivainAnalyse.h"
@@ -38,14 +39,10 @@ constexpr const char* kTMC_ANALYSE =
     "table Client id=1 guid=G1 abr=CL physique=Client extension=.FIC repertoire=<MAIN_QB_DIR>/data typebase=100\n"
     "rubrique Client IDClient id=11 type=24 taille=8 cle=1\n"
     "table Commande id=2 guid=G2 physique=commande typebase=100\n"
-    "rubrique Commande IDCommande id=21 type=24 taille=8 cle=1\n";
-
-// A server client that answers nothing.
-class CTmcClient : public CQBClient {
- public:
-  bool vbEstOuvert() const override { return true; }
-  bool vbEnvoieRequete(u32, const CVJBuffer&) override { return true; }
-};
+    "rubrique Commande IDCommande id=21 type=24 taille=8 cle=1\n"
+    "connexion 8 nom=Oracle dll=15 base=ORA utilisateur=O motdepasse=Pw\n"
+    "table Article id=5 guid=G5 physique=article typebase=103 connexion=8\n"
+    "rubrique Article IDArticle id=51 type=24 taille=8 cle=1\n";
 
 std::wstring TMC_sMessage(const std::function<void()>& f) {
   try {
@@ -208,6 +205,17 @@ TEST_F(CheminsTables, ADirectoryForEveryTableOverridesTheTablesOwn) {
   EXPECT_EQ(m_pclTM->pclGetDefaultParameters()->eGetLocation(), 3);
 }
 
+// A native table's directory is the source of its connection.
+TEST_F(CheminsTables, TheDirectoryOfANativeTableIsItsConnectionsSource) {
+  OuvreAnalyse();
+  m_pclTM->xHChangeRep(L"Article", L"/natif");
+  const CNAQBConnectionDescription* pcl = m_pclTM->pclGetHChangeConnectionDesc(L"Article");
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_STREQ(pcl->pszGetConnectionDataBase(), L"/natif");
+  m_pclTM->xHChangeRep(L"Client", L"/local");
+  EXPECT_EQ(m_pclTM->pclGetHChangeConnectionDesc(L"Client"), nullptr);
+}
+
 TEST_F(CheminsTables, JournalPasswordsAreTheirOwnElseTheAnalysiss) {
   EXPECT_EQ(m_pclTM->pszGetPwdJnlOperation(), nullptr);
   OuvreAnalyse();
@@ -243,18 +251,21 @@ TEST_F(CheminsTables, TablePasswords) {
 // A server that asks gets the default password and those of its own
 // tables, never those of other servers' or local tables.
 TEST_F(CheminsTables, AServerGetsOnlyThePasswordsOfItsTables) {
-  CTmcClient clA;
-  CTmcClient clB;
-  auto* pclDescription = new CNAQBConnectionDescription(L"Srv", CNAQBConnectionDescription::kPROVIDER_SERVEUR);
-  pclDescription->dwAddRef();
-  auto* pclConnexion = new CNAQBConnection(m_pclContexte.get(), pclDescription, false);
-  pclConnexion->dwAddRef();
-  pclConnexion->SetClient(&clA);
-  m_pclTM->SetQBServerConnection(pclConnexion);
+  test::CConnecteurServeurScripte clConnecteur;
+  m_pclTM->SetConnecteurServeur(&clConnecteur);
+  OuvreAnalyse();
+  for (const wchar_t* psz : {L"SrvA", L"SrvB"})
+    m_pclTM->xDescribeConnection(psz, L"Moi", L"MotSecret", psz, L"Base", L"VornixQB7", -1, nullptr, 0);
+  m_pclTM->xHChangeConnexion(L"Client", L"SrvA");
+  m_pclTM->xHChangeConnexion(L"Commande", L"SrvB");
+  const CQBClient* pclA = m_pclTM->xOpenConnection(L"SrvA", 0)->pclGetClient();
+  const CQBClient* pclB = m_pclTM->xOpenConnection(L"SrvB", 0)->pclGetClient();
+  ASSERT_NE(pclA, nullptr);
+  ASSERT_NE(pclA, pclB);
   m_pclTM->xHPasse(L"*", L"defaut");
-  m_pclTM->xHPasse(L"Client", L"pc");
-  m_pclTM->xHPasse(L"Commande", L"pc");
-  m_pclTM->xHPasse(L"Facture", L"pf");
+  m_pclTM->xHPasse(L"Client", L"pa");
+  m_pclTM->xHPasse(L"Commande", L"pb");
+  m_pclTM->xHPasse(L"Locale", L"pl");
   const auto Liste = [&](const CQBClient* pcl) {
     CHashTableBounce cl(7);
     cl.SetHashVal(&CHashTableBounce::dwStringHashVal);
@@ -262,16 +273,16 @@ TEST_F(CheminsTables, AServerGetsOnlyThePasswordsOfItsTables) {
     m_pclTM->GetPasswordList(&cl, pcl);
     std::set<std::wstring> tab;
     unsigned int nPos = 0;
+    void* pValeur = nullptr;
     void* pCle = nullptr;
-    while (cl.bParseTable(&nPos, false, nullptr, &pCle)) tab.insert(static_cast<const wchar_t*>(pCle));
+    while (cl.bParseTable(&nPos, false, &pValeur, &pCle)) tab.insert(static_cast<const wchar_t*>(pCle));
     return tab;
   };
-  EXPECT_EQ(Liste(&clA), (std::set<std::wstring>{L"defaut", L"pc", L"pf"}));
-  EXPECT_EQ(Liste(&clB), (std::set<std::wstring>{L"defaut"}));
+  EXPECT_EQ(Liste(pclA), (std::set<std::wstring>{L"defaut", L"pa"}));
+  EXPECT_EQ(Liste(pclB), (std::set<std::wstring>{L"defaut", L"pb"}));
   EXPECT_EQ(Liste(nullptr), (std::set<std::wstring>{L"defaut"}));
-  m_pclTM->SetQBServerConnection(nullptr);
-  pclConnexion->dwRelease();
-  pclDescription->dwRelease();
+  m_pclTM->__CloseAllConnections();
+  m_pclTM->SetConnecteurServeur(nullptr);
 }
 
 TEST_F(CheminsTables, ARelativeBackupDirectoryLiesBesideTheDataFile) {
