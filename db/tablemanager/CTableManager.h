@@ -23,6 +23,7 @@
 
 #include "db/access/CDataAccessParameters.h"
 #include "db/access/CLinkCache.h"
+#include "db/analysis/CAnalysis.h"
 #include "db/tablemanager/CIndexedBagRecordedPosition.h"
 #include "db/tablemanager/CHashNoms.h"
 #include "db/tablemanager/CHashTableDesc.h"
@@ -565,6 +566,14 @@ class CTableManager : public ITableManager {
   // Gives the alias parameters the password of their original's when no
   // password was given for the alias itself.
   void xSetOriginalPasswordInAlias(CDataAccessParameters* pclParametres);
+  // Appends one entry per alias key (alias names and second names, so an
+  // alias with a second name counts twice) from entry nDebut on: a copy of
+  // the key (new[]) and, unless bSansServeur, its server connection. The
+  // list is made anew (new[]) holding the first nDebut entries; none: the
+  // list untouched. When that fails, the list and *pnNombre (0) are left
+  // as they were before.
+  void xMakeAliasDescriptionArray(CAnalysis::_stTABLEDESCRIPTION** ppListe, u32 nDebut, u32* pnNombre,
+                                  bool bSansServeur);
 
   // Passwords. The language's password: "*" every table and every opened
   // access; "JournalOperation" / "JournalIdentification" (case ignored)

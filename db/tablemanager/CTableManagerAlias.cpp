@@ -129,4 +129,38 @@ void CTableManager::xSetOriginalPasswordInAlias(CDataAccessParameters* pclParame
   if (pclOriginal != nullptr) pclParametres->xSetPassword(pclOriginal->pszGetPassword(), false, true);
 }
 
+void CTableManager::xMakeAliasDescriptionArray(CAnalysis::_stTABLEDESCRIPTION** ppListe, u32 nDebut, u32* pnNombre,
+                                               bool bSansServeur) {
+  const CSection cs(this);
+  *pnNombre = 0;
+  std::vector<const wchar_t*> tabCles;
+  unsigned int nPos = 0;
+  void* pValeur = nullptr;
+  void* pCle = nullptr;
+  while (m_clAlias.bParseTable(&nPos, false, &pValeur, &pCle)) tabCles.push_back(static_cast<const wchar_t*>(pCle));
+  const auto n = static_cast<u32>(tabCles.size());
+  if (n == 0) return;
+  auto* pListe = new CAnalysis::_stTABLEDESCRIPTION[nDebut + n]();
+  u32 k = 0;
+  try {
+    for (; k < n; ++k) {
+      const std::size_t nLongueur = std::wcslen(tabCles[k]);
+      auto* psz = new wchar_t[nLongueur + 1];
+      std::wmemcpy(psz, tabCles[k], nLongueur + 1);
+      pListe[nDebut + k].pszDescription = psz;
+      pListe[nDebut + k].pclServer = bSansServeur ? nullptr : xpclGetQBServer(psz, true);
+    }
+  } catch (...) {
+    for (u32 i = 0; i <= k && i < n; ++i) delete[] pListe[nDebut + i].pszDescription;
+    delete[] pListe;
+    throw;
+  }
+  if (*ppListe != nullptr) {
+    for (u32 i = 0; i < nDebut; ++i) pListe[i] = (*ppListe)[i];
+    delete[] *ppListe;
+  }
+  *ppListe = pListe;
+  *pnNombre = n;
+}
+
 }  // namespace vj

@@ -400,3 +400,29 @@ TEST_F(CheminsTables, AnAliasOpensOnItsOwnFileWithItsOriginalsPassword) {
 }
 
 }  // namespace vj
+
+namespace vj {
+
+TEST_F(CheminsTables, TheListOfAliasesHasOneEntryPerNameAfterTheEntriesBefore) {
+  OuvreAnalyse();
+  CAnalysis::_stTABLEDESCRIPTION* pListe = nullptr;
+  u32 n = 7;
+  m_pclTM->xMakeAliasDescriptionArray(&pListe, 0, &n, true);
+  EXPECT_EQ(n, 0u);
+  EXPECT_EQ(pListe, nullptr);
+  m_pclTM->xHAlias(L"Client, Commande", L"Un, Deux", L"Second");
+  pListe = new CAnalysis::_stTABLEDESCRIPTION[1]();
+  pListe[0].pszDescription = new wchar_t[2]{L'T', 0};
+  m_pclTM->xMakeAliasDescriptionArray(&pListe, 1, &n, false);
+  ASSERT_EQ(n, 3u);
+  std::set<std::wstring> tab;
+  for (u32 i = 1; i <= n; ++i) {
+    tab.insert(pListe[i].pszDescription);
+    EXPECT_EQ(pListe[i].pclServer, nullptr);
+  }
+  EXPECT_STREQ(pListe[0].pszDescription, L"T");
+  EXPECT_EQ(tab, (std::set<std::wstring>{L"Un", L"Deux", L"Second"}));
+  CAnalysis::s_FreeListe(pListe, n + 1);
+}
+
+}  // namespace vj
