@@ -22,6 +22,7 @@ void CTableManager::xOpenAnalysis(const wchar_t* pszChemin, const wchar_t* pszMo
   CloseCurrentAnalysis();
   m_pclAnalysis = pclNouvelle;
   m_pclManagerAnalyse = pclManager;
+  m_clREP.xInit(pclNouvelle);
 }
 
 void CTableManager::CloseCurrentAnalysis() {
@@ -32,6 +33,7 @@ void CTableManager::CloseCurrentAnalysis() {
   // With their tables closed, the analysis's descriptions go too.
   m_hashTableDesc.FreeTableDesc();
   m_clLinkCache.ClearLinkCache();
+  m_clREP.Term();
   if (m_pclAnalysis == nullptr) return;
   CAnalysis* pcl = m_pclAnalysis;
   CQBManager* pclManager = m_pclManagerAnalyse;
