@@ -669,10 +669,10 @@ class CTableManager : public ITableManager {
   // data file is checked against the analysis: one that fails without error
   // is skipped; one whose check raises ends the search (true), the error in
   // pclErreur and *pbErreur set.
-  bool xbGetREPFirst(void** pHandle, wchar_t* pszLogique, unsigned nLogique, wchar_t* pszSecond, unsigned nSecond,
+  bool xbGetREPFirst(void** pHandle, wchar_t* pszGUID, unsigned nGUID, wchar_t* pszLogique, unsigned nLogique,
                      wchar_t* pszChemin, unsigned nChemin, IInfoRepCS* piServeur, u32* pnFlags, bool* pbErreur,
                      CXError* pclErreur);
-  bool xbGetREPNext(void** pHandle, wchar_t* pszLogique, unsigned nLogique, wchar_t* pszSecond, unsigned nSecond,
+  bool xbGetREPNext(void** pHandle, wchar_t* pszGUID, unsigned nGUID, wchar_t* pszLogique, unsigned nLogique,
                     wchar_t* pszChemin, unsigned nChemin, IInfoRepCS* piServeur, u32* pnFlags, bool* pbErreur,
                     CXError* pclErreur);
   CREP& clGetREP() { return m_clREP; }
@@ -685,8 +685,8 @@ class CTableManager : public ITableManager {
   // The check of one listed data file against the analysis: false, nothing
   // raised, for a file to skip.
   bool __xbCheckREPEntry(const wchar_t* pszChemin, wchar_t* pszLogique, unsigned nLogique, u32* pnFlags);
-  bool __bCheckREPEntries(bool bLue, void** pHandle, wchar_t* pszLogique, unsigned nLogique, wchar_t* pszSecond,
-                          unsigned nSecond, wchar_t* pszChemin, unsigned nChemin, IInfoRepCS* piServeur,
+  bool __bCheckREPEntries(bool bLue, void** pHandle, wchar_t* pszGUID, unsigned nGUID, wchar_t* pszLogique,
+                          unsigned nLogique, wchar_t* pszChemin, unsigned nChemin, IInfoRepCS* piServeur,
                           u32* pnFlags, bool* pbErreur, CXError* pclErreur);
 
   CREP m_clREP;

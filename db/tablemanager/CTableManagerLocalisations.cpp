@@ -91,42 +91,42 @@ u32 CTableManager::xdwManageREP(u32 dwMode, const wchar_t* pszNom, const wchar_t
   return dwAvant;
 }
 
-bool CTableManager::xbGetREPFirst(void** pHandle, wchar_t* pszLogique, unsigned nLogique, wchar_t* pszSecond,
-                                  unsigned nSecond, wchar_t* pszChemin, unsigned nChemin, IInfoRepCS* piServeur,
+bool CTableManager::xbGetREPFirst(void** pHandle, wchar_t* pszGUID, unsigned nGUID, wchar_t* pszLogique,
+                                  unsigned nLogique, wchar_t* pszChemin, unsigned nChemin, IInfoRepCS* piServeur,
                                   u32* pnFlags, bool* pbErreur, CXError* pclErreur) {
   const CSection cs(this);
   const bool bVerifie = pnFlags != nullptr;
-  const bool bLue = m_clREP.xbGetFirst(pHandle, pszLogique, nLogique, pszSecond, nSecond, pszChemin, nChemin,
+  const bool bLue = m_clREP.xbGetFirst(pHandle, pszGUID, nGUID, pszLogique, nLogique, pszChemin, nChemin,
                                        piServeur, bVerifie, bVerifie);
-  return __bCheckREPEntries(bLue, pHandle, pszLogique, nLogique, pszSecond, nSecond, pszChemin, nChemin, piServeur,
+  return __bCheckREPEntries(bLue, pHandle, pszGUID, nGUID, pszLogique, nLogique, pszChemin, nChemin, piServeur,
                             pnFlags, pbErreur, pclErreur);
 }
 
-bool CTableManager::xbGetREPNext(void** pHandle, wchar_t* pszLogique, unsigned nLogique, wchar_t* pszSecond,
-                                 unsigned nSecond, wchar_t* pszChemin, unsigned nChemin, IInfoRepCS* piServeur,
+bool CTableManager::xbGetREPNext(void** pHandle, wchar_t* pszGUID, unsigned nGUID, wchar_t* pszLogique,
+                                 unsigned nLogique, wchar_t* pszChemin, unsigned nChemin, IInfoRepCS* piServeur,
                                  u32* pnFlags, bool* pbErreur, CXError* pclErreur) {
   const CSection cs(this);
   const bool bLue =
-      m_clREP.xbGetNext(pHandle, pszLogique, nLogique, pszSecond, nSecond, pszChemin, nChemin, piServeur);
-  return __bCheckREPEntries(bLue, pHandle, pszLogique, nLogique, pszSecond, nSecond, pszChemin, nChemin, piServeur,
+      m_clREP.xbGetNext(pHandle, pszGUID, nGUID, pszLogique, nLogique, pszChemin, nChemin, piServeur);
+  return __bCheckREPEntries(bLue, pHandle, pszGUID, nGUID, pszLogique, nLogique, pszChemin, nChemin, piServeur,
                             pnFlags, pbErreur, pclErreur);
 }
 
-bool CTableManager::__bCheckREPEntries(bool bLue, void** pHandle, wchar_t* pszLogique, unsigned nLogique,
-                                       wchar_t* pszSecond, unsigned nSecond, wchar_t* pszChemin, unsigned nChemin,
+bool CTableManager::__bCheckREPEntries(bool bLue, void** pHandle, wchar_t* pszGUID, unsigned nGUID,
+                                       wchar_t* pszLogique, unsigned nLogique, wchar_t* pszChemin, unsigned nChemin,
                                        IInfoRepCS* piServeur, u32* pnFlags, bool* pbErreur, CXError* pclErreur) {
   if (pbErreur != nullptr) *pbErreur = false;
   if (pnFlags == nullptr) return bLue;
   while (bLue) {
     try {
-      // The second text receives the logical name the file holds.
-      if (__xbCheckREPEntry(pszChemin, pszSecond, nSecond, pnFlags)) return true;
+      // The logical name becomes the one the file holds.
+      if (__xbCheckREPEntry(pszChemin, pszLogique, nLogique, pnFlags)) return true;
     } catch (const CXError& e) {
       if (pclErreur != nullptr) pclErreur->Copy(e);
       if (pbErreur != nullptr) *pbErreur = true;
       return true;
     }
-    bLue = m_clREP.xbGetNext(pHandle, pszLogique, nLogique, pszSecond, nSecond, pszChemin, nChemin, piServeur);
+    bLue = m_clREP.xbGetNext(pHandle, pszGUID, nGUID, pszLogique, nLogique, pszChemin, nChemin, piServeur);
   }
   return false;
 }
