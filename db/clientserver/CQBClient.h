@@ -26,8 +26,14 @@ class CQBClient {
 
   // Status of a reply that carries the server's error.
   static constexpr u32 kSTATUT_ERREUR = 11;
+  // The address and port of the server the client is linked to.
+  virtual const wchar_t* vpszGetAdressePair() const { return L""; }
   // The client's name, as errors show it.
   virtual const wchar_t* vpszGetNom() const { return L""; }
+  // The nation, respectively the locale, the engine now works in, told to
+  // the server; the transport sends them (without one, nothing is sent).
+  virtual void vxChangeNation(int /*nNation*/) {}
+  virtual void vxSetLocale(unsigned int /*nLocale*/) {}
   // Whether the server supports that function.
   virtual bool vbIsFoncSupported(u32 /*nFonction*/) const { return false; }
   // Asks the server to copy the state of context nIdContexte that the

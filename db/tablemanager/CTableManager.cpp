@@ -45,12 +45,6 @@ CQBClient* CTableManager::xpclGetQBServer(const wchar_t*) const {
   return m_pclServeur != nullptr && m_pclServeur->vbEstOuvert() ? m_pclServeur : nullptr;
 }
 
-CNAQBConnection* CTableManager::xpclGetQBServer(const wchar_t*, bool) const { return m_pclConnexionServeur; }
-
-void CTableManager::xChangeNationCS(int /*nNation*/, CHashTableBounce* /*pclClientsTraites*/) {}
-
-void CTableManager::xChangeLocaleCS(unsigned int /*nLocale*/, CHashTableBounce* /*pclClientsTraites*/) {}
-
 bool CTableManager::xbSynchronizeDescriptionCS(const wchar_t* /*pszNom*/) { return true; }
 
 int CTableManager::xeSetTableMode(unsigned int /*nIdContexte*/, CTable* /*pclTable*/, int /*eMode*/,

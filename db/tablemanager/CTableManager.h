@@ -20,6 +20,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "db/access/CDataAccessParameters.h"
 #include "db/access/CLinkCache.h"
@@ -29,6 +30,7 @@
 #include "db/tablemanager/CHashTableDesc.h"
 #include "include/ITableManager.h"
 #include "util/containers/CHashTableBounce.h"
+#include "util/containers/CTemplateHashTable.h"
 
 namespace vj {
 
@@ -41,6 +43,9 @@ class CContext;
 class CDataAccess;
 class CItemData;
 class CNAQBConnection;
+class CNAQBConnectionDescription;
+class CConnecteurServeur;
+struct STNAValeur;
 class CQBClient;
 class CQBManager;
 class CSimpleBuffer;
@@ -336,12 +341,6 @@ class CTableManager : public ITableManager {
   // (not owned) serves every name.
   CQBClient* xpclGetQBServer(const wchar_t* pszNom) const;
   void SetQBServer(CQBClient* pcl) { m_pclServeur = pcl; }
-  // The database server connection of a logical table name, opened when
-  // bOuvre asks it; none when none is known. No connection registry exists
-  // here yet: a connection given by SetQBServerConnection (not owned) serves
-  // every name, as it stands.
-  CNAQBConnection* xpclGetQBServer(const wchar_t* pszNom, bool bOuvre) const;
-  void SetQBServerConnection(CNAQBConnection* pcl) { m_pclConnexionServeur = pcl; }
   // The table object of a kind for a physical path without extension (new,
   // no reference yet): data types 1 and 6 a local table of data type 1, 18
   // one of data type 18, 2 a journal table, each with the context's mode
@@ -414,7 +413,7 @@ class CTableManager : public ITableManager {
   // ---- What the engine manager asks of every context's table manager.
   // The server connections follow a new nation or locale, each server
   // client told once across all contexts (pclClientsTraites, shared by the
-  // walk). The table manager holds no server connections so far.
+  // walk).
   void xChangeNationCS(int nNation, CHashTableBounce* pclClientsTraites);
   void xChangeLocaleCS(unsigned int nLocale, CHashTableBounce* pclClientsTraites);
   // Resynchronises the description of that table from its servers; false
@@ -591,7 +590,6 @@ class CTableManager : public ITableManager {
   mutable std::recursive_mutex m_mutexTableRef;
   mutable int m_nCriticalDepth = 0;
   CQBClient* m_pclServeur = nullptr;
-  CNAQBConnection* m_pclConnexionServeur = nullptr;
   unsigned int m_nIdContexte = 0;
   CHashFileName m_hashFileName{false};  // directory -> its substitute
 
@@ -690,6 +688,157 @@ class CTableManager : public ITableManager {
                           u32* pnFlags, bool* pbErreur, CXError* pclErreur);
 
   CREP m_clREP;
+
+  // ---- Connections of the context (CTableManagerConnexions.cpp) and the
+  // connection descriptions of its tables (CTableManagerConnexionsTables.cpp).
+ public:
+  // The registry maps a connection name (compared logically) to its
+  // connection, one reference held per entry. Operations that give a
+  // connection give no reference of their own.
+  // Counts every connection, the program's too (nGetNbOpenedConnection).
+  static constexpr unsigned int kCNX_TOUTES = 0x10000;
+  // The registered connection of a description, made and registered when
+  // missing, opened with bOpen (an open one no longer valid is closed and
+  // opened again unless bNoCheck); null for null.
+  CNAQBConnection* xpclGetConnection(CNAQBConnectionDescription* pclDesc, signed char bOpen, signed char bNoCheck);
+  CNAQBConnection* xOpenConnection(CNAQBConnectionDescription* pclDesc, signed char bNoCheck) {
+    return xpclGetConnection(pclDesc, 1, bNoCheck);
+  }
+  // The connection of that name, registered or of the analysis, opened;
+  // 72901 for a name neither knows.
+  CNAQBConnection* xOpenConnection(const wchar_t* pszNom, signed char bNoCheck);
+  // A new auto-destruct connection under a new name (72902 when the name is
+  // registered), opened, and registered only when it opened.
+  CNAQBConnection* xOpenConnection(const wchar_t* pszNom, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse,
+                                   const wchar_t* pszSource, const wchar_t* pszBase, const wchar_t* pszProvider,
+                                   int eAcces, const wchar_t* pszInfoEtendue, long lOptionsCurseur);
+  CNAQBConnection* xOpenAutoDestructConnection(CNAQBConnectionDescription* pclDesc);
+  // Registers a connection described by the program, not opened (one of
+  // that name is replaced).
+  void xDescribeConnection(const wchar_t* pszNom, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse,
+                           const wchar_t* pszSource, const wchar_t* pszBase, const wchar_t* pszProvider, int eAcces,
+                           const wchar_t* pszInfoEtendue, long lOptionsCurseur);
+  // Registers a connection for the description, not opened; one registered
+  // under its name is closed and replaced with bReplace, else kept.
+  void xKeepConnection(CNAQBConnectionDescription* pclDesc, signed char bReplace, signed char bDescribed);
+  // The client/server connection of that name, opened (72901 unknown,
+  // 73225 not of a server).
+  CNAQBConnection* xpclGetConnectionCS(const wchar_t* pszNom);
+  // The client/server connection of a table (empty: of the last used
+  // access, 72117 without one), opened with bOpen; null when it has none.
+  CNAQBConnection* xpclGetQBServer(const wchar_t* pszNom, bool bOpen);
+  // Every set of parameters naming a connection of that name takes the
+  // description.
+  void xReplaceDataAccessParametersDescription(const wchar_t* pszNom, CNAQBConnectionDescription* pclDesc);
+  // Closes the connection of that name: an auto-destruct one leaves the
+  // registry, another stays, closed. Unknown: nothing.
+  void xCloseConnection(const wchar_t* pszNom);
+  // Closes and forgets the connection of the description (accesses kept).
+  void xCloseConnection(CNAQBConnectionDescription* pclDesc);
+  // Forgets the connection of the description without closing it.
+  void _xReleaseConnection(CNAQBConnectionDescription* pclDesc);
+  // Closes the accesses and SQL queries on the connection, then the
+  // connection; with bRemove it leaves the registry; with
+  // bDetachParameters the closed accesses' parameters lose it.
+  void __xCloseConnection(CNAQBConnection* pclCnx, bool bRemove, bool bDetachParameters);
+  void __xCloseConnectedDataAccess(CNAQBConnectionDescription* pclDesc, bool bUnused, bool bDetachParameters);
+  // Closes every server connection whose client is linked to that peer.
+  void xCloseConnectionCSFromIP(const wchar_t* pszPair);
+  // Closes and forgets every connection the SQL functions do not own;
+  // errors swallowed.
+  void __CloseAllConnections();
+  // The next registered connection from a cursor at 0; null at the end.
+  CNAQBConnection* pclEnumConnection(unsigned int* pnCurseur);
+  // The open connections: of the analysis only, all with kCNX_TOUTES.
+  int nGetNbOpenedConnection(unsigned int nOptions);
+  // False when another registered server connection shares its client.
+  bool bIsLastConnectionCSOnContext(const CNAQBConnection* pclCnx);
+  // True when another server connection on its client is in a transaction.
+  bool bIsServerInTransaction(const CNAQBConnection* pclCnx);
+  // The diagnostic of a registered connection (72814 when not open);
+  // unknown: nothing.
+  void xConnexionDiagnostic(std::wstring* psSortie, const wchar_t* pszNom, const wchar_t* pszOptions,
+                            unsigned int nOptions);
+  // What opens server links (not owned; null: no server can be reached).
+  CConnecteurServeur* pclGetConnecteurServeur() const { return m_pclConnecteurServeur; }
+  void SetConnecteurServeur(CConnecteurServeur* pcl) { m_pclConnecteurServeur = pcl; }
+
+  // The description of the registered connection of that name, else a new
+  // one of the analysis's (named for this context); none: 72901 with
+  // bMustExist, else null. No reference given.
+  CNAQBConnectionDescription* xpclGetNewConnexionDescription(const wchar_t* pszNom, signed char bMustExist);
+  // The same without must-exist; 73225 when it is not a server's.
+  CNAQBConnectionDescription* xpclGetConnectionDescriptionCSIfExist(const wchar_t* pszNom);
+  // A new description (count 0) from parameters; the second form joins the
+  // extended-information texts with ";".
+  static CNAQBConnectionDescription* __xpclNewNAConnectionDesc(const wchar_t* pszUtilisateur,
+                                                               const wchar_t* pszMotDePasse, const wchar_t* pszSource,
+                                                               const wchar_t* pszBase, const wchar_t* pszProvider,
+                                                               int eAcces, const wchar_t* pszInfoEtendue,
+                                                               long lOptionsCurseur);
+  static CNAQBConnectionDescription* __xpclNewNAConnectionDesc(const wchar_t* pszUtilisateur,
+                                                               const wchar_t* pszMotDePasse, const wchar_t* pszSource,
+                                                               const wchar_t* pszBase, const wchar_t* pszProvider,
+                                                               int eAcces, const wchar_t* const* tabInfos,
+                                                               int nInfos, long lOptionsCurseur);
+  // The description of the registered connection of its name, else itself.
+  CNAQBConnectionDescription* __xpclGetHDecritConnectionDesc(CNAQBConnectionDescription* pclDesc);
+  // The connection the program chose for a table, or null; no reference.
+  CNAQBConnectionDescription* pclGetHChangeConnectionDesc(const wchar_t* pszNom);
+  // The description that applies to a table in this context, one
+  // reference for the caller, or null.
+  CNAQBConnectionDescription* __xpclGetCorrespondingConnection(const wchar_t* pszNom, const CTableDesc* pclDesc);
+  CNAQBConnectionDescription* xpclGetNAQBConnectionDescription(CDataAccess* pclAcces);
+  CNAQBConnectionDescription* xpclGetNAQBConnectionDescription(const wchar_t* pszNom);
+  CNAQBConnectionDescription* __xpclGetConnectionDescriptionFromViewAndDefinition(const wchar_t* pszNom);
+  // Whether the description that applies to the name is a server's; false
+  // on any error.
+  bool bIsClientServeur(const wchar_t* pszNom);
+  // A clone of the description with those options, one reference taken.
+  static CTableDesc* xpclGetDataSourceDescriptionCopy(const CTableDesc* pclDesc, unsigned int nOptions);
+  // Changes the connection of a table or of "*" to a named one (empty: the
+  // analysis's again).
+  void xHChangeConnexion(const wchar_t* pszTable, const wchar_t* pszConnexion);
+  void _xHChangeConnexion(const wchar_t* pszTable, CNAQBConnectionDescription* pclDesc);
+  void _xChangeConnectionAll(CNAQBConnectionDescription* pclDesc);
+  // Changes some parameters of a table's connection (a private modified
+  // clone, or a new description).
+  void _xHModifieConnexion(const wchar_t* pszTable, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse,
+                           const wchar_t* pszSource, const wchar_t* pszProvider, int eAcces,
+                           const wchar_t* const* tabInfos, int nInfos);
+  // Modifies a description in place: only what is given and differs; it
+  // then names no connection.
+  void _xHModifieConnexion(const wchar_t* pszTable, const CTableDesc* pclTable, CNAQBConnectionDescription* pclDesc,
+                           const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse, const wchar_t* pszSource,
+                           const wchar_t* pszProvider, int eAcces, const wchar_t* pszInfoEtendue);
+  void xHConnecteNA(const wchar_t* pszTable, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse,
+                    const wchar_t* pszSource, const wchar_t* pszProvider, int eAcces, const wchar_t* const* tabInfos,
+                    int nInfos);
+  // The data type a table's connection gives it (1 local, 18 a server's,
+  // 13 native) and the description to open it with (one reference for the
+  // caller, or unchanged when none applies).
+  void __xModifyTableType(int* peDataType, CNAQBConnectionDescription** ppclDesc, const wchar_t* pszNom,
+                          const CTableDesc* pclDesc, const wchar_t* pszPassword, int eAcces);
+  // The option byte a native driver's table list (INADriver operation 14)
+  // takes for the engine's list options: bit 0 for no option or 0x200,
+  // bits 1 to 3 for 0x400, 0x800, 0x1000, 4 for 0x40, 5 for 0x80, 6 for
+  // 0x2000.
+  static u8 s_byNativeListOptions(unsigned int nOptions);
+  // The text of a value a native driver gave: its wide characters up to
+  // the first 0 for a text (whole characters only), empty for a null value
+  // or another type.
+  static std::wstring s_sNativeText(const STNAValeur& stValeur);
+
+ private:
+  CNAQBConnection* __pclFindConnection(const wchar_t* pszNom) const;
+  // The registered connections, in registry order.
+  std::vector<CNAQBConnection*> __tabConnections();
+  void __xRegisterConnection(CNAQBConnection* pclCnx);
+  bool __bUnregisterConnection(const wchar_t* pszNom, CNAQBConnection** ppclCnx);
+  // Every connection closed and given back, the SQL functions' too.
+  void __DestroyConnections();
+  CTemplateHashTableNomLogique<const wchar_t*, CNAQBConnection*> m_hashConnection{7};  // keys: pszGetCle
+  CConnecteurServeur* m_pclConnecteurServeur = nullptr;
 };
 
 }  // namespace vj

@@ -34,6 +34,8 @@ void CTableManager::CloseCurrentAnalysis() {
   m_hashTableDesc.FreeTableDesc();
   m_clLinkCache.ClearLinkCache();
   m_clREP.Term();
+  // The native SQL connections stay open.
+  __CloseAllConnections();
   if (m_pclAnalysis == nullptr) return;
   CAnalysis* pcl = m_pclAnalysis;
   CQBManager* pclManager = m_pclManagerAnalyse;
