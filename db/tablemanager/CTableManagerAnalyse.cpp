@@ -22,6 +22,7 @@ void CTableManager::xOpenAnalysis(const wchar_t* pszChemin, const wchar_t* pszMo
   CloseCurrentAnalysis();
   m_pclAnalysis = pclNouvelle;
   m_pclManagerAnalyse = pclManager;
+  m_clREP.xInit(pclNouvelle);
 }
 
 void CTableManager::CloseCurrentAnalysis() {
@@ -35,6 +36,7 @@ void CTableManager::CloseCurrentAnalysis() {
   m_hashTableDesc.FreeTableDesc();
   m_clLinkCache.ClearLinkCache();
   __TerminateCS(&clTerminaisons);
+  m_clREP.Term();
   // The native SQL connections stay open.
   __CloseAllConnections();
   if (m_pclAnalysis == nullptr) return;
