@@ -186,9 +186,6 @@ class CCanalServeurScripte final : public CQBClient {
     st.tabParties[0].assign(clTampon.pGetBuffer(), clTampon.pGetBuffer() + clTampon.dwGetSize());
     return st;
   }
-  const wchar_t* vpszGetAdressePair() const override { return m_sPair.c_str(); }
-  void vxChangeNation(int nNation) override { m_tabNations.push_back(nNation); }
-  void vxSetLocale(unsigned int nLocale) override { m_tabLocales.push_back(nLocale); }
 
   bool m_bOuvert = true;
   std::vector<STRequete> m_tabRequetes;

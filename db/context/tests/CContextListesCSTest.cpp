@@ -92,7 +92,7 @@ class ListesServeur : public testing::Test {
   ListesServeur() { gpclQBManager = m_pclManager.get(); }
   ~ListesServeur() override {
     m_pclContexte.reset();
-    m_pclConnexion.reset();
+    m_pclConnexion = nullptr;
     gpclQBManager = nullptr;
   }
   void SetUp() override {
@@ -104,10 +104,11 @@ class ListesServeur : public testing::Test {
     m_pclTM->xOpenAnalysis(m_clDossier.W(L"s.vjd").c_str(), nullptr, nullptr, nullptr);
     CNAQBConnectionDescription* pclDesc = m_pclTM->pclGetAnalysis()->xpclGetNewConnexionDescription(L"Srv");
     ASSERT_NE(pclDesc, nullptr);
-    m_pclConnexion = std::make_unique<CNAQBConnection>(m_pclContexte.get(), pclDesc, true);
+    // The context's registry holds the connection of the analysis's server.
+    m_pclConnexion = m_pclTM->xpclGetConnection(pclDesc, 0, 1);
+    ASSERT_NE(m_pclConnexion, nullptr);
     m_pclConnexion->SetClient(&m_clCanal);
     m_pclConnexion->SetOuverte(true);
-    m_pclTM->SetQBServerConnection(m_pclConnexion.get());
     m_pclA = pclAcces(L"Distante");
     m_pclB = pclAcces(L"Lointaine");
   }
@@ -132,7 +133,7 @@ class ListesServeur : public testing::Test {
   test::CDossierTemporaire m_clDossier;
   std::unique_ptr<CQBManager> m_pclManager = std::make_unique<CQBManager>();
   CCanalServeurScripte m_clCanal;
-  std::unique_ptr<CNAQBConnection> m_pclConnexion;
+  CNAQBConnection* m_pclConnexion = nullptr;  // the registry's
   std::unique_ptr<CContext> m_pclContexte;
   CTableManager* m_pclTM = nullptr;
   CDataAccessQBClient* m_pclA = nullptr;
@@ -294,19 +295,19 @@ TEST_F(ListesServeur, WithoutTheListsOfTheServerTablesOpenOneByOne) {
   const STErreurCtxL stE = CtxLT_stErreur([&] { HOuvre(L"*", 3); });
   EXPECT_EQ(stE.nCode, 72326u);
   EXPECT_TRUE(m_clCanal.m_tabRequetes.empty());
-  EXPECT_FALSE(m_pclContexte->__bOpenCloseCSList(m_pclConnexion.get(), L"Distante"));
+  EXPECT_FALSE(m_pclContexte->__bOpenCloseCSList(m_pclConnexion, L"Distante"));
   m_clCanal.Annonce(CListesFichiersCS::kFONCTION_LISTES);
-  EXPECT_TRUE(m_pclContexte->__bOpenCloseCSList(m_pclConnexion.get(), L"Distante"));
-  EXPECT_TRUE(m_pclContexte->__bOpenCloseCSList(m_pclConnexion.get(), L"Inconnue"));
+  EXPECT_TRUE(m_pclContexte->__bOpenCloseCSList(m_pclConnexion, L"Distante"));
+  EXPECT_TRUE(m_pclContexte->__bOpenCloseCSList(m_pclConnexion, L"Inconnue"));
   EXPECT_FALSE(m_pclContexte->__bOpenCloseCSList(nullptr, L"Distante"));
 }
 
 TEST_F(ListesServeur, ThePhysicalNameClosesItsServerAccessWithOrWithoutItsPrefix) {
   OuvreLesDeux();
-  m_pclContexte->CloseDataAccessCSFromPhysicalName(m_pclConnexion.get(), L"distante", 1);
+  m_pclContexte->CloseDataAccessCSFromPhysicalName(m_pclConnexion, L"distante", 1);
   EXPECT_FALSE(m_pclA->bOuvertServeur());
   EXPECT_TRUE(m_pclB->bOuvertServeur());
-  m_pclContexte->CloseDataAccessCSFromPhysicalName(m_pclConnexion.get(), L"./LOINTAINE", 0);
+  m_pclContexte->CloseDataAccessCSFromPhysicalName(m_pclConnexion, L"./LOINTAINE", 0);
   EXPECT_FALSE(m_pclB->bOuvertServeur());
 }
 
