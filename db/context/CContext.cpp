@@ -90,8 +90,6 @@ void CContext::vxCopyContext(CContext* pclSource, CHashTableBounce* pclCopies, C
 
 void CContext::vxPatchCopyContext(CHashTableBounce* /*pclCopies*/, CHashInfoCpyCtx* /*pclCopiesServeur*/) {}
 
-bool CContext::bCatchCnxError(CXError* /*pclErreur*/) { return false; }
-
 void CContext::xAddSessionServeur(IReconnectSession* pi) {
   std::lock_guard<std::recursive_mutex> verrou(m_mutexContexte);
   if (pi != nullptr && std::find(m_tabSessions.begin(), m_tabSessions.end(), pi) == m_tabSessions.end())
