@@ -300,6 +300,10 @@ class CContext : public IQBContext {
   static u32 xnCheckOptionsRecherche(u32 nOptions);
   // A kind or code inside [nMin, nMax]; 72302 else.
   static void xCheckBornes(int n, int nMin, int nMax);
+  // A record number of the advance and go-back moves (72305 when
+  // negative), of a read or state by number (72304 with the number).
+  static void xCheckNumeroDeplacement(i64 nNumero);
+  static void xCheckNumeroLecture(i64 nNumero);
 
   // The data access of a call: a non-empty name through the table manager
   // (made with the four creation arguments when it has to be), an empty or
@@ -318,7 +322,7 @@ class CContext : public IQBContext {
   }
   // The automatic open of an access at its first use (bEcriture: for
   // writing). Replaced by the files' own road when it lands: until then it
-  // opens the access through the table manager's binding.
+  // opens the access through the table manager's binding (CContextOuvertureAuto.cpp).
   void __xAutoOpen(CDataAccess* pclAcces, bool bEcriture);
 
   // ---- The error state.
@@ -430,6 +434,9 @@ class CContext : public IQBContext {
   void __CtxCatchXError(CXError* pclErreur, u8* pnStatut, bool bNonFatal, const wchar_t* pszTable);
   void __CtxCatchAll(u8* pnStatut, const wchar_t* pszTable);
   void __CatchFinAnormale(u8* pnStatut, const wchar_t* pszTable);
+  // After a description change on the server: the server description of
+  // the table the error names, when this context has it open there.
+  void __SynchroniseDescriptionServeur();
   // The repairs and the assistance after a caught error (CContextAssistanceMinimale.cpp).
   bool __bRetryIndexError(u8* pnStatut);
   void __CallAssistance(u8* pnStatut);

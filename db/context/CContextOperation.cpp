@@ -2,10 +2,14 @@
 // access of a call, the per-attempt start, the result, and the three catch
 // routines that turn every failure into the context error.
 #include <cwchar>
+#include <string>
 
 #include "db/access/CDataAccess.h"
 #include "db/context/CContext.h"
+#include "db/manager/CQBManager.h"
 #include "db/module/ErreursQB.h"
+#include "db/module/ModuleBase7.h"
+#include "db/tables/CTableDesc.h"
 #include "util/errors/CXError.h"
 #include "util/files/IXStream.h"
 
@@ -14,6 +18,8 @@ namespace vj {
 namespace {
 // Internal references of the errors raised here.
 constexpr unsigned int kCTXOP_SOURCE = 3;
+// The access kind of a table on a database server.
+constexpr int kCTXOP_ACCES_SERVEUR = 19;
 }  // namespace
 
 u32 CContext::xnCheckOptions(u32 nOptions, u32 nAcceptees) {
@@ -29,6 +35,14 @@ u32 CContext::xnCheckOptionsRecherche(u32 nOptions) {
 
 void CContext::xCheckBornes(int n, int nMin, int nMax) {
   if (n < nMin || n > nMax) xThrowError(kCTXOP_SOURCE, 2, 72302u);
+}
+
+void CContext::xCheckNumeroDeplacement(i64 nNumero) {
+  if (nNumero < 0) xThrowError(kCTXOP_SOURCE, 3, 72305u);
+}
+
+void CContext::xCheckNumeroLecture(i64 nNumero) {
+  if (nNumero < 0) xThrowError(kCTXOP_SOURCE, 4, 72304u, std::to_wstring(nNumero).c_str());
 }
 
 CDataAccess* CContext::xpclGetUserDataAccess(const wchar_t* pszNom, eOPENTIME eOuverture, signed char bCheck,
@@ -47,10 +61,6 @@ CDataAccess* CContext::xpclGetUserDataAccess(const wchar_t* pszNom, eOPENTIME eO
     if (CXError* pclRemplissage = pclAcces->vpclGetLastFillingError()) xThrowError(pclRemplissage, 0);
   }
   return pclAcces;
-}
-
-void CContext::__xAutoOpen(CDataAccess* pclAcces, bool bEcriture) {
-  pclAcces->xHOuvre(bEcriture ? IXStream::ACCESS_LECTURE_ECRITURE : IXStream::ACCESS_LECTURE, 0, nullptr);
 }
 
 void CContext::__xDebutTentative(STAppel& st) {
@@ -73,6 +83,17 @@ bool CContext::__bResultatOperation(const STAppel& st, bool bCorpsFini, bool bRe
   if ((st.nStatut & (kSTATUT_ECHEC | kSTATUT_FIN)) != 0 && bError()) return false;
   if (bCorpsFini) return bResultat;
   return st.pfnResultatSansCorps != nullptr ? st.pfnResultatSansCorps(st.pclAcces) : true;
+}
+
+void CContext::__SynchroniseDescriptionServeur() {
+  const void* p = nullptr;
+  if (!m_clErreur.bGetInfo(CXError::EIT_LOGICALTABLENAME, &p) || p == nullptr) return;
+  CQBManager* pclManager = m_pclManager != nullptr ? m_pclManager : gpclQBManager;
+  CDataAccess* pclAcces = m_clTableManager.pclGetUserDataAccessIfOpened(static_cast<const wchar_t*>(p));
+  if (pclManager == nullptr || pclAcces == nullptr || pclAcces->eGetAccessType() != kCTXOP_ACCES_SERVEUR ||
+      pclAcces->pclGetTableDesc() == nullptr)
+    return;
+  pclManager->SynchronizeDescriptionCS(pclAcces->pclGetTableDesc()->pszGetPhysicalName(), &m_clErreur);
 }
 
 // ---- Catch routines. None lets an exception out: a failure inside them
@@ -136,6 +157,7 @@ void CContext::__CtxCatchXError(CXError* pclErreur, u8* pnStatut, bool bNonFatal
     __ShouldErrorBeTested(m_clErreur.nGetUserErrorCode());
     if (__bRetryIndexError(pnStatut)) return;
     if (m_clErreur.nGetUserErrorCode() == 70720) *pnStatut |= kSTATUT_REINDEXATION_AUTRE;
+    if (__bDescriptionChangedError(m_clErreur.nGetUserErrorCode())) __SynchroniseDescriptionServeur();
     if (__bHasAssistanceDelegate())
       __CallAssistanceDelegate(pnStatut);
     else

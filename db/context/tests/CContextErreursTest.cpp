@@ -182,6 +182,18 @@ TEST_F(ErreursContexte, InformationTexts) {
     if (stCas.pszAttendu == nullptr) EXPECT_EQ(psz, nullptr);
     std::free(psz);
   }
+  // The full message appends the system's.
+  CContext::STAppel stSysteme;
+  EXPECT_FALSE(ctx().bOperation(stSysteme, [](CContext::STAppel&) -> bool {
+    _CXErrorModule7 cl(72302u);
+    cl.SetSystemErrorMessage(2, L"No such file");
+    xThrowError(&cl, 0);
+  }));
+  EXPECT_TRUE(ctx().bHErreurInfo(&psz, 1081));
+  const std::wstring sComplet = psz;
+  std::free(psz);
+  EXPECT_EQ(sComplet.find(ctx().pclGetContextError()->pszGetUserMessage()), 0u);
+  EXPECT_NE(sComplet.find(L"\r\nSystem message: No such file"), std::wstring::npos) << sComplet;
   EXPECT_TRUE(ctx().bHErreurInfo(&psz, 1089));
   EXPECT_NE(std::wstring(psz).find(L"72302"), std::wstring::npos);
   std::free(psz);
